@@ -13,6 +13,27 @@ if(TAMS_SANITIZE)
   target_link_options(tams_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Links project libraries whole, so that the platform's exports, class
+# registrations and replaceable entries, which register themselves from
+# static initialisers, are never dropped by the linker.
+function(tams_link target)
+  foreach(lib ${ARGN})
+    tams_whole_archive_ref(ref ${lib})
+    target_link_libraries(${target} PRIVATE ${ref})
+  endforeach()
+endfunction()
+
+# The feature applies to static libraries only; a folder without sources yet
+# is an INTERFACE library and is linked plainly.
+function(tams_whole_archive_ref out lib)
+  get_target_property(type ${lib} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    set(${out} ${lib} PARENT_SCOPE)
+  else()
+    set(${out} $<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}> PARENT_SCOPE)
+  endif()
+endfunction()
+
 # tams_library(<name> [DEPS <targets>...] [LIBS <system libs>...])
 # One library per folder: every .cpp/.c directly in the folder belongs to it;
 # tests/*.cpp become <name>_tests, registered with ctest.
@@ -22,20 +43,29 @@ function(tams_library name)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_link_libraries(${name} PUBLIC tams_options ${ARG_DEPS} ${ARG_LIBS})
+    target_link_libraries(${name} PUBLIC tams_options ${ARG_LIBS})
+    foreach(dep ${ARG_DEPS})
+      tams_whole_archive_ref(ref ${dep})
+      target_link_libraries(${name} PUBLIC ${ref})
+    endforeach()
   else()
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE tams_options ${ARG_DEPS} ${ARG_LIBS})
+    target_link_libraries(${name} INTERFACE tams_options ${ARG_LIBS})
+    foreach(dep ${ARG_DEPS})
+      tams_whole_archive_ref(ref ${dep})
+      target_link_libraries(${name} INTERFACE ${ref})
+    endforeach()
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(tests)
     add_executable(${name}_tests ${tests})
     set_target_properties(${name}_tests PROPERTIES
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    tams_link(${name}_tests ${name})
+    target_link_libraries(${name}_tests PRIVATE ${ARG_TEST_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${name}_tests
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "TAMS_TEST=1;ASAN_OPTIONS=detect_leaks=0")
+      PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
   endif()
 endfunction()

@@ -20,6 +20,9 @@
 #define WC_DEFAULTCHAR 0x00000040
 #define MAX_DEFAULTCHAR 2
 #define MAX_LEADBYTES 12
+#ifndef ERROR_NO_UNICODE_TRANSLATION
+#define ERROR_NO_UNICODE_TRANSLATION 1113L
+#endif
 
 struct CPINFO {
   UINT MaxCharSize;
@@ -47,4 +50,7 @@ std::u16string GbkToUtf16(std::string_view gbk);
 std::string Utf16ToGbk(std::u16string_view utf16);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// Same, appending to an existing string (no temporary on hot paths).
+void AppendGbkToUtf8(std::string& out, std::string_view gbk);
+void AppendUtf8ToGbk(std::string& out, std::string_view utf8);
 }  // namespace platform

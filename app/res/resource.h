@@ -1,0 +1,14 @@
+// Resource ids of the program's own resources (tams.rc). Later parts add
+// their dialogs, menus, icons and images here.
+#pragma once
+
+// The COM server's registry script (type "REGISTRY").
+#define IDR_TAMS 103
+// The icon of the frame, the main panel and the tray.
+#define IDR_APPICON 128
+// The single-document template: the frame's menu and document strings.
+#define IDR_MAINFRAME 134
+
+// The class library's standard strings the program uses.
+#define AFX_IDS_APP_TITLE 0xE000
+#define AFX_IDS_ALLFILTER 0xF002

@@ -1,0 +1,46 @@
+# tams_resources(<target> <script.rc> [INCLUDE_DIRS <dir>...])
+# Compiles a resource script with tams_rc at build time and embeds the result
+# in the target: the resources become the program's own, found through
+# FindResource(NULL, ...). The .res image is kept beside the generated source
+# (<build dir>/<target>_res/<name>.res). The target must link
+# platform_resources itself. Files the script reads (headers,
+# images) are tracked through a depfile, so editing one recompiles.
+include_guard(GLOBAL)
+
+function(tams_resources target script)
+  cmake_parse_arguments(ARG "" "" "INCLUDE_DIRS" ${ARGN})
+  get_filename_component(script_abs ${script} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  get_filename_component(stem ${script} NAME_WE)
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_res)
+  set(out_cpp ${out_dir}/${stem}_res.cpp)
+  set(out_res ${out_dir}/${stem}.res)
+  set(out_dep ${out_dir}/${stem}.d)
+  set(include_args)
+  foreach(dir ${ARG_INCLUDE_DIRS})
+    get_filename_component(dir_abs ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND include_args -I ${dir_abs})
+  endforeach()
+  file(MAKE_DIRECTORY ${out_dir})
+  add_custom_command(
+    OUTPUT ${out_cpp} ${out_res}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:tams_rc> ${include_args} -o ${out_res} --cpp ${out_cpp} --depfile ${out_dep} ${script_abs}
+    DEPENDS tams_rc ${script_abs}
+    DEPFILE ${out_dep}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    COMMENT "Compiling resources ${script}"
+    VERBATIM)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_sources(${target} PRIVATE ${out_cpp})
+  else()
+    # A library's object holding only a static initialiser would be dropped
+    # by the linker; its objects go straight onto each consumer's link line.
+    set(obj ${target}_${stem}_resources)
+    add_library(${obj} OBJECT ${out_cpp})
+    target_link_libraries(${obj} PRIVATE tams_options)
+    target_link_libraries(${target} INTERFACE $<TARGET_OBJECTS:${obj}>)
+    add_dependencies(${target} ${obj})
+  endif()
+
+endfunction()

@@ -1,0 +1,498 @@
+// Connections, statement cache, table rebuilds and compaction.
+#include "platform/data/database.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/base/codepage.h"
+#include "platform/data/jetfunctions.h"
+
+namespace platform::data {
+namespace {
+
+constexpr size_t kCacheSize = 64;
+
+// Open connections per file, so compaction can refuse a file in use.
+std::mutex& RegistryLock() {
+  static std::mutex* m = new std::mutex;
+  return *m;
+}
+std::map<std::string, int>& Registry() {
+  static auto* r = new std::map<std::string, int>;
+  return *r;
+}
+
+std::string CanonicalPath(const std::string& file) {
+  char buf[PATH_MAX];
+  if (realpath(file.c_str(), buf)) return buf;
+  return file;
+}
+
+bool FileExists(const std::string& file) {
+  struct stat st;
+  return stat(file.c_str(), &st) == 0;
+}
+
+// Opens and unlocks a file; verifies the password by reading the schema.
+sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags, DbError* err) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    err->Set(DbErrorKind::CannotOpen, kDbErrFail,
+             "Could not open file '" + platform::Utf8ToGbk(file) + "'.");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  std::string key = platform::GbkToUtf8(password);
+  sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+  rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    if (rc == SQLITE_NOTADB)
+      err->Set(DbErrorKind::WrongPassword, kDbErrAuth, "Not a valid password.");
+    else
+      ClassifySqliteError(rc, sqlite3_errmsg(db), err);
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 5000);
+  return db;
+}
+
+std::string QuoteLiteral(std::string_view v) {
+  std::string r = "'";
+  for (char c : v) {
+    if (c == '\'') r += '\'';
+    r += c;
+  }
+  return r + "'";
+}
+
+}  // namespace
+
+std::string DatabaseFilePath(std::string_view path) {
+  std::string p = platform::GbkToUtf8(path);
+  if (p.size() >= 3 && (p[0] == 'Z' || p[0] == 'z') && p[1] == ':' && (p[2] == '\\' || p[2] == '/'))
+    p = p.substr(2);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+void ClassifySqliteError(int rc, std::string_view utf8Message, DbError* err) {
+  std::string msg(utf8Message);
+  std::string text = platform::Utf8ToGbk(msg);
+  int primary = rc & 0xFF;
+  auto has = [&](const char* s) { return msg.find(s) != std::string::npos; };
+  if (has("CHECK constraint failed") && has(std::string(kLengthCheckPrefix).c_str()))
+    err->Set(DbErrorKind::TextTooLong, kDbErrDataOverflow,
+             "The field is too small to accept the amount of data you attempted to add. (" + text + ")");
+  else if (has("already exists") || has("duplicate column name"))
+    err->Set(DbErrorKind::AlreadyExists, kDbErrSyntax, text);
+  else if (has("no such table"))
+    err->Set(DbErrorKind::NotFound, kDbErrNoTable, text);
+  else if (has("no such column"))
+    err->Set(DbErrorKind::NotFound, kDbErrNoColumn, text);
+  else if (primary == SQLITE_CONSTRAINT)
+    err->Set(DbErrorKind::Constraint, kDbErrIntegrity, text);
+  else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    err->Set(DbErrorKind::Busy, kDbErrFail, text);
+  else if (primary == SQLITE_NOTADB)
+    err->Set(DbErrorKind::WrongPassword, kDbErrAuth, "Not a valid password.");
+  else if (primary == SQLITE_CANTOPEN)
+    err->Set(DbErrorKind::CannotOpen, kDbErrFail, text);
+  else if (has("syntax error") || has("no such function") || has("wrong number of arguments") ||
+           has("incomplete input") || has("unrecognized token"))
+    err->Set(DbErrorKind::Syntax, kDbErrSyntax, text);
+  else if (has("Data type mismatch"))
+    err->Set(DbErrorKind::TypeMismatch, kDbErrTypeMismatch, text);
+  else
+    err->Set(DbErrorKind::Other, kDbErrFail, text);
+}
+
+std::unique_ptr<Database> Database::Open(std::string_view path, std::string_view password,
+                                         DbError* err) {
+  err->Clear();
+  std::string file = DatabaseFilePath(path);
+  if (!FileExists(file)) {
+    err->Set(DbErrorKind::CannotOpen, kDbErrFail,
+             "Could not find file '" + std::string(path) + "'.");
+    return nullptr;
+  }
+  sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE, err);
+  if (!db) return nullptr;
+  if (!RegisterJetFunctions(db)) {
+    err->Set(DbErrorKind::Other, kDbErrFail, "Could not register the database functions.");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  std::string canonical = CanonicalPath(file);
+  {
+    std::lock_guard<std::mutex> lock(RegistryLock());
+    ++Registry()[canonical];
+  }
+  return std::unique_ptr<Database>(new Database(db, canonical));
+}
+
+bool Database::Create(std::string_view path, std::string_view password, DbError* err) {
+  err->Clear();
+  std::string file = DatabaseFilePath(path);
+  if (FileExists(file)) {
+    err->Set(DbErrorKind::AlreadyExists, kDbErrFail, "Database already exists.");
+    return false;
+  }
+  sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, err);
+  if (!db) return false;
+  // Writing the header now makes the file exist, encrypted, from the start.
+  int rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) ClassifySqliteError(rc, sqlite3_errmsg(db), err);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) std::remove(file.c_str());
+  return rc == SQLITE_OK;
+}
+
+int Database::OpenConnections(std::string_view path) {
+  std::string canonical = CanonicalPath(DatabaseFilePath(path));
+  std::lock_guard<std::mutex> lock(RegistryLock());
+  auto it = Registry().find(canonical);
+  return it == Registry().end() ? 0 : it->second;
+}
+
+bool Database::Compact(std::string_view path, std::string_view password, DbError* err) {
+  err->Clear();
+  std::string file = DatabaseFilePath(path);
+  if (!FileExists(file)) {
+    err->Set(DbErrorKind::CannotOpen, kDbErrFail, "Could not find file '" + std::string(path) + "'.");
+    return false;
+  }
+  if (OpenConnections(path) > 0) {
+    err->Set(DbErrorKind::Busy, kDbErrFail,
+             "The database is open; close every connection before compacting it.");
+    return false;
+  }
+  std::string temp = file + ".compacting";
+  std::remove(temp.c_str());
+  // CREATE lets the attached copy be made; the source exists already.
+  sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, err);
+  if (!db) return false;
+  std::string key = platform::GbkToUtf8(password);
+  std::string script = "ATTACH DATABASE " + QuoteLiteral(temp) +
+                       " AS compacted KEY " + QuoteLiteral(key) +
+                       "; SELECT sqlcipher_export('compacted'); PRAGMA compacted.user_version = " +
+                       "1; DETACH DATABASE compacted;";
+  int version = 1;
+  {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  script.replace(script.find("= 1;"), 4, "= " + std::to_string(version) + ";");
+  int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    ClassifySqliteError(rc, sqlite3_errmsg(db), err);
+    sqlite3_exec(db, "DETACH DATABASE compacted", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::remove(temp.c_str());
+    return false;
+  }
+  // The copy must open with the password and be sound before it replaces
+  // the original.
+  DbError check;
+  sqlite3* copy = OpenKeyed(temp, password, SQLITE_OPEN_READWRITE, &check);
+  bool sound = false;
+  if (copy) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(copy, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+      const char* r = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      sound = r && std::string_view(r) == "ok";
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(copy);
+  }
+  if (sound) {
+    int fd = ::open(temp.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      sound = ::fsync(fd) == 0;
+      ::close(fd);
+    } else {
+      sound = false;
+    }
+  }
+  // Still holding our connection (and its lock) while renaming means no
+  // other connection of this process slipped in.
+  if (!sound || OpenConnections(path) > 0 || std::rename(temp.c_str(), file.c_str()) != 0) {
+    sqlite3_close(db);
+    std::remove(temp.c_str());
+    err->Set(sound ? DbErrorKind::Busy : DbErrorKind::Other, kDbErrFail,
+             "The database could not be compacted; it is unchanged.");
+    return false;
+  }
+  sqlite3_close(db);
+  return true;
+}
+
+Database::~Database() {
+  ClearCache();
+  for (auto& [sql, st] : internal_) sqlite3_finalize(st);
+  sqlite3_close(db_);
+  std::lock_guard<std::mutex> lock(RegistryLock());
+  auto it = Registry().find(path_);
+  if (it != Registry().end() && --it->second <= 0) Registry().erase(it);
+}
+
+int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+void Database::SetError(DbError* err, int rc, const std::string& context) const {
+  ClassifySqliteError(rc, sqlite3_errmsg(db_), err);
+  if (!context.empty()) err->description = context + ": " + err->description;
+}
+
+void Database::ClearCache() {
+  for (auto& [sql, c] : cache_) sqlite3_finalize(c.stmt);
+  cache_.clear();
+  cacheIndex_.clear();
+}
+
+sqlite3_stmt* Database::PrepareInternal(const std::string& utf8Sql, DbError* err) {
+  auto it = internal_.find(utf8Sql);
+  if (it != internal_.end()) return it->second;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db_, utf8Sql.c_str(), static_cast<int>(utf8Sql.size()), &st, nullptr);
+  if (rc != SQLITE_OK) {
+    SetError(err, rc);
+    return nullptr;
+  }
+  if (internal_.size() >= kCacheSize) {
+    for (auto& [sql, s] : internal_) sqlite3_finalize(s);
+    internal_.clear();
+  }
+  internal_.emplace(utf8Sql, st);
+  return st;
+}
+
+Database::Cached* Database::Prepare(std::string_view sql, DbError* err) {
+  auto found = cacheIndex_.find(sql);
+  if (found != cacheIndex_.end()) {
+    cache_.splice(cache_.begin(), cache_, found->second);
+    return &cache_.front().second;
+  }
+  Cached c;
+  TranslateOptions opts;
+  opts.appendRowid = true;
+  c.translation = TranslateJetSql(platform::GbkToUtf8(sql), opts);
+  if (!c.translation.error.empty()) {
+    err->Set(DbErrorKind::Syntax, kDbErrSyntax,
+             "Syntax error in statement: " + platform::Utf8ToGbk(c.translation.error) + ".");
+    return nullptr;
+  }
+  switch (c.translation.kind) {
+    case StatementKind::Select:
+    case StatementKind::Insert:
+    case StatementKind::Update:
+    case StatementKind::Delete:
+    case StatementKind::Other: {
+      const std::string& text = c.translation.sql;
+      const char* tail = nullptr;
+      int rc = sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &c.stmt, &tail);
+      if (rc != SQLITE_OK) {
+        SetError(err, rc);
+        return nullptr;
+      }
+      if (!c.stmt) {
+        err->Set(DbErrorKind::Syntax, kDbErrSyntax, "The statement is empty.");
+        return nullptr;
+      }
+      break;
+    }
+    default: break;  // DDL runs as a script and is not kept
+  }
+  if (cache_.size() >= kCacheSize) {
+    sqlite3_finalize(cache_.back().second.stmt);
+    cacheIndex_.erase(cache_.back().first);
+    cache_.pop_back();
+  }
+  cache_.emplace_front(std::string(sql), std::move(c));
+  cacheIndex_[cache_.front().first] = cache_.begin();
+  return &cache_.front().second;
+}
+
+bool Database::ExecScript(const std::string& utf8Sql, DbError* err) {
+  ClearCache();
+  if (sqlite3_exec(db_, "SAVEPOINT jet_script", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    SetError(err, sqlite3_errcode(db_));
+    return false;
+  }
+  int rc = sqlite3_exec(db_, utf8Sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    SetError(err, rc);
+    sqlite3_exec(db_, "ROLLBACK TO jet_script; RELEASE jet_script", nullptr, nullptr, nullptr);
+    return false;
+  }
+  sqlite3_exec(db_, "RELEASE jet_script", nullptr, nullptr, nullptr);
+  return true;
+}
+
+bool Database::Run(std::string_view sql, long* rowsAffected, std::unique_ptr<ResultSet>* result,
+                   DbError* err) {
+  err->Clear();
+  if (rowsAffected) *rowsAffected = 0;
+  if (result) result->reset();
+  Cached* c = Prepare(sql, err);
+  if (!c) return false;
+  const Translation t = c->translation;  // a rebuild may clear the cache
+  if (t.kind == StatementKind::AlterColumn || t.kind == StatementKind::DropColumn) {
+    ClearCache();
+    return RebuildTable(t, err);
+  }
+  if (!c->stmt) return ExecScript(t.sql, err);
+
+  sqlite3_stmt* st = c->stmt;
+  bool ok = true;
+  if (sqlite3_column_count(st) > 0) {
+    auto rs = std::unique_ptr<ResultSet>(new ResultSet(this));
+    rs->Prepare(st, t.rowidAppended, t.table);
+    ok = rs->Fetch(st, err);
+    sqlite3_reset(st);
+    if (ok && result) *result = std::move(rs);
+  } else {
+    int rc = sqlite3_step(st);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) {
+      SetError(err, rc);
+      ok = false;
+    } else if (rowsAffected) {
+      *rowsAffected = sqlite3_changes(db_);
+    }
+    sqlite3_reset(st);
+  }
+  return ok;
+}
+
+std::unique_ptr<ResultSet> Database::Query(std::string_view sql, DbError* err) {
+  std::unique_ptr<ResultSet> rs;
+  Run(sql, nullptr, &rs, err);
+  return rs;
+}
+
+bool Database::RebuildTable(const Translation& t, DbError* err) {
+  struct Col {
+    std::string name, type, dflt;
+    bool notNull;
+    int pk;
+  };
+  std::vector<Col> cols;
+  {
+    sqlite3_stmt* st = nullptr;
+    std::string q = "PRAGMA table_info(" + QuoteIdentifier(t.table) + ")";
+    if (sqlite3_prepare_v2(db_, q.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+      SetError(err, sqlite3_errcode(db_));
+      return false;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      auto text = [&](int i) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return std::string(p ? p : "");
+      };
+      cols.push_back({text(1), text(2), text(4), sqlite3_column_int(st, 3) != 0,
+                      sqlite3_column_int(st, 5)});
+    }
+    sqlite3_finalize(st);
+  }
+  if (cols.empty()) {
+    err->Set(DbErrorKind::NotFound, kDbErrNoTable,
+             "The table '" + platform::Utf8ToGbk(t.table) + "' does not exist.");
+    return false;
+  }
+  int pkCount = 0;
+  for (auto& c : cols) pkCount += c.pk > 0;
+  auto same = [](const std::string& a, const std::string& b) {
+    return sqlite3_stricmp(a.c_str(), b.c_str()) == 0;
+  };
+  bool found = false;
+  std::string defs, kept;
+  std::vector<std::string> keys(static_cast<size_t>(pkCount));
+  for (auto& c : cols) {
+    bool target = same(c.name, t.column.name);
+    if (target) found = true;
+    if (target && t.kind == StatementKind::DropColumn) continue;
+    bool counter = pkCount == 1 && c.pk == 1 && same(c.type, "INTEGER");
+    JetColumnType type = JetTypeFromDeclared(c.type, counter);
+    bool notNull = c.notNull;
+    std::string dflt = c.dflt;
+    if (target) {
+      JetColumnType wanted = t.column.type;
+      if (wanted.type == JetType::Counter && type.type != JetType::Counter) wanted = {JetType::Long, 0};
+      if (type.type == JetType::Counter && wanted.type != JetType::Counter) {
+        // The key stays the key; only its autonumbering goes.
+        wanted = {JetType::Long, 0};
+      }
+      type = wanted;
+      notNull = t.column.notNull;
+      if (!t.column.defaultSql.empty()) dflt = t.column.defaultSql;
+    }
+    std::string def = SqliteColumnDefinition(c.name, type, notNull, type.type == JetType::Counter ? "" : dflt);
+    if (pkCount == 1 && c.pk == 1 && type.type != JetType::Counter) def += " PRIMARY KEY";
+    if (pkCount > 1 && c.pk > 0) keys[static_cast<size_t>(c.pk - 1)] = QuoteIdentifier(c.name);
+    defs += (defs.empty() ? "" : ", ") + def;
+    kept += (kept.empty() ? "" : ", ") + QuoteIdentifier(c.name);
+  }
+  if (!found) {
+    err->Set(DbErrorKind::NotFound, kDbErrNoColumn,
+             "The field '" + platform::Utf8ToGbk(t.column.name) + "' does not exist.");
+    return false;
+  }
+  if (pkCount > 1) {
+    std::string list;
+    for (auto& k : keys) list += (list.empty() ? "" : ", ") + k;
+    defs += ", PRIMARY KEY (" + list + ")";
+  }
+  std::vector<std::string> indexes;
+  {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT sql FROM sqlite_master WHERE type = 'index' AND "
+                           "tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL",
+                           -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, t.table.c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(st) == SQLITE_ROW)
+        indexes.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+  }
+  std::string table = QuoteIdentifier(t.table);
+  std::string script = "CREATE TABLE \"__jet_rebuild\" (" + defs + "); INSERT INTO \"__jet_rebuild\" (" +
+                       kept + ") SELECT " + kept + " FROM " + table + "; ";
+  // Keep the autonumber's high-water mark across the copy.
+  bool hasSequence = false;
+  {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'", -1,
+                           &st, nullptr) == SQLITE_OK)
+      hasSequence = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+  }
+  std::string name = QuoteLiteral(t.table);
+  if (hasSequence)
+    script += "CREATE TEMP TABLE \"__jet_seq\" AS SELECT seq FROM sqlite_sequence WHERE name = " +
+              name + "; ";
+  script += "DROP TABLE " + table + "; ALTER TABLE \"__jet_rebuild\" RENAME TO " + table + "; ";
+  for (auto& ix : indexes) script += ix + "; ";
+  if (hasSequence)
+    script += "UPDATE sqlite_sequence SET seq = max(seq, (SELECT max(seq) FROM \"__jet_seq\")) "
+              "WHERE name = " + name + " AND EXISTS (SELECT 1 FROM \"__jet_seq\"); "
+              "DROP TABLE \"__jet_seq\"; ";
+  return ExecScript(script, err);
+}
+
+}  // namespace platform::data

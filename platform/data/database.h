@@ -1,0 +1,90 @@
+// A connection to one password-protected database file (SQLCipher). It
+// takes statements in the application's SQL dialect (GBK), translates and
+// runs them, keeps its prepared statements for reuse, and reports failures
+// as DbError. Files are created, opened and compacted only with their
+// password; a wrong password fails to open.
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/data/dberror.h"
+#include "platform/data/jetsql.h"
+#include "platform/data/resultset.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::data {
+
+class Database {
+ public:
+  // Opens an existing file (Windows or Linux path, GBK). Null with `err` set
+  // when the file is missing, not a database, or the password is wrong.
+  static std::unique_ptr<Database> Open(std::string_view path, std::string_view password,
+                                        DbError* err);
+  // Creates a new, empty encrypted file; fails when the file exists.
+  static bool Create(std::string_view path, std::string_view password, DbError* err);
+  // Rewrites the file compactly under the same password, then replaces it
+  // atomically. Refused while a connection of this process has the file
+  // open; on any failure the original file stays as it was.
+  static bool Compact(std::string_view path, std::string_view password, DbError* err);
+  // Connections of this process currently open on the file.
+  static int OpenConnections(std::string_view path);
+
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Runs a statement. A statement that returns rows gives its result in
+  // `*result` (when result is non-null); others give rows affected.
+  // False with `err` set on failure.
+  bool Run(std::string_view sql, long* rowsAffected, std::unique_ptr<ResultSet>* result,
+           DbError* err);
+  bool Execute(std::string_view sql, long* rowsAffected, DbError* err) {
+    return Run(sql, rowsAffected, nullptr, err);
+  }
+  // A query's rows; null with `err` set on failure, null without error for a
+  // statement that returns no rows.
+  std::unique_ptr<ResultSet> Query(std::string_view sql, DbError* err);
+
+  const std::string& Path() const { return path_; }  // Linux path, UTF-8
+  sqlite3* Handle() const { return db_; }
+  // The last autonumber assigned on this connection.
+  int64_t LastInsertId() const;
+
+ private:
+  friend class ResultSet;
+  struct Cached {
+    Translation translation;
+    sqlite3_stmt* stmt = nullptr;
+  };
+
+  Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+  Cached* Prepare(std::string_view sql, DbError* err);
+  sqlite3_stmt* PrepareInternal(const std::string& utf8Sql, DbError* err);
+  bool ExecScript(const std::string& utf8Sql, DbError* err);
+  bool RebuildTable(const Translation& t, DbError* err);
+  void ClearCache();
+  void SetError(DbError* err, int rc, const std::string& context = {}) const;
+
+  sqlite3* db_;
+  std::string path_;
+  // Prepared statements by statement text, most recently used first.
+  std::list<std::pair<std::string, Cached>> cache_;
+  std::unordered_map<std::string_view, std::list<std::pair<std::string, Cached>>::iterator> cacheIndex_;
+  std::unordered_map<std::string, sqlite3_stmt*> internal_;  // engine's own statements
+};
+
+// Classifies a SQLite failure message into the engine's error (exposed for
+// the rebuild and compaction paths and for tests).
+void ClassifySqliteError(int rc, std::string_view utf8Message, DbError* err);
+
+// A Windows-form or Linux path (GBK) as a Linux path (UTF-8): "Z:\" is the
+// root, backslashes become slashes.
+std::string DatabaseFilePath(std::string_view path);
+
+}  // namespace platform::data

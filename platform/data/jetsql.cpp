@@ -1,0 +1,1056 @@
+// The dialect translator: a tokenizer, statement-level rewrites (TOP, DDL,
+// multi-table UPDATE/DELETE) and expression rewrites (functions, &, /, \,
+// ^, MOD, #dates#, True/False).
+#include "platform/data/jetsql.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/data/jetdate.h"
+
+namespace platform::data {
+namespace {
+
+enum class Tok { Word, QIdent, String, Number, Date, Op };
+
+struct Token {
+  Tok kind;
+  std::string text;  // Word/QIdent: the name; String: the value; Number/Op: as written
+  double serial = 0;  // Date
+};
+
+struct TranslateError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+bool IsWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80 || c == '$'; }
+
+std::vector<Token> Tokenize(std::string_view s) {
+  std::vector<Token> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+      continue;
+    }
+    if (c == '[' || c == '`') {
+      char close = c == '[' ? ']' : '`';
+      size_t j = s.find(close, i + 1);
+      if (j == std::string_view::npos) throw TranslateError("unterminated name");
+      out.push_back({Tok::QIdent, std::string(s.substr(i + 1, j - i - 1))});
+      i = j + 1;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      std::string v;
+      size_t j = i + 1;
+      for (;;) {
+        if (j >= s.size()) throw TranslateError("unterminated string");
+        if (s[j] == static_cast<char>(c)) {
+          if (j + 1 < s.size() && s[j + 1] == static_cast<char>(c)) {
+            v += static_cast<char>(c);
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        v += s[j++];
+      }
+      out.push_back({Tok::String, std::move(v)});
+      i = j + 1;
+      continue;
+    }
+    if (c == '#') {
+      size_t j = s.find('#', i + 1);
+      if (j == std::string_view::npos) throw TranslateError("unterminated date");
+      double serial;
+      if (!ParseDateText(s.substr(i + 1, j - i - 1), &serial))
+        throw TranslateError("invalid date literal");
+      Token t{Tok::Date, std::string(s.substr(i, j - i + 1))};
+      t.serial = serial;
+      out.push_back(std::move(t));
+      i = j + 1;
+      continue;
+    }
+    if (std::isdigit(c) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+      size_t j = i;
+      while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+      if (j < s.size() && s[j] == '.') {
+        ++j;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+      }
+      if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+        size_t k = j + 1;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+        if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
+          j = k;
+          while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+        }
+      }
+      out.push_back({Tok::Number, std::string(s.substr(i, j - i))});
+      i = j;
+      continue;
+    }
+    if (IsWordStart(c)) {
+      size_t j = i;
+      while (j < s.size() && IsWordChar(static_cast<unsigned char>(s[j]))) ++j;
+      out.push_back({Tok::Word, std::string(s.substr(i, j - i))});
+      i = j;
+      continue;
+    }
+    static const char* kTwo[] = {"<>", "<=", ">=", "!="};
+    bool two = false;
+    for (const char* op : kTwo)
+      if (s.substr(i, 2) == op) {
+        out.push_back({Tok::Op, op});
+        i += 2;
+        two = true;
+        break;
+      }
+    if (two) continue;
+    if (std::strchr("(),.;+-*/\\^&=<>!?:", c)) {
+      out.push_back({Tok::Op, std::string(1, static_cast<char>(c))});
+      ++i;
+      continue;
+    }
+    throw TranslateError(std::string("unexpected character '") + static_cast<char>(c) + "'");
+  }
+  return out;
+}
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return r;
+}
+
+const char* const kKeywords[] = {
+    "SELECT", "FROM",   "WHERE",  "GROUP",    "BY",      "HAVING",      "ORDER",  "ASC",
+    "DESC",   "AS",     "ON",     "JOIN",     "INNER",   "LEFT",        "RIGHT",  "OUTER",
+    "UNION",  "ALL",    "SET",    "VALUES",   "INTO",    "INSERT",      "UPDATE", "DELETE",
+    "TOP",    "DISTINCT", "DISTINCTROW", "EXISTS", "ESCAPE", "AND",     "OR",     "NOT",
+    "XOR",    "EQV",    "IMP",    "IS",       "LIKE",    "BETWEEN",     "IN",     "CASE",
+    "WHEN",   "THEN",   "ELSE",   "END",      "PERCENT", "ANY",         "SOME",   "CREATE",
+    "TABLE",  "ALTER",  "DROP",   "INDEX",    "ADD",     "COLUMN",      "CONSTRAINT",
+    "PRIMARY", "KEY",   "UNIQUE", "DEFAULT",  "REFERENCES", "FOREIGN",  "WITH",   "MOD"};
+
+bool IsKeyword(const Token& t) {
+  if (t.kind != Tok::Word) return false;
+  std::string u = Upper(t.text);
+  for (const char* k : kKeywords)
+    if (u == k) return true;
+  return false;
+}
+
+bool IsWord(const Token& t, const char* upper) {
+  return t.kind == Tok::Word && Upper(t.text) == upper;
+}
+bool IsOp(const Token& t, const char* op) { return t.kind == Tok::Op && t.text == op; }
+
+std::string FormatNumber(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  if (!std::strpbrk(buf, ".eEni")) std::strcat(buf, ".0");
+  return buf;
+}
+
+std::string QuoteString(std::string_view v) {
+  std::string r = "'";
+  for (char c : v) {
+    if (c == '\'') r += '\'';
+    r += c;
+  }
+  r += '\'';
+  return r;
+}
+
+// Output with blanks between tokens, so that "x - - 5" never becomes a
+// comment and names never run together.
+class Emitter {
+ public:
+  void Put(std::string_view text) {
+    if (text.empty()) return;
+    if (!out_.empty()) {
+      char a = out_.back(), b = text.front();
+      bool glue = a == '(' || a == '.' || b == ')' || b == ',' || b == '.';
+      if (!glue && a != ' ') out_ += ' ';
+    }
+    out_ += text;
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+};
+
+class Translator {
+ public:
+  Translator(std::vector<Token> toks, const TranslateOptions& opts, Translation* result)
+      : t_(std::move(toks)), opts_(opts), r_(result) {
+    // A trailing ';' ends the statement.
+    while (!t_.empty() && IsOp(t_.back(), ";")) t_.pop_back();
+  }
+
+  void Run() {
+    if (t_.empty()) throw TranslateError("empty statement");
+    const Token& first = t_[0];
+    size_t n = t_.size();
+    if (IsWord(first, "SELECT") || IsOp(first, "(")) {
+      r_->kind = StatementKind::Select;
+      r_->sql = IsOp(first, "(") ? EmitRange(0, n) : TranslateSelect(0, n, true);
+    } else if (IsWord(first, "INSERT")) {
+      r_->kind = StatementKind::Insert;
+      r_->sql = TranslateInsert();
+    } else if (IsWord(first, "UPDATE")) {
+      r_->kind = StatementKind::Update;
+      r_->sql = TranslateUpdate();
+    } else if (IsWord(first, "DELETE")) {
+      r_->kind = StatementKind::Delete;
+      r_->sql = TranslateDelete();
+    } else if (IsWord(first, "CREATE")) {
+      TranslateCreate();
+    } else if (IsWord(first, "ALTER")) {
+      TranslateAlter();
+    } else if (IsWord(first, "DROP")) {
+      TranslateDrop();
+    } else {
+      r_->kind = StatementKind::Other;
+      r_->sql = EmitRange(0, n);
+    }
+  }
+
+ private:
+  const Token& At(size_t i) const {
+    static const Token kEnd{Tok::Op, ""};
+    return i < t_.size() ? t_[i] : kEnd;
+  }
+
+  // Index of the ')' matching the '(' at i.
+  size_t MatchParen(size_t i, size_t end) const {
+    int depth = 0;
+    for (size_t k = i; k < end; ++k) {
+      if (IsOp(t_[k], "(")) ++depth;
+      else if (IsOp(t_[k], ")") && --depth == 0) return k;
+    }
+    throw TranslateError("unbalanced parentheses");
+  }
+
+  // Index of the first depth-0 token in [b,e) that is one of the words, or e.
+  size_t FindWord(size_t b, size_t e, std::initializer_list<const char*> words) const {
+    int depth = 0;
+    for (size_t k = b; k < e; ++k) {
+      if (IsOp(t_[k], "(")) ++depth;
+      else if (IsOp(t_[k], ")")) --depth;
+      else if (depth == 0)
+        for (const char* w : words)
+          if (IsWord(t_[k], w)) return k;
+    }
+    return e;
+  }
+
+  std::vector<std::pair<size_t, size_t>> SplitCommas(size_t b, size_t e) const {
+    std::vector<std::pair<size_t, size_t>> parts;
+    int depth = 0;
+    size_t start = b;
+    for (size_t k = b; k < e; ++k) {
+      if (IsOp(t_[k], "(")) ++depth;
+      else if (IsOp(t_[k], ")")) --depth;
+      else if (depth == 0 && IsOp(t_[k], ",")) {
+        parts.push_back({start, k});
+        start = k + 1;
+      }
+    }
+    if (start < e || !parts.empty()) parts.push_back({start, e});
+    return parts;
+  }
+
+  std::string Name(const Token& t) const {
+    if (t.kind != Tok::Word && t.kind != Tok::QIdent) throw TranslateError("name expected");
+    return t.text;
+  }
+
+  // ---- expressions -------------------------------------------------------
+
+  bool IsBoundary(const Token& t) const {
+    if (t.kind == Tok::Op)
+      return t.text == "," || t.text == "=" || t.text == "<>" || t.text == "<" ||
+             t.text == ">" || t.text == "<=" || t.text == ">=" || t.text == "!=" ||
+             t.text == ";";
+    return IsKeyword(t) && !IsWord(t, "MOD");
+  }
+
+  bool IsSpecialOp(const Token& t) const {
+    return IsOp(t, "&") || IsOp(t, "/") || IsOp(t, "\\") || IsOp(t, "^") || IsWord(t, "MOD");
+  }
+
+  std::string EmitRange(size_t b, size_t e) {
+    Emitter out;
+    size_t segStart = b;
+    int depth = 0;
+    bool special = false;
+    auto flush = [&](size_t segEnd) {
+      if (segStart < segEnd) {
+        std::string text;
+        if (special && TryArith(segStart, segEnd, &text)) out.Put(text);
+        else EmitRaw(segStart, segEnd, out);
+      }
+      special = false;
+    };
+    for (size_t k = b; k < e; ++k) {
+      const Token& t = t_[k];
+      if (IsOp(t, "(")) ++depth;
+      else if (IsOp(t, ")")) --depth;
+      else if (depth == 0 && IsWord(t, "SELECT")) {
+        // A sub-select runs to the end of the enclosing parentheses.
+        flush(k);
+        out.Put(TranslateSelect(k, e, false));
+        segStart = e;
+        k = e;
+        break;
+      } else if (depth == 0 && IsBoundary(t) &&
+                 !((IsWord(t, "LEFT") || IsWord(t, "RIGHT")) && IsOp(At(k + 1), "("))) {
+        flush(k);
+        EmitRaw(k, k + 1, out);
+        segStart = k + 1;
+        continue;
+      } else if (depth == 0 && IsSpecialOp(t)) {
+        special = true;
+      }
+    }
+    flush(e);
+    return out.Take();
+  }
+
+  void EmitRaw(size_t b, size_t e, Emitter& out) {
+    for (size_t k = b; k < e; ++k) {
+      const Token& t = t_[k];
+      switch (t.kind) {
+        case Tok::QIdent: out.Put(QuoteIdentifier(t.text)); break;
+        case Tok::String: out.Put(QuoteString(t.text)); break;
+        case Tok::Number: out.Put(t.text); break;
+        case Tok::Date: out.Put(FormatNumber(t.serial)); break;
+        case Tok::Word: {
+          if (IsOp(At(k + 1), "(") && (!IsKeyword(t) || IsWord(t, "LEFT") || IsWord(t, "RIGHT"))) {
+            size_t close = MatchParen(k + 1, e);
+            out.Put(EmitCall(t.text, k + 2, close));
+            k = close;
+          } else if (IsWord(t, "TRUE")) out.Put("-1");
+          else if (IsWord(t, "FALSE")) out.Put("0");
+          else if (IsWord(t, "DISTINCTROW")) out.Put("DISTINCT");
+          else if (IsWord(t, "MOD")) out.Put("%");
+          else out.Put(t.text);
+          break;
+        }
+        case Tok::Op: {
+          if (t.text == "(") {
+            size_t close = MatchParen(k, e);
+            out.Put("(");
+            out.Put(EmitRange(k + 1, close));
+            out.Put(")");
+            k = close;
+          } else if (t.text == "!") {
+            out.Put(".");  // the bang qualifier t!col
+          } else if (t.text == "&" || t.text == "\\" || t.text == "^") {
+            throw TranslateError("operator '" + t.text + "' out of place");
+          } else {
+            out.Put(t.text);
+          }
+          break;
+        }
+      }
+    }
+  }
+
+  // Arithmetic with the dialect's precedence:
+  //   ^  >  unary -  >  * /  >  \  >  MOD  >  + -  >  &
+  struct Arith {
+    Translator* tr;
+    size_t i, e;
+    bool ok = true;
+
+    const Token& Cur() const { return tr->At(i < e ? i : tr->t_.size()); }
+    std::string Concat() {
+      std::vector<std::string> parts{Add()};
+      while (ok && i < e && IsOp(Cur(), "&")) {
+        ++i;
+        parts.push_back(Add());
+      }
+      if (parts.size() == 1) return parts[0];
+      std::string r = "jet_concat(";
+      for (size_t k = 0; k < parts.size(); ++k) r += (k ? ", " : "") + parts[k];
+      return r + ")";
+    }
+    std::string Add() {
+      std::string l = Mod();
+      while (ok && i < e && (IsOp(Cur(), "+") || IsOp(Cur(), "-"))) {
+        std::string op = Cur().text;
+        ++i;
+        l = "(" + l + " " + op + " " + Mod() + ")";
+      }
+      return l;
+    }
+    std::string Mod() {
+      std::string l = IDiv();
+      while (ok && i < e && IsWord(Cur(), "MOD")) {
+        ++i;
+        l = "(" + l + " % " + IDiv() + ")";
+      }
+      return l;
+    }
+    std::string IDiv() {
+      std::string l = Mul();
+      while (ok && i < e && IsOp(Cur(), "\\")) {
+        ++i;
+        l = "jet_idiv(" + l + ", " + Mul() + ")";
+      }
+      return l;
+    }
+    std::string Mul() {
+      std::string l = Unary();
+      while (ok && i < e && (IsOp(Cur(), "*") || IsOp(Cur(), "/"))) {
+        bool div = IsOp(Cur(), "/");
+        ++i;
+        std::string r = Unary();
+        // The dialect's '/' always divides as floating point.
+        l = div ? "(CAST(" + l + " AS REAL) / " + r + ")" : "(" + l + " * " + r + ")";
+      }
+      return l;
+    }
+    std::string Unary() {
+      if (i < e && (IsOp(Cur(), "-") || IsOp(Cur(), "+"))) {
+        std::string op = Cur().text;
+        ++i;
+        return "(" + op + Unary() + ")";
+      }
+      return Pow();
+    }
+    std::string Pow() {
+      std::string l = Primary();
+      while (ok && i < e && IsOp(Cur(), "^")) {
+        ++i;
+        l = "jet_pow(" + l + ", " + Primary() + ")";
+      }
+      return l;
+    }
+    std::string Primary() {
+      if (i >= e) {
+        ok = false;
+        return "";
+      }
+      const Token& t = Cur();
+      if (IsOp(t, "(")) {
+        size_t close = tr->MatchParen(i, e);
+        std::string inner = tr->EmitRange(i + 1, close);
+        i = close + 1;
+        return "(" + inner + ")";
+      }
+      if (t.kind == Tok::Word && IsKeyword(t)) {
+        ok = false;
+        return "";
+      }
+      if (t.kind == Tok::Op) {
+        ok = false;
+        return "";
+      }
+      // An atom, a dotted name or a function call: emit it through the raw path.
+      size_t start = i;
+      if (t.kind == Tok::Word && IsOp(tr->At(i + 1), "(")) {
+        i = tr->MatchParen(i + 1, e) + 1;
+      } else {
+        ++i;
+        while (i + 1 < e && (IsOp(Cur(), ".") || IsOp(Cur(), "!")) &&
+               (tr->At(i + 1).kind == Tok::Word || tr->At(i + 1).kind == Tok::QIdent))
+          i += 2;
+      }
+      Emitter out;
+      tr->EmitRaw(start, i, out);
+      return out.Take();
+    }
+  };
+
+  bool TryArith(size_t b, size_t e, std::string* text) {
+    Arith a{this, b, e};
+    std::string r = a.Concat();
+    if (!a.ok || a.i != e) return false;
+    *text = std::move(r);
+    return true;
+  }
+
+  std::vector<std::string> Args(size_t b, size_t e) {
+    std::vector<std::string> args;
+    if (b >= e) return args;
+    for (auto [s, f] : SplitCommas(b, e)) args.push_back(EmitRange(s, f));
+    return args;
+  }
+
+  static std::string Call(const char* fn, const std::vector<std::string>& args) {
+    std::string r = fn;
+    r += '(';
+    for (size_t k = 0; k < args.size(); ++k) r += (k ? ", " : "") + args[k];
+    return r + ")";
+  }
+
+  std::string EmitCall(const std::string& name, size_t b, size_t e) {
+    std::vector<std::string> a = Args(b, e);
+    std::string n = Upper(name);
+    auto need = [&](size_t lo, size_t hi) {
+      if (a.size() < lo || a.size() > hi)
+        throw TranslateError("wrong number of arguments to " + name);
+    };
+    struct Map {
+      const char* jet;
+      const char* sqlite;
+      size_t lo, hi;
+    };
+    static const Map kMap[] = {
+        {"CDATE", "jet_cdate", 1, 1},       {"CVDATE", "jet_cdate", 1, 1},
+        {"DATEVALUE", "jet_datevalue", 1, 1}, {"TIMEVALUE", "jet_timevalue", 1, 1},
+        {"NOW", "jet_now", 0, 0},           {"DATE", "jet_date", 0, 0},
+        {"TIME", "jet_time", 0, 0},         {"YEAR", "jet_year", 1, 1},
+        {"MONTH", "jet_month", 1, 1},       {"DAY", "jet_day", 1, 1},
+        {"HOUR", "jet_hour", 1, 1},         {"MINUTE", "jet_minute", 1, 1},
+        {"SECOND", "jet_second", 1, 1},     {"WEEKDAY", "jet_weekday", 1, 1},
+        {"DATEADD", "jet_dateadd", 3, 3},   {"DATEDIFF", "jet_datediff", 3, 3},
+        {"DATEPART", "jet_datepart", 2, 2}, {"DATESERIAL", "jet_dateserial", 3, 3},
+        {"INT", "jet_int", 1, 1},           {"FIX", "jet_fix", 1, 1},
+        {"LEN", "length", 1, 1},            {"LEFT", "jet_left", 2, 2},
+        {"RIGHT", "jet_right", 2, 2},       {"MID", "jet_mid", 2, 3},
+        {"TRIM", "trim", 1, 1},             {"LTRIM", "ltrim", 1, 1},
+        {"RTRIM", "rtrim", 1, 1},           {"UCASE", "jet_ucase", 1, 1},
+        {"LCASE", "jet_lcase", 1, 1},       {"FORMAT", "jet_format", 1, 2},
+        {"CSTR", "jet_cstr", 1, 1},         {"CLNG", "jet_clng", 1, 1},
+        {"CINT", "jet_clng", 1, 1},         {"CBYTE", "jet_clng", 1, 1},
+        {"CDBL", "jet_cdbl", 1, 1},         {"CSNG", "jet_cdbl", 1, 1},
+        {"CCUR", "jet_cdbl", 1, 1},         {"CBOOL", "jet_cbool", 1, 1},
+        {"VAL", "jet_val", 1, 1},           {"STR", "jet_str", 1, 1},
+        {"INSTR", "jet_instr", 2, 3},       {"SPACE", "jet_space", 1, 1},
+        {"SGN", "jet_sgn", 1, 1},           {"CHR", "char", 1, 1},
+        {"ASC", "unicode", 1, 1},
+    };
+    // DateDiff's optional first-day-of-week arguments do not change the
+    // counts the application asks for.
+    if (n == "DATEDIFF" && a.size() > 3) a.resize(3);
+    if (n == "DATEPART" && a.size() > 2) a.resize(2);
+    for (const Map& m : kMap)
+      if (n == m.jet) {
+        need(m.lo, m.hi);
+        return Call(m.sqlite, a);
+      }
+    if (n == "IIF") {
+      need(3, 3);
+      return "(CASE WHEN " + a[0] + " THEN " + a[1] + " ELSE " + a[2] + " END)";
+    }
+    if (n == "ISNULL") {
+      need(1, 1);
+      return "(-((" + a[0] + ") IS NULL))";
+    }
+    if (n == "NZ") {
+      need(1, 2);
+      return "ifnull(" + a[0] + ", " + (a.size() == 2 ? a[1] : std::string("''")) + ")";
+    }
+    if (n == "STRING" && a.size() == 2) return Call("jet_string", a);
+    // Anything else (count, sum, min, max, avg, abs, round, replace, ...) is the
+    // same function in SQLite.
+    return Call(name.c_str(), a);
+  }
+
+  // ---- statements --------------------------------------------------------
+
+  std::string TranslateSelect(size_t b, size_t e, bool topLevel) {
+    size_t i = b + 1;
+    std::string head = "SELECT";
+    bool distinct = false;
+    if (IsWord(At(i), "ALL")) ++i;
+    else if (IsWord(At(i), "DISTINCT") || IsWord(At(i), "DISTINCTROW")) {
+      distinct = true;
+      head += " DISTINCT";
+      ++i;
+    }
+    std::string limit;
+    if (i < e && IsWord(At(i), "TOP")) {
+      if (At(i + 1).kind != Tok::Number) throw TranslateError("TOP needs a number");
+      limit = At(i + 1).text;
+      i += 2;
+      if (IsWord(At(i), "PERCENT")) throw TranslateError("TOP PERCENT is not supported");
+      if (!distinct && (IsWord(At(i), "DISTINCT") || IsWord(At(i), "DISTINCTROW"))) {
+        distinct = true;
+        head += " DISTINCT";
+        ++i;
+      }
+    }
+    size_t from = FindWord(i, e, {"FROM"});
+    size_t clauseEnd =
+        FindWord(from, e, {"WHERE", "GROUP", "HAVING", "ORDER", "UNION"});
+    bool grouped = FindWord(i, e, {"GROUP", "HAVING", "UNION"}) != e;
+
+    std::string rowid;
+    if (topLevel && from < e) {
+      // A single table: name [AS] [alias].
+      size_t k = from + 1;
+      size_t n = clauseEnd - k;
+      if ((n == 1 || n == 2 || (n == 3 && IsWord(At(k + 1), "AS"))) &&
+          (At(k).kind == Tok::Word || At(k).kind == Tok::QIdent) && !IsKeyword(At(k)) &&
+          (n == 1 || At(clauseEnd - 1).kind == Tok::Word || At(clauseEnd - 1).kind == Tok::QIdent)) {
+        r_->table = At(k).text;
+        if (opts_.appendRowid && !distinct && !grouped) {
+          std::string q = QuoteIdentifier(n == 1 ? At(k).text : At(clauseEnd - 1).text);
+          rowid = ", " + q + ".rowid AS " + std::string(kRowidColumn);
+          r_->rowidAppended = true;
+        }
+      }
+    }
+    std::string sql = head + " " + EmitRange(i, from) + rowid;
+    if (from < e) sql += " " + EmitRange(from, e);
+    if (!limit.empty()) sql += " LIMIT " + limit;
+    return sql;
+  }
+
+  std::string TranslateInsert() {
+    size_t n = t_.size();
+    if (!IsWord(At(1), "INTO")) throw TranslateError("INSERT INTO expected");
+    r_->table = Name(At(2));
+    std::string sql = "INSERT INTO " + QuoteIdentifier(r_->table);
+    size_t i = 3;
+    if (IsOp(At(i), "(")) {
+      size_t close = MatchParen(i, n);
+      std::string cols;
+      for (auto [s, f] : SplitCommas(i + 1, close)) {
+        if (f != s + 1) throw TranslateError("column name expected");
+        cols += (cols.empty() ? "" : ", ") + QuoteIdentifier(Name(t_[s]));
+      }
+      sql += " (" + cols + ")";
+      i = close + 1;
+    }
+    return sql + " " + EmitRange(i, n);
+  }
+
+  struct TableRef {
+    std::string name, alias;
+  };
+
+  // Table list of a FROM or UPDATE clause: "a, b" or "a [INNER|LEFT|RIGHT] JOIN
+  // b ON cond ...". Join conditions are collected.
+  std::vector<TableRef> ParseTables(size_t b, size_t e, std::vector<std::string>* conds) {
+    std::vector<TableRef> refs;
+    size_t i = b;
+    while (i < e) {
+      if (IsOp(At(i), "(") || IsOp(At(i), ")")) {
+        ++i;
+        continue;
+      }
+      TableRef r;
+      r.name = Name(At(i++));
+      if (IsWord(At(i), "AS")) ++i;
+      if (i < e && (At(i).kind == Tok::Word || At(i).kind == Tok::QIdent) && !IsKeyword(At(i)))
+        r.alias = At(i++).text;
+      refs.push_back(r);
+      while (i < e && IsOp(At(i), ")")) ++i;
+      if (i >= e) break;
+      if (IsOp(At(i), ",")) {
+        ++i;
+        continue;
+      }
+      if (IsWord(At(i), "ON")) {
+        size_t c = i + 1;
+        int depth = 0;
+        size_t k = c;
+        for (; k < e; ++k) {
+          if (IsOp(t_[k], "(")) ++depth;
+          else if (IsOp(t_[k], ")")) {
+            if (depth == 0) break;
+            --depth;
+          } else if (depth == 0 && (IsWord(t_[k], "INNER") || IsWord(t_[k], "LEFT") ||
+                                    IsWord(t_[k], "RIGHT") || IsWord(t_[k], "JOIN")))
+            break;
+        }
+        conds->push_back("(" + EmitRange(c, k) + ")");
+        i = k;
+        continue;
+      }
+      while (i < e && (IsWord(At(i), "INNER") || IsWord(At(i), "LEFT") ||
+                       IsWord(At(i), "RIGHT") || IsWord(At(i), "OUTER")))
+        ++i;
+      if (IsWord(At(i), "JOIN")) {
+        ++i;
+        continue;
+      }
+      throw TranslateError("unexpected text in table list");
+    }
+    return refs;
+  }
+
+  static std::string FromList(const std::vector<TableRef>& refs, size_t skip) {
+    std::string s;
+    for (size_t k = 0; k < refs.size(); ++k) {
+      if (k == skip) continue;
+      if (!s.empty()) s += ", ";
+      s += QuoteIdentifier(refs[k].name);
+      if (!refs[k].alias.empty()) s += " AS " + QuoteIdentifier(refs[k].alias);
+    }
+    return s;
+  }
+
+  // Renames the target's alias qualifier to the table's own name (SQLite's
+  // UPDATE and DELETE take no alias).
+  void ReplaceQualifier(const TableRef& target) {
+    if (target.alias.empty()) return;
+    for (size_t k = 0; k + 1 < t_.size(); ++k)
+      if ((t_[k].kind == Tok::Word || t_[k].kind == Tok::QIdent) && t_[k].text == target.alias &&
+          (IsOp(t_[k + 1], ".") || IsOp(t_[k + 1], "!"))) {
+        t_[k].kind = Tok::QIdent;
+        t_[k].text = target.name;
+      }
+  }
+
+  std::string TranslateUpdate() {
+    size_t n = t_.size();
+    size_t set = FindWord(1, n, {"SET"});
+    if (set == n) throw TranslateError("SET expected");
+    std::vector<std::string> joinConds;
+    std::vector<TableRef> tables = ParseTables(1, set, &joinConds);
+    if (tables.empty()) throw TranslateError("table expected");
+    size_t where = FindWord(set, n, {"WHERE"});
+    auto assigns = SplitCommas(set + 1, where);
+
+    // The target: the table the first assignment qualifies, else the first.
+    size_t target = 0;
+    for (auto [s, f] : assigns) {
+      if (f > s + 2 && (IsOp(t_[s + 1], ".") || IsOp(t_[s + 1], "!"))) {
+        for (size_t k = 0; k < tables.size(); ++k)
+          if (Upper(t_[s].text) == Upper(tables[k].alias.empty() ? tables[k].name : tables[k].alias) ||
+              Upper(t_[s].text) == Upper(tables[k].name))
+            target = k;
+        break;
+      }
+    }
+    r_->table = tables[target].name;
+    ReplaceQualifier(tables[target]);
+
+    std::string cond;
+    for (auto& c : joinConds) cond += (cond.empty() ? "" : " AND ") + c;
+    if (where < n) cond += (cond.empty() ? "" : " AND ") + ("(" + EmitRange(where + 1, n) + ")");
+
+    std::string others = FromList(tables, target);
+    std::string sql = "UPDATE " + QuoteIdentifier(tables[target].name) + " SET ";
+    bool first = true;
+    for (auto [s, f] : assigns) {
+      // [qualifier.]column = expression
+      size_t c = s;
+      if (f > s + 2 && (IsOp(t_[s + 1], ".") || IsOp(t_[s + 1], "!"))) c = s + 2;
+      if (!IsOp(At(c + 1), "=")) throw TranslateError("assignment expected");
+      std::string value = EmitRange(c + 2, f);
+      if (!others.empty()) {
+        value = "(SELECT " + value + " FROM " + others +
+                (cond.empty() ? "" : " WHERE " + cond) + " LIMIT 1)";
+      }
+      sql += (first ? "" : ", ") + QuoteIdentifier(Name(t_[c])) + " = " + value;
+      first = false;
+    }
+    if (!others.empty()) {
+      sql += " WHERE EXISTS (SELECT 1 FROM " + others + (cond.empty() ? "" : " WHERE " + cond) + ")";
+    } else if (!cond.empty()) {
+      sql += " WHERE " + cond;
+    }
+    return sql;
+  }
+
+  std::string TranslateDelete() {
+    size_t n = t_.size();
+    size_t from = FindWord(1, n, {"FROM"});
+    if (from == n) throw TranslateError("FROM expected");
+    size_t where = FindWord(from, n, {"WHERE"});
+    std::vector<std::string> joinConds;
+    std::vector<TableRef> tables = ParseTables(from + 1, where, &joinConds);
+    if (tables.empty()) throw TranslateError("table expected");
+    // "DELETE t.* FROM ..." names the table rows are deleted from.
+    size_t target = 0;
+    if (from > 1 && (At(1).kind == Tok::Word || At(1).kind == Tok::QIdent) && !IsOp(At(1), "*"))
+      for (size_t k = 0; k < tables.size(); ++k)
+        if (Upper(At(1).text) == Upper(tables[k].name) || Upper(At(1).text) == Upper(tables[k].alias))
+          target = k;
+    r_->table = tables[target].name;
+    if (tables.size() == 1 && joinConds.empty()) {
+      ReplaceQualifier(tables[0]);
+      std::string sql = "DELETE FROM " + QuoteIdentifier(tables[0].name);
+      if (where < n) sql += " WHERE " + EmitRange(where + 1, n);
+      return sql;
+    }
+    std::string cond;
+    for (auto& c : joinConds) cond += (cond.empty() ? "" : " AND ") + c;
+    if (where < n) cond += (cond.empty() ? "" : " AND ") + ("(" + EmitRange(where + 1, n) + ")");
+    const TableRef& t = tables[target];
+    std::string q = QuoteIdentifier(t.alias.empty() ? t.name : t.alias);
+    return "DELETE FROM " + QuoteIdentifier(t.name) + " WHERE rowid IN (SELECT " + q +
+           ".rowid FROM " + FromList(tables, static_cast<size_t>(-1)) +
+           (cond.empty() ? "" : " WHERE " + cond) + ")";
+  }
+
+  // name type[(n)] [NOT NULL|NULL] [DEFAULT x] [CONSTRAINT c] [PRIMARY KEY|UNIQUE]
+  struct ParsedColumn {
+    ColumnDecl decl;
+    bool primaryKey = false, unique = false;
+  };
+
+  ParsedColumn ParseColumn(size_t b, size_t e) {
+    ParsedColumn c;
+    size_t i = b;
+    c.decl.name = Name(At(i++));
+    if (i >= e || At(i).kind != Tok::Word) throw TranslateError("type expected for " + c.decl.name);
+    std::string typeName = At(i++).text;
+    if (IsWord(At(i), "PRECISION") || IsWord(At(i), "VARYING")) ++i;
+    int size = -1;
+    if (IsOp(At(i), "(")) {
+      size_t close = MatchParen(i, e);
+      if (close > i + 1 && At(i + 1).kind == Tok::Number) size = std::atoi(At(i + 1).text.c_str());
+      i = close + 1;
+    }
+    if (!ParseJetTypeName(typeName, size, &c.decl.type))
+      throw TranslateError("unknown type " + typeName);
+    if (c.decl.type.type == JetType::Text && (c.decl.type.size < 1 || c.decl.type.size > 255))
+      throw TranslateError("text width out of range");
+    while (i < e) {
+      if (IsWord(At(i), "NOT") && IsWord(At(i + 1), "NULL")) {
+        c.decl.notNull = true;
+        i += 2;
+      } else if (IsWord(At(i), "NULL")) {
+        ++i;
+      } else if (IsWord(At(i), "DEFAULT")) {
+        size_t s = ++i;
+        while (i < e && !IsWord(At(i), "NOT") && !IsWord(At(i), "NULL") &&
+               !IsWord(At(i), "CONSTRAINT") && !IsWord(At(i), "PRIMARY") &&
+               !IsWord(At(i), "UNIQUE") && !IsWord(At(i), "WITH")) {
+          if (IsOp(At(i), "(")) i = MatchParen(i, e);
+          ++i;
+        }
+        std::string v = EmitRange(s, i);
+        bool literal = i == s + 1 && (t_[s].kind == Tok::String || t_[s].kind == Tok::Number);
+        bool negative = i == s + 2 && IsOp(t_[s], "-") && t_[s + 1].kind == Tok::Number;
+        c.decl.defaultSql = literal || negative ? v : "(" + v + ")";
+      } else if (IsWord(At(i), "CONSTRAINT")) {
+        i += 2;
+      } else if (IsWord(At(i), "PRIMARY") && IsWord(At(i + 1), "KEY")) {
+        c.primaryKey = true;
+        i += 2;
+      } else if (IsWord(At(i), "UNIQUE")) {
+        c.unique = true;
+        ++i;
+      } else if (IsWord(At(i), "WITH")) {
+        i += 2;  // WITH COMPRESSION / WITH COMP
+      } else {
+        throw TranslateError("unexpected text in the definition of " + c.decl.name);
+      }
+    }
+    return c;
+  }
+
+  std::string ColumnSql(const ParsedColumn& c, bool withKey) {
+    std::string def = SqliteColumnDefinition(c.decl.name, c.decl.type, c.decl.notNull,
+                                             c.decl.defaultSql);
+    if (withKey && c.primaryKey && c.decl.type.type != JetType::Counter) def += " PRIMARY KEY";
+    return def;
+  }
+
+  std::string UniqueIndex(const std::string& table, const std::vector<std::string>& cols) {
+    std::string name = table;
+    std::string list;
+    for (auto& c : cols) {
+      name += "_" + c;
+      list += (list.empty() ? "" : ", ") + QuoteIdentifier(c);
+    }
+    return "CREATE UNIQUE INDEX " + QuoteIdentifier(name + "_unique") + " ON " +
+           QuoteIdentifier(table) + " (" + list + ")";
+  }
+
+  std::vector<std::string> NameList(size_t b, size_t e) {
+    std::vector<std::string> names;
+    for (auto [s, f] : SplitCommas(b, e)) {
+      if (f < s + 1) throw TranslateError("name expected");
+      names.push_back(Name(t_[s]));  // ASC/DESC after the name are dropped
+    }
+    return names;
+  }
+
+  void TranslateCreate() {
+    size_t n = t_.size();
+    size_t i = 1;
+    if (IsWord(At(i), "TABLE")) {
+      r_->kind = StatementKind::CreateTable;
+      r_->table = Name(At(i + 1));
+      if (!IsOp(At(i + 2), "(")) throw TranslateError("column list expected");
+      size_t close = MatchParen(i + 2, n);
+      std::vector<ParsedColumn> cols;
+      std::vector<std::string> extra, tableKeys;
+      std::vector<std::vector<std::string>> uniques;
+      for (auto [s, f] : SplitCommas(i + 3, close)) {
+        size_t k = s;
+        if (IsWord(At(k), "CONSTRAINT")) k += 2;
+        if (IsWord(At(k), "PRIMARY") && IsWord(At(k + 1), "KEY") && IsOp(At(k + 2), "(")) {
+          size_t c = MatchParen(k + 2, f);
+          tableKeys = NameList(k + 3, c);
+        } else if (IsWord(At(k), "UNIQUE") && IsOp(At(k + 1), "(")) {
+          size_t c = MatchParen(k + 1, f);
+          uniques.push_back(NameList(k + 2, c));
+        } else if (IsWord(At(k), "FOREIGN")) {
+          // Relationships are not enforced.
+        } else {
+          cols.push_back(ParseColumn(s, f));
+        }
+      }
+      bool hasCounter = false;
+      for (auto& c : cols) hasCounter |= c.decl.type.type == JetType::Counter;
+      int keyed = 0;
+      for (auto& c : cols) keyed += c.primaryKey;
+      // A counter always becomes the key; other keys become unique indexes.
+      if (tableKeys.size() == 1)
+        for (auto& c : cols)
+          if (Upper(c.decl.name) == Upper(tableKeys[0])) {
+            c.primaryKey = true;
+            tableKeys.clear();
+          }
+      std::string body;
+      bool counterSeen = false;
+      for (auto& c : cols) {
+        ParsedColumn col = c;
+        if (col.decl.type.type == JetType::Counter) {
+          if (counterSeen) col.decl.type = {JetType::Long, 0};
+          counterSeen = true;
+        }
+        bool key = !hasCounter && keyed + (tableKeys.empty() ? 0 : 1) <= 1;
+        if (col.primaryKey && (hasCounter && col.decl.type.type != JetType::Counter))
+          uniques.push_back({col.decl.name});
+        body += (body.empty() ? "" : ", ") + ColumnSql(col, key);
+        if (col.unique) uniques.push_back({col.decl.name});
+      }
+      if (!tableKeys.empty()) {
+        if (hasCounter) uniques.push_back(tableKeys);
+        else {
+          std::string list;
+          for (auto& k : tableKeys) list += (list.empty() ? "" : ", ") + QuoteIdentifier(k);
+          body += ", PRIMARY KEY (" + list + ")";
+        }
+      }
+      std::string sql = "CREATE TABLE " + QuoteIdentifier(r_->table) + " (" + body + ")";
+      for (auto& u : uniques) sql += "; " + UniqueIndex(r_->table, u);
+      r_->sql = sql;
+      return;
+    }
+    bool unique = false;
+    if (IsWord(At(i), "UNIQUE")) {
+      unique = true;
+      ++i;
+    }
+    if (IsWord(At(i), "INDEX")) {
+      r_->kind = StatementKind::CreateIndex;
+      std::string name = Name(At(i + 1));
+      if (!IsWord(At(i + 2), "ON")) throw TranslateError("ON expected");
+      r_->table = Name(At(i + 3));
+      if (!IsOp(At(i + 4), "(")) throw TranslateError("column list expected");
+      size_t close = MatchParen(i + 4, n);
+      std::string list;
+      for (auto [s, f] : SplitCommas(i + 5, close)) {
+        list += (list.empty() ? "" : ", ") + QuoteIdentifier(Name(t_[s]));
+        if (f > s + 1 && IsWord(t_[s + 1], "DESC")) list += " DESC";
+      }
+      // WITH PRIMARY / DISALLOW NULL / IGNORE NULL options are dropped.
+      r_->sql = std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
+                QuoteIdentifier(name) + " ON " + QuoteIdentifier(r_->table) + " (" + list + ")";
+      return;
+    }
+    throw TranslateError("CREATE TABLE or CREATE INDEX expected");
+  }
+
+  void TranslateAlter() {
+    size_t n = t_.size();
+    if (!IsWord(At(1), "TABLE")) throw TranslateError("ALTER TABLE expected");
+    r_->table = Name(At(2));
+    size_t i = 3;
+    if (IsWord(At(i), "ADD")) {
+      ++i;
+      if (IsWord(At(i), "CONSTRAINT") || IsWord(At(i), "PRIMARY") || IsWord(At(i), "UNIQUE")) {
+        if (IsWord(At(i), "CONSTRAINT")) i += 2;
+        if (IsWord(At(i), "UNIQUE") && IsOp(At(i + 1), "(")) {
+          r_->kind = StatementKind::CreateIndex;
+          r_->sql = UniqueIndex(r_->table, NameList(i + 2, MatchParen(i + 1, n)));
+          return;
+        }
+        throw TranslateError("only UNIQUE constraints can be added");
+      }
+      if (IsWord(At(i), "COLUMN")) ++i;
+      r_->kind = StatementKind::AlterAddColumn;
+      std::string sql;
+      for (auto [s, f] : SplitCommas(i, n)) {
+        ParsedColumn c = ParseColumn(s, f);
+        if (c.decl.type.type == JetType::Counter) c.decl.type = {JetType::Long, 0};
+        if (c.decl.notNull && c.decl.defaultSql.empty())
+          c.decl.notNull = false;  // existing rows would have no value
+        if (!sql.empty()) sql += "; ";
+        sql += "ALTER TABLE " + QuoteIdentifier(r_->table) + " ADD COLUMN " + ColumnSql(c, false);
+        if (c.unique) sql += "; " + UniqueIndex(r_->table, {c.decl.name});
+      }
+      r_->sql = sql;
+      return;
+    }
+    if (IsWord(At(i), "ALTER")) {
+      ++i;
+      if (IsWord(At(i), "COLUMN")) ++i;
+      r_->kind = StatementKind::AlterColumn;
+      ParsedColumn c = ParseColumn(i, n);
+      r_->column = c.decl;
+      return;
+    }
+    if (IsWord(At(i), "DROP")) {
+      ++i;
+      if (IsWord(At(i), "CONSTRAINT")) {
+        r_->kind = StatementKind::DropIndex;
+        r_->sql = "DROP INDEX " + QuoteIdentifier(Name(At(i + 1)));
+        return;
+      }
+      if (IsWord(At(i), "COLUMN")) ++i;
+      r_->kind = StatementKind::DropColumn;
+      r_->column.name = Name(At(i));
+      return;
+    }
+    throw TranslateError("ADD, ALTER or DROP expected");
+  }
+
+  void TranslateDrop() {
+    if (IsWord(At(1), "TABLE")) {
+      r_->kind = StatementKind::DropTable;
+      r_->table = Name(At(2));
+      r_->sql = "DROP TABLE " + QuoteIdentifier(r_->table);
+      return;
+    }
+    if (IsWord(At(1), "INDEX")) {
+      r_->kind = StatementKind::DropIndex;
+      if (IsWord(At(3), "ON")) r_->table = Name(At(4));
+      r_->sql = "DROP INDEX " + QuoteIdentifier(Name(At(2)));
+      return;
+    }
+    throw TranslateError("DROP TABLE or DROP INDEX expected");
+  }
+
+  std::vector<Token> t_;
+  TranslateOptions opts_;
+  Translation* r_;
+};
+
+}  // namespace
+
+Translation TranslateJetSql(std::string_view utf8Sql, const TranslateOptions& options) {
+  Translation r;
+  try {
+    Translator tr(Tokenize(utf8Sql), options, &r);
+    tr.Run();
+  } catch (const TranslateError& e) {
+    r.sql.clear();
+    r.error = e.what();
+  }
+  return r;
+}
+
+}  // namespace platform::data

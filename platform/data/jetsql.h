@@ -1,0 +1,65 @@
+// Translator from the SQL dialect the application writes (the desktop
+// database engine's dialect: TOP, #dates#, [names], "strings", & joins,
+// cdate/DateAdd/DateDiff/iif..., COUNTER and TEXT(n) in DDL, multi-table
+// UPDATE) to SQLite SQL. Works on UTF-8 text; the engine converts GBK at its
+// boundary. Dialect functions become calls of the jet_* functions that the
+// engine registers on each connection.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/jettypes.h"
+
+namespace platform::data {
+
+enum class StatementKind {
+  Select,
+  Insert,
+  Update,
+  Delete,
+  CreateTable,
+  CreateIndex,
+  AlterAddColumn,
+  AlterColumn,  // change of a column's type: the engine rebuilds the table
+  DropColumn,   // the engine rebuilds the table
+  DropTable,
+  DropIndex,
+  Other,
+};
+
+struct ColumnDecl {
+  std::string name;
+  JetColumnType type;
+  bool notNull = false;
+  std::string defaultSql;  // SQLite syntax, empty when none
+};
+
+struct Translation {
+  StatementKind kind = StatementKind::Other;
+  // SQLite text; DDL may produce several statements separated by ';'.
+  std::string sql;
+  // The statement's table: the FROM table of a single-table SELECT, the
+  // target of INSERT/UPDATE/DELETE and of DDL.
+  std::string table;
+  // A SELECT over one table without DISTINCT, GROUP BY or UNION: its last
+  // result column is that table's rowid (when asked for), so rows can be
+  // written back.
+  bool rowidAppended = false;
+  // ALTER COLUMN / DROP COLUMN: the column and (for ALTER) its new type.
+  ColumnDecl column;
+  // Non-empty when the text could not be translated.
+  std::string error;
+};
+
+struct TranslateOptions {
+  bool appendRowid = false;
+};
+
+Translation TranslateJetSql(std::string_view utf8Sql, const TranslateOptions& options = {});
+
+// Name of the hidden rowid column appended to single-table SELECTs.
+constexpr std::string_view kRowidColumn = "__jet_rowid";
+
+}  // namespace platform::data

@@ -1,0 +1,408 @@
+// Fetching, typed reading and writing back of a static result.
+#include "platform/data/resultset.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cstring>
+
+#include "platform/base/codepage.h"
+#include "platform/data/database.h"
+#include "platform/data/jetdate.h"
+
+namespace platform::data {
+namespace {
+
+std::string LowerAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return r;
+}
+
+bool SameName(std::string_view a, std::string_view b) { return LowerAscii(a) == LowerAscii(b); }
+
+std::string Utf8(const char* s) { return s ? s : ""; }
+
+}  // namespace
+
+ResultSet::~ResultSet() = default;
+
+int ResultSet::FindColumn(std::string_view gbkName) const {
+  auto it = index_.find(LowerAscii(gbkName));
+  return it == index_.end() ? -1 : it->second;
+}
+
+bool ResultSet::Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::string& table) {
+  int n = sqlite3_column_count(stmt);
+  hasRowid_ = rowidAppended && n > 0;
+  dataColumns_ = hasRowid_ ? n - 1 : n;
+  tableUtf8_ = table;
+  table_ = platform::Utf8ToGbk(table);
+  fields_.resize(static_cast<size_t>(dataColumns_));
+  origins_.resize(static_cast<size_t>(dataColumns_));
+  bool allFromTable = hasRowid_;
+  sqlite3* db = sqlite3_db_handle(stmt);
+  for (int c = 0; c < dataColumns_; ++c) {
+    FieldInfo& f = fields_[static_cast<size_t>(c)];
+    f.name = platform::Utf8ToGbk(Utf8(sqlite3_column_name(stmt, c)));
+    std::string originTable = Utf8(sqlite3_column_table_name(stmt, c));
+    std::string originColumn = Utf8(sqlite3_column_origin_name(stmt, c));
+    const char* declared = sqlite3_column_decltype(stmt, c);
+    if (!originTable.empty()) {
+      const char *dt = nullptr, *coll = nullptr;
+      int notNull = 0, pk = 0, autoinc = 0;
+      const char* dbName = sqlite3_column_database_name(stmt, c);
+      if (sqlite3_table_column_metadata(db, dbName, originTable.c_str(), originColumn.c_str(), &dt,
+                                        &coll, &notNull, &pk, &autoinc) == SQLITE_OK) {
+        bool counter = autoinc || (pk && dt && sqlite3_stricmp(dt, "INTEGER") == 0);
+        f.type = JetTypeFromDeclared(dt ? dt : "", counter);
+        f.typeDeclared = true;
+        f.notNull = notNull != 0;
+        f.primaryKey = pk != 0;
+        f.autoIncrement = f.type.type == JetType::Counter;
+      }
+      f.table = platform::Utf8ToGbk(originTable);
+      f.column = platform::Utf8ToGbk(originColumn);
+      origins_[static_cast<size_t>(c)] = originColumn;
+    } else if (declared) {
+      f.type = JetTypeFromDeclared(declared, false);
+      f.typeDeclared = true;
+    }
+    if (originTable.empty() || !SameName(originTable, table)) allFromTable = false;
+  }
+  updatable_ = allFromTable && dataColumns_ > 0;
+  // Columns of the same name from different tables are told apart by table.
+  for (int c = 0; c < dataColumns_; ++c)
+    for (int k = 0; k < dataColumns_; ++k)
+      if (k != c && SameName(fields_[static_cast<size_t>(c)].name, fields_[static_cast<size_t>(k)].name) &&
+          !fields_[static_cast<size_t>(c)].table.empty() &&
+          !SameName(fields_[static_cast<size_t>(c)].table, fields_[static_cast<size_t>(k)].table)) {
+        fields_[static_cast<size_t>(c)].name =
+            fields_[static_cast<size_t>(c)].table + "." + fields_[static_cast<size_t>(c)].column;
+        break;
+      }
+  index_.clear();
+  for (int c = 0; c < dataColumns_; ++c) index_.emplace(LowerAscii(fields_[static_cast<size_t>(c)].name), c);
+  return true;
+}
+
+void ResultSet::ReadRow(sqlite3_stmt* stmt, Slot* out) {
+  for (int c = 0; c < dataColumns_; ++c) {
+    Slot& s = out[c];
+    s = Slot();
+    int ct = sqlite3_column_type(stmt, c);
+    if (ct == SQLITE_NULL) continue;
+    const FieldInfo& f = fields_[static_cast<size_t>(c)];
+    auto text = [&] {
+      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+      size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, c));
+      size_t start = arena_.size();
+      platform::AppendUtf8ToGbk(arena_, std::string_view(p ? p : "", n));
+      s.kind = ValueKind::Text;
+      s.off = start;
+      s.len = static_cast<uint32_t>(arena_.size() - start);
+    };
+    auto blob = [&] {
+      const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+      size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, c));
+      s.kind = ValueKind::Binary;
+      s.off = arena_.size();
+      s.len = static_cast<uint32_t>(n);
+      if (n) arena_.append(p, n);
+    };
+    if (ct == SQLITE_BLOB) {
+      blob();
+      continue;
+    }
+    JetType t = f.typeDeclared ? f.type.type : JetType::Memo;
+    if (!f.typeDeclared) {
+      if (ct == SQLITE_INTEGER) s.kind = ValueKind::Integer, s.i = sqlite3_column_int64(stmt, c);
+      else if (ct == SQLITE_FLOAT) s.kind = ValueKind::Double, s.d = sqlite3_column_double(stmt, c);
+      else text();
+      continue;
+    }
+    switch (t) {
+      case JetType::Text:
+      case JetType::Memo: text(); break;
+      case JetType::Byte:
+      case JetType::Short:
+      case JetType::Long:
+      case JetType::Counter:
+        if (ct == SQLITE_INTEGER) s.kind = ValueKind::Integer, s.i = sqlite3_column_int64(stmt, c);
+        else if (ct == SQLITE_FLOAT) s.kind = ValueKind::Double, s.d = sqlite3_column_double(stmt, c);
+        else text();
+        break;
+      case JetType::YesNo:
+        if (ct == SQLITE_TEXT) text();
+        else s.kind = ValueKind::Bool, s.i = sqlite3_column_double(stmt, c) != 0;
+        break;
+      case JetType::Single:
+      case JetType::Double:
+      case JetType::Currency:
+        if (ct == SQLITE_TEXT) text();
+        else s.kind = ValueKind::Double, s.d = sqlite3_column_double(stmt, c);
+        break;
+      case JetType::DateTime:
+        if (ct == SQLITE_TEXT) {
+          double d;
+          const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+          if (p && ParseDateText(p, &d)) s.kind = ValueKind::Date, s.d = d;
+          else text();
+        } else {
+          s.kind = ValueKind::Date;
+          s.d = sqlite3_column_double(stmt, c);
+        }
+        break;
+      case JetType::Binary:
+      case JetType::LongBinary: blob(); break;
+    }
+  }
+}
+
+bool ResultSet::Fetch(sqlite3_stmt* stmt, DbError* err) {
+  size_t n = fields_.size();
+  for (;;) {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) {
+      ClassifySqliteError(rc, sqlite3_errmsg(sqlite3_db_handle(stmt)), err);
+      return false;
+    }
+    size_t at = cells_.size();
+    cells_.resize(at + n);
+    ReadRow(stmt, cells_.data() + at);
+    rowIds_.push_back(hasRowid_ ? sqlite3_column_int64(stmt, dataColumns_) : 0);
+  }
+  // Expressions take the type of their first value.
+  for (size_t c = 0; c < n; ++c) {
+    FieldInfo& f = fields_[c];
+    if (f.typeDeclared) continue;
+    f.type = {JetType::Memo, 0};
+    for (size_t r = 0; r < rowIds_.size(); ++r) {
+      ValueKind k = cells_[r * n + c].kind;
+      if (k == ValueKind::Null) continue;
+      f.type = k == ValueKind::Integer ? JetColumnType{JetType::Long, 0}
+               : k == ValueKind::Double ? JetColumnType{JetType::Double, 0}
+               : k == ValueKind::Binary ? JetColumnType{JetType::LongBinary, 0}
+                                        : JetColumnType{JetType::Memo, 0};
+      break;
+    }
+  }
+  return true;
+}
+
+int64_t ResultSet::Int(long row, int col) const {
+  const Slot& s = Cell(row, col);
+  switch (s.kind) {
+    case ValueKind::Integer:
+    case ValueKind::Bool: return s.i;
+    case ValueKind::Double:
+    case ValueKind::Date: return static_cast<int64_t>(s.d);
+    default: return 0;
+  }
+}
+
+double ResultSet::Dbl(long row, int col) const {
+  const Slot& s = Cell(row, col);
+  switch (s.kind) {
+    case ValueKind::Integer:
+    case ValueKind::Bool: return static_cast<double>(s.i);
+    case ValueKind::Double:
+    case ValueKind::Date: return s.d;
+    default: return 0;
+  }
+}
+
+std::string_view ResultSet::Text(long row, int col) const {
+  const Slot& s = Cell(row, col);
+  if (s.kind != ValueKind::Text && s.kind != ValueKind::Binary) return {};
+  return std::string_view(arena_).substr(s.off, s.len);
+}
+
+Value ResultSet::Get(long row, int col) const {
+  const Slot& s = Cell(row, col);
+  Value v;
+  v.kind = s.kind;
+  switch (s.kind) {
+    case ValueKind::Integer:
+    case ValueKind::Bool: v.i = s.i; break;
+    case ValueKind::Double:
+    case ValueKind::Date: v.d = s.d; break;
+    case ValueKind::Text:
+    case ValueKind::Binary: v.s = std::string(Text(row, col)); break;
+    case ValueKind::Null: break;
+  }
+  return v;
+}
+
+void ResultSet::AppendText(long row, int col, std::string* out) const {
+  const Slot& s = Cell(row, col);
+  switch (s.kind) {
+    case ValueKind::Null: return;
+    case ValueKind::Text:
+    case ValueKind::Binary: out->append(arena_, s.off, s.len); return;
+    case ValueKind::Integer: {
+      char buf[24];
+      auto [p, ec] = std::to_chars(buf, buf + sizeof buf, s.i);
+      out->append(buf, p);
+      return;
+    }
+    case ValueKind::Double:
+      AppendGeneralFormat(s.d, Field(col).type.type == JetType::Single ? 10 : 20, out);
+      return;
+    case ValueKind::Bool: *out += s.i ? 'T' : 'F'; return;
+    case ValueKind::Date: {
+      char buf[32];
+      int n = FormatSerialDate(s.d, buf);
+      if (n == 0) *out += "Invalid DateTime";
+      else out->append(buf, static_cast<size_t>(n));
+      return;
+    }
+  }
+}
+
+bool ResultSet::CheckWritable(DbError* err) const {
+  if (updatable_) return true;
+  err->Set(DbErrorKind::NotUpdatable, kDbErrReadOnly,
+           "The result of this query cannot be updated.");
+  return false;
+}
+
+bool ResultSet::ConvertValue(int col, const Value& in, Value* out, DbError* err) const {
+  if (!CheckWritable(err)) return false;
+  if (col < 0 || col >= ColumnCount()) {
+    err->Set(DbErrorKind::NotFound, kDbErrNoColumn, "Item cannot be found in the collection.");
+    return false;
+  }
+  const FieldInfo& f = Field(col);
+  if (f.autoIncrement) {
+    err->Set(DbErrorKind::NotUpdatable, kDbErrReadOnly,
+             "Field '" + f.name + "' is an autonumber and cannot be changed.");
+    return false;
+  }
+  return ConvertForColumn(in, f.type, f.name, out, err);
+}
+
+bool ResultSet::Write(const std::string& sql, const std::vector<std::pair<int, Value>>& values,
+                      int64_t rowid, DbError* err) {
+  sqlite3_stmt* st = db_->PrepareInternal(sql, err);
+  if (!st) return false;
+  int k = 1;
+  for (auto& [col, raw] : values) {
+    Value v;
+    if (!ConvertValue(col, raw, &v, err)) {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+      return false;
+    }
+    switch (v.kind) {
+      case ValueKind::Null: sqlite3_bind_null(st, k); break;
+      case ValueKind::Integer: sqlite3_bind_int64(st, k, v.i); break;
+      case ValueKind::Bool: sqlite3_bind_int(st, k, v.i ? -1 : 0); break;
+      case ValueKind::Double:
+      case ValueKind::Date: sqlite3_bind_double(st, k, v.d); break;
+      case ValueKind::Text: {
+        std::string u = platform::GbkToUtf8(v.s);
+        sqlite3_bind_text(st, k, u.data(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      case ValueKind::Binary:
+        sqlite3_bind_blob(st, k, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    ++k;
+  }
+  if (rowid) sqlite3_bind_int64(st, k, rowid);
+  int rc = sqlite3_step(st);
+  if (rc != SQLITE_DONE) ClassifySqliteError(rc, sqlite3_errmsg(db_->Handle()), err);
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return rc == SQLITE_DONE;
+}
+
+long ResultSet::AddRow(const std::vector<std::pair<int, Value>>& values, DbError* err) {
+  if (!CheckWritable(err)) return -1;
+  std::string sql = "INSERT INTO " + QuoteIdentifier(tableUtf8_);
+  if (values.empty()) {
+    sql += " DEFAULT VALUES";
+  } else {
+    std::string cols, marks;
+    for (auto& [col, v] : values) {
+      if (col < 0 || col >= ColumnCount()) {
+        err->Set(DbErrorKind::NotFound, kDbErrNoColumn, "Item cannot be found in the collection.");
+        return -1;
+      }
+      cols += (cols.empty() ? "" : ", ") + QuoteIdentifier(origins_[static_cast<size_t>(col)]);
+      marks += marks.empty() ? "?" : ", ?";
+    }
+    sql += " (" + cols + ") VALUES (" + marks + ")";
+  }
+  if (!Write(sql, values, 0, err)) return -1;
+  int64_t rowid = sqlite3_last_insert_rowid(db_->Handle());
+  long row = RowCount();
+  cells_.resize(cells_.size() + fields_.size());
+  rowIds_.push_back(rowid);
+  if (!RefreshRow(row, rowid, err)) return -1;
+  return row;
+}
+
+bool ResultSet::UpdateRow(long row, const std::vector<std::pair<int, Value>>& values,
+                          DbError* err) {
+  if (!CheckWritable(err)) return false;
+  if (row < 0 || row >= RowCount()) {
+    err->Set(DbErrorKind::NotFound, kDbErrFail, "Either BOF or EOF is True, or the current record has been deleted.");
+    return false;
+  }
+  if (values.empty()) return true;
+  std::string sets;
+  for (auto& [col, v] : values) {
+    if (col < 0 || col >= ColumnCount()) {
+      err->Set(DbErrorKind::NotFound, kDbErrNoColumn, "Item cannot be found in the collection.");
+      return false;
+    }
+    sets += (sets.empty() ? "" : ", ") + QuoteIdentifier(origins_[static_cast<size_t>(col)]) + " = ?";
+  }
+  std::string sql = "UPDATE " + QuoteIdentifier(tableUtf8_) + " SET " + sets + " WHERE rowid = ?";
+  int64_t rowid = rowIds_[static_cast<size_t>(row)];
+  if (!Write(sql, values, rowid, err)) return false;
+  if (sqlite3_changes(db_->Handle()) == 0) {
+    err->Set(DbErrorKind::NotFound, kDbErrFail, "The row was deleted by another user.");
+    return false;
+  }
+  return RefreshRow(row, rowid, err);
+}
+
+bool ResultSet::DeleteRow(long row, DbError* err) {
+  if (!CheckWritable(err)) return false;
+  if (row < 0 || row >= RowCount()) {
+    err->Set(DbErrorKind::NotFound, kDbErrFail, "Either BOF or EOF is True, or the current record has been deleted.");
+    return false;
+  }
+  if (!Write("DELETE FROM " + QuoteIdentifier(tableUtf8_) + " WHERE rowid = ?", {},
+             rowIds_[static_cast<size_t>(row)], err))
+    return false;
+  size_t n = fields_.size();
+  cells_.erase(cells_.begin() + static_cast<long>(static_cast<size_t>(row) * n),
+               cells_.begin() + static_cast<long>(static_cast<size_t>(row + 1) * n));
+  rowIds_.erase(rowIds_.begin() + row);
+  return true;
+}
+
+bool ResultSet::RefreshRow(long row, int64_t rowid, DbError* err) {
+  std::string cols;
+  for (auto& o : origins_) cols += (cols.empty() ? "" : ", ") + QuoteIdentifier(o);
+  std::string sql = "SELECT " + cols + " FROM " + QuoteIdentifier(tableUtf8_) + " WHERE rowid = ?";
+  sqlite3_stmt* st = db_->PrepareInternal(sql, err);
+  if (!st) return false;
+  sqlite3_bind_int64(st, 1, rowid);
+  int rc = sqlite3_step(st);
+  bool ok = rc == SQLITE_ROW;
+  if (ok) ReadRow(st, cells_.data() + static_cast<size_t>(row) * fields_.size());
+  else if (rc == SQLITE_DONE) err->Set(DbErrorKind::NotFound, kDbErrFail, "The row cannot be found.");
+  else ClassifySqliteError(rc, sqlite3_errmsg(db_->Handle()), err);
+  sqlite3_reset(st);
+  return ok;
+}
+
+}  // namespace platform::data

@@ -1,0 +1,113 @@
+// A static, client-side result: every row of a query fetched at once, the
+// exact row count known, values typed by their columns' declared types.
+// When the query read one table (rowid appended by the translator) the rows
+// can be edited, added and deleted; changes are written back at once by
+// rowid, and an added row is read back so its autonumber is visible.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/data/dbvalue.h"
+#include "platform/data/jettypes.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::data {
+
+class Database;
+
+struct FieldInfo {
+  std::string name;          // GBK, as the query names the column
+  JetColumnType type;        // declared type, or derived from the values
+  bool typeDeclared = false; // false for expressions
+  std::string table;         // origin table (GBK), empty for expressions
+  std::string column;        // origin column (GBK)
+  bool notNull = false;
+  bool autoIncrement = false;
+  bool primaryKey = false;
+};
+
+class ResultSet {
+ public:
+  ~ResultSet();
+  ResultSet(const ResultSet&) = delete;
+  ResultSet& operator=(const ResultSet&) = delete;
+
+  int ColumnCount() const { return static_cast<int>(fields_.size()); }
+  const FieldInfo& Field(int col) const { return fields_[static_cast<size_t>(col)]; }
+  // Column index by name (ASCII case-insensitive), or -1.
+  int FindColumn(std::string_view gbkName) const;
+
+  long RowCount() const { return static_cast<long>(rowIds_.size()); }
+
+  // Typed access; row and column must be in range.
+  ValueKind Kind(long row, int col) const { return Cell(row, col).kind; }
+  bool IsNull(long row, int col) const { return Cell(row, col).kind == ValueKind::Null; }
+  int64_t Int(long row, int col) const;
+  double Dbl(long row, int col) const;
+  std::string_view Text(long row, int col) const;  // Text/Binary bytes (GBK)
+  Value Get(long row, int col) const;
+  // Appends the value's text form (see AppendValueText); Single columns use
+  // 10 digits, other floats 20.
+  void AppendText(long row, int col, std::string* out) const;
+
+  // ---- writing back ----
+  bool Updatable() const { return updatable_; }
+  const std::string& Table() const { return table_; }
+  // Checks and converts a value for a column (the per-field step of an
+  // edit): false with `err` when the column cannot take it.
+  bool ConvertValue(int col, const Value& in, Value* out, DbError* err) const;
+  // Adds a row with the given (column, value) pairs; other columns take their
+  // defaults. The row is appended to the result and its index returned (-1
+  // on failure).
+  long AddRow(const std::vector<std::pair<int, Value>>& values, DbError* err);
+  bool UpdateRow(long row, const std::vector<std::pair<int, Value>>& values, DbError* err);
+  bool DeleteRow(long row, DbError* err);
+
+ private:
+  friend class Database;
+  struct Slot {
+    ValueKind kind = ValueKind::Null;
+    uint32_t len = 0;
+    union {
+      int64_t i;
+      double d;
+      uint64_t off;
+    };
+    Slot() : i(0) {}
+  };
+
+  explicit ResultSet(Database* db) : db_(db) {}
+  const Slot& Cell(long row, int col) const {
+    return cells_[static_cast<size_t>(row) * fields_.size() + static_cast<size_t>(col)];
+  }
+  // Reads the current row of `stmt` into `out` (ColumnCount slots).
+  void ReadRow(sqlite3_stmt* stmt, Slot* out);
+  bool Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::string& table);
+  bool Fetch(sqlite3_stmt* stmt, DbError* err);
+  bool RefreshRow(long row, int64_t rowid, DbError* err);
+  bool CheckWritable(DbError* err) const;
+  bool Write(const std::string& sql, const std::vector<std::pair<int, Value>>& values,
+             int64_t rowid, DbError* err);
+
+  Database* db_;
+  std::vector<FieldInfo> fields_;
+  std::unordered_map<std::string, int> index_;  // lower-cased name -> column
+  std::vector<Slot> cells_;
+  std::vector<int64_t> rowIds_;
+  std::string arena_;     // text and binary bytes of all cells
+  int dataColumns_ = 0;   // columns before the appended rowid
+  bool hasRowid_ = false;
+  bool updatable_ = false;
+  std::string table_;     // GBK
+  std::string tableUtf8_;
+  std::vector<std::string> origins_;  // origin column names, UTF-8
+};
+
+}  // namespace platform::data

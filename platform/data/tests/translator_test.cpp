@@ -1,0 +1,134 @@
+// The dialect translator and the date arithmetic behind its functions.
+#include <gtest/gtest.h>
+
+#include "platform/base/codepage.h"
+#include "platform/data/jetdate.h"
+#include "platform/data/jetsql.h"
+
+namespace platform::data {
+namespace {
+
+// The translator works on UTF-8; literals here are GBK.
+std::string U(const char* gbk) { return platform::GbkToUtf8(gbk); }
+
+TEST(Translator, RewritesTheDialect) {
+  struct Case {
+    const char* jet;
+    const char* sqlite;
+  } cases[] = {
+      {"select top 1 * from list", "SELECT * from list LIMIT 1"},
+      {"select top 50 * from list order by ID desc", "SELECT * from list order by ID desc LIMIT 50"},
+      {"select distinct  * from [my table] where x=\"a\"\"b\"",
+       "SELECT DISTINCT * from \"my table\" where x = 'a\"b'"},
+      {"select x--5 from t", "SELECT x - - 5 from t"},
+      {"select a & b & 1 from t", "SELECT jet_concat(a, b, 1) from t"},
+      {"select a & b + 1 from t", "SELECT jet_concat(a, (b + 1)) from t"},
+      {"select 7/2, 7\\2, 2^3 from t",
+       "SELECT (CAST(7 AS REAL) / 2), jet_idiv(7, 2), jet_pow(2, 3) from t"},
+      {"select * from t where d > #2024-3-5# and flag=true", "SELECT * from t where d > 45356.0 and flag = -1"},
+      {"select iif(isnull(a), nz(b), left(c,2)) from t",
+       "SELECT (CASE WHEN (-((a) IS NULL)) THEN ifnull(b, '') ELSE jet_left(c, 2) END) from t"},
+      {"update list,会员卡 set list.推荐人卡号='' where 会员卡.卡名='推荐人' and list.推荐人卡号=会员卡.卡号",
+       "UPDATE \"list\" SET \"推荐人卡号\" = (SELECT '' FROM \"会员卡\" WHERE (会员卡.卡名 = '推荐人' and "
+       "list.推荐人卡号 = 会员卡.卡号) LIMIT 1) WHERE EXISTS (SELECT 1 FROM \"会员卡\" WHERE "
+       "(会员卡.卡名 = '推荐人' and list.推荐人卡号 = 会员卡.卡号))"},
+      {"update  会员卡 set 积分=积分+(-5) where 卡号='1'",
+       "UPDATE \"会员卡\" SET \"积分\" = 积分 + (- 5) WHERE (卡号 = '1')"},
+      {"delete * from t where a=1", "DELETE FROM \"t\" WHERE a = 1"},
+      {"alter table list add 先生生日类型 TEXT(4)",
+       "ALTER TABLE \"list\" ADD COLUMN \"先生生日类型\" TEXT(4) COLLATE NOCASE CONSTRAINT "
+       "\"jet_len_先生生日类型\" CHECK(length(\"先生生日类型\")<=4)"},
+      {"create table x(ID COUNTER PRIMARY KEY, n LONG NOT NULL DEFAULT 0, m Memo, y YESNO)",
+       "CREATE TABLE \"x\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"n\" LONG NOT NULL DEFAULT 0, "
+       "\"m\" LONGTEXT COLLATE NOCASE, \"y\" BIT DEFAULT 0)"},
+      {"create unique index ix on t (a, b desc) with disallow null",
+       "CREATE UNIQUE INDEX \"ix\" ON \"t\" (\"a\", \"b\" DESC)"},
+  };
+  for (const Case& c : cases) {
+    Translation t = TranslateJetSql(U(c.jet));
+    EXPECT_EQ(t.error, "") << U(c.jet);
+    EXPECT_EQ(t.sql, U(c.sqlite)) << U(c.jet);
+  }
+}
+
+TEST(Translator, ReportsWhatTheEngineNeeds) {
+  TranslateOptions withRowid;
+  withRowid.appendRowid = true;
+  Translation t = TranslateJetSql("select top 1 * from list where a=1", withRowid);
+  EXPECT_TRUE(t.rowidAppended);
+  EXPECT_EQ(t.table, "list");
+  EXPECT_EQ(t.sql, "SELECT *, \"list\".rowid AS __jet_rowid from list where a = 1 LIMIT 1");
+  EXPECT_FALSE(TranslateJetSql("select distinct * from list", withRowid).rowidAppended);
+  EXPECT_FALSE(TranslateJetSql("select * from a, b", withRowid).rowidAppended);
+
+  t = TranslateJetSql(U("ALTER TABLE 短信发送队列 ALTER COLUMN 号码 Memo"));
+  EXPECT_EQ(t.kind, StatementKind::AlterColumn);
+  EXPECT_EQ(t.column.name, U("号码"));
+  EXPECT_EQ(t.column.type.type, JetType::Memo);
+
+  for (const char* bad : {"select 'abc from t", "select * from t where (a", "select #2024-13-45#",
+                          "create table x(a NOSUCHTYPE)", "select top 5 percent * from t"})
+    EXPECT_NE(TranslateJetSql(bad).error, "") << bad;
+}
+
+double D(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
+  double r = 0;
+  EXPECT_TRUE(PartsToSerial({y, m, d, h, n, s}, &r));
+  return r;
+}
+
+TEST(Dates, DiffCountsBoundariesCrossed) {
+  struct Case {
+    const char* interval;
+    double a, b;
+    long long expected;
+  } cases[] = {
+      {"yyyy", D(2023, 12, 31), D(2024, 1, 1), 1},
+      {"yyyy", D(2024, 1, 1), D(2024, 12, 31), 0},
+      {"m", D(2024, 1, 31), D(2024, 2, 1), 1},
+      {"m", D(2024, 2, 1), D(2024, 2, 29), 0},
+      {"m", D(2024, 3, 5), D(2023, 5, 1), -10},
+      {"d", D(2024, 3, 5, 23, 59, 59), D(2024, 3, 6), 1},
+      {"d", D(1899, 12, 29, 18), D(1899, 12, 31, 6), 2},
+      {"ww", D(2024, 3, 9), D(2024, 3, 10), 1},  // Saturday to Sunday
+      {"w", D(2024, 3, 9), D(2024, 3, 15), 0},
+      {"h", D(2024, 3, 5, 10, 59), D(2024, 3, 5, 11, 0), 1},
+      {"q", D(2024, 3, 31), D(2024, 4, 1), 1},
+  };
+  for (const Case& c : cases) {
+    long long r = 0;
+    ASSERT_TRUE(SerialDateDiff(c.interval, c.a, c.b, &r)) << c.interval;
+    EXPECT_EQ(r, c.expected) << c.interval << " " << FormatSerialDate(c.a) << " " << FormatSerialDate(c.b);
+  }
+  long long r;
+  EXPECT_FALSE(SerialDateDiff("x", 0, 0, &r));
+}
+
+TEST(Dates, AddParseAndFormat) {
+  double r = 0;
+  ASSERT_TRUE(SerialDateAdd("m", 1, D(2024, 1, 31), &r));
+  EXPECT_EQ(FormatSerialDate(r), "2024-02-29 00:00:00");
+  ASSERT_TRUE(SerialDateAdd("yyyy", -1, D(2024, 2, 29, 8, 30), &r));
+  EXPECT_EQ(FormatSerialDate(r), "2023-02-28 08:30:00");
+  ASSERT_TRUE(SerialDateAdd("n", -90, D(2024, 3, 5), &r));
+  EXPECT_EQ(FormatSerialDate(r), "2024-03-04 22:30:00");
+
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"2024-3-5", "2024-03-05 00:00:00"},       {" 2024/03/05 8:09 ", "2024-03-05 08:09:00"},
+      {"3/5/2024", "2024-03-05 00:00:00"},       {"2024-03-05 11:30:00 PM", "2024-03-05 23:30:00"},
+      {"2024年3月5日", "2024-03-05 00:00:00"},   {"24-3-5", "2024-03-05 00:00:00"},
+      {"1940-01-01", "1940-01-01 00:00:00"},     {"45356", "2024-03-05 00:00:00"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ParseDateText(c.text, &r)) << c.text;
+    EXPECT_EQ(FormatSerialDate(r), c.expected) << c.text;
+  }
+  for (const char* bad : {"", "abc", "2024-2-30", "2024-13-1", "2024-3-5 25:00", "2024-3-5x"})
+    EXPECT_FALSE(ParseDateText(bad, &r)) << bad;
+}
+
+}  // namespace
+}  // namespace platform::data

@@ -1,0 +1,172 @@
+// Clipping: the application's clip region and meta region of a DC, kept in
+// device coordinates.
+#include <algorithm>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/raster.h"
+
+using platform::DcLock;
+using platform::FindAs;
+using platform::Region;
+using platform::RegionObj;
+
+namespace {
+
+// "Everything": what a DC without a clip region draws into.
+Region Everything() { return Region(RECT{-0x4000000, -0x4000000, 0x4000000, 0x4000000}); }
+
+int EffectiveKind(DcLock& dc) { return dc->ClipSurface().Kind(); }
+
+}  // namespace
+
+int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
+  DcLock dc(hdc);
+  if (!dc) return ERROR;
+  auto r = FindAs<RegionObj>(hrgn);
+  if (!r) {
+    if (mode != RGN_COPY) return ERROR;
+    dc->st.clip.reset();
+    return EffectiveKind(dc);
+  }
+  if (mode == RGN_COPY) {
+    dc->st.clip = r->rgn;
+  } else {
+    if (mode < RGN_AND || mode > RGN_DIFF) return ERROR;
+    Region cur = dc->st.clip ? *dc->st.clip : Everything();
+    dc->st.clip = Region::Combine(cur, r->rgn, mode);
+  }
+  return EffectiveKind(dc);
+}
+
+int SelectClipRgn(HDC hdc, HRGN hrgn) { return ExtSelectClipRgn(hdc, hrgn, RGN_COPY); }
+
+int IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
+  DcLock dc(hdc);
+  if (!dc) return ERROR;
+  Region rect(dc->ToDeviceRect(RECT{l, t, r, b}));
+  dc->st.clip = dc->st.clip ? Region::Combine(*dc->st.clip, rect, RGN_AND) : rect;
+  return EffectiveKind(dc);
+}
+
+int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
+  DcLock dc(hdc);
+  if (!dc) return ERROR;
+  Region rect(dc->ToDeviceRect(RECT{l, t, r, b}));
+  Region cur = dc->st.clip ? *dc->st.clip : Region(RECT{0, 0, dc->devWidth, dc->devHeight});
+  if (!dc->st.clip && dc->surf) cur = Region(RECT{-dc->origin.x, -dc->origin.y, dc->surf->width - dc->origin.x,
+                                                  dc->surf->height - dc->origin.y});
+  dc->st.clip = Region::Combine(cur, rect, RGN_DIFF);
+  return EffectiveKind(dc);
+}
+
+int OffsetClipRgn(HDC hdc, int x, int y) {
+  DcLock dc(hdc);
+  if (!dc) return ERROR;
+  if (dc->st.clip) {
+    POINT a = dc->ToDevice(POINT{0, 0}), b = dc->ToDevice(POINT{x, y});
+    dc->st.clip->Offset(b.x - a.x, b.y - a.y);
+  }
+  return EffectiveKind(dc);
+}
+
+int GetClipBox(HDC hdc, LPRECT rc) {
+  DcLock dc(hdc);
+  if (!dc || !rc) return ERROR;
+  Region eff = dc->ClipSurface();
+  RECT b = eff.Bounds();
+  b.left -= dc->origin.x;
+  b.right -= dc->origin.x;
+  b.top -= dc->origin.y;
+  b.bottom -= dc->origin.y;
+  if (eff.Empty()) {
+    *rc = RECT{0, 0, 0, 0};
+    return NULLREGION;
+  }
+  POINT a = dc->ToLogical(POINT{b.left, b.top}), c = dc->ToLogical(POINT{b.right, b.bottom});
+  if (dc->Mirrored()) {
+    a = dc->ToLogical(POINT{b.left - 1, b.top});
+    c = dc->ToLogical(POINT{b.right - 1, b.bottom});
+  }
+  *rc = RECT{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+  return eff.Kind();
+}
+
+int GetClipRgn(HDC hdc, HRGN hrgn) {
+  DcLock dc(hdc);
+  auto r = FindAs<RegionObj>(hrgn);
+  if (!dc || !r) return -1;
+  if (!dc->st.clip) return 0;
+  r->rgn = *dc->st.clip;
+  return 1;
+}
+
+int GetMetaRgn(HDC hdc, HRGN hrgn) {
+  DcLock dc(hdc);
+  auto r = FindAs<RegionObj>(hrgn);
+  if (!dc || !r) return 0;
+  if (!dc->st.meta) return 0;
+  r->rgn = *dc->st.meta;
+  return 1;
+}
+
+int SetMetaRgn(HDC hdc) {
+  DcLock dc(hdc);
+  if (!dc) return ERROR;
+  if (dc->st.clip) {
+    dc->st.meta = dc->st.meta ? Region::Combine(*dc->st.meta, *dc->st.clip, RGN_AND) : *dc->st.clip;
+    dc->st.clip.reset();
+  }
+  return EffectiveKind(dc);
+}
+
+int GetRandomRgn(HDC hdc, HRGN hrgn, INT which) {
+  DcLock dc(hdc);
+  auto r = FindAs<RegionObj>(hrgn);
+  if (!dc || !r) return -1;
+  switch (which) {
+    case 1:
+      if (!dc->st.clip) return 0;
+      r->rgn = *dc->st.clip;
+      return 1;
+    case 2:
+      if (!dc->st.meta) return 0;
+      r->rgn = *dc->st.meta;
+      return 1;
+    case 3:
+      if (!dc->st.clip && !dc->st.meta) return 0;
+      r->rgn = dc->st.clip && dc->st.meta ? Region::Combine(*dc->st.clip, *dc->st.meta, RGN_AND)
+                                          : (dc->st.clip ? *dc->st.clip : *dc->st.meta);
+      return 1;
+    case SYSRGN: {
+      // The visible region in surface (screen) coordinates.
+      Region v;
+      if (dc->surf) v.SetRect(RECT{0, 0, dc->surf->width, dc->surf->height});
+      if (dc->vis) {
+        Region vis = *dc->vis;
+        vis.Offset(dc->origin.x, dc->origin.y);
+        v = Region::Combine(v, vis, RGN_AND);
+      }
+      r->rgn = v;
+      return 1;
+    }
+  }
+  return -1;
+}
+
+BOOL PtVisible(HDC hdc, int x, int y) {
+  DcLock dc(hdc);
+  if (!dc) return -1;
+  POINT d = dc->ToDevice(POINT{x, y});
+  return dc->ClipSurface().Contains(d.x + dc->origin.x, d.y + dc->origin.y);
+}
+
+BOOL RectVisible(HDC hdc, const RECT* rc) {
+  DcLock dc(hdc);
+  if (!dc || !rc) return FALSE;
+  RECT d = dc->ToDeviceRect(*rc);
+  d.left += dc->origin.x;
+  d.right += dc->origin.x;
+  d.top += dc->origin.y;
+  d.bottom += dc->origin.y;
+  return dc->ClipSurface().Intersects(d);
+}

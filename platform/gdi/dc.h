@@ -1,0 +1,103 @@
+// Device contexts: the drawing state over a surface. A DC is a memory DC
+// (its surface is the selected bitmap), the display DC, or a DC the window
+// manager made over a surface with an origin, a visible region and an owner.
+#pragma once
+
+#include <mutex>
+#include <optional>
+
+#include "platform/gdi/gdiobj.h"
+
+namespace platform {
+
+struct PathData {
+  std::vector<POINT> pts;   // device coordinates
+  std::vector<BYTE> types;  // PT_x
+};
+
+struct DcState {
+  std::shared_ptr<PenObj> pen;
+  std::shared_ptr<BrushObj> brush;
+  std::shared_ptr<FontObj> font;
+  std::shared_ptr<BitmapObj> bitmap;
+  std::shared_ptr<PaletteObj> palette;
+  COLORREF textColor = 0;
+  COLORREF bkColor = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  int polyFill = ALTERNATE;
+  int stretchMode = BLACKONWHITE;
+  UINT textAlign = 0;
+  int charExtra = 0;
+  int mapMode = MM_TEXT;
+  POINT winOrg{0, 0}, vpOrg{0, 0};
+  SIZE winExt{1, 1}, vpExt{1, 1};
+  POINT cur{0, 0};  // logical
+  POINT brushOrg{0, 0};
+  DWORD layout = 0;
+  COLORREF dcBrushColor = RGB(255, 255, 255);
+  COLORREF dcPenColor = 0;
+  int arcDirection = AD_COUNTERCLOCKWISE;
+  std::optional<Region> clip;  // the application's clip region, device coordinates
+  std::optional<Region> meta;
+  int relAbs = 1;
+};
+
+struct DcObj : GdiObject {
+  DcObj(int t) : GdiObject(t) {}
+  std::recursive_mutex lock;
+  DcState st;
+  std::vector<DcState> saved;
+  std::shared_ptr<Surface> surf;  // null for a memory DC without a bitmap beyond the stock one
+  bool display = false;
+  POINT origin{0, 0};
+  int devWidth = 0, devHeight = 0;  // device size for capabilities and mirroring
+  std::optional<Region> vis;        // device coordinates, from the owner
+  DcOwner* owner = nullptr;
+  // Path state.
+  bool pathOpen = false;
+  bool pathClosed = false;  // EndPath done, path available
+  PathData path;
+
+  // The effective clip in surface coordinates (surface bounds, visible region,
+  // application clip, meta region).
+  Region ClipSurface() const;
+  // Logical to device and device to logical (device = before the origin).
+  POINT ToDevice(POINT p) const;  // pixel position
+  POINT ToDeviceEdge(POINT p) const;  // rectangle edge (mirroring maps to W - x)
+  POINT ToLogical(POINT p) const;
+  RECT ToDeviceRect(const RECT& r) const;  // normalised, edges
+  int ScaleX(int v) const;  // a logical width to device units
+  int ScaleY(int v) const;
+  bool Mirrored() const { return (st.layout & LAYOUT_RTL) != 0; }
+  int Width() const { return devWidth; }
+};
+
+// Locks a DC for one call: finds it, lets the owner prepare it, and after the
+// call reports the touched bounds to the owner.
+class DcLock {
+ public:
+  explicit DcLock(HDC h);
+  ~DcLock();
+  explicit operator bool() const { return dc_ != nullptr; }
+  DcObj* operator->() const { return dc_.get(); }
+  DcObj& operator*() const { return *dc_; }
+  // Adds a surface-coordinate rectangle to what the owner is told was drawn.
+  void Touch(const RECT& r);
+  HDC handle() const { return h_; }
+
+ private:
+  HDC h_;
+  std::shared_ptr<DcObj> dc_;
+  std::unique_lock<std::recursive_mutex> guard_;
+  RECT touched_{0, 0, 0, 0};
+};
+
+// Memory DCs follow the bitmap selected into them.
+void SetDcSurfaceFromBitmap(DcObj& dc);
+
+// The pen and brush colours that take DC_PEN/DC_BRUSH into account.
+COLORREF PenColor(const DcObj& dc);
+COLORREF BrushColor(const DcObj& dc);
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+// Realised fonts: a LOGFONT at a device size, mapped to an installed face
+// through fontconfig and rendered by FreeType, or to one of the layer's own
+// faces: the symbol face answering "Marlett" and the fixed-metric test face
+// "TamsTest". The face standing for "宋体" (and for any face that is not
+// installed) keeps that font's cell metrics: half-width characters take half
+// the em, full-width characters the whole em, and the cell height is the em.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gdi/gdidefs.h"
+
+namespace platform {
+
+struct Glyph {
+  int advance = 0;            // pixels along the baseline
+  int left = 0, top = 0;      // bitmap origin relative to the pen position (top: above the baseline)
+  int width = 0, height = 0;  // bitmap size
+  std::vector<uint8_t> cov;   // coverage 0..255, width x height
+};
+
+struct FontMetrics {
+  int height = 0, ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
+  int aveCharWidth = 0, maxCharWidth = 0, weight = FW_NORMAL, overhang = 0;
+  bool italic = false, underline = false, strikeOut = false;
+  int charSet = DEFAULT_CHARSET;
+  int pitchAndFamily = 0;  // TMPF_ bits and family
+  int underlinePos = 0, underlineThickness = 1, strikePos = 0;  // below/above the baseline
+};
+
+struct FontInstance {
+  virtual ~FontInstance() = default;
+  FontMetrics m;
+  std::u16string requestedFace;  // what GetTextFace reports
+  std::u16string actualFamily;   // the face really used
+  // Escapement in tenths of a degree (text direction).
+  int escapement = 0;
+  // Advance of one character in pixels.
+  int Advance(char32_t c);
+  // The cached glyph of a character.
+  const Glyph& GlyphOf(char32_t c);
+  // ABC widths (a: left bearing, b: black width, c: right bearing).
+  void Abc(char32_t c, int* a, int* b, int* cc);
+
+ protected:
+  virtual void Render(char32_t c, Glyph& g) = 0;
+  std::mutex lock_;
+  std::unordered_map<char32_t, Glyph> cache_;
+};
+
+// The realised font for a logical font at a device height (lfHeight already
+// scaled to device units); shared between DCs.
+std::shared_ptr<FontInstance> GetFontInstance(const LOGFONTW& lf);
+
+// Faces that EnumFontFamiliesEx reports: the installed families plus the
+// aliases the layer answers itself.
+std::vector<std::u16string> FontFamilies();
+bool IsAliasFace(const std::u16string& face);
+
+}  // namespace platform

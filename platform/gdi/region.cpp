@@ -1,0 +1,192 @@
+#include "platform/gdi/region.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace platform {
+
+void Region::SetRect(const RECT& r) {
+  bands_.clear();
+  int l = std::min(r.left, r.right), rr = std::max(r.left, r.right);
+  int t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
+  if (l < rr && t < b) bands_.push_back(Band{t, b, {l, rr}});
+}
+
+int Region::Kind() const {
+  if (bands_.empty()) return 1;
+  if (bands_.size() == 1 && bands_[0].xs.size() == 2) return 2;
+  return 3;
+}
+
+RECT Region::Bounds() const {
+  if (bands_.empty()) return RECT{0, 0, 0, 0};
+  RECT r{INT_MAX, bands_.front().top, INT_MIN, bands_.back().bottom};
+  for (auto& b : bands_) {
+    r.left = std::min(r.left, b.xs.front());
+    r.right = std::max(r.right, b.xs.back());
+  }
+  return r;
+}
+
+const Region::Band* Region::BandAt(int y) const {
+  auto it = std::upper_bound(bands_.begin(), bands_.end(), y,
+                             [](int v, const Band& b) { return v < b.bottom; });
+  if (it == bands_.end() || y < it->top) return nullptr;
+  return &*it;
+}
+
+bool Region::Contains(int x, int y) const {
+  const Band* b = BandAt(y);
+  if (!b) return false;
+  for (size_t i = 0; i < b->xs.size(); i += 2)
+    if (x >= b->xs[i] && x < b->xs[i + 1]) return true;
+  return false;
+}
+
+bool Region::Intersects(const RECT& r) const {
+  for (auto& b : bands_) {
+    if (b.bottom <= r.top || b.top >= r.bottom) continue;
+    for (size_t i = 0; i < b.xs.size(); i += 2)
+      if (b.xs[i] < r.right && b.xs[i + 1] > r.left) return true;
+  }
+  return false;
+}
+
+void Region::Offset(int dx, int dy) {
+  for (auto& b : bands_) {
+    b.top += dy;
+    b.bottom += dy;
+    for (int& x : b.xs) x += dx;
+  }
+}
+
+bool Region::operator==(const Region& o) const {
+  if (bands_.size() != o.bands_.size()) return false;
+  for (size_t i = 0; i < bands_.size(); ++i)
+    if (bands_[i].top != o.bands_[i].top || bands_[i].bottom != o.bands_[i].bottom ||
+        bands_[i].xs != o.bands_[i].xs)
+      return false;
+  return true;
+}
+
+void Region::AppendBand(int top, int bottom, std::vector<int> xs) {
+  if (xs.empty() || top >= bottom) return;
+  if (!bands_.empty() && bands_.back().bottom == top && bands_.back().xs == xs) {
+    bands_.back().bottom = bottom;
+    return;
+  }
+  bands_.push_back(Band{top, bottom, std::move(xs)});
+}
+
+namespace {
+
+// Combines two sorted interval lists by a boolean operation.
+void CombineRow(const std::vector<int>* a, const std::vector<int>* b, int op, std::vector<int>& out) {
+  out.clear();
+  static const std::vector<int> none;
+  const std::vector<int>& A = a ? *a : none;
+  const std::vector<int>& B = b ? *b : none;
+  size_t i = 0, j = 0;
+  bool inA = false, inB = false, in = false;
+  int start = 0;
+  while (i < A.size() || j < B.size()) {
+    int x;
+    if (j >= B.size() || (i < A.size() && A[i] <= B[j]))
+      x = A[i];
+    else
+      x = B[j];
+    while (i < A.size() && A[i] == x) {
+      inA = !inA;
+      ++i;
+    }
+    while (j < B.size() && B[j] == x) {
+      inB = !inB;
+      ++j;
+    }
+    bool now;
+    switch (op) {
+      case 1: now = inA && inB; break;
+      case 2: now = inA || inB; break;
+      case 3: now = inA != inB; break;
+      default: now = inA && !inB; break;
+    }
+    if (now && !in) {
+      start = x;
+      in = true;
+    } else if (!now && in) {
+      in = false;
+      if (!out.empty() && out.back() == start)
+        out.back() = x;
+      else if (x > start) {
+        out.push_back(start);
+        out.push_back(x);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Region Region::Combine(const Region& a, const Region& b, int op) {
+  Region r;
+  if (op == 1 && (a.Empty() || b.Empty())) return r;
+  if (op == 4 && (a.Empty() || b.Empty())) return a;
+  if ((op == 2 || op == 3) && b.Empty()) return a;
+  if ((op == 2 || op == 3) && a.Empty()) return b;
+  std::vector<int> ys;
+  ys.reserve((a.bands_.size() + b.bands_.size()) * 2);
+  for (auto& x : a.bands_) {
+    ys.push_back(x.top);
+    ys.push_back(x.bottom);
+  }
+  for (auto& x : b.bands_) {
+    ys.push_back(x.top);
+    ys.push_back(x.bottom);
+  }
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  size_t ia = 0, ib = 0;
+  std::vector<int> row;
+  for (size_t k = 0; k + 1 < ys.size(); ++k) {
+    int y0 = ys[k], y1 = ys[k + 1];
+    while (ia < a.bands_.size() && a.bands_[ia].bottom <= y0) ++ia;
+    while (ib < b.bands_.size() && b.bands_[ib].bottom <= y0) ++ib;
+    const std::vector<int>* ra = (ia < a.bands_.size() && a.bands_[ia].top <= y0) ? &a.bands_[ia].xs : nullptr;
+    const std::vector<int>* rb = (ib < b.bands_.size() && b.bands_[ib].top <= y0) ? &b.bands_[ib].xs : nullptr;
+    if (!ra && !rb) continue;
+    CombineRow(ra, rb, op, row);
+    r.AppendBand(y0, y1, row);
+  }
+  return r;
+}
+
+Region Region::FromSpans(std::vector<std::array<int, 3>>& spans) {
+  std::sort(spans.begin(), spans.end());
+  Region r;
+  std::vector<int> row, merged;
+  size_t i = 0;
+  while (i < spans.size()) {
+    int y = spans[i][0];
+    row.clear();
+    for (; i < spans.size() && spans[i][0] == y; ++i) {
+      if (spans[i][1] >= spans[i][2]) continue;
+      if (!row.empty() && spans[i][1] <= row.back()) {
+        row.back() = std::max(row.back(), spans[i][2]);
+      } else {
+        row.push_back(spans[i][1]);
+        row.push_back(spans[i][2]);
+      }
+    }
+    r.AppendBand(y, y + 1, row);
+  }
+  return r;
+}
+
+std::vector<RECT> Region::Rects() const {
+  std::vector<RECT> out;
+  for (auto& b : bands_)
+    for (size_t i = 0; i < b.xs.size(); i += 2) out.push_back(RECT{b.xs[i], b.top, b.xs[i + 1], b.bottom});
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// Regions as y-x banded rectangle lists: each band is a run of rows with
+// the same set of disjoint x intervals. Bands are sorted and never empty;
+// adjacent bands with equal intervals are merged, so two equal areas have
+// equal representations.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/base/wintypes.h"
+
+namespace platform {
+
+class Region {
+ public:
+  struct Band {
+    int top, bottom;
+    std::vector<int> xs;  // pairs [x0, x1)
+  };
+
+  Region() = default;
+  explicit Region(const RECT& r) { SetRect(r); }
+
+  void Clear() { bands_.clear(); }
+  void SetRect(const RECT& r);
+  bool Empty() const { return bands_.empty(); }
+  // NULLREGION, SIMPLEREGION or COMPLEXREGION.
+  int Kind() const;
+  RECT Bounds() const;
+  bool Contains(int x, int y) const;
+  bool Intersects(const RECT& r) const;
+  void Offset(int dx, int dy);
+  bool operator==(const Region& o) const;
+
+  // op: RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF.
+  static Region Combine(const Region& a, const Region& b, int op);
+  Region& operator&=(const Region& o) { return *this = Combine(*this, o, 1); }
+
+  // Builds a region from sorted spans (y, x0, x1): rows may repeat.
+  static Region FromSpans(std::vector<std::array<int, 3>>& spans);
+  std::vector<RECT> Rects() const;
+  const std::vector<Band>& Bands() const { return bands_; }
+  // The band that holds row y, or null.
+  const Band* BandAt(int y) const;
+
+  void AppendBand(int top, int bottom, std::vector<int> xs);  // in order; merges
+
+ private:
+  std::vector<Band> bands_;
+};
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#include "platform/gdi/surface.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+int MaskShift(DWORD m) {
+  int s = 0;
+  if (!m) return 0;
+  while (!(m & 1)) {
+    m >>= 1;
+    ++s;
+  }
+  return s;
+}
+int MaskBits(DWORD m) {
+  int n = 0;
+  for (; m; m &= m - 1) ++n;
+  return n;
+}
+uint32_t Expand(uint32_t v, int bits) {
+  if (bits >= 8) return v >> (bits - 8);
+  if (bits == 0) return 0;
+  // Scale up the way the platform does: replicate the high bits.
+  uint32_t r = v << (8 - bits);
+  return r | (r >> bits);
+}
+
+}  // namespace
+
+uint32_t Surface::Get(int x, int y) const {
+  const uint8_t* r = Row(y);
+  switch (bpp) {
+    case 32: {
+      uint32_t v;
+      memcpy(&v, r + x * 4, 4);
+      return v;
+    }
+    case 24:
+      return r[x * 3] | (r[x * 3 + 1] << 8) | (r[x * 3 + 2] << 16);
+    case 16:
+      return r[x * 2] | (r[x * 2 + 1] << 8);
+    case 8:
+      return r[x];
+    case 4:
+      return (x & 1) ? (r[x >> 1] & 0x0F) : (r[x >> 1] >> 4);
+    case 1:
+      return (r[x >> 3] >> (7 - (x & 7))) & 1;
+  }
+  return 0;
+}
+
+void Surface::Put(int x, int y, uint32_t v) {
+  uint8_t* r = Row(y);
+  switch (bpp) {
+    case 32:
+      memcpy(r + x * 4, &v, 4);
+      break;
+    case 24:
+      r[x * 3] = (uint8_t)v;
+      r[x * 3 + 1] = (uint8_t)(v >> 8);
+      r[x * 3 + 2] = (uint8_t)(v >> 16);
+      break;
+    case 16:
+      r[x * 2] = (uint8_t)v;
+      r[x * 2 + 1] = (uint8_t)(v >> 8);
+      break;
+    case 8:
+      r[x] = (uint8_t)v;
+      break;
+    case 4: {
+      uint8_t& b = r[x >> 1];
+      b = (x & 1) ? (uint8_t)((b & 0xF0) | (v & 0x0F)) : (uint8_t)((b & 0x0F) | ((v & 0x0F) << 4));
+      break;
+    }
+    case 1: {
+      uint8_t bit = (uint8_t)(0x80 >> (x & 7));
+      if (v & 1)
+        r[x >> 3] |= bit;
+      else
+        r[x >> 3] &= (uint8_t)~bit;
+      break;
+    }
+  }
+}
+
+uint32_t Surface::FromColor(COLORREF c) const {
+  uint32_t red = GetRValue(c), green = GetGValue(c), blue = GetBValue(c);
+  switch (bpp) {
+    case 32:
+      if (masks[0] && (masks[0] != 0xFF0000 || masks[1] != 0xFF00 || masks[2] != 0xFF)) {
+        uint32_t v = 0;
+        const uint32_t ch[3] = {red, green, blue};
+        for (int i = 0; i < 3; ++i) {
+          int bits = MaskBits(masks[i]);
+          v |= ((ch[i] >> (8 - (bits > 8 ? 8 : bits))) << MaskShift(masks[i])) & masks[i];
+        }
+        return v;
+      }
+      return (red << 16) | (green << 8) | blue;
+    case 24:
+      return (red << 16) | (green << 8) | blue;
+    case 16:
+      if (masks[1] == 0x07E0) return ((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3);
+      return ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
+    default: {
+      // Nearest entry of the colour table.
+      if (palette.empty()) return 0;
+      if (bpp == 1 && palette.size() >= 2) {
+        // Mono surfaces map by brightness, as the platform does for pens and brushes.
+        auto lum = [](const RGBQUAD& q) { return q.rgbRed * 30 + q.rgbGreen * 59 + q.rgbBlue * 11; };
+        int l = (int)(red * 30 + green * 59 + blue * 11);
+        int d0 = l - lum(palette[0]), d1 = l - lum(palette[1]);
+        if (palette[0].rgbRed == red && palette[0].rgbGreen == green && palette[0].rgbBlue == blue) return 0;
+        if (palette[1].rgbRed == red && palette[1].rgbGreen == green && palette[1].rgbBlue == blue) return 1;
+        return (d0 * d0 <= d1 * d1) ? 0 : 1;
+      }
+      uint32_t best = 0;
+      long bestD = -1;
+      for (size_t i = 0; i < palette.size() && i < (1u << bpp); ++i) {
+        long dr = (long)palette[i].rgbRed - red, dg = (long)palette[i].rgbGreen - green,
+             db = (long)palette[i].rgbBlue - blue;
+        long d = dr * dr + dg * dg + db * db;
+        if (bestD < 0 || d < bestD) {
+          bestD = d;
+          best = (uint32_t)i;
+          if (d == 0) break;
+        }
+      }
+      return best;
+    }
+  }
+}
+
+COLORREF Surface::ToColor(uint32_t v) const {
+  switch (bpp) {
+    case 32:
+      if (masks[0] && (masks[0] != 0xFF0000 || masks[1] != 0xFF00 || masks[2] != 0xFF)) {
+        uint32_t ch[3];
+        for (int i = 0; i < 3; ++i) ch[i] = Expand((v & masks[i]) >> MaskShift(masks[i]), MaskBits(masks[i]));
+        return RGB(ch[0], ch[1], ch[2]);
+      }
+      [[fallthrough]];
+    case 24:
+      return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    case 16:
+      if (masks[1] == 0x07E0) return RGB(Expand((v >> 11) & 31, 5), Expand((v >> 5) & 63, 6), Expand(v & 31, 5));
+      return RGB(Expand((v >> 10) & 31, 5), Expand((v >> 5) & 31, 5), Expand(v & 31, 5));
+    default:
+      if (v < palette.size()) return RGB(palette[v].rgbRed, palette[v].rgbGreen, palette[v].rgbBlue);
+      return 0;
+  }
+}
+
+std::shared_ptr<Surface> NewSurface(int width, int height, int bpp, int align) {
+  auto s = std::make_shared<Surface>();
+  if (width < 0) width = 0;
+  if (height < 0) height = 0;
+  s->width = width;
+  s->height = height;
+  s->bpp = bpp;
+  int bitsPerRow = width * bpp;
+  int alignBits = align * 8;
+  s->stride = ((bitsPerRow + alignBits - 1) / alignBits) * align;
+  s->storage.assign((size_t)s->stride * height + 4, 0);
+  s->bits = s->storage.data();
+  if (bpp == 1) s->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+  return s;
+}
+
+namespace {
+struct Screen {
+  std::mutex lock;
+  std::shared_ptr<Surface> surface;
+};
+Screen& TheScreen() {
+  static Screen* s = new Screen;
+  return *s;
+}
+}  // namespace
+
+std::shared_ptr<Surface> ScreenSurface() {
+  Screen& s = TheScreen();
+  std::lock_guard<std::mutex> g(s.lock);
+  if (!s.surface) s.surface = NewSurface(1280, 800, 32);
+  return s.surface;
+}
+
+void SetScreenSize(int width, int height) {
+  Screen& s = TheScreen();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.surface = NewSurface(width, height, 32);
+}
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+// Pixel surfaces: the memory every DC draws on. A surface is a bitmap's bits
+// (a device-dependent bitmap, a DIB section with the caller's layout, or the
+// screen). Pixels are handled as raw values of the surface's format, so the
+// raster operations work on the bits exactly as stored.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/gdidefs.h"
+
+namespace platform {
+
+struct Surface {
+  int width = 0;
+  int height = 0;
+  int bpp = 32;        // 1, 4, 8, 16, 24 or 32
+  int stride = 0;      // bytes per row in memory
+  bool topDown = true; // false: the last row comes first in memory
+  bool dib = false;    // a DIB section: monochrome ones use their colour table
+  uint8_t* bits = nullptr;
+  std::vector<RGBQUAD> palette;      // for 1, 4 and 8 bpp
+  DWORD masks[3] = {0, 0, 0};        // 16 and 32 bpp channel masks
+  std::vector<uint8_t> storage;      // the bits when the surface owns them
+  void* external = nullptr;          // bits owned elsewhere (a caller's section)
+
+  uint8_t* Row(int y) const { return bits + (size_t)(topDown ? y : height - 1 - y) * stride; }
+  bool Mono() const { return bpp == 1; }
+
+  // Raw pixel value at (x, y); no bounds check.
+  uint32_t Get(int x, int y) const;
+  void Put(int x, int y, uint32_t raw);
+
+  // Colour conversions between COLORREF and the raw value of this format.
+  uint32_t FromColor(COLORREF c) const;
+  COLORREF ToColor(uint32_t raw) const;
+  uint32_t RawMask() const { return bpp == 32 ? 0xFFFFFFFFu : (1u << bpp) - 1; }
+};
+
+// A new zero-filled surface owning its bits. Rows are aligned to `align`
+// bytes (2 for device bitmaps, 4 for DIBs).
+std::shared_ptr<Surface> NewSurface(int width, int height, int bpp, int align = 4);
+
+// The screen surface behind CreateDC("DISPLAY"), 32 bpp. The window manager
+// sizes it before creating windows; it defaults to 1280x800.
+std::shared_ptr<Surface> ScreenSurface();
+void SetScreenSize(int width, int height);
+
+// The surface of a bitmap handle, or null.
+std::shared_ptr<Surface> SurfaceOfBitmap(HBITMAP bmp);
+
+// The owner of a DC made by the window manager over a surface (a window,
+// client or paint DC). The DC calls Prepare before each drawing call (the
+// owner may then move the origin or set a new visible region) and Drawn
+// after it with the touched bounds in surface coordinates.
+class DcOwner {
+ public:
+  virtual ~DcOwner() = default;
+  virtual void Prepare(HDC) {}
+  virtual void Drawn(HDC, const RECT& /*surfaceBounds*/) {}
+};
+
+// A DC over a surface whose device point (0,0) sits at `origin` of the
+// surface, with `width` x `height` device units (used by GetDeviceCaps and
+// mirrored layouts). The owner stays the caller's; it must outlive the DC.
+HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, int width, int height,
+                    DcOwner* owner);
+// Moves the device origin and size of a DC.
+void SetDcOrigin(HDC dc, POINT origin, int width, int height);
+// The owner's visible region in device coordinates: drawing is clipped to
+// it, then to the application's clip region. A null region means the whole
+// surface. The region is copied.
+void SetDcVisibleRegion(HDC dc, HRGN deviceRgn);
+POINT GetDcOrigin(HDC dc);
+
+// Writes a bitmap (or the bitmap selected into a memory DC, or a DC's
+// surface) to a PNG file; the path may be in Windows or Linux form.
+bool SaveSurfacePng(HGDIOBJ bitmapOrDc, const char* path);
+bool SaveSurfacePng(const Surface& s, const char* path);
+// Reads a PNG file into a new 32-bit top-down DIB section (alpha kept).
+HBITMAP LoadPngBitmap(const char* path);
+
+}  // namespace platform

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "platform/gdi/tests/gdi_fixture.h"
+
+TEST(Regions, CombineModesAndQueries) {
+  HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15), d = CreateRectRgn(0, 0, 0, 0);
+  struct Case {
+    int mode, kind, area;
+  } cases[] = {{RGN_AND, SIMPLEREGION, 25}, {RGN_OR, COMPLEXREGION, 175}, {RGN_XOR, COMPLEXREGION, 150},
+               {RGN_DIFF, COMPLEXREGION, 75}, {RGN_COPY, SIMPLEREGION, 100}};
+  for (auto& c : cases) {
+    EXPECT_EQ(CombineRgn(d, a, b, c.mode), c.kind) << c.mode;
+    int area = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) area += PtInRegion(d, x, y) ? 1 : 0;
+    EXPECT_EQ(area, c.area) << c.mode;
+  }
+  CombineRgn(d, a, a, RGN_DIFF);
+  RECT box;
+  EXPECT_EQ(GetRgnBox(d, &box), NULLREGION);
+  // Data round trip and equality.
+  CombineRgn(d, a, b, RGN_XOR);
+  DWORD size = GetRegionData(d, 0, nullptr);
+  std::vector<char> buf(size);
+  ASSERT_EQ(GetRegionData(d, size, reinterpret_cast<RGNDATA*>(buf.data())), size);
+  HRGN e = ExtCreateRegion(nullptr, size, reinterpret_cast<RGNDATA*>(buf.data()));
+  EXPECT_TRUE(EqualRgn(d, e));
+  OffsetRgn(e, 1, 0);
+  EXPECT_FALSE(EqualRgn(d, e));
+  RECT probe{14, 14, 20, 20};
+  EXPECT_TRUE(RectInRegion(d, &probe));
+  for (HRGN r : {a, b, d, e}) DeleteObject(r);
+}
+
+TEST(Clipping, ClipRectsAndBox) {
+  PixelSurface s(10, 10);
+  IntersectClipRect(s.dc, 2, 2, 8, 8);
+  ExcludeClipRect(s.dc, 4, 4, 6, 6);
+  RECT box;
+  EXPECT_EQ(GetClipBox(s.dc, &box), COMPLEXREGION);
+  EXPECT_EQ(box.left, 2);
+  EXPECT_EQ(box.right, 8);
+  PatBlt(s.dc, 0, 0, 10, 10, BLACKNESS);
+  EXPECT_EQ(s.Count(kBlack), 36 - 4);
+  EXPECT_EQ(s.At(4, 4), kWhite);
+  SelectClipRgn(s.dc, nullptr);
+  EXPECT_EQ(GetClipBox(s.dc, &box), SIMPLEREGION);
+  // Clipping is in device units: the window origin does not move it.
+  HRGN r = CreateRectRgn(0, 0, 3, 3);
+  SelectClipRgn(s.dc, r);
+  SetWindowOrgEx(s.dc, -5, -5, nullptr);
+  s.Fill(kWhite);
+  PatBlt(s.dc, -5, -5, 10, 10, BLACKNESS);
+  EXPECT_EQ(s.Count(kBlack), 9);
+  DeleteObject(r);
+}
+
+TEST(Blits, MonochromeToColourUsesTextAndBackgroundColours) {
+  PixelSurface s(4, 1);
+  const BYTE bits[] = {0xA0, 0};  // 1 0 1 0
+  HBITMAP mono = CreateBitmap(4, 1, 1, 1, bits);
+  HDC mdc = CreateCompatibleDC(s.dc);
+  HGDIOBJ old = SelectObject(mdc, mono);
+  SetTextColor(s.dc, kRed);
+  SetBkColor(s.dc, RGB(0, 0, 255));
+  BitBlt(s.dc, 0, 0, 4, 1, mdc, 0, 0, SRCCOPY);
+  EXPECT_EQ(s.At(0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(s.At(1, 0), kRed);
+  // Colour to mono: the source background colour becomes white.
+  SetBkColor(s.dc, kRed);
+  BitBlt(mdc, 0, 0, 4, 1, s.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(mdc, 1, 0), kWhite);
+  EXPECT_EQ(GetPixel(mdc, 0, 0), kBlack);
+  SelectObject(mdc, old);
+  DeleteDC(mdc);
+  DeleteObject(mono);
+}
+
+TEST(Blits, StretchAndTernaryOperations) {
+  PixelSurface src(2, 2), dst(4, 4);
+  SetPixel(src.dc, 0, 0, kRed);
+  SetPixel(src.dc, 1, 1, kBlack);
+  StretchBlt(dst.dc, 0, 0, 4, 4, src.dc, 0, 0, 2, 2, SRCCOPY);
+  EXPECT_EQ(dst.Picture(kRed), "##..\n##..\n....\n....\n");
+  EXPECT_EQ(dst.Picture(kBlack), "....\n....\n..##\n..##\n");
+  // Mirrored by a negative width: the edges are 4 and 0.
+  StretchBlt(dst.dc, 4, 0, -4, 4, src.dc, 0, 0, 2, 2, SRCCOPY);
+  EXPECT_EQ(dst.Picture(kRed), "..##\n..##\n....\n....\n");
+  // SRCINVERT twice restores; DSTINVERT inverts.
+  PixelSurface a(2, 1, RGB(1, 2, 3)), b(2, 1, RGB(200, 100, 50));
+  BitBlt(b.dc, 0, 0, 2, 1, a.dc, 0, 0, SRCINVERT);
+  EXPECT_EQ(b.At(0, 0), RGB(1 ^ 200, 2 ^ 100, 3 ^ 50));
+  BitBlt(b.dc, 0, 0, 2, 1, a.dc, 0, 0, SRCINVERT);
+  EXPECT_EQ(b.At(0, 0), RGB(200, 100, 50));
+  PatBlt(b.dc, 0, 0, 1, 1, DSTINVERT);
+  EXPECT_EQ(b.At(0, 0), RGB(55, 155, 205));
+  // A pattern operation through the selected brush.
+  HBRUSH br = CreateSolidBrush(RGB(0x0F, 0xF0, 0x00));
+  SelectObject(b.dc, br);
+  PatBlt(b.dc, 1, 0, 1, 1, PATINVERT);
+  EXPECT_EQ(b.At(1, 0), RGB(200 ^ 0x0F, 100 ^ 0xF0, 50));
+  SelectObject(b.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(br);
+}
+
+TEST(Blits, AlphaBlendAndTransparentBlt) {
+  PixelSurface src(2, 1), dst(2, 1, RGB(0, 0, 200));
+  src.bits[0] = 0x80800000;  // premultiplied red at half alpha
+  src.bits[1] = 0x00000000;  // fully transparent
+  BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 2, 1, bf));
+  EXPECT_NEAR(GetRValue(dst.At(0, 0)), 128, 1);
+  EXPECT_NEAR(GetBValue(dst.At(0, 0)), 100, 1);
+  EXPECT_EQ(dst.At(1, 0), RGB(0, 0, 200));
+  BLENDFUNCTION constant{AC_SRC_OVER, 0, 128, 0};
+  EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 3, 1, constant));  // outside the source
+  PixelSurface t(3, 1, kRed), d2(3, 1, kBlack);
+  SetPixel(t.dc, 1, 0, RGB(0, 255, 0));
+  TransparentBlt(d2.dc, 0, 0, 3, 1, t.dc, 0, 0, 3, 1, kRed);
+  EXPECT_EQ(d2.Picture(kBlack), "#.#\n");
+}
+
+TEST(Layout, MirroredDcFlipsCoordinatesAndBitmaps) {
+  PixelSurface s(10, 2);
+  SetLayout(s.dc, LAYOUT_RTL);
+  PatBlt(s.dc, 0, 0, 3, 1, BLACKNESS);
+  EXPECT_EQ(s.Picture(kBlack), ".......###\n..........\n");
+  PixelSurface src(2, 1);
+  SetPixel(src.dc, 0, 0, kRed);
+  BitBlt(s.dc, 0, 1, 2, 1, src.dc, 0, 0, SRCCOPY);
+  // Logical [0, 2) is device [8, 10); the bitmap is mirrored with the DC.
+  EXPECT_EQ(s.At(9, 1), kRed);
+  EXPECT_EQ(s.At(8, 1), kWhite);
+  BitBlt(s.dc, 0, 1, 2, 1, src.dc, 0, 0, SRCCOPY | NOMIRRORBITMAP);
+  EXPECT_EQ(s.At(8, 1), kRed);
+  EXPECT_EQ(s.At(9, 1), kWhite);
+  EXPECT_EQ(GetLayout(s.dc), (DWORD)LAYOUT_RTL);
+}
+
+TEST(Objects, SelectionDeletionAndStockObjects) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bm = CreateCompatibleBitmap(dc, 4, 4);
+  HGDIOBJ old = SelectObject(dc, bm);
+  EXPECT_FALSE(DeleteObject(bm));  // a selected bitmap cannot be deleted
+  HPEN pen = CreatePen(PS_DASH, 1, kRed);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  EXPECT_TRUE(DeleteObject(pen));  // deferred while selected
+  EXPECT_EQ(GetObjectType(pen), (DWORD)OBJ_PEN);
+  SelectObject(dc, oldPen);
+  EXPECT_EQ(GetObjectType(pen), 0u);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_BITMAP), bm);
+  SelectObject(dc, old);
+  EXPECT_TRUE(DeleteObject(bm));
+  EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));
+  EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), (DWORD)OBJ_PEN);
+  EXPECT_EQ(GetObjectType(dc), (DWORD)OBJ_MEMDC);
+  // SaveDC / RestoreDC bring back colours and objects.
+  int level = SaveDC(dc);
+  SetTextColor(dc, kRed);
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  EXPECT_TRUE(RestoreDC(dc, level));
+  EXPECT_EQ(GetTextColor(dc), kBlack);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+  // DC_BRUSH follows SetDCBrushColor.
+  PixelSurface s(2, 1);
+  SelectObject(s.dc, GetStockObject(DC_BRUSH));
+  SetDCBrushColor(s.dc, kRed);
+  PatBlt(s.dc, 0, 0, 1, 1, PATCOPY);
+  EXPECT_EQ(s.At(0, 0), kRed);
+  DeleteDC(dc);
+}
+
+TEST(Objects, DibSectionBottomUpAndGetDIBits) {
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 3, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  BYTE* bits = nullptr;
+  HBITMAP h = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+  ASSERT_NE(h, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, h);
+  SetPixel(dc, 0, 0, RGB(1, 2, 3));  // top row: last in memory
+  EXPECT_EQ(bits[12 + 0], 3);
+  EXPECT_EQ(bits[12 + 2], 1);
+  DIBSECTION ds;
+  ASSERT_EQ(GetObjectA(h, sizeof ds, &ds), (int)sizeof ds);
+  EXPECT_EQ(ds.dsBm.bmWidthBytes, 12);
+  EXPECT_EQ(ds.dsBmih.biBitCount, 24);
+  BITMAPINFO out{};
+  out.bmiHeader = {sizeof(BITMAPINFOHEADER), 3, -2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  uint32_t px[6] = {};
+  EXPECT_EQ(GetDIBits(dc, h, 0, 2, px, &out, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(px[0] & 0xFFFFFF, 0x010203u);
+  DeleteDC(dc);
+  DeleteObject(h);
+}

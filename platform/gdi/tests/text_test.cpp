@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gdi/surface.h"
+#include "platform/gdi/tests/gdi_fixture.h"
+
+namespace {
+
+HFONT TestFont(int height) { return CreateFontA(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "TamsTest"); }
+
+}  // namespace
+
+TEST(Text, TestFontHasFixedCells) {
+  PixelSurface s(64, 20);
+  HFONT f = TestFont(16);
+  HGDIOBJ old = SelectObject(s.dc, f);
+  SIZE sz;
+  ASSERT_TRUE(GetTextExtentPoint32A(s.dc, "abc", 3, &sz));
+  EXPECT_EQ(sz.cx, 24);
+  EXPECT_EQ(sz.cy, 16);
+  // A GBK double-byte character takes two cells.
+  ASSERT_TRUE(GetTextExtentPoint32A(s.dc, "a中", 3, &sz));
+  EXPECT_EQ(sz.cx, 24);
+  TEXTMETRICA tm;
+  ASSERT_TRUE(GetTextMetricsA(s.dc, &tm));
+  EXPECT_EQ(tm.tmHeight, 16);
+  EXPECT_EQ(tm.tmAscent + tm.tmDescent, 16);
+  EXPECT_EQ(tm.tmAveCharWidth, 8);
+  SelectObject(s.dc, old);
+  DeleteObject(f);
+}
+
+TEST(Text, ExtentMatchesDrawnInk) {
+  PixelSurface s(80, 20);
+  HFONT f = TestFont(16);
+  SelectObject(s.dc, f);
+  SetBkMode(s.dc, TRANSPARENT);
+  TextOutA(s.dc, 2, 2, "abcd", 4);
+  SIZE sz;
+  GetTextExtentPoint32A(s.dc, "abcd", 4, &sz);
+  int minX = 99, maxX = -1, minY = 99, maxY = -1;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x)
+      if (s.At(x, y) == kBlack) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+  // Boxes are inset one pixel inside each cell.
+  EXPECT_EQ(minX, 3);
+  EXPECT_EQ(maxX, 2 + sz.cx - 2);
+  EXPECT_EQ(minY, 3);
+  EXPECT_EQ(maxY, 2 + sz.cy - 2);
+  SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+}
+
+TEST(Text, AlignmentAndOpaqueBackground) {
+  PixelSurface s(60, 20);
+  HFONT f = TestFont(10);
+  SelectObject(s.dc, f);
+  SetBkColor(s.dc, kRed);
+  SetTextAlign(s.dc, TA_RIGHT | TA_BOTTOM);
+  TextOutA(s.dc, 50, 15, "ab", 2);
+  // The background cell spans [40, 50) x [5, 15).
+  EXPECT_EQ(s.At(40, 5), kRed);
+  EXPECT_EQ(s.At(39, 5), kWhite);
+  EXPECT_EQ(s.At(49, 14), kRed);
+  EXPECT_EQ(s.At(50, 14), kWhite);
+  EXPECT_EQ(s.At(41, 6), kBlack);
+  SetTextAlign(s.dc, TA_LEFT | TA_TOP | TA_UPDATECP);
+  MoveToEx(s.dc, 3, 0, nullptr);
+  TextOutA(s.dc, 0, 0, "abc", 3);
+  POINT cur;
+  GetCurrentPositionEx(s.dc, &cur);
+  EXPECT_EQ(cur.x, 3 + 15);
+  SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+}
+
+TEST(Text, GbkAndWideDrawTheSameGlyphs) {
+  PixelSurface a(120, 24), w(120, 24);
+  HFONT f = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+  SelectObject(a.dc, f);
+  SelectObject(w.dc, f);
+  TextOutA(a.dc, 2, 2, "客户资料ab", (int)strlen("客户资料ab"));
+  TextOutW(w.dc, 2, 2, u"客户资料ab", 6);
+  EXPECT_EQ(memcmp(a.bits, w.bits, (size_t)a.w * a.h * 4), 0);
+  SIZE sa, sw;
+  GetTextExtentPoint32A(a.dc, "客户资料ab", (int)strlen("客户资料ab"), &sa);
+  GetTextExtentPoint32W(w.dc, u"客户资料ab", 6, &sw);
+  EXPECT_EQ(sa.cx, sw.cx);
+  // The face standing for 宋体 keeps its cells: full-width 16, half-width 8.
+  EXPECT_EQ(sw.cx, 4 * 16 + 2 * 8);
+  EXPECT_EQ(sw.cy, 16);
+  EXPECT_LT(a.Count(kWhite), a.w * a.h);  // something was drawn
+  char face[LF_FACESIZE];
+  GetTextFaceA(a.dc, LF_FACESIZE, face);
+  EXPECT_STREQ(face, "宋体");
+  SelectObject(a.dc, GetStockObject(SYSTEM_FONT));
+  SelectObject(w.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+}
+
+TEST(Text, DefaultGuiFontIsSongTi12) {
+  LOGFONTA lf;
+  ASSERT_EQ(GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf), (int)sizeof lf);
+  EXPECT_EQ(lf.lfHeight, -12);
+  EXPECT_STREQ(lf.lfFaceName, "宋体");
+}
+
+TEST(Text, ChineseTextToPng) {
+  PixelSurface s(320, 72, RGB(255, 255, 240));
+  HFONT f = CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+  HFONT g = CreateFontA(-14, 0, 0, 0, FW_BOLD, 0, 1, 0, GB2312_CHARSET, 0, 0, 0, 0, "Tahoma");
+  SelectObject(s.dc, f);
+  SetBkMode(s.dc, TRANSPARENT);
+  SetTextColor(s.dc, RGB(160, 0, 0));
+  TextOutA(s.dc, 8, 6, "婚纱摄影客户管理", (int)strlen("婚纱摄影客户管理"));
+  SelectObject(s.dc, g);
+  SetTextColor(s.dc, RGB(0, 0, 128));
+  TextOutA(s.dc, 8, 44, "会员卡 积分 ABC 123", (int)strlen("会员卡 积分 ABC 123"));
+  const char* dir = getenv("TMPDIR");
+  std::string path = std::string(dir ? dir : "/tmp") + "/gdi-chinese-test.png";
+  EXPECT_TRUE(platform::SaveSurfacePng(s.bmp, path.c_str()));
+  HBITMAP back = platform::LoadPngBitmap(path.c_str());
+  ASSERT_NE(back, nullptr);
+  BITMAP bm;
+  GetObjectA(back, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 320);
+  EXPECT_EQ(bm.bmHeight, 72);
+  const uint32_t* px = static_cast<const uint32_t*>(bm.bmBits);
+  EXPECT_EQ(px[0] & 0xFFFFFF, s.bits[0] & 0xFFFFFF);
+  DeleteObject(back);
+  if (getenv("TAMS_GDI_PNG")) platform::SaveSurfacePng(s.bmp, getenv("TAMS_GDI_PNG"));
+  SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+  DeleteObject(g);
+}

@@ -1,0 +1,532 @@
+#include "platform/gdi/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/base/codepage.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/raster.h"
+
+namespace platform {
+
+std::u32string DecodeUtf16(const char16_t* s, int c) {
+  std::u32string out;
+  if (!s) return out;
+  if (c < 0) c = (int)std::char_traits<char16_t>::length(s);
+  for (int i = 0; i < c; ++i) {
+    char32_t ch = s[i];
+    if (ch >= 0xD800 && ch < 0xDC00 && i + 1 < c && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+      ch = 0x10000 + ((ch - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    }
+    out += ch;
+  }
+  return out;
+}
+
+std::vector<int> Utf16Units(const char16_t* s, int c) {
+  std::vector<int> out;
+  if (!s) return out;
+  if (c < 0) c = (int)std::char_traits<char16_t>::length(s);
+  for (int i = 0; i < c; ++i) {
+    if (s[i] >= 0xD800 && s[i] < 0xDC00 && i + 1 < c && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+      out.push_back(2);
+      ++i;
+    } else {
+      out.push_back(1);
+    }
+  }
+  return out;
+}
+
+std::vector<int> GbkUnits(const char* s, int c) {
+  std::vector<int> out;
+  if (!s) return out;
+  if (c < 0) c = (int)strlen(s);
+  for (int i = 0; i < c;) {
+    unsigned char b = (unsigned char)s[i];
+    int n = (b >= 0x81 && b <= 0xFE && i + 1 < c) ? 2 : 1;
+    // Four-byte GB18030 sequences (digit second byte).
+    if (n == 2 && i + 3 < c && (unsigned char)s[i + 1] >= 0x30 && (unsigned char)s[i + 1] <= 0x39) n = 4;
+    out.push_back(n);
+    i += n;
+  }
+  return out;
+}
+
+std::u32string DecodeGbk(const char* s, int c) {
+  std::u32string out;
+  if (!s) return out;
+  if (c < 0) c = (int)strlen(s);
+  // Character by character, so the result lines up with GbkUnits.
+  int i = 0;
+  for (int n : GbkUnits(s, c)) {
+    std::u16string w = GbkToUtf16(std::string_view(s + i, (size_t)n));
+    std::u32string d = DecodeUtf16(w.data(), (int)w.size());
+    out += d.empty() ? U'?' : d[0];
+    i += n;
+  }
+  return out;
+}
+
+std::shared_ptr<FontInstance> DcFont(DcObj& dc) {
+  auto f = dc.st.font;
+  if (!f) return GetFontInstance(LOGFONTW{});
+  LOGFONTW lf = f->lf;
+  if (dc.st.mapMode != MM_TEXT) {
+    int h = dc.ScaleY(std::abs(lf.lfHeight));
+    lf.lfHeight = lf.lfHeight < 0 ? -h : h;
+    lf.lfWidth = dc.ScaleX(lf.lfWidth);
+  }
+  return GetFontInstance(lf);
+}
+
+std::vector<int> Advances(DcObj& dc, FontInstance& f, const std::u32string& text) {
+  std::vector<int> adv;
+  adv.reserve(text.size());
+  int extra = dc.ScaleX(dc.st.charExtra);
+  for (char32_t c : text) adv.push_back(f.Advance(c) + extra);
+  return adv;
+}
+
+void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const std::vector<int>& adv, int x,
+                  int baseline, const Region& clip, COLORREF color) {
+  Surface& s = *dc->surf;
+  RECT bounds = clip.Bounds();
+  uint32_t raw = s.FromColor(color);
+  uint32_t cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
+  bool direct = s.bpp == 32 && !s.masks[0];
+  double ang = f.escapement * 3.14159265358979 / 1800.0;
+  double dx = std::cos(ang), dy = -std::sin(ang);
+  double penX = x, penY = baseline;
+  RECT touched{0, 0, 0, 0};
+  for (size_t i = 0; i < text.size(); ++i) {
+    const Glyph& g = f.GlyphOf(text[i]);
+    int gx = (int)std::lround(penX) + g.left, gy = (int)std::lround(penY) - g.top;
+    penX += adv[i] * dx;
+    penY += adv[i] * dy;
+    if (g.cov.empty()) continue;
+    if (gx >= bounds.right || gy >= bounds.bottom || gx + g.width <= bounds.left || gy + g.height <= bounds.top) continue;
+    for (int y = 0; y < g.height; ++y) {
+      int py = gy + y;
+      const Region::Band* band = clip.BandAt(py);
+      if (!band) continue;
+      const uint8_t* cov = g.cov.data() + (size_t)y * g.width;
+      for (size_t k = 0; k < band->xs.size(); k += 2) {
+        int x0 = std::max(gx, band->xs[k]), x1 = std::min(gx + g.width, band->xs[k + 1]);
+        for (int px = x0; px < x1; ++px) {
+          uint32_t a = cov[px - gx];
+          if (!a) continue;
+          if (direct) {
+            uint32_t* p = reinterpret_cast<uint32_t*>(s.Row(py)) + px;
+            if (a == 255) {
+              *p = raw;
+            } else {
+              uint32_t d = *p;
+              uint32_t r = ((d >> 16) & 0xFF), gg = ((d >> 8) & 0xFF), b = d & 0xFF;
+              r += ((int)cr - (int)r) * (int)a / 255;
+              gg += ((int)cg - (int)gg) * (int)a / 255;
+              b += ((int)cb - (int)b) * (int)a / 255;
+              *p = (r << 16) | (gg << 8) | b;
+            }
+          } else if (a >= 128) {
+            s.Put(px, py, raw);
+          }
+        }
+        UnionRect(&touched, RECT{x0, py, x1, py + 1});
+      }
+    }
+  }
+  dc.Touch(touched);
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+HFONT CreateFontIndirectW(const LOGFONTW* lf) {
+  if (!lf) return nullptr;
+  auto f = std::make_shared<FontObj>();
+  f->lf = *lf;
+  f->lf.lfFaceName[LF_FACESIZE - 1] = 0;
+  return reinterpret_cast<HFONT>(AddObject(f));
+}
+
+HFONT CreateFontIndirectA(const LOGFONTA* lf) {
+  if (!lf) return nullptr;
+  LOGFONTW w;
+  memcpy(&w, lf, offsetof(LOGFONTA, lfFaceName));
+  memset(w.lfFaceName, 0, sizeof w.lfFaceName);
+  std::u16string face = GbkToUtf16(std::string_view(lf->lfFaceName, strnlen(lf->lfFaceName, LF_FACESIZE)));
+  for (size_t i = 0; i < face.size() && i < LF_FACESIZE - 1; ++i) w.lfFaceName[i] = face[i];
+  return CreateFontIndirectW(&w);
+}
+
+HFONT CreateFontW(int h, int w, int esc, int orient, int weight, DWORD italic, DWORD underline, DWORD strike,
+                  DWORD charset, DWORD outPrec, DWORD clipPrec, DWORD quality, DWORD pitch, LPCWSTR face) {
+  LOGFONTW lf{h, w, esc, orient, weight, (BYTE)italic, (BYTE)underline, (BYTE)strike, (BYTE)charset, (BYTE)outPrec,
+              (BYTE)clipPrec, (BYTE)quality, (BYTE)pitch, {}};
+  for (int i = 0; face && face[i] && i < LF_FACESIZE - 1; ++i) lf.lfFaceName[i] = face[i];
+  return CreateFontIndirectW(&lf);
+}
+
+HFONT CreateFontA(int h, int w, int esc, int orient, int weight, DWORD italic, DWORD underline, DWORD strike,
+                  DWORD charset, DWORD outPrec, DWORD clipPrec, DWORD quality, DWORD pitch, LPCSTR face) {
+  LOGFONTA lf{h, w, esc, orient, weight, (BYTE)italic, (BYTE)underline, (BYTE)strike, (BYTE)charset, (BYTE)outPrec,
+              (BYTE)clipPrec, (BYTE)quality, (BYTE)pitch, {}};
+  if (face) strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return CreateFontIndirectA(&lf);
+}
+
+namespace {
+
+// Logical extent of device units (x axis).
+int ToLogicalX(DcObj& dc, int v) {
+  if (dc.st.mapMode == MM_TEXT) return v;
+  POINT a = dc.ToLogical(POINT{0, 0}), b = dc.ToLogical(POINT{v, 0});
+  return std::abs(b.x - a.x);
+}
+int ToLogicalY(DcObj& dc, int v) {
+  if (dc.st.mapMode == MM_TEXT) return v;
+  POINT a = dc.ToLogical(POINT{0, 0}), b = dc.ToLogical(POINT{0, v});
+  return std::abs(b.y - a.y);
+}
+
+BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, const std::u32string& text,
+                   const std::vector<int>& units, const INT* dx) {
+  DcLock dc(hdc);
+  if (!dc || !dc->surf) return FALSE;
+  auto font = DcFont(*dc);
+  std::vector<int> adv = Advances(*dc, *font, text);
+  if (dx) {
+    // lpDx holds one advance per unit (byte or UTF-16 unit) of the input.
+    size_t pos = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      int sum = 0;
+      for (int k = 0; k < units[i]; ++k) sum += dx[pos + k];
+      pos += units[i];
+      adv[i] = dc->ScaleX(sum);
+    }
+  }
+  int total = 0;
+  for (int a : adv) total += a;
+  const FontMetrics& m = font->m;
+  UINT align = dc->st.textAlign;
+  POINT start = (align & TA_UPDATECP) ? dc->st.cur : POINT{x, y};
+  POINT d = dc->ToDevice(start);
+  int px = d.x + dc->origin.x, py = d.y + dc->origin.y;
+  bool rtl = dc->Mirrored();
+  int h = align & (TA_CENTER);
+  if (rtl) {
+    // A mirrored DC draws from the right edge leftwards in device space.
+    if (h == TA_LEFT)
+      h = TA_RIGHT;
+    else if (h == TA_RIGHT)
+      h = TA_LEFT;
+  }
+  int left = h == TA_CENTER ? px - total / 2 : (h == TA_RIGHT ? px - total : px);
+  int baseline = (align & TA_BASELINE) == TA_BASELINE ? py : ((align & TA_BOTTOM) ? py - m.descent : py + m.ascent);
+  Region clip = dc->ClipSurface();
+  if (rc) {
+    RECT r = dc->ToDeviceRect(*rc);
+    r.left += dc->origin.x;
+    r.right += dc->origin.x;
+    r.top += dc->origin.y;
+    r.bottom += dc->origin.y;
+    if (opts & ETO_OPAQUE) {
+      RECT touched{0, 0, 0, 0};
+      FillRectClipped(*dc->surf, r, clip, SolidPaint(*dc->surf, dc->st.bkColor, R2_COPYPEN), &touched);
+      dc.Touch(touched);
+    }
+    if (opts & ETO_CLIPPED) clip = Region::Combine(clip, Region(r), RGN_AND);
+  }
+  if (dc->st.bkMode == OPAQUE && !(opts & ETO_OPAQUE && rc)) {
+    RECT cell{left, baseline - m.ascent, left + total, baseline + m.descent};
+    RECT touched{0, 0, 0, 0};
+    FillRectClipped(*dc->surf, cell, clip, SolidPaint(*dc->surf, dc->st.bkColor, R2_COPYPEN), &touched);
+    dc.Touch(touched);
+  }
+  DrawGlyphRun(dc, *font, text, adv, left, baseline, clip, dc->st.textColor);
+  if (m.underline || m.strikeOut) {
+    Paint p = SolidPaint(*dc->surf, dc->st.textColor, R2_COPYPEN);
+    RECT touched{0, 0, 0, 0};
+    if (m.underline)
+      FillRectClipped(*dc->surf, RECT{left, baseline + m.underlinePos, left + total, baseline + m.underlinePos + m.underlineThickness},
+                      clip, p, &touched);
+    if (m.strikeOut)
+      FillRectClipped(*dc->surf, RECT{left, baseline - m.strikePos, left + total, baseline - m.strikePos + m.underlineThickness},
+                      clip, p, &touched);
+    dc.Touch(touched);
+  }
+  if (align & TA_UPDATECP) {
+    POINT endDev{(h == TA_RIGHT) ? left - dc->origin.x : left + total - dc->origin.x, d.y};
+    if (rtl) endDev.x = left - dc->origin.x - 1;
+    POINT lp = dc->ToLogical(endDev);
+    dc->st.cur.x = lp.x;
+  }
+  return TRUE;
+}
+
+BOOL ExtentCommon(HDC hdc, const std::u32string& text, int maxExtent, LPINT fit, LPINT dxOut,
+                  const std::vector<int>& units, LPSIZE sz) {
+  DcLock dc(hdc);
+  if (!dc) return FALSE;
+  auto font = DcFont(*dc);
+  std::vector<int> adv = Advances(*dc, *font, text);
+  int total = 0, nfit = 0, pos = 0;
+  bool fitting = true;
+  for (size_t i = 0; i < text.size(); ++i) {
+    total += adv[i];
+    if (fitting && (maxExtent < 0 || ToLogicalX(*dc, total) <= maxExtent)) {
+      nfit += units.empty() ? 1 : units[i];
+    } else {
+      fitting = false;
+    }
+    if (dxOut) {
+      for (int k = 0; k < (units.empty() ? 1 : units[i]); ++k) dxOut[pos++] = ToLogicalX(*dc, total);
+    }
+  }
+  if (fit) *fit = nfit;
+  if (sz) {
+    sz->cx = ToLogicalX(*dc, total);
+    sz->cy = ToLogicalY(*dc, font->m.height);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT opts, const RECT* rc, LPCWSTR s, UINT c, const INT* dx) {
+  if (!s) c = 0;
+  std::u32string text = DecodeUtf16(s, (int)c);
+  return TextOutCommon(hdc, x, y, opts, rc, text, Utf16Units(s, (int)c), dx);
+}
+
+BOOL ExtTextOutA(HDC hdc, int x, int y, UINT opts, const RECT* rc, LPCSTR s, UINT c, const INT* dx) {
+  if (!s) c = 0;
+  std::u32string text = DecodeGbk(s, (int)c);
+  return TextOutCommon(hdc, x, y, opts, rc, text, GbkUnits(s, (int)c), dx);
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR s, int c) {
+  if (c < 0) return FALSE;
+  return ExtTextOutW(hdc, x, y, 0, nullptr, s, (UINT)c, nullptr);
+}
+
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR s, int c) {
+  if (c < 0) return FALSE;
+  return ExtTextOutA(hdc, x, y, 0, nullptr, s, (UINT)c, nullptr);
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR s, int c, LPSIZE sz) {
+  if (c < 0 || (!s && c > 0) || !sz) return FALSE;
+  return ExtentCommon(hdc, DecodeUtf16(s, c), -1, nullptr, nullptr, {}, sz);
+}
+
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR s, int c, LPSIZE sz) {
+  if (c < 0 || (!s && c > 0) || !sz) return FALSE;
+  return ExtentCommon(hdc, DecodeGbk(s, c), -1, nullptr, nullptr, {}, sz);
+}
+
+BOOL GetTextExtentPointW(HDC hdc, LPCWSTR s, int c, LPSIZE sz) { return GetTextExtentPoint32W(hdc, s, c, sz); }
+BOOL GetTextExtentPointA(HDC hdc, LPCSTR s, int c, LPSIZE sz) { return GetTextExtentPoint32A(hdc, s, c, sz); }
+
+BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR s, int c, int maxExtent, LPINT fit, LPINT dx, LPSIZE sz) {
+  if (c < 0 || (!s && c > 0)) return FALSE;
+  return ExtentCommon(hdc, DecodeUtf16(s, c), fit ? maxExtent : -1, fit, dx, Utf16Units(s, c), sz);
+}
+
+BOOL GetTextExtentExPointA(HDC hdc, LPCSTR s, int c, int maxExtent, LPINT fit, LPINT dx, LPSIZE sz) {
+  if (c < 0 || (!s && c > 0)) return FALSE;
+  return ExtentCommon(hdc, DecodeGbk(s, c), fit ? maxExtent : -1, fit, dx, GbkUnits(s, c), sz);
+}
+
+namespace {
+
+template <class TM>
+BOOL FillMetrics(HDC hdc, TM* tm, bool wide) {
+  DcLock dc(hdc);
+  if (!dc || !tm) return FALSE;
+  auto f = DcFont(*dc);
+  const FontMetrics& m = f->m;
+  memset(tm, 0, sizeof *tm);
+  tm->tmHeight = ToLogicalY(*dc, m.height);
+  tm->tmAscent = ToLogicalY(*dc, m.ascent);
+  tm->tmDescent = ToLogicalY(*dc, m.descent);
+  tm->tmInternalLeading = ToLogicalY(*dc, m.internalLeading);
+  tm->tmExternalLeading = ToLogicalY(*dc, m.externalLeading);
+  tm->tmAveCharWidth = ToLogicalX(*dc, m.aveCharWidth);
+  tm->tmMaxCharWidth = ToLogicalX(*dc, m.maxCharWidth);
+  tm->tmWeight = m.weight;
+  tm->tmOverhang = m.overhang;
+  tm->tmDigitizedAspectX = 96;
+  tm->tmDigitizedAspectY = 96;
+  tm->tmFirstChar = (decltype(tm->tmFirstChar))(wide ? 0x20 : 0x20);
+  tm->tmLastChar = (decltype(tm->tmLastChar))(wide ? 0xFFE5 : 0xFF);
+  tm->tmDefaultChar = (decltype(tm->tmDefaultChar))(wide ? 0x1F : 0x1F);
+  tm->tmBreakChar = (decltype(tm->tmBreakChar))0x20;
+  tm->tmItalic = m.italic ? 0xFF : 0;
+  tm->tmUnderlined = m.underline ? 0xFF : 0;
+  tm->tmStruckOut = m.strikeOut ? 0xFF : 0;
+  tm->tmPitchAndFamily = (BYTE)m.pitchAndFamily;
+  tm->tmCharSet = (BYTE)(dc->st.font && dc->st.font->lf.lfCharSet != DEFAULT_CHARSET ? dc->st.font->lf.lfCharSet
+                                                                                     : m.charSet);
+  return TRUE;
+}
+
+BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths, bool ansi) {
+  DcLock dc(hdc);
+  if (!dc || !widths || last < first) return FALSE;
+  auto f = DcFont(*dc);
+  for (UINT c = first; c <= last; ++c) {
+    char32_t ch = c;
+    if (ansi) {
+      char buf[2];
+      int n = 0;
+      if (c > 0xFF) buf[n++] = (char)(c >> 8);
+      buf[n++] = (char)c;
+      std::u32string d = DecodeGbk(buf, n);
+      ch = d.empty() ? U'?' : d[0];
+    }
+    widths[c - first] = ToLogicalX(*dc, f->Advance(ch));
+  }
+  return TRUE;
+}
+
+BOOL AbcWidths(HDC hdc, UINT first, UINT last, LPABC abc, bool ansi) {
+  DcLock dc(hdc);
+  if (!dc || !abc || last < first) return FALSE;
+  auto f = DcFont(*dc);
+  for (UINT c = first; c <= last; ++c) {
+    char32_t ch = c;
+    if (ansi) {
+      char buf[2];
+      int n = 0;
+      if (c > 0xFF) buf[n++] = (char)(c >> 8);
+      buf[n++] = (char)c;
+      std::u32string d = DecodeGbk(buf, n);
+      ch = d.empty() ? U'?' : d[0];
+    }
+    int a, b, cc;
+    f->Abc(ch, &a, &b, &cc);
+    abc[c - first] = ABC{a, (UINT)b, cc};
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm) { return FillMetrics(hdc, tm, true); }
+BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA tm) { return FillMetrics(hdc, tm, false); }
+BOOL GetCharWidthW(HDC hdc, UINT first, UINT last, LPINT w) { return CharWidths(hdc, first, last, w, false); }
+BOOL GetCharWidthA(HDC hdc, UINT first, UINT last, LPINT w) { return CharWidths(hdc, first, last, w, true); }
+BOOL GetCharWidth32W(HDC hdc, UINT first, UINT last, LPINT w) { return CharWidths(hdc, first, last, w, false); }
+BOOL GetCharWidth32A(HDC hdc, UINT first, UINT last, LPINT w) { return CharWidths(hdc, first, last, w, true); }
+BOOL GetCharABCWidthsW(HDC hdc, UINT first, UINT last, LPABC abc) { return AbcWidths(hdc, first, last, abc, false); }
+BOOL GetCharABCWidthsA(HDC hdc, UINT first, UINT last, LPABC abc) { return AbcWidths(hdc, first, last, abc, true); }
+
+int GetTextFaceW(HDC hdc, int c, LPWSTR name) {
+  DcLock dc(hdc);
+  if (!dc) return 0;
+  auto f = DcFont(*dc);
+  const std::u16string& face = f->requestedFace;
+  if (!name) return (int)face.size() + 1;
+  if (c <= 0) return 0;
+  int n = std::min<int>((int)face.size(), c - 1);
+  for (int i = 0; i < n; ++i) name[i] = face[i];
+  name[n] = 0;
+  return n + 1;
+}
+
+int GetTextFaceA(HDC hdc, int c, LPSTR name) {
+  DcLock dc(hdc);
+  if (!dc) return 0;
+  auto f = DcFont(*dc);
+  std::string face = Utf16ToGbk(f->requestedFace);
+  if (!name) return (int)face.size() + 1;
+  if (c <= 0) return 0;
+  int n = std::min<int>((int)face.size(), c - 1);
+  memcpy(name, face.data(), (size_t)n);
+  name[n] = 0;
+  return n + 1;
+}
+
+UINT GetTextCharset(HDC hdc) {
+  TEXTMETRICW tm;
+  if (!GetTextMetricsW(hdc, &tm)) return DEFAULT_CHARSET;
+  return tm.tmCharSet;
+}
+
+namespace {
+
+template <class LF, class TM, class Proc, class Conv>
+int EnumCommon(HDC hdc, const std::u16string* only, Proc proc, LPARAM lp, Conv setFace) {
+  if (!proc) return 0;
+  int ret = 1;
+  for (const auto& fam : FontFamilies()) {
+    if (only && !only->empty()) {
+      std::u16string a = fam, b = *only;
+      for (auto& ch : a)
+        if (ch >= 'A' && ch <= 'Z') ch += 32;
+      for (auto& ch : b)
+        if (ch >= 'A' && ch <= 'Z') ch += 32;
+      if (a != b) continue;
+    }
+    LF lf{};
+    lf.lfHeight = 16;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = IsAliasFace(fam) && fam != u"Marlett" ? GB2312_CHARSET : ANSI_CHARSET;
+    if (fam == u"Marlett") lf.lfCharSet = SYMBOL_CHARSET;
+    lf.lfOutPrecision = OUT_STROKE_PRECIS;
+    lf.lfClipPrecision = CLIP_STROKE_PRECIS;
+    lf.lfQuality = DRAFT_QUALITY;
+    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    setFace(lf, fam);
+    TM tm{};
+    tm.tmHeight = 16;
+    tm.tmAscent = 14;
+    tm.tmDescent = 2;
+    tm.tmAveCharWidth = 8;
+    tm.tmMaxCharWidth = 16;
+    tm.tmWeight = FW_NORMAL;
+    tm.tmCharSet = lf.lfCharSet;
+    tm.tmPitchAndFamily = TMPF_TRUETYPE | TMPF_VECTOR | TMPF_FIXED_PITCH | FF_SWISS;
+    ret = proc(&lf, &tm, TRUETYPE_FONTTYPE, lp);
+    if (!ret) break;
+  }
+  (void)hdc;
+  return ret;
+}
+
+}  // namespace
+
+int EnumFontFamiliesExW(HDC hdc, LPLOGFONTW lf, FONTENUMPROCW proc, LPARAM lp, DWORD) {
+  std::u16string only;
+  if (lf)
+    for (int i = 0; i < LF_FACESIZE && lf->lfFaceName[i]; ++i) only += lf->lfFaceName[i];
+  return EnumCommon<LOGFONTW, TEXTMETRICW>(hdc, &only, proc, lp, [](LOGFONTW& l, const std::u16string& f) {
+    for (size_t i = 0; i < f.size() && i < LF_FACESIZE - 1; ++i) l.lfFaceName[i] = f[i];
+  });
+}
+
+int EnumFontFamiliesExA(HDC hdc, LPLOGFONTA lf, FONTENUMPROCA proc, LPARAM lp, DWORD) {
+  std::u16string only;
+  if (lf) only = GbkToUtf16(std::string_view(lf->lfFaceName, strnlen(lf->lfFaceName, LF_FACESIZE)));
+  return EnumCommon<LOGFONTA, TEXTMETRICA>(hdc, &only, proc, lp, [](LOGFONTA& l, const std::u16string& f) {
+    std::string g = Utf16ToGbk(f);
+    strncpy(l.lfFaceName, g.c_str(), LF_FACESIZE - 1);
+  });
+}
+
+int EnumFontFamiliesW(HDC hdc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lp) {
+  LOGFONTW lf{};
+  for (int i = 0; family && family[i] && i < LF_FACESIZE - 1; ++i) lf.lfFaceName[i] = family[i];
+  return EnumFontFamiliesExW(hdc, &lf, proc, lp, 0);
+}
+
+int EnumFontFamiliesA(HDC hdc, LPCSTR family, FONTENUMPROCA proc, LPARAM lp) {
+  LOGFONTA lf{};
+  if (family) strncpy(lf.lfFaceName, family, LF_FACESIZE - 1);
+  return EnumFontFamiliesExA(hdc, &lf, proc, lp, 0);
+}

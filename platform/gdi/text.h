@@ -1,0 +1,29 @@
+// Text on a DC: decoding the A and W forms, measuring with the selected
+// font, and drawing glyph runs.
+#pragma once
+
+#include <string>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
+
+namespace platform {
+
+// UTF-32 code points of a GBK or UTF-16 string (c < 0: up to the NUL).
+std::u32string DecodeGbk(const char* s, int c);
+std::u32string DecodeUtf16(const char16_t* s, int c);
+// For each code point, the number of units (bytes or UTF-16 units) it took.
+std::vector<int> GbkUnits(const char* s, int c);
+std::vector<int> Utf16Units(const char16_t* s, int c);
+
+// The DC's realised font at its device size.
+std::shared_ptr<FontInstance> DcFont(DcObj& dc);
+// Advance widths (device units) including the character extra.
+std::vector<int> Advances(DcObj& dc, FontInstance& f, const std::u32string& text);
+
+// Draws a run at a device position (the pen's start on the baseline, in
+// surface coordinates) with per-character advances.
+void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const std::vector<int>& adv, int x,
+                  int baseline, const Region& clip, COLORREF color);
+
+}  // namespace platform

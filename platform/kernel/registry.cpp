@@ -1,0 +1,918 @@
+#include "platform/kernel/registry.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/base/codepage.h"
+#include "platform/kernel/fileapi_internal.h"
+#include "platform/kernel/paths.h"
+
+namespace platform {
+namespace {
+
+using Name = std::u16string;
+using KeyPath = std::vector<Name>;  // folded component names from the top
+
+struct Value {
+  Name name;
+  DWORD type = REG_NONE;
+  std::string data;
+};
+
+struct Key {
+  Name name;
+  std::map<Name, std::unique_ptr<Key>> subkeys;  // by folded name: enumeration is sorted
+  std::vector<Value> values;                     // in the order they were first set
+};
+
+Name Fold(Name s) {
+  for (auto& c : s)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  return s;
+}
+
+bool IsString(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+
+struct OpenKey {
+  KeyPath path;
+  REGSAM sam;
+};
+
+struct FileStamp {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{};
+  bool operator==(const FileStamp& o) const {
+    return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
+           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+  }
+};
+
+FileStamp StampOf(const std::string& path) {
+  FileStamp s;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtime = st.st_mtim;
+  }
+  return s;
+}
+
+// Percent-escapes what would break the line format.
+std::string Escape(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c == '%' || c < 0x20 || c == 0x7F) {
+      char buf[4];
+      snprintf(buf, sizeof(buf), "%%%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string Unescape(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() + 0 && HexDigit(s[i + 1]) >= 0 && HexDigit(s[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(s[i + 1]) * 16 + HexDigit(s[i + 2]));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+std::string ToHex(const std::string& data) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  out.reserve(data.size() * 2);
+  for (unsigned char c : data) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+std::string FromHex(const std::string& hex) {
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    int a = HexDigit(hex[i]), b = HexDigit(hex[i + 1]);
+    if (a < 0 || b < 0) break;
+    out += static_cast<char>(a * 16 + b);
+  }
+  return out;
+}
+
+// Original spellings for the keys a predefined root stands for.
+const char16_t* DisplayName(const Name& folded) {
+  if (folded == u"SOFTWARE") return u"Software";
+  if (folded == u"CLASSES") return u"Classes";
+  return nullptr;
+}
+
+// The whole registry of this user, cached from its file.
+class Store {
+ public:
+  std::mutex lock;
+  std::map<uintptr_t, OpenKey> handles;
+  uintptr_t nextHandle = 0x1000;
+
+  // Re-locates the file and re-reads it when it changed. Caller holds lock.
+  void Refresh() {
+    std::string path = RegistryHostPath();
+    if (path != path_) {
+      path_ = path;
+      loaded_ = false;
+    }
+    FileStamp now = StampOf(path_);
+    if (loaded_ && now == stamp_) return;
+    Load();
+    stamp_ = now;
+    loaded_ = true;
+  }
+
+  void Forget() { loaded_ = false; }
+
+  // Runs a change under the cross-process lock on the freshest contents and
+  // writes the file when the change succeeded.
+  template <class Fn>
+  LONG Change(Fn fn) {
+    std::string path = RegistryHostPath();
+    int lockFd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd >= 0) {
+      while (flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+    Refresh();
+    bool changed = false;
+    LONG r = fn(&changed);
+    if (r == ERROR_SUCCESS && changed && !Save()) r = ERROR_CANTWRITE;
+    if (lockFd >= 0) close(lockFd);  // releases the lock
+    return r;
+  }
+
+  Key* Root() { return &root_; }
+  const std::string& Path() const { return path_; }
+
+  Key* Walk(const KeyPath& path, bool create, bool* created = nullptr) {
+    Key* k = &root_;
+    for (const Name& part : path) {
+      auto it = k->subkeys.find(part);
+      if (it == k->subkeys.end()) {
+        if (!create) return nullptr;
+        auto child = std::make_unique<Key>();
+        child->name = DisplayName(part) ? Name(DisplayName(part)) : part;
+        it = k->subkeys.emplace(part, std::move(child)).first;
+        if (created) *created = true;
+      }
+      k = it->second.get();
+    }
+    return k;
+  }
+
+ private:
+  void Load() {
+    root_ = Key();
+    FILE* f = fopen(path_.c_str(), "rb");
+    if (!f) return;
+    std::string line;
+    Key* current = nullptr;
+    int ch;
+    auto handle = [&]() {
+      if (line.size() > 2 && line[0] == 'K' && line[1] == '\t') {
+        std::u16string full = Utf8ToUtf16(Unescape(line.substr(2)));
+        current = &root_;
+        size_t start = 0;
+        while (start <= full.size()) {
+          size_t end = full.find(u'\\', start);
+          if (end == std::u16string::npos) end = full.size();
+          Name part = full.substr(start, end - start);
+          if (!part.empty()) {
+            Name folded = Fold(part);
+            auto it = current->subkeys.find(folded);
+            if (it == current->subkeys.end()) {
+              auto child = std::make_unique<Key>();
+              child->name = part;
+              it = current->subkeys.emplace(folded, std::move(child)).first;
+            }
+            current = it->second.get();
+          }
+          start = end + 1;
+        }
+      } else if (line.size() > 2 && line[0] == 'V' && line[1] == '\t' && current) {
+        size_t a = line.find('\t', 2);
+        size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+        if (b == std::string::npos) return;
+        Value v;
+        v.type = static_cast<DWORD>(strtoul(line.substr(2, a - 2).c_str(), nullptr, 10));
+        v.name = Utf8ToUtf16(Unescape(line.substr(a + 1, b - a - 1)));
+        v.data = FromHex(line.substr(b + 1));
+        current->values.push_back(std::move(v));
+      }
+    };
+    while ((ch = fgetc(f)) != EOF) {
+      if (ch == '\n') {
+        handle();
+        line.clear();
+      } else if (ch != '\r') {
+        line += static_cast<char>(ch);
+      }
+    }
+    if (!line.empty()) handle();
+    fclose(f);
+  }
+
+  static void Write(const Key& k, const std::string& prefix, std::string* out) {
+    for (const auto& [folded, child] : k.subkeys) {
+      std::string path = prefix.empty() ? Utf16ToUtf8(child->name) : prefix + "\\" + Utf16ToUtf8(child->name);
+      *out += "K\t" + Escape(path) + "\n";
+      for (const Value& v : child->values) {
+        *out += "V\t" + std::to_string(v.type) + "\t" + Escape(Utf16ToUtf8(v.name)) + "\t" + ToHex(v.data) + "\n";
+      }
+      Write(*child, path, out);
+    }
+  }
+
+  bool Save() {
+    std::string text = "TAMS-REGISTRY 1\n";
+    Write(root_, "", &text);
+    std::string tmp = path_ + ".tmp." + std::to_string(getpid());
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < text.size()) {
+      ssize_t n = write(fd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    bool ok = done == text.size();
+    if (close(fd) != 0) ok = false;
+    if (!ok || rename(tmp.c_str(), path_.c_str()) != 0) {
+      unlink(tmp.c_str());
+      return false;
+    }
+    stamp_ = StampOf(path_);
+    return true;
+  }
+
+  Key root_;
+  std::string path_;
+  FileStamp stamp_;
+  bool loaded_ = false;
+};
+
+Store& TheStore() {
+  static Store* s = new Store;
+  return *s;
+}
+
+bool PredefinedPath(HKEY h, KeyPath* path) {
+  auto v = static_cast<LONG>(reinterpret_cast<uintptr_t>(h));
+  if (reinterpret_cast<uintptr_t>(h) != static_cast<uintptr_t>(static_cast<intptr_t>(v))) return false;
+  switch (static_cast<uint32_t>(v)) {
+    case 0x80000000u: *path = {u"HKEY_LOCAL_MACHINE", u"SOFTWARE", u"CLASSES"}; return true;
+    case 0x80000001u: *path = {u"HKEY_CURRENT_USER"}; return true;
+    case 0x80000002u: *path = {u"HKEY_LOCAL_MACHINE"}; return true;
+    case 0x80000003u: *path = {u"HKEY_USERS"}; return true;
+    case 0x80000005u: *path = {u"HKEY_CURRENT_CONFIG"}; return true;
+    default: return false;
+  }
+}
+
+REGSAM Normalise(REGSAM sam) {
+  if (sam & (0x10000000u | MAXIMUM_ALLOWED)) sam |= KEY_ALL_ACCESS;  // GENERIC_ALL
+  if (sam & 0x80000000u) sam |= KEY_READ;                             // GENERIC_READ
+  if (sam & 0x40000000u) sam |= KEY_WRITE;                            // GENERIC_WRITE
+  return sam;
+}
+
+// Resolves a handle to its key path and access. Caller holds the lock.
+LONG Resolve(HKEY h, KeyPath* path, REGSAM* sam, bool* predefined = nullptr) {
+  if (PredefinedPath(h, path)) {
+    *sam = KEY_ALL_ACCESS;
+    if (predefined) *predefined = true;
+    return ERROR_SUCCESS;
+  }
+  if (predefined) *predefined = false;
+  auto it = TheStore().handles.find(reinterpret_cast<uintptr_t>(h));
+  if (it == TheStore().handles.end()) return ERROR_INVALID_HANDLE;
+  *path = it->second.path;
+  *sam = it->second.sam;
+  return ERROR_SUCCESS;
+}
+
+// The key behind a handle; predefined roots exist always.
+Key* KeyOf(HKEY h, REGSAM* sam, LONG* err) {
+  KeyPath path;
+  bool predefined = false;
+  *err = Resolve(h, &path, sam, &predefined);
+  if (*err != ERROR_SUCCESS) return nullptr;
+  Key* k = TheStore().Walk(path, predefined);
+  if (!k) *err = ERROR_KEY_DELETED;
+  return k;
+}
+
+bool SplitSubKey(const Name& sub, KeyPath* parts, std::vector<Name>* spelled) {
+  size_t start = 0;
+  while (start <= sub.size()) {
+    size_t end = sub.find(u'\\', start);
+    if (end == Name::npos) end = sub.size();
+    Name part = sub.substr(start, end - start);
+    if (!part.empty()) {
+      if (part.size() > 255) return false;
+      spelled->push_back(part);
+      parts->push_back(Fold(part));
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+HKEY NewHandle(KeyPath path, REGSAM sam) {
+  Store& s = TheStore();
+  uintptr_t h = s.nextHandle;
+  s.nextHandle += 4;
+  s.handles[h] = OpenKey{std::move(path), Normalise(sam)};
+  return reinterpret_cast<HKEY>(h);
+}
+
+LONG OpenOrCreate(HKEY parent, const Name* sub, REGSAM sam, PHKEY result, LPDWORD disposition, bool create) {
+  if (!result) return ERROR_INVALID_PARAMETER;
+  *result = nullptr;
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> g(s.lock);
+  KeyPath base;
+  REGSAM parentSam;
+  bool predefined = false;
+  LONG r = Resolve(parent, &base, &parentSam, &predefined);
+  if (r != ERROR_SUCCESS) return r;
+  KeyPath parts;
+  std::vector<Name> spelled;
+  if (sub && !SplitSubKey(*sub, &parts, &spelled)) return ERROR_INVALID_PARAMETER;
+  KeyPath full = base;
+  full.insert(full.end(), parts.begin(), parts.end());
+  s.Refresh();
+  if (!create) {
+    Key* k = s.Walk(full, false);
+    if (!k && predefined && parts.empty()) k = s.Walk(full, true);
+    if (!k) return ERROR_FILE_NOT_FOUND;
+    *result = NewHandle(full, sam);
+    return ERROR_SUCCESS;
+  }
+  bool created = false;
+  r = s.Change([&](bool* changed) -> LONG {
+    Key* k = s.Walk(base, predefined);
+    if (!k) return ERROR_KEY_DELETED;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      auto it = k->subkeys.find(parts[i]);
+      if (it == k->subkeys.end()) {
+        auto child = std::make_unique<Key>();
+        child->name = spelled[i];
+        it = k->subkeys.emplace(parts[i], std::move(child)).first;
+        created = true;
+      }
+      k = it->second.get();
+    }
+    *changed = created;
+    return ERROR_SUCCESS;
+  });
+  if (r != ERROR_SUCCESS) return r;
+  *result = NewHandle(full, sam);
+  if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  return ERROR_SUCCESS;
+}
+
+LONG QueryRaw(HKEY h, const Name& name, DWORD* type, std::string* data) {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.Refresh();
+  REGSAM sam;
+  LONG r;
+  Key* k = KeyOf(h, &sam, &r);
+  if (!k) return r;
+  if (!(sam & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+  Name folded = Fold(name);
+  for (const Value& v : k->values) {
+    if (Fold(v.name) == folded) {
+      *type = v.type;
+      *data = v.data;
+      return ERROR_SUCCESS;
+    }
+  }
+  return ERROR_FILE_NOT_FOUND;
+}
+
+LONG SetRaw(HKEY h, const Name& name, DWORD type, std::string data) {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.Change([&](bool* changed) -> LONG {
+    REGSAM sam;
+    LONG r;
+    Key* k = KeyOf(h, &sam, &r);
+    if (!k) return r;
+    if (!(sam & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    *changed = true;
+    Name folded = Fold(name);
+    for (Value& v : k->values) {
+      if (Fold(v.name) == folded) {
+        v.type = type;
+        v.data = std::move(data);
+        return ERROR_SUCCESS;
+      }
+    }
+    k->values.push_back(Value{name, type, std::move(data)});
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG DeleteValueRaw(HKEY h, const Name& name) {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.Change([&](bool* changed) -> LONG {
+    REGSAM sam;
+    LONG r;
+    Key* k = KeyOf(h, &sam, &r);
+    if (!k) return r;
+    if (!(sam & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    Name folded = Fold(name);
+    for (auto it = k->values.begin(); it != k->values.end(); ++it) {
+      if (Fold(it->name) == folded) {
+        k->values.erase(it);
+        *changed = true;
+        return ERROR_SUCCESS;
+      }
+    }
+    return ERROR_FILE_NOT_FOUND;
+  });
+}
+
+enum class DeleteMode { kLeafOnly, kTree, kContents };
+
+LONG DeleteKeyRaw(HKEY h, const Name* sub, DeleteMode mode) {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> g(s.lock);
+  KeyPath base;
+  REGSAM sam;
+  bool predefined = false;
+  LONG r = Resolve(h, &base, &sam, &predefined);
+  if (r != ERROR_SUCCESS) return r;
+  KeyPath parts;
+  std::vector<Name> spelled;
+  if (sub && !SplitSubKey(*sub, &parts, &spelled)) return ERROR_INVALID_PARAMETER;
+  if (parts.empty() && predefined && mode != DeleteMode::kContents) return ERROR_ACCESS_DENIED;
+  KeyPath full = base;
+  full.insert(full.end(), parts.begin(), parts.end());
+  return s.Change([&](bool* changed) -> LONG {
+    Key* k = s.Walk(full, predefined && parts.empty());
+    if (!k) return parts.empty() ? ERROR_KEY_DELETED : ERROR_FILE_NOT_FOUND;
+    if (mode == DeleteMode::kContents) {
+      *changed = !k->values.empty() || !k->subkeys.empty();
+      k->values.clear();
+      k->subkeys.clear();
+      return ERROR_SUCCESS;
+    }
+    if (mode == DeleteMode::kLeafOnly && !k->subkeys.empty()) return ERROR_ACCESS_DENIED;
+    KeyPath parentPath(full.begin(), full.end() - 1);
+    Key* parent = s.Walk(parentPath, false);
+    if (!parent) return ERROR_FILE_NOT_FOUND;
+    parent->subkeys.erase(full.back());
+    *changed = true;
+    return ERROR_SUCCESS;
+  });
+}
+
+struct KeyInfo {
+  std::vector<Name> subkeys;
+  std::vector<Value> values;
+};
+
+LONG Snapshot(HKEY h, KeyInfo* info, REGSAM need) {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.Refresh();
+  REGSAM sam;
+  LONG r;
+  Key* k = KeyOf(h, &sam, &r);
+  if (!k) return r;
+  if (need && !(sam & need)) return ERROR_ACCESS_DENIED;
+  for (const auto& [folded, child] : k->subkeys) info->subkeys.push_back(child->name);
+  info->values = k->values;
+  return ERROR_SUCCESS;
+}
+
+FILETIME RegistryTime() {
+  struct stat st;
+  if (stat(RegistryHostPath().c_str(), &st) == 0) return FileTimeFromTimespec(st.st_mtim);
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return FileTimeFromTimespec(now);
+}
+
+// String data in the A functions' form: GBK, null characters kept.
+std::string Utf16BytesToGbk(const std::string& bytes) {
+  std::u16string w(bytes.size() / 2, u'\0');
+  memcpy(w.data(), bytes.data(), w.size() * 2);
+  std::string out;
+  size_t start = 0;
+  while (start <= w.size()) {
+    size_t end = w.find(u'\0', start);
+    if (end == std::u16string::npos) end = w.size();
+    out += Utf16ToGbk(std::u16string_view(w).substr(start, end - start));
+    if (end < w.size()) out += '\0';
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string GbkToUtf16Bytes(const std::string& gbk) {
+  std::u16string w;
+  size_t start = 0;
+  while (start <= gbk.size()) {
+    size_t end = gbk.find('\0', start);
+    if (end == std::string::npos) end = gbk.size();
+    w += GbkToUtf16(std::string_view(gbk).substr(start, end - start));
+    if (end < gbk.size()) w += u'\0';
+    start = end + 1;
+  }
+  return std::string(reinterpret_cast<const char*>(w.data()), w.size() * 2);
+}
+
+LONG CopyData(const std::string& data, DWORD type, bool wide, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+  if (lpType) *lpType = type;
+  if (!lpData) {
+    if (lpcbData) *lpcbData = static_cast<DWORD>(data.size());
+    return ERROR_SUCCESS;
+  }
+  if (!lpcbData) return ERROR_INVALID_PARAMETER;
+  DWORD room = *lpcbData;
+  *lpcbData = static_cast<DWORD>(data.size());
+  if (room < data.size()) return ERROR_MORE_DATA;
+  memcpy(lpData, data.data(), data.size());
+  // A string stored without its null still reads back terminated when the
+  // buffer has room, so the caller never runs off its end.
+  if (IsString(type)) {
+    size_t nul = wide ? 2 : 1;
+    bool terminated = data.size() >= nul && data.compare(data.size() - nul, nul, std::string(nul, '\0')) == 0;
+    if (!terminated && room >= data.size() + nul) memset(lpData + data.size(), 0, nul);
+  }
+  return ERROR_SUCCESS;
+}
+
+Name WideName(LPCSTR s) { return s ? GbkToUtf16(s) : Name(); }
+Name WideName(LPCWSTR s) { return s ? Name(s) : Name(); }
+
+template <class Ch>
+LONG CopyName(const std::basic_string<Ch>& name, Ch* buf, LPDWORD cch) {
+  if (!cch) return ERROR_INVALID_PARAMETER;
+  if (!buf || *cch <= name.size()) {
+    return ERROR_MORE_DATA;
+  }
+  memcpy(buf, name.data(), name.size() * sizeof(Ch));
+  buf[name.size()] = 0;
+  *cch = static_cast<DWORD>(name.size());
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+std::string RegistryHostPath() { return ConfigHostDir() + "/registry"; }
+
+void ResetRegistryForTests() {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.Forget();
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+LSTATUS RegCreateKeyExA(HKEY h, LPCSTR sub, DWORD, LPSTR, DWORD, REGSAM sam, LPSECURITY_ATTRIBUTES, PHKEY result,
+                        LPDWORD disposition) {
+  Name w = WideName(sub);
+  return OpenOrCreate(h, &w, sam, result, disposition, true);
+}
+
+LSTATUS RegCreateKeyExW(HKEY h, LPCWSTR sub, DWORD, LPWSTR, DWORD, REGSAM sam, LPSECURITY_ATTRIBUTES, PHKEY result,
+                        LPDWORD disposition) {
+  Name w = WideName(sub);
+  return OpenOrCreate(h, &w, sam, result, disposition, true);
+}
+
+LSTATUS RegOpenKeyExA(HKEY h, LPCSTR sub, DWORD, REGSAM sam, PHKEY result) {
+  Name w = WideName(sub);
+  return OpenOrCreate(h, &w, sam, result, nullptr, false);
+}
+
+LSTATUS RegOpenKeyExW(HKEY h, LPCWSTR sub, DWORD, REGSAM sam, PHKEY result) {
+  Name w = WideName(sub);
+  return OpenOrCreate(h, &w, sam, result, nullptr, false);
+}
+
+LSTATUS RegOpenKeyA(HKEY h, LPCSTR sub, PHKEY result) { return RegOpenKeyExA(h, sub, 0, MAXIMUM_ALLOWED, result); }
+LSTATUS RegOpenKeyW(HKEY h, LPCWSTR sub, PHKEY result) { return RegOpenKeyExW(h, sub, 0, MAXIMUM_ALLOWED, result); }
+LSTATUS RegCreateKeyA(HKEY h, LPCSTR sub, PHKEY result) {
+  return RegCreateKeyExA(h, sub, 0, nullptr, 0, MAXIMUM_ALLOWED, nullptr, result, nullptr);
+}
+LSTATUS RegCreateKeyW(HKEY h, LPCWSTR sub, PHKEY result) {
+  return RegCreateKeyExW(h, sub, 0, nullptr, 0, MAXIMUM_ALLOWED, nullptr, result, nullptr);
+}
+
+LSTATUS RegCloseKey(HKEY h) {
+  KeyPath path;
+  if (PredefinedPath(h, &path)) return ERROR_SUCCESS;
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.handles.erase(reinterpret_cast<uintptr_t>(h)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LSTATUS RegFlushKey(HKEY h) {
+  {
+    Store& s = TheStore();
+    std::lock_guard<std::mutex> g(s.lock);
+    KeyPath path;
+    REGSAM sam;
+    LONG r = Resolve(h, &path, &sam);
+    if (r != ERROR_SUCCESS) return r;
+  }
+  // Every change is already in the file; make it durable.
+  int fd = open(RegistryHostPath().c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegQueryValueExA(HKEY h, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD cb) {
+  DWORD t;
+  std::string raw;
+  LONG r = QueryRaw(h, WideName(name), &t, &raw);
+  if (r != ERROR_SUCCESS) return r;
+  if (IsString(t)) raw = Utf16BytesToGbk(raw);
+  return CopyData(raw, t, false, type, data, cb);
+}
+
+LSTATUS RegQueryValueExW(HKEY h, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD cb) {
+  DWORD t;
+  std::string raw;
+  LONG r = QueryRaw(h, WideName(name), &t, &raw);
+  if (r != ERROR_SUCCESS) return r;
+  return CopyData(raw, t, true, type, data, cb);
+}
+
+LSTATUS RegSetValueExA(HKEY h, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD cb) {
+  if (!data && cb) return ERROR_NOACCESS;
+  std::string raw(reinterpret_cast<const char*>(data), data ? cb : 0);
+  if (IsString(type)) raw = GbkToUtf16Bytes(raw);
+  return SetRaw(h, WideName(name), type, std::move(raw));
+}
+
+LSTATUS RegSetValueExW(HKEY h, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD cb) {
+  if (!data && cb) return ERROR_NOACCESS;
+  std::string raw(reinterpret_cast<const char*>(data), data ? cb : 0);
+  if (IsString(type) && raw.size() % 2) raw.pop_back();
+  return SetRaw(h, WideName(name), type, std::move(raw));
+}
+
+LSTATUS RegQueryValueA(HKEY h, LPCSTR sub, LPSTR data, PLONG cb) {
+  HKEY k = h;
+  bool opened = sub && *sub;
+  if (opened) {
+    LONG r = RegOpenKeyExA(h, sub, 0, KEY_QUERY_VALUE, &k);
+    if (r != ERROR_SUCCESS) return r;
+  }
+  DWORD t = REG_SZ;
+  std::string raw;
+  LONG r = QueryRaw(k, Name(), &t, &raw);
+  if (opened) RegCloseKey(k);
+  // A key whose default value was never set reads as an empty string.
+  if (r == ERROR_FILE_NOT_FOUND) raw = std::string(2, '\0'), r = ERROR_SUCCESS;
+  if (r != ERROR_SUCCESS) return r;
+  std::string gbk = Utf16BytesToGbk(raw);
+  if (gbk.empty() || gbk.back() != '\0') gbk += '\0';
+  DWORD size = cb ? static_cast<DWORD>(*cb) : 0;
+  r = CopyData(gbk, REG_SZ, false, nullptr, reinterpret_cast<LPBYTE>(data), cb ? &size : nullptr);
+  if (cb) *cb = static_cast<LONG>(size);
+  return r;
+}
+
+LSTATUS RegQueryValueW(HKEY h, LPCWSTR sub, LPWSTR data, PLONG cb) {
+  HKEY k = h;
+  bool opened = sub && *sub;
+  if (opened) {
+    LONG r = RegOpenKeyExW(h, sub, 0, KEY_QUERY_VALUE, &k);
+    if (r != ERROR_SUCCESS) return r;
+  }
+  DWORD t = REG_SZ;
+  std::string raw;
+  LONG r = QueryRaw(k, Name(), &t, &raw);
+  if (opened) RegCloseKey(k);
+  if (r == ERROR_FILE_NOT_FOUND) raw = std::string(2, '\0'), r = ERROR_SUCCESS;
+  if (r != ERROR_SUCCESS) return r;
+  if (raw.size() < 2 || raw.compare(raw.size() - 2, 2, std::string(2, '\0')) != 0) raw.append(2, '\0');
+  DWORD size = cb ? static_cast<DWORD>(*cb) : 0;
+  r = CopyData(raw, REG_SZ, true, nullptr, reinterpret_cast<LPBYTE>(data), cb ? &size : nullptr);
+  if (cb) *cb = static_cast<LONG>(size);
+  return r;
+}
+
+LSTATUS RegSetValueA(HKEY h, LPCSTR sub, DWORD type, LPCSTR data, DWORD) {
+  if (type != REG_SZ || !data) return ERROR_INVALID_PARAMETER;
+  HKEY k = h;
+  bool opened = sub && *sub;
+  if (opened) {
+    LONG r = RegCreateKeyExA(h, sub, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr);
+    if (r != ERROR_SUCCESS) return r;
+  }
+  LONG r = RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
+                          static_cast<DWORD>(strlen(data) + 1));
+  if (opened) RegCloseKey(k);
+  return r;
+}
+
+LSTATUS RegSetValueW(HKEY h, LPCWSTR sub, DWORD type, LPCWSTR data, DWORD) {
+  if (type != REG_SZ || !data) return ERROR_INVALID_PARAMETER;
+  HKEY k = h;
+  bool opened = sub && *sub;
+  if (opened) {
+    LONG r = RegCreateKeyExW(h, sub, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr);
+    if (r != ERROR_SUCCESS) return r;
+  }
+  size_t len = std::char_traits<char16_t>::length(data);
+  LONG r = RegSetValueExW(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
+                          static_cast<DWORD>((len + 1) * sizeof(WCHAR)));
+  if (opened) RegCloseKey(k);
+  return r;
+}
+
+LSTATUS RegDeleteValueA(HKEY h, LPCSTR name) { return DeleteValueRaw(h, WideName(name)); }
+LSTATUS RegDeleteValueW(HKEY h, LPCWSTR name) { return DeleteValueRaw(h, WideName(name)); }
+
+LSTATUS RegDeleteKeyA(HKEY h, LPCSTR sub) {
+  if (!sub) return ERROR_INVALID_PARAMETER;
+  Name w = WideName(sub);
+  return DeleteKeyRaw(h, &w, DeleteMode::kLeafOnly);
+}
+
+LSTATUS RegDeleteKeyW(HKEY h, LPCWSTR sub) {
+  if (!sub) return ERROR_INVALID_PARAMETER;
+  Name w = WideName(sub);
+  return DeleteKeyRaw(h, &w, DeleteMode::kLeafOnly);
+}
+
+LSTATUS RegDeleteTreeA(HKEY h, LPCSTR sub) {
+  if (!sub) return DeleteKeyRaw(h, nullptr, DeleteMode::kContents);
+  Name w = WideName(sub);
+  return DeleteKeyRaw(h, &w, DeleteMode::kTree);
+}
+
+LSTATUS RegDeleteTreeW(HKEY h, LPCWSTR sub) {
+  if (!sub) return DeleteKeyRaw(h, nullptr, DeleteMode::kContents);
+  Name w = WideName(sub);
+  return DeleteKeyRaw(h, &w, DeleteMode::kTree);
+}
+
+DWORD SHDeleteKeyA(HKEY h, LPCSTR sub) {
+  Name w = WideName(sub);
+  return static_cast<DWORD>(DeleteKeyRaw(h, &w, DeleteMode::kTree));
+}
+
+DWORD SHDeleteKeyW(HKEY h, LPCWSTR sub) {
+  Name w = WideName(sub);
+  return static_cast<DWORD>(DeleteKeyRaw(h, &w, DeleteMode::kTree));
+}
+
+LSTATUS RegEnumKeyExA(HKEY h, DWORD index, LPSTR name, LPDWORD cch, LPDWORD, LPSTR cls, LPDWORD cchClass,
+                      PFILETIME lastWrite) {
+  KeyInfo info;
+  LONG r = Snapshot(h, &info, 0);
+  if (r != ERROR_SUCCESS) return r;
+  if (index >= info.subkeys.size()) return ERROR_NO_MORE_ITEMS;
+  r = CopyName(Utf16ToGbk(info.subkeys[index]), name, cch);
+  if (r != ERROR_SUCCESS) return r;
+  if (cls && cchClass && *cchClass) cls[0] = 0;
+  if (cchClass) *cchClass = 0;
+  if (lastWrite) *lastWrite = RegistryTime();
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegEnumKeyExW(HKEY h, DWORD index, LPWSTR name, LPDWORD cch, LPDWORD, LPWSTR cls, LPDWORD cchClass,
+                      PFILETIME lastWrite) {
+  KeyInfo info;
+  LONG r = Snapshot(h, &info, 0);
+  if (r != ERROR_SUCCESS) return r;
+  if (index >= info.subkeys.size()) return ERROR_NO_MORE_ITEMS;
+  r = CopyName(info.subkeys[index], name, cch);
+  if (r != ERROR_SUCCESS) return r;
+  if (cls && cchClass && *cchClass) cls[0] = 0;
+  if (cchClass) *cchClass = 0;
+  if (lastWrite) *lastWrite = RegistryTime();
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegEnumKeyA(HKEY h, DWORD index, LPSTR name, DWORD cch) {
+  return RegEnumKeyExA(h, index, name, &cch, nullptr, nullptr, nullptr, nullptr);
+}
+
+LSTATUS RegEnumKeyW(HKEY h, DWORD index, LPWSTR name, DWORD cch) {
+  return RegEnumKeyExW(h, index, name, &cch, nullptr, nullptr, nullptr, nullptr);
+}
+
+LSTATUS RegEnumValueA(HKEY h, DWORD index, LPSTR name, LPDWORD cch, LPDWORD, LPDWORD type, LPBYTE data,
+                      LPDWORD cb) {
+  KeyInfo info;
+  LONG r = Snapshot(h, &info, KEY_QUERY_VALUE);
+  if (r != ERROR_SUCCESS) return r;
+  if (index >= info.values.size()) return ERROR_NO_MORE_ITEMS;
+  const Value& v = info.values[index];
+  r = CopyName(Utf16ToGbk(v.name), name, cch);
+  if (r != ERROR_SUCCESS) return r;
+  std::string raw = IsString(v.type) ? Utf16BytesToGbk(v.data) : v.data;
+  return CopyData(raw, v.type, false, type, data, cb);
+}
+
+LSTATUS RegEnumValueW(HKEY h, DWORD index, LPWSTR name, LPDWORD cch, LPDWORD, LPDWORD type, LPBYTE data,
+                      LPDWORD cb) {
+  KeyInfo info;
+  LONG r = Snapshot(h, &info, KEY_QUERY_VALUE);
+  if (r != ERROR_SUCCESS) return r;
+  if (index >= info.values.size()) return ERROR_NO_MORE_ITEMS;
+  const Value& v = info.values[index];
+  r = CopyName(v.name, name, cch);
+  if (r != ERROR_SUCCESS) return r;
+  return CopyData(v.data, v.type, true, type, data, cb);
+}
+
+namespace {
+
+LSTATUS QueryInfo(HKEY h, bool wide, LPDWORD cchClass, LPDWORD subKeys, LPDWORD maxSubKey, LPDWORD maxClass,
+                  LPDWORD values, LPDWORD maxValueName, LPDWORD maxValue, LPDWORD security, PFILETIME lastWrite) {
+  KeyInfo info;
+  LONG r = Snapshot(h, &info, 0);
+  if (r != ERROR_SUCCESS) return r;
+  // Lengths are in the caller's characters: GBK bytes for the A form.
+  auto len = [wide](const Name& n) { return static_cast<DWORD>(wide ? n.size() : Utf16ToGbk(n).size()); };
+  DWORD mk = 0, mv = 0, md = 0;
+  for (const Name& n : info.subkeys) mk = std::max(mk, len(n));
+  for (const Value& v : info.values) {
+    mv = std::max(mv, len(v.name));
+    DWORD size = static_cast<DWORD>((IsString(v.type) && !wide) ? Utf16BytesToGbk(v.data).size() : v.data.size());
+    md = std::max(md, size);
+  }
+  if (cchClass) *cchClass = 0;
+  if (subKeys) *subKeys = static_cast<DWORD>(info.subkeys.size());
+  if (maxSubKey) *maxSubKey = mk;
+  if (maxClass) *maxClass = 0;
+  if (values) *values = static_cast<DWORD>(info.values.size());
+  if (maxValueName) *maxValueName = mv;
+  if (maxValue) *maxValue = md;
+  if (security) *security = 0;
+  if (lastWrite) *lastWrite = RegistryTime();
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LSTATUS RegQueryInfoKeyA(HKEY h, LPSTR cls, LPDWORD cchClass, LPDWORD, LPDWORD subKeys, LPDWORD maxSubKey,
+                         LPDWORD maxClass, LPDWORD values, LPDWORD maxValueName, LPDWORD maxValue, LPDWORD security,
+                         PFILETIME lastWrite) {
+  if (cls && cchClass && *cchClass) cls[0] = 0;
+  return QueryInfo(h, false, cchClass, subKeys, maxSubKey, maxClass, values, maxValueName, maxValue, security,
+                   lastWrite);
+}
+
+LSTATUS RegQueryInfoKeyW(HKEY h, LPWSTR cls, LPDWORD cchClass, LPDWORD, LPDWORD subKeys, LPDWORD maxSubKey,
+                         LPDWORD maxClass, LPDWORD values, LPDWORD maxValueName, LPDWORD maxValue, LPDWORD security,
+                         PFILETIME lastWrite) {
+  if (cls && cchClass && *cchClass) cls[0] = 0;
+  return QueryInfo(h, true, cchClass, subKeys, maxSubKey, maxClass, values, maxValueName, maxValue, security,
+                   lastWrite);
+}

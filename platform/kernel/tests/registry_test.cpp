@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/kernel/registry.h"
+#include "platform/kernel/tests/file_testutil.h"
+
+namespace {
+
+class RegistryTest : public filetest::ScratchDir {
+ protected:
+  void SetUp() override {
+    ScratchDir::SetUp();
+    platform::ResetRegistryForTests();
+  }
+  void TearDown() override {
+    platform::ResetRegistryForTests();
+    ScratchDir::TearDown();
+  }
+  HKEY Create(HKEY root, const char* path, DWORD* disposition = nullptr) {
+    HKEY k = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, disposition), ERROR_SUCCESS);
+    return k;
+  }
+};
+
+const char kApp[] = "Software\\Local AppWizard-Generated Applications\\测试";
+
+TEST_F(RegistryTest, EveryTypeSurvivesARestart) {
+  DWORD disp = 0;
+  HKEY k = Create(HKEY_CURRENT_USER, kApp, &disp);
+  EXPECT_EQ(disp, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+  DWORD dw = 0x12345678;
+  const BYTE bin[] = {0, 1, 2, 0xFF, 0};
+  const char multi[] = "一\0two\0";
+  ASSERT_EQ(RegSetValueExA(k, "dw", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dw), 4), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(k, "sz", 0, REG_SZ, reinterpret_cast<const BYTE*>("中文"), 5), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(k, "ex", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>("%TMP%\\x"), 8), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(k, "bin", 0, REG_BINARY, bin, sizeof(bin)), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(k, "multi", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(multi), sizeof(multi)),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegCloseKey(k), ERROR_SUCCESS);
+
+  platform::ResetRegistryForTests();  // as if the program started again
+
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\local appwizard-generated applications\\测试", 0, KEY_READ, &k),
+            ERROR_SUCCESS);
+  DWORD type = 0, size = 0;
+  BYTE buf[64];
+  size = sizeof(buf);
+  ASSERT_EQ(RegQueryValueExA(k, "DW", nullptr, &type, buf, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+  EXPECT_EQ(size, 4u);
+  EXPECT_EQ(memcmp(buf, &dw, 4), 0);
+  size = sizeof(buf);
+  ASSERT_EQ(RegQueryValueExA(k, "sz", nullptr, &type, buf, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+  EXPECT_STREQ(reinterpret_cast<char*>(buf), "中文");
+  EXPECT_EQ(size, 5u);
+  size = sizeof(buf);
+  ASSERT_EQ(RegQueryValueExA(k, "ex", nullptr, &type, buf, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_EXPAND_SZ));
+  EXPECT_STREQ(reinterpret_cast<char*>(buf), "%TMP%\\x");
+  size = sizeof(buf);
+  ASSERT_EQ(RegQueryValueExA(k, "bin", nullptr, &type, buf, &size), ERROR_SUCCESS);
+  EXPECT_EQ(size, sizeof(bin));
+  EXPECT_EQ(memcmp(buf, bin, sizeof(bin)), 0);
+  size = sizeof(buf);
+  ASSERT_EQ(RegQueryValueExA(k, "multi", nullptr, &type, buf, &size), ERROR_SUCCESS);
+  EXPECT_EQ(size, sizeof(multi));
+  EXPECT_EQ(memcmp(buf, multi, sizeof(multi)), 0);
+
+  // The wide form reads the same string as UTF-16.
+  WCHAR w[16];
+  size = sizeof(w);
+  ASSERT_EQ(RegQueryValueExW(k, u"sz", nullptr, &type, reinterpret_cast<BYTE*>(w), &size), ERROR_SUCCESS);
+  EXPECT_EQ(std::u16string(w), u"中文");
+  EXPECT_EQ(size, 6u);
+
+  // Size queries and short buffers.
+  size = 0;
+  EXPECT_EQ(RegQueryValueExA(k, "bin", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(size, sizeof(bin));
+  size = 2;
+  EXPECT_EQ(RegQueryValueExA(k, "bin", nullptr, nullptr, buf, &size), ERROR_MORE_DATA);
+  EXPECT_EQ(size, sizeof(bin));
+  EXPECT_EQ(RegQueryValueExA(k, "none", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  // A key opened for reading refuses changes.
+  EXPECT_EQ(RegSetValueExA(k, "dw", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dw), 4), ERROR_ACCESS_DENIED);
+  RegCloseKey(k);
+  EXPECT_EQ(RegCloseKey(k), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(RegistryTest, KeysEnumerateDeleteAndDefaultValues) {
+  HKEY k = Create(HKEY_CURRENT_USER, "Software\\T");
+  for (const char* sub : {"b", "A", "c\\deep"}) RegCloseKey(Create(k, sub));
+  DWORD v = 1;
+  RegSetValueExA(k, "second", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
+  RegSetValueExA(k, "first", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
+
+  std::string names;
+  char name[64];
+  for (DWORD i = 0;; ++i) {
+    DWORD cch = sizeof(name);
+    LONG r = RegEnumKeyExA(k, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    if (r == ERROR_NO_MORE_ITEMS) break;
+    ASSERT_EQ(r, ERROR_SUCCESS);
+    EXPECT_EQ(cch, strlen(name));
+    names += std::string(name) + " ";
+  }
+  EXPECT_EQ(names, "A b c ");
+  DWORD cch = 1;
+  EXPECT_EQ(RegEnumKeyExA(k, 0, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+  cch = sizeof(name);
+  DWORD type = 0;
+  ASSERT_EQ(RegEnumValueA(k, 0, name, &cch, nullptr, &type, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_STREQ(name, "second");  // values come in the order they were set
+  DWORD subKeys = 0, values = 0, maxName = 0;
+  ASSERT_EQ(RegQueryInfoKeyA(k, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, &maxName, nullptr,
+                             nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(subKeys, 3u);
+  EXPECT_EQ(values, 2u);
+  EXPECT_EQ(maxName, 6u);
+
+  EXPECT_EQ(RegDeleteKeyA(k, "c"), ERROR_ACCESS_DENIED);  // it has a subkey
+  EXPECT_EQ(RegDeleteKeyA(k, "C\\DEEP"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKeyA(k, "c"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKeyA(k, "c"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteValueA(k, "SECOND"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueA(k, "second"), ERROR_FILE_NOT_FOUND);
+
+  ASSERT_EQ(RegSetValueA(k, "dflt", REG_SZ, "默认", 0), ERROR_SUCCESS);
+  char buf[16];
+  LONG size = sizeof(buf);
+  ASSERT_EQ(RegQueryValueA(k, "dflt", buf, &size), ERROR_SUCCESS);
+  EXPECT_STREQ(buf, "默认");
+  size = sizeof(buf);
+  ASSERT_EQ(RegQueryValueA(k, "A", buf, &size), ERROR_SUCCESS);
+  EXPECT_STREQ(buf, "");
+
+  HKEY child = Create(k, "b\\x");
+  EXPECT_EQ(SHDeleteKeyA(HKEY_CURRENT_USER, "software\\t"), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(RegSetValueExA(child, "v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_KEY_DELETED);
+  HKEY gone;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\T", 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(child);
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryTest, TwoProcessesWritingKeepBothValues) {
+  HKEY k = Create(HKEY_CURRENT_USER, "Software\\Shared");
+  constexpr int kRounds = 40;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    HKEY ck = nullptr;
+    int bad = RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Shared", 0, KEY_WRITE, &ck) != ERROR_SUCCESS;
+    for (DWORD i = 0; i < kRounds; ++i) {
+      std::string name = "child" + std::to_string(i);
+      bad |= RegSetValueExA(ck, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), 4) != ERROR_SUCCESS;
+    }
+    _exit(bad);
+  }
+  for (DWORD i = 0; i < kRounds; ++i) {
+    std::string name = "parent" + std::to_string(i);
+    ASSERT_EQ(RegSetValueExA(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), 4), ERROR_SUCCESS);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The parent sees the child's values without a restart.
+  DWORD values = 0;
+  ASSERT_EQ(RegQueryInfoKeyA(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                             nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(values, 2u * kRounds);
+  DWORD got = 0, size = 4;
+  EXPECT_EQ(RegQueryValueExA(k, "child39", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
+  EXPECT_EQ(got, 39u);
+  RegCloseKey(k);
+}
+
+TEST_F(RegistryTest, RootsAndBadHandles) {
+  HKEY k;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "", 0, KEY_READ, &k), ERROR_SUCCESS);
+  RegCloseKey(k);
+  EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+  RegCloseKey(Create(HKEY_CLASSES_ROOT, ".tams"));
+  EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\classes\\.TAMS", 0, KEY_READ, &k), ERROR_SUCCESS);
+  RegCloseKey(k);
+  EXPECT_EQ(RegOpenKeyExA(reinterpret_cast<HKEY>(0x4444), "x", 0, KEY_READ, &k), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, ""), ERROR_ACCESS_DENIED);
+}
+
+}  // namespace
