@@ -2,18 +2,15 @@
 
 #include <atomic>
 #include <cstdio>
-#include <string>
 
 #include "platform/afx/afx_object.h"
 #include "platform/base/codepage.h"
+#include "platform/kernel/debug.h"
 
 namespace platform {
 namespace {
 
-void DefaultTrace(LPCSTR text) {
-  std::string utf8 = GbkToUtf8(text);
-  fputs(utf8.c_str(), stderr);
-}
+void DefaultTrace(LPCSTR text) { OutputDebugStringA(text); }
 
 void DefaultAssert(LPCSTR file, int line) {
   fprintf(stderr, "ASSERT failed: %s(%d)\n", file ? file : "?", line);

@@ -17,8 +17,9 @@ void AfxTrace(LPCSTR lpszFormat, ...) __attribute__((format(printf, 1, 2)));
 void AfxAssertValidObject(const CObject* pOb, LPCSTR lpszFileName, int nLine);
 
 namespace platform {
-// Where trace text and failed assertions go. The defaults write to standard
-// error (converted to UTF-8); a test or the debugger window can replace them.
+// Where trace text and failed assertions go. Trace text goes to the debug
+// output (OutputDebugString), assertions to standard error; a test can
+// replace either.
 // Passing null restores the default.
 typedef void (*AfxTraceSink)(LPCSTR text);
 typedef void (*AfxAssertSink)(LPCSTR file, int line);
