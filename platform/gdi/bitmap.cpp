@@ -330,3 +330,12 @@ UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors) {
   for (UINT i = start; i < dc->surf->palette.size() && n < count; ++i) dc->surf->palette[i] = colors[n++];
   return n;
 }
+
+namespace platform {
+
+std::shared_ptr<Surface> SurfaceOfBitmap(HBITMAP bmp) {
+  auto b = FindAs<BitmapObj>(bmp);
+  return b ? b->surf : nullptr;
+}
+
+}  // namespace platform

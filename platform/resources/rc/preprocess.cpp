@@ -199,11 +199,22 @@ int HexDigit(char c) {
   return -1;
 }
 
+std::vector<const char*>& ExtraBuiltins() {
+  static auto* v = new std::vector<const char*>;
+  return *v;
+}
+
 }  // namespace
+
+bool RegisterBuiltinDefines(const char* text) {
+  ExtraBuiltins().push_back(text);
+  return true;
+}
 
 Preprocessor::Preprocessor(const Options& options) : options_(options) {
   codePage_ = options.defaultCodePage;
   DoFile("<built-in>", kBuiltins, true);
+  for (const char* text : ExtraBuiltins()) DoFile("<built-in>", text, true);
   for (const auto& d : options.defines) {
     std::string line = "#define " + d.first + " " + (d.second.empty() ? "1" : d.second);
     Directive(line, "<command line>", 0, true);

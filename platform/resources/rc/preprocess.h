@@ -14,6 +14,11 @@
 
 namespace rc {
 
+// Adds #define lines that every script sees before its own text, as the
+// platform's headers would provide them (window styles, virtual keys...).
+// Safe from static initialisers; returns true so it can initialise a static.
+bool RegisterBuiltinDefines(const char* text);
+
 class Preprocessor {
  public:
   explicit Preprocessor(const Options& options);

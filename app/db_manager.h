@@ -1,0 +1,113 @@
+// The one door to the database: a connection, one shared row set and a
+// command object, with the shared SQL text buffer and the parameter tables
+// that every page uses to build statements and to add and edit rows.
+// No call lets an error reach its caller; the outcome of the last statement
+// or update can be asked for with LastSucceeded / LastFailure.
+#pragma once
+
+#include "platform/afx/afx_sync.h"
+#include "platform/base/cstring.h"
+
+class CADODatabase;
+class CADORecordset;
+class CADOCommand;
+
+// Size of the shared SQL text buffer, including the terminating NUL.
+constexpr int kSqlBufferSize = 3000;
+// Rows of the parameter tables and the size of one name row.
+constexpr int kSqlMaxFields = 100;
+constexpr int kSqlFieldNameSize = 50;
+
+// Why the last statement or update failed.
+enum class DbFailure {
+  None,              // it succeeded
+  AlreadyExists,     // a table, column or index of that name exists
+  TextTooLong,       // a text longer than its column allows
+  NotFound,          // no such table or column
+  StatementTooLong,  // the statement did not fit the SQL buffer
+  NotOpen,           // the manager has no open connection
+  Other,             // anything else the database refused
+};
+
+class CDbManager {
+ public:
+  CDbManager();
+  ~CDbManager();
+  CDbManager(const CDbManager&) = delete;
+  CDbManager& operator=(const CDbManager&) = delete;
+
+  // 1 opened, 0 failed (missing file, wrong password, ...).
+  int Open(CString path, CString password);
+  void Close();
+  int Reopen();
+  // Compacts the file under the same password and opens it again; 1 when
+  // compacted. Every other connection to the file must be closed first.
+  int CompactAndReopen();
+
+  // Runs a statement on the shared row set (rows of a SELECT stay there
+  // until the next statement).
+  void Query(CString sql);
+  void Execute(CString sql);
+  int GetRecordCount();
+  void MoveNext();
+  void GetFieldString(CString column, CString* value);
+  int GetFieldInt(CString column);
+
+  // The first n entries of names/values: add a row to the shared row set's
+  // table (it then stands on the new row), or write them into its current
+  // row. 1 when the row set was open, else 0; whether the row was stored is
+  // told by LastSucceeded.
+  int InsertRecord(const char (*names)[kSqlFieldNameSize], const CString* values, int n);
+  int AddRecord(const char (*names)[kSqlFieldNameSize], const CString* values, int n);
+  int EditRecord(const char (*names)[kSqlFieldNameSize], const CString* values, int n);
+
+  // The folder of the program's file, without a trailing backslash.
+  void GetProgramFolder(char* buffer, int size);
+
+  // ---- outcome of the last Open, Query/Execute or Add/Insert/EditRecord ----
+  bool LastSucceeded() const { return m_lastFailure == DbFailure::None; }
+  DbFailure LastFailure() const { return m_lastFailure; }
+  // The database's description of the failure (GBK); empty after success.
+  const CString& LastErrorText() const { return m_lastErrorText; }
+  bool IsOpen() const;
+
+  CString m_strPassword;
+  CString m_strPath;
+  CADOCommand* m_pCommand = nullptr;
+  CADORecordset* m_pRecordset = nullptr;
+  CADODatabase* m_pDatabase = nullptr;
+  CCriticalSection m_lock;
+
+ private:
+  void SetOutcome(DbFailure failure, const CString& text = CString());
+  void SetOutcomeFromRecordset();
+  int WriteRecord(bool addNew, const char (*names)[kSqlFieldNameSize], const CString* values, int n);
+
+  DbFailure m_lastFailure = DbFailure::None;
+  CString m_lastErrorText;
+};
+
+// Compacts the database file into a temporary copy under the same password
+// and replaces the file with it atomically; 1 on success. On any failure
+// (another connection open on the file, engine refused, copy unreadable) the
+// original stays untouched and the result is 0.
+int CompactDatabase(CString path, CString password);
+
+// The global manager, created by start-up and deleted at exit.
+extern CDbManager* g_pDb;
+// The shared SQL text buffer (kSqlBufferSize bytes), allocated by start-up.
+extern char* g_szSql;
+// The shared parameter tables for AddRecord / EditRecord.
+extern char g_SqlFieldNames[kSqlMaxFields][kSqlFieldNameSize];
+extern CString g_SqlValues[kSqlMaxFields];
+
+// Formats a statement into g_szSql, bounded by its size. When the text does
+// not fit, the buffer is left empty and marked, so that the next Query or
+// Execute of it fails with DbFailure::StatementTooLong instead of running a
+// cut-off statement. Returns false in that case (or when there is no buffer).
+bool FormatSql(const char* format, ...);
+// The same for a caller's own buffer of `size` bytes (no mark is kept).
+bool FormatSqlInto(char* buffer, int size, const char* format, ...);
+// Allocates / frees the shared buffer (start-up and exit).
+void AllocateSqlBuffer();
+void FreeSqlBuffer();

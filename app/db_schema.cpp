@@ -1,0 +1,85 @@
+// Version check and upgrade steps of the database.
+#include "app/db_schema.h"
+
+#include <cstdio>
+
+#include "app/app_globals.h"
+#include "platform/data/sqlquote.h"
+
+int ParseVersion(const char* text, int parts[4]) {
+  parts[0] = parts[1] = parts[2] = parts[3] = 0;
+  int n = std::sscanf(text ? text : "", "%d.%d.%d.%d", &parts[0], &parts[1], &parts[2], &parts[3]);
+  return n < 0 ? 0 : n;
+}
+
+uint32_t PackVersion(const int parts[4]) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(parts[i]);
+  return v;
+}
+
+bool WriteDatabaseVersion(SchemaConnection& db, CString version) {
+  g_strDbVersion = version;
+  CString sql = "UPDATE dbset SET 值='";
+  sql += platform::data::SqlEscape(version.GetString()).c_str();
+  sql += "' WHERE 变量名='版本'";
+  return db.Execute(sql) == SchemaExec::Done;
+}
+
+namespace {
+
+// One upgrade step: the statements that bring the schema to `version`.
+struct UpgradeStep {
+  int version[4];
+  const char* text;
+  const char* statements[5];
+};
+
+const UpgradeStep kSteps[] = {
+    {{6, 7, 2, 0},
+     "6.7.2.0",
+     {"alter table list add 先生生日类型 TEXT(4)", "alter table list add 小姐生日类型 TEXT(4)",
+      "alter table list add 宝宝生日类型 TEXT(4)",
+      "update list set 先生生日类型='公历',小姐生日类型='公历',宝宝生日类型='公历'", nullptr}},
+    {{7, 0, 2, 1}, "7.0.2.1", {"ALTER TABLE 短信发送队列 ALTER COLUMN 号码 Memo", nullptr}},
+    {{7, 0, 2, 2},
+     "7.0.2.2",
+     {"create table 准顾客(ID COUNTER PRIMARY KEY,先生姓名 string(20),小姐姓名 string(20),"
+      "先生手机 string(30),小姐手机 string(30))",
+      nullptr}},
+};
+
+}  // namespace
+
+std::string CheckDatabaseVersion(SchemaConnection& db) {
+  CString text;
+  if (!db.QueryText("select * from dbset where 变量名='版本'", "值", &text)) return kMsgVersionMismatch;
+  int parts[4];
+  int count = ParseVersion(text, parts);
+  if (count == 3) {
+    // Databases of 6.7.1 wrote three numbers; no other three-number version existed.
+    if (parts[0] != 6 || parts[1] != 7 || parts[2] != 1) return kMsgVersionMismatch;
+  } else if (count != 4) {
+    return kMsgVersionMismatch;
+  }
+  if (text == g_strVersion) {
+    g_strDbVersion = g_strVersion;
+    return "";
+  }
+  int own[4];
+  ParseVersion(g_strVersion, own);
+  uint32_t d = PackVersion(parts);
+  if (d > PackVersion(own)) return kMsgProgramTooOld;
+
+  // Each step tests the version the database started with. A statement that
+  // finds its column or table in place counts as done, so a step that was
+  // cut short runs again cleanly; any other refusal stops the upgrade before
+  // its version is written.
+  for (const UpgradeStep& step : kSteps) {
+    if (d >= PackVersion(step.version)) continue;
+    for (const char* const* s = step.statements; *s; ++s)
+      if (db.Execute(*s) == SchemaExec::Failed) return kMsgUpgradeFailed;
+    if (!WriteDatabaseVersion(db, step.text)) return kMsgUpgradeFailed;
+  }
+  return "";
+}

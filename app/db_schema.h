@@ -1,0 +1,45 @@
+// The database's version record and its in-place upgrade: start-up checks
+// the version in dbset before anything else reads the data, brings an older
+// database up to the program's schema one step at a time, and refuses a
+// database it cannot use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/base/cstring.h"
+
+// How a statement of the upgrade ended.
+enum class SchemaExec {
+  Done,
+  AlreadyExists,  // the column or table is there already: the step's work is done
+  Failed,
+};
+
+// What the version check needs of a database connection.
+class SchemaConnection {
+ public:
+  virtual ~SchemaConnection() = default;
+  // The text of `column` in the first row of `sql`; false when the
+  // statement yields no row (or fails).
+  virtual bool QueryText(const CString& sql, const char* column, CString* value) = 0;
+  virtual SchemaExec Execute(const CString& sql) = 0;
+};
+
+// Messages the check returns; start-up shows them, then ends the run.
+inline constexpr const char* kMsgVersionMismatch = "数据库版本不匹配！";
+inline constexpr const char* kMsgProgramTooOld = "软件版本过低！";
+inline constexpr const char* kMsgUpgradeFailed = "数据库升级失败!";
+
+// Reads "%d.%d.%d.%d": the count of numbers read (0 to 4); the unread ones
+// are 0.
+int ParseVersion(const char* text, int parts[4]);
+// a.b.c.d as one comparable value, each number taken as one byte.
+uint32_t PackVersion(const int parts[4]);
+
+// Checks and, when needed, upgrades the database that `db` is connected to.
+// Empty when the database is usable, otherwise the message to show.
+std::string CheckDatabaseVersion(SchemaConnection& db);
+// Sets g_strDbVersion and writes the version row; false when the database
+// refused the write.
+bool WriteDatabaseVersion(SchemaConnection& db, CString version);

@@ -1,0 +1,119 @@
+// The port between the window manager and the screen's back ends (headless,
+// a desktop window), the taskbar strip and the single-instance channel.
+// Back ends inject input here, learn when the composed screen changed, and
+// resize the screen; the taskbar strip reserves its part of the work area and
+// draws itself as the top-most layer of the composition; the cross-process
+// provider lets FindWindow, PostMessage, SetForegroundWindow and ShowWindow
+// reach top-level windows of another process.
+//
+// Every function here is safe from any thread. Injected input goes into the
+// system input queue and reaches the thread that owns the target window.
+#pragma once
+
+#include <functional>
+
+#include "platform/base/wintypes.h"
+
+namespace platform::display {
+
+// ---- Input injection (screen coordinates) ----------------------------------
+enum class MouseButton { Left, Right, Middle, X1, X2 };
+void InjectMouseMove(int x, int y);
+void InjectMouseButton(MouseButton button, bool down, int x, int y);
+// `delta` in WHEEL_DELTA units (120 per notch), positive away from the user.
+void InjectMouseWheel(int delta, int x, int y);
+// A key with its virtual key and scan code; `extended` for the right-hand
+// Ctrl/Alt, the arrow block and the like (bit 24 of lParam).
+void InjectKey(UINT vk, UINT scanCode, bool down, bool extended = false);
+// A character committed by an input method, as one UTF-16 unit (call twice
+// for a surrogate pair). An ANSI window receives a GBK character as two
+// WM_CHAR bytes, lead byte first.
+void InjectChar(WCHAR ch);
+// The back end's window lost or regained the desktop's focus. Losing it sends
+// WM_ACTIVATEAPP(FALSE) and WM_CANCELMODE to the active window and ends any
+// mouse capture; regaining it re-activates the last active window.
+void InjectAppActivation(bool active);
+
+// ---- Screen ----------------------------------------------------------------
+// The default screen is 1280 x 800.
+SIZE ScreenSize();
+// Sets the drawing layer's screen size, updates the work area and sends
+// WM_DISPLAYCHANGE to every top-level window.
+void ResizeScreen(int width, int height);
+
+// Told of changes of the composed screen. OnScreenChanged says something
+// needs composing (from any thread, possibly with the window manager busy):
+// the back end calls ComposeScreen soon, not from inside the callback.
+// OnScreenComposed runs after a composition with the screen rectangle that
+// changed; the pixels are in platform::ScreenSurface().
+class ScreenObserver {
+ public:
+  virtual ~ScreenObserver() = default;
+  virtual void OnScreenChanged() {}
+  virtual void OnScreenComposed(const RECT& /*dirty*/) {}
+  virtual void OnCursorChanged(HCURSOR /*cursor*/) {}
+  // A top-level window was created, destroyed, shown, hidden, renamed or
+  // activated (for the taskbar's buttons).
+  virtual void OnTopLevelWindowsChanged() {}
+};
+// Returns an id for RemoveScreenObserver. The observer must outlive its
+// registration.
+int AddScreenObserver(ScreenObserver* observer);
+void RemoveScreenObserver(int id);
+
+// Composes every visible top-level window (z-order, topmost windows, regions,
+// per-pixel alpha) and then the overlay into the screen surface, and tells
+// the observers. Returns the rectangle that changed (empty when nothing did).
+RECT ComposeScreen();
+// Marks part of the screen for recomposition (the overlay changed).
+void InvalidateScreen(const RECT& rc);
+
+// ---- Work area -------------------------------------------------------------
+// Reserves strips at the screen's edges (the taskbar at the bottom). The work
+// area (SPI_GETWORKAREA, the monitor's rcWork, maximised windows) is the
+// screen less these strips.
+void SetWorkAreaReservation(int left, int top, int right, int bottom);
+RECT WorkArea();
+
+// ---- The top-most layer ------------------------------------------------------
+// Drawn over every window after composition. Paint gets a DC over the screen
+// surface in screen coordinates, clipped to the part being composed. Mouse
+// input inside Bounds goes to the overlay, not to windows below it.
+class ScreenOverlay {
+ public:
+  virtual ~ScreenOverlay() = default;
+  virtual RECT Bounds() = 0;  // empty when hidden
+  virtual void Paint(HDC screenDc, const RECT& dirty) = 0;
+  // msg is WM_MOUSEMOVE, WM_LBUTTONDOWN, ... ; pt in screen coordinates.
+  virtual void OnMouse(UINT /*msg*/, POINT /*pt*/) {}
+};
+// Null removes it. The overlay must outlive its installation.
+void SetScreenOverlay(ScreenOverlay* overlay);
+
+// ---- Windows of other processes --------------------------------------------
+// Handles of this process's windows are below 0x01000000; a provider hands
+// out handles at or above 0x40000000 for windows of other processes. The
+// window manager asks the provider whenever FindWindow finds nothing locally
+// or PostMessage/SetForegroundWindow/ShowWindow/IsWindow get a handle that is
+// not a local window.
+class RemoteWindowProvider {
+ public:
+  virtual ~RemoteWindowProvider() = default;
+  // Null (or a null argument) matches any class / any title.
+  virtual HWND FindWindow(LPCWSTR className, LPCWSTR windowName) = 0;
+  virtual bool IsWindow(HWND hwnd) = 0;
+  virtual BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+  virtual BOOL SetForegroundWindow(HWND hwnd) = 0;
+  virtual BOOL ShowWindow(HWND hwnd, int nCmdShow) = 0;
+};
+void SetRemoteWindowProvider(RemoteWindowProvider* provider);
+
+// For the provider serving another process: this process's top-level windows
+// only, never asking the provider back.
+HWND FindLocalWindow(LPCWSTR className, LPCWSTR windowName);
+bool IsLocalWindowHandle(HWND hwnd);
+
+// The cursor the back end shows now (may be null: hidden).
+HCURSOR CurrentCursor();
+
+}  // namespace platform::display
