@@ -218,7 +218,8 @@ TEST_F(Rc, ErrorsNameFileAndLine) {
     const char* expected;
   };
   const Case cases[] = {
-      {"1 RCDATA { 1 }\nIDD_ABOUT DIALOGEX 0, 0, 200, 100\n", "bad.rc(2): error: unsupported statement DIALOGEX"},
+      {"1 RCDATA { 1 }\nIDD_ABOUT DIALOGEX 0, 0, 200, 100\n", "bad.rc(2): error: BEGIN expected"},
+      {"1 RCDATA { 1 }\nIDD_X DESIGNINFO\n", "bad.rc(2): error: unsupported statement DESIGNINFO"},
       {"\n\nFOO BAR\n", "bad.rc(3): error: unknown statement 'FOO BAR'"},
       {"STRINGTABLE BEGIN 1 \"open END\n", "bad.rc(1): error: unterminated string"},
       {"STRINGTABLE BEGIN 1 \"a\" 1 \"b\" END\n", "bad.rc(1): error: duplicate string id 1"},

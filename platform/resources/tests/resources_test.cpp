@@ -125,7 +125,7 @@ TEST(ProgramResources, Enumeration) {
       },
       reinterpret_cast<LONG_PTR>(&types));
   // Named types first, then ids ascending.
-  EXPECT_EQ(types, (std::vector<std::string>{"TEXTFILE", "#2", "#6", "#10"}));
+  EXPECT_EQ(types, (std::vector<std::string>{"TEXTFILE", "#2", "#4", "#5", "#6", "#9", "#10", "#240", "#241"}));
 
   std::vector<std::string> names;
   EnumResourceNamesA(

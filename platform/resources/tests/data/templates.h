@@ -1,0 +1,20 @@
+// Ids of the dialogs, menus and tables embedded in the resources tests.
+#define IDD_CUSTOMER 2001
+#define IDD_ABOUT 2002
+#define IDR_MAIN 2010
+#define IDR_CONTEXT 2011
+#define IDI_APP 2020
+#define IDC_NAME 2101
+#define IDC_LEVEL 2102
+#define IDC_LIST 2103
+#define IDC_CALENDAR 2104
+#define IDC_VIP 2105
+#define IDC_PHOTO 2106
+#define ID_FILE_NEW 0xE100
+#define ID_APP_EXIT 0xE141
+#define ID_APP_ABOUT 0xE140
+#define ID_EDIT_COPY 0xE122
+#define ID_EDIT_PASTE 0xE125
+#define ID_RECENT 2201
+#define ID_DELETE 2202
+#define ID_TOP 2203
