@@ -6,6 +6,8 @@
 
 #include "platform/afx/afx_archive.h"
 #include "platform/kernel/clock.h"
+#include "platform/locale/dateparse.h"
+#include "platform/locale/locale.h"
 
 namespace {
 
@@ -293,7 +295,7 @@ CString COleDateTime::Format(LPCSTR lpszFormat) const {
   return platform::AfxFormatTm(lpszFormat, t);
 }
 
-CString COleDateTime::Format(DWORD dwFlags, LCID) const {
+CString COleDateTime::Format(DWORD dwFlags, LCID lcid) const {
   if (m_status == null) return CString();
   Fields f;
   if (m_status != valid || !Split(m_dt, &f)) return CString(kInvalidText);
@@ -306,73 +308,31 @@ CString COleDateTime::Format(DWORD dwFlags, LCID) const {
     showDate = false;
     showTime = true;
   }
-  char buf[64];
+  SYSTEMTIME st = {(WORD)f.y, (WORD)f.mo, (WORD)f.wday, (WORD)f.d, (WORD)f.h, (WORD)f.mi, (WORD)f.s, 0};
+  DWORD localeFlags = dwFlags & LOCALE_NOUSEROVERRIDE;
+  char buf[128];
   CString out;
   if (showDate) {
-    snprintf(buf, sizeof(buf), "%d-%d-%d", f.y, f.mo, f.d);
+    if (!GetDateFormatA(lcid, DATE_SHORTDATE | localeFlags, &st, nullptr, buf, (int)sizeof(buf)))
+      return CString(kInvalidText);
     out += buf;
   }
   if (showTime) {
-    snprintf(buf, sizeof(buf), "%s%d:%02d:%02d", showDate ? " " : "", f.h, f.mi, f.s);
+    if (!GetTimeFormatA(lcid, localeFlags, &st, nullptr, buf, (int)sizeof(buf))) return CString(kInvalidText);
+    if (showDate) out += ' ';
     out += buf;
   }
   return out;
 }
 
-bool COleDateTime::ParseDateTime(LPCSTR lpszDate, DWORD dwFlags, LCID) {
-  auto fail = [this]() {
+bool COleDateTime::ParseDateTime(LPCSTR lpszDate, DWORD dwFlags, LCID lcid) {
+  platform::locale::DateFields f;
+  if (lpszDate == nullptr || !platform::locale::ParseDate(std::string_view(lpszDate), lcid, dwFlags, &f) ||
+      SetDateTime(f.year, f.month, f.day, f.hour, f.minute, f.second) != 0) {
     m_dt = 0;
     m_status = invalid;
     return false;
-  };
-  if (lpszDate == nullptr) return fail();
-  const char* p = lpszDate;
-  auto skipSpaces = [&p]() {
-    while (*p == ' ' || *p == '\t') ++p;
-  };
-  auto number = [&p](int maxDigits, int* out) {
-    int n = 0, v = 0;
-    while (*p >= '0' && *p <= '9' && n < maxDigits) {
-      v = v * 10 + (*p++ - '0');
-      ++n;
-    }
-    *out = v;
-    return n > 0;
-  };
-  skipSpaces();
-  int y = 1899, mo = 12, d = 30, h = 0, mi = 0, s = 0;
-  const char* start = p;
-  int first;
-  if (!number(4, &first)) return fail();
-  bool hasDate = false;
-  if (*p == '-' || *p == '/') {
-    char sep = *p++;
-    y = first;
-    if (p - start < 5 || !number(2, &mo) || *p++ != sep || !number(2, &d)) return fail();
-    hasDate = true;
-    skipSpaces();
-    if (*p != '\0') {
-      if (!number(2, &h) || *p++ != ':') return fail();
-      if (!number(2, &mi)) return fail();
-      if (*p == ':' && (++p, !number(2, &s))) return fail();
-    }
-  } else if (*p == ':') {
-    h = first;
-    ++p;
-    if (!number(2, &mi)) return fail();
-    if (*p == ':' && (++p, !number(2, &s))) return fail();
-  } else {
-    return fail();
   }
-  skipSpaces();
-  if (*p != '\0') return fail();
-  if (dwFlags & VAR_DATEVALUEONLY) h = mi = s = 0;
-  if ((dwFlags & VAR_TIMEVALUEONLY) && hasDate) {
-    y = 1899;
-    mo = 12;
-    d = 30;
-  }
-  if (SetDateTime(y, mo, d, h, mi, s) != 0) return fail();
   return true;
 }
 

@@ -127,13 +127,15 @@ class COleDateTime {
   CString Format(LPCSTR lpszFormat) const;
   // The locale's short date and time ("2024-1-5 13:04:05" for the pinned
   // Chinese locale); midnight shows the date only, day 0 the time only.
-  // VAR_DATEVALUEONLY / VAR_TIMEVALUEONLY pick one part. lcid is accepted
-  // for the pinned locale only until the locale library takes over.
+  // VAR_DATEVALUEONLY / VAR_TIMEVALUEONLY pick one part;
+  // LOCALE_NOUSEROVERRIDE is passed on to the locale.
   CString Format(DWORD dwFlags = 0, LCID lcid = 0x0400 /* LANG_USER_DEFAULT */) const;
 
-  // Reads "YYYY-MM-DD", "YYYY/M/D", either followed by " HH:MM[:SS]", or a
-  // time alone ("HH:MM[:SS]"). FALSE (and the value invalid) for other text.
-  // The locale library widens this to the locale's forms.
+  // Reads what the automation date conversion reads for the locale:
+  // "2024-1-5", "2024/1/5", "2024年1月5日", with or without a time
+  // ("13:04[:05]", "下午 1:04", "13时4分"), or a time alone.
+  // VAR_DATEVALUEONLY / VAR_TIMEVALUEONLY keep one part. FALSE (and the value
+  // invalid) for other text.
   bool ParseDateTime(LPCSTR lpszDate, DWORD dwFlags = 0, LCID lcid = 0x0400);
 
   DATE m_dt;

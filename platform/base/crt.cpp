@@ -1,4 +1,5 @@
 // C run-time conversions and comparisons with the platform's results.
+#include <atomic>
 #include "platform/base/crt.h"
 
 #include <cerrno>
@@ -331,7 +332,53 @@ LPWSTR lstrcatW(LPWSTR d, LPCWSTR s) {
   return d;
 }
 
-int lstrcmpA(LPCSTR a, LPCSTR b) { return Cmp(a, b, false); }
-int lstrcmpW(LPCWSTR a, LPCWSTR b) { return Cmp(a, b, false); }
-int lstrcmpiA(LPCSTR a, LPCSTR b) { return Cmp(a, b, true); }
-int lstrcmpiW(LPCWSTR a, LPCWSTR b) { return Cmp(a, b, true); }
+namespace {
+std::atomic<platform::AnsiCompareFn> g_ansiCompare{nullptr};
+std::atomic<platform::WideCompareFn> g_wideCompare{nullptr};
+
+// Without the locale: whole characters in code-page order, ASCII letters
+// folded when asked, so a trail byte that happens to be a letter never
+// matches another character's.
+int CmpMb(const char* a, const char* b, bool fold) {
+  static const char empty[1] = {0};
+  if (!a) a = empty;
+  if (!b) b = empty;
+  for (;;) {
+    unsigned ca = (unsigned char)*a, cb = (unsigned char)*b;
+    if (ca >= 0x81 && ca <= 0xFE && a[1]) ca = ca << 8 | (unsigned char)a[1];
+    if (cb >= 0x81 && cb <= 0xFE && b[1]) cb = cb << 8 | (unsigned char)b[1];
+    if (fold) {
+      if (ca >= 'A' && ca <= 'Z') ca += 32;
+      if (cb >= 'A' && cb <= 'Z') cb += 32;
+    }
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (!ca) return 0;
+    a += ca > 0xFF ? 2 : 1;
+    b += cb > 0xFF ? 2 : 1;
+  }
+}
+}  // namespace
+
+namespace platform {
+void SetStringCompare(AnsiCompareFn ansi, WideCompareFn wide) {
+  g_ansiCompare.store(ansi);
+  g_wideCompare.store(wide);
+}
+}  // namespace platform
+
+int lstrcmpA(LPCSTR a, LPCSTR b) {
+  auto fn = g_ansiCompare.load();
+  return fn ? fn(a, b, false) : CmpMb(a, b, false);
+}
+int lstrcmpW(LPCWSTR a, LPCWSTR b) {
+  auto fn = g_wideCompare.load();
+  return fn ? fn(a, b, false) : Cmp(a, b, false);
+}
+int lstrcmpiA(LPCSTR a, LPCSTR b) {
+  auto fn = g_ansiCompare.load();
+  return fn ? fn(a, b, true) : CmpMb(a, b, true);
+}
+int lstrcmpiW(LPCWSTR a, LPCWSTR b) {
+  auto fn = g_wideCompare.load();
+  return fn ? fn(a, b, true) : Cmp(a, b, true);
+}

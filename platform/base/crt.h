@@ -61,5 +61,14 @@ int lstrcmpiW(LPCWSTR lpString1, LPCWSTR lpString2);
 #define lstrcpy lstrcpyA
 #define lstrcpyn lstrcpynA
 #define lstrcat lstrcatA
+// lstrcmp and lstrcmpi order as the user's locale does once the locale
+// library is linked (it installs its comparison here); without it they
+// compare whole characters in code-page order.
+namespace platform {
+using AnsiCompareFn = int (*)(LPCSTR, LPCSTR, bool ignoreCase);
+using WideCompareFn = int (*)(LPCWSTR, LPCWSTR, bool ignoreCase);
+void SetStringCompare(AnsiCompareFn ansi, WideCompareFn wide);
+}  // namespace platform
+
 #define lstrcmp lstrcmpA
 #define lstrcmpi lstrcmpiA

@@ -4,31 +4,18 @@
 #include "platform/base/codepage.h"
 #include "platform/base/error.h"
 #include "platform/kernel/modules.h"
+#include "platform/locale/copyout.h"
 #include "platform/locale/locale.h"
 #include "platform/locale/locale_data.h"
 
 namespace {
 
+using platform::locale::CopyOut;
 using platform::locale::kChinese;
 
 // Each thread starts in the user's locale; SetThreadLocale changes only the
 // calling thread.
 thread_local LCID t_threadLocale = kChinese;
-
-// Copy-out of the platform's string answers: the count including the
-// terminator; cch 0 asks for that count; a short buffer fails.
-template <class C>
-int CopyOut(const std::basic_string<C>& s, C* buf, int cch) {
-  int need = (int)s.size() + 1;
-  if (cch == 0) return need;
-  if (cch < need) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  std::memcpy(buf, s.data(), s.size() * sizeof(C));
-  buf[s.size()] = 0;
-  return need;
-}
 
 template <class C>
 int GetInfo(LCID lcid, LCTYPE type, C* buf, int cch) {

@@ -101,6 +101,10 @@ TEST(Crt, Lstr) {
   EXPECT_STREQ(buf, "abcd");
   EXPECT_LT(lstrcmpA("a", "b"), 0);
   EXPECT_EQ(lstrcmpiA("ABC", "abc"), 0);
+  // Two different characters whose trail bytes are 'A' and 'a' differ even
+  // without regard to case.
+  EXPECT_NE(lstrcmpiA("\xC4\x41", "\xC4\x61"), 0);
+  EXPECT_LT(lstrcmpiA("a\xC4\x41", "a\xC4\x61"), 0);
   WCHAR w[8];
   lstrcpynW(w, u"abcdefghij", 8);
   EXPECT_EQ(std::u16string(w), u"abcdefg");
