@@ -3,6 +3,7 @@
 // Unlike _com_ptr_t they report failures by HRESULT and never throw.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "platform/com/runtime.h"
@@ -106,7 +107,7 @@ class CComBSTR {
   CComBSTR(CComBSTR&& o) noexcept : m_str(o.m_str) { o.m_str = nullptr; }
   ~CComBSTR() { SysFreeString(m_str); }
   CComBSTR& operator=(const CComBSTR& o) {
-    if (this != &o) {
+    if (this != std::addressof(o)) {
       SysFreeString(m_str);
       m_str = o.Copy();
     }

@@ -1,0 +1,109 @@
+// The toolkit's resource manager: its strings, dialog templates and other
+// resources are looked up first in a resource module chosen at run time (a
+// translation) and then in the application's own resources. It knows the
+// language of the resources and turns their UTF-16 texts into 8-bit text
+// with that language's code page.
+#pragma once
+
+#include "platform/afx/afx.h"
+#include "platform/afx/afx_tls.h"
+#include "platform/base/codepage.h"
+#include "platform/resources/resources.h"
+
+// One language the manager knows.
+struct CKTLanguageInfo {
+  WORD wLanguage;
+  UINT nCodePage;  // 0: the system's ANSI code page
+  LPCSTR lpszEncoding;
+  LPCSTR lpszCaption;
+  LPCSTR lpszLang;
+  LPCSTR lpszSubLang;
+  BYTE nFontCharSet;
+};
+
+// The row of a language, or of English (United States) when the table has
+// none for it.
+const CKTLanguageInfo* KTGetLanguageInfo(WORD wLanguage);
+
+class CKTResourceManager : public CNoTrackObject {
+ public:
+  CKTResourceManager();
+  ~CKTResourceManager() override;
+
+  CString LoadString(UINT nIDResource, BOOL* pbError = nullptr);
+  virtual BOOL LoadString(CString* pString, UINT nIDResource);
+  virtual LPCVOID LoadDialogTemplate(UINT nIDResource);
+  virtual HGLOBAL LoadDialogResource(LPCSTR lpszResourceName);
+  virtual BOOL LoadHTML(CString* pText, UINT nIDResource);
+  virtual void Close();
+  virtual WORD GetResourcesLangID();
+  virtual void UpdateResourcesLangID();
+
+  // Returns the byte count of the text, 0 for a missing or empty entry.
+  int LoadStringFromTable(HMODULE hModule, UINT nID, CString* pString);
+
+  BOOL IsValid() const { return m_bValid; }
+  const CKTLanguageInfo* GetLanguageInfo() const { return m_pLanguageInfo; }
+  UINT GetCodePage() const { return m_pLanguageInfo ? m_pLanguageInfo->nCodePage : CP_ACP; }
+  BYTE GetCharSet() const;
+
+  // Sets the process-wide resource module, then this manager's language.
+  void SetResourceModule(HMODULE hModule);
+  static HMODULE GetResourceModule();
+  // A path ending in "xml" chooses an XML resource file; another path a
+  // resource module; an empty path the application's own resources.
+  static void SetResourceFile(LPCSTR lpszResourceFile);
+  // Replaces the global manager; FALSE (and the manager deleted) for one
+  // that is not valid.
+  static BOOL SetGlobalResourceManager(CKTResourceManager* pResourceManager);
+
+ protected:
+  friend CKTResourceManager* GetResourceManager();
+  // The class library's resource handle (the application's module unless a
+  // CKTResourceHandleScope put the resource module in its place).
+  static HMODULE AppResourceHandle();
+  void SetLanguage(WORD wLanguage) { m_pLanguageInfo = KTGetLanguageInfo(wLanguage); }
+
+  BOOL m_bValid = TRUE;
+  HMODULE m_hResourceFile = nullptr;
+  const CKTLanguageInfo* m_pLanguageInfo;
+  BOOL m_bUseLanguageCharSet = FALSE;
+  BYTE m_nSystemCharSet;
+};
+
+// The global manager, made on first use.
+CKTResourceManager* GetResourceManager();
+
+// Puts the resource module in place of the class library's resource handle
+// for its lifetime.
+class CKTResourceHandleScope {
+ public:
+  static HMODULE Current();
+  CKTResourceHandleScope();
+  ~CKTResourceHandleScope();
+
+ private:
+  HMODULE m_hOld = nullptr;
+  bool m_bActive = false;
+};
+
+// Whole-text conversions in the code page of the global manager's language.
+class CKTAnsiToWide {
+ public:
+  explicit CKTAnsiToWide(LPCSTR lpszText);
+  operator LPCWSTR() const { return m_str; }
+  const CStringW& Str() const { return m_str; }
+
+ private:
+  CStringW m_str;
+};
+
+class CKTWideToAnsi {
+ public:
+  explicit CKTWideToAnsi(LPCWSTR lpszText);
+  operator LPCSTR() const { return m_str; }
+  const CString& Str() const { return m_str; }
+
+ private:
+  CString m_str;
+};
