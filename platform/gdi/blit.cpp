@@ -312,6 +312,38 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, 
   Region area = Region::Combine(d->ClipSurface(), Region(dr), RGN_AND);
   uint32_t sca = bf.SourceConstantAlpha;
   bool perPixel = (bf.AlphaFormat & AC_SRC_ALPHA) && src->bpp == 32;
+  if (src->bpp == 32 && !src->masks[0] && ds.bpp == 32 && !ds.masks[0] && ws == adw && hs == adh) {
+    // The common case, 32-bit to 32-bit without scaling, straight on the rows.
+    for (auto& band : area.Bands())
+      for (size_t i = 0; i < band.xs.size(); i += 2)
+        for (int py = band.top; py < band.bottom; ++py) {
+          const uint32_t* sp = reinterpret_cast<const uint32_t*>(src->Row(ys + py - dr.top)) + xs - dr.left;
+          uint32_t* dp = reinterpret_cast<uint32_t*>(ds.Row(py));
+          for (int px = band.xs[i]; px < band.xs[i + 1]; ++px) {
+            uint32_t sv = sp[px], dv = dp[px];
+            uint32_t sa = sv >> 24, sr = (sv >> 16) & 0xFF, sg = (sv >> 8) & 0xFF, sb = sv & 0xFF;
+            if (sca != 255) {
+              sr = sr * sca / 255;
+              sg = sg * sca / 255;
+              sb = sb * sca / 255;
+              sa = sa * sca / 255;
+            }
+            uint32_t inv = perPixel ? 255 - sa : 255 - sca;
+            if (inv == 0) {
+              dp[px] = (sa << 24) | (sr << 16) | (sg << 8) | sb;
+              continue;
+            }
+            if (inv == 255 && !sr && !sg && !sb && !sa) continue;
+            uint32_t r = std::min<uint32_t>(255, sr + (((dv >> 16) & 0xFF) * inv + 127) / 255);
+            uint32_t g = std::min<uint32_t>(255, sg + (((dv >> 8) & 0xFF) * inv + 127) / 255);
+            uint32_t bl = std::min<uint32_t>(255, sb + ((dv & 0xFF) * inv + 127) / 255);
+            uint32_t al = std::min<uint32_t>(255, sa + ((dv >> 24) * inv + 127) / 255);
+            dp[px] = (al << 24) | (r << 16) | (g << 8) | bl;
+          }
+        }
+    d.Touch(area.Bounds());
+    return TRUE;
+  }
   for (auto& band : area.Bands())
     for (size_t i = 0; i < band.xs.size(); i += 2)
       for (int py = band.top; py < band.bottom; ++py) {

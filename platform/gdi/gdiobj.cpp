@@ -188,6 +188,7 @@ BOOL DeleteObject(HGDIOBJ h) {
     return FALSE;
   }
   if (obj->stock) return TRUE;
+  if (obj->type == kObjIcon) return FALSE;
   if (obj->type == OBJ_DC || obj->type == OBJ_MEMDC) return FALSE;
   if (obj->type == OBJ_BITMAP) {
     if (static_cast<BitmapObj&>(*obj).dc.load() != nullptr) return FALSE;
@@ -213,7 +214,7 @@ HGDIOBJ GetStockObject(int i) {
 
 DWORD GetObjectType(HGDIOBJ h) {
   auto obj = platform::FindObject(h);
-  if (!obj) {
+  if (!obj || obj->type == platform::kObjIcon) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }

@@ -15,6 +15,10 @@
 
 namespace platform {
 
+// Icons and cursors live in the same table under a type of their own that
+// GetObjectType does not report and DeleteObject refuses.
+constexpr int kObjIcon = 0x4001;
+
 struct GdiObject {
   explicit GdiObject(int t) : type(t) {}
   virtual ~GdiObject() = default;

@@ -192,6 +192,10 @@ BOOL DrawPolyline(DcLock& dc, const POINT* pts, size_t n, bool continuePath) {
       p.x -= dc->origin.x;
       p.y -= dc->origin.y;
     }
+    // A continued figure starts at the point the path already ends in.
+    if (continuePath && !dc->path.pts.empty() && !dev.empty() && dev[0].x == dc->path.pts.back().x &&
+        dev[0].y == dc->path.pts.back().y)
+      dev.erase(dev.begin());
     PathAdd(*dc, dev, false, !continuePath);
     return TRUE;
   }

@@ -75,7 +75,7 @@ HBITMAP LoadPngBitmap(const char* path) {
   }
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  HBITMAP result = nullptr;
+  HBITMAP volatile result = nullptr;  // read after a longjmp
   std::vector<png_byte> data;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
