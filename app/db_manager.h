@@ -52,6 +52,9 @@ class CDbManager {
   void MoveNext();
   void GetFieldString(CString column, CString* value);
   int GetFieldInt(CString column);
+  // The same for a literal column name, without making a string of it.
+  void GetFieldString(const char* column, CString* value);
+  int GetFieldInt(const char* column);
 
   // The first n entries of names/values: add a row to the shared row set's
   // table (it then stands on the new row), or write them into its current

@@ -37,9 +37,13 @@ int ParseVersion(const char* text, int parts[4]);
 // a.b.c.d as one comparable value, each number taken as one byte.
 uint32_t PackVersion(const int parts[4]);
 
-// Checks and, when needed, upgrades the database that `db` is connected to.
-// Empty when the database is usable, otherwise the message to show.
+// Checks and, when needed, upgrades the database that g_pDb is connected
+// to. Empty when the database is usable, otherwise the message to show.
+std::string CheckDatabaseVersion();
+// Sets g_strDbVersion and writes the version row through g_pDb; false when
+// the database refused the write.
+bool WriteDatabaseVersion(CString version);
+
+// The same over any connection.
 std::string CheckDatabaseVersion(SchemaConnection& db);
-// Sets g_strDbVersion and writes the version row; false when the database
-// refused the write.
 bool WriteDatabaseVersion(SchemaConnection& db, CString version);

@@ -318,6 +318,19 @@ struct _Parameter : IDispatch {
   ~_Parameter() = default;
 };
 
+// Direct cell access of this layer's recordsets: the current row's value
+// of a column, by GBK name (or by 0-based index when name is null), without
+// Field objects. A text value comes as GBK bytes (valid until the recordset
+// next changes) with value->vt = VT_BSTR and bstrVal null; any other value
+// comes in *value. Fails as Field.Value does.
+struct IRecordsetCells : IUnknown {
+  STDMETHOD(GetCell)(const char* name, long index, VARIANT* value, const char** text, long* length) = 0;
+
+ protected:
+  ~IRecordsetCells() = default;
+};
+DECLARE_UUIDOF(IRecordsetCells, "3E7F1B52-9A0C-4D6B-8E21-5C4B7A9D0F13");
+
 // ---- record binding: a C++ structure whose members mirror columns ----
 
 // Status of a bound member.

@@ -166,24 +166,26 @@ int Database::OpenConnections(std::string_view path) {
   return it == Registry().end() ? 0 : it->second;
 }
 
-bool Database::Compact(std::string_view path, std::string_view password, DbError* err) {
-  err->Clear();
+// Writes a compacted copy of `file` keyed with `destPassword` beside `dest`,
+// verifies it and moves it over `dest` in one rename.
+static bool CompactInto(std::string_view path, std::string_view password, const std::string& dest,
+                        std::string_view destPassword, DbError* err) {
   std::string file = DatabaseFilePath(path);
   if (!FileExists(file)) {
     err->Set(DbErrorKind::CannotOpen, kDbErrFail, "Could not find file '" + std::string(path) + "'.");
     return false;
   }
-  if (OpenConnections(path) > 0) {
+  if (Database::OpenConnections(path) > 0) {
     err->Set(DbErrorKind::Busy, kDbErrFail,
              "The database is open; close every connection before compacting it.");
     return false;
   }
-  std::string temp = file + ".compacting";
+  std::string temp = dest + ".compacting";
   std::remove(temp.c_str());
   // CREATE lets the attached copy be made; the source exists already.
   sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, err);
   if (!db) return false;
-  std::string key = platform::GbkToUtf8(password);
+  std::string key = platform::GbkToUtf8(destPassword);
   std::string script = "ATTACH DATABASE " + QuoteLiteral(temp) +
                        " AS compacted KEY " + QuoteLiteral(key) +
                        "; SELECT sqlcipher_export('compacted'); PRAGMA compacted.user_version = " +
@@ -208,7 +210,7 @@ bool Database::Compact(std::string_view path, std::string_view password, DbError
   // The copy must open with the password and be sound before it replaces
   // the original.
   DbError check;
-  sqlite3* copy = OpenKeyed(temp, password, SQLITE_OPEN_READWRITE, &check);
+  sqlite3* copy = OpenKeyed(temp, destPassword, SQLITE_OPEN_READWRITE, &check);
   bool sound = false;
   if (copy) {
     sqlite3_stmt* st = nullptr;
@@ -231,7 +233,7 @@ bool Database::Compact(std::string_view path, std::string_view password, DbError
   }
   // Still holding our connection (and its lock) while renaming means no
   // other connection of this process slipped in.
-  if (!sound || OpenConnections(path) > 0 || std::rename(temp.c_str(), file.c_str()) != 0) {
+  if (!sound || Database::OpenConnections(path) > 0 || std::rename(temp.c_str(), dest.c_str()) != 0) {
     sqlite3_close(db);
     std::remove(temp.c_str());
     err->Set(sound ? DbErrorKind::Busy : DbErrorKind::Other, kDbErrFail,
@@ -240,6 +242,26 @@ bool Database::Compact(std::string_view path, std::string_view password, DbError
   }
   sqlite3_close(db);
   return true;
+}
+
+bool Database::Compact(std::string_view path, std::string_view password, DbError* err) {
+  err->Clear();
+  return CompactInto(path, password, DatabaseFilePath(path), password, err);
+}
+
+bool Database::CompactTo(std::string_view path, std::string_view password, std::string_view target,
+                         std::string_view targetPassword, DbError* err) {
+  err->Clear();
+  std::string dest = DatabaseFilePath(target);
+  if (FileExists(dest)) {
+    err->Set(DbErrorKind::AlreadyExists, kDbErrFail, "Database '" + std::string(target) + "' already exists.");
+    return false;
+  }
+  if (CanonicalPath(DatabaseFilePath(path)) == CanonicalPath(dest)) {
+    err->Set(DbErrorKind::Other, kDbErrFail, "The source and the target of the compaction are the same file.");
+    return false;
+  }
+  return CompactInto(path, password, dest, targetPassword, err);
 }
 
 Database::~Database() {
@@ -360,7 +382,7 @@ bool Database::Run(std::string_view sql, long* rowsAffected, std::unique_ptr<Res
   sqlite3_stmt* st = c->stmt;
   bool ok = true;
   if (sqlite3_column_count(st) > 0) {
-    auto rs = std::unique_ptr<ResultSet>(new ResultSet(this));
+    auto rs = std::unique_ptr<ResultSet>(new ResultSet(this, buffers_));
     rs->Prepare(st, t.rowidAppended, t.table);
     ok = rs->Fetch(st, err);
     sqlite3_reset(st);

@@ -32,6 +32,11 @@ class Database {
   // atomically. Refused while a connection of this process has the file
   // open; on any failure the original file stays as it was.
   static bool Compact(std::string_view path, std::string_view password, DbError* err);
+  // Writes a compacted copy to `target` (which must not exist) keyed with
+  // `targetPassword`; the source stays as it is. Refused while the source
+  // is open in this process.
+  static bool CompactTo(std::string_view path, std::string_view password, std::string_view target,
+                        std::string_view targetPassword, DbError* err);
   // Connections of this process currently open on the file.
   static int OpenConnections(std::string_view path);
 
@@ -77,6 +82,7 @@ class Database {
   std::list<std::pair<std::string, Cached>> cache_;
   std::unordered_map<std::string_view, std::list<std::pair<std::string, Cached>>::iterator> cacheIndex_;
   std::unordered_map<std::string, sqlite3_stmt*> internal_;  // engine's own statements
+  std::shared_ptr<ResultBuffers> buffers_ = std::make_shared<ResultBuffers>();
 };
 
 // Classifies a SQLite failure message into the engine's error (exposed for

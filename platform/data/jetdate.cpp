@@ -1,6 +1,8 @@
 // Serial dates: calendar conversion, text parsing, interval arithmetic.
 #include "platform/data/jetdate.h"
 
+#include "platform/kernel/clock.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -411,14 +413,15 @@ double CurrentSerialDate() {
     std::lock_guard<std::mutex> lock(ClockLock());
     if (ClockSlot()) return ClockSlot()();
   }
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  DateParts p{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-              tm.tm_sec > 59 ? 59 : tm.tm_sec};
-  double serial = 0;
-  PartsToSerial(p, &serial);
-  return serial;
+  // The platform's clock, so that now() follows the fake clock in tests;
+  // whole seconds, as the engine's dates carry no fractions of a second.
+  int64_t local = platform::LocalNow();
+  int64_t seconds = local / platform::kFileTimeUnitsPerSecond;
+  constexpr int64_t kSecondsTo1899 = 109205LL * 86400;  // 1601-01-01 .. 1899-12-30
+  int64_t s = seconds - kSecondsTo1899;
+  int64_t days = s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
+  int64_t rest = s - days * 86400;
+  return static_cast<double>(days) + static_cast<double>(rest) / 86400.0;
 }
 
 void SetSerialDateClock(std::function<double()> clock) {

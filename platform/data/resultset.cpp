@@ -26,7 +26,28 @@ std::string Utf8(const char* s) { return s ? s : ""; }
 
 }  // namespace
 
-ResultSet::~ResultSet() = default;
+ResultSet::ResultSet(Database* db, std::shared_ptr<ResultBuffers> pool) : db_(db), pool_(std::move(pool)) {
+  if (pool_ && pool_->held) {
+    cells_.swap(pool_->cells);
+    rowIds_.swap(pool_->rowIds);
+    arena_.swap(pool_->arena);
+    pool_->held = false;
+  }
+}
+
+ResultSet::~ResultSet() {
+  // Buffers beyond this size go back to the system.
+  constexpr size_t kKeepBytes = size_t{64} << 20;
+  if (!pool_ || pool_->held) return;
+  if (cells_.capacity() * sizeof(Slot) + arena_.capacity() > kKeepBytes) return;
+  cells_.clear();
+  rowIds_.clear();
+  arena_.clear();
+  pool_->cells.swap(cells_);
+  pool_->rowIds.swap(rowIds_);
+  pool_->arena.swap(arena_);
+  pool_->held = true;
+}
 
 int ResultSet::FindColumn(std::string_view gbkName) const {
   auto it = index_.find(LowerAscii(gbkName));

@@ -22,6 +22,28 @@ namespace platform::data {
 
 class Database;
 
+// One typed cell of a result.
+struct ResultCell {
+  ValueKind kind = ValueKind::Null;
+  uint32_t len = 0;
+  union {
+    int64_t i;
+    double d;
+    uint64_t off;
+  };
+  ResultCell() : i(0) {}
+};
+
+// The storage of the last result a connection let go, handed to its next
+// result: the same memory serves query after query instead of being
+// returned to the system and faulted in again.
+struct ResultBuffers {
+  std::vector<ResultCell> cells;
+  std::vector<int64_t> rowIds;
+  std::string arena;
+  bool held = false;
+};
+
 struct FieldInfo {
   std::string name;          // GBK, as the query names the column
   JetColumnType type;        // declared type, or derived from the values
@@ -72,18 +94,9 @@ class ResultSet {
 
  private:
   friend class Database;
-  struct Slot {
-    ValueKind kind = ValueKind::Null;
-    uint32_t len = 0;
-    union {
-      int64_t i;
-      double d;
-      uint64_t off;
-    };
-    Slot() : i(0) {}
-  };
+  using Slot = ResultCell;
 
-  explicit ResultSet(Database* db) : db_(db) {}
+  explicit ResultSet(Database* db, std::shared_ptr<ResultBuffers> pool = nullptr);
   const Slot& Cell(long row, int col) const {
     return cells_[static_cast<size_t>(row) * fields_.size() + static_cast<size_t>(col)];
   }
@@ -97,6 +110,7 @@ class ResultSet {
              int64_t rowid, DbError* err);
 
   Database* db_;
+  std::shared_ptr<ResultBuffers> pool_;
   std::vector<FieldInfo> fields_;
   std::unordered_map<std::string, int> index_;  // lower-cased name -> column
   std::vector<Slot> cells_;

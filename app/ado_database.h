@@ -1,0 +1,50 @@
+// Thin wrappers over the data-access objects that the database manager
+// uses: CADODatabase owns a connection, CADORecordset a recordset on it.
+// Members take and give multi-byte (GBK) strings; most catch the COM
+// errors of the objects, keep them as the last error and answer 0.
+#pragma once
+
+#include "platform/afx/afx_oledatetime.h"
+#include "platform/base/cstring.h"
+#include "platform/data/ado.h"
+#include "platform/data/dberror.h"
+
+class CADOCommand;
+
+class CADODatabase {
+ public:
+  CADODatabase();
+  virtual ~CADODatabase();
+
+  bool IsOpen();
+  void Close();
+  // 1 when opened. An empty connection text reopens the last one.
+  int Open(const char* connection, const char* user, const char* password);
+  int OpenJet(const char* path, const char* password);
+  // Runs a statement that returns no rows; 1 done.
+  int Execute(const char* statement);
+
+  _ConnectionPtr m_connection;
+  CString m_connectionText;
+  CString m_errorText;
+  CString m_errorDescription;
+  DWORD m_errorCode = 0;
+  LONG m_recordsAffected = 0;
+  LONG m_connectTimeout = 0;
+  // The engine's kind of the last failure of Open or Execute.
+  platform::data::DbErrorKind m_lastErrorKind = platform::data::DbErrorKind::None;
+};
+
+// Creates an empty password-protected database file; 1 when created.
+int CreateJetDatabase(const char* path, const char* password);
+// The recordset's row count, counting by moving when it is not known.
+long CountRecords(_RecordsetPtr rowset);
+
+// What DescribeField fills in.
+struct CADOFieldInfo {
+  char m_strName[30];
+  short m_nType;
+  LONG m_lSize;
+  LONG m_lDefinedSize;
+  LONG m_lAttributes;
+};

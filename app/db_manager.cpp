@@ -1,0 +1,380 @@
+// The database manager, the shared SQL buffer and parameter tables, and the
+// compaction of the database file.
+#include "app/db_manager.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/ado_command.h"
+#include "app/ado_recordset.h"
+#include "platform/base/format.h"
+#include "platform/data/database.h"
+#include "platform/kernel/cmdline.h"
+#include "platform/kernel/fileapi.h"
+#include "reports/file_stream.h"
+
+CDbManager* g_pDb = nullptr;
+char* g_szSql = nullptr;
+char g_SqlFieldNames[kSqlMaxFields][kSqlFieldNameSize] = {};
+CString g_SqlValues[kSqlMaxFields];
+
+namespace {
+
+// Set when a statement did not fit the shared buffer; the next run of the
+// (emptied) buffer then fails as a too-long statement.
+std::atomic<bool> g_sqlOverflow{false};
+
+DbFailure FailureOf(platform::data::DbErrorKind kind) {
+  using platform::data::DbErrorKind;
+  switch (kind) {
+    case DbErrorKind::None: return DbFailure::Other;
+    case DbErrorKind::AlreadyExists: return DbFailure::AlreadyExists;
+    case DbErrorKind::TextTooLong: return DbFailure::TextTooLong;
+    case DbErrorKind::NotFound: return DbFailure::NotFound;
+    default: return DbFailure::Other;
+  }
+}
+
+}  // namespace
+
+// ---- the shared buffer ----
+
+void AllocateSqlBuffer() {
+  if (!g_szSql) g_szSql = new char[kSqlBufferSize]();
+  g_sqlOverflow = false;
+}
+
+void FreeSqlBuffer() {
+  delete[] g_szSql;
+  g_szSql = nullptr;
+}
+
+bool FormatSqlInto(char* buffer, int size, const char* format, ...) {
+  if (!buffer || size <= 0) return false;
+  va_list args;
+  va_start(args, format);
+  int n = platform::VFormat(buffer, static_cast<size_t>(size), format, args);
+  va_end(args);
+  if (n < 0 || n >= size) {
+    buffer[0] = '\0';
+    return false;
+  }
+  return true;
+}
+
+bool FormatSql(const char* format, ...) {
+  if (!g_szSql) return false;
+  va_list args;
+  va_start(args, format);
+  int n = platform::VFormat(g_szSql, kSqlBufferSize, format, args);
+  va_end(args);
+  if (n < 0 || n >= kSqlBufferSize) {
+    g_szSql[0] = '\0';
+    g_sqlOverflow = true;
+    return false;
+  }
+  g_sqlOverflow = false;
+  return true;
+}
+
+// ---- the manager ----
+
+CDbManager::CDbManager() = default;
+
+CDbManager::~CDbManager() { Close(); }
+
+bool CDbManager::IsOpen() const {
+  try {
+    return m_pDatabase && m_pDatabase->IsOpen();
+  } catch (...) {
+    return false;
+  }
+}
+
+void CDbManager::SetOutcome(DbFailure failure, const CString& text) {
+  m_lastFailure = failure;
+  m_lastErrorText = text;
+}
+
+void CDbManager::SetOutcomeFromRecordset() {
+  SetOutcome(FailureOf(m_pRecordset->m_lastErrorKind), m_pRecordset->m_lastErrorText);
+}
+
+int CDbManager::Open(CString path, CString password) {
+  try {
+    delete m_pDatabase;
+    m_pDatabase = new CADODatabase;
+    m_strPath = path;
+    m_strPassword = password;
+    if (!m_pDatabase->OpenJet(path, password)) {
+      // The old command and row set belong to the connection just closed.
+      delete m_pCommand;
+      delete m_pRecordset;
+      m_pCommand = nullptr;
+      m_pRecordset = nullptr;
+      SetOutcome(DbFailure::NotOpen, "The database could not be opened.");
+      return 0;
+    }
+    delete m_pCommand;
+    delete m_pRecordset;
+    m_pCommand = nullptr;
+    m_pRecordset = nullptr;
+    m_pCommand = new CADOCommand(m_pDatabase, "", adCmdStoredProc);
+    m_pRecordset = new CADORecordset(m_pDatabase);
+    SetOutcome(DbFailure::None);
+    return 1;
+  } catch (...) {
+    SetOutcome(DbFailure::NotOpen, "The database could not be opened.");
+    return 0;
+  }
+}
+
+void CDbManager::Close() {
+  try {
+    delete m_pCommand;
+  } catch (...) {
+  }
+  m_pCommand = nullptr;
+  try {
+    delete m_pRecordset;
+  } catch (...) {
+  }
+  m_pRecordset = nullptr;
+  try {
+    delete m_pDatabase;
+  } catch (...) {
+  }
+  m_pDatabase = nullptr;
+}
+
+int CDbManager::Reopen() {
+  CString path = m_strPath, password = m_strPassword;
+  return Open(path, password);
+}
+
+int CDbManager::CompactAndReopen() {
+  if (!IsOpen()) return 0;
+  Close();
+  int result = CompactDatabase(m_strPath, m_strPassword);
+  Open(m_strPath, m_strPassword);
+  return result;
+}
+
+void CDbManager::Query(CString sql) {
+  if (!m_pRecordset) {
+    SetOutcome(DbFailure::NotOpen);
+    return;
+  }
+  CSingleLock lock(&m_lock, TRUE);
+  try {
+    if (m_pRecordset->IsOpen()) m_pRecordset->Close();
+    // A statement cut off by the buffer's end must not run as a shorter one.
+    bool cutOff = g_szSql && sql.GetLength() >= kSqlBufferSize - 1 && sql == g_szSql;
+    if (sql.IsEmpty() || cutOff) {
+      bool overflow = g_sqlOverflow.exchange(false) || cutOff;
+      SetOutcome(overflow ? DbFailure::StatementTooLong : DbFailure::Other,
+                 overflow ? "The statement does not fit the SQL buffer." : "The statement is empty.");
+      return;
+    }
+    if (m_pRecordset->Open(sql, CADORecordset::openQuery)) SetOutcome(DbFailure::None);
+    else SetOutcomeFromRecordset();
+  } catch (const _com_error& e) {
+    m_pRecordset->RecordError(e);
+    SetOutcomeFromRecordset();
+  } catch (...) {
+    SetOutcome(DbFailure::Other, "Unexpected failure.");
+  }
+}
+
+void CDbManager::Execute(CString sql) { Query(sql); }
+
+int CDbManager::GetRecordCount() {
+  if (!m_pRecordset) return 0;
+  CSingleLock lock(&m_lock, TRUE);
+  try {
+    if (!m_pRecordset->IsOpen()) return 0;
+    return static_cast<int>(m_pRecordset->GetRecordCount());
+  } catch (...) {
+    return 0;
+  }
+}
+
+void CDbManager::MoveNext() {
+  if (!m_pRecordset) return;
+  CSingleLock lock(&m_lock, TRUE);
+  try {
+    if (m_pRecordset->IsOpen() && !m_pRecordset->IsEof()) m_pRecordset->MoveNext();
+  } catch (...) {
+  }
+}
+
+void CDbManager::GetFieldString(CString column, CString* value) { GetFieldString(column.GetString(), value); }
+
+int CDbManager::GetFieldInt(CString column) { return GetFieldInt(column.GetString()); }
+
+void CDbManager::GetFieldString(const char* column, CString* value) {
+  if (!m_pRecordset || !value) return;
+  CSingleLock lock(&m_lock, TRUE);
+  try {
+    if (!m_pRecordset->IsOpen()) return;
+    // A failed read gives the empty text.
+    if (!m_pRecordset->GetFieldText(column, *value, CString())) value->Empty();
+  } catch (...) {
+    value->Empty();
+  }
+}
+
+int CDbManager::GetFieldInt(const char* column) {
+  if (!m_pRecordset) return 0;
+  CSingleLock lock(&m_lock, TRUE);
+  try {
+    if (!m_pRecordset->IsOpen()) return 0;
+    CString text;
+    m_pRecordset->GetFieldText(column, text, CString());
+    return static_cast<int>(std::strtol(text.GetString(), nullptr, 10));
+  } catch (...) {
+    return 0;
+  }
+}
+
+int CDbManager::WriteRecord(bool addNew, const char (*names)[kSqlFieldNameSize], const CString* values, int n) {
+  if (!m_pRecordset) {
+    SetOutcome(DbFailure::NotOpen);
+    return 0;
+  }
+  CSingleLock lock(&m_lock, TRUE);
+  try {
+    if (!m_pRecordset->IsOpen()) {
+      SetOutcome(DbFailure::NotOpen, "No row set is open.");
+      return 0;
+    }
+    if (n < 0) n = 0;
+    if (n > kSqlMaxFields) n = kSqlMaxFields;
+    DbFailure first = DbFailure::None;
+    CString firstText;
+    auto note = [&] {
+      if (first != DbFailure::None) return;
+      first = FailureOf(m_pRecordset->m_lastErrorKind);
+      firstText = m_pRecordset->m_lastErrorText;
+    };
+    if (addNew) {
+      if (!m_pRecordset->AddNew()) {
+        SetOutcome(DbFailure::Other, "The row set refused a new row.");
+        return 1;
+      }
+    } else {
+      m_pRecordset->Edit();
+    }
+    for (int i = 0; i < n; ++i) {
+      // A name row without its terminator is read to its end, never past it.
+      char name[kSqlFieldNameSize + 1];
+      size_t len = strnlen(names[i], kSqlFieldNameSize);
+      std::memcpy(name, names[i], len);
+      name[len] = '\0';
+      if (!m_pRecordset->SetFieldText(name, values[i])) note();
+    }
+    if (!m_pRecordset->Update()) note();
+    SetOutcome(first, firstText);
+    return 1;
+  } catch (const _com_error& e) {
+    m_pRecordset->RecordError(e);
+    SetOutcomeFromRecordset();
+    try {
+      if (m_pRecordset->m_editState != 0) m_pRecordset->CancelUpdate();
+    } catch (...) {
+      m_pRecordset->m_editState = 0;
+    }
+    return 1;
+  } catch (...) {
+    SetOutcome(DbFailure::Other, "Unexpected failure.");
+    return 1;
+  }
+}
+
+int CDbManager::InsertRecord(const char (*names)[kSqlFieldNameSize], const CString* values, int n) {
+  return WriteRecord(true, names, values, n);
+}
+
+int CDbManager::AddRecord(const char (*names)[kSqlFieldNameSize], const CString* values, int n) {
+  CSingleLock lock(&m_lock, TRUE);
+  return InsertRecord(names, values, n);
+}
+
+int CDbManager::EditRecord(const char (*names)[kSqlFieldNameSize], const CString* values, int n) {
+  return WriteRecord(false, names, values, n);
+}
+
+void CDbManager::GetProgramFolder(char* buffer, int size) {
+  if (!buffer || size <= 0) return;
+  const char* line = GetCommandLineA();
+  std::strncpy(buffer, line ? line : "", static_cast<size_t>(size - 1));
+  buffer[size - 1] = '\0';
+  char* text = buffer;
+  bool quoted = text[0] == '"';
+  if (quoted) ++text;
+  size_t len = std::strlen(text);
+  for (int k = 0; k < 3 && len > 0 && text[len - 1] == '"'; ++k) text[--len] = '\0';
+  if (quoted && len >= 2 && text[len - 2] == '"') {
+    len -= 2;
+    text[len] = '\0';
+  }
+  // The last backslash that is not the second byte of a double-byte character.
+  char* lastSlash = nullptr;
+  for (size_t i = 0; i < len; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x81 && c <= 0xFE && i + 1 < len) {
+      ++i;
+      continue;
+    }
+    if (c == '\\') lastSlash = text + i;
+  }
+  if (lastSlash) *lastSlash = '\0';
+  char folder[500];
+  std::strncpy(folder, text, sizeof folder - 1);
+  folder[sizeof folder - 1] = '\0';
+  std::strncpy(buffer, folder, static_cast<size_t>(size - 1));
+  buffer[size - 1] = '\0';
+}
+
+// ---- compaction ----
+
+int CompactDatabase(CString path, CString password) {
+  try {
+    // The compacted copy is written beside the database and only replaces it
+    // in one rename once it is complete and readable.
+    CString temp;
+    temp.Format("%s.bak", path.GetString());
+    DeleteFileA(temp);
+    CString source, target;
+    source.Format("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;Jet OLEDB:Engine Type=5;Jet OLEDB:Database Password=%s",
+                  path.GetString(), password.GetString());
+    target.Format("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s.bak;Jet OLEDB:Engine Type=5;Jet OLEDB:Database Password=%s",
+                  path.GetString(), password.GetString());
+    CLSID clsid;
+    if (FAILED(CLSIDFromProgID(u"JRO.JetEngine", &clsid))) return 0;
+    IJetEnginePtr engine;
+    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IJetEngine, reinterpret_cast<void**>(&engine))))
+      return 0;
+    if (engine->raw_CompactDatabase(_bstr_t(source.GetString()).copy(false),
+                                    _bstr_t(target.GetString()).copy(false)) != S_OK) {
+      DeleteFileA(temp);
+      return 0;
+    }
+    bool readable = false;
+    {
+      CFileStream copy;
+      readable = copy.Open(temp, 3);
+    }
+    // A connection opened meanwhile would keep writing to the replaced file.
+    if (!readable || platform::data::Database::OpenConnections(path.GetString()) > 0 ||
+        !MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING)) {
+      DeleteFileA(temp);
+      return 0;
+    }
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}

@@ -1,0 +1,43 @@
+// The version check over the global database manager, as start-up runs it.
+#include "app/db_manager.h"
+#include "app/db_schema.h"
+
+namespace {
+
+// The manager seen through the version check's interface.
+class ManagerConnection : public SchemaConnection {
+ public:
+  explicit ManagerConnection(CDbManager& db) : db_(db) {}
+  bool QueryText(const CString& sql, const char* column, CString* value) override {
+    db_.Query(sql);
+    if (!db_.LastSucceeded() || db_.GetRecordCount() < 1) return false;
+    db_.GetFieldString(column, value);
+    return true;
+  }
+  SchemaExec Execute(const CString& sql) override {
+    db_.Execute(sql);
+    switch (db_.LastFailure()) {
+      case DbFailure::None: return SchemaExec::Done;
+      case DbFailure::AlreadyExists: return SchemaExec::AlreadyExists;
+      default: return SchemaExec::Failed;
+    }
+  }
+
+ private:
+  CDbManager& db_;
+};
+
+}  // namespace
+
+std::string CheckDatabaseVersion() {
+  // Without a manager there is no database to check.
+  if (!g_pDb) return kMsgVersionMismatch;
+  ManagerConnection conn(*g_pDb);
+  return CheckDatabaseVersion(conn);
+}
+
+bool WriteDatabaseVersion(CString version) {
+  if (!g_pDb) return false;
+  ManagerConnection conn(*g_pDb);
+  return WriteDatabaseVersion(conn, version);
+}

@@ -1,0 +1,267 @@
+// The database manager over a real encrypted file: the calling idioms of
+// the pages, the outcome of failed statements and writes, the bounded SQL
+// buffer, the dialect statements the pages and the upgrade use, and
+// compaction.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "app/ado_database.h"
+#include "app/ado_recordset.h"
+#include "app/db_manager.h"
+#include "platform/data/sqlquote.h"
+#include "platform/kernel/clock.h"
+
+namespace {
+
+const char* kPassword = "ferned372";
+
+class Manager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CoInitialize(nullptr);
+    char tmpl[] = "/tmp/tams-dbm-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    path_ = (dir_ + "/db.mdb").c_str();
+    ASSERT_EQ(CreateJetDatabase(path_, kPassword), 1);
+    ASSERT_EQ(db_.Open(path_, kPassword), 1);
+    Run("create table list (ID COUNTER PRIMARY KEY, 客户编号 TEXT(20), 先生姓名 TEXT(10), 套系金额 LONG, "
+        "已付 YESNO, 时间 DATETIME, 咨询日期 TEXT(10), 备注 MEMO)");
+    AllocateSqlBuffer();
+  }
+  void TearDown() override {
+    db_.Close();
+    FreeSqlBuffer();
+    std::filesystem::remove_all(dir_);
+  }
+  void Run(const char* sql) {
+    db_.Execute(sql);
+    ASSERT_TRUE(db_.LastSucceeded()) << sql << "\n" << db_.LastErrorText().GetString();
+  }
+  // Adds a row the way the pages do.
+  CString Add(const char* number, const char* name, const char* date = "2024-01-05") {
+    db_.Query("select top 1 * from list");
+    std::strcpy(g_SqlFieldNames[0], "客户编号");
+    std::strcpy(g_SqlFieldNames[1], "先生姓名");
+    std::strcpy(g_SqlFieldNames[2], "咨询日期");
+    g_SqlValues[0] = number;
+    g_SqlValues[1] = name;
+    g_SqlValues[2] = date;
+    EXPECT_EQ(db_.AddRecord(g_SqlFieldNames, g_SqlValues, 3), 1);
+    CString id;
+    db_.GetFieldString("ID", &id);
+    return id;
+  }
+  CString Field(const char* column) {
+    CString v = "unchanged";
+    db_.GetFieldString(column, &v);
+    return v;
+  }
+
+  std::string dir_;
+  CString path_;
+  CDbManager db_;
+};
+
+TEST_F(Manager, AddOnEmptyAndFilledTableStandsOnTheNewId) {
+  EXPECT_STREQ(Add("A1", "张三"), "1");
+  EXPECT_TRUE(db_.LastSucceeded());
+  EXPECT_STREQ(Add("A2", "李四"), "2");
+  // n = 0 adds a row of defaults; an empty value is written as NULL.
+  db_.Query("select top 1 * from list");
+  EXPECT_EQ(db_.AddRecord(g_SqlFieldNames, g_SqlValues, 0), 1);
+  EXPECT_STREQ(Field("ID"), "3");
+  std::strcpy(g_SqlFieldNames[0], "先生姓名");
+  g_SqlValues[0] = "";
+  db_.Query("select top 1 * from list");
+  db_.AddRecord(g_SqlFieldNames, g_SqlValues, 1);
+  db_.Query("select count(*) as n from list where 先生姓名 is null");
+  EXPECT_EQ(db_.GetFieldInt("n"), 2);
+}
+
+TEST_F(Manager, QueryCountReadMoveAndEdit) {
+  Add("A1", "张三");
+  Add("A2", "李四");
+  Run("update list set 套系金额=0012, 已付=true, 时间=#2024-03-05 08:09:10# where 客户编号='A2'");
+  db_.Query("select * from list order by ID");
+  ASSERT_EQ(db_.GetRecordCount(), 2);
+  EXPECT_STREQ(Field("先生姓名"), "张三");
+  EXPECT_STREQ(Field("套系金额"), "");  // NULL
+  EXPECT_STREQ(Field("已付"), "F");
+  db_.MoveNext();
+  EXPECT_EQ(db_.GetFieldInt("套系金额"), 12);
+  EXPECT_STREQ(Field("已付"), "T");
+  EXPECT_STREQ(Field("时间"), "2024-03-05 08:09:10");
+  EXPECT_EQ(db_.GetFieldInt("咨询日期"), 2024);
+  EXPECT_EQ(db_.GetFieldInt("先生姓名"), 0);
+  EXPECT_STREQ(Field("没有这列"), "");
+  db_.MoveNext();
+  EXPECT_STREQ(Field("先生姓名"), "");  // past the last row
+  db_.MoveNext();                       // harmless there
+
+  db_.Query("SELECT * FROM list WHERE ID=2");
+  std::strcpy(g_SqlFieldNames[0], "先生姓名");
+  g_SqlValues[0] = "王五";
+  EXPECT_EQ(db_.EditRecord(g_SqlFieldNames, g_SqlValues, 1), 1);
+  EXPECT_TRUE(db_.LastSucceeded());
+  db_.Query("SELECT * FROM list WHERE ID=99");
+  EXPECT_EQ(db_.EditRecord(g_SqlFieldNames, g_SqlValues, 1), 1);
+  EXPECT_FALSE(db_.LastSucceeded());  // no row to edit
+  db_.Query("select 先生姓名 from list where ID=2");
+  EXPECT_STREQ(Field("先生姓名"), "王五");
+}
+
+TEST_F(Manager, NestedQueryReplacesTheRowsBeingRead) {
+  Add("A1", "张三");
+  Add("A2", "李四");
+  db_.Query("select * from list order by ID");
+  ASSERT_EQ(db_.GetRecordCount(), 2);
+  db_.Query("select * from list where ID=2");
+  EXPECT_STREQ(Field("先生姓名"), "李四");
+  EXPECT_EQ(db_.GetRecordCount(), 1);
+  db_.Execute("update list set 套系金额=1");
+  EXPECT_EQ(db_.GetRecordCount(), 0);
+  EXPECT_STREQ(Field("先生姓名"), "unchanged");
+}
+
+TEST_F(Manager, FailuresAreToldApart) {
+  db_.Execute("alter table list add 先生姓名 TEXT(4)");
+  EXPECT_EQ(db_.LastFailure(), DbFailure::AlreadyExists);
+  db_.Execute("create table list (ID COUNTER PRIMARY KEY)");
+  EXPECT_EQ(db_.LastFailure(), DbFailure::AlreadyExists);
+  db_.Execute("select nothing from nowhere");
+  EXPECT_EQ(db_.LastFailure(), DbFailure::NotFound);
+  EXPECT_NE(db_.LastErrorText().Find("CADORecordset Error"), -1);
+  EXPECT_EQ(db_.LastErrorText().Find("Query = select nothing"), 0);
+  EXPECT_EQ(db_.GetRecordCount(), 0);
+  EXPECT_EQ(db_.AddRecord(g_SqlFieldNames, g_SqlValues, 0), 0);
+  db_.Execute("selec * from list");
+  EXPECT_EQ(db_.LastFailure(), DbFailure::Other);
+
+  // A text too long for its column is refused; the row is still written
+  // without it, and the failure is not reported as success.
+  db_.Query("select top 1 * from list");
+  std::strcpy(g_SqlFieldNames[0], "先生姓名");
+  std::strcpy(g_SqlFieldNames[1], "客户编号");
+  g_SqlValues[0] = "一二三四五六七八九十十一";
+  g_SqlValues[1] = "B1";
+  db_.AddRecord(g_SqlFieldNames, g_SqlValues, 2);
+  EXPECT_EQ(db_.LastFailure(), DbFailure::TextTooLong);
+  db_.Query("select * from list where 客户编号='B1'");
+  EXPECT_EQ(db_.GetRecordCount(), 1);
+  EXPECT_STREQ(Field("先生姓名"), "");
+}
+
+TEST_F(Manager, ValueWithQuoteRoundTrips) {
+  const char* name = "O'Neil";
+  Add("Q1", name);
+  FormatSql("select * from list where 先生姓名='%s'", platform::data::SqlEscape(name).c_str());
+  db_.Query(g_szSql);
+  ASSERT_EQ(db_.GetRecordCount(), 1);
+  EXPECT_STREQ(Field("先生姓名"), name);
+}
+
+TEST_F(Manager, StatementThatDoesNotFitFailsInsteadOfRunningCut) {
+  Add("A1", "张三");
+  Add("A2", "李四");
+  std::string pad(kSqlBufferSize, ' ');
+  // Cut at the buffer's end this would be a DELETE of every row.
+  EXPECT_FALSE(FormatSql("delete from list%s where ID=1", pad.c_str()));
+  db_.Execute(g_szSql);
+  EXPECT_EQ(db_.LastFailure(), DbFailure::StatementTooLong);
+  char own[64];
+  EXPECT_FALSE(FormatSqlInto(own, sizeof own, "delete from list%s", pad.c_str()));
+  EXPECT_STREQ(own, "");
+  db_.Query("select count(*) as n from list");
+  EXPECT_EQ(db_.GetFieldInt("n"), 2);
+  // An empty statement never reopens the previous one.
+  db_.Query("");
+  EXPECT_FALSE(db_.LastSucceeded());
+  EXPECT_EQ(db_.GetRecordCount(), 0);
+}
+
+// Statements as the pages and the upgrade write them.
+TEST_F(Manager, DialectStatementsOfThePages) {
+  Add("A1", "张三", "2024-01-05");
+  Add("A2", "李四", "2024-02-20");
+  Add("A3", "王五", "1940-01-01");
+  db_.Query("select * from list where cdate(咨询日期)>=cdate('2024-01-01') and cdate(咨询日期)<=cdate('2024-01-31') "
+            "and 先生姓名 like '%张%'");
+  EXPECT_EQ(db_.GetRecordCount(), 1);
+  db_.Query("select * from list where 咨询日期 like '%-02-20'");
+  EXPECT_EQ(db_.GetRecordCount(), 1);
+  db_.Query("select top 2 * from list order by ID desc");
+  EXPECT_EQ(db_.GetRecordCount(), 2);
+  EXPECT_EQ(db_.GetFieldInt("ID"), 3);
+
+  Run("alter table list add 先生生日类型 TEXT(4)");
+  Run("update list set 先生生日类型='公历'");
+  Run("create table 短信发送队列 (ID COUNTER PRIMARY KEY, 号码 TEXT(50), 时间 DATETIME)");
+  Run("insert into 短信发送队列 (号码) values ('139')");
+  Run("ALTER TABLE 短信发送队列 ALTER COLUMN 号码 Memo");
+  Run("create table 准顾客(ID COUNTER PRIMARY KEY,先生姓名 string(20),小姐姓名 string(20),先生手机 string(30),"
+      "小姐手机 string(30))");
+  // now() follows the platform's fake clock.
+  SYSTEMTIME st{};
+  st.wYear = 2024;
+  st.wMonth = 6;
+  st.wDay = 1;
+  st.wHour = 9;
+  platform::FakeClock::Enable(st);
+  Run("update 短信发送队列 set 时间=now()");
+  platform::FakeClock::Disable();
+  db_.Query("select * from 短信发送队列");
+  EXPECT_STREQ(Field("时间"), "2024-06-01 09:00:00");
+  EXPECT_STREQ(Field("号码"), "139");
+}
+
+TEST_F(Manager, NothingHappensBeforeASuccessfulOpen) {
+  CDbManager none;
+  none.Query("select * from list");
+  EXPECT_EQ(none.GetRecordCount(), 0);
+  EXPECT_EQ(none.GetFieldInt("ID"), 0);
+  none.MoveNext();
+  EXPECT_EQ(none.AddRecord(g_SqlFieldNames, g_SqlValues, 1), 0);
+  EXPECT_EQ(none.CompactAndReopen(), 0);
+  EXPECT_EQ(none.Open(path_, "wrong"), 0);
+  EXPECT_EQ(none.LastFailure(), DbFailure::NotOpen);
+  EXPECT_EQ(none.GetRecordCount(), 0);
+}
+
+TEST_F(Manager, CompactionKeepsDataAndPasswordAndWaitsForOtherConnections) {
+  Add("A1", "张三");
+  CDbManager other;
+  ASSERT_EQ(other.Open(path_, kPassword), 1);
+  EXPECT_EQ(db_.CompactAndReopen(), 0);
+  other.Close();
+  db_.Query("select count(*) as n from list");
+  EXPECT_EQ(db_.GetFieldInt("n"), 1);  // reopened after the refusal
+
+  EXPECT_EQ(db_.CompactAndReopen(), 1);
+  EXPECT_FALSE(std::filesystem::exists(std::string(path_.GetString()) + ".bak"));
+  db_.Query("select * from list");
+  EXPECT_STREQ(Field("先生姓名"), "张三");
+  CDbManager check;
+  EXPECT_EQ(check.Open(path_, "other"), 0);
+  EXPECT_EQ(check.Open(path_, kPassword), 1);
+
+  // A compaction that cannot complete leaves the file as it was.
+  db_.Close();
+  check.Close();
+  auto before = std::filesystem::file_size(path_.GetString());
+  EXPECT_EQ(CompactDatabase(path_, "wrong"), 0);
+  EXPECT_EQ(std::filesystem::file_size(path_.GetString()), before);
+  EXPECT_EQ(db_.Open(path_, kPassword), 1);
+}
+
+TEST(ManagerLock, ReleasedAfterEveryCall) {
+  CDbManager db;
+  db.Query("x");
+  EXPECT_TRUE(db.m_lock.Lock());
+  db.m_lock.Unlock();
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// The compositor: every visible top-level window's backing surface (or the
+// picture UpdateLayeredWindow gave it) is laid onto the screen surface from
+// the bottom of the z-order up, with window regions, colour keys, constant
+// and per-pixel alpha; the taskbar overlay goes last. Only the part of the
+// screen marked dirty since the last composition is redone.
+#include <algorithm>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobj.h"
+#include "platform/kernel/modules.h"
+#include "platform/user/core.h"
+#include "platform/user/port_internal.h"
+
+namespace platform::user {
+namespace {
+
+struct DirtyState {
+  std::mutex lock;
+  RECT dirty{0, 0, 0, 0};
+  std::mutex composeLock;
+};
+
+DirtyState& Dirty() {
+  static DirtyState* d = new DirtyState;
+  return *d;
+}
+
+struct Layer {
+  std::shared_ptr<Surface> surf;
+  RECT rect;  // screen
+  std::optional<Region> rgn;  // window coordinates
+  bool layered = false;
+  bool perPixel = false;
+  BYTE alpha = 255;
+  bool colorKey = false;
+  COLORREF key = 0;
+};
+
+inline uint32_t Blend(uint32_t dst, uint32_t src, unsigned a /*0..255 of src*/, bool premultiplied) {
+  if (a == 255 && !premultiplied) return src;
+  uint32_t out = 0;
+  for (int sh = 0; sh < 24; sh += 8) {
+    unsigned s = (src >> sh) & 0xFF, d = (dst >> sh) & 0xFF;
+    unsigned v = premultiplied ? s + d * (255 - a) / 255 : (s * a + d * (255 - a)) / 255;
+    out |= std::min(v, 255u) << sh;
+  }
+  return out;
+}
+
+}  // namespace
+
+void MarkScreenDirty(const RECT& r) {
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  {
+    DirtyState& d = Dirty();
+    std::lock_guard<std::mutex> g(d.lock);
+    if (d.dirty.left >= d.dirty.right || d.dirty.top >= d.dirty.bottom)
+      d.dirty = r;
+    else
+      UnionRect(&d.dirty, &d.dirty, &r);
+  }
+  NotifyScreenChanged();
+}
+
+RECT ComposeNow() {
+  DirtyState& d = Dirty();
+  std::lock_guard<std::mutex> cg(d.composeLock);
+  std::shared_ptr<Surface> screen = ScreenSurface();
+  RECT dirty;
+  {
+    std::lock_guard<std::mutex> g(d.lock);
+    dirty = d.dirty;
+    d.dirty = RECT{0, 0, 0, 0};
+  }
+  RECT full{0, 0, screen->width, screen->height};
+  if (!IntersectRect(&dirty, &dirty, &full)) return RECT{0, 0, 0, 0};
+  std::vector<Layer> layers;
+  {
+    UserGuard g(UserLock());
+    auto& tops = TopLevels();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+      Wnd* w = *it;
+      if (!(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE) || w->destroying) continue;
+      Layer l;
+      l.rect = ScreenWindowRect(w);
+      RECT tmp;
+      if (!IntersectRect(&tmp, &l.rect, &dirty)) continue;
+      l.rgn = w->windowRgn;
+      if (w->exStyle & WS_EX_LAYERED) {
+        if (w->layeredBits) {
+          l.surf = w->layeredBits;
+          l.layered = true;
+          l.perPixel = (w->layeredFlags & ULW_ALPHA) && w->layeredBlend.AlphaFormat == AC_SRC_ALPHA;
+          l.alpha = (w->layeredFlags & ULW_ALPHA) ? w->layeredBlend.SourceConstantAlpha : 255;
+          l.colorKey = (w->layeredFlags & ULW_COLORKEY) != 0;
+          l.key = w->layeredKey;
+        } else if (w->layeredAttrs) {
+          l.surf = w->backing;
+          l.layered = true;
+          l.alpha = (w->layeredFlags & LWA_ALPHA) ? w->layeredAlpha : 255;
+          l.colorKey = (w->layeredFlags & LWA_COLORKEY) != 0;
+          l.key = w->layeredKey;
+        } else {
+          // Layered without attributes or a picture yet: not shown.
+          continue;
+        }
+      } else {
+        l.surf = w->backing;
+      }
+      if (!l.surf) continue;
+      layers.push_back(std::move(l));
+    }
+  }
+  // The desktop.
+  uint32_t desk = screen->FromColor(GetSysColor(COLOR_BACKGROUND));
+  for (int y = dirty.top; y < dirty.bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(screen->Row(y));
+    std::fill(row + dirty.left, row + dirty.right, desk);
+  }
+  for (const Layer& l : layers) {
+    RECT r;
+    if (!IntersectRect(&r, &l.rect, &dirty)) continue;
+    const Surface& s = *l.surf;
+    uint32_t keyRaw = l.colorKey ? s.FromColor(l.key) & 0xFFFFFF : 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      int sy = y - l.rect.top;
+      if (sy >= s.height) break;
+      auto* drow = reinterpret_cast<uint32_t*>(screen->Row(y));
+      const auto* srow = reinterpret_cast<const uint32_t*>(s.Row(sy));
+      for (int x = r.left; x < r.right; ++x) {
+        int sx = x - l.rect.left;
+        if (sx >= s.width) break;
+        if (l.rgn && !l.rgn->Contains(sx, sy)) continue;
+        uint32_t px = srow[sx];
+        if (!l.layered) {
+          drow[x] = px & 0xFFFFFF;
+          continue;
+        }
+        if (l.colorKey && (px & 0xFFFFFF) == keyRaw) continue;
+        if (l.perPixel) {
+          unsigned pa = px >> 24;
+          if (l.alpha != 255) {
+            // Constant alpha scales the premultiplied colour and its alpha.
+            uint32_t scaled = 0;
+            for (int sh = 0; sh < 24; sh += 8) scaled |= (((px >> sh) & 0xFF) * l.alpha / 255) << sh;
+            px = scaled;
+            pa = pa * l.alpha / 255;
+          }
+          drow[x] = Blend(drow[x], px & 0xFFFFFF, pa, true) & 0xFFFFFF;
+        } else {
+          drow[x] = Blend(drow[x], px & 0xFFFFFF, l.alpha, false) & 0xFFFFFF;
+        }
+      }
+    }
+  }
+  if (auto* ov = platform::display::internal::Overlay()) {
+    RECT ob = ov->Bounds();
+    RECT part;
+    if (IntersectRect(&part, &ob, &dirty)) {
+      HDC dc = CreateSurfaceDC(screen, POINT{0, 0}, screen->width, screen->height, nullptr);
+      IntersectClipRect(dc, part.left, part.top, part.right, part.bottom);
+      ov->Paint(dc, part);
+      DeleteDC(dc);
+    }
+  }
+  return dirty;
+}
+
+}  // namespace platform::user
+
+using namespace platform;
+using namespace platform::user;
+
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
+  UserGuard g(UserLock());
+  Wnd* w = FindWnd(hwnd);
+  if (!w) return FALSE;
+  if (!(w->exStyle & WS_EX_LAYERED) || w->IsChild()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  w->layeredAttrs = true;
+  w->layeredBits.reset();
+  w->layeredKey = key;
+  w->layeredAlpha = alpha;
+  w->layeredFlags = flags;
+  if (w->style & WS_VISIBLE) MarkScreenDirty(ScreenWindowRect(w));
+  return TRUE;
+}
+
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags) {
+  UserGuard g(UserLock());
+  Wnd* w = FindWnd(hwnd);
+  if (!w) return FALSE;
+  if (!(w->exStyle & WS_EX_LAYERED) || !w->layeredAttrs) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (key) *key = w->layeredKey;
+  if (alpha) *alpha = w->layeredAlpha;
+  if (flags) *flags = w->layeredFlags;
+  return TRUE;
+}
+
+BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* ptDst, SIZE* size, HDC src, POINT* ptSrc, COLORREF key,
+                         BLENDFUNCTION* blend, DWORD flags) {
+  RECT wr;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = FindWnd(hwnd);
+    if (!w) return FALSE;
+    if (!(w->exStyle & WS_EX_LAYERED) || w->IsChild() || w->layeredAttrs) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    wr = ScreenWindowRect(w);
+  }
+  int cx = size ? size->cx : wr.right - wr.left, cy = size ? size->cy : wr.bottom - wr.top;
+  if (cx < 0 || cy < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::shared_ptr<Surface> pic;
+  if (src) {
+    auto dc = platform::FindAs<platform::DcObj>(src);
+    if (!dc || !dc->surf) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    POINT sp = ptSrc ? *ptSrc : POINT{0, 0};
+    pic = NewSurface(std::max(cx, 1), std::max(cy, 1), 32);
+    std::lock_guard<std::recursive_mutex> dl(dc->lock);
+    const Surface& s = *dc->surf;
+    for (int y = 0; y < cy; ++y)
+      for (int x = 0; x < cx; ++x) {
+        int sx = sp.x + dc->origin.x + x, sy = sp.y + dc->origin.y + y;
+        if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) continue;
+        uint32_t v = s.bpp == 32 ? s.Get(sx, sy) : (pic->FromColor(s.ToColor(s.Get(sx, sy))) | 0xFF000000u);
+        pic->Put(x, y, v);
+      }
+  }
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    if (!w) return FALSE;
+    if (pic) w->layeredBits = pic;
+    w->layeredKey = key;
+    w->layeredFlags = flags & (ULW_ALPHA | ULW_COLORKEY | ULW_OPAQUE);
+    if (blend) w->layeredBlend = *blend;
+    else w->layeredBlend = BLENDFUNCTION{AC_SRC_OVER, 0, 255, 0};
+    MarkScreenDirty(wr);
+  }
+  if (ptDst || size) {
+    SetWindowPos(hwnd, nullptr, ptDst ? ptDst->x : wr.left, ptDst ? ptDst->y : wr.top, cx, cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (ptDst ? 0 : SWP_NOMOVE) | (size ? 0 : SWP_NOSIZE));
+  }
+  UserGuard g(UserLock());
+  Wnd* w = PeekWnd(hwnd);
+  if (w) MarkScreenDirty(ScreenWindowRect(w));
+  return TRUE;
+}
+
+PLATFORM_EXPORT("USER32.dll", "SetLayeredWindowAttributes", &SetLayeredWindowAttributes);
+PLATFORM_EXPORT("USER32.dll", "GetLayeredWindowAttributes", &GetLayeredWindowAttributes);
+PLATFORM_EXPORT("USER32.dll", "UpdateLayeredWindow", &UpdateLayeredWindow);

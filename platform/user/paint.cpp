@@ -1,0 +1,494 @@
+// Update regions and painting: invalidation and validation with the RDW_
+// rules for children, the WM_PAINT a thread retrieves, BeginPaint/EndPaint
+// with WM_NCPAINT and WM_ERASEBKGND, UpdateWindow, RedrawWindow,
+// LockWindowUpdate and ScrollWindowEx.
+#include <algorithm>
+
+#include "platform/gdi/gdiobj.h"
+#include "platform/kernel/modules.h"
+#include "platform/user/core.h"
+#include "platform/user/dce.h"
+#include "platform/user/queue.h"
+
+namespace platform::user {
+namespace {
+
+Region WholeWindow(const Wnd* w) { return Region(RECT{0, 0, w->wnd.right - w->wnd.left, w->wnd.bottom - w->wnd.top}); }
+
+Region ClientInWindow(const Wnd* w) {
+  return Region(RECT{w->client.left - w->wnd.left, w->client.top - w->wnd.top, w->client.right - w->wnd.left,
+                     w->client.bottom - w->wnd.top});
+}
+
+HWND lockedWindow = nullptr;  // LockWindowUpdate
+
+}  // namespace
+
+void UpdatePaintCount(Wnd* w) {
+  bool needs = (!w->update.Empty() || w->internalPaint) && !w->dead && ReallyVisible(w);
+  if (needs == w->countedPaint || !w->thread) return;
+  w->countedPaint = needs;
+  std::lock_guard<std::mutex> g(WaitLock());
+  MsgQueue* q = w->thread->queue.get();
+  q->paintCount += needs ? 1 : -1;
+  if (q->paintCount < 0) q->paintCount = 0;
+  if (needs) q->Added(QS_PAINT);
+}
+
+void InvalidateWindowArea(Wnd* w, const Region* area, UINT flags) {
+  if (!w || w->dead) return;
+  Region rgn = area ? *area : WholeWindow(w);
+  rgn &= WholeWindow(w);
+  if (flags & RDW_INVALIDATE) {
+    if (!ReallyVisible(w)) return;
+    Region client = ClientInWindow(w);
+    Region add = (flags & RDW_FRAME) ? rgn : Region::Combine(rgn, client, RGN_AND);
+    if (!add.Empty()) {
+      w->update = Region::Combine(w->update, add, RGN_OR);
+      if (flags & RDW_ERASE) w->erase = true;
+      if ((flags & RDW_FRAME) && !Region::Combine(add, client, RGN_DIFF).Empty()) w->ncPaint = true;
+    }
+    if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
+  } else if (flags & RDW_VALIDATE) {
+    Region sub = (flags & RDW_NOFRAME) ? Region::Combine(rgn, ClientInWindow(w), RGN_AND) : rgn;
+    w->update = Region::Combine(w->update, sub, RGN_DIFF);
+    if (flags & RDW_NOERASE) w->erase = false;
+    if (w->update.Empty()) {
+      w->erase = false;
+      w->ncPaint = false;
+    }
+    if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
+  }
+  UpdatePaintCount(w);
+  bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
+  if (!children) return;
+  POINT co{w->client.left - w->wnd.left, w->client.top - w->wnd.top};
+  for (Wnd* c : w->children) {
+    if (!(c->style & WS_VISIBLE) && (flags & RDW_INVALIDATE)) continue;
+    Region part = rgn;
+    part.Offset(-(co.x + c->wnd.left), -(co.y + c->wnd.top));
+    part &= WholeWindow(c);
+    if (part.Empty()) continue;
+    UINT childFlags = flags | RDW_FRAME;
+    if (flags & RDW_NOFRAME) childFlags &= ~static_cast<UINT>(RDW_FRAME);
+    InvalidateWindowArea(c, &part, childFlags);
+  }
+}
+
+Wnd* FindWindowToPaint(ThreadInfo* ti, HWND filter) {
+  Wnd* f = filter ? PeekWnd(filter) : nullptr;
+  std::vector<Wnd*> stack;
+  for (auto it = TopLevels().rbegin(); it != TopLevels().rend(); ++it)
+    if ((*it)->tid == ti->tid) stack.push_back(*it);
+  // Parents before children, top of the z-order first.
+  std::reverse(stack.begin(), stack.end());
+  std::vector<Wnd*> order;
+  std::function<void(Wnd*)> walk = [&](Wnd* w) {
+    order.push_back(w);
+    for (Wnd* c : w->children) walk(c);
+  };
+  for (Wnd* t : stack) walk(t);
+  for (Wnd* w : order) {
+    if (!w->countedPaint || w->tid != ti->tid) continue;
+    if (f && w != f && !IsDescendant(f, w)) continue;
+    return w;
+  }
+  return nullptr;
+}
+
+Region VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren, bool clipSiblings) {
+  Region vis;
+  if (!ReallyVisible(w) && w->parent) return vis;
+  vis = clientOnly ? ClientInWindow(w) : WholeWindow(w);
+  if (w->windowRgn) vis &= *w->windowRgn;
+  POINT wo = OffsetInTopLevel(w);
+  // Clip by every ancestor's client area and, with WS_CLIPSIBLINGS, by the
+  // siblings above each level.
+  Wnd* cur = w;
+  bool siblings = clipSiblings;
+  while (cur->parent && cur->parent != Desktop() && cur->IsChild()) {
+    Wnd* p = cur->parent;
+    POINT po = OffsetInTopLevel(p);
+    Region pc = ClientInWindow(p);
+    pc.Offset(po.x - wo.x, po.y - wo.y);
+    vis &= pc;
+    if (p->windowRgn) {
+      Region pr = *p->windowRgn;
+      pr.Offset(po.x - wo.x, po.y - wo.y);
+      vis &= pr;
+    }
+    if (siblings || (cur->style & WS_CLIPSIBLINGS)) {
+      for (Wnd* s : p->children) {
+        if (s == cur) break;
+        if (!(s->style & WS_VISIBLE)) continue;
+        POINT so = OffsetInTopLevel(s);
+        Region sr = WholeWindow(s);
+        if (s->windowRgn) sr &= *s->windowRgn;
+        sr.Offset(so.x - wo.x, so.y - wo.y);
+        vis = Region::Combine(vis, sr, RGN_DIFF);
+      }
+    }
+    siblings = false;
+    cur = p;
+  }
+  if (clipChildren) {
+    for (Wnd* c : w->children) {
+      if (!(c->style & WS_VISIBLE)) continue;
+      Region cr = WholeWindow(c);
+      if (c->windowRgn) cr &= *c->windowRgn;
+      cr.Offset(w->client.left - w->wnd.left + c->wnd.left, w->client.top - w->wnd.top + c->wnd.top);
+      vis = Region::Combine(vis, cr, RGN_DIFF);
+    }
+  }
+  return vis;
+}
+
+// Sends WM_NCPAINT and WM_ERASEBKGND owed by a window (RDW_ERASENOW, and
+// the start of BeginPaint). Returns whether the background was erased.
+bool SendPendingNcAndErase(HWND hwnd, bool erase, HDC paintDc) {
+  bool nc = false, er = false;
+  Region ncArea;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    if (!w) return false;
+    nc = w->ncPaint;
+    w->ncPaint = false;
+    if (nc) {
+      ncArea = w->update;
+      RECT sr = ScreenWindowRect(w);
+      ncArea.Offset(sr.left, sr.top);
+      // The frame is drawn whole; the client part stays owed.
+      Region client = ClientInWindow(w);
+      w->update = Region::Combine(w->update, client, RGN_AND);
+      UpdatePaintCount(w);
+    }
+    er = erase && w->erase;
+    if (er) w->erase = false;
+  }
+  if (nc) {
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    auto obj = platform::FindAs<platform::RegionObj>(r);
+    if (obj) obj->rgn = ncArea;
+    SendW(hwnd, WM_NCPAINT, reinterpret_cast<WPARAM>(r), 0);
+    DeleteObject(r);
+  }
+  if (!er) return false;
+  HDC dc = paintDc ? paintDc : GetDCEx(hwnd, nullptr, DCX_CACHE | DCX_USESTYLE);
+  LRESULT done = SendW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  if (!paintDc) ReleaseDC(hwnd, dc);
+  return done != 0;
+}
+
+}  // namespace platform::user
+
+using namespace platform;
+using namespace platform::user;
+
+HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
+  if (!ps) return nullptr;
+  memset(ps, 0, sizeof(*ps));
+  HideCaret(hwnd);
+  bool owedErase;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = FindWnd(hwnd);
+    if (!w) return nullptr;
+    owedErase = w->erase;
+  }
+  // The non-client area first.
+  SendPendingNcAndErase(hwnd, false, nullptr);
+  Region paint;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    if (!w) return nullptr;
+    paint = Region::Combine(w->update, Region(RECT{w->client.left - w->wnd.left, w->client.top - w->wnd.top,
+                                                   w->client.right - w->wnd.left, w->client.bottom - w->wnd.top}),
+                            RGN_AND);
+    paint.Offset(w->wnd.left - w->client.left, w->wnd.top - w->client.top);  // client coordinates
+    w->update.Clear();
+    w->internalPaint = false;
+    w->erase = false;
+    w->inPaint = true;
+    UpdatePaintCount(w);
+  }
+  HDC dc = GetPaintDC(hwnd, paint);
+  ps->hdc = dc;
+  RECT box = paint.Bounds();
+  ps->rcPaint = paint.Empty() ? RECT{0, 0, 0, 0} : box;
+  if (owedErase) {
+    {
+      UserGuard g(UserLock());
+      Wnd* w = PeekWnd(hwnd);
+      if (w) w->erase = true;
+    }
+    bool erased = SendPendingNcAndErase(hwnd, true, dc);
+    ps->fErase = erased ? FALSE : TRUE;
+  }
+  return dc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+  if (!ps) return FALSE;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    if (w) w->inPaint = false;
+  }
+  ReleaseDC(hwnd, ps->hdc);
+  ShowCaret(hwnd);
+  return TRUE;
+}
+
+namespace {
+// A rectangle or region argument in client coordinates, as window coordinates.
+bool AreaFromArgs(Wnd* w, const RECT* rc, HRGN rgn, bool frame, Region* out) {
+  if (rgn) {
+    auto r = platform::FindAs<platform::RegionObj>(rgn);
+    if (!r) return false;
+    *out = r->rgn;
+  } else if (rc) {
+    *out = Region(*rc);
+  } else {
+    RECT whole = frame ? RECT{w->wnd.left - w->client.left, w->wnd.top - w->client.top, w->wnd.right - w->client.left,
+                              w->wnd.bottom - w->client.top}
+                       : RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    *out = Region(whole);
+  }
+  out->Offset(w->client.left - w->wnd.left, w->client.top - w->wnd.top);
+  return true;
+}
+
+void PaintNow(HWND hwnd, bool children) {
+  bool needs;
+  std::vector<HWND> kids;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    if (!w) return;
+    needs = w->countedPaint;
+    if (children) kids = ChildList(w);
+  }
+  if (needs) SendW(hwnd, WM_PAINT, 0, 0);
+  for (HWND k : kids) PaintNow(k, true);
+}
+
+void EraseNow(HWND hwnd, bool children) {
+  std::vector<HWND> kids;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    if (!w) return;
+    if (children) kids = ChildList(w);
+  }
+  SendPendingNcAndErase(hwnd, true, nullptr);
+  for (HWND k : kids) EraseNow(k, true);
+}
+}  // namespace
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN rgn, UINT flags) {
+  {
+    UserGuard g(UserLock());
+    Wnd* w = hwnd ? FindWnd(hwnd) : Desktop();
+    if (!w) return FALSE;
+    if (!hwnd) {
+      // The whole screen: every top-level window.
+      for (Wnd* t : TopLevels()) InvalidateWindowArea(t, nullptr, flags | RDW_FRAME | RDW_ALLCHILDREN);
+      MarkScreenDirty(Desktop()->wnd);
+    } else if (flags & (RDW_INVALIDATE | RDW_VALIDATE | RDW_INTERNALPAINT | RDW_NOINTERNALPAINT)) {
+      Region area;
+      if (!AreaFromArgs(w, rc, rgn, (flags & RDW_FRAME) != 0, &area)) return FALSE;
+      InvalidateWindowArea(w, &area, flags);
+    }
+  }
+  if (hwnd && (flags & RDW_ERASENOW)) EraseNow(hwnd, (flags & RDW_ALLCHILDREN) != 0);
+  if (hwnd && (flags & RDW_UPDATENOW)) PaintNow(hwnd, !(flags & RDW_NOCHILDREN));
+  return TRUE;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase) {
+  return RedrawWindow(hwnd, rc, nullptr, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
+  if (!rgn) return InvalidateRect(hwnd, nullptr, erase);
+  return RedrawWindow(hwnd, nullptr, rgn, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rc) { return RedrawWindow(hwnd, rc, nullptr, RDW_VALIDATE | RDW_NOCHILDREN); }
+
+BOOL ValidateRgn(HWND hwnd, HRGN rgn) {
+  if (!rgn) return ValidateRect(hwnd, nullptr);
+  return RedrawWindow(hwnd, nullptr, rgn, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL GetUpdateRect(HWND hwnd, LPRECT rc, BOOL erase) {
+  Region client;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = FindWnd(hwnd);
+    if (!w) return FALSE;
+    client = Region::Combine(w->update, Region(RECT{w->client.left - w->wnd.left, w->client.top - w->wnd.top,
+                                                    w->client.right - w->wnd.left, w->client.bottom - w->wnd.top}),
+                             RGN_AND);
+    client.Offset(w->wnd.left - w->client.left, w->wnd.top - w->client.top);
+  }
+  if (rc) *rc = client.Empty() ? RECT{0, 0, 0, 0} : client.Bounds();
+  if (erase && !client.Empty()) SendPendingNcAndErase(hwnd, true, nullptr);
+  return client.Empty() ? FALSE : TRUE;
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
+  Region client;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = FindWnd(hwnd);
+    if (!w) return ERROR;
+    client = Region::Combine(w->update, Region(RECT{w->client.left - w->wnd.left, w->client.top - w->wnd.top,
+                                                    w->client.right - w->wnd.left, w->client.bottom - w->wnd.top}),
+                             RGN_AND);
+    client.Offset(w->wnd.left - w->client.left, w->wnd.top - w->client.top);
+  }
+  auto r = platform::FindAs<platform::RegionObj>(rgn);
+  if (!r) return ERROR;
+  r->rgn = client;
+  if (erase && !client.Empty()) SendPendingNcAndErase(hwnd, true, nullptr);
+  return client.Kind();
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+  if (!IsWindow(hwnd)) return FALSE;
+  PaintNow(hwnd, true);
+  return TRUE;
+}
+
+BOOL LockWindowUpdate(HWND hwnd) {
+  UserGuard g(UserLock());
+  if (hwnd && lockedWindow && PeekWnd(lockedWindow)) return FALSE;
+  HWND old = lockedWindow;
+  lockedWindow = hwnd;
+  if (!hwnd && old) {
+    Wnd* w = PeekWnd(old);
+    if (w) InvalidateWindowArea(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  }
+  return TRUE;
+}
+
+namespace platform::user {
+HWND LockedWindow() { return lockedWindow && PeekWnd(lockedWindow) ? lockedWindow : nullptr; }
+}  // namespace platform::user
+
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT rcUpdate,
+                   UINT flags) {
+  RECT client;
+  if (!GetClientRect(hwnd, &client)) return ERROR;
+  RECT src = scroll ? *scroll : client;
+  RECT cl = clip ? *clip : client;
+  IntersectRect(&cl, &cl, &client);
+  // Move the pixels inside the window's surface.
+  HDC dc = GetDCEx(hwnd, nullptr, DCX_CACHE | DCX_USESTYLE);
+  HRGN exposed = CreateRectRgn(0, 0, 0, 0);
+  ScrollDC(dc, dx, dy, &src, &cl, exposed, nullptr);
+  ReleaseDC(hwnd, dc);
+  // The update region moves with the contents.
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    if (w && !w->update.Empty()) {
+      Region moved = w->update;
+      Region srcR(src);
+      srcR.Offset(w->client.left - w->wnd.left, w->client.top - w->wnd.top);
+      Region inSrc = Region::Combine(moved, srcR, RGN_AND);
+      inSrc.Offset(dx, dy);
+      w->update = Region::Combine(w->update, inSrc, RGN_OR);
+    }
+  }
+  if (flags & SW_SCROLLCHILDREN) {
+    std::vector<HWND> kids;
+    {
+      UserGuard g(UserLock());
+      Wnd* w = PeekWnd(hwnd);
+      if (w) kids = ChildList(w);
+    }
+    for (HWND k : kids) {
+      RECT r;
+      GetWindowRect(k, &r);
+      MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+      RECT tmp;
+      if (!scroll || IntersectRect(&tmp, &r, &src))
+        SetWindowPos(k, nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  int kind = GetRgnBox(exposed, rcUpdate ? rcUpdate : &src);
+  if (update) CombineRgn(update, exposed, nullptr, RGN_COPY);
+  if (flags & (SW_INVALIDATE | SW_ERASE))
+    RedrawWindow(hwnd, nullptr, exposed,
+                 RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0) | ((flags & SW_SCROLLCHILDREN) ? RDW_ALLCHILDREN : 0));
+  DeleteObject(exposed);
+  return kind;
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
+  return ScrollWindowEx(hwnd, dx, dy, scroll, clip, nullptr, nullptr,
+                        SW_INVALIDATE | SW_ERASE | (scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
+}
+
+BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT rcUpdate) {
+  RECT src;
+  if (scroll)
+    src = *scroll;
+  else
+    GetClipBox(hdc, &src);
+  RECT cl = clip ? *clip : src;
+  if (!clip && !scroll) GetClipBox(hdc, &cl);
+  RECT dst = src;
+  OffsetRect(&dst, dx, dy);
+  RECT vis;
+  IntersectRect(&vis, &dst, &cl);
+  int save = SaveDC(hdc);
+  IntersectClipRect(hdc, cl.left, cl.top, cl.right, cl.bottom);
+  BitBlt(hdc, vis.left, vis.top, vis.right - vis.left, vis.bottom - vis.top, hdc, vis.left - dx, vis.top - dy, SRCCOPY);
+  RestoreDC(hdc, save);
+  // What was not covered by moved pixels needs painting.
+  HRGN a = CreateRectRgnIndirect(&cl);
+  HRGN b = CreateRectRgnIndirect(&vis);
+  CombineRgn(a, a, b, RGN_DIFF);
+  if (update) CombineRgn(update, a, nullptr, RGN_COPY);
+  if (rcUpdate) GetRgnBox(a, rcUpdate);
+  DeleteObject(a);
+  DeleteObject(b);
+  return TRUE;
+}
+
+int ExcludeUpdateRgn(HDC hdc, HWND hwnd) {
+  HRGN r = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(hwnd, r, FALSE);
+  int kind = ExtSelectClipRgn(hdc, r, RGN_DIFF);
+  DeleteObject(r);
+  return kind;
+}
+
+BOOL PaintDesktop(HDC hdc) {
+  RECT r;
+  GetClipBox(hdc, &r);
+  FillRect(hdc, &r, GetSysColorBrush(COLOR_BACKGROUND));
+  return TRUE;
+}
+
+PLATFORM_EXPORT("USER32.dll", "BeginPaint", &BeginPaint);
+PLATFORM_EXPORT("USER32.dll", "EndPaint", &EndPaint);
+PLATFORM_EXPORT("USER32.dll", "InvalidateRect", &InvalidateRect);
+PLATFORM_EXPORT("USER32.dll", "InvalidateRgn", &InvalidateRgn);
+PLATFORM_EXPORT("USER32.dll", "ValidateRect", &ValidateRect);
+PLATFORM_EXPORT("USER32.dll", "ValidateRgn", &ValidateRgn);
+PLATFORM_EXPORT("USER32.dll", "GetUpdateRect", &GetUpdateRect);
+PLATFORM_EXPORT("USER32.dll", "GetUpdateRgn", &GetUpdateRgn);
+PLATFORM_EXPORT("USER32.dll", "UpdateWindow", &UpdateWindow);
+PLATFORM_EXPORT("USER32.dll", "RedrawWindow", &RedrawWindow);
+PLATFORM_EXPORT("USER32.dll", "LockWindowUpdate", &LockWindowUpdate);
+PLATFORM_EXPORT("USER32.dll", "ScrollWindow", &ScrollWindow);
+PLATFORM_EXPORT("USER32.dll", "ScrollWindowEx", &ScrollWindowEx);
+PLATFORM_EXPORT("USER32.dll", "ScrollDC", &ScrollDC);
+PLATFORM_EXPORT("USER32.dll", "ExcludeUpdateRgn", &ExcludeUpdateRgn);
+PLATFORM_EXPORT("USER32.dll", "PaintDesktop", &PaintDesktop);

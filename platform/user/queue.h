@@ -1,0 +1,81 @@
+// A thread's message queue: posted messages, routed input, incoming sent
+// messages, the quit flag, timers and the count of windows owing WM_PAINT.
+// It is the wake source a thread blocks on in GetMessage, WaitMessage and
+// MsgWaitForMultipleObjects. Its state is guarded by the kernel's WaitLock,
+// which is always taken after the window manager's lock, never before.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/kernel/wait.h"
+#include "platform/user/userdefs.h"
+
+namespace platform::user {
+
+class MsgQueue;
+
+// A message sent to another thread, waiting for (or holding) its answer.
+struct SentMsg {
+  HWND hwnd = nullptr;
+  UINT msg = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  bool ansi = false;
+  bool notify = false;  // SendNotifyMessage: nobody waits
+  SENDASYNCPROC callback = nullptr;
+  ULONG_PTR callbackData = 0;
+  LRESULT result = 0;
+  bool done = false;     // answered (or the receiver died)
+  bool failed = false;   // the receiver died before answering
+  bool replied = false;  // ReplyMessage was called
+  std::shared_ptr<MsgQueue> sender;
+  DWORD senderTid = 0;
+};
+
+struct QTimer {
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  UINT interval = 0;
+  TIMERPROC proc = nullptr;
+  uint64_t due = 0;
+};
+
+// A posted or input message with its A/W form.
+struct QMsg {
+  MSG msg{};
+  bool ansi = false;
+  LPARAM extra = 0;
+};
+
+class MsgQueue : public Waitable {
+ public:
+  explicit MsgQueue(DWORD tid) : tid(tid) {}
+  bool IsSignaled(DWORD threadId) const override;
+  bool Acquire(DWORD) override { return false; }
+
+  // All under WaitLock.
+  DWORD PresentBits() const;  // QS_ bits of what is there now
+  void Added(DWORD bits);     // records new arrivals and wakes the thread
+  uint64_t NextTimerDue() const;
+
+  const DWORD tid;
+  std::deque<QMsg> posted;
+  std::deque<QMsg> input;
+  std::deque<std::shared_ptr<SentMsg>> sent;
+  std::vector<std::shared_ptr<SentMsg>> replies;  // callbacks to run on this thread
+  std::vector<QTimer> timers;
+  bool quit = false;
+  int quitCode = 0;
+  int paintCount = 0;
+  DWORD changedBits = 0;
+  bool dead = false;
+  // The current wait of the owning thread.
+  DWORD waitMask = 0;
+  bool waitPresent = false;  // MWMO_INPUTAVAILABLE: what is there counts, not only what is new
+  uint64_t lastCheck = 0;    // tick of the last look into the queue: timers due since then are new
+  SentMsg* waitingFor = nullptr;  // a SendMessage waiting for its answer
+};
+
+}  // namespace platform::user

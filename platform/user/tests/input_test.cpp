@@ -1,0 +1,170 @@
+// Keyboard menus (Alt, F10, Alt+key), characters for ANSI and wide
+// windows, and activation by click with MA_NOACTIVATE.
+#include "platform/user/tests/wm_fixture.h"
+
+using namespace wmtest;
+using platform::display::InjectKey;
+
+namespace {
+
+std::vector<LPARAM> KeyMenus(HWND w) {
+  std::vector<LPARAM> out;
+  for (const Rec& r : Log())
+    if (r.hwnd == w && r.msg == WM_SYSCOMMAND && (r.wp & 0xFFF0) == SC_KEYMENU) out.push_back(r.lp);
+  return out;
+}
+
+TEST_F(WmTest, AltAloneF10AndAltKeySendKeyMenu) {
+  HWND w = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200);
+  SetForegroundWindow(w);
+  SetFocus(w);
+  Pump();
+  Log().clear();
+  InjectKey(VK_MENU, 0, true);
+  InjectKey(VK_MENU, 0, false);
+  Pump();
+  EXPECT_EQ(KeyMenus(w), (std::vector<LPARAM>{0}));
+  // Alt's press and release are system keys with bit 29 set.
+  for (const Rec& r : Log()) {
+    if (r.msg == WM_SYSKEYDOWN || r.msg == WM_SYSKEYUP) EXPECT_TRUE(r.lp & (1 << 29));
+  }
+  Log().clear();
+  InjectKey(VK_F10, 0, true);
+  InjectKey(VK_F10, 0, false);
+  Pump();
+  EXPECT_EQ(KeyMenus(w), (std::vector<LPARAM>{0}));
+  Log().clear();
+  InjectKey(VK_MENU, 0, true);
+  InjectKey('F', 0, true);
+  InjectKey('F', 0, false);
+  InjectKey(VK_MENU, 0, false);
+  Pump();
+  EXPECT_EQ(KeyMenus(w), (std::vector<LPARAM>{'f'}));  // not a second one for the release
+  EXPECT_EQ(Count(w, WM_SYSCHAR), 1);
+  // Alt showed the keyboard cues.
+  EXPECT_EQ(SendMessageW(w, WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL, 0);
+  // A plain key with Alt held is a system key; Shift+F10 asks for a context menu.
+  Log().clear();
+  InjectKey(VK_SHIFT, 0, true);
+  InjectKey(VK_F10, 0, true);
+  InjectKey(VK_F10, 0, false);
+  InjectKey(VK_SHIFT, 0, false);
+  Pump();
+  ASSERT_EQ(Count(w, WM_CONTEXTMENU), 1);
+  EXPECT_TRUE(KeyMenus(w).empty());
+}
+
+TEST_F(WmTest, KeyMessagesCarryRepeatScanAndTransitionBits) {
+  HWND w = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  SetForegroundWindow(w);
+  SetFocus(w);
+  Pump();
+  Log().clear();
+  InjectKey('A', 0, true);
+  InjectKey('A', 0, true);  // auto-repeat
+  InjectKey('A', 0, false);
+  Pump();
+  std::vector<LPARAM> lps;
+  for (const Rec& r : Log())
+    if (r.msg == WM_KEYDOWN || r.msg == WM_KEYUP) lps.push_back(r.lp);
+  ASSERT_EQ(lps.size(), 3u);
+  EXPECT_EQ(static_cast<DWORD>(lps[0]), 0x001E0001u);
+  EXPECT_EQ(static_cast<DWORD>(lps[1]), 0x401E0001u);
+  EXPECT_EQ(static_cast<DWORD>(lps[2]), 0xC01E0001u);
+  EXPECT_EQ(Count(w, WM_CHAR), 2);
+  EXPECT_FALSE(GetKeyState('A') & 0x8000);
+}
+
+TEST_F(WmTest, GbkCharacterReachesAnsiWindowAsTwoBytesAndWideWindowAsOne) {
+  HWND a = Make(0, u"WmTestA", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  SetForegroundWindow(a);
+  SetFocus(a);
+  Pump();
+  Log().clear();
+  platform::display::InjectChar(u'中');
+  PumpA();
+  std::vector<WPARAM> chars;
+  for (const Rec& r : Log())
+    if (r.msg == WM_CHAR) chars.push_back(r.wp);
+  EXPECT_EQ(chars, (std::vector<WPARAM>{0xD6, 0xD0}));
+
+  HWND w = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  SetForegroundWindow(w);
+  SetFocus(w);
+  Pump();
+  Log().clear();
+  platform::display::InjectChar(u'中');
+  Pump();
+  chars.clear();
+  for (const Rec& r : Log())
+    if (r.msg == WM_CHAR) chars.push_back(r.wp);
+  EXPECT_EQ(chars, (std::vector<WPARAM>{0x4E2D}));
+  // Sent from an ANSI caller, the two bytes become one wide character.
+  Log().clear();
+  SendMessageA(w, WM_CHAR, 0xD6, 1);
+  SendMessageA(w, WM_CHAR, 0xD0, 1);
+  chars.clear();
+  for (const Rec& r : Log())
+    if (r.msg == WM_CHAR) chars.push_back(r.wp);
+  EXPECT_EQ(chars, (std::vector<WPARAM>{0x4E2D}));
+}
+
+TEST_F(WmTest, PopupAnsweringNoActivateLeavesTheFrameActive) {
+  HWND frame = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+  SetForegroundWindow(frame);
+  Pump();
+  HWND popup = Make(WS_EX_TOOLWINDOW, u"WmTestW", WS_POPUP, 500, 100, 100, 100, frame,
+                    [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+                      if (m != WM_MOUSEACTIVATE) return false;
+                      *r = MA_NOACTIVATE;
+                      return true;
+                    });
+  ShowWindow(popup, SW_SHOWNA);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), frame);
+  Log().clear();
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, 550, 150);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, 550, 150);
+  Pump();
+  EXPECT_EQ(Count(popup, WM_MOUSEACTIVATE), 1);
+  EXPECT_EQ(Count(popup, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(GetActiveWindow(), frame);
+  EXPECT_EQ(Count(frame, WM_NCACTIVATE), 0);
+  EXPECT_EQ(Count(frame, WM_ACTIVATE), 0);
+  // A plain click elsewhere does activate.
+  HWND other = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 700, 400, 100, 100);
+  SetForegroundWindow(frame);
+  Pump();
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, 750, 450);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, 750, 450);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), other);
+}
+
+TEST_F(WmTest, DoubleClicksNeedTheClassStyle) {
+  HWND w = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND a = Make(0, u"WmTestA", WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
+  for (int i = 0; i < 2; ++i) {
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, 10, 10);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, 10, 10);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, 210, 10);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, 210, 10);
+    Pump();
+  }
+  // Alternating windows break the pair; click each twice in a row.
+  Log().clear();
+  for (int i = 0; i < 2; ++i) {
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, 10, 10);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, 10, 10);
+  }
+  for (int i = 0; i < 2; ++i) {
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, 210, 10);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, 210, 10);
+  }
+  Pump();
+  EXPECT_EQ(Count(w, WM_LBUTTONDBLCLK), 1);
+  EXPECT_EQ(Count(a, WM_LBUTTONDBLCLK), 0);
+  EXPECT_EQ(Count(a, WM_LBUTTONDOWN), 2);
+}
+
+}  // namespace
