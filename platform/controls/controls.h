@@ -1,0 +1,1 @@
+// Dialogs, standard controls and message boxes.
