@@ -65,7 +65,6 @@ function(tams_library name)
     target_link_libraries(${name}_tests PRIVATE ${ARG_TEST_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${name}_tests
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+      DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()

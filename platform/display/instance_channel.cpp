@@ -29,8 +29,6 @@ namespace {
 constexpr UINT kMsgNull = 0x0000;
 constexpr UINT kMsgClose = 0x0010;
 constexpr UINT kMsgSysCommand = 0x0112;
-constexpr UINT kMsgUser = 0x0400;
-constexpr UINT kMsgApp = 0x8000;
 constexpr UINT kFirstRegistered = 0xC000;
 constexpr UINT kLastRegistered = 0xFFFF;
 constexpr WPARAM kScMaximize = 0xF030;
@@ -341,7 +339,6 @@ bool IsSafeRemoteMessage(UINT msg, WPARAM wParam) {
     WPARAM cmd = wParam & 0xFFF0;
     return cmd == kScRestore || cmd == kScMaximize;
   }
-  if (msg >= kMsgUser && msg < kMsgApp) return true;
   return msg >= kFirstRegistered && msg <= kLastRegistered;
 }
 

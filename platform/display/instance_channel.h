@@ -71,8 +71,9 @@ bool RemoteSetForeground(int pid, uint64_t hwnd);
 bool RemoteSetActive(int pid, uint64_t hwnd);
 
 // The messages a remote caller may post: WM_NULL, WM_CLOSE, WM_SYSCOMMAND
-// with SC_RESTORE or SC_MAXIMIZE, WM_USER+n and registered messages (whose
-// parameters are plain numbers by nature of the channel).
+// with SC_RESTORE or SC_MAXIMIZE, and registered messages (whose parameters
+// are plain numbers by nature of the channel). Private WM_USER messages are
+// refused: their handlers may take wParam for a pointer.
 bool IsSafeRemoteMessage(UINT msg, WPARAM wParam);
 
 // Text-line helpers of the protocol, exposed for tests.

@@ -98,6 +98,22 @@ constexpr UINT kLetterScan[26] = {
     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N..Z
 };
 
+// The punctuation keys: vk, unshifted and shifted character.
+struct CharEntry {
+  UINT vk;
+  char plain;
+  char shifted;
+};
+constexpr CharEntry kChars[] = {
+    {'1', '1', '!'},         {'2', '2', '@'},        {'3', '3', '#'},        {'4', '4', '$'},
+    {'5', '5', '%'},         {'6', '6', '^'},        {'7', '7', '&'},        {'8', '8', '*'},
+    {'9', '9', '('},         {'0', '0', ')'},        {kOemMinus, '-', '_'},  {kOemPlus, '=', '+'},
+    {kOem4, '[', '{'},       {kOem6, ']', '}'},      {kOem5, '\\', '|'},    {kOem1, ';', ':'},
+    {kOem7, '\'', '"'},      {kOem3, '`', '~'},      {kOemComma, ',', '<'},  {kOemPeriod, '.', '>'},
+    {kOem2, '/', '?'},       {kSpace, ' ', ' '},     {kTab, '\t', '\t'},     {kReturn, '\r', '\r'},
+    {kBack, '\b', '\b'},
+};
+
 }  // namespace
 
 KeyMapping MapSdlScancode(int scancode, bool numLock) {
@@ -137,6 +153,39 @@ KeyMapping MapSdlScancode(int scancode, bool numLock) {
     }
   }
   return m;
+}
+
+WCHAR UsLayoutChar(UINT vk, bool shift, bool capsLock) {
+  if (vk >= 'A' && vk <= 'Z') return static_cast<WCHAR>((shift != capsLock) ? vk : vk + 32);
+  for (const CharEntry& c : kChars) {
+    if (c.vk == vk) return static_cast<WCHAR>(shift ? c.shifted : c.plain);
+  }
+  return 0;
+}
+
+KeyMapping UsLayoutKey(UINT vk) {
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+    KeyMapping m = MapSdlScancode(sc, true);
+    if (m.vk == vk) return m;
+  }
+  return KeyMapping{};
+}
+
+bool UsLayoutKeyForChar(char ch, KeyMapping* key, bool* shift) {
+  if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) {
+    *shift = ch <= 'Z';
+    *key = UsLayoutKey(static_cast<UINT>(ch & ~0x20));
+    return true;
+  }
+  if (ch == '\n') ch = '\r';
+  for (const CharEntry& c : kChars) {
+    if (c.plain == ch || c.shifted == ch) {
+      *shift = c.plain != ch;
+      *key = UsLayoutKey(c.vk);
+      return key->vk != 0;
+    }
+  }
+  return false;
 }
 
 }  // namespace platform::display

@@ -21,4 +21,19 @@ struct KeyMapping {
 // off the keypad's digits are the navigation keys, as on the platform.
 KeyMapping MapSdlScancode(int scancode, bool numLock);
 
+// The character a key of the US layout types (0 for none): letters follow
+// Shift and Caps Lock, the other keys Shift only. Keypad keys are not
+// included.
+WCHAR UsLayoutChar(UINT vk, bool shift, bool capsLock);
+
+// The key that types an ASCII character on the US layout, with whether Shift
+// is needed; false for a character no key types (controls other than
+// Tab, Enter and Backspace, non-ASCII).
+bool UsLayoutKeyForChar(char ch, KeyMapping* key, bool* shift);
+
+// The scan code and extended flag of a virtual key on the US layout (vk 0
+// when the key is unknown). Generic VK_SHIFT/VK_CONTROL/VK_MENU give the
+// left-hand key.
+KeyMapping UsLayoutKey(UINT vk);
+
 }  // namespace platform::display

@@ -1,0 +1,405 @@
+// The desktop back end: one SDL window that shows the composed screen and
+// feeds the desktop's mouse, keyboard and input-method text to the window
+// manager. SDL wants its video calls and event pump on one thread, so the
+// window lives on a display thread of its own; the window manager's
+// observers (any thread) only push SDL events to it.
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "platform/base/codepage.h"
+#include "platform/display/display_internal.h"
+#include "platform/display/keymap.h"
+#include "platform/gdi/surface.h"
+#include "platform/gdi/icon.h"
+#include "platform/kernel/modules.h"
+#include "platform/user/display_port.h"
+
+namespace platform::display::detail {
+namespace {
+
+// Codes of the display thread's own SDL event.
+enum UserCode : Sint32 { kCompose = 1, kPresent, kCursor, kStop };
+
+class Desktop : public ScreenObserver {
+ public:
+  bool Start(const DisplayOptions& options, std::string* error);
+  void Stop();
+
+  void OnScreenChanged() override {
+    if (!composePending_.exchange(true)) Push(kCompose);
+  }
+  void OnCursorChanged(HCURSOR cursor) override {
+    cursor_ = cursor;
+    Push(kCursor);
+  }
+  void OnScreenComposed(const RECT& dirty) override {
+    {
+      std::lock_guard<std::mutex> g(dirtyLock_);
+      Unite(dirty);
+    }
+    if (std::this_thread::get_id() != thread_.get_id()) Push(kPresent);
+  }
+
+ private:
+  void Run(DisplayOptions options);
+  bool Open(const DisplayOptions& options, std::string* error);
+  void Close();
+  void Push(UserCode code);
+  void Handle(const SDL_Event& e);
+  void HandleKey(const SDL_KeyboardEvent& k);
+  void HandleText(const char* utf8);
+  void ReleaseHeldKeys();
+  void Present();
+  void Unite(const RECT& r);
+  void ShowCursorShape();
+
+  std::thread thread_;
+  std::mutex startLock_;
+  std::condition_variable started_;
+  bool startDone_ = false;
+  bool startOk_ = false;
+  std::string startError_;
+
+  Uint32 eventType_ = (Uint32)-1;
+  std::atomic<bool> composePending_{false};
+  std::atomic<bool> running_{false};
+  int observerId_ = 0;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texW_ = 0, texH_ = 0;
+
+  std::mutex dirtyLock_;
+  RECT dirty_{0, 0, 0, 0};
+  bool hasDirty_ = false;
+
+  std::atomic<HCURSOR> cursor_{nullptr};
+  SDL_Cursor* sdlCursors_[SDL_NUM_SYSTEM_CURSORS] = {};
+  int mouseX_ = 0, mouseY_ = 0;
+  std::set<int> heldKeys_;  // SDL scancodes injected down and not yet up
+  WCHAR expectedChar_ = 0;  // what the last key types itself on the US layout
+};
+
+Desktop& TheDesktop() {
+  static Desktop* d = new Desktop;
+  return *d;
+}
+
+void Desktop::Unite(const RECT& r) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  if (!hasDirty_) {
+    dirty_ = r;
+    hasDirty_ = true;
+    return;
+  }
+  dirty_.left = std::min(dirty_.left, r.left);
+  dirty_.top = std::min(dirty_.top, r.top);
+  dirty_.right = std::max(dirty_.right, r.right);
+  dirty_.bottom = std::max(dirty_.bottom, r.bottom);
+}
+
+void Desktop::Push(UserCode code) {
+  if (!running_.load() || eventType_ == (Uint32)-1) return;
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = eventType_;
+  e.user.code = code;
+  SDL_PushEvent(&e);
+}
+
+bool Desktop::Start(const DisplayOptions& options, std::string* error) {
+  thread_ = std::thread([this, options] { Run(options); });
+  std::unique_lock<std::mutex> g(startLock_);
+  started_.wait(g, [this] { return startDone_; });
+  if (!startOk_) {
+    g.unlock();
+    thread_.join();
+    if (error) *error = startError_;
+    return false;
+  }
+  return true;
+}
+
+void Desktop::Stop() {
+  if (!thread_.joinable()) return;
+  if (std::this_thread::get_id() == thread_.get_id()) {
+    // The process ends from the display thread itself (the X library exits
+    // on a fatal display error): nothing to wait for.
+    thread_.detach();
+    return;
+  }
+  Push(kStop);
+  thread_.join();
+}
+
+bool Desktop::Open(const DisplayOptions& options, std::string* error) {
+  // Ctrl+C in the terminal ends the program as usual rather than
+  // arriving as a request to close the window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    *error = std::string("cannot open the display: ") + SDL_GetError();
+    return false;
+  }
+  std::string title = platform::GbkToUtf8(options.title);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, SDL_WINDOW_RESIZABLE);
+  if (window_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  eventType_ = SDL_RegisterEvents(1);
+  if (!window_ || !renderer_ || eventType_ == (Uint32)-1) {
+    *error = std::string("cannot open the display window: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  SDL_StartTextInput();
+  return true;
+}
+
+void Desktop::Close() {
+  for (SDL_Cursor*& c : sdlCursors_) {
+    if (c) SDL_FreeCursor(c);
+    c = nullptr;
+  }
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_Quit();
+}
+
+void Desktop::Run(DisplayOptions options) {
+  std::string error;
+  bool ok = Open(options, &error);
+  if (ok) {
+    running_ = true;
+    int w = options.width, h = options.height;
+    SDL_GetWindowSize(window_, &w, &h);
+    ResizeScreen(w, h);
+    observerId_ = AddScreenObserver(this);
+    composePending_ = true;
+    Push(kCompose);
+  }
+  {
+    std::lock_guard<std::mutex> g(startLock_);
+    startDone_ = true;
+    startOk_ = ok;
+    startError_ = error;
+  }
+  started_.notify_all();
+  if (!ok) return;
+
+  for (;;) {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, 1000)) {
+      Tick();
+      continue;
+    }
+    if (e.type == eventType_ && e.user.code == kStop) break;
+    Handle(e);
+  }
+  RemoveScreenObserver(observerId_);
+  running_ = false;
+  ReleaseHeldKeys();
+  Close();
+}
+
+void Desktop::Handle(const SDL_Event& e) {
+  if (e.type == eventType_) {
+    if (e.user.code == kCursor) {
+      ShowCursorShape();
+      return;
+    }
+    if (e.user.code == kCompose) {
+      composePending_ = false;
+      Tick();
+      ComposeScreen();
+    }
+    Present();
+    return;
+  }
+  switch (e.type) {
+    case SDL_QUIT:
+      BeginLogOff(UiThreadId());
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (e.window.data1 > 0 && e.window.data2 > 0) ResizeScreen(e.window.data1, e.window.data2);
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          Present();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Keys held while the focus leaves (Alt of Alt+Tab) never see
+          // their release here: let them go now.
+          ReleaseHeldKeys();
+          InjectAppActivation(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          InjectAppActivation(true);
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      mouseX_ = e.motion.x;
+      mouseY_ = e.motion.y;
+      InjectMouseMove(mouseX_, mouseY_);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      MouseButton b;
+      switch (e.button.button) {
+        case SDL_BUTTON_LEFT: b = MouseButton::Left; break;
+        case SDL_BUTTON_RIGHT: b = MouseButton::Right; break;
+        case SDL_BUTTON_MIDDLE: b = MouseButton::Middle; break;
+        case SDL_BUTTON_X1: b = MouseButton::X1; break;
+        case SDL_BUTTON_X2: b = MouseButton::X2; break;
+        default: return;
+      }
+      mouseX_ = e.button.x;
+      mouseY_ = e.button.y;
+      InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, mouseX_, mouseY_);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      int notches = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches) InjectMouseWheel(notches * 120, mouseX_, mouseY_);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      HandleText(e.text.text);
+      break;
+  }
+}
+
+void Desktop::HandleKey(const SDL_KeyboardEvent& k) {
+  bool down = k.type == SDL_KEYDOWN;
+  KeyMapping m = MapSdlScancode(k.keysym.scancode, (k.keysym.mod & KMOD_NUM) != 0);
+  if (!m.vk) return;
+  if (down) {
+    heldKeys_.insert(k.keysym.scancode);
+    bool plain = !(k.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+    expectedChar_ = plain ? UsLayoutChar(m.vk, (k.keysym.mod & KMOD_SHIFT) != 0, (k.keysym.mod & KMOD_CAPS) != 0)
+                          : 0;
+  } else {
+    if (!heldKeys_.erase(k.keysym.scancode)) return;  // pressed before we had the focus
+  }
+  InjectKey(m.vk, m.scan, down, m.extended);
+}
+
+void Desktop::HandleText(const char* utf8) {
+  std::u16string text = platform::Utf8ToUtf16(utf8);
+  // A character the key just pressed types by itself reaches the program
+  // through that key's translation; the rest (an input method's
+  // characters, another layout's) arrives as committed text.
+  WCHAR expected = expectedChar_;
+  expectedChar_ = 0;
+  if (text.size() == 1 && expected && text[0] == expected) return;
+  for (WCHAR ch : text) InjectChar(ch);
+}
+
+void Desktop::ReleaseHeldKeys() {
+  for (int sc : heldKeys_) {
+    KeyMapping m = MapSdlScancode(sc, true);
+    if (m.vk) InjectKey(m.vk, m.scan, false, m.extended);
+  }
+  heldKeys_.clear();
+}
+
+// The desktop shows the system cursor nearest to the program's: the system
+// shapes by their shared handles, any cursor of the program's own as the
+// arrow, none when it hid the cursor.
+void Desktop::ShowCursorShape() {
+  HCURSOR cursor = cursor_.load();
+  if (!cursor) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  static const std::pair<WORD, SDL_SystemCursor> kShapes[] = {
+      {32513, SDL_SYSTEM_CURSOR_IBEAM},     {32514, SDL_SYSTEM_CURSOR_WAIT},
+      {32515, SDL_SYSTEM_CURSOR_CROSSHAIR}, {32642, SDL_SYSTEM_CURSOR_SIZENWSE},
+      {32643, SDL_SYSTEM_CURSOR_SIZENESW},  {32644, SDL_SYSTEM_CURSOR_SIZEWE},
+      {32645, SDL_SYSTEM_CURSOR_SIZENS},    {32646, SDL_SYSTEM_CURSOR_SIZEALL},
+      {32648, SDL_SYSTEM_CURSOR_NO},        {32649, SDL_SYSTEM_CURSOR_HAND},
+      {32650, SDL_SYSTEM_CURSOR_WAITARROW},
+  };
+  SDL_SystemCursor shape = SDL_SYSTEM_CURSOR_ARROW;
+  for (const auto& [id, sdl] : kShapes) {
+    if (LoadCursorA(nullptr, MAKEINTRESOURCEA(id)) == cursor) shape = sdl;
+  }
+  if (!sdlCursors_[shape]) sdlCursors_[shape] = SDL_CreateSystemCursor(shape);
+  if (sdlCursors_[shape]) SDL_SetCursor(sdlCursors_[shape]);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void Desktop::Present() {
+  std::shared_ptr<Surface> s = platform::ScreenSurface();
+  if (!s || !s->bits || s->bpp != 32 || s->width <= 0 || s->height <= 0) return;
+  RECT d;
+  bool any;
+  {
+    std::lock_guard<std::mutex> g(dirtyLock_);
+    d = dirty_;
+    any = hasDirty_;
+    hasDirty_ = false;
+  }
+  if (!texture_ || texW_ != s->width || texH_ != s->height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s->width,
+                                 s->height);
+    if (!texture_) return;
+    texW_ = s->width;
+    texH_ = s->height;
+    d = RECT{0, 0, texW_, texH_};
+    any = true;
+  }
+  if (any) {
+    d.left = std::max<LONG>(d.left, 0);
+    d.top = std::max<LONG>(d.top, 0);
+    d.right = std::min<LONG>(d.right, texW_);
+    d.bottom = std::min<LONG>(d.bottom, texH_);
+    if (d.right > d.left && d.bottom > d.top) {
+      SDL_Rect r{d.left, d.top, d.right - d.left, d.bottom - d.top};
+      if (s->topDown) {
+        SDL_UpdateTexture(texture_, &r, s->Row(d.top) + d.left * 4, s->stride);
+      } else {
+        for (int y = d.top; y < d.bottom; ++y) {
+          SDL_Rect row{d.left, y, r.w, 1};
+          SDL_UpdateTexture(texture_, &row, s->Row(y) + d.left * 4, s->stride);
+        }
+      }
+    }
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect all{0, 0, texW_, texH_};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &all);
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace
+
+bool StartDesktop(const DisplayOptions& options, std::string* error) {
+  return TheDesktop().Start(options, error);
+}
+
+void StopDesktop() { TheDesktop().Stop(); }
+
+}  // namespace platform::display::detail

@@ -1,0 +1,26 @@
+// What the parts of the display library tell each other.
+#pragma once
+
+#include <string>
+
+#include "platform/base/wintypes.h"
+#include "platform/display/display.h"
+
+namespace platform::display::detail {
+
+// The desktop window on its own thread. False with a reason when SDL's video
+// cannot start (no reachable display).
+bool StartDesktop(const DisplayOptions& options, std::string* error);
+void StopDesktop();
+
+// Ends the session as logging off does (see display.h), on a thread of its
+// own so the screen keeps working while windows answer. A call while one
+// runs is ignored.
+void BeginLogOff(DWORD uiThreadId);
+DWORD UiThreadId();
+
+// Called about once a second by the back end, and before a screenshot: lets
+// the taskbar's clock and hover state follow time and the cursor.
+void Tick();
+
+}  // namespace platform::display::detail
