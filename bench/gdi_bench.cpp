@@ -210,6 +210,56 @@ void BM_AlphaBlend_Cairo(benchmark::State& st) {
 }
 BENCHMARK(BM_AlphaBlend_Cairo);
 
+// The skin's nine-part images: alpha images stretched to a window's size.
+void BM_AlphaBlendScaled_Gdi(benchmark::State& st) {
+  Target t;
+  Source s(true);
+  BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  int i = 0;
+  for (auto _ : st) {
+    RECT r = NextRect(i);
+    AlphaBlend(t.dc, r.left, r.top, 384, 384, s.dc, 0, 0, 256, 256, bf);
+  }
+  st.SetItemsProcessed(st.iterations() * 384 * 384);
+}
+BENCHMARK(BM_AlphaBlendScaled_Gdi);
+
+void BM_AlphaBlendScaled_Cairo(benchmark::State& st) {
+  Target t;
+  Source s(true);
+  int i = 0;
+  for (auto _ : st) {
+    RECT r = NextRect(i);
+    cairo_save(t.cr);
+    cairo_rectangle(t.cr, r.left, r.top, 384, 384);
+    cairo_clip(t.cr);
+    cairo_translate(t.cr, r.left, r.top);
+    cairo_scale(t.cr, 1.5, 1.5);
+    cairo_set_source_surface(t.cr, s.surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(t.cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(t.cr);
+    cairo_restore(t.cr);
+  }
+  cairo_surface_flush(t.surface);
+  st.SetItemsProcessed(st.iterations() * 384 * 384);
+}
+BENCHMARK(BM_AlphaBlendScaled_Cairo);
+
+// Halftone shrinking averages each source box (no cairo twin with the same
+// filter).
+void BM_StretchBltHalftone_Gdi(benchmark::State& st) {
+  Target t;
+  Source s(false);
+  SetStretchBltMode(t.dc, HALFTONE);
+  int i = 0;
+  for (auto _ : st) {
+    RECT r = NextRect(i);
+    StretchBlt(t.dc, r.left, r.top, 160, 120, s.dc, 0, 0, 256, 256, SRCCOPY);
+  }
+  st.SetItemsProcessed(st.iterations() * 256 * 256);
+}
+BENCHMARK(BM_StretchBltHalftone_Gdi);
+
 // Text: one line of mixed Chinese and Latin text in the substitute face of
 // "宋体" at 12 pixels; cairo renders the same face through its toy API.
 const char16_t kLineW[] = u"婚纱摄影工作室客户资料 Customer records 2024-05-01 会员卡积分";
@@ -231,6 +281,26 @@ void BM_TextOut_Gdi(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * n);
 }
 BENCHMARK(BM_TextOut_Gdi);
+
+// The program's own calls: GBK text through the A form.
+const char kLineA[] = "婚纱摄影工作室客户资料 Customer records 2024-05-01 会员卡积分";
+
+void BM_TextOutA_Gdi(benchmark::State& st) {
+  Target t;
+  HFONT f = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, u"\u5B8B\u4F53");
+  SelectObject(t.dc, f);
+  SetBkMode(t.dc, TRANSPARENT);
+  int n = (int)strlen(kLineA);
+  int i = 0;
+  for (auto _ : st) {
+    RECT r = NextRect(i);
+    TextOutA(t.dc, r.left, r.top, kLineA, n);
+  }
+  SelectObject(t.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+  st.SetItemsProcessed(st.iterations() * (int64_t)std::char_traits<char16_t>::length(kLineW));
+}
+BENCHMARK(BM_TextOutA_Gdi);
 
 void BM_TextOut_Cairo(benchmark::State& st) {
   Target t;

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gdi/blit_rows.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/pixelops.h"
 
 namespace platform {
 
@@ -125,14 +127,31 @@ bool BlitCore(DcLock& dc, int x, int y, int w, int h, const BlitSource& src, int
   }
   bool halftone = usesSrc && dc->st.stretchMode == HALFTONE && (ws > adw || hs > adh) && d.bpp >= 24 &&
                   s->bpp >= 16;
-  bool plainCopy = idx == 0xCC && usesSrc && conv->identity && ws == adw && hs == adh && !flipX && !flipY &&
-                   d.bpp == 32;
+  bool fast = FastPathsEnabled() && usesSrc && !usesPat && conv->identity && d.bpp == 32 && s->bpp == 32 &&
+              !SurfacesOverlap(d, *s);
+  bool plainCopy = fast && idx == 0xCC && ws == adw && hs == adh && !flipX && !flipY;
+  if (fast && !plainCopy) {
+    StretchMap m{dr, xs, ys, ws, hs, flipX, flipY};
+    if (!halftone) {
+      StretchNearest32(d, *s, area, m, idx);
+      dc.Touch(area.Bounds());
+      return true;
+    }
+    if (!s->masks[0] && !d.masks[0]) {
+      StretchHalftone32(d, *s, area, m, idx);
+      dc.Touch(area.Bounds());
+      return true;
+    }
+  }
   for (auto& band : area.Bands()) {
     for (size_t i = 0; i < band.xs.size(); i += 2) {
       int x0 = band.xs[i], x1 = band.xs[i + 1];
       for (int py = band.top; py < band.bottom; ++py) {
         int sy = 0;
-        if (usesSrc) {
+        if (plainCopy) {
+          sy = ys + (py - dr.top);  // what the scaled mapping below gives at equal sizes
+          if (sy < 0 || sy >= s->height) continue;
+        } else if (usesSrc) {
           int ry = py - dr.top;
           if (flipY) ry = adh - 1 - ry;
           sy = ys + (int)(((long long)ry * 2 + 1) * hs / (2LL * adh));
@@ -312,35 +331,10 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, 
   Region area = Region::Combine(d->ClipSurface(), Region(dr), RGN_AND);
   uint32_t sca = bf.SourceConstantAlpha;
   bool perPixel = (bf.AlphaFormat & AC_SRC_ALPHA) && src->bpp == 32;
-  if (src->bpp == 32 && !src->masks[0] && ds.bpp == 32 && !ds.masks[0] && ws == adw && hs == adh) {
-    // The common case, 32-bit to 32-bit without scaling, straight on the rows.
-    for (auto& band : area.Bands())
-      for (size_t i = 0; i < band.xs.size(); i += 2)
-        for (int py = band.top; py < band.bottom; ++py) {
-          const uint32_t* sp = reinterpret_cast<const uint32_t*>(src->Row(ys + py - dr.top)) + xs - dr.left;
-          uint32_t* dp = reinterpret_cast<uint32_t*>(ds.Row(py));
-          for (int px = band.xs[i]; px < band.xs[i + 1]; ++px) {
-            uint32_t sv = sp[px], dv = dp[px];
-            uint32_t sa = sv >> 24, sr = (sv >> 16) & 0xFF, sg = (sv >> 8) & 0xFF, sb = sv & 0xFF;
-            if (sca != 255) {
-              sr = sr * sca / 255;
-              sg = sg * sca / 255;
-              sb = sb * sca / 255;
-              sa = sa * sca / 255;
-            }
-            uint32_t inv = perPixel ? 255 - sa : 255 - sca;
-            if (inv == 0) {
-              dp[px] = (sa << 24) | (sr << 16) | (sg << 8) | sb;
-              continue;
-            }
-            if (inv == 255 && !sr && !sg && !sb && !sa) continue;
-            uint32_t r = std::min<uint32_t>(255, sr + (((dv >> 16) & 0xFF) * inv + 127) / 255);
-            uint32_t g = std::min<uint32_t>(255, sg + (((dv >> 8) & 0xFF) * inv + 127) / 255);
-            uint32_t bl = std::min<uint32_t>(255, sb + ((dv & 0xFF) * inv + 127) / 255);
-            uint32_t al = std::min<uint32_t>(255, sa + ((dv >> 24) * inv + 127) / 255);
-            dp[px] = (al << 24) | (r << 16) | (g << 8) | bl;
-          }
-        }
+  if (FastPathsEnabled() && src->bpp == 32 && !src->masks[0] && ds.bpp == 32 && !ds.masks[0] &&
+      !SurfacesOverlap(ds, *src)) {
+    // The common case, 32-bit to 32-bit, straight on the rows.
+    AlphaBlend32(ds, *src, area, StretchMap{dr, xs, ys, ws, hs, false, false}, sca, perPixel);
     d.Touch(area.Bounds());
     return TRUE;
   }
@@ -423,6 +417,13 @@ BOOL TransparentBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int 
   int adw = dr.right - dr.left, adh = dr.bottom - dr.top;
   Region area = Region::Combine(d->ClipSurface(), Region(dr), RGN_AND);
   COLORREF key = transparent & 0xFFFFFF;
+  if (FastPathsEnabled() && conv.identity && src->bpp == 32 && !src->masks[0] && ds.bpp == 32 && !ds.masks[0] &&
+      !SurfacesOverlap(ds, *src)) {
+    uint32_t rawKey = (GetRValue(key) << 16) | (GetGValue(key) << 8) | GetBValue(key);
+    TransparentBlt32(ds, *src, area, StretchMap{dr, xs, ys, ws, hs, false, false}, rawKey);
+    d.Touch(area.Bounds());
+    return TRUE;
+  }
   for (auto& band : area.Bands())
     for (size_t i = 0; i < band.xs.size(); i += 2)
       for (int py = band.top; py < band.bottom; ++py) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gdi/pixelops.h"
+
 namespace platform {
 
 uint32_t ApplyRop2(int rop2, uint32_t p, uint32_t d) {
@@ -158,7 +160,7 @@ void FillSpan(Surface& s, int y, int x0, int x1, const Paint& p) {
       uint32_t* row = reinterpret_cast<uint32_t*>(s.Row(y));
       switch (p.rop2) {
         case R2_COPYPEN:
-          std::fill(row + x0, row + x1, p.solid);
+          Fill32(row + x0, x1 - x0, p.solid);
           return;
         case R2_NOP:
           return;
@@ -214,7 +216,11 @@ void FillRectClipped(Surface& s, RECT r, const Region& clip, const Paint& p, REC
     for (size_t i = 0; i < b.xs.size(); i += 2) {
       int x0 = std::max<int>(b.xs[i], r.left), x1 = std::min<int>(b.xs[i + 1], r.right);
       if (x0 >= x1) continue;
-      for (int y = y0; y < y1; ++y) FillSpan(s, y, x0, x1, p);
+      if (s.bpp == 32 && !p.pattern && p.rop2 == R2_COPYPEN) {
+        for (int y = y0; y < y1; ++y) Fill32(reinterpret_cast<uint32_t*>(s.Row(y)) + x0, x1 - x0, p.solid);
+      } else {
+        for (int y = y0; y < y1; ++y) FillSpan(s, y, x0, x1, p);
+      }
       UnionRect(touched, RECT{x0, y0, x1, y1});
     }
   }

@@ -6,6 +6,7 @@
 
 #include "platform/base/codepage.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/pixelops.h"
 #include "platform/gdi/raster.h"
 
 namespace platform {
@@ -14,6 +15,7 @@ std::u32string DecodeUtf16(const char16_t* s, int c) {
   std::u32string out;
   if (!s) return out;
   if (c < 0) c = (int)std::char_traits<char16_t>::length(s);
+  out.reserve((size_t)c);
   for (int i = 0; i < c; ++i) {
     char32_t ch = s[i];
     if (ch >= 0xD800 && ch < 0xDC00 && i + 1 < c && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
@@ -40,15 +42,26 @@ std::vector<int> Utf16Units(const char16_t* s, int c) {
   return out;
 }
 
+namespace {
+
+// Bytes of the GBK character at s[i] (c bytes in all).
+int GbkUnitAt(const char* s, int i, int c) {
+  unsigned char b = (unsigned char)s[i];
+  int n = (b >= 0x81 && b <= 0xFE && i + 1 < c) ? 2 : 1;
+  // Four-byte GB18030 sequences (digit second byte).
+  if (n == 2 && i + 3 < c && (unsigned char)s[i + 1] >= 0x30 && (unsigned char)s[i + 1] <= 0x39) n = 4;
+  return n;
+}
+
+}  // namespace
+
 std::vector<int> GbkUnits(const char* s, int c) {
   std::vector<int> out;
   if (!s) return out;
   if (c < 0) c = (int)strlen(s);
+  out.reserve((size_t)c);
   for (int i = 0; i < c;) {
-    unsigned char b = (unsigned char)s[i];
-    int n = (b >= 0x81 && b <= 0xFE && i + 1 < c) ? 2 : 1;
-    // Four-byte GB18030 sequences (digit second byte).
-    if (n == 2 && i + 3 < c && (unsigned char)s[i + 1] >= 0x30 && (unsigned char)s[i + 1] <= 0x39) n = 4;
+    int n = GbkUnitAt(s, i, c);
     out.push_back(n);
     i += n;
   }
@@ -59,9 +72,17 @@ std::u32string DecodeGbk(const char* s, int c) {
   std::u32string out;
   if (!s) return out;
   if (c < 0) c = (int)strlen(s);
-  // Character by character, so the result lines up with GbkUnits.
-  int i = 0;
-  for (int n : GbkUnits(s, c)) {
+  out.reserve((size_t)c);
+  // Character by character, so the result lines up with GbkUnits. ASCII
+  // bytes are their own code points and need no conversion.
+  for (int i = 0; i < c;) {
+    unsigned char b = (unsigned char)s[i];
+    if (b < 0x80) {
+      out += (char32_t)b;
+      ++i;
+      continue;
+    }
+    int n = GbkUnitAt(s, i, c);
     std::u16string w = GbkToUtf16(std::string_view(s + i, (size_t)n));
     std::u32string d = DecodeUtf16(w.data(), (int)w.size());
     out += d.empty() ? U'?' : d[0];
@@ -97,6 +118,10 @@ void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const
   uint32_t raw = s.FromColor(color);
   uint32_t cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
   bool direct = s.bpp == 32 && !s.masks[0];
+  bool fast = direct && FastPathsEnabled();
+  // A rectangular clip (the usual case) clips each glyph once instead of
+  // looking up the clip's band row by row.
+  bool rectClip = fast && clip.Bands().size() == 1 && clip.Bands()[0].xs.size() == 2;
   double ang = f.escapement * 3.14159265358979 / 1800.0;
   double dx = std::cos(ang), dy = -std::sin(ang);
   double penX = x, penY = baseline;
@@ -108,6 +133,15 @@ void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const
     penY += adv[i] * dy;
     if (g.cov.empty()) continue;
     if (gx >= bounds.right || gy >= bounds.bottom || gx + g.width <= bounds.left || gy + g.height <= bounds.top) continue;
+    if (rectClip) {
+      int x0 = std::max(gx, (int)bounds.left), x1 = std::min(gx + g.width, (int)bounds.right);
+      int y0 = std::max(gy, (int)bounds.top), y1 = std::min(gy + g.height, (int)bounds.bottom);
+      for (int py = y0; py < y1; ++py)
+        CoverageRow32(reinterpret_cast<uint32_t*>(s.Row(py)) + x0, g.cov.data() + (size_t)(py - gy) * g.width + (x0 - gx),
+                      x1 - x0, raw);
+      UnionRect(&touched, RECT{x0, y0, x1, y1});
+      continue;
+    }
     for (int y = 0; y < g.height; ++y) {
       int py = gy + y;
       const Region::Band* band = clip.BandAt(py);
@@ -115,23 +149,27 @@ void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const
       const uint8_t* cov = g.cov.data() + (size_t)y * g.width;
       for (size_t k = 0; k < band->xs.size(); k += 2) {
         int x0 = std::max(gx, band->xs[k]), x1 = std::min(gx + g.width, band->xs[k + 1]);
-        for (int px = x0; px < x1; ++px) {
-          uint32_t a = cov[px - gx];
-          if (!a) continue;
-          if (direct) {
-            uint32_t* p = reinterpret_cast<uint32_t*>(s.Row(py)) + px;
-            if (a == 255) {
-              *p = raw;
-            } else {
-              uint32_t d = *p;
-              uint32_t r = ((d >> 16) & 0xFF), gg = ((d >> 8) & 0xFF), b = d & 0xFF;
-              r += ((int)cr - (int)r) * (int)a / 255;
-              gg += ((int)cg - (int)gg) * (int)a / 255;
-              b += ((int)cb - (int)b) * (int)a / 255;
-              *p = (r << 16) | (gg << 8) | b;
+        if (fast && x0 < x1) {
+          CoverageRow32(reinterpret_cast<uint32_t*>(s.Row(py)) + x0, cov + (x0 - gx), x1 - x0, raw);
+        } else {
+          for (int px = x0; px < x1; ++px) {
+            uint32_t a = cov[px - gx];
+            if (!a) continue;
+            if (direct) {
+              uint32_t* p = reinterpret_cast<uint32_t*>(s.Row(py)) + px;
+              if (a == 255) {
+                *p = raw;
+              } else {
+                uint32_t d = *p;
+                uint32_t r = ((d >> 16) & 0xFF), gg = ((d >> 8) & 0xFF), b = d & 0xFF;
+                r += ((int)cr - (int)r) * (int)a / 255;
+                gg += ((int)cg - (int)gg) * (int)a / 255;
+                b += ((int)cb - (int)b) * (int)a / 255;
+                *p = (r << 16) | (gg << 8) | b;
+              }
+            } else if (a >= 128) {
+              s.Put(px, py, raw);
             }
-          } else if (a >= 128) {
-            s.Put(px, py, raw);
           }
         }
         UnionRect(&touched, RECT{x0, py, x1, py + 1});
@@ -300,13 +338,13 @@ BOOL ExtentCommon(HDC hdc, const std::u32string& text, int maxExtent, LPINT fit,
 BOOL ExtTextOutW(HDC hdc, int x, int y, UINT opts, const RECT* rc, LPCWSTR s, UINT c, const INT* dx) {
   if (!s) c = 0;
   std::u32string text = DecodeUtf16(s, (int)c);
-  return TextOutCommon(hdc, x, y, opts, rc, text, Utf16Units(s, (int)c), dx);
+  return TextOutCommon(hdc, x, y, opts, rc, text, dx ? Utf16Units(s, (int)c) : std::vector<int>{}, dx);
 }
 
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT opts, const RECT* rc, LPCSTR s, UINT c, const INT* dx) {
   if (!s) c = 0;
   std::u32string text = DecodeGbk(s, (int)c);
-  return TextOutCommon(hdc, x, y, opts, rc, text, GbkUnits(s, (int)c), dx);
+  return TextOutCommon(hdc, x, y, opts, rc, text, dx ? GbkUnits(s, (int)c) : std::vector<int>{}, dx);
 }
 
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR s, int c) {

@@ -1,0 +1,158 @@
+#include "platform/gdi/pixelops.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+std::atomic<bool> g_fast{true};
+
+// The scalar form of BlendRow32 for one pixel.
+inline uint32_t BlendPixel(uint32_t sv, uint32_t dv, uint32_t sca, bool perPixel) {
+  uint32_t sa = sv >> 24, sr = (sv >> 16) & 0xFF, sg = (sv >> 8) & 0xFF, sb = sv & 0xFF;
+  if (sca != 255) {
+    sr = sr * sca / 255;
+    sg = sg * sca / 255;
+    sb = sb * sca / 255;
+    sa = sa * sca / 255;
+  }
+  uint32_t inv = perPixel ? 255 - sa : 255 - sca;
+  uint32_t r = std::min<uint32_t>(255, sr + (((dv >> 16) & 0xFF) * inv + 127) / 255);
+  uint32_t g = std::min<uint32_t>(255, sg + (((dv >> 8) & 0xFF) * inv + 127) / 255);
+  uint32_t b = std::min<uint32_t>(255, sb + ((dv & 0xFF) * inv + 127) / 255);
+  uint32_t a = std::min<uint32_t>(255, sa + ((dv >> 24) * inv + 127) / 255);
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+inline uint32_t CoveragePixel(uint32_t d, uint32_t a, uint32_t c) {
+  if (a == 255) return c;
+  int r = (d >> 16) & 0xFF, g = (d >> 8) & 0xFF, b = d & 0xFF;
+  r += ((int)((c >> 16) & 0xFF) - r) * (int)a / 255;
+  g += ((int)((c >> 8) & 0xFF) - g) * (int)a / 255;
+  b += ((int)(c & 0xFF) - b) * (int)a / 255;
+  return ((uint32_t)r << 16) | ((uint32_t)g << 8) | (uint32_t)b;
+}
+
+#if defined(__SSE2__)
+// t / 255 rounded down, exact for 0 <= t <= 65535 in 16-bit lanes.
+inline __m128i Div255(__m128i t) { return _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16((short)0x8081)), 7); }
+
+// Two pixels widened to 16-bit lanes.
+inline __m128i BlendHalf(__m128i s, __m128i d, __m128i sca, bool scale, bool perPixel, __m128i constInv) {
+  const __m128i c255 = _mm_set1_epi16(255);
+  if (scale) s = Div255(_mm_mullo_epi16(s, sca));
+  __m128i inv = constInv;
+  if (perPixel) inv = _mm_sub_epi16(c255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF));
+  __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, inv), _mm_set1_epi16(127));
+  return _mm_add_epi16(s, Div255(t));
+}
+
+// Two pixels of CoverageRow32 in 16-bit lanes; a holds each pixel's
+// coverage in its four lanes. The quotient is taken on the magnitude so it
+// truncates toward zero as the scalar division does.
+inline __m128i CoverHalf(__m128i d, __m128i a, __m128i c) {
+  __m128i diff = _mm_sub_epi16(c, d);
+  __m128i sign = _mm_srai_epi16(diff, 15);
+  __m128i mag = _mm_sub_epi16(_mm_xor_si128(diff, sign), sign);
+  __m128i q = Div255(_mm_mullo_epi16(mag, a));
+  return _mm_add_epi16(d, _mm_sub_epi16(_mm_xor_si128(q, sign), sign));
+}
+#endif
+
+}  // namespace
+
+bool FastPathsEnabled() { return g_fast.load(std::memory_order_relaxed); }
+void SetFastPathsEnabled(bool on) { g_fast.store(on); }
+
+void Fill32(uint32_t* p, int n, uint32_t v) {
+#if defined(__SSE2__)
+  // Aligned, unrolled stores: a plain loop leaves a third of the store
+  // bandwidth unused on wide fills.
+  while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 15)) {
+    *p++ = v;
+    --n;
+  }
+  if (!(reinterpret_cast<uintptr_t>(p) & 3)) {
+    __m128i x = _mm_set1_epi32((int)v);
+    for (; n >= 16; n -= 16, p += 16) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(p), x);
+      _mm_store_si128(reinterpret_cast<__m128i*>(p + 4), x);
+      _mm_store_si128(reinterpret_cast<__m128i*>(p + 8), x);
+      _mm_store_si128(reinterpret_cast<__m128i*>(p + 12), x);
+    }
+    for (; n >= 4; n -= 4, p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), x);
+  }
+#endif
+  for (; n > 0; --n) *p++ = v;
+}
+
+void BlendRow32(uint32_t* d, const uint32_t* s, int n, uint32_t sca, bool perPixel) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i scaV = _mm_set1_epi16((short)sca);
+  const __m128i constInv = _mm_set1_epi16((short)(255 - sca));
+  const bool scale = sca != 255;
+  for (; i + 4 <= n; i += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    if (perPixel && !scale) {
+      // Runs of fully transparent or fully opaque source are common in
+      // images with alpha: leave or copy them without arithmetic.
+      int transparent = _mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero));
+      if (transparent == 0xFFFF) continue;
+      __m128i alpha = _mm_and_si128(sv, _mm_set1_epi32((int)0xFF000000u));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32((int)0xFF000000u))) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+        continue;
+      }
+    }
+    __m128i lo = BlendHalf(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), scaV, scale, perPixel, constInv);
+    __m128i hi = BlendHalf(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), scaV, scale, perPixel, constInv);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) d[i] = BlendPixel(s[i], d[i], sca, perPixel);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void CoverageRow32(uint32_t* d, const uint8_t* cov, int n, uint32_t c) {
+  c &= 0xFFFFFF;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i col = _mm_unpacklo_epi8(_mm_set1_epi32((int)c), zero);
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  for (; i + 4 <= n; i += 4) {
+    uint32_t a4;
+    memcpy(&a4, cov + i, 4);
+    if (!a4) continue;
+    __m128i a8 = _mm_cvtsi32_si128((int)a4);
+    __m128i a16 = _mm_unpacklo_epi8(a8, zero);         // a0 a1 a2 a3 in 16-bit lanes
+    __m128i a32 = _mm_unpacklo_epi16(a16, zero);       // one per pixel
+    __m128i pairs = _mm_unpacklo_epi16(a16, a16);      // a0 a0 a1 a1 a2 a2 a3 a3
+    __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i lo = CoverHalf(_mm_unpacklo_epi8(dv, zero), aLo, col);
+    __m128i hi = CoverHalf(_mm_unpackhi_epi8(dv, zero), aHi, col);
+    __m128i out = _mm_and_si128(_mm_packus_epi16(lo, hi), rgb);
+    __m128i keep = _mm_cmpeq_epi32(a32, zero);
+    out = _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+  }
+#endif
+  for (; i < n; ++i)
+    if (cov[i]) d[i] = CoveragePixel(d[i], cov[i], c);
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// Row kernels on contiguous 32-bit pixels: the inner loops of fills, blits
+// and blends, written once so the common cases run over whole rows instead of
+// pixel by pixel. Each kernel gives exactly the result of the per-pixel code
+// it stands for.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// n copies of v from p on.
+void Fill32(uint32_t* p, int n, uint32_t v);
+
+// Source-over of premultiplied 32-bit pixels, channel by channel:
+//   s' = s * sca / 255 (truncated; skipped when sca is 255)
+//   d  = min(255, s' + (d * inv + 127) / 255)
+// with inv = 255 - s'.alpha when perPixel, else 255 - sca.
+void BlendRow32(uint32_t* d, const uint32_t* s, int n, uint32_t sca, bool perPixel);
+
+// Text colour c = 0x00RRGGBB over a row by coverage (0..255), channel by
+// channel: d += (c - d) * a / 255 truncated toward zero, the alpha byte
+// cleared; pixels with no coverage stay as they are.
+void CoverageRow32(uint32_t* d, const uint8_t* cov, int n, uint32_t c);
+
+// Whether the drawing layer may take its row-wise fast paths. Always on in
+// the program; tests switch it off to compare against the general paths.
+bool FastPathsEnabled();
+void SetFastPathsEnabled(bool on);
+
+}  // namespace platform

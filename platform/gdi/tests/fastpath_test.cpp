@@ -1,0 +1,228 @@
+// The row-wise fast paths must draw exactly what the general per-pixel paths
+// draw: each case runs once with the fast paths and once without, on the
+// same random pixels and clip, and the two results are compared bit for bit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/pixelops.h"
+#include "platform/gdi/userdraw.h"
+
+namespace {
+
+// A 32-bit top-down DIB section in a memory DC, filled with random pixels.
+struct RandomDib {
+  RandomDib(int w, int h, uint32_t seed, bool premultiplied = false) : w(w), h(h) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    dc = CreateCompatibleDC(nullptr);
+    old = SelectObject(dc, bmp);
+    std::mt19937 rng(seed);
+    for (int i = 0; i < w * h; ++i) {
+      uint32_t v = rng();
+      if (premultiplied) {
+        // Runs of clear and opaque pixels as images with alpha have, and
+        // some pixels whose colour exceeds their alpha (saturation).
+        uint32_t kind = (uint32_t)(i / 7) % 4, a = v >> 24;
+        if (kind == 0) v = 0;
+        if (kind == 1) v |= 0xFF000000u;
+        if (kind == 2) {
+          uint32_t r = ((v >> 16) & 0xFF) * a / 255, g = ((v >> 8) & 0xFF) * a / 255, b = (v & 0xFF) * a / 255;
+          v = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+      }
+      bits[i] = v;
+    }
+  }
+  ~RandomDib() {
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bmp);
+  }
+  std::vector<uint32_t> Pixels() const { return std::vector<uint32_t>(bits, bits + (size_t)w * h); }
+  int w, h;
+  uint32_t* bits = nullptr;
+  HBITMAP bmp;
+  HDC dc;
+  HGDIOBJ old;
+};
+
+// Clips applied to the destination before the operation.
+struct Clip {
+  const char* name;
+  std::function<void(HDC)> apply;
+};
+
+const std::vector<Clip>& Clips() {
+  static const std::vector<Clip> clips = {
+      {"none", [](HDC) {}},
+      {"rect", [](HDC dc) { IntersectClipRect(dc, 3, 5, 58, 41); }},
+      {"holes",
+       [](HDC dc) {
+         ExcludeClipRect(dc, 10, 8, 21, 30);
+         ExcludeClipRect(dc, 30, 0, 33, 70);
+         ExcludeClipRect(dc, 40, 20, 49, 23);
+       }},
+      {"empty", [](HDC dc) { IntersectClipRect(dc, 5, 5, 5, 9); }},
+      {"mirrored",
+       [](HDC dc) {
+         SetLayout(dc, LAYOUT_RTL);
+         ExcludeClipRect(dc, 12, 12, 17, 50);
+       }},
+  };
+  return clips;
+}
+
+using Op = std::function<void(HDC dst, HDC src)>;
+
+// Runs op on a fresh random destination with the fast paths on or off.
+std::vector<uint32_t> Render(const Clip& clip, const Op& op, bool fast, uint32_t seed) {
+  RandomDib dst(67, 53, seed);
+  RandomDib src(41, 29, seed + 1, true);
+  clip.apply(dst.dc);
+  platform::SetFastPathsEnabled(fast);
+  op(dst.dc, src.dc);
+  platform::SetFastPathsEnabled(true);
+  return dst.Pixels();
+}
+
+void ExpectSameBothWays(const char* what, const Op& op) {
+  for (const Clip& clip : Clips())
+    for (uint32_t seed : {1u, 77u}) {
+      std::vector<uint32_t> fast = Render(clip, op, true, seed), general = Render(clip, op, false, seed);
+      size_t diff = 0;
+      while (diff < fast.size() && fast[diff] == general[diff]) ++diff;
+      EXPECT_EQ(diff, fast.size()) << what << ", clip " << clip.name << ", seed " << seed << ": first difference at ("
+                                   << diff % 67 << ", " << diff / 67 << ")";
+    }
+}
+
+struct StretchCase {
+  int x, y, w, h, xs, ys, ws, hs;
+};
+
+// Same size, enlarged, shrunk, flipped, odd sizes, and source rectangles
+// that reach outside the source bitmap.
+const StretchCase kStretches[] = {
+    {3, 2, 41, 29, 0, 0, 41, 29},    {-5, 7, 40, 20, 1, 2, 40, 20},   {0, 0, 67, 53, 0, 0, 41, 29},
+    {5, 3, 55, 47, 3, 1, 17, 13},    {1, 1, 19, 11, 0, 0, 41, 29},    {2, 9, 23, 7, 4, 3, 33, 25},
+    {60, 50, -45, -33, 0, 0, 41, 29}, {4, 4, 30, 30, 40, 28, -37, -25}, {6, 2, 50, 40, -10, -6, 60, 45},
+    {0, 0, 13, 50, 2, 2, 39, 3},     {7, 5, 37, 21, 30, 20, 30, 20},
+};
+
+}  // namespace
+
+TEST(FastPaths, Fill32MatchesAPlainLoopAtEveryAlignment) {
+  std::vector<uint32_t> a(64 + 8), b(a.size());
+  for (int off = 0; off < 8; ++off)
+    for (int n = 0; n <= 64; ++n) {
+      std::fill(a.begin(), a.end(), 0x11111111u);
+      b = a;
+      platform::Fill32(a.data() + off, n, 0xA0B0C0D0u);
+      for (int i = 0; i < n; ++i) b[(size_t)(off + i)] = 0xA0B0C0D0u;
+      ASSERT_EQ(a, b) << "offset " << off << ", count " << n;
+    }
+}
+
+TEST(FastPaths, FillsAndCopies) {
+  ExpectSameBothWays("FillRect", [](HDC dst, HDC) {
+    HBRUSH b = CreateSolidBrush(RGB(10, 36, 106));
+    for (RECT r : {RECT{0, 0, 67, 53}, RECT{1, 3, 2, 40}, RECT{5, 7, 62, 9}, RECT{-3, -3, 20, 70}}) FillRect(dst, &r, b);
+    DeleteObject(b);
+  });
+  for (const StretchCase& c : kStretches)
+    if (c.ws == c.w && c.hs == c.h)
+      ExpectSameBothWays("BitBlt", [c](HDC dst, HDC src) { BitBlt(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, SRCCOPY); });
+}
+
+TEST(FastPaths, StretchBltNearestAndHalftone) {
+  for (int mode : {COLORONCOLOR, HALFTONE})
+    for (DWORD rop : {SRCCOPY, SRCINVERT, SRCAND, NOTSRCCOPY, MERGEPAINT})
+      for (const StretchCase& c : kStretches) {
+        std::string what = "StretchBlt mode " + std::to_string(mode) + " rop " + std::to_string(rop >> 16) + " to " +
+                           std::to_string(c.w) + "x" + std::to_string(c.h) + " from " + std::to_string(c.ws) + "x" +
+                           std::to_string(c.hs);
+        ExpectSameBothWays(what.c_str(), [&](HDC dst, HDC src) {
+          SetStretchBltMode(dst, mode);
+          StretchBlt(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, c.ws, c.hs, rop);
+        });
+      }
+}
+
+TEST(FastPaths, AlphaBlendUnscaledAndScaled) {
+  const StretchCase cases[] = {
+      {3, 2, 41, 29, 0, 0, 41, 29}, {-5, 7, 40, 20, 1, 2, 40, 20}, {0, 0, 67, 53, 0, 0, 41, 29},
+      {5, 3, 55, 47, 3, 1, 17, 13}, {1, 1, 19, 11, 0, 0, 41, 29}, {9, 9, 3, 1, 5, 5, 1, 1},
+  };
+  for (BYTE sca : {255, 128, 0})
+    for (BYTE format : {0, AC_SRC_ALPHA})
+      for (const StretchCase& c : cases) {
+        std::string what = "AlphaBlend constant " + std::to_string(sca) + " format " + std::to_string(format) +
+                           " to " + std::to_string(c.w) + "x" + std::to_string(c.h);
+        ExpectSameBothWays(what.c_str(), [&](HDC dst, HDC src) {
+          BLENDFUNCTION bf{AC_SRC_OVER, 0, sca, format};
+          EXPECT_TRUE(AlphaBlend(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, c.ws, c.hs, bf));
+        });
+      }
+}
+
+TEST(FastPaths, TransparentBltSkipsTheKeyColour) {
+  for (const StretchCase& c : kStretches) {
+    if (c.w <= 0 || c.h <= 0 || c.ws <= 0 || c.hs <= 0) continue;
+    for (int keyAt : {0, 3}) {
+      std::string what = "TransparentBlt to " + std::to_string(c.w) + "x" + std::to_string(c.h) + " from " +
+                         std::to_string(c.ws) + "x" + std::to_string(c.hs);
+      ExpectSameBothWays(what.c_str(), [&](HDC dst, HDC src) {
+        // Black fills the source's clear runs; the other key is one pixel's colour.
+        COLORREF key = keyAt ? GetPixel(src, keyAt, keyAt) : RGB(0, 0, 0);
+        TransparentBlt(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, c.ws, c.hs, key);
+      });
+    }
+  }
+}
+
+TEST(FastPaths, AntialiasedText) {
+  const char16_t text[] = u"婚纱摄影 Customer 2024-05-01 会员卡 gjpqy";
+  const int n = (int)std::char_traits<char16_t>::length(text);
+  for (COLORREF color : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(200, 30, 120)})
+    for (int height : {12, 17})
+      ExpectSameBothWays("TextOutW", [&](HDC dst, HDC) {
+        HFONT f = CreateFontW(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, u"\u5B8B\u4F53");
+        HGDIOBJ old = SelectObject(dst, f);
+        SetBkMode(dst, TRANSPARENT);
+        SetTextColor(dst, color);
+        for (int y : {-6, 4, 20, 45}) TextOutW(dst, 3 - y / 2, y, text, n);
+        SelectObject(dst, old);
+        DeleteObject(f);
+      });
+}
+
+TEST(FastPaths, NarrowTextDrawsAsWideText) {
+  // ASCII bytes skip the code-page conversion; mixed text must still come
+  // out as the same characters.
+  const char narrow[] = "婚纱摄影 Customer 2024-05-01 会员卡\x80";
+  const char16_t wide[] = u"婚纱摄影 Customer 2024-05-01 会员卡\u20AC";
+  RandomDib a(200, 20, 5), b(200, 20, 5);
+  for (RandomDib* d : {&a, &b}) {
+    HFONT f = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, u"\u5B8B\u4F53");
+    HGDIOBJ old = SelectObject(d->dc, f);
+    SetBkMode(d->dc, TRANSPARENT);
+    if (d == &a)
+      TextOutA(d->dc, 2, 3, narrow, (int)strlen(narrow));
+    else
+      TextOutW(d->dc, 2, 3, wide, (int)std::char_traits<char16_t>::length(wide));
+    SelectObject(d->dc, old);
+    DeleteObject(f);
+  }
+  EXPECT_EQ(a.Pixels(), b.Pixels());
+}
