@@ -8,6 +8,7 @@
 #include "platform/base/codepage.h"
 #include "platform/kernel/modules.h"
 #include "platform/user/core.h"
+#include "platform/user/menubar.h"
 #include "platform/user/queue.h"
 #include "platform/user/winclass.h"
 
@@ -126,6 +127,9 @@ HWND CreateCore(CreateArgs& a) {
         (w->style & WS_THICKFRAME))
       w->exStyle |= WS_EX_WINDOWEDGE;
     w->id = reinterpret_cast<LONG_PTR>(a.menu);
+    // A top-level window without a menu of its own gets its class's.
+    if (!w->IsChild() && !a.menu && (cls->menuId || !cls->menuW.empty()))
+      w->id = reinterpret_cast<LONG_PTR>(LoadClassMenu(cls->inst, cls->menuId, cls->menuW));
     w->inst = inst;
     if (parent && parent != Desktop() && parent != MessageRoot()) w->uiState = parent->uiState;
     w->proc = cls->proc;
@@ -319,6 +323,7 @@ void FinishDestroy(HWND hwnd) {
   KillWindowTimers(hwnd);
   CaretWindowDestroyed(hwnd);
   ClipboardWindowDestroyed(hwnd);
+  MenuWindowDestroyed(hwnd);
   SendMessageCore(hwnd, WM_NCDESTROY, 0, 0, false, INFINITE, nullptr);
   UserGuard g(UserLock());
   Wnd* w = PeekWnd(hwnd);

@@ -9,7 +9,9 @@
 #include "platform/kernel/modules.h"
 #include "platform/kernel/replaceable.h"
 #include "platform/user/core.h"
+#include "platform/user/menubar.h"
 #include "platform/user/nonclient.h"
+#include "platform/user/scroll_internal.h"
 #include "platform/user/winclass.h"
 
 namespace platform::user {
@@ -139,19 +141,24 @@ void SysCommand(HWND hwnd, WPARAM wp, LPARAM lp) {
       SetForegroundWindow(target);
       break;
     }
-    case SC_KEYMENU:
-    case SC_MOUSEMENU:
-    case SC_CONTEXTHELP:
     case SC_VSCROLL:
     case SC_HSCROLL:
+      TrackScrollBar(hwnd, sc == SC_VSCROLL ? SB_VERT : SB_HORZ,
+                     POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+      break;
+    case SC_KEYMENU:
+    case SC_MOUSEMENU:
+      MenuSysCommand(hwnd, wp, lp);
+      break;
+    case SC_CONTEXTHELP:
     case SC_TASKLIST:
     case SC_SCREENSAVE:
     case SC_ARRANGE:
     case SC_HOTKEY:
     case SC_DEFAULT:
     case SC_MONITORPOWER:
-      // Menu tracking, help mode and the scroll-bar loops are not part of
-      // this layer yet; the command is accepted and ends here.
+      // Help mode is not part of this layer yet; the command is accepted
+      // and ends here.
       break;
   }
 }
@@ -243,7 +250,7 @@ LRESULT DefCore(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi) {
         hasMenu = !w->IsChild() && w->id != 0;
       }
       RECT* r = reinterpret_cast<RECT*>(lp);  // rgrc[0] in both forms
-      *r = DefaultClientRect(style, exStyle, *r, hasMenu);
+      *r = DefaultClientRectFor(hwnd, style, exStyle, *r, hasMenu);
       return 0;
     }
     case WM_NCHITTEST:
@@ -416,7 +423,8 @@ LRESULT DefCore(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi) {
       return 0;
     }
     case WM_POPUPSYSTEMMENU:
-      return 0;  // the system menu comes with the menus
+      PopupSystemMenuAt(hwnd, lp);
+      return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
       ThreadInfo* ti = CurrentThread();

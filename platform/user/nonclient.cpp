@@ -8,7 +8,9 @@
 #include "platform/kernel/modules.h"
 #include "platform/kernel/replaceable.h"
 #include "platform/user/core.h"
+#include "platform/user/menubar.h"
 #include "platform/user/nonclient.h"
+#include "platform/user/scroll_internal.h"
 
 namespace platform::user {
 namespace {
@@ -38,7 +40,7 @@ int CaptionHeight(DWORD style, DWORD exStyle) {
 
 bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
-NcLayout ComputeNcLayout(DWORD style, DWORD exStyle, int width, int height, bool hasMenu) {
+NcLayout ComputeNcLayout(DWORD style, DWORD exStyle, int width, int height, bool hasMenu, HWND menuWnd) {
   NcLayout l{};
   int b = OuterFrame(style, exStyle);
   l.border = b;
@@ -70,8 +72,9 @@ NcLayout ComputeNcLayout(DWORD style, DWORD exStyle, int width, int height, bool
     l.text = RECT{l.icon.right ? l.icon.right + 2 : l.caption.left + 2, l.caption.top, x, l.caption.bottom};
   }
   if (hasMenu && !(style & WS_CHILD)) {
-    l.menu = RECT{b, top, width - b, top + Metric(SM_CYMENU) - 1};
-    top += Metric(SM_CYMENU);
+    int menuHeight = menuWnd ? MenuBarHeight(menuWnd, b, top, width - 2 * b) : Metric(SM_CYMENU);
+    l.menu = RECT{b, top, width - b, top + menuHeight - 1};
+    top += menuHeight;
   }
   RECT c{b, top, width - b, height - b};
   if (exStyle & WS_EX_CLIENTEDGE) {
@@ -97,8 +100,12 @@ NcLayout ComputeNcLayout(DWORD style, DWORD exStyle, int width, int height, bool
 }
 
 RECT DefaultClientRect(DWORD style, DWORD exStyle, const RECT& window, bool hasMenu) {
+  return DefaultClientRectFor(nullptr, style, exStyle, window, hasMenu);
+}
+
+RECT DefaultClientRectFor(HWND hwnd, DWORD style, DWORD exStyle, const RECT& window, bool hasMenu) {
   if (style & WS_MINIMIZE) return RECT{window.left, window.top, window.left, window.top};
-  NcLayout l = ComputeNcLayout(style, exStyle, window.right - window.left, window.bottom - window.top, hasMenu);
+  NcLayout l = ComputeNcLayout(style, exStyle, window.right - window.left, window.bottom - window.top, hasMenu, hwnd);
   RECT c = l.client;
   OffsetRect(&c, window.left, window.top);
   return c;
@@ -123,7 +130,7 @@ LRESULT NcHitTest(HWND hwnd, POINT pt) {
   if (style & WS_MINIMIZE) return HTCAPTION;
   int W = wr.right - wr.left, H = wr.bottom - wr.top;
   int x = pt.x - wr.left, y = pt.y - wr.top;
-  NcLayout l = ComputeNcLayout(style, exStyle, W, H, hasMenu);
+  NcLayout l = ComputeNcLayout(style, exStyle, W, H, hasMenu, hwnd);
   if (In(l.client, x, y)) return HTCLIENT;
   int b = l.border;
   if (x < b || y < b || x >= W - b || y >= H - b) {
@@ -156,40 +163,6 @@ LRESULT NcHitTest(HWND hwnd, POINT pt) {
 
 namespace {
 
-void DrawScrollBar(HDC dc, RECT r, bool vertical, bool enabled) {
-  UINT state = enabled ? 0 : DFCS_INACTIVE;
-  int a = vertical ? r.right - r.left : r.bottom - r.top;
-  RECT up = r, down = r;
-  if (vertical) {
-    up.bottom = std::min(r.bottom, r.top + a);
-    down.top = std::max(r.top, r.bottom - a);
-  } else {
-    up.right = std::min(r.right, r.left + a);
-    down.left = std::max(r.left, r.right - a);
-  }
-  RECT track = r;
-  if (vertical) {
-    track.top = up.bottom;
-    track.bottom = down.top;
-  } else {
-    track.left = up.right;
-    track.right = down.left;
-  }
-  // The classic track is a checker of face and highlight.
-  WORD bits[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-  HBITMAP pat = CreateBitmap(8, 8, 1, 1, bits);
-  HBRUSH br = CreatePatternBrush(pat);
-  COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNFACE));
-  COLORREF oldBk = SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-  if (track.right > track.left && track.bottom > track.top) FillRect(dc, &track, br);
-  SetTextColor(dc, oldText);
-  SetBkColor(dc, oldBk);
-  DeleteObject(br);
-  DeleteObject(pat);
-  DrawFrameControl(dc, &up, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | state);
-  DrawFrameControl(dc, &down, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | state);
-}
-
 HICON SmallIcon(HWND hwnd) {
   HICON ic = reinterpret_cast<HICON>(SendW(hwnd, WM_GETICON, ICON_SMALL2, 0));
   if (!ic) ic = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM));
@@ -216,7 +189,7 @@ void NcPaintWith(HWND hwnd, HDC dc, bool active) {
     maximized = (style & WS_MAXIMIZE) != 0;
   }
   int W = wr.right - wr.left, H = wr.bottom - wr.top;
-  NcLayout l = ComputeNcLayout(style, exStyle, W, H, hasMenu);
+  NcLayout l = ComputeNcLayout(style, exStyle, W, H, hasMenu, hwnd);
   RECT r{0, 0, W, H};
   // Borders.
   if ((exStyle & (WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME)) == WS_EX_STATICEDGE) {
@@ -302,17 +275,12 @@ void NcPaintWith(HWND hwnd, HDC dc, bool active) {
       DrawFrameControl(dc, &b2, DFC_CAPTION, DFCS_CAPTIONHELP);
     }
   }
-  if (l.menu.bottom > l.menu.top) {
-    RECT m = l.menu;
-    m.bottom += 1;
-    FillRect(dc, &m, GetSysColorBrush(COLOR_MENU));
-  }
+  if (l.menu.bottom > l.menu.top) PaintMenuBar(hwnd, dc, l.menu);
   if (l.clientEdge.right > l.clientEdge.left) {
     RECT e = l.clientEdge;
     DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
   }
-  if (l.vscroll.right > l.vscroll.left) DrawScrollBar(dc, l.vscroll, true, true);
-  if (l.hscroll.right > l.hscroll.left) DrawScrollBar(dc, l.hscroll, false, true);
+  PaintWindowScrollBars(hwnd, dc);
   if (l.sizeBox.right > l.sizeBox.left) {
     RECT s = l.sizeBox;
     FillRect(dc, &s, GetSysColorBrush(COLOR_BTNFACE));

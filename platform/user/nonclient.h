@@ -14,7 +14,10 @@ struct NcLayout {
   RECT client;
 };
 
-NcLayout ComputeNcLayout(DWORD style, DWORD exStyle, int width, int height, bool hasMenu);
+// With `menuWnd`, the menu bar takes the rows that window's menu needs.
+NcLayout ComputeNcLayout(DWORD style, DWORD exStyle, int width, int height, bool hasMenu, HWND menuWnd = nullptr);
+// DefaultClientRect with the menu bar's rows of `hwnd`.
+RECT DefaultClientRectFor(HWND hwnd, DWORD style, DWORD exStyle, const RECT& window, bool hasMenu);
 void NcPaintWith(HWND hwnd, HDC dc, bool active);
 // The caption state last set by WM_NCACTIVATE.
 bool NcActiveFlag(HWND hwnd);

@@ -1,5 +1,6 @@
 // Keyboard menus (Alt, F10, Alt+key), characters for ANSI and wide
 // windows, and activation by click with MA_NOACTIVATE.
+#include "platform/user/menu.h"
 #include "platform/user/tests/wm_fixture.h"
 
 using namespace wmtest;
@@ -15,7 +16,13 @@ std::vector<LPARAM> KeyMenus(HWND w) {
 }
 
 TEST_F(WmTest, AltAloneF10AndAltKeySendKeyMenu) {
-  HWND w = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200);
+  // Alt alone and F10 start keyboard menu mode, a modal loop: it ends as soon
+  // as it goes idle.
+  Handler endMenus = [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_ENTERIDLE) EndMenu();
+    return false;
+  };
+  HWND w = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, endMenus);
   SetForegroundWindow(w);
   SetFocus(w);
   Pump();
@@ -26,7 +33,9 @@ TEST_F(WmTest, AltAloneF10AndAltKeySendKeyMenu) {
   EXPECT_EQ(KeyMenus(w), (std::vector<LPARAM>{0}));
   // Alt's press and release are system keys with bit 29 set.
   for (const Rec& r : Log()) {
-    if (r.msg == WM_SYSKEYDOWN || r.msg == WM_SYSKEYUP) EXPECT_TRUE(r.lp & (1 << 29));
+    if (r.msg == WM_SYSKEYDOWN || r.msg == WM_SYSKEYUP) {
+      EXPECT_TRUE(r.lp & (1 << 29));
+    }
   }
   Log().clear();
   InjectKey(VK_F10, 0, true);
