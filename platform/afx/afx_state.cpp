@@ -1,0 +1,267 @@
+#include "platform/afx/afx_state.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/afx/afx_app.h"
+#include "platform/afx/afx_imagelist.h"
+#include "platform/afx/afx_wnd.h"
+#include "platform/kernel/modules.h"
+#include "platform/resources/resources.h"
+
+namespace {
+
+CProcessLocal<AFX_MODULE_STATE> g_moduleState;
+CThreadLocal<AFX_MODULE_THREAD_STATE> g_moduleThreadState;
+CThreadLocal<_AFX_THREAD_STATE> g_threadState;
+
+struct ClassNames {
+  std::mutex lock;
+  std::set<std::string> names;  // generated names, kept for the process
+};
+ClassNames& RegisteredNames() {
+  static ClassNames* p = new ClassNames;
+  return *p;
+}
+
+struct MenuLinkHolder {
+  std::mutex lock;
+  platform::AfxMenuLink link{};
+};
+MenuLinkHolder& MenuLink() {
+  static MenuLinkHolder* p = new MenuLinkHolder;
+  return *p;
+}
+
+struct TempCleaners {
+  std::mutex lock;
+  std::vector<void (*)()> fns;
+};
+TempCleaners& Cleaners() {
+  static TempCleaners* p = new TempCleaners;
+  return *p;
+}
+
+}  // namespace
+
+const char _afxWnd[] = "AfxWnd90s";
+const char _afxWndControlBar[] = "AfxControlBar90s";
+const char _afxWndMDIFrame[] = "AfxMDIFrame90s";
+const char _afxWndFrameOrView[] = "AfxFrameOrView90s";
+const char _afxWndOleControl[] = "AfxOleControl90s";
+
+AFX_MODULE_THREAD_STATE::~AFX_MODULE_THREAD_STATE() {
+  // The thread is ending: free its temporary wrappers (never the windows).
+  std::vector<CWnd*> doomed;
+  for (auto& entry : m_mapTemporary) doomed.push_back(entry.second);
+  m_mapTemporary.clear();
+  for (CWnd* p : doomed) {
+    p->m_hWnd = nullptr;
+    delete p;
+  }
+}
+
+_AFX_THREAD_STATE::~_AFX_THREAD_STATE() {
+  if (m_hHookOldCbtFilter) ::UnhookWindowsHookEx(m_hHookOldCbtFilter);
+  if (m_hHookOldMsgFilter) ::UnhookWindowsHookEx(m_hHookOldMsgFilter);
+}
+
+AFX_MODULE_STATE* AfxGetModuleState() { return g_moduleState.GetData(); }
+AFX_MODULE_STATE* AfxGetAppModuleState() { return g_moduleState.GetData(); }
+AFX_MODULE_THREAD_STATE* AfxGetModuleThreadState() { return g_moduleThreadState.GetData(); }
+_AFX_THREAD_STATE* AfxGetThreadState() { return g_threadState.GetData(); }
+
+CWinApp* AfxGetApp() { return AfxGetModuleState()->m_pCurrentWinApp; }
+
+CWinThread* AfxGetThread() {
+  CWinThread* pThread = AfxGetModuleThreadState()->m_pCurrentWinThread;
+  return pThread;
+}
+
+CWnd* AfxGetMainWnd() {
+  CWinThread* pThread = AfxGetThread();
+  if (!pThread) pThread = AfxGetApp();
+  return pThread ? pThread->GetMainWnd() : nullptr;
+}
+
+HINSTANCE AfxGetInstanceHandle() {
+  AFX_MODULE_STATE* pState = AfxGetModuleState();
+  if (!pState->m_hCurrentInstanceHandle) pState->m_hCurrentInstanceHandle = ::GetModuleHandleA(nullptr);
+  return pState->m_hCurrentInstanceHandle;
+}
+
+HINSTANCE AfxGetResourceHandle() {
+  AFX_MODULE_STATE* pState = AfxGetModuleState();
+  if (!pState->m_hCurrentResourceHandle) return AfxGetInstanceHandle();
+  return pState->m_hCurrentResourceHandle;
+}
+
+void AfxSetResourceHandle(HINSTANCE hInstResource) {
+  AfxGetModuleState()->m_hCurrentResourceHandle = hInstResource;
+}
+
+HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType) {
+  HINSTANCE hInst = AfxGetResourceHandle();
+  if (::FindResourceA(hInst, lpszName, lpszType)) return hInst;
+  HINSTANCE hApp = AfxGetInstanceHandle();
+  if (hApp != hInst && ::FindResourceA(hApp, lpszName, lpszType)) return hApp;
+  return hInst;
+}
+
+LPCSTR AfxGetAppName() {
+  AFX_MODULE_STATE* pState = AfxGetModuleState();
+  if (pState->m_lpszCurrentAppName) return pState->m_lpszCurrentAppName;
+  CWinApp* pApp = pState->m_pCurrentWinApp;
+  if (pApp && pApp->m_pszAppName) return pApp->m_pszAppName;
+  return "";
+}
+
+MSG* AfxGetCurrentMessage() { return &AfxGetThreadState()->m_msgCur; }
+
+BOOL AfxRegisterClass(WNDCLASSA* lpWndClass) {
+  WNDCLASSA wndcls;
+  if (::GetClassInfoA(lpWndClass->hInstance, lpWndClass->lpszClassName, &wndcls)) return TRUE;
+  return ::RegisterClassA(lpWndClass) != 0;
+}
+
+LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon) {
+  HINSTANCE hInst = AfxGetInstanceHandle();
+  char name[128];
+  auto hex = [](const void* p) { return (unsigned long long)(UINT_PTR)p; };
+  if (hCursor == nullptr && hbrBackground == nullptr && hIcon == nullptr)
+    snprintf(name, sizeof name, "Afx:%08llX:%x", hex(hInst), nClassStyle);
+  else
+    snprintf(name, sizeof name, "Afx:%08llX:%x:%08llX:%08llX:%08llX", hex(hInst), nClassStyle, hex(hCursor),
+             hex(hbrBackground), hex(hIcon));
+
+  ClassNames& names = RegisteredNames();
+  std::lock_guard<std::mutex> guard(names.lock);
+  auto it = names.names.find(name);
+  if (it != names.names.end()) return it->c_str();
+  WNDCLASSA wndcls{};
+  if (!::GetClassInfoA(hInst, name, &wndcls)) {
+    wndcls.style = nClassStyle;
+    wndcls.lpfnWndProc = AfxWndProc;
+    wndcls.hInstance = hInst;
+    wndcls.hIcon = hIcon;
+    wndcls.hCursor = hCursor;
+    wndcls.hbrBackground = hbrBackground;
+    wndcls.lpszClassName = name;
+    if (!::RegisterClassA(&wndcls)) AfxThrowResourceException();
+  }
+  return names.names.insert(name).first->c_str();
+}
+
+namespace {
+BOOL RegisterWithIcon(WNDCLASSA* pWndCls, LPCSTR lpszClassName, UINT nIDIcon) {
+  pWndCls->lpszClassName = lpszClassName;
+  HINSTANCE hInst = AfxFindResourceHandle(MAKEINTRESOURCE(nIDIcon), reinterpret_cast<LPCSTR>(RT_GROUP_ICON));
+  pWndCls->hIcon = ::LoadIconA(hInst, MAKEINTRESOURCE(nIDIcon));
+  if (!pWndCls->hIcon) pWndCls->hIcon = ::LoadIconA(nullptr, IDI_APPLICATION);
+  return AfxRegisterClass(pWndCls);
+}
+}  // namespace
+
+BOOL AfxEndDeferRegisterClass(LONG fToRegister) {
+  AFX_MODULE_STATE* pState = AfxGetModuleState();
+  WNDCLASSA wndcls{};
+  wndcls.lpfnWndProc = AfxWndProc;
+  wndcls.hInstance = AfxGetInstanceHandle();
+  wndcls.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  LONG fRegisteredClasses = 0;
+
+  if (fToRegister & AFX_WND_REG) {
+    wndcls.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wndcls.lpszClassName = _afxWnd;
+    if (AfxRegisterClass(&wndcls)) fRegisteredClasses |= AFX_WND_REG;
+  }
+  if (fToRegister & AFX_WNDOLECONTROL_REG) {
+    wndcls.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wndcls.lpszClassName = _afxWndOleControl;
+    if (AfxRegisterClass(&wndcls)) fRegisteredClasses |= AFX_WNDOLECONTROL_REG;
+  }
+  if (fToRegister & AFX_WNDCONTROLBAR_REG) {
+    wndcls.style = 0;
+    wndcls.lpszClassName = _afxWndControlBar;
+    wndcls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    if (AfxRegisterClass(&wndcls)) fRegisteredClasses |= AFX_WNDCONTROLBAR_REG;
+  }
+  if (fToRegister & AFX_WNDMDIFRAME_REG) {
+    wndcls.style = CS_DBLCLKS;
+    wndcls.hbrBackground = nullptr;
+    if (RegisterWithIcon(&wndcls, _afxWndMDIFrame, AFX_IDI_STD_MDIFRAME))
+      fRegisteredClasses |= AFX_WNDMDIFRAME_REG;
+  }
+  if (fToRegister & AFX_WNDFRAMEORVIEW_REG) {
+    wndcls.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wndcls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    if (RegisterWithIcon(&wndcls, _afxWndFrameOrView, AFX_IDI_STD_FRAME))
+      fRegisteredClasses |= AFX_WNDFRAMEORVIEW_REG;
+  }
+  // The common controls register themselves when their library loads.
+  fRegisteredClasses |= fToRegister & ~(AFX_WND_REG | AFX_WNDOLECONTROL_REG | AFX_WNDCONTROLBAR_REG |
+                                        AFX_WNDMDIFRAME_REG | AFX_WNDFRAMEORVIEW_REG);
+  pState->m_fRegisteredClasses |= fRegisteredClasses;
+  return (fToRegister & fRegisteredClasses) == fToRegister;
+}
+
+BOOL AfxDeferRegisterClass(LONG fClass) {
+  if ((AfxGetModuleState()->m_fRegisteredClasses & fClass) == fClass) return TRUE;
+  return AfxEndDeferRegisterClass(fClass);
+}
+
+namespace platform {
+
+void SetAfxMenuLink(const AfxMenuLink& link) {
+  MenuLinkHolder& h = MenuLink();
+  std::lock_guard<std::mutex> guard(h.lock);
+  h.link = link;
+}
+
+CMenu* AfxMenuFromHandle(HMENU hMenu) {
+  MenuLinkHolder& h = MenuLink();
+  std::lock_guard<std::mutex> guard(h.lock);
+  return (hMenu && h.link.pfnFromHandle) ? h.link.pfnFromHandle(hMenu) : nullptr;
+}
+
+HMENU AfxMenuHandle(const CMenu* pMenu) {
+  MenuLinkHolder& h = MenuLink();
+  std::lock_guard<std::mutex> guard(h.lock);
+  return (pMenu && h.link.pfnGetHandle) ? h.link.pfnGetHandle(pMenu) : nullptr;
+}
+
+void AddAfxTempMapCleaner(void (*pfnDeleteTempMap)()) {
+  TempCleaners& c = Cleaners();
+  std::lock_guard<std::mutex> guard(c.lock);
+  for (auto fn : c.fns)
+    if (fn == pfnDeleteTempMap) return;
+  c.fns.push_back(pfnDeleteTempMap);
+}
+
+void AfxDeleteAllTempMaps() {
+  std::vector<void (*)()> fns;
+  {
+    TempCleaners& c = Cleaners();
+    std::lock_guard<std::mutex> guard(c.lock);
+    fns = c.fns;
+  }
+  CWnd::DeleteTempMap();
+  CDC::DeleteTempMap();
+  CGdiObject::DeleteTempMap();
+  CImageList::DeleteTempMap();
+  for (auto fn : fns) fn();
+}
+
+namespace {
+std::atomic<void (*)(CWnd*)> g_frameIdleHook{nullptr};
+}
+void SetAfxFrameIdleHook(void (*pfn)(CWnd* pMainWnd)) { g_frameIdleHook = pfn; }
+void AfxCallFrameIdleHook(CWnd* pMainWnd) {
+  if (auto pfn = g_frameIdleHook.load()) pfn(pMainWnd);
+}
+
+}  // namespace platform

@@ -1,0 +1,167 @@
+// The class library's global state. The module state holds what belongs to
+// the program as a whole (the application object, instance and resource
+// handles, the registered window classes); the per-thread states hold the
+// current thread object, the window-handle maps (permanent: windows a CWnd
+// attached; temporary: wrappers made by FromHandle, freed at idle), the
+// window being created (hooked before its first message), the message being
+// processed (m_lastSentMsg, for Default and reflection) and the message
+// pump's own record.
+#pragma once
+
+#include <unordered_map>
+
+#include "platform/afx/afx_tls.h"
+#include "platform/user/user.h"
+
+class CWinApp;
+class CWinThread;
+class CWnd;
+class CMenu;
+class CToolTipCtrl;
+class CControlBar;
+
+class AFX_MODULE_STATE : public CNoTrackObject {
+ public:
+  CWinApp* m_pCurrentWinApp;
+  HINSTANCE m_hCurrentInstanceHandle;
+  HINSTANCE m_hCurrentResourceHandle;
+  LPCSTR m_lpszCurrentAppName;
+  BOOL m_bDLL;
+  BOOL m_bSystem;
+  LONG m_fRegisteredClasses;  // AFX_WND*_REG bits done
+  BOOL m_bControlContainer;   // AfxEnableControlContainer was called
+  // Installed by EnableToolTips: filters each pre-translated message.
+  void (*m_pfnFilterToolTipMessage)(MSG* pMsg, CWnd* pWnd);
+};
+
+class AFX_MODULE_THREAD_STATE : public CNoTrackObject {
+ public:
+  ~AFX_MODULE_THREAD_STATE() override;
+
+  CWinThread* m_pCurrentWinThread;
+  std::unordered_map<HWND, CWnd*> m_mapPermanent;
+  std::unordered_map<HWND, CWnd*> m_mapTemporary;
+  int m_nTempMapLock;  // > 0: DeleteTempMap waits (a temporary is in use)
+
+  // Tool tips of EnableToolTips: the thread's shared tool-tip window and
+  // the last tool the mouse was over.
+  CToolTipCtrl* m_pToolTip;
+  HWND m_hWndToolTip;
+  CWnd* m_pLastHit;
+  INT_PTR m_nLastHit;
+  void* m_pLastInfo;  // TOOLINFO of the last hit
+  INT_PTR m_nLastStatus;
+  CControlBar* m_pLastStatus;
+};
+
+class _AFX_THREAD_STATE : public CNoTrackObject {
+ public:
+  ~_AFX_THREAD_STATE() override;
+
+  CWnd* m_pWndInit;            // the CWnd whose window is being created
+  CWnd* m_pAlternateWndInit;
+  DWORD m_dwPropStyle;
+  DWORD m_dwPropExStyle;
+  HWND m_hWndInit;
+  HHOOK m_hHookOldCbtFilter;
+  HHOOK m_hHookOldMsgFilter;
+
+  MSG m_lastSentMsg;           // the message AfxWndProc is processing
+  HWND m_hTrackingWindow;
+  HMENU m_hTrackingMenu;
+  HWND m_hLockoutNotifyWindow;  // its control notifications are ignored
+  BOOL m_bInMsgFilter;
+
+  MSG m_msgCur;                // the message the pump is processing
+  POINT m_ptCursorLast;        // last WM_MOUSEMOVE seen by IsIdleMessage
+  UINT m_nMsgLast;             // last message seen by IsIdleMessage
+
+  void* m_pRoutingFrame;       // CFrameWnd* pushed by the frames' routing helper
+  void* m_pRoutingView;
+  BOOL m_bNeedTerm;            // AfxOleInit initialised OLE on this thread
+  LONG m_nWaitCursorCount;
+  HCURSOR m_hcurWaitCursorRestore;
+};
+
+AFX_MODULE_STATE* AfxGetModuleState();
+AFX_MODULE_STATE* AfxGetAppModuleState();
+AFX_MODULE_THREAD_STATE* AfxGetModuleThreadState();
+_AFX_THREAD_STATE* AfxGetThreadState();
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+CWinThread* AfxGetThread();
+HINSTANCE AfxGetInstanceHandle();
+HINSTANCE AfxGetResourceHandle();
+void AfxSetResourceHandle(HINSTANCE hInstResource);
+// The module holding a resource: the resource handle's, else the program's.
+HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType);
+LPCSTR AfxGetAppName();
+// The message the thread's pump is processing (the modal loops' record).
+MSG* AfxGetCurrentMessage();
+
+// ---- Window classes ----
+// A class for the style, cursor, background and icon, registered once with
+// the program's instance under a generated name ("Afx:..."); the name is
+// kept for the life of the process.
+LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
+                           HICON hIcon = nullptr);
+// Registers unless a class of that name already exists for the instance.
+BOOL AfxRegisterClass(WNDCLASSA* lpWndClass);
+
+#define AFX_WND_REG 0x00001
+#define AFX_WNDCONTROLBAR_REG 0x00002
+#define AFX_WNDMDIFRAME_REG 0x00004
+#define AFX_WNDFRAMEORVIEW_REG 0x00008
+#define AFX_WNDCOMMCTLS_REG 0x00010  // the common controls in use
+#define AFX_WNDOLECONTROL_REG 0x00020
+#define AFX_WNDCOMMCTL_UPDOWN_REG 0x00040
+#define AFX_WNDCOMMCTL_TREEVIEW_REG 0x00080
+#define AFX_WNDCOMMCTL_TAB_REG 0x00100
+#define AFX_WNDCOMMCTL_PROGRESS_REG 0x00200
+#define AFX_WNDCOMMCTL_LISTVIEW_REG 0x00400
+#define AFX_WNDCOMMCTL_BAR_REG 0x01000
+#define AFX_WNDCOMMCTL_DATE_REG 0x02000
+#define AFX_WNDCOMMCTL_USEREX_REG 0x04000
+#define AFX_WNDCOMMCTL_COOL_REG 0x08000
+#define AFX_WNDCOMMCTL_INTERNET_REG 0x10000
+#define AFX_WNDCOMMCTL_ANIMATE_REG 0x20000
+#define AFX_WNDCOMMCTL_HOTKEY_REG 0x40000
+#define AFX_WNDCOMMCTL_PAGER_REG 0x80000
+
+BOOL AfxDeferRegisterClass(LONG fClass);
+BOOL AfxEndDeferRegisterClass(LONG fToRegister);
+
+// The library's own class names.
+extern const char _afxWnd[];
+extern const char _afxWndControlBar[];
+extern const char _afxWndMDIFrame[];
+extern const char _afxWndFrameOrView[];
+extern const char _afxWndOleControl[];
+
+// Icons the frame classes look for in the program's resources.
+#define AFX_IDI_STD_MDIFRAME 1
+#define AFX_IDI_STD_FRAME 2
+
+namespace platform {
+// The menu wrapper's link, installed by the file defining CMenu: the wrapper
+// of a menu handle (temporary when no CMenu attached it) and a wrapper's
+// handle. Until then message handlers receive a null CMenu*.
+struct AfxMenuLink {
+  CMenu* (*pfnFromHandle)(HMENU hMenu);
+  HMENU (*pfnGetHandle)(const CMenu* pMenu);
+};
+void SetAfxMenuLink(const AfxMenuLink& link);
+CMenu* AfxMenuFromHandle(HMENU hMenu);
+HMENU AfxMenuHandle(const CMenu* pMenu);
+
+// Freeing of other libraries' temporary wrappers at idle (CMenu, image
+// lists, ...): each registers its DeleteTempMap once.
+void AddAfxTempMapCleaner(void (*pfnDeleteTempMap)());
+void AfxDeleteAllTempMaps();
+
+// The frames part's idle step: updates the thread's frame windows other
+// than the main one (WM_IDLEUPDATECMDUI, delayed shows). Unset: nothing.
+void SetAfxFrameIdleHook(void (*pfn)(CWnd* pMainWnd));
+void AfxCallFrameIdleHook(CWnd* pMainWnd);
+}  // namespace platform

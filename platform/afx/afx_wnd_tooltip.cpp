@@ -1,0 +1,89 @@
+// Tool tips for windows that enable them. The thread shares one tool-tip
+// control; until the common controls provide it (class "tooltips_class32")
+// enabling only records the wish and the filter stays quiet.
+#include "platform/afx/afx_wnd.h"
+
+namespace {
+
+void FilterToolTip(MSG* pMsg, CWnd* pWnd) {
+  if (!pWnd) return;
+  // Only windows that asked for tips, and only mouse and key traffic.
+  if (!(pWnd->m_nFlags & (WF_TOOLTIPS | WF_TRACKINGTOOLTIPS))) return;
+  pWnd->FilterToolTipMessage(pMsg);
+}
+
+bool ToolTipClassExists() {
+  WNDCLASSA wc;
+  return ::GetClassInfoA(nullptr, "tooltips_class32", &wc) != FALSE;
+}
+
+}  // namespace
+
+INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFOA* pTI) const {
+  // The child control under the point is the tool; its id is the answer.
+  HWND hWndChild = ::ChildWindowFromPointEx(m_hWnd, point, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+  (void)pTI;  // filled by the tool-tip part once TOOLINFO exists
+  if (!hWndChild || hWndChild == m_hWnd) return -1;
+  return (INT_PTR)AfxGetDlgCtrlID(hWndChild);
+}
+
+BOOL CWnd::EnableToolTips(BOOL bEnable) {
+  BOOL bWasEnabled = (m_nFlags & WF_TOOLTIPS) != 0;
+  if (bEnable) {
+    m_nFlags |= WF_TOOLTIPS;
+    AfxGetModuleState()->m_pfnFilterToolTipMessage = &FilterToolTip;
+  } else {
+    m_nFlags &= ~WF_TOOLTIPS;
+    CancelToolTips(FALSE);
+  }
+  return bWasEnabled;
+}
+
+BOOL CWnd::EnableTrackingToolTips(BOOL bEnable) {
+  BOOL bWasEnabled = (m_nFlags & WF_TRACKINGTOOLTIPS) != 0;
+  if (bEnable)
+    m_nFlags |= WF_TRACKINGTOOLTIPS;
+  else
+    m_nFlags &= ~WF_TRACKINGTOOLTIPS;
+  return bWasEnabled;
+}
+
+void CWnd::CancelToolTips(BOOL) {
+  AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
+  if (pState->m_hWndToolTip && ::IsWindow(pState->m_hWndToolTip))
+    ::SendMessageA(pState->m_hWndToolTip, WM_USER + 1 /* TTM_ACTIVATE */, FALSE, 0);
+  pState->m_pLastHit = nullptr;
+  pState->m_nLastHit = -1;
+}
+
+void CWnd::FilterToolTipMessage(MSG* pMsg) {
+  AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
+  UINT message = pMsg->message;
+  bool bMouse = message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE || message == WM_LBUTTONUP ||
+                message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+  bool bCancel = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+                 message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  if (bCancel) {
+    CancelToolTips(TRUE);
+    return;
+  }
+  if (!bMouse || !ToolTipClassExists()) return;
+  POINT pt = pMsg->pt;
+  ::ScreenToClient(m_hWnd, &pt);
+  INT_PTR nHit = OnToolHitTest(CPoint(pt), nullptr);
+  if (nHit != pState->m_nLastHit || pState->m_pLastHit != this) {
+    CancelToolTips(FALSE);
+    pState->m_pLastHit = this;
+    pState->m_nLastHit = nHit;
+  }
+}
+
+namespace platform {
+void AfxRemoveToolsOf(HWND hWnd) {
+  AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
+  if (pState->m_pLastHit && pState->m_pLastHit->m_hWnd == hWnd) {
+    pState->m_pLastHit = nullptr;
+    pState->m_nLastHit = -1;
+  }
+}
+}  // namespace platform
