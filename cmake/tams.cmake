@@ -36,7 +36,7 @@ endfunction()
 
 # tams_library(<name> [DEPS <targets>...] [LIBS <system libs>...])
 # One library per folder: every .cpp/.c directly in the folder belongs to it;
-# tests/*.cpp become <name>_tests, registered with ctest.
+# tests/*.cpp become <name>_tests (GoogleTest), registered with ctest.
 function(tams_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
@@ -63,8 +63,10 @@ function(tams_library name)
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     tams_link(${name}_tests ${name})
     target_link_libraries(${name}_tests PRIVATE ${ARG_TEST_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(${name}_tests
-      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
-      DISCOVERY_TIMEOUT 60)
+    # One ctest entry per executable: starting a sanitized process per test
+    # case costs more than the tests themselves.
+    add_test(NAME ${name} COMMAND ${name}_tests
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
   endif()
 endfunction()
