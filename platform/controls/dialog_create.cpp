@@ -12,6 +12,7 @@
 #include "platform/kernel/modules.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template_dialog.h"
+#include "platform/user/winclass.h"
 
 namespace platform {
 namespace {
@@ -108,7 +109,7 @@ RECT PlaceTopLevel(RECT rc, DWORD style, HWND owner) {
   return rc;
 }
 
-HWND CreateItem(HWND dlg, HINSTANCE inst, const res::DialogItemTemplate& it, SIZE base) {
+HWND CreateItem(HWND dlg, HINSTANCE inst, const res::DialogItemTemplate& it, SIZE base, bool ansi) {
   RECT rc = ToPixels(base, it.x, it.y, it.cx, it.cy);
   DWORD style = it.style | WS_CHILD;
   DWORD ex = it.exStyle | WS_EX_NOPARENTNOTIFY;
@@ -134,8 +135,11 @@ HWND CreateItem(HWND dlg, HINSTANCE inst, const res::DialogItemTemplate& it, SIZ
   }
   // The creation data goes to the control with its size word in front.
   void* create = it.creationData ? const_cast<BYTE*>(it.creationData - sizeof(WORD)) : nullptr;
-  return CreateWindowExW(ex, NameArg(it.windowClass), title.c_str(), style, rc.left, rc.top, rc.right - rc.left,
-                         rc.bottom - rc.top, dlg, reinterpret_cast<HMENU>(static_cast<LONG_PTR>(id)), inst, create);
+  // An ANSI caller's dialog gets controls of the ANSI form, as its own
+  // CreateWindowExA calls would.
+  auto make = ansi ? &platform::CreateWindowExWForAnsi : &::CreateWindowExW;
+  return make(ex, NameArg(it.windowClass), title.c_str(), style, rc.left, rc.top, rc.right - rc.left,
+              rc.bottom - rc.top, dlg, reinterpret_cast<HMENU>(static_cast<LONG_PTR>(id)), inst, create);
 }
 
 }  // namespace
@@ -218,7 +222,7 @@ HWND CreateFromTemplate(HINSTANCE inst, const void* data, size_t size, HWND owne
   }
 
   for (const res::DialogItemTemplate& it : t.items) {
-    HWND ctl = CreateItem(dlg, inst, it, base);
+    HWND ctl = CreateItem(dlg, inst, it, base, ansi);
     if (!IsWindow(dlg)) return nullptr;
     if (!ctl) {
       if (t.style & DS_NOFAILCREATE) continue;

@@ -510,9 +510,7 @@ bool RegisterEditClass() {
   wc.lpfnWndProc = &EditWndProcA;
   wc.cbWndExtra = sizeof(LONG_PTR);
   wc.lpszClassName = WC_EDITW;
-  ATOM atom = platform::controls::RegisterAnsiSystemClass(wc);
-  RegisterSystemWindowProc(&EditWndProcW);
-  return atom != 0;
+  return platform::controls::RegisterAnsiSystemClass(wc, &EditWndProcW) != 0;
 }
 
 [[maybe_unused]] const bool kRegistered = RegisterEditClass();

@@ -5,7 +5,8 @@
 
 namespace platform::controls {
 
-ATOM RegisterAnsiSystemClass(const WNDCLASSEXW& wc) {
+ATOM RegisterAnsiSystemClass(const WNDCLASSEXW& wc, WNDPROC wideProc) {
+  if (wideProc) return platform::RegisterSystemClassAW(&wc, wc.lpfnWndProc, wideProc);
   ATOM atom = platform::RegisterSystemClass(&wc);
   if (!atom) return 0;
   // The program is a multi-byte build: its callers send GBK strings, and

@@ -135,7 +135,8 @@ int ListBoxImpl::Find(int start, LPCSTR text, bool exact) const {
   int n = Count();
   if (!n) return LB_ERR;
   if (start < -1 || start >= n) start = -1;
-  std::string key = text ? text : "";
+  // Without strings the argument is item data, never text to read.
+  std::string key = HasStrings() && text ? text : "";
   for (int k = 1; k <= n; ++k) {
     int i = (start + k) % n;
     const LbItem& it = items_[static_cast<size_t>(i)];

@@ -23,7 +23,7 @@ std::atomic<MdiMaximizedHook>& Hook() {
 
 }  // namespace
 
-void SetMdiMaximizedHook(MdiMaximizedHook hook) { Hook().store(hook); }
+MdiMaximizedHook SetMdiMaximizedHook(MdiMaximizedHook hook) { return Hook().exchange(hook); }
 
 MdiClient* MdiClientOf(HWND client) {
   if (!client) return nullptr;

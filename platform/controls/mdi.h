@@ -73,5 +73,6 @@ void EnsureMdiClientClass();
 // the child's system menu at its left and the minimise, restore and close
 // buttons at its right. Installed by the menu bar; nothing happens without it.
 using MdiMaximizedHook = void (*)(HWND frame, HWND child);
-void SetMdiMaximizedHook(MdiMaximizedHook hook);
+// Returns the hook it replaces.
+MdiMaximizedHook SetMdiMaximizedHook(MdiMaximizedHook hook);
 }  // namespace platform::controls

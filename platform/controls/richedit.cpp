@@ -257,7 +257,7 @@ bool RegisterRichEditClasses() {
   wc.cbWndExtra = sizeof(LONG_PTR);
   wc.lpfnWndProc = &RichEditWndProcA;
   wc.lpszClassName = u"RichEdit20A";
-  bool ok = platform::controls::RegisterAnsiSystemClass(wc) != 0;
+  bool ok = platform::controls::RegisterAnsiSystemClass(wc, &RichEditWndProcW) != 0;
   wc.lpfnWndProc = &RichEditWndProcW;
   wc.lpszClassName = RICHEDIT_CLASSW;
   ok = RegisterSystemClass(&wc) != 0 && ok;

@@ -8,9 +8,8 @@
 #include "platform/base/error.h"
 #include "platform/display/instance_channel.h"
 #include "platform/kernel/modules.h"
-#include "platform/user/user.h"
-// After user.h: the provider's methods share names with its A/W macros.
 #include "platform/user/display_port.h"
+#include "platform/user/user.h"
 
 namespace platform::display {
 namespace {
@@ -125,7 +124,7 @@ bool SameClass(const std::string& a, const std::string& b) {
 
 class Provider : public RemoteWindowProvider {
  public:
-  HWND FindWindow(LPCWSTR className, LPCWSTR windowName) override {
+  HWND FindRemoteWindow(LPCWSTR className, LPCWSTR windowName) override {
     // A class given as an atom is a number of its own process: it cannot
     // name a class of another one.
     if (className && IS_INTRESOURCE(className)) return nullptr;
@@ -155,7 +154,7 @@ class Provider : public RemoteWindowProvider {
     return false;
   }
 
-  BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
+  BOOL PostRemoteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
     int pid;
     uint64_t remote;
     if (!Resolve(hwnd, &pid, &remote)) return FALSE;
@@ -176,6 +175,12 @@ class Provider : public RemoteWindowProvider {
     int pid;
     uint64_t remote;
     return Resolve(hwnd, &pid, &remote) && RemoteSetForeground(pid, remote);
+  }
+
+  BOOL SetActiveWindow(HWND hwnd) override {
+    int pid;
+    uint64_t remote;
+    return Resolve(hwnd, &pid, &remote) && RemoteSetActive(pid, remote);
   }
 
   BOOL ShowWindow(HWND hwnd, int nCmdShow) override {

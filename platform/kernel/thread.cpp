@@ -67,6 +67,7 @@ void FinishThread(const std::shared_ptr<ThreadObject>& self, DWORD code) {
 thread_local DWORD t_id = 0;
 thread_local bool t_ended = false;
 thread_local bool t_layerThread = false;
+thread_local bool t_startObserved = false;  // start observers ran (or need not run) here
 
 struct ThreadGuard {
   std::shared_ptr<ThreadObject> self;
@@ -98,6 +99,7 @@ void* Trampoline(void* arg) {
   delete static_cast<std::shared_ptr<ThreadObject>*>(arg);
   t_id = self->id;
   t_layerThread = true;
+  t_startObserved = true;
   t_guard.self = self;
   LPTHREAD_START_ROUTINE start;
   LPVOID parameter;
@@ -159,6 +161,21 @@ std::shared_ptr<ThreadObject> LookupThread(HANDLE h) {
 }  // namespace
 
 std::shared_ptr<ThreadObject> CurrentThreadObject() { return MakeCurrent(); }
+
+void NoteForeignThreadContact() {
+  if (t_startObserved || t_layerThread || t_ended) return;
+  t_startObserved = true;  // before the observers: one of them may come back here
+  if (static_cast<pid_t>(gettid()) == getpid()) return;
+  MakeCurrent();
+  std::vector<Observer> observers;
+  {
+    ObserverList& o = Observers();
+    std::lock_guard<std::mutex> g(o.lock);
+    observers = o.list;
+  }
+  for (auto& ob : observers)
+    if (ob.onStart) ob.onStart();
+}
 
 int AddThreadObserver(std::function<void()> onStart, std::function<void()> onEnd) {
   ObserverList& o = Observers();

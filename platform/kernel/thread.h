@@ -87,4 +87,14 @@ std::shared_ptr<ThreadObject> CurrentThreadObject();
 int AddThreadObserver(std::function<void()> onStart, std::function<void()> onEnd);
 void RemoveThreadObserver(int id);
 
+// First contact with a thread the layer did not start (a thread library's
+// own thread): runs the start observers on it, once, as if the layer had
+// started it. Does nothing on threads the layer started, on the thread that
+// started the process (it was there before any observer), and on later
+// calls. Callers are the places where a layer first keeps state for a
+// thread; they must hold no lock of the layer, since observers may call
+// back in. End observers do not run for such threads: their end is not seen
+// before the run-time tears down their thread-local state.
+void NoteForeignThreadContact();
+
 }  // namespace platform

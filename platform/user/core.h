@@ -147,6 +147,7 @@ struct ThreadInfo {
   std::vector<SentMsg*> receiving;  // sent messages being handled, innermost last
   int hookDepth = 0;
   BYTE pendingLead = 0;  // a GBK lead byte sent to a wide window, waiting for its trail
+  BYTE postedLead = 0;   // the same for a posted WM_CHAR read by a wide GetMessage
   bool windowsDestroyed = false;
   int menuMode = 0;
   bool altAlone = false;  // Alt pressed with nothing else since

@@ -43,6 +43,7 @@ struct CreateArgs {
   HINSTANCE inst;
   LPVOID param;
   bool ansi;
+  bool ansiWindow;  // the form a class with both procedures gives the window
   LPCSTR nameA;  // the caller's own pointers, handed to WM_NCCREATE/WM_CREATE
   LPCSTR classA;
   LPCWSTR nameW;
@@ -132,8 +133,14 @@ HWND CreateCore(CreateArgs& a) {
       w->id = reinterpret_cast<LONG_PTR>(LoadClassMenu(cls->inst, cls->menuId, cls->menuW));
     w->inst = inst;
     if (parent && parent != Desktop() && parent != MessageRoot()) w->uiState = parent->uiState;
-    w->proc = cls->proc;
-    w->unicode = cls->unicode;
+    if (cls->procA && cls->procW) {
+      // A built-in class with both forms: the window takes the creator's.
+      w->proc = a.ansiWindow ? cls->procA : cls->procW;
+      w->unicode = !a.ansiWindow;
+    } else {
+      w->proc = cls->proc;
+      w->unicode = cls->unicode;
+    }
     w->extra.assign(static_cast<size_t>(cls->wndExtra), 0);
     hwnd = NewHandle(w);
     // Default positions for overlapped windows.
@@ -349,8 +356,9 @@ void FinishDestroy(HWND hwnd) {
 using namespace platform;
 using namespace platform::user;
 
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR cls, LPCWSTR name, DWORD style, int x, int y, int cx, int cy,
-                     HWND parent, HMENU menu, HINSTANCE inst, LPVOID param) {
+namespace {
+HWND CreateWideCore(DWORD exStyle, LPCWSTR cls, LPCWSTR name, DWORD style, int x, int y, int cx, int cy,
+                    HWND parent, HMENU menu, HINSTANCE inst, LPVOID param, bool ansiWindow) {
   if (!cls) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -373,9 +381,21 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR cls, LPCWSTR name, DWORD style, int 
   a.inst = inst;
   a.param = param;
   a.ansi = false;
+  a.ansiWindow = ansiWindow;
   a.nameW = name;
   a.classW = cls;
   return CreateCore(a);
+}
+}  // namespace
+
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR cls, LPCWSTR name, DWORD style, int x, int y, int cx, int cy,
+                     HWND parent, HMENU menu, HINSTANCE inst, LPVOID param) {
+  return CreateWideCore(exStyle, cls, name, style, x, y, cx, cy, parent, menu, inst, param, false);
+}
+
+HWND platform::CreateWindowExWForAnsi(DWORD exStyle, LPCWSTR cls, LPCWSTR name, DWORD style, int x, int y, int cx,
+                                      int cy, HWND parent, HMENU menu, HINSTANCE inst, LPVOID param) {
+  return CreateWideCore(exStyle, cls, name, style, x, y, cx, cy, parent, menu, inst, param, true);
 }
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int cx, int cy,
@@ -404,6 +424,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x,
   a.inst = inst;
   a.param = param;
   a.ansi = true;
+  a.ansiWindow = true;
   a.nameA = name;
   a.classA = cls;
   return CreateCore(a);

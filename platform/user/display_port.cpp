@@ -120,7 +120,7 @@ namespace internal {
 HWND RemoteFind(const std::u16string* cls, const std::u16string* title) {
   RemoteWindowProvider* p = Provider();
   if (!p) return nullptr;
-  return p->FindWindow(cls ? cls->c_str() : nullptr, title ? title->c_str() : nullptr);
+  return p->FindRemoteWindow(cls ? cls->c_str() : nullptr, title ? title->c_str() : nullptr);
 }
 
 bool RemoteIsWindow(HWND hwnd) {
@@ -130,12 +130,17 @@ bool RemoteIsWindow(HWND hwnd) {
 
 bool RemotePost(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   RemoteWindowProvider* p = Provider();
-  return p && reinterpret_cast<uintptr_t>(hwnd) >= 0x40000000 && p->PostMessage(hwnd, msg, wp, lp);
+  return p && reinterpret_cast<uintptr_t>(hwnd) >= 0x40000000 && p->PostRemoteMessage(hwnd, msg, wp, lp);
 }
 
 bool RemoteSetForeground(HWND hwnd) {
   RemoteWindowProvider* p = Provider();
   return p && reinterpret_cast<uintptr_t>(hwnd) >= 0x40000000 && p->SetForegroundWindow(hwnd);
+}
+
+bool RemoteSetActive(HWND hwnd) {
+  RemoteWindowProvider* p = Provider();
+  return p && reinterpret_cast<uintptr_t>(hwnd) >= 0x40000000 && p->SetActiveWindow(hwnd);
 }
 
 bool RemoteShow(HWND hwnd, int cmd, BOOL* result) {

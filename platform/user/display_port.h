@@ -3,8 +3,8 @@
 // Back ends inject input here, learn when the composed screen changed, and
 // resize the screen; the taskbar strip reserves its part of the work area and
 // draws itself as the top-most layer of the composition; the cross-process
-// provider lets FindWindow, PostMessage, SetForegroundWindow and ShowWindow
-// reach top-level windows of another process.
+// provider lets FindWindow, PostMessage, SetForegroundWindow, SetActiveWindow
+// and ShowWindow reach top-level windows of another process.
 //
 // Every function here is safe from any thread. Injected input goes into the
 // system input queue and reaches the thread that owns the target window.
@@ -26,8 +26,9 @@ void InjectMouseWheel(int delta, int x, int y);
 // Ctrl/Alt, the arrow block and the like (bit 24 of lParam).
 void InjectKey(UINT vk, UINT scanCode, bool down, bool extended = false);
 // A character committed by an input method, as one UTF-16 unit (call twice
-// for a surrogate pair). An ANSI window receives a GBK character as two
-// WM_CHAR bytes, lead byte first.
+// for a surrogate pair). It joins the same input queue as keys, so it
+// arrives after the characters of keys injected before it. An ANSI window
+// receives a GBK character as two WM_CHAR bytes, lead byte first.
 void InjectChar(WCHAR ch);
 // The back end's window lost or regained the desktop's focus. Losing it sends
 // WM_ACTIVATEAPP(FALSE) and WM_CANCELMODE to the active window and ends any
@@ -94,16 +95,19 @@ void SetScreenOverlay(ScreenOverlay* overlay);
 // Handles of this process's windows are below 0x01000000; a provider hands
 // out handles at or above 0x40000000 for windows of other processes. The
 // window manager asks the provider whenever FindWindow finds nothing locally
-// or PostMessage/SetForegroundWindow/ShowWindow/IsWindow get a handle that is
-// not a local window.
+// or PostMessage/SetForegroundWindow/SetActiveWindow/ShowWindow/IsWindow get
+// a handle that is not a local window. (The method names differ from the
+// API's so that its A/W macros cannot rename them.)
 class RemoteWindowProvider {
  public:
   virtual ~RemoteWindowProvider() = default;
   // Null (or a null argument) matches any class / any title.
-  virtual HWND FindWindow(LPCWSTR className, LPCWSTR windowName) = 0;
+  virtual HWND FindRemoteWindow(LPCWSTR className, LPCWSTR windowName) = 0;
   virtual bool IsWindow(HWND hwnd) = 0;
-  virtual BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+  virtual BOOL PostRemoteMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
   virtual BOOL SetForegroundWindow(HWND hwnd) = 0;
+  // Activation asked from another process brings the window forward.
+  virtual BOOL SetActiveWindow(HWND hwnd) = 0;
   virtual BOOL ShowWindow(HWND hwnd, int nCmdShow) = 0;
 };
 void SetRemoteWindowProvider(RemoteWindowProvider* provider);

@@ -191,7 +191,11 @@ HWND SetActiveWindow(HWND hwnd) {
   if (hwnd) {
     UserGuard g(UserLock());
     Wnd* w = FindWnd(hwnd);
-    if (!w) return nullptr;
+    if (!w) {
+      // A window of another process: its own side activates it.
+      g.unlock();
+      return platform::display::internal::RemoteSetActive(hwnd) ? old : nullptr;
+    }
     if (w->tid != ti->tid || w->IsChild()) return nullptr;
   }
   if (!ActivateWindow(hwnd, false, false)) return nullptr;

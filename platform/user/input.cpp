@@ -221,12 +221,18 @@ void UpdateKeyStateFromMessage(const MSG& m) {
 
 bool CookInputMessage(ThreadInfo* ti, const QMsg& q, bool remove, MSG* out) {
   MSG m = q.msg;
-  if (!IsWindow(m.hwnd)) return false;
+  if (!IsWindow(m.hwnd)) {
+    // The window went while its input waited: the message is dropped, but
+    // the key or button it carries did change, or a key would stay down.
+    UpdateKeyStateFromMessage(m);
+    return false;
+  }
   if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
     if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP) {
       if (HooksInstalled(WH_KEYBOARD) &&
           CallHooks(WH_KEYBOARD, remove ? HC_ACTION : HC_NOREMOVE, m.wParam, m.lParam)) {
-        if (remove) UpdateKeyStateFromMessage(m);
+        // Eaten (a look without removal drops it too): the state follows.
+        UpdateKeyStateFromMessage(m);
         return false;
       }
       if (remove) UpdateKeyStateFromMessage(m);
@@ -262,7 +268,7 @@ bool CookInputMessage(ThreadInfo* ti, const QMsg& q, bool remove, MSG* out) {
   if (HooksInstalled(WH_MOUSE)) {
     MOUSEHOOKSTRUCT mh{pt, hwnd, static_cast<UINT>(hit), static_cast<ULONG_PTR>(q.extra)};
     if (CallHooks(WH_MOUSE, remove ? HC_ACTION : HC_NOREMOVE, m.message, reinterpret_cast<LPARAM>(&mh))) {
-      if (remove) UpdateKeyStateFromMessage(m);
+      UpdateKeyStateFromMessage(m);
       return false;
     }
   }
@@ -453,9 +459,11 @@ void InjectChar(WCHAR ch) {
   auto ti = KeyboardThread();
   HWND target = ti ? (ti->focus && IsWindow(ti->focus) ? ti->focus : ti->active) : nullptr;
   if (!target) return;
-  // A committed character arrives as a posted WM_CHAR in its wide form; an
-  // ANSI reader gets it as its GBK bytes.
-  PostCore(target, WM_CHAR, ch, 1, false);
+  // A committed character arrives as WM_CHAR in its wide form (an ANSI
+  // reader gets it as its GBK bytes), queued behind the keys injected
+  // before it so typing keeps its order.
+  MSG m{target, WM_CHAR, ch, 1, static_cast<DWORD>(TickNow()), CursorPos()};
+  PostInputMessage(target, m);
 }
 
 void InjectAppActivation(bool active) { AppActivation(active); }

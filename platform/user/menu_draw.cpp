@@ -418,6 +418,45 @@ int LayoutBar(HMENU h, HWND owner, int left, int top, int width) {
   return rows;
 }
 
+namespace {
+
+bool IsBarButton(HBITMAP b) {
+  auto v = reinterpret_cast<LONG_PTR>(b);
+  return v == 2 || v == 3 || v == 5 || v == 6 || v == 7;  // HBMMENU_MBAR_*
+}
+
+// The bar's pictures of a maximised MDI document: its icon (the window is
+// the item's data) and its caption buttons.
+bool PaintBarPicture(HDC dc, const Item& it, const RECT& r, bool pushed) {
+  if (it.bitmap == HBMMENU_SYSTEM) {
+    HWND win = reinterpret_cast<HWND>(it.data);
+    HICON icon = nullptr;
+    if (win && IsWindow(win)) {
+      icon = reinterpret_cast<HICON>(SendMessageW(win, WM_GETICON, ICON_SMALL, 0));
+      if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(win, GCLP_HICONSM));
+      if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(win, GCLP_HICON));
+    }
+    if (!icon) icon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    DrawIconEx(dc, (r.left + r.right - cx) / 2, (r.top + r.bottom - cy) / 2, icon, cx, cy, 0, nullptr, DI_NORMAL);
+    return true;
+  }
+  if (!IsBarButton(it.bitmap)) return false;
+  auto v = reinterpret_cast<LONG_PTR>(it.bitmap);
+  UINT kind = v == 2 ? DFCS_CAPTIONRESTORE : (v == 3 || v == 7) ? DFCS_CAPTIONMIN : DFCS_CAPTIONCLOSE;
+  if (v == 6 || v == 7 || (it.state & MF_GRAYED)) kind |= DFCS_INACTIVE;
+  if (pushed) kind |= DFCS_PUSHED;
+  // A caption button's size, centred in the item.
+  int bw = GetSystemMetrics(SM_CXMENUSIZE) - 2, bh = std::min<int>(GetSystemMetrics(SM_CYMENUSIZE) - 4, r.bottom - r.top - 2);
+  RECT b{(r.left + r.right - bw) / 2, (r.top + r.bottom - bh) / 2, 0, 0};
+  b.right = b.left + bw;
+  b.bottom = b.top + bh;
+  DrawFrameControl(dc, &b, DFC_CAPTION, kind);
+  return true;
+}
+
+}  // namespace
+
 void PaintBar(HMENU h, HWND owner, HDC dc, const RECT& area, bool open, bool showAccel) {
   Menu m;
   if (!Snapshot(h, &m)) return;
@@ -436,6 +475,10 @@ void PaintBar(HMENU h, HWND owner, HDC dc, const RECT& area, bool open, bool sho
     if (it.type & MFT_SEPARATOR) continue;
     bool sel = (it.state & MFS_HILITE) != 0;
     bool grayed = (it.state & MF_GRAYED) != 0;
+    if ((it.type & MFT_BITMAP) && IsBarButton(it.bitmap)) {
+      PaintBarPicture(dc, it, r, sel);  // pressed, not framed
+      continue;
+    }
     if (sel) {
       RECT e = r;
       DrawEdge(dc, &e, open ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
@@ -443,7 +486,7 @@ void PaintBar(HMENU h, HWND owner, HDC dc, const RECT& area, bool open, bool sho
     RECT tr = r;
     if (sel && open) OffsetRect(&tr, 1, 1);
     if (it.type & MFT_BITMAP) {
-      DrawBitmapAt(dc, it.bitmap, tr, GetSysColor(COLOR_MENUTEXT));
+      if (!PaintBarPicture(dc, it, tr, false)) DrawBitmapAt(dc, it.bitmap, tr, GetSysColor(COLOR_MENUTEXT));
       continue;
     }
     UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_CENTER | (showAccel ? 0 : DT_HIDEPREFIX);

@@ -26,4 +26,8 @@ UINT TrackPopup(HMENU menu, UINT flags, int x, int y, HWND owner, const RECT* ex
 // The session on the calling thread ends (EndMenu, a destroyed owner).
 void CancelTracking(HWND ownerOrNull);
 
+// A frame is being destroyed: what a maximised MDI document put into its
+// bar comes out first, so the document's system menu is not destroyed with it.
+void MdiMenuBarWindowDestroyed(HWND frame);
+
 }  // namespace platform::user::menu

@@ -113,6 +113,7 @@ HMENU LoadClassMenu(HINSTANCE inst, ULONG_PTR id, const std::u16string& name) {
 
 void MenuWindowDestroyed(HWND hwnd) {
   CancelTracking(hwnd);
+  MdiMenuBarWindowDestroyed(hwnd);
   SystemMenuWindowDestroyed(hwnd);
   HMENU bar = BarMenuOf(hwnd);
   if (bar && IsMenu(bar)) DestroyMenu(bar);

@@ -24,4 +24,13 @@ HMENU LoadClassMenu(HINSTANCE inst, ULONG_PTR id, const std::u16string& name);
 // A window is being destroyed: its menu bar, its system menu, a menu session.
 void MenuWindowDestroyed(HWND hwnd);
 
+// An MDI frame whose document window `child` is maximised (null: none is
+// any more): the frame's bar shows the child's system menu as the child's
+// icon at its left and the minimise, restore and close buttons at its right,
+// or drops them. The buttons and the system menu's commands reach the frame
+// as WM_COMMAND with their SC_ ids, which DefFrameProc hands to the child as
+// WM_SYSCOMMAND. Called again after the frame's menu changed, it moves them
+// to the new menu.
+void ShowMdiChildInMenuBar(HWND frame, HWND child);
+
 }  // namespace platform::user

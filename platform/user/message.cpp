@@ -57,6 +57,15 @@ void SplitForAnsi(MsgQueue* q, MSG* m, bool remove) {
   }
 }
 
+// A character message posted in the ANSI form with a byte beyond ASCII.
+// Posted messages are otherwise delivered as they came: only characters are
+// converted between the forms, and nothing is refused.
+bool IsPostedChar(const MSG& m) {
+  return (m.message == WM_CHAR || m.message == WM_SYSCHAR || m.message == WM_DEADCHAR ||
+          m.message == WM_SYSDEADCHAR) &&
+         m.wParam >= 0x80 && m.wParam < 0x100;
+}
+
 bool PeekCore(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool ansi) {
   ThreadInfo* ti = CurrentThread();
   MsgQueue* q = ti->queue.get();
@@ -191,11 +200,21 @@ bool PeekCore(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool ans
       CheckMouseHover(ti);
       return false;
     }
-    if (!found.ansi && ansi)
+    if (!found.ansi && ansi) {
       SplitForAnsi(q, &found.msg, remove);
-    else if (found.ansi && !ansi && found.msg.message == WM_CHAR && found.msg.wParam >= 0x80 &&
-             found.msg.wParam < 0x100) {
-      // Leave GBK bytes to the procedure call, which pairs them.
+    } else if (found.ansi && !ansi && IsPostedChar(found.msg)) {
+      // GBK bytes posted by an ANSI caller, read in the wide form: a lead
+      // byte waits for its trail, and the pair is read as one character.
+      BYTE b = static_cast<BYTE>(found.msg.wParam);
+      if (remove && !ti->postedLead && b >= 0x81 && b <= 0xFE) {
+        ti->postedLead = b;
+        continue;
+      }
+      char two[2] = {static_cast<char>(ti->postedLead), static_cast<char>(b)};
+      bool pair = remove && ti->postedLead;
+      if (remove) ti->postedLead = 0;
+      std::u16string w = GbkToUtf16(pair ? std::string_view(two, 2) : std::string_view(two + 1, 1));
+      if (!w.empty()) found.msg.wParam = w[0];
     }
     *out = found.msg;
     if (remove) {

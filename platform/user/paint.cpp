@@ -3,6 +3,7 @@
 // with WM_NCPAINT and WM_ERASEBKGND, UpdateWindow, RedrawWindow,
 // LockWindowUpdate and ScrollWindowEx.
 #include <algorithm>
+#include <functional>
 
 #include "platform/gdi/gdiobj.h"
 #include "platform/kernel/modules.h"
@@ -77,23 +78,23 @@ void InvalidateWindowArea(Wnd* w, const Region* area, UINT flags) {
 
 Wnd* FindWindowToPaint(ThreadInfo* ti, HWND filter) {
   Wnd* f = filter ? PeekWnd(filter) : nullptr;
-  std::vector<Wnd*> stack;
-  for (auto it = TopLevels().rbegin(); it != TopLevels().rend(); ++it)
-    if ((*it)->tid == ti->tid) stack.push_back(*it);
-  // Parents before children, top of the z-order first.
-  std::reverse(stack.begin(), stack.end());
-  std::vector<Wnd*> order;
-  std::function<void(Wnd*)> walk = [&](Wnd* w) {
-    order.push_back(w);
-    for (Wnd* c : w->children) walk(c);
+  // Top-down from each top-level window, the top of the z-order first: a
+  // parent before its children, so what a parent without WS_CLIPCHILDREN
+  // draws under them is covered again by them. Every top-level window is
+  // searched, as the thread's children may sit in another thread's window.
+  Wnd* found = nullptr;
+  std::function<bool(Wnd*)> walk = [&](Wnd* w) {
+    if (w->countedPaint && w->tid == ti->tid && (!f || w == f || IsDescendant(f, w))) {
+      found = w;
+      return true;
+    }
+    for (Wnd* c : w->children)
+      if (walk(c)) return true;
+    return false;
   };
-  for (Wnd* t : stack) walk(t);
-  for (Wnd* w : order) {
-    if (!w->countedPaint || w->tid != ti->tid) continue;
-    if (f && w != f && !IsDescendant(f, w)) continue;
-    return w;
-  }
-  return nullptr;
+  for (Wnd* t : TopLevels())
+    if (walk(t)) break;
+  return found;
 }
 
 Region VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren, bool clipSiblings) {

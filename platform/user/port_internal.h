@@ -12,6 +12,7 @@ HWND RemoteFind(const std::u16string* cls, const std::u16string* title);
 bool RemoteIsWindow(HWND hwnd);
 bool RemotePost(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 bool RemoteSetForeground(HWND hwnd);
+bool RemoteSetActive(HWND hwnd);
 bool RemoteShow(HWND hwnd, int cmd, BOOL* result);
 
 ScreenOverlay* Overlay();

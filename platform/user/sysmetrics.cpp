@@ -2,10 +2,12 @@
 // system, and its one monitor. Effects (menu animation and fading, cursor
 // and drop shadows, keyboard cues) are reported off.
 #include <algorithm>
+#include <atomic>
 
 #include "platform/base/codepage.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/replaceable.h"
+#include "platform/user/beep.h"
 #include "platform/user/core.h"
 #include "platform/user/display_port.h"
 
@@ -509,7 +511,21 @@ BOOL EnumDisplayMonitors(HDC, LPCRECT clip, MONITORENUMPROC proc, LPARAM data) {
   return TRUE;
 }
 
-BOOL MessageBeep(UINT) { return TRUE; }
+namespace {
+std::atomic<int> beeps{0};
+std::atomic<UINT> lastBeep{0};
+}  // namespace
+
+namespace platform {
+int MessageBeepCount() { return beeps.load(); }
+UINT LastMessageBeepType() { return lastBeep.load(); }
+}  // namespace platform
+
+BOOL MessageBeep(UINT type) {
+  lastBeep.store(type);
+  beeps.fetch_add(1);
+  return TRUE;
+}
 
 PLATFORM_EXPORT("USER32.dll", "GetSystemMetrics", &GetSystemMetrics);
 PLATFORM_EXPORT("USER32.dll", "SystemParametersInfoA", &SystemParametersInfoA);

@@ -1,6 +1,7 @@
 // Per-thread records of the window manager, created when a thread first
-// calls in, and their clean-up when a thread the layer started ends: its
-// windows are destroyed and messages still waiting for it are answered 0.
+// calls in (which is also where a thread the layer did not start gets its
+// start observers), and their clean-up when a thread the layer started ends:
+// its windows are destroyed and messages still waiting for it are answered 0.
 #include <unordered_map>
 
 #include "platform/kernel/thread.h"
@@ -64,6 +65,9 @@ ThreadInfo* CurrentThread() {
     Table().map[ti->tid] = ti;
   }
   tlsInfo = ti.get();
+  // A thread of another library meets the layer here first: it gets the
+  // start observers a thread the layer started would have had.
+  NoteForeignThreadContact();
   return tlsInfo;
 }
 

@@ -261,6 +261,27 @@ ATOM RegisterSystemClass(const WNDCLASSEXW* wc) {
   return RegisterCore(*wc, true, nullptr, true);
 }
 
+ATOM RegisterSystemClassAW(const WNDCLASSEXW* wc, WNDPROC ansiProc, WNDPROC wideProc) {
+  if (!wc || !ansiProc || !wideProc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  WNDCLASSEXW w = *wc;
+  w.lpfnWndProc = wideProc;
+  ATOM atom = RegisterCore(w, true, nullptr, true);
+  if (!atom) return 0;
+  UserGuard g(UserLock());
+  for (WndClass* c : Reg().classes) {
+    if (c->atom != atom || !c->system) continue;
+    c->procA = ansiProc;
+    c->procW = wideProc;
+    break;
+  }
+  NoteProcKind(ansiProc, false);
+  Reg().systemProcs.insert(ansiProc);
+  return atom;
+}
+
 void RegisterSystemWindowProc(WNDPROC proc) {
   UserGuard g(UserLock());
   Reg().systemProcs.insert(proc);
@@ -318,10 +339,16 @@ BOOL UnregisterCore(const std::u16string& name, ATOM atom, HINSTANCE inst) {
   return FALSE;
 }
 
+// The procedure a caller of the A (ansi) or W form sees for the class.
+WNDPROC ProcFor(const WndClass* c, bool ansi) {
+  if (c->procA && c->procW) return ansi ? c->procA : c->procW;
+  return c->proc;
+}
+
 template <class WC>
-void FillInfo(const WndClass* c, WC* out) {
+void FillInfo(const WndClass* c, WC* out, bool ansi) {
   out->style = c->style;
-  out->lpfnWndProc = c->proc;
+  out->lpfnWndProc = ProcFor(c, ansi);
   out->cbClsExtra = c->clsExtra;
   out->cbWndExtra = c->wndExtra;
   out->hInstance = c->inst;
@@ -353,8 +380,10 @@ ULONG_PTR ClassLongCore(HWND hwnd, int index, bool ptr, bool set, LONG_PTR value
       if (set) c->style = static_cast<UINT>(value);
       break;
     case GCLP_WNDPROC:
-      old = reinterpret_cast<ULONG_PTR>(c->proc);
+      old = reinterpret_cast<ULONG_PTR>(ProcFor(c, ansi));
       if (set) {
+        // One procedure from now on, of the caller's form.
+        c->procA = c->procW = nullptr;
         c->proc = reinterpret_cast<WNDPROC>(value);
         c->unicode = !ansi;
         NoteProcKind(c->proc, !ansi);
@@ -424,7 +453,7 @@ BOOL GetClassInfoExW(HINSTANCE inst, LPCWSTR name, LPWNDCLASSEXW wc) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
-  FillInfo(c, wc);
+  FillInfo(c, wc, false);
   wc->hIconSm = c->iconSm;
   wc->lpszMenuName = c->menuId ? reinterpret_cast<LPCWSTR>(c->menuId) : (c->menuW.empty() ? nullptr : c->menuW.c_str());
   wc->lpszClassName = name;
@@ -440,7 +469,7 @@ BOOL GetClassInfoExA(HINSTANCE inst, LPCSTR name, LPWNDCLASSEXA wc) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
-  FillInfo(c, wc);
+  FillInfo(c, wc, true);
   wc->hIconSm = c->iconSm;
   wc->lpszMenuName = c->menuId ? reinterpret_cast<LPCSTR>(c->menuId) : (c->menuA.empty() ? nullptr : c->menuA.c_str());
   wc->lpszClassName = name;
@@ -450,7 +479,7 @@ BOOL GetClassInfoExA(HINSTANCE inst, LPCSTR name, LPWNDCLASSEXA wc) {
 BOOL GetClassInfoW(HINSTANCE inst, LPCWSTR name, LPWNDCLASSW wc) {
   WNDCLASSEXW ex{};
   if (!wc || !GetClassInfoExW(inst, name, &ex)) return FALSE;
-  FillInfo(FindClassByArg(name, inst ? inst : GetModuleHandleW(nullptr)), wc);
+  FillInfo(FindClassByArg(name, inst ? inst : GetModuleHandleW(nullptr)), wc, false);
   wc->lpszMenuName = ex.lpszMenuName;
   wc->lpszClassName = name;
   return TRUE;

@@ -119,6 +119,16 @@ TEST_F(ListBoxTest, FindingSelectingAndItemData) {
   EXPECT_TRUE(Notes(parent_, LBN_SELCHANGE).empty());
 }
 
+// An owner-drawn list without strings holds item data: finding compares the
+// data and never reads it as text (a small number is not a pointer).
+TEST_F(ListBoxTest, FindingInAListWithoutStringsComparesItemData) {
+  HWND lb = MakeList(LBS_OWNERDRAWFIXED);
+  for (LPARAM data : {LPARAM(7), LPARAM(0x1234), LPARAM(42)}) SendMessageA(lb, LB_ADDSTRING, 0, data);
+  EXPECT_EQ(SendMessageA(lb, LB_FINDSTRING, -1, 0x1234), 1);
+  EXPECT_EQ(SendMessageA(lb, LB_FINDSTRINGEXACT, -1, 42), 2);
+  EXPECT_EQ(SendMessageA(lb, LB_FINDSTRING, -1, 99), LB_ERR);
+}
+
 TEST_F(ListBoxTest, ItemFromPointMarksPointsOutsideTheItems) {
   HWND lb = MakeList(WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 100);
   for (int i = 0; i < 20; ++i) {

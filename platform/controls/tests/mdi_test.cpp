@@ -39,7 +39,7 @@ class MdiTest : public WmTest {
     }
     g_activations.clear();
     g_hook.clear();
-    platform::controls::SetMdiMaximizedHook([](HWND frame, HWND child) { g_hook.emplace_back(frame, child); });
+    savedHook_ = platform::controls::SetMdiMaximizedHook([](HWND frame, HWND child) { g_hook.emplace_back(frame, child); });
     frame_ = CreateWindowExA(0, "MdiTestFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 600, 450, nullptr,
                              nullptr, nullptr, nullptr);
     made_.push_back(frame_);
@@ -53,11 +53,12 @@ class MdiTest : public WmTest {
     Pump();
   }
   void TearDown() override {
-    platform::controls::SetMdiMaximizedHook(nullptr);
+    platform::controls::SetMdiMaximizedHook(savedHook_);
     WmTest::TearDown();
     DestroyMenu(windowMenu_);
     g_client = nullptr;
   }
+  platform::controls::MdiMaximizedHook savedHook_ = nullptr;
   HWND Doc(const char* title) {
     MDICREATESTRUCTA mcs{"MdiTestDoc", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, 200, 150, 0, 0};
     return reinterpret_cast<HWND>(SendMessageA(client_, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));

@@ -22,9 +22,16 @@ LRESULT CALLBACK SkinDefProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return previous(h, m, w, l);
 }
 
+// Puts the table back however the test ends, so a repeated run starts clean.
+struct RestoreDefWindowProcW {
+  ~RestoreDefWindowProcW() { platform::RestoreFunction("user32.dll", "DefWindowProcW"); }
+};
+
 TEST_F(WmTest, DefWindowProcReplacementIsReachedAndTheOriginalStillWorks) {
   HWND w = Make(0, u"WmTestW", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, u"abc");
+  replacedCalls = 0;
   void* prev = nullptr;
+  RestoreDefWindowProcW restore;
   ASSERT_TRUE(platform::ReplaceFunction("USER32.DLL", "DefWindowProcW", reinterpret_cast<void*>(&SkinDefProc), &prev));
   previous = reinterpret_cast<WNDPROC>(prev);
   EXPECT_EQ(prev, platform::OriginalFunction("user32.dll", "DefWindowProcW"));

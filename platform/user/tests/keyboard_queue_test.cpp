@@ -1,0 +1,120 @@
+// The keyboard's input queue: characters committed by an input method keep
+// their place behind keys typed before them, the thread's key state follows
+// key releases whose window went away, and a refused key beeps.
+#include "platform/user/beep.h"
+#include "platform/user/tests/wm_fixture.h"
+
+using namespace wmtest;
+using platform::display::InjectChar;
+using platform::display::InjectKey;
+
+namespace {
+
+std::u16string CharsOf(HWND w) {
+  std::u16string out;
+  for (const Rec& r : Log())
+    if (r.hwnd == w && r.msg == WM_CHAR) out += static_cast<char16_t>(r.wp);
+  return out;
+}
+
+TEST_F(WmTest, InjectedCharactersKeepTheirPlaceBehindQueuedKeys) {
+  HWND w = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  SetForegroundWindow(w);
+  SetFocus(w);
+  Pump();
+  Log().clear();
+  // Typed before the message loop runs: "a", then an input method's "中",
+  // then "b".
+  InjectKey('A', 0, true);
+  InjectKey('A', 0, false);
+  InjectChar(u'中');
+  InjectKey('B', 0, true);
+  InjectKey('B', 0, false);
+  Pump();
+  EXPECT_EQ(CharsOf(w), u"a中b");
+}
+
+TEST_F(WmTest, AnsiReaderGetsAnInjectedCharacterAsTwoBytesInOrder) {
+  HWND w = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  SetForegroundWindow(w);
+  SetFocus(w);
+  Pump();
+  Log().clear();
+  InjectChar(u'中');
+  InjectKey('A', 0, true);
+  InjectKey('A', 0, false);
+  MSG m;
+  std::vector<WPARAM> got;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_CHAR) got.push_back(m.wParam);
+    TranslateMessage(&m);
+  }
+  EXPECT_EQ(got, (std::vector<WPARAM>{0xD6, 0xD0, 'a'}));
+}
+
+TEST_F(WmTest, CharactersPostedInOneFormAreReadInTheOther) {
+  HWND w = Make(0, u"WmTestW", WS_POPUP, 0, 0, 50, 50);
+  // GBK bytes posted by an ANSI caller, read by a wide loop.
+  PostMessageA(w, WM_CHAR, 0xD6, 1);
+  PostMessageA(w, WM_CHAR, 0xD0, 1);
+  PostMessageA(w, WM_CHAR, 'x', 1);
+  // A wide character posted, read by an ANSI loop: its two bytes.
+  PostMessageW(w, WM_CHAR, u'文', 1);
+  std::vector<WPARAM> wide, narrow;
+  MSG m;
+  for (int i = 0; i < 2 && GetMessageW(&m, w, 0, 0); ++i) wide.push_back(m.wParam);
+  while (PeekMessageA(&m, w, 0, 0, PM_REMOVE)) narrow.push_back(m.wParam);
+  EXPECT_EQ(wide, (std::vector<WPARAM>{u'中', 'x'}));
+  EXPECT_EQ(narrow, (std::vector<WPARAM>{0xCE, 0xC4}));
+}
+
+TEST_F(WmTest, KeyReleasedAfterItsWindowWentIsUpForTheThread) {
+  HWND w = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  SetForegroundWindow(w);
+  SetFocus(w);
+  Pump();
+  InjectKey('K', 0, true);
+  Pump();
+  ASSERT_TRUE(GetKeyState('K') & 0x8000);
+  // The release is queued for the window, which goes before it is read.
+  InjectKey('K', 0, false);
+  DestroyWindow(w);
+  EXPECT_TRUE(GetKeyState('K') & 0x8000);  // not read yet
+  EXPECT_FALSE(GetAsyncKeyState('K') & 0x8000);
+  Pump();
+  EXPECT_FALSE(GetKeyState('K') & 0x8000);
+
+  // A look without removal drops the dead window's input as well; the state
+  // still follows it.
+  HWND w2 = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  SetForegroundWindow(w2);
+  SetFocus(w2);
+  Pump();
+  InjectKey(VK_SHIFT, 0, true);
+  Pump();
+  ASSERT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+  InjectKey(VK_SHIFT, 0, false);
+  DestroyWindow(w2);
+  MSG m;
+  EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+  EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+}
+
+TEST_F(WmTest, RefusedKeysAndClicksBeep) {
+  HWND owner = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200);
+  int before = platform::MessageBeepCount();
+  // A character with no use for the window (no Alt: not a menu key).
+  SendMessageW(owner, WM_SYSCHAR, 'x', 0);
+  EXPECT_EQ(platform::MessageBeepCount(), before + 1);
+  EXPECT_EQ(platform::LastMessageBeepType(), 0u);
+  SendMessageW(owner, WM_SYSCHAR, VK_ESCAPE, 0);
+  EXPECT_EQ(platform::MessageBeepCount(), before + 1);
+  // A click on a window disabled by its modal popup.
+  EnableWindow(owner, FALSE);
+  SendMessageW(owner, WM_SETCURSOR, reinterpret_cast<WPARAM>(owner), MAKELPARAM(HTERROR, WM_LBUTTONDOWN));
+  EXPECT_EQ(platform::MessageBeepCount(), before + 2);
+  EXPECT_TRUE(MessageBeep(0x10));  // MB_ICONHAND
+  EXPECT_EQ(platform::LastMessageBeepType(), 0x10u);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The order of painting: a parent without WS_CLIPCHILDREN paints before its
+// children, so what it draws under them is covered again by the children.
+#include <atomic>
+#include <thread>
+
+#include "platform/gdi/surface.h"
+#include "platform/user/tests/wm_fixture.h"
+
+using namespace wmtest;
+
+namespace {
+
+COLORREF ScreenPixel(int x, int y) {
+  platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+  platform::display::ComposeScreen();
+  auto s = platform::ScreenSurface();
+  return s->ToColor(s->Get(x, y));
+}
+
+Handler Fill(COLORREF c) {
+  return [c](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    HBRUSH b = CreateSolidBrush(c);
+    RECT rc;
+    GetClientRect(h, &rc);
+    FillRect(dc, &rc, b);
+    DeleteObject(b);
+    EndPaint(h, &ps);
+    *r = 0;
+    return true;
+  };
+}
+
+std::vector<HWND> PaintOrder() {
+  std::vector<HWND> out;
+  for (const Rec& r : Log())
+    if (r.msg == WM_PAINT) out.push_back(r.hwnd);
+  return out;
+}
+
+TEST_F(WmTest, ParentWithoutClipChildrenPaintsBeforeItsChildren) {
+  HWND parent = Make(0, u"WmTestW", WS_POPUP, 100, 100, 300, 200, nullptr, Fill(RGB(255, 0, 0)));
+  // Made before the parent shows, and one of them raised above the other.
+  HWND a = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent, Fill(RGB(0, 255, 0)));
+  ASSERT_NE(a, nullptr);
+  HWND b = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 100, 10, 50, 50, parent, Fill(RGB(0, 0, 255)));
+  HWND inner = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 5, 5, 20, 20, b, Fill(RGB(255, 255, 0)));
+  SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ShowWindow(parent, SW_SHOWNA);
+  Log().clear();
+  Pump();
+  std::vector<HWND> order = PaintOrder();
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(order[0], parent);
+  auto at = [&](HWND h) { return std::find(order.begin(), order.end(), h) - order.begin(); };
+  EXPECT_LT(at(b), at(inner));
+  EXPECT_EQ(ScreenPixel(130, 130), RGB(0, 255, 0));
+  EXPECT_EQ(ScreenPixel(230, 130), RGB(0, 0, 255));
+  EXPECT_EQ(ScreenPixel(210, 120), RGB(255, 255, 0));
+  EXPECT_EQ(ScreenPixel(350, 250), RGB(255, 0, 0));
+
+  // The parent invalidated alone later: its children are invalid with it
+  // (no WS_CLIPCHILDREN) and paint after it.
+  Log().clear();
+  InvalidateRect(parent, nullptr, TRUE);
+  Pump();
+  order = PaintOrder();
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order[0], parent);
+  EXPECT_EQ(ScreenPixel(130, 130), RGB(0, 255, 0));
+  EXPECT_EQ(ScreenPixel(210, 120), RGB(255, 255, 0));
+
+  // RedrawWindow with RDW_UPDATENOW | RDW_ALLCHILDREN: parent, then children.
+  Log().clear();
+  RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  order = PaintOrder();
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(order[0], parent);
+  EXPECT_LT(at(b), at(inner));
+  EXPECT_EQ(ScreenPixel(130, 130), RGB(0, 255, 0));
+}
+
+TEST_F(WmTest, ChildOfAnotherThreadsWindowGetsItsPaint) {
+  HWND parent = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, Fill(RGB(255, 0, 0)));
+  Pump();
+  std::atomic<bool> done{false};
+  std::atomic<int> paints{0};
+  std::thread t([&] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      if (m == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        HBRUSH b = CreateSolidBrush(RGB(0, 0, 255));
+        FillRect(dc, &ps.rcPaint, b);
+        DeleteObject(b);
+        EndPaint(h, &ps);
+        return 0;
+      }
+      return DefWindowProcW(h, m, w, l);
+    };
+    wc.lpszClassName = u"WmPaintWorker";
+    RegisterClassW(&wc);
+    HWND c = CreateWindowExW(WS_EX_NOPARENTNOTIFY, u"WmPaintWorker", u"", WS_CHILD | WS_VISIBLE, 20, 20, 50, 50, parent,
+                             nullptr, nullptr, nullptr);
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_PAINT && m.hwnd == c) ++paints;
+      DispatchMessageW(&m);
+    }
+    DestroyWindow(c);
+    done = true;
+  });
+  while (!done) {
+    Pump();  // answers what the worker sends the parent
+    std::this_thread::yield();
+  }
+  t.join();
+  EXPECT_EQ(paints.load(), 1);
+}
+
+}  // namespace
