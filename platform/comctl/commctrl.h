@@ -3,6 +3,19 @@
 #pragma once
 
 #include "platform/comctl/imagelist.h"
+#include "platform/comctl/headerctl.h"
+#include "platform/comctl/listview.h"
+#include "platform/comctl/monthcal.h"
+#include "platform/comctl/datetime.h"
+#include "platform/comctl/treeview.h"
+#include "platform/comctl/tabctrl.h"
+#include "platform/comctl/statusbar.h"
+#include "platform/comctl/progress.h"
+#include "platform/comctl/updown.h"
+#include "platform/comctl/trackbar.h"
+#include "platform/comctl/tooltip.h"
+#include "platform/comctl/toolbar.h"
+#include "platform/comctl/rebar.h"
 
 #define ICC_LISTVIEW_CLASSES 0x00000001
 #define ICC_TREEVIEW_CLASSES 0x00000002

@@ -1,5 +1,6 @@
 // The library's exports, as the pinned system's COMCTL32.dll (version 6)
 // names them, for callers that look functions up at run time.
+#include "platform/comctl/toolbar.h"
 #include "platform/comctl/commctrl.h"
 
 #define COMCTL_EXPORT(fn) PLATFORM_EXPORT("COMCTL32.dll", #fn, &fn)
@@ -13,6 +14,7 @@ COMCTL_EXPORT(ImageList_AddMasked);
 COMCTL_EXPORT(ImageList_BeginDrag);
 COMCTL_EXPORT(ImageList_Copy);
 COMCTL_EXPORT(ImageList_Create);
+COMCTL_EXPORT(CreateToolbarEx);
 COMCTL_EXPORT(ImageList_Destroy);
 COMCTL_EXPORT(ImageList_DragEnter);
 COMCTL_EXPORT(ImageList_DragLeave);

@@ -1,0 +1,237 @@
+// The rebar control ("ReBarWindow32"): bands in rows, each with a gripper,
+// an optional image and text, and a child window (a toolbar, a combo box)
+// that the user moves and sizes by dragging the gripper.
+#pragma once
+
+#include "platform/comctl/ccnotify.h"
+#include "platform/comctl/imagelist.h"
+
+#define REBARCLASSNAMEA "ReBarWindow32"
+#define REBARCLASSNAMEW u"ReBarWindow32"
+#define REBARCLASSNAME REBARCLASSNAMEA
+
+// Styles.
+#define RBS_TOOLTIPS 0x00000100
+#define RBS_VARHEIGHT 0x00000200
+#define RBS_BANDBORDERS 0x00000400
+#define RBS_FIXEDORDER 0x00000800
+#define RBS_REGISTERDROP 0x00001000
+#define RBS_AUTOSIZE 0x00002000
+#define RBS_VERTICALGRIPPER 0x00004000
+#define RBS_DBLCLKTOGGLE 0x00008000
+
+// Band styles.
+#define RBBS_BREAK 0x00000001
+#define RBBS_FIXEDSIZE 0x00000002
+#define RBBS_CHILDEDGE 0x00000004
+#define RBBS_HIDDEN 0x00000008
+#define RBBS_NOVERT 0x00000010
+#define RBBS_FIXEDBMP 0x00000020
+#define RBBS_VARIABLEHEIGHT 0x00000040
+#define RBBS_GRIPPERALWAYS 0x00000080
+#define RBBS_NOGRIPPER 0x00000100
+#define RBBS_USECHEVRON 0x00000200
+#define RBBS_HIDETITLE 0x00000400
+#define RBBS_TOPALIGN 0x00000800
+
+// Band record masks.
+#define RBBIM_STYLE 0x00000001
+#define RBBIM_COLORS 0x00000002
+#define RBBIM_TEXT 0x00000004
+#define RBBIM_IMAGE 0x00000008
+#define RBBIM_CHILD 0x00000010
+#define RBBIM_CHILDSIZE 0x00000020
+#define RBBIM_SIZE 0x00000040
+#define RBBIM_BACKGROUND 0x00000080
+#define RBBIM_ID 0x00000100
+#define RBBIM_IDEALSIZE 0x00000200
+#define RBBIM_LPARAM 0x00000400
+#define RBBIM_HEADERSIZE 0x00000800
+
+// The record's 32-bit sizes by version: without wID, up to wID, up to
+// lParam, and the whole record.
+#define REBARBANDINFOA_V3_SIZE 56
+#define REBARBANDINFOW_V3_SIZE 56
+#define REBARBANDINFO_V3_SIZE 56
+#define REBARBANDINFO_IE3_SIZE 52
+#define REBARBANDINFO_IE4_SIZE 76
+#define REBARBANDINFO_V6_SIZE 80
+
+struct REBARBANDINFOA {
+  UINT cbSize;
+  UINT fMask;
+  UINT fStyle;
+  COLORREF clrFore;
+  COLORREF clrBack;
+  LPSTR lpText;
+  UINT cch;
+  int iImage;
+  HWND hwndChild;
+  UINT cxMinChild;
+  UINT cyMinChild;
+  UINT cx;
+  HBITMAP hbmBack;
+  UINT wID;
+  UINT cyChild;
+  UINT cyMaxChild;
+  UINT cyIntegral;
+  UINT cxIdeal;
+  LPARAM lParam;
+  UINT cxHeader;
+};
+struct REBARBANDINFOW {
+  UINT cbSize;
+  UINT fMask;
+  UINT fStyle;
+  COLORREF clrFore;
+  COLORREF clrBack;
+  LPWSTR lpText;
+  UINT cch;
+  int iImage;
+  HWND hwndChild;
+  UINT cxMinChild;
+  UINT cyMinChild;
+  UINT cx;
+  HBITMAP hbmBack;
+  UINT wID;
+  UINT cyChild;
+  UINT cyMaxChild;
+  UINT cyIntegral;
+  UINT cxIdeal;
+  LPARAM lParam;
+  UINT cxHeader;
+};
+typedef REBARBANDINFOA* LPREBARBANDINFOA;
+typedef REBARBANDINFOW* LPREBARBANDINFOW;
+typedef const REBARBANDINFOA* LPCREBARBANDINFOA;
+typedef const REBARBANDINFOW* LPCREBARBANDINFOW;
+typedef REBARBANDINFOA REBARBANDINFO;
+typedef REBARBANDINFOA* LPREBARBANDINFO;
+
+#define RBIM_IMAGELIST 0x00000001
+struct REBARINFO {
+  UINT cbSize;
+  UINT fMask;
+  HIMAGELIST himl;
+};
+typedef REBARINFO* LPREBARINFO;
+
+#define RBHT_NOWHERE 0x0001
+#define RBHT_CAPTION 0x0002
+#define RBHT_CLIENT 0x0003
+#define RBHT_GRABBER 0x0004
+#define RBHT_CHEVRON 0x0008
+struct RBHITTESTINFO {
+  POINT pt;
+  UINT flags;
+  int iBand;
+};
+typedef RBHITTESTINFO* LPRBHITTESTINFO;
+
+// Messages.
+#define RB_INSERTBANDA (WM_USER + 1)
+#define RB_DELETEBAND (WM_USER + 2)
+#define RB_GETBARINFO (WM_USER + 3)
+#define RB_SETBARINFO (WM_USER + 4)
+#define RB_SETBANDINFOA (WM_USER + 6)
+#define RB_SETPARENT (WM_USER + 7)
+#define RB_HITTEST (WM_USER + 8)
+#define RB_GETRECT (WM_USER + 9)
+#define RB_INSERTBANDW (WM_USER + 10)
+#define RB_SETBANDINFOW (WM_USER + 11)
+#define RB_GETBANDCOUNT (WM_USER + 12)
+#define RB_GETROWCOUNT (WM_USER + 13)
+#define RB_GETROWHEIGHT (WM_USER + 14)
+#define RB_IDTOINDEX (WM_USER + 16)
+#define RB_GETTOOLTIPS (WM_USER + 17)
+#define RB_SETTOOLTIPS (WM_USER + 18)
+#define RB_SETBKCOLOR (WM_USER + 19)
+#define RB_GETBKCOLOR (WM_USER + 20)
+#define RB_SETTEXTCOLOR (WM_USER + 21)
+#define RB_GETTEXTCOLOR (WM_USER + 22)
+#define RB_SIZETORECT (WM_USER + 23)
+#define RB_BEGINDRAG (WM_USER + 24)
+#define RB_ENDDRAG (WM_USER + 25)
+#define RB_DRAGMOVE (WM_USER + 26)
+#define RB_GETBARHEIGHT (WM_USER + 27)
+#define RB_GETBANDINFOW (WM_USER + 28)
+#define RB_GETBANDINFOA (WM_USER + 29)
+#define RB_MINIMIZEBAND (WM_USER + 30)
+#define RB_MAXIMIZEBAND (WM_USER + 31)
+#define RB_GETDROPTARGET CCM_GETDROPTARGET
+#define RB_GETBANDBORDERS (WM_USER + 34)
+#define RB_SHOWBAND (WM_USER + 35)
+#define RB_SETPALETTE (WM_USER + 37)
+#define RB_GETPALETTE (WM_USER + 38)
+#define RB_MOVEBAND (WM_USER + 39)
+#define RB_GETBANDMARGINS (WM_USER + 40)
+#define RB_PUSHCHEVRON (WM_USER + 43)
+#define RB_SETCOLORSCHEME CCM_SETCOLORSCHEME
+#define RB_GETCOLORSCHEME CCM_GETCOLORSCHEME
+#define RB_SETUNICODEFORMAT CCM_SETUNICODEFORMAT
+#define RB_GETUNICODEFORMAT CCM_GETUNICODEFORMAT
+#define RB_SETWINDOWTHEME CCM_SETWINDOWTHEME
+
+#define RB_INSERTBAND RB_INSERTBANDA
+#define RB_SETBANDINFO RB_SETBANDINFOA
+#define RB_GETBANDINFO RB_GETBANDINFOA
+
+// Notifications.
+#define RBN_HEIGHTCHANGE (RBN_FIRST - 0)
+#define RBN_GETOBJECT (RBN_FIRST - 1)
+#define RBN_LAYOUTCHANGED (RBN_FIRST - 2)
+#define RBN_AUTOSIZE (RBN_FIRST - 3)
+#define RBN_BEGINDRAG (RBN_FIRST - 4)
+#define RBN_ENDDRAG (RBN_FIRST - 5)
+#define RBN_DELETINGBAND (RBN_FIRST - 6)
+#define RBN_DELETEDBAND (RBN_FIRST - 7)
+#define RBN_CHILDSIZE (RBN_FIRST - 8)
+#define RBN_CHEVRONPUSHED (RBN_FIRST - 10)
+#define RBN_MINMAX (RBN_FIRST - 21)
+#define RBN_AUTOBREAK (RBN_FIRST - 22)
+
+#define RBNM_ID 0x00000001
+#define RBNM_STYLE 0x00000002
+#define RBNM_LPARAM 0x00000004
+
+struct NMREBAR {
+  NMHDR hdr;
+  DWORD dwMask;
+  UINT uBand;
+  UINT fStyle;
+  UINT wID;
+  LPARAM lParam;
+};
+typedef NMREBAR* LPNMREBAR;
+
+struct NMREBARCHILDSIZE {
+  NMHDR hdr;
+  UINT uBand;
+  UINT wID;
+  RECT rcChild;
+  RECT rcBand;
+};
+typedef NMREBARCHILDSIZE* LPNMREBARCHILDSIZE;
+
+struct NMRBAUTOSIZE {
+  NMHDR hdr;
+  BOOL fChanged;
+  RECT rcTarget;
+  RECT rcActual;
+};
+typedef NMRBAUTOSIZE* LPNMRBAUTOSIZE;
+
+struct NMREBARCHEVRON {
+  NMHDR hdr;
+  UINT uBand;
+  UINT wID;
+  LPARAM lParam;
+  RECT rc;
+  LPARAM lParamNM;
+};
+typedef NMREBARCHEVRON* LPNMREBARCHEVRON;
+
+namespace platform {
+// Registers the class (done by InitCommonControls(Ex) with ICC_COOL_CLASSES).
+void RegisterRebarClass();
+}  // namespace platform

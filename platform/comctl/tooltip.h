@@ -1,0 +1,222 @@
+// The tooltip control ("tooltips_class32"): a top-most pop-up that never
+// activates and shows a short text for the tool under the mouse after a delay,
+// or wherever its owner tracks it.
+#pragma once
+
+#include "platform/comctl/ccnotify.h"
+#include "platform/comctl/imagelist.h"
+
+#define TOOLTIPS_CLASSA "tooltips_class32"
+#define TOOLTIPS_CLASSW u"tooltips_class32"
+#define TOOLTIPS_CLASS TOOLTIPS_CLASSA
+
+// Styles.
+#define TTS_ALWAYSTIP 0x01
+#define TTS_NOPREFIX 0x02
+#define TTS_NOANIMATE 0x10
+#define TTS_NOFADE 0x20
+#define TTS_BALLOON 0x40
+#define TTS_CLOSE 0x80
+
+// Tool flags.
+#define TTF_IDISHWND 0x0001
+#define TTF_CENTERTIP 0x0002
+#define TTF_RTLREADING 0x0004
+#define TTF_SUBCLASS 0x0010
+#define TTF_TRACK 0x0020
+#define TTF_ABSOLUTE 0x0080
+#define TTF_TRANSPARENT 0x0100
+#define TTF_PARSELINKS 0x1000
+#define TTF_DI_SETITEM 0x8000
+
+// Delay kinds.
+#define TTDT_AUTOMATIC 0
+#define TTDT_RESHOW 1
+#define TTDT_AUTOPOP 2
+#define TTDT_INITIAL 3
+
+// Title icons.
+#define TTI_NONE 0
+#define TTI_INFO 1
+#define TTI_WARNING 2
+#define TTI_ERROR 3
+#define TTI_INFO_LARGE 4
+#define TTI_WARNING_LARGE 5
+#define TTI_ERROR_LARGE 6
+
+// The record sizes of the tool description, by version (32-bit sizes):
+// without lParam, with lParam, with the reserved pointer.
+#define TTTOOLINFOA_V1_SIZE 40
+#define TTTOOLINFOW_V1_SIZE 40
+#define TTTOOLINFOA_V2_SIZE 44
+#define TTTOOLINFOW_V2_SIZE 44
+#define TTTOOLINFOA_V3_SIZE 48
+#define TTTOOLINFOW_V3_SIZE 48
+
+struct TOOLINFOA {
+  UINT cbSize;
+  UINT uFlags;
+  HWND hwnd;
+  UINT_PTR uId;
+  RECT rect;
+  HINSTANCE hinst;
+  LPSTR lpszText;
+  LPARAM lParam;
+  void* lpReserved;
+};
+struct TOOLINFOW {
+  UINT cbSize;
+  UINT uFlags;
+  HWND hwnd;
+  UINT_PTR uId;
+  RECT rect;
+  HINSTANCE hinst;
+  LPWSTR lpszText;
+  LPARAM lParam;
+  void* lpReserved;
+};
+typedef TOOLINFOA TTTOOLINFOA;
+typedef TOOLINFOW TTTOOLINFOW;
+typedef TOOLINFOA* LPTOOLINFOA;
+typedef TOOLINFOW* LPTOOLINFOW;
+typedef TOOLINFOA* LPTTTOOLINFOA;
+typedef TOOLINFOW* LPTTTOOLINFOW;
+typedef TOOLINFOA TOOLINFO;
+typedef TOOLINFOA TTTOOLINFO;
+typedef TOOLINFOA* LPTOOLINFO;
+typedef TOOLINFOA* LPTTTOOLINFO;
+#define TTTOOLINFO_V1_SIZE TTTOOLINFOA_V1_SIZE
+
+struct TTHITTESTINFOA {
+  HWND hwnd;
+  POINT pt;
+  TOOLINFOA ti;
+};
+struct TTHITTESTINFOW {
+  HWND hwnd;
+  POINT pt;
+  TOOLINFOW ti;
+};
+typedef TTHITTESTINFOA* LPTTHITTESTINFOA;
+typedef TTHITTESTINFOW* LPTTHITTESTINFOW;
+typedef TTHITTESTINFOA TTHITTESTINFO;
+typedef TTHITTESTINFOA* LPTTHITTESTINFO;
+typedef TTHITTESTINFOA* LPHITTESTINFOA;
+typedef TTHITTESTINFOW* LPHITTESTINFOW;
+
+struct TTGETTITLE {
+  DWORD dwSize;
+  UINT uTitleBitmap;
+  UINT cch;
+  WCHAR* pszTitle;
+};
+typedef TTGETTITLE* PTTGETTITLE;
+
+// Messages.
+#define TTM_ACTIVATE (WM_USER + 1)
+#define TTM_SETDELAYTIME (WM_USER + 3)
+#define TTM_ADDTOOLA (WM_USER + 4)
+#define TTM_ADDTOOLW (WM_USER + 50)
+#define TTM_DELTOOLA (WM_USER + 5)
+#define TTM_DELTOOLW (WM_USER + 51)
+#define TTM_NEWTOOLRECTA (WM_USER + 6)
+#define TTM_NEWTOOLRECTW (WM_USER + 52)
+#define TTM_RELAYEVENT (WM_USER + 7)
+#define TTM_GETTOOLINFOA (WM_USER + 8)
+#define TTM_GETTOOLINFOW (WM_USER + 53)
+#define TTM_SETTOOLINFOA (WM_USER + 9)
+#define TTM_SETTOOLINFOW (WM_USER + 54)
+#define TTM_HITTESTA (WM_USER + 10)
+#define TTM_HITTESTW (WM_USER + 55)
+#define TTM_GETTEXTA (WM_USER + 11)
+#define TTM_GETTEXTW (WM_USER + 56)
+#define TTM_UPDATETIPTEXTA (WM_USER + 12)
+#define TTM_UPDATETIPTEXTW (WM_USER + 57)
+#define TTM_GETTOOLCOUNT (WM_USER + 13)
+#define TTM_ENUMTOOLSA (WM_USER + 14)
+#define TTM_ENUMTOOLSW (WM_USER + 58)
+#define TTM_GETCURRENTTOOLA (WM_USER + 15)
+#define TTM_GETCURRENTTOOLW (WM_USER + 59)
+#define TTM_WINDOWFROMPOINT (WM_USER + 16)
+#define TTM_TRACKACTIVATE (WM_USER + 17)
+#define TTM_TRACKPOSITION (WM_USER + 18)
+#define TTM_SETTIPBKCOLOR (WM_USER + 19)
+#define TTM_SETTIPTEXTCOLOR (WM_USER + 20)
+#define TTM_GETDELAYTIME (WM_USER + 21)
+#define TTM_GETTIPBKCOLOR (WM_USER + 22)
+#define TTM_GETTIPTEXTCOLOR (WM_USER + 23)
+#define TTM_SETMAXTIPWIDTH (WM_USER + 24)
+#define TTM_GETMAXTIPWIDTH (WM_USER + 25)
+#define TTM_SETMARGIN (WM_USER + 26)
+#define TTM_GETMARGIN (WM_USER + 27)
+#define TTM_POP (WM_USER + 28)
+#define TTM_UPDATE (WM_USER + 29)
+#define TTM_GETBUBBLESIZE (WM_USER + 30)
+#define TTM_ADJUSTRECT (WM_USER + 31)
+#define TTM_SETTITLEA (WM_USER + 32)
+#define TTM_SETTITLEW (WM_USER + 33)
+#define TTM_POPUP (WM_USER + 34)
+#define TTM_GETTITLE (WM_USER + 35)
+#define TTM_SETWINDOWTHEME CCM_SETWINDOWTHEME
+
+#define TTM_ADDTOOL TTM_ADDTOOLA
+#define TTM_DELTOOL TTM_DELTOOLA
+#define TTM_NEWTOOLRECT TTM_NEWTOOLRECTA
+#define TTM_GETTOOLINFO TTM_GETTOOLINFOA
+#define TTM_SETTOOLINFO TTM_SETTOOLINFOA
+#define TTM_HITTEST TTM_HITTESTA
+#define TTM_GETTEXT TTM_GETTEXTA
+#define TTM_UPDATETIPTEXT TTM_UPDATETIPTEXTA
+#define TTM_ENUMTOOLS TTM_ENUMTOOLSA
+#define TTM_GETCURRENTTOOL TTM_GETCURRENTTOOLA
+#define TTM_SETTITLE TTM_SETTITLEA
+
+// Notifications.
+#define TTN_GETDISPINFOA (TTN_FIRST - 0)
+#define TTN_GETDISPINFOW (TTN_FIRST - 10)
+#define TTN_SHOW (TTN_FIRST - 1)
+#define TTN_POP (TTN_FIRST - 2)
+#define TTN_LINKCLICK (TTN_FIRST - 3)
+#define TTN_NEEDTEXTA TTN_GETDISPINFOA
+#define TTN_NEEDTEXTW TTN_GETDISPINFOW
+#define TTN_GETDISPINFO TTN_GETDISPINFOA
+#define TTN_NEEDTEXT TTN_NEEDTEXTA
+
+struct NMTTDISPINFOA {
+  NMHDR hdr;
+  LPSTR lpszText;
+  char szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+};
+struct NMTTDISPINFOW {
+  NMHDR hdr;
+  LPWSTR lpszText;
+  WCHAR szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+};
+typedef NMTTDISPINFOA* LPNMTTDISPINFOA;
+typedef NMTTDISPINFOW* LPNMTTDISPINFOW;
+typedef NMTTDISPINFOA NMTTDISPINFO;
+typedef NMTTDISPINFOA* LPNMTTDISPINFO;
+typedef NMTTDISPINFOA TOOLTIPTEXTA;
+typedef NMTTDISPINFOW TOOLTIPTEXTW;
+typedef NMTTDISPINFOA TOOLTIPTEXT;
+typedef NMTTDISPINFOA* LPTOOLTIPTEXTA;
+typedef NMTTDISPINFOW* LPTOOLTIPTEXTW;
+typedef NMTTDISPINFOA* LPTOOLTIPTEXT;
+
+// Sent by controls that create their own tooltip control.
+struct NMTOOLTIPSCREATED {
+  NMHDR hdr;
+  HWND hwndToolTips;
+};
+typedef NMTOOLTIPSCREATED* LPNMTOOLTIPSCREATED;
+
+namespace platform {
+// Registers the class (done by InitCommonControls(Ex) with ICC_BAR_CLASSES).
+void RegisterToolTipClass();
+}  // namespace platform
