@@ -12,3 +12,12 @@
 // The class library's standard strings the program uses.
 #define AFX_IDS_APP_TITLE 0xE000
 #define AFX_IDS_ALLFILTER 0xF002
+
+// The dialog demo.
+#define IDD_DEMO_DIALOG 200
+#define IDC_DEMO_GROOM 1001
+#define IDC_DEMO_BRIDE 1002
+#define IDC_DEMO_PACKAGE 1003
+#define IDC_DEMO_SOLAR 1004
+#define IDC_DEMO_LUNAR 1005
+#define IDC_DEMO_SMS 1006

@@ -1,6 +1,5 @@
 // The library's exports, as the pinned system's COMCTL32.dll (version 6)
 // names them, for callers that look functions up at run time.
-#include "platform/comctl/toolbar.h"
 #include "platform/comctl/commctrl.h"
 
 #define COMCTL_EXPORT(fn) PLATFORM_EXPORT("COMCTL32.dll", #fn, &fn)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/base/codepage.h"
+#include "platform/data/cipher_key.h"
 #include "platform/data/jetfunctions.h"
 
 namespace platform::data {
@@ -52,8 +53,7 @@ sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags
     sqlite3_close(db);
     return nullptr;
   }
-  std::string key = platform::GbkToUtf8(password);
-  sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+  KeyConnection(db, platform::GbkToUtf8(password));
   rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     if (rc == SQLITE_NOTADB)
@@ -185,7 +185,7 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
   // CREATE lets the attached copy be made; the source exists already.
   sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, err);
   if (!db) return false;
-  std::string key = platform::GbkToUtf8(destPassword);
+  std::string key = NewFileKeyText(platform::GbkToUtf8(destPassword));
   std::string script = "ATTACH DATABASE " + QuoteLiteral(temp) +
                        " AS compacted KEY " + QuoteLiteral(key) +
                        "; SELECT sqlcipher_export('compacted'); PRAGMA compacted.user_version = " +

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/afx/afx.h"
+#include "platform/afx/afx_win.h"
 #include "platform/afx/afx_tls.h"
 #include "platform/base/codepage.h"
 #include "platform/resources/resources.h"
@@ -32,12 +33,22 @@ class CKTResourceManager : public CNoTrackObject {
 
   CString LoadString(UINT nIDResource, BOOL* pbError = nullptr);
   virtual BOOL LoadString(CString* pString, UINT nIDResource);
+  virtual BOOL LoadMenu(CMenu* pMenu, UINT nIDResource);
+  virtual BOOL LoadBitmap(CBitmap* pBitmap, UINT nIDResource);
+  virtual HCURSOR LoadCursor(UINT nIDResource);
   virtual LPCVOID LoadDialogTemplate(UINT nIDResource);
   virtual HGLOBAL LoadDialogResource(LPCSTR lpszResourceName);
   virtual BOOL LoadHTML(CString* pText, UINT nIDResource);
+  virtual HICON LoadIcon(UINT nIDResource, CSize szIcon);
+  virtual HICON LoadIcon(LPCSTR lpszResourceName, CSize szIcon);
+  virtual HICON CreateIconFromResource(HMODULE hModule, LPCSTR lpszResourceName, CSize szIcon);
   virtual void Close();
   virtual WORD GetResourcesLangID();
   virtual void UpdateResourcesLangID();
+
+  int ShowMessageBox(LPCSTR lpszText, UINT nType = MB_OK);
+  int ShowMessageBox(UINT nIDPrompt, UINT nType = MB_OK);
+  int GetMenuString(CMenu* pMenu, UINT nIDItem, CString& rString, UINT nFlags);
 
   // Returns the byte count of the text, 0 for a missing or empty entry.
   int LoadStringFromTable(HMODULE hModule, UINT nID, CString* pString);
