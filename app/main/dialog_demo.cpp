@@ -1,0 +1,64 @@
+#include "app/main/dialog_demo.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/res/resource.h"
+#include "platform/controls/controls.h"
+#include "platform/display/display.h"
+#include "platform/kernel/cmdline.h"
+#include "platform/kernel/modules.h"
+#include "platform/user/user.h"
+
+namespace {
+
+// Timers come after painting, so the screen shows the painted dialog.
+constexpr UINT_PTR kScreenshotTimer = 1;
+
+std::string ScreenshotPath() {
+  for (int i = 1; i + 1 < __argc; ++i)
+    if (std::strcmp(__argv[i], "--screenshot") == 0) return __argv[i + 1];
+  return std::string();
+}
+
+INT_PTR CALLBACK DemoProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG: {
+      HWND packages = GetDlgItem(dlg, IDC_DEMO_PACKAGE);
+      for (const char* name : {"婚纱套系 A", "婚纱套系 B", "艺术写真"})
+        SendMessageA(packages, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+      SendMessageA(packages, CB_SETCURSEL, 0, 0);
+      SetDlgItemTextA(dlg, IDC_DEMO_GROOM, "张先生");
+      SetDlgItemTextA(dlg, IDC_DEMO_BRIDE, "李小姐");
+      CheckRadioButton(dlg, IDC_DEMO_SOLAR, IDC_DEMO_LUNAR, IDC_DEMO_SOLAR);
+      CheckDlgButton(dlg, IDC_DEMO_SMS, BST_CHECKED);
+      if (!ScreenshotPath().empty()) SetTimer(dlg, kScreenshotTimer, 500, nullptr);
+      return TRUE;
+    }
+    case WM_TIMER: {
+      KillTimer(dlg, kScreenshotTimer);
+      std::string path = ScreenshotPath();
+      if (platform::display::SaveScreenshot(path.c_str()))
+        std::printf("tams: screen written to %s\n", path.c_str());
+      else
+        std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
+      EndDialog(dlg, IDOK);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dlg, LOWORD(wParam));
+        return TRUE;
+      }
+      break;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+int RunDialogDemo() {
+  INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_DEMO_DIALOG), nullptr, &DemoProc, 0);
+  return r == -1 ? 1 : 0;
+}
