@@ -28,3 +28,7 @@
 #include "platform/afx/afx_mdi.h"
 #include "platform/afx/afx_bars.h"
 #include "platform/afx/afx_bars_std.h"
+#include "platform/afx/afx_propsheet.h"
+#include "platform/afx/afx_olectl.h"
+#include "platform/afx/afx_olevariant.h"
+#include "platform/afx/afx_oledrop.h"

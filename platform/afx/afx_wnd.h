@@ -16,6 +16,7 @@
 #include "platform/controls/controls.h"
 #include "platform/user/menu.h"
 #include "platform/user/scroll.h"
+#include "platform/afx/afx_olectl_members.h"
 
 class CFrameWnd;
 class CMenu;
@@ -88,6 +89,7 @@ class CCreateContext;
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
  public:
+  AFX_CWND_CONTROL_CONTAINER_MEMBERS
   CWnd();
   explicit CWnd(HWND hWnd);
   ~CWnd() override;

@@ -3,15 +3,14 @@
 #include <cstdio>
 
 #include "platform/afx/afx_app.h"
+#include "platform/afx/afx_dc.h"
+#include "platform/afx/afx_gdi.h"
 #include "platform/afx/afx_wnd.h"
 
 namespace {
 // Handles of optional drawing objects (null pointers stand for none).
-template <class T>
-HGDIOBJ ObjOf(T* p) {
-  return p ? ObjOf(p) : nullptr;
-}
-HDC DcOf(CDC* p) { return p ? DcOf(p) : nullptr; }
+HGDIOBJ ObjOf(const CGdiObject* p) { return p ? p->m_hObject : nullptr; }
+HDC DcOf(const CDC* p) { return p ? p->m_hDC : nullptr; }
 }  // namespace
 
 void CWnd::GetWindowText(CString& rString) const {

@@ -16,6 +16,7 @@
 #include "platform/comctl/tooltip.h"
 #include "platform/comctl/toolbar.h"
 #include "platform/comctl/rebar.h"
+#include "platform/comctl/propsheet.h"
 
 #define ICC_LISTVIEW_CLASSES 0x00000001
 #define ICC_TREEVIEW_CLASSES 0x00000002

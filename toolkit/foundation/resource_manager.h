@@ -73,6 +73,7 @@ class CKTResourceManager : public CNoTrackObject {
   // The class library's resource handle (the application's module unless a
   // CKTResourceHandleScope put the resource module in its place).
   static HMODULE AppResourceHandle();
+  static HMODULE LibraryResourceHandle();
   void SetLanguage(WORD wLanguage) { m_pLanguageInfo = KTGetLanguageInfo(wLanguage); }
 
   BOOL m_bValid = TRUE;

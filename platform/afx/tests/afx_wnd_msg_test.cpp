@@ -440,3 +440,32 @@ TEST(AfxWndIdle, FirstIdlePassUpdatesTheMainWindowAndItsChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wrappers that take drawing objects hand their handles on (a null
+// object stands for none).
+TEST(AfxWndOps, DrawingObjectsReachTheWindowFunctions) {
+  CWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "ops", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr));
+  CWnd label;
+  ASSERT_TRUE(label.CreateEx(0, "Static", "标签", WS_CHILD | WS_VISIBLE, 0, 0, 60, 20, wnd.m_hWnd, nullptr));
+  CFont font;
+  ASSERT_TRUE(font.CreatePointFont(90, "宋体"));
+  label.SetFont(&font, FALSE);
+  EXPECT_EQ(reinterpret_cast<HGDIOBJ>(::SendMessageA(label.m_hWnd, WM_GETFONT, 0, 0)), font.m_hObject);
+  CDC* dc = wnd.GetDCEx(nullptr, DCX_CACHE);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(wnd.ReleaseDC(dc), 1);
+  ::ValidateRect(wnd.m_hWnd, nullptr);
+  CRgn rgn;
+  ASSERT_TRUE(rgn.CreateRectRgn(5, 5, 20, 20));
+  wnd.InvalidateRgn(&rgn, FALSE);
+  RECT r;
+  EXPECT_TRUE(::GetUpdateRect(wnd.m_hWnd, &r, FALSE));
+  EXPECT_EQ(r.left, 5);
+  EXPECT_EQ(r.bottom, 20);
+  wnd.DestroyWindow();
+}
+
+}  // namespace

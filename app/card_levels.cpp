@@ -1,0 +1,328 @@
+// The card-level table, the points rule of one card and of all cards, and
+// the level operations with their cascades into the customers and cards.
+#include "app/card_levels.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "app/columns.h"
+#include "app/db_manager.h"
+#include "app/page_globals.h"
+#include "platform/data/sqlquote.h"
+
+CCardLevelTable g_CardLevels;
+BYTE g_bLevelsNeedRecalc = 0;
+CardLevelPageHooks g_CardLevelPageHooks;
+
+namespace {
+
+using platform::data::SqlEscape;
+
+bool Same(const CString& a, const CString& b) { return std::strcmp(a.GetString(), b.GetString()) == 0; }
+
+// Sums of large package amounts must not wrap: the figures are computed
+// wide and stored as the nearest 32-bit value.
+int Clamp32(int64_t v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int>(v);
+}
+
+// Fills the shared parameter tables with a level's four stored columns, named
+// as the level column table names them.
+void FillLevelFields(const CardLevelRule& rule) {
+  for (int i = 0; i < 4; ++i) {
+    std::strncpy(g_SqlFieldNames[i], g_ColCardLevel[i + 1].szField, kSqlFieldNameSize - 1);
+    g_SqlFieldNames[i][kSqlFieldNameSize - 1] = '\0';
+  }
+  g_SqlValues[0] = rule.strName;
+  g_SqlValues[1].Format("%d", rule.nPoints);
+  g_SqlValues[2].Format("%d", rule.nReferrals);
+  g_SqlValues[3].Format("%d", rule.nSingleSpend);
+}
+
+// The customer entry holding the card's level, or -1.
+int CustomerLevelEntry() {
+  for (int i = 0; i < kColCustomerCount; ++i)
+    if (std::strcmp(g_ColCustomer[i].szField, "卡名称") == 0) return i;
+  return -1;
+}
+
+bool Meets(const CardLevelRule& card, const CardLevelRule& level) {
+  return card.nSingleSpend >= level.nSingleSpend || card.nPoints >= level.nPoints ||
+         card.nReferrals >= level.nReferrals;
+}
+
+}  // namespace
+
+// ---- the level table ----
+
+void CCardLevelTable::Load() {
+  m_nCount = 0;
+  if (!g_pDb) return;
+  FormatSql("select top %d * from 升级需求 where 卡名<>'推荐人'", kMaxCardLevels);
+  g_pDb->Query(g_szSql);
+  int n = g_pDb->GetRecordCount();
+  if (n > kMaxCardLevels) n = kMaxCardLevels;
+  for (int i = 0; i < n; ++i) {
+    CardLevelRule& r = m_rules[i];
+    r.nReferrals = g_pDb->GetFieldInt("介绍对数");
+    r.nId = g_pDb->GetFieldInt("ID");
+    r.nPoints = g_pDb->GetFieldInt("累计积分");
+    g_pDb->GetFieldString("卡名", &r.strName);
+    r.nSingleSpend = g_pDb->GetFieldInt("一次消费大于");
+    g_pDb->MoveNext();
+  }
+  m_nCount = n < 0 ? 0 : n;
+  SortRules();
+
+  g_pDb->Query("select * from dbset where 变量名='需要重算升级' and 值='1'");
+  g_bLevelsNeedRecalc = g_pDb->GetRecordCount() > 0;
+  g_pDb->Query("select * from dbset where 变量名='比率'");
+  m_nRate = g_pDb->GetRecordCount() > 0 ? g_pDb->GetFieldInt("值") : 0;
+}
+
+void CCardLevelTable::SetRate(int rate) {
+  if (g_pDb) {
+    FormatSql("update dbset set 值=%d where 变量名='比率'", rate);
+    g_pDb->Execute(g_szSql);
+  }
+  m_nRate = rate;
+  RecalculateAllCardPoints();
+  if (g_CardLevelPageHooks.reloadCardPage) g_CardLevelPageHooks.reloadCardPage();
+}
+
+CardLevelRule* CCardLevelTable::FindRuleById(int id) {
+  for (int i = 0; i < m_nCount; ++i)
+    if (m_rules[i].nId == id) return &m_rules[i];
+  return nullptr;
+}
+
+CardLevelRule* CCardLevelTable::FindRuleByName(CString name) {
+  for (int i = 0; i < m_nCount; ++i)
+    if (Same(m_rules[i].strName, name)) return &m_rules[i];
+  return nullptr;
+}
+
+void CCardLevelTable::SortRules() {
+  for (int p = 0; p + 1 < m_nCount; ++p) {
+    int best = p;
+    for (int q = p + 1; q < m_nCount; ++q)
+      if (m_rules[q].nSingleSpend > m_rules[best].nSingleSpend) best = q;
+    if (best != p) std::swap(m_rules[p], m_rules[best]);
+  }
+}
+
+int CCardLevelTable::AddLevel(CardLevelRule* rule) {
+  if (m_nCount >= kMaxCardLevels) return kLevelFull;
+  if (FindRuleByName(rule->strName)) return kLevelDuplicate;
+  CardLevelRule& entry = m_rules[m_nCount];
+  entry = *rule;
+  if (g_pDb) {
+    FillLevelFields(*rule);
+    g_pDb->Query("select top 1 * from 升级需求");
+    g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 4);
+    entry.nId = g_pDb->GetFieldInt("ID");
+  }
+  rule->nId = entry.nId;
+  ++m_nCount;
+  SetLevelRecalcFlag(1);
+  SortRules();
+  return kLevelDone;
+}
+
+int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule) {
+  CardLevelRule* old = FindRuleById(id);
+  if (!old) return kLevelNotFound;
+  CardLevelRule* holder = FindRuleByName(rule->strName);
+  if (holder && holder != old) return kLevelDuplicate;
+  rule->nId = old->nId;
+
+  CString oldName = old->strName;
+  const CString& newName = rule->strName;
+  if (!Same(oldName, newName)) {
+    if (g_pDb) {
+      std::string n = SqlEscape(newName.GetString()), o = SqlEscape(oldName.GetString());
+      FormatSql("update list set 卡名称='%s' where 卡名称='%s'", n.c_str(), o.c_str());
+      g_pDb->Execute(g_szSql);
+      FormatSql("update 会员卡 set 卡名='%s' where 卡名='%s'", n.c_str(), o.c_str());
+      g_pDb->Execute(g_szSql);
+    }
+    if (g_CardLevelPageHooks.replaceColumnText)
+      g_CardLevelPageHooks.replaceColumnText(g_pCardList, 3, oldName, newName);
+    int entry = CustomerLevelEntry();
+    if (entry >= 0 && g_ColCustomer[entry].bShown && g_CardLevelPageHooks.replaceCustomerColumnText)
+      g_CardLevelPageHooks.replaceCustomerColumnText(entry, oldName, newName);
+  }
+
+  *old = *rule;
+  if (g_pDb) {
+    FillLevelFields(*rule);
+    FormatSql("select  * from 升级需求 where ID=%d", rule->nId);
+    g_pDb->Query(g_szSql);
+    g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, 4);
+  }
+  SetLevelRecalcFlag(1);
+  // A changed single spend moves the level in the hierarchy at once, so
+  // CheckUpgrade never walks a stale order.
+  SortRules();
+  return kLevelDone;
+}
+
+int CCardLevelTable::DeleteLevel(int id) {
+  CardLevelRule* level = FindRuleById(id);
+  if (!level) return kLevelDone;
+  CString name = level->strName;
+  int levelId = level->nId;
+  if (g_CardLevelPageHooks.removeCardRowsOfLevel) g_CardLevelPageHooks.removeCardRowsOfLevel(name);
+  if (g_pDb) {
+    std::string n = SqlEscape(name.GetString());
+    FormatSql("update list set 卡名称='',卡号='' where 卡名称='%s'", n.c_str());
+    g_pDb->Execute(g_szSql);
+    FormatSql("update list,会员卡 set list.推荐人卡号='' where 会员卡.卡名='%s' and list.推荐人卡号=会员卡.卡号",
+              n.c_str());
+    g_pDb->Execute(g_szSql);
+    FormatSql("delete from 会员卡 where 卡名='%s'", n.c_str());
+    g_pDb->Execute(g_szSql);
+    FormatSql("delete from 升级需求 where ID=%d", levelId);
+    g_pDb->Execute(g_szSql);
+  }
+  for (int i = static_cast<int>(level - m_rules); i + 1 < m_nCount; ++i) m_rules[i] = m_rules[i + 1];
+  --m_nCount;
+  m_rules[m_nCount] = CardLevelRule();
+  return kLevelDone;
+}
+
+int CCardLevelTable::CheckUpgrade(CardLevelRule* card, CString* target, bool reload) {
+  if (target) target->Empty();
+  int result = 0;
+  if (reload) {
+    if (!g_pDb) return 0;
+    FormatSql("select * from 会员卡 where ID=%d", card->nId);
+    g_pDb->Query(g_szSql);
+    if (g_pDb->GetRecordCount() <= 0) return 0;
+    card->nReferrals = g_pDb->GetFieldInt("介绍对数");
+    card->nPoints = g_pDb->GetFieldInt("总积分");
+    g_pDb->GetFieldString("卡名", &card->strName);
+    card->nSingleSpend = g_pDb->GetFieldInt("最高消费");
+  }
+  // Higher levels come first; the card's own level ends the walk, so a card
+  // is only ever due for a level above its own.
+  for (int i = 0; i < m_nCount; ++i) {
+    const CardLevelRule& level = m_rules[i];
+    if (Same(level.strName, card->strName)) break;
+    if (Meets(*card, level)) {
+      if (target) *target = level.strName;
+      result = 1;
+      break;
+    }
+  }
+  if (reload) {
+    FormatSql("update 会员卡 set 待升级=%d where ID=%d", result, card->nId);
+    g_pDb->Execute(g_szSql);
+  }
+  return result;
+}
+
+// ---- the points rule ----
+
+void RecomputeCardPoints(const CString& cardNumber, const CString& levelName) {
+  if (cardNumber.IsEmpty() || !g_pDb) return;
+  std::string number = SqlEscape(cardNumber.GetString());
+
+  // The customers the card referred count in full toward it.
+  int64_t sum = 0;
+  FormatSql("select * from list where 推荐人卡号='%s'", number.c_str());
+  g_pDb->Query(g_szSql);
+  int referrals = g_pDb->GetRecordCount();
+  if (referrals < 0) referrals = 0;
+  for (int i = 0; i < referrals; ++i) {
+    sum += g_pDb->GetFieldInt("套系金额");
+    g_pDb->MoveNext();
+  }
+
+  int highest = 0;
+  FormatSql("select * from list where 卡号='%s'", number.c_str());
+  g_pDb->Query(g_szSql);
+  for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
+    int amount = g_pDb->GetFieldInt("套系金额");
+    sum += amount;
+    if (amount > highest) highest = amount;
+    g_pDb->MoveNext();
+  }
+
+  // Without a positive rate money earns no points.
+  int rate = g_CardLevels.GetRate();
+  int64_t base = rate > 0 ? sum / rate : 0;
+  int64_t total = base, points = base;
+  FormatSql("select 手动加减,已回馈积分 from 会员卡 where 卡号='%s'", number.c_str());
+  g_pDb->Query(g_szSql);
+  if (g_pDb->GetRecordCount() > 0) {
+    int manual = g_pDb->GetFieldInt("手动加减");
+    int redeemed = g_pDb->GetFieldInt("已回馈积分");
+    total = base + manual;
+    points = total - redeemed;
+  }
+
+  CardLevelRule card;
+  card.strName = levelName;
+  card.nPoints = Clamp32(total);
+  card.nReferrals = referrals;
+  card.nSingleSpend = highest;
+  CString target;
+  int due = g_CardLevels.CheckUpgrade(&card, &target, false);
+
+  FormatSql("update  会员卡 set 介绍对数=%d,最高消费=%d,待升级=%d,积分=%d,总积分=%d where 卡号='%s'", referrals,
+            highest, due, Clamp32(points), Clamp32(total), number.c_str());
+  g_pDb->Execute(g_szSql);
+  g_bReloadCards = 1;
+}
+
+void RecalculateAllCardPoints() {
+  const CardLevelPageHooks& hooks = g_CardLevelPageHooks;
+  SetPointsRecalcFlag(1);
+
+  // Each card number once, with the level of its first row.
+  std::vector<std::pair<CString, CString>> cards;  // number, level
+  if (g_pDb) {
+    std::unordered_set<std::string> seen;
+    g_pDb->Query("select 卡名,卡号 from 会员卡");
+    for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
+      CString number, level;
+      g_pDb->GetFieldString("卡号", &number);
+      g_pDb->GetFieldString("卡名", &level);
+      if (seen.insert(number.GetString()).second) cards.emplace_back(number, level);
+      g_pDb->MoveNext();
+    }
+  }
+
+  if (hooks.showProgress) hooks.showProgress("正在重算卡积分");
+  int n = static_cast<int>(cards.size());
+  for (int i = 0; i < n; ++i) {
+    if (hooks.pump) hooks.pump();
+    if (hooks.setProgress) hooks.setProgress(static_cast<int>(int64_t{i} * 100 / n));
+    const auto& card = cards[n - 1 - i];
+    RecomputeCardPoints(card.first, card.second);
+  }
+  if (hooks.hideProgress) hooks.hideProgress();
+  g_bReloadCards = 1;
+  SetPointsRecalcFlag(0);
+}
+
+void SetLevelRecalcFlag(int value) {
+  if (g_pDb) {
+    FormatSql("update dbset set 值=%d where 变量名='需要重算升级'", value);
+    g_pDb->Execute(g_szSql);
+  }
+  g_bLevelsNeedRecalc = value != 0;
+}
+
+void SetPointsRecalcFlag(int value) {
+  if (!g_pDb) return;
+  FormatSql("update dbset set 值=%d where 变量名='重新计算积分'", value);
+  g_pDb->Execute(g_szSql);
+}

@@ -1,0 +1,89 @@
+// Card levels with their upgrade thresholds, the points rate, and the one
+// rule by which a membership card's points, referral count, highest spend
+// and upgrade mark follow from the customer records. The card pages, the
+// customer pages and the main panel all rely on this rule.
+#pragma once
+
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
+
+class CListCtrl;
+
+constexpr int kMaxCardLevels = 10;
+// The level of referrer cards; never a row of 升级需求.
+inline constexpr const char* kReferrerLevel = "推荐人";
+
+// Results of AddLevel / RenameLevel / DeleteLevel.
+constexpr int kLevelFull = 0;
+constexpr int kLevelDuplicate = 1;
+constexpr int kLevelNotFound = 2;
+constexpr int kLevelDone = 3;
+
+// One level (a row of 升级需求), or one card's figures (a row of 会员卡)
+// handed to CheckUpgrade.
+struct CardLevelRule {
+  int nId = 0;
+  CString strName;       // 卡名
+  int nPoints = 0;       // 累计积分 / 总积分
+  int nReferrals = 0;    // 介绍对数
+  int nSingleSpend = 0;  // 一次消费大于 / 最高消费
+};
+
+// The levels, highest first (by single spend), and the points rate.
+class CCardLevelTable {
+ public:
+  // Reads the levels, the recalculation mark and the rate (start-up).
+  void Load();
+  int GetRate() const { return m_nRate; }
+  // Stores the rate, recomputes every card and reloads the card page.
+  void SetRate(int rate);
+  CardLevelRule* FindRuleById(int id);
+  CardLevelRule* FindRuleByName(CString name);
+  // kLevelFull, kLevelDuplicate or kLevelDone (rule->nId = the new row's ID).
+  int AddLevel(CardLevelRule* rule);
+  // kLevelNotFound, kLevelDuplicate or kLevelDone; a new name is carried
+  // into the customer records and the cards.
+  int RenameLevel(int id, CardLevelRule* rule);
+  // Deletes the level, its cards and their links; always kLevelDone.
+  int DeleteLevel(int id);
+  // 1 when the card meets a level above its own (*target = its name), else 0.
+  // With reload the card's figures are read by its ID first and its 待升级
+  // is written.
+  int CheckUpgrade(CardLevelRule* card, CString* target, bool reload);
+  // By single spend, largest first; ties keep their order.
+  void SortRules();
+
+  CardLevelRule m_rules[kMaxCardLevels];
+  int m_nCount = 0;
+  int m_nRate = 0;
+};
+
+extern CCardLevelTable g_CardLevels;
+// Mirrors settings key 需要重算升级: the upgrade marks are to be recomputed.
+extern BYTE g_bLevelsNeedRecalc;
+
+// Recomputes and writes 介绍对数, 最高消费, 待升级, 积分 and 总积分 of every
+// card row with that number; nothing for an empty number.
+void RecomputeCardPoints(const CString& cardNumber, const CString& levelName);
+// Recomputes every card; 重新计算积分 reads 1 while it runs.
+void RecalculateAllCardPoints();
+void SetLevelRecalcFlag(int value);
+void SetPointsRecalcFlag(int value);
+
+// What these rules ask of the pages' lists and of the shared progress
+// window. The list helpers and the progress window install them; each one
+// missing is skipped, as the helpers themselves do nothing without their list.
+struct CardLevelPageHooks {
+  // Shows the progress window with its cancel button disabled.
+  void (*showProgress)(const char* text) = nullptr;
+  void (*setProgress)(int percent) = nullptr;
+  void (*hideProgress)() = nullptr;
+  // Dispatches one waiting message.
+  int (*pump)() = nullptr;
+  void (*replaceColumnText)(CListCtrl* list, int column, CString oldText, CString newText) = nullptr;
+  // The same on the customer list at the column of customer entry `entry`.
+  void (*replaceCustomerColumnText)(int entry, const CString& oldText, const CString& newText) = nullptr;
+  void (*removeCardRowsOfLevel)(CString levelName) = nullptr;
+  void (*reloadCardPage)() = nullptr;
+};
+extern CardLevelPageHooks g_CardLevelPageHooks;

@@ -1,0 +1,133 @@
+// The photo-package store: loading, package creation and deletion in the
+// database, and the memory-only line operations.
+#include "app/package_store.h"
+
+#include <cstring>
+
+#include "app/db_manager.h"
+
+CPackageStore* g_pPackageStore = nullptr;
+
+namespace {
+
+bool SameName(const CString& a, const char* b) { return std::strcmp(a.GetString(), b ? b : "") == 0; }
+
+// The row set's row count, never more than `cap`: the tables may hold more
+// rows than the store has room for when they were filled outside the program.
+int RowsUpTo(int cap) {
+  int n = g_pDb->GetRecordCount();
+  if (n < 0) return 0;
+  return n < cap ? n : cap;
+}
+
+}  // namespace
+
+void CPackageStore::Load() {
+  m_nCount = 0;
+  if (!g_pDb) return;
+  g_pDb->Query("select * from 套系");
+  int count = RowsUpTo(kMaxPackages);
+  for (int i = 0; i < count; ++i) {
+    PackageRecord& p = m_packages[i];
+    p.nId = g_pDb->GetFieldInt("ID");
+    g_pDb->GetFieldString("名字", &p.strName);
+    p.nLineCount = 0;
+    g_pDb->MoveNext();
+  }
+  m_nCount = count;
+
+  for (int i = 0; i < m_nCount; ++i) {
+    PackageRecord& p = m_packages[i];
+    FormatSql("select * from 套系内容 where 所属套系 = %d order by ID", p.nId);
+    g_pDb->Query(g_szSql);
+    int lines = RowsUpTo(kMaxPackageLines);
+    for (int j = 0; j < lines; ++j) {
+      PackageContentLine& line = p.lines[j];
+      g_pDb->GetFieldString("名称", &line.strName);
+      g_pDb->GetFieldString("数量", &line.strQuantity);
+      line.nId = g_pDb->GetFieldInt("ID");
+      g_pDb->MoveNext();
+    }
+    p.nLineCount = lines;
+  }
+}
+
+PackageRecord* CPackageStore::FindPackage(const char* name) {
+  for (int i = 0; i < m_nCount; ++i)
+    if (SameName(m_packages[i].strName, name)) return &m_packages[i];
+  return nullptr;
+}
+
+int CPackageStore::AddPackage(const char* name, PackageRecord** added) {
+  if (m_nCount >= kMaxPackages) return kStoreFull;
+  if (FindPackage(name)) return kStoreDuplicate;
+
+  PackageRecord& p = m_packages[m_nCount];
+  p.strName = name ? name : "";
+  p.nLineCount = 0;
+  p.nId = 0;
+  if (g_pDb) {
+    g_pDb->Query("select top 1 * from 套系");
+    std::strcpy(g_SqlFieldNames[0], "名字");
+    g_SqlValues[0] = p.strName;
+    g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 1);
+    p.nId = g_pDb->GetFieldInt("ID");
+  }
+  if (added) *added = &p;
+  ++m_nCount;
+
+  PackageContentLine photos;
+  photos.strName = "照片";
+  photos.strQuantity = "35";
+  PackageContentLine* line = nullptr;
+  if (AddLine(p.strName, &photos, &line) == kStoreAdded && g_pDb) {
+    g_pDb->Query("select top 1 * from 套系内容");
+    std::strcpy(g_SqlFieldNames[0], "名称");
+    std::strcpy(g_SqlFieldNames[1], "数量");
+    std::strcpy(g_SqlFieldNames[2], "所属套系");
+    g_SqlValues[0] = photos.strName;
+    g_SqlValues[1] = photos.strQuantity;
+    g_SqlValues[2].Format("%d", p.nId);
+    g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 3);
+    line->nId = g_pDb->GetFieldInt("ID");
+  }
+  return kStoreAdded;
+}
+
+void CPackageStore::DeletePackage(const char* name) {
+  PackageRecord* p = FindPackage(name);
+  if (!p) return;
+  if (g_pDb) {
+    FormatSql("delete from 套系内容 where 所属套系=%d", p->nId);
+    g_pDb->Execute(g_szSql);
+    FormatSql("delete from 套系 where ID=%d", p->nId);
+    g_pDb->Execute(g_szSql);
+  }
+  for (int i = static_cast<int>(p - m_packages); i + 1 < m_nCount; ++i) m_packages[i] = m_packages[i + 1];
+  --m_nCount;
+  m_packages[m_nCount] = PackageRecord();
+}
+
+int CPackageStore::AddLine(const char* packageName, const PackageContentLine* line, PackageContentLine** added) {
+  PackageRecord* p = FindPackage(packageName);
+  if (!p) return kStoreNoPackage;
+  if (p->nLineCount >= kMaxPackageLines) return kStoreFull;
+  if (!line) return kStoreDuplicate;
+  for (int j = 0; j < p->nLineCount; ++j)
+    if (SameName(p->lines[j].strName, line->strName)) return kStoreDuplicate;
+  PackageContentLine& dst = p->lines[p->nLineCount++];
+  dst = *line;
+  if (added) *added = &dst;
+  return kStoreAdded;
+}
+
+void CPackageStore::RemoveLine(const char* packageName, int lineId) {
+  PackageRecord* p = FindPackage(packageName);
+  if (!p) return;
+  for (int j = 0; j < p->nLineCount; ++j) {
+    if (p->lines[j].nId != lineId) continue;
+    for (int k = j; k + 1 < p->nLineCount; ++k) p->lines[k] = p->lines[k + 1];
+    --p->nLineCount;
+    return;
+  }
+}

@@ -1,0 +1,57 @@
+// The photo packages (套系) with their content lines, held in memory for the
+// customer-record dialog and the package dialogs. Whole packages are created
+// and deleted here in the database too; single content lines are written by
+// the package dialogs, and the store only keeps its copy in step.
+#pragma once
+
+#include "platform/base/cstring.h"
+
+constexpr int kMaxPackages = 60;
+constexpr int kMaxPackageLines = 90;
+
+// Results of AddPackage / AddLine.
+constexpr int kStoreFull = 0;        // 60 packages, or 90 lines in the package
+constexpr int kStoreDuplicate = 1;   // the name is taken
+constexpr int kStoreNoPackage = 2;   // AddLine: no package of that name
+constexpr int kStoreAdded = 3;
+
+// One content line: a row of 套系内容.
+struct PackageContentLine {
+  int nId = 0;
+  CString strName;      // 名称
+  CString strQuantity;  // 数量, kept as text
+};
+
+// One package: a row of 套系 with its lines in ascending ID order.
+struct PackageRecord {
+  int nId = 0;
+  CString strName;  // 名字
+  PackageContentLine lines[kMaxPackageLines];
+  int nLineCount = 0;
+};
+
+class CPackageStore {
+ public:
+  // Replaces the memory copy with the packages of the database, at most
+  // 60 packages of at most 90 lines each.
+  void Load();
+  // Exact byte comparison of names; null when none.
+  PackageRecord* FindPackage(const char* name);
+  // Adds the package and its default line "照片" × "35" to the database and
+  // the store; *added = the new record. kStoreFull / kStoreDuplicate / kStoreAdded.
+  int AddPackage(const char* name, PackageRecord** added);
+  // Deletes the package and its lines in the database and the store; the
+  // later packages keep their order.
+  void DeletePackage(const char* name);
+  // Memory only: appends a copy of line (ID, name, quantity).
+  // kStoreNoPackage / kStoreFull / kStoreDuplicate / kStoreAdded.
+  int AddLine(const char* packageName, const PackageContentLine* line, PackageContentLine** added);
+  // Memory only: removes the first line with that ID, the later lines move up.
+  void RemoveLine(const char* packageName, int lineId);
+
+  PackageRecord m_packages[kMaxPackages];
+  int m_nCount = 0;
+};
+
+// The one store, owned by the customer page; null while that page does not exist.
+extern CPackageStore* g_pPackageStore;

@@ -1,0 +1,52 @@
+// A fresh copy of the template database opened in the global manager, with
+// the shared SQL buffer, for code that works through g_pDb; and small
+// helpers that run statements and read a value back through it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/db_file.h"
+#include "app/db_manager.h"
+#include "app/tests/db_test_support.h"
+
+namespace apptest {
+
+class GlobalDbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string file = dir_.File("db.mdb");
+    ASSERT_TRUE(CopyOfScriptDatabase("schema.jet.sql", file));
+    g_pDb = new CDbManager;
+    ASSERT_EQ(g_pDb->Open(file.c_str(), kDbPassword), 1);
+    AllocateSqlBuffer();
+  }
+  void TearDown() override {
+    delete g_pDb;
+    g_pDb = nullptr;
+    FreeSqlBuffer();
+  }
+
+  // Runs a statement that must succeed.
+  static void Run(const CString& sql) {
+    g_pDb->Execute(sql);
+    EXPECT_TRUE(g_pDb->LastSucceeded()) << sql.GetString() << ": " << g_pDb->LastErrorText().GetString();
+  }
+  // The first row's text of `column`, "<no row>" when there is none.
+  static std::string Value(const CString& sql, const char* column) {
+    g_pDb->Query(sql);
+    if (g_pDb->GetRecordCount() <= 0) return "<no row>";
+    CString v;
+    g_pDb->GetFieldString(column, &v);
+    return v.GetString();
+  }
+  static int Rows(const CString& sql) {
+    g_pDb->Query(sql);
+    return g_pDb->GetRecordCount();
+  }
+
+  TempDir dir_;
+};
+
+}  // namespace apptest

@@ -1,0 +1,70 @@
+#include "toolkit/foundation/monitor_helper.h"
+
+CKTMonitorHelper::CKTMonitorHelper() {
+  m_modUser32.Init("User32.dll");
+  if (!m_modUser32.GetProcAddress(&m_pfnGetSystemMetrics, "GetSystemMetrics") ||
+      !m_modUser32.GetProcAddress(&m_pfnMonitorFromWindow, "MonitorFromWindow") ||
+      !m_modUser32.GetProcAddress(&m_pfnMonitorFromRect, "MonitorFromRect") ||
+      !m_modUser32.GetProcAddress(&m_pfnMonitorFromPoint, "MonitorFromPoint") ||
+      !m_modUser32.GetProcAddress(&m_pfnGetMonitorInfo, "GetMonitorInfoA")) {
+    m_pfnGetSystemMetrics = nullptr;
+    m_pfnMonitorFromWindow = nullptr;
+    m_pfnMonitorFromRect = nullptr;
+    m_pfnMonitorFromPoint = nullptr;
+    m_pfnGetMonitorInfo = nullptr;
+  }
+}
+
+BOOL CKTMonitorHelper::GetMonitorInfo(HMONITOR hMonitor, MONITORINFO* pInfo) {
+  if (!hMonitor || !m_pfnGetMonitorInfo) return FALSE;
+  pInfo->cbSize = 40;
+  return m_pfnGetMonitorInfo(hMonitor, pInfo);
+}
+
+RECT CKTMonitorHelper::GetWorkArea(HMONITOR hMonitor) {
+  MONITORINFO info{};
+  if (GetMonitorInfo(hMonitor, &info)) return info.rcWork;
+  RECT rc{};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rc, 0);
+  return rc;
+}
+
+RECT CKTMonitorHelper::GetScreenArea(HMONITOR hMonitor) {
+  MONITORINFO info{};
+  if (GetMonitorInfo(hMonitor, &info)) return info.rcMonitor;
+  return RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
+RECT CKTMonitorHelper::GetWorkArea() {
+  POINT pt{};
+  ::GetCursorPos(&pt);
+  return GetWorkArea(pt);
+}
+
+HMONITOR CKTMonitorHelper::FromWindow(HWND hWnd) {
+  return m_pfnMonitorFromWindow ? m_pfnMonitorFromWindow(hWnd, MONITOR_DEFAULTTONULL) : nullptr;
+}
+
+HMONITOR CKTMonitorHelper::FromPoint(POINT pt) {
+  return m_pfnMonitorFromPoint ? m_pfnMonitorFromPoint(pt, MONITOR_DEFAULTTONULL) : nullptr;
+}
+
+HMONITOR CKTMonitorHelper::FromRect(const RECT* lpRect) {
+  return m_pfnMonitorFromRect && lpRect ? m_pfnMonitorFromRect(lpRect, MONITOR_DEFAULTTONULL) : nullptr;
+}
+
+CKTMonitorHelper* GetMonitorHelper() {
+  static CKTMonitorHelper* helper = new CKTMonitorHelper;
+  return helper;
+}
+
+RECT* GetWorkArea(RECT* pRect, HWND hWnd) { return &(*pRect = GetMonitorHelper()->GetWorkArea(hWnd)); }
+RECT* GetWorkArea(RECT* pRect, CWnd* pWnd) { return &(*pRect = GetMonitorHelper()->GetWorkArea(pWnd)); }
+RECT* GetWorkArea(RECT* pRect, POINT pt) { return &(*pRect = GetMonitorHelper()->GetWorkArea(pt)); }
+RECT* GetWorkArea(RECT* pRect, const RECT* lpRect) { return &(*pRect = GetMonitorHelper()->GetWorkArea(lpRect)); }
+RECT* GetScreenArea(RECT* pRect, HWND hWnd) { return &(*pRect = GetMonitorHelper()->GetScreenArea(hWnd)); }
+RECT* GetScreenArea(RECT* pRect, CWnd* pWnd) { return &(*pRect = GetMonitorHelper()->GetScreenArea(pWnd)); }
+RECT* GetScreenArea(RECT* pRect, POINT pt) { return &(*pRect = GetMonitorHelper()->GetScreenArea(pt)); }
+RECT* GetScreenArea(RECT* pRect, const RECT* lpRect) {
+  return &(*pRect = GetMonitorHelper()->GetScreenArea(lpRect));
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "toolkit/foundation/dc_wrappers.h"
+
+namespace {
+
+struct Target {
+  CDC dc;
+  CBitmap bitmap;
+  CBitmap* old = nullptr;
+  explicit Target(int cx = 16, int cy = 16) {
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    dc.CreateCompatibleDC(&screen);
+    bitmap.CreateCompatibleBitmap(&screen, cx, cy);
+    ::ReleaseDC(nullptr, screen.Detach());
+    old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, cx, cy, 0xFFFFFF);
+  }
+  ~Target() { dc.SelectObject(old); }
+};
+
+TEST(BufferDCTest, CopiesOnDestructionUnlessDiscarded) {
+  Target t;
+  CRect rc(2, 2, 10, 10);
+  {
+    CKTBufferDC buffer(t.dc, rc);
+    buffer.FillSolidRect(&rc, 0x0000FF);
+    EXPECT_EQ(t.dc.GetPixel(5, 5), 0xFFFFFFu);
+  }
+  EXPECT_EQ(t.dc.GetPixel(5, 5), 0x0000FFu);
+  EXPECT_EQ(t.dc.GetPixel(1, 1), 0xFFFFFFu);
+  {
+    CKTBufferDC buffer(t.dc, rc);
+    buffer.FillSolidRect(&rc, 0x00FF00);
+    buffer.Discard();
+  }
+  EXPECT_EQ(t.dc.GetPixel(5, 5), 0x0000FFu);
+}
+
+TEST(BufferDCTest, GradientBackgroundAndSnapshot) {
+  Target t;
+  CRect rc(0, 0, 8, 8);
+  {
+    CKTBufferDC buffer(t.dc, rc, CKTPaintManagerColorGradient(0x112233));
+  }
+  EXPECT_EQ(t.dc.GetPixel(7, 7), 0x112233u);
+  t.dc.SetPixel(3, 3, 0x445566);
+  {
+    CKTBufferDC buffer(t.dc, rc);
+    buffer.TakeSnapshot();
+  }
+  EXPECT_EQ(t.dc.GetPixel(3, 3), 0x445566u);
+}
+
+TEST(BufferDCExTest, DrawsInTargetCoordinates) {
+  Target t;
+  {
+    CKTBufferDCEx buffer(t.dc, CRect(4, 4, 12, 12));
+    buffer.FillSolidRect(4, 4, 8, 8, 0x0000FF);
+    buffer.FillSolidRect(4, 4, 2, 2, 0x00FF00);
+  }
+  EXPECT_EQ(t.dc.GetPixel(4, 4), 0x00FF00u);
+  EXPECT_EQ(t.dc.GetPixel(6, 6), 0x0000FFu);
+  EXPECT_EQ(t.dc.GetPixel(11, 11), 0x0000FFu);
+  EXPECT_EQ(t.dc.GetPixel(12, 12), 0xFFFFFFu);
+  EXPECT_EQ(t.dc.GetPixel(3, 3), 0xFFFFFFu);
+}
+
+TEST(FontDCTest, RestoresTheFirstFontAndColour) {
+  Target t;
+  HGDIOBJ before = ::GetCurrentObject(t.dc, OBJ_FONT);
+  COLORREF colour = t.dc.GetTextColor();
+  CFont a, b;
+  a.CreatePointFont(90, "TamsTest");
+  b.CreatePointFont(120, "TamsTest");
+  {
+    CKTFontDC fontDC(&t.dc, &a, 0x0000FF);
+    fontDC.SetFont(&b);
+    fontDC.SetColor(0x00FF00);
+    EXPECT_EQ(::GetCurrentObject(t.dc, OBJ_FONT), b.GetSafeHandle());
+  }
+  EXPECT_EQ(::GetCurrentObject(t.dc, OBJ_FONT), before);
+  EXPECT_EQ(t.dc.GetTextColor(), colour);
+  CKTFontDC none(nullptr, &a);
+  EXPECT_EQ(none.SetFont(&b), nullptr);
+}
+
+TEST(PenBrushDCTest, SelectAndRestore) {
+  Target t;
+  HGDIOBJ pen = ::GetCurrentObject(t.dc, OBJ_PEN);
+  HGDIOBJ brush = ::GetCurrentObject(t.dc, OBJ_BRUSH);
+  {
+    CKTPenDC p(t.dc, 0x0000FF);
+    EXPECT_EQ(p.GetColor(), 0x0000FFu);
+    p.SetColor(0x00FF00);
+    EXPECT_EQ(p.GetColor(), 0x00FF00u);
+    CKTBrushDC b(t.dc, 0x00FF00);
+    b.SetColor(0x0000FF);
+    t.dc.Rectangle(0, 0, 4, 4);
+    EXPECT_EQ(t.dc.GetPixel(2, 2), 0x0000FFu);
+    EXPECT_EQ(t.dc.GetPixel(0, 0), 0x00FF00u);
+  }
+  EXPECT_EQ(::GetCurrentObject(t.dc, OBJ_PEN), pen);
+  EXPECT_EQ(::GetCurrentObject(t.dc, OBJ_BRUSH), brush);
+}
+
+TEST(RectHelpersTest, WindowRectanglesOfMissingWindowsAreEmpty) {
+  EXPECT_TRUE(CKTZeroRect().IsRectNull());
+  HWND h = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 10, 20, 30, 40, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(h, nullptr);
+  CKTWndScreenRect screen(h);
+  EXPECT_EQ(screen, CRect(10, 20, 40, 60));
+  CKTWndClientRect client(h);
+  EXPECT_EQ(client, CRect(0, 0, 30, 40));
+  ::DestroyWindow(h);
+  EXPECT_TRUE(CKTWndScreenRect(h).IsRectEmpty());
+  EXPECT_TRUE(CKTWndClientRect((HWND) nullptr).IsRectEmpty());
+}
+
+}  // namespace
