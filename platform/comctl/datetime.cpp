@@ -245,22 +245,6 @@ LRESULT CALLBACK DateTimeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLongPtrW(hwnd, 0, 0);
       delete p;
       return DefWindowProcW(hwnd, msg, wp, lp);
-    case WM_NOTIFYFORMAT:
-      if (lp == NF_REQUERY) {
-        p->unicodeParent = cc::AskParentUnicode(hwnd, p->notify);
-        return p->unicodeParent ? NFR_UNICODE : NFR_ANSI;
-      }
-      return NFR_UNICODE;
-    case CCM_SETUNICODEFORMAT: {
-      BOOL old = p->unicodeParent;
-      p->unicodeParent = wp != 0;
-      return old;
-    }
-    case CCM_GETUNICODEFORMAT:
-      return p->unicodeParent;
-    case CCM_SETVERSION:
-    case CCM_GETVERSION:
-      return 6;
 
     case DTM_GETSYSTEMTIME:
       if (!lp) return GDT_ERROR;
@@ -318,11 +302,7 @@ LRESULT CALLBACK DateTimeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETTEXT:
       return FALSE;
     case WM_SETFONT:
-      p->font = reinterpret_cast<HFONT>(wp);
-      if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(p->font);
+      return cc::StoreFont(hwnd, *p, wp, lp);
     case WM_STYLECHANGED:
       if (wp == static_cast<WPARAM>(GWL_STYLE)) {
         DWORD old = p->style;
@@ -415,6 +395,7 @@ LRESULT CALLBACK DateTimeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     default:
+      if (LRESULT r; cc::HandleCommonMessage(hwnd, msg, wp, lp, *p, &r)) return r;
       return DefWindowProcW(hwnd, msg, wp, lp);
   }
 }
@@ -426,14 +407,7 @@ namespace platform {
 void RegisterDateTimePickClass() {
   static const bool done = [] {
     RegisterMonthCalClass();
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = &dtp::DateTimeProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = DATETIMEPICK_CLASSW;
-    RegisterSystemClass(&wc);
+    cc::RegisterControlClass(DATETIMEPICK_CLASSW, &dtp::DateTimeProc, CS_GLOBALCLASS | CS_DBLCLKS);
     return true;
   }();
   (void)done;

@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/comctl/ccwindow.h"
 #include "platform/comctl/datetime.h"
 #include "platform/comctl/datetime_format.h"
 
 namespace platform::dtp {
 
-struct Picker {
+struct Picker : cc::CommonState {
   HWND hwnd = nullptr;
-  HWND notify = nullptr;
-  bool unicodeParent = true;
   DWORD style = 0;
 
   SYSTEMTIME st{};
@@ -31,7 +30,6 @@ struct Picker {
   // Digits typed into the selected field and not yet complete.
   int pendValue = 0, pendCount = 0;
 
-  HFONT font = nullptr;
   COLORREF mcColors[6] = {};
   HFONT mcFont = nullptr;
 

@@ -166,34 +166,13 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLongPtrW(hwnd, 0, 0);
       delete h;
       return DefWindowProcW(hwnd, msg, wp, lp);
-    case WM_NOTIFYFORMAT:
-      if (lp == NF_REQUERY) {
-        h->unicodeParent = cc::AskParentUnicode(hwnd, h->notify);
-        return h->unicodeParent ? NFR_UNICODE : NFR_ANSI;
-      }
-      return NFR_UNICODE;
-    case CCM_SETUNICODEFORMAT: {
-      BOOL old = h->unicodeParent;
-      h->unicodeParent = wp != 0;
-      return old;
-    }
-    case CCM_GETUNICODEFORMAT:
-      return h->unicodeParent;
     case CCM_SETNOTIFYWINDOW: {
       HWND old = h->notify;
       h->notify = reinterpret_cast<HWND>(wp);
       return reinterpret_cast<LRESULT>(old);
     }
-    case CCM_SETVERSION:
-      return 6;
-    case CCM_GETVERSION:
-      return 6;
     case WM_SETFONT:
-      h->font = reinterpret_cast<HFONT>(wp);
-      if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(h->font);
+      return cc::StoreFont(hwnd, *h, wp, lp);
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
@@ -310,6 +289,7 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case HDM_CREATEDRAGIMAGE:
       return 0;
     default:
+      if (LRESULT r; cc::HandleCommonMessage(hwnd, msg, wp, lp, *h, &r)) return r;
       break;
   }
   if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && OnMouse(h, msg, wp, lp)) return 0;
@@ -464,17 +444,7 @@ void Header::MoveToPosition(int index, int position) {
 namespace platform {
 
 void RegisterHeaderClass() {
-  static const bool done = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = &header::HeaderProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = WC_HEADERW;
-    RegisterSystemClass(&wc);
-    return true;
-  }();
+  static const bool done = cc::RegisterControlClass(WC_HEADERW, &header::HeaderProc, CS_DBLCLKS | CS_GLOBALCLASS);
   (void)done;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/comctl/ccwindow.h"
 #include "platform/comctl/headerctl.h"
 
 namespace platform::header {
@@ -21,13 +22,10 @@ struct Item {
 };
 
 // One header window.
-struct Header {
+struct Header : cc::CommonState {
   HWND hwnd = nullptr;
-  HWND notify = nullptr;  // the parent
-  bool unicodeParent = true;
   std::vector<Item> items;
   std::vector<int> order;  // position -> item index
-  HFONT font = nullptr;
   HIMAGELIST images = nullptr;
   int bitmapMargin = 0;
   int hotDivider = -1;

@@ -236,22 +236,6 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
       if (lv->Count() > 0 && !(lv->style & LVS_OWNERDATA)) lv->DeleteAll();
       return 0;
-    case WM_NOTIFYFORMAT:
-      if (lp == NF_REQUERY) {
-        lv->unicodeParent = cc::AskParentUnicode(hwnd, lv->notify);
-        return lv->unicodeParent ? NFR_UNICODE : NFR_ANSI;
-      }
-      return NFR_UNICODE;
-    case CCM_SETUNICODEFORMAT: {
-      BOOL old = lv->unicodeParent;
-      lv->unicodeParent = wp != 0;
-      return old;
-    }
-    case CCM_GETUNICODEFORMAT:
-      return lv->unicodeParent;
-    case CCM_SETVERSION:
-    case CCM_GETVERSION:
-      return 6;
     case WM_NOTIFY: {
       auto* nm = reinterpret_cast<NMHDR*>(lp);
       if (nm && nm->hwndFrom == lv->header) {
@@ -264,8 +248,6 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFONT:
       SetFont(lv, reinterpret_cast<HFONT>(wp), LOWORD(lp) != 0);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(lv->font);
     case WM_SETREDRAW:
       lv->redraw = wp != 0;
       if (lv->redraw) {
@@ -752,6 +734,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (lp) cc::CopyOutW(lv->search, reinterpret_cast<LPWSTR>(lp), static_cast<int>(lv->search.size()) + 1);
       return static_cast<LRESULT>(lv->search.size());
     default:
+      if (LRESULT r; cc::HandleCommonMessage(hwnd, msg, wp, lp, *lv, &r)) return r;
       break;
   }
   if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && msg != WM_MOUSEWHEEL && OnMouse(lv, msg, wp, lp)) return 0;
@@ -769,14 +752,7 @@ namespace platform {
 void RegisterListViewClass() {
   static const bool done = [] {
     RegisterHeaderClass();
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = &listview::ListViewProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = WC_LISTVIEWW;
-    RegisterSystemClass(&wc);
+    cc::RegisterControlClass(WC_LISTVIEWW, &listview::ListViewProc, CS_DBLCLKS | CS_GLOBALCLASS);
     return true;
   }();
   (void)done;

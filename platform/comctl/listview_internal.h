@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/comctl/ccwindow.h"
 #include "platform/comctl/listview.h"
 #include "platform/user/scroll.h"
 
@@ -62,11 +63,9 @@ struct ItemView {
 
 enum RectPart { kBounds = LVIR_BOUNDS, kIcon = LVIR_ICON, kLabel = LVIR_LABEL, kSelect = LVIR_SELECTBOUNDS };
 
-struct ListView {
+struct ListView : cc::CommonState {
   HWND hwnd = nullptr;
-  HWND notify = nullptr;
   HWND header = nullptr;
-  bool unicodeParent = true;
   DWORD style = 0;
   DWORD exStyle = 0;
 
@@ -78,7 +77,6 @@ struct ListView {
   COLORREF bkColor, textColor, textBkColor;
   HIMAGELIST images[3] = {nullptr, nullptr, nullptr};
   HIMAGELIST checkImages = nullptr;  // made for LVS_EX_CHECKBOXES
-  HFONT font = nullptr;
   int fontHeight = 12;
   int ownerRowHeight = -1;  // the owner's answer to WM_MEASUREITEM, -1 before asking
   int headerHeight = 0;

@@ -2,6 +2,7 @@
 // selection and range.
 #include <algorithm>
 
+#include "platform/comctl/ccwindow.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/comctl/datetime_days.h"
 #include "platform/comctl/headerctl_notify.h"
@@ -331,15 +332,6 @@ LRESULT CALLBACK MonthCalProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLongPtrW(hwnd, 0, 0);
       delete mc;
       return DefWindowProcW(hwnd, msg, wp, lp);
-    case WM_NOTIFYFORMAT:
-      return NFR_UNICODE;
-    case CCM_SETUNICODEFORMAT:
-    case CCM_GETUNICODEFORMAT:
-      return TRUE;
-    case CCM_SETVERSION:
-    case CCM_GETVERSION:
-      return 6;
-
     case MCM_GETCURSEL:
       if (mc->Multi() || !lp) return FALSE;
       *reinterpret_cast<SYSTEMTIME*>(lp) = mc->selStart;
@@ -529,6 +521,7 @@ LRESULT CALLBACK MonthCalProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!mc->dropMode && GetCapture() == hwnd) ReleaseCapture();
       return 0;
     default:
+      if (LRESULT r; cc::HandleUnicodeOnlyMessage(msg, &r)) return r;
       return DefWindowProcW(hwnd, msg, wp, lp);
   }
 }
@@ -540,17 +533,7 @@ std::u16string TodayLineText(const SYSTEMTIME& t) { return TodayText(t); }
 namespace platform {
 
 void RegisterMonthCalClass() {
-  static const bool done = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = &monthcal::MonthCalProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = MONTHCAL_CLASSW;
-    RegisterSystemClass(&wc);
-    return true;
-  }();
+  static const bool done = cc::RegisterControlClass(MONTHCAL_CLASSW, &monthcal::MonthCalProc, CS_GLOBALCLASS);
   (void)done;
 }
 

@@ -1,6 +1,7 @@
 // The progress bar's window procedure and painting.
 #include <algorithm>
 
+#include "platform/comctl/ccwindow.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/user/winclass.h"
 
@@ -246,17 +247,7 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 namespace platform {
 
 void RegisterProgressClass() {
-  static const bool done = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &progress::ProgressProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = PROGRESS_CLASSW;
-    RegisterSystemClass(&wc);
-    return true;
-  }();
+  static const bool done = cc::RegisterControlClass(PROGRESS_CLASSW, &progress::ProgressProc, CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
   (void)done;
 }
 

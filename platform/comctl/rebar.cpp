@@ -225,16 +225,6 @@ LRESULT CALLBACK RebarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       // The children's notifications belong to the rebar's owner.
       if (!rb->notify) return 0;
       return rb->unicodeParent ? SendMessageW(rb->notify, msg, wp, lp) : SendMessageA(rb->notify, msg, wp, lp);
-    case CCM_SETUNICODEFORMAT: {
-      BOOL old = rb->unicodeParent;
-      rb->unicodeParent = wp != 0;
-      return old;
-    }
-    case CCM_GETUNICODEFORMAT:
-      return rb->unicodeParent;
-    case CCM_SETVERSION:
-    case CCM_GETVERSION:
-      return 6;
     case CCM_SETWINDOWTHEME:
     case CCM_SETCOLORSCHEME:
       return 0;
@@ -251,8 +241,6 @@ LRESULT CALLBACK RebarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       rb->Layout();
       if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(rb->font);
     case WM_SIZE:
       if (!rb->inLayout) {
         rb->Layout();
@@ -482,6 +470,7 @@ LRESULT CALLBACK RebarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case RB_GETDROPTARGET:
       return 0;
     default:
+      if (LRESULT r; cc::HandleCommonMessage(hwnd, msg, wp, lp, *rb, &r)) return r;
       break;
   }
   if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && OnMouse(rb, msg, lp)) return 0;
@@ -513,14 +502,7 @@ namespace platform {
 void RegisterRebarClass() {
   static const bool done = [] {
     RegisterToolTipClass();
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = &rebar::RebarProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = REBARCLASSNAMEW;
-    RegisterSystemClass(&wc);
+    cc::RegisterControlClass(REBARCLASSNAMEW, &rebar::RebarProc, CS_DBLCLKS | CS_GLOBALCLASS);
     return true;
   }();
   (void)done;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/comctl/ccwindow.h"
 #include "platform/comctl/rebar.h"
 
 namespace platform::rebar {
@@ -32,16 +33,13 @@ struct Band {
   bool Visible() const { return !(style & RBBS_HIDDEN); }
 };
 
-struct Rebar {
+struct Rebar : cc::CommonState {
   HWND hwnd = nullptr;
-  HWND notify = nullptr;
-  bool unicodeParent = true;
   std::vector<Band> bands;
   HIMAGELIST images = nullptr;
   COLORREF bk = CLR_DEFAULT, fg = CLR_DEFAULT;
   HWND tooltip = nullptr;
   bool ownTooltip = false;
-  HFONT font = nullptr;
   std::vector<int> rowHeights;
   int barHeight = 0;
   bool inLayout = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/codepage.h"
+#include "platform/comctl/ccwindow.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/comctl/headerctl_notify.h"
 #include "platform/kernel/modules.h"
@@ -27,17 +28,14 @@ struct Part {
 };
 
 // One status bar.
-struct Status {
+struct Status : cc::CommonState {
   HWND hwnd = nullptr;
-  HWND notify = nullptr;
-  bool unicodeParent = true;
   std::vector<int> edges{-1};
   std::vector<Part> parts{Part{}};
   Part simplePart;
   bool simple = false;
   int minHeight = 0;
   COLORREF bkColor = CLR_DEFAULT;
-  HFONT font = nullptr;
   bool laying = false;
 
   DWORD Style() const { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
@@ -269,22 +267,6 @@ LRESULT CALLBACK StatusProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLongPtrW(hwnd, 0, 0);
       delete s;
       return DefWindowProcW(hwnd, msg, wp, lp);
-    case WM_NOTIFYFORMAT:
-      if (lp == NF_REQUERY) {
-        s->unicodeParent = cc::AskParentUnicode(hwnd, s->notify);
-        return s->unicodeParent ? NFR_UNICODE : NFR_ANSI;
-      }
-      return NFR_UNICODE;
-    case CCM_SETUNICODEFORMAT: {
-      BOOL old = s->unicodeParent;
-      s->unicodeParent = wp != 0;
-      return old;
-    }
-    case CCM_GETUNICODEFORMAT:
-      return s->unicodeParent;
-    case CCM_SETVERSION:
-    case CCM_GETVERSION:
-      return 6;
     case WM_SIZE:
       // The parent passes its own WM_SIZE on: take the new place at its edge.
       Layout(s);
@@ -295,11 +277,7 @@ LRESULT CALLBACK StatusProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_SETFONT:
-      s->font = reinterpret_cast<HFONT>(wp);
-      if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(s->font);
+      return cc::StoreFont(hwnd, *s, wp, lp);
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
@@ -439,6 +417,7 @@ LRESULT CALLBACK StatusProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return old;
     }
     default:
+      if (LRESULT r; cc::HandleCommonMessage(hwnd, msg, wp, lp, *s, &r)) return r;
       break;
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
@@ -457,17 +436,7 @@ void DrawStatus(HDC dc, const RECT& rc, const std::u16string& text, UINT flags) 
 namespace platform {
 
 void RegisterStatusClass() {
-  static const bool done = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &statusbar::StatusProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = STATUSCLASSNAMEW;
-    RegisterSystemClass(&wc);
-    return true;
-  }();
+  static const bool done = cc::RegisterControlClass(STATUSCLASSNAMEW, &statusbar::StatusProc, CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
   (void)done;
 }
 

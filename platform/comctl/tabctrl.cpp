@@ -202,29 +202,11 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLongPtrW(hwnd, 0, 0);
       delete t;
       return DefWindowProcW(hwnd, msg, wp, lp);
-    case WM_NOTIFYFORMAT:
-      if (lp == NF_REQUERY) {
-        t->unicodeParent = cc::AskParentUnicode(hwnd, t->notify);
-        return t->unicodeParent ? NFR_UNICODE : NFR_ANSI;
-      }
-      return NFR_UNICODE;
-    case CCM_SETUNICODEFORMAT: {
-      BOOL old = t->unicodeParent;
-      t->unicodeParent = wp != 0;
-      return old;
-    }
-    case CCM_GETUNICODEFORMAT:
-      return t->unicodeParent;
-    case CCM_SETVERSION:
-    case CCM_GETVERSION:
-      return 6;
     case WM_SETFONT:
       t->font = reinterpret_cast<HFONT>(wp);
       t->Layout();
       if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(t->font);
     case WM_SIZE:
     case WM_STYLECHANGED:
       Relayout(t);
@@ -429,6 +411,7 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case TCM_GETEXTENDEDSTYLE:
       return t->exStyle;
     default:
+      if (LRESULT r; cc::HandleCommonMessage(hwnd, msg, wp, lp, *t, &r)) return r;
       break;
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
@@ -441,17 +424,7 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 namespace platform {
 
 void RegisterTabClass() {
-  static const bool done = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &tab::TabProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = WC_TABCONTROLW;
-    RegisterSystemClass(&wc);
-    return true;
-  }();
+  static const bool done = cc::RegisterControlClass(WC_TABCONTROLW, &tab::TabProc, CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
   (void)done;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/comctl/ccwindow.h"
 #include "platform/comctl/tabctrl.h"
 
 namespace platform::tab {
@@ -19,17 +20,14 @@ struct Item {
 };
 
 // One tab control.
-struct Tab {
+struct Tab : cc::CommonState {
   HWND hwnd = nullptr;
-  HWND notify = nullptr;
-  bool unicodeParent = true;
   std::vector<Item> items;
   int cbExtra = static_cast<int>(sizeof(LPARAM));
   int cur = -1;
   int focus = -1;
   int hot = -1;
   HIMAGELIST images = nullptr;
-  HFONT font = nullptr;
   SIZE padding{6, 3};
   SIZE itemSize{0, 0};  // TCM_SETITEMSIZE
   int minTabWidth = -1;

@@ -405,12 +405,6 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (tb->ownList) ImageList_Destroy(tb->ownList);
       delete tb;
       return DefWindowProcW(hwnd, msg, wp, lp);
-    case WM_NOTIFYFORMAT:
-      if (lp == NF_REQUERY) {
-        tb->unicodeParent = cc::AskParentUnicode(hwnd, tb->notify);
-        return tb->unicodeParent ? NFR_UNICODE : NFR_ANSI;
-      }
-      return NFR_UNICODE;
     case WM_NOTIFY: {
       auto* nm = reinterpret_cast<NMHDR*>(lp);
       if (nm && nm->hwndFrom == tb->tooltip && (nm->code == TTN_GETDISPINFOA || nm->code == TTN_GETDISPINFOW))
@@ -418,16 +412,6 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       // Other notifications of the tooltip (TTN_SHOW, TTN_POP) go on to the owner.
       return tb->notify ? SendMessageW(tb->notify, WM_NOTIFY, wp, lp) : 0;
     }
-    case CCM_SETUNICODEFORMAT: {
-      BOOL old = tb->unicodeParent;
-      tb->unicodeParent = wp != 0;
-      return old;
-    }
-    case CCM_GETUNICODEFORMAT:
-      return tb->unicodeParent;
-    case CCM_SETVERSION:
-    case CCM_GETVERSION:
-      return 6;
     case CCM_SETWINDOWTHEME:
     case CCM_SETCOLORSCHEME:
       return 0;
@@ -437,8 +421,6 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       tb->font = reinterpret_cast<HFONT>(wp);
       Changed(tb);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(tb->font);
     case WM_ERASEBKGND:
       return tb->EraseBackground(reinterpret_cast<HDC>(wp)) ? 1 : 0;
     case WM_PAINT: {
@@ -875,6 +857,7 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return FALSE;
     }
     default:
+      if (LRESULT r; cc::HandleCommonMessage(hwnd, msg, wp, lp, *tb, &r)) return r;
       break;
   }
   if (((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_MOUSELEAVE) && OnMouse(tb, msg, wp, lp)) return 0;
@@ -983,14 +966,7 @@ namespace platform {
 void RegisterToolbarClass() {
   static const bool done = [] {
     RegisterToolTipClass();
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = &toolbar::ToolbarProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = TOOLBARCLASSNAMEW;
-    RegisterSystemClass(&wc);
+    cc::RegisterControlClass(TOOLBARCLASSNAMEW, &toolbar::ToolbarProc, CS_DBLCLKS | CS_GLOBALCLASS);
     return true;
   }();
   (void)done;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/comctl/ccwindow.h"
 #include "platform/comctl/toolbar.h"
 
 namespace platform::toolbar {
@@ -37,10 +38,8 @@ struct AddedBitmap {
 
 enum class ImageKind { Normal = 0, Hot = 1, Disabled = 2 };
 
-struct Toolbar {
+struct Toolbar : cc::CommonState {
   HWND hwnd = nullptr;
-  HWND notify = nullptr;  // the owner: WM_COMMAND and notifications
-  bool unicodeParent = true;
   std::vector<Button> buttons;
   std::vector<std::u16string> strings;
   std::vector<AddedBitmap> added;
@@ -60,7 +59,6 @@ struct Toolbar {
   HIMAGELIST ownList = nullptr;  // made for TB_ADDBITMAP
   HWND tooltip = nullptr;
   bool ownTooltip = false;
-  HFONT font = nullptr;
   int rows = 1;
   int hot = -1;
   int pressed = -1;        // the button held down with the mouse

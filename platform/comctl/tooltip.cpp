@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/comctl/ccwindow.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/comctl/headerctl_notify.h"
 #include "platform/comctl/tooltip_internal.h"
@@ -575,17 +576,7 @@ std::u16string ToolText(Tip* t, int index) {
 namespace platform {
 
 void RegisterToolTipClass() {
-  static const bool done = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS | CS_SAVEBITS;
-    wc.lpfnWndProc = &tooltip::ToolTipProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = TOOLTIPS_CLASSW;
-    RegisterSystemClass(&wc);
-    return true;
-  }();
+  static const bool done = cc::RegisterControlClass(TOOLTIPS_CLASSW, &tooltip::ToolTipProc, CS_DBLCLKS | CS_GLOBALCLASS | CS_SAVEBITS);
   (void)done;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/comctl/ccwindow.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/comctl/trackbar_internal.h"
 #include "platform/controls/dialog.h"
@@ -428,17 +429,7 @@ LRESULT CALLBACK TrackProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 namespace platform {
 
 void RegisterTrackbarClass() {
-  static const bool done = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = &trackbar::TrackProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = TRACKBAR_CLASSW;
-    RegisterSystemClass(&wc);
-    return true;
-  }();
+  static const bool done = cc::RegisterControlClass(TRACKBAR_CLASSW, &trackbar::TrackProc, CS_GLOBALCLASS | CS_DBLCLKS);
   (void)done;
 }
 

@@ -222,22 +222,6 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLongPtrW(hwnd, 0, 0);
       delete t;
       return DefWindowProcW(hwnd, msg, wp, lp);
-    case WM_NOTIFYFORMAT:
-      if (lp == NF_REQUERY) {
-        t->unicodeParent = cc::AskParentUnicode(hwnd, t->notify);
-        return t->unicodeParent ? NFR_UNICODE : NFR_ANSI;
-      }
-      return NFR_UNICODE;
-    case CCM_SETUNICODEFORMAT: {
-      BOOL old = t->unicodeParent;
-      t->unicodeParent = wp != 0;
-      return old;
-    }
-    case CCM_GETUNICODEFORMAT:
-      return t->unicodeParent;
-    case CCM_SETVERSION:
-    case CCM_GETVERSION:
-      return 6;
     case WM_SETFONT:
       t->font = reinterpret_cast<HFONT>(wp);
       if (t->boldFont) DeleteObject(t->boldFont);
@@ -245,8 +229,6 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       t->UpdateScroll();
       if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(t->font);
     case WM_STYLECHANGED:
       SetStyleState(t);
       t->rowsDirty = true;
@@ -513,6 +495,7 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return n ? (n->state & static_cast<UINT>(lp)) : 0;
     }
     default:
+      if (LRESULT r; cc::HandleCommonMessage(hwnd, msg, wp, lp, *t, &r)) return r;
       break;
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
@@ -526,14 +509,7 @@ namespace platform {
 
 void RegisterTreeViewClass() {
   static const bool done = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = &tree::TreeProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = WC_TREEVIEWW;
-    RegisterSystemClass(&wc);
+    cc::RegisterControlClass(WC_TREEVIEWW, &tree::TreeProc, CS_GLOBALCLASS | CS_DBLCLKS);
     RegisterSystemWindowProc(&tree::LabelEditProc);
     return true;
   }();

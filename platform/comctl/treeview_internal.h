@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/comctl/ccwindow.h"
 #include "platform/comctl/treeview.h"
 
 namespace platform::tree {
@@ -37,10 +38,8 @@ struct Shown {
 };
 
 // One tree view.
-struct Tree {
+struct Tree : cc::CommonState {
   HWND hwnd = nullptr;
-  HWND notify = nullptr;
-  bool unicodeParent = true;
   Node root;
   std::unordered_set<Node*> live;
   size_t count = 0;
@@ -53,7 +52,7 @@ struct Tree {
   int scrollX = 0;    // pixels
   HIMAGELIST images = nullptr, stateImages = nullptr;
   bool ownStateImages = false;
-  HFONT font = nullptr, boldFont = nullptr;
+  HFONT boldFont = nullptr;
   int customHeight = -1;
   int indent = 19;
   COLORREF bkColor = CLR_NONE, textColor = CLR_NONE, lineColor = CLR_DEFAULT, insertMarkColor = CLR_DEFAULT;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/comctl/ccwindow.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/comctl/headerctl_notify.h"
 #include "platform/kernel/modules.h"
@@ -483,14 +484,7 @@ namespace platform {
 
 void RegisterUpDownClass() {
   static const bool done = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &updown::UpDownProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = UPDOWN_CLASSW;
-    RegisterSystemClass(&wc);
+    cc::RegisterControlClass(UPDOWN_CLASSW, &updown::UpDownProc, CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
     RegisterSystemWindowProc(&updown::BuddyProc);
     return true;
   }();
