@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/afx/afx_state.h"
 #include "platform/base/codepage.h"
 #include "platform/kernel/modules.h"
 #include "toolkit/foundation/xml_resource_manager.h"
@@ -50,7 +51,6 @@ const CKTLanguageInfo kLanguages[] = {
 };
 
 std::atomic<HMODULE> g_resourceModule{nullptr};
-std::atomic<HMODULE> g_resourceHandle{nullptr};
 std::mutex g_managerLock;
 CKTResourceManager* g_manager = nullptr;
 
@@ -111,8 +111,6 @@ void CKTResourceManager::SetResourceModule(HMODULE hModule) {
 
 HMODULE CKTResourceManager::GetResourceModule() { return g_resourceModule.load(); }
 
-HMODULE CKTResourceManager::AppResourceHandle() { return g_resourceHandle.load(); }
-
 void CKTResourceManager::SetResourceFile(LPCSTR lpszResourceFile) {
   CString path(lpszResourceFile ? lpszResourceFile : "");
   CString ext = path.GetLength() >= 4 ? path.Right(3) : CString();
@@ -143,11 +141,26 @@ BOOL CKTResourceManager::LoadString(CString* pString, UINT nIDResource) {
         LoadStringFromTable(hModule, nIDResource, pString) > 0)
       return TRUE;
   }
-  return pString->LoadString(nIDResource);
+  // The application's texts are in the system's code page, whatever the
+  // translation's language; the caller's text stays as it was on failure.
+  HMODULE hLibrary = LibraryResourceHandle();
+  HMODULE hProgram = GetModuleHandleA(nullptr);
+  CString text;
+  if (ReadStringEntry(hLibrary, nIDResource, CP_ACP, &text) > 0 ||
+      (hProgram != hLibrary && ReadStringEntry(hProgram, nIDResource, CP_ACP, &text) > 0)) {
+    *pString = text;
+    return TRUE;
+  }
+  return FALSE;
 }
 
 int CKTResourceManager::LoadStringFromTable(HMODULE hModule, UINT nID, CString* pString) {
+  return ReadStringEntry(hModule, nID, ConversionPage(GetCodePage()), pString);
+}
+
+int CKTResourceManager::ReadStringEntry(HMODULE hModule, UINT nID, UINT cp, CString* pString) {
   pString->Empty();
+  if (nID / 16 + 1 > 0xFFFF) return 0;
   HRSRC hRes = FindResourceA(hModule, MAKEINTRESOURCE(nID / 16 + 1), RT_STRING);
   if (!hRes) return 0;
   const WCHAR* p = static_cast<const WCHAR*>(LockResource(LoadResource(hModule, hRes)));
@@ -160,7 +173,6 @@ int CKTResourceManager::LoadStringFromTable(HMODULE hModule, UINT nID, CString* 
   if (p >= end || *p == 0) return 0;
   int len = *p;
   if (len > end - p - 1) return 0;  // an entry running past the block
-  UINT cp = ConversionPage(GetCodePage());
   int n = WideCharToMultiByte(cp, 0, p + 1, len, nullptr, 0, nullptr, nullptr);
   if (n <= 0) return 0;
   char* buf = pString->GetBuffer(n);
@@ -173,9 +185,12 @@ HGLOBAL CKTResourceManager::LoadDialogResource(LPCSTR lpszResourceName) {
   if (HMODULE hModule = GetResourceModule()) {
     if (HRSRC hRes = FindResourceA(hModule, lpszResourceName, RT_DIALOG)) return LoadResource(hModule, hRes);
   }
-  HMODULE hApp = AppResourceHandle();
-  if (HRSRC hRes = FindResourceA(hApp, lpszResourceName, RT_DIALOG)) return LoadResource(hApp, hRes);
-  return nullptr;
+  HMODULE hLibrary = LibraryResourceHandle();
+  if (HRSRC hRes = FindResourceA(hLibrary, lpszResourceName, RT_DIALOG)) return LoadResource(hLibrary, hRes);
+  HMODULE hProgram = GetModuleHandleA(nullptr);
+  if (hProgram == hLibrary) return nullptr;
+  HRSRC hRes = FindResourceA(hProgram, lpszResourceName, RT_DIALOG);
+  return hRes ? LoadResource(hProgram, hRes) : nullptr;
 }
 
 LPCVOID CKTResourceManager::LoadDialogTemplate(UINT nIDResource) {
@@ -188,7 +203,11 @@ BOOL CKTResourceManager::LoadHTML(CString* pText, UINT nIDResource) {
   HMODULE hModule = GetResourceModule();
   HRSRC hRes = hModule ? FindResourceA(hModule, MAKEINTRESOURCE(nIDResource), RT_HTML) : nullptr;
   if (!hRes) {
-    hModule = AppResourceHandle();
+    hModule = LibraryResourceHandle();
+    hRes = FindResourceA(hModule, MAKEINTRESOURCE(nIDResource), RT_HTML);
+  }
+  if (!hRes && hModule != GetModuleHandleA(nullptr)) {
+    hModule = GetModuleHandleA(nullptr);
     hRes = FindResourceA(hModule, MAKEINTRESOURCE(nIDResource), RT_HTML);
   }
   if (!hRes) return FALSE;
@@ -242,17 +261,18 @@ BYTE CKTResourceManager::GetCharSet() const {
   return m_bUseLanguageCharSet && m_pLanguageInfo ? m_pLanguageInfo->nFontCharSet : m_nSystemCharSet;
 }
 
-HMODULE CKTResourceHandleScope::Current() { return g_resourceHandle.load(); }
-
 CKTResourceHandleScope::CKTResourceHandleScope() {
   if (HMODULE hModule = CKTResourceManager::GetResourceModule()) {
-    m_hOld = g_resourceHandle.exchange(hModule);
+    // The stored handle, not the answer of AfxGetResourceHandle: an unset
+    // one must come back unset, following the instance handle.
+    m_hOld = AfxGetModuleState()->m_hCurrentResourceHandle;
+    AfxSetResourceHandle(hModule);
     m_bActive = true;
   }
 }
 
 CKTResourceHandleScope::~CKTResourceHandleScope() {
-  if (m_bActive) g_resourceHandle = m_hOld;
+  if (m_bActive) AfxSetResourceHandle(m_hOld);
 }
 
 CKTAnsiToWide::CKTAnsiToWide(LPCSTR lpszText) {

@@ -11,6 +11,8 @@
 #include "platform/base/codepage.h"
 #include "platform/resources/resources.h"
 
+class CToolBar;
+
 // One language the manager knows.
 struct CKTLanguageInfo {
   WORD wLanguage;
@@ -34,6 +36,9 @@ class CKTResourceManager : public CNoTrackObject {
   CString LoadString(UINT nIDResource, BOOL* pbError = nullptr);
   virtual BOOL LoadString(CString* pString, UINT nIDResource);
   virtual BOOL LoadMenu(CMenu* pMenu, UINT nIDResource);
+  // The bar's own loader, with the resource module standing in for the
+  // class library's resource handle while it runs.
+  virtual BOOL LoadToolBar(CToolBar* pBar, UINT nIDResource);
   virtual BOOL LoadBitmap(CBitmap* pBitmap, UINT nIDResource);
   virtual HCURSOR LoadCursor(UINT nIDResource);
   virtual LPCVOID LoadDialogTemplate(UINT nIDResource);
@@ -70,10 +75,12 @@ class CKTResourceManager : public CNoTrackObject {
 
  protected:
   friend CKTResourceManager* GetResourceManager();
-  // The class library's resource handle (the application's module unless a
-  // CKTResourceHandleScope put the resource module in its place).
-  static HMODULE AppResourceHandle();
+  // Where a resource the resource module lacks is looked for: the class
+  // library's current resource handle, else the program's own module.
   static HMODULE LibraryResourceHandle();
+  // Reads entry nID of a string table block and converts it with the code
+  // page; the byte count, 0 for a missing or empty entry.
+  static int ReadStringEntry(HMODULE hModule, UINT nID, UINT nCodePage, CString* pString);
   void SetLanguage(WORD wLanguage) { m_pLanguageInfo = KTGetLanguageInfo(wLanguage); }
 
   BOOL m_bValid = TRUE;
@@ -87,10 +94,9 @@ class CKTResourceManager : public CNoTrackObject {
 CKTResourceManager* GetResourceManager();
 
 // Puts the resource module in place of the class library's resource handle
-// for its lifetime.
+// for its lifetime, so that class-library loaders look there first.
 class CKTResourceHandleScope {
  public:
-  static HMODULE Current();
   CKTResourceHandleScope();
   ~CKTResourceHandleScope();
 

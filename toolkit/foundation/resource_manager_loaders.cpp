@@ -3,6 +3,8 @@
 // and then in the application's own resources.
 #include <vector>
 
+#include "platform/afx/afx_bars_std.h"
+#include "platform/afx/afx_state.h"
 #include "toolkit/foundation/resource_manager.h"
 #include "toolkit/foundation/version_helpers.h"
 
@@ -12,32 +14,51 @@ bool ModuleHas(HMODULE hModule, LPCSTR lpszName, LPCSTR lpszType) {
   return hModule && ::FindResourceA(hModule, lpszName, lpszType) != nullptr;
 }
 
+// A menu or bitmap the object does not take (it holds one already) is not
+// left behind.
+BOOL AttachMenu(CMenu* pMenu, HMENU hMenu) {
+  if (!hMenu) return FALSE;
+  if (pMenu->Attach(hMenu)) return TRUE;
+  ::DestroyMenu(hMenu);
+  return FALSE;
+}
+
+BOOL AttachBitmap(CBitmap* pBitmap, HBITMAP hBitmap) {
+  if (!hBitmap) return FALSE;
+  if (pBitmap->Attach(hBitmap)) return TRUE;
+  ::DeleteObject(hBitmap);
+  return FALSE;
+}
+
 }  // namespace
 
-// The class library's current resource handle: the module a
-// CKTResourceHandleScope put in place, else the library's own.
 HMODULE CKTResourceManager::LibraryResourceHandle() {
-  if (HMODULE hModule = AppResourceHandle()) return hModule;
   if (HMODULE hModule = ::AfxGetResourceHandle()) return hModule;
   return ::GetModuleHandleA(nullptr);
 }
 
 BOOL CKTResourceManager::LoadMenu(CMenu* pMenu, UINT nIDResource) {
+  if (!pMenu) return FALSE;
   HMODULE hModule = GetResourceModule();
   if (ModuleHas(hModule, MAKEINTRESOURCEA(nIDResource), RT_MENU)) {
-    if (HMENU hMenu = ::LoadMenuA(hModule, MAKEINTRESOURCEA(nIDResource))) return pMenu->Attach(hMenu);
+    if (HMENU hMenu = ::LoadMenuA(hModule, MAKEINTRESOURCEA(nIDResource))) return AttachMenu(pMenu, hMenu);
   }
-  HMENU hMenu = ::LoadMenuA(LibraryResourceHandle(), MAKEINTRESOURCEA(nIDResource));
-  return hMenu ? pMenu->Attach(hMenu) : FALSE;
+  return AttachMenu(pMenu, ::LoadMenuA(LibraryResourceHandle(), MAKEINTRESOURCEA(nIDResource)));
+}
+
+BOOL CKTResourceManager::LoadToolBar(CToolBar* pBar, UINT nIDResource) {
+  if (!pBar) return FALSE;
+  CKTResourceHandleScope scope;
+  return pBar->LoadToolBar(nIDResource) ? TRUE : FALSE;
 }
 
 BOOL CKTResourceManager::LoadBitmap(CBitmap* pBitmap, UINT nIDResource) {
+  if (!pBitmap) return FALSE;
   HMODULE hModule = GetResourceModule();
   if (ModuleHas(hModule, MAKEINTRESOURCEA(nIDResource), RT_BITMAP)) {
-    if (HBITMAP hBitmap = ::LoadBitmapA(hModule, MAKEINTRESOURCEA(nIDResource))) return pBitmap->Attach(hBitmap);
+    if (HBITMAP hBitmap = ::LoadBitmapA(hModule, MAKEINTRESOURCEA(nIDResource))) return AttachBitmap(pBitmap, hBitmap);
   }
-  HBITMAP hBitmap = ::LoadBitmapA(LibraryResourceHandle(), MAKEINTRESOURCEA(nIDResource));
-  return hBitmap ? pBitmap->Attach(hBitmap) : FALSE;
+  return AttachBitmap(pBitmap, ::LoadBitmapA(LibraryResourceHandle(), MAKEINTRESOURCEA(nIDResource)));
 }
 
 HCURSOR CKTResourceManager::LoadCursor(UINT nIDResource) {

@@ -134,6 +134,19 @@ BOOL CKTResourceManagerXML::CreateMenuTemplate(UINT nIDResource, std::vector<BYT
   return TRUE;
 }
 
+BOOL CKTResourceManagerXML::LoadMenu(CMenu* pMenu, UINT nIDResource) {
+  if (!pMenu) return FALSE;
+  std::vector<BYTE> bytes;
+  if (!CreateMenuTemplate(nIDResource, bytes)) return CKTResourceManager::LoadMenu(pMenu, nIDResource);
+  HMENU hMenu = ::LoadMenuIndirectA(bytes.data());
+  if (!hMenu) return FALSE;
+  if (!pMenu->Attach(hMenu)) {
+    ::DestroyMenu(hMenu);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL CKTResourceManagerXML::CreateDialogTemplate(CKTPropExchange* pDialog, std::vector<BYTE>& bytes) {
   DWORD style = 0, styleEx = 0;
   RECT pos{};

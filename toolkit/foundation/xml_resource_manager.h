@@ -18,6 +18,7 @@ class CKTResourceManagerXML : public CKTResourceManager {
 
   using CKTResourceManager::LoadString;
   BOOL LoadString(CString* pString, UINT nIDResource) override;
+  BOOL LoadMenu(CMenu* pMenu, UINT nIDResource) override;
   LPCVOID LoadDialogTemplate(UINT nIDResource) override;
   void Close() override;
   void UpdateResourcesLangID() override;
