@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
@@ -22,6 +24,9 @@ std::string LinuxPath(const char* path) {
 bool SaveSurfacePng(const Surface& s, const char* path) {
   std::string file = LinuxPath(path);
   if (file.empty() || s.width <= 0 || s.height <= 0) return false;
+  // A screenshot's folder is made on demand, so a fresh machine can take one.
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
   FILE* f = fopen(file.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

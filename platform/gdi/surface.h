@@ -75,7 +75,8 @@ void SetDcVisibleRegion(HDC dc, HRGN deviceRgn);
 POINT GetDcOrigin(HDC dc);
 
 // Writes a bitmap (or the bitmap selected into a memory DC, or a DC's
-// surface) to a PNG file; the path may be in Windows or Linux form.
+// surface) to a PNG file; the path may be in Windows or Linux form, and a
+// missing folder is created.
 bool SaveSurfacePng(HGDIOBJ bitmapOrDc, const char* path);
 bool SaveSurfacePng(const Surface& s, const char* path);
 // Reads a PNG file into a new 32-bit top-down DIB section (alpha kept).
