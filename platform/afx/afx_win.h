@@ -16,6 +16,7 @@
 #include "platform/afx/afx_menu.h"
 #include "platform/afx/afx_dialog.h"
 #include "platform/afx/afx_dialog_template.h"
+#include "platform/afx/afx_commdlg_classes.h"
 #include "platform/afx/afx_misc.h"
 #include "platform/afx/afx_ctrl_std.h"
 #include "platform/afx/afx_ctrl_common.h"
