@@ -1,5 +1,6 @@
 // Connections, statement cache, table rebuilds and compaction.
 #include "platform/data/database.h"
+#include "platform/kernel/paths.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -78,14 +79,7 @@ std::string QuoteLiteral(std::string_view v) {
 
 }  // namespace
 
-std::string DatabaseFilePath(std::string_view path) {
-  std::string p = platform::GbkToUtf8(path);
-  if (p.size() >= 3 && (p[0] == 'Z' || p[0] == 'z') && p[1] == ':' && (p[2] == '\\' || p[2] == '/'))
-    p = p.substr(2);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
+std::string DatabaseFilePath(std::string_view path) { return platform::HostPath(std::string(path).c_str()); }
 
 void ClassifySqliteError(int rc, std::string_view utf8Message, DbError* err) {
   std::string msg(utf8Message);

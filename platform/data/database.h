@@ -89,8 +89,8 @@ class Database {
 // the rebuild and compaction paths and for tests).
 void ClassifySqliteError(int rc, std::string_view utf8Message, DbError* err);
 
-// A Windows-form or Linux path (GBK) as a Linux path (UTF-8): "Z:\" is the
-// root, backslashes become slashes.
+// A path in any form the platform accepts (GBK) as the Linux path (UTF-8)
+// of the file it names; empty when it names no place here.
 std::string DatabaseFilePath(std::string_view path);
 
 }  // namespace platform::data
