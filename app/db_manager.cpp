@@ -13,7 +13,7 @@
 #include "platform/data/database.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/kernel/fileapi.h"
-#include "reports/file_stream.h"
+#include "app/file_stream.h"
 
 CDbManager* g_pDb = nullptr;
 char* g_szSql = nullptr;

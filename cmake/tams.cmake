@@ -21,6 +21,12 @@ endif()
 # static initialisers, are never dropped by the linker.
 function(tams_link target)
   foreach(lib ${ARGN})
+    # A folder without sources yet has nothing of its own to link, and its
+    # dependencies' whole-archive references would be linked a second time.
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      continue()
+    endif()
     tams_whole_archive_ref(ref ${lib})
     target_link_libraries(${target} PRIVATE ${ref})
   endforeach()

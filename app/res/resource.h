@@ -21,3 +21,9 @@
 #define IDC_DEMO_SOLAR 1004
 #define IDC_DEMO_LUNAR 1005
 #define IDC_DEMO_SMS 1006
+
+// The areas' own resources.
+#include "app/res/controls_ids.h"
+#include "app/res/input_ids.h"
+#include "app/res/progress_ids.h"
+#include "app/res/startup_ids.h"

@@ -1,5 +1,5 @@
 // The file stream.
-#include "reports/file_stream.h"
+#include "app/file_stream.h"
 
 #include <string>
 

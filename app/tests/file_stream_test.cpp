@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "reports/file_stream.h"
+#include "app/file_stream.h"
 
 namespace {
 

@@ -1,0 +1,2 @@
+// Resource ids of the controls area (controls.rc).
+#pragma once

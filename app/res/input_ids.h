@@ -1,0 +1,2 @@
+// Resource ids of the input area (input.rc).
+#pragma once

@@ -1,0 +1,2 @@
+// Resource ids of the progress area (progress.rc).
+#pragma once

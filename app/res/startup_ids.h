@@ -1,0 +1,2 @@
+// Resource ids of the startup area (startup.rc).
+#pragma once
