@@ -79,6 +79,10 @@ POINT GetDcOrigin(HDC dc);
 // missing folder is created.
 bool SaveSurfacePng(HGDIOBJ bitmapOrDc, const char* path);
 bool SaveSurfacePng(const Surface& s, const char* path);
+// Saves the screen surface as <name> (PNG) in the folder TAMS_SCREENSHOT_DIR
+// names, for a person to look at; without that variable nothing is written.
+// False only when a requested file could not be written.
+bool SaveScreenForInspection(const char* name);
 // Reads a PNG file into a new 32-bit top-down DIB section (alpha kept).
 HBITMAP LoadPngBitmap(const char* path);
 

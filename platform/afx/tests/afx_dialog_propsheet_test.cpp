@@ -162,7 +162,7 @@ TEST(AfxPropertySheet, PagesSwitchApplyAndEndWithOK) {
     ::RedrawWindow(s->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
     platform::display::ComposeScreen();
-    platform::SaveSurfacePng(*platform::ScreenSurface(), "/tmp/tams/afxdlg-sheet.png");
+    platform::SaveScreenForInspection("afxdlg-sheet.png");
 
     ::PostMessageA(s->m_hWnd, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(::GetDlgItem(s->m_hWnd, IDOK)));
   };

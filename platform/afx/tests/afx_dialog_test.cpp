@@ -125,7 +125,7 @@ TEST_F(AfxDialogTest, ModalRunLoadsTheControlsAndSavesThemOnOK) {
     ::RedrawWindow(d->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
     platform::display::ComposeScreen();
-    platform::SaveSurfacePng(*platform::ScreenSurface(), "/tmp/tams/afxdlg.png");
+    platform::SaveScreenForInspection("afxdlg.png");
     // The user edits and picks other values, then presses Enter.
     ::SetDlgItemTextA(d->m_hWnd, IDC_NAME, "李四");
     ::SetDlgItemTextA(d->m_hWnd, IDC_AGE, " 42 ");

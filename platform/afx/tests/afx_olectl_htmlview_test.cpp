@@ -110,7 +110,7 @@ TEST_F(HtmlViewTest, ShowsLocalPageAndFollowsLinks) {
   EXPECT_GT(DarkPixels(RECT{0, 0, 200, 40}), 50);  // the heading's text
   EXPECT_EQ(Pixel(20, 50), RGB(255, 0, 0));        // the red block under it
   EXPECT_EQ(Pixel(100, 50), RGB(255, 255, 255));
-  platform::SaveSurfacePng(*platform::ScreenSurface(), "/tmp/tams/htmlview.png");
+  platform::SaveScreenForInspection("htmlview.png");
 
   // The page is taller than the window: the view scrolls.
   SCROLLINFO si{};

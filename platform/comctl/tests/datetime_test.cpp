@@ -411,7 +411,7 @@ TEST_F(DatePickerTest, Screenshot) {
   UpdateWindow(cal);
   platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
   platform::display::ComposeScreen();
-  EXPECT_TRUE(platform::SaveSurfacePng(*platform::ScreenSurface(), "/tmp/tams/datetime.png"));
+  EXPECT_TRUE(platform::SaveScreenForInspection("datetime.png"));
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST_F(ListPaintTest, Screenshot) {
   wmtest::Pump();
   platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
   platform::display::ComposeScreen();
-  EXPECT_TRUE(platform::SaveSurfacePng(*platform::ScreenSurface(), "/tmp/tams/listview.png"));
+  EXPECT_TRUE(platform::SaveScreenForInspection("listview.png"));
   // The selected row is in the highlight colour; the rows around it are not.
   RECT sel = ItemRect(1);
   EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), Pixel(400, sel.top + 3));

@@ -323,8 +323,7 @@ TEST_F(RebarTest, ScreenshotOfARebarWithAToolbarAndItsTooltip) {
   ASSERT_TRUE(IsWindowVisible(tip));
   platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
   platform::display::ComposeScreen();
-  mkdir("/tmp/tams", 0755);
-  EXPECT_TRUE(platform::SaveSurfacePng(*platform::ScreenSurface(), "/tmp/tams/tipbar.png"));
+  EXPECT_TRUE(platform::SaveScreenForInspection("tipbar.png"));
 }
 
 }  // namespace

@@ -84,8 +84,7 @@ TEST_F(CcFixture, ScreenshotOfTreeTabStatusProgressUpDownTrackbar) {
   wmtest::Pump();
   platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
   platform::display::ComposeScreen();
-  mkdir("/tmp/tams", 0777);
-  EXPECT_TRUE(platform::SaveSurfacePng(*platform::ScreenSurface(), "/tmp/tams/treetab.png"));
+  EXPECT_TRUE(platform::SaveScreenForInspection("treetab.png"));
 }
 
 }  // namespace

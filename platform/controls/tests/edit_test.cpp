@@ -371,7 +371,7 @@ TEST_F(EditTest, ScreenshotOfSingleAndMultiLineEdits) {
   wmtest::Pump();
   platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
   platform::display::ComposeScreen();
-  EXPECT_TRUE(platform::SaveSurfacePng(*platform::ScreenSurface(), "/tmp/tams/edit.png"));
+  EXPECT_TRUE(platform::SaveScreenForInspection("edit.png"));
   DeleteObject(song);
 }
 

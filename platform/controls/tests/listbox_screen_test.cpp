@@ -58,8 +58,7 @@ TEST_F(WmTest, ListControlsScreenshot) {
   ClientToScreen(info.hwndList, &p);
   auto s = platform::ScreenSurface();
   EXPECT_EQ(s->ToColor(s->Get(p.x, p.y)), GetSysColor(COLOR_HIGHLIGHT));
-  mkdir("/tmp/tams", 0755);
-  EXPECT_TRUE(platform::SaveSurfacePng(*s, "/tmp/tams/lists.png"));
+  EXPECT_TRUE(platform::SaveScreenForInspection("lists.png"));
   SendMessageA(cb, CB_SHOWDROPDOWN, FALSE, 0);
   DeleteObject(font);
 }

@@ -70,7 +70,7 @@ class MessageBoxTest : public DialogTest {
                     s.shot = true;
                     platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
                     platform::display::ComposeScreen();
-                    platform::SaveSurfacePng(*platform::ScreenSurface(), s.png.c_str());
+                    platform::SaveScreenForInspection(s.png.c_str());
                   }
                   if (s.next < s.keys.size()) {
                     const std::vector<UINT>& batch = s.keys[s.next++];
@@ -145,7 +145,7 @@ TEST_F(MessageBoxTest, ScreenshotOfADialogWithAMessageBox) {
   CheckRadioButton(d, IDC_CASH, IDC_POINTS, IDC_CARD);
   CheckDlgButton(d, IDC_URGENT, BST_CHECKED);
   PumpDialog(d);
-  S().png = "/tmp/tams/dialog.png";
+  S().png = "dialog.png";
   S().keys = {{VK_RETURN}};
   EXPECT_EQ(MessageBoxA(owner, "确定要提交该订单吗？\n提交后将发送短信通知客户。", "订单资料", MB_OKCANCEL | MB_ICONQUESTION),
             IDOK);

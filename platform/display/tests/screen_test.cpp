@@ -133,8 +133,10 @@ TEST(HeadlessScreen, ScreenshotShowsWindowAndTaskbar) {
   std::snprintf(icon.szTip, sizeof(icon.szTip), "%s", "提示");
   ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &icon));
   Pump();
-  mkdir("/tmp/tams", 0755);
-  const char* path = "/tmp/tams/screen.png";
+  char dir[] = "/tmp/tams-shot-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string file = std::string(dir) + "/screen.png";
+  const char* path = file.c_str();
   ASSERT_TRUE(SaveScreenshot(path));
 
   HBITMAP bmp = LoadPngBitmap(path);
@@ -150,6 +152,8 @@ TEST(HeadlessScreen, ScreenshotShowsWindowAndTaskbar) {
   // The strip's grey, away from its light top edge.
   EXPECT_EQ(PixelAt(*s, 400, screen.cy - 10) & 0xFFFFFF, GetSysColor(COLOR_BTNFACE));
   DeleteObject(bmp);
+  std::remove(path);
+  rmdir(dir);
   Shell_NotifyIconA(NIM_DELETE, &icon);
   DestroyWindow(h);
   Pump();

@@ -494,7 +494,7 @@ TEST_F(MenuBarTest, ScreenshotOfABarWithAnOpenPopupAndSubmenu) {
                EXPECT_EQ(MenuWindows().size(), 2u);
                platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
                platform::display::ComposeScreen();
-               EXPECT_TRUE(platform::SaveSurfacePng(*platform::ScreenSurface(), "/tmp/tams/menu.png"));
+               EXPECT_TRUE(platform::SaveScreenForInspection("menu.png"));
                Key(VK_ESCAPE);
                Key(VK_ESCAPE);
                Key(VK_ESCAPE);

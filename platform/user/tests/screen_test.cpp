@@ -110,7 +110,7 @@ TEST_F(WmTest, ScreenshotOfComposedWindows) {
   ShowWindow(glass, SW_SHOWNA);
   Pump();
   FullCompose();
-  EXPECT_TRUE(platform::SaveSurfacePng(*platform::ScreenSurface(), "/tmp/tams/wm-screen.png"));
+  EXPECT_TRUE(platform::SaveScreenForInspection("wm-screen.png"));
   // The active frame's caption starts with the classic dark blue.
   RECT wr;
   GetWindowRect(frame, &wr);
