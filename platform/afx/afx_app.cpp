@@ -58,6 +58,7 @@ CWinApp::CWinApp(LPCSTR lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+  if (auto pfn = platform::GetAfxDocLink().pfnDeleteTemplates) pfn(this);
   delete m_pRecentFileList;
   m_pRecentFileList = nullptr;
   AFX_MODULE_STATE* pModuleState = AfxGetModuleState();

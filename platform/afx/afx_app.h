@@ -182,6 +182,7 @@ struct AfxDocLink {
   BOOL (*pfnSaveAllModified)(CWinApp* pApp);
   void (*pfnCloseAllDocuments)(CWinApp* pApp, BOOL bEndSession);
   int (*pfnGetOpenDocumentCount)(CWinApp* pApp);
+  void (*pfnDeleteTemplates)(CWinApp* pApp);
 };
 void SetAfxDocLink(const AfxDocLink& link);
 const AfxDocLink& GetAfxDocLink();

@@ -107,6 +107,15 @@ int GetOpenDocumentCount(CWinApp* pApp) {
   return nCount;
 }
 
+// The application owns its templates: they go with it, except those that
+// their creator keeps (auto-delete cleared).
+void DeleteTemplates(CWinApp* pApp) {
+  while (!pApp->m_templateList.IsEmpty()) {
+    CDocTemplate* pTemplate = static_cast<CDocTemplate*>(pApp->m_templateList.RemoveHead());
+    if (pTemplate->m_bAutoDelete) delete pTemplate;
+  }
+}
+
 [[maybe_unused]] const bool g_docLinkInstalled = [] {
   platform::AfxDocLink link{};
   link.pfnFileNew = &FileNew;
@@ -115,6 +124,7 @@ int GetOpenDocumentCount(CWinApp* pApp) {
   link.pfnSaveAllModified = &SaveAllModified;
   link.pfnCloseAllDocuments = &CloseAllDocuments;
   link.pfnGetOpenDocumentCount = &GetOpenDocumentCount;
+  link.pfnDeleteTemplates = &DeleteTemplates;
   platform::SetAfxDocLink(link);
   return true;
 }();

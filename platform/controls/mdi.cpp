@@ -68,13 +68,18 @@ void MdiClient::Forget(HWND child) {
   children.erase(std::remove(children.begin(), children.end(), child), children.end());
   if (maximized == child) SetMaximized(nullptr);
   if (active == child) {
-    active = nullptr;
     // The next document window in z-order takes over.
-    for (HWND w = GetWindow(hwnd, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-      if (w != child && IsWindowVisible(w) && std::count(children.begin(), children.end(), w)) {
-        Activate(w);
-        break;
-      }
+    HWND next = nullptr;
+    for (HWND w = GetWindow(hwnd, GW_CHILD); w && !next; w = GetWindow(w, GW_HWNDNEXT))
+      if (w != child && IsWindowVisible(w) && std::count(children.begin(), children.end(), w)) next = w;
+    // The leaving window hears that it lost the activation while it can
+    // still act on it (a frame drops its document's menu and view state).
+    if (IsWindow(child)) {
+      SendMessageA(child, WM_NCACTIVATE, FALSE, 0);
+      SendMessageA(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), reinterpret_cast<LPARAM>(next));
+    }
+    active = nullptr;
+    if (next) Activate(next);
   }
   RenumberIds();
   RefreshMenu();

@@ -113,11 +113,9 @@ END_MESSAGE_MAP()
 
 class TestApp : public CWinApp {
  public:
+  // The templates go with the application (the leak checker sees any
+  // left behind).
   TestApp() : CWinApp("应用") {}
-  ~TestApp() override {
-    // The templates go with the application.
-    while (!m_templateList.IsEmpty()) delete static_cast<CDocTemplate*>(m_templateList.RemoveHead());
-  }
   void OnAppCmd() { Trace().push_back("app"); }
   DECLARE_MESSAGE_MAP()
 };

@@ -11,12 +11,15 @@ namespace {
 HWND g_client = nullptr;
 std::vector<std::pair<HWND, HWND>> g_activations;  // (deactivated, activated) as a child heard it
 std::vector<std::pair<HWND, HWND>> g_hook;
+std::vector<std::pair<HWND, HWND>> g_deactivations;  // (deactivated, activated) as the leaving child heard it
 
 LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefFrameProcA(h, g_client, m, w, l); }
 
 LRESULT CALLBACK DocProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_MDIACTIVATE && reinterpret_cast<HWND>(l) == h)
     g_activations.emplace_back(reinterpret_cast<HWND>(w), reinterpret_cast<HWND>(l));
+  else if (m == WM_MDIACTIVATE && reinterpret_cast<HWND>(w) == h)
+    g_deactivations.emplace_back(reinterpret_cast<HWND>(w), reinterpret_cast<HWND>(l));
   return DefMDIChildProcA(h, m, w, l);
 }
 
@@ -39,6 +42,7 @@ class MdiTest : public WmTest {
     }
     g_activations.clear();
     g_hook.clear();
+    g_deactivations.clear();
     savedHook_ = platform::controls::SetMdiMaximizedHook([](HWND frame, HWND child) { g_hook.emplace_back(frame, child); });
     frame_ = CreateWindowExA(0, "MdiTestFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 600, 450, nullptr,
                              nullptr, nullptr, nullptr);
@@ -107,11 +111,22 @@ TEST_F(MdiTest, ChildrenAreCreatedActivatedAndListed) {
   SendMessageA(client_, WM_MDINEXT, 0, 0);
   EXPECT_EQ(Active(), a);
 
+  g_deactivations.clear();
   SendMessageA(client_, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
   EXPECT_FALSE(IsWindow(a));
   EXPECT_EQ(Active(), b);
+  // The active window was told it lost the activation before it went.
+  ASSERT_EQ(g_deactivations.size(), 1u);
+  EXPECT_EQ(g_deactivations[0], std::make_pair(a, b));
   EXPECT_EQ(GetDlgCtrlID(b), 100);  // ids stay dense
   EXPECT_EQ(GetMenuItemCount(windowMenu_), 3);
+
+  // The last one, destroyed directly, hears it too, with nobody to follow.
+  g_deactivations.clear();
+  DestroyWindow(b);
+  ASSERT_EQ(g_deactivations.size(), 1u);
+  EXPECT_EQ(g_deactivations[0], std::make_pair(b, HWND(nullptr)));
+  EXPECT_EQ(Active(), nullptr);
 }
 
 TEST_F(MdiTest, AMaximisedChildFillsTheClientAndPassesItOn) {
