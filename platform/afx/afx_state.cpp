@@ -216,10 +216,12 @@ BOOL AfxDeferRegisterClass(LONG fClass) {
 
 namespace platform {
 
-void SetAfxMenuLink(const AfxMenuLink& link) {
+AfxMenuLink SetAfxMenuLink(const AfxMenuLink& link) {
   MenuLinkHolder& h = MenuLink();
   std::lock_guard<std::mutex> guard(h.lock);
+  AfxMenuLink previous = h.link;
   h.link = link;
+  return previous;
 }
 
 CMenu* AfxMenuFromHandle(HMENU hMenu) {

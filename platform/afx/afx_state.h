@@ -151,7 +151,8 @@ struct AfxMenuLink {
   CMenu* (*pfnFromHandle)(HMENU hMenu);
   HMENU (*pfnGetHandle)(const CMenu* pMenu);
 };
-void SetAfxMenuLink(const AfxMenuLink& link);
+// Returns the link it replaces.
+AfxMenuLink SetAfxMenuLink(const AfxMenuLink& link);
 CMenu* AfxMenuFromHandle(HMENU hMenu);
 HMENU AfxMenuHandle(const CMenu* pMenu);
 

@@ -222,7 +222,7 @@ struct FakeMenu {
 };
 
 TEST(CmdUI, MenuFormWorksOnItemsByPosition) {
-  platform::SetAfxMenuLink({[](HMENU) -> CMenu* { return nullptr; },
+  platform::AfxMenuLink saved = platform::SetAfxMenuLink({[](HMENU) -> CMenu* { return nullptr; },
                             [](const CMenu* p) { return reinterpret_cast<const FakeMenu*>(p)->h; }});
   FakeMenu menu{::CreatePopupMenu()};
   ASSERT_TRUE(menu.h);
@@ -252,7 +252,7 @@ TEST(CmdUI, MenuFormWorksOnItemsByPosition) {
   EXPECT_STREQ(sz, "改名");
   EXPECT_NE(::GetMenuState(menu.h, 0, MF_BYPOSITION) & MF_CHECKED, 0u);  // the text change keeps the check
   ::DestroyMenu(menu.h);
-  platform::SetAfxMenuLink({});
+  platform::SetAfxMenuLink(saved);
 }
 
 TEST(CmdTargetRefCount, FinalReleaseDeletesTheObject) {

@@ -131,10 +131,6 @@ struct SdiFixture : ::testing::Test {
   CFrameWnd* frame = nullptr;
   void SetUp() override {
     Trace().clear();
-    // Menu handlers need the menu wrappers (another test may have left a
-    // stand-in link behind).
-    platform::SetAfxMenuLink({[](HMENU h) { return CMenu::FromHandle(h); },
-                              [](const CMenu* p) { return p ? p->m_hMenu : HMENU(nullptr); }});
     app.AddDocTemplate(new CSingleDocTemplate(IDR_SDI, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame),
                                               RUNTIME_CLASS(TestView)));
     app.m_nCmdShow = SW_SHOWNORMAL;
