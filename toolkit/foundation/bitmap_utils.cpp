@@ -16,6 +16,7 @@
 #include "platform/gdi/syscolor.h"
 #include "platform/kernel/mathapi.h"
 #include "platform/user/user.h"
+#include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/png_loader.h"
 #include "toolkit/foundation/version_helpers.h"
 
@@ -328,6 +329,18 @@ HBITMAP CreateBitmap32(HDC, int nWidth, int nHeight, LPBYTE* ppBits) {
   return CreateDib32(Header32(nWidth, nHeight), ppBits);
 }
 
+BOOL GetDibSection32(HBITMAP hBitmap, int* pWidth, int* pHeight, BOOL* pTopDown, LPBYTE* ppBits) {
+  DIBSECTION ds = {};
+  if (!hBitmap || ::GetObject(hBitmap, sizeof ds, &ds) != (int)sizeof ds) return FALSE;
+  if (ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits || ds.dsBm.bmWidth <= 0 || ds.dsBm.bmHeight <= 0) return FALSE;
+  GdiFlush();
+  if (pWidth) *pWidth = ds.dsBm.bmWidth;
+  if (pHeight) *pHeight = ds.dsBm.bmHeight;
+  if (pTopDown) *pTopDown = ds.dsBmih.biHeight < 0;
+  if (ppBits) *ppBits = static_cast<LPBYTE>(ds.dsBm.bmBits);
+  return TRUE;
+}
+
 BOOL GetBitmapBits32(HDC hDC, HBITMAP hBitmap, PBITMAPINFO* ppInfo, LPBYTE* ppBits, UINT* pnSize) {
   if (!hBitmap || !ppInfo || !ppBits) return FALSE;
   *ppInfo = nullptr;
@@ -531,9 +544,6 @@ BOOL AlphaBlendPremultiplied(HDC hdcDest, const RECT& rcDest, HDC hdcSrc, const 
                     rcSrc.left, rcSrc.top, rcSrc.right - rcSrc.left, rcSrc.bottom - rcSrc.top, bf);
 }
 
-// The image manager's blending chooses between the system's AlphaBlend and
-// the own path; until it draws these, the system function serves, which is
-// the choice on every system the program supports.
 void DrawAlphaBitmap(HDC hDC, HBITMAP hBitmap, int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc,
                      int cySrc) {
   if (!hDC || !hBitmap) return;
@@ -543,7 +553,7 @@ void DrawAlphaBitmap(HDC hDC, HBITMAP hBitmap, int x, int y, int cx, int cy, int
   }
   MemDC src(hDC, hBitmap);
   if (!src.get()) return;
-  AlphaBlendPremultiplied(hDC, CRect(x, y, x + cx, y + cy), src.get(), CRect(xSrc, ySrc, xSrc + cxSrc, ySrc + cySrc));
+  CKTImageManager::AlphaBlend(hDC, CRect(x, y, x + cx, y + cy), src.get(), CRect(xSrc, ySrc, xSrc + cxSrc, ySrc + cySrc));
 }
 
 void DrawIconScaled(HDC hDC, int x, int y, int cx, int cy, HICON hIcon) {
@@ -562,7 +572,7 @@ void DrawIconScaled(HDC hDC, int x, int y, int cx, int cy, HICON hIcon) {
   DrawIconEx(mem.get(), cx <= 0 ? -cx : 0, 0, hIcon, cx, cy, 0, nullptr, DI_NORMAL);
   GdiFlush();
   for (size_t i = 0; i < count; ++i) px[i] = (px[i] & 0xFFFFFF) == 0xFF00FF ? 0 : (px[i] | 0xFF000000);
-  AlphaBlendPremultiplied(hDC, rc, mem.get(), CRect(0, 0, rc.Width(), rc.Height()));
+  CKTImageManager::AlphaBlend(hDC, rc, mem.get(), CRect(0, 0, rc.Width(), rc.Height()));
 }
 
 // ---- Single pixels and flattening ----

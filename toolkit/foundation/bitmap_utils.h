@@ -34,6 +34,14 @@ HBITMAP LoadAlphaIconFile(LPCTSTR lpszPath, int nWidth);
 // Creating and copying.
 // A bottom-up 32-bit DIB section.
 HBITMAP CreateBitmap32(HDC hDC, int nWidth, int nHeight, LPBYTE* ppBits);
+// The pixels of a 32-bit DIB section, its size and its row order; FALSE for
+// any other bitmap. Rows are read through KTDibRow, so callers need not care
+// whether the section is top-down or bottom-up.
+BOOL GetDibSection32(HBITMAP hBitmap, int* pWidth, int* pHeight, BOOL* pTopDown, LPBYTE* ppBits);
+// Row y counted from the top of a width x height 32-bit pixel block.
+inline LPBYTE KTDibRow(LPBYTE pBits, int nWidth, int nHeight, BOOL bTopDown, int y) {
+  return pBits + (size_t)(bTopDown ? y : nHeight - 1 - y) * (size_t)nWidth * 4;
+}
 // A copy of a 32-bit bitmap's header (52 bytes: header and three masks) and
 // pixels, both allocated with new[] for the caller to delete[].
 BOOL GetBitmapBits32(HDC hDC, HBITMAP hBitmap, PBITMAPINFO* ppInfo, LPBYTE* ppBits, UINT* pnSize);
