@@ -176,6 +176,12 @@ LRESULT CallWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool ansi
 LRESULT CallProcConverted(WNDPROC proc, bool procUnicode, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                           bool ansi);
 void NoteProcKind(WNDPROC proc, bool unicode);
+// A procedure handed in through a window's or class's procedure slot keeps
+// the kind it was first known by: a program that puts back a wide system
+// procedure it read with GetWindowLongPtrA must not turn it into an ANSI one
+// for every window. Unknown procedures take the caller's kind. Returns the
+// kind in effect.
+bool KeepProcKind(WNDPROC proc, bool unicode);
 // True when `proc` was registered as a wide procedure (CallWindowProcA converts).
 bool ProcIsUnicode(WNDPROC proc, bool fallback);
 

@@ -385,8 +385,7 @@ ULONG_PTR ClassLongCore(HWND hwnd, int index, bool ptr, bool set, LONG_PTR value
         // One procedure from now on, of the caller's form.
         c->procA = c->procW = nullptr;
         c->proc = reinterpret_cast<WNDPROC>(value);
-        c->unicode = !ansi;
-        NoteProcKind(c->proc, !ansi);
+        c->unicode = KeepProcKind(c->proc, !ansi);
       }
       break;
     case GCL_CBWNDEXTRA:

@@ -226,8 +226,7 @@ LONG_PTR WindowLongCore(HWND hwnd, int index, bool ptr, bool set, LONG_PTR value
       if (set) {
         if (w->tid != GetCurrentThreadId() && false) return 0;
         w->proc = reinterpret_cast<WNDPROC>(value);
-        w->unicode = !ansi;
-        NoteProcKind(w->proc, !ansi);
+        w->unicode = KeepProcKind(w->proc, !ansi);
       }
       return old;
     }

@@ -411,6 +411,12 @@ void NoteProcKind(WNDPROC proc, bool unicode) {
   Kinds().map[reinterpret_cast<void*>(proc)] = unicode;
 }
 
+bool KeepProcKind(WNDPROC proc, bool unicode) {
+  if (!proc) return unicode;
+  std::lock_guard<std::mutex> g(Kinds().lock);
+  return Kinds().map.emplace(reinterpret_cast<void*>(proc), unicode).first->second;
+}
+
 bool ProcIsUnicode(WNDPROC proc, bool fallback) {
   std::lock_guard<std::mutex> g(Kinds().lock);
   auto it = Kinds().map.find(reinterpret_cast<void*>(proc));

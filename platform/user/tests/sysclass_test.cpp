@@ -68,4 +68,33 @@ TEST_F(WmTest, SystemClassWithBothFormsGivesEachWindowTheCreatorsForm) {
   EXPECT_EQ(platform::RegisterSystemClassAW(&half, &DualA, nullptr), 0);
 }
 
+// A wide procedure read and put back through the ANSI slot (as a class
+// library does when it releases a subclassed window) stays wide: the next
+// window of its class still receives its title in UTF-16.
+LRESULT CALLBACK WideOnly(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+LRESULT CALLBACK AnsiSubclass(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+
+TEST_F(WmTest, AWideProcedurePutBackThroughTheAnsiSlotStaysWide) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &WideOnly;
+  wc.lpszClassName = u"WmWideOnly";
+  ASSERT_NE(RegisterClassW(&wc), 0);
+  HWND first = CreateWindowA("WmWideOnly", "第一", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(first, nullptr);
+  LONG_PTR original = GetWindowLongPtrA(first, GWLP_WNDPROC);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(original), &WideOnly);
+  SetWindowLongPtrA(first, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AnsiSubclass));
+  SetWindowLongPtrA(first, GWLP_WNDPROC, original);
+  EXPECT_TRUE(IsWindowUnicode(first));
+  DestroyWindow(first);
+
+  HWND second = CreateWindowA("WmWideOnly", "第二", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(second, nullptr);
+  WCHAR title[16] = {};
+  GetWindowTextW(second, title, 16);
+  EXPECT_EQ(std::u16string(title), u"第二");
+  DestroyWindow(second);
+  UnregisterClassW(u"WmWideOnly", nullptr);
+}
+
 }  // namespace
