@@ -15,7 +15,7 @@
 
 namespace platform::user {
 void AppActivation(bool active);
-HWND WindowAtPoint(POINT pt, bool sendHitTest);
+HWND WindowAtPoint(POINT pt, bool sendHitTest, HWND above = nullptr);
 
 namespace {
 
@@ -258,8 +258,15 @@ bool CookInputMessage(ThreadInfo* ti, const QMsg& q, bool remove, MSG* out) {
       hit = SendW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
       if (hit != HTTRANSPARENT) break;
       HWND parent = GetAncestor(hwnd, GA_PARENT);
-      if (!parent || parent == GetDesktopWindow()) break;
-      hwnd = parent;
+      if (parent && parent != GetDesktopWindow()) {
+        hwnd = parent;
+        continue;
+      }
+      // A see-through top-level window passes the mouse to the window
+      // beneath it.
+      HWND below = WindowAtPoint(pt, false, hwnd);
+      if (!below) break;
+      hwnd = below;
     }
   } else if (ti->captureNonClient) {
     hit = SendW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));

@@ -687,18 +687,29 @@ bool PointInWindowShape(Wnd* w, POINT pt) {
 }
 
 // The deepest window under a screen point, starting from the top-level
-// windows. Disabled children yield their parent; hidden windows and
-// layered click-through windows are skipped.
-HWND WindowAtPoint(POINT pt, bool sendHitTest) {
-  std::vector<HWND> tops;
+// windows (below `above` in z-order when given). Disabled children yield
+// their parent; hidden windows and layered click-through windows are
+// skipped, and so are windows of the calling thread that answer the hit
+// test with HTTRANSPARENT (a drop shadow lets clicks through that way).
+HWND WindowAtPoint(POINT pt, bool sendHitTest, HWND above) {
+  std::vector<std::pair<HWND, DWORD>> tops;
   {
     UserGuard g(UserLock());
-    for (Wnd* t : TopLevels())
+    bool seen = above == nullptr;
+    for (Wnd* t : TopLevels()) {
+      if (!seen) {
+        seen = t->hwnd == above;
+        continue;
+      }
       if ((t->style & WS_VISIBLE) && !t->destroying && PointInWindowShape(t, pt) &&
           !((t->exStyle & WS_EX_LAYERED) && (t->exStyle & WS_EX_TRANSPARENT)))
-        tops.push_back(t->hwnd);
+        tops.emplace_back(t->hwnd, t->tid);
+    }
   }
-  for (HWND top : tops) {
+  for (auto [top, topTid] : tops) {
+    if (sendHitTest && topTid == GetCurrentThreadId() &&
+        SendW(top, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTTRANSPARENT)
+      continue;
     HWND cur = top;
     for (;;) {
       HWND next = nullptr;
@@ -741,7 +752,7 @@ HWND WindowAtPoint(POINT pt, bool sendHitTest) {
 
 }  // namespace platform::user
 
-HWND WindowFromPoint(POINT pt) { return WindowAtPoint(pt, true); }
+HWND WindowFromPoint(POINT pt) { return WindowAtPoint(pt, true, nullptr); }
 
 HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags) {
   UserGuard g(UserLock());

@@ -150,6 +150,27 @@ TEST_F(WmTest, PopupAnsweringNoActivateLeavesTheFrameActive) {
   EXPECT_EQ(GetActiveWindow(), other);
 }
 
+// A top-level window that answers the hit test with HTTRANSPARENT (a drop
+// shadow) lets the point and the click through to the window beneath it.
+TEST_F(WmTest, ASeeThroughPopupPassesClicksToTheWindowBeneath) {
+  HWND below = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 300, 300, 200, 200);
+  HWND shadow = Make(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"WmTestW", WS_POPUP, 350, 350, 50, 50, nullptr,
+                     [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+                       if (m != WM_NCHITTEST) return false;
+                       *r = HTTRANSPARENT;
+                       return true;
+                     });
+  ShowWindow(shadow, SW_SHOWNA);
+  Pump();
+  EXPECT_EQ(WindowFromPoint(POINT{370, 370}), below);
+  Log().clear();
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, 370, 370);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, 370, 370);
+  Pump();
+  EXPECT_EQ(Count(below, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(Count(shadow, WM_LBUTTONDOWN), 0);
+}
+
 TEST_F(WmTest, DoubleClicksNeedTheClassStyle) {
   HWND w = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   HWND a = Make(0, u"WmTestA", WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
