@@ -149,6 +149,7 @@ TEST_F(ShadowManagerTest, ClicksOnAShadowReachTheWindowBelow) {
   m_pManager->SetShadow(&m_popup);
   HWND hWndRight = Shadows()[1]->GetSafeHwnd();
   EXPECT_EQ(::SendMessageA(hWndRight, WM_NCHITTEST, 0, MAKELPARAM(221, 150)), HTTRANSPARENT);
+  EXPECT_EQ(::WindowFromPoint(CPoint(221, 150)), m_hWndBack);
 }
 
 TEST_F(ShadowManagerTest, ClippingCutsTheExcludedRectangleOut) {
