@@ -11,12 +11,14 @@
 
 #include "app/columns.h"
 #include "app/db_manager.h"
+#include "app/list_loaders.h"
 #include "app/page_globals.h"
+#include "controls/list_helpers.h"
+#include "controls/progress_dlg.h"
 #include "platform/data/sqlquote.h"
 
 CCardLevelTable g_CardLevels;
 BYTE g_bLevelsNeedRecalc = 0;
-CardLevelPageHooks g_CardLevelPageHooks;
 
 namespace {
 
@@ -93,7 +95,7 @@ void CCardLevelTable::SetRate(int rate) {
   }
   m_nRate = rate;
   RecalculateAllCardPoints();
-  if (g_CardLevelPageHooks.reloadCardPage) g_CardLevelPageHooks.reloadCardPage();
+  ReloadCardPage();
 }
 
 CardLevelRule* CCardLevelTable::FindRuleById(int id) {
@@ -152,11 +154,10 @@ int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule) {
       FormatSql("update 会员卡 set 卡名='%s' where 卡名='%s'", n.c_str(), o.c_str());
       g_pDb->Execute(g_szSql);
     }
-    if (g_CardLevelPageHooks.replaceColumnText)
-      g_CardLevelPageHooks.replaceColumnText(g_pCardList, 3, oldName, newName);
+    // Column 3 of the card list is the card's level.
+    ReplaceColumnText(g_pCardList, 3, oldName, newName);
     int entry = CustomerLevelEntry();
-    if (entry >= 0 && g_ColCustomer[entry].bShown && g_CardLevelPageHooks.replaceCustomerColumnText)
-      g_CardLevelPageHooks.replaceCustomerColumnText(entry, oldName, newName);
+    if (entry >= 0 && g_ColCustomer[entry].bShown) ReplaceCustomerColumnText(entry, oldName, newName);
   }
 
   *old = *rule;
@@ -178,7 +179,7 @@ int CCardLevelTable::DeleteLevel(int id) {
   if (!level) return kLevelDone;
   CString name = level->strName;
   int levelId = level->nId;
-  if (g_CardLevelPageHooks.removeCardRowsOfLevel) g_CardLevelPageHooks.removeCardRowsOfLevel(name);
+  RemoveCardRowsOfLevel(name);
   if (g_pDb) {
     std::string n = SqlEscape(name.GetString());
     FormatSql("update list set 卡名称='',卡号='' where 卡名称='%s'", n.c_str());
@@ -283,7 +284,6 @@ void RecomputeCardPoints(const CString& cardNumber, const CString& levelName) {
 }
 
 void RecalculateAllCardPoints() {
-  const CardLevelPageHooks& hooks = g_CardLevelPageHooks;
   SetPointsRecalcFlag(1);
 
   // Each card number once, with the level of its first row.
@@ -300,15 +300,16 @@ void RecalculateAllCardPoints() {
     }
   }
 
-  if (hooks.showProgress) hooks.showProgress("正在重算卡积分");
+  // Stopping halfway would leave some cards recomputed and the mark set.
+  ShowProgress("正在重算卡积分", false);
   int n = static_cast<int>(cards.size());
   for (int i = 0; i < n; ++i) {
-    if (hooks.pump) hooks.pump();
-    if (hooks.setProgress) hooks.setProgress(static_cast<int>(int64_t{i} * 100 / n));
+    PeekAndPump();
+    SetProgressPercent(static_cast<int>(int64_t{i} * 100 / n));
     const auto& card = cards[n - 1 - i];
     RecomputeCardPoints(card.first, card.second);
   }
-  if (hooks.hideProgress) hooks.hideProgress();
+  HideProgress();
   g_bReloadCards = 1;
   SetPointsRecalcFlag(0);
 }

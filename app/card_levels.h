@@ -7,8 +7,6 @@
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
 
-class CListCtrl;
-
 constexpr int kMaxCardLevels = 10;
 // The level of referrer cards; never a row of 升级需求.
 inline constexpr const char* kReferrerLevel = "推荐人";
@@ -69,21 +67,3 @@ void RecomputeCardPoints(const CString& cardNumber, const CString& levelName);
 void RecalculateAllCardPoints();
 void SetLevelRecalcFlag(int value);
 void SetPointsRecalcFlag(int value);
-
-// What these rules ask of the pages' lists and of the shared progress
-// window. The list helpers and the progress window install them; each one
-// missing is skipped, as the helpers themselves do nothing without their list.
-struct CardLevelPageHooks {
-  // Shows the progress window with its cancel button disabled.
-  void (*showProgress)(const char* text) = nullptr;
-  void (*setProgress)(int percent) = nullptr;
-  void (*hideProgress)() = nullptr;
-  // Dispatches one waiting message.
-  int (*pump)() = nullptr;
-  void (*replaceColumnText)(CListCtrl* list, int column, CString oldText, CString newText) = nullptr;
-  // The same on the customer list at the column of customer entry `entry`.
-  void (*replaceCustomerColumnText)(int entry, const CString& oldText, const CString& newText) = nullptr;
-  void (*removeCardRowsOfLevel)(CString levelName) = nullptr;
-  void (*reloadCardPage)() = nullptr;
-};
-extern CardLevelPageHooks g_CardLevelPageHooks;

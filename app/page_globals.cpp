@@ -15,5 +15,15 @@ CListCtrl* g_pCustomerList = nullptr;
 CListCtrl* g_pCardList = nullptr;
 CListCtrl* g_pReferrerList = nullptr;
 CListCtrl* g_pFollowUpList = nullptr;
+CListCtrl* g_pProspectList = nullptr;
 dlg_msgsend* g_pSmsComposePage = nullptr;
 StaffList* g_pStaffLists = nullptr;
+
+void (*g_pfnUpdateCardFindSummary)() = nullptr;
+void (*g_pfnUpdateCustomerTotals)() = nullptr;
+void (*g_pfnRunColumnChooser)() = nullptr;
+
+int g_bPrintReceipt = 0;
+int g_bPrintOrder = 0;
+int g_bSmsToReferrer = 0;
+int g_bPrintVoucher = 0;

@@ -10,19 +10,37 @@
 #include <vector>
 
 #include "app/columns.h"
+#include "app/tests/progress_window_fixture.h"
 #include "app/page_globals.h"
 #include "app/tests/global_db_fixture.h"
 
 namespace {
 
-// What the rules asked of the pages and the progress window.
-struct HookLog {
-  std::vector<std::string> calls;
-  std::vector<int> positions;
-  std::string pointsMarkWhileShown;
-  int pumps = 0;
+// A report list with `cols` columns, created for a test.
+class TestList : public CListCtrl {
+ public:
+  explicit TestList(int cols) {
+    static CWnd* host = [] {
+      InitCommonControls();
+      auto* w = new CWnd;
+      w->Attach(::CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                                  nullptr, nullptr));
+      return w;
+    }();
+    Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 400, 300), host, 1);
+    for (int c = 0; c < cols; ++c) InsertColumn(c, "c", LVCFMT_LEFT, 40);
+  }
+  ~TestList() override { DestroyWindow(); }
+  void AddRow(int column, const char* text) {
+    int r = InsertItem(GetItemCount(), "row");
+    SetItemText(r, column, text);
+  }
+  std::string Column(int c) const {
+    std::string s;
+    for (int r = 0; r < GetItemCount(); ++r) s += std::string(GetItemText(r, c)) + " ";
+    return s;
+  }
 };
-HookLog* g_log = nullptr;
 
 class CardLevels : public apptest::GlobalDbTest {
  protected:
@@ -30,36 +48,18 @@ class CardLevels : public apptest::GlobalDbTest {
     GlobalDbTest::SetUp();
     FillCardLevelColumns();
     FillCustomerColumns();
+    FillCardColumns();
     g_CardLevels = CCardLevelTable();
     g_bLevelsNeedRecalc = 0;
     g_bReloadCards = 0;
-    g_log = &log_;
-    g_CardLevelPageHooks = CardLevelPageHooks();
-    g_CardLevelPageHooks.showProgress = [](const char* text) {
-      g_log->calls.push_back(std::string("show ") + text);
-      g_log->pointsMarkWhileShown = Value("select * from dbset where 变量名='重新计算积分'", "值");
-    };
-    g_CardLevelPageHooks.setProgress = [](int p) { g_log->positions.push_back(p); };
-    g_CardLevelPageHooks.hideProgress = [] { g_log->calls.push_back("hide"); };
-    g_CardLevelPageHooks.pump = [] { return ++g_log->pumps, 1; };
-    g_CardLevelPageHooks.replaceColumnText = [](CListCtrl* list, int column, CString from, CString to) {
-      g_log->calls.push_back("card list " + std::to_string(list == g_pCardList) + " col " + std::to_string(column) +
-                             " " + from.GetString() + ">" + to.GetString());
-    };
-    g_CardLevelPageHooks.replaceCustomerColumnText = [](int entry, const CString& from, const CString& to) {
-      g_log->calls.push_back("customer entry " + std::to_string(entry) + " " + from.GetString() + ">" +
-                             to.GetString());
-    };
-    g_CardLevelPageHooks.removeCardRowsOfLevel = [](CString level) {
-      g_log->calls.push_back(std::string("remove rows ") + level.GetString());
-    };
-    g_CardLevelPageHooks.reloadCardPage = [] { g_log->calls.push_back("reload cards"); };
+    g_bReloadCustomers = 0;
+    g_pCardList = &cardList_;
     Run("delete from 升级需求");
   }
   void TearDown() override {
-    g_CardLevelPageHooks = CardLevelPageHooks();
+    g_pCardList = nullptr;
+    g_pCustomerList = nullptr;
     g_CardLevels = CCardLevelTable();
-    g_log = nullptr;
     GlobalDbTest::TearDown();
   }
 
@@ -98,7 +98,7 @@ class CardLevels : public apptest::GlobalDbTest {
     g_CardLevels.Load();
   }
 
-  HookLog log_;
+  TestList cardList_{kColCardCount};
 };
 
 TEST_F(CardLevels, OneCardWorkedExample) {
@@ -286,13 +286,15 @@ TEST_F(CardLevels, RenameRefusalsAndOwnName) {
   LoadThreeLevels();
   AddCard("K1", "中");
   AddCustomer("K1", "", 10, "中");
+  cardList_.AddRow(3, "中");
   int mid = g_CardLevels.FindRuleByName("中")->nId;
 
   CardLevelRule rule;
   rule.strName = "高";
   EXPECT_EQ(g_CardLevels.RenameLevel(mid, &rule), kLevelDuplicate);
   EXPECT_EQ(g_CardLevels.RenameLevel(99999, &rule), kLevelNotFound);
-  EXPECT_TRUE(log_.calls.empty());
+  EXPECT_EQ(cardList_.Column(3), "中 ");
+  EXPECT_EQ(Card("K1", "卡名"), "中");
 
   // Its own name: new thresholds, no cascade. The raised single spend moves
   // the level to the top at once.
@@ -302,7 +304,7 @@ TEST_F(CardLevels, RenameRefusalsAndOwnName) {
   rule.nSingleSpend = 900;
   EXPECT_EQ(g_CardLevels.RenameLevel(mid, &rule), kLevelDone);
   EXPECT_EQ(rule.nId, mid);
-  EXPECT_TRUE(log_.calls.empty());
+  EXPECT_EQ(cardList_.Column(3), "中 ");
   EXPECT_EQ(LevelNames(), "中 高 低 ");
   CString where;
   where.Format("select * from 升级需求 where ID=%d", mid);
@@ -331,6 +333,16 @@ TEST_F(CardLevels, RenameCascadesIntoCustomersCardsAndLists) {
   ASSERT_GE(entry, 0);
   int shown = g_ColCustomer[entry].bShown;
   g_ColCustomer[entry].bShown = 1;
+  // The customer list's columns are the shown entries in table order.
+  int column = 0;
+  for (int i = 0; i < entry; ++i) column += g_ColCustomer[i].bShown ? 1 : 0;
+  TestList customers(column + 1);
+  customers.AddRow(column, "中");
+  customers.AddRow(column, "低");
+  g_pCustomerList = &customers;
+  cardList_.AddRow(3, "中");
+  cardList_.AddRow(3, "低");
+  cardList_.AddRow(2, "中");  // another column: untouched
 
   CardLevelRule rule;
   rule.strName = "中'级";
@@ -341,17 +353,18 @@ TEST_F(CardLevels, RenameCascadesIntoCustomersCardsAndLists) {
   EXPECT_EQ(Rows("select * from list where 卡名称='中''级'"), 1);
   EXPECT_EQ(Rows("select * from list where 卡名称='低'"), 1);
   EXPECT_STREQ(g_CardLevels.FindRuleById(mid)->strName, "中'级");
-  std::vector<std::string> expected = {"card list 1 col 3 中>中'级",
-                                       "customer entry " + std::to_string(entry) + " 中>中'级"};
-  EXPECT_EQ(log_.calls, expected);
+  EXPECT_EQ(cardList_.Column(3), "中'级 低  ");
+  EXPECT_EQ(cardList_.Column(2), "  中 ");
+  EXPECT_EQ(customers.Column(column), "中'级 低 ");
 
-  // The customer column hidden: only the card list is told.
-  log_.calls.clear();
+  // The customer column hidden: only the card list is changed.
   g_ColCustomer[entry].bShown = 0;
   rule.strName = "中";
   EXPECT_EQ(g_CardLevels.RenameLevel(mid, &rule), kLevelDone);
-  EXPECT_EQ(log_.calls.size(), 1u);
+  EXPECT_EQ(cardList_.Column(3), "中 低  ");
+  EXPECT_EQ(customers.Column(column), "中'级 低 ");
   g_ColCustomer[entry].bShown = shown;
+  g_pCustomerList = nullptr;
 }
 
 TEST_F(CardLevels, DeleteLevelCascades) {
@@ -362,6 +375,9 @@ TEST_F(CardLevels, DeleteLevelCascades) {
   AddCustomer("S1", "", 100, "中");    // holds a card of the level
   AddCustomer("", "S2", 100);          // referred by one
   AddCustomer("G1", "G1", 100, "高");  // untouched
+  cardList_.AddRow(3, "中");
+  cardList_.AddRow(3, "高");
+  cardList_.AddRow(3, "中");
   int mid = g_CardLevels.FindRuleByName("中")->nId;
 
   EXPECT_EQ(g_CardLevels.DeleteLevel(mid), kLevelDone);
@@ -374,7 +390,8 @@ TEST_F(CardLevels, DeleteLevelCascades) {
   CString where;
   where.Format("select * from 升级需求 where ID=%d", mid);
   EXPECT_EQ(Rows(where), 0);
-  EXPECT_EQ(log_.calls, std::vector<std::string>{"remove rows 中"});
+  EXPECT_EQ(cardList_.Column(3), "高 ");
+  EXPECT_EQ(g_bReloadCustomers, 1);
 
   EXPECT_EQ(g_CardLevels.DeleteLevel(mid), kLevelDone);  // gone already: nothing
   EXPECT_EQ(g_CardLevels.m_nCount, 2);
@@ -391,11 +408,27 @@ TEST_F(CardLevels, RecalculateAllMarksTheRunAndVisitsEachNumberOnce) {
   AddCustomer("", "B1", 200);
   Run("update 会员卡 set 待升级=1");
 
+  apptest::ProgressWindowFixture progress;
+  ASSERT_NE(progress.Dialog(), nullptr);
+  std::vector<std::string> marks;
+  // Between two cards nothing of the run's own row set is in use.
+  progress.Watch([&](int) { marks.push_back(Value("select * from dbset where 变量名='重新计算积分'", "值")); });
   RecalculateAllCardPoints();
-  EXPECT_EQ(log_.calls, (std::vector<std::string>{"show 正在重算卡积分", "hide"}));
-  EXPECT_EQ(log_.pointsMarkWhileShown, "1");
-  EXPECT_EQ(log_.positions, (std::vector<int>{0, 33, 66}));
-  EXPECT_EQ(log_.pumps, 3);
+  progress.StopWatching();
+  std::vector<apptest::ProgressSeen> steps = progress.VisibleSteps();
+  ASSERT_FALSE(steps.empty());
+  for (const auto& s : steps) {
+    EXPECT_EQ(s.status, "正在重算卡积分");
+    EXPECT_FALSE(s.cancelEnabled);  // the run cannot be stopped halfway
+    EXPECT_FALSE(s.panelEnabled);
+  }
+  // Three cards: the position of the last one is 2 / 3.
+  EXPECT_EQ(progress.Dialog()->m_progress.GetPos(), 66);
+  EXPECT_FALSE(progress.Dialog()->IsWindowVisible());
+  EXPECT_TRUE(progress.Dialog()->m_btnCancel.IsWindowEnabled());
+  EXPECT_TRUE(::IsWindowEnabled(progress.Panel()));
+  ASSERT_FALSE(marks.empty());
+  EXPECT_EQ(marks.front(), "1");
   EXPECT_EQ(Value("select * from dbset where 变量名='重新计算积分'", "值"), "0");
   EXPECT_EQ(g_bReloadCards, 1);
 
@@ -414,7 +447,13 @@ TEST_F(CardLevels, SetRateStoresRecomputesAndReloads) {
   EXPECT_EQ(g_CardLevels.GetRate(), 50);
   EXPECT_EQ(Value("select * from dbset where 变量名='比率'", "值"), "50");
   EXPECT_EQ(Card("A1", "总积分"), "20");
-  EXPECT_EQ(log_.calls.back(), "reload cards");
+  // The card page shows the new figures.
+  ASSERT_EQ(cardList_.GetItemCount(), 1);
+  int total = -1;
+  for (int i = 0; i < kColCardCount; ++i)
+    if (std::string(g_ColCard[i].szField) == "总积分") total = i;
+  ASSERT_GE(total, 0);
+  EXPECT_EQ(std::string(cardList_.GetItemText(0, total)), "20");
 }
 
 }  // namespace

@@ -1,0 +1,258 @@
+// The list loaders read every row of a result into memory before they touch
+// the list: pumping messages per row lets handlers run, and a handler that
+// queries would otherwise move the shared row set under the load.
+#include "app/list_loaders.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/columns.h"
+#include "app/db_manager.h"
+#include "app/page_globals.h"
+#include "controls/list_helpers.h"
+#include "controls/progress_dlg.h"
+#include "platform/afx/afx_win.h"
+
+namespace {
+
+using Row = std::vector<CString>;
+
+constexpr const char* kNeverEntered = "1940-01-01";
+constexpr const char* kNotEntered = "未填写";
+
+void Message(CWnd* owner, const char* text) {
+  ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, text, "消息", MB_OK);
+}
+
+bool Usable(CListCtrl* list) { return list && ::IsWindow(list->GetSafeHwnd()); }
+
+// The entries' texts of n rows of the shared row set, in its order; the
+// entries taken are those whose index `take` lists.
+std::vector<Row> ReadRows(int n, const ColumnDef* columns, const std::vector<int>& take) {
+  std::vector<Row> rows(n);
+  for (int r = 0; r < n; ++r) {
+    rows[r].resize(take.size());
+    for (size_t k = 0; k < take.size(); ++k) g_pDb->GetFieldString(columns[take[k]].szField, &rows[r][k]);
+    g_pDb->MoveNext();
+  }
+  return rows;
+}
+
+std::vector<int> AllEntries(int count) {
+  std::vector<int> take(count > 0 ? count : 0);
+  for (int i = 0; i < count; ++i) take[i] = i;
+  return take;
+}
+
+const char* ShownText(const ColumnDef& entry, const CString& text) {
+  if (entry.nKind == kColDate && std::strcmp(text.GetString(), kNeverEntered) == 0) return kNotEntered;
+  return text.GetString();
+}
+
+// The statement in g_szSql, with the list emptied unless keepRows; the
+// number of rows, or -1 after refusing too many.
+int QueryForFill(CListCtrl* list, bool keepRows) {
+  g_pDb->Query(g_szSql ? g_szSql : "");
+  if (!keepRows) list->DeleteAllItems();
+  int n = g_pDb->GetRecordCount();
+  if (n > kFillListMaxRows) {
+    Message(list, "部分记录没显示，请缩减范围！");
+    return -1;
+  }
+  return n < 0 ? 0 : n;
+}
+
+}  // namespace
+
+// ---- the general loaders ----
+
+int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* list, bool keepRows) {
+  if (!g_pDb || !columns || count <= 0 || !Usable(list)) return 0;
+  int n = QueryForFill(list, keepRows);
+  if (n < 0) return 0;
+  std::vector<Row> rows = ReadRows(n, columns, AllEntries(count));
+
+  list->ShowWindow(SW_HIDE);
+  ShowProgress("正在读取数据...");
+  int added = 0;
+  for (int r = 0; r < n; ++r) {
+    PeekAndPump();
+    if (ProgressCancelled()) break;
+    // A handler run by the pump may have closed the page.
+    if (!Usable(list)) break;
+    SetProgressStep(r, n);
+    const Row& row = rows[r];
+    if (list->InsertItem(0, row[0].GetString()) < 0) break;
+    for (int i = 1; i < count; ++i) list->SetItemText(0, i, ShownText(columns[i], row[i]));
+    ++added;
+  }
+  if (Usable(list)) list->ShowWindow(SW_SHOW);
+  PeekAndPump();
+  HideProgress();
+  PeekAndPump();
+
+  if (showCount) {
+    char text[64];
+    std::snprintf(text, sizeof text, "找到%d条", added);
+    Message(g_pCardList, text);
+  }
+  return added;
+}
+
+int FillListFromSqlQuiet(ColumnDef* columns, int count, CListCtrl* list, bool keepRows) {
+  if (!g_pDb || !columns || count <= 0 || !Usable(list)) return 0;
+  int n = QueryForFill(list, keepRows);
+  if (n < 0) return 0;
+  std::vector<Row> rows = ReadRows(n, columns, AllEntries(count));
+  list->ShowWindow(SW_HIDE);
+  int added = 0;
+  for (const Row& row : rows) {
+    if (list->InsertItem(0, row[0].GetString()) < 0) break;
+    for (int i = 1; i < count; ++i) list->SetItemText(0, i, row[i].GetString());
+    ++added;
+  }
+  list->ShowWindow(SW_SHOW);
+  return added;
+}
+
+int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl* list, bool runColumnChooser) {
+  if (runColumnChooser && g_pfnRunColumnChooser) g_pfnRunColumnChooser();
+  if (!columns || count <= 0 || !Usable(list)) return 0;
+
+  list->ShowWindow(SW_HIDE);
+  list->DeleteAllItems();
+  CHeaderCtrl* header = list->GetHeaderCtrl();
+  for (int c = header ? header->GetItemCount() : 0; c > 0; --c) list->DeleteColumn(c - 1);
+  std::vector<int> shown;
+  for (int i = 0; i < count; ++i) {
+    if (!columns[i].bShown) continue;
+    list->InsertColumn(static_cast<int>(shown.size()), columns[i].szCaption, LVCFMT_LEFT, columns[i].nWidth);
+    shown.push_back(i);
+  }
+
+  int n = 0;
+  if (g_pDb && sql) {
+    g_pDb->Query(sql);
+    n = g_pDb->GetRecordCount();
+  }
+  if (n > kLoadQueryMaxRows) {
+    Message(list, "部分记录没有显示,请缩减您的查询范围!");
+    list->ShowWindow(SW_SHOW);
+    return 0;
+  }
+  if (n < 0 || shown.empty()) n = 0;
+  std::vector<Row> rows = ReadRows(n, columns, shown);
+
+  ShowProgress("正在读取数据...");
+  int added = 0;
+  for (int r = 0; r < n; ++r) {
+    PeekAndPump();
+    if (ProgressCancelled()) break;
+    if (!Usable(list)) break;
+    SetProgressStep(r, n);
+    const Row& row = rows[r];
+    int item = list->InsertItem(added, row[0].GetString());
+    if (item < 0) break;
+    for (size_t k = 1; k < shown.size(); ++k)
+      list->SetItemText(item, static_cast<int>(k), ShownText(columns[shown[k]], row[k]));
+    ++added;
+  }
+  if (Usable(list)) list->ShowWindow(SW_SHOW);
+  PeekAndPump();
+  HideProgress();
+  PeekAndPump();
+  if (g_pfnUpdateCustomerTotals) g_pfnUpdateCustomerTotals();
+  return added;
+}
+
+// ---- the pages ----
+
+void LoadCardPageList(bool showCount) { FillListFromSql(showCount, g_ColCard, kColCardCount, g_pCardList, false); }
+
+void LoadReferrerList(bool showCount) {
+  FillListFromSql(showCount, g_ColCard, kColCardCount, g_pReferrerList, false);
+}
+
+void LoadFollowUpList(bool showCount) {
+  FillListFromSql(showCount, g_ColFollowUp, kColFollowUpCount, g_pFollowUpList, false);
+}
+
+void LoadProspectList(bool showCount) {
+  FillListFromSql(showCount, g_ColProspect, kColProspectCount, g_pProspectList, false);
+}
+
+void ReloadCustomerPage() {
+  if (g_szSql) g_szSql[0] = '\0';
+  FormatSql("select top %d * from list order by ID desc", kPageReloadRows);
+  // The statement is copied: the loader's own work must not rewrite it.
+  CString sql = g_szSql ? g_szSql : "";
+  LoadQueryIntoList(sql.GetString(), g_ColCustomer, kColCustomerCount, g_pCustomerList, false);
+}
+
+void ReloadCardPage() {
+  // The summary runs its own statements, so it comes before ours.
+  if (g_pfnUpdateCardFindSummary) g_pfnUpdateCardFindSummary();
+  FormatSql("select top %d * from 会员卡 where 卡名<>'推荐人'", kPageReloadRows);
+  LoadCardPageList(false);
+}
+
+void ReloadFollowUpPage() {
+  FormatSql("select top %d * from 电话回访", kPageReloadRows);
+  LoadFollowUpList(false);
+}
+
+void ReloadProspectPage() {
+  FormatSql("select top %d * from 准顾客", kPageReloadRows);
+  LoadProspectList(false);
+}
+
+void ReloadReferrerPage() {
+  FormatSql("select top %d * from 会员卡 where 卡名='推荐人'", kPageReloadRows);
+  LoadReferrerList(false);
+}
+
+// ---- list and settings operations ----
+
+void ReplaceCustomerColumnText(int entry, const CString& oldText, const CString& newText) {
+  if (entry < 0 || entry >= kColCustomerCount || !g_ColCustomer[entry].bShown) return;
+  // The list's columns are the shown entries in table order; the column is
+  // found by field, as the list holds each field once.
+  int column = 0;
+  for (int i = 0; i < kColCustomerCount; ++i) {
+    if (!g_ColCustomer[i].bShown) continue;
+    if (std::strcmp(g_ColCustomer[i].szField, g_ColCustomer[entry].szField) == 0) break;
+    ++column;
+  }
+  ReplaceColumnText(g_pCustomerList, column, oldText, newText);
+}
+
+void RemoveCardRowsOfLevel(CString levelName) {
+  if (!Usable(g_pCardList)) return;
+  g_pCardList->ShowWindow(SW_HIDE);
+  for (int r = g_pCardList->GetItemCount() - 1; r >= 0; --r)
+    if (std::strcmp(g_pCardList->GetItemText(r, 3).GetString(), levelName.GetString()) == 0)
+      g_pCardList->DeleteItem(r);
+  g_pCardList->ShowWindow(SW_SHOW);
+  g_bReloadCustomers = 1;
+}
+
+void SaveOptionFlags(int printReceipt, int printOrder, int smsToReferrer, int printVoucher) {
+  if (printReceipt == g_bPrintReceipt && printOrder == g_bPrintOrder && smsToReferrer == g_bSmsToReferrer &&
+      printVoucher == g_bPrintVoucher)
+    return;
+  g_bPrintReceipt = printReceipt;
+  g_bPrintOrder = printOrder;
+  g_bSmsToReferrer = smsToReferrer;
+  g_bPrintVoucher = printVoucher;
+  if (!g_pDb) return;
+  FormatSql("UPDATE dbset SET 值='%d' WHERE 变量名='打印小票'", printReceipt);
+  g_pDb->Query(g_szSql);
+  FormatSql("UPDATE dbset SET 值='%d' WHERE 变量名='打印订单'", printOrder);
+  g_pDb->Query(g_szSql);
+  FormatSql("UPDATE dbset SET 值='%d' WHERE 变量名='给推荐人短信'", smsToReferrer);
+  g_pDb->Query(g_szSql);
+  FormatSql("UPDATE dbset SET 值='%d' WHERE 变量名='打印凭证'", printVoucher);
+  g_pDb->Query(g_szSql);
+}

@@ -1,0 +1,51 @@
+// Filling the pages' report lists from SQL: the general loaders over a
+// column table, the reloads of the main pages with their newest or first 50
+// rows, and the few list and settings operations that need the database or
+// the pages' globals. The long loads show the progress window, pump one
+// message per row and stop when the user cancels, keeping what they loaded.
+#pragma once
+
+#include "platform/base/cstring.h"
+
+class CListCtrl;
+struct ColumnDef;
+
+// Row caps: a larger result is refused with a message and adds no row.
+constexpr int kFillListMaxRows = 5000;
+constexpr int kLoadQueryMaxRows = 3000;
+// Rows the main pages show after a reload.
+constexpr int kPageReloadRows = 50;
+
+// Runs g_szSql and adds every row on top of the list (so the list ends in
+// the reverse of the statement's order), one sub-item per table entry; a
+// date entry that was never entered reads "未填写". keepRows adds to the
+// rows already there. With showCount, reports the number of rows added.
+// Returns the rows added.
+int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* list, bool keepRows);
+// The same without progress window, pumping, cancel, date texts or message.
+int FillListFromSqlQuiet(ColumnDef* columns, int count, CListCtrl* list, bool keepRows);
+// Rebuilds the list's columns from the table's shown entries and fills them
+// from sql in the statement's order. Returns the rows added.
+int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl* list, bool runColumnChooser);
+
+// The pages' loaders of the statement already in g_szSql.
+void LoadCardPageList(bool showCount);
+void LoadReferrerList(bool showCount);
+void LoadFollowUpList(bool showCount);
+void LoadProspectList(bool showCount);
+
+// The main pages' reloads.
+void ReloadCustomerPage();
+void ReloadCardPage();
+void ReloadFollowUpPage();
+void ReloadProspectPage();
+void ReloadReferrerPage();
+
+// ReplaceColumnText on the customer list at the list column of customer
+// entry `entry`; nothing when the entry is not shown.
+void ReplaceCustomerColumnText(int entry, const CString& oldText, const CString& newText);
+// Takes the cards of a level off the card page and has the customer page
+// reload (their records showed the level).
+void RemoveCardRowsOfLevel(CString levelName);
+// Stores and writes the four option flags when any of them changed.
+void SaveOptionFlags(int printReceipt, int printOrder, int smsToReferrer, int printVoucher);

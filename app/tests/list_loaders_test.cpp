@@ -1,0 +1,301 @@
+// The list loaders over a real database: row caps, row order, the text of
+// dates never entered, rebuilding columns, cancelling a load, the page
+// reloads and the option flags.
+#include "app/list_loaders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/columns.h"
+#include "app/page_globals.h"
+#include "app/tests/global_db_fixture.h"
+#include "app/tests/progress_window_fixture.h"
+#include "platform/afx/afx_win.h"
+#include "platform/controls/msgbox.h"
+
+namespace {
+
+class TestList : public CListCtrl {
+ public:
+  explicit TestList(int cols) {
+    static CWnd* host = [] {
+      InitCommonControls();
+      auto* w = new CWnd;
+      w->Attach(::CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                                  nullptr, nullptr));
+      return w;
+    }();
+    Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 400, 300), host, 1);
+    for (int c = 0; c < cols; ++c) InsertColumn(c, "c", LVCFMT_LEFT, 40);
+  }
+  ~TestList() override { DestroyWindow(); }
+  std::string Column(int c) const {
+    std::string s;
+    for (int r = 0; r < GetItemCount(); ++r) s += std::string(GetItemText(r, c)) + " ";
+    return s;
+  }
+  int Columns() { return GetHeaderCtrl()->GetItemCount(); }
+};
+
+ColumnDef Entry(const char* field, int kind = kColText, int shown = 1, int width = 60) {
+  ColumnDef d;
+  std::strncpy(d.szField, field, sizeof d.szField - 1);
+  std::strncpy(d.szCaption, field, sizeof d.szCaption - 1);
+  d.nKind = kind;
+  d.bShown = shown;
+  d.nWidth = width;
+  return d;
+}
+
+int g_totalsUpdates = 0;
+
+class ListLoaders : public apptest::GlobalDbTest {
+ protected:
+  void SetUp() override {
+    GlobalDbTest::SetUp();
+    FillCustomerColumns();
+    FillCardColumns();
+    FillFollowUpColumns();
+    FillProspectColumns();
+    g_totalsUpdates = 0;
+    // Follow-ups 张1..张n: 先生姓名 and 小姐姓名 carry the row number.
+    columns_ = {Entry("先生姓名"), Entry("小姐姓名"), Entry("备注", kColDate)};
+  }
+  void TearDown() override {
+    g_pCustomerList = g_pCardList = g_pReferrerList = g_pFollowUpList = g_pProspectList = nullptr;
+    g_pfnUpdateCustomerTotals = nullptr;
+    g_pfnUpdateCardFindSummary = nullptr;
+    g_pfnRunColumnChooser = nullptr;
+    GlobalDbTest::TearDown();
+  }
+  static void AddFollowUps(int n, const char* note = "") {
+    for (int i = 1; i <= n; ++i) {
+      CString sql;
+      sql.Format("insert into 电话回访 (先生姓名,小姐姓名,备注) values ('张%d','李%d','%s')", i, i, note);
+      Run(sql);
+    }
+  }
+  // At least n rows, by doubling the table.
+  static void GrowFollowUps(int n) {
+    AddFollowUps(1);
+    while (Rows("select * from 电话回访") < n)
+      Run("insert into 电话回访 (先生姓名,小姐姓名,备注) select 先生姓名,小姐姓名,备注 from 电话回访");
+  }
+  static void SetSql(const char* sql) { std::snprintf(g_szSql, kSqlBufferSize, "%s", sql); }
+
+  std::vector<ColumnDef> columns_;
+};
+
+TEST_F(ListLoaders, FillAddsRowsOnTopAndKeepsOnRequest) {
+  AddFollowUps(3, "1940-01-01");
+  TestList list(3);
+  list.InsertItem(0, "old");
+  SetSql("select * from 电话回访 order by ID");
+  EXPECT_EQ(FillListFromSql(false, columns_.data(), 3, &list, false), 3);
+  // The statement's order reversed; the old row is gone.
+  EXPECT_EQ(list.Column(0), "张3 张2 张1 ");
+  EXPECT_EQ(list.Column(1), "李3 李2 李1 ");
+  EXPECT_EQ(list.Column(2), "未填写 未填写 未填写 ");
+  EXPECT_TRUE(list.IsWindowVisible());
+
+  SetSql("select * from 电话回访 where 先生姓名='张1'");
+  EXPECT_EQ(FillListFromSql(false, columns_.data(), 3, &list, true), 1);
+  EXPECT_EQ(list.Column(0), "张1 张3 张2 张1 ");
+
+  // The quiet loader shows the stored text as it is.
+  SetSql("select * from 电话回访 order by ID");
+  EXPECT_EQ(FillListFromSqlQuiet(columns_.data(), 3, &list, false), 3);
+  EXPECT_EQ(list.Column(0), "张3 张2 张1 ");
+  EXPECT_EQ(list.Column(2), "1940-01-01 1940-01-01 1940-01-01 ");
+
+  // The first column is the row's key: never replaced.
+  std::vector<ColumnDef> dateFirst = {Entry("备注", kColDate), Entry("备注", kColDate)};
+  EXPECT_EQ(FillListFromSql(false, dateFirst.data(), 2, &list, false), 3);
+  EXPECT_EQ(list.Column(0), "1940-01-01 1940-01-01 1940-01-01 ");
+  EXPECT_EQ(list.Column(1), "未填写 未填写 未填写 ");
+}
+
+TEST_F(ListLoaders, FillCapsAtFiveThousandRows) {
+  GrowFollowUps(5001);
+  TestList list(3);
+  list.InsertItem(0, "old");
+  platform::MessageBoxRecorder boxes;
+  SetSql("select top 5001 * from 电话回访");
+  EXPECT_EQ(FillListFromSql(true, columns_.data(), 3, &list, false), 0);
+  ASSERT_EQ(boxes.Calls().size(), 1u);
+  EXPECT_EQ(boxes.Calls()[0].text, "部分记录没显示，请缩减范围！");
+  EXPECT_EQ(boxes.Calls()[0].caption, "消息");
+  EXPECT_EQ(boxes.Calls()[0].owner, list.m_hWnd);
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_TRUE(list.IsWindowVisible());
+  EXPECT_EQ(FillListFromSqlQuiet(columns_.data(), 3, &list, false), 0);
+  EXPECT_EQ(boxes.Calls().size(), 2u);
+
+  SetSql("select top 5000 * from 电话回访");
+  EXPECT_EQ(FillListFromSql(true, columns_.data(), 3, &list, false), 5000);
+  EXPECT_EQ(list.GetItemCount(), 5000);
+  ASSERT_EQ(boxes.Calls().size(), 3u);
+  EXPECT_EQ(boxes.Calls()[2].text, "找到5000条");
+  EXPECT_EQ(boxes.Calls()[2].caption, "消息");
+}
+
+TEST_F(ListLoaders, LoadQueryRebuildsColumnsAndKeepsOrder) {
+  AddFollowUps(3, "1940-01-01");
+  TestList list(7);
+  list.InsertItem(0, "old");
+  std::vector<ColumnDef> table = {Entry("ID", kColNumber, 0), Entry("先生姓名", kColText, 1, 90),
+                                  Entry("小姐姓名", kColText, 0), Entry("备注", kColDate, 1, 120)};
+  std::strcpy(table[3].szCaption, "备注说明");
+  g_pfnUpdateCustomerTotals = [] { ++g_totalsUpdates; };
+  EXPECT_EQ(LoadQueryIntoList("select * from 电话回访 order by ID", table.data(), 4, &list, false), 3);
+  ASSERT_EQ(list.Columns(), 2);
+  char caption[32] = {};
+  LVCOLUMN col{};
+  col.mask = LVCF_TEXT | LVCF_WIDTH;
+  col.pszText = caption;
+  col.cchTextMax = sizeof caption;
+  list.GetColumn(1, &col);
+  EXPECT_STREQ(caption, "备注说明");
+  EXPECT_EQ(col.cx, 120);
+  EXPECT_EQ(list.Column(0), "张1 张2 张3 ");
+  EXPECT_EQ(list.Column(1), "未填写 未填写 未填写 ");
+  EXPECT_EQ(g_totalsUpdates, 1);
+}
+
+TEST_F(ListLoaders, LoadQueryCapsAtThreeThousandRows) {
+  GrowFollowUps(3001);
+  TestList list(2);
+  std::vector<ColumnDef> table = {Entry("先生姓名"), Entry("小姐姓名")};
+  platform::MessageBoxRecorder boxes;
+  EXPECT_EQ(LoadQueryIntoList("select top 3001 * from 电话回访", table.data(), 2, &list, false), 0);
+  ASSERT_EQ(boxes.Calls().size(), 1u);
+  EXPECT_EQ(boxes.Calls()[0].text, "部分记录没有显示,请缩减您的查询范围!");
+  EXPECT_EQ(boxes.Calls()[0].caption, "消息");
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_EQ(list.Columns(), 2);
+  EXPECT_TRUE(list.IsWindowVisible());
+  EXPECT_EQ(LoadQueryIntoList("select top 3000 * from 电话回访", table.data(), 2, &list, false), 3000);
+}
+
+TEST_F(ListLoaders, ProgressShowsAndCancelKeepsTheRowsLoaded) {
+  AddFollowUps(8);
+  TestList list(3);
+  apptest::ProgressWindowFixture progress;
+  ASSERT_NE(progress.Dialog(), nullptr);
+  bool listHidden = false;
+  auto cancelAt = [&](int rows) {
+    return [&, rows](int) {
+      if (list.GetItemCount() != rows || !progress.Dialog()->IsWindowVisible() || ProgressCancelled()) return;
+      listHidden = !list.IsWindowVisible();
+      ::SendMessageA(progress.Dialog()->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     (LPARAM)progress.Dialog()->m_btnCancel.m_hWnd);
+    };
+  };
+  // Cancel is pressed once two rows are in.
+  progress.Watch(cancelAt(2));
+  SetSql("select * from 电话回访 order by ID");
+  EXPECT_EQ(FillListFromSql(false, columns_.data(), 3, &list, false), 2);
+  progress.StopWatching();
+  EXPECT_EQ(list.Column(0), "张2 张1 ");
+  EXPECT_TRUE(listHidden);
+  EXPECT_TRUE(list.IsWindowVisible());
+  for (const auto& s : progress.VisibleSteps()) {
+    EXPECT_EQ(s.status, "正在读取数据...");
+    EXPECT_TRUE(s.cancelEnabled);
+    EXPECT_FALSE(s.panelEnabled);
+  }
+  EXPECT_FALSE(progress.Dialog()->IsWindowVisible());
+  EXPECT_TRUE(::IsWindowEnabled(progress.Panel()));
+
+  // The next load starts afresh and runs to the end.
+  progress.Watch();
+  EXPECT_EQ(FillListFromSql(false, columns_.data(), 3, &list, false), 8);
+  progress.StopWatching();
+  EXPECT_EQ(progress.Dialog()->m_progress.GetPos(), 100);
+
+  // The same for the column-building loader, which keeps the statement's order.
+  progress.Watch(cancelAt(1));
+  EXPECT_EQ(LoadQueryIntoList("select * from 电话回访 order by ID", columns_.data(), 3, &list, false), 1);
+  progress.StopWatching();
+  EXPECT_EQ(list.Column(0), "张1 ");
+}
+
+TEST_F(ListLoaders, PageReloadsShowFiftyRows) {
+  for (int i = 1; i <= 55; ++i) {
+    CString sql;
+    sql.Format("insert into list (先生姓名) values ('客%d')", i);
+    Run(sql);
+  }
+  AddFollowUps(55);
+  Run("insert into 会员卡 (卡号,卡名) values ('001','金卡')");
+  Run("insert into 会员卡 (卡号,卡名) values ('002','推荐人')");
+  Run("insert into 准顾客 (先生姓名) values ('王')");
+
+  // Pages that do not exist yet: nothing to fill, nothing breaks.
+  ReloadCustomerPage();
+  ReloadCardPage();
+  ReloadFollowUpPage();
+  ReloadProspectPage();
+  ReloadReferrerPage();
+
+  TestList customers(1), cards(kColCardCount), referrers(kColCardCount), followUps(kColFollowUpCount),
+      prospects(kColProspectCount);
+  g_pCustomerList = &customers;
+  g_pCardList = &cards;
+  g_pReferrerList = &referrers;
+  g_pFollowUpList = &followUps;
+  g_pProspectList = &prospects;
+  static int summaries = 0;
+  summaries = 0;
+  g_pfnUpdateCardFindSummary = [] { ++summaries; };
+
+  ReloadCustomerPage();
+  EXPECT_EQ(customers.GetItemCount(), 50);
+  int shown = 0, groom = -1;
+  for (int i = 0; i < kColCustomerCount; ++i) {
+    if (!g_ColCustomer[i].bShown) continue;
+    if (std::strcmp(g_ColCustomer[i].szField, "先生姓名") == 0) groom = shown;
+    ++shown;
+  }
+  EXPECT_EQ(customers.Columns(), shown);
+  ASSERT_GE(groom, 0);
+  EXPECT_EQ(std::string(customers.GetItemText(0, groom)), "客55");  // newest first
+  EXPECT_EQ(std::string(customers.GetItemText(49, groom)), "客6");
+
+  ReloadCardPage();
+  EXPECT_EQ(summaries, 1);
+  ASSERT_EQ(cards.GetItemCount(), 1);
+  ReloadReferrerPage();
+  ASSERT_EQ(referrers.GetItemCount(), 1);
+  EXPECT_EQ(std::string(referrers.GetItemText(0, 3)), "推荐人");
+  EXPECT_EQ(std::string(cards.GetItemText(0, 3)), "金卡");
+
+  ReloadFollowUpPage();
+  EXPECT_EQ(followUps.GetItemCount(), 50);
+  ReloadProspectPage();
+  EXPECT_EQ(prospects.GetItemCount(), 1);
+}
+
+TEST_F(ListLoaders, OptionFlagsAreWrittenOnlyWhenChanged) {
+  auto flag = [](const char* key) { return Value(CString("select * from dbset where 变量名='") + key + "'", "值"); };
+  g_bPrintReceipt = g_bPrintOrder = g_bSmsToReferrer = g_bPrintVoucher = 0;
+  // A stored value that differs from the cache shows whether anything was written.
+  Run("update dbset set 值='7' where 变量名='打印小票'");
+  SaveOptionFlags(0, 0, 0, 0);
+  EXPECT_EQ(flag("打印小票"), "7");
+
+  SaveOptionFlags(0, 1, 0, 1);
+  EXPECT_EQ(flag("打印小票"), "0");
+  EXPECT_EQ(flag("打印订单"), "1");
+  EXPECT_EQ(flag("给推荐人短信"), "0");
+  EXPECT_EQ(flag("打印凭证"), "1");
+  EXPECT_EQ(g_bPrintOrder, 1);
+  EXPECT_EQ(g_bPrintVoucher, 1);
+  EXPECT_EQ(g_bPrintReceipt, 0);
+  g_bPrintReceipt = g_bPrintOrder = g_bSmsToReferrer = g_bPrintVoucher = 0;
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// The one progress window of the long operations that run on the
+// user-interface thread (list loads, sorting, points recomputation,
+// statistics). Nothing runs behind it: the operation pumps one message per
+// step and tests the cancel flag, which Cancel raises. While the window is
+// visible its owner, the main panel, is disabled.
+#pragma once
+
+#include "app/res/progress_ids.h"
+#include "platform/afx/afx_win.h"
+
+class dlg_runing : public CDialog {
+ public:
+  enum { IDD = IDD_RUNING };
+  dlg_runing();
+
+  // 1: the running operation is asked to stop, or none runs; 0: go on.
+  // Showing the window clears it, hiding sets it.
+  int m_nCancel = 1;
+  CProgressCtrl m_progress;  // 0..100
+  CStatic m_status;
+  CButton m_btnCancel;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  // Enter must neither close the window nor stop the operation.
+  void OnOK() override;
+  // Only asks the operation to stop; the operation hides the window.
+  void OnCancel() override;
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// Null until the main panel creates the window.
+extern dlg_runing* g_pProgressDlg;
+
+// The main panel's side of the window's life: the first call creates it,
+// hidden, owned by mainPanel; a later call (the panel was created again)
+// only hands the existing window to the new panel. Null when creation failed.
+dlg_runing* CreateProgressWindow(CWnd* mainPanel);
+// The application's exit.
+void DestroyProgressWindow();
+
+// The steps of a long operation. Each does nothing when the window does
+// not exist, so operations also run before the main panel is up.
+// Shows the window with a status text; !allowCancel disables Cancel for
+// operations that must not stop halfway (hiding enables it again).
+void ShowProgress(const char* status, bool allowCancel = true);
+void SetProgressPercent(int percent);
+// Position for step i of n: i * 100 / (n - 1), cut toward zero; 0 for one step.
+void SetProgressStep(int i, int n);
+void HideProgress();
+// True when the user asked the running operation to stop. Without a window
+// nobody can ask, so false.
+bool ProgressCancelled();
