@@ -1,0 +1,119 @@
+#include "controls/xp_button.h"
+
+#include "platform/afx/afx_state.h"
+
+namespace {
+
+// Face colours: hover x alert.
+constexpr COLORREF kFaceHover = RGB(255, 255, 255);
+constexpr COLORREF kFaceHoverAlert = RGB(255, 210, 210);
+constexpr COLORREF kFaceRest = RGB(240, 240, 240);
+constexpr COLORREF kFaceRestAlert = RGB(255, 196, 196);
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CXPButton, CButton)
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSELEAVE()
+ON_WM_MOUSEHOVER()
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CXPButton::CXPButton() = default;
+CXPButton::~CXPButton() = default;
+
+void CXPButton::SetIcons(bool bIcons, int nDisabledIcon, int nEnabledIcon) {
+  m_bIcons = bIcons;
+  m_nDisabledIcon = nDisabledIcon;
+  m_nEnabledIcon = nEnabledIcon;
+}
+
+// Dialog templates declare plain push buttons; the owner-draw style is
+// switched on here, for subclassed and directly created buttons alike.
+void CXPButton::PreSubclassWindow() {
+  CButton::PreSubclassWindow();
+  ModifyStyle(0, BS_OWNERDRAW);
+}
+
+BOOL CXPButton::PreTranslateMessage(MSG* pMsg) { return CButton::PreTranslateMessage(pMsg); }
+
+void CXPButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
+  CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
+  const UINT state = lpDrawItemStruct->itemState;
+  CRect rect(lpDrawItemStruct->rcItem);
+
+  char text[260] = {};
+  GetWindowText(text, (int)sizeof(text));
+
+  CPen* oldPen = pDC->SelectObject(&m_pens.outline);
+  pDC->RoundRect(&rect, CPoint(5, 5));
+
+  m_nFocused = (state & ODS_FOCUS) ? 1 : 0;
+  const bool pressed = (state & ODS_SELECTED) != 0;
+
+  rect.DeflateRect(::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CYEDGE));
+  DrawFace(pDC, rect);
+  if (m_nHover || m_nFocused) DrawBorder(pDC, rect);
+
+  CFont* font = CFont::FromHandle((HFONT)SendMessage(WM_GETFONT, 0, 0));
+  CFont* oldFont = font && font->GetSafeHandle() ? pDC->SelectObject(font) : nullptr;
+  const int oldMode = pDC->SetBkMode(TRANSPARENT);
+  const COLORREF oldColor = pDC->SetTextColor(RGB(0, 0, 0));
+  const int len = (int)strnlen(text, sizeof(text) - 1);
+  const CSize extent = pDC->GetTextExtent(text, len);
+  int x = (rect.left + rect.right) / 2 - extent.cx / 2;
+  int y = (rect.top + rect.bottom) / 2 - extent.cy / 2;
+  if (pressed) {
+    ++x;
+    ++y;
+  }
+  if (m_bIcons) {
+    x += 15;
+    const int id = (state & ODS_DISABLED) ? m_nDisabledIcon : m_nEnabledIcon;
+    if (HICON icon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id))) pDC->DrawIcon(x - 33, y - 10, icon);
+  }
+  pDC->TextOut(x, y, text, len);
+
+  pDC->SetTextColor(oldColor);
+  pDC->SetBkMode(oldMode);
+  if (oldFont) pDC->SelectObject(oldFont);
+  pDC->SelectObject(oldPen);
+}
+
+void CXPButton::DrawFace(CDC* pDC, const CRect& rect) {
+  COLORREF face;
+  if (m_nHover)
+    face = m_bAlert ? kFaceHoverAlert : kFaceHover;
+  else
+    face = m_bAlert ? kFaceRestAlert : kFaceRest;
+  CBrush brush(face);
+  pDC->FillRect(&rect, &brush);
+}
+
+void CXPButton::DrawBorder(CDC* pDC, const CRect& rect) { m_pens.DrawBorder(pDC, rect, m_nFocused && !m_nHover); }
+
+void CXPButton::OnMouseMove(UINT nFlags, CPoint point) {
+  if (!m_nTracking) {
+    TRACKMOUSEEVENT tme{};
+    tme.cbSize = sizeof(tme);
+    tme.dwFlags = TME_LEAVE | TME_HOVER;
+    tme.hwndTrack = m_hWnd;
+    tme.dwHoverTime = 1;
+    m_nTracking = ::_TrackMouseEvent(&tme);
+  }
+  CButton::OnMouseMove(nFlags, point);
+}
+
+void CXPButton::OnMouseHover(UINT /*nFlags*/, CPoint /*point*/) {
+  m_nHover = 1;
+  Invalidate(TRUE);
+}
+
+void CXPButton::OnMouseLeave() {
+  m_nHover = 0;
+  m_nTracking = 0;
+  Invalidate(FALSE);
+  KillTimer(0);
+}
+
+void CXPButton::OnTimer(UINT_PTR nIDEvent) { CButton::OnTimer(nIDEvent); }
