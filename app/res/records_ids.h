@@ -1,0 +1,205 @@
+// Resource ids of the records area (records.rc): the customer-records page
+// and its lower panes, the customer-record edit dialog, and the dialogs of the
+// catalogue and lookup lists.
+#pragma once
+
+#include "app/res/commands_ids.h"
+
+// The customer-records page (dlg_clientdata).
+#define IDD_DLG_CLIENTDATA 130
+#define IDC_CLIENTDATA_LIST 1001
+#define IDC_CLIENTDATA_TABS 1134
+#define IDC_CLIENTDATA_TOTALS 1190
+
+// The customer-record edit dialog (dlg_editlist): one control per column of
+// the customer column table, named after the column.
+#define IDD_DLG_EDITLIST 132
+#define IDC_EDITLIST_NUMBER 1027
+#define IDC_EDITLIST_HUSBAND 1019
+#define IDC_EDITLIST_WIFE 1015
+#define IDC_EDITLIST_SHOP 1005
+#define IDC_EDITLIST_MAKEUP 1006
+#define IDC_EDITLIST_GOWN 1010
+#define IDC_EDITLIST_PHOTOGRAPHER 1011
+#define IDC_EDITLIST_PROOF 1012
+#define IDC_EDITLIST_RETOUCH 1013
+#define IDC_EDITLIST_MANAGER 1009
+#define IDC_EDITLIST_PICKUP 1008
+#define IDC_EDITLIST_WIFE_BIRTHDAY 1051
+#define IDC_EDITLIST_HUSBAND_BIRTHDAY 1047
+#define IDC_EDITLIST_WIFE_PHONE 1017
+#define IDC_EDITLIST_HUSBAND_PHONE 1020
+#define IDC_EDITLIST_ORDER_DATE 1049
+#define IDC_EDITLIST_SHOOT_DATE 1050
+#define IDC_EDITLIST_PROOF_DATE 1053
+#define IDC_EDITLIST_BABY_NAME 1022
+#define IDC_EDITLIST_PACKAGE 1014
+#define IDC_EDITLIST_PACKAGE_AMOUNT 1018
+#define IDC_EDITLIST_PAID 1021
+#define IDC_EDITLIST_WEDDING_DATE 1048
+#define IDC_EDITLIST_ADDRESS 1026
+#define IDC_EDITLIST_LATER_CONTENT 1030
+#define IDC_EDITLIST_LATER_1_5 1029
+#define IDC_EDITLIST_LATER_2 1036
+#define IDC_EDITLIST_LATER_3 1037
+#define IDC_EDITLIST_LATER_TOTAL 1090
+#define IDC_EDITLIST_REMARK 1028
+#define IDC_EDITLIST_CARD 1031
+#define IDC_EDITLIST_REFERRER_CARD 1032
+#define IDC_EDITLIST_LAYOUT 1016
+#define IDC_EDITLIST_FITTING 1023
+#define IDC_EDITLIST_COSTUMES 1145
+#define IDC_EDITLIST_WEDDING_COSTUME_FLAG 1078
+#define IDC_EDITLIST_WEDDING_COSTUME 1164
+#define IDC_EDITLIST_SERVICES 1146
+#define IDC_EDITLIST_SCENIC_SPOT 1035
+#define IDC_EDITLIST_LAYOUT_DATE 1054
+#define IDC_EDITLIST_FITTING_DATE 1056
+#define IDC_EDITLIST_PICKUP_DATE 1055
+#define IDC_EDITLIST_SATISFACTION 1033
+#define IDC_EDITLIST_DISSATISFACTION 1034
+#define IDC_EDITLIST_SOURCES 1144
+#define IDC_EDITLIST_BRIDAL_MAKEUP 1075
+#define IDC_EDITLIST_BABY_SEX 1076
+#define IDC_EDITLIST_BABY_BIRTHDAY 1052
+#define IDC_EDITLIST_HUSBAND_QQ 1114
+#define IDC_EDITLIST_WIFE_QQ 1163
+#define IDC_EDITLIST_HUSBAND_MSN 1113
+#define IDC_EDITLIST_WIFE_MSN 1115
+#define IDC_EDITLIST_SMS 1077
+#define IDC_EDITLIST_HUSBAND_BIRTHDAY_KIND 1186
+#define IDC_EDITLIST_WIFE_BIRTHDAY_KIND 1040
+#define IDC_EDITLIST_BABY_BIRTHDAY_KIND 1041
+#define IDC_EDITLIST_PAYMENT 1024
+#define IDC_EDITLIST_PAYMENT_LABEL 1177
+#define IDC_EDITLIST_DEBT 1178
+#define IDC_EDITLIST_LATER_KIND 1084
+#define IDC_EDITLIST_TOTAL_ONLY 1089
+#define IDC_EDITLIST_LATER_TOTAL_LABEL 1101
+#define IDC_EDITLIST_GRID_PLACE 1007
+#define IDC_EDITLIST_PRINT_ORDER_OPTION 1165
+#define IDC_EDITLIST_PRINT_VOUCHER_OPTION 1167
+#define IDC_EDITLIST_PRINT_RECEIPT_OPTION 1169
+#define IDC_EDITLIST_SMS_REFERRER_OPTION 1166
+#define IDC_EDITLIST_PRINT_ORDER 1175
+#define IDC_EDITLIST_PRINT_VOUCHER 1176
+// The products grid, created in the place of IDC_EDITLIST_GRID_PLACE.
+#define IDC_EDITLIST_GRID 8000
+
+// The lower panes of the customer-records page: the customer search
+// (dlg_listfindok) and the daily reminders (dlg_meiritixing).
+#define IDD_DLG_LISTFINDOK 149
+#define IDC_LISTFIND_KEYWORD 1057
+#define IDC_LISTFIND_FIELD 1068
+#define IDC_LISTFIND_OPERATOR 1104
+#define IDC_LISTFIND_DATE_GROUP 1066
+#define IDC_LISTFIND_BY_ORDER_DATE 1058
+#define IDC_LISTFIND_BY_SHOOT_DATE 1059
+#define IDC_LISTFIND_FROM 1067
+#define IDC_LISTFIND_TO 1048
+#define IDC_LISTFIND_RECENT 1064
+#define IDC_LISTFIND_IN_RESULTS 1065
+
+#define IDD_DLG_MEIRITIXING 189
+#define IDC_REMIND_DATE 1047
+#define IDC_REMIND_SHOOT 1102
+#define IDC_REMIND_PROOF 1048
+#define IDC_REMIND_LAYOUT 1145
+#define IDC_REMIND_PICKUP 1052
+#define IDC_REMIND_BRIDAL 1054
+#define IDC_REMIND_BIRTHDAY 1053
+#define IDC_REMIND_BABY_BIRTHDAY 1057
+#define IDC_REMIND_ANNIVERSARY 1058
+#define IDC_REMIND_RECENT 1103
+#define IDC_REMIND_SMS_WAITING 1170
+#define IDC_REMIND_SMS_FAILED 1171
+
+// The column chooser (dlg_showset); its check boxes are made at run time.
+#define IDD_DLG_SHOWSET 147
+#define IDC_SHOWSET_EARLY 1105
+#define IDC_SHOWSET_LATER 1106
+#define IDC_SHOWSET_ALL 1048
+
+// The photo packages (dlg_taoxi) and one content line (dlg_taoxiedit).
+#define IDD_DLG_TAOXI 138
+#define IDC_TAOXI_PACKAGE 1039
+#define IDC_TAOXI_RENAME 1042
+#define IDC_TAOXI_NEW 1040
+#define IDC_TAOXI_DELETE 1041
+#define IDC_TAOXI_LINES 1001
+#define IDC_TAOXI_ADD_LINE 1123
+#define IDC_TAOXI_DELETE_LINE 1124
+#define IDC_TAOXI_EDIT_LINE 1125
+
+#define IDD_DLG_TAOXIEDIT 140
+#define IDC_TAOXIEDIT_NAME 1042
+#define IDC_TAOXIEDIT_QUANTITY 1044
+#define IDC_TAOXIEDIT_PICK 1181
+
+// The staff and lookup lists: the tabbed staff lists (dlg_bumenmain), the
+// editor of one list (dlg_menshi) and the customer sources or other services
+// (dlg_kehulaiyuan).
+#define IDD_DLG_BUMENMAIN 135
+#define IDC_BUMENMAIN_TABS 1000
+
+#define IDD_DLG_MENSHI 136
+#define IDC_MENSHI_NAMES 1001
+#define IDC_MENSHI_GROUP 1038
+#define IDC_MENSHI_DELETE 3
+
+#define IDD_DLG_KEHULAIYUAN 234
+
+// The costume catalogue (dlg_fuzhuang_m), one costume (dlg_editfuzhuang) and
+// one costume line of a record (dlg_Edit_FuZhuangByI).
+#define IDD_DLG_FUZHUANG_M 238
+#define IDC_FUZHUANG_TREE 1147
+#define IDC_FUZHUANG_ADD 1092
+#define IDC_FUZHUANG_DELETE 1093
+#define IDC_FUZHUANG_EDIT 1070
+
+#define IDD_DLG_EDITFUZHUANG 239
+#define IDC_EDITFUZHUANG_STYLE 1148
+#define IDC_EDITFUZHUANG_NUMBER 1149
+#define IDC_EDITFUZHUANG_PATH 1150
+
+#define IDD_DLG_EDIT_FUZHUANGBYI 241
+#define IDC_FUZHUANGBYI_CATEGORY 1159
+#define IDC_FUZHUANGBYI_AREA 1088
+#define IDC_FUZHUANGBYI_NUMBER 1089
+#define IDC_FUZHUANGBYI_SETS 1158
+#define IDC_FUZHUANGBYI_CHANGE 1160
+
+// The product catalogue (dlg_cptree).
+#define IDD_DLG_CPTREE 253
+#define IDC_CPTREE_TREE 1147
+#define IDC_CPTREE_ADD 1047
+#define IDC_CPTREE_EDIT 1046
+#define IDC_CPTREE_DELETE 1048
+
+// The scenic spots (dlg_JingQu_M).
+#define IDD_DLG_JINGQU_M 251
+#define IDC_JINGQU_NAMES 1001
+#define IDC_JINGQU_ADD 1173
+#define IDC_JINGQU_DELETE 1093
+
+// The arrived-products query (dlg_chanpingfind).
+#define IDD_DLG_CHANPINGFIND 237
+#define IDC_CHANPINGFIND_LIST 1001
+#define IDC_CHANPINGFIND_FIELD 1146
+#define IDC_CHANPINGFIND_KEYWORD 1057
+#define IDC_CHANPINGFIND_FROM 1067
+#define IDC_CHANPINGFIND_TO 1048
+
+// Right-button menus. The customer list's menu holds a second pop-up, the
+// prospects list's.
+#define IDR_CUSTOMER_MENU 133
+#define ID_CUSTOMER_FOLLOW_UP 32812
+#define ID_CUSTOMER_SHOW_FOLLOW_UPS 32815
+#define ID_PROSPECT_ADD_TO_SMS 32858
+#define ID_PROSPECT_EDIT 32859
+#define ID_PROSPECT_DELETE 32860
+#define ID_PROSPECT_NEW 32861
+// The package lines' menu (the package dialog and the edit dialog's grid)
+// and the edit dialog's costume list menu: add, edit, delete.
+#define IDR_PACKAGE_LINE_MENU 139
+#define IDR_COSTUME_MENU 165
