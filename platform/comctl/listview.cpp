@@ -389,9 +389,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (lv->mark >= n) lv->mark = -1;
         lv->UpdateScroll();
         if (!(lp & LVSICF_NOINVALIDATEALL)) InvalidateRect(hwnd, nullptr, TRUE);
-      } else {
-        lv->rows.reserve(static_cast<size_t>(n));
       }
+      // Otherwise only a hint: the row store grows in blocks and needs none.
       return TRUE;
     }
     case LVM_SETITEMSTATE: {

@@ -1,10 +1,13 @@
 // The list view's state and the operations its message handling, input,
-// layout and painting share. Rows are kept in a vector; each row packs its
+// layout and painting share. Rows are kept in a deque, so inserting at the
+// top (as loaders that show the newest first do, row after row) costs the
+// same as appending instead of moving every row below; each row packs its
 // cell texts into one string with an end offset per cell, so thousands of
 // rows cost two allocations each and nothing is allocated while painting.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +72,7 @@ struct ListView : cc::CommonState {
   DWORD style = 0;
   DWORD exStyle = 0;
 
-  std::vector<Row> rows;
+  std::deque<Row> rows;
   std::vector<uint16_t> odState;  // LVS_OWNERDATA: states kept here
   int odCount = 0;
   std::vector<Column> columns;

@@ -413,8 +413,7 @@ bool ListView::Sort(PFNLVCOMPARE fn, LPARAM param, bool byIndex) {
     return fn(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)], param) < 0;
   });
   if (perm.size() != rows.size()) return false;  // the callback changed the list
-  std::vector<Row> sorted;
-  sorted.reserve(rows.size());
+  std::deque<Row> sorted;
   for (int k : perm) sorted.push_back(std::move(rows[static_cast<size_t>(k)]));
   rows.swap(sorted);
   focus = -1;

@@ -85,6 +85,79 @@ TEST_F(ListViewTest, ItemsAndSubItemsReadBack) {
   EXPECT_EQ(3u, Of(LVN_DELETEITEM).size());
 }
 
+// Loaders insert every row at the top and then fill its cells; the rows must
+// come out in reverse order with their own cells, and later inserts and
+// deletes anywhere must keep the order, the data and the focus in step.
+TEST_F(ListViewTest, ManyInsertsAtTheTopKeepOrderAndCells) {
+  MakeList(LVS_REPORT);
+  AddColumns(3);
+  auto name = [](int k) {
+    std::u16string s;
+    do s.insert(s.begin(), static_cast<char16_t>(u'0' + k % 10)); while (k /= 10);
+    return s;
+  };
+  auto insertAt = [&](int at, int k) {
+    LVITEMW it{};
+    it.mask = LVIF_TEXT | LVIF_PARAM;
+    it.iItem = at;
+    std::u16string t = u"行" + name(k);
+    it.pszText = t.data();
+    it.lParam = k;
+    return static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it)));
+  };
+  auto data = [&](int i) {
+    LVITEMW it{};
+    it.mask = LVIF_PARAM;
+    it.iItem = i;
+    SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it));
+    return static_cast<int>(it.lParam);
+  };
+  std::vector<int> model;  // the lParam of each row, in the list's order
+  const int kRows = 1500;
+  for (int k = 0; k < kRows; ++k) {
+    ASSERT_EQ(0, insertAt(0, k));
+    SetText(0, 1, u"甲" + name(k));
+    SetText(0, 2, u"乙" + name(k));
+    model.insert(model.begin(), k);
+    if (k == 10) {
+      LVITEMW st{};
+      st.stateMask = st.state = LVIS_FOCUSED;
+      SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&st));
+    }
+  }
+  auto inserted = Of(LVN_INSERTITEM);
+  ASSERT_EQ(static_cast<size_t>(kRows), inserted.size());
+  for (const Note& n : inserted) ASSERT_EQ(0, n.item);
+  // Inserts and deletes in the middle and at both ends.
+  int next = kRows;
+  for (int step = 0; step < 300; ++step) {
+    int n = static_cast<int>(model.size());
+    if (step % 3 == 2) {
+      int at = (step * 37) % n;
+      ASSERT_TRUE(SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(at), 0));
+      model.erase(model.begin() + at);
+    } else {
+      int at = step % 5 == 0 ? n : (step * 53) % (n + 1);
+      ASSERT_EQ(at, insertAt(at, next));
+      SetText(at, 1, u"甲" + name(next));
+      SetText(at, 2, u"乙" + name(next));
+      model.insert(model.begin() + at, next++);
+    }
+  }
+  ASSERT_EQ(static_cast<LRESULT>(model.size()), SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  int focusAt = -1;
+  for (int i = 0; i < static_cast<int>(model.size()); ++i) {
+    int k = model[static_cast<size_t>(i)];
+    ASSERT_EQ(k, data(i)) << i;
+    ASSERT_EQ(u"行" + name(k), Text(i, 0)) << i;
+    ASSERT_EQ(u"甲" + name(k), Text(i, 1)) << i;
+    ASSERT_EQ(u"乙" + name(k), Text(i, 2)) << i;
+    if (k == 10) focusAt = i;
+  }
+  // The focused row followed its item (unless a delete took it).
+  EXPECT_EQ(focusAt, SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
 TEST_F(ListViewTest, ClicksWithCtrlAndShiftSelectFromTheMark) {
   MakeList(LVS_REPORT | LVS_SHOWSELALWAYS, LVS_EX_FULLROWSELECT);
   Fill(8);
