@@ -76,3 +76,26 @@ BOOL MyImageMeak::ShapeWindowToBitmap(CWnd* pWnd, CBitmap* pBitmap) {
   mem.SelectObject(old);
   return TRUE;
 }
+
+Gdiplus::GraphicsPath* MyImageMeak::MakeRoundRect(const Gdiplus::Point& corner1,
+                                                  const Gdiplus::Point& corner2, int percent) {
+  const int left = std::min(corner1.X, corner2.X), right = std::max(corner1.X, corner2.X);
+  const int top = std::min(corner1.Y, corner2.Y), bottom = std::max(corner1.Y, corner2.Y);
+  percent = Clamp(percent);
+  // The corner ellipse's size; at 100 the four arcs meet and make an ellipse.
+  const int cx = (right - left) * percent / 100, cy = (bottom - top) * percent / 100;
+  auto* path = new Gdiplus::GraphicsPath();
+  if (!path) return nullptr;
+  if (cx <= 0 || cy <= 0) {
+    path->AddRectangle(Gdiplus::Rect(left, top, right - left, bottom - top));
+    return path;
+  }
+  // Clockwise from the top left; each arc is joined to the previous by the
+  // straight edge between them.
+  path->AddArc(left, top, cx, cy, 180, 90);
+  path->AddArc(right - cx, top, cx, cy, 270, 90);
+  path->AddArc(right - cx, bottom - cy, cx, cy, 0, 90);
+  path->AddArc(left, bottom - cy, cx, cy, 90, 90);
+  path->CloseFigure();
+  return path;
+}

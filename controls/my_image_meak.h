@@ -1,9 +1,11 @@
 // Bitmap effects worked pixel by pixel on device contexts: colour and image
-// blends, colour-keyed copies, and shaping a window to a bitmap. Kept for
-// dialogs that want them; none uses them yet.
+// blends, colour-keyed copies, shaping a window to a bitmap, and the outline
+// of a rounded rectangle for smooth drawing. Kept for dialogs that want them;
+// none uses them yet.
 #pragma once
 
 #include "platform/afx/afx_win.h"
+#include "platform/gdiplus/gdiplus.h"
 
 class MyImageMeak {
  public:
@@ -24,4 +26,10 @@ class MyImageMeak {
   // top-left pixel as its transparent colour, and copies the bitmap onto
   // it. FALSE when the bitmap cannot be read or layering is not available.
   static BOOL ShapeWindowToBitmap(CWnd* pWnd, CBitmap* pBitmap);
+  // A closed rounded rectangle between two opposite corners (in either
+  // order) whose corners are quarter ellipses `percent` (0..100) of the
+  // width across and of the height high; 0 gives square corners. The caller
+  // deletes the path.
+  static Gdiplus::GraphicsPath* MakeRoundRect(const Gdiplus::Point& corner1, const Gdiplus::Point& corner2,
+                                              int percent);
 };

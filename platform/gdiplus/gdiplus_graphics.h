@@ -9,11 +9,14 @@
 #include "platform/gdiplus/gdiplus_brush.h"
 #include "platform/gdiplus/gdiplus_font.h"
 #include "platform/gdiplus/gdiplus_image.h"
+#include "platform/gdiplus/gdiplus_path.h"
+#include "platform/gdiplus/gdiplus_region.h"
 
 namespace Gdiplus {
 
 struct Canvas;
 struct GraphicsAccess;
+struct RegionNode;
 
 typedef BOOL(CALLBACK* DrawImageAbort)(VOID*);
 
@@ -65,6 +68,16 @@ class Graphics : public GdiplusBase {
   Status SetClip(const Rect& rect, CombineMode mode = CombineModeReplace);
   Status IntersectClip(const RectF& rect) { return SetClip(rect, CombineModeIntersect); }
   Status IntersectClip(const Rect& rect) { return SetClip(rect, CombineModeIntersect); }
+  // A region or path is taken through the current world transform; the
+  // clip keeps it in page coordinates (later transforms do not move it).
+  Status SetClip(const Region* region, CombineMode mode = CombineModeReplace);
+  Status SetClip(const GraphicsPath* path, CombineMode mode = CombineModeReplace);
+  Status IntersectClip(const Region* region) { return SetClip(region, CombineModeIntersect); }
+  Status ExcludeClip(const RectF& rect) { return SetClip(rect, CombineModeExclude); }
+  Status ExcludeClip(const Rect& rect) { return SetClip(rect, CombineModeExclude); }
+  Status ExcludeClip(const Region* region) { return SetClip(region, CombineModeExclude); }
+  // The clip in world coordinates; infinite without one.
+  Status GetClip(Region* region) const;
   Status ResetClip();
   Status GetClipBounds(RectF* rect) const;
   Status GetClipBounds(Rect* rect) const;
@@ -97,6 +110,7 @@ class Graphics : public GdiplusBase {
   Status FillPie(const Brush* brush, INT x, INT y, INT w, INT h, REAL start, REAL sweep);
   Status FillPolygon(const Brush* brush, const PointF* pts, INT count, FillMode mode = FillModeAlternate);
   Status FillPolygon(const Brush* brush, const Point* pts, INT count, FillMode mode = FillModeAlternate);
+  Status FillPath(const Brush* brush, const GraphicsPath* path);
 
   // Lines.
   Status DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
@@ -125,6 +139,7 @@ class Graphics : public GdiplusBase {
   Status DrawPie(const Pen* pen, INT x, INT y, INT w, INT h, REAL start, REAL sweep);
   Status DrawPolygon(const Pen* pen, const PointF* pts, INT count);
   Status DrawPolygon(const Pen* pen, const Point* pts, INT count);
+  Status DrawPath(const Pen* pen, const GraphicsPath* path);
 
   // Images. Without a size an image is drawn at its pixel size; a source
   // rectangle is in pixels (UnitPixel).
@@ -173,12 +188,15 @@ class Graphics : public GdiplusBase {
     REAL pageScale = 1;
     double world[6] = {1, 0, 0, 1, 0, 0};  // xx, yx, xy, yy, x0, y0
     bool hasClip = false;
-    RectF clip;  // page coordinates (after the world transform)
+    RectF clip;  // page coordinates (after the world transform); with a shape, its bounds
+    // The exact clip when it is not one rectangle, in page coordinates.
+    std::shared_ptr<const RegionNode> clipShape;
   };
 
  private:
   friend struct GraphicsAccess;
   Status SetStatus(Status s) const;
+  void SetClipShape(std::shared_ptr<const RegionNode> shape);
   std::shared_ptr<Canvas> canvas_;
   State st_;
   std::vector<State> saved_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdiplus/regiondata.h"
 #include "platform/gdiplus/render.h"
 
 namespace Gdiplus {
@@ -114,7 +115,19 @@ void Combine(double world[6], const cairo_matrix_t& t, MatrixOrder order) {
   FromCairo(r, world);
 }
 
+// The current clip as a region in page coordinates.
+RegionRef ClipNode(const Graphics::State& st) {
+  if (!st.hasClip) return InfiniteRegion();
+  if (st.clipShape) return st.clipShape;
+  return RectRegion(st.clip);
+}
+
 }  // namespace
+
+Status GraphicsAccess::SetClipNode(Graphics& g, const RegionRef& node, CombineMode mode) {
+  g.SetClipShape(CombineRegions(ClipNode(g.st_), node, mode));
+  return Ok;
+}
 
 Status Graphics::TranslateTransform(REAL dx, REAL dy, MatrixOrder order) {
   cairo_matrix_t t;
@@ -144,30 +157,55 @@ Status Graphics::ResetTransform() {
 }
 
 Status Graphics::SetClip(const RectF& rect, CombineMode mode) {
-  RectF r = TransformBounds(GraphicsAccess::WorldToPage(*this), rect);
-  switch (mode) {
-    case CombineModeReplace:
-      st_.clip = r;
+  if (!std::isfinite(rect.X) || !std::isfinite(rect.Y) || !std::isfinite(rect.Width) ||
+      !std::isfinite(rect.Height))
+    return SetStatus(InvalidParameter);
+  if (mode < CombineModeReplace || mode > CombineModeComplement) return SetStatus(InvalidParameter);
+  cairo_matrix_t wp = GraphicsAccess::WorldToPage(*this);
+  return GraphicsAccess::SetClipNode(*this, TransformRegion(RectRegion(rect), wp), mode);
+}
+
+Status Graphics::SetClip(const Region* region, CombineMode mode) {
+  if (!region) return SetStatus(InvalidParameter);
+  if (mode < CombineModeReplace || mode > CombineModeComplement) return SetStatus(InvalidParameter);
+  cairo_matrix_t wp = GraphicsAccess::WorldToPage(*this);
+  return GraphicsAccess::SetClipNode(*this, TransformRegion(RegionAccess::Root(*region), wp), mode);
+}
+
+Status Graphics::SetClip(const GraphicsPath* path, CombineMode mode) {
+  if (!path) return SetStatus(InvalidParameter);
+  Region r(path);
+  return SetClip(&r, mode);
+}
+
+Status Graphics::GetClip(Region* region) const {
+  if (!region) return SetStatus(InvalidParameter);
+  cairo_matrix_t pw = GraphicsAccess::WorldToPage(*this);
+  if (cairo_matrix_invert(&pw) != CAIRO_STATUS_SUCCESS) return SetStatus(GenericError);
+  RegionAccess::SetRoot(*region, TransformRegion(ClipNode(st_), pw));
+  return Ok;
+}
+
+void Graphics::SetClipShape(std::shared_ptr<const RegionNode> shape) {
+  st_.clipShape.reset();
+  switch (shape->kind) {
+    case RegionNode::Infinite:
+      st_.hasClip = false;
+      st_.clip = RectF();
+      return;
+    case RegionNode::Empty:
+      st_.clip = RectF();
       break;
-    case CombineModeIntersect:
-      if (st_.hasClip) {
-        RectF c;
-        if (!RectF::Intersect(c, st_.clip, r)) c = RectF(r.X, r.Y, 0, 0);
-        st_.clip = c;
-      } else {
-        st_.clip = r;
-      }
+    case RegionNode::Box:
+      st_.clip = shape->rect;
       break;
-    case CombineModeUnion:
-      // Without a clip everything is visible already.
-      if (!st_.hasClip) return Ok;
-      RectF::Union(st_.clip, st_.clip, r);
-      break;
-    default:
-      return SetStatus(NotImplemented);
+    default: {
+      bool inf = false;
+      st_.clip = RegionBounds(shape, &inf);
+      st_.clipShape = std::move(shape);
+    }
   }
   st_.hasClip = true;
-  return Ok;
 }
 
 Status Graphics::SetClip(const Rect& rect, CombineMode mode) {
@@ -176,6 +214,7 @@ Status Graphics::SetClip(const Rect& rect, CombineMode mode) {
 
 Status Graphics::ResetClip() {
   st_.hasClip = false;
+  st_.clipShape.reset();
   return Ok;
 }
 
@@ -208,7 +247,17 @@ Status Graphics::GetClipBounds(Rect* rect) const {
   return Ok;
 }
 
-BOOL Graphics::IsClipEmpty() const { return st_.hasClip && st_.clip.IsEmptyArea(); }
+BOOL Graphics::IsClipEmpty() const {
+  if (!st_.hasClip) return FALSE;
+  if (st_.clip.IsEmptyArea()) return TRUE;
+  if (!st_.clipShape) return FALSE;
+  // A shape may cover no pixel at all within its bounds.
+  RectF b = st_.clip;
+  auto px = [](double v) { return (LONG)std::clamp(v, -1e9, 1e9); };
+  RECT within{px(std::floor(b.X)), px(std::floor(b.Y)), px(std::ceil(b.GetRight())),
+              px(std::ceil(b.GetBottom()))};
+  return RegionPixels(st_.clipShape, within).Empty() ? TRUE : FALSE;
+}
 
 GraphicsState Graphics::Save() {
   saved_.push_back(st_);
@@ -267,14 +316,29 @@ Status GraphicsAccess::Run(const Graphics& g, const RectF* bounds, double pad, b
   RECT clipRect{0, 0, 0, 0};
   if (st.hasClip) {
     RectF c = TransformBounds(s->base, st.clip);
-    clipRect = RECT{(LONG)std::lround(c.X), (LONG)std::lround(c.Y), (LONG)std::lround(c.GetRight()),
-                    (LONG)std::lround(c.GetBottom())};
+    if (st.clipShape)  // only a limit: the shape's own pixels decide
+      clipRect = RECT{(LONG)std::floor(c.X), (LONG)std::floor(c.Y), (LONG)std::ceil(c.GetRight()),
+                      (LONG)std::ceil(c.GetBottom())};
+    else
+      clipRect = RECT{(LONG)std::lround(c.X), (LONG)std::lround(c.Y), (LONG)std::lround(c.GetRight()),
+                      (LONG)std::lround(c.GetBottom())};
     if (!IntersectRects(&area, area, clipRect)) return Ok;
+  }
+  std::vector<RECT> shape;
+  if (st.clipShape) {
+    // The shape's pixels, as rectangles cairo clips to without smoothing.
+    shape = RegionPixels(TransformRegion(st.clipShape, s->base), area).Rects();
+    if (shape.empty()) return Ok;
   }
   cairo_t* cr = s->Begin(area);
   if (!cr) return Ok;
   if (st.hasClip) {
-    cairo_rectangle(cr, clipRect.left, clipRect.top, clipRect.right - clipRect.left, clipRect.bottom - clipRect.top);
+    if (shape.empty()) {
+      cairo_rectangle(cr, clipRect.left, clipRect.top, clipRect.right - clipRect.left,
+                      clipRect.bottom - clipRect.top);
+    } else {
+      for (const RECT& r : shape) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
     cairo_clip(cr);
   }
   cairo_set_matrix(cr, &full);

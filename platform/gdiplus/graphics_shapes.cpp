@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/gdiplus/pathgeom.h"
 #include "platform/gdiplus/render.h"
 
 namespace Gdiplus {
@@ -33,15 +34,6 @@ std::vector<PointF> ToF(const Point* p, int n) {
   std::vector<PointF> v;
   for (int i = 0; p && i < n; ++i) v.emplace_back((REAL)p[i].X, (REAL)p[i].Y);
   return v;
-}
-
-// The parameter on the unit circle of the point of the ellipse that lies
-// at `deg` degrees from the centre: angles are measured on the ellipse.
-double EllipseParam(double deg, double rx, double ry) {
-  double th = deg * M_PI / 180.0;
-  double t = std::atan2(rx * std::sin(th), ry * std::cos(th));
-  double d = std::remainder(t - th, 2 * M_PI);
-  return th + d;
 }
 
 void EllipsePath(cairo_t* cr, const RectF& r) {
@@ -293,6 +285,27 @@ Status Graphics::DrawPolygon(const Pen* pen, const Point* pts, INT count) {
   if (!pts || count < 2) return SetStatus(InvalidParameter);
   auto v = ToF(pts, count);
   return DrawPolygon(pen, v.data(), count);
+}
+
+// Paths.
+
+Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path) {
+  if (!brush || !path) return SetStatus(InvalidParameter);
+  RectF b;
+  if (!PathBounds(path->points(), path->types(), &b)) return Ok;
+  return Fill(*this, brush, b,
+              path->GetFillMode() == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD,
+              [&](cairo_t* cr) {
+                // Filling closes every figure.
+                AppendCairoPath(cr, path->points(), path->types());
+              });
+}
+
+Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
+  if (!pen || !path) return SetStatus(InvalidParameter);
+  RectF b;
+  if (!PathBounds(path->points(), path->types(), &b)) return Ok;
+  return Stroke(*this, pen, b, 6, [&](cairo_t* cr) { AppendCairoPath(cr, path->points(), path->types()); });
 }
 
 }  // namespace Gdiplus

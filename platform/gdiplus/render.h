@@ -27,6 +27,8 @@ struct GraphicsAccess {
   static const Graphics::State& State(const Graphics& g) { return g.st_; }
   static Canvas* GetCanvas(const Graphics& g) { return g.canvas_.get(); }
   static Status Fail(const Graphics& g, Status s) { return g.SetStatus(s); }
+  // Combines the clip with a region in page coordinates.
+  static Status SetClipNode(Graphics& g, const std::shared_ptr<const RegionNode>& node, CombineMode mode);
 
   // One drawing call. `bounds` (world coordinates) holds what the drawing
   // may touch, `pad` widens it by pen widths (world units). `shapes` puts

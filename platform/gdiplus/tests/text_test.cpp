@@ -36,9 +36,8 @@ TEST_F(TextTest, DrawnPixelsLieWithinTheMeasuredBox) {
       {kTestFace, u"Hello", RectF(10, 10, 150, 40), &far},
       {kTestFace, u"ab\ncdef", RectF(100, 50, 0, 0), &centred},
       {kTestFace, u"\u4E2D\u6587 text", RectF(10, 10, 150, 60), &middle},
-      // (The stand-in face's Latin descenders reach below the em cell, as
-      // they do in GDI: this text has none.)
-      {u"\u5B8B\u4F53", u"\u6B63\u5728\u52A0\u8F7D LOAD 2024", RectF(5, 20, 0, 0), nullptr},
+      // The stand-in face's descenders and Han characters are kept in the cell.
+      {u"\u5B8B\u4F53", u"\u6B63\u5728\u52A0\u8F7D LOAD 2024 gjpqy", RectF(5, 20, 0, 0), nullptr},
       {u"\u5B8B\u4F53", u"\u6B63\u5728\u52A0\u8F7D", RectF(5, 5, 180, 80), &far},
   };
   for (const Case& c : cases) {
