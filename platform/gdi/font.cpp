@@ -195,9 +195,46 @@ class FtFont : public FontInstance {
         g.cov[(size_t)y * g.width + x] = v;
       }
     }
+    if (cell_ && !escapement) FitInCell(g);
   }
 
  private:
+  // The face standing in for the cell font reaches past the cell (Latin
+  // descenders by up to a quarter of the em, some Han characters by a row),
+  // while every glyph of the real font lies within ascent and descent, so
+  // text stays inside the box it measures and its opaque background. A glyph
+  // taller than the cell loses its faintest edge rows; then it moves
+  // vertically until it lies inside.
+  void FitInCell(Glyph& g) {
+    auto rowSum = [&](int y) {
+      int s = 0;
+      for (int x = 0; x < g.width; ++x) s += g.cov[(size_t)y * g.width + x];
+      return s;
+    };
+    int first = 0, last = g.height;  // rows kept: [first, last)
+    while (first < last && rowSum(first) == 0) ++first;
+    while (last > first && rowSum(last - 1) == 0) --last;
+    while (last - first > m.height) {
+      if (rowSum(first) <= rowSum(last - 1))
+        ++first;
+      else
+        --last;
+    }
+    int top = g.top - first, rows = last - first;
+    if (rows <= 0) {
+      g.width = g.height = 0;
+      g.cov.clear();
+      return;
+    }
+    if (rows - top > m.descent) top = rows - m.descent;  // up, above the cell's bottom
+    if (top > m.ascent) top = m.ascent;                   // down, below the cell's top
+    if (first || last != g.height)
+      g.cov = std::vector<uint8_t>(g.cov.begin() + (ptrdiff_t)first * g.width,
+                                   g.cov.begin() + (ptrdiff_t)last * g.width);
+    g.height = rows;
+    g.top = top;
+  }
+
   FT_Face face_;
   int em_;
   bool cell_;
