@@ -9,9 +9,12 @@
 #include <new>
 #include <vector>
 
+#include "platform/afx/afx_commdlg.h"
 #include "platform/afx/afx_file.h"
 #include "platform/afx/afx_state.h"
 #include "platform/afx/afx_types.h"
+#include "platform/base/codepage.h"
+#include "platform/com/ocidl_picture.h"
 #include "platform/comctl/imagelist.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/kernel/mathapi.h"
@@ -250,10 +253,48 @@ HBITMAP LoadBitmapFromFile(LPCTSTR lpszPath, BOOL* pbAlpha) {
   BOOL alpha = IsAlphaBitmapFile(lpszPath);
   HBITMAP hbm = (HBITMAP)LoadImageA(nullptr, lpszPath, IMAGE_BITMAP, 0, 0,
                                     LR_LOADFROMFILE | LR_DEFAULTSIZE | (alpha ? LR_CREATEDIBSECTION : 0));
-  if (hbm && pbAlpha) *pbAlpha = alpha;
-  // Other picture formats (the system's OLE picture loader) have no
-  // counterpart in the drawing layer; such files do not load.
+  if (hbm) {
+    if (pbAlpha) *pbAlpha = alpha;
+    return hbm;
+  }
+  // Any other format is left to the system's picture loader.
+  const int nChars = MultiByteToWideChar(CP_ACP, 0, lpszPath, -1, nullptr, 0);
+  if (nChars <= 0) return nullptr;
+  std::vector<WCHAR> wide((size_t)nChars);
+  if (MultiByteToWideChar(CP_ACP, 0, lpszPath, -1, wide.data(), nChars) != nChars) return nullptr;
+  IPicture* pPicture = nullptr;
+  if (FAILED(OleLoadPicturePath(wide.data(), nullptr, 0, 0, IID_IPicture, reinterpret_cast<void**>(&pPicture))) ||
+      !pPicture)
+    return nullptr;
+  hbm = CreateBitmapFromPicture(pPicture);
+  pPicture->Release();
   return hbm;
+}
+
+HBITMAP CreateBitmapFromPicture(IPicture* pPicture) {
+  if (!pPicture) return nullptr;
+  OLE_XSIZE_HIMETRIC hmWidth = 0;
+  OLE_YSIZE_HIMETRIC hmHeight = 0;
+  if (FAILED(pPicture->get_Width(&hmWidth)) || FAILED(pPicture->get_Height(&hmHeight))) return nullptr;
+  LPBYTE bits = nullptr;
+  BitmapHolder bitmap;
+  {
+    MemDC dc(nullptr);
+    if (!dc.get()) return nullptr;
+    const int cx = MulDiv(GetDeviceCaps(dc.get(), LOGPIXELSX), hmWidth, 2540);
+    const int cy = MulDiv(GetDeviceCaps(dc.get(), LOGPIXELSY), hmHeight, 2540);
+    // An empty (or absurd) picture has nothing to draw into.
+    if (cx <= 0 || cy <= 0) return nullptr;
+    bitmap.reset(CreateBitmap32(dc.get(), cx, cy, &bits));
+    if (!bitmap) return nullptr;
+    dc.Select(bitmap.get());
+    RECT rc = {0, 0, cx, cy};
+    FillRect(dc.get(), &rc, GetSysColorBrush(COLOR_BTNFACE));
+    // The source runs bottom to top, so the picture lands upright.
+    if (FAILED(pPicture->Render(dc.get(), 0, 0, cx, cy, 0, hmHeight - 1, hmWidth, -hmHeight, nullptr)))
+      return nullptr;
+  }
+  return bitmap.release();
 }
 
 HBITMAP LoadAlphaBitmapResource(HMODULE hModule, LPCTSTR lpszName) {

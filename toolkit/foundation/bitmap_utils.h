@@ -10,6 +10,8 @@
 #include "platform/afx/afx_gdi.h"
 #include "platform/resources/resources.h"
 
+struct IPicture;
+
 // Recognising.
 BOOL IsPngFile(LPCTSTR lpszPath);
 BOOL IsAlphaBitmapFile(LPCTSTR lpszPath);
@@ -24,7 +26,12 @@ CSize GetIconSize(HICON hIcon);
 // Loading. Every HBITMAP returned belongs to the caller; null on failure.
 HBITMAP LoadBitmapResource(LPCTSTR lpszName, BOOL* pbAlpha);
 HBITMAP LoadBitmapResource(HMODULE hModule, LPCTSTR lpszName, BOOL* pbAlpha);
+// PNG and BMP files, then whatever the system's picture loader decodes.
 HBITMAP LoadBitmapFromFile(LPCTSTR lpszPath, BOOL* pbAlpha);
+// A picture drawn upright into a 32-bit bitmap filled with the button face,
+// its pixel size from its HIMETRIC size at the screen's resolution. Null for
+// an empty picture or one that does not draw.
+HBITMAP CreateBitmapFromPicture(IPicture* pPicture);
 HBITMAP LoadAlphaBitmapResource(HMODULE hModule, LPCTSTR lpszName);
 HBITMAP LoadAlphaBitmapResource(UINT nIDResource);
 // The first 32-bit image of an .ico file whose width is nWidth (any width
