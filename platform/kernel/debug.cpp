@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/base/codepage.h"
@@ -9,7 +10,11 @@
 namespace {
 
 // One write per message, so lines of several threads do not interleave.
+// Nobody listens on the debugger channel unless TAMS_DEBUG_OUTPUT asks for
+// it: a program's traces are not for the user's terminal.
 void Emit(const std::string& utf8) {
+  const char* listen = std::getenv("TAMS_DEBUG_OUTPUT");
+  if (!listen || !*listen) return;
   std::string line = utf8;
   if (line.empty() || line.back() != '\n') line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);

@@ -1,5 +1,6 @@
 // Debug output: the platform's debugger channel goes to standard error here,
-// converted to UTF-8 for the terminal.
+// converted to UTF-8 for the terminal, when TAMS_DEBUG_OUTPUT is set (as if
+// a debugger listened); otherwise it is dropped.
 #pragma once
 
 #include "platform/base/wintypes.h"

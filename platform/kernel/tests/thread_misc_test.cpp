@@ -107,11 +107,18 @@ TEST(ThreadMisc, PinnedVersion) {
   EXPECT_LE(ms.dwMemoryLoad, 100u);
 }
 
-TEST(ThreadMisc, DebugOutputIsUtf8OnStandardError) {
+TEST(ThreadMisc, DebugOutputIsUtf8OnStandardErrorWhenSomeoneListens) {
+  unsetenv("TAMS_DEBUG_OUTPUT");
+  testing::internal::CaptureStderr();
+  OutputDebugStringA("ic1");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  setenv("TAMS_DEBUG_OUTPUT", "1", 1);
   testing::internal::CaptureStderr();
   OutputDebugStringA("ic1 宋体");
   OutputDebugStringW(u"宽\n");
   OutputDebugStringA(nullptr);
   std::string out = testing::internal::GetCapturedStderr();
+  unsetenv("TAMS_DEBUG_OUTPUT");
   EXPECT_EQ(out, reinterpret_cast<const char*>(u8"ic1 宋体\n宽\n"));
 }
