@@ -1,16 +1,75 @@
-// The program's entry. Until the application object exists it shows a small
-// demo window on the screen the display layer chose ("--dialog-demo": a
-// dialog from the program's resources instead; "--sdi-demo": a frame with a
-// document, a view and a dialog inside the view).
+// The program's entry: starts the screen, then runs the application object
+// (splash, login, main window). "--dialog-demo", "--sdi-demo" and
+// "--input-demo <name>" show the demonstrations instead.
+//
+// "--screenshot <file.png>" makes a scripted run for checks without a user:
+// the screen is written to <file>-splash.png while the splash shows and to
+// <file>-login.png once the login has faded in, the login is confirmed with
+// the account it offers (as Enter would), and the screen with the main
+// window is written to <file.png>; then the main window is closed.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
-#include <string>
-
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include "app/main/demo.h"
 #include "app/main/dialog_demo.h"
+#include "app/main/input_demo.h"
 #include "app/main/sdi_demo.h"
+#include "app/startup/tams_app.h"
+#include "platform/afx/afx_app.h"
 #include "platform/display/display.h"
+#include "platform/display/inject.h"
+#include "platform/user/user.h"
+
+namespace {
+
+std::string WithSuffix(const std::string& path, const char* suffix) {
+  size_t dot = path.rfind('.');
+  size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + suffix + ".png";
+  return path.substr(0, dot) + suffix + path.substr(dot);
+}
+
+void Shot(const std::string& path) {
+  if (platform::display::SaveScreenshot(path.c_str()))
+    std::printf("tams: screen written to %s\n", path.c_str());
+  else
+    std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
+}
+
+// Waits (real time) for a visible top-level window of that title.
+HWND WaitForWindow(const char* title, std::atomic<bool>& stop, int seconds) {
+  for (int i = 0; i < seconds * 20 && !stop; ++i) {
+    HWND w = FindWindowA(nullptr, title);
+    if (w && IsWindowVisible(w)) return w;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return nullptr;
+}
+
+void ScriptedRun(std::string path, std::atomic<bool>* stop) {
+  using namespace std::chrono_literals;
+  if (WaitForWindow("TAMS", *stop, 30)) {
+    std::this_thread::sleep_for(1500ms);
+    Shot(WithSuffix(path, "-splash"));
+  }
+  HWND login = WaitForWindow("登陆管理", *stop, 120);
+  if (!login) return;
+  std::this_thread::sleep_for(1000ms);  // six fade steps of 100 ms
+  Shot(WithSuffix(path, "-login"));
+  SetForegroundWindow(login);
+  platform::display::PressKey(VK_RETURN);
+  HWND frame = WaitForWindow(GetAppTitle(), *stop, 60);
+  if (!frame) return;
+  std::this_thread::sleep_for(1000ms);
+  Shot(path);
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -18,8 +77,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tams: %s\n", error.c_str());
     return 1;
   }
-  for (int i = 1; i < argc; ++i)
+  std::string screenshot;
+  for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dialog-demo") == 0) return RunDialogDemo();
-    else if (std::strcmp(argv[i], "--sdi-demo") == 0) return RunSdiDemo();
-  return RunDemo();
+    if (std::strcmp(argv[i], "--sdi-demo") == 0) return RunSdiDemo();
+    if (std::strcmp(argv[i], "--input-demo") == 0) return RunInputDemo(i + 1 < argc ? argv[i + 1] : "");
+    if (std::strcmp(argv[i], "--demo") == 0) return RunDemo();
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[i + 1];
+  }
+  std::atomic<bool> stop{false};
+  std::thread script;
+  if (!screenshot.empty()) script = std::thread(ScriptedRun, screenshot, &stop);
+  int code = AfxRunMain();
+  stop = true;
+  if (script.joinable()) script.join();
+  return code;
 }

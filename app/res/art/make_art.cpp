@@ -1,0 +1,416 @@
+// Draws the program's pictures: the splash, the login banner, the program's
+// icon and hand cursor, the small tree icons of the application root, and
+// the backgrounds of the pre-printed voucher and order forms. Run by hand
+// when a picture changes; the outputs are kept with the sources.
+//
+//   tams_make_art <resource folder> <print-format folder>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kFont = "WenQuanYi Micro Hei";
+
+using Painter = std::function<void(cairo_t*, double size)>;
+
+void Put16(std::vector<uint8_t>& b, unsigned v) {
+  b.push_back(v & 0xFF);
+  b.push_back((v >> 8) & 0xFF);
+}
+void Put32(std::vector<uint8_t>& b, unsigned v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return false;
+  }
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  std::printf("wrote %s\n", path.c_str());
+  return true;
+}
+
+cairo_surface_t* Render(int w, int h, const Painter& paint) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(s);
+  paint(cr, w);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  return s;
+}
+
+// Straight (not premultiplied) BGRA of pixel (x, y).
+void Pixel(cairo_surface_t* s, int x, int y, uint8_t out[4]) {
+  const uint8_t* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  uint32_t v;
+  std::memcpy(&v, row + x * 4, 4);
+  uint8_t a = v >> 24, r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+  if (a && a != 255) {
+    r = static_cast<uint8_t>(std::min(255, r * 255 / a));
+    g = static_cast<uint8_t>(std::min(255, g * 255 / a));
+    b = static_cast<uint8_t>(std::min(255, b * 255 / a));
+  }
+  out[0] = b;
+  out[1] = g;
+  out[2] = r;
+  out[3] = a;
+}
+
+// An icon or cursor file with 16 and 32 pixel images of 32-bit colour.
+bool WriteIconFile(const std::string& path, const Painter& paint, bool cursor, int hotX = 0, int hotY = 0) {
+  const int sizes[] = {16, 32};
+  std::vector<std::vector<uint8_t>> images;
+  for (int size : sizes) {
+    cairo_surface_t* s = Render(size, size, paint);
+    std::vector<uint8_t> img;
+    Put32(img, 40);
+    Put32(img, size);
+    Put32(img, size * 2);
+    Put16(img, 1);
+    Put16(img, 32);
+    Put32(img, 0);
+    Put32(img, size * size * 4);
+    Put32(img, 0);
+    Put32(img, 0);
+    Put32(img, 0);
+    Put32(img, 0);
+    for (int y = size - 1; y >= 0; --y)
+      for (int x = 0; x < size; ++x) {
+        uint8_t p[4];
+        Pixel(s, x, y, p);
+        img.insert(img.end(), p, p + 4);
+      }
+    int maskStride = ((size + 31) / 32) * 4;
+    for (int y = size - 1; y >= 0; --y) {
+      std::vector<uint8_t> row(maskStride, 0);
+      for (int x = 0; x < size; ++x) {
+        uint8_t p[4];
+        Pixel(s, x, y, p);
+        if (p[3] < 128) row[x / 8] |= 0x80 >> (x % 8);
+      }
+      img.insert(img.end(), row.begin(), row.end());
+    }
+    images.push_back(std::move(img));
+    cairo_surface_destroy(s);
+  }
+  std::vector<uint8_t> file;
+  Put16(file, 0);
+  Put16(file, cursor ? 2 : 1);
+  Put16(file, static_cast<unsigned>(images.size()));
+  unsigned offset = 6 + 16 * static_cast<unsigned>(images.size());
+  for (size_t i = 0; i < images.size(); ++i) {
+    int size = sizes[i];
+    file.push_back(static_cast<uint8_t>(size));
+    file.push_back(static_cast<uint8_t>(size));
+    file.push_back(0);
+    file.push_back(0);
+    if (cursor) {
+      Put16(file, hotX * size / 32);
+      Put16(file, hotY * size / 32);
+    } else {
+      Put16(file, 1);
+      Put16(file, 32);
+    }
+    Put32(file, static_cast<unsigned>(images[i].size()));
+    Put32(file, offset);
+    offset += static_cast<unsigned>(images[i].size());
+  }
+  for (auto& img : images) file.insert(file.end(), img.begin(), img.end());
+  return WriteFile(path, file);
+}
+
+// A 24-bit Windows bitmap file.
+bool WriteBmp(const std::string& path, int w, int h, const Painter& paint) {
+  cairo_surface_t* s = Render(w, h, paint);
+  int stride = (w * 3 + 3) & ~3;
+  std::vector<uint8_t> file;
+  file.push_back('B');
+  file.push_back('M');
+  Put32(file, 54 + stride * h);
+  Put32(file, 0);
+  Put32(file, 54);
+  Put32(file, 40);
+  Put32(file, w);
+  Put32(file, h);
+  Put16(file, 1);
+  Put16(file, 24);
+  Put32(file, 0);
+  Put32(file, stride * h);
+  Put32(file, 2835);
+  Put32(file, 2835);
+  Put32(file, 0);
+  Put32(file, 0);
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t p[4];
+      Pixel(s, x, y, p);
+      file.insert(file.end(), p, p + 3);
+    }
+    for (int k = w * 3; k < stride; ++k) file.push_back(0);
+  }
+  cairo_surface_destroy(s);
+  return WriteFile(path, file);
+}
+
+bool WritePng(const std::string& path, int w, int h, const Painter& paint) {
+  cairo_surface_t* s = Render(w, h, paint);
+  bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(s);
+  std::printf("%s %s\n", ok ? "wrote" : "cannot write", path.c_str());
+  return ok;
+}
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+void Text(cairo_t* cr, const char* utf8, double x, double y, double size, bool bold = false, bool centred = false) {
+  cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  if (centred) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, utf8, &e);
+    x -= e.width / 2 + e.x_bearing;
+  }
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, utf8);
+}
+
+// The program's mark: a camera lens in a rose-coloured rounded square.
+void AppIcon(cairo_t* cr, double s) {
+  RoundedRect(cr, s * 0.06, s * 0.06, s * 0.88, s * 0.88, s * 0.18);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, s);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.93, 0.42, 0.55);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.66, 0.12, 0.30);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_arc(cr, s / 2, s / 2, s * 0.26, 0, 2 * M_PI);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill(cr);
+  cairo_arc(cr, s / 2, s / 2, s * 0.15, 0, 2 * M_PI);
+  cairo_set_source_rgb(cr, 0.30, 0.08, 0.18);
+  cairo_fill(cr);
+  cairo_arc(cr, s * 0.45, s * 0.45, s * 0.05, 0, 2 * M_PI);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill(cr);
+}
+
+Painter Folder(double r, double g, double b) {
+  return [=](cairo_t* cr, double s) {
+    cairo_set_source_rgb(cr, r * 0.8, g * 0.8, b * 0.8);
+    RoundedRect(cr, s * 0.08, s * 0.18, s * 0.40, s * 0.2, s * 0.05);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, r, g, b);
+    RoundedRect(cr, s * 0.08, s * 0.28, s * 0.84, s * 0.58, s * 0.07);
+    cairo_fill(cr);
+  };
+}
+
+// A garment outline: a shirt (male), a dress (female) or both halves.
+Painter Garment(int kind) {
+  return [=](cairo_t* cr, double s) {
+    auto shirt = [&](double r, double g, double b) {
+      cairo_move_to(cr, s * 0.35, s * 0.12);
+      cairo_line_to(cr, s * 0.08, s * 0.30);
+      cairo_line_to(cr, s * 0.18, s * 0.45);
+      cairo_line_to(cr, s * 0.26, s * 0.40);
+      cairo_line_to(cr, s * 0.26, s * 0.90);
+      cairo_line_to(cr, s * 0.74, s * 0.90);
+      cairo_line_to(cr, s * 0.74, s * 0.40);
+      cairo_line_to(cr, s * 0.82, s * 0.45);
+      cairo_line_to(cr, s * 0.92, s * 0.30);
+      cairo_line_to(cr, s * 0.65, s * 0.12);
+      cairo_close_path(cr);
+      cairo_set_source_rgb(cr, r, g, b);
+      cairo_fill(cr);
+    };
+    auto dress = [&](double r, double g, double b) {
+      cairo_move_to(cr, s * 0.38, s * 0.10);
+      cairo_line_to(cr, s * 0.62, s * 0.10);
+      cairo_line_to(cr, s * 0.58, s * 0.42);
+      cairo_line_to(cr, s * 0.90, s * 0.92);
+      cairo_line_to(cr, s * 0.10, s * 0.92);
+      cairo_line_to(cr, s * 0.42, s * 0.42);
+      cairo_close_path(cr);
+      cairo_set_source_rgb(cr, r, g, b);
+      cairo_fill(cr);
+    };
+    if (kind == 0) shirt(0.20, 0.42, 0.75);
+    if (kind == 1) dress(0.88, 0.30, 0.52);
+    if (kind == 2) {
+      cairo_save(cr);
+      cairo_rectangle(cr, 0, 0, s / 2, s);
+      cairo_clip(cr);
+      shirt(0.20, 0.42, 0.75);
+      cairo_restore(cr);
+      cairo_save(cr);
+      cairo_rectangle(cr, s / 2, 0, s / 2, s);
+      cairo_clip(cr);
+      dress(0.88, 0.30, 0.52);
+      cairo_restore(cr);
+    }
+  };
+}
+
+Painter Dot(double r, double g, double b, bool ring) {
+  return [=](cairo_t* cr, double s) {
+    cairo_arc(cr, s / 2, s / 2, s * 0.36, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, r, g, b);
+    if (ring) {
+      cairo_set_line_width(cr, s * 0.12);
+      cairo_stroke(cr);
+    } else {
+      cairo_fill(cr);
+    }
+  };
+}
+
+void Hand(cairo_t* cr, double s) {
+  double k = s / 32;
+  cairo_scale(cr, k, k);
+  cairo_move_to(cr, 11, 2);
+  cairo_line_to(cr, 14, 2);
+  cairo_line_to(cr, 14, 12);
+  cairo_line_to(cr, 23, 13);
+  cairo_line_to(cr, 26, 16);
+  cairo_line_to(cr, 25, 26);
+  cairo_line_to(cr, 21, 30);
+  cairo_line_to(cr, 12, 30);
+  cairo_line_to(cr, 5, 20);
+  cairo_line_to(cr, 7, 17);
+  cairo_line_to(cr, 11, 20);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+}
+
+void Splash(cairo_t* cr, double) {
+  const double w = 432, h = 421;
+  RoundedRect(cr, 6, 6, w - 12, h - 12, 28);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgba(g, 0, 0.98, 0.86, 0.90, 1);
+  cairo_pattern_add_color_stop_rgba(g, 0.55, 0.86, 0.42, 0.56, 1);
+  cairo_pattern_add_color_stop_rgba(g, 1, 0.45, 0.10, 0.25, 1);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  // A soft lens in the upper part.
+  for (int i = 0; i < 3; ++i) {
+    cairo_arc(cr, w / 2, 150, 92 - i * 26, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.25 + i * 0.2);
+    cairo_fill(cr);
+  }
+  cairo_arc(cr, w / 2, 150, 22, 0, 2 * M_PI);
+  cairo_set_source_rgb(cr, 0.45, 0.10, 0.25);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  Text(cr, "Lumora-Velvetline", w / 2, 290, 30, true, true);
+  Text(cr, "影楼客户管理系统", w / 2, 326, 20, false, true);
+  // The band under the status line.
+  RoundedRect(cr, 24, 366, w - 48, 28, 8);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+  cairo_fill(cr);
+}
+
+void LoginBanner(cairo_t* cr, double) {
+  const double w = 308, h = 111;
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.66, 0.12, 0.30);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.93, 0.48, 0.60);
+  cairo_set_source(cr, g);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_save(cr);
+  cairo_translate(cr, 18, 24);
+  AppIcon(cr, 64);
+  cairo_restore(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  Text(cr, "Lumora-Velvetline", 96, 52, 20, true);
+  Text(cr, "用户登陆", 96, 82, 16);
+}
+
+// A plain pre-printed form: a title, a frame, ruled rows with labels.
+Painter Form(const char* title, const std::vector<const char*>& labels, double rowHeight) {
+  return [=](cairo_t* cr, double w) {
+    double h = cairo_image_surface_get_height(cairo_get_target(cr));
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.55, 0.12, 0.28);
+    Text(cr, "Lumora-Velvetline", w / 2, 46, 14, false, true);
+    Text(cr, title, w / 2, 82, 26, true, true);
+    cairo_set_line_width(cr, 2);
+    cairo_rectangle(cr, 30, 100, w - 60, h - 130);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 0.8);
+    double y = 100;
+    for (const char* label : labels) {
+      y += rowHeight;
+      if (y > h - 40) break;
+      cairo_move_to(cr, 30, y);
+      cairo_line_to(cr, w - 30, y);
+      cairo_stroke(cr);
+      Text(cr, label, 40, y - rowHeight / 2 + 5, 13);
+    }
+    cairo_move_to(cr, 150, 100);
+    cairo_line_to(cr, 150, y);
+    cairo_stroke(cr);
+    Text(cr, "本单据为本店服务凭证，请妥善保管。", w / 2, h - 12, 11, false, true);
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <resource folder> <print-format folder>\n", argv[0]);
+    return 2;
+  }
+  std::string res = argv[1], fmt = argv[2];
+  bool ok = true;
+  ok &= WritePng(res + "/splash.png", 432, 421, Splash);
+  ok &= WriteBmp(res + "/login.bmp", 308, 111, LoginBanner);
+  ok &= WriteIconFile(res + "/tams.ico", AppIcon, false);
+  ok &= WriteIconFile(res + "/hand.cur", Hand, true, 12, 2);
+  ok &= WriteIconFile(res + "/tree_root.ico", Folder(0.86, 0.42, 0.55), false);
+  ok &= WriteIconFile(res + "/tree_category.ico", Folder(0.95, 0.75, 0.30), false);
+  ok &= WriteIconFile(res + "/tree_area.ico", Folder(0.45, 0.70, 0.45), false);
+  ok &= WriteIconFile(res + "/costume_male.ico", Garment(0), false);
+  ok &= WriteIconFile(res + "/costume_female.ico", Garment(1), false);
+  ok &= WriteIconFile(res + "/costume_unisex.ico", Garment(2), false);
+  ok &= WriteIconFile(res + "/mark_blue.ico", Dot(0.20, 0.45, 0.80, false), false);
+  ok &= WriteIconFile(res + "/mark_green.ico", Dot(0.25, 0.65, 0.30, false), false);
+  ok &= WriteIconFile(res + "/mark_grey.ico", Dot(0.55, 0.55, 0.55, true), false);
+  ok &= WriteIconFile(res + "/mark_red.ico", Dot(0.80, 0.20, 0.25, true), false);
+  ok &= WritePng(fmt + "/PING_ZHENG.png", 793, 544,
+                 Form("取 件 凭 证", {"客户编号", "先生姓名", "小姐姓名", "套系名称", "套系金额", "本次付款", "取件日期"},
+                      52));
+  ok &= WritePng(fmt + "/DING_DAN.png", 793, 1088,
+                 Form("订 单",
+                      {"客户编号", "先生姓名", "小姐姓名", "联系电话", "套系名称", "套系内容", "套系金额", "订金",
+                       "余款", "拍照日期", "看样日期", "看版日期", "取件日期", "摄影师", "化妆师", "服装",
+                       "外景地", "其它服务", "备注"},
+                      50));
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,120 @@
+#include "app/startup/init_thread.h"
+
+#include <cstring>
+
+#include "app/card_levels.h"
+#include "app/columns.h"
+#include "app/costume_tree.h"
+#include "app/db_file.h"
+#include "app/db_manager.h"
+#include "app/db_schema.h"
+#include "app/page_globals.h"
+#include "app/startup/print_info.h"
+#include "app/program_paths.h"
+#include "app/startup/sms_gateway.h"
+#include "app/startup_data.h"
+#include "app/startup/startup_dlg.h"
+#include "app/text_scrambler.h"
+#include "platform/afx/afx_win.h"
+#include "platform/kernel/fileapi.h"
+#include "records/staff_lists.h"
+
+namespace {
+
+constexpr UINT kHandCursor = 164;
+
+// A text kept scrambled in the program; it is decoded at start and not
+// used further.
+constexpr const char kScrambledText[] = "0859a3d697fea2ce5539086aa39397a0a2f155eb";
+
+void Status(const char* text) {
+  if (CTAMSDlg* dlg = ZV_Common::Singleton<CTAMSDlg>::Instance()) dlg->SetStatus(text);
+}
+
+// The integer of dbset's row `name`, 0 when the row is missing.
+int OptionFlag(const char* name) {
+  if (!FormatSql("select * from dbset where 变量名='%s'", name)) return 0;
+  g_pDb->Query(g_szSql);
+  return g_pDb->GetRecordCount() > 0 ? g_pDb->GetFieldInt("值") : 0;
+}
+
+}  // namespace
+
+void SeedDatabase() {
+  CString templ = ProgramPath(kDbTemplateFile);
+  CString database = ProgramPath(kDbRelativePath);
+  // A fresh folder may lack the database's folder; the copy needs it.
+  CreateDirectoryA(ProgramPath("data"), nullptr);
+  CopyFileA(templ, database, TRUE);
+}
+
+void TaMS_InitThread::run() {
+  // Both outcomes end with "done"; a failure is flagged first, so that the
+  // splash never sees "done" without the failure it belongs to.
+  bool ok = Run();
+  if (!ok) m_pVars->m_bAbort = true;
+  m_pVars->cancel();
+}
+
+bool TaMS_InitThread::Run() {
+  Status(kStatusEnvironment);
+  AllocateSqlBuffer();
+  {
+    char unused[50] = {};
+    UnscrambleHex(kScrambledText, unused, sizeof unused);
+  }
+  Status(kStatusDataStructures);
+  if (!FillProspectColumns() || !FillPointsDetailColumns() || !FillFollowUpColumns() || !FillRedeemColumns() ||
+      !FillCardLevelColumns() || !FillCardColumns() || !FillCustomerColumns())
+    return false;
+  ReadWritePrintInfo(false);
+
+  Status(kStatusUpgrade);
+  g_pDb = new CDbManager;
+  SeedDatabase();
+  if (!g_pDb->Open(ProgramPath(kDbRelativePath), kDbPassword)) {
+    Status(kStatusOpenFailed);
+    Sleep(kFailureDisplayMs);
+    return false;
+  }
+  std::string problem = CheckDatabaseVersion();
+  if (!problem.empty()) {
+    Status(problem.c_str());
+    Sleep(kFailureDisplayMs);
+    return false;
+  }
+
+  Status(kStatusSettings);
+  g_bPrintReceipt = OptionFlag("打印小票");
+  g_bPrintVoucher = OptionFlag("打印凭证");
+  g_bPrintOrder = OptionFlag("打印订单");
+  g_bSmsToReferrer = OptionFlag("给推荐人短信");
+
+  g_pDb->Query("SELECT * FROM 外景地");
+  int spots = g_pDb->GetRecordCount();
+  for (int i = 0; i < spots; ++i) {
+    CString name;
+    g_pDb->GetFieldString("景点", &name);
+    g_ScenicSpots.push_back(name);
+    g_pDb->MoveNext();
+  }
+
+  g_pDb->Query("select * from dbset where 变量名='短信发送速度'");
+  if (g_pDb->GetRecordCount() < 1) {
+    if (FormatSql("INSERT INTO dbset (变量名,值) VALUES('短信发送速度','%d')", kDefaultSmsInterval))
+      g_pDb->Execute(g_szSql);
+    g_nSmsInterval = kDefaultSmsInterval;
+  } else {
+    g_nSmsInterval = g_pDb->GetFieldInt("值");
+  }
+
+  g_pStaffLists = AllocateStaffLists();
+  g_CardLevels.Load();
+  g_pCostumeTree = new CCostumeTree;
+  g_pCostumeTree->Load();
+  g_hHandCursor = ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kHandCursor));
+
+  Status(kStatusSms);
+  CreateSmsGateway();
+  return true;
+}

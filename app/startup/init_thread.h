@@ -1,0 +1,36 @@
+// The initialisation thread behind the splash: builds the shared data the
+// program works with (SQL buffer, column tables, print layout, database
+// seeded, opened, checked and upgraded, settings and lookup data, SMS
+// gateway) and reports its progress on the splash.
+#pragma once
+
+#include <zthread/Runnable.h>
+
+class ThreadVariables;
+
+// Status texts the thread shows.
+inline constexpr const char* kStatusEnvironment = "建立软件运行环境";
+inline constexpr const char* kStatusDataStructures = "初始化数据结构";
+inline constexpr const char* kStatusUpgrade = "自动升级数据库";
+inline constexpr const char* kStatusOpenFailed = "打开数据库失败!";
+inline constexpr const char* kStatusSettings = "初始化环境变量";
+inline constexpr const char* kStatusSms = "初始化短信猫";
+// How long a failure stays on the splash.
+constexpr int kFailureDisplayMs = 3000;
+// Seconds between SMS sends when the settings have none.
+constexpr int kDefaultSmsInterval = 10;
+
+class TaMS_InitThread : public ZThread::Runnable {
+ public:
+  explicit TaMS_InitThread(ThreadVariables* vars) : m_pVars(vars) {}
+  void run() override;
+
+ private:
+  // The steps; false when the start cannot go on.
+  bool Run();
+  ThreadVariables* m_pVars;
+};
+
+// Copies the template database to the database path when that file does
+// not exist yet (an existing database is never overwritten).
+void SeedDatabase();

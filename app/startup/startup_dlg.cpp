@@ -1,0 +1,166 @@
+#include "app/startup/startup_dlg.h"
+
+#include <zthread/Guard.h>
+#include <zthread/Thread.h>
+
+#include "app/startup/app_api.h"
+#include "controls/buffer_dc.h"
+#include "app/startup/init_thread.h"
+#include "controls/bitmap_resource.h"
+#include "platform/gdiplus/gdiplus.h"
+
+namespace {
+
+constexpr UINT_PTR kFadeTimer = 1;
+constexpr UINT kFadeMs = 100;
+constexpr int kMinTicks = 30;  // 3 seconds of splash at the least
+constexpr UINT kSplashPng = 247;
+constexpr UINT kAppIcon = 128;
+constexpr int kStatusPauseMs = 50;
+
+}  // namespace
+
+void ThreadVariables::cancel() {
+  ZThread::Guard<ZThread::Mutex> g(m_lock);
+  m_bDone = true;
+}
+
+bool ThreadVariables::isCanceled() {
+  ZThread::Guard<ZThread::Mutex> g(m_lock);
+  return m_bDone;
+}
+
+std::function<void(const char*)> CTAMSDlg::s_statusObserver;
+bool CTAMSDlg::s_startThread = true;
+std::atomic<int> CTAMSDlg::s_alpha{0};
+int CTAMSDlg::s_ticks = 0;
+int CTAMSDlg::s_inTimer = 0;
+
+BEGIN_MESSAGE_MAP(CTAMSDlg, CDialog)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CTAMSDlg::CTAMSDlg(CWnd* parent) : CDialog(IDD, parent) { m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(kAppIcon) : nullptr; }
+
+CTAMSDlg::~CTAMSDlg() {
+  delete m_pImage;
+  m_pImage = nullptr;
+}
+
+BOOL CTAMSDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (s_startThread) {
+    // The thread runs on after the Thread object is gone; it stops itself.
+    ZThread::Thread thread(ZThread::Task(new TaMS_InitThread(&m_vars)));
+  }
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
+  LoadBitmapFromResource(kSplashPng, "PNG", m_pImage);
+
+  ShowWindow(SW_HIDE);
+  ModifyStyleEx(0, WS_EX_LAYERED);
+  ModifyStyle(WS_CAPTION, 0);
+  ::SetMenu(m_hWnd, nullptr);
+  ModifyStyleEx(0, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE);
+  ModifyStyleEx(0, WS_EX_TOOLWINDOW);
+
+  m_nImageWidth = m_pImage ? static_cast<int>(m_pImage->GetWidth()) : 0;
+  m_nImageHeight = m_pImage ? static_cast<int>(m_pImage->GetHeight()) : 0;
+  MoveWindow(0, 0, m_nImageWidth, m_nImageHeight, FALSE);
+  m_bReady = true;
+  DrawSplash();
+  SetTimer(kFadeTimer, kFadeMs, nullptr);
+  return TRUE;
+}
+
+CString CTAMSDlg::GetStatus() {
+  std::lock_guard<std::mutex> g(m_statusLock);
+  return m_strStatus;
+}
+
+void CTAMSDlg::DrawSplash() {
+  // Raw window calls only: the initialisation thread draws too, and the
+  // class library's handle maps belong to the user-interface thread.
+  HWND hwnd = m_hWnd;
+  // The thread starts before the window has its picture and size: its
+  // early statuses are drawn by the first draw after that.
+  if (!m_bReady || !::IsWindow(hwnd)) return;
+  RECT rect;
+  ::GetWindowRect(hwnd, &rect);
+  int cx = rect.right - rect.left, cy = rect.bottom - rect.top;
+  int x = (::GetSystemMetrics(SM_CXSCREEN) - cx) / 2, y = (::GetSystemMetrics(SM_CYSCREEN) - cy) / 2;
+  ::SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::ShowWindow(hwnd, SW_SHOW);
+  CString status = GetStatus();
+  CDC windowDc;
+  windowDc.Attach(::GetDC(hwnd));
+  {
+    CBufferDC memory(&windowDc, cx, cy);
+    {
+      Gdiplus::Graphics graphics(memory.GetSafeHdc());
+      if (m_pImage) graphics.DrawImage(m_pImage, 0, 0, cx, cy);
+      LOGFONTA lf = {};
+      Gdiplus::Font* font = nullptr;
+      if (g_Font12.GetSafeHandle() && ::GetObjectA(g_Font12.GetSafeHandle(), sizeof lf, &lf))
+        font = new Gdiplus::Font(memory.GetSafeHdc(), &lf);
+      else
+        font = new Gdiplus::Font(memory.GetSafeHdc());
+      CStringW text(status);
+      Gdiplus::SolidBrush brush(Gdiplus::Color(254, 200, 255, 200));
+      Gdiplus::StringFormat format;
+      graphics.DrawString(text.GetString(), text.GetLength(), font, Gdiplus::RectF(32, 375, 300, 20), &format,
+                          &brush);
+      delete font;
+    }
+    // One fade step: 30, 60, ..., 240; the timer then makes it opaque.
+    int alpha = s_alpha.load();
+    while (alpha <= 225 && !s_alpha.compare_exchange_weak(alpha, alpha + 30)) {
+    }
+    if (alpha <= 225) alpha += 30;
+    if (g_pfnUpdateLayeredWindow) {
+      POINT dest = {x, y};
+      SIZE size = {cx, cy};
+      POINT source = {0, 0};
+      BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(alpha), AC_SRC_ALPHA};
+      g_pfnUpdateLayeredWindow(hwnd, windowDc.GetSafeHdc(), &dest, &size, memory.GetSafeHdc(), &source, 0, &blend,
+                               ULW_ALPHA);
+    }
+  }
+  HDC dc = windowDc.Detach();
+  if (dc) ::ReleaseDC(hwnd, dc);
+}
+
+void CTAMSDlg::OnTimer(UINT_PTR nIDEvent) {
+  CDialog::OnTimer(nIDEvent);
+  if (s_inTimer) return;
+  s_inTimer = 1;
+  if (nIDEvent == kFadeTimer) {
+    ++s_ticks;
+    bool abort = m_vars.m_bAbort.load();
+    if ((m_vars.isCanceled() && s_alpha.load() == 255 && s_ticks >= kMinTicks) || abort) {
+      KillTimer(kFadeTimer);
+      if (abort) EndDialog(IDCANCEL);
+      else CDialog::OnOK();
+    } else {
+      DrawSplash();
+      if (s_alpha.load() >= 240) {
+        s_alpha = 255;
+        DrawSplash();
+      }
+    }
+  }
+  s_inTimer = 0;
+}
+
+void CTAMSDlg::SetStatus(const char* text) {
+  m_queue.add(CString(text ? text : ""));
+  try {
+    CString next = m_queue.next();
+    std::lock_guard<std::mutex> g(m_statusLock);
+    m_strStatus = next;
+  } catch (const ZThread::Cancellation_Exception&) {
+  }
+  if (s_statusObserver) s_statusObserver(text ? text : "");
+  DrawSplash();
+  Sleep(kStatusPauseMs);
+}

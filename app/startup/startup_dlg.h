@@ -1,0 +1,84 @@
+// The splash shown while the program starts: a borderless layered window
+// that fades in over the splash image with one line of status text, while
+// the initialisation thread prepares everything the program needs. It ends
+// with IDOK once the thread is done (after at least 3 seconds and fully
+// faded in) or with IDCANCEL when the thread failed.
+#pragma once
+
+#include <zthread/Cancelable.h>
+#include <zthread/LockedQueue.h>
+#include <zthread/Mutex.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+#include "app/singleton.h"
+#include "platform/afx/afx_win.h"
+
+namespace Gdiplus {
+class Bitmap;
+}
+
+// The state the initialisation thread shares with the splash: "done" under
+// its mutex, and the abort flag, set once by the thread when it failed and
+// read by the splash's timer.
+class ThreadVariables : public ZThread::Cancelable {
+ public:
+  ThreadVariables() = default;
+  ~ThreadVariables() override = default;
+  // The thread stops (successfully or not).
+  void cancel() override;
+  bool isCanceled() override;
+
+  bool m_bDone = false;
+  ZThread::Mutex m_lock;
+  std::atomic<bool> m_bAbort{false};
+};
+
+class CTAMSDlg : public CDialog, public ZV_Common::Singleton<CTAMSDlg> {
+ public:
+  enum { IDD = 102 };
+  explicit CTAMSDlg(CWnd* parent = nullptr);
+  ~CTAMSDlg() override;
+
+  // Shows a status text (the initialisation thread calls it), redraws the
+  // splash and pauses 50 ms so that the text can be read.
+  void SetStatus(const char* text);
+  // Draws the image, the status text and the next fade step into the
+  // layered window. Safe from both threads.
+  void DrawSplash();
+  CString GetStatus();
+
+  ThreadVariables m_vars;
+
+  // Tests: sees every status text as it is shown, and can leave the thread
+  // out so that a test drives m_vars itself.
+  static std::function<void(const char*)> s_statusObserver;
+  static bool s_startThread;
+
+  // Process-wide fade state of the splash.
+  static std::atomic<int> s_alpha;
+  static int s_ticks;
+  static int s_inTimer;
+
+ protected:
+  BOOL OnInitDialog() override;
+  // Enter and Esc must not end the splash: only the timer does.
+  void OnOK() override {}
+  void OnCancel() override {}
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  Gdiplus::Bitmap* m_pImage = nullptr;
+  ZThread::LockedQueue<CString, ZThread::Mutex> m_queue;
+  // Guards the status text only; drawing happens outside it, because the
+  // other thread's window calls may wait for this thread's messages.
+  std::mutex m_statusLock;
+  CString m_strStatus;
+  std::atomic<bool> m_bReady{false};
+  int m_nImageWidth = 0;
+  int m_nImageHeight = 0;
+  HICON m_hIcon = nullptr;
+};

@@ -1,0 +1,179 @@
+#include "app/startup/tams_app.h"
+
+#include "app/app_globals.h"
+#include "app/costume_tree.h"
+#include "app/db_manager.h"
+#include "app/page_globals.h"
+#include "app/startup/app_api.h"
+#include "app/startup/app_root.h"
+#include "app/startup/login_dlg.h"
+#include "app/startup/main_frame.h"
+#include "app/startup/startup_dlg.h"
+#include "app/user_rights.h"
+#include "controls/progress_dlg.h"
+#include "platform/comctl/commctrl.h"
+#include "platform/com/runtime.h"
+#include "records/staff_lists.h"
+
+CTAMSApp theApp;
+CTAMSModule _Module;
+
+BEGIN_MESSAGE_MAP(CTAMSApp, CWinApp)
+END_MESSAGE_MAP()
+
+CTAMSApp::CTAMSApp() = default;
+
+
+namespace {
+
+// The class library's parser, minus the display layer's own switches
+// ("--headless", "--screenshot <file>"), which name no document.
+class AppCommandLineInfo : public CCommandLineInfo {
+ public:
+  void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast) override {
+    if (m_bSkipNext) {
+      m_bSkipNext = false;
+      if (bLast) ParseLast(bLast);
+      return;
+    }
+    if (bFlag && pszParam[0] == '-') {
+      m_bSkipNext = _stricmp(pszParam, "-screenshot") == 0;
+      if (bLast) ParseLast(bLast);
+      return;
+    }
+    CCommandLineInfo::ParseParam(pszParam, bFlag, bLast);
+  }
+
+ private:
+  bool m_bSkipNext = false;
+};
+
+}  // namespace
+
+CString GetAppTitle() {
+  CString title;
+  title.Format("%sV%s", kProductTitle, g_strVersion.GetString());
+  return title;
+}
+
+ServerSwitch FindServerSwitch(const char* commandLine) {
+  if (!commandLine) return ServerSwitch::None;
+  for (const char* p = commandLine; *p; ++p) {
+    if (*p != '-' && *p != '/') continue;
+    if (_stricmp(p + 1, "UnregServer") == 0) return ServerSwitch::Unregister;
+    if (_stricmp(p + 1, "RegServer") == 0) return ServerSwitch::Register;
+  }
+  return ServerSwitch::None;
+}
+
+BOOL CTAMSApp::InitATL() {
+  m_bATLInited = 1;
+  _Module.Init(nullptr, m_hInstance);
+  _Module.dwThreadID = GetCurrentThreadId();
+  ServerSwitch sw = FindServerSwitch(m_lpCmdLine);
+  if (sw == ServerSwitch::Unregister) {
+    _Module.UpdateRegistryFromResource(kRegistryScriptId, FALSE);
+    _Module.UnregisterServer(TRUE);
+  } else if (sw == ServerSwitch::Register) {
+    _Module.UpdateRegistryFromResource(kRegistryScriptId, TRUE);
+    _Module.RegisterServer(TRUE);
+  }
+  if (sw != ServerSwitch::None) {
+    m_bATLInited = 0;
+    _Module.Term();
+    CoUninitialize();
+    return FALSE;
+  }
+  if (FAILED(_Module.RegisterClassObjects(CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE))) {
+    m_bATLInited = 0;
+    CoUninitialize();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CTAMSApp::InitInstance() {
+  try {
+    INITCOMMONCONTROLSEX icc = {8, 0xFF};
+    InitCommonControlsEx(&icc);
+    CWinApp::InitInstance();
+    if (!AfxOleInit()) return FALSE;
+    AfxEnableControlContainer();
+    if (!InitATL()) return FALSE;
+
+    m_hMutex = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kInstanceMutexName);
+    if (m_hMutex) {
+      // Another instance runs: bring its frame back, if it has one yet.
+      if (HWND other = ::FindWindowA(nullptr, GetAppTitle())) {
+        ::PostMessageA(other, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        ::SetActiveWindow(other);
+      }
+      return FALSE;
+    }
+    m_hMutex = CreateMutexA(nullptr, FALSE, kInstanceMutexName);
+
+    LoadLayeredWindowApi();
+    CreateSharedFonts();
+    m_pRoot = new RQ_Root;
+    // The message was shown; without a main window the run ends.
+    if (!m_pRoot->LoadImages()) return TRUE;
+    return RunStartupDialogs() ? TRUE : FALSE;
+  } catch (...) {
+    return TRUE;
+  }
+}
+
+bool CTAMSApp::RunStartupDialogs() {
+  {
+    CTAMSDlg splash(nullptr);
+    if (splash.DoModal() != IDOK) return false;
+  }
+  m_skinManager.LoadSkin(kSkinPackage, kSkinScheme);
+  {
+    dlg_login login(nullptr);
+    if (login.DoModal() != IDOK || g_dwRights == 0) return true;
+  }
+  SetRegistryKey(kProfileKey);
+  LoadStdProfileSettings(4);
+  CSingleDocTemplate* tmpl = new CSingleDocTemplate(kDocTemplateId, RUNTIME_CLASS(TAMSDoc),
+                                                    RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(TAMSView));
+  if (!tmpl) return false;
+  AddDocTemplate(tmpl);
+  AppCommandLineInfo cmdInfo;
+  ParseCommandLine(cmdInfo);
+  if (!ProcessShellCommand(cmdInfo) || !m_pMainWnd) return false;
+  m_pMainWnd->SetWindowText(GetAppTitle());
+  m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+  m_pMainWnd->UpdateWindow();
+  return true;
+}
+
+int CTAMSApp::ExitInstance() {
+  try {
+    delete m_pRoot;
+    m_pRoot = nullptr;
+    if (m_hMutex) {
+      ReleaseMutex(m_hMutex);
+      CloseHandle(m_hMutex);
+      m_hMutex = nullptr;
+    }
+    FreeUser32();
+    delete g_pCostumeTree;
+    g_pCostumeTree = nullptr;
+    delete g_pDb;
+    g_pDb = nullptr;
+    FreeStaffLists(g_pStaffLists);
+    g_pStaffLists = nullptr;
+    FreeSqlBuffer();
+    ShutdownGdiplus();
+    if (m_bATLInited) {
+      _Module.RevokeClassObjects();
+      _Module.Term();
+      m_bATLInited = 0;
+    }
+    DestroyProgressWindow();
+    return CWinApp::ExitInstance();
+  } catch (...) {
+    return 0;
+  }
+}

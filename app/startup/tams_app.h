@@ -1,0 +1,55 @@
+// The application object: the start-up sequence of the whole program (COM
+// server switches, single instance, drawing library and fonts, application
+// root, splash with the initialisation thread, skin, login, frame) and the
+// exit that releases what start-up made.
+#pragma once
+
+#include "app/singleton.h"
+#include "app/startup/skin_loader.h"
+#include "platform/afx/afx_win.h"
+#include "platform/afx/atl_module.h"
+
+class RQ_Root;
+
+inline constexpr const char* kProductTitle = "Lumora-Velvetline";
+inline constexpr const char* kInstanceMutexName = "QUILLBERRYMOSSA3-2007-04-25";
+inline constexpr const char* kProfileKey = "Local AppWizard-Generated Applications";
+constexpr UINT kRegistryScriptId = 103;
+constexpr UINT kDocTemplateId = 134;
+
+class CTAMSModule : public ATL::CComModule {};
+
+class CTAMSApp : public CWinApp, public ZV_Common::Singleton<CTAMSApp> {
+ public:
+  CTAMSApp();
+
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  // Initialises the COM module and handles "RegServer" / "UnregServer";
+  // FALSE ends the run.
+  BOOL InitATL();
+  // Splash, skin, login and the frame. False: the run ends with a failed
+  // initialisation; true: it goes on, with a main window only after a
+  // successful login.
+  bool RunStartupDialogs();
+
+  RQ_Root* m_pRoot = nullptr;
+  HANDLE m_hMutex = nullptr;
+  skinManager m_skinManager;
+  int m_bATLInited = 0;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+extern CTAMSApp theApp;
+extern CTAMSModule _Module;
+
+// "Lumora-VelvetlineV7.0.2.2": the frame's title, by which a second start
+// finds the first.
+CString GetAppTitle();
+
+// Which switch the command line (past the program's name) holds: at each
+// '-' or '/', the rest of the line compared to its end, ignoring case.
+enum class ServerSwitch { None, Register, Unregister };
+ServerSwitch FindServerSwitch(const char* commandLine);

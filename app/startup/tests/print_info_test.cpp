@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "app/columns.h"
+#include "app/startup/print_info.h"
+#include "app/startup/tests/startup_fixture.h"
+
+namespace {
+
+class PrintInfoTest : public startuptest::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    ASSERT_TRUE(FillCustomerColumns());
+    ASSERT_TRUE(FillCardColumns());
+    g_PrintInfoPanelLink = {};
+  }
+  void TearDown() override {
+    g_PrintInfoPanelLink = {};
+    FillCustomerColumns();
+    FillCardColumns();
+    ProgramFolderTest::TearDown();
+  }
+  std::vector<unsigned char> Bytes() {
+    std::ifstream f(File(kPrintInfoFile), std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+  }
+  static bool PanelThere() { return true; }
+};
+
+TEST_F(PrintInfoTest, WrittenOnlyWithTheMainPanelAndReadBack) {
+  EXPECT_EQ(ReadWritePrintInfo(false), 0);  // no file yet
+  EXPECT_EQ(ReadWritePrintInfo(true), 0);   // no main panel
+  EXPECT_FALSE(std::filesystem::exists(File(kPrintInfoFile)));
+
+  g_PrintInfoPanelLink.panelExists = PanelThere;
+  g_ColCustomer[5].bShown = 0;
+  g_ColCustomer[5].nPrintWidth = 123;
+  g_ColCard[12].nPrintWidth = 77;
+  ASSERT_EQ(ReadWritePrintInfo(true), 1);
+  auto bytes = Bytes();
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(kPrintInfoFileSize));
+  EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data()), "7.0.2.2");
+  EXPECT_EQ(bytes[8], 0);
+  EXPECT_EQ(bytes[10 + 5 * 8], 123);  // little-endian width of entry 5
+  EXPECT_EQ(bytes[490 + 12 * 8], 77);
+
+  FillCustomerColumns();
+  FillCardColumns();
+  ASSERT_EQ(ReadWritePrintInfo(false), 1);
+  EXPECT_EQ(g_ColCustomer[5].bShown, 0);
+  EXPECT_EQ(g_ColCustomer[5].nPrintWidth, 123);
+  EXPECT_EQ(g_ColCard[12].nPrintWidth, 77);
+}
+
+TEST_F(PrintInfoTest, OtherVersionAndShortFilesKeepTheDefaults) {
+  int defaultWidth = g_ColCustomer[0].nPrintWidth;
+  {
+    std::ofstream f(File(kPrintInfoFile), std::ios::binary);
+    f.write("6.7.1\0\0\0\0\0", 10);
+    std::vector<char> rest(584, 9);
+    f.write(rest.data(), rest.size());
+  }
+  EXPECT_EQ(ReadWritePrintInfo(false), 3);
+  EXPECT_EQ(g_ColCustomer[0].nPrintWidth, defaultWidth);
+
+  // The first record and half of the second: what is there is taken.
+  {
+    std::ofstream f(File(kPrintInfoFile), std::ios::binary);
+    f.write("7.0.2.2\0\0\0", 10);
+    const char rec[] = {55, 0, 0, 0, 0, 0, 0, 0, 66, 0, 0, 0};
+    f.write(rec, sizeof rec);
+  }
+  int second = g_ColCustomer[1].bShown;
+  EXPECT_EQ(ReadWritePrintInfo(false), 1);
+  EXPECT_EQ(g_ColCustomer[0].nPrintWidth, 55);
+  EXPECT_EQ(g_ColCustomer[0].bShown, 0);
+  EXPECT_EQ(g_ColCustomer[1].nPrintWidth, 66);
+  EXPECT_EQ(g_ColCustomer[1].bShown, second);
+}
+
+}  // namespace

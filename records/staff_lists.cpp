@@ -1,0 +1,30 @@
+#include "records/staff_lists.h"
+
+#include <cstring>
+#include <new>
+
+#include "app/db_manager.h"
+
+const char* const kStaffListTables[kStaffListCount] = {
+    "门市", "化妆师", "礼服师", "摄影师", "看样师", "看版师",
+    "数码修片师", "客户经理", "取件师", "试装师", "客户来源", "其它服务",
+};
+
+StaffList* AllocateStaffLists() { return new (std::nothrow) StaffList[kStaffListCount]; }
+
+void FreeStaffLists(StaffList* lists) { delete[] lists; }
+
+void LoadStaffList(StaffList* list, int index) {
+  if (!list || index < 0 || index >= kStaffListCount) return;
+  std::strncpy(list->szTable, kStaffListTables[index], sizeof list->szTable - 1);
+  std::strncpy(list->szCaption, kStaffListTables[index], sizeof list->szCaption - 1);
+  list->nCount = 0;
+  if (!g_pDb || !g_szSql || !FormatSql("select * from %s", list->szTable)) return;
+  g_pDb->Query(g_szSql);
+  int rows = g_pDb->GetRecordCount();
+  for (int i = 0; i < rows && list->nCount < kStaffListCapacity; ++i) {
+    g_pDb->GetFieldString("名字", &list->strNames[list->nCount]);
+    ++list->nCount;
+    g_pDb->MoveNext();
+  }
+}

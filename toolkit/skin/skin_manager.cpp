@@ -1,0 +1,109 @@
+#include "toolkit/skin/skin_manager.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/fileapi.h"
+#include "platform/kernel/thread.h"
+#include "platform/user/user.h"
+#include "toolkit/foundation/toolkit_exit.h"
+#include "toolkit/skin/skin_schema.h"
+
+namespace {
+
+CKTSkinManager*& Instance() {
+  static CKTSkinManager* manager = nullptr;
+  return manager;
+}
+
+// A desktop of 256 colours or fewer cannot show a skin's images.
+bool LowColorDisplay() {
+  HDC dc = GetDC(nullptr);
+  if (!dc) return false;
+  int bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+  ReleaseDC(nullptr, dc);
+  return bits <= 8;
+}
+
+// The toolkit's exit teardown deletes the manager in its place among the
+// other subsystems' objects.
+[[maybe_unused]] const bool kExitHandlerSet =
+    (KTSetExitSlotHandler(KTExitSkinManager, &CKTSkinManager::DestroySkinManager), true);
+
+}  // namespace
+
+CKTSkinManager* KTSkinManager() {
+  CKTSkinManager*& m = Instance();
+  if (!m) m = new CKTSkinManager;
+  return m;
+}
+
+CKTSkinManager::CKTSkinManager() = default;
+
+CKTSkinManager::~CKTSkinManager() { ReleaseSchema(); }
+
+CKTSkinManager* CKTSkinManager::SetSkinManager(CKTSkinManager* manager, BOOL deleteOld) {
+  if (!manager) return nullptr;
+  CKTSkinManager* old = Instance();
+  Instance() = manager;
+  if (old && deleteOld) {
+    delete old;
+    return nullptr;
+  }
+  return old;
+}
+
+void CKTSkinManager::DestroySkinManager() {
+  delete Instance();
+  Instance() = nullptr;
+}
+
+void CKTSkinManager::ReleaseSchema() {
+  if (m_pSchema) m_pSchema->Release();
+  m_pSchema = nullptr;
+}
+
+CKTSkinManagerSchema* CKTSkinManager::CreateSchemaFromPackage(const char*, const char*) {
+  // The package formats are read by the schema reader; until it is there no
+  // package yields a skin.
+  return nullptr;
+}
+
+BOOL CKTSkinManager::ReadSkinData(const char* path, const char* iniName) {
+  ReleaseSchema();
+  m_strPackagePath = path ? path : "";
+  m_strIniName = iniName ? iniName : "";
+  if (!path || !*path || GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return FALSE;
+  m_pSchema = CreateSchemaFromPackage(path, iniName ? iniName : "");
+  return m_pSchema != nullptr;
+}
+
+BOOL CKTSkinManager::LoadSkin(const char* path, const char* iniName) {
+  ReleaseSchema();
+  BOOL previous = m_bEnabled;
+  if (!LowColorDisplay() && ReadSkinData(path, iniName)) {
+    m_bEnabled = TRUE;
+    OnSkinChanged(previous, TRUE);
+    return TRUE;
+  }
+  m_bEnabled = FALSE;
+  ReleaseSchema();
+  OnSkinChanged(previous, FALSE);
+  return FALSE;
+}
+
+void CKTSkinManager::GetCurrentSkinName(CString& path, CString& iniName) const {
+  path = m_strPackagePath;
+  iniName = m_strIniName;
+}
+
+void CKTSkinManager::OnSkinChanged(BOOL prevEnabled, BOOL newEnabled) {
+  // Nothing was skinned and nothing is: the windows need no repaint.
+  if (!prevEnabled && !newEnabled) return;
+  EnumWindows(
+      [](HWND hwnd, LPARAM) -> BOOL {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        if (pid == GetCurrentProcessId()) PostMessageA(hwnd, WM_SYSCOLORCHANGE, 0, 0);
+        return TRUE;
+      },
+      0);
+}

@@ -1,0 +1,71 @@
+// The centre of the skin framework: one manager per process that loads a
+// skin package with one of its schemes and applies it to the program's
+// windows. A package that cannot be read leaves the skin off and the
+// program keeps the standard look.
+#pragma once
+
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
+
+class CKTSkinManagerSchema;
+
+// Bits of the apply options.
+enum KTSkinApplyOptions : UINT {
+  ktSkinApplyMetrics = 1,
+  ktSkinApplyFrame = 2,
+  ktSkinApplyColors = 4,
+  ktSkinApplyMenus = 8,
+};
+
+class CKTSkinManager {
+ public:
+  CKTSkinManager();
+  virtual ~CKTSkinManager();
+  CKTSkinManager(const CKTSkinManager&) = delete;
+  CKTSkinManager& operator=(const CKTSkinManager&) = delete;
+
+  // Replaces the process-wide manager (see KTSkinManager). A null manager
+  // changes nothing and gives null; with deleteOld the old one is deleted
+  // and null returned, else the old one is handed back.
+  static CKTSkinManager* SetSkinManager(CKTSkinManager* manager, BOOL deleteOld = TRUE);
+  // Deletes the process-wide manager; nothing may use it afterwards.
+  static void DestroySkinManager();
+
+  // Loads the package at `path` with the scheme `iniName` and applies it.
+  // FALSE (and the skin off) when the display has 256 colours or fewer or
+  // the package or its scheme cannot be read.
+  BOOL LoadSkin(const char* path, const char* iniName);
+  // Reads the package into a schema; FALSE when that fails.
+  BOOL ReadSkinData(const char* path, const char* iniName);
+  void GetCurrentSkinName(CString& path, CString& iniName) const;
+
+  virtual void OnSkinChanged(BOOL prevEnabled, BOOL newEnabled);
+
+  BOOL IsEnabled() const { return m_bEnabled; }
+  CKTSkinManagerSchema* GetSchema() const { return m_pSchema; }
+  void SetAutoApplyNewWindows(BOOL apply) { m_bAutoApplyWindows = apply; }
+  BOOL GetAutoApplyNewWindows() const { return m_bAutoApplyWindows; }
+  void SetAutoApplyNewThreads(BOOL apply) { m_bAutoApplyThreads = apply; }
+  BOOL GetAutoApplyNewThreads() const { return m_bAutoApplyThreads; }
+  UINT GetApplyOptions() const { return m_nApplyOptions; }
+  DWORD GetComCtlVersion() const { return m_dwComCtlVersion; }
+
+ protected:
+  // Makes a schema of a package that opened; the schema reader plugs in
+  // here. Null when the package's contents cannot be read.
+  virtual CKTSkinManagerSchema* CreateSchemaFromPackage(const char* path, const char* iniName);
+  void ReleaseSchema();
+
+  DWORD m_dwComCtlVersion = 0x40000;
+  bool m_bWin9x = false;
+  BOOL m_bEnabled = FALSE;
+  BOOL m_bAutoApplyWindows = TRUE;
+  BOOL m_bAutoApplyThreads = TRUE;
+  CKTSkinManagerSchema* m_pSchema = nullptr;
+  UINT m_nApplyOptions = ktSkinApplyMetrics | ktSkinApplyFrame | ktSkinApplyColors | ktSkinApplyMenus;
+  CString m_strPackagePath;
+  CString m_strIniName;
+};
+
+// The process-wide skin manager, created on first use.
+CKTSkinManager* KTSkinManager();
