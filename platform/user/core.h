@@ -208,6 +208,10 @@ DWORD MessageTime();
 // with RDW_ flags, recursing into children as the flags ask.
 void InvalidateWindowArea(Wnd* w, const Region* area, UINT flags);
 void UpdatePaintCount(Wnd* w);
+// After a WM_PAINT whose handler validated the client area without
+// BeginPaint, only the frame can still be owed: it is drawn now (WM_NCPAINT),
+// so the window is not sent WM_PAINT for it forever.
+void SettleFrameAfterPaint(HWND hwnd);
 Wnd* FindWindowToPaint(ThreadInfo* ti, HWND filter);
 void MarkScreenDirty(const RECT& screenRect);
 // The region of w visible in its top-level backing surface (window

@@ -438,11 +438,14 @@ LRESULT DispatchCore(const MSG* msg, bool ansi) {
   if (msg->message == WM_PAINT) {
     // A window that ignored WM_PAINT keeps its non-client and erase debts
     // only; the client area counts as painted so the loop does not spin.
-    UserGuard g(UserLock());
-    Wnd* w = PeekWnd(msg->hwnd);
-    if (w && (w->internalPaint || !w->update.Empty()) && !w->inPaint) {
-      w->internalPaint = false;
+    {
+      UserGuard g(UserLock());
+      Wnd* w = PeekWnd(msg->hwnd);
+      if (w && (w->internalPaint || !w->update.Empty()) && !w->inPaint) {
+        w->internalPaint = false;
+      }
     }
+    SettleFrameAfterPaint(msg->hwnd);
   }
   return r;
 }

@@ -181,6 +181,23 @@ bool SendPendingNcAndErase(HWND hwnd, bool erase, HDC paintDc) {
   return done != 0;
 }
 
+void SettleFrameAfterPaint(HWND hwnd) {
+  bool frameOwed = false;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    if (!w || w->inPaint || w->update.Empty()) return;
+    if (!Region::Combine(w->update, ClientInWindow(w), RGN_AND).Empty()) return;
+    if (w->ncPaint) {
+      frameOwed = true;
+    } else {
+      w->update = Region();
+      UpdatePaintCount(w);
+    }
+  }
+  if (frameOwed) SendPendingNcAndErase(hwnd, false, nullptr);
+}
+
 }  // namespace platform::user
 
 using namespace platform;

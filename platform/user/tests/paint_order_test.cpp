@@ -121,4 +121,35 @@ TEST_F(WmTest, ChildOfAnotherThreadsWindowGetsItsPaint) {
   EXPECT_EQ(paints.load(), 1);
 }
 
+
+// A WM_PAINT handler that only validates the client area (no BeginPaint)
+// while the frame is also owed gets its frame drawn once, and no endless
+// WM_PAINT for it.
+TEST(WmPaint, ValidatingTheClientAloneDoesNotLeaveThePaintPending) {
+  RegisterTestClasses();
+  Log().clear();
+  HWND w = CreateWindowExW(0, u"WmTestW", u"validate", WS_OVERLAPPEDWINDOW, 20, 20, 200, 150, nullptr, nullptr, nullptr,
+                           nullptr);
+  ASSERT_NE(w, nullptr);
+  Handlers()[w] = [](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_PAINT) return false;
+    ValidateRect(h, nullptr);
+    *r = 0;
+    return true;
+  };
+  ShowWindow(w, SW_SHOW);
+  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+  MSG m;
+  int paints = 0;
+  for (int i = 0; i < 50 && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
+    if (m.message == WM_PAINT && m.hwnd == w) ++paints;
+    DispatchMessageW(&m);
+  }
+  EXPECT_EQ(paints, 1);
+  EXPECT_GE(Count(w, WM_NCPAINT), 1);
+  EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
+  DestroyWindow(w);
+  Handlers().clear();
+}
+
 }  // namespace
