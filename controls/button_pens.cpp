@@ -43,3 +43,12 @@ void ButtonPens::DrawBorder(CDC* pDC, const CRect& rect, bool focusOnly) {
   pDC->SelectObject(oldPen);
   pDC->MoveTo(oldPos);
 }
+
+int TrackHoverAndLeave(HWND hwnd) {
+  TRACKMOUSEEVENT tme{};
+  tme.cbSize = sizeof(tme);
+  tme.dwFlags = TME_LEAVE | TME_HOVER;
+  tme.hwndTrack = hwnd;
+  tme.dwHoverTime = 1;
+  return ::_TrackMouseEvent(&tme);
+}

@@ -1,6 +1,6 @@
 // The pens of the flat buttons (CXPButton, ImageButton): the black outline
 // and the warm hover and cool focus borders, one pen per edge, with the
-// border drawing both buttons share.
+// border drawing and hover tracking both buttons share.
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -20,3 +20,7 @@ struct ButtonPens {
   CPen hoverLeft, hoverRight, hoverTop, hoverBottom;
   CPen focusLeft, focusRight, focusTop, focusBottom;
 };
+
+// Asks for WM_MOUSEHOVER (after 1 ms) and WM_MOUSELEAVE on a flat button;
+// the result is the button's tracking flag.
+int TrackHoverAndLeave(HWND hwnd);

@@ -94,14 +94,7 @@ void ImageButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
 }
 
 void ImageButton::OnMouseMove(UINT nFlags, CPoint point) {
-  if (!m_nTracking) {
-    TRACKMOUSEEVENT tme{};
-    tme.cbSize = sizeof(tme);
-    tme.dwFlags = TME_LEAVE | TME_HOVER;
-    tme.hwndTrack = m_hWnd;
-    tme.dwHoverTime = 1;
-    m_nTracking = ::_TrackMouseEvent(&tme);
-  }
+  if (!m_nTracking) m_nTracking = TrackHoverAndLeave(m_hWnd);
   CButton::OnMouseMove(nFlags, point);
 }
 

@@ -93,14 +93,7 @@ void CXPButton::DrawFace(CDC* pDC, const CRect& rect) {
 void CXPButton::DrawBorder(CDC* pDC, const CRect& rect) { m_pens.DrawBorder(pDC, rect, m_nFocused && !m_nHover); }
 
 void CXPButton::OnMouseMove(UINT nFlags, CPoint point) {
-  if (!m_nTracking) {
-    TRACKMOUSEEVENT tme{};
-    tme.cbSize = sizeof(tme);
-    tme.dwFlags = TME_LEAVE | TME_HOVER;
-    tme.hwndTrack = m_hWnd;
-    tme.dwHoverTime = 1;
-    m_nTracking = ::_TrackMouseEvent(&tme);
-  }
+  if (!m_nTracking) m_nTracking = TrackHoverAndLeave(m_hWnd);
   CButton::OnMouseMove(nFlags, point);
 }
 

@@ -12,33 +12,12 @@
 #include "app/columns.h"
 #include "app/page_globals.h"
 #include "app/tests/global_db_fixture.h"
+#include "app/tests/test_list.h"
 #include "app/tests/progress_window_fixture.h"
 #include "platform/afx/afx_win.h"
 #include "platform/controls/msgbox.h"
 
 namespace {
-
-class TestList : public CListCtrl {
- public:
-  explicit TestList(int cols) {
-    static CWnd* host = [] {
-      InitCommonControls();
-      auto* w = new CWnd;
-      w->Attach(::CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                                  nullptr, nullptr));
-      return w;
-    }();
-    Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 400, 300), host, 1);
-    for (int c = 0; c < cols; ++c) InsertColumn(c, "c", LVCFMT_LEFT, 40);
-  }
-  ~TestList() override { DestroyWindow(); }
-  std::string Column(int c) const {
-    std::string s;
-    for (int r = 0; r < GetItemCount(); ++r) s += std::string(GetItemText(r, c)) + " ";
-    return s;
-  }
-  int Columns() { return GetHeaderCtrl()->GetItemCount(); }
-};
 
 ColumnDef Entry(const char* field, int kind = kColText, int shown = 1, int width = 60) {
   ColumnDef d;
