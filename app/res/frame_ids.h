@@ -35,6 +35,10 @@
 #define ID_MENU_HELP_QYHC 32853
 
 // User management (dlg_userm).
+// The About box and its picture (99 by 95 pixels).
+#define IDD_ABOUTBOX 100
+#define IDB_ABOUT 169
+#define IDC_ABOUT_TEXT 1100
 #define IDD_DLG_USERM 159
 #define IDC_USERM_LIST 1001
 #define IDC_USERM_PASSWORD 4

@@ -62,6 +62,8 @@ const std::vector<Dialog>& Dialogs() {
         {IDC_MAIN_READER, u"Button", u"是否连接读卡器", 535, 36, 72, 10},
         {IDC_MAIN_GATEWAY, u"Button", u"是否连接短信猫", 613, 35, 72, 10},
         {IDC_MAIN_BALANCE, u"Static", u"剩余短信:获取中...", 609, 37, 73, 8}}},
+      {IDD_ABOUTBOX, u"关于", 235, 72, kSong, 9, 3,
+       {{IDC_ABOUT_TEXT, u"Static", u""}, {IDOK, u"Button", u"确定"}}},
       {IDD_DLG_USERM, u"管理员", 330, 200, kSong, 9, 11,
        {{IDC_USERM_LIST, kList, nullptr},
         {IDOK, u"Button", u"(&N)新管理员"},
@@ -342,15 +344,27 @@ TEST(ProgramResources, TemplateDetails) {
   EXPECT_TRUE(FindItem(record, IDC_EDITLIST_BABY_BIRTHDAY_KIND)->style & WS_DISABLED);
   EXPECT_TRUE(FindItem(record, IDC_EDITLIST_REMARK)->style & ES_MULTILINE);
 
-  const BYTE* data = nullptr;
-  DWORD size = 0;
-  ASSERT_TRUE(platform::res::LockResourceBytes(nullptr, MAKEINTRESOURCE(IDB_MAIN_BANNER), RT_BITMAP, &data, &size));
-  ASSERT_GE(size, 40u);
-  LONG width, height;
-  std::memcpy(&width, data + 4, 4);
-  std::memcpy(&height, data + 8, 4);
-  EXPECT_EQ(width, 780);
-  EXPECT_EQ(height, 69);
+  DialogTemplate about;
+  ASSERT_TRUE(LoadDialog(IDD_ABOUTBOX, &about));
+  ASSERT_EQ(about.items.size(), 3u);
+  EXPECT_TRUE(about.items[0].title.isOrdinal);
+  EXPECT_EQ(about.items[0].title.ordinal, IDB_ABOUT);
+
+  struct Picture {
+    int id;
+    LONG width, height;
+  };
+  for (Picture p : {Picture{IDB_MAIN_BANNER, 780, 69}, Picture{IDB_ABOUT, 99, 95}}) {
+    const BYTE* data = nullptr;
+    DWORD size = 0;
+    ASSERT_TRUE(platform::res::LockResourceBytes(nullptr, MAKEINTRESOURCE(p.id), RT_BITMAP, &data, &size)) << p.id;
+    ASSERT_GE(size, 40u);
+    LONG width, height;
+    std::memcpy(&width, data + 4, 4);
+    std::memcpy(&height, data + 8, 4);
+    EXPECT_EQ(width, p.width) << p.id;
+    EXPECT_EQ(height, p.height) << p.id;
+  }
 }
 
 // The combo boxes whose items come with their template, in the GBK texts the

@@ -1,5 +1,5 @@
-// Draws the main panel's banner (bitmap 170, 780 by 69 pixels) as a 24-bit
-// Windows bitmap. Run by hand when the banner changes; the output is kept
+// Draws the main panel's banner (bitmap 170, 780 by 69 pixels) and the
+// About box's picture (bitmap 169, 99 by 95) as 24-bit Windows bitmaps. Run by hand when the banner changes; the output is kept
 // with the sources:
 //
 //   g++ -std=c++20 app/res/art/make_panel_art.cpp $(pkg-config --cflags --libs cairo) -o /tmp/make_panel_art
@@ -107,6 +107,20 @@ void Banner(cairo_t* cr, double w, double h) {
   Text(cr, "婚纱摄影客户资料管理", 74, 55, 13, false);
 }
 
+// The About box's picture: the sign on a rose tile.
+void AboutPicture(cairo_t* cr, double w, double h) {
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.86, 0.38, 0.52);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.62, 0.10, 0.28);
+  cairo_set_source(cr, g);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  Rings(cr, w / 2, h / 2 - 8, 20);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  Text(cr, "TAMS", w / 2 - 22, h - 12, 16, true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,7 +134,15 @@ int main(int argc, char** argv) {
   Banner(cr, w, h);
   cairo_destroy(cr);
   cairo_surface_flush(s);
-  const bool ok = WriteBmp(std::string(argv[1]) + "/main_banner.bmp", s);
+  bool ok = WriteBmp(std::string(argv[1]) + "/main_banner.bmp", s);
+  cairo_surface_destroy(s);
+
+  s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 99, 95);
+  cr = cairo_create(s);
+  AboutPicture(cr, 99, 95);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  ok = WriteBmp(std::string(argv[1]) + "/about.bmp", s) && ok;
   cairo_surface_destroy(s);
   return ok ? 0 : 1;
 }
