@@ -121,9 +121,20 @@ MemoryRows::MemoryRows(std::vector<FieldInfo> fields, bool updatable)
     : fields_(std::move(fields)), updatable_(updatable) {}
 
 int MemoryRows::FindColumn(std::string_view n) const {
-  std::string want = LowerAscii(n);
+  // Compared in place: a copy of every field's name on each look-up made
+  // reading a row by names quadratic in its width.
+  auto same = [n](std::string_view name) {
+    if (name.size() != n.size()) return false;
+    for (size_t i = 0; i < n.size(); ++i) {
+      char a = name[i], b = n[i];
+      if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
+      if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
+      if (a != b) return false;
+    }
+    return true;
+  };
   for (size_t i = 0; i < fields_.size(); ++i)
-    if (LowerAscii(fields_[i].name) == want) return static_cast<int>(i);
+    if (same(fields_[i].name)) return static_cast<int>(i);
   return -1;
 }
 

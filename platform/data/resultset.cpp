@@ -13,14 +13,22 @@
 namespace platform::data {
 namespace {
 
+char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
 std::string LowerAscii(std::string_view s) {
   std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  for (char& c : r) c = LowerChar(c);
   return r;
 }
 
-bool SameName(std::string_view a, std::string_view b) { return LowerAscii(a) == LowerAscii(b); }
+// Compared in place: a query's columns are compared pairwise, and copies
+// made for each comparison cost more than the rest of the query.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerChar(a[i]) != LowerChar(b[i])) return false;
+  return true;
+}
 
 std::string Utf8(const char* s) { return s ? s : ""; }
 
@@ -93,6 +101,13 @@ bool ResultSet::Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::strin
     if (originTable.empty() || !SameName(originTable, table)) allFromTable = false;
   }
   updatable_ = allFromTable && dataColumns_ > 0;
+  index_.clear();
+  index_.reserve(static_cast<size_t>(dataColumns_));
+  // With every name distinct (the usual case) no column needs its table.
+  bool unique = true;
+  for (int c = 0; c < dataColumns_ && unique; ++c)
+    unique = index_.emplace(LowerAscii(fields_[static_cast<size_t>(c)].name), c).second;
+  if (unique) return true;
   // Columns of the same name from different tables are told apart by table.
   for (int c = 0; c < dataColumns_; ++c)
     for (int k = 0; k < dataColumns_; ++k)

@@ -147,6 +147,8 @@ TEST_F(Ado, SavedRecordsetReopensFromItsFile) {
              adCmdFile);
   ASSERT_EQ(back->GetRecordCount(), 3);
   EXPECT_EQ(Text(back, "name"), "carol");
+  EXPECT_EQ(Text(back, "NaMe"), "carol");  // names match without case here too
+  EXPECT_THROW(back->GetFields()->GetItem("nam"), _com_error);
   _variant_t born = back->GetFields()->GetItem("born")->GetValue();
   EXPECT_EQ(born.vt, VT_DATE);
   back->MoveLast();

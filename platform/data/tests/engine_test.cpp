@@ -123,6 +123,31 @@ TEST_F(Engine, TextComparesWithoutCase) {
   EXPECT_EQ(Q("select * from t where 名字 like '%bc%'")->RowCount(), 1);
 }
 
+TEST_F(Engine, ColumnsFoundByNameWithoutCase) {
+  Exec("create table u(ID COUNTER PRIMARY KEY, n LONG, Tag TEXT(10))");
+  Exec("insert into t (n) values (7)");
+  Exec("insert into u (n, Tag) values (9, 'x')");
+  auto rs = Q("select * from t");
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->FindColumn("id"), 0);
+  EXPECT_EQ(rs->FindColumn("N"), 3);
+  EXPECT_EQ(rs->FindColumn("名字"), 1);
+  EXPECT_EQ(rs->FindColumn("nn"), -1);
+  EXPECT_TRUE(rs->Updatable());
+  // The same name from two tables: the first column is told apart by its
+  // table, the second keeps the plain name.
+  auto joined = Q("select t.n, u.n, u.Tag from t, u");
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(joined->Field(0).name, "t.n");
+  EXPECT_EQ(joined->FindColumn("T.N"), 0);
+  EXPECT_EQ(joined->FindColumn("n"), 1);
+  EXPECT_EQ(joined->FindColumn("TAG"), 2);
+  EXPECT_EQ(joined->FindColumn("u.n"), -1);
+  EXPECT_EQ(TextOf(*joined, 0, "t.n"), "7");
+  EXPECT_EQ(TextOf(*joined, 0, "n"), "9");
+  EXPECT_FALSE(joined->Updatable());
+}
+
 TEST_F(Engine, DateColumnsCompareAsDates) {
   Exec("insert into t (dt) values (#2024-3-5 10:00:00#)");
   Exec("insert into t (dt) values ('2024-12-1')");
