@@ -54,6 +54,7 @@ void TaMS_InitThread::run() {
   bool ok = Run();
   if (!ok) m_pVars->m_bAbort = true;
   m_pVars->cancel();
+  m_pVars->finish();
 }
 
 bool TaMS_InitThread::Run() {

@@ -6,6 +6,8 @@
 
 #include <zthread/Runnable.h>
 
+#include <memory>
+
 class ThreadVariables;
 
 // Status texts the thread shows.
@@ -22,13 +24,13 @@ constexpr int kDefaultSmsInterval = 10;
 
 class TaMS_InitThread : public ZThread::Runnable {
  public:
-  explicit TaMS_InitThread(ThreadVariables* vars) : m_pVars(vars) {}
+  explicit TaMS_InitThread(std::shared_ptr<ThreadVariables> vars) : m_pVars(std::move(vars)) {}
   void run() override;
 
  private:
   // The steps; false when the start cannot go on.
   bool Run();
-  ThreadVariables* m_pVars;
+  std::shared_ptr<ThreadVariables> m_pVars;
 };
 
 // Copies the template database to the database path when that file does

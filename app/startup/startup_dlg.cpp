@@ -1,5 +1,7 @@
 #include "app/startup/startup_dlg.h"
 
+#include <chrono>
+
 #include <zthread/Guard.h>
 #include <zthread/Thread.h>
 
@@ -30,6 +32,24 @@ bool ThreadVariables::isCanceled() {
   return m_bDone;
 }
 
+void ThreadVariables::finish() {
+  std::lock_guard<std::mutex> g(m_finishLock);
+  m_bFinished = true;
+  m_finishedSignal.notify_all();
+}
+
+void ThreadVariables::waitFinished() {
+  // The thread may be sending to the splash's window right now: its sent
+  // messages are served while waiting.
+  std::unique_lock<std::mutex> g(m_finishLock);
+  while (!m_finishedSignal.wait_for(g, std::chrono::milliseconds(5), [this] { return m_bFinished; })) {
+    g.unlock();
+    MSG msg;
+    ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    g.lock();
+  }
+}
+
 std::function<void(const char*)> CTAMSDlg::s_statusObserver;
 bool CTAMSDlg::s_startThread = true;
 std::atomic<int> CTAMSDlg::s_alpha{0};
@@ -43,6 +63,10 @@ END_MESSAGE_MAP()
 CTAMSDlg::CTAMSDlg(CWnd* parent) : CDialog(IDD, parent) { m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(kAppIcon) : nullptr; }
 
 CTAMSDlg::~CTAMSDlg() {
+  // The thread draws on this splash while it runs (a window closed early
+  // leaves it running): it ends before the splash's picture goes.
+  m_bReady = false;
+  if (m_bThreadStarted) m_vars->waitFinished();
   delete m_pImage;
   m_pImage = nullptr;
 }
@@ -51,7 +75,8 @@ BOOL CTAMSDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (s_startThread) {
     // The thread runs on after the Thread object is gone; it stops itself.
-    ZThread::Thread thread(ZThread::Task(new TaMS_InitThread(&m_vars)));
+    ZThread::Thread thread(ZThread::Task(new TaMS_InitThread(m_vars)));
+    m_bThreadStarted = true;
   }
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
@@ -136,8 +161,8 @@ void CTAMSDlg::OnTimer(UINT_PTR nIDEvent) {
   s_inTimer = 1;
   if (nIDEvent == kFadeTimer) {
     ++s_ticks;
-    bool abort = m_vars.m_bAbort.load();
-    if ((m_vars.isCanceled() && s_alpha.load() == 255 && s_ticks >= kMinTicks) || abort) {
+    bool abort = m_vars->m_bAbort.load();
+    if ((m_vars->isCanceled() && s_alpha.load() == 255 && s_ticks >= kMinTicks) || abort) {
       KillTimer(kFadeTimer);
       if (abort) EndDialog(IDCANCEL);
       else CDialog::OnOK();

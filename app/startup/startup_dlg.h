@@ -5,6 +5,10 @@
 // faded in) or with IDCANCEL when the thread failed.
 #pragma once
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 #include <zthread/Cancelable.h>
 #include <zthread/LockedQueue.h>
 #include <zthread/Mutex.h>
@@ -34,6 +38,16 @@ class ThreadVariables : public ZThread::Cancelable {
   bool m_bDone = false;
   ZThread::Mutex m_lock;
   std::atomic<bool> m_bAbort{false};
+
+  // The thread's very last act; the splash waits for it before it goes, so
+  // that a splash closed early is never drawn on by a thread still running.
+  void finish();
+  void waitFinished();
+
+ private:
+  std::mutex m_finishLock;
+  std::condition_variable m_finishedSignal;
+  bool m_bFinished = false;
 };
 
 class CTAMSDlg : public CDialog, public ZV_Common::Singleton<CTAMSDlg> {
@@ -50,7 +64,10 @@ class CTAMSDlg : public CDialog, public ZV_Common::Singleton<CTAMSDlg> {
   void DrawSplash();
   CString GetStatus();
 
-  ThreadVariables m_vars;
+  // Shared with the initialisation thread: a failing start ends the splash
+  // as soon as the failure is flagged, and the thread may still be finishing
+  // with the variables after the splash is gone.
+  std::shared_ptr<ThreadVariables> m_vars = std::make_shared<ThreadVariables>();
 
   // Tests: sees every status text as it is shown, and can leave the thread
   // out so that a test drives m_vars itself.
@@ -78,6 +95,7 @@ class CTAMSDlg : public CDialog, public ZV_Common::Singleton<CTAMSDlg> {
   std::mutex m_statusLock;
   CString m_strStatus;
   std::atomic<bool> m_bReady{false};
+  bool m_bThreadStarted = false;
   int m_nImageWidth = 0;
   int m_nImageHeight = 0;
   HICON m_hIcon = nullptr;

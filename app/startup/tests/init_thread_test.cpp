@@ -33,10 +33,10 @@ class InitThreadTest : public startuptest::ProgramFolderTest {
   }
   // true when the thread finished without a failure.
   bool RunThread() {
-    ThreadVariables vars;
-    TaMS_InitThread(&vars).run();
-    EXPECT_TRUE(vars.isCanceled()) << "the thread always ends done";
-    return !vars.m_bAbort;
+    auto vars = std::make_shared<ThreadVariables>();
+    TaMS_InitThread(vars).run();
+    EXPECT_TRUE(vars->isCanceled()) << "the thread always ends done";
+    return !vars->m_bAbort;
   }
   std::string Value(const char* sql, const char* column) {
     g_pDb->Query(sql);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,11 @@ class SplashTest : public startuptest::ProgramFolderTest {
     ASSERT_TRUE(platform::display::Start(options, &error)) << error;
     LoadLayeredWindowApi();
     CreateSharedFonts();
+    // What an earlier test left in this thread's queue (a quit message
+    // from an ended run among them) must not end the next splash.
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
     CTAMSDlg::s_alpha = 0;
     CTAMSDlg::s_ticks = 0;
     CTAMSDlg::s_statusObserver = [this](const char* text) {
@@ -118,8 +126,8 @@ class KeyedSplash : public CTAMSDlg {
     SendMessage(WM_COMMAND, IDOK);
     SendMessage(WM_COMMAND, IDCANCEL);
     aliveAfterKeys = ::IsWindow(m_hWnd) && ContinueModal();
-    m_vars.m_bAbort = true;
-    m_vars.cancel();
+    m_vars->m_bAbort = true;
+    m_vars->cancel();
     return 0;
   }
 
@@ -133,6 +141,29 @@ TEST_F(SplashTest, EnterAndEscDoNothing) {
   KeyedSplash splash;
   EXPECT_EQ(splash.DoModal(), IDCANCEL);  // the abort set by the test ends it
   EXPECT_TRUE(splash.aliveAfterKeys);
+}
+
+// A splash that ends before its thread does (here a quit message ends the
+// modal loop) waits for the thread before it goes: the thread never draws on
+// a splash that is gone.
+TEST_F(SplashTest, ASplashEndedEarlyWaitsForItsThread) {
+  startuptest::ClockPusher clock;
+  std::atomic<bool> gone{false};
+  std::atomic<int> late{0};
+  CTAMSDlg::s_statusObserver = [&](const char*) {
+    if (gone) ++late;
+  };
+  {
+    CTAMSDlg splash(nullptr);
+    ::PostQuitMessage(0);
+    splash.DoModal();
+  }
+  gone = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(late.load(), 0);
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
 }
 
 }  // namespace
