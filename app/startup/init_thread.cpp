@@ -16,6 +16,7 @@
 #include "app/startup/startup_dlg.h"
 #include "app/text_scrambler.h"
 #include "platform/afx/afx_win.h"
+#include "platform/data/sqlquote.h"
 #include "platform/kernel/fileapi.h"
 #include "records/staff_lists.h"
 
@@ -33,7 +34,7 @@ void Status(const char* text) {
 
 // The integer of dbset's row `name`, 0 when the row is missing.
 int OptionFlag(const char* name) {
-  if (!FormatSql("select * from dbset where 变量名='%s'", name)) return 0;
+  if (!FormatSql("select * from dbset where 变量名='%s'", platform::data::SqlEscape(name).c_str())) return 0;
   g_pDb->Query(g_szSql);
   return g_pDb->GetRecordCount() > 0 ? g_pDb->GetFieldInt("值") : 0;
 }
