@@ -53,7 +53,9 @@ TEST_F(ProgressWindow, CreatedHiddenFromItsTemplate) {
   EXPECT_FALSE(dlg->IsWindowVisible());
   EXPECT_EQ(dlg->m_nCancel, 1);
   EXPECT_EQ(::GetWindow(dlg->m_hWnd, GW_OWNER), panel_);
-  if (fresh) EXPECT_EQ(TextOf(dlg->m_status.m_hWnd), "正在执行...");
+  if (fresh) {
+    EXPECT_EQ(TextOf(dlg->m_status.m_hWnd), "正在执行...");
+  }
   EXPECT_EQ(TextOf(dlg->m_btnCancel.m_hWnd), "(&Q)取消");
   int lo = -1, hi = -1;
   dlg->m_progress.GetRange(lo, hi);

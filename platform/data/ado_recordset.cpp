@@ -282,7 +282,7 @@ class Cursor {
           f = _variant_t(_bstr_t(b, false));
         }
         SafeArrayGetElement(values.parray, &vi, &v);
-        int col;
+        int col = 0;
         HRESULT hr = Column(f, &col);
         if (FAILED(hr)) return hr;
         hr = PutVariant(col, v);
@@ -290,7 +290,7 @@ class Cursor {
       }
       return S_OK;
     }
-    int col;
+    int col = 0;
     HRESULT hr = Column(fields, &col);
     if (FAILED(hr)) return hr;
     return PutVariant(col, values);
@@ -702,7 +702,7 @@ class FieldsImpl final : public platform::com::ComObject<Fields> {
     if (!pp) return E_POINTER;
     *pp = nullptr;
     if (!c_->open) return NotFound();
-    int col;
+    int col = 0;
     HRESULT hr = c_->Column(index, &col);
     if (FAILED(hr)) return hr;
     if (gen_ != c_->generation) {
