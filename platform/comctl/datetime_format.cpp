@@ -59,7 +59,7 @@ std::vector<Field> ParseFormat(std::u16string_view p) {
         }
         lit.push_back(p[i++]);
       }
-      if (lit.empty() && i >= 2 && p[i - 2] == u'\'' && p[i - 1] == u'\'') lit = u"'";
+      if (lit.empty() && i >= 2 && p[i - 2] == u'\'' && p[i - 1] == u'\'') lit.assign(1, u'\'');
       AddLiteral(out, lit);
       continue;
     }

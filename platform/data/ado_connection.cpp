@@ -288,7 +288,11 @@ bool LiteralOf(const VARIANT& v, std::string* out) {
     case ValueKind::Text: *out = SqlQuote(val.s); return true;
     case ValueKind::Binary: return false;
     case ValueKind::Bool: *out = val.i ? "-1" : "0"; return true;
-    case ValueKind::Date: *out = "#" + FormatSerialDate(val.d) + "#"; return true;
+    case ValueKind::Date:
+      out->assign(1, '#');
+      *out += FormatSerialDate(val.d);
+      *out += '#';
+      return true;
     case ValueKind::Integer: *out = std::to_string(val.i); return true;
     case ValueKind::Double: {
       out->clear();

@@ -21,6 +21,11 @@ inline std::string SqlEscape(std::string_view value) {
 }
 
 // The complete literal: 'value' with inner quotes doubled.
-inline std::string SqlQuote(std::string_view value) { return "'" + SqlEscape(value) + "'"; }
+inline std::string SqlQuote(std::string_view value) {
+  std::string r(1, '\'');
+  r += SqlEscape(value);
+  r += '\'';
+  return r;
+}
 
 }  // namespace platform::data

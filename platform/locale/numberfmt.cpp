@@ -93,7 +93,7 @@ std::u16string Digits(std::string whole, std::string frac, const Layout& l, bool
   size_t nz = whole.find_first_not_of('0');
   whole = nz == std::string::npos ? std::string() : whole.substr(nz);
   *isZero = whole.empty() && frac.find_first_not_of('0') == std::string::npos;
-  if (whole.empty() && (l.leadingZero || l.digits == 0)) whole = "0";
+  if (whole.empty() && (l.leadingZero || l.digits == 0)) whole.assign(1, '0');
   std::u16string grouped;
   if (!l.groups.empty()) {
     std::vector<size_t> cuts;  // digits from the right where a separator goes
