@@ -1,6 +1,7 @@
 // The tree view: notifications in the parent's character set, selection and
 // expansion with their refusals, inserting (sorted, first, after), walking,
 // hit tests, callbacks, custom draw, label editing and check boxes.
+#include <cstring>
 #include <string>
 
 #include "platform/base/crt.h"
@@ -47,7 +48,7 @@ class TreeTest : public CcFixture {
   }
   RECT Rect(HTREEITEM h, bool text) {
     RECT rc{};
-    *reinterpret_cast<HTREEITEM*>(&rc) = h;
+    std::memcpy(&rc, &h, sizeof h);  // the item goes in where the rectangle comes back
     SendMessageW(tree, TVM_GETITEMRECT, text, reinterpret_cast<LPARAM>(&rc));
     return rc;
   }
