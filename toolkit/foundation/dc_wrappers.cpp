@@ -197,3 +197,19 @@ CKTWndScreenRect::CKTWndScreenRect(HWND hWnd) : CRect(0, 0, 0, 0) {
 CKTWndClientRect::CKTWndClientRect(HWND hWnd) : CRect(0, 0, 0, 0) {
   if (hWnd && ::IsWindow(hWnd)) ::GetClientRect(hWnd, this);
 }
+
+CKTRememberingBitmapDC::~CKTRememberingBitmapDC() {
+  if (m_hOldObject && m_hDC) ::SelectObject(m_hDC, m_hOldObject);
+  m_hOldObject = nullptr;
+}
+
+void CKTRememberingBitmapDC::SelectBitmap(HBITMAP hBitmap) {
+  if (!m_hDC) return;
+  if (hBitmap) {
+    HGDIOBJ prev = ::SelectObject(m_hDC, hBitmap);
+    if (!m_hOldObject) m_hOldObject = prev;
+  } else if (m_hOldObject) {
+    ::SelectObject(m_hDC, m_hOldObject);
+    m_hOldObject = nullptr;
+  }
+}

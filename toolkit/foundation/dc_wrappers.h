@@ -50,6 +50,18 @@ class CKTBitmapDC {
   HGDIOBJ m_hOldBitmap;
 };
 
+// A memory DC that remembers the object the first bitmap selected into it
+// replaced, and puts it back when told (null) or when it goes.
+class CKTRememberingBitmapDC : public CDC {
+ public:
+  ~CKTRememberingBitmapDC() override;
+  // Null puts the remembered object back.
+  void SelectBitmap(HBITMAP hBitmap);
+
+ protected:
+  HGDIOBJ m_hOldObject = nullptr;
+};
+
 class CKTFontDC {
  public:
   CKTFontDC(CDC* pDC, CFont* pFont);

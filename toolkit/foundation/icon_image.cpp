@@ -305,21 +305,6 @@ void CKTImageManagerIconImage::Draw(CDC* pDC, CPoint pt, CSize sz, BOOL bComposi
 
 // ---- Resource
 
-CKTImageManagerResource::CBitmapDC::~CBitmapDC() {
-  if (m_hOldObject && m_hDC) ::SelectObject(m_hDC, m_hOldObject);
-  m_hOldObject = nullptr;
-}
-
-void CKTImageManagerResource::CBitmapDC::SelectBitmap(HBITMAP hBitmap) {
-  if (!m_hDC) return;
-  if (hBitmap) {
-    HGDIOBJ prev = ::SelectObject(m_hDC, hBitmap);
-    if (!m_hOldObject) m_hOldObject = prev;
-  } else if (m_hOldObject) {
-    ::SelectObject(m_hDC, m_hOldObject);
-    m_hOldObject = nullptr;
-  }
-}
 
 CKTImageManagerResource::CKTImageManagerResource(CKTImageManager* pImageManager, int cx, int cy)
     : m_pImageManager(pImageManager), m_cx(cx), m_cy(cy) {

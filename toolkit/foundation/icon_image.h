@@ -9,6 +9,7 @@
 #include "platform/afx/afx_templ.h"
 #include "platform/afx/afx_win.h"
 #include "platform/kernel/sync.h"
+#include "toolkit/foundation/dc_wrappers.h"
 
 class CKTImageManager;
 class CKTImageManagerResource;
@@ -81,15 +82,7 @@ class CKTImageManagerIconImage {
 class CKTImageManagerResource {
  public:
   // A memory DC that remembers the bitmap it replaced and puts it back.
-  class CBitmapDC : public CDC {
-   public:
-    ~CBitmapDC() override;
-    // Null puts the remembered object back.
-    void SelectBitmap(HBITMAP hBitmap);
-
-   protected:
-    HGDIOBJ m_hOldObject = nullptr;
-  };
+  using CBitmapDC = CKTRememberingBitmapDC;
 
   CKTImageManagerResource(CKTImageManager* pImageManager, int cx, int cy);
   ~CKTImageManagerResource();

@@ -60,21 +60,6 @@ CKTResourceImages* GetResourceImages() {
 
 // ---- Layer DC
 
-CKTResourceImages::CBitmapDC::~CBitmapDC() {
-  if (m_hOldObject && m_hDC) ::SelectObject(m_hDC, m_hOldObject);
-  m_hOldObject = nullptr;
-}
-
-void CKTResourceImages::CBitmapDC::SelectBitmap(HBITMAP hBitmap) {
-  if (!m_hDC) return;
-  if (hBitmap) {
-    HGDIOBJ prev = ::SelectObject(m_hDC, hBitmap);
-    if (!m_hOldObject) m_hOldObject = prev;
-  } else if (m_hOldObject) {
-    ::SelectObject(m_hDC, m_hOldObject);
-    m_hOldObject = nullptr;
-  }
-}
 
 // ---- Owner
 

@@ -10,6 +10,7 @@
 #include "platform/afx/afx_templ.h"
 #include "platform/afx/afx_win.h"
 #include "platform/kernel/sync.h"
+#include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/notify_connection.h"
 #include "toolkit/foundation/resource_image.h"
 
@@ -21,14 +22,7 @@ class CKTResourceImages : public CCmdTarget {
 
  public:
   // A memory DC that puts back the bitmap it replaced.
-  class CBitmapDC : public CDC {
-   public:
-    ~CBitmapDC() override;
-    void SelectBitmap(HBITMAP hBitmap);  // null puts the remembered one back
-
-   protected:
-    HGDIOBJ m_hOldObject = nullptr;
-  };
+  using CBitmapDC = CKTRememberingBitmapDC;
 
   CKTResourceImages();
   ~CKTResourceImages() override;
