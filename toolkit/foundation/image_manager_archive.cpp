@@ -19,23 +19,8 @@ namespace {
 const char kCheckSum[] = "CKTImageManagerIcons";
 const int kIconSchema = 38;
 
-// Bytes the archive can still give; a length beyond them is damage.
-ULONGLONG BytesLeft(CArchive& ar) {
-  ULONGLONG buffered = static_cast<ULONGLONG>(ar.m_lpBufMax - ar.m_lpBufCur);
-  CFile* pFile = ar.GetFile();
-  if (!pFile) return buffered;
-  try {
-    ULONGLONG len = pFile->GetLength();
-    ULONGLONG pos = pFile->GetPosition();
-    return buffered + (len > pos ? len - pos : 0);
-  } catch (CException* e) {
-    e->Delete();
-    return ~0ULL;
-  }
-}
-
 void ReadExactly(CArchive& ar, std::vector<BYTE>* out, DWORD_PTR n) {
-  if (n > BytesLeft(ar) || n > 0x7FFFFFFF) AfxThrowArchiveException(CArchiveException::endOfFile);
+  if (n > KTArchiveBytesLeft(ar) || n > 0x7FFFFFFF) AfxThrowArchiveException(CArchiveException::endOfFile);
   out->resize((size_t)n);
   if (n && ar.Read(out->data(), (UINT)n) != n) AfxThrowArchiveException(CArchiveException::endOfFile);
 }

@@ -5,22 +5,6 @@
 
 namespace {
 const DWORD kSchemaMarker = 0x0FF0ADBF;
-
-// Bytes the archive can still give: a stored length beyond them is damage,
-// and is refused before anything is allocated for it.
-ULONGLONG BytesLeft(CArchive& ar) {
-  ULONGLONG buffered = static_cast<ULONGLONG>(ar.m_lpBufMax - ar.m_lpBufCur);
-  CFile* pFile = ar.GetFile();
-  if (!pFile) return buffered;
-  try {
-    ULONGLONG len = pFile->GetLength();
-    ULONGLONG pos = pFile->GetPosition();
-    return buffered + (len > pos ? len - pos : 0);
-  } catch (CException* e) {
-    e->Delete();
-    return ~0ULL;  // a file that cannot tell: the read itself will stop short
-  }
-}
 }  // namespace
 
 CArchive& operator<<(CArchive& ar, const VARIANT& var) {
@@ -78,7 +62,7 @@ CArchive& operator>>(CArchive& ar, VARIANT& var) {
     case VT_BSTR: {
       DWORD nBytes = 0;
       ar >> nBytes;
-      if (nBytes > BytesLeft(ar)) AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+      if (nBytes > KTArchiveBytesLeft(ar)) AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
       v.bstrVal = SysAllocStringByteLen(nullptr, nBytes);
       if (!v.bstrVal) AfxThrowMemoryException();
       if (ar.Read(v.bstrVal, nBytes) != nBytes) {
@@ -170,7 +154,7 @@ BOOL CKTPropExchangeArchive::ExchangeBlob(LPCSTR, BYTE*& pData, DWORD& nBytes) {
     return TRUE;
   }
   DWORD_PTR n = ar.ReadCount();
-  if (n > BytesLeft(ar)) return FALSE;  // a count longer than the stream is damage
+  if (n > KTArchiveBytesLeft(ar)) return FALSE;  // a count longer than the stream is damage
   if (!pData) {
     pData = static_cast<BYTE*>(malloc(n ? n : 1));
     if (!pData) return FALSE;
@@ -242,5 +226,19 @@ void CKTPropExchangeArchive::ExchangeSchema() {
     m_nSchema = nSchema;
   } else {
     m_nSchema = 17;
+  }
+}
+
+ULONGLONG KTArchiveBytesLeft(CArchive& ar) {
+  ULONGLONG buffered = static_cast<ULONGLONG>(ar.m_lpBufMax - ar.m_lpBufCur);
+  CFile* pFile = ar.GetFile();
+  if (!pFile) return buffered;
+  try {
+    ULONGLONG len = pFile->GetLength();
+    ULONGLONG pos = pFile->GetPosition();
+    return buffered + (len > pos ? len - pos : 0);
+  } catch (CException* e) {
+    e->Delete();
+    return ~0ULL;  // a file that cannot tell: the read itself will stop short
   }
 }

@@ -34,3 +34,8 @@ class CKTPropExchangeArchive : public CKTPropExchange {
 // value.
 CArchive& operator<<(CArchive& ar, const VARIANT& var);
 CArchive& operator>>(CArchive& ar, VARIANT& var);
+
+// Bytes the archive can still give: a stored length beyond them is damage,
+// and is refused before anything is allocated for it. ~0 when the file
+// cannot tell (the read itself will stop short).
+ULONGLONG KTArchiveBytesLeft(CArchive& ar);
