@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/columns.h"
+#include "bench/template_db.h"
 #include "app/db/jet_script.h"
 #include "app/db_file.h"
 #include "app/db_manager.h"
@@ -21,28 +22,8 @@ namespace {
 // The engine's own names are UTF-8; these statements go to it directly.
 const char* U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
-struct Fixture {
-  std::string dir, path;
-
-  explicit Fixture(int cards) {
-    // TMPDIR=/dev/shm leaves the disk's syncs out of the figures.
-    const char* tmp = getenv("TMPDIR");
-    std::string tmpl = tmp && *tmp ? tmp : "/tmp";
-    tmpl.append("/tams-list-XXXXXX");
-    dir = mkdtemp(tmpl.data());
-    path = dir + "/db.mdb";
-    std::string schema = (std::filesystem::path(__FILE__).parent_path() / "../app/db/schema.jet.sql").string();
-    std::string error;
-    if (!tams::dbscript::CreateFromScript(schema, path, kDbPassword, &error)) {
-      fprintf(stderr, "%s\n", error.c_str());
-      abort();
-    }
-    platform::data::DbError err;
-    auto db = platform::data::Database::Open(path, kDbPassword, &err);
-    if (!db) {
-      fprintf(stderr, "%s\n", err.description.c_str());
-      abort();
-    }
+struct Fixture : BenchTemplateDb {
+  explicit Fixture(int cards) : BenchTemplateDb("list") {
     sqlite3* h = db->Handle();
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
@@ -65,8 +46,8 @@ struct Fixture {
     }
     sqlite3_finalize(st);
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    db.reset();
   }
-  ~Fixture() { std::filesystem::remove_all(dir); }
 };
 
 void BM_FillListFromSql(benchmark::State& state) {

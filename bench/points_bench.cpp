@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/card_levels.h"
+#include "bench/template_db.h"
 #include "app/db/jet_script.h"
 #include "app/db_file.h"
 #include "app/db_manager.h"
@@ -26,28 +27,8 @@ std::string CardNumber(int i) {
   return buf;
 }
 
-struct Fixture {
-  std::string dir, path;
-
-  Fixture(int cards, int customers) {
-    // TMPDIR=/dev/shm leaves the disk's syncs out of the figures.
-    const char* tmp = getenv("TMPDIR");
-    std::string tmpl = tmp && *tmp ? tmp : "/tmp";
-    tmpl.append("/tams-points-XXXXXX");
-    dir = mkdtemp(tmpl.data());
-    path = dir + "/db.mdb";
-    std::string schema = (std::filesystem::path(__FILE__).parent_path() / "../app/db/schema.jet.sql").string();
-    std::string error;
-    if (!tams::dbscript::CreateFromScript(schema, path, kDbPassword, &error)) {
-      fprintf(stderr, "%s\n", error.c_str());
-      abort();
-    }
-    platform::data::DbError err;
-    auto db = platform::data::Database::Open(path, kDbPassword, &err);
-    if (!db) {
-      fprintf(stderr, "%s\n", err.description.c_str());
-      abort();
-    }
+struct Fixture : BenchTemplateDb {
+  Fixture(int cards, int customers) : BenchTemplateDb("points") {
     sqlite3* h = db->Handle();
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     // Cards: the template's three levels and referrer cards; a few carry
@@ -93,8 +74,8 @@ struct Fixture {
     }
     sqlite3_finalize(st);
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    db.reset();
   }
-  ~Fixture() { std::filesystem::remove_all(dir); }
 };
 
 void BM_RecalculateAllCardPoints(benchmark::State& state) {
