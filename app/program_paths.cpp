@@ -29,15 +29,10 @@ CString ProgramFolder() {
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   // The last backslash that is a character of its own, not the second byte
   // of a double-byte character.
-  int last = -1;
-  for (int i = 0; path[i]; ++i) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && path[i + 1]) {
-      ++i;
-      continue;
-    }
-    if (path[i] == '\\') last = i;
-  }
-  return last > 0 ? CString(path, last) : CString();
+  const unsigned char* last = _mbsrchr(reinterpret_cast<const unsigned char*>(path), '\\');
+  return last && last != reinterpret_cast<const unsigned char*>(path)
+             ? CString(path, static_cast<int>(last - reinterpret_cast<const unsigned char*>(path)))
+             : CString();
 }
 
 CString ProgramPath(const char* relative) {

@@ -14,16 +14,6 @@
 #include "toolkit/foundation/generated_images.h"
 #include "toolkit/foundation/version_helpers.h"
 
-UINT KTGetToolBarImageClipboardFormat() {
-  static const UINT nFormat = ::RegisterClipboardFormatA(KT_CF_TOOLBAR_IMAGE);
-  return nFormat;
-}
-
-UINT KTGetAlphaBitmapClipboardFormat() {
-  static const UINT nFormat = ::RegisterClipboardFormatA(KT_CF_ALPHA_BITMAP);
-  return nFormat;
-}
-
 CKTImageManager* GetImageManager() {
   static CKTImageManager* manager = new CKTImageManager;
   return manager;

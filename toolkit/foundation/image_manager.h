@@ -11,6 +11,7 @@
 #include "platform/afx/afx_win.h"
 #include "platform/comctl/imagelist.h"
 #include "toolkit/foundation/icon_image.h"
+#include "toolkit/foundation/registered_messages.h"
 
 class CKTPropExchange;
 class CKTImageManagerIconSet;
@@ -29,11 +30,8 @@ class CKTImageManagerImageList;
 // The first custom id handed out is one above this.
 #define KT_FIRST_CUSTOM_ID_BASE 68266
 
-// Clipboard formats of icons.
-#define KT_CF_TOOLBAR_IMAGE "Brisel ToolBar Image"
-#define KT_CF_ALPHA_BITMAP "Alpha Bitmap Image"
-UINT KTGetToolBarImageClipboardFormat();
-UINT KTGetAlphaBitmapClipboardFormat();
+// Clipboard formats of icons: KTGetToolBarImageFormat and
+// KTGetAlphaBitmapFormat (registered_messages.h).
 
 class CKTImageManagerIcon : public CCmdTarget {
  public:

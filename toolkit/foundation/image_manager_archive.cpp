@@ -337,7 +337,7 @@ HGLOBAL CKTImageManager::CopyIconSetToGlobal(UINT nCommand) {
 BOOL CKTImageManager::CopyIconToClipboard(UINT nCommand) {
   HGLOBAL hGlobal = CopyIconSetToGlobal(nCommand);
   if (!hGlobal) return FALSE;
-  if (!::SetClipboardData(KTGetToolBarImageClipboardFormat(), hGlobal)) {
+  if (!::SetClipboardData(KTGetToolBarImageFormat(), hGlobal)) {
     ::GlobalFree(hGlobal);
     return FALSE;
   }
@@ -366,7 +366,7 @@ UINT CKTImageManager::PasteIconSetFromGlobal(HGLOBAL hGlobal) {
 
 UINT CKTImageManager::PasteIconFromClipboard(COleDataObject* pData) {
   if (!pData) return 0;
-  HGLOBAL hGlobal = pData->GetGlobalData((CLIPFORMAT)KTGetToolBarImageClipboardFormat());
+  HGLOBAL hGlobal = pData->GetGlobalData((CLIPFORMAT)KTGetToolBarImageFormat());
   if (!hGlobal) return 0;
   UINT nID = PasteIconSetFromGlobal(hGlobal);
   ::GlobalFree(hGlobal);

@@ -6,7 +6,9 @@
 
 #include <new>
 
-const UINT KT_WM_NOTIFYSINKMT_ONEVENT = ::RegisterWindowMessageA("KTNotificationSinkMTOnEvent");
+#include "toolkit/foundation/registered_messages.h"
+
+const UINT KT_WM_NOTIFYSINKMT_ONEVENT = KTGetNotifySinkMessage();
 
 namespace {
 

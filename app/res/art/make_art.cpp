@@ -1,6 +1,7 @@
-// Draws the program's pictures: the splash, the login banner, the program's
-// icon and hand cursor, the small tree icons of the application root, and
-// the backgrounds of the pre-printed voucher and order forms. Run by hand
+// Draws the program's pictures: the splash, the login banner, the main
+// panel's banner, the About box's picture, the program's icon and hand
+// cursor, the small tree icons of the application root, and the backgrounds
+// of the pre-printed voucher and order forms. Run by hand
 // when a picture changes; the outputs are kept with the sources.
 //
 //   tams_make_art <resource folder> <print-format folder>
@@ -380,6 +381,57 @@ Painter Form(const char* title, const std::vector<const char*>& labels, double r
   };
 }
 
+// Two linked rings, the studio's sign, centred on (cx, cy).
+void Rings(cairo_t* cr, double cx, double cy, double r) {
+  cairo_set_line_width(cr, r * 0.22);
+  cairo_set_source_rgba(cr, 1, 0.92, 0.60, 0.95);
+  cairo_arc(cr, cx - r * 0.45, cy, r, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+  cairo_arc(cr, cx + r * 0.45, cy, r, 0, 2 * M_PI);
+  cairo_stroke(cr);
+}
+
+// A rose gradient with soft highlights, the sign and the program's name at
+// the left; the right part stays quiet, the user's texts are drawn beside it.
+void Banner(cairo_t* cr, double w, double h) {
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.62, 0.10, 0.28);
+  cairo_pattern_add_color_stop_rgb(g, 0.55, 0.86, 0.38, 0.52);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.97, 0.86, 0.89);
+  cairo_set_source(cr, g);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  for (int i = 0; i < 6; ++i) {
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.07);
+    cairo_arc(cr, 300 + i * 85, (i % 2) ? 10 : h - 6, 26 + 6 * (i % 3), 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+  cairo_rectangle(cr, 0, h - 3, w, 1);
+  cairo_fill(cr);
+  Rings(cr, 38, h / 2, 14);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  Text(cr, "Lumora-Velvetline", 72, 32, 22, true);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+  Text(cr, "婚纱摄影客户资料管理", 74, 55, 13, false);
+}
+
+// The About box's picture: the sign on a rose tile.
+void AboutPicture(cairo_t* cr, double w, double h) {
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.86, 0.38, 0.52);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.62, 0.10, 0.28);
+  cairo_set_source(cr, g);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  Rings(cr, w / 2, h / 2 - 8, 20);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  Text(cr, "TAMS", w / 2 - 22, h - 12, 16, true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -391,6 +443,8 @@ int main(int argc, char** argv) {
   bool ok = true;
   ok &= WritePng(res + "/splash.png", 432, 421, Splash);
   ok &= WriteBmp(res + "/login.bmp", 308, 111, LoginBanner);
+  ok &= WriteBmp(res + "/main_banner.bmp", 780, 69, [](cairo_t* cr, double w) { Banner(cr, w, 69); });
+  ok &= WriteBmp(res + "/about.bmp", 99, 95, [](cairo_t* cr, double w) { AboutPicture(cr, w, 95); });
   ok &= WriteIconFile(res + "/tams.ico", AppIcon, false);
   ok &= WriteIconFile(res + "/hand.cur", Hand, true, 12, 2);
   ok &= WriteIconFile(res + "/tree_root.ico", Folder(0.86, 0.42, 0.55), false);

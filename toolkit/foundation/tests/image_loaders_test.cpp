@@ -437,7 +437,7 @@ TEST_F(ImageLoaders, IconSetsTravelThroughTheClipboard) {
   CKTImageManager dst;
   COleDataObject data;
   ASSERT_TRUE(data.AttachClipboard());
-  EXPECT_TRUE(data.IsDataAvailable((CLIPFORMAT)KTGetToolBarImageClipboardFormat()));
+  EXPECT_TRUE(data.IsDataAvailable((CLIPFORMAT)KTGetToolBarImageFormat()));
   const UINT first = dst.PasteIconFromClipboard(&data);
   const UINT second = dst.PasteIconFromClipboard(&data);
   EXPECT_EQ(first, KT_FIRST_CUSTOM_ID_BASE + 1u);
@@ -474,7 +474,7 @@ TEST_F(ImageLoaders, IconSetsTravelThroughTheClipboard) {
   ::GlobalUnlock(junk);
   ASSERT_TRUE(::OpenClipboard(nullptr));
   ::EmptyClipboard();
-  ASSERT_NE(::SetClipboardData(KTGetToolBarImageClipboardFormat(), junk), nullptr);
+  ASSERT_NE(::SetClipboardData(KTGetToolBarImageFormat(), junk), nullptr);
   ::CloseClipboard();
   COleDataObject damaged;
   ASSERT_TRUE(damaged.AttachClipboard());
