@@ -26,7 +26,7 @@ struct BenchTemplateDb {
     tmpl.append("/tams-").append(tag).append("-XXXXXX");
     dir = mkdtemp(tmpl.data());
     path = dir + "/db.mdb";
-    std::string schema = (std::filesystem::path(__FILE__).parent_path() / "../app/db/schema.jet.sql").string();
+    std::string schema = std::string(TAMS_SCHEMA_DIR) + "/schema.jet.sql";
     std::string error;
     if (!tams::dbscript::CreateFromScript(schema, path, kDbPassword, &error)) {
       fprintf(stderr, "%s\n", error.c_str());

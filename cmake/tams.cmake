@@ -48,34 +48,72 @@ endfunction()
 # tests/*.cpp become <name>_tests (GoogleTest), registered with ctest.
 function(tams_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;LIBS;TEST_LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  tams_folder_library(${name} FOLDERS ${CMAKE_CURRENT_SOURCE_DIR}=${name}
+    DEPS ${ARG_DEPS} LIBS ${ARG_LIBS} TEST_LIBS ${ARG_TEST_LIBS})
+endfunction()
+
+# tams_folder_library(<name> FOLDERS <dir>=<test name>... [DEPS ...] [LIBS ...])
+# One library from several folders, for subsystems whose code calls each
+# other both ways (two whole archives that name each other cannot link).
+# Every .cpp/.c directly in each folder belongs to the library; each folder's
+# tests/*.cpp become <test name>_tests, linking the whole library, and the
+# ctest entry <test name>. Folders are given relative to the calling folder
+# or absolute.
+function(tams_folder_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;LIBS;TEST_LIBS" ${ARGN})
+  set(srcs)
+  set(dirs)
+  set(test_names)
+  foreach(entry ${ARG_FOLDERS})
+    string(REPLACE "=" ";" parts ${entry})
+    list(GET parts 0 dir)
+    list(GET parts 1 test_name)
+    get_filename_component(dir ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(GLOB folder_srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(APPEND srcs ${folder_srcs})
+    list(APPEND dirs ${dir})
+    list(APPEND test_names ${test_name})
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_link_libraries(${name} PUBLIC tams_options ${ARG_LIBS})
-    foreach(dep ${ARG_DEPS})
-      tams_whole_archive_ref(ref ${dep})
-      target_link_libraries(${name} PUBLIC ${ref})
-    endforeach()
+    set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE tams_options ${ARG_LIBS})
-    foreach(dep ${ARG_DEPS})
-      tams_whole_archive_ref(ref ${dep})
-      target_link_libraries(${name} INTERFACE ${ref})
-    endforeach()
+    set(scope INTERFACE)
   endif()
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(tests)
-    add_executable(${name}_tests ${tests})
-    set_target_properties(${name}_tests PROPERTIES
-      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    tams_link(${name}_tests ${name})
-    target_link_libraries(${name}_tests PRIVATE ${ARG_TEST_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-    # One ctest entry per executable: starting a sanitized process per test
-    # case costs more than the tests themselves.
-    add_test(NAME ${name} COMMAND ${name}_tests
-      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  target_link_libraries(${name} ${scope} tams_options ${ARG_LIBS})
+  foreach(dep ${ARG_DEPS})
+    tams_whole_archive_ref(ref ${dep})
+    target_link_libraries(${name} ${scope} ${ref})
+  endforeach()
+  if(srcs)
+    tams_speed_up(${name} LIBRARY)
   endif()
+  foreach(dir test_name IN ZIP_LISTS dirs test_names)
+    tams_folder_tests(${test_name} ${dir} ${name} ${ARG_TEST_LIBS})
+  endforeach()
+endfunction()
+
+# tams_folder_tests(<test name> <dir> <library> [test libs...])
+# <dir>/tests/*.cpp become one GoogleTest executable <test name>_tests, run
+# from <dir>/tests.
+function(tams_folder_tests test_name dir lib)
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  if(NOT tests)
+    return()
+  endif()
+  add_executable(${test_name}_tests ${tests})
+  set_target_properties(${test_name}_tests PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  tams_link(${test_name}_tests ${lib})
+  target_link_libraries(${test_name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  tams_speed_up(${test_name}_tests TESTS)
+  # One ctest entry per executable: starting a sanitized process per test
+  # case costs more than the tests themselves.
+  add_test(NAME ${test_name} COMMAND ${test_name}_tests WORKING_DIRECTORY ${dir}/tests)
+  set_tests_properties(${test_name} PROPERTIES TIMEOUT 900)
+endfunction()
+
+# Build speed: nothing yet.
+function(tams_speed_up target kind)
 endfunction()

@@ -4,7 +4,7 @@
 // extra caption.
 #pragma once
 
-#include "app/res/input_ids.h"
+#include "controls/res/input_ids.h"
 #include "platform/afx/afx_win.h"
 
 struct DateInputRequest {

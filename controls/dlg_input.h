@@ -4,7 +4,7 @@
 // password masks its line. Texts come back trimmed; a '*' is refused.
 #pragma once
 
-#include "app/res/input_ids.h"
+#include "controls/res/input_ids.h"
 #include "controls/my_edit.h"
 #include "platform/afx/afx_win.h"
 

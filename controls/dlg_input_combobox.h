@@ -4,7 +4,7 @@
 
 #include <list>
 
-#include "app/res/input_ids.h"
+#include "controls/res/input_ids.h"
 #include "platform/afx/afx_win.h"
 
 class dlg_Input_ComboBox : public CDialog {

@@ -4,7 +4,7 @@
 // without a leap mark) or "未填写", and the result kind "公历" or "农历".
 #pragma once
 
-#include "app/res/input_ids.h"
+#include "controls/res/input_ids.h"
 #include "controls/calendar_ctrl.h"
 #include "controls/dlg_dateinput.h"
 #include "platform/afx/afx_win.h"

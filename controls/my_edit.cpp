@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/res/controls_ids.h"
+#include "controls/res/controls_ids.h"
 #include "platform/kernel/globalmem.h"
 
 namespace {

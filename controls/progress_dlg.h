@@ -5,7 +5,7 @@
 // visible its owner, the main panel, is disabled.
 #pragma once
 
-#include "app/res/progress_ids.h"
+#include "controls/res/progress_ids.h"
 #include "platform/afx/afx_win.h"
 
 class dlg_runing : public CDialog {

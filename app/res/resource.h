@@ -23,9 +23,9 @@
 #define IDC_DEMO_SMS 1006
 
 // The areas' own resources.
-#include "app/res/controls_ids.h"
-#include "app/res/input_ids.h"
-#include "app/res/progress_ids.h"
+#include "controls/res/controls_ids.h"
+#include "controls/res/input_ids.h"
+#include "controls/res/progress_ids.h"
 #include "app/res/startup_ids.h"
 #include "app/res/commands_ids.h"
 #include "app/res/frame_ids.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/db_manager.h"
-#include "app/startup/app_api.h"
+#include "app/app_api.h"
 #include "app/user_rights.h"
 #include "platform/data/sqlquote.h"
 

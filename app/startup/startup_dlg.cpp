@@ -5,7 +5,7 @@
 #include <zthread/Guard.h>
 #include <zthread/Thread.h>
 
-#include "app/startup/app_api.h"
+#include "app/app_api.h"
 #include "controls/buffer_dc.h"
 #include "app/startup/init_thread.h"
 #include "controls/bitmap_resource.h"

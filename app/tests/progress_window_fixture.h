@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/res/progress_ids.h"
+#include "controls/res/progress_ids.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
 #include "platform/afx/afx_win.h"

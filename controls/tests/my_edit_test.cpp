@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "app/res/controls_ids.h"
+#include "controls/res/controls_ids.h"
 #include "platform/kernel/globalmem.h"
 #include "platform/user/display_port.h"
 #include "platform/user/menu.h"

@@ -12,8 +12,8 @@
 
 #include "app/costume_tree.h"
 #include "app/page_globals.h"
-#include "app/startup/app_api.h"
-#include "app/startup/app_root.h"
+#include "app/app_api.h"
+#include "app/app_root.h"
 #include "app/startup_data.h"
 #include "app/startup/startup_dlg.h"
 #include "app/startup/tams_app.h"

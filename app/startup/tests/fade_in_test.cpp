@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/startup/app_api.h"
+#include "app/app_api.h"
 
 namespace {
 

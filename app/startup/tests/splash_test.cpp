@@ -9,7 +9,7 @@
 
 #include "app/costume_tree.h"
 #include "app/page_globals.h"
-#include "app/startup/app_api.h"
+#include "app/app_api.h"
 #include "app/startup/init_thread.h"
 #include "app/startup_data.h"
 #include "app/startup/startup_dlg.h"

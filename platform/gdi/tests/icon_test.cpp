@@ -17,8 +17,7 @@
 namespace {
 
 std::string DataFile(const char* name) {
-  std::string f = __FILE__;
-  return f.substr(0, f.find_last_of('/')) + "/data/" + name;
+  return std::string(TAMS_GDI_TEST_DATA) + "/" + name;
 }
 
 // The pixel colour of a bitmap, read through a memory DC.

@@ -1,4 +1,4 @@
-#include "app/startup/app_api.h"
+#include "app/app_api.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/startup/app_root.h"
+#include "app/app_root.h"
 
 #include "app/program_paths.h"
 #include "platform/afx/afx_win.h"
