@@ -145,7 +145,7 @@ class CKTToolTipContext : public CCmdTarget {
   BOOL CreateToolTipWindow(CWnd* pOwner);
   void ConfigureToolTipWindow();
   void PrepareTexts(TOOLINFO& ti, CKTToolTipExtension& ext) const;
-  void AddTool(HWND hWndTip, const TOOLINFO& ti, const CKTToolTipExtension& ext, INT_PTR nHit, BOOL bActive);
+  void AddTool(HWND hWndTip, const TOOLINFO& ti, const CKTToolTipExtension& ext, INT_PTR nHit, BOOL bActivate);
   void FilterOtherMessage(CWnd* pWndHost, const MSG* pMsg, BOOL bForced);
 
   // Heap texts of tool records. A text that is the callback marker or a

@@ -157,6 +157,10 @@ void CKTToolTipContext::FilterToolTipMessage(CWnd* pWndHost, MSG* pMsg, BOOL bFo
   ::ScreenToClient(hWndHost, &point);
   INT_PTR nHit = OnToolHitTest(pWndHost, point, &ti);
   PrepareTexts(ti, ext);
+  // The context's own flag bits never reach the window, not even in the
+  // record deleted later.
+  BOOL bShowWhenInactive = (ti.uFlags & KT_TTF_SHOWWHENINACTIVE) != 0;
+  ti.uFlags &= ~KT_TTF_CONTEXTBITS;
 
   BOOL bSameTool = ti.hwnd == m_lastTool.hwnd && ti.uId == m_lastTool.uId;
   if (bSameTool) {
@@ -171,7 +175,7 @@ void CKTToolTipContext::FilterToolTipMessage(CWnd* pWndHost, MSG* pMsg, BOOL bFo
   if (nHit == -1) {
     SendToTip(hWndTip, TTM_ACTIVATE, FALSE);
   } else {
-    AddTool(hWndTip, ti, ext, nHit, bActive);
+    AddTool(hWndTip, ti, ext, nHit, bActive || bShowWhenInactive);
   }
   RelayToTip(hWndTip, pMsg);
   // Deleted only now, so that the window moves from tool to tool without
@@ -238,17 +242,15 @@ void CKTToolTipContext::PrepareTexts(TOOLINFO& ti, CKTToolTipExtension& ext) con
 }
 
 void CKTToolTipContext::AddTool(HWND hWndTip, const TOOLINFO& ti, const CKTToolTipExtension& ext, INT_PTR nHit,
-                                BOOL bActive) {
-  TOOLINFO tool = ti;
-  tool.uFlags &= ~KT_TTF_CONTEXTBITS;
-  SendToTip(hWndTip, TTM_ADDTOOL, 0, &tool);
+                                BOOL bActivate) {
+  SendToTip(hWndTip, TTM_ADDTOOL, 0, &ti);
 
   // The rich-text, HTML and markup kinds show their text alone.
   BOOL bTitleKind = m_nStyle != kindRichText && m_nStyle != kindHtml && m_nStyle != kindMarkup;
   if (bTitleKind && (m_dwComCtlVersion >= kComCtlVersion580 || m_nStyle != kindStandard)) {
     if (m_bShowTitleAndDescription && IsHeapText(ext.pszDescription) && IsHeapText(ext.pszTitle)) {
       SendToTip(hWndTip, TTM_SETTITLE, static_cast<WPARAM>(m_nTitleIcon), ext.pszTitle);
-      TOOLINFO description = tool;
+      TOOLINFO description = ti;
       description.lpszText = ext.pszDescription;
       SendToTip(hWndTip, TTM_UPDATETIPTEXT, 0, &description);
     } else {
@@ -260,7 +262,7 @@ void CKTToolTipContext::AddTool(HWND hWndTip, const TOOLINFO& ti, const CKTToolT
         ext.pImageManager ? ext.pImageManager->GetImage(static_cast<UINT>(m_nImageBase + nHit), m_nImageWidth) : nullptr;
     SendToTip(hWndTip, WM_KT_SETTOOLTIPIMAGE, 0, pIcon);
   }
-  if ((ti.uFlags & KT_TTF_SHOWWHENINACTIVE) || bActive) {
+  if (bActivate) {
     SendToTip(hWndTip, TTM_ACTIVATE, TRUE);
     ::SetWindowPos(hWndTip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
