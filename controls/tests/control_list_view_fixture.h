@@ -90,7 +90,7 @@ class GridTest : public testing::Test {
     Gdiplus::GdiplusStartupInput in;
     ASSERT_EQ(Gdiplus::GdiplusStartup(&gdiplus_, &in, nullptr), Gdiplus::Ok);
     ParentLog().clear();
-    ParentFont() = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "TamsTest");
+    ParentFont() = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
     parent_ = CreateWindowExA(0, "GridTestParent", "表格测试", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kParentX, kParentY,
                               480, 320, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(parent_, nullptr);
@@ -120,9 +120,9 @@ class GridTest : public testing::Test {
     grid_ = std::make_unique<ControlListView>();
     const CRect rect(kGridX, kGridY, kGridX + kClientWidth + GetSystemMetrics(SM_CXVSCROLL), kGridY + clientHeight);
     ASSERT_TRUE(grid_->Create(rect, &parentWnd_, kGridId, kRowHeight, rubberBand));
-    grid_->InsertColumn(0, "名称", kColumnWidths[0]);
-    grid_->InsertColumn(1, "数量", kColumnWidths[1]);
-    grid_->InsertColumn(2, "状态", kColumnWidths[2]);
+    grid_->InsertColumn(0, "产品", kColumnWidths[0]);
+    grid_->InsertColumn(1, "状态", kColumnWidths[1]);
+    grid_->InsertColumn(2, "操作", kColumnWidths[2]);
   }
 
   void AddTextRows(int count) {
