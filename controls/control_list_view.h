@@ -48,15 +48,15 @@ class ControlListView : public CWnd {
   ControlListView(const ControlListView&) = delete;
   ControlListView& operator=(const ControlListView&) = delete;
 
-  using CWnd::Create;
   // Creates the grid and its header. The parent's font goes to both.
   BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID, int nRowHeight, bool bRubberBand);
 
   // ---- Columns and rows ----
   // Inserts a header column before `index` with a left-aligned caption.
   void InsertColumn(int index, LPCSTR caption, int width);
-  // Inserts a row before `index` (appends when index is past the end) whose
-  // column-0 cell has the text. No repaint: call UpdateLayout afterwards.
+  // Inserts a row before row `index` (appends when there is no such row)
+  // whose column-0 cell has the text. No repaint: call UpdateLayout
+  // afterwards.
   void InsertRow(int index, const CStringW& text);
   int GetRowCount() const { return static_cast<int>(m_rows.size()); }
 
