@@ -2,8 +2,6 @@
 // right clicks, and the inverted rubber band that follows the cursor on the
 // band timer and selects when the button is up. Input is injected and the
 // timer runs on the fake clock.
-#include <set>
-#include <tuple>
 
 #include "controls/tests/control_list_view_fixture.h"
 

@@ -1,8 +1,6 @@
 // The grid with controls in cells: its windows and geometry, rows and cells,
 // the scroll bar and scrolling, where the cell controls go, deleting rows
 // with their controls, and what reaches the parent.
-#include <algorithm>
-
 #include "controls/tests/control_list_view_fixture.h"
 
 namespace grid_test {
@@ -32,7 +30,6 @@ LRESULT CALLBACK RecordGridCreation(int code, WPARAM wParam, LPARAM lParam) {
     const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
     if (cs->hMenu == reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kGridId))) g_createdStyle = static_cast<DWORD>(cs->style);
   }
-  (void)wParam;
   return CallNextHookEx(g_cbt, code, wParam, lParam);
 }
 
