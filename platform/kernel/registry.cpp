@@ -1,7 +1,6 @@
 #include "platform/kernel/registry.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "platform/base/codepage.h"
 #include "platform/kernel/fileapi_internal.h"
 #include "platform/kernel/paths.h"
+#include "platform/kernel/store_file.h"
 
 namespace platform {
 namespace {
@@ -163,17 +163,11 @@ class Store {
   // writes the file when the change succeeded.
   template <class Fn>
   LONG Change(Fn fn) {
-    std::string path = RegistryHostPath();
-    int lockFd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd >= 0) {
-      while (flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
-      }
-    }
+    StoreLock lock(RegistryHostPath());
     Refresh();
     bool changed = false;
     LONG r = fn(&changed);
     if (r == ERROR_SUCCESS && changed && !Save()) r = ERROR_CANTWRITE;
-    if (lockFd >= 0) close(lockFd);  // releases the lock
     return r;
   }
 
@@ -262,7 +256,9 @@ class Store {
   bool Save() {
     std::string text = "TAMS-REGISTRY 1\n";
     Write(root_, "", &text);
-    std::string tmp = path_ + ".tmp." + std::to_string(getpid());
+    // Writers killed before their rename left their temporaries.
+    RemoveStaleTemporaries(path_);
+    std::string tmp = TemporaryFileName(path_);
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     size_t done = 0;

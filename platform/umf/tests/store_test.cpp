@@ -1,5 +1,9 @@
-#include <fstream>
+#include <unistd.h>
 
+#include <fstream>
+#include <set>
+
+#include "platform/kernel/tests/store_testutil.h"
 #include "platform/umf/card_store.h"
 #include "platform/umf/tests/umf_testutil.h"
 
@@ -81,6 +85,40 @@ TEST_F(StoreTest, MalformedTextIsRefusedAndNotOverwritten) {
   std::ifstream f(StorePath());
   std::string kept((std::istreambuf_iterator<char>(f)), {});
   EXPECT_EQ(kept, "tams card store 1\nreader 0 0\ncard 5\nzz\n");
+}
+
+// A writer killed at random moments loses no card it was told was added;
+// the store stays readable, and the next change removes what the kills left
+// (temporaries of dead writers only).
+TEST_F(StoreTest, KilledWriterLosesNoAcknowledgedCard) {
+  ASSERT_TRUE(AddCard(BlankCard(1)));
+  std::set<DWORD> added = {1};
+  storetest::RunKillTrials(
+      25, 5, 3000,
+      [](storetest::LinePipe& parent) {
+        // A few cards of its own, then laid on in turn (each a write too).
+        constexpr DWORD kOwnCards = 3;
+        DWORD first = static_cast<DWORD>(getpid()) * 10 + 2;
+        for (DWORD i = 0;; ++i) {
+          DWORD serial = first + i % kOwnCards;
+          if ((i >= kOwnCards || AddCard(BlankCard(serial))) && LayOn(serial)) parent.Say(std::to_string(serial));
+        }
+        return 0;
+      },
+      [&](const std::vector<std::string>& acked) {
+        for (auto& a : acked) added.insert(static_cast<DWORD>(std::stoul(a)));
+        Store s;
+        ASSERT_TRUE(LoadStore(s));
+        for (DWORD serial : added) ASSERT_NE(s.Find(serial), nullptr) << serial;
+      });
+  std::string live = StorePath() + ".tmp." + std::to_string(getppid());
+  { std::ofstream(live) << "a live writer's"; }
+  ASSERT_TRUE(TakeOff());
+  int temporaries = 0;
+  for (auto& e : std::filesystem::directory_iterator(root_ + "/tams/umf"))
+    temporaries += e.path().filename().string().rfind("cards.tmp", 0) == 0;
+  EXPECT_EQ(temporaries, 1);
+  EXPECT_TRUE(std::filesystem::exists(live));
 }
 
 }  // namespace
