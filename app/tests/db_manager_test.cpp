@@ -271,6 +271,11 @@ TEST_F(Manager, CompactionKeepsDataAndPasswordAndWaitsForOtherConnections) {
   EXPECT_EQ(db_.CompactAndReopen(), 1);
   EXPECT_FALSE(Exists(".bak"));
   EXPECT_FALSE(Exists(".bak.compacting"));
+  // ... or with the next open, if that comes first.
+  db_.Close();
+  std::ofstream(std::string(path_.GetString()) + ".bak.compacting") << "left";
+  ASSERT_EQ(db_.Open(path_, kPassword), 1);
+  EXPECT_FALSE(Exists(".bak.compacting"));
   db_.Query("select * from list");
   EXPECT_STREQ(Field("先生姓名"), "张三");
   CDbManager check;

@@ -181,9 +181,13 @@ bool ReplacementFile::Commit(bool replaceExisting) {
 }
 
 bool ReplaceFileContents(const std::string& path, std::string_view data, mode_t mode) {
-  ReplacementFile file(path, mode);
-  if (file.Write(data.data(), data.size()) && file.Commit()) return true;
-  errno = file.Error();
+  int error;
+  {
+    ReplacementFile file(path, mode);
+    if (file.Write(data.data(), data.size()) && file.Commit()) return true;
+    error = file.Error();
+  }
+  errno = error;  // after the temporary is gone
   return false;
 }
 

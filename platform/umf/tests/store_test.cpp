@@ -111,7 +111,9 @@ TEST_F(StoreTest, KilledWriterLosesNoAcknowledgedCard) {
         ASSERT_TRUE(LoadStore(s));
         for (DWORD serial : added) ASSERT_NE(s.Find(serial), nullptr) << serial;
       });
+  std::string dead = StorePath() + ".tmp." + std::to_string(storetest::DeadPid());
   std::string live = StorePath() + ".tmp." + std::to_string(getppid());
+  { std::ofstream(dead) << "a killed writer's"; }
   { std::ofstream(live) << "a live writer's"; }
   ASSERT_TRUE(TakeOff());
   int temporaries = 0;
