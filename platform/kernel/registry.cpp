@@ -256,24 +256,9 @@ class Store {
   bool Save() {
     std::string text = "TAMS-REGISTRY 1\n";
     Write(root_, "", &text);
-    // Writers killed before their rename left their temporaries.
-    RemoveStaleTemporaries(path_);
-    std::string tmp = TemporaryFileName(path_);
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = write(fd, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    bool ok = done == text.size();
-    if (close(fd) != 0) ok = false;
-    if (!ok || rename(tmp.c_str(), path_.c_str()) != 0) {
-      unlink(tmp.c_str());
-      return false;
-    }
+    // Replaced whole (see store_file.h), which also removes what killed
+    // writers left.
+    if (!ReplaceFileContents(path_, text, 0600)) return false;
     stamp_ = StampOf(path_);
     return true;
   }

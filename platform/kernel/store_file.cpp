@@ -49,16 +49,6 @@ void SleepMs(int ms) {
   }
 }
 
-// Writes the folder's entry of a renamed file to the disk.
-void SyncFolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 // Puts `temp` in place as `path` unless `path` exists; EEXIST when it does.
 int RenameNoReplace(const std::string& temp, const std::string& path) {
   if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -176,7 +166,6 @@ bool ReplacementFile::Commit(bool replaceExisting) {
   }
   if (!Ok()) return false;
   committed_ = true;
-  SyncFolderOf(path_);
   return true;
 }
 

@@ -71,7 +71,6 @@ class ReplacementFile {
   bool Ok() const { return error_ == 0; }
   int Error() const { return error_; }
   int Descriptor() const { return fd_; }
-  const std::string& TemporaryPath() const { return temp_; }
 
   // Appends bytes; false (and the error kept) when not all were written.
   bool Write(const void* bytes, size_t size);

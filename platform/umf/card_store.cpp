@@ -56,27 +56,9 @@ bool LoadFrom(const std::string& path, Store& store) {
   return Parse(text, store);
 }
 
-bool SaveTo(const std::string& path, const Store& store) {
-  // Writers killed before their rename left their temporaries.
-  RemoveStaleTemporaries(path);
-  std::string tmp = TemporaryFileName(path);
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f << Format(store);
-    f.flush();
-    if (!f) {
-      f.close();
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
-}
+// Replaced whole (see store_file.h), which also removes what killed writers
+// left.
+bool SaveTo(const std::string& path, const Store& store) { return ReplaceFileContents(path, Format(store)); }
 
 }  // namespace
 

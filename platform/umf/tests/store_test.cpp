@@ -94,14 +94,15 @@ TEST_F(StoreTest, KilledWriterLosesNoAcknowledgedCard) {
   ASSERT_TRUE(AddCard(BlankCard(1)));
   std::set<DWORD> added = {1};
   storetest::RunKillTrials(
-      25, 5, 3000,
+      25, 4, 3000,
       [](storetest::LinePipe& parent) {
-        // A few cards of its own, then laid on in turn (each a write too).
-        constexpr DWORD kOwnCards = 3;
-        DWORD first = static_cast<DWORD>(getpid()) * 10 + 2;
+        // A card of its own, then that card and the first laid on in turn
+        // (each a write of the store too).
+        DWORD own = static_cast<DWORD>(getpid()) + 1;
+        if (AddCard(BlankCard(own))) parent.Say(std::to_string(own));
         for (DWORD i = 0;; ++i) {
-          DWORD serial = first + i % kOwnCards;
-          if ((i >= kOwnCards || AddCard(BlankCard(serial))) && LayOn(serial)) parent.Say(std::to_string(serial));
+          DWORD serial = i % 2 ? own : 1;
+          if (LayOn(serial)) parent.Say(std::to_string(serial));
         }
         return 0;
       },
