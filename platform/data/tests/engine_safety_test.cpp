@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -190,6 +192,33 @@ TEST_F(EngineSafety, CompactionIsRefusedWhileAnotherProcessWrites) {
     DbError clean;
     Exec(*Database::Open(path_, kPassword, &clean), "delete from t where ID=1000");
   }
+}
+
+// A full disk fails the statement cleanly; the file keeps every row it had
+// and stays sound.
+TEST_F(EngineSafety, FullDiskFailsAStatementAndKeepsTheFile) {
+  DbError err;
+  auto db = Database::Open(path_, kPassword, &err);
+  ASSERT_TRUE(db) << err.description;
+  struct stat st;
+  ASSERT_EQ(stat(path_.c_str(), &st), 0);
+  bool inserted;
+  {
+    storetest::FileSizeLimit full(static_cast<rlim_t>(st.st_size));
+    if (!full.Active()) GTEST_SKIP() << "the file size cannot be limited here";
+    inserted = db->Execute("insert into t (备注) values ('" + std::string(20000, 'y') + "')", nullptr, &err);
+  }
+  EXPECT_FALSE(inserted);
+  EXPECT_NE(err.kind, DbErrorKind::None);
+  db.reset();
+  EXPECT_EQ(Count("名字='row'"), 20);
+  db = Database::Open(path_, kPassword, &err);
+  ASSERT_TRUE(db) << err.description;
+  sqlite3_stmt* check = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db->Handle(), "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+  sqlite3_finalize(check);
 }
 
 }  // namespace
