@@ -16,6 +16,7 @@
 #include "app/db_manager.h"
 #include "platform/data/database.h"
 #include "platform/data/sqlquote.h"
+#include "platform/data/tests/test_support.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/tests/store_testutil.h"
 
@@ -357,14 +358,8 @@ TEST_F(Manager, KilledWriterLosesNoAcknowledgedRow) {
           check.Query(g_szSql);
           ASSERT_EQ(check.GetRecordCount(), 1) << number;
         }
-        platform::data::DbError err;
-        auto db = platform::data::Database::Open(path_.GetString(), kPassword, &err);
-        ASSERT_TRUE(db) << err.description;
-        sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db->Handle(), "PRAGMA integrity_check", -1, &st, nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
-        sqlite3_finalize(st);
+        check.Close();
+        EXPECT_EQ(platform::data::test::IntegrityOf(path_.GetString(), kPassword), "ok");
       });
 }
 

@@ -212,13 +212,7 @@ TEST_F(EngineSafety, FullDiskFailsAStatementAndKeepsTheFile) {
   EXPECT_NE(err.kind, DbErrorKind::None);
   db.reset();
   EXPECT_EQ(Count("名字='row'"), 20);
-  db = Database::Open(path_, kPassword, &err);
-  ASSERT_TRUE(db) << err.description;
-  sqlite3_stmt* check = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db->Handle(), "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
-  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
-  sqlite3_finalize(check);
+  EXPECT_EQ(IntegrityOf(path_, kPassword), "ok");
 }
 
 }  // namespace

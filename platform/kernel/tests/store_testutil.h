@@ -150,7 +150,7 @@ inline pid_t DeadPid() {
 // Sleeps a random instant of at most `maxMicros`.
 inline void RandomPause(std::mt19937& random, int maxMicros) {
   long micros = std::uniform_int_distribution<long>(0, maxMicros)(random);
-  timespec ts{0, micros * 1000L};
+  timespec ts{micros / 1000000, micros % 1000000 * 1000L};
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
 }
