@@ -33,8 +33,30 @@ DbFailure FailureOf(platform::data::DbErrorKind kind) {
     case DbErrorKind::AlreadyExists: return DbFailure::AlreadyExists;
     case DbErrorKind::TextTooLong: return DbFailure::TextTooLong;
     case DbErrorKind::NotFound: return DbFailure::NotFound;
+    case DbErrorKind::Busy: return DbFailure::Locked;
+    case DbErrorKind::WrongPassword: return DbFailure::WrongPassword;
+    case DbErrorKind::NotADatabase: return DbFailure::NotADatabase;
     default: return DbFailure::Other;
   }
+}
+
+// Why an open failed: what the engine said when it told, else NotOpen.
+DbFailure OpenFailureOf(platform::data::DbErrorKind kind) {
+  DbFailure failure = FailureOf(kind);
+  return failure == DbFailure::Locked || failure == DbFailure::WrongPassword || failure == DbFailure::NotADatabase
+             ? failure
+             : DbFailure::NotOpen;
+}
+
+// What an interrupted compaction of `path` can leave beside it: the copy
+// being written and the finished copy not yet renamed. Only called while no
+// compaction of the file can run (under its lock, or with a connection open).
+void RemoveCompactionLeftovers(const CString& path) {
+  CString leftover;
+  leftover.Format("%s.bak.compacting", path.GetString());
+  DeleteFileA(leftover);
+  leftover.Format("%s.bak", path.GetString());
+  DeleteFileA(leftover);
 }
 
 }  // namespace
@@ -114,7 +136,11 @@ int CDbManager::Open(CString path, CString password) {
       delete m_pRecordset;
       m_pCommand = nullptr;
       m_pRecordset = nullptr;
-      SetOutcome(DbFailure::NotOpen, "The database could not be opened.");
+      // Locked, wrong password and no database at all are told apart.
+      DbFailure failure = OpenFailureOf(m_pDatabase->m_lastErrorKind);
+      const std::string& text = platform::data::AdoLastError().description;
+      SetOutcome(failure, failure != DbFailure::NotOpen && !text.empty() ? CString(text.c_str())
+                                                                          : CString("The database could not be opened."));
       return 0;
     }
     delete m_pCommand;
@@ -123,6 +149,9 @@ int CDbManager::Open(CString path, CString password) {
     m_pRecordset = nullptr;
     m_pCommand = new CADOCommand(m_pDatabase, "", adCmdStoredProc);
     m_pRecordset = new CADORecordset(m_pDatabase);
+    // With this connection open no compaction of the file can run: what a
+    // killed one left goes now.
+    RemoveCompactionLeftovers(path);
     SetOutcome(DbFailure::None);
     return 1;
   } catch (...) {
@@ -157,8 +186,11 @@ int CDbManager::Reopen() {
 int CDbManager::CompactAndReopen() {
   if (!IsOpen()) return 0;
   Close();
-  int result = CompactDatabase(m_strPath, m_strPassword);
-  Open(m_strPath, m_strPassword);
+  CString failure;
+  int result = CompactDatabase(m_strPath, m_strPassword, &failure);
+  // The reopen waits for a lock as every open does; when it succeeds the
+  // outcome tells why a compaction was refused.
+  if (Open(m_strPath, m_strPassword) && !result) SetOutcome(DbFailure::Other, failure);
   return result;
 }
 
@@ -275,7 +307,10 @@ int CDbManager::WriteRecord(bool addNew, const char (*names)[kSqlFieldNameSize],
       name[len] = '\0';
       if (!m_pRecordset->SetFieldText(name, values[i])) note();
     }
-    if (!m_pRecordset->Update()) note();
+    // A row is stored whole or not at all: after a refused value the table
+    // stays as it was, so that a caller's retry cannot store it twice.
+    if (first != DbFailure::None) m_pRecordset->CancelUpdate();
+    else if (!m_pRecordset->Update()) note();
     SetOutcome(first, firstText);
     return 1;
   } catch (const _com_error& e) {
@@ -340,41 +375,54 @@ void CDbManager::GetProgramFolder(char* buffer, int size) {
 
 // ---- compaction ----
 
-int CompactDatabase(CString path, CString password) {
+int CompactDatabase(CString path, CString password, CString* failure) {
+  auto fail = [failure](const CString& text) {
+    if (failure) *failure = text;
+    return 0;
+  };
   try {
+    // The file is held from before the copy is made until it has replaced
+    // the file: no connection of any process is open on it meanwhile, and
+    // no other compaction runs.
+    platform::data::DbError err;
+    auto hold = platform::data::CompactionLock::Take(path.GetString(), &err);
+    if (!hold) return fail(err.description.c_str());
+    RemoveCompactionLeftovers(path);
     // The compacted copy is written beside the database and only replaces it
     // in one rename once it is complete and readable.
     CString temp;
     temp.Format("%s.bak", path.GetString());
-    DeleteFileA(temp);
     CString source, target;
     source.Format("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;Jet OLEDB:Engine Type=5;Jet OLEDB:Database Password=%s",
                   path.GetString(), password.GetString());
     target.Format("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s.bak;Jet OLEDB:Engine Type=5;Jet OLEDB:Database Password=%s",
                   path.GetString(), password.GetString());
     CLSID clsid;
-    if (FAILED(CLSIDFromProgID(u"JRO.JetEngine", &clsid))) return 0;
+    if (FAILED(CLSIDFromProgID(u"JRO.JetEngine", &clsid))) return fail("The compaction engine is not available.");
     IJetEnginePtr engine;
     if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IJetEngine, reinterpret_cast<void**>(&engine))))
-      return 0;
+      return fail("The compaction engine is not available.");
     if (engine->raw_CompactDatabase(_bstr_t(source.GetString()).copy(false),
                                     _bstr_t(target.GetString()).copy(false)) != S_OK) {
+      CString text = platform::data::AdoLastError().description.c_str();
       DeleteFileA(temp);
-      return 0;
+      return fail(text);
     }
     bool readable = false;
     {
       CFileStream copy;
       readable = copy.Open(temp, 3);
     }
-    // A connection opened meanwhile would keep writing to the replaced file.
-    if (!readable || platform::data::Database::OpenConnections(path.GetString()) > 0 ||
-        !MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING)) {
+    if (!readable) {
       DeleteFileA(temp);
-      return 0;
+      return fail("The compacted copy cannot be read; the database is unchanged.");
+    }
+    if (!hold->ReplaceWith(temp.GetString(), &err)) {
+      DeleteFileA(temp);
+      return fail(err.description.c_str());
     }
     return 1;
   } catch (...) {
-    return 0;
+    return fail("Unexpected failure.");
   }
 }

@@ -26,6 +26,9 @@ enum class DbFailure {
   NotFound,          // no such table or column
   StatementTooLong,  // the statement did not fit the SQL buffer
   NotOpen,           // the manager has no open connection
+  Locked,            // another process held the database longer than the busy time-out
+  WrongPassword,     // the file does not open with the password
+  NotADatabase,      // the file is empty, truncated or no database
   Other,             // anything else the database refused
 };
 
@@ -36,12 +39,16 @@ class CDbManager {
   CDbManager(const CDbManager&) = delete;
   CDbManager& operator=(const CDbManager&) = delete;
 
-  // 1 opened, 0 failed (missing file, wrong password, ...).
+  // 1 opened, 0 failed; LastFailure then tells Locked, WrongPassword and
+  // NotADatabase from any other failure (NotOpen). An open waits for
+  // another process's lock, or a compaction, up to the busy time-out.
   int Open(CString path, CString password);
   void Close();
   int Reopen();
   // Compacts the file under the same password and opens it again; 1 when
-  // compacted. Every other connection to the file must be closed first.
+  // compacted. Every other connection to the file, in any process, must be
+  // closed first; otherwise 0, the file untouched, and (once reopened)
+  // LastErrorText says why.
   int CompactAndReopen();
 
   // Runs a statement on the shared row set (rows of a SELECT stay there
@@ -91,10 +98,14 @@ class CDbManager {
 };
 
 // Compacts the database file into a temporary copy under the same password
-// and replaces the file with it atomically; 1 on success. On any failure
-// (another connection open on the file, engine refused, copy unreadable) the
-// original stays untouched and the result is 0.
-int CompactDatabase(CString path, CString password);
+// and replaces the file with it atomically; 1 on success. The file is held
+// with its compaction lock for the whole run. On any failure (a connection
+// of any process open on the file, engine refused, copy unreadable, a
+// journal of a writer outside the program) the original stays untouched,
+// the result is 0 and `failure` (when given) says why. What a killed
+// compaction left ("<path>.bak", "<path>.bak.compacting") is removed by the
+// next compaction or open.
+int CompactDatabase(CString path, CString password, CString* failure = nullptr);
 
 // The global manager, created by start-up and deleted at exit.
 extern CDbManager* g_pDb;

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     std::filesystem::remove(temp, ec);
     return 1;
   }
+  // The lock file every connection takes is of no use beside the template.
+  std::filesystem::remove(temp + ".lock", ec);
   std::filesystem::rename(temp, output, ec);
   if (ec) {
     std::fprintf(stderr, "tams_mkdb: cannot write %s: %s\n", output.c_str(), ec.message().c_str());

@@ -46,6 +46,9 @@ void SeedDatabase() {
   CString database = ProgramPath(kDbRelativePath);
   // A fresh folder may lack the database's folder; the copy needs it.
   CreateDirectoryA(ProgramPath("data"), nullptr);
+  // The copy is made under a temporary name and renamed when complete, so a
+  // start killed halfway leaves no partial database; the temporary it left
+  // is removed by this call at the next start.
   CopyFileA(templ, database, TRUE);
 }
 

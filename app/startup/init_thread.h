@@ -34,5 +34,6 @@ class TaMS_InitThread : public ZThread::Runnable {
 };
 
 // Copies the template database to the database path when that file does
-// not exist yet (an existing database is never overwritten).
+// not exist yet (an existing database is never overwritten). The database
+// appears whole or not at all; a copy left by a killed start is removed.
 void SeedDatabase();

@@ -1,12 +1,16 @@
 #include "app/startup/print_info.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "app/app_globals.h"
 #include "app/columns.h"
 #include "app/file_stream.h"
 #include "app/program_paths.h"
+#include "platform/kernel/paths.h"
+#include "platform/kernel/store_file.h"
 
 PrintInfoPanelLink g_PrintInfoPanelLink;
 
@@ -21,11 +25,9 @@ bool ReadInt(CFileStream& f, int* value) {
   return true;
 }
 
-bool WriteInt(CFileStream& f, int value) {
+void AppendInt(std::string* out, int value) {
   uint32_t v = static_cast<uint32_t>(value);
-  unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-  return f.Write(b, 4) == 1;
+  for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<char>((v >> shift) & 0xFF));
 }
 
 // A short file gives what it holds; the rest keeps its defaults.
@@ -40,10 +42,10 @@ bool ReadTable(CFileStream& f, ColumnDef* table, int count) {
   return true;
 }
 
-void WriteTable(CFileStream& f, const ColumnDef* table, int count) {
+void AppendTable(std::string* out, const ColumnDef* table, int count) {
   for (int i = 0; i < count; ++i) {
-    WriteInt(f, table[i].nPrintWidth);
-    WriteInt(f, table[i].bShown);
+    AppendInt(out, table[i].nPrintWidth);
+    AppendInt(out, table[i].bShown);
   }
 }
 
@@ -65,12 +67,12 @@ int ReadWritePrintInfo(bool write) {
   }
   if (!g_PrintInfoPanelLink.panelExists || !g_PrintInfoPanelLink.panelExists()) return 0;
   if (g_PrintInfoPanelLink.saveColumnWidths) g_PrintInfoPanelLink.saveColumnWidths();
-  if (!f.Open(path, 4)) return 0;
   char version[kPrintInfoVersionBytes] = {};
   std::strncpy(version, g_strVersion.GetString(), kPrintInfoVersionBytes - 1);
-  f.Write(version, kPrintInfoVersionBytes);
-  WriteTable(f, g_ColCustomer, kColCustomerCount);
-  WriteTable(f, g_ColCard, kColCardCount);
-  f.Close();
-  return 1;
+  std::string bytes(version, kPrintInfoVersionBytes);
+  AppendTable(&bytes, g_ColCustomer, kColCustomerCount);
+  AppendTable(&bytes, g_ColCard, kColCardCount);
+  assert(bytes.size() == static_cast<size_t>(kPrintInfoFileSize));
+  // The file is replaced whole: a full disk or a kill leaves the old one.
+  return platform::ReplaceFileContents(platform::HostPath(path.GetString()), bytes) ? 1 : 0;
 }

@@ -10,7 +10,8 @@ constexpr int kPrintInfoFileSize = 594;
 
 // Read: 1 read, 0 the file cannot be opened, 3 written by another version
 // (the defaults stay). Write: 1 written, 0 when there is no main panel or
-// the file cannot be created.
+// the file cannot be written whole (a full disk); the file is replaced in
+// one rename, so a failed or killed write leaves the previous file.
 int ReadWritePrintInfo(bool write);
 
 // What writing needs of the main panel, which installs it: whether the

@@ -3,17 +3,22 @@
 // buffer, the dialect statements the pages and the upgrade use, and
 // compaction.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "app/ado_database.h"
 #include "app/ado_recordset.h"
 #include "app/db_manager.h"
+#include "platform/data/database.h"
 #include "platform/data/sqlquote.h"
+#include "platform/data/tests/test_support.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/tests/store_testutil.h"
 
 namespace {
 
@@ -60,6 +65,11 @@ class Manager : public ::testing::Test {
     db_.GetFieldString(column, &v);
     return v;
   }
+  std::string Bytes() {
+    std::ifstream f(path_.GetString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+  }
+  bool Exists(const char* suffix) { return std::filesystem::exists(std::string(path_.GetString()) + suffix); }
 
   std::string dir_;
   CString path_;
@@ -141,18 +151,34 @@ TEST_F(Manager, FailuresAreToldApart) {
   db_.Execute("selec * from list");
   EXPECT_EQ(db_.LastFailure(), DbFailure::Other);
 
-  // A text too long for its column is refused; the row is still written
-  // without it, and the failure is not reported as success.
+  // A text too long for its column is refused, and nothing of the row is
+  // stored: the caller's retry with a shorter text adds it once.
   db_.Query("select top 1 * from list");
-  std::strcpy(g_SqlFieldNames[0], "先生姓名");
-  std::strcpy(g_SqlFieldNames[1], "客户编号");
-  g_SqlValues[0] = "一二三四五六七八九十十一";
-  g_SqlValues[1] = "B1";
+  std::strcpy(g_SqlFieldNames[0], "客户编号");
+  std::strcpy(g_SqlFieldNames[1], "先生姓名");
+  g_SqlValues[0] = "B1";
+  g_SqlValues[1] = "一二三四五六七八九十十一";
+  EXPECT_EQ(db_.AddRecord(g_SqlFieldNames, g_SqlValues, 2), 1);
+  EXPECT_EQ(db_.LastFailure(), DbFailure::TextTooLong);
+  EXPECT_NE(db_.LastErrorText().Find("too small"), -1);
+  db_.Query("select * from list where 客户编号='B1'");
+  EXPECT_EQ(db_.GetRecordCount(), 0);
+  g_SqlValues[1] = "张三";
+  db_.Query("select top 1 * from list");
   db_.AddRecord(g_SqlFieldNames, g_SqlValues, 2);
+  EXPECT_TRUE(db_.LastSucceeded());
+  db_.Query("select * from list where 客户编号='B1'");
+  EXPECT_EQ(db_.GetRecordCount(), 1);
+
+  // An edit with a refused value leaves the whole row as it was.
+  db_.Query("select * from list where 客户编号='B1'");
+  g_SqlValues[0] = "B2";
+  g_SqlValues[1] = "一二三四五六七八九十十一";
+  EXPECT_EQ(db_.EditRecord(g_SqlFieldNames, g_SqlValues, 2), 1);
   EXPECT_EQ(db_.LastFailure(), DbFailure::TextTooLong);
   db_.Query("select * from list where 客户编号='B1'");
   EXPECT_EQ(db_.GetRecordCount(), 1);
-  EXPECT_STREQ(Field("先生姓名"), "");
+  EXPECT_STREQ(Field("先生姓名"), "张三");
 }
 
 TEST_F(Manager, ValueWithQuoteRoundTrips) {
@@ -227,7 +253,7 @@ TEST_F(Manager, NothingHappensBeforeASuccessfulOpen) {
   EXPECT_EQ(none.AddRecord(g_SqlFieldNames, g_SqlValues, 1), 0);
   EXPECT_EQ(none.CompactAndReopen(), 0);
   EXPECT_EQ(none.Open(path_, "wrong"), 0);
-  EXPECT_EQ(none.LastFailure(), DbFailure::NotOpen);
+  EXPECT_EQ(none.LastFailure(), DbFailure::WrongPassword);
   EXPECT_EQ(none.GetRecordCount(), 0);
 }
 
@@ -240,8 +266,17 @@ TEST_F(Manager, CompactionKeepsDataAndPasswordAndWaitsForOtherConnections) {
   db_.Query("select count(*) as n from list");
   EXPECT_EQ(db_.GetFieldInt("n"), 1);  // reopened after the refusal
 
+  // What a killed compaction left goes with the next one.
+  std::ofstream(std::string(path_.GetString()) + ".bak") << "left";
+  std::ofstream(std::string(path_.GetString()) + ".bak.compacting") << "left";
   EXPECT_EQ(db_.CompactAndReopen(), 1);
-  EXPECT_FALSE(std::filesystem::exists(std::string(path_.GetString()) + ".bak"));
+  EXPECT_FALSE(Exists(".bak"));
+  EXPECT_FALSE(Exists(".bak.compacting"));
+  // ... or with the next open, if that comes first.
+  db_.Close();
+  std::ofstream(std::string(path_.GetString()) + ".bak.compacting") << "left";
+  ASSERT_EQ(db_.Open(path_, kPassword), 1);
+  EXPECT_FALSE(Exists(".bak.compacting"));
   db_.Query("select * from list");
   EXPECT_STREQ(Field("先生姓名"), "张三");
   CDbManager check;
@@ -255,6 +290,110 @@ TEST_F(Manager, CompactionKeepsDataAndPasswordAndWaitsForOtherConnections) {
   EXPECT_EQ(CompactDatabase(path_, "wrong"), 0);
   EXPECT_EQ(std::filesystem::file_size(path_.GetString()), before);
   EXPECT_EQ(db_.Open(path_, kPassword), 1);
+}
+
+// A second process in a write transaction: the compaction is refused with
+// the file untouched, the transaction commits into the file this process
+// reads next, and a later compaction keeps the row.
+TEST_F(Manager, CompactionWaitsForAnotherProcesssTransaction) {
+  Add("A1", "张三");
+  storetest::Child child([&](storetest::LinePipe& parent) {
+    platform::data::DbError err;
+    auto db = platform::data::Database::Open(path_.GetString(), kPassword, &err);
+    if (!db || sqlite3_exec(db->Handle(), "BEGIN; INSERT INTO list (ID) VALUES (77)", nullptr, nullptr, nullptr) !=
+                   SQLITE_OK)
+      return 1;
+    parent.Say("pending");
+    std::string line;
+    parent.Hear(&line);
+    return sqlite3_exec(db->Handle(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 2;
+  });
+  ASSERT_TRUE(child.HearUntil("pending"));
+  std::string before = Bytes();
+  EXPECT_EQ(db_.CompactAndReopen(), 0);
+  EXPECT_NE(db_.LastErrorText().Find("in use by another program"), -1) << db_.LastErrorText().GetString();
+  EXPECT_TRUE(Bytes() == before);
+  EXPECT_TRUE(db_.IsOpen());
+  child.Tell("commit");
+  ASSERT_EQ(child.Wait(), 0);
+  db_.Query("select * from list where ID=77");
+  EXPECT_EQ(db_.GetRecordCount(), 1);
+  EXPECT_EQ(db_.CompactAndReopen(), 1);
+  db_.Query("select * from list order by ID");
+  EXPECT_EQ(db_.GetRecordCount(), 2);
+}
+
+// A writer killed at random moments, while adding rows or compacting: every
+// row it was told was stored is there once, the file stays sound, and the
+// next open removes what a killed compaction left.
+TEST_F(Manager, KilledWriterLosesNoAcknowledgedRow) {
+  db_.Close();
+  std::set<std::string> stored;
+  storetest::RunKillTrials(
+      16, 3, 150000,
+      [&](storetest::LinePipe& parent) {
+        CDbManager writer;
+        if (!writer.Open(path_, kPassword)) return 1;
+        for (int i = 1;; ++i) {
+          if (i % 3 == 0 && writer.CompactAndReopen() == 1) parent.Say("compacted");
+          CString number;
+          number.Format("K%d-%d", static_cast<int>(getpid()), i);
+          writer.Query("select top 1 * from list");
+          std::strcpy(g_SqlFieldNames[0], "客户编号");
+          g_SqlValues[0] = number;
+          writer.AddRecord(g_SqlFieldNames, g_SqlValues, 1);
+          if (writer.LastSucceeded()) parent.Say(number.GetString());
+        }
+        return 0;
+      },
+      [&](const std::vector<std::string>& acked) {
+        for (auto& a : acked)
+          if (a != "compacted") stored.insert(a);
+        CDbManager check;
+        ASSERT_EQ(check.Open(path_, kPassword), 1) << check.LastErrorText().GetString();
+        EXPECT_FALSE(Exists(".bak"));
+        EXPECT_FALSE(Exists(".bak.compacting"));
+        for (auto& number : stored) {
+          FormatSql("select * from list where 客户编号='%s'", number.c_str());
+          check.Query(g_szSql);
+          ASSERT_EQ(check.GetRecordCount(), 1) << number;
+        }
+        check.Close();
+        EXPECT_EQ(platform::data::test::IntegrityOf(path_.GetString(), kPassword), "ok");
+      });
+}
+
+// Why an open failed is told apart: another process's lock held past the
+// busy time-out, a wrong password, a file that is no database.
+TEST_F(Manager, OpenFailuresAreToldApart) {
+  db_.Close();
+  CString empty = (dir_ + "/empty.mdb").c_str();
+  { std::ofstream(empty.GetString()); }
+  CDbManager m;
+  EXPECT_EQ(m.Open(empty, kPassword), 0);
+  EXPECT_EQ(m.LastFailure(), DbFailure::NotADatabase);
+  EXPECT_NE(m.LastErrorText().Find("Unrecognized database format"), -1);
+  EXPECT_EQ(m.Open(path_, "wrong"), 0);
+  EXPECT_EQ(m.LastFailure(), DbFailure::WrongPassword);
+  EXPECT_EQ(m.Open((dir_ + "/missing.mdb").c_str(), kPassword), 0);
+  EXPECT_EQ(m.LastFailure(), DbFailure::NotOpen);
+
+  storetest::Child child([&](storetest::LinePipe& parent) {
+    platform::data::DbError err;
+    auto db = platform::data::Database::Open(path_.GetString(), kPassword, &err);
+    if (!db || sqlite3_exec(db->Handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return 1;
+    parent.Say("locked");
+    std::string line;
+    parent.Hear(&line);
+    return 0;
+  });
+  ASSERT_TRUE(child.HearUntil("locked"));
+  EXPECT_EQ(m.Open(path_, kPassword), 0);  // after the busy time-out
+  EXPECT_EQ(m.LastFailure(), DbFailure::Locked);
+  EXPECT_NE(m.LastErrorText().Find("database is locked"), -1) << m.LastErrorText().GetString();
+  child.Tell("done");
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_EQ(m.Open(path_, kPassword), 1);
 }
 
 TEST(ManagerLock, ReleasedAfterEveryCall) {

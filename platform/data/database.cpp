@@ -1,6 +1,7 @@
 // Connections, statement cache, table rebuilds and compaction.
 #include "platform/data/database.h"
 #include "platform/kernel/paths.h"
+#include "platform/kernel/store_file.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -22,6 +23,12 @@ namespace platform::data {
 namespace {
 
 constexpr size_t kCacheSize = 64;
+// How long a statement, the open included, waits for another connection's
+// lock before it fails as locked.
+constexpr int kBusyTimeoutMs = 5000;
+// The smallest page a database file is made of.
+constexpr off_t kMinPageSize = 512;
+constexpr const char* kOpenHereText = "The database is open; close every connection before compacting it.";
 
 // Open connections per file, so compaction can refuse a file in use.
 std::mutex& RegistryLock() {
@@ -31,6 +38,15 @@ std::mutex& RegistryLock() {
 std::map<std::string, int>& Registry() {
   static auto* r = new std::map<std::string, int>;
   return *r;
+}
+
+std::string LockedText(const std::string& file) {
+  return "Could not use '" + platform::Utf8ToGbk(file) + "'; the database is locked by another process " +
+         "(database is locked).";
+}
+
+std::string NotADatabaseText(const std::string& file) {
+  return "Unrecognized database format '" + platform::Utf8ToGbk(file) + "'.";
 }
 
 std::string CanonicalPath(const std::string& file) {
@@ -45,6 +61,7 @@ bool FileExists(const std::string& file) {
 }
 
 // Opens and unlocks a file; verifies the password by reading the schema.
+// The check waits for another process's lock as every later statement does.
 sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags, DbError* err) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
@@ -54,18 +71,56 @@ sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags
     sqlite3_close(db);
     return nullptr;
   }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   KeyConnection(db, platform::GbkToUtf8(password));
   rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     if (rc == SQLITE_NOTADB)
       err->Set(DbErrorKind::WrongPassword, kDbErrAuth, "Not a valid password.");
+    else if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+      err->Set(DbErrorKind::Busy, kDbErrFail, LockedText(file));
+    else if ((rc & 0xFF) == SQLITE_CORRUPT)
+      err->Set(DbErrorKind::NotADatabase, kDbErrFail, NotADatabaseText(file));
     else
       ClassifySqliteError(rc, sqlite3_errmsg(db), err);
     sqlite3_close(db);
     return nullptr;
   }
-  sqlite3_busy_timeout(db, 5000);
   return db;
+}
+
+// An integer the connection reports for a pragma, -1 when it reports none.
+int64_t PragmaValue(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  int64_t value = -1;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    value = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return value;
+}
+
+// Whether `file` can hold a database at all: a database is made of whole
+// pages of at least kMinPageSize bytes, so an empty file or one cut off
+// inside a page is none (the engine would take an empty file for a new
+// database). A file that lacks pages its header counts the engine itself
+// finds malformed.
+bool CouldBeDatabase(const std::string& file) {
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0) return true;  // the open reports it
+  return st.st_size >= kMinPageSize && st.st_size % kMinPageSize == 0;
+}
+
+// Whether a rollback journal or write-ahead log of `file` exists: a rename
+// over the file must never let it meet one of the old file's.
+bool HasJournal(const std::string& file) {
+  struct stat st;
+  return stat((file + "-journal").c_str(), &st) == 0 || stat((file + "-wal").c_str(), &st) == 0;
+}
+
+// This process's compaction locks, by canonical path.
+std::map<std::string, int>& CompactionsHere() {
+  static auto* m = new std::map<std::string, int>;
+  return *m;
 }
 
 std::string QuoteLiteral(std::string_view v) {
@@ -121,6 +176,20 @@ std::unique_ptr<Database> Database::Open(std::string_view path, std::string_view
              "Could not find file '" + std::string(path) + "'.");
     return nullptr;
   }
+  std::string canonical = CanonicalPath(file);
+  // Every connection holds the file's lock shared, so that a compaction
+  // (which holds it exclusively) never runs while one is open, in any
+  // process; an open during a compaction waits for it.
+  auto use = std::make_unique<platform::StoreLock>(canonical, platform::StoreLock::Mode::kShared,
+                                                    kBusyTimeoutMs);
+  if (use->Available() && !use->Held()) {
+    err->Set(DbErrorKind::Busy, kDbErrFail, LockedText(file));
+    return nullptr;
+  }
+  if (!CouldBeDatabase(file)) {
+    err->Set(DbErrorKind::NotADatabase, kDbErrFail, NotADatabaseText(file));
+    return nullptr;
+  }
   sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE, err);
   if (!db) return nullptr;
   if (!RegisterJetFunctions(db)) {
@@ -128,12 +197,13 @@ std::unique_ptr<Database> Database::Open(std::string_view path, std::string_view
     sqlite3_close(db);
     return nullptr;
   }
-  std::string canonical = CanonicalPath(file);
   {
     std::lock_guard<std::mutex> lock(RegistryLock());
     ++Registry()[canonical];
   }
-  return std::unique_ptr<Database>(new Database(db, canonical));
+  auto opened = std::unique_ptr<Database>(new Database(db, canonical));
+  opened->useLock_ = std::move(use);
+  return opened;
 }
 
 bool Database::Create(std::string_view path, std::string_view password, DbError* err) {
@@ -160,39 +230,97 @@ int Database::OpenConnections(std::string_view path) {
   return it == Registry().end() ? 0 : it->second;
 }
 
-// Writes a compacted copy of `file` keyed with `destPassword` beside `dest`,
-// verifies it and moves it over `dest` in one rename.
-static bool CompactInto(std::string_view path, std::string_view password, const std::string& dest,
-                        std::string_view destPassword, DbError* err) {
+// ---- compaction lock ----
+
+// Renames the compacted copy `from` of `source` to `to` (often `source`
+// itself). A journal beside any of the names belongs to a writer outside
+// this layer, or to one killed mid-transaction that nobody has rolled back
+// yet: renaming then could let it be played into the wrong file.
+static bool MoveCompactedCopy(const std::string& from, const std::string& to, const std::string& source,
+                              DbError* err) {
+  if (HasJournal(source) || HasJournal(from) || HasJournal(to)) {
+    err->Set(DbErrorKind::Busy, kDbErrFail, "The database has an unfinished transaction; it was not compacted.");
+    return false;
+  }
+  if (std::rename(from.c_str(), to.c_str()) != 0) {
+    err->Set(DbErrorKind::Other, kDbErrFail, "The database could not be compacted; it is unchanged.");
+    return false;
+  }
+  return true;
+}
+
+CompactionLock::CompactionLock(std::string file, std::unique_ptr<platform::StoreLock> lock)
+    : file_(std::move(file)), lock_(std::move(lock)) {
+  std::lock_guard<std::mutex> guard(RegistryLock());
+  ++CompactionsHere()[file_];
+}
+
+CompactionLock::~CompactionLock() {
+  std::lock_guard<std::mutex> guard(RegistryLock());
+  auto it = CompactionsHere().find(file_);
+  if (it != CompactionsHere().end() && --it->second <= 0) CompactionsHere().erase(it);
+}
+
+std::unique_ptr<CompactionLock> CompactionLock::Take(std::string_view path, DbError* err) {
+  err->Clear();
   std::string file = DatabaseFilePath(path);
   if (!FileExists(file)) {
     err->Set(DbErrorKind::CannotOpen, kDbErrFail, "Could not find file '" + std::string(path) + "'.");
-    return false;
+    return nullptr;
   }
   if (Database::OpenConnections(path) > 0) {
+    err->Set(DbErrorKind::Busy, kDbErrFail, kOpenHereText);
+    return nullptr;
+  }
+  std::string canonical = CanonicalPath(file);
+  auto lock = std::make_unique<platform::StoreLock>(canonical, platform::StoreLock::Mode::kExclusive, 0);
+  if (!lock->Held()) {
     err->Set(DbErrorKind::Busy, kDbErrFail,
-             "The database is open; close every connection before compacting it.");
+             lock->Available() ? "The database is in use by another program; it was not compacted."
+                               : "The database's folder cannot be written; it was not compacted.");
+    return nullptr;
+  }
+  return std::unique_ptr<CompactionLock>(new CompactionLock(canonical, std::move(lock)));
+}
+
+bool CompactionLock::HeldHere(std::string_view path) {
+  std::string canonical = CanonicalPath(DatabaseFilePath(path));
+  std::lock_guard<std::mutex> guard(RegistryLock());
+  return CompactionsHere().count(canonical) > 0;
+}
+
+bool CompactionLock::ReplaceWith(std::string_view copy, DbError* err) {
+  err->Clear();
+  return MoveCompactedCopy(DatabaseFilePath(copy), file_, file_, err);
+}
+
+// Writes a compacted copy of `file` keyed with `destPassword` beside `dest`,
+// verifies it and moves it over `dest` in one rename, all under the
+// source's compaction lock (this process's own when it holds one).
+static bool CompactInto(std::string_view path, std::string_view password, const std::string& dest,
+                        std::string_view destPassword, DbError* err) {
+  std::unique_ptr<CompactionLock> ownLock;
+  if (!CompactionLock::HeldHere(path)) {
+    ownLock = CompactionLock::Take(path, err);
+    if (!ownLock) return false;
+  } else if (Database::OpenConnections(path) > 0) {
+    err->Set(DbErrorKind::Busy, kDbErrFail, kOpenHereText);
     return false;
   }
+  std::string file = DatabaseFilePath(path);
+  // No other compaction runs while the lock is held: a copy left here was
+  // left by one that was killed.
   std::string temp = dest + ".compacting";
   std::remove(temp.c_str());
+  std::remove((temp + "-journal").c_str());
   // CREATE lets the attached copy be made; the source exists already.
   sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, err);
   if (!db) return false;
   std::string key = NewFileKeyText(platform::GbkToUtf8(destPassword));
-  std::string script = "ATTACH DATABASE " + QuoteLiteral(temp) +
-                       " AS compacted KEY " + QuoteLiteral(key) +
+  int64_t version = PragmaValue(db, "PRAGMA user_version");
+  std::string script = "ATTACH DATABASE " + QuoteLiteral(temp) + " AS compacted KEY " + QuoteLiteral(key) +
                        "; SELECT sqlcipher_export('compacted'); PRAGMA compacted.user_version = " +
-                       "1; DETACH DATABASE compacted;";
-  int version = 1;
-  {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      version = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-  }
-  script.replace(script.find("= 1;"), 4, "= " + std::to_string(version) + ";");
+                       std::to_string(version < 0 ? 1 : version) + "; DETACH DATABASE compacted;";
   int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     ClassifySqliteError(rc, sqlite3_errmsg(db), err);
@@ -225,17 +353,17 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
       sound = false;
     }
   }
-  // Still holding our connection (and its lock) while renaming means no
-  // other connection of this process slipped in.
-  if (!sound || Database::OpenConnections(path) > 0 || std::rename(temp.c_str(), dest.c_str()) != 0) {
+  if (!sound) {
     sqlite3_close(db);
     std::remove(temp.c_str());
-    err->Set(sound ? DbErrorKind::Busy : DbErrorKind::Other, kDbErrFail,
-             "The database could not be compacted; it is unchanged.");
+    err->Set(DbErrorKind::Other, kDbErrFail, "The database could not be compacted; it is unchanged.");
     return false;
   }
+  // The source's connection (and its read lock) is kept until the rename.
+  bool moved = MoveCompactedCopy(temp, dest, file, err);
   sqlite3_close(db);
-  return true;
+  if (!moved) std::remove(temp.c_str());
+  return moved;
 }
 
 bool Database::Compact(std::string_view path, std::string_view password, DbError* err) {

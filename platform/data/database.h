@@ -14,6 +14,7 @@
 #include "platform/data/dberror.h"
 #include "platform/data/jetsql.h"
 #include "platform/data/resultset.h"
+#include "platform/kernel/store_file.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,18 +24,23 @@ namespace platform::data {
 class Database {
  public:
   // Opens an existing file (Windows or Linux path, GBK). Null with `err` set
-  // when the file is missing, not a database, or the password is wrong.
+  // when the file is missing (CannotOpen), empty, truncated or no database
+  // (NotADatabase), the password is wrong (WrongPassword), or another
+  // connection's lock or a compaction held it longer than the busy time-out
+  // (Busy, "database is locked"). The connection holds the file's lock file
+  // "<file>.lock" shared for its life (see CompactionLock).
   static std::unique_ptr<Database> Open(std::string_view path, std::string_view password,
                                         DbError* err);
   // Creates a new, empty encrypted file; fails when the file exists.
   static bool Create(std::string_view path, std::string_view password, DbError* err);
   // Rewrites the file compactly under the same password, then replaces it
-  // atomically. Refused while a connection of this process has the file
-  // open; on any failure the original file stays as it was.
+  // atomically, under the file's compaction lock. Refused (Busy) while a
+  // connection of any process has the file open; on any failure the
+  // original file stays as it was.
   static bool Compact(std::string_view path, std::string_view password, DbError* err);
   // Writes a compacted copy to `target` (which must not exist) keyed with
   // `targetPassword`; the source stays as it is. Refused while the source
-  // is open in this process.
+  // is open, as Compact.
   static bool CompactTo(std::string_view path, std::string_view password, std::string_view target,
                         std::string_view targetPassword, DbError* err);
   // Connections of this process currently open on the file.
@@ -78,11 +84,42 @@ class Database {
 
   sqlite3* db_;
   std::string path_;
+  std::unique_ptr<platform::StoreLock> useLock_;  // the file's lock, shared
   // Prepared statements by statement text, most recently used first.
   std::list<std::pair<std::string, Cached>> cache_;
   std::unordered_map<std::string_view, std::list<std::pair<std::string, Cached>>::iterator> cacheIndex_;
   std::unordered_map<std::string, sqlite3_stmt*> internal_;  // engine's own statements
   std::shared_ptr<ResultBuffers> buffers_ = std::make_shared<ResultBuffers>();
+};
+
+// A database file held for compaction. Every connection holds the file's
+// lock file shared, the compaction lock holds it exclusively: while one
+// lives no connection of this layer, in any process, is open on the file,
+// and an Open waits for it (then fails as locked). Compact and CompactTo
+// take one for their run unless this process holds one for the source
+// already, so that a caller can keep the file held from before the copy is
+// made until it has replaced the file. A compaction killed halfway leaves
+// the file as it was; its copy is removed by the next compaction.
+class CompactionLock {
+ public:
+  // Null with `err` set (Busy) while a connection is open on the file.
+  static std::unique_ptr<CompactionLock> Take(std::string_view path, DbError* err);
+  // Whether this process holds the lock of the file.
+  static bool HeldHere(std::string_view path);
+  ~CompactionLock();
+  CompactionLock(const CompactionLock&) = delete;
+  CompactionLock& operator=(const CompactionLock&) = delete;
+
+  // Renames the compacted copy `copy` over the file. Refused while a
+  // rollback journal or log of either file exists (a writer outside this
+  // layer is in a transaction), so that no journal of the old file is ever
+  // played into the new one.
+  bool ReplaceWith(std::string_view copy, DbError* err);
+
+ private:
+  CompactionLock(std::string file, std::unique_ptr<platform::StoreLock> lock);
+  std::string file_;  // canonical Linux path
+  std::unique_ptr<platform::StoreLock> lock_;
 };
 
 // Classifies a SQLite failure message into the engine's error (exposed for

@@ -29,6 +29,7 @@ enum class DbErrorKind {
   Syntax,         // statement not understood
   CannotOpen,     // missing or unreadable file
   WrongPassword,  // the file does not open with the password
+  NotADatabase,   // empty, truncated, or no database at all
   Busy,           // in use elsewhere (locked, or open while compacting)
   NotUpdatable,   // the result cannot be written back
   Other,

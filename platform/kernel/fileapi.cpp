@@ -19,6 +19,7 @@
 #include "platform/kernel/fileapi_internal.h"
 #include "platform/kernel/paths.h"
 #include "platform/kernel/paths_parse.h"
+#include "platform/kernel/store_file.h"
 
 #define FILE_ACCESS_DELETE 0x00010000u
 
@@ -324,7 +325,12 @@ bool Seek(HANDLE h, int64_t distance, DWORD method, int64_t* result) {
   return true;
 }
 
-bool CopyContents(const std::string& src, const std::string& dst) {
+// Copies the bytes, times, mode and remembered attributes of `src` to
+// `dst` through a temporary beside `dst` that is renamed over it at the end
+// (see store_file.h): a copy killed or failed halfway leaves no part of
+// itself under `dst`. Without `replaceExisting` a file that appeared at
+// `dst` meanwhile stays and the copy fails as existing.
+bool CopyContents(const std::string& src, const std::string& dst, bool replaceExisting) {
   int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     SetLastErrorFromErrno(errno, src);
@@ -332,47 +338,34 @@ bool CopyContents(const std::string& src, const std::string& dst) {
   }
   struct stat st;
   fstat(in, &st);
-  int out = open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (out < 0) {
-    SetLastErrorFromErrno(errno, dst);
-    close(in);
-    return false;
-  }
+  ReplacementFile out(dst, 0666);
   std::vector<char> buf(1 << 16);
-  bool ok = true;
-  for (;;) {
+  while (out.Ok()) {
     ssize_t r = read(in, buf.data(), buf.size());
     if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) {
-      ok = r == 0;
-      break;
+    if (r < 0) {
+      int err = errno;
+      close(in);
+      SetLastErrorFromErrno(err, src);
+      return false;
     }
-    DWORD done = 0;
-    if (!Transfer(out, true, buf.data(), static_cast<DWORD>(r), -1, &done) || done != static_cast<DWORD>(r)) {
-      ok = false;
-      break;
-    }
-  }
-  int err = errno;
-  if (ok) {
-    // The copy keeps the source's last write time and read-only mode.
-    timespec times[2] = {st.st_atim, st.st_mtim};
-    futimens(out, times);
-    fchmod(out, st.st_mode & 07777);
+    if (r == 0) break;
+    out.Write(buf.data(), static_cast<size_t>(r));
   }
   close(in);
-  if (close(out) != 0 && ok) {
-    ok = false;
-    err = errno;
+  if (out.Ok()) {
+    // The copy keeps the source's last write time and read-only mode.
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    futimens(out.Descriptor(), times);
+    fchmod(out.Descriptor(), st.st_mode & 07777);
+    char attr[32];
+    ssize_t n = getxattr(src.c_str(), "user.tams.attrib", attr, sizeof(attr));
+    if (n > 0) fsetxattr(out.Descriptor(), "user.tams.attrib", attr, static_cast<size_t>(n), 0);
   }
-  if (!ok) {
-    unlink(dst.c_str());
-    SetLastErrorFromErrno(err ? err : EIO, dst);
+  if (!out.Commit(replaceExisting)) {
+    SetLastErrorFromErrno(out.Error(), dst);
     return false;
   }
-  char attr[32];
-  ssize_t n = getxattr(src.c_str(), "user.tams.attrib", attr, sizeof(attr));
-  if (n > 0) setxattr(dst.c_str(), "user.tams.attrib", attr, static_cast<size_t>(n), 0);
   return true;
 }
 
@@ -391,6 +384,9 @@ BOOL CopyFileHost(const std::string& src, const std::string& dst, BOOL failIfExi
     return FALSE;
   }
   std::lock_guard<std::mutex> g(Shares().lock);
+  // A copy killed before its rename left its temporary; it goes even when
+  // this copy is refused.
+  RemoveStaleTemporaries(dst);
   if (stat(dst.c_str(), &d) == 0) {
     if (failIfExists) {
       SetLastError(ERROR_FILE_EXISTS);
@@ -414,7 +410,7 @@ BOOL CopyFileHost(const std::string& src, const std::string& dst, BOOL failIfExi
     SetLastError(ERROR_SHARING_VIOLATION);
     return FALSE;
   }
-  if (!CopyContents(src, dst)) return FALSE;
+  if (!CopyContents(src, dst, !failIfExists)) return FALSE;
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
@@ -466,7 +462,7 @@ BOOL MoveFileHost(LPCSTR from, LPCSTR to, DWORD flags) {
   }
   if (rename(src.c_str(), target.c_str()) == 0) return TRUE;
   if (errno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED) && !S_ISDIR(s.st_mode)) {
-    if (!CopyContents(src, target)) return FALSE;
+    if (!CopyContents(src, target, true)) return FALSE;
     if (unlink(src.c_str()) != 0) {
       SetLastErrorFromErrno(errno, src);
       return FALSE;

@@ -16,6 +16,7 @@
 #include "platform/base/error.h"
 #include "platform/kernel/fileapi_internal.h"
 #include "platform/kernel/paths.h"
+#include "platform/kernel/store_file.h"
 
 namespace platform {
 namespace {
@@ -107,46 +108,38 @@ Profile Load(const std::string& host) {
   return p;
 }
 
-bool Save(const std::string& host, const Profile& p) {
-  std::string target = host;
+// The file a profile path stands for: a link is followed, so that the file
+// it points to is replaced and locked, not the link.
+std::string TargetOf(const std::string& host) {
   char real[PATH_MAX];
-  if (realpath(host.c_str(), real)) target = real;
+  return realpath(host.c_str(), real) ? std::string(real) : host;
+}
+
+// Replaces the file whole (see store_file.h): a kill or a full disk never
+// leaves half a profile. The file keeps its permission bits.
+bool Save(const std::string& host, const Profile& p) {
+  std::string target = TargetOf(host);
   std::string data;
   for (const Line& l : p.lines) data += l.text + "\r\n";
   struct stat st;
   mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0666;
-  // Written beside the file and renamed over it, so a crash never leaves
-  // half a profile.
-  std::string tmp = target + ".tmp" + std::to_string(getpid());
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) {
-    SetLastErrorFromErrno(errno, tmp);
-    return false;
-  }
-  fchmod(fd, mode);
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  int err = errno;
-  bool ok = done == data.size();
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && rename(tmp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    unlink(tmp.c_str());
-    SetLastErrorFromErrno(err, target);
-  }
-  return ok;
+  ReplacementFile file(target, mode);
+  if (file.Ok()) fchmod(file.Descriptor(), mode);
+  if (file.Write(data.data(), data.size()) && file.Commit()) return true;
+  SetLastErrorFromErrno(file.Error(), target);
+  return false;
 }
+
+// The in-process lock and the profile file's cross-process lock, held
+// around a read-modify-write of one file.
+class WriteLock {
+ public:
+  explicit WriteLock(const std::string& host) : inProcess_(ProfileLock()), file_(TargetOf(host)) {}
+
+ private:
+  std::lock_guard<std::mutex> inProcess_;
+  StoreLock file_;
+};
 
 // [begin, end) of the lines of the first section with the name, header
 // included; begin == npos when there is none.
@@ -318,7 +311,7 @@ BOOL Write(LPCSTR section, LPCSTR key, LPCSTR value, const std::string& host) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
-  std::lock_guard<std::mutex> g(ProfileLock());
+  WriteLock lock(host);
   Profile p = Load(host);
   bool changed = false;
   if (!key) {
@@ -451,7 +444,7 @@ BOOL WritePrivateProfileSectionA(LPCSTR section, LPCSTR data, LPCSTR file) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
-  std::lock_guard<std::mutex> g(ProfileLock());
+  WriteLock lock(host);
   Profile p = Load(host);
   std::vector<Line> body;
   for (const char* s = data; *s; s += strlen(s) + 1) body.push_back(Classify(s));

@@ -1,7 +1,6 @@
 #include "platform/kernel/registry.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "platform/base/codepage.h"
 #include "platform/kernel/fileapi_internal.h"
 #include "platform/kernel/paths.h"
+#include "platform/kernel/store_file.h"
 
 namespace platform {
 namespace {
@@ -163,17 +163,11 @@ class Store {
   // writes the file when the change succeeded.
   template <class Fn>
   LONG Change(Fn fn) {
-    std::string path = RegistryHostPath();
-    int lockFd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd >= 0) {
-      while (flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
-      }
-    }
+    StoreLock lock(RegistryHostPath());
     Refresh();
     bool changed = false;
     LONG r = fn(&changed);
     if (r == ERROR_SUCCESS && changed && !Save()) r = ERROR_CANTWRITE;
-    if (lockFd >= 0) close(lockFd);  // releases the lock
     return r;
   }
 
@@ -262,22 +256,9 @@ class Store {
   bool Save() {
     std::string text = "TAMS-REGISTRY 1\n";
     Write(root_, "", &text);
-    std::string tmp = path_ + ".tmp." + std::to_string(getpid());
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = write(fd, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    bool ok = done == text.size();
-    if (close(fd) != 0) ok = false;
-    if (!ok || rename(tmp.c_str(), path_.c_str()) != 0) {
-      unlink(tmp.c_str());
-      return false;
-    }
+    // Replaced whole (see store_file.h), which also removes what killed
+    // writers left.
+    if (!ReplaceFileContents(path_, text, 0600)) return false;
     stamp_ = StampOf(path_);
     return true;
   }

@@ -2,10 +2,6 @@
 // whole by rename so that a reader never sees half of it.
 #include "platform/umf/card_store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/kernel/store_file.h"
 #include "platform/umf/card_access.h"
 
 namespace platform::umf {
@@ -48,27 +45,6 @@ bool ParseBlock(const std::string& s, Block& out) {
   return true;
 }
 
-// Holds the store's lock file for the life of the object.
-class StoreLock {
- public:
-  explicit StoreLock(const std::string& path) {
-    fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~StoreLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-  }
-  StoreLock(const StoreLock&) = delete;
-  StoreLock& operator=(const StoreLock&) = delete;
-  bool Held() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
-
 bool LoadFrom(const std::string& path, Store& store) {
   store = Store{};
   std::error_code ec;
@@ -80,25 +56,9 @@ bool LoadFrom(const std::string& path, Store& store) {
   return Parse(text, store);
 }
 
-bool SaveTo(const std::string& path, const Store& store) {
-  std::string tmp = path + ".tmp." + std::to_string(::getpid());
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f << Format(store);
-    f.flush();
-    if (!f) {
-      f.close();
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
-}
+// Replaced whole (see store_file.h), which also removes what killed writers
+// left.
+bool SaveTo(const std::string& path, const Store& store) { return ReplaceFileContents(path, Format(store)); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "app/startup/startup_dlg.h"
 #include "app/startup/tests/startup_fixture.h"
 #include "contact/sms_http_client.h"
+#include "platform/kernel/tests/store_testutil.h"
 #include "records/staff_lists.h"
 
 namespace {
@@ -132,6 +133,47 @@ TEST_F(InitThreadTest, NewerDatabaseIsRefused) {
   startuptest::ClockPusher clock;
   EXPECT_FALSE(RunThread());
   EXPECT_GE(clock.Elapsed(), 3000u);
+}
+
+// A database file cut to nothing (or to a byte) is no database: the start
+// fails at the open, which says so, instead of reading it as an empty
+// database of the wrong version; the file is left for the user.
+TEST_F(InitThreadTest, EmptyDatabaseFileFailsAtTheOpen) {
+  AddTemplate();
+  std::filesystem::create_directories(File("data"));
+  for (const char* contents : {"", "S"}) {
+    SCOPED_TRACE(std::string("bytes: ") + contents);
+    std::ofstream(File("data/db.mdb"), std::ios::binary | std::ios::trunc) << contents;
+    {
+      startuptest::ClockPusher clock;
+      EXPECT_FALSE(RunThread());
+    }
+    ASSERT_NE(g_pDb, nullptr);
+    EXPECT_FALSE(g_pDb->IsOpen());
+    EXPECT_EQ(g_pDb->LastFailure(), DbFailure::NotADatabase);
+    EXPECT_EQ(std::filesystem::file_size(File("data/db.mdb")), std::strlen(contents));
+    TearDown();
+    SetProgramFolderForTesting(folder_.c_str());
+  }
+}
+
+// The seed copy appears whole or not at all; what a start killed during
+// the copy left is removed by the next start, with or without a database.
+TEST_F(InitThreadTest, SeedingRemovesWhatAKilledStartLeft) {
+  AddTemplate();
+  std::filesystem::create_directories(File("data"));
+  auto bytes = [](const std::string& file) {
+    std::ifstream f(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  for (bool databaseThere : {false, true}) {
+    SCOPED_TRACE(databaseThere ? "database there" : "no database yet");
+    std::string leftover = File("data/db.mdb.tmp." + std::to_string(storetest::DeadPid()));
+    std::ofstream(leftover) << "half a copy";
+    SeedDatabase();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(bytes(File("data/db.mdb")) == bytes(File(kDbTemplateFile)));
+  }
 }
 
 }  // namespace

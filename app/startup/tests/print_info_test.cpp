@@ -8,6 +8,7 @@
 #include "app/columns.h"
 #include "app/startup/print_info.h"
 #include "app/startup/tests/startup_fixture.h"
+#include "platform/kernel/tests/store_testutil.h"
 
 namespace {
 
@@ -81,6 +82,31 @@ TEST_F(PrintInfoTest, OtherVersionAndShortFilesKeepTheDefaults) {
   EXPECT_EQ(g_ColCustomer[0].bShown, 0);
   EXPECT_EQ(g_ColCustomer[1].nPrintWidth, 66);
   EXPECT_EQ(g_ColCustomer[1].bShown, second);
+}
+
+// The file is replaced whole: a write that fails (here, on a full disk)
+// reports 0 and leaves the previous file; the next write removes what a
+// killed one left.
+TEST_F(PrintInfoTest, AFailedWriteKeepsThePreviousFile) {
+  g_PrintInfoPanelLink.panelExists = PanelThere;
+  ASSERT_EQ(ReadWritePrintInfo(true), 1);
+  auto before = Bytes();
+  g_ColCustomer[0].nPrintWidth = 999;
+  {
+    storetest::FileSizeLimit full(100);
+    if (!full.Active()) GTEST_SKIP() << "the file size cannot be limited here";
+    EXPECT_EQ(ReadWritePrintInfo(true), 0);
+  }
+  EXPECT_EQ(Bytes(), before);
+
+  std::string dead = File(kPrintInfoFile) + ".tmp." + std::to_string(storetest::DeadPid());
+  std::string live = File(kPrintInfoFile) + ".tmp." + std::to_string(getppid());
+  std::ofstream(dead) << "half";
+  std::ofstream(live) << "busy";
+  ASSERT_EQ(ReadWritePrintInfo(true), 1);
+  EXPECT_EQ(Bytes()[10], 999 & 0xFF);
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(live));
 }
 
 }  // namespace

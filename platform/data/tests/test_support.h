@@ -2,6 +2,7 @@
 // clock, and GBK conversion of the UTF-8 fixture files.
 #pragma once
 
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -28,6 +29,21 @@ class TempDir {
 
 // Literals in the sources are GBK already; fixture files are UTF-8.
 inline std::string G(const std::string& utf8) { return platform::Utf8ToGbk(utf8); }
+
+// The engine's own check of the file at `path`: "ok" when it is sound, else
+// what is wrong (or why it did not open).
+inline std::string IntegrityOf(const std::string& path, const std::string& password) {
+  DbError err;
+  auto db = Database::Open(path, password, &err);
+  if (!db) return "cannot open: " + err.description;
+  sqlite3_stmt* st = nullptr;
+  std::string result = "no answer";
+  if (sqlite3_prepare_v2(db->Handle(), "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  return result;
+}
 
 // now() and date() answer 2024-03-05 12:00:00.
 inline void FixClock() {

@@ -1,5 +1,9 @@
-#include <fstream>
+#include <unistd.h>
 
+#include <fstream>
+#include <set>
+
+#include "platform/kernel/tests/store_testutil.h"
 #include "platform/umf/card_store.h"
 #include "platform/umf/tests/umf_testutil.h"
 
@@ -81,6 +85,43 @@ TEST_F(StoreTest, MalformedTextIsRefusedAndNotOverwritten) {
   std::ifstream f(StorePath());
   std::string kept((std::istreambuf_iterator<char>(f)), {});
   EXPECT_EQ(kept, "tams card store 1\nreader 0 0\ncard 5\nzz\n");
+}
+
+// A writer killed at random moments loses no card it was told was added;
+// the store stays readable, and the next change removes what the kills left
+// (temporaries of dead writers only).
+TEST_F(StoreTest, KilledWriterLosesNoAcknowledgedCard) {
+  ASSERT_TRUE(AddCard(BlankCard(1)));
+  std::set<DWORD> added = {1};
+  storetest::RunKillTrials(
+      25, 4, 3000,
+      [](storetest::LinePipe& parent) {
+        // A card of its own, then that card and the first laid on in turn
+        // (each a write of the store too).
+        DWORD own = static_cast<DWORD>(getpid()) + 1;
+        if (AddCard(BlankCard(own))) parent.Say(std::to_string(own));
+        for (DWORD i = 0;; ++i) {
+          DWORD serial = i % 2 ? own : 1;
+          if (LayOn(serial)) parent.Say(std::to_string(serial));
+        }
+        return 0;
+      },
+      [&](const std::vector<std::string>& acked) {
+        for (auto& a : acked) added.insert(static_cast<DWORD>(std::stoul(a)));
+        Store s;
+        ASSERT_TRUE(LoadStore(s));
+        for (DWORD serial : added) ASSERT_NE(s.Find(serial), nullptr) << serial;
+      });
+  std::string dead = StorePath() + ".tmp." + std::to_string(storetest::DeadPid());
+  std::string live = StorePath() + ".tmp." + std::to_string(getppid());
+  { std::ofstream(dead) << "a killed writer's"; }
+  { std::ofstream(live) << "a live writer's"; }
+  ASSERT_TRUE(TakeOff());
+  int temporaries = 0;
+  for (auto& e : std::filesystem::directory_iterator(root_ + "/tams/umf"))
+    temporaries += e.path().filename().string().rfind("cards.tmp", 0) == 0;
+  EXPECT_EQ(temporaries, 1);
+  EXPECT_TRUE(std::filesystem::exists(live));
 }
 
 }  // namespace

@@ -1,0 +1,219 @@
+// The engine with other processes on the same file and with damaged files:
+// opens wait for locks and compactions, compaction refuses a file another
+// process uses, and files that hold no database are refused at open.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/data/cipher_key.h"
+#include "platform/data/tests/test_support.h"
+#include "platform/kernel/tests/store_testutil.h"
+
+namespace platform::data::test {
+namespace {
+
+const char kPassword[] = "ferned372";
+
+std::string Bytes(const std::string& file) {
+  std::ifstream f(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+void WriteBytes(const std::string& file, const std::string& bytes) {
+  std::ofstream f(file, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+class EngineSafety : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.File("db.mdb");
+    DbError err;
+    ASSERT_TRUE(Database::Create(path_, kPassword, &err)) << err.description;
+    auto db = Database::Open(path_, kPassword, &err);
+    ASSERT_TRUE(db) << err.description;
+    Exec(*db, "create table t (ID COUNTER PRIMARY KEY, 名字 TEXT(50), 备注 MEMO)");
+    for (int i = 0; i < 20; ++i) Exec(*db, "insert into t (名字, 备注) values ('row', '" + std::string(300, 'x') + "')");
+  }
+  static void Exec(Database& db, const std::string& sql) {
+    DbError err;
+    ASSERT_TRUE(db.Execute(sql, nullptr, &err)) << sql << ": " << err.description;
+  }
+  long Count(const std::string& where) {
+    DbError err;
+    auto db = Database::Open(path_, kPassword, &err);
+    if (!db) {
+      ADD_FAILURE() << err.description;
+      return -1;
+    }
+    auto rs = db->Query("select * from t where " + where, &err);
+    return rs ? rs->RowCount() : -1;
+  }
+
+  TempDir dir_;
+  std::string path_;
+};
+
+TEST_F(EngineSafety, DamagedFilesAreRefusedAtOpen) {
+  std::string sound = Bytes(path_);
+  ASSERT_GE(sound.size(), 4096u);
+  std::mt19937 random(11);
+  std::string noise(4096, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  std::string zeroedFirstPage = sound;
+  std::fill(zeroedFirstPage.begin() + 16, zeroedFirstPage.begin() + 1024, '\0');
+  const struct {
+    const char* what;
+    std::string bytes;
+    DbErrorKind kind;
+  } cases[] = {
+      {"empty", "", DbErrorKind::NotADatabase},
+      {"one byte", "S", DbErrorKind::NotADatabase},
+      {"shorter than a page", std::string(100, 'x'), DbErrorKind::NotADatabase},
+      {"cut inside a page", sound.substr(0, 1500), DbErrorKind::NotADatabase},
+      {"cut after its first page", sound.substr(0, 1024), DbErrorKind::NotADatabase},
+      {"cut after half its pages", sound.substr(0, sound.size() / 2048 * 1024), DbErrorKind::NotADatabase},
+      {"its last page missing", sound.substr(0, sound.size() - 1024), DbErrorKind::NotADatabase},
+      // Whole pages of anything look like a database under another password.
+      {"noise", noise, DbErrorKind::WrongPassword},
+      {"first page wiped", zeroedFirstPage, DbErrorKind::WrongPassword},
+  };
+  std::string damaged = dir_.File("damaged.mdb");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(damaged, c.bytes);
+    DbError err;
+    EXPECT_FALSE(Database::Open(damaged, kPassword, &err));
+    EXPECT_EQ(err.kind, c.kind) << err.description;
+    if (c.kind == DbErrorKind::NotADatabase) {
+      EXPECT_EQ(err.description, "Unrecognized database format '" + damaged + "'.");
+    }
+    EXPECT_EQ(Bytes(damaged), c.bytes);  // refusing changes nothing
+  }
+  DbError err;
+  EXPECT_TRUE(Database::Open(path_, kPassword, &err)) << err.description;
+}
+
+// Another process's transaction that ends within the busy time-out: the
+// open waits for it rather than failing at its first statement.
+TEST_F(EngineSafety, OpenWaitsForAnotherProcesssTransaction) {
+  storetest::Child child([&](storetest::LinePipe& parent) {
+    DbError err;
+    auto db = Database::Open(path_, kPassword, &err);
+    if (!db || sqlite3_exec(db->Handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return 1;
+    parent.Say("locked");
+    std::string line;
+    parent.Hear(&line);
+    usleep(200 * 1000);  // still held when the parent's open starts
+    return sqlite3_exec(db->Handle(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 2;
+  });
+  ASSERT_TRUE(child.HearUntil("locked"));
+  child.Tell("release soon");
+  DbError err;
+  EXPECT_TRUE(Database::Open(path_, kPassword, &err)) << err.description;
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+// A compaction holds the file against every connection; an open waits for
+// it, and a second compaction is refused at once.
+TEST_F(EngineSafety, OpenWaitsForAnotherProcesssCompaction) {
+  storetest::Child child([&](storetest::LinePipe& parent) {
+    DbError err;
+    auto lock = CompactionLock::Take(path_, &err);
+    if (!lock) return 1;
+    parent.Say("held");
+    std::string line;
+    parent.Hear(&line);
+    usleep(200 * 1000);
+    return 0;
+  });
+  ASSERT_TRUE(child.HearUntil("held"));
+  DbError err;
+  EXPECT_FALSE(Database::Compact(path_, kPassword, &err));
+  EXPECT_EQ(err.kind, DbErrorKind::Busy);
+  child.Tell("release soon");
+  EXPECT_TRUE(Database::Open(path_, kPassword, &err)) << err.description;
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+// A second process in the middle of a write transaction: the compaction is
+// refused and the file untouched, so the transaction commits into the file
+// every connection reads, and a later compaction keeps its row.
+TEST_F(EngineSafety, CompactionIsRefusedWhileAnotherProcessWrites) {
+  struct Writer {
+    const char* what;
+    bool throughTheLayer;
+    const char* refusal;
+  } writers[] = {
+      {"a connection of the program", true, "in use by another program"},
+      // One outside the layer takes no lock file; its journal gives it away.
+      {"a writer outside the program", false, "unfinished transaction"},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.what);
+    storetest::Child child([&](storetest::LinePipe& parent) {
+      DbError err;
+      std::unique_ptr<Database> db;
+      sqlite3* raw = nullptr;
+      if (w.throughTheLayer) {
+        db = Database::Open(path_, kPassword, &err);
+        if (db) raw = db->Handle();
+      } else if (sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        KeyConnection(raw, kPassword);
+      }
+      if (!raw || sqlite3_exec(raw, "BEGIN; INSERT INTO t (ID) VALUES (1000)", nullptr, nullptr, nullptr) !=
+                      SQLITE_OK)
+        return 1;
+      parent.Say("pending");
+      std::string line;
+      parent.Hear(&line);
+      int rc = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+      if (!db) sqlite3_close(raw);
+      return rc == SQLITE_OK ? 0 : 2;
+    });
+    ASSERT_TRUE(child.HearUntil("pending"));
+    std::string before = Bytes(path_);
+    DbError err;
+    EXPECT_FALSE(Database::Compact(path_, kPassword, &err));
+    EXPECT_EQ(err.kind, DbErrorKind::Busy);
+    EXPECT_NE(err.description.find(w.refusal), std::string::npos) << err.description;
+    EXPECT_TRUE(Bytes(path_) == before);
+    child.Tell("commit");
+    ASSERT_EQ(child.Wait(), 0);
+    EXPECT_EQ(Count("ID=1000"), 1);
+    ASSERT_TRUE(Database::Compact(path_, kPassword, &err)) << err.description;
+    EXPECT_EQ(Count("ID=1000"), 1);
+    DbError clean;
+    Exec(*Database::Open(path_, kPassword, &clean), "delete from t where ID=1000");
+  }
+}
+
+// A full disk fails the statement cleanly; the file keeps every row it had
+// and stays sound.
+TEST_F(EngineSafety, FullDiskFailsAStatementAndKeepsTheFile) {
+  DbError err;
+  auto db = Database::Open(path_, kPassword, &err);
+  ASSERT_TRUE(db) << err.description;
+  struct stat st;
+  ASSERT_EQ(stat(path_.c_str(), &st), 0);
+  bool inserted;
+  {
+    storetest::FileSizeLimit full(static_cast<rlim_t>(st.st_size));
+    if (!full.Active()) GTEST_SKIP() << "the file size cannot be limited here";
+    inserted = db->Execute("insert into t (备注) values ('" + std::string(20000, 'y') + "')", nullptr, &err);
+  }
+  EXPECT_FALSE(inserted);
+  EXPECT_NE(err.kind, DbErrorKind::None);
+  db.reset();
+  EXPECT_EQ(Count("名字='row'"), 20);
+  EXPECT_EQ(IntegrityOf(path_, kPassword), "ok");
+}
+
+}  // namespace
+}  // namespace platform::data::test
