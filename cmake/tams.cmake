@@ -7,6 +7,13 @@ target_compile_options(tams_options INTERFACE
   -Wall -Wextra
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
 target_include_directories(tams_options INTERFACE ${PROJECT_SOURCE_DIR})
+# Debug builds carry line tables only: sanitizer reports and back traces keep
+# their files and lines, and the build is faster and smaller. Configure with
+# -DTAMS_FULL_DEBUG_INFO=ON for a debugger's view of variables.
+option(TAMS_FULL_DEBUG_INFO "Full debug information in Debug builds" OFF)
+if(NOT TAMS_FULL_DEBUG_INFO)
+  target_compile_options(tams_options INTERFACE $<$<CONFIG:Debug>:-g1>)
+endif()
 if(TAMS_SANITIZE)
   target_compile_options(tams_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
@@ -114,6 +121,60 @@ function(tams_folder_tests test_name dir lib)
   set_tests_properties(${test_name} PROPERTIES TIMEOUT 900)
 endfunction()
 
-# Build speed: nothing yet.
+# ---- Build speed ----
+# Every library and tests executable compiles with a precompiled header that
+# it shares with its kind (one .gch each, built once): the standard library
+# for the platform's folders, the class library's window header above them,
+# and GoogleTest on top of either for tests. The headers are included
+# before each source; code must still include what it uses.
+set(TAMS_PCH_STD <algorithm> <atomic> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+    <map> <memory> <mutex> <set> <string> <string_view> <unordered_map> <utility> <vector>)
+set(TAMS_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
+set(TAMS_PCH_AFX "${PROJECT_SOURCE_DIR}/platform/afx/afx_win.h")
+option(TAMS_PCH "Compile with shared precompiled headers" ON)
+
+# tams_pch_targets(std|afx): the header-holding targets of a level, each a
+# target of its own (tams_pch_<level> and tams_pch_test_<level>). The
+# standard-library ones come before the platform's folders, the
+# class-library ones after them (that header needs their include paths).
+function(tams_pch_targets level)
+  if(NOT TAMS_PCH)
+    return()
+  endif()
+  set(stub ${CMAKE_BINARY_DIR}/tams_pch_stub.cpp)
+  if(NOT EXISTS ${stub})
+    file(WRITE ${stub} "// Compiles nothing: the target only builds a precompiled header.\n")
+  endif()
+  foreach(kind ${level} test_${level})
+    add_library(tams_pch_${kind} OBJECT ${stub})
+    target_link_libraries(tams_pch_${kind} PRIVATE tams_options)
+    set(headers ${TAMS_PCH_STD})
+    if(kind MATCHES "afx")
+      target_link_libraries(tams_pch_${kind} PRIVATE platform_afx)
+      list(APPEND headers ${TAMS_PCH_AFX})
+    endif()
+    if(kind MATCHES "test")
+      target_link_libraries(tams_pch_${kind} PRIVATE GTest::gtest GTest::gmock)
+      list(PREPEND headers ${TAMS_PCH_TEST})
+    endif()
+    target_precompile_headers(tams_pch_${kind} PRIVATE ${headers})
+  endforeach()
+endfunction()
+
+# tams_speed_up(<target> LIBRARY|TESTS): the target reuses its kind's header.
+# Targets of the platform's folders get the standard library only; the class
+# library's own folder too, since its header is what it builds.
 function(tams_speed_up target kind)
+  if(NOT TAMS_PCH)
+    return()
+  endif()
+  if(target MATCHES "^(platform_|tams_rc)")
+    set(level std)
+  else()
+    set(level afx)
+  endif()
+  if(kind STREQUAL "TESTS")
+    set(level test_${level})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM tams_pch_${level})
 endfunction()
