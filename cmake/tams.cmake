@@ -7,6 +7,9 @@ target_compile_options(tams_options INTERFACE
   -Wall -Wextra
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
 target_include_directories(tams_options INTERFACE ${PROJECT_SOURCE_DIR})
+# The display back end's library defines _REENTRANT for its users; defined
+# for every target, all of them can share one precompiled header.
+target_compile_definitions(tams_options INTERFACE _REENTRANT)
 # Debug builds carry line tables only: sanitizer reports and back traces keep
 # their files and lines, and the build is faster and smaller. Configure with
 # -DTAMS_FULL_DEBUG_INFO=ON for a debugger's view of variables.
