@@ -44,16 +44,6 @@ extern dlg_msgsend* g_pSmsComposePage;
 // The twelve staff and lookup lists, allocated by start-up.
 extern StaffList* g_pStaffLists;
 
-// ---- what the pages above the core do for the shared list loaders ----
-// Each page sets its entry when it initialises and clears it when it goes;
-// a null entry is skipped, as its page does not exist.
-// The card page recounts its search summary before a reload.
-extern void (*g_pfnUpdateCardFindSummary)();
-// The customer page recomputes its totals line after a list load.
-extern void (*g_pfnUpdateCustomerTotals)();
-// Runs the column chooser of the customer list modally.
-extern void (*g_pfnRunColumnChooser)();
-
 // ---- option flags of dbset, read by start-up ----
 // 打印小票, 打印订单, 给推荐人短信, 打印凭证: the defaults of the customer
 // dialog's print and message options; 0 when their rows are missing.

@@ -1,0 +1,105 @@
+// Helpers for the tests of the pages and their controls: the composed
+// screen saved for a person to look at, and scripted right-button menus
+// (what the tracked pop-up offered, and which command to choose).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/afx/afx_win.h"
+#include "platform/gdi/surface.h"
+#include "platform/user/display_port.h"
+
+namespace pagetest {
+
+// Composes the whole screen and saves it as `name` in TAMS_SCREENSHOT_DIR.
+inline void SaveScreen(const char* name) {
+  platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+  platform::display::ComposeScreen();
+  EXPECT_TRUE(platform::SaveScreenForInspection(name));
+}
+
+// The pixel the screen shows at a screen point, after composing it.
+inline COLORREF ScreenPixel(int x, int y) {
+  platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+  platform::display::ComposeScreen();
+  auto s = platform::ScreenSurface();
+  return s->ToColor(s->Get(x, y));
+}
+
+// Answers the pop-up menus an owner window tracks: records each item's
+// text and whether it was enabled, then ends the menu choosing `choose`
+// (0: none). Installed on the owner for the object's life.
+class MenuScript {
+ public:
+  struct Item {
+    std::string text;
+    bool enabled = false;
+  };
+
+  MenuScript(HWND owner, UINT choose) : owner_(owner), choose_(choose) {
+    Current() = this;
+    previous_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MenuScript::Proc)));
+  }
+  ~MenuScript() {
+    ::SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    Current() = nullptr;
+  }
+  MenuScript(const MenuScript&) = delete;
+  MenuScript& operator=(const MenuScript&) = delete;
+
+  // The items of the last pop-up shown, by command id.
+  const std::map<UINT, Item>& Items() const { return items_; }
+  int Shown() const { return shown_; }
+  bool Enabled(UINT id) const {
+    auto it = items_.find(id);
+    return it != items_.end() && it->second.enabled;
+  }
+
+ private:
+  static MenuScript*& Current() {
+    static MenuScript* current = nullptr;
+    return current;
+  }
+  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    MenuScript* self = Current();
+    if (m == WM_INITMENUPOPUP) {
+      self->items_.clear();
+      ++self->shown_;
+      HMENU menu = reinterpret_cast<HMENU>(w);
+      for (int i = 0, n = ::GetMenuItemCount(menu); i < n; ++i) {
+        char text[128] = {};
+        ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        self->items_[::GetMenuItemID(menu, i)] = Item{text, (state & (MF_GRAYED | MF_DISABLED)) == 0};
+      }
+      self->menu_ = menu;
+    } else if (m == WM_ENTERIDLE && self->menu_) {
+      HMENU menu = self->menu_;
+      self->menu_ = nullptr;
+      (void)menu;
+      // The item's mnemonic chooses it.
+      const std::string& text = self->items_[self->choose_].text;
+      const size_t amp = text.find('&');
+      if (self->choose_ && self->Enabled(self->choose_) && amp + 1 < text.size())
+        platform::display::InjectChar(static_cast<char16_t>(std::tolower(static_cast<unsigned char>(text[amp + 1]))));
+      else
+        ::EndMenu();
+    }
+    return ::CallWindowProcA(self->previous_, h, m, w, l);
+  }
+
+  HWND owner_;
+  UINT choose_;
+  WNDPROC previous_ = nullptr;
+  HMENU menu_ = nullptr;
+  std::map<UINT, Item> items_;
+  int shown_ = 0;
+};
+
+}  // namespace pagetest
