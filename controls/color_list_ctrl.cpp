@@ -81,6 +81,10 @@ void ColorCListCtrlCl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     if (!GetColumn(column, &info)) break;
     CRect cell;
     if (!GetSubItemRect(row, column, LVIR_LABEL, cell)) continue;
+    // A layout rectangle without width would not hold the text in: the
+    // drawing takes it as unbounded, and a hidden (zero-wide) key column
+    // would show over its neighbour.
+    if (cell.Width() <= 0 || cell.Height() <= 0) continue;
 
     char buffer[kCellTextBuffer] = {};
     LVITEM cellItem{};

@@ -235,6 +235,22 @@ TEST_F(ColorListTest, CellTextsStartLeftWrapInTheirCellAndStopAt255Bytes) {
   EXPECT_NE(canvas.Block(cell), full);
 }
 
+TEST_F(ColorListTest, AZeroWideColumnShowsNothing) {
+  ZV_List list;
+  Attach(list);
+  list.InsertColumn(0, "ID", LVCFMT_LEFT, 0);  // the hidden key column of the pages
+  list.InsertColumn(1, "先生姓名", LVCFMT_LEFT, 100);
+  list.InsertItem(0, "12345678");
+  RowCanvas canvas;
+  CRect row = Row(list, 0), name;
+  ASSERT_TRUE(list.GetSubItemRect(0, 1, LVIR_LABEL, name));
+  canvas.Draw(list, 0, row);
+  EXPECT_TRUE(canvas.Ink(row).IsRectEmpty());
+  list.SetItemText(0, 1, "张三");
+  canvas.Draw(list, 0, row);
+  EXPECT_FALSE(canvas.Ink(name).IsRectEmpty());
+}
+
 TEST_F(ColorListTest, LongTextIsClippedAtTheBottomOfItsRow) {
   ZV_List list;
   Attach(list);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/afx/afx_win.h"
+#include "platform/afx/afx_ctrl_common.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/display_port.h"
 
@@ -29,6 +30,57 @@ inline COLORREF ScreenPixel(int x, int y) {
   platform::display::ComposeScreen();
   auto s = platform::ScreenSurface();
   return s->ToColor(s->Get(x, y));
+}
+
+// A plain window that stands for the main panel: the parent the pages and
+// side windows are created on.
+class PageHost {
+ public:
+  PageHost(int x, int y, int w, int h) {
+    InitCommonControls();
+    hwnd_ = ::CreateWindowExA(0, "STATIC", "main panel", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr, nullptr,
+                              nullptr);
+    wnd_.Attach(hwnd_);
+  }
+  ~PageHost() {
+    wnd_.Detach();
+    ::DestroyWindow(hwnd_);
+  }
+  PageHost(const PageHost&) = delete;
+  PageHost& operator=(const PageHost&) = delete;
+  CWnd* Wnd() { return &wnd_; }
+  HWND Hwnd() const { return hwnd_; }
+
+ private:
+  HWND hwnd_ = nullptr;
+  CWnd wnd_;
+};
+
+// Dispatches every waiting message (timers due on the fake clock included).
+inline void Pump() {
+  MSG m;
+  while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&m);
+    ::DispatchMessageA(&m);
+  }
+}
+
+// Sends a list's notification to its parent, as the list would.
+inline LRESULT Notify(CWnd& list, UINT code, int item = -1, int subItem = 0) {
+  NMLISTVIEW nm{};
+  nm.hdr.hwndFrom = list.m_hWnd;
+  nm.hdr.idFrom = static_cast<UINT_PTR>(list.GetDlgCtrlID());
+  nm.hdr.code = code;
+  nm.iItem = item;
+  nm.iSubItem = subItem;
+  return list.GetParent()->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+// The texts of a list's column, each followed by a blank.
+inline std::string ColumnTexts(CListCtrl& list, int column) {
+  std::string s;
+  for (int r = 0; r < list.GetItemCount(); ++r) s += std::string(list.GetItemText(r, column).GetString()) + " ";
+  return s;
 }
 
 // Answers the pop-up menus an owner window tracks: records each item's
