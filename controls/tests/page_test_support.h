@@ -17,8 +17,18 @@
 
 namespace pagetest {
 
-// Composes the whole screen and saves it as `name` in TAMS_SCREENSHOT_DIR.
+// Dispatches every waiting message (timers due on the fake clock included).
+inline void Pump() {
+  MSG m;
+  while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&m);
+    ::DispatchMessageA(&m);
+  }
+}
+
+// Composes the whole screen, after every window painted, and saves it as `name` in TAMS_SCREENSHOT_DIR.
 inline void SaveScreen(const char* name) {
+  Pump();
   platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
   platform::display::ComposeScreen();
   EXPECT_TRUE(platform::SaveScreenForInspection(name));
@@ -26,6 +36,7 @@ inline void SaveScreen(const char* name) {
 
 // The pixel the screen shows at a screen point, after composing it.
 inline COLORREF ScreenPixel(int x, int y) {
+  Pump();
   platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
   platform::display::ComposeScreen();
   auto s = platform::ScreenSurface();
@@ -55,15 +66,6 @@ class PageHost {
   HWND hwnd_ = nullptr;
   CWnd wnd_;
 };
-
-// Dispatches every waiting message (timers due on the fake clock included).
-inline void Pump() {
-  MSG m;
-  while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&m);
-    ::DispatchMessageA(&m);
-  }
-}
 
 // Sends a list's notification to its parent, as the list would.
 inline LRESULT Notify(CWnd& list, UINT code, int item = -1, int subItem = 0) {
@@ -136,9 +138,10 @@ class MenuScript {
       self->menu_ = nullptr;
       (void)menu;
       // The item's mnemonic chooses it.
-      const std::string& text = self->items_[self->choose_].text;
+      auto chosen = self->items_.find(self->choose_);
+      const std::string text = chosen != self->items_.end() ? chosen->second.text : std::string();
       const size_t amp = text.find('&');
-      if (self->choose_ && self->Enabled(self->choose_) && amp + 1 < text.size())
+      if (self->Enabled(self->choose_) && amp != std::string::npos && amp + 1 < text.size())
         platform::display::InjectChar(static_cast<char16_t>(std::tolower(static_cast<unsigned char>(text[amp + 1]))));
       else
         ::EndMenu();
