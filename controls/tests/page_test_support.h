@@ -12,6 +12,7 @@
 
 #include "platform/afx/afx_win.h"
 #include "platform/afx/afx_ctrl_common.h"
+#include "platform/comctl/commctrl.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/display_port.h"
 
@@ -27,8 +28,9 @@ inline void Pump() {
 }
 
 // Composes the whole screen, after every window painted, and saves it as `name` in TAMS_SCREENSHOT_DIR.
-inline void SaveScreen(const char* name) {
-  Pump();
+// Inside a menu loop, which paints its own windows, pump is false.
+inline void SaveScreen(const char* name, bool pump = true) {
+  if (pump) Pump();
   platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
   platform::display::ComposeScreen();
   EXPECT_TRUE(platform::SaveScreenForInspection(name));
@@ -48,7 +50,9 @@ inline COLORREF ScreenPixel(int x, int y) {
 class PageHost {
  public:
   PageHost(int x, int y, int w, int h) {
-    InitCommonControls();
+    // As the application's start does: every class of the common controls.
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    ::InitCommonControlsEx(&icc);
     hwnd_ = ::CreateWindowExA(0, "STATIC", "main panel", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr, nullptr,
                               nullptr);
     wnd_.Attach(hwnd_);
@@ -95,7 +99,9 @@ class MenuScript {
     bool enabled = false;
   };
 
-  MenuScript(HWND owner, UINT choose) : owner_(owner), choose_(choose) {
+  // whileOpen, when given, runs once while the pop-up is on the screen.
+  MenuScript(HWND owner, UINT choose, std::function<void()> whileOpen = nullptr)
+      : owner_(owner), choose_(choose), whileOpen_(std::move(whileOpen)) {
     Current() = this;
     previous_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MenuScript::Proc)));
@@ -137,6 +143,7 @@ class MenuScript {
       HMENU menu = self->menu_;
       self->menu_ = nullptr;
       (void)menu;
+      if (self->whileOpen_) self->whileOpen_();
       // The item's mnemonic chooses it.
       auto chosen = self->items_.find(self->choose_);
       const std::string text = chosen != self->items_.end() ? chosen->second.text : std::string();
@@ -151,6 +158,7 @@ class MenuScript {
 
   HWND owner_;
   UINT choose_;
+  std::function<void()> whileOpen_;
   WNDPROC previous_ = nullptr;
   HMENU menu_ = nullptr;
   std::map<UINT, Item> items_;
