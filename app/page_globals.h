@@ -2,7 +2,7 @@
 // flags a page sets when it changed data another page shows, the card-reader
 // and timer guards of the main panel, and the pointers to the pages' lists
 // and side windows, which stay null until the page that owns them has
-// initialised.
+// initialised and are null again once it is gone.
 #pragma once
 
 #include "platform/base/cstring.h"
@@ -35,6 +35,8 @@ extern int g_nSmsModemPort;
 extern CString g_strPanelVersion;
 
 // ---- lists and windows the pages publish at their initialisation ----
+// The loaders reach the customer and card pages themselves through their
+// singletons (dlg_clientdata, dlg_kawnd).
 extern CListCtrl* g_pCustomerList;  // customer page
 extern CListCtrl* g_pCardList;      // card page
 extern CListCtrl* g_pReferrerList;  // referrer page

@@ -5,8 +5,6 @@
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
 #include "app/res/main_panel_ids.h"
-#include "controls/list_helpers.h"
-#include "controls/page_helpers.h"
 
 namespace {
 
@@ -15,14 +13,11 @@ constexpr int kFindStripHeight = 65;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(dlg_kawnd, CDialog)
-ON_WM_SIZE()
-ON_WM_PAINT()
+BEGIN_MESSAGE_MAP(dlg_kawnd, SearchListPage)
 ON_NOTIFY(TCN_SELCHANGE, IDC_MAIN_TABS, OnTabChanged)
-ON_NOTIFY(LVN_COLUMNCLICK, IDC_KAWND_LIST, OnColumnClick)
 END_MESSAGE_MAP()
 
-dlg_kawnd::dlg_kawnd(CWnd* pParent) : CDialog(IDD, pParent) {}
+dlg_kawnd::dlg_kawnd(CWnd* pParent) : SearchListPage(IDD, pParent, kFindStripHeight) {}
 
 dlg_kawnd::~dlg_kawnd() {
   // The search strip is destroyed here once it is created.
@@ -31,12 +26,12 @@ dlg_kawnd::~dlg_kawnd() {
 }
 
 void dlg_kawnd::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
+  SearchListPage::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_KAWND_LIST, m_list);
 }
 
 BOOL dlg_kawnd::OnInitDialog() {
-  CDialog::OnInitDialog();
+  SearchListPage::OnInitDialog();
   InsertTableColumns(&m_list, g_ColCard, kColCardCount, LVCFMT_LEFT);
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   g_pCardList = &m_list;
@@ -45,37 +40,11 @@ BOOL dlg_kawnd::OnInitDialog() {
   return TRUE;
 }
 
-void dlg_kawnd::OnOK() {}
-void dlg_kawnd::OnCancel() {}
-
 // The strip recounts with the card commands, which bring it; until then
 // there is nothing to recount.
 void dlg_kawnd::UpdateFindSummary() {}
 
-void dlg_kawnd::OnSize(UINT nType, int cx, int cy) {
-  CDialog::OnSize(nType, cx, cy);
-  LayoutControls();
-}
-
-void dlg_kawnd::OnPaint() {
-  CPaintDC dc(this);
-  if (m_bLaidOut) return;
-  m_bLaidOut = 1;
-  LayoutControls();
-}
-
 void dlg_kawnd::OnTabChanged(NMHDR*, LRESULT* pResult) {
   LayoutControls();
-  *pResult = 0;
-}
-
-void dlg_kawnd::LayoutControls() {
-  if (!m_bLaidOut) return;
-  PlaceListAbovePanel(this, &m_list, nullptr, kFindStripHeight);
-}
-
-void dlg_kawnd::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult) {
-  const auto* click = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
-  SortListByColumn(&m_list, &m_bSortAscending, &m_nLastSortColumn, click->iSubItem, true);
   *pResult = 0;
 }

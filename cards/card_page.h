@@ -10,12 +10,12 @@
 
 #include "app/res/cards_ids.h"
 #include "app/singleton.h"
+#include "controls/search_list_page.h"
 #include "controls/zv_list.h"
-#include "platform/afx/afx_win.h"
 
 class dlg_kafind;
 
-class dlg_kawnd : public CDialog, public ZV_Common::Singleton<dlg_kawnd> {
+class dlg_kawnd : public SearchListPage, public ZV_Common::Singleton<dlg_kawnd> {
  public:
   enum { IDD = IDD_DLG_KAWND };
   explicit dlg_kawnd(CWnd* pParent = nullptr);
@@ -25,25 +25,15 @@ class dlg_kawnd : public CDialog, public ZV_Common::Singleton<dlg_kawnd> {
   // upgrade, with points, due for a free re-shoot); nothing while the strip
   // does not exist. ReloadCardPage calls it before each reload.
   virtual void UpdateFindSummary();
-  // List over the client area less 100 pixels, the strip below it; nothing
-  // before the first paint.
-  void LayoutControls();
 
   dlg_kafind* m_pFindDlg = nullptr;  // the search strip, null until created
-  bool m_bSortAscending = true;
-  int m_nLastSortColumn = -1;
-  BYTE m_bLaidOut = 0;
   ZV_List m_list;
 
  protected:
+  CListCtrl& PageList() override { return m_list; }
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  // The page never closes itself.
-  void OnOK() override;
-  void OnCancel() override;
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg void OnPaint();
+  // The main panel's tab control changed its tab.
   afx_msg void OnTabChanged(NMHDR* pNMHDR, LRESULT* pResult);
-  afx_msg void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 };

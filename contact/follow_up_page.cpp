@@ -24,14 +24,11 @@ bool DeleteFollowUpRow(const CString& id) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(dlg_dianhuahuifang, CDialog)
-ON_WM_SIZE()
-ON_WM_PAINT()
-ON_NOTIFY(LVN_COLUMNCLICK, IDC_DIANHUA_LIST, OnColumnClick)
+BEGIN_MESSAGE_MAP(dlg_dianhuahuifang, SearchListPage)
 ON_NOTIFY(NM_RCLICK, IDC_DIANHUA_LIST, OnListRightClick)
 END_MESSAGE_MAP()
 
-dlg_dianhuahuifang::dlg_dianhuahuifang(CWnd* pParent) : CDialog(IDD, pParent) {}
+dlg_dianhuahuifang::dlg_dianhuahuifang(CWnd* pParent) : SearchListPage(IDD, pParent, kFindStripHeight) {}
 
 dlg_dianhuahuifang::~dlg_dianhuahuifang() {
   // The search strip is destroyed here once it is created.
@@ -40,12 +37,12 @@ dlg_dianhuahuifang::~dlg_dianhuahuifang() {
 }
 
 void dlg_dianhuahuifang::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
+  SearchListPage::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_DIANHUA_LIST, m_list);
 }
 
 BOOL dlg_dianhuahuifang::OnInitDialog() {
-  CDialog::OnInitDialog();
+  SearchListPage::OnInitDialog();
   InsertTableColumns(&m_list, g_ColFollowUp, kColFollowUpCount, LVCFMT_LEFT);
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   g_pFollowUpList = &m_list;
@@ -54,35 +51,7 @@ BOOL dlg_dianhuahuifang::OnInitDialog() {
   return TRUE;
 }
 
-void dlg_dianhuahuifang::OnOK() {}
-void dlg_dianhuahuifang::OnCancel() {}
-
-// ---- layout ----
-
-void dlg_dianhuahuifang::OnSize(UINT nType, int cx, int cy) {
-  CDialog::OnSize(nType, cx, cy);
-  LayoutControls();
-}
-
-void dlg_dianhuahuifang::OnPaint() {
-  CPaintDC dc(this);
-  if (m_bLaidOut) return;
-  m_bLaidOut = 1;
-  LayoutControls();
-}
-
-void dlg_dianhuahuifang::LayoutControls() {
-  if (!m_bLaidOut) return;
-  PlaceListAbovePanel(this, &m_list, nullptr, kFindStripHeight);
-}
-
 // ---- the list ----
-
-void dlg_dianhuahuifang::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult) {
-  const auto* click = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
-  SortListByColumn(&m_list, &m_bSortAscending, &m_nSortColumn, click->iSubItem, true);
-  *pResult = 0;
-}
 
 void dlg_dianhuahuifang::OnListRightClick(NMHDR*, LRESULT* pResult) {
   *pResult = 0;

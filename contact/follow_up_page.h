@@ -9,12 +9,11 @@
 #pragma once
 
 #include "app/res/contact_ids.h"
-#include "platform/afx/afx_win.h"
-#include "platform/afx/afx_ctrl_common.h"
+#include "controls/search_list_page.h"
 
 class dlg_dianhuafind;
 
-class dlg_dianhuahuifang : public CDialog {
+class dlg_dianhuahuifang : public SearchListPage {
  public:
   enum { IDD = IDD_DLG_DIANHUAHUIFANG };
   explicit dlg_dianhuahuifang(CWnd* pParent = nullptr);
@@ -24,25 +23,14 @@ class dlg_dianhuahuifang : public CDialog {
   // to edit cards. A row whose deletion the database refused stays, and
   // "部分记录删除失败!" says so once at the end.
   void DeleteSelected();
-  // List over the client area less 100 pixels, the search strip below it;
-  // nothing before the first paint.
-  void LayoutControls();
 
   dlg_dianhuafind* m_pFindDlg = nullptr;  // the search strip, null until created
-  BYTE m_bLaidOut = 0;
-  bool m_bSortAscending = true;
-  int m_nSortColumn = -1;
   CListCtrl m_list;
 
  protected:
+  CListCtrl& PageList() override { return m_list; }
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  // Enter and Esc leave the page alone.
-  void OnOK() override;
-  void OnCancel() override;
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg void OnPaint();
-  afx_msg void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 };

@@ -69,14 +69,8 @@ TEST_F(CardPageTest, AReloadShowsFiftyCardsWithoutReferrerCardsInTheirThirteenCo
   const char* const captions[kColCardCount] = {"id",   "先生姓名", "小姐姓名", "卡名",     "卡号",     "积分",      "总积分",
                                                "介绍对数", "编号",     "先生电话", "小姐电话", "发卡日期", "重消费日期"};
   for (int c = 0; c < kColCardCount; ++c) {
-    char text[32] = {};
-    LVCOLUMN col{};
-    col.mask = LVCF_TEXT | LVCF_WIDTH;
-    col.pszText = text;
-    col.cchTextMax = sizeof text;
-    ASSERT_TRUE(page->m_list.GetColumn(c, &col));
-    EXPECT_STREQ(text, captions[c]);
-    EXPECT_EQ(col.cx, g_ColCard[c].nWidth);
+    EXPECT_EQ(pagetest::Column(page->m_list, c).caption, captions[c]);
+    EXPECT_EQ(pagetest::Column(page->m_list, c).width, g_ColCard[c].nWidth);
   }
 
   ReloadCardPage();

@@ -215,17 +215,12 @@ TEST_F(ContactPagesTest, TheProspectPageShowsFiveCentredColumnsReachedByItsReloa
   CListCtrl& list = prospects_->m_list;
   ASSERT_EQ(list.GetHeaderCtrl()->GetItemCount(), kColProspectCount);
   for (int c = 0; c < kColProspectCount; ++c) {
-    char text[32] = {};
-    LVCOLUMN col{};
-    col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-    col.pszText = text;
-    col.cchTextMax = sizeof text;
-    ASSERT_TRUE(list.GetColumn(c, &col));
-    EXPECT_STREQ(text, g_ColProspect[c].szCaption);
-    EXPECT_EQ(col.cx, c == 0 ? 0 : 100);
+    const pagetest::ColumnInfo column = pagetest::Column(list, c);
+    EXPECT_EQ(column.caption, g_ColProspect[c].szCaption);
+    EXPECT_EQ(column.width, c == 0 ? 0 : 100);
     // Column 0 is left-aligned whatever it asks, as in every report list.
     if (c > 0) {
-      EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_CENTER);
+      EXPECT_EQ(column.format & LVCFMT_JUSTIFYMASK, LVCFMT_CENTER);
     }
   }
   ReloadProspectPage();

@@ -82,6 +82,28 @@ inline LRESULT Notify(CWnd& list, UINT code, int item = -1, int subItem = 0) {
   return list.GetParent()->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
 }
 
+// What a list's header says of one column.
+struct ColumnInfo {
+  std::string caption;
+  int width = -1;
+  int format = 0;
+};
+inline ColumnInfo Column(const CListCtrl& list, int column) {
+  char text[128] = {};
+  LVCOLUMN col{};
+  col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+  col.pszText = text;
+  col.cchTextMax = sizeof text;
+  if (!list.GetColumn(column, &col)) return ColumnInfo{};
+  return ColumnInfo{text, col.cx, col.fmt};
+}
+// The captions of all columns, each followed by a blank.
+inline std::string Captions(CListCtrl& list) {
+  std::string s;
+  for (int c = 0; c < list.GetHeaderCtrl()->GetItemCount(); ++c) s += Column(list, c).caption + " ";
+  return s;
+}
+
 // The texts of a list's column, each followed by a blank.
 inline std::string ColumnTexts(CListCtrl& list, int column) {
   std::string s;

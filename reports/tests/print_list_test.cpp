@@ -46,30 +46,11 @@ class PrintListTest : public apptest::GlobalDbTest {
     list.SetItemState(-1, 0, LVIS_SELECTED);
     for (int r : rows) list.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
   }
-  std::string Captions() {
-    std::string s;
-    for (int c = 0; c < page_.m_list.GetHeaderCtrl()->GetItemCount(); ++c) {
-      char text[64] = {};
-      LVCOLUMN col{};
-      col.mask = LVCF_TEXT;
-      col.pszText = text;
-      col.cchTextMax = sizeof text;
-      page_.m_list.GetColumn(c, &col);
-      s += std::string(text) + " ";
-    }
-    return s;
-  }
+  std::string Captions() { return pagetest::Captions(page_.m_list); }
   // Column of the print list showing a caption.
   int ColumnOf(const char* caption) {
-    for (int c = 0; c < page_.m_list.GetHeaderCtrl()->GetItemCount(); ++c) {
-      char text[64] = {};
-      LVCOLUMN col{};
-      col.mask = LVCF_TEXT;
-      col.pszText = text;
-      col.cchTextMax = sizeof text;
-      page_.m_list.GetColumn(c, &col);
-      if (std::strcmp(text, caption) == 0) return c;
-    }
+    for (int c = 0; c < page_.m_list.GetHeaderCtrl()->GetItemCount(); ++c)
+      if (pagetest::Column(page_.m_list, c).caption == caption) return c;
     return -1;
   }
   void AddCustomers(std::initializer_list<int> rows) {
