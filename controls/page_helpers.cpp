@@ -4,7 +4,7 @@ namespace {
 
 constexpr int kRightMargin = 30;
 constexpr int kPanelReserve = 100;  // below the list
-constexpr int kPanelInset = 10;     // panel left of the page's left edge
+constexpr int kPanelInset = 10;     // panel in from the page's sides
 constexpr int kPanelFromBottom = 90;
 
 }  // namespace
@@ -42,6 +42,8 @@ int RemoveSelectedRows(CListCtrl* list, const std::function<bool(int row)>& keep
     const bool more = list->GetNextItem(row, LVNI_SELECTED) >= 0;
     if (keep && keep(row)) {
       DeselectRow(list, row);
+      // A row that stays selected would be taken again for ever.
+      if (list->GetItemState(row, LVIS_SELECTED)) break;
     } else {
       list->DeleteItem(row);
       ++removed;
