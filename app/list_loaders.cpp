@@ -11,9 +11,11 @@
 #include "app/columns.h"
 #include "app/db_manager.h"
 #include "app/page_globals.h"
+#include "cards/card_page.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
 #include "platform/afx/afx_win.h"
+#include "records/customer_page.h"
 
 namespace {
 
@@ -118,7 +120,7 @@ int FillListFromSqlQuiet(ColumnDef* columns, int count, CListCtrl* list, bool ke
 }
 
 int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl* list, bool runColumnChooser) {
-  if (runColumnChooser && g_pfnRunColumnChooser) g_pfnRunColumnChooser();
+  (void)runColumnChooser;
   if (!columns || count <= 0 || !Usable(list)) return 0;
 
   list->ShowWindow(SW_HIDE);
@@ -163,8 +165,13 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
   PeekAndPump();
   HideProgress();
   PeekAndPump();
-  if (g_pfnUpdateCustomerTotals) g_pfnUpdateCustomerTotals();
+  if (dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::Instance()) page->UpdateTotals();
   return added;
+}
+
+void InsertTableColumns(CListCtrl* list, const ColumnDef* columns, int count, int format) {
+  if (!columns || !Usable(list)) return;
+  for (int i = 0; i < count; ++i) list->InsertColumn(i, columns[i].szCaption, format, columns[i].nWidth);
 }
 
 // ---- the pages ----
@@ -193,7 +200,7 @@ void ReloadCustomerPage() {
 
 void ReloadCardPage() {
   // The summary runs its own statements, so it comes before ours.
-  if (g_pfnUpdateCardFindSummary) g_pfnUpdateCardFindSummary();
+  if (dlg_kawnd* page = ZV_Common::Singleton<dlg_kawnd>::Instance()) page->UpdateFindSummary();
   FormatSql("select top %d * from 会员卡 where 卡名<>'推荐人'", kPageReloadRows);
   LoadCardPageList(false);
 }

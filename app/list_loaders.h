@@ -25,8 +25,14 @@ int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* li
 // The same without progress window, pumping, cancel, date texts or message.
 int FillListFromSqlQuiet(ColumnDef* columns, int count, CListCtrl* list, bool keepRows);
 // Rebuilds the list's columns from the table's shown entries and fills them
-// from sql in the statement's order. Returns the rows added.
+// from sql in the statement's order; then the customer page, when it
+// exists, recomputes its totals line. Returns the rows added.
+// runColumnChooser is for the customer list's column chooser, which is not
+// there yet: the flag changes nothing so far.
 int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl* list, bool runColumnChooser);
+// One column per entry of the table (shown or not), with the entry's caption
+// and list width, in `format` (LVCFMT_LEFT, LVCFMT_CENTER).
+void InsertTableColumns(CListCtrl* list, const ColumnDef* columns, int count, int format);
 
 // The pages' loaders of the statement already in g_szSql.
 void LoadCardPageList(bool showCount);
@@ -34,7 +40,8 @@ void LoadReferrerList(bool showCount);
 void LoadFollowUpList(bool showCount);
 void LoadProspectList(bool showCount);
 
-// The main pages' reloads.
+// The main pages' reloads. The card page's search strip recounts its
+// summary before the cards reload.
 void ReloadCustomerPage();
 void ReloadCardPage();
 void ReloadFollowUpPage();

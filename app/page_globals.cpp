@@ -19,10 +19,6 @@ CListCtrl* g_pProspectList = nullptr;
 dlg_msgsend* g_pSmsComposePage = nullptr;
 StaffList* g_pStaffLists = nullptr;
 
-void (*g_pfnUpdateCardFindSummary)() = nullptr;
-void (*g_pfnUpdateCustomerTotals)() = nullptr;
-void (*g_pfnRunColumnChooser)() = nullptr;
-
 int g_bPrintReceipt = 0;
 int g_bPrintOrder = 0;
 int g_bSmsToReferrer = 0;

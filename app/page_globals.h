@@ -2,7 +2,7 @@
 // flags a page sets when it changed data another page shows, the card-reader
 // and timer guards of the main panel, and the pointers to the pages' lists
 // and side windows, which stay null until the page that owns them has
-// initialised.
+// initialised and are null again once it is gone.
 #pragma once
 
 #include "platform/base/cstring.h"
@@ -35,6 +35,8 @@ extern int g_nSmsModemPort;
 extern CString g_strPanelVersion;
 
 // ---- lists and windows the pages publish at their initialisation ----
+// The loaders reach the customer and card pages themselves through their
+// singletons (dlg_clientdata, dlg_kawnd).
 extern CListCtrl* g_pCustomerList;  // customer page
 extern CListCtrl* g_pCardList;      // card page
 extern CListCtrl* g_pReferrerList;  // referrer page
@@ -43,16 +45,6 @@ extern CListCtrl* g_pProspectList;  // prospects page
 extern dlg_msgsend* g_pSmsComposePage;
 // The twelve staff and lookup lists, allocated by start-up.
 extern StaffList* g_pStaffLists;
-
-// ---- what the pages above the core do for the shared list loaders ----
-// Each page sets its entry when it initialises and clears it when it goes;
-// a null entry is skipped, as its page does not exist.
-// The card page recounts its search summary before a reload.
-extern void (*g_pfnUpdateCardFindSummary)();
-// The customer page recomputes its totals line after a list load.
-extern void (*g_pfnUpdateCustomerTotals)();
-// Runs the column chooser of the customer list modally.
-extern void (*g_pfnRunColumnChooser)();
 
 // ---- option flags of dbset, read by start-up ----
 // 打印小票, 打印订单, 给推荐人短信, 打印凭证: the defaults of the customer

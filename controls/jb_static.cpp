@@ -20,6 +20,12 @@ void JB_CStatic::SetIcon(HICON hIcon, int nWidth, int nHeight) {
   m_nIconHeight = nHeight;
 }
 
+void JB_CStatic::SetColors(Gdiplus::ARGB left, Gdiplus::ARGB right, COLORREF text) {
+  m_clrLeft = left;
+  m_clrRight = right;
+  m_clrText = text;
+}
+
 // Painted off screen and copied in one step, so the text never flickers
 // over a half-drawn gradient.
 void JB_CStatic::OnPaint() {

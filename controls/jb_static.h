@@ -16,6 +16,9 @@ class JB_CStatic : public CStatic {
   // An icon drawn left of the text at the given size; the text moves right
   // by its width + 2.
   void SetIcon(HICON hIcon, int nWidth, int nHeight);
+  // The gradient's left and right colours (ARGB) and the text colour; the
+  // owner sets them while it initialises, before the label paints.
+  void SetColors(Gdiplus::ARGB left, Gdiplus::ARGB right, COLORREF text);
 
  protected:
   afx_msg void OnPaint();

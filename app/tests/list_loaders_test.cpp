@@ -29,8 +29,6 @@ ColumnDef Entry(const char* field, int kind = kColText, int shown = 1, int width
   return d;
 }
 
-int g_totalsUpdates = 0;
-
 class ListLoaders : public apptest::GlobalDbTest {
  protected:
   void SetUp() override {
@@ -39,15 +37,11 @@ class ListLoaders : public apptest::GlobalDbTest {
     FillCardColumns();
     FillFollowUpColumns();
     FillProspectColumns();
-    g_totalsUpdates = 0;
     // Follow-ups 张1..张n: 先生姓名 and 小姐姓名 carry the row number.
     columns_ = {Entry("先生姓名"), Entry("小姐姓名"), Entry("备注", kColDate)};
   }
   void TearDown() override {
     g_pCustomerList = g_pCardList = g_pReferrerList = g_pFollowUpList = g_pProspectList = nullptr;
-    g_pfnUpdateCustomerTotals = nullptr;
-    g_pfnUpdateCardFindSummary = nullptr;
-    g_pfnRunColumnChooser = nullptr;
     GlobalDbTest::TearDown();
   }
   static void AddFollowUps(int n, const char* note = "") {
@@ -128,7 +122,6 @@ TEST_F(ListLoaders, LoadQueryRebuildsColumnsAndKeepsOrder) {
   std::vector<ColumnDef> table = {Entry("ID", kColNumber, 0), Entry("先生姓名", kColText, 1, 90),
                                   Entry("小姐姓名", kColText, 0), Entry("备注", kColDate, 1, 120)};
   std::strcpy(table[3].szCaption, "备注说明");
-  g_pfnUpdateCustomerTotals = [] { ++g_totalsUpdates; };
   EXPECT_EQ(LoadQueryIntoList("select * from 电话回访 order by ID", table.data(), 4, &list, false), 3);
   ASSERT_EQ(list.Columns(), 2);
   char caption[32] = {};
@@ -141,7 +134,6 @@ TEST_F(ListLoaders, LoadQueryRebuildsColumnsAndKeepsOrder) {
   EXPECT_EQ(col.cx, 120);
   EXPECT_EQ(list.Column(0), "张1 张2 张3 ");
   EXPECT_EQ(list.Column(1), "未填写 未填写 未填写 ");
-  EXPECT_EQ(g_totalsUpdates, 1);
 }
 
 TEST_F(ListLoaders, LoadQueryCapsAtThreeThousandRows) {
@@ -227,10 +219,6 @@ TEST_F(ListLoaders, PageReloadsShowFiftyRows) {
   g_pReferrerList = &referrers;
   g_pFollowUpList = &followUps;
   g_pProspectList = &prospects;
-  static int summaries = 0;
-  summaries = 0;
-  g_pfnUpdateCardFindSummary = [] { ++summaries; };
-
   ReloadCustomerPage();
   EXPECT_EQ(customers.GetItemCount(), 50);
   int shown = 0, groom = -1;
@@ -245,7 +233,6 @@ TEST_F(ListLoaders, PageReloadsShowFiftyRows) {
   EXPECT_EQ(std::string(customers.GetItemText(49, groom)), "客6");
 
   ReloadCardPage();
-  EXPECT_EQ(summaries, 1);
   ASSERT_EQ(cards.GetItemCount(), 1);
   ReloadReferrerPage();
   ASSERT_EQ(referrers.GetItemCount(), 1);

@@ -1,0 +1,194 @@
+// The customer list of the pages: FillListFromSql of 5,000 customer rows
+// with the default shown columns into the owner-drawn ZV_List plus one
+// paint of its visible rows, beside the same statement run through the
+// SQLite C API on the same file reading every column as text; and one paint
+// of a screenful of the ZV_List beside the list view painting the same rows
+// itself.
+#define SQLITE_HAS_CODEC 1
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "app/columns.h"
+#include "app/db_file.h"
+#include "app/db_manager.h"
+#include "app/list_loaders.h"
+#include "bench/template_db.h"
+#include "controls/zv_list.h"
+#include "platform/afx/afx_dialog_template.h"
+#include "platform/afx/afx_win.h"
+#include "platform/com/runtime.h"
+#include "platform/comctl/commctrl.h"
+#include "platform/data/cipher_key.h"
+
+namespace {
+
+constexpr int kRows = 5000;
+constexpr WORD kListId = 1001;
+constexpr int kScreenW = 1000, kScreenH = 700;
+
+const char* U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// 5,000 customers with the columns the list shows by default filled.
+struct Customers : BenchTemplateDb {
+  Customers() : BenchTemplateDb("pagelist") {
+    sqlite3* h = db->Handle();
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h,
+                       U8(u8"INSERT INTO list (客户编号,先生姓名,小姐姓名,门市,先生电话,小姐电话,咨询日期,拍摄日期,"
+                          u8"套系,套系金额,订金,摄影师,化妆师,卡号) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                       -1, &st, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+      std::string n = std::to_string(i);
+      sqlite3_bind_text(st, 1, ("K" + n).c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 2, (std::string(U8(u8"张先生")) + n).c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 3, (std::string(U8(u8"李小姐")) + n).c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 4, U8(u8"总店"), -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 5, ("138" + n).c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 6, ("139" + n).c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 7, "2024-05-01", -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 8, i % 4 ? "2024-06-12" : "1940-01-01", -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 9, U8(u8"浪漫婚纱"), -1, SQLITE_STATIC);
+      sqlite3_bind_int(st, 10, 3000 + i % 5000);
+      sqlite3_bind_int(st, 11, 500 + i % 1000);
+      sqlite3_bind_text(st, 12, U8(u8"老王"), -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 13, U8(u8"小美"), -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 14, ("00000" + n).c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(st);
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    db.reset();
+  }
+};
+
+// The customer table's shown entries, as the page's list has its columns.
+std::vector<ColumnDef> ShownCustomerColumns() {
+  FillCustomerColumns();
+  std::vector<ColumnDef> shown;
+  for (const ColumnDef& e : g_ColCustomer)
+    if (e.bShown) shown.push_back(e);
+  return shown;
+}
+
+// A page with a report list, as the templates declare it, at screen size.
+class ListPage {
+ public:
+  ListPage() {
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    static platform::AfxDlgTemplateBuilder* t = [] {
+      auto* b = new platform::AfxDlgTemplateBuilder(WS_POPUP | WS_VISIBLE, 0, 0, 0, 300, 200, "");
+      b->AddItem(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 0, 280, 180, kListId, "SysListView32",
+                 "");
+      return b;
+    }();
+    page_.CreateIndirect(t->Get(), nullptr);
+    page_.MoveWindow(0, 0, kScreenW, kScreenH);
+    page_.GetDlgItem(kListId)->MoveWindow(0, 0, kScreenW, kScreenH);
+  }
+  ~ListPage() { page_.DestroyWindow(); }
+  // Takes the template's list over with `list` and gives it the columns.
+  void Attach(CListCtrl& list, const std::vector<ColumnDef>& columns) {
+    list.SubclassDlgItem(kListId, &page_);
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    for (size_t c = 0; c < columns.size(); ++c)
+      list.InsertColumn(static_cast<int>(c), columns[c].szCaption, LVCFMT_LEFT, columns[c].nWidth);
+  }
+
+ private:
+  CDialog page_;
+};
+
+void Paint(CListCtrl& list) { list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
+
+// ---- (a) loading the list ----
+
+void BM_FillCustomerList(benchmark::State& state) {
+  Customers f;
+  CoInitialize(nullptr);
+  AllocateSqlBuffer();
+  g_pDb = new CDbManager;
+  if (!g_pDb->Open(f.path.c_str(), kDbPassword)) {
+    state.SkipWithError("cannot open");
+    return;
+  }
+  std::vector<ColumnDef> columns = ShownCustomerColumns();
+  ListPage page;
+  ZV_List list;
+  page.Attach(list, columns);
+  int loaded = 0;
+  for (auto _ : state) {
+    FormatSql("select * from list");
+    loaded = FillListFromSql(false, columns.data(), static_cast<int>(columns.size()), &list, false);
+    Paint(list);
+  }
+  if (loaded != kRows) state.SkipWithError("rows missing");
+  state.counters["columns"] = static_cast<double>(columns.size());
+  list.DestroyWindow();
+  delete g_pDb;
+  g_pDb = nullptr;
+  FreeSqlBuffer();
+}
+
+void BM_FillCustomerList_Direct(benchmark::State& state) {
+  Customers f;
+  sqlite3* h = nullptr;
+  sqlite3_open_v2(f.path.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
+  platform::data::KeyConnection(h, kDbPassword);
+  size_t bytes = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT * FROM \"list\"", -1, &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < n; ++c) {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        if (t) bytes += static_cast<size_t>(sqlite3_column_bytes(st, c));
+      }
+      ++rows;
+    }
+    sqlite3_finalize(st);
+  }
+  benchmark::DoNotOptimize(bytes);
+  if (rows != kRows) state.SkipWithError("rows missing");
+  sqlite3_close(h);
+}
+
+// ---- (b) painting a screenful ----
+
+template <class List>
+void PaintScreenful(benchmark::State& state) {
+  std::vector<ColumnDef> columns = ShownCustomerColumns();
+  ListPage page;
+  List list;
+  page.Attach(list, columns);
+  for (int r = 0; r < 200; ++r) {
+    std::string n = std::to_string(r);
+    list.InsertItem(r, n.c_str());
+    for (int c = 1; c < static_cast<int>(columns.size()); ++c)
+      list.SetItemText(r, c, (std::string(columns[c].szCaption) + n).c_str());
+  }
+  list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+  for (auto _ : state) Paint(list);
+  state.counters["rows_visible"] = list.GetCountPerPage();
+  list.DestroyWindow();
+}
+
+void BM_PaintScreenful_ZvList(benchmark::State& state) { PaintScreenful<ZV_List>(state); }
+void BM_PaintScreenful_ListView(benchmark::State& state) { PaintScreenful<CListCtrl>(state); }
+
+}  // namespace
+
+BENCHMARK(BM_FillCustomerList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FillCustomerList_Direct)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintScreenful_ZvList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintScreenful_ListView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+#include "contact/follow_up_page.h"
+
+#include "app/app_api.h"
+#include "app/columns.h"
+#include "app/db_manager.h"
+#include "app/list_loaders.h"
+#include "app/page_globals.h"
+#include "app/user_rights.h"
+#include "controls/list_helpers.h"
+#include "controls/page_helpers.h"
+
+namespace {
+
+constexpr int kFindStripHeight = 90;
+
+// Deletes one follow-up by the ID text of its row; false when the database
+// refused it. A text that is no number is never pasted into the statement.
+bool DeleteFollowUpRow(const CString& id) {
+  if (!g_pDb || id.IsEmpty() || !IsDigitsOnly(id.GetString())) return false;
+  if (!FormatSql("DELETE FROM 电话回访 WHERE id=%s", id.GetString())) return false;
+  g_pDb->Execute(g_szSql);
+  return g_pDb->LastSucceeded();
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(dlg_dianhuahuifang, SearchListPage)
+ON_NOTIFY(NM_RCLICK, IDC_DIANHUA_LIST, OnListRightClick)
+END_MESSAGE_MAP()
+
+dlg_dianhuahuifang::dlg_dianhuahuifang(CWnd* pParent) : SearchListPage(IDD, pParent, kFindStripHeight) {}
+
+dlg_dianhuahuifang::~dlg_dianhuahuifang() {
+  // The search strip is destroyed here once it is created.
+  if (g_pFollowUpList == &m_list) g_pFollowUpList = nullptr;
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+void dlg_dianhuahuifang::DoDataExchange(CDataExchange* pDX) {
+  SearchListPage::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_DIANHUA_LIST, m_list);
+}
+
+BOOL dlg_dianhuahuifang::OnInitDialog() {
+  SearchListPage::OnInitDialog();
+  InsertTableColumns(&m_list, g_ColFollowUp, kColFollowUpCount, LVCFMT_LEFT);
+  m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  g_pFollowUpList = &m_list;
+  // The search strip is created here, hidden, with the follow-up searches.
+  m_list.SetFont(&g_Font12);
+  return TRUE;
+}
+
+// ---- the list ----
+
+void dlg_dianhuahuifang::OnListRightClick(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  const bool allowed = m_list.GetSelectedCount() > 0 && CanEditCards(&g_dwRights);
+  const UINT command = TrackListMenu(this, IDR_FOLLOW_UP_MENU, 0,
+                                     {{ID_LIST_DELETE_SELECTED, allowed}, {ID_FOLLOW_UP_ADD_TO_PRINT, allowed}});
+  if (command == ID_LIST_DELETE_SELECTED) DeleteSelected();
+  // ID_FOLLOW_UP_ADD_TO_PRINT goes to the print list with the main panel's
+  // hand-off of selected rows.
+}
+
+void dlg_dianhuahuifang::DeleteSelected() {
+  if (!CanEditCards(&g_dwRights) || m_list.GetSelectedCount() == 0) return;
+  if (MessageBox("是否删除选定记录?", "确认删除", MB_OKCANCEL) != IDOK) return;
+  bool refused = false;
+  RemoveSelectedRows(&m_list, [&](int row) {
+    if (DeleteFollowUpRow(m_list.GetItemText(row, 0))) return false;
+    refused = true;
+    return true;  // the row stays, as its follow-up does
+  });
+  if (refused) MessageBox("部分记录删除失败!");
+}

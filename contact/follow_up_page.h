@@ -1,0 +1,36 @@
+// The follow-up page behind the main panel's tab 电话回访记录: the phone
+// follow-ups of table 电话回访, with the follow-up search strip below the
+// list. The loaders fill its list through g_pFollowUpList.
+//
+// Here: the page with its list, layout, sort, and the right-button menu
+// with deletion. The search strip comes with the SMS composer's issue (the
+// strip stays empty until then), and "(&P)添加到打印" with the main panel's
+// hand-off to the print list.
+#pragma once
+
+#include "app/res/contact_ids.h"
+#include "controls/search_list_page.h"
+
+class dlg_dianhuafind;
+
+class dlg_dianhuahuifang : public SearchListPage {
+ public:
+  enum { IDD = IDD_DLG_DIANHUAHUIFANG };
+  explicit dlg_dianhuahuifang(CWnd* pParent = nullptr);
+  ~dlg_dianhuahuifang() override;
+
+  // Deletes the selected follow-ups after one confirmation; needs the right
+  // to edit cards. A row whose deletion the database refused stays, and
+  // "部分记录删除失败!" says so once at the end.
+  void DeleteSelected();
+
+  dlg_dianhuafind* m_pFindDlg = nullptr;  // the search strip, null until created
+  CListCtrl m_list;
+
+ protected:
+  CListCtrl& PageList() override { return m_list; }
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  afx_msg void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,244 @@
+// The follow-up and prospect pages over a database the test fills: their
+// columns and loads, the follow-up menu by rights and selection, deleting
+// exactly the selected follow-ups (a refused deletion keeps its row and is
+// reported), and the layout.
+#include "contact/follow_up_page.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "app/app_api.h"
+#include "app/columns.h"
+#include "app/list_loaders.h"
+#include "app/page_globals.h"
+#include "app/tests/global_db_fixture.h"
+#include "app/user_rights.h"
+#include "contact/prospect_page.h"
+#include "controls/tests/page_test_support.h"
+#include "platform/controls/msgbox.h"
+
+namespace {
+
+class ContactPagesTest : public apptest::GlobalDbTest {
+ protected:
+  void SetUp() override {
+    GlobalDbTest::SetUp();
+    FillFollowUpColumns();
+    FillProspectColumns();
+    CreateSharedFonts();
+    savedRights_ = g_dwRights;
+    g_dwRights = kRightLoggedIn | kRightEditCards;
+  }
+  void TearDown() override {
+    delete followUps_;
+    delete prospects_;
+    followUps_ = nullptr;
+    prospects_ = nullptr;
+    g_dwRights = savedRights_;
+    GlobalDbTest::TearDown();
+  }
+  dlg_dianhuahuifang* OpenFollowUps() {
+    followUps_ = new dlg_dianhuahuifang;
+    EXPECT_TRUE(followUps_->Create(dlg_dianhuahuifang::IDD, host_.Wnd()));
+    return followUps_;
+  }
+  static void AddFollowUps(int n) {
+    for (int i = 1; i <= n; ++i) {
+      CString sql;
+      sql.Format("insert into 电话回访 (客户id,先生姓名,小姐姓名,回访内容) values (%d,'先生%d','小姐%d','谈了%d')", i, i, i, i);
+      Run(sql);
+    }
+  }
+  static std::string Ids() {
+    std::string ids;
+    g_pDb->Query("select ID from 电话回访 order by ID");
+    for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
+      CString id;
+      g_pDb->GetFieldString("ID", &id);
+      ids += std::string(id) + " ";
+      g_pDb->MoveNext();
+    }
+    return ids;
+  }
+  // Selects the rows whose ID cell is one of `ids`.
+  void Select(std::initializer_list<const char*> ids) {
+    CListCtrl& list = followUps_->m_list;
+    for (int r = 0; r < list.GetItemCount(); ++r)
+      for (const char* id : ids)
+        if (list.GetItemText(r, 0) == id) list.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  // Runs the list's menu, choosing `command`; the items offered.
+  std::map<UINT, pagetest::MenuScript::Item> RunMenu(UINT command) {
+    pagetest::MenuScript menu(followUps_->m_hWnd, command);
+    pagetest::Notify(followUps_->m_list, NM_RCLICK);
+    EXPECT_EQ(menu.Shown(), 1);
+    return menu.Items();
+  }
+
+  pagetest::PageHost host_{0, 0, 800, 500};
+  dlg_dianhuahuifang* followUps_ = nullptr;
+  dlg_zhun_gu_ke* prospects_ = nullptr;
+  DWORD savedRights_ = 0;
+};
+
+TEST_F(ContactPagesTest, TheFollowUpPageLoadsFiftyWithTheKeyColumnZeroWide) {
+  AddFollowUps(55);
+  dlg_dianhuahuifang* page = OpenFollowUps();
+  EXPECT_EQ(g_pFollowUpList, &page->m_list);
+  ASSERT_EQ(page->m_list.GetHeaderCtrl()->GetItemCount(), kColFollowUpCount);
+  EXPECT_EQ(page->m_list.GetColumnWidth(0), 0);
+  EXPECT_EQ(page->m_list.GetColumnWidth(4), g_ColFollowUp[4].nWidth);
+  ReloadFollowUpPage();
+  EXPECT_EQ(page->m_list.GetItemCount(), kPageReloadRows);
+  delete followUps_;
+  followUps_ = nullptr;
+  EXPECT_EQ(g_pFollowUpList, nullptr);
+}
+
+TEST_F(ContactPagesTest, TheMenuNeedsTheCardRightAndASelection) {
+  AddFollowUps(3);
+  OpenFollowUps();
+  ReloadFollowUpPage();
+  struct Case {
+    const char* what;
+    DWORD rights;
+    bool select;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"right and selection", kRightEditCards, true, true},
+      {"no selection", kRightEditCards, false, false},
+      {"selection without 卡编", kRightEditCustomers | kRightExportCards | kRightExportCustomers, true, false},
+  };
+  for (const Case& c : cases) {
+    g_dwRights = kRightLoggedIn | c.rights;
+    followUps_->m_list.SetItemState(-1, 0, LVIS_SELECTED);
+    if (c.select) Select({"1", "2"});
+    auto items = RunMenu(0);
+    ASSERT_EQ(items.size(), 2u) << c.what;
+    EXPECT_EQ(items[ID_LIST_DELETE_SELECTED].text, "(&D)删除所选");
+    EXPECT_EQ(items[ID_FOLLOW_UP_ADD_TO_PRINT].text, "(&P)添加到打印");
+    EXPECT_EQ(items[ID_LIST_DELETE_SELECTED].enabled, c.enabled) << c.what;
+    EXPECT_EQ(items[ID_FOLLOW_UP_ADD_TO_PRINT].enabled, c.enabled) << c.what;
+  }
+  EXPECT_EQ(Ids(), "1 2 3 ");
+}
+
+TEST_F(ContactPagesTest, DeletingAsksOnceAndDeletesExactlyTheSelectedFollowUps) {
+  AddFollowUps(5);
+  OpenFollowUps();
+  ReloadFollowUpPage();
+  Select({"1", "3", "4"});
+  {
+    platform::MessageBoxRecorder boxes(IDCANCEL);
+    RunMenu(ID_LIST_DELETE_SELECTED);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, "是否删除选定记录?");
+    EXPECT_EQ(boxes.Calls()[0].caption, "确认删除");
+    EXPECT_EQ(boxes.Calls()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OKCANCEL));
+    EXPECT_EQ(Ids(), "1 2 3 4 5 ");
+  }
+  platform::MessageBoxRecorder boxes(IDOK);
+  RunMenu(ID_LIST_DELETE_SELECTED);
+  EXPECT_EQ(boxes.Calls().size(), 1u);
+  EXPECT_EQ(Ids(), "2 5 ");
+  EXPECT_EQ(pagetest::ColumnTexts(followUps_->m_list, 1), "先生5 先生2 ");
+  EXPECT_TRUE(followUps_->m_list.IsWindowVisible());
+  // Without the right nothing happens, asked or not.
+  g_dwRights = kRightLoggedIn | kRightEditCustomers;
+  Select({"2"});
+  followUps_->DeleteSelected();
+  EXPECT_EQ(boxes.Calls().size(), 1u);
+  EXPECT_EQ(Ids(), "2 5 ");
+}
+
+TEST_F(ContactPagesTest, ARefusedDeletionKeepsItsRowAndIsReportedOnce) {
+  AddFollowUps(4);
+  // The database refuses to delete follow-up 2.
+  {
+    platform::data::DbError err;
+    auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(raw) << err.description;
+    char* message = nullptr;
+    ASSERT_EQ(sqlite3_exec(raw->Handle(),
+                           reinterpret_cast<const char*>(u8"CREATE TRIGGER keep_two BEFORE DELETE ON \"电话回访\" "
+                                                         u8"WHEN old.ID = 2 BEGIN SELECT RAISE(ABORT, 'kept'); END;"),
+                           nullptr, nullptr, &message),
+              SQLITE_OK)
+        << (message ? message : "");
+  }
+  OpenFollowUps();
+  ReloadFollowUpPage();
+  // A cell that is no number is never pasted into the statement.
+  followUps_->m_list.SetItemText(0, 0, "4 or 1=1");
+  Select({"1", "2", "3", "4 or 1=1"});
+  platform::MessageBoxRecorder boxes(IDOK);
+  followUps_->DeleteSelected();
+  ASSERT_EQ(boxes.Calls().size(), 2u);
+  EXPECT_EQ(boxes.Calls()[1].text, "部分记录删除失败!");
+  EXPECT_EQ(boxes.Calls()[1].owner, followUps_->m_hWnd);
+  EXPECT_EQ(Ids(), "2 4 ");
+  // The kept rows stay, deselected.
+  EXPECT_EQ(pagetest::ColumnTexts(followUps_->m_list, 0), "4 or 1=1 2 ");
+  EXPECT_EQ(followUps_->m_list.GetSelectedCount(), 0u);
+}
+
+TEST_F(ContactPagesTest, AFollowUpPageThreeHundredHighHasAListTwoHundredHigh) {
+  AddFollowUps(8);
+  OpenFollowUps();
+  followUps_->MoveWindow(0, 0, 640, 300);
+  followUps_->UpdateWindow();
+  CRect list;
+  followUps_->m_list.GetWindowRect(&list);
+  followUps_->ScreenToClient(&list);
+  EXPECT_EQ(list, CRect(0, 0, 640, 200));
+  ReloadFollowUpPage();
+  followUps_->m_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  followUps_->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  followUps_->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_TRUE(followUps_->IsWindowVisible());
+  pagetest::SaveScreen("follow_up_page.png");
+}
+
+TEST_F(ContactPagesTest, TheProspectPageShowsFiveCentredColumnsReachedByItsReload) {
+  for (int i = 1; i <= 3; ++i) {
+    CString sql;
+    sql.Format("insert into 准顾客 (先生姓名,小姐姓名,先生手机,小姐手机) values ('先生%d','小姐%d','1380000000%d','1390000000%d')", i,
+               i, i, i);
+    Run(sql);
+  }
+  prospects_ = new dlg_zhun_gu_ke;
+  ASSERT_TRUE(prospects_->Create(dlg_zhun_gu_ke::IDD, host_.Wnd()));
+  EXPECT_EQ(ZV_Common::Singleton<dlg_zhun_gu_ke>::Instance(), prospects_);
+  CListCtrl& list = prospects_->m_list;
+  ASSERT_EQ(list.GetHeaderCtrl()->GetItemCount(), kColProspectCount);
+  for (int c = 0; c < kColProspectCount; ++c) {
+    const pagetest::ColumnInfo column = pagetest::Column(list, c);
+    EXPECT_EQ(column.caption, g_ColProspect[c].szCaption);
+    EXPECT_EQ(column.width, c == 0 ? 0 : 100);
+    // Column 0 is left-aligned whatever it asks, as in every report list.
+    if (c > 0) {
+      EXPECT_EQ(column.format & LVCFMT_JUSTIFYMASK, LVCFMT_CENTER);
+    }
+  }
+  ReloadProspectPage();
+  EXPECT_EQ(list.GetItemCount(), 3);
+  EXPECT_EQ(pagetest::ColumnTexts(list, 3), "13800000003 13800000002 13800000001 ");
+  prospects_->MoveWindow(0, 0, 640, 300);
+  CRect placed;
+  list.GetWindowRect(&placed);
+  prospects_->ScreenToClient(&placed);
+  EXPECT_EQ(placed, CRect(0, 0, 640, 200));
+  prospects_->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  prospects_->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_TRUE(prospects_->IsWindowVisible());
+  pagetest::SaveScreen("prospect_page.png");
+  delete prospects_;
+  prospects_ = nullptr;
+  EXPECT_EQ(g_pProspectList, nullptr);
+  EXPECT_EQ(ZV_Common::Singleton<dlg_zhun_gu_ke>::Instance(), nullptr);
+}
+
+}  // namespace
