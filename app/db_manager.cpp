@@ -2,6 +2,7 @@
 // compaction of the database file.
 #include "app/db_manager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "app/ado_command.h"
 #include "app/ado_recordset.h"
 #include "platform/base/format.h"
+#include "platform/base/mbcs.h"
 #include "platform/data/database.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/kernel/fileapi.h"
@@ -202,10 +204,12 @@ void CDbManager::Query(CString sql) {
   CSingleLock lock(&m_lock, TRUE);
   try {
     if (m_pRecordset->IsOpen()) m_pRecordset->Close();
-    // A statement cut off by the buffer's end must not run as a shorter one.
-    bool cutOff = g_szSql && sql.GetLength() >= kSqlBufferSize - 1 && sql == g_szSql;
-    if (sql.IsEmpty() || cutOff) {
-      bool overflow = g_sqlOverflow.exchange(false) || cutOff;
+    // A statement longer than the buffer holds (kSqlBufferSize - 1 bytes)
+    // never came whole through it; one that FormatSql could not fit arrives
+    // empty and marked. Neither runs as a shorter statement.
+    bool tooLong = sql.GetLength() >= kSqlBufferSize;
+    if (sql.IsEmpty() || tooLong) {
+      bool overflow = g_sqlOverflow.exchange(false) || tooLong;
       SetOutcome(overflow ? DbFailure::StatementTooLong : DbFailure::Other,
                  overflow ? "The statement does not fit the SQL buffer." : "The statement is empty.");
       return;
@@ -265,7 +269,10 @@ int CDbManager::GetFieldInt(const char* column) {
     if (!m_pRecordset->IsOpen()) return 0;
     CString text;
     m_pRecordset->GetFieldText(column, text, CString());
-    return static_cast<int>(std::strtol(text.GetString(), nullptr, 10));
+    // The run time's long is 32 bits: a number beyond its range gives the
+    // nearest end of the range, never a wrapped value.
+    long long value = std::strtoll(text.GetString(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
   } catch (...) {
     return 0;
   }
@@ -341,36 +348,32 @@ int CDbManager::EditRecord(const char (*names)[kSqlFieldNameSize], const CString
   return WriteRecord(false, names, values, n);
 }
 
-void CDbManager::GetProgramFolder(char* buffer, int size) {
+void CDbManager::GetProgramFolder(char* buffer, int size) { FolderOfCommandLine(GetCommandLineA(), buffer, size); }
+
+void CDbManager::FolderOfCommandLine(const char* commandLine, char* buffer, int size) {
   if (!buffer || size <= 0) return;
-  const char* line = GetCommandLineA();
-  std::strncpy(buffer, line ? line : "", static_cast<size_t>(size - 1));
+  std::strncpy(buffer, commandLine ? commandLine : "", static_cast<size_t>(size - 1));
   buffer[size - 1] = '\0';
   char* text = buffer;
   bool quoted = text[0] == '"';
   if (quoted) ++text;
   size_t len = std::strlen(text);
-  for (int k = 0; k < 3 && len > 0 && text[len - 1] == '"'; ++k) text[--len] = '\0';
-  if (quoted && len >= 2 && text[len - 2] == '"') {
-    len -= 2;
-    text[len] = '\0';
+  if (quoted) {
+    // A quoted program path ends at its closing quote, whatever arguments
+    // (with backslashes of their own) follow.
+    if (char* close = std::strchr(text, '"')) len = static_cast<size_t>(close - text);
+  } else {
+    for (int k = 0; k < 3 && len > 0 && text[len - 1] == '"'; ++k) --len;
   }
+  text[len] = '\0';
   // The last backslash that is not the second byte of a double-byte character.
   char* lastSlash = nullptr;
-  for (size_t i = 0; i < len; ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x81 && c <= 0xFE && i + 1 < len) {
-      ++i;
-      continue;
-    }
-    if (c == '\\') lastSlash = text + i;
+  for (size_t i = 0, step = 0; i < len; i += step) {
+    step = platform::MbCharLen(text + i);
+    if (step == 1 && text[i] == '\\') lastSlash = text + i;
   }
   if (lastSlash) *lastSlash = '\0';
-  char folder[500];
-  std::strncpy(folder, text, sizeof folder - 1);
-  folder[sizeof folder - 1] = '\0';
-  std::strncpy(buffer, folder, static_cast<size_t>(size - 1));
-  buffer[size - 1] = '\0';
+  std::memmove(buffer, text, std::strlen(text) + 1);
 }
 
 // ---- compaction ----

@@ -73,6 +73,10 @@ class CDbManager {
 
   // The folder of the program's file, without a trailing backslash.
   void GetProgramFolder(char* buffer, int size);
+  // The same read from a given command line: a quoted program path ends at
+  // its closing quote, an unquoted one is the whole line; the folder is what
+  // comes before the path's last backslash (the whole path when it has none).
+  static void FolderOfCommandLine(const char* commandLine, char* buffer, int size);
 
   // ---- outcome of the last Open, Query/Execute or Add/Insert/EditRecord ----
   bool LastSucceeded() const { return m_lastFailure == DbFailure::None; }

@@ -11,6 +11,7 @@
 
 #include "controls/progress_dlg.h"
 #include "platform/afx/afx_win.h"
+#include "platform/base/mbcs.h"
 #include "platform/kernel/fileapi.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/timeapi.h"
@@ -175,8 +176,12 @@ bool ContainsAsterisk(const CString& text) { return std::strchr(text.GetString()
 
 bool CreateFolderPath(CString path, bool skipLast) {
   std::string p = path.GetString();
-  for (size_t i = 1; i < p.size(); ++i)
-    if (p[i] == '\\' || p[i] == '/') ::CreateDirectoryA(p.substr(0, i).c_str(), nullptr);
+  // Whole characters only: the second byte of a double-byte character may
+  // be 0x5C and is no separator.
+  for (size_t i = 0, step = 0; i < p.size(); i += step) {
+    step = platform::MbCharLen(p.c_str() + i);
+    if (i >= 1 && step == 1 && (p[i] == '\\' || p[i] == '/')) ::CreateDirectoryA(p.substr(0, i).c_str(), nullptr);
+  }
   if (!skipLast && !p.empty()) ::CreateDirectoryA(p.c_str(), nullptr);
   return !p.empty() && ::GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

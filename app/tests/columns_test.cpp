@@ -84,8 +84,8 @@ TEST_F(Columns, CustomerCaptionsThatDifferFromFields) {
   EXPECT_EQ(differing, 12);
 }
 
-// The entries other Parts address by position, and kinds that decide the
-// edit controls.
+// The entries the pages and dialogs address by position, and the kinds
+// that decide their edit controls.
 TEST_F(Columns, CustomerEntriesUsedByPosition) {
   struct Case {
     int i;

@@ -9,7 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <string>
+#include <thread>
 
 #include "app/ado_database.h"
 #include "app/ado_recordset.h"
@@ -396,11 +399,136 @@ TEST_F(Manager, OpenFailuresAreToldApart) {
   EXPECT_EQ(m.Open(path_, kPassword), 1);
 }
 
-TEST(ManagerLock, ReleasedAfterEveryCall) {
+// A statement of exactly the buffer's capacity (its size less the NUL) runs;
+// one byte more cannot have come through the buffer and is refused.
+TEST_F(Manager, StatementFillingTheBufferExactlyRuns) {
+  Add("A1", "张三");
+  std::string sql = "select count(*) as n from list";
+  sql.resize(kSqlBufferSize - 1, ' ');
+  ASSERT_TRUE(FormatSql("%s", sql.c_str()));
+  ASSERT_EQ(std::strlen(g_szSql), static_cast<size_t>(kSqlBufferSize - 1));
+  db_.Query(g_szSql);
+  EXPECT_TRUE(db_.LastSucceeded()) << db_.LastErrorText().GetString();
+  EXPECT_EQ(db_.GetFieldInt("n"), 1);
+
+  sql.push_back(' ');
+  EXPECT_FALSE(FormatSql("%s", sql.c_str()));
+  db_.Query(sql.c_str());
+  EXPECT_EQ(db_.LastFailure(), DbFailure::StatementTooLong);
+  EXPECT_EQ(db_.GetRecordCount(), 0);
+}
+
+// The pinned run time's long has 32 bits: numbers beyond it clamp.
+TEST_F(Manager, FieldIntConvertsAsThe32BitRunTimeDoes) {
+  Add("A1", "张三");
+  struct Case {
+    const char* text;
+    int expected;
+  } cases[] = {
+      {"2147483647", 2147483647},    {"2147483648", 2147483647},   {"99999999999", 2147483647},
+      {"-2147483648", INT32_MIN},    {"-2147483649", INT32_MIN},   {"-99999999999999999999", INT32_MIN},
+      {"  007", 7},                  {"12.5", 12},                 {"2024-01-05", 2024},
+      {"abc", 0},                    {"", 0},                      {"+42x", 42},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(FormatSql("update list set 备注='%s'", c.text));
+    Run(g_szSql);
+    db_.Query("select 备注 from list");
+    EXPECT_EQ(db_.GetFieldInt("备注"), c.expected) << "'" << c.text << "'";
+  }
+}
+
+TEST(ManagerProgramFolder, SameFolderHoweverTheCommandLineQuotesIt) {
+  struct Case {
+    const char* line;
+    const char* folder;
+  } cases[] = {
+      {"\"C:\\Studio\\app.exe\"", "C:\\Studio"},
+      {"\"C:\\Studio\\app.exe\" ", "C:\\Studio"},
+      {"\"C:\\Studio\\app.exe\" --headless", "C:\\Studio"},
+      {"\"C:\\Studio\\app.exe\" --screenshot Z:\\tmp\\out.png", "C:\\Studio"},
+      {"C:\\Studio\\app.exe", "C:\\Studio"},
+      {"\"Z:\\照相馆\\TAMS\"", "Z:\\照相馆"},
+      // 0x5C as the second byte of a double-byte character is no separator.
+      {"\"Z:\\\x95\x5C\\TAMS\"", "Z:\\\x95\x5C"},
+      {"app.exe", "app.exe"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    char buffer[500];
+    std::memset(buffer, 'x', sizeof buffer);
+    CDbManager::FolderOfCommandLine(c.line, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, c.folder) << c.line;
+  }
+  // The program's own command line gives the folder of the test program.
+  char own[500];
   CDbManager db;
-  db.Query("x");
-  EXPECT_TRUE(db.m_lock.Lock());
-  db.m_lock.Unlock();
+  db.GetProgramFolder(own, sizeof own);
+  EXPECT_NE(own[0], '\0');
+  EXPECT_EQ(std::strchr(own, '"'), nullptr);
+  EXPECT_NE(own[std::strlen(own) - 1], '\\');
+  // A short buffer is cut, never overrun.
+  char small[8];
+  CDbManager::FolderOfCommandLine("\"C:\\Studio\\app.exe\"", small, sizeof small);
+  EXPECT_STREQ(small, "C:");
+}
+
+// Whether another thread can take the manager's lock right now.
+bool LockFreeForAnotherThread(CDbManager& db) {
+  bool got = false;
+  std::thread other([&] {
+    got = ::TryEnterCriticalSection(db.m_lock) != FALSE;
+    if (got) ::LeaveCriticalSection(db.m_lock);
+  });
+  other.join();
+  return got;
+}
+
+// The lock is re-entrant, so only another thread can tell that a call let it
+// go: after every call, failing ones included, that thread gets it.
+TEST_F(Manager, LockIsReleasedAfterEveryCall) {
+  Add("A1", "张三");
+  std::strcpy(g_SqlFieldNames[0], "先生姓名");
+  std::strcpy(g_SqlFieldNames[1], "没有这一列");
+  g_SqlValues[0] = "李四";
+  g_SqlValues[1] = "x";
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  } cases[] = {
+      {"Query", [&] { db_.Query("select * from list"); }},
+      {"GetRecordCount", [&] { db_.GetRecordCount(); }},
+      {"GetFieldString", [&] { Field("先生姓名"); }},
+      {"GetFieldString of a missing column", [&] { Field("没有这一列"); }},
+      {"GetFieldInt", [&] { db_.GetFieldInt("ID"); }},
+      {"EditRecord", [&] { db_.EditRecord(g_SqlFieldNames, g_SqlValues, 1); }},
+      {"EditRecord of a missing column", [&] { db_.EditRecord(g_SqlFieldNames, g_SqlValues, 2); }},
+      {"MoveNext", [&] { db_.MoveNext(); }},
+      {"MoveNext past the end", [&] { db_.MoveNext(); }},
+      {"Query that fails", [&] { db_.Query("select * from nowhere"); }},
+      {"GetFieldInt without rows", [&] { db_.GetFieldInt("ID"); }},
+      {"EditRecord without rows", [&] { db_.EditRecord(g_SqlFieldNames, g_SqlValues, 1); }},
+      {"Execute", [&] { db_.Execute("update list set 备注='a'"); }},
+      {"Query too long", [&] { db_.Query(CString(' ', kSqlBufferSize)); }},
+      {"Query empty", [&] { db_.Query(""); }},
+      {"AddRecord", [&] {
+         db_.Query("select top 1 * from list");
+         db_.AddRecord(g_SqlFieldNames, g_SqlValues, 1);
+       }},
+      {"InsertRecord of a missing column", [&] { db_.InsertRecord(g_SqlFieldNames, g_SqlValues, 2); }},
+      {"AddRecord refused", [&] {
+         std::strcpy(g_SqlFieldNames[2], "ID");
+         g_SqlValues[2] = "not a number";
+         db_.AddRecord(g_SqlFieldNames, g_SqlValues, 3);
+       }},
+  };
+  for (const auto& c : cases) {
+    c.call();
+    EXPECT_TRUE(LockFreeForAnotherThread(db_)) << "after " << c.what;
+  }
+  // And the check itself can fail: held here, the other thread waits in vain.
+  CSingleLock held(&db_.m_lock, TRUE);
+  EXPECT_FALSE(LockFreeForAnotherThread(db_));
 }
 
 }  // namespace

@@ -181,6 +181,14 @@ TEST(Files, CreateFolderPathAndDrivers) {
   EXPECT_FALSE(CreateFolderPath(file.c_str(), true));
   EXPECT_TRUE(std::filesystem::is_directory(root + "/x"));
   EXPECT_FALSE(std::filesystem::exists(root + "/x/out.xls"));
+  // "昞" is 0x95 0x5C in GBK: its second byte is no separator, so no folder
+  // of the lone first byte appears beside it.
+  std::filesystem::path gbk = std::filesystem::path(root) / "gbk";
+  EXPECT_TRUE(CreateFolderPath((gbk.string() + "\\昞\\y").c_str(), false));
+  EXPECT_TRUE(std::filesystem::is_directory(gbk / std::filesystem::path(u8"昞") / "y"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(gbk)) ++entries;
+  EXPECT_EQ(entries, 1);
   std::filesystem::remove_all(root);
 
   // No ODBC drivers installed here.

@@ -11,12 +11,7 @@ namespace platform::rebar {
 
 namespace {
 
-constexpr int kLeftMargin = 2;
-constexpr int kGripper = 3;
-constexpr int kGripperGap = 4;
-constexpr int kTextGap = 4;
 constexpr int kRightMargin = 2;
-constexpr int kBorder = 2;  // RBS_BANDBORDERS: between bands and between rows
 constexpr int kChildEdge = 2;
 
 int TextWidth(const Rebar* rb, const std::u16string& text) {

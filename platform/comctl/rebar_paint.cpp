@@ -9,8 +9,6 @@ namespace platform::rebar {
 
 namespace {
 
-constexpr int kGripper = 3;
-
 void TileBitmap(HDC dc, HBITMAP bmp, const RECT& rc, POINT origin) {
   BITMAP bm{};
   if (!GetObjectW(bmp, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return;
@@ -74,15 +72,15 @@ void Rebar::Paint(HDC dc) {
         // An etched line left of every band but a row's first, and below
         // every row but the last.
         if (b.rc.left > 0) {
-          RECT line{b.rc.left - 2, b.rc.top, b.rc.left, b.rc.bottom};
+          RECT line{b.rc.left - kBorder, b.rc.top, b.rc.left, b.rc.bottom};
           DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
         }
         if (b.row + 1 < static_cast<int>(rowHeights.size())) {
-          RECT line{b.rc.left - (b.rc.left > 0 ? 2 : 0), b.rc.bottom, b.rc.right, b.rc.bottom + 2};
+          RECT line{b.rc.left - (b.rc.left > 0 ? kBorder : 0), b.rc.bottom, b.rc.right, b.rc.bottom + kBorder};
           DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
         }
       }
-      int x = b.rc.left + 2;
+      int x = b.rc.left + kLeftMargin;
       if (HasGripper(b)) {
         RECT grip{x, b.rc.top + 2, x + kGripper, b.rc.bottom - 2};
         DrawEdge(dc, &grip, BDR_RAISEDINNER, BF_RECT);
@@ -93,7 +91,7 @@ void Rebar::Paint(HDC dc) {
         int icx = 0, icy = 0;
         ImageList_GetIconSize(images, &icx, &icy);
         ImageList_Draw(images, b.image, dc, x, cy - icy / 2, ILD_TRANSPARENT);
-        x += icx + 4;
+        x += icx + kTextGap;
       }
       if (!b.text.empty() && !(b.style & RBBS_HIDETITLE)) {
         HGDIOBJ oldFont = SelectObject(dc, Font());

@@ -89,7 +89,6 @@ LRESULT InsertButtons(Toolbar* tb, int at, int count, const TBBUTTON* recs, bool
   }
   tb->Layout();
   for (int i = 0; i < count; ++i) AddTool(tb, tb->buttons[static_cast<size_t>(at + i)]);
-  tb->SyncTools();
   InvalidateRect(tb->hwnd, nullptr, TRUE);
   return TRUE;
 }
@@ -111,7 +110,6 @@ LRESULT DeleteButton(Toolbar* tb, int index) {
   }
   if (tb->pressed > index) --tb->pressed;
   Changed(tb);
-  tb->SyncTools();
   return TRUE;
 }
 
@@ -143,7 +141,6 @@ LRESULT SetStateBit(Toolbar* tb, int id, BYTE bit, bool on) {
   if (old != b.state) {
     if (bit == TBSTATE_HIDDEN) {
       Changed(tb);
-      tb->SyncTools();
     } else {
       tb->InvalidateButton(index);
     }
@@ -211,7 +208,6 @@ LRESULT SetButtonInfo(Toolbar* tb, WPARAM wp, LPARAM lp, bool ansi) {
   }
   if (relayout) {
     Changed(tb);
-    tb->SyncTools();
   } else {
     tb->InvalidateButton(index);
   }
@@ -291,7 +287,6 @@ LRESULT SetImageList(Toolbar* tb, ImageKind kind, HIMAGELIST list) {
     if (ImageList_GetIconSize(list, &cx, &cy)) tb->bitmap = SIZE{cx, cy};
   }
   Changed(tb);
-  tb->SyncTools();
   return reinterpret_cast<LRESULT>(old);
 }
 
@@ -349,7 +344,6 @@ LRESULT SaveRestore(Toolbar* tb, bool save, const TBSAVEPARAMSW* sp, bool ansi) 
   tb->hot = -1;
   tb->pressed = -1;
   Changed(tb);
-  tb->SyncTools();
   return TRUE;
 }
 
@@ -442,7 +436,6 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!tb->inAutoSize) {
         tb->Layout();
         InvalidateRect(hwnd, nullptr, TRUE);
-        tb->SyncTools();
       }
       return 0;
     case WM_STYLECHANGED:
@@ -454,7 +447,6 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         }
       }
       Changed(tb);
-      tb->SyncTools();
       return 0;
     case WM_CANCELMODE:
       CancelPress(tb);
@@ -501,7 +493,6 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       tb->buttons.insert(tb->buttons.begin() + to, std::move(b));
       tb->hot = -1;
       Changed(tb);
-      tb->SyncTools();
       return TRUE;
     }
     case TB_GETITEMRECT: {
@@ -576,7 +567,6 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         UncheckGroup(tb, index);
       if ((old ^ b.state) & (TBSTATE_HIDDEN | TBSTATE_WRAP)) {
         Changed(tb);
-        tb->SyncTools();
       } else {
         tb->InvalidateButton(index);
       }
@@ -641,7 +631,6 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case TB_SETBUTTONSIZE:
       tb->buttonSet = SIZE{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
       Changed(tb);
-      tb->SyncTools();
       return TRUE;
     case TB_GETBUTTONSIZE:
       return MAKELONG(tb->button.cx, tb->button.cy);
@@ -747,7 +736,6 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case TB_AUTOSIZE:
       tb->Layout();
       tb->AutoSize();
-      tb->SyncTools();
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case TB_GETMAXSIZE: {
@@ -784,13 +772,11 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case TB_SETINDENT:
       tb->indent = static_cast<int>(wp);
       Changed(tb);
-      tb->SyncTools();
       return TRUE;
     case TB_SETEXTENDEDSTYLE: {
       DWORD old = tb->exStyle;
       tb->exStyle = static_cast<DWORD>(lp);
       Changed(tb);
-      tb->SyncTools();
       return old;
     }
     case TB_GETEXTENDEDSTYLE:

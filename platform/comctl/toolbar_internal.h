@@ -10,6 +10,11 @@
 
 namespace platform::toolbar {
 
+// Widths the layout adds for drop-down arrows and the painting draws in, so
+// that a click and a drawing cannot disagree.
+constexpr int kSplitArrow = 14;  // a separate arrow (TBSTYLE_EX_DRAWDDARROWS)
+constexpr int kWholeArrow = 10;  // the arrow of a whole drop-down button
+
 struct Button {
   int image = 0;
   int id = 0;
@@ -84,14 +89,15 @@ struct Toolbar : cc::CommonState {
   bool ShowsText(const Button& b) const;
   bool HasDropArrow(const Button& b) const;
 
-  // Layout (toolbar_layout.cpp).
+  // Layout (toolbar_layout.cpp). Layout places the buttons and moves the
+  // tooltip's tool rectangles after them.
   void Layout();
   void AutoSize();
   int TopMargin() const;
   int HitTest(POINT pt) const;  // button index, or -(nearest + 1)
   bool OnDropArrow(int index, POINT pt) const;
   SIZE MaxSize() const;
-  void SyncTools();
+  void PlaceToolRects();
   void SetRows(int rows, bool larger, RECT* out);
 
   // Notifications.

@@ -11,8 +11,6 @@ namespace platform::toolbar {
 namespace {
 
 constexpr int kSeparator = 8;
-constexpr int kSplitArrow = 14;
-constexpr int kWholeArrow = 10;
 
 int TextWidth(const Toolbar* tb, HDC dc, const Button& b) {
   std::u16string t = tb->TextOf(b);
@@ -141,6 +139,7 @@ void Toolbar::Layout() {
     for (Button& b : buttons)
       if (b.Visible() && (b.rc.right > client.right || b.rc.bottom > client.bottom)) b.rc = RECT{0, 0, 0, 0};
   }
+  PlaceToolRects();
 }
 
 void Toolbar::AutoSize() {
@@ -210,7 +209,8 @@ SIZE Toolbar::MaxSize() const {
   return s;
 }
 
-void Toolbar::SyncTools() {
+// The tooltip's tools follow the buttons: every layout pass moves them.
+void Toolbar::PlaceToolRects() {
   if (!tooltip) return;
   for (const Button& b : buttons) {
     if (b.IsSep()) continue;
@@ -259,7 +259,6 @@ void Toolbar::SetRows(int want, bool larger, RECT* out) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   inAutoSize = false;
   if (!(saved & TBSTYLE_WRAPABLE)) Layout();
-  SyncTools();
   InvalidateRect(hwnd, nullptr, TRUE);
   if (out) *out = RECT{0, 0, m.cx, height};
 }

@@ -11,9 +11,6 @@ namespace platform::toolbar {
 
 namespace {
 
-constexpr int kSplitArrow = 14;
-constexpr int kWholeArrow = 10;
-
 COLORREF Mix(COLORREF a, COLORREF b) {
   return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2, (GetBValue(a) + GetBValue(b)) / 2);
 }

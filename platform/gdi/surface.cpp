@@ -1,5 +1,6 @@
 #include "platform/gdi/surface.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -175,6 +176,7 @@ namespace {
 struct Screen {
   std::mutex lock;
   std::shared_ptr<Surface> surface;
+  std::atomic<int> colorDepth{32};
 };
 Screen& TheScreen() {
   static Screen* s = new Screen;
@@ -194,5 +196,9 @@ void SetScreenSize(int width, int height) {
   std::lock_guard<std::mutex> g(s.lock);
   s.surface = NewSurface(width, height, 32);
 }
+
+void SetScreenColorDepth(int bitsPerPixel) { TheScreen().colorDepth = bitsPerPixel > 0 ? bitsPerPixel : 32; }
+
+int ScreenColorDepth() { return TheScreen().colorDepth; }
 
 }  // namespace platform

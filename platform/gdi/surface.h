@@ -46,6 +46,11 @@ std::shared_ptr<Surface> NewSurface(int width, int height, int bpp, int align = 
 // sizes it before creating windows; it defaults to 1280x800.
 std::shared_ptr<Surface> ScreenSurface();
 void SetScreenSize(int width, int height);
+// The colour depth the screen reports (BITSPIXEL of a display or window DC):
+// 32 unless set, for instance to 8 for a 256-colour display. The surface
+// itself stays 32 bpp; only what callers are told changes. 0 restores 32.
+void SetScreenColorDepth(int bitsPerPixel);
+int ScreenColorDepth();
 
 // The surface of a bitmap handle, or null.
 std::shared_ptr<Surface> SurfaceOfBitmap(HBITMAP bmp);

@@ -12,51 +12,51 @@
 
 void CKTPaintManagerColor::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << (LONG)m_clrStandardValue << (LONG)m_clrCustomValue;
+    ar << (LONG)m_standard << (LONG)m_custom;
   } else {
     LONG standard = -1, custom = -1;
     ar >> standard >> custom;
-    m_clrStandardValue = (int)standard;
-    m_clrCustomValue = (int)custom;
+    m_standard = (int)standard;
+    m_custom = (int)custom;
   }
 }
 
 CKTPaintManagerColorGradient::CKTPaintManagerColorGradient(const CKTPaintManagerColor& clr)
-    : clrLight(clr), clrDark(clr) {}
+    : clrStart(clr), clrEnd(clr) {}
 
-CKTPaintManagerColorGradient::CKTPaintManagerColorGradient(COLORREF clr) : clrLight(clr), clrDark(clr) {}
+CKTPaintManagerColorGradient::CKTPaintManagerColorGradient(COLORREF clr) : clrStart(clr), clrEnd(clr) {}
 
-CKTPaintManagerColorGradient::CKTPaintManagerColorGradient(COLORREF clrStart, COLORREF clrEnd)
-    : clrLight(clrStart), clrDark(clrEnd) {}
+CKTPaintManagerColorGradient::CKTPaintManagerColorGradient(COLORREF start, COLORREF end)
+    : clrStart(start), clrEnd(end) {}
 
-void CKTPaintManagerColorGradient::SetStandardValue(COLORREF clrStart, COLORREF clrEnd, float fFactor) {
-  clrLight.SetStandardValue(clrStart);
-  clrDark.SetStandardValue(clrEnd);
-  fGradientFactor = fFactor;
+void CKTPaintManagerColorGradient::SetStandardValue(COLORREF start, COLORREF end, float factor) {
+  clrStart.SetStandardValue(start);
+  clrEnd.SetStandardValue(end);
+  fFactor = factor;
 }
 
 void CKTPaintManagerColorGradient::CopyFrom(const CKTPaintManagerColorGradient& other) {
-  clrLight.SetStandardValue(other.clrLight);
-  clrDark.SetStandardValue(other.clrDark);
-  fGradientFactor = other.fGradientFactor;
+  clrStart.SetStandardValue(other.clrStart);
+  clrEnd.SetStandardValue(other.clrEnd);
+  fFactor = other.fFactor;
 }
 
 void CKTPaintManagerColorGradient::SetCustomFrom(const CKTPaintManagerColorGradient& other) {
-  clrLight.SetCustomValue(other.clrLight);
-  clrDark.SetCustomValue(other.clrDark);
-  fGradientFactor = other.fGradientFactor;
+  clrStart.SetCustomValue(other.clrStart);
+  clrEnd.SetCustomValue(other.clrEnd);
+  fFactor = other.fFactor;
 }
 
-void CKTPaintManagerColorGradient::SetCustomValue(COLORREF clrStart, COLORREF clrEnd) {
-  clrLight.SetCustomValue(clrStart);
-  clrDark.SetCustomValue(clrEnd);
+void CKTPaintManagerColorGradient::SetCustomValue(COLORREF start, COLORREF end) {
+  clrStart.SetCustomValue(start);
+  clrEnd.SetCustomValue(end);
 }
 
 void CKTPaintManagerColorGradient::Serialize(CArchive& ar) {
-  clrLight.Serialize(ar);
-  clrDark.Serialize(ar);
-  if (ar.IsStoring()) ar << fGradientFactor;
-  else ar >> fGradientFactor;
+  clrStart.Serialize(ar);
+  clrEnd.Serialize(ar);
+  if (ar.IsStoring()) ar << fFactor;
+  else ar >> fFactor;
 }
 
 // ---- Colour distances in the weighted space ------------------------------
@@ -167,25 +167,25 @@ BOOL CKTColorManager::IsLowColor(HDC hDC) {
 }
 
 CKTColorManager::CKTColorManager() {
-  std::fill(std::begin(m_arrStandardColor), std::end(m_arrStandardColor), 0);
-  std::fill(std::begin(m_arrCustomColor), std::end(m_arrCustomColor), KT_COLOR_NONE);
-  std::fill(std::begin(m_arrLunaColor), std::end(m_arrLunaColor), KT_COLOR_NONE);
+  std::fill(std::begin(m_standardColors), std::end(m_standardColors), 0);
+  std::fill(std::begin(m_customColors), std::end(m_customColors), KT_COLOR_NONE);
+  std::fill(std::begin(m_lunaColors), std::end(m_lunaColors), KT_COLOR_NONE);
   RefreshColors();
-  grcLunaPushed.SetStandardValue(0x8CD5FF, 0x55ADFF, 0.5f);
-  grcLunaSelected.SetStandardValue(0x4B8EFE, 0x8BCFFF, 0.5f);
-  grcLunaHighlight.SetStandardValue(0xC8F2FF, 0x97D4FF, 0.5f);
+  m_gradients[KTGradientAccent].SetStandardValue(0x8CD5FF, 0x55ADFF, 0.5f);
+  m_gradients[KTGradientPressedFace].SetStandardValue(0x4B8EFE, 0x8BCFFF, 0.5f);
+  m_gradients[KTGradientHotFace].SetStandardValue(0xC8F2FF, 0x97D4FF, 0.5f);
 }
 
 CKTColorManager::~CKTColorManager() = default;
 
 COLORREF CKTColorManager::GetColor(UINT nIndex) const {
   if (nIndex >= KT_COLOR_COUNT) return nIndex;
-  return m_arrCustomColor[nIndex] != KT_COLOR_NONE ? m_arrCustomColor[nIndex] : m_arrStandardColor[nIndex];
+  return m_customColors[nIndex] != KT_COLOR_NONE ? m_customColors[nIndex] : m_standardColors[nIndex];
 }
 
 COLORREF CKTColorManager::GetLunaColor(UINT nIndex) const {
-  if (nIndex >= 30 && nIndex < KT_COLOR_COUNT && m_arrLunaColor[nIndex] != KT_COLOR_NONE)
-    return m_arrLunaColor[nIndex];
+  if (nIndex >= 30 && nIndex < KT_COLOR_COUNT && m_lunaColors[nIndex] != KT_COLOR_NONE)
+    return m_lunaColors[nIndex];
   return GetColor(nIndex);
 }
 
@@ -198,8 +198,8 @@ void CKTColorManager::SetSystemTheme(int nTheme) {
   RefreshColors();
 }
 
-void CKTColorManager::SetSystemColorSource(PFNGETSYSCOLOR pfn) {
-  m_pfnGetSysColor = pfn;
+void CKTColorManager::SetSystemColorSource(SystemColorSource pfn) {
+  m_pfnSystemColor = pfn;
   RefreshColors();
 }
 
@@ -208,7 +208,7 @@ int CKTColorManager::GetCurrentSystemTheme() const {
 }
 
 COLORREF CKTColorManager::Sys(int nIndex) const {
-  return m_pfnGetSysColor ? m_pfnGetSysColor(nIndex) : ::GetSysColor(nIndex);
+  return m_pfnSystemColor ? m_pfnSystemColor(nIndex) : ::GetSysColor(nIndex);
 }
 
 namespace {
@@ -240,10 +240,10 @@ int CKTColorManager::DetectTheme(CKTWinThemeWrapper& wrapper, BOOL bLowColor) co
     if (scheme == u"homestead") return ThemeLunaOlive;
     if (scheme == u"metallic") return ThemeLunaSilver;
   }
-  if (m_bEnableRoyaleDetection &&
+  if (m_bDetectRoyale &&
       (Contains(name, "royale.msstyles") || Contains(name, "winxp.royale.twstyles")))
     return ThemeRoyale;
-  if (m_bEnableAeroDetection && Contains(name, "aero.msstyles")) return ThemeAero;
+  if (m_bDetectAero && Contains(name, "aero.msstyles")) return ThemeAero;
   return ThemeNone;
 }
 
@@ -255,9 +255,9 @@ int TableTheme(int nTheme) { return nTheme == 4 || nTheme == 5 ? 1 : nTheme; }
 }  // namespace
 
 void CKTColorManager::RefreshLunaColors() {
-  int theme = m_bDisableLunaColors ? 0 : GetCurrentSystemTheme();
+  int theme = m_bLunaColorsDisabled ? 0 : GetCurrentSystemTheme();
   if (theme < 1 || theme > 5) {
-    std::fill(std::begin(m_arrLunaColor), std::end(m_arrLunaColor), KT_COLOR_NONE);
+    std::fill(std::begin(m_lunaColors), std::end(m_lunaColors), KT_COLOR_NONE);
     return;
   }
   static const struct {
@@ -273,62 +273,62 @@ void CKTColorManager::RefreshLunaColors() {
       {47, {0x000000, 0x000000, 0x000000}}, {59, {0x361E16, 0x19221F, 0x292024}},
   };
   int column = TableTheme(theme) - 1;
-  for (const auto& row : kLuna) m_arrLunaColor[row.index] = row.clr[column];
+  for (const auto& row : kLuna) m_lunaColors[row.index] = row.clr[column];
 }
 
 void CKTColorManager::RefreshGradients(BOOL bLowColor) {
-  int theme = m_bDisableLunaColors ? 0 : TableTheme(GetCurrentSystemTheme());
+  int theme = m_bLunaColorsDisabled ? 0 : TableTheme(GetCurrentSystemTheme());
   auto c = [this](int n) { return GetColor(n); };
   auto blend = [&](int a, int b, int r) { return BlendColors(c(a), c(b), r); };
   switch (theme) {
     case 1:
-      grcCaption.SetStandardValue(0xD68759, 0x962D00, 0.5f);
-      grcDockBar.SetStandardValue(0xF5BE9E, 0xFADAC4, 0.5f);
-      grcShortcutBarGripper.SetStandardValue(0xD68759, 0x962D00, 0.5f);
-      grcToolBar.SetStandardValue(0xFEECDD, 0xE2A981, 0.75f);
-      grcMenuExpanded.SetStandardValue(0xFFEFE3, 0xE4AD87, 0.5f);
-      grcMenuItemPopup.SetStandardValue(0xF6DDCB, 0xDCA179, 0.5f);
-      grcLunaChecked.SetStandardValue(0xFFEFE3, 0xE7B593, 0.5f);
-      m_arrStandardColor[54] = 0x962D00;
+      m_gradients[KTGradientCaption].SetStandardValue(0xD68759, 0x962D00, 0.5f);
+      m_gradients[KTGradientBarBackground].SetStandardValue(0xF5BE9E, 0xFADAC4, 0.5f);
+      m_gradients[KTGradientDarkBand].SetStandardValue(0xD68759, 0x962D00, 0.5f);
+      m_gradients[KTGradientLightBand].SetStandardValue(0xFEECDD, 0xE2A981, 0.75f);
+      m_gradients[KTGradientPaleBand].SetStandardValue(0xFFEFE3, 0xE4AD87, 0.5f);
+      m_gradients[KTGradientMidBand].SetStandardValue(0xF6DDCB, 0xDCA179, 0.5f);
+      m_gradients[KTGradientPaleToMid].SetStandardValue(0xFFEFE3, 0xE7B593, 0.5f);
+      m_standardColors[54] = 0x962D00;
       break;
     case 2:
-      grcCaption.SetStandardValue(0x82C0AF, 0x447A63, 0.5f);
-      grcDockBar.SetStandardValue(0xA7D9D9, 0xE4F1F2, 0.5f);
-      grcShortcutBarGripper.SetStandardValue(0x6F8E78, 0x435B49, 0.5f);
-      grcToolBar.SetStandardValue(0xDEF7F4, 0x91C6B7, 0.3f);
-      grcMenuExpanded.SetStandardValue(0xEDFFFF, 0x92C7B8, 0.3f);
-      grcMenuItemPopup.SetStandardValue(0xD1E6E6, 0x78B4A4, 0.3f);
-      grcLunaChecked.SetStandardValue(0xD5F0EC, 0x9FCEC2, 0.5f);
-      m_arrStandardColor[54] = 0x588060;
+      m_gradients[KTGradientCaption].SetStandardValue(0x82C0AF, 0x447A63, 0.5f);
+      m_gradients[KTGradientBarBackground].SetStandardValue(0xA7D9D9, 0xE4F1F2, 0.5f);
+      m_gradients[KTGradientDarkBand].SetStandardValue(0x6F8E78, 0x435B49, 0.5f);
+      m_gradients[KTGradientLightBand].SetStandardValue(0xDEF7F4, 0x91C6B7, 0.3f);
+      m_gradients[KTGradientPaleBand].SetStandardValue(0xEDFFFF, 0x92C7B8, 0.3f);
+      m_gradients[KTGradientMidBand].SetStandardValue(0xD1E6E6, 0x78B4A4, 0.3f);
+      m_gradients[KTGradientPaleToMid].SetStandardValue(0xD5F0EC, 0x9FCEC2, 0.5f);
+      m_standardColors[54] = 0x588060;
       break;
     case 3:
-      grcCaption.SetStandardValue(0xBFA7A8, 0x916F70, 0.5f);
-      grcDockBar.SetStandardValue(0xE5D7D7, 0xF7F3F3, 0.5f);
-      grcShortcutBarGripper.SetStandardValue(0xBFA7A8, 0x977677, 0.5f);
-      grcToolBar.SetStandardValue(0xFFF9F9, 0xB79B9C, 0.75f);
-      grcMenuExpanded.SetStandardValue(0xFFF9F9, 0xB99D9F, 0.75f);
-      grcMenuItemPopup.SetStandardValue(0xE2D7D7, 0x9E7E80, 0.75f);
-      grcLunaChecked.SetStandardValue(0xF1E7E9, 0xCDB9BA, 0.5f);
-      m_arrStandardColor[54] = 0x947C7C;
+      m_gradients[KTGradientCaption].SetStandardValue(0xBFA7A8, 0x916F70, 0.5f);
+      m_gradients[KTGradientBarBackground].SetStandardValue(0xE5D7D7, 0xF7F3F3, 0.5f);
+      m_gradients[KTGradientDarkBand].SetStandardValue(0xBFA7A8, 0x977677, 0.5f);
+      m_gradients[KTGradientLightBand].SetStandardValue(0xFFF9F9, 0xB79B9C, 0.75f);
+      m_gradients[KTGradientPaleBand].SetStandardValue(0xFFF9F9, 0xB99D9F, 0.75f);
+      m_gradients[KTGradientMidBand].SetStandardValue(0xE2D7D7, 0x9E7E80, 0.75f);
+      m_gradients[KTGradientPaleToMid].SetStandardValue(0xF1E7E9, 0xCDB9BA, 0.5f);
+      m_standardColors[54] = 0x947C7C;
       break;
     default:
-      grcCaption.SetStandardValue(c(16), c(16), 0.5f);
-      grcDockBar.SetStandardValue(c(15), blend(15, 5, 215), 0.5f);
-      grcShortcutBarGripper.SetStandardValue(c(15), c(16), 0.5f);
-      grcToolBar.SetStandardValue(blend(15, 5, 205), c(15), 0.5f);
-      grcMenuExpanded.SetStandardValue(blend(15, 5, 145), blend(15, 5, 93), 0.5f);
-      grcMenuItemPopup.SetStandardValue(blend(15, 5, 40), blend(15, 16, 95), 0.5f);
-      grcLunaChecked.SetStandardValue(blend(15, 5, 165), blend(15, 5, 42), 0.5f);
+      m_gradients[KTGradientCaption].SetStandardValue(c(16), c(16), 0.5f);
+      m_gradients[KTGradientBarBackground].SetStandardValue(c(15), blend(15, 5, 215), 0.5f);
+      m_gradients[KTGradientDarkBand].SetStandardValue(c(15), c(16), 0.5f);
+      m_gradients[KTGradientLightBand].SetStandardValue(blend(15, 5, 205), c(15), 0.5f);
+      m_gradients[KTGradientPaleBand].SetStandardValue(blend(15, 5, 145), blend(15, 5, 93), 0.5f);
+      m_gradients[KTGradientMidBand].SetStandardValue(blend(15, 5, 40), blend(15, 16, 95), 0.5f);
+      m_gradients[KTGradientPaleToMid].SetStandardValue(blend(15, 5, 165), blend(15, 5, 42), 0.5f);
       break;
   }
   if (bLowColor) {
-    grcDockBar.SetStandardColor(c(15));
-    grcToolBar.SetStandardColor(c(15));
+    m_gradients[KTGradientBarBackground].SetStandardColor(c(15));
+    m_gradients[KTGradientLightBand].SetStandardColor(c(15));
   }
 }
 
 void CKTColorManager::RefreshColors() {
-  COLORREF* std = m_arrStandardColor;
+  COLORREF* std = m_standardColors;
   auto c = [this](int n) { return GetColor(n); };
 
   CKTWinThemeWrapper wrapper(TRUE);

@@ -8,17 +8,17 @@ CKTBufferDC::CKTBufferDC(HDC hDestDC, const CRect& rcPaint) : m_hDestDC(hDestDC)
   Create(rcPaint.right, rcPaint.bottom);
 }
 
-CKTBufferDC::CKTBufferDC(HDC hDestDC, const CRect& rcPaint, const CKTPaintManagerColorGradient& grcBack, BOOL bHorz)
+CKTBufferDC::CKTBufferDC(HDC hDestDC, const CRect& rcPaint, const CKTPaintManagerColorGradient& background, BOOL bHorz)
     : m_hDestDC(hDestDC), m_rect(rcPaint) {
   Create(rcPaint.right, rcPaint.bottom);
-  if (!m_hDC || grcBack.IsNull()) return;
-  COLORREF from = grcBack.clrLight, to = grcBack.clrDark;
+  if (!m_hDC || background.IsNull()) return;
+  COLORREF from = background.clrStart, to = background.clrEnd;
   CRect rc(0, 0, m_rect.Width(), m_rect.Height());
   if (from == to) {
     ::SetBkColor(m_hDC, from);
     ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
   } else {
-    GetDrawHelpers()->GradientFillColor(this, &rc, &grcBack, bHorz, nullptr);
+    GetDrawHelpers()->GradientFillColor(this, &rc, &background, bHorz, nullptr);
   }
 }
 

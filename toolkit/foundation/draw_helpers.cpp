@@ -112,12 +112,12 @@ void CKTDrawHelpers::GradientFillRegion(CDC* pDC, LPCRECT lpRect, COLORREF crFro
 
 void CKTDrawHelpers::GradientFillColor(CDC* pDC, LPCRECT lpRect, const CKTPaintManagerColorGradient* pGrc,
                                        BOOL bHorz, LPCRECT lpClip) {
-  COLORREF from = pGrc->clrLight, to = pGrc->clrDark;
-  if (pGrc->fGradientFactor == 0.5f) {
+  COLORREF from = pGrc->clrStart, to = pGrc->clrEnd;
+  if (pGrc->fFactor == 0.5f) {
     GradientFillRegion(pDC, lpRect, from, to, bHorz, lpClip);
     return;
   }
-  COLORREF mid = BlendColorsAlpha(from, to, pGrc->fGradientFactor);
+  COLORREF mid = BlendColorsAlpha(from, to, pGrc->fFactor);
   CRect first(*lpRect), second(*lpRect);
   if (bHorz) {
     first.right = lpRect->right - (lpRect->right - lpRect->left) / 2;

@@ -1,23 +1,17 @@
 #include "toolkit/foundation/prop_exchange_registry.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "toolkit/foundation/prop_exchange_text.h"
 
-namespace {
-std::atomic<HKEY (*)()> g_appKeyProvider{nullptr};
-}
-
-void CKTPropExchangeRegistry::SetAppRegistryKeyProvider(HKEY (*pfnProvider)()) { g_appKeyProvider = pfnProvider; }
-
 CKTPropExchangeRegistry::CKTPropExchangeRegistry(BOOL bLoading, HKEY hParentKey, LPCSTR lpszSection)
     : m_hParentKey(hParentKey), m_strSectionName(lpszSection ? lpszSection : "") {
   m_bLoading = bLoading;
   if (!m_hParentKey) {
-    if (auto provider = g_appKeyProvider.load()) m_hParentKey = provider();
+    // The application's own key (null until it chose a registry key).
+    if (CWinApp* app = AfxGetApp()) m_hParentKey = app->GetAppRegistryKey();
     m_bCloseParentKey = TRUE;
   }
 }

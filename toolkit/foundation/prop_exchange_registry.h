@@ -3,12 +3,15 @@
 // to their default are left out, and an old stored one is deleted.
 #pragma once
 
+#include "platform/afx/afx_win.h"
 #include "platform/kernel/registry.h"
 #include "toolkit/foundation/prop_exchange.h"
 
 class CKTPropExchangeRegistry : public CKTPropExchange {
  public:
-  // hParentKey null: under the application's registry key.
+  // hParentKey null: under the application's registry key (the application
+  // object's GetAppRegistryKey); without an application that chose a
+  // registry key there is no storage.
   CKTPropExchangeRegistry(BOOL bLoading, HKEY hParentKey, LPCSTR lpszSection);
   ~CKTPropExchangeRegistry() override;
 
@@ -22,11 +25,6 @@ class CKTPropExchangeRegistry : public CKTPropExchange {
 
   BOOL HasValue(LPCSTR pszPropName);
   BOOL HasSection(LPCSTR pszSection);
-
-  // Where the application's registry key comes from: the application object
-  // installs a function that opens it (the caller closes the key). Without
-  // one, a root exchange without a parent key has no storage.
-  static void SetAppRegistryKeyProvider(HKEY (*pfnProvider)());
 
  protected:
   HKEY m_hSectionKey = nullptr;

@@ -8,6 +8,26 @@
 #include "platform/afx/afx_win.h"
 #include "platform/user/uxtheme.h"
 
+// The entries of a binding record, by index: each is named after the
+// library export bound there. The numbers are part of the interface, since a
+// skin replaces entries by index. Entry 39 binds the same export as entry 48
+// and is never read; it keeps its place so that the later indexes stay.
+enum class ThemeEntry : int {
+  DrawThemeBackground = 0, CloseThemeData = 1, SetWindowTheme = 2, SetThemeAppProperties = 3, OpenThemeData = 4,
+  IsThemePartDefined = 5, IsThemeDialogTextureEnabled = 6, IsThemeBackgroundPartiallyTransparent = 7,
+  IsThemeActive = 8, IsAppThemed = 9, HitTestThemeBackground = 10, GetWindowTheme = 11, GetThemeSysString = 12,
+  GetThemeTextMetrics = 13, GetThemeTextExtent = 14, GetThemeSysSize = 15, GetThemeSysInt = 16,
+  GetThemeSysFont = 17, GetThemeSysColorBrush = 18, GetThemeSysColor = 19, GetThemeSysBool = 20,
+  GetThemeString = 21, GetThemeRect = 22, GetThemePropertyOrigin = 23, GetThemePosition = 24,
+  GetThemePartSize = 25, GetThemeMetric = 26, GetThemeMargins = 27, GetThemeIntList = 28, GetThemeInt = 29,
+  GetThemeFont = 30, GetThemeFilename = 31, GetThemeEnumValue = 32, GetThemeDocumentationProperty = 33,
+  GetThemeColor = 34, GetThemeBool = 35, GetThemeBackgroundRegion = 36, GetThemeBackgroundExtent = 37,
+  GetThemeBackgroundContentRect = 38, GetThemeAppPropertiesUnused = 39, GetCurrentThemeName = 40,
+  EnableTheming = 41, EnableThemeDialogTexture = 42, DrawThemeText = 43, DrawThemeParentBackground = 44,
+  DrawThemeIcon = 45, DrawThemeEdge = 46, DrawThemeBackgroundEx = 47, GetThemeAppProperties = 48,
+  BeginBufferedPaint = 49, EndBufferedPaint = 50, DrawThemeTextEx = 51
+};
+
 // One binding record of the visual-styles exports; entries are replaced by
 // index, so the order is fixed.
 class CKTWinThemeFunctions {
@@ -19,8 +39,8 @@ class CKTWinThemeFunctions {
   void ClearEntries();
 
   void* m_entries[EntryCount];
-  HMODULE m_hThemeDll = nullptr;
-  DWORD m_dwComCtlVersion = 0;
+  HMODULE m_hModule = nullptr;
+  DWORD m_dwCommonControlsVersion = 0;
 };
 
 // The pseudo module handle under which a skin answers for the library.
@@ -28,23 +48,6 @@ class CKTWinThemeFunctions {
 
 class CKTWinThemeWrapper {
  public:
-  enum {
-    xtpDrawThemeBackground = 0, xtpCloseThemeData = 1, xtpSetWindowTheme = 2, xtpSetThemeAppProperties = 3,
-    xtpOpenThemeData = 4, xtpIsThemePartDefined = 5, xtpIsThemeDialogTextureEnabled = 6,
-    xtpIsThemeBackgroundPartiallyTransparent = 7, xtpIsThemeActive = 8, xtpIsAppThemed = 9,
-    xtpHitTestThemeBackground = 10, xtpGetWindowTheme = 11, xtpGetThemeSysString = 12,
-    xtpGetThemeTextMetrics = 13, xtpGetThemeTextExtent = 14, xtpGetThemeSysSize = 15, xtpGetThemeSysInt = 16,
-    xtpGetThemeSysFont = 17, xtpGetThemeSysColorBrush = 18, xtpGetThemeSysColor = 19, xtpGetThemeSysBool = 20,
-    xtpGetThemeString = 21, xtpGetThemeRect = 22, xtpGetThemePropertyOrigin = 23, xtpGetThemePosition = 24,
-    xtpGetThemePartSize = 25, xtpGetThemeMetric = 26, xtpGetThemeMargins = 27, xtpGetThemeIntList = 28,
-    xtpGetThemeInt = 29, xtpGetThemeFont = 30, xtpGetThemeFilename = 31, xtpGetThemeEnumValue = 32,
-    xtpGetThemeDocumentationProperty = 33, xtpGetThemeColor = 34, xtpGetThemeBool = 35,
-    xtpGetThemeBackgroundRegion = 36, xtpGetThemeBackgroundExtent = 37, xtpGetThemeBackgroundContentRect = 38,
-    xtpGetThemeAppPropertiesOld = 39, xtpGetCurrentThemeName = 40, xtpEnableTheming = 41,
-    xtpEnableThemeDialogTexture = 42, xtpDrawThemeText = 43, xtpDrawThemeParentBackground = 44,
-    xtpDrawThemeIcon = 45, xtpDrawThemeEdge = 46, xtpDrawThemeBackgroundEx = 47, xtpGetThemeAppProperties = 48,
-    xtpBeginBufferedPaint = 49, xtpEndBufferedPaint = 50, xtpDrawThemeTextEx = 51
-  };
 
   explicit CKTWinThemeWrapper(BOOL bCheckModule = TRUE);
   virtual ~CKTWinThemeWrapper();
@@ -120,13 +123,14 @@ class CKTWinThemeWrapper {
 
   void CreatePrivateTable();
   void SetTableEntry(int nIndex, void* pfn);
+  void SetTableEntry(ThemeEntry entry, void* pfn) { SetTableEntry(static_cast<int>(entry), pfn); }
   CKTWinThemeFunctions* GetTable() const;
 
  private:
   void CheckModule();
-  void* Bind(int nIndex);
+  void* Bind(ThemeEntry entry);
   template <class Fn, class R, class... A>
-  R Invoke(int nIndex, R fallback, A... args);
+  R Invoke(ThemeEntry entry, R fallback, A... args);
 
   HTHEME m_hTheme = nullptr;
   BOOL m_bCheckModule;

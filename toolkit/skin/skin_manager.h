@@ -48,7 +48,7 @@ class CKTSkinManager {
   void SetAutoApplyNewThreads(BOOL apply) { m_bAutoApplyThreads = apply; }
   BOOL GetAutoApplyNewThreads() const { return m_bAutoApplyThreads; }
   UINT GetApplyOptions() const { return m_nApplyOptions; }
-  DWORD GetComCtlVersion() const { return m_dwComCtlVersion; }
+  DWORD GetComCtlVersion() const { return m_dwCommonControlsVersion; }
 
  protected:
   // Makes a schema of a package that opened; the schema reader plugs in
@@ -56,7 +56,7 @@ class CKTSkinManager {
   virtual CKTSkinManagerSchema* CreateSchemaFromPackage(const char* path, const char* iniName);
   void ReleaseSchema();
 
-  DWORD m_dwComCtlVersion = 0x40000;
+  DWORD m_dwCommonControlsVersion = 0x40000;
   bool m_bWin9x = false;
   BOOL m_bEnabled = FALSE;
   BOOL m_bAutoApplyWindows = TRUE;

@@ -4,12 +4,14 @@
 // fields for an ANSI owner, the range, and the drop-down calendar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 
 #include "platform/base/codepage.h"
 #include "platform/gdi/surface.h"
+#include "platform/user/tests/screen_pixels.h"
 #include "platform/locale/dateparse.h"
 #include "platform/comctl/tests/datetime_fixture.h"
 
@@ -20,6 +22,27 @@ using dttest::SameDate;
 
 class DatePickerTest : public dttest::DateFixture {
  protected:
+  // The cell of a calendar that hit-tests as `day` (client coordinates), or
+  // an empty rectangle.
+  static RECT DayCell(HWND cal, const SYSTEMTIME& day) {
+    RECT client, cell{0, 0, 0, 0};
+    GetClientRect(cal, &client);
+    bool found = false;
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) {
+        MCHITTESTINFO hit{};
+        hit.cbSize = sizeof hit;
+        hit.pt = POINT{x, y};
+        if (SendMessageW(cal, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) != MCHT_CALENDARDATE) continue;
+        if (!SameDate(hit.st, day)) continue;
+        if (!found) cell = RECT{x, y, x + 1, y + 1};
+        found = true;
+        cell.left = std::min(cell.left, static_cast<LONG>(x));
+        cell.right = std::max(cell.right, static_cast<LONG>(x + 1));
+        cell.bottom = std::max(cell.bottom, static_cast<LONG>(y + 1));
+      }
+    return cell;
+  }
   SYSTEMTIME Get(DWORD* flag = nullptr) {
     SYSTEMTIME st{};
     DWORD r = static_cast<DWORD>(SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)));
@@ -409,8 +432,37 @@ TEST_F(DatePickerTest, Screenshot) {
   ASSERT_NE(drop, nullptr);
   wmtest::Pump();
   UpdateWindow(cal);
-  platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
-  platform::display::ComposeScreen();
+  screentest::Compose();
+
+  // Each calendar circles today in red and fills its selected day with the
+  // title colour; the day beside it is not filled.
+  for (HWND c : {cal, drop}) {
+    SCOPED_TRACE(c == cal ? "calendar" : "drop-down");
+    RECT client;
+    GetClientRect(c, &client);
+    EXPECT_GT(screentest::ClientCount(c, client, RGB(255, 0, 0)), 20);
+    COLORREF title = static_cast<COLORREF>(SendMessageW(c, MCM_GETCOLOR, MCSC_TITLEBK, 0));
+    SYSTEMTIME sel{};
+    SendMessageW(c, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&sel));
+    SYSTEMTIME next = sel;  // a neighbouring day of the same month
+    next.wDay = static_cast<WORD>(sel.wDay > 1 ? sel.wDay - 1 : sel.wDay + 1);
+    RECT selCell = DayCell(c, sel), nextCell = DayCell(c, next);
+    ASSERT_FALSE(IsRectEmpty(&selCell));
+    ASSERT_FALSE(IsRectEmpty(&nextCell));
+    int area = (selCell.right - selCell.left) * (selCell.bottom - selCell.top);
+    EXPECT_GT(screentest::ClientCount(c, selCell, title), area / 3);
+    EXPECT_EQ(screentest::ClientCount(c, nextCell, title), 0);
+  }
+  // The pickers show their dates as text on the window colour, left of
+  // their buttons (smoothed text: what differs from the fill).
+  for (HWND p : {date, time, longDate}) {
+    RECT text;
+    GetClientRect(p, &text);
+    text.right -= GetSystemMetrics(SM_CXVSCROLL);
+    InflateRect(&text, -1, -1);
+    EXPECT_GT(screentest::ClientCountOther(p, text, GetSysColor(COLOR_WINDOW)), 30);
+    EXPECT_GT(screentest::ClientCount(p, text, GetSysColor(COLOR_WINDOW)), text.right * text.bottom / 2);
+  }
   EXPECT_TRUE(platform::SaveScreenForInspection("datetime.png"));
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/comctl/tests/toolbar_fixture.h"
 #include "platform/gdi/surface.h"
+#include "platform/user/tests/screen_pixels.h"
 
 using bartest::BarFixture;
 
@@ -321,8 +322,35 @@ TEST_F(RebarTest, ScreenshotOfARebarWithAToolbarAndItsTooltip) {
   MoveTo(tb, save.left + 8, save.top + 6);
   Wait(GetDoubleClickTime());
   ASSERT_TRUE(IsWindowVisible(tip));
-  platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
-  platform::display::ComposeScreen();
+  screentest::Compose();
+
+  // The tip: its text on its own background.
+  RECT tipRect;
+  GetClientRect(tip, &tipRect);
+  COLORREF tipBack = static_cast<COLORREF>(SendMessageW(tip, TTM_GETTIPBKCOLOR, 0, 0));
+  EXPECT_GT(screentest::ClientCount(tip, tipRect, tipBack), tipRect.right * tipRect.bottom / 2);
+  EXPECT_GT(screentest::ClientCountOther(tip, tipRect, tipBack), 40);
+  // The etched border under the first row, left of where the tip covers it.
+  RECT first = BandRect(0), second = BandRect(1);
+  RECT tipOnBar;
+  GetWindowRect(tip, &tipOnBar);
+  MapWindowPoints(nullptr, rb, reinterpret_cast<POINT*>(&tipOnBar), 2);
+  const int lineEnd = static_cast<int>(tipOnBar.left);
+  ASSERT_GT(lineEnd, 100);
+  RECT under{0, first.bottom, lineEnd, first.bottom + 1};
+  EXPECT_EQ(screentest::ClientCount(rb, under, GetSysColor(COLOR_3DSHADOW)), lineEnd);
+  RECT underNext{0, first.bottom + 1, lineEnd, first.bottom + 2};
+  EXPECT_EQ(screentest::ClientCount(rb, underNext, GetSysColor(COLOR_3DHILIGHT)), lineEnd);
+  // Each band's gripper: a raised bar of highlight over shadow, left of the
+  // band's title.
+  for (RECT band : {first, second}) {
+    RECT grip{band.left + 2, band.top + 2, band.left + 5, band.bottom - 2};
+    EXPECT_GT(screentest::ClientCount(rb, grip, GetSysColor(COLOR_3DHILIGHT)), 5);
+    EXPECT_GT(screentest::ClientCount(rb, grip, GetSysColor(COLOR_3DSHADOW)), 5);
+  }
+  // The hot button under the mouse is raised: a highlight edge on its top.
+  RECT hotTop{save.left + 2, save.top, save.right - 2, save.top + 1};
+  EXPECT_GT(screentest::ClientCount(tb, hotTop, GetSysColor(COLOR_3DHILIGHT)), (save.right - save.left) / 2);
   EXPECT_TRUE(platform::SaveScreenForInspection("tipbar.png"));
 }
 

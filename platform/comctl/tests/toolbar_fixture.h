@@ -20,6 +20,7 @@ struct Note {
   UINT code;
   DWORD stage = 0;      // NM_CUSTOMDRAW
   DWORD_PTR item = 0;   // NM_CUSTOMDRAW, NM_CLICK
+  UINT itemState = 0;   // NM_CUSTOMDRAW: CDIS_*
   int iItem = 0;        // TBN_ notifications
   UINT wparam = 0;      // WM_COMMAND
 };
@@ -64,6 +65,7 @@ class BarFixture : public wmtest::WmTest {
       auto* cd = reinterpret_cast<NMCUSTOMDRAW*>(l);
       n.stage = cd->dwDrawStage;
       n.item = cd->dwItemSpec;
+      n.itemState = cd->uItemState;
     } else if (nm->code == NM_CLICK || nm->code == NM_RCLICK) {
       n.item = reinterpret_cast<NMMOUSE*>(l)->dwItemSpec;
     } else if (nm->code == TBN_DROPDOWN || nm->code == TBN_BEGINDRAG || nm->code == TBN_ENDDRAG) {

@@ -79,8 +79,11 @@ TEST_F(ToolbarTest, CustomDrawStagesComeInOrder) {
       {CDDS_ITEMPREPAINT, 101}, {CDDS_ITEMPOSTPAINT, 101}, {CDDS_ITEMPREPAINT, 102},
       {CDDS_ITEMPREPAINT, 103}, {CDDS_ITEMPOSTPAINT, 103}, {CDDS_POSTPAINT, 0}};
   EXPECT_EQ(want, got);
-  // The disabled button's state says so.
-  for (const auto& n : notes) (void)n;
+  // The disabled button's state says so, and only its.
+  for (const auto& n : Of(NM_CUSTOMDRAW)) {
+    if (n.stage != CDDS_ITEMPREPAINT) continue;
+    EXPECT_EQ(n.item == 103, (n.itemState & CDIS_DISABLED) != 0) << n.item;
+  }
   // WM_PRINTCLIENT paints the same way into the DC given.
   notes.clear();
   HDC dc = CreateCompatibleDC(nullptr);
@@ -326,6 +329,55 @@ TEST_F(ToolbarTest, ItsTooltipHasAToolPerButtonAndAsksTheOwner) {
     EXPECT_FALSE(IsWindow(tip));
     DestroyWindow(parent);
   }
+}
+
+// Whatever changes where the buttons go also moves their tools: after a new
+// padding, hovering the part of a button that was not there before shows
+// that button's tip.
+TEST_F(ToolbarTest, TipsFollowTheButtonsWhenTheLayoutChanges) {
+  answer = [](NMHDR* nm) -> LRESULT {
+    if (nm->code == TTN_GETDISPINFOW) {
+      auto* di = reinterpret_cast<NMTTDISPINFOW*>(nm);
+      static char16_t cut[] = u"剪切", copy[] = u"复制";
+      di->lpszText = nm->idFrom == 51 ? cut : copy;
+    }
+    return 0;
+  };
+  MakeToolbar(TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER | CCS_NORESIZE);
+  HWND tip = reinterpret_cast<HWND>(SendMessageW(tb, TB_GETTOOLTIPS, 0, 0));
+  ASSERT_NE(tip, nullptr);
+  Add({Btn(STD_CUT, 51), Btn(STD_COPY, 52)});
+  RECT before = Rect(1);
+  SendMessageW(tb, TB_SETPADDING, 0, MAKELPARAM(40, 20));
+  RECT after = Rect(1);
+  ASSERT_GT(after.right, before.right + 30);  // the second button moved right and grew
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  ti.hwnd = tb;
+  ti.uId = 52;
+  ASSERT_TRUE(SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti)));
+  EXPECT_TRUE(EqualRect(&after, &ti.rect));
+
+  notes.clear();
+  MoveTo(tb, after.right - 3, (after.top + after.bottom) / 2);
+  Wait(GetDoubleClickTime());
+  ASSERT_TRUE(IsWindowVisible(tip));
+  char16_t shown[32] = {};
+  GetWindowTextW(tip, shown, 32);
+  EXPECT_EQ(std::u16string(u"复制"), shown);
+  auto asked = Of(TTN_GETDISPINFOW);
+  ASSERT_EQ(1u, asked.size());
+  EXPECT_EQ(52u, asked[0].id);
+
+  // A new bitmap size moves them as well.
+  platform::display::InjectMouseMove(1200, 700);
+  Wait(300);
+  SendMessageW(tb, TB_SETBITMAPSIZE, 0, MAKELPARAM(40, 40));
+  RECT bigger = Rect(1);
+  ASSERT_GT(bigger.right, after.right);
+  ASSERT_TRUE(SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti)));
+  EXPECT_TRUE(EqualRect(&bigger, &ti.rect));
+  DestroyWindow(tb);
 }
 
 }  // namespace

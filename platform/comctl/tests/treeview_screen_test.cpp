@@ -2,8 +2,11 @@
 // controls together, with Chinese texts, as a headless PNG.
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "platform/comctl/tests/treeview_fixture.h"
 #include "platform/gdi/surface.h"
+#include "platform/user/tests/screen_pixels.h"
 
 namespace {
 
@@ -82,8 +85,43 @@ TEST_F(CcFixture, ScreenshotOfTreeTabStatusProgressUpDownTrackbar) {
 
   SetFocus(tree);
   wmtest::Pump();
-  platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
-  platform::display::ComposeScreen();
+  screentest::Compose();
+
+  // The selected item of the focused tree: highlighted, with its text over
+  // the highlight; an item not selected keeps the window colour under its
+  // text. (Text is smoothed, so it is counted as what differs from the fill.)
+  auto textRect = [&](HTREEITEM item) {
+    RECT rc{};
+    std::memcpy(&rc, &item, sizeof item);  // the item goes in where the rectangle comes back
+    EXPECT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc)));
+    return rc;
+  };
+  RECT sel = textRect(pick);
+  int selArea = (sel.right - sel.left) * (sel.bottom - sel.top);
+  EXPECT_GT(screentest::ClientCount(tree, sel, GetSysColor(COLOR_HIGHLIGHT)), selArea / 2);
+  EXPECT_GT(screentest::ClientCountOther(tree, sel, GetSysColor(COLOR_HIGHLIGHT)), 20);
+  RECT other = textRect(y2008);
+  EXPECT_EQ(screentest::ClientCount(tree, other, GetSysColor(COLOR_HIGHLIGHT)), 0);
+  EXPECT_GT(screentest::ClientCountOther(tree, other, GetSysColor(COLOR_WINDOW)), 20);
+
+  // The smooth bar is green to 40 % of its inside and no further.
+  RECT bar;
+  GetClientRect(smooth, &bar);
+  int midY = (bar.top + bar.bottom) / 2;
+  EXPECT_EQ(screentest::ClientPixel(smooth, bar.right * 20 / 100, midY), RGB(0, 128, 0));
+  EXPECT_NE(screentest::ClientPixel(smooth, bar.right * 60 / 100, midY), RGB(0, 128, 0));
+  // The stepped bar shows blocks in the highlight colour up to 65 %.
+  GetClientRect(progress, &bar);
+  EXPECT_GT(screentest::ClientCount(progress, RECT{0, 0, bar.right * 60 / 100, bar.bottom},
+                                    GetSysColor(COLOR_HIGHLIGHT)), 0);
+  EXPECT_EQ(screentest::ClientCount(progress, RECT{bar.right * 70 / 100, 0, bar.right, bar.bottom},
+                                    GetSysColor(COLOR_HIGHLIGHT)), 0);
+
+  // The status bar's second part holds its text.
+  RECT part{};
+  SendMessageW(status, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&part));
+  InflateRect(&part, -2, -2);
+  EXPECT_GT(screentest::ClientCountOther(status, part, GetSysColor(COLOR_BTNFACE)), 20);
   EXPECT_TRUE(platform::SaveScreenForInspection("treetab.png"));
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/controls/tests/edit_fixture.h"
 #include "platform/gdi/surface.h"
+#include "platform/user/tests/screen_pixels.h"
 #include "platform/kernel/globalmem.h"
 
 using namespace edittest;
@@ -365,12 +366,28 @@ TEST_F(EditTest, ScreenshotOfSingleAndMultiLineEdits) {
                    "备注：新人希望在海边拍摄外景，时间定在五月中旬。\r\n"
                    "Second line with English words that wrap around the edge of the box.\r\n"
                    "第三行：联系电话 13800138000，跟进三次。\r\n四\r\n五\r\n六\r\n七\r\n八\r\n九\r\n十\r\n十一\r\n十二");
-  (void)memo;
   SetFocus(name);
   SendMessageA(name, EM_SETSEL, 5, 11);
   wmtest::Pump();
-  platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
-  platform::display::ComposeScreen();
+  screentest::Compose();
+
+  // The selection of the focused edit is highlighted from its first to its
+  // last character, and the text before it is drawn plainly (smoothed text
+  // is counted as what differs from the fill).
+  LRESULT from = SendMessageA(name, EM_POSFROMCHAR, 5, 0), to = SendMessageA(name, EM_POSFROMCHAR, 11, 0);
+  int top = static_cast<short>(HIWORD(from));
+  RECT selected{static_cast<short>(LOWORD(from)) + 1, top + 1, static_cast<short>(LOWORD(to)) - 1, top + 11};
+  ASSERT_GT(selected.right, selected.left);
+  int area = (selected.right - selected.left) * (selected.bottom - selected.top);
+  EXPECT_GT(screentest::ClientCount(name, selected, GetSysColor(COLOR_HIGHLIGHT)), area / 2);
+  EXPECT_GT(screentest::ClientCountOther(name, selected, GetSysColor(COLOR_HIGHLIGHT)), 10);
+  RECT before{0, top, static_cast<short>(LOWORD(from)) - 1, top + 12};
+  EXPECT_EQ(screentest::ClientCount(name, before, GetSysColor(COLOR_HIGHLIGHT)), 0);
+  EXPECT_GT(screentest::ClientCountOther(name, before, GetSysColor(COLOR_WINDOW)), 20);
+  // The memo shows its first line of text on the window colour.
+  RECT memoText{2, 2, 200, 14};
+  EXPECT_GT(screentest::ClientCountOther(memo, memoText, GetSysColor(COLOR_WINDOW)), 40);
+  EXPECT_GT(screentest::ClientCount(memo, memoText, GetSysColor(COLOR_WINDOW)), 0);
   EXPECT_TRUE(platform::SaveScreenForInspection("edit.png"));
   DeleteObject(song);
 }

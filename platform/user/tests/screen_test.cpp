@@ -1,6 +1,8 @@
 // Composition of the screen: window regions, layered windows with constant
 // and per-pixel alpha, the refused layered child, and a screenshot.
 #include "platform/gdi/surface.h"
+#include "platform/user/scroll.h"
+#include "platform/user/tests/screen_pixels.h"
 #include "platform/user/tests/wm_fixture.h"
 
 using namespace wmtest;
@@ -98,10 +100,8 @@ TEST_F(WmTest, ScreenshotOfComposedWindows) {
   HWND frame = Make(WS_EX_CLIENTEDGE, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, 60, 40, 520, 360,
                     nullptr, nullptr, u"客户资料 - 窗口管理");
   HWND child = Make(0, u"WmTestA", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 200, 120, frame, Paint(RGB(255, 255, 255)));
-  (void)child;
   HWND dlg = Make(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, u"WmTestA", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
                   420, 260, 300, 180, frame, nullptr, u"提示");
-  (void)dlg;
   HWND round = Make(0, u"WmTestW", WS_POPUP, 800, 120, 220, 160, nullptr, Paint(RGB(200, 40, 40)));
   SetWindowRgn(round, CreateRoundRectRgn(0, 0, 220, 160, 40, 40), FALSE);
   ShowWindow(round, SW_SHOWNA);
@@ -110,12 +110,48 @@ TEST_F(WmTest, ScreenshotOfComposedWindows) {
   ShowWindow(glass, SW_SHOWNA);
   Pump();
   FullCompose();
-  EXPECT_TRUE(platform::SaveScreenForInspection("wm-screen.png"));
-  // The active frame's caption starts with the classic dark blue.
-  RECT wr;
-  GetWindowRect(frame, &wr);
+
+  // The active window's caption holds the active caption colour and the
+  // other's the inactive one, each only in its own (the left half of the
+  // bar, away from the buttons and their shadows).
   HWND active = GetActiveWindow();
-  EXPECT_TRUE(active == frame || active == dlg);
+  ASSERT_TRUE(active == frame || active == dlg);
+  HWND inactive = active == frame ? dlg : frame;
+  auto captionBand = [](HWND w) {
+    RECT wr;
+    GetWindowRect(w, &wr);
+    int edge = GetSystemMetrics(SM_CYFRAME);
+    return RECT{wr.left + edge, wr.top + edge, (wr.left + wr.right) / 2, wr.top + edge + GetSystemMetrics(SM_CYCAPTION) - 1};
+  };
+  EXPECT_GT(screentest::Count(captionBand(active), GetSysColor(COLOR_ACTIVECAPTION)), 5);
+  EXPECT_EQ(screentest::Count(captionBand(active), GetSysColor(COLOR_INACTIVECAPTION)), 0);
+  EXPECT_GT(screentest::Count(captionBand(inactive), GetSysColor(COLOR_INACTIVECAPTION)), 5);
+  EXPECT_EQ(screentest::Count(captionBand(inactive), GetSysColor(COLOR_ACTIVECAPTION)), 0);
+  // The child: painted white inside its one-pixel frame.
+  RECT cw;
+  GetWindowRect(child, &cw);
+  EXPECT_EQ(screentest::Pixel(cw.left, cw.top), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(screentest::Pixel((cw.left + cw.right) / 2, (cw.top + cw.bottom) / 2), RGB(255, 255, 255));
+  // The dialog lies over the frame: where they overlap, its face shows.
+  EXPECT_EQ(screentest::ClientPixel(dlg, 5, 5), GetSysColor(COLOR_BTNFACE));
+  // The frame's scroll bar: a face-coloured up arrow button with its glyph.
+  SCROLLBARINFO sbi{};
+  sbi.cbSize = sizeof sbi;
+  ASSERT_TRUE(GetScrollBarInfo(frame, OBJID_VSCROLL, &sbi));
+  RECT arrow = sbi.rcScrollBar;
+  arrow.bottom = arrow.top + (arrow.right - arrow.left);
+  int arrowArea = (arrow.right - arrow.left) * (arrow.bottom - arrow.top);
+  EXPECT_GT(screentest::Count(arrow, GetSysColor(COLOR_3DFACE)), arrowArea / 2);
+  EXPECT_GT(screentest::Count(arrow, GetSysColor(COLOR_BTNTEXT)), 3);
+  // The rounded window is cut at its corner; the glass one lets the desktop
+  // through at 160/255.
+  EXPECT_NE(screentest::Pixel(801, 121), RGB(200, 40, 40));
+  EXPECT_EQ(screentest::Pixel(910, 140), RGB(200, 40, 40));
+  COLORREF desk = GetSysColor(COLOR_BACKGROUND);
+  COLORREF mix = screentest::Pixel(1100, 360);
+  EXPECT_NEAR(GetRValue(mix), (40 * 160 + GetRValue(desk) * 95) / 255, 2);
+  EXPECT_NEAR(GetBValue(mix), (220 * 160 + GetBValue(desk) * 95) / 255, 2);
+  EXPECT_TRUE(platform::SaveScreenForInspection("wm-screen.png"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/afx/afx_win.h"
 #include "toolkit/foundation/prop_exchange_registry.h"
 #include "toolkit/foundation/tests/settings_fixture.h"
 
@@ -161,19 +162,36 @@ TEST_F(PropExchangeRegistry, DamagedCountDoesNotMakeSections) {
   EXPECT_FALSE(px.HasSection("Bar2"));
 }
 
-TEST_F(PropExchangeRegistry, WithoutAnApplicationKeyNothingIsStored) {
-  CKTPropExchangeRegistry px(FALSE, nullptr, "Bars");
+// An application object that chose the program's registry key.
+class ProfileApp : public CWinApp {
+ public:
+  ProfileApp() : CWinApp("tams") {}
+};
+
+TEST_F(PropExchangeRegistry, NullParentMeansTheApplicationsKey) {
   int n = 3;
-  EXPECT_FALSE(PX_Int(&px, "N", n, 0));
-  CKTPropExchangeRegistry::SetAppRegistryKeyProvider([]() -> HKEY {
-    HKEY k = nullptr;
-    RegCreateKeyExA(HKEY_CURRENT_USER, kApp, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr);
-    return k;
-  });
-  CKTPropExchangeRegistry withApp(FALSE, nullptr, "Bars");
-  EXPECT_TRUE(PX_Int(&withApp, "N", n, 0));
-  CKTPropExchangeRegistry::SetAppRegistryKeyProvider(nullptr);
+  {
+    // No application object: no storage, and loads give the default.
+    ASSERT_EQ(AfxGetApp(), nullptr);
+    CKTPropExchangeRegistry px(FALSE, nullptr, "Bars");
+    EXPECT_FALSE(PX_Int(&px, "N", n, 0));
+  }
+  ProfileApp app;
+  {
+    // An application without a registry key has none either.
+    CKTPropExchangeRegistry px(FALSE, nullptr, "Bars");
+    EXPECT_FALSE(PX_Int(&px, "N", n, 0));
+  }
+  app.SetRegistryKey("Local AppWizard-Generated Applications");
+  {
+    CKTPropExchangeRegistry px(FALSE, nullptr, "Bars");
+    EXPECT_TRUE(PX_Int(&px, "N", n, 0));
+  }
   EXPECT_EQ(Stored("Bars", "N").second, std::string("\3\0\0\0", 4));
+  CKTPropExchangeRegistry load(TRUE, nullptr, "Bars");
+  int loaded = 0;
+  EXPECT_TRUE(PX_Int(&load, "N", loaded, 0));
+  EXPECT_EQ(loaded, 3);
 }
 
 }  // namespace

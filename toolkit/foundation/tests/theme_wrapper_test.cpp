@@ -35,10 +35,10 @@ TEST(ThemeWrapperTest, NoThemesMeansFallbacks) {
 TEST(ThemeWrapperTest, PrivateTableReplacesEntriesForOneWrapper) {
   CKTWinThemeWrapper skinned, plain;
   skinned.CreatePrivateTable();
-  skinned.SetTableEntry(CKTWinThemeWrapper::xtpOpenThemeData, (void*)&FakeOpen);
-  skinned.SetTableEntry(CKTWinThemeWrapper::xtpCloseThemeData, (void*)&FakeClose);
-  skinned.SetTableEntry(CKTWinThemeWrapper::xtpDrawThemeBackground, (void*)&FakeDraw);
-  skinned.SetTableEntry(CKTWinThemeWrapper::xtpIsAppThemed, (void*)&FakeThemed);
+  skinned.SetTableEntry(ThemeEntry::OpenThemeData, (void*)&FakeOpen);
+  skinned.SetTableEntry(ThemeEntry::CloseThemeData, (void*)&FakeClose);
+  skinned.SetTableEntry(ThemeEntry::DrawThemeBackground, (void*)&FakeDraw);
+  skinned.SetTableEntry(ThemeEntry::IsAppThemed, (void*)&FakeThemed);
   // Opening rechecks the module; the private entries must survive while the
   // module stays the same.
   HTHEME h = skinned.OpenThemeData(nullptr, u"BUTTON");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "toolkit/foundation/lock_guard.h"
 #include "toolkit/foundation/module_handle.h"
@@ -83,15 +84,35 @@ TEST(MonitorHelperTest, AreasOfThePrimaryScreen) {
   EXPECT_TRUE(::EqualRect(&work, &spi));
 }
 
-TEST(LockGuardTest, NestedLocksOnOneThread) {
+// Whether another thread can take the section right now (it lets go at once).
+bool FreeForAnotherThread(CKTCriticalSection& cs) {
+  bool got = false;
+  std::thread other([&] {
+    got = ::TryEnterCriticalSection(cs) != FALSE;
+    if (got) ::LeaveCriticalSection(cs);
+  });
+  other.join();
+  return got;
+}
+
+// The section is re-entrant on its own thread, so only another thread can
+// tell whether the guard really holds and releases it.
+TEST(LockGuardTest, HoldsAndReleasesAgainstAnotherThread) {
   CKTCriticalSection cs;
+  ASSERT_TRUE(FreeForAnotherThread(cs));
   {
     CKTLockGuard lock(cs);
+    EXPECT_FALSE(FreeForAnotherThread(cs));
     lock.UnlockThread();
+    EXPECT_TRUE(FreeForAnotherThread(cs));
     lock.LockThread();
+    EXPECT_FALSE(FreeForAnotherThread(cs));
   }
+  EXPECT_TRUE(FreeForAnotherThread(cs));
   cs.EnterCritical();
+  EXPECT_FALSE(FreeForAnotherThread(cs));
   cs.LeaveCritical();
+  EXPECT_TRUE(FreeForAnotherThread(cs));
 }
 
 }  // namespace
