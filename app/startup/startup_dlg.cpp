@@ -38,6 +38,11 @@ void ThreadVariables::finish() {
   m_finishedSignal.notify_all();
 }
 
+bool ThreadVariables::isFinished() {
+  std::lock_guard<std::mutex> g(m_finishLock);
+  return m_bFinished;
+}
+
 void ThreadVariables::waitFinished() {
   // The thread may be sending to the splash's window right now: its sent
   // messages are served while waiting.

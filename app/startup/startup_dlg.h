@@ -43,6 +43,7 @@ class ThreadVariables : public ZThread::Cancelable {
   // that a splash closed early is never drawn on by a thread still running.
   void finish();
   void waitFinished();
+  bool isFinished();
 
  private:
   std::mutex m_finishLock;

@@ -45,17 +45,17 @@ class ProgressWindow : public ::testing::Test {
 };
 
 TEST_F(ProgressWindow, CreatedHiddenFromItsTemplate) {
-  // The status text is the template's until an operation has shown its own.
-  const bool fresh = g_pProgressDlg == nullptr;
+  // A window made afresh (an earlier test may have left one with a status
+  // of its own): its status text is the template's.
+  DestroyProgressWindow();
+  ASSERT_EQ(g_pProgressDlg, nullptr);
   dlg_runing* dlg = CreateProgressWindow(&panelWnd_);
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(g_pProgressDlg, dlg);
   EXPECT_FALSE(dlg->IsWindowVisible());
   EXPECT_EQ(dlg->m_nCancel, 1);
   EXPECT_EQ(::GetWindow(dlg->m_hWnd, GW_OWNER), panel_);
-  if (fresh) {
-    EXPECT_EQ(TextOf(dlg->m_status.m_hWnd), "正在执行...");
-  }
+  EXPECT_EQ(TextOf(dlg->m_status.m_hWnd), "正在执行...");
   EXPECT_EQ(TextOf(dlg->m_btnCancel.m_hWnd), "(&Q)取消");
   int lo = -1, hi = -1;
   dlg->m_progress.GetRange(lo, hi);

@@ -11,10 +11,19 @@ namespace platform {
 
 struct Waiter {
   std::condition_variable cv;
+  DWORD threadId = 0;
+  // Asleep on cv, not yet woken to re-check (read by the tests' query).
+  bool sleeping = false;
   Waitable* const* objects = nullptr;
   DWORD count = 0;
   bool waitAll = false;
   int pulsed = -1;  // index handed over by PulseWaiters
+
+  // Under the wait lock.
+  void Wake() {
+    sleeping = false;
+    cv.notify_one();
+  }
 };
 
 namespace {
@@ -22,7 +31,13 @@ namespace {
 struct WaitState {
   std::mutex lock;
   std::vector<Waiter*> active;  // every blocked waiter, for clock changes
+  std::condition_variable blocked;  // a waiter went to sleep (for tests)
 };
+
+bool IsBlockedLocked(const WaitState& s, DWORD threadId) {
+  return std::any_of(s.active.begin(), s.active.end(),
+                     [threadId](const Waiter* w) { return w->threadId == threadId && w->sleeping; });
+}
 
 WaitState& State() {
   static WaitState* s = new WaitState;
@@ -37,7 +52,7 @@ void InstallClockListener() {
     AddClockListener([] {
       WaitState& s = State();
       std::lock_guard<std::mutex> g(s.lock);
-      for (Waiter* w : s.active) w->cv.notify_one();
+      for (Waiter* w : s.active) w->Wake();
     });
   });
 }
@@ -76,7 +91,7 @@ std::mutex& WaitLock() { return State().lock; }
 Waitable::~Waitable() = default;
 
 void Waitable::WakeWaiters() {
-  for (Waiter* w : waiters_) w->cv.notify_one();
+  for (Waiter* w : waiters_) w->Wake();
 }
 
 int Waitable::PulseWaiters(bool all) {
@@ -89,7 +104,7 @@ int Waitable::PulseWaiters(bool all) {
         break;
       }
     }
-    w->cv.notify_one();
+    w->Wake();
     ++released;
     if (!all) break;
   }
@@ -106,18 +121,22 @@ DWORD WaitForWaitables(Waitable* const* objects, DWORD count, bool waitAll, Cloc
   if (deadline.Expired()) return WAIT_TIMEOUT;
 
   Waiter w;
+  w.threadId = tid;
   w.objects = objects;
   w.count = count;
   w.waitAll = waitAll;
   for (DWORD i = 0; i < count; ++i) objects[i]->waiters_.push_back(&w);
   s.active.push_back(&w);
   for (;;) {
+    w.sleeping = true;
+    s.blocked.notify_all();
     if (deadline.IsInfinite() || IsFakeClock()) {
       w.cv.wait(lk);
     } else {
       uint64_t left = deadline.Remaining();
       if (left > 0) w.cv.wait_for(lk, std::chrono::milliseconds(left));
     }
+    w.sleeping = false;
     if (w.pulsed >= 0) {
       result = WAIT_OBJECT_0 + static_cast<DWORD>(w.pulsed);
       break;
@@ -134,6 +153,19 @@ DWORD WaitForWaitables(Waitable* const* objects, DWORD count, bool waitAll, Cloc
   }
   s.active.erase(std::remove(s.active.begin(), s.active.end(), &w), s.active.end());
   return result;
+}
+
+bool IsThreadBlocked(DWORD threadId) {
+  WaitState& s = State();
+  std::lock_guard<std::mutex> g(s.lock);
+  return IsBlockedLocked(s, threadId);
+}
+
+bool WaitUntilThreadBlocked(DWORD threadId, DWORD realTimeoutMs) {
+  WaitState& s = State();
+  std::unique_lock<std::mutex> lk(s.lock);
+  return s.blocked.wait_for(lk, std::chrono::milliseconds(realTimeoutMs),
+                            [&] { return IsBlockedLocked(s, threadId); });
 }
 
 std::shared_ptr<Waitable> LookupWaitable(HANDLE h) {

@@ -74,6 +74,19 @@ DWORD WaitForWaitables(Waitable* const* objects, DWORD count, bool waitAll, Cloc
 // current thread and process), or null with ERROR_INVALID_HANDLE set.
 std::shared_ptr<Waitable> LookupWaitable(HANDLE h);
 
+// ---- For tests ----
+// Whether thread `threadId` is blocked in one of the layer's waits (Sleep,
+// WaitFor..., a message wait): nothing it waits for was there, and it sleeps
+// until an object is signalled or the clock passes its deadline. A thread
+// woken to check again (a clock change, a signal taken by another) counts
+// as blocked only once it has checked and gone back to sleep. Tests ask this
+// instead of sleeping on real time for "the other thread waits now".
+bool IsThreadBlocked(DWORD threadId);
+// Returns true as soon as thread `threadId` is blocked so; false when it was
+// not within `realTimeoutMs` of real time (a guard against a test hanging,
+// never a pause).
+bool WaitUntilThreadBlocked(DWORD threadId, DWORD realTimeoutMs = 20000);
+
 }  // namespace platform
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);

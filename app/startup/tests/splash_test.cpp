@@ -145,22 +145,30 @@ TEST_F(SplashTest, EnterAndEscDoNothing) {
 
 // A splash that ends before its thread does (here a quit message ends the
 // modal loop) waits for the thread before it goes: the thread never draws on
-// a splash that is gone.
+// a splash that is gone. The thread is held at its first status until the
+// modal loop has ended, so it surely still runs when the splash goes.
 TEST_F(SplashTest, ASplashEndedEarlyWaitsForItsThread) {
   startuptest::ClockPusher clock;
   std::atomic<bool> gone{false};
   std::atomic<int> late{0};
+  HANDLE loopEnded = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
   CTAMSDlg::s_statusObserver = [&](const char*) {
+    ::WaitForSingleObject(loopEnded, INFINITE);
     if (gone) ++late;
   };
+  std::shared_ptr<ThreadVariables> vars;
   {
     CTAMSDlg splash(nullptr);
+    vars = splash.m_vars;
     ::PostQuitMessage(0);
     splash.DoModal();
+    EXPECT_FALSE(vars->isFinished());
+    ::SetEvent(loopEnded);
   }
   gone = true;
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(vars->isFinished());
   EXPECT_EQ(late.load(), 0);
+  ::CloseHandle(loopEnded);
   MSG msg;
   while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }

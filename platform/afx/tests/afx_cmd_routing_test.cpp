@@ -195,7 +195,7 @@ TEST(CmdUI, ControlFormEnablesAndChecksTheWindow) {
   ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
   HWND hButton = ::CreateWindowExA(0, "Button", "b", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 50, 20,
                                    parent.m_hWnd, reinterpret_cast<HMENU>(ID_CMD_NONE), nullptr, nullptr);
-  if (!hButton) GTEST_SKIP() << "no Button class";
+  ASSERT_NE(hButton, nullptr) << "the system's Button class is missing";
   CWnd other;
   other.m_hWnd = hButton;
   CCmdUI ui;

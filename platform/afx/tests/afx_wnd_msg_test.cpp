@@ -264,7 +264,7 @@ TEST(AfxWndSubclass, DefaultProcessingReachesTheOriginalProcedure) {
   ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr));
   HWND hButton = ::CreateWindowExA(0, "Button", "按钮", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 24,
                                    parent.m_hWnd, reinterpret_cast<HMENU>(5), nullptr, nullptr);
-  if (!hButton) GTEST_SKIP() << "no Button class";
+  ASSERT_NE(hButton, nullptr) << "the system's Button class is missing";
   WNDPROC original = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hButton, GWLP_WNDPROC));
   SubButton button;
   ASSERT_TRUE(button.SubclassWindow(hButton));

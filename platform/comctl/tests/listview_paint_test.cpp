@@ -1,6 +1,5 @@
 // Painting the list view: custom-draw stages, rows drawn by an owner that
 // turned the style on after creation, thousands of rows, and a screenshot.
-#include <chrono>
 
 #include "platform/comctl/tests/listview_fixture.h"
 #include "platform/gdi/surface.h"
@@ -127,27 +126,22 @@ TEST_F(ListPaintTest, OwnerDrawTurnedOnAfterCreationAsksTheHeightOnce) {
   DeleteDC(mem);
 }
 
-TEST_F(ListPaintTest, FiveThousandRowsFillAndRepaintQuickly) {
+// Filling and painting times are measured by the benchmarks (listview_bench).
+TEST_F(ListPaintTest, FiveThousandRowsFillAndOnlyTheRowsOnScreenAreDrawn) {
   MakeList(LVS_REPORT, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   AddColumns(26, 60);
-  auto t0 = std::chrono::steady_clock::now();
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   for (int i = 0; i < 5000; ++i) {
     ASSERT_EQ(i, AddItem(u"客户" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)), i));
     for (int c = 1; c < 26; ++c) SetText(i, c, u"数据");
   }
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-  auto t1 = std::chrono::steady_clock::now();
   recordCustomDraw = true;
   answers[NM_CUSTOMDRAW] = [](NMHDR* nm) -> LRESULT {
     return reinterpret_cast<NMCUSTOMDRAW*>(nm)->dwDrawStage == CDDS_PREPAINT ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
   };
   notes.clear();
   Paint();
-  auto t2 = std::chrono::steady_clock::now();
-  auto ms = [](auto a, auto b) { return std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count(); };
-  std::printf("5000 x 26 fill: %lld ms, repaint: %lld ms\n", static_cast<long long>(ms(t0, t1)),
-              static_cast<long long>(ms(t1, t2)));
   EXPECT_EQ(5000, SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
   EXPECT_EQ(u"数据", Text(4999, 25));
   // Only the rows on the screen are drawn.
@@ -161,8 +155,6 @@ TEST_F(ListPaintTest, FiveThousandRowsFillAndRepaintQuickly) {
   ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &si));
   EXPECT_EQ(4999, si.nMax);
   EXPECT_EQ(static_cast<UINT>(per), si.nPage);
-  EXPECT_LT(ms(t0, t1), 20000);
-  EXPECT_LT(ms(t1, t2), 5000);
   // Scrolling to the end shows the last rows.
   SendMessageW(list, WM_VSCROLL, SB_BOTTOM, 0);
   EXPECT_EQ(5000 - per, SendMessageW(list, LVM_GETTOPINDEX, 0, 0));

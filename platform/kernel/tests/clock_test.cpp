@@ -9,7 +9,10 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/thread.h"
+#include "platform/kernel/tests/thread_testutil.h"
 #include "platform/kernel/timeapi.h"
+
+using threadtest::TestThread;
 
 namespace {
 
@@ -53,16 +56,6 @@ class FakeClockTest : public ::testing::Test {
   void SetUp() override { platform::FakeClock::Enable(MakeTime(2009, 5, 20, 13, 45, 0, 0)); }
   void TearDown() override { platform::FakeClock::Disable(); }
 };
-
-// Polls a condition on real time, for a thread that should react soon.
-template <class F>
-bool Eventually(F f) {
-  for (int i = 0; i < 400; ++i) {
-    if (f()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return f();
-}
 
 }  // namespace
 
@@ -225,39 +218,41 @@ TEST_F(FakeClockTest, UtcIsLocalMinusHostOffset) {
 
 TEST_F(FakeClockTest, SleepWakesOnlyWhenTheClockPassesTheDeadline) {
   std::atomic<bool> woke{false};
-  std::thread sleeper([&] {
+  TestThread sleeper([&] {
     Sleep(5000);
     woke = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(sleeper.Blocked());
   EXPECT_FALSE(woke);
+  // A clock change wakes every timed waiter; one short of the deadline it
+  // goes back to sleep.
   platform::FakeClock::Advance(4999);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(sleeper.Blocked());
   EXPECT_FALSE(woke);
   platform::FakeClock::Advance(1);
-  EXPECT_TRUE(Eventually([&] { return woke.load(); }));
-  sleeper.join();
+  sleeper.Join();
+  EXPECT_TRUE(woke);
 }
 
 TEST_F(FakeClockTest, WaitTimesOutOnTheFakeClock) {
   HANDLE ev = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   std::atomic<DWORD> result{0xFFFF};
-  std::thread waiter([&] { result = WaitForSingleObject(ev, 1000); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(result.load(), 0xFFFFu);
-  platform::FakeClock::Advance(1000);
-  EXPECT_TRUE(Eventually([&] { return result.load() != 0xFFFF; }));
+  {
+    TestThread waiter([&] { result = WaitForSingleObject(ev, 1000); });
+    ASSERT_TRUE(waiter.Blocked());
+    EXPECT_EQ(result.load(), 0xFFFFu);
+    platform::FakeClock::Advance(1000);
+  }
   EXPECT_EQ(result.load(), WAIT_TIMEOUT);
-  waiter.join();
 
   // Signalled before its deadline, the wait succeeds.
   result = 0xFFFF;
-  std::thread second([&] { result = WaitForSingleObject(ev, 1000); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  SetEvent(ev);
-  EXPECT_TRUE(Eventually([&] { return result.load() != 0xFFFF; }));
+  {
+    TestThread second([&] { result = WaitForSingleObject(ev, 1000); });
+    ASSERT_TRUE(second.Blocked());
+    SetEvent(ev);
+  }
   EXPECT_EQ(result.load(), WAIT_OBJECT_0);
-  second.join();
   CloseHandle(ev);
 }
 

@@ -7,25 +7,21 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/kernel/sync.h"
+#include "platform/kernel/tests/thread_testutil.h"
 #include "platform/kernel/thread.h"
 
 extern char** environ;
 
 namespace {
 
-template <class F>
-bool Eventually(F f) {
-  for (int i = 0; i < 400; ++i) {
-    if (f()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return f();
-}
+using threadtest::Eventually;
+using threadtest::TestThread;
 
 }  // namespace
 
@@ -54,22 +50,28 @@ TEST(SyncEvent, ManualAndAutoReset) {
 TEST(SyncEvent, AutoResetReleasesOneWaiterPerSet) {
   HANDLE ev = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   std::atomic<int> released{0};
-  std::vector<std::thread> waiters;
+  std::vector<std::unique_ptr<TestThread>> waiters;
+  std::vector<std::atomic<bool>> done(3);
   for (int i = 0; i < 3; ++i)
-    waiters.emplace_back([&] {
-      if (WaitForSingleObject(ev, INFINITE) == WAIT_OBJECT_0) ++released;
-    });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  SetEvent(ev);
-  EXPECT_TRUE(Eventually([&] { return released == 1; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(released, 1);
-  SetEvent(ev);
-  EXPECT_TRUE(Eventually([&] { return released == 2; }));
-  SetEvent(ev);
-  EXPECT_TRUE(Eventually([&] { return released == 3; }));
+    waiters.push_back(std::make_unique<TestThread>([&, i] {
+      DWORD r = WaitForSingleObject(ev, 10000);  // bounded: a fault fails, never hangs
+      done[static_cast<size_t>(i)] = true;
+      if (r == WAIT_OBJECT_0) ++released;
+    }));
+  for (auto& w : waiters) ASSERT_TRUE(w->Blocked());
+  for (int set = 1; set <= 3; ++set) {
+    SetEvent(ev);
+    ASSERT_TRUE(Eventually([&] { return released == set; }));
+    // The others checked the event and went back to sleep: one per set.
+    for (size_t i = 0; i < waiters.size(); ++i) {
+      if (!done[i]) {
+        EXPECT_TRUE(waiters[i]->Blocked()) << i;
+      }
+    }
+    EXPECT_EQ(released, set);
+  }
   EXPECT_EQ(WaitForSingleObject(ev, 0), WAIT_TIMEOUT);  // consumed by the last waiter
-  for (auto& t : waiters) t.join();
+  for (auto& w : waiters) w->Join();
   CloseHandle(ev);
 }
 
@@ -78,16 +80,21 @@ TEST(SyncEvent, PulseReleasesCurrentWaitersAndLeavesItReset) {
   EXPECT_TRUE(PulseEvent(ev));  // nobody waits: nothing remembered
   EXPECT_EQ(WaitForSingleObject(ev, 0), WAIT_TIMEOUT);
   std::atomic<int> released{0};
-  std::vector<std::thread> waiters;
-  for (int i = 0; i < 2; ++i)
-    waiters.emplace_back([&] {
-      if (WaitForSingleObject(ev, INFINITE) == WAIT_OBJECT_0) ++released;
+  {
+    // Bounded waits: a pulse that misses a waiter fails the test, never hangs it.
+    TestThread first([&] {
+      if (WaitForSingleObject(ev, 10000) == WAIT_OBJECT_0) ++released;
     });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  PulseEvent(ev);
-  EXPECT_TRUE(Eventually([&] { return released == 2; }));
+    TestThread second([&] {
+      if (WaitForSingleObject(ev, 10000) == WAIT_OBJECT_0) ++released;
+    });
+    // Both wait now, so the pulse reaches both and the joins return.
+    ASSERT_TRUE(first.Blocked());
+    ASSERT_TRUE(second.Blocked());
+    PulseEvent(ev);
+  }
+  EXPECT_EQ(released, 2);
   EXPECT_EQ(WaitForSingleObject(ev, 0), WAIT_TIMEOUT);
-  for (auto& t : waiters) t.join();
   CloseHandle(ev);
 }
 
@@ -183,13 +190,13 @@ TEST(SyncWaitMultiple, AnyAndAll) {
   EXPECT_EQ(WaitForSingleObject(a, 0), WAIT_OBJECT_0);  // a was still set
   SetEvent(a);
   std::atomic<DWORD> result{0xFFFF};
-  std::thread waiter([&] { result = WaitForMultipleObjects(3, list, TRUE, 5000); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(result.load(), 0xFFFFu);
-  SetEvent(b);
-  EXPECT_TRUE(Eventually([&] { return result.load() != 0xFFFF; }));
+  {
+    TestThread waiter([&] { result = WaitForMultipleObjects(3, list, TRUE, 5000); });
+    ASSERT_TRUE(waiter.Blocked());
+    EXPECT_EQ(result.load(), 0xFFFFu);
+    SetEvent(b);
+  }
   EXPECT_EQ(result.load(), WAIT_OBJECT_0);
-  waiter.join();
   EXPECT_EQ(WaitForMultipleObjects(3, list, FALSE, 0), WAIT_TIMEOUT);  // all three taken
 
   HANDLE dup[2] = {a, a};

@@ -9,6 +9,7 @@
 
 #include "platform/kernel/sync.h"
 #include "platform/kernel/thread.h"
+#include "platform/kernel/wait.h"
 
 namespace {
 
@@ -71,25 +72,27 @@ TEST(Thread, ExitCodeWhileRunningAndAfter) {
 }
 
 TEST(Thread, SuspendedStartRunsOnlyAfterTheLastResume) {
-  Gate gate;
-  SetEvent(gate.go);
+  Gate gate;  // closed: once running, the thread blocks on it
   DWORD id = 0;
   HANDLE t = CreateThread(nullptr, 0, WaitForGate, &gate, CREATE_SUSPENDED, &id);
   ASSERT_NE(t, nullptr);
   EXPECT_NE(id, 0u);
   EXPECT_EQ(SuspendThread(t), 1u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_FALSE(gate.ran);
   EXPECT_EQ(ResumeThread(t), 2u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  // Still suspended: it never reaches its gate. (That nothing happens can
+  // only be seen by waiting a while for it.)
+  EXPECT_FALSE(platform::WaitUntilThreadBlocked(id, 100));
   EXPECT_FALSE(gate.ran);
   DWORD code = 0;
   GetExitCodeThread(t, &code);
   EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
   EXPECT_EQ(ResumeThread(t), 1u);
-  EXPECT_EQ(WaitForSingleObject(t, 5000), WAIT_OBJECT_0);
+  // Now it runs, up to its gate.
+  ASSERT_TRUE(platform::WaitUntilThreadBlocked(id));
   EXPECT_TRUE(gate.ran);
   EXPECT_EQ(gate.id.load(), id);
+  SetEvent(gate.go);
+  EXPECT_EQ(WaitForSingleObject(t, 5000), WAIT_OBJECT_0);
   EXPECT_EQ(ResumeThread(t), 0u);
   // A running or ended thread cannot be suspended here.
   EXPECT_EQ(SuspendThread(t), static_cast<DWORD>(-1));
