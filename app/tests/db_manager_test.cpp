@@ -451,6 +451,7 @@ TEST(ManagerProgramFolder, SameFolderHoweverTheCommandLineQuotesIt) {
       {"\"Z:\\照相馆\\TAMS\"", "Z:\\照相馆"},
       // 0x5C as the second byte of a double-byte character is no separator.
       {"\"Z:\\\x95\x5C\\TAMS\"", "Z:\\\x95\x5C"},
+      {"\"Z:\\\x95\x5C\"", "Z:"},
       {"app.exe", "app.exe"},
       {"", ""},
   };
