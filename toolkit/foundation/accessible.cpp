@@ -10,7 +10,7 @@ const HMODULE kMissing = reinterpret_cast<HMODULE>(static_cast<INT_PTR>(-1));
 }  // namespace
 
 CKTAccessible::~CKTAccessible() {
-  if (m_hOleAcc && m_hOleAcc != kMissing) ::FreeLibrary(m_hOleAcc);
+  if (m_accessibilityLibrary && m_accessibilityLibrary != kMissing) ::FreeLibrary(m_accessibilityLibrary);
 }
 
 HRESULT CKTAccessible::get_accParent(IDispatch**) { return E_NOTIMPL; }
@@ -37,34 +37,34 @@ HRESULT CKTAccessible::put_accValue(VARIANT, BSTR) { return E_NOTIMPL; }
 CCmdTarget* CKTAccessible::GetCmdTarget() { return nullptr; }
 
 void CKTAccessible::NotifyWinEvent(DWORD event, HWND hWnd, LONG idObject, LONG idChild) {
-  if (m_hUser32 == kMissing) return;
-  if (!m_hUser32) m_hUser32 = ::GetModuleHandleA("user32.dll");
-  if (!m_pfnNotifyWinEvent && m_hUser32) {
-    FARPROC pfn = ::GetProcAddress(m_hUser32, "NotifyWinEvent");
+  if (m_userLibrary == kMissing) return;
+  if (!m_userLibrary) m_userLibrary = ::GetModuleHandleA("user32.dll");
+  if (!m_notifyWinEvent && m_userLibrary) {
+    FARPROC pfn = ::GetProcAddress(m_userLibrary, "NotifyWinEvent");
     if (pfn)
-      m_pfnNotifyWinEvent = reinterpret_cast<PFNNOTIFYWINEVENT>(reinterpret_cast<void*>(pfn));
+      m_notifyWinEvent = reinterpret_cast<NotifyWinEventFn>(reinterpret_cast<void*>(pfn));
     else
-      m_hUser32 = kMissing;
+      m_userLibrary = kMissing;
   }
-  if (m_pfnNotifyWinEvent) m_pfnNotifyWinEvent(event, hWnd, idObject, idChild);
+  if (m_notifyWinEvent) m_notifyWinEvent(event, hWnd, idObject, idChild);
 }
 
 BOOL CKTAccessible::LoadOleAcc(FARPROC* ppfn, LPCSTR lpszName) {
-  if (m_hOleAcc == kMissing) return FALSE;
-  if (!m_hOleAcc) {
-    m_hOleAcc = ::LoadLibraryA("oleacc.dll");
-    if (!m_hOleAcc) {
-      m_hOleAcc = kMissing;
+  if (m_accessibilityLibrary == kMissing) return FALSE;
+  if (!m_accessibilityLibrary) {
+    m_accessibilityLibrary = ::LoadLibraryA("oleacc.dll");
+    if (!m_accessibilityLibrary) {
+      m_accessibilityLibrary = kMissing;
       return FALSE;
     }
   }
   if (!*ppfn) {
-    *ppfn = ::GetProcAddress(m_hOleAcc, lpszName);
+    *ppfn = ::GetProcAddress(m_accessibilityLibrary, lpszName);
     if (!*ppfn) {
-      ::FreeLibrary(m_hOleAcc);
-      m_hOleAcc = kMissing;
-      m_pfnLresultFromObject = nullptr;
-      m_pfnAccessibleObjectFromWindow = nullptr;
+      ::FreeLibrary(m_accessibilityLibrary);
+      m_accessibilityLibrary = kMissing;
+      m_lresultFromObject = nullptr;
+      m_accessibleObjectFromWindow = nullptr;
       return FALSE;
     }
   }
@@ -72,17 +72,17 @@ BOOL CKTAccessible::LoadOleAcc(FARPROC* ppfn, LPCSTR lpszName) {
 }
 
 HRESULT CKTAccessible::AccessibleObjectFromWindow(HWND hWnd, DWORD dwId, REFIID riid, void** ppvObject) {
-  FARPROC pfn = reinterpret_cast<FARPROC>(reinterpret_cast<void*>(m_pfnAccessibleObjectFromWindow));
+  FARPROC pfn = reinterpret_cast<FARPROC>(reinterpret_cast<void*>(m_accessibleObjectFromWindow));
   if (!LoadOleAcc(&pfn, "AccessibleObjectFromWindow")) return E_FAIL;
-  m_pfnAccessibleObjectFromWindow = reinterpret_cast<PFNACCESSIBLEOBJECTFROMWINDOW>(reinterpret_cast<void*>(pfn));
-  return m_pfnAccessibleObjectFromWindow(hWnd, dwId, riid, ppvObject);
+  m_accessibleObjectFromWindow = reinterpret_cast<AccessibleObjectFromWindowFn>(reinterpret_cast<void*>(pfn));
+  return m_accessibleObjectFromWindow(hWnd, dwId, riid, ppvObject);
 }
 
 LRESULT CKTAccessible::LresultFromObject(REFIID riid, WPARAM wParam, LPUNKNOWN punk) {
-  FARPROC pfn = reinterpret_cast<FARPROC>(reinterpret_cast<void*>(m_pfnLresultFromObject));
+  FARPROC pfn = reinterpret_cast<FARPROC>(reinterpret_cast<void*>(m_lresultFromObject));
   if (!LoadOleAcc(&pfn, "LresultFromObject")) return E_FAIL;
-  m_pfnLresultFromObject = reinterpret_cast<PFNLRESULTFROMOBJECT>(reinterpret_cast<void*>(pfn));
-  return m_pfnLresultFromObject(riid, wParam, punk);
+  m_lresultFromObject = reinterpret_cast<LresultFromObjectFn>(reinterpret_cast<void*>(pfn));
+  return m_lresultFromObject(riid, wParam, punk);
 }
 
 LONG CKTAccessible::GetChildIndex(VARIANT* pvarChild) {

@@ -98,15 +98,15 @@ class CKTAccessible {
   } m_xAccessible;
 
  private:
-  typedef void(WINAPI* PFNNOTIFYWINEVENT)(DWORD, HWND, LONG, LONG);
-  typedef LRESULT(WINAPI* PFNLRESULTFROMOBJECT)(REFIID, WPARAM, LPUNKNOWN);
-  typedef HRESULT(WINAPI* PFNACCESSIBLEOBJECTFROMWINDOW)(HWND, DWORD, REFIID, void**);
+  typedef void(WINAPI* NotifyWinEventFn)(DWORD, HWND, LONG, LONG);
+  typedef LRESULT(WINAPI* LresultFromObjectFn)(REFIID, WPARAM, LPUNKNOWN);
+  typedef HRESULT(WINAPI* AccessibleObjectFromWindowFn)(HWND, DWORD, REFIID, void**);
   // Loads oleacc.dll and looks up one of its functions on first need.
   BOOL LoadOleAcc(FARPROC* ppfn, LPCSTR lpszName);
 
-  PFNNOTIFYWINEVENT m_pfnNotifyWinEvent = nullptr;
-  PFNLRESULTFROMOBJECT m_pfnLresultFromObject = nullptr;
-  PFNACCESSIBLEOBJECTFROMWINDOW m_pfnAccessibleObjectFromWindow = nullptr;
-  HMODULE m_hUser32 = nullptr;  // INVALID_HANDLE: NotifyWinEvent is missing
-  HMODULE m_hOleAcc = nullptr;  // INVALID_HANDLE: oleacc or a function is missing
+  NotifyWinEventFn m_notifyWinEvent = nullptr;
+  LresultFromObjectFn m_lresultFromObject = nullptr;
+  AccessibleObjectFromWindowFn m_accessibleObjectFromWindow = nullptr;
+  HMODULE m_userLibrary = nullptr;  // INVALID_HANDLE: NotifyWinEvent is missing
+  HMODULE m_accessibilityLibrary = nullptr;  // INVALID_HANDLE: oleacc or a function is missing
 };

@@ -13,17 +13,17 @@ class CKTBufferDC : public CDC {
   explicit CKTBufferDC(CPaintDC& paintDC);
   ~CKTBufferDC() override;
 
-  void Discard() { m_hDestDC = nullptr; }
+  void Discard() { m_hTargetDC = nullptr; }
   void TakeSnapshot();
-  CDC* GetDestDC() { return CDC::FromHandle(m_hDestDC); }
+  CDC* GetDestDC() { return CDC::FromHandle(m_hTargetDC); }
 
  private:
   void Create(int cx, int cy);
 
-  HDC m_hDestDC;
+  HDC m_hTargetDC;
   CBitmap m_bitmap;
   CRect m_rect;
-  HGDIOBJ m_hOldBitmap = nullptr;
+  HGDIOBJ m_hPrevBitmap = nullptr;
 };
 
 class CKTBufferDCEx : public CDC {
@@ -32,10 +32,10 @@ class CKTBufferDCEx : public CDC {
   ~CKTBufferDCEx() override;
 
  private:
-  HDC m_hDestDC;
+  HDC m_hTargetDC;
   HBITMAP m_bitmap = nullptr;
   CRect m_rect;
-  HGDIOBJ m_hOldBitmap = nullptr;
+  HGDIOBJ m_hPrevBitmap = nullptr;
 };
 
 class CKTBitmapDC {
@@ -47,7 +47,7 @@ class CKTBitmapDC {
 
  private:
   HDC m_hDC;
-  HGDIOBJ m_hOldBitmap;
+  HGDIOBJ m_hPrevBitmap;
 };
 
 // A memory DC that remembers the object the first bitmap selected into it
@@ -59,7 +59,7 @@ class CKTRememberingBitmapDC : public CDC {
   void SelectBitmap(HBITMAP hBitmap);
 
  protected:
-  HGDIOBJ m_hOldObject = nullptr;
+  HGDIOBJ m_hPrevObject = nullptr;
 };
 
 class CKTFontDC {
@@ -76,8 +76,8 @@ class CKTFontDC {
 
  private:
   CDC* m_pDC;
-  CFont* m_pOldFont = nullptr;
-  COLORREF m_clrOldTextColor = (COLORREF)-1;
+  CFont* m_pPrevFont = nullptr;
+  COLORREF m_prevTextColor = (COLORREF)-1;
 };
 
 class CKTPenDC {
@@ -91,7 +91,7 @@ class CKTPenDC {
  private:
   CPen m_pen;
   HDC m_hDC;
-  HGDIOBJ m_hOldPen;
+  HGDIOBJ m_hPrevPen;
 };
 
 class CKTBrushDC {
@@ -103,7 +103,7 @@ class CKTBrushDC {
  private:
   CBrush m_brush;
   HDC m_hDC;
-  HGDIOBJ m_hOldBrush;
+  HGDIOBJ m_hPrevBrush;
 };
 
 class CKTCompatibleDC : public CDC {
@@ -113,7 +113,7 @@ class CKTCompatibleDC : public CDC {
   ~CKTCompatibleDC() override;
 
  private:
-  HGDIOBJ m_hOldBitmap = nullptr;
+  HGDIOBJ m_hPrevBitmap = nullptr;
 };
 
 // Rectangles that take their value from a window; empty for a window that is

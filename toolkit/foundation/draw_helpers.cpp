@@ -6,11 +6,11 @@
 #include "toolkit/foundation/version_helpers.h"
 
 CKTDrawHelpers::CKTDrawHelpers() {
-  m_hMsImgDll = ::LoadLibraryA("msimg32.dll");
-  if (m_hMsImgDll) {
-    m_pfnGradientFill = reinterpret_cast<PFNGRADIENTFILL>(reinterpret_cast<void*>(::GetProcAddress(m_hMsImgDll, "GradientFill")));
-    m_pfnAlphaBlend = reinterpret_cast<PFNALPHABLEND>(reinterpret_cast<void*>(::GetProcAddress(m_hMsImgDll, "AlphaBlend")));
-    m_pfnTransparentBlt = reinterpret_cast<PFNTRANSPARENTBLT>(reinterpret_cast<void*>(::GetProcAddress(m_hMsImgDll, "TransparentBlt")));
+  m_imageLibrary = ::LoadLibraryA("msimg32.dll");
+  if (m_imageLibrary) {
+    m_gradientFill = reinterpret_cast<GradientFillFn>(reinterpret_cast<void*>(::GetProcAddress(m_imageLibrary, "GradientFill")));
+    m_alphaBlend = reinterpret_cast<AlphaBlendFn>(reinterpret_cast<void*>(::GetProcAddress(m_imageLibrary, "AlphaBlend")));
+    m_transparentBlt = reinterpret_cast<TransparentBltFn>(reinterpret_cast<void*>(::GetProcAddress(m_imageLibrary, "TransparentBlt")));
   }
 }
 
@@ -21,15 +21,15 @@ CKTDrawHelpers* GetDrawHelpers() {
 
 BOOL CKTDrawHelpers::InvokeGradientFill(HDC hDC, PTRIVERTEX pVertices, ULONG nVertices, PVOID pMesh,
                                         ULONG nMeshElements, ULONG dwMode) {
-  if (!m_pfnGradientFill) return FALSE;
-  return m_pfnGradientFill(hDC, pVertices, nVertices, pMesh, nMeshElements, dwMode);
+  if (!m_gradientFill) return FALSE;
+  return m_gradientFill(hDC, pVertices, nVertices, pMesh, nMeshElements, dwMode);
 }
 
 void CKTDrawHelpers::GradientFill(CDC* pDC, LPCRECT lpRect, COLORREF crFrom, COLORREF crTo, BOOL bHorz) {
   if (!lpRect || ::IsRectEmpty(lpRect)) return;
   if (IsLowColorDC(pDC->GetSafeHdc()) || crFrom == crTo) {
     pDC->FillSolidRect(lpRect, crFrom);
-  } else if (!m_pfnGradientFill || (IsDCRightToLeft(pDC) && GetSystemVersion()->IsWin9x())) {
+  } else if (!m_gradientFill || (IsDCRightToLeft(pDC) && GetSystemVersion()->IsWin9x())) {
     GradientFillSlow(pDC, lpRect, crFrom, crTo, bHorz);
   } else {
     GradientFillFast(pDC, lpRect, crFrom, crTo, bHorz);

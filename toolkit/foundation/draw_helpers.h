@@ -22,14 +22,14 @@ class CKTDrawHelpers {
   void GradientFillFast(CDC* pDC, LPCRECT lpRect, COLORREF crFrom, COLORREF crTo, BOOL bHorz);
   static void ExcludeCorners(CDC* pDC, CRect rc);
 
-  typedef BOOL(WINAPI* PFNALPHABLEND)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
-  typedef BOOL(WINAPI* PFNTRANSPARENTBLT)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
-  typedef BOOL(WINAPI* PFNGRADIENTFILL)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
+  typedef BOOL(WINAPI* AlphaBlendFn)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+  typedef BOOL(WINAPI* TransparentBltFn)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
+  typedef BOOL(WINAPI* GradientFillFn)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
 
-  PFNALPHABLEND m_pfnAlphaBlend = nullptr;
-  PFNTRANSPARENTBLT m_pfnTransparentBlt = nullptr;
-  PFNGRADIENTFILL m_pfnGradientFill = nullptr;
-  HMODULE m_hMsImgDll = nullptr;
+  AlphaBlendFn m_alphaBlend = nullptr;
+  TransparentBltFn m_transparentBlt = nullptr;
+  GradientFillFn m_gradientFill = nullptr;
+  HMODULE m_imageLibrary = nullptr;
 };
 
 CKTDrawHelpers* GetDrawHelpers();

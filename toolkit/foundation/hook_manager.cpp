@@ -15,7 +15,7 @@ CKTHookManager* GetHookManager() {
 void CKTHookManager::TearDownAtExit() {
   CKTHookManager* pManager = GetHookManager();
   pManager->RemoveAllSinks();
-  pManager->m_mapForward.RemoveAll();
+  pManager->m_forwardProcs.RemoveAll();
 }
 
 // ---- Sinks -------------------------------------------------------------------------
@@ -39,10 +39,10 @@ int CKTHookManager::CHookSink::Find(CKTHookManagerHookAble* pHook) const {
 
 BOOL CKTHookManager::CHookSink::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam,
                                               LRESULT& lResult) {
-  if (nMessage == KTGetSinkRemovedMessage() && reinterpret_cast<WNDPROC>(wParam) == m_pOldWndProc) {
+  if (nMessage == KTGetSinkRemovedMessage() && reinterpret_cast<WNDPROC>(wParam) == m_previousProc) {
     // A subclasser between us and the window leaves: we call what it had
     // replaced from now on.
-    m_pOldWndProc = reinterpret_cast<WNDPROC>(lParam);
+    m_previousProc = reinterpret_cast<WNDPROC>(lParam);
     lResult = 1;
     return TRUE;
   }
@@ -67,7 +67,7 @@ void CKTHookManager::CHookSink::Unsubclass() {
   if (!m_bDestroying) {
     UINT nMessage = KTGetSinkRemovedMessage();
     WPARAM wParam = reinterpret_cast<WPARAM>(pfnHook);
-    LPARAM lParam = reinterpret_cast<LPARAM>(m_pOldWndProc);
+    LPARAM lParam = reinterpret_cast<LPARAM>(m_previousProc);
     LRESULT lTaken = m_bUnicode ? ::SendMessageW(m_hWnd, nMessage, wParam, lParam)
                                 : ::SendMessageA(m_hWnd, nMessage, wParam, lParam);
     if (lTaken) return;  // a later subclasser now calls our predecessor
@@ -75,16 +75,16 @@ void CKTHookManager::CHookSink::Unsubclass() {
       // A later subclasser that does not know the message still calls the
       // hook procedure: writing our predecessor back would cut it out of
       // the chain, so its messages are forwarded instead.
-      GetHookManager()->m_mapForward.SetAt(m_hWnd, m_pOldWndProc);
+      GetHookManager()->m_forwardProcs.SetAt(m_hWnd, m_previousProc);
       return;
     }
   } else if (pfnCurrent != pfnHook) {
     return;  // the window is going; whoever is above us finishes the chain
   }
   if (m_bUnicode)
-    ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pOldWndProc));
+    ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProc));
   else
-    ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pOldWndProc));
+    ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProc));
 }
 
 // ---- Manager -----------------------------------------------------------------------
@@ -95,11 +95,11 @@ void CKTHookManager::RemoveAllSinks() {
   // Collected first: a window's own procedure may start or stop watching
   // windows while it answers the removal message.
   CArray<HWND, HWND> arrWindows;
-  POSITION pos = m_mapHooks.GetStartPosition();
+  POSITION pos = m_hookedWindows.GetStartPosition();
   while (pos) {
     HWND hWnd;
     CHookSink* pSink;
-    m_mapHooks.GetNextAssoc(pos, hWnd, pSink);
+    m_hookedWindows.GetNextAssoc(pos, hWnd, pSink);
     arrWindows.Add(hWnd);
   }
   for (INT_PTR i = 0; i < arrWindows.GetSize(); ++i)
@@ -108,7 +108,7 @@ void CKTHookManager::RemoveAllSinks() {
 
 CKTHookManager::CHookSink* CKTHookManager::FindSink(HWND hWnd) const {
   CHookSink* pSink = nullptr;
-  return m_mapHooks.Lookup(hWnd, pSink) ? pSink : nullptr;
+  return m_hookedWindows.Lookup(hWnd, pSink) ? pSink : nullptr;
 }
 
 CKTHookManager::CHookSink* CKTHookManager::Lookup(HWND hWnd) {
@@ -126,19 +126,19 @@ void CKTHookManager::SetHook(HWND hWnd, CKTHookManagerHookAble* pHook) {
   }
   pSink = new CHookSink(hWnd);
   WNDPROC pfnForward = nullptr;
-  if (m_mapForward.Lookup(hWnd, pfnForward)) {
+  if (m_forwardProcs.Lookup(hWnd, pfnForward)) {
     // The hook procedure is still in this window's chain.
-    m_mapForward.RemoveKey(hWnd);
-    pSink->m_pOldWndProc = pfnForward;
+    m_forwardProcs.RemoveKey(hWnd);
+    pSink->m_previousProc = pfnForward;
   } else if (pSink->m_bUnicode) {
-    pSink->m_pOldWndProc = reinterpret_cast<WNDPROC>(
+    pSink->m_previousProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookWndProcW)));
   } else {
-    pSink->m_pOldWndProc = reinterpret_cast<WNDPROC>(
+    pSink->m_previousProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookWndProcA)));
   }
   pSink->Add(pHook);
-  m_mapHooks.SetAt(hWnd, pSink);
+  m_hookedWindows.SetAt(hWnd, pSink);
 }
 
 void CKTHookManager::RemoveHook(HWND hWnd, CKTHookManagerHookAble* pHook) {
@@ -153,11 +153,11 @@ void CKTHookManager::RemoveHook(HWND hWnd, CKTHookManagerHookAble* pHook) {
 
 void CKTHookManager::RemoveAll(CKTHookManagerHookAble* pHook) {
   CArray<HWND, HWND> arrEmptied;
-  POSITION pos = m_mapHooks.GetStartPosition();
+  POSITION pos = m_hookedWindows.GetStartPosition();
   while (pos) {
     HWND hWnd;
     CHookSink* pSink;
-    m_mapHooks.GetNextAssoc(pos, hWnd, pSink);
+    m_hookedWindows.GetNextAssoc(pos, hWnd, pSink);
     int nIndex = pSink->m_bRemoved ? -1 : pSink->Find(pHook);
     if (nIndex < 0) continue;
     pSink->RemoveAt(nIndex);
@@ -171,11 +171,11 @@ void CKTHookManager::RemoveAll(CKTHookManagerHookAble* pHook) {
 }
 
 BOOL CKTHookManager::IsHeld(CKTHookManagerHookAble* pHook) const {
-  POSITION pos = m_mapHooks.GetStartPosition();
+  POSITION pos = m_hookedWindows.GetStartPosition();
   while (pos) {
     HWND hWnd;
     CHookSink* pSink;
-    m_mapHooks.GetNextAssoc(pos, hWnd, pSink);
+    m_hookedWindows.GetNextAssoc(pos, hWnd, pSink);
     if (pSink->Find(pHook) >= 0) return TRUE;
   }
   return FALSE;
@@ -183,7 +183,7 @@ BOOL CKTHookManager::IsHeld(CKTHookManagerHookAble* pHook) const {
 
 void CKTHookManager::ReleaseListener(CKTHookManagerHookAble* pHook) {
   // One listener may watch several windows; it goes with the last of them.
-  if (pHook && pHook->m_bAutoDestroy && !IsHeld(pHook)) delete pHook;
+  if (pHook && pHook->m_bDeleteWithWindow && !IsHeld(pHook)) delete pHook;
 }
 
 void CKTHookManager::RemoveSink(CHookSink* pSink, BOOL bDestroying) {
@@ -191,8 +191,8 @@ void CKTHookManager::RemoveSink(CHookSink* pSink, BOOL bDestroying) {
   pSink->m_bRemoved = TRUE;
   pSink->m_bDestroying = bDestroying;
   pSink->Unsubclass();
-  m_mapHooks.RemoveKey(pSink->m_hWnd);
-  if (pSink->m_nDispatching > 0) {
+  m_hookedWindows.RemoveKey(pSink->m_hWnd);
+  if (pSink->m_dispatchDepth > 0) {
     pSink->m_bOrphan = TRUE;  // the message under way deletes it
     return;
   }
@@ -232,23 +232,23 @@ LRESULT CKTHookManager::HookWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPA
   CHookSink* pSink = pManager->FindSink(hWnd);
   if (!pSink) {
     WNDPROC pfnForward = nullptr;
-    if (!pManager->m_mapForward.Lookup(hWnd, pfnForward)) return 0;
-    if (nMessage == WM_NCDESTROY) pManager->m_mapForward.RemoveKey(hWnd);
+    if (!pManager->m_forwardProcs.Lookup(hWnd, pfnForward)) return 0;
+    if (nMessage == WM_NCDESTROY) pManager->m_forwardProcs.RemoveKey(hWnd);
     return CallPrevious(pfnForward, bUnicode, hWnd, nMessage, wParam, lParam);
   }
   if (nMessage == WM_NCDESTROY) {
-    WNDPROC pfnOld = pSink->m_pOldWndProc;
+    WNDPROC pfnOld = pSink->m_previousProc;
     BOOL bSinkUnicode = pSink->m_bUnicode;
     pManager->RemoveSink(pSink, TRUE);
     return CallPrevious(pfnOld, bSinkUnicode, hWnd, nMessage, wParam, lParam);
   }
 
-  ++pSink->m_nDispatching;
+  ++pSink->m_dispatchDepth;
   LRESULT lResult = 0;
   BOOL bHandled = pSink->OnHookMessage(hWnd, nMessage, wParam, lParam, lResult);
-  WNDPROC pfnOld = pSink->m_pOldWndProc;
+  WNDPROC pfnOld = pSink->m_previousProc;
   BOOL bSinkUnicode = pSink->m_bUnicode;
-  if (--pSink->m_nDispatching == 0 && pSink->m_bOrphan) delete pSink;
+  if (--pSink->m_dispatchDepth == 0 && pSink->m_bOrphan) delete pSink;
   if (bHandled) return lResult;
   return CallPrevious(pfnOld, bSinkUnicode, hWnd, nMessage, wParam, lParam);
 }
@@ -262,5 +262,5 @@ LRESULT CKTHookManager::DefaultWithParams(WPARAM wParam, LPARAM lParam) {
   const MSG& msg = AfxGetThreadState()->m_lastSentMsg;
   CHookSink* pSink = FindSink(msg.hwnd);
   if (!pSink) return 0;
-  return CallPrevious(pSink->m_pOldWndProc, pSink->m_bUnicode, msg.hwnd, msg.message, wParam, lParam);
+  return CallPrevious(pSink->m_previousProc, pSink->m_bUnicode, msg.hwnd, msg.message, wParam, lParam);
 }

@@ -18,7 +18,7 @@ class CKTHookManagerHookAble {
 
   // Hands the listener's lifetime to the manager: it is deleted when it is
   // removed from a window or when the watched window goes away.
-  BOOL m_bAutoDestroy = FALSE;
+  BOOL m_bDeleteWithWindow = FALSE;
 };
 
 // Used on the thread that owns the watched windows; not locked.
@@ -35,7 +35,7 @@ class CKTHookManager {
     // Offers a message to the listeners; TRUE when one handled it.
     BOOL OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult);
 
-    WNDPROC m_pOldWndProc = nullptr;
+    WNDPROC m_previousProc = nullptr;
     HWND m_hWnd = nullptr;
     BOOL m_bUnicode = FALSE;
     BOOL m_bDestroying = FALSE;
@@ -43,7 +43,7 @@ class CKTHookManager {
    private:
     friend class CKTHookManager;
     void Unsubclass();
-    int m_nDispatching = 0;   // messages of this window under way
+    int m_dispatchDepth = 0;   // messages of this window under way
     BOOL m_bRemoved = FALSE;  // leaving: listeners are no longer asked
     BOOL m_bOrphan = FALSE;   // out of the map while a message was under way
   };
@@ -80,11 +80,11 @@ class CKTHookManager {
   BOOL IsHeld(CKTHookManagerHookAble* pHook) const;
   static void TearDownAtExit();
 
-  CMap<HWND, HWND, CHookSink*, CHookSink*> m_mapHooks;
+  CMap<HWND, HWND, CHookSink*, CHookSink*> m_hookedWindows;
   // Windows left with the hook procedure in their chain under a subclasser
   // that ignored the removal message: their earlier procedure, so their
   // messages still reach it.
-  CMap<HWND, HWND, WNDPROC, WNDPROC> m_mapForward;
+  CMap<HWND, HWND, WNDPROC, WNDPROC> m_forwardProcs;
 };
 
 // The process's manager, built on first use. At exit every watched window is

@@ -323,24 +323,24 @@ void CKTImageManagerResource::RemoveAll() {
 }
 
 void CKTImageManagerResource::RemoveAllLocked() {
-  for (INT_PTR i = 0; i < m_arrUsed.GetSize(); ++i) delete m_arrUsed[i];
-  for (INT_PTR i = 0; i < m_arrFree.GetSize(); ++i) delete m_arrFree[i];
-  m_arrUsed.RemoveAll();
-  m_arrFree.RemoveAll();
+  for (INT_PTR i = 0; i < m_usedSlots.GetSize(); ++i) delete m_usedSlots[i];
+  for (INT_PTR i = 0; i < m_freeSlots.GetSize(); ++i) delete m_freeSlots[i];
+  m_usedSlots.RemoveAll();
+  m_freeSlots.RemoveAll();
   m_dc.SelectBitmap(nullptr);
   if (m_hbmColor) ::DeleteObject(m_hbmColor);
   if (m_hbmMask) ::DeleteObject(m_hbmMask);
   m_hbmColor = m_hbmMask = nullptr;
   m_pBits = nullptr;
-  m_nTotalWidth = 0;
+  m_totalWidth = 0;
 }
 
 CKTImageManagerResourceSlot* CKTImageManagerResource::AllocSlot() {
-  if (m_arrFree.GetSize() > 0) {
-    CKTImageManagerResourceSlot* pSlot = m_arrFree[m_arrFree.GetSize() - 1];
-    m_arrFree.RemoveAt(m_arrFree.GetSize() - 1);
+  if (m_freeSlots.GetSize() > 0) {
+    CKTImageManagerResourceSlot* pSlot = m_freeSlots[m_freeSlots.GetSize() - 1];
+    m_freeSlots.RemoveAt(m_freeSlots.GetSize() - 1);
     pSlot->bAlpha = FALSE;
-    m_arrUsed.Add(pSlot);
+    m_usedSlots.Add(pSlot);
     return pSlot;
   }
   if (m_cx <= 0 || m_cy <= 0) return nullptr;
@@ -357,10 +357,10 @@ CKTImageManagerResourceSlot* CKTImageManagerResource::AllocSlot() {
     m_hbmColor = hColor;
     m_hbmMask = hMask;
     m_pBits = bits;
-    m_nTotalWidth = m_cx;
+    m_totalWidth = m_cx;
     rc.SetRect(0, 0, m_cx, m_cy);
   } else {
-    const int nOld = m_nTotalWidth, nNew = m_nTotalWidth + m_cx;
+    const int nOld = m_totalWidth, nNew = m_totalWidth + m_cx;
     LPBYTE bits = nullptr;
     HBITMAP hColor = CreateBitmap32(nullptr, nNew, m_cy, &bits);
     HBITMAP hMask = ::CreateBitmap(nNew, m_cy, 1, 1, nullptr);
@@ -381,13 +381,13 @@ CKTImageManagerResourceSlot* CKTImageManagerResource::AllocSlot() {
     m_hbmColor = hColor;
     m_hbmMask = hMask;
     m_pBits = bits;
-    m_nTotalWidth = nNew;
+    m_totalWidth = nNew;
     rc.SetRect(nOld, 0, nNew, m_cy);
   }
   CKTImageManagerResourceSlot* pSlot = new CKTImageManagerResourceSlot;
   pSlot->rc = rc;
   pSlot->pResource = this;
-  m_arrUsed.Add(pSlot);
+  m_usedSlots.Add(pSlot);
   return pSlot;
 }
 
@@ -423,7 +423,7 @@ CKTImageManagerResourceSlot* CKTImageManagerResource::Add(const CKTImageManagerI
         int detect = -1;
         LPBYTE bits = nullptr;
         HBITMAP pm = CreatePremultipliedBitmap(ii.hbmColor, &detect, &bits);
-        alpha = pm && bits && detect == 1 && CopyIntoSlot(pm, m_pBits, m_nTotalWidth, rc);
+        alpha = pm && bits && detect == 1 && CopyIntoSlot(pm, m_pBits, m_totalWidth, rc);
         if (pm) ::DeleteObject(pm);
       }
       if (ii.hbmColor) ::DeleteObject(ii.hbmColor);
@@ -447,11 +447,11 @@ CKTImageManagerResourceSlot* CKTImageManagerResource::Add(const CKTImageManagerI
   }
   // An alpha bitmap goes in premultiplied; the source image is left as it is.
   if (pImage->m_pBits) {
-    CopyIntoSlot(pImage->m_hbmAlpha, m_pBits, m_nTotalWidth, rc);
+    CopyIntoSlot(pImage->m_hbmAlpha, m_pBits, m_totalWidth, rc);
   } else {
     HBITMAP pm = CreatePremultipliedBitmap(pImage->m_hbmAlpha);
     if (pm) {
-      CopyIntoSlot(pm, m_pBits, m_nTotalWidth, rc);
+      CopyIntoSlot(pm, m_pBits, m_totalWidth, rc);
       ::DeleteObject(pm);
     }
   }
@@ -461,13 +461,13 @@ CKTImageManagerResourceSlot* CKTImageManagerResource::Add(const CKTImageManagerI
 
 void CKTImageManagerResource::FreeSlot(CKTImageManagerResourceSlot* pSlot) {
   ScopedLock lock(&m_cs);
-  for (INT_PTR i = 0; i < m_arrUsed.GetSize(); ++i) {
-    if (m_arrUsed[i] != pSlot) continue;
-    m_arrUsed.RemoveAt(i);
-    m_arrFree.Add(pSlot);
+  for (INT_PTR i = 0; i < m_usedSlots.GetSize(); ++i) {
+    if (m_usedSlots[i] != pSlot) continue;
+    m_usedSlots.RemoveAt(i);
+    m_freeSlots.Add(pSlot);
     break;
   }
-  if ((INT_PTR)m_cx * m_arrFree.GetSize() == m_nTotalWidth) RemoveAllLocked();
+  if ((INT_PTR)m_cx * m_freeSlots.GetSize() == m_totalWidth) RemoveAllLocked();
 }
 
 void CKTImageManagerResource::Extract(CKTImageManagerIconImage* pImage, CKTImageManagerResourceSlot* pSlot) {
@@ -480,7 +480,7 @@ void CKTImageManagerResource::Extract(CKTImageManagerIconImage* pImage, CKTImage
   if (!dib) return;
   ::GdiFlush();
   for (int y = 0; y < m_cy; ++y)
-    memcpy(bits + (size_t)y * m_cx * 4, m_pBits + ((size_t)y * m_nTotalWidth + pSlot->rc.left) * 4, (size_t)m_cx * 4);
+    memcpy(bits + (size_t)y * m_cx * 4, m_pBits + ((size_t)y * m_totalWidth + pSlot->rc.left) * 4, (size_t)m_cx * 4);
   if (pSlot->bAlpha) {
     pImage->m_hbmAlpha = dib;
     pImage->m_pBits = bits;

@@ -98,9 +98,9 @@ class CKTImageManagerResource {
 
   HBITMAP GetColorBitmap() const { return m_hbmColor; }
   HBITMAP GetMaskBitmap() const { return m_hbmMask; }
-  int GetTotalWidth() const { return m_nTotalWidth; }
-  INT_PTR GetUsedCount() const { return m_arrUsed.GetSize(); }
-  INT_PTR GetFreeCount() const { return m_arrFree.GetSize(); }
+  int GetTotalWidth() const { return m_totalWidth; }
+  INT_PTR GetUsedCount() const { return m_usedSlots.GetSize(); }
+  INT_PTR GetFreeCount() const { return m_freeSlots.GetSize(); }
 
  protected:
   CKTImageManagerResourceSlot* AllocSlot();
@@ -113,8 +113,8 @@ class CKTImageManagerResource {
   CKTImageManager* m_pImageManager;
   int m_cx;
   int m_cy;
-  int m_nTotalWidth = 0;
-  CArray<CKTImageManagerResourceSlot*, CKTImageManagerResourceSlot*> m_arrUsed;
-  CArray<CKTImageManagerResourceSlot*, CKTImageManagerResourceSlot*> m_arrFree;
+  int m_totalWidth = 0;
+  CArray<CKTImageManagerResourceSlot*, CKTImageManagerResourceSlot*> m_usedSlots;
+  CArray<CKTImageManagerResourceSlot*, CKTImageManagerResourceSlot*> m_freeSlots;
   CRITICAL_SECTION m_cs;
 };

@@ -25,7 +25,7 @@ CKTImageManagerIcon::CKTImageManagerIcon(UINT nID, int nWidth, int nHeight, CKTI
     : m_nID(nID), m_nWidth(nWidth), m_nHeight(nHeight), m_pIconSet(pIconSet) {
   CKTImageManager* pManager = pIconSet ? pIconSet->GetImageManager() : nullptr;
   for (CKTImageManagerIconImage* p : {&m_imageNormal, &m_imageFaded, &m_imageShadow, &m_imageHot, &m_imageChecked,
-                                      &m_imagePressed, &m_imageDisabled, &m_imageDisabledAuto})
+                                      &m_imagePressed, &m_imageDisabled, &m_imageDisabledMade})
     p->m_pImageManager = pManager;
 }
 
@@ -60,12 +60,12 @@ CKTImageManagerIconImage& CKTImageManagerIcon::GetPressedImage() {
 
 CKTImageManagerIconImage& CKTImageManagerIcon::GetDisabledImage(BOOL bCreate) {
   if (!m_imageDisabled.IsEmpty()) return m_imageDisabled;
-  if (m_imageDisabledAuto.IsEmpty() && bCreate) CreateDisabledImage();
-  return m_imageDisabledAuto;
+  if (m_imageDisabledMade.IsEmpty() && bCreate) CreateDisabledImage();
+  return m_imageDisabledMade;
 }
 
 BOOL CKTImageManagerIcon::HasDisabledImage() const {
-  return !m_imageDisabled.IsEmpty() || !m_imageDisabledAuto.IsEmpty();
+  return !m_imageDisabled.IsEmpty() || !m_imageDisabledMade.IsEmpty();
 }
 
 CKTImageManagerIconImage& CKTImageManagerIcon::GetFadedImage() {
@@ -126,14 +126,14 @@ void CKTImageManagerIcon::SetNormalIcon(const CKTImageManagerIconImage& image) {
 void CKTImageManagerIcon::Clear(BOOL bAll) {
   if (bAll) m_imageNormal.Clear();
   for (CKTImageManagerIconImage* p : {&m_imageFaded, &m_imageShadow, &m_imageHot, &m_imageChecked, &m_imagePressed,
-                                      &m_imageDisabled, &m_imageDisabledAuto})
+                                      &m_imageDisabled, &m_imageDisabledMade})
     p->Clear();
 }
 
 void CKTImageManagerIcon::Refresh() {
   m_imageFaded.Clear();
   m_imageShadow.Clear();
-  m_imageDisabledAuto.Clear();
+  m_imageDisabledMade.Clear();
 }
 
 void CKTImageManagerIcon::Copy(CKTImageManagerIcon* pIcon) {
@@ -210,7 +210,7 @@ void CKTImageManagerIcon::CreateShadowImage() {
 }
 
 void CKTImageManagerIcon::CreateDisabledImage(COLORREF clrLight, COLORREF clrDark) {
-  if (!m_imageDisabledAuto.IsEmpty()) return;
+  if (!m_imageDisabledMade.IsEmpty()) return;
   CKTImageManagerIconImage copy;
   LPBYTE bits = nullptr;
   if (!PlainCopy(m_imageNormal, &copy, &bits)) return;
@@ -221,7 +221,7 @@ void CKTImageManagerIcon::CreateDisabledImage(COLORREF clrLight, COLORREF clrDar
   } else {
     DisableAlphaPixels(bits, PixelCount(copy), clrLight, clrDark);
   }
-  m_imageDisabledAuto.CopyFrom(copy);
+  m_imageDisabledMade.CopyFrom(copy);
 }
 
 // ---- Drawing
@@ -236,7 +236,7 @@ void CKTImageManagerIcon::Draw(CDC* pDC, CPoint pt, CKTImageManagerIconImage& im
                      pt.y, sz.cx, sz.cy, clrBK, clrFG, uiFlags | ILD_TRANSPARENT);
     return;
   }
-  image.Draw(pDC, pt, sz, m_bDrawComposited);
+  image.Draw(pDC, pt, sz, m_bCompositedDrawing);
 }
 
 void CKTImageManagerIcon::DrawAtSize(CDC* pDC, CPoint pt, CSize sz) {
@@ -422,8 +422,8 @@ CKTImageManagerIconSet* CKTImageManager::FindIconSet(UINT nCommand) const {
 }
 
 CKTImageManagerImageList* CKTImageManager::FindImageList(UINT nCommand) const {
-  for (INT_PTR i = 0; i < m_arrImageList.GetSize(); ++i)
-    if (m_arrImageList[i]->Contains(nCommand)) return m_arrImageList[i];
+  for (INT_PTR i = 0; i < m_imageLists.GetSize(); ++i)
+    if (m_imageLists[i]->Contains(nCommand)) return m_imageLists[i];
   return nullptr;
 }
 
@@ -475,7 +475,7 @@ BOOL CKTImageManager::SetIcon(const CKTImageManagerIconImage& image, UINT nComma
 }
 
 UINT CKTImageManager::AddCustomIcon(const CKTImageManagerIconImage& image) {
-  const UINT nID = ++m_nCustomID;
+  const UINT nID = ++m_nextCustomId;
   CKTImageManagerIconSet* pSet = new CKTImageManagerIconSet(nID, this);
   m_mapImages.SetAt(nID, pSet);
   pSet->SetIcon(image, (UINT)image.GetExtent().cx);
@@ -492,7 +492,7 @@ void CKTImageManager::RemoveIcon(UINT nCommand) {
 
 BOOL CKTImageManager::SetImageList(HIMAGELIST hImageList, UINT nBaseCommand, BOOL bOwnsHandle) {
   if (!hImageList) return FALSE;
-  m_arrImageList.Add(new CKTImageManagerImageList(hImageList, nBaseCommand, bOwnsHandle, this));
+  m_imageLists.Add(new CKTImageManagerImageList(hImageList, nBaseCommand, bOwnsHandle, this));
   return TRUE;
 }
 
@@ -504,7 +504,7 @@ void CKTImageManager::RefreshAll() {
     m_mapImages.GetNextAssoc(pos, id, pSet);
     pSet->RefreshAll();
   }
-  for (INT_PTR i = 0; i < m_arrImageList.GetSize(); ++i) m_arrImageList[i]->RemoveAll();
+  for (INT_PTR i = 0; i < m_imageLists.GetSize(); ++i) m_imageLists[i]->RemoveAll();
 }
 
 void CKTImageManager::RemoveAll() {
@@ -525,8 +525,8 @@ void CKTImageManager::RemoveAll() {
     delete pResource;
   }
   m_mapResources.RemoveAll();
-  for (INT_PTR i = 0; i < m_arrImageList.GetSize(); ++i) delete m_arrImageList[i];
-  m_arrImageList.RemoveAll();
+  for (INT_PTR i = 0; i < m_imageLists.GetSize(); ++i) delete m_imageLists[i];
+  m_imageLists.RemoveAll();
 }
 
 BOOL CKTImageManager::IsMirroredDC(HDC hDC) const {
@@ -544,7 +544,7 @@ namespace {
 bool UseOwnAlphaBlend(HDC hdcDest, const CRect& rcDest, const CRect& rcSrc) {
   CKTSystemVersion* pVersion = GetSystemVersion();
   if (::GetLayout(hdcDest) != 0 && pVersion->IsWin9x()) return true;
-  if (!GetDrawHelpers()->m_pfnAlphaBlend) return true;
+  if (!GetDrawHelpers()->m_alphaBlend) return true;
   return !pVersion->IsWin2000OrLater() && (rcSrc.left != 0 || rcSrc.top != 0 || rcDest.top < 0);
 }
 
@@ -554,7 +554,7 @@ BOOL CKTImageManager::AlphaBlend(HDC hdcDest, const CRect& rcDest, HDC hdcSrc, c
   if (!hdcDest || !hdcSrc) return FALSE;
   if (UseOwnAlphaBlend(hdcDest, rcDest, rcSrc)) return AlphaBlendOwn(hdcDest, rcDest, hdcSrc, rcSrc);
   BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  return GetDrawHelpers()->m_pfnAlphaBlend(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), hdcSrc,
+  return GetDrawHelpers()->m_alphaBlend(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), hdcSrc,
                                            rcSrc.left, rcSrc.top, rcSrc.Width(), rcSrc.Height(), bf);
 }
 
@@ -563,7 +563,7 @@ BOOL CKTImageManager::AlphaBlend(HDC hdcDest, const CRect& rcDest, HDC hdcSrc, c
   if (!hdcDest || !hdcSrc) return FALSE;
   if (UseOwnAlphaBlend(hdcDest, rcDest, rcSrc)) return AlphaBlendOwn(hdcDest, rcDest, hdcSrc, rcSrc);
   BLENDFUNCTION bf = {AC_SRC_OVER, 0, nConstantAlpha, 0};
-  return GetDrawHelpers()->m_pfnAlphaBlend(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), hdcSrc,
+  return GetDrawHelpers()->m_alphaBlend(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), hdcSrc,
                                            rcSrc.left, rcSrc.top, rcSrc.Width(), rcSrc.Height(), bf);
 }
 
@@ -571,8 +571,8 @@ BOOL CKTImageManager::TransparentBlt(HDC hdcDest, const CRect& rcDest, HDC hdcSr
                                      UINT clrTransparent) {
   if (!hdcDest || !hdcSrc) return FALSE;
   CKTDrawHelpers* pHelpers = GetDrawHelpers();
-  if (GetSystemVersion()->IsWin2000OrLater() && pHelpers->m_pfnTransparentBlt)
-    return pHelpers->m_pfnTransparentBlt(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), hdcSrc,
+  if (GetSystemVersion()->IsWin2000OrLater() && pHelpers->m_transparentBlt)
+    return pHelpers->m_transparentBlt(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), hdcSrc,
                                          rcSrc.left, rcSrc.top, rcSrc.Width(), rcSrc.Height(), clrTransparent);
   return TransparentBltOwn(hdcDest, rcDest, hdcSrc, rcSrc, clrTransparent);
 }

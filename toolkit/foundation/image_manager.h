@@ -89,7 +89,7 @@ class CKTImageManagerIcon : public CCmdTarget {
   static HBITMAP ReadBitmapRecord(CArchive& ar, LPBYTE* ppBits);
   static void WriteBitmapRecord(CArchive& ar, HBITMAP hBitmap);
 
-  BOOL m_bDrawComposited = FALSE;
+  BOOL m_bCompositedDrawing = FALSE;
 
  protected:
   friend class CKTImageManagerIconSet;
@@ -107,7 +107,7 @@ class CKTImageManagerIcon : public CCmdTarget {
   CKTImageManagerIconImage m_imageChecked;
   CKTImageManagerIconImage m_imagePressed;
   CKTImageManagerIconImage m_imageDisabled;
-  CKTImageManagerIconImage m_imageDisabledAuto;
+  CKTImageManagerIconImage m_imageDisabledMade;
   CKTImageManagerIconSet* m_pIconSet;
   CKTImageManagerImageList* m_pImageList = nullptr;
 };
@@ -206,7 +206,7 @@ class CKTImageManager : public CCmdTarget {
     return old;
   }
   COLORREF GetMaskColor() const { return m_clrMask; }
-  UINT GetCustomIdCounter() const { return m_nCustomID; }
+  UINT GetCustomIdCounter() const { return m_nextCustomId; }
   // Whether icons are drawn mirrored on the DC (mirror mode 1, or mode 2 on
   // a right-to-left layout).
   BOOL IsMirroredDC(HDC hDC) const;
@@ -231,9 +231,9 @@ class CKTImageManager : public CCmdTarget {
   BOOL m_bUseResources = TRUE;
   COLORREF m_clrMask = (COLORREF)-1;
   CMap<UINT, UINT, CKTImageManagerIconSet*, CKTImageManagerIconSet*> m_mapImages;
-  CArray<CKTImageManagerImageList*, CKTImageManagerImageList*> m_arrImageList;
+  CArray<CKTImageManagerImageList*, CKTImageManagerImageList*> m_imageLists;
   CMap<DWORD, DWORD, CKTImageManagerResource*, CKTImageManagerResource*> m_mapResources;
-  UINT m_nCustomID = KT_FIRST_CUSTOM_ID_BASE;
+  UINT m_nextCustomId = KT_FIRST_CUSTOM_ID_BASE;
   int m_nMirrorMode = 2;
 };
 

@@ -262,7 +262,7 @@ void CKTImageManager::DoPropExchange(CKTPropExchange* pPX) {
 
 void CKTImageManager::ExchangeIconSet(UINT nCommand, CKTPropExchange* pPX) {
   if (!pPX) return;
-  if (nCommand > m_nCustomID) m_nCustomID = nCommand;
+  if (nCommand > m_nextCustomId) m_nextCustomId = nCommand;
   CString strCheckSum = kCheckSum;
   PX_String(pPX, "CheckSum", strCheckSum, kCheckSum);
   std::unique_ptr<CKTPropExchangeEnumerator> pEnum;
@@ -351,7 +351,7 @@ UINT CKTImageManager::PasteIconSetFromGlobal(HGLOBAL hGlobal) {
   if (!p) return 0;
   std::vector<BYTE> bytes(static_cast<const BYTE*>(p), static_cast<const BYTE*>(p) + nSize);
   ::GlobalUnlock(hGlobal);
-  const UINT nID = ++m_nCustomID;
+  const UINT nID = ++m_nextCustomId;
   try {
     CMemFile file(bytes.data(), (UINT)bytes.size());
     CArchive ar(&file, CArchive::load, 4096);

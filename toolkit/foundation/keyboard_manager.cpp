@@ -17,44 +17,44 @@ CKTKeyboardManager* GetThreadKeyboardManager() { return g_threadKeyboardManager.
 CKTKeyboardManager::~CKTKeyboardManager() { RemoveHooks(); }
 
 void CKTKeyboardManager::RemoveHooks() {
-  if (m_hHookCallWndProc) ::UnhookWindowsHookEx(m_hHookCallWndProc);
-  if (m_hHookKeyboard) ::UnhookWindowsHookEx(m_hHookKeyboard);
-  m_hHookCallWndProc = nullptr;
-  m_hHookKeyboard = nullptr;
+  if (m_sentMessageHook) ::UnhookWindowsHookEx(m_sentMessageHook);
+  if (m_keyboardHook) ::UnhookWindowsHookEx(m_keyboardHook);
+  m_sentMessageHook = nullptr;
+  m_keyboardHook = nullptr;
 }
 
 void CKTKeyboardManager::HookKeyboard(CKTHookManagerHookAble* pHook) {
   HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
-  if (!m_hHookKeyboard)
-    m_hHookKeyboard = ::SetWindowsHookExA(WH_KEYBOARD, &KeyboardProc, hInstance, ::GetCurrentThreadId());
-  if (!m_hHookCallWndProc)
-    m_hHookCallWndProc = ::SetWindowsHookExA(WH_CALLWNDPROC, &CallWndProc, hInstance, ::GetCurrentThreadId());
+  if (!m_keyboardHook)
+    m_keyboardHook = ::SetWindowsHookExA(WH_KEYBOARD, &KeyboardProc, hInstance, ::GetCurrentThreadId());
+  if (!m_sentMessageHook)
+    m_sentMessageHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CallWndProc, hInstance, ::GetCurrentThreadId());
   if (!pHook) return;
-  for (INT_PTR i = 0; i < m_arrListeners.GetSize(); ++i)
-    if (m_arrListeners[i] == pHook) return;
-  m_arrListeners.Add(pHook);
+  for (INT_PTR i = 0; i < m_listeners.GetSize(); ++i)
+    if (m_listeners[i] == pHook) return;
+  m_listeners.Add(pHook);
 }
 
 void CKTKeyboardManager::UnhookKeyboard(CKTHookManagerHookAble* pHook) {
-  for (INT_PTR i = 0; i < m_arrListeners.GetSize(); ++i) {
-    if (m_arrListeners[i] != pHook) continue;
-    m_arrListeners.RemoveAt(i);
+  for (INT_PTR i = 0; i < m_listeners.GetSize(); ++i) {
+    if (m_listeners[i] != pHook) continue;
+    m_listeners.RemoveAt(i);
     break;
   }
-  if (m_arrListeners.GetSize() == 0) RemoveHooks();
+  if (m_listeners.GetSize() == 0) RemoveHooks();
 }
 
 BOOL CKTKeyboardManager::ProcessKeyboardHooks(UINT nMessage, WPARAM wParam, LPARAM lParam) {
   // A listener may close its popup, and so unhook listeners, while asked.
-  for (INT_PTR i = m_arrListeners.GetSize() - 1; i >= 0; --i) {
-    if (i >= m_arrListeners.GetSize()) {
-      i = m_arrListeners.GetSize();
+  for (INT_PTR i = m_listeners.GetSize() - 1; i >= 0; --i) {
+    if (i >= m_listeners.GetSize()) {
+      i = m_listeners.GetSize();
       continue;
     }
     LRESULT lResult = 0;
     WPARAM wp = wParam;
     LPARAM lp = lParam;
-    int nAnswer = m_arrListeners[i]->OnHookMessage(nullptr, nMessage, wp, lp, lResult);
+    int nAnswer = m_listeners[i]->OnHookMessage(nullptr, nMessage, wp, lp, lResult);
     if (nAnswer == 1) return TRUE;
     if (nAnswer == 2) return FALSE;
   }
@@ -63,8 +63,8 @@ BOOL CKTKeyboardManager::ProcessKeyboardHooks(UINT nMessage, WPARAM wParam, LPAR
 
 LRESULT CALLBACK CKTKeyboardManager::KeyboardProc(int nCode, WPARAM wParam, LPARAM lParam) {
   CKTKeyboardManager* pManager = g_threadKeyboardManager.GetDataNA();
-  HHOOK hHook = pManager ? pManager->m_hHookKeyboard : nullptr;
-  if (nCode != HC_ACTION || !pManager || pManager->m_arrListeners.GetSize() == 0 || (lParam & kKeyReleased))
+  HHOOK hHook = pManager ? pManager->m_keyboardHook : nullptr;
+  if (nCode != HC_ACTION || !pManager || pManager->m_listeners.GetSize() == 0 || (lParam & kKeyReleased))
     return ::CallNextHookEx(hHook, nCode, wParam, lParam);
 
   if ((lParam & kAltContext) && wParam == VK_MENU) {
@@ -81,7 +81,7 @@ LRESULT CALLBACK CKTKeyboardManager::KeyboardProc(int nCode, WPARAM wParam, LPAR
 
 LRESULT CALLBACK CKTKeyboardManager::CallWndProc(int nCode, WPARAM wParam, LPARAM lParam) {
   CKTKeyboardManager* pManager = g_threadKeyboardManager.GetDataNA();
-  HHOOK hHook = pManager ? pManager->m_hHookCallWndProc : nullptr;
+  HHOOK hHook = pManager ? pManager->m_sentMessageHook : nullptr;
   if (nCode == HC_ACTION && lParam) {
     const CWPSTRUCT* pcwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (pcwp->message == WM_ACTIVATEAPP && pcwp->wParam == 0) GetThreadMouseManager()->SendTrackLost();

@@ -25,17 +25,17 @@ class CKTKeyboardManager : public CNoTrackObject {
   // all answer 0 it is swallowed, as keys belong to the open menus.
   BOOL ProcessKeyboardHooks(UINT nMessage, WPARAM wParam, LPARAM lParam);
 
-  BOOL IsKeyboardHooked() const { return m_hHookKeyboard != nullptr; }
-  INT_PTR GetListenerCount() const { return m_arrListeners.GetSize(); }
+  BOOL IsKeyboardHooked() const { return m_keyboardHook != nullptr; }
+  INT_PTR GetListenerCount() const { return m_listeners.GetSize(); }
 
  private:
   static LRESULT CALLBACK KeyboardProc(int nCode, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK CallWndProc(int nCode, WPARAM wParam, LPARAM lParam);
   void RemoveHooks();
 
-  HHOOK m_hHookKeyboard = nullptr;
-  HHOOK m_hHookCallWndProc = nullptr;
-  CArray<CKTHookManagerHookAble*, CKTHookManagerHookAble*> m_arrListeners;
+  HHOOK m_keyboardHook = nullptr;
+  HHOOK m_sentMessageHook = nullptr;
+  CArray<CKTHookManagerHookAble*, CKTHookManagerHookAble*> m_listeners;
 };
 
 // The calling thread's keyboard manager, built on its first call.

@@ -22,14 +22,14 @@ class CKTCriticalSection {
 
 class CKTLockGuard {
  public:
-  explicit CKTLockGuard(CRITICAL_SECTION* pcs) : m_pcs(pcs) { ::EnterCriticalSection(m_pcs); }
-  ~CKTLockGuard() { ::LeaveCriticalSection(m_pcs); }
+  explicit CKTLockGuard(CRITICAL_SECTION* pcs) : m_pSection(pcs) { ::EnterCriticalSection(m_pSection); }
+  ~CKTLockGuard() { ::LeaveCriticalSection(m_pSection); }
   CKTLockGuard(const CKTLockGuard&) = delete;
   CKTLockGuard& operator=(const CKTLockGuard&) = delete;
 
-  void LockThread() { ::EnterCriticalSection(m_pcs); }
-  void UnlockThread() { ::LeaveCriticalSection(m_pcs); }
+  void LockThread() { ::EnterCriticalSection(m_pSection); }
+  void UnlockThread() { ::LeaveCriticalSection(m_pSection); }
 
  private:
-  CRITICAL_SECTION* m_pcs;
+  CRITICAL_SECTION* m_pSection;
 };

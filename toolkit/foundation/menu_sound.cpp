@@ -23,32 +23,32 @@ CKTMenuSoundPlayer* GetMenuSoundPlayer() {
   return pPlayer;
 }
 
-CKTMenuSoundPlayer::CShared::~CShared() {
+CKTMenuSoundPlayer::SharedState::~SharedState() {
   if (hEvent) ::CloseHandle(hEvent);
 }
 
-CKTMenuSoundPlayer::PFNPLAYSOUND CKTMenuSoundPlayer::DefaultSoundFunction() { return &::PlaySoundA; }
+CKTMenuSoundPlayer::PlaySoundFn CKTMenuSoundPlayer::DefaultSoundFunction() { return &::PlaySoundA; }
 
-CKTMenuSoundPlayer::CKTMenuSoundPlayer() : m_pShared(std::make_shared<CShared>()), m_pfnPlaySound(&::PlaySoundA) {
-  m_pShared->hEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+CKTMenuSoundPlayer::CKTMenuSoundPlayer() : m_shared(std::make_shared<SharedState>()), m_playSound(&::PlaySoundA) {
+  m_shared->hEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
 }
 
 CKTMenuSoundPlayer::~CKTMenuSoundPlayer() { StopThread(); }
 
 void CKTMenuSoundPlayer::PlaySystemSound(int nSound) {
-  if (!m_bEnabled || !m_bSystemSounds) return;
-  if (!m_hThread) StartThread();
-  m_pShared->nPending = nSound;
-  ::SetEvent(m_pShared->hEvent);
+  if (!m_bEnabled || !m_bUseSystemSounds) return;
+  if (!m_hPlayerThread) StartThread();
+  m_shared->nPending = nSound;
+  ::SetEvent(m_shared->hEvent);
 }
 
 void CKTMenuSoundPlayer::StartThread() {
-  if (m_hThread) return;
-  m_pShared->nPending = 0;
-  m_pShared->bStop = FALSE;
-  m_pShared->pfnPlaySound = m_pfnPlaySound;
-  ::ResetEvent(m_pShared->hEvent);
-  auto* pParam = new std::shared_ptr<CShared>(m_pShared);
+  if (m_hPlayerThread) return;
+  m_shared->nPending = 0;
+  m_shared->bStop = FALSE;
+  m_shared->pfnPlaySound = m_playSound;
+  ::ResetEvent(m_shared->hEvent);
+  auto* pParam = new std::shared_ptr<SharedState>(m_shared);
   DWORD dwThreadId = 0;
   HANDLE hThread = ::CreateThread(nullptr, 0, &SoundThreadProc, pParam, CREATE_SUSPENDED, &dwThreadId);
   if (!hThread) {
@@ -57,39 +57,39 @@ void CKTMenuSoundPlayer::StartThread() {
   }
   ::SetThreadPriority(hThread, THREAD_PRIORITY_BELOW_NORMAL);
   ::ResumeThread(hThread);
-  m_hThread = hThread;
+  m_hPlayerThread = hThread;
 }
 
 BOOL CKTMenuSoundPlayer::StopThread() {
-  if (!m_hThread) return FALSE;
-  m_pShared->bStop = TRUE;
-  ::SetEvent(m_pShared->hEvent);
+  if (!m_hPlayerThread) return FALSE;
+  m_shared->bStop = TRUE;
+  ::SetEvent(m_shared->hEvent);
   DWORD dwExitCode = STILL_ACTIVE;
   for (int i = 0; i < 10; ++i) {
-    if (!::GetExitCodeThread(m_hThread, &dwExitCode) || dwExitCode != STILL_ACTIVE) break;
-    ::WaitForSingleObject(m_hThread, 100);
+    if (!::GetExitCodeThread(m_hPlayerThread, &dwExitCode) || dwExitCode != STILL_ACTIVE) break;
+    ::WaitForSingleObject(m_hPlayerThread, 100);
   }
-  if (::GetExitCodeThread(m_hThread, &dwExitCode) && dwExitCode == STILL_ACTIVE) {
+  if (::GetExitCodeThread(m_hPlayerThread, &dwExitCode) && dwExitCode == STILL_ACTIVE) {
     // Killing a thread halfway leaves locks held; this one is left to end
     // with the state it shares, and the player starts afresh.
-    auto pFresh = std::make_shared<CShared>();
+    auto pFresh = std::make_shared<SharedState>();
     pFresh->hEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    m_pShared = pFresh;
+    m_shared = pFresh;
   }
-  BOOL bClosed = ::CloseHandle(m_hThread);
-  m_hThread = nullptr;
+  BOOL bClosed = ::CloseHandle(m_hPlayerThread);
+  m_hPlayerThread = nullptr;
   return bClosed;
 }
 
 DWORD WINAPI CKTMenuSoundPlayer::SoundThreadProc(LPVOID pParam) {
-  std::shared_ptr<CShared> pShared = *static_cast<std::shared_ptr<CShared>*>(pParam);
-  delete static_cast<std::shared_ptr<CShared>*>(pParam);
+  std::shared_ptr<SharedState> pShared = *static_cast<std::shared_ptr<SharedState>*>(pParam);
+  delete static_cast<std::shared_ptr<SharedState>*>(pParam);
   const DWORD dwFlags = SND_ALIAS | SND_NOWAIT | SND_NODEFAULT;
   while (!pShared->bStop) {
     int nSound = pShared->nPending;
-    if (nSound == KT_SOUND_MENUCOMMAND)
+    if (nSound == KT_MENU_SOUND_COMMAND)
       pShared->pfnPlaySound("MenuCommand", nullptr, dwFlags);
-    else if (nSound == KT_SOUND_MENUPOPUP)
+    else if (nSound == KT_MENU_SOUND_POPUP)
       pShared->pfnPlaySound("MenuPopup", nullptr, dwFlags);
     // Cleared only if no other request came meanwhile: a request that
     // lands between the look and the clearing (the first one, as the

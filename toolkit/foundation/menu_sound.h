@@ -10,12 +10,12 @@
 
 #include "platform/afx/afx_win.h"
 
-#define KT_SOUND_MENUCOMMAND 1
-#define KT_SOUND_MENUPOPUP 2
+#define KT_MENU_SOUND_COMMAND 1
+#define KT_MENU_SOUND_POPUP 2
 
 class CKTMenuSoundPlayer {
  public:
-  typedef BOOL (*PFNPLAYSOUND)(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound);
+  typedef BOOL (*PlaySoundFn)(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound);
 
   CKTMenuSoundPlayer();
   // Stops the thread.
@@ -23,7 +23,7 @@ class CKTMenuSoundPlayer {
   CKTMenuSoundPlayer(const CKTMenuSoundPlayer&) = delete;
   CKTMenuSoundPlayer& operator=(const CKTMenuSoundPlayer&) = delete;
 
-  // Leaves a request (KT_SOUND_MENUCOMMAND or KT_SOUND_MENUPOPUP) for the
+  // Leaves a request (KT_MENU_SOUND_COMMAND or KT_MENU_SOUND_POPUP) for the
   // thread, starting it when none runs. Only the last request before the
   // thread looks is played.
   void PlaySystemSound(int nSound);
@@ -34,30 +34,30 @@ class CKTMenuSoundPlayer {
   BOOL StopThread();
 
   void EnableSound(BOOL bEnable) { m_bEnabled = bEnable; }
-  void EnableSystemSounds(BOOL bEnable) { m_bSystemSounds = bEnable; }
-  BOOL IsThreadRunning() const { return m_hThread != nullptr; }
+  void EnableSystemSounds(BOOL bEnable) { m_bUseSystemSounds = bEnable; }
+  BOOL IsThreadRunning() const { return m_hPlayerThread != nullptr; }
   // The function that plays a sound (PlaySoundA unless replaced); taken by
   // each thread when it starts.
-  void SetSoundFunction(PFNPLAYSOUND pfn) { m_pfnPlaySound = pfn ? pfn : DefaultSoundFunction(); }
+  void SetSoundFunction(PlaySoundFn pfn) { m_playSound = pfn ? pfn : DefaultSoundFunction(); }
 
  private:
   // What the thread shares with the player. A thread left running after a
   // stop keeps its own, so the player can start afresh.
-  struct CShared {
+  struct SharedState {
     std::atomic<int> nPending{0};
     std::atomic<BOOL> bStop{FALSE};
     HANDLE hEvent = nullptr;  // manual reset
-    PFNPLAYSOUND pfnPlaySound = nullptr;
-    ~CShared();
+    PlaySoundFn pfnPlaySound = nullptr;
+    ~SharedState();
   };
   static DWORD WINAPI SoundThreadProc(LPVOID pParam);
-  static PFNPLAYSOUND DefaultSoundFunction();
+  static PlaySoundFn DefaultSoundFunction();
 
   BOOL m_bEnabled = TRUE;
-  BOOL m_bSystemSounds = TRUE;
-  HANDLE m_hThread = nullptr;
-  std::shared_ptr<CShared> m_pShared;
-  PFNPLAYSOUND m_pfnPlaySound;
+  BOOL m_bUseSystemSounds = TRUE;
+  HANDLE m_hPlayerThread = nullptr;
+  std::shared_ptr<SharedState> m_shared;
+  PlaySoundFn m_playSound;
 };
 
 // The process's player, built on first use. At exit its thread is stopped

@@ -14,43 +14,43 @@ BOOL CKTModuleHandle::Init(LPCSTR lpszModuleName) {
 BOOL CKTModuleHandle::GetModuleHandle(LPCSTR lpszModuleName) {
   FreeLibrary();
   m_hModule = ::GetModuleHandleA(lpszModuleName);
-  m_strModuleName = lpszModuleName ? lpszModuleName : "";
+  m_name = lpszModuleName ? lpszModuleName : "";
   if (!m_hModule) return FALSE;
-  m_eModuleState = 1;
+  m_loadState = 1;
   return TRUE;
 }
 
 BOOL CKTModuleHandle::LoadLibrary(LPCSTR lpszModuleName) {
   FreeLibrary();
   m_hModule = ::LoadLibraryA(lpszModuleName);
-  m_strModuleName = lpszModuleName ? lpszModuleName : "";
+  m_name = lpszModuleName ? lpszModuleName : "";
   if (!m_hModule) return FALSE;
-  m_eModuleState = 2;
+  m_loadState = 2;
   return TRUE;
 }
 
 BOOL CKTModuleHandle::FreeLibrary() {
   BOOL result = TRUE;
-  if (m_eModuleState == 2 && m_hModule) result = ::FreeLibrary(m_hModule);
+  if (m_loadState == 2 && m_hModule) result = ::FreeLibrary(m_hModule);
   m_hModule = nullptr;
-  m_eModuleState = 0;
-  m_strModuleName.Empty();
-  m_dvInfo = DLLVERSIONINFO{};
+  m_loadState = 0;
+  m_name.Empty();
+  m_versionInfo = DLLVERSIONINFO{};
   return result;
 }
 
 BOOL CKTModuleHandle::GetVersionInfo() {
-  m_dvInfo = DLLVERSIONINFO{};
-  m_dvInfo.cbSize = 20;
+  m_versionInfo = DLLVERSIONINFO{};
+  m_versionInfo.cbSize = 20;
   if (!m_hModule) return FALSE;
   auto fn = reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(::GetProcAddress(m_hModule, "DllGetVersion")));
   if (!fn) return FALSE;
-  return SUCCEEDED(fn(&m_dvInfo));
+  return SUCCEEDED(fn(&m_versionInfo));
 }
 
 DWORD CKTModuleHandle::GetVersion() {
-  if (m_dvInfo.cbSize == 0) GetVersionInfo();
-  return (m_dvInfo.dwMajorVersion << 16) | (m_dvInfo.dwMinorVersion & 0xFFFF);
+  if (m_versionInfo.cbSize == 0) GetVersionInfo();
+  return (m_versionInfo.dwMajorVersion << 16) | (m_versionInfo.dwMinorVersion & 0xFFFF);
 }
 
 BOOL CKTModuleHandle::GetProcAddress(FARPROC* ppFnPtr, LPCSTR lpszProcName, DWORD dwMinVer) {

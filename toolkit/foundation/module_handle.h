@@ -32,13 +32,13 @@ class CKTModuleHandle {
 
   operator HMODULE() const { return m_hModule; }
   HMODULE GetHandle() const { return m_hModule; }
-  const CString& GetName() const { return m_strModuleName; }
-  int GetHowObtained() const { return m_eModuleState; }
-  const DLLVERSIONINFO& GetDllVersionInfo() const { return m_dvInfo; }
+  const CString& GetName() const { return m_name; }
+  int GetHowObtained() const { return m_loadState; }
+  const DLLVERSIONINFO& GetDllVersionInfo() const { return m_versionInfo; }
 
  private:
-  CString m_strModuleName;
+  CString m_name;
   HMODULE m_hModule = nullptr;
-  int m_eModuleState = 0;  // 0 none, 1 already loaded, 2 loaded here
-  DLLVERSIONINFO m_dvInfo{};
+  int m_loadState = 0;  // 0 none, 1 already loaded, 2 loaded here
+  DLLVERSIONINFO m_versionInfo{};
 };

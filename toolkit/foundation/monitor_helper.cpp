@@ -1,24 +1,24 @@
 #include "toolkit/foundation/monitor_helper.h"
 
 CKTMonitorHelper::CKTMonitorHelper() {
-  m_modUser32.Init("User32.dll");
-  if (!m_modUser32.GetProcAddress(&m_pfnGetSystemMetrics, "GetSystemMetrics") ||
-      !m_modUser32.GetProcAddress(&m_pfnMonitorFromWindow, "MonitorFromWindow") ||
-      !m_modUser32.GetProcAddress(&m_pfnMonitorFromRect, "MonitorFromRect") ||
-      !m_modUser32.GetProcAddress(&m_pfnMonitorFromPoint, "MonitorFromPoint") ||
-      !m_modUser32.GetProcAddress(&m_pfnGetMonitorInfo, "GetMonitorInfoA")) {
-    m_pfnGetSystemMetrics = nullptr;
-    m_pfnMonitorFromWindow = nullptr;
-    m_pfnMonitorFromRect = nullptr;
-    m_pfnMonitorFromPoint = nullptr;
-    m_pfnGetMonitorInfo = nullptr;
+  m_userModule.Init("User32.dll");
+  if (!m_userModule.GetProcAddress(&m_getSystemMetrics, "GetSystemMetrics") ||
+      !m_userModule.GetProcAddress(&m_monitorFromWindow, "MonitorFromWindow") ||
+      !m_userModule.GetProcAddress(&m_monitorFromRect, "MonitorFromRect") ||
+      !m_userModule.GetProcAddress(&m_monitorFromPoint, "MonitorFromPoint") ||
+      !m_userModule.GetProcAddress(&m_getMonitorInfo, "GetMonitorInfoA")) {
+    m_getSystemMetrics = nullptr;
+    m_monitorFromWindow = nullptr;
+    m_monitorFromRect = nullptr;
+    m_monitorFromPoint = nullptr;
+    m_getMonitorInfo = nullptr;
   }
 }
 
 BOOL CKTMonitorHelper::GetMonitorInfo(HMONITOR hMonitor, MONITORINFO* pInfo) {
-  if (!hMonitor || !m_pfnGetMonitorInfo) return FALSE;
+  if (!hMonitor || !m_getMonitorInfo) return FALSE;
   pInfo->cbSize = 40;
-  return m_pfnGetMonitorInfo(hMonitor, pInfo);
+  return m_getMonitorInfo(hMonitor, pInfo);
 }
 
 RECT CKTMonitorHelper::GetWorkArea(HMONITOR hMonitor) {
@@ -42,15 +42,15 @@ RECT CKTMonitorHelper::GetWorkArea() {
 }
 
 HMONITOR CKTMonitorHelper::FromWindow(HWND hWnd) {
-  return m_pfnMonitorFromWindow ? m_pfnMonitorFromWindow(hWnd, MONITOR_DEFAULTTONULL) : nullptr;
+  return m_monitorFromWindow ? m_monitorFromWindow(hWnd, MONITOR_DEFAULTTONULL) : nullptr;
 }
 
 HMONITOR CKTMonitorHelper::FromPoint(POINT pt) {
-  return m_pfnMonitorFromPoint ? m_pfnMonitorFromPoint(pt, MONITOR_DEFAULTTONULL) : nullptr;
+  return m_monitorFromPoint ? m_monitorFromPoint(pt, MONITOR_DEFAULTTONULL) : nullptr;
 }
 
 HMONITOR CKTMonitorHelper::FromRect(const RECT* lpRect) {
-  return m_pfnMonitorFromRect && lpRect ? m_pfnMonitorFromRect(lpRect, MONITOR_DEFAULTTONULL) : nullptr;
+  return m_monitorFromRect && lpRect ? m_monitorFromRect(lpRect, MONITOR_DEFAULTTONULL) : nullptr;
 }
 
 CKTMonitorHelper* GetMonitorHelper() {

@@ -23,19 +23,19 @@ class CKTMonitorHelper {
   RECT GetScreenArea(POINT pt) { return GetScreenArea(FromPoint(pt)); }
   RECT GetScreenArea(const RECT* lpRect) { return GetScreenArea(FromRect(lpRect)); }
 
-  BOOL HasMultiMonitorEntries() const { return m_pfnMonitorFromWindow != nullptr; }
+  BOOL HasMultiMonitorEntries() const { return m_monitorFromWindow != nullptr; }
 
  private:
   HMONITOR FromWindow(HWND hWnd);
   HMONITOR FromPoint(POINT pt);
   HMONITOR FromRect(const RECT* lpRect);
 
-  int(WINAPI* m_pfnGetSystemMetrics)(int) = nullptr;
-  HMONITOR(WINAPI* m_pfnMonitorFromWindow)(HWND, DWORD) = nullptr;
-  HMONITOR(WINAPI* m_pfnMonitorFromRect)(LPCRECT, DWORD) = nullptr;
-  HMONITOR(WINAPI* m_pfnMonitorFromPoint)(POINT, DWORD) = nullptr;
-  BOOL(WINAPI* m_pfnGetMonitorInfo)(HMONITOR, LPMONITORINFO) = nullptr;
-  CKTModuleHandle m_modUser32;
+  int(WINAPI* m_getSystemMetrics)(int) = nullptr;
+  HMONITOR(WINAPI* m_monitorFromWindow)(HWND, DWORD) = nullptr;
+  HMONITOR(WINAPI* m_monitorFromRect)(LPCRECT, DWORD) = nullptr;
+  HMONITOR(WINAPI* m_monitorFromPoint)(POINT, DWORD) = nullptr;
+  BOOL(WINAPI* m_getMonitorInfo)(HMONITOR, LPMONITORINFO) = nullptr;
+  CKTModuleHandle m_userModule;
 };
 
 CKTMonitorHelper* GetMonitorHelper();

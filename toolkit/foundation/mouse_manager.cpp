@@ -37,74 +37,74 @@ int CKTTrackedBar::OnMouseHitTest(POINT ptScreen) {
 
 CKTMouseManager* GetThreadMouseManager() { return g_threadMouseManager.GetData(); }
 
-int CKTMouseManager::CTrackArray::Find(CKTTrackedBar* pBar) const {
+int CKTMouseManager::TrackedBarList::Find(CKTTrackedBar* pBar) const {
   for (INT_PTR i = 0; i < GetSize(); ++i)
     if (GetAt(i) == pBar) return static_cast<int>(i);
   return -1;
 }
 
 CKTMouseManager::CKTMouseManager() {
-  m_hHookMouse = ::SetWindowsHookExA(WH_MOUSE, &MouseProc, nullptr, ::GetCurrentThreadId());
+  m_mouseHook = ::SetWindowsHookExA(WH_MOUSE, &MouseProc, nullptr, ::GetCurrentThreadId());
 }
 
 CKTMouseManager::~CKTMouseManager() {
-  if (m_hHookMouse) ::UnhookWindowsHookEx(m_hHookMouse);
+  if (m_mouseHook) ::UnhookWindowsHookEx(m_mouseHook);
 }
 
 void CKTMouseManager::SetTrack(CKTTrackedBar* pBar) {
   if (!pBar) return;
-  if (m_arrTracked.GetSize() == 0 && m_pSelected && m_pSelected != pBar) m_pSelected->OnTrackedDeselect();
-  if (m_arrTracked.Find(pBar) < 0) m_arrTracked.Add(pBar);
+  if (m_trackedBars.GetSize() == 0 && m_pSelectedBar && m_pSelectedBar != pBar) m_pSelectedBar->OnTrackedDeselect();
+  if (m_trackedBars.Find(pBar) < 0) m_trackedBars.Add(pBar);
 }
 
 void CKTMouseManager::RemoveTrack(CKTTrackedBar* pBar) {
-  int nIndex = m_arrTracked.Find(pBar);
-  if (nIndex >= 0) m_arrTracked.RemoveAt(nIndex);
-  if (m_arrTracked.GetSize() == 0) ForceMouseMove();
-  m_bIgnoreLButtonUp = FALSE;
+  int nIndex = m_trackedBars.Find(pBar);
+  if (nIndex >= 0) m_trackedBars.RemoveAt(nIndex);
+  if (m_trackedBars.GetSize() == 0) ForceMouseMove();
+  m_bSkipNextButtonUp = FALSE;
 }
 
 void CKTMouseManager::SendTrackLost() {
-  while (m_arrTracked.GetSize() > 0) {
-    CKTTrackedBar* pBar = m_arrTracked[0];
+  while (m_trackedBars.GetSize() > 0) {
+    CKTTrackedBar* pBar = m_trackedBars[0];
     pBar->OnTrackLost();
     // A bar that did not leave would be asked for ever.
-    if (m_arrTracked.GetSize() > 0 && m_arrTracked[0] == pBar) RemoveTrack(pBar);
+    if (m_trackedBars.GetSize() > 0 && m_trackedBars[0] == pBar) RemoveTrack(pBar);
   }
 }
 
 void CKTMouseManager::LockTracked(BOOL bLock) {
-  for (INT_PTR i = 0; i < m_arrTracked.GetSize(); ++i) m_arrTracked[i]->m_nLockRecurse += bLock ? 1 : -1;
+  for (INT_PTR i = 0; i < m_trackedBars.GetSize(); ++i) m_trackedBars[i]->m_lockDepth += bLock ? 1 : -1;
 }
 
 void CKTMouseManager::CloseUnlockedTracked() {
-  if (m_arrTracked.GetSize() == 0 || m_arrTracked[0]->m_nLockRecurse <= 0) return;
-  for (INT_PTR i = m_arrTracked.GetSize() - 1; i >= 0; --i) {
-    if (i >= m_arrTracked.GetSize()) continue;
-    CKTTrackedBar* pBar = m_arrTracked[i];
-    if (pBar->m_nLockRecurse == 0) pBar->OnTrackLost();
+  if (m_trackedBars.GetSize() == 0 || m_trackedBars[0]->m_lockDepth <= 0) return;
+  for (INT_PTR i = m_trackedBars.GetSize() - 1; i >= 0; --i) {
+    if (i >= m_trackedBars.GetSize()) continue;
+    CKTTrackedBar* pBar = m_trackedBars[i];
+    if (pBar->m_lockDepth == 0) pBar->OnTrackLost();
   }
 }
 
 BOOL CKTMouseManager::IsTracked(CKTTrackedBar* pBar) const {
-  if (m_arrTracked.GetSize() == 0) return FALSE;
-  return !pBar || pBar->m_nLockRecurse > 0 || m_arrTracked.Find(pBar) < 0;
+  if (m_trackedBars.GetSize() == 0) return FALSE;
+  return !pBar || pBar->m_lockDepth > 0 || m_trackedBars.Find(pBar) < 0;
 }
 
 CKTTrackedBar* CKTMouseManager::GetTopTracked() const {
-  return m_arrTracked.GetSize() ? m_arrTracked[m_arrTracked.GetSize() - 1] : nullptr;
+  return m_trackedBars.GetSize() ? m_trackedBars[m_trackedBars.GetSize() - 1] : nullptr;
 }
 
 BOOL CKTMouseManager::IsTopParentLocked() const {
-  return m_arrTracked.GetSize() > 0 && m_arrTracked[0]->m_nLockRecurse > 0;
+  return m_trackedBars.GetSize() > 0 && m_trackedBars[0]->m_lockDepth > 0;
 }
 
-void CKTMouseManager::AddTrustedWindow(HWND hWnd) { m_arrTrusted.Add(hWnd); }
+void CKTMouseManager::AddTrustedWindow(HWND hWnd) { m_trustedWindows.Add(hWnd); }
 
 void CKTMouseManager::RemoveTrustedWindow(HWND hWnd) {
-  for (INT_PTR i = 0; i < m_arrTrusted.GetSize(); ++i) {
-    if (m_arrTrusted[i] != hWnd) continue;
-    m_arrTrusted.RemoveAt(i);
+  for (INT_PTR i = 0; i < m_trustedWindows.GetSize(); ++i) {
+    if (m_trustedWindows[i] != hWnd) continue;
+    m_trustedWindows.RemoveAt(i);
     return;
   }
 }
@@ -117,8 +117,8 @@ void CKTMouseManager::ForceMouseMove() {
 }
 
 int CKTMouseManager::HitTestTracked(POINT pt, HWND hWndPoint, BOOL bAncestors) {
-  for (INT_PTR i = m_arrTracked.GetSize() - 1; i >= 0; --i) {
-    CKTTrackedBar* pBar = m_arrTracked[i];
+  for (INT_PTR i = m_trackedBars.GetSize() - 1; i >= 0; --i) {
+    CKTTrackedBar* pBar = m_trackedBars[i];
     HWND hWndBar = pBar->GetTrackedHwnd();
     if (!hWndBar) continue;
     int nHit = pBar->OnMouseHitTest(pt);
@@ -130,8 +130,8 @@ int CKTMouseManager::HitTestTracked(POINT pt, HWND hWndPoint, BOOL bAncestors) {
 }
 
 BOOL CKTMouseManager::IsTrustedOrImePoint(POINT pt, HWND hWndPoint) const {
-  for (INT_PTR i = 0; i < m_arrTrusted.GetSize(); ++i) {
-    HWND hWnd = m_arrTrusted[i];
+  for (INT_PTR i = 0; i < m_trustedWindows.GetSize(); ++i) {
+    HWND hWnd = m_trustedWindows[i];
     if (!::IsWindow(hWnd) || !::IsWindowVisible(hWnd)) continue;
     RECT rc;
     ::GetWindowRect(hWnd, &rc);
@@ -145,7 +145,7 @@ void CKTMouseManager::ExamineMouseMessage(UINT nMessage, POINT pt) {
   HWND hWndPoint = ::WindowFromPoint(pt);
   int nHit = HitTestTracked(pt, hWndPoint, TRUE);
   if (nHit >= 0) {
-    if (m_arrTracked[nHit]->m_nLockRecurse > 0 && !IsMoveMessage(nMessage) && !m_bIgnoreLButtonUp) {
+    if (m_trackedBars[nHit]->m_lockDepth > 0 && !IsMoveMessage(nMessage) && !m_bSkipNextButtonUp) {
       CloseUnlockedTracked();
       g_xLastMouse = 0;
       g_yLastMouse = 0;
@@ -154,12 +154,12 @@ void CKTMouseManager::ExamineMouseMessage(UINT nMessage, POINT pt) {
   }
   if (IsTrustedOrImePoint(pt, hWndPoint)) return;
 
-  for (INT_PTR i = 0; i < m_arrTracked.GetSize(); ++i) {
-    CKTTrackedBar* pBar = m_arrTracked[i];
+  for (INT_PTR i = 0; i < m_trackedBars.GetSize(); ++i) {
+    CKTTrackedBar* pBar = m_trackedBars[i];
     switch (nMessage) {
       case WM_MOUSEMOVE:
       case WM_NCMOUSEMOVE:
-        if (pBar->m_nLockRecurse == 0) {
+        if (pBar->m_lockDepth == 0) {
           POINT ptClient = pt;
           if (HWND hWndBar = pBar->GetTrackedHwnd()) ::ScreenToClient(hWndBar, &ptClient);
           pBar->OnTrackedMouseMove(0, ptClient);
@@ -167,7 +167,7 @@ void CKTMouseManager::ExamineMouseMessage(UINT nMessage, POINT pt) {
         break;
       case WM_LBUTTONUP:
       case WM_NCLBUTTONUP:
-        if (m_nLock > 0) break;
+        if (m_lockCount > 0) break;
         SendTrackLost();
         return;
       case WM_LBUTTONDOWN:
@@ -202,30 +202,30 @@ BOOL CKTMouseManager::IsClickOutsideTrackedBars(CKTTrackedBar* pBar, UINT nMessa
   if (nHit >= 0) {
     // A click into a locked bar is outside for an unlocked one: the locked
     // bar stays, the unlocked one closes.
-    BOOL bMatchLocked = m_arrTracked[nHit]->m_nLockRecurse > 0;
-    BOOL bBarLocked = pBar && pBar->m_nLockRecurse > 0;
+    BOOL bMatchLocked = m_trackedBars[nHit]->m_lockDepth > 0;
+    BOOL bBarLocked = pBar && pBar->m_lockDepth > 0;
     if (!(bMatchLocked && !bBarLocked)) return FALSE;
   }
-  if (m_arrTracked.GetSize() == 0) return TRUE;
+  if (m_trackedBars.GetSize() == 0) return TRUE;
   return !IsTrustedOrImePoint(pt, hWndPoint);
 }
 
 void CKTMouseManager::TrackMouseLeave(HWND hWnd) {
-  if (hWnd == m_hWndLeave) return;
-  HWND hWndOld = m_hWndLeave;
-  m_hWndLeave = hWnd;
+  if (hWnd == m_hwndWatchedForLeave) return;
+  HWND hWndOld = m_hwndWatchedForLeave;
+  m_hwndWatchedForLeave = hWnd;
   if (hWndOld && ::IsWindow(hWndOld)) {
-    ::KillTimer(hWndOld, KT_MOUSELEAVE_TIMER);
+    ::KillTimer(hWndOld, KT_LEAVE_CHECK_TIMER);
     ::SendMessageA(hWndOld, WM_MOUSELEAVE, 0, 0);
   }
-  if (hWnd && m_hWndLeave == hWnd) ::SetTimer(hWnd, KT_MOUSELEAVE_TIMER, 50, &MouseLeaveTimerProc);
+  if (hWnd && m_hwndWatchedForLeave == hWnd) ::SetTimer(hWnd, KT_LEAVE_CHECK_TIMER, 50, &MouseLeaveTimerProc);
 }
 
 void CALLBACK CKTMouseManager::MouseLeaveTimerProc(HWND hWnd, UINT, UINT_PTR, DWORD) {
   CKTMouseManager* pManager = g_threadMouseManager.GetDataNA();
   if (!::IsWindow(hWnd)) {
-    ::KillTimer(hWnd, KT_MOUSELEAVE_TIMER);
-    if (pManager && pManager->m_hWndLeave == hWnd) pManager->m_hWndLeave = nullptr;
+    ::KillTimer(hWnd, KT_LEAVE_CHECK_TIMER);
+    if (pManager && pManager->m_hwndWatchedForLeave == hWnd) pManager->m_hwndWatchedForLeave = nullptr;
     return;
   }
   POINT pt;
@@ -236,24 +236,24 @@ void CALLBACK CKTMouseManager::MouseLeaveTimerProc(HWND hWnd, UINT, UINT_PTR, DW
   if (::PtInRect(&rc, pt) &&
       (!(dwStyle & WS_CHILD) || (dwStyle & WS_POPUP) || IsTopLevelParentActive(hWnd)))
     return;
-  ::KillTimer(hWnd, KT_MOUSELEAVE_TIMER);
-  if (pManager && pManager->m_hWndLeave == hWnd) pManager->m_hWndLeave = nullptr;
+  ::KillTimer(hWnd, KT_LEAVE_CHECK_TIMER);
+  if (pManager && pManager->m_hwndWatchedForLeave == hWnd) pManager->m_hwndWatchedForLeave = nullptr;
   ::PostMessageA(hWnd, WM_MOUSELEAVE, 0, 0);
 }
 
 LRESULT CALLBACK CKTMouseManager::MouseProc(int nCode, WPARAM wParam, LPARAM lParam) {
   CKTMouseManager* pManager = g_threadMouseManager.GetDataNA();
-  HHOOK hHook = pManager ? pManager->m_hHookMouse : nullptr;
+  HHOOK hHook = pManager ? pManager->m_mouseHook : nullptr;
   if (nCode != HC_ACTION || !pManager || !lParam) return ::CallNextHookEx(hHook, nCode, wParam, lParam);
 
   UINT nMessage = static_cast<UINT>(wParam);
   POINT pt = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->pt;
-  if (nMessage == WM_LBUTTONDOWN || nMessage == WM_RBUTTONDOWN) pManager->m_bIgnoreLButtonUp = FALSE;
-  if ((nMessage == WM_LBUTTONUP || nMessage == WM_NCLBUTTONUP) && pManager->m_bIgnoreLButtonUp) {
-    pManager->m_bIgnoreLButtonUp = FALSE;
+  if (nMessage == WM_LBUTTONDOWN || nMessage == WM_RBUTTONDOWN) pManager->m_bSkipNextButtonUp = FALSE;
+  if ((nMessage == WM_LBUTTONUP || nMessage == WM_NCLBUTTONUP) && pManager->m_bSkipNextButtonUp) {
+    pManager->m_bSkipNextButtonUp = FALSE;
     return 1;
   }
-  BOOL bTracking = pManager->m_arrTracked.GetSize() > 0;
+  BOOL bTracking = pManager->m_trackedBars.GetSize() > 0;
   if (bTracking && IsMoveMessage(nMessage) && pt.x == g_xLastMouse && pt.y == g_yLastMouse) return 1;
   g_xLastMouse = pt.x;
   g_yLastMouse = pt.y;

@@ -8,15 +8,15 @@
 #include "platform/afx/afx_win.h"
 #include "toolkit/foundation/tracked_bar.h"
 
-#define KT_MOUSELEAVE_TIMER 113341
+#define KT_LEAVE_CHECK_TIMER 113341
 
 class CKTMouseManager : public CNoTrackObject {
  public:
-  class CTrackArray : public CArray<CKTTrackedBar*, CKTTrackedBar*> {
+  class TrackedBarList : public CArray<CKTTrackedBar*, CKTTrackedBar*> {
    public:
     int Find(CKTTrackedBar* pBar) const;
   };
-  class CTrustedArray : public CArray<HWND, HWND> {};
+  class TrustedWindowList : public CArray<HWND, HWND> {};
 
   // Installs the thread's mouse hook; the destructor removes it.
   CKTMouseManager();
@@ -49,20 +49,20 @@ class CKTMouseManager : public CNoTrackObject {
 
   CKTTrackedBar* GetTopTracked() const;
   BOOL IsTopParentLocked() const;
-  const CTrackArray& GetTrackedBars() const { return m_arrTracked; }
+  const TrackedBarList& GetTrackedBars() const { return m_trackedBars; }
 
   // While above 0 (an edit field, a drop-down list or a drag inside a bar),
   // button-ups outside the popups and the Alt key do not close them.
-  void LockMouseMove() { ++m_nLock; }
-  void UnlockMouseMove() { --m_nLock; }
-  int GetLockCount() const { return m_nLock; }
-  void SetSelected(CKTTrackedBar* pBar) { m_pSelected = pBar; }
-  CKTTrackedBar* GetSelected() const { return m_pSelected; }
-  void SetForceExpanded(BOOL bExpanded) { m_bForceExpanded = bExpanded; }
-  BOOL IsForceExpanded() const { return m_bForceExpanded; }
+  void LockMouseMove() { ++m_lockCount; }
+  void UnlockMouseMove() { --m_lockCount; }
+  int GetLockCount() const { return m_lockCount; }
+  void SetSelected(CKTTrackedBar* pBar) { m_pSelectedBar = pBar; }
+  CKTTrackedBar* GetSelected() const { return m_pSelectedBar; }
+  void SetForceExpanded(BOOL bExpanded) { m_bExpandForced = bExpanded; }
+  BOOL IsForceExpanded() const { return m_bExpandForced; }
   // Set when a popup was opened by a button press: its button-up is eaten.
-  void IgnoreNextButtonUp(BOOL bIgnore = TRUE) { m_bIgnoreLButtonUp = bIgnore; }
-  HWND GetMouseLeaveWnd() const { return m_hWndLeave; }
+  void IgnoreNextButtonUp(BOOL bIgnore = TRUE) { m_bSkipNextButtonUp = bIgnore; }
+  HWND GetMouseLeaveWnd() const { return m_hwndWatchedForLeave; }
 
  private:
   static LRESULT CALLBACK MouseProc(int nCode, WPARAM wParam, LPARAM lParam);
@@ -72,14 +72,14 @@ class CKTMouseManager : public CNoTrackObject {
   BOOL IsTrustedOrImePoint(POINT pt, HWND hWndPoint) const;
   void ExamineMouseMessage(UINT nMessage, POINT pt);
 
-  int m_nLock = 0;
-  CTrackArray m_arrTracked;
-  HHOOK m_hHookMouse = nullptr;
-  CKTTrackedBar* m_pSelected = nullptr;
-  HWND m_hWndLeave = nullptr;
-  BOOL m_bForceExpanded = FALSE;
-  CTrustedArray m_arrTrusted;
-  BOOL m_bIgnoreLButtonUp = FALSE;
+  int m_lockCount = 0;
+  TrackedBarList m_trackedBars;
+  HHOOK m_mouseHook = nullptr;
+  CKTTrackedBar* m_pSelectedBar = nullptr;
+  HWND m_hwndWatchedForLeave = nullptr;
+  BOOL m_bExpandForced = FALSE;
+  TrustedWindowList m_trustedWindows;
+  BOOL m_bSkipNextButtonUp = FALSE;
 };
 
 // The calling thread's mouse manager, built on its first call.

@@ -8,7 +8,7 @@
 
 #include "toolkit/foundation/registered_messages.h"
 
-const UINT KT_WM_NOTIFYSINKMT_ONEVENT = KTGetNotifySinkMessage();
+const UINT KT_WM_SINK_EVENT_POSTED = KTGetNotifySinkMessage();
 
 namespace {
 
@@ -34,13 +34,13 @@ CKTNotifyConnection::~CKTNotifyConnection() { RemoveAll(); }
 
 KTNOTIFY_CONNECTION_ID CKTNotifyConnection::Advise(DWORD dwEvent, CKTNotifySink* pSink) {
   ScopedLock lock(GetSyncObject());
-  CONNECTION_DESCRIPTOR* pDesc = new (std::nothrow) CONNECTION_DESCRIPTOR;
+  KTConnectionEntry* pDesc = new (std::nothrow) KTConnectionEntry;
   if (!pDesc) return 0;
   pDesc->dwEvent = dwEvent;
   pDesc->pSink = pSink;
   pDesc->dwConnectionId = reinterpret_cast<KTNOTIFY_CONNECTION_ID>(pDesc);
   try {
-    m_arrConnections.Add(pDesc);
+    m_connections.Add(pDesc);
   } catch (CException* e) {
     e->Delete();
     delete pDesc;
@@ -54,8 +54,8 @@ void CKTNotifyConnection::Unadvise(KTNOTIFY_CONNECTION_ID dwConnectionId) {
   try {
     int i = FindConnection(dwConnectionId);
     if (i < 0) return;
-    delete m_arrConnections[i];
-    m_arrConnections.RemoveAt(i);
+    delete m_connections[i];
+    m_connections.RemoveAt(i);
   } catch (CException* e) {
     e->Delete();
   } catch (...) {
@@ -64,15 +64,15 @@ void CKTNotifyConnection::Unadvise(KTNOTIFY_CONNECTION_ID dwConnectionId) {
 
 int CKTNotifyConnection::FindConnection(KTNOTIFY_CONNECTION_ID dwConnectionId) {
   ScopedLock lock(GetSyncObject());
-  for (INT_PTR i = 0; i < m_arrConnections.GetSize(); ++i)
-    if (m_arrConnections[i]->dwConnectionId == dwConnectionId) return (int)i;
+  for (INT_PTR i = 0; i < m_connections.GetSize(); ++i)
+    if (m_connections[i]->dwConnectionId == dwConnectionId) return (int)i;
   return -1;
 }
 
 void CKTNotifyConnection::RemoveAll() {
   ScopedLock lock(GetSyncObject());
-  for (INT_PTR i = 0; i < m_arrConnections.GetSize(); ++i) delete m_arrConnections[i];
-  m_arrConnections.RemoveAll();
+  for (INT_PTR i = 0; i < m_connections.GetSize(); ++i) delete m_connections[i];
+  m_connections.RemoveAll();
 }
 
 BOOL CKTNotifyConnection::SendEvent(DWORD dwEvent, DWORD dwParam1, DWORD dwParam2, DWORD dwParam3) {
@@ -82,21 +82,21 @@ BOOL CKTNotifyConnection::SendEvent(DWORD dwEvent, DWORD dwParam1, DWORD dwParam
     ScopedLock lock(pLock);
     // A sink may drop the last outside reference while it is called.
     InternalAddRef();
-    const INT_PTR n = m_arrConnections.GetSize();
-    if (m_arrSendQueue.GetSize() < n + m_nSendQueueUsed) m_arrSendQueue.SetSize(n + m_nSendQueueUsed);
-    nStart = m_nSendQueueUsed;
+    const INT_PTR n = m_connections.GetSize();
+    if (m_sendQueue.GetSize() < n + m_sendQueueCount) m_sendQueue.SetSize(n + m_sendQueueCount);
+    nStart = m_sendQueueCount;
     for (INT_PTR i = 0; i < n; ++i) {
-      if (m_arrConnections[i]->dwEvent != dwEvent) continue;
-      m_arrSendQueue[m_nSendQueueUsed++] = *m_arrConnections[i];
+      if (m_connections[i]->dwEvent != dwEvent) continue;
+      m_sendQueue[m_sendQueueCount++] = *m_connections[i];
     }
-    nEnd = m_nSendQueueUsed - 1;
+    nEnd = m_sendQueueCount - 1;
   }
 
   for (int j = nStart; j <= nEnd; ++j) {
-    CONNECTION_DESCRIPTOR desc;
+    KTConnectionEntry desc;
     {
       ScopedLock lock(pLock);
-      desc = m_arrSendQueue[j];
+      desc = m_sendQueue[j];
       if (FindConnection(desc.dwConnectionId) < 0) continue;
     }
     try {
@@ -109,7 +109,7 @@ BOOL CKTNotifyConnection::SendEvent(DWORD dwEvent, DWORD dwParam1, DWORD dwParam
 
   {
     ScopedLock lock(pLock);
-    m_nSendQueueUsed = nStart;
+    m_sendQueueCount = nStart;
   }
   InternalRelease();
   return nEnd >= nStart;
@@ -125,14 +125,14 @@ KTNOTIFY_CONNECTION_ID CKTNotifySink::Advise(CKTNotifyConnection* pConnection, D
   if (!id) return 0;
   pConnection->InternalAddRef();
   ADVISE_DESCRIPTOR desc = {dwEvent, pConnection, id};
-  m_mapAdvise.SetAt(id, desc);
+  m_adviseSinks.SetAt(id, desc);
   return id;
 }
 
 BOOL CKTNotifySink::Unadvise(KTNOTIFY_CONNECTION_ID dwConnectionId) {
   ADVISE_DESCRIPTOR desc;
-  if (!m_mapAdvise.Lookup(dwConnectionId, desc)) return FALSE;
-  m_mapAdvise.RemoveKey(dwConnectionId);
+  if (!m_adviseSinks.Lookup(dwConnectionId, desc)) return FALSE;
+  m_adviseSinks.RemoveKey(dwConnectionId);
   desc.pConnection->Unadvise(dwConnectionId);
   desc.pConnection->InternalRelease();
   return TRUE;
@@ -142,14 +142,14 @@ void CKTNotifySink::UnadviseAll() {
   // Taken out of the map first: releasing may delete a connection whose
   // destruction reaches back into this sink.
   CArray<ADVISE_DESCRIPTOR, const ADVISE_DESCRIPTOR&> all;
-  POSITION pos = m_mapAdvise.GetStartPosition();
+  POSITION pos = m_adviseSinks.GetStartPosition();
   while (pos) {
     KTNOTIFY_CONNECTION_ID id;
     ADVISE_DESCRIPTOR desc;
-    m_mapAdvise.GetNextAssoc(pos, id, desc);
+    m_adviseSinks.GetNextAssoc(pos, id, desc);
     all.Add(desc);
   }
-  m_mapAdvise.RemoveAll();
+  m_adviseSinks.RemoveAll();
   for (INT_PTR i = 0; i < all.GetSize(); ++i) {
     all[i].pConnection->Unadvise(all[i].dwConnectionId);
     all[i].pConnection->InternalRelease();
@@ -159,7 +159,7 @@ void CKTNotifySink::UnadviseAll() {
 // ---- Message window
 
 BEGIN_MESSAGE_MAP(CKTNotifySinkImplMTMsgWnd, CWnd)
-  ON_REGISTERED_MESSAGE(KT_WM_NOTIFYSINKMT_ONEVENT, OnInterThreadEvent)
+  ON_REGISTERED_MESSAGE(KT_WM_SINK_EVENT_POSTED, OnInterThreadEvent)
 END_MESSAGE_MAP()
 
 BOOL CKTNotifySinkImplMTMsgWnd::CreateMsgWnd() {

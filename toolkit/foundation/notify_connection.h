@@ -18,7 +18,7 @@ typedef DWORD_PTR KTNOTIFY_CONNECTION_ID;
 
 class CKTNotifyConnection : public CCmdTarget {
  public:
-  struct CONNECTION_DESCRIPTOR {
+  struct KTConnectionEntry {
     DWORD dwEvent;
     CKTNotifySink* pSink;
     KTNOTIFY_CONNECTION_ID dwConnectionId;
@@ -44,15 +44,15 @@ class CKTNotifyConnection : public CCmdTarget {
   // TRUE when some sink was advised for the code when the send began.
   BOOL SendEvent(DWORD dwEvent, DWORD dwParam1 = 0, DWORD dwParam2 = 0, DWORD dwParam3 = 0);
 
-  virtual CSyncObject* GetSyncObject() { return &m_emptyLock; }
+  virtual CSyncObject* GetSyncObject() { return &m_noLock; }
 
-  INT_PTR GetConnectionCount() const { return m_arrConnections.GetSize(); }
+  INT_PTR GetConnectionCount() const { return m_connections.GetSize(); }
 
  protected:
-  CArray<CONNECTION_DESCRIPTOR*, CONNECTION_DESCRIPTOR*> m_arrConnections;
-  CArray<CONNECTION_DESCRIPTOR, const CONNECTION_DESCRIPTOR&> m_arrSendQueue;
-  int m_nSendQueueUsed = 0;
-  CEmptySyncObject m_emptyLock;
+  CArray<KTConnectionEntry*, KTConnectionEntry*> m_connections;
+  CArray<KTConnectionEntry, const KTConnectionEntry&> m_sendQueue;
+  int m_sendQueueCount = 0;
+  CEmptySyncObject m_noLock;
 };
 
 // The connection for several threads: its lists are guarded by a critical
@@ -87,7 +87,7 @@ class CKTNotifySink {
   void UnadviseAll();
 
  protected:
-  CMap<KTNOTIFY_CONNECTION_ID, KTNOTIFY_CONNECTION_ID, ADVISE_DESCRIPTOR, const ADVISE_DESCRIPTOR&> m_mapAdvise;
+  CMap<KTNOTIFY_CONNECTION_ID, KTNOTIFY_CONNECTION_ID, ADVISE_DESCRIPTOR, const ADVISE_DESCRIPTOR&> m_adviseSinks;
 };
 
 // The ready-made sink an owner embeds as a member: each event code maps to a
@@ -101,22 +101,22 @@ class CKTNotifySinkImpl : public CKTNotifySink {
   void SetOwner(TOwner* pOwner) { m_pOwner = pOwner; }
 
   KTNOTIFY_CONNECTION_ID Advise(CKTNotifyConnection* pConnection, DWORD dwEvent, HANDLER pfnHandler) {
-    m_mapHandlers.SetAt(dwEvent, pfnHandler);
+    m_handlers.SetAt(dwEvent, pfnHandler);
     return CKTNotifySink::Advise(pConnection, dwEvent);
   }
 
   void OnEvent(DWORD dwEvent, DWORD dwParam1, DWORD dwParam2, DWORD) override {
     HANDLER pfn = nullptr;
-    if (m_pOwner && m_mapHandlers.Lookup(dwEvent, pfn) && pfn) (m_pOwner->*pfn)(dwEvent, dwParam1, dwParam2);
+    if (m_pOwner && m_handlers.Lookup(dwEvent, pfn) && pfn) (m_pOwner->*pfn)(dwEvent, dwParam1, dwParam2);
   }
 
  protected:
   TOwner* m_pOwner;
-  CMap<DWORD, DWORD, HANDLER, HANDLER> m_mapHandlers;
+  CMap<DWORD, DWORD, HANDLER, HANDLER> m_handlers;
 };
 
 // The registered message of thread-delivering sinks.
-extern const UINT KT_WM_NOTIFYSINKMT_ONEVENT;
+extern const UINT KT_WM_SINK_EVENT_POSTED;
 
 // The hidden window a thread-delivering sink posts its events to; the sink
 // supplies the handler.

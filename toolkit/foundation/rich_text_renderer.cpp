@@ -34,43 +34,43 @@ CKTRichRender::CKTRichRender() {
   if (hdcScreen) ::ReleaseDC(nullptr, hdcScreen);
   if (nLogPixelsY <= 0) nLogPixelsY = 96;
 
-  m_cfDefault.cbSize = 92;
-  m_cfDefault.dwMask = CFM_SIZE | CFM_COLOR | CFM_FACE | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
+  m_defaultCharFormat.cbSize = 92;
+  m_defaultCharFormat.dwMask = CFM_SIZE | CFM_COLOR | CFM_FACE | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
                        CFM_STRIKEOUT;
-  m_cfDefault.yHeight = -::MulDiv(ncm.lfMessageFont.lfHeight, 1440, nLogPixelsY);
-  m_cfDefault.crTextColor = ::GetSysColor(COLOR_BTNTEXT);
-  ::MultiByteToWideChar(CP_ACP, 0, ncm.lfMessageFont.lfFaceName, -1, m_cfDefault.szFaceName, LF_FACESIZE);
-  m_cfDefault.szFaceName[LF_FACESIZE - 1] = 0;
+  m_defaultCharFormat.yHeight = -::MulDiv(ncm.lfMessageFont.lfHeight, 1440, nLogPixelsY);
+  m_defaultCharFormat.crTextColor = ::GetSysColor(COLOR_BTNTEXT);
+  ::MultiByteToWideChar(CP_ACP, 0, ncm.lfMessageFont.lfFaceName, -1, m_defaultCharFormat.szFaceName, LF_FACESIZE);
+  m_defaultCharFormat.szFaceName[LF_FACESIZE - 1] = 0;
 
-  m_pfDefault.cbSize = 156;
-  m_pfDefault.dwMask = 0x8001003F;
-  m_pfDefault.wAlignment = PFA_LEFT;
+  m_defaultParaFormat.cbSize = 156;
+  m_defaultParaFormat.dwMask = 0x8001003F;
+  m_defaultParaFormat.wAlignment = PFA_LEFT;
 
-  m_hRichEdit = ::LoadLibraryA("RICHED20.DLL");
-  if (!m_hRichEdit) return;
-  FARPROC pfn = ::GetProcAddress(m_hRichEdit, "CreateTextServices");
+  m_richEditLibrary = ::LoadLibraryA("RICHED20.DLL");
+  if (!m_richEditLibrary) return;
+  FARPROC pfn = ::GetProcAddress(m_richEditLibrary, "CreateTextServices");
   if (!pfn) return;
   auto pfnCreate = reinterpret_cast<PCreateTextServices>(reinterpret_cast<void*>(pfn));
   IUnknown* pUnknown = nullptr;
   if (FAILED(pfnCreate(nullptr, &m_xTextHost, &pUnknown)) || !pUnknown) return;
   ITextServices* pServices = nullptr;
   if (SUCCEEDED(pUnknown->QueryInterface(IID_ITextServices, reinterpret_cast<void**>(&pServices))))
-    m_pTextServices = pServices;
+    m_textServices = pServices;
   pUnknown->Release();
 }
 
 CKTRichRender::~CKTRichRender() {
-  if (m_pTextServices) m_pTextServices->Release();
-  m_pTextServices = nullptr;
-  if (m_hRichEdit) ::FreeLibrary(m_hRichEdit);
+  if (m_textServices) m_textServices->Release();
+  m_textServices = nullptr;
+  if (m_richEditLibrary) ::FreeLibrary(m_richEditLibrary);
 }
 
 void CKTRichRender::SetDefaultCharFormat(const CHARFORMATW* pcf) {
   if (!pcf) return;
-  m_cfDefault = *pcf;
-  if (m_pTextServices) {
+  m_defaultCharFormat = *pcf;
+  if (m_textServices) {
     LRESULT lResult = 0;
-    m_pTextServices->TxSendMessage(EM_SETCHARFORMAT, 0, reinterpret_cast<LPARAM>(pcf), &lResult);
+    m_textServices->TxSendMessage(EM_SETCHARFORMAT, 0, reinterpret_cast<LPARAM>(pcf), &lResult);
   }
 }
 
@@ -80,14 +80,14 @@ LRESULT CKTRichRender::StreamIn(LPCSTR lpszText, UINT nLength, WPARAM nFormat) {
   es.dwCookie = reinterpret_cast<DWORD_PTR>(&file);
   es.pfnCallback = &ReadFromMemFile;
   LRESULT lResult = 0;
-  m_pTextServices->TxSendMessage(EM_STREAMIN, nFormat, reinterpret_cast<LPARAM>(&es), &lResult);
+  m_textServices->TxSendMessage(EM_STREAMIN, nFormat, reinterpret_cast<LPARAM>(&es), &lResult);
   return lResult;
 }
 
 LRESULT CKTRichRender::SetText(LPCSTR lpszText) {
-  if (!m_pTextServices) return 0;
+  if (!m_textServices) return 0;
   if (!lpszText || !*lpszText) {
-    m_pTextServices->TxSetText(u"");
+    m_textServices->TxSetText(u"");
     return 0;
   }
   UINT nLength = static_cast<UINT>(strlen(lpszText));
@@ -100,16 +100,16 @@ LRESULT CKTRichRender::SetText(LPCSTR lpszText) {
 
 void CKTRichRender::Draw(HDC hDC, const RECTL& rcBounds, BOOL bMeasureOnly) {
   RECT rcUpdate{0, 0, 0, 0};
-  m_pTextServices->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, hDC, nullptr, &rcBounds, nullptr,
+  m_textServices->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, hDC, nullptr, &rcBounds, nullptr,
                           bMeasureOnly ? &rcUpdate : nullptr, nullptr, 0, 0);
 }
 
 CSize CKTRichRender::GetTextExtent(CDC* pDC, int nMaxWidth) {
-  if (!m_pTextServices || !pDC) return CSize(0, 0);
+  if (!m_textServices || !pDC) return CSize(0, 0);
   LRESULT lResult = 0;
-  m_pTextServices->TxSendMessage(EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE, &lResult);
-  m_nRequestedWidth = 0;
-  m_nRequestedHeight = 0;
+  m_textServices->TxSendMessage(EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE, &lResult);
+  m_requestedWidth = 0;
+  m_requestedHeight = 0;
 
   // The height at the widest width is the reference: the narrowest width
   // that does not add lines keeps it.
@@ -119,18 +119,18 @@ CSize CKTRichRender::GetTextExtent(CDC* pDC, int nMaxWidth) {
   while (nLow < nHigh) {
     int nMid = (nLow + nHigh) / 2;
     Draw(hDC, RECTL{0, 0, nMid, 1}, TRUE);
-    if (nReference == 0) nReference = m_nRequestedHeight;
-    if (m_nRequestedHeight > nReference)
+    if (nReference == 0) nReference = m_requestedHeight;
+    if (m_requestedHeight > nReference)
       nLow = nMid + 1;
     else
       nHigh = nMid - 1;
   }
-  if (m_nRequestedHeight > nReference) Draw(hDC, RECTL{0, 0, nHigh + 1, 1}, TRUE);
-  return CSize(m_nRequestedWidth, m_nRequestedHeight);
+  if (m_requestedHeight > nReference) Draw(hDC, RECTL{0, 0, nHigh + 1, 1}, TRUE);
+  return CSize(m_requestedWidth, m_requestedHeight);
 }
 
 void CKTRichRender::DrawText(CDC* pDC, LPCRECT lpRect) {
-  if (!m_pTextServices || !pDC || !lpRect) return;
+  if (!m_textServices || !pDC || !lpRect) return;
   Draw(pDC->GetSafeHdc(), RECTL{lpRect->left, lpRect->top, lpRect->right, lpRect->bottom}, FALSE);
 }
 
@@ -173,11 +173,11 @@ HRESULT CKTRichRender::XTextHost::TxGetViewInset(LPRECT prc) {
   return S_OK;
 }
 HRESULT CKTRichRender::XTextHost::TxGetCharFormat(const CHARFORMATW** ppCF) {
-  if (ppCF) *ppCF = &HostOwner(this)->m_cfDefault;
+  if (ppCF) *ppCF = &HostOwner(this)->m_defaultCharFormat;
   return S_OK;
 }
 HRESULT CKTRichRender::XTextHost::TxGetParaFormat(const PARAFORMAT** ppPF) {
-  if (ppPF) *ppPF = &HostOwner(this)->m_pfDefault;
+  if (ppPF) *ppPF = &HostOwner(this)->m_defaultParaFormat;
   return S_OK;
 }
 COLORREF CKTRichRender::XTextHost::TxGetSysColor(int nIndex) { return ::GetSysColor(nIndex); }
@@ -209,8 +209,8 @@ HRESULT CKTRichRender::XTextHost::TxNotify(DWORD iNotify, void* pv) {
   if (iNotify == EN_REQUESTRESIZE && pv) {
     const REQRESIZE* pResize = static_cast<const REQRESIZE*>(pv);
     CKTRichRender* pThis = HostOwner(this);
-    pThis->m_nRequestedWidth = pResize->rc.right - pResize->rc.left;
-    pThis->m_nRequestedHeight = pResize->rc.bottom - pResize->rc.top;
+    pThis->m_requestedWidth = pResize->rc.right - pResize->rc.left;
+    pThis->m_requestedHeight = pResize->rc.bottom - pResize->rc.top;
   }
   return S_OK;
 }

@@ -24,7 +24,7 @@ class CKTRichRender : public CCmdTarget {
   CSize GetTextExtent(CDC* pDC, int nMaxWidth);
   void DrawText(CDC* pDC, LPCRECT lpRect);
 
-  ITextServices* GetTextServices() const { return m_pTextServices; }
+  ITextServices* GetTextServices() const { return m_textServices; }
 
  protected:
   class XTextHost : public ITextHost {
@@ -78,12 +78,12 @@ class CKTRichRender : public CCmdTarget {
   DECLARE_INTERFACE_MAP()
 
  protected:
-  ITextServices* m_pTextServices = nullptr;
-  CHARFORMATW m_cfDefault{};
-  PARAFORMAT2 m_pfDefault{};
-  HMODULE m_hRichEdit = nullptr;
-  LONG m_nRequestedWidth = 0;
-  LONG m_nRequestedHeight = 0;
+  ITextServices* m_textServices = nullptr;
+  CHARFORMATW m_defaultCharFormat{};
+  PARAFORMAT2 m_defaultParaFormat{};
+  HMODULE m_richEditLibrary = nullptr;
+  LONG m_requestedWidth = 0;
+  LONG m_requestedHeight = 0;
 
  private:
   // Streams the text in with the given format; the characters read.

@@ -25,20 +25,20 @@ CRect WindowRectOf(HWND hWnd) {
 
 // ---- The manager -------------------------------------------------------------------
 
-CKTShadowManager::CKTShadowManager() : m_pShadows(new CShadowList) {
+CKTShadowManager::CKTShadowManager() : m_shadows(new ShadowList) {
   HMODULE hUser32 = ::GetModuleHandleA("USER32.dll");
   FARPROC pfn = hUser32 ? ::GetProcAddress(hUser32, "UpdateLayeredWindow") : nullptr;
-  m_pfnUpdateLayeredWindow = reinterpret_cast<PFNUPDATELAYEREDWINDOW>(reinterpret_cast<void*>(pfn));
-  m_bAlphaShadow = !CKTColorManager::IsLowColor(nullptr) && m_pfnUpdateLayeredWindow != nullptr;
+  m_updateLayeredWindow = reinterpret_cast<UpdateLayeredWindowFn>(reinterpret_cast<void*>(pfn));
+  m_bLayeredShadows = !CKTColorManager::IsLowColor(nullptr) && m_updateLayeredWindow != nullptr;
 }
 
-CKTShadowManager::~CKTShadowManager() { delete m_pShadows; }
+CKTShadowManager::~CKTShadowManager() { delete m_shadows; }
 
 void CKTShadowManager::SetShadow(CWnd* pPopup, const CRect& rcExclude, UINT nKey) {
   if (!pPopup || !::IsWindow(pPopup->GetSafeHwnd())) return;
-  if (!(m_nShadowOptions & KT_SHADOW_ALWAYS)) {
+  if (!(m_shadowOptions & KT_SHADOW_ALWAYS)) {
     BOOL bDropShadow = FALSE;
-    if (!m_bAlphaShadow || !::SystemParametersInfoA(SPI_GETDROPSHADOW, 0, &bDropShadow, 0) || !bDropShadow) return;
+    if (!m_bLayeredShadows || !::SystemParametersInfoA(SPI_GETDROPSHADOW, 0, &bDropShadow, 0) || !bDropShadow) return;
   }
   CRect rcPopup = WindowRectOf(pPopup->GetSafeHwnd());
   CreateShadow(CShadowWnd::kBottom, rcPopup, rcExclude, pPopup, FALSE, nKey);
@@ -50,7 +50,7 @@ void CKTShadowManager::SetShadow(CWnd* pPopup, const CRect& rcExclude, UINT nKey
 }
 
 void CKTShadowManager::SetShadowRect(int nLeft, int nTop, int nRight, int nBottom, CWnd* pWnd) {
-  if ((m_nShadowOptions & (KT_SHADOW_ALWAYS | KT_SHADOW_CLIP)) != (KT_SHADOW_ALWAYS | KT_SHADOW_CLIP)) return;
+  if ((m_shadowOptions & (KT_SHADOW_ALWAYS | KT_SHADOW_CLIP)) != (KT_SHADOW_ALWAYS | KT_SHADOW_CLIP)) return;
   CRect rc(nLeft, nTop, nRight, nBottom);
   CreateShadow(CShadowWnd::kBottom, rc, CRect(0, 0, 0, 0), pWnd, TRUE, 0);
   CreateShadow(CShadowWnd::kRight, rc, CRect(0, 0, 0, 0), pWnd, TRUE, 0);
@@ -59,8 +59,8 @@ void CKTShadowManager::SetShadowRect(int nLeft, int nTop, int nRight, int nBotto
 void CKTShadowManager::RemoveShadow(CWnd* pPopup) {
   // Collected first: each shadow takes itself out of the list.
   std::vector<CShadowWnd*> shadows;
-  for (POSITION pos = m_pShadows->GetHeadPosition(); pos;) {
-    CShadowWnd* pShadow = m_pShadows->GetNext(pos);
+  for (POSITION pos = m_shadows->GetHeadPosition(); pos;) {
+    CShadowWnd* pShadow = m_shadows->GetNext(pos);
     if (pShadow->m_pPopup == pPopup) shadows.push_back(pShadow);
   }
   for (CShadowWnd* pShadow : shadows) {
@@ -76,7 +76,7 @@ void CKTShadowManager::CreateShadow(int nKind, const CRect& rcPopup, const CRect
     delete pShadow;
     return;
   }
-  int nThickness = m_bAlphaShadow ? 4 : 2;
+  int nThickness = m_bLayeredShadows ? 4 : 2;
   CRect rc;
   switch (nKind) {
     case CShadowWnd::kCorner:
@@ -95,8 +95,8 @@ void CKTShadowManager::CreateShadow(int nKind, const CRect& rcPopup, const CRect
   // popups), the strips are joined.
   if (nKind != CShadowWnd::kCorner) {
     CRect rcWnd = WindowRectOf(pShadow->GetSafeHwnd());
-    for (POSITION pos = m_pShadows->GetHeadPosition(); pos;) {
-      CShadowWnd* pOther = m_pShadows->GetNext(pos);
+    for (POSITION pos = m_shadows->GetHeadPosition(); pos;) {
+      CShadowWnd* pOther = m_shadows->GetNext(pos);
       if (!pOther->GetSafeHwnd()) continue;
       CRect rcOther = WindowRectOf(pOther->GetSafeHwnd());
       if (nKind == CShadowWnd::kBottom && pOther->m_nKind == CShadowWnd::kRight) {
@@ -110,12 +110,12 @@ void CKTShadowManager::CreateShadow(int nKind, const CRect& rcPopup, const CRect
     pShadow->MoveWindow(&rcWnd, FALSE);
   }
 
-  m_pShadows->AddTail(pShadow);
-  if (m_nShadowOptions & KT_SHADOW_CLIP) pShadow->ExcludeRect(rcExclude);
+  m_shadows->AddTail(pShadow);
+  if (m_shadowOptions & KT_SHADOW_CLIP) pShadow->ExcludeRect(rcExclude);
 
   // Shadows of one group never paint over each other's popups.
-  for (POSITION pos = m_pShadows->GetHeadPosition(); pos;) {
-    CShadowWnd* pOther = m_pShadows->GetNext(pos);
+  for (POSITION pos = m_shadows->GetHeadPosition(); pos;) {
+    CShadowWnd* pOther = m_shadows->GetNext(pos);
     if (!pOther->m_pPopup || pOther->m_nKey != nKey) continue;
     if (nKind == CShadowWnd::kCorner && pOther->m_pPopup == pPopup) continue;
     HWND hWndOther = pOther->m_pPopup->GetSafeHwnd();
@@ -131,7 +131,7 @@ void CKTShadowManager::CreateShadow(int nKind, const CRect& rcPopup, const CRect
 
 // ---- The list ----------------------------------------------------------------------
 
-void CKTShadowManager::CShadowList::OffsetShadows(CWnd* pPopup, int dx, int dy) {
+void CKTShadowManager::ShadowList::OffsetShadows(CWnd* pPopup, int dx, int dy) {
   BOOL bRtl = pPopup && pPopup->GetSafeHwnd() &&
               (::GetWindowLongA(pPopup->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
   for (POSITION pos = GetHeadPosition(); pos;) {
@@ -160,12 +160,12 @@ void CKTShadowManager::CShadowList::OffsetShadows(CWnd* pPopup, int dx, int dy) 
   }
 }
 
-CKTShadowManager::CShadowWnd* CKTShadowManager::CShadowList::GetFirstShadow(CWnd* pPopup, POSITION& pos) const {
+CKTShadowManager::CShadowWnd* CKTShadowManager::ShadowList::GetFirstShadow(CWnd* pPopup, POSITION& pos) const {
   pos = GetHeadPosition();
   return GetNextShadow(pPopup, pos);
 }
 
-CKTShadowManager::CShadowWnd* CKTShadowManager::CShadowList::GetNextShadow(CWnd* pPopup, POSITION& pos) const {
+CKTShadowManager::CShadowWnd* CKTShadowManager::ShadowList::GetNextShadow(CWnd* pPopup, POSITION& pos) const {
   while (pos) {
     CShadowWnd* pShadow = GetNext(pos);
     if (pShadow->m_pPopup == pPopup) return pShadow;
@@ -187,8 +187,8 @@ CKTShadowManager::CShadowWnd::~CShadowWnd() {
 
 BOOL CKTShadowManager::CShadowWnd::CreateShadowWindow() {
   if (!GetSafeHwnd()) {
-    DWORD dwExStyle = WS_EX_TOOLWINDOW | (m_pManager->m_bAlphaShadow ? WS_EX_LAYERED : 0);
-    UINT nClassStyle = m_pManager->m_bUseSaveBits ? (CS_SAVEBITS | CS_OWNDC) : 0;
+    DWORD dwExStyle = WS_EX_TOOLWINDOW | (m_pManager->m_bLayeredShadows ? WS_EX_LAYERED : 0);
+    UINT nClassStyle = m_pManager->m_bSaveUnderBits ? (CS_SAVEBITS | CS_OWNDC) : 0;
     LPCSTR lpszClass = AfxRegisterWndClass(nClassStyle, ::LoadCursorA(nullptr, IDC_ARROW));
     HWND hWndOwner = m_pPopup && m_pPopup->GetSafeHwnd() ? ::GetParent(m_pPopup->GetSafeHwnd()) : nullptr;
     if (!CreateEx(dwExStyle, lpszClass, "", WS_POPUP, 0, 0, 0, 0, hWndOwner, nullptr)) return FALSE;
@@ -216,7 +216,7 @@ void CKTShadowManager::CShadowWnd::ExcludeRect(const CRect& rcExclude) {
 void CKTShadowManager::CShadowWnd::DestroyShadow() {
   if (GetSafeHwnd()) ShowWindow(SW_HIDE);
   m_pPopup = nullptr;
-  CShadowList* pList = m_pManager->m_pShadows;
+  ShadowList* pList = m_pManager->m_shadows;
   if (POSITION pos = pList->Find(this)) pList->RemoveAt(pos);
   if (GetSafeHwnd()) DestroyWindow();
   delete this;
@@ -247,7 +247,7 @@ LRESULT CKTShadowManager::CShadowWnd::WindowProc(UINT message, WPARAM wParam, LP
       CPaintDC dc(this);
       CRect rc;
       GetClientRect(&rc);
-      dc.FillSolidRect(&rc, m_pManager->m_bAlphaShadow ? RGB(0, 0, 0) : GetColorManager()->GetColor(16));
+      dc.FillSolidRect(&rc, m_pManager->m_bLayeredShadows ? RGB(0, 0, 0) : GetColorManager()->GetColor(16));
       return 0;
     }
     case WM_SIZE: {
@@ -261,7 +261,7 @@ LRESULT CKTShadowManager::CShadowWnd::WindowProc(UINT message, WPARAM wParam, LP
 }
 
 void CKTShadowManager::CShadowWnd::UpdateAlphaRamp(int cx, int cy) {
-  if (cx <= 0 || cy <= 0 || !m_pManager->m_bAlphaShadow || !m_pManager->m_pfnUpdateLayeredWindow || !m_pPopup)
+  if (cx <= 0 || cy <= 0 || !m_pManager->m_bLayeredShadows || !m_pManager->m_updateLayeredWindow || !m_pPopup)
     return;
   BITMAPINFO bmi{};
   bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -283,8 +283,8 @@ void CKTShadowManager::CShadowWnd::UpdateAlphaRamp(int cx, int cy) {
   auto pixelFromTop = [&](int x, int r) -> DWORD& { return pBits[static_cast<size_t>(cy - 1 - r) * cx + x]; };
   auto pixelFromBottom = [&](int x, int r) -> DWORD& { return pBits[static_cast<size_t>(r) * cx + x]; };
 
-  const COLORREF clr = m_pManager->m_clrShadow;
-  const int k = (m_pManager->m_nShadowOptions & KT_SHADOW_ALWAYS) ? 1 : 2;
+  const COLORREF clr = m_pManager->m_shadowColor;
+  const int k = (m_pManager->m_shadowOptions & KT_SHADOW_ALWAYS) ? 1 : 2;
   auto rampEnd = [&](int j, int i) { return ShadowPixel(clr, j * (i + 1) / 20.0, 3 * k * j * (i + 1)); };
   auto rampSide = [&](int l) { return ShadowPixel(clr, l / 4.0, 15 * k * l); };
 
@@ -309,7 +309,7 @@ void CKTShadowManager::CShadowWnd::UpdateAlphaRamp(int cx, int cy) {
   SIZE size{cx, cy};
   POINT ptSrc{0, 0};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  m_pManager->m_pfnUpdateLayeredWindow(GetSafeHwnd(), nullptr, nullptr, &size, hdcMem, &ptSrc, 0, &blend, ULW_ALPHA);
+  m_pManager->m_updateLayeredWindow(GetSafeHwnd(), nullptr, nullptr, &size, hdcMem, &ptSrc, 0, &blend, ULW_ALPHA);
   ::SelectObject(hdcMem, hOld);
   ::DeleteDC(hdcMem);
   ::DeleteObject(hBitmap);

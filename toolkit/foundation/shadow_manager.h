@@ -20,7 +20,7 @@ class CKTShadowManager : public CCmdTarget {
  public:
   class CShadowWnd;
 
-  class CShadowList : public CList<CShadowWnd*, CShadowWnd*> {
+  class ShadowList : public CList<CShadowWnd*, CShadowWnd*> {
    public:
     // Adapts the shadows of a popup that grew by dx and dy.
     void OffsetShadows(CWnd* pPopup, int dx, int dy);
@@ -63,25 +63,25 @@ class CKTShadowManager : public CCmdTarget {
   void SetShadow(CWnd* pPopup, const CRect& rcExclude = CRect(0, 0, 0, 0), UINT nKey = 0);
   void SetShadowRect(int nLeft, int nTop, int nRight, int nBottom, CWnd* pWnd);
   void RemoveShadow(CWnd* pPopup);
-  BOOL IsAlphaShadow() const { return m_bAlphaShadow; }
+  BOOL IsAlphaShadow() const { return m_bLayeredShadows; }
 
-  void SetShadowOptions(int nOptions) { m_nShadowOptions = nOptions; }
-  int GetShadowOptions() const { return m_nShadowOptions; }
-  void SetShadowColor(COLORREF clr) { m_clrShadow = clr; }
-  COLORREF GetShadowColor() const { return m_clrShadow; }
-  CShadowList* GetShadowList() { return m_pShadows; }
+  void SetShadowOptions(int nOptions) { m_shadowOptions = nOptions; }
+  int GetShadowOptions() const { return m_shadowOptions; }
+  void SetShadowColor(COLORREF clr) { m_shadowColor = clr; }
+  COLORREF GetShadowColor() const { return m_shadowColor; }
+  ShadowList* GetShadowList() { return m_shadows; }
 
   // Shadow windows are registered with CS_SAVEBITS | CS_OWNDC when set.
-  BOOL m_bUseSaveBits = TRUE;
+  BOOL m_bSaveUnderBits = TRUE;
 
  private:
-  typedef BOOL(WINAPI* PFNUPDATELAYEREDWINDOW)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*,
+  typedef BOOL(WINAPI* UpdateLayeredWindowFn)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*,
                                                DWORD);
   void CreateShadow(int nKind, const CRect& rcPopup, const CRect& rcExclude, CWnd* pPopup, BOOL bRect, UINT nKey);
 
-  PFNUPDATELAYEREDWINDOW m_pfnUpdateLayeredWindow = nullptr;
-  CShadowList* m_pShadows;
-  BOOL m_bAlphaShadow = FALSE;
-  int m_nShadowOptions = 0;
-  COLORREF m_clrShadow = 0;
+  UpdateLayeredWindowFn m_updateLayeredWindow = nullptr;
+  ShadowList* m_shadows;
+  BOOL m_bLayeredShadows = FALSE;
+  int m_shadowOptions = 0;
+  COLORREF m_shadowColor = 0;
 };

@@ -9,14 +9,14 @@
 #include "toolkit/foundation/version_helpers.h"
 
 CKTAuxData::CKTAuxData() {
-  hcurDragNone = hcurDragCopy = hcurDragMove = hcurHand = hcurHSplitBar = hcurVSplitBar = hcurMove = nullptr;
+  cursorDragNone = cursorDragCopy = cursorDragMove = cursorHand = cursorSplitHorizontal = cursorSplitVertical = cursorMove = nullptr;
   CKTSystemVersion* version = GetSystemVersion();
-  bWin95 = version->IsWin95();
-  bWin98 = version->IsWin98();
-  bWinNT4 = version->IsWinNT4();
-  bWin2K = version->IsWin2000();
-  bWinXP = version->IsWinXP();
-  nComCtlVersion = GetComCtlVersion();
+  isWin95 = version->IsWin95();
+  isWin98 = version->IsWin98();
+  isWinNT4 = version->IsWinNT4();
+  isWin2000 = version->IsWin2000();
+  isWinXP = version->IsWinXP();
+  commonControlsVersion = GetComCtlVersion();
   UpdateSysColors();
   UpdateSysMetrics();
   LoadSysCursors();
@@ -32,33 +32,46 @@ CKTAuxData* GetAuxData() {
 
 void CKTAuxData::UpdateSysColors() {
   RefreshToolkitColors();
-  static const int kIndices[20] = {15, 16, 21, 20, 22, 18, 17, 13, 14, 4, 7, 5, 6, 8, 2, 3, 27, 28, 9, 19};
-  COLORREF* colors = &clr3DFace;
+  static const struct {
+    COLORREF CKTAuxData::*field;
+    int index;
+  } kColors[] = {
+      {&CKTAuxData::colorFace, 15},          {&CKTAuxData::colorShadow, 16},
+      {&CKTAuxData::colorDarkShadow, 21},    {&CKTAuxData::colorHighlightEdge, 20},
+      {&CKTAuxData::colorLightEdge, 22},     {&CKTAuxData::colorButtonText, 18},
+      {&CKTAuxData::colorGrayText, 17},      {&CKTAuxData::colorSelection, 13},
+      {&CKTAuxData::colorSelectionText, 14}, {&CKTAuxData::colorMenu, 4},
+      {&CKTAuxData::colorMenuText, 7},       {&CKTAuxData::colorWindow, 5},
+      {&CKTAuxData::colorWindowFrame, 6},    {&CKTAuxData::colorWindowText, 8},
+      {&CKTAuxData::colorActiveCaption, 2},  {&CKTAuxData::colorInactiveCaption, 3},
+      {&CKTAuxData::colorActiveCaptionEnd, 27}, {&CKTAuxData::colorInactiveCaptionEnd, 28},
+      {&CKTAuxData::colorActiveCaptionText, 9}, {&CKTAuxData::colorInactiveCaptionText, 19},
+  };
   CKTColorManager* manager = GetColorManager();
-  for (int i = 0; i < 20; ++i) colors[i] = manager->GetColor(kIndices[i]);
-  for (int i = 0; i < 20; ++i) clrDerived[i] = manager->GetColor(30 + i);
+  for (const auto& c : kColors) this->*c.field = manager->GetColor(c.index);
+  for (int i = 0; i < 20; ++i) colorDerived[i] = manager->GetColor(30 + i);
 }
 
 void CKTAuxData::UpdateSysMetrics() {
-  cxSmIcon = ::GetSystemMetrics(SM_CXSMICON);
-  cySmIcon = ::GetSystemMetrics(SM_CYSMICON);
-  cxSize = 18;
-  cySize = 18;
-  cxHThumb = ::GetSystemMetrics(SM_CXHTHUMB);
-  cyVThumb = ::GetSystemMetrics(SM_CYVTHUMB);
-  cyMenuItem = ::GetSystemMetrics(SM_CYMENU);
+  smallIconWidth = ::GetSystemMetrics(SM_CXSMICON);
+  smallIconHeight = ::GetSystemMetrics(SM_CYSMICON);
+  buttonWidth = 18;
+  buttonHeight = 18;
+  hScrollThumbWidth = ::GetSystemMetrics(SM_CXHTHUMB);
+  vScrollThumbHeight = ::GetSystemMetrics(SM_CYVTHUMB);
+  menuBarHeight = ::GetSystemMetrics(SM_CYMENU);
 }
 
 BOOL CKTAuxData::LoadSysCursors() {
   CKTResourceManager* resources = GetResourceManager();
-  if (!(hcurDragNone = resources->LoadCursor(KT_IDC_DRAG_NONE))) return FALSE;
-  if (!(hcurDragCopy = resources->LoadCursor(KT_IDC_DRAG_COPY))) return FALSE;
-  if (!(hcurDragMove = resources->LoadCursor(KT_IDC_DRAG_MOVE))) return FALSE;
-  hcurHand = ::LoadCursorA(nullptr, IDC_HAND);
-  if (!hcurHand && !(hcurHand = resources->LoadCursor(KT_IDC_HAND))) return FALSE;
-  if (!(hcurHSplitBar = resources->LoadCursor(KT_IDC_SPLIT_HORZ))) return FALSE;
-  if (!(hcurVSplitBar = resources->LoadCursor(KT_IDC_SPLIT_VERT))) return FALSE;
-  if (!(hcurMove = ::LoadCursorA(nullptr, IDC_SIZEALL))) return FALSE;
+  if (!(cursorDragNone = resources->LoadCursor(KT_CURSOR_DRAG_NONE))) return FALSE;
+  if (!(cursorDragCopy = resources->LoadCursor(KT_CURSOR_DRAG_COPY))) return FALSE;
+  if (!(cursorDragMove = resources->LoadCursor(KT_CURSOR_DRAG_MOVE))) return FALSE;
+  cursorHand = ::LoadCursorA(nullptr, IDC_HAND);
+  if (!cursorHand && !(cursorHand = resources->LoadCursor(KT_CURSOR_HAND))) return FALSE;
+  if (!(cursorSplitHorizontal = resources->LoadCursor(KT_CURSOR_SPLIT_HORIZONTAL))) return FALSE;
+  if (!(cursorSplitVertical = resources->LoadCursor(KT_CURSOR_SPLIT_VERTICAL))) return FALSE;
+  if (!(cursorMove = ::LoadCursorA(nullptr, IDC_SIZEALL))) return FALSE;
   return TRUE;
 }
 
@@ -81,8 +94,8 @@ BOOL CKTAuxData::CreateFont(const LOGFONT& lfSource, CFont* pFont, long lfWeight
 }
 
 void CKTAuxData::FreeSysFonts() {
-  for (CFont* f : {&font, &fontBold, &fontULine, &fontVert, &fontVertBold, &fontIconTitle, &fontIconTitleBold,
-                   &fontMarlettIcon, &fontStatus, &fontSmCaption})
+  for (CFont* f : {&fontNormal, &fontBold, &fontUnderline, &fontVertical, &fontVerticalBold, &fontIconTitle, &fontIconTitleBold,
+                   &fontMarlett, &fontStatus, &fontSmallCaption})
     f->DeleteObject();
 }
 
@@ -109,13 +122,13 @@ BOOL CKTAuxData::UpdateSysFonts(LPCSTR lpszFaceName, LPCSTR lpszVertFaceName) {
   BOOL bFaceGiven = lpszFaceName && *lpszFaceName && FontExists(lpszFaceName);
   if (bFaceGiven) {
     SetFace(lf, lpszFaceName);
-  } else if (!lpszFaceName && bUseTahoma && nMenuCharSet <= 2 && FontExists("Tahoma")) {
+  } else if (!lpszFaceName && preferTahoma && nMenuCharSet <= 2 && FontExists("Tahoma")) {
     SetFace(lf, "Tahoma");
   }
 
-  if (!CreateFont(lf, &font)) return FALSE;
+  if (!CreateFont(lf, &fontNormal)) return FALSE;
   if (!CreateFont(lf, &fontBold, FW_BOLD)) return FALSE;
-  if (!CreateFont(lf, &fontULine, -1, 1)) return FALSE;
+  if (!CreateFont(lf, &fontUnderline, -1, 1)) return FALSE;
 
   LOGFONT lfVert = lf;
   if (lpszVertFaceName && *lpszVertFaceName && FontExists(lpszVertFaceName)) {
@@ -123,8 +136,8 @@ BOOL CKTAuxData::UpdateSysFonts(LPCSTR lpszFaceName, LPCSTR lpszVertFaceName) {
   } else if (_stricmp(ncm.lfMenuFont.lfFaceName, "Tahoma") != 0 && FontExists("Arial")) {
     SetFace(lfVert, "Arial");
   }
-  if (!CreateFont(lfVert, &fontVert, -1, 0xFF, 900, 2700)) return FALSE;
-  if (!CreateFont(lfVert, &fontVertBold, FW_BOLD, 0xFF, 900, 2700)) return FALSE;
+  if (!CreateFont(lfVert, &fontVertical, -1, 0xFF, 900, 2700)) return FALSE;
+  if (!CreateFont(lfVert, &fontVerticalBold, FW_BOLD, 0xFF, 900, 2700)) return FALSE;
 
   LOGFONT lfIcon{};
   GetIconTitleLogFont(&lfIcon);
@@ -142,14 +155,14 @@ BOOL CKTAuxData::UpdateSysFonts(LPCSTR lpszFaceName, LPCSTR lpszVertFaceName) {
   lfMarlett.lfHeight = lfIcon.lfHeight;
   lfMarlett.lfCharSet = SYMBOL_CHARSET;
   SetFace(lfMarlett, "Marlett");
-  if (!CreateFont(lfMarlett, &fontMarlettIcon)) return FALSE;
+  if (!CreateFont(lfMarlett, &fontMarlett)) return FALSE;
   if (!CreateFont(lfStatus, &fontStatus)) return FALSE;
-  if (!CreateFont(lfSmCaption, &fontSmCaption)) return FALSE;
+  if (!CreateFont(lfSmCaption, &fontSmallCaption)) return FALSE;
   return TRUE;
 }
 
 BOOL CKTAuxData::UseTahomaFont(BOOL bUseTahomaFont) {
-  bUseTahoma = bUseTahomaFont;
+  preferTahoma = bUseTahomaFont;
   return UpdateSysFonts(nullptr, nullptr);
 }
 
@@ -157,14 +170,14 @@ BOOL CKTAuxData::SetMenuFont(CFont* pFont, CFont* pFontVert) {
   if (pFont && pFont->GetSafeHandle()) {
     LOGFONT lf{};
     pFont->GetLogFont(&lf);
-    if (!CreateFont(lf, &font) || !CreateFont(lf, &fontBold, FW_BOLD) || !CreateFont(lf, &fontULine, -1, 1) ||
+    if (!CreateFont(lf, &fontNormal) || !CreateFont(lf, &fontBold, FW_BOLD) || !CreateFont(lf, &fontUnderline, -1, 1) ||
         !CreateFont(lf, &fontStatus))
       return FALSE;
   }
   if (pFontVert && pFontVert->GetSafeHandle()) {
     LOGFONT lf{};
     pFontVert->GetLogFont(&lf);
-    if (!CreateFont(lf, &fontVert) || !CreateFont(lf, &fontVertBold, FW_BOLD)) return FALSE;
+    if (!CreateFont(lf, &fontVertical) || !CreateFont(lf, &fontVerticalBold, FW_BOLD)) return FALSE;
   }
   return TRUE;
 }

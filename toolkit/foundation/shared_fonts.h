@@ -6,12 +6,12 @@
 #include "platform/afx/afx_win.h"
 
 // Cursor resources the cache loads through the resource manager.
-#define KT_IDC_DRAG_COPY 9308
-#define KT_IDC_DRAG_MOVE 9309
-#define KT_IDC_DRAG_NONE 9310
-#define KT_IDC_SPLIT_HORZ 9970
-#define KT_IDC_SPLIT_VERT 9971
-#define KT_IDC_HAND 9973
+#define KT_CURSOR_DRAG_COPY 9308
+#define KT_CURSOR_DRAG_MOVE 9309
+#define KT_CURSOR_DRAG_NONE 9310
+#define KT_CURSOR_SPLIT_HORIZONTAL 9970
+#define KT_CURSOR_SPLIT_VERTICAL 9971
+#define KT_CURSOR_HAND 9973
 
 class CKTAuxData {
  public:
@@ -35,25 +35,30 @@ class CKTAuxData {
                   long lfOrientation = -1, long lfEscapement = -1);
   void FreeSysFonts();
 
-  // Colours, in the order of the snapshot.
-  COLORREF clr3DFace, clr3DShadow, clr3DDkShadow, clr3DHilight, clr3DLight, clrBtnText, clrGrayText,
-      clrHighlight, clrHighlightText, clrMenu, clrMenuText, clrWindow, clrWindowFrame, clrWindowText,
-      clrActiveCaption, clrInActiveCaption, clrGradientActiveCap, clrGradientInActiveCap, clrActiveCaptText,
-      clrInactiveCaptText;
-  COLORREF clrDerived[20];  // indices 30 to 49
+  // The colour manager's colours, in the order of the snapshot: face,
+  // shadow, dark shadow, 3D highlight, 3D light, button text, grey text,
+  // selection (highlight), its text, menu, menu text, window, window frame,
+  // window text, the two caption colours and their gradient ends, the two
+  // caption texts.
+  COLORREF colorFace, colorShadow, colorDarkShadow, colorHighlightEdge, colorLightEdge, colorButtonText, colorGrayText,
+      colorSelection, colorSelectionText, colorMenu, colorMenuText, colorWindow, colorWindowFrame, colorWindowText,
+      colorActiveCaption, colorInactiveCaption, colorActiveCaptionEnd, colorInactiveCaptionEnd, colorActiveCaptionText,
+      colorInactiveCaptionText;
+  COLORREF colorDerived[20];  // indices 30 to 49
 
-  HCURSOR hcurDragNone, hcurDragCopy, hcurDragMove, hcurHand, hcurHSplitBar, hcurVSplitBar, hcurMove;
+  HCURSOR cursorDragNone, cursorDragCopy, cursorDragMove, cursorHand, cursorSplitHorizontal, cursorSplitVertical, cursorMove;
 
-  int cxSmIcon, cySmIcon, cxSize, cySize, cxHThumb, cyVThumb, cyMenuItem;
+  int smallIconWidth, smallIconHeight, buttonWidth, buttonHeight, hScrollThumbWidth, vScrollThumbHeight, menuBarHeight;
 
-  CFont font, fontBold, fontULine, fontVert, fontVertBold, fontIconTitle, fontIconTitleBold, fontMarlettIcon,
-      fontStatus, fontSmCaption;
+  CFont fontNormal, fontBold, fontUnderline, fontVertical, fontVerticalBold, fontIconTitle, fontIconTitleBold, fontMarlett,
+      fontStatus, fontSmallCaption;
 
-  BOOL bWin95, bWin98, bWinNT4, bWin2K, bWinXP;
-  BOOL bUseTahoma = FALSE;
-  BOOL bAllowRtl = FALSE;           // unused
-  BOOL bUseSystemSounds = TRUE;     // unused
-  DWORD nComCtlVersion = (DWORD)-1;
+  BOOL isWin95, isWin98, isWinNT4, isWin2000, isWinXP;
+  BOOL preferTahoma = FALSE;
+  // Two flags kept in the snapshot's layout that nothing reads.
+  BOOL spareFlagOff = FALSE;
+  BOOL spareFlagOn = TRUE;
+  DWORD commonControlsVersion = (DWORD)-1;
 };
 
 CKTAuxData* GetAuxData();

@@ -7,17 +7,17 @@
 #include "toolkit/foundation/version_helpers.h"
 
 CKTSplitterDragTracker::CKTSplitterDragTracker(BOOL bInvert, BOOL bDesktopDC)
-    : m_bInvert(bInvert), m_rcBound(0, 0, 0, 0), m_bDesktopDC(bDesktopDC) {
+    : m_bInvert(bInvert), m_bounds(0, 0, 0, 0), m_bScreenDC(bDesktopDC) {
   HMODULE hUser = ::GetModuleHandleA("USER32");
   if (hUser)
-    m_pfnSetLayeredWindowAttributes = reinterpret_cast<BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD)>(reinterpret_cast<void*>(::GetProcAddress(hUser, "SetLayeredWindowAttributes")));
+    m_setLayeredWindowAttributes = reinterpret_cast<BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD)>(reinterpret_cast<void*>(::GetProcAddress(hUser, "SetLayeredWindowAttributes")));
 }
 
 // Every mode inverts itself: drawing twice at one place erases the bar.
 void CKTSplitterDragTracker::OnInvertTracker(CRect rect) {
-  if (!m_bDesktopDC && m_pWnd) m_pWnd->ScreenToClient(&rect);
-  if (m_pSplitterWnd) {
-    m_pSplitterWnd->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+  if (!m_bScreenDC && m_pWnd) m_pWnd->ScreenToClient(&rect);
+  if (m_pBarWnd) {
+    m_pBarWnd->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
     return;
   }
@@ -34,19 +34,19 @@ void CKTSplitterDragTracker::OnInvertTracker(CRect rect) {
 BOOL CKTSplitterDragTracker::Track(CWnd* pTrackWnd, CRect rcAvail, CRect& rectTracker, CPoint point, BOOL bHoriz) {
   pTrackWnd->SetCapture();
   m_pDC = nullptr;
-  m_pSplitterWnd = nullptr;
+  m_pBarWnd = nullptr;
   BOOL bLocked = FALSE;
 
-  if (m_rcBound.IsRectEmpty() && m_bDesktopDC && GetSystemVersion()->IsVistaOrLater() &&
-      m_pfnSetLayeredWindowAttributes && !CKTColorManager::IsLowColor(nullptr)) {
+  if (m_bounds.IsRectEmpty() && m_bScreenDC && GetSystemVersion()->IsVistaOrLater() &&
+      m_setLayeredWindowAttributes && !CKTColorManager::IsLowColor(nullptr)) {
     LPCSTR lpszClass = ::AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW),
                                              (HBRUSH)::GetStockObject(BLACK_BRUSH));
-    m_pSplitterWnd = new CWnd;
-    m_pSplitterWnd->CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, lpszClass, nullptr, WS_POPUP,
+    m_pBarWnd = new CWnd;
+    m_pBarWnd->CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, lpszClass, nullptr, WS_POPUP,
                              CRect(0, 0, 0, 0), nullptr, 0);
-    m_pfnSetLayeredWindowAttributes(m_pSplitterWnd->GetSafeHwnd(), 0, 100, LWA_ALPHA);
+    m_setLayeredWindowAttributes(m_pBarWnd->GetSafeHwnd(), 0, 100, LWA_ALPHA);
   } else {
-    m_pWnd = m_bDesktopDC ? CWnd::GetDesktopWindow() : pTrackWnd;
+    m_pWnd = m_bScreenDC ? CWnd::GetDesktopWindow() : pTrackWnd;
     bLocked = m_pWnd->LockWindowUpdate();
     m_pDC = m_pWnd->GetDCEx(nullptr, DCX_WINDOW | DCX_CACHE | (bLocked ? DCX_LOCKWINDOWUPDATE : 0));
   }
@@ -55,7 +55,7 @@ BOOL CKTSplitterDragTracker::Track(CWnd* pTrackWnd, CRect rcAvail, CRect& rectTr
   int dy = bHoriz ? 0 : rectTracker.top - point.y;
 
   OnInvertTracker(rectTracker);
-  if (!m_rcBound.IsRectEmpty()) OnInvertTracker(m_rcBound);
+  if (!m_bounds.IsRectEmpty()) OnInvertTracker(m_bounds);
 
   BOOL bAccept = FALSE;
   MSG msg;
@@ -86,14 +86,14 @@ BOOL CKTSplitterDragTracker::Track(CWnd* pTrackWnd, CRect rcAvail, CRect& rectTr
     }
   }
 
-  if (!m_rcBound.IsRectEmpty()) OnInvertTracker(m_rcBound);
+  if (!m_bounds.IsRectEmpty()) OnInvertTracker(m_bounds);
   OnInvertTracker(rectTracker);
   if (::GetCapture() == pTrackWnd->GetSafeHwnd()) ::ReleaseCapture();
 
-  if (m_pSplitterWnd) {
-    m_pSplitterWnd->DestroyWindow();
-    delete m_pSplitterWnd;
-    m_pSplitterWnd = nullptr;
+  if (m_pBarWnd) {
+    m_pBarWnd->DestroyWindow();
+    delete m_pBarWnd;
+    m_pBarWnd = nullptr;
   } else if (m_pWnd) {
     if (bLocked) m_pWnd->UnlockWindowUpdate();
     if (m_pDC) ::ReleaseDC(m_pWnd->GetSafeHwnd(), m_pDC->GetSafeHdc());

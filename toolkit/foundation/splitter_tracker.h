@@ -13,16 +13,16 @@ class CKTSplitterDragTracker {
   // Bounds and bar are in screen coordinates; on acceptance the bar holds
   // the final position.
   BOOL Track(CWnd* pTrackWnd, CRect rcAvail, CRect& rectTracker, CPoint point, BOOL bHoriz);
-  void SetBoundRect(const CRect& rc) { m_rcBound = rc; }
+  void SetBoundRect(const CRect& rc) { m_bounds = rc; }
 
  private:
   void OnInvertTracker(CRect rect);
 
   CDC* m_pDC = nullptr;
   BOOL m_bInvert;
-  CRect m_rcBound;
+  CRect m_bounds;
   CWnd* m_pWnd = nullptr;
-  BOOL m_bDesktopDC;
-  CWnd* m_pSplitterWnd = nullptr;
-  BOOL(WINAPI* m_pfnSetLayeredWindowAttributes)(HWND, COLORREF, BYTE, DWORD) = nullptr;
+  BOOL m_bScreenDC;
+  CWnd* m_pBarWnd = nullptr;
+  BOOL(WINAPI* m_setLayeredWindowAttributes)(HWND, COLORREF, BYTE, DWORD) = nullptr;
 };

@@ -45,16 +45,16 @@ CKTWinThemeWrapper::CKTWinThemeWrapper(BOOL bCheckModule) : m_bCheckModule(bChec
 
 CKTWinThemeWrapper::~CKTWinThemeWrapper() {
   CloseThemeData();
-  delete m_pPrivateTable;
+  delete m_pOwnTable;
 }
 
 CKTWinThemeFunctions* CKTWinThemeWrapper::GetTable() const {
-  return m_pPrivateTable ? m_pPrivateTable : SharedTable(m_bCheckModule);
+  return m_pOwnTable ? m_pOwnTable : SharedTable(m_bCheckModule);
 }
 
 void CKTWinThemeWrapper::CreatePrivateTable() {
-  delete m_pPrivateTable;
-  m_pPrivateTable = new CKTWinThemeFunctions;
+  delete m_pOwnTable;
+  m_pOwnTable = new CKTWinThemeFunctions;
 }
 
 void CKTWinThemeWrapper::SetTableEntry(int nIndex, void* pfn) {

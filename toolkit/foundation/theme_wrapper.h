@@ -134,7 +134,7 @@ class CKTWinThemeWrapper {
 
   HTHEME m_hTheme = nullptr;
   BOOL m_bCheckModule;
-  CKTWinThemeFunctions* m_pPrivateTable = nullptr;
+  CKTWinThemeFunctions* m_pOwnTable = nullptr;
 };
 
 // Desktop composition and two per-monitor functions, bound late.

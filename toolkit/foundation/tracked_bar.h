@@ -27,5 +27,5 @@ class CKTTrackedBar {
 
   // Above 0 while the bar is locked: it stays open while popups opened
   // above it close.
-  int m_nLockRecurse = 0;
+  int m_lockDepth = 0;
 };

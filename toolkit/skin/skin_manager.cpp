@@ -69,8 +69,8 @@ CKTSkinManagerSchema* CKTSkinManager::CreateSchemaFromPackage(const char*, const
 
 BOOL CKTSkinManager::ReadSkinData(const char* path, const char* iniName) {
   ReleaseSchema();
-  m_strPackagePath = path ? path : "";
-  m_strIniName = iniName ? iniName : "";
+  m_packagePath = path ? path : "";
+  m_schemeIniName = iniName ? iniName : "";
   if (!path || !*path || GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return FALSE;
   m_pSchema = CreateSchemaFromPackage(path, iniName ? iniName : "");
   return m_pSchema != nullptr;
@@ -91,8 +91,8 @@ BOOL CKTSkinManager::LoadSkin(const char* path, const char* iniName) {
 }
 
 void CKTSkinManager::GetCurrentSkinName(CString& path, CString& iniName) const {
-  path = m_strPackagePath;
-  iniName = m_strIniName;
+  path = m_packagePath;
+  iniName = m_schemeIniName;
 }
 
 void CKTSkinManager::OnSkinChanged(BOOL prevEnabled, BOOL newEnabled) {

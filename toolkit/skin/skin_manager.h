@@ -11,10 +11,10 @@ class CKTSkinManagerSchema;
 
 // Bits of the apply options.
 enum KTSkinApplyOptions : UINT {
-  ktSkinApplyMetrics = 1,
-  ktSkinApplyFrame = 2,
-  ktSkinApplyColors = 4,
-  ktSkinApplyMenus = 8,
+  KTSkinMetrics = 1,
+  KTSkinBars = 2,
+  KTSkinColors = 4,
+  KTSkinPopupMenus = 8,
 };
 
 class CKTSkinManager {
@@ -43,11 +43,11 @@ class CKTSkinManager {
 
   BOOL IsEnabled() const { return m_bEnabled; }
   CKTSkinManagerSchema* GetSchema() const { return m_pSchema; }
-  void SetAutoApplyNewWindows(BOOL apply) { m_bAutoApplyWindows = apply; }
-  BOOL GetAutoApplyNewWindows() const { return m_bAutoApplyWindows; }
-  void SetAutoApplyNewThreads(BOOL apply) { m_bAutoApplyThreads = apply; }
-  BOOL GetAutoApplyNewThreads() const { return m_bAutoApplyThreads; }
-  UINT GetApplyOptions() const { return m_nApplyOptions; }
+  void SetAutoApplyNewWindows(BOOL apply) { m_bSkinNewWindows = apply; }
+  BOOL GetAutoApplyNewWindows() const { return m_bSkinNewWindows; }
+  void SetAutoApplyNewThreads(BOOL apply) { m_bSkinNewThreads = apply; }
+  BOOL GetAutoApplyNewThreads() const { return m_bSkinNewThreads; }
+  UINT GetApplyOptions() const { return m_applyOptions; }
   DWORD GetComCtlVersion() const { return m_dwCommonControlsVersion; }
 
  protected:
@@ -57,14 +57,14 @@ class CKTSkinManager {
   void ReleaseSchema();
 
   DWORD m_dwCommonControlsVersion = 0x40000;
-  bool m_bWin9x = false;
+  bool m_bWindows9x = false;
   BOOL m_bEnabled = FALSE;
-  BOOL m_bAutoApplyWindows = TRUE;
-  BOOL m_bAutoApplyThreads = TRUE;
+  BOOL m_bSkinNewWindows = TRUE;
+  BOOL m_bSkinNewThreads = TRUE;
   CKTSkinManagerSchema* m_pSchema = nullptr;
-  UINT m_nApplyOptions = ktSkinApplyMetrics | ktSkinApplyFrame | ktSkinApplyColors | ktSkinApplyMenus;
-  CString m_strPackagePath;
-  CString m_strIniName;
+  UINT m_applyOptions = KTSkinMetrics | KTSkinBars | KTSkinColors | KTSkinPopupMenus;
+  CString m_packagePath;
+  CString m_schemeIniName;
 };
 
 // The process-wide skin manager, created on first use.

@@ -11,9 +11,9 @@ class CKTSkinManagerSchema {
   CKTSkinManagerSchema(const CKTSkinManagerSchema&) = delete;
   CKTSkinManagerSchema& operator=(const CKTSkinManagerSchema&) = delete;
 
-  LONG AddRef() { return ++m_nRefs; }
+  LONG AddRef() { return ++m_refCount; }
   LONG Release() {
-    LONG n = --m_nRefs;
+    LONG n = --m_refCount;
     if (n == 0) delete this;
     return n;
   }
@@ -22,5 +22,5 @@ class CKTSkinManagerSchema {
   virtual ~CKTSkinManagerSchema() = default;
 
  private:
-  LONG m_nRefs = 1;
+  LONG m_refCount = 1;
 };

@@ -198,7 +198,7 @@ TEST_F(HookManagerTest, ASubclasserIgnoringTheRemovalMessageStaysInTheChain) {
 TEST_F(HookManagerTest, DestroyingTheWindowDropsItsSinkAndItsAutoDeleteListeners) {
   int deleted = 0;
   auto* owned = new Listener("owned", 0, &deleted);
-  owned->m_bAutoDestroy = TRUE;
+  owned->m_bDeleteWithWindow = TRUE;
   Listener kept("kept", 0, &deleted);
   GetHookManager()->SetHook(m_hWnd, owned);
   GetHookManager()->SetHook(m_hWnd, &kept);
@@ -212,7 +212,7 @@ TEST_F(HookManagerTest, AnAutoDeleteListenerOnTwoWindowsGoesWithTheLast) {
   HWND hWnd2 = ::CreateWindowExA(0, "KTHookTestA", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   int deleted = 0;
   auto* shared = new Listener("shared", 0, &deleted);
-  shared->m_bAutoDestroy = TRUE;
+  shared->m_bDeleteWithWindow = TRUE;
   GetHookManager()->SetHook(m_hWnd, shared);
   GetHookManager()->SetHook(hWnd2, shared);
   GetHookManager()->RemoveHook(m_hWnd, shared);
@@ -221,7 +221,7 @@ TEST_F(HookManagerTest, AnAutoDeleteListenerOnTwoWindowsGoesWithTheLast) {
   EXPECT_EQ(deleted, 1);
 
   auto* again = new Listener("again", 0, &deleted);
-  again->m_bAutoDestroy = TRUE;
+  again->m_bDeleteWithWindow = TRUE;
   hWnd2 = ::CreateWindowExA(0, "KTHookTestA", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   GetHookManager()->SetHook(m_hWnd, again);
   GetHookManager()->SetHook(hWnd2, again);
@@ -243,7 +243,7 @@ TEST_F(HookManagerTest, AListenerMayLeaveWhileItIsAsked) {
   const WNDPROC own = CurrentProc();
   Listener below("below", 0);
   auto* remover = new SelfRemover;
-  remover->m_bAutoDestroy = TRUE;
+  remover->m_bDeleteWithWindow = TRUE;
   GetHookManager()->SetHook(m_hWnd, &below);
   GetHookManager()->SetHook(m_hWnd, remover);
   EXPECT_EQ(Probe(), (Trail_t{"below", "window:1"}));
@@ -253,7 +253,7 @@ TEST_F(HookManagerTest, AListenerMayLeaveWhileItIsAsked) {
   // The only listener leaving during its own message: the window is
   // unsubclassed, the message still completes.
   auto* alone = new SelfRemover;
-  alone->m_bAutoDestroy = TRUE;
+  alone->m_bDeleteWithWindow = TRUE;
   GetHookManager()->SetHook(m_hWnd, alone);
   EXPECT_EQ(Probe(), (Trail_t{"window:0"}));
   EXPECT_EQ(CurrentProc(), own);

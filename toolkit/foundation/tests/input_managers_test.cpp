@@ -253,7 +253,7 @@ TEST_F(InputManagersTest, AClickIntoALockedBarClosesOnlyThePopupsAboveIt) {
   Click(150, 140);
   EXPECT_EQ(sub.m_nLost, 1);
   EXPECT_EQ(menu.m_nLost, 0);
-  menu.m_nLockRecurse = 0;
+  menu.m_lockDepth = 0;
 }
 
 TEST_F(InputManagersTest, KeysGoToTheNewestListenerFirst) {

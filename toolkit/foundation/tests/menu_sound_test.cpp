@@ -57,28 +57,28 @@ TEST_F(MenuSoundTest, StoppingAPlayerThatNeverPlayedCreatesNothing) {
   EXPECT_FALSE(player.StopThread());
   EXPECT_FALSE(player.IsThreadRunning());
   player.EnableSound(FALSE);
-  player.PlaySystemSound(KT_SOUND_MENUPOPUP);
+  player.PlaySystemSound(KT_MENU_SOUND_POPUP);
   EXPECT_FALSE(player.IsThreadRunning());
   player.EnableSound(TRUE);
   player.EnableSystemSounds(FALSE);
-  player.PlaySystemSound(KT_SOUND_MENUPOPUP);
+  player.PlaySystemSound(KT_MENU_SOUND_POPUP);
   EXPECT_FALSE(player.IsThreadRunning());
 }
 
 TEST_F(MenuSoundTest, RequestsArePlayedOnTheThreadWhichStopsAndStartsAgain) {
   CKTMenuSoundPlayer player;
   player.SetSoundFunction(&RecordSound);
-  player.PlaySystemSound(KT_SOUND_MENUPOPUP);
+  player.PlaySystemSound(KT_MENU_SOUND_POPUP);
   EXPECT_TRUE(player.IsThreadRunning());
   AwaitSound();
-  player.PlaySystemSound(KT_SOUND_MENUCOMMAND);
+  player.PlaySystemSound(KT_MENU_SOUND_COMMAND);
   AwaitSound();
   EXPECT_TRUE(player.StopThread());
   EXPECT_FALSE(player.IsThreadRunning());
   // SND_ALIAS | SND_NOWAIT | SND_NODEFAULT, then the purge on the way out.
   EXPECT_EQ(Played(), (std::vector<std::string>{"MenuPopup:73730", "MenuCommand:73730", "stop"}));
 
-  player.PlaySystemSound(KT_SOUND_MENUCOMMAND);  // a later request starts a new thread
+  player.PlaySystemSound(KT_MENU_SOUND_COMMAND);  // a later request starts a new thread
   EXPECT_TRUE(player.IsThreadRunning());
   AwaitSound();
   EXPECT_TRUE(player.StopThread());
@@ -90,7 +90,7 @@ TEST_F(MenuSoundTest, AThreadStuckInASoundIsLeftBehindAfterAboutASecond) {
   {
     CKTMenuSoundPlayer player;
     player.SetSoundFunction(&StuckSound);
-    player.PlaySystemSound(KT_SOUND_MENUPOPUP);
+    player.PlaySystemSound(KT_MENU_SOUND_POPUP);
     AwaitSound();
 
     std::atomic<bool> stopped{false};
@@ -111,7 +111,7 @@ TEST_F(MenuSoundTest, AThreadStuckInASoundIsLeftBehindAfterAboutASecond) {
 
     // The player works again while the old thread still hangs.
     player.SetSoundFunction(&RecordSound);
-    player.PlaySystemSound(KT_SOUND_MENUCOMMAND);
+    player.PlaySystemSound(KT_MENU_SOUND_COMMAND);
     AwaitSound();
     EXPECT_TRUE(player.StopThread());
     AwaitSound();  // the new thread's purge
@@ -125,7 +125,7 @@ TEST_F(MenuSoundTest, AThreadStuckInASoundIsLeftBehindAfterAboutASecond) {
 TEST_F(MenuSoundTest, TheProcessPlayerIsOneAndPlaysNothingAudibleHere) {
   CKTMenuSoundPlayer* pPlayer = GetMenuSoundPlayer();
   EXPECT_EQ(pPlayer, GetMenuSoundPlayer());
-  pPlayer->PlaySystemSound(KT_SOUND_MENUPOPUP);
+  pPlayer->PlaySystemSound(KT_MENU_SOUND_POPUP);
   EXPECT_TRUE(pPlayer->IsThreadRunning());
   EXPECT_TRUE(pPlayer->StopThread());
 }

@@ -18,21 +18,21 @@ class SharedFontsTest : public ::testing::Test {
 
 TEST_F(SharedFontsTest, ConstructionLoadsCursorsAndFonts) {
   CKTAuxData* data = GetAuxData();
-  EXPECT_NE(data->hcurDragCopy, nullptr);
-  EXPECT_NE(data->hcurDragMove, nullptr);
-  EXPECT_NE(data->hcurDragNone, nullptr);
-  EXPECT_NE(data->hcurHand, nullptr);
-  EXPECT_NE(data->hcurHSplitBar, nullptr);
-  EXPECT_NE(data->hcurVSplitBar, nullptr);
-  EXPECT_NE(data->hcurMove, nullptr);
+  EXPECT_NE(data->cursorDragCopy, nullptr);
+  EXPECT_NE(data->cursorDragMove, nullptr);
+  EXPECT_NE(data->cursorDragNone, nullptr);
+  EXPECT_NE(data->cursorHand, nullptr);
+  EXPECT_NE(data->cursorSplitHorizontal, nullptr);
+  EXPECT_NE(data->cursorSplitVertical, nullptr);
+  EXPECT_NE(data->cursorMove, nullptr);
   EXPECT_TRUE(data->LoadSysCursors());
-  EXPECT_TRUE(data->bWinXP);
-  EXPECT_FALSE(data->bWin2K);
-  EXPECT_EQ(data->nComCtlVersion, 0x60000u);
-  EXPECT_EQ(data->cxSize, 18);
-  EXPECT_NE(data->font.GetSafeHandle(), nullptr);
-  EXPECT_NE(data->fontMarlettIcon.GetSafeHandle(), nullptr);
-  LOGFONTA marlett = LogFontOf(data->fontMarlettIcon);
+  EXPECT_TRUE(data->isWinXP);
+  EXPECT_FALSE(data->isWin2000);
+  EXPECT_EQ(data->commonControlsVersion, 0x60000u);
+  EXPECT_EQ(data->buttonWidth, 18);
+  EXPECT_NE(data->fontNormal.GetSafeHandle(), nullptr);
+  EXPECT_NE(data->fontMarlett.GetSafeHandle(), nullptr);
+  LOGFONTA marlett = LogFontOf(data->fontMarlett);
   EXPECT_STREQ(marlett.lfFaceName, "Marlett");
   EXPECT_EQ(marlett.lfCharSet, SYMBOL_CHARSET);
   EXPECT_EQ(marlett.lfHeight, LogFontOf(data->fontIconTitle).lfHeight);
@@ -44,23 +44,23 @@ TEST_F(SharedFontsTest, GlobalFaceMakesTheMenuFonts) {
   NONCLIENTMETRICSA ncm{};
   ncm.cbSize = 340;
   ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, 340, &ncm, 0);
-  LOGFONTA normal = LogFontOf(data->font);
+  LOGFONTA normal = LogFontOf(data->fontNormal);
   EXPECT_STREQ(normal.lfFaceName, "TamsTest");
   EXPECT_EQ(normal.lfHeight, ncm.lfMenuFont.lfHeight);
   EXPECT_EQ(normal.lfCharSet, GetResourceManager()->GetCharSet());
   EXPECT_EQ(LogFontOf(data->fontBold).lfWeight, 700);
-  EXPECT_EQ(LogFontOf(data->fontULine).lfUnderline, 1);
-  LOGFONTA vert = LogFontOf(data->fontVertBold);
+  EXPECT_EQ(LogFontOf(data->fontUnderline).lfUnderline, 1);
+  LOGFONTA vert = LogFontOf(data->fontVerticalBold);
   EXPECT_STREQ(vert.lfFaceName, "TamsTest");
   EXPECT_EQ(vert.lfEscapement, 2700);
   EXPECT_EQ(vert.lfOrientation, 900);
   EXPECT_EQ(vert.lfWeight, 700);
   EXPECT_STREQ(LogFontOf(data->fontStatus).lfFaceName, "TamsTest");
-  EXPECT_STREQ(LogFontOf(data->fontSmCaption).lfFaceName, "TamsTest");
+  EXPECT_STREQ(LogFontOf(data->fontSmallCaption).lfFaceName, "TamsTest");
 
   // A face that is not installed leaves the menu face.
   ASSERT_TRUE(data->SetGlobalFont("No Such Face", nullptr));
-  EXPECT_STREQ(LogFontOf(data->font).lfFaceName, ncm.lfMenuFont.lfFaceName);
+  EXPECT_STREQ(LogFontOf(data->fontNormal).lfFaceName, ncm.lfMenuFont.lfFaceName);
 }
 
 TEST_F(SharedFontsTest, CreateFontReplacesOnlyGivenFields) {
