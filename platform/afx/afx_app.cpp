@@ -50,10 +50,10 @@ CWinApp::CWinApp(LPCSTR lpszAppName) {
   if (lpszAppName) m_pszAppName = strdup(lpszAppName);
   // The application object is the main thread's thread object.
   AFX_MODULE_STATE* pModuleState = AfxGetModuleState();
-  AfxGetModuleThreadState()->m_pCurrentWinThread = this;
+  AfxGetCurrentModuleThreadState()->m_pThread = this;
   m_hThread = nullptr;  // the main thread is not ours to close
   m_nThreadID = ::GetCurrentThreadId();
-  pModuleState->m_pCurrentWinApp = this;
+  pModuleState->m_pAppObject = this;
   m_nCmdShow = -1;
 }
 
@@ -62,8 +62,8 @@ CWinApp::~CWinApp() {
   delete m_pRecentFileList;
   m_pRecentFileList = nullptr;
   AFX_MODULE_STATE* pModuleState = AfxGetModuleState();
-  if (pModuleState->m_lpszCurrentAppName == m_pszAppName) pModuleState->m_lpszCurrentAppName = nullptr;
-  if (pModuleState->m_pCurrentWinApp == this) pModuleState->m_pCurrentWinApp = nullptr;
+  if (pModuleState->m_lpszAppName == m_pszAppName) pModuleState->m_lpszAppName = nullptr;
+  if (pModuleState->m_pAppObject == this) pModuleState->m_pAppObject = nullptr;
   free(const_cast<char*>(m_pszAppName));
   free(const_cast<char*>(m_pszExeName));
   free(const_cast<char*>(m_pszHelpFilePath));
@@ -96,7 +96,7 @@ void CWinApp::SetCurrentHandles() {
     else
       m_pszAppName = strdup(m_pszExeName);
   }
-  pModuleState->m_lpszCurrentAppName = m_pszAppName;
+  pModuleState->m_lpszAppName = m_pszAppName;
   if (!m_pszHelpFilePath) {
     char szHelp[MAX_PATH + 8];
     snprintf(szHelp, sizeof szHelp, "%.*s.HLP", (int)(lpszExt - szBuff), szBuff);
@@ -114,7 +114,7 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() {
   SaveStdProfileSettings();
-  return (int)AfxGetThreadState()->m_msgCur.wParam;
+  return (int)AfxGetCurrentThreadState()->m_msgPumped.wParam;
 }
 
 int CWinApp::Run() {
@@ -247,10 +247,10 @@ void CWinApp::DoWaitCursor(int nCode) {
   m_nWaitCursorCount += nCode;
   if (m_nWaitCursorCount > 0) {
     HCURSOR hcurPrev = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
-    if (nCode > 0 && m_nWaitCursorCount == 1) m_hcurWaitCursorRestore = hcurPrev;
+    if (nCode > 0 && m_nWaitCursorCount == 1) m_hcurBeforeWait = hcurPrev;
   } else {
     m_nWaitCursorCount = 0;
-    ::SetCursor(m_hcurWaitCursorRestore);
+    ::SetCursor(m_hcurBeforeWait);
   }
 }
 
@@ -309,8 +309,8 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
 BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
   platform::SetAfxReportErrorSink(&ReportErrorThroughMessageBox);
   AFX_MODULE_STATE* pModuleState = AfxGetModuleState();
-  pModuleState->m_hCurrentInstanceHandle = hInstance;
-  pModuleState->m_hCurrentResourceHandle = hInstance;
+  pModuleState->m_hProgramInstance = hInstance;
+  pModuleState->m_hResources = hInstance;
   if (CWinApp* pApp = AfxGetApp()) {
     pApp->m_hInstance = hInstance;
     pApp->m_lpCmdLine = lpCmdLine;
@@ -323,7 +323,7 @@ BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
 void AfxWinTerm() {
   // Windows the program left behind go with it.
   CWnd::DeleteTempMap();
-  if (AfxGetThreadState()->m_bNeedTerm) AfxOleTerm(FALSE);
+  if (AfxGetCurrentThreadState()->m_bOleStartedHere) AfxOleTerm(FALSE);
 }
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
@@ -367,22 +367,22 @@ int AfxRunMain() {
 // ---- OLE ----
 
 BOOL AfxOleInit() {
-  _AFX_THREAD_STATE* pState = AfxGetThreadState();
-  if (pState->m_bNeedTerm) return TRUE;
+  CAfxThreadState* pState = AfxGetCurrentThreadState();
+  if (pState->m_bOleStartedHere) return TRUE;
   HRESULT hr = ::OleInitialize(nullptr);
   if (FAILED(hr)) return FALSE;
-  pState->m_bNeedTerm = TRUE;
+  pState->m_bOleStartedHere = TRUE;
   return TRUE;
 }
 
 void AfxOleTerm(BOOL bJustRevoke) {
-  _AFX_THREAD_STATE* pState = AfxGetThreadState();
-  if (bJustRevoke || !pState->m_bNeedTerm) return;
+  CAfxThreadState* pState = AfxGetCurrentThreadState();
+  if (bJustRevoke || !pState->m_bOleStartedHere) return;
   ::OleUninitialize();
-  pState->m_bNeedTerm = FALSE;
+  pState->m_bOleStartedHere = FALSE;
 }
 
-void AfxEnableControlContainer() { AfxGetModuleState()->m_bControlContainer = TRUE; }
+void AfxEnableControlContainer() { AfxGetModuleState()->m_bControlsHosted = TRUE; }
 BOOL AfxOleCanExitApp() { return TRUE; }
 void AfxOleSetUserCtrl(BOOL bUserCtrl) { g_bOleUserCtrl = bUserCtrl; }
 BOOL AfxOleGetUserCtrl() { return g_bOleUserCtrl; }

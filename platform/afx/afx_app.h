@@ -79,7 +79,7 @@ class CWinApp : public CWinThread {
   HGLOBAL m_hDevNames = nullptr;
   DWORD m_dwPromptContext = 0;
   int m_nWaitCursorCount = 0;
-  HCURSOR m_hcurWaitCursorRestore = nullptr;
+  HCURSOR m_hcurBeforeWait = nullptr;
   CRecentFileList* m_pRecentFileList = nullptr;
   CDocManager* m_pDocManager = nullptr;
   // The document templates AddDocTemplate collected (CDocTemplate*).

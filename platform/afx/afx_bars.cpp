@@ -206,10 +206,10 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CControlBar::OnDestroy() {
-  _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
+  CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
   (void)pThreadState;
-  AFX_MODULE_THREAD_STATE* pModuleThreadState = AfxGetModuleThreadState();
-  if (pModuleThreadState->m_pLastStatus == this) pModuleThreadState->m_pLastStatus = nullptr;
+  CAfxModuleThreadState* pModuleThreadState = AfxGetCurrentModuleThreadState();
+  if (pModuleThreadState->m_pLastStatusBar == this) pModuleThreadState->m_pLastStatusBar = nullptr;
   if (m_pDockSite) {
     m_pDockSite->RemoveControlBar(this);
     m_pDockSite = nullptr;

@@ -829,16 +829,16 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, 
   if (!lpTemplate) return FALSE;
 
   // A modeless child dialog attached to this object from its first message.
-  _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
-  bool bInstalledHook = pThreadState->m_hHookOldCbtFilter == nullptr;
-  CWnd* pOldInit = pThreadState->m_pWndInit;
+  CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
+  bool bInstalledHook = pThreadState->m_hCreationHook == nullptr;
+  CWnd* pOldInit = pThreadState->m_pWndCreating;
   AfxHookWindowCreate(this);
   HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpTemplate, platform::AfxHwndOf(pParentWnd), &AfxDlgProc, 0);
   AfxUnhookWindowCreate();
-  pThreadState->m_pWndInit = pOldInit;
-  if (bInstalledHook && pThreadState->m_hHookOldCbtFilter && !pOldInit) {
-    ::UnhookWindowsHookEx(pThreadState->m_hHookOldCbtFilter);
-    pThreadState->m_hHookOldCbtFilter = nullptr;
+  pThreadState->m_pWndCreating = pOldInit;
+  if (bInstalledHook && pThreadState->m_hCreationHook && !pOldInit) {
+    ::UnhookWindowsHookEx(pThreadState->m_hCreationHook);
+    pThreadState->m_hCreationHook = nullptr;
   }
   if (!hWnd) return FALSE;
   SetDlgCtrlID((int)nID);

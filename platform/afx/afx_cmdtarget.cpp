@@ -133,9 +133,9 @@ void CCmdTarget::BeginWaitCursor() {
     pApp->DoWaitCursor(1);
     return;
   }
-  _AFX_THREAD_STATE* pState = AfxGetThreadState();
+  CAfxThreadState* pState = AfxGetCurrentThreadState();
   HCURSOR hcurPrev = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
-  if (pState->m_nWaitCursorCount++ == 0) pState->m_hcurWaitCursorRestore = hcurPrev;
+  if (pState->m_nWaitCursorCount++ == 0) pState->m_hcurBeforeWait = hcurPrev;
 }
 
 void CCmdTarget::EndWaitCursor() {
@@ -144,9 +144,9 @@ void CCmdTarget::EndWaitCursor() {
     pApp->DoWaitCursor(-1);
     return;
   }
-  _AFX_THREAD_STATE* pState = AfxGetThreadState();
+  CAfxThreadState* pState = AfxGetCurrentThreadState();
   if (pState->m_nWaitCursorCount > 0 && --pState->m_nWaitCursorCount == 0)
-    ::SetCursor(pState->m_hcurWaitCursorRestore);
+    ::SetCursor(pState->m_hcurBeforeWait);
 }
 
 void CCmdTarget::RestoreWaitCursor() {
@@ -155,5 +155,5 @@ void CCmdTarget::RestoreWaitCursor() {
     pApp->DoWaitCursor(0);
     return;
   }
-  if (AfxGetThreadState()->m_nWaitCursorCount > 0) ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+  if (AfxGetCurrentThreadState()->m_nWaitCursorCount > 0) ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
 }

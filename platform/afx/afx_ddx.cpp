@@ -42,9 +42,9 @@ BOOL AfxRunDataExchangeImpl(CWnd* pWnd, BOOL bSaveAndValidate, void (*pfn)(void*
   CDataExchange dx(pWnd, bSaveAndValidate);
   // Notifications the exchange itself provokes (EN_CHANGE ...) are not the
   // user's doing: the window's handlers do not see them meanwhile.
-  _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
-  HWND hWndOldLockout = pThreadState->m_hLockoutNotifyWindow;
-  pThreadState->m_hLockoutNotifyWindow = pWnd->m_hWnd;
+  CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
+  HWND hWndOldLockout = pThreadState->m_hNotifyLockedOutWnd;
+  pThreadState->m_hNotifyLockedOutWnd = pWnd->m_hWnd;
   BOOL bOK = FALSE;
   try {
     pfn(ctx, &dx);
@@ -55,7 +55,7 @@ BOOL AfxRunDataExchangeImpl(CWnd* pWnd, BOOL bSaveAndValidate, void (*pfn)(void*
     e->ReportError(MB_ICONEXCLAMATION, AFX_IDP_INTERNAL_FAILURE);
     e->Delete();
   }
-  pThreadState->m_hLockoutNotifyWindow = hWndOldLockout;
+  pThreadState->m_hNotifyLockedOutWnd = hWndOldLockout;
   return bOK;
 }
 

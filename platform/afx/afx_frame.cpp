@@ -67,14 +67,14 @@ void FrameIdle(CWnd* pMainWnd) {
 }  // namespace
 
 CPushRoutingFrame::CPushRoutingFrame(CFrameWnd* pNewRoutingFrame) {
-  m_pThreadState = AfxGetThreadState();
+  m_pThreadState = AfxGetCurrentThreadState();
   m_pOldRoutingFrame = m_pThreadState->m_pRoutingFrame;
   m_pThreadState->m_pRoutingFrame = pNewRoutingFrame;
 }
 CPushRoutingFrame::~CPushRoutingFrame() { m_pThreadState->m_pRoutingFrame = m_pOldRoutingFrame; }
 
 CPushRoutingView::CPushRoutingView(CView* pNewRoutingView) {
-  m_pThreadState = AfxGetThreadState();
+  m_pThreadState = AfxGetCurrentThreadState();
   m_pOldRoutingView = m_pThreadState->m_pRoutingView;
   m_pThreadState->m_pRoutingView = pNewRoutingView;
 }

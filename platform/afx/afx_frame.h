@@ -46,7 +46,7 @@ class CPushRoutingFrame {
 
  private:
   void* m_pOldRoutingFrame;
-  _AFX_THREAD_STATE* m_pThreadState;
+  CAfxThreadState* m_pThreadState;
 };
 
 // The same for the view a command is routed through.
@@ -59,7 +59,7 @@ class CPushRoutingView {
 
  private:
   void* m_pOldRoutingView;
-  _AFX_THREAD_STATE* m_pThreadState;
+  CAfxThreadState* m_pThreadState;
 };
 
 // What a frame saves when print preview takes it over, to restore after.

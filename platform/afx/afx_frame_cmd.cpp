@@ -221,7 +221,7 @@ void CFrameWnd::OnInitMenuPopup(CMenu*, UINT, BOOL bSysMenu) {
   CCmdUI state;
   state.m_pMenu = pMenu;
   HMENU hParentMenu = nullptr;
-  if (AfxGetThreadState()->m_hTrackingMenu == hMenu) {
+  if (AfxGetCurrentThreadState()->m_hMenuTracked == hMenu) {
     state.m_pParentMenu = pMenu;  // a tracked popup is its own parent
   } else {
     CWnd* pParent = GetTopLevelParent();

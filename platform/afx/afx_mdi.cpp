@@ -341,17 +341,17 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwS
   mcs.lParam = reinterpret_cast<LPARAM>(cs.lpCreateParams);
 
   // Created through the client; the creation hook attaches this object.
-  _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
-  bool bInstalledHook = pThreadState->m_hHookOldCbtFilter == nullptr;
-  CWnd* pOldInit = pThreadState->m_pWndInit;
+  CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
+  bool bInstalledHook = pThreadState->m_hCreationHook == nullptr;
+  CWnd* pOldInit = pThreadState->m_pWndCreating;
   AfxHookWindowCreate(this);
   HWND hWnd = reinterpret_cast<HWND>(
       ::SendMessageA(pParentWnd->m_hWndMDIClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
   BOOL bHooked = AfxUnhookWindowCreate();
-  pThreadState->m_pWndInit = pOldInit;
-  if (bInstalledHook && pThreadState->m_hHookOldCbtFilter && !pOldInit) {
-    ::UnhookWindowsHookEx(pThreadState->m_hHookOldCbtFilter);
-    pThreadState->m_hHookOldCbtFilter = nullptr;
+  pThreadState->m_pWndCreating = pOldInit;
+  if (bInstalledHook && pThreadState->m_hCreationHook && !pOldInit) {
+    ::UnhookWindowsHookEx(pThreadState->m_hCreationHook);
+    pThreadState->m_hCreationHook = nullptr;
   }
   if (!bHooked) {
     // No window was ever made: nothing will delete this object otherwise.

@@ -116,27 +116,27 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect
   HWND hWnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
   // The library remembers the menu being tracked so idle updates and the
   // frame's help prompts know which popup is up.
-  _AFX_THREAD_STATE* pState = AfxGetThreadState();
-  HWND hOldWnd = pState->m_hTrackingWindow;
-  HMENU hOldMenu = pState->m_hTrackingMenu;
-  pState->m_hTrackingWindow = hWnd;
-  pState->m_hTrackingMenu = m_hMenu;
+  CAfxThreadState* pState = AfxGetCurrentThreadState();
+  HWND hOldWnd = pState->m_hMenuTrackWnd;
+  HMENU hOldMenu = pState->m_hMenuTracked;
+  pState->m_hMenuTrackWnd = hWnd;
+  pState->m_hMenuTracked = m_hMenu;
   BOOL bResult = ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, hWnd, lpRect);
-  pState->m_hTrackingWindow = hOldWnd;
-  pState->m_hTrackingMenu = hOldMenu;
+  pState->m_hMenuTrackWnd = hOldWnd;
+  pState->m_hMenuTracked = hOldMenu;
   return bResult;
 }
 
 BOOL CMenu::TrackPopupMenuEx(UINT fuFlags, int x, int y, CWnd* pWnd, LPTPMPARAMS lptpm) {
   HWND hWnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
-  _AFX_THREAD_STATE* pState = AfxGetThreadState();
-  HWND hOldWnd = pState->m_hTrackingWindow;
-  HMENU hOldMenu = pState->m_hTrackingMenu;
-  pState->m_hTrackingWindow = hWnd;
-  pState->m_hTrackingMenu = m_hMenu;
+  CAfxThreadState* pState = AfxGetCurrentThreadState();
+  HWND hOldWnd = pState->m_hMenuTrackWnd;
+  HMENU hOldMenu = pState->m_hMenuTracked;
+  pState->m_hMenuTrackWnd = hWnd;
+  pState->m_hMenuTracked = m_hMenu;
   BOOL bResult = ::TrackPopupMenuEx(m_hMenu, fuFlags, x, y, hWnd, lptpm);
-  pState->m_hTrackingWindow = hOldWnd;
-  pState->m_hTrackingMenu = hOldMenu;
+  pState->m_hMenuTrackWnd = hOldWnd;
+  pState->m_hMenuTracked = hOldMenu;
   return bResult;
 }
 

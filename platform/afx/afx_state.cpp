@@ -16,8 +16,8 @@
 namespace {
 
 CProcessLocal<AFX_MODULE_STATE> g_moduleState;
-CThreadLocal<AFX_MODULE_THREAD_STATE> g_moduleThreadState;
-CThreadLocal<_AFX_THREAD_STATE> g_threadState;
+CThreadLocal<CAfxModuleThreadState> g_moduleThreadState;
+CThreadLocal<CAfxThreadState> g_threadState;
 
 struct ClassNames {
   std::mutex lock;
@@ -54,31 +54,31 @@ const char _afxWndMDIFrame[] = "AfxMDIFrame90s";
 const char _afxWndFrameOrView[] = "AfxFrameOrView90s";
 const char _afxWndOleControl[] = "AfxOleControl90s";
 
-AFX_MODULE_THREAD_STATE::~AFX_MODULE_THREAD_STATE() {
+CAfxModuleThreadState::~CAfxModuleThreadState() {
   // The thread is ending: free its temporary wrappers (never the windows).
   std::vector<CWnd*> doomed;
-  for (auto& entry : m_mapTemporary) doomed.push_back(entry.second);
-  m_mapTemporary.clear();
+  for (auto& entry : m_temporaryWindows) doomed.push_back(entry.second);
+  m_temporaryWindows.clear();
   for (CWnd* p : doomed) {
     p->m_hWnd = nullptr;
     delete p;
   }
 }
 
-_AFX_THREAD_STATE::~_AFX_THREAD_STATE() {
-  if (m_hHookOldCbtFilter) ::UnhookWindowsHookEx(m_hHookOldCbtFilter);
-  if (m_hHookOldMsgFilter) ::UnhookWindowsHookEx(m_hHookOldMsgFilter);
+CAfxThreadState::~CAfxThreadState() {
+  if (m_hCreationHook) ::UnhookWindowsHookEx(m_hCreationHook);
+  if (m_hMessageFilterHook) ::UnhookWindowsHookEx(m_hMessageFilterHook);
 }
 
 AFX_MODULE_STATE* AfxGetModuleState() { return g_moduleState.GetData(); }
-AFX_MODULE_STATE* AfxGetAppModuleState() { return g_moduleState.GetData(); }
-AFX_MODULE_THREAD_STATE* AfxGetModuleThreadState() { return g_moduleThreadState.GetData(); }
-_AFX_THREAD_STATE* AfxGetThreadState() { return g_threadState.GetData(); }
+AFX_MODULE_STATE* AfxGetProgramModuleState() { return g_moduleState.GetData(); }
+CAfxModuleThreadState* AfxGetCurrentModuleThreadState() { return g_moduleThreadState.GetData(); }
+CAfxThreadState* AfxGetCurrentThreadState() { return g_threadState.GetData(); }
 
-CWinApp* AfxGetApp() { return AfxGetModuleState()->m_pCurrentWinApp; }
+CWinApp* AfxGetApp() { return AfxGetModuleState()->m_pAppObject; }
 
 CWinThread* AfxGetThread() {
-  CWinThread* pThread = AfxGetModuleThreadState()->m_pCurrentWinThread;
+  CWinThread* pThread = AfxGetCurrentModuleThreadState()->m_pThread;
   return pThread;
 }
 
@@ -90,18 +90,18 @@ CWnd* AfxGetMainWnd() {
 
 HINSTANCE AfxGetInstanceHandle() {
   AFX_MODULE_STATE* pState = AfxGetModuleState();
-  if (!pState->m_hCurrentInstanceHandle) pState->m_hCurrentInstanceHandle = ::GetModuleHandleA(nullptr);
-  return pState->m_hCurrentInstanceHandle;
+  if (!pState->m_hProgramInstance) pState->m_hProgramInstance = ::GetModuleHandleA(nullptr);
+  return pState->m_hProgramInstance;
 }
 
 HINSTANCE AfxGetResourceHandle() {
   AFX_MODULE_STATE* pState = AfxGetModuleState();
-  if (!pState->m_hCurrentResourceHandle) return AfxGetInstanceHandle();
-  return pState->m_hCurrentResourceHandle;
+  if (!pState->m_hResources) return AfxGetInstanceHandle();
+  return pState->m_hResources;
 }
 
 void AfxSetResourceHandle(HINSTANCE hInstResource) {
-  AfxGetModuleState()->m_hCurrentResourceHandle = hInstResource;
+  AfxGetModuleState()->m_hResources = hInstResource;
 }
 
 HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType) {
@@ -114,13 +114,13 @@ HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType) {
 
 LPCSTR AfxGetAppName() {
   AFX_MODULE_STATE* pState = AfxGetModuleState();
-  if (pState->m_lpszCurrentAppName) return pState->m_lpszCurrentAppName;
-  CWinApp* pApp = pState->m_pCurrentWinApp;
+  if (pState->m_lpszAppName) return pState->m_lpszAppName;
+  CWinApp* pApp = pState->m_pAppObject;
   if (pApp && pApp->m_pszAppName) return pApp->m_pszAppName;
   return "";
 }
 
-MSG* AfxGetCurrentMessage() { return &AfxGetThreadState()->m_msgCur; }
+MSG* AfxGetCurrentMessage() { return &AfxGetCurrentThreadState()->m_msgPumped; }
 
 BOOL AfxRegisterClass(WNDCLASSA* lpWndClass) {
   WNDCLASSA wndcls;
@@ -205,12 +205,12 @@ BOOL AfxEndDeferRegisterClass(LONG fToRegister) {
   // The common controls register themselves when their library loads.
   fRegisteredClasses |= fToRegister & ~(AFX_WND_REG | AFX_WNDOLECONTROL_REG | AFX_WNDCONTROLBAR_REG |
                                         AFX_WNDMDIFRAME_REG | AFX_WNDFRAMEORVIEW_REG);
-  pState->m_fRegisteredClasses |= fRegisteredClasses;
+  pState->m_registeredClasses |= fRegisteredClasses;
   return (fToRegister & fRegisteredClasses) == fToRegister;
 }
 
 BOOL AfxDeferRegisterClass(LONG fClass) {
-  if ((AfxGetModuleState()->m_fRegisteredClasses & fClass) == fClass) return TRUE;
+  if ((AfxGetModuleState()->m_registeredClasses & fClass) == fClass) return TRUE;
   return AfxEndDeferRegisterClass(fClass);
 }
 

@@ -4,7 +4,7 @@
 // current thread object, the window-handle maps (permanent: windows a CWnd
 // attached; temporary: wrappers made by FromHandle, freed at idle), the
 // window being created (hooked before its first message), the message being
-// processed (m_lastSentMsg, for Default and reflection) and the message
+// processed (m_msgHandling, for Default and reflection) and the message
 // pump's own record.
 #pragma once
 
@@ -22,71 +22,71 @@ class CControlBar;
 
 class AFX_MODULE_STATE : public CNoTrackObject {
  public:
-  CWinApp* m_pCurrentWinApp;
-  HINSTANCE m_hCurrentInstanceHandle;
-  HINSTANCE m_hCurrentResourceHandle;
-  LPCSTR m_lpszCurrentAppName;
-  BOOL m_bDLL;
-  BOOL m_bSystem;
-  LONG m_fRegisteredClasses;  // AFX_WND*_REG bits done
-  BOOL m_bControlContainer;   // AfxEnableControlContainer was called
+  CWinApp* m_pAppObject;
+  HINSTANCE m_hProgramInstance;
+  HINSTANCE m_hResources;
+  LPCSTR m_lpszAppName;
+  BOOL m_bLibraryModule;
+  BOOL m_bSystemModule;
+  LONG m_registeredClasses;  // AFX_WND*_REG bits done
+  BOOL m_bControlsHosted;   // AfxEnableControlContainer was called
   // Installed by EnableToolTips: filters each pre-translated message.
-  void (*m_pfnFilterToolTipMessage)(MSG* pMsg, CWnd* pWnd);
+  void (*m_pfnToolTipFilter)(MSG* pMsg, CWnd* pWnd);
 };
 
-class AFX_MODULE_THREAD_STATE : public CNoTrackObject {
+class CAfxModuleThreadState : public CNoTrackObject {
  public:
-  ~AFX_MODULE_THREAD_STATE() override;
+  ~CAfxModuleThreadState() override;
 
-  CWinThread* m_pCurrentWinThread;
-  std::unordered_map<HWND, CWnd*> m_mapPermanent;
-  std::unordered_map<HWND, CWnd*> m_mapTemporary;
-  int m_nTempMapLock;  // > 0: DeleteTempMap waits (a temporary is in use)
+  CWinThread* m_pThread;
+  std::unordered_map<HWND, CWnd*> m_permanentWindows;
+  std::unordered_map<HWND, CWnd*> m_temporaryWindows;
+  int m_temporaryLocks;  // > 0: DeleteTempMap waits (a temporary is in use)
 
   // Tool tips of EnableToolTips: the thread's shared tool-tip window and
   // the last tool the mouse was over.
-  CToolTipCtrl* m_pToolTip;
-  HWND m_hWndToolTip;
-  CWnd* m_pLastHit;
-  INT_PTR m_nLastHit;
-  void* m_pLastInfo;  // TOOLINFO of the last hit
-  INT_PTR m_nLastStatus;
-  CControlBar* m_pLastStatus;
+  CToolTipCtrl* m_pToolTipCtrl;
+  HWND m_hToolTipWnd;
+  CWnd* m_pLastToolOwner;
+  INT_PTR m_lastToolId;
+  void* m_pLastToolInfo;  // TOOLINFO of the last hit
+  INT_PTR m_lastStatusId;
+  CControlBar* m_pLastStatusBar;
 };
 
-class _AFX_THREAD_STATE : public CNoTrackObject {
+class CAfxThreadState : public CNoTrackObject {
  public:
-  ~_AFX_THREAD_STATE() override;
+  ~CAfxThreadState() override;
 
-  CWnd* m_pWndInit;            // the CWnd whose window is being created
-  CWnd* m_pAlternateWndInit;
-  DWORD m_dwPropStyle;
-  DWORD m_dwPropExStyle;
-  HWND m_hWndInit;
-  HHOOK m_hHookOldCbtFilter;
-  HHOOK m_hHookOldMsgFilter;
+  CWnd* m_pWndCreating;            // the CWnd whose window is being created
+  CWnd* m_pWndCreatingNext;
+  DWORD m_dwCreatingStyle;
+  DWORD m_dwCreatingExStyle;
+  HWND m_hWndCreating;
+  HHOOK m_hCreationHook;
+  HHOOK m_hMessageFilterHook;
 
-  MSG m_lastSentMsg;           // the message AfxWndProc is processing
-  HWND m_hTrackingWindow;
-  HMENU m_hTrackingMenu;
-  HWND m_hLockoutNotifyWindow;  // its control notifications are ignored
-  BOOL m_bInMsgFilter;
+  MSG m_msgHandling;           // the message AfxWndProc is processing
+  HWND m_hMenuTrackWnd;
+  HMENU m_hMenuTracked;
+  HWND m_hNotifyLockedOutWnd;  // its control notifications are ignored
+  BOOL m_bInMessageFilter;
 
-  MSG m_msgCur;                // the message the pump is processing
-  POINT m_ptCursorLast;        // last WM_MOUSEMOVE seen by IsIdleMessage
-  UINT m_nMsgLast;             // last message seen by IsIdleMessage
+  MSG m_msgPumped;                // the message the pump is processing
+  POINT m_ptLastMouseMove;        // last WM_MOUSEMOVE seen by IsIdleMessage
+  UINT m_lastIdleCheckMsg;             // last message seen by IsIdleMessage
 
   void* m_pRoutingFrame;       // CFrameWnd* pushed by the frames' routing helper
   void* m_pRoutingView;
-  BOOL m_bNeedTerm;            // AfxOleInit initialised OLE on this thread
+  BOOL m_bOleStartedHere;            // AfxOleInit initialised OLE on this thread
   LONG m_nWaitCursorCount;
-  HCURSOR m_hcurWaitCursorRestore;
+  HCURSOR m_hcurBeforeWait;
 };
 
 AFX_MODULE_STATE* AfxGetModuleState();
-AFX_MODULE_STATE* AfxGetAppModuleState();
-AFX_MODULE_THREAD_STATE* AfxGetModuleThreadState();
-_AFX_THREAD_STATE* AfxGetThreadState();
+AFX_MODULE_STATE* AfxGetProgramModuleState();
+CAfxModuleThreadState* AfxGetCurrentModuleThreadState();
+CAfxThreadState* AfxGetCurrentThreadState();
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();

@@ -26,8 +26,8 @@ void CWinThread::CommonConstruct() {
 
 CWinThread::~CWinThread() {
   if (m_hThread) ::CloseHandle(m_hThread);
-  AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
-  if (pState->m_pCurrentWinThread == this) pState->m_pCurrentWinThread = nullptr;
+  CAfxModuleThreadState* pState = AfxGetCurrentModuleThreadState();
+  if (pState->m_pThread == this) pState->m_pThread = nullptr;
 }
 
 CWnd* CWinThread::GetMainWnd() {
@@ -38,7 +38,7 @@ CWnd* CWinThread::GetMainWnd() {
 BOOL CWinThread::InitInstance() { return FALSE; }  // a user-interface thread overrides it
 
 int CWinThread::ExitInstance() {
-  int nResult = (int)AfxGetThreadState()->m_msgCur.wParam;
+  int nResult = (int)AfxGetCurrentThreadState()->m_msgPumped.wParam;
   return nResult;
 }
 
@@ -51,12 +51,12 @@ void CWinThread::Delete() {
 BOOL AfxInternalIsIdleMessage(MSG* pMsg) {
   if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
     // A move to the same place as the last one changes nothing.
-    _AFX_THREAD_STATE* pState = AfxGetThreadState();
-    if (pState->m_ptCursorLast.x == pMsg->pt.x && pState->m_ptCursorLast.y == pMsg->pt.y &&
-        pMsg->message == pState->m_nMsgLast)
+    CAfxThreadState* pState = AfxGetCurrentThreadState();
+    if (pState->m_ptLastMouseMove.x == pMsg->pt.x && pState->m_ptLastMouseMove.y == pMsg->pt.y &&
+        pMsg->message == pState->m_lastIdleCheckMsg)
       return FALSE;
-    pState->m_ptCursorLast = pMsg->pt;
-    pState->m_nMsgLast = pMsg->message;
+    pState->m_ptLastMouseMove = pMsg->pt;
+    pState->m_lastIdleCheckMsg = pMsg->message;
     return TRUE;
   }
   // Painting and the caret's blink timer do not start idle work again.
@@ -128,16 +128,16 @@ LRESULT CWinThread::ProcessWndProcException(CException* e, const MSG* pMsg) {
 }
 
 static BOOL AfxPumpOnce(CWinThread* pThread) {
-  _AFX_THREAD_STATE* pState = AfxGetThreadState();
-  if (!::GetMessageA(&pState->m_msgCur, nullptr, 0, 0)) return FALSE;
-  if (pThread) pThread->m_msgCur = pState->m_msgCur;
+  CAfxThreadState* pState = AfxGetCurrentThreadState();
+  if (!::GetMessageA(&pState->m_msgPumped, nullptr, 0, 0)) return FALSE;
+  if (pThread) pThread->m_msgPumped = pState->m_msgPumped;
   BOOL bTranslated = FALSE;
-  if (pState->m_msgCur.message != WM_KICKIDLE)
-    bTranslated = pThread ? pThread->PreTranslateMessage(&pState->m_msgCur)
-                          : AfxInternalPreTranslateMessage(&pState->m_msgCur);
-  if (pState->m_msgCur.message != WM_KICKIDLE && !bTranslated) {
-    ::TranslateMessage(&pState->m_msgCur);
-    ::DispatchMessageA(&pState->m_msgCur);
+  if (pState->m_msgPumped.message != WM_KICKIDLE)
+    bTranslated = pThread ? pThread->PreTranslateMessage(&pState->m_msgPumped)
+                          : AfxInternalPreTranslateMessage(&pState->m_msgPumped);
+  if (pState->m_msgPumped.message != WM_KICKIDLE && !bTranslated) {
+    ::TranslateMessage(&pState->m_msgPumped);
+    ::DispatchMessageA(&pState->m_msgPumped);
   }
   return TRUE;
 }
@@ -150,11 +150,11 @@ BOOL AfxPumpMessage() {
   return AfxPumpOnce(nullptr);
 }
 
-void AfxLockTempMaps() { ++AfxGetModuleThreadState()->m_nTempMapLock; }
+void AfxLockTempMaps() { ++AfxGetCurrentModuleThreadState()->m_temporaryLocks; }
 
 BOOL AfxUnlockTempMaps(BOOL bDeleteTemps) {
-  AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
-  if (pState->m_nTempMapLock > 0 && --pState->m_nTempMapLock == 0) {
+  CAfxModuleThreadState* pState = AfxGetCurrentModuleThreadState();
+  if (pState->m_temporaryLocks > 0 && --pState->m_temporaryLocks == 0) {
     if (bDeleteTemps) platform::AfxDeleteAllTempMaps();
     return TRUE;
   }
@@ -171,8 +171,8 @@ BOOL CWinThread::OnIdle(LONG lCount) {
     }
     platform::AfxCallFrameIdleHook(pMainWnd);
   } else if (lCount >= 0) {
-    AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
-    if (pState->m_nTempMapLock == 0) {
+    CAfxModuleThreadState* pState = AfxGetCurrentModuleThreadState();
+    if (pState->m_temporaryLocks == 0) {
       AfxLockTempMaps();
       AfxUnlockTempMaps();
     }
@@ -183,18 +183,18 @@ BOOL CWinThread::OnIdle(LONG lCount) {
 int CWinThread::Run() {
   BOOL bIdle = TRUE;
   LONG lIdleCount = 0;
-  _AFX_THREAD_STATE* pState = AfxGetThreadState();
+  CAfxThreadState* pState = AfxGetCurrentThreadState();
   for (;;) {
-    while (bIdle && !::PeekMessageA(&pState->m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
+    while (bIdle && !::PeekMessageA(&pState->m_msgPumped, nullptr, 0, 0, PM_NOREMOVE)) {
       if (!OnIdle(lIdleCount++)) bIdle = FALSE;
     }
     do {
       if (!PumpMessage()) return ExitInstance();
-      if (IsIdleMessage(&pState->m_msgCur)) {
+      if (IsIdleMessage(&pState->m_msgPumped)) {
         bIdle = TRUE;
         lIdleCount = 0;
       }
-    } while (::PeekMessageA(&pState->m_msgCur, nullptr, 0, 0, PM_NOREMOVE));
+    } while (::PeekMessageA(&pState->m_msgPumped, nullptr, 0, 0, PM_NOREMOVE));
   }
 }
 
@@ -204,7 +204,7 @@ namespace {
 
 unsigned WINAPI ThreadEntry(void* pParam) {
   CWinThread* pThread = static_cast<CWinThread*>(pParam);
-  AfxGetModuleThreadState()->m_pCurrentWinThread = pThread;
+  AfxGetCurrentModuleThreadState()->m_pThread = pThread;
   UINT nResult;
   if (pThread->m_pfnThreadProc) {
     nResult = pThread->m_pfnThreadProc(pThread->m_pThreadParams);
@@ -213,7 +213,7 @@ unsigned WINAPI ThreadEntry(void* pParam) {
   } else {
     nResult = (UINT)pThread->Run();
   }
-  AfxGetModuleThreadState()->m_pCurrentWinThread = nullptr;
+  AfxGetCurrentModuleThreadState()->m_pThread = nullptr;
   pThread->Delete();
   return nResult;
 }
@@ -259,11 +259,11 @@ CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority, UINT nSta
 }
 
 void AfxEndThread(UINT nExitCode, BOOL bDelete) {
-  AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
-  CWinThread* pThread = pState->m_pCurrentWinThread;
+  CAfxModuleThreadState* pState = AfxGetCurrentModuleThreadState();
+  CWinThread* pThread = pState->m_pThread;
   if (pThread) {
     if (bDelete) pThread->Delete();
-    pState->m_pCurrentWinThread = nullptr;
+    pState->m_pThread = nullptr;
   }
   ::_endthreadex(nExitCode);
 }

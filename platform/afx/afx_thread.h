@@ -51,7 +51,7 @@ class CWinThread : public CCmdTarget {
   AFX_THREADPROC m_pfnThreadProc = nullptr;
 
   // The message the loop is processing (the thread state's).
-  MSG m_msgCur{};
+  MSG m_msgPumped{};
 
   void CommonConstruct();
 

@@ -25,9 +25,9 @@ CWnd::CWnd(HWND hWnd) : m_hWnd(hWnd) {}
 CWnd::~CWnd() {
   if (m_hWnd && this != &wndTop && this != &wndBottom && this != &wndTopMost && this != &wndNoTopMost) {
     // A window outliving its object would call into freed memory: destroy it.
-    AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
-    auto it = pState->m_mapPermanent.find(m_hWnd);
-    if (it != pState->m_mapPermanent.end() && it->second == this) DestroyWindow();
+    CAfxModuleThreadState* pState = AfxGetCurrentModuleThreadState();
+    auto it = pState->m_permanentWindows.find(m_hWnd);
+    if (it != pState->m_permanentWindows.end() && it->second == this) DestroyWindow();
   }
 }
 
@@ -35,28 +35,28 @@ CWnd::~CWnd() {
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
   if (!hWnd) return nullptr;
-  AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
-  auto it = pState->m_mapPermanent.find(hWnd);
-  return it == pState->m_mapPermanent.end() ? nullptr : it->second;
+  CAfxModuleThreadState* pState = AfxGetCurrentModuleThreadState();
+  auto it = pState->m_permanentWindows.find(hWnd);
+  return it == pState->m_permanentWindows.end() ? nullptr : it->second;
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
   if (!hWnd) return nullptr;
   if (CWnd* pWnd = FromHandlePermanent(hWnd)) return pWnd;
-  AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
-  auto it = pState->m_mapTemporary.find(hWnd);
-  if (it != pState->m_mapTemporary.end()) return it->second;
+  CAfxModuleThreadState* pState = AfxGetCurrentModuleThreadState();
+  auto it = pState->m_temporaryWindows.find(hWnd);
+  if (it != pState->m_temporaryWindows.end()) return it->second;
   CWnd* pTemp = new CWnd;
   pTemp->m_hWnd = hWnd;
-  pState->m_mapTemporary.emplace(hWnd, pTemp);
+  pState->m_temporaryWindows.emplace(hWnd, pTemp);
   return pTemp;
 }
 
 void CWnd::DeleteTempMap() {
-  AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
+  CAfxModuleThreadState* pState = AfxGetCurrentModuleThreadState();
   std::vector<CWnd*> doomed;
-  for (auto& entry : pState->m_mapTemporary) doomed.push_back(entry.second);
-  pState->m_mapTemporary.clear();
+  for (auto& entry : pState->m_temporaryWindows) doomed.push_back(entry.second);
+  pState->m_temporaryWindows.clear();
   for (CWnd* p : doomed) {
     p->m_hWnd = nullptr;  // the window is not ours to destroy
     delete p;
@@ -65,16 +65,16 @@ void CWnd::DeleteTempMap() {
 
 BOOL CWnd::Attach(HWND hWndNew) {
   if (!hWndNew) return FALSE;
-  AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
+  CAfxModuleThreadState* pState = AfxGetCurrentModuleThreadState();
   // A temporary wrapper of the same window gives way to the permanent one.
-  auto it = pState->m_mapTemporary.find(hWndNew);
-  if (it != pState->m_mapTemporary.end() && it->second != this) {
+  auto it = pState->m_temporaryWindows.find(hWndNew);
+  if (it != pState->m_temporaryWindows.end() && it->second != this) {
     CWnd* pTemp = it->second;
-    pState->m_mapTemporary.erase(it);
+    pState->m_temporaryWindows.erase(it);
     pTemp->m_hWnd = nullptr;
     delete pTemp;
   }
-  pState->m_mapPermanent[hWndNew] = this;
+  pState->m_permanentWindows[hWndNew] = this;
   m_hWnd = hWndNew;
   return TRUE;
 }
@@ -82,9 +82,9 @@ BOOL CWnd::Attach(HWND hWndNew) {
 HWND CWnd::Detach() {
   HWND hWnd = m_hWnd;
   if (hWnd) {
-    AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
-    auto it = pState->m_mapPermanent.find(hWnd);
-    if (it != pState->m_mapPermanent.end() && it->second == this) pState->m_mapPermanent.erase(it);
+    CAfxModuleThreadState* pState = AfxGetCurrentModuleThreadState();
+    auto it = pState->m_permanentWindows.find(hWnd);
+    if (it != pState->m_permanentWindows.end() && it->second == this) pState->m_permanentWindows.erase(it);
     m_hWnd = nullptr;
   }
   return hWnd;
@@ -121,12 +121,12 @@ void PostInitDialog(CWnd* pWnd, const RECT& rectOld, DWORD dwStyleOld) {
 }  // namespace
 
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-  _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
-  MSG oldState = pThreadState->m_lastSentMsg;  // nested calls restore it
-  pThreadState->m_lastSentMsg.hwnd = hWnd;
-  pThreadState->m_lastSentMsg.message = nMsg;
-  pThreadState->m_lastSentMsg.wParam = wParam;
-  pThreadState->m_lastSentMsg.lParam = lParam;
+  CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
+  MSG oldState = pThreadState->m_msgHandling;  // nested calls restore it
+  pThreadState->m_msgHandling.hwnd = hWnd;
+  pThreadState->m_msgHandling.message = nMsg;
+  pThreadState->m_msgHandling.wParam = wParam;
+  pThreadState->m_msgHandling.lParam = lParam;
 
   LRESULT lResult = 0;
   try {
@@ -141,12 +141,12 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
   } catch (CException* e) {
     CWinThread* pThread = AfxGetThread();
     if (pThread)
-      lResult = pThread->ProcessWndProcException(e, &pThreadState->m_lastSentMsg);
+      lResult = pThread->ProcessWndProcException(e, &pThreadState->m_msgHandling);
     else
       lResult = 0;
     e->Delete();
   }
-  pThreadState->m_lastSentMsg = oldState;
+  pThreadState->m_msgHandling = oldState;
   return lResult;
 }
 
@@ -164,18 +164,18 @@ LRESULT CWnd::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::Default() {
-  _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
-  return DefWindowProc(pThreadState->m_lastSentMsg.message, pThreadState->m_lastSentMsg.wParam,
-                       pThreadState->m_lastSentMsg.lParam);
+  CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
+  return DefWindowProc(pThreadState->m_msgHandling.message, pThreadState->m_msgHandling.wParam,
+                       pThreadState->m_msgHandling.lParam);
 }
 
 const MSG* CWnd::GetCurrentMessage() {
-  _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
-  pThreadState->m_lastSentMsg.time = (DWORD)::GetMessageTime();
+  CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
+  pThreadState->m_msgHandling.time = (DWORD)::GetMessageTime();
   DWORD dwPos = ::GetMessagePos();
-  pThreadState->m_lastSentMsg.pt.x = (short)LOWORD(dwPos);
-  pThreadState->m_lastSentMsg.pt.y = (short)HIWORD(dwPos);
-  return &pThreadState->m_lastSentMsg;
+  pThreadState->m_msgHandling.pt.x = (short)LOWORD(dwPos);
+  pThreadState->m_msgHandling.pt.y = (short)HIWORD(dwPos);
+  return &pThreadState->m_msgHandling;
 }
 
 // ---- Creation ----
@@ -183,38 +183,38 @@ const MSG* CWnd::GetCurrentMessage() {
 namespace {
 
 LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
-  _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
-  if (code != HCBT_CREATEWND || !pThreadState->m_pWndInit)
-    return ::CallNextHookEx(pThreadState->m_hHookOldCbtFilter, code, wParam, lParam);
+  CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
+  if (code != HCBT_CREATEWND || !pThreadState->m_pWndCreating)
+    return ::CallNextHookEx(pThreadState->m_hCreationHook, code, wParam, lParam);
 
   HWND hWnd = reinterpret_cast<HWND>(wParam);
-  CWnd* pWndInit = pThreadState->m_pWndInit;
-  pThreadState->m_pWndInit = nullptr;  // only the first window created is ours
+  CWnd* pWndInit = pThreadState->m_pWndCreating;
+  pThreadState->m_pWndCreating = nullptr;  // only the first window created is ours
   pWndInit->Attach(hWnd);
   pWndInit->PreSubclassWindow();
   WNDPROC afxWndProc = AfxGetAfxWndProc();
   WNDPROC oldWndProc =
       reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(afxWndProc)));
   if (oldWndProc != afxWndProc) *pWndInit->GetSuperWndProcAddr() = oldWndProc;
-  return ::CallNextHookEx(pThreadState->m_hHookOldCbtFilter, code, wParam, lParam);
+  return ::CallNextHookEx(pThreadState->m_hCreationHook, code, wParam, lParam);
 }
 
 }  // namespace
 
 void AfxHookWindowCreate(CWnd* pWnd) {
-  _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
-  if (pThreadState->m_pWndInit == pWnd) return;
-  if (!pThreadState->m_hHookOldCbtFilter) {
-    pThreadState->m_hHookOldCbtFilter = ::SetWindowsHookExA(WH_CBT, CbtFilterHook, nullptr, ::GetCurrentThreadId());
-    if (!pThreadState->m_hHookOldCbtFilter) AfxThrowMemoryException();
+  CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
+  if (pThreadState->m_pWndCreating == pWnd) return;
+  if (!pThreadState->m_hCreationHook) {
+    pThreadState->m_hCreationHook = ::SetWindowsHookExA(WH_CBT, CbtFilterHook, nullptr, ::GetCurrentThreadId());
+    if (!pThreadState->m_hCreationHook) AfxThrowMemoryException();
   }
-  pThreadState->m_pWndInit = pWnd;
+  pThreadState->m_pWndCreating = pWnd;
 }
 
 BOOL AfxUnhookWindowCreate() {
-  _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
-  if (pThreadState->m_pWndInit) {
-    pThreadState->m_pWndInit = nullptr;
+  CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
+  if (pThreadState->m_pWndCreating) {
+    pThreadState->m_pWndCreating = nullptr;
     return FALSE;  // the hook never fired: creation failed before it
   }
   return TRUE;
@@ -251,17 +251,17 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     return FALSE;
   }
 
-  _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
-  bool bInstalledHook = pThreadState->m_hHookOldCbtFilter == nullptr;
-  CWnd* pOldInit = pThreadState->m_pWndInit;
+  CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
+  bool bInstalledHook = pThreadState->m_hCreationHook == nullptr;
+  CWnd* pOldInit = pThreadState->m_pWndCreating;
   AfxHookWindowCreate(this);
   HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, (DWORD)cs.style, cs.x, cs.y, cs.cx,
                                 cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
   AfxUnhookWindowCreate();
-  pThreadState->m_pWndInit = pOldInit;
-  if (bInstalledHook && pThreadState->m_hHookOldCbtFilter && !pOldInit) {
-    ::UnhookWindowsHookEx(pThreadState->m_hHookOldCbtFilter);
-    pThreadState->m_hHookOldCbtFilter = nullptr;
+  pThreadState->m_pWndCreating = pOldInit;
+  if (bInstalledHook && pThreadState->m_hCreationHook && !pOldInit) {
+    ::UnhookWindowsHookEx(pThreadState->m_hCreationHook);
+    pThreadState->m_hCreationHook = nullptr;
   }
   if (!hWnd) {
     // A window destroyed during creation was detached by WM_NCDESTROY; one

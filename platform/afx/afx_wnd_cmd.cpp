@@ -44,7 +44,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   UINT nID = LOWORD(wParam);
   HWND hWndCtrl = reinterpret_cast<HWND>(lParam);
   int nCode = HIWORD(wParam);
-  _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
+  CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
 
   if (!hWndCtrl) {
     // A menu or accelerator command: refused when its item is disabled now.
@@ -55,7 +55,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (!state.m_bEnabled) return TRUE;
     nCode = CN_COMMAND;
   } else {
-    if (pThreadState->m_hLockoutNotifyWindow == m_hWnd) return TRUE;
+    if (pThreadState->m_hNotifyLockedOutWnd == m_hWnd) return TRUE;
     if (ReflectLastMsg(hWndCtrl)) return TRUE;  // the control took it
     if (nID == 0) return FALSE;
   }
@@ -68,7 +68,7 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
   UINT nID = (UINT)AfxGetDlgCtrlID(hWndCtrl);
   int nCode = (int)pNMHDR->code;
 
-  if (AfxGetThreadState()->m_hLockoutNotifyWindow == m_hWnd) return TRUE;
+  if (AfxGetCurrentThreadState()->m_hNotifyLockedOutWnd == m_hWnd) return TRUE;
   if (ReflectLastMsg(hWndCtrl, pResult)) return TRUE;
 
   AFX_NOTIFY notify;
@@ -85,9 +85,9 @@ BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
 }
 
 BOOL CWnd::SendChildNotifyLastMsg(LRESULT* pResult) {
-  _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
-  return OnChildNotify(pThreadState->m_lastSentMsg.message, pThreadState->m_lastSentMsg.wParam,
-                       pThreadState->m_lastSentMsg.lParam, pResult);
+  CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
+  return OnChildNotify(pThreadState->m_msgHandling.message, pThreadState->m_msgHandling.wParam,
+                       pThreadState->m_msgHandling.lParam, pResult);
 }
 
 BOOL CWnd::OnChildNotify(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
@@ -152,7 +152,7 @@ LRESULT CWnd::OnNTCtlColor(WPARAM wParam, LPARAM lParam) {
   AFX_CTLCOLOR ctl;
   ctl.hDC = reinterpret_cast<HDC>(wParam);
   ctl.hWnd = reinterpret_cast<HWND>(lParam);
-  ctl.nCtlType = AfxGetThreadState()->m_lastSentMsg.message - WM_CTLCOLORMSGBOX;
+  ctl.nCtlType = AfxGetCurrentThreadState()->m_msgHandling.message - WM_CTLCOLORMSGBOX;
   return WindowProc(WM_CTLCOLOR, 0, reinterpret_cast<LPARAM>(&ctl));
 }
 

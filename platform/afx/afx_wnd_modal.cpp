@@ -6,7 +6,7 @@
 
 BOOL CWnd::PreTranslateMessage(MSG* pMsg) {
   AFX_MODULE_STATE* pModuleState = AfxGetModuleState();
-  if (pModuleState->m_pfnFilterToolTipMessage) pModuleState->m_pfnFilterToolTipMessage(pMsg, this);
+  if (pModuleState->m_pfnToolTipFilter) pModuleState->m_pfnToolTipFilter(pMsg, this);
   return FALSE;
 }
 

@@ -329,7 +329,7 @@ CFrameWnd* CWnd::GetTopLevelFrame() const {
 HWND CWnd::GetSafeOwner_(HWND hParent, HWND* pWndTop) {
   HWND hWnd = hParent;
   if (!hWnd) {
-    CWnd* pRouting = static_cast<CWnd*>(AfxGetThreadState()->m_pRoutingFrame);
+    CWnd* pRouting = static_cast<CWnd*>(AfxGetCurrentThreadState()->m_pRoutingFrame);
     hWnd = pRouting ? pRouting->GetSafeHwnd() : platform::AfxHwndOf(AfxGetMainWnd());
   }
   // A popup cannot be owned by a child window.

@@ -31,7 +31,7 @@ BOOL CWnd::EnableToolTips(BOOL bEnable) {
   BOOL bWasEnabled = (m_nFlags & WF_TOOLTIPS) != 0;
   if (bEnable) {
     m_nFlags |= WF_TOOLTIPS;
-    AfxGetModuleState()->m_pfnFilterToolTipMessage = &FilterToolTip;
+    AfxGetModuleState()->m_pfnToolTipFilter = &FilterToolTip;
   } else {
     m_nFlags &= ~WF_TOOLTIPS;
     CancelToolTips(FALSE);
@@ -49,15 +49,15 @@ BOOL CWnd::EnableTrackingToolTips(BOOL bEnable) {
 }
 
 void CWnd::CancelToolTips(BOOL) {
-  AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
-  if (pState->m_hWndToolTip && ::IsWindow(pState->m_hWndToolTip))
-    ::SendMessageA(pState->m_hWndToolTip, WM_USER + 1 /* TTM_ACTIVATE */, FALSE, 0);
-  pState->m_pLastHit = nullptr;
-  pState->m_nLastHit = -1;
+  CAfxModuleThreadState* pState = AfxGetCurrentModuleThreadState();
+  if (pState->m_hToolTipWnd && ::IsWindow(pState->m_hToolTipWnd))
+    ::SendMessageA(pState->m_hToolTipWnd, WM_USER + 1 /* TTM_ACTIVATE */, FALSE, 0);
+  pState->m_pLastToolOwner = nullptr;
+  pState->m_lastToolId = -1;
 }
 
 void CWnd::FilterToolTipMessage(MSG* pMsg) {
-  AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
+  CAfxModuleThreadState* pState = AfxGetCurrentModuleThreadState();
   UINT message = pMsg->message;
   bool bMouse = message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE || message == WM_LBUTTONUP ||
                 message == WM_RBUTTONUP || message == WM_MBUTTONUP;
@@ -71,19 +71,19 @@ void CWnd::FilterToolTipMessage(MSG* pMsg) {
   POINT pt = pMsg->pt;
   ::ScreenToClient(m_hWnd, &pt);
   INT_PTR nHit = OnToolHitTest(CPoint(pt), nullptr);
-  if (nHit != pState->m_nLastHit || pState->m_pLastHit != this) {
+  if (nHit != pState->m_lastToolId || pState->m_pLastToolOwner != this) {
     CancelToolTips(FALSE);
-    pState->m_pLastHit = this;
-    pState->m_nLastHit = nHit;
+    pState->m_pLastToolOwner = this;
+    pState->m_lastToolId = nHit;
   }
 }
 
 namespace platform {
 void AfxRemoveToolsOf(HWND hWnd) {
-  AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
-  if (pState->m_pLastHit && pState->m_pLastHit->m_hWnd == hWnd) {
-    pState->m_pLastHit = nullptr;
-    pState->m_nLastHit = -1;
+  CAfxModuleThreadState* pState = AfxGetCurrentModuleThreadState();
+  if (pState->m_pLastToolOwner && pState->m_pLastToolOwner->m_hWnd == hWnd) {
+    pState->m_pLastToolOwner = nullptr;
+    pState->m_lastToolId = -1;
   }
 }
 }  // namespace platform

@@ -137,5 +137,5 @@ class CKTColorManager : public CCmdTarget {
 CKTColorManager* GetColorManager();
 void RefreshToolkitColors();
 
-// Short forms the painters use.
-inline COLORREF GetKTColor(UINT nIndex) { return GetColorManager()->GetColor(nIndex); }
+// The colour of an index (or the RGB value itself), as the painters ask for it.
+inline COLORREF ToolkitColor(UINT nIndex) { return GetColorManager()->GetColor(nIndex); }

@@ -216,16 +216,16 @@ LRESULT CALLBACK CKTHookManager::HookWndProcW(HWND hWnd, UINT nMessage, WPARAM w
 }
 
 LRESULT CKTHookManager::HookWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, BOOL bUnicode) {
-  _AFX_THREAD_STATE* pState = AfxGetThreadState();
-  MSG msgSaved = pState->m_lastSentMsg;  // nested messages put theirs back
-  pState->m_lastSentMsg.hwnd = hWnd;
-  pState->m_lastSentMsg.message = nMessage;
-  pState->m_lastSentMsg.wParam = wParam;
-  pState->m_lastSentMsg.lParam = lParam;
+  CAfxThreadState* pState = AfxGetCurrentThreadState();
+  MSG msgSaved = pState->m_msgHandling;  // nested messages put theirs back
+  pState->m_msgHandling.hwnd = hWnd;
+  pState->m_msgHandling.message = nMessage;
+  pState->m_msgHandling.wParam = wParam;
+  pState->m_msgHandling.lParam = lParam;
   struct Restore {
-    _AFX_THREAD_STATE* pState;
+    CAfxThreadState* pState;
     MSG msg;
-    ~Restore() { pState->m_lastSentMsg = msg; }
+    ~Restore() { pState->m_msgHandling = msg; }
   } restore{pState, msgSaved};
 
   CKTHookManager* pManager = GetHookManager();
@@ -254,12 +254,12 @@ LRESULT CKTHookManager::HookWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPA
 }
 
 LRESULT CKTHookManager::Default() {
-  const MSG& msg = AfxGetThreadState()->m_lastSentMsg;
+  const MSG& msg = AfxGetCurrentThreadState()->m_msgHandling;
   return DefaultWithParams(msg.wParam, msg.lParam);
 }
 
 LRESULT CKTHookManager::DefaultWithParams(WPARAM wParam, LPARAM lParam) {
-  const MSG& msg = AfxGetThreadState()->m_lastSentMsg;
+  const MSG& msg = AfxGetCurrentThreadState()->m_msgHandling;
   CHookSink* pSink = FindSink(msg.hwnd);
   if (!pSink) return 0;
   return CallPrevious(pSink->m_previousProc, pSink->m_bUnicode, msg.hwnd, msg.message, wParam, lParam);

@@ -195,7 +195,7 @@ void CKTImageManagerIcon::CreateFadedImage() {
 
 void CKTImageManagerIcon::CreateShadowImage() {
   if (!m_imageNormal.IsResourceEligible()) return;
-  const COLORREF clrShadow = ShadowColorFromBase(GetKTColor(31) & 0xFFFFFF);
+  const COLORREF clrShadow = ShadowColorFromBase(ToolkitColor(31) & 0xFFFFFF);
   CKTImageManagerIconImage copy;
   LPBYTE bits = nullptr;
   if (!PlainCopy(m_imageHot.IsEmpty() ? m_imageNormal : m_imageHot, &copy, &bits)) return;

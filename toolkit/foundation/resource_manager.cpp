@@ -12,7 +12,7 @@
 
 namespace {
 
-const CKTLanguageInfo kLanguages[] = {
+const LanguageInfo kLanguages[] = {
     {0x0419, 1251, "windows-1251", "Russian", "LANG_RUSSIAN", "SUBLANG_DEFAULT", 204},
     {0x0411, 932, "shift-jis", "Japanese", "LANG_JAPANESE", "SUBLANG_DEFAULT", 128},
     {0x0401, 1256, "windows-1256", "Arabic (Saudi Arabia)", "LANG_ARABIC", "SUBLANG_ARABIC_SAUDI_ARABIA", 178},
@@ -67,17 +67,17 @@ UINT ConversionPage(UINT cp) {
 
 }  // namespace
 
-const CKTLanguageInfo* KTGetLanguageInfo(WORD wLanguage) {
-  const CKTLanguageInfo* english = nullptr;
-  for (const CKTLanguageInfo& row : kLanguages) {
-    if (row.wLanguage == wLanguage) return &row;
-    if (row.wLanguage == 0x0409) english = &row;
+const LanguageInfo* FindLanguageInfo(WORD wLanguage) {
+  const LanguageInfo* english = nullptr;
+  for (const LanguageInfo& row : kLanguages) {
+    if (row.language == wLanguage) return &row;
+    if (row.language == 0x0409) english = &row;
   }
   return english;
 }
 
 CKTResourceManager::CKTResourceManager()
-    : m_pLanguageInfo(KTGetLanguageInfo(0x0409)), m_nSystemCharSet(kSystemCharSet) {}
+    : m_pLanguageInfo(FindLanguageInfo(0x0409)), m_nSystemCharSet(kSystemCharSet) {}
 
 CKTResourceManager::~CKTResourceManager() { Close(); }
 
@@ -225,7 +225,7 @@ void CKTResourceManager::Close() {
   }
 }
 
-WORD CKTResourceManager::GetResourcesLangID() { return m_pLanguageInfo ? m_pLanguageInfo->wLanguage : 0x0409; }
+WORD CKTResourceManager::GetResourcesLangID() { return m_pLanguageInfo ? m_pLanguageInfo->language : 0x0409; }
 
 namespace {
 struct LangSearch {
@@ -258,14 +258,14 @@ void CKTResourceManager::UpdateResourcesLangID() {
 }
 
 BYTE CKTResourceManager::GetCharSet() const {
-  return m_bUseLanguageCharSet && m_pLanguageInfo ? m_pLanguageInfo->nFontCharSet : m_nSystemCharSet;
+  return m_bUseLanguageCharSet && m_pLanguageInfo ? m_pLanguageInfo->charSet : m_nSystemCharSet;
 }
 
 CKTResourceHandleScope::CKTResourceHandleScope() {
   if (HMODULE hModule = CKTResourceManager::GetResourceModule()) {
     // The stored handle, not the answer of AfxGetResourceHandle: an unset
     // one must come back unset, following the instance handle.
-    m_hOld = AfxGetModuleState()->m_hCurrentResourceHandle;
+    m_hOld = AfxGetModuleState()->m_hResources;
     AfxSetResourceHandle(hModule);
     m_bActive = true;
   }

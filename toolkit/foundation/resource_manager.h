@@ -14,19 +14,19 @@
 class CToolBar;
 
 // One language the manager knows.
-struct CKTLanguageInfo {
-  WORD wLanguage;
-  UINT nCodePage;  // 0: the system's ANSI code page
-  LPCSTR lpszEncoding;
-  LPCSTR lpszCaption;
-  LPCSTR lpszLang;
-  LPCSTR lpszSubLang;
-  BYTE nFontCharSet;
+struct LanguageInfo {
+  WORD language;                  // LANGID
+  UINT codePage;                  // 0: the system's ANSI code page
+  LPCSTR encoding;
+  LPCSTR displayName;
+  LPCSTR languageConstant;        // the name of the LANG_ constant
+  LPCSTR sublanguageConstant;     // the name of the SUBLANG_ constant
+  BYTE charSet;
 };
 
 // The row of a language, or of English (United States) when the table has
 // none for it.
-const CKTLanguageInfo* KTGetLanguageInfo(WORD wLanguage);
+const LanguageInfo* FindLanguageInfo(WORD wLanguage);
 
 class CKTResourceManager : public CNoTrackObject {
  public:
@@ -59,8 +59,8 @@ class CKTResourceManager : public CNoTrackObject {
   int LoadStringFromTable(HMODULE hModule, UINT nID, CString* pString);
 
   BOOL IsValid() const { return m_bValid; }
-  const CKTLanguageInfo* GetLanguageInfo() const { return m_pLanguageInfo; }
-  UINT GetCodePage() const { return m_pLanguageInfo ? m_pLanguageInfo->nCodePage : CP_ACP; }
+  const LanguageInfo* GetLanguageInfo() const { return m_pLanguageInfo; }
+  UINT GetCodePage() const { return m_pLanguageInfo ? m_pLanguageInfo->codePage : CP_ACP; }
   BYTE GetCharSet() const;
 
   // Sets the process-wide resource module, then this manager's language.
@@ -81,11 +81,11 @@ class CKTResourceManager : public CNoTrackObject {
   // Reads entry nID of a string table block and converts it with the code
   // page; the byte count, 0 for a missing or empty entry.
   static int ReadStringEntry(HMODULE hModule, UINT nID, UINT nCodePage, CString* pString);
-  void SetLanguage(WORD wLanguage) { m_pLanguageInfo = KTGetLanguageInfo(wLanguage); }
+  void SetLanguage(WORD wLanguage) { m_pLanguageInfo = FindLanguageInfo(wLanguage); }
 
   BOOL m_bValid = TRUE;
   HMODULE m_hResourceFile = nullptr;
-  const CKTLanguageInfo* m_pLanguageInfo;
+  const LanguageInfo* m_pLanguageInfo;
   BOOL m_bUseLanguageCharSet = FALSE;
   BYTE m_nSystemCharSet;
 };

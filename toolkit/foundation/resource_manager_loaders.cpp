@@ -102,7 +102,7 @@ HICON CKTResourceManager::CreateIconFromResource(HMODULE hModule, LPCSTR lpszRes
 }
 
 int CKTResourceManager::ShowMessageBox(LPCSTR lpszText, UINT nType) {
-  UINT nCodePage = m_pLanguageInfo ? m_pLanguageInfo->nCodePage : 0;
+  UINT nCodePage = m_pLanguageInfo ? m_pLanguageInfo->codePage : 0;
   if (nCodePage == 1255 || nCodePage == 1256) nType |= MB_RTLREADING;
   return ::AfxMessageBox(lpszText, nType, 0);
 }

@@ -200,7 +200,7 @@ TEST_F(SdiFixture, CommandsRouteViewThenDocumentThenFrameThenApplication) {
       EXPECT_TRUE(Trace().empty());
   }
   // While a command is routed the frame is the routing frame; afterwards not.
-  EXPECT_EQ(AfxGetThreadState()->m_pRoutingFrame, nullptr);
+  EXPECT_EQ(AfxGetCurrentThreadState()->m_pRoutingFrame, nullptr);
 }
 
 TEST_F(SdiFixture, MenuItemsWithoutHandlerAreDisabledWhenTheMenuOpens) {

@@ -290,20 +290,20 @@ TEST(AfxWndMaps, TemporaryWrappersGoAtIdle) {
   CWnd* pTemp = CWnd::FromHandle(h);
   EXPECT_EQ(CWnd::FromHandle(h), pTemp);  // the same wrapper while it lives
   EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
-  EXPECT_EQ(AfxGetModuleThreadState()->m_mapTemporary.count(h), 1u);
+  EXPECT_EQ(AfxGetCurrentModuleThreadState()->m_temporaryWindows.count(h), 1u);
   CWinThread thread;
-  AfxGetModuleThreadState()->m_pCurrentWinThread = &thread;
+  AfxGetCurrentModuleThreadState()->m_pThread = &thread;
   thread.OnIdle(1);  // the second idle pass frees temporaries
-  EXPECT_EQ(AfxGetModuleThreadState()->m_mapTemporary.count(h), 0u);
+  EXPECT_EQ(AfxGetCurrentModuleThreadState()->m_temporaryWindows.count(h), 0u);
   EXPECT_TRUE(::IsWindow(h));  // never the window itself
   // A permanent attachment replaces a temporary of the same window.
   CWnd::FromHandle(h);
   CWnd wnd;
   wnd.Attach(h);
   EXPECT_EQ(CWnd::FromHandle(h), &wnd);
-  EXPECT_EQ(AfxGetModuleThreadState()->m_mapTemporary.count(h), 0u);
+  EXPECT_EQ(AfxGetCurrentModuleThreadState()->m_temporaryWindows.count(h), 0u);
   EXPECT_EQ(wnd.Detach(), h);
-  AfxGetModuleThreadState()->m_pCurrentWinThread = nullptr;
+  AfxGetCurrentModuleThreadState()->m_pThread = nullptr;
   ::DestroyWindow(h);
 }
 

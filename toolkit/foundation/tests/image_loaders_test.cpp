@@ -188,7 +188,7 @@ class ImageLoaders : public settingstest::Fixture {
     std::string res = Write("images.res", r.res);
     module_ = LoadLibraryExA(res.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module_, nullptr);
-    oldHandle_ = AfxGetModuleState()->m_hCurrentResourceHandle;
+    oldHandle_ = AfxGetModuleState()->m_hResources;
     AfxSetResourceHandle(module_);
   }
   void TearDown() override {
@@ -385,7 +385,7 @@ HICON MaskedIcon() {
 }
 
 TEST_F(ImageLoaders, FadedAndShadowLooksOfIconHandles) {
-  const COLORREF shadow = ShadowColorFromBase(GetKTColor(31) & 0xFFFFFF);
+  const COLORREF shadow = ShadowColorFromBase(ToolkitColor(31) & 0xFFFFFF);
   for (BOOL packed : {TRUE, FALSE}) {
     SCOPED_TRACE(packed ? "packed" : "plain");
     CKTImageManager m;

@@ -99,7 +99,7 @@ class ResourceLanguages : public settingstest::Fixture {
     application_ = Load(kApplication, "app.res");
     ASSERT_NE(translation_, nullptr);
     ASSERT_NE(application_, nullptr);
-    oldHandle_ = AfxGetModuleState()->m_hCurrentResourceHandle;
+    oldHandle_ = AfxGetModuleState()->m_hResources;
     AfxSetResourceHandle(application_);
   }
   void TearDown() override {

@@ -148,8 +148,8 @@ TEST_F(XmlResources, ResourceFileChoosesTheManager) {
   GetResourceManager()->LoadString(9164, &error);
   EXPECT_TRUE(error);
   CKTResourceManager::SetGlobalResourceManager(new CKTResourceManager);
-  EXPECT_EQ(KTGetLanguageInfo(0x1234)->wLanguage, 0x0409);
-  EXPECT_STREQ(KTGetLanguageInfo(0x0422)->lpszCaption, "Ukrainian ");
+  EXPECT_EQ(FindLanguageInfo(0x1234)->language, 0x0409);
+  EXPECT_STREQ(FindLanguageInfo(0x0422)->displayName, "Ukrainian ");
 }
 
 }  // namespace
