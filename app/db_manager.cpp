@@ -348,7 +348,9 @@ int CDbManager::EditRecord(const char (*names)[kSqlFieldNameSize], const CString
   return WriteRecord(false, names, values, n);
 }
 
-void CDbManager::GetProgramFolder(char* buffer, int size) { FolderOfCommandLine(GetCommandLineA(), buffer, size); }
+void CDbManager::GetProgramFolder(char* buffer, int size) {
+  FolderOfCommandLine(GetCommandLineA(), buffer, size);
+}
 
 void CDbManager::FolderOfCommandLine(const char* commandLine, char* buffer, int size) {
   if (!buffer || size <= 0) return;

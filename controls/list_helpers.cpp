@@ -180,7 +180,8 @@ bool CreateFolderPath(CString path, bool skipLast) {
   // be 0x5C and is no separator.
   for (size_t i = 0, step = 0; i < p.size(); i += step) {
     step = platform::MbCharLen(p.c_str() + i);
-    if (i >= 1 && step == 1 && (p[i] == '\\' || p[i] == '/')) ::CreateDirectoryA(p.substr(0, i).c_str(), nullptr);
+    if (i >= 1 && step == 1 && (p[i] == '\\' || p[i] == '/'))
+      ::CreateDirectoryA(p.substr(0, i).c_str(), nullptr);
   }
   if (!skipLast && !p.empty()) ::CreateDirectoryA(p.c_str(), nullptr);
   return !p.empty() && ::GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -425,10 +425,18 @@ TEST_F(Manager, FieldIntConvertsAsThe32BitRunTimeDoes) {
     const char* text;
     int expected;
   } cases[] = {
-      {"2147483647", 2147483647},    {"2147483648", 2147483647},   {"99999999999", 2147483647},
-      {"-2147483648", INT32_MIN},    {"-2147483649", INT32_MIN},   {"-99999999999999999999", INT32_MIN},
-      {"  007", 7},                  {"12.5", 12},                 {"2024-01-05", 2024},
-      {"abc", 0},                    {"", 0},                      {"+42x", 42},
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"99999999999", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"-2147483649", INT32_MIN},
+      {"-99999999999999999999", INT32_MIN},
+      {"  007", 7},
+      {"12.5", 12},
+      {"2024-01-05", 2024},
+      {"abc", 0},
+      {"", 0},
+      {"+42x", 42},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(FormatSql("update list set 备注='%s'", c.text));
@@ -512,12 +520,14 @@ TEST_F(Manager, LockIsReleasedAfterEveryCall) {
       {"Execute", [&] { db_.Execute("update list set 备注='a'"); }},
       {"Query too long", [&] { db_.Query(CString(' ', kSqlBufferSize)); }},
       {"Query empty", [&] { db_.Query(""); }},
-      {"AddRecord", [&] {
+      {"AddRecord",
+       [&] {
          db_.Query("select top 1 * from list");
          db_.AddRecord(g_SqlFieldNames, g_SqlValues, 1);
        }},
       {"InsertRecord of a missing column", [&] { db_.InsertRecord(g_SqlFieldNames, g_SqlValues, 2); }},
-      {"AddRecord refused", [&] {
+      {"AddRecord refused",
+       [&] {
          std::strcpy(g_SqlFieldNames[2], "ID");
          g_SqlValues[2] = "not a number";
          db_.AddRecord(g_SqlFieldNames, g_SqlValues, 3);

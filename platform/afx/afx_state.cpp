@@ -100,9 +100,7 @@ HINSTANCE AfxGetResourceHandle() {
   return pState->m_hResources;
 }
 
-void AfxSetResourceHandle(HINSTANCE hInstResource) {
-  AfxGetModuleState()->m_hResources = hInstResource;
-}
+void AfxSetResourceHandle(HINSTANCE hInstResource) { AfxGetModuleState()->m_hResources = hInstResource; }
 
 HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType) {
   HINSTANCE hInst = AfxGetResourceHandle();

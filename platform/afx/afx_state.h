@@ -29,7 +29,7 @@ class AFX_MODULE_STATE : public CNoTrackObject {
   BOOL m_bLibraryModule;
   BOOL m_bSystemModule;
   LONG m_registeredClasses;  // AFX_WND*_REG bits done
-  BOOL m_bControlsHosted;   // AfxEnableControlContainer was called
+  BOOL m_bControlsHosted;    // AfxEnableControlContainer was called
   // Installed by EnableToolTips: filters each pre-translated message.
   void (*m_pfnToolTipFilter)(MSG* pMsg, CWnd* pWnd);
 };
@@ -58,7 +58,7 @@ class CAfxThreadState : public CNoTrackObject {
  public:
   ~CAfxThreadState() override;
 
-  CWnd* m_pWndCreating;            // the CWnd whose window is being created
+  CWnd* m_pWndCreating;  // the CWnd whose window is being created
   CWnd* m_pWndCreatingNext;
   DWORD m_dwCreatingStyle;
   DWORD m_dwCreatingExStyle;
@@ -66,19 +66,19 @@ class CAfxThreadState : public CNoTrackObject {
   HHOOK m_hCreationHook;
   HHOOK m_hMessageFilterHook;
 
-  MSG m_msgHandling;           // the message AfxWndProc is processing
+  MSG m_msgHandling;  // the message AfxWndProc is processing
   HWND m_hMenuTrackWnd;
   HMENU m_hMenuTracked;
   HWND m_hNotifyLockedOutWnd;  // its control notifications are ignored
   BOOL m_bInMessageFilter;
 
-  MSG m_msgPumped;                // the message the pump is processing
-  POINT m_ptLastMouseMove;        // last WM_MOUSEMOVE seen by IsIdleMessage
-  UINT m_lastIdleCheckMsg;             // last message seen by IsIdleMessage
+  MSG m_msgPumped;          // the message the pump is processing
+  POINT m_ptLastMouseMove;  // last WM_MOUSEMOVE seen by IsIdleMessage
+  UINT m_lastIdleCheckMsg;  // last message seen by IsIdleMessage
 
   void* m_pRoutingFrame;       // CFrameWnd* pushed by the frames' routing helper
   void* m_pRoutingView;
-  BOOL m_bOleStartedHere;            // AfxOleInit initialised OLE on this thread
+  BOOL m_bOleStartedHere;  // AfxOleInit initialised OLE on this thread
   LONG m_nWaitCursorCount;
   HCURSOR m_hcurBeforeWait;
 };

@@ -205,7 +205,8 @@ void AfxHookWindowCreate(CWnd* pWnd) {
   CAfxThreadState* pThreadState = AfxGetCurrentThreadState();
   if (pThreadState->m_pWndCreating == pWnd) return;
   if (!pThreadState->m_hCreationHook) {
-    pThreadState->m_hCreationHook = ::SetWindowsHookExA(WH_CBT, CbtFilterHook, nullptr, ::GetCurrentThreadId());
+    pThreadState->m_hCreationHook =
+        ::SetWindowsHookExA(WH_CBT, CbtFilterHook, nullptr, ::GetCurrentThreadId());
     if (!pThreadState->m_hCreationHook) AfxThrowMemoryException();
   }
   pThreadState->m_pWndCreating = pWnd;

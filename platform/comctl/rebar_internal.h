@@ -12,11 +12,11 @@ namespace platform::rebar {
 
 // Metrics the layout and the painting share, so that where a drag starts and
 // what is drawn cannot disagree.
-constexpr int kLeftMargin = 2;   // before a band's gripper (or header)
-constexpr int kGripper = 3;      // the raised gripper's width
-constexpr int kGripperGap = 4;   // after the gripper
-constexpr int kTextGap = 4;      // after the image and after the title
-constexpr int kBorder = 2;       // RBS_BANDBORDERS: between bands and between rows
+constexpr int kLeftMargin = 2;  // before a band's gripper (or header)
+constexpr int kGripper = 3;     // the raised gripper's width
+constexpr int kGripperGap = 4;  // after the gripper
+constexpr int kTextGap = 4;     // after the image and after the title
+constexpr int kBorder = 2;      // RBS_BANDBORDERS: between bands and between rows
 
 struct Band {
   UINT style = 0;

@@ -76,7 +76,8 @@ void Rebar::Paint(HDC dc) {
           DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
         }
         if (b.row + 1 < static_cast<int>(rowHeights.size())) {
-          RECT line{b.rc.left - (b.rc.left > 0 ? kBorder : 0), b.rc.bottom, b.rc.right, b.rc.bottom + kBorder};
+          RECT line{b.rc.left - (b.rc.left > 0 ? kBorder : 0), b.rc.bottom, b.rc.right,
+                    b.rc.bottom + kBorder};
           DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
         }
       }

@@ -497,7 +497,8 @@ int GetDeviceCaps(HDC hdc, int index) {
     case VERTSIZE: return (h * 254 + 480) / 960;
     case HORZRES: return w;
     case VERTRES: return h;
-    case BITSPIXEL: return dc->type == OBJ_MEMDC ? 32 : platform::ScreenColorDepth();
+    case BITSPIXEL:
+      return dc->type == OBJ_MEMDC ? 32 : platform::ScreenColorDepth();
     case PLANES: return 1;
     case NUMBRUSHES: return -1;
     case NUMPENS: return -1;

@@ -107,6 +107,6 @@ class CKTAccessible {
   NotifyWinEventFn m_notifyWinEvent = nullptr;
   LresultFromObjectFn m_lresultFromObject = nullptr;
   AccessibleObjectFromWindowFn m_accessibleObjectFromWindow = nullptr;
-  HMODULE m_userLibrary = nullptr;  // INVALID_HANDLE: NotifyWinEvent is missing
+  HMODULE m_userLibrary = nullptr;           // INVALID_HANDLE: NotifyWinEvent is missing
   HMODULE m_accessibilityLibrary = nullptr;  // INVALID_HANDLE: oleacc or a function is missing
 };

@@ -55,8 +55,10 @@ void CKTPaintManagerColorGradient::SetCustomValue(COLORREF start, COLORREF end) 
 void CKTPaintManagerColorGradient::Serialize(CArchive& ar) {
   clrStart.Serialize(ar);
   clrEnd.Serialize(ar);
-  if (ar.IsStoring()) ar << fFactor;
-  else ar >> fFactor;
+  if (ar.IsStoring())
+    ar << fFactor;
+  else
+    ar >> fFactor;
 }
 
 // ---- Colour distances in the weighted space ------------------------------
@@ -240,8 +242,7 @@ int CKTColorManager::DetectTheme(CKTWinThemeWrapper& wrapper, BOOL bLowColor) co
     if (scheme == u"homestead") return ThemeLunaOlive;
     if (scheme == u"metallic") return ThemeLunaSilver;
   }
-  if (m_bDetectRoyale &&
-      (Contains(name, "royale.msstyles") || Contains(name, "winxp.royale.twstyles")))
+  if (m_bDetectRoyale && (Contains(name, "royale.msstyles") || Contains(name, "winxp.royale.twstyles")))
     return ThemeRoyale;
   if (m_bDetectAero && Contains(name, "aero.msstyles")) return ThemeAero;
   return ThemeNone;

@@ -127,8 +127,8 @@ class CKTColorManager : public CCmdTarget {
 
   BOOL m_bLunaColorsDisabled = FALSE;
   COLORREF m_standardColors[KT_COLOR_COUNT];
-  COLORREF m_customColors[KT_COLOR_COUNT];   // KT_COLOR_NONE = no override
-  COLORREF m_lunaColors[KT_COLOR_COUNT];     // KT_COLOR_NONE = none for the style
+  COLORREF m_customColors[KT_COLOR_COUNT];  // KT_COLOR_NONE = no override
+  COLORREF m_lunaColors[KT_COLOR_COUNT];    // KT_COLOR_NONE = none for the style
   SystemColorSource m_pfnSystemColor = nullptr;
   int m_nRequestedTheme = ThemeAuto;
   int m_nDetectedTheme = ThemeNone;

@@ -8,7 +8,8 @@ CKTBufferDC::CKTBufferDC(HDC hDestDC, const CRect& rcPaint) : m_hTargetDC(hDestD
   Create(rcPaint.right, rcPaint.bottom);
 }
 
-CKTBufferDC::CKTBufferDC(HDC hDestDC, const CRect& rcPaint, const CKTPaintManagerColorGradient& background, BOOL bHorz)
+CKTBufferDC::CKTBufferDC(HDC hDestDC, const CRect& rcPaint, const CKTPaintManagerColorGradient& background,
+                         BOOL bHorz)
     : m_hTargetDC(hDestDC), m_rect(rcPaint) {
   Create(rcPaint.right, rcPaint.bottom);
   if (!m_hDC || background.IsNull()) return;
@@ -22,7 +23,8 @@ CKTBufferDC::CKTBufferDC(HDC hDestDC, const CRect& rcPaint, const CKTPaintManage
   }
 }
 
-CKTBufferDC::CKTBufferDC(CPaintDC& paintDC) : m_hTargetDC(paintDC.GetSafeHdc()), m_rect(paintDC.m_ps.rcPaint) {
+CKTBufferDC::CKTBufferDC(CPaintDC& paintDC)
+    : m_hTargetDC(paintDC.GetSafeHdc()), m_rect(paintDC.m_ps.rcPaint) {
   Create(std::max((int)m_rect.right, 1), std::max((int)m_rect.bottom, 1));
   if (m_hDC) {
     HRGN hRgn = ::CreateRectRgnIndirect(&m_rect);
@@ -43,8 +45,8 @@ void CKTBufferDC::Create(int cx, int cy) {
 CKTBufferDC::~CKTBufferDC() {
   if (!m_hDC) return;
   if (m_hTargetDC && m_bitmap.GetSafeHandle())
-    ::BitBlt(m_hTargetDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, m_rect.left, m_rect.top,
-             SRCCOPY);
+    ::BitBlt(m_hTargetDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, m_rect.left,
+             m_rect.top, SRCCOPY);
   if (m_hPrevBitmap) ::SelectObject(m_hDC, m_hPrevBitmap);
   m_bitmap.DeleteObject();
   DeleteDC();
@@ -52,8 +54,8 @@ CKTBufferDC::~CKTBufferDC() {
 
 void CKTBufferDC::TakeSnapshot() {
   if (m_hDC && m_hTargetDC)
-    ::BitBlt(m_hDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hTargetDC, m_rect.left, m_rect.top,
-             SRCCOPY);
+    ::BitBlt(m_hDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hTargetDC, m_rect.left,
+             m_rect.top, SRCCOPY);
 }
 
 CKTBufferDCEx::CKTBufferDCEx(HDC hDestDC, const CRect& rcPaint) : m_hTargetDC(hDestDC), m_rect(rcPaint) {

@@ -9,7 +9,8 @@
 class CKTBufferDC : public CDC {
  public:
   CKTBufferDC(HDC hDestDC, const CRect& rcPaint);
-  CKTBufferDC(HDC hDestDC, const CRect& rcPaint, const CKTPaintManagerColorGradient& background, BOOL bHorz = FALSE);
+  CKTBufferDC(HDC hDestDC, const CRect& rcPaint, const CKTPaintManagerColorGradient& background,
+              BOOL bHorz = FALSE);
   explicit CKTBufferDC(CPaintDC& paintDC);
   ~CKTBufferDC() override;
 

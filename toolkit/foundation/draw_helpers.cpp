@@ -8,9 +8,12 @@
 CKTDrawHelpers::CKTDrawHelpers() {
   m_imageLibrary = ::LoadLibraryA("msimg32.dll");
   if (m_imageLibrary) {
-    m_gradientFill = reinterpret_cast<GradientFillFn>(reinterpret_cast<void*>(::GetProcAddress(m_imageLibrary, "GradientFill")));
-    m_alphaBlend = reinterpret_cast<AlphaBlendFn>(reinterpret_cast<void*>(::GetProcAddress(m_imageLibrary, "AlphaBlend")));
-    m_transparentBlt = reinterpret_cast<TransparentBltFn>(reinterpret_cast<void*>(::GetProcAddress(m_imageLibrary, "TransparentBlt")));
+    m_gradientFill = reinterpret_cast<GradientFillFn>(
+        reinterpret_cast<void*>(::GetProcAddress(m_imageLibrary, "GradientFill")));
+    m_alphaBlend = reinterpret_cast<AlphaBlendFn>(
+        reinterpret_cast<void*>(::GetProcAddress(m_imageLibrary, "AlphaBlend")));
+    m_transparentBlt = reinterpret_cast<TransparentBltFn>(
+        reinterpret_cast<void*>(::GetProcAddress(m_imageLibrary, "TransparentBlt")));
   }
 }
 

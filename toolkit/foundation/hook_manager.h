@@ -43,7 +43,7 @@ class CKTHookManager {
    private:
     friend class CKTHookManager;
     void Unsubclass();
-    int m_dispatchDepth = 0;   // messages of this window under way
+    int m_dispatchDepth = 0;  // messages of this window under way
     BOOL m_bRemoved = FALSE;  // leaving: listeners are no longer asked
     BOOL m_bOrphan = FALSE;   // out of the map while a message was under way
   };

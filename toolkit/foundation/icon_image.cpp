@@ -480,7 +480,8 @@ void CKTImageManagerResource::Extract(CKTImageManagerIconImage* pImage, CKTImage
   if (!dib) return;
   ::GdiFlush();
   for (int y = 0; y < m_cy; ++y)
-    memcpy(bits + (size_t)y * m_cx * 4, m_pBits + ((size_t)y * m_totalWidth + pSlot->rc.left) * 4, (size_t)m_cx * 4);
+    memcpy(bits + (size_t)y * m_cx * 4, m_pBits + ((size_t)y * m_totalWidth + pSlot->rc.left) * 4,
+           (size_t)m_cx * 4);
   if (pSlot->bAlpha) {
     pImage->m_hbmAlpha = dib;
     pImage->m_pBits = bits;

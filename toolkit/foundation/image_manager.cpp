@@ -24,8 +24,9 @@ CKTImageManager* GetImageManager() {
 CKTImageManagerIcon::CKTImageManagerIcon(UINT nID, int nWidth, int nHeight, CKTImageManagerIconSet* pIconSet)
     : m_nID(nID), m_nWidth(nWidth), m_nHeight(nHeight), m_pIconSet(pIconSet) {
   CKTImageManager* pManager = pIconSet ? pIconSet->GetImageManager() : nullptr;
-  for (CKTImageManagerIconImage* p : {&m_imageNormal, &m_imageFaded, &m_imageShadow, &m_imageHot, &m_imageChecked,
-                                      &m_imagePressed, &m_imageDisabled, &m_imageDisabledMade})
+  for (CKTImageManagerIconImage* p :
+       {&m_imageNormal, &m_imageFaded, &m_imageShadow, &m_imageHot, &m_imageChecked, &m_imagePressed,
+        &m_imageDisabled, &m_imageDisabledMade})
     p->m_pImageManager = pManager;
 }
 
@@ -125,8 +126,8 @@ void CKTImageManagerIcon::SetNormalIcon(const CKTImageManagerIconImage& image) {
 
 void CKTImageManagerIcon::Clear(BOOL bAll) {
   if (bAll) m_imageNormal.Clear();
-  for (CKTImageManagerIconImage* p : {&m_imageFaded, &m_imageShadow, &m_imageHot, &m_imageChecked, &m_imagePressed,
-                                      &m_imageDisabled, &m_imageDisabledMade})
+  for (CKTImageManagerIconImage* p : {&m_imageFaded, &m_imageShadow, &m_imageHot, &m_imageChecked,
+                                      &m_imagePressed, &m_imageDisabled, &m_imageDisabledMade})
     p->Clear();
 }
 
@@ -554,8 +555,8 @@ BOOL CKTImageManager::AlphaBlend(HDC hdcDest, const CRect& rcDest, HDC hdcSrc, c
   if (!hdcDest || !hdcSrc) return FALSE;
   if (UseOwnAlphaBlend(hdcDest, rcDest, rcSrc)) return AlphaBlendOwn(hdcDest, rcDest, hdcSrc, rcSrc);
   BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  return GetDrawHelpers()->m_alphaBlend(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), hdcSrc,
-                                           rcSrc.left, rcSrc.top, rcSrc.Width(), rcSrc.Height(), bf);
+  return GetDrawHelpers()->m_alphaBlend(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(),
+                                        hdcSrc, rcSrc.left, rcSrc.top, rcSrc.Width(), rcSrc.Height(), bf);
 }
 
 BOOL CKTImageManager::AlphaBlend(HDC hdcDest, const CRect& rcDest, HDC hdcSrc, const CRect& rcSrc,
@@ -563,8 +564,8 @@ BOOL CKTImageManager::AlphaBlend(HDC hdcDest, const CRect& rcDest, HDC hdcSrc, c
   if (!hdcDest || !hdcSrc) return FALSE;
   if (UseOwnAlphaBlend(hdcDest, rcDest, rcSrc)) return AlphaBlendOwn(hdcDest, rcDest, hdcSrc, rcSrc);
   BLENDFUNCTION bf = {AC_SRC_OVER, 0, nConstantAlpha, 0};
-  return GetDrawHelpers()->m_alphaBlend(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), hdcSrc,
-                                           rcSrc.left, rcSrc.top, rcSrc.Width(), rcSrc.Height(), bf);
+  return GetDrawHelpers()->m_alphaBlend(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(),
+                                        hdcSrc, rcSrc.left, rcSrc.top, rcSrc.Width(), rcSrc.Height(), bf);
 }
 
 BOOL CKTImageManager::TransparentBlt(HDC hdcDest, const CRect& rcDest, HDC hdcSrc, const CRect& rcSrc,
@@ -572,7 +573,8 @@ BOOL CKTImageManager::TransparentBlt(HDC hdcDest, const CRect& rcDest, HDC hdcSr
   if (!hdcDest || !hdcSrc) return FALSE;
   CKTDrawHelpers* pHelpers = GetDrawHelpers();
   if (GetSystemVersion()->IsWin2000OrLater() && pHelpers->m_transparentBlt)
-    return pHelpers->m_transparentBlt(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), hdcSrc,
-                                         rcSrc.left, rcSrc.top, rcSrc.Width(), rcSrc.Height(), clrTransparent);
+    return pHelpers->m_transparentBlt(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(),
+                                      hdcSrc, rcSrc.left, rcSrc.top, rcSrc.Width(), rcSrc.Height(),
+                                      clrTransparent);
   return TransparentBltOwn(hdcDest, rcDest, hdcSrc, rcSrc, clrTransparent);
 }

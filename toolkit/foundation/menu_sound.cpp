@@ -29,7 +29,8 @@ CKTMenuSoundPlayer::SharedState::~SharedState() {
 
 CKTMenuSoundPlayer::PlaySoundFn CKTMenuSoundPlayer::DefaultSoundFunction() { return &::PlaySoundA; }
 
-CKTMenuSoundPlayer::CKTMenuSoundPlayer() : m_shared(std::make_shared<SharedState>()), m_playSound(&::PlaySoundA) {
+CKTMenuSoundPlayer::CKTMenuSoundPlayer()
+    : m_shared(std::make_shared<SharedState>()), m_playSound(&::PlaySoundA) {
   m_shared->hEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
 }
 

@@ -53,7 +53,8 @@ CKTMouseManager::~CKTMouseManager() {
 
 void CKTMouseManager::SetTrack(CKTTrackedBar* pBar) {
   if (!pBar) return;
-  if (m_trackedBars.GetSize() == 0 && m_pSelectedBar && m_pSelectedBar != pBar) m_pSelectedBar->OnTrackedDeselect();
+  if (m_trackedBars.GetSize() == 0 && m_pSelectedBar && m_pSelectedBar != pBar)
+    m_pSelectedBar->OnTrackedDeselect();
   if (m_trackedBars.Find(pBar) < 0) m_trackedBars.Add(pBar);
 }
 

@@ -159,7 +159,7 @@ void CKTNotifySink::UnadviseAll() {
 // ---- Message window
 
 BEGIN_MESSAGE_MAP(CKTNotifySinkImplMTMsgWnd, CWnd)
-  ON_REGISTERED_MESSAGE(KT_WM_SINK_EVENT_POSTED, OnInterThreadEvent)
+ON_REGISTERED_MESSAGE(KT_WM_SINK_EVENT_POSTED, OnInterThreadEvent)
 END_MESSAGE_MAP()
 
 BOOL CKTNotifySinkImplMTMsgWnd::CreateMsgWnd() {

@@ -87,7 +87,8 @@ class CKTNotifySink {
   void UnadviseAll();
 
  protected:
-  CMap<KTNOTIFY_CONNECTION_ID, KTNOTIFY_CONNECTION_ID, ADVISE_DESCRIPTOR, const ADVISE_DESCRIPTOR&> m_adviseSinks;
+  CMap<KTNOTIFY_CONNECTION_ID, KTNOTIFY_CONNECTION_ID, ADVISE_DESCRIPTOR, const ADVISE_DESCRIPTOR&>
+      m_adviseSinks;
 };
 
 // The ready-made sink an owner embeds as a member: each event code maps to a

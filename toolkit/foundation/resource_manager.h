@@ -15,12 +15,12 @@ class CToolBar;
 
 // One language the manager knows.
 struct LanguageInfo {
-  WORD language;                  // LANGID
-  UINT codePage;                  // 0: the system's ANSI code page
+  WORD language;  // LANGID
+  UINT codePage;  // 0: the system's ANSI code page
   LPCSTR encoding;
   LPCSTR displayName;
-  LPCSTR languageConstant;        // the name of the LANG_ constant
-  LPCSTR sublanguageConstant;     // the name of the SUBLANG_ constant
+  LPCSTR languageConstant;     // the name of the LANG_ constant
+  LPCSTR sublanguageConstant;  // the name of the SUBLANG_ constant
   BYTE charSet;
 };
 

@@ -35,11 +35,12 @@ CKTRichRender::CKTRichRender() {
   if (nLogPixelsY <= 0) nLogPixelsY = 96;
 
   m_defaultCharFormat.cbSize = 92;
-  m_defaultCharFormat.dwMask = CFM_SIZE | CFM_COLOR | CFM_FACE | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
-                       CFM_STRIKEOUT;
+  m_defaultCharFormat.dwMask =
+      CFM_SIZE | CFM_COLOR | CFM_FACE | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
   m_defaultCharFormat.yHeight = -::MulDiv(ncm.lfMessageFont.lfHeight, 1440, nLogPixelsY);
   m_defaultCharFormat.crTextColor = ::GetSysColor(COLOR_BTNTEXT);
-  ::MultiByteToWideChar(CP_ACP, 0, ncm.lfMessageFont.lfFaceName, -1, m_defaultCharFormat.szFaceName, LF_FACESIZE);
+  ::MultiByteToWideChar(CP_ACP, 0, ncm.lfMessageFont.lfFaceName, -1, m_defaultCharFormat.szFaceName,
+                        LF_FACESIZE);
   m_defaultCharFormat.szFaceName[LF_FACESIZE - 1] = 0;
 
   m_defaultParaFormat.cbSize = 156;
@@ -101,7 +102,7 @@ LRESULT CKTRichRender::SetText(LPCSTR lpszText) {
 void CKTRichRender::Draw(HDC hDC, const RECTL& rcBounds, BOOL bMeasureOnly) {
   RECT rcUpdate{0, 0, 0, 0};
   m_textServices->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, hDC, nullptr, &rcBounds, nullptr,
-                          bMeasureOnly ? &rcUpdate : nullptr, nullptr, 0, 0);
+                         bMeasureOnly ? &rcUpdate : nullptr, nullptr, 0, 0);
 }
 
 CSize CKTRichRender::GetTextExtent(CDC* pDC, int nMaxWidth) {

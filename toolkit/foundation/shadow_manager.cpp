@@ -38,7 +38,8 @@ void CKTShadowManager::SetShadow(CWnd* pPopup, const CRect& rcExclude, UINT nKey
   if (!pPopup || !::IsWindow(pPopup->GetSafeHwnd())) return;
   if (!(m_shadowOptions & KT_SHADOW_ALWAYS)) {
     BOOL bDropShadow = FALSE;
-    if (!m_bLayeredShadows || !::SystemParametersInfoA(SPI_GETDROPSHADOW, 0, &bDropShadow, 0) || !bDropShadow) return;
+    if (!m_bLayeredShadows || !::SystemParametersInfoA(SPI_GETDROPSHADOW, 0, &bDropShadow, 0) || !bDropShadow)
+      return;
   }
   CRect rcPopup = WindowRectOf(pPopup->GetSafeHwnd());
   CreateShadow(CShadowWnd::kBottom, rcPopup, rcExclude, pPopup, FALSE, nKey);
@@ -160,7 +161,8 @@ void CKTShadowManager::ShadowList::OffsetShadows(CWnd* pPopup, int dx, int dy) {
   }
 }
 
-CKTShadowManager::CShadowWnd* CKTShadowManager::ShadowList::GetFirstShadow(CWnd* pPopup, POSITION& pos) const {
+CKTShadowManager::CShadowWnd* CKTShadowManager::ShadowList::GetFirstShadow(CWnd* pPopup,
+                                                                           POSITION& pos) const {
   pos = GetHeadPosition();
   return GetNextShadow(pPopup, pos);
 }
@@ -309,7 +311,8 @@ void CKTShadowManager::CShadowWnd::UpdateAlphaRamp(int cx, int cy) {
   SIZE size{cx, cy};
   POINT ptSrc{0, 0};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  m_pManager->m_updateLayeredWindow(GetSafeHwnd(), nullptr, nullptr, &size, hdcMem, &ptSrc, 0, &blend, ULW_ALPHA);
+  m_pManager->m_updateLayeredWindow(GetSafeHwnd(), nullptr, nullptr, &size, hdcMem, &ptSrc, 0, &blend,
+                                    ULW_ALPHA);
   ::SelectObject(hdcMem, hOld);
   ::DeleteDC(hdcMem);
   ::DeleteObject(hBitmap);

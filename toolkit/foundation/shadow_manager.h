@@ -76,7 +76,7 @@ class CKTShadowManager : public CCmdTarget {
 
  private:
   typedef BOOL(WINAPI* UpdateLayeredWindowFn)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*,
-                                               DWORD);
+                                              DWORD);
   void CreateShadow(int nKind, const CRect& rcPopup, const CRect& rcExclude, CWnd* pPopup, BOOL bRect, UINT nKey);
 
   UpdateLayeredWindowFn m_updateLayeredWindow = nullptr;

@@ -9,7 +9,8 @@
 #include "toolkit/foundation/version_helpers.h"
 
 CKTAuxData::CKTAuxData() {
-  cursorDragNone = cursorDragCopy = cursorDragMove = cursorHand = cursorSplitHorizontal = cursorSplitVertical = cursorMove = nullptr;
+  cursorDragNone = cursorDragCopy = cursorDragMove = cursorHand = cursorSplitHorizontal =
+      cursorSplitVertical = cursorMove = nullptr;
   CKTSystemVersion* version = GetSystemVersion();
   isWin95 = version->IsWin95();
   isWin98 = version->IsWin98();
@@ -36,16 +37,26 @@ void CKTAuxData::UpdateSysColors() {
     COLORREF CKTAuxData::*field;
     int index;
   } kColors[] = {
-      {&CKTAuxData::colorFace, 15},          {&CKTAuxData::colorShadow, 16},
-      {&CKTAuxData::colorDarkShadow, 21},    {&CKTAuxData::colorHighlightEdge, 20},
-      {&CKTAuxData::colorLightEdge, 22},     {&CKTAuxData::colorButtonText, 18},
-      {&CKTAuxData::colorGrayText, 17},      {&CKTAuxData::colorSelection, 13},
-      {&CKTAuxData::colorSelectionText, 14}, {&CKTAuxData::colorMenu, 4},
-      {&CKTAuxData::colorMenuText, 7},       {&CKTAuxData::colorWindow, 5},
-      {&CKTAuxData::colorWindowFrame, 6},    {&CKTAuxData::colorWindowText, 8},
-      {&CKTAuxData::colorActiveCaption, 2},  {&CKTAuxData::colorInactiveCaption, 3},
-      {&CKTAuxData::colorActiveCaptionEnd, 27}, {&CKTAuxData::colorInactiveCaptionEnd, 28},
-      {&CKTAuxData::colorActiveCaptionText, 9}, {&CKTAuxData::colorInactiveCaptionText, 19},
+      {&CKTAuxData::colorFace, 15},
+      {&CKTAuxData::colorShadow, 16},
+      {&CKTAuxData::colorDarkShadow, 21},
+      {&CKTAuxData::colorHighlightEdge, 20},
+      {&CKTAuxData::colorLightEdge, 22},
+      {&CKTAuxData::colorButtonText, 18},
+      {&CKTAuxData::colorGrayText, 17},
+      {&CKTAuxData::colorSelection, 13},
+      {&CKTAuxData::colorSelectionText, 14},
+      {&CKTAuxData::colorMenu, 4},
+      {&CKTAuxData::colorMenuText, 7},
+      {&CKTAuxData::colorWindow, 5},
+      {&CKTAuxData::colorWindowFrame, 6},
+      {&CKTAuxData::colorWindowText, 8},
+      {&CKTAuxData::colorActiveCaption, 2},
+      {&CKTAuxData::colorInactiveCaption, 3},
+      {&CKTAuxData::colorActiveCaptionEnd, 27},
+      {&CKTAuxData::colorInactiveCaptionEnd, 28},
+      {&CKTAuxData::colorActiveCaptionText, 9},
+      {&CKTAuxData::colorInactiveCaptionText, 19},
   };
   CKTColorManager* manager = GetColorManager();
   for (const auto& c : kColors) this->*c.field = manager->GetColor(c.index);
@@ -94,8 +105,8 @@ BOOL CKTAuxData::CreateFont(const LOGFONT& lfSource, CFont* pFont, long lfWeight
 }
 
 void CKTAuxData::FreeSysFonts() {
-  for (CFont* f : {&fontNormal, &fontBold, &fontUnderline, &fontVertical, &fontVerticalBold, &fontIconTitle, &fontIconTitleBold,
-                   &fontMarlett, &fontStatus, &fontSmallCaption})
+  for (CFont* f : {&fontNormal, &fontBold, &fontUnderline, &fontVertical, &fontVerticalBold, &fontIconTitle,
+                   &fontIconTitleBold, &fontMarlett, &fontStatus, &fontSmallCaption})
     f->DeleteObject();
 }
 
@@ -170,8 +181,8 @@ BOOL CKTAuxData::SetMenuFont(CFont* pFont, CFont* pFontVert) {
   if (pFont && pFont->GetSafeHandle()) {
     LOGFONT lf{};
     pFont->GetLogFont(&lf);
-    if (!CreateFont(lf, &fontNormal) || !CreateFont(lf, &fontBold, FW_BOLD) || !CreateFont(lf, &fontUnderline, -1, 1) ||
-        !CreateFont(lf, &fontStatus))
+    if (!CreateFont(lf, &fontNormal) || !CreateFont(lf, &fontBold, FW_BOLD) ||
+        !CreateFont(lf, &fontUnderline, -1, 1) || !CreateFont(lf, &fontStatus))
       return FALSE;
   }
   if (pFontVert && pFontVert->GetSafeHandle()) {

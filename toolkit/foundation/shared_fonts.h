@@ -40,18 +40,20 @@ class CKTAuxData {
   // selection (highlight), its text, menu, menu text, window, window frame,
   // window text, the two caption colours and their gradient ends, the two
   // caption texts.
-  COLORREF colorFace, colorShadow, colorDarkShadow, colorHighlightEdge, colorLightEdge, colorButtonText, colorGrayText,
-      colorSelection, colorSelectionText, colorMenu, colorMenuText, colorWindow, colorWindowFrame, colorWindowText,
-      colorActiveCaption, colorInactiveCaption, colorActiveCaptionEnd, colorInactiveCaptionEnd, colorActiveCaptionText,
-      colorInactiveCaptionText;
+  COLORREF colorFace, colorShadow, colorDarkShadow, colorHighlightEdge, colorLightEdge, colorButtonText,
+      colorGrayText, colorSelection, colorSelectionText, colorMenu, colorMenuText, colorWindow,
+      colorWindowFrame, colorWindowText, colorActiveCaption, colorInactiveCaption, colorActiveCaptionEnd,
+      colorInactiveCaptionEnd, colorActiveCaptionText, colorInactiveCaptionText;
   COLORREF colorDerived[20];  // indices 30 to 49
 
-  HCURSOR cursorDragNone, cursorDragCopy, cursorDragMove, cursorHand, cursorSplitHorizontal, cursorSplitVertical, cursorMove;
+  HCURSOR cursorDragNone, cursorDragCopy, cursorDragMove, cursorHand, cursorSplitHorizontal,
+      cursorSplitVertical, cursorMove;
 
-  int smallIconWidth, smallIconHeight, buttonWidth, buttonHeight, hScrollThumbWidth, vScrollThumbHeight, menuBarHeight;
+  int smallIconWidth, smallIconHeight, buttonWidth, buttonHeight, hScrollThumbWidth, vScrollThumbHeight,
+      menuBarHeight;
 
-  CFont fontNormal, fontBold, fontUnderline, fontVertical, fontVerticalBold, fontIconTitle, fontIconTitleBold, fontMarlett,
-      fontStatus, fontSmallCaption;
+  CFont fontNormal, fontBold, fontUnderline, fontVertical, fontVerticalBold, fontIconTitle, fontIconTitleBold,
+      fontMarlett, fontStatus, fontSmallCaption;
 
   BOOL isWin95, isWin98, isWinNT4, isWin2000, isWinXP;
   BOOL preferTahoma = FALSE;

@@ -10,7 +10,8 @@ CKTSplitterDragTracker::CKTSplitterDragTracker(BOOL bInvert, BOOL bDesktopDC)
     : m_bInvert(bInvert), m_bounds(0, 0, 0, 0), m_bScreenDC(bDesktopDC) {
   HMODULE hUser = ::GetModuleHandleA("USER32");
   if (hUser)
-    m_setLayeredWindowAttributes = reinterpret_cast<BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD)>(reinterpret_cast<void*>(::GetProcAddress(hUser, "SetLayeredWindowAttributes")));
+    m_setLayeredWindowAttributes = reinterpret_cast<BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD)>(
+        reinterpret_cast<void*>(::GetProcAddress(hUser, "SetLayeredWindowAttributes")));
 }
 
 // Every mode inverts itself: drawing twice at one place erases the bar.
@@ -18,7 +19,7 @@ void CKTSplitterDragTracker::OnInvertTracker(CRect rect) {
   if (!m_bScreenDC && m_pWnd) m_pWnd->ScreenToClient(&rect);
   if (m_pBarWnd) {
     m_pBarWnd->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
-                                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
     return;
   }
   if (!m_pDC) return;
@@ -43,7 +44,7 @@ BOOL CKTSplitterDragTracker::Track(CWnd* pTrackWnd, CRect rcAvail, CRect& rectTr
                                              (HBRUSH)::GetStockObject(BLACK_BRUSH));
     m_pBarWnd = new CWnd;
     m_pBarWnd->CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, lpszClass, nullptr, WS_POPUP,
-                             CRect(0, 0, 0, 0), nullptr, 0);
+                        CRect(0, 0, 0, 0), nullptr, 0);
     m_setLayeredWindowAttributes(m_pBarWnd->GetSafeHwnd(), 0, 100, LWA_ALPHA);
   } else {
     m_pWnd = m_bScreenDC ? CWnd::GetDesktopWindow() : pTrackWnd;

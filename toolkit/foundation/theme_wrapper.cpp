@@ -124,17 +124,17 @@ BOOL CKTWinThemeWrapper::IsModernThemeActive() {
 HRESULT CKTWinThemeWrapper::GetCurrentThemeName(LPWSTR pszThemeFileName, int cchMaxNameChars, LPWSTR pszColorBuff,
                                                 int cchMaxColorChars, LPWSTR pszSizeBuff, int cchMaxSizeChars) {
   CheckModule();
-  return Invoke<HRESULT(LPWSTR, int, LPWSTR, int, LPWSTR, int)>(ThemeEntry::GetCurrentThemeName, (HRESULT)E_FAIL,
-                                                                pszThemeFileName, cchMaxNameChars, pszColorBuff,
-                                                                cchMaxColorChars, pszSizeBuff, cchMaxSizeChars);
+  return Invoke<HRESULT(LPWSTR, int, LPWSTR, int, LPWSTR, int)>(
+      ThemeEntry::GetCurrentThemeName, (HRESULT)E_FAIL, pszThemeFileName, cchMaxNameChars, pszColorBuff,
+      cchMaxColorChars, pszSizeBuff, cchMaxSizeChars);
 }
 
 #define KT_FAIL ((HRESULT)E_FAIL)
 
 HRESULT CKTWinThemeWrapper::DrawThemeBackground(HDC hdc, int iPartId, int iStateId, const RECT* pRect,
                                                 const RECT* pClipRect) {
-  return Invoke<HRESULT(HTHEME, HDC, int, int, const RECT*, const RECT*)>(ThemeEntry::DrawThemeBackground, KT_FAIL, m_hTheme,
-                                                                         hdc, iPartId, iStateId, pRect, pClipRect);
+  return Invoke<HRESULT(HTHEME, HDC, int, int, const RECT*, const RECT*)>(
+      ThemeEntry::DrawThemeBackground, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, pRect, pClipRect);
 }
 
 HRESULT CKTWinThemeWrapper::DrawThemeBackgroundEx(HDC hdc, int iPartId, int iStateId, const RECT* pRect,
@@ -146,7 +146,8 @@ HRESULT CKTWinThemeWrapper::DrawThemeBackgroundEx(HDC hdc, int iPartId, int iSta
 HRESULT CKTWinThemeWrapper::DrawThemeEdge(HDC hdc, int iPartId, int iStateId, const RECT* pDestRect, UINT uEdge,
                                           UINT uFlags, RECT* pContentRect) {
   return Invoke<HRESULT(HTHEME, HDC, int, int, const RECT*, UINT, UINT, RECT*)>(
-      ThemeEntry::DrawThemeEdge, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, pDestRect, uEdge, uFlags, pContentRect);
+      ThemeEntry::DrawThemeEdge, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, pDestRect, uEdge, uFlags,
+      pContentRect);
 }
 
 HRESULT CKTWinThemeWrapper::DrawThemeIcon(HDC hdc, int iPartId, int iStateId, const RECT* pRect, HIMAGELIST himl,
@@ -156,20 +157,22 @@ HRESULT CKTWinThemeWrapper::DrawThemeIcon(HDC hdc, int iPartId, int iStateId, co
 }
 
 HRESULT CKTWinThemeWrapper::DrawThemeParentBackground(HWND hwnd, HDC hdc, const RECT* prc) {
-  return Invoke<HRESULT(HWND, HDC, const RECT*)>(ThemeEntry::DrawThemeParentBackground, KT_FAIL, hwnd, hdc, prc);
+  return Invoke<HRESULT(HWND, HDC, const RECT*)>(ThemeEntry::DrawThemeParentBackground, KT_FAIL, hwnd, hdc,
+                                                 prc);
 }
 
 HRESULT CKTWinThemeWrapper::DrawThemeText(HDC hdc, int iPartId, int iStateId, LPCWSTR pszText, int iCharCount,
                                           DWORD dwTextFlags, DWORD dwTextFlags2, const RECT* pRect) {
   return Invoke<HRESULT(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, DWORD, const RECT*)>(
-      ThemeEntry::DrawThemeText, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, pszText, iCharCount, dwTextFlags, dwTextFlags2,
-      pRect);
+      ThemeEntry::DrawThemeText, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, pszText, iCharCount, dwTextFlags,
+      dwTextFlags2, pRect);
 }
 
 HRESULT CKTWinThemeWrapper::DrawThemeTextEx(HDC hdc, int iPartId, int iStateId, LPCWSTR pszText, int iCharCount,
                                             DWORD dwFlags, RECT* pRect, const void* pOptions) {
   return Invoke<HRESULT(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, RECT*, const void*)>(
-      ThemeEntry::DrawThemeTextEx, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, pszText, iCharCount, dwFlags, pRect, pOptions);
+      ThemeEntry::DrawThemeTextEx, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, pszText, iCharCount, dwFlags,
+      pRect, pOptions);
 }
 
 HRESULT CKTWinThemeWrapper::EnableThemeDialogTexture(HWND hwnd, DWORD dwFlags) {
@@ -186,107 +189,112 @@ DWORD CKTWinThemeWrapper::GetThemeAppProperties() {
 
 void CKTWinThemeWrapper::SetThemeAppProperties(DWORD dwFlags) {
   try {
-    if (void* entry = Bind(ThemeEntry::SetThemeAppProperties)) reinterpret_cast<void (*)(DWORD)>(entry)(dwFlags);
+    if (void* entry = Bind(ThemeEntry::SetThemeAppProperties))
+      reinterpret_cast<void (*)(DWORD)>(entry)(dwFlags);
   } catch (...) {
   }
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeBackgroundContentRect(HDC hdc, int iPartId, int iStateId,
                                                           const RECT* pBoundingRect, RECT* pContentRect) {
-  return Invoke<HRESULT(HTHEME, HDC, int, int, const RECT*, RECT*)>(
-      ThemeEntry::GetThemeBackgroundContentRect, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, pBoundingRect, pContentRect);
+  return Invoke<HRESULT(HTHEME, HDC, int, int, const RECT*, RECT*)>(ThemeEntry::GetThemeBackgroundContentRect,
+                                                                    KT_FAIL, m_hTheme, hdc, iPartId, iStateId,
+                                                                    pBoundingRect, pContentRect);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeBackgroundExtent(HDC hdc, int iPartId, int iStateId, const RECT* pContentRect,
                                                      RECT* pExtentRect) {
-  return Invoke<HRESULT(HTHEME, HDC, int, int, const RECT*, RECT*)>(
-      ThemeEntry::GetThemeBackgroundExtent, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, pContentRect, pExtentRect);
+  return Invoke<HRESULT(HTHEME, HDC, int, int, const RECT*, RECT*)>(ThemeEntry::GetThemeBackgroundExtent,
+                                                                    KT_FAIL, m_hTheme, hdc, iPartId, iStateId,
+                                                                    pContentRect, pExtentRect);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeBackgroundRegion(HDC hdc, int iPartId, int iStateId, const RECT* pRect,
                                                      HRGN* pRegion) {
-  return Invoke<HRESULT(HTHEME, HDC, int, int, const RECT*, HRGN*)>(ThemeEntry::GetThemeBackgroundRegion, KT_FAIL, m_hTheme,
-                                                                    hdc, iPartId, iStateId, pRect, pRegion);
+  return Invoke<HRESULT(HTHEME, HDC, int, int, const RECT*, HRGN*)>(
+      ThemeEntry::GetThemeBackgroundRegion, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, pRect, pRegion);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeBool(int iPartId, int iStateId, int iPropId, BOOL* pfVal) {
-  return Invoke<HRESULT(HTHEME, int, int, int, BOOL*)>(ThemeEntry::GetThemeBool, KT_FAIL, m_hTheme, iPartId, iStateId,
-                                                       iPropId, pfVal);
+  return Invoke<HRESULT(HTHEME, int, int, int, BOOL*)>(ThemeEntry::GetThemeBool, KT_FAIL, m_hTheme, iPartId,
+                                                       iStateId, iPropId, pfVal);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeColor(int iPartId, int iStateId, int iPropId, COLORREF* pColor) {
-  return Invoke<HRESULT(HTHEME, int, int, int, COLORREF*)>(ThemeEntry::GetThemeColor, KT_FAIL, m_hTheme, iPartId, iStateId,
-                                                           iPropId, pColor);
+  return Invoke<HRESULT(HTHEME, int, int, int, COLORREF*)>(ThemeEntry::GetThemeColor, KT_FAIL, m_hTheme,
+                                                           iPartId, iStateId, iPropId, pColor);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeDocumentationProperty(LPCWSTR pszThemeName, LPCWSTR pszPropertyName,
                                                           LPWSTR pszValueBuff, int cchMaxValChars) {
-  return Invoke<HRESULT(LPCWSTR, LPCWSTR, LPWSTR, int)>(ThemeEntry::GetThemeDocumentationProperty, KT_FAIL, pszThemeName,
-                                                        pszPropertyName, pszValueBuff, cchMaxValChars);
+  return Invoke<HRESULT(LPCWSTR, LPCWSTR, LPWSTR, int)>(ThemeEntry::GetThemeDocumentationProperty, KT_FAIL,
+                                                        pszThemeName, pszPropertyName, pszValueBuff,
+                                                        cchMaxValChars);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeEnumValue(int iPartId, int iStateId, int iPropId, int* piVal) {
-  return Invoke<HRESULT(HTHEME, int, int, int, int*)>(ThemeEntry::GetThemeEnumValue, KT_FAIL, m_hTheme, iPartId, iStateId,
-                                                      iPropId, piVal);
+  return Invoke<HRESULT(HTHEME, int, int, int, int*)>(ThemeEntry::GetThemeEnumValue, KT_FAIL, m_hTheme,
+                                                      iPartId, iStateId, iPropId, piVal);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeFilename(int iPartId, int iStateId, int iPropId, LPWSTR pszThemeFileName,
                                              int cchMaxBuffChars) {
-  return Invoke<HRESULT(HTHEME, int, int, int, LPWSTR, int)>(ThemeEntry::GetThemeFilename, KT_FAIL, m_hTheme, iPartId,
-                                                             iStateId, iPropId, pszThemeFileName, cchMaxBuffChars);
+  return Invoke<HRESULT(HTHEME, int, int, int, LPWSTR, int)>(ThemeEntry::GetThemeFilename, KT_FAIL, m_hTheme,
+                                                             iPartId, iStateId, iPropId, pszThemeFileName,
+                                                             cchMaxBuffChars);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeFont(HDC hdc, int iPartId, int iStateId, int iPropId, LOGFONTW* pFont) {
-  return Invoke<HRESULT(HTHEME, HDC, int, int, int, LOGFONTW*)>(ThemeEntry::GetThemeFont, KT_FAIL, m_hTheme, hdc, iPartId,
-                                                                iStateId, iPropId, pFont);
+  return Invoke<HRESULT(HTHEME, HDC, int, int, int, LOGFONTW*)>(ThemeEntry::GetThemeFont, KT_FAIL, m_hTheme,
+                                                                hdc, iPartId, iStateId, iPropId, pFont);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeInt(int iPartId, int iStateId, int iPropId, int* piVal) {
-  return Invoke<HRESULT(HTHEME, int, int, int, int*)>(ThemeEntry::GetThemeInt, KT_FAIL, m_hTheme, iPartId, iStateId, iPropId,
-                                                      piVal);
+  return Invoke<HRESULT(HTHEME, int, int, int, int*)>(ThemeEntry::GetThemeInt, KT_FAIL, m_hTheme, iPartId,
+                                                      iStateId, iPropId, piVal);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeIntList(int iPartId, int iStateId, int iPropId, void* pIntList) {
-  return Invoke<HRESULT(HTHEME, int, int, int, void*)>(ThemeEntry::GetThemeIntList, KT_FAIL, m_hTheme, iPartId, iStateId,
-                                                       iPropId, pIntList);
+  return Invoke<HRESULT(HTHEME, int, int, int, void*)>(ThemeEntry::GetThemeIntList, KT_FAIL, m_hTheme,
+                                                       iPartId, iStateId, iPropId, pIntList);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeMargins(HDC hdc, int iPartId, int iStateId, int iPropId, RECT* prc,
                                             void* pMargins) {
-  return Invoke<HRESULT(HTHEME, HDC, int, int, int, RECT*, void*)>(ThemeEntry::GetThemeMargins, KT_FAIL, m_hTheme, hdc,
-                                                                   iPartId, iStateId, iPropId, prc, pMargins);
+  return Invoke<HRESULT(HTHEME, HDC, int, int, int, RECT*, void*)>(
+      ThemeEntry::GetThemeMargins, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, iPropId, prc, pMargins);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeMetric(HDC hdc, int iPartId, int iStateId, int iPropId, int* piVal) {
-  return Invoke<HRESULT(HTHEME, HDC, int, int, int, int*)>(ThemeEntry::GetThemeMetric, KT_FAIL, m_hTheme, hdc, iPartId,
-                                                           iStateId, iPropId, piVal);
+  return Invoke<HRESULT(HTHEME, HDC, int, int, int, int*)>(ThemeEntry::GetThemeMetric, KT_FAIL, m_hTheme, hdc,
+                                                           iPartId, iStateId, iPropId, piVal);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemePartSize(HDC hdc, int iPartId, int iStateId, RECT* pRect, int eSize,
                                              SIZE* psz) {
-  return Invoke<HRESULT(HTHEME, HDC, int, int, RECT*, int, SIZE*)>(ThemeEntry::GetThemePartSize, KT_FAIL, m_hTheme, hdc,
-                                                                   iPartId, iStateId, pRect, eSize, psz);
+  return Invoke<HRESULT(HTHEME, HDC, int, int, RECT*, int, SIZE*)>(
+      ThemeEntry::GetThemePartSize, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, pRect, eSize, psz);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemePosition(int iPartId, int iStateId, int iPropId, POINT* pPoint) {
-  return Invoke<HRESULT(HTHEME, int, int, int, POINT*)>(ThemeEntry::GetThemePosition, KT_FAIL, m_hTheme, iPartId, iStateId,
-                                                        iPropId, pPoint);
+  return Invoke<HRESULT(HTHEME, int, int, int, POINT*)>(ThemeEntry::GetThemePosition, KT_FAIL, m_hTheme,
+                                                        iPartId, iStateId, iPropId, pPoint);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemePropertyOrigin(int iPartId, int iStateId, int iPropId, int* pOrigin) {
-  return Invoke<HRESULT(HTHEME, int, int, int, int*)>(ThemeEntry::GetThemePropertyOrigin, KT_FAIL, m_hTheme, iPartId,
-                                                      iStateId, iPropId, pOrigin);
+  return Invoke<HRESULT(HTHEME, int, int, int, int*)>(ThemeEntry::GetThemePropertyOrigin, KT_FAIL, m_hTheme,
+                                                      iPartId, iStateId, iPropId, pOrigin);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeRect(int iPartId, int iStateId, int iPropId, RECT* pRect) {
-  return Invoke<HRESULT(HTHEME, int, int, int, RECT*)>(ThemeEntry::GetThemeRect, KT_FAIL, m_hTheme, iPartId, iStateId,
-                                                       iPropId, pRect);
+  return Invoke<HRESULT(HTHEME, int, int, int, RECT*)>(ThemeEntry::GetThemeRect, KT_FAIL, m_hTheme, iPartId,
+                                                       iStateId, iPropId, pRect);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeString(int iPartId, int iStateId, int iPropId, LPWSTR pszBuff,
                                            int cchMaxBuffChars) {
-  return Invoke<HRESULT(HTHEME, int, int, int, LPWSTR, int)>(ThemeEntry::GetThemeString, KT_FAIL, m_hTheme, iPartId,
-                                                             iStateId, iPropId, pszBuff, cchMaxBuffChars);
+  return Invoke<HRESULT(HTHEME, int, int, int, LPWSTR, int)>(
+      ThemeEntry::GetThemeString, KT_FAIL, m_hTheme, iPartId, iStateId, iPropId, pszBuff, cchMaxBuffChars);
 }
 
 BOOL CKTWinThemeWrapper::GetThemeSysBool(int iBoolId) {
@@ -294,7 +302,8 @@ BOOL CKTWinThemeWrapper::GetThemeSysBool(int iBoolId) {
 }
 
 COLORREF CKTWinThemeWrapper::GetThemeSysColor(int iColorId) {
-  return Invoke<COLORREF(HTHEME, int)>(ThemeEntry::GetThemeSysColor, (COLORREF)0xFFFFFFFF, m_hTheme, iColorId);
+  return Invoke<COLORREF(HTHEME, int)>(ThemeEntry::GetThemeSysColor, (COLORREF)0xFFFFFFFF, m_hTheme,
+                                       iColorId);
 }
 
 HBRUSH CKTWinThemeWrapper::GetThemeSysColorBrush(int iColorId) {
@@ -302,7 +311,8 @@ HBRUSH CKTWinThemeWrapper::GetThemeSysColorBrush(int iColorId) {
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeSysFont(int iFontId, LOGFONTW* plf) {
-  return Invoke<HRESULT(HTHEME, int, LOGFONTW*)>(ThemeEntry::GetThemeSysFont, KT_FAIL, m_hTheme, iFontId, plf);
+  return Invoke<HRESULT(HTHEME, int, LOGFONTW*)>(ThemeEntry::GetThemeSysFont, KT_FAIL, m_hTheme, iFontId,
+                                                 plf);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeSysInt(int iIntId, int* piValue) {
@@ -314,20 +324,20 @@ int CKTWinThemeWrapper::GetThemeSysSize(int iSizeId) {
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeSysString(int iStringId, LPWSTR pszStringBuff, int cchMaxStringChars) {
-  return Invoke<HRESULT(HTHEME, int, LPWSTR, int)>(ThemeEntry::GetThemeSysString, KT_FAIL, m_hTheme, iStringId,
-                                                   pszStringBuff, cchMaxStringChars);
+  return Invoke<HRESULT(HTHEME, int, LPWSTR, int)>(ThemeEntry::GetThemeSysString, KT_FAIL, m_hTheme,
+                                                   iStringId, pszStringBuff, cchMaxStringChars);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeTextExtent(HDC hdc, int iPartId, int iStateId, LPCWSTR pszText, int iCharCount,
                                                DWORD dwTextFlags, const RECT* pBoundingRect, RECT* pExtentRect) {
   return Invoke<HRESULT(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, const RECT*, RECT*)>(
-      ThemeEntry::GetThemeTextExtent, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, pszText, iCharCount, dwTextFlags,
-      pBoundingRect, pExtentRect);
+      ThemeEntry::GetThemeTextExtent, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, pszText, iCharCount,
+      dwTextFlags, pBoundingRect, pExtentRect);
 }
 
 HRESULT CKTWinThemeWrapper::GetThemeTextMetrics(HDC hdc, int iPartId, int iStateId, TEXTMETRICW* ptm) {
-  return Invoke<HRESULT(HTHEME, HDC, int, int, TEXTMETRICW*)>(ThemeEntry::GetThemeTextMetrics, KT_FAIL, m_hTheme, hdc,
-                                                              iPartId, iStateId, ptm);
+  return Invoke<HRESULT(HTHEME, HDC, int, int, TEXTMETRICW*)>(ThemeEntry::GetThemeTextMetrics, KT_FAIL,
+                                                              m_hTheme, hdc, iPartId, iStateId, ptm);
 }
 
 HTHEME CKTWinThemeWrapper::GetWindowTheme(HWND hWnd) {
@@ -335,20 +345,21 @@ HTHEME CKTWinThemeWrapper::GetWindowTheme(HWND hWnd) {
 }
 
 HRESULT CKTWinThemeWrapper::SetWindowTheme(HWND hwnd, LPCWSTR pszSubAppName, LPCWSTR pszSubIdList) {
-  return Invoke<HRESULT(HWND, LPCWSTR, LPCWSTR)>(ThemeEntry::SetWindowTheme, KT_FAIL, hwnd, pszSubAppName, pszSubIdList);
+  return Invoke<HRESULT(HWND, LPCWSTR, LPCWSTR)>(ThemeEntry::SetWindowTheme, KT_FAIL, hwnd, pszSubAppName,
+                                                 pszSubIdList);
 }
 
 HRESULT CKTWinThemeWrapper::HitTestThemeBackground(HDC hdc, int iPartId, int iStateId, DWORD dwOptions,
                                                    const RECT* pRect, HRGN hrgn, POINT ptTest,
                                                    WORD* pwHitTestCode) {
   return Invoke<HRESULT(HTHEME, HDC, int, int, DWORD, const RECT*, HRGN, POINT, WORD*)>(
-      ThemeEntry::HitTestThemeBackground, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, dwOptions, pRect, hrgn, ptTest,
-      pwHitTestCode);
+      ThemeEntry::HitTestThemeBackground, KT_FAIL, m_hTheme, hdc, iPartId, iStateId, dwOptions, pRect, hrgn,
+      ptTest, pwHitTestCode);
 }
 
 BOOL CKTWinThemeWrapper::IsThemeBackgroundPartiallyTransparent(int iPartId, int iStateId) {
-  return Invoke<BOOL(HTHEME, int, int)>(ThemeEntry::IsThemeBackgroundPartiallyTransparent, (BOOL)FALSE, m_hTheme, iPartId,
-                                        iStateId);
+  return Invoke<BOOL(HTHEME, int, int)>(ThemeEntry::IsThemeBackgroundPartiallyTransparent, (BOOL)FALSE,
+                                        m_hTheme, iPartId, iStateId);
 }
 
 BOOL CKTWinThemeWrapper::IsThemeDialogTextureEnabled(HWND hwnd) {
@@ -356,13 +367,14 @@ BOOL CKTWinThemeWrapper::IsThemeDialogTextureEnabled(HWND hwnd) {
 }
 
 BOOL CKTWinThemeWrapper::IsThemePartDefined(int iPartId, int iStateId) {
-  return Invoke<BOOL(HTHEME, int, int)>(ThemeEntry::IsThemePartDefined, (BOOL)FALSE, m_hTheme, iPartId, iStateId);
+  return Invoke<BOOL(HTHEME, int, int)>(ThemeEntry::IsThemePartDefined, (BOOL)FALSE, m_hTheme, iPartId,
+                                        iStateId);
 }
 
 HANDLE CKTWinThemeWrapper::BeginBufferedPaint(HDC hdcTarget, const RECT* prcTarget, int dwFormat,
                                               void* pPaintParams, HDC* phdc) {
-  return Invoke<HANDLE(HDC, const RECT*, int, void*, HDC*)>(ThemeEntry::BeginBufferedPaint, (HANDLE) nullptr, hdcTarget,
-                                                            prcTarget, dwFormat, pPaintParams, phdc);
+  return Invoke<HANDLE(HDC, const RECT*, int, void*, HDC*)>(
+      ThemeEntry::BeginBufferedPaint, (HANDLE) nullptr, hdcTarget, prcTarget, dwFormat, pPaintParams, phdc);
 }
 
 void CKTWinThemeWrapper::EndBufferedPaint(HANDLE hBufferedPaint, BOOL fUpdateTarget) {

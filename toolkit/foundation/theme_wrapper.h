@@ -13,19 +13,58 @@
 // skin replaces entries by index. Entry 39 binds the same export as entry 48
 // and is never read; it keeps its place so that the later indexes stay.
 enum class ThemeEntry : int {
-  DrawThemeBackground = 0, CloseThemeData = 1, SetWindowTheme = 2, SetThemeAppProperties = 3, OpenThemeData = 4,
-  IsThemePartDefined = 5, IsThemeDialogTextureEnabled = 6, IsThemeBackgroundPartiallyTransparent = 7,
-  IsThemeActive = 8, IsAppThemed = 9, HitTestThemeBackground = 10, GetWindowTheme = 11, GetThemeSysString = 12,
-  GetThemeTextMetrics = 13, GetThemeTextExtent = 14, GetThemeSysSize = 15, GetThemeSysInt = 16,
-  GetThemeSysFont = 17, GetThemeSysColorBrush = 18, GetThemeSysColor = 19, GetThemeSysBool = 20,
-  GetThemeString = 21, GetThemeRect = 22, GetThemePropertyOrigin = 23, GetThemePosition = 24,
-  GetThemePartSize = 25, GetThemeMetric = 26, GetThemeMargins = 27, GetThemeIntList = 28, GetThemeInt = 29,
-  GetThemeFont = 30, GetThemeFilename = 31, GetThemeEnumValue = 32, GetThemeDocumentationProperty = 33,
-  GetThemeColor = 34, GetThemeBool = 35, GetThemeBackgroundRegion = 36, GetThemeBackgroundExtent = 37,
-  GetThemeBackgroundContentRect = 38, GetThemeAppPropertiesUnused = 39, GetCurrentThemeName = 40,
-  EnableTheming = 41, EnableThemeDialogTexture = 42, DrawThemeText = 43, DrawThemeParentBackground = 44,
-  DrawThemeIcon = 45, DrawThemeEdge = 46, DrawThemeBackgroundEx = 47, GetThemeAppProperties = 48,
-  BeginBufferedPaint = 49, EndBufferedPaint = 50, DrawThemeTextEx = 51
+  DrawThemeBackground = 0,
+  CloseThemeData = 1,
+  SetWindowTheme = 2,
+  SetThemeAppProperties = 3,
+  OpenThemeData = 4,
+  IsThemePartDefined = 5,
+  IsThemeDialogTextureEnabled = 6,
+  IsThemeBackgroundPartiallyTransparent = 7,
+  IsThemeActive = 8,
+  IsAppThemed = 9,
+  HitTestThemeBackground = 10,
+  GetWindowTheme = 11,
+  GetThemeSysString = 12,
+  GetThemeTextMetrics = 13,
+  GetThemeTextExtent = 14,
+  GetThemeSysSize = 15,
+  GetThemeSysInt = 16,
+  GetThemeSysFont = 17,
+  GetThemeSysColorBrush = 18,
+  GetThemeSysColor = 19,
+  GetThemeSysBool = 20,
+  GetThemeString = 21,
+  GetThemeRect = 22,
+  GetThemePropertyOrigin = 23,
+  GetThemePosition = 24,
+  GetThemePartSize = 25,
+  GetThemeMetric = 26,
+  GetThemeMargins = 27,
+  GetThemeIntList = 28,
+  GetThemeInt = 29,
+  GetThemeFont = 30,
+  GetThemeFilename = 31,
+  GetThemeEnumValue = 32,
+  GetThemeDocumentationProperty = 33,
+  GetThemeColor = 34,
+  GetThemeBool = 35,
+  GetThemeBackgroundRegion = 36,
+  GetThemeBackgroundExtent = 37,
+  GetThemeBackgroundContentRect = 38,
+  GetThemeAppPropertiesUnused = 39,
+  GetCurrentThemeName = 40,
+  EnableTheming = 41,
+  EnableThemeDialogTexture = 42,
+  DrawThemeText = 43,
+  DrawThemeParentBackground = 44,
+  DrawThemeIcon = 45,
+  DrawThemeEdge = 46,
+  DrawThemeBackgroundEx = 47,
+  GetThemeAppProperties = 48,
+  BeginBufferedPaint = 49,
+  EndBufferedPaint = 50,
+  DrawThemeTextEx = 51
 };
 
 // One binding record of the visual-styles exports; entries are replaced by
@@ -48,7 +87,6 @@ class CKTWinThemeFunctions {
 
 class CKTWinThemeWrapper {
  public:
-
   explicit CKTWinThemeWrapper(BOOL bCheckModule = TRUE);
   virtual ~CKTWinThemeWrapper();
   CKTWinThemeWrapper(const CKTWinThemeWrapper&) = delete;

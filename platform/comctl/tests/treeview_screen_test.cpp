@@ -113,9 +113,11 @@ TEST_F(CcFixture, ScreenshotOfTreeTabStatusProgressUpDownTrackbar) {
   // The stepped bar shows blocks in the highlight colour up to 65 %.
   GetClientRect(progress, &bar);
   EXPECT_GT(screentest::ClientCount(progress, RECT{0, 0, bar.right * 60 / 100, bar.bottom},
-                                    GetSysColor(COLOR_HIGHLIGHT)), 0);
+                                    GetSysColor(COLOR_HIGHLIGHT)),
+            0);
   EXPECT_EQ(screentest::ClientCount(progress, RECT{bar.right * 70 / 100, 0, bar.right, bar.bottom},
-                                    GetSysColor(COLOR_HIGHLIGHT)), 0);
+                                    GetSysColor(COLOR_HIGHLIGHT)),
+            0);
 
   // The status bar's second part holds its text.
   RECT part{};

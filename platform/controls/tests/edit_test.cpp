@@ -362,10 +362,11 @@ TEST_F(EditTest, ScreenshotOfSingleAndMultiLineEdits) {
   HWND name = make(WS_EX_CLIENTEDGE, ES_AUTOHSCROLL, 20, 20, 200, 21, "客户姓名：张三丰");
   make(WS_EX_CLIENTEDGE, ES_PASSWORD | ES_AUTOHSCROLL, 240, 20, 180, 21, "密码123");
   make(WS_EX_CLIENTEDGE, ES_READONLY | ES_AUTOHSCROLL, 20, 50, 200, 21, "只读：婚纱摄影订单");
-  HWND memo = make(WS_EX_CLIENTEDGE, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, 20, 80, 400, 150,
-                   "备注：新人希望在海边拍摄外景，时间定在五月中旬。\r\n"
-                   "Second line with English words that wrap around the edge of the box.\r\n"
-                   "第三行：联系电话 13800138000，跟进三次。\r\n四\r\n五\r\n六\r\n七\r\n八\r\n九\r\n十\r\n十一\r\n十二");
+  HWND memo = make(
+      WS_EX_CLIENTEDGE, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, 20, 80, 400, 150,
+      "备注：新人希望在海边拍摄外景，时间定在五月中旬。\r\n"
+      "Second line with English words that wrap around the edge of the box.\r\n"
+      "第三行：联系电话 13800138000，跟进三次。\r\n四\r\n五\r\n六\r\n七\r\n八\r\n九\r\n十\r\n十一\r\n十二");
   SetFocus(name);
   SendMessageA(name, EM_SETSEL, 5, 11);
   wmtest::Pump();

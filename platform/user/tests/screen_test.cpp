@@ -99,9 +99,11 @@ TEST_F(WmTest, LayeredStyleIsRefusedOnChildWindowsSoTheyShowAtOnce) {
 TEST_F(WmTest, ScreenshotOfComposedWindows) {
   HWND frame = Make(WS_EX_CLIENTEDGE, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, 60, 40, 520, 360,
                     nullptr, nullptr, u"客户资料 - 窗口管理");
-  HWND child = Make(0, u"WmTestA", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 200, 120, frame, Paint(RGB(255, 255, 255)));
-  HWND dlg = Make(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, u"WmTestA", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
-                  420, 260, 300, 180, frame, nullptr, u"提示");
+  HWND child = Make(0, u"WmTestA", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 200, 120, frame,
+                    Paint(RGB(255, 255, 255)));
+  HWND dlg =
+      Make(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, u"WmTestA", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+           420, 260, 300, 180, frame, nullptr, u"提示");
   HWND round = Make(0, u"WmTestW", WS_POPUP, 800, 120, 220, 160, nullptr, Paint(RGB(200, 40, 40)));
   SetWindowRgn(round, CreateRoundRectRgn(0, 0, 220, 160, 40, 40), FALSE);
   ShowWindow(round, SW_SHOWNA);
@@ -121,7 +123,8 @@ TEST_F(WmTest, ScreenshotOfComposedWindows) {
     RECT wr;
     GetWindowRect(w, &wr);
     int edge = GetSystemMetrics(SM_CYFRAME);
-    return RECT{wr.left + edge, wr.top + edge, (wr.left + wr.right) / 2, wr.top + edge + GetSystemMetrics(SM_CYCAPTION) - 1};
+    return RECT{wr.left + edge, wr.top + edge, (wr.left + wr.right) / 2,
+                wr.top + edge + GetSystemMetrics(SM_CYCAPTION) - 1};
   };
   EXPECT_GT(screentest::Count(captionBand(active), GetSysColor(COLOR_ACTIVECAPTION)), 5);
   EXPECT_EQ(screentest::Count(captionBand(active), GetSysColor(COLOR_INACTIVECAPTION)), 0);

@@ -29,12 +29,18 @@ Scheme g_scheme;
 
 COLORREF SchemeColor(int nIndex) {
   switch (nIndex) {
-    case COLOR_BTNFACE: return g_scheme.face;
-    case COLOR_WINDOW: return g_scheme.window;
-    case COLOR_HIGHLIGHT: return g_scheme.highlight;
-    case COLOR_BTNSHADOW: return g_scheme.shadow;
-    case COLOR_GRAYTEXT: return g_scheme.grayText;
-    case COLOR_BTNTEXT: return g_scheme.btnText;
+    case COLOR_BTNFACE:
+      return g_scheme.face;
+    case COLOR_WINDOW:
+      return g_scheme.window;
+    case COLOR_HIGHLIGHT:
+      return g_scheme.highlight;
+    case COLOR_BTNSHADOW:
+      return g_scheme.shadow;
+    case COLOR_GRAYTEXT:
+      return g_scheme.grayText;
+    case COLOR_BTNTEXT:
+      return g_scheme.btnText;
     default: return ::GetSysColor(nIndex);
   }
 }
@@ -61,7 +67,8 @@ class ColorManagerTest : public ::testing::Test {
   static void ExpectTable(const CKTColorManager* m, const Expected* rows, size_t count) {
     for (size_t i = 0; i < count; ++i)
       EXPECT_EQ(m->GetColor(rows[i].index), rows[i].color)
-          << "index " << rows[i].index << ": " << rows[i].how << std::hex << " got 0x" << m->GetColor(rows[i].index);
+          << "index " << rows[i].index << ": " << rows[i].how << std::hex << " got 0x"
+          << m->GetColor(rows[i].index);
   }
   static void ExpectGradients(const CKTColorManager* m, const ExpectedGradient* rows, size_t count) {
     for (size_t i = 0; i < count; ++i) {
@@ -149,10 +156,10 @@ TEST_F(ColorManagerTest, ClassicSchemeGivesTheWorkedOutShades) {
       {KTGradientCaption, kShadow, kShadow},
       {KTGradientBarBackground, kFace, 0xF3F5F6},  // blend(face, window, 215 per mille)
       {KTGradientDarkBand, kFace, kShadow},
-      {KTGradientLightBand, 0xF4F5F6, kFace},      // blend(face, window, 205 per mille)
-      {KTGradientPaleBand, 0xF7F8F9, 0xCCD3D7},    // 145 per mille, 93%
-      {KTGradientMidBand, 0xE9ECEE, 0xC4CCD0},     // face-window 40%, face-shadow 95%
-      {KTGradientPaleToMid, 0xF6F7F8, 0xE8EBED},   // 165 per mille, 42%
+      {KTGradientLightBand, 0xF4F5F6, kFace},     // blend(face, window, 205 per mille)
+      {KTGradientPaleBand, 0xF7F8F9, 0xCCD3D7},   // 145 per mille, 93%
+      {KTGradientMidBand, 0xE9ECEE, 0xC4CCD0},    // face-window 40%, face-shadow 95%
+      {KTGradientPaleToMid, 0xF6F7F8, 0xE8EBED},  // 165 per mille, 42%
       {KTGradientAccent, 0x8CD5FF, 0x55ADFF},
       {KTGradientPressedFace, 0x4B8EFE, 0x8BCFFF},
       {KTGradientHotFace, 0xC8F2FF, 0x97D4FF},
@@ -228,10 +235,8 @@ TEST_F(ColorManagerTest, LowColourScreenKeepsPlainCopiesAndFlatGradients) {
   };
   ExpectTable(m, kRows, std::size(kRows));
   static const ExpectedGradient kGradients[] = {
-      {KTGradientCaption, kShadow, kShadow},
-      {KTGradientBarBackground, kFace, kFace},
-      {KTGradientDarkBand, kFace, kShadow},
-      {KTGradientLightBand, kFace, kFace},
+      {KTGradientCaption, kShadow, kShadow},    {KTGradientBarBackground, kFace, kFace},
+      {KTGradientDarkBand, kFace, kShadow},     {KTGradientLightBand, kFace, kFace},
       {KTGradientPaleBand, 0xF7F8F9, 0xCCD3D7},
   };
   ExpectGradients(m, kGradients, std::size(kGradients));
@@ -257,14 +262,9 @@ TEST_F(ColorManagerTest, HighContrastSkipsTheBlends) {
   m->SetSystemColorSource(SchemeColor);
   EXPECT_EQ(m->GetColor(15), 0xFFFFFFu);
   static const Expected kRows[] = {
-      {30, 0xFFFFFF, "face, no blend"},
-      {31, kHighlight, "highlight"},
-      {32, 0x000000, "btn text"},
-      {36, kHighlight, "highlight, no mix"},
-      {38, 0x000000, "btn text"},
-      {43, 0x000000, "btn text"},
-      {45, 0xFFFFFF, "highlight text"},
-      {50, kHighlight, "highlight"},
+      {30, 0xFFFFFF, "face, no blend"},      {31, kHighlight, "highlight"}, {32, 0x000000, "btn text"},
+      {36, kHighlight, "highlight, no mix"}, {38, 0x000000, "btn text"},    {43, 0x000000, "btn text"},
+      {45, 0xFFFFFF, "highlight text"},      {50, kHighlight, "highlight"},
   };
   ExpectTable(m, kRows, std::size(kRows));
 }
@@ -311,8 +311,10 @@ HMODULE WINAPI FakeGetModuleHandle(LPCSTR name) {
 
 FARPROC WINAPI FakeGetProcAddress(HMODULE module, LPCSTR name) {
   if (module == kFakeTheme) {
-    if (strcmp(name, "IsThemeActive") == 0) return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&FakeIsThemeActive));
-    if (strcmp(name, "GetCurrentThemeName") == 0) return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&FakeCurrentThemeName));
+    if (strcmp(name, "IsThemeActive") == 0)
+      return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&FakeIsThemeActive));
+    if (strcmp(name, "GetCurrentThemeName") == 0)
+      return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&FakeCurrentThemeName));
     return nullptr;
   }
   return reinterpret_cast<FARPROC(WINAPI*)(HMODULE, LPCSTR)>(g_originalGetProcAddress)(module, name);
@@ -322,9 +324,11 @@ class ColorManagerStyleTest : public ColorManagerTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(platform::ReplaceFunction("KERNEL32.DLL", "GetModuleHandleA",
-                                          reinterpret_cast<void*>(&FakeGetModuleHandle), &g_originalGetModuleHandle));
+                                          reinterpret_cast<void*>(&FakeGetModuleHandle),
+                                          &g_originalGetModuleHandle));
     ASSERT_TRUE(platform::ReplaceFunction("KERNEL32.DLL", "GetProcAddress",
-                                          reinterpret_cast<void*>(&FakeGetProcAddress), &g_originalGetProcAddress));
+                                          reinterpret_cast<void*>(&FakeGetProcAddress),
+                                          &g_originalGetProcAddress));
   }
   void TearDown() override {
     platform::RestoreFunction("KERNEL32.DLL", "GetModuleHandleA");
@@ -366,8 +370,8 @@ TEST_F(ColorManagerStyleTest, StyleIsToldByFileAndSchemeName) {
     m->m_bDetectRoyale = c.detectRoyale;
     m->m_bDetectAero = c.detectAero;
     m->RefreshColors();
-    EXPECT_EQ(m->GetDetectedSystemTheme(), c.expected) << (const char*)CStringA(c.file) << " "
-                                                       << (const char*)CStringA(c.scheme);
+    EXPECT_EQ(m->GetDetectedSystemTheme(), c.expected)
+        << (const char*)CStringA(c.file) << " " << (const char*)CStringA(c.scheme);
   }
   // A style that is not active is no style, whatever its name.
   g_themeFile = u"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
