@@ -137,12 +137,12 @@ void CKTToolTipContext::SetTipTextColor(COLORREF clr) {
 }
 
 COLORREF CKTToolTipContext::GetTipBkColor() const {
-  return m_clrBack != (COLORREF)-1 ? m_clrBack : GetKTColor(COLOR_INFOBK);
+  return m_clrBack != (COLORREF)-1 ? m_clrBack : ToolkitColor(COLOR_INFOBK);
 }
 
 COLORREF CKTToolTipContext::GetTipTextColor() const {
   if (m_clrText != (COLORREF)-1) return m_clrText;
-  return (m_dwToolTipStyle & KT_TTS_RESOURCELOOK) ? kResourceLookTextColor : GetKTColor(COLOR_INFOTEXT);
+  return (m_dwToolTipStyle & KT_TTS_RESOURCELOOK) ? kResourceLookTextColor : ToolkitColor(COLOR_INFOTEXT);
 }
 
 void CKTToolTipContext::SetMargin(LPCRECT lprc) {

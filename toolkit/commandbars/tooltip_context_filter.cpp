@@ -299,9 +299,9 @@ void CKTToolTipContext::CancelToolTips() {
 
 void CKTToolTipContext::InstallModuleFilter() {
   AFX_MODULE_STATE* pState = AfxGetModuleState();
-  if (pState->m_pfnFilterToolTipMessage != &ModuleToolTipFilterProc) {
-    g_pfnLibraryToolTipFilter = pState->m_pfnFilterToolTipMessage;
-    pState->m_pfnFilterToolTipMessage = &ModuleToolTipFilterProc;
+  if (pState->m_pfnToolTipFilter != &ModuleToolTipFilterProc) {
+    g_pfnLibraryToolTipFilter = pState->m_pfnToolTipFilter;
+    pState->m_pfnToolTipFilter = &ModuleToolTipFilterProc;
   }
   m_pModuleContext = this;
 }

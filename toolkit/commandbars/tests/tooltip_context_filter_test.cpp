@@ -167,7 +167,7 @@ TEST_F(ToolTipFilter, AnInactiveHostDeactivatesAShownTipAndAddsToolsWithoutActiv
 }
 
 TEST_F(ToolTipFilter, AWindowWithTooltipsOfItsOwnShadowsTheHost) {
-  auto* pfnBefore = AfxGetModuleState()->m_pfnFilterToolTipMessage;
+  auto* pfnBefore = AfxGetModuleState()->m_pfnToolTipFilter;
   ToolHost& host = MakeHost();
   host.relayTo = nullptr;  // the messages below are filtered by hand, not forced
   ToolHost& child = MakeChild(host, 200, 5, 100, 50);
@@ -208,7 +208,7 @@ TEST_F(ToolTipFilter, AWindowWithTooltipsOfItsOwnShadowsTheHost) {
   }
   host.EnableToolTips(FALSE);
   child.EnableToolTips(FALSE);
-  AfxGetModuleState()->m_pfnFilterToolTipMessage = pfnBefore;
+  AfxGetModuleState()->m_pfnToolTipFilter = pfnBefore;
 }
 
 TEST_F(ToolTipFilter, TextsLoseAmpersandsAndAFinalEllipsisByTheRules) {
@@ -448,16 +448,16 @@ TEST_F(ToolTipFilter, AHostUnderAnotherOwnerGetsAWindowOfItsOwn) {
 }
 
 TEST_F(ToolTipFilter, TheModuleFilterGoesBackToTheClassLibrarysOwnWhenTheContextGoes) {
-  auto* pfnBefore = AfxGetModuleState()->m_pfnFilterToolTipMessage;
+  auto* pfnBefore = AfxGetModuleState()->m_pfnToolTipFilter;
   ToolHost& host = MakeHost();
   host.relayTo = nullptr;
   host.EnableToolTips(TRUE);  // installs the class library's filter
-  auto* pfnLibrary = AfxGetModuleState()->m_pfnFilterToolTipMessage;
+  auto* pfnLibrary = AfxGetModuleState()->m_pfnToolTipFilter;
   ASSERT_NE(pfnLibrary, nullptr);
   {
     TestContext context;
     context.InstallModuleFilter();
-    EXPECT_NE(AfxGetModuleState()->m_pfnFilterToolTipMessage, pfnLibrary);
+    EXPECT_NE(AfxGetModuleState()->m_pfnToolTipFilter, pfnLibrary);
     MSG msg = MessageAt(host.m_hWnd, WM_MOUSEMOVE, host, POINT{20, 20});
     host.PreTranslateMessage(&msg);
     EXPECT_EQ(Sequence(), Join(kConfigure, kNewTool));
@@ -473,9 +473,9 @@ TEST_F(ToolTipFilter, TheModuleFilterGoesBackToTheClassLibrarysOwnWhenTheContext
   host.PreTranslateMessage(&msg);
   EXPECT_EQ(Sequence(), Seq{});
   EXPECT_EQ(host.libraryHitTests, 1);
-  EXPECT_EQ(AfxGetModuleThreadState()->m_pLastHit, &host);
+  EXPECT_EQ(AfxGetCurrentModuleThreadState()->m_pLastToolOwner, &host);
   host.EnableToolTips(FALSE);
-  AfxGetModuleState()->m_pfnFilterToolTipMessage = pfnBefore;
+  AfxGetModuleState()->m_pfnToolTipFilter = pfnBefore;
 }
 
 }  // namespace

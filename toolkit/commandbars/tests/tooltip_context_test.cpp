@@ -38,17 +38,17 @@ TEST(ToolTipContext, StartsWithTheDefaultLookAndTheStatusFont) {
 
 TEST(ToolTipContext, ColoursFallBackToTheInfoColoursAndTheResourceLooksGrey) {
   TestContext context;
-  EXPECT_EQ(context.GetTipBkColor(), GetKTColor(COLOR_INFOBK));
-  EXPECT_EQ(context.GetTipTextColor(), GetKTColor(COLOR_INFOTEXT));
+  EXPECT_EQ(context.GetTipBkColor(), ToolkitColor(COLOR_INFOBK));
+  EXPECT_EQ(context.GetTipTextColor(), ToolkitColor(COLOR_INFOTEXT));
   context.ModifyToolTipStyle(0, KT_TTS_RESOURCELOOK);
   EXPECT_EQ(context.GetTipTextColor(), RGB(76, 76, 76));
-  EXPECT_EQ(context.GetTipBkColor(), GetKTColor(COLOR_INFOBK));
+  EXPECT_EQ(context.GetTipBkColor(), ToolkitColor(COLOR_INFOBK));
   context.SetTipTextColor(RGB(1, 2, 3));
   context.SetTipBkColor(RGB(4, 5, 6));
   EXPECT_EQ(context.GetTipTextColor(), RGB(1, 2, 3));
   EXPECT_EQ(context.GetTipBkColor(), RGB(4, 5, 6));
   context.SetTipBkColor(static_cast<COLORREF>(-1));
-  EXPECT_EQ(context.GetTipBkColor(), GetKTColor(COLOR_INFOBK));
+  EXPECT_EQ(context.GetTipBkColor(), ToolkitColor(COLOR_INFOBK));
 }
 
 TEST(ToolTipContext, KindsSetTheirStyleFlagsAndBalloonsNeedCommonControls580) {
@@ -182,12 +182,12 @@ TEST(ToolTipContextPaint, DrawsThePlainTheRaisedAndTheResourceLook) {
     COLORREF back;  // -1: the default
     COLORREF top, left, bottom, right, inside, text;
   } cases[] = {
-      {"plain", 0, static_cast<COLORREF>(-1), black, black, black, black, GetKTColor(COLOR_INFOBK),
-       GetKTColor(COLOR_INFOTEXT)},
+      {"plain", 0, static_cast<COLORREF>(-1), black, black, black, black, ToolkitColor(COLOR_INFOBK),
+       ToolkitColor(COLOR_INFOTEXT)},
       {"plain, own colour", 0, RGB(200, 220, 240), black, black, black, black, RGB(200, 220, 240),
-       GetKTColor(COLOR_INFOTEXT)},
-      {"raised", KT_TTS_RAISEDBORDER, static_cast<COLORREF>(-1), face, face, black, black, GetKTColor(COLOR_INFOBK),
-       GetKTColor(COLOR_INFOTEXT)},
+       ToolkitColor(COLOR_INFOTEXT)},
+      {"raised", KT_TTS_RAISEDBORDER, static_cast<COLORREF>(-1), face, face, black, black, ToolkitColor(COLOR_INFOBK),
+       ToolkitColor(COLOR_INFOTEXT)},
   };
   const CRect rc(2, 3, 42, 23);
   for (const Case& c : cases) {
