@@ -281,46 +281,34 @@ void CKTColorManager::RefreshGradients(BOOL bLowColor) {
   int theme = m_bLunaColorsDisabled ? 0 : TableTheme(GetCurrentSystemTheme());
   auto c = [this](int n) { return GetColor(n); };
   auto blend = [&](int a, int b, int r) { return BlendColors(c(a), c(b), r); };
-  switch (theme) {
-    case 1:
-      m_gradients[KTGradientCaption].SetStandardValue(0xD68759, 0x962D00, 0.5f);
-      m_gradients[KTGradientBarBackground].SetStandardValue(0xF5BE9E, 0xFADAC4, 0.5f);
-      m_gradients[KTGradientDarkBand].SetStandardValue(0xD68759, 0x962D00, 0.5f);
-      m_gradients[KTGradientLightBand].SetStandardValue(0xFEECDD, 0xE2A981, 0.75f);
-      m_gradients[KTGradientPaleBand].SetStandardValue(0xFFEFE3, 0xE4AD87, 0.5f);
-      m_gradients[KTGradientMidBand].SetStandardValue(0xF6DDCB, 0xDCA179, 0.5f);
-      m_gradients[KTGradientPaleToMid].SetStandardValue(0xFFEFE3, 0xE7B593, 0.5f);
-      m_standardColors[54] = 0x962D00;
-      break;
-    case 2:
-      m_gradients[KTGradientCaption].SetStandardValue(0x82C0AF, 0x447A63, 0.5f);
-      m_gradients[KTGradientBarBackground].SetStandardValue(0xA7D9D9, 0xE4F1F2, 0.5f);
-      m_gradients[KTGradientDarkBand].SetStandardValue(0x6F8E78, 0x435B49, 0.5f);
-      m_gradients[KTGradientLightBand].SetStandardValue(0xDEF7F4, 0x91C6B7, 0.3f);
-      m_gradients[KTGradientPaleBand].SetStandardValue(0xEDFFFF, 0x92C7B8, 0.3f);
-      m_gradients[KTGradientMidBand].SetStandardValue(0xD1E6E6, 0x78B4A4, 0.3f);
-      m_gradients[KTGradientPaleToMid].SetStandardValue(0xD5F0EC, 0x9FCEC2, 0.5f);
-      m_standardColors[54] = 0x588060;
-      break;
-    case 3:
-      m_gradients[KTGradientCaption].SetStandardValue(0xBFA7A8, 0x916F70, 0.5f);
-      m_gradients[KTGradientBarBackground].SetStandardValue(0xE5D7D7, 0xF7F3F3, 0.5f);
-      m_gradients[KTGradientDarkBand].SetStandardValue(0xBFA7A8, 0x977677, 0.5f);
-      m_gradients[KTGradientLightBand].SetStandardValue(0xFFF9F9, 0xB79B9C, 0.75f);
-      m_gradients[KTGradientPaleBand].SetStandardValue(0xFFF9F9, 0xB99D9F, 0.75f);
-      m_gradients[KTGradientMidBand].SetStandardValue(0xE2D7D7, 0x9E7E80, 0.75f);
-      m_gradients[KTGradientPaleToMid].SetStandardValue(0xF1E7E9, 0xCDB9BA, 0.5f);
-      m_standardColors[54] = 0x947C7C;
-      break;
-    default:
-      m_gradients[KTGradientCaption].SetStandardValue(c(16), c(16), 0.5f);
-      m_gradients[KTGradientBarBackground].SetStandardValue(c(15), blend(15, 5, 215), 0.5f);
-      m_gradients[KTGradientDarkBand].SetStandardValue(c(15), c(16), 0.5f);
-      m_gradients[KTGradientLightBand].SetStandardValue(blend(15, 5, 205), c(15), 0.5f);
-      m_gradients[KTGradientPaleBand].SetStandardValue(blend(15, 5, 145), blend(15, 5, 93), 0.5f);
-      m_gradients[KTGradientMidBand].SetStandardValue(blend(15, 5, 40), blend(15, 16, 95), 0.5f);
-      m_gradients[KTGradientPaleToMid].SetStandardValue(blend(15, 5, 165), blend(15, 5, 42), 0.5f);
-      break;
+  if (theme >= 1 && theme <= 3) {
+    // Slots 0 to 6 of the three schemes (blue, olive, silver), and index 54.
+    struct SchemeGradient {
+      COLORREF start, end;
+      float factor;
+    };
+    static const SchemeGradient kSchemes[3][7] = {
+        {{0xD68759, 0x962D00, 0.5f}, {0xF5BE9E, 0xFADAC4, 0.5f}, {0xD68759, 0x962D00, 0.5f}, {0xFEECDD, 0xE2A981, 0.75f},
+         {0xFFEFE3, 0xE4AD87, 0.5f}, {0xF6DDCB, 0xDCA179, 0.5f}, {0xFFEFE3, 0xE7B593, 0.5f}},
+        {{0x82C0AF, 0x447A63, 0.5f}, {0xA7D9D9, 0xE4F1F2, 0.5f}, {0x6F8E78, 0x435B49, 0.5f}, {0xDEF7F4, 0x91C6B7, 0.3f},
+         {0xEDFFFF, 0x92C7B8, 0.3f}, {0xD1E6E6, 0x78B4A4, 0.3f}, {0xD5F0EC, 0x9FCEC2, 0.5f}},
+        {{0xBFA7A8, 0x916F70, 0.5f}, {0xE5D7D7, 0xF7F3F3, 0.5f}, {0xBFA7A8, 0x977677, 0.5f}, {0xFFF9F9, 0xB79B9C, 0.75f},
+         {0xFFF9F9, 0xB99D9F, 0.75f}, {0xE2D7D7, 0x9E7E80, 0.75f}, {0xF1E7E9, 0xCDB9BA, 0.5f}},
+    };
+    static const COLORREF kSchemeColor54[3] = {0x962D00, 0x588060, 0x947C7C};
+    for (int slot = 0; slot < 7; ++slot) {
+      const SchemeGradient& g = kSchemes[theme - 1][slot];
+      m_gradients[slot].SetStandardValue(g.start, g.end, g.factor);
+    }
+    m_standardColors[54] = kSchemeColor54[theme - 1];
+  } else {
+    m_gradients[KTGradientCaption].SetStandardValue(c(16), c(16), 0.5f);
+    m_gradients[KTGradientBarBackground].SetStandardValue(c(15), blend(15, 5, 215), 0.5f);
+    m_gradients[KTGradientDarkBand].SetStandardValue(c(15), c(16), 0.5f);
+    m_gradients[KTGradientLightBand].SetStandardValue(blend(15, 5, 205), c(15), 0.5f);
+    m_gradients[KTGradientPaleBand].SetStandardValue(blend(15, 5, 145), blend(15, 5, 93), 0.5f);
+    m_gradients[KTGradientMidBand].SetStandardValue(blend(15, 5, 40), blend(15, 16, 95), 0.5f);
+    m_gradients[KTGradientPaleToMid].SetStandardValue(blend(15, 5, 165), blend(15, 5, 42), 0.5f);
   }
   if (bLowColor) {
     m_gradients[KTGradientBarBackground].SetStandardColor(c(15));
