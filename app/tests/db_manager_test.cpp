@@ -444,6 +444,15 @@ TEST_F(Manager, FieldIntConvertsAsThe32BitRunTimeDoes) {
     db_.Query("select 备注 from list");
     EXPECT_EQ(db_.GetFieldInt("备注"), c.expected) << "'" << c.text << "'";
   }
+  // A NULL field reads as the empty text, so as 0: never as what an earlier
+  // row or call held.
+  ASSERT_TRUE(FormatSql("update list set 备注='77'"));
+  Run(g_szSql);
+  db_.Query("select 备注 from list");
+  ASSERT_EQ(db_.GetFieldInt("备注"), 77);
+  Run("update list set 备注=NULL");
+  db_.Query("select 备注 from list");
+  EXPECT_EQ(db_.GetFieldInt("备注"), 0);
 }
 
 TEST(ManagerProgramFolder, SameFolderHoweverTheCommandLineQuotesIt) {

@@ -815,7 +815,7 @@ CDialogBar::~CDialogBar() { DestroyWindow(); }
 BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, UINT nID) {
   m_dwStyle = nStyle & CBRS_ALL;
   CREATESTRUCT cs{};
-  cs.lpszClass = _afxWndControlBar;
+  cs.lpszClass = kLibraryControlBarClass;
   cs.style = (LONG)(nStyle | WS_CHILD);
   cs.hMenu = reinterpret_cast<HMENU>((UINT_PTR)nID);
   cs.hInstance = AfxGetInstanceHandle();

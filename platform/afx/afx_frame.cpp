@@ -144,7 +144,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
   m_nIDHelp = nIDResource;
   CString strFullString;
   if (strFullString.LoadString(nIDResource)) AfxExtractSubString(m_strTitle, strFullString, 0);
-  AfxDeferRegisterClass(AFX_WNDFRAMEORVIEW_REG);
+  AfxRegisterLibraryClasses(AFX_CLASSES_FRAME_OR_VIEW);
   LPCSTR lpszClass = GetIconWndClass(dwDefaultStyle, nIDResource);
   CString strTitle = m_strTitle;
   if (!Create(lpszClass, strTitle, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0L,
@@ -166,8 +166,8 @@ BOOL CFrameWnd::LoadAccelTable(LPCSTR lpszResourceName) {
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
   if (!cs.lpszClass) {
-    AfxDeferRegisterClass(AFX_WNDFRAMEORVIEW_REG);
-    cs.lpszClass = _afxWndFrameOrView;
+    AfxRegisterLibraryClasses(AFX_CLASSES_FRAME_OR_VIEW);
+    cs.lpszClass = kLibraryFrameOrViewClass;
   }
   if (cs.style & FWS_ADDTOTITLE) cs.style |= FWS_PREFIXTITLE;
   // The sunken edge goes to the view when it has one (CreateView).

@@ -39,8 +39,8 @@ CMDIFrameWnd::~CMDIFrameWnd() = default;
 
 BOOL CMDIFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
   if (!cs.lpszClass) {
-    AfxDeferRegisterClass(AFX_WNDMDIFRAME_REG);
-    cs.lpszClass = _afxWndMDIFrame;
+    AfxRegisterLibraryClasses(AFX_CLASSES_MDI_FRAME);
+    cs.lpszClass = kLibraryMDIFrameClass;
   }
   CFrameWnd::PreCreateWindow(cs);
   // The client window carries the sunken edge.

@@ -48,11 +48,11 @@ TempCleaners& Cleaners() {
 
 }  // namespace
 
-const char _afxWnd[] = "AfxWnd90s";
-const char _afxWndControlBar[] = "AfxControlBar90s";
-const char _afxWndMDIFrame[] = "AfxMDIFrame90s";
-const char _afxWndFrameOrView[] = "AfxFrameOrView90s";
-const char _afxWndOleControl[] = "AfxOleControl90s";
+const char kLibraryWndClass[] = "TamsWindow";
+const char kLibraryControlBarClass[] = "TamsControlBar";
+const char kLibraryMDIFrameClass[] = "TamsMDIFrame";
+const char kLibraryFrameOrViewClass[] = "TamsFrameOrView";
+const char kLibraryOleControlClass[] = "TamsOleControl";
 
 CAfxModuleThreadState::~CAfxModuleThreadState() {
   // The thread is ending: free its temporary wrappers (never the windows).
@@ -131,9 +131,9 @@ LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgrou
   char name[128];
   auto hex = [](const void* p) { return (unsigned long long)(UINT_PTR)p; };
   if (hCursor == nullptr && hbrBackground == nullptr && hIcon == nullptr)
-    snprintf(name, sizeof name, "Afx:%08llX:%x", hex(hInst), nClassStyle);
+    snprintf(name, sizeof name, "TamsClass:%08llX:%x", hex(hInst), nClassStyle);
   else
-    snprintf(name, sizeof name, "Afx:%08llX:%x:%08llX:%08llX:%08llX", hex(hInst), nClassStyle, hex(hCursor),
+    snprintf(name, sizeof name, "TamsClass:%08llX:%x:%08llX:%08llX:%08llX", hex(hInst), nClassStyle, hex(hCursor),
              hex(hbrBackground), hex(hIcon));
 
   ClassNames& names = RegisteredNames();
@@ -164,7 +164,7 @@ BOOL RegisterWithIcon(WNDCLASSA* pWndCls, LPCSTR lpszClassName, UINT nIDIcon) {
 }
 }  // namespace
 
-BOOL AfxEndDeferRegisterClass(LONG fToRegister) {
+BOOL AfxRegisterLibraryClassesNow(LONG fToRegister) {
   AFX_MODULE_STATE* pState = AfxGetModuleState();
   WNDCLASSA wndcls{};
   wndcls.lpfnWndProc = AfxWndProc;
@@ -172,44 +172,44 @@ BOOL AfxEndDeferRegisterClass(LONG fToRegister) {
   wndcls.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   LONG fRegisteredClasses = 0;
 
-  if (fToRegister & AFX_WND_REG) {
+  if (fToRegister & AFX_CLASSES_WINDOW) {
     wndcls.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wndcls.lpszClassName = _afxWnd;
-    if (AfxRegisterClass(&wndcls)) fRegisteredClasses |= AFX_WND_REG;
+    wndcls.lpszClassName = kLibraryWndClass;
+    if (AfxRegisterClass(&wndcls)) fRegisteredClasses |= AFX_CLASSES_WINDOW;
   }
-  if (fToRegister & AFX_WNDOLECONTROL_REG) {
+  if (fToRegister & AFX_CLASSES_OLE_CONTROL) {
     wndcls.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wndcls.lpszClassName = _afxWndOleControl;
-    if (AfxRegisterClass(&wndcls)) fRegisteredClasses |= AFX_WNDOLECONTROL_REG;
+    wndcls.lpszClassName = kLibraryOleControlClass;
+    if (AfxRegisterClass(&wndcls)) fRegisteredClasses |= AFX_CLASSES_OLE_CONTROL;
   }
-  if (fToRegister & AFX_WNDCONTROLBAR_REG) {
+  if (fToRegister & AFX_CLASSES_CONTROL_BAR) {
     wndcls.style = 0;
-    wndcls.lpszClassName = _afxWndControlBar;
+    wndcls.lpszClassName = kLibraryControlBarClass;
     wndcls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    if (AfxRegisterClass(&wndcls)) fRegisteredClasses |= AFX_WNDCONTROLBAR_REG;
+    if (AfxRegisterClass(&wndcls)) fRegisteredClasses |= AFX_CLASSES_CONTROL_BAR;
   }
-  if (fToRegister & AFX_WNDMDIFRAME_REG) {
+  if (fToRegister & AFX_CLASSES_MDI_FRAME) {
     wndcls.style = CS_DBLCLKS;
     wndcls.hbrBackground = nullptr;
-    if (RegisterWithIcon(&wndcls, _afxWndMDIFrame, AFX_IDI_STD_MDIFRAME))
-      fRegisteredClasses |= AFX_WNDMDIFRAME_REG;
+    if (RegisterWithIcon(&wndcls, kLibraryMDIFrameClass, AFX_IDI_STD_MDIFRAME))
+      fRegisteredClasses |= AFX_CLASSES_MDI_FRAME;
   }
-  if (fToRegister & AFX_WNDFRAMEORVIEW_REG) {
+  if (fToRegister & AFX_CLASSES_FRAME_OR_VIEW) {
     wndcls.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wndcls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    if (RegisterWithIcon(&wndcls, _afxWndFrameOrView, AFX_IDI_STD_FRAME))
-      fRegisteredClasses |= AFX_WNDFRAMEORVIEW_REG;
+    if (RegisterWithIcon(&wndcls, kLibraryFrameOrViewClass, AFX_IDI_STD_FRAME))
+      fRegisteredClasses |= AFX_CLASSES_FRAME_OR_VIEW;
   }
   // The common controls register themselves when their library loads.
-  fRegisteredClasses |= fToRegister & ~(AFX_WND_REG | AFX_WNDOLECONTROL_REG | AFX_WNDCONTROLBAR_REG |
-                                        AFX_WNDMDIFRAME_REG | AFX_WNDFRAMEORVIEW_REG);
+  fRegisteredClasses |= fToRegister & ~(AFX_CLASSES_WINDOW | AFX_CLASSES_OLE_CONTROL | AFX_CLASSES_CONTROL_BAR |
+                                        AFX_CLASSES_MDI_FRAME | AFX_CLASSES_FRAME_OR_VIEW);
   pState->m_registeredClasses |= fRegisteredClasses;
   return (fToRegister & fRegisteredClasses) == fToRegister;
 }
 
-BOOL AfxDeferRegisterClass(LONG fClass) {
+BOOL AfxRegisterLibraryClasses(LONG fClass) {
   if ((AfxGetModuleState()->m_registeredClasses & fClass) == fClass) return TRUE;
-  return AfxEndDeferRegisterClass(fClass);
+  return AfxRegisterLibraryClassesNow(fClass);
 }
 
 namespace platform {

@@ -102,42 +102,42 @@ MSG* AfxGetCurrentMessage();
 
 // ---- Window classes ----
 // A class for the style, cursor, background and icon, registered once with
-// the program's instance under a generated name ("Afx:..."); the name is
+// the program's instance under a generated name ("TamsClass:..."); the name is
 // kept for the life of the process.
 LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
                            HICON hIcon = nullptr);
 // Registers unless a class of that name already exists for the instance.
 BOOL AfxRegisterClass(WNDCLASSA* lpWndClass);
 
-#define AFX_WND_REG 0x00001
-#define AFX_WNDCONTROLBAR_REG 0x00002
-#define AFX_WNDMDIFRAME_REG 0x00004
-#define AFX_WNDFRAMEORVIEW_REG 0x00008
-#define AFX_WNDCOMMCTLS_REG 0x00010  // the common controls in use
-#define AFX_WNDOLECONTROL_REG 0x00020
-#define AFX_WNDCOMMCTL_UPDOWN_REG 0x00040
-#define AFX_WNDCOMMCTL_TREEVIEW_REG 0x00080
-#define AFX_WNDCOMMCTL_TAB_REG 0x00100
-#define AFX_WNDCOMMCTL_PROGRESS_REG 0x00200
-#define AFX_WNDCOMMCTL_LISTVIEW_REG 0x00400
-#define AFX_WNDCOMMCTL_BAR_REG 0x01000
-#define AFX_WNDCOMMCTL_DATE_REG 0x02000
-#define AFX_WNDCOMMCTL_USEREX_REG 0x04000
-#define AFX_WNDCOMMCTL_COOL_REG 0x08000
-#define AFX_WNDCOMMCTL_INTERNET_REG 0x10000
-#define AFX_WNDCOMMCTL_ANIMATE_REG 0x20000
-#define AFX_WNDCOMMCTL_HOTKEY_REG 0x40000
-#define AFX_WNDCOMMCTL_PAGER_REG 0x80000
+#define AFX_CLASSES_WINDOW 0x00001
+#define AFX_CLASSES_CONTROL_BAR 0x00002
+#define AFX_CLASSES_MDI_FRAME 0x00004
+#define AFX_CLASSES_FRAME_OR_VIEW 0x00008
+#define AFX_CLASSES_COMMON_CONTROLS 0x00010  // the common controls in use
+#define AFX_CLASSES_OLE_CONTROL 0x00020
+#define AFX_CLASSES_CC_UPDOWN 0x00040
+#define AFX_CLASSES_CC_TREEVIEW 0x00080
+#define AFX_CLASSES_CC_TAB 0x00100
+#define AFX_CLASSES_CC_PROGRESS 0x00200
+#define AFX_CLASSES_CC_LISTVIEW 0x00400
+#define AFX_CLASSES_CC_BAR 0x01000
+#define AFX_CLASSES_CC_DATE 0x02000
+#define AFX_CLASSES_CC_USEREX 0x04000
+#define AFX_CLASSES_CC_COOL 0x08000
+#define AFX_CLASSES_CC_INTERNET 0x10000
+#define AFX_CLASSES_CC_ANIMATE 0x20000
+#define AFX_CLASSES_CC_HOTKEY 0x40000
+#define AFX_CLASSES_CC_PAGER 0x80000
 
-BOOL AfxDeferRegisterClass(LONG fClass);
-BOOL AfxEndDeferRegisterClass(LONG fToRegister);
+BOOL AfxRegisterLibraryClasses(LONG fClass);
+BOOL AfxRegisterLibraryClassesNow(LONG fToRegister);
 
 // The library's own class names.
-extern const char _afxWnd[];
-extern const char _afxWndControlBar[];
-extern const char _afxWndMDIFrame[];
-extern const char _afxWndFrameOrView[];
-extern const char _afxWndOleControl[];
+extern const char kLibraryWndClass[];
+extern const char kLibraryControlBarClass[];
+extern const char kLibraryMDIFrameClass[];
+extern const char kLibraryFrameOrViewClass[];
+extern const char kLibraryOleControlClass[];
 
 // Icons the frame classes look for in the program's resources.
 #define AFX_IDI_STD_MDIFRAME 1

@@ -20,8 +20,8 @@ CView::~CView() {
 
 BOOL CView::PreCreateWindow(CREATESTRUCT& cs) {
   if (!cs.lpszClass) {
-    AfxDeferRegisterClass(AFX_WNDFRAMEORVIEW_REG);
-    cs.lpszClass = _afxWndFrameOrView;
+    AfxRegisterLibraryClasses(AFX_CLASSES_FRAME_OR_VIEW);
+    cs.lpszClass = kLibraryFrameOrViewClass;
   }
   // The border of a view is the sunken edge.
   if (cs.style & WS_BORDER) {

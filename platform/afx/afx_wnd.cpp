@@ -223,8 +223,8 @@ BOOL AfxUnhookWindowCreate() {
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
   if (!cs.lpszClass) {
-    AfxDeferRegisterClass(AFX_WND_REG);
-    cs.lpszClass = _afxWnd;
+    AfxRegisterLibraryClasses(AFX_CLASSES_WINDOW);
+    cs.lpszClass = kLibraryWndClass;
   }
   return TRUE;
 }

@@ -51,7 +51,7 @@ TEST(AfxWndCreate, TheObjectIsAttachedBeforeTheFirstMessage) {
   EXPECT_EQ(::SendMessageA(wnd.m_hWnd, WM_QUERYAFXWNDPROC, 0, 0), 1);
   char cls[64];
   ::GetClassNameA(wnd.m_hWnd, cls, sizeof cls);
-  EXPECT_STREQ(cls, _afxWnd);
+  EXPECT_STREQ(cls, kLibraryWndClass);
   HWND h = wnd.m_hWnd;
   EXPECT_TRUE(wnd.DestroyWindow());
   EXPECT_EQ(wnd.m_hWnd, nullptr);
@@ -62,7 +62,7 @@ TEST(AfxWndCreate, RegisteredClassNamesAreReused) {
   LPCSTR a = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, IDC_ARROW));
   LPCSTR b = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, IDC_ARROW));
   EXPECT_EQ(a, b);
-  EXPECT_EQ(std::string(a).rfind("Afx:", 0), 0u);
+  EXPECT_EQ(std::string(a).rfind("TamsClass:", 0), 0u);
   EXPECT_NE(std::string(AfxRegisterWndClass(0)), std::string(a));
 }
 
@@ -285,7 +285,7 @@ TEST(AfxWndSubclass, DefaultProcessingReachesTheOriginalProcedure) {
 
 TEST(AfxWndMaps, TemporaryWrappersGoAtIdle) {
   HWND h = ::CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  if (!h) h = ::CreateWindowExA(0, _afxWnd, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  if (!h) h = ::CreateWindowExA(0, kLibraryWndClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(h);
   CWnd* pTemp = CWnd::FromHandle(h);
   EXPECT_EQ(CWnd::FromHandle(h), pTemp);  // the same wrapper while it lives
