@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/base/tests/allocation_watch.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/surface.h"
@@ -178,7 +179,8 @@ TEST_F(DamagedImages, HugeIconSizesDoNotOverflowTheChoice) {
 
 // PNG files: a file cut short fails and leaves nothing behind (the leak
 // checker of the sanitizer build watches), and a header claiming more
-// pixels than the file's data can hold is refused before memory is taken.
+// pixels than the file's data can hold is refused before memory is taken
+// for them.
 TEST_F(DamagedImages, PngFilesCutShortOrOverclaimingAreRefused) {
   PixelSurface src(40, 30, kRed);
   std::string whole = dir_ + "/whole.png";
@@ -201,7 +203,11 @@ TEST_F(DamagedImages, PngFilesCutShortOrOverclaimingAreRefused) {
     EXPECT_EQ(platform::LoadPngBitmap(cut.c_str()), nullptr) << keep;
   }
   std::string huge = Write(damaged::PngClaimingSize(png, 0x8000, 0x8000), "huge.png");
-  EXPECT_EQ(platform::LoadPngBitmap(huge.c_str()), nullptr);
+  {
+    allocwatch::AllocationWatch watch;
+    EXPECT_EQ(platform::LoadPngBitmap(huge.c_str()), nullptr);
+    EXPECT_LE(watch.Largest(), 1u << 20);  // not the 4 GB the header claims
+  }
 
   // A large image of one colour packs tightly, and still loads.
   PixelSurface plain(1000, 1000, kRed);
