@@ -10,6 +10,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/png_limits.h"
 #include "platform/kernel/paths.h"
 
 namespace platform {
@@ -87,9 +88,6 @@ bool SaveSurfacePng(HGDIOBJ h, const char* path) {
 
 namespace {
 
-// The most a deflate stream expands (258 bytes from two bits): no PNG holds
-// more pixel bytes than this many times its own size.
-constexpr unsigned long long kMaxDeflateRatio = 1032;
 // The widest and tallest image read.
 constexpr png_uint_32 kMaxPngSide = 0x8000;
 
@@ -135,8 +133,8 @@ bool DecodePng(PngRead* st) {
   if (w == 0 || h == 0 || w > kMaxPngSide || h > kMaxPngSide) png_error(png, "size");
   // The pixels must fit in the file's compressed data before memory is
   // taken for them.
-  unsigned long long bits = (unsigned long long)w * h * png_get_channels(png, info) * png_get_bit_depth(png, info);
-  if (bits / 8 > kMaxDeflateRatio * st->fileBytes) png_error(png, "more pixels than data");
+  if (!PngPixelsFitFile(w, h, png_get_channels(png, info), png_get_bit_depth(png, info), st->fileBytes))
+    png_error(png, "more pixels than data");
   png_set_expand(png);
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
