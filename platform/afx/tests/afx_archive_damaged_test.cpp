@@ -16,13 +16,6 @@ namespace {
 
 typedef std::vector<BYTE> Bytes;
 
-// A memory file that, like a pipe, cannot tell its length.
-class CLengthlessFile : public CMemFile {
- public:
-  CLengthlessFile(BYTE* p, UINT n) : CMemFile(p, n) {}
-  ULONGLONG GetLength() const override { AfxThrowNotSupportedException(); }
-};
-
 // Runs `read` on a loading archive over a copy of the bytes (through a file
 // that cannot tell its length when asked) and returns the cause of the
 // archive exception it ended in, or -1.
@@ -30,7 +23,7 @@ template <class F>
 int CauseOf(const Bytes& bytes, bool lengthless, F read) {
   Bytes data = bytes;
   CMemFile plain(data.data(), (UINT)data.size());
-  CLengthlessFile stream(data.data(), (UINT)data.size());
+  damaged::CLengthlessFile stream(data.data(), (UINT)data.size());
   CArchive ar(lengthless ? static_cast<CFile*>(&stream) : &plain, CArchive::load);
   try {
     read(ar);

@@ -1,13 +1,13 @@
 // The smallest damaged archives known to have broken the loading side of the
 // archive: a count or a length far beyond the bytes there are, and an object
 // cut inside its own data. The archive tests read each one; the mutation
-// driver starts from them.
+// driver starts from them. And a file without a length to read them from.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
-#include "platform/base/wintypes.h"
+#include "platform/afx/afx.h"
 
 namespace damaged {
 
@@ -28,5 +28,13 @@ inline std::vector<BYTE> ObjectCutInsideItsData() {
   b.insert(b.end(), {0x02, 0x00, 0x01, 'a', 0x05, 'b'});
   return b;
 }
+
+// A memory file that, like a pipe, cannot tell its length: readers must
+// then grow as the data arrive.
+class CLengthlessFile : public CMemFile {
+ public:
+  CLengthlessFile(BYTE* p, UINT n) : CMemFile(p, n) {}
+  ULONGLONG GetLength() const override { AfxThrowNotSupportedException(); }
+};
 
 }  // namespace damaged
