@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -234,6 +235,16 @@ class Watchdog {
   std::thread thread_;
 };
 
+// An exception no reader caught would end the program: here it ends the
+// run the same way, with the input that threw it.
+[[noreturn]] void EscapedException(const char* what) {
+  Say("\nmutation: an exception escaped the reader: ");
+  Say(what);
+  Say("\n");
+  ReportCurrent();
+  abort();
+}
+
 }  // namespace
 
 Outcome Run(const Target& t) {
@@ -246,7 +257,13 @@ Outcome Run(const Target& t) {
   auto feed = [&](const char* kind, int number, const Bytes& input) {
     g_current = Current{t.name, kind, number, input.data(), input.size()};
     watchdog.Start(std::chrono::steady_clock::now() + t.inputTime);
-    t.feed(input);
+    try {
+      t.feed(input);
+    } catch (const std::exception& e) {
+      EscapedException(e.what());
+    } catch (...) {
+      EscapedException("not a standard exception");
+    }
     watchdog.Stop();
     ++out.inputs;
   };
