@@ -21,20 +21,6 @@ namespace {
 
 using mutation::Bytes;
 
-// Runs a storing routine and returns the bytes.
-template <class F>
-Bytes Store(F write) {
-  CMemFile f;
-  {
-    CArchive ar(&f, CArchive::store);
-    write(ar);
-  }
-  Bytes out((size_t)f.GetLength());
-  f.SeekToBegin();
-  if (!out.empty()) f.Read(out.data(), (UINT)out.size());
-  return out;
-}
-
 // Reads the bytes with `read` from a memory file and, when asked, from a
 // file without a length too; a damaged archive may end in any of the
 // library's exceptions.
@@ -68,7 +54,8 @@ void ReadStrings(CArchive& ar) {
 
 // ---- Collections
 
-void StoreCollections(CArchive& ar, int variant) {
+// One of every collection the library serialises.
+struct Collections {
   CByteArray bytes;
   CWordArray words;
   CDWordArray dwords;
@@ -78,46 +65,38 @@ void StoreCollections(CArchive& ar, int variant) {
   CMapStringToString map;
   CMap<int, int, int, int> numbers;
   CList<DWORD> dwordList;
-  for (int i = 0; i < 5 + variant * 40; ++i) {
-    bytes.Add((BYTE)i);
-    words.Add((WORD)(i * 300));
-    dwords.Add((DWORD)i * 70000);
-    points.Add(POINT{i, -i});
-    texts.Add(CString('t', i % 7));
-    list.AddTail(CString('l', i % 5));
-    map[CString('k', i % 9 + 1)] = CString('v', i % 4);
-    numbers[i] = -i;
-    dwordList.AddTail((DWORD)i);
+
+  void Serialize(CArchive& ar) {
+    bytes.Serialize(ar);
+    words.Serialize(ar);
+    dwords.Serialize(ar);
+    points.Serialize(ar);
+    texts.Serialize(ar);
+    list.Serialize(ar);
+    map.Serialize(ar);
+    numbers.Serialize(ar);
+    dwordList.Serialize(ar);
   }
-  bytes.Serialize(ar);
-  words.Serialize(ar);
-  dwords.Serialize(ar);
-  points.Serialize(ar);
-  texts.Serialize(ar);
-  list.Serialize(ar);
-  map.Serialize(ar);
-  numbers.Serialize(ar);
-  dwordList.Serialize(ar);
+};
+
+void StoreCollections(CArchive& ar, int variant) {
+  Collections c;
+  for (int i = 0; i < 5 + variant * 40; ++i) {
+    c.bytes.Add((BYTE)i);
+    c.words.Add((WORD)(i * 300));
+    c.dwords.Add((DWORD)i * 70000);
+    c.points.Add(POINT{i, -i});
+    c.texts.Add(CString('t', i % 7));
+    c.list.AddTail(CString('l', i % 5));
+    c.map[CString('k', i % 9 + 1)] = CString('v', i % 4);
+    c.numbers[i] = -i;
+    c.dwordList.AddTail((DWORD)i);
+  }
+  c.Serialize(ar);
 }
 void ReadCollections(CArchive& ar) {
-  CByteArray bytes;
-  CWordArray words;
-  CDWordArray dwords;
-  CArray<POINT> points;
-  CStringArray texts;
-  CStringList list;
-  CMapStringToString map;
-  CMap<int, int, int, int> numbers;
-  CList<DWORD> dwordList;
-  bytes.Serialize(ar);
-  words.Serialize(ar);
-  dwords.Serialize(ar);
-  points.Serialize(ar);
-  texts.Serialize(ar);
-  list.Serialize(ar);
-  map.Serialize(ar);
-  numbers.Serialize(ar);
-  dwordList.Serialize(ar);
+  Collections c;
+  c.Serialize(ar);
 }
 
 // ---- Library objects by class tag and reference
@@ -204,47 +183,52 @@ void ReadGraph(CArchive& ar) {
 
 // ---- The toolkit's settings exchange
 
+struct Settings {
+  CString text;
+  LONG number = 0;
+  BYTE* blob = nullptr;  // loaded: the exchange's allocation, freed with free
+  DWORD blobBytes = 0;
+  BSTR bstr = nullptr;
+  _variant_t variant;
+  POINT point{};
+};
+
+// The one routine that both stores and loads.
+void Exchange(CKTPropExchange* px, Settings& v) {
+  PX_String(px, "s", v.text);
+  PX_Long(px, "l", v.number);
+  PX_Blob(px, "blob", v.blob, v.blobBytes);
+  PX_Bstr(px, "bstr", v.bstr, u"");
+  PX_Variant(px, "v", v.variant, _variant_t());
+  PX_Point(px, "pt", v.point, POINT{});
+}
+
 void StoreSettings(CArchive& ar, int variant) {
   CKTPropExchangeArchive px(ar);
-  CString s('s', 20 + 300 * variant);
-  LONG l = -5;
   BYTE data[5] = {1, 2, 3, 4, 5};
-  BYTE* p = data;
-  DWORD n = sizeof data;
-  BSTR bstr = SysAllocString(u"宽");
-  _variant_t v(u"变体");
-  POINT pt{3, -4};
-  PX_String(&px, "s", s);
-  PX_Long(&px, "l", l);
-  PX_Blob(&px, "blob", p, n);
-  PX_Bstr(&px, "bstr", bstr, u"");
-  PX_Variant(&px, "v", v, _variant_t());
-  PX_Point(&px, "pt", pt, POINT{});
-  SysFreeString(bstr);
+  Settings v;
+  v.text = CString('s', 20 + 300 * variant);
+  v.number = -5;
+  v.blob = data;
+  v.blobBytes = sizeof data;
+  v.bstr = SysAllocString(u"宽");
+  v.variant = _variant_t(u"变体");
+  v.point = POINT{3, -4};
+  Exchange(&px, v);
+  SysFreeString(v.bstr);
 }
 void ReadSettings(CArchive& ar) {
   CKTPropExchangeArchive px(ar);
-  CString s;
-  LONG l = 0;
-  BYTE* p = nullptr;
-  DWORD n = 0;
-  BSTR bstr = nullptr;
-  _variant_t v;
-  POINT pt{};
+  Settings v;
   try {
-    PX_String(&px, "s", s);
-    PX_Long(&px, "l", l);
-    PX_Blob(&px, "blob", p, n);
-    PX_Bstr(&px, "bstr", bstr, u"");
-    PX_Variant(&px, "v", v, _variant_t());
-    PX_Point(&px, "pt", pt, POINT{});
+    Exchange(&px, v);
   } catch (...) {
-    free(p);
-    SysFreeString(bstr);
+    free(v.blob);
+    SysFreeString(v.bstr);
     throw;
   }
-  free(p);
-  SysFreeString(bstr);
+  free(v.blob);
+  SysFreeString(v.bstr);
 }
 
 // ---- The "ZIP!" memory file over strings and collections
@@ -294,13 +278,12 @@ void RunProgram(const Program& p, uint64_t seed) {
   mutation::Target t;
   t.name = p.name;
   t.fixed = p.fixed;
-  for (int variant : {0, 1}) t.seeds.push_back(Store([&](CArchive& ar) { p.store(ar, variant); }));
+  for (int variant : {0, 1}) t.seeds.push_back(damaged::StoredBytes([&](CArchive& ar) { p.store(ar, variant); }));
   auto read = p.read;
   bool lengthless = p.lengthless;
   t.feed = [read, lengthless](const Bytes& b) { ReadBoth(b, read, lengthless); };
   t.seed = seed;
-  mutation::Outcome o = mutation::Run(t);
-  EXPECT_EQ(o.inputs, (int)(t.fixed.size() + t.seeds.size()) + t.mutants) << p.name;
+  mutation::Run(t);
 }
 
 TEST(Mutation, ArchiveStrings) {
@@ -327,12 +310,11 @@ TEST(Mutation, SettingsExchangeArchive) { RunProgram({"settings exchange archive
 TEST(Mutation, ZipMemoryFile) {
   mutation::Target t;
   t.name = "ZIP! memory file";
-  for (int variant : {0, 1}) t.seeds.push_back(Zip(Store([&](CArchive& ar) { StoreZipped(ar, variant); })));
+  for (int variant : {0, 1}) t.seeds.push_back(Zip(damaged::StoredBytes([&](CArchive& ar) { StoreZipped(ar, variant); })));
   ASSERT_EQ(memcmp(t.seeds[1].data(), "ZIP!", 4), 0);
   t.feed = ReadZipBlob;
   t.seed = 0xA6;
-  mutation::Outcome o = mutation::Run(t);
-  EXPECT_EQ(o.inputs, (int)t.seeds.size() + t.mutants);
+  mutation::Run(t);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 
 using damaged::operator+;
 using damaged::InfoHeader;
+using damaged::Masks;
 using mutation::Bytes;
 
 // A palette of n entries of grey steps.
@@ -23,14 +24,6 @@ Bytes Palette(int n) {
   Bytes b;
   for (int i = 0; i < n; ++i) b.insert(b.end(), {(BYTE)(i * 40), (BYTE)(i * 40), (BYTE)(255 - i * 40), 0});
   return b;
-}
-
-Bytes Masks(DWORD r, DWORD g, DWORD b) {
-  Bytes m;
-  damaged::Put32(m, r);
-  damaged::Put32(m, g);
-  damaged::Put32(m, b);
-  return m;
 }
 
 // Bitmap files of every layout the loader reads.
@@ -54,13 +47,7 @@ std::vector<Bytes> BitmapSeeds() {
   std::copy(m.begin(), m.end(), v5.begin() + 40);
   s.push_back(damaged::BmpFile(v5 + Bytes(16, 0x99), 124));
   // A core header and its three-byte table.
-  Bytes core;
-  damaged::Put32(core, 12);
-  damaged::Put16(core, 2);
-  damaged::Put16(core, 2);
-  damaged::Put16(core, 1);
-  damaged::Put16(core, 8);
-  s.push_back(damaged::BmpFile(core + Bytes(768, 0x44) + Bytes(8, 1), 12 + 768));
+  s.push_back(damaged::BmpFile(damaged::CoreHeader(2, 2, 8) + Bytes(768, 0x44) + Bytes(8, 1), 12 + 768));
   return s;
 }
 
@@ -122,9 +109,7 @@ TEST(Mutation, BitmapFiles) {
   // The largest bitmap read (64M pixels, at 32 bits when not a section) is
   // a legitimate allocation an RLE stream of a few bytes can ask for.
   t.maxAllocation = (256u << 20) + 4096;
-  mutation::Outcome o = mutation::Run(t);
-  EXPECT_EQ(o.inputs, (int)(t.fixed.size() + t.seeds.size()) + t.mutants);
-  RecordProperty("milliseconds", (int)o.elapsed.count());
+  mutation::Run(t);
 }
 
 TEST(Mutation, IconAndCursorFiles) {
@@ -143,9 +128,7 @@ TEST(Mutation, IconAndCursorFiles) {
     }
   };
   t.seed = 0x1C;
-  mutation::Outcome o = mutation::Run(t);
-  EXPECT_EQ(o.inputs, (int)(t.fixed.size() + t.seeds.size()) + t.mutants);
-  RecordProperty("milliseconds", (int)o.elapsed.count());
+  mutation::Run(t);
 }
 
 TEST(Mutation, IconAndCursorImages) {
@@ -163,9 +146,7 @@ TEST(Mutation, IconAndCursorImages) {
     }
   };
   t.seed = 0x1D;
-  mutation::Outcome o = mutation::Run(t);
-  EXPECT_EQ(o.inputs, (int)(t.fixed.size() + t.seeds.size()) + t.mutants);
-  RecordProperty("milliseconds", (int)o.elapsed.count());
+  mutation::Run(t);
 }
 
 // ---- PNG
@@ -234,9 +215,7 @@ TEST(Mutation, PngFiles) {
     png.LoadFromStream(&file);
   };
   t.seed = 0x9E;
-  mutation::Outcome o = mutation::Run(t);
-  EXPECT_EQ(o.inputs, (int)(t.fixed.size() + t.seeds.size()) + t.mutants);
-  RecordProperty("milliseconds", (int)o.elapsed.count());
+  mutation::Run(t);
 }
 
 }  // namespace

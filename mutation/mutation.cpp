@@ -247,13 +247,11 @@ class Watchdog {
 
 }  // namespace
 
-Outcome Run(const Target& t) {
+void Run(const Target& t) {
   InstallReporters();
   Random r(t.seed);
   Watchdog watchdog;
   allocwatch::AllocationWatch watch(t.maxAllocation);
-  auto start = std::chrono::steady_clock::now();
-  Outcome out;
   auto feed = [&](const char* kind, int number, const Bytes& input) {
     g_current = Current{t.name, kind, number, input.data(), input.size()};
     watchdog.Start(std::chrono::steady_clock::now() + t.inputTime);
@@ -265,7 +263,6 @@ Outcome Run(const Target& t) {
       EscapedException("not a standard exception");
     }
     watchdog.Stop();
-    ++out.inputs;
   };
   for (size_t i = 0; i < t.fixed.size(); ++i) feed("fixed", (int)i, t.fixed[i]);
   for (size_t i = 0; i < t.seeds.size(); ++i) feed("seed", (int)i, t.seeds[i]);
@@ -274,8 +271,6 @@ Outcome Run(const Target& t) {
     feed("mutant", i, m);
   }
   g_current = Current{};
-  out.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  return out;
 }
 
 // ---- Files

@@ -55,14 +55,9 @@ struct Target {
   std::chrono::milliseconds inputTime{10000};
 };
 
-struct Outcome {
-  int inputs = 0;
-  std::chrono::milliseconds elapsed{0};
-};
-
 // Feeds the fixed inputs, the seeds and `mutants` mutants to the target.
-// Failures end the process (see above); the outcome says how much ran.
-Outcome Run(const Target& target);
+// Failures end the process (see above).
+void Run(const Target& target);
 
 // Loading files: a temporary folder of the driver's own, made on first use
 // and emptied at exit, and the file of a given name in it holding `bytes`.

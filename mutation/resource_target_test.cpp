@@ -164,9 +164,7 @@ TEST(Mutation, ResourceModules) {
   t.feed = ReadModule;
   t.mutants = 1500;
   t.seed = 0x4E5;
-  mutation::Outcome o = mutation::Run(t);
-  EXPECT_EQ(o.inputs, (int)t.seeds.size() + t.mutants);
-  RecordProperty("milliseconds", (int)o.elapsed.count());
+  mutation::Run(t);
 }
 
 }  // namespace

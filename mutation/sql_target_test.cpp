@@ -63,9 +63,7 @@ TEST(Mutation, SqlTranslator) {
   };
   t.mutants = 3000;
   t.seed = 0x51;
-  mutation::Outcome o = mutation::Run(t);
-  EXPECT_EQ(o.inputs, (int)(t.fixed.size() + t.seeds.size()) + t.mutants);
-  RecordProperty("milliseconds", (int)o.elapsed.count());
+  mutation::Run(t);
 }
 
 }  // namespace

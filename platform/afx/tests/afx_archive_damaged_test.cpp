@@ -35,19 +35,6 @@ int CauseOf(const Bytes& bytes, bool lengthless, F read) {
   return -1;
 }
 
-template <class F>
-Bytes Store(F write) {
-  CMemFile f;
-  {
-    CArchive ar(&f, CArchive::store);
-    write(ar);
-  }
-  Bytes out((size_t)f.GetLength());
-  f.SeekToBegin();
-  if (!out.empty()) f.Read(out.data(), (UINT)out.size());
-  return out;
-}
-
 TEST(DamagedArchives, CountsAndLengthsPastTheEndRaiseEndOfFile) {
   struct Case {
     const char* what;
@@ -89,7 +76,7 @@ TEST(DamagedArchives, LongValidDataReadTheSameWithOrWithoutALength) {
   for (int i = 0; i < 5000; ++i) texts.Add(CString((char)('a' + i % 26), i % 40));
   CString longText('x', 3 << 20);
   CStringW longWide(u'宋', 1 << 20);
-  Bytes bytes = Store([&](CArchive& ar) {
+  Bytes bytes = damaged::StoredBytes([&](CArchive& ar) {
     numbers.Serialize(ar);
     texts.Serialize(ar);
     ar << longText << longWide;
@@ -140,7 +127,7 @@ TEST(DamagedArchives, AnObjectThatFailsToLoadIsFreed) {
 
   CCounted whole;
   whole.m_name = "whole";
-  Bytes bytes = Store([&](CArchive& ar) { ar << &whole; });
+  Bytes bytes = damaged::StoredBytes([&](CArchive& ar) { ar << &whole; });
   Bytes cut(bytes.begin(), bytes.end() - 2);
   EXPECT_EQ(CauseOf(cut, false, [](CArchive& ar) { delete ar.ReadObject(RUNTIME_CLASS(CCounted)); }),
             CArchiveException::endOfFile);

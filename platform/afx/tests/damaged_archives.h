@@ -1,7 +1,8 @@
 // The smallest damaged archives known to have broken the loading side of the
 // archive: a count or a length far beyond the bytes there are, and an object
 // cut inside its own data. The archive tests read each one; the mutation
-// driver starts from them. And a file without a length to read them from.
+// driver starts from them. And the helpers both use: the bytes a storing
+// routine writes, and a file without a length to read them from.
 #pragma once
 
 #include <string_view>
@@ -27,6 +28,20 @@ inline std::vector<BYTE> ObjectCutInsideItsData() {
   for (char c : std::string_view("CStringArray")) b.push_back((BYTE)c);
   b.insert(b.end(), {0x02, 0x00, 0x01, 'a', 0x05, 'b'});
   return b;
+}
+
+// The bytes a storing routine writes to an archive.
+template <class F>
+std::vector<BYTE> StoredBytes(F write) {
+  CMemFile f;
+  {
+    CArchive ar(&f, CArchive::store);
+    write(ar);
+  }
+  std::vector<BYTE> out((size_t)f.GetLength());
+  f.SeekToBegin();
+  if (!out.empty()) f.Read(out.data(), (UINT)out.size());
+  return out;
 }
 
 // A memory file that, like a pipe, cannot tell its length: readers must

@@ -51,6 +51,26 @@ inline Bytes InfoHeader(LONG width, LONG height, WORD bpp, DWORD compression = 0
   return b;
 }
 
+// A BITMAPCOREHEADER (its table has three-byte entries).
+inline Bytes CoreHeader(WORD width, WORD height, WORD bpp) {
+  Bytes b;
+  Put32(b, 12);
+  Put16(b, width);
+  Put16(b, height);
+  Put16(b, 1);
+  Put16(b, bpp);
+  return b;
+}
+
+// The three colour masks of a BI_BITFIELDS bitmap.
+inline Bytes Masks(DWORD red, DWORD green, DWORD blue) {
+  Bytes b;
+  Put32(b, red);
+  Put32(b, green);
+  Put32(b, blue);
+  return b;
+}
+
 // A .bmp file around a packed DIB whose bits start `bitsAt` bytes into it.
 inline Bytes BmpFile(const Bytes& dib, size_t bitsAt) {
   Bytes b = {'B', 'M'};

@@ -50,15 +50,6 @@ class DamagedImages : public ::testing::Test {
   std::vector<std::string> files_;
 };
 
-COLORREF Pixel(HBITMAP bmp, int x, int y) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, bmp);
-  COLORREF c = GetPixel(dc, x, y);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return c;
-}
-
 TEST_F(DamagedImages, SmallestKnownBreakersAreRefused) {
   struct Case {
     const char* what;
@@ -87,20 +78,12 @@ TEST_F(DamagedImages, SmallestKnownBreakersAreRefused) {
 // while the same images whole still load.
 TEST_F(DamagedImages, TablesOutsideTheHeaderAreRefused) {
   Bytes pixel32 = {0x11, 0x22, 0x33, 0};
-  Bytes masks;
-  damaged::Put32(masks, 0xFF0000);
-  damaged::Put32(masks, 0xFF00);
-  damaged::Put32(masks, 0xFF);
+  Bytes masks = damaged::Masks(0xFF0000, 0xFF00, 0xFF);
   // A 44-byte header claims bit-field masks it has no room for.
   Bytes shortHeader = damaged::InfoHeader(1, 1, 32, BI_BITFIELDS);
   shortHeader[0] = 44;
   shortHeader.resize(44);
-  Bytes core;
-  damaged::Put32(core, 12);
-  damaged::Put16(core, 1);
-  damaged::Put16(core, 1);
-  damaged::Put16(core, 1);
-  damaged::Put16(core, 8);
+  Bytes core = damaged::CoreHeader(1, 1, 8);
   Bytes coreTable(256 * 3, 0x80);
   struct Case {
     const char* what;
@@ -145,8 +128,8 @@ TEST_F(DamagedImages, RleStreamsDecodeOnlyTheBytesPresent) {
                                           LR_CREATEDIBSECTION));
     ASSERT_NE(b, nullptr) << c.what;
     for (int x = 0; x < 4; ++x) {
-      EXPECT_EQ(Pixel(b, x, 0), c.top[x]) << c.what << " top " << x;
-      EXPECT_EQ(Pixel(b, x, 1), c.bottom[x]) << c.what << " bottom " << x;
+      EXPECT_EQ(BitmapPixel(b, x, 0), c.top[x]) << c.what << " top " << x;
+      EXPECT_EQ(BitmapPixel(b, x, 1), c.bottom[x]) << c.what << " bottom " << x;
     }
     DeleteObject(b);
   }
@@ -195,7 +178,7 @@ TEST_F(DamagedImages, PngFilesCutShortOrOverclaimingAreRefused) {
 
   HBITMAP back = platform::LoadPngBitmap(whole.c_str());
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(Pixel(back, 39, 29), kRed);
+  EXPECT_EQ(BitmapPixel(back, 39, 29), kRed);
   DeleteObject(back);
 
   for (size_t keep : {png.size() - 12, png.size() / 2, (size_t)40}) {
@@ -216,7 +199,7 @@ TEST_F(DamagedImages, PngFilesCutShortOrOverclaimingAreRefused) {
   ASSERT_TRUE(platform::SaveSurfacePng(plain.bmp, big.c_str()));
   back = platform::LoadPngBitmap(big.c_str());
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(Pixel(back, 999, 999), kRed);
+  EXPECT_EQ(BitmapPixel(back, 999, 999), kRed);
   DeleteObject(back);
 }
 
