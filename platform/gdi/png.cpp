@@ -22,10 +22,6 @@ std::string LinuxPath(const char* path) {
   return p.empty() ? std::string(path ? path : "") : p;
 }
 
-}  // namespace
-
-namespace {
-
 // Writes the surface as 8-bit RGB rows through the caller's row buffer: a
 // write error long-jumps back here, so this frame holds only plain locals,
 // none of them changed after setjmp.
@@ -95,7 +91,7 @@ constexpr png_uint_32 kMaxPngSide = 0x8000;
 // error by a long jump, which must not cross a frame with live C++ objects.
 struct PngRead {
   FILE* file = nullptr;
-  unsigned long long fileBytes = 0;
+  unsigned long long fileBytes = 0;  // 0 unless a regular file says how many
   std::vector<png_bytep> rows;
   HBITMAP bitmap = nullptr;
 };
@@ -169,7 +165,7 @@ HBITMAP LoadPngBitmap(const char* path) {
   PngRead st;
   st.file = f;
   struct stat info;
-  if (fstat(fileno(f), &info) == 0 && info.st_size > 0) st.fileBytes = (unsigned long long)info.st_size;
+  if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode)) st.fileBytes = (unsigned long long)info.st_size;
   bool ok = DecodePng(&st);
   fclose(f);
   if (!ok) {
