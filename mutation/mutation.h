@@ -5,7 +5,9 @@
 // sanitizer report, abort, single allocation above a target's bound or
 // input running past its time ends the process, naming the target, the
 // input's number and its bytes, so that the failure can be replayed.
-// Inputs known to have broken a reader are fed first, as they are.
+// Inputs known to have broken a reader are fed first, as they are. (The
+// allocation bound rests on the sanitizer's hooks: a build without the
+// sanitizers runs the same inputs without it.)
 #pragma once
 
 #include <chrono>
