@@ -216,24 +216,55 @@ UINT_PTR AfxReadStringLength(CArchive& ar, int* pnCharSize) {
   }
 }
 
+ULONGLONG platform::ArchiveBytesLeft(CArchive& ar) {
+  ULONGLONG buffered = static_cast<ULONGLONG>(ar.m_lpBufMax - ar.m_lpBufCur);
+  CFile* pFile = ar.GetFile();
+  if (pFile == nullptr) return buffered;
+  try {
+    ULONGLONG len = pFile->GetLength();
+    ULONGLONG pos = pFile->GetPosition();
+    return buffered + (len > pos ? len - pos : 0);
+  } catch (CException* e) {
+    e->Delete();
+    return kArchiveBytesUnknown;
+  }
+}
+
 namespace {
+
+// Text arrives in steps of this many units when the archive cannot tell how
+// many bytes it still holds, so a damaged length costs no more memory than
+// the text really read.
+constexpr size_t kStringStep = 1 << 20;
+
+// Reads `count` units of a string after its length prefix.
+template <class S>
+void ReadUnits(CArchive& ar, UINT_PTR count, S* out) {
+  using Unit = typename S::value_type;
+  if ((ULONGLONG)count * sizeof(Unit) > platform::ArchiveBytesLeft(ar))
+    AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+  out->clear();
+  for (size_t done = 0; done < count;) {
+    size_t n = count - done < kStringStep ? count - done : kStringStep;
+    out->resize(done + n);
+    UINT bytes = (UINT)(n * sizeof(Unit));
+    if (ar.Read(out->data() + done, bytes) != bytes)
+      AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    done += n;
+  }
+}
 
 // Reads a stored string's units after its length prefix.
 void ReadStringBody(CArchive& ar, UINT_PTR nLength, int nCharSize, std::string* narrow, std::u16string* wide) {
   if (nLength > 0x7FFFFFFF / 2) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
   if (nCharSize == 1) {
     std::string s;
-    s.resize(nLength);
-    if (nLength && ar.Read(s.data(), (UINT)nLength) != nLength)
-      AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    ReadUnits(ar, nLength, &s);
     if (wide) *wide = platform::GbkToUtf16(s);
     if (narrow) *narrow = std::move(s);
   } else {
     std::u16string w;
-    w.resize(nLength);
-    UINT bytes = (UINT)(nLength * 2);
-    if (nLength && ar.Read(w.data(), bytes) != bytes)
-      AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    ReadUnits(ar, nLength, &w);
     if (narrow) *narrow = platform::Utf16ToGbk(w);
     if (wide) *wide = std::move(w);
   }
@@ -496,14 +527,19 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     delete pOb;
     ThrowArchive(CArchiveException::badIndex);
   }
-  m_pMaps->load.resize(m_nMapCount + 1);
-  m_pMaps->load[m_nMapCount++] = pOb;
+  DWORD nIndex = m_nMapCount++;
+  m_pMaps->load.resize(m_nMapCount);
+  m_pMaps->load[nIndex] = pOb;
   UINT nSchemaSave = m_nObjectSchema;
   m_nObjectSchema = nSchema;
   try {
     pOb->Serialize(*this);
   } catch (...) {
     m_nObjectSchema = nSchemaSave;
+    // The object never reaches the caller: it goes, and the map forgets it,
+    // so that no later reference hands it out.
+    m_pMaps->load[nIndex] = nullptr;
+    delete pOb;
     throw;
   }
   m_nObjectSchema = nSchemaSave;

@@ -182,6 +182,15 @@ CArchive& operator<<(CArchive& ar, LPCWSTR psz);
 void AfxWriteStringLength(CArchive& ar, UINT_PTR nLength, BOOL bUnicode);
 UINT_PTR AfxReadStringLength(CArchive& ar, int* pnCharSize);
 
+namespace platform {
+// Bytes the archive can still give: what its buffer holds and what its file
+// has past the file's position. A stored count or length beyond them is
+// damage, refused before anything is allocated for it. ~0 when the file
+// cannot tell its length: a reader then grows as the data arrive.
+constexpr ULONGLONG kArchiveBytesUnknown = ~0ULL;
+ULONGLONG ArchiveBytesLeft(CArchive& ar);
+}  // namespace platform
+
 // Tags of the object stream.
 #define AFX_NULL_TAG ((WORD)0)
 #define AFX_NEW_CLASS_TAG ((WORD)0xFFFF)

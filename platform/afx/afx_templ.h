@@ -293,13 +293,35 @@ class CArray : public CObject {
     CObject::Serialize(ar);
     if (ar.IsStoring()) {
       ar.WriteCount((DWORD_PTR)m_nSize);
+      SerializeElements<TYPE>(ar, m_pData, m_nSize);
     } else {
-      SetSize((INT_PTR)ar.ReadCount(), -1);
+      LoadElements(ar, ar.ReadCount());
     }
-    SerializeElements<TYPE>(ar, m_pData, m_nSize);
   }
 
  protected:
+  // Elements read in one step before the array grows for more.
+  static constexpr INT_PTR kLoadStep = 4096;
+
+  // A stored count beyond the bytes the archive can still give is damage
+  // (every element stores at least one byte): the end-of-file exception,
+  // before anything is allocated. The array then grows in doubling steps as
+  // the elements arrive, so a count the archive cannot check costs no more
+  // memory than the elements really read.
+  void LoadElements(CArchive& ar, DWORD_PTR nCount) {
+    if ((ULONGLONG)nCount > platform::ArchiveBytesLeft(ar))
+      AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    INT_PTR nTotal = (INT_PTR)nCount;
+    INT_PTR nStep = nTotal < kLoadStep ? nTotal : kLoadStep;
+    SetSize(nStep, -1);
+    SerializeElements<TYPE>(ar, m_pData, nStep);
+    for (INT_PTR nDone = nStep; nDone < nTotal; nDone += nStep) {
+      nStep = nTotal - nDone < nDone ? nTotal - nDone : nDone;
+      SetSize(nDone + nStep, -1);
+      SerializeElements<TYPE>(ar, m_pData + nDone, nStep);
+    }
+  }
+
   static TYPE* Allocate(INT_PTR n) {
     if ((size_t)n > (size_t)-1 / 2 / sizeof(TYPE)) AfxThrowMemoryException();
     void* p = ::operator new((size_t)n * sizeof(TYPE), std::nothrow);

@@ -25,6 +25,14 @@ struct TranslateError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Parentheses, function calls and sub-selects nest no deeper than this: far
+// above any statement the program writes, and every level is a few frames of
+// stack in the recursive translation.
+constexpr int kMaxNesting = 200;
+
+// No match for a '(' (an index past every token).
+constexpr size_t kNoMatch = static_cast<size_t>(-1);
+
 bool IsWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80 || c == '$'; }
 
@@ -194,6 +202,7 @@ class Translator {
       : t_(std::move(toks)), opts_(opts), r_(result) {
     // A trailing ';' ends the statement.
     while (!t_.empty() && IsOp(t_.back(), ";")) t_.pop_back();
+    PairParentheses();
   }
 
   void Run() {
@@ -230,37 +239,66 @@ class Translator {
     return i < t_.size() ? t_[i] : kEnd;
   }
 
+  // Pairs every '(' with its ')' once, so that the scans below step over a
+  // parenthesised group in one move, and measures the statement's nesting:
+  // each open '(' is a level, and so is each SELECT after the first token,
+  // up to the end of the group it stands in (a sub-select or a UNION term is
+  // translated inside the one before it). Unbalanced parentheses and
+  // nesting deeper than kMaxNesting are refused here, before anything
+  // recurses.
+  void PairParentheses() {
+    match_.assign(t_.size(), kNoMatch);
+    std::vector<size_t> open;    // the '(' not closed yet
+    std::vector<int> selects{0};  // SELECT levels begun in each open group, the statement first
+    int nesting = 0;
+    for (size_t k = 0; k < t_.size(); ++k) {
+      if (IsOp(t_[k], "(")) {
+        open.push_back(k);
+        selects.push_back(0);
+        ++nesting;
+      } else if (IsOp(t_[k], ")")) {
+        if (open.empty()) throw TranslateError("unbalanced parentheses");
+        match_[open.back()] = k;
+        open.pop_back();
+        nesting -= 1 + selects.back();
+        selects.pop_back();
+      } else if (k > 0 && IsWord(t_[k], "SELECT")) {
+        ++selects.back();
+        ++nesting;
+      }
+      if (nesting > kMaxNesting) throw TranslateError("statement nested too deeply");
+    }
+    if (!open.empty()) throw TranslateError("unbalanced parentheses");
+  }
+
   // Index of the ')' matching the '(' at i.
   size_t MatchParen(size_t i, size_t end) const {
-    int depth = 0;
-    for (size_t k = i; k < end; ++k) {
-      if (IsOp(t_[k], "(")) ++depth;
-      else if (IsOp(t_[k], ")") && --depth == 0) return k;
-    }
+    if (i < end && match_[i] < end) return match_[i];
     throw TranslateError("unbalanced parentheses");
+  }
+
+  // Where a scan of [.., e) at depth 0 goes on after the token at k: past
+  // the group a '(' opens (to e when it does not close before e).
+  size_t Skip(size_t k, size_t e) const {
+    if (!IsOp(t_[k], "(")) return k + 1;
+    return match_[k] < e ? match_[k] + 1 : e;
   }
 
   // Index of the first depth-0 token in [b,e) that is one of the words, or e.
   size_t FindWord(size_t b, size_t e, std::initializer_list<const char*> words) const {
-    int depth = 0;
-    for (size_t k = b; k < e; ++k) {
-      if (IsOp(t_[k], "(")) ++depth;
-      else if (IsOp(t_[k], ")")) --depth;
-      else if (depth == 0)
-        for (const char* w : words)
-          if (IsWord(t_[k], w)) return k;
+    for (size_t k = b; k < e; k = Skip(k, e)) {
+      if (IsOp(t_[k], "(") || IsOp(t_[k], ")")) continue;
+      for (const char* w : words)
+        if (IsWord(t_[k], w)) return k;
     }
     return e;
   }
 
   std::vector<std::pair<size_t, size_t>> SplitCommas(size_t b, size_t e) const {
     std::vector<std::pair<size_t, size_t>> parts;
-    int depth = 0;
     size_t start = b;
-    for (size_t k = b; k < e; ++k) {
-      if (IsOp(t_[k], "(")) ++depth;
-      else if (IsOp(t_[k], ")")) --depth;
-      else if (depth == 0 && IsOp(t_[k], ",")) {
+    for (size_t k = b; k < e; k = Skip(k, e)) {
+      if (IsOp(t_[k], ",")) {
         parts.push_back({start, k});
         start = k + 1;
       }
@@ -289,9 +327,9 @@ class Translator {
   }
 
   std::string EmitRange(size_t b, size_t e) {
+    Nested level(this);
     Emitter out;
     size_t segStart = b;
-    int depth = 0;
     bool special = false;
     auto flush = [&](size_t segEnd) {
       if (segStart < segEnd) {
@@ -301,24 +339,20 @@ class Translator {
       }
       special = false;
     };
-    for (size_t k = b; k < e; ++k) {
+    for (size_t k = b; k < e; k = Skip(k, e)) {
       const Token& t = t_[k];
-      if (IsOp(t, "(")) ++depth;
-      else if (IsOp(t, ")")) --depth;
-      else if (depth == 0 && IsWord(t, "SELECT")) {
+      if (IsOp(t, "(") || IsOp(t, ")")) continue;
+      if (IsWord(t, "SELECT")) {
         // A sub-select runs to the end of the enclosing parentheses.
         flush(k);
         out.Put(TranslateSelect(k, e, false));
         segStart = e;
-        k = e;
         break;
-      } else if (depth == 0 && IsBoundary(t) &&
-                 !((IsWord(t, "LEFT") || IsWord(t, "RIGHT")) && IsOp(At(k + 1), "("))) {
+      } else if (IsBoundary(t) && !((IsWord(t, "LEFT") || IsWord(t, "RIGHT")) && IsOp(At(k + 1), "("))) {
         flush(k);
         EmitRaw(k, k + 1, out);
         segStart = k + 1;
-        continue;
-      } else if (depth == 0 && IsSpecialOp(t)) {
+      } else if (IsSpecialOp(t)) {
         special = true;
       }
     }
@@ -385,57 +419,78 @@ class Translator {
       for (size_t k = 0; k < parts.size(); ++k) r += (k ? ", " : "") + parts[k];
       return r + ")";
     }
-    std::string Add() {
-      std::string l = Mod();
-      while (ok && i < e && (IsOp(Cur(), "+") || IsOp(Cur(), "-"))) {
-        std::string op = Cur().text;
-        ++i;
-        l = "(" + l + " " + op + " " + Mod() + ")";
+    // A left-nested chain of one precedence level, built front and back:
+    // every step adds its opening to a list and its closing to the body, so
+    // a long chain costs time linear in its length.
+    struct Chain {
+      std::vector<const char*> heads;  // innermost first
+      std::string body;
+      void Step(const char* head, std::string_view middle, const std::string& right, std::string_view tail) {
+        heads.push_back(head);
+        body.append(middle).append(right).append(tail);
       }
-      return l;
+      std::string Take() {
+        std::string r;
+        for (size_t k = heads.size(); k-- > 0;) r += heads[k];
+        return r + body;
+      }
+    };
+    std::string Add() {
+      Chain c{{}, Mod()};
+      while (ok && i < e && (IsOp(Cur(), "+") || IsOp(Cur(), "-"))) {
+        std::string op = " " + Cur().text + " ";
+        ++i;
+        c.Step("(", op, Mod(), ")");
+      }
+      return c.Take();
     }
     std::string Mod() {
-      std::string l = IDiv();
+      Chain c{{}, IDiv()};
       while (ok && i < e && IsWord(Cur(), "MOD")) {
         ++i;
-        l = "(" + l + " % " + IDiv() + ")";
+        c.Step("(", " % ", IDiv(), ")");
       }
-      return l;
+      return c.Take();
     }
     std::string IDiv() {
-      std::string l = Mul();
+      Chain c{{}, Mul()};
       while (ok && i < e && IsOp(Cur(), "\\")) {
         ++i;
-        l = "jet_idiv(" + l + ", " + Mul() + ")";
+        c.Step("jet_idiv(", ", ", Mul(), ")");
       }
-      return l;
+      return c.Take();
     }
     std::string Mul() {
-      std::string l = Unary();
+      Chain c{{}, Unary()};
       while (ok && i < e && (IsOp(Cur(), "*") || IsOp(Cur(), "/"))) {
         bool div = IsOp(Cur(), "/");
         ++i;
-        std::string r = Unary();
         // The dialect's '/' always divides as floating point.
-        l = div ? "(CAST(" + l + " AS REAL) / " + r + ")" : "(" + l + " * " + r + ")";
+        if (div)
+          c.Step("(CAST(", " AS REAL) / ", Unary(), ")");
+        else
+          c.Step("(", " * ", Unary(), ")");
       }
-      return l;
+      return c.Take();
     }
+    // Signs in front of an operand, each wrapping what follows it.
     std::string Unary() {
-      if (i < e && (IsOp(Cur(), "-") || IsOp(Cur(), "+"))) {
-        std::string op = Cur().text;
+      std::string head;
+      size_t signs = 0;
+      while (i < e && (IsOp(Cur(), "-") || IsOp(Cur(), "+"))) {
+        head += "(" + Cur().text;
+        ++signs;
         ++i;
-        return "(" + op + Unary() + ")";
       }
-      return Pow();
+      return head + Pow() + std::string(signs, ')');
     }
     std::string Pow() {
-      std::string l = Primary();
+      Chain c{{}, Primary()};
       while (ok && i < e && IsOp(Cur(), "^")) {
         ++i;
-        l = "jet_pow(" + l + ", " + Primary() + ")";
+        c.Step("jet_pow(", ", ", Primary(), ")");
       }
-      return l;
+      return c.Take();
     }
     std::string Primary() {
       if (i >= e) {
@@ -1034,7 +1089,26 @@ class Translator {
     throw TranslateError("DROP TABLE or DROP INDEX expected");
   }
 
+  // One level of the recursive translation. PairParentheses has bounded the
+  // levels a statement can reach; the count checks that bound where the
+  // stack is spent.
+  class Nested {
+   public:
+    explicit Nested(Translator* tr) : tr_(tr) {
+      if (tr_->depth_ > kMaxNesting) throw TranslateError("translation nested too deeply");
+      ++tr_->depth_;
+    }
+    ~Nested() { --tr_->depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+   private:
+    Translator* tr_;
+  };
+
   std::vector<Token> t_;
+  std::vector<size_t> match_;  // for each '(' the index of its ')'
+  int depth_ = 0;              // levels of EmitRange now running
   TranslateOptions opts_;
   Translation* r_;
 };

@@ -1,26 +1,34 @@
 #include "platform/gdi/dib.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
 
 namespace {
 
+// The three colour masks of a BI_BITFIELDS header.
+constexpr size_t kMaskBytes = 3 * sizeof(DWORD);
+// The widest and tallest DIB read.
+constexpr LONG kMaxDibSide = 0x8000;
+
 const BYTE kVga[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
                           {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
                           {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
                           {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 
-// Expands RLE8/RLE4 data into a bottom-up 8 or 4 bpp surface.
+// Expands RLE8/RLE4 data into a bottom-up 8 or 4 bpp surface, reading no
+// more than `size` bytes. Positions stop at the surface's edges: what lies
+// beyond is never drawn.
 void DecodeRle(const uint8_t* p, size_t size, Surface& s, bool rle4) {
   int x = 0, y = 0;  // y counts from the bottom
   size_t i = 0;
   auto put = [&](int v) {
-    if (x < s.width && y < s.height) s.Put(x, s.height - 1 - y, (uint32_t)v);
+    if (x >= s.width) return;
+    s.Put(x, s.height - 1 - y, (uint32_t)v);
     ++x;
   };
-  while (i + 1 < size) {
+  while (i + 1 < size && y < s.height) {
     int n = p[i], v = p[i + 1];
     i += 2;
     if (n > 0) {
@@ -34,58 +42,84 @@ void DecodeRle(const uint8_t* p, size_t size, Surface& s, bool rle4) {
       return;
     } else if (v == 2) {
       if (i + 1 >= size) return;
-      x += p[i];
+      x = std::min(x + p[i], s.width);
       y += p[i + 1];
       i += 2;
     } else {
-      int bytes = rle4 ? (v + 1) / 2 : v;
-      if (i + bytes > size) return;
+      size_t bytes = rle4 ? ((size_t)v + 1) / 2 : (size_t)v;
+      if (bytes > size - i) return;
       for (int k = 0; k < v; ++k) put(rle4 ? ((k & 1) ? (p[i + k / 2] & 15) : (p[i + k / 2] >> 4)) : p[i + k]);
-      i += (bytes + 1) & ~1;
+      i += (bytes + 1) & ~(size_t)1;
     }
   }
 }
 
+// Bytes from the start of a BITMAPINFO that DibFormat reads: the header,
+// the masks and the colour table of a palette image. 0 when the header
+// cannot hold its own masks.
+size_t DibFormatBytes(const BITMAPINFOHEADER& h, UINT usage) {
+  if (h.biSize == sizeof(BITMAPCOREHEADER)) return sizeof(BITMAPCOREHEADER) + (size_t)DibColorCount(h) * 3;
+  size_t n = h.biSize;
+  if (h.biCompression == BI_BITFIELDS) {
+    // The masks follow a plain header and sit inside every later one.
+    if (h.biSize == sizeof(BITMAPINFOHEADER)) n += kMaskBytes;
+    else if (h.biSize < sizeof(BITMAPINFOHEADER) + kMaskBytes) return 0;
+  }
+  if (h.biBitCount <= 8) n += (size_t)DibColorCount(h) * (usage == DIB_PAL_COLORS ? 2 : 4);
+  return n;
+}
+
 }  // namespace
 
-int DibColorCount(const BITMAPINFOHEADER& h) {
+UINT PaletteEntries(WORD bpp, DWORD clrUsed) {
+  UINT max = 1u << bpp;
+  return clrUsed && clrUsed < max ? (UINT)clrUsed : max;
+}
+
+UINT DibColorCount(const BITMAPINFOHEADER& h) {
   if (h.biSize == sizeof(BITMAPCOREHEADER)) {
     auto& c = reinterpret_cast<const BITMAPCOREHEADER&>(h);
-    return c.bcBitCount <= 8 ? 1 << c.bcBitCount : 0;
+    return c.bcBitCount <= 8 ? 1u << c.bcBitCount : 0;
   }
-  if (h.biBitCount <= 8) {
-    int max = 1 << h.biBitCount;
-    return h.biClrUsed && (int)h.biClrUsed < max ? (int)h.biClrUsed : max;
-  }
-  return (int)h.biClrUsed;
+  if (h.biBitCount <= 8) return PaletteEntries(h.biBitCount, h.biClrUsed);
+  return (UINT)h.biClrUsed;
 }
 
 size_t DibHeaderSize(const BITMAPINFO* bmi, UINT usage) {
   const BITMAPINFOHEADER& h = bmi->bmiHeader;
-  if (h.biSize == sizeof(BITMAPCOREHEADER)) return 12 + DibColorCount(h) * 3;
+  if (h.biSize == sizeof(BITMAPCOREHEADER)) return sizeof(BITMAPCOREHEADER) + (size_t)DibColorCount(h) * 3;
   size_t size = h.biSize + (size_t)DibColorCount(h) * (usage == DIB_PAL_COLORS ? 2 : 4);
-  if (h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER)) size += 12;
+  if (h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER)) size += kMaskBytes;
   return size;
 }
 
-bool DibFormat(const BITMAPINFO* bmi, UINT usage, Surface& s) {
-  if (!bmi) return false;
+bool DibFormat(const BITMAPINFO* bmi, UINT usage, Surface& s, size_t infoBytes) {
+  if (!bmi || infoBytes < sizeof(DWORD)) return false;
   const BITMAPINFOHEADER& h = bmi->bmiHeader;
+  bool core = h.biSize == sizeof(BITMAPCOREHEADER);
+  if (core ? infoBytes < sizeof(BITMAPCOREHEADER)
+           : h.biSize < sizeof(BITMAPINFOHEADER) || infoBytes < sizeof(BITMAPINFOHEADER))
+    return false;
+  // Every table is checked against the bytes there are before it is read.
+  size_t need = DibFormatBytes(h, usage);
+  if (need == 0 || need > infoBytes) return false;
   const uint8_t* table = reinterpret_cast<const uint8_t*>(bmi) + h.biSize;
-  if (h.biSize == sizeof(BITMAPCOREHEADER)) {
+  if (core) {
     auto& c = reinterpret_cast<const BITMAPCOREHEADER&>(h);
     s.width = c.bcWidth;
     s.height = c.bcHeight;
     s.topDown = false;
     s.bpp = c.bcBitCount;
     s.palette.clear();
-    for (int i = 0; i < DibColorCount(h); ++i)
+    for (UINT i = 0; i < DibColorCount(h); ++i)
       s.palette.push_back(RGBQUAD{table[i * 3], table[i * 3 + 1], table[i * 3 + 2], 0});
   } else {
-    if (h.biSize < sizeof(BITMAPINFOHEADER)) return false;
-    if (h.biWidth < 0 || h.biWidth > 0x8000 || h.biHeight == 0 || std::abs(h.biHeight) > 0x8000) return false;
+    // Heights count either way from zero; INT_MIN has no positive twin.
+    if (h.biWidth < 0 || h.biWidth > kMaxDibSide || h.biHeight == 0 || h.biHeight < -kMaxDibSide ||
+        h.biHeight > kMaxDibSide)
+      return false;
     s.width = h.biWidth;
-    s.height = std::abs(h.biHeight);
+    s.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     s.topDown = h.biHeight < 0;
     s.bpp = h.biBitCount;
     s.palette.clear();
@@ -93,12 +127,12 @@ bool DibFormat(const BITMAPINFO* bmi, UINT usage, Surface& s) {
     const uint8_t* colors = table;
     if (h.biCompression == BI_BITFIELDS) {
       const uint8_t* m = h.biSize == sizeof(BITMAPINFOHEADER) ? table : reinterpret_cast<const uint8_t*>(bmi) + 40;
-      memcpy(s.masks, m, 12);
-      if (h.biSize == sizeof(BITMAPINFOHEADER)) colors += 12;
+      memcpy(s.masks, m, kMaskBytes);
+      if (h.biSize == sizeof(BITMAPINFOHEADER)) colors += kMaskBytes;
     }
     if (h.biBitCount <= 8) {
-      int n = DibColorCount(h);
-      for (int i = 0; i < n; ++i) {
+      UINT n = DibColorCount(h);
+      for (UINT i = 0; i < n; ++i) {
         if (usage == DIB_PAL_COLORS) {
           WORD idx;
           memcpy(&idx, colors + i * 2, 2);
@@ -111,7 +145,7 @@ bool DibFormat(const BITMAPINFO* bmi, UINT usage, Surface& s) {
           s.palette.push_back(q);
         }
       }
-      while ((int)s.palette.size() < (1 << h.biBitCount)) s.palette.push_back(RGBQUAD{0, 0, 0, 0});
+      while (s.palette.size() < (1u << h.biBitCount)) s.palette.push_back(RGBQUAD{0, 0, 0, 0});
     }
     if (s.bpp == 16 && !s.masks[0]) {
       s.masks[0] = 0x7C00;
@@ -126,21 +160,29 @@ bool DibFormat(const BITMAPINFO* bmi, UINT usage, Surface& s) {
   return true;
 }
 
-std::shared_ptr<Surface> SurfaceFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage) {
+std::shared_ptr<Surface> SurfaceFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage, size_t infoBytes,
+                                        size_t bitsBytes) {
   Surface fmt;
-  if (!DibFormat(bmi, usage, fmt) || !bits) return nullptr;
+  if (!DibFormat(bmi, usage, fmt, infoBytes) || !bits) return nullptr;
+  DWORD comp = bmi->bmiHeader.biSize == sizeof(BITMAPCOREHEADER) ? BI_RGB : bmi->bmiHeader.biCompression;
+  bool rle = comp == BI_RLE8 || comp == BI_RLE4;
+  size_t pixelBytes = (size_t)fmt.stride * fmt.height;
+  if (!rle && pixelBytes > bitsBytes) return nullptr;
   auto s = NewSurface(fmt.width, fmt.height, fmt.bpp);
   s->topDown = fmt.topDown;
   s->palette = fmt.palette;
   memcpy(s->masks, fmt.masks, sizeof fmt.masks);
   s->dib = true;
-  DWORD comp = bmi->bmiHeader.biSize == sizeof(BITMAPCOREHEADER) ? BI_RGB : bmi->bmiHeader.biCompression;
-  if (comp == BI_RLE8 || comp == BI_RLE4) {
+  if (rle) {
     s->topDown = false;
-    size_t size = bmi->bmiHeader.biSizeImage ? bmi->bmiHeader.biSizeImage : (size_t)s->stride * s->height;
+    // The stream's own size where the header gives it, never more than
+    // there is.
+    DWORD declared = bmi->bmiHeader.biSizeImage;
+    size_t size = declared ? std::min((size_t)declared, bitsBytes)
+                           : (bitsBytes != kDibSizeUnknown ? bitsBytes : pixelBytes);
     DecodeRle(static_cast<const uint8_t*>(bits), size, *s, comp == BI_RLE4);
   } else {
-    memcpy(s->bits, bits, (size_t)s->stride * s->height);
+    memcpy(s->bits, bits, pixelBytes);
   }
   return s;
 }

@@ -1,6 +1,8 @@
 // The icon object: creation from bitmaps and from the resource image form,
 // GetIconInfo, copies, destruction and drawing.
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -108,6 +110,9 @@ std::shared_ptr<IconData> ResizeIcon(const IconData& d, int w, int h) {
   return n;
 }
 
+// The largest icon or cursor image read.
+constexpr int kMaxIconSide = 1024;
+
 std::shared_ptr<IconData> IconFromDib(const BYTE* data, size_t size, bool icon, int cx, int cy, UINT flags) {
   if (!data || size < sizeof(BITMAPCOREHEADER)) return nullptr;
   BITMAPINFOHEADER h{};
@@ -126,12 +131,16 @@ std::shared_ptr<IconData> IconFromDib(const BYTE* data, size_t size, bool icon, 
   } else {
     return nullptr;
   }
+  // The height counts both bitmaps; INT_MIN has no positive twin.
+  if (h.biHeight == INT_MIN) return nullptr;
   int w = h.biWidth, fullH = std::abs(h.biHeight), bpp = h.biBitCount;
   int ih = fullH / 2;
-  if (w <= 0 || w > 1024 || ih <= 0 || ih > 1024) return nullptr;
+  if (w <= 0 || w > kMaxIconSide || ih <= 0 || ih > kMaxIconSide) return nullptr;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
   if (hs != sizeof(BITMAPCOREHEADER) && h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS) return nullptr;
-  int colors = bpp <= 8 ? ((h.biClrUsed && (int)h.biClrUsed < (1 << bpp)) ? (int)h.biClrUsed : 1 << bpp) : 0;
+  // At most the entries the depth allows: the table is then checked against
+  // the bytes there are with the bitmaps.
+  UINT colors = bpp <= 8 ? PaletteEntries((WORD)bpp, h.biClrUsed) : 0;
   size_t entry = hs == sizeof(BITMAPCOREHEADER) ? 3 : 4;
   size_t tableBytes = (size_t)colors * entry + ((h.biCompression == BI_BITFIELDS && hs == 40) ? 12 : 0);
   size_t xorStride = (size_t)DibStride(w, bpp), andStride = (size_t)DibStride(w, 1);
@@ -140,8 +149,8 @@ std::shared_ptr<IconData> IconFromDib(const BYTE* data, size_t size, bool icon, 
   bool haveAnd = andAt + andStride * ih <= size;
 
   // The colour table in RGBQUAD form.
-  std::vector<RGBQUAD> table((size_t)colors);
-  for (int i = 0; i < colors; ++i) {
+  std::vector<RGBQUAD> table(colors);
+  for (UINT i = 0; i < colors; ++i) {
     const BYTE* e = data + hs + (size_t)i * entry;
     table[(size_t)i] = RGBQUAD{e[0], e[1], e[2], 0};
   }
@@ -176,7 +185,8 @@ std::shared_ptr<IconData> IconFromDib(const BYTE* data, size_t size, bool icon, 
       DWORD img = 0;
       memcpy(info.data() + 20, &img, 4);
     }
-    auto src = SurfaceFromDib(reinterpret_cast<const BITMAPINFO*>(info.data()), data + xorAt, DIB_RGB_COLORS);
+    auto src = SurfaceFromDib(reinterpret_cast<const BITMAPINFO*>(info.data()), data + xorAt, DIB_RGB_COLORS,
+                              info.size(), andAt - xorAt);
     if (!src) return nullptr;
     d->color = To32(*src);
     d->mask = NewSurface(w, ih, 1, 2);

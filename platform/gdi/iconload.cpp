@@ -3,6 +3,7 @@
 // and CopyImage.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -24,8 +25,12 @@ int BestEntry(const std::vector<DirEntry>& entries, bool icon, int cx, int cy, U
   int tw = cx > 0 ? cx : (icon ? kIconSize : kCursorSize), th = cy > 0 ? cy : (icon ? kIconSize : kCursorSize);
   int wantBpp = (flags & LR_MONOCHROME) ? 1 : 32;
   int best = -1;
+  // Sizes come from files: the distance is taken wide enough for any of them.
+  auto distance = [&](const DirEntry& d) {
+    return std::llabs((long long)d.width - tw) + std::llabs((long long)d.height - th);
+  };
   auto better = [&](const DirEntry& a, const DirEntry& b) {  // a better than b
-    int da = std::abs(a.width - tw) + std::abs(a.height - th), db = std::abs(b.width - tw) + std::abs(b.height - th);
+    long long da = distance(a), db = distance(b);
     if (da != db) return da < db;
     if (a.width != b.width) return a.width > b.width;  // shrinking looks better than growing
     bool aok = a.bpp <= wantBpp, bok = b.bpp <= wantBpp;
@@ -38,6 +43,12 @@ int BestEntry(const std::vector<DirEntry>& entries, bool icon, int cx, int cy, U
 }
 
 namespace {
+
+// The largest colour table (256 RGBQUADs) and the bit-field masks.
+constexpr size_t kMaxPaletteBytes = 256 * sizeof(RGBQUAD);
+constexpr size_t kMaskBytes = 3 * sizeof(DWORD);
+// No bitmap file or resource is read into more pixels than this.
+constexpr long long kMaxBitmapPixels = 64LL << 20;
 
 WORD Word(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
 DWORD Dword(const BYTE* p) { return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24); }
@@ -162,24 +173,25 @@ HBITMAP BitmapFromPackedDib(const BYTE* p, size_t size, size_t bitsAt, int cx, i
   if (!p || size < 12) return nullptr;
   DWORD hs = Dword(p);
   if (hs != 12 && (hs < 40 || hs > size)) return nullptr;
-  std::vector<BYTE> info(p, p + std::min(size, (size_t)hs + 256 * 4 + 12));
+  // An aligned copy of the header and as much of its tables as there is.
+  std::vector<BYTE> info(p, p + std::min(size, (size_t)hs + kMaxPaletteBytes + kMaskBytes));
   auto* bmi = reinterpret_cast<BITMAPINFO*>(info.data());
   Surface fmt;
-  if (!DibFormat(bmi, DIB_RGB_COLORS, fmt) || fmt.width <= 0 || fmt.height <= 0) return nullptr;
-  if ((long long)fmt.width * fmt.height > (64LL << 20)) return nullptr;
+  if (!DibFormat(bmi, DIB_RGB_COLORS, fmt, info.size()) || fmt.width <= 0 || fmt.height <= 0) return nullptr;
+  if ((long long)fmt.width * fmt.height > kMaxBitmapPixels) return nullptr;
   size_t head = DibHeaderSize(bmi, DIB_RGB_COLORS);
   if (head > size) return nullptr;
   if (bitsAt == 0 || bitsAt < head || bitsAt >= size) bitsAt = head;
   DWORD comp = hs == 12 ? BI_RGB : bmi->bmiHeader.biCompression;
   size_t avail = size - bitsAt;
   if (comp == BI_RLE8 || comp == BI_RLE4) {
-    if (!bmi->bmiHeader.biSizeImage || bmi->bmiHeader.biSizeImage > avail) bmi->bmiHeader.biSizeImage = (DWORD)avail;
+    if (avail == 0) return nullptr;  // no stream at all
   } else if (comp == BI_RGB || comp == BI_BITFIELDS) {
     if ((size_t)fmt.stride * fmt.height > avail) return nullptr;
   } else {
     return nullptr;
   }
-  auto s = SurfaceFromDib(bmi, p + bitsAt, DIB_RGB_COLORS);
+  auto s = SurfaceFromDib(bmi, p + bitsAt, DIB_RGB_COLORS, info.size(), avail);
   if (!s) return nullptr;
   MapColors(*s, flags);
   if ((cx > 0 && cx != s->width) || (cy > 0 && cy != s->height))

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/afx/afx_memfile.h"
+#include "platform/gdi/png_limits.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct PngDecode {
   size_t rowBytes = 0;
   int channels = 0;
   int bitDepth = 0;
+  ULONGLONG fileBytes = ~0ull;  // the PNG's bytes, when the file can tell
 };
 
 // Reads exactly n bytes; false on a short read or a failing file.
@@ -92,6 +94,8 @@ bool DecodeRows(PngDecode* st) {
   png_uint_32 w = 0, h = 0;
   int depth = 0, colorType = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &colorType, nullptr, nullptr, nullptr);
+  if (!platform::PngPixelsFitFile(w, h, png_get_channels(png, info), depth, st->fileBytes))
+    png_error(png, "more pixels than data");
   if (depth == 16) png_set_strip_16(png);
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
   if (depth < 8) png_set_expand(png);
@@ -181,6 +185,11 @@ BOOL CKTGraphicBitmapPng::LoadFromStream(CFile* pFile) {
   if (!ReadExactly(pFile, sig, sizeof sig) || png_sig_cmp(sig, 0, sizeof sig) != 0) return FALSE;
   PngDecode st;
   st.file = pFile;
+  try {
+    st.fileBytes = pFile->GetLength();
+  } catch (CException* e) {
+    e->Delete();  // a stream that cannot tell: no check against its size
+  }
   if (!DecodeRows(&st)) return FALSE;
   HBITMAP hbm = MakeBitmap(st);
   if (!hbm) return FALSE;

@@ -229,16 +229,4 @@ void CKTPropExchangeArchive::ExchangeSchema() {
   }
 }
 
-ULONGLONG KTArchiveBytesLeft(CArchive& ar) {
-  ULONGLONG buffered = static_cast<ULONGLONG>(ar.m_lpBufMax - ar.m_lpBufCur);
-  CFile* pFile = ar.GetFile();
-  if (!pFile) return buffered;
-  try {
-    ULONGLONG len = pFile->GetLength();
-    ULONGLONG pos = pFile->GetPosition();
-    return buffered + (len > pos ? len - pos : 0);
-  } catch (CException* e) {
-    e->Delete();
-    return ~0ULL;  // a file that cannot tell: the read itself will stop short
-  }
-}
+ULONGLONG KTArchiveBytesLeft(CArchive& ar) { return platform::ArchiveBytesLeft(ar); }

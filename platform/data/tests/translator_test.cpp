@@ -71,6 +71,58 @@ TEST(Translator, ReportsWhatTheEngineNeeds) {
     EXPECT_NE(TranslateJetSql(bad).error, "") << bad;
 }
 
+std::string Repeat(const char* text, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += text;
+  return r;
+}
+
+// Nesting is refused past 200 levels with the translator's error, before
+// anything recurses: 10,000 parentheses once overflowed the stack.
+TEST(Translator, RefusesNestingDeeperThanItsLimit) {
+  struct Case {
+    const char* what;
+    std::string sql;
+    bool refused;
+  } cases[] = {
+      {"10,000 parentheses", "select " + Repeat("(", 10000) + "1" + Repeat(")", 10000) + " from t", true},
+      {"200 parentheses", "select " + Repeat("(", 200) + "1" + Repeat(")", 200) + " from t", false},
+      {"201 parentheses", "select " + Repeat("(", 201) + "1" + Repeat(")", 201) + " from t", true},
+      {"200 nested calls", "select " + Repeat("iif(a, ", 200) + "1" + Repeat(", 2)", 200) + " from t", false},
+      {"5,000 nested calls", "select " + Repeat("iif(a, ", 5000) + "1" + Repeat(", 2)", 5000) + " from t", true},
+      {"100 sub-selects in parentheses", "select " + Repeat("(select ", 100) + "1" + Repeat(")", 100) + " from t",
+       false},
+      {"101 sub-selects in parentheses", "select " + Repeat("(select ", 101) + "1" + Repeat(")", 101) + " from t",
+       true},
+      {"a chain of 150 UNIONs", "select 1 from t" + Repeat(" union select 1 from t", 150), false},
+      {"10,000 SELECTs", Repeat("select ", 10000) + "1", true},
+      {"arithmetic inside 200 parentheses", "select " + Repeat("(", 200) + "-1 & 2" + Repeat(")", 200), false},
+  };
+  for (const Case& c : cases) {
+    Translation t = TranslateJetSql(c.sql);
+    EXPECT_EQ(!t.error.empty(), c.refused) << c.what << ": " << t.error;
+    EXPECT_EQ(t.sql.empty(), c.refused) << c.what;
+  }
+  EXPECT_EQ(TranslateJetSql("select a) from (t").error, "unbalanced parentheses");
+}
+
+// Long chains of one operator, and signs in front of an operand, build their
+// text in one pass (these once took time quadratic in their length).
+TEST(Translator, LongOperatorChainsTranslateWhole) {
+  Translation t = TranslateJetSql("select 1" + Repeat(" - 1", 20000) + " & a from t");
+  ASSERT_EQ(t.error, "");
+  EXPECT_EQ(t.sql, "SELECT jet_concat(" + Repeat("(", 20000) + "1" + Repeat(" - 1)", 20000) + ", a) from t");
+  t = TranslateJetSql("select " + Repeat("- ", 20000) + "x & a from t");
+  ASSERT_EQ(t.error, "");
+  EXPECT_EQ(t.sql, "SELECT jet_concat(" + Repeat("(-", 20000) + "x" + Repeat(")", 20000) + ", a) from t");
+  // Mixed levels keep the dialect's precedence and left-to-right grouping.
+  t = TranslateJetSql("select 1-2+3 & a, 8/4*2/1 & b, 8\\4\\2 & c, 2^3^2 & d, +-x^2 & e, 1 mod 2 mod 3 & f from t");
+  EXPECT_EQ(t.sql,
+            "SELECT jet_concat(((1 - 2) + 3), a), jet_concat((CAST(((CAST(8 AS REAL) / 4) * 2) AS REAL) / 1), b), "
+            "jet_concat(jet_idiv(jet_idiv(8, 4), 2), c), jet_concat(jet_pow(jet_pow(2, 3), 2), d), "
+            "jet_concat((+(-jet_pow(x, 2))), e), jet_concat(((1 % 2) % 3), f) from t");
+}
+
 double D(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
   double r = 0;
   EXPECT_TRUE(PartsToSerial({y, m, d, h, n, s}, &r));

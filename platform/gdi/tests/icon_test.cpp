@@ -20,16 +20,6 @@ std::string DataFile(const char* name) {
   return std::string(TAMS_GDI_TEST_DATA) + "/" + name;
 }
 
-// The pixel colour of a bitmap, read through a memory DC.
-COLORREF BitmapPixel(HBITMAP bmp, int x, int y) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, bmp);
-  COLORREF c = GetPixel(dc, x, y);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return c;
-}
-
 SIZE BitmapSize(HBITMAP bmp) {
   BITMAP bm{};
   GetObjectA(bmp, sizeof bm, &bm);

@@ -8,6 +8,8 @@
 
 #include "platform/afx/afx_memfile.h"
 #include "platform/kernel/modules.h"
+#include "platform/base/tests/allocation_watch.h"
+#include "platform/gdi/tests/damaged_images.h"
 #include "toolkit/foundation/tests/png_fixture.h"
 
 namespace {
@@ -158,6 +160,16 @@ TEST(PngLoader, DamagedDataFailsCleanly) {
     EXPECT_EQ(bmp.m_hObject, nullptr);
     EXPECT_FALSE(bmp.IsAlpha());
   }
+}
+
+// A header claiming far more pixels than the file's data can hold is
+// refused before memory is taken for them (1 GB here, from under 100 bytes).
+TEST(PngLoader, HeaderClaimingMorePixelsThanItsDataIsRefused) {
+  std::vector<BYTE> good = WritePng(Make(PNG_COLOR_TYPE_RGBA, 8, 2, 2, std::vector<std::vector<png_byte>>(2, std::vector<png_byte>(8, 1))));
+  allocwatch::AllocationWatch watch;
+  Decoded d = DecodeBytes(damaged::PngClaimingSize(good, 0x4000, 0x4000));
+  EXPECT_FALSE(d.ok);
+  EXPECT_LE(watch.Largest(), 1u << 20);
 }
 
 TEST(PngLoader, LoadsFromFileAndResource) {
