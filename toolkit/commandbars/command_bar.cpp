@@ -1,0 +1,196 @@
+// The bar's life, its place among bars and sites, copying, and the bar list.
+#include "toolkit/commandbars/command_bar_internal.h"
+#include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/command_bars_options.h"
+#include "toolkit/commandbars/tooltip_context.h"
+#include "toolkit/foundation/image_manager.h"
+#include "toolkit/foundation/serial_classes.h"
+
+KT_IMPLEMENT_SERIAL(CKTCommandBar, CWnd)
+
+CKTCommandBar::CKTCommandBar() { m_rcMarker.SetRectEmpty(); }
+
+CKTCommandBar::~CKTCommandBar() {
+  DetachFromInput();
+  if (m_pImageManager) m_pImageManager->InternalRelease();
+  if (m_pToolTipContext) m_pToolTipContext->InternalRelease();
+}
+
+void CKTCommandBar::OnFinalRelease() {
+  if (m_hWnd) DestroyWindow();
+  CCmdTarget::OnFinalRelease();
+}
+
+// ---- Hierarchy
+
+CKTCommandBars* CKTCommandBar::GetCommandBars() const {
+  for (const CKTCommandBar* pBar = this; pBar; pBar = pBar->GetParentCommandBar())
+    if (pBar->m_pCommandBars) return pBar->m_pCommandBars;
+  return nullptr;
+}
+
+CKTCommandBar* CKTCommandBar::GetRootParent() const {
+  const CKTCommandBar* pBar = this;
+  while (CKTCommandBar* pParent = pBar->GetParentCommandBar()) pBar = pParent;
+  return const_cast<CKTCommandBar*>(pBar);
+}
+
+BOOL CKTCommandBar::IsCustomizeMode() const {
+  CKTCommandBars* pCommandBars = GetCommandBars();
+  return pCommandBars && pCommandBars->IsCustomizeMode();
+}
+
+CWnd* CKTCommandBar::GetSite() const {
+  if (CKTCommandBars* pCommandBars = GetCommandBars()) return pCommandBars->GetSite();
+  CKTCommandBar* pRoot = GetRootParent();
+  if (pRoot->m_pSite) return pRoot->m_pSite;
+  if (pRoot->m_hWnd) {
+    if (CWnd* pOwner = pRoot->GetOwner()) return pOwner;
+  }
+  return AfxGetMainWnd();
+}
+
+CWnd* CKTCommandBar::GetOwnerSite() const {
+  const CKTCommandBar* pLast = this;
+  for (const CKTCommandBar* pBar = this; pBar; pBar = pBar->GetParentCommandBar()) {
+    if (pBar->m_pOwnerSite) return pBar->m_pOwnerSite;
+    if (pBar->m_hWndOwner) return CWnd::FromHandle(pBar->m_hWndOwner);
+    pLast = pBar;
+  }
+  return pLast->GetSite();
+}
+
+CFrameWnd* CKTCommandBar::GetFrameSite() const {
+  CWnd* pSite = GetSite();
+  return pSite && pSite->IsFrameWnd() ? static_cast<CFrameWnd*>(pSite) : nullptr;
+}
+
+BOOL CKTCommandBar::IsSiteHelpMode() const {
+  CFrameWnd* pFrame = GetFrameSite();
+  return pFrame && pFrame->m_bHelpMode;
+}
+
+CKTCommandBar* CKTCommandBar::GetParentCommandBar() const { return nullptr; }
+
+void CKTCommandBar::RedrawParentBars() {
+  for (CKTCommandBar* pBar = this; pBar; pBar = pBar->GetParentCommandBar()) pBar->Redraw(nullptr, TRUE);
+}
+
+// ---- Fields that act
+
+void CKTCommandBar::SetTitle(LPCTSTR lpszTitle) {
+  m_strTitle = lpszTitle ? lpszTitle : "";
+  Redraw(nullptr, TRUE);
+}
+
+void CKTCommandBar::ShowGripper(BOOL bShow) {
+  if (bShow)
+    m_dwStyle |= CBRS_GRIPPER;
+  else
+    m_dwStyle &= ~CBRS_GRIPPER;
+}
+
+BOOL CKTCommandBar::IsLayoutRTL() const {
+  return m_hWnd && (GetExStyle() & (WS_EX_LAYOUTRTL | WS_EX_RTLREADING)) != 0;
+}
+
+BOOL CKTCommandBar::IsKeyboardCuesVisible() const {
+  CKTCommandBars* pCommandBars = GetCommandBars();
+  return !pCommandBars || pCommandBars->IsKeyboardCuesVisible();
+}
+
+// ---- Base answers of a bar without controls
+
+BOOL CKTCommandBar::LoadToolBar(UINT, BOOL) { return FALSE; }
+BOOL CKTCommandBar::Popup(CKTControlPopup*, BOOL) { return FALSE; }
+void CKTCommandBar::SetVisible(BOOL) {}
+BOOL CKTCommandBar::IsVisible() const { return FALSE; }
+BOOL CKTCommandBar::SetPosition(int) { return FALSE; }
+void CKTCommandBar::OnControlSelected(BOOL, CKTControl*) {}
+BOOL CKTCommandBar::IsDialogBar() const { return FALSE; }
+BOOL CKTCommandBar::IsRibbonBar() const { return FALSE; }
+BOOL CKTCommandBar::IsPopupBar() const { return FALSE; }
+void CKTCommandBar::EnsureVisible(CKTControl*) {}
+int CKTCommandBar::GetResizeMode() const { return 0; }
+// Keyboard tips, the bars' saved form and the lists of bars a save walks
+// join with the state's persistence.
+void CKTCommandBar::DoPropExchange(CKTPropExchange*) {}
+void CKTCommandBar::CreateKeyboardTips() {}
+void CKTCommandBar::OnKeyboardTip(CKTCommandBarKeyboardTip*) {}
+void CKTCommandBar::GenerateCommandBarList(DWORD&, CKTCommandBarList*, CKTCommandBarsExchangeParam*) {}
+void CKTCommandBar::RestoreCommandBarList(CKTCommandBarList*) {}
+// Shortcut texts are the controls' (none yet).
+void CKTCommandBar::UpdateShortcuts() {}
+int CKTCommandBar::IsControlEnabled(const CKTControl*) const { return -1; }
+BOOL CKTCommandBar::PreviewMnemonicKey(UINT) { return FALSE; }
+void CKTCommandBar::OnPopupRButtonUp(CKTCommandBar*, CPoint) {}
+
+void CKTCommandBar::OnControlsChanged() {
+  m_dwDelayed |= delayLayout;
+  m_nSelected = -1;
+  m_nPopuped = -1;
+}
+
+// ---- Copies
+
+void CKTCommandBar::Copy(CKTCommandBar* pCommandBar, BOOL) {
+  if (!pCommandBar || pCommandBar == this) return;
+  m_nType = pCommandBar->m_nType;
+  m_nPosition = pCommandBar->m_nPosition;
+  m_nBarID = pCommandBar->m_nBarID;
+  m_dwFlags = pCommandBar->m_dwFlags;
+  m_dwStyle = pCommandBar->m_dwStyle;
+  m_strTitle = pCommandBar->m_strTitle;
+  m_bCustomizable = pCommandBar->m_bCustomizable;
+  m_nWidthLimit = pCommandBar->m_nWidthLimit;
+  m_szIcons = pCommandBar->m_szIcons;
+  m_szButtons = pCommandBar->m_szButtons;
+  m_pCommandBars = pCommandBar->m_pCommandBars;
+  m_nDefaultButtonStyle = pCommandBar->m_nDefaultButtonStyle;
+}
+
+CKTCommandBar* CKTCommandBar::Clone(BOOL bRecursive) {
+  CKTCommandBar* pClone = CKTCommandBars::CreateCommandBar(GetRuntimeClass());
+  if (pClone) pClone->Copy(this, bRecursive);
+  return pClone;
+}
+
+// ---- The bar list
+
+CKTCommandBarList::~CKTCommandBarList() { RemoveAll(); }
+
+void CKTCommandBarList::Add(CKTCommandBar* pCommandBar) {
+  if (pCommandBar) m_arrBars.Add(pCommandBar);
+}
+
+CKTCommandBar* CKTCommandBarList::GetAt(int nIndex) const {
+  return nIndex >= 0 && nIndex < GetCount() ? m_arrBars[nIndex] : nullptr;
+}
+
+BOOL CKTCommandBarList::Lookup(const CKTCommandBar* pCommandBar) const {
+  for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
+    if (m_arrBars[i] == pCommandBar) return TRUE;
+  return FALSE;
+}
+
+void CKTCommandBarList::Remove(CKTCommandBar* pCommandBar) {
+  for (INT_PTR i = m_arrBars.GetSize() - 1; i >= 0; --i) {
+    if (m_arrBars[i] != pCommandBar) continue;
+    m_arrBars.RemoveAt(i);
+    pCommandBar->InternalRelease();
+  }
+}
+
+CKTCommandBar* CKTCommandBarList::FindCommandBar(UINT nBarID) const {
+  for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
+    if (m_arrBars[i]->GetBarID() == nBarID) return m_arrBars[i];
+  return nullptr;
+}
+
+void CKTCommandBarList::RemoveAll() {
+  // A bar's last release destroys its window, which may reach the list.
+  CArray<CKTCommandBar*, CKTCommandBar*> arrBars;
+  arrBars.Copy(m_arrBars);
+  m_arrBars.RemoveAll();
+  for (INT_PTR i = 0; i < arrBars.GetSize(); ++i) arrBars[i]->InternalRelease();
+}

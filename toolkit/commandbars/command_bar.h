@@ -1,0 +1,326 @@
+// CKTCommandBar: the window every command bar derives from (menu bar,
+// toolbars, popup bars, the combo box's drop-down bars, and in other parts
+// of the toolkit the dialog bar and the ribbon). A bar is a reference-counted
+// window object: whoever stores a pointer to it adds a reference, the last
+// release destroys the window and deletes the object. It listens to the
+// thread's keyboard hook while it tracks, is one of the bars the thread's
+// mouse manager tracks, and answers accessibility clients.
+//
+// A bar normally belongs to a command-bars manager (CKTCommandBars), found
+// by walking up the parent bars, which supplies the site window, options,
+// tooltip context and the customise drag tracker; a bar without one falls
+// back on its own settings and on the process-wide defaults.
+//
+// What is here so far: the fields and the virtual operations with their base
+// answers, the site and root chains, the redraw lock and delayed work, the
+// window's creation and destruction, tooltip relaying, the hit test, the
+// removal from a manager and the final release, copying the bar's own
+// fields, and tracking mode as far as a bar without controls has it. The
+// controls collection, command-UI updates, menu import, painting through the
+// paint manager and accessibility are not here yet: until then a bar
+// paints its client area in the button-face colour, and the operations that
+// read controls find none. command_bar_internal.h maps the files.
+#pragma once
+
+#include "platform/afx/afx_win.h"
+#include "platform/com/ole_dragdrop.h"
+#include "toolkit/commandbars/command_bars_defs.h"
+#include "toolkit/foundation/accessible.h"
+#include "toolkit/foundation/hook_manager.h"
+#include "toolkit/foundation/tracked_bar.h"
+
+class CKTCommandBars;
+class CKTCommandBarList;
+class CKTCommandBarKeyboardTip;
+class CKTControl;
+class CKTControlPopup;
+class CKTControls;
+class CKTImageManager;
+class CKTPaintManager;
+class CKTPropExchange;
+class CKTToolTipContext;
+struct CKTCommandBarsExchangeParam;
+
+class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAccessible, public CKTTrackedBar {
+  DECLARE_SERIAL(CKTCommandBar)
+
+ public:
+  // Bits of the delayed work OnIdleUpdate carries out.
+  enum DelayedWork { delayLayout = 1, delayRedraw = 2 };
+
+  CKTCommandBar();
+  ~CKTCommandBar() override;
+
+  // ---- Hierarchy and services (command_bar.cpp)
+  // The first manager found on this bar and up its parent bars, or null.
+  CKTCommandBars* GetCommandBars() const;
+  // The last bar of the parent chain (this bar when it has no parent).
+  CKTCommandBar* GetRootParent() const;
+  BOOL IsCustomizeMode() const;
+  // The manager's site; without a manager the root bar's own site, else its
+  // owner (or parent) window, else the thread's main window.
+  CWnd* GetSite() const;
+  // Up the parent chain: the first owner site set, or the owner window of a
+  // bar that has one; at the top, the last bar's site.
+  CWnd* GetOwnerSite() const;
+  // The site when it is a frame window, else null.
+  CFrameWnd* GetFrameSite() const;
+  // The frame site is in Shift+F1 help mode.
+  BOOL IsSiteHelpMode() const;
+  // Relays one message of the bar's window to the tooltip context.
+  void FilterToolTipMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Redraw(NULL, TRUE) on this bar and every bar up the parent chain.
+  void RedrawParentBars();
+
+  // ---- Fields
+  void SetCommandBars(CKTCommandBars* pCommandBars) { m_pCommandBars = pCommandBars; }
+  // The site of a bar without a manager.
+  void SetSite(CWnd* pSite) { m_pSite = pSite; }
+  // The window that receives this bar's commands.
+  void SetOwnerSite(CWnd* pOwnerSite) { m_pOwnerSite = pOwnerSite; }
+  UINT GetBarID() const { return m_nBarID; }
+  void SetBarID(UINT nBarID) { m_nBarID = nBarID; }
+  int GetType() const { return m_nType; }
+  int GetPosition() const { return m_nPosition; }
+  DWORD GetFlags() const { return m_dwFlags; }
+  // Flags = (Flags | dwAdd) & ~dwRemove.
+  void SetFlags(DWORD dwAdd, DWORD dwRemove = 0) { m_dwFlags = (m_dwFlags | dwAdd) & ~dwRemove; }
+  DWORD GetBarStyle() const { return m_dwStyle; }
+  void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
+  CString GetTitle() const { return m_strTitle; }
+  // Stores the title (null: empty) and redraws the whole bar; the text of
+  // an existing window is left as it is.
+  void SetTitle(LPCTSTR lpszTitle);
+  int GetWidthLimit() const { return m_nWidthLimit; }
+  void SetWidthLimit(int nWidthLimit) { m_nWidthLimit = nWidthLimit; }
+  void ShowGripper(BOOL bShow);
+  BOOL IsGripperVisible() const { return (m_dwStyle & CBRS_GRIPPER) != 0; }
+  // The window is laid out right to left (WS_EX_LAYOUTRTL or WS_EX_RTLREADING).
+  BOOL IsLayoutRTL() const;
+  void SetCustomizable(BOOL bCustomizable) { m_bCustomizable = bCustomizable; }
+  CSize GetOwnIconSize() const { return m_szIcons; }
+  void SetIconSize(CSize size) { m_szIcons = size; }
+  void SetButtonSize(CSize size) { m_szButtons = size; }
+  int GetShowTextBelowIcons() const { return m_nShowTextBelowIcons; }
+  void SetShowTextBelowIcons(int nShow) { m_nShowTextBelowIcons = nShow; }
+  int GetDefaultButtonStyle() const { return m_nDefaultButtonStyle; }
+  void SetDefaultButtonStyle(int nStyle) { m_nDefaultButtonStyle = nStyle; }
+  int GetTrackingMode() const { return m_nTrackingMode; }
+  int GetSelectedIndex() const { return m_nSelected; }
+  int GetPopupedIndex() const { return m_nPopuped; }
+  CKTControls* GetControls() const { return m_pControls; }
+  CKTToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
+  // A registered context menu (the popup bars of the manager's list).
+  BOOL IsContextMenu() const { return m_bContextMenu; }
+  void SetContextMenu(BOOL bContextMenu) { m_bContextMenu = bContextMenu; }
+  // While the lock is above 0, Redraw only marks the redraw as pending; the
+  // next idle update paints.
+  void LockRedraw() { ++m_nLockRedraw; }
+  void UnlockRedraw() { --m_nLockRedraw; }
+  int GetRedrawLock() const { return m_nLockRedraw; }
+  DWORD GetDelayedWork() const { return m_dwDelayed; }
+  // How controls and collections ask for a later layout.
+  void DelayLayout() { m_dwDelayed |= delayLayout; }
+
+  // ---- Virtual operations, in this order after the window's own. The base
+  // answers stand for a bar without controls.
+  // Marks the bar for a redraw at the next idle update.
+  virtual void DelayRedraw();
+  // Enters (1 keyboard or menu mode, 2 a popup opened by the mouse) or
+  // leaves (0) tracking; TRUE when the tracking state changed.
+  virtual BOOL SetTrackingMode(int bMode, BOOL bSelection = TRUE, BOOL bKeyboard = FALSE);
+  // FALSE for a null or invalid menu, else TRUE; the menu's items become
+  // controls once bars have controls.
+  virtual BOOL LoadMenu(CMenu* pMenu, BOOL bRemoveControls = TRUE);
+  // Selects the control at an index (-1: none); FALSE when nothing changed
+  // or there is no such control.
+  virtual BOOL SetSelected(int nIndex, int nSelectMode = 0);
+  // Toolbars fill themselves from a toolbar resource; FALSE here.
+  virtual BOOL LoadToolBar(UINT nIDResource, BOOL bLoadIcons = TRUE);
+  // The bar's own icon size when set, else 16 by 16.
+  virtual CSize GetIconSize() const;
+  // The bar's own button size when set, else the icon size plus 6 each way.
+  virtual CSize GetButtonSize() const;
+  // Popup bars show themselves; FALSE here.
+  virtual BOOL Popup(CKTControlPopup* pControlPopup, BOOL bSelectFirst = FALSE);
+  virtual void SetVisible(BOOL bVisible);
+  virtual BOOL IsVisible() const;
+  // Toolbars dock at 0-3 or float at 4 through the manager; FALSE here.
+  virtual BOOL SetPosition(int nPosition);
+  // Clears the insertion marker, then OnCustomizeDragOver.
+  virtual DROPEFFECT OnCustomizeDragEnter(CKTControl* pDataObject, CPoint point);
+  // Clears and redraws a marker that is shown.
+  virtual void OnCustomizeDragLeave();
+  // The drop effect over a point; 0 (no drop) for a bar without controls.
+  virtual DROPEFFECT OnCustomizeDragOver(CKTControl* pDataObject, CPoint point);
+  virtual void OnCustomizeDrop(CKTControl* pDataObject, DROPEFFECT* pDropEffect, CPoint ptDrop, CPoint ptDrag);
+  virtual BOOL IsCustomizable() const { return m_bCustomizable; }
+  // Subclasses lay out; nothing here.
+  virtual void OnRecalcLayout();
+  // Leaves tracking: SetTrackingMode(0, TRUE, FALSE).
+  void OnTrackLost() override;
+  // SetSelected(-1, 0).
+  virtual void ClearSelection();
+  virtual void OnControlSelected(BOOL bSelected, CKTControl* pControl);
+  virtual CKTCommandBar* GetParentCommandBar() const;
+  virtual BOOL IsDialogBar() const;
+  virtual BOOL IsRibbonBar() const;
+  virtual BOOL IsPopupBar() const;
+  virtual void DoPropExchange(CKTPropExchange* pPX);
+  // The manager's keyboard cues state; TRUE without a manager.
+  virtual BOOL IsKeyboardCuesVisible() const;
+  virtual void Redraw(LPCRECT lpRect = nullptr, BOOL bAnimate = TRUE);
+  virtual void DrawCommandBar(CDC* pDC, CRect rcClipBox);
+  virtual void EnsureVisible(CKTControl* pControl);
+  virtual CRect GetBorders();
+  // Fills the bar's background.
+  virtual void FillCommandBarEntry(CDC* pDC);
+  // 0; popup bars report the resize mode of their gripper.
+  virtual int GetResizeMode() const;
+  virtual void CreateKeyboardTips();
+  virtual void OnKeyboardTip(CKTCommandBarKeyboardTip* pTip);
+  // A key from the keyboard hook while the bar tracks: 0 not handled, 1
+  // handled, 2 pass it on.
+  virtual int OnKeyboardHookKeyDown(UINT nChar, LPARAM lParam);
+  virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
+  virtual BOOL HandleNavigationKey(int nKey);
+  // Sets the layout-pending bit and forgets the selected and popuped
+  // controls.
+  virtual void OnControlsChanged();
+  // Takes the other bar's own fields (kind, position, ids, flags, style,
+  // title, sizes, manager); the controls come with them once bars have
+  // controls.
+  virtual void Copy(CKTCommandBar* pCommandBar, BOOL bRecursive = FALSE);
+  // 1 when a screen point is on the bar, else 0 (a popup-position bar with a
+  // window region answers 0 outside the region).
+  virtual int MouseHitTest(CPoint point) const;
+  virtual void UpdateShortcuts();
+  virtual void GenerateCommandBarList(DWORD& nID, CKTCommandBarList* pCommandBarList,
+                                      CKTCommandBarsExchangeParam* pParam);
+  virtual void RestoreCommandBarList(CKTCommandBarList* pCommandBarList);
+  // Leaves tracking, stops listening to hooks, and destroys the window: the
+  // bar leaves its manager. The last release then deletes it.
+  virtual void OnRemoved();
+  // -1: no opinion on the control's enabled state.
+  virtual int IsControlEnabled(const CKTControl* pControl) const;
+  // Where a dragged control would drop: the index (-1 none), whether after
+  // it, and the insertion marker in client coordinates.
+  virtual void FindDropIndex(CKTControl* pDataObject, CPoint pt, CRect* pRect, int* pIndex, BOOL* pbAfter);
+  // The idle work: with the window shown, the command-UI update, then a
+  // pending redraw, then a pending layout. Returns 0.
+  virtual LRESULT OnIdleUpdate(WPARAM wParam, LPARAM lParam);
+  virtual BOOL PreviewMnemonicKey(UINT nKey);
+  virtual void OnPopupRButtonUp(CKTCommandBar* pCommandBar, CPoint point);
+  // A new bar of this one's class with Copy(this, bRecursive); the caller
+  // owns its reference. Null when the class cannot be created.
+  virtual CKTCommandBar* Clone(BOOL bRecursive);
+
+  // ---- Not virtual: the update passes of OnIdleUpdate (command_bar_layout.cpp)
+  void UpdateDocTemplateControls();
+  void OnUpdateCmdUI();
+
+  // ---- The window's overrides
+  // Every message goes to the tooltip context first.
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // Holds a reference on the bar while one of its messages is handled, so
+  // that a handler that removes the bar from its manager does not delete it
+  // under the handler's feet.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Destroys the window when there is one, then deletes the bar.
+  void OnFinalRelease() override;
+  CCmdTarget* GetCmdTarget() override { return this; }
+
+  // ---- Listener and tracked-bar answers (command_bar_keyboard.cpp, _mouse.cpp)
+  int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+  HWND GetTrackedHwnd() const override { return m_hWnd; }
+  int OnMouseHitTest(POINT ptScreen) override { return MouseHitTest(ptScreen); }
+  void OnTrackedDeselect() override { ClearSelection(); }
+  void OnTrackedMouseMove(UINT nFlags, POINT ptClient) override;
+
+ protected:
+  // ---- Message handlers (command_bar_notify.cpp, command_bar_paint.cpp)
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnPaint();
+  DECLARE_MESSAGE_MAP()
+
+  // Tracking steps (command_bar_keyboard.cpp).
+  void EnterTracking(BOOL bSelection, BOOL bKeyboard);
+  void LeaveTracking(BOOL bSelection);
+  void HideFocusCaret();
+  void ShowFocusCaret();
+  // What the destructor and OnRemoved share: out of tracking, hooks and the
+  // mouse manager's memory.
+  void DetachFromInput();
+
+  BOOL m_bMouseLockExempt = FALSE;   // keeps reacting to the mouse while the mouse manager is locked
+  BOOL m_bHoverTracking = TRUE;      // mouse moves count while one of its popups is open
+  BOOL m_bHideCaret = TRUE;          // entering tracking hides the focus window's caret
+  int m_nWidthLimit = 32767;         // widest the layout may make the bar
+  int m_nSelected = -1;              // the hot control, -1 none
+  int m_nPopuped = -1;               // the control whose popup is open, -1 none
+  HWND m_hWndCaret = nullptr;        // whose caret was hidden when tracking began
+  UINT m_nBarID = 0;
+  BOOL m_bVisible = TRUE;            // shown state of a bar that can be hidden (toolbars)
+  int m_nTrackingMode = 0;           // 0 none, 1 keyboard or menu mode, 2 a popup opened by the mouse
+  CWnd* m_pSite = nullptr;           // site of a bar without a manager
+  DWORD m_dwDelayed = 0;             // DelayedWork bits
+  DWORD m_dwFlags = 0;
+  DWORD m_dwStyle = CBRS_GRIPPER;    // control-bar style bits
+  CString m_strTitle;
+  int m_nType = ktBarTypeNormal;
+  CKTControls* m_pControls = nullptr;  // owned once bars have controls
+  int m_nPosition = ktBarNone;
+  CKTCommandBars* m_pCommandBars = nullptr;  // not referenced
+  CWnd* m_pOwnerSite = nullptr;
+  CSize m_szIcons = CSize(0, 0);     // (0, 0): the options' or the default size
+  CSize m_szButtons = CSize(0, 0);   // (0, 0): icon size plus 6 each way
+  int m_nShowTextBelowIcons = 2;     // 0 no, 1 yes, 2 as the options say
+  BOOL m_bRightButtonSelect = FALSE; // root of a popup menu shown with the right-button option
+  BOOL m_bNoNotify = FALSE;          // root of a popup menu shown with the no-notify option
+  BOOL m_bRecursePopup = FALSE;      // root of a popup menu shown with the recurse option
+  int m_nModeValue = 0;              // last selection mode (non-zero: by keyboard)
+  BOOL m_bCustomizable = TRUE;
+  CRect m_rcMarker;                  // customise insertion marker, client coordinates
+  BOOL m_bMarkerHorizontal = FALSE;
+  int* m_pReturnCmd = nullptr;       // root of a popup menu shown with the return-command option
+  BOOL m_bTrackingByMouse = FALSE;   // tracking began without keyboard and without selection
+  int m_nLockRedraw = 0;
+  CKTPaintManager* m_pPaintManager = nullptr;  // own, referenced; null: inherited
+  CKTImageManager* m_pImageManager = nullptr;  // own, referenced; null: inherited
+  BOOL m_bWrappedLayout = FALSE;     // the controls' layout wrapped rows or columns
+  int m_nDefaultButtonStyle = 0;
+  CKTToolTipContext* m_pToolTipContext = nullptr;  // the manager's, referenced
+  int m_nLastExecuted = -1;          // control last executed from a pressed-button loop
+  // Used by popup bars: the bar is a registered context menu.
+  BOOL m_bContextMenu = FALSE;
+};
+
+// A list of bars holding one reference on each: the manager's context
+// menus, and the bars gathered while state is saved or loaded.
+class CKTCommandBarList : public CCmdTarget {
+ public:
+  explicit CKTCommandBarList(CKTCommandBars* pCommandBars = nullptr) : m_pCommandBars(pCommandBars) {}
+  // Releases every bar.
+  ~CKTCommandBarList() override;
+  CKTCommandBarList(const CKTCommandBarList&) = delete;
+  CKTCommandBarList& operator=(const CKTCommandBarList&) = delete;
+
+  // Appends the bar; the caller's reference passes to the list.
+  virtual void Add(CKTCommandBar* pCommandBar);
+  // Null outside 0..count-1.
+  CKTCommandBar* GetAt(int nIndex) const;
+  int GetCount() const { return static_cast<int>(m_arrBars.GetSize()); }
+  BOOL Lookup(const CKTCommandBar* pCommandBar) const;
+  // Removes every occurrence, releasing each.
+  void Remove(CKTCommandBar* pCommandBar);
+  // The first bar with that bar id, or null.
+  CKTCommandBar* FindCommandBar(UINT nBarID) const;
+  void RemoveAll();
+  CKTCommandBars* GetCommandBars() const { return m_pCommandBars; }
+
+ protected:
+  CKTCommandBars* m_pCommandBars;
+  CArray<CKTCommandBar*, CKTCommandBar*> m_arrBars;
+};

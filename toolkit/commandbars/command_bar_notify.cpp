@@ -1,0 +1,59 @@
+// The bar's window messages: the message map, creation and destruction
+// (the drag tracker's list, the shared tooltip context), relaying to the
+// tooltip context, the reference held while a message is handled, and the
+// removal from a manager.
+#include "toolkit/commandbars/command_bar_internal.h"
+#include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/drag_tracker.h"
+#include "toolkit/commandbars/tooltip_context.h"
+
+BEGIN_MESSAGE_MAP(CKTCommandBar, CWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_ERASEBKGND()
+  ON_WM_PAINT()
+  ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
+  ON_MESSAGE(WM_INITIALUPDATE, OnIdleUpdate)
+END_MESSAGE_MAP()
+
+LRESULT CKTCommandBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  CKTSelfReference hold(this);
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL CKTCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  FilterToolTipMessage(message, wParam, lParam);
+  return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+void CKTCommandBar::FilterToolTipMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_pToolTipContext) m_pToolTipContext->RelayToolTipMessage(this, message, wParam, lParam);
+}
+
+int CKTCommandBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  if (CKTCommandBars* pCommandBars = GetCommandBars()) {
+    if (m_nPosition != ktBarListBox) pCommandBars->GetDragTracker()->Register(this);
+    if (m_pToolTipContext) m_pToolTipContext->InternalRelease();
+    m_pToolTipContext = pCommandBars->GetToolTipContext();
+    if (m_pToolTipContext) m_pToolTipContext->InternalAddRef();
+  } else if (m_nType != ktBarTypePopup) {
+    EnableToolTips(TRUE);
+  }
+  return 0;
+}
+
+void CKTCommandBar::OnDestroy() {
+  // Unregistering a bar that never registered (list-box position) does
+  // nothing; a bar moved there since its creation still leaves the list.
+  if (CKTCommandBars* pCommandBars = GetCommandBars()) pCommandBars->GetDragTracker()->Unregister(this);
+  if (m_nTrackingMode) SetTrackingMode(0, TRUE, FALSE);
+  CWnd::OnDestroy();
+}
+
+void CKTCommandBar::OnRemoved() {
+  CKTSelfReference hold(this);
+  DetachFromInput();
+  // The controls are removed here once bars have them.
+  if (m_hWnd) DestroyWindow();
+}

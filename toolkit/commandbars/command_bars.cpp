@@ -1,0 +1,181 @@
+// The manager's life, its site, the bar classes, the managers it hands out,
+// and the hidden and used commands.
+#include "toolkit/commandbars/command_bar.h"
+#include "toolkit/commandbars/command_bars_context_menus.h"
+#include "toolkit/commandbars/command_bars_internal.h"
+#include "toolkit/commandbars/command_bars_options.h"
+#include "toolkit/commandbars/dock_bar.h"
+#include "toolkit/commandbars/drag_tracker.h"
+#include "toolkit/commandbars/shortcut_manager.h"
+#include "toolkit/commandbars/tooltip_context.h"
+#include "toolkit/foundation/image_manager.h"
+#include "toolkit/foundation/keyboard_manager.h"
+#include "toolkit/foundation/menu_sound.h"
+#include "toolkit/foundation/mouse_manager.h"
+
+IMPLEMENT_DYNCREATE(CKTCommandBars, CCmdTarget)
+
+// Constant-initialised, so that the bar classes may replace them from their
+// own static initialisers.
+CRuntimeClass* CKTCommandBars::m_pToolBarClass = nullptr;
+CRuntimeClass* CKTCommandBars::m_pMenuBarClass = nullptr;
+CRuntimeClass* CKTCommandBars::m_pPopupBarClass = nullptr;
+CRuntimeClass* CKTCommandBars::m_pPopupToolBarClass = nullptr;
+CRuntimeClass* CKTCommandBars::m_pDockBarClass = RUNTIME_CLASS(CKTDockBar);
+
+CKTCommandBars::CKTCommandBars() {
+  m_pDropSource = new CommandBarDragTracker(this);
+  m_pOptions = new CKTCommandBarsOptions(this);
+  EnableAutomation();
+  m_pToolTipContext = new CKTToolTipContext;
+  m_pToolTipContext->ModifyToolTipStyle(TTS_NOPREFIX, 0);
+  m_pShortcutManager = new CKTShortcutManager(this);
+  m_pContextMenus = new CKTCommandBarsContextMenus(this);
+  GetMenuSoundPlayer();
+  m_pOptions->SetKeyboardCuesMode(kKTKeyboardCuesFollowSystem);
+}
+
+CKTCommandBars::~CKTCommandBars() {
+  // The drag control and the designer's palette are released here once
+  // controls exist; neither holds a reference before.
+  m_pContextMenus->RemoveAll();
+  m_pContextMenus->InternalRelease();
+  RemoveAll();
+  for (CKTDockBar*& pDock : m_pDocks) {
+    if (!pDock) continue;
+    if (pDock->GetSafeHwnd()) pDock->DestroyWindow();
+    delete pDock;
+    pDock = nullptr;
+  }
+  delete m_pDropSource;
+  if (m_pImageManager) m_pImageManager->InternalRelease();
+  m_pToolTipContext->InternalRelease();
+  if (m_pShortcutManager) m_pShortcutManager->InternalRelease();
+  m_pOptions->InternalRelease();
+  GetMenuSoundPlayer()->StopThread();
+}
+
+CKTCommandBar* CKTCommandBars::CreateCommandBar(CRuntimeClass* pClass) {
+  CObject* pObject = pClass ? pClass->CreateObject() : nullptr;
+  if (pObject && pObject->IsKindOf(RUNTIME_CLASS(CKTCommandBar))) return static_cast<CKTCommandBar*>(pObject);
+  delete pObject;
+  return nullptr;
+}
+
+// ---- Site and bars
+
+void CKTCommandBars::SetSite(CWnd* pFrame) {
+  m_pFrame = pFrame;
+  if (!pFrame || !pFrame->GetSafeHwnd()) return;
+  // Only the site's own command map is asked, and nothing runs.
+  AFX_CMDHANDLERINFO info{};
+  m_bCustomizeAvail = pFrame->CCmdTarget::OnCmdMsg(KT_ID_CUSTOMIZE, CN_COMMAND, nullptr, &info);
+  m_bRightToLeft = (pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+}
+
+CKTToolBar* CKTCommandBars::GetAt(int nIndex) const {
+  return nIndex >= 0 && nIndex < GetCount() ? m_arrBars[nIndex] : nullptr;
+}
+
+// bars: the menu bar, the toolbars and the tearing off of popups make their
+// bars here once their classes are registered; until then no class makes
+// one.
+CKTMenuBar* CKTCommandBars::GetMenuBar() const { return nullptr; }
+CKTMenuBar* CKTCommandBars::SetMenu(LPCTSTR, UINT) { return nullptr; }
+CKTToolBar* CKTCommandBars::Add(LPCTSTR, UINT, BOOL) { return nullptr; }
+CKTToolBar* CKTCommandBars::AddToolBarOfClass(LPCTSTR, DWORD, CRuntimeClass*) { return nullptr; }
+
+// The toolkit's rebar is not built yet, so no child of the site is one.
+CWnd* CKTCommandBars::GetReBar() const { return nullptr; }
+void CKTCommandBars::OnToolBarAdded(CKTToolBar*) {}
+void CKTCommandBars::OnToolBarRemoved(CKTToolBar*) {}
+
+// Popups, menus and tracking-mode changes come with the popup bars.
+void CKTCommandBars::ContextMenu(CKTToolBar*, CPoint) {}
+CKTPopupBar* CKTCommandBars::GetToolbarsPopup() { return nullptr; }
+void CKTCommandBars::GetHiddenControls(CKTToolBar*, CKTPopupBar*) {}
+void CKTCommandBars::GetAddOrRemovePopup(CKTToolBar*, CKTPopupBar*) {}
+void CKTCommandBars::OnTrackingModeChanged(CKTCommandBar*, int) {}
+
+UINT CKTCommandBars::GetActiveMenuResourceId() {
+  CMDIFrameWnd* pMDIFrame = DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pFrame);
+  if (!pMDIFrame || !pMDIFrame->GetSafeHwnd()) return 0;
+  CMDIChildWnd* pChild = pMDIFrame->MDIGetActive();
+  if (!pChild) return m_nIDMenu;
+  CDocument* pDocument = pChild->GetActiveDocument();
+  if (!pDocument) return pChild->m_nIDHelp;
+  HMENU hMenuShared = pChild->m_hMenuShared;
+  CMultiDocTemplate* pTemplate = DYNAMIC_DOWNCAST(CMultiDocTemplate, pDocument->GetDocTemplate());
+  if (pTemplate && (!hMenuShared || pTemplate->m_hMenuShared == hMenuShared)) return pTemplate->m_nIDResource;
+  CWinApp* pApp = AfxGetApp();
+  if (!pApp) return 0;
+  for (POSITION pos = pApp->GetFirstDocTemplatePosition(); pos;) {
+    CMultiDocTemplate* pOther = DYNAMIC_DOWNCAST(CMultiDocTemplate, pApp->GetNextDocTemplate(pos));
+    if (pOther && pOther->m_hMenuShared == hMenuShared) return pOther->m_nIDResource;
+  }
+  return 0;
+}
+
+// ---- Managers
+
+CKTImageManager* CKTCommandBars::GetImageManager() const {
+  return m_pImageManager ? m_pImageManager : ::GetImageManager();
+}
+
+void CKTCommandBars::SetImageManager(CKTImageManager* pImageManager) {
+  if (m_pImageManager && m_pImageManager != pImageManager) m_pImageManager->InternalRelease();
+  m_pImageManager = pImageManager;
+  if (m_pImageManager) m_pImageManager->RefreshAll();
+}
+
+void CKTCommandBars::SetShortcutManager(CKTShortcutManager* pShortcutManager) {
+  if (m_pShortcutManager && m_pShortcutManager != pShortcutManager) m_pShortcutManager->InternalRelease();
+  m_pShortcutManager = pShortcutManager;
+}
+
+CKTKeyboardManager* CKTCommandBars::GetKeyboardManager() {
+  if (!m_pKeyboardManager) m_pKeyboardManager = GetThreadKeyboardManager();
+  return m_pKeyboardManager;
+}
+
+CKTMouseManager* CKTCommandBars::GetMouseManager() {
+  if (!m_pMouseManager) m_pMouseManager = GetThreadMouseManager();
+  return m_pMouseManager;
+}
+
+CKTKeyboardManager* CKTCommandBars::GetKeyboardManager(CKTCommandBars* pCommandBars) {
+  return pCommandBars ? pCommandBars->GetKeyboardManager() : GetThreadKeyboardManager();
+}
+
+CKTMouseManager* CKTCommandBars::GetMouseManager(CKTCommandBars* pCommandBars) {
+  return pCommandBars ? pCommandBars->GetMouseManager() : GetThreadMouseManager();
+}
+
+// ---- Hidden and used commands
+
+void CKTCommandBars::HideCommand(UINT nID) { m_pOptions->HiddenCommands.SetAt(nID, TRUE); }
+
+void CKTCommandBars::HideCommands(const UINT* pCommands, int nCount) {
+  if (!pCommands) return;
+  for (int i = 0; i < nCount; ++i) HideCommand(pCommands[i]);
+}
+
+BOOL CKTCommandBars::IsCommandHidden(UINT nID) {
+  BOOL bValue;
+  return m_pOptions->HiddenCommands.Lookup(nID, bValue) && !m_pOptions->UsedCommands.Lookup(nID, bValue);
+}
+
+// A control is hidden by its command or, as a popup whose items are all
+// hidden, by the options; controls come with the controls collection.
+BOOL CKTCommandBars::IsControlHidden(CKTControl*) { return FALSE; }
+
+void CKTCommandBars::SetCommandUsed(UINT nID) {
+  if (!IsCommandHidden(nID)) return;
+  m_pOptions->UsedCommands.SetAt(nID, TRUE);
+  m_pOptions->bDirty = TRUE;
+}
+
+void CKTCommandBars::ResetUsageData() {
+  m_pOptions->UsedCommands.RemoveAll();
+  m_pOptions->bDirty = TRUE;
+}

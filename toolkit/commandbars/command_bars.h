@@ -1,0 +1,264 @@
+// CKTCommandBars: the manager one frame window (its site) owns for all its
+// command bars. It holds the toolbars and the menu bar, the four dock bars
+// along the site's edges, the registered context menus, the options, the
+// shortcut manager, the tooltip context the bars share and the customise
+// drag tracker; it sees every message of the site first (OnFrameWndMsg) and
+// every queued message after the site's own pre-translation
+// (PreTranslateFrameMessage). Reference counted: whoever stores a pointer
+// adds a reference; the last release deletes it.
+//
+// The bar classes it makes bars of are process-wide and replaceable. The
+// toolbar, menu-bar, popup-bar and popup-toolbar classes are null until those
+// bars exist, so SetMenu, Add and AddToolBarOfClass answer null and the bars
+// array stays empty; the dock-bar class is CKTDockBar. The paint manager,
+// the actions, popups and menus, mnemonics and the state's persistence are
+// not here yet. command_bars_internal.h maps the files and lists what the
+// bars' classes add to them.
+#pragma once
+
+#include "platform/afx/afx_win.h"
+#include "toolkit/commandbars/command_bars_defs.h"
+
+class CKTCommandBar;
+class CKTCommandBarList;
+class CKTCommandBarKeyboardTip;
+class CKTCommandBarsContextMenus;
+class CKTCommandBarsOptions;
+class CKTControl;
+class CKTControlActions;
+class CKTControls;
+class CKTDockBar;
+class CKTImageManager;
+class CKTKeyboardManager;
+class CKTMenuBar;
+class CKTMouseManager;
+class CKTPaintManager;
+class CKTPopupBar;
+class CKTPropExchange;
+class CKTShortcutManager;
+class CKTToolBar;
+class CKTToolTipContext;
+class CommandBarDragTracker;
+struct CKTCommandBarsExchangeParam;
+
+class CKTCommandBars : public CCmdTarget {
+  DECLARE_DYNCREATE(CKTCommandBars)
+
+ public:
+  // Constructs in this order: the keyboard-tips array, the menu id, the
+  // controls file name, the bars array, site, dock-bar slots, drag control
+  // and customise flags, the drag tracker, paint and image managers, the
+  // input-manager caches, the options, automation, the tooltip context
+  // (without TTS_NOPREFIX), the cues, the shortcut manager, keyboard-tips
+  // state, preview mode, actions, context menus, the menu-sound player, and
+  // last the options' keyboard-cues mode 2 (follow the system).
+  CKTCommandBars();
+  // Releases and destroys what it owns, in the reverse spirit: drag control,
+  // context menus, bars, dock bars, drag tracker, managers, options; stops
+  // the menu-sound thread.
+  ~CKTCommandBars() override;
+
+  // ---- The process-wide bar classes every creation goes through; a class
+  // may be replaced by a derived one. Null: that kind cannot be made yet.
+  static CRuntimeClass* m_pToolBarClass;
+  static CRuntimeClass* m_pMenuBarClass;
+  static CRuntimeClass* m_pPopupBarClass;
+  static CRuntimeClass* m_pPopupToolBarClass;
+  static CRuntimeClass* m_pDockBarClass;
+  // An object of the class when it makes a command bar, else null (an
+  // object of another kind is deleted).
+  static CKTCommandBar* CreateCommandBar(CRuntimeClass* pClass);
+
+  // ---- Virtual operations, in this order after the command target's own
+  // (command_bars.cpp unless stated).
+  // The bar with the menu bar's id when it is a menu bar, else null.
+  virtual CKTMenuBar* GetMenuBar() const;
+  // Lays out the site now, or at its next idle time (command_bars_layout.cpp).
+  virtual void RecalcFrameLayout(BOOL bDelay = FALSE);
+  // The id is hidden and has not been used.
+  virtual BOOL IsCommandHidden(UINT nID);
+  virtual BOOL IsControlHidden(CKTControl* pControl);
+  // The menu resource of the active document type of an MDI site: the
+  // active child's own id, or the id of the template whose shared menu it
+  // shows; SetMenu's id without an active child; 0 for any other site.
+  virtual UINT GetActiveMenuResourceId();
+  // The toolbars context menu at a screen point (nothing in customise mode).
+  virtual void ContextMenu(CKTToolBar* pToolBar, CPoint point);
+  virtual CKTPopupBar* GetToolbarsPopup();
+  virtual void GetHiddenControls(CKTToolBar* pViewToolBar, CKTPopupBar* pExpandBar);
+  virtual void GetAddOrRemovePopup(CKTToolBar* pToolBar, CKTPopupBar* pExpandBar);
+  // The toolbar goes into, or out of, the site's rebar when it has one.
+  virtual void OnToolBarAdded(CKTToolBar* pToolBar);
+  virtual void OnToolBarRemoved(CKTToolBar* pToolBar);
+  virtual void OnTrackingModeChanged(CKTCommandBar* pCommandBar, int bMode);
+  // A new toolbar docked at the top (or floating when torn off); null when
+  // the toolbar class makes none.
+  virtual CKTToolBar* Add(LPCTSTR lpszName, UINT nBarID, BOOL bTearOff = FALSE);
+  virtual BOOL SaveCommandBarList(CKTPropExchange* pPX, CKTCommandBarList* pCommandBarList);
+  virtual BOOL LoadCommandBarList(CKTPropExchange* pPX, CKTCommandBarList* pCommandBarList);
+  virtual void GenerateCommandBarList(CKTCommandBarList* pCommandBarList, CKTCommandBarsExchangeParam* pParam);
+  virtual void RestoreCommandBarList(CKTCommandBarList* pCommandBarList, BOOL bSilent);
+  virtual void CreateKeyboardTips(CKTCommandBar* pCommandBar);
+
+  // ---- Creation and site (command_bars.cpp, command_bars_layout.cpp)
+  // Stores the site; asks its own command map whether it handles the
+  // Customize command and notes whether it is laid out right to left.
+  void SetSite(CWnd* pFrame);
+  CWnd* GetSite() const { return m_pFrame; }
+  // Creates the four dock bars as children of the site; a dock bar that
+  // cannot be created throws the resource exception.
+  void EnableDocking();
+  // The dock bar of position 0-3, null otherwise.
+  CKTDockBar* GetDockBar(int nPosition) const;
+  // The dock bar that takes a screen point (20 pixels of tolerance): the
+  // preferred one first, then top, bottom, left, right; null for none.
+  CKTDockBar* CanDock(CPoint pt, CKTDockBar* pDockBarPreferred = nullptr) const;
+  // Runs a pending idle layout of a frame site now.
+  void FlushDelayedLayout();
+  // The menu bar made from a menu resource; null when it cannot be made.
+  CKTMenuBar* SetMenu(LPCTSTR lpszName, UINT nID);
+  CKTToolBar* AddToolBarOfClass(LPCTSTR lpszName, DWORD dwFlags, CRuntimeClass* pToolBarClass);
+  int GetCount() const { return static_cast<int>(m_arrBars.GetSize()); }
+  // Null outside 0..count-1.
+  CKTToolBar* GetAt(int nIndex) const;
+  // Removes every bar, then one delayed frame layout.
+  void RemoveAll();
+  // The site's rebar child (0xE804) when it is the toolkit's rebar; none
+  // exists yet.
+  CWnd* GetReBar() const;
+
+  // ---- Resources and the thread's input managers
+  // The own image manager, else the process-wide one.
+  CKTImageManager* GetImageManager() const;
+  // Takes the caller's reference (the old one is released) and refreshes it.
+  void SetImageManager(CKTImageManager* pImageManager);
+  CKTToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
+  CKTShortcutManager* GetShortcutManager() const { return m_pShortcutManager; }
+  // Takes the caller's reference; the old manager is released.
+  void SetShortcutManager(CKTShortcutManager* pShortcutManager);
+  CKTCommandBarsOptions* GetCommandBarsOptions() const { return m_pOptions; }
+  CKTCommandBarsContextMenus* GetContextMenus() const { return m_pContextMenus; }
+  CommandBarDragTracker* GetDragTracker() const { return m_pDropSource; }
+  // The thread's managers, cached on first use; the static forms also
+  // answer for no manager at all.
+  CKTKeyboardManager* GetKeyboardManager();
+  CKTMouseManager* GetMouseManager();
+  static CKTKeyboardManager* GetKeyboardManager(CKTCommandBars* pCommandBars);
+  static CKTMouseManager* GetMouseManager(CKTCommandBars* pCommandBars);
+
+  // ---- Redrawing and layout direction (command_bars_layout.cpp)
+  // Lays the bars out again and repaints the site after a theme or system
+  // change.
+  void RedrawCommandBars();
+  void DelayRedrawCommandBars();
+  // The command-UI update of every bar.
+  void UpdateCommandBars();
+  // Mirrors the dock bars, floating bars and the status bar when the system
+  // supports mirrored layouts and the value changes.
+  void SetLayoutRTL(BOOL bRightToLeft);
+  BOOL IsLayoutRTL() const;
+  // Print preview on or off: shortcuts are off while it shows.
+  void OnSetPreviewMode(BOOL bPreview);
+
+  // ---- Hidden and used commands (command_bars.cpp)
+  void HideCommand(UINT nID);
+  void HideCommands(const UINT* pCommands, int nCount);
+  // Marks a hidden command as used (it shows from then on).
+  void SetCommandUsed(UINT nID);
+  void ResetUsageData();
+
+  // ---- Popups and input (command_bars_notify.cpp, command_bars_keyboard.cpp)
+  // Closes every popup the thread's mouse manager tracks.
+  void ClosePopups();
+  static void ClosePopups(CKTCommandBars* pCommandBars);
+  // The manager's look at a message of the site before the site handles it;
+  // TRUE when consumed (*pResult then holds the answer).
+  BOOL OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  // The manager's look at a queued message after the site's own
+  // pre-translation; TRUE when handled.
+  BOOL PreTranslateFrameMessage(MSG* pMsg);
+  // Shows or hides the mnemonic underlines while they are automatic.
+  void ShowKeyboardCues(BOOL bShow);
+
+  // ---- The saved state under a profile name (command_bars_persist.cpp):
+  // nothing is saved or loaded yet.
+  void SaveOptions(LPCTSTR lpszProfileName);
+  void LoadOptions(LPCTSTR lpszProfileName);
+  void SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized = TRUE);
+  void LoadBarState(LPCTSTR lpszProfileName, BOOL bSilent = FALSE);
+
+  // ---- Customise mode (command_bars_notify.cpp)
+  void SetCustomizeMode(BOOL bMode);
+  void SetQuickCustomizeMode(BOOL bMode);
+  BOOL IsCustomizeMode() const { return m_bCustomizeMode; }
+  BOOL IsQuickCustomizeMode() const { return m_bQuickCustomizeMode; }
+  BOOL IsCustomizeAvail() const { return m_bCustomizeAvail; }
+  void SetDragControl(CKTControl* pControl);
+  CKTControl* GetDragControl() const { return m_pDragControl; }
+
+  // ---- Plain accessors
+  BOOL IsKeyboardCuesVisible() const { return m_bKeyboardCuesVisible; }
+  void SetKeyboardCuesVisible(BOOL bVisible) { m_bKeyboardCuesVisible = bVisible; }
+  BOOL IsKeyboardCuesAuto() const { return m_bKeyboardCuesAuto; }
+  void SetKeyboardCuesAuto(BOOL bAuto) { m_bKeyboardCuesAuto = bAuto; }
+  BOOL IsIgnoreShiftMenuKey() const { return m_bIgnoreShiftMenuKey; }
+  void SetIgnoreShiftMenuKey(BOOL bIgnore) { m_bIgnoreShiftMenuKey = bIgnore; }
+  UINT GetHelpId() const { return m_nHelpId; }
+  void SetHelpId(UINT nHelpId) { m_nHelpId = nHelpId; }
+  UINT GetMenuId() const { return m_nIDMenu; }
+  BOOL IsActionsEnabled() const { return m_bActionsEnabled; }
+  void EnableActions(BOOL bEnable = TRUE) { m_bActionsEnabled = bEnable; }
+  BOOL IsLayoutLocked() const { return m_bLockLayout; }
+  void LockLayout(BOOL bLock) { m_bLockLayout = bLock; }
+  BOOL IsPreviewMode() const { return m_bPreviewMode; }
+  int GetKeyboardTipsLevel() const { return m_nKeyboardTipsLevel; }
+  void SetKeyboardTipsLevel(int nLevel) { m_nKeyboardTipsLevel = nLevel; }
+  int GetKeyboardTipsCount() const { return m_nKeyboardTipsCount; }
+  void SetKeyboardTipsCount(int nCount) { m_nKeyboardTipsCount = nCount; }
+  CKTCommandBar* GetKeyboardTipsBar() const { return m_pKeyboardTipsBar; }
+  const CString& GetControlsFileName() const { return m_strControlsFileName; }
+  void SetControlsFileName(LPCTSTR lpszFileName) { m_strControlsFileName = lpszFileName ? lpszFileName : ""; }
+
+ protected:
+  // Steps of OnFrameWndMsg (command_bars_notify.cpp).
+  BOOL OnFrameCommand(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  BOOL OnFrameSysCommand(WPARAM wParam);
+  // Step 5 of the pre-translation: the shortcut keys.
+  BOOL TranslateShortcut(MSG* pMsg);
+  // Sets or clears WS_EX_LAYOUTRTL on a window and its descendants
+  // (command_bars_layout.cpp).
+  static void MirrorWindowTree(HWND hWnd, BOOL bRightToLeft);
+
+  CKTControls* m_pDesignerControls = nullptr;  // the designer's palette, referenced
+  BOOL m_bIgnoreShiftMenuKey = FALSE;          // Alt+Shift+key is no mnemonic
+  CTypedPtrArray<CPtrArray, CKTCommandBarKeyboardTip*> m_arrKeyboardTips;  // shown now, owned
+  CKTCommandBar* m_pKeyboardTipsBar = nullptr;
+  int m_nKeyboardTipsLevel = 0;  // 0 none, 1 after a bar was opened by keyboard, else the tips' level
+  int m_nKeyboardTipsCount = 0;  // characters typed while tips show
+  CommandBarDragTracker* m_pDropSource = nullptr;  // owned
+  CKTPaintManager* m_pPaintManager = nullptr;      // own, referenced; null: the process-wide one
+  CKTImageManager* m_pImageManager = nullptr;      // own, referenced; null: the process-wide one
+  CKTControl* m_pDragControl = nullptr;            // selected in customise mode, referenced
+  BOOL m_bCustomizeMode = FALSE;
+  BOOL m_bCustomizeAvail = FALSE;  // the site handles KT_ID_CUSTOMIZE
+  UINT m_nIDMenu = 0;              // SetMenu's resource id
+  BOOL m_bActionsEnabled = FALSE;
+  BOOL m_bQuickCustomizeMode = FALSE;  // customise mode entered by an Alt-drag
+  CString m_strControlsFileName;
+  CKTCommandBarsOptions* m_pOptions = nullptr;             // owned
+  CKTCommandBarsContextMenus* m_pContextMenus = nullptr;   // owned
+  CTypedPtrArray<CPtrArray, CKTToolBar*> m_arrBars;            // each referenced
+  CKTDockBar* m_pDocks[4] = {};                            // owned; null until EnableDocking
+  CWnd* m_pFrame = nullptr;                                // the site, not owned
+  CKTToolTipContext* m_pToolTipContext = nullptr;          // owned
+  CKTMouseManager* m_pMouseManager = nullptr;              // the thread's, cached
+  CKTKeyboardManager* m_pKeyboardManager = nullptr;        // the thread's, cached
+  BOOL m_bKeyboardCuesVisible = TRUE;
+  CKTShortcutManager* m_pShortcutManager = nullptr;        // owned
+  UINT m_nHelpId = 0;                                      // help id of the control selected last
+  CKTControlActions* m_pActions = nullptr;                 // owned once actions exist
+  BOOL m_bLockLayout = FALSE;                              // RecalcFrameLayout does nothing
+  BOOL m_bKeyboardCuesAuto = FALSE;                        // underlines hidden until Alt
+  BOOL m_bRightToLeft = FALSE;
+  BOOL m_bPreviewMode = FALSE;
+};

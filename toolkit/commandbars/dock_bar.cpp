@@ -1,0 +1,151 @@
+// The dock bar's window, its position, and its answer to the site's layout
+// pass. Messages: WM_SIZEPARENT (the strip it takes), WM_PAINT,
+// WM_PRINTCLIENT and WM_ERASEBKGND (the background), WM_RBUTTONDOWN (the
+// toolbars context menu).
+#include "toolkit/commandbars/dock_bar.h"
+
+#include <algorithm>
+
+#include "toolkit/commandbars/command_bars.h"
+#include "toolkit/foundation/color_manager.h"
+#include "toolkit/foundation/draw_helpers.h"
+
+namespace {
+
+constexpr LPCTSTR kDockBarClass = "KTDockBar";
+// The dynamic-layout bits of the site's layout pass.
+constexpr DWORD kModeStretch = LM_STRETCH;
+constexpr DWORD kModeHorzDock = LM_HORZ | LM_HORZDOCK;
+constexpr DWORD kModeVertDock = LM_VERTDOCK;
+constexpr DWORD kModeFloatingMRU = LM_HORZ | LM_MRUWIDTH;
+// The length of a stretched dock bar before it is clipped to the site.
+constexpr int kStretchedLength = 32767;
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CKTDockBar, CWnd)
+
+BEGIN_MESSAGE_MAP(CKTDockBar, CWnd)
+  ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+  ON_WM_PAINT()
+  ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
+  ON_WM_ERASEBKGND()
+  ON_WM_RBUTTONDOWN()
+END_MESSAGE_MAP()
+
+CKTDockBar::CKTDockBar() {
+  m_arrBars.Add(nullptr);
+  RegisterWndClass(nullptr, kDockBarClass, 0);
+}
+
+LPCTSTR CKTDockBar::GetPositionText(int nPosition) {
+  static const LPCTSTR kTexts[] = {"ktBarTop", "ktBarBottom", "ktBarLeft", "ktBarRight"};
+  return nPosition >= 0 && nPosition < 4 ? kTexts[nPosition] : "";
+}
+
+BOOL CKTDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
+  m_dwStyle = dwStyle & CBRS_ALL;
+  return CWnd::Create(kDockBarClass, GetPositionText(GetPosition()), dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
+}
+
+BOOL CKTDockBar::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CWnd::PreCreateWindow(cs)) return FALSE;
+  cs.style |= WS_CLIPSIBLINGS;
+  return TRUE;
+}
+
+int CKTDockBar::GetPosition() const {
+  if (m_dwStyle & CBRS_TOP) return 0;
+  if (m_dwStyle & CBRS_BOTTOM) return 1;
+  if (m_dwStyle & CBRS_LEFT) return 2;
+  return 3;
+}
+
+BOOL CKTDockBar::IsVerticalPosition() const { return !(m_dwStyle & CBRS_ORIENT_HORZ); }
+
+// ---- Layout
+
+CSize CKTDockBar::CalcDynamicLayout(int, DWORD dwMode, AFX_SIZEPARENTPARAMS*) {
+  CSize size(0, 0);
+  if (dwMode & LM_STRETCH) {
+    if (dwMode & LM_HORZ)
+      size.cx = kStretchedLength;
+    else
+      size.cy = kStretchedLength;
+  }
+  // Each row's thickness adds to the cross dimension; rows come with the
+  // toolbars.
+  return size;
+}
+
+LRESULT CKTDockBar::OnSizeParent(WPARAM, LPARAM lParam) {
+  AFX_SIZEPARENTPARAMS* pLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+  if (!pLayout || !(GetStyle() & WS_VISIBLE)) return 0;
+  const BOOL bHorz = !IsVerticalPosition();
+  DWORD dwMode = pLayout->bStretch ? kModeStretch : 0;
+  if ((m_dwStyle & CBRS_SIZE_DYNAMIC) && (m_dwStyle & CBRS_FLOATING))
+    dwMode |= kModeFloatingMRU;
+  else
+    dwMode |= bHorz ? kModeHorzDock : kModeVertDock;
+
+  CRect rcAvail(pLayout->rect);
+  CSize size = CalcDynamicLayout(bHorz ? rcAvail.Width() : rcAvail.Height(), dwMode, pLayout);
+  size.cx = std::min<LONG>(size.cx, rcAvail.Width());
+  size.cy = std::min<LONG>(size.cy, rcAvail.Height());
+
+  CRect rcStrip(rcAvail.TopLeft(), size);
+  switch (GetPosition()) {
+    case 0:
+      pLayout->rect.top += size.cy;
+      break;
+    case 1:
+      rcStrip.top = rcAvail.bottom - size.cy;
+      pLayout->rect.bottom -= size.cy;
+      break;
+    case 2:
+      pLayout->rect.left += size.cx;
+      break;
+    default:
+      rcStrip.left = rcAvail.right - size.cx;
+      pLayout->rect.right -= size.cx;
+      break;
+  }
+  if (bHorz) {
+    pLayout->sizeTotal.cy += size.cy;
+    pLayout->sizeTotal.cx = std::max<LONG>(pLayout->sizeTotal.cx, size.cx);
+  } else {
+    pLayout->sizeTotal.cx += size.cx;
+    pLayout->sizeTotal.cy = std::max<LONG>(pLayout->sizeTotal.cy, size.cy);
+  }
+  rcStrip.right = rcStrip.left + size.cx;
+  rcStrip.bottom = rcStrip.top + size.cy;
+  if (pLayout->hDWP) AfxRepositionWindow(pLayout, m_hWnd, &rcStrip);
+  Invalidate(FALSE);
+  return 0;
+}
+
+// ---- Painting
+
+void CKTDockBar::FillDockBar(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  pDC->FillSolidRect(rc, GetKTColor(COLOR_BTNFACE));
+}
+
+void CKTDockBar::OnPaint() {
+  CPaintDC dc(this);
+  FillDockBar(&dc);
+}
+
+LRESULT CKTDockBar::OnPrintClient(WPARAM wParam, LPARAM) {
+  if (CDC* pDC = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) FillDockBar(pDC);
+  return TRUE;
+}
+
+BOOL CKTDockBar::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CKTDockBar::OnRButtonDown(UINT, CPoint point) {
+  if (!m_pCommandBars) return;
+  ClientToScreen(&point);
+  m_pCommandBars->ContextMenu(nullptr, point);
+}

@@ -1,0 +1,22 @@
+// What the files of CKTShortcutManager share, and which file holds what.
+//
+// ---- shortcut_manager.cpp ----
+//   the accelerator and its list, construction, loading and setting the
+//   list, the snapshot of defaults, the disable count, Reset.
+// ---- shortcut_manager_format.cpp ----
+//   the built-in key names, the driver's names, the text of a key and of a
+//   shortcut, the shortcut a control shows.
+// ---- shortcut_manager_keyboard.cpp ----
+//   translating keys into commands (FALSE until two-key sequences are
+//   built), the mnemonic helpers.
+// ---- shortcut_manager_persist.cpp ----
+//   the profile and settings-exchange forms of the list (nothing yet).
+//
+// Parsing a shortcut's text and the key-capture edit join these files with
+// the persistence.
+#pragma once
+
+#include "toolkit/commandbars/shortcut_manager.h"
+
+// Enters the built-in key names into a map, in the table's order.
+void KTFillBuiltInKeyNames(CMap<WORD, WORD, CString, LPCTSTR>& mapNames);
