@@ -99,6 +99,16 @@ BOOL CKTCommandBar::IsKeyboardCuesVisible() const {
   return !pCommandBars || pCommandBars->IsKeyboardCuesVisible();
 }
 
+// ---- Menus
+
+BOOL CKTCommandBar::LoadMenu(CMenu* pMenu, BOOL) {
+  if (!pMenu || !::IsMenu(pMenu->GetSafeHmenu())) return FALSE;
+  // The menu's items become controls once bars have controls.
+  if (CFrameWnd* pFrame = m_hWnd ? GetParentFrame() : nullptr)
+    pFrame->m_nIdleFlags |= CFrameWnd::idleNotify | CFrameWnd::idleLayout;
+  return TRUE;
+}
+
 // ---- Base answers of a bar without controls
 
 BOOL CKTCommandBar::LoadToolBar(UINT, BOOL) { return FALSE; }

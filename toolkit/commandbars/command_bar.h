@@ -245,6 +245,7 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 
+ protected:
   // Tracking steps (command_bar_keyboard.cpp).
   void EnterTracking(BOOL bSelection, BOOL bKeyboard);
   void LeaveTracking(BOOL bSelection);

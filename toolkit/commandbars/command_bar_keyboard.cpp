@@ -79,12 +79,12 @@ void CKTCommandBar::ShowFocusCaret() {
 
 void CKTCommandBar::DetachFromInput() {
   if (m_nTrackingMode) SetTrackingMode(0, TRUE, FALSE);
-  CKTCommandBars* pCommandBars = GetCommandBars();
-  CKTMouseManager* pMouseManager = CKTCommandBars::GetMouseManager(pCommandBars);
+  // The thread's managers directly: a bar may outlive its manager.
+  CKTMouseManager* pMouseManager = GetThreadMouseManager();
   // A subclass may have put the bar among the tracked bars itself.
   if (pMouseManager->GetTrackedBars().Find(this) >= 0) pMouseManager->RemoveTrack(this);
   if (pMouseManager->GetSelected() == this) pMouseManager->SetSelected(nullptr);
-  CKTCommandBars::GetKeyboardManager(pCommandBars)->UnhookKeyboard(this);
+  GetThreadKeyboardManager()->UnhookKeyboard(this);
   GetHookManager()->RemoveAll(this);
 }
 

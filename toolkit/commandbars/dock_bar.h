@@ -56,6 +56,7 @@ class CKTDockBar : public CWnd {
   afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
+ protected:
   // Fills the background (the paint manager's dock-bar fill joins later).
   void FillDockBar(CDC* pDC);
 

@@ -28,6 +28,11 @@ void ReleaseCommandBars(CKTCommandBars*& pCommandBars) {
   if (pOld) pOld->InternalRelease();
 }
 
+void ReleaseCommandBarsOfDeadSite(CKTCommandBars*& pCommandBars) {
+  if (pCommandBars) pCommandBars->SetSite(nullptr);
+  ReleaseCommandBars(pCommandBars);
+}
+
 BOOL IsKeyForFocusedEdit(const MSG* pMsg, UINT nLastMessage) {
   if (!pMsg || pMsg->message < WM_KEYDOWN || pMsg->message > nLastMessage) return FALSE;
   if (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_TAB || pMsg->wParam == VK_ESCAPE) return FALSE;

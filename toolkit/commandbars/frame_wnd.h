@@ -24,6 +24,9 @@ namespace ktframe {
 CKTCommandBars* CreateCommandBars(CRuntimeClass* pCommandBarsClass);
 // Releases the frame's manager and clears the pointer.
 void ReleaseCommandBars(CKTCommandBars*& pCommandBars);
+// The same when the frame object goes: a manager someone else still holds
+// forgets its site first.
+void ReleaseCommandBarsOfDeadSite(CKTCommandBars*& pCommandBars);
 // A key message from WM_KEYDOWN to nLastMessage other than Return, Tab and
 // Escape, while a command-bar edit window has the focus: it goes to the edit
 // unseen by the frame and the manager.
@@ -40,7 +43,7 @@ class CKTCommandBarsSiteBase : public TBase {
   CKTCommandBarsSiteBase() = default;
   // Releases the manager; its bars and dock bars go with it when the frame
   // held the last reference.
-  ~CKTCommandBarsSiteBase() override { ktframe::ReleaseCommandBars(m_pCommandBars); }
+  ~CKTCommandBarsSiteBase() override { ktframe::ReleaseCommandBarsOfDeadSite(m_pCommandBars); }
 
   // ---- Virtual operations, in this order after the frame's own.
   // Replaces any earlier manager with a new one of the class, binds the

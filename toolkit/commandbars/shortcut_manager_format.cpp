@@ -160,15 +160,17 @@ CString CKTShortcutManager::CKeyHelper::FormatKey(int nKey) const {
     if (key.fVirt & FALT) AddName(strText, VK_MENU);
     if (key.fVirt & KT_FWINKEY) AddName(strText, VK_LWIN);
   }
-  if (key.fVirt & FVIRTKEY) {
+  if (key.key == 0) {
+    // No key: only the modifiers, without the last "+".
+    if (strText.Right(1) == "+") strText.Delete(strText.GetLength() - 1);
+  } else if (key.fVirt & FVIRTKEY) {
     strText += GetName(key.key);
   } else if (key.key >= 1 && key.key <= kLastControlLetter && key.fVirt == FNOINVERT) {
     AddName(strText, VK_CONTROL);
     strText += static_cast<char>(key.key + kControlLetterOffset);
-  } else if (key.key != 0 && key.key != VK_ESCAPE && key.key != VK_TAB) {
+  } else if (key.key != VK_ESCAPE && key.key != VK_TAB) {
     strText += static_cast<char>(key.key);
   }
-  if (key.key == 0 && strText.Right(1) == "+") strText.Delete(strText.GetLength() - 1);
   return strText;
 }
 

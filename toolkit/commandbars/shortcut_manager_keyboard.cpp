@@ -1,4 +1,6 @@
 // Keys into commands, and the mnemonic helpers the bars share.
+#include <cstring>
+
 #include "platform/base/mbcs.h"
 #include "toolkit/commandbars/shortcut_manager_internal.h"
 

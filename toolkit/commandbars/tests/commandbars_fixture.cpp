@@ -1,0 +1,94 @@
+#include "toolkit/commandbars/tests/commandbars_fixture.h"
+
+namespace cbtest {
+
+int CountingCommandBars::live = 0;
+IMPLEMENT_DYNCREATE(CountingCommandBars, CKTCommandBars)
+
+BEGIN_MESSAGE_MAP(TestFrame, CKTFrameWnd)
+  ON_WM_CREATE()
+  ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+  ON_MESSAGE(WM_KT_DRAGCONTROLCHANGED, OnDragControlChanged)
+END_MESSAGE_MAP()
+
+int TestFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CKTFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  if (!InitCommandBars(m_pCommandBarsClass)) return -1;
+  if (m_bLoadShortcuts) GetCommandBars()->GetShortcutManager()->LoadAccelerators(kFrameResource);
+  return 0;
+}
+
+BOOL TestFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  m_commands.push_back(LOWORD(wParam));
+  return CKTFrameWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT TestFrame::OnCommandHelp(WPARAM, LPARAM lParam) {
+  m_commandHelp.push_back(lParam);
+  if (m_onCommandHelp) m_onCommandHelp();
+  return TRUE;
+}
+
+LRESULT TestFrame::OnDragControlChanged(WPARAM, LPARAM) {
+  m_siteMessages.push_back(WM_KT_DRAGCONTROLCHANGED);
+  return 0;
+}
+
+BEGIN_MESSAGE_MAP(CustomizableFrame, TestFrame)
+  ON_COMMAND(KT_ID_CUSTOMIZE, OnCustomize)
+END_MESSAGE_MAP()
+
+int TestBar::live = 0;
+IMPLEMENT_DYNCREATE(TestBar, CKTCommandBar)
+
+BOOL TestBar::Make(CWnd* pParent, int nPosition, const CRect& rc, int nType) {
+  m_nPosition = nPosition;
+  m_nType = nType;
+  LPCSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW));
+  DWORD dwStyle = (pParent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
+  return CreateEx(0, lpszClass, "bar", dwStyle, rc.left, rc.top, rc.Width(), rc.Height(),
+                  pParent ? pParent->GetSafeHwnd() : nullptr, nullptr);
+}
+
+BEGIN_MESSAGE_MAP(TestEdit, CKTCommandBarEditCtrl)
+  ON_COMMAND(kCopyCommand, OnCopy)
+END_MESSAGE_MAP()
+
+TrackedPopup::TrackedPopup() {
+  m_hWnd = ::CreateWindowExA(0, "WmTestA", "", WS_POPUP | WS_VISIBLE, 700, 100, 80, 60, nullptr, nullptr, nullptr,
+                             nullptr);
+}
+
+TrackedPopup::~TrackedPopup() {
+  if (m_bTracked) GetThreadMouseManager()->RemoveTrack(this);
+  ::DestroyWindow(m_hWnd);
+}
+
+void TrackedPopup::Track() {
+  m_bTracked = true;
+  GetThreadMouseManager()->SetTrack(this);
+}
+
+void TrackedPopup::OnTrackLost() {
+  ++m_nLost;
+  m_bTracked = false;
+  GetThreadMouseManager()->RemoveTrack(this);
+}
+
+void CommandBarsFixture::SetUp() {
+  BarFixture::SetUp();
+  app = std::make_unique<CWinApp>("命令栏测试");
+  CountingCommandBars::live = 0;
+  TestBar::live = 0;
+}
+
+void CommandBarsFixture::TearDown() {
+  for (HWND hWnd : frames)
+    if (::IsWindow(hWnd)) ::DestroyWindow(hWnd);
+  frames.clear();
+  wmtest::Pump();
+  app.reset();
+  BarFixture::TearDown();
+}
+
+}  // namespace cbtest
