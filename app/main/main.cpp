@@ -1,6 +1,7 @@
 // The program's entry: starts the screen, then runs the application object
-// (splash, login, main window). "--dialog-demo", "--sdi-demo" and
-// "--input-demo <name>" show the demonstrations instead.
+// (splash, login, main window). "--dialog-demo", "--sdi-demo",
+// "--commandbars-demo" and "--input-demo <name>" show the demonstrations
+// instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
 // the screen is written to <file>-splash.png while the splash shows and to
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "app/main/commandbars_demo.h"
 #include "app/main/demo.h"
 #include "app/main/dialog_demo.h"
 #include "app/main/input_demo.h"
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dialog-demo") == 0) return RunDialogDemo();
     if (std::strcmp(argv[i], "--sdi-demo") == 0) return RunSdiDemo();
+    if (std::strcmp(argv[i], "--commandbars-demo") == 0) return RunCommandBarsDemo();
     if (std::strcmp(argv[i], "--input-demo") == 0) return RunInputDemo(i + 1 < argc ? argv[i + 1] : "");
     if (std::strcmp(argv[i], "--demo") == 0) return RunDemo();
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[i + 1];
