@@ -241,6 +241,64 @@ TEST_F(FrameWithCommandBars, KeysPassTheFrameAcceleratorsOnlyOutsideACommandBarE
   delete edit;
 }
 
+// ---- The MDI frame's workspace commands
+
+// The MDI client's window object, handling one workspace command.
+class WorkspaceClient : public CWnd {
+ public:
+  int m_nNewGroups = 0;
+  void OnNewGroup() { ++m_nNewGroups; }
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(WorkspaceClient, CWnd)
+  ON_COMMAND(9155, OnNewGroup)
+  ON_COMMAND(9160, OnNewGroup)  // outside the workspace range: never asked
+END_MESSAGE_MAP()
+
+class MDITestFrame : public CKTMDIFrameWnd {
+ public:
+  std::vector<UINT> m_commands;
+  void OnFrameCommand(UINT nID) { m_commands.push_back(nID); }
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(MDITestFrame, CKTMDIFrameWnd)
+  ON_COMMAND_RANGE(9155, 9160, OnFrameCommand)
+END_MESSAGE_MAP()
+
+TEST_F(FrameWithCommandBars, TheMDIClientTakesTheWorkspaceCommandsFirst) {
+  auto* frame = new MDITestFrame;
+  ASSERT_TRUE(frame->LoadFrame(kFrameResource, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, nullptr));
+  frames.push_back(frame->m_hWnd);
+  ASSERT_NE(frame->m_hWndMDIClient, nullptr);
+  struct Row {
+    UINT id;
+    bool clientSubclassed;
+    int clientTakes;
+    std::vector<UINT> frameTakes;
+  } rows[] = {
+      {9155, false, 0, {9155}},  // no window object for the client: the frame's map
+      {9155, true, 1, {}},
+      {9156, true, 0, {9156}},   // the client has no handler
+      {9160, true, 0, {9160}},   // not a workspace command
+  };
+  WorkspaceClient client;
+  for (const Row& r : rows) {
+    if (r.clientSubclassed && !client.m_hWnd) {
+      ASSERT_TRUE(client.SubclassWindow(frame->m_hWndMDIClient));
+    }
+    client.m_nNewGroups = 0;
+    frame->m_commands.clear();
+    EXPECT_TRUE(frame->OnCmdMsg(r.id, CN_COMMAND, nullptr, nullptr)) << r.id;
+    EXPECT_EQ(client.m_nNewGroups, r.clientTakes) << r.id;
+    EXPECT_EQ(frame->m_commands, r.frameTakes) << r.id;
+  }
+  client.UnsubclassWindow();
+}
+
 // ---- The strip each dock bar takes
 
 TEST_F(FrameWithCommandBars, EmptyDockBarsTakeNoSpaceInTheLayoutPass) {

@@ -150,6 +150,15 @@ TEST_F(ShortcutManager, LoadingAcceleratorsTakesTheDefaultsSnapshot) {
   manager.CreateDefaultsSnapshot();
   EXPECT_EQ(manager.GetDefaultAccelerators()->GetCount(), 0);
 
+  // A table sets the list and the defaults alike.
+  ACCEL accels[] = {{FVIRTKEY | FALT, 'X', 40030}};
+  HACCEL hAccel = ::CreateAcceleratorTable(accels, 1);
+  manager.SetAccelerators(hAccel);
+  ::DestroyAcceleratorTable(hAccel);
+  EXPECT_EQ(manager.GetAccelerators()->GetCount(), 1);
+  EXPECT_EQ(manager.GetDefaultAccelerators()->GetCount(), 1);
+  EXPECT_EQ(manager.Format(manager.GetDefaultAccelerators()->GetAt(0)), CString("Alt+X"));
+
   // Translation is not built: nothing is translated.
   manager.LoadAccelerators(kShortcutResource);
   MSG msg{nullptr, WM_KEYDOWN, VK_F5, 0};
