@@ -1,14 +1,10 @@
 #include "app/main/commandbars_demo.h"
 
-#include <cstdio>
-#include <cstring>
-#include <string>
 #include <vector>
 
+#include "app/main/demo_document_app.h"
 #include "app/main/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
-#include "platform/display/display.h"
-#include "platform/kernel/cmdline.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/dock_bar.h"
@@ -25,12 +21,6 @@ constexpr UINT kHiddenCommands[] = {0xE107, 0xE109};
 constexpr int kMargin = 16;
 constexpr int kLineHeight = 18;
 constexpr int kSecondColumn = 380;
-
-std::string ScreenshotPath() {
-  for (int i = 1; i + 1 < __argc; ++i)
-    if (std::strcmp(__argv[i], "--screenshot") == 0) return __argv[i + 1];
-  return std::string();
-}
 
 // A menu command: its caption without mnemonic and shortcut hint.
 struct MenuCommand {
@@ -74,13 +64,7 @@ class DemoFrame : public CKTFrameWnd {
     return 0;
   }
   LRESULT OnTakeScreenshot(WPARAM, LPARAM) {
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
-    std::string path = ScreenshotPath();
-    if (platform::display::SaveScreenshot(path.c_str()))
-      std::printf("tams: screen written to %s\n", path.c_str());
-    else
-      std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
-    PostMessage(WM_CLOSE);
+    DemoScreenshotAndClose(this);
     return 0;
   }
   DECLARE_MESSAGE_MAP()
@@ -184,29 +168,16 @@ class DemoView : public CView {
 };
 IMPLEMENT_DYNCREATE(DemoView, CView)
 
-class DemoApp : public CWinApp {
+class DemoApp : public DemoDocumentApp {
  public:
-  DemoApp() : CWinApp("影楼客户管理") {}
-  ~DemoApp() override {
-    while (!m_templateList.IsEmpty()) delete static_cast<CDocTemplate*>(m_templateList.RemoveHead());
-  }
   BOOL InitInstance() override {
-    AddDocTemplate(new CSingleDocTemplate(IDR_SDIDEMO, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(DemoFrame),
-                                          RUNTIME_CLASS(DemoView)));
-    m_nCmdShow = SW_SHOWNORMAL;
-    OnFileNew();
-    if (!m_pMainWnd) return FALSE;
-    m_pMainWnd->SetWindowPos(nullptr, 40, 30, 760, 480, SWP_NOZORDER);
-    m_pMainWnd->UpdateWindow();
-    if (!ScreenshotPath().empty()) {
-      OnIdle(0);
-      m_pMainWnd->PostMessage(kTakeScreenshot);
-    }
-    return TRUE;
+    return OpenDemoDocument(new CSingleDocTemplate(IDR_SDIDEMO, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(DemoFrame),
+                                                   RUNTIME_CLASS(DemoView)),
+                            CRect(40, 30, 800, 510), kTakeScreenshot);
   }
   DECLARE_MESSAGE_MAP()
 };
-BEGIN_MESSAGE_MAP(DemoApp, CWinApp)
+BEGIN_MESSAGE_MAP(DemoApp, DemoDocumentApp)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
 END_MESSAGE_MAP()
 

@@ -1,23 +1,12 @@
 #include "app/main/sdi_demo.h"
 
-#include <cstdio>
-#include <cstring>
-#include <string>
-
+#include "app/main/demo_document_app.h"
 #include "app/main/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
-#include "platform/display/display.h"
-#include "platform/kernel/cmdline.h"
 
 namespace {
 
 constexpr UINT kTakeScreenshot = WM_APP + 2;
-
-std::string ScreenshotPath() {
-  for (int i = 1; i + 1 < __argc; ++i)
-    if (std::strcmp(__argv[i], "--screenshot") == 0) return __argv[i + 1];
-  return std::string();
-}
 
 // The document holds nothing; the panel keeps its own list.
 class DemoDoc : public CDocument {
@@ -105,13 +94,7 @@ class DemoFrame : public CFrameWnd {
     return 0;
   }
   LRESULT OnTakeScreenshot(WPARAM, LPARAM) {
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
-    std::string path = ScreenshotPath();
-    if (platform::display::SaveScreenshot(path.c_str()))
-      std::printf("tams: screen written to %s\n", path.c_str());
-    else
-      std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
-    PostMessage(WM_CLOSE);
+    DemoScreenshotAndClose(this);
     return 0;
   }
   DECLARE_MESSAGE_MAP()
@@ -122,31 +105,17 @@ BEGIN_MESSAGE_MAP(DemoFrame, CFrameWnd)
   ON_MESSAGE(kTakeScreenshot, OnTakeScreenshot)
 END_MESSAGE_MAP()
 
-class DemoApp : public CWinApp {
+class DemoApp : public DemoDocumentApp {
  public:
-  DemoApp() : CWinApp("影楼客户管理") {}
-  ~DemoApp() override {
-    while (!m_templateList.IsEmpty()) delete static_cast<CDocTemplate*>(m_templateList.RemoveHead());
-  }
   BOOL InitInstance() override {
-    AddDocTemplate(new CSingleDocTemplate(IDR_SDIDEMO, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(DemoFrame),
-                                          RUNTIME_CLASS(DemoView)));
-    m_nCmdShow = SW_SHOWNORMAL;
-    OnFileNew();
-    if (!m_pMainWnd) return FALSE;
-    m_pMainWnd->SetWindowPos(nullptr, 60, 40, 640, 460, SWP_NOZORDER);
-    m_pMainWnd->UpdateWindow();
-    // The first idle pass lays out, updates the buttons and shows "就绪".
-    if (!ScreenshotPath().empty()) {
-      OnIdle(0);
-      m_pMainWnd->PostMessage(kTakeScreenshot);
-    }
-    return TRUE;
+    return OpenDemoDocument(new CSingleDocTemplate(IDR_SDIDEMO, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(DemoFrame),
+                                                   RUNTIME_CLASS(DemoView)),
+                            CRect(60, 40, 700, 500), kTakeScreenshot);
   }
   void OnAppAbout() { AfxMessageBox("影楼客户管理 单文档演示", MB_ICONINFORMATION); }
   DECLARE_MESSAGE_MAP()
 };
-BEGIN_MESSAGE_MAP(DemoApp, CWinApp)
+BEGIN_MESSAGE_MAP(DemoApp, DemoDocumentApp)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()

@@ -1,0 +1,41 @@
+#include "app/main/demo_document_app.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/display/display.h"
+#include "platform/kernel/cmdline.h"
+
+std::string DemoScreenshotPath() {
+  for (int i = 1; i + 1 < __argc; ++i)
+    if (std::strcmp(__argv[i], "--screenshot") == 0) return __argv[i + 1];
+  return std::string();
+}
+
+void DemoScreenshotAndClose(CWnd* pFrame) {
+  pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
+  std::string path = DemoScreenshotPath();
+  if (platform::display::SaveScreenshot(path.c_str()))
+    std::printf("tams: screen written to %s\n", path.c_str());
+  else
+    std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
+  pFrame->PostMessage(WM_CLOSE);
+}
+
+DemoDocumentApp::~DemoDocumentApp() {
+  while (!m_templateList.IsEmpty()) delete static_cast<CDocTemplate*>(m_templateList.RemoveHead());
+}
+
+BOOL DemoDocumentApp::OpenDemoDocument(CDocTemplate* pTemplate, const CRect& rcWindow, UINT nScreenshotMessage) {
+  AddDocTemplate(pTemplate);
+  m_nCmdShow = SW_SHOWNORMAL;
+  OnFileNew();
+  if (!m_pMainWnd) return FALSE;
+  m_pMainWnd->SetWindowPos(nullptr, rcWindow.left, rcWindow.top, rcWindow.Width(), rcWindow.Height(), SWP_NOZORDER);
+  m_pMainWnd->UpdateWindow();
+  if (!DemoScreenshotPath().empty()) {
+    OnIdle(0);
+    m_pMainWnd->PostMessage(nScreenshotMessage);
+  }
+  return TRUE;
+}
