@@ -4,7 +4,7 @@
 // window object: whoever stores a pointer to it adds a reference, the last
 // release destroys the window and deletes the object. It listens to the
 // thread's keyboard hook while it tracks, is one of the bars the thread's
-// mouse manager tracks, and answers accessibility clients.
+// mouse manager tracks, and carries the accessibility interface.
 //
 // A bar normally belongs to a command-bars manager (CKTCommandBars), found
 // by walking up the parent bars, which supplies the site window, options,
@@ -98,7 +98,6 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   // The window is laid out right to left (WS_EX_LAYOUTRTL or WS_EX_RTLREADING).
   BOOL IsLayoutRTL() const;
   void SetCustomizable(BOOL bCustomizable) { m_bCustomizable = bCustomizable; }
-  CSize GetOwnIconSize() const { return m_szIcons; }
   void SetIconSize(CSize size) { m_szIcons = size; }
   void SetButtonSize(CSize size) { m_szButtons = size; }
   int GetShowTextBelowIcons() const { return m_nShowTextBelowIcons; }

@@ -2,7 +2,8 @@
 //
 // ---- command_bar.cpp ----
 //   construction and destruction, the site, owner-site, frame-site and root
-//   chains, the fields' setters that act, Copy and Clone, the final release,
+//   chains, the fields' setters that act, LoadMenu and the other base
+//   answers of a bar without controls, Copy and Clone, the final release,
 //   the serial class, CKTCommandBarList.
 // ---- command_bar_layout.cpp ----
 //   delayed work: DelayRedraw, OnIdleUpdate with its update passes,
@@ -20,8 +21,9 @@
 //   messages, OnRemoved.
 //
 // The controls collection, the command-UI pass, menu import, painting
-// through the paint manager, accessibility and the customise drag's drop
-// positions join these files with the controls.
+// through the paint manager (and the release of the bar's own paint manager
+// in the destructor, once one can be set), accessibility and the customise
+// drag's drop positions join these files with the controls.
 #pragma once
 
 #include "toolkit/commandbars/command_bar.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/command_bars_defs.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/draw_helpers.h"
 
@@ -40,7 +41,7 @@ CKTDockBar::CKTDockBar() {
 
 LPCTSTR CKTDockBar::GetPositionText(int nPosition) {
   static const LPCTSTR kTexts[] = {"ktBarTop", "ktBarBottom", "ktBarLeft", "ktBarRight"};
-  return nPosition >= 0 && nPosition < 4 ? kTexts[nPosition] : "";
+  return nPosition >= ktBarTop && nPosition <= ktBarRight ? kTexts[nPosition] : "";
 }
 
 BOOL CKTDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
@@ -55,10 +56,10 @@ BOOL CKTDockBar::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 int CKTDockBar::GetPosition() const {
-  if (m_dwStyle & CBRS_TOP) return 0;
-  if (m_dwStyle & CBRS_BOTTOM) return 1;
-  if (m_dwStyle & CBRS_LEFT) return 2;
-  return 3;
+  if (m_dwStyle & CBRS_TOP) return ktBarTop;
+  if (m_dwStyle & CBRS_BOTTOM) return ktBarBottom;
+  if (m_dwStyle & CBRS_LEFT) return ktBarLeft;
+  return ktBarRight;
 }
 
 BOOL CKTDockBar::IsVerticalPosition() const { return !(m_dwStyle & CBRS_ORIENT_HORZ); }
@@ -90,22 +91,23 @@ LRESULT CKTDockBar::OnSizeParent(WPARAM, LPARAM lParam) {
 
   CRect rcAvail(pLayout->rect);
   CSize size = CalcDynamicLayout(bHorz ? rcAvail.Width() : rcAvail.Height(), dwMode, pLayout);
-  size.cx = std::min<LONG>(size.cx, rcAvail.Width());
-  size.cy = std::min<LONG>(size.cy, rcAvail.Height());
+  // Clipped to the space left (none when the site is too small for any).
+  size.cx = std::max<LONG>(0, std::min<LONG>(size.cx, rcAvail.Width()));
+  size.cy = std::max<LONG>(0, std::min<LONG>(size.cy, rcAvail.Height()));
 
   CRect rcStrip(rcAvail.TopLeft(), size);
   switch (GetPosition()) {
-    case 0:
+    case ktBarTop:
       pLayout->rect.top += size.cy;
       break;
-    case 1:
+    case ktBarBottom:
       rcStrip.top = rcAvail.bottom - size.cy;
       pLayout->rect.bottom -= size.cy;
       break;
-    case 2:
+    case ktBarLeft:
       pLayout->rect.left += size.cx;
       break;
-    default:
+    default:  // right
       rcStrip.left = rcAvail.right - size.cx;
       pLayout->rect.right -= size.cx;
       break;
