@@ -56,7 +56,7 @@ void CKTCommandBar::LeaveTracking(BOOL bSelection) {
       if (HWND hWndNext = ::GetNextDlgTabItem(hWndParent, m_hWnd, FALSE)) ::SetFocus(hWndNext);
     }
   }
-  m_nLockRecurse = 0;
+  m_lockDepth = 0;
 }
 
 void CKTCommandBar::HideFocusCaret() {

@@ -30,7 +30,7 @@ void CKTCommandBar::DrawCommandBar(CDC* pDC, CRect) {
 void CKTCommandBar::FillCommandBarEntry(CDC* pDC) {
   CRect rc;
   GetClientRect(&rc);
-  pDC->FillSolidRect(rc, GetKTColor(COLOR_BTNFACE));
+  pDC->FillSolidRect(rc, ToolkitColor(COLOR_BTNFACE));
 }
 
 CRect CKTCommandBar::GetBorders() { return CRect(0, 0, 0, 0); }

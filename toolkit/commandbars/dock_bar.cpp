@@ -131,7 +131,7 @@ LRESULT CKTDockBar::OnSizeParent(WPARAM, LPARAM lParam) {
 void CKTDockBar::FillDockBar(CDC* pDC) {
   CRect rc;
   GetClientRect(&rc);
-  pDC->FillSolidRect(rc, GetKTColor(COLOR_BTNFACE));
+  pDC->FillSolidRect(rc, ToolkitColor(COLOR_BTNFACE));
 }
 
 void CKTDockBar::OnPaint() {
