@@ -264,12 +264,11 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     ::UnhookWindowsHookEx(pThreadState->m_hCreationHook);
     pThreadState->m_hCreationHook = nullptr;
   }
-  if (!hWnd) {
-    // A window destroyed during creation was detached by WM_NCDESTROY; one
-    // that never got attached leaves nothing to undo.
-    if (m_hWnd && !::IsWindow(m_hWnd)) Detach();
-    return FALSE;
-  }
+  // A window attached and then destroyed during creation (OnCreate answering
+  // -1) went through WM_NCDESTROY, which detached it and ran PostNcDestroy:
+  // a self-deleting object is gone by now, so nothing of it may be touched.
+  // One that never got attached leaves nothing to undo.
+  if (!hWnd) return FALSE;
   return TRUE;
 }
 

@@ -376,3 +376,33 @@ TEST(AfxMdi, ChildrenAreCreatedActivatedAndShowTheirDocumentMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame that refuses its creation. Frames delete themselves once their
+// window is gone, so the refusal deletes the object inside CreateEx.
+class RefusingFrame : public CFrameWnd {
+ public:
+  static int s_alive;
+  RefusingFrame() { ++s_alive; }
+  ~RefusingFrame() override { --s_alive; }
+  int OnCreate(LPCREATESTRUCT) { return -1; }
+  DECLARE_MESSAGE_MAP()
+};
+int RefusingFrame::s_alive = 0;
+
+BEGIN_MESSAGE_MAP(RefusingFrame, CFrameWnd)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+// The frame is deleted by its own WM_NCDESTROY while CreateEx is still on
+// the stack; CreateEx must report the failure without touching the object
+// (the address sanitizer reports a use after free otherwise).
+TEST(AfxFrameCreation, AFrameRefusingItsCreationIsGoneAndCreateFails) {
+  RefusingFrame* frame = new RefusingFrame;
+  ASSERT_EQ(RefusingFrame::s_alive, 1);
+  EXPECT_FALSE(frame->Create(nullptr, "refused"));
+  EXPECT_EQ(RefusingFrame::s_alive, 0);
+}
