@@ -114,6 +114,20 @@ TEST_F(SmsQueueTest, AQueuedMessageGoesOnTopWithItsIdAndTheTablesTime) {
   EXPECT_TRUE(boxes_->Calls().empty());  // the caller tells the user
 }
 
+// A row the table refuses (a name longer than its column) is not queued: the
+// caller hears false and the list stays as it was.
+TEST_F(SmsQueueTest, ARefusedRowIsReportedAndNotShown) {
+  CreateQueueWindow();
+  ScriptedQueueWindow& w = *window_;
+  const std::string longName(51, 'x');
+  EXPECT_FALSE(w.EnqueueMessage(longName.c_str(), "", "13800138000", "$K您好"));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+  EXPECT_TRUE(TableRows().empty());
+  // The next good row is queued as usual.
+  EXPECT_TRUE(w.EnqueueMessage(std::string(50, 'x').c_str(), "", "13800138000", "您好"));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
+}
+
 TEST_F(SmsQueueTest, CountsWaitingAndFailedRows) {
   const int states[] = {0, 2, 0, 1};
   for (int s : states) AddRow("张", "1", "A", s, "2024-05-01 10:00:00");
