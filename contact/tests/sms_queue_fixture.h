@@ -2,7 +2,7 @@
 // temporary directory (data\db.mdb made from the schema script, and the
 // skins picture), the main connection open on that file, the fake clock,
 // message boxes answered by a recorder, and the right-button menus answered
-// from their idle message as a user would pick an item.
+// as a user would pick an item.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "app/tests/db_test_support.h"
 #include "app/user_rights.h"
 #include "contact/sms_queue_window.h"
+#include "controls/tests/menu_answer.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
 #include "platform/gdiplus/gdiplus.h"
@@ -36,48 +37,8 @@ namespace smsqueue_test {
 inline constexpr SYSTEMTIME kStart{2024, 5, 1, 6, 9, 30, 0, 0};
 inline constexpr const char* kStartText = "2024-05-06 09:30:00";
 
-// What one menu session offered.
-struct MenuSeen {
-  int sessions = 0;
-  std::vector<bool> grayed;  // per item of the popup, in order
-};
-
-// The window, with its menus answered from their first idle message: the
-// items' states are recorded, then `choose` runs (a key a user would press)
-// or the menu is dismissed.
-class ScriptedQueueWindow : public dlg_ShortMsgDengDai {
- public:
-  std::function<void()> choose;
-  MenuSeen seen;
-
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
-      if (answered_) {
-        ::EndMenu();  // the choice did not end the menu: never hang
-      } else {
-        answered_ = true;
-        ++seen.sessions;
-        HWND menuWnd = reinterpret_cast<HWND>(lParam);
-        HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(menuWnd, MN_GETHMENU, 0, 0));
-        seen.grayed.clear();
-        for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
-          seen.grayed.push_back((::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0);
-        if (choose)
-          choose();
-        else
-          ::EndMenu();
-      }
-    }
-    return dlg_ShortMsgDengDai::WindowProc(message, wParam, lParam);
-  }
-  void Rearm() {
-    answered_ = false;
-    seen = MenuSeen{};
-  }
-
- private:
-  bool answered_ = false;
-};
+// The window with its menus answered as a user would.
+using ScriptedQueueWindow = menutest::MenuAnswering<dlg_ShortMsgDengDai>;
 
 class SmsQueueTest : public ::testing::Test {
  protected:
@@ -174,6 +135,12 @@ class SmsQueueTest : public ::testing::Test {
     g_pDb->GetFieldString(column, &v);
     return v.GetString();
   }
+  // The window's counts, sending and failed.
+  std::pair<int, int> Counts() {
+    int sending = -1, failed = -1;
+    window_->GetQueueCounts(&sending, &failed);
+    return {sending, failed};
+  }
   // A list's rows from the top, the six cells of each joined by "|".
   static std::vector<std::string> ListRows(CListCtrl& list) {
     std::vector<std::string> rows;
@@ -204,6 +171,7 @@ class SmsQueueTest : public ::testing::Test {
       at.y = client.bottom - 3;
     }
     window_->Rearm();
+    window_->seen = menutest::MenuSeen{};
     window_->choose = std::move(choose);
     list.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
     list.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));

@@ -132,10 +132,7 @@ TEST_F(SmsQueueTest, CountsWaitingAndFailedRows) {
   const int states[] = {0, 2, 0, 1};
   for (int s : states) AddRow("张", "1", "A", s, "2024-05-01 10:00:00");
   CreateQueueWindow();
-  int sending = -1, failed = -1;
-  window_->GetQueueCounts(&sending, &failed);
-  EXPECT_EQ(sending, 3);
-  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(Counts(), std::make_pair(3, 1));
 }
 
 // The compaction's swap: without a connection the window reads, queues and
@@ -150,10 +147,7 @@ TEST_F(SmsQueueTest, WithoutItsConnectionTheWindowDoesNoDatabaseWork) {
   ASSERT_NE(own, nullptr);
   own->Close();
 
-  int sending = -1, failed = -1;
-  w.GetQueueCounts(&sending, &failed);
-  EXPECT_EQ(sending, 0);
-  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(Counts(), std::make_pair(0, 0));
   EXPECT_FALSE(w.EnqueueMessage("王", "", "13800138000", "x"));
   Select(w.m_listSending, {0});
   RightClick(w.m_listSending, 0, Pick(u'q'));
@@ -169,9 +163,7 @@ TEST_F(SmsQueueTest, WithoutItsConnectionTheWindowDoesNoDatabaseWork) {
 
   ASSERT_EQ(own->Reopen(), 1);
   EXPECT_EQ(w.ExchangeDatabase(own), nullptr);
-  w.GetQueueCounts(&sending, &failed);
-  EXPECT_EQ(sending, 1);
-  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(Counts(), std::make_pair(1, 1));
   EXPECT_TRUE(w.EnqueueMessage("王", "", "13800138000", "x"));
   EXPECT_EQ(w.m_listSending.GetItemCount(), 2);
 }
@@ -195,10 +187,7 @@ TEST_F(SmsQueueTest, AFailedOpenOfItsConnectionLeavesTheListsButQueuesNothing) {
   EXPECT_EQ(w.m_listFailed.GetItemCount(), 1);
   EXPECT_FALSE(w.EnqueueMessage("王", "", "13800138000", "x"));
   EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
-  int sending = -1, failed = -1;
-  w.GetQueueCounts(&sending, &failed);
-  EXPECT_EQ(sending, 0);
-  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(Counts(), std::make_pair(0, 0));
 }
 
 // Which commands a menu offers: none without a selection, none without the
@@ -229,7 +218,9 @@ TEST_F(SmsQueueTest, MenuCommandsAreGreyedWithoutSelectionOrRight) {
     CListCtrl& list = c.failedList ? w.m_listFailed : w.m_listSending;
     RightClick(list, c.onRow ? 0 : -1, nullptr);
     EXPECT_EQ(w.seen.sessions, 1);
-    EXPECT_EQ(w.seen.grayed, c.grayed);
+    EXPECT_EQ(w.seen.GrayedInOrder(), c.grayed);
+    ASSERT_FALSE(w.seen.items.empty());
+    EXPECT_EQ(w.seen.items[0].first, c.failedList ? UINT{ID_SMSQUEUE_RESEND} : UINT{ID_SMSQUEUE_CANCEL});
     EXPECT_EQ(list.GetSelectedCount(), c.onRow ? 1u : 0u);
   }
   EXPECT_TRUE(boxes_->Calls().empty());
