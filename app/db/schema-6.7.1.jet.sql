@@ -60,7 +60,7 @@ create index 已到产品_客户资料ID on 已到产品(客户资料ID);
 create index 已到产品_到件日期 on 已到产品(到件日期);
 
 create table 短信发送队列(ID COUNTER PRIMARY KEY, 先生 TEXT(50), 小姐 TEXT(50), 号码 TEXT(255),
-  内容 Memo, 时间 DATETIME, 已失败 LONG DEFAULT 0);
+  内容 Memo, 时间 DATETIME DEFAULT now(), 已失败 LONG DEFAULT 0);
 create index 短信发送队列_已失败 on 短信发送队列(已失败);
 
 create table 短信模版(ID COUNTER PRIMARY KEY, 名称 TEXT(50), 内容 TEXT(255));

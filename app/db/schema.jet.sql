@@ -64,7 +64,7 @@ create index 已到产品_客户资料ID on 已到产品(客户资料ID);
 create index 已到产品_到件日期 on 已到产品(到件日期);
 
 create table 短信发送队列(ID COUNTER PRIMARY KEY, 先生 TEXT(50), 小姐 TEXT(50), 号码 Memo,
-  内容 Memo, 时间 DATETIME, 已失败 LONG DEFAULT 0);
+  内容 Memo, 时间 DATETIME DEFAULT now(), 已失败 LONG DEFAULT 0);
 create index 短信发送队列_已失败 on 短信发送队列(已失败);
 
 create table 准顾客(ID COUNTER PRIMARY KEY,先生姓名 string(20),小姐姓名 string(20),先生手机 string(30),小姐手机 string(30));

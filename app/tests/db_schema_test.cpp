@@ -8,6 +8,7 @@
 
 #include "app/app_globals.h"
 #include "app/tests/db_test_support.h"
+#include "platform/kernel/clock.h"
 
 namespace {
 
@@ -157,6 +158,11 @@ TEST_F(DbUpgrade, From671ToCurrent) {
   for (int i = 0; i < 40; ++i) many += (i ? "," : "") + std::string("13800000000");
   Exec(*db, "insert into 短信发送队列 (号码) values ('" + many + "')");
   Exec(*db, "insert into 准顾客 (先生姓名,小姐姓名,先生手机,小姐手机) values ('甲','乙','1','2')");
+  // The queue's time still comes from the table, at the clock's now.
+  platform::FakeClock::Enable({2024, 5, 3, 10, 9, 30, 15, 0});
+  Exec(*db, "insert into 短信发送队列 (号码,内容) values ('13900000000','x')");
+  EXPECT_EQ(QueryText(*db, "select * from 短信发送队列 where 号码='13900000000'", "时间"), "2024-05-10 09:30:15");
+  platform::FakeClock::Disable();
 
   // A second start finds the current version and changes nothing.
   RecordingConnection again(*db);

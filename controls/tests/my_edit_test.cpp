@@ -13,52 +13,20 @@
 #include <thread>
 
 #include "controls/res/controls_ids.h"
+#include "controls/tests/menu_answer.h"
 #include "platform/kernel/globalmem.h"
 #include "platform/user/display_port.h"
 #include "platform/user/menu.h"
 
 namespace {
 
-struct MenuSeen {
-  int sessions = 0;
-  bool copyGrayed = false, cutGrayed = false, pasteGrayed = false;
-};
-
-// Answers the menu from its first idle message: records the items' states,
-// then runs the test's choice (or dismisses the menu when there is none).
-class ScriptedEdit : public MyEdit {
+// The edit box with its menu answered as a user would.
+class ScriptedEdit : public menutest::MenuAnswering<MyEdit> {
  public:
-  std::function<void()> choose;
-  MenuSeen seen;
-
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
-      if (answered_) {
-        ::EndMenu();  // the choice did not end the menu: never hang
-      } else {
-        answered_ = true;
-        ++seen.sessions;
-        HWND menuWnd = reinterpret_cast<HWND>(lParam);
-        HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(menuWnd, MN_GETHMENU, 0, 0));
-        seen.copyGrayed = (::GetMenuState(menu, ID_EDITPOPUP_COPY, MF_BYCOMMAND) & MF_GRAYED) != 0;
-        seen.cutGrayed = (::GetMenuState(menu, ID_EDITPOPUP_CUT, MF_BYCOMMAND) & MF_GRAYED) != 0;
-        seen.pasteGrayed = (::GetMenuState(menu, ID_EDITPOPUP_PASTE, MF_BYCOMMAND) & MF_GRAYED) != 0;
-        if (choose)
-          choose();
-        else
-          ::EndMenu();
-      }
-    }
-    return MyEdit::WindowProc(message, wParam, lParam);
-  }
-
   void RightClick() {
-    answered_ = false;
+    Rearm();
     SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
   }
-
- private:
-  bool answered_ = false;
 };
 
 void SetClipboardText(const char* text) {
@@ -188,13 +156,13 @@ TEST_F(MyEditMenu, GreysWhatTheSelectionAndTheClipboardDoNotAllow) {
       ASSERT_TRUE(holder.held());
     }
     edit_.SetSel(c.selStart, c.selEnd);
-    edit_.seen = MenuSeen{};
+    edit_.seen = menutest::MenuSeen{};
     edit_.RightClick();
     holder.Release();
     ASSERT_EQ(edit_.seen.sessions, 1);
-    EXPECT_EQ(edit_.seen.copyGrayed, c.copyGrayed);
-    EXPECT_EQ(edit_.seen.cutGrayed, c.cutGrayed);
-    EXPECT_EQ(edit_.seen.pasteGrayed, c.pasteGrayed);
+    EXPECT_EQ(edit_.seen.Grayed(ID_EDITPOPUP_COPY), c.copyGrayed);
+    EXPECT_EQ(edit_.seen.Grayed(ID_EDITPOPUP_CUT), c.cutGrayed);
+    EXPECT_EQ(edit_.seen.Grayed(ID_EDITPOPUP_PASTE), c.pasteGrayed);
     EXPECT_EQ(Text(), "张三abc") << "dismissing the menu changes nothing";
   }
 }

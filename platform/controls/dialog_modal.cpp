@@ -122,19 +122,17 @@ BOOL EndDialog(HWND dlg, INT_PTR result) {
   }
   info->ended = true;
   info->result = result;
-  if (info->modal) {
-    HWND owner = info->owner;
-    if (info->ownerDisabled) {
-      info->ownerDisabled = false;
-      EnableWindow(owner, TRUE);
-    }
-    // The owner is active again before the dialog goes, so the focus
-    // returns to where it was.
-    if (owner && IsWindow(owner) && GetActiveWindow() == dlg) SetActiveWindow(owner);
-    SetWindowPos(dlg, nullptr, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-    PostMessageW(dlg, WM_NULL, 0, 0);
+  HWND owner = info->modal ? info->owner : GetWindow(dlg, GW_OWNER);
+  if (info->modal && info->ownerDisabled) {
+    info->ownerDisabled = false;
+    EnableWindow(owner, TRUE);
   }
+  // The owner is active again before the dialog goes, so the focus returns
+  // to where it was. A modeless dialog ends hidden too, and lives on until
+  // its owner destroys it or shows it again.
+  if (owner && IsWindow(owner) && GetActiveWindow() == dlg) SetActiveWindow(owner);
+  SetWindowPos(dlg, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  if (info->modal) PostMessageW(dlg, WM_NULL, 0, 0);
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -529,6 +530,21 @@ std::unique_ptr<ResultSet> Database::Query(std::string_view sql, DbError* err) {
   return rs;
 }
 
+namespace {
+
+// A column's default as the engine reports it (the expression's text, without
+// the parentheses it was declared in), made fit for a new definition again:
+// a literal stands as it is, an expression (now()) goes back in parentheses.
+std::string DefaultClauseOf(const std::string& reported) {
+  if (reported.empty()) return reported;
+  size_t i = reported[0] == '-' || reported[0] == '+' ? 1 : 0;
+  bool number = i < reported.size() && (std::isdigit(static_cast<unsigned char>(reported[i])) || reported[i] == '.');
+  bool literal = number || reported[0] == '\'' || reported[0] == '(';
+  return literal ? reported : "(" + reported + ")";
+}
+
+}  // namespace
+
 bool Database::RebuildTable(const Translation& t, DbError* err) {
   struct Col {
     std::string name, type, dflt;
@@ -548,7 +564,7 @@ bool Database::RebuildTable(const Translation& t, DbError* err) {
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
         return std::string(p ? p : "");
       };
-      cols.push_back({text(1), text(2), text(4), sqlite3_column_int(st, 3) != 0,
+      cols.push_back({text(1), text(2), DefaultClauseOf(text(4)), sqlite3_column_int(st, 3) != 0,
                       sqlite3_column_int(st, 5)});
     }
     sqlite3_finalize(st);

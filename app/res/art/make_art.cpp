@@ -1,10 +1,10 @@
 // Draws the program's pictures: the splash, the login banner, the main
 // panel's banner, the About box's picture, the program's icon and hand
 // cursor, the small tree icons of the application root, and the backgrounds
-// of the pre-printed voucher and order forms. Run by hand
-// when a picture changes; the outputs are kept with the sources.
+// of the pre-printed voucher and order forms, and the skin pictures. Run by
+// hand when a picture changes; the outputs are kept with the sources.
 //
-//   tams_make_art <resource folder> <print-format folder>
+//   tams_make_art <resource folder> <print-format folder> <skins folder>
 #include <cairo.h>
 
 #include <algorithm>
@@ -432,14 +432,44 @@ void AboutPicture(cairo_t* cr, double w, double h) {
   Text(cr, "TAMS", w / 2 - 22, h - 12, 16, true);
 }
 
+// The message strip of the skins: small envelopes in cells of 24 by 13
+// pixels side by side, in the program's colours. The SMS queue window draws
+// the cell at (144, 0), the last one, as its decoration.
+constexpr int kMsgCellWidth = 24;
+constexpr int kMsgCellHeight = 13;
+constexpr int kMsgCells = 7;
+
+void Envelope(cairo_t* cr, double x, double r, double g, double b) {
+  const double w = kMsgCellWidth, h = kMsgCellHeight;
+  cairo_set_line_width(cr, 1);
+  RoundedRect(cr, x + 3.5, 1.5, w - 7, h - 3, 1.5);
+  cairo_set_source_rgb(cr, 1, 0.97, 0.98);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_stroke(cr);
+  cairo_move_to(cr, x + 3.5, 1.5);
+  cairo_line_to(cr, x + w / 2, h / 2 + 1);
+  cairo_line_to(cr, x + w - 3.5, 1.5);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+void MessageStrip(cairo_t* cr, double) {
+  const double colours[kMsgCells][3] = {{0.55, 0.55, 0.55}, {0.20, 0.45, 0.80}, {0.25, 0.65, 0.30},
+                                        {0.95, 0.65, 0.20}, {0.80, 0.20, 0.25}, {0.62, 0.10, 0.28},
+                                        {0.86, 0.38, 0.52}};
+  for (int i = 0; i < kMsgCells; ++i)
+    Envelope(cr, i * kMsgCellWidth, colours[i][0], colours[i][1], colours[i][2]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <resource folder> <print-format folder>\n", argv[0]);
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s <resource folder> <print-format folder> <skins folder>\n", argv[0]);
     return 2;
   }
-  std::string res = argv[1], fmt = argv[2];
+  std::string res = argv[1], fmt = argv[2], skins = argv[3];
   bool ok = true;
   ok &= WritePng(res + "/splash.png", 432, 421, Splash);
   ok &= WriteBmp(res + "/login.bmp", 308, 111, LoginBanner);
@@ -466,5 +496,6 @@ int main(int argc, char** argv) {
                        "余款", "拍照日期", "看样日期", "看版日期", "取件日期", "摄影师", "化妆师", "服装",
                        "外景地", "其它服务", "备注"},
                       50));
+  ok &= WritePng(skins + "/msg.png", kMsgCells * kMsgCellWidth, kMsgCellHeight, MessageStrip);
   return ok ? 0 : 1;
 }

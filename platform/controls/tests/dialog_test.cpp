@@ -323,6 +323,25 @@ TEST_F(DialogTest, ModalDialogWhoseOkDoesNothingStaysUntilCancel) {
   EXPECT_GE(idles, 2);
 }
 
+// A modeless dialog ended (its Cancel, say) is hidden and stays; it can be
+// shown again.
+TEST_F(DialogTest, EndDialogHidesAModelessDialogAndKeepsIt) {
+  HWND owner = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 500, 400);
+  HWND d = CreateDialogParamA(Program(), MAKEINTRESOURCEA(IDD_ORDER), owner, RecordingProc, 0);
+  ASSERT_TRUE(d);
+  ShowWindow(d, SW_SHOW);
+  SetActiveWindow(d);
+  ASSERT_TRUE(IsWindowVisible(d));
+  EXPECT_TRUE(EndDialog(d, IDCANCEL));
+  wmtest::Pump();
+  EXPECT_TRUE(IsWindow(d));
+  EXPECT_FALSE(IsWindowVisible(d));
+  EXPECT_EQ(GetActiveWindow(), owner);
+  ShowWindow(d, SW_SHOW);
+  EXPECT_TRUE(IsWindowVisible(d));
+  DestroyWindow(d);
+}
+
 TEST_F(DialogTest, EndDialogDuringInitReturnsWithoutShowing) {
   static bool shown;
   shown = false;

@@ -210,6 +210,44 @@ TEST_F(Engine, RowsWrittenBackAndAutonumberVisible) {
   EXPECT_TRUE(sorted->Updatable());
 }
 
+// A default of now() is taken per row from the clock at the time of the
+// insert, and a column rebuild (ALTER COLUMN) keeps it, with the literal
+// defaults beside it.
+TEST_F(Engine, NowDefaultIsTakenPerRowAndSurvivesARebuild) {
+  Exec("create table q(ID COUNTER PRIMARY KEY, 号码 TEXT(255), 时间 DATETIME DEFAULT now(), "
+       "已失败 LONG DEFAULT 0, 状态 TEXT(10) DEFAULT '否', 差 LONG DEFAULT -1)");
+  auto at = [](int hour, int minute) {
+    return [hour, minute] {
+      double d = 0;
+      PartsToSerial({2024, 3, 5, hour, minute, 0}, &d);
+      return d;
+    };
+  };
+  Exec("insert into q (号码) values ('1')");
+  SetSerialDateClock(at(13, 30));
+  DbError err;
+  auto rs = Q("select top 1 * from q");
+  ASSERT_TRUE(rs && rs->Updatable());
+  ASSERT_GE(rs->AddRow({{rs->FindColumn("号码"), Value::Text("2")}}, &err), 0) << err.description;
+
+  Exec("ALTER TABLE q ALTER COLUMN 号码 Memo");
+  SetSerialDateClock(at(14, 45));
+  Exec("insert into q (号码) values ('3')");
+  FixClock();
+
+  auto all = Q("select * from q order by ID");
+  ASSERT_EQ(all->RowCount(), 3);
+  const char* times[] = {"2024-03-05 12:00:00", "2024-03-05 13:30:00", "2024-03-05 14:45:00"};
+  for (long r = 0; r < 3; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(TextOf(*all, r, "时间"), times[r]);
+    EXPECT_EQ(TextOf(*all, r, "已失败"), "0");
+    EXPECT_EQ(TextOf(*all, r, "状态"), "否");
+    EXPECT_EQ(TextOf(*all, r, "差"), "-1");
+  }
+  EXPECT_EQ(all->Field(all->FindColumn("号码")).type.type, JetType::Memo);
+}
+
 TEST_F(Engine, ErrorsAreClassified) {
   DbError err;
   long n;

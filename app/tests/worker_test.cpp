@@ -1,0 +1,317 @@
+// The worker thread and its rings, on the fake clock: the ring's capacity,
+// indexes and full-ring wait, the order in which elements cross between two
+// threads, and how the worker starts, idles and stops. Where a test needs
+// "the other thread is waiting now" it waits for that condition (a flag, the
+// thread's state), never for a stretch of real time.
+#include "app/worker.h"
+
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/kernel/clock.h"
+
+namespace {
+
+using ZV_Common::ThreadSafety::RingBuffer;
+using ZV_Common::ThreadSafety::WorkListener;
+using ZV_Common::ThreadSafety::Worker;
+
+constexpr int kIdleMs = 50;
+
+// Spins (yielding) until `done` holds; false after a generous bound of real
+// time, so that a fault fails the test instead of hanging it. The bound is a
+// guard, not the thing waited for.
+bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step = nullptr) {
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    if (step) step();
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+long ThreadId() { return static_cast<long>(syscall(SYS_gettid)); }
+
+// True while the thread sleeps in the kernel (state S): for a thread that
+// does nothing else, it is waiting for the clock.
+bool IsAsleep(long tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t paren = stat.rfind(')');
+  return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'S';
+}
+
+class FakeClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::FakeClock::Enable({2024, 5, 5, 6, 9, 0, 0, 0}); }
+  void TearDown() override { platform::FakeClock::Disable(); }
+};
+
+// ---- rings ----
+
+using RingTest = FakeClockTest;
+
+// One step on a ring of capacity 3: commit a value, or peek (expecting a
+// value, or 0 for an empty ring) and advance; then the two indexes.
+TEST_F(RingTest, IndexesMoveOnlyOverHeldElementsAndWrapOnBothSides) {
+  enum Op { kCommit, kPeek, kAdvance };
+  struct Step {
+    Op op;
+    int value;  // committed, or expected from the peek (0: empty)
+    uint32_t read, write;
+  } steps[] = {
+      {kPeek, 0, 0, 0},     {kAdvance, 0, 0, 0},  // an empty peek allows no advance
+      {kCommit, 1, 0, 1},   {kCommit, 2, 0, 2},   // full: capacity 3 holds 2
+      {kPeek, 1, 0, 2},     {kAdvance, 0, 1, 2},
+      {kAdvance, 0, 1, 2},                        // one peek, one advance
+      {kCommit, 3, 1, 0},                         // the write index wraps
+      {kPeek, 2, 1, 0},     {kAdvance, 0, 2, 0},
+      {kPeek, 3, 2, 0},     {kAdvance, 0, 0, 0},  // the read index wraps
+      {kPeek, 0, 0, 0},     {kAdvance, 0, 0, 0},
+  };
+  RingBuffer<int> ring(3);
+  int i = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE("step " + std::to_string(i++));
+    if (s.op == kCommit) {
+      ring.m_writer.Slot() = s.value;
+      ring.m_writer.Commit();
+    } else if (s.op == kPeek) {
+      int* slot = ring.m_reader.Peek();
+      EXPECT_EQ(slot ? *slot : 0, s.value);
+    } else {
+      ring.m_reader.Advance();
+    }
+    EXPECT_EQ(ring.ReadIndex(), s.read);
+    EXPECT_EQ(ring.WriteIndex(), s.write);
+  }
+}
+
+TEST_F(RingTest, AFullRingBlocksTheProducerUntilTheConsumerAdvances) {
+  constexpr uint32_t kCapacity = 10000;
+  RingBuffer<int> ring(kCapacity);
+  for (int i = 1; i < static_cast<int>(kCapacity); ++i) {
+    ring.m_writer.Slot() = i;
+    ring.m_writer.Commit();
+  }
+  ASSERT_EQ(ring.WriteIndex(), kCapacity - 1);
+
+  std::atomic<long> producer{0};
+  std::atomic<bool> committed{false};
+  std::thread t([&] {
+    ring.m_writer.Slot() = 10000;
+    producer = ThreadId();
+    ring.m_writer.Commit();
+    committed = true;
+  });
+  ASSERT_TRUE(WaitFor([&] { return producer != 0 && IsAsleep(producer); }));
+  // Its looks a millisecond apart find the ring still full.
+  for (int look = 0; look < 5; ++look) {
+    platform::FakeClock::Advance(1);
+    ASSERT_TRUE(WaitFor([&] { return committed || IsAsleep(producer); }));
+  }
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(ring.WriteIndex(), kCapacity - 1);
+
+  // One element taken frees one slot; the producer sees it on its next look,
+  // a millisecond later on the clock.
+  int* first = ring.m_reader.Peek();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(*first, 1);
+  ring.m_reader.Advance();
+  platform::FakeClock::Advance(1);
+  t.join();
+  EXPECT_TRUE(committed);
+  EXPECT_EQ(ring.WriteIndex(), 0u);
+  EXPECT_EQ(ring.ReadIndex(), 1u);
+  // The ring holds 2..10000 in order.
+  for (int expected = 2; expected <= 10000; ++expected) {
+    int* slot = ring.m_reader.Peek();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(*slot, expected);
+    ring.m_reader.Advance();
+  }
+  EXPECT_EQ(ring.m_reader.Peek(), nullptr);
+}
+
+TEST_F(RingTest, ElementsCrossBetweenTwoThreadsInOrder) {
+  constexpr uint32_t kCount = 100000;
+  RingBuffer<uint32_t> ring(8);
+  std::thread producer([&] {
+    for (uint32_t v = 1; v <= kCount; ++v) {
+      ring.m_writer.Slot() = v;
+      ring.m_writer.Commit();
+    }
+  });
+  uint32_t received = 0, outOfOrder = 0;
+  // An empty ring means the producer may be asleep on a full one: move the
+  // clock on for its next look.
+  bool done = WaitFor([&] { return received == kCount; },
+                      [&] {
+                        while (uint32_t* v = ring.m_reader.Peek()) {
+                          outOfOrder += *v != ++received;
+                          ring.m_reader.Advance();
+                        }
+                        platform::FakeClock::Advance(ZV_Common::ThreadSafety::kFullRingRetryMs);
+                      });
+  ASSERT_TRUE(done) << received << " received";  // the producer may hang: stop here
+  producer.join();
+  EXPECT_EQ(outOfOrder, 0u);
+  EXPECT_EQ(ring.m_reader.Peek(), nullptr);
+}
+
+// ---- the worker ----
+
+// Missions are heap numbers. For each the listener notes the number, answers
+// with a result of ten times it, deletes the mission and nulls its slot.
+// While its gate is closed, a mission's work waits inside the call.
+class RecordingListener : public WorkListener<int*, int*> {
+ public:
+  void Work(int*& mission, RingBuffer<int*>::Writer& results) override {
+    int value = *mission;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      worked_.push_back(value);
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return open_; });
+    }
+    results.Slot() = new int(value * 10);
+    results.Commit();
+    delete mission;
+    mission = nullptr;
+  }
+  void SetGate(bool open) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = open;
+    changed_.notify_all();
+  }
+  std::vector<int> Worked() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return worked_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = true;
+  std::vector<int> worked_;
+};
+
+using TestWorker = Worker<int*, int*, kIdleMs>;
+
+class WorkerTest : public FakeClockTest {
+ protected:
+  void Queue(int value) {
+    worker_.m_missions.m_writer.Slot() = new int(value);
+    worker_.m_missions.m_writer.Commit();
+  }
+  // The results delivered so far, deleted as the owner does.
+  std::vector<int> DrainResults() {
+    std::vector<int> values;
+    while (int** slot = worker_.m_results.m_reader.Peek()) {
+      values.push_back(**slot);
+      delete *slot;
+      *slot = nullptr;
+      worker_.m_results.m_reader.Advance();
+    }
+    return values;
+  }
+
+  RecordingListener listener_;
+  TestWorker worker_{&listener_, 16};
+};
+
+TEST_F(WorkerTest, StopRightAfterStartReturnsWithoutTheClockMoving) {
+  uint64_t before = platform::TickNow();
+  ASSERT_TRUE(worker_.Start());
+  worker_.Stop();
+  EXPECT_EQ(platform::TickNow(), before);
+  EXPECT_TRUE(worker_.m_vars.IsFinished());
+  EXPECT_FALSE(worker_.IsRunning());
+  EXPECT_TRUE(listener_.Worked().empty());
+}
+
+TEST_F(WorkerTest, StopHandsEveryQueuedMissionToTheListenerFirst) {
+  ASSERT_TRUE(worker_.Start());
+  Queue(1);
+  Queue(2);
+  Queue(3);
+  worker_.Stop();
+  EXPECT_EQ(listener_.Worked(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(DrainResults(), (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(worker_.m_missions.m_reader.Peek(), nullptr);
+}
+
+TEST_F(WorkerTest, StopReturnsOnlyAfterTheListenerHasWorkedEveryMission) {
+  listener_.SetGate(false);
+  Queue(1);
+  Queue(2);
+  Queue(3);
+  ASSERT_TRUE(worker_.Start());
+  ASSERT_TRUE(WaitFor([&] { return listener_.Worked().size() == 1; }));
+  std::atomic<bool> stopped{false};
+  std::thread stopper([&] {
+    worker_.Stop();
+    stopped = true;
+  });
+  // The request is made while the first mission's work is still running.
+  ASSERT_TRUE(WaitFor([&] { return worker_.m_vars.isCanceled(); }));
+  EXPECT_FALSE(stopped);
+  EXPECT_FALSE(worker_.m_vars.IsFinished());
+  listener_.SetGate(true);
+  stopper.join();
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(listener_.Worked(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(DrainResults(), (std::vector<int>{10, 20, 30}));
+}
+
+TEST_F(WorkerTest, AnIdleWorkerLooksForMissionsAfterEachIdlePeriodOnTheClock) {
+  ASSERT_TRUE(worker_.Start());
+  Queue(7);
+  EXPECT_TRUE(WaitFor([&] { return listener_.Worked().size() == 1; },
+                      [] { platform::FakeClock::Advance(kIdleMs); }));
+  EXPECT_EQ(DrainResults(), (std::vector<int>{70}));
+  worker_.Stop();
+}
+
+// A request made before the thread first looks at its state: the thread
+// does not idle; it hands over what was already queued and ends by itself.
+TEST_F(WorkerTest, ACancellationBeforeTheThreadLooksEndsItAtOnce) {
+  struct Case {
+    std::vector<int> queued;
+  } cases[] = {{{}}, {{4, 5}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queued.size());
+    RecordingListener listener;
+    TestWorker worker(&listener, 16);
+    for (int v : c.queued) {
+      worker.m_missions.m_writer.Slot() = new int(v);
+      worker.m_missions.m_writer.Commit();
+    }
+    worker.m_vars.cancel();
+    uint64_t before = platform::TickNow();
+    ASSERT_TRUE(worker.Start());
+    EXPECT_TRUE(WaitFor([&] { return worker.m_vars.IsFinished(); }));
+    EXPECT_EQ(listener.Worked(), c.queued);
+    worker.Stop();
+    EXPECT_EQ(platform::TickNow(), before);
+    while (int** slot = worker.m_results.m_reader.Peek()) {
+      delete *slot;
+      worker.m_results.m_reader.Advance();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// One background thread fed through a ring of missions, answering through a
+// ring of results. The owner (the user-interface thread) stores missions in
+// the mission ring; the worker thread hands each, in order, to a listener,
+// which may put results into the result ring; the owner drains those on its
+// own thread. The two threads share nothing but the rings and a small
+// cancellable state: no lock is taken on the rings.
+//
+// Each ring has one producer and one consumer. The producer stores an
+// element in the free slot and then publishes it by moving the write index
+// (release); the consumer sees the element only after it has read that index
+// (acquire), and frees the slot by moving the read index (release) once it is
+// done with it. One slot always stays free, so a ring of capacity n holds at
+// most n - 1 elements; a producer that finds its ring full retries every
+// millisecond on the platform's clock until the consumer frees a slot.
+//
+// The worker waits for missions in idle periods of N milliseconds, as a wait
+// on its cancellation: a stop request ends the wait at once, and a stop hands
+// every mission queued before it to the listener before the thread ends.
+// Stop joins the thread, so it never waits on time the clock has to pass.
+//
+// Elements are pointers to heap objects. The owner allocates missions, the
+// listener deletes each one (and nulls its slot) inside its work call and
+// allocates the results, the owner deletes those. The worker itself deletes
+// no element: what is left in a ring when the worker goes is dropped.
+#pragma once
+
+#include <zthread/Cancelable.h>
+#include <zthread/Exceptions.h>
+#include <zthread/Guard.h>
+#include <zthread/Mutex.h>
+#include <zthread/Runnable.h>
+#include <zthread/Task.h>
+#include <zthread/Thread.h>
+
+#include <atomic>
+#include <cassert>
+#include <cstdint>
+#include <memory>
+
+#include "platform/kernel/handles.h"
+#include "platform/kernel/sync.h"
+#include "platform/kernel/wait.h"
+
+namespace ZV_Common::ThreadSafety {
+
+// How long a producer sleeps before it looks at a full ring again.
+constexpr DWORD kFullRingRetryMs = 1;
+
+// A fixed ring of `capacity` slots for one producer thread and one consumer
+// thread.
+template <class T>
+class RingBuffer {
+ public:
+  // The producer's side: store into Slot(), then Commit().
+  class Writer {
+   public:
+    explicit Writer(RingBuffer* ring) : m_pRing(ring) {}
+    // The slot at the write index; it is always free.
+    T& Slot() { return m_pRing->m_pBuffer[m_pRing->m_nWrite.load(std::memory_order_relaxed)]; }
+    // Publishes the element in the slot. Blocks while the ring is full.
+    void Commit() {
+      RingBuffer& r = *m_pRing;
+      uint32_t next = r.Next(r.m_nWrite.load(std::memory_order_relaxed));
+      while (next == r.m_nRead.load(std::memory_order_acquire)) ::Sleep(kFullRingRetryMs);
+      r.m_nWrite.store(next, std::memory_order_release);
+    }
+
+   private:
+    RingBuffer* m_pRing;
+  };
+
+  // The consumer's side: Peek(), use the element, then Advance().
+  class Reader {
+   public:
+    explicit Reader(RingBuffer* ring) : m_pRing(ring) {}
+    // The slot at the read index, or null when the ring is empty.
+    T* Peek() {
+      RingBuffer& r = *m_pRing;
+      uint32_t read = r.m_nRead.load(std::memory_order_relaxed);
+      m_bFound = read != r.m_nWrite.load(std::memory_order_acquire);
+      return m_bFound ? &r.m_pBuffer[read] : nullptr;
+    }
+    // Frees the slot the last peek found; nothing when it found none. One
+    // peek allows one advance, so the read index never passes the write
+    // index.
+    void Advance() {
+      if (!m_bFound) return;
+      m_bFound = false;
+      RingBuffer& r = *m_pRing;
+      r.m_nRead.store(r.Next(r.m_nRead.load(std::memory_order_relaxed)), std::memory_order_release);
+    }
+
+   private:
+    RingBuffer* m_pRing;
+    bool m_bFound = false;
+  };
+
+  explicit RingBuffer(uint32_t capacity)
+      : m_pBuffer(new T[capacity]()), m_nCapacity(capacity), m_writer(this), m_reader(this) {
+    assert(capacity >= 2 && "a ring holds capacity - 1 elements");
+  }
+  ~RingBuffer() { delete[] m_pBuffer; }
+  RingBuffer(const RingBuffer&) = delete;
+  RingBuffer& operator=(const RingBuffer&) = delete;
+
+  uint32_t Capacity() const { return m_nCapacity; }
+  uint32_t ReadIndex() const { return m_nRead.load(std::memory_order_acquire); }
+  uint32_t WriteIndex() const { return m_nWrite.load(std::memory_order_acquire); }
+
+ private:
+  uint32_t Next(uint32_t index) const { return index + 1 >= m_nCapacity ? 0 : index + 1; }
+
+  T* m_pBuffer;
+  uint32_t m_nCapacity;
+  std::atomic<uint32_t> m_nRead{0};   // written by the consumer only
+  std::atomic<uint32_t> m_nWrite{0};  // written by the producer only
+
+ public:
+  Writer m_writer;
+  Reader m_reader;
+};
+
+// What the worker thread calls once per mission. The listener owns the
+// mission from the call on: it deletes it and sets the slot to null before
+// it returns, and may commit any number of results through `results`.
+// Nobody deletes a listener through this interface.
+template <class M, class R>
+class WorkListener {
+ public:
+  virtual void Work(M& mission, typename RingBuffer<R>::Writer& results) = 0;
+
+ protected:
+  ~WorkListener() = default;
+};
+
+// M and R are the element types (pointers to heap objects), N the idle wait
+// of the thread in milliseconds.
+template <class M, class R, int N>
+class Worker {
+  static_assert(N > 0, "the worker needs an idle wait");
+
+ public:
+  // The state the thread and its owner share: the rings' ends the thread
+  // uses, the listener, and the cancellation and finished flags under their
+  // mutex. A cancellation request also signals the event the idle thread
+  // waits on.
+  class ThreadVariables : public ZThread::Cancelable {
+   public:
+    ThreadVariables(typename RingBuffer<M>::Reader* missions, typename RingBuffer<R>::Writer* results,
+                    WorkListener<M, R>* listener)
+        : m_pMissions(missions),
+          m_pResults(results),
+          m_pListener(listener),
+          m_hWake(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~ThreadVariables() override {
+      if (m_hWake) ::CloseHandle(m_hWake);
+    }
+    ThreadVariables(const ThreadVariables&) = delete;
+    ThreadVariables& operator=(const ThreadVariables&) = delete;
+
+    void cancel() override {
+      {
+        ZThread::Guard<ZThread::Mutex> g(m_mutex);
+        m_bCanceled = true;
+      }
+      if (m_hWake) ::SetEvent(m_hWake);
+    }
+    bool isCanceled() override {
+      ZThread::Guard<ZThread::Mutex> g(m_mutex);
+      return m_bCanceled;
+    }
+    bool IsFinished() {
+      ZThread::Guard<ZThread::Mutex> g(m_mutex);
+      return m_bFinished;
+    }
+    // One idle period, ended early by a cancellation request.
+    void WaitIdle() {
+      if (m_hWake)
+        ::WaitForSingleObject(m_hWake, static_cast<DWORD>(N));
+      else
+        ::Sleep(static_cast<DWORD>(N));
+    }
+    // The thread's last act.
+    void Finish() {
+      ZThread::Guard<ZThread::Mutex> g(m_mutex);
+      m_bFinished = true;
+    }
+
+    typename RingBuffer<M>::Reader* m_pMissions;
+    typename RingBuffer<R>::Writer* m_pResults;
+    WorkListener<M, R>* m_pListener;
+
+   private:
+    bool m_bCanceled = false;
+    ZThread::Mutex m_mutex;
+    bool m_bFinished = false;
+    HANDLE m_hWake;
+  };
+
+  // The thread body.
+  class WorkThread : public ZThread::Runnable {
+   public:
+    explicit WorkThread(ThreadVariables* vars) : m_pVars(vars) {}
+    void run() override {
+      ThreadVariables& v = *m_pVars;
+      WorkListener<M, R>* listener = v.m_pListener;
+      // The flag is read before the peek that decides to leave: every
+      // mission committed before the request was made is seen by that peek.
+      bool canceled = v.isCanceled();
+      for (;;) {
+        if (M* slot = v.m_pMissions->Peek()) {
+          listener->Work(*slot, *v.m_pResults);
+          v.m_pMissions->Advance();
+          continue;  // missions follow one another without a look at the flag
+        }
+        if (canceled) break;
+        v.WaitIdle();
+        canceled = v.isCanceled();
+      }
+      v.Finish();
+    }
+
+   private:
+    ThreadVariables* m_pVars;
+  };
+
+  // The listener may be a member of the owner built after the worker; it is
+  // not called before Start.
+  Worker(WorkListener<M, R>* listener, uint32_t capacity)
+      : m_results(capacity), m_missions(capacity), m_vars(&m_missions.m_reader, &m_results.m_writer, listener) {}
+  ~Worker() {
+    assert(!m_pThread && "the owner stops a started worker before it goes");
+    if (m_pThread) Stop();
+  }
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+
+  // Starts the thread (once). False when the system refused a thread.
+  bool Start() {
+    assert(!m_pThread && m_vars.m_pListener && "started once, with a listener");
+    try {
+      m_pThread = std::make_unique<ZThread::Thread>(ZThread::Task(new WorkThread(&m_vars)), false);
+    } catch (const ZThread::Synchronization_Exception&) {
+      return false;
+    }
+    return true;
+  }
+
+  // Asks the thread to end and waits until it has handed every queued
+  // mission to the listener and left its body. Nothing for a worker that was
+  // never started.
+  void Stop() {
+    m_vars.cancel();
+    if (!m_pThread) return;
+    m_pThread->wait();
+    m_pThread.reset();
+    assert(m_vars.IsFinished());
+  }
+
+  bool IsRunning() const { return m_pThread != nullptr; }
+
+  RingBuffer<R> m_results;   // the owner reads, the listener writes
+  RingBuffer<M> m_missions;  // the owner writes, the thread reads
+  ThreadVariables m_vars;
+
+ private:
+  std::unique_ptr<ZThread::Thread> m_pThread;
+};
+
+}  // namespace ZV_Common::ThreadSafety

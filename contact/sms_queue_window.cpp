@@ -1,0 +1,152 @@
+// The queue window's life: construction, initialisation (own connection,
+// picture, layout, columns, tabs, the two loads), the tabs, the decoration,
+// and destruction.
+#include "contact/sms_queue_window.h"
+
+#include "app/columns.h"
+#include "app/db_file.h"
+#include "app/list_loaders.h"
+#include "app/program_paths.h"
+#include "contact/sms_queue_window_internal.h"
+#include "platform/afx/afx_dc.h"
+#include "platform/gdiplus/gdiplus.h"
+
+using namespace sms_queue;
+
+BEGIN_MESSAGE_MAP(dlg_ShortMsgDengDai, CDialog)
+  ON_WM_PAINT()
+  ON_NOTIFY(TCN_SELCHANGE, IDC_SMSQUEUE_TABS, OnTabChanged)
+  ON_NOTIFY(NM_RCLICK, IDC_SMSQUEUE_SENDING, OnSendingRightClick)
+  ON_NOTIFY(NM_RCLICK, IDC_SMSQUEUE_FAILED, OnFailedRightClick)
+END_MESSAGE_MAP()
+
+dlg_ShortMsgDengDai::dlg_ShortMsgDengDai()
+    : CDialog(IDD, nullptr), SmsWorker(nullptr, kSmsRingCapacity) {
+  FillSmsQueueColumns();
+  for (ColumnDef& column : g_ColSmsQueue) column.strValue.Empty();
+}
+
+dlg_ShortMsgDengDai::~dlg_ShortMsgDengDai() {
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    delete m_pPicture;
+    m_pPicture = nullptr;
+    if (m_pDb) {
+      m_pDb->Close();
+      delete m_pDb;
+      m_pDb = nullptr;
+    }
+  }
+  // The window goes while this object is whole; the controls, the lock and
+  // the rings follow with the members.
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+void dlg_ShortMsgDengDai::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_SMSQUEUE_SENDING, m_listSending);
+  DDX_Control(pDX, IDC_SMSQUEUE_FAILED, m_listFailed);
+  DDX_Control(pDX, IDC_SMSQUEUE_TABS, m_tabs);
+}
+
+BOOL dlg_ShortMsgDengDai::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CSingleLock lock(&m_lock, TRUE);
+  OpenOwnConnection();
+  LoadPicture();
+  PlaceControls();
+  InsertColumns();
+  m_tabs.InsertItem(kTabSending, kTabSendingText);
+  m_tabs.InsertItem(kTabFailed, kTabFailedText);
+  m_tabs.SetCurSel(kTabSending);
+  LoadLists();
+  CenterWindow();
+  ShowSelectedList();
+  return TRUE;
+}
+
+void dlg_ShortMsgDengDai::OnOK() {}
+
+// The same file and password as the main connection. Without it the window
+// carries on: its lists still load, but nothing can be queued or changed.
+void dlg_ShortMsgDengDai::OpenOwnConnection() {
+  m_pDb = new CDbManager;
+  if (!m_pDb->Open(ProgramPath(kDbRelativePath), kDbPassword)) {
+    delete m_pDb;
+    m_pDb = nullptr;
+    AfxMessageBox(kMsgOwnConnectionFailed, MB_OK);
+  }
+}
+
+void dlg_ShortMsgDengDai::LoadPicture() {
+  CStringW path(ProgramPath(kPicturePath));
+  m_pPicture = Gdiplus::Image::FromFile(path.GetString());
+  if (m_pPicture && m_pPicture->GetLastStatus() != Gdiplus::Ok) {
+    delete m_pPicture;
+    m_pPicture = nullptr;
+  }
+}
+
+// Both lists inside the tab control, below its tabs; under the tab control
+// a strip for the decoration.
+void dlg_ShortMsgDengDai::PlaceControls() {
+  CRect client;
+  GetClientRect(&client);
+  for (CListCtrl* list : {&m_listSending, &m_listFailed}) {
+    list->MoveWindow(client.left + kListInsetX, client.top + kListTop, client.Width() - 2 * kListInsetX,
+                     client.Height() - kListTop - kListBottomMargin);
+    list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  }
+  m_tabs.MoveWindow(client.left, client.top, client.Width(), client.Height() - kTabsBottomMargin);
+  // The lists lie above the tab control (they come first in the template);
+  // the tab control must not paint its body over the shown one.
+  m_tabs.ModifyStyle(0, WS_CLIPSIBLINGS);
+}
+
+void dlg_ShortMsgDengDai::InsertColumns() {
+  for (int i = 0; i < kColSmsQueueCount; ++i) {
+    const ColumnDef& column = g_ColSmsQueue[i];
+    m_listSending.InsertColumn(i, column.szCaption, LVCFMT_LEFT, column.nWidth);
+    m_listFailed.InsertColumn(i, column.szCaption, LVCFMT_LEFT, column.nWidth);
+  }
+}
+
+// Through the main connection, oldest first, so that the newest row ends on
+// top of each list.
+void dlg_ShortMsgDengDai::LoadLists() {
+  if (FormatSql("%s", kSqlLoadSending))
+    FillListFromSqlQuiet(g_ColSmsQueue, kColSmsQueueCount, &m_listSending, false);
+  if (FormatSql("%s", kSqlLoadFailed))
+    FillListFromSqlQuiet(g_ColSmsQueue, kColSmsQueueCount, &m_listFailed, false);
+}
+
+void dlg_ShortMsgDengDai::ShowTab(int tab) {
+  if (!m_tabs.GetSafeHwnd()) return;
+  m_tabs.SetCurSel(tab);
+  ShowSelectedList();
+}
+
+void dlg_ShortMsgDengDai::ShowSelectedList() {
+  CSingleLock lock(&m_lock, TRUE);
+  if (!m_tabs.GetSafeHwnd()) return;
+  int tab = m_tabs.GetCurSel();
+  m_listSending.ShowWindow(tab == kTabSending ? SW_SHOW : SW_HIDE);
+  m_listFailed.ShowWindow(tab == kTabFailed ? SW_SHOW : SW_HIDE);
+}
+
+void dlg_ShortMsgDengDai::OnTabChanged(NMHDR*, LRESULT* result) {
+  ShowSelectedList();
+  *result = 0;
+}
+
+void dlg_ShortMsgDengDai::OnPaint() {
+  CPaintDC dc(this);
+  if (!m_pPicture) return;
+  CRect client;
+  GetClientRect(&client);
+  Gdiplus::Graphics graphics(dc.GetSafeHdc());
+  graphics.DrawImage(m_pPicture,
+                     Gdiplus::Rect(client.right - kDecorationFromRight, client.bottom - kDecorationFromBottom,
+                                   kDecorationWidth, kDecorationHeight),
+                     kDecorationCellX, kDecorationCellY, kDecorationWidth, kDecorationHeight, Gdiplus::UnitPixel);
+}

@@ -1,0 +1,125 @@
+// The SMS queue window: every short message the program sends waits in table
+// 短信发送队列 and in this window's lists until the worker thread it derives
+// from has handed it to the gateway. Other windows queue a message through
+// EnqueueMessage; the reminder page counts the queue and shows the window on
+// one of its two tabs ("正在发送": waiting, 2 also after a restart; "失败队列":
+// failed); the database compaction takes the window's connection away and
+// gives it back. The user cancels, resends and deletes rows through the
+// lists' right-button menus.
+//
+// The main panel creates the window once, hidden and owned by the panel, and
+// deletes it first when it goes. The window works on the table through a
+// connection of its own, so that it never disturbs the main connection's
+// shared row set; only the two start-up loads of its lists use the main one.
+// A lock (re-entrant for its thread) serialises the handlers that nested
+// message loops can interleave and guards the connection pointer.
+//
+// Rows of the table (已失败): 0 waiting, 2 handed to the gateway, 1 failed.
+// The table gives 时间 the current date and time and 已失败 0.
+//
+// Files: sms_queue_window.cpp (life, layout, tabs, painting),
+// sms_queue_window_rows.cpp (the table and the lists' rows),
+// sms_queue_window_menus.cpp (the right-button menus and their commands).
+//
+// Not here yet: sending. The worker base is in place but has no listener and
+// is never started; the timer of the send cycle, the first balance request
+// and stopping the worker when the window goes come with sending, and until
+// then queued messages simply wait.
+#pragma once
+
+#include "app/db_manager.h"
+#include "app/res/contact_ids.h"
+#include "app/worker.h"
+#include "contact/sms_missions.h"
+#include "platform/afx/afx_ctrl_common.h"
+#include "platform/afx/afx_sync.h"
+#include "platform/afx/afx_win.h"
+
+namespace Gdiplus {
+class Image;
+}
+
+// Milliseconds the SMS worker thread idles between looks at an empty ring.
+constexpr int kSmsWorkerIdleMs = 50;
+// Slots of each of the SMS worker's rings.
+constexpr uint32_t kSmsRingCapacity = 10000;
+
+using SmsWorker = ZV_Common::ThreadSafety::Worker<SMS_Mission_S*, SMS_Mission_R*, kSmsWorkerIdleMs>;
+
+class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
+ public:
+  enum { IDD = IDD_DLG_SHORTMSGDENGDAI };
+  // The tabs, in order.
+  enum Tab { kTabSending = 0, kTabFailed = 1 };
+
+  // Fills g_ColSmsQueue, whose order the lists follow, with empty values.
+  dlg_ShortMsgDengDai();
+  ~dlg_ShortMsgDengDai() override;
+
+  // Queues one message to one number: every "$K" of the content becomes the
+  // greeting ("王先生", else "李小姐", else nothing); ' and " are taken out of
+  // the content and the number, the names are stored as given. The row goes
+  // on top of the sending list with the ID and time the table gave it. True
+  // when the row was stored and shown; false without a connection, when the
+  // table refused the row or its new ID could not be read, and then no list
+  // row is added. Shows nothing: the caller tells the user.
+  bool EnqueueMessage(CString husband, CString wife, CString number, CString content);
+  // Rows waiting (0 or 2) and failed (1); both 0 without a connection.
+  void GetQueueCounts(int* sending, int* failed);
+  // Selects tab kTabSending or kTabFailed and shows its list.
+  void ShowTab(int tab);
+  // Puts `db` (may be null) in place of the window's connection and returns
+  // the one it had; while it has none, the window does no database work.
+  CDbManager* ExchangeDatabase(CDbManager* db);
+  // Row `row` of the failed list back to waiting, with a new time, on top of
+  // the sending list.
+  void ResendRow(int row);
+
+  // A balance request is wanted; the send cycle reads it.
+  bool m_bBalancePending = true;
+  // The window's own connection: null before initialisation, after a failed
+  // open and while the database is compacted.
+  CDbManager* m_pDb = nullptr;
+  CCriticalSection m_lock;
+  // "skins\msg.png", for the decoration; null when it did not load.
+  Gdiplus::Image* m_pPicture = nullptr;
+  CListCtrl m_listSending;  // rows in state 0 (and 2 after a restart)
+  CListCtrl m_listFailed;   // rows in state 1
+  CTabCtrl m_tabs;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  // Enter does nothing; Esc and the close box keep the dialog's standard
+  // cancel, which hides a modeless dialog.
+  void OnOK() override;
+  afx_msg void OnPaint();
+  afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
+  afx_msg void OnSendingRightClick(NMHDR* nmhdr, LRESULT* result);
+  afx_msg void OnFailedRightClick(NMHDR* nmhdr, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // ---- life and layout (sms_queue_window.cpp) ----
+  void OpenOwnConnection();
+  void LoadPicture();
+  void PlaceControls();
+  void InsertColumns();
+  void LoadLists();
+  void ShowSelectedList();
+
+  // ---- rows (sms_queue_window_rows.cpp) ----
+  // A row on top of `list`, cells in the order of g_ColSmsQueue.
+  static void InsertRowOnTop(CListCtrl& list, const CString* cells);
+  // Deletes the selected rows of `list` from the table and the list.
+  void RemoveSelectedRows(CListCtrl& list);
+  void ResendSelectedRows();
+
+  // ---- menus (sms_queue_window_menus.cpp) ----
+  // Tracks popup `popup` of the queue's menu for `list`, its commands greyed
+  // when the list has no selection or the user may not edit customer data.
+  // The command chosen, or 0.
+  UINT TrackListMenu(int popup, CListCtrl& list);
+  // Asks the question of a command; true for OK.
+  bool Confirm(const char* question);
+};

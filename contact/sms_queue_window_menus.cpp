@@ -1,0 +1,56 @@
+// The lists' right-button menus (menu 250): on the sending list cancel
+// (popup 0), on the failed list resend and delete (popup 1). The commands
+// are greyed when the list has no selection or the user may not edit
+// customer data. The menu is gone, and an empty message posted so that its
+// loop ends cleanly, before the chosen command runs.
+#include "app/user_rights.h"
+#include "contact/sms_queue_window.h"
+#include "contact/sms_queue_window_internal.h"
+#include "platform/afx/afx_menu.h"
+
+using namespace sms_queue;
+
+UINT dlg_ShortMsgDengDai::TrackListMenu(int popupIndex, CListCtrl& list) {
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_SMSQUEUE_MENU)) return 0;
+  CMenu* popup = menu.GetSubMenu(popupIndex);
+  if (!popup) {
+    menu.DestroyMenu();
+    return 0;
+  }
+  SetForegroundWindow();
+  bool allowed = list.GetSelectedCount() > 0 && CanEditCustomers(&g_dwRights);
+  if (!allowed)
+    for (int i = static_cast<int>(popup->GetMenuItemCount()) - 1; i >= 0; --i)
+      popup->EnableMenuItem(i, MF_BYPOSITION | MF_GRAYED);
+  CPoint cursor;
+  ::GetCursorPos(&cursor);
+  UINT command = static_cast<UINT>(popup->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, this));
+  menu.DestroyMenu();
+  PostMessage(WM_NULL, 0, 0);
+  return allowed ? command : 0;
+}
+
+bool dlg_ShortMsgDengDai::Confirm(const char* question) {
+  return MessageBox(question, kConfirmCaption, MB_OKCANCEL) == IDOK;
+}
+
+void dlg_ShortMsgDengDai::OnSendingRightClick(NMHDR*, LRESULT* result) {
+  *result = 1;
+  if (TrackListMenu(kPopupSending, m_listSending) != ID_SMSQUEUE_CANCEL) return;
+  if (m_pDb && Confirm(kAskCancel)) RemoveSelectedRows(m_listSending);
+}
+
+void dlg_ShortMsgDengDai::OnFailedRightClick(NMHDR*, LRESULT* result) {
+  *result = 1;
+  switch (TrackListMenu(kPopupFailed, m_listFailed)) {
+    case ID_SMSQUEUE_RESEND:
+      if (m_listFailed.GetSelectionMark() >= 0 && m_pDb && Confirm(kAskResend)) ResendSelectedRows();
+      break;
+    case ID_SMSQUEUE_DELETE:
+      if (m_pDb && Confirm(kAskDelete)) RemoveSelectedRows(m_listFailed);
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,192 @@
+// The SMS queue window on a test owner: a program folder of its own in a
+// temporary directory (data\db.mdb made from the schema script, and the
+// skins picture), the main connection open on that file, the fake clock,
+// message boxes answered by a recorder, and the right-button menus answered
+// as a user would pick an item.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/db_file.h"
+#include "app/db_manager.h"
+#include "app/program_paths.h"
+#include "app/tests/db_test_support.h"
+#include "app/user_rights.h"
+#include "contact/sms_queue_window.h"
+#include "controls/tests/menu_answer.h"
+#include "platform/comctl/commctrl.h"
+#include "platform/controls/msgbox.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/display_port.h"
+#include "platform/user/menu.h"
+
+#ifndef TAMS_DATA_DIR
+#define TAMS_DATA_DIR "../../app/data"
+#endif
+
+namespace smsqueue_test {
+
+// The fake clock's start: 2024-05-06 09:30:00.
+inline constexpr SYSTEMTIME kStart{2024, 5, 1, 6, 9, 30, 0, 0};
+inline constexpr const char* kStartText = "2024-05-06 09:30:00";
+
+// The window with its menus answered as a user would.
+using ScriptedQueueWindow = menutest::MenuAnswering<dlg_ShortMsgDengDai>;
+
+class SmsQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitCommonControls();
+    platform::FakeClock::Enable(kStart);
+    Gdiplus::GdiplusStartupInput in;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&gdiplus_, &in, nullptr), Gdiplus::Ok);
+    std::filesystem::create_directories(dir_.File("data"));
+    std::filesystem::create_directories(dir_.File("skins"));
+    std::filesystem::copy_file(std::string(TAMS_DATA_DIR) + "/skins/msg.png", dir_.File("skins/msg.png"));
+    ASSERT_TRUE(apptest::CopyOfScriptDatabase("schema.jet.sql", DbFile()));
+    std::string folder = dir_.File("");
+    folder.pop_back();
+    SetProgramFolderForTesting(folder.c_str());
+    OpenMainConnection(DbFile());
+    AllocateSqlBuffer();
+    g_dwRights = kRightEditCustomers | kRightLoggedIn;
+    owner_ = ::CreateWindowExA(0, "STATIC", "main panel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 650, nullptr,
+                               nullptr, nullptr, nullptr);
+    ownerWnd_.Attach(owner_);
+    boxes_ = std::make_unique<platform::MessageBoxRecorder>(IDOK);
+  }
+
+  void TearDown() override {
+    window_.reset();
+    boxes_.reset();
+    ownerWnd_.Detach();
+    ::DestroyWindow(owner_);
+    Pump();
+    delete g_pDb;
+    g_pDb = nullptr;
+    FreeSqlBuffer();
+    g_dwRights = 0;
+    SetProgramFolderForTesting(nullptr);
+    Gdiplus::GdiplusShutdown(gdiplus_);
+    platform::FakeClock::Disable();
+  }
+
+  std::string DbFile() const { return dir_.File("data/db.mdb"); }
+
+  void OpenMainConnection(const std::string& file) {
+    delete g_pDb;
+    g_pDb = new CDbManager;
+    ASSERT_EQ(g_pDb->Open(file.c_str(), kDbPassword), 1);
+  }
+
+  // Creates the window as the main panel does: without parent, from its
+  // template, owned by the panel, hidden.
+  void CreateQueueWindow() {
+    window_ = std::make_unique<ScriptedQueueWindow>();
+    ASSERT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
+    Pump();
+  }
+
+  static void Pump() {
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+  }
+
+  // A statement on the main connection that must succeed.
+  static void Run(const std::string& sql) {
+    g_pDb->Execute(sql.c_str());
+    ASSERT_TRUE(g_pDb->LastSucceeded()) << sql << ": " << g_pDb->LastErrorText().GetString();
+  }
+  // A queue row with its state and time ("2024-05-01 10:00:00").
+  static void AddRow(const char* husband, const char* number, const char* content, int state, const char* time) {
+    Run(std::string("insert into 短信发送队列 (先生,小姐,号码,内容,时间,已失败) values ('") + husband + "','','" + number +
+        "','" + content + "',#" + time + "#," + std::to_string(state) + ")");
+  }
+  // The table's rows in ID order, "ID 号码 已失败 时间" each.
+  static std::vector<std::string> TableRows() {
+    std::vector<std::string> rows;
+    g_pDb->Query("select * from 短信发送队列 order by ID");
+    for (int n = g_pDb->GetRecordCount(); n > 0; --n) {
+      CString id, number, state, time;
+      g_pDb->GetFieldString("ID", &id);
+      g_pDb->GetFieldString("号码", &number);
+      g_pDb->GetFieldString("已失败", &state);
+      g_pDb->GetFieldString("时间", &time);
+      rows.push_back(std::string(id.GetString()) + " " + number.GetString() + " " + state.GetString() + " " + time.GetString());
+      g_pDb->MoveNext();
+    }
+    return rows;
+  }
+  // The first row's text of `column`, "<no row>" when there is none.
+  static std::string Value(const char* sql, const char* column) {
+    g_pDb->Query(sql);
+    if (g_pDb->GetRecordCount() <= 0) return "<no row>";
+    CString v;
+    g_pDb->GetFieldString(column, &v);
+    return v.GetString();
+  }
+  // The window's counts, sending and failed.
+  std::pair<int, int> Counts() {
+    int sending = -1, failed = -1;
+    window_->GetQueueCounts(&sending, &failed);
+    return {sending, failed};
+  }
+  // A list's rows from the top, the six cells of each joined by "|".
+  static std::vector<std::string> ListRows(CListCtrl& list) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+      std::string row;
+      for (int c = 0; c < kColSmsQueueCount; ++c) row += (c ? "|" : "") + std::string(list.GetItemText(r, c));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  // Selects the rows as clicks would: the first one becomes the mark.
+  static void Select(CListCtrl& list, std::initializer_list<int> rows) {
+    for (int r = 0; r < list.GetItemCount(); ++r) list.SetItemState(r, 0, LVIS_SELECTED);
+    for (int r : rows) list.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetSelectionMark(rows.size() ? *rows.begin() : -1);
+  }
+  // A right click on a row of the list (or, with row -1, below its rows),
+  // the menu answered by `choose`.
+  void RightClick(CListCtrl& list, int row, std::function<void()> choose) {
+    CPoint at(40, 0);
+    if (row >= 0) {
+      CRect item;
+      list.GetItemRect(row, &item, LVIR_BOUNDS);
+      at.y = item.CenterPoint().y;
+    } else {
+      CRect client;
+      list.GetClientRect(&client);
+      at.y = client.bottom - 3;
+    }
+    window_->Rearm();
+    window_->seen = menutest::MenuSeen{};
+    window_->choose = std::move(choose);
+    list.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    list.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    Pump();
+  }
+  static std::function<void()> Pick(char16_t mnemonic) {
+    return [mnemonic] { platform::display::InjectChar(mnemonic); };
+  }
+
+  apptest::TempDir dir_;
+  ULONG_PTR gdiplus_ = 0;
+  HWND owner_ = nullptr;
+  CWnd ownerWnd_;
+  std::unique_ptr<platform::MessageBoxRecorder> boxes_;
+  std::unique_ptr<ScriptedQueueWindow> window_;
+};
+
+}  // namespace smsqueue_test

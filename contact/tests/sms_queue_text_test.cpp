@@ -1,0 +1,35 @@
+// The greeting of a queued message and the cleaning of its texts.
+#include "contact/sms_queue_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SmsQueueText, TheGreetingReplacesEveryMark) {
+  struct Case {
+    const char* husband;
+    const char* wife;
+    const char* content;
+    const char* text;
+  } cases[] = {
+      {"王", "李", "$K您好", "王先生您好"},
+      {"", "李", "$K您好", "李小姐您好"},
+      {"", "", "$K您好,$K", "您好,"},
+      {"王", "", "$K,照片已到,请$K来取$K", "王先生,照片已到,请王先生来取王先生"},  // twice, once at the end
+      {"王", "", "没有称呼", "没有称呼"},
+      {"$K", "", "$K好", "$K先生好"},  // the greeting is not scanned again
+      {"王", "", "$", "$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    EXPECT_STREQ(FillSmsGreeting(c.content, SmsGreeting(c.husband, c.wife)), c.text);
+  }
+}
+
+TEST(SmsQueueText, QuotesAreTakenOut) {
+  EXPECT_STREQ(WithoutQuotes("'王'先生说\"好\""), "王先生说好");
+  EXPECT_STREQ(WithoutQuotes("138'0013\"8000"), "13800138000");
+  EXPECT_STREQ(WithoutQuotes("''\"\""), "");
+}
+
+}  // namespace

@@ -1,0 +1,468 @@
+// The SMS queue window from creation to destruction on a test owner: its
+// layout and start-up loads, queuing with the time the table gives, the
+// counts, the connection swap, a failed open of its own connection, the
+// right-button menus with cancel, resend and delete, hiding and the tabs,
+// and the decoration on the composed screen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "contact/sms_queue_window_internal.h"
+#include "contact/tests/sms_queue_fixture.h"
+#include "platform/gdi/surface.h"
+
+namespace smsqueue_test {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// Client rectangle of a child in its dialog's client coordinates.
+CRect ChildRect(CWnd& dialog, CWnd& child) {
+  CRect r;
+  child.GetWindowRect(&r);
+  dialog.ScreenToClient(&r);
+  return r;
+}
+
+bool Shown(CWnd& w) { return (w.GetStyle() & WS_VISIBLE) != 0; }
+
+TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
+  CreateQueueWindow();
+  ScriptedQueueWindow& w = *window_;
+  ASSERT_TRUE(::IsWindow(w.m_hWnd));
+  EXPECT_FALSE(Shown(w));
+  EXPECT_EQ(::GetWindow(w.m_hWnd, GW_OWNER), owner_);
+  EXPECT_NE(w.m_pDb, nullptr);
+  EXPECT_NE(w.m_pPicture, nullptr);
+  EXPECT_TRUE(boxes_->Calls().empty());
+
+  struct Column {
+    const char* caption;
+    int width;
+  } columns[] = {{"ID", 0}, {"先生", 50}, {"小姐", 50}, {"手机号", 60}, {"发送内容", 220}, {"发送时间", 160}};
+  for (CListCtrl* list : {&w.m_listSending, &w.m_listFailed}) {
+    ASSERT_EQ(list->GetHeaderCtrl()->GetItemCount(), kColSmsQueueCount);
+    for (int i = 0; i < kColSmsQueueCount; ++i) {
+      char text[32] = {};
+      LVCOLUMN col{};
+      col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+      col.pszText = text;
+      col.cchTextMax = sizeof text;
+      ASSERT_TRUE(list->GetColumn(i, &col));
+      EXPECT_STREQ(text, columns[i].caption);
+      EXPECT_EQ(col.cx, columns[i].width) << columns[i].caption;
+      EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
+    }
+    EXPECT_TRUE(list->GetExtendedStyle() & LVS_EX_FULLROWSELECT);
+    EXPECT_FALSE(list->GetStyle() & LVS_SINGLESEL);
+  }
+  for (const ColumnDef& c : g_ColSmsQueue) EXPECT_TRUE(c.strValue.IsEmpty());
+
+  ASSERT_EQ(w.m_tabs.GetItemCount(), 2);
+  const char* tabs[] = {"正在发送", "失败队列"};
+  for (int i = 0; i < 2; ++i) {
+    char text[32] = {};
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ASSERT_TRUE(w.m_tabs.GetItem(i, &item));
+    EXPECT_STREQ(text, tabs[i]);
+  }
+  EXPECT_EQ(w.m_tabs.GetCurSel(), 0);
+  EXPECT_TRUE(Shown(w.m_listSending));
+  EXPECT_FALSE(Shown(w.m_listFailed));
+
+  CRect client;
+  w.GetClientRect(&client);
+  const CRect list(10, 25, client.right - 10, client.bottom - 25);
+  EXPECT_EQ(ChildRect(w, w.m_listSending), list);
+  EXPECT_EQ(ChildRect(w, w.m_listFailed), list);
+  EXPECT_EQ(ChildRect(w, w.m_tabs), CRect(0, 0, client.right, client.bottom - 15));
+}
+
+TEST_F(SmsQueueTest, StartUpLoadsWaitingAndFailedRowsNewestFirst) {
+  AddRow("张", "1", "A", 0, "2024-05-01 10:00:00");
+  AddRow("李", "2", "B", 2, "2024-05-01 11:00:00");
+  AddRow("王", "3", "C", 1, "2024-05-01 12:00:00");
+  AddRow("赵", "4", "D", 0, "2024-05-01 13:00:00");
+  AddRow("钱", "5", "E", 1, "2024-05-01 14:00:00");
+  CreateQueueWindow();
+  EXPECT_EQ(ListRows(window_->m_listSending), (Rows{"4|赵||4|D|2024-05-01 13:00:00", "2|李||2|B|2024-05-01 11:00:00",
+                                                     "1|张||1|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(ListRows(window_->m_listFailed),
+            (Rows{"5|钱||5|E|2024-05-01 14:00:00", "3|王||3|C|2024-05-01 12:00:00"}));
+}
+
+TEST_F(SmsQueueTest, AQueuedMessageGoesOnTopWithItsIdAndTheTablesTime) {
+  AddRow("张", "1", "A", 0, "2024-05-01 10:00:00");
+  CreateQueueWindow();
+  ScriptedQueueWindow& w = *window_;
+  EXPECT_TRUE(w.EnqueueMessage("王", "李", "13800138000", "$K您好"));
+  platform::FakeClock::Advance(90 * 1000);
+  // Quotes leave the content and the number; the names keep them.
+  EXPECT_TRUE(w.EnqueueMessage("", "'李'", "139'00\"", "it's \"$K\""));
+  EXPECT_EQ(ListRows(w.m_listSending), (Rows{"3||'李'|13900|its 李小姐|2024-05-06 09:31:30",
+                                            "2|王|李|13800138000|王先生您好|2024-05-06 09:30:00",
+                                            "1|张||1|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(TableRows(), (Rows{"1 1 0 2024-05-01 10:00:00", "2 13800138000 0 2024-05-06 09:30:00",
+                               "3 13900 0 2024-05-06 09:31:30"}));
+  EXPECT_EQ(Value("select * from 短信发送队列 where ID=3", "小姐"), "'李'");
+  EXPECT_TRUE(boxes_->Calls().empty());  // the caller tells the user
+}
+
+// A row the table refuses (a name longer than its column) is not queued: the
+// caller hears false and the list stays as it was.
+TEST_F(SmsQueueTest, ARefusedRowIsReportedAndNotShown) {
+  CreateQueueWindow();
+  ScriptedQueueWindow& w = *window_;
+  const std::string longName(51, 'x');
+  EXPECT_FALSE(w.EnqueueMessage(longName.c_str(), "", "13800138000", "$K您好"));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+  EXPECT_TRUE(TableRows().empty());
+  // The next good row is queued as usual.
+  EXPECT_TRUE(w.EnqueueMessage(std::string(50, 'x').c_str(), "", "13800138000", "您好"));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
+}
+
+TEST_F(SmsQueueTest, CountsWaitingAndFailedRows) {
+  const int states[] = {0, 2, 0, 1};
+  for (int s : states) AddRow("张", "1", "A", s, "2024-05-01 10:00:00");
+  CreateQueueWindow();
+  EXPECT_EQ(Counts(), std::make_pair(3, 1));
+}
+
+// The compaction's swap: without a connection the window reads, queues and
+// changes nothing; the manager given back (closed and reopened meanwhile)
+// serves again.
+TEST_F(SmsQueueTest, WithoutItsConnectionTheWindowDoesNoDatabaseWork) {
+  AddRow("张", "1", "A", 0, "2024-05-01 10:00:00");
+  AddRow("李", "2", "B", 1, "2024-05-01 11:00:00");
+  CreateQueueWindow();
+  ScriptedQueueWindow& w = *window_;
+  CDbManager* own = w.ExchangeDatabase(nullptr);
+  ASSERT_NE(own, nullptr);
+  own->Close();
+
+  EXPECT_EQ(Counts(), std::make_pair(0, 0));
+  EXPECT_FALSE(w.EnqueueMessage("王", "", "13800138000", "x"));
+  Select(w.m_listSending, {0});
+  RightClick(w.m_listSending, 0, Pick(u'q'));
+  Select(w.m_listFailed, {0});
+  w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  RightClick(w.m_listFailed, 0, Pick(u'r'));
+  RightClick(w.m_listFailed, 0, Pick(u'd'));
+  w.ResendRow(0);
+  EXPECT_TRUE(boxes_->Calls().empty());
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
+  EXPECT_EQ(w.m_listFailed.GetItemCount(), 1);
+  EXPECT_EQ(TableRows(), (Rows{"1 1 0 2024-05-01 10:00:00", "2 2 1 2024-05-01 11:00:00"}));
+
+  ASSERT_EQ(own->Reopen(), 1);
+  EXPECT_EQ(w.ExchangeDatabase(own), nullptr);
+  EXPECT_EQ(Counts(), std::make_pair(1, 1));
+  EXPECT_TRUE(w.EnqueueMessage("王", "", "13800138000", "x"));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 2);
+}
+
+TEST_F(SmsQueueTest, AFailedOpenOfItsConnectionLeavesTheListsButQueuesNothing) {
+  // The main connection on a file of its own; the program folder's database
+  // is gone.
+  std::string mainFile = dir_.File("main.mdb");
+  ASSERT_TRUE(apptest::CopyOfScriptDatabase("schema.jet.sql", mainFile));
+  OpenMainConnection(mainFile);
+  std::filesystem::remove(DbFile());
+  AddRow("张", "1", "A", 0, "2024-05-01 10:00:00");
+  AddRow("李", "2", "B", 1, "2024-05-01 11:00:00");
+  CreateQueueWindow();
+  ScriptedQueueWindow& w = *window_;
+  ASSERT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_EQ(boxes_->Calls()[0].text, "读取短信发送队列失败!短信模块将无法正常工作");
+  EXPECT_EQ(boxes_->Calls()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+  EXPECT_EQ(w.m_pDb, nullptr);
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
+  EXPECT_EQ(w.m_listFailed.GetItemCount(), 1);
+  EXPECT_FALSE(w.EnqueueMessage("王", "", "13800138000", "x"));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
+  EXPECT_EQ(Counts(), std::make_pair(0, 0));
+}
+
+// Which commands a menu offers: none without a selection, none without the
+// right to edit customer data.
+TEST_F(SmsQueueTest, MenuCommandsAreGreyedWithoutSelectionOrRight) {
+  AddRow("张", "1", "A", 0, "2024-05-01 10:00:00");
+  AddRow("李", "2", "B", 1, "2024-05-01 11:00:00");
+  CreateQueueWindow();
+  ScriptedQueueWindow& w = *window_;
+  struct Case {
+    bool failedList;
+    bool onRow;  // the click selects the row; below the rows nothing is selected
+    DWORD rights;
+    std::vector<bool> grayed;
+  } cases[] = {
+      {false, true, kRightEditCustomers, {false}},
+      {false, false, kRightEditCustomers, {true}},
+      {false, true, kRightLoggedIn | kRightEditCards | kRightExportCustomers, {true}},
+      {true, true, kRightEditCustomers, {false, false}},
+      {true, false, kRightEditCustomers, {true, true}},
+      {true, true, kRightLoggedIn, {true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.failedList ? "failed" : "sending") + (c.onRow ? " on a row" : " below the rows") +
+                 " rights " + std::to_string(c.rights));
+    g_dwRights = c.rights;
+    w.ShowTab(c.failedList ? dlg_ShortMsgDengDai::kTabFailed : dlg_ShortMsgDengDai::kTabSending);
+    CListCtrl& list = c.failedList ? w.m_listFailed : w.m_listSending;
+    RightClick(list, c.onRow ? 0 : -1, nullptr);
+    EXPECT_EQ(w.seen.sessions, 1);
+    EXPECT_EQ(w.seen.GrayedInOrder(), c.grayed);
+    ASSERT_FALSE(w.seen.items.empty());
+    EXPECT_EQ(w.seen.items[0].first, c.failedList ? UINT{ID_SMSQUEUE_RESEND} : UINT{ID_SMSQUEUE_CANCEL});
+    EXPECT_EQ(list.GetSelectedCount(), c.onRow ? 1u : 0u);
+  }
+  EXPECT_TRUE(boxes_->Calls().empty());
+  EXPECT_EQ(TableRows().size(), 2u);
+}
+
+TEST_F(SmsQueueTest, CancelDeletesExactlyTheSelectedRowsAfterConfirmation) {
+  for (const char* n : {"1", "2", "3", "4"}) AddRow("张", n, "A", 0, "2024-05-01 10:00:00");
+  CreateQueueWindow();
+  ScriptedQueueWindow& w = *window_;
+  // From the top the list holds IDs 4, 3, 2, 1; three of them are chosen.
+  Select(w.m_listSending, {0, 1, 3});
+  boxes_->QueueAnswer(IDCANCEL);
+  RightClick(w.m_listSending, 1, Pick(u'q'));
+  ASSERT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_EQ(boxes_->Calls()[0].text, "是否确定取消发送选定的短信?");
+  EXPECT_EQ(boxes_->Calls()[0].caption, "确认操作");
+  EXPECT_EQ(boxes_->Calls()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OKCANCEL));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 4);
+  EXPECT_EQ(TableRows().size(), 4u);
+
+  RightClick(w.m_listSending, 1, Pick(u'q'));
+  EXPECT_EQ(boxes_->Calls().size(), 2u);
+  EXPECT_EQ(ListRows(w.m_listSending), (Rows{"2|张||2|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(TableRows(), (Rows{"2 2 0 2024-05-01 10:00:00"}));
+  EXPECT_TRUE(Shown(w.m_listSending));
+}
+
+TEST_F(SmsQueueTest, DeleteInTheFailedListAsksAndDeletesTheSelectedRows) {
+  AddRow("张", "1", "A", 1, "2024-05-01 10:00:00");
+  AddRow("李", "2", "B", 1, "2024-05-01 11:00:00");
+  CreateQueueWindow();
+  ScriptedQueueWindow& w = *window_;
+  w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  boxes_->QueueAnswer(IDCANCEL);
+  RightClick(w.m_listFailed, 1, Pick(u'd'));
+  EXPECT_EQ(TableRows().size(), 2u);
+  RightClick(w.m_listFailed, 1, Pick(u'd'));
+  ASSERT_EQ(boxes_->Calls().size(), 2u);
+  EXPECT_EQ(boxes_->Calls()[1].text, "是否确定删除?");
+  EXPECT_EQ(boxes_->Calls()[1].caption, "确认操作");
+  EXPECT_EQ(ListRows(w.m_listFailed), (Rows{"2|李||2|B|2024-05-01 11:00:00"}));
+  EXPECT_EQ(TableRows(), (Rows{"2 2 1 2024-05-01 11:00:00"}));
+  EXPECT_TRUE(Shown(w.m_listFailed));
+  EXPECT_FALSE(Shown(w.m_listSending));
+}
+
+TEST_F(SmsQueueTest, ResendMovesTheRowsToTheTopOfTheSendingListWithANewTime) {
+  AddRow("张", "1", "A", 0, "2024-05-01 10:00:00");
+  AddRow("李", "2", "B", 1, "2024-05-01 11:00:00");
+  AddRow("王", "3", "C", 1, "2024-05-01 12:00:00");
+  AddRow("赵", "4", "D", 1, "2024-05-01 13:00:00");
+  CreateQueueWindow();
+  ScriptedQueueWindow& w = *window_;
+  w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  platform::FakeClock::Advance(3600 * 1000);
+  // From the top the failed list holds IDs 4, 3, 2; 4 and 2 are chosen.
+  Select(w.m_listFailed, {0, 2});
+  boxes_->QueueAnswer(IDCANCEL);
+  RightClick(w.m_listFailed, 0, Pick(u'r'));
+  EXPECT_EQ(w.m_listFailed.GetItemCount(), 3);
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
+
+  RightClick(w.m_listFailed, 0, Pick(u'r'));
+  ASSERT_EQ(boxes_->Calls().size(), 2u);
+  EXPECT_EQ(boxes_->Calls()[1].text, "是否确定重发选中短信?");
+  EXPECT_EQ(boxes_->Calls()[1].caption, "确认操作");
+  EXPECT_EQ(boxes_->Calls()[1].type & MB_TYPEMASK, static_cast<UINT>(MB_OKCANCEL));
+  EXPECT_EQ(ListRows(w.m_listFailed), (Rows{"3|王||3|C|2024-05-01 12:00:00"}));
+  EXPECT_EQ(ListRows(w.m_listSending), (Rows{"2|李||2|B|2024-05-06 10:30:00", "4|赵||4|D|2024-05-06 10:30:00",
+                                            "1|张||1|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(TableRows(), (Rows{"1 1 0 2024-05-01 10:00:00", "2 2 0 2024-05-06 10:30:00",
+                               "3 3 1 2024-05-01 12:00:00", "4 4 0 2024-05-06 10:30:00"}));
+}
+
+// Esc and the close box hide the window and keep it; the reminder page
+// shows it again on the tab it chooses; a click on a tab shows that tab's
+// list.
+TEST_F(SmsQueueTest, HidingKeepsTheWindowAndTheTabsChooseTheList) {
+  CreateQueueWindow();
+  ScriptedQueueWindow& w = *window_;
+  struct Close {
+    UINT message;
+    WPARAM wp;
+  } closes[] = {{WM_COMMAND, IDCANCEL}, {WM_CLOSE, 0}};
+  for (const Close& c : closes) {
+    w.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(Shown(w));
+    w.SendMessage(c.message, c.wp, 0);
+    Pump();
+    EXPECT_FALSE(Shown(w));
+    EXPECT_TRUE(::IsWindow(w.m_hWnd));
+  }
+  w.SendMessage(WM_COMMAND, IDOK, 0);  // Enter does nothing
+  w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  w.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(w.m_listFailed.IsWindowVisible());
+  EXPECT_FALSE(w.m_listSending.IsWindowVisible());
+  EXPECT_EQ(w.m_tabs.GetCurSel(), 1);
+
+  CRect tab;
+  ASSERT_TRUE(w.m_tabs.GetItemRect(0, &tab));
+  w.m_tabs.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(tab.CenterPoint().x, tab.CenterPoint().y));
+  w.m_tabs.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(tab.CenterPoint().x, tab.CenterPoint().y));
+  Pump();
+  EXPECT_EQ(w.m_tabs.GetCurSel(), 0);
+  EXPECT_TRUE(w.m_listSending.IsWindowVisible());
+  EXPECT_FALSE(w.m_listFailed.IsWindowVisible());
+}
+
+TEST_F(SmsQueueTest, DestructionClosesItsConnection) {
+  CreateQueueWindow();
+  window_.reset();
+  // Compaction needs every connection to the file closed.
+  g_pDb->Close();
+  CString why;
+  EXPECT_EQ(CompactDatabase(DbFile().c_str(), kDbPassword, &why), 1) << why.GetString();
+}
+
+// ---- the decoration, on the composed screen ----
+
+class SmsQueueScreenTest : public SmsQueueTest {
+ protected:
+  void TearDown() override {
+    if (!shotFile_.empty()) std::remove(shotFile_.c_str());
+    SmsQueueTest::TearDown();
+  }
+  // Shows the window at (60, 40), composes the screen and reads it back.
+  void TakeScreenshot(const char* inspectionName) {
+    window_->SetWindowPos(nullptr, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    window_->ShowWindow(SW_SHOW);
+    window_->UpdateWindow();
+    Pump();
+    shotFile_ = dir_.File("shot.png");
+    platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+    platform::display::ComposeScreen();
+    ASSERT_TRUE(platform::SaveSurfacePng(*platform::ScreenSurface(), shotFile_.c_str()));
+    if (inspectionName) {
+      EXPECT_TRUE(platform::SaveScreenForInspection(inspectionName));
+    }
+    HBITMAP bitmap = platform::LoadPngBitmap(shotFile_.c_str());
+    ASSERT_NE(bitmap, nullptr);
+    bitmap_.DeleteObject();
+    bitmap_.Attach(bitmap);
+    shot_ = platform::SurfaceOfBitmap(bitmap);
+    ASSERT_TRUE(shot_);
+  }
+  // A pixel of the screenshot in the window's client coordinates.
+  COLORREF At(int x, int y) const {
+    CPoint p(x, y);
+    window_->ClientToScreen(&p);
+    return shot_->ToColor(shot_->Get(p.x, p.y)) & 0xFFFFFF;
+  }
+  // Pixels of a client rectangle that pass `test`.
+  template <class Test>
+  int Count(const CRect& r, Test test) const {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += test(At(x, y));
+    return n;
+  }
+  // The program's rose.
+  int RosePixels(const CRect& r) const {
+    return Count(r, [](COLORREF c) { return GetRValue(c) > GetGValue(c) + 60 && GetRValue(c) > GetBValue(c) + 30; });
+  }
+  int ColourPixels(const CRect& r, COLORREF colour) const {
+    return Count(r, [colour](COLORREF c) { return c == (colour & 0xFFFFFF); });
+  }
+  // Dark text.
+  int InkPixels(const CRect& r) const {
+    return Count(r, [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128; });
+  }
+  // A row of a list, in the window's client coordinates, without the
+  // hidden ID column.
+  CRect RowRect(CListCtrl& list, int row) const {
+    CRect r;
+    list.GetItemRect(row, &r, LVIR_BOUNDS);
+    list.ClientToScreen(&r);
+    window_->ScreenToClient(&r);
+    return r;
+  }
+  CRect DecorationRect() const {
+    CRect client;
+    window_->GetClientRect(&client);
+    return CRect(client.right - 44, client.bottom - 14, client.right - 20, client.bottom - 1);
+  }
+
+  std::string shotFile_;
+  CBitmap bitmap_;
+  std::shared_ptr<platform::Surface> shot_;
+};
+
+// The window with rows in both tabs: each tab's list shows above the tab
+// control with its rows, and the decoration sits in the bottom-right corner.
+TEST_F(SmsQueueScreenTest, BothTabsShowTheirRowsAndTheDecorationSitsBottomRight) {
+  AddRow("张三", "13800138000", "张三先生您好,您的照片已到,请来店取件", 0, "2024-05-01 10:00:00");
+  AddRow("李四", "13900139000", "李四先生您好,祝新婚快乐", 2, "2024-05-01 11:00:00");
+  AddRow("王五", "13700137000", "王五先生您好,您的照片已到", 1, "2024-05-01 12:00:00");
+  CreateQueueWindow();
+  ScriptedQueueWindow& w = *window_;
+  w.EnqueueMessage("", "赵六", "13600136000", "$K您好,请明天来看样");
+  Select(w.m_listSending, {1});
+  TakeScreenshot("sms_queue_window.png");
+  const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+  const COLORREF window = ::GetSysColor(COLOR_WINDOW);
+  CRect selected = RowRect(w.m_listSending, 1);
+  EXPECT_GT(ColourPixels(selected, highlight), selected.Width() * selected.Height() / 2);
+  EXPECT_GT(InkPixels(RowRect(w.m_listSending, 0)), 50);
+  EXPECT_GT(InkPixels(RowRect(w.m_listSending, 2)), 50);
+  CRect below = RowRect(w.m_listSending, 2);
+  below.OffsetRect(0, 3 * below.Height());
+  EXPECT_EQ(ColourPixels(below, window), below.Width() * below.Height());
+
+  w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  TakeScreenshot("sms_queue_window_failed.png");
+  EXPECT_GT(InkPixels(RowRect(w.m_listFailed, 0)), 50);
+  CRect second = RowRect(w.m_listFailed, 0);
+  second.OffsetRect(0, second.Height());
+  EXPECT_EQ(ColourPixels(second, window), second.Width() * second.Height());
+  EXPECT_EQ(ColourPixels(selected, highlight), 0);  // the sending list is gone
+
+  const CRect deco = DecorationRect();
+  EXPECT_GT(RosePixels(deco), 20);
+  // Only there: the strip beside it and the rows above are without it.
+  EXPECT_EQ(RosePixels(CRect(deco.left - 30, deco.top, deco.left - 6, deco.bottom)), 0);
+  // The picture's cell, not its first one: the cell's flap is rose at the
+  // top centre, the border at the left end.
+  EXPECT_GT(RosePixels(CRect(deco.left + 8, deco.top + 2, deco.left + 16, deco.top + 6)), 4);
+}
+
+TEST_F(SmsQueueScreenTest, NothingIsDrawnWithoutThePicture) {
+  std::filesystem::remove(dir_.File("skins/msg.png"));
+  CreateQueueWindow();
+  EXPECT_EQ(window_->m_pPicture, nullptr);
+  TakeScreenshot(nullptr);
+  const CRect deco = DecorationRect();
+  const COLORREF face = ::GetSysColor(COLOR_BTNFACE) & 0xFFFFFF;
+  int other = 0;
+  for (int y = deco.top; y < deco.bottom; ++y)
+    for (int x = deco.left; x < deco.right; ++x) other += At(x, y) != face;
+  EXPECT_EQ(other, 0);
+}
+
+}  // namespace
+}  // namespace smsqueue_test
