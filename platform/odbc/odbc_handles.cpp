@@ -61,6 +61,20 @@ bool CopyOut(const std::string& text, SQLCHAR* buffer, SQLLEN size, SQLLEN* full
   return n == text.size();
 }
 
+void FreeStatement(Statement* stmt) {
+  --stmt->connection->statements;
+  UnregisterHandle(stmt);
+  delete stmt;
+}
+
+void FreeStatementsOf(Connection* dbc) {
+  std::vector<Statement*> mine;
+  for (Handle* h : LiveHandles())
+    if (h->kind == HandleKind::kStatement && static_cast<Statement*>(h)->connection == dbc)
+      mine.push_back(static_cast<Statement*>(h));
+  for (Statement* stmt : mine) FreeStatement(stmt);
+}
+
 bool TextArgument(const SQLCHAR* text, SQLLEN length, std::string* out) {
   if (!text) return false;
   const char* p = reinterpret_cast<const char*>(text);
@@ -114,24 +128,6 @@ SQLRETURN SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle, SQLHANDL
       return SQL_ERROR;
   }
 }
-
-namespace platform::odbc {
-
-void FreeStatement(Statement* stmt) {
-  --stmt->connection->statements;
-  UnregisterHandle(stmt);
-  delete stmt;
-}
-
-void FreeStatementsOf(Connection* dbc) {
-  std::vector<Statement*> mine;
-  for (Handle* h : LiveHandles())
-    if (h->kind == HandleKind::kStatement && static_cast<Statement*>(h)->connection == dbc)
-      mine.push_back(static_cast<Statement*>(h));
-  for (Statement* stmt : mine) FreeStatement(stmt);
-}
-
-}  // namespace platform::odbc
 
 SQLRETURN SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Handle) {
   std::lock_guard<std::mutex> hold(ManagerLock());

@@ -9,6 +9,7 @@
 
 #include "controls/list_helpers.h"
 #include "platform/base/codepage.h"
+#include "platform/kernel/paths.h"
 #include "platform/odbc/tests/workbook_peek.h"
 #include "platform/odbc/workbook_driver.h"
 #include "reports/tests/spreadsheet_fixture.h"
@@ -44,6 +45,13 @@ TEST_F(WorkbookSpreadsheet, ANameEndingInXlsSelectsTheWorkbookDriver) {
   EXPECT_STREQ(upper.DriverName(), platform::odbc::workbook::kDriverName);
   CSpreadSheet text(Path("book.xlsx").c_str(), ",", false);
   EXPECT_FALSE(text.IsWorkbook());
+
+  // The program names its files in Windows form.
+  const std::string windowsName = platform::WindowsPath(Path("export.xls"));
+  ASSERT_EQ(windowsName.substr(0, 3), "Z:\\");
+  CSpreadSheet exported(windowsName.c_str(), "S", false);
+  ASSERT_TRUE(exported.AddHeaders(Fields({"A"}))) << exported.LastError().GetString();
+  EXPECT_EQ(workbookpeek::SheetCells(Path("export.xls"), "S"), (Cells{{"A1", "A"}}));
 }
 
 TEST_F(WorkbookSpreadsheet, ACommittedTableIsInTheFileAndReadsBack) {
