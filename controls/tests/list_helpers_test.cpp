@@ -12,6 +12,7 @@
 
 #include "controls/progress_dlg.h"
 #include "platform/afx/afx_win.h"
+#include "platform/odbc/workbook_driver.h"
 
 namespace {
 
@@ -191,8 +192,10 @@ TEST(Files, CreateFolderPathAndDrivers) {
   EXPECT_EQ(entries, 1);
   std::filesystem::remove_all(root);
 
-  // No ODBC drivers installed here.
-  EXPECT_STREQ(FindExcelDriverName(), "");
+  // The one installed driver, the workbook driver, has "Excel" in its name.
+  CString driver = FindExcelDriverName();
+  EXPECT_STREQ(driver, platform::odbc::workbook::kDriverName);
+  EXPECT_NE(driver.Find("Excel"), -1);
 }
 
 TEST(Pump, OneMessageAtATimeAndQuitIsConsumed) {

@@ -24,7 +24,7 @@ constexpr KnownModule kKnown[] = {
     {"GdiPlus.dll", true},   {"oledlg.dll", true},    {"WININET.dll", true},  {"WINMM.dll", true},
     {"IMM32.dll", true},     {"VERSION.dll", true},   {"ODBC32.dll", true},   {"UxTheme.dll", true},
     {"msimg32.dll", false},  {"oleacc.dll", false},   {"PSAPI.DLL", false},   {"RICHED20.dll", false},
-    {"WS2_32.dll", false},   {"urlmon.dll", false},   {"msvcrt.dll", false},
+    {"WS2_32.dll", false},   {"urlmon.dll", false},   {"msvcrt.dll", false},  {"odbccp32.dll", false},
 };
 
 std::string Upper(std::string_view s) {
