@@ -1,0 +1,99 @@
+// The markup engine's map of files, by stage, and the helpers they share.
+// Nothing outside toolkit/markup/ includes this header; the rest of the
+// toolkit uses markup_api.h.
+//
+// ---- API and context (markup_api.cpp, markup_context.cpp) ----
+//   The free functions KTMarkup*, the markup context (lifetime, default
+//   font, font cache, delegates and handlers, object creation, repaint
+//   requests) and its tooltip context. Input routing, measuring, rendering
+//   and markup text drawing come with the layout and rendering stages; the
+//   API answers neutrally until then.
+//
+// ---- Object model (markup_object.cpp, markup_type.cpp, markup_property.cpp,
+//      markup_type_registry.cpp) ----
+//   The object base with its value store and change notification; the type
+//   objects with the tag map and RegisterAll; the dependency properties with
+//   the from-name map; the table of registered types in registration order.
+//
+// ---- Values (markup_values.cpp, markup_converters.cpp, markup_color_names.cpp) ----
+//   Thickness, integer, double, enumeration, boolean, colour, string, the
+//   collections and the shared instances; the text syntaxes (numbers,
+//   colours), the metadata converters and the colour tables.
+//
+// ---- Parse (markup_parser.cpp) ----
+//   The tokenizer over 8-bit or UTF-16 text.
+//
+// ---- Build (markup_builder.cpp, markup_builder_extensions.cpp) ----
+//   Tokens to a tree: elements, attributes, content and white space,
+//   property elements and errors; markup extensions, static members and
+//   resource references.
+//
+// ---- Input elements (markup_input_element.cpp) ----
+//   The input element base: its properties, routed events, handler tables,
+//   event attributes, the value lookup order and the class handlers.
+//
+// ---- Styles (markup_styles.cpp, markup_triggers.cpp) ----
+//   Resource dictionaries and resource lookup, setters, styles and their
+//   validation and sealing, triggers; applying styles and updating triggers
+//   on an element.
+//
+// ---- Element classes (markup_brushes.cpp, markup_elements.cpp,
+//      markup_panels.cpp, markup_grid.cpp, markup_border.cpp,
+//      markup_text_block.cpp, markup_inlines.cpp, markup_controls.cpp) ----
+//   Brushes and points; visual, UI and framework elements; the panels; the
+//   grid and its definitions; decorator and border; the text block; inline
+//   text elements; control, content control, page and window container.
+//   Their data models and content rules; layout and drawing are later
+//   stages'.
+//
+// Tree invariants (asserted in debug builds, which the sanitizer test build
+// is): every logical child reports its logical parent as the object that
+// lists it; a collection that sets parents is the parent of each item; a
+// decorator, page, content control or inline container is the parent of its
+// one child.
+#pragma once
+
+#include <string>
+
+#include "toolkit/markup/markup_object.h"
+// After the standard headers, whose wide-string functions it overloads.
+#include "platform/base/widestr.h"
+
+// Raises a builder error (a thrown CKTMarkupBuilderException*) with a
+// message formatted from UTF-16 arguments (%ls for texts).
+[[noreturn]] void KTMarkupThrow(LPCWSTR lpszFormat, ...);
+
+// The characters the markup language counts as white space.
+inline bool KTMarkupIsWhiteSpace(WCHAR c) { return c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
+
+// A child listed by a parent points back at it.
+inline void KTMarkupAssertChildOf(const CKTMarkupObject* pChild, const CKTMarkupObject* pParent) {
+  assert(pChild->GetLogicalParent() == pParent && "a logical child must point back at its parent");
+  (void)pChild;
+  (void)pParent;
+}
+
+// Replaces the one child held in a slot: the new child (borrowed) gains a
+// reference and pParent as its logical parent; the old one loses both.
+template <class T>
+void KTMarkupReplaceChild(CKTMarkupObject* pParent, T*& slot, T* pChild) {
+  if (pChild == slot) return;
+  if (pChild) pChild->AddRef();
+  T* pOld = slot;
+  slot = pChild;
+  if (pChild) {
+    pChild->SetLogicalParent(pParent);
+    KTMarkupAssertChildOf(pChild, pParent);
+  }
+  if (pOld) {
+    if (pOld->GetLogicalParent() == pParent) pOld->SetLogicalParent(nullptr);
+    pOld->Release();
+  }
+}
+
+// A new object of the type in the element's markup context (made plainly
+// when the element has none), one reference for the caller.
+CKTMarkupObject* KTMarkupCreateInContextOf(const CKTMarkupObject* pElement, const CKTMarkupType& type);
+
+// Whole, case-insensitive comparison of a UTF-16 text with an ASCII name.
+bool KTMarkupNameEquals(LPCWSTR lpszText, LPCWSTR lpszName);
