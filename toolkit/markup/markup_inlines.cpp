@@ -207,8 +207,10 @@ void CKTMarkupHyperlink::RegisterProperties() {
   // buttons are registered, with the hyperlink as a second owner.
   m_pClickEvent = CKTMarkupRoutedEvent::RegisterRoutedEvent(u"Click", kClickRouting, StaticType());
 
+  // The style is made now: the classes it is made of register first.
   CKTMarkupStyle::StaticType().EnsurePropertiesRegistered();
   CKTMarkupSetter::StaticType().EnsurePropertiesRegistered();
+  CKTMarkupSolidColorBrush::StaticType().EnsurePropertiesRegistered();
   CKTMarkupTrigger::StaticType().EnsurePropertiesRegistered();
   CKTMarkupAutoPtr<CKTMarkupStyle> style(new CKTMarkupStyle);
   auto addSetter = [](auto* pOwner, CKTMarkupDependencyProperty* pProperty, CKTMarkupObject* pValue) {

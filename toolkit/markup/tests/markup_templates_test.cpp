@@ -1,0 +1,118 @@
+// The ribbon system theme's templates as test data: those of the tags
+// registered so far build into trees whose logical children point back at
+// their parents; the six with shapes fail with the unknown-tag message.
+#include "toolkit/markup/markup_border.h"
+#include "toolkit/markup/markup_brushes.h"
+#include "toolkit/markup/markup_grid.h"
+#include "toolkit/markup/ribbon_system_templates.h"
+#include "toolkit/markup/tests/markup_fixture.h"
+
+namespace markuptest {
+namespace {
+
+using MarkupTemplates = MarkupTest;
+
+// Template n as parse input (25 formatted for a 120 x 20 shape).
+std::string TemplateText(int n) {
+  if (n != kKTQuickAccessShapeTemplate) return kKTRibbonSystemTemplates[n - 1];
+  char buffer[512];
+  EXPECT_GT(KTFormatQuickAccessShape(buffer, sizeof(buffer), 120, 20), 0);
+  return buffer;
+}
+
+// Every logical child reports its parent; the number of objects walked.
+int CheckTree(const CKTMarkupObject* pObject) {
+  int nObjects = 1;
+  for (int i = 0; i < pObject->GetLogicalChildrenCount(); ++i) {
+    const CKTMarkupObject* pChild = pObject->GetLogicalChild(i);
+    if (!pChild) continue;
+    EXPECT_EQ(pChild->GetLogicalParent(), pObject) << U8(pChild->GetType()->GetClassName());
+    nObjects += CheckTree(pChild);
+  }
+  if (const CKTMarkupVisual* pVisual = MarkupDynamicCast<CKTMarkupVisual>(pObject)) {
+    for (int i = 0; i < pVisual->GetVisualChildCount(); ++i) {
+      EXPECT_EQ(pVisual->GetVisualChildAt(i)->GetVisualParent(), pVisual);
+    }
+  }
+  return nObjects;
+}
+
+TEST_F(MarkupTemplates, TheTemplatesOfRegisteredTagsBuildAndTheShapesAreUnknownTags) {
+  struct {
+    int n;
+    const char* unknownTag;  // null: builds
+  } const expected[] = {
+      {1, nullptr},  {2, nullptr},          {3, nullptr},          {4, nullptr},          {5, nullptr},
+      {6, nullptr},  {7, nullptr},          {8, nullptr},          {9, nullptr},          {10, nullptr},
+      {11, nullptr}, {12, "Ellipse"},       {13, "Ellipse"},       {14, "Ellipse"},       {15, nullptr},
+      {16, nullptr}, {17, "Rectangle"},     {18, nullptr},         {19, "Rectangle"},     {20, nullptr},
+      {21, nullptr}, {22, nullptr},         {23, nullptr},         {24, nullptr},         {25, "Path"},
+      {26, nullptr}, {27, nullptr},
+  };
+  int nBuilt = 0;
+  for (const auto& c : expected) {
+    const std::string text = TemplateText(c.n);
+    Built built = Build(text);
+    if (c.unknownTag) {
+      EXPECT_FALSE(built) << c.n;
+      EXPECT_EQ(built.error.rfind(std::string("The tag '") + c.unknownTag + "' does not exist in XML namespace. Line 1",
+                                  0),
+                0u)
+          << c.n << ": " << built.error;
+      continue;
+    }
+    ASSERT_TRUE(built) << c.n << ": " << built.error;
+    EXPECT_GE(CheckTree(built.root), 1) << c.n;
+    ++nBuilt;
+    // The same text read as 8-bit input builds as well.
+    EXPECT_TRUE(BuildNarrow(m_pContext, text)) << c.n;
+  }
+  EXPECT_EQ(nBuilt, 21);
+}
+
+TEST_F(MarkupTemplates, TheFirstTemplatesTreeHoldsWhatItsTextSays) {
+  Built built = Build(TemplateText(1));
+  ASSERT_TRUE(built) << built.error;
+  CKTMarkupGrid* pGrid = MarkupDynamicCast<CKTMarkupGrid>(built.root);
+  ASSERT_TRUE(pGrid);
+  EXPECT_TRUE(pGrid->GetClipToBounds());
+  ASSERT_EQ(pGrid->GetChildren()->GetCount(), 2);
+  CKTMarkupBorder* pOuter = MarkupDynamicCast<CKTMarkupBorder>(pGrid->GetChildren()->GetItem(0));
+  ASSERT_TRUE(pOuter);
+  const CKTMarkupThickness* pMargin = pOuter->GetMargin();
+  EXPECT_EQ((std::vector<int>{pMargin->left, pMargin->top, pMargin->right, pMargin->bottom}),
+            (std::vector<int>{2, 2, 2, -2}));
+  EXPECT_EQ(pOuter->GetCornerRadius()->left, 3);
+  EXPECT_EQ(pOuter->GetBorderBrush()->GetColor(), ::GetSysColor(COLOR_BTNSHADOW));
+  CKTMarkupLinearGradientBrush* pFill = MarkupDynamicCast<CKTMarkupLinearGradientBrush>(pOuter->GetBackground());
+  ASSERT_TRUE(pFill);
+  const CKTMarkupPoint* pEnd =
+      MarkupDynamicCast<CKTMarkupPoint>(pFill->GetValue(CKTMarkupLinearGradientBrush::m_pEndPointProperty));
+  ASSERT_TRUE(pEnd);
+  EXPECT_EQ(pEnd->GetY(), 1.0);
+  CKTMarkupGradientStops* pStops = pFill->GetGradientStops();
+  ASSERT_EQ(pStops->GetCount(), 2);
+  const CKTMarkupGradientStop* pFirst = MarkupDynamicCast<CKTMarkupGradientStop>(pStops->GetItem(0));
+  const CKTMarkupGradientStop* pSecond = MarkupDynamicCast<CKTMarkupGradientStop>(pStops->GetItem(1));
+  EXPECT_EQ(pFirst->GetOffset(), 0.2);
+  EXPECT_EQ(pFirst->GetColor(), 0x00FFFFFFu);  // Transparent
+  EXPECT_EQ(pSecond->GetOffset(), 1.3);
+  EXPECT_EQ(pSecond->GetColor(), KT_MARKUP_ARGB(255, ::GetSysColor(COLOR_BTNSHADOW)));
+  CKTMarkupBorder* pInner = MarkupDynamicCast<CKTMarkupBorder>(pGrid->GetChildren()->GetItem(1));
+  ASSERT_TRUE(pInner);
+  EXPECT_EQ(MarkupDynamicCast<CKTMarkupSolidColorBrush>(pInner->GetBorderBrush())->GetColorObject()->GetValue(),
+            0xA0FFFFFFu);
+}
+
+TEST(MarkupTemplateText, TheQuickAccessShapeIsFormattedWithItsFourteenIntegers) {
+  char buffer[512];
+  ASSERT_GT(KTFormatQuickAccessShape(buffer, sizeof(buffer), 101, 21), 0);
+  EXPECT_STREQ(buffer,
+               "<Path Data='M0 0 S 10 0 10 21 L 91 21 S 101 21 101 10 l 0 0 S  101 0 91 0 Z' Stroke='#22FFFFFF' "
+               "StrokeThickness='2' Fill='#44FFFFFF' ></Path>");
+  char small[16];
+  EXPECT_EQ(KTFormatQuickAccessShape(small, sizeof(small), 101, 21), -1);
+}
+
+}  // namespace
+}  // namespace markuptest
