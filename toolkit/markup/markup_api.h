@@ -36,7 +36,8 @@ CKTMarkupContext* KTMarkupElementContext(CKTMarkupUIElement* pElement);
 // colour the default text colour unless it is -1 (COLORREF)-1.
 void KTMarkupSetDefaultFont(CKTMarkupContext* pContext, HFONT hFont, COLORREF clrText);
 // Nonzero when handled; *pResult is then set.
-BOOL KTMarkupRelayMessage(CKTMarkupUIElement* pElement, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+BOOL KTMarkupRelayMessage(CKTMarkupUIElement* pElement, UINT message, WPARAM wParam, LPARAM lParam,
+                          LRESULT* pResult);
 BOOL KTMarkupContextRelayMessage(CKTMarkupContext* pContext, UINT message, WPARAM wParam, LPARAM lParam,
                                  LRESULT* pResult);
 // The desired size for the available size.

@@ -20,18 +20,25 @@ const CKTMarkupThickness* KTMarkupThicknessValue(const CKTMarkupObject* pValue) 
 
 CKTMarkupDecorator::~CKTMarkupDecorator() { SetChild(nullptr); }
 
-CKTMarkupObject* CKTMarkupDecorator::GetLogicalChild(int nIndex) const { return nIndex == 0 ? m_pChild : nullptr; }
+CKTMarkupObject* CKTMarkupDecorator::GetLogicalChild(int nIndex) const {
+  return nIndex == 0 ? m_pChild : nullptr;
+}
 
-CKTMarkupVisual* CKTMarkupDecorator::GetVisualChildAt(int nIndex) const { return nIndex == 0 ? m_pChild : nullptr; }
+CKTMarkupVisual* CKTMarkupDecorator::GetVisualChildAt(int nIndex) const {
+  return nIndex == 0 ? m_pChild : nullptr;
+}
 
-void CKTMarkupDecorator::SetChild(CKTMarkupUIElement* pChild) { KTMarkupReplaceChild<CKTMarkupUIElement>(this, m_pChild, pChild); }
+void CKTMarkupDecorator::SetChild(CKTMarkupUIElement* pChild) {
+  KTMarkupReplaceChild<CKTMarkupUIElement>(this, m_pChild, pChild);
+}
 
 void CKTMarkupDecorator::SetContentObject(CKTMarkupBuilder* /*pBuilder*/, CKTMarkupObject* pContent) {
   CKTMarkupUIElement* pChild = MarkupDynamicCast<CKTMarkupUIElement>(pContent);
   LPCWSTR lpszContentType = pContent ? pContent->GetType()->GetClassName() : u"";
   if (!pChild)
-    KTMarkupThrow(u"'%ls' object cannot be added to '%ls'. Object cannot be converted to type 'CKTMarkupUIElement'",
-                  lpszContentType, GetType()->GetClassName());
+    KTMarkupThrow(
+        u"'%ls' object cannot be added to '%ls'. Object cannot be converted to type 'CKTMarkupUIElement'",
+        lpszContentType, GetType()->GetClassName());
   if (m_pChild)
     KTMarkupThrow(u"'%ls' already has a child and cannot add '%ls'. '%ls' can accept only one child.",
                   GetType()->GetClassName(), lpszContentType, GetType()->GetClassName());
@@ -43,14 +50,14 @@ void CKTMarkupDecorator::SetContentObject(CKTMarkupBuilder* /*pBuilder*/, CKTMar
 void CKTMarkupBorder::RegisterProperties() {
   using DP = CKTMarkupDependencyProperty;
   using MD = CKTMarkupPropertyMetadata;
-  m_pBackgroundProperty =
-      DP::Register(u"Background", CKTMarkupBrush::StaticType(), StaticType(), new MD(nullptr, KT_MARKUP_AFFECTS_RENDER));
+  m_pBackgroundProperty = DP::Register(u"Background", CKTMarkupBrush::StaticType(), StaticType(),
+                                       new MD(nullptr, KT_MARKUP_AFFECTS_RENDER));
   m_pPaddingProperty = DP::Register(u"Padding", CKTMarkupThickness::StaticType(), StaticType(),
                                     new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
-  m_pBorderThicknessProperty = DP::Register(u"BorderThickness", CKTMarkupThickness::StaticType(), StaticType(),
-                                            new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
-  m_pBorderBrushProperty =
-      DP::Register(u"BorderBrush", CKTMarkupBrush::StaticType(), StaticType(), new MD(nullptr, KT_MARKUP_AFFECTS_RENDER));
+  m_pBorderThicknessProperty = DP::Register(u"BorderThickness", CKTMarkupThickness::StaticType(),
+                                            StaticType(), new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
+  m_pBorderBrushProperty = DP::Register(u"BorderBrush", CKTMarkupBrush::StaticType(), StaticType(),
+                                        new MD(nullptr, KT_MARKUP_AFFECTS_RENDER));
   m_pCornerRadiusProperty = DP::Register(u"CornerRadius", CKTMarkupThickness::StaticType(), StaticType(),
                                          new MD(nullptr, KT_MARKUP_AFFECTS_RENDER));
 }
@@ -63,7 +70,9 @@ CKTMarkupBrush* CKTMarkupBorder::GetBorderBrush() const {
   return MarkupDynamicCast<CKTMarkupBrush>(GetValue(m_pBorderBrushProperty));
 }
 
-const CKTMarkupThickness* CKTMarkupBorder::GetPadding() const { return KTMarkupThicknessValue(GetValue(m_pPaddingProperty)); }
+const CKTMarkupThickness* CKTMarkupBorder::GetPadding() const {
+  return KTMarkupThicknessValue(GetValue(m_pPaddingProperty));
+}
 
 const CKTMarkupThickness* CKTMarkupBorder::GetBorderThickness() const {
   return KTMarkupThicknessValue(GetValue(m_pBorderThicknessProperty));

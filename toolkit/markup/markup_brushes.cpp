@@ -31,7 +31,8 @@ CKTMarkupSolidColorBrush::CKTMarkupSolidColorBrush(BYTE nAlpha, COLORREF clr) {
 }
 
 void CKTMarkupSolidColorBrush::RegisterProperties() {
-  m_pColorProperty = CKTMarkupDependencyProperty::Register(u"Color", CKTMarkupColor::StaticType(), StaticType());
+  m_pColorProperty =
+      CKTMarkupDependencyProperty::Register(u"Color", CKTMarkupColor::StaticType(), StaticType());
 }
 
 CKTMarkupColor* CKTMarkupSolidColorBrush::GetColorObject() const {
@@ -67,8 +68,10 @@ CKTMarkupGradientStop::CKTMarkupGradientStop(COLORREF clr, double dOffset) {
 }
 
 void CKTMarkupGradientStop::RegisterProperties() {
-  m_pColorProperty = CKTMarkupDependencyProperty::Register(u"Color", CKTMarkupColor::StaticType(), StaticType());
-  m_pOffsetProperty = CKTMarkupDependencyProperty::Register(u"Offset", CKTMarkupDouble::StaticType(), StaticType());
+  m_pColorProperty =
+      CKTMarkupDependencyProperty::Register(u"Color", CKTMarkupColor::StaticType(), StaticType());
+  m_pOffsetProperty =
+      CKTMarkupDependencyProperty::Register(u"Offset", CKTMarkupDouble::StaticType(), StaticType());
 }
 
 DWORD CKTMarkupGradientStop::GetColor() const {
@@ -97,9 +100,10 @@ CKTMarkupLinearGradientBrush::CKTMarkupLinearGradientBrush(CKTMarkupGradientStop
 void CKTMarkupLinearGradientBrush::RegisterProperties() {
   m_pStartPointProperty =
       CKTMarkupDependencyProperty::Register(u"StartPoint", CKTMarkupPoint::StaticType(), StaticType());
-  m_pEndPointProperty = CKTMarkupDependencyProperty::Register(u"EndPoint", CKTMarkupPoint::StaticType(), StaticType());
-  m_pGradientStopsProperty =
-      CKTMarkupDependencyProperty::Register(u"GradientStops", CKTMarkupGradientStops::StaticType(), StaticType());
+  m_pEndPointProperty =
+      CKTMarkupDependencyProperty::Register(u"EndPoint", CKTMarkupPoint::StaticType(), StaticType());
+  m_pGradientStopsProperty = CKTMarkupDependencyProperty::Register(
+      u"GradientStops", CKTMarkupGradientStops::StaticType(), StaticType());
 }
 
 CKTMarkupGradientStops* CKTMarkupLinearGradientBrush::GetGradientStops() const {

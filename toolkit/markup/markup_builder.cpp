@@ -64,7 +64,8 @@ void KTMarkupThrow(LPCWSTR lpszFormat, ...) {
 
 // ---- The property-element holder
 
-CKTMarkupObjectProperty::CKTMarkupObjectProperty(CKTMarkupDependencyProperty* pProperty) : m_pProperty(pProperty) {
+CKTMarkupObjectProperty::CKTMarkupObjectProperty(CKTMarkupDependencyProperty* pProperty)
+    : m_pProperty(pProperty) {
   if (m_pProperty) m_pProperty->AddRef();
 }
 
@@ -150,13 +151,25 @@ CKTMarkupObject* CKTMarkupBuilder::Parse(CKTMarkupParser* pParser) {
 
 bool CKTMarkupBuilder::HandleToken(int nToken) {
   switch (nToken) {
-    case CKTMarkupParser::tokenError: KTMarkupThrow(u"%ls", m_pParser->GetValueText());
-    case CKTMarkupParser::tokenEnd: return OnEndOfInput();
-    case CKTMarkupParser::tokenStartTag: OnStartTag(); break;
-    case CKTMarkupParser::tokenEndTag: OnEndTag(); break;
-    case CKTMarkupParser::tokenAttribute: OnAttribute(); break;
-    case CKTMarkupParser::tokenText: OnText(); break;
-    case CKTMarkupParser::tokenWhiteSpace: m_bPendingSpace = true; break;
+    case CKTMarkupParser::tokenError:
+      KTMarkupThrow(u"%ls", m_pParser->GetValueText());
+    case CKTMarkupParser::tokenEnd:
+      return OnEndOfInput();
+    case CKTMarkupParser::tokenStartTag:
+      OnStartTag();
+      break;
+    case CKTMarkupParser::tokenEndTag:
+      OnEndTag();
+      break;
+    case CKTMarkupParser::tokenAttribute:
+      OnAttribute();
+      break;
+    case CKTMarkupParser::tokenText:
+      OnText();
+      break;
+    case CKTMarkupParser::tokenWhiteSpace:
+      m_bPendingSpace = true;
+      break;
     case CKTMarkupParser::tokenProcessingStart:
       m_bInProcessing = true;
       m_processingText.clear();
@@ -165,8 +178,11 @@ bool CKTMarkupBuilder::HandleToken(int nToken) {
       // Comments and CDATA never reach the tree.
       if (m_bInProcessing) m_processingText += m_pParser->GetValueText();
       break;
-    case CKTMarkupParser::tokenProcessingEnd: OnProcessingEnd(); break;
-    default: break;
+    case CKTMarkupParser::tokenProcessingEnd:
+      OnProcessingEnd();
+      break;
+    default:
+      break;
   }
   return false;
 }
@@ -246,9 +262,12 @@ void CKTMarkupBuilder::OnAttribute() {
 
   LPCWSTR lpszValue = m_pParser->GetValueText();
   CKTMarkupObject* pValue;
-  if (lpszValue[0] == u'{' && lpszValue[1] == u'}') pValue = CreateString(lpszValue + 2);
-  else if (lpszValue[0] == u'{') pValue = ParseMarkupExtension(lpszValue + 1);
-  else pValue = CreateString(lpszValue, m_pParser->GetValueLength());
+  if (lpszValue[0] == u'{' && lpszValue[1] == u'}')
+    pValue = CreateString(lpszValue + 2);
+  else if (lpszValue[0] == u'{')
+    pValue = ParseMarkupExtension(lpszValue + 1);
+  else
+    pValue = CreateString(lpszValue, m_pParser->GetValueLength());
   pTop->SetPropertyObject(this, pProperty, pValue);
 }
 
@@ -287,7 +306,8 @@ CKTMarkupType* CKTMarkupBuilder::LookupType(LPCWSTR lpszTag) {
   return pType;
 }
 
-CKTMarkupDependencyProperty* CKTMarkupBuilder::ResolvePropertyName(const CKTMarkupType* pType, LPCWSTR lpszName) {
+CKTMarkupDependencyProperty* CKTMarkupBuilder::ResolvePropertyName(const CKTMarkupType* pType,
+                                                                   LPCWSTR lpszName) {
   if (!lpszName) return nullptr;
   if (LPCWSTR lpszDot = wcschr(lpszName, u'.')) {
     const std::u16string ownerTag(lpszName, lpszDot - lpszName);
@@ -297,7 +317,8 @@ CKTMarkupDependencyProperty* CKTMarkupBuilder::ResolvePropertyName(const CKTMark
   return CKTMarkupDependencyProperty::FindProperty(pType, lpszName);
 }
 
-CKTMarkupObject* CKTMarkupBuilder::ConvertValue(CKTMarkupDependencyProperty* pProperty, CKTMarkupObject* pValue) {
+CKTMarkupObject* CKTMarkupBuilder::ConvertValue(CKTMarkupDependencyProperty* pProperty,
+                                                CKTMarkupObject* pValue) {
   CKTMarkupPropertyMetadata* pMetadata = pProperty->GetMetadata();
   if (pMetadata && pMetadata->m_pConverter)
     if (CKTMarkupObject* pConverted = pMetadata->m_pConverter(this, pValue)) return pConverted;

@@ -43,12 +43,16 @@ CKTMarkupObject* CKTMarkupBuilder::ParseMarkupExtension(LPCWSTR lpszText) {
 
 CKTMarkupObject* CKTMarkupBuilder::ResolveStaticMember(LPCWSTR lpszMember) {
   const std::u16string_view member(lpszMember);
-  if (member.size() >= kMinStaticMemberLength && member.substr(0, kSystemColorsPrefixLength) == kSystemColorsPrefix) {
+  if (member.size() >= kMinStaticMemberLength &&
+      member.substr(0, kSystemColorsPrefixLength) == kSystemColorsPrefix) {
     // By ending, in this order.
     static constexpr struct {
       std::u16string_view ending;
       SystemColorKind kind;
-    } kEndings[] = {{u"Color", kindColor}, {u"Brush", kindBrush}, {u"ColorKey", kindColorKey}, {u"BrushKey", kindBrushKey}};
+    } kEndings[] = {{u"Color", kindColor},
+                    {u"Brush", kindBrush},
+                    {u"ColorKey", kindColorKey},
+                    {u"BrushKey", kindBrushKey}};
     for (const auto& entry : kEndings) {
       if (!EndsWith(member, entry.ending)) continue;
       if (member.size() < kSystemColorsPrefixLength + entry.ending.size()) break;
@@ -63,15 +67,23 @@ CKTMarkupObject* CKTMarkupBuilder::ResolveStaticMember(LPCWSTR lpszMember) {
 
 CKTMarkupObject* CKTMarkupBuilder::SystemColor(SystemColorKind kind, int nIndex) {
   assert(nIndex >= 0 && nIndex < kSystemColorCount);
-  if (!m_pSystemColors) m_pSystemColors = new CKTMarkupObject* [kindCount][kSystemColorCount]();
+  if (!m_pSystemColors) m_pSystemColors = new CKTMarkupObject*[kindCount][kSystemColorCount]();
   CKTMarkupObject*& entry = m_pSystemColors[kind][nIndex];
   if (!entry) {
     const COLORREF clr = ::GetSysColor(nIndex);
     switch (kind) {
-      case kindColor: entry = new CKTMarkupColor(clr); break;
-      case kindBrush: entry = new CKTMarkupSolidColorBrush(clr); break;
-      case kindColorKey: entry = new CKTMarkupColorKey(nIndex); break;
-      default: entry = new CKTMarkupBrushKey(nIndex); break;
+      case kindColor:
+        entry = new CKTMarkupColor(clr);
+        break;
+      case kindBrush:
+        entry = new CKTMarkupSolidColorBrush(clr);
+        break;
+      case kindColorKey:
+        entry = new CKTMarkupColorKey(nIndex);
+        break;
+      default:
+        entry = new CKTMarkupBrushKey(nIndex);
+        break;
     }
   }
   entry->AddRef();
@@ -81,9 +93,12 @@ CKTMarkupObject* CKTMarkupBuilder::SystemColor(SystemColorKind kind, int nIndex)
 CKTMarkupObject* CKTMarkupBuilder::ResolveResource(LPCWSTR lpszKeyText) {
   while (*lpszKeyText == u' ' || *lpszKeyText == u'\r' || *lpszKeyText == u'\n') ++lpszKeyText;
   CKTMarkupAutoPtr<> key;
-  if (lpszKeyText[0] == u'{' && lpszKeyText[1] == u'}') key.Set(CreateString(lpszKeyText + 2));
-  else if (lpszKeyText[0] == u'{') key.Set(ParseMarkupExtension(lpszKeyText + 1));
-  else key.Set(CreateString(lpszKeyText));
+  if (lpszKeyText[0] == u'{' && lpszKeyText[1] == u'}')
+    key.Set(CreateString(lpszKeyText + 2));
+  else if (lpszKeyText[0] == u'{')
+    key.Set(ParseMarkupExtension(lpszKeyText + 1));
+  else
+    key.Set(CreateString(lpszKeyText));
 
   for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
     CKTMarkupObject* pHit = nullptr;

@@ -192,8 +192,10 @@ void CKTMarkupContext::SetDelegate(LPCWSTR lpszName, CKTMarkupDelegate* pDelegat
   auto it = m_pDelegates->find(lpszName);
   if (it != m_pDelegates->end()) {
     it->second->Release();
-    if (pDelegate) it->second = pDelegate;
-    else m_pDelegates->erase(it);
+    if (pDelegate)
+      it->second = pDelegate;
+    else
+      m_pDelegates->erase(it);
   } else if (pDelegate) {
     m_pDelegates->emplace(lpszName, pDelegate);
   }
@@ -207,7 +209,8 @@ CKTMarkupDelegate* CKTMarkupContext::LookupDelegate(LPCWSTR lpszName) const {
 
 void CKTMarkupContext::AddHandler(CKTMarkupRoutedEvent* pEvent, CKTMarkupDelegate* pDelegate) {
   if (!pEvent || !pDelegate) return;
-  if (!m_pHandlers) m_pHandlers = new std::unordered_map<CKTMarkupRoutedEvent*, std::vector<CKTMarkupDelegate*>>;
+  if (!m_pHandlers)
+    m_pHandlers = new std::unordered_map<CKTMarkupRoutedEvent*, std::vector<CKTMarkupDelegate*>>;
   pDelegate->AddRef();
   (*m_pHandlers)[pEvent].push_back(pDelegate);
 }

@@ -139,10 +139,10 @@ class CKTMarkupContext {
   HWND m_hWndOwner;
   COLORREF m_clrDefault = 0;
   LOGFONT m_lfDefault;
-  CKTMarkupInputElement* m_pHovered = nullptr;     // not referenced
-  CKTMarkupInputElement* m_pCaptured = nullptr;    // not referenced
-  CKTMarkupObject* m_pHoveredRoot = nullptr;       // not referenced
-  CKTMarkupFont* m_pFontCache = nullptr;           // head; made on first use
+  CKTMarkupInputElement* m_pHovered = nullptr;   // not referenced
+  CKTMarkupInputElement* m_pCaptured = nullptr;  // not referenced
+  CKTMarkupObject* m_pHoveredRoot = nullptr;     // not referenced
+  CKTMarkupFont* m_pFontCache = nullptr;         // head; made on first use
   std::unordered_map<CKTMarkupRoutedEvent*, std::vector<CKTMarkupDelegate*>>* m_pHandlers = nullptr;
   std::unordered_map<std::u16string, CKTMarkupDelegate*>* m_pDelegates = nullptr;
   CKTMarkupKeyboardNavigation* m_pKeyboardNavigation = nullptr;

@@ -19,7 +19,8 @@ namespace {
 
 constexpr WCHAR kNotAUIElement[] =
     u"'%ls' object cannot be added to '%ls'. Object cannot be converted to type 'CKTMarkupUIElement'";
-constexpr WCHAR kOnlyOneChild[] = u"'%ls' already has a child and cannot add '%ls'. '%ls' can accept only one child.";
+constexpr WCHAR kOnlyOneChild[] =
+    u"'%ls' already has a child and cannot add '%ls'. '%ls' can accept only one child.";
 
 // A string content: a new text block holding one run of the text, both
 // made through the builder's context.
@@ -61,18 +62,22 @@ CKTMarkupBrush* CKTMarkupControl::GetForeground() const {
 // ---- Content control
 
 void CKTMarkupContentControl::RegisterProperties() {
-  m_pContentProperty =
-      CKTMarkupDependencyProperty::Register(u"Content", CKTMarkupUIElement::StaticType(), StaticType(),
-                                            new CKTMarkupPropertyMetadata(nullptr, &ConvertContent, KT_MARKUP_AFFECTS_MEASURE));
+  m_pContentProperty = CKTMarkupDependencyProperty::Register(
+      u"Content", CKTMarkupUIElement::StaticType(), StaticType(),
+      new CKTMarkupPropertyMetadata(nullptr, &ConvertContent, KT_MARKUP_AFFECTS_MEASURE));
 }
 
 CKTMarkupUIElement* CKTMarkupContentControl::GetContent() const {
   return MarkupDynamicCast<CKTMarkupUIElement>(GetValue(m_pContentProperty));
 }
 
-void CKTMarkupContentControl::SetContent(CKTMarkupUIElement* pContent) { SetValue(m_pContentProperty, pContent); }
+void CKTMarkupContentControl::SetContent(CKTMarkupUIElement* pContent) {
+  SetValue(m_pContentProperty, pContent);
+}
 
-CKTMarkupObject* CKTMarkupContentControl::GetLogicalChild(int nIndex) const { return nIndex == 0 ? GetContent() : nullptr; }
+CKTMarkupObject* CKTMarkupContentControl::GetLogicalChild(int nIndex) const {
+  return nIndex == 0 ? GetContent() : nullptr;
+}
 
 CKTMarkupVisual* CKTMarkupContentControl::GetVisualChildAt(int nIndex) const {
   return nIndex == 0 ? GetContent() : nullptr;
@@ -98,13 +103,16 @@ CKTMarkupPage::~CKTMarkupPage() { KTMarkupReplaceChild<CKTMarkupUIElement>(this,
 
 CKTMarkupObject* CKTMarkupPage::GetLogicalChild(int nIndex) const { return nIndex == 0 ? m_pChild : nullptr; }
 
-CKTMarkupVisual* CKTMarkupPage::GetVisualChildAt(int nIndex) const { return nIndex == 0 ? m_pChild : nullptr; }
+CKTMarkupVisual* CKTMarkupPage::GetVisualChildAt(int nIndex) const {
+  return nIndex == 0 ? m_pChild : nullptr;
+}
 
 void CKTMarkupPage::SetContentObject(CKTMarkupBuilder* /*pBuilder*/, CKTMarkupObject* pContent) {
   LPCWSTR lpszContentType = pContent ? pContent->GetType()->GetClassName() : u"";
   CKTMarkupUIElement* pElement = MarkupDynamicCast<CKTMarkupUIElement>(pContent);
   if (!pElement) KTMarkupThrow(kNotAUIElement, lpszContentType, GetType()->GetClassName());
-  if (m_pChild) KTMarkupThrow(kOnlyOneChild, GetType()->GetClassName(), lpszContentType, GetType()->GetClassName());
+  if (m_pChild)
+    KTMarkupThrow(kOnlyOneChild, GetType()->GetClassName(), lpszContentType, GetType()->GetClassName());
   KTMarkupReplaceChild<CKTMarkupUIElement>(this, m_pChild, pElement);
 }
 

@@ -100,9 +100,9 @@ CKTMarkupObject* ConvertEnumName(CKTMarkupObject* pValue, const EnumName (&table
 
 constexpr EnumName kTextDecorations[] = {{u"Underline", 1}, {u"Strikethrough", 2}, {u"", 0}};
 constexpr EnumName kFontWeights[] = {
-    {u"Thin", 100},     {u"ExtraLight", 200}, {u"Light", 300},     {u"Normal", 400},    {u"Regular", 400},
-    {u"Medium", 500},   {u"SemiBold", 600},   {u"DemiBold", 600},  {u"Bold", 700},      {u"ExtraBold", 800},
-    {u"UltraBold", 800}, {u"Black", 900},     {u"Heavy", 900},     {u"ExtraBlack", 950}};
+    {u"Thin", 100},      {u"ExtraLight", 200}, {u"Light", 300},    {u"Normal", 400},    {u"Regular", 400},
+    {u"Medium", 500},    {u"SemiBold", 600},   {u"DemiBold", 600}, {u"Bold", 700},      {u"ExtraBold", 800},
+    {u"UltraBold", 800}, {u"Black", 900},      {u"Heavy", 900},    {u"ExtraBlack", 950}};
 constexpr EnumName kFontStyles[] = {{u"Normal", 0}, {u"Italic", 1}};
 constexpr int kClearTypeQuality = 5;
 constexpr EnumName kFontQualities[] = {{u"ClearType", kClearTypeQuality}};
@@ -112,31 +112,50 @@ constexpr EnumName kTextWrappings[] = {{u"NoWrap", 0}, {u"Wrap", 1}, {u"WrapWith
 constexpr EnumName kTextTrimmings[] = {{u"None", 0}, {u"CharacterEllipsis", 1}, {u"WordEllipsis", 2}};
 constexpr EnumName kTextAlignments[] = {{u"Left", 0}, {u"Right", 1}, {u"Center", 2}, {u"Justify", 3}};
 constexpr EnumName kOrientations[] = {{u"Horizontal", 0}, {u"Vertical", 1}};
-constexpr EnumName kBaselineAlignments[] = {{u"Top", 0},      {u"Center", 1},     {u"Bottom", 2},
-                                            {u"Baseline", 3}, {u"TextTop", 4},    {u"TextBottom", 5},
+constexpr EnumName kBaselineAlignments[] = {{u"Top", 0},       {u"Center", 1},     {u"Bottom", 2},
+                                            {u"Baseline", 3},  {u"TextTop", 4},    {u"TextBottom", 5},
                                             {u"Subscript", 6}, {u"Superscript", 7}};
 constexpr EnumName kVisibilities[] = {{u"Visible", 0}, {u"Hidden", 1}, {u"Collapsed", 2}};
 constexpr EnumName kScrollBarVisibilities[] = {{u"Disabled", 0}, {u"Auto", 1}, {u"Visible", 2}};
 constexpr EnumName kStretches[] = {{u"None", 0}, {u"Fill", 1}, {u"Uniform", 2}, {u"UniformToFill", 3}};
 // The platform's standard cursor identifiers.
-constexpr EnumName kCursors[] = {{u"None", 0},       {u"Arrow", 32512},    {u"IBeam", 32513},
-                                 {u"Wait", 32514},   {u"Cross", 32515},    {u"UpArrow", 32516},
-                                 {u"SizeNWSE", 32642}, {u"SizeNESW", 32643}, {u"SizeWE", 32644},
-                                 {u"SizeNS", 32645}, {u"SizeAll", 32646},  {u"No", 32648},
-                                 {u"Hand", 32649},   {u"AppStarting", 32650}};
+constexpr EnumName kCursors[] = {{u"None", 0},         {u"Arrow", 32512},      {u"IBeam", 32513},
+                                 {u"Wait", 32514},     {u"Cross", 32515},      {u"UpArrow", 32516},
+                                 {u"SizeNWSE", 32642}, {u"SizeNESW", 32643},   {u"SizeWE", 32644},
+                                 {u"SizeNS", 32645},   {u"SizeAll", 32646},    {u"No", 32648},
+                                 {u"Hand", 32649},     {u"AppStarting", 32650}};
 
 // The system colour names with their colour indexes, in matching order.
-constexpr EnumName kSystemColors[] = {
-    {u"ActiveBorder", 10},          {u"ActiveCaption", 2},    {u"ActiveCaptionText", 9},
-    {u"AppWorkspace", 12},          {u"Control", 15},         {u"ControlDark", 16},
-    {u"ControlDarkDark", 21},       {u"ControlLight", 22},    {u"ControlLightLight", 20},
-    {u"ControlText", 18},           {u"Desktop", 1},          {u"GradientActiveCaption", 27},
-    {u"GradientInactiveCaption", 28}, {u"GrayText", 17},      {u"Highlight", 13},
-    {u"HighlightText", 14},         {u"HotTrack", 26},        {u"InactiveBorder", 11},
-    {u"InactiveCaption", 3},        {u"InactiveCaptionText", 19}, {u"Info", 24},
-    {u"InfoText", 23},              {u"Menu", 4},             {u"MenuBar", 30},
-    {u"MenuHighlight", 29},         {u"MenuText", 7},         {u"ScrollBar", 0},
-    {u"Window", 5},                 {u"WindowFrame", 6},      {u"WindowText", 8}};
+constexpr EnumName kSystemColors[] = {{u"ActiveBorder", 10},
+                                      {u"ActiveCaption", 2},
+                                      {u"ActiveCaptionText", 9},
+                                      {u"AppWorkspace", 12},
+                                      {u"Control", 15},
+                                      {u"ControlDark", 16},
+                                      {u"ControlDarkDark", 21},
+                                      {u"ControlLight", 22},
+                                      {u"ControlLightLight", 20},
+                                      {u"ControlText", 18},
+                                      {u"Desktop", 1},
+                                      {u"GradientActiveCaption", 27},
+                                      {u"GradientInactiveCaption", 28},
+                                      {u"GrayText", 17},
+                                      {u"Highlight", 13},
+                                      {u"HighlightText", 14},
+                                      {u"HotTrack", 26},
+                                      {u"InactiveBorder", 11},
+                                      {u"InactiveCaption", 3},
+                                      {u"InactiveCaptionText", 19},
+                                      {u"Info", 24},
+                                      {u"InfoText", 23},
+                                      {u"Menu", 4},
+                                      {u"MenuBar", 30},
+                                      {u"MenuHighlight", 29},
+                                      {u"MenuText", 7},
+                                      {u"ScrollBar", 0},
+                                      {u"Window", 5},
+                                      {u"WindowFrame", 6},
+                                      {u"WindowText", 8}};
 
 // The units of lengths, by their last two characters.
 constexpr int kPixelsPerInch = 96;
@@ -178,8 +197,10 @@ BOOL ParseNumber(LPCWSTR& lpszCursor, double* pValue, WCHAR chSeparator, BOOL bW
   for (;; ++p) {
     if (IsAsciiDigit(*p)) {
       bDigit = true;
-      if (bPoint) dValue += (dWeight /= 10) * (*p - u'0');
-      else dValue = dValue * 10 + (*p - u'0');
+      if (bPoint)
+        dValue += (dWeight /= 10) * (*p - u'0');
+      else
+        dValue = dValue * 10 + (*p - u'0');
     } else if (*p == u'.' && !bPoint) {
       bPoint = true;
     } else {
@@ -197,7 +218,8 @@ BOOL ParseNumber(LPCWSTR& lpszCursor, double* pValue, WCHAR chSeparator, BOOL bW
   return TRUE;
 }
 
-CKTMarkupObject* CKTMarkupDoubleCollection::ConvertFrom(CKTMarkupBuilder* /*pBuilder*/, CKTMarkupObject* pValue) {
+CKTMarkupObject* CKTMarkupDoubleCollection::ConvertFrom(CKTMarkupBuilder* /*pBuilder*/,
+                                                        CKTMarkupObject* pValue) {
   const CKTMarkupString* pString = MarkupDynamicCast<CKTMarkupString>(pValue);
   if (!pString) return nullptr;
   CKTMarkupAutoPtr<CKTMarkupDoubleCollection> list(new CKTMarkupDoubleCollection);
@@ -214,8 +236,10 @@ CKTMarkupObject* CKTMarkupDoubleCollection::ConvertFrom(CKTMarkupBuilder* /*pBui
     for (;; ++p) {
       if (IsAsciiDigit(*p)) {
         bDigit = true;
-        if (bPoint) dValue += (dWeight /= 10) * (*p - u'0');
-        else dValue = dValue * 10 + (*p - u'0');
+        if (bPoint)
+          dValue += (dWeight /= 10) * (*p - u'0');
+        else
+          dValue = dValue * 10 + (*p - u'0');
       } else if (*p == u'.' && !bPoint) {
         bPoint = true;
       } else {
@@ -342,8 +366,10 @@ CKTMarkupObject* KTConvertLength(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
   const int nLength = pString->GetLength();
   if (nLength > 2) {
     LPCWSTR lpszUnit = lpszText + nLength - 2;
-    if (KTMarkupNameEquals(lpszUnit, u"pt")) return new CKTMarkupInt(::MulDiv(n, kPixelsPerInch, kPointsPerInch));
-    if (KTMarkupNameEquals(lpszUnit, u"in")) return new CKTMarkupInt(SaturateToInt((double)n * kPixelsPerInch));
+    if (KTMarkupNameEquals(lpszUnit, u"pt"))
+      return new CKTMarkupInt(::MulDiv(n, kPixelsPerInch, kPointsPerInch));
+    if (KTMarkupNameEquals(lpszUnit, u"in"))
+      return new CKTMarkupInt(SaturateToInt((double)n * kPixelsPerInch));
     if (KTMarkupNameEquals(lpszUnit, u"cm")) return new CKTMarkupInt(SaturateToInt(n * kPixelsPerCentimetre));
   }
   return new CKTMarkupInt(n);

@@ -70,13 +70,17 @@ void CKTMarkupUIElement::InvalidateVisual() {
   if (CKTMarkupContext* pContext = GetMarkupContext()) pContext->OnInvalidateVisual(this);
 }
 
-BOOL CKTMarkupUIElement::GetClipToBounds() const { return KTMarkupBoolValue(GetValue(m_pClipToBoundsProperty), FALSE); }
+BOOL CKTMarkupUIElement::GetClipToBounds() const {
+  return KTMarkupBoolValue(GetValue(m_pClipToBoundsProperty), FALSE);
+}
 
 int CKTMarkupUIElement::GetVisibility() const {
   return KTMarkupEnumValue(GetValue(m_pVisibilityProperty), kVisibilityVisible);
 }
 
-BOOL CKTMarkupUIElement::GetFocusable() const { return KTMarkupBoolValue(GetValue(m_pFocusableProperty), FALSE); }
+BOOL CKTMarkupUIElement::GetFocusable() const {
+  return KTMarkupBoolValue(GetValue(m_pFocusableProperty), FALSE);
+}
 
 BOOL CKTMarkupUIElement::IsEnabled() const { return KTMarkupBoolValue(GetValue(m_pIsEnabledProperty), TRUE); }
 
@@ -86,8 +90,8 @@ void CKTMarkupFrameworkElement::RegisterProperties() {
   using DP = CKTMarkupDependencyProperty;
   using MD = CKTMarkupPropertyMetadata;
   auto length = [] { return new MD(nullptr, &KTConvertLength, KT_MARKUP_AFFECTS_MEASURE); };
-  m_pMarginProperty =
-      DP::Register(u"Margin", CKTMarkupThickness::StaticType(), StaticType(), new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
+  m_pMarginProperty = DP::Register(u"Margin", CKTMarkupThickness::StaticType(), StaticType(),
+                                   new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
   m_pHorizontalAlignmentProperty =
       DP::Register(u"HorizontalAlignment", CKTMarkupEnum::StaticType(), StaticType(),
                    new MD(nullptr, &KTConvertHorizontalAlignment, KT_MARKUP_AFFECTS_ARRANGE));
@@ -127,15 +131,21 @@ int CKTMarkupFrameworkElement::GetVerticalAlignment() const {
   return KTMarkupEnumValue(GetValue(m_pVerticalAlignmentProperty), kAlignStretch);
 }
 
-int CKTMarkupFrameworkElement::GetWidth() const { return KTMarkupIntValue(GetValue(m_pWidthProperty), kKTMarkupUnbounded); }
+int CKTMarkupFrameworkElement::GetWidth() const {
+  return KTMarkupIntValue(GetValue(m_pWidthProperty), kKTMarkupUnbounded);
+}
 
 int CKTMarkupFrameworkElement::GetHeight() const {
   return KTMarkupIntValue(GetValue(m_pHeightProperty), kKTMarkupUnbounded);
 }
 
-int CKTMarkupFrameworkElement::GetMinWidth() const { return KTMarkupIntValue(GetValue(m_pMinWidthProperty), 0); }
+int CKTMarkupFrameworkElement::GetMinWidth() const {
+  return KTMarkupIntValue(GetValue(m_pMinWidthProperty), 0);
+}
 
-int CKTMarkupFrameworkElement::GetMinHeight() const { return KTMarkupIntValue(GetValue(m_pMinHeightProperty), 0); }
+int CKTMarkupFrameworkElement::GetMinHeight() const {
+  return KTMarkupIntValue(GetValue(m_pMinHeightProperty), 0);
+}
 
 int CKTMarkupFrameworkElement::GetMaxWidth() const {
   return KTMarkupIntValue(GetValue(m_pMaxWidthProperty), kKTMarkupUnbounded);
@@ -151,4 +161,6 @@ void CKTMarkupFrameworkElement::SetMargin(int nLeft, int nTop, int nRight, int n
 
 void CKTMarkupFrameworkElement::SetWidth(int nWidth) { SetValue(m_pWidthProperty, new CKTMarkupInt(nWidth)); }
 
-void CKTMarkupFrameworkElement::SetHeight(int nHeight) { SetValue(m_pHeightProperty, new CKTMarkupInt(nHeight)); }
+void CKTMarkupFrameworkElement::SetHeight(int nHeight) {
+  SetValue(m_pHeightProperty, new CKTMarkupInt(nHeight));
+}

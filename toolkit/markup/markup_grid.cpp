@@ -26,7 +26,8 @@ using MD = CKTMarkupPropertyMetadata;
 // A changed definition asks its grid to measure again.
 void OnDefinitionChanged(CKTMarkupObject* pObject, const CKTMarkupPropertyChange& /*change*/) {
   const CKTMarkupDefinitionBase* pDefinition = MarkupDynamicCast<CKTMarkupDefinitionBase>(pObject);
-  if (CKTMarkupGrid* pGrid = MarkupDynamicCast<CKTMarkupGrid>(pDefinition ? pDefinition->GetOwningGrid() : nullptr))
+  if (CKTMarkupGrid* pGrid =
+          MarkupDynamicCast<CKTMarkupGrid>(pDefinition ? pDefinition->GetOwningGrid() : nullptr))
     pGrid->InvalidateMeasure();
 }
 
@@ -78,8 +79,8 @@ CKTMarkupObject* CKTMarkupDefinitionBase::GetOwningGrid() const {
 }
 
 void CKTMarkupColumnDefinition::RegisterProperties() {
-  m_pWidthProperty =
-      DP::Register(u"Width", CKTMarkupGridLength::StaticType(), StaticType(), new MD(nullptr, &OnDefinitionChanged));
+  m_pWidthProperty = DP::Register(u"Width", CKTMarkupGridLength::StaticType(), StaticType(),
+                                  new MD(nullptr, &OnDefinitionChanged));
   m_pMinWidthProperty = DP::Register(u"MinWidth", CKTMarkupInt::StaticType(), StaticType(),
                                      new MD(nullptr, &OnDefinitionChanged));
   m_pMaxWidthProperty = DP::Register(u"MaxWidth", CKTMarkupInt::StaticType(), StaticType(),
@@ -91,15 +92,17 @@ const CKTMarkupGridLength* CKTMarkupColumnDefinition::GetWidth() const {
   return pWidth ? pWidth : OneStar();
 }
 
-int CKTMarkupColumnDefinition::GetMinWidth() const { return KTMarkupIntValue(GetValue(m_pMinWidthProperty), 0); }
+int CKTMarkupColumnDefinition::GetMinWidth() const {
+  return KTMarkupIntValue(GetValue(m_pMinWidthProperty), 0);
+}
 
 int CKTMarkupColumnDefinition::GetMaxWidth() const {
   return KTMarkupIntValue(GetValue(m_pMaxWidthProperty), kKTMarkupUnbounded);
 }
 
 void CKTMarkupRowDefinition::RegisterProperties() {
-  m_pHeightProperty =
-      DP::Register(u"Height", CKTMarkupGridLength::StaticType(), StaticType(), new MD(nullptr, &OnDefinitionChanged));
+  m_pHeightProperty = DP::Register(u"Height", CKTMarkupGridLength::StaticType(), StaticType(),
+                                   new MD(nullptr, &OnDefinitionChanged));
   m_pMinHeightProperty = DP::Register(u"MinHeight", CKTMarkupInt::StaticType(), StaticType(),
                                       new MD(nullptr, &OnDefinitionChanged));
   m_pMaxHeightProperty = DP::Register(u"MaxHeight", CKTMarkupInt::StaticType(), StaticType(),
@@ -111,13 +114,17 @@ const CKTMarkupGridLength* CKTMarkupRowDefinition::GetHeight() const {
   return pHeight ? pHeight : OneStar();
 }
 
-int CKTMarkupRowDefinition::GetMinHeight() const { return KTMarkupIntValue(GetValue(m_pMinHeightProperty), 0); }
+int CKTMarkupRowDefinition::GetMinHeight() const {
+  return KTMarkupIntValue(GetValue(m_pMinHeightProperty), 0);
+}
 
 int CKTMarkupRowDefinition::GetMaxHeight() const {
   return KTMarkupIntValue(GetValue(m_pMaxHeightProperty), kKTMarkupUnbounded);
 }
 
-CKTMarkupDefinitionCollection::CKTMarkupDefinitionCollection() { SetItemType(CKTMarkupDefinitionBase::StaticType()); }
+CKTMarkupDefinitionCollection::CKTMarkupDefinitionCollection() {
+  SetItemType(CKTMarkupDefinitionBase::StaticType());
+}
 
 CKTMarkupRowDefinitionCollection::CKTMarkupRowDefinitionCollection() {
   SetItemType(CKTMarkupRowDefinition::StaticType());
@@ -139,13 +146,14 @@ void CKTMarkupGrid::RegisterProperties() {
       DP::Register(u"ColumnDefinitions", CKTMarkupColumnDefinitionCollection::StaticType(), StaticType());
   m_pRowDefinitionsProperty =
       DP::Register(u"RowDefinitions", CKTMarkupRowDefinitionCollection::StaticType(), StaticType());
-  m_pColumnProperty =
-      DP::RegisterAttached(u"Column", CKTMarkupInt::StaticType(), StaticType(), new MD(nullptr, &OnCellChanged));
-  m_pRowProperty = DP::RegisterAttached(u"Row", CKTMarkupInt::StaticType(), StaticType(), new MD(nullptr, &OnCellChanged));
-  m_pColumnSpanProperty =
-      DP::RegisterAttached(u"ColumnSpan", CKTMarkupInt::StaticType(), StaticType(), new MD(nullptr, &OnCellChanged));
-  m_pRowSpanProperty =
-      DP::RegisterAttached(u"RowSpan", CKTMarkupInt::StaticType(), StaticType(), new MD(nullptr, &OnCellChanged));
+  m_pColumnProperty = DP::RegisterAttached(u"Column", CKTMarkupInt::StaticType(), StaticType(),
+                                           new MD(nullptr, &OnCellChanged));
+  m_pRowProperty =
+      DP::RegisterAttached(u"Row", CKTMarkupInt::StaticType(), StaticType(), new MD(nullptr, &OnCellChanged));
+  m_pColumnSpanProperty = DP::RegisterAttached(u"ColumnSpan", CKTMarkupInt::StaticType(), StaticType(),
+                                               new MD(nullptr, &OnCellChanged));
+  m_pRowSpanProperty = DP::RegisterAttached(u"RowSpan", CKTMarkupInt::StaticType(), StaticType(),
+                                            new MD(nullptr, &OnCellChanged));
 }
 
 void CKTMarkupGrid::SetPropertyObject(CKTMarkupBuilder* pBuilder, CKTMarkupDependencyProperty* pProperty,
@@ -171,8 +179,12 @@ CKTMarkupRowDefinitionCollection* CKTMarkupGrid::GetRowDefinitions() const {
   return MarkupDynamicCast<CKTMarkupRowDefinitionCollection>(GetValue(m_pRowDefinitionsProperty));
 }
 
-int CKTMarkupGrid::GetColumn(const CKTMarkupObject* pElement) { return AttachedInt(pElement, m_pColumnProperty, 0); }
-int CKTMarkupGrid::GetRow(const CKTMarkupObject* pElement) { return AttachedInt(pElement, m_pRowProperty, 0); }
+int CKTMarkupGrid::GetColumn(const CKTMarkupObject* pElement) {
+  return AttachedInt(pElement, m_pColumnProperty, 0);
+}
+int CKTMarkupGrid::GetRow(const CKTMarkupObject* pElement) {
+  return AttachedInt(pElement, m_pRowProperty, 0);
+}
 
 int CKTMarkupGrid::GetColumnSpan(const CKTMarkupObject* pElement) {
   const int n = AttachedInt(pElement, m_pColumnSpanProperty, 1);
@@ -184,7 +196,13 @@ int CKTMarkupGrid::GetRowSpan(const CKTMarkupObject* pElement) {
   return n > 0 ? n : 1;
 }
 
-void CKTMarkupGrid::SetColumn(CKTMarkupObject* pElement, int n) { SetAttachedInt(pElement, m_pColumnProperty, n); }
+void CKTMarkupGrid::SetColumn(CKTMarkupObject* pElement, int n) {
+  SetAttachedInt(pElement, m_pColumnProperty, n);
+}
 void CKTMarkupGrid::SetRow(CKTMarkupObject* pElement, int n) { SetAttachedInt(pElement, m_pRowProperty, n); }
-void CKTMarkupGrid::SetColumnSpan(CKTMarkupObject* pElement, int n) { SetAttachedInt(pElement, m_pColumnSpanProperty, n); }
-void CKTMarkupGrid::SetRowSpan(CKTMarkupObject* pElement, int n) { SetAttachedInt(pElement, m_pRowSpanProperty, n); }
+void CKTMarkupGrid::SetColumnSpan(CKTMarkupObject* pElement, int n) {
+  SetAttachedInt(pElement, m_pColumnSpanProperty, n);
+}
+void CKTMarkupGrid::SetRowSpan(CKTMarkupObject* pElement, int n) {
+  SetAttachedInt(pElement, m_pRowSpanProperty, n);
+}

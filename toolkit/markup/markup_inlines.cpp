@@ -38,7 +38,8 @@ constexpr int kHandCursor = 32649;
 // The routing of Click: it bubbles.
 constexpr DWORD kClickRouting = CKTMarkupRoutedEvent::kBubble;
 
-constexpr WCHAR kNotAnInline[] = u"'%ls' object cannot be added to '%ls'. Object cannot be converted to type 'CKTMarkupInline'";
+constexpr WCHAR kNotAnInline[] =
+    u"'%ls' object cannot be added to '%ls'. Object cannot be converted to type 'CKTMarkupInline'";
 constexpr WCHAR kNotAUIElement[] =
     u"'%ls' object cannot be added to '%ls'. Object cannot be converted to type 'CKTMarkupUIElement'";
 
@@ -58,7 +59,8 @@ CKTMarkupFrameworkElement* CKTMarkupFrameworkContentElement::GetHostElement() co
 }
 
 void CKTMarkupFrameworkContentElement::OnPropertyChanged(CKTMarkupDependencyProperty* pProperty,
-                                                         CKTMarkupObject* pOldValue, CKTMarkupObject* pNewValue) {
+                                                         CKTMarkupObject* pOldValue,
+                                                         CKTMarkupObject* pNewValue) {
   CKTMarkupInputElement::OnPropertyChanged(pProperty, pOldValue, pNewValue);
   UpdateTriggers(pProperty, pNewValue);
   CKTMarkupFrameworkElement* pHost = GetHostElement();
@@ -73,24 +75,25 @@ void CKTMarkupFrameworkContentElement::OnPropertyChanged(CKTMarkupDependencyProp
 void CKTMarkupTextElement::RegisterProperties() {
   constexpr DWORD kInheritsRender = KT_MARKUP_INHERITS | KT_MARKUP_AFFECTS_RENDER;
   constexpr DWORD kInheritsMeasure = KT_MARKUP_INHERITS | KT_MARKUP_AFFECTS_MEASURE;
-  m_pBackgroundProperty =
-      DP::RegisterAttached(u"Background", CKTMarkupBrush::StaticType(), StaticType(), new MD(nullptr, kInheritsRender));
-  m_pForegroundProperty =
-      DP::RegisterAttached(u"Foreground", CKTMarkupBrush::StaticType(), StaticType(), new MD(nullptr, kInheritsRender));
+  m_pBackgroundProperty = DP::RegisterAttached(u"Background", CKTMarkupBrush::StaticType(), StaticType(),
+                                               new MD(nullptr, kInheritsRender));
+  m_pForegroundProperty = DP::RegisterAttached(u"Foreground", CKTMarkupBrush::StaticType(), StaticType(),
+                                               new MD(nullptr, kInheritsRender));
   m_pFontSizeProperty = DP::RegisterAttached(u"FontSize", CKTMarkupInt::StaticType(), StaticType(),
                                              new MD(nullptr, &KTConvertLength, kInheritsMeasure));
   m_pFontWeightProperty = DP::RegisterAttached(u"FontWeight", CKTMarkupEnum::StaticType(), StaticType(),
                                                new MD(nullptr, &KTConvertFontWeight, kInheritsMeasure));
-  m_pFontFamilyProperty =
-      DP::RegisterAttached(u"FontFamily", CKTMarkupString::StaticType(), StaticType(), new MD(nullptr, kInheritsMeasure));
+  m_pFontFamilyProperty = DP::RegisterAttached(u"FontFamily", CKTMarkupString::StaticType(), StaticType(),
+                                               new MD(nullptr, kInheritsMeasure));
   m_pFontStyleProperty = DP::RegisterAttached(u"FontStyle", CKTMarkupEnum::StaticType(), StaticType(),
                                               new MD(nullptr, &KTConvertFontStyle, kInheritsMeasure));
-  m_pTextDecorationsProperty = DP::RegisterAttached(u"TextDecorations", CKTMarkupEnum::StaticType(), StaticType(),
-                                                    new MD(nullptr, &KTConvertTextDecorations, kInheritsRender));
+  m_pTextDecorationsProperty =
+      DP::RegisterAttached(u"TextDecorations", CKTMarkupEnum::StaticType(), StaticType(),
+                           new MD(nullptr, &KTConvertTextDecorations, kInheritsRender));
   m_pFontQualityProperty = DP::RegisterAttached(u"FontQuality", CKTMarkupEnum::StaticType(), StaticType(),
                                                 new MD(nullptr, &KTConvertFontQuality, kInheritsRender));
-  m_pFontCharsetProperty =
-      DP::RegisterAttached(u"FontCharset", CKTMarkupInt::StaticType(), StaticType(), new MD(nullptr, kInheritsRender));
+  m_pFontCharsetProperty = DP::RegisterAttached(u"FontCharset", CKTMarkupInt::StaticType(), StaticType(),
+                                                new MD(nullptr, kInheritsRender));
 }
 
 // ---- Inline
@@ -112,8 +115,8 @@ int CKTMarkupInline::GetBaselineAlignment() const {
 // ---- Run and line break
 
 void CKTMarkupRun::RegisterProperties() {
-  m_pTextProperty =
-      DP::Register(u"Text", CKTMarkupString::StaticType(), StaticType(), new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
+  m_pTextProperty = DP::Register(u"Text", CKTMarkupString::StaticType(), StaticType(),
+                                 new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
 }
 
 CKTMarkupRun::~CKTMarkupRun() { ReleaseFont(); }
@@ -144,7 +147,9 @@ LPCWSTR CKTMarkupRun::GetText() const {
   return pText ? pText->GetText() : nullptr;
 }
 
-void CKTMarkupRun::SetText(LPCWSTR lpszText) { SetValue(m_pTextProperty, lpszText ? CreateString(lpszText) : nullptr); }
+void CKTMarkupRun::SetText(LPCWSTR lpszText) {
+  SetValue(m_pTextProperty, lpszText ? CreateString(lpszText) : nullptr);
+}
 
 CKTMarkupLineBreak::CKTMarkupLineBreak() { SetText(u"\n"); }
 
@@ -181,14 +186,18 @@ void CKTMarkupInlineCollection::SetContentObject(CKTMarkupBuilder* /*pBuilder*/,
 
 // ---- Spans
 
-CKTMarkupSpan::CKTMarkupSpan() : m_pInlines(new CKTMarkupInlineCollection) { m_pInlines->SetLogicalParent(this); }
+CKTMarkupSpan::CKTMarkupSpan() : m_pInlines(new CKTMarkupInlineCollection) {
+  m_pInlines->SetLogicalParent(this);
+}
 
 CKTMarkupSpan::~CKTMarkupSpan() {
   m_pInlines->SetLogicalParent(nullptr);
   m_pInlines->Release();
 }
 
-CKTMarkupObject* CKTMarkupSpan::GetLogicalChild(int nIndex) const { return nIndex == 0 ? m_pInlines : nullptr; }
+CKTMarkupObject* CKTMarkupSpan::GetLogicalChild(int nIndex) const {
+  return nIndex == 0 ? m_pInlines : nullptr;
+}
 
 void CKTMarkupSpan::SetContentObject(CKTMarkupBuilder* pBuilder, CKTMarkupObject* pContent) {
   m_pInlines->SetContentObject(pBuilder, pContent);
@@ -200,7 +209,9 @@ CKTMarkupBold::CKTMarkupBold() { SetValue(m_pFontWeightProperty, CreateEnum(kBol
 
 CKTMarkupItalic::CKTMarkupItalic() { SetValue(m_pFontStyleProperty, CreateEnum(kItalicStyle)); }
 
-CKTMarkupUnderline::CKTMarkupUnderline() { SetValue(m_pTextDecorationsProperty, CreateEnum(kDecorationUnderline)); }
+CKTMarkupUnderline::CKTMarkupUnderline() {
+  SetValue(m_pTextDecorationsProperty, CreateEnum(kDecorationUnderline));
+}
 
 void CKTMarkupHyperlink::RegisterProperties() {
   // The button's Click event; its owner becomes the button base when the
@@ -220,7 +231,8 @@ void CKTMarkupHyperlink::RegisterProperties() {
   addSetter(style.Get(), m_pTextDecorationsProperty, CreateEnum(kDecorationUnderline));
   addSetter(style.Get(), m_pForegroundProperty, new CKTMarkupSolidColorBrush(kHyperlinkColor));
   addSetter(style.Get(), CKTMarkupInputElement::m_pCursorProperty, new CKTMarkupInt(kHandCursor));
-  CKTMarkupAutoPtr<CKTMarkupTrigger> hover(new CKTMarkupTrigger(CKTMarkupInputElement::m_pIsMouseOverProperty, CreateBool(TRUE)));
+  CKTMarkupAutoPtr<CKTMarkupTrigger> hover(
+      new CKTMarkupTrigger(CKTMarkupInputElement::m_pIsMouseOverProperty, CreateBool(TRUE)));
   addSetter(hover.Get(), m_pForegroundProperty, new CKTMarkupSolidColorBrush(kHyperlinkHoverColor));
   CKTMarkupTriggerCollection* pTriggers = new CKTMarkupTriggerCollection;
   pTriggers->Add(hover);
@@ -236,11 +248,14 @@ CKTMarkupObject* CKTMarkupInlineUIContainer::GetLogicalChild(int nIndex) const {
   return nIndex == 0 ? m_pChild : nullptr;
 }
 
-void CKTMarkupInlineUIContainer::SetChild(CKTMarkupUIElement* pChild) { KTMarkupReplaceChild<CKTMarkupUIElement>(this, m_pChild, pChild); }
+void CKTMarkupInlineUIContainer::SetChild(CKTMarkupUIElement* pChild) {
+  KTMarkupReplaceChild<CKTMarkupUIElement>(this, m_pChild, pChild);
+}
 
 void CKTMarkupInlineUIContainer::SetContentObject(CKTMarkupBuilder* /*pBuilder*/, CKTMarkupObject* pContent) {
   CKTMarkupUIElement* pElement = MarkupDynamicCast<CKTMarkupUIElement>(pContent);
   if (!pElement)
-    KTMarkupThrow(kNotAUIElement, pContent ? pContent->GetType()->GetClassName() : u"", GetType()->GetClassName());
+    KTMarkupThrow(kNotAUIElement, pContent ? pContent->GetType()->GetClassName() : u"",
+                  GetType()->GetClassName());
   SetChild(pElement);
 }

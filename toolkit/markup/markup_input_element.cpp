@@ -47,7 +47,7 @@ BOOL BoolValue(const CKTMarkupObject* pValue) {
 // ---- Routed events and arguments
 
 CKTMarkupRoutedEvent* CKTMarkupRoutedEvent::RegisterRoutedEvent(LPCWSTR lpszName, DWORD dwRouting,
-                                                                 CKTMarkupType& ownerType) {
+                                                                CKTMarkupType& ownerType) {
   CKTMarkupRoutedEvent* pEvent = new CKTMarkupRoutedEvent;
   RegisterCore(pEvent, lpszName, CKTMarkupString::StaticType(), ownerType,
                dwRouting ? new CKTMarkupPropertyMetadata(nullptr, dwRouting) : nullptr, FALSE);
@@ -123,10 +123,11 @@ CKTMarkupObject* CKTMarkupInputElement::GetValueCore(const CKTMarkupDependencyPr
   return nullptr;
 }
 
-void CKTMarkupInputElement::SetPropertyObject(CKTMarkupBuilder* pBuilder, CKTMarkupDependencyProperty* pProperty,
+void CKTMarkupInputElement::SetPropertyObject(CKTMarkupBuilder* pBuilder,
+                                              CKTMarkupDependencyProperty* pProperty,
                                               CKTMarkupObject* pValue) {
-  CKTMarkupRoutedEvent* pEvent = pProperty && pProperty->IsEvent() ? static_cast<CKTMarkupRoutedEvent*>(pProperty)
-                                                                  : nullptr;
+  CKTMarkupRoutedEvent* pEvent =
+      pProperty && pProperty->IsEvent() ? static_cast<CKTMarkupRoutedEvent*>(pProperty) : nullptr;
   if (!pEvent) {
     CKTMarkupObject::SetPropertyObject(pBuilder, pProperty, pValue);
     return;
@@ -214,7 +215,9 @@ CKTMarkupContext* CKTMarkupInputElement::Focus() {
 
 // ---- Default class handlers
 
-void CKTMarkupInputElement::OnMouseLeave(CKTMarkupMouseEventArgs* /*pArgs*/) { SetValue(m_pIsMouseOverProperty, nullptr); }
+void CKTMarkupInputElement::OnMouseLeave(CKTMarkupMouseEventArgs* /*pArgs*/) {
+  SetValue(m_pIsMouseOverProperty, nullptr);
+}
 
 void CKTMarkupInputElement::OnMouseEnter(CKTMarkupMouseEventArgs* /*pArgs*/) { SetIsMouseOver(TRUE); }
 
@@ -252,7 +255,8 @@ void ApplyStylesPostOrder(CKTMarkupObject* pObject) {
     KTMarkupAssertChildOf(pChild, pObject);
     ApplyStylesPostOrder(pChild);
   }
-  if (CKTMarkupInputElement* pElement = MarkupDynamicCast<CKTMarkupInputElement>(pObject)) pElement->ApplyStyle();
+  if (CKTMarkupInputElement* pElement = MarkupDynamicCast<CKTMarkupInputElement>(pObject))
+    pElement->ApplyStyle();
 }
 
 }  // namespace
@@ -268,14 +272,20 @@ int CKTMarkupInputElement::GetCursor() const {
 
 BOOL CKTMarkupInputElement::IsMouseOver() const { return BoolValue(GetValue(m_pIsMouseOverProperty)); }
 
-void CKTMarkupInputElement::SetIsMouseOver(BOOL bMouseOver) { SetValue(m_pIsMouseOverProperty, CreateBool(bMouseOver)); }
+void CKTMarkupInputElement::SetIsMouseOver(BOOL bMouseOver) {
+  SetValue(m_pIsMouseOverProperty, CreateBool(bMouseOver));
+}
 
 CKTMarkupStyle* CKTMarkupInputElement::GetStyle() const {
   return MarkupDynamicCast<CKTMarkupStyle>(GetValue(m_pStyleProperty));
 }
 
-BOOL CKTMarkupInputElement::IsKeyboardFocused() const { return BoolValue(GetValue(m_pIsKeyboardFocusedProperty)); }
+BOOL CKTMarkupInputElement::IsKeyboardFocused() const {
+  return BoolValue(GetValue(m_pIsKeyboardFocusedProperty));
+}
 
 BOOL CKTMarkupInputElement::IsFocusable() const { return BoolValue(GetValue(m_pIsFocusableProperty)); }
 
-void CKTMarkupInputElement::SetToolTip(LPCWSTR lpszToolTip) { SetValue(m_pToolTipProperty, CreateString(lpszToolTip)); }
+void CKTMarkupInputElement::SetToolTip(LPCWSTR lpszToolTip) {
+  SetValue(m_pToolTipProperty, CreateString(lpszToolTip));
+}

@@ -30,7 +30,8 @@ class CKTMarkupRoutedEvent : public CKTMarkupDependencyProperty {
   BOOL IsEvent() const override { return TRUE; }
   BOOL IsBubbling() const { return HasFlag(kBubble); }
   // Flags other than 0 become the event's metadata flags.
-  static CKTMarkupRoutedEvent* RegisterRoutedEvent(LPCWSTR lpszName, DWORD dwRouting, CKTMarkupType& ownerType);
+  static CKTMarkupRoutedEvent* RegisterRoutedEvent(LPCWSTR lpszName, DWORD dwRouting,
+                                                   CKTMarkupType& ownerType);
 };
 
 class CKTMarkupRoutedEventArgs : public CKTMarkupObject {
@@ -170,7 +171,8 @@ class CKTMarkupInputElement : public CKTMarkupObject {
   struct TriggerChanges;
   bool DeactivateTriggers(CKTMarkupDependencyProperty* pProperty, CKTMarkupObject* pNewValue,
                           TriggerChanges& changes);
-  bool CollectTriggers(CKTMarkupStyle* pStyle, CKTMarkupDependencyProperty* pProperty, CKTMarkupObject* pValue);
+  bool CollectTriggers(CKTMarkupStyle* pStyle, CKTMarkupDependencyProperty* pProperty,
+                       CKTMarkupObject* pValue);
   void StoreTriggerValues(TriggerChanges& changes);
   void ReportTriggerChanges(TriggerChanges& changes);
 

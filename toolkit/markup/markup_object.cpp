@@ -137,14 +137,15 @@ BOOL CKTMarkupObject::SetValue(CKTMarkupDependencyProperty* pProperty, CKTMarkup
   return TRUE;
 }
 
-void CKTMarkupObject::NotifyInheritedChange(CKTMarkupDependencyProperty* pProperty, CKTMarkupObject* pOldValue,
-                                           CKTMarkupObject* pNewValue) {
+void CKTMarkupObject::NotifyInheritedChange(CKTMarkupDependencyProperty* pProperty,
+                                            CKTMarkupObject* pOldValue, CKTMarkupObject* pNewValue) {
   const int nCount = GetLogicalChildrenCount();
   for (int i = 0; i < nCount; ++i) {
     CKTMarkupObject* pChild = GetLogicalChild(i);
     if (!pChild) continue;
     KTMarkupAssertChildOf(pChild, this);
-    if (pChild->IsKindOf(pProperty->GetOwnerType())) pChild->OnPropertyChanged(pProperty, pOldValue, pNewValue);
+    if (pChild->IsKindOf(pProperty->GetOwnerType()))
+      pChild->OnPropertyChanged(pProperty, pOldValue, pNewValue);
     pChild->NotifyInheritedChange(pProperty, pOldValue, pNewValue);
   }
 }
@@ -173,7 +174,8 @@ void CKTMarkupObject::SetTagName(LPCWSTR lpszTagName) {
 }
 
 void CKTMarkupObject::RegisterProperties() {
-  m_pNameProperty = CKTMarkupDependencyProperty::Register(u"Name", CKTMarkupString::StaticType(), StaticType());
+  m_pNameProperty =
+      CKTMarkupDependencyProperty::Register(u"Name", CKTMarkupString::StaticType(), StaticType());
   m_pKeyProperty = CKTMarkupDependencyProperty::Register(u"Key", CKTMarkupObject::StaticType(), StaticType());
 }
 
@@ -202,7 +204,8 @@ CKTMarkupObject* CKTMarkupProperties::GetStoredValue(const CKTMarkupDependencyPr
   return HasSlot(pProperty) ? m_ppValues[pProperty->GetIndex()] : nullptr;
 }
 
-void CKTMarkupProperties::SetStoredValue(const CKTMarkupDependencyProperty* pProperty, CKTMarkupObject* pValue) {
+void CKTMarkupProperties::SetStoredValue(const CKTMarkupDependencyProperty* pProperty,
+                                         CKTMarkupObject* pValue) {
   if (!HasSlot(pProperty)) {
     if (pValue) pValue->Release();
     return;
@@ -232,15 +235,16 @@ CKTMarkupProperties* CKTMarkupProperties::CopyValues() const {
 CKTMarkupPropertyMetadata::CKTMarkupPropertyMetadata(CKTMarkupObject* pDefaultValue, DWORD dwFlags)
     : CKTMarkupPropertyMetadata(pDefaultValue, nullptr, nullptr, dwFlags) {}
 
-CKTMarkupPropertyMetadata::CKTMarkupPropertyMetadata(CKTMarkupObject* pDefaultValue, KTMARKUPCONVERTER pConverter,
-                                                     DWORD dwFlags)
+CKTMarkupPropertyMetadata::CKTMarkupPropertyMetadata(CKTMarkupObject* pDefaultValue,
+                                                     KTMARKUPCONVERTER pConverter, DWORD dwFlags)
     : CKTMarkupPropertyMetadata(pDefaultValue, pConverter, nullptr, dwFlags) {}
 
 CKTMarkupPropertyMetadata::CKTMarkupPropertyMetadata(CKTMarkupObject* pDefaultValue,
                                                      KTMARKUPCHANGEDCALLBACK pChanged, DWORD dwFlags)
     : CKTMarkupPropertyMetadata(pDefaultValue, nullptr, pChanged, dwFlags) {}
 
-CKTMarkupPropertyMetadata::CKTMarkupPropertyMetadata(CKTMarkupObject* pDefaultValue, KTMARKUPCONVERTER pConverter,
+CKTMarkupPropertyMetadata::CKTMarkupPropertyMetadata(CKTMarkupObject* pDefaultValue,
+                                                     KTMARKUPCONVERTER pConverter,
                                                      KTMARKUPCHANGEDCALLBACK pChanged, DWORD dwFlags)
     : m_pDefaultValue(pDefaultValue), m_pConverter(pConverter), m_pChanged(pChanged), m_dwFlags(dwFlags) {}
 

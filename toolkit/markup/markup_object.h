@@ -54,10 +54,10 @@ typedef CKTMarkupType* (*KTMARKUPBASETYPEPROC)();
 typedef void (*KTMARKUPREGISTERPROC)();
 
 // In a class body: the class's static type and its GetType.
-#define KT_DECLARE_MARKUP_TYPE(cls)              \
- public:                                         \
-  using KTMarkupTypeOwner = cls;                 \
-  static CKTMarkupType& StaticType();            \
+#define KT_DECLARE_MARKUP_TYPE(cls)   \
+ public:                              \
+  using KTMarkupTypeOwner = cls;      \
+  static CKTMarkupType& StaticType(); \
   CKTMarkupType* GetType() const override;
 
 class CKTMarkupObject {
@@ -182,7 +182,8 @@ class CKTMarkupPropertyMetadata {
   // Each takes over one reference of the default value (which may be null).
   CKTMarkupPropertyMetadata(CKTMarkupObject* pDefaultValue, DWORD dwFlags = 0);
   CKTMarkupPropertyMetadata(CKTMarkupObject* pDefaultValue, KTMARKUPCONVERTER pConverter, DWORD dwFlags = 0);
-  CKTMarkupPropertyMetadata(CKTMarkupObject* pDefaultValue, KTMARKUPCHANGEDCALLBACK pChanged, DWORD dwFlags = 0);
+  CKTMarkupPropertyMetadata(CKTMarkupObject* pDefaultValue, KTMARKUPCHANGEDCALLBACK pChanged,
+                            DWORD dwFlags = 0);
   CKTMarkupPropertyMetadata(CKTMarkupObject* pDefaultValue, KTMARKUPCONVERTER pConverter,
                             KTMARKUPCHANGEDCALLBACK pChanged, DWORD dwFlags = 0);
   CKTMarkupPropertyMetadata(const CKTMarkupPropertyMetadata&) = delete;
@@ -207,7 +208,8 @@ class CKTMarkupDependencyProperty : public CKTMarkupObject {
 
   // The new property, listed under (name, owner type). The name is static
   // text (not copied); the metadata becomes the property's.
-  static CKTMarkupDependencyProperty* Register(LPCWSTR lpszName, CKTMarkupType& valueType, CKTMarkupType& ownerType,
+  static CKTMarkupDependencyProperty* Register(LPCWSTR lpszName, CKTMarkupType& valueType,
+                                               CKTMarkupType& ownerType,
                                                CKTMarkupPropertyMetadata* pMetadata = nullptr);
   static CKTMarkupDependencyProperty* RegisterAttached(LPCWSTR lpszName, CKTMarkupType& valueType,
                                                        CKTMarkupType& ownerType,
@@ -254,8 +256,8 @@ class CKTMarkupType : public CKTMarkupObject {
   // tag, into the tag map (replacing an earlier type of the same tag). The
   // texts are static. Registered types live in static storage that is
   // never freed.
-  CKTMarkupType(LPCWSTR lpszTag, LPCWSTR lpszClassName, KTMARKUPCREATEPROC pfnCreate, KTMARKUPBASETYPEPROC pfnBaseType,
-                KTMARKUPREGISTERPROC pfnRegister);
+  CKTMarkupType(LPCWSTR lpszTag, LPCWSTR lpszClassName, KTMARKUPCREATEPROC pfnCreate,
+                KTMARKUPBASETYPEPROC pfnBaseType, KTMARKUPREGISTERPROC pfnRegister);
   ~CKTMarkupType() override;
 
   CKTMarkupObject* ConvertFrom(CKTMarkupBuilder* pBuilder, CKTMarkupObject* pValue) override;
@@ -293,6 +295,9 @@ class CKTMarkupType : public CKTMarkupObject {
   KTMARKUPBASETYPEPROC m_pfnBaseType = nullptr;
   KTMARKUPREGISTERPROC m_pfnRegister = nullptr;
   CKTMarkupObject* m_pClassStyle = nullptr;
+  // The base type, asked of the callback once (type tests climb it often).
+  mutable CKTMarkupType* m_pBaseType = nullptr;
+  mutable bool m_bBaseTypeKnown = false;
 };
 
 // A holder of one reference; it releases what it holds when it goes.

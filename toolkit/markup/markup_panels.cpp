@@ -48,12 +48,15 @@ void KTMarkupRemeasureParentOfType(CKTMarkupObject* pElement, const CKTMarkupTyp
   CKTMarkupVisual* pVisual = MarkupDynamicCast<CKTMarkupVisual>(pElement);
   CKTMarkupVisual* pParent = pVisual ? pVisual->GetVisualParent() : nullptr;
   if (pParent && pParent->IsKindOf(parentType))
-    if (CKTMarkupUIElement* pUIParent = MarkupDynamicCast<CKTMarkupUIElement>(pParent)) pUIParent->InvalidateMeasure();
+    if (CKTMarkupUIElement* pUIParent = MarkupDynamicCast<CKTMarkupUIElement>(pParent))
+      pUIParent->InvalidateMeasure();
 }
 
 // ---- Children
 
-CKTMarkupUIElementCollection::CKTMarkupUIElementCollection() { SetItemType(CKTMarkupUIElement::StaticType()); }
+CKTMarkupUIElementCollection::CKTMarkupUIElementCollection() {
+  SetItemType(CKTMarkupUIElement::StaticType());
+}
 
 void CKTMarkupUIElementCollection::OnChanged() {
   if (CKTMarkupUIElement* pOwner = MarkupDynamicCast<CKTMarkupUIElement>(GetLogicalParent()))
@@ -72,11 +75,13 @@ CKTMarkupPanel::~CKTMarkupPanel() {
 }
 
 void CKTMarkupPanel::RegisterProperties() {
-  m_pBackgroundProperty =
-      DP::Register(u"Background", CKTMarkupBrush::StaticType(), StaticType(), new MD(nullptr, KT_MARKUP_AFFECTS_RENDER));
+  m_pBackgroundProperty = DP::Register(u"Background", CKTMarkupBrush::StaticType(), StaticType(),
+                                       new MD(nullptr, KT_MARKUP_AFFECTS_RENDER));
 }
 
-CKTMarkupObject* CKTMarkupPanel::GetLogicalChild(int nIndex) const { return nIndex == 0 ? m_pChildren : nullptr; }
+CKTMarkupObject* CKTMarkupPanel::GetLogicalChild(int nIndex) const {
+  return nIndex == 0 ? m_pChildren : nullptr;
+}
 
 void CKTMarkupPanel::SetContentObject(CKTMarkupBuilder* pBuilder, CKTMarkupObject* pContent) {
   m_pChildren->SetContentObject(pBuilder, pContent);
@@ -107,24 +112,28 @@ int CKTMarkupStackPanel::GetOrientation() const {
   return KTMarkupEnumValue(GetValue(m_pOrientationProperty), kOrientationVertical);
 }
 
-void CKTMarkupStackPanel::SetOrientation(int nOrientation) { SetValue(m_pOrientationProperty, CreateEnum(nOrientation)); }
+void CKTMarkupStackPanel::SetOrientation(int nOrientation) {
+  SetValue(m_pOrientationProperty, CreateEnum(nOrientation));
+}
 
 // ---- Wrap panel
 
 void CKTMarkupWrapPanel::RegisterProperties() {
   m_pOrientationProperty = DP::Register(u"Orientation", CKTMarkupEnum::StaticType(), StaticType(),
                                         new MD(nullptr, &KTConvertOrientation, KT_MARKUP_AFFECTS_MEASURE));
-  m_pItemHeightProperty =
-      DP::Register(u"ItemHeight", CKTMarkupInt::StaticType(), StaticType(), new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
-  m_pItemWidthProperty =
-      DP::Register(u"ItemWidth", CKTMarkupInt::StaticType(), StaticType(), new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
+  m_pItemHeightProperty = DP::Register(u"ItemHeight", CKTMarkupInt::StaticType(), StaticType(),
+                                       new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
+  m_pItemWidthProperty = DP::Register(u"ItemWidth", CKTMarkupInt::StaticType(), StaticType(),
+                                      new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
 }
 
 int CKTMarkupWrapPanel::GetOrientation() const {
   return KTMarkupEnumValue(GetValue(m_pOrientationProperty), kOrientationHorizontal);
 }
 
-void CKTMarkupWrapPanel::SetOrientation(int nOrientation) { SetValue(m_pOrientationProperty, CreateEnum(nOrientation)); }
+void CKTMarkupWrapPanel::SetOrientation(int nOrientation) {
+  SetValue(m_pOrientationProperty, CreateEnum(nOrientation));
+}
 
 int CKTMarkupWrapPanel::GetItemWidth() const {
   return KTMarkupIntValue(GetValue(m_pItemWidthProperty), kKTMarkupUnbounded);
@@ -134,24 +143,30 @@ int CKTMarkupWrapPanel::GetItemHeight() const {
   return KTMarkupIntValue(GetValue(m_pItemHeightProperty), kKTMarkupUnbounded);
 }
 
-void CKTMarkupWrapPanel::SetItemWidth(int nWidth) { SetValue(m_pItemWidthProperty, new CKTMarkupInt(nWidth)); }
+void CKTMarkupWrapPanel::SetItemWidth(int nWidth) {
+  SetValue(m_pItemWidthProperty, new CKTMarkupInt(nWidth));
+}
 
-void CKTMarkupWrapPanel::SetItemHeight(int nHeight) { SetValue(m_pItemHeightProperty, new CKTMarkupInt(nHeight)); }
+void CKTMarkupWrapPanel::SetItemHeight(int nHeight) {
+  SetValue(m_pItemHeightProperty, new CKTMarkupInt(nHeight));
+}
 
 // ---- Dock panel
 
 void CKTMarkupDockPanel::RegisterProperties() {
   m_pLastChildFillProperty = DP::Register(u"LastChildFill", CKTMarkupBool::StaticType(), StaticType(),
                                           new MD(CreateBool(TRUE), KT_MARKUP_AFFECTS_ARRANGE));
-  m_pDockProperty =
-      DP::RegisterAttached(u"Dock", CKTMarkupEnum::StaticType(), StaticType(), new MD(nullptr, &ConvertDock, &OnDockChanged));
+  m_pDockProperty = DP::RegisterAttached(u"Dock", CKTMarkupEnum::StaticType(), StaticType(),
+                                         new MD(nullptr, &ConvertDock, &OnDockChanged));
 }
 
 BOOL CKTMarkupDockPanel::GetLastChildFill() const {
   return KTMarkupBoolValue(GetValue(m_pLastChildFillProperty), TRUE);
 }
 
-void CKTMarkupDockPanel::SetLastChildFill(BOOL bFill) { SetValue(m_pLastChildFillProperty, CreateBool(bFill)); }
+void CKTMarkupDockPanel::SetLastChildFill(BOOL bFill) {
+  SetValue(m_pLastChildFillProperty, CreateBool(bFill));
+}
 
 int CKTMarkupDockPanel::GetDock(const CKTMarkupObject* pElement) {
   return pElement ? KTMarkupEnumValue(pElement->GetValue(m_pDockProperty), kDockLeft) : kDockLeft;
@@ -170,7 +185,9 @@ void CKTMarkupUniformGrid::RegisterProperties() {
   m_pRowsProperty = DP::Register(u"Rows", CKTMarkupInt::StaticType(), StaticType(), measure());
 }
 
-int CKTMarkupUniformGrid::GetFirstColumn() const { return KTMarkupIntValue(GetValue(m_pFirstColumnProperty), 0); }
+int CKTMarkupUniformGrid::GetFirstColumn() const {
+  return KTMarkupIntValue(GetValue(m_pFirstColumnProperty), 0);
+}
 int CKTMarkupUniformGrid::GetColumns() const { return KTMarkupIntValue(GetValue(m_pColumnsProperty), 0); }
 int CKTMarkupUniformGrid::GetRows() const { return KTMarkupIntValue(GetValue(m_pRowsProperty), 0); }
 void CKTMarkupUniformGrid::SetFirstColumn(int n) { SetValue(m_pFirstColumnProperty, new CKTMarkupInt(n)); }
@@ -198,11 +215,25 @@ void SetAttachedInt(CKTMarkupObject* pElement, CKTMarkupDependencyProperty* pPro
 
 }  // namespace
 
-int CKTMarkupCanvas::GetLeft(const CKTMarkupObject* pElement) { return AttachedInt(pElement, m_pLeftProperty); }
+int CKTMarkupCanvas::GetLeft(const CKTMarkupObject* pElement) {
+  return AttachedInt(pElement, m_pLeftProperty);
+}
 int CKTMarkupCanvas::GetTop(const CKTMarkupObject* pElement) { return AttachedInt(pElement, m_pTopProperty); }
-int CKTMarkupCanvas::GetRight(const CKTMarkupObject* pElement) { return AttachedInt(pElement, m_pRightProperty); }
-int CKTMarkupCanvas::GetBottom(const CKTMarkupObject* pElement) { return AttachedInt(pElement, m_pBottomProperty); }
-void CKTMarkupCanvas::SetLeft(CKTMarkupObject* pElement, int n) { SetAttachedInt(pElement, m_pLeftProperty, n); }
-void CKTMarkupCanvas::SetTop(CKTMarkupObject* pElement, int n) { SetAttachedInt(pElement, m_pTopProperty, n); }
-void CKTMarkupCanvas::SetRight(CKTMarkupObject* pElement, int n) { SetAttachedInt(pElement, m_pRightProperty, n); }
-void CKTMarkupCanvas::SetBottom(CKTMarkupObject* pElement, int n) { SetAttachedInt(pElement, m_pBottomProperty, n); }
+int CKTMarkupCanvas::GetRight(const CKTMarkupObject* pElement) {
+  return AttachedInt(pElement, m_pRightProperty);
+}
+int CKTMarkupCanvas::GetBottom(const CKTMarkupObject* pElement) {
+  return AttachedInt(pElement, m_pBottomProperty);
+}
+void CKTMarkupCanvas::SetLeft(CKTMarkupObject* pElement, int n) {
+  SetAttachedInt(pElement, m_pLeftProperty, n);
+}
+void CKTMarkupCanvas::SetTop(CKTMarkupObject* pElement, int n) {
+  SetAttachedInt(pElement, m_pTopProperty, n);
+}
+void CKTMarkupCanvas::SetRight(CKTMarkupObject* pElement, int n) {
+  SetAttachedInt(pElement, m_pRightProperty, n);
+}
+void CKTMarkupCanvas::SetBottom(CKTMarkupObject* pElement, int n) {
+  SetAttachedInt(pElement, m_pBottomProperty, n);
+}

@@ -105,18 +105,20 @@ WCHAR CKTMarkupParser::ReadNarrowChar() {
     }
     return 0;  // a continuation byte, a four-byte lead or a cut sequence
   }
+  if (b >= 1 && b <= 127) {  // never a lead byte
+    m_pCursor = p + 1;
+    return b;
+  }
   int nBytes = 1;
   if (GetOemMaxCharSize() > 1 && ::IsDBCSLeadByteEx(m_nCodePage, b)) {
     if (end - p < 2) return 0;  // a lead byte cut off by the end
     nBytes = 2;
-  } else if (b >= 1 && b <= 127) {
-    m_pCursor = p + 1;
-    return b;
   }
   WCHAR wide[2] = {};
   const int nConverted = ::MultiByteToWideChar(m_nCodePage, 0, (LPCSTR)p, nBytes, wide, 2);
   m_pCursor = p + nBytes;
-  return nConverted > 0 && wide[0] ? wide[0] : kUnconvertible;
+  // A zero byte converts to 0, which every reader takes as the end.
+  return nConverted > 0 ? wide[0] : kUnconvertible;
 }
 
 WCHAR CKTMarkupParser::ReadChar() {
@@ -170,12 +172,18 @@ bool CKTMarkupParser::ReadEntity() {
   name[nLength] = 0;
   const std::u16string_view entity(name, nLength);
   WCHAR resolved = 0;
-  if (entity == u"gt") resolved = u'>';
-  else if (entity == u"lt") resolved = u'<';
-  else if (entity == u"amp") resolved = u'&';
-  else if (entity == u"apos") resolved = u'\'';
-  else if (entity == u"quot") resolved = u'"';
-  else resolved = ResolveEntity(name, nLength);
+  if (entity == u"gt")
+    resolved = u'>';
+  else if (entity == u"lt")
+    resolved = u'<';
+  else if (entity == u"amp")
+    resolved = u'&';
+  else if (entity == u"apos")
+    resolved = u'\'';
+  else if (entity == u"quot")
+    resolved = u'"';
+  else
+    resolved = ResolveEntity(name, nLength);
   if (resolved) {
     m_value += resolved;
   } else {
@@ -190,11 +198,14 @@ bool CKTMarkupParser::ReadEntity() {
 
 int CKTMarkupParser::NextToken() {
   switch (m_state) {
-    case stateInTag: return ReadInsideTag();
+    case stateInTag:
+      return ReadInsideTag();
     case stateComment:
     case stateCData:
-    case stateProcessing: return ReadSection();
-    default: return ReadText();
+    case stateProcessing:
+      return ReadSection();
+    default:
+      return ReadText();
   }
 }
 

@@ -24,8 +24,8 @@ class CKTMarkupParser {
   enum Token {
     tokenError = -1,  // the value text holds the message
     tokenEnd = 0,
-    tokenStartTag = 1,  // the tag name
-    tokenEndTag = 2,    // a closing tag, or "/>" (then the start tag's name)
+    tokenStartTag = 1,   // the tag name
+    tokenEndTag = 2,     // a closing tag, or "/>" (then the start tag's name)
     tokenAttribute = 3,  // the attribute name and the value text
     tokenText = 4,
     tokenWhiteSpace = 5,

@@ -77,10 +77,9 @@ CKTMarkupDependencyProperty* CKTMarkupDependencyProperty::Register(LPCWSTR lpszN
   return pProperty;
 }
 
-CKTMarkupDependencyProperty* CKTMarkupDependencyProperty::RegisterAttached(LPCWSTR lpszName,
-                                                                           CKTMarkupType& valueType,
-                                                                           CKTMarkupType& ownerType,
-                                                                           CKTMarkupPropertyMetadata* pMetadata) {
+CKTMarkupDependencyProperty* CKTMarkupDependencyProperty::RegisterAttached(
+    LPCWSTR lpszName, CKTMarkupType& valueType, CKTMarkupType& ownerType,
+    CKTMarkupPropertyMetadata* pMetadata) {
   CKTMarkupDependencyProperty* pProperty = new CKTMarkupDependencyProperty;
   RegisterCore(pProperty, lpszName, valueType, ownerType, pMetadata, TRUE);
   return pProperty;

@@ -45,7 +45,9 @@ void CKTMarkupResourceDictionary::SetContentObject(CKTMarkupBuilder* /*pBuilder*
   CKTMarkupObject* pKey = pItem->GetValue(m_pKeyProperty);
   if (!pKey)
     if (CKTMarkupStyle* pStyle = MarkupDynamicCast<CKTMarkupStyle>(pItem)) pKey = pStyle->GetTargetType();
-  if (!pKey) KTMarkupThrow(u"Objects added to Dictionary must have Key attribute or some other type of associated Key");
+  if (!pKey)
+    KTMarkupThrow(
+        u"Objects added to Dictionary must have Key attribute or some other type of associated Key");
   if (Lookup(pKey)) KTMarkupThrow(u"Dictionary key is already used. Key attributes must be unique.");
   pKey->AddRef();
   pItem->AddRef();
@@ -84,7 +86,8 @@ CKTMarkupSetter::CKTMarkupSetter(CKTMarkupDependencyProperty* pProperty, CKTMark
 void CKTMarkupSetter::RegisterProperties() {
   m_pPropertyProperty =
       CKTMarkupDependencyProperty::Register(u"Property", CKTMarkupObject::StaticType(), StaticType());
-  m_pValueProperty = CKTMarkupDependencyProperty::Register(u"Value", CKTMarkupObject::StaticType(), StaticType());
+  m_pValueProperty =
+      CKTMarkupDependencyProperty::Register(u"Value", CKTMarkupObject::StaticType(), StaticType());
 }
 
 CKTMarkupSetterColection::CKTMarkupSetterColection() { SetItemType(CKTMarkupSetter::StaticType()); }
@@ -120,7 +123,9 @@ CKTMarkupTriggerCollection::CKTMarkupTriggerCollection() { SetItemType(CKTMarkup
 
 // ---- Styles
 
-CKTMarkupStyle::CKTMarkupStyle() : m_pSetters(new CKTMarkupSetterColection) { m_pSetters->SetLogicalParent(this); }
+CKTMarkupStyle::CKTMarkupStyle() : m_pSetters(new CKTMarkupSetterColection) {
+  m_pSetters->SetLogicalParent(this);
+}
 
 CKTMarkupStyle::~CKTMarkupStyle() {
   m_pSetters->SetLogicalParent(nullptr);
@@ -134,8 +139,8 @@ void CKTMarkupStyle::RegisterProperties() {
   m_pTargetTypeProperty =
       CKTMarkupDependencyProperty::Register(u"TargetType", CKTMarkupType::StaticType(), StaticType());
   m_pBasedOnProperty = CKTMarkupDependencyProperty::Register(u"BasedOn", StaticType(), StaticType());
-  m_pTriggersProperty =
-      CKTMarkupDependencyProperty::Register(u"Triggers", CKTMarkupTriggerCollection::StaticType(), StaticType());
+  m_pTriggersProperty = CKTMarkupDependencyProperty::Register(
+      u"Triggers", CKTMarkupTriggerCollection::StaticType(), StaticType());
 }
 
 CKTMarkupStyle* CKTMarkupStyle::GetBasedOn() const {

@@ -37,22 +37,26 @@ void CKTMarkupTextBlock::RegisterProperties() {
   CKTMarkupTextElement::StaticType().EnsurePropertiesRegistered();
   CKTMarkupBorder::StaticType().EnsurePropertiesRegistered();
   using TE = CKTMarkupTextElement;
-  for (DP* pProperty : {TE::m_pBackgroundProperty, TE::m_pForegroundProperty, TE::m_pFontSizeProperty,
-                        TE::m_pFontWeightProperty, TE::m_pFontFamilyProperty, TE::m_pFontStyleProperty,
-                        TE::m_pTextDecorationsProperty, TE::m_pFontQualityProperty, TE::m_pFontCharsetProperty})
+  for (DP* pProperty :
+       {TE::m_pBackgroundProperty, TE::m_pForegroundProperty, TE::m_pFontSizeProperty,
+        TE::m_pFontWeightProperty, TE::m_pFontFamilyProperty, TE::m_pFontStyleProperty,
+        TE::m_pTextDecorationsProperty, TE::m_pFontQualityProperty, TE::m_pFontCharsetProperty})
     pProperty->AddOwner(StaticType());
   m_pTextWrappingProperty = DP::Register(u"TextWrapping", CKTMarkupEnum::StaticType(), StaticType(),
                                          new MD(nullptr, &KTConvertTextWrapping, KT_MARKUP_AFFECTS_MEASURE));
   m_pTextTrimmingProperty = DP::Register(u"TextTrimming", CKTMarkupEnum::StaticType(), StaticType(),
                                          new MD(nullptr, &KTConvertTextTrimming, KT_MARKUP_AFFECTS_MEASURE));
-  m_pTextAlignmentProperty = DP::Register(u"TextAlignment", CKTMarkupEnum::StaticType(), StaticType(),
-                                          new MD(nullptr, &KTConvertTextAlignment, KT_MARKUP_AFFECTS_ARRANGE));
+  m_pTextAlignmentProperty =
+      DP::Register(u"TextAlignment", CKTMarkupEnum::StaticType(), StaticType(),
+                   new MD(nullptr, &KTConvertTextAlignment, KT_MARKUP_AFFECTS_ARRANGE));
   m_pPaddingProperty = CKTMarkupBorder::m_pPaddingProperty->AddOwner(StaticType());
-  m_pTextProperty =
-      DP::Register(u"Text", CKTMarkupString::StaticType(), StaticType(), new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
+  m_pTextProperty = DP::Register(u"Text", CKTMarkupString::StaticType(), StaticType(),
+                                 new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
 }
 
-CKTMarkupObject* CKTMarkupTextBlock::GetLogicalChild(int nIndex) const { return nIndex == 0 ? m_pInlines : nullptr; }
+CKTMarkupObject* CKTMarkupTextBlock::GetLogicalChild(int nIndex) const {
+  return nIndex == 0 ? m_pInlines : nullptr;
+}
 
 void CKTMarkupTextBlock::SetContentObject(CKTMarkupBuilder* pBuilder, CKTMarkupObject* pContent) {
   m_pInlines->SetContentObject(pBuilder, pContent);
@@ -87,9 +91,13 @@ LPCWSTR CKTMarkupTextBlock::GetText() const {
 
 void CKTMarkupTextBlock::SetText(LPCWSTR lpszText) { SetValue(m_pTextProperty, CreateString(lpszText)); }
 
-int CKTMarkupTextBlock::GetTextWrapping() const { return KTMarkupEnumValue(GetValue(m_pTextWrappingProperty), kTextNoWrap); }
+int CKTMarkupTextBlock::GetTextWrapping() const {
+  return KTMarkupEnumValue(GetValue(m_pTextWrappingProperty), kTextNoWrap);
+}
 
-int CKTMarkupTextBlock::GetTextTrimming() const { return KTMarkupEnumValue(GetValue(m_pTextTrimmingProperty), kTrimNone); }
+int CKTMarkupTextBlock::GetTextTrimming() const {
+  return KTMarkupEnumValue(GetValue(m_pTextTrimmingProperty), kTrimNone);
+}
 
 int CKTMarkupTextBlock::GetTextAlignment() const {
   return KTMarkupEnumValue(GetValue(m_pTextAlignmentProperty), kTextAlignLeft);

@@ -13,7 +13,12 @@ class CKTMarkupInlineCollection;
 // Values of TextWrapping, TextTrimming and TextAlignment.
 enum KTMarkupTextWrapping { kTextNoWrap = 0, kTextWrap = 1, kTextWrapWithOverflow = 2 };
 enum KTMarkupTextTrimming { kTrimNone = 0, kTrimCharacterEllipsis = 1, kTrimWordEllipsis = 2 };
-enum KTMarkupTextAlignment { kTextAlignLeft = 0, kTextAlignRight = 1, kTextAlignCenter = 2, kTextAlignJustify = 3 };
+enum KTMarkupTextAlignment {
+  kTextAlignLeft = 0,
+  kTextAlignRight = 1,
+  kTextAlignCenter = 2,
+  kTextAlignJustify = 3
+};
 
 class CKTMarkupTextBlock : public CKTMarkupFrameworkElement {
   KT_DECLARE_MARKUP_TYPE(CKTMarkupTextBlock)

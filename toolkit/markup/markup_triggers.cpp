@@ -63,20 +63,22 @@ void CKTMarkupInputElement::ApplyStyle() {
   UpdateTriggers(nullptr, nullptr);
 }
 
-void CKTMarkupInputElement::UpdateTriggers(CKTMarkupDependencyProperty* pProperty, CKTMarkupObject* pNewValue) {
+void CKTMarkupInputElement::UpdateTriggers(CKTMarkupDependencyProperty* pProperty,
+                                           CKTMarkupObject* pNewValue) {
   if (m_nTriggerDepth >= kMaxTriggerDepth) return;
   ++m_nTriggerDepth;
   TriggerChanges changes;
   bool bChanged = pProperty && DeactivateTriggers(pProperty, pNewValue, changes);
-  CKTMarkupStyle* pStyle = m_pStyle ? m_pStyle : MarkupDynamicCast<CKTMarkupStyle>(GetType()->GetDefaultStyle());
+  CKTMarkupStyle* pStyle =
+      m_pStyle ? m_pStyle : MarkupDynamicCast<CKTMarkupStyle>(GetType()->GetDefaultStyle());
   if (pStyle && CollectTriggers(pStyle, pProperty, pNewValue)) bChanged = true;
   if (bChanged) StoreTriggerValues(changes);
   ReportTriggerChanges(changes);
   --m_nTriggerDepth;
 }
 
-bool CKTMarkupInputElement::DeactivateTriggers(CKTMarkupDependencyProperty* pProperty, CKTMarkupObject* pNewValue,
-                                               TriggerChanges& changes) {
+bool CKTMarkupInputElement::DeactivateTriggers(CKTMarkupDependencyProperty* pProperty,
+                                               CKTMarkupObject* pNewValue, TriggerChanges& changes) {
   if (!m_pActiveTriggers) return false;
   bool bRemoved = false;
   for (int i = m_pActiveTriggers->GetCount() - 1; i >= 0; --i) {
@@ -103,7 +105,8 @@ bool CKTMarkupInputElement::CollectTriggers(CKTMarkupStyle* pStyle, CKTMarkupDep
                                             CKTMarkupObject* pValue) {
   // The BasedOn chain first, outermost base first.
   std::vector<CKTMarkupStyle*> chain;
-  for (CKTMarkupStyle* p = pStyle; p && (int)chain.size() < kMaxBasedOnDepth; p = p->GetBasedOn()) chain.push_back(p);
+  for (CKTMarkupStyle* p = pStyle; p && (int)chain.size() < kMaxBasedOnDepth; p = p->GetBasedOn())
+    chain.push_back(p);
   bool bAppended = false;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     CKTMarkupTriggerCollection* pTriggers = (*it)->GetTriggers();
@@ -147,7 +150,8 @@ void CKTMarkupInputElement::StoreTriggerValues(TriggerChanges& changes) {
 
 void CKTMarkupInputElement::ReportTriggerChanges(TriggerChanges& changes) {
   for (const TriggerChanges::Record& record : changes.records) {
-    CKTMarkupAutoPtr<> newValue(m_pTriggerValues ? m_pTriggerValues->GetStoredValue(record.pProperty) : nullptr);
+    CKTMarkupAutoPtr<> newValue(m_pTriggerValues ? m_pTriggerValues->GetStoredValue(record.pProperty)
+                                                 : nullptr);
     if (newValue) newValue->AddRef();
     if (!record.pOldValue && !newValue) continue;
     OnPropertyChanged(record.pProperty, record.pOldValue, newValue);

@@ -77,7 +77,13 @@ BOOL CKTMarkupType::IsDerivedFrom(const CKTMarkupType* pBase) const {
 
 CKTMarkupObject* CKTMarkupType::CreateObject() const { return m_pfnCreate ? m_pfnCreate() : nullptr; }
 
-CKTMarkupType* CKTMarkupType::GetBaseType() const { return m_pfnBaseType ? m_pfnBaseType() : nullptr; }
+CKTMarkupType* CKTMarkupType::GetBaseType() const {
+  if (!m_bBaseTypeKnown) {
+    m_pBaseType = m_pfnBaseType ? m_pfnBaseType() : nullptr;
+    m_bBaseTypeKnown = true;
+  }
+  return m_pBaseType;
+}
 
 void CKTMarkupType::EnsurePropertiesRegistered() {
   if (m_bPropertiesRegistered) return;
@@ -91,7 +97,8 @@ void CKTMarkupType::RegisterAll() {
   static bool bDone = false;
   if (bDone) return;
   bDone = true;
-  for (CKTMarkupType* pType = GetFirstType(); pType; pType = pType->m_pNext) pType->EnsurePropertiesRegistered();
+  for (CKTMarkupType* pType = GetFirstType(); pType; pType = pType->m_pNext)
+    pType->EnsurePropertiesRegistered();
 }
 
 CKTMarkupType* CKTMarkupType::LookupTag(LPCWSTR lpszTag) {

@@ -48,97 +48,105 @@ constexpr KTMARKUPREGISTERPROC kNoProperties = nullptr;
 }  // namespace
 
 // ROW(class, tag, registry base, create callback, register-properties callback)
-#define KT_MARKUP_TYPE_ROWS(ROW)                                                                                \
-  ROW(CKTMarkupDependencyProperty, nullptr, CKTMarkupObject, kNoCreate, kNoProperties)                          \
-  ROW(CKTMarkupType, nullptr, CKTMarkupObject, &Create<CKTMarkupType>, kNoProperties)                           \
-  ROW(CKTMarkupObject, nullptr, void, &Create<CKTMarkupObject>, &CKTMarkupObject::RegisterProperties)           \
-  ROW(CKTMarkupThickness, nullptr, CKTMarkupObject, &Create<CKTMarkupThickness>, kNoProperties)                 \
-  ROW(CKTMarkupInt, nullptr, CKTMarkupObject, &Create<CKTMarkupInt>, kNoProperties)                             \
-  ROW(CKTMarkupDouble, nullptr, CKTMarkupObject, &Create<CKTMarkupDouble>, kNoProperties)                       \
-  ROW(CKTMarkupEnum, nullptr, CKTMarkupObject, &Create<CKTMarkupEnum>, kNoProperties)                           \
-  ROW(CKTMarkupBool, nullptr, CKTMarkupObject, &Create<CKTMarkupBool>, kNoProperties)                           \
-  ROW(CKTMarkupColor, u"Color", CKTMarkupObject, &Create<CKTMarkupColor>, kNoProperties)                        \
-  ROW(CKTMarkupString, nullptr, CKTMarkupObject, &Create<CKTMarkupString>, kNoProperties)                       \
-  ROW(CKTMarkupCollection, nullptr, CKTMarkupObject, &Create<CKTMarkupCollection>, kNoProperties)               \
-  ROW(CKTMarkupDoubleCollection, u"DoubleCollection", CKTMarkupObject, &Create<CKTMarkupDoubleCollection>,      \
-      kNoProperties)                                                                                            \
-  ROW(CKTMarkupBrush, nullptr, CKTMarkupObject, &Create<CKTMarkupBrush>, kNoProperties)                         \
-  ROW(CKTMarkupSolidColorBrush, u"SolidColorBrush", CKTMarkupBrush, &Create<CKTMarkupSolidColorBrush>,          \
-      &CKTMarkupSolidColorBrush::RegisterProperties)                                                            \
-  ROW(CKTMarkupPoint, nullptr, CKTMarkupObject, &Create<CKTMarkupPoint>, kNoProperties)                         \
-  ROW(CKTMarkupGradientStop, u"GradientStop", CKTMarkupObject, &Create<CKTMarkupGradientStop>,                  \
-      &CKTMarkupGradientStop::RegisterProperties)                                                               \
-  ROW(CKTMarkupGradientStops, u"", CKTMarkupCollection, &Create<CKTMarkupGradientStops>, kNoProperties)         \
-  ROW(CKTMarkupLinearGradientBrush, u"LinearGradientBrush", CKTMarkupBrush, &Create<CKTMarkupLinearGradientBrush>, \
-      &CKTMarkupLinearGradientBrush::RegisterProperties)                                                        \
-  ROW(CKTMarkupVisual, nullptr, CKTMarkupInputElement, &Create<CKTMarkupVisual>, kNoProperties)                 \
-  ROW(CKTMarkupUIElement, nullptr, CKTMarkupVisual, &Create<CKTMarkupUIElement>,                                \
-      &CKTMarkupUIElement::RegisterProperties)                                                                  \
-  ROW(CKTMarkupInputElement, nullptr, CKTMarkupObject, &Create<CKTMarkupInputElement>,                          \
-      &CKTMarkupInputElement::RegisterProperties)                                                               \
-  ROW(CKTMarkupStackPanel, u"StackPanel", CKTMarkupPanel, &Create<CKTMarkupStackPanel>,                         \
-      &CKTMarkupStackPanel::RegisterProperties)                                                                 \
-  ROW(CKTMarkupWrapPanel, u"WrapPanel", CKTMarkupPanel, &Create<CKTMarkupWrapPanel>,                            \
-      &CKTMarkupWrapPanel::RegisterProperties)                                                                  \
-  ROW(CKTMarkupDockPanel, u"DockPanel", CKTMarkupPanel, &Create<CKTMarkupDockPanel>,                            \
-      &CKTMarkupDockPanel::RegisterProperties)                                                                  \
-  ROW(CKTMarkupUniformGrid, u"UniformGrid", CKTMarkupPanel, &Create<CKTMarkupUniformGrid>,                      \
-      &CKTMarkupUniformGrid::RegisterProperties)                                                                \
-  ROW(CKTMarkupResourceDictionary, nullptr, CKTMarkupObject, &Create<CKTMarkupResourceDictionary>,              \
-      kNoProperties)                                                                                            \
-  ROW(CKTMarkupSetter, u"Setter", CKTMarkupObject, &Create<CKTMarkupSetter>, &CKTMarkupSetter::RegisterProperties) \
-  ROW(CKTMarkupSetterColection, nullptr, CKTMarkupCollection, &Create<CKTMarkupSetterColection>, kNoProperties) \
-  ROW(CKTMarkupStyle, u"Style", CKTMarkupObject, &Create<CKTMarkupStyle>, &CKTMarkupStyle::RegisterProperties)  \
-  ROW(CKTMarkupTrigger, u"Trigger", CKTMarkupObject, &Create<CKTMarkupTrigger>,                                 \
-      &CKTMarkupTrigger::RegisterProperties)                                                                    \
-  ROW(CKTMarkupTriggerCollection, nullptr, CKTMarkupCollection, &Create<CKTMarkupTriggerCollection>,            \
-      kNoProperties)                                                                                            \
-  ROW(CKTMarkupTextBlock, u"TextBlock", CKTMarkupFrameworkElement, &Create<CKTMarkupTextBlock>,                 \
-      &CKTMarkupTextBlock::RegisterProperties)                                                                  \
-  ROW(CKTMarkupPage, u"Page", CKTMarkupFrameworkElement, &Create<CKTMarkupPage>, kNoProperties)                 \
-  ROW(CKTMarkupWindowContainer, u"WindowContainer", CKTMarkupFrameworkElement,                                  \
-      &Create<CKTMarkupWindowContainer>, kNoProperties)                                                         \
-  ROW(CKTMarkupFrameworkContentElement, u"FrameworkContentElement", CKTMarkupInputElement,                      \
-      &Create<CKTMarkupFrameworkContentElement>, &CKTMarkupFrameworkContentElement::RegisterProperties)          \
-  ROW(CKTMarkupTextElement, u"TextElement", CKTMarkupFrameworkContentElement, &Create<CKTMarkupTextElement>,    \
-      &CKTMarkupTextElement::RegisterProperties)                                                                \
-  ROW(CKTMarkupInline, nullptr, CKTMarkupTextElement, &Create<CKTMarkupInline>, &CKTMarkupInline::RegisterProperties) \
-  ROW(CKTMarkupRun, u"Run", CKTMarkupInline, &Create<CKTMarkupRun>, &CKTMarkupRun::RegisterProperties)          \
-  ROW(CKTMarkupLineBreak, u"LineBreak", CKTMarkupRun, &Create<CKTMarkupLineBreak>, kNoProperties)               \
-  ROW(CKTMarkupInlineCollection, nullptr, CKTMarkupCollection, &Create<CKTMarkupInlineCollection>, kNoProperties) \
-  ROW(CKTMarkupSpan, u"Span", CKTMarkupInline, &Create<CKTMarkupSpan>, kNoProperties)                           \
-  ROW(CKTMarkupBold, u"Bold", CKTMarkupSpan, &Create<CKTMarkupBold>, kNoProperties)                             \
-  ROW(CKTMarkupHyperlink, u"Hyperlink", CKTMarkupSpan, &Create<CKTMarkupHyperlink>,                             \
-      &CKTMarkupHyperlink::RegisterProperties)                                                                  \
-  ROW(CKTMarkupItalic, u"Italic", CKTMarkupSpan, &Create<CKTMarkupItalic>, kNoProperties)                       \
-  ROW(CKTMarkupUnderline, u"Underline", CKTMarkupSpan, &Create<CKTMarkupUnderline>, kNoProperties)              \
-  ROW(CKTMarkupInlineUIContainer, u"InlineUIContainer", CKTMarkupInline, &Create<CKTMarkupInlineUIContainer>,   \
-      kNoProperties)                                                                                            \
-  ROW(CKTMarkupControl, u"Control", CKTMarkupFrameworkElement, &Create<CKTMarkupControl>,                       \
-      &CKTMarkupControl::RegisterProperties)                                                                    \
-  ROW(CKTMarkupContentControl, nullptr, CKTMarkupControl, &Create<CKTMarkupContentControl>,                     \
-      &CKTMarkupContentControl::RegisterProperties)                                                             \
-  ROW(CKTMarkupPanel, u"Panel", CKTMarkupFrameworkElement, &Create<CKTMarkupPanel>, &CKTMarkupPanel::RegisterProperties) \
-  ROW(CKTMarkupGridLength, nullptr, CKTMarkupObject, &Create<CKTMarkupGridLength>, kNoProperties)               \
-  ROW(CKTMarkupDefinitionBase, u"DefinitionBase", CKTMarkupObject, &Create<CKTMarkupDefinitionBase>, kNoProperties) \
-  ROW(CKTMarkupColumnDefinition, u"ColumnDefinition", CKTMarkupDefinitionBase, &Create<CKTMarkupColumnDefinition>, \
-      &CKTMarkupColumnDefinition::RegisterProperties)                                                           \
-  ROW(CKTMarkupRowDefinition, u"RowDefinition", CKTMarkupDefinitionBase, &Create<CKTMarkupRowDefinition>,       \
-      &CKTMarkupRowDefinition::RegisterProperties)                                                              \
-  ROW(CKTMarkupDefinitionCollection, nullptr, CKTMarkupCollection, &Create<CKTMarkupDefinitionCollection>,      \
-      kNoProperties)                                                                                            \
-  ROW(CKTMarkupRowDefinitionCollection, nullptr, CKTMarkupDefinitionCollection,                                 \
-      &Create<CKTMarkupRowDefinitionCollection>, kNoProperties)                                                 \
-  ROW(CKTMarkupColumnDefinitionCollection, nullptr, CKTMarkupDefinitionCollection,                              \
-      &Create<CKTMarkupColumnDefinitionCollection>, kNoProperties)                                              \
-  ROW(CKTMarkupGrid, u"Grid", CKTMarkupPanel, &Create<CKTMarkupGrid>, &CKTMarkupGrid::RegisterProperties)       \
-  ROW(CKTMarkupCanvas, u"Canvas", CKTMarkupPanel, &Create<CKTMarkupCanvas>, &CKTMarkupCanvas::RegisterProperties) \
-  ROW(CKTMarkupBorder, u"Border", CKTMarkupFrameworkElement, &Create<CKTMarkupBorder>,                          \
-      &CKTMarkupBorder::RegisterProperties)                                                                     \
-  ROW(CKTMarkupFrameworkElement, u"FrameworkElement", CKTMarkupUIElement, &Create<CKTMarkupFrameworkElement>,   \
-      &CKTMarkupFrameworkElement::RegisterProperties)                                                           \
-  ROW(CKTMarkupObjectProperty, nullptr, CKTMarkupObject, &Create<CKTMarkupObjectProperty>, kNoProperties)       \
-  ROW(CKTMarkupColorKey, nullptr, CKTMarkupObject, &Create<CKTMarkupColorKey>, kNoProperties)                   \
+#define KT_MARKUP_TYPE_ROWS(ROW)                                                                             \
+  ROW(CKTMarkupDependencyProperty, nullptr, CKTMarkupObject, kNoCreate, kNoProperties)                       \
+  ROW(CKTMarkupType, nullptr, CKTMarkupObject, &Create<CKTMarkupType>, kNoProperties)                        \
+  ROW(CKTMarkupObject, nullptr, void, &Create<CKTMarkupObject>, &CKTMarkupObject::RegisterProperties)        \
+  ROW(CKTMarkupThickness, nullptr, CKTMarkupObject, &Create<CKTMarkupThickness>, kNoProperties)              \
+  ROW(CKTMarkupInt, nullptr, CKTMarkupObject, &Create<CKTMarkupInt>, kNoProperties)                          \
+  ROW(CKTMarkupDouble, nullptr, CKTMarkupObject, &Create<CKTMarkupDouble>, kNoProperties)                    \
+  ROW(CKTMarkupEnum, nullptr, CKTMarkupObject, &Create<CKTMarkupEnum>, kNoProperties)                        \
+  ROW(CKTMarkupBool, nullptr, CKTMarkupObject, &Create<CKTMarkupBool>, kNoProperties)                        \
+  ROW(CKTMarkupColor, u"Color", CKTMarkupObject, &Create<CKTMarkupColor>, kNoProperties)                     \
+  ROW(CKTMarkupString, nullptr, CKTMarkupObject, &Create<CKTMarkupString>, kNoProperties)                    \
+  ROW(CKTMarkupCollection, nullptr, CKTMarkupObject, &Create<CKTMarkupCollection>, kNoProperties)            \
+  ROW(CKTMarkupDoubleCollection, u"DoubleCollection", CKTMarkupObject, &Create<CKTMarkupDoubleCollection>,   \
+      kNoProperties)                                                                                         \
+  ROW(CKTMarkupBrush, nullptr, CKTMarkupObject, &Create<CKTMarkupBrush>, kNoProperties)                      \
+  ROW(CKTMarkupSolidColorBrush, u"SolidColorBrush", CKTMarkupBrush, &Create<CKTMarkupSolidColorBrush>,       \
+      &CKTMarkupSolidColorBrush::RegisterProperties)                                                         \
+  ROW(CKTMarkupPoint, nullptr, CKTMarkupObject, &Create<CKTMarkupPoint>, kNoProperties)                      \
+  ROW(CKTMarkupGradientStop, u"GradientStop", CKTMarkupObject, &Create<CKTMarkupGradientStop>,               \
+      &CKTMarkupGradientStop::RegisterProperties)                                                            \
+  ROW(CKTMarkupGradientStops, u"", CKTMarkupCollection, &Create<CKTMarkupGradientStops>, kNoProperties)      \
+  ROW(CKTMarkupLinearGradientBrush, u"LinearGradientBrush", CKTMarkupBrush,                                  \
+      &Create<CKTMarkupLinearGradientBrush>, &CKTMarkupLinearGradientBrush::RegisterProperties)              \
+  ROW(CKTMarkupVisual, nullptr, CKTMarkupInputElement, &Create<CKTMarkupVisual>, kNoProperties)              \
+  ROW(CKTMarkupUIElement, nullptr, CKTMarkupVisual, &Create<CKTMarkupUIElement>,                             \
+      &CKTMarkupUIElement::RegisterProperties)                                                               \
+  ROW(CKTMarkupInputElement, nullptr, CKTMarkupObject, &Create<CKTMarkupInputElement>,                       \
+      &CKTMarkupInputElement::RegisterProperties)                                                            \
+  ROW(CKTMarkupStackPanel, u"StackPanel", CKTMarkupPanel, &Create<CKTMarkupStackPanel>,                      \
+      &CKTMarkupStackPanel::RegisterProperties)                                                              \
+  ROW(CKTMarkupWrapPanel, u"WrapPanel", CKTMarkupPanel, &Create<CKTMarkupWrapPanel>,                         \
+      &CKTMarkupWrapPanel::RegisterProperties)                                                               \
+  ROW(CKTMarkupDockPanel, u"DockPanel", CKTMarkupPanel, &Create<CKTMarkupDockPanel>,                         \
+      &CKTMarkupDockPanel::RegisterProperties)                                                               \
+  ROW(CKTMarkupUniformGrid, u"UniformGrid", CKTMarkupPanel, &Create<CKTMarkupUniformGrid>,                   \
+      &CKTMarkupUniformGrid::RegisterProperties)                                                             \
+  ROW(CKTMarkupResourceDictionary, nullptr, CKTMarkupObject, &Create<CKTMarkupResourceDictionary>,           \
+      kNoProperties)                                                                                         \
+  ROW(CKTMarkupSetter, u"Setter", CKTMarkupObject, &Create<CKTMarkupSetter>,                                 \
+      &CKTMarkupSetter::RegisterProperties)                                                                  \
+  ROW(CKTMarkupSetterColection, nullptr, CKTMarkupCollection, &Create<CKTMarkupSetterColection>,             \
+      kNoProperties)                                                                                         \
+  ROW(CKTMarkupStyle, u"Style", CKTMarkupObject, &Create<CKTMarkupStyle>,                                    \
+      &CKTMarkupStyle::RegisterProperties)                                                                   \
+  ROW(CKTMarkupTrigger, u"Trigger", CKTMarkupObject, &Create<CKTMarkupTrigger>,                              \
+      &CKTMarkupTrigger::RegisterProperties)                                                                 \
+  ROW(CKTMarkupTriggerCollection, nullptr, CKTMarkupCollection, &Create<CKTMarkupTriggerCollection>,         \
+      kNoProperties)                                                                                         \
+  ROW(CKTMarkupTextBlock, u"TextBlock", CKTMarkupFrameworkElement, &Create<CKTMarkupTextBlock>,              \
+      &CKTMarkupTextBlock::RegisterProperties)                                                               \
+  ROW(CKTMarkupPage, u"Page", CKTMarkupFrameworkElement, &Create<CKTMarkupPage>, kNoProperties)              \
+  ROW(CKTMarkupWindowContainer, u"WindowContainer", CKTMarkupFrameworkElement,                               \
+      &Create<CKTMarkupWindowContainer>, kNoProperties)                                                      \
+  ROW(CKTMarkupFrameworkContentElement, u"FrameworkContentElement", CKTMarkupInputElement,                   \
+      &Create<CKTMarkupFrameworkContentElement>, &CKTMarkupFrameworkContentElement::RegisterProperties)      \
+  ROW(CKTMarkupTextElement, u"TextElement", CKTMarkupFrameworkContentElement, &Create<CKTMarkupTextElement>, \
+      &CKTMarkupTextElement::RegisterProperties)                                                             \
+  ROW(CKTMarkupInline, nullptr, CKTMarkupTextElement, &Create<CKTMarkupInline>,                              \
+      &CKTMarkupInline::RegisterProperties)                                                                  \
+  ROW(CKTMarkupRun, u"Run", CKTMarkupInline, &Create<CKTMarkupRun>, &CKTMarkupRun::RegisterProperties)       \
+  ROW(CKTMarkupLineBreak, u"LineBreak", CKTMarkupRun, &Create<CKTMarkupLineBreak>, kNoProperties)            \
+  ROW(CKTMarkupInlineCollection, nullptr, CKTMarkupCollection, &Create<CKTMarkupInlineCollection>,           \
+      kNoProperties)                                                                                         \
+  ROW(CKTMarkupSpan, u"Span", CKTMarkupInline, &Create<CKTMarkupSpan>, kNoProperties)                        \
+  ROW(CKTMarkupBold, u"Bold", CKTMarkupSpan, &Create<CKTMarkupBold>, kNoProperties)                          \
+  ROW(CKTMarkupHyperlink, u"Hyperlink", CKTMarkupSpan, &Create<CKTMarkupHyperlink>,                          \
+      &CKTMarkupHyperlink::RegisterProperties)                                                               \
+  ROW(CKTMarkupItalic, u"Italic", CKTMarkupSpan, &Create<CKTMarkupItalic>, kNoProperties)                    \
+  ROW(CKTMarkupUnderline, u"Underline", CKTMarkupSpan, &Create<CKTMarkupUnderline>, kNoProperties)           \
+  ROW(CKTMarkupInlineUIContainer, u"InlineUIContainer", CKTMarkupInline,                                     \
+      &Create<CKTMarkupInlineUIContainer>, kNoProperties)                                                    \
+  ROW(CKTMarkupControl, u"Control", CKTMarkupFrameworkElement, &Create<CKTMarkupControl>,                    \
+      &CKTMarkupControl::RegisterProperties)                                                                 \
+  ROW(CKTMarkupContentControl, nullptr, CKTMarkupControl, &Create<CKTMarkupContentControl>,                  \
+      &CKTMarkupContentControl::RegisterProperties)                                                          \
+  ROW(CKTMarkupPanel, u"Panel", CKTMarkupFrameworkElement, &Create<CKTMarkupPanel>,                          \
+      &CKTMarkupPanel::RegisterProperties)                                                                   \
+  ROW(CKTMarkupGridLength, nullptr, CKTMarkupObject, &Create<CKTMarkupGridLength>, kNoProperties)            \
+  ROW(CKTMarkupDefinitionBase, u"DefinitionBase", CKTMarkupObject, &Create<CKTMarkupDefinitionBase>,         \
+      kNoProperties)                                                                                         \
+  ROW(CKTMarkupColumnDefinition, u"ColumnDefinition", CKTMarkupDefinitionBase,                               \
+      &Create<CKTMarkupColumnDefinition>, &CKTMarkupColumnDefinition::RegisterProperties)                    \
+  ROW(CKTMarkupRowDefinition, u"RowDefinition", CKTMarkupDefinitionBase, &Create<CKTMarkupRowDefinition>,    \
+      &CKTMarkupRowDefinition::RegisterProperties)                                                           \
+  ROW(CKTMarkupDefinitionCollection, nullptr, CKTMarkupCollection, &Create<CKTMarkupDefinitionCollection>,   \
+      kNoProperties)                                                                                         \
+  ROW(CKTMarkupRowDefinitionCollection, nullptr, CKTMarkupDefinitionCollection,                              \
+      &Create<CKTMarkupRowDefinitionCollection>, kNoProperties)                                              \
+  ROW(CKTMarkupColumnDefinitionCollection, nullptr, CKTMarkupDefinitionCollection,                           \
+      &Create<CKTMarkupColumnDefinitionCollection>, kNoProperties)                                           \
+  ROW(CKTMarkupGrid, u"Grid", CKTMarkupPanel, &Create<CKTMarkupGrid>, &CKTMarkupGrid::RegisterProperties)    \
+  ROW(CKTMarkupCanvas, u"Canvas", CKTMarkupPanel, &Create<CKTMarkupCanvas>,                                  \
+      &CKTMarkupCanvas::RegisterProperties)                                                                  \
+  ROW(CKTMarkupBorder, u"Border", CKTMarkupFrameworkElement, &Create<CKTMarkupBorder>,                       \
+      &CKTMarkupBorder::RegisterProperties)                                                                  \
+  ROW(CKTMarkupFrameworkElement, u"FrameworkElement", CKTMarkupUIElement,                                    \
+      &Create<CKTMarkupFrameworkElement>, &CKTMarkupFrameworkElement::RegisterProperties)                    \
+  ROW(CKTMarkupObjectProperty, nullptr, CKTMarkupObject, &Create<CKTMarkupObjectProperty>, kNoProperties)    \
+  ROW(CKTMarkupColorKey, nullptr, CKTMarkupObject, &Create<CKTMarkupColorKey>, kNoProperties)                \
   ROW(CKTMarkupBrushKey, nullptr, CKTMarkupObject, &Create<CKTMarkupBrushKey>, kNoProperties)
 
 namespace {
@@ -173,7 +181,8 @@ void BuildTypes() {
   g_bTypesBuilt = true;
   for (int i = 0; i < kRowCount; ++i) {
     const RowSpec& row = kRows[i];
-    new (g_typeStorage[i]) CKTMarkupType(row.lpszTag, row.lpszClassName, row.pfnCreate, row.pfnBaseType, row.pfnRegister);
+    new (g_typeStorage[i])
+        CKTMarkupType(row.lpszTag, row.lpszClassName, row.pfnCreate, row.pfnBaseType, row.pfnRegister);
   }
 }
 
@@ -190,7 +199,7 @@ struct TypeRegistrar {
 
 }  // namespace
 
-#define KT_MARKUP_ROW_TYPE(cls, tag, base, create, reg)             \
+#define KT_MARKUP_ROW_TYPE(cls, tag, base, create, reg)              \
   CKTMarkupType& cls::StaticType() { return TypeOfRow(kRow_##cls); } \
   CKTMarkupType* cls::GetType() const { return &StaticType(); }
 KT_MARKUP_TYPE_ROWS(KT_MARKUP_ROW_TYPE)

@@ -78,7 +78,8 @@ CKTMarkupString* CreateString(LPCWSTR lpszText, int nLength) {
     return Shared(g_shared.pEmpty, [] { return new CKTMarkupString(u"", 0); });
   // One character: the given length says so, or the terminator after it.
   const bool bSingle = nLength == 1 || (nLength < 0 && lpszText[1] == 0);
-  if (bSingle && lpszText[0] == u' ') return Shared(g_shared.pSpace, [] { return new CKTMarkupString(u" ", 1); });
+  if (bSingle && lpszText[0] == u' ')
+    return Shared(g_shared.pSpace, [] { return new CKTMarkupString(u" ", 1); });
   if (bSingle && lpszText[0] == u'\n')
     return Shared(g_shared.pLineFeed, [] { return new CKTMarkupString(u"\n", 1); });
   return new CKTMarkupString(lpszText, nLength);
@@ -194,8 +195,10 @@ CKTMarkupString::CKTMarkupString(LPCSTR lpszText) {
 CKTMarkupString::~CKTMarkupString() { delete[] m_lpszText; }
 
 void CKTMarkupString::Assign(LPCWSTR lpszText, int nLength) {
-  if (!lpszText) nLength = 0;
-  else if (nLength < 0) nLength = (int)wcslen(lpszText);
+  if (!lpszText)
+    nLength = 0;
+  else if (nLength < 0)
+    nLength = (int)wcslen(lpszText);
   m_lpszText = new WCHAR[nLength + 1];
   if (nLength) memcpy(m_lpszText, lpszText, nLength * sizeof(WCHAR));
   m_lpszText[nLength] = 0;

@@ -11,8 +11,8 @@
 
 // A colour word: red in bits 0-7, green 8-15, blue 16-23, alpha 24-31.
 #define KT_MARKUP_ALPHA(clr) ((BYTE)(((DWORD)(clr)) >> 24))
-#define KT_MARKUP_RGB(clr) ((COLORREF)((clr) & 0x00FFFFFF))
-#define KT_MARKUP_ARGB(a, clr) ((DWORD)(((DWORD)(BYTE)(a) << 24) | ((DWORD)(clr) & 0x00FFFFFF)))
+#define KT_MARKUP_RGB(clr) ((COLORREF)((clr)&0x00FFFFFF))
+#define KT_MARKUP_ARGB(a, clr) ((DWORD)(((DWORD)(BYTE)(a) << 24) | ((DWORD)(clr)&0x00FFFFFF)))
 
 // The unbounded length ("Auto").
 constexpr int kKTMarkupUnbounded = 2147483647;

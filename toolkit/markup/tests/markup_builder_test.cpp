@@ -51,9 +51,12 @@ const ErrorCase kErrors[] = {
     {"<Grid.Row/>", "The tag 'Grid.Row' does not exist in XML namespace"},
     {"<Grid Foo='1'/>", "The property 'Foo' does not exist in XML namespace"},
     {"<Grid Nope.Row='1'/>", "The property 'Nope.Row' does not exist in XML namespace"},
-    {"<Grid Visibility='Blue'/>", "Cannot convert string in attribute 'Visibility' to object of type 'CKTMarkupEnum'"},
-    {"<Grid Background='Grey'/>", "Cannot convert string in attribute 'Background' to object of type 'CKTMarkupBrush'"},
-    {"<Border><Border.Background></Border.Background></Border>", "'Background' property does not have a value"},
+    {"<Grid Visibility='Blue'/>",
+     "Cannot convert string in attribute 'Visibility' to object of type 'CKTMarkupEnum'"},
+    {"<Grid Background='Grey'/>",
+     "Cannot convert string in attribute 'Background' to object of type 'CKTMarkupBrush'"},
+    {"<Border><Border.Background></Border.Background></Border>",
+     "'Background' property does not have a value"},
     {"<Grid Tag='{x:Static SystemColors.ControlColor'/>", "Markup extension expressions must end with '}'"},
     {"<Grid Tag='{x:Static SystemColors.ControlColor} '/>", "Markup extension expressions must end with '}'"},
     {"<Grid Tag='{x:Static SystemColors.Nope}'/>", "Cannot find the static member  'SystemColors.Nope'"},
@@ -62,41 +65,50 @@ const ErrorCase kErrors[] = {
     {"<Grid Tag='{Binding Path}'/>", "The tag 'Binding Path' does not exist in XML namespace"},
     {"<Grid Tag='{StaticResource missing}'/>",
      "Cannot find resource named 'missing'. Resource names are case sensitive"},
-    {"<Grid><Grid.Resources><SolidColorBrush x:Key='b'/></Grid.Resources><Border Background='{StaticResource B}'/></Grid>",
+    {"<Grid><Grid.Resources><SolidColorBrush x:Key='b'/></Grid.Resources><Border Background='{StaticResource "
+     "B}'/></Grid>",
      "Cannot find resource named 'B'. Resource names are case sensitive"},
     {"<Grid MouseEnter='OnEnter'/>", "'OnEnter' delegate not found"},
     {"<Grid>text</Grid>",
      "'CKTMarkupString' object cannot be added to 'CKTMarkupCollection'. Object cannot be converted to type "
      "'CKTMarkupUIElement'"},
     {"<Grid><SolidColorBrush/></Grid>",
-     "'CKTMarkupSolidColorBrush' object cannot be added to 'CKTMarkupCollection'. Object cannot be converted to type "
+     "'CKTMarkupSolidColorBrush' object cannot be added to 'CKTMarkupCollection'. Object cannot be converted "
+     "to type "
      "'CKTMarkupUIElement'"},
     {"<Border>hello</Border>",
      "'CKTMarkupString' object cannot be added to 'CKTMarkupBorder'. Object cannot be converted to type "
      "'CKTMarkupUIElement'"},
     {"<Border><Grid/><Grid/></Border>",
-     "'CKTMarkupBorder' already has a child and cannot add 'CKTMarkupGrid'. 'CKTMarkupBorder' can accept only one "
+     "'CKTMarkupBorder' already has a child and cannot add 'CKTMarkupGrid'. 'CKTMarkupBorder' can accept "
+     "only one "
      "child."},
     {"<Page><Grid/><Grid/></Page>",
-     "'CKTMarkupPage' already has a child and cannot add 'CKTMarkupGrid'. 'CKTMarkupPage' can accept only one child."},
+     "'CKTMarkupPage' already has a child and cannot add 'CKTMarkupGrid'. 'CKTMarkupPage' can accept only "
+     "one child."},
     {"<Page><SolidColorBrush/></Page>",
-     "'CKTMarkupSolidColorBrush' object cannot be added to 'CKTMarkupPage'. Object cannot be converted to type "
+     "'CKTMarkupSolidColorBrush' object cannot be added to 'CKTMarkupPage'. Object cannot be converted to "
+     "type "
      "'CKTMarkupUIElement'"},
     {"<TextBlock><SolidColorBrush/></TextBlock>",
-     "'CKTMarkupSolidColorBrush' object cannot be added to 'CKTMarkupInlineCollection'. Object cannot be converted "
+     "'CKTMarkupSolidColorBrush' object cannot be added to 'CKTMarkupInlineCollection'. Object cannot be "
+     "converted "
      "to type 'CKTMarkupInline'"},
     {"<TextBlock><InlineUIContainer>x</InlineUIContainer></TextBlock>",
-     "'CKTMarkupString' object cannot be added to 'CKTMarkupInlineUIContainer'. Object cannot be converted to type "
+     "'CKTMarkupString' object cannot be added to 'CKTMarkupInlineUIContainer'. Object cannot be converted "
+     "to type "
      "'CKTMarkupUIElement'"},
     {"<Grid><Grid.RowDefinitions><ColumnDefinition/></Grid.RowDefinitions></Grid>",
-     "'CKTMarkupColumnDefinition' object cannot be added to 'CKTMarkupRowDefinitionCollection'. Object cannot be "
+     "'CKTMarkupColumnDefinition' object cannot be added to 'CKTMarkupRowDefinitionCollection'. Object "
+     "cannot be "
      "converted to type 'CKTMarkupRowDefinition'"},
     {"<Grid ColumnDefinitions='x'/>", "CKTMarkupColumnDefinitionCollection class expected"},
     {"<Grid RowDefinitions='x'/>", "CKTMarkupRowDefinitionCollection class expected"},
     {"<Grid><Grid.Resources><Color x:Key='c'>Nope</Color></Grid.Resources></Grid>",
      "Cannot convert the string 'Nope' into a 'CKTMarkupColor' object"},
     {"<Grid><Grid.Background><LinearGradientBrush><Border/></LinearGradientBrush></Grid.Background></Grid>",
-     "'CKTMarkupBorder' object cannot be added to 'CKTMarkupGradientStops'. Object cannot be converted to type "
+     "'CKTMarkupBorder' object cannot be added to 'CKTMarkupGradientStops'. Object cannot be converted to "
+     "type "
      "'CKTMarkupGradientStop'"},
     {"<Grid><Grid.Resources><Style><Border/></Style></Grid.Resources></Grid>",
      "Cannot add content to an object of type 'CKTMarkupStyle'"},
@@ -104,7 +116,8 @@ const ErrorCase kErrors[] = {
     {kDeep, "Markup is nested deeper than 256 elements"},
     // The tokenizer's messages, with the position.
     {"<Grid Width>", "'>' is an unexpected token. The expected token is '='. Line 1, position 13"},
-    {"<Grid>\r\n<Grid>\r\n<Grid d>", "'>' is an unexpected token. The expected token is '='. Line 5, position 9"},
+    {"<Grid>\r\n<Grid>\r\n<Grid d>",
+     "'>' is an unexpected token. The expected token is '='. Line 5, position 9"},
 };
 
 TEST_F(MarkupBuilder, ErrorTexts) {
@@ -162,8 +175,10 @@ TEST_F(MarkupBuilder, TextAndWhiteSpaceBecomeContentAsWritten) {
   } const cases[] = {
       {"<TextBlock>Hello <Bold>World</Bold> !</TextBlock>", {"Run:Hello ", "CKTMarkupBold", "Run: !"}},
       {"<TextBlock>\n   Hello \n  world   \n</TextBlock>", {"Run:Hello world"}},
-      {"<TextBlock><Bold>a</Bold> <Italic>b</Italic></TextBlock>", {"CKTMarkupBold", "Run: ", "CKTMarkupItalic"}},
-      {"<TextBlock><Bold>a</Bold>\n  <Italic>b</Italic>\n</TextBlock>", {"CKTMarkupBold", "Run: ", "CKTMarkupItalic"}},
+      {"<TextBlock><Bold>a</Bold> <Italic>b</Italic></TextBlock>",
+       {"CKTMarkupBold", "Run: ", "CKTMarkupItalic"}},
+      {"<TextBlock><Bold>a</Bold>\n  <Italic>b</Italic>\n</TextBlock>",
+       {"CKTMarkupBold", "Run: ", "CKTMarkupItalic"}},
       {"<TextBlock>a<![CDATA[ hidden ]]>b<!-- note -->c</TextBlock>", {"Run:abc"}},
       {"<TextBlock>a &amp; b</TextBlock>", {"Run:a & b"}},
       {"<TextBlock>x<LineBreak/>y</TextBlock>", {"Run:x", "CKTMarkupLineBreak", "Run:y"}},
@@ -179,7 +194,8 @@ TEST_F(MarkupBuilder, TextAndWhiteSpaceBecomeContentAsWritten) {
 }
 
 TEST_F(MarkupBuilder, IndentationBetweenPanelChildrenGivesNoContent) {
-  Built built = Build("<StackPanel xmlns='http://example' xmlns:x='urn:x'>\n  <Border/>\n\t<Border />\n</StackPanel>");
+  Built built =
+      Build("<StackPanel xmlns='http://example' xmlns:x='urn:x'>\n  <Border/>\n\t<Border />\n</StackPanel>");
   ASSERT_TRUE(built) << built.error;
   const CKTMarkupStackPanel* pPanel = MarkupDynamicCast<CKTMarkupStackPanel>(built.root);
   ASSERT_TRUE(pPanel);
@@ -266,7 +282,8 @@ TEST_F(MarkupBuilder, ResourcesAreSearchedOutwardAndKeysFallBackToTheSystem) {
       " <Grid.Resources>"
       "  <SolidColorBrush x:Key='accent' Color='#FF0000'/>"
       "  <SolidColorBrush x:Key='{x:Static SystemColors.WindowBrushKey}' Color='#00FF00'/>"
-      "  <LinearGradientBrush x:Key='fade'><GradientStop Color='{StaticResource {x:Static SystemColors.InfoColorKey}}'/>"
+      "  <LinearGradientBrush x:Key='fade'><GradientStop Color='{StaticResource {x:Static "
+      "SystemColors.InfoColorKey}}'/>"
       "  </LinearGradientBrush>"
       " </Grid.Resources>"
       " <StackPanel>"
@@ -293,15 +310,17 @@ TEST_F(MarkupBuilder, ResourcesAreSearchedOutwardAndKeysFallBackToTheSystem) {
 }
 
 TEST_F(MarkupBuilder, TypesConvertFromTagNames) {
-  Built built = Build("<Grid Tag='{x:Type Border}'><Grid.Resources><Style x:Key='s' TargetType='TextBlock'/>"
-                      "</Grid.Resources></Grid>");
+  Built built = Build(
+      "<Grid Tag='{x:Type Border}'><Grid.Resources><Style x:Key='s' TargetType='TextBlock'/>"
+      "</Grid.Resources></Grid>");
   ASSERT_TRUE(built) << built.error;
   EXPECT_EQ(MarkupDynamicCast<CKTMarkupGrid>(built.root)->GetTag(), &CKTMarkupBorder::StaticType());
 }
 
 TEST_F(MarkupBuilder, AnEncodingDeclarationSwitchesEightBitInputToUtf8) {
   // 中 in UTF-8 after the declaration; the same character in GBK without it.
-  Built utf8 = BuildNarrow(m_pContext, "<?xml version='1.0' encoding='utf-8'?>\n<TextBlock>\xE4\xB8\xAD</TextBlock>");
+  Built utf8 =
+      BuildNarrow(m_pContext, "<?xml version='1.0' encoding='utf-8'?>\n<TextBlock>\xE4\xB8\xAD</TextBlock>");
   ASSERT_TRUE(utf8) << utf8.error;
   EXPECT_EQ(Inlines(utf8.root), (std::vector<std::string>{"Run:\xE4\xB8\xAD"}));
   Built gbk = BuildNarrow(m_pContext, "<TextBlock>\xD6\xD0</TextBlock>");

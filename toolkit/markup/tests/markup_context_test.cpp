@@ -164,7 +164,8 @@ TEST(MarkupContext, ADelegateIsFoundAfterTheCallersNameIsGone) {
   CKTMarkupObject* pSender = nullptr;
   {
     std::u16string name = u"OnEnter";
-    pContext->SetDelegate(name.data(), new CKTMarkupDelegate([&](CKTMarkupObject* pFrom, CKTMarkupRoutedEventArgs*) {
+    pContext->SetDelegate(name.data(),
+                          new CKTMarkupDelegate([&](CKTMarkupObject* pFrom, CKTMarkupRoutedEventArgs*) {
                             ++nCalls;
                             pSender = pFrom;
                           }));
@@ -178,7 +179,8 @@ TEST(MarkupContext, ADelegateIsFoundAfterTheCallersNameIsGone) {
   pContext->SetDelegate(u"Other", new CKTMarkupDelegate);
   pContext->SetDelegate(nullptr, new CKTMarkupDelegate);
 
-  CKTMarkupUIElement* pElement = KTMarkupParseText(pContext, "<Border MouseEnter='OnEnter' MouseLeave='Other'/>");
+  CKTMarkupUIElement* pElement =
+      KTMarkupParseText(pContext, "<Border MouseEnter='OnEnter' MouseLeave='Other'/>");
   ASSERT_TRUE(pElement);
   CKTMarkupRoutedEventArgs enter(CKTMarkupInputElement::m_pMouseEnterEvent, pElement);
   pElement->RaiseEvent(&enter);

@@ -18,7 +18,9 @@
 namespace markuptest {
 
 inline std::u16string U16(const std::string& utf8) { return platform::Utf8ToUtf16(utf8); }
-inline std::string U8(const char16_t* text) { return text ? platform::Utf16ToUtf8(text) : std::string("(null)"); }
+inline std::string U8(const char16_t* text) {
+  return text ? platform::Utf16ToUtf8(text) : std::string("(null)");
+}
 
 // What a build gave: the root (owned by the result) and the error text.
 struct Built {
@@ -52,22 +54,36 @@ inline Built BuildNarrow(CKTMarkupContext* pContext, const std::string& text) {
 // "attr:Margin=1", "text:Hello", "ws", "end:Grid", "chunk:...", "error:...".
 inline std::string Describe(const CKTMarkupParser& parser, int nToken) {
   switch (nToken) {
-    case CKTMarkupParser::tokenError: return "error:" + U8(parser.GetValueText());
-    case CKTMarkupParser::tokenEnd: return "eof";
-    case CKTMarkupParser::tokenStartTag: return "start:" + U8(parser.GetTagName());
-    case CKTMarkupParser::tokenEndTag: return "end:" + U8(parser.GetTagName());
+    case CKTMarkupParser::tokenError:
+      return "error:" + U8(parser.GetValueText());
+    case CKTMarkupParser::tokenEnd:
+      return "eof";
+    case CKTMarkupParser::tokenStartTag:
+      return "start:" + U8(parser.GetTagName());
+    case CKTMarkupParser::tokenEndTag:
+      return "end:" + U8(parser.GetTagName());
     case CKTMarkupParser::tokenAttribute:
       return "attr:" + U8(parser.GetAttributeName()) + "=" + U8(parser.GetValueText());
-    case CKTMarkupParser::tokenText: return "text:" + U8(parser.GetValueText());
-    case CKTMarkupParser::tokenWhiteSpace: return "ws";
-    case CKTMarkupParser::tokenSectionChunk: return "chunk:" + U8(parser.GetValueText());
-    case CKTMarkupParser::tokenCommentStart: return "<!--";
-    case CKTMarkupParser::tokenCommentEnd: return "-->";
-    case CKTMarkupParser::tokenCDataStart: return "<![CDATA[";
-    case CKTMarkupParser::tokenCDataEnd: return "]]>";
-    case CKTMarkupParser::tokenProcessingStart: return "<?";
-    case CKTMarkupParser::tokenProcessingEnd: return "?>";
-    default: return "?";
+    case CKTMarkupParser::tokenText:
+      return "text:" + U8(parser.GetValueText());
+    case CKTMarkupParser::tokenWhiteSpace:
+      return "ws";
+    case CKTMarkupParser::tokenSectionChunk:
+      return "chunk:" + U8(parser.GetValueText());
+    case CKTMarkupParser::tokenCommentStart:
+      return "<!--";
+    case CKTMarkupParser::tokenCommentEnd:
+      return "-->";
+    case CKTMarkupParser::tokenCDataStart:
+      return "<![CDATA[";
+    case CKTMarkupParser::tokenCDataEnd:
+      return "]]>";
+    case CKTMarkupParser::tokenProcessingStart:
+      return "<?";
+    case CKTMarkupParser::tokenProcessingEnd:
+      return "?>";
+    default:
+      return "?";
   }
 }
 

@@ -81,7 +81,8 @@ TEST_F(MarkupObject, AnInheritingPropertyReadsTheNearestAncestorElseTheDefault) 
   Built built = Build("<Grid TextElement.FontSize='20'><Border><TextBlock>x</TextBlock></Border></Grid>");
   ASSERT_TRUE(built) << built.error;
   CKTMarkupTextBlock* pText = MarkupDynamicCast<CKTMarkupTextBlock>(
-      MarkupDynamicCast<CKTMarkupBorder>(MarkupDynamicCast<CKTMarkupGrid>(built.root)->GetVisualChildAt(0))->GetChild());
+      MarkupDynamicCast<CKTMarkupBorder>(MarkupDynamicCast<CKTMarkupGrid>(built.root)->GetVisualChildAt(0))
+          ->GetChild());
   ASSERT_TRUE(pText);
   CKTMarkupObject* pRun = pText->GetInlines()->GetItem(0);
   EXPECT_EQ(KTMarkupIntValue(pRun->GetValue(CKTMarkupTextElement::m_pFontSizeProperty), 0), 20);
@@ -151,8 +152,10 @@ TEST_F(MarkupObject, PropertiesAreFoundThroughTheRegistryBases) {
   using DP = CKTMarkupDependencyProperty;
   // Key and Name for every type, with and without the x: prefix.
   for (CKTMarkupType* pType = CKTMarkupType::GetFirstType(); pType; pType = pType->GetNext()) {
-    EXPECT_EQ(DP::FindProperty(pType, u"x:Key"), CKTMarkupObject::m_pKeyProperty) << U8(pType->GetClassName());
-    EXPECT_EQ(DP::FindProperty(pType, u"Name"), CKTMarkupObject::m_pNameProperty) << U8(pType->GetClassName());
+    EXPECT_EQ(DP::FindProperty(pType, u"x:Key"), CKTMarkupObject::m_pKeyProperty)
+        << U8(pType->GetClassName());
+    EXPECT_EQ(DP::FindProperty(pType, u"Name"), CKTMarkupObject::m_pNameProperty)
+        << U8(pType->GetClassName());
   }
   const CKTMarkupType* pBold = CKTMarkupType::LookupTag(u"Bold");
   ASSERT_TRUE(pBold);
@@ -166,21 +169,47 @@ TEST_F(MarkupObject, PropertiesAreFoundThroughTheRegistryBases) {
   EXPECT_EQ(DP::FindProperty(&CKTMarkupGrid::StaticType(), u"Row"), CKTMarkupGrid::m_pRowProperty);
   EXPECT_EQ(DP::FindProperty(&CKTMarkupTextBlock::StaticType(), u"Foreground"),
             CKTMarkupTextElement::m_pForegroundProperty);
-  EXPECT_EQ(DP::FindProperty(&CKTMarkupTextBlock::StaticType(), u"Padding"), CKTMarkupBorder::m_pPaddingProperty);
+  EXPECT_EQ(DP::FindProperty(&CKTMarkupTextBlock::StaticType(), u"Padding"),
+            CKTMarkupBorder::m_pPaddingProperty);
   EXPECT_EQ(DP::FindProperty(&CKTMarkupBorder::StaticType(), u"Foreground"), nullptr);
   EXPECT_EQ(DP::FindProperty(nullptr, u"Key"), nullptr);
 }
 
 TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
-  const std::set<std::u16string> kTags = {
-      u"Color",       u"DoubleCollection", u"SolidColorBrush", u"GradientStop",     u"LinearGradientBrush",
-      u"StackPanel",  u"WrapPanel",        u"DockPanel",       u"UniformGrid",      u"Setter",
-      u"Style",       u"Trigger",          u"TextBlock",       u"Page",             u"WindowContainer",
-      u"FrameworkContentElement",          u"TextElement",     u"Run",              u"LineBreak",
-      u"Span",        u"Bold",             u"Hyperlink",       u"Italic",           u"Underline",
-      u"InlineUIContainer",                u"Control",         u"Panel",            u"DefinitionBase",
-      u"ColumnDefinition",                 u"RowDefinition",   u"Grid",             u"Canvas",
-      u"Border",      u"FrameworkElement"};
+  const std::set<std::u16string> kTags = {u"Color",
+                                          u"DoubleCollection",
+                                          u"SolidColorBrush",
+                                          u"GradientStop",
+                                          u"LinearGradientBrush",
+                                          u"StackPanel",
+                                          u"WrapPanel",
+                                          u"DockPanel",
+                                          u"UniformGrid",
+                                          u"Setter",
+                                          u"Style",
+                                          u"Trigger",
+                                          u"TextBlock",
+                                          u"Page",
+                                          u"WindowContainer",
+                                          u"FrameworkContentElement",
+                                          u"TextElement",
+                                          u"Run",
+                                          u"LineBreak",
+                                          u"Span",
+                                          u"Bold",
+                                          u"Hyperlink",
+                                          u"Italic",
+                                          u"Underline",
+                                          u"InlineUIContainer",
+                                          u"Control",
+                                          u"Panel",
+                                          u"DefinitionBase",
+                                          u"ColumnDefinition",
+                                          u"RowDefinition",
+                                          u"Grid",
+                                          u"Canvas",
+                                          u"Border",
+                                          u"FrameworkElement"};
   std::set<std::u16string> found;
   int nTypes = 0;
   for (CKTMarkupType* pType = CKTMarkupType::GetFirstType(); pType; pType = pType->GetNext()) {
@@ -194,8 +223,9 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
   }
   EXPECT_EQ(found, kTags);
   EXPECT_EQ(nTypes, 63);  // the rows of the registered classes built so far
-  for (const char16_t* untagged : {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement",
-                                   u"Ellipse", u"Button", u"Image", u"KeyboardNavigation", u"Decorator", u"", u"grid"})
+  for (const char16_t* untagged :
+       {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"Ellipse", u"Button",
+        u"Image", u"KeyboardNavigation", u"Decorator", u"", u"grid"})
     EXPECT_EQ(CKTMarkupType::LookupTag(untagged), nullptr) << U8(untagged);
   EXPECT_EQ(CKTMarkupType::LookupTag(nullptr), nullptr);
 

@@ -18,7 +18,8 @@ const char* const kSamples[] = {
     "<TextBlock>Hello <Bold>World</Bold> !</TextBlock>",
     "<StackPanel Orientation='Horizontal'>\n  <Border Width='10pt' Margin='1, 2, 3, 4'/>\n  <TextBlock "
     "FontSize='12pt' FontWeight='Bold'>a &lt;b&gt; &#65;&#x41; &nbsp;</TextBlock>\n</StackPanel>",
-    "<Grid><Grid.RowDefinitions><RowDefinition Height='Auto'/><RowDefinition Height='2*'/></Grid.RowDefinitions>"
+    "<Grid><Grid.RowDefinitions><RowDefinition Height='Auto'/><RowDefinition "
+    "Height='2*'/></Grid.RowDefinitions>"
     "<Grid.ColumnDefinitions><ColumnDefinition Width='40'/></Grid.ColumnDefinitions>"
     "<Border Grid.Row='1' Grid.Column='0' Background='{x:Static SystemColors.ControlBrush}'/></Grid>",
     "<Grid><Grid.Resources><SolidColorBrush x:Key='b' Color='#80FF0000'/>"
@@ -39,20 +40,73 @@ const char* const kSamples[] = {
     "<FrameworkElement Width='Auto' MinWidth='1cm' MaxHeight='2in' Visibility='Hidden' Cursor='Hand' "
     "ToolTip='tip' Tag='{}{x}'/>",
     "<Grid><Grid.Background><LinearGradientBrush StartPoint='0,0' EndPoint='1,1'><GradientStop Offset='0' "
-    "Color='{StaticResource {x:Static SystemColors.HighlightColorKey}}'/></LinearGradientBrush></Grid.Background>"
+    "Color='{StaticResource {x:Static "
+    "SystemColors.HighlightColorKey}}'/></LinearGradientBrush></Grid.Background>"
     "</Grid>",
 };
 
-const std::vector<std::string> kFragments = {
-    "<", ">", "</", "/>", "<Grid>", "</Grid>", "<Border>", "</Border>", "<TextBlock>", "<Bold>", "</Bold>",
-    "<Grid.Resources>", "</Grid.Resources>", "<Style TargetType='Border'>", "<Setter Property='Tag' Value='x'/>",
-    "&lt;", "&amp;", "&#65;", "&#x41;", "&#xFFFF;", "&#0;", "&", ";", "'", "\"", "=", " ", "\r\n", "\t", "{", "}",
-    "{}", "{x:Static SystemColors.ControlBrush}", "{x:Static SystemColors.ABrushKey}", "{StaticResource b}",
-    "{DynamicResource {x:Static SystemColors.WindowBrushKey}}", "{x:Type Border}", "{x:Type Nope}", "<!--", "-->",
-    "<![CDATA[", "]]>", "<?", "?>", "<?xml encoding='utf-8'?>", "\xEF\xBB\xBF", "\xF0\x9F\x98\x80", "\xE4\xB8",
-    "\xD6\xD0", "\x81", "\x81<", "Grid.Row='1'", "Grid.RowDefinitions", "x:Key='k'", "x:Name='n'",
-    " Style='{StaticResource s}'", " Margin='1,2,3,4'", " Width='99999999999in'", " FontSize='2147483647cm'",
-    std::string(140, 'N'), std::string("\0", 1), "<Grid><Grid><Grid><Grid><Grid><Grid><Grid><Grid>"};
+const std::vector<std::string> kFragments = {"<",
+                                             ">",
+                                             "</",
+                                             "/>",
+                                             "<Grid>",
+                                             "</Grid>",
+                                             "<Border>",
+                                             "</Border>",
+                                             "<TextBlock>",
+                                             "<Bold>",
+                                             "</Bold>",
+                                             "<Grid.Resources>",
+                                             "</Grid.Resources>",
+                                             "<Style TargetType='Border'>",
+                                             "<Setter Property='Tag' Value='x'/>",
+                                             "&lt;",
+                                             "&amp;",
+                                             "&#65;",
+                                             "&#x41;",
+                                             "&#xFFFF;",
+                                             "&#0;",
+                                             "&",
+                                             ";",
+                                             "'",
+                                             "\"",
+                                             "=",
+                                             " ",
+                                             "\r\n",
+                                             "\t",
+                                             "{",
+                                             "}",
+                                             "{}",
+                                             "{x:Static SystemColors.ControlBrush}",
+                                             "{x:Static SystemColors.ABrushKey}",
+                                             "{StaticResource b}",
+                                             "{DynamicResource {x:Static SystemColors.WindowBrushKey}}",
+                                             "{x:Type Border}",
+                                             "{x:Type Nope}",
+                                             "<!--",
+                                             "-->",
+                                             "<![CDATA[",
+                                             "]]>",
+                                             "<?",
+                                             "?>",
+                                             "<?xml encoding='utf-8'?>",
+                                             "\xEF\xBB\xBF",
+                                             "\xF0\x9F\x98\x80",
+                                             "\xE4\xB8",
+                                             "\xD6\xD0",
+                                             "\x81",
+                                             "\x81<",
+                                             "Grid.Row='1'",
+                                             "Grid.RowDefinitions",
+                                             "x:Key='k'",
+                                             "x:Name='n'",
+                                             " Style='{StaticResource s}'",
+                                             " Margin='1,2,3,4'",
+                                             " Width='99999999999in'",
+                                             " FontSize='2147483647cm'",
+                                             std::string(140, 'N'),
+                                             std::string("\0", 1),
+                                             "<Grid><Grid><Grid><Grid><Grid><Grid><Grid><Grid>"};
 
 // Walks the tree: parents point back.
 void CheckTree(const CKTMarkupObject* pObject) {

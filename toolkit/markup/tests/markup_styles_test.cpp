@@ -35,21 +35,25 @@ TEST_F(MarkupStyles, BuildErrors) {
        "Dictionary key is already used. Key attributes must be unique."},
       {"<Grid><Grid.Resources><SolidColorBrush/></Grid.Resources></Grid>",
        "Objects added to Dictionary must have Key attribute or some other type of associated Key"},
-      {"<Grid><Grid.Resources><Style TargetType='Border'/><Style TargetType='Border'/></Grid.Resources></Grid>",
+      {"<Grid><Grid.Resources><Style TargetType='Border'/><Style "
+       "TargetType='Border'/></Grid.Resources></Grid>",
        "Dictionary key is already used. Key attributes must be unique."},
       {"<Grid><Grid.Resources><Style TargetType='Border'><Setter Property='Foo' Value='1'/></Style>"
        "</Grid.Resources></Grid>",
        "Cannot find the Style Property 'Foo'"},
       {"<Grid><Grid.Resources><Style TargetType='Border'><Setter Value='1'/></Style></Grid.Resources></Grid>",
        "Must specify both Property and Value for Setter."},
-      {"<Grid><Grid.Resources><Style TargetType='Border'><Setter Property='Margin'/></Style></Grid.Resources></Grid>",
+      {"<Grid><Grid.Resources><Style TargetType='Border'><Setter "
+       "Property='Margin'/></Style></Grid.Resources></Grid>",
        "Must specify both Property and Value for Setter."},
       {"<Grid><Grid.Resources><Style TargetType='Border'><Setter Property='Background' Value='Nope'/></Style>"
        "</Grid.Resources></Grid>",
        "Cannot convert string in attribute 'Background' to object of type 'CKTMarkupBrush'"},
-      {"<Grid><Grid.Resources><Style x:Key='s'><Setter Property='Margin' Value='1'/></Style></Grid.Resources></Grid>",
+      {"<Grid><Grid.Resources><Style x:Key='s'><Setter Property='Margin' "
+       "Value='1'/></Style></Grid.Resources></Grid>",
        "Cannot find the Style Property 'Margin'"},
-      {"<Grid><Grid.Resources><Style TargetType='Border'><Style.Triggers><Trigger Property='IsFoo' Value='True'/>"
+      {"<Grid><Grid.Resources><Style TargetType='Border'><Style.Triggers><Trigger Property='IsFoo' "
+       "Value='True'/>"
        "</Style.Triggers></Style></Grid.Resources></Grid>",
        "Cannot find the Style Property 'IsFoo'"},
       {"<Grid><Grid.Resources><Style TargetType='Border'><Style.Triggers><Trigger Property='IsMouseOver' "
@@ -173,8 +177,10 @@ TEST_F(MarkupStyles, LocalValuesTriggersStylesAndBasedOnRankInOrder) {
 TEST_F(MarkupStyles, TriggersThatSetEachOthersPropertySettle) {
   Built built = Build(
       "<Grid><Grid.Resources><Style TargetType='Border'><Style.Triggers>"
-      " <Trigger Property='Tag' Value='a'><Trigger.Setters><Setter Property='Tag' Value='b'/></Trigger.Setters></Trigger>"
-      " <Trigger Property='Tag' Value='b'><Trigger.Setters><Setter Property='Tag' Value='a'/></Trigger.Setters></Trigger>"
+      " <Trigger Property='Tag' Value='a'><Trigger.Setters><Setter Property='Tag' "
+      "Value='b'/></Trigger.Setters></Trigger>"
+      " <Trigger Property='Tag' Value='b'><Trigger.Setters><Setter Property='Tag' "
+      "Value='a'/></Trigger.Setters></Trigger>"
       "</Style.Triggers></Style></Grid.Resources>"
       "<Border x:Name='loop' Tag='a'/></Grid>");
   ASSERT_TRUE(built) << built.error;
@@ -195,7 +201,8 @@ TEST_F(MarkupStyles, TheHyperlinkIsBlueUnderlinedWithTheHandAndRedUnderTheMouse)
   CKTMarkupHyperlink* pLink = MarkupDynamicCast<CKTMarkupHyperlink>(built.root->FindName(u"link"));
   ASSERT_TRUE(pLink);
   auto foreground = [&](CKTMarkupObject* pObject) {
-    CKTMarkupBrush* pBrush = MarkupDynamicCast<CKTMarkupBrush>(pObject->GetValue(CKTMarkupTextElement::m_pForegroundProperty));
+    CKTMarkupBrush* pBrush =
+        MarkupDynamicCast<CKTMarkupBrush>(pObject->GetValue(CKTMarkupTextElement::m_pForegroundProperty));
     return pBrush ? pBrush->GetColor() : (COLORREF)-1;
   };
   CKTMarkupObject* pRun = pLink->GetInlines()->GetItem(0);

@@ -42,12 +42,11 @@ TEST_F(MarkupTemplates, TheTemplatesOfRegisteredTagsBuildAndTheShapesAreUnknownT
     int n;
     const char* unknownTag;  // null: builds
   } const expected[] = {
-      {1, nullptr},  {2, nullptr},          {3, nullptr},          {4, nullptr},          {5, nullptr},
-      {6, nullptr},  {7, nullptr},          {8, nullptr},          {9, nullptr},          {10, nullptr},
-      {11, nullptr}, {12, "Ellipse"},       {13, "Ellipse"},       {14, "Ellipse"},       {15, nullptr},
-      {16, nullptr}, {17, "Rectangle"},     {18, nullptr},         {19, "Rectangle"},     {20, nullptr},
-      {21, nullptr}, {22, nullptr},         {23, nullptr},         {24, nullptr},         {25, "Path"},
-      {26, nullptr}, {27, nullptr},
+      {1, nullptr},      {2, nullptr},    {3, nullptr},  {4, nullptr},  {5, nullptr},      {6, nullptr},
+      {7, nullptr},      {8, nullptr},    {9, nullptr},  {10, nullptr}, {11, nullptr},     {12, "Ellipse"},
+      {13, "Ellipse"},   {14, "Ellipse"}, {15, nullptr}, {16, nullptr}, {17, "Rectangle"}, {18, nullptr},
+      {19, "Rectangle"}, {20, nullptr},   {21, nullptr}, {22, nullptr}, {23, nullptr},     {24, nullptr},
+      {25, "Path"},      {26, nullptr},   {27, nullptr},
   };
   int nBuilt = 0;
   for (const auto& c : expected) {
@@ -55,8 +54,8 @@ TEST_F(MarkupTemplates, TheTemplatesOfRegisteredTagsBuildAndTheShapesAreUnknownT
     Built built = Build(text);
     if (c.unknownTag) {
       EXPECT_FALSE(built) << c.n;
-      EXPECT_EQ(built.error.rfind(std::string("The tag '") + c.unknownTag + "' does not exist in XML namespace. Line 1",
-                                  0),
+      EXPECT_EQ(built.error.rfind(
+                    std::string("The tag '") + c.unknownTag + "' does not exist in XML namespace. Line 1", 0),
                 0u)
           << c.n << ": " << built.error;
       continue;
@@ -84,7 +83,8 @@ TEST_F(MarkupTemplates, TheFirstTemplatesTreeHoldsWhatItsTextSays) {
             (std::vector<int>{2, 2, 2, -2}));
   EXPECT_EQ(pOuter->GetCornerRadius()->left, 3);
   EXPECT_EQ(pOuter->GetBorderBrush()->GetColor(), ::GetSysColor(COLOR_BTNSHADOW));
-  CKTMarkupLinearGradientBrush* pFill = MarkupDynamicCast<CKTMarkupLinearGradientBrush>(pOuter->GetBackground());
+  CKTMarkupLinearGradientBrush* pFill =
+      MarkupDynamicCast<CKTMarkupLinearGradientBrush>(pOuter->GetBackground());
   ASSERT_TRUE(pFill);
   const CKTMarkupPoint* pEnd =
       MarkupDynamicCast<CKTMarkupPoint>(pFill->GetValue(CKTMarkupLinearGradientBrush::m_pEndPointProperty));
@@ -100,16 +100,18 @@ TEST_F(MarkupTemplates, TheFirstTemplatesTreeHoldsWhatItsTextSays) {
   EXPECT_EQ(pSecond->GetColor(), KT_MARKUP_ARGB(255, ::GetSysColor(COLOR_BTNSHADOW)));
   CKTMarkupBorder* pInner = MarkupDynamicCast<CKTMarkupBorder>(pGrid->GetChildren()->GetItem(1));
   ASSERT_TRUE(pInner);
-  EXPECT_EQ(MarkupDynamicCast<CKTMarkupSolidColorBrush>(pInner->GetBorderBrush())->GetColorObject()->GetValue(),
-            0xA0FFFFFFu);
+  EXPECT_EQ(
+      MarkupDynamicCast<CKTMarkupSolidColorBrush>(pInner->GetBorderBrush())->GetColorObject()->GetValue(),
+      0xA0FFFFFFu);
 }
 
 TEST(MarkupTemplateText, TheQuickAccessShapeIsFormattedWithItsFourteenIntegers) {
   char buffer[512];
   ASSERT_GT(KTFormatQuickAccessShape(buffer, sizeof(buffer), 101, 21), 0);
-  EXPECT_STREQ(buffer,
-               "<Path Data='M0 0 S 10 0 10 21 L 91 21 S 101 21 101 10 l 0 0 S  101 0 91 0 Z' Stroke='#22FFFFFF' "
-               "StrokeThickness='2' Fill='#44FFFFFF' ></Path>");
+  EXPECT_STREQ(
+      buffer,
+      "<Path Data='M0 0 S 10 0 10 21 L 91 21 S 101 21 101 10 l 0 0 S  101 0 91 0 Z' Stroke='#22FFFFFF' "
+      "StrokeThickness='2' Fill='#44FFFFFF' ></Path>");
   char small[16];
   EXPECT_EQ(KTFormatQuickAccessShape(small, sizeof(small), 101, 21), -1);
 }

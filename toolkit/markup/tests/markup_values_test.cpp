@@ -29,11 +29,21 @@ TEST_F(MarkupValues, Colours) {
     bool bOk;
     DWORD clr;
   } const cases[] = {
-      {u"#FF0000", true, 0xFF0000FF},   {u"#80FF0000", true, 0x800000FF}, {u"#00FF7F", true, 0xFF7FFF00},
-      {u"#F00", false, 0},              {u"#FF00000", false, 0},          {u"#GG0000", false, 0},
-      {u"Transparent", true, 0x00FFFFFF}, {u"tRANSPARENT", true, 0x00FFFFFF}, {u"Grey", false, 0},
-      {u"Gray", true, 0xFF808080},      {u"red", true, 0xFF0000FF},       {u"AliceBlue", true, 0xFFFFF8F0},
-      {u"YellowGreen", true, 0xFF32CD9A}, {u"1Red", false, 0},            {u"", false, 0},
+      {u"#FF0000", true, 0xFF0000FF},
+      {u"#80FF0000", true, 0x800000FF},
+      {u"#00FF7F", true, 0xFF7FFF00},
+      {u"#F00", false, 0},
+      {u"#FF00000", false, 0},
+      {u"#GG0000", false, 0},
+      {u"Transparent", true, 0x00FFFFFF},
+      {u"tRANSPARENT", true, 0x00FFFFFF},
+      {u"Grey", false, 0},
+      {u"Gray", true, 0xFF808080},
+      {u"red", true, 0xFF0000FF},
+      {u"AliceBlue", true, 0xFFFFF8F0},
+      {u"YellowGreen", true, 0xFF32CD9A},
+      {u"1Red", false, 0},
+      {u"", false, 0},
   };
   for (const auto& c : cases) {
     DWORD clr = 0;
@@ -62,11 +72,16 @@ TEST_F(MarkupValues, Thicknesses) {
     bool bOk;
     int l, t, r, b;
   } const cases[] = {
-      {u"5", true, 5, 5, 5, 5},          {u"1,2", false},
-      {u"1, 2, 3, 4", true, 1, 2, 3, 4}, {u"1,2,3,4", true, 1, 2, 3, 4},
-      {u"1,\t2,  3,4", true, 1, 2, 3, 4}, {u"-2, 0x10, 010, 4", true, -2, 16, 8, 4},
-      {u"1 ,2,3,4", false},              {u"1,2,3", false},
-      {u"abc", true, 0, 0, 0, 0},        {u" 7px", true, 7, 7, 7, 7},
+      {u"5", true, 5, 5, 5, 5},
+      {u"1,2", false},
+      {u"1, 2, 3, 4", true, 1, 2, 3, 4},
+      {u"1,2,3,4", true, 1, 2, 3, 4},
+      {u"1,\t2,  3,4", true, 1, 2, 3, 4},
+      {u"-2, 0x10, 010, 4", true, -2, 16, 8, 4},
+      {u"1 ,2,3,4", false},
+      {u"1,2,3", false},
+      {u"abc", true, 0, 0, 0, 0},
+      {u" 7px", true, 7, 7, 7, 7},
   };
   for (const auto& c : cases) {
     CKTMarkupAutoPtr<CKTMarkupThickness> thickness = Convert<CKTMarkupThickness>(c.text);
@@ -88,8 +103,8 @@ TEST_F(MarkupValues, NumbersAndNumberLists) {
     const char16_t* text;
     bool bOk;
     double value;
-  } const doubles[] = {{u" -2.50 ", true, -2.5}, {u"1e3", false}, {u".", false},   {u"5.", true, 5},
-                       {u".25", true, 0.25},     {u"+7", true, 7},  {u"1.2.3", false}, {u"", false},
+  } const doubles[] = {{u" -2.50 ", true, -2.5}, {u"1e3", false},  {u".", false},     {u"5.", true, 5},
+                       {u".25", true, 0.25},     {u"+7", true, 7}, {u"1.2.3", false}, {u"", false},
                        {u"1 2", false},          {u"-", false}};
   for (const auto& c : doubles) {
     CKTMarkupAutoPtr<CKTMarkupDouble> value = Convert<CKTMarkupDouble>(c.text);
@@ -116,13 +131,15 @@ TEST_F(MarkupValues, PointsAndGridLengths) {
     const char16_t* text;
     bool bOk;
     double x, y;
-  } const points[] = {{u"1,2", true, 1, 2},    {u"0.5 -1", true, 0.5, -1}, {u"1, 2 ", true, 1, 2},
-                      {u"1,2,3", false},       {u"1", false},              {u"a,b", false}};
+  } const points[] = {{u"1,2", true, 1, 2},   {u"0.5 -1", true, 0.5, -1},
+                      {u"1, 2 ", true, 1, 2}, {u"1,2,3", false},
+                      {u"1", false},          {u"a,b", false}};
   for (const auto& c : points) {
     CKTMarkupAutoPtr<CKTMarkupPoint> point = Convert<CKTMarkupPoint>(c.text);
     ASSERT_EQ(point.Get() != nullptr, c.bOk) << U8(c.text);
     if (point) {
-      EXPECT_EQ((std::pair<double, double>(point->GetX(), point->GetY())), (std::pair<double, double>(c.x, c.y)));
+      EXPECT_EQ((std::pair<double, double>(point->GetX(), point->GetY())),
+                (std::pair<double, double>(c.x, c.y)));
     }
   }
   using GL = CKTMarkupGridLength;
@@ -131,9 +148,15 @@ TEST_F(MarkupValues, PointsAndGridLengths) {
     bool bOk;
     double value;
     GL::Unit unit;
-  } const lengths[] = {{u"Auto", true, 1, GL::unitAuto}, {u"auto", true, 1, GL::unitAuto}, {u"*", true, 1, GL::unitStar},
-                       {u"2*", true, 2, GL::unitStar},   {u"0.5*", true, 0.5, GL::unitStar}, {u"40", true, 40, GL::unitPixel},
-                       {u"", false},                     {u"abc", false},                  {u"**", false}};
+  } const lengths[] = {{u"Auto", true, 1, GL::unitAuto},
+                       {u"auto", true, 1, GL::unitAuto},
+                       {u"*", true, 1, GL::unitStar},
+                       {u"2*", true, 2, GL::unitStar},
+                       {u"0.5*", true, 0.5, GL::unitStar},
+                       {u"40", true, 40, GL::unitPixel},
+                       {u"", false},
+                       {u"abc", false},
+                       {u"**", false}};
   for (const auto& c : lengths) {
     CKTMarkupAutoPtr<GL> length = Convert<GL>(c.text);
     ASSERT_EQ(length.Get() != nullptr, c.bOk) << U8(c.text);
@@ -147,9 +170,9 @@ TEST_F(MarkupValues, LengthsAndFontSizes) {
   struct {
     const char16_t* text;
     int value;
-  } const cases[] = {{u"12pt", 16},       {u"2in", 192}, {u"1cm", 37},  {u"2cm", 75},   {u"Auto", INT_MAX},
-                     {u"auto", INT_MAX},  {u"15", 15},   {u"10.5pt", 13}, {u"abc", 0},  {u"0pt", 0},
-                     {u"12PT", 16},       {u"7px", 7},   {u"pt", 0}};
+  } const cases[] = {{u"12pt", 16},      {u"2in", 192}, {u"1cm", 37},    {u"2cm", 75}, {u"Auto", INT_MAX},
+                     {u"auto", INT_MAX}, {u"15", 15},   {u"10.5pt", 13}, {u"abc", 0},  {u"0pt", 0},
+                     {u"12PT", 16},      {u"7px", 7},   {u"pt", 0}};
   for (const auto& c : cases) {
     CKTMarkupAutoPtr<> converted(KTConvertLength(nullptr, CKTMarkupAutoPtr<>(CreateString(c.text))));
     ASSERT_TRUE(MarkupDynamicCast<CKTMarkupInt>(converted)) << U8(c.text);
@@ -159,9 +182,11 @@ TEST_F(MarkupValues, LengthsAndFontSizes) {
 
 TEST_F(MarkupValues, EnumerationNamesCursorsAndBooleansThroughTheBuilder) {
   Built built = Build(
-      "<StackPanel Orientation='horizontal' Cursor='SizeAll' Visibility='COLLAPSED' HorizontalAlignment='Center'>"
+      "<StackPanel Orientation='horizontal' Cursor='SizeAll' Visibility='COLLAPSED' "
+      "HorizontalAlignment='Center'>"
       "<Border Cursor='32649' Focusable='TRUE' IsEnabled='false' Width='auto' Height='1in'/>"
-      "<TextBlock FontWeight='SemiBold' FontStyle='italic' TextDecorations='' FontSize='12pt' TextWrapping='WrapWithOverflow'/>"
+      "<TextBlock FontWeight='SemiBold' FontStyle='italic' TextDecorations='' FontSize='12pt' "
+      "TextWrapping='WrapWithOverflow'/>"
       "<Border Cursor='Pointer'/>"
       "</StackPanel>");
   ASSERT_TRUE(built) << built.error;
@@ -193,8 +218,8 @@ TEST_F(MarkupValues, EnumerationNamesCursorsAndBooleansThroughTheBuilder) {
 
 TEST_F(MarkupValues, SharedStringsAndBooleans) {
   CKTMarkupAutoPtr<CKTMarkupString> space1(CreateString(u" ")), space2(CreateString(u" ", 1)),
-      lf1(CreateString(u"\n")), lf2(CreateString(u"\n")), empty1(CreateString(nullptr)), empty2(CreateString(u"abc", 0)),
-      ab1(CreateString(u"ab")), ab2(CreateString(u"ab"));
+      lf1(CreateString(u"\n")), lf2(CreateString(u"\n")), empty1(CreateString(nullptr)),
+      empty2(CreateString(u"abc", 0)), ab1(CreateString(u"ab")), ab2(CreateString(u"ab"));
   EXPECT_EQ(space1.Get(), space2.Get());
   EXPECT_EQ(lf1.Get(), lf2.Get());
   EXPECT_EQ(empty1.Get(), empty2.Get());
