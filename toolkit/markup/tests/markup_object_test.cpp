@@ -122,6 +122,24 @@ TEST_F(MarkupObject, ChangesAreNotifiedAndPassedDownTheSubtree) {
   EXPECT_EQ(pGrandChild->changes.size(), 1u);
 }
 
+// The old value reaches the change notification alive, although the store
+// has let go of it by then.
+TEST_F(MarkupObject, TheOldValueOutlivesTheNotificationThatReportsIt) {
+  class Reader : public CKTMarkupObject {
+   public:
+    void OnPropertyChanged(CKTMarkupDependencyProperty*, CKTMarkupObject* pOld, CKTMarkupObject*) override {
+      if (const CKTMarkupString* pString = MarkupDynamicCast<CKTMarkupString>(pOld))
+        seen.push_back(U8(pString->GetText()));
+    }
+    std::vector<std::string> seen;
+  };
+  CKTMarkupAutoPtr<Reader> object(new Reader);
+  object->SetValue(CKTMarkupObject::m_pNameProperty, CreateString(u"first"));
+  object->SetValue(CKTMarkupObject::m_pNameProperty, CreateString(u"second"));
+  object->SetValue(CKTMarkupObject::m_pNameProperty, nullptr);
+  EXPECT_EQ(object->seen, (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(MarkupObject, AWrongTypedValueIsRefusedAndReleased) {
   CKTMarkupAutoPtr<Recorder> object(new Recorder);
   bool bGone = false;

@@ -113,6 +113,25 @@ TEST_F(MarkupStyles, AKeylessStyleStylesEveryElementOfItsTypeBelowWithoutAStyleO
   EXPECT_EQ(pText->GetStyleInForce(), nullptr);
 }
 
+// An element keeps the style in force alive: taken out of its tree and
+// kept after the tree that held the style in its resources is gone, it
+// still reads the style's values.
+TEST_F(MarkupStyles, AnElementOutlivingTheResourcesOfItsStyleStillReadsIt) {
+  Built built = Build(
+      "<Grid><Grid.Resources><Style TargetType='Border'><Setter Property='Background' "
+      "Value='#00FF00'/></Style>"
+      "</Grid.Resources><Border/></Grid>");
+  ASSERT_TRUE(built) << built.error;
+  CKTMarkupPanel* pGrid = MarkupDynamicCast<CKTMarkupPanel>(built.root);
+  CKTMarkupAutoPtr<CKTMarkupBorder> border(
+      MarkupDynamicCast<CKTMarkupBorder>(pGrid->GetChildren()->GetItem(0)));
+  border->AddRef();
+  pGrid->GetChildren()->RemoveAll();
+  built.root.Release();
+  ASSERT_TRUE(border->GetBackground());
+  EXPECT_EQ(border->GetBackground()->GetColor(), RGB(0, 255, 0));
+}
+
 // A style with two triggers on Tag and one on IsMouseOver, based on a style
 // that sets Margin and Padding.
 const char kTriggerMarkup[] =
