@@ -33,15 +33,8 @@ void CKTMarkupDecorator::SetChild(CKTMarkupUIElement* pChild) {
 }
 
 void CKTMarkupDecorator::SetContentObject(CKTMarkupBuilder* /*pBuilder*/, CKTMarkupObject* pContent) {
-  CKTMarkupUIElement* pChild = MarkupDynamicCast<CKTMarkupUIElement>(pContent);
-  LPCWSTR lpszContentType = pContent ? pContent->GetType()->GetClassName() : u"";
-  if (!pChild)
-    KTMarkupThrow(
-        u"'%ls' object cannot be added to '%ls'. Object cannot be converted to type 'CKTMarkupUIElement'",
-        lpszContentType, GetType()->GetClassName());
-  if (m_pChild)
-    KTMarkupThrow(u"'%ls' already has a child and cannot add '%ls'. '%ls' can accept only one child.",
-                  GetType()->GetClassName(), lpszContentType, GetType()->GetClassName());
+  CKTMarkupUIElement* pChild = KTMarkupUIElementContent(this, pContent);
+  if (m_pChild) KTMarkupThrowOnlyOneChild(this, pContent);
   SetChild(pChild);
 }
 

@@ -17,11 +17,6 @@ CKTMarkupDependencyProperty* CKTMarkupContentControl::m_pContentProperty = nullp
 
 namespace {
 
-constexpr WCHAR kNotAUIElement[] =
-    u"'%ls' object cannot be added to '%ls'. Object cannot be converted to type 'CKTMarkupUIElement'";
-constexpr WCHAR kOnlyOneChild[] =
-    u"'%ls' already has a child and cannot add '%ls'. '%ls' can accept only one child.";
-
 // A string content: a new text block holding one run of the text, both
 // made through the builder's context.
 CKTMarkupObject* ConvertContent(CKTMarkupBuilder* pBuilder, CKTMarkupObject* pValue) {
@@ -84,15 +79,12 @@ CKTMarkupVisual* CKTMarkupContentControl::GetVisualChildAt(int nIndex) const {
 }
 
 void CKTMarkupContentControl::SetContentObject(CKTMarkupBuilder* pBuilder, CKTMarkupObject* pContent) {
-  LPCWSTR lpszContentType = pContent ? pContent->GetType()->GetClassName() : u"";
-  if (GetContent())
-    KTMarkupThrow(kOnlyOneChild, GetType()->GetClassName(), lpszContentType, GetType()->GetClassName());
+  if (GetContent()) KTMarkupThrowOnlyOneChild(this, pContent);
   if (MarkupDynamicCast<CKTMarkupString>(pContent)) {
     SetValue(m_pContentProperty, ConvertContent(pBuilder, pContent));
     return;
   }
-  CKTMarkupUIElement* pElement = MarkupDynamicCast<CKTMarkupUIElement>(pContent);
-  if (!pElement) KTMarkupThrow(kNotAUIElement, lpszContentType, GetType()->GetClassName());
+  CKTMarkupUIElement* pElement = KTMarkupUIElementContent(this, pContent);
   pElement->AddRef();
   SetValue(m_pContentProperty, pElement);
 }
@@ -108,11 +100,8 @@ CKTMarkupVisual* CKTMarkupPage::GetVisualChildAt(int nIndex) const {
 }
 
 void CKTMarkupPage::SetContentObject(CKTMarkupBuilder* /*pBuilder*/, CKTMarkupObject* pContent) {
-  LPCWSTR lpszContentType = pContent ? pContent->GetType()->GetClassName() : u"";
-  CKTMarkupUIElement* pElement = MarkupDynamicCast<CKTMarkupUIElement>(pContent);
-  if (!pElement) KTMarkupThrow(kNotAUIElement, lpszContentType, GetType()->GetClassName());
-  if (m_pChild)
-    KTMarkupThrow(kOnlyOneChild, GetType()->GetClassName(), lpszContentType, GetType()->GetClassName());
+  CKTMarkupUIElement* pElement = KTMarkupUIElementContent(this, pContent);
+  if (m_pChild) KTMarkupThrowOnlyOneChild(this, pContent);
   KTMarkupReplaceChild<CKTMarkupUIElement>(this, m_pChild, pElement);
 }
 

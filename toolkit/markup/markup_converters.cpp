@@ -83,6 +83,28 @@ bool ScanHexByte(LPCWSTR& p, BYTE* pValue) {
   return true;
 }
 
+// Digits with at most one decimal point, the fraction weighted by powers of
+// ten; no exponent. FALSE when no digit was read (a lone point).
+bool ReadDecimal(LPCWSTR& p, double* pValue) {
+  double dValue = 0, dWeight = 1;
+  bool bPoint = false, bDigit = false;
+  for (;; ++p) {
+    if (IsAsciiDigit(*p)) {
+      bDigit = true;
+      if (bPoint)
+        dValue += (dWeight /= 10) * (*p - u'0');
+      else
+        dValue = dValue * 10 + (*p - u'0');
+    } else if (*p == u'.' && !bPoint) {
+      bPoint = true;
+    } else {
+      break;
+    }
+  }
+  *pValue = dValue;
+  return bDigit;
+}
+
 // One name of an enumeration table.
 struct EnumName {
   LPCWSTR lpszName;
@@ -192,22 +214,8 @@ BOOL ParseNumber(LPCWSTR& lpszCursor, double* pValue, WCHAR chSeparator, BOOL bW
   while (*p == u' ') ++p;
   bool bNegative = false;
   if (*p == u'-' || *p == u'+') bNegative = *p++ == u'-';
-  double dValue = 0, dWeight = 1;
-  bool bPoint = false, bDigit = false;
-  for (;; ++p) {
-    if (IsAsciiDigit(*p)) {
-      bDigit = true;
-      if (bPoint)
-        dValue += (dWeight /= 10) * (*p - u'0');
-      else
-        dValue = dValue * 10 + (*p - u'0');
-    } else if (*p == u'.' && !bPoint) {
-      bPoint = true;
-    } else {
-      break;
-    }
-  }
-  if (!bDigit) return FALSE;
+  double dValue = 0;
+  if (!ReadDecimal(p, &dValue)) return FALSE;
   if (*p && *p != u' ' && !(chSeparator && *p == chSeparator)) return FALSE;
   while (*p == u' ') ++p;
   if (chSeparator && *p == chSeparator) ++p;
@@ -231,22 +239,8 @@ CKTMarkupObject* CKTMarkupDoubleCollection::ConvertFrom(CKTMarkupBuilder* /*pBui
       bNegative = true;
       ++p;
     }
-    double dValue = 0, dWeight = 1;
-    bool bPoint = false, bDigit = false;
-    for (;; ++p) {
-      if (IsAsciiDigit(*p)) {
-        bDigit = true;
-        if (bPoint)
-          dValue += (dWeight /= 10) * (*p - u'0');
-        else
-          dValue = dValue * 10 + (*p - u'0');
-      } else if (*p == u'.' && !bPoint) {
-        bPoint = true;
-      } else {
-        break;
-      }
-    }
-    if (!bDigit || (*p && *p != u' ' && *p != u',')) return nullptr;
+    double dValue = 0;
+    if (!ReadDecimal(p, &dValue) || (*p && *p != u' ' && *p != u',')) return nullptr;
     if (*p == u',') ++p;
     while (*p == u' ') ++p;
     list->Add((float)(bNegative ? -dValue : dValue));

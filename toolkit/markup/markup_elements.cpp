@@ -36,6 +36,28 @@ BOOL KTMarkupBoolValue(const CKTMarkupObject* pValue, BOOL bDefault) {
   return pBool ? pBool->GetValue() : bDefault;
 }
 
+namespace {
+
+LPCWSTR ClassNameOf(const CKTMarkupObject* pObject) {
+  return pObject ? pObject->GetType()->GetClassName() : u"";
+}
+
+}  // namespace
+
+CKTMarkupUIElement* KTMarkupUIElementContent(const CKTMarkupObject* pOwner, CKTMarkupObject* pContent) {
+  CKTMarkupUIElement* pElement = MarkupDynamicCast<CKTMarkupUIElement>(pContent);
+  if (!pElement)
+    KTMarkupThrow(
+        u"'%ls' object cannot be added to '%ls'. Object cannot be converted to type 'CKTMarkupUIElement'",
+        ClassNameOf(pContent), ClassNameOf(pOwner));
+  return pElement;
+}
+
+void KTMarkupThrowOnlyOneChild(const CKTMarkupObject* pOwner, const CKTMarkupObject* pContent) {
+  KTMarkupThrow(u"'%ls' already has a child and cannot add '%ls'. '%ls' can accept only one child.",
+                ClassNameOf(pOwner), ClassNameOf(pContent), ClassNameOf(pOwner));
+}
+
 // ---- Visual
 
 int CKTMarkupVisual::GetVisualChildCount() const { return 0; }

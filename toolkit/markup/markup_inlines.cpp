@@ -40,8 +40,6 @@ constexpr DWORD kClickRouting = CKTMarkupRoutedEvent::kBubble;
 
 constexpr WCHAR kNotAnInline[] =
     u"'%ls' object cannot be added to '%ls'. Object cannot be converted to type 'CKTMarkupInline'";
-constexpr WCHAR kNotAUIElement[] =
-    u"'%ls' object cannot be added to '%ls'. Object cannot be converted to type 'CKTMarkupUIElement'";
 
 }  // namespace
 
@@ -253,9 +251,5 @@ void CKTMarkupInlineUIContainer::SetChild(CKTMarkupUIElement* pChild) {
 }
 
 void CKTMarkupInlineUIContainer::SetContentObject(CKTMarkupBuilder* /*pBuilder*/, CKTMarkupObject* pContent) {
-  CKTMarkupUIElement* pElement = MarkupDynamicCast<CKTMarkupUIElement>(pContent);
-  if (!pElement)
-    KTMarkupThrow(kNotAUIElement, pContent ? pContent->GetType()->GetClassName() : u"",
-                  GetType()->GetClassName());
-  SetChild(pElement);
+  SetChild(KTMarkupUIElementContent(this, pContent));
 }

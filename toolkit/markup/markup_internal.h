@@ -95,5 +95,12 @@ void KTMarkupReplaceChild(CKTMarkupObject* pParent, T*& slot, T* pChild) {
 // when the element has none), one reference for the caller.
 CKTMarkupObject* KTMarkupCreateInContextOf(const CKTMarkupObject* pElement, const CKTMarkupType& type);
 
+class CKTMarkupUIElement;
+// Content that must be a UI element: the element, or the builder error that
+// names the content's and the owner's classes.
+CKTMarkupUIElement* KTMarkupUIElementContent(const CKTMarkupObject* pOwner, CKTMarkupObject* pContent);
+// The builder error of an owner that takes one child and has it already.
+[[noreturn]] void KTMarkupThrowOnlyOneChild(const CKTMarkupObject* pOwner, const CKTMarkupObject* pContent);
+
 // Whole, case-insensitive comparison of a UTF-16 text with an ASCII name.
 bool KTMarkupNameEquals(LPCWSTR lpszText, LPCWSTR lpszName);

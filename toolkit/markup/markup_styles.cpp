@@ -92,6 +92,15 @@ void CKTMarkupSetter::RegisterProperties() {
 
 CKTMarkupSetterColection::CKTMarkupSetterColection() { SetItemType(CKTMarkupSetter::StaticType()); }
 
+BOOL CKTMarkupSetterColection::GetSetter(int nIndex, CKTMarkupDependencyProperty*& pProperty,
+                                         CKTMarkupObject*& pValue) const {
+  const CKTMarkupSetter* pSetter = MarkupDynamicCast<CKTMarkupSetter>(GetLogicalChild(nIndex));
+  pProperty =
+      pSetter ? MarkupDynamicCast<CKTMarkupDependencyProperty>(pSetter->GetSetterProperty()) : nullptr;
+  pValue = pSetter ? pSetter->GetSetterValue() : nullptr;
+  return pProperty && pValue;
+}
+
 CKTMarkupTrigger::CKTMarkupTrigger(CKTMarkupDependencyProperty* pProperty, CKTMarkupObject* pValue) {
   if (pProperty) pProperty->AddRef();
   SetValue(CKTMarkupSetter::m_pPropertyProperty, pProperty);
@@ -212,11 +221,9 @@ void CKTMarkupStyle::Seal() {
     m_pSealedValues = pBasedOn && pBasedOn->m_pSealedValues ? pBasedOn->m_pSealedValues->CopyValues()
                                                             : new CKTMarkupProperties(nullptr);
   for (int i = 0; i < m_pSetters->GetCount(); ++i) {
-    CKTMarkupSetter* pSetter = MarkupDynamicCast<CKTMarkupSetter>(m_pSetters->GetItem(i));
-    CKTMarkupDependencyProperty* pProperty =
-        pSetter ? MarkupDynamicCast<CKTMarkupDependencyProperty>(pSetter->GetSetterProperty()) : nullptr;
-    CKTMarkupObject* pValue = pSetter ? pSetter->GetSetterValue() : nullptr;
-    if (!pProperty || !pValue) continue;
+    CKTMarkupDependencyProperty* pProperty;
+    CKTMarkupObject* pValue;
+    if (!m_pSetters->GetSetter(i, pProperty, pValue)) continue;
     pValue->AddRef();
     m_pSealedValues->SetStoredValue(pProperty, pValue);
   }

@@ -63,6 +63,9 @@ class CKTMarkupSetterColection : public CKTMarkupCollection {
   KT_DECLARE_MARKUP_TYPE(CKTMarkupSetterColection)
  public:
   CKTMarkupSetterColection();
+  // The property (once validated) and value of the setter at the index;
+  // FALSE when it has not both.
+  BOOL GetSetter(int nIndex, CKTMarkupDependencyProperty*& pProperty, CKTMarkupObject*& pValue) const;
 };
 
 class CKTMarkupTrigger : public CKTMarkupObject {

@@ -87,10 +87,9 @@ bool CKTMarkupInputElement::DeactivateTriggers(CKTMarkupDependencyProperty* pPro
     if (ValuesEqual(pTrigger->GetTriggerValue(), pNewValue)) continue;
     if (CKTMarkupSetterColection* pSetters = pTrigger->GetSetters()) {
       for (int j = 0; j < pSetters->GetCount(); ++j) {
-        CKTMarkupSetter* pSetter = MarkupDynamicCast<CKTMarkupSetter>(pSetters->GetItem(j));
-        CKTMarkupDependencyProperty* pSet =
-            pSetter ? MarkupDynamicCast<CKTMarkupDependencyProperty>(pSetter->GetSetterProperty()) : nullptr;
-        if (!pSet) continue;
+        CKTMarkupDependencyProperty* pSet;
+        CKTMarkupObject* pValue;
+        if (!pSetters->GetSetter(j, pSet, pValue)) continue;
         changes.Note(pSet, m_pTriggerValues ? m_pTriggerValues->GetStoredValue(pSet) : nullptr);
         if (m_pTriggerValues) m_pTriggerValues->SetStoredValue(pSet, nullptr);
       }
@@ -133,11 +132,9 @@ void CKTMarkupInputElement::StoreTriggerValues(TriggerChanges& changes) {
     CKTMarkupSetterColection* pSetters = pTrigger ? pTrigger->GetSetters() : nullptr;
     if (!pSetters) continue;
     for (int j = 0; j < pSetters->GetCount(); ++j) {
-      CKTMarkupSetter* pSetter = MarkupDynamicCast<CKTMarkupSetter>(pSetters->GetItem(j));
-      CKTMarkupDependencyProperty* pSet =
-          pSetter ? MarkupDynamicCast<CKTMarkupDependencyProperty>(pSetter->GetSetterProperty()) : nullptr;
-      CKTMarkupObject* pValue = pSetter ? pSetter->GetSetterValue() : nullptr;
-      if (!pSet || !pValue) continue;
+      CKTMarkupDependencyProperty* pSet;
+      CKTMarkupObject* pValue;
+      if (!pSetters->GetSetter(j, pSet, pValue)) continue;
       CKTMarkupObject* pCurrent = m_pTriggerValues ? m_pTriggerValues->GetStoredValue(pSet) : nullptr;
       if (pValue->IsEqual(pCurrent)) continue;
       changes.Note(pSet, pCurrent);

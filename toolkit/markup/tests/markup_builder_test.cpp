@@ -14,12 +14,6 @@ namespace {
 
 using MarkupBuilder = MarkupTest;
 
-// The message without the position part.
-std::string MessageOf(const std::string& error) {
-  const size_t n = error.find(". Line ");
-  return n == std::string::npos ? error : error.substr(0, n);
-}
-
 struct ErrorCase {
   std::string text;
   std::string error;  // the whole text, position included, when it ends in a digit

@@ -29,7 +29,9 @@ struct Built {
   explicit operator bool() const { return root.Get() != nullptr; }
 };
 
-inline Built BuildWide(CKTMarkupContext* pContext, const std::u16string& text) {
+// A build of 8-bit (GBK unless it declares UTF-8) or UTF-16 text.
+template <class Char>
+Built BuildText(CKTMarkupContext* pContext, const std::basic_string<Char>& text) {
   CKTMarkupParser parser;
   parser.SetInput(text.data(), text.data() + text.size());
   CKTMarkupBuilder builder(pContext);
@@ -38,16 +40,17 @@ inline Built BuildWide(CKTMarkupContext* pContext, const std::u16string& text) {
   built.error = builder.GetErrorText();
   return built;
 }
-
-// 8-bit text as it stands (GBK unless it declares UTF-8).
+inline Built BuildWide(CKTMarkupContext* pContext, const std::u16string& text) {
+  return BuildText(pContext, text);
+}
 inline Built BuildNarrow(CKTMarkupContext* pContext, const std::string& text) {
-  CKTMarkupParser parser;
-  parser.SetInput(text.data(), text.data() + text.size());
-  CKTMarkupBuilder builder(pContext);
-  Built built;
-  built.root.Set(builder.Parse(&parser));
-  built.error = builder.GetErrorText();
-  return built;
+  return BuildText(pContext, text);
+}
+
+// An error text without its position part.
+inline std::string MessageOf(const std::string& error) {
+  const size_t n = error.find(". Line ");
+  return n == std::string::npos ? error : error.substr(0, n);
 }
 
 // One token with its texts, for table comparisons: "start:Grid",

@@ -14,11 +14,6 @@ namespace {
 
 using MarkupStyles = MarkupTest;
 
-std::string MessageOf(const std::string& error) {
-  const size_t n = error.find(". Line ");
-  return n == std::string::npos ? error : error.substr(0, n);
-}
-
 // The background colour of a named border, or -1.
 COLORREF BackgroundOf(const Built& built, const char16_t* name) {
   CKTMarkupBorder* pBorder = MarkupDynamicCast<CKTMarkupBorder>(built.root->FindName(name));
