@@ -41,7 +41,7 @@ std::string Page() {
       "FontSize='12pt'>Orders</TextBlock>"
       "</Border>\n"
       " <StackPanel Grid.Row='1' Orientation='Vertical'>\n";
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 6; ++i) {
     page +=
         "  <DockPanel Margin='0, 2, 0, 2'><Border DockPanel.Dock='Left' Width='60' "
         "BorderBrush='{x:Static SystemColors.ControlDarkBrush}'><TextBlock>Row ";
@@ -85,7 +85,10 @@ void LibXmlRead(benchmark::State& state, const std::vector<std::string>& texts) 
 
 void BM_MarkupTemplates(benchmark::State& state) { MarkupBuild(state, BuildableTemplates()); }
 void BM_LibXmlTemplates(benchmark::State& state) { LibXmlRead(state, BuildableTemplates()); }
-void BM_MarkupPage(benchmark::State& state) { MarkupBuild(state, {Page()}); }
+void BM_MarkupPage(benchmark::State& state) {
+  MarkupBuild(state, {Page()});
+  state.counters["page_bytes"] = (double)Page().size();
+}
 void BM_LibXmlPage(benchmark::State& state) { LibXmlRead(state, {Page()}); }
 
 BENCHMARK(BM_MarkupTemplates);
