@@ -62,6 +62,8 @@ class CKTSkinManagerClass {
   const CString& GetName() const { return m_strClassName; }
   int GetClassCode() const { return m_nClassCode; }
   CKTSkinImages& GetImages() { return m_images; }
+  // How many answers (misses included) the property cache holds.
+  size_t GetCachedCount() const { return m_mapPropertyCache.size(); }
 
   // The key of the property cache: property + part x 0x4000 + state x
   // 0x100000.

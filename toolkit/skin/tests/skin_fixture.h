@@ -85,6 +85,15 @@ inline std::vector<BYTE> PngOf(const Rgba& image) {
   return pngtest::WritePng(spec);
 }
 
+// A vertical strip of `frames` frames of w x h, frame i (state i + 1) all
+// of the colour `colorOfState(i + 1)`.
+template <class ColorOf>
+Rgba StateStrip(int frames, int w, int h, ColorOf colorOfState) {
+  Rgba strip(w, h * frames, 0);
+  for (int i = 0; i < frames; ++i) strip.Fill(0, i * h, w, (i + 1) * h, colorOfState(i + 1));
+  return strip;
+}
+
 // A packed DIB (header and bottom-up pixels) of 24 or 32 bits, as a bitmap
 // resource holds it; the alpha byte is kept for 32 bits.
 inline std::vector<BYTE> PackedDib(const Rgba& image, int bits) {
