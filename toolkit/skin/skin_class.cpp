@@ -2,10 +2,17 @@
 // backgrounds themselves are the schema's drawing (skin_schema_draw.cpp).
 #include "toolkit/skin/skin_class.h"
 
+#include <algorithm>
+
 #include "platform/kernel/mathapi.h"
 #include "toolkit/skin/skin_manager.h"
 #include "toolkit/skin/skin_schema.h"
+#include "toolkit/skin/skin_schema_internal.h"
 #include "toolkit/skin/skin_vocabulary.h"
+
+using skin_schema::AddClamped;
+using skin_schema::BoundedMargins;
+using skin_schema::SubClamped;
 
 namespace {
 
@@ -139,18 +146,26 @@ BOOL CKTSkinManagerClass::DrawThemeText(CDC* pDC, int part, int state, const CSt
                                         const RECT* pRect) {
   if (!pDC || !pRect) return FALSE;
   pDC->SetBkMode(TRANSPARENT);
-  const RECT margins = GetThemeRect(part, state, TMT_CAPTIONMARGINS, RECT{0, 0, 0, 0});
+  // Only the left and right caption margins count.
+  const RECT margins = BoundedMargins(GetThemeRect(part, state, TMT_CAPTIONMARGINS, RECT{0, 0, 0, 0}), *pRect);
   RECT rc = *pRect;
-  rc.left += margins.left;
-  rc.right -= margins.right;
+  rc.left = AddClamped(rc.left, margins.left);
+  rc.right = SubClamped(rc.right, margins.right);
   if (GetThemeEnumValue(part, state, TMT_CONTENTALIGNMENT, 0) == 1) format |= DT_CENTER;
   const COLORREF textColor = GetThemeColor(part, state, TMT_TEXTCOLOR, pDC->GetTextColor());
   pDC->SetTextColor(textColor);
+  // Margins that leave no room leave nothing to draw.
+  if (rc.left >= rc.right) return TRUE;
   if (GetThemeEnumValue(part, state, TMT_TEXTSHADOWTYPE, ktSkinShadowNone) == ktSkinShadowSingle) {
-    const POINT offset = GetThemePosition(part, state, TMT_TEXTSHADOWOFFSET, POINT{0, 0});
+    POINT offset = GetThemePosition(part, state, TMT_TEXTSHADOWOFFSET, POINT{0, 0});
     if (offset.x != 0 || offset.y != 0) {
+      // A shadow further off than the text's own size is as far as one.
+      const int w = rc.right - rc.left, h = std::max(0, SubClamped(rc.bottom, rc.top));
+      offset.x = std::clamp<LONG>(offset.x, -w, w);
+      offset.y = std::clamp<LONG>(offset.y, -h, h);
       pDC->SetTextColor(GetThemeColor(part, state, TMT_TEXTSHADOWCOLOR, kNoColor));
-      RECT shadow = {rc.left + offset.x, rc.top + offset.y, rc.right + offset.x, rc.bottom + offset.y};
+      RECT shadow = {AddClamped(rc.left, offset.x), AddClamped(rc.top, offset.y), AddClamped(rc.right, offset.x),
+                     AddClamped(rc.bottom, offset.y)};
       pDC->DrawText(text, &shadow, format);
       pDC->SetTextColor(textColor);
     }

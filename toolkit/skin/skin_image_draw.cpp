@@ -46,6 +46,10 @@ class BitmapDC {
   HGDIOBJ old_ = nullptr;
 };
 
+// A margin taken as no less than 0 and no more than the source extent, so
+// that sums of margins and coordinates stay in range.
+LONG Bounded(LONG margin, int extent) { return margin < 0 ? 0 : margin > extent ? extent : margin; }
+
 }  // namespace
 
 RECT CKTSkinImage::BitmapRect(const RECT& src) const {
@@ -53,9 +57,11 @@ RECT CKTSkinImage::BitmapRect(const RECT& src) const {
   return RECT{m_nWidth - src.right, src.top, m_nWidth - src.left, src.bottom};
 }
 
-void CKTSkinImage::DrawImage(CDC* pDC, const RECT& dest, const RECT& src, const RECT& margins,
+void CKTSkinImage::DrawImage(CDC* pDC, const RECT& dest, const RECT& src, const RECT& sizingMargins,
                              COLORREF transparent, int sizing, BOOL borderOnly) {
-  if (!pDC || !pDC->GetSafeHdc() || !m_hBitmap || IsEmpty(dest)) return;
+  if (!pDC || !pDC->GetSafeHdc() || !m_hBitmap || IsEmpty(dest) || IsEmpty(src)) return;
+  const RECT margins = {Bounded(sizingMargins.left, Width(src)), Bounded(sizingMargins.top, Height(src)),
+                        Bounded(sizingMargins.right, Width(src)), Bounded(sizingMargins.bottom, Height(src))};
   if (Height(src) < margins.top + margins.bottom) return;
 
   if (const SOLIDRECT* solid = FindSolidRect(src)) {

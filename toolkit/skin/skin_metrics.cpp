@@ -9,6 +9,7 @@
 #include "platform/user/user.h"
 #include "toolkit/skin/skin_manager.h"
 #include "toolkit/skin/skin_schema.h"
+#include "toolkit/skin/skin_schema_internal.h"
 
 namespace {
 
@@ -145,8 +146,8 @@ void CKTSkinManagerMetrics::ApplySkinSizesAndFonts(int sysMetrics) {
   // pixel more.
   m_pSchema->GetIntProperty(sysMetrics, 0, 0, TMT_CAPTIONBARHEIGHT, m_cyCaption);
   m_pSchema->GetIntProperty(sysMetrics, 0, 0, TMT_SMCAPTIONBARHEIGHT, m_cySmallCaption);
-  ++m_cyCaption;
-  ++m_cySmallCaption;
+  m_cyCaption = skin_schema::AddClamped(m_cyCaption, 1);
+  m_cySmallCaption = skin_schema::AddClamped(m_cySmallCaption, 1);
   int value = 0;
   if (m_pSchema->GetIntProperty(sysMetrics, 0, 0, TMT_SCROLLBARWIDTH, value) == S_OK && value > 0)
     m_cxVScroll = m_cxHScroll = value;

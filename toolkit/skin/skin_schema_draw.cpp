@@ -7,7 +7,13 @@
 #include "toolkit/skin/skin_class.h"
 #include "toolkit/skin/skin_image.h"
 #include "toolkit/skin/skin_schema.h"
+#include "toolkit/skin/skin_schema_internal.h"
 #include "toolkit/skin/skin_vocabulary.h"
+
+using skin_schema::AddClamped;
+using skin_schema::BoundedMargins;
+using skin_schema::Clamped;
+using skin_schema::Deflated;
 
 namespace {
 
@@ -47,7 +53,9 @@ void FillBand(CDC* pDC, int left, int top, int right, int bottom, COLORREF color
 }
 
 void DrawBorderFill(CDC* pDC, CKTSkinManagerClass* skinClass, int part, int state, RECT r) {
-  const int b = skinClass->GetThemeInt(part, state, TMT_BORDERSIZE, kDefaultBorderSize);
+  // A border wider than the rectangle is as good as one as wide.
+  const int b = std::min(skinClass->GetThemeInt(part, state, TMT_BORDERSIZE, kDefaultBorderSize),
+                         std::max(Width(r), Height(r)));
   const COLORREF border = skinClass->GetThemeColor(part, state, TMT_BORDERCOLOR, kNoColor);
   const COLORREF fill = skinClass->GetThemeColor(part, state, TMT_FILLCOLOR, kNoColor);
   if (b > 0 && border != kNoColor) {
@@ -81,9 +89,8 @@ CString ChooseImageBySize(CKTSkinManagerClass* skinClass, int part, int state, c
 // An image glyph at its true size, centred in the rectangle less the
 // content margins (never above its top).
 BOOL DrawGlyph(CDC* pDC, CKTSkinManagerClass* skinClass, int part, int state, const RECT& rect) {
-  const RECT content = skinClass->GetThemeRect(part, state, TMT_CONTENTMARGINS, kNoMargins);
-  const RECT glyph = {rect.left + content.left, rect.top + content.top, rect.right - content.right,
-                      rect.bottom - content.bottom};
+  const RECT content = BoundedMargins(skinClass->GetThemeRect(part, state, TMT_CONTENTMARGINS, kNoMargins), rect);
+  const RECT glyph = Deflated(rect, content);
   const CString file = skinClass->GetThemeEnumValue(part, state, TMT_IMAGESELECTTYPE, ktSkinSelectNone) ==
                                ktSkinSelectBySize
                            ? ChooseImageBySize(skinClass, part, state, glyph)
@@ -94,14 +101,15 @@ BOOL DrawGlyph(CDC* pDC, CKTSkinManagerClass* skinClass, int part, int state, co
   const int count = ImageCount(skinClass, part, state);
   const bool horizontal = IsHorizontalLayout(skinClass, part, state);
   const CSize frame = skinClass->GetFrameSize(image, part, state);
-  const int x = glyph.left + (Width(glyph) - frame.cx) / 2;
-  const int y = glyph.top + std::max(0, (Height(glyph) - frame.cy) / 2);
+  const int x = Clamped(glyph.left + ((long long)glyph.right - glyph.left - frame.cx) / 2);
+  const int y = Clamped(glyph.top + std::max(0LL, ((long long)glyph.bottom - glyph.top - frame.cy) / 2));
   const bool transparent =
       skinClass->GetThemeBool(part, state, TMT_GLYPHTRANSPARENT, FALSE) && !image->IsAlphaImage();
   const COLORREF key =
       transparent ? skinClass->GetThemeColor(part, state, TMT_TRANSPARENTCOLOR, kDefaultTransparentColor) : kNoColor;
   image->SetMirrorAllowed(skinClass->GetThemeBool(part, state, TMT_MIRRORIMAGE, TRUE));
-  image->DrawImage(pDC, RECT{x, y, x + frame.cx, y + frame.cy}, FrameSource(frame, state, count, horizontal),
+  image->DrawImage(pDC, RECT{x, y, AddClamped(x, frame.cx), AddClamped(y, frame.cy)},
+                   FrameSource(frame, state, count, horizontal),
                    kNoMargins, key, ktSkinSizingTrueSize, FALSE);
   return TRUE;
 }

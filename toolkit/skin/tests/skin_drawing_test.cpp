@@ -3,9 +3,12 @@
 // the frames each state shows.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/user/scroll.h"
 #include "platform/user/user.h"
 #include "toolkit/skin/skin_class.h"
+#include "toolkit/skin/skin_metrics.h"
 #include "toolkit/skin/skin_schema.h"
 #include "toolkit/skin/skin_vocabulary.h"
 #include "toolkit/skin/tests/skin_fixture.h"
@@ -179,6 +182,40 @@ TEST_F(SkinDrawing, GlyphsAreDrawnAtTrueSizeInTheContent) {
   EXPECT_TRUE(button->DrawThemeBackground(canvas.dc(), BP_CHECKBOX, 1, &small));
   EXPECT_EQ(canvas.At(4, 4), RGB(2, 0, 0));
   EXPECT_EQ(canvas.At(0, 0), RGB(9, 9, 9));
+}
+
+// Numbers a scheme gives may be anything: margins, border sizes, offsets
+// and counts at the ends of the range draw something sane or nothing, and
+// never overflow (the sanitizer build checks the arithmetic).
+TEST_F(SkinDrawing, ExtremeSchemeNumbersAreHandledSafely) {
+  Released<CKTSkinManagerSchema> schema(ReadSchema(
+      &manager_,
+      "[Button.PushButton]\nImageFile = Face.png\nSizingMargins = 2147483647, 1, 2147483647, 3\n"
+      "[Button.CheckBox]\nImageFile = Face.png\nSizingMargins = -2147483648, -5, -1, -2147483648\n"
+      "SizingType = Tile\n"
+      "[Button.RadioButton]\nBgType = BorderFill\nBorderSize = 2147483647\nBorderColor = 1 2 3\n"
+      "FillColor = 4 5 6\n"
+      "[Button.GroupBox]\nImageFile = Face.png\nGlyphType = ImageGlyph\nGlyphImageFile = Face.png\n"
+      "ContentMargins = 2147483647, -2147483648, 2147483647, -2147483648\nImageCount = 2147483647\n"
+      "TextShadowType = Single\nTextShadowOffset = 2147483647, -2147483648\n"
+      "CaptionMargins = -2147483648, 2147483647, 0, 0\n"
+      "[SysMetrics]\nCaptionBarHeight = 2147483647\nSmCaptionBarHeight = -2147483648\n"
+      "CaptionFont = X, 2147483647, Bold\n",
+      {{u"FACE_PNG", Rgba(8, 8, Opaque(RGB(0, 0, 200)))}}));
+  CKTSkinManagerClass* button = schema->GetSkinClass("BUTTON");
+  const RECT r = {0, 0, 12, 12};
+  for (int part = BP_PUSHBUTTON; part <= BP_GROUPBOX; ++part) {
+    Canvas canvas(12, 12);
+    button->DrawThemeBackground(canvas.dc(), part, 1, &r);
+    button->DrawThemeText(canvas.dc(), part, 1, "x", DT_SINGLELINE, &r);
+    SIZE size;
+    button->GetThemePartSize(part, 1, &r, ktSkinPartSizeDraw, &size);
+  }
+  Canvas border(12, 12);
+  button->DrawThemeBackground(border.dc(), BP_RADIOBUTTON, 1, &r);
+  EXPECT_EQ(border.At(6, 6), RGB(1, 2, 3));  // all border
+  schema->RefreshMetrics();
+  EXPECT_EQ(schema->GetMetrics()->m_cyCaption, INT_MAX);
 }
 
 // ---- Scroll bars ----
