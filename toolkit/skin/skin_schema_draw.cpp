@@ -47,6 +47,32 @@ RECT FrameSource(CSize frame, int state, int count, bool horizontal) {
   return RECT{0, index * frame.cy, frame.cx, (index + 1) * frame.cy};
 }
 
+// The image of a file name for a part, with how its frames lie.
+struct PartImage {
+  CKTSkinImage* image = nullptr;
+  int count = 1;
+  bool horizontal = true;
+  CSize frame;
+  RECT FrameOf(int state) const { return FrameSource(frame, state, count, horizontal); }
+};
+
+PartImage PartImageOf(CKTSkinManagerClass* skinClass, int part, int state, const CString& file) {
+  PartImage p;
+  p.image = file.IsEmpty() ? nullptr : skinClass->GetImage(file);
+  if (!p.image) return p;
+  p.count = ImageCount(skinClass, part, state);
+  p.horizontal = IsHorizontalLayout(skinClass, part, state);
+  p.frame = skinClass->GetFrameSize(p.image, part, state);
+  return p;
+}
+
+// The key colour of a plain image whose part asks for transparency through
+// `flag` (TRANSPARENT or GLYPHTRANSPARENT); none for alpha images.
+COLORREF KeyColor(CKTSkinManagerClass* skinClass, int part, int state, const CKTSkinImage* image, int flag) {
+  if (image->IsAlphaImage() || !skinClass->GetThemeBool(part, state, flag, FALSE)) return kNoColor;
+  return skinClass->GetThemeColor(part, state, TMT_TRANSPARENTCOLOR, kDefaultTransparentColor);
+}
+
 void FillBand(CDC* pDC, int left, int top, int right, int bottom, COLORREF color) {
   const RECT band = {left, top, right, bottom};
   if (band.right > band.left && band.bottom > band.top) pDC->FillSolidRect(&band, color);
@@ -95,22 +121,15 @@ BOOL DrawGlyph(CDC* pDC, CKTSkinManagerClass* skinClass, int part, int state, co
                                ktSkinSelectBySize
                            ? ChooseImageBySize(skinClass, part, state, glyph)
                            : skinClass->GetThemeString(part, state, TMT_GLYPHIMAGEFILE, "");
-  if (file.IsEmpty()) return FALSE;
-  CKTSkinImage* image = skinClass->GetImage(file);
-  if (!image) return FALSE;
-  const int count = ImageCount(skinClass, part, state);
-  const bool horizontal = IsHorizontalLayout(skinClass, part, state);
-  const CSize frame = skinClass->GetFrameSize(image, part, state);
+  const PartImage glyphImage = PartImageOf(skinClass, part, state, file);
+  if (!glyphImage.image) return FALSE;
+  const CSize frame = glyphImage.frame;
   const int x = Clamped(glyph.left + ((long long)glyph.right - glyph.left - frame.cx) / 2);
   const int y = Clamped(glyph.top + std::max(0LL, ((long long)glyph.bottom - glyph.top - frame.cy) / 2));
-  const bool transparent =
-      skinClass->GetThemeBool(part, state, TMT_GLYPHTRANSPARENT, FALSE) && !image->IsAlphaImage();
-  const COLORREF key =
-      transparent ? skinClass->GetThemeColor(part, state, TMT_TRANSPARENTCOLOR, kDefaultTransparentColor) : kNoColor;
-  image->SetMirrorAllowed(skinClass->GetThemeBool(part, state, TMT_MIRRORIMAGE, TRUE));
-  image->DrawImage(pDC, RECT{x, y, AddClamped(x, frame.cx), AddClamped(y, frame.cy)},
-                   FrameSource(frame, state, count, horizontal),
-                   kNoMargins, key, ktSkinSizingTrueSize, FALSE);
+  const COLORREF key = KeyColor(skinClass, part, state, glyphImage.image, TMT_GLYPHTRANSPARENT);
+  glyphImage.image->SetMirrorAllowed(skinClass->GetThemeBool(part, state, TMT_MIRRORIMAGE, TRUE));
+  glyphImage.image->DrawImage(pDC, RECT{x, y, AddClamped(x, frame.cx), AddClamped(y, frame.cy)},
+                              glyphImage.FrameOf(state), kNoMargins, key, ktSkinSizingTrueSize, FALSE);
   return TRUE;
 }
 
@@ -119,21 +138,17 @@ BOOL DrawGlyph(CDC* pDC, CKTSkinManagerClass* skinClass, int part, int state, co
 BOOL CKTSkinManagerSchema::DrawThemeBackground(CDC* pDC, CKTSkinManagerClass* skinClass, int part, int state,
                                                const RECT* pRect) {
   if (!pDC || !skinClass || !pRect) return FALSE;
-  const int background = skinClass->GetThemeEnumValue(part, state, TMT_BGTYPE, ktSkinBackgroundImage);
-  if (background == ktSkinBackgroundBorderFill) {
+  const int kind = skinClass->GetThemeEnumValue(part, state, TMT_BGTYPE, ktSkinBackgroundImage);
+  if (kind == ktSkinBackgroundBorderFill) {
     DrawBorderFill(pDC, skinClass, part, state, *pRect);
     return TRUE;
   }
-  if (background != ktSkinBackgroundImage) return TRUE;
+  if (kind != ktSkinBackgroundImage) return TRUE;
 
-  const CString file = skinClass->GetBackgroundImageFile(part, state);
-  if (file.IsEmpty()) return FALSE;
-  CKTSkinImage* image = skinClass->GetImage(file);
+  const PartImage background = PartImageOf(skinClass, part, state, skinClass->GetBackgroundImageFile(part, state));
+  CKTSkinImage* image = background.image;
   if (!image) return FALSE;
-  const int count = ImageCount(skinClass, part, state);
-  const bool horizontal = IsHorizontalLayout(skinClass, part, state);
-  const CSize frame = skinClass->GetFrameSize(image, part, state);
-  const bool transparent = !image->IsAlphaImage() && skinClass->GetThemeBool(part, state, TMT_TRANSPARENT, FALSE);
+  const CSize frame = background.frame;
   const int sizing = skinClass->GetThemeEnumValue(part, state, TMT_SIZINGTYPE, ktSkinSizingStretch);
 
   RECT dest = *pRect;
@@ -153,14 +168,13 @@ BOOL CKTSkinManagerSchema::DrawThemeBackground(CDC* pDC, CKTSkinManagerClass* sk
   } else {
     margins = skinClass->GetThemeRect(part, state, TMT_SIZINGMARGINS, kNoMargins);
   }
-  const COLORREF key =
-      transparent ? skinClass->GetThemeColor(part, state, TMT_TRANSPARENTCOLOR, kDefaultTransparentColor) : kNoColor;
+  const COLORREF key = KeyColor(skinClass, part, state, image, TMT_TRANSPARENT);
   const BOOL borderOnly =
       !IsWindowFramePiece(skinClass, part) && skinClass->GetThemeBool(part, state, TMT_BORDERONLY, FALSE);
 
   image->SetMirrorAllowed(skinClass->GetThemeBool(part, state, TMT_MIRRORIMAGE, TRUE));
-  image->CreateSolidRectArray(count, horizontal, margins);
-  image->DrawImage(pDC, dest, FrameSource(frame, state, count, horizontal), margins, key, sizing, borderOnly);
+  image->CreateSolidRectArray(background.count, background.horizontal, margins);
+  image->DrawImage(pDC, dest, background.FrameOf(state), margins, key, sizing, borderOnly);
   if (skinClass->GetThemeEnumValue(part, state, TMT_GLYPHTYPE, ktSkinGlyphNone) == ktSkinGlyphImage)
     DrawGlyph(pDC, skinClass, part, state, *pRect);
   return TRUE;

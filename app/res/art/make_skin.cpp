@@ -20,6 +20,8 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "app/res/art/art_shapes.h"
+
 namespace {
 
 struct Rgb {
@@ -101,15 +103,6 @@ bool Strip(const std::string& path, int w, int h, int frames, const Frame& paint
 }
 
 void Color(cairo_t* cr, Rgb c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
-
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
 
 void Gradient(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb a, Rgb b) {
   cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
