@@ -83,8 +83,10 @@ void CKTSkinManager::ApplyColorFilter(COLORREF& clr) const {
 }
 
 CKTSkinManagerSchema* CKTSkinManager::CreateSchemaFromPackage(const char*, const char*) {
-  // The package formats are read by the schema reader; until it is there no
-  // package yields a skin.
+  // The package reader and the schema are here (skin_reader.h,
+  // skin_schema.h), but a skin is plugged in only together with the
+  // replacements that draw the windows from it: until then no package
+  // yields a skin, and the program keeps the standard look.
   return nullptr;
 }
 
