@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/gdi/gdi.h"
+#include "toolkit/foundation/bitmap_utils.h"
 #include "toolkit/skin/skin_class.h"
 #include "toolkit/skin/skin_image.h"
 #include "toolkit/skin/skin_manager.h"
@@ -39,11 +40,21 @@ struct Package {
     void* bits = nullptr;
     targetBitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     SelectObject(target, targetBitmap);
+    // The plain blits read a copy: a bitmap is selected into one DC at a
+    // time, and the skin selects the image into its own.
+    sourceBitmap = CopyAlphaBitmap(image->GetBitmap());
     source = CreateCompatibleDC(nullptr);
-    SelectObject(source, image->GetBitmap());
+    SelectObject(source, sourceBitmap);
+    // The button must really be drawn: its border lands on the black target.
+    button->DrawThemeBackground(CDC::FromHandle(target), BP_PUSHBUTTON, 1, &kButton);
+    if (GetPixel(target, 50, 0) == RGB(0, 0, 0) || GetPixel(target, 50, 15) == RGB(0, 0, 0)) {
+      std::fprintf(stderr, "the push button was not drawn\n");
+      std::exit(1);
+    }
   }
   ~Package() {
     DeleteDC(source);
+    DeleteObject(sourceBitmap);
     DeleteDC(target);
     DeleteObject(targetBitmap);
     schema->InternalRelease();
@@ -56,7 +67,7 @@ struct Package {
   CKTSkinImage* image;
   CSize frame;
   HDC target, source;
-  HBITMAP targetBitmap;
+  HBITMAP targetBitmap, sourceBitmap;
 };
 
 Package& ThePackage() {
