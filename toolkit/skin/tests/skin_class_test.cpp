@@ -181,7 +181,7 @@ TEST_F(SkinClass, MetricsTakeTheSkinsCaptionsScrollBarsAndFonts) {
   EXPECT_FALSE(metrics->m_bRefreshing);
 
   // Without the metrics option, sizes and fonts are the system's.
-  manager_.SetOptions(ktSkinApplyColors | ktSkinApplyFrame);
+  manager_.SetOptions(KTSkinColors | KTSkinBars);
   schema->RefreshMetrics();
   EXPECT_EQ(metrics->m_cyCaption, GetSystemMetrics(SM_CYCAPTION));
   EXPECT_EQ(metrics->m_cxVScroll, GetSystemMetrics(SM_CXVSCROLL));

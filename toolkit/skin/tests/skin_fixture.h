@@ -198,7 +198,7 @@ class TestSkinManager : public CKTSkinManager {
     m_pSchema = schema;
     if (schema) schema->InternalAddRef();
   }
-  void SetOptions(UINT options) { m_nApplyOptions = options; }
+  void SetOptions(UINT options) { m_applyOptions = options; }
 };
 
 // Releases a reference-counted skin object at the end of a scope.
