@@ -63,11 +63,11 @@ bool ReadTextResource(HMODULE module, LPCSTR name, std::vector<WCHAR>& text) {
 }  // namespace
 
 CKTSkinManagerResourceFile::CKTSkinManagerResourceFile(CKTSkinManager* manager)
-    : m_pManager(manager ? manager : KTSkinManager()) {}
+    : m_manager(manager ? manager : KTSkinManager()) {}
 
 CKTSkinManagerResourceFile::~CKTSkinManagerResourceFile() { Close(); }
 
-void CKTSkinManagerResourceFile::SetManager(CKTSkinManager* manager) { m_pManager = manager; }
+void CKTSkinManagerResourceFile::SetManager(CKTSkinManager* manager) { m_manager = manager; }
 
 CString CKTSkinManagerResourceFile::ResourceNameOf(LPCTSTR fileName) {
   CString name = fileName ? fileName : "";
@@ -78,45 +78,45 @@ CString CKTSkinManagerResourceFile::ResourceNameOf(LPCTSTR fileName) {
 
 BOOL CKTSkinManagerResourceFile::Open(LPCTSTR path, LPCTSTR iniName) {
   Close();
-  m_strPath = path ? path : "";
-  m_strIniName = iniName ? iniName : "";
-  if (m_strPath.IsEmpty()) return FALSE;
-  if (!m_strIniName.IsEmpty()) {
-    const CString iniPath = JoinPath(m_strPath, m_strIniName);
+  m_packagePath = path ? path : "";
+  m_schemeName = iniName ? iniName : "";
+  if (m_packagePath.IsEmpty()) return FALSE;
+  if (!m_schemeName.IsEmpty()) {
+    const CString iniPath = JoinPath(m_packagePath, m_schemeName);
     if (CKTSkinImage::FileExists(iniPath)) return OpenFolder(iniPath);
   }
   return OpenModule();
 }
 
 BOOL CKTSkinManagerResourceFile::OpenFolder(const CString& iniPath) {
-  m_pIniFile.reset(new (std::nothrow) CStdioFile);
-  if (!m_pIniFile) return FALSE;
+  m_schemeFile.reset(new (std::nothrow) CStdioFile);
+  if (!m_schemeFile) return FALSE;
   BOOL opened = FALSE;
   try {
-    opened = m_pIniFile->Open(iniPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText);
+    opened = m_schemeFile->Open(iniPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText);
   } catch (CException* e) {
     e->Delete();
     opened = FALSE;
   }
   if (!opened) {
-    m_pIniFile.reset();
+    m_schemeFile.reset();
     return FALSE;
   }
-  m_bIniFileOpen = true;
+  m_schemeFileOpen = true;
   return TRUE;
 }
 
 BOOL CKTSkinManagerResourceFile::OpenModule() {
-  m_hModule = LoadLibraryA(m_strPath);
-  if (!m_hModule) m_hModule = LoadLibraryExA(m_strPath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (!m_hModule) return FALSE;
-  if (m_strIniName.IsEmpty()) m_strIniName = SchemeNameFromThemes();
-  const CString resourceName = ResourceNameOf(m_strIniName);
+  m_module = LoadLibraryA(m_packagePath);
+  if (!m_module) m_module = LoadLibraryExA(m_packagePath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!m_module) return FALSE;
+  if (m_schemeName.IsEmpty()) m_schemeName = SchemeNameFromThemes();
+  const CString resourceName = ResourceNameOf(m_schemeName);
   // An empty name cannot name a resource (and would read as an id of 0).
-  if (resourceName.IsEmpty() || !ReadTextResource(m_hModule, resourceName, m_text)) return FALSE;
-  m_nTextEnd = m_text.size();
-  m_nTextCursor = (m_nTextEnd > 0 && m_text[0] == kByteOrderMark) ? 1 : 0;
-  m_bHasText = true;
+  if (resourceName.IsEmpty() || !ReadTextResource(m_module, resourceName, m_text)) return FALSE;
+  m_textEnd = m_text.size();
+  m_textCursor = (m_textEnd > 0 && m_text[0] == kByteOrderMark) ? 1 : 0;
+  m_hasText = true;
   return TRUE;
 }
 
@@ -125,7 +125,7 @@ BOOL CKTSkinManagerResourceFile::OpenModule() {
 // THEMES_INI, without "[File." or without the closing ']'.
 CString CKTSkinManagerResourceFile::SchemeNameFromThemes() const {
   std::vector<WCHAR> themes;
-  if (!ReadTextResource(m_hModule, kThemesResourceName, themes)) return CString();
+  if (!ReadTextResource(m_module, kThemesResourceName, themes)) return CString();
   static const WCHAR kMarker[] = u"[File.";
   const size_t markerLength = sizeof kMarker / sizeof kMarker[0] - 1;
   for (size_t i = 0; i + markerLength <= themes.size(); ++i) {
@@ -142,58 +142,58 @@ CString CKTSkinManagerResourceFile::SchemeNameFromThemes() const {
 }
 
 BOOL CKTSkinManagerResourceFile::ReadString(CString& line) {
-  if (m_pIniFile) {
-    if (!m_bIniFileOpen) return FALSE;
+  if (m_schemeFile) {
+    if (!m_schemeFileOpen) return FALSE;
     BOOL got = FALSE;
     try {
-      got = m_pIniFile->ReadString(line);
+      got = m_schemeFile->ReadString(line);
     } catch (CException* e) {
       e->Delete();
       got = FALSE;
     }
     if (!got) {
-      m_pIniFile->Close();
-      m_bIniFileOpen = false;
+      m_schemeFile->Close();
+      m_schemeFileOpen = false;
     }
     return got;
   }
-  if (!m_bHasText) return FALSE;
-  size_t cr = m_nTextCursor;
-  while (cr < m_nTextEnd && m_text[cr] != kCarriageReturn) ++cr;
-  if (cr >= m_nTextEnd) return FALSE;
-  line = ToMultiByte(m_text.data() + m_nTextCursor, cr - m_nTextCursor);
-  m_nTextCursor = cr + 1;
-  if (m_nTextCursor < m_nTextEnd && m_text[m_nTextCursor] == kLineFeed) ++m_nTextCursor;
+  if (!m_hasText) return FALSE;
+  size_t cr = m_textCursor;
+  while (cr < m_textEnd && m_text[cr] != kCarriageReturn) ++cr;
+  if (cr >= m_textEnd) return FALSE;
+  line = ToMultiByte(m_text.data() + m_textCursor, cr - m_textCursor);
+  m_textCursor = cr + 1;
+  if (m_textCursor < m_textEnd && m_text[m_textCursor] == kLineFeed) ++m_textCursor;
   return TRUE;
 }
 
 void CKTSkinManagerResourceFile::Close() {
-  if (m_pIniFile && m_bIniFileOpen) {
+  if (m_schemeFile && m_schemeFileOpen) {
     try {
-      m_pIniFile->Close();
+      m_schemeFile->Close();
     } catch (CException* e) {
       e->Delete();
     }
   }
-  m_pIniFile.reset();
-  m_bIniFileOpen = false;
+  m_schemeFile.reset();
+  m_schemeFileOpen = false;
   m_text.clear();
-  m_nTextCursor = m_nTextEnd = 0;
-  m_bHasText = false;
-  if (m_hModule) FreeLibrary(m_hModule);
-  m_hModule = nullptr;
+  m_textCursor = m_textEnd = 0;
+  m_hasText = false;
+  if (m_module) FreeLibrary(m_module);
+  m_module = nullptr;
 }
 
 CKTSkinImage* CKTSkinManagerResourceFile::LoadImage(LPCTSTR fileName) {
   if (!fileName || !*fileName) return nullptr;
-  std::unique_ptr<CKTSkinImage> image(new (std::nothrow) CKTSkinImage(m_pManager, m_bPremultiplyImages));
+  std::unique_ptr<CKTSkinImage> image(new (std::nothrow) CKTSkinImage(m_manager, m_premultiplyImages));
   if (!image) return nullptr;
-  if (m_pIniFile) {
-    const CString full = JoinPath(m_strPath, fileName);
+  if (m_schemeFile) {
+    const CString full = JoinPath(m_packagePath, fileName);
     if (!CKTSkinImage::FileExists(full) || !image->LoadFile(full)) return nullptr;
     return image.release();
   }
-  if (!m_hModule || !image->LoadResource(m_hModule, ResourceNameOf(fileName))) return nullptr;
+  if (!m_module || !image->LoadResource(m_module, ResourceNameOf(fileName))) return nullptr;
   return image.release();
 }
 

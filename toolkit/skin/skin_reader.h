@@ -48,15 +48,15 @@ class CKTSkinManagerResourceFile : public CCmdTarget {
   // reference); null only when memory runs out.
   virtual CKTSkinManagerSchema* CreateSchema();
 
-  CString GetPath() const { return m_strPath; }
-  CString GetIniName() const { return m_strIniName; }
-  CKTSkinManager* GetManager() const { return m_pManager; }
+  CString GetPath() const { return m_packagePath; }
+  CString GetIniName() const { return m_schemeName; }
+  CKTSkinManager* GetManager() const { return m_manager; }
   void SetManager(CKTSkinManager* manager);
-  HMODULE GetModule() const { return m_hModule; }
+  HMODULE GetModule() const { return m_module; }
   // Whether the images read from now on get premultiplied: the schema
   // clears it when the scheme says its images already are.
-  void SetPremultiplyImages(BOOL premultiply) { m_bPremultiplyImages = premultiply; }
-  BOOL GetPremultiplyImages() const { return m_bPremultiplyImages; }
+  void SetPremultiplyImages(BOOL premultiply) { m_premultiplyImages = premultiply; }
+  BOOL GetPremultiplyImages() const { return m_premultiplyImages; }
 
   // A package file name as a resource name: '.' and '\' become '_'.
   static CString ResourceNameOf(LPCTSTR fileName);
@@ -69,17 +69,17 @@ class CKTSkinManagerResourceFile : public CCmdTarget {
   // The scheme text of the module form, copied out of the resource; the
   // cursor is the next unread character, the end one past the last.
   std::vector<WCHAR> m_text;
-  size_t m_nTextCursor = 0;
-  size_t m_nTextEnd = 0;
-  bool m_bHasText = false;
+  size_t m_textCursor = 0;
+  size_t m_textEnd = 0;
+  bool m_hasText = false;
 
-  HMODULE m_hModule = nullptr;
-  CString m_strPath;
-  CString m_strIniName;
-  CKTSkinManager* m_pManager = nullptr;
+  HMODULE m_module = nullptr;
+  CString m_packagePath;
+  CString m_schemeName;
+  CKTSkinManager* m_manager = nullptr;
   // The scheme file of the folder form. It stays (closed) after the last
   // line, which keeps the reader in the folder form for LoadImage.
-  std::unique_ptr<CStdioFile> m_pIniFile;
-  bool m_bIniFileOpen = false;
-  BOOL m_bPremultiplyImages = TRUE;
+  std::unique_ptr<CStdioFile> m_schemeFile;
+  bool m_schemeFileOpen = false;
+  BOOL m_premultiplyImages = TRUE;
 };
