@@ -83,16 +83,7 @@ void ReadAndDraw(const Bytes& utf16) {
       }
     c->DrawThemeText(canvas.dc(), 1, 1, "Ab", DT_SINGLELINE, &r);
   }
-  SCROLLBARPOSINFO bar = {};
-  bar.posMax = 10;
-  bar.pxBottom = 32;
-  bar.pxRight = 12;
-  bar.pxUpArrow = 8;
-  bar.pxDownArrow = 24;
-  bar.pxThumbTop = 10;
-  bar.pxThumbBottom = 20;
-  bar.rcBar = RECT{0, 0, 12, 32};
-  bar.vertical = TRUE;
+  const SCROLLBARPOSINFO bar = skintest::LaidOutBar(true, 0, 12, 0, 32, 8, 10, 20);
   schema->DrawThemeScrollBar(canvas.dc(), KTSkinScrollBarDrawState(), &bar);
 }
 

@@ -25,6 +25,7 @@
 #include "toolkit/skin/skin_reader.h"
 #include "toolkit/skin/skin_schema.h"
 #include "toolkit/skin/skin_vocabulary.h"
+#include "toolkit/skin/tests/skin_fixture.h"
 
 #ifndef TAMS_SKINS_FOLDER
 #define TAMS_SKINS_FOLDER "../../../build/bin/skins"
@@ -196,21 +197,13 @@ TEST_F(SkinPackage, EveryClassAndPartTheProgramDrawsHasAValue) {
 
 // ---- A dialog drawn from the package ----
 
+// A canvas with the schema's classes at hand.
 class Drawing {
  public:
-  Drawing(CKTSkinManagerSchema* schema, int w, int h) : schema_(schema), w_(w), h_(h) {
-    bitmap_ = CreateBitmap32(nullptr, w, h, &bits_);
-    dc_ = CreateCompatibleDC(nullptr);
-    old_ = SelectObject(dc_, bitmap_);
-  }
-  ~Drawing() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-  }
-  CDC* dc() const { return CDC::FromHandle(dc_); }
-  HBITMAP bitmap() const { return bitmap_; }
-  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  Drawing(CKTSkinManagerSchema* schema, int w, int h) : schema_(schema), canvas_(w, h) {}
+  CDC* dc() const { return canvas_.dc(); }
+  HBITMAP bitmap() const { return canvas_.bitmap(); }
+  COLORREF At(int x, int y) const { return canvas_.At(x, y); }
   CKTSkinManagerClass* Class(const char* name) const { return schema_->GetSkinClass(name); }
 
   void Background(const char* cls, int part, int state, RECT r) { Class(cls)->DrawThemeBackground(dc(), part, state, &r); }
@@ -220,11 +213,7 @@ class Drawing {
 
  private:
   CKTSkinManagerSchema* schema_;
-  int w_, h_;
-  LPBYTE bits_ = nullptr;
-  HBITMAP bitmap_;
-  HDC dc_;
-  HGDIOBJ old_;
+  skintest::Canvas canvas_;
 };
 
 constexpr UINT kLabel = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
@@ -283,22 +272,10 @@ void DrawControls(Drawing& d, CKTSkinManagerSchema* schema, CKTSkinManagerMetric
   d.Background("EDIT", EP_EDITTEXT, 5, RECT{206, 114, 362, 136});
   d.Text("EDIT", EP_EDITTEXT, 5, "13800000000", RECT{212, 114, 356, 136}, kLabel);
   d.Background("EDIT", EP_EDITTEXT, 1, RECT{206, 144, 362, 222});
-  SCROLLBARPOSINFO bar = {};
-  bar.posMax = 100;
+  SCROLLBARPOSINFO bar = skintest::LaidOutBar(true, 344, 361, 145, 221, 17, 169, 185);
   bar.page = 30;
   bar.pos = 20;
-  bar.pxTop = 145;
-  bar.pxBottom = 221;
-  bar.pxLeft = 344;
-  bar.pxRight = 361;
-  bar.pxUpArrow = 145 + 17;
-  bar.pxDownArrow = 221 - 17;
-  bar.pxThumbTop = 169;
-  bar.pxThumbBottom = 185;
-  bar.rcBar = RECT{344, 145, 361, 221};
-  bar.vertical = TRUE;
   bar.barKind = SB_CTL;
-  bar.visible = TRUE;
   bar.hotPart = ktSkinScrollHitSecondArrow;
   KTSkinScrollBarDrawState state = KTSkinScrollBarStateOf(bar, nullptr);
   state.background = m->GetBrush(COLOR_BTNFACE);

@@ -247,24 +247,7 @@ class SkinScrollBar : public SkinDrawing {
   }
   // A bar 16 across and 100 along: arrows of 16, the thumb from 30.
   static SCROLLBARPOSINFO Bar(bool vertical, int thumbLength) {
-    SCROLLBARPOSINFO bar = {};
-    bar.posMin = 0;
-    bar.posMax = 100;
-    bar.page = 10;
-    bar.pxTop = 0;
-    bar.pxBottom = 100;
-    bar.pxLeft = 0;
-    bar.pxRight = 16;
-    bar.pxUpArrow = 16;
-    bar.pxDownArrow = 84;
-    bar.pxThumbTop = 30;
-    bar.pxThumbBottom = 30 + thumbLength;
-    bar.cpxThumb = thumbLength;
-    bar.rcBar = vertical ? RECT{0, 0, 16, 100} : RECT{0, 0, 100, 16};
-    bar.vertical = vertical;
-    bar.barKind = vertical ? SB_VERT : SB_HORZ;
-    bar.visible = TRUE;
-    return bar;
+    return LaidOutBar(vertical, 0, 16, 0, 100, 16, 30, 30 + thumbLength);
   }
   // The colour at a point `along` the bar, in its middle across it.
   static COLORREF At(const Canvas& canvas, const SCROLLBARPOSINFO& bar, int along) {

@@ -20,6 +20,7 @@
 #include "toolkit/skin/skin_manager.h"
 #include "toolkit/skin/skin_reader.h"
 #include "toolkit/skin/skin_schema.h"
+#include "toolkit/skin/skin_scrollbar_info.h"
 
 namespace skintest {
 
@@ -249,6 +250,33 @@ class SkinFixture : public filetest::ScratchDir {
  private:
   int modules_ = 0;
 };
+
+// ---- Scroll bars ----
+
+// A scroll bar laid out across [acrossFrom, acrossTo) and along
+// [alongFrom, alongTo), with arrows of `arrow` pixels at both ends and the
+// thumb from thumbTop to thumbBottom; its range is 0 to 100 with a page of
+// 10.
+inline SCROLLBARPOSINFO LaidOutBar(bool vertical, int acrossFrom, int acrossTo, int alongFrom, int alongTo, int arrow,
+                                   int thumbTop, int thumbBottom) {
+  SCROLLBARPOSINFO bar = {};
+  bar.posMax = 100;
+  bar.page = 10;
+  bar.pxTop = alongFrom;
+  bar.pxBottom = alongTo;
+  bar.pxLeft = acrossFrom;
+  bar.pxRight = acrossTo;
+  bar.pxUpArrow = alongFrom + arrow;
+  bar.pxDownArrow = alongTo - arrow;
+  bar.pxThumbTop = thumbTop;
+  bar.pxThumbBottom = thumbBottom;
+  bar.cpxThumb = thumbBottom - thumbTop;
+  bar.rcBar = vertical ? RECT{acrossFrom, alongFrom, acrossTo, alongTo} : RECT{alongFrom, acrossFrom, alongTo, acrossTo};
+  bar.vertical = vertical;
+  bar.barKind = vertical ? 1 : 0;  // SB_VERT, SB_HORZ
+  bar.visible = TRUE;
+  return bar;
+}
 
 // ---- Canvases ----
 
