@@ -45,3 +45,35 @@ function(tams_resources target script)
   endif()
 
 endfunction()
+
+# tams_resource_module(<output file> <script.rc> [INCLUDE_DIRS <dir>...]
+#                      [DEPENDS <file or target>...])
+# Compiles a resource script with tams_rc at build time into a stand-alone
+# resource-module file (the standard .res layout, which the module loader
+# maps as a data file), such as a skin package beside the program. Files the
+# script reads are tracked through a depfile, as for tams_resources; DEPENDS
+# names generated inputs the script reads.
+function(tams_resource_module output script)
+  cmake_parse_arguments(ARG "" "" "INCLUDE_DIRS;DEPENDS" ${ARGN})
+  get_filename_component(script_abs ${script} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  get_filename_component(out_dir ${output} DIRECTORY)
+  get_filename_component(out_name ${output} NAME)
+  # The depfile stays in the build tree, out of the program's folder.
+  set(dep_dir ${CMAKE_CURRENT_BINARY_DIR}/resource_modules)
+  file(MAKE_DIRECTORY ${dep_dir})
+  set(include_args -I ${PROJECT_SOURCE_DIR})
+  foreach(dir ${ARG_INCLUDE_DIRS})
+    get_filename_component(dir_abs ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND include_args -I ${dir_abs})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:tams_rc> ${include_args} -o ${output} --depfile ${dep_dir}/${out_name}.d ${script_abs}
+    DEPENDS tams_rc ${script_abs} ${ARG_DEPENDS}
+    DEPFILE ${dep_dir}/${out_name}.d
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    COMMENT "Compiling the resource module ${output}"
+    VERBATIM)
+endfunction()

@@ -5,6 +5,8 @@
 #include "platform/kernel/thread.h"
 #include "platform/user/user.h"
 #include "toolkit/foundation/toolkit_exit.h"
+#include "toolkit/skin/skin_class.h"
+#include "toolkit/skin/skin_metrics.h"
 #include "toolkit/skin/skin_schema.h"
 
 namespace {
@@ -38,7 +40,10 @@ CKTSkinManager* KTSkinManager() {
 
 CKTSkinManager::CKTSkinManager() = default;
 
-CKTSkinManager::~CKTSkinManager() { ReleaseSchema(); }
+CKTSkinManager::~CKTSkinManager() {
+  RemoveColorFilters();
+  ReleaseSchema();
+}
 
 CKTSkinManager* CKTSkinManager::SetSkinManager(CKTSkinManager* manager, BOOL deleteOld) {
   if (!manager) return nullptr;
@@ -57,13 +62,31 @@ void CKTSkinManager::DestroySkinManager() {
 }
 
 void CKTSkinManager::ReleaseSchema() {
-  if (m_pSchema) m_pSchema->Release();
+  if (m_pSchema) m_pSchema->InternalRelease();
   m_pSchema = nullptr;
 }
 
+CKTSkinManagerClass* CKTSkinManager::GetSkinClass(LPCTSTR className) {
+  return m_pSchema ? m_pSchema->GetSkinClass(className) : nullptr;
+}
+
+CKTSkinManagerMetrics* CKTSkinManager::GetMetrics() const { return m_pSchema ? m_pSchema->GetMetrics() : nullptr; }
+
+void CKTSkinManager::AddColorFilter(CKTSkinManagerColorFilter* filter) {
+  if (filter) m_arrColorFilters.emplace_back(filter);
+}
+
+void CKTSkinManager::RemoveColorFilters() { m_arrColorFilters.clear(); }
+
+void CKTSkinManager::ApplyColorFilter(COLORREF& clr) const {
+  for (const auto& filter : m_arrColorFilters) filter->ApplyFilter(clr);
+}
+
 CKTSkinManagerSchema* CKTSkinManager::CreateSchemaFromPackage(const char*, const char*) {
-  // The package formats are read by the schema reader; until it is there no
-  // package yields a skin.
+  // The package reader and the schema are here (skin_reader.h,
+  // skin_schema.h), but a skin is plugged in only together with the
+  // replacements that draw the windows from it: until then no package
+  // yields a skin, and the program keeps the standard look.
   return nullptr;
 }
 
@@ -81,6 +104,7 @@ BOOL CKTSkinManager::LoadSkin(const char* path, const char* iniName) {
   BOOL previous = m_bEnabled;
   if (!LowColorDisplay() && ReadSkinData(path, iniName)) {
     m_bEnabled = TRUE;
+    m_pSchema->RefreshMetrics();
     OnSkinChanged(previous, TRUE);
     return TRUE;
   }

@@ -4,9 +4,14 @@
 // program keeps the standard look.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
 
+class CKTSkinManagerClass;
+class CKTSkinManagerMetrics;
 class CKTSkinManagerSchema;
 
 // Bits of the apply options.
@@ -15,6 +20,15 @@ enum KTSkinApplyOptions : UINT {
   KTSkinBars = 2,
   KTSkinColors = 4,
   KTSkinPopupMenus = 8,
+};
+
+// A colour transform a client adds to the manager: every colour the skin
+// gives (scheme colours, metrics colours, image pixels) passes through the
+// filters in the order they were added.
+class CKTSkinManagerColorFilter {
+ public:
+  virtual ~CKTSkinManagerColorFilter() = default;
+  virtual void ApplyFilter(COLORREF& clr) = 0;
 };
 
 class CKTSkinManager {
@@ -50,6 +64,21 @@ class CKTSkinManager {
   UINT GetApplyOptions() const { return m_applyOptions; }
   DWORD GetComCtlVersion() const { return m_dwCommonControlsVersion; }
 
+  // ---- The current schema ----
+  // The class object of a visual-style class name in the current schema;
+  // null without a schema or for a name that is not a class.
+  CKTSkinManagerClass* GetSkinClass(LPCTSTR className);
+  // The current schema's metrics, or null without a schema.
+  CKTSkinManagerMetrics* GetMetrics() const;
+
+  // ---- Colour filters ----
+  // Takes the filter over; filters apply in the order added. Images keep
+  // the colours they were first drawn with until their caches are emptied.
+  void AddColorFilter(CKTSkinManagerColorFilter* filter);
+  void RemoveColorFilters();
+  void ApplyColorFilter(COLORREF& clr) const;
+  BOOL HasColorFilters() const { return !m_arrColorFilters.empty(); }
+
  protected:
   // Makes a schema of a package that opened; the schema reader plugs in
   // here. Null when the package's contents cannot be read.
@@ -65,6 +94,7 @@ class CKTSkinManager {
   UINT m_applyOptions = KTSkinMetrics | KTSkinBars | KTSkinColors | KTSkinPopupMenus;
   CString m_packagePath;
   CString m_schemeIniName;
+  std::vector<std::unique_ptr<CKTSkinManagerColorFilter>> m_arrColorFilters;
 };
 
 // The process-wide skin manager, created on first use.

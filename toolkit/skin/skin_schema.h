@@ -1,26 +1,140 @@
-// A loaded skin: what a package's scheme says about colours, metrics and
-// images. Shared by the manager and the windows that use it, so it is
-// reference counted.
+// A loaded skin: the scheme text of a package read once into typed values
+// keyed by class, part, state and property, answered with a fixed fallback
+// chain (state, part, class, then GLOBALS). The schema owns the class
+// objects that cache its answers, the skin metrics, and draws part
+// backgrounds and scroll bars from its values. It is reference counted:
+// the manager and the windows drawn from it hold references.
+//
+// The files of the schema are listed in skin_schema_internal.h.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/afx/afx_cmdtarget.h"
+#include "platform/afx/afx_dc.h"
+#include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
+#include "toolkit/skin/skin_scrollbar_info.h"
 
-class CKTSkinManagerSchema {
+class CKTSkinManager;
+class CKTSkinManagerClass;
+class CKTSkinManagerMetrics;
+class CKTSkinManagerResourceFile;
+
+// One parsed value of the scheme.
+class CKTSkinManagerSchemaProperty {
  public:
-  CKTSkinManagerSchema() = default;
-  CKTSkinManagerSchema(const CKTSkinManagerSchema&) = delete;
-  CKTSkinManagerSchema& operator=(const CKTSkinManagerSchema&) = delete;
+  CKTSkinManagerSchemaProperty() = default;
+  ~CKTSkinManagerSchemaProperty() { ClearValue(); }
+  CKTSkinManagerSchemaProperty(const CKTSkinManagerSchemaProperty&) = delete;
+  CKTSkinManagerSchemaProperty& operator=(const CKTSkinManagerSchemaProperty&) = delete;
 
-  LONG AddRef() { return ++m_refCount; }
-  LONG Release() {
-    LONG n = --m_refCount;
-    if (n == 0) delete this;
-    return n;
-  }
+  // Parses `value` as a value of `kind` for the property named `name`
+  // (enumerations are looked up by it). Null when the kind makes no value
+  // (integer lists and unknown kinds) or memory runs out.
+  static CKTSkinManagerSchemaProperty* Create(LPCTSTR name, int kind, LPCTSTR value);
+
+  // Frees an owned text or font and sets the kind to 0.
+  void ClearValue();
+  bool IsEqual(const CKTSkinManagerSchemaProperty& other) const;
+
+  int m_nKind = 0;  // KTSkinValueKind
+  int m_nPropertyId = 0;
+  union {
+    LPSTR text;       // owned, zero-terminated
+    int number;       // integer, boolean, colour (COLORREF), enumeration
+    RECT rect;        // margins: left, top, right, bottom as named
+    LOGFONT* font;    // owned
+    POINT position;
+  } m_value = {};
+};
+
+class CKTSkinManagerSchema : public CCmdTarget {
+ public:
+  // Made only by the package reader's CreateSchema; holds a reference on
+  // the reader and takes its manager.
+  explicit CKTSkinManagerSchema(CKTSkinManagerResourceFile* reader);
+
+  // Fills the values from the reader's scheme text (earlier ones are
+  // dropped). Nothing in the text stops the reading; always S_OK.
+  HRESULT ReadProperties();
+
+  // The value stored for (class, part, state, property) by the fallback
+  // chain, or null.
+  const CKTSkinManagerSchemaProperty* GetProperty(int classCode, int part, int state, int propertyId) const;
+  // Typed look-ups: S_OK with the value, E_FAIL when no value is found,
+  // E_INVALIDARG when the value found has another kind. Colours pass the
+  // manager's colour filters.
+  HRESULT GetStringProperty(int classCode, int part, int state, int propertyId, CString& value) const;
+  HRESULT GetIntProperty(int classCode, int part, int state, int propertyId, int& value) const;
+  HRESULT GetBoolProperty(int classCode, int part, int state, int propertyId, BOOL& value) const;
+  HRESULT GetColorProperty(int classCode, int part, int state, int propertyId, COLORREF& value) const;
+  HRESULT GetRectProperty(int classCode, int part, int state, int propertyId, RECT& value) const;
+  HRESULT GetEnumProperty(int classCode, int part, int state, int propertyId, int& value) const;
+  HRESULT GetFontProperty(int classCode, int part, int state, int propertyId, LOGFONT& value) const;
+  HRESULT GetPositionProperty(int classCode, int part, int state, int propertyId, POINT& value) const;
+
+  // ---- The name tables (skin_schema_names.cpp); names ignore case ----
+  // 0 when the name is not known.
+  static int GetClassCode(LPCTSTR className);
+  static int GetPartCode(LPCTSTR className, LPCTSTR partName);
+  // States are grouped by the part (or class) they belong to.
+  static int GetStateCode(LPCTSTR groupName, LPCTSTR stateName);
+  // The property's id, 0 when unknown; *pKind its value kind.
+  static int GetPropertyCode(LPCTSTR propertyName, int* pKind);
+  // -1 when the value is not one of the property's.
+  static int GetEnumCode(LPCTSTR propertyName, LPCTSTR valueName);
+
+  // The key of (class, part, state) with property 0 for a section name
+  // such as "BUTTON.PUSHBUTTON(HOT)"; 0 when it is not recognised.
+  static UINT GetSectionKey(LPCTSTR sectionName);
+  static UINT MakeKey(int classCode, int part, int state, int propertyId);
+
+  // The metrics' colour for a system colour index.
+  COLORREF GetMetricsColor(int index) const;
+
+  // The class object of a class name, made on first request; null when
+  // the name is not a class of the schema. Lives as long as the schema.
+  CKTSkinManagerClass* GetSkinClass(LPCTSTR className);
+  BOOL OwnsClass(const CKTSkinManagerClass* skinClass) const;
+
+  // ---- Drawing (skin_schema_draw.cpp, skin_schema_scrollbar.cpp) ----
+  // Paints one part of a class in one state into the rectangle: TRUE when
+  // something or nothing was to be drawn, FALSE when the image is missing.
+  virtual BOOL DrawThemeBackground(CDC* pDC, CKTSkinManagerClass* skinClass, int part, int state, const RECT* pRect);
+  // Recomputes the metrics (and drops what depends on them).
+  virtual void RefreshMetrics();
+  // Paints a laid-out scroll bar from the SCROLLBAR class.
+  virtual void DrawThemeScrollBar(CDC* pDC, const KTSkinScrollBarDrawState& state, const SCROLLBARPOSINFO* pInfo);
+  // The colour of the box between two scroll bars.
+  virtual COLORREF GetScrollBarSizeBoxColor() const;
+
+  CKTSkinManager* GetManager() const { return m_pManager; }
+  CKTSkinManagerResourceFile* GetResourceFile() const { return m_pResourceFile; }
+  CKTSkinManagerMetrics* GetMetrics() const { return m_pMetrics.get(); }
+  BOOL IsPremultiplyImages() const { return m_bPremultiplyImages; }
+  size_t GetPropertyCount() const { return m_mapProperties.size(); }
 
  protected:
-  virtual ~CKTSkinManagerSchema() = default;
+  ~CKTSkinManagerSchema() override;
 
- private:
-  LONG m_refCount = 1;
+  // ---- Reading (skin_schema_read.cpp) ----
+  void ReadLine(CString line, UINT& keyBase);
+  void StoreProperty(UINT key, int propertyId, CKTSkinManagerSchemaProperty* value);
+  void RemoveAllProperties();
+
+  HRESULT FindTyped(int classCode, int part, int state, int propertyId, int kind,
+                    const CKTSkinManagerSchemaProperty** found) const;
+  const CKTSkinManagerSchemaProperty* Lookup(int classCode, int part, int state, int propertyId) const;
+
+  BOOL m_bPremultiplyImages = TRUE;
+  std::unordered_map<UINT, std::unique_ptr<CKTSkinManagerSchemaProperty>> m_mapProperties;
+  CKTSkinManager* m_pManager = nullptr;
+  CKTSkinManagerResourceFile* m_pResourceFile = nullptr;
+  std::unique_ptr<CKTSkinManagerMetrics> m_pMetrics;
+  int m_nGlobalsCode = 0;
+  int m_nWindowCode = 0;
+  std::map<CString, std::unique_ptr<CKTSkinManagerClass>> m_mapClasses;
 };

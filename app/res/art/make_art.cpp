@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/res/art/art_shapes.h"
+
 namespace {
 
 const char* const kFont = "WenQuanYi Micro Hei";
@@ -171,15 +173,6 @@ bool WritePng(const std::string& path, int w, int h, const Painter& paint) {
   cairo_surface_destroy(s);
   std::printf("%s %s\n", ok ? "wrote" : "cannot write", path.c_str());
   return ok;
-}
-
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
 }
 
 void Text(cairo_t* cr, const char* utf8, double x, double y, double size, bool bold = false, bool centred = false) {

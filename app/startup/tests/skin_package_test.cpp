@@ -1,0 +1,333 @@
+// The program's skin package as the build writes it beside the program:
+// it opens in the resource-module form, its scheme is read without an
+// unrecognised section, every image it names loads, every class and part
+// the program's windows use has a value, and a dialog drawn from it with
+// the skin's drawing operations looks like the red look (written to
+// TAMS_SCREENSHOT_DIR for a person to see).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
+#include "platform/gdi/syscolor.h"
+#include "platform/gdi/userdraw.h"
+#include "platform/user/scroll.h"
+#include "toolkit/foundation/bitmap_utils.h"
+#include "toolkit/skin/skin_class.h"
+#include "toolkit/skin/skin_image.h"
+#include "toolkit/skin/skin_manager.h"
+#include "toolkit/skin/skin_metrics.h"
+#include "toolkit/skin/skin_reader.h"
+#include "toolkit/skin/skin_schema.h"
+#include "toolkit/skin/skin_vocabulary.h"
+#include "toolkit/skin/tests/skin_fixture.h"
+
+#ifndef TAMS_SKINS_FOLDER
+#define TAMS_SKINS_FOLDER "../../../build/bin/skins"
+#endif
+
+namespace {
+
+// The package as the program names it: <program folder>\skins\Tarnwell.twstyles,
+// in Windows form.
+std::string PackagePath() {
+  std::string path = std::string("Z:") + TAMS_SKINS_FOLDER + "/Tarnwell.twstyles";
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+class SkinPackage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reader_ = new CKTSkinManagerResourceFile(&manager_);
+    ASSERT_TRUE(reader_->Open(PackagePath().c_str(), "NormalRed.ini")) << PackagePath();
+    CString line;
+    while (reader_->ReadString(line)) lines_.emplace_back(line.GetString());
+    ASSERT_TRUE(reader_->Open(PackagePath().c_str(), "NormalRed.ini"));
+    schema_ = reader_->CreateSchema();
+    ASSERT_EQ(schema_->ReadProperties(), S_OK);
+    schema_->RefreshMetrics();
+  }
+  void TearDown() override {
+    if (schema_) schema_->InternalRelease();
+    if (reader_) reader_->InternalRelease();
+  }
+  // The value text of `name` lines (upper-cased as the schema reads them).
+  std::vector<std::string> ValuesOf(const char* name) const {
+    std::vector<std::string> values;
+    for (std::string line : lines_) {
+      CString l = line.c_str();
+      l.MakeUpper();
+      const int equals = l.Find('=');
+      if (equals <= 0) continue;
+      CString key = l.Left(equals);
+      key.Trim();
+      if (key != name) continue;
+      CString value = l.Mid(equals + 1);
+      value.Trim();
+      values.emplace_back(value.GetString());
+    }
+    return values;
+  }
+
+  CKTSkinManager manager_;
+  CKTSkinManagerResourceFile* reader_ = nullptr;
+  CKTSkinManagerSchema* schema_ = nullptr;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(SkinPackage, OpensAsAResourceModuleWithItsSchemeOrTheFirstOneItLists) {
+  EXPECT_NE(reader_->GetModule(), nullptr);
+  EXPECT_GT(lines_.size(), 100u);
+  auto* other = new CKTSkinManagerResourceFile(&manager_);
+  EXPECT_TRUE(other->Open(PackagePath().c_str(), ""));
+  EXPECT_STREQ(other->GetIniName(), "NormalRed_ini");
+  other->InternalRelease();
+  EXPECT_TRUE(schema_->IsPremultiplyImages());  // ALPHALEVEL is left unset
+}
+
+TEST_F(SkinPackage, EverySectionIsRecognised) {
+  int sections = 0;
+  for (const std::string& line : lines_) {
+    if (line.empty() || line[0] != '[') continue;
+    ++sections;
+    CString name = line.c_str();
+    name.MakeUpper();
+    EXPECT_NE(CKTSkinManagerSchema::GetSectionKey(name.Mid(1, name.GetLength() - 2)), 0u) << line;
+  }
+  EXPECT_GT(sections, 80);
+}
+
+TEST_F(SkinPackage, EveryImageItNamesLoadsWithWholeFrames) {
+  const std::vector<std::string> files = ValuesOf("IMAGEFILE");
+  EXPECT_GT(files.size(), 60u);
+  for (const std::string& file : files) {
+    std::unique_ptr<CKTSkinImage> image(reader_->LoadImage(file.c_str()));
+    ASSERT_NE(image, nullptr) << file;
+    EXPECT_GT(image->GetWidth(), 0) << file;
+  }
+  // Frames stack without a remainder.
+  struct Part {
+    const char* cls;
+    int part;
+  } parts[] = {{"WINDOW", WP_CAPTION},      {"WINDOW", WP_CLOSEBUTTON}, {"BUTTON", BP_PUSHBUTTON},
+               {"BUTTON", BP_CHECKBOX},     {"BUTTON", BP_RADIOBUTTON}, {"SCROLLBAR", SBP_ARROWBTN},
+               {"MENU", MENU_POPUPITEM},    {"TAB", TABP_TOPTABITEM},   {"TRACKBAR", TKP_THUMB}};
+  for (const Part& p : parts) {
+    CKTSkinManagerClass* c = schema_->GetSkinClass(p.cls);
+    CKTSkinImage* image = c->GetImage(c->GetBackgroundImageFile(p.part, 1));
+    ASSERT_NE(image, nullptr) << p.cls << " " << p.part;
+    const int count = c->GetThemeInt(p.part, 1, TMT_IMAGECOUNT, 1);
+    EXPECT_EQ(image->GetHeight() % count, 0) << p.cls << " " << p.part;
+  }
+  EXPECT_EQ(schema_->GetSkinClass("SCROLLBAR")->GetThemeInt(SBP_ARROWBTN, 0, TMT_IMAGECOUNT, 0), 20);
+}
+
+TEST_F(SkinPackage, EveryClassAndPartTheProgramDrawsHasAValue) {
+  struct Part {
+    int cls;
+    int part;
+  } parts[] = {
+      {ktSkinClassWindow, WP_CAPTION},          {ktSkinClassWindow, WP_SMALLCAPTION},
+      {ktSkinClassWindow, WP_MINCAPTION},       {ktSkinClassWindow, WP_MAXCAPTION},
+      {ktSkinClassWindow, WP_FRAMELEFT},        {ktSkinClassWindow, WP_FRAMERIGHT},
+      {ktSkinClassWindow, WP_FRAMEBOTTOM},      {ktSkinClassWindow, WP_SMALLFRAMELEFT},
+      {ktSkinClassWindow, WP_SMALLFRAMERIGHT},  {ktSkinClassWindow, WP_SMALLFRAMEBOTTOM},
+      {ktSkinClassWindow, WP_CLOSEBUTTON},      {ktSkinClassWindow, WP_SMALLCLOSEBUTTON},
+      {ktSkinClassWindow, WP_MAXBUTTON},        {ktSkinClassWindow, WP_RESTOREBUTTON},
+      {ktSkinClassWindow, WP_MINBUTTON},        {ktSkinClassWindow, WP_HELPBUTTON},
+      {ktSkinClassWindow, WP_MDIMINBUTTON},     {ktSkinClassWindow, WP_MDIRESTOREBUTTON},
+      {ktSkinClassWindow, WP_MDICLOSEBUTTON},   {ktSkinClassButton, BP_PUSHBUTTON},
+      {ktSkinClassButton, BP_RADIOBUTTON},      {ktSkinClassButton, BP_CHECKBOX},
+      {ktSkinClassButton, BP_GROUPBOX},         {ktSkinClassHeader, HP_HEADERITEM},
+      {ktSkinClassComboBox, 0},                 {ktSkinClassComboBox, CP_DROPDOWNBUTTON},
+      {ktSkinClassEdit, 0},                     {ktSkinClassEdit, EP_EDITTEXT},
+  };
+  auto hasBackground = [&](int cls, int part) {
+    return schema_->GetProperty(cls, part, 0, TMT_IMAGEFILE) || schema_->GetProperty(cls, part, 0, TMT_BGTYPE) ||
+           schema_->GetProperty(cls, part, 0, TMT_COLOR);
+  };
+  for (const Part& p : parts) EXPECT_TRUE(hasBackground(p.cls, p.part)) << p.cls << " " << p.part;
+  for (int part = SBP_ARROWBTN; part <= SBP_SIZEBOX; ++part)
+    EXPECT_TRUE(hasBackground(ktSkinClassScrollBar, part)) << "scroll bar " << part;
+  for (int part = MENU_POPUPBACKGROUND; part <= MENU_SYSTEMRESTORE; ++part)
+    EXPECT_TRUE(hasBackground(ktSkinClassMenu, part)) << "menu " << part;
+  for (int part = TABP_TABITEM; part <= TABP_BODY; ++part)
+    EXPECT_TRUE(hasBackground(ktSkinClassTab, part)) << "tab " << part;
+  for (int part = TP_BUTTON; part <= TP_SEPARATORVERT; ++part)
+    EXPECT_TRUE(hasBackground(ktSkinClassToolbar, part)) << "toolbar " << part;
+  for (int part = SPNP_UP; part <= SPNP_DOWNHORZ; ++part)
+    EXPECT_TRUE(hasBackground(ktSkinClassSpin, part)) << "spin " << part;
+  for (int part = TKP_TRACK; part <= TKP_TICSVERT; ++part)
+    EXPECT_TRUE(hasBackground(ktSkinClassTrackBar, part)) << "track bar " << part;
+  for (int part = PP_BAR; part <= PP_CHUNKVERT; ++part)
+    EXPECT_TRUE(hasBackground(ktSkinClassProgress, part)) << "progress " << part;
+
+  int size = 0;
+  EXPECT_EQ(schema_->GetIntProperty(ktSkinClassMenu, MENU_POPUPBACKGROUND, 0, TMT_BORDERSIZE, size), S_OK);
+  EXPECT_EQ(schema_->GetIntProperty(ktSkinClassProgress, 0, 0, TMT_PROGRESSCHUNKSIZE, size), S_OK);
+  EXPECT_EQ(schema_->GetIntProperty(ktSkinClassProgress, 0, 0, TMT_PROGRESSSPACESIZE, size), S_OK);
+  RECT margins;
+  EXPECT_EQ(schema_->GetRectProperty(ktSkinClassProgress, PP_BAR, 0, TMT_CONTENTMARGINS, margins), S_OK);
+
+  // The system metrics: all 31 colours, the sizes and the fonts.
+  const int metrics = ktSkinClassSysMetrics;
+  for (int i = 0; i < kSkinSysColorCount; ++i) {
+    COLORREF c;
+    EXPECT_EQ(schema_->GetColorProperty(metrics, 0, 0, kSkinSysColorFirst + i, c), S_OK) << i;
+  }
+  for (int id : {TMT_SCROLLBARWIDTH, TMT_SCROLLBARHEIGHT, TMT_CAPTIONBARHEIGHT, TMT_SMCAPTIONBARHEIGHT})
+    EXPECT_EQ(schema_->GetIntProperty(metrics, 0, 0, id, size), S_OK) << id;
+  for (int id : {TMT_CAPTIONFONT, TMT_SMALLCAPTIONFONT, TMT_MENUFONT, TMT_STATUSFONT, TMT_ICONTITLEFONT}) {
+    LOGFONT lf = {};
+    EXPECT_EQ(schema_->GetFontProperty(metrics, 0, 0, id, lf), S_OK) << id;
+    EXPECT_STREQ(lf.lfFaceName, "宋体") << id;
+  }
+  CKTSkinManagerMetrics* m = schema_->GetMetrics();
+  EXPECT_EQ(m->m_cyCaption, 25);
+  EXPECT_EQ(m->m_cxVScroll, 17);
+  EXPECT_EQ(m->GetColor(COLOR_BTNFACE), RGB(245, 236, 236));
+}
+
+// ---- A dialog drawn from the package ----
+
+// A canvas with the schema's classes at hand.
+class Drawing {
+ public:
+  Drawing(CKTSkinManagerSchema* schema, int w, int h) : schema_(schema), canvas_(w, h) {}
+  CDC* dc() const { return canvas_.dc(); }
+  HBITMAP bitmap() const { return canvas_.bitmap(); }
+  COLORREF At(int x, int y) const { return canvas_.At(x, y); }
+  CKTSkinManagerClass* Class(const char* name) const { return schema_->GetSkinClass(name); }
+
+  void Background(const char* cls, int part, int state, RECT r) { Class(cls)->DrawThemeBackground(dc(), part, state, &r); }
+  void Text(const char* cls, int part, int state, const char* text, RECT r, UINT format) {
+    Class(cls)->DrawThemeText(dc(), part, state, text, format, &r);
+  }
+
+ private:
+  CKTSkinManagerSchema* schema_;
+  skintest::Canvas canvas_;
+};
+
+constexpr UINT kLabel = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+
+// The frame, caption and caption buttons of the dialog.
+void DrawFrame(Drawing& d, CKTSkinManagerMetrics* m, int w, int h) {
+  const int border = 4, top = m->m_cyCaption + 3;
+  d.dc()->FillSolidRect(0, 0, w, h, m->GetColor(COLOR_BTNFACE));
+  d.Background("WINDOW", WP_CAPTION, 1, RECT{0, 0, w, top});
+  d.Background("WINDOW", WP_FRAMELEFT, 1, RECT{0, top, border, h - border});
+  d.Background("WINDOW", WP_FRAMERIGHT, 1, RECT{w - border, top, w, h - border});
+  d.Background("WINDOW", WP_FRAMEBOTTOM, 1, RECT{0, h - border, w, h});
+  const int size = top - 8, y = (top - size) / 2 + 1;
+  const int buttons[] = {WP_CLOSEBUTTON, WP_MAXBUTTON, WP_MINBUTTON, WP_HELPBUTTON};
+  const int states[] = {1, 2, 1, 1};
+  int right = w - border - 2;
+  for (int i = 0; i < 4; ++i) {
+    d.Background("WINDOW", buttons[i], states[i], RECT{right - size, y, right, y + size});
+    right -= size + 2;
+  }
+  CFont* old = d.dc()->SelectObject(&m->m_fntCaption);
+  d.dc()->SetTextColor(m->GetColor(COLOR_CAPTIONTEXT));
+  d.Text("WINDOW", WP_CAPTION, 1, "会员卡资料", RECT{border + 6, 1, right, top},
+         kLabel | DT_END_ELLIPSIS);
+  d.dc()->SelectObject(old);
+}
+
+void DrawControls(Drawing& d, CKTSkinManagerSchema* schema, CKTSkinManagerMetrics* m) {
+  CFont* old = d.dc()->SelectObject(&m->m_fntMenu);
+  d.dc()->SetTextColor(m->GetColor(COLOR_BTNTEXT));
+  // Push buttons in all five states.
+  const char* captions[] = {"确定", "热点", "按下", "禁用", "默认"};
+  for (int state = 1; state <= 5; ++state) {
+    const RECT r = {14 + (state - 1) * 70, 42, 14 + (state - 1) * 70 + 62, 66};
+    d.Background("BUTTON", BP_PUSHBUTTON, state, r);
+    d.Text("BUTTON", BP_PUSHBUTTON, state, captions[state - 1], r, kLabel | DT_CENTER);
+  }
+  // A group box with check boxes and radio buttons.
+  d.Background("BUTTON", BP_GROUPBOX, 1, RECT{14, 84, 190, 196});
+  d.dc()->FillSolidRect(22, 76, 52, 16, m->GetColor(COLOR_BTNFACE));
+  d.Text("BUTTON", BP_GROUPBOX, 1, "选项", RECT{24, 76, 80, 92}, kLabel);
+  struct Glyph {
+    int part, state;
+    const char* label;
+  } glyphs[] = {{BP_CHECKBOX, 1, "未选"}, {BP_CHECKBOX, 5, "已选"}, {BP_CHECKBOX, 6, "热点"},
+                {BP_CHECKBOX, 9, "不定"}, {BP_CHECKBOX, 8, "禁用"}, {BP_RADIOBUTTON, 1, "男"},
+                {BP_RADIOBUTTON, 5, "女"},  {BP_RADIOBUTTON, 6, "热点"}, {BP_RADIOBUTTON, 8, "禁用"}};
+  for (int i = 0; i < 9; ++i) {
+    const int x = i < 5 ? 26 : 110, y = 98 + (i < 5 ? i : i - 5) * 19;
+    d.Background("BUTTON", glyphs[i].part, glyphs[i].state, RECT{x, y, x + 13, y + 13});
+    d.Text("BUTTON", glyphs[i].part, glyphs[i].state, glyphs[i].label, RECT{x + 18, y - 2, x + 80, y + 15}, kLabel);
+  }
+  // Two edits, the second one focused, and a list with a scroll bar.
+  d.Background("EDIT", EP_EDITTEXT, 1, RECT{206, 84, 362, 106});
+  d.Text("EDIT", EP_EDITTEXT, 1, "张小红", RECT{212, 84, 356, 106}, kLabel);
+  d.Background("EDIT", EP_EDITTEXT, 5, RECT{206, 114, 362, 136});
+  d.Text("EDIT", EP_EDITTEXT, 5, "13800000000", RECT{212, 114, 356, 136}, kLabel);
+  d.Background("EDIT", EP_EDITTEXT, 1, RECT{206, 144, 362, 222});
+  SCROLLBARPOSINFO bar = skintest::LaidOutBar(true, 344, 361, 145, 221, 17, 169, 185);
+  bar.page = 30;
+  bar.pos = 20;
+  bar.barKind = SB_CTL;
+  bar.hotPart = ktSkinScrollHitSecondArrow;
+  KTSkinScrollBarDrawState state = KTSkinScrollBarStateOf(bar, nullptr);
+  state.background = m->GetBrush(COLOR_BTNFACE);
+  schema->DrawThemeScrollBar(d.dc(), state, &bar);
+  // Tabs over a pane.
+  const char* tabs[] = {"客户", "会员卡", "回访"};
+  const int tabStates[] = {3, 1, 2};
+  d.Background("TAB", TABP_PANE, 0, RECT{14, 250, 250, 306});
+  for (int i = 0; i < 3; ++i) {
+    const RECT r = {16 + i * 64, i == 0 ? 228 : 230, 16 + i * 64 + 64, 251};
+    d.Background("TAB", TABP_TOPTABITEM, tabStates[i], r);
+    d.Text("TAB", TABP_TOPTABITEM, tabStates[i], tabs[i], r, kLabel | DT_CENTER);
+  }
+  // A progress bar at 60 per cent with its chunks.
+  const RECT barRect = {260, 284, 362, 302};
+  d.Background("PROGRESS", PP_BAR, 0, barRect);
+  CKTSkinManagerClass* progress = d.Class("PROGRESS");
+  const RECT content = progress->GetThemeRect(PP_BAR, 0, TMT_CONTENTMARGINS, RECT{0, 0, 0, 0});
+  const int chunk = progress->GetThemeInt(0, 0, TMT_PROGRESSCHUNKSIZE, 8);
+  const int space = progress->GetThemeInt(0, 0, TMT_PROGRESSSPACESIZE, 2);
+  const int left = barRect.left + content.left, end = left + (barRect.right - content.right - left) * 6 / 10;
+  for (int x = left; x < end; x += chunk + space)
+    d.Background("PROGRESS", PP_CHUNK, 0,
+                 RECT{x, barRect.top + content.top, std::min(x + chunk, end), barRect.bottom - content.bottom});
+  d.dc()->SelectObject(old);
+}
+
+bool Reddish(COLORREF c) { return GetRValue(c) > GetGValue(c) + 40 && GetRValue(c) > GetBValue(c) + 30; }
+
+TEST_F(SkinPackage, ADialogDrawnFromThePackageLooksRed) {
+  const int w = 380, h = 320;
+  Drawing d(schema_, w, h);
+  CKTSkinManagerMetrics* m = schema_->GetMetrics();
+  DrawFrame(d, m, w, h);
+  DrawControls(d, schema_, m);
+
+  const COLORREF face = m->GetColor(COLOR_BTNFACE);
+  EXPECT_TRUE(Reddish(d.At(w / 2, 14)));   // caption
+  EXPECT_TRUE(Reddish(d.At(1, 150)));      // left frame
+  EXPECT_TRUE(Reddish(d.At(w / 2, h - 2)));  // bottom frame
+  EXPECT_EQ(d.At(50, 150), face);          // the dialog's face inside the group box
+  EXPECT_NE(d.At(20, 54), face);           // a push button
+  EXPECT_EQ(d.At(206, 95), RGB(184, 143, 150));  // the edit's border
+  EXPECT_EQ(d.At(206, 125), RGB(168, 30, 50));   // the focused edit's border
+  EXPECT_NE(d.At(352, 150), RGB(255, 255, 255)); // the scroll bar's first arrow
+  EXPECT_TRUE(Reddish(d.At(270, 293)));    // a progress chunk
+  EXPECT_EQ(d.At(0, 0), face);             // the caption's rounded corner shows what is behind
+
+  const char* dir = std::getenv("TAMS_SCREENSHOT_DIR");
+  if (dir && *dir) {
+    EXPECT_TRUE(platform::SaveSurfacePng(d.bitmap(), (std::string(dir) + "/skin-dialog.png").c_str()));
+  }
+}
+
+}  // namespace
