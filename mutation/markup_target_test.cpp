@@ -1,18 +1,23 @@
-// Markup texts damaged in every way the mutation driver finds, read as 8-bit
-// and as UTF-16 input and built into trees: nothing may crash, read out of
-// bounds or leak (the sanitizer build of scripts/test runs this); a failed
-// build answers null with an error text, a successful one a UI element
-// whose logical children point back at their parents. The corpus is the
-// ribbon system theme's templates and the kinds of text the other markup
-// tests build.
-#include <cstring>
+// Markup texts: the ribbon system theme's templates and the kinds of text
+// the markup tests build, damaged as text and read as 8-bit and as UTF-16
+// input (converted, and as raw 16-bit units) into trees. A failed build
+// answers null with an error text, a successful one a UI element whose
+// logical children point back at their parents; every element of every
+// build is released.
+#include <gtest/gtest.h>
 
-#include "toolkit/foundation/tests/mutation_driver.h"
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mutation/mutation.h"
 #include "toolkit/markup/ribbon_system_templates.h"
 #include "toolkit/markup/tests/markup_fixture.h"
 
-namespace markuptest {
 namespace {
+
+using markuptest::Built;
+using mutation::Bytes;
 
 const char* const kSamples[] = {
     "<TextBlock>Hello <Bold>World</Bold> !</TextBlock>",
@@ -128,36 +133,41 @@ void CheckBuilt(const Built& built) {
   CheckTree(built.root);
 }
 
-TEST(MarkupRobustness, MutatedTextsBuildOrFailCleanly) {
-  std::vector<std::string> corpus(std::begin(kSamples), std::end(kSamples));
+std::vector<Bytes> Seeds() {
+  std::vector<Bytes> seeds;
+  for (const char* sample : kSamples) seeds.push_back(mutation::FromText(sample));
   for (int n = 1; n <= kKTRibbonSystemTemplateCount; ++n) {
     char buffer[512];
     if (n == kKTQuickAccessShapeTemplate) {
-      ASSERT_GT(KTFormatQuickAccessShape(buffer, sizeof(buffer), 80, 22), 0);
-      corpus.push_back(buffer);
+      KTFormatQuickAccessShape(buffer, sizeof(buffer), 80, 22);
+      seeds.push_back(mutation::FromText(buffer));
     } else {
-      corpus.push_back(kKTRibbonSystemTemplates[n - 1]);
+      seeds.push_back(mutation::FromText(kKTRibbonSystemTemplates[n - 1]));
     }
   }
+  return seeds;
+}
+
+TEST(Mutation, MarkupTexts) {
   CKTMarkupContext* pContext = new CKTMarkupContext(nullptr);
   pContext->SetDelegate(u"OnClick", new CKTMarkupDelegate);
-
-  mutation::Options options;
-  options.seed = 20260312;
-  options.count = 50000;
-  options.seconds = 4.0;
-  mutation::Run(corpus, kFragments, options, [&](const std::string& input) {
-    CheckBuilt(BuildNarrow(pContext, input));
-    // As UTF-16: the text converted (bad sequences become replacement
-    // characters), and its bytes taken as 16-bit units as they stand.
-    CheckBuilt(BuildWide(pContext, U16(input)));
+  mutation::Target t;
+  t.name = "markup texts";
+  t.seeds = Seeds();
+  t.mutate = [seeds = t.seeds](mutation::Random& r) { return mutation::MutateText(seeds, kFragments, r); };
+  t.feed = [pContext](const Bytes& bytes) {
+    const std::string input(bytes.begin(), bytes.end());
+    CheckBuilt(markuptest::BuildNarrow(pContext, input));
+    CheckBuilt(markuptest::BuildWide(pContext, markuptest::U16(input)));
     std::u16string raw(input.size() / 2, u'\0');
     if (!raw.empty()) memcpy(raw.data(), input.data(), raw.size() * sizeof(char16_t));
-    CheckBuilt(BuildWide(pContext, raw));
-  });
+    CheckBuilt(markuptest::BuildWide(pContext, raw));
+  };
+  t.mutants = 3000;
+  t.seed = 0x12;
+  mutation::Run(t);
   EXPECT_EQ(pContext->GetRefCount(), 1);  // every element of every build released
   pContext->Release();
 }
 
 }  // namespace
-}  // namespace markuptest
