@@ -15,16 +15,15 @@ bool GetNext(MSG* m, bool ansi, bool wait) {
   return ansi ? PeekMessageA(m, nullptr, 0, 0, PM_REMOVE) : PeekMessageW(m, nullptr, 0, 0, PM_REMOVE);
 }
 
-INT_PTR RunModal(HWND dlg, HWND owner) {
+// `ownerDisabled`: the owner was disabled for this dialog (before it was
+// made) and is enabled again when it ends.
+INT_PTR RunModal(HWND dlg, HWND owner, bool ownerDisabled) {
   DlgInfo* info = FindInfo(dlg);
   if (!info) return -1;
   bool ansi = info->ansi;
   info->modal = true;
   info->owner = owner;
-  if (owner && IsWindowEnabled(owner) && !info->ended) {
-    EnableWindow(owner, FALSE);
-    info->ownerDisabled = true;
-  }
+  info->ownerDisabled = ownerDisabled;
   bool idleMessages = !(GetWindowLongW(dlg, GWL_STYLE) & DS_NOIDLEMSG);
   bool quit = false;
   WPARAM quitCode = 0;
@@ -78,9 +77,16 @@ INT_PTR Modal(HINSTANCE inst, const void* data, size_t size, HWND owner, DLGPROC
     return -1;
   }
   HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+  // The owner is disabled before the dialog is made, so it has lost the
+  // focus (WM_CANCELMODE, WM_KILLFOCUS, WM_ENABLE) before the dialog takes it.
+  bool disabled = root && IsWindowEnabled(root);
+  if (disabled) EnableWindow(root, FALSE);
   HWND dlg = CreateFromTemplate(inst, data, size, owner, proc, param, ansi, true, init);
-  if (!dlg) return -1;
-  return RunModal(dlg, root);
+  if (!dlg) {
+    if (disabled) EnableWindow(root, TRUE);
+    return -1;
+  }
+  return RunModal(dlg, root, disabled);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/base/mbcs.h"
+#include "platform/controls/dialog.h"
 #include "platform/controls/edit_window.h"
 #include "platform/kernel/globalmem.h"
 #include "platform/user/menu.h"
@@ -35,7 +36,42 @@ bool EditWindow::Typed(std::u16string units) {
   return true;
 }
 
+LRESULT EditWindow::DlgCode(const MSG* msg) {
+  if (msg) inDialog_ = true;
+  LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  if (Multi()) code |= DLGC_WANTALLKEYS;
+  return code;
+}
+
+bool EditWindow::DialogKey(UINT vk) {
+  if (!Multi() || !inDialog_) return false;
+  HWND dlg = GetParent(hwnd_);
+  if (!dlg) return false;
+  switch (vk) {
+    case VK_TAB:
+      SendMessageW(dlg, WM_NEXTDLGCTL, Down(VK_SHIFT) ? 1 : 0, 0);
+      return true;
+    case VK_ESCAPE:
+      PostMessageW(dlg, WM_CLOSE, 0, 0);
+      return true;
+    case VK_RETURN: {
+      if ((style_ & ES_WANTRETURN) || Down(VK_CONTROL)) return false;
+      // The default button takes the key, as if it had been pressed there.
+      LRESULT def = SendMessageW(dlg, DM_GETDEFID, 0, 0);
+      HWND button = HIWORD(def) == DC_HASDEFID ? GetDlgItem(dlg, LOWORD(def)) : nullptr;
+      if (button) {
+        SendMessageW(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+        PostMessageW(button, WM_KEYDOWN, VK_RETURN, 0);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 void EditWindow::OnKeyDown(UINT vk) {
+  if (DialogKey(vk)) return;
   bool shift = Down(VK_SHIFT), ctrl = Down(VK_CONTROL);
   auto move = [&](int to) { shift ? SetSel(anchor_, to) : SetSel(to, to); };
   // The position on another line nearest to the caret's x.
@@ -170,11 +206,15 @@ void EditWindow::OnChar(WCHAR ch, bool callerAnsi) {
       if (!Undo()) Beep();
       return;
     case 0x0D:
-    case 0x0A:
+      // In a dialog, Enter without ES_WANTRETURN went to the default button.
+      if (Multi() && (!inDialog_ || (style_ & ES_WANTRETURN))) Typed(u"\r\n");
+      return;
+    case 0x0A:  // Ctrl+Enter
       if (Multi()) Typed(u"\r\n");
       return;
     case 0x09:
-      if (Multi()) Typed(u"\t");
+      // In a dialog, Tab moved to the next control.
+      if (Multi() && !inDialog_) Typed(u"\t");
       return;
     default:
       if (ch < 0x20 || ch == 0x7F) return;

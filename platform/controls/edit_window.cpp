@@ -172,14 +172,8 @@ LRESULT EditWindow::Handle(UINT msg, WPARAM wp, LPARAM lp, bool a) {
     case WM_KILLFOCUS:
       Focus(false);
       return 0;
-    case WM_GETDLGCODE: {
-      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if (Multi() && (style_ & ES_WANTRETURN)) {
-        const MSG* m = reinterpret_cast<const MSG*>(lp);
-        if (!m || (m->message == WM_KEYDOWN && m->wParam == VK_RETURN) || m->message == WM_CHAR) code |= DLGC_WANTALLKEYS;
-      }
-      return code;
-    }
+    case WM_GETDLGCODE:
+      return DlgCode(reinterpret_cast<const MSG*>(lp));
     case WM_KEYDOWN:
       OnKeyDown(static_cast<UINT>(wp));
       return 0;

@@ -21,6 +21,12 @@ class EditWindow : public EditCore {
   // Input.
   void OnKeyDown(UINT vk);
   void OnChar(WCHAR ch, bool callerAnsi);
+  // WM_GETDLGCODE: a multi-line edit wants every key, and in a dialog does
+  // itself what the dialog would (DialogKey).
+  LRESULT DlgCode(const MSG* msg);
+  // Tab, Escape and Enter (without ES_WANTRETURN) of a multi-line edit in a
+  // dialog: the next control, closing, the default button. True when taken.
+  bool DialogKey(UINT vk);
   void OnMouse(UINT msg, WPARAM wp, LPARAM lp);
   void OnScroll(bool vertical, WORD code, int thumb);
   void OnContextMenu(LPARAM lp);
@@ -49,6 +55,7 @@ class EditWindow : public EditCore {
   BYTE pendingLead_ = 0;
   bool swallowTrail_ = false;
   bool tracking_ = false;
+  bool inDialog_ = false;  // a dialog asked for its codes with a message
   EDITWORDBREAKPROCA wordBreak_ = nullptr;
 };
 

@@ -506,7 +506,7 @@ bool Database::Run(std::string_view sql, long* rowsAffected, std::unique_ptr<Res
   bool ok = true;
   if (sqlite3_column_count(st) > 0) {
     auto rs = std::unique_ptr<ResultSet>(new ResultSet(this, buffers_));
-    rs->Prepare(st, t.rowidAppended, t.table);
+    rs->Prepare(st, t.rowidAppended, t.table, t.dateColumns);
     ok = rs->Fetch(st, err);
     sqlite3_reset(st);
     if (ok && result) *result = std::move(rs);

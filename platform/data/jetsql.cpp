@@ -659,10 +659,44 @@ class Translator {
         }
       }
     }
+    if (topLevel) NoteDateColumns(i, from);
     std::string sql = head + " " + EmitRange(i, from) + rowid;
     if (from < e) sql += " " + EmitRange(from, e);
     if (!limit.empty()) sql += " LIMIT " + limit;
     return sql;
+  }
+
+  // Whether the select-list item [b, e) is typed as a date: a #date# or a
+  // call of a date-valued function, with or without its alias.
+  bool IsDateItem(size_t b, size_t e) const {
+    if (e >= b + 3 && IsWord(At(e - 2), "AS")) e -= 2;
+    if (e == b + 1) return At(b).kind == Tok::Date;
+    if (e < b + 3 || At(b).kind != Tok::Word || !IsOp(At(b + 1), "(") || MatchParen(b + 1, e) != e - 1) return false;
+    static const char* const kDateValued[] = {"NOW",    "DATE",      "TIME",      "CDATE",   "CVDATE",
+                                              "DATEVALUE", "TIMEVALUE", "DATEADD", "DATESERIAL"};
+    for (const char* f : kDateValued)
+      if (IsWord(At(b), f)) return true;
+    return false;
+  }
+
+  bool IsStarItem(size_t b, size_t e) const {
+    return (e == b + 1 && IsOp(At(b), "*")) || (e == b + 3 && IsOp(At(b + 1), ".") && IsOp(At(b + 2), "*"));
+  }
+
+  void NoteDateColumns(size_t b, size_t e) {
+    std::vector<std::pair<size_t, size_t>> items = SplitCommas(b, e);
+    int n = static_cast<int>(items.size());
+    int firstStar = n, lastStar = -1;
+    for (int k = 0; k < n; ++k)
+      if (IsStarItem(items[k].first, items[k].second)) {
+        if (firstStar == n) firstStar = k;
+        lastStar = k;
+      }
+    for (int k = 0; k < n; ++k) {
+      if (!IsDateItem(items[k].first, items[k].second)) continue;
+      if (k < firstStar) r_->dateColumns.push_back(k);
+      else if (k > lastStar) r_->dateColumns.push_back(k - n);
+    }
   }
 
   std::string TranslateInsert() {

@@ -47,6 +47,11 @@ struct Translation {
   // result column is that table's rowid (when asked for), so rows can be
   // written back.
   bool rowidAppended = false;
+  // SELECT: the result columns the dialect types as dates (a #date#, Now(),
+  // Date(), DateAdd, DateSerial, CDate... as a whole select-list item).
+  // Positions count from the start, or from the end when negative (-1 is
+  // the last column before the rowid), where a '*' comes before the item.
+  std::vector<int> dateColumns;
   // ALTER COLUMN / DROP COLUMN: the column and (for ALTER) its new type.
   ColumnDecl column;
   // Non-empty when the text could not be translated.

@@ -62,7 +62,8 @@ int ResultSet::FindColumn(std::string_view gbkName) const {
   return it == index_.end() ? -1 : it->second;
 }
 
-bool ResultSet::Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::string& table) {
+bool ResultSet::Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::string& table,
+                        const std::vector<int>& dateColumns) {
   int n = sqlite3_column_count(stmt);
   hasRowid_ = rowidAppended && n > 0;
   dataColumns_ = hasRowid_ ? n - 1 : n;
@@ -99,6 +100,15 @@ bool ResultSet::Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::strin
       f.typeDeclared = true;
     }
     if (originTable.empty() || !SameName(originTable, table)) allFromTable = false;
+  }
+  // Expressions the dialect types as dates read back as Date/Time fields.
+  for (int k : dateColumns) {
+    int c = k >= 0 ? k : dataColumns_ + k;
+    if (c < 0 || c >= dataColumns_) continue;
+    FieldInfo& f = fields_[static_cast<size_t>(c)];
+    if (!f.table.empty()) continue;
+    f.type = JetColumnType{JetType::DateTime, 0};
+    f.typeDeclared = true;
   }
   updatable_ = allFromTable && dataColumns_ > 0;
   index_.clear();

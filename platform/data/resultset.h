@@ -47,7 +47,7 @@ struct ResultBuffers {
 struct FieldInfo {
   std::string name;          // GBK, as the query names the column
   JetColumnType type;        // declared type, or derived from the values
-  bool typeDeclared = false; // false for expressions
+  bool typeDeclared = false; // false for expressions of no known type
   std::string table;         // origin table (GBK), empty for expressions
   std::string column;        // origin column (GBK)
   bool notNull = false;
@@ -102,7 +102,9 @@ class ResultSet {
   }
   // Reads the current row of `stmt` into `out` (ColumnCount slots).
   void ReadRow(sqlite3_stmt* stmt, Slot* out);
-  bool Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::string& table);
+  // `dateColumns`: the expressions typed as dates (Translation::dateColumns).
+  bool Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::string& table,
+               const std::vector<int>& dateColumns = {});
   bool Fetch(sqlite3_stmt* stmt, DbError* err);
   bool RefreshRow(long row, int64_t rowid, DbError* err);
   bool CheckWritable(DbError* err) const;

@@ -12,8 +12,14 @@ using platform::RegionObj;
 
 namespace {
 
-// "Everything": what a DC without a clip region draws into.
-Region Everything() { return Region(RECT{-0x4000000, -0x4000000, 0x4000000, 0x4000000}); }
+// What a DC without a clip region draws into, in device coordinates: the
+// selected bitmap, the window's client area (or whole window), the screen.
+// Combining a region with "no clip region" starts from it.
+Region WholeSurface(const platform::DcObj& dc) {
+  if (dc.devWidth > 0 || dc.devHeight > 0) return Region(RECT{0, 0, dc.devWidth, dc.devHeight});
+  if (dc.surf) return Region(RECT{-dc.origin.x, -dc.origin.y, dc.surf->width - dc.origin.x, dc.surf->height - dc.origin.y});
+  return Region();
+}
 
 int EffectiveKind(DcLock& dc) { return dc->ClipSurface().Kind(); }
 
@@ -32,7 +38,7 @@ int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
     dc->st.clip = r->rgn;
   } else {
     if (mode < RGN_AND || mode > RGN_DIFF) return ERROR;
-    Region cur = dc->st.clip ? *dc->st.clip : Everything();
+    Region cur = dc->st.clip ? *dc->st.clip : WholeSurface(*dc);
     dc->st.clip = Region::Combine(cur, r->rgn, mode);
   }
   return EffectiveKind(dc);
@@ -52,9 +58,7 @@ int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
   DcLock dc(hdc);
   if (!dc) return ERROR;
   Region rect(dc->ToDeviceRect(RECT{l, t, r, b}));
-  Region cur = dc->st.clip ? *dc->st.clip : Region(RECT{0, 0, dc->devWidth, dc->devHeight});
-  if (!dc->st.clip && dc->surf) cur = Region(RECT{-dc->origin.x, -dc->origin.y, dc->surf->width - dc->origin.x,
-                                                  dc->surf->height - dc->origin.y});
+  Region cur = dc->st.clip ? *dc->st.clip : WholeSurface(*dc);
   dc->st.clip = Region::Combine(cur, rect, RGN_DIFF);
   return EffectiveKind(dc);
 }

@@ -198,14 +198,16 @@ class Formatter {
             break;
           }
         if (brk < 0) {
-          if (fmt_ & DT_WORD_ELLIPSIS) {
-            // The word that does not fit is cut with an ellipsis.
+          if ((fmt_ & DT_EDITCONTROL) && !(fmt_ & DT_WORD_ELLIPSIS)) {
+            // As an edit control wraps: the word is cut where the line ends.
+            brk = std::max(over, start + 1);
+            if (brk < n && IsTrail(p.text[brk])) ++brk;
+          } else {
+            // A word longer than the line stays whole on a line of its own;
+            // with DT_WORD_ELLIPSIS its end gives way to an ellipsis.
             int e = over;
             while (e < n && !CanBreakBefore(p.text, e)) ++e;
             brk = e;
-          } else {
-            brk = std::max(over, start + 1);
-            if (brk < n && IsTrail(p.text[brk])) ++brk;
           }
         }
       }
@@ -342,13 +344,6 @@ int Core(HDC hdc, const Source& src, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp, s
   if (dtp) dtp->uiLengthDrawn = 0;
   int lineH = tm.tmHeight + ((fmt & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
   bool calc = fmt & DT_CALCRECT;
-  if (src.text.empty()) {
-    if (calc) {
-      rc->right = rc->left;
-      rc->bottom = rc->top;
-    }
-    return 0;
-  }
   int width = rc->right - rc->left - lm - rm;
   Formatter f(hdc, fmt, tab, width, tm);
   std::vector<Line> lines = f.Run(src.text, src.srcOf, src.srcLen);
@@ -434,9 +429,17 @@ int Core(HDC hdc, const Source& src, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp, s
 
 using namespace platform;
 
+namespace {
+
+// A count of 0 (or no text) measures and draws nothing and leaves the
+// rectangle as it was; an empty string ("" with -1) is one empty line.
+bool NothingToLayOut(const void* text, int cch, const RECT* rc) { return !rc || !text || cch == 0; }
+
+}  // namespace
+
 int DrawTextExW(HDC hdc, LPWSTR text, int cch, LPRECT rc, UINT fmt, LPDRAWTEXTPARAMS dtp) {
-  if (!rc || (!text && cch != 0)) return 0;
-  if (cch < 0) cch = text ? (int)std::char_traits<char16_t>::length(text) : 0;
+  if (NothingToLayOut(text, cch, rc)) return 0;
+  if (cch < 0) cch = (int)std::char_traits<char16_t>::length(text);
   Source src = FromWide(text, cch);
   std::u16string mod;
   bool wantMod = (fmt & DT_MODIFYSTRING) && (fmt & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS));
@@ -451,8 +454,8 @@ int DrawTextExW(HDC hdc, LPWSTR text, int cch, LPRECT rc, UINT fmt, LPDRAWTEXTPA
 }
 
 int DrawTextExA(HDC hdc, LPSTR text, int cch, LPRECT rc, UINT fmt, LPDRAWTEXTPARAMS dtp) {
-  if (!rc || (!text && cch != 0)) return 0;
-  if (cch < 0) cch = text ? (int)strlen(text) : 0;
+  if (NothingToLayOut(text, cch, rc)) return 0;
+  if (cch < 0) cch = (int)strlen(text);
   Source src = FromGbk(text, cch);
   std::u16string mod;
   bool wantMod = (fmt & DT_MODIFYSTRING) && (fmt & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS));

@@ -1,4 +1,6 @@
 // Pens, brushes and palettes.
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gdi/dib.h"
@@ -14,8 +16,15 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   }
   auto p = std::make_shared<PenObj>();
   p->style = (DWORD)style;
-  p->width = width < 0 ? 0 : width;
-  p->color = color & 0xFFFFFF;
+  if (style == PS_NULL) {
+    // An invisible pen reads back as a one-unit black one.
+    p->width = 1;
+    p->color = 0;
+  } else {
+    // A negative width is taken by its size.
+    p->width = width == INT_MIN ? INT_MAX : std::abs(width);
+    p->color = color & 0xFFFFFF;
+  }
   return reinterpret_cast<HPEN>(AddObject(p));
 }
 

@@ -92,11 +92,11 @@ LONG TabbedTextOutA(HDC hdc, int x, int y, LPCSTR text, int cch, int nTabs, cons
 }
 
 DWORD GetTabbedTextExtentW(HDC hdc, LPCWSTR text, int cch, int nTabs, const INT* tabs) {
-  if (!text || cch < 0) return 0;
+  if (!text || cch <= 0) return 0;  // nothing to measure: no width, no height
   return Run(hdc, 0, 0, std::u16string(text, (size_t)cch), nTabs, tabs, 0, false);
 }
 
 DWORD GetTabbedTextExtentA(HDC hdc, LPCSTR text, int cch, int nTabs, const INT* tabs) {
-  if (!text || cch < 0) return 0;
+  if (!text || cch <= 0) return 0;  // nothing to measure: no width, no height
   return Run(hdc, 0, 0, Wide(text, cch), nTabs, tabs, 0, false);
 }

@@ -79,6 +79,9 @@ struct Wnd {
   RECT normalRect{};
   POINT minPos{-1, -1}, maxPos{-1, -1};
   bool restoreToMax = false;
+  // An overlapped window made hidden hears WM_SIZE and WM_MOVE on its first
+  // show, unless a position change told it its size before.
+  bool needsSize = false;
 
   // Shapes and composition.
   std::optional<Region> windowRgn;  // window coordinates
@@ -196,6 +199,10 @@ inline LRESULT SendW(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) 
   SendMessageCore(hwnd, msg, wParam, lParam, false, INFINITE, &r);
   return r;
 }
+// Messages whose parameters point at the sender's memory (WM_SETTEXT,
+// WM_GETTEXT, the list and edit string messages...): they can only be sent
+// and waited for; posting them fails with ERROR_MESSAGE_SYNC_ONLY.
+bool CarriesPointer(UINT msg);
 bool PostCore(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool ansi);
 // Handles the sent messages waiting for the calling thread.
 void ProcessSentMessages(ThreadInfo* ti);
@@ -219,14 +226,27 @@ void MarkScreenDirty(const RECT& screenRect);
 Region VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren, bool clipSiblings);
 
 // ---- Positions (winpos.cpp) ----
-bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+// `activating`: the bring-to-top of an activation, which must not activate
+// again (the window is told of no SWP_NOACTIVATE).
+bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, bool activating = false);
 void SizeBacking(Wnd* w);
 RECT WorkAreaRect();
+// Where a top-level window of this style goes when maximised: the work area
+// for a captioned window, the whole screen for one without a caption.
+RECT MaximizeArea(DWORD style);
 MINMAXINFO MinMaxInfo(HWND hwnd);
+// Works out the rectangle of a minimise, maximise or restore (SW_MINIMIZE,
+// SW_MAXIMIZE, SW_RESTORE) and sets the state bits; returns the
+// SetWindowPos flags to use.
+UINT MinMaximize(HWND hwnd, UINT cmd, RECT* out);
 
 // ---- Activation and focus (focus.cpp) ----
 bool ActivateWindow(HWND hwnd, bool mouse, bool setForeground);
 void WindowDestroyedFocus(HWND hwnd);
+// The window that takes activation from a top-level window going away
+// (hidden or destroyed): its owner when that can take it, else the next
+// visible, enabled window of the calling thread; null when there is none.
+HWND NextToActivate(HWND leaving);
 HWND ForegroundWindow();
 void SetForegroundInternal(HWND hwnd);
 

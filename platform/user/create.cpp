@@ -260,16 +260,35 @@ HWND CreateCore(CreateArgs& a) {
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
     return nullptr;
   }
-  RECT client, wr;
-  {
+  // An overlapped window made hidden hears its size on its first show;
+  // every other window hears it now.
+  bool overlapped = !(a.style & (WS_CHILD | WS_POPUP));
+  if (overlapped && !(a.style & WS_VISIBLE)) {
     UserGuard g(UserLock());
-    client = w->client;
-    wr = w->wnd;
+    w->needsSize = true;
+  } else {
+    RECT client;
+    {
+      UserGuard g(UserLock());
+      client = w->client;
+    }
+    SendMessageCore(hwnd, WM_SIZE, SIZE_RESTORED,
+                    MAKELPARAM(client.right - client.left, client.bottom - client.top), a.ansi, INFINITE, nullptr);
+    SendMessageCore(hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top), a.ansi, INFINITE, nullptr);
+    if (!IsWindow(hwnd)) return nullptr;
   }
-  SendMessageCore(hwnd, WM_SIZE, SIZE_RESTORED,
-                  MAKELPARAM(client.right - client.left, client.bottom - client.top), a.ansi, INFINITE, nullptr);
-  SendMessageCore(hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top), a.ansi, INFINITE, nullptr);
-  if (!IsWindow(hwnd)) return nullptr;
+  // A popup made maximised is maximised now, shown or not.
+  bool maximizedNow = (a.style & WS_POPUP) && !(a.style & WS_CHILD) && (a.style & WS_MAXIMIZE);
+  if (maximizedNow) {
+    {
+      UserGuard g(UserLock());
+      w->style &= ~static_cast<DWORD>(WS_MAXIMIZE | WS_MINIMIZE);
+    }
+    RECT r{};
+    UINT swp = MinMaximize(hwnd, SW_MAXIMIZE, &r);
+    if (!(swp & SWP_NOSIZE)) SetWindowPosCore(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, swp);
+    if (!IsWindow(hwnd)) return nullptr;
+  }
   if ((a.style & WS_CHILD) && !(a.exStyle & WS_EX_NOPARENTNOTIFY)) {
     // Every ancestor hears of it, innermost first.
     std::vector<HWND> ancestors;
@@ -288,18 +307,17 @@ HWND CreateCore(CreateArgs& a) {
   NotifyWinEventInternal(EVENT_OBJECT_CREATE, hwnd, OBJID_WINDOW, CHILDID_SELF);
   if (a.style & WS_VISIBLE) {
     int cmd = SW_SHOW;
-    if (a.style & WS_MAXIMIZE)
-      cmd = SW_SHOWMAXIMIZED;
-    else if (a.style & WS_MINIMIZE)
-      cmd = SW_SHOWMINIMIZED;
-    {
+    if (!maximizedNow) {
+      if (a.style & WS_MAXIMIZE)
+        cmd = SW_SHOWMAXIMIZED;
+      else if (a.style & WS_MINIMIZE)
+        cmd = SW_SHOWMINIMIZED;
       UserGuard g(UserLock());
       w->style &= ~static_cast<DWORD>(WS_MAXIMIZE | WS_MINIMIZE);
     }
     ShowWindow(hwnd, cmd);
   }
   if (!(a.style & WS_CHILD)) NotifyTopLevelChanged();
-  (void)wr;
   return hwnd;
 }
 
@@ -307,6 +325,8 @@ bool IsAtomArg(const void* p) { return reinterpret_cast<ULONG_PTR>(p) >> 16 == 0
 
 void SendDestroyMessages(HWND hwnd) {
   SendMessageCore(hwnd, WM_DESTROY, 0, 0, false, INFINITE, nullptr);
+  // The capture goes with the window, once it has heard it is being destroyed.
+  if (CurrentThread()->capture == hwnd) ReleaseCapture();
   std::vector<HWND> kids;
   {
     UserGuard g(UserLock());
@@ -484,10 +504,13 @@ BOOL DestroyWindow(HWND hwnd) {
       }
     }
   }
-  if (wasVisible)
+  // Hidden first: a child as ShowWindow(SW_HIDE) hides it, a top-level
+  // window without activating anything; activation moves on only after.
+  if (wasVisible && isChild)
+    ShowWindow(hwnd, SW_HIDE);
+  else if (wasVisible)
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER |
-                     (isChild ? SWP_NOACTIVATE : 0));
+                 SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
   WindowDestroyedFocus(hwnd);
   NotifyWinEventInternal(EVENT_OBJECT_DESTROY, hwnd, OBJID_WINDOW, CHILDID_SELF);
   SendDestroyMessages(hwnd);

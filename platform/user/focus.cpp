@@ -4,9 +4,11 @@
 // EnableWindow, and what happens when the focus or active window goes away.
 #include <algorithm>
 
+#include "platform/kernel/clock.h"
 #include "platform/kernel/modules.h"
 #include "platform/user/core.h"
 #include "platform/user/port_internal.h"
+#include "platform/user/queue.h"
 
 namespace platform::user {
 namespace {
@@ -93,6 +95,16 @@ bool ActivateWindow(HWND hwnd, bool mouse, bool setForeground) {
       root->lastActivePopup = w;
     }
   }
+  // The window comes to the top of the z-order first (one position change,
+  // told with the platform's flags: SWP_NOSIZE | SWP_NOMOVE).
+  if (hwnd) {
+    Wnd* w;
+    {
+      UserGuard g(UserLock());
+      w = PeekWnd(hwnd);
+    }
+    if (w && (w->style & WS_VISIBLE)) SetWindowPosCore(w, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE, true);
+  }
   // A change of thread is a change of application for WM_ACTIVATEAPP.
   if (oldTid != newTid || !old) {
     std::vector<HWND> losing, gaining;
@@ -108,14 +120,6 @@ bool ActivateWindow(HWND hwnd, bool mouse, bool setForeground) {
     for (HWND h : gaining) SendW(h, WM_ACTIVATEAPP, TRUE, static_cast<LPARAM>(oldTid));
   }
   if (hwnd && IsWindow(hwnd)) {
-    // The active window comes to the top of the z-order.
-    Wnd* w;
-    {
-      UserGuard g(UserLock());
-      w = PeekWnd(hwnd);
-    }
-    if (w && (w->style & WS_VISIBLE))
-      SetWindowPosCore(w, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     SendW(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendW(hwnd, WM_ACTIVATE, MAKEWPARAM(mouse ? WA_CLICKACTIVE : WA_ACTIVE, IsIconic(hwnd) ? 1 : 0),
           reinterpret_cast<LPARAM>(old));
@@ -133,7 +137,7 @@ bool ActivateWindow(HWND hwnd, bool mouse, bool setForeground) {
 }
 
 void WindowDestroyedFocus(HWND hwnd) {
-  HWND parent = nullptr, focus = nullptr, capture = nullptr;
+  HWND parent = nullptr, focus = nullptr;
   bool wasActive = false;
   ThreadInfo* ti = CurrentThread();
   {
@@ -148,12 +152,10 @@ void WindowDestroyedFocus(HWND hwnd) {
       focus = ti->focus;
       if (w->IsChild() && w->parent != Desktop()) parent = w->parent->hwnd;
     }
-    if (ti->capture && inTree(ti->capture)) capture = ti->capture;
     wasActive = ti->active == hwnd;
     if (foreground == hwnd) foreground = nullptr;
     if (lastForeground == hwnd) lastForeground = nullptr;
   }
-  if (capture) ReleaseCapture();
   if (focus) {
     if (parent)
       SetFocus(parent);
@@ -162,22 +164,25 @@ void WindowDestroyedFocus(HWND hwnd) {
     }
   }
   if (wasActive) {
-    HWND next = nullptr;
+    HWND next = NextToActivate(hwnd);
     {
       UserGuard g(UserLock());
-      Wnd* w = PeekWnd(hwnd);
-      if (w && w->owner && (w->owner->style & WS_VISIBLE) && !(w->owner->style & WS_DISABLED)) next = w->owner->hwnd;
-      if (!next)
-        for (Wnd* t : TopLevels())
-          if (t != w && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED) && t->tid == ti->tid && !t->destroying &&
-              !(t->exStyle & WS_EX_TOOLWINDOW)) {
-            next = t->hwnd;
-            break;
-          }
       ti->active = nullptr;
     }
     if (next) ActivateWindow(next, false, true);
   }
+}
+
+HWND NextToActivate(HWND leaving) {
+  UserGuard g(UserLock());
+  Wnd* w = PeekWnd(leaving);
+  if (w && w->owner && (w->owner->style & WS_VISIBLE) && !(w->owner->style & WS_DISABLED)) return w->owner->hwnd;
+  DWORD tid = GetCurrentThreadId();
+  for (Wnd* t : TopLevels())
+    if (t != w && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED) && t->tid == tid && !t->destroying &&
+        !(t->exStyle & WS_EX_TOOLWINDOW))
+      return t->hwnd;
+  return nullptr;
 }
 
 }  // namespace platform::user
@@ -329,7 +334,18 @@ BOOL GetGUIThreadInfo(DWORD tid, PGUITHREADINFO info) {
 }
 
 BOOL AttachThreadInput(DWORD, DWORD, BOOL) { return TRUE; }
-BOOL IsHungAppWindow(HWND) { return FALSE; }
+BOOL IsHungAppWindow(HWND hwnd) {
+  std::shared_ptr<ThreadInfo> t;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    if (!w) return FALSE;
+    t = w->thread;
+  }
+  if (!t) return FALSE;
+  std::lock_guard<std::mutex> g(WaitLock());
+  return t->queue->Hung(TickNow()) ? TRUE : FALSE;
+}
 
 namespace platform::user {
 // The back end's window lost or regained the desktop.

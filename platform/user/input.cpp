@@ -30,6 +30,7 @@ struct InputState {
   bool clipOn = false;
   UINT dblClickTime = 500;
   bool swapped = false;
+  bool altAlone = false;  // Alt went down and no other key since
 };
 
 InputState& St() {
@@ -430,7 +431,7 @@ void InjectKey(UINT vk, UINT scan, bool down, bool extended) {
     vk = VK_MENU;
   }
   if (!scan) scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
-  bool wasDown, alt, ctrl;
+  bool wasDown, alt, ctrl, altAlone;
   {
     std::lock_guard<std::mutex> g(St().lock);
     BYTE* a = St().async;
@@ -441,6 +442,12 @@ void InjectKey(UINT vk, UINT scan, bool down, bool extended) {
     } else {
       a[vk] &= static_cast<BYTE>(~0x80);
     }
+    if (down && vk == VK_MENU) {
+      if (!wasDown) St().altAlone = true;
+    } else if (down) {
+      St().altAlone = false;
+    }
+    altAlone = St().altAlone;
     alt = (a[VK_MENU] & 0x80) != 0;
     ctrl = (a[VK_CONTROL] & 0x80) != 0;
   }
@@ -448,13 +455,15 @@ void InjectKey(UINT vk, UINT scan, bool down, bool extended) {
   HWND target = ti ? (ti->focus && IsWindow(ti->focus) ? ti->focus : ti->active) : nullptr;
   if (!target) return;
   bool noFocus = !ti->focus || !IsWindow(ti->focus);
-  // Alt (without Ctrl), F10, and any key with no focus window are "system" keys.
-  bool sys = ((alt || vk == VK_MENU) && !ctrl) || vk == VK_F10 || noFocus;
-  if (!down && vk == VK_MENU && !ctrl) sys = true;
+  // Alt (without Ctrl), F10, and any key with no focus window are "system"
+  // keys. Alt's own release is one only when nothing was pressed while it
+  // was down: after Alt+key it is an ordinary release.
+  bool sys = vk == VK_MENU && !down ? (altAlone && !ctrl) || noFocus
+                                    : ((alt || vk == VK_MENU) && !ctrl) || vk == VK_F10 || noFocus;
   UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   LPARAM lp = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16) | (extended ? (1L << 24) : 0);
-  if (alt && !ctrl && (sys || vk == VK_MENU)) lp |= 1L << 29;
-  if (!down && vk == VK_MENU) lp |= 1L << 29;
+  // The context bit: Alt is down as the key goes (so never on Alt's release).
+  if (alt && !ctrl && sys) lp |= 1L << 29;
   if (down ? wasDown : true) lp |= 1L << 30;
   if (!down) lp |= 1L << 31;
   lp &= 0xFFFFFFFF;

@@ -11,6 +11,7 @@
 #include "platform/user/input.h"
 #include "platform/user/port_internal.h"
 #include "platform/user/queue.h"
+#include "platform/user/scroll.h"
 #include "platform/user/winclass.h"
 
 namespace platform::user {
@@ -81,6 +82,7 @@ bool PeekCore(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool ans
       std::lock_guard<std::mutex> g(WaitLock());
       q->changedBits = 0;
       q->lastCheck = TickNow();
+      q->lastLook = q->lastCheck;
     }
     if (qs & QS_POSTMESSAGE) {
       std::unique_lock<std::mutex> g(WaitLock());
@@ -251,6 +253,7 @@ void WaitForQueue(ThreadInfo* ti, DWORD mask) {
     if (hover.TickAt() < deadline.TickAt()) deadline = hover;
   }
   Waitable* list[1] = {q};
+  IdleWait idle(q);
   WaitForWaitables(list, 1, false, deadline);
 }
 
@@ -289,7 +292,39 @@ BOOL PostToQueue(const std::shared_ptr<ThreadInfo>& ti, HWND hwnd, UINT msg, WPA
 
 DWORD MessageTime() { return static_cast<DWORD>(TickNow()); }
 
+bool CarriesPointer(UINT msg) {
+  // Control messages by number: this layer sits below the controls.
+  enum : UINT {
+    kEmGetSel = 0x00B0, kEmGetRect = 0x00B2, kEmSetRect = 0x00B3, kEmSetRectNp = 0x00B4,
+    kEmReplaceSel = 0x00C2, kEmGetLine = 0x00C4, kEmSetTabStops = 0x00CB,
+    kCbGetEditSel = 0x0140, kCbAddString = 0x0143, kCbDir = 0x0145, kCbGetLbText = 0x0148,
+    kCbInsertString = 0x014A, kCbFindString = 0x014C, kCbSelectString = 0x014D,
+    kCbGetDroppedControlRect = 0x0152, kCbFindStringExact = 0x0158,
+    kLbAddString = 0x0180, kLbInsertString = 0x0181, kLbGetText = 0x0189, kLbSelectString = 0x018C,
+    kLbDir = 0x018D, kLbFindString = 0x018F, kLbGetSelItems = 0x0191, kLbSetTabStops = 0x0192,
+    kLbGetItemRect = 0x0198, kLbFindStringExact = 0x01A2,
+  };
+  static constexpr UINT kPointerMessages[] = {
+      WM_CREATE,        WM_SETTEXT,          WM_GETTEXT,          WM_WININICHANGE,   WM_DEVMODECHANGE,
+      WM_GETMINMAXINFO, WM_DRAWITEM,         WM_MEASUREITEM,      WM_DELETEITEM,     WM_COMPAREITEM,
+      WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_COPYDATA,     WM_HELP,           WM_STYLECHANGING,
+      WM_STYLECHANGED,  WM_NCCREATE,         WM_NCCALCSIZE,       WM_GETDLGCODE,     kEmGetSel,
+      kEmGetRect,       kEmSetRect,          kEmSetRectNp,        kEmReplaceSel,     kEmGetLine,
+      kEmSetTabStops,   SBM_GETRANGE,        SBM_SETSCROLLINFO,   SBM_GETSCROLLINFO, SBM_GETSCROLLBARINFO,
+      kCbGetEditSel,    kCbAddString,        kCbDir,              kCbGetLbText,      kCbInsertString,
+      kCbFindString,    kCbSelectString,     kCbGetDroppedControlRect, kCbFindStringExact, kLbAddString,
+      kLbInsertString,  kLbGetText,          kLbSelectString,     kLbDir,            kLbFindString,
+      kLbGetSelItems,   kLbSetTabStops,      kLbGetItemRect,      kLbFindStringExact, WM_NEXTMENU,
+      WM_SIZING,        WM_MOVING,           WM_MDICREATE,        WM_ASKCBFORMATNAME,
+  };
+  return std::find(std::begin(kPointerMessages), std::end(kPointerMessages), msg) != std::end(kPointerMessages);
+}
+
 bool PostCore(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi) {
+  if (CarriesPointer(msg)) {
+    SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+    return false;
+  }
   if (hwnd == HWND_BROADCAST) {
     std::vector<std::pair<HWND, std::shared_ptr<ThreadInfo>>> targets;
     {
@@ -356,6 +391,10 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return PostCore(h
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return PostCore(hwnd, msg, wp, lp, false) ? TRUE : FALSE; }
 
 BOOL PostThreadMessageW(DWORD tid, UINT msg, WPARAM wp, LPARAM lp) {
+  if (CarriesPointer(msg)) {
+    SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+    return FALSE;
+  }
   auto t = ThreadById(tid);
   if (!t) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -534,6 +573,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD ms, 
     keep.push_back(std::move(obj));
   }
   MsgQueue* q = ti->queue.get();
+  IdleWait idle(q);
   bool waitAll = (flags & MWMO_WAITALL) != 0;
   ClockDeadline deadline = ClockDeadline::After(ms);
   for (;;) {

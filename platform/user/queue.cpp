@@ -53,4 +53,15 @@ bool MsgQueue::IsSignaled(DWORD) const {
   return (fresh & waitMask) != 0;
 }
 
+IdleWait::IdleWait(MsgQueue* q) : q_(q) {
+  std::lock_guard<std::mutex> g(WaitLock());
+  ++q_->idle;
+}
+
+IdleWait::~IdleWait() {
+  std::lock_guard<std::mutex> g(WaitLock());
+  --q_->idle;
+  q_->lastLook = TickNow();
+}
+
 }  // namespace platform::user

@@ -76,6 +76,27 @@ class MsgQueue : public Waitable {
   bool waitPresent = false;  // MWMO_INPUTAVAILABLE: what is there counts, not only what is new
   uint64_t lastCheck = 0;    // tick of the last look into the queue: timers due since then are new
   SentMsg* waitingFor = nullptr;  // a SendMessage waiting for its answer
+  // Responsiveness: the tick the thread last looked for a message, and
+  // whether it is blocked waiting for messages (or for a send's answer,
+  // handling what is sent to it meanwhile).
+  uint64_t lastLook = 0;
+  int idle = 0;
+  // A thread stops responding when it has not looked for a message for this
+  // long and is not waiting for one (SMTO_ABORTIFHUNG, IsHungAppWindow).
+  static constexpr uint64_t kHungAfterMs = 5000;
+  bool Hung(uint64_t now) const { return idle == 0 && now - lastLook >= kHungAfterMs; }
+};
+
+// Marks the calling thread's queue as waiting for messages for a scope.
+class IdleWait {
+ public:
+  explicit IdleWait(MsgQueue* q);
+  ~IdleWait();
+  IdleWait(const IdleWait&) = delete;
+  IdleWait& operator=(const IdleWait&) = delete;
+
+ private:
+  MsgQueue* q_;
 };
 
 }  // namespace platform::user

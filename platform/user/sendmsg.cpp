@@ -3,6 +3,7 @@
 // sender keeps handling messages sent to itself while it waits, so two
 // threads sending to each other never deadlock.
 #include <algorithm>
+#include <optional>
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/modules.h"
@@ -87,6 +88,15 @@ bool SendMessageCore(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi, DWORD
     if (result) *result = r;
     return true;
   }
+  if (smtoFlags & SMTO_ABORTIFHUNG) {
+    // A receiver that stopped responding is not waited for at all: the
+    // message is not delivered.
+    std::lock_guard<std::mutex> g(WaitLock());
+    if (target->queue->Hung(TickNow())) {
+      SetLastError(ERROR_TIMEOUT);
+      return false;
+    }
+  }
   auto s = std::make_shared<SentMsg>();
   s->hwnd = hwnd;
   s->msg = msg;
@@ -106,6 +116,9 @@ bool SendMessageCore(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi, DWORD
   }
   ClockDeadline deadline = ClockDeadline::After(timeout);
   MsgQueue* q = me->queue.get();
+  // Handling what others send while waiting keeps the thread responsive.
+  std::optional<IdleWait> idle;
+  if (!(smtoFlags & SMTO_BLOCK)) idle.emplace(q);
   for (;;) {
     if (!(smtoFlags & SMTO_BLOCK)) ProcessSentMessages(me);
     SentMsg* outer;
@@ -159,16 +172,22 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return r;
 }
 
+namespace {
+// A time-out of 0 sets no limit: the call waits as SendMessage does (with
+// SMTO_ABORTIFHUNG still refusing a receiver that stopped responding).
+DWORD TimeoutLimit(UINT timeout) { return timeout == 0 ? INFINITE : timeout; }
+}  // namespace
+
 LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT flags, UINT timeout, PDWORD_PTR result) {
   LRESULT r = 0;
-  bool ok = SendMessageCore(hwnd, msg, wp, lp, true, timeout, &r, flags);
+  bool ok = SendMessageCore(hwnd, msg, wp, lp, true, TimeoutLimit(timeout), &r, flags);
   if (result) *result = static_cast<DWORD_PTR>(r);
   return ok ? 1 : 0;
 }
 
 LRESULT SendMessageTimeoutW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT flags, UINT timeout, PDWORD_PTR result) {
   LRESULT r = 0;
-  bool ok = SendMessageCore(hwnd, msg, wp, lp, false, timeout, &r, flags);
+  bool ok = SendMessageCore(hwnd, msg, wp, lp, false, TimeoutLimit(timeout), &r, flags);
   if (result) *result = static_cast<DWORD_PTR>(r);
   return ok ? 1 : 0;
 }
@@ -196,6 +215,11 @@ BOOL SendAsync(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi, SENDASYNCPR
     LRESULT r = CallWndProc(hwnd, msg, wp, lp, ansi);
     if (cb) cb(hwnd, msg, data, r);
     return TRUE;
+  }
+  // Another thread would read the pointer after the sender moved on.
+  if (CarriesPointer(msg)) {
+    SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+    return FALSE;
   }
   auto s = std::make_shared<SentMsg>();
   s->hwnd = hwnd;

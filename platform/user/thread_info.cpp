@@ -6,6 +6,7 @@
 
 #include "platform/kernel/thread.h"
 #include "platform/user/core.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/queue.h"
 
 namespace platform::user {
@@ -60,6 +61,7 @@ ThreadInfo* CurrentThread() {
   auto ti = std::make_shared<ThreadInfo>();
   ti->tid = GetCurrentThreadId();
   ti->queue = std::make_shared<MsgQueue>(ti->tid);
+  ti->queue->lastLook = TickNow();
   {
     std::lock_guard<std::mutex> g(Table().lock);
     Table().map[ti->tid] = ti;

@@ -450,7 +450,9 @@ HWND GetParent(HWND hwnd) {
   UserGuard g(UserLock());
   Wnd* w = FindWnd(hwnd);
   if (!w) return nullptr;
-  if (w->IsChild()) return w->parent && w->parent != Desktop() ? w->parent->hwnd : nullptr;
+  // A child's parent, the desktop window included; a popup's owner; an
+  // overlapped window has none.
+  if (w->IsChild()) return w->parent ? w->parent->hwnd : nullptr;
   if (w->style & WS_POPUP) return w->owner ? w->owner->hwnd : nullptr;
   return nullptr;
 }

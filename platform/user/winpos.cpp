@@ -34,7 +34,7 @@ void RaiseOwned(Wnd* w) {
   }
 }
 
-void ApplyZOrder(Wnd* w, HWND insertAfter, UINT flags) {
+void MoveInZOrder(Wnd* w, HWND insertAfter, UINT flags) {
   if (insertAfter == HWND_TOPMOST) {
     w->exStyle |= WS_EX_TOPMOST;
     LinkWindow(w, nullptr);
@@ -61,6 +61,16 @@ void ApplyZOrder(Wnd* w, HWND insertAfter, UINT flags) {
   if (w->IsTopLevel() && !(flags & SWP_NOOWNERZORDER)) RaiseOwned(w);
 }
 
+// Moves w in the z-order; false when the order (and the topmost band) is
+// as it was.
+bool ApplyZOrder(Wnd* w, HWND insertAfter, UINT flags) {
+  if (!w->parent) return false;
+  std::vector<Wnd*> before = w->parent->children;
+  DWORD exBefore = w->exStyle;
+  MoveInZOrder(w, insertAfter, flags);
+  return before != w->parent->children || exBefore != w->exStyle;
+}
+
 // The area of `parent` (its window coordinates) under rect `r` given in its
 // client coordinates.
 Region ParentArea(Wnd* parent, const RECT& r) {
@@ -75,6 +85,13 @@ RECT WorkAreaRect() {
   SIZE s = platform::display::ScreenSize();
   RECT res = platform::display::internal::Reservation();
   return RECT{res.left, res.top, s.cx - res.right, s.cy - res.bottom};
+}
+
+RECT MaximizeArea(DWORD style) {
+  if (HasCaption(style)) return WorkAreaRect();
+  // A top-level window without a caption covers its whole screen.
+  SIZE s = platform::display::ScreenSize();
+  return RECT{0, 0, s.cx, s.cy};
 }
 
 void SizeBacking(Wnd* w) {
@@ -101,7 +118,7 @@ MINMAXINFO MinMaxInfo(HWND hwnd) {
       exStyle = w->exStyle;
     }
   }
-  RECT work = WorkAreaRect();
+  RECT work = MaximizeArea(style);
   RECT frame{0, 0, 0, 0};
   platform::original::AdjustWindowRectEx(&frame, style, FALSE, exStyle & ~static_cast<DWORD>(WS_EX_CLIENTEDGE));
   // The frame is as wide on every side; the caption only adds at the top.
@@ -120,7 +137,15 @@ MINMAXINFO MinMaxInfo(HWND hwnd) {
   return mmi;
 }
 
-bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+// The order of a position change: WM_WINDOWPOSCHANGING (with the caller's
+// flags, only the size and move the rectangle already has folded in),
+// WM_NCCALCSIZE, the change itself (a z-order change that leaves the order
+// as it was becomes SWP_NOZORDER), the activation it asks for (a top-level
+// window is activated, a child hears WM_CHILDACTIVATE), then
+// WM_WINDOWPOSCHANGED when anything changed or SWP_SHOWWINDOW,
+// SWP_HIDEWINDOW or SWP_FRAMECHANGED asks for it, and last, when the active
+// window was hidden, activation moves on.
+bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, bool activating) {
   HWND hwnd = w->hwnd;
   UserGuard g(UserLock());
   if (!PeekWnd(hwnd) || w == Desktop()) return false;
@@ -140,7 +165,6 @@ bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UI
   }
   if (x == oldWnd.left && y == oldWnd.top) flags |= SWP_NOMOVE;
   if (cx == oldWnd.right - oldWnd.left && cy == oldWnd.bottom - oldWnd.top) flags |= SWP_NOSIZE;
-  if (w->IsChild()) flags |= SWP_NOACTIVATE;
   WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags & ~static_cast<UINT>(SWP_STATECHANGED)};
   if (!(flags & SWP_NOSENDCHANGING)) {
     g.unlock();
@@ -179,7 +203,7 @@ bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UI
       wp2.y = y;
       wp2.cx = cx;
       wp2.cy = cy;
-      wp2.flags = flags;
+      wp2.flags = flags & ~static_cast<UINT>(SWP_STATECHANGED);
       p.lppos = &wp2;
       g.unlock();
       SendMessageCore(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p), false, INFINITE, nullptr);
@@ -198,7 +222,7 @@ bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UI
   w->client = newClient;
   bool clientSizeChanged = newClient.right - newClient.left != oldClient.right - oldClient.left ||
                            newClient.bottom - newClient.top != oldClient.bottom - oldClient.top;
-  if (!(flags & SWP_NOZORDER)) ApplyZOrder(w, insertAfter, flags);
+  if (!(flags & SWP_NOZORDER) && !ApplyZOrder(w, insertAfter, flags)) flags |= SWP_NOZORDER;
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->style &= ~static_cast<DWORD>(WS_VISIBLE);
   if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && !(flags & SWP_STATECHANGED)) w->normalRect = w->wnd;
@@ -236,51 +260,44 @@ bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UI
       MarkScreenDirty(b);
     }
   }
+  // Destruction hands activation on itself, after the window is hidden.
   bool wasActiveHidden = false;
-  if ((flags & SWP_HIDEWINDOW) && w->IsTopLevel()) {
+  if ((flags & SWP_HIDEWINDOW) && w->IsTopLevel() && !w->destroying) {
     ThreadInfo* ti = w->thread.get();
     wasActiveHidden = ti && ti->active == hwnd;
   }
+  bool activate = !activating && !(flags & SWP_NOACTIVATE) && (w->style & WS_VISIBLE) && !(flags & SWP_HIDEWINDOW);
+  bool child = w->IsChild();
   g.unlock();
 
-  if (!(flags & SWP_NOACTIVATE) && (w->style & WS_VISIBLE) && !(flags & SWP_HIDEWINDOW))
+  if (activate && child)
+    SendW(hwnd, WM_CHILDACTIVATE);
+  else if (activate)
     ActivateWindow(hwnd, false, true);
-  if (wasActiveHidden) {
-    // Hand activation to the owner, or the next visible window.
-    HWND next = nullptr;
-    {
-      UserGuard g2(UserLock());
-      Wnd* cur = PeekWnd(hwnd);
-      if (cur && cur->owner && (cur->owner->style & WS_VISIBLE) && !(cur->owner->style & WS_DISABLED))
-        next = cur->owner->hwnd;
-      if (!next)
-        for (Wnd* t : TopLevels())
-          if (t != cur && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED) && t->tid == GetCurrentThreadId() &&
-              !(t->exStyle & WS_EX_TOOLWINDOW) && !t->destroying) {
-            next = t->hwnd;
-            break;
-          }
-    }
-    if (next)
-      ActivateWindow(next, false, true);
-    else
-      ActivateWindow(nullptr, false, false);
-  }
 
-  wp.x = newWnd.left;
-  wp.y = newWnd.top;
-  wp.cx = newWnd.right - newWnd.left;
-  wp.cy = newWnd.bottom - newWnd.top;
-  wp.flags = flags & ~static_cast<UINT>(SWP_STATECHANGED);
-  if (clientSizeChanged || (flags & SWP_STATECHANGED)) wp.flags &= ~static_cast<UINT>(SWP_NOSIZE);
-  if (!(flags & SWP_NOSENDCHANGING) || true)
+  bool changed = geometry || clientSizeChanged || (flags & SWP_STATECHANGED);
+  if (changed) {
+    wp.x = newWnd.left;
+    wp.y = newWnd.top;
+    wp.cx = newWnd.right - newWnd.left;
+    wp.cy = newWnd.bottom - newWnd.top;
+    wp.flags = flags & ~static_cast<UINT>(SWP_STATECHANGED);
+    if (clientSizeChanged || (flags & SWP_STATECHANGED)) wp.flags &= ~static_cast<UINT>(SWP_NOSIZE);
+    if (!(wp.flags & SWP_NOSIZE)) {
+      // The window hears of its size now: it no longer waits for its first show for it.
+      UserGuard g2(UserLock());
+      if (PeekWnd(hwnd)) w->needsSize = false;
+    }
     SendMessageCore(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp), false, INFINITE, nullptr);
-  if (geometry) {
     NotifyWinEventInternal((flags & SWP_SHOWWINDOW)   ? EVENT_OBJECT_SHOW
                            : (flags & SWP_HIDEWINDOW) ? EVENT_OBJECT_HIDE
                                                       : EVENT_OBJECT_LOCATIONCHANGE,
                            hwnd, OBJID_WINDOW, CHILDID_SELF);
-    if (w->IsTopLevel() && (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) NotifyTopLevelChanged();
+    if (!child && (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) NotifyTopLevelChanged();
+  }
+  if (wasActiveHidden) {
+    HWND next = NextToActivate(hwnd);
+    ActivateWindow(next, false, next != nullptr);
   }
   return true;
 }
@@ -385,10 +402,8 @@ BOOL EndDeferWindowPos(HDWP info) {
   return ok;
 }
 
-namespace {
+namespace platform::user {
 
-// Works out the new rectangle of a minimise, maximise or restore and sets
-// the state bits; returns the SetWindowPos flags to use.
 UINT MinMaximize(HWND hwnd, UINT cmd, RECT* out) {
   if (HooksInstalled(WH_CBT) && CallHooks(WH_CBT, HCBT_MINMAX, reinterpret_cast<WPARAM>(hwnd), cmd))
     return SWP_NOSIZE | SWP_NOMOVE;
@@ -416,7 +431,7 @@ UINT MinMaximize(HWND hwnd, UINT cmd, RECT* out) {
     case SW_MAXIMIZE: {
       if ((w->style & WS_MAXIMIZE) && !(w->style & WS_MINIMIZE)) return SWP_NOSIZE | SWP_NOMOVE;
       w->style = (w->style & ~static_cast<DWORD>(WS_MINIMIZE)) | WS_MAXIMIZE;
-      RECT work = w->IsTopLevel() ? WorkAreaRect() : RECT{0, 0, 0, 0};
+      RECT work = w->IsTopLevel() ? MaximizeArea(w->style) : RECT{0, 0, 0, 0};
       *out = RECT{work.left + mmi.ptMaxPosition.x, work.top + mmi.ptMaxPosition.y,
                   work.left + mmi.ptMaxPosition.x + mmi.ptMaxSize.x, work.top + mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
       w->maxPos = POINT{out->left, out->top};
@@ -437,6 +452,28 @@ UINT MinMaximize(HWND hwnd, UINT cmd, RECT* out) {
     }
   }
   return flags;
+}
+
+}  // namespace platform::user
+
+namespace {
+
+// The "needs size" rule: an overlapped window made hidden hears its size
+// and position when first shown, after the show's own position messages.
+void SendSizeOnFirstShow(HWND hwnd) {
+  RECT c;
+  DWORD style;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    if (!w || !w->needsSize || !(w->style & WS_VISIBLE)) return;
+    w->needsSize = false;
+    c = w->client;
+    style = w->style;
+  }
+  WPARAM type = (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  SendW(hwnd, WM_SIZE, type, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+  SendW(hwnd, WM_MOVE, 0, MAKELPARAM(c.left, c.top));
 }
 
 BOOL ShowCore(HWND hwnd, int cmd) {
@@ -510,19 +547,29 @@ BOOL ShowCore(HWND hwnd, int cmd) {
   }
   if (isChild) swp |= SWP_NOACTIVATE | SWP_NOZORDER;
   Wnd* w;
+  bool parentHidden;
   {
     UserGuard g(UserLock());
     w = PeekWnd(hwnd);
+    parentHidden = w && isChild && w->parent && !ReallyVisible(w->parent);
+    // A child of a hidden parent only changes its style: nothing of it is
+    // on the screen to move or repaint.
+    if (w && parentHidden && (swp & (SWP_NOSIZE | SWP_NOMOVE)) == (SWP_NOSIZE | SWP_NOMOVE)) {
+      if (show)
+        w->style |= WS_VISIBLE;
+      else
+        w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+    }
   }
   if (!w) return wasVisible;
-  SetWindowPosCore(w, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, swp);
+  if (!parentHidden || (swp & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE))
+    SetWindowPosCore(w, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, swp);
   if (!show && hasFocus && isChild) {
     // The focus leaves a hidden child for its parent.
     ThreadInfo* ti = CurrentThread();
     if (ti->focus) SetFocus(parent);
   }
-  if (show && (swp & SWP_STATECHANGED) == 0 && cmd == SW_SHOWMINIMIZED) {
-  }
+  if (show) SendSizeOnFirstShow(hwnd);
   return wasVisible ? TRUE : FALSE;
 }
 

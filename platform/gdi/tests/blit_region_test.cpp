@@ -55,6 +55,41 @@ TEST(Clipping, ClipRectsAndBox) {
   DeleteObject(r);
 }
 
+// Combining with "no clip region" starts from the whole surface (the
+// selected bitmap here), so the result is bounded by it.
+TEST(Clipping, CombiningWithoutAClipRegionStartsFromTheSurface) {
+  struct Case {
+    int mode;
+    RECT expectBox;
+    int inkInHole;  // pixels painted inside the hole (2..5, 2..5)
+    int inkOutside;
+  } cases[] = {
+      {RGN_DIFF, {0, 0, 10, 8}, 0, 80 - 9},
+      {RGN_AND, {2, 2, 5, 5}, 9, 0},
+      {RGN_OR, {0, 0, 10, 8}, 9, 80 - 9},
+      {RGN_XOR, {0, 0, 10, 8}, 0, 80 - 9},
+  };
+  for (const Case& c : cases) {
+    PixelSurface s(10, 8);
+    HRGN hole = CreateRectRgn(2, 2, 5, 5);
+    EXPECT_NE(ExtSelectClipRgn(s.dc, hole, c.mode), ERROR) << c.mode;
+    HRGN got = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(GetClipRgn(s.dc, got), 1) << c.mode;
+    RECT box;
+    GetRgnBox(got, &box);
+    EXPECT_TRUE(SameRect(box, c.expectBox)) << c.mode << ": " << box.left << "," << box.top << ","
+                                                << box.right << "," << box.bottom;
+    PatBlt(s.dc, 0, 0, 10, 8, BLACKNESS);
+    int hole9 = 0;
+    for (int y = 2; y < 5; ++y)
+      for (int x = 2; x < 5; ++x) hole9 += s.At(x, y) == kBlack;
+    EXPECT_EQ(hole9, c.inkInHole) << c.mode;
+    EXPECT_EQ(s.Count(kBlack) - hole9, c.inkOutside) << c.mode;
+    DeleteObject(got);
+    DeleteObject(hole);
+  }
+}
+
 TEST(Blits, MonochromeToColourUsesTextAndBackgroundColours) {
   PixelSurface s(4, 1);
   const BYTE bits[] = {0xA0, 0};  // 1 0 1 0
@@ -168,6 +203,48 @@ TEST(Objects, SelectionDeletionAndStockObjects) {
   PatBlt(s.dc, 0, 0, 1, 1, PATCOPY);
   EXPECT_EQ(s.At(0, 0), kRed);
   DeleteDC(dc);
+}
+
+// CreatePen keeps the size of a negative width, and an invisible pen reads
+// back as one unit wide and black.
+TEST(Objects, CreatePenNormalisesWhatGetObjectReports) {
+  struct Case {
+    int style, width;
+    COLORREF color;
+    UINT wantStyle;
+    int wantWidth;
+    COLORREF wantColor;
+  } cases[] = {
+      {PS_SOLID, -123, RGB(0x12, 0x34, 0x56), PS_SOLID, 123, RGB(0x12, 0x34, 0x56)},
+      {PS_INSIDEFRAME, -5, kRed, PS_INSIDEFRAME, 5, kRed},
+      {PS_DASH, -3, kRed, PS_DASH, 3, kRed},
+      {PS_DOT, -1, kRed, PS_DOT, 1, kRed},
+      {PS_SOLID, 0, kRed, PS_SOLID, 0, kRed},
+      {PS_NULL, -123, RGB(0x12, 0x34, 0x56), PS_NULL, 1, 0},
+      {PS_NULL, 7, kRed, PS_NULL, 1, 0},
+      {PS_NULL, 0, kRed, PS_NULL, 1, 0},
+      {PS_USERSTYLE, -4, kRed, PS_SOLID, 4, kRed},  // not a style of CreatePen: solid
+  };
+  for (const Case& c : cases) {
+    HPEN pen = CreatePen(c.style, c.width, c.color);
+    LOGPEN lp{};
+    ASSERT_EQ(GetObjectA(pen, sizeof lp, &lp), (int)sizeof lp);
+    EXPECT_EQ(lp.lopnStyle, c.wantStyle) << c.style << "/" << c.width;
+    EXPECT_EQ(lp.lopnWidth.x, c.wantWidth) << c.style << "/" << c.width;
+    EXPECT_EQ(lp.lopnColor, c.wantColor) << c.style << "/" << c.width;
+    DeleteObject(pen);
+  }
+  // The wide pen a negative width makes draws wide.
+  PixelSurface s(20, 20);
+  HPEN wide = CreatePen(PS_SOLID, -5, kBlack);
+  HGDIOBJ old = SelectObject(s.dc, wide);
+  MoveToEx(s.dc, 2, 10, nullptr);
+  LineTo(s.dc, 18, 10);
+  SelectObject(s.dc, old);
+  DeleteObject(wide);
+  for (int y = 8; y <= 12; ++y) EXPECT_EQ(s.At(10, y), kBlack) << y;
+  EXPECT_EQ(s.At(10, 6), kWhite);
+  EXPECT_EQ(s.At(10, 14), kWhite);
 }
 
 TEST(Objects, DibSectionBottomUpAndGetDIBits) {

@@ -61,18 +61,22 @@ TEST_F(DrawTextTest, CalcRectSizesLinesAsThePlatformDoes) {
       {"ab\r\ncdef", 100, 0, 32, 32},
       {"ab\ncd", 100, DT_SINGLELINE, 40, 16},       // breaks are characters on one line
       {"aaa bbb ccc", 60, DT_WORDBREAK, 56, 32},    // "aaa bbb" / "ccc"
-      {"abcdefghij", 40, DT_WORDBREAK, 40, 32},     // a word longer than the line breaks inside
+      {"abcdefghij", 40, DT_WORDBREAK, 80, 16},     // a word longer than the line stays whole
+      {"abcdefghij", 40, DT_WORDBREAK | DT_EDITCONTROL, 40, 32},  // as an edit wraps: cut at the edge
+      {"ab abcdefghij cd", 40, DT_WORDBREAK, 80, 48},  // "ab" / "abcdefghij" / "cd"
       {"中文字符串", 40, DT_WORDBREAK, 32, 48},      // each Chinese character may start a line
       {"中文，字", 40, DT_WORDBREAK, 32, 48},        // a comma never starts one: "中" / "文，" / "字"
       {"x 中文字", 40, DT_WORDBREAK, 32, 32},        // "x 中" / "文字"
-      {"x 中文字", 40, DT_WORDBREAK | DT_NOFULLWIDTHCHARBREAK, 32, 48},  // "x" / "中文" / "字"
+      {"x 中文字", 40, DT_WORDBREAK | DT_NOFULLWIDTHCHARBREAK, 48, 32},  // "x" / "中文字": one word
       {"ab 中文", 40, DT_WORDBREAK, 40, 32},         // "ab 中" / "文"
       {"&File", 100, DT_SINGLELINE, 32, 16},        // the prefix mark takes no room
       {"A&&B", 100, DT_SINGLELINE, 24, 16},         // "&&" shows one "&"
       {"&File", 100, DT_SINGLELINE | DT_NOPREFIX, 40, 16},
       {"a\tb", 200, DT_SINGLELINE | DT_EXPANDTABS, 72, 16},  // tabs every eight average widths
       {"abcdefghij", 50, DT_SINGLELINE | DT_END_ELLIPSIS, 48, 16},  // "abc..."
-      {"", 100, 0, 0, 0},
+      {"", 100, 0, 0, 16},                          // an empty string is one empty line
+      {"", 100, DT_SINGLELINE, 0, 16},
+      {"", 100, DT_WORDBREAK, 0, 16},
   };
   for (const Case& c : cases) {
     int h = 0;
@@ -227,10 +231,56 @@ TEST_F(DrawTextTest, WideFormsMeasureTheSame) {
   DrawTextW(s.dc, u"中文字符串", -1, &w, DT_CALCRECT | DT_WORDBREAK);
   EXPECT_EQ(a.right, w.right);
   EXPECT_EQ(a.bottom, w.bottom);
-  // A null text with a length fails; an empty one draws nothing.
+  // A null text with a length fails; an empty one is a line of nothing.
   RECT r{0, 0, 10, 10};
   EXPECT_EQ(DrawTextA(s.dc, nullptr, 3, &r, 0), 0);
-  EXPECT_EQ(DrawTextA(s.dc, "", -1, &r, 0), 0);
+  EXPECT_EQ(DrawTextA(s.dc, "", -1, &r, 0), 16);
+  EXPECT_EQ(DrawTextW(s.dc, u"", -1, &r, 0), 16);
+}
+
+// What a count of 0 and an empty string give: the count leaves the
+// rectangle alone, the empty string is one line of nothing.
+TEST_F(DrawTextTest, CountZeroAndEmptyStrings) {
+  struct Case {
+    const char* text;
+    int count;
+    UINT fmt;
+    int result;
+    RECT after;
+  } cases[] = {
+      {"abc", 0, DT_CALCRECT, 0, {10, 10, 100, 100}},
+      {"", 0, DT_CALCRECT, 0, {10, 10, 100, 100}},
+      {"abc", 0, 0, 0, {10, 10, 100, 100}},
+      {"", -1, DT_CALCRECT, 16, {10, 10, 10, 26}},
+      {"", -1, DT_CALCRECT | DT_SINGLELINE, 16, {10, 10, 10, 26}},
+      {"", -1, DT_CALCRECT | DT_WORDBREAK, 16, {10, 10, 10, 26}},
+      {"", -1, 0, 16, {10, 10, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    s.Fill(kWhite);
+    RECT r{10, 10, 100, 100};
+    EXPECT_EQ(DrawTextA(s.dc, c.text, c.count, &r, c.fmt), c.result) << c.text << "/" << c.count << "/" << c.fmt;
+    EXPECT_TRUE(SameRect(r, c.after)) << c.text << "/" << c.count << "/" << c.fmt << ": " << r.left << ","
+                                         << r.top << "," << r.right << "," << r.bottom;
+    EXPECT_EQ(s.Count(kBlack), 0);
+    RECT w{10, 10, 100, 100};
+    std::u16string wide = c.text[0] ? u"abc" : u"";
+    EXPECT_EQ(DrawTextW(s.dc, wide.c_str(), c.count, &w, c.fmt), c.result);
+    EXPECT_TRUE(SameRect(w, c.after));
+  }
+}
+
+// DT_WORDBREAK alone never cuts a Latin word: it overflows the line and is
+// drawn whole (clipped at the rectangle); an edit-control layout cuts it.
+TEST_F(DrawTextTest, LongWordsOverflowUnlessAnEditControlWraps) {
+  RECT r{0, 0, 40, 80};
+  DrawTextA(s.dc, "abcdefghij", -1, &r, DT_WORDBREAK | DT_NOCLIP);
+  EXPECT_EQ(Ink().right, 78);  // ten cells on one line
+  EXPECT_EQ(Ink().bottom, 14);
+  s.Fill(kWhite);
+  DrawTextA(s.dc, "abcdefghij", -1, &r, DT_WORDBREAK | DT_EDITCONTROL | DT_NOCLIP);
+  EXPECT_EQ(Ink().right, 38);  // five per line, two lines
+  EXPECT_EQ(Ink().bottom, 30);
 }
 
 TEST_F(DrawTextTest, TabbedTextUsesTheCallersStops) {
@@ -241,6 +291,9 @@ TEST_F(DrawTextTest, TabbedTextUsesTheCallersStops) {
   const INT two[] = {20, 50};
   EXPECT_EQ(LOWORD(GetTabbedTextExtentA(s.dc, "a\tb\tc", 5, 2, two)), 58);
   EXPECT_EQ(LOWORD(GetTabbedTextExtentA(s.dc, "a\tb", 3, 0, nullptr)), 72);
+  // Nothing to measure has no extent at all, not even a height.
+  EXPECT_EQ(GetTabbedTextExtentA(s.dc, "a\tb", 0, 1, one), 0u);
+  EXPECT_EQ(GetTabbedTextExtentW(s.dc, u"a\tb", 0, 1, one), 0u);
   // Drawing puts "b" at the stop measured from the tab origin.
   LONG drawn = TabbedTextOutA(s.dc, 10, 0, "a\tb", 3, 1, one, 10);
   EXPECT_EQ(LOWORD(drawn), 48);

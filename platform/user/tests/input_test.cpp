@@ -8,6 +8,16 @@ using platform::display::InjectKey;
 
 namespace {
 
+struct Key {
+  UINT msg;
+  WPARAM wp;
+  LPARAM lp;
+  bool operator==(const Key& o) const { return msg == o.msg && wp == o.wp && lp == o.lp; }
+  friend std::ostream& operator<<(std::ostream& os, const Key& k) {
+    return os << std::hex << "{0x" << k.msg << ", 0x" << k.wp << ", 0x" << k.lp << "}" << std::dec;
+  }
+};
+
 std::vector<LPARAM> KeyMenus(HWND w) {
   std::vector<LPARAM> out;
   for (const Rec& r : Log())
@@ -31,12 +41,6 @@ TEST_F(WmTest, AltAloneF10AndAltKeySendKeyMenu) {
   InjectKey(VK_MENU, 0, false);
   Pump();
   EXPECT_EQ(KeyMenus(w), (std::vector<LPARAM>{0}));
-  // Alt's press and release are system keys with bit 29 set.
-  for (const Rec& r : Log()) {
-    if (r.msg == WM_SYSKEYDOWN || r.msg == WM_SYSKEYUP) {
-      EXPECT_TRUE(r.lp & (1 << 29));
-    }
-  }
   Log().clear();
   InjectKey(VK_F10, 0, true);
   InjectKey(VK_F10, 0, false);
@@ -61,6 +65,54 @@ TEST_F(WmTest, AltAloneF10AndAltKeySendKeyMenu) {
   Pump();
   ASSERT_EQ(Count(w, WM_CONTEXTMENU), 1);
   EXPECT_TRUE(KeyMenus(w).empty());
+}
+
+std::vector<Key> KeysOf(HWND w) {
+  std::vector<Key> out;
+  for (const Rec& r : Log())
+    if (r.hwnd == w && (r.msg == WM_KEYDOWN || r.msg == WM_KEYUP || r.msg == WM_SYSKEYDOWN || r.msg == WM_SYSKEYUP ||
+                        r.msg == WM_SYSCHAR || (r.msg == WM_SYSCOMMAND && (r.wp & 0xFFF0) == SC_KEYMENU)))
+      out.push_back({r.msg, r.wp, r.msg == WM_SYSCOMMAND ? r.lp : static_cast<LPARAM>(static_cast<DWORD>(r.lp))});
+  return out;
+}
+
+// The keys and lParams of Alt alone and of Alt+letter. Alt's release never
+// has the context bit (Alt is no longer down); after Alt+letter it is an
+// ordinary WM_KEYUP, the letter's release while Alt is held a WM_SYSKEYUP.
+TEST_F(WmTest, AltReleasesCarryThePlatformsMessagesAndBits) {
+  Handler endMenus = [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_ENTERIDLE) EndMenu();
+    return false;
+  };
+  HWND w = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, endMenus);
+  SetForegroundWindow(w);
+  SetFocus(w);
+  Pump();
+  struct Row {
+    std::vector<std::pair<UINT, bool>> keys;
+    std::vector<Key> want;
+  } rows[] = {
+      {{{VK_MENU, true}, {VK_MENU, false}},
+       {{WM_SYSKEYDOWN, VK_MENU, 0x20380001}, {WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0380001u)},
+        {WM_SYSCOMMAND, SC_KEYMENU, 0}}},
+      {{{VK_MENU, true}, {'F', true}, {'F', false}, {VK_MENU, false}},
+       {{WM_SYSKEYDOWN, VK_MENU, 0x20380001},
+        {WM_SYSKEYDOWN, 'F', 0x20210001},
+        {WM_SYSCHAR, 'f', 0x20210001},
+        {WM_SYSCOMMAND, SC_KEYMENU, 'f'},
+        {WM_SYSKEYUP, 'F', static_cast<LPARAM>(0xE0210001u)},
+        {WM_KEYUP, VK_MENU, static_cast<LPARAM>(0xC0380001u)}}},
+      // Another Alt alone afterwards is a menu key again.
+      {{{VK_MENU, true}, {VK_MENU, false}},
+       {{WM_SYSKEYDOWN, VK_MENU, 0x20380001}, {WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0380001u)},
+        {WM_SYSCOMMAND, SC_KEYMENU, 0}}},
+  };
+  for (const Row& r : rows) {
+    Log().clear();
+    for (auto [vk, down] : r.keys) InjectKey(vk, 0, down);
+    Pump();
+    EXPECT_EQ(KeysOf(w), r.want) << (&r - rows);
+  }
 }
 
 TEST_F(WmTest, KeyMessagesCarryRepeatScanAndTransitionBits) {

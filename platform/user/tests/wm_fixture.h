@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "platform/kernel/thread.h"
 #include "platform/user/display_port.h"
 #include "platform/user/user.h"
 
@@ -19,11 +22,99 @@ struct Rec {
   UINT msg;
   WPARAM wp;
   LPARAM lp;
+  UINT posFlags = 0;  // WM_WINDOWPOSCHANGING/CHANGED: the WINDOWPOS flags as sent
 };
 
 inline std::vector<Rec>& Log() {
   static std::vector<Rec> log;
   return log;
+}
+
+inline void Record(HWND h, UINT m, WPARAM w, LPARAM l) {
+  UINT flags = 0;
+  if ((m == WM_WINDOWPOSCHANGING || m == WM_WINDOWPOSCHANGED) && l) flags = reinterpret_cast<WINDOWPOS*>(l)->flags;
+  Log().push_back({h, m, w, l, flags});
+}
+
+// CBT hook events in the same log, as pseudo messages of the window the
+// hook names (wParam): kCbt + HCBT_SETFOCUS and so on.
+constexpr UINT kCbt = 0x10000;
+
+class CbtRecorder {
+ public:
+  CbtRecorder() {
+    hook() = SetWindowsHookExW(
+        WH_CBT,
+        [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+          if (code == HCBT_SETFOCUS || code == HCBT_ACTIVATE || code == HCBT_DESTROYWND || code == HCBT_MINMAX)
+            Log().push_back({reinterpret_cast<HWND>(wp), kCbt + static_cast<UINT>(code), wp, lp});
+          return CallNextHookEx(hook(), code, wp, lp);
+        },
+        nullptr, GetCurrentThreadId());
+  }
+  ~CbtRecorder() { UnhookWindowsHookEx(hook()); }
+  CbtRecorder(const CbtRecorder&) = delete;
+  CbtRecorder& operator=(const CbtRecorder&) = delete;
+
+ private:
+  static HHOOK& hook() {
+    static HHOOK h = nullptr;
+    return h;
+  }
+};
+
+// One step of an expected message sequence: the window and message, and
+// optionally the wParam or the WINDOWPOS flags it must carry.
+struct Step {
+  HWND hwnd;
+  UINT msg;
+  enum What { Any, WParam, PosFlags } what = Any;
+  UINT64 value = 0;
+};
+inline Step WithWParam(HWND h, UINT m, WPARAM w) { return {h, m, Step::WParam, static_cast<UINT64>(w)}; }
+inline Step WithFlags(HWND h, UINT m, UINT flags) { return {h, m, Step::PosFlags, flags}; }
+
+inline std::string DescribeStep(HWND h, UINT msg, Step::What what, UINT64 value,
+                                const std::vector<HWND>& windows) {
+  char buf[96];
+  int who = static_cast<int>(std::find(windows.begin(), windows.end(), h) - windows.begin());
+  if (msg >= kCbt)
+    snprintf(buf, sizeof buf, "w%d:HCBT(%u)", who, msg - kCbt);
+  else
+    snprintf(buf, sizeof buf, "w%d:0x%04X", who, msg);
+  std::string s = buf;
+  if (what == Step::WParam) snprintf(buf, sizeof buf, "(wp=0x%llX)", static_cast<unsigned long long>(value));
+  if (what == Step::PosFlags) snprintf(buf, sizeof buf, "(flags=0x%llX)", static_cast<unsigned long long>(value));
+  if (what != Step::Any) s += buf;
+  return s;
+}
+
+// Compares the log, restricted to the given windows and messages, with the
+// expected steps, and shows both sequences when they differ.
+inline ::testing::AssertionResult SequenceIs(const std::vector<Step>& want, const std::vector<HWND>& windows,
+                                             const std::vector<UINT>& interesting) {
+  std::vector<const Rec*> got;
+  for (const Rec& r : Log())
+    if (std::find(windows.begin(), windows.end(), r.hwnd) != windows.end() &&
+        std::find(interesting.begin(), interesting.end(), r.msg) != interesting.end())
+      got.push_back(&r);
+  bool same = got.size() == want.size();
+  for (size_t i = 0; same && i < want.size(); ++i) {
+    const Rec& r = *got[i];
+    const Step& s = want[i];
+    same = r.hwnd == s.hwnd && r.msg == s.msg &&
+           (s.what != Step::WParam || static_cast<UINT64>(r.wp) == s.value) &&
+           (s.what != Step::PosFlags || r.posFlags == s.value);
+  }
+  if (same) return ::testing::AssertionSuccess();
+  std::string text = "expected:";
+  for (const Step& s : want) text += " " + DescribeStep(s.hwnd, s.msg, s.what, s.value, windows);
+  text += "\n     got:";
+  for (const Rec* r : got) {
+    bool pos = r->msg == WM_WINDOWPOSCHANGING || r->msg == WM_WINDOWPOSCHANGED;
+    text += " " + DescribeStep(r->hwnd, r->msg, pos ? Step::PosFlags : Step::WParam, pos ? r->posFlags : r->wp, windows);
+  }
+  return ::testing::AssertionFailure() << text;
 }
 
 // Per-window answers a test installs: return true to answer with *result.
@@ -38,7 +129,7 @@ inline Handler& Pending() {  // for the window being created
 }
 
 inline LRESULT CALLBACK RecordW(HWND h, UINT m, WPARAM w, LPARAM l) {
-  Log().push_back({h, m, w, l});
+  Record(h, m, w, l);
   auto it = Handlers().find(h);
   if (it == Handlers().end() && Pending()) it = Handlers().emplace(h, Pending()).first;
   LRESULT r = 0;
@@ -47,7 +138,7 @@ inline LRESULT CALLBACK RecordW(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 inline LRESULT CALLBACK RecordA(HWND h, UINT m, WPARAM w, LPARAM l) {
-  Log().push_back({h, m, w, l});
+  Record(h, m, w, l);
   auto it = Handlers().find(h);
   if (it == Handlers().end() && Pending()) it = Handlers().emplace(h, Pending()).first;
   LRESULT r = 0;
