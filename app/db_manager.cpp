@@ -246,17 +246,19 @@ void CDbManager::MoveNext() {
   }
 }
 
-void CDbManager::GetFieldString(CString column, CString* value) { GetFieldString(column.GetString(), value); }
+void CDbManager::GetFieldString(const CString& column, CString* value) { GetFieldString(column.GetString(), value); }
 
-int CDbManager::GetFieldInt(CString column) { return GetFieldInt(column.GetString()); }
+int CDbManager::GetFieldInt(const CString& column) { return GetFieldInt(column.GetString()); }
 
 void CDbManager::GetFieldString(const char* column, CString* value) {
   if (!m_pRecordset || !value) return;
   CSingleLock lock(&m_lock, TRUE);
   try {
-    if (!m_pRecordset->IsOpen()) return;
-    // A failed read gives the empty text.
-    if (!m_pRecordset->GetFieldText(column, *value, CString())) value->Empty();
+    // Read first, ask only after a failure whether a row set is open: with
+    // none the value stays as it was; a failed read of an open one gives
+    // the empty text.
+    if (m_pRecordset->GetFieldText(column, *value, CString())) return;
+    if (m_pRecordset->IsOpen()) value->Empty();
   } catch (...) {
     value->Empty();
   }

@@ -57,8 +57,8 @@ class CDbManager {
   void Execute(CString sql);
   int GetRecordCount();
   void MoveNext();
-  void GetFieldString(CString column, CString* value);
-  int GetFieldInt(CString column);
+  void GetFieldString(const CString& column, CString* value);
+  int GetFieldInt(const CString& column);
   // The same for a literal column name, without making a string of it.
   void GetFieldString(const char* column, CString* value);
   int GetFieldInt(const char* column);

@@ -247,6 +247,41 @@ TEST_F(Manager, DialectStatementsOfThePages) {
   EXPECT_STREQ(Field("号码"), "139");
 }
 
+// A date expression reads back as the same text as a Date/Time column
+// holding the same value.
+TEST_F(Manager, DateExpressionsReadAsDateColumnsDo) {
+  Add("A1", "张三");
+  SYSTEMTIME st{};
+  st.wYear = 2024;
+  st.wMonth = 6;
+  st.wDay = 1;
+  st.wHour = 9;
+  platform::FakeClock::Enable(st);
+  struct Case {
+    const char* expression;
+    const char* text;
+  } cases[] = {
+      {"now()", "2024-06-01 09:00:00"},
+      {"date()", "2024-06-01 00:00:00"},
+      {"#2024-03-05#", "2024-03-05 00:00:00"},
+      {"#2024-03-05 08:09:10#", "2024-03-05 08:09:10"},
+      {"DateAdd('m', 1, #2024-01-31#)", "2024-02-29 00:00:00"},
+      {"DateSerial(2024, 13, 1)", "2025-01-01 00:00:00"},
+      {"CDate('2024-3-5')", "2024-03-05 00:00:00"},
+  };
+  for (const Case& c : cases) {
+    CString sql;
+    sql.Format("update list set 时间=%s", c.expression);
+    Run(sql);
+    sql.Format("select 时间, %s as 表达式 from list", c.expression);
+    db_.Query(sql);
+    ASSERT_TRUE(db_.LastSucceeded()) << c.expression;
+    EXPECT_STREQ(Field("时间"), c.text) << c.expression;
+    EXPECT_STREQ(Field("表达式"), c.text) << c.expression;
+  }
+  platform::FakeClock::Disable();
+}
+
 TEST_F(Manager, NothingHappensBeforeASuccessfulOpen) {
   CDbManager none;
   none.Query("select * from list");

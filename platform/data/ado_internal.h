@@ -37,7 +37,8 @@ class RowStore {
   virtual Value Get(long row, int col) const = 0;
   virtual ValueKind Kind(long row, int col) const = 0;
   virtual void AppendText(long row, int col, std::string* out) const = 0;
-  // The bytes of a Text cell held by the store, when it keeps them as such.
+  // The bytes of a cell when it is a Text cell the store keeps as such;
+  // false for any other cell.
   virtual bool TextAt(long, int, std::string_view*) const { return false; }
   virtual bool Updatable() const = 0;
   virtual bool ConvertValue(int col, const Value& in, Value* out, DbError* err) const = 0;
@@ -66,10 +67,7 @@ class EngineRows : public RowStore {
   Value Get(long row, int col) const override { return rs_->Get(row, col); }
   ValueKind Kind(long row, int col) const override { return rs_->Kind(row, col); }
   void AppendText(long row, int col, std::string* out) const override { rs_->AppendText(row, col, out); }
-  bool TextAt(long row, int col, std::string_view* out) const override {
-    *out = rs_->Text(row, col);
-    return true;
-  }
+  bool TextAt(long row, int col, std::string_view* out) const override { return rs_->TextCell(row, col, out); }
   bool Updatable() const override { return rs_->Updatable(); }
   bool ConvertValue(int col, const Value& in, Value* out, DbError* err) const override {
     return rs_->ConvertValue(col, in, out, err);

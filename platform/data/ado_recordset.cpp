@@ -1050,19 +1050,18 @@ class RecordsetImpl final
     *text = nullptr;
     *length = 0;
     if (!c_->open) return NotFound();
-    int col = name ? c_->rows->FindColumn(name) : static_cast<int>(index);
-    if (col < 0 || col >= c_->rows->ColumnCount()) return NotFound();
+    const RowStore& rows = *c_->rows;
+    int col = name ? rows.FindColumn(name) : static_cast<int>(index);
+    if (col < 0 || (!name && col >= rows.ColumnCount())) return NotFound();
     if (c_->edit != adEditNone || !c_->HasCurrent()) return c_->GetValue(col, value);
     long row = c_->view[static_cast<size_t>(c_->pos)];
     std::string_view t;
-    if (c_->rows->Kind(row, col) == ValueKind::Text && c_->rows->TextAt(row, col, &t)) {
-      {
-        value->vt = VT_BSTR;
-        value->bstrVal = nullptr;
-        *text = t.data();
-        *length = static_cast<long>(t.size());
-        return S_OK;
-      }
+    if (rows.TextAt(row, col, &t)) {
+      value->vt = VT_BSTR;
+      value->bstrVal = nullptr;
+      *text = t.data();
+      *length = static_cast<long>(t.size());
+      return S_OK;
     }
     return c_->GetValue(col, value);
   }

@@ -191,7 +191,10 @@ std::unique_ptr<Database> Database::Open(std::string_view path, std::string_view
     err->Set(DbErrorKind::NotADatabase, kDbErrFail, NotADatabaseText(file));
     return nullptr;
   }
-  sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE, err);
+  // A connection is used by one thread at a time (the Database itself is
+  // not shared between threads at once), so SQLite need not lock it on
+  // every call.
+  sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, err);
   if (!db) return nullptr;
   if (!RegisterJetFunctions(db)) {
     err->Set(DbErrorKind::Other, kDbErrFail, "Could not register the database functions.");

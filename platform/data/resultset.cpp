@@ -15,12 +15,6 @@ namespace {
 
 char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-std::string LowerAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = LowerChar(c);
-  return r;
-}
-
 // Compared in place: a query's columns are compared pairwise, and copies
 // made for each comparison cost more than the rest of the query.
 bool SameName(std::string_view a, std::string_view b) {
@@ -31,6 +25,17 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 std::string Utf8(const char* s) { return s ? s : ""; }
+
+// A cell's text into the arena in GBK. Bytes below 0x80 are the same in
+// both, so all-ASCII text (dates, numbers, codes) is copied as it stands.
+void AppendCellText(std::string& arena, const char* p, size_t n) {
+  size_t i = 0;
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  if (i == n)
+    arena.append(p, n);
+  else
+    platform::AppendUtf8ToGbk(arena, std::string_view(p, n));
+}
 
 }  // namespace
 
@@ -57,9 +62,28 @@ ResultSet::~ResultSet() {
   pool_->held = true;
 }
 
+size_t ResultSet::NoCaseHash::operator()(std::string_view s) const {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a over the lower-cased bytes
+  for (char c : s) h = (h ^ static_cast<unsigned char>(LowerChar(c))) * 1099511628211ull;
+  return static_cast<size_t>(h);
+}
+
+bool ResultSet::NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
+
 int ResultSet::FindColumn(std::string_view gbkName) const {
-  auto it = index_.find(LowerAscii(gbkName));
-  return it == index_.end() ? -1 : it->second;
+  // A row is read column after column: the one after the last found is
+  // tried first (names are then all distinct).
+  if (namesUnique_ && dataColumns_ > 0) {
+    int next = lastFound_ + 1 < dataColumns_ ? lastFound_ + 1 : 0;
+    if (SameName(fields_[static_cast<size_t>(next)].name, gbkName)) {
+      lastFound_ = next;
+      return next;
+    }
+  }
+  auto it = index_.find(gbkName);
+  if (it == index_.end()) return -1;
+  lastFound_ = it->second;
+  return it->second;
 }
 
 bool ResultSet::Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::string& table,
@@ -116,7 +140,9 @@ bool ResultSet::Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::strin
   // With every name distinct (the usual case) no column needs its table.
   bool unique = true;
   for (int c = 0; c < dataColumns_ && unique; ++c)
-    unique = index_.emplace(LowerAscii(fields_[static_cast<size_t>(c)].name), c).second;
+    unique = index_.emplace(fields_[static_cast<size_t>(c)].name, c).second;
+  namesUnique_ = unique;
+  lastFound_ = -1;
   if (unique) return true;
   // Columns of the same name from different tables are told apart by table.
   for (int c = 0; c < dataColumns_; ++c)
@@ -129,7 +155,7 @@ bool ResultSet::Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::strin
         break;
       }
   index_.clear();
-  for (int c = 0; c < dataColumns_; ++c) index_.emplace(LowerAscii(fields_[static_cast<size_t>(c)].name), c);
+  for (int c = 0; c < dataColumns_; ++c) index_.emplace(fields_[static_cast<size_t>(c)].name, c);
   return true;
 }
 
@@ -144,7 +170,7 @@ void ResultSet::ReadRow(sqlite3_stmt* stmt, Slot* out) {
       const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
       size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, c));
       size_t start = arena_.size();
-      platform::AppendUtf8ToGbk(arena_, std::string_view(p ? p : "", n));
+      AppendCellText(arena_, p ? p : "", n);
       s.kind = ValueKind::Text;
       s.off = start;
       s.len = static_cast<uint32_t>(arena_.size() - start);

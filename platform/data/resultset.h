@@ -74,6 +74,13 @@ class ResultSet {
   int64_t Int(long row, int col) const;
   double Dbl(long row, int col) const;
   std::string_view Text(long row, int col) const;  // Text/Binary bytes (GBK)
+  // The bytes of a Text cell; false for a cell of any other kind.
+  bool TextCell(long row, int col, std::string_view* out) const {
+    const Slot& s = Cell(row, col);
+    if (s.kind != ValueKind::Text) return false;
+    *out = std::string_view(arena_.data() + s.off, s.len);
+    return true;
+  }
   Value Get(long row, int col) const;
   // Appends the value's text form (see AppendValueText); Single columns use
   // 10 digits, other floats 20.
@@ -98,7 +105,7 @@ class ResultSet {
 
   explicit ResultSet(Database* db, std::shared_ptr<ResultBuffers> pool = nullptr);
   const Slot& Cell(long row, int col) const {
-    return cells_[static_cast<size_t>(row) * fields_.size() + static_cast<size_t>(col)];
+    return cells_[static_cast<size_t>(row) * static_cast<size_t>(dataColumns_) + static_cast<size_t>(col)];
   }
   // Reads the current row of `stmt` into `out` (ColumnCount slots).
   void ReadRow(sqlite3_stmt* stmt, Slot* out);
@@ -114,7 +121,21 @@ class ResultSet {
   Database* db_;
   std::shared_ptr<ResultBuffers> pool_;
   std::vector<FieldInfo> fields_;
-  std::unordered_map<std::string, int> index_;  // lower-cased name -> column
+  // Name -> column, found without case and without making a string of the
+  // name asked for.
+  struct NoCaseHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const;
+  };
+  struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> index_;
+  bool namesUnique_ = false;
+  // The column FindColumn found last. A result is read by one thread at a
+  // time, as its connection is used.
+  mutable int lastFound_ = -1;
   std::vector<Slot> cells_;
   std::vector<int64_t> rowIds_;
   std::string arena_;     // text and binary bytes of all cells

@@ -342,6 +342,105 @@ TEST_F(DialogTest, EndDialogHidesAModelessDialogAndKeepsIt) {
   DestroyWindow(d);
 }
 
+// A modal dialog disables its owner before it is made: the owner hears
+// WM_CANCELMODE, loses the focus (HCBT_SETFOCUS, WM_KILLFOCUS), hears
+// WM_ENABLE(FALSE), and only then does the dialog get WM_INITDIALOG and
+// the focus; WM_ENABLE(TRUE) when it ends, and the focus comes back. Shown
+// at creation or at the first idle moment alike.
+TEST_F(DialogTest, ModalDialogDisablesItsOwnerBeforeItTakesTheFocus) {
+  for (int id : {IDD_ORDER, IDD_REMARKS}) {
+    static HWND owner;
+    owner = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 500, 400, nullptr,
+                 [](HWND, UINT m, WPARAM w, LPARAM l, LRESULT*) {
+                   if (m == WM_ENTERIDLE && w == MSGF_DIALOGBOX) EndDialog(reinterpret_cast<HWND>(l), 5);
+                   return false;
+                 });
+    SetFocus(owner);
+    ASSERT_EQ(GetFocus(), owner);
+    static HWND dialog;
+    dialog = nullptr;
+    auto proc = [](HWND d, UINT m, WPARAM w, LPARAM l) -> INT_PTR {
+      if (m == WM_INITDIALOG) {
+        dialog = d;
+        wmtest::Record(d, m, w, l);
+      }
+      return m == WM_INITDIALOG;
+    };
+    wmtest::CbtRecorder cbt;
+    wmtest::Log().clear();
+    EXPECT_EQ(DialogBoxParamA(Program(), MAKEINTRESOURCEA(id), owner, proc, 0), 5);
+    EXPECT_TRUE(wmtest::SequenceIs({{owner, WM_CANCELMODE}, {nullptr, wmtest::kCbt + HCBT_SETFOCUS},
+                                    {owner, WM_KILLFOCUS}, wmtest::WithWParam(owner, WM_ENABLE, FALSE),
+                                    {dialog, WM_INITDIALOG}, wmtest::WithWParam(owner, WM_ENABLE, TRUE),
+                                    {owner, wmtest::kCbt + HCBT_SETFOCUS}},
+                                   {owner, nullptr, dialog},
+                                   {WM_CANCELMODE, wmtest::kCbt + HCBT_SETFOCUS, WM_KILLFOCUS, WM_ENABLE,
+                                    WM_INITDIALOG}))
+        << id;
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+  }
+}
+
+// A multi-line edit wants every key in a dialog, with ES_WANTRETURN or not;
+// what the dialog would have done with Enter, Tab and Escape it does
+// itself: without ES_WANTRETURN Enter presses the default button
+// (Ctrl+Enter still breaks the line), Tab moves on, Escape cancels.
+TEST_F(DialogTest, MultiLineEditsTakeEveryKey) {
+  HWND d = Open(IDD_REMARKS);
+  ASSERT_TRUE(d);
+  HWND lines = GetDlgItem(d, IDC_REMARK_LINES), plain = GetDlgItem(d, IDC_REMARK_PLAIN);
+  HWND single = GetDlgItem(d, IDC_NAME);
+  for (UINT vk : {UINT(VK_RETURN), UINT(VK_TAB), UINT(VK_ESCAPE), UINT('A')}) {
+    MSG m{lines, WM_KEYDOWN, vk, 0, 0, {0, 0}};
+    for (HWND e : {lines, plain}) {
+      m.hwnd = e;
+      EXPECT_EQ(SendMessageW(e, WM_GETDLGCODE, vk, reinterpret_cast<LPARAM>(&m)),
+                DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS)
+          << vk;
+    }
+    m.hwnd = single;
+    EXPECT_EQ(SendMessageW(single, WM_GETDLGCODE, vk, reinterpret_cast<LPARAM>(&m)) & DLGC_WANTALLKEYS, 0) << vk;
+  }
+  EXPECT_NE(SendMessageW(plain, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0);
+
+  auto text = [](HWND e) {
+    char buf[64] = {};
+    GetWindowTextA(e, buf, sizeof buf);
+    return std::string(buf);
+  };
+  ASSERT_EQ(GetFocus(), lines);
+  Press('A');
+  Press(VK_RETURN);
+  Press('B');
+  PumpDialog(d);
+  EXPECT_EQ(text(lines), "a\r\nb");
+  EXPECT_TRUE(Commands().empty());
+  Press(VK_TAB);
+  PumpDialog(d);
+  EXPECT_EQ(GetFocus(), plain);
+  EXPECT_EQ(text(lines), "a\r\nb");  // no tab character
+  Press('C');
+  WithModifier(VK_CONTROL, VK_RETURN);
+  Press('D');
+  PumpDialog(d);
+  EXPECT_EQ(text(plain), "c\r\nd");
+  EXPECT_TRUE(Commands().empty());
+  Press(VK_RETURN);
+  PumpDialog(d);
+  EXPECT_EQ(text(plain), "c\r\nd");
+  ASSERT_EQ(Commands().size(), 1u);
+  EXPECT_EQ(Commands()[0].id, IDOK);
+  EXPECT_EQ(GetFocus(), GetDlgItem(d, IDOK));
+  Commands().clear();
+  SetFocus(lines);
+  Press(VK_ESCAPE);
+  PumpDialog(d);
+  ASSERT_EQ(Commands().size(), 1u);
+  EXPECT_EQ(Commands()[0].id, IDCANCEL);
+  EXPECT_EQ(text(lines), "a\r\nb");
+}
+
 TEST_F(DialogTest, EndDialogDuringInitReturnsWithoutShowing) {
   static bool shown;
   shown = false;

@@ -161,6 +161,54 @@ TEST_F(Engine, DateColumnsCompareAsDates) {
   EXPECT_EQ(Q("select * from t where dt < now()")->RowCount(), 2);
 }
 
+// Select-list expressions the dialect types as dates are Date/Time fields,
+// wherever they stand among the columns; other expressions keep the type
+// of their values.
+TEST_F(Engine, DateExpressionsAreDateFields) {
+  Exec("insert into t (名字, dt) values ('ab', #2024-3-5 10:00:00#)");
+  struct Case {
+    const char* sql;
+    const char* column;
+    ValueKind kind;
+    const char* text;
+  } cases[] = {
+      {"select now() as x from t", "x", ValueKind::Date, "2024-03-05 12:00:00"},
+      {"select date() as x from t", "x", ValueKind::Date, "2024-03-05 00:00:00"},
+      {"select #2024-02-29# as x", "x", ValueKind::Date, "2024-02-29 00:00:00"},
+      {"select DateAdd('d', 1, dt) as x from t", "x", ValueKind::Date, "2024-03-06 10:00:00"},
+      {"select DateSerial(2024, 2, 29) as x", "x", ValueKind::Date, "2024-02-29 00:00:00"},
+      {"select cdate('2024-3-5 8:09:10') as x", "x", ValueKind::Date, "2024-03-05 08:09:10"},
+      {"select 名字, now() as x, n from t", "x", ValueKind::Date, "2024-03-05 12:00:00"},
+      {"select *, now() as x from t", "x", ValueKind::Date, "2024-03-05 12:00:00"},
+      {"select now() as x, * from t", "x", ValueKind::Date, "2024-03-05 12:00:00"},
+      {"select t.*, DateAdd('yyyy', 1, dt) as x from t", "x", ValueKind::Date, "2025-03-05 10:00:00"},
+      {"select DateDiff('d', dt, now()) as x from t", "x", ValueKind::Integer, "0"},  // a number, not a date
+      {"select year(now()) as x", "x", ValueKind::Integer, "2024"},
+      {"select now() + 1 as x", "x", ValueKind::Double, nullptr},  // arithmetic on a date: a number
+  };
+  for (const Case& c : cases) {
+    auto rs = Q(c.sql);
+    ASSERT_TRUE(rs) << c.sql;
+    ASSERT_EQ(rs->RowCount(), 1) << c.sql;
+    int col = rs->FindColumn(c.column);
+    ASSERT_GE(col, 0) << c.sql;
+    EXPECT_EQ(rs->Kind(0, col), c.kind) << c.sql;
+    EXPECT_EQ(rs->Field(col).type.type == JetType::DateTime, c.kind == ValueKind::Date) << c.sql;
+    if (c.text) {
+      EXPECT_EQ(TextOf(*rs, 0, c.column), c.text) << c.sql;
+    }
+    // The table's own columns keep their types beside it.
+    int dt = rs->FindColumn("dt");
+    if (dt >= 0) {
+      EXPECT_EQ(rs->Kind(0, dt), ValueKind::Date) << c.sql;
+    }
+    int name = rs->FindColumn("名字");
+    if (name >= 0) {
+      EXPECT_EQ(rs->Kind(0, name), ValueKind::Text) << c.sql;
+    }
+  }
+}
+
 TEST_F(Engine, RowsWrittenBackAndAutonumberVisible) {
   auto rs = Q("select top 1 * from t");
   ASSERT_TRUE(rs);

@@ -115,6 +115,184 @@ TEST_F(WmTest, SendMessageAcrossThreadsRunsOnTheOwnerAndNestsBack) {
   t.join();
 }
 
+// A window of another thread that runs its own loop until told to stop,
+// with a handler of the test's.
+class OtherThreadWindow {
+ public:
+  explicit OtherThreadWindow(Handler h, bool pump = true) : pump_(pump) {
+    thread_ = std::thread([this, h] {
+      HWND w = CreateWindowExW(0, u"WmTestW", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+      Handlers()[w] = h;
+      tid_ = GetCurrentThreadId();
+      hwnd_ = w;
+      MSG m;
+      while (!stop_) {
+        if (!pump_) {
+          std::this_thread::yield();
+          continue;
+        }
+        bool got = PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);
+        looked_ = true;
+        if (got)
+          DispatchMessageW(&m);
+        else
+          MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+      }
+      DestroyWindow(w);
+    });
+    while (!hwnd_) std::this_thread::yield();
+  }
+  ~OtherThreadWindow() {
+    stop_ = true;
+    PostThreadMessageW(tid_, WM_NULL, 0, 0);  // wakes a wait the fake clock would never end
+    thread_.join();
+  }
+  HWND hwnd() const { return hwnd_; }
+  DWORD tid() const { return tid_; }
+  // Lets a thread that does not look at its queue start pumping, and waits
+  // until it has looked once.
+  void StartPumping() {
+    looked_ = false;
+    pump_ = true;
+    while (!looked_) std::this_thread::yield();
+  }
+
+ private:
+  std::atomic<bool> pump_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> looked_{false};
+  std::atomic<HWND> hwnd_{nullptr};
+  std::atomic<DWORD> tid_{0};
+  std::thread thread_;
+};
+
+// Messages whose parameters point at the sender's memory are never posted
+// (nor sent to another thread without waiting): ERROR_MESSAGE_SYNC_ONLY.
+// Within the thread SendNotifyMessage is a send and works.
+TEST_F(WmTest, PointerMessagesAreNeverPosted) {
+  HWND mine = Make(0, u"WmTestW", WS_POPUP, 0, 0, 10, 10);
+  std::atomic<int> heard{0};
+  OtherThreadWindow other([&](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_SETTEXT || m == WM_USER + 5) ++heard;
+    return false;
+  });
+  char16_t text[] = u"新标题";
+  const UINT kRefused[] = {WM_SETTEXT, WM_GETTEXT, WM_CREATE, WM_WINDOWPOSCHANGED, WM_COPYDATA, WM_DRAWITEM,
+                           WM_GETMINMAXINFO, WM_NCCALCSIZE, 0x0180 /* LB_ADDSTRING */, 0x0143 /* CB_ADDSTRING */,
+                           0x00C2 /* EM_REPLACESEL */, 0x0189 /* LB_GETTEXT */};
+  LPARAM lp = reinterpret_cast<LPARAM>(text);
+  for (UINT m : kRefused) {
+    SetLastError(0);
+    EXPECT_FALSE(PostMessageW(mine, m, 0, lp)) << std::hex << m;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY)) << std::hex << m;
+    SetLastError(0);
+    EXPECT_FALSE(PostMessageA(other.hwnd(), m, 0, lp)) << std::hex << m;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY)) << std::hex << m;
+    SetLastError(0);
+    EXPECT_FALSE(PostThreadMessageW(other.tid(), m, 0, lp)) << std::hex << m;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY)) << std::hex << m;
+    SetLastError(0);
+    EXPECT_FALSE(SendNotifyMessageW(other.hwnd(), m, 0, lp)) << std::hex << m;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY)) << std::hex << m;
+  }
+  EXPECT_FALSE(SendMessageCallbackW(other.hwnd(), WM_SETTEXT, 0, lp, nullptr, 0));
+  // The same messages are sent, and SendNotifyMessage to the own thread is a send.
+  EXPECT_TRUE(SendNotifyMessageW(mine, WM_SETTEXT, 0, lp));
+  char16_t back[16] = {};
+  GetWindowTextW(mine, back, 16);
+  EXPECT_EQ(std::u16string(back), u"新标题");
+  EXPECT_TRUE(SendMessageW(other.hwnd(), WM_SETTEXT, 0, lp));
+  // Messages of the application's own range carry what it likes.
+  EXPECT_TRUE(PostMessageW(other.hwnd(), WM_USER + 5, 0, lp));
+  EXPECT_TRUE(SendNotifyMessageW(other.hwnd(), WM_USER + 5, 0, lp));
+  while (heard < 3) std::this_thread::yield();
+  MSG m;
+  EXPECT_FALSE(PeekMessageW(&m, mine, 0, 0, PM_REMOVE));
+}
+
+// SendMessageTimeout: a time-out of 0 sets no limit; a receiver that stopped
+// responding (not looking at its queue for 5 seconds) is refused at once
+// with SMTO_ABORTIFHUNG and never gets the message; a time-out that passes
+// before the receiver looked withdraws the message.
+TEST_F(WmTest, SendMessageTimeoutZeroWaitsAndAHungReceiverIsSkipped) {
+  SYSTEMTIME st{2024, 5, 0, 20, 9, 0, 0, 0};
+  platform::FakeClock::Enable(st);
+  std::atomic<int> handled{0};
+  std::atomic<bool> senderBack{false};
+  OtherThreadWindow other(
+      [&](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        if (m != WM_USER + 1) return false;
+        ++handled;
+        *r = 42;
+        return true;
+      },
+      false);
+  // The receiver does not look at its queue: 0 waits until it does.
+  std::atomic<bool> sent{false};
+  std::thread releaser([&] {
+    // The receiver has the message waiting: ten seconds pass, then it looks.
+    while (!sent) std::this_thread::yield();
+    platform::FakeClock::Advance(10000);
+    other.StartPumping();
+  });
+  DWORD_PTR res = 0;
+  sent = true;
+  EXPECT_TRUE(SendMessageTimeoutW(other.hwnd(), WM_USER + 1, 0, 0, SMTO_NORMAL, 0, &res));
+  senderBack = true;
+  releaser.join();
+  EXPECT_EQ(res, 42u);
+  EXPECT_EQ(handled.load(), 1);
+  EXPECT_FALSE(IsHungAppWindow(other.hwnd()));
+  platform::FakeClock::Disable();
+}
+
+TEST_F(WmTest, SendMessageTimeoutRefusesAHungReceiverAndWithdrawsLateOnes) {
+  SYSTEMTIME st{2024, 5, 0, 20, 9, 0, 0, 0};
+  platform::FakeClock::Enable(st);
+  std::atomic<int> handled{0};
+  OtherThreadWindow other(
+      [&](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        if (m != WM_USER + 1) return false;
+        ++handled;
+        *r = 7;
+        return true;
+      },
+      false);
+  // Five seconds without a look at its queue: hung.
+  platform::FakeClock::Advance(4999);
+  EXPECT_FALSE(IsHungAppWindow(other.hwnd()));
+  platform::FakeClock::Advance(1);
+  EXPECT_TRUE(IsHungAppWindow(other.hwnd()));
+  DWORD_PTR res = 99;
+  SetLastError(0);
+  EXPECT_FALSE(SendMessageTimeoutW(other.hwnd(), WM_USER + 1, 0, 0, SMTO_ABORTIFHUNG, 0, &res));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+  EXPECT_EQ(res, 0u);
+
+  // A time-out that passes before the receiver looked: the sender fails and
+  // the receiver never handles the message.
+  std::atomic<bool> senderBack{false};
+  std::thread clock([&] {
+    while (!senderBack) {
+      platform::FakeClock::Advance(100);
+      std::this_thread::yield();
+    }
+  });
+  SetLastError(0);
+  EXPECT_FALSE(SendMessageTimeoutW(other.hwnd(), WM_USER + 1, 0, 0, SMTO_NORMAL, 1000, &res));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+  senderBack = true;
+  clock.join();
+
+  // Responsive again, it gets what is sent, ABORTIFHUNG or not.
+  other.StartPumping();
+  EXPECT_FALSE(IsHungAppWindow(other.hwnd()));
+  EXPECT_TRUE(SendMessageTimeoutW(other.hwnd(), WM_USER + 1, 0, 0, SMTO_ABORTIFHUNG, 1000, &res));
+  EXPECT_EQ(res, 7u);
+  EXPECT_EQ(handled.load(), 1);  // only the last one
+  platform::FakeClock::Disable();
+}
+
 TEST_F(WmTest, CbtCreateHookComesFirstAndCanVeto) {
   static std::vector<std::pair<int, HWND>> seen;
   static bool veto = false;
