@@ -278,7 +278,12 @@ bool AreaFromArgs(Wnd* w, const RECT* rc, HRGN rgn, bool frame, Region* out) {
   return true;
 }
 
-void PaintNow(HWND hwnd, bool children) {
+// Paints a window owing it, then its children: a parent is done with its
+// erasing and painting before any child starts. `erase`: the pending frame
+// and background go first (RDW_ERASENOW with RDW_UPDATENOW), for the
+// children too when `eraseChildren`.
+void PaintNow(HWND hwnd, bool children, bool erase = false, bool eraseChildren = false) {
+  if (erase) SendPendingNcAndErase(hwnd, true, nullptr);
   bool needs;
   std::vector<HWND> kids;
   {
@@ -289,7 +294,7 @@ void PaintNow(HWND hwnd, bool children) {
     if (children) kids = ChildList(w);
   }
   if (needs) SendW(hwnd, WM_PAINT, 0, 0);
-  for (HWND k : kids) PaintNow(k, true);
+  for (HWND k : kids) PaintNow(k, true, erase && eraseChildren, eraseChildren);
 }
 
 void EraseNow(HWND hwnd, bool children) {
@@ -320,8 +325,10 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN rgn, UINT flags) {
       InvalidateWindowArea(w, &area, flags);
     }
   }
-  if (hwnd && (flags & RDW_ERASENOW)) EraseNow(hwnd, (flags & RDW_ALLCHILDREN) != 0);
-  if (hwnd && (flags & RDW_UPDATENOW)) PaintNow(hwnd, !(flags & RDW_NOCHILDREN));
+  if (hwnd && (flags & RDW_UPDATENOW))
+    PaintNow(hwnd, !(flags & RDW_NOCHILDREN), (flags & RDW_ERASENOW) != 0, (flags & RDW_ALLCHILDREN) != 0);
+  else if (hwnd && (flags & RDW_ERASENOW))
+    EraseNow(hwnd, (flags & RDW_ALLCHILDREN) != 0);
   return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // The order of painting: a parent without WS_CLIPCHILDREN paints before its
 // children, so what it draws under them is covered again by the children.
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "platform/gdi/surface.h"
@@ -80,6 +81,61 @@ TEST_F(WmTest, ParentWithoutClipChildrenPaintsBeforeItsChildren) {
   EXPECT_EQ(order[0], parent);
   EXPECT_LT(at(b), at(inner));
   EXPECT_EQ(ScreenPixel(130, 130), RGB(0, 255, 0));
+}
+
+// However a parent without WS_CLIPCHILDREN and its child both became
+// invalid, the parent erases and paints before the child does (what it
+// draws under the child is then covered by the child).
+TEST_F(WmTest, ParentErasesAndPaintsBeforeItsChildWhenBothAreInvalid) {
+  HWND parent = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, Fill(RGB(255, 0, 0)));
+  HWND child = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent, Fill(RGB(0, 255, 0)));
+  struct Way {
+    const char* what;
+    std::function<void()> invalidate;
+    std::function<void()> paint;
+  } ways[] = {
+      {"child first, then the parent", [&] {
+         InvalidateRect(child, nullptr, TRUE);
+         InvalidateRect(parent, nullptr, TRUE);
+       }, [] { Pump(); }},
+      {"parent first, then the child", [&] {
+         InvalidateRect(parent, nullptr, TRUE);
+         InvalidateRect(child, nullptr, TRUE);
+       }, [] { Pump(); }},
+      {"the child moved", [&] { SetWindowPos(child, nullptr, 20, 15, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); },
+       [] { Pump(); }},
+      {"the parent shown with its child", [&] {
+         ShowWindow(parent, SW_HIDE);
+         Pump();
+         Log().clear();
+         ShowWindow(parent, SW_SHOWNA);
+       }, [] { Pump(); }},
+      {"UpdateWindow on the parent", [&] {
+         InvalidateRect(child, nullptr, TRUE);
+         InvalidateRect(parent, nullptr, TRUE);
+       }, [&] { UpdateWindow(parent); }},
+      {"RedrawWindow with erase and update now", [&] {
+         InvalidateRect(child, nullptr, TRUE);
+       }, [&] { RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_ERASENOW |
+                                                       RDW_UPDATENOW); }},
+  };
+  Pump();
+  for (const Way& w : ways) {
+    Log().clear();
+    w.invalidate();
+    w.paint();
+    std::vector<std::pair<HWND, UINT>> order;
+    for (const Rec& r : Log())
+      if ((r.msg == WM_ERASEBKGND || r.msg == WM_PAINT) && (r.hwnd == parent || r.hwnd == child))
+        order.emplace_back(r.hwnd, r.msg);
+    ASSERT_FALSE(order.empty()) << w.what;
+    auto lastParent = std::find_if(order.rbegin(), order.rend(), [&](auto& o) { return o.first == parent; });
+    auto firstChild = std::find_if(order.begin(), order.end(), [&](auto& o) { return o.first == child; });
+    ASSERT_NE(lastParent, order.rend()) << w.what;
+    ASSERT_NE(firstChild, order.end()) << w.what;
+    EXPECT_LT(order.rend() - lastParent - 1, firstChild - order.begin()) << w.what;
+    EXPECT_EQ(ScreenPixel(130, 130), RGB(0, 255, 0)) << w.what;
+  }
 }
 
 TEST_F(WmTest, ChildOfAnotherThreadsWindowGetsItsPaint) {
