@@ -32,6 +32,30 @@ int NearestRow(const StretchMap& m, int py) {
   return m.ys + (int)(((long long)ry * 2 + 1) * m.hs / (2LL * adh));
 }
 
+// NearestRow for one row after another, without a division per row: the
+// source row of destination row ry is ys + floor((2 ry + 1) hs / (2 adh)),
+// kept as a quotient and remainder that each step adds 2 hs to. No flipping.
+class RowStepper {
+ public:
+  RowStepper(const StretchMap& m, int py) : step_(2LL * m.hs), div_(2LL * (m.dr.bottom - m.dr.top)) {
+    long long num = (long long)(py - m.dr.top) * 2 * m.hs + m.hs;
+    row_ = m.ys + (int)(num / div_);
+    rem_ = num % div_;
+  }
+  int Row() const { return row_; }
+  void Next() {
+    rem_ += step_;
+    while (rem_ >= div_) {
+      rem_ -= div_;
+      ++row_;
+    }
+  }
+
+ private:
+  long long step_, div_, rem_;
+  int row_;
+};
+
 // ceil(2^64 / n) for n >= 2: x * that / 2^64 is x / n rounded down for
 // every 32-bit x.
 inline uint64_t DivisorReciprocal(uint32_t n) { return n >= 2 ? ~0ull / n + 1 : 0; }
@@ -198,15 +222,26 @@ void AlphaBlend32(Surface& d, const Surface& s, const Region& area, const Stretc
     for (size_t i = 0; i < band.xs.size(); i += 2) {
       int x0 = band.xs[i], n = band.xs[i + 1] - x0;
       if (scaled) gathered.resize((size_t)n);
-      for (int py = band.top; py < band.bottom; ++py) {
+      int gatheredRow = -1;
+      RowStepper rows(m, band.top);
+      for (int py = band.top; py < band.bottom; ++py, rows.Next()) {
         uint32_t* dp = Row32(d, py) + x0;
-        const uint32_t* sp = Row32(s, NearestRow(m, py));
+        int sy = rows.Row();
+        const uint32_t* sp = Row32(s, sy);
+        if (py + 1 < band.bottom) {
+          // The next row's start, while this one is blended.
+          const char* next = reinterpret_cast<const char*>(Row32(d, py + 1) + x0);
+          for (int b = 0; b < 16 * 64 && b < n * 4; b += 64) __builtin_prefetch(next + b, 1);
+        }
         if (!scaled) {
           BlendRow32(dp, sp + m.xs + (x0 - m.dr.left), n, sca, perPixel);
           continue;
         }
-        const int* tab = cols.data() + (x0 - m.dr.left);
-        for (int k = 0; k < n; ++k) gathered[(size_t)k] = sp[tab[k]];
+        // Enlarged rows repeat their source row: it is gathered once.
+        if (sy != gatheredRow) {
+          GatherRow32(gathered.data(), sp, s.width, cols.data() + (x0 - m.dr.left), n);
+          gatheredRow = sy;
+        }
         BlendRow32(dp, gathered.data(), n, sca, perPixel);
       }
     }

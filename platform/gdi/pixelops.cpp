@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace platform {
 
@@ -93,8 +96,97 @@ void Fill32(uint32_t* p, int n, uint32_t v) {
   for (; n > 0; --n) *p++ = v;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// The same arithmetic as BlendHalf on eight pixels at once (four per
+// 128-bit lane, two per 64-bit half of each lane).
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i t) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16((short)0x8081)), 7);
+}
+
+__attribute__((target("avx2"))) inline __m256i BlendHalf256(__m256i s, __m256i d, __m256i sca, bool scale,
+                                                            bool perPixel, __m256i constInv) {
+  const __m256i c255 = _mm256_set1_epi16(255);
+  if (scale) s = Div255x16(_mm256_mullo_epi16(s, sca));
+  __m256i inv = constInv;
+  if (perPixel) inv = _mm256_sub_epi16(c255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF));
+  // (d * inv + 127) / 255 as ((d * inv + 128) * 257) >> 16: the same
+  // rounded quotient for every product up to 255 * 255, in one multiply.
+  __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(d, inv), _mm256_set1_epi16(128));
+  return _mm256_add_epi16(s, _mm256_mulhi_epu16(t, _mm256_set1_epi16(0x0101)));
+}
+
+// BlendRow32 eight pixels at a time; returns how many pixels it did.
+__attribute__((target("avx2"))) int BlendRow32Avx2(uint32_t* d, const uint32_t* s, int n, uint32_t sca,
+                                                   bool perPixel) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i scaV = _mm256_set1_epi16((short)sca);
+  const __m256i constInv = _mm256_set1_epi16((short)(255 - sca));
+  const __m256i alphaMask = _mm256_set1_epi32((int)0xFF000000u);
+  const bool scale = sca != 255;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    if (perPixel && !scale) {
+      // Runs of fully transparent or fully opaque source: left or copied.
+      if (_mm256_testz_si256(sv, sv)) continue;
+      if (_mm256_testc_si256(sv, alphaMask)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
+        continue;
+      }
+    }
+    __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    __m256i lo = BlendHalf256(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), scaV, scale, perPixel,
+                              constInv);
+    __m256i hi = BlendHalf256(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), scaV, scale, perPixel,
+                              constInv);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+bool HaveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+
+// GatherRow32 eight pixels at a time where the eight come from a span of at
+// most eight source pixels (any enlargement, mild shrinking): one load and
+// a permutation instead of eight loads. Returns how many pixels it did.
+__attribute__((target("avx2"))) int GatherRow32Avx2(uint32_t* out, const uint32_t* src, int srcWidth,
+                                                    const int* cols, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i idx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols + i));
+    int first = cols[i], last = cols[i + 7];
+    if (first < 0 || last - first > 7 || first + 8 > srcWidth || last < first) {
+      for (int k = i; k < i + 8; ++k) out[k] = src[cols[k]];
+      continue;
+    }
+    __m256i span = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first));
+    __m256i rel = _mm256_sub_epi32(idx, _mm256_set1_epi32(first));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(span, rel));
+  }
+  return i;
+}
+
+}  // namespace
+#endif
+
+void GatherRow32(uint32_t* out, const uint32_t* src, int srcWidth, const int* cols, int n) {
+  int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (n >= 8 && HaveAvx2()) i = GatherRow32Avx2(out, src, srcWidth, cols, n);
+#endif
+  for (; i < n; ++i) out[i] = src[cols[i]];
+}
+
 void BlendRow32(uint32_t* d, const uint32_t* s, int n, uint32_t sca, bool perPixel) {
   int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (n >= 8 && HaveAvx2()) i = BlendRow32Avx2(d, s, n, sca, perPixel);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i scaV = _mm_set1_epi16((short)sca);

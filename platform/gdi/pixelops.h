@@ -17,6 +17,10 @@ void Fill32(uint32_t* p, int n, uint32_t v);
 // with inv = 255 - s'.alpha when perPixel, else 255 - sca.
 void BlendRow32(uint32_t* d, const uint32_t* s, int n, uint32_t sca, bool perPixel);
 
+// out[i] = src[cols[i]] for a row of n pixels; every column in [0, srcWidth)
+// and the columns not decreasing (a nearest-neighbour stretch's table).
+void GatherRow32(uint32_t* out, const uint32_t* src, int srcWidth, const int* cols, int n);
+
 // Text colour c = 0x00RRGGBB over a row by coverage (0..255), channel by
 // channel: d += (c - d) * a / 255 truncated toward zero, the alpha byte
 // cleared; pixels with no coverage stay as they are.

@@ -163,6 +163,8 @@ TEST(FastPaths, AlphaBlendUnscaledAndScaled) {
   const StretchCase cases[] = {
       {3, 2, 41, 29, 0, 0, 41, 29}, {-5, 7, 40, 20, 1, 2, 40, 20}, {0, 0, 67, 53, 0, 0, 41, 29},
       {5, 3, 55, 47, 3, 1, 17, 13}, {1, 1, 19, 11, 0, 0, 41, 29}, {9, 9, 3, 1, 5, 5, 1, 1},
+      {2, 3, 45, 20, 0, 0, 41, 29},  // a little wider: eight columns from eight source pixels or fewer
+      {2, 3, 37, 31, 0, 0, 41, 29},  // a little narrower: some eight from more
   };
   for (BYTE sca : {255, 128, 0})
     for (BYTE format : {0, AC_SRC_ALPHA})
