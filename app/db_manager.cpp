@@ -24,6 +24,19 @@ CString g_SqlValues[kSqlMaxFields];
 
 namespace {
 
+// The manager's critical section held for one call, entered directly: the
+// field readers run once for every cell of a list.
+class SectionLock {
+ public:
+  explicit SectionLock(CCriticalSection& cs) : cs_(cs) { ::EnterCriticalSection(&cs_.m_sect); }
+  ~SectionLock() { ::LeaveCriticalSection(&cs_.m_sect); }
+  SectionLock(const SectionLock&) = delete;
+  SectionLock& operator=(const SectionLock&) = delete;
+
+ private:
+  CCriticalSection& cs_;
+};
+
 // Set when a statement did not fit the shared buffer; the next run of the
 // (emptied) buffer then fails as a too-long statement.
 std::atomic<bool> g_sqlOverflow{false};
@@ -252,7 +265,7 @@ int CDbManager::GetFieldInt(const CString& column) { return GetFieldInt(column.G
 
 void CDbManager::GetFieldString(const char* column, CString* value) {
   if (!m_pRecordset || !value) return;
-  CSingleLock lock(&m_lock, TRUE);
+  SectionLock lock(m_lock);
   try {
     // Read first, ask only after a failure whether a row set is open: with
     // none the value stays as it was; a failed read of an open one gives
@@ -266,7 +279,7 @@ void CDbManager::GetFieldString(const char* column, CString* value) {
 
 int CDbManager::GetFieldInt(const char* column) {
   if (!m_pRecordset) return 0;
-  CSingleLock lock(&m_lock, TRUE);
+  SectionLock lock(m_lock);
   try {
     if (!m_pRecordset->IsOpen()) return 0;
     CString text;

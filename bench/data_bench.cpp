@@ -14,7 +14,6 @@
 
 #include "app/ado_database.h"
 #include "app/db_manager.h"
-#include "app/ado_recordset.h"
 #include "platform/base/codepage.h"
 #include "platform/com/runtime.h"
 
@@ -119,117 +118,6 @@ void BM_ReadAll_Manager(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadAll_Manager)->Unit(benchmark::kMillisecond);
-
-void BM_TMP_QueryOnly(benchmark::State& state) {
-  Fixture f(5000);
-  CDbManager db;
-  db.Open(f.path.c_str(), kPassword);
-  for (auto _ : state) {
-    db.Query("select * from list");
-    benchmark::DoNotOptimize(db.GetRecordCount());
-  }
-}
-BENCHMARK(BM_TMP_QueryOnly)->Unit(benchmark::kMillisecond);
-
-void BM_TMP_FieldText(benchmark::State& state) {
-  Fixture f(5000);
-  CDbManager db;
-  db.Open(f.path.c_str(), kPassword);
-  std::vector<CString> cols;
-  for (auto& n : f.names) cols.emplace_back(n.c_str());
-  for (auto _ : state) {
-    size_t bytes = 0;
-    state.PauseTiming();
-    db.Query("select * from list");
-    state.ResumeTiming();
-    CString v;
-    for (int r = 0; r < 5000; ++r) {
-      for (auto& c : cols) {
-        db.m_pRecordset->GetFieldText(c, v, CString());
-        bytes += static_cast<size_t>(v.GetLength());
-      }
-      db.m_pRecordset->MoveNext();
-    }
-    benchmark::DoNotOptimize(bytes);
-  }
-}
-BENCHMARK(BM_TMP_FieldText)->Unit(benchmark::kMillisecond);
-
-void BM_TMP_Loop(benchmark::State& state) {
-  Fixture f(5000);
-  CDbManager db;
-  db.Open(f.path.c_str(), kPassword);
-  std::vector<CString> cols;
-  for (auto& n : f.names) cols.emplace_back(n.c_str());
-  for (auto _ : state) {
-    size_t bytes = 0;
-    state.PauseTiming();
-    db.Query("select * from list");
-    state.ResumeTiming();
-    CString v;
-    for (int r = 0; r < 5000; ++r) {
-      for (auto& c : cols) {
-        db.GetFieldString(c, &v);
-        bytes += static_cast<size_t>(v.GetLength());
-      }
-      db.MoveNext();
-    }
-    benchmark::DoNotOptimize(bytes);
-  }
-}
-BENCHMARK(BM_TMP_Loop)->Unit(benchmark::kMillisecond);
-
-void BM_TMP_IsOpen(benchmark::State& state) {
-  Fixture f(10);
-  CDbManager db;
-  db.Open(f.path.c_str(), kPassword);
-  db.Query("select * from list");
-  for (auto _ : state) {
-    int n = 0;
-    for (int i = 0; i < 330000; ++i) n += db.m_pRecordset->IsOpen();
-    benchmark::DoNotOptimize(n);
-  }
-}
-BENCHMARK(BM_TMP_IsOpen)->Unit(benchmark::kMillisecond);
-
-void BM_TMP_MoveOnly(benchmark::State& state) {
-  Fixture f(5000);
-  CDbManager db;
-  db.Open(f.path.c_str(), kPassword);
-  for (auto _ : state) {
-    state.PauseTiming();
-    db.Query("select * from list");
-    state.ResumeTiming();
-    for (int r = 0; r < 5000; ++r) db.MoveNext();
-  }
-}
-BENCHMARK(BM_TMP_MoveOnly)->Unit(benchmark::kMillisecond);
-
-void BM_TMP_Lock(benchmark::State& state) {
-  CCriticalSection cs;
-  for (auto _ : state) {
-    for (int i = 0; i < 330000; ++i) {
-      CSingleLock lock(&cs, TRUE);
-      benchmark::DoNotOptimize(lock);
-    }
-  }
-}
-BENCHMARK(BM_TMP_Lock)->Unit(benchmark::kMillisecond);
-
-void BM_TMP_StepOnly(benchmark::State& state) {
-  Fixture f(5000);
-  sqlite3* h = f.OpenDirect();
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT * FROM list", -1, &st, nullptr);
-    int n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) ++n;
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(n);
-  }
-  sqlite3_close(h);
-}
-BENCHMARK(BM_TMP_StepOnly)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAll_Direct(benchmark::State& state) {
   Fixture f(5000);
