@@ -196,6 +196,9 @@ std::unique_ptr<Database> Database::Open(std::string_view path, std::string_view
   // every call.
   sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, err);
   if (!db) return nullptr;
+  // Pages stay decrypted in memory for the next read of the same tables
+  // (the pages reload their lists often): up to 16 MB, not SQLite's 2 MB.
+  sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
   if (!RegisterJetFunctions(db)) {
     err->Set(DbErrorKind::Other, kDbErrFail, "Could not register the database functions.");
     sqlite3_close(db);
