@@ -63,6 +63,15 @@ class Manager : public ::testing::Test {
     db_.GetFieldString("ID", &id);
     return id;
   }
+  // The platform's fake clock at 2024-06-01 09:00 (now() follows it).
+  static void FakeNowAt9OnJune1st() {
+    SYSTEMTIME st{};
+    st.wYear = 2024;
+    st.wMonth = 6;
+    st.wDay = 1;
+    st.wHour = 9;
+    platform::FakeClock::Enable(st);
+  }
   CString Field(const char* column) {
     CString v = "unchanged";
     db_.GetFieldString(column, &v);
@@ -234,12 +243,7 @@ TEST_F(Manager, DialectStatementsOfThePages) {
   Run("create table 准顾客(ID COUNTER PRIMARY KEY,先生姓名 string(20),小姐姓名 string(20),先生手机 string(30),"
       "小姐手机 string(30))");
   // now() follows the platform's fake clock.
-  SYSTEMTIME st{};
-  st.wYear = 2024;
-  st.wMonth = 6;
-  st.wDay = 1;
-  st.wHour = 9;
-  platform::FakeClock::Enable(st);
+  FakeNowAt9OnJune1st();
   Run("update 短信发送队列 set 时间=now()");
   platform::FakeClock::Disable();
   db_.Query("select * from 短信发送队列");
@@ -251,12 +255,7 @@ TEST_F(Manager, DialectStatementsOfThePages) {
 // holding the same value.
 TEST_F(Manager, DateExpressionsReadAsDateColumnsDo) {
   Add("A1", "张三");
-  SYSTEMTIME st{};
-  st.wYear = 2024;
-  st.wMonth = 6;
-  st.wDay = 1;
-  st.wHour = 9;
-  platform::FakeClock::Enable(st);
+  FakeNowAt9OnJune1st();
   struct Case {
     const char* expression;
     const char* text;

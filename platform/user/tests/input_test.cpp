@@ -18,6 +18,14 @@ struct Key {
   }
 };
 
+// Keyboard menu mode is a modal loop: this ends it as soon as it goes idle.
+Handler EndMenusWhenIdle() {
+  return [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_ENTERIDLE) EndMenu();
+    return false;
+  };
+}
+
 std::vector<LPARAM> KeyMenus(HWND w) {
   std::vector<LPARAM> out;
   for (const Rec& r : Log())
@@ -26,13 +34,8 @@ std::vector<LPARAM> KeyMenus(HWND w) {
 }
 
 TEST_F(WmTest, AltAloneF10AndAltKeySendKeyMenu) {
-  // Alt alone and F10 start keyboard menu mode, a modal loop: it ends as soon
-  // as it goes idle.
-  Handler endMenus = [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
-    if (m == WM_ENTERIDLE) EndMenu();
-    return false;
-  };
-  HWND w = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, endMenus);
+  // Alt alone and F10 start keyboard menu mode.
+  HWND w = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, EndMenusWhenIdle());
   SetForegroundWindow(w);
   SetFocus(w);
   Pump();
@@ -80,11 +83,7 @@ std::vector<Key> KeysOf(HWND w) {
 // has the context bit (Alt is no longer down); after Alt+letter it is an
 // ordinary WM_KEYUP, the letter's release while Alt is held a WM_SYSKEYUP.
 TEST_F(WmTest, AltReleasesCarryThePlatformsMessagesAndBits) {
-  Handler endMenus = [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
-    if (m == WM_ENTERIDLE) EndMenu();
-    return false;
-  };
-  HWND w = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, endMenus);
+  HWND w = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, EndMenusWhenIdle());
   SetForegroundWindow(w);
   SetFocus(w);
   Pump();

@@ -166,6 +166,16 @@ class OtherThreadWindow {
   std::thread thread_;
 };
 
+// Answers WM_USER + 1 with `answer`, counting the times it was handled.
+Handler CountedAnswer(std::atomic<int>& handled, LRESULT answer) {
+  return [&handled, answer](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_USER + 1) return false;
+    ++handled;
+    *r = answer;
+    return true;
+  };
+}
+
 // Messages whose parameters point at the sender's memory are never posted
 // (nor sent to another thread without waiting): ERROR_MESSAGE_SYNC_ONLY.
 // Within the thread SendNotifyMessage is a send and works.
@@ -219,14 +229,7 @@ TEST_F(WmTest, SendMessageTimeoutZeroWaitsAndAHungReceiverIsSkipped) {
   platform::FakeClock::Enable(st);
   std::atomic<int> handled{0};
   std::atomic<bool> senderBack{false};
-  OtherThreadWindow other(
-      [&](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
-        if (m != WM_USER + 1) return false;
-        ++handled;
-        *r = 42;
-        return true;
-      },
-      false);
+  OtherThreadWindow other(CountedAnswer(handled, 42), false);
   // The receiver does not look at its queue: 0 waits until it does.
   std::atomic<bool> sent{false};
   std::thread releaser([&] {
@@ -250,14 +253,7 @@ TEST_F(WmTest, SendMessageTimeoutRefusesAHungReceiverAndWithdrawsLateOnes) {
   SYSTEMTIME st{2024, 5, 0, 20, 9, 0, 0, 0};
   platform::FakeClock::Enable(st);
   std::atomic<int> handled{0};
-  OtherThreadWindow other(
-      [&](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
-        if (m != WM_USER + 1) return false;
-        ++handled;
-        *r = 7;
-        return true;
-      },
-      false);
+  OtherThreadWindow other(CountedAnswer(handled, 7), false);
   // Five seconds without a look at its queue: hung.
   platform::FakeClock::Advance(4999);
   EXPECT_FALSE(IsHungAppWindow(other.hwnd()));
