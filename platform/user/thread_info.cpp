@@ -4,9 +4,9 @@
 // its windows are destroyed and messages still waiting for it are answered 0.
 #include <unordered_map>
 
+#include "platform/kernel/clock.h"
 #include "platform/kernel/thread.h"
 #include "platform/user/core.h"
-#include "platform/kernel/clock.h"
 #include "platform/user/queue.h"
 
 namespace platform::user {

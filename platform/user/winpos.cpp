@@ -138,7 +138,7 @@ MINMAXINFO MinMaxInfo(HWND hwnd) {
 }
 
 // The order of a position change: WM_WINDOWPOSCHANGING (with the caller's
-// flags, only the size and move the rectangle already has folded in),
+// flags, plus SWP_NOSIZE / SWP_NOMOVE where the rectangle stays as it is),
 // WM_NCCALCSIZE, the change itself (a z-order change that leaves the order
 // as it was becomes SWP_NOZORDER), the activation it asks for (a top-level
 // window is activated, a child hears WM_CHILDACTIVATE), then
@@ -547,23 +547,21 @@ BOOL ShowCore(HWND hwnd, int cmd) {
   }
   if (isChild) swp |= SWP_NOACTIVATE | SWP_NOZORDER;
   Wnd* w;
-  bool parentHidden;
+  bool styleOnly;
   {
     UserGuard g(UserLock());
     w = PeekWnd(hwnd);
-    parentHidden = w && isChild && w->parent && !ReallyVisible(w->parent);
-    // A child of a hidden parent only changes its style: nothing of it is
-    // on the screen to move or repaint.
-    if (w && parentHidden && (swp & (SWP_NOSIZE | SWP_NOMOVE)) == (SWP_NOSIZE | SWP_NOMOVE)) {
-      if (show)
-        w->style |= WS_VISIBLE;
-      else
-        w->style &= ~static_cast<DWORD>(WS_VISIBLE);
-    }
+    // A child of a hidden parent that keeps its place only changes its
+    // style: nothing of it is on the screen to move or repaint.
+    styleOnly = w && isChild && w->parent && !ReallyVisible(w->parent) &&
+                (swp & (SWP_NOSIZE | SWP_NOMOVE)) == (SWP_NOSIZE | SWP_NOMOVE);
+    if (styleOnly && show)
+      w->style |= WS_VISIBLE;
+    else if (styleOnly)
+      w->style &= ~static_cast<DWORD>(WS_VISIBLE);
   }
   if (!w) return wasVisible;
-  if (!parentHidden || (swp & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE))
-    SetWindowPosCore(w, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, swp);
+  if (!styleOnly) SetWindowPosCore(w, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, swp);
   if (!show && hasFocus && isChild) {
     // The focus leaves a hidden child for its parent.
     ThreadInfo* ti = CurrentThread();
