@@ -2,16 +2,30 @@
 #include "toolkit/commandbars/command_bar_internal.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
+#include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/serial_classes.h"
+#include "toolkit/themes/paint_manager.h"
 
 KT_IMPLEMENT_SERIAL(CKTCommandBar, CWnd)
 
-CKTCommandBar::CKTCommandBar() { m_rcMarker.SetRectEmpty(); }
+BEGIN_INTERFACE_MAP(CKTCommandBar, CWnd)
+  INTERFACE_PART(CKTCommandBar, IID_IAccessible, Accessible)
+END_INTERFACE_MAP()
+
+CKTCommandBar::CKTCommandBar() {
+  m_rcMarker.SetRectEmpty();
+  m_pControls = static_cast<CKTControls*>(RUNTIME_CLASS(CKTControls)->CreateObject());
+  m_pControls->SetParent(this);
+}
 
 CKTCommandBar::~CKTCommandBar() {
   DetachFromInput();
+  m_pControls->RemoveAll();
+  m_pControls->SetParent(nullptr);
+  m_pControls->InternalRelease();
+  if (m_pPaintManager) m_pPaintManager->InternalRelease();
   if (m_pImageManager) m_pImageManager->InternalRelease();
   if (m_pToolTipContext) m_pToolTipContext->InternalRelease();
 }
@@ -101,12 +115,48 @@ BOOL CKTCommandBar::IsKeyboardCuesVisible() const {
 
 // ---- Menus
 
-BOOL CKTCommandBar::LoadMenu(CMenu* pMenu, BOOL) {
+BOOL CKTCommandBar::LoadMenu(CMenu* pMenu, BOOL bRemoveControls) {
   if (!pMenu || !::IsMenu(pMenu->GetSafeHmenu())) return FALSE;
-  // The menu's items become controls once bars have controls.
+  // The site may do anything with the bar while it hears of the controls.
+  CKTSelfReference hold(this);
+  if (bRemoveControls) m_pControls->RemoveAll();
+  if (!m_pControls->LoadMenu(pMenu)) return FALSE;
   if (CFrameWnd* pFrame = m_hWnd ? GetParentFrame() : nullptr)
     pFrame->m_nIdleFlags |= CFrameWnd::idleNotify | CFrameWnd::idleLayout;
   return TRUE;
+}
+
+// ---- Controls
+
+void CKTCommandBar::SetControls(CKTControls* pControls) {
+  if (!pControls || pControls == m_pControls) return;
+  CKTControls* pOld = m_pControls;
+  m_pControls = pControls;
+  pOld->RemoveAll();
+  pOld->SetParent(nullptr);
+  pOld->InternalRelease();
+  m_pControls->SetParent(this);
+}
+
+int CKTCommandBar::GetControlCount() const { return m_pControls->GetCount(); }
+
+CKTControl* CKTCommandBar::GetControl(int nIndex) const { return m_pControls->GetAt(nIndex); }
+
+BOOL CKTCommandBar::SetPopupControl(int nIndex, BOOL) {
+  CKTSelfReference hold(this);
+  BOOL bChanged = FALSE;
+  if (CKTControl* pOpen = GetControl(m_nPopuped)) {
+    m_nPopuped = -1;
+    pOpen->OnSetPopup(FALSE);
+    bChanged = TRUE;
+  }
+  m_nPopuped = -1;
+  CKTControl* pControl = GetControl(nIndex);
+  if (pControl && pControl->OnSetPopup(TRUE)) {
+    m_nPopuped = nIndex;
+    bChanged = TRUE;
+  }
+  return bChanged;
 }
 
 // ---- Base answers of a bar without controls
@@ -129,8 +179,6 @@ void CKTCommandBar::CreateKeyboardTips() {}
 void CKTCommandBar::OnKeyboardTip(CKTCommandBarKeyboardTip*) {}
 void CKTCommandBar::GenerateCommandBarList(DWORD&, CKTCommandBarList*, CKTCommandBarsExchangeParam*) {}
 void CKTCommandBar::RestoreCommandBarList(CKTCommandBarList*) {}
-// Shortcut texts are the controls' (none yet).
-void CKTCommandBar::UpdateShortcuts() {}
 int CKTCommandBar::IsControlEnabled(const CKTControl*) const { return -1; }
 BOOL CKTCommandBar::PreviewMnemonicKey(UINT) { return FALSE; }
 void CKTCommandBar::OnPopupRButtonUp(CKTCommandBar*, CPoint) {}
@@ -143,7 +191,7 @@ void CKTCommandBar::OnControlsChanged() {
 
 // ---- Copies
 
-void CKTCommandBar::Copy(CKTCommandBar* pCommandBar, BOOL) {
+void CKTCommandBar::Copy(CKTCommandBar* pCommandBar, BOOL bRecursive) {
   if (!pCommandBar || pCommandBar == this) return;
   m_nType = pCommandBar->m_nType;
   m_nPosition = pCommandBar->m_nPosition;
@@ -157,6 +205,7 @@ void CKTCommandBar::Copy(CKTCommandBar* pCommandBar, BOOL) {
   m_szButtons = pCommandBar->m_szButtons;
   m_pCommandBars = pCommandBar->m_pCommandBars;
   m_nDefaultButtonStyle = pCommandBar->m_nDefaultButtonStyle;
+  m_pControls->Copy(pCommandBar->m_pControls, bRecursive);
 }
 
 CKTCommandBar* CKTCommandBar::Clone(BOOL bRecursive) {

@@ -11,15 +11,14 @@
 // tooltip context and the customise drag tracker; a bar without one falls
 // back on its own settings and on the process-wide defaults.
 //
-// What is here so far: the fields and the virtual operations with their base
-// answers, the site and root chains, the redraw lock and delayed work, the
-// window's creation and destruction, tooltip relaying, the hit test, the
-// removal from a manager and the final release, copying the bar's own
-// fields, and tracking mode as far as a bar without controls has it. The
-// controls collection, command-UI updates, menu import, painting through the
-// paint manager and accessibility are not here yet: until then a bar
-// paints its client area in the button-face colour, and the operations that
-// read controls find none. command_bar_internal.h maps the files.
+// A bar owns one controls collection (CKTControls), measures and draws its
+// controls through the paint manager, runs the update-command-UI pass over
+// them (CCommandBarCmdUI below), imports menus, and answers accessibility
+// clients for itself and its controls. Tracking and selection of controls
+// by mouse and keyboard, the customise drag's drop positions and the
+// insertion marker come with the popup bars, menu bar and toolbars, which
+// also lay out; the base lays nothing out. command_bar_internal.h maps the
+// files.
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -72,6 +71,30 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   // Redraw(NULL, TRUE) on this bar and every bar up the parent chain.
   void RedrawParentBars();
 
+  // ---- Paint and image managers (command_bar_paint.cpp)
+  // Own, else the manager's, else the root bar's own, else the current one
+  // (the default theme is made when there is none).
+  CKTPaintManager* GetPaintManager() const;
+  // Takes the caller's reference (the old one is released) and refreshes
+  // its metrics.
+  void SetPaintManager(CKTPaintManager* pPaintManager);
+  // Own, else the manager's, else the root bar's own, else the process's.
+  CKTImageManager* GetImageManager() const;
+  // Takes the caller's reference (the old one is released).
+  void SetImageManager(CKTImageManager* pImageManager);
+
+  // ---- Controls (command_bar.cpp)
+  // SetControls releases the old collection and becomes the new one's
+  // parent (the caller's reference passes to the bar).
+  void SetControls(CKTControls* pControls);
+  int GetControlCount() const;
+  // Null out of range.
+  CKTControl* GetControl(int nIndex) const;
+  // Closes the open popup (its control's OnSetPopup(FALSE)) and, for an
+  // index, opens that control's popup; FALSE when nothing opened or closed.
+  // The tracking that goes with an open popup comes with the popup bars.
+  BOOL SetPopupControl(int nIndex, BOOL bKeyboard);
+
   // ---- Fields
   void SetCommandBars(CKTCommandBars* pCommandBars) { m_pCommandBars = pCommandBars; }
   // The site of a bar without a manager.
@@ -104,6 +127,33 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   void SetShowTextBelowIcons(int nShow) { m_nShowTextBelowIcons = nShow; }
   int GetDefaultButtonStyle() const { return m_nDefaultButtonStyle; }
   void SetDefaultButtonStyle(int nStyle) { m_nDefaultButtonStyle = nStyle; }
+  // 0 no, 1 yes, 2 as the options say (no without a manager).
+  BOOL IsTextBelowIcons() const;
+  // The options' large icon size, else the paint manager's large default.
+  CSize GetLargeIconSize() const;
+  // The bar's own text orientation (1 vertical, 2 horizontal), 0 none.
+  int GetTextOrientation() const { return m_nTextOrientation; }
+  void SetTextOrientation(int nOrientation) { m_nTextOrientation = nOrientation; }
+  // The gaps between controls within a row (cx) and between rows (cy).
+  CSize GetControlSpacing() const { return m_szControlSpacing; }
+  // The width the bar had last (toolbars keep it as they are resized).
+  int GetMRUWidth() const { return m_nMRUWidth; }
+  void SetMRUWidth(int nWidth) { m_nMRUWidth = nWidth; }
+  BOOL IsWrappedLayout() const { return m_bWrappedLayout; }
+  void SetWrappedLayout(BOOL bWrapped) { m_bWrappedLayout = bWrapped; }
+  // Popup bars: the icon column is doubled, the columns wrapped.
+  BOOL IsDoubleGripper() const { return m_bDoubleGripper; }
+  void SetDoubleGripper(BOOL bDouble) { m_bDoubleGripper = bDouble; }
+  BOOL IsMultiColumn() const { return m_bMultiColumn; }
+  void SetMultiColumn(BOOL bMultiColumn) { m_bMultiColumn = bMultiColumn; }
+  // The root bar of a popup menu shown to return the chosen command: where
+  // the id goes instead of being sent.
+  int* GetReturnCmd() const { return m_pReturnCmd; }
+  void SetReturnCmd(int* pReturnCmd) { m_pReturnCmd = pReturnCmd; }
+  BOOL IsRecursePopup() const { return m_bRecursePopup; }
+  void SetRecursePopup(BOOL bRecurse) { m_bRecursePopup = bRecurse; }
+  BOOL IsNoNotify() const { return m_bNoNotify; }
+  void SetNoNotify(BOOL bNoNotify) { m_bNoNotify = bNoNotify; }
   int GetTrackingMode() const { return m_nTrackingMode; }
   int GetSelectedIndex() const { return m_nSelected; }
   int GetPopupedIndex() const { return m_nPopuped; }
@@ -128,15 +178,18 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   // Enters (1 keyboard or menu mode, 2 a popup opened by the mouse) or
   // leaves (0) tracking; TRUE when the tracking state changed.
   virtual BOOL SetTrackingMode(int bMode, BOOL bSelection = TRUE, BOOL bKeyboard = FALSE);
-  // FALSE for a null or invalid menu, else TRUE; the menu's items become
-  // controls once bars have controls.
+  // FALSE for a null or invalid menu; otherwise (optionally after removing
+  // the controls) the menu's items become controls, the frame is told to
+  // lay out, and TRUE.
   virtual BOOL LoadMenu(CMenu* pMenu, BOOL bRemoveControls = TRUE);
   // Selects the control at an index (-1: none); FALSE when nothing changed
   // or there is no such control.
   virtual BOOL SetSelected(int nIndex, int nSelectMode = 0);
   // Toolbars fill themselves from a toolbar resource; FALSE here.
   virtual BOOL LoadToolBar(UINT nIDResource, BOOL bLoadIcons = TRUE);
-  // The bar's own icon size when set, else 16 by 16.
+  // The bar's own icon size when set; else, with a manager, the options'
+  // (popup, large or normal) falling back on the paint manager's defaults;
+  // 16 by 16 without a manager.
   virtual CSize GetIconSize() const;
   // The bar's own button size when set, else the icon size plus 6 each way.
   virtual CSize GetButtonSize() const;
@@ -187,8 +240,8 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   // controls.
   virtual void OnControlsChanged();
   // Takes the other bar's own fields (kind, position, ids, flags, style,
-  // title, sizes, manager); the controls come with them once bars have
-  // controls.
+  // title, sizes, manager) and copies of its controls (recursive copies
+  // clone the popup bars too).
   virtual void Copy(CKTCommandBar* pCommandBar, BOOL bRecursive = FALSE);
   // 1 when a screen point is on the bar, else 0 (a popup-position bar with a
   // window region answers 0 outside the region).
@@ -214,9 +267,35 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   // owns its reference. Null when the class cannot be created.
   virtual CKTCommandBar* Clone(BOOL bRecursive);
 
-  // ---- Not virtual: the update passes of OnIdleUpdate (command_bar_layout.cpp)
+  // ---- Not virtual: the update passes of OnIdleUpdate (command_bar_update.cpp)
+  // Shows or hides controls by the active document template.
   void UpdateDocTemplateControls();
+  // The update-command-UI pass over the controls.
   void OnUpdateCmdUI();
+
+  // The command-UI object of the update pass: it sets the control's state.
+  class CCommandBarCmdUI : public CCmdUI {
+   public:
+    // Linked to an action: enabled -1 (the action's) or 0. Otherwise the
+    // value, and disabling unchecks unless SetCheck came in this update.
+    void Enable(BOOL bOn = TRUE) override;
+    void SetCheck(int nCheck = 1) override;
+    void SetText(LPCTSTR lpszText) override;
+
+    CKTControl* m_pControl = nullptr;
+    BOOL m_bCheckChanged = FALSE;
+  };
+
+  // ---- Accessibility (command_bar_access.cpp): the controls are the
+  // children, child id = index + 1.
+  HRESULT get_accParent(IDispatch** ppdispParent) override;
+  HRESULT get_accChildCount(LONG* pcountChildren) override;
+  HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+  HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+  HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+  HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
+  HRESULT accLocation(LONG* pxLeft, LONG* pyTop, LONG* pcxWidth, LONG* pcyHeight, VARIANT varChild) override;
+  HRESULT accHitTest(LONG xLeft, LONG yTop, VARIANT* pvarChild) override;
 
   // ---- The window's overrides
   // Every message goes to the tooltip context first.
@@ -242,7 +321,10 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   afx_msg void OnDestroy();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnPaint();
+  afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+  DECLARE_INTERFACE_MAP()
 
  protected:
   // Tracking steps (command_bar_keyboard.cpp).
@@ -270,7 +352,7 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   DWORD m_dwStyle = CBRS_GRIPPER;    // control-bar style bits
   CString m_strTitle;
   int m_nType = ktBarTypeNormal;
-  CKTControls* m_pControls = nullptr;  // owned once bars have controls
+  CKTControls* m_pControls = nullptr;  // owned, referenced
   int m_nPosition = ktBarNone;
   CKTCommandBars* m_pCommandBars = nullptr;  // not referenced
   CWnd* m_pOwnerSite = nullptr;
@@ -293,8 +375,16 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   int m_nDefaultButtonStyle = 0;
   CKTToolTipContext* m_pToolTipContext = nullptr;  // the manager's, referenced
   int m_nLastExecuted = -1;          // control last executed from a pressed-button loop
-  // Used by popup bars: the bar is a registered context menu.
+  // Used by popup bars: the bar is a registered context menu, its icon
+  // column is doubled, its controls stand in more than one column.
   BOOL m_bContextMenu = FALSE;
+  BOOL m_bDoubleGripper = FALSE;
+  BOOL m_bMultiColumn = FALSE;
+  // Set by subclasses: the text orientation of their controls (0: by the
+  // position), the gaps between controls and rows, the width last used.
+  int m_nTextOrientation = 0;
+  CSize m_szControlSpacing = CSize(0, 0);
+  int m_nMRUWidth = 0;
 };
 
 // A list of bars holding one reference on each: the manager's context

@@ -1,9 +1,10 @@
 // The bar's window messages: the message map, creation and destruction
 // (the drag tracker's list, the shared tooltip context), relaying to the
 // tooltip context, the reference held while a message is handled, and the
-// removal from a manager.
+// removal from a manager (which removes the controls).
 #include "toolkit/commandbars/command_bar_internal.h"
 #include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/drag_tracker.h"
 #include "toolkit/commandbars/tooltip_context.h"
 
@@ -14,6 +15,8 @@ BEGIN_MESSAGE_MAP(CKTCommandBar, CWnd)
   ON_WM_PAINT()
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
   ON_MESSAGE(WM_INITIALUPDATE, OnIdleUpdate)
+  ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
+  ON_MESSAGE(WM_GETOBJECT, OnGetObject)
 END_MESSAGE_MAP()
 
 LRESULT CKTCommandBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -54,6 +57,6 @@ void CKTCommandBar::OnDestroy() {
 void CKTCommandBar::OnRemoved() {
   CKTSelfReference hold(this);
   DetachFromInput();
-  // The controls are removed here once bars have them.
+  m_pControls->RemoveAll();
   if (m_hWnd) DestroyWindow();
 }

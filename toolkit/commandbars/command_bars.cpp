@@ -4,6 +4,9 @@
 #include "toolkit/commandbars/command_bars_context_menus.h"
 #include "toolkit/commandbars/command_bars_internal.h"
 #include "toolkit/commandbars/command_bars_options.h"
+#include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/control_action.h"
+#include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/commandbars/drag_tracker.h"
 #include "toolkit/commandbars/shortcut_manager.h"
@@ -12,6 +15,15 @@
 #include "toolkit/foundation/keyboard_manager.h"
 #include "toolkit/foundation/menu_sound.h"
 #include "toolkit/foundation/mouse_manager.h"
+#include "toolkit/themes/paint_manager.h"
+
+namespace {
+
+// How deep IsControlHidden follows popup bars: beyond any real menu, and a
+// bound for a bar that contains itself.
+constexpr int kMaxHiddenPopupDepth = 32;
+
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CKTCommandBars, CCmdTarget)
 
@@ -30,14 +42,17 @@ CKTCommandBars::CKTCommandBars() {
   m_pToolTipContext = new CKTToolTipContext;
   m_pToolTipContext->ModifyToolTipStyle(TTS_NOPREFIX, 0);
   m_pShortcutManager = new CKTShortcutManager(this);
+  m_pActions = new CKTControlActions(this);
   m_pContextMenus = new CKTCommandBarsContextMenus(this);
   GetMenuSoundPlayer();
   m_pOptions->SetKeyboardCuesMode(kKTKeyboardCuesFollowSystem);
 }
 
 CKTCommandBars::~CKTCommandBars() {
-  // The drag control and the designer's palette are released here once
-  // controls exist; neither holds a reference before.
+  if (m_pDragControl) m_pDragControl->InternalRelease();
+  m_pDragControl = nullptr;
+  if (m_pDesignerControls) m_pDesignerControls->InternalRelease();
+  m_pDesignerControls = nullptr;
   m_pContextMenus->RemoveAll();
   m_pContextMenus->InternalRelease();
   RemoveAll();
@@ -48,11 +63,14 @@ CKTCommandBars::~CKTCommandBars() {
     pDock = nullptr;
   }
   delete m_pDropSource;
+  if (m_pPaintManager) m_pPaintManager->InternalRelease();
   if (m_pImageManager) m_pImageManager->InternalRelease();
   m_pToolTipContext->InternalRelease();
   if (m_pShortcutManager) m_pShortcutManager->InternalRelease();
   m_pOptions->InternalRelease();
   GetMenuSoundPlayer()->StopThread();
+  m_pActions->RemoveAll();
+  m_pActions->InternalRelease();
 }
 
 CKTCommandBar* CKTCommandBars::CreateCommandBar(CRuntimeClass* pClass) {
@@ -60,6 +78,12 @@ CKTCommandBar* CKTCommandBars::CreateCommandBar(CRuntimeClass* pClass) {
   if (pObject && pObject->IsKindOf(RUNTIME_CLASS(CKTCommandBar))) return static_cast<CKTCommandBar*>(pObject);
   delete pObject;
   return nullptr;
+}
+
+CKTCommandBar* CKTCommandBars::CreatePopupBar(CKTCommandBars* pCommandBars) {
+  CKTCommandBar* pBar = CreateCommandBar(m_pPopupBarClass);
+  if (pBar) pBar->SetCommandBars(pCommandBars);
+  return pBar;
 }
 
 // ---- Site and bars
@@ -165,9 +189,21 @@ BOOL CKTCommandBars::IsCommandHidden(UINT nID) {
   return m_pOptions->HiddenCommands.Lookup(nID, bValue) && !m_pOptions->UsedCommands.Lookup(nID, bValue);
 }
 
-// A control is hidden by its command or, as a popup whose items are all
-// hidden, by the options; controls come with the controls collection.
-BOOL CKTCommandBars::IsControlHidden(CKTControl*) { return FALSE; }
+BOOL CKTCommandBars::IsControlHidden(CKTControl* pControl) { return IsControlHidden(pControl, 0); }
+
+BOOL CKTCommandBars::IsControlHidden(CKTControl* pControl, int nDepth) {
+  if (!pControl) return FALSE;
+  if (IsCommandHidden(static_cast<UINT>(pControl->GetID()))) return TRUE;
+  // A popup whose items are all hidden hides too, while the options say so.
+  if (!m_pOptions->AutoHideUnusedPopups || nDepth >= kMaxHiddenPopupDepth) return FALSE;
+  const int nType = pControl->GetType();
+  if (nType != ktControlPopup && nType != ktControlButtonPopup && nType != ktControlSplitButtonPopup) return FALSE;
+  CKTCommandBar* pBar = pControl->GetCommandBar();
+  if (!pBar || pBar->GetControlCount() == 0) return FALSE;
+  for (int i = 0; i < pBar->GetControlCount(); ++i)
+    if (!IsControlHidden(pBar->GetControl(i), nDepth + 1)) return FALSE;
+  return TRUE;
+}
 
 void CKTCommandBars::SetCommandUsed(UINT nID) {
   if (!IsCommandHidden(nID)) return;

@@ -7,13 +7,17 @@
 // (PreTranslateFrameMessage). Reference counted: whoever stores a pointer
 // adds a reference; the last release deletes it.
 //
+// It selects the paint manager its bars draw with (its own, else the
+// process-wide current one) and keeps the actions the controls of one
+// command share.
+//
 // The bar classes it makes bars of are process-wide and replaceable. The
 // toolbar, menu-bar, popup-bar and popup-toolbar classes are null until those
-// bars exist, so SetMenu, Add and AddToolBarOfClass answer null and the bars
-// array stays empty; the dock-bar class is CKTDockBar. The paint manager,
-// the actions, popups and menus, mnemonics and the state's persistence are
-// not here yet. command_bars_internal.h maps the files and lists what the
-// bars' classes add to them.
+// bars exist, so SetMenu, Add, AddToolBarOfClass and CreatePopupBar answer
+// null and the bars array stays empty; the dock-bar class is CKTDockBar.
+// Popups and menus, mnemonics and the state's persistence are not here yet.
+// command_bars_internal.h maps the files and lists what the bars' classes
+// add to them.
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -25,6 +29,7 @@ class CKTCommandBarKeyboardTip;
 class CKTCommandBarsContextMenus;
 class CKTCommandBarsOptions;
 class CKTControl;
+class CKTControlAction;
 class CKTControlActions;
 class CKTControls;
 class CKTDockBar;
@@ -68,6 +73,9 @@ class CKTCommandBars : public CCmdTarget {
   // An object of the class when it makes a command bar, else null (an
   // object of another kind is deleted).
   static CKTCommandBar* CreateCommandBar(CRuntimeClass* pClass);
+  // A new popup bar of the popup-bar class for a manager (null allowed);
+  // null while no popup-bar class is registered. The caller owns it.
+  static CKTCommandBar* CreatePopupBar(CKTCommandBars* pCommandBars);
 
   // ---- Virtual operations, in this order after the command target's own
   // (command_bars.cpp unless stated).
@@ -77,6 +85,8 @@ class CKTCommandBars : public CCmdTarget {
   virtual void RecalcFrameLayout(BOOL bDelay = FALSE);
   // The id is hidden and has not been used.
   virtual BOOL IsCommandHidden(UINT nID);
+  // Hidden by its command; or a popup all of whose items are hidden (by
+  // this same rule) while the options hide unused popups.
   virtual BOOL IsControlHidden(CKTControl* pControl);
   // The menu resource of the active document type of an MDI site: the
   // active child's own id, or the id of the template whose shared menu it
@@ -126,6 +136,25 @@ class CKTCommandBars : public CCmdTarget {
   // The site's rebar child (0xE804) when it is the toolkit's rebar; none
   // exists yet.
   CWnd* GetReBar() const;
+
+  // ---- Paint manager and actions (command_bars_themes.cpp)
+  // The own paint manager, else the current one (the default theme is made
+  // when there is none).
+  CKTPaintManager* GetPaintManager() const;
+  // Takes the caller's reference (the old own one is released), refreshes
+  // its metrics, the image manager, and redraws every bar.
+  void SetPaintManager(CKTPaintManager* pPaintManager);
+  // SetPaintManager with a new paint manager of the theme.
+  void SetTheme(int nTheme);
+  // The action of an id, made when missing.
+  CKTControlAction* CreateAction(UINT nId);
+  // The existing action of an id, else null; also null for no manager.
+  CKTControlAction* GetAction(UINT nId) const;
+  static CKTControlAction* GetAction(const CKTCommandBars* pCommandBars, UINT nId);
+  CKTControlActions* GetActions() const { return m_pActions; }
+  // The redraw step of one bar after a theme or system change: every
+  // control hears OnThemeChanged, a visible bar lays out again.
+  static void RedrawBarControls(CKTCommandBar* pBar);
 
   // ---- Resources and the thread's input managers
   // The own image manager, else the process-wide one.
@@ -223,6 +252,8 @@ class CKTCommandBars : public CCmdTarget {
   // Steps of OnFrameWndMsg (command_bars_notify.cpp).
   BOOL OnFrameCommand(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   BOOL OnFrameSysCommand(WPARAM wParam);
+  // IsControlHidden at a depth of popup bars.
+  BOOL IsControlHidden(CKTControl* pControl, int nDepth);
   // Step 5 of the pre-translation: the shortcut keys.
   BOOL TranslateShortcut(MSG* pMsg);
   // Sets or clears WS_EX_LAYOUTRTL on a window and its descendants
@@ -256,7 +287,7 @@ class CKTCommandBars : public CCmdTarget {
   BOOL m_bKeyboardCuesVisible = TRUE;
   CKTShortcutManager* m_pShortcutManager = nullptr;        // owned
   UINT m_nHelpId = 0;                                      // help id of the control selected last
-  CKTControlActions* m_pActions = nullptr;                 // owned once actions exist
+  CKTControlActions* m_pActions = nullptr;                 // owned
   BOOL m_bLockLayout = FALSE;                              // RecalcFrameLayout does nothing
   BOOL m_bKeyboardCuesAuto = FALSE;                        // underlines hidden until Alt
   BOOL m_bRightToLeft = FALSE;

@@ -99,8 +99,8 @@ void CKTCommandBars::RemoveAll() {
 void CKTCommandBars::RedrawCommandBars() {
   CKTSelfReference hold(this);
   m_bLockLayout = TRUE;
-  // bars: every control's OnThemeChanged, and OnRecalcLayout of every
-  // visible bar; then the MDI tab workspace's refresh (none exists yet).
+  // bars: RedrawBarControls of every bar; then the MDI tab workspace's
+  // refresh (none exists yet).
   HWND hWndSite = m_pFrame ? m_pFrame->GetSafeHwnd() : nullptr;
   if (hWndSite) {
     for (HWND hWnd = ::GetWindow(hWndSite, GW_CHILD); hWnd; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))

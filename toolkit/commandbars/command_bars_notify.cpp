@@ -5,6 +5,9 @@
 // OnFrameWndMsg, one row per message; only WM_CLOSE and two WM_COMMAND cases
 // are consumed:
 //   WM_IDLEUPDATECMDUI  floating bars run their idle update
+//   WM_SYSCOLORCHANGE   the colours, the paint manager's metrics and the
+//                       images are refreshed, then every bar redrawn
+//   WM_SETTINGCHANGE    the paint manager's metrics, then every bar redrawn
 //   WM_CLOSE            consumed while the customise dialog is open
 //   WM_COMMAND          a focused command-bar edit that takes the command
 //                       answers 1; ID_HELP with a control's help id becomes
@@ -13,13 +16,14 @@
 //   WM_ACTIVATEAPP      popups close when the application is deactivated
 //   WM_SYSCOMMAND       popups close, except for SC_KEYMENU, a wParam with a
 //                       zero low word, and in customise mode
-// The colour and setting refreshes (WM_SYSCOLORCHANGE, WM_SETTINGCHANGE)
-// join with the paint manager.
 #include "toolkit/commandbars/command_bar_edit_ctrl.h"
 #include "toolkit/commandbars/command_bars_internal.h"
 #include "toolkit/commandbars/command_bars_options.h"
+#include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/drag_tracker.h"
+#include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/mouse_manager.h"
+#include "toolkit/themes/paint_manager.h"
 
 BOOL CKTCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   // A handler reached from here may replace the site's manager.
@@ -27,6 +31,16 @@ BOOL CKTCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, L
   switch (message) {
     case WM_IDLEUPDATECMDUI:
       // bars: every floating bar's OnIdleUpdate(1, 1).
+      return FALSE;
+    case WM_SYSCOLORCHANGE:
+      RefreshToolkitColors();
+      GetPaintManager()->RefreshMetrics();
+      GetImageManager()->RefreshAll();
+      RedrawCommandBars();
+      return FALSE;
+    case WM_SETTINGCHANGE:
+      GetPaintManager()->RefreshMetrics();
+      RedrawCommandBars();
       return FALSE;
     case WM_CLOSE:
       return m_pDropSource->GetCustomizeWindow() != nullptr;
@@ -92,10 +106,17 @@ void CKTCommandBars::SetQuickCustomizeMode(BOOL bMode) {
 
 void CKTCommandBars::SetDragControl(CKTControl* pControl) {
   if (pControl == m_pDragControl) return;
-  // Once controls exist the old control redraws and is released, the new
-  // one is held and redraws; until then the pointer is only noted.
-  m_pDragControl = pControl;
   CKTSelfReference hold(this);
+  if (CKTControl* pOld = m_pDragControl) {
+    m_pDragControl = nullptr;
+    pOld->OnCmdMsg(KT_CONTROL_REDRAW_ID, KT_CONTROL_REDRAW_CODE, nullptr, nullptr);
+    pOld->InternalRelease();
+  }
+  m_pDragControl = pControl;
+  if (pControl) {
+    pControl->InternalAddRef();
+    pControl->OnCmdMsg(KT_CONTROL_REDRAW_ID, KT_CONTROL_REDRAW_CODE, nullptr, nullptr);
+  }
   CWnd* pTarget = m_pDropSource->GetCustomizeWindow();
   if (!pTarget) pTarget = m_pFrame;
   if (pTarget && pTarget->GetSafeHwnd()) pTarget->SendMessage(WM_KT_DRAGCONTROLCHANGED, 0, 0);

@@ -1,0 +1,34 @@
+// The paint manager's palette: 63 colours indexed like the colour
+// manager's. 0 to 30 are the system colour indexes, 31 to 62 the toolkit's
+// derived shades (their roles belong to the themes that use them). A
+// colour argument of a painter from 0 to 62 is a palette index, anything
+// larger an RGB value used as it is.
+#pragma once
+
+#include "toolkit/foundation/color_manager.h"
+
+#define KT_PALETTE_COUNT KT_COLOR_COUNT
+// The last palette index; colours above it are RGB values.
+#define KT_PALETTE_LAST (KT_PALETTE_COUNT - 1)
+
+// The system colours the themes draw with, by their use.
+enum KTPaletteIndex {
+  ktPaletteActiveCaption = 2,      // a floating caption's strip (default family)
+  ktPaletteInactiveCaption = 3,
+  ktPaletteWindow = 5,             // the inside of edit and combo fields
+  ktPaletteMenuText = 7,
+  ktPaletteCaptionText = 9,        // a floating caption's title (default family)
+  ktPaletteAppWorkspace = 12,      // the MDI workspace
+  ktPaletteHighlight = 13,         // a selected popup row
+  ktPaletteHighlightText = 14,     // its text
+  ktPaletteButtonFace = 15,        // bars and buttons
+  ktPaletteButtonShadow = 16,      // the dark edge of 3-D frames
+  ktPaletteGrayText = 17,          // disabled text
+  ktPaletteButtonText = 18,        // text on bars
+  ktPaletteButtonHighlight = 20,   // the light edge of 3-D frames, embossed copies
+  ktPaletteDarkShadow = 21,        // the outer dark frame of floating bars and popups
+  ktPaletteLight = 22,             // an expanded (rarely used) popup row
+  ktPaletteInfoText = 23,
+  ktPaletteInfoBackground = 24,
+  ktPaletteMenuBar = 30,
+};
