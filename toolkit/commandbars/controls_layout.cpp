@@ -313,7 +313,7 @@ void CKTControls::AlignRows(KTControlLayout& layout, CSize& szBar, DWORD dwMode,
       for (size_t k = nStart; k < nEnd; ++k)
         nThickness = std::max(nThickness, bVertical ? placed[k]->cx : placed[k]->cy);
       if (bSingleRow) nThickness = bVertical ? szBar.cx : szBar.cy;
-      const CRect& rcFirst = placed[nStart]->rcControl;
+      const CRect rcFirst = placed[nStart]->rcControl;  // the band, before any centring
       for (size_t k = nStart; k < nEnd; ++k) {
         KTControlLayoutEntry& entry = *placed[k];
         if (!bVertical) {

@@ -1,5 +1,10 @@
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
 
+#include <cstring>
+
+#include "toolkit/foundation/bitmap_utils.h"
+#include "toolkit/themes/default_theme.h"
+
 namespace cbtest {
 
 int CountingCommandBars::live = 0;
@@ -87,8 +92,33 @@ void CommandBarsFixture::TearDown() {
     if (::IsWindow(hWnd)) ::DestroyWindow(hWnd);
   frames.clear();
   wmtest::Pump();
+  CKTPaintManager::ReleaseInstance();
   app.reset();
   BarFixture::TearDown();
+}
+
+void CommandBarsFixture::UseTestTheme(CKTCommandBar* pBar) {
+  CKTPaintManager* pTheme = CKTPaintManager::CreateTheme(ktThemeDefault);
+  LOGFONT lf{};
+  lf.lfHeight = -12;
+  lf.lfCharSet = ANSI_CHARSET;
+  strcpy(lf.lfFaceName, "TamsTest");
+  pTheme->SetCommandBarsFont(&lf, FALSE);
+  pBar->SetPaintManager(pTheme);
+}
+
+}  // namespace cbtest
+
+namespace cbtest {
+
+void CommandBarsFixture::AddTestIcon(CKTImageManager* pImages, UINT nId) {
+  LPBYTE bits = nullptr;
+  HBITMAP hBitmap = CreateBitmap32(nullptr, 16, 16, &bits);
+  const DWORD dwPixel = 0xFF204060;
+  for (int i = 0; i < 16 * 16; ++i) memcpy(bits + i * 4, &dwPixel, 4);
+  CKTImageManagerIconImage image;
+  image.SetAlphaBitmap(hBitmap);
+  pImages->SetIcon(image, nId, CSize(16, 16));
 }
 
 }  // namespace cbtest

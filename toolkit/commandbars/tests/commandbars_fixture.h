@@ -19,6 +19,7 @@
 #include "toolkit/commandbars/drag_tracker.h"
 #include "toolkit/commandbars/frame_wnd.h"
 #include "toolkit/commandbars/shortcut_manager.h"
+#include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/mouse_manager.h"
 
 namespace cbtest {
@@ -93,6 +94,7 @@ class TestBar : public CKTCommandBar {
 
   void SetType(int nType) { m_nType = nType; }
   void SetPositionField(int nPosition) { m_nPosition = nPosition; }
+  void ClearDelayedWork() { m_dwDelayed = 0; }
 
   BOOL m_bShowing = TRUE;
   int m_nPaints = 0;
@@ -145,6 +147,14 @@ class CommandBarsFixture : public bartest::BarFixture {
     return pFrame;
   }
 
+
+ public:
+  // A default theme in the fixed-metric test face for a bar of its own.
+  static void UseTestTheme(CKTCommandBar* pBar);
+  // A 16-pixel icon of one colour for a command id.
+  static void AddTestIcon(CKTImageManager* pImages, UINT nId);
+
+ protected:
   std::unique_ptr<CWinApp> app;
   std::vector<HWND> frames;
 };
