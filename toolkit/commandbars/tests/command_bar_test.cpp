@@ -1,13 +1,15 @@
 // The command-bar base (through a test subclass): the drag tracker's list
 // and the shared tooltip context, tooltips of a bar without a manager, the
-// site chains, the redraw lock and delayed work, tracking as the mouse
-// manager sees it, the hit test, copies, removal and the last release, the
-// bar list, the serial slot, and the drag tracker's cursors and answer.
+// site chains, the redraw lock and delayed work, painting through the paint
+// manager, tracking as the mouse manager sees it, the hit test, copies,
+// removal and the last release, the bar list, the serial slot, and the drag
+// tracker's cursors and answer.
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
 #include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/foundation/keyboard_manager.h"
 #include "toolkit/foundation/resource_manager.h"
 #include "toolkit/foundation/serial_classes.h"
+#include "toolkit/themes/paint_manager.h"
 
 namespace cbtest {
 namespace {
@@ -170,15 +172,23 @@ TEST_F(CommandBarBase, ARedrawUnderTheLockWaitsForTheNextIdleUpdate) {
   bar.DestroyWindow();
 }
 
-TEST_F(CommandBarBase, ABarPaintsItsClientAreaInTheButtonFaceColour) {
+TEST_F(CommandBarBase, ABarPaintsThroughThePaintManager) {
   MakeParent(true);
   TestBar bar;
   ASSERT_TRUE(bar.Make(CWnd::FromHandle(parent), ktBarTop, CRect(10, 10, 110, 36)));
   CClientDC dc(&bar);
-  ::SetPixel(dc.m_hDC, 5, 5, RGB(255, 0, 0));
+  ::SetPixel(dc.m_hDC, 50, 12, RGB(255, 0, 0));
   bar.Redraw();
-  EXPECT_EQ(::GetPixel(dc.m_hDC, 5, 5), ::GetSysColor(COLOR_BTNFACE));
-  EXPECT_EQ(::GetPixel(dc.m_hDC, 99, 25), ::GetSysColor(COLOR_BTNFACE));
+  // No theme was chosen: the default theme's face in a raised frame, and
+  // the gripper of a bar docked at the top.
+  struct Row {
+    int x, y, color;
+  } rows[] = {{50, 12, COLOR_BTNFACE}, {0, 0, COLOR_BTNHIGHLIGHT}, {99, 25, COLOR_BTNSHADOW},
+              {3, 5, COLOR_BTNHIGHLIGHT}, {5, 5, COLOR_BTNSHADOW}};
+  for (const Row& r : rows) EXPECT_EQ(::GetPixel(dc.m_hDC, r.x, r.y), ::GetSysColor(r.color)) << r.x << "," << r.y;
+  EXPECT_EQ(bar.GetPaintManager(), CKTPaintManager::GetCurrentIfAny());
+  EXPECT_EQ(bar.GetPaintManager()->GetCurrentTheme(), ktThemeDefault);
+  EXPECT_EQ(bar.GetBorders(), CRect(2, 2, 2, 2));
   bar.DestroyWindow();
 }
 
