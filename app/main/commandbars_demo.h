@@ -1,8 +1,11 @@
 // The command-bars demo: the SDI demo's menu, accelerators and strings on a
-// frame with command bars. Its view lists what the command bars hold so
-// far: the four dock bars, the options and the keyboard-cue state, and the
-// shortcut text each menu command would show. Runs the class library's
-// message loop and returns the program's exit code.
+// frame with command bars. At the top of its view stand two plain command
+// bars, laid out by their controls and painted in the current theme: one
+// filled from the demo menu, one with the demo toolbar's buttons and icons
+// (Copy checked by an update handler, Cut disabled since nothing handles
+// it). Below them the view lists the four dock bars, the options and the
+// keyboard-cue state, and the shortcut text of each menu command. Runs the
+// class library's message loop and returns the program's exit code.
 //
 // With "--screenshot <path>" on the command line it writes the screen to
 // that PNG file after the first idle pass and closes the frame.

@@ -1,16 +1,23 @@
 // What the files of CKTCommandBar share, and which file holds what.
 //
 // ---- command_bar.cpp ----
-//   construction and destruction, the site, owner-site, frame-site and root
-//   chains, the fields' setters that act, LoadMenu and the other base
-//   answers of a bar without controls, Copy and Clone, the final release,
-//   the serial class, CKTCommandBarList.
+//   construction and destruction (the controls collection), the site,
+//   owner-site, frame-site and root chains, the fields' setters that act,
+//   LoadMenu, the controls and SetPopupControl, the other base answers,
+//   Copy and Clone with the controls, the final release, the serial class,
+//   CKTCommandBarList.
 // ---- command_bar_layout.cpp ----
-//   delayed work: DelayRedraw, OnIdleUpdate with its update passes,
+//   delayed work: DelayRedraw, OnIdleUpdate and the order of its passes,
 //   OnRecalcLayout, CalcDynamicLayout, the icon and button sizes.
+// ---- command_bar_update.cpp ----
+//   the passes over the controls: document-template visibility, the
+//   update-command-UI pass with CCommandBarCmdUI, the shortcut texts.
 // ---- command_bar_paint.cpp ----
-//   Redraw under the redraw lock, WM_PAINT, WM_ERASEBKGND, DrawCommandBar,
-//   FillCommandBarEntry, GetBorders.
+//   the paint and image managers, Redraw under the redraw lock, WM_PAINT,
+//   WM_PRINTCLIENT, WM_ERASEBKGND, DrawCommandBar, FillCommandBarEntry,
+//   GetBorders.
+// ---- command_bar_access.cpp ----
+//   the bar's IAccessible and WM_GETOBJECT.
 // ---- command_bar_keyboard.cpp ----
 //   tracking mode and selection, the keyboard hook's keys, navigation.
 // ---- command_bar_mouse.cpp ----
@@ -20,10 +27,9 @@
 //   the tooltip context), tooltip relaying, the self reference around
 //   messages, OnRemoved.
 //
-// The controls collection, the command-UI pass, menu import, painting
-// through the paint manager (and the release of the bar's own paint manager
-// in the destructor, once one can be set), accessibility and the customise
-// drag's drop positions join these files with the controls.
+// What the popup bars, menu bar and toolbars add: tracking and selecting
+// controls by mouse and keyboard, opening popups, the customise drag's drop
+// positions and the insertion marker, and their own layouts.
 #pragma once
 
 #include "toolkit/commandbars/command_bar.h"

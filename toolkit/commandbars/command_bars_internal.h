@@ -12,6 +12,9 @@
 //   PreTranslateFrameMessage, the keyboard cues.
 // ---- command_bars_notify.cpp ----
 //   OnFrameWndMsg, ClosePopups, customise mode and the drag control.
+// ---- command_bars_themes.cpp ----
+//   the paint manager and theme, the actions, the redraw step of one bar's
+//   controls.
 // ---- command_bars_persist.cpp ----
 //   the saved state's entry points and virtual operations (nothing saved
 //   or loaded yet).
@@ -19,7 +22,8 @@
 //   the options object and the context-menu list.
 //
 // What the bar classes add when they arrive, at the places marked "bars:":
-//   the per-bar steps of the destructor's RemoveAll, RedrawCommandBars,
+//   the per-bar steps of the destructor's RemoveAll, RedrawCommandBars (with
+//   RedrawBarControls), SetPaintManager (OnPaintManagerChanged),
 //   DelayRedrawCommandBars, UpdateCommandBars, ShowKeyboardCues,
 //   SetCustomizeMode, SetLayoutRTL (floating bars), OnSetPreviewMode and the
 //   idle update of floating bars in OnFrameWndMsg; GetMenuBar, IndexOf,

@@ -8,8 +8,8 @@
 
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_defs.h"
-#include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/draw_helpers.h"
+#include "toolkit/themes/paint_manager.h"
 
 namespace {
 
@@ -129,9 +129,8 @@ LRESULT CKTDockBar::OnSizeParent(WPARAM, LPARAM lParam) {
 // ---- Painting
 
 void CKTDockBar::FillDockBar(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, ToolkitColor(COLOR_BTNFACE));
+  CKTPaintManager* pPaintManager = m_pCommandBars ? m_pCommandBars->GetPaintManager() : CKTPaintManager::GetCurrent();
+  pPaintManager->FillDockBar(pDC, this);
 }
 
 void CKTDockBar::OnPaint() {

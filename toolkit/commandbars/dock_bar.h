@@ -57,7 +57,7 @@ class CKTDockBar : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  protected:
-  // Fills the background (the paint manager's dock-bar fill joins later).
+  // Fills the background through the manager's paint manager.
   void FillDockBar(CDC* pDC);
 
   DWORD m_dwStyle = 0;                         // CBRS_ bits given to Create
