@@ -131,32 +131,16 @@ void CKTControl::SetCaptionFromResource(UINT nIDString) {
   if (GetResourceManager()->LoadString(&strCaption, nIDString)) SetCaption(strCaption);
 }
 
-namespace {
-
-// Part n of a prompt: description \n tooltip \n caption \n keyboard tip.
-CString PromptPart(const CString& strPrompt, int nPart) {
-  CString strPart;
-  AfxExtractSubString(strPart, strPrompt, nPart, '\n');
-  return strPart;
-}
-
-}  // namespace
-
 void CKTControl::SetPrompt(LPCTSTR lpszPrompt) {
-  if (!lpszPrompt || !*lpszPrompt) return;
-  CString strPrompt(lpszPrompt);
-  if (strPrompt.Find('\n') >= 0) {
-    m_strTooltipText = PromptPart(strPrompt, 1);
-    m_strDescriptionText = PromptPart(strPrompt, 0);
-  } else {
-    m_strTooltipText = m_strDescriptionText = strPrompt;
-  }
+  KTPrompt prompt;
+  if (!KTParsePrompt(lpszPrompt, prompt)) return;
+  m_strTooltipText = prompt.strTooltip;
+  m_strDescriptionText = prompt.strDescription;
   if (m_strCaption.IsEmpty()) {
-    CString strCaption = PromptPart(strPrompt, 2);
-    m_strCaption = strCaption.IsEmpty() ? m_strTooltipText : strCaption;
+    m_strCaption = prompt.strCaption.IsEmpty() ? m_strTooltipText : prompt.strCaption;
     OnCaptionChanged();
   }
-  if (m_strKeyboardTip.IsEmpty()) m_strKeyboardTip = PromptPart(strPrompt, 3);
+  if (m_strKeyboardTip.IsEmpty()) m_strKeyboardTip = prompt.strKeyboardTip;
 }
 
 void CKTControl::SetID(int nId) {

@@ -9,17 +9,29 @@ IMPLEMENT_DYNAMIC(CKTControlAction, CCmdTarget)
 
 namespace {
 
-// Part n of a prompt: description \n tooltip \n caption \n keyboard tip.
-CString PromptPart(const CString& strPrompt, int nPart) {
-  CString strPart;
-  AfxExtractSubString(strPart, strPrompt, nPart, '\n');
-  return strPart;
-}
-
 // The longest menu text read for an action.
 constexpr int kMaxMenuText = 1024;
 
 }  // namespace
+
+BOOL KTParsePrompt(LPCTSTR lpszPrompt, KTPrompt& prompt) {
+  if (!lpszPrompt || !*lpszPrompt) return FALSE;
+  const CString strPrompt(lpszPrompt);
+  auto part = [&strPrompt](int nPart) {
+    CString strPart;
+    AfxExtractSubString(strPart, strPrompt, nPart, '\n');
+    return strPart;
+  };
+  if (strPrompt.Find('\n') >= 0) {
+    prompt.strDescription = part(0);
+    prompt.strTooltip = part(1);
+  } else {
+    prompt.strDescription = prompt.strTooltip = strPrompt;
+  }
+  prompt.strCaption = part(2);
+  prompt.strKeyboardTip = part(3);
+  return TRUE;
+}
 
 CKTCommandBars* CKTControlAction::GetCommandBars() const {
   return m_pActions ? m_pActions->GetCommandBars() : nullptr;
@@ -86,16 +98,12 @@ void CKTControlAction::SetEditHint(LPCTSTR lpszEditHint) {
 }
 
 void CKTControlAction::SetPrompt(LPCTSTR lpszPrompt) {
-  if (!lpszPrompt || !*lpszPrompt) return;
-  CString strPrompt(lpszPrompt);
-  if (strPrompt.Find('\n') >= 0) {
-    m_strTooltipText = PromptPart(strPrompt, 1);
-    m_strDescriptionText = PromptPart(strPrompt, 0);
-  } else {
-    m_strTooltipText = m_strDescriptionText = strPrompt;
-  }
-  if (m_strCaption.IsEmpty()) m_strCaption = PromptPart(strPrompt, 2);
-  if (m_strKeyboardTip.IsEmpty()) m_strKeyboardTip = PromptPart(strPrompt, 3);
+  KTPrompt prompt;
+  if (!KTParsePrompt(lpszPrompt, prompt)) return;
+  m_strTooltipText = prompt.strTooltip;
+  m_strDescriptionText = prompt.strDescription;
+  if (m_strCaption.IsEmpty()) m_strCaption = prompt.strCaption;
+  if (m_strKeyboardTip.IsEmpty()) m_strKeyboardTip = prompt.strKeyboardTip;
 }
 
 int CKTControlAction::AddControl(CKTControl* pControl) {

@@ -126,6 +126,18 @@ class CKTControlActions : public CCmdTarget {
   CKTCommandBars* m_pCommandBars;
 };
 
+// A prompt text in the class library's format: description, tooltip,
+// caption and keyboard tip, separated by newlines. Without a newline the
+// description and the tooltip are the whole text.
+struct KTPrompt {
+  CString strDescription;
+  CString strTooltip;
+  CString strCaption;
+  CString strKeyboardTip;
+};
+// FALSE, and nothing read, for a null or empty text.
+BOOL KTParsePrompt(LPCTSTR lpszPrompt, KTPrompt& prompt);
+
 // Ids that can carry an action.
 #define KT_ACTION_MIN_ID 1
 #define KT_ACTION_MAX_ID 0x0FFFFFFE

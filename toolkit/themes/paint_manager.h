@@ -353,6 +353,10 @@ class CKTPaintManager : public CCmdTarget {
  protected:
   // The floating caption strip and its title (the base gripper).
   CSize DrawFloatingCaption(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw);
+  // A check or radio mark: the "BUTTON" visual style's part when the
+  // options open it, else the classic frame control.
+  void DrawButtonMark(CDC* pDC, CRect rc, int nPart, UINT nFrameKind, BOOL bSelected, BOOL bPressed, int nChecked,
+                      BOOL bEnabled);
   // The "Marlett" font of the caption and MDI buttons.
   void CreateMarlettFont(CDC* pDC, CFont& font) const;
 

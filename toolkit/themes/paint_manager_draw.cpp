@@ -177,27 +177,26 @@ UINT MarkFrameState(UINT nKind, BOOL bPressed, int nChecked, BOOL bEnabled) {
 
 }  // namespace
 
+void CKTPaintManager::DrawButtonMark(CDC* pDC, CRect rc, int nPart, UINT nFrameKind, BOOL bSelected, BOOL bPressed,
+                                    int nChecked, BOOL bEnabled) {
+  if (m_bThemedCheckBox && m_themeButton.HasTheme())
+    m_themeButton.DrawThemeBackground(pDC->GetSafeHdc(), nPart, MarkThemeState(bSelected, bPressed, nChecked, bEnabled),
+                                      &rc, nullptr);
+  else
+    pDC->DrawFrameControl(rc, DFC_BUTTON, MarkFrameState(nFrameKind, bPressed, nChecked, bEnabled));
+}
+
 CSize CKTPaintManager::DrawControlCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed,
                                                int nChecked, BOOL bEnabled) {
-  if (!bDraw || !pDC) return kKTMarkSize;
-  if (m_bThemedCheckBox && m_themeButton.HasTheme()) {
-    m_themeButton.DrawThemeBackground(pDC->GetSafeHdc(), kKTButtonPartCheckBox,
-                                      MarkThemeState(bSelected, bPressed, nChecked, bEnabled), &rc, nullptr);
-  } else {
-    pDC->DrawFrameControl(rc, DFC_BUTTON, MarkFrameState(DFCS_BUTTONCHECK, bPressed, nChecked, bEnabled));
-  }
+  if (bDraw && pDC)
+    DrawButtonMark(pDC, rc, kKTButtonPartCheckBox, DFCS_BUTTONCHECK, bSelected, bPressed, nChecked, bEnabled);
   return kKTMarkSize;
 }
 
 CSize CKTPaintManager::DrawControlRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed,
                                                   int nChecked, BOOL bEnabled) {
-  if (!bDraw || !pDC) return kKTMarkSize;
-  if (m_bThemedCheckBox && m_themeButton.HasTheme()) {
-    m_themeButton.DrawThemeBackground(pDC->GetSafeHdc(), kKTButtonPartRadio,
-                                      MarkThemeState(bSelected, bPressed, nChecked, bEnabled), &rc, nullptr);
-  } else {
-    pDC->DrawFrameControl(rc, DFC_BUTTON, MarkFrameState(DFCS_BUTTONRADIO, bPressed, nChecked, bEnabled));
-  }
+  if (bDraw && pDC)
+    DrawButtonMark(pDC, rc, kKTButtonPartRadio, DFCS_BUTTONRADIO, bSelected, bPressed, nChecked, bEnabled);
   return kKTMarkSize;
 }
 

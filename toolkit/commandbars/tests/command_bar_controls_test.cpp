@@ -155,9 +155,8 @@ TEST_F(CommandBarControls, TheCommandUiObjectSetsTheControlsState) {
 TEST_F(CommandBarControls, ThePassSkipsManualControlsAndLooksThroughThreeHideFlags) {
   UpdateFrame* frame = MakeFrame<UpdateFrame>();
   ASSERT_NE(frame, nullptr);
-  TestBar* bar = new TestBar;
-  bar->SetCommandBars(frame->GetCommandBars());
-  ASSERT_TRUE(bar->Make(frame, ktBarTop));
+  TestBar* bar = MakeManagedBar(frame);
+  ASSERT_NE(bar, nullptr);
   struct Row {
     UINT id;
     DWORD flags, hide;
@@ -194,9 +193,8 @@ TEST_F(CommandBarControls, CommandsWithoutHandlerAreDisabledAndCustomiseModeEnab
   UpdateFrame* frame = MakeFrame<UpdateFrame>();
   ASSERT_NE(frame, nullptr);
   CKTCommandBars* bars = frame->GetCommandBars();
-  TestBar* bar = new TestBar;
-  bar->SetCommandBars(bars);
-  ASSERT_TRUE(bar->Make(frame, ktBarTop));
+  TestBar* bar = MakeManagedBar(frame);
+  ASSERT_NE(bar, nullptr);
   CKTControl* pUnhandled = bar->GetControls()->AddByType(ktControlButton, 401);
   CKTControl* pHandled = bar->GetControls()->AddByType(ktControlButton, 402);
   CKTControl* pLinked = bar->GetControls()->AddByType(ktControlButton, 403);
@@ -224,9 +222,8 @@ TEST_F(CommandBarControls, CommandsWithoutHandlerAreDisabledAndCustomiseModeEnab
 TEST_F(CommandBarControls, AnUpdateHandlerMayRemoveTheControlItUpdates) {
   UpdateFrame* frame = MakeFrame<UpdateFrame>();
   ASSERT_NE(frame, nullptr);
-  TestBar* bar = new TestBar;
-  bar->SetCommandBars(frame->GetCommandBars());
-  ASSERT_TRUE(bar->Make(frame, ktBarTop));
+  TestBar* bar = MakeManagedBar(frame);
+  ASSERT_NE(bar, nullptr);
   bar->GetControls()->AddByType(ktControlButton, 300);
   CKTControl* pStaying = bar->GetControls()->AddByType(ktControlButton, 301);
   // The handler takes the control it updates off the bar; the collection's
@@ -386,9 +383,8 @@ TEST_F(CommandBarControls, ShortcutTextsComeFromTheShortcutManagerExceptInContex
 TEST_F(CommandBarControls, LoadingAMenuReplacesOrAddsControlsAndAsksTheFrameForALayout) {
   TestFrame* frame = MakeFrame();
   ASSERT_NE(frame, nullptr);
-  TestBar* bar = new TestBar;
-  bar->SetCommandBars(frame->GetCommandBars());
-  ASSERT_TRUE(bar->Make(frame, ktBarTop));
+  TestBar* bar = MakeManagedBar(frame);
+  ASSERT_NE(bar, nullptr);
   CMenu menu;
   ASSERT_TRUE(menu.LoadMenu(kFrameResource));
   EXPECT_FALSE(bar->LoadMenu(nullptr));

@@ -143,9 +143,8 @@ TEST_F(CommandBarsThemes, TheDragControlIsHeldRedrawnAndAnnounced) {
   TestFrame* frame = MakeFrame();
   ASSERT_NE(frame, nullptr);
   CKTCommandBars* bars = frame->GetCommandBars();
-  TestBar* bar = new TestBar;
-  bar->SetCommandBars(bars);
-  ASSERT_TRUE(bar->Make(frame, ktBarTop));
+  TestBar* bar = MakeManagedBar(frame);
+  ASSERT_NE(bar, nullptr);
   CKTControl* pFirst = bar->GetControls()->AddByType(ktControlButton, 100);
   CKTControl* pSecond = bar->GetControls()->AddByType(ktControlButton, 101);
   pFirst->SetRect(CRect(2, 2, 24, 24));

@@ -111,6 +111,14 @@ void CommandBarsFixture::UseTestTheme(CKTCommandBar* pBar) {
 
 namespace cbtest {
 
+TestBar* CommandBarsFixture::MakeManagedBar(CFrameWnd* pFrame, const CRect& rc) {
+  TestBar* pBar = new TestBar;
+  pBar->SetCommandBars(static_cast<CKTFrameWnd*>(pFrame)->GetCommandBars());
+  if (pBar->Make(pFrame, ktBarTop, rc)) return pBar;
+  pBar->InternalRelease();
+  return nullptr;
+}
+
 void CommandBarsFixture::AddTestIcon(CKTImageManager* pImages, UINT nId) {
   LPBYTE bits = nullptr;
   HBITMAP hBitmap = CreateBitmap32(nullptr, 16, 16, &bits);

@@ -151,6 +151,10 @@ class CommandBarsFixture : public bartest::BarFixture {
  public:
   // A default theme in the fixed-metric test face for a bar of its own.
   static void UseTestTheme(CKTCommandBar* pBar);
+  // A test bar of a frame's manager, a child window docked at the top of
+  // the frame; null when its window cannot be made. The caller holds its
+  // one reference.
+  static TestBar* MakeManagedBar(CFrameWnd* pFrame, const CRect& rc = CRect(0, 0, 200, 26));
   // A 16-pixel icon of one colour for a command id.
   static void AddTestIcon(CKTImageManager* pImages, UINT nId);
 

@@ -223,9 +223,8 @@ TEST_F(Control, ADisabledControlThatBecomesHotIsNotRedrawn) {
 TEST_F(Control, ExecutingNotifiesTheSiteThenSendsTheCommand) {
   NotifiedFrame* frame = MakeFrame<NotifiedFrame>();
   ASSERT_NE(frame, nullptr);
-  TestBar* bar = new TestBar;
-  bar->SetCommandBars(frame->GetCommandBars());
-  ASSERT_TRUE(bar->Make(frame, ktBarTop));
+  TestBar* bar = MakeManagedBar(frame);
+  ASSERT_NE(bar, nullptr);
   CKTControl* pControl = bar->GetControls()->AddByType(ktControlButton, 0xE122);
 
   // Unanswered: code 100, then WM_COMMAND.
@@ -269,9 +268,8 @@ TEST_F(Control, ExecutingNotifiesTheSiteThenSendsTheCommand) {
 TEST_F(Control, AControlTheSiteRemovesWhileItIsHeardOfLivesUntilItIsDone) {
   NotifiedFrame* frame = MakeFrame<NotifiedFrame>();
   ASSERT_NE(frame, nullptr);
-  TestBar* bar = new TestBar;
-  bar->SetCommandBars(frame->GetCommandBars());
-  ASSERT_TRUE(bar->Make(frame, ktBarTop));
+  TestBar* bar = MakeManagedBar(frame);
+  ASSERT_NE(bar, nullptr);
   // The site takes the control off its bar: the collection's reference was
   // the last one.
   frame->onNotify = [bar](CKTControl* pControl) { bar->GetControls()->Remove(pControl); };
@@ -292,9 +290,8 @@ TEST_F(Control, TheResizeTakesAnEdgeFollowsTheMouseAndLeavesWmQuitQueued) {
   TestFrame* frame = MakeFrame();
   ASSERT_NE(frame, nullptr);
   CKTCommandBars* bars = frame->GetCommandBars();
-  TestBar* bar = new TestBar;
-  bar->SetCommandBars(bars);
-  ASSERT_TRUE(bar->Make(frame, ktBarTop, CRect(0, 0, 300, 30)));
+  TestBar* bar = MakeManagedBar(frame, CRect(0, 0, 300, 30));
+  ASSERT_NE(bar, nullptr);
   CKTControl* pControl = bar->GetControls()->AddByType(ktControlButton, 100);
   pControl->SetRect(CRect(10, 0, 50, 22));
   EXPECT_NE(GetResourceManager()->LoadCursor(9972), nullptr);  // the resize cursor
@@ -345,9 +342,8 @@ TEST_F(Control, TheCustomiseDragOfTheTrackerCancelsAndTheControlStays) {
   TestFrame* frame = MakeFrame();
   ASSERT_NE(frame, nullptr);
   CKTCommandBars* bars = frame->GetCommandBars();
-  TestBar* bar = new TestBar;
-  bar->SetCommandBars(bars);
-  ASSERT_TRUE(bar->Make(frame, ktBarTop));
+  TestBar* bar = MakeManagedBar(frame);
+  ASSERT_NE(bar, nullptr);
   CKTControl* pControl = bar->GetControls()->AddByType(ktControlButton, 100);
   pControl->SetRect(CRect(10, 0, 50, 22));
   const LONG refs = pControl->m_dwRef;

@@ -100,8 +100,12 @@ TEST_F(DefaultTheme, ACheckedButtonThatIsNotHotShowsTheCheckerboard) {
     for (int x = 1; x < 15; ++x) {
       const COLORREF c = At(x, y);
       ASSERT_TRUE(c == face || c == light) << x << "," << y;
-      if (x < 14) EXPECT_NE(c, At(x + 1, y)) << x << "," << y;
-      if (y < 14) EXPECT_NE(c, At(x, y + 1)) << x << "," << y;
+      if (x < 14) {
+        EXPECT_NE(c, At(x + 1, y)) << x << "," << y;
+      }
+      if (y < 14) {
+        EXPECT_NE(c, At(x, y + 1)) << x << "," << y;
+      }
     }
   }
   EXPECT_EQ(At(0, 0), Palette(COLOR_BTNSHADOW));
