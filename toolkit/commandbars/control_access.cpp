@@ -51,7 +51,8 @@ CString MnemonicCharacter(const CString& strCaption) {
     break;
   }
   if (strCaption.IsEmpty()) return CString();
-  const int nBytes = ::IsDBCSLeadByte(static_cast<BYTE>(strCaption[nStart])) && nStart + 1 < strCaption.GetLength() ? 2 : 1;
+  const int nBytes =
+      ::IsDBCSLeadByte(static_cast<BYTE>(strCaption[nStart])) && nStart + 1 < strCaption.GetLength() ? 2 : 1;
   return strCaption.Mid(nStart, nBytes);
 }
 

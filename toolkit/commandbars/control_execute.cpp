@@ -68,7 +68,8 @@ LRESULT CKTControl::NotifySite(CWnd* pSite, int nCode, NMHDR* pRecord) {
   pNotify->pControl = this;
   const int nId = m_nId;
   const HWND hWndSite = pSite->GetSafeHwnd();
-  LRESULT lResult = ::SendMessage(hWndSite, WM_KT_CONTROLNOTIFY, static_cast<WPARAM>(nId), reinterpret_cast<LPARAM>(pNotify));
+  LRESULT lResult =
+      ::SendMessage(hWndSite, WM_KT_CONTROLNOTIFY, static_cast<WPARAM>(nId), reinterpret_cast<LPARAM>(pNotify));
   if (lResult) return lResult;
   // A site gone with the message hears nothing more.
   if (pSite == m_pParent || !::IsWindow(hWndSite)) return 0;

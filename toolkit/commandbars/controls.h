@@ -23,7 +23,7 @@
 class CKTCommandBar;
 class CKTCommandBars;
 struct KTControlLayout;
-struct KTControlLayoutEntry;
+struct KT_CONTROL_LAYOUT_ENTRY;
 
 // The request of messages 0x285E (before a control is created; the site
 // fills it and answers non-zero) and 0x285F (after it was added).

@@ -25,7 +25,7 @@
 #include "toolkit/commandbars/self_reference.h"
 
 // One control's place in one layout pass.
-struct KTControlLayoutEntry {
+struct KT_CONTROL_LAYOUT_ENTRY {
   CRect rcControl;          // starts as the control's rectangle; receives the computed one
   CRect rcRow;              // the band of its row (column)
   int cx = 0;               // measured size
@@ -40,7 +40,7 @@ struct KTControlLayoutEntry {
 
 // One layout pass: an entry per control and the spacing.
 struct KTControlLayout {
-  std::vector<KTControlLayoutEntry> entries;
+  std::vector<KT_CONTROL_LAYOUT_ENTRY> entries;
   int nSeparatorInRow = 0;      // a separator's length within a row
   int nSeparatorBetweenRows = 0;
   int nGapInRow = 0;            // the bar's gaps between controls and rows

@@ -21,10 +21,10 @@
 
 namespace {
 
-BOOL IsPlaced(const KTControlLayoutEntry& entry) { return entry.bVisible && !entry.bHide; }
+BOOL IsPlaced(const KT_CONTROL_LAYOUT_ENTRY& entry) { return entry.bVisible && !entry.bHide; }
 
 // The length of an entry along the rows.
-int EntryLength(const KTControlLayoutEntry& entry, BOOL bVertical) { return bVertical ? entry.cy : entry.cx; }
+int EntryLength(const KT_CONTROL_LAYOUT_ENTRY& entry, BOOL bVertical) { return bVertical ? entry.cy : entry.cx; }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void CKTControls::CalcDynamicSize(CSize& szResult, CDC* pDC, int nLength, DWORD 
   }
   layout.entries.resize(static_cast<size_t>(GetCount()));
   for (int i = 0; i < GetCount(); ++i) {
-    KTControlLayoutEntry& entry = layout.entries[static_cast<size_t>(i)];
+    KT_CONTROL_LAYOUT_ENTRY& entry = layout.entries[static_cast<size_t>(i)];
     CKTControl* pControl = GetAt(i);
     entry.pControl = pControl;
     entry.rcControl = pControl->GetRect();
@@ -108,7 +108,7 @@ void CKTControls::CalcDynamicSize(CSize& szResult, CDC* pDC, int nLength, DWORD 
   if (dwMode & KT_LAYOUT_COMMIT) {
     if (!bGroupLayout) AdjustStretchedControls(layout, szBar, dwMode, rcBorder);
     BOOL bWrapped = FALSE;
-    for (KTControlLayoutEntry& entry : layout.entries) {
+    for (KT_CONTROL_LAYOUT_ENTRY& entry : layout.entries) {
       CKTControl* pControl = entry.pControl;
       const DWORD dwFlags = pControl->GetHideFlags();
       pControl->SetHideFlags(entry.bHide ? (dwFlags | KT_HIDE_WRAP) : (dwFlags & ~static_cast<DWORD>(KT_HIDE_WRAP)));
@@ -123,16 +123,16 @@ void CKTControls::CalcDynamicSize(CSize& szResult, CDC* pDC, int nLength, DWORD 
 }
 
 int CKTControls::WrapControls(KTControlLayout& layout, int nWidth, DWORD& dwMode) const {
-  std::vector<KTControlLayoutEntry>& entries = layout.entries;
+  std::vector<KT_CONTROL_LAYOUT_ENTRY>& entries = layout.entries;
   const BOOL bVertical = (dwMode & KT_LAYOUT_VERTDOCK) != 0;
   const int nCount = static_cast<int>(entries.size());
-  for (KTControlLayoutEntry& entry : entries) entry.bWrap = entry.bHide = FALSE;
+  for (KT_CONTROL_LAYOUT_ENTRY& entry : entries) entry.bWrap = entry.bHide = FALSE;
   int nCursor = 0;
   int nBreaks = 0;
   int nRowStart = 0;  // the entry that starts the current row
   BOOL bFirst = TRUE;
   for (int i = 0; i < nCount; ++i) {
-    KTControlLayoutEntry& entry = entries[static_cast<size_t>(i)];
+    KT_CONTROL_LAYOUT_ENTRY& entry = entries[static_cast<size_t>(i)];
     if (!entry.bVisible) continue;
     const int nLength = EntryLength(entry, bVertical);
     int nEnd = nCursor;
@@ -168,13 +168,13 @@ int CKTControls::WrapControls(KTControlLayout& layout, int nWidth, DWORD& dwMode
     // Break at the nearest group start of the row, else here.
     int nBreak = i;
     for (int j = i; j > nRowStart; --j) {
-      const KTControlLayoutEntry& candidate = entries[static_cast<size_t>(j)];
+      const KT_CONTROL_LAYOUT_ENTRY& candidate = entries[static_cast<size_t>(j)];
       if (candidate.bVisible && candidate.bBeginGroup) {
         nBreak = j;
         break;
       }
     }
-    KTControlLayoutEntry& breaking = entries[static_cast<size_t>(nBreak)];
+    KT_CONTROL_LAYOUT_ENTRY& breaking = entries[static_cast<size_t>(nBreak)];
     breaking.bWrap = TRUE;
     nCursor = EntryLength(breaking, bVertical);
     nRowStart = nBreak;
@@ -190,7 +190,7 @@ CSize CKTControls::PositionControls(KTControlLayout& layout, BOOL bVertical) con
   int nRow = 0;  // the height of the row (the width of the column) so far
   int nRight = 0, nBottom = 0, nWidest = 0;
   BOOL bFirst = TRUE;
-  for (KTControlLayoutEntry& entry : layout.entries) {
+  for (KT_CONTROL_LAYOUT_ENTRY& entry : layout.entries) {
     if (!IsPlaced(entry)) continue;
     const int nSpacingInRow = entry.bBeginGroup ? layout.nSeparatorInRow : layout.nGapInRow;
     const int nSpacingBetweenRows = entry.bBeginGroup ? layout.nSeparatorBetweenRows : layout.nGapBetweenRows;
@@ -295,14 +295,14 @@ void CKTControls::AlignRows(KTControlLayout& layout, CSize& szBar, DWORD dwMode,
   if (dwMode & KT_LAYOUT_COMMIT) {
     const BOOL bVertical = (dwMode & KT_LAYOUT_VERTDOCK) != 0;
     const BOOL bCentre = !(m_pParent && (m_pParent->GetFlags() & KT_BARFLAG_GROUP_LAYOUT));
-    std::vector<KTControlLayoutEntry*> placed;
-    for (KTControlLayoutEntry& entry : layout.entries) {
+    std::vector<KT_CONTROL_LAYOUT_ENTRY*> placed;
+    for (KT_CONTROL_LAYOUT_ENTRY& entry : layout.entries) {
       if (!IsPlaced(entry)) continue;
       entry.rcControl.OffsetRect(rcBorder.left + (bVertical ? szBar.cx : 0), rcBorder.top);
       placed.push_back(&entry);
     }
     const BOOL bSingleRow =
-        std::none_of(placed.begin() + (placed.empty() ? 0 : 1), placed.end(), [](const KTControlLayoutEntry* p) {
+        std::none_of(placed.begin() + (placed.empty() ? 0 : 1), placed.end(), [](const KT_CONTROL_LAYOUT_ENTRY* p) {
           return p->bWrap;
         });
     // Each row (column), from its first entry to the next with wrap.
@@ -315,7 +315,7 @@ void CKTControls::AlignRows(KTControlLayout& layout, CSize& szBar, DWORD dwMode,
       if (bSingleRow) nThickness = bVertical ? szBar.cx : szBar.cy;
       const CRect rcFirst = placed[nStart]->rcControl;  // the band, before any centring
       for (size_t k = nStart; k < nEnd; ++k) {
-        KTControlLayoutEntry& entry = *placed[k];
+        KT_CONTROL_LAYOUT_ENTRY& entry = *placed[k];
         if (!bVertical) {
           entry.rcRow.SetRect(rcBorder.left, rcFirst.top, rcBorder.left + szBar.cx, rcFirst.top + nThickness);
           if (bCentre) entry.rcControl.OffsetRect(0, (nThickness - entry.cy) / 2);
@@ -334,15 +334,17 @@ void CKTControls::AlignRows(KTControlLayout& layout, CSize& szBar, DWORD dwMode,
 void CKTControls::AdjustStretchedControls(KTControlLayout& layout, const CSize& szBar, DWORD dwMode,
                                           const CRect& rcBorder) const {
   const BOOL bVertical = (dwMode & KT_LAYOUT_VERTDOCK) != 0;
-  std::vector<KTControlLayoutEntry*> placed;
-  for (KTControlLayoutEntry& entry : layout.entries)
+  std::vector<KT_CONTROL_LAYOUT_ENTRY*> placed;
+  for (KT_CONTROL_LAYOUT_ENTRY& entry : layout.entries)
     if (IsPlaced(entry)) placed.push_back(&entry);
   if (placed.empty()) return;
-  auto leading = [bVertical](const KTControlLayoutEntry* p) { return bVertical ? p->rcControl.top : p->rcControl.left; };
-  auto trailing = [bVertical](const KTControlLayoutEntry* p) {
+  auto leading = [bVertical](const KT_CONTROL_LAYOUT_ENTRY* p) {
+    return bVertical ? p->rcControl.top : p->rcControl.left;
+  };
+  auto trailing = [bVertical](const KT_CONTROL_LAYOUT_ENTRY* p) {
     return bVertical ? p->rcControl.bottom : p->rcControl.right;
   };
-  auto shift = [bVertical](KTControlLayoutEntry* p, int n) {
+  auto shift = [bVertical](KT_CONTROL_LAYOUT_ENTRY* p, int n) {
     p->rcControl.OffsetRect(bVertical ? 0 : n, bVertical ? n : 0);
   };
   const int nFarEnd = bVertical ? szBar.cy - rcBorder.bottom : szBar.cx - rcBorder.right;
@@ -351,7 +353,7 @@ void CKTControls::AdjustStretchedControls(KTControlLayout& layout, const CSize& 
   // 1. Right-aligned controls go end to end against the far end.
   int nEdge = nFarEnd;
   for (size_t k = placed.size(); k-- > 0;) {
-    KTControlLayoutEntry* p = placed[k];
+    KT_CONTROL_LAYOUT_ENTRY* p = placed[k];
     if (!(p->pControl->GetFlags() & KT_CONTROLFLAG_RIGHT_ALIGN)) break;
     const int nLength = bVertical ? p->cy : p->cx;
     if (nEdge - nLength < nNearEnd) break;
@@ -371,7 +373,7 @@ void CKTControls::AdjustStretchedControls(KTControlLayout& layout, const CSize& 
     size_t nOthersEnd = nRowEnd;  // the entries before the right-aligned tail
     if (bLastRow) {
       for (size_t k = nRowEnd; k-- > nRowStart;) {
-        KTControlLayoutEntry* p = placed[k];
+        KT_CONTROL_LAYOUT_ENTRY* p = placed[k];
         if (p->pControl->GetFlags() & KT_CONTROLFLAG_STRETCHED) break;
         if (!(p->pControl->GetFlags() & KT_CONTROLFLAG_RIGHT_ALIGN)) break;
         nLimit = leading(p);
@@ -386,7 +388,7 @@ void CKTControls::AdjustStretchedControls(KTControlLayout& layout, const CSize& 
     if (nStretched > 0 && nFree > 0) {
       int nGiven = 0;
       for (size_t k = nRowStart; k < nOthersEnd; ++k) {
-        KTControlLayoutEntry* p = placed[k];
+        KT_CONTROL_LAYOUT_ENTRY* p = placed[k];
         shift(p, nGiven);
         if (!(p->pControl->GetFlags() & KT_CONTROLFLAG_STRETCHED)) continue;
         const int nGrow = nFree / nStretched;

@@ -16,10 +16,10 @@
 
 namespace {
 
-BOOL IsPlacedEntry(const KTControlLayoutEntry& entry) { return entry.bVisible && !entry.bHide; }
+BOOL IsPlacedEntry(const KT_CONTROL_LAYOUT_ENTRY& entry) { return entry.bVisible && !entry.bHide; }
 
 // Gives the entry's control a style and measures it again when it changed.
-void SetEntryStyle(KTControlLayoutEntry& entry, int nStyle, CDC* pDC) {
+void SetEntryStyle(KT_CONTROL_LAYOUT_ENTRY& entry, int nStyle, CDC* pDC) {
   if (entry.nStyle == nStyle) return;
   entry.pControl->SetStyle(nStyle);
   entry.nStyle = nStyle;
@@ -34,7 +34,7 @@ CSize CKTControls::CalcGroupSize(KTControlLayout& layout, CDC* pDC, int nLength,
   const BOOL bVertical = (dwMode & KT_LAYOUT_VERTDOCK) != 0;
   const int nLargeWidth = m_pParent ? m_pParent->GetLargeIconSize().cx : 32;
   CKTImageManager* pImageManager = m_pParent ? m_pParent->GetImageManager() : ::GetImageManager();
-  for (KTControlLayoutEntry& entry : layout.entries) {
+  for (KT_CONTROL_LAYOUT_ENTRY& entry : layout.entries) {
     entry.bWrap = entry.bHide = FALSE;
     if (!entry.bVisible) continue;
     const int nIconId = entry.pControl->GetIconId();
@@ -50,7 +50,7 @@ CSize CKTControls::CalcGroupSize(KTControlLayout& layout, CDC* pDC, int nLength,
   }
   if (longer(size) && (dwMode & KT_LAYOUT_HIDEWRAP)) {
     BOOL bFirst = TRUE;
-    for (KTControlLayoutEntry& entry : layout.entries) {
+    for (KT_CONTROL_LAYOUT_ENTRY& entry : layout.entries) {
       if (!IsPlacedEntry(entry)) continue;
       const int nFarEdge = bVertical ? entry.rcControl.bottom : entry.rcControl.right;
       if (!bFirst && nFarEdge > nLength) {
@@ -72,7 +72,7 @@ CSize CKTControls::ArrangeGroups(KTControlLayout& layout, BOOL bVertical) const 
   const int nLimit = pPaintManager->GetSplitDropDownHeight() + nLargeHeight + kKTGroupColumnExtra;
   int x = 0, y = 0, nColumnWidth = 0, nTallest = 0;
   BOOL bFirst = TRUE;
-  for (KTControlLayoutEntry& entry : layout.entries) {
+  for (KT_CONTROL_LAYOUT_ENTRY& entry : layout.entries) {
     entry.bWrap = FALSE;
     if (!IsPlacedEntry(entry)) continue;
     // Along the column and across it, in the bar's own direction.
@@ -99,8 +99,8 @@ CSize CKTControls::ArrangeGroups(KTControlLayout& layout, BOOL bVertical) const 
 }
 
 BOOL CKTControls::ReduceGroups(KTControlLayout& layout, CDC* pDC) const {
-  std::vector<KTControlLayoutEntry*> placed;
-  for (KTControlLayoutEntry& entry : layout.entries)
+  std::vector<KT_CONTROL_LAYOUT_ENTRY*> placed;
+  for (KT_CONTROL_LAYOUT_ENTRY& entry : layout.entries)
     if (IsPlacedEntry(entry)) placed.push_back(&entry);
   if (placed.size() < 3) return FALSE;
   // Three neighbours of one group: only the first may start the group.

@@ -2,7 +2,7 @@
 // bar backgrounds, grippers, separators, borders, and the small bar parts.
 //
 // DrawRectangle, the first rule that applies (F: the popup style flag,
-// m_bSelectImageInPopupBar, off unless a theme of the family sets it):
+// m_bPopupRowStyle, off unless a theme of the family sets it):
 //   1. a popup-type bar, unchecked, F off or not in popup position: the
 //      highlight when selected or pressed, else nothing;
 //   2. a popup-type bar in popup position with F on: unchecked as 1,
@@ -39,19 +39,21 @@ constexpr int kSeparatorPopup = 8;   // a separator's length in a popup
 constexpr int kSeparatorBar = 6;     // and elsewhere
 constexpr int kPopupBorder = 3;
 
-BOOL IsKeyboardSelected(int nSelected) { return nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward; }
+BOOL IsKeyboardSelected(int nSelected) {
+  return nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward;
+}
 
 }  // namespace
 
 CKTDefaultTheme::CKTDefaultTheme() {
-  m_iconsInfo.bUseFadedIcons = FALSE;
-  m_iconsInfo.bIconsWithShadow = FALSE;
+  m_icons.bUseFadedIcons = FALSE;
+  m_icons.bIconsWithShadow = FALSE;
 }
 
 void CKTDefaultTheme::RefreshMetrics() {
   CKTPaintManager::RefreshMetrics();
-  m_clrFloatingGripper.SetStandardValue(ktPaletteActiveCaption);
-  m_clrFloatingGripperText.SetStandardValue(ktPaletteCaptionText);
+  m_clrFloatingCaption.SetStandardValue(ktPaletteActiveCaption);
+  m_clrFloatingCaptionText.SetStandardValue(ktPaletteCaptionText);
 }
 
 // ---- Text colours and the state rectangle
@@ -83,7 +85,7 @@ void CKTDefaultTheme::FillDither(CDC* pDC, CRect rc) {
 
 void CKTDefaultTheme::DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled, int nChecked,
                                    BOOL bPopuped, int nBarType, int nBarPosition) {
-  const BOOL F = m_bSelectImageInPopupBar;
+  const BOOL F = m_bPopupRowStyle;
   auto sunken = [&] { Draw3dRectByIndex(pDC, rc, ktPaletteButtonShadow, ktPaletteButtonHighlight); };
   auto raised = [&] { Draw3dRectByIndex(pDC, rc, ktPaletteButtonHighlight, ktPaletteButtonShadow); };
   auto highlight = [&] {
@@ -167,7 +169,8 @@ CSize CKTVisualStudio6Theme::DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar
   if (nPosition == ktBarTop || nPosition == ktBarBottom) {
     if (bDraw && pDC) {
       DrawGripperBar(pDC, CRect(kGripperStart, kGripperStart, kGripperEnd, rcClient.bottom - kGripperStart));
-      DrawGripperBar(pDC, CRect(kSecondGripperStart, kGripperStart, kSecondGripperEnd, rcClient.bottom - kGripperStart));
+      DrawGripperBar(pDC,
+                     CRect(kSecondGripperStart, kGripperStart, kSecondGripperEnd, rcClient.bottom - kGripperStart));
     }
     return CSize(kSecondGripperEnd, 0);
   }

@@ -75,7 +75,9 @@ class CKTDefaultTheme : public CKTPaintManager {
 
  protected:
   // One raised groove of a docked gripper.
-  void DrawGripperBar(CDC* pDC, CRect rc) { Draw3dRectByIndex(pDC, rc, ktPaletteButtonHighlight, ktPaletteButtonShadow); }
+  void DrawGripperBar(CDC* pDC, CRect rc) {
+    Draw3dRectByIndex(pDC, rc, ktPaletteButtonHighlight, ktPaletteButtonShadow);
+  }
   // The decoration of a popup row before its text (default_theme_controls.cpp).
   void DrawPopupRowDecoration(CDC* pDC, CKTControl* pControl);
 };

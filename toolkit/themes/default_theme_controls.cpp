@@ -56,7 +56,7 @@ void CKTDefaultTheme::DrawPopupRowDecoration(CDC* pDC, CKTControl* pControl) {
   const BOOL bSelected = nSelected != ktSelectedNone;
   const int nChecked = pControl->GetChecked();
   const BOOL bPopuped = pControl->GetPopuped();
-  const BOOL F = m_bSelectImageInPopupBar;
+  const BOOL F = m_bPopupRowStyle;
   const BOOL bDouble = pBar && pBar->IsDoubleGripper();
   CKTImageManagerIcon* pImage = pControl->GetStyle() != ktButtonCaption ? pControl->GetImage(szIcon.cx) : nullptr;
   CRect b(r.left, r.top, r.left + w, r.bottom);
@@ -118,7 +118,9 @@ void CKTDefaultTheme::DrawPopupRowDecoration(CDC* pDC, CKTControl* pControl) {
       }
     } else {
       if (bSelected && !F) highlightFrom(l, r.right);
-      const COLORREF nLine = !bEnabled ? nText : bSelected ? COLORREF(ktPaletteButtonShadow) : COLORREF(m_nPopupTextColorIndex);
+      const COLORREF nLine = !bEnabled   ? nText
+                             : bSelected ? COLORREF(ktPaletteButtonShadow)
+                                         : COLORREF(m_nPopupTextColorIndex);
       VerticalLine(pDC, r.right - kPopupSplitWidth, r.top + 1, r.bottom - 1, GetPaletteColor(nLine));
       arrow(nArrow);
     }
@@ -167,12 +169,13 @@ void CKTDefaultTheme::DrawImage(CDC* pDC, CPoint pt, CSize sz, CKTImageManagerIc
   if (!pDC || !pImage) return;
   auto draw = [&](CKTImageManagerIconImage& image, CPoint ptAt) { pImage->Draw(pDC, ptAt, image, sz); };
   auto drawDisabled = [&] {
-    if (m_iconsInfo.bTintedDisabledIcons && !pImage->HasDisabledImage())
-      pImage->CreateDisabledImage(GetPaletteColor(m_clrDisabledIcon.clrStart), GetPaletteColor(m_clrDisabledIcon.clrEnd));
+    if (m_icons.bTintedDisabledIcons && !pImage->HasDisabledImage())
+      pImage->CreateDisabledImage(GetPaletteColor(m_clrDisabledIconPair.clrStart),
+                                  GetPaletteColor(m_clrDisabledIconPair.clrEnd));
     draw(pImage->GetDisabledImage(TRUE), pt);
   };
   if (!bEnabled) {
-    if (!m_iconsInfo.bUseDisabledIcons && !pImage->IsAlpha()) {
+    if (!m_icons.bUseDisabledIcons && !pImage->IsAlpha()) {
       pImage->DrawMonochrome(pDC, pt + CPoint(1, 1), pImage->GetNormalImage(), sz,
                              GetPaletteColor(ktPaletteButtonHighlight));
       pImage->DrawMonochrome(pDC, pt, pImage->GetNormalImage(), sz, GetPaletteColor(ktPaletteButtonShadow));
@@ -197,11 +200,11 @@ void CKTDefaultTheme::DrawImage(CDC* pDC, CPoint pt, CSize sz, CKTImageManagerIc
     return;
   }
   if (!nSelected && !nPressed) {
-    draw(m_iconsInfo.bUseFadedIcons ? pImage->GetFadedImage() : pImage->GetNormalImage(), pt);
+    draw(m_icons.bUseFadedIcons ? pImage->GetFadedImage() : pImage->GetNormalImage(), pt);
     return;
   }
   if ((nSelected && !nPressed) || (!nSelected && nPressed == 1)) {
-    if (m_iconsInfo.bIconsWithShadow && !pImage->GetShadowImage().IsEmpty()) {
+    if (m_icons.bIconsWithShadow && !pImage->GetShadowImage().IsEmpty()) {
       draw(pImage->GetShadowImage(), pt + CPoint(1, 1));
       draw(pImage->GetHotImage(), pt - CPoint(1, 1));
     } else {
@@ -291,8 +294,9 @@ CSize CKTDefaultTheme::DrawControlEdit(CDC* pDC, CKTControlEdit* pEdit, BOOL bDr
 void CKTDefaultTheme::DrawControlEditFrame(CDC* pDC, CRect rc, BOOL bEnabled, BOOL bSelected) {
   if (!bEnabled) {
     rc.DeflateRect(1, 1);
-    const int nFrame = bSelected == ktSelectedKeyForward || bSelected == ktSelectedKeyBackward ? ktPaletteButtonShadow
-                                                                                              : ktPaletteButtonHighlight;
+    const int nFrame = bSelected == ktSelectedKeyForward || bSelected == ktSelectedKeyBackward
+                           ? ktPaletteButtonShadow
+                           : ktPaletteButtonHighlight;
     Draw3dRectByIndex(pDC, rc, nFrame, nFrame);
     return;
   }

@@ -55,7 +55,7 @@ void CKTPaintManagerFont::SetCustomFont(const LOGFONT* pLogFont) {
 // ---- Construction
 
 CKTPaintManager::CKTPaintManager() {
-  m_clrDisabledIcon.SetStandardValue(ktPaletteButtonFace, ktPaletteButtonShadow, kKTDisabledIconFactor);
+  m_clrDisabledIconPair.SetStandardValue(ktPaletteButtonFace, ktPaletteButtonShadow, kKTDisabledIconFactor);
   ::GetImageManager()->RefreshAll();
   if (HMODULE hUser = ::GetModuleHandleA("USER32")) {
     FARPROC pfn = ::GetProcAddress(hUser, "SetLayeredWindowAttributes");
@@ -66,8 +66,8 @@ CKTPaintManager::CKTPaintManager() {
 
 CKTPaintManager::~CKTPaintManager() {
   if (m_pShadowManager) m_pShadowManager->InternalRelease();
-  m_themeStatusBar.CloseThemeData();
-  m_themeButton.CloseThemeData();
+  m_statusStyle.CloseThemeData();
+  m_buttonStyle.CloseThemeData();
 }
 
 // ---- The theme factory and the current paint manager
@@ -141,20 +141,20 @@ void CKTPaintManager::SetCustomColor(int nIndex, COLORREF clr) {
 
 int CKTPaintManager::GetCurrentSystemTheme() const {
   CKTColorManager* pColors = GetColorManager();
-  switch (m_nLunaTheme) {
+  switch (m_nLunaSelection) {
     case CKTColorManager::ThemeAuto + 1:  // 7: as the colour manager has it
       return pColors->IsLunaColorsDisabled() ? CKTColorManager::ThemeNone : pColors->GetCurrentSystemTheme();
     case CKTColorManager::ThemeAuto:  // 6: as the colour manager detected it
       return pColors->GetDetectedSystemTheme();
     default:
-      return m_nLunaTheme;
+      return m_nLunaSelection;
   }
 }
 
 // ---- Settings that refresh
 
 void CKTPaintManager::SetLunaTheme(int nLunaTheme) {
-  m_nLunaTheme = nLunaTheme;
+  m_nLunaSelection = nLunaTheme;
   RefreshMetrics();
 }
 
@@ -164,7 +164,7 @@ void CKTPaintManager::SetFontHeight(int nFontHeight) {
 }
 
 void CKTPaintManager::UsePreferredFontFace(BOOL bUse) {
-  m_bUseOfficeFont = static_cast<BYTE>(bUse);
+  m_bPreferredFaceInUse = static_cast<BYTE>(bUse);
   RefreshMetrics();
 }
 
@@ -178,7 +178,7 @@ int CKTPaintManager::GetSplitDropDownHeight() const {
 }
 
 CSize CKTPaintManager::GetAutoIconSize(BOOL bLarge) const {
-  if (!m_bAutoResizeIcons) return bLarge ? kKTLargeIconSize : kKTSmallIconSize;
+  if (!m_bAutomaticIconSize) return bLarge ? kKTLargeIconSize : kKTSmallIconSize;
   const int nSpace = (GetControlHeight() - kKTIconMargin) * (bLarge ? 2 : 1);
   const int n = kKTIconStep * std::max(2, nSpace / kKTIconStep);
   return CSize(n, n);
@@ -201,22 +201,22 @@ void CKTPaintManager::RefreshMetrics() {
   RefreshFonts();
   RefreshStandardColors();
   if (m_pShadowManager) m_pShadowManager->SetShadowColor(0);
-  m_clrStatusTextColor = GetPaletteColor(ktPaletteButtonText);
+  m_clrStatusText = GetPaletteColor(ktPaletteButtonText);
   m_clrInfoText = GetPaletteColor(ktPaletteInfoText);
-  m_clrFloatingGripper.SetStandardValue(ktPaletteButtonShadow);
-  m_clrFloatingGripperText.SetStandardValue(ktPaletteButtonHighlight);
-  m_clrDisabledIcon.SetStandardValue(ktPaletteButtonFace, ktPaletteButtonShadow, kKTDisabledIconFactor);
+  m_clrFloatingCaption.SetStandardValue(ktPaletteButtonShadow);
+  m_clrFloatingCaptionText.SetStandardValue(ktPaletteButtonHighlight);
+  m_clrDisabledIconPair.SetStandardValue(ktPaletteButtonFace, ktPaletteButtonShadow, kKTDisabledIconFactor);
 
-  m_themeStatusBar.CloseThemeData();
-  if (m_bThemedStatusBar) {
-    m_themeStatusBar.OpenThemeData(nullptr, u"STATUS");
+  m_statusStyle.CloseThemeData();
+  if (m_bStatusBarVisualStyles) {
+    m_statusStyle.OpenThemeData(nullptr, u"STATUS");
     COLORREF clrText = 0;
-    if (m_themeStatusBar.HasTheme() && m_themeStatusBar.IsAppThemed() &&
-        SUCCEEDED(m_themeStatusBar.GetThemeColor(kKTStatusPartPane, 0, kKTThemeTextColorProperty, &clrText)))
-      m_clrStatusTextColor = clrText;
+    if (m_statusStyle.HasTheme() && m_statusStyle.IsAppThemed() &&
+        SUCCEEDED(m_statusStyle.GetThemeColor(kKTStatusPartPane, 0, kKTThemeTextColorProperty, &clrText)))
+      m_clrStatusText = clrText;
   }
-  m_themeButton.CloseThemeData();
-  if (m_bThemedCheckBox) m_themeButton.OpenThemeData(nullptr, u"BUTTON");
+  m_buttonStyle.CloseThemeData();
+  if (m_bButtonVisualStyles) m_buttonStyle.OpenThemeData(nullptr, u"BUTTON");
   // The gallery, slider, progress, frame and ribbon painters refresh here
   // once they exist.
 }
@@ -238,7 +238,7 @@ void CKTPaintManager::RefreshFonts() {
   metrics.cbSize = kNonClientMetricsSize;
   ::SystemParametersInfo(SPI_GETNONCLIENTMETRICS, kNonClientMetricsSize, &metrics, 0);
   const BYTE nCharSet = GetResourceManager()->GetCharSet();
-  const BOOL bClearType = UseClearType(m_bClearTypeTextQuality);
+  const BOOL bClearType = UseClearType(m_bClearTypeText);
 
   if (m_bUseSystemFont) {
     LOGFONT lf{};
@@ -262,23 +262,23 @@ void CKTPaintManager::RefreshFonts() {
   }
   LOGFONT lfIconBold = lfIcon;
   lfIconBold.lfWeight = FW_BOLD;
-  m_fontSmCaption.SetStandardFont(&lfSmall);
-  m_fontIcon.SetStandardFont(&lfIcon);
-  m_fontIconBold.SetStandardFont(&lfIconBold);
+  m_fontSmallCaption.SetStandardFont(&lfSmall);
+  m_fontIconTitle.SetStandardFont(&lfIcon);
+  m_fontIconTitleBold.SetStandardFont(&lfIconBold);
   m_fontStatus.SetStandardFont(&lfStatus);
 }
 
 void CKTPaintManager::SetCommandBarsFont(LOGFONT* pLogFont, BOOL bUseSystemFont) {
   m_bUseSystemFont = bUseSystemFont;
   if (!pLogFont) return;
-  if (UseClearType(m_bClearTypeTextQuality)) pLogFont->lfQuality = CLEARTYPE_QUALITY;
-  for (CFont* pFont : {&m_fontRegular, &m_fontRegularBold, &m_fontVert, &m_fontVertBold}) pFont->DeleteObject();
-  m_fontIconBold.DeleteObject();
+  if (UseClearType(m_bClearTypeText)) pLogFont->lfQuality = CLEARTYPE_QUALITY;
+  for (CFont* pFont : {&m_fontRegular, &m_fontRegularBold, &m_fontVertical, &m_fontVerticalBold}) pFont->DeleteObject();
+  m_fontIconTitleBold.DeleteObject();
 
-  const BOOL bPreferredExists = FontExists(m_strOfficeFont);
-  if (m_strOfficeFont.CompareNoCase(pLogFont->lfFaceName) == 0) m_bUseOfficeFont = TRUE;
-  if (bUseSystemFont && m_bUseOfficeFont && bPreferredExists)
-    lstrcpynA(pLogFont->lfFaceName, m_strOfficeFont, LF_FACESIZE);
+  const BOOL bPreferredExists = FontExists(m_strPreferredFace);
+  if (m_strPreferredFace.CompareNoCase(pLogFont->lfFaceName) == 0) m_bPreferredFaceInUse = TRUE;
+  if (bUseSystemFont && m_bPreferredFaceInUse && bPreferredExists)
+    lstrcpynA(pLogFont->lfFaceName, m_strPreferredFace, LF_FACESIZE);
 
   m_fontRegular.CreateFontIndirect(pLogFont);
   const LONG lWeight = pLogFont->lfWeight;
@@ -288,10 +288,10 @@ void CKTPaintManager::SetCommandBarsFont(LOGFONT* pLogFont, BOOL bUseSystemFont)
   pLogFont->lfWeight = lWeight;
   pLogFont->lfEscapement = kKTVerticalEscapement;
   pLogFont->lfOrientation = kKTVerticalOrientation;
-  lstrcpynA(pLogFont->lfFaceName, GetDefaultFontFaceName(m_bUseOfficeFont), LF_FACESIZE);
-  m_fontVert.CreateFontIndirect(pLogFont);
+  lstrcpynA(pLogFont->lfFaceName, GetDefaultFontFaceName(m_bPreferredFaceInUse), LF_FACESIZE);
+  m_fontVertical.CreateFontIndirect(pLogFont);
   pLogFont->lfWeight = FW_BOLD;
-  m_fontVertBold.CreateFontIndirect(pLogFont);
+  m_fontVerticalBold.CreateFontIndirect(pLogFont);
 
   CWindowDC dc(nullptr);
   CFont* pOld = dc.SelectObject(&m_fontRegular);
@@ -310,14 +310,14 @@ int CKTPaintManager::GetControlTextOrientation(CKTControl* pControl) {
 
 CFont* CKTPaintManager::GetControlFont(CKTControl* pControl) {
   const BOOL bBold = pControl && pControl->IsDefaultItem();
-  if (GetControlTextOrientation(pControl) == ktTextVertical) return bBold ? &m_fontVertBold : &m_fontVert;
+  if (GetControlTextOrientation(pControl) == ktTextVertical) return bBold ? &m_fontVerticalBold : &m_fontVertical;
   return bBold ? &m_fontRegularBold : &m_fontRegular;
 }
 
 CFont* CKTPaintManager::GetCommandBarFont(CKTCommandBar* pBar) {
   if (!pBar) return &m_fontRegular;
   const int nOrientation = pBar->GetTextOrientation();
-  if (nOrientation == ktTextVertical) return &m_fontVert;
+  if (nOrientation == ktTextVertical) return &m_fontVertical;
   if (nOrientation != 0) return &m_fontRegular;
-  return IsVerticalBarPosition(pBar->GetPosition()) ? &m_fontVert : &m_fontRegular;
+  return IsVerticalBarPosition(pBar->GetPosition()) ? &m_fontVertical : &m_fontRegular;
 }

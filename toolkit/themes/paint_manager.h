@@ -152,12 +152,12 @@ class CKTPaintManager : public CCmdTarget {
   void SetEditHeight(int nHeight) { m_nEditHeight = nHeight; }
   int GetFontHeight() const { return m_nFontHeight; }
   BOOL IsUseSystemFont() const { return m_bUseSystemFont; }
-  KTIconsInfo* GetIconsInfo() { return &m_iconsInfo; }
+  KTIconsInfo* GetIconsInfo() { return &m_icons; }
   int GetShadowOptions() const;
   CKTShadowManager* GetShadowManager() const { return m_pShadowManager; }
-  int GetSplitDropDownWidth() const { return m_nSplitButtonDropDownWidth; }
-  int GetSplitPopupDropDownWidth() const { return m_nSplitButtonPopupWidth; }
-  int GetPopupTextGap() const { return m_nPopupBarTextPadding; }
+  int GetToolbarSplitWidth() const { return m_nToolbarSplitWidth; }
+  int GetPopupSplitWidth() const { return m_nPopupSplitWidth; }
+  int GetPopupTextGap() const { return m_nPopupTextGap; }
   // The height a command-bar font takes from the menu font's height and the
   // font-height setting (0: none).
   static LONG GetCommandBarFontHeight(LONG lMenuFontHeight, int nFontHeight);
@@ -165,11 +165,11 @@ class CKTPaintManager : public CCmdTarget {
   // ---- Fonts
   CFont* GetRegularFont() { return &m_fontRegular; }
   CFont* GetRegularBoldFont() { return &m_fontRegularBold; }
-  CFont* GetVerticalFont() { return &m_fontVert; }
-  CFont* GetVerticalBoldFont() { return &m_fontVertBold; }
-  CFont* GetSmallCaptionFont() { return &m_fontSmCaption; }
-  CFont* GetIconFont() { return &m_fontIcon; }
-  CFont* GetIconBoldFont() { return &m_fontIconBold; }
+  CFont* GetVerticalFont() { return &m_fontVertical; }
+  CFont* GetVerticalBoldFont() { return &m_fontVerticalBold; }
+  CFont* GetSmallCaptionFont() { return &m_fontSmallCaption; }
+  CFont* GetIconFont() { return &m_fontIconTitle; }
+  CFont* GetIconBoldFont() { return &m_fontIconTitleBold; }
   CFont* GetStatusFont() { return &m_fontStatus; }
 
   // ---- Layout and caption text, not virtual (paint_manager_layout.cpp,
@@ -321,34 +321,34 @@ class CKTPaintManager : public CCmdTarget {
 
  public:
   // ---- Options and colours read and set by the themes and their users
-  COLORREF m_clrStatusTextColor = 0;
+  COLORREF m_clrStatusText = 0;
   COLORREF m_clrInfoText = 0;
-  CKTPaintManagerColorGradient m_clrDisabledIcon;  // tinted disabled icons are made from it
-  CKTPaintManagerColor m_clrFloatingGripper;       // the caption strip of a floating toolbar
-  CKTPaintManagerColor m_clrFloatingGripperText;   // its text and glyphs
-  BOOL m_bThickCheckMark = FALSE;       // check marks drawn twice, a pixel apart
-  BOOL m_bShowShadow = TRUE;            // popups and open popup controls cast shadows
-  BOOL m_bThemedStatusBar = FALSE;      // the "STATUS" visual-style class is opened
-  BOOL m_bThemedCheckBox = FALSE;       // the "BUTTON" visual-style class is opened
-  BOOL m_bClearTypeTextQuality = FALSE; // fonts made here ask for ClearType
-  BOOL m_bFlatToolBar = FALSE;
-  BOOL m_bFlatMenuBar = FALSE;
-  int m_nPopupBarTextPadding = 4;       // between the icon column and a popup row's caption
-  BOOL m_bSelectImageInPopupBar = FALSE;  // the default family's second style of popup rows
-  BOOL m_bEnableAnimation = FALSE;      // bars redraw changed areas animated
-  BOOL m_bOffsetPopupLabelText = FALSE; // a caption beside an icon starts one pixel later
-  BOOL m_bShowLabelIconColumn = TRUE;   // labels in popups keep the icon column without an icon
-  BOOL m_bWrapCaptionBelowText = TRUE;  // captions under large icons are split in two lines
-  int m_nSplitButtonDropDownWidth = 11; // on toolbars; the part is one pixel wider
-  int m_nSplitButtonPopupWidth = 20;    // in popup bars
-  BOOL m_bAutoResizeIcons = FALSE;      // icon sizes follow the control height
-  int m_nStatusBarMinHeight = 20;
-  CRect m_rcStatusBarBorder = CRect(0, 0, 0, 0);
+  CKTPaintManagerColorGradient m_clrDisabledIconPair;  // tinted disabled icons are made from it
+  CKTPaintManagerColor m_clrFloatingCaption;       // the caption strip of a floating toolbar
+  CKTPaintManagerColor m_clrFloatingCaptionText;   // its text and glyphs
+  BOOL m_bThickCheck = FALSE;       // check marks drawn twice, a pixel apart
+  BOOL m_bPopupShadows = TRUE;            // popups and open popup controls cast shadows
+  BOOL m_bStatusBarVisualStyles = FALSE;      // the "STATUS" visual-style class is opened
+  BOOL m_bButtonVisualStyles = FALSE;       // the "BUTTON" visual-style class is opened
+  BOOL m_bClearTypeText = FALSE; // fonts made here ask for ClearType
+  BOOL m_bFlatToolbars = FALSE;
+  BOOL m_bFlatMenuBars = FALSE;
+  int m_nPopupTextGap = 4;       // between the icon column and a popup row's caption
+  BOOL m_bPopupRowStyle = FALSE;  // the default family's second style of popup rows
+  BOOL m_bAnimatedRedraw = FALSE;      // bars redraw changed areas animated
+  BOOL m_bTextBesideIconSpacing = FALSE; // a caption beside an icon starts one pixel later
+  BOOL m_bLabelIconColumn = TRUE;   // labels in popups keep the icon column without an icon
+  BOOL m_bSplitTwoLineCaptions = TRUE;  // captions under large icons are split in two lines
+  int m_nToolbarSplitWidth = 11; // on toolbars; the part is one pixel wider
+  int m_nPopupSplitWidth = 20;    // in popup bars
+  BOOL m_bAutomaticIconSize = FALSE;      // icon sizes follow the control height
+  int m_nStatusBarMinimumHeight = 20;
+  CRect m_rcStatusBarMargins = CRect(0, 0, 0, 0);
   BOOL m_bEmbossedDisabledText = TRUE;  // disabled captions get a highlight copy down-right
   int m_nAnimationSteps = 10;
-  int m_nAnimationTime = 100;           // milliseconds
-  int m_bShowKeyboardCues = -1;         // -1 as the bar says; 0 or 1 forces the underlines
-  int m_nLunaTheme = 7;                 // 7: the colour manager's, 6: its detected one
+  int m_nAnimationDuration = 100;           // milliseconds
+  int m_nKeyboardCueOverride = -1;         // -1 as the bar says; 0 or 1 forces the underlines
+  int m_nLunaSelection = 7;                 // 7: the colour manager's, 6: its detected one
 
  protected:
   // The floating caption strip and its title (the base gripper).
@@ -360,24 +360,24 @@ class CKTPaintManager : public CCmdTarget {
   // The "Marlett" font of the caption and MDI buttons.
   void CreateMarlettFont(CDC* pDC, CFont& font) const;
 
-  CKTPaintManagerFont m_fontSmCaption;
-  CKTPaintManagerFont m_fontIcon;
-  CKTPaintManagerFont m_fontIconBold;
+  CKTPaintManagerFont m_fontSmallCaption;
+  CKTPaintManagerFont m_fontIconTitle;
+  CKTPaintManagerFont m_fontIconTitleBold;
   CKTPaintManagerFont m_fontStatus;
-  BOOL m_bUseOfficeFont = FALSE;        // the preferred face is in use
-  CString m_strOfficeFont = "Tahoma";   // the preferred face
+  BOOL m_bPreferredFaceInUse = FALSE;        // the preferred face is in use
+  CString m_strPreferredFace = "Tahoma";   // the preferred face
   int m_nTextHeight = 0;                // a space in the regular font plus 6
   CFont m_fontRegular;
   CFont m_fontRegularBold;
-  CFont m_fontVert;
-  CFont m_fontVertBold;
+  CFont m_fontVertical;
+  CFont m_fontVerticalBold;
   int m_nEditHeight = 0;                // above 0: the fixed height of edits and combo boxes
   int m_nFontHeight = 0;                // above 0: the size of the command-bar font
   BOOL m_bUseSystemFont = TRUE;         // the fonts follow the system menu font
-  CKTWinThemeWrapper m_themeStatusBar;
-  CKTWinThemeWrapper m_themeButton;
+  CKTWinThemeWrapper m_statusStyle;
+  CKTWinThemeWrapper m_buttonStyle;
   int m_nTheme = ktThemeDefault;
-  KTIconsInfo m_iconsInfo;
+  KTIconsInfo m_icons;
   CKTPaintManagerColor m_palette[KT_PALETTE_COUNT];
   CKTShadowManager* m_pShadowManager = nullptr;  // referenced
   typedef BOOL(WINAPI* SetLayeredWindowAttributesFn)(HWND, COLORREF, BYTE, DWORD);

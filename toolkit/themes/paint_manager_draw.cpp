@@ -38,7 +38,7 @@ void Stroke(CDC* pDC, CPoint p0, CPoint p1, CPoint p2) {
 
 CSize CKTPaintManager::DrawFloatingCaption(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw) {
   if (!pDC || !pBar || pBar->GetPosition() != ktBarFloating) return CSize(0, 0);
-  CKTFontDC font(pDC, &m_fontSmCaption);
+  CKTFontDC font(pDC, &m_fontSmallCaption);
   const int s = pDC->GetTextExtent(" ", 1).cy;
   CRect rcClient(0, 0, 0, 0);
   if (pBar->GetSafeHwnd()) pBar->GetClientRect(&rcClient);
@@ -47,8 +47,8 @@ CSize CKTPaintManager::DrawFloatingCaption(CDC* pDC, CKTCommandBar* pBar, BOOL b
                       kKTFloatingCaptionInset + nHeight);
   if (bDraw) {
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
-    pDC->FillSolidRect(rcStrip, GetPaletteColor(m_clrFloatingGripper));
-    const COLORREF clrOld = pDC->SetTextColor(GetPaletteColor(m_clrFloatingGripperText));
+    pDC->FillSolidRect(rcStrip, GetPaletteColor(m_clrFloatingCaption));
+    const COLORREF clrOld = pDC->SetTextColor(GetPaletteColor(m_clrFloatingCaptionText));
     CRect rcTitle(kKTFloatingCaptionTextLeft, rcStrip.top, rcStrip.right - 2 * rcStrip.Height(), rcStrip.bottom);
     pDC->DrawText(pBar->GetTitle(), rcTitle, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     pDC->SetTextColor(clrOld);
@@ -123,7 +123,8 @@ CSize CKTPaintManager::DrawSpecialControl(CDC* pDC, int nKind, CKTControl* pCont
       if (!bDraw || !pControl) return CSize(0, 0);
       DrawControlEntry(pDC, pControl);
       const BOOL bActive = pControl->GetPressed() || pControl->GetSelected();
-      const COLORREF clr = GetPaletteColor(bActive ? GetControlTextColor(pControl) : COLORREF(m_clrFloatingGripperText));
+      const COLORREF clr =
+          GetPaletteColor(bActive ? GetControlTextColor(pControl) : COLORREF(m_clrFloatingCaptionText));
       const CRect rc = pControl->GetRect();
       if (nKind == ktSpecialCloseButton) {
         CFont font;
@@ -179,8 +180,8 @@ UINT MarkFrameState(UINT nKind, BOOL bPressed, int nChecked, BOOL bEnabled) {
 
 void CKTPaintManager::DrawButtonMark(CDC* pDC, CRect rc, int nPart, UINT nFrameKind, BOOL bSelected, BOOL bPressed,
                                     int nChecked, BOOL bEnabled) {
-  if (m_bThemedCheckBox && m_themeButton.HasTheme())
-    m_themeButton.DrawThemeBackground(pDC->GetSafeHdc(), nPart, MarkThemeState(bSelected, bPressed, nChecked, bEnabled),
+  if (m_bButtonVisualStyles && m_buttonStyle.HasTheme())
+    m_buttonStyle.DrawThemeBackground(pDC->GetSafeHdc(), nPart, MarkThemeState(bSelected, bPressed, nChecked, bEnabled),
                                       &rc, nullptr);
   else
     pDC->DrawFrameControl(rc, DFC_BUTTON, MarkFrameState(nFrameKind, bPressed, nChecked, bEnabled));
@@ -205,7 +206,7 @@ void CKTPaintManager::DrawCheckMark(CDC* pDC, CRect rc, BOOL, COLORREF clr) {
   const int g = rc.top + rc.Height() / 2 - 10;
   CKTPenDC pen(pDC->GetSafeHdc(), GetPaletteColor(clr));
   const BOOL bRightToLeft = IsDCRightToLeft(pDC);
-  for (int nPass = 0, nCount = m_bThickCheckMark ? 2 : 1; nPass < nCount; ++nPass) {
+  for (int nPass = 0, nCount = m_bThickCheck ? 2 : 1; nPass < nCount; ++nPass) {
     const int y = g + nPass;
     if (!bRightToLeft) {
       Stroke(pDC, CPoint(cx - 4, y + 9), CPoint(cx - 2, y + 11), CPoint(cx + 3, y + 6));
@@ -261,7 +262,7 @@ void CKTPaintManager::DrawPopupBarGripper(CDC*, int, int, int, int, BOOL) {}
 void CKTPaintManager::UpdateRTLCaption(CString&) {}
 
 BOOL CKTPaintManager::IsFlatToolBar(CKTCommandBar* pBar) {
-  return pBar && pBar->GetType() == ktBarTypeMenuBar ? m_bFlatMenuBar : m_bFlatToolBar;
+  return pBar && pBar->GetType() == ktBarTypeMenuBar ? m_bFlatMenuBars : m_bFlatToolbars;
 }
 
 // The popup animations and the keyboard tip come with the Office themes;

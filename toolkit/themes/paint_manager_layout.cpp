@@ -108,14 +108,14 @@ int CKTPaintManager::GetPopupBarGripperWidth(CKTCommandBar* pBar) {
 CRect CKTPaintManager::GetSplitButtonCommandRect(CKTControl* pControl) {
   CRect rc = pControl->GetRect();
   if (BarTypeOf(pControl) == ktBarTypePopup) {
-    rc.right -= m_nSplitButtonPopupWidth;
+    rc.right -= m_nPopupSplitWidth;
   } else if (pControl->GetStyle() == ktButtonLarge) {
     if (GetControlTextOrientation(pControl) == ktTextVertical)
       rc.left += GetSplitDropDownHeight();
     else
       rc.bottom -= GetSplitDropDownHeight();
   } else {
-    rc.right -= m_nSplitButtonDropDownWidth + 1;
+    rc.right -= m_nToolbarSplitWidth + 1;
   }
   return rc;
 }
@@ -178,7 +178,7 @@ CSize CKTPaintManager::DrawControlToolBarParent(CDC* pDC, CKTControl* pControl, 
   const BOOL bCaption = pControl->IsCaptionVisible();
   CKTCommandBar* pBar = pControl->GetParent();
   const BOOL bMenuBar = pBar && pBar->GetType() == ktBarTypeMenuBar;
-  const int nSplit = m_nSplitButtonDropDownWidth;
+  const int nSplit = m_nToolbarSplitWidth;
   CSize size(0, 0);
 
   // Check boxes and radio buttons: a mark and a caption.
@@ -265,8 +265,9 @@ CSize CKTPaintManager::DrawControlToolBarParent(CDC* pDC, CKTControl* pControl, 
       CRect rcButton = rc;
       if (nType == ktControlSplitButtonPopup) rcButton.right -= nSplit;
       drawImage(CPoint((rcButton.left + rcButton.right) / 2 - szImage.cx / 2, rcButton.top + kKTTextBelowImageInset));
-      DrawControlCaption(pDC, pControl, CRect(rcButton.left, rcButton.top + szButton.cy - 4, rcButton.right, rcButton.bottom),
-                         TRUE, FALSE, TRUE, bTriangled);
+      DrawControlCaption(pDC, pControl,
+                         CRect(rcButton.left, rcButton.top + szButton.cy - 4, rcButton.right, rcButton.bottom), TRUE,
+                         FALSE, TRUE, bTriangled);
       return AdjustControlSize(pControl, rc.Width(), rc.Height(), FALSE);
     }
     const CSize szCaption = DrawControlCaption(pDC, pControl, CRect(0, 0, 0, 0), FALSE, FALSE, TRUE, bTriangled);
@@ -340,19 +341,19 @@ CSize CKTPaintManager::DrawControlPopupParent(CDC* pDC, CKTControl* pControl, BO
   const int nStyle = pControl->GetStyle();
   const int nRowHeight = nStyle != ktButtonCaption ? szImageBox.cy : m_nTextHeight;
   const int nType = pControl->GetType();
-  if (nType == ktControlLabel && !pControl->GetImage(pControl->GetIconSize().cx) && !m_bShowLabelIconColumn) g = 0;
+  if (nType == ktControlLabel && !pControl->GetImage(pControl->GetIconSize().cx) && !m_bLabelIconColumn) g = 0;
 
   CString strCaption = pControl->GetCaption();
   const CString strShortcut = nType == ktControlButton ? pControl->GetShortcutText() : CString();
   BOOL bCues = pBar ? pBar->IsKeyboardCuesVisible() : TRUE;
-  if (m_bShowKeyboardCues == 0 || m_bShowKeyboardCues == 1) bCues = m_bShowKeyboardCues;
+  if (m_nKeyboardCueOverride == 0 || m_nKeyboardCueOverride == 1) bCues = m_nKeyboardCueOverride;
   if (!bCues) StripMnemonics(strCaption);
   const UINT nFormat = DT_END_ELLIPSIS | (bCues ? 0 : DT_NOPREFIX);
   const BOOL bSelected = pControl->GetSelected() != ktSelectedNone;
   const BOOL bEnabled = pControl->GetEnabled();
 
   CRect rc = bDraw ? pControl->GetRect() : CRect(0, 0, 0, 0);
-  CRect rcCaption(rc.left + m_nPopupBarTextPadding + g, rc.top, rc.right, rc.bottom);
+  CRect rcCaption(rc.left + m_nPopupTextGap + g, rc.top, rc.right, rc.bottom);
   CRect rcShortcut(rc.left + g + kKTShortcutLeft, rc.top, rc.right - kKTShortcutGap, rc.bottom);
   CRect rcShortcutExtent(0, 0, 0, 0);
   if (!strShortcut.IsEmpty()) {
@@ -381,9 +382,9 @@ CSize CKTPaintManager::DrawControlPopupParent(CDC* pDC, CKTControl* pControl, BO
     const int nDescription = pDC->GetTextExtent(strDescription).cx;
     CRect rcTwoLines(0, 0, (nDescription + kKTDescriptionMargin) / 2, 0);
     pDC->DrawText("1\n2", rcTwoLines, DT_CALCRECT | DT_WORDBREAK);
-    const int cx = std::max(rcShortcutExtent.Width() + m_nPopupBarTextPadding + rcCaptionExtent.Width() + g +
+    const int cx = std::max(rcShortcutExtent.Width() + m_nPopupTextGap + rcCaptionExtent.Width() + g +
                                 kKTPopupRowExtraWidth,
-                            nDescription / 2 + m_nPopupBarTextPadding + g + kKTPopupRowExtraWidth);
+                            nDescription / 2 + m_nPopupTextGap + g + kKTPopupRowExtraWidth);
     const int cy =
         std::max(nRowHeight, rcTwoLines.Height() + rcCaptionExtent.Height() + kKTDescriptionRowExtra);
     return CSize(cx, cy);
@@ -397,7 +398,7 @@ CSize CKTPaintManager::DrawControlPopupParent(CDC* pDC, CKTControl* pControl, BO
   CRect rcCaptionExtent(0, 0, 0, 0);
   DrawControlText(pDC, strCaption, rcCaptionExtent, nFormat, FALSE, bSelected, bEnabled);
   return AdjustControlSize(pControl,
-                           rcShortcutExtent.Width() + m_nPopupBarTextPadding + rcCaptionExtent.Width() + g +
+                           rcShortcutExtent.Width() + m_nPopupTextGap + rcCaptionExtent.Width() + g +
                                kKTPopupRowExtraWidth,
                            nRowHeight, FALSE);
 }

@@ -28,18 +28,20 @@ CSize CKTPaintManager::DrawButtonCaption(CDC* pDC, CKTControl* pControl, CRect r
   const int bw = szButton.cx, bh = szButton.cy;
   if (!bVertical) {
     if (bImage) {
-      const int nLeft = rcButton.left + bw - (m_bOffsetPopupLabelText ? 0 : 1);
-      const CSize szCaption = DrawControlCaption(pDC, pControl, CRect(nLeft, rcButton.top, rcButton.right, rcButton.bottom),
-                                                 bDraw, FALSE, FALSE, bTriangled);
-      return CSize(szCaption.cx + bw + kKTButtonCaptionExtra + (m_bOffsetPopupLabelText ? 1 : 0),
+      const int nLeft = rcButton.left + bw - (m_bTextBesideIconSpacing ? 0 : 1);
+      const CSize szCaption = DrawControlCaption(
+          pDC, pControl, CRect(nLeft, rcButton.top, rcButton.right, rcButton.bottom), bDraw, FALSE, FALSE, bTriangled);
+      return CSize(szCaption.cx + bw + kKTButtonCaptionExtra + (m_bTextBesideIconSpacing ? 1 : 0),
                    std::max(bh, static_cast<int>(szCaption.cy) + kKTCaptionPadding));
     }
     const CSize szCaption = DrawControlCaption(pDC, pControl, rcButton, bDraw, FALSE, TRUE, bTriangled);
-    return CSize(szCaption.cx + kKTCaptionOnlyPadding, std::max(bh, static_cast<int>(szCaption.cy) + kKTCaptionPadding));
+    return CSize(szCaption.cx + kKTCaptionOnlyPadding,
+                 std::max(bh, static_cast<int>(szCaption.cy) + kKTCaptionPadding));
   }
   if (bImage) {
-    const CSize szCaption = DrawControlCaption(pDC, pControl, CRect(rcButton.left, rcButton.top + bh, rcButton.right, rcButton.bottom),
-                                               bDraw, TRUE, FALSE, bTriangled);
+    const CSize szCaption =
+        DrawControlCaption(pDC, pControl, CRect(rcButton.left, rcButton.top + bh, rcButton.right, rcButton.bottom),
+                           bDraw, TRUE, FALSE, bTriangled);
     return CSize(std::max(static_cast<int>(szCaption.cx) + kKTCaptionPadding, bw),
                  szCaption.cy + bh + kKTButtonCaptionExtra);
   }
@@ -55,7 +57,7 @@ CSize CKTPaintManager::DrawControlCaption(CDC* pDC, CKTControl* pControl, CRect 
   const CSize szText = StrippedExtent(pDC, strStripped);
   if (!bDraw) {
     CSize size = szText;
-    if (bTriangled) size.cx += kKTTriangleWidth + (m_bOffsetPopupLabelText ? 0 : kKTTriangleGap);
+    if (bTriangled) size.cx += kKTTriangleWidth + (m_bTextBesideIconSpacing ? 0 : kKTTriangleGap);
     return bVertical ? CSize(size.cy, size.cx) : size;
   }
   const int w = szText.cx + (bTriangled ? kKTTriangleDrawWidth : 0);
@@ -104,7 +106,7 @@ CSize CKTPaintManager::DrawControlTextTwoLines(CDC* pDC, CKTControl* pControl, C
                                                BOOL bVertical, BOOL bTriangled) {
   const CString strCaption = pControl->GetCaption();
   CString strLine1 = strCaption, strLine2;
-  if (m_bWrapCaptionBelowText) SplitCaption(strCaption, strLine1, strLine2);
+  if (m_bSplitTwoLineCaptions) SplitCaption(strCaption, strLine1, strLine2);
   CString strStripped1 = strLine1, strStripped2 = strLine2;
   StripMnemonics(strStripped1);
   StripMnemonics(strStripped2);
@@ -152,13 +154,14 @@ void CKTPaintManager::DrawTextWithMnemonic(CDC* pDC, CKTControl* pControl, const
                                            const CString& strStripped, CRect rcText, BOOL bVertical, BOOL bCentered) {
   const BOOL bEmbossed = !pControl->GetEnabled() && m_bEmbossedDisabledText;
   BOOL bUnderlines = pControl->GetParent() ? pControl->GetParent()->IsKeyboardCuesVisible() : TRUE;
-  if (m_bShowKeyboardCues == 0 || m_bShowKeyboardCues == 1) bUnderlines = m_bShowKeyboardCues;
+  if (m_nKeyboardCueOverride == 0 || m_nKeyboardCueOverride == 1) bUnderlines = m_nKeyboardCueOverride;
   const UINT nCentre = bCentered ? DT_CENTER : 0;
   if (bEmbossed) {
     const COLORREF clrText = pDC->SetTextColor(GetPaletteColor(ktPaletteButtonHighlight));
     CRect rcEmbossed = rcText;
     rcEmbossed.OffsetRect(1, 1);
-    const UINT nFormat = bVertical ? (DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX) : (DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    const UINT nFormat =
+        bVertical ? (DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX) : (DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     pDC->DrawText(strStripped, rcEmbossed, nFormat | nCentre);
     pDC->SetTextColor(clrText);
   }

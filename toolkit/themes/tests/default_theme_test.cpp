@@ -84,7 +84,7 @@ TEST_F(DefaultTheme, TheStateRectangleFollowsItsRulesInOrder) {
   };
   for (const Row& r : rows) {
     Clear(kBackground);
-    pTheme->m_bSelectImageInPopupBar = r.popupStyle;
+    pTheme->m_bPopupRowStyle = r.popupStyle;
     theme->DrawRectangle(&dc, CRect(10, 10, 30, 30), r.selected, r.pressed, r.enabled, r.checked, r.popped, r.barType,
                          r.position);
     EXPECT_EQ(LookAt(this), r.look) << r.rule;
@@ -126,7 +126,7 @@ TEST_F(DefaultTheme, BarsFillTheirFaceWithTheFramesOfTheirPlace) {
   };
   for (const Row& r : rows) {
     ThemeBar* pBar = MakeBar(ktBarTypeNormal, r.position, CRect(0, 0, 40, 30));
-    theme->m_bFlatToolBar = r.flat;
+    theme->m_bFlatToolbars = r.flat;
     Clear(kBackground);
     theme->FillCommandBarEntry(&dc, pBar);
     EXPECT_EQ(At(0, 0), Palette(r.outer)) << r.name;
@@ -137,7 +137,7 @@ TEST_F(DefaultTheme, BarsFillTheirFaceWithTheFramesOfTheirPlace) {
       EXPECT_EQ(At(38, 28), Palette(COLOR_BTNSHADOW)) << r.name;
     }
   }
-  theme->m_bFlatToolBar = FALSE;
+  theme->m_bFlatToolbars = FALSE;
 }
 
 TEST_F(DefaultTheme, BordersSeparatorsAndTheFloatingCaption) {
@@ -168,8 +168,8 @@ TEST_F(DefaultTheme, BordersSeparatorsAndTheFloatingCaption) {
   EXPECT_EQ(At(50, 28), kBackground);
 
   // The floating caption is the active caption's colours.
-  EXPECT_EQ(COLORREF(theme->m_clrFloatingGripper), COLORREF(COLOR_ACTIVECAPTION));
-  EXPECT_EQ(COLORREF(theme->m_clrFloatingGripperText), COLORREF(COLOR_CAPTIONTEXT));
+  EXPECT_EQ(COLORREF(theme->m_clrFloatingCaption), COLORREF(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(COLORREF(theme->m_clrFloatingCaptionText), COLORREF(COLOR_CAPTIONTEXT));
   ThemeBar* pFloating = MakeBar(ktBarTypeNormal, ktBarFloating, CRect(0, 0, 100, 50));
   pFloating->SetTitle("标准");
   Clear(kBackground);

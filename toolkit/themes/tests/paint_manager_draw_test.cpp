@@ -134,7 +134,7 @@ TEST_F(PaintManagerDraw, TheCheckMarkKeepsItsLookOnARightToLeftDC) {
 
   // The thick mark is drawn a second time one pixel lower.
   Clear();
-  theme->m_bThickCheckMark = TRUE;
+  theme->m_bThickCheck = TRUE;
   theme->DrawCheckMark(&dc, CRect(0, 0, 20, 20), TRUE, ktPaletteButtonText);
   EXPECT_EQ(At(6, 11), Palette(ktPaletteButtonText));
   EXPECT_GT(Painted(this, left).size(), ltr.size());

@@ -90,7 +90,7 @@ TEST_F(PaintManager, HeightsAndIconSizesFollowTheTextHeight) {
   probe.SetEditHeight(0);
   EXPECT_EQ(probe.GetAutoIconSize(FALSE), CSize(16, 16));
   EXPECT_EQ(probe.GetAutoIconSize(TRUE), CSize(32, 32));
-  probe.m_bAutoResizeIcons = TRUE;
+  probe.m_bAutomaticIconSize = TRUE;
   struct IconRow {
     int controlHeight;
     CSize small, large;
@@ -110,7 +110,8 @@ TEST_F(PaintManager, TheCommandBarFontTakesTheMenuFontOrTheFontHeightSetting) {
     int setting;
     LONG height;
   } rows[] = {
-      {-12, 0, -12}, {-9, 0, -11}, {-11, 0, -11}, {14, 0, 14}, {-12, 10, 13}, {-12, 12, 13}, {-12, 13, 16}, {-12, 16, 20},
+      {-12, 0, -12}, {-9, 0, -11},  {-11, 0, -11}, {14, 0, 14},
+      {-12, 10, 13}, {-12, 12, 13}, {-12, 13, 16}, {-12, 16, 20},
   };
   for (const Row& r : rows)
     EXPECT_EQ(CKTPaintManager::GetCommandBarFontHeight(r.menuHeight, r.setting), r.height)
