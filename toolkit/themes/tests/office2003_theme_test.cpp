@@ -361,46 +361,48 @@ std::vector<BYTE> BitmapResource(int cx, int cy, WORD bitCount, const std::vecto
 }
 
 TEST_F(Office2003Theme, RecolouredBitmapsMapNineColoursAndRefuseOtherDepths) {
-  // Four pixels of colours 0 to 3: dark green and yellow are mapped, grey
-  // is the mask colour and stays, entry 3 is not in the map.
+  // The nine classic colours and what the theme draws instead.
+  const struct {
+    COLORREF from, to;
+  } map[] = {
+      {RGB(0, 128, 0), RGB(0, 151, 94)},     {RGB(255, 0, 0), RGB(255, 90, 42)},
+      {RGB(128, 0, 0), RGB(213, 79, 74)},    {RGB(0, 0, 255), RGB(58, 123, 252)},
+      {RGB(0, 0, 128), RGB(1, 81, 205)},     {RGB(128, 128, 128), RGB(149, 147, 145)},
+      {RGB(128, 128, 0), RGB(228, 167, 8)},  {RGB(192, 192, 192), RGB(205, 198, 187)},
+      {RGB(255, 255, 0), RGB(255, 217, 33)},
+  };
+  // Entries 0 to 8 the nine, 9 a colour outside the map; one pixel each.
   std::vector<COLORREF> table(16, RGB(0, 0, 0));
-  table[0] = RGB(0, 128, 0);
-  table[1] = RGB(128, 128, 128);  // the mask colour below: kept
-  table[2] = RGB(255, 255, 0);
-  table[3] = RGB(10, 20, 30);
-  const std::vector<BYTE> fourBit = BitmapResource(4, 1, 4, table, {0x01, 0x23, 0, 0});
+  for (int i = 0; i < 9; ++i) table[static_cast<size_t>(i)] = map[i].from;
+  table[9] = RGB(10, 20, 30);
+  const std::vector<BYTE> fourBit = BitmapResource(10, 1, 4, table, {0x01, 0x23, 0x45, 0x67, 0x89, 0, 0, 0});
   // An 8-bit and a 24-bit bitmap whose data would end well before a
-  // 256-entry table or rows read through 16 entries.
+  // 256-entry table, or rows read through 16 entries; a 16-colour one
+  // whose rows are cut short.
   const std::vector<BYTE> eightBit = BitmapResource(4, 1, 8, table, {0, 1, 2, 3});
   const std::vector<BYTE> twentyFour = BitmapResource(4, 1, 24, {}, std::vector<BYTE>(12, 0x40));
-  const std::vector<BYTE> cut = BitmapResource(8, 4, 4, table, {0x01, 0x23});  // rows missing
+  const std::vector<BYTE> cut = BitmapResource(8, 4, 4, table, {0x01, 0x23});
   static const std::vector<BYTE>& res = pngtest::MakeRes({{u"", 2, 2901, fourBit},
                                                           {u"", 2, 2902, eightBit},
                                                           {u"", 2, 2903, twentyFour},
                                                           {u"", 2, 2904, cut}});
   ASSERT_TRUE(platform::RegisterProgramResources(res.data(), res.size()));
 
-  const COLORREF clrOldMask = GetImageManager()->SetMaskColor(RGB(128, 128, 128));
-  HBITMAP hBitmap = CKTOffice2003Theme::LoadRecolouredBitmap(2901);
-  GetImageManager()->SetMaskColor(clrOldMask);
-  ASSERT_NE(hBitmap, nullptr);
   CDC memory;
   memory.CreateCompatibleDC(&dc);
-  HGDIOBJ hOld = ::SelectObject(memory.m_hDC, hBitmap);
-  EXPECT_EQ(memory.GetPixel(0, 0), RGB(0, 151, 94));
-  EXPECT_EQ(memory.GetPixel(1, 0), RGB(128, 128, 128));
-  EXPECT_EQ(memory.GetPixel(2, 0), RGB(255, 217, 33));
-  EXPECT_EQ(memory.GetPixel(3, 0), RGB(10, 20, 30));
-  ::SelectObject(memory.m_hDC, hOld);
-  ::DeleteObject(hBitmap);
-
-  // Without a mask colour the grey is mapped too.
-  hBitmap = CKTOffice2003Theme::LoadRecolouredBitmap(2901);
-  ASSERT_NE(hBitmap, nullptr);
-  hOld = ::SelectObject(memory.m_hDC, hBitmap);
-  EXPECT_EQ(memory.GetPixel(1, 0), RGB(149, 147, 145));
-  ::SelectObject(memory.m_hDC, hOld);
-  ::DeleteObject(hBitmap);
+  // With the image manager's mask colour grey: grey stays, as it masks.
+  for (COLORREF clrMask : {RGB(128, 128, 128), static_cast<COLORREF>(-1)}) {
+    const COLORREF clrOldMask = GetImageManager()->SetMaskColor(clrMask);
+    HBITMAP hBitmap = CKTOffice2003Theme::LoadRecolouredBitmap(2901);
+    GetImageManager()->SetMaskColor(clrOldMask);
+    ASSERT_NE(hBitmap, nullptr);
+    HGDIOBJ hOld = ::SelectObject(memory.m_hDC, hBitmap);
+    for (int i = 0; i < 9; ++i)
+      EXPECT_EQ(memory.GetPixel(i, 0), map[i].from == clrMask ? map[i].from : map[i].to) << i << " " << clrMask;
+    EXPECT_EQ(memory.GetPixel(9, 0), RGB(10, 20, 30));
+    ::SelectObject(memory.m_hDC, hOld);
+    ::DeleteObject(hBitmap);
+  }
 
   for (UINT nID : {2902u, 2903u, 2904u, 2905u, 0x10000u})
     EXPECT_EQ(CKTOffice2003Theme::LoadRecolouredBitmap(nID), nullptr) << nID;
