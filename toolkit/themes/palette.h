@@ -11,7 +11,8 @@
 // The last palette index; colours above it are RGB values.
 #define KT_PALETTE_LAST (KT_PALETTE_COUNT - 1)
 
-// The system colours the themes draw with, by their use.
+// The palette entries the themes draw with, by their use: the system
+// colours, then the derived entries by their roles in the Office family.
 enum KTPaletteIndex {
   ktPaletteActiveCaption = 2,      // a floating caption's strip (default family)
   ktPaletteInactiveCaption = 3,
@@ -32,7 +33,7 @@ enum KTPaletteIndex {
   ktPaletteInfoBackground = 24,
   ktPaletteMenuBar = 30,
 
-  // The derived entries by their role in the Office family of themes.
+  // The derived entries in the Office family of themes.
   ktOfficeBarFace = 30,            // toolbars, and a control whose popup is open
   ktOfficeHotFill = 31,            // a hot control
   ktOfficeHotFrame = 32,           // its frame; hot edit and combo fields
