@@ -65,7 +65,9 @@ TEST_F(PaintManagerAnimation, UnfoldAndSlideSleepTenMillisecondsPerStep) {
       const int w = nType == 2 ? 4 * i : 40, h = 2 * i;
       EXPECT_EQ(At(w - 1, h - 1), SourceColor(39, 19)) << nType << " step " << i;
       EXPECT_EQ(At(0, 0), SourceColor(40 - w, 20 - h)) << nType << " step " << i;
-      if (h < 20) EXPECT_EQ(At(0, h), kWhite) << nType << " step " << i;
+      if (h < 20) {
+        EXPECT_EQ(At(0, h), kWhite) << nType << " step " << i;
+      }
       if (i == 10) break;
       // One millisecond short of the step nothing more is drawn.
       platform::FakeClock::Advance(9);
