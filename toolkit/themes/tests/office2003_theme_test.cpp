@@ -289,6 +289,41 @@ TEST_F(Office2003Theme, DockBarsSpanHalfTheScreenAndTheRightOneIsPlain) {
   right.DestroyWindow();
 }
 
+TEST_F(Office2003Theme, BarsInDockBarsContinueTheirBackground) {
+  theme->SetLunaTheme(1);
+  CKTOffice2003Theme* t = T();
+  CKTDockBar top, right;
+  ASSERT_TRUE(top.Create(CWnd::FromHandle(parent), WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE81B));
+  ASSERT_TRUE(right.Create(CWnd::FromHandle(parent), WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0xE81D));
+  top.MoveWindow(0, 0, 300, 30);
+  right.MoveWindow(270, 40, 30, 150);
+  // The flat menu bar 40 pixels into the top dock bar: its pixel x shows
+  // the dock bar's pixel x + 40.
+  ThemeBar* pMenu = MakeBar(ktBarTypeMenuBar, ktBarTop, CRect(40, 3, 240, 27));
+  ::SetParent(pMenu->m_hWnd, top.m_hWnd);
+  pMenu->MoveWindow(40, 3, 200, 24);
+  theme->FillDockBar(&dc, &top);
+  const COLORREF clrDock = At(100, 10);
+  Clear(kBackground);
+  theme->FillCommandBarEntry(&dc, pMenu);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(((clrDock >> (8 * i)) & 0xFF), ((At(60, 10) >> (8 * i)) & 0xFF), 1) << i;
+  EXPECT_EQ(At(200, 10), kBackground);
+  // A toolbar in the right dock bar: the plain end colour behind its
+  // blunted top, the gradient across its body.
+  ThemeBar* pTool = MakeBar(ktBarTypeNormal, ktBarRight, CRect(0, 0, 26, 100));
+  pTool->SetFlags(0xF);
+  ::SetParent(pTool->m_hWnd, right.m_hWnd);
+  pTool->MoveWindow(2, 2, 26, 100);
+  Clear(kBackground);
+  theme->FillCommandBarEntry(&dc, pTool);
+  EXPECT_EQ(At(10, 1), static_cast<COLORREF>(t->m_dockBarGradient.clrEnd));
+  EXPECT_EQ(At(0, 3), static_cast<COLORREF>(t->m_dockBarGradient.clrEnd));  // a corner
+  EXPECT_EQ(At(25, 50), static_cast<COLORREF>(t->m_toolBarShadowColor));
+  EXPECT_NE(At(10, 50), static_cast<COLORREF>(t->m_dockBarGradient.clrEnd));
+  top.DestroyWindow();
+  right.DestroyWindow();
+}
+
 TEST_F(Office2003Theme, ADockedToolbarHasItsGradientOnTheFirstRowOnly) {
   theme->SetLunaTheme(1);
   CKTOffice2003Theme* t = T();
