@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kernel/modules.h"
+#include "toolkit/commandbars/control_button.h"
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/foundation/image_manager.h"
@@ -236,6 +237,62 @@ TEST_F(Office2003Theme, BordersGrippersAndTheExpandRow) {
 
   CKTControl* pRow = AddControl(pPopup, ktControlButton, 9150, "");
   EXPECT_EQ(theme->DrawSpecialControl(&dc, ktSpecialExpandRow, pRow, pPopup, FALSE, nullptr), CSize(0, 18));
+}
+
+// A button whose popup a test opens and closes.
+class PoppedButton : public CKTControlButton {
+ public:
+  BOOL GetPopuped() const override { return m_bPopped; }
+  BOOL m_bPopped = FALSE;
+};
+
+TEST_F(Office2003Theme, TheExpandButtonTakesItsPlaceAndFace) {
+  ThemeBar* pTop = MakeBar(ktBarTypeNormal, ktBarTop, CRect(0, 0, 200, 26));
+  ThemeBar* pLeft = MakeBar(ktBarTypeNormal, ktBarLeft, CRect(0, 0, 26, 200));
+  PoppedButton* pButton = new PoppedButton;
+  pTop->GetControls()->Append(pButton);
+  CSize szBar(200, 26);
+  theme->DrawSpecialControl(&dc, ktSpecialExpandButton, pButton, pTop, FALSE, &szBar);
+  EXPECT_EQ(pButton->GetRect(), CRect(188, 1, 200, 26));
+  szBar = CSize(26, 200);
+  theme->DrawSpecialControl(&dc, ktSpecialExpandButton, pButton, pLeft, FALSE, &szBar);
+  EXPECT_EQ(pButton->GetRect(), CRect(0, 188, 26, 200));
+
+  // On the top bar: at rest the expand-button gradient, hot the hot one
+  // under a scheme or palette 31 without, open the pushed one or palette 36.
+  CKTOffice2003Theme* t = T();
+  pButton->SetRect(CRect(188, 1, 200, 26));
+  BOOL bHidden = TRUE;
+  struct Row {
+    int luna;
+    int selected;
+    BOOL popped;
+    COLORREF top;  // the face's colour at (194, 2)
+  } rows[] = {
+      {0, 0, FALSE, 0}, {1, 1, FALSE, RGB(255, 242, 200)}, {0, 1, FALSE, 31},
+      {1, 0, TRUE, RGB(254, 142, 75)}, {0, 0, TRUE, 36},
+  };
+  for (const Row& r : rows) {
+    theme->SetLunaTheme(r.luna);
+    pButton->SetSelected(r.selected);
+    pButton->m_bPopped = r.popped;
+    Clear(kBackground);
+    theme->DrawSpecialControl(&dc, ktSpecialExpandButton, pButton, pTop, TRUE, &bHidden);
+    const COLORREF expected = r.top == 0 ? static_cast<COLORREF>(t->m_expandButtonGradient.clrStart)
+                              : r.top <= 62 ? Palette(static_cast<int>(r.top))
+                                            : r.top;
+    EXPECT_EQ(At(194, 1), expected) << r.luna << r.selected << r.popped;
+    // The blunted corners and the left column keep what was there.
+    EXPECT_EQ(At(199, 1), kBackground);
+    EXPECT_EQ(At(199, 25), kBackground);
+    EXPECT_EQ(At(188, 10), kBackground);
+    // The glyph's bar under the chevron, in its colour over a light copy.
+    EXPECT_EQ(At(192, 16), Palette(r.selected && !r.popped ? 45 : 46));
+    EXPECT_EQ(At(193, 17), Palette(20));
+  }
+  // The clip is reset afterwards.
+  dc.FillSolidRect(199, 1, 1, 1, RGB(1, 2, 3));
+  EXPECT_EQ(At(199, 1), RGB(1, 2, 3));
 }
 
 TEST_F(Office2003Theme, TheExpandBubbleIsReadColumnByColumn) {
