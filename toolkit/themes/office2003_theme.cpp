@@ -159,7 +159,8 @@ void CKTOffice2003Theme::RefreshMetrics() {
 void CKTOffice2003Theme::RefreshNeutralColors() {
   auto p = [this](int nIndex) { return GetPaletteColor(static_cast<UINT>(nIndex)); };
   const COLORREF clrFace = p(ktPaletteButtonFace), clrWindow = p(ktPaletteWindow);
-  m_expandedColumnGradient.SetStandardValue(Blend(clrWindow, p(ktOfficeExpandedColumn), 550), p(ktOfficeExpandedColumn));
+  const COLORREF clrColumn = p(ktOfficeExpandedColumn);
+  m_expandedColumnGradient.SetStandardValue(Blend(clrWindow, clrColumn, 550), clrColumn);
   m_toolBarGradient.SetStandardValue(Blend(clrFace, clrWindow, 205), clrFace);
   m_dockBarGradient.SetStandardValue(clrFace, Blend(clrFace, clrWindow, 205));
   m_tearOffColor.SetStandardValue(p(ktOfficeBarFace));

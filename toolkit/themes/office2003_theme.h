@@ -34,10 +34,11 @@ class CKTOffice2003Theme : public CKTOfficeTheme {
 
   // ---- Overrides, in the paint manager's order
   void FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) override;
-  void DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled, int nChecked, BOOL bPopuped,
-                     int nBarType, int nBarPosition) override;
+  void DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled, int nChecked,
+                     BOOL bPopuped, int nBarType, int nBarPosition) override;
   CSize DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw = TRUE) override;
-  CSize DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl, BOOL bDraw = TRUE) override;
+  CSize DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl,
+                                BOOL bDraw = TRUE) override;
   void FillDockBar(CDC* pDC, CKTDockBar* pBar) override;
   void RefreshMetrics() override;
   CSize DrawSpecialControl(CDC* pDC, int nKind, CKTControl* pControl, CKTCommandBar* pBar, BOOL bDraw,
@@ -66,24 +67,24 @@ class CKTOffice2003Theme : public CKTOfficeTheme {
   static BOOL LoadBitmapIcons(UINT nIDBitmap, const UINT* pIds, int nCount, CSize szIcon);
 
   // ---- Colours, read by the derived themes and the tests
-  CKTPaintManagerColorGradient m_dockBarGradient;       // dock bars, flat bars; left to right
-  CKTPaintManagerColorGradient m_toolBarGradient;       // a toolbar's body across its thickness
-  CKTPaintManagerColorGradient m_expandButtonGradient;  // an expand button at rest
-  CKTPaintManagerColorGradient m_expandGlyphGradient;   // the bubble behind the expand row's chevrons
+  CKTPaintManagerColorGradient m_dockBarGradient;         // dock bars, flat bars; left to right
+  CKTPaintManagerColorGradient m_toolBarGradient;         // a toolbar's body across its thickness
+  CKTPaintManagerColorGradient m_expandButtonGradient;    // an expand button at rest
+  CKTPaintManagerColorGradient m_expandGlyphGradient;     // the bubble behind the expand row's chevrons
   CKTPaintManagerColorGradient m_expandedColumnGradient;  // the icon column beside rarely used commands
-  CKTPaintManagerColorGradient m_iconColumnGradient;    // the icon column of popups
-  CKTPaintManagerColorGradient m_poppedGradient;        // a control whose popup is open
-  CKTPaintManagerColor m_toolBarShadowColor;            // the shadow line of docked toolbars
-  CKTPaintManagerColor m_paneBorderColor;               // a status-bar pane's frame
-  CKTPaintManagerColor m_tearOffColor;                  // a popup's tear-off strip at rest
-  BOOL m_bLunaColors = FALSE;            // a scheme's set is in force: gradient highlights
-  BOOL m_bSingleLineSeparators = FALSE;  // separators without their highlight line
-  BOOL m_bPlainGrippers = FALSE;         // gripper dots without their highlight dot
-  int m_nSeparatorInset = 4;             // a toolbar separator from the ends of its row
-  CImageList m_expandGlyphImages;        // one 16x16 image: the expand row's bubble
-  CKTPaintManagerColorGradient m_checkedGradient;  // a checked control
-  CKTPaintManagerColorGradient m_pushedGradient;   // pushed, or hot and checked
-  CKTPaintManagerColorGradient m_hotGradient;      // a hot control
+  CKTPaintManagerColorGradient m_iconColumnGradient;      // the icon column of popups
+  CKTPaintManagerColorGradient m_poppedGradient;          // a control whose popup is open
+  CKTPaintManagerColor m_toolBarShadowColor;              // the shadow line of docked toolbars
+  CKTPaintManagerColor m_paneBorderColor;                 // a status-bar pane's frame
+  CKTPaintManagerColor m_tearOffColor;                    // a popup's tear-off strip at rest
+  BOOL m_bLunaColors = FALSE;                             // a scheme's set is in force: gradient highlights
+  BOOL m_bSingleLineSeparators = FALSE;                   // separators without their highlight line
+  BOOL m_bPlainGrippers = FALSE;                          // gripper dots without their highlight dot
+  int m_nSeparatorInset = 4;                              // a toolbar separator from the ends of its row
+  CImageList m_expandGlyphImages;                         // one 16x16 image: the expand row's bubble
+  CKTPaintManagerColorGradient m_checkedGradient;         // a checked control
+  CKTPaintManagerColorGradient m_pushedGradient;          // pushed, or hot and checked
+  CKTPaintManagerColorGradient m_hotGradient;             // a hot control
 
  protected:
   // The neutral set from the system colours, then a scheme's set over it.

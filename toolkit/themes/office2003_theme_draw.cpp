@@ -67,7 +67,9 @@ CRect ClientRectOf(CWnd* pWnd) {
   return rc;
 }
 
-BOOL IsRightDockBar(CWnd* pWnd) { return pWnd && pWnd->GetSafeHwnd() && (pWnd->GetStyle() & kRightDockBarStyle); }
+BOOL IsRightDockBar(CWnd* pWnd) {
+  return pWnd && pWnd->GetSafeHwnd() && (pWnd->GetStyle() & kRightDockBarStyle);
+}
 
 // The row rectangle of a bar's first visible control, or null.
 CKTControl* FirstVisibleControl(CKTCommandBar* pBar) {
@@ -101,7 +103,8 @@ void CKTOffice2003Theme::Dot(CDC* pDC, int x, int y, int nColor) {
   pDC->FillSolidRect(x, y, 2, 2, GetPaletteColor(static_cast<UINT>(nColor)));
 }
 
-void CKTOffice2003Theme::FillParentBackground(CDC* pDC, CKTCommandBar* pBar, CRect rc, BOOL bPlainRightDockBar) {
+void CKTOffice2003Theme::FillParentBackground(CDC* pDC, CKTCommandBar* pBar, CRect rc,
+                                              BOOL bPlainRightDockBar) {
   CWnd* pParent = pBar->GetParent();
   if (!pParent || !pParent->GetSafeHwnd()) return;
   if (bPlainRightDockBar && IsRightDockBar(pParent)) {
@@ -119,13 +122,15 @@ void CKTOffice2003Theme::FillFloatingBody(CDC* pDC, CKTCommandBar* pBar, CRect r
   for (int i = 0; i < pBar->GetControlCount(); ++i) {
     CKTControl* pControl = pBar->GetControl(i);
     if (!pControl || !pControl->IsVisible() || !pControl->GetWrap() || pControl->GetRect().top <= y) continue;
-    const int nRowTop = std::min(static_cast<int>(pControl->GetRowRect().top), static_cast<int>(rcBody.bottom));
-    GetDrawHelpers()->GradientFillColor(pDC, CRect(rcBody.left, y, rcBody.right, nRowTop), &m_toolBarGradient, FALSE);
+    const int nRowTop =
+        std::min(static_cast<int>(pControl->GetRowRect().top), static_cast<int>(rcBody.bottom));
+    GetDrawHelpers()->GradientFillColor(pDC, CRect(rcBody.left, y, rcBody.right, nRowTop), &m_toolBarGradient,
+                                        FALSE);
     y = nRowTop;
   }
   if (y < rcBody.bottom)
-    GetDrawHelpers()->GradientFillColor(pDC, CRect(rcBody.left, y, rcBody.right, rcBody.bottom), &m_toolBarGradient,
-                                        FALSE);
+    GetDrawHelpers()->GradientFillColor(pDC, CRect(rcBody.left, y, rcBody.right, rcBody.bottom),
+                                        &m_toolBarGradient, FALSE);
 }
 
 // ---- Fills
@@ -179,10 +184,13 @@ void CKTOffice2003Theme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) {
     pDC->ExcludeClipRect(rc.left, rc.top, rc.left + kBodyEndStrip, rc.bottom);
     CKTDrawHelpers::ExcludeCorners(pDC, CRect(rc.left + kBodyEndStrip, rc.top + 1, rc.right, rc.bottom - 1));
     CKTControl* pFirst = FirstVisibleControl(pBar);
-    const int b = pFirst ? std::min(static_cast<int>(pFirst->GetRowRect().bottom) + 1, static_cast<int>(rc.bottom))
-                         : static_cast<int>(rc.bottom);
-    GetDrawHelpers()->GradientFillColor(pDC, CRect(rc.left, rc.top + 1, rc.right, b), &m_toolBarGradient, FALSE);
-    if (b < rc.bottom - 1) pDC->FillSolidRect(CRect(rc.left, b, rc.right, rc.bottom - 1), m_toolBarGradient.clrEnd);
+    const int b =
+        pFirst ? std::min(static_cast<int>(pFirst->GetRowRect().bottom) + 1, static_cast<int>(rc.bottom))
+               : static_cast<int>(rc.bottom);
+    GetDrawHelpers()->GradientFillColor(pDC, CRect(rc.left, rc.top + 1, rc.right, b), &m_toolBarGradient,
+                                        FALSE);
+    if (b < rc.bottom - 1)
+      pDC->FillSolidRect(CRect(rc.left, b, rc.right, rc.bottom - 1), m_toolBarGradient.clrEnd);
     pDC->FillSolidRect(rc.left + kShadowInset, rc.bottom - 1, w - kShadowShorter, 1, m_toolBarShadowColor);
     pDC->SelectClipRgn(nullptr);
     return;
@@ -193,9 +201,11 @@ void CKTOffice2003Theme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) {
     pDC->ExcludeClipRect(rc.left, rc.top, rc.right, rc.top + kBodyEndStrip);
     CKTDrawHelpers::ExcludeCorners(pDC, CRect(rc.left + 1, rc.top + kBodyEndStrip, rc.right - 1, rc.bottom));
     CKTControl* pFirst = FirstVisibleControl(pBar);
-    const int r = pFirst ? std::min(static_cast<int>(pFirst->GetRowRect().right) + 1, static_cast<int>(rc.right))
-                         : static_cast<int>(rc.right);
-    GetDrawHelpers()->GradientFillColor(pDC, CRect(rc.left + 1, rc.top, r, rc.bottom), &m_toolBarGradient, TRUE);
+    const int r = pFirst
+                      ? std::min(static_cast<int>(pFirst->GetRowRect().right) + 1, static_cast<int>(rc.right))
+                      : static_cast<int>(rc.right);
+    GetDrawHelpers()->GradientFillColor(pDC, CRect(rc.left + 1, rc.top, r, rc.bottom), &m_toolBarGradient,
+                                        TRUE);
     pDC->FillSolidRect(rc.right - 1, rc.top + kShadowInset, 1, h - kShadowShorter, m_toolBarShadowColor);
     pDC->SelectClipRgn(nullptr);
     return;
@@ -219,15 +229,17 @@ void CKTOffice2003Theme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) {
 
 // ---- The state rectangle
 
-void CKTOffice2003Theme::DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled, int nChecked,
-                                       BOOL bPopuped, int nBarType, int nBarPosition) {
+void CKTOffice2003Theme::DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled,
+                                       int nChecked, BOOL bPopuped, int nBarType, int nBarPosition) {
   if (bPopuped) {
     GetDrawHelpers()->GradientFillColor(pDC, rc, &m_poppedGradient, FALSE);
     Draw3dRectByIndex(pDC, rc, ktOfficePopupFrame, ktOfficePopupFrame);
     return;
   }
-  if (!m_bLunaColors || nBarType == ktBarTypePopup || nBarPosition < ktBarTop || nBarPosition > ktBarFloating) {
-    CKTOfficeTheme::DrawRectangle(pDC, rc, nSelected, nPressed, bEnabled, nChecked, FALSE, nBarType, nBarPosition);
+  if (!m_bLunaColors || nBarType == ktBarTypePopup || nBarPosition < ktBarTop ||
+      nBarPosition > ktBarFloating) {
+    CKTOfficeTheme::DrawRectangle(pDC, rc, nSelected, nPressed, bEnabled, nChecked, FALSE, nBarType,
+                                  nBarPosition);
     return;
   }
   const CKTPaintManagerColorGradient* pGradient = nullptr;
@@ -290,29 +302,34 @@ CSize CKTOffice2003Theme::DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar, B
   return CSize(0, 0);
 }
 
-CSize CKTOffice2003Theme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl, BOOL bDraw) {
+CSize CKTOffice2003Theme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl,
+                                                  BOOL bDraw) {
   const int nPosition = pBar ? pBar->GetPosition() : ktBarNone;
   const BOOL bPopupType = pBar && pBar->GetType() == ktBarTypePopup;
   const BOOL bFloating = nPosition == ktBarFloating && !bPopupType;
   if (!bDraw && bFloating) return kFloatingSeparator;
   const BOOL bDocked = nPosition >= ktBarTop && nPosition <= ktBarRight;
-  if (!bDraw || bPopupType || !(bDocked || bFloating)) return CKTOfficeTheme::DrawCommandBarSeparator(pDC, pBar, pControl, bDraw);
+  if (!bDraw || bPopupType || !(bDocked || bFloating))
+    return CKTOfficeTheme::DrawCommandBarSeparator(pDC, pBar, pControl, bDraw);
   if (!pDC || !pControl) return CSize(0, 0);
   const int f = m_nSeparatorInset;
   const CRect r = pControl->GetRect(), row = pControl->GetRowRect();
   const BOOL bWrap = pControl->GetWrap();
-  const COLORREF clrLine = GetPaletteColor(ktOfficeSeparator), clrLight = GetPaletteColor(ktPaletteButtonHighlight);
+  const COLORREF clrLine = GetPaletteColor(ktOfficeSeparator),
+                 clrLight = GetPaletteColor(ktPaletteButtonHighlight);
   if (IsVerticalBarPosition(nPosition)) {
     if (!bWrap) {
       HorizontalLine(pDC, row.left + f, r.top - 4, row.right - f, clrLine);
-      if (!m_bSingleLineSeparators) HorizontalLine(pDC, row.left + f + 1, r.top - 3, row.right - f + 1, clrLight);
+      if (!m_bSingleLineSeparators)
+        HorizontalLine(pDC, row.left + f + 1, r.top - 3, row.right - f + 1, clrLight);
     } else {
       VerticalLine(pDC, row.right + 2, row.top + f, row.bottom, clrLine);
       VerticalLine(pDC, row.right + 3, row.top + f + 1, row.bottom, clrLight);
     }
   } else if (!bWrap) {
     VerticalLine(pDC, r.left - 4, row.top + f, row.bottom - f, clrLine);
-    if (!m_bSingleLineSeparators) VerticalLine(pDC, r.left - 3, row.top + f + 1, row.bottom - f + 1, clrLight);
+    if (!m_bSingleLineSeparators)
+      VerticalLine(pDC, r.left - 3, row.top + f + 1, row.bottom - f + 1, clrLight);
   } else if (!bFloating) {
     HorizontalLine(pDC, row.left + f, row.top - 4, row.right, clrLine);
     HorizontalLine(pDC, row.left + f + 1, row.top - 3, row.right, clrLight);
@@ -321,7 +338,8 @@ CSize CKTOffice2003Theme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar,
 }
 
 CRect CKTOffice2003Theme::GetCommandBarBorders(CKTCommandBar* pBar) {
-  if (pBar && (pBar->GetPosition() == ktBarTop || pBar->GetPosition() == ktBarBottom)) return CRect(4, 2, 2, 2);
+  if (pBar && (pBar->GetPosition() == ktBarTop || pBar->GetPosition() == ktBarBottom))
+    return CRect(4, 2, 2, 2);
   return CKTPaintManager::GetCommandBarBorders(pBar);
 }
 
@@ -345,7 +363,8 @@ CSize CKTOffice2003Theme::DrawSpecialControl(CDC* pDC, int nKind, CKTControl* pC
     }
     return CSize(0, kExpandRowHeight);
   }
-  if (nKind != ktSpecialExpandButton) return CKTPaintManager::DrawSpecialControl(pDC, nKind, pControl, pBar, bDraw, pParam);
+  if (nKind != ktSpecialExpandButton)
+    return CKTPaintManager::DrawSpecialControl(pDC, nKind, pControl, pBar, bDraw, pParam);
 
   const int nPosition = pBar ? pBar->GetPosition() : ktBarTop;
   const BOOL bVertical = IsVerticalOrPopupBarPosition(nPosition);

@@ -99,12 +99,15 @@ COLORREF CKTOfficeTheme::GetRectangleTextColor(int nSelected, int nPressed, BOOL
   return !nPressed && !nChecked ? ktOfficeHotText : ktOfficePushedText;
 }
 
-void CKTOfficeTheme::DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled, int nChecked,
-                                   BOOL bPopuped, int, int nBarPosition) {
+void CKTOfficeTheme::DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled,
+                                   int nChecked, BOOL bPopuped, int, int nBarPosition) {
   const BOOL bInPopup = nBarPosition == ktBarPopup;
   if (!bEnabled) {
     if (IsKeyboardSelected(nSelected))
-      Rectangle(pDC, rc, ktOfficeHotFrame, bInPopup ? ktOfficePopupFace : nChecked ? ktOfficePushedFill : ktOfficeHotFill);
+      Rectangle(pDC, rc, ktOfficeHotFrame,
+                bInPopup   ? ktOfficePopupFace
+                : nChecked ? ktOfficePushedFill
+                           : ktOfficeHotFill);
     else if (nChecked)
       Rectangle(pDC, rc, ktOfficeDisabledCheckedFrame, bInPopup ? -1 : ktOfficeCheckedFill);
     return;
@@ -139,7 +142,8 @@ void CKTOfficeTheme::DrawFloatingFrame(CDC* pDC, CRect rc, int nBorder, int nFil
 
 void CKTOfficeTheme::DrawPopupJoint(CDC* pDC, CKTCommandBar* pBar, int nColor) {
   CKTCommandBar* pParent = pBar->GetParentCommandBar();
-  if (!pParent || pParent->GetType() == ktBarTypePopup || !pParent->GetSafeHwnd() || !pBar->GetSafeHwnd()) return;
+  if (!pParent || pParent->GetType() == ktBarTypePopup || !pParent->GetSafeHwnd() || !pBar->GetSafeHwnd())
+    return;
   CKTControl* pOwner = pParent->GetControl(pParent->GetPopupedIndex());
   if (!pOwner) return;
   CRect rcOwner = pOwner->GetRect();
@@ -161,7 +165,9 @@ void CKTOfficeTheme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) {
   const int nPosition = pBar ? pBar->GetPosition() : ktBarNone;
   const BOOL bPopupType = pBar && pBar->GetType() == ktBarTypePopup;
   if (nPosition == ktBarFloating) {
-    const int nFill = bPopupType ? ktOfficePopupFace : IsFlatToolBar(pBar) ? ktPaletteButtonFace : ktOfficeBarFace;
+    const int nFill = bPopupType            ? ktOfficePopupFace
+                      : IsFlatToolBar(pBar) ? ktPaletteButtonFace
+                                            : ktOfficeBarFace;
     DrawFloatingFrame(pDC, rc, ktOfficeFloatingFrame, nFill);
   } else if (nPosition == ktBarPopup) {
     Rectangle(pDC, rc, ktOfficePopupFrame, ktOfficePopupFace);
@@ -184,7 +190,8 @@ CSize CKTOfficeTheme::DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL 
   if (bPopupType && nPosition == ktBarPopup) {
     if (bDraw && pDC) {
       const CRect b = pBar->GetBorders();
-      DrawPopupBarGripper(pDC, b.left - 1, b.top, GetPopupBarGripperWidth(pBar), rcClient.Height() - b.top - b.bottom);
+      DrawPopupBarGripper(pDC, b.left - 1, b.top, GetPopupBarGripperWidth(pBar),
+                          rcClient.Height() - b.top - b.bottom);
     }
     return CSize(0, 0);
   }
@@ -223,9 +230,11 @@ CSize CKTOfficeTheme::DrawDialogBarGripper(CDC* pDC, CKTCommandBar*, BOOL bDraw)
   return CSize(kGripperHorizontal.cx, h);
 }
 
-CSize CKTOfficeTheme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl, BOOL bDraw) {
+CSize CKTOfficeTheme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl,
+                                              BOOL bDraw) {
   const BOOL bPopupType = pBar && pBar->GetType() == ktBarTypePopup;
-  if (!bDraw) return bPopupType ? CSize(kSeparatorPopup, kSeparatorPopup) : CSize(kSeparatorBar, kSeparatorBar);
+  if (!bDraw)
+    return bPopupType ? CSize(kSeparatorPopup, kSeparatorPopup) : CSize(kSeparatorBar, kSeparatorBar);
   if (!pDC || !pBar || !pControl) return CSize(0, 0);
   const CRect r = pControl->GetRect(), row = pControl->GetRowRect();
   const BOOL bWrap = pControl->GetWrap();
@@ -234,8 +243,8 @@ CSize CKTOfficeTheme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKT
     if (bWrap)
       VerticalLine(pDC, r.left - kSeparatorPopupOffset, row.top - 1, row.bottom + 1, clr);
     else
-      HorizontalLine(pDC, r.left + GetPopupBarGripperWidth(pBar) + m_nPopupTextGap - 1, r.top - kSeparatorPopupOffset,
-                     r.right + 1, clr);
+      HorizontalLine(pDC, r.left + GetPopupBarGripperWidth(pBar) + m_nPopupTextGap - 1,
+                     r.top - kSeparatorPopupOffset, r.right + 1, clr);
   } else if (!IsVerticalBarPosition(pBar->GetPosition())) {
     if (!bWrap)
       VerticalLine(pDC, r.left - kSeparatorBarOffset, row.top, row.bottom, clr);
@@ -346,16 +355,18 @@ CSize CKTOfficeTheme::DrawControlCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BO
   return kKTMarkSize;
 }
 
-CSize CKTOfficeTheme::DrawControlRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed,
-                                                 int nChecked, BOOL bEnabled) {
+CSize CKTOfficeTheme::DrawControlRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected,
+                                                 BOOL bPressed, int nChecked, BOOL bEnabled) {
   if (m_bButtonVisualStyles && m_buttonStyle.HasTheme() && m_buttonStyle.IsAppThemed())
-    return CKTPaintManager::DrawControlRadioButtonMark(pDC, rc, bDraw, bSelected, bPressed, nChecked, bEnabled);
+    return CKTPaintManager::DrawControlRadioButtonMark(pDC, rc, bDraw, bSelected, bPressed, nChecked,
+                                                       bEnabled);
   if (!bDraw || !pDC) return kKTMarkSize;
   const MarkColors colors = MarkColorsFor(bSelected, bPressed, bEnabled, TRUE);
   FillAntialiasedCircle(pDC, rc, GetPaletteColor(static_cast<UINT>(colors.nFrame)),
                         GetPaletteColor(static_cast<UINT>(colors.nFill)));
   if (nChecked) {
-    const COLORREF clrMark = GetPaletteColor(bEnabled && nChecked != 2 ? ktPaletteButtonText : ktOfficePopupGrayText);
+    const COLORREF clrMark =
+        GetPaletteColor(bEnabled && nChecked != 2 ? ktPaletteButtonText : ktOfficePopupGrayText);
     FillAntialiasedCircle(pDC, CRect(rc.left + 4, rc.top + 4, rc.left + 9, rc.top + 9), clrMark, clrMark);
   }
   return kKTMarkSize;

@@ -42,10 +42,11 @@ class CKTOfficeTheme : public CKTPaintManager {
   void FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) override;
   COLORREF GetRectangleTextColor(int nSelected, int nPressed, BOOL bEnabled, int nChecked, BOOL bPopuped,
                                  int nBarType, int nBarPosition) override;
-  void DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled, int nChecked, BOOL bPopuped,
-                     int nBarType, int nBarPosition) override;
+  void DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled, int nChecked,
+                     BOOL bPopuped, int nBarType, int nBarPosition) override;
   CSize DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw = TRUE) override;
-  CSize DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl, BOOL bDraw = TRUE) override;
+  CSize DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl,
+                                BOOL bDraw = TRUE) override;
   void AdjustExcludeRect(CRect& rc, CKTControl* pControl, BOOL bVertical) override;
   CSize DrawTearOffGripper(CDC* pDC, CRect rc, BOOL bSelected, BOOL bDraw) override;
   void DrawPopupResizeGripper(CDC* pDC, CRect rc, int nKind) override;
@@ -54,8 +55,8 @@ class CKTOfficeTheme : public CKTPaintManager {
   CSize DrawDialogBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw) override;
   CSize DrawControlCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed, int nChecked,
                                 BOOL bEnabled) override;
-  CSize DrawControlRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed, int nChecked,
-                                   BOOL bEnabled) override;
+  CSize DrawControlRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed,
+                                   int nChecked, BOOL bEnabled) override;
   void DrawPopupBarGripper(CDC* pDC, int x, int y, int cx, int cy, BOOL bExpanded = FALSE) override;
   int GetBaseTheme() override { return ktThemeOffice; }
 
@@ -71,8 +72,8 @@ class CKTOfficeTheme : public CKTPaintManager {
   // A combo box's field and drop-down button: rc the control, nLabel the
   // width of its label, nButton the drop-down button's width. Returns the
   // rectangle the combo box paints its text into.
-  CRect DrawComboBoxField(CDC* pDC, CRect rc, int nLabel, int nButton, BOOL bEnabled, int nSelected, BOOL bDropped,
-                          int nBarType, int nBarPosition);
+  CRect DrawComboBoxField(CDC* pDC, CRect rc, int nLabel, int nButton, BOOL bEnabled, int nSelected,
+                          BOOL bDropped, int nBarType, int nBarPosition);
   // An edit's field: rc the control, nLabel its label's width; bSpin makes
   // room for spin buttons. Returns the rectangle of its text.
   CRect DrawEditField(CDC* pDC, CRect rc, int nLabel, BOOL bEnabled, int nSelected, BOOL bSpin, int nBarType);

@@ -45,7 +45,8 @@ BOOL IsPopupControlType(int nType) {
 COLORREF CKTOfficeTheme::PopupMarkColor(BOOL bEnabled) const {
   if (!bEnabled) return ktOfficeDisabledGlyph;
   const COLORREF clrFill = GetPaletteColor(ktOfficeCheckedFill);
-  return CKTColorManager::IsColorDistanceAbove(RGB(0, 0, 0), clrFill, FALSE, kMarkContrast) ? kMarkBlack : kMarkWhite;
+  return CKTColorManager::IsColorDistanceAbove(RGB(0, 0, 0), clrFill, FALSE, kMarkContrast) ? kMarkBlack
+                                                                                            : kMarkWhite;
 }
 
 CSize CKTOfficeTheme::DrawControlPopupParent(CDC* pDC, CKTControl* pControl, BOOL bDraw) {
@@ -63,7 +64,8 @@ CSize CKTOfficeTheme::DrawControlPopupParent(CDC* pDC, CKTControl* pControl, BOO
   const int nChecked = pControl->GetChecked();
   const BOOL bGripper = pBar && pBar->IsGripperVisible();
   const BOOL bDouble = pBar && pBar->IsDoubleGripper();
-  CKTImageManagerIcon* pImage = pControl->GetStyle() != ktButtonCaption ? pControl->GetImage(szIcon.cx) : nullptr;
+  CKTImageManagerIcon* pImage =
+      pControl->GetStyle() != ktButtonCaption ? pControl->GetImage(szIcon.cx) : nullptr;
   const int nColumn = GetPopupBarGripperWidth(pBar);
 
   if (pControl->IsRarelyUsed() && r.left < nColumn)
@@ -87,8 +89,8 @@ CSize CKTOfficeTheme::DrawControlPopupParent(CDC* pDC, CKTControl* pControl, BOO
   if (nChecked) DrawRectangle(pDC, q, nSelected, 0, bEnabled, nChecked, FALSE, ktBarTypePopup, ktBarPopup);
   if (pImage) {
     const CSize sz = GetStretchedImageSize(pImage, szIcon.cx, szIcon.cy);
-    DrawImage(pDC, CPoint(b.left + (b.Width() - sz.cx) / 2, b.top + (b.Height() - sz.cy) / 2), sz, pImage, nSelected,
-              0, bEnabled, nChecked, FALSE, FALSE);
+    DrawImage(pDC, CPoint(b.left + (b.Width() - sz.cx) / 2, b.top + (b.Height() - sz.cy) / 2), sz, pImage,
+              nSelected, 0, bEnabled, nChecked, FALSE, FALSE);
   }
   if (nChecked && (bDouble || !pImage)) {
     if (nType == ktControlRadioButton)
@@ -109,7 +111,8 @@ void CKTOfficeTheme::DrawPopupSplitPart(CDC* pDC, CKTControl* pControl) {
   const BOOL bEnabled = pControl->GetEnabled();
   const BOOL bSelected = pControl->GetSelected() != ktSelectedNone;
   if (pControl->GetPopuped() && bSelected) {
-    if (bEnabled) Rectangle(pDC, CRect(r.right - w, r.top, r.right, r.bottom), ktOfficeHotFrame, ktOfficePushedFill);
+    if (bEnabled)
+      Rectangle(pDC, CRect(r.right - w, r.top, r.right, r.bottom), ktOfficeHotFrame, ktOfficePushedFill);
     return;
   }
   const COLORREF nLine = !bEnabled ? GetControlTextColor(pControl)
@@ -127,7 +130,9 @@ void CKTOfficeTheme::DrawPopupArrow(CDC* pDC, CKTControl* pControl) {
            CPoint(r.right - kPopupArrowInset, m + 3), GetPaletteColor(nColor));
 }
 
-void CKTOfficeTheme::FillPopupLabel(CDC* pDC, CRect rc) { pDC->FillSolidRect(rc, GetPaletteColor(ktOfficeLabelFace)); }
+void CKTOfficeTheme::FillPopupLabel(CDC* pDC, CRect rc) {
+  pDC->FillSolidRect(rc, GetPaletteColor(ktOfficeLabelFace));
+}
 
 // ---- Split buttons on toolbars
 
@@ -153,18 +158,19 @@ void CKTOfficeTheme::DrawSplitButtonFrame(CDC* pDC, CKTControl* pControl, CRect 
     if (bCommandHot) {
       const CRect rcCommand = bVertical ? CRect(rc.left + d, rc.top, rc.right, rc.bottom)
                                         : CRect(rc.left, rc.top, rc.right, rc.bottom - d);
-      DrawRectangle(pDC, rcCommand, nSelected, nPressed, nEnabled, nChecked, FALSE, ktBarTypeNormal, nPosition);
+      DrawRectangle(pDC, rcCommand, nSelected, nPressed, nEnabled, nChecked, FALSE, ktBarTypeNormal,
+                    nPosition);
     }
     return;
   }
   const int nSplit = m_nToolbarSplitWidth;
-  DrawRectangle(pDC, CRect(rc.left, rc.top, bPopuped ? rc.right : rc.right - nSplit, rc.bottom), nSelected, nPressed,
-                nEnabled, nChecked, bPopuped, ktBarTypeNormal, nPosition);
+  DrawRectangle(pDC, CRect(rc.left, rc.top, bPopuped ? rc.right : rc.right - nSplit, rc.bottom), nSelected,
+                nPressed, nEnabled, nChecked, bPopuped, ktBarTypeNormal, nPosition);
   if (bActive)
     DrawRectangle(pDC, CRect(rc.right - nSplit - 1, rc.top, rc.right, rc.bottom), TRUE, 0, TRUE, 0, FALSE,
                   ktBarTypeNormal, nPosition);
-  DrawControlPopupGlyph(pDC, pControl, CPoint(rc.right - kKTPopupGlyphInset, (rc.top + rc.bottom) / 2), nSelected,
-                        bPopuped, nEnabled == 4 ? 0 : nEnabled, FALSE);
+  DrawControlPopupGlyph(pDC, pControl, CPoint(rc.right - kKTPopupGlyphInset, (rc.top + rc.bottom) / 2),
+                        nSelected, bPopuped, nEnabled == 4 ? 0 : nEnabled, FALSE);
 }
 
 // ---- Icons
@@ -227,8 +233,8 @@ CSize CKTOfficeTheme::DrawControlEdit(CDC* pDC, CKTControlEdit* pEdit, BOOL bDra
   return CKTPaintManager::DrawControlEdit(pDC, pEdit, bDraw);
 }
 
-CRect CKTOfficeTheme::DrawComboBoxField(CDC* pDC, CRect r, int nLabel, int nButton, BOOL bEnabled, int nSelected,
-                                        BOOL bDropped, int nBarType, int nBarPosition) {
+CRect CKTOfficeTheme::DrawComboBoxField(CDC* pDC, CRect r, int nLabel, int nButton, BOOL bEnabled,
+                                        int nSelected, BOOL bDropped, int nBarType, int nBarPosition) {
   CKTFontDC font(pDC, &m_fontIconTitle);
   const CRect f(r.left + nLabel, r.top, r.right, r.bottom);
   CRect b(r.right - nButton, r.top, r.right, r.bottom);
@@ -236,12 +242,13 @@ CRect CKTOfficeTheme::DrawComboBoxField(CDC* pDC, CRect r, int nLabel, int nButt
   int nGlyph = ktOfficeBarText;
   if (!bEnabled) {
     const BOOL bKeyboard = nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward;
-    Rectangle(pDC, CRect(f.left + 1, f.top, f.right, f.bottom), bKeyboard ? ktOfficeHotFrame : ktOfficeDisabledGlyph,
-              ktPaletteButtonFace);
+    Rectangle(pDC, CRect(f.left + 1, f.top, f.right, f.bottom),
+              bKeyboard ? ktOfficeHotFrame : ktOfficeDisabledGlyph, ktPaletteButtonFace);
     b.DeflateRect(1, 1);
     nGlyph = ktOfficeDisabledGlyph;
   } else {
-    pDC->FillSolidRect(CRect(f.left + 1, f.top + 1, b.left + 1, f.bottom - 1), GetPaletteColor(ktPaletteWindow));
+    pDC->FillSolidRect(CRect(f.left + 1, f.top + 1, b.left + 1, f.bottom - 1),
+                       GetPaletteColor(ktPaletteWindow));
     if (nSelected) {
       Rectangle(pDC, f, ktOfficeHotFrame, ktPaletteWindow);
       DrawRectangle(pDC, b, TRUE, bDropped, TRUE, 0, FALSE, ktBarTypeNormal, nBarPosition);
@@ -266,8 +273,8 @@ CRect CKTOfficeTheme::DrawEditField(CDC* pDC, CRect r, int nLabel, BOOL bEnabled
   const CRect f(r.left + nLabel, r.top, r.right, r.bottom);
   if (!bEnabled) {
     const BOOL bKeyboard = nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward;
-    Rectangle(pDC, CRect(f.left + 1, f.top, f.right, f.bottom), bKeyboard ? ktOfficeHotFrame : ktOfficeDisabledGlyph,
-              ktPaletteButtonFace);
+    Rectangle(pDC, CRect(f.left + 1, f.top, f.right, f.bottom),
+              bKeyboard ? ktOfficeHotFrame : ktOfficeDisabledGlyph, ktPaletteButtonFace);
   } else {
     const int nInside = f.Width() - 2 - (bSpin ? kSpinButtonWidth : 0);
     pDC->FillSolidRect(f.left + 1, f.top + 1, nInside, f.Height() - 2, GetPaletteColor(ktPaletteWindow));
@@ -319,11 +326,10 @@ CSize CKTOfficeTheme::DrawListBoxControl(CDC* pDC, CKTControl* pControl, CRect r
                      nStyle == ktButtonIconAndCaption;
   if (CKTImageManagerIcon* pImage = bIcon ? pControl->GetImage(szIcon.cx) : nullptr) {
     const CSize sz = GetStretchedImageSize(pImage, szIcon.cx, szIcon.cy);
-    DrawImage(pDC, CPoint(rc.left + (nBox - sz.cx) / 2, rc.top + (rc.Height() - sz.cy) / 2), sz, pImage, bSelected, 0,
-              bEnabled, 0, FALSE, FALSE);
+    DrawImage(pDC, CPoint(rc.left + (nBox - sz.cx) / 2, rc.top + (rc.Height() - sz.cy) / 2), sz, pImage,
+              bSelected, 0, bEnabled, 0, FALSE, FALSE);
   }
-  const COLORREF nText =
-      GetRectangleTextColor(bSelected, 0, bEnabled, 0, FALSE, ktBarTypePopup, ktBarPopup);
+  const COLORREF nText = GetRectangleTextColor(bSelected, 0, bEnabled, 0, FALSE, ktBarTypePopup, ktBarPopup);
   CString strCaption = pControl->GetCaption();
   StripMnemonics(strCaption);
   if (pCommandBars && pCommandBars->IsLayoutRTL()) UpdateRTLCaption(strCaption);

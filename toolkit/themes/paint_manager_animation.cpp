@@ -81,7 +81,8 @@ std::vector<Band> BandsOf(CKTCommandBar* pBar, int cy) {
     if (!pControl || !pControl->IsVisible()) continue;
     const BOOL bRarelyUsed = pControl->IsRarelyUsed() ? TRUE : FALSE;
     if (!bands.empty() && bands.back().bRarelyUsed == bRarelyUsed) continue;
-    const int nTop = bands.empty() ? 0 : std::clamp(static_cast<int>(pControl->GetRect().top), bands.back().top, cy);
+    const int nTop =
+        bands.empty() ? 0 : std::clamp(static_cast<int>(pControl->GetRect().top), bands.back().top, cy);
     if (!bands.empty()) bands.back().bottom = nTop;
     bands.push_back({nTop, cy, bRarelyUsed});
   }
@@ -142,7 +143,8 @@ void CKTPaintManager::AnimatePopupBar(CDC* pDestDC, CDC* pAnimationDC, CRect rc,
   }
 }
 
-int CKTPaintManager::AnimateExpanding(CKTCommandBar* pBar, CDC* pDestDC, CDC* pAnimationDC, BOOL bExpandDown) {
+int CKTPaintManager::AnimateExpanding(CKTCommandBar* pBar, CDC* pDestDC, CDC* pAnimationDC,
+                                      BOOL bExpandDown) {
   const int n = m_nAnimationSteps;
   if (n <= 0 || !pBar || !pDestDC || !pAnimationDC || !pBar->GetSafeHwnd()) return 0;
   CRect rcClient;
@@ -196,7 +198,8 @@ void CKTPaintManager::DrawKeyboardTipFace(CDC* pDC, CRect rc, const CString& str
   const COLORREF clrFrame = ::GetSysColor(COLOR_BTNSHADOW);
   pDC->Draw3dRect(rc, clrFrame, clrFrame);
   const int nOldMode = pDC->SetBkMode(TRANSPARENT);
-  const COLORREF clrOld = pDC->SetTextColor(GetPaletteColor(bEnabled ? ktPaletteInfoText : ktPaletteGrayText));
+  const COLORREF clrOld =
+      pDC->SetTextColor(GetPaletteColor(bEnabled ? ktPaletteInfoText : ktPaletteGrayText));
   pDC->DrawText(strText, rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   pDC->SetTextColor(clrOld);
   pDC->SetBkMode(nOldMode);

@@ -63,7 +63,8 @@ TEST_F(Office2003Theme, WithoutASchemeTheNeutralSetAndFlatHighlights) {
   const COLORREF p5 = Palette(5), p15 = Palette(15), p16 = Palette(16);
   ExpectGradient(t->m_toolBarGradient, Blend(p15, p5, 205), p15, 0.5f, "toolbar");
   ExpectGradient(t->m_dockBarGradient, p15, Blend(p15, p5, 205), 0.5f, "dock bar");
-  ExpectGradient(t->m_expandedColumnGradient, Blend(p5, Palette(42), 550), Palette(42), 0.5f, "expanded column");
+  ExpectGradient(t->m_expandedColumnGradient, Blend(p5, Palette(42), 550), Palette(42), 0.5f,
+                 "expanded column");
   ExpectGradient(t->m_poppedGradient, Palette(41), Blend(p5, p15, 550), 0.5f, "popped");
   ExpectGradient(t->m_expandButtonGradient, Blend(Palette(51), p16, 51), p16, 0.5f, "expand button");
   ExpectGradient(t->m_expandGlyphGradient, Palette(41), Blend(p5, p15, 550), 0.5f, "expand glyph");
@@ -177,10 +178,12 @@ TEST_F(Office2003Theme, HighlightsAreGradientsUnderAScheme) {
     const BOOL bHorz = nPosition == ktBarLeft;
     for (const Row& r : rows) {
       const std::vector<COLORREF> expected = Reference(inside, [&] {
-        if (r.gradient) CKTPaintManager::GradientFill(&dc, rc, r.gradient->clrStart, r.gradient->clrEnd, bHorz);
+        if (r.gradient)
+          CKTPaintManager::GradientFill(&dc, rc, r.gradient->clrStart, r.gradient->clrEnd, bHorz);
       });
       Clear(kBackground);
-      theme->DrawRectangle(&dc, rc, r.selected, r.pressed, r.enabled, r.checked, FALSE, ktBarTypeNormal, nPosition);
+      theme->DrawRectangle(&dc, rc, r.selected, r.pressed, r.enabled, r.checked, FALSE, ktBarTypeNormal,
+                           nPosition);
       EXPECT_EQ(Pixels(inside), expected) << r.state << " at " << nPosition;
       EXPECT_EQ(At(10, 10), r.frame < 0 ? kBackground : Palette(r.frame)) << r.state << " at " << nPosition;
     }
@@ -269,8 +272,8 @@ TEST_F(Office2003Theme, TheExpandButtonTakesItsPlaceAndFace) {
     BOOL popped;
     COLORREF top;  // the face's colour at (194, 2)
   } rows[] = {
-      {0, 0, FALSE, 0}, {1, 1, FALSE, RGB(255, 242, 200)}, {0, 1, FALSE, 31},
-      {1, 0, TRUE, RGB(254, 142, 75)}, {0, 0, TRUE, 36},
+      {0, 0, FALSE, 0}, {1, 1, FALSE, RGB(255, 242, 200)}, {0, 1, FALSE, 31}, {1, 0, TRUE, RGB(254, 142, 75)},
+      {0, 0, TRUE, 36},
   };
   for (const Row& r : rows) {
     theme->SetLunaTheme(r.luna);
@@ -278,7 +281,7 @@ TEST_F(Office2003Theme, TheExpandButtonTakesItsPlaceAndFace) {
     pButton->m_bPopped = r.popped;
     Clear(kBackground);
     theme->DrawSpecialControl(&dc, ktSpecialExpandButton, pButton, pTop, TRUE, &bHidden);
-    const COLORREF expected = r.top == 0 ? static_cast<COLORREF>(t->m_expandButtonGradient.clrStart)
+    const COLORREF expected = r.top == 0    ? static_cast<COLORREF>(t->m_expandButtonGradient.clrStart)
                               : r.top <= 62 ? Palette(static_cast<int>(r.top))
                                             : r.top;
     EXPECT_EQ(At(194, 1), expected) << r.luna << r.selected << r.popped;
@@ -309,7 +312,7 @@ TEST_F(Office2003Theme, TheExpandBubbleIsReadColumnByColumn) {
     int x, y, v;  // v 255: transparent
   } rows[] = {
       {0, 0, 255}, {3, 0, 255}, {4, 0, 234}, {7, 0, 198}, {11, 0, 252}, {12, 0, 255},  // the top row
-      {0, 7, 180}, {1, 7, 198}, {8, 7, 144}, {12, 7, 90}, {15, 7, 72},                   // the middle row
+      {0, 7, 180}, {1, 7, 198}, {8, 7, 144}, {12, 7, 90}, {15, 7, 72},                 // the middle row
   };
   for (const Row& r : rows)
     EXPECT_EQ(At(r.x, r.y), r.v == 255 ? kBackground : shade(r.v)) << r.x << "," << r.y;
@@ -363,7 +366,8 @@ TEST_F(Office2003Theme, BarsInDockBarsContinueTheirBackground) {
   const COLORREF clrDock = At(100, 10);
   Clear(kBackground);
   theme->FillCommandBarEntry(&dc, pMenu);
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(((clrDock >> (8 * i)) & 0xFF), ((At(60, 10) >> (8 * i)) & 0xFF), 1) << i;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(((clrDock >> (8 * i)) & 0xFF), ((At(60, 10) >> (8 * i)) & 0xFF), 1) << i;
   EXPECT_EQ(At(200, 10), kBackground);
   // A toolbar in the right dock bar: the plain end colour behind its
   // blunted top, the gradient across its body.
@@ -474,10 +478,8 @@ TEST_F(Office2003Theme, RecolouredBitmapsMapNineColoursAndRefuseOtherDepths) {
   const std::vector<BYTE> eightBit = BitmapResource(4, 1, 8, table, {0, 1, 2, 3});
   const std::vector<BYTE> twentyFour = BitmapResource(4, 1, 24, {}, std::vector<BYTE>(12, 0x40));
   const std::vector<BYTE> cut = BitmapResource(8, 4, 4, table, {0x01, 0x23});
-  static const std::vector<BYTE>& res = pngtest::MakeRes({{u"", 2, 2901, fourBit},
-                                                          {u"", 2, 2902, eightBit},
-                                                          {u"", 2, 2903, twentyFour},
-                                                          {u"", 2, 2904, cut}});
+  static const std::vector<BYTE>& res = pngtest::MakeRes(
+      {{u"", 2, 2901, fourBit}, {u"", 2, 2902, eightBit}, {u"", 2, 2903, twentyFour}, {u"", 2, 2904, cut}});
   ASSERT_TRUE(platform::RegisterProgramResources(res.data(), res.size()));
 
   CDC memory;
@@ -490,7 +492,8 @@ TEST_F(Office2003Theme, RecolouredBitmapsMapNineColoursAndRefuseOtherDepths) {
     ASSERT_NE(hBitmap, nullptr);
     HGDIOBJ hOld = ::SelectObject(memory.m_hDC, hBitmap);
     for (int i = 0; i < 9; ++i)
-      EXPECT_EQ(memory.GetPixel(i, 0), map[i].from == clrMask ? map[i].from : map[i].to) << i << " " << clrMask;
+      EXPECT_EQ(memory.GetPixel(i, 0), map[i].from == clrMask ? map[i].from : map[i].to)
+          << i << " " << clrMask;
     EXPECT_EQ(memory.GetPixel(9, 0), RGB(10, 20, 30));
     ::SelectObject(memory.m_hDC, hOld);
     ::DeleteObject(hBitmap);

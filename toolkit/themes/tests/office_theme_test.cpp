@@ -158,8 +158,8 @@ TEST_F(OfficeTheme, ATearOffStripNarrowerThan22DrawsNoLines) {
     int line;  // the palette of the lines
     int count;
   } rows[] = {
-      {21, FALSE, 38, 0}, {21, TRUE, 45, 0},    // half = 0
-      {22, FALSE, 38, 3 * 2}, {22, TRUE, 45, 2 * 2},  // half = 1
+      {21, FALSE, 38, 0},      {21, TRUE, 45, 0},       // half = 0
+      {22, FALSE, 38, 3 * 2},  {22, TRUE, 45, 2 * 2},   // half = 1
       {60, FALSE, 38, 3 * 32}, {60, TRUE, 45, 2 * 32},  // half is at most 16
   };
   for (const Row& r : rows) {
@@ -182,12 +182,14 @@ TEST_F(OfficeTheme, MarksTakeTheirFrameAndFillFromTheState) {
       {"pressed", FALSE, TRUE, TRUE, 32, 31, 31},
   };
   auto distance = [](COLORREF a, COLORREF b) {
-    return abs(GetRValue(a) - GetRValue(b)) + abs(GetGValue(a) - GetGValue(b)) + abs(GetBValue(a) - GetBValue(b));
+    return abs(GetRValue(a) - GetRValue(b)) + abs(GetGValue(a) - GetGValue(b)) +
+           abs(GetBValue(a) - GetBValue(b));
   };
   for (const Row& r : rows) {
     Clear(kBackground);
     const CRect check(0, 0, 13, 13), radio(20, 0, 33, 13);
-    EXPECT_EQ(theme->DrawControlCheckBoxMark(&dc, check, TRUE, r.selected, r.pressed, 0, r.enabled), CSize(13, 13));
+    EXPECT_EQ(theme->DrawControlCheckBoxMark(&dc, check, TRUE, r.selected, r.pressed, 0, r.enabled),
+              CSize(13, 13));
     EXPECT_EQ(theme->DrawControlRadioButtonMark(&dc, radio, TRUE, r.selected, r.pressed, 0, r.enabled),
               CSize(13, 13));
     EXPECT_EQ(At(0, 0), Palette(r.frame)) << r.state;
