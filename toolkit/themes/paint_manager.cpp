@@ -20,6 +20,7 @@
 #include "toolkit/foundation/toolkit_exit.h"
 #include "toolkit/foundation/version_helpers.h"
 #include "toolkit/themes/default_theme.h"
+#include "toolkit/themes/office2003_theme.h"
 #include "toolkit/themes/paint_manager_internal.h"
 
 IMPLEMENT_DYNAMIC(CKTPaintManager, CCmdTarget)
@@ -75,6 +76,12 @@ CKTPaintManager::~CKTPaintManager() {
 CKTPaintManager* CKTPaintManager::CreateTheme(int nTheme) {
   CKTPaintManager* pPaintManager = nullptr;
   switch (nTheme) {
+    case ktThemeOffice:
+      pPaintManager = new CKTOfficeTheme;
+      break;
+    case ktThemeOffice2003:
+      pPaintManager = new CKTOffice2003Theme;
+      break;
     case ktThemeVisualStudio6:
       pPaintManager = new CKTVisualStudio6Theme;
       break;

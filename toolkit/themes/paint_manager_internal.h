@@ -23,6 +23,20 @@
 //   the default theme (0) and its Visual Studio 6 variant (8): bars,
 //   grippers, separators and text colours; then the controls, popup rows,
 //   icons, split buttons, fields and list-box items.
+// ---- paint_manager_animation.cpp ----
+//   the popup animations (unfold, slide, fade, expanding), the keyboard
+//   tip's face, SetRectAlphaOpaque.
+// ---- office_theme.cpp, office_theme_controls.cpp ----
+//   the Office theme (1): text colours, the state rectangle, bar fills and
+//   the popup joint, grippers, separators, tear-off and resize grippers,
+//   marks; then popup rows, split buttons, icons, fields on rectangles and
+//   list-box items.
+// ---- office2003_theme.cpp, office2003_theme_draw.cpp,
+//      office2003_theme_bitmaps.cpp ----
+//   the Office 2003 theme (2): the neutral and scheme colour sets and the
+//   expand bubble; dock-bar and bar fills, gradient highlights, dotted
+//   grippers, separators, the expand button and row, tear-off strips, the
+//   icon column; toolbar bitmaps in its colours.
 #pragma once
 
 #include "toolkit/themes/paint_manager.h"
