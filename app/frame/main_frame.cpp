@@ -26,6 +26,12 @@ TAMSView::~TAMSView() {
   m_pPanel = nullptr;
 }
 
+BOOL TAMSView::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CView::PreCreateWindow(cs)) return FALSE;
+  cs.style |= WS_CLIPCHILDREN;
+  return TRUE;
+}
+
 BOOL TAMSView::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                       CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
   if (!CView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext)) return FALSE;

@@ -28,6 +28,9 @@ class TAMSView : public CView {
  public:
   ~TAMSView() override;
 
+  // The panel covers the view: the view's own painting stays off it.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
   // The class library's creation, then the main panel as a visible child.
   BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
               UINT nID, CCreateContext* pContext = nullptr) override;

@@ -500,3 +500,36 @@ TEST_F(MainPanelTest, MenuItemsWithoutAHandlerAreGreyed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panel in its frame over a few sample records, for a person to look
+// at (TAMS_SCREENSHOT_DIR): banner, status texts, reader box, balance, the
+// seven tabs and the customer page with its newest records.
+TEST_F(MainPanelTest, ScreenshotWithSampleRecords) {
+  const char* couples[][4] = {
+      {"001", "张伟", "李娜", "000000101"},  {"002", "王强", "刘芳", "000000102"},
+      {"003", "赵磊", "陈静", ""},           {"004", "孙杰", "周敏", "000000104"},
+      {"005", "吴昊", "郑丽", ""},
+  };
+  for (auto& c : couples)
+    Sql(std::string("insert into list (客户编号,先生姓名,小姐姓名,卡号,套系金额,订金,咨询日期) values ('") + c[0] +
+        "','" + c[1] + "','" + c[2] + "','" + c[3] + "',3999,1000,'2026-05-01')");
+  Sql("insert into 会员卡 (卡号,卡名,先生姓名,小姐姓名) values ('000000101','金卡','张伟','李娜')");
+  Sql("insert into 电话回访 (客户id,先生姓名,小姐姓名,回访内容) values (1,'张伟','李娜','满意')");
+  Sql("insert into 准顾客 (先生姓名,小姐姓名) values ('钱程','冯雪')");
+  OpenFrame(1180, 620);
+  frame_->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE);
+  paneltest::RunClock(1200);  // the customer page's first load and fade-in
+  ASSERT_EQ(g_pCustomerList->GetItemCount(), 5);
+  panel_->SetSmsBalance(57);
+  Pump();
+  CPoint origin(0, 0);
+  panel_->ClientToScreen(&origin);
+  EXPECT_GT(DarkPixels(CRect(origin.x + 800, origin.y, origin.x + 1100, origin.y + 45)), 0);
+  platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+  platform::display::ComposeScreen();
+  EXPECT_TRUE(platform::SaveScreenForInspection("main_panel.png"));
+}
+
+}  // namespace
