@@ -103,6 +103,9 @@ void dlg_main::DoDataExchange(CDataExchange* pDX) {
 
 BOOL dlg_main::OnInitDialog() {
   CDialog::OnInitDialog();
+  // The panel's own painting (its background, the status texts) stays off
+  // the banner and the controls.
+  ModifyStyle(0, WS_CLIPCHILDREN);
   m_chkGateway.ShowWindow(SW_HIDE);
   m_chkReader.SetCheck(g_CardReader.m_hDevice > 0 ? BST_CHECKED : BST_UNCHECKED);
   CreateProgressWindow(this);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -530,6 +531,50 @@ TEST_F(MainPanelTest, ScreenshotWithSampleRecords) {
   platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
   platform::display::ComposeScreen();
   EXPECT_TRUE(platform::SaveScreenForInspection("main_panel.png"));
+
+}
+
+// Pixels of a rectangle of the screen that are not the panel's grey.
+int BannerPixels(const CRect& screen) {
+  platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+  platform::display::ComposeScreen();
+  auto s = platform::ScreenSurface();
+  int red = 0;
+  for (int y = screen.top; y < screen.bottom; ++y)
+    for (int x = screen.left; x < screen.right; ++x) {
+      COLORREF c = s->ToColor(s->Get(x, y));
+      const COLORREF face = ::GetSysColor(COLOR_3DFACE);
+      if (std::abs(GetRValue(c) - GetRValue(face)) + std::abs(GetGValue(c) - GetGValue(face)) +
+              std::abs(GetBValue(c) - GetBValue(face)) > 30)
+        ++red;
+    }
+  return red;
+}
+
+// The customer page lies over the banner until the first layout moves it
+// down; the banner shows whole afterwards, as the program's start shows the
+// frame maximised at once.
+TEST_F(MainPanelTest, TheBannerShowsWholeOnceThePagesMovedOffIt) {
+  app_.AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(TAMSDoc), RUNTIME_CLASS(CMainFrame),
+                                             RUNTIME_CLASS(TAMSView)));
+  app_.m_nCmdShow = SW_HIDE;
+  app_.OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
+  frame_ = static_cast<CMainFrame*>(app_.m_pMainWnd);
+  ASSERT_NE(frame_, nullptr);
+  frame_->ShowWindow(SW_SHOWMAXIMIZED);
+  frame_->UpdateWindow();
+  paneltest::RunClock(1000);
+  panel_ = ZV_Common::Singleton<dlg_main>::InstancePtr();
+  ASSERT_NE(panel_, nullptr);
+  CRect banner;
+  panel_->m_banner.GetWindowRect(&banner);
+  const int quarter = banner.Width() / 4;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_GT(BannerPixels(CRect(banner.left + i * quarter, banner.top, banner.left + (i + 1) * quarter,
+                                 banner.bottom)),
+              quarter * banner.Height() / 2)
+        << "quarter " << i;
+  EXPECT_TRUE(platform::SaveScreenForInspection("main_panel_maximised.png"));
 }
 
 }  // namespace
