@@ -294,7 +294,15 @@ TEST_F(MainPanelTest, BalanceReaderBoxGatewayBoxAndBanner) {
   EXPECT_GT(g_CardReader.m_hDevice, 0);
   EXPECT_EQ(panel_->m_chkReader.GetCheck(), BST_CHECKED);
 
+  // The gateway box is hidden; ticked, the gateway connects (it always
+  // answers success) and the box stays ticked.
   EXPECT_FALSE(panel_->m_chkGateway.IsWindowVisible());
+  g_pSmsGateway = new CSmsHttpClient;
+  panel_->m_chkGateway.SetCheck(BST_CHECKED);
+  panel_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MAIN_GATEWAY, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(panel_->m_chkGateway.m_hWnd));
+  EXPECT_EQ(panel_->m_chkGateway.GetCheck(), BST_CHECKED);
+  EXPECT_EQ(boxes_->Calls().size(), 1u);
 
   // The banner movie: beside the banner picture, given its movie, played,
   // then hidden.
@@ -498,6 +506,13 @@ TEST_F(MainPanelTest, MenuItemsWithoutAHandlerAreGreyed) {
   EXPECT_NE(::GetMenuState(start, ID_MENU_USERS, MF_BYCOMMAND) & MF_GRAYED, 0u);
   frame_->SendMessage(WM_COMMAND, ID_MENU_COLUMNS, 0);
   EXPECT_EQ(app_.columnsCommands, 1);
+  // Printing and its preview reach the view, whose handlers do nothing.
+  for (UINT id : {static_cast<UINT>(ID_FILE_PRINT), static_cast<UINT>(ID_FILE_PRINT_DIRECT),
+                  static_cast<UINT>(ID_FILE_PRINT_PREVIEW)}) {
+    AFX_CMDHANDLERINFO info{};
+    EXPECT_TRUE(view_->OnCmdMsg(id, CN_COMMAND, nullptr, &info)) << id;
+    EXPECT_EQ(info.pTarget, view_) << id;
+  }
 }
 
 }  // namespace
