@@ -110,8 +110,8 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  // Enter leaves the panel alone; Esc keeps the dialog's own handling,
-  // which the hidden Cancel button's handler below takes first.
+  // Enter leaves the panel alone. (Esc's command never reaches the
+  // dialog's cancel: the map sends it to OnNothing first.)
   void OnOK() override;
   // Recomputes statistics tab 4, 5 or 6 (its two operations).
   virtual void RefreshStatistics(int tab);
@@ -125,6 +125,7 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
   afx_msg void OnTabSelChange(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnReaderCheck();
   afx_msg void OnGatewayCheck();
+  // Enter, Esc, the new-SMS button and command 1120: nothing.
   afx_msg void OnNothing();
   DECLARE_MESSAGE_MAP()
 
