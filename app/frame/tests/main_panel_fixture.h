@@ -25,6 +25,7 @@
 #include "app/user_rights.h"
 #include "cards/card_layout.h"
 #include "cards/card_reader.h"
+#include "contact/sms_http_client.h"
 #include "platform/afx/afx_win.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
