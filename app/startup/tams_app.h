@@ -39,6 +39,11 @@ class CTAMSApp : public CWinApp, public ZV_Common::Singleton<CTAMSApp> {
   int m_bATLInited = 0;
 
  protected:
+  // 32776: closes the frame. 32851: compacts the database. 40002: the About
+  // box, then the main panel repaints.
+  afx_msg void OnMenuExit();
+  afx_msg void OnMenuCompactDatabase();
+  afx_msg void OnMenuAbout();
   DECLARE_MESSAGE_MAP()
 };
 
