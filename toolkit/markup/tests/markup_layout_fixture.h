@@ -16,6 +16,9 @@
 
 namespace markuptest {
 
+// UTF-8 text in a narrow string (plain literals are GBK here).
+inline std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
 inline std::string RectText(const RECT& rc) {
   char sz[64];
   snprintf(sz, sizeof(sz), "%ld,%ld,%ld,%ld", (long)rc.left, (long)rc.top, (long)rc.right, (long)rc.bottom);
