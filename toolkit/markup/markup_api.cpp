@@ -6,6 +6,7 @@
 #include "toolkit/markup/markup_context.h"
 #include "toolkit/markup/markup_drawing_context.h"
 #include "toolkit/markup/markup_elements.h"
+#include "toolkit/markup/markup_internal.h"
 
 CKTMarkupContext* KTMarkupCreateContext(HWND hWndOwner) { return new CKTMarkupContext(hWndOwner); }
 
@@ -71,6 +72,19 @@ void KTMarkupRenderElement(CKTMarkupUIElement* pElement, HDC hDC, LPCRECT lpRect
   pElement->Render(&dc);
 }
 
+RECT KTMarkupAlignInRect(SIZE size, const RECT& rc, UINT nFormat) {
+  int nLeft = rc.left, nTop = rc.top;
+  if (nFormat & DT_CENTER)
+    nLeft = (rc.left + rc.right - size.cx) / 2;
+  else if (nFormat & DT_RIGHT)
+    nLeft = rc.right - size.cx;
+  if (nFormat & DT_VCENTER)
+    nTop = (rc.top + rc.bottom - size.cy) / 2;
+  else if (nFormat & DT_BOTTOM)
+    nTop = rc.bottom - size.cy;
+  return {nLeft, nTop, nLeft + size.cx, nTop + size.cy};
+}
+
 int KTMarkupDrawText(CKTMarkupContext* pContext, HDC hDC, LPCSTR lpszText, LPRECT lpRect, UINT nFormat) {
   if (!hDC || !lpszText || !lpRect) return 0;
   CKTMarkupUIElement* pElement = pContext ? KTMarkupParseText(pContext, lpszText) : nullptr;
@@ -78,16 +92,7 @@ int KTMarkupDrawText(CKTMarkupContext* pContext, HDC hDC, LPCSTR lpszText, LPREC
 
   KTMarkupSetDefaultFont(pContext, (HFONT)::GetCurrentObject(hDC, OBJ_FONT), ::GetTextColor(hDC));
   const SIZE size = KTMarkupMeasureElement(pElement, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top);
-  int nLeft = lpRect->left, nTop = lpRect->top;
-  if (nFormat & DT_CENTER)
-    nLeft = (lpRect->left + lpRect->right - size.cx) / 2;
-  else if (nFormat & DT_RIGHT)
-    nLeft = lpRect->right - size.cx;
-  if (nFormat & DT_VCENTER)
-    nTop = (lpRect->top + lpRect->bottom - size.cy) / 2;
-  else if (nFormat & DT_BOTTOM)
-    nTop = lpRect->bottom - size.cy;
-  const RECT rc = {nLeft, nTop, nLeft + size.cx, nTop + size.cy};
+  const RECT rc = KTMarkupAlignInRect(size, *lpRect, nFormat);
   KTMarkupRenderElement(pElement, hDC, &rc);
   KTMarkupReleaseElement(&pElement);
   return 0;
