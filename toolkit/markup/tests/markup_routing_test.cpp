@@ -12,12 +12,20 @@
 namespace markuptest {
 namespace {
 
+// Repaint requests the host window received.
+int g_nRepaintRequests = 0;
+
+LRESULT CALLBACK HostProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KT_MARKUPREPAINT) ++g_nRepaintRequests;
+  return ::DefWindowProcW(hWnd, message, wParam, lParam);
+}
+
 class MarkupRouting : public MarkupLayoutTest {
  protected:
   void SetUp() override {
     MarkupLayoutTest::SetUp();
     WNDCLASSW wc = {};
-    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.lpfnWndProc = HostProc;
     wc.lpszClassName = u"MarkupRoutingHost";
     ::RegisterClassW(&wc);
     m_hWnd = ::CreateWindowExW(0, u"MarkupRoutingHost", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
@@ -183,6 +191,16 @@ TEST_F(MarkupRouting, AHyperlinkClicksOnlyForAPressAndReleaseOverIt) {
     Relay(WM_LBUTTONUP, 20, 5);
     EXPECT_EQ(Take(), Rows({"MouseLeftButtonUp t"}));
   }
+}
+
+TEST_F(MarkupRouting, ARootWhoseSizeChangesAsksTheHostToRepaint) {
+  Load("<Border><Border x:Name='b' Width='10' Height='10'/></Border>");
+  Layout(100, 100);
+  g_nRepaintRequests = 0;
+  Find<CKTMarkupFrameworkElement>(u"b")->SetWidth(20);
+  ASSERT_EQ(m_pContext->m_arrange.size(), 1u);
+  EXPECT_EQ(m_pContext->m_arrange[0], m_root.Get());
+  EXPECT_EQ(g_nRepaintRequests, 1);
 }
 
 TEST_F(MarkupRouting, TheFreeFunctionsMeasureAndDrawMarkupText) {
