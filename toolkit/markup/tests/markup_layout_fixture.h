@@ -95,7 +95,7 @@ class RecordingDeviceContext : public CKTMarkupDeviceContext {
   }
   static std::string Radii(const MARKUP_CORNER_RADII* p) {
     if (!p) return "";
-    char sz[96];
+    char sz[128];
     snprintf(sz, sizeof(sz), " r%g,%g,%g,%g,%g,%g,%g,%g", p->dTopLeftVertical, p->dTopLeftHorizontal,
              p->dTopRightHorizontal, p->dTopRightVertical, p->dBottomRightVertical, p->dBottomRightHorizontal,
              p->dBottomLeftHorizontal, p->dBottomLeftVertical);
