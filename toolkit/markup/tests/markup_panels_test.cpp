@@ -279,6 +279,27 @@ TEST_F(MarkupPanels, AWindowContainerTakesItsWindowsSizeAndHidesWhenSkipped) {
   // A render that leaves it out of view hides it.
   Render(300, 5);
   EXPECT_FALSE(::GetWindowLong(hChild, GWL_STYLE) & WS_VISIBLE);
+  // A render carrying deferred positions moves the window when they end.
+  m_root->Arrange({0, 20, 300, 200});
+  HDC hDC = ::CreateCompatibleDC(nullptr);
+  HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, 300, 200);
+  HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+  {
+    CKTMarkupDrawingContext dc(m_pContext, hDC);
+    dc.SetDeferWindowPos(::BeginDeferWindowPos(1));
+    m_root->Render(&dc);
+    ::GetWindowRect(hChild, &rc);
+    ::MapWindowPoints(nullptr, hHost, (POINT*)&rc, 2);
+    EXPECT_EQ(RectText(rc), "0,10,40,35");  // not yet
+    ASSERT_TRUE(dc.GetDeferWindowPos());
+    ::EndDeferWindowPos(dc.GetDeferWindowPos());
+  }
+  ::SelectObject(hDC, hOld);
+  ::DeleteObject(hBitmap);
+  ::DeleteDC(hDC);
+  ::GetWindowRect(hChild, &rc);
+  ::MapWindowPoints(nullptr, hHost, (POINT*)&rc, 2);
+  EXPECT_EQ(RectText(rc), "0,30,40,55");
   m_pContext->SetOwnerWindow(nullptr);
   ::DestroyWindow(hHost);
 }
