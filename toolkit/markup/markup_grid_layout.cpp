@@ -432,7 +432,17 @@ SIZE CKTMarkupGrid::MeasureContent(CKTMarkupDrawingContext* pDC, int cx, int cy)
 SIZE CKTMarkupGrid::ArrangeContent(int cx, int cy) {
   CKTMarkupUIElementCollection* pChildren = GetChildren();
   const int nCount = pChildren->GetCount();
-  if (!m_bHasCellCache || (int)m_cells.size() != nCount) {
+  // Definitions taken out of their collection since the measure are gone:
+  // then the grid lays its children out as a plain panel until it is
+  // measured again.
+  auto current = [](const CKTMarkupAutoPtr<CKTMarkupDefinitionCollection>& held, const Definitions& defs) {
+    if (!held || held->GetCount() != (int)defs.size()) return false;
+    for (int i = 0; i < (int)defs.size(); ++i)
+      if (held->GetItem(i) != defs[i]) return false;
+    return true;
+  };
+  if (!m_bHasCellCache || (int)m_cells.size() != nCount || !current(m_columnCollection, m_columns) ||
+      !current(m_rowCollection, m_rows)) {
     for (int i = 0; i < nCount; ++i)
       if (CKTMarkupUIElement* pChild = MarkupDynamicCast<CKTMarkupUIElement>(pChildren->GetItem(i)))
         pChild->Arrange({0, 0, cx, cy});

@@ -163,6 +163,16 @@ TEST_F(MarkupPanels, GridSpansGrowAutoColumnsAndShrinkStarsFirst) {
   EXPECT_EQ(PlacedText(u"a"), "0,0,60,20");
 }
 
+TEST_F(MarkupPanels, AGridWhoseDefinitionsWentAwayArrangesAsAPlainPanel) {
+  Load("<Grid><Grid.ColumnDefinitions><ColumnDefinition Width='10'/><ColumnDefinition/></Grid.ColumnDefinitions>"
+       "<Border x:Name='a' Grid.Column='1'/></Grid>");
+  Layout(100, 20);
+  EXPECT_EQ(PlacedText(u"a"), "10,0,100,20");
+  static_cast<CKTMarkupGrid*>(m_root.Get())->GetColumnDefinitions()->RemoveAll();
+  m_root->Arrange({0, 0, 90, 20});
+  EXPECT_EQ(PlacedText(u"a"), "0,0,90,20");
+}
+
 TEST_F(MarkupPanels, GridLengthsReadTheirSyntax) {
   struct Case {
     const char* text;
