@@ -137,7 +137,7 @@ class CKTMarkupRun : public CKTMarkupInline {
 
  protected:
   // The font of the context's cache the run draws with, and its descent;
-  // set by the text layout stage.
+  // set by PrepareFont.
   CKTMarkupFont* m_pFont = nullptr;
   int m_nDescent = 0;
 
