@@ -27,7 +27,6 @@ struct MARKUP_TEXT_PIECE {
   MARKUP_TEXT_PIECE(CKTMarkupInline* pInline, int nFrom, int nTo);  // referenced here
   MARKUP_TEXT_PIECE(MARKUP_TEXT_PIECE&&) = default;
   MARKUP_TEXT_PIECE& operator=(MARKUP_TEXT_PIECE&&) = default;
-  MARKUP_TEXT_PIECE Copy() const;
   BOOL IsEmpty() const { return nStart == nEnd; }
   // Where the piece is drawn, in the text block's coordinates.
   RECT GetRect() const { return {x + xOffset, y + yOffset, x + xOffset + cx, y + yOffset + cy}; }

@@ -20,19 +20,6 @@ MARKUP_TEXT_PIECE::MARKUP_TEXT_PIECE(CKTMarkupInline* pInline, int nFrom, int nT
   inline_.Set(pInline);
 }
 
-MARKUP_TEXT_PIECE MARKUP_TEXT_PIECE::Copy() const {
-  MARKUP_TEXT_PIECE copy(inline_, nStart, nEnd);
-  copy.x = x;
-  copy.y = y;
-  copy.xOffset = xOffset;
-  copy.yOffset = yOffset;
-  copy.cx = cx;
-  copy.cy = cy;
-  copy.nDescent = nDescent;
-  copy.bLineStart = bLineStart;
-  return copy;
-}
-
 class CKTMarkupTextLineBuilder {
  public:
   CKTMarkupTextLineBuilder(CKTMarkupTextBlock* pBlock, CKTMarkupDrawingContext* pDC, int nWrapWidth)

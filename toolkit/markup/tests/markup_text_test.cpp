@@ -111,6 +111,24 @@ TEST_F(MarkupText, JustifySpreadsOnlyWrappedLinesAndBaselinesAlign) {
   EXPECT_EQ(PieceRects(), Rows({"68,12,76,28", "76,12,84,28", "84,0,100,32"}));
 }
 
+TEST_F(MarkupText, BaselineAlignmentsPlaceSmallTextOnATallLine) {
+  // A 32-pixel run (descent 8) makes the line 32 high; the small run is 16
+  // high with a descent of 4.
+  struct Case {
+    const char* alignment;
+    int y;
+  } cases[] = {
+      {"Baseline", 12}, {"Top", 0},       {"TextTop", 0},     {"Center", 8},
+      {"Bottom", 16},   {"TextBottom", 16}, {"Subscript", 16}, {"Superscript", 0},
+  };
+  for (const Case& c : cases) {
+    Load(std::string("<TextBlock><Run BaselineAlignment='") + c.alignment + "'>a</Run><Run FontSize='32'>B</Run>"
+         "</TextBlock>");
+    Layout(100, 100);
+    EXPECT_EQ(Block()->GetLines()[0].pieces[0].GetRect().top, c.y) << c.alignment;
+  }
+}
+
 TEST_F(MarkupText, InlinesFormatTheirRuns) {
   Load("<TextBlock><Italic><Bold><Run x:Name='r'>x</Run></Bold></Italic><Span/><Run x:Name='plain'>y</Run>"
        "</TextBlock>");
