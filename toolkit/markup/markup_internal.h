@@ -2,12 +2,11 @@
 // Nothing outside toolkit/markup/ includes this header; the rest of the
 // toolkit uses markup_api.h.
 //
-// ---- API and context (markup_api.cpp, markup_context.cpp) ----
+// ---- API and context (markup_api.cpp, markup_context.cpp, markup_routing.cpp) ----
 //   The free functions KTMarkup*, the markup context (lifetime, default
 //   font, font cache, delegates and handlers, object creation, repaint
-//   requests) and its tooltip context. Input routing, measuring, rendering
-//   and markup text drawing come with the layout and rendering stages; the
-//   API answers neutrally until then.
+//   requests) and its tooltip context; the routing of the host window's
+//   mouse, cursor, wheel, capture and tooltip messages to elements.
 //
 // ---- Object model (markup_object.cpp, markup_type.cpp, markup_property.cpp,
 //      markup_type_registry.cpp) ----
@@ -43,8 +42,21 @@
 //   Brushes and points; visual, UI and framework elements; the panels; the
 //   grid and its definitions; decorator and border; the text block; inline
 //   text elements; control, content control, page and window container.
-//   Their data models and content rules; layout and drawing are later
-//   stages'.
+//   Their data models, properties and content rules.
+//
+// ---- Layout (markup_layout.cpp, markup_panels_layout.cpp,
+//      markup_grid_layout.cpp, markup_border_layout.cpp,
+//      markup_text_layout.cpp, markup_inlines_layout.cpp,
+//      markup_controls_layout.cpp) ----
+//   Measure and arrange with their caches, invalidation, margins, alignment
+//   and clip, the render pass and hit testing; each element's content steps;
+//   the text block's line building and the inline protocol.
+//
+// ---- Render (markup_drawing_context.cpp, markup_device_context.cpp,
+//      markup_text_render.cpp, the OnDraw steps of the layout files) ----
+//   The drawing context over one device context; the GDI device context's
+//   text, font, clip and origin operations (its primitives draw nothing
+//   yet); drawing the text block's pieces and decorations.
 //
 // Tree invariants (asserted in debug builds, which the sanitizer test build
 // is): every logical child reports its logical parent as the object that
@@ -101,6 +113,11 @@ class CKTMarkupUIElement;
 CKTMarkupUIElement* KTMarkupUIElementContent(const CKTMarkupObject* pOwner, CKTMarkupObject* pContent);
 // The builder error of an owner that takes one child and has it already.
 [[noreturn]] void KTMarkupThrowOnlyOneChild(const CKTMarkupObject* pOwner, const CKTMarkupObject* pContent);
+
+// Where KTMarkupDrawText puts an element of the size in the rectangle:
+// DT_CENTER or DT_RIGHT across, DT_VCENTER or DT_BOTTOM down (halves
+// truncated toward zero), else the left and top edges.
+RECT KTMarkupAlignInRect(SIZE size, const RECT& rc, UINT nFormat);
 
 // Whole, case-insensitive comparison of a UTF-16 text with an ASCII name.
 bool KTMarkupNameEquals(LPCWSTR lpszText, LPCWSTR lpszName);
