@@ -18,6 +18,7 @@
 #include "app/tests/progress_window_fixture.h"
 #include "controls/list_helpers.h"
 #include "controls/my_pic.h"
+#include "platform/comctl/commctrl.h"
 #include "platform/data/sqlquote.h"
 #include "records/staff_lists.h"
 
@@ -43,6 +44,9 @@ class StatisticsTest : public apptest::GlobalDbTest {
  protected:
   void SetUp() override {
     GlobalDbTest::SetUp();
+    // As the application's start does: the pickers' class among the others.
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    ::InitCommonControlsEx(&icc);
     g_pStaffLists = AllocateStaffLists();
     ASSERT_NE(g_pStaffLists, nullptr);
     for (int i = 0; i < kStaffListCount; ++i) {
