@@ -6,6 +6,15 @@
 // A resize moves the picture over the page and redraws the charts from the
 // counts the page holds, without counting again (OnPageResized). Counting
 // runs through the tally pass (tally_pass.h).
+//
+// The statistics in reports/:
+//   pie_chart, line_chart        the charts: placement apart from drawing
+//   tally_pass                   the counting pass, dates and picked periods
+//   statistics_page              this frame; the pie pair and the note
+//   source_analysis_page         客户来源分析: sources of a year and month
+//   staff_order_tally            orders per name for each staff role
+//   staff_comparison_page        员工比拼: one role's names in two pies
+//   individual_results_page      个人业绩: one member's months as a line
 #pragma once
 
 #include <utility>

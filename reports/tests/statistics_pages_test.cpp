@@ -147,6 +147,15 @@ TEST_F(SourceAnalysisTest, TwoSourcesShareThePieInByteOrder) {
   EXPECT_EQ(CanvasRgb(page_.m_chart, kMonthPieX, kUpperFaceY), kSecondFace);
 }
 
+TEST_F(SourceAnalysisTest, APickedDateCountsAndDrawsAtOnce) {
+  Add({{"网络", "2024-05-01"}, {"路过", "2023-05-01"}});
+  SetDateCtrlText(&page_.m_date, "2023-05-01");
+  NMHDR changed{page_.m_date.m_hWnd, IDC_STATS_DATE, static_cast<UINT>(DTN_DATETIMECHANGE)};
+  page_.SendMessage(WM_NOTIFY, IDC_STATS_DATE, reinterpret_cast<LPARAM>(&changed));
+  EXPECT_EQ(TallyOf(page_.m_yearTally), (Tally{{"路过", 1}}));
+  EXPECT_EQ(page_.m_chart.m_nCanvasWidth, 1000);
+}
+
 // ---- the frame ----
 
 TEST_F(SourceAnalysisTest, AResizeStretchesThePictureAndRedrawsWithoutCounting) {
@@ -182,11 +191,12 @@ TEST_F(SourceAnalysisTest, ANarrowPageDrawsNoPie) {
 
 TEST_F(SourceAnalysisTest, APassShowsTheProgressWindowWhichCannotStopIt) {
   for (int i = 0; i < 30; ++i) Add({"网络", "2024-05-01"});
+  // The window's showing pumps the first ten steps; the rows follow.
   progress_.Watch([&](int step) {
     // Cancel asks; the count goes on and the window stays.
-    if (step == 3) progress_.Dialog()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (step == 15) progress_.Dialog()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     // A handler that runs a statement while the count pumps.
-    if (step == 6) g_pDb->Query("select * from 会员卡");
+    if (step == 20) g_pDb->Query("select * from 会员卡");
   });
   Pick("2024-05-01");
   progress_.StopWatching();
@@ -369,6 +379,23 @@ TEST_F(IndividualResultsTest, CountsTheNameInItsRolesColumnPerMonth) {
   EXPECT_EQ(Count("2024-01-01", "门市*->张三"), Months({{2, 1}}));
   EXPECT_EQ(Count("2024-01-01", "摄影师*->O'Neil"), Months({{6, 2}}));
   EXPECT_EQ(Count("2023-01-01", "摄影师*->张三"), Months({{5, 1}}));
+}
+
+TEST_F(IndividualResultsTest, PickingAMemberOrAYearCountsAtOnce) {
+  SetNames(kPhotographer, {"张三", "李四"});
+  Create();
+  Add({{"", "2024-03-05", {{"摄影师", "李四"}}}, {"", "2023-04-05", {{"摄影师", "李四"}}}});
+  SetDateCtrlText(&page_.m_date, "2024-01-01");
+  ASSERT_GE(page_.m_staff.SelectString(-1, "摄影师*->李四"), 0);
+  page_.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STATS_STAFF, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(page_.m_staff.m_hWnd));
+  EXPECT_EQ(page_.m_nMonthOrders[2], 1);
+  SetDateCtrlText(&page_.m_date, "2023-01-01");
+  NMHDR changed{page_.m_date.m_hWnd, IDC_STATS_DATE, static_cast<UINT>(DTN_DATETIMECHANGE)};
+  page_.SendMessage(WM_NOTIFY, IDC_STATS_DATE, reinterpret_cast<LPARAM>(&changed));
+  EXPECT_EQ(page_.m_nMonthOrders[2], 0);
+  EXPECT_EQ(page_.m_nMonthOrders[3], 1);
+  EXPECT_EQ(page_.m_title, AnsiToWide("李四 2023"));
 }
 
 TEST_F(IndividualResultsTest, TheNeverEnteredDateCountsInJanuaryOf1940) {
