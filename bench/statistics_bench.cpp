@@ -54,7 +54,7 @@ struct Customers : BenchTemplateDb {
     sqlite3* h = db->Handle();
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     std::string sql = U8("INSERT INTO list (客户来源,咨询日期,前后期总额");
-    for (int r = 0; r < kRoles; ++r) sql += "," + U8(Role(r));
+    for (int r = 0; r < kRoles; ++r) sql.append(",").append(U8(Role(r)));
     sql += ") VALUES (?,?,?";
     for (int r = 0; r < kRoles; ++r) sql += ",?";
     sql += ")";
@@ -65,7 +65,7 @@ struct Customers : BenchTemplateDb {
       for (int n = 0; n < kNamesPerRole; ++n) names[r].push_back(U8(Role(r)) + std::to_string(n));
     for (int i = 0; i < kRecords; ++i) {
       std::string sources = U8(kSources[i % 6]);
-      if (i % 7 == 0) sources += "|" + U8(kSources[(i / 7) % 6]);
+      if (i % 7 == 0) sources.append("|").append(U8(kSources[(i / 7) % 6]));
       char date[16];
       std::snprintf(date, sizeof date, "2024-%02d-%02d", 1 + i % 12, 1 + i % 28);
       sqlite3_bind_text(st, 1, sources.c_str(), -1, SQLITE_TRANSIENT);
