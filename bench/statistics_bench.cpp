@@ -100,8 +100,8 @@ class ProgramSide {
       std::strcpy(g_pStaffLists[r].szTable, kStaffListTables[r]);
       std::strcpy(g_pStaffLists[r].szCaption, kStaffListTables[r]);
     }
-    panel_ = ::CreateWindowExA(0, "STATIC", "main panel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 600, nullptr,
-                               nullptr, nullptr, nullptr);
+    panel_ = ::CreateWindowExA(0, "STATIC", "main panel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 600,
+                               nullptr, nullptr, nullptr, nullptr);
     panelWnd_.Attach(panel_);
     CreateProgressWindow(&panelWnd_);
   }
@@ -133,7 +133,8 @@ sqlite3* OpenDirect(const std::string& path) {
 
 std::string Text(sqlite3_stmt* st, int column) {
   const unsigned char* t = sqlite3_column_text(st, column);
-  return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, column)))
+  return t ? std::string(reinterpret_cast<const char*>(t),
+                         static_cast<size_t>(sqlite3_column_bytes(st, column)))
            : std::string();
 }
 
@@ -222,13 +223,14 @@ void BM_CountSources_Direct(benchmark::State& state) {
     while (sqlite3_step(st) == SQLITE_ROW) {
       const std::string sources = Text(st, 0);
       const bool inMonth = InPickedMonth(Text(st, 1));
-      // The pieces between "|": empty ones count, a trailing one does not.
+      // The choices between "|": empty ones count, a trailing one does not.
       size_t from = 0;
       while (from < sources.size()) {
         size_t bar = sources.find('|', from);
-        const std::string piece = sources.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
-        ++year[piece];
-        if (inMonth) ++month[piece];
+        const std::string choice =
+            sources.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+        ++year[choice];
+        if (inMonth) ++month[choice];
         if (bar == std::string::npos) break;
         from = bar + 1;
       }

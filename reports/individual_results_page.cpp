@@ -32,8 +32,8 @@ std::u16string MonthLabel(int month) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(dlg_YingLouYeJi, StatisticsPage)
-  ON_NOTIFY(DTN_DATETIMECHANGE, IDC_STATS_DATE, OnDateChange)
-  ON_CBN_SELCHANGE(IDC_STATS_STAFF, OnStaffChange)
+ON_NOTIFY(DTN_DATETIMECHANGE, IDC_STATS_DATE, OnDateChange)
+ON_CBN_SELCHANGE(IDC_STATS_STAFF, OnStaffChange)
 END_MESSAGE_MAP()
 
 dlg_YingLouYeJi::dlg_YingLouYeJi(CWnd* pParent) : StatisticsPage(IDD, pParent) {}

@@ -58,7 +58,8 @@ Gdiplus::RectF Box(float x, float y, float w, float h) { return Gdiplus::RectF(x
 }  // namespace
 
 void CLineChart::AddItem(const WCHAR* label, int value) {
-  m_items.push_back(LineChartItem{label ? std::u16string(label) : std::u16string(), static_cast<UINT>(value)});
+  m_items.push_back(
+      LineChartItem{label ? std::u16string(label) : std::u16string(), static_cast<UINT>(value)});
 }
 
 LineChartLayout CLineChart::LayOut(int x, int y, int width, int height) const {
@@ -81,7 +82,8 @@ LineChartLayout CLineChart::LayOut(int x, int y, int width, int height) const {
 
   for (size_t i = 0; i < count; ++i) {
     l.pointX.push_back(l.left + l.slotWidth / 2 + i * l.slotWidth);
-    const float share = l.scaleTop ? static_cast<float>(m_items[i].value) / static_cast<float>(l.scaleTop) : 0;
+    const float share =
+        l.scaleTop ? static_cast<float>(m_items[i].value) / static_cast<float>(l.scaleTop) : 0;
     l.pointY.push_back(l.bottom - share * l.plotHeight);
   }
   return l;
@@ -117,9 +119,10 @@ void CLineChart::Draw(Gdiplus::Graphics* g, int x, int y, int width, int height)
     Gdiplus::Font font(kTitleFace, kTitlePoints, Gdiplus::FontStyleRegular);
     Gdiplus::SolidBrush brush{Gdiplus::Color(kTitleColor)};
     const int titleTop = l.bottom - l.plotHeight / 2 - kTitleRise;
-    g->DrawString(m_title.c_str(), -1, &font,
-                  Box(0, static_cast<float>(titleTop), static_cast<float>(width), static_cast<float>(kTitleHeight)),
-                  &centred, &brush);
+    g->DrawString(
+        m_title.c_str(), -1, &font,
+        Box(0, static_cast<float>(titleTop), static_cast<float>(width), static_cast<float>(kTitleHeight)),
+        &centred, &brush);
   }
 
   Gdiplus::Font labelFont(kLabelFace, kLabelPoints, Gdiplus::FontStyleRegular);
@@ -129,8 +132,8 @@ void CLineChart::Draw(Gdiplus::Graphics* g, int x, int y, int width, int height)
   for (UINT k = 0; k <= l.steps; ++k) {
     const std::u16string text = DecimalText(static_cast<uint64_t>(k) * l.unit);
     g->DrawString(text.c_str(), -1, &labelFont,
-                  Box(0, l.bottom - kScaleLabelRise - k * l.stepHeight, static_cast<float>(l.left - kScaleLabelGap),
-                      static_cast<float>(kLabelHeight)),
+                  Box(0, l.bottom - kScaleLabelRise - k * l.stepHeight,
+                      static_cast<float>(l.left - kScaleLabelGap), static_cast<float>(kLabelHeight)),
                   &rightAligned, &ink);
   }
 

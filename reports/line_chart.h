@@ -26,10 +26,10 @@ struct LineChartItem {
 
 struct LineChartLayout {
   // The scale.
-  UINT max = 0;         // the largest value
-  int digits = 1;       // decimal digits of max
-  UINT unit = 1;        // the value of one step
-  UINT steps = 0;       // steps up to the top line
+  UINT max = 0;           // the largest value
+  int digits = 1;         // decimal digits of max
+  UINT unit = 1;          // the value of one step
+  UINT steps = 0;         // steps up to the top line
   uint64_t scaleTop = 0;  // steps x unit
   // The plot, in pixels of the target.
   int left = 0;    // the value axis; the scale labels lie left of it

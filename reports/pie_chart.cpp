@@ -131,8 +131,8 @@ void CPieChart::Draw(HDC dc, int x, int y, int w, int h, int thickness) const {
   Gdiplus::Font font(kLabelFace, kLabelPoints, Gdiplus::FontStyleRegular);
   for (const PieLabel& l : layout.labels) {
     g.DrawLine(&pen, l.anchorX, l.anchorY, l.innerX, l.innerY);
-    g.DrawString(l.text.c_str(), -1, &font,
-                 Gdiplus::PointF(static_cast<Gdiplus::REAL>(l.anchorX), static_cast<Gdiplus::REAL>(l.anchorY)),
-                 &ink);
+    g.DrawString(
+        l.text.c_str(), -1, &font,
+        Gdiplus::PointF(static_cast<Gdiplus::REAL>(l.anchorX), static_cast<Gdiplus::REAL>(l.anchorY)), &ink);
   }
 }

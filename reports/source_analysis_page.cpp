@@ -17,7 +17,7 @@ PieItems ItemsOf(const std::map<CString, int>& tally) { return PieItems(tally.be
 }  // namespace
 
 BEGIN_MESSAGE_MAP(dlg_laiyuanfenxi, StatisticsPage)
-  ON_NOTIFY(DTN_DATETIMECHANGE, IDC_STATS_DATE, OnDateChange)
+ON_NOTIFY(DTN_DATETIMECHANGE, IDC_STATS_DATE, OnDateChange)
 END_MESSAGE_MAP()
 
 dlg_laiyuanfenxi::dlg_laiyuanfenxi(CWnd* pParent) : StatisticsPage(IDD, pParent) {}

@@ -3,7 +3,7 @@
 // sources, drawn as two pies (the year, the picked month).
 //
 // A record's 客户来源 holds its sources joined by "|"; a record with two
-// sources counts once for each, and a piece between two separators (or
+// sources counts once for each, and an empty choice between two separators (or
 // before a leading one) counts as a source without a name. The year is
 // chosen by the statement (the date contains the year and "-"); the month
 // pie takes the rows whose date reads as three numbers with the picked

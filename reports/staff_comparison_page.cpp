@@ -21,8 +21,8 @@ PieItems ItemsOf(const RoleTally& role) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(Dlg_YuanGongYeJi, StatisticsPage)
-  ON_NOTIFY(DTN_DATETIMECHANGE, IDC_STATS_DATE, OnDateChange)
-  ON_CBN_SELCHANGE(IDC_STATS_ROLE, OnRoleChange)
+ON_NOTIFY(DTN_DATETIMECHANGE, IDC_STATS_DATE, OnDateChange)
+ON_CBN_SELCHANGE(IDC_STATS_ROLE, OnRoleChange)
 END_MESSAGE_MAP()
 
 Dlg_YuanGongYeJi::Dlg_YuanGongYeJi(CWnd* pParent) : StatisticsPage(IDD, pParent) {

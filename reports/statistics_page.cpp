@@ -25,9 +25,9 @@ constexpr int kDividerTop = 20;
 constexpr int kDividerBottomGap = 5;
 constexpr int kPieMarginX = 30;  // from each half's left edge
 constexpr int kPieTop = 70;
-constexpr int kPieWidthCut = 120;     // from a half's width
-constexpr double kPieAspect = 1.5;    // width over height
-constexpr int kPieHeightCut = 100;    // from the picture's height
+constexpr int kPieWidthCut = 120;   // from a half's width
+constexpr double kPieAspect = 1.5;  // width over height
+constexpr int kPieHeightCut = 100;  // from the picture's height
 constexpr int kPieDepth = 10;
 constexpr int kHeadingMarginX = 10;
 constexpr int kHeadingTop = 30;
@@ -50,8 +50,8 @@ void AddAll(CPieChart& pie, const PieItems& items) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(StatisticsPage, CDialog)
-  ON_WM_SIZE()
-  ON_WM_PAINT()
+ON_WM_SIZE()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 StatisticsPage::StatisticsPage(UINT idd, CWnd* pParent) : CDialog(idd, pParent) {}
@@ -113,7 +113,8 @@ void DrawChartNote(Gdiplus::Graphics& g, const ChartNote& note) {
   g.DrawString(note.text, -1, &font, At(note.x, note.y), &brush);
 }
 
-void DrawPiePair(CWnd& page, MyPic& picture, const PieItems& year, const PieItems& month, const ChartNote* note) {
+void DrawPiePair(CWnd& page, MyPic& picture, const PieItems& year, const PieItems& month,
+                 const ChartNote* note) {
   CRect client;
   picture.GetClientRect(&client);
   const int cw = client.Width(), ch = client.Height();

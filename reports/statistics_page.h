@@ -76,6 +76,7 @@ extern const char16_t kStaffOrdersNoteText[];
 // size: the year left, the month right, under their headings, with a
 // divider between them, and the note when given; then the page repaints.
 // A picture too small for pies keeps the headings and draws no pie.
-void DrawPiePair(CWnd& page, MyPic& picture, const PieItems& year, const PieItems& month, const ChartNote* note);
+void DrawPiePair(CWnd& page, MyPic& picture, const PieItems& year, const PieItems& month,
+                 const ChartNote* note);
 // The note in the charts' grey text face.
 void DrawChartNote(Gdiplus::Graphics& g, const ChartNote& note);

@@ -38,7 +38,8 @@ const CString& TallyRow::Field(const char* name) const {
   return EmptyText();
 }
 
-void RunTallyPass(const std::vector<const char*>& fields, const std::function<void(const TallyRow&)>& perRow) {
+void RunTallyPass(const std::vector<const char*>& fields,
+                  const std::function<void(const TallyRow&)>& perRow) {
   ShowProgress(kCountingStatus);
   int n = 0;
   std::vector<CString> cells;

@@ -38,7 +38,8 @@ class PieChartTest : public gdiplus_test::GdiplusTest {
     const double a = degrees * M_PI / 180;
     const double c = std::cos(a), s = std::sin(a);
     const double edge = kFaceA * kFaceB / std::sqrt(kFaceB * c * kFaceB * c + kFaceA * s * kFaceA * s);
-    return Rgb(canvas_.At(static_cast<int>(kFaceCx + c * edge * share), static_cast<int>(kFaceCy + s * edge * share)));
+    return Rgb(canvas_.At(static_cast<int>(kFaceCx + c * edge * share),
+                          static_cast<int>(kFaceCy + s * edge * share)));
   }
   // The middle of the dark crescent below the face, at a horizontal
   // offset from the centre.
@@ -107,7 +108,8 @@ TEST_F(PieChartTest, SharesAreTruncatedToHundredths) {
     const PieLayout layout = pie.LayOut(kX, kY, kW, kH);
     ASSERT_EQ(layout.labels.size(), c.shares.size());
     for (size_t i = 0; i < c.shares.size(); ++i)
-      EXPECT_EQ(layout.labels[i].text, W((std::string("x") + c.shares[i]).c_str())) << c.values.size() << " " << i;
+      EXPECT_EQ(layout.labels[i].text, W((std::string("x") + c.shares[i]).c_str()))
+          << c.values.size() << " " << i;
   }
 }
 

@@ -66,8 +66,8 @@ class StatisticsTest : public apptest::GlobalDbTest {
     for (const char* n : names) list.strNames[list.nCount++] = n;
   }
   static void Add(const Record& r) {
-    std::string columns = "客户来源,咨询日期", values = platform::data::SqlQuote(r.sources) + "," +
-                                                      platform::data::SqlQuote(r.date);
+    std::string columns = "客户来源,咨询日期",
+                values = platform::data::SqlQuote(r.sources) + "," + platform::data::SqlQuote(r.date);
     for (const auto& [column, name] : r.staff) {
       columns += std::string(",") + column;
       values += "," + platform::data::SqlQuote(name);

@@ -134,7 +134,8 @@ TEST_F(SourceAnalysisTest, AYearBefore1933CountsNothingAndShowsTwoPlaceholders) 
   // One full circle in the first colours on each side.
   using namespace statstest;
   for (int x : {kYearPieX, kMonthPieX})
-    for (int y : {kUpperFaceY, kLowerFaceY}) EXPECT_EQ(CanvasRgb(page_.m_chart, x, y), kFirstFace) << x << "," << y;
+    for (int y : {kUpperFaceY, kLowerFaceY})
+      EXPECT_EQ(CanvasRgb(page_.m_chart, x, y), kFirstFace) << x << "," << y;
 }
 
 TEST_F(SourceAnalysisTest, TwoSourcesShareThePieInByteOrder) {
@@ -300,7 +301,8 @@ TEST_F(StaffComparisonTest, ARoleWithoutNamesShowsTwoPlaceholders) {
   EXPECT_TRUE(page->m_yearTally.roles[kFitter].names.empty());
   using namespace statstest;
   for (int x : {kYearPieX, kMonthPieX})
-    for (int y : {kUpperFaceY, kLowerFaceY}) EXPECT_EQ(CanvasRgb(page->m_chart, x, y), kFirstFace) << x << "," << y;
+    for (int y : {kUpperFaceY, kLowerFaceY})
+      EXPECT_EQ(CanvasRgb(page->m_chart, x, y), kFirstFace) << x << "," << y;
 }
 
 TEST_F(StaffComparisonTest, WithoutStaffListsThePageCountsNothing) {

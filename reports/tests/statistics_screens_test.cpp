@@ -109,7 +109,8 @@ TEST_F(StatisticsScreensTest, TheLineChartOfOnePhotographer) {
   pagetest::SaveScreen("statistics_results.png");
   bool marker = false;
   for (int y = 0; y < page.m_chart.m_nCanvasHeight && !marker; ++y)
-    for (int x = 0; x < page.m_chart.m_nCanvasWidth && !marker; ++x) marker = statstest::CanvasRgb(page.m_chart, x, y) == 0xFFB0B0;
+    for (int x = 0; x < page.m_chart.m_nCanvasWidth && !marker; ++x)
+      marker = statstest::CanvasRgb(page.m_chart, x, y) == 0xFFB0B0;
   EXPECT_TRUE(marker);
   page.DestroyWindow();
 }
