@@ -16,10 +16,12 @@ namespace {
 
 using CallWindowProcFn = LRESULT(WINAPI*)(WNDPROC, HWND, UINT, WPARAM, LPARAM);
 
-// CallWindowProcA as the platform has it, never through the table.
-CallWindowProcFn UnpatchedCallWindowProc() {
-  CallWindowProcFn fn = KTSkinUnpatched<CallWindowProcFn>(ktApiCallWindowProcA);
-  return fn ? fn : KTSkinOriginal<CallWindowProcFn>("USER32.DLL", "CallWindowProcA");
+// CallWindowProcA (or W for an object installed in the wide form, whose
+// messages carry wide strings) as the platform has it, never through the
+// table.
+CallWindowProcFn UnpatchedCallWindowProc(bool wide) {
+  CallWindowProcFn fn = KTSkinUnpatched<CallWindowProcFn>(wide ? ktApiCallWindowProcW : ktApiCallWindowProcA);
+  return fn ? fn : KTSkinOriginal<CallWindowProcFn>("USER32.DLL", wide ? "CallWindowProcW" : "CallWindowProcA");
 }
 
 }  // namespace
@@ -59,7 +61,7 @@ BOOL CKTSkinObject::AttachWindow(HWND hwnd, CREATESTRUCTA* cs, BOOL fromCreation
 
 void CKTSkinObject::SubclassWindow() {
   if (m_bSubclassed || !m_hWnd) return;
-  const LONG_PTR proc = reinterpret_cast<LONG_PTR>(&SubclassProc);
+  const LONG_PTR proc = reinterpret_cast<LONG_PTR>(GetObjectProcedure());
   WNDPROC previous = reinterpret_cast<WNDPROC>(m_bUnicode ? ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, proc)
                                                           : ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, proc));
   if (previous) m_pfnSavedProc = previous;
@@ -70,7 +72,7 @@ void CKTSkinObject::UnsubclassWindow(BOOL destroying) {
   if (m_bSubclassed && m_hWnd && ::IsWindow(m_hWnd)) {
     BOOL keep = FALSE;
     if (!destroying)
-      keep = ::SendMessageA(m_hWnd, KTGetSinkRemovedMessage(), reinterpret_cast<WPARAM>(&SubclassProc),
+      keep = ::SendMessageA(m_hWnd, KTGetSinkRemovedMessage(), reinterpret_cast<WPARAM>(GetObjectProcedure()),
                           reinterpret_cast<LPARAM>(m_pfnSavedProc)) != 0;
     if (!keep) {
       const LONG_PTR saved = reinterpret_cast<LONG_PTR>(m_pfnSavedProc);
@@ -129,10 +131,18 @@ BOOL CKTSkinObject::OnWndMsg(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
 // ---- Routes ----
 
 LRESULT CALLBACK CKTSkinObject::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return RouteSubclassMessage(hwnd, msg, wParam, lParam, false);
+}
+
+LRESULT CALLBACK CKTSkinObject::SubclassProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return RouteSubclassMessage(hwnd, msg, wParam, lParam, true);
+}
+
+LRESULT CKTSkinObject::RouteSubclassMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool wide) {
   CKTSkinManager* manager = KTSkinManagerIfAny();
   CKTSkinObject* object = manager ? manager->Lookup(hwnd) : nullptr;
   if (!object) return 0;
-  CallWindowProcFn callProc = UnpatchedCallWindowProc();
+  CallWindowProcFn callProc = UnpatchedCallWindowProc(wide);
   // The object lives to the end of this message even when it is removed
   // meanwhile.
   object->InternalAddRef();
@@ -172,7 +182,7 @@ LRESULT CKTSkinObject::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   switch (head.kind) {
     case defSubclass:
-      return UnpatchedCallWindowProc()(m_pfnSavedProc, m_hWnd, msg, wParam, lParam);
+      return UnpatchedCallWindowProc(m_bUnicode)(m_pfnSavedProc, m_hWnd, msg, wParam, lParam);
     case defCallWindowProc:
       return reinterpret_cast<CallWindowProcFn>(head.procedure)(reinterpret_cast<WNDPROC>(head.extra), m_hWnd, msg,
                                                                 wParam, lParam);
@@ -191,8 +201,8 @@ LRESULT CKTSkinObject::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CKTSkinObject::CallSystemDefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   using Fn = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
-  Fn fn = KTSkinUnpatched<Fn>(ktApiDefWindowProcA);
-  if (!fn) fn = KTSkinOriginal<Fn>("USER32.DLL", "DefWindowProcA");
+  Fn fn = KTSkinUnpatched<Fn>(m_bUnicode ? ktApiDefWindowProcW : ktApiDefWindowProcA);
+  if (!fn) fn = KTSkinOriginal<Fn>("USER32.DLL", m_bUnicode ? "DefWindowProcW" : "DefWindowProcA");
   PushDescriptor(msg, defSubclass, nullptr, nullptr);
   LRESULT result = fn(m_hWnd, msg, wParam, lParam);
   PopDescriptor();

@@ -81,8 +81,12 @@ class CKTSkinObject : public CWnd {
   void PopDescriptor();
   UINT GetCurrentDefMessage();
 
-  // The window procedure objects install.
+  // The window procedures objects install: one for ANSI windows, one for
+  // wide windows, since the platform knows a procedure's form by its
+  // address.
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK SubclassProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  WNDPROC GetObjectProcedure() const { return m_bUnicode ? &SubclassProcW : &SubclassProc; }
 
   void SetManager(CKTSkinManager* manager) { m_pManager = manager; }
   CKTSkinManager* GetManager() const { return m_pManager; }
@@ -103,6 +107,7 @@ class CKTSkinObject : public CWnd {
 
  protected:
   void OnFinalRelease() override;
+  static LRESULT RouteSubclassMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool wide);
   // The base handles nothing itself; per-class objects dispatch here.
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 

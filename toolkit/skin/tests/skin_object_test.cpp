@@ -172,7 +172,11 @@ TEST_F(SkinObjects, NewWindowsGetTheirObjectsAndSystemProceduresAreSubclassedAtA
   HWND edit = Make("Edit", WS_POPUP);
   ASSERT_NE(manager->Lookup(system), nullptr);
   EXPECT_TRUE(manager->Lookup(system)->IsSubclassed());
-  EXPECT_EQ(GetWindowLongPtrA(system, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&CKTSkinObject::SubclassProc));
+  // Installed in the window's own form.
+  if (IsWindowUnicode(system))
+    EXPECT_EQ(GetWindowLongPtrW(system, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&CKTSkinObject::SubclassProcW));
+  else
+    EXPECT_EQ(GetWindowLongPtrA(system, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&CKTSkinObject::SubclassProc));
   ASSERT_NE(manager->Lookup(app), nullptr);
   EXPECT_FALSE(manager->Lookup(app)->IsSubclassed());
   EXPECT_EQ(manager->Lookup(app)->GetSavedProcedure(), &AppProc);
@@ -184,6 +188,25 @@ TEST_F(SkinObjects, NewWindowsGetTheirObjectsAndSystemProceduresAreSubclassedAtA
   char text[8] = {};
   GetWindowTextA(system, text, 8);
   EXPECT_STREQ(text, "text");
+}
+
+// A window created in the wide form is subclassed in the wide form: its
+// texts reach its own procedure as they were sent, ANSI or wide.
+TEST_F(SkinObjects, WideWindowsKeepTheirTexts) {
+  Load();
+  HWND w = Track(CreateWindowExW(0, u"Static", u"宽", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_NE(KTSkinManager()->Lookup(w), nullptr);
+  ASSERT_TRUE(KTSkinManager()->Lookup(w)->IsSubclassed());
+  WCHAR wide[8] = {};
+  GetWindowTextW(w, wide, 8);
+  EXPECT_EQ(std::u16string(wide), u"宽");
+  SetWindowTextA(w, "客户资料");
+  char narrow[16] = {};
+  GetWindowTextA(w, narrow, 16);
+  EXPECT_STREQ(narrow, "客户资料");
+  SetWindowTextW(w, u"李小姐");
+  GetWindowTextW(w, wide, 8);
+  EXPECT_EQ(std::u16string(wide), u"李小姐");
 }
 
 // The frame object sets the client area of windows whose procedures are
