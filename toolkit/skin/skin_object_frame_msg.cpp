@@ -106,10 +106,15 @@ LRESULT CKTSkinObjectFrame::DefaultNcHitTest(CPoint pt) {
   return HTBORDER;
 }
 
-LRESULT CKTSkinObjectFrame::OnNcHitTest(WPARAM, LPARAM lParam) {
+LRESULT CKTSkinObjectFrame::OnNcHitTest(WPARAM wParam, LPARAM lParam) {
   const CPoint pt((short)LOWORD(lParam), (short)HIWORD(lParam));
   if (int hit = HitTest(pt.x, pt.y)) return hit;
-  LRESULT hit = DefaultNcHitTest(pt);
+  // The window's own answer first (a static is transparent to the mouse);
+  // where the skin's caption and menu bar are, the skin's geometry decides,
+  // since the platform's would place them at its own borders.
+  LRESULT hit = DefWindowProc(WM_NCHITTEST, wParam, lParam);
+  if (hit == HTTRANSPARENT || hit == HTERROR) return hit;
+  if (HasCaption((DWORD)::GetWindowLongA(m_hWnd, GWL_STYLE)) || HasClassicMenuBar()) hit = DefaultNcHitTest(pt);
   switch (hit) {
     case HTMENU:
       // The platform's menu loop tracks a classic menu bar.
