@@ -55,9 +55,18 @@ void LoadPackage() {
   }
 }
 
-void PaintDialog(benchmark::State& state) {
+void PaintDialog(benchmark::State& state, bool skinned) {
   RegisterDialogClass();
   HWND dlg = MakeLoginLikeDialog();
+  // The skinned dialog must really be skinned: its region is cut from the
+  // caption image's corners.
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const bool hasRegion = GetWindowRgn(dlg, region) != ERROR;
+  DeleteObject(region);
+  if (hasRegion != skinned) {
+    std::fprintf(stderr, "the dialog is %s\n", skinned ? "not skinned" : "skinned");
+    std::exit(1);
+  }
   for (auto _ : state) {
     RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   }
@@ -66,12 +75,12 @@ void PaintDialog(benchmark::State& state) {
 
 void BM_DialogPaintPlain(benchmark::State& state) {
   KTSkinManager();  // the manager without a skin: objects stay passive
-  PaintDialog(state);
+  PaintDialog(state, false);
 }
 
 void BM_DialogPaintSkinned(benchmark::State& state) {
   LoadPackage();
-  PaintDialog(state);
+  PaintDialog(state, true);
 }
 
 void BM_GetSysColorOriginal(benchmark::State& state) {
