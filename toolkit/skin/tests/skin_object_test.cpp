@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/dialog.h"
+#include "toolkit/foundation/theme_wrapper.h"
 #include "toolkit/foundation/registered_messages.h"
 #include "toolkit/skin/tests/skin_window_fixture.h"
 
@@ -340,4 +341,68 @@ TEST_F(SkinObjects, ApplyWindowAttachesExistingWindowsAndTheirChildren) {
   EXPECT_NE(manager->Lookup(parent), nullptr);
   EXPECT_NE(manager->Lookup(child), nullptr);
   EXPECT_EQ(manager->Lookup(edit), nullptr);
+}
+
+// The reorder event starts the frame's recalculation timer on windows with
+// borders or scroll bars, and only while a skin with option 2 is loaded.
+TEST_F(SkinObjects, TheReorderEventStartsTheRecalculationTimer) {
+  CKTSkinManager* manager = KTSkinManager();
+  HWND framed = Make("SkinTestApp", WS_POPUP | WS_BORDER);
+  HWND bare = Make("SkinTestApp", WS_POPUP);
+  NotifyWinEvent(kSkinReorderEvent, framed, 0, 0);
+  EXPECT_FALSE(KillTimer(framed, kSkinRecalcTimer));  // no skin yet
+  Load();
+  NotifyWinEvent(kSkinReorderEvent, framed, 0, 0);
+  NotifyWinEvent(kSkinReorderEvent, bare, 0, 0);
+  NotifyWinEvent(kSkinReorderEvent, framed, 1, 0);  // a child object, not the window
+  EXPECT_TRUE(KillTimer(framed, kSkinRecalcTimer));
+  EXPECT_FALSE(KillTimer(bare, kSkinRecalcTimer));
+  manager->SetApplyOptions(KTSkinColors);
+  NotifyWinEvent(kSkinReorderEvent, framed, 0, 0);
+  EXPECT_FALSE(KillTimer(framed, kSkinRecalcTimer));
+}
+
+// A window given a schema of its own draws from it; its children with
+// objects follow; null gives them the manager's again.
+TEST_F(SkinObjects, AWindowSchemaReachesTheWindowAndItsDescendants) {
+  CKTSkinManager* manager = Load();
+  HWND parent = Make("SkinTestApp", WS_POPUP);
+  HWND child = Make("SkinTestApp", WS_CHILD, 0, 20, 20, parent);
+  Released<CKTSkinManagerSchema> other(manager->CreateSchema(package_.c_str(), "Scheme.ini"));
+  ASSERT_NE(other.get(), nullptr);
+  EXPECT_NE(other.get(), manager->GetSchema());
+  manager->SetWindowSchema(parent, other.get());
+  EXPECT_EQ(manager->Lookup(parent)->GetSchema(), other.get());
+  EXPECT_EQ(manager->Lookup(child)->GetSchema(), other.get());
+  EXPECT_EQ(manager->GetSkinClass(manager->Lookup(child), "WINDOW")->GetSchema(), other.get());
+  manager->SetWindowSchema(parent, nullptr);
+  EXPECT_EQ(manager->Lookup(child)->GetSchema(), manager->GetSchema());
+  // A low-colour desktop makes no schema.
+  CKTSkinManager::SetLowColorTest(+[]() -> BOOL { return TRUE; });
+  EXPECT_EQ(manager->CreateSchema(package_.c_str(), "Scheme.ini"), nullptr);
+  CKTSkinManager::SetLowColorTest(nullptr);
+}
+
+// A theme wrapper given the skin's table answers from the skin without the
+// visual-style module.
+TEST_F(SkinObjects, ThemeEntriesGoIntoAWrappersOwnTable) {
+  Load();
+  CKTWinThemeWrapper wrapper;
+  ProvideThemeEntries(&wrapper);
+  EXPECT_TRUE(wrapper.IsThemeActive());
+  ASSERT_NE(wrapper.OpenThemeData(nullptr, u"WINDOW"), nullptr);
+  EXPECT_EQ(wrapper.GetThemeSysColor(1601 + COLOR_WINDOW), kSkinWindow);
+  Canvas canvas(40, 20, RGB(0, 0, 0));
+  RECT rc = {0, 0, 40, 20};
+  EXPECT_EQ(wrapper.DrawThemeBackground(canvas.hdc(), WP_CAPTION, 1, &rc, nullptr), S_OK);
+  EXPECT_EQ(canvas.At(20, 10), kSkinCaption);
+  // A clip narrower than the rectangle keeps the drawing inside it.
+  canvas.Fill(RGB(0, 0, 0));
+  RECT clip = {0, 0, 10, 20};
+  EXPECT_EQ(wrapper.DrawThemeBackground(canvas.hdc(), WP_CAPTION, 1, &rc, &clip), S_OK);
+  EXPECT_EQ(canvas.At(5, 10), kSkinCaption);
+  EXPECT_EQ(canvas.At(20, 10), RGB(0, 0, 0));
+  HRGN after = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetClipRgn(canvas.hdc(), after), 0);  // the clip is put back (none)
+  DeleteObject(after);
 }
