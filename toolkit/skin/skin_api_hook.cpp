@@ -8,6 +8,7 @@
 #include "platform/user/user.h"
 #include "platform/user/winclass.h"
 #include "toolkit/skin/skin_manager.h"
+#include "toolkit/skin/skin_module_list.h"
 
 namespace {
 
@@ -235,6 +236,8 @@ void CKTSkinManagerApiHook::HookModule(HMODULE, DWORD) {
   // The replacements live in the process-wide table, which every module
   // calls through: a new library needs no patching of its own.
 }
+
+BOOL CKTSkinManagerApiHook::IsModuleEnumerationAvailable() { return CKTSkinManagerModuleList::IsAvailable(); }
 
 BOOL CKTSkinManagerApiHook::IsSystemProcedure(const void* address) {
   if (!address) return FALSE;

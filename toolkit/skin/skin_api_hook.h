@@ -99,8 +99,8 @@ class CKTSkinManagerApiHook {
 
   // A procedure of the system (the platform's own window procedures).
   static BOOL IsSystemProcedure(const void* address);
-  // Module enumeration is always available on the platform.
-  static BOOL IsModuleEnumerationAvailable() { return TRUE; }
+  // Whether the process's modules can be listed (skin_module_list.h).
+  static BOOL IsModuleEnumerationAvailable();
 
  private:
   void AddApiFunction(int index, LPCSTR module, LPCSTR function, void* replacement);

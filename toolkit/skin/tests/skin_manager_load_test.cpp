@@ -9,6 +9,7 @@
 #include "platform/user/uxtheme.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/theme_wrapper.h"
+#include "toolkit/skin/skin_module_list.h"
 #include "toolkit/skin/tests/skin_window_fixture.h"
 
 using namespace skintest;
@@ -293,4 +294,35 @@ TEST_F(SkinLoad, RegisteringAClassWithAReplacedDefaultProcedureRegistersThePlatf
   ASSERT_TRUE(GetClassInfoA(wc.hInstance, "SkinDefProcClass", &back));
   EXPECT_EQ(reinterpret_cast<void*>(back.lpfnWndProc), platform::OriginalFunction("USER32.DLL", "DefWindowProcA"));
   // The class stays registered: the platform keeps unregistered records.
+}
+
+// The module list starts with the program and reports each module's image;
+// a pattern entry of the excluded modules skips every module whose file
+// name starts with it, an entry marked for Windows 9x applies to nothing
+// on the pinned system.
+TEST_F(SkinLoad, ModulesAndExcludedModules) {
+  ASSERT_TRUE(CKTSkinManagerApiHook::IsModuleEnumerationAvailable());
+  CKTSkinManagerModuleList list(GetCurrentProcessId());
+  HMODULE first = list.GetFirstModule();
+  EXPECT_EQ(first, GetModuleHandleA(nullptr));
+  int count = 1;
+  bool sawUser = false;
+  for (HMODULE m = list.GetNextModule(); m; m = list.GetNextModule()) {
+    ++count;
+    sawUser = sawUser || m == GetModuleHandleA("USER32.DLL");
+  }
+  EXPECT_GT(count, 3);
+  EXPECT_TRUE(sawUser);
+  MODULEINFO info = {};
+  ASSERT_TRUE(list.GetModuleInformation(GetModuleHandleA("USER32.DLL"), &info));
+  EXPECT_GT(info.SizeOfImage, 0u);
+
+  CKTSkinManagerApiHook* hook = CKTSkinManagerApiHook::Instance();
+  Load();  // resolves the handles of the named entries
+  EXPECT_TRUE(hook->IsModuleExcluded(GetModuleHandleA("USER32.DLL")));
+  EXPECT_TRUE(hook->IsModuleExcluded(GetModuleHandleA("GDI32.DLL")));
+  EXPECT_FALSE(hook->IsModuleExcluded(LoadLibraryA("COMCTL32.DLL")));  // Windows 9x only
+  EXPECT_FALSE(hook->IsModuleExcluded(LoadLibraryA("OLEACC.DLL")));
+  KTSkinManager()->ExcludeModule("oleacc*");
+  EXPECT_TRUE(hook->IsModuleExcluded(LoadLibraryA("OLEACC.DLL")));
 }
