@@ -41,22 +41,9 @@ class SchemeThemes : public ThemeFixture {
   }
 };
 
-TEST_F(SchemeThemes, FactoryMakesTheNewThemesWithTheirClassesAndIds) {
-  struct Row {
-    int id;
-    const char* cls;
-  } rows[] = {{ktThemeNativeXP, "CKTNativeXPTheme"},
-              {ktThemeWhidbey, "CKTWhidbeyTheme"},
-              {ktThemeVisualStudio2008, "CKTWhidbeyTheme"},
-              {ktThemeVisualStudio2010, "CKTOffice2003Theme"}};
-  for (const Row& r : rows) {
-    CKTPaintManager* p = CKTPaintManager::CreateTheme(r.id);
-    EXPECT_EQ(p->GetBaseTheme(), r.id);
-    EXPECT_EQ(p->GetCurrentTheme(), r.id);
-    EXPECT_STREQ(p->GetRuntimeClass()->m_lpszClassName, r.cls) << r.id;
-    EXPECT_TRUE(p->IsKindOf(RUNTIME_CLASS(CKTPaintManager)));
-    p->InternalRelease();
-  }
+// The classes behind the ids (the factory's table is in the paint
+// manager's tests).
+TEST_F(SchemeThemes, TheVisualStudioThemesDeriveAsTheyAre) {
   CKTPaintManager* p = CKTPaintManager::CreateTheme(ktThemeVisualStudio2008);
   EXPECT_NE(dynamic_cast<CKTVisualStudio2008Theme*>(p), nullptr);
   p->InternalRelease();
