@@ -104,7 +104,8 @@ void CKTNativeXPTheme::RefreshMetrics() {
           ? clr
           : GetPaletteColor(ktPaletteButtonHighlight);
 
-  if (bToolbar && SUCCEEDED(m_themeToolbar.GetThemeColor(kKTToolbarBackground, 0, kKTThemeTextColorProperty, &clr)))
+  if (bToolbar &&
+      SUCCEEDED(m_themeToolbar.GetThemeColor(kKTToolbarBackground, 0, kKTThemeTextColorProperty, &clr)))
     m_palette[ktPaletteButtonText].SetStandardValue(clr);
 
   // The fallback is the palette entry itself, so that a custom colour of
@@ -114,8 +115,8 @@ void CKTNativeXPTheme::RefreshMetrics() {
   if (bToolbar &&
       SUCCEEDED(m_themeToolbar.GetThemeColor(kKTToolbarButton, kKTStateHot, kKTThemeTextColorProperty, &clr)))
     m_clrSelectedText = KTColorValue(clr);
-  if (bToolbar &&
-      SUCCEEDED(m_themeToolbar.GetThemeColor(kKTToolbarButton, kKTStatePressed, kKTThemeTextColorProperty, &clr)))
+  if (bToolbar && SUCCEEDED(m_themeToolbar.GetThemeColor(kKTToolbarButton, kKTStatePressed,
+                                                         kKTThemeTextColorProperty, &clr)))
     m_clrPressedText = KTColorValue(clr);
 
   if (!m_bFlatMenus && bRebar) m_bFlatMenus = m_themeRebar.GetThemeSysBool(kKTThemeFlatMenus) != FALSE;
@@ -152,7 +153,8 @@ void CKTNativeXPTheme::FillRebarBackground(CDC* pDC, CWnd* pWnd, CWnd* pReferenc
 BOOL CKTNativeXPTheme::IsThemedMenuBarPopup(CKTControl* pControl) {
   if (!pControl || !IsThemed() || pControl->GetType() != ktControlPopup) return FALSE;
   CKTCommandBar* pBar = pControl->GetParent();
-  return pBar && pBar->GetType() == ktBarTypeMenuBar && pBar->GetPosition() != ktBarPopup && IsFlatToolBar(pBar);
+  return pBar && pBar->GetType() == ktBarTypeMenuBar && pBar->GetPosition() != ktBarPopup &&
+         IsFlatToolBar(pBar);
 }
 
 void CKTNativeXPTheme::DrawControlEntry(CDC* pDC, CKTControl* pControl) {
@@ -174,7 +176,8 @@ COLORREF CKTNativeXPTheme::GetControlTextColor(CKTControl* pControl) {
 COLORREF CKTNativeXPTheme::GetRectangleTextColor(int nSelected, int nPressed, BOOL bEnabled, int nChecked,
                                                  BOOL bPopuped, int nBarType, int nBarPosition) {
   if (nBarType == ktBarTypePopup && nBarPosition == ktBarPopup && IsOpen(m_themeMenu))
-    return bEnabled ? static_cast<COLORREF>(m_nPopupTextColorIndex) : static_cast<COLORREF>(ktPaletteGrayText);
+    return bEnabled ? static_cast<COLORREF>(m_nPopupTextColorIndex)
+                    : static_cast<COLORREF>(ktPaletteGrayText);
   if (IsThemed() && nBarType != ktBarTypePopup && nBarPosition != ktBarPopup) {
     if (bEnabled && nSelected) return nPressed ? m_clrPressedText : m_clrSelectedText;
     return static_cast<COLORREF>(bEnabled ? ktPaletteButtonText : ktPaletteGrayText);
@@ -185,8 +188,8 @@ COLORREF CKTNativeXPTheme::GetRectangleTextColor(int nSelected, int nPressed, BO
 
 // ---- The state rectangle
 
-void CKTNativeXPTheme::DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled, int nChecked,
-                                     BOOL bPopuped, int nBarType, int nBarPosition) {
+void CKTNativeXPTheme::DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled,
+                                     int nChecked, BOOL bPopuped, int nBarType, int nBarPosition) {
   if (!IsThemed()) {
     CKTDefaultTheme::DrawRectangle(pDC, rc, nSelected, nPressed, bEnabled, nChecked, bPopuped, nBarType,
                                    nBarPosition);

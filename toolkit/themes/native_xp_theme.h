@@ -46,10 +46,11 @@ class CKTNativeXPTheme : public CKTDefaultTheme {
   COLORREF GetControlTextColor(CKTControl* pControl) override;
   COLORREF GetRectangleTextColor(int nSelected, int nPressed, BOOL bEnabled, int nChecked, BOOL bPopuped,
                                  int nBarType, int nBarPosition) override;
-  void DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled, int nChecked, BOOL bPopuped,
-                     int nBarType, int nBarPosition) override;
+  void DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled, int nChecked,
+                     BOOL bPopuped, int nBarType, int nBarPosition) override;
   CSize DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw = TRUE) override;
-  CSize DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl, BOOL bDraw = TRUE) override;
+  CSize DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl,
+                                BOOL bDraw = TRUE) override;
   void AdjustExcludeRect(CRect& rc, CKTControl* pControl, BOOL bVertical) override;
   // The top dock bar in the rebar background its toolbars continue; the
   // others in button face.

@@ -90,7 +90,8 @@ CSize CKTNativeXPTheme::DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar, BOO
       DrawPart(m_themeWindow, pDC, kKTWindowSmallCaption, kKTFrameActive, s);
       const int nOldMode = pDC->SetBkMode(TRANSPARENT);
       const COLORREF clrOld = pDC->SetTextColor(GetPaletteColor(m_clrFloatingCaptionText));
-      CRect rcText(kCaptionTextLeft, kCaptionTextTop, s.right - 2 * s.Height() + kCaptionStripExtra, s.bottom);
+      CRect rcText(kCaptionTextLeft, kCaptionTextTop, s.right - 2 * s.Height() + kCaptionStripExtra,
+                   s.bottom);
       pDC->DrawText(pBar->GetTitle(), rcText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       pDC->SetTextColor(clrOld);
       pDC->SetBkMode(nOldMode);
@@ -124,8 +125,10 @@ int CKTNativeXPTheme::GetPopupBarGripperWidth(CKTCommandBar* pBar) {
 
 // ---- Separators
 
-CSize CKTNativeXPTheme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl, BOOL bDraw) {
-  if (!bDraw || !pBar || !IsThemed()) return CKTDefaultTheme::DrawCommandBarSeparator(pDC, pBar, pControl, bDraw);
+CSize CKTNativeXPTheme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl,
+                                                BOOL bDraw) {
+  if (!bDraw || !pBar || !IsThemed())
+    return CKTDefaultTheme::DrawCommandBarSeparator(pDC, pBar, pControl, bDraw);
   if (!pDC || !pControl) return CSize(0, 0);
   const CRect r = pControl->GetRect(), row = pControl->GetRowRect();
   const BOOL bRowStart = pControl->GetWrap();
@@ -134,8 +137,9 @@ CSize CKTNativeXPTheme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, C
     CRect rc;
     if (IsVerticalBarPosition(pBar->GetPosition())) {
       nPart = bRowStart ? kKTToolbarSeparator : kKTToolbarSeparatorVert;
-      rc = bRowStart ? CRect(row.right, row.top + kSeparatorInset, row.right + kSeparatorWrapDepth, row.bottom)
-                     : CRect(row.left, r.top - kSeparatorDepth, row.right, r.top);
+      rc = bRowStart
+               ? CRect(row.right, row.top + kSeparatorInset, row.right + kSeparatorWrapDepth, row.bottom)
+               : CRect(row.left, r.top - kSeparatorDepth, row.right, r.top);
     } else {
       nPart = bRowStart ? kKTToolbarSeparatorVert : kKTToolbarSeparator;
       rc = bRowStart ? CRect(row.left + kSeparatorInset, row.top - kSeparatorWrapDepth, row.right, row.top)
@@ -146,8 +150,8 @@ CSize CKTNativeXPTheme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, C
   }
   if (pBar->GetPosition() == ktBarPopup && IsOpen(m_themeMenu) && !bRowStart) {
     DrawPart(m_themeMenu, pDC, kKTMenuPopupSeparator, 0,
-             CRect(r.left + GetPopupBarGripperWidth(pControl->GetParent()), r.top - kMenuSeparatorTop, r.right,
-                   r.top - kMenuSeparatorBottom));
+             CRect(r.left + GetPopupBarGripperWidth(pControl->GetParent()), r.top - kMenuSeparatorTop,
+                   r.right, r.top - kMenuSeparatorBottom));
     return CSize(0, 0);
   }
   return CKTDefaultTheme::DrawCommandBarSeparator(pDC, pBar, pControl, bDraw);
@@ -187,8 +191,8 @@ void CKTNativeXPTheme::DrawControlEditFrame(CDC* pDC, CRect rc, BOOL bEnabled, B
     return;
   }
   COLORREF clr = 0;
-  if (FAILED(m_themeComboBox.GetThemeColor(kKTComboDropDownButton, bEnabled ? kKTStateNormal : kKTStateDisabled,
-                                           kKTThemeBorderColor, &clr)))
+  if (FAILED(m_themeComboBox.GetThemeColor(
+          kKTComboDropDownButton, bEnabled ? kKTStateNormal : kKTStateDisabled, kKTThemeBorderColor, &clr)))
     clr = GetPaletteColor(ktPaletteButtonShadow);
   pDC->Draw3dRect(rc, clr, clr);
 }
@@ -199,8 +203,8 @@ void CKTNativeXPTheme::DrawComboBoxDropDownButton(CDC* pDC, CRect rc, BOOL bEnab
     CKTDefaultTheme::DrawComboBoxDropDownButton(pDC, rc, bEnabled, bSelected, bDropped);
     return;
   }
-  const int nState = !bEnabled  ? kKTStateDisabled
-                     : bDropped ? kKTStatePressed
+  const int nState = !bEnabled   ? kKTStateDisabled
+                     : bDropped  ? kKTStatePressed
                      : bSelected ? kKTStateHot
                                  : kKTStateNormal;
   DrawPart(m_themeComboBox, pDC, kKTComboDropDownButton, nState,
@@ -233,8 +237,8 @@ void CKTNativeXPTheme::DrawControlMDIButton(CDC* pDC, CKTControl* pControl) {
     const int nPart = nId == kMdiRestoreId    ? kKTWindowMdiRestoreButton
                       : nId == kMdiMinimizeId ? kKTWindowMdiMinButton
                                               : kKTWindowMdiCloseButton;
-    const int nState = !pControl->GetEnabled() ? kKTStateDisabled
-                       : pControl->GetPressed() ? kKTStatePressed
+    const int nState = !pControl->GetEnabled()   ? kKTStateDisabled
+                       : pControl->GetPressed()  ? kKTStatePressed
                        : pControl->GetSelected() ? kKTStateHot
                                                  : kKTStateNormal;
     if (DrawPart(m_themeWindow, pDC, nPart, nState, pControl->GetRect())) return;

@@ -59,8 +59,9 @@ void CKTWhidbeyTheme::BlendOver(CDC* pDC, int x, int y, COLORREF clr, int nAlpha
   }
   const COLORREF old = pDC->GetPixel(x, y);
   auto mix = [nAlpha](int c, int o) { return static_cast<BYTE>((c * nAlpha + o * (255 - nAlpha)) / 255); };
-  pDC->SetPixel(x, y, RGB(mix(GetRValue(clr), GetRValue(old)), mix(GetGValue(clr), GetGValue(old)),
-                          mix(GetBValue(clr), GetBValue(old))));
+  pDC->SetPixel(x, y,
+                RGB(mix(GetRValue(clr), GetRValue(old)), mix(GetGValue(clr), GetGValue(old)),
+                    mix(GetBValue(clr), GetBValue(old))));
 }
 
 void CKTWhidbeyTheme::DrawRoundedFrame(CDC* pDC, CRect rc, COLORREF clr) {
@@ -89,8 +90,9 @@ void CKTWhidbeyTheme::DrawRoundedFrame(CDC* pDC, CRect rc, COLORREF clr) {
 
 // ---- Visual Studio 2008
 
-COLORREF CKTVisualStudio2008Theme::GetRectangleTextColor(int nSelected, int nPressed, BOOL bEnabled, int nChecked,
-                                                         BOOL bPopuped, int nBarType, int nBarPosition) {
+COLORREF CKTVisualStudio2008Theme::GetRectangleTextColor(int nSelected, int nPressed, BOOL bEnabled,
+                                                         int nChecked, BOOL bPopuped, int nBarType,
+                                                         int nBarPosition) {
   if (nSelected && !nPressed && bEnabled && IsPopupRow(nBarType, nBarPosition)) {
     return KTColorValue(m_menuHighlightTextColor);
   }
@@ -118,8 +120,9 @@ void CKTVisualStudio2008Theme::DrawRectangle(CDC* pDC, CRect rc, int nSelected, 
     rcFrame.DeflateRect(1, 1);
     pDC->Draw3dRect(rcFrame, clrFrame, clrFrame);
     const COLORREF clrCorner = CKTColorManager::BlendColors(clrFrame, clrEdge, kHalfMix);
-    for (const CPoint& pt : {CPoint(rcFrame.left, rcFrame.top), CPoint(rcFrame.right - 1, rcFrame.top),
-                             CPoint(rcFrame.left, rcFrame.bottom - 1), CPoint(rcFrame.right - 1, rcFrame.bottom - 1)})
+    for (const CPoint& pt :
+         {CPoint(rcFrame.left, rcFrame.top), CPoint(rcFrame.right - 1, rcFrame.top),
+          CPoint(rcFrame.left, rcFrame.bottom - 1), CPoint(rcFrame.right - 1, rcFrame.bottom - 1)})
       pDC->SetPixel(pt, clrCorner);
     CRect rcFill = rcFrame;
     rcFill.DeflateRect(1, 1);
@@ -146,7 +149,8 @@ CSize CKTVisualStudio2008Theme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar*
     return CKTWhidbeyTheme::DrawCommandBarSeparator(pDC, pBar, pControl, bDraw);
   if (!pDC || !pControl) return CSize(0, 0);
   const CRect r = pControl->GetRect(), row = pControl->GetRowRect();
-  const COLORREF clrDark = GetPaletteColor(ktOfficeSeparator), clrLight = GetPaletteColor(ktPaletteButtonHighlight);
+  const COLORREF clrDark = GetPaletteColor(ktOfficeSeparator),
+                 clrLight = GetPaletteColor(ktPaletteButtonHighlight);
   if (!pControl->GetWrap()) {
     const int x0 = r.left + GetPopupBarGripperWidth(pBar) + m_nPopupTextGap - 1;
     HorizontalLine(pDC, x0, r.top - 2, r.right + 1, clrDark);
@@ -194,7 +198,8 @@ void CKTVisualStudio2010Theme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar
     pDC->FillSolidRect(rc.left + 3, rc.top + 1, w - 4, 1, e);
     pDC->FillSolidRect(CRect(rc.left + 2, rc.top + 2, rc.right, rc.bottom - 1), e);
     pDC->FillSolidRect(rc.left + 3, rc.bottom - 1, w - 4, 1, e);
-    CKTWhidbeyTheme::DrawRoundedFrame(pDC, CRect(rc.left + 2, rc.top + 1, rc.right, rc.bottom), m_toolBarShadowColor);
+    CKTWhidbeyTheme::DrawRoundedFrame(pDC, CRect(rc.left + 2, rc.top + 1, rc.right, rc.bottom),
+                                      m_toolBarShadowColor);
     return;
   }
   if (nPosition == ktBarLeft || nPosition == ktBarRight) {
@@ -203,7 +208,8 @@ void CKTVisualStudio2010Theme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar
     pDC->FillSolidRect(rc.left + 2, rc.top + 2, w - 3, 1, e);
     pDC->FillSolidRect(CRect(rc.left + 1, rc.top + 3, rc.right, rc.bottom - 1), e);
     pDC->FillSolidRect(rc.left + 2, rc.bottom - 1, w - 3, 1, e);
-    CKTWhidbeyTheme::DrawRoundedFrame(pDC, CRect(rc.left + 1, rc.top + 2, rc.right, rc.bottom), m_toolBarShadowColor);
+    CKTWhidbeyTheme::DrawRoundedFrame(pDC, CRect(rc.left + 1, rc.top + 2, rc.right, rc.bottom),
+                                      m_toolBarShadowColor);
     return;
   }
   CKTOffice2003Theme::FillCommandBarEntry(pDC, pBar);

@@ -42,7 +42,9 @@ struct PaletteEntry {
   COLORREF clr;
 };
 
-void Set(CKTPaintManagerColorGradient& target, const Gradient& g) { target.SetStandardValue(g.start, g.end, g.factor); }
+void Set(CKTPaintManagerColorGradient& target, const Gradient& g) {
+  target.SetStandardValue(g.start, g.end, g.factor);
+}
 void SetPlain(CKTPaintManagerColorGradient& target, COLORREF clr) { target.SetStandardColor(clr); }
 
 COLORREF Blend(COLORREF a, COLORREF b, int nRatio) { return CKTColorManager::BlendColors(a, b, nRatio); }
@@ -55,23 +57,32 @@ struct WhidbeySet {
 };
 
 const WhidbeySet kWhidbeyBlue = {
-    {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f}, {RGB(238, 237, 234), RGB(152, 152, 126), 0.75f},
-    {RGB(229, 229, 215), RGB(244, 241, 231), 0.5f},  {RGB(204, 199, 186), RGB(204, 199, 186), 0.5f},
-    {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f}, {RGB(247, 245, 249), RGB(122, 121, 153), 0.5f},
+    {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f},
+    {RGB(238, 237, 234), RGB(152, 152, 126), 0.75f},
+    {RGB(229, 229, 215), RGB(244, 241, 231), 0.5f},
+    {RGB(204, 199, 186), RGB(204, 199, 186), 0.5f},
+    {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f},
+    {RGB(247, 245, 249), RGB(122, 121, 153), 0.5f},
     RGB(163, 163, 124),
 };
 
 const WhidbeySet kWhidbeyOlive = {
-    {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f}, {RGB(238, 237, 234), RGB(176, 172, 158), 0.75f},
-    {RGB(229, 229, 215), RGB(244, 241, 231), 0.5f},  {RGB(204, 199, 186), RGB(204, 199, 186), 0.5f},
-    {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f}, {RGB(236, 233, 216), RGB(172, 168, 153), 0.5f},
+    {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f},
+    {RGB(238, 237, 234), RGB(176, 172, 158), 0.75f},
+    {RGB(229, 229, 215), RGB(244, 241, 231), 0.5f},
+    {RGB(204, 199, 186), RGB(204, 199, 186), 0.5f},
+    {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f},
+    {RGB(236, 233, 216), RGB(172, 168, 153), 0.5f},
     RGB(163, 163, 124),
 };
 
 const WhidbeySet kWhidbeySilver = {
-    {RGB(243, 244, 250), RGB(153, 151, 181), 0.75f}, {RGB(179, 178, 200), RGB(118, 116, 146), 0.75f},
-    {RGB(215, 215, 229), RGB(243, 243, 247), 0.5f},  {RGB(215, 215, 226), RGB(133, 131, 162), 0.5f},
-    {RGB(232, 232, 241), RGB(176, 174, 197), 0.5f},  {RGB(247, 245, 249), RGB(122, 121, 153), 0.5f},
+    {RGB(243, 244, 250), RGB(153, 151, 181), 0.75f},
+    {RGB(179, 178, 200), RGB(118, 116, 146), 0.75f},
+    {RGB(215, 215, 229), RGB(243, 243, 247), 0.5f},
+    {RGB(215, 215, 226), RGB(133, 131, 162), 0.5f},
+    {RGB(232, 232, 241), RGB(176, 174, 197), 0.5f},
+    {RGB(247, 245, 249), RGB(122, 121, 153), 0.5f},
     RGB(124, 124, 148),
 };
 
@@ -131,17 +142,28 @@ const PaletteEntry kVS2008AeroPalette[] = {
 // ---- Visual Studio 2010
 
 const PaletteEntry kVS2010Palette[] = {
-    {ktOfficePopupFieldFrame, RGB(133, 145, 162)},   {ktOfficeMixedFill, RGB(156, 170, 193)},
-    {ktOfficeMarkFrame, RGB(96, 114, 140)},          {ktPaletteAppWorkspace, RGB(47, 65, 95)},
-    {ktOfficeLabelFace, RGB(233, 236, 238)},         {ktOfficeGripper, RGB(97, 115, 140)},
-    {ktOfficeSeparator, RGB(133, 145, 162)},         {ktOfficeDisabledGlyph, RGB(128, 128, 128)},
-    {ktOfficePopupFace, RGB(221, 226, 232)},         {ktOfficePopupFrame, RGB(155, 167, 183)},
-    {ktOfficeHotFill, RGB(255, 243, 206)},           {ktOfficeHotFrame, RGB(231, 195, 99)},
-    {ktOfficePushedFrame, RGB(229, 195, 101)},       {ktOfficeCheckedFrame, RGB(229, 195, 101)},
-    {ktOfficePushedFill, RGB(255, 235, 165)},        {ktOfficeCheckedFill, RGB(255, 239, 189)},
-    {ktOfficeBarFace, RGB(188, 199, 216)},           {ktOfficePushedText, RGB(0, 0, 0)},
-    {ktOfficeDisabledCheckedFrame, RGB(128, 128, 128)}, {ktOfficeGrayText, RGB(128, 128, 128)},
-    {ktOfficePopupGrayText, RGB(128, 128, 128)},     {ktOfficeBarText, RGB(28, 42, 63)},
+    {ktOfficePopupFieldFrame, RGB(133, 145, 162)},
+    {ktOfficeMixedFill, RGB(156, 170, 193)},
+    {ktOfficeMarkFrame, RGB(96, 114, 140)},
+    {ktPaletteAppWorkspace, RGB(47, 65, 95)},
+    {ktOfficeLabelFace, RGB(233, 236, 238)},
+    {ktOfficeGripper, RGB(97, 115, 140)},
+    {ktOfficeSeparator, RGB(133, 145, 162)},
+    {ktOfficeDisabledGlyph, RGB(128, 128, 128)},
+    {ktOfficePopupFace, RGB(221, 226, 232)},
+    {ktOfficePopupFrame, RGB(155, 167, 183)},
+    {ktOfficeHotFill, RGB(255, 243, 206)},
+    {ktOfficeHotFrame, RGB(231, 195, 99)},
+    {ktOfficePushedFrame, RGB(229, 195, 101)},
+    {ktOfficeCheckedFrame, RGB(229, 195, 101)},
+    {ktOfficePushedFill, RGB(255, 235, 165)},
+    {ktOfficeCheckedFill, RGB(255, 239, 189)},
+    {ktOfficeBarFace, RGB(188, 199, 216)},
+    {ktOfficePushedText, RGB(0, 0, 0)},
+    {ktOfficeDisabledCheckedFrame, RGB(128, 128, 128)},
+    {ktOfficeGrayText, RGB(128, 128, 128)},
+    {ktOfficePopupGrayText, RGB(128, 128, 128)},
+    {ktOfficeBarText, RGB(28, 42, 63)},
 };
 
 const PaletteEntry kVS2010PreVistaPalette[] = {

@@ -67,8 +67,8 @@ class CKTVisualStudio2008Theme : public CKTWhidbeyTheme {
   int GetBaseTheme() override { return ktThemeVisualStudio2008; }
 
   CKTPaintManagerColorGradient m_menuHighlightGradient;  // a selected popup row
-  CKTPaintManagerColor m_menuHighlightBorderColor;      // its rounded frame
-  CKTPaintManagerColor m_menuHighlightTextColor;        // its text
+  CKTPaintManagerColor m_menuHighlightBorderColor;       // its rounded frame
+  CKTPaintManagerColor m_menuHighlightTextColor;         // its text
 };
 
 // Its text colours, exclude rectangles and popup gripper are the Office

@@ -103,7 +103,9 @@ class FakeVisualStyles {
     const size_t i = reinterpret_cast<size_t>(h);
     return i >= 1 && i <= Handles().size() ? Handles()[i - 1] : std::string();
   }
-  static void Replace(const char* name, void* fn) { platform::ReplaceFunction("uxtheme.dll", name, fn, nullptr); }
+  static void Replace(const char* name, void* fn) {
+    platform::ReplaceFunction("uxtheme.dll", name, fn, nullptr);
+  }
 
   static HTHEME Open(HWND, LPCWSTR pszClass) {
     std::string name;
@@ -150,7 +152,8 @@ class FlatMenuSetting {
  public:
   explicit FlatMenuSetting(BOOL bFlat) {
     Value() = bFlat;
-    platform::ReplaceFunction("user32.dll", "SystemParametersInfoA", reinterpret_cast<void*>(&Answer), &Previous());
+    platform::ReplaceFunction("user32.dll", "SystemParametersInfoA", reinterpret_cast<void*>(&Answer),
+                              &Previous());
   }
   ~FlatMenuSetting() { platform::RestoreFunction("user32.dll", "SystemParametersInfoA"); }
   FlatMenuSetting(const FlatMenuSetting&) = delete;

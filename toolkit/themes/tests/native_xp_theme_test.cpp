@@ -43,7 +43,8 @@ class NativeXP : public ThemeFixture {
       for (int x = rc.left; x < rc.right; ++x) out.push_back(At(x, y));
     return out;
   }
-  CKTControl* Placed(ThemeBar* pBar, int nType, int nId, const CRect& rc, const CRect& row, BOOL bWrap = FALSE) {
+  CKTControl* Placed(ThemeBar* pBar, int nType, int nId, const CRect& rc, const CRect& row,
+                     BOOL bWrap = FALSE) {
     CKTControl* pControl = AddControl(pBar, nType, nId, "Item");
     pControl->SetRect(rc);
     pControl->SetRowRect(row);
@@ -143,7 +144,8 @@ TEST_F(NativeXP, UnthemedDrawsAsTheDefaultThemeUnderItsSettings) {
   pDefault->m_bThickCheck = TRUE;
   pDefault->m_bPopupRowStyle = TRUE;
   const auto adjusted = scene();
-  const char* names[] = {"toolbar", "popup", "floating", "top dock", "bottom dock", "left dock", "right dock"};
+  const char* names[] = {"toolbar",     "popup",     "floating",  "top dock",
+                         "bottom dock", "left dock", "right dock"};
   for (size_t i = 0; i < native.size(); ++i) EXPECT_TRUE(adjusted[i] == native[i]) << names[i];
   for (CKTDockBar& dock : docks) dock.DestroyWindow();
 }
@@ -396,8 +398,8 @@ TEST_F(NativeXPThemed, FloatingBarsGetTheToolbarBodyAndTheSmallFrame) {
   ThemeBar* pFloating = MakeBar(ktBarTypeNormal, ktBarFloating, CRect(0, 0, 200, 60));
   styles->Take();
   theme->FillCommandBarEntry(&dc, pFloating);
-  EXPECT_EQ(styles->Take(), (Log{"TOOLBAR 0 0 (0,0,200,60)", "WINDOW 10 1 (0,0,3,60)", "WINDOW 11 1 (197,0,200,60)",
-                                 "WINDOW 12 1 (0,57,200,60)"}));
+  EXPECT_EQ(styles->Take(), (Log{"TOOLBAR 0 0 (0,0,200,60)", "WINDOW 10 1 (0,0,3,60)",
+                                 "WINDOW 11 1 (197,0,200,60)", "WINDOW 12 1 (0,57,200,60)"}));
   ThemeBar* pFloatingPopup = MakeBar(ktBarTypePopup, ktBarFloating, CRect(0, 0, 200, 60));
   styles->Take();
   Clear(kBackground);
@@ -479,7 +481,8 @@ TEST_F(NativeXPThemed, SeparatorsByBarAndRowStart) {
   theme->DrawCommandBarSeparator(&dc, pPopup, pRow, TRUE);
   const int w = theme->GetPopupBarGripperWidth(pPopup);
   EXPECT_EQ(styles->Take(), Log{"MENU 15 0 (" + std::to_string(3 + w) + ",32,157,38)"});
-  CKTControl* pColumn = Placed(pPopup, ktControlButton, 103, CRect(80, 40, 157, 62), CRect(80, 3, 157, 97), TRUE);
+  CKTControl* pColumn =
+      Placed(pPopup, ktControlButton, 103, CRect(80, 40, 157, 62), CRect(80, 3, 157, 97), TRUE);
   theme->DrawCommandBarSeparator(&dc, pPopup, pColumn, TRUE);
   EXPECT_EQ(styles->Take(), Log{});
   EXPECT_EQ(At(75, 20), Palette(16));  // the groove at left - 5
@@ -528,8 +531,8 @@ TEST_F(NativeXPThemed, MDIButtonsByIdAndStateFallingBackToTheGlyph) {
   theme->DrawControlMDIButton(&dc, pRestore);
   theme->DrawControlMDIButton(&dc, pMinimize);
   theme->DrawControlMDIButton(&dc, pClose);
-  EXPECT_EQ(styles->Take(), (Log{"WINDOW 22 4 (150,2,166,18)", "WINDOW 16 3 (130,2,146,18)",
-                                 "WINDOW 20 2 (170,2,186,18)"}));
+  EXPECT_EQ(styles->Take(),
+            (Log{"WINDOW 22 4 (150,2,166,18)", "WINDOW 16 3 (130,2,146,18)", "WINDOW 20 2 (170,2,186,18)"}));
   pClose->SetSelected(ktSelectedNone);
   styles->Take();
   theme->DrawControlMDIButton(&dc, pClose);
@@ -573,7 +576,8 @@ TEST_F(NativeXPThemed, MarksFieldsAndSpinButtons) {
   struct Row {
     BOOL enabled, selected, dropped;
     int state;
-  } buttons[] = {{FALSE, TRUE, TRUE, 4}, {TRUE, TRUE, TRUE, 3}, {TRUE, TRUE, FALSE, 2}, {TRUE, FALSE, FALSE, 1}};
+  } buttons[] = {
+      {FALSE, TRUE, TRUE, 4}, {TRUE, TRUE, TRUE, 3}, {TRUE, TRUE, FALSE, 2}, {TRUE, FALSE, FALSE, 1}};
   for (const Row& b : buttons) {
     t->DrawComboBoxDropDownButton(&dc, CRect(100, 10, 120, 30), b.enabled, b.selected, b.dropped);
     EXPECT_EQ(styles->Take(), Log{"COMBOBOX 1 " + std::to_string(b.state) + " (98,11,119,29)"});
@@ -584,7 +588,7 @@ TEST_F(NativeXPThemed, MarksFieldsAndSpinButtons) {
     BOOL enabled;
     int selected, pressed, up, down;
   } spins[] = {{FALSE, 4, 4, 4, 4}, {TRUE, 0, 0, 1, 1}, {TRUE, 4, 0, 2, 1}, {TRUE, 5, 0, 1, 2},
-               {TRUE, 4, 4, 3, 1}, {TRUE, 5, 5, 1, 3}, {TRUE, 0, 4, 1, 1}};
+               {TRUE, 4, 4, 3, 1},  {TRUE, 5, 5, 1, 3}, {TRUE, 0, 4, 1, 1}};
   for (const Spin& s : spins) {
     EXPECT_TRUE(t->DrawThemedEditSpin(&dc, CRect(50, 10, 65, 31), s.enabled, s.selected, s.pressed));
     EXPECT_EQ(styles->Take(), (Log{"SPIN 1 " + std::to_string(s.up) + " (50,10,65,20)",

@@ -17,7 +17,8 @@ const COLORREF kFrame = RGB(10, 100, 250);
 // The colour c laid over o at alpha a (of 255).
 COLORREF Over(COLORREF c, COLORREF o, int a) {
   auto mix = [a](int cc, int oc) { return (cc * a + oc * (255 - a)) / 255; };
-  return RGB(mix(GetRValue(c), GetRValue(o)), mix(GetGValue(c), GetGValue(o)), mix(GetBValue(c), GetBValue(o)));
+  return RGB(mix(GetRValue(c), GetRValue(o)), mix(GetGValue(c), GetGValue(o)),
+             mix(GetBValue(c), GetBValue(o)));
 }
 
 class VisualStudioThemes : public ThemeFixture {
@@ -129,7 +130,8 @@ TEST_F(VisualStudioThemes, VS2008HotMenuBarItemHasEdgesFrameMixedCornersAndFill)
     const char* name;
   } rows[] = {
       {0, FALSE, [this](CKTVisualStudio2008Theme*) { return Palette(31); }, "flat"},
-      {0, TRUE, [](CKTVisualStudio2008Theme* t) { return static_cast<COLORREF>(t->m_poppedGradient.clrStart); },
+      {0, TRUE,
+       [](CKTVisualStudio2008Theme* t) { return static_cast<COLORREF>(t->m_poppedGradient.clrStart); },
        "popped"},
       {5, FALSE, [](CKTVisualStudio2008Theme* t) { return static_cast<COLORREF>(t->m_hotGradient.clrStart); },
        "luna"},
@@ -245,9 +247,9 @@ TEST_F(VisualStudioThemes, VS2010DockedToolbarsAreRoundedBodiesOnTheirBackground
   EXPECT_EQ(At(50, 25), s);
   EXPECT_EQ(At(2, 13), s);
   EXPECT_EQ(At(99, 13), s);
-  EXPECT_EQ(At(3, 2), s);                   // a corner's opaque pixel
-  EXPECT_EQ(At(3, 1), Over(s, e, 60));      // over the top line
-  EXPECT_NE(At(1, 13), e);                  // the background left of it
+  EXPECT_EQ(At(3, 2), s);               // a corner's opaque pixel
+  EXPECT_EQ(At(3, 1), Over(s, e, 60));  // over the top line
+  EXPECT_NE(At(1, 13), e);              // the background left of it
   EXPECT_NE(At(1, 13), kBackground);
 
   ThemeBar* pLeft = MakeBar(ktBarTypeNormal, ktBarLeft, CRect(0, 0, 26, 100));

@@ -84,17 +84,29 @@ TEST_F(SchemeThemes, WhidbeySchemeSets) {
     G toolBar, expandButton, dockBar, expandedColumn, expandGlyph, disabled;
     COLORREF shadow;
   } rows[] = {
-      {1, {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f}, {RGB(238, 237, 234), RGB(152, 152, 126), 0.75f},
-       {RGB(229, 229, 215), RGB(244, 241, 231), 0.5f}, Plain(RGB(204, 199, 186)),
-       {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f}, {RGB(247, 245, 249), RGB(122, 121, 153), 0.5f},
+      {1,
+       {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f},
+       {RGB(238, 237, 234), RGB(152, 152, 126), 0.75f},
+       {RGB(229, 229, 215), RGB(244, 241, 231), 0.5f},
+       Plain(RGB(204, 199, 186)),
+       {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f},
+       {RGB(247, 245, 249), RGB(122, 121, 153), 0.5f},
        RGB(163, 163, 124)},
-      {2, {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f}, {RGB(238, 237, 234), RGB(176, 172, 158), 0.75f},
-       {RGB(229, 229, 215), RGB(244, 241, 231), 0.5f}, Plain(RGB(204, 199, 186)),
-       {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f}, {RGB(236, 233, 216), RGB(172, 168, 153), 0.5f},
+      {2,
+       {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f},
+       {RGB(238, 237, 234), RGB(176, 172, 158), 0.75f},
+       {RGB(229, 229, 215), RGB(244, 241, 231), 0.5f},
+       Plain(RGB(204, 199, 186)),
+       {RGB(250, 249, 245), RGB(192, 192, 168), 0.75f},
+       {RGB(236, 233, 216), RGB(172, 168, 153), 0.5f},
        RGB(163, 163, 124)},
-      {3, {RGB(243, 244, 250), RGB(153, 151, 181), 0.75f}, {RGB(179, 178, 200), RGB(118, 116, 146), 0.75f},
-       {RGB(215, 215, 229), RGB(243, 243, 247), 0.5f}, {RGB(215, 215, 226), RGB(133, 131, 162), 0.5f},
-       {RGB(232, 232, 241), RGB(176, 174, 197), 0.5f}, {RGB(247, 245, 249), RGB(122, 121, 153), 0.5f},
+      {3,
+       {RGB(243, 244, 250), RGB(153, 151, 181), 0.75f},
+       {RGB(179, 178, 200), RGB(118, 116, 146), 0.75f},
+       {RGB(215, 215, 229), RGB(243, 243, 247), 0.5f},
+       {RGB(215, 215, 226), RGB(133, 131, 162), 0.5f},
+       {RGB(232, 232, 241), RGB(176, 174, 197), 0.5f},
+       {RGB(247, 245, 249), RGB(122, 121, 153), 0.5f},
        RGB(124, 124, 148)},
   };
   for (const Row& r : rows) {
@@ -153,7 +165,8 @@ TEST_F(SchemeThemes, VisualStudio2008WithoutSchemeUsesTheSystemHighlight) {
   ExpectGradient(t->m_menuHighlightGradient, Plain(Palette(13)), "menu highlight");
   EXPECT_EQ(static_cast<COLORREF>(t->m_menuHighlightBorderColor), Palette(13));
   EXPECT_EQ(static_cast<COLORREF>(t->m_menuHighlightTextColor), Palette(14));
-  ExpectGradient(t->m_iconColumnGradient, {Blend(Palette(15), Palette(5), 40), Palette(15), 0.5f}, "icon column");
+  ExpectGradient(t->m_iconColumnGradient, {Blend(Palette(15), Palette(5), 40), Palette(15), 0.5f},
+                 "icon column");
 }
 
 TEST_F(SchemeThemes, VisualStudio2008SchemeSets) {
@@ -164,14 +177,31 @@ TEST_F(SchemeThemes, VisualStudio2008SchemeSets) {
     G iconColumn;
     BOOL luna;
   } rows[] = {
-      {1, {RGB(239, 243, 250), RGB(193, 210, 238), 0.5f}, RGB(152, 181, 226), Plain(RGB(241, 241, 241)), FALSE},
-      {4, {RGB(239, 243, 250), RGB(193, 210, 238), 0.5f}, RGB(152, 181, 226), Plain(RGB(241, 241, 241)), FALSE},
-      {2, {RGB(239, 242, 227), RGB(194, 207, 158), 0.5f}, RGB(147, 160, 112),
-       {RGB(247, 246, 239), RGB(233, 230, 214), 0.5f}, FALSE},
-      {3, {RGB(255, 246, 204), RGB(255, 194, 115), 0.5f}, RGB(255, 192, 111),
-       {RGB(232, 233, 242), RGB(193, 193, 211), 0.5f}, FALSE},
-      {5, {RGB(241, 248, 251), RGB(186, 228, 246), 0.5f}, RGB(150, 217, 249),
-       {RGB(244, 247, 252), RGB(212, 216, 230), 0.5f}, TRUE},
+      {1,
+       {RGB(239, 243, 250), RGB(193, 210, 238), 0.5f},
+       RGB(152, 181, 226),
+       Plain(RGB(241, 241, 241)),
+       FALSE},
+      {4,
+       {RGB(239, 243, 250), RGB(193, 210, 238), 0.5f},
+       RGB(152, 181, 226),
+       Plain(RGB(241, 241, 241)),
+       FALSE},
+      {2,
+       {RGB(239, 242, 227), RGB(194, 207, 158), 0.5f},
+       RGB(147, 160, 112),
+       {RGB(247, 246, 239), RGB(233, 230, 214), 0.5f},
+       FALSE},
+      {3,
+       {RGB(255, 246, 204), RGB(255, 194, 115), 0.5f},
+       RGB(255, 192, 111),
+       {RGB(232, 233, 242), RGB(193, 193, 211), 0.5f},
+       FALSE},
+      {5,
+       {RGB(241, 248, 251), RGB(186, 228, 246), 0.5f},
+       RGB(150, 217, 249),
+       {RGB(244, 247, 252), RGB(212, 216, 230), 0.5f},
+       TRUE},
   };
   for (const Row& r : rows) {
     auto* t = Under<CKTVisualStudio2008Theme>(ktThemeVisualStudio2008, r.scheme);
@@ -265,7 +295,8 @@ TEST_F(VisualStudio2010Colours, FixedSetBeforeVistaUnderEveryScheme) {
     EXPECT_EQ(theme->m_clrStatusText, RGB(255, 255, 255)) << s;
     EXPECT_EQ(theme->GetPaletteColor(t->m_clrFloatingCaption), RGB(72, 92, 127)) << s;
     EXPECT_EQ(Palette(61), RGB(72, 92, 127)) << s;
-    EXPECT_EQ(Palette(55), static_cast<COLORREF>(GetColorManager()->Gradient(KTGradientBarBackground).clrEnd));
+    EXPECT_EQ(Palette(55),
+              static_cast<COLORREF>(GetColorManager()->Gradient(KTGradientBarBackground).clrEnd));
     const struct {
       int index;
       COLORREF clr;
