@@ -59,8 +59,8 @@ bool LoadPage(HWND hWnd) {
     ++g_demo.nClicks;
     CKTMarkupTextBlock* pCount = MarkupDynamicCast<CKTMarkupTextBlock>(g_demo.pRoot->FindName(u"count"));
     if (!pCount) return;
-    const std::u16string text = u"点击次数: " + std::u16string(std::to_string(g_demo.nClicks).begin(),
-                                                              std::to_string(g_demo.nClicks).end());
+    const std::string digits = std::to_string(g_demo.nClicks);
+    const std::u16string text = u"点击次数: " + std::u16string(digits.begin(), digits.end());
     pCount->SetText(reinterpret_cast<LPCWSTR>(text.c_str()));
   }));
   g_demo.pRoot = KTMarkupParseTextW(g_demo.pContext, reinterpret_cast<LPCWSTR>(kPage));
