@@ -41,24 +41,31 @@ TEST_F(MarkupTest, TheTemplatesRenderIntoASheet) {
   if (const char* pszDir = getenv("TAMS_SCREENSHOT_DIR"))
     EXPECT_TRUE(platform::SaveSurfacePng(sheet.dc, (std::string(pszDir) + "/markup_templates.png").c_str()));
 
-  // The middle of each cell and a point 2 pixels in from its left side,
-  // halfway down: the tabs' gradients and borders, the selected tab's
-  // blue, the groups' faces.
+  // Two points of each cell (relative to it): gradients, borders, the
+  // selected tab's blue, highlights and the groups' edges.
   const struct {
     int n;
-    uint32_t centre, left;
+    POINT first;
+    uint32_t firstColor;
+    POINT second;
+    uint32_t secondColor;
   } samples[] = {
-      {1, 0xCFCCC8, 0x808080},  {2, 0xECEBE7, 0x808080},  {3, 0xECEBE7, 0x898E9B},  {4, 0x95A0BF, 0x0A246A},
-      {5, 0xD4D0C8, 0xDDDAD3},  {6, 0xD4D0C8, 0xD4D0C8},  {7, 0xE4E2DC, 0xE4E2DC},  {8, 0xCDCBC7, 0xCDCBC7},
-      {9, 0xA2A09D, 0xA2A09D},  {10, 0xE9E6E2, 0xE9E6E2}, {11, 0xD4D0C8, 0xD4D0C8}, {15, 0xD4D0C8, 0xD4D0C8},
-      {16, 0xD4D0C8, 0xD4D0C8}, {18, 0xE9E6E2, 0xE9E6E2}, {20, 0xA6A4A0, 0xA6A4A0}, {21, 0xD4D0C8, 0xD4D0C8},
-      {22, 0xD4D0C8, 0xD4D0C8}, {23, 0x9A9996, 0x9A9996}, {24, 0xE4E2DC, 0xE4E2DC}, {26, 0xC0C0C0, 0xC0C0C0},
-      {27, 0xA6CAF0, 0xA6CAF0},
+      {1, {30, 3}, 0xEFEEEB, {30, 18}, 0xB3B2B0},  {2, {30, 3}, 0xFFFFFF, {30, 21}, 0xDBD7D1},
+      {3, {30, 12}, 0xECEBE7, {1, 18}, 0x7F89A8},  {4, {30, 12}, 0x95A0BF, {30, 23}, 0x1B3374},
+      {5, {1, 12}, 0x5C5C5C, {30, 21}, 0x414141},  {6, {1, 1}, 0xB2B0AC, {1, 12}, 0xFFFFFF},
+      {7, {1, 1}, 0xC1C0BD, {30, 12}, 0xE4E2DC},   {8, {30, 1}, 0x868686, {1, 18}, 0xFBFBFB},
+      {9, {30, 12}, 0xA2A09D, {30, 23}, 0x808080}, {10, {30, 12}, 0xE9E6E2, {1, 23}, 0x92918F},
+      {11, {1, 1}, 0xC3C0B9, {30, 23}, 0x808080},  {15, {30, 12}, 0xD4D0C8, {30, 21}, 0x808080},
+      {16, {1, 12}, 0x808080, {30, 21}, 0x808080}, {18, {30, 12}, 0xE9E6E2, {30, 23}, 0x808080},
+      {20, {30, 12}, 0xA6A4A0, {30, 23}, 0xD4D0C8}, {21, {1, 21}, 0xC6C6C6, {1, 23}, 0xD9D6CF},
+      {22, {1, 1}, 0xD9D6CF, {1, 12}, 0xFFFFFF},   {23, {30, 12}, 0x9A9996, {30, 21}, 0x818181},
+      {24, {1, 1}, 0xC4C2C0, {30, 12}, 0xE4E2DC},  {26, {30, 12}, 0xC0C0C0, {30, 23}, 0x808080},
+      {27, {30, 12}, 0xA6CAF0, {30, 23}, 0x0A246A},
   };
   for (const auto& sample : samples) {
     const RECT& rc = cells[sample.n];
-    EXPECT_EQ(sheet.At(rc.left + 30, rc.top + 12), sample.centre) << sample.n;
-    EXPECT_EQ(sheet.At(rc.left + 2, rc.top + 12), sample.left) << sample.n;
+    EXPECT_EQ(sheet.At(rc.left + sample.first.x, rc.top + sample.first.y), sample.firstColor) << sample.n;
+    EXPECT_EQ(sheet.At(rc.left + sample.second.x, rc.top + sample.second.y), sample.secondColor) << sample.n;
   }
 }
 
