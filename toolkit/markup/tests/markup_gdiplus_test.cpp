@@ -103,7 +103,9 @@ TEST_F(MarkupGdiPlusDevice, LinesAreSmoothedOnlyWhenSlantedAndOffsetByTheirWidth
     const MARKUP_STROKE_STYLE stroke = {c.thickness, pen, nullptr, 0, 0, 0};
     device.DrawLine(c.x1, c.y1, c.x2, c.y2, &stroke);
     EXPECT_EQ(dib.Colors().size() > 2, c.antiAliased) << c.x1 << "," << c.y1 << " t" << c.thickness;
-    if (c.inked) EXPECT_EQ(RectText(dib.Inked()), c.inked) << c.x1 << "," << c.y1 << " t" << c.thickness;
+    if (c.inked) {
+      EXPECT_EQ(RectText(dib.Inked()), c.inked) << c.x1 << "," << c.y1 << " t" << c.thickness;
+    }
   }
 }
 

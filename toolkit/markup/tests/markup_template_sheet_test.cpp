@@ -38,8 +38,9 @@ TEST_F(MarkupTest, TheTemplatesRenderIntoASheet) {
     ++nCell;
   }
   ASSERT_EQ(nCell, 21);
-  if (const char* pszDir = getenv("TAMS_SCREENSHOT_DIR"))
+  if (const char* pszDir = getenv("TAMS_SCREENSHOT_DIR")) {
     EXPECT_TRUE(platform::SaveSurfacePng(sheet.dc, (std::string(pszDir) + "/markup_templates.png").c_str()));
+  }
 
   // Two points of each cell (relative to it): gradients, borders, the
   // selected tab's blue, highlights and the groups' edges.
