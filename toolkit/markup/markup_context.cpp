@@ -10,6 +10,7 @@
 #include "toolkit/foundation/resource_manager.h"
 #include "toolkit/markup/markup_builder.h"
 #include "toolkit/markup/markup_elements.h"
+#include "toolkit/markup/markup_gdiplus_api.h"
 #include "toolkit/markup/markup_inlines.h"
 #include "toolkit/markup/markup_text_block.h"
 #include "toolkit/markup/markup_input_element.h"
@@ -72,6 +73,8 @@ CKTMarkupContext::CKTMarkupContext(HWND hWndOwner) : m_hWndOwner(hWndOwner) {
   m_lfDefault.lfCharSet = GetResourceManager()->GetCharSet();
   m_pToolTipContext = new CTooltipContext(this);
   CKTMarkupType::RegisterAll();
+  // GDI+ runs while any context exists.
+  CKTMarkupGdiPlusApi::Instance().Startup(TRUE);
 }
 
 CKTMarkupContext::~CKTMarkupContext() {
@@ -92,6 +95,7 @@ CKTMarkupContext::~CKTMarkupContext() {
     pFont = pNext;
   }
   m_pToolTipContext->InternalRelease();
+  CKTMarkupGdiPlusApi::Instance().Startup(FALSE);
 }
 
 LONG CKTMarkupContext::Release() {

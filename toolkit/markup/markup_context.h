@@ -10,9 +10,11 @@
 // How the context routes the host window's mouse, cursor, wheel and tooltip
 // messages to elements is in markup_routing.cpp.
 //
+// Every context holds a use of the GDI+ loader (markup_gdiplus_api.h) from
+// its construction to its destruction.
+//
 // Not here yet: the keyboard-navigation object (its slot stays empty, and
-// the keyboard and focus messages go unhandled) and the context's reference
-// on the GDI+ loader.
+// the keyboard and focus messages go unhandled).
 #pragma once
 
 #include <functional>

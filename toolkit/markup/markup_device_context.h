@@ -1,11 +1,12 @@
 // The device context: the one object that turns markup primitives into
 // calls of the platform's drawing interface, owned by a drawing context
 // (markup_drawing_context.h). This is the GDI one, over an output DC and an
-// attribute DC (equal except in print preview): it measures text, selects
+// attribute DC (equal except in print preview): it fills (solid colours
+// opaquely, linear gradients in software), frames, draws ellipses, lines,
+// polygons, paths and rounded outlines, measures and draws text, selects
 // fonts and text colours, moves the viewport origin and keeps the clip
-// region. The primitives themselves (fills, frames, ellipses, lines,
-// polygons, paths, rounded shapes and DrawString) are declared in their
-// slots but draw nothing yet: their pixels come with the rendering stage.
+// region. The GDI+ device contexts derive from it
+// (markup_gdiplus_device_context.h).
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -13,6 +14,7 @@
 class CKTMarkupBrush;
 class CKTMarkupDoubleCollection;
 class CKTMarkupFont;
+class CKTMarkupLinearGradientBrush;
 class CKTMarkupPathGeometry;
 class CKTMarkupThickness;
 
@@ -101,7 +103,21 @@ class CKTMarkupDeviceContext {
   HDC GetOutputDC() const { return m_hOutputDC; }
   HDC GetAttributeDC() const { return m_hAttributeDC; }
 
+  // The rounded outline of a rectangle (in floating point) with the radii:
+  // one closed figure of four lines and four corner curves, starting on
+  // the left side below the top-left corner. One reference, the caller's.
+  static CKTMarkupPathGeometry* CreateRoundOutline(double left, double top, double right, double bottom,
+                                                   const MARKUP_CORNER_RADII& radii);
+
  protected:
+  // ETO_OPAQUE over the rectangle in the colour's low 24 bits.
+  void FillSolid(const RECT& rc, COLORREF clr);
+  // The software gradient over the visible part of the rectangle.
+  void FillGradient(const RECT& rc, const CKTMarkupLinearGradientBrush* pBrush);
+  // DrawString on an output DC apart from the attribute DC: the text keeps
+  // the width it was measured with.
+  void DrawPreviewString(const MARKUP_TEXT_RUN& run);
+
   HDC m_hOutputDC;
   HDC m_hAttributeDC;
   SIZE m_szWindowExt;

@@ -1,10 +1,11 @@
-// The drawing context: construction over a DC, a memory DC or a device
-// context; the clip-box bookkeeping; the verbs handed to the device
+// The drawing context: construction over a DC, a memory DC, a caller's
+// GDI+ graphics or a device context, with the choice of device context; the clip-box bookkeeping; the verbs handed to the device
 // context; the font held while it is current.
 #include "toolkit/markup/markup_drawing_context.h"
 
 #include "toolkit/markup/markup_brushes.h"
 #include "toolkit/markup/markup_context.h"
+#include "toolkit/markup/markup_gdiplus_device_context.h"
 
 CKTMarkupDrawingContext::CKTMarkupDrawingContext(CKTMarkupContext* pContext, HDC hDC, HDC hAttributeDC) {
   Init(pContext, hDC, hAttributeDC, FALSE);
@@ -27,14 +28,21 @@ CKTMarkupDrawingContext::CKTMarkupDrawingContext(CKTMarkupDeviceContext* pDevice
   RefreshClipBox();
 }
 
-void CKTMarkupDrawingContext::Init(CKTMarkupContext* /*pContext*/, HDC hDC, HDC hAttributeDC, BOOL bOwnsDC) {
+CKTMarkupDrawingContext::CKTMarkupDrawingContext(Gdiplus::GpGraphics* pGraphics) {
+  m_pDevice = new CKTMarkupGdiPlusExtendedDeviceContext(pGraphics);
+  RefreshClipBox();
+}
+
+void CKTMarkupDrawingContext::Init(CKTMarkupContext* pContext, HDC hDC, HDC hAttributeDC, BOOL bOwnsDC) {
   m_hDC = hDC;
   m_hAttributeDC = hAttributeDC ? hAttributeDC : hDC;
   m_bOwnsDC = bOwnsDC;
   if (m_hDC) ::SetBkMode(m_hDC, TRANSPARENT);
-  // Whether or not the context asks for GDI+, GDI draws until the GDI+
-  // device contexts are built.
-  m_pDevice = new CKTMarkupDeviceContext(m_hDC, m_hAttributeDC);
+  // GDI+ unless the markup context has switched it off.
+  if (pContext && !pContext->IsGdiPlusEnabled())
+    m_pDevice = new CKTMarkupDeviceContext(m_hDC, m_hAttributeDC);
+  else
+    m_pDevice = new CKTMarkupGdiPlusDeviceContext(m_hDC, m_hAttributeDC);
   RefreshClipBox();
 }
 

@@ -5,14 +5,16 @@
 // layout bypass its caches.
 //
 // One lives for one pass, on the stack: a measure over a memory DC of its
-// own, a render over the caller's DC. Until the GDI+ device contexts exist,
-// every form makes the GDI device context; the form over a caller's GDI+
-// graphics object is not offered yet.
+// own, a render over the caller's DC. Over a DC it makes the GDI+ device
+// context, unless a markup context is given whose GDI+ switch is off (then
+// the GDI one); over a caller's GDI+ graphics object, the extended GDI+
+// device context.
 //
 // A render may carry a deferred-window-position handle: window containers
 // then add their windows' moves to it instead of moving them at once.
 #pragma once
 
+#include "platform/gdiplus/gdiplus_flat.h"
 #include "toolkit/markup/markup_device_context.h"
 
 class CKTMarkupContext;
@@ -26,6 +28,8 @@ class CKTMarkupDrawingContext {
   explicit CKTMarkupDrawingContext(CKTMarkupContext* pContext);
   explicit CKTMarkupDrawingContext(HDC hDC);
   CKTMarkupDrawingContext();
+  // Over the caller's GDI+ graphics object (never deleted here).
+  explicit CKTMarkupDrawingContext(Gdiplus::GpGraphics* pGraphics);
   // Over a device context the caller made (taken over), for example one
   // that records what is drawn.
   explicit CKTMarkupDrawingContext(CKTMarkupDeviceContext* pDevice);

@@ -53,10 +53,21 @@
 //   the text block's line building and the inline protocol.
 //
 // ---- Render (markup_drawing_context.cpp, markup_device_context.cpp,
-//      markup_text_render.cpp, the OnDraw steps of the layout files) ----
-//   The drawing context over one device context; the GDI device context's
-//   text, font, clip and origin operations (its primitives draw nothing
-//   yet); drawing the text block's pieces and decorations.
+//      markup_device_gradient.cpp, markup_device_text.cpp,
+//      markup_path_geometry.cpp, markup_text_render.cpp, the OnDraw steps
+//      of the layout files) ----
+//   The drawing context over one device context; the GDI device context:
+//   fills, frames, shapes, paths, rounded outlines, text, fonts, clip and
+//   origin; its software gradient and the print-preview text spacing; path
+//   geometries and their builder; drawing the text block's pieces and
+//   decorations.
+//
+// ---- GDI+ (markup_gdiplus_api.cpp, markup_gdiplus_device_context.cpp,
+//      markup_gdiplus_extended.cpp) ----
+//   The process-wide loader of the GDI+ module and its entry points; the
+//   device context that draws shapes, gradients and translucent fills with
+//   GDI+ on a graphics object made per primitive; the one that draws
+//   everything on a caller's graphics object.
 //
 // Tree invariants (asserted in debug builds, which the sanitizer test build
 // is): every logical child reports its logical parent as the object that
@@ -66,6 +77,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "toolkit/markup/markup_object.h"
 // After the standard headers, whose wide-string functions it overloads.
@@ -121,3 +133,22 @@ RECT KTMarkupAlignInRect(SIZE size, const RECT& rc, UINT nFormat);
 
 // Whole, case-insensitive comparison of a UTF-16 text with an ASCII name.
 bool KTMarkupNameEquals(LPCWSTR lpszText, LPCWSTR lpszName);
+
+// ---- Shared by the device contexts (markup_device_gradient.cpp) ----
+
+class CKTMarkupBrush;
+class CKTMarkupLinearGradientBrush;
+
+// One gradient stop of the sorted table: the colour word (alpha on top),
+// the offset, the stop's place in its brush's list.
+struct KTMarkupGradientEntry {
+  DWORD clr;
+  double offset;
+  int index;
+};
+// The brush's stops by offset, equal offsets in list order.
+std::vector<KTMarkupGradientEntry> KTMarkupSortedStops(const CKTMarkupLinearGradientBrush* pBrush);
+// The brush's start and end points relative to the filled rectangle,
+// (0, 0) and (1, 1) when unset.
+void KTMarkupGradientPoints(const CKTMarkupLinearGradientBrush* pBrush, double* pStartX, double* pStartY,
+                            double* pEndX, double* pEndY);
