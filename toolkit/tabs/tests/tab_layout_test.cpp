@@ -4,17 +4,10 @@
 // side; a row is 23 high (the 16-pixel icon and its room decide it).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "toolkit/tabs/tests/tabs_fixture.h"
 
 namespace tabtest {
 namespace {
-
-class NumberedTabs : public CKTTabPaintManager::CAppearanceSetPropertyPage {
- public:
-  int GetButtonLength(CDC*, CKTTabManagerItem* pItem) override { return atoi(pItem->GetCaption()); }
-};
 
 class TabLayout : public TabFixture {
  protected:

@@ -1,5 +1,6 @@
 #include "toolkit/tabs/tests/tabs_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "toolkit/foundation/bitmap_utils.h"
@@ -102,6 +103,8 @@ std::vector<std::string> TestStrip::Captions() const {
   for (int i = 0; i < GetItemCount(); ++i) out.push_back(std::string(GetItem(i)->GetCaption()));
   return out;
 }
+
+int NumberedTabs::GetButtonLength(CDC*, CKTTabManagerItem* pItem) { return atoi(pItem->GetCaption()); }
 
 // ---- The fixture ----
 

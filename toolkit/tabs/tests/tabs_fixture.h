@@ -82,6 +82,13 @@ class TestStrip : public CKTTabManager {
   HGDIOBJ m_hOldBitmap = nullptr;
 };
 
+// Tabs as long as their captions say ("40" is 40 pixels), so that layout
+// cases read as numbers.
+class NumberedTabs : public CKTTabPaintManager::CAppearanceSetPropertyPage {
+ public:
+  int GetButtonLength(CDC*, CKTTabManagerItem* pItem) override;
+};
+
 class TabFixture : public bartest::BarFixture {
  protected:
   void SetUp() override;
