@@ -297,3 +297,32 @@ TEST_F(TabAppearance, CaptionColoursFollowTheTabsState) {
 
 }  // namespace
 }  // namespace tabtest
+
+namespace tabtest {
+namespace {
+
+TEST_F(TabAppearance, GradientsRunFromTheOuterEdgeTowardThePage) {
+  struct Case {
+    int position;
+    BOOL invert;
+    CPoint first;  // where the first colour shows
+    CPoint second;
+  };
+  const Case cases[] = {
+      {ktTabPositionTop, FALSE, CPoint(50, 1), CPoint(50, 98)},
+      {ktTabPositionBottom, FALSE, CPoint(50, 98), CPoint(50, 1)},
+      {ktTabPositionLeft, FALSE, CPoint(1, 50), CPoint(98, 50)},
+      {ktTabPositionRight, FALSE, CPoint(98, 50), CPoint(1, 50)},
+      {ktTabPositionTop, TRUE, CPoint(50, 98), CPoint(50, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.position << " " << c.invert);
+    pm->m_bInvertGradient = c.invert;
+    pm->GetColorSet()->FillGradient(&dc, CRect(0, 0, 100, 100), RGB(250, 0, 0), RGB(0, 0, 250), c.position);
+    EXPECT_GT(GetRValue(At(c.first.x, c.first.y)), 240);
+    EXPECT_GT(GetBValue(At(c.second.x, c.second.y)), 240);
+  }
+}
+
+}  // namespace
+}  // namespace tabtest
