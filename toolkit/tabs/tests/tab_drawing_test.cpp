@@ -166,6 +166,19 @@ TEST_F(TabDrawing, AMarkupCaptionIsAsLongAsItsElement) {
   EXPECT_TRUE(dc.Drawn().empty());
 }
 
+TEST_F(TabDrawing, ContentIsCentredInATabLongerThanItNeeds) {
+  pm->m_nExtraItemLength = 20;
+  TestStrip* strip = MakeStrip();
+  strip->Add({"ab", "cd"});
+  CKTTabManagerItem* pItem = strip->GetItem(1);
+  EXPECT_EQ(pItem->GetContentLength(), 6 + 12 + 6);
+  EXPECT_EQ(pItem->GetButtonLength(), 6 + 12 + 6 + 20);
+  strip->Draw(&dc);
+  ASSERT_EQ(dc.Drawn(), (std::vector<std::string>{"cd", "ab"}));
+  // Half the excess before the margin.
+  EXPECT_EQ(dc.texts.front().rc.left, pItem->GetRect().left + 10 + 6);
+}
+
 TEST_F(TabDrawing, MnemonicsAreStrippedOrShown) {
   TestStrip* strip = MakeStrip();
   strip->Add({"&File"});

@@ -4,8 +4,6 @@
 // a host window that forwards it as a tab control would.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "platform/user/display_port.h"
 #include "toolkit/tabs/tests/tabs_fixture.h"
 
@@ -108,20 +106,26 @@ TEST_F(TabInput, AHeldArrowScrollsEveryTwentyMillisecondsOnTheFakeClock) {
   CKTTabManagerNavigateButton* right = Arrow(strip, ktNavigateButtonRight);
   ASSERT_TRUE(right->IsEnabled());
   CPoint pt = right->GetRect().CenterPoint();
-  Down(strip, pt);
-  // Another thread moves the clock and waits for each scroll before the next
-  // step; then it lets the button go.
-  std::thread driver([&] {
-    for (int k = 1; k <= 3; ++k) {
+  // The loop runs inside the pump: the clock moves when the button shows
+  // pressed and after each scroll, and the third scroll lets it go.
+  bool pressed = false;
+  strip->onRedraw = [&](BOOL bAnimate) {
+    if (bAnimate && !pressed && right->IsPressed()) {
+      pressed = true;
       platform::FakeClock::Advance(21);
-      while (strip->scrolls.load() < k) std::this_thread::yield();
     }
-    Up(strip, pt);
-  });
+  };
+  strip->onScroll = [&] {
+    if (strip->scrolls < 3)
+      platform::FakeClock::Advance(21);
+    else
+      Up(strip, pt);
+  };
+  Down(strip, pt);
   wmtest::Pump();
-  driver.join();
-  wmtest::Pump();
-  EXPECT_EQ(strip->scrolls.load(), 3);
+  strip->onRedraw = nullptr;
+  strip->onScroll = nullptr;
+  EXPECT_EQ(strip->scrolls, 3);
   EXPECT_EQ(strip->GetScrollOffset(), -60);
   EXPECT_EQ(::GetCapture(), nullptr);
   EXPECT_FALSE(right->IsPressed());

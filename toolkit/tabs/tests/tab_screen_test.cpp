@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "platform/gdi/surface.h"
 #include "platform/user/display_port.h"
@@ -135,15 +134,14 @@ TEST_F(TabScreen, InjectedClicksSelectScrollAndClose) {
   ASSERT_TRUE(right->IsEnabled());
   int offset = strip->GetScrollOffset();
   CPoint arrow = right->GetRect().CenterPoint();
+  strip->onRedraw = [&](BOOL bAnimate) {
+    if (bAnimate && right->IsPressed() && strip->scrolls == 0) platform::FakeClock::Advance(21);
+  };
+  strip->onScroll = [&] { Release(strip, arrow); };
   Press(strip, arrow);
-  std::thread driver([&] {
-    platform::FakeClock::Advance(21);
-    while (strip->scrolls.load() < 1) std::this_thread::yield();
-    Release(strip, arrow);
-  });
   wmtest::Pump();
-  driver.join();
-  wmtest::Pump();
+  strip->onRedraw = nullptr;
+  strip->onScroll = nullptr;
   EXPECT_EQ(strip->GetScrollOffset(), offset - 20);
 
   // Close: the selected tab's close button.

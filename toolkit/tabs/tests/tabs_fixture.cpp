@@ -56,8 +56,9 @@ void TestStrip::Reposition() {
   if (hwnd) ::InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void TestStrip::RedrawControl(LPCRECT lpRect, BOOL) {
+void TestStrip::RedrawControl(LPCRECT lpRect, BOOL bAnimate) {
   redraws++;
+  if (onRedraw) onRedraw(bAnimate);
   if (hwnd) ::InvalidateRect(hwnd, lpRect, FALSE);
 }
 
@@ -87,6 +88,7 @@ void TestStrip::OnNavigateButtonClick(CKTTabManagerNavigateButton* pButton) {
 void TestStrip::OnScroll(BOOL bTowardEnd) {
   CKTTabManager::OnScroll(bTowardEnd);
   scrolls++;
+  if (onScroll) onScroll();
 }
 
 void TestStrip::SetSelectedItem(CKTTabManagerItem* pItem) {

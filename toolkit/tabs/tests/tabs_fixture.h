@@ -5,7 +5,7 @@
 // face "TamsTest" (12 pixels high, 6 per character).
 #pragma once
 
-#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,7 +74,10 @@ class TestStrip : public CKTTabManager {
   std::vector<std::string> swaps;  // "dragged<->other" after each swap
   std::vector<std::string> moves;  // "caption:old->new"
   std::vector<int> navigateClicks;
-  std::atomic<int> scrolls{0};
+  int scrolls = 0;
+  // Run inside the slots, so a test can act from within a press loop.
+  std::function<void()> onScroll;
+  std::function<void(BOOL bAnimate)> onRedraw;
 
  private:
   CDC m_dcLayout;
