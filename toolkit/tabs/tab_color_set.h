@@ -1,5 +1,5 @@
 // Tab colour sets: every colour a paint manager and its appearance use, and
-// the pieces that depend on them (header and client backgrounds, tab faces,
+// the parts that depend on them (header and client backgrounds, tab faces,
 // navigate-button faces, caption colours). Recomputed by RefreshMetrics
 // whenever the paint manager refreshes. System colour n and toolkit colour n
 // are both entries of the colour manager (ToolkitColor).

@@ -1,4 +1,4 @@
-// The Office 2003 set (the XP scheme colours, or the toolkit's accent
+// The Office 2003 set (the system colour scheme's colours, or the toolkit's accent
 // colours without them) and the Office 2007 pair, which read the loaded
 // resource images and otherwise take the 2003 blue values.
 #include "toolkit/foundation/resource_image.h"

@@ -73,6 +73,7 @@ void CKTTabManager::OnItemsChanged() {
 }
 
 void CKTTabManager::SetSelectedItem(CKTTabManagerItem* pItem) {
+  ASSERT(!pItem || pItem->m_pManager == this);  // only a tab of this strip is selected
   if (pItem == m_pSelected) return;
   m_pSelected = pItem;
   Reposition();
@@ -129,6 +130,7 @@ void CKTTabManager::OnNavigateButtonClick(CKTTabManagerNavigateButton* pButton) 
 
 CKTTabManagerItem* CKTTabManager::AddItem(int nIndex, CKTTabManagerItem* pItem) {
   if (!pItem) pItem = new CKTTabManagerItem;
+  ASSERT(!pItem->m_pManager);  // a tab belongs to one strip
   pItem->m_pManager = this;
   if (nIndex < 0 || nIndex > GetItemCount()) nIndex = GetItemCount();
   m_arrItems.InsertAt(nIndex, pItem);

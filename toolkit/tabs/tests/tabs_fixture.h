@@ -1,4 +1,4 @@
-// Shared pieces of the tab tests: a strip that lays itself out on a memory
+// Shared parts of the tab tests: a strip that lays itself out on a memory
 // DC when asked to reposition and writes down what its slots hear, a host
 // window that paints a strip and forwards mouse and keys to it, and a
 // fixture on the fake clock with a paint manager in the fixed-metric test
