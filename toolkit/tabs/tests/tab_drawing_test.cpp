@@ -4,6 +4,10 @@
 // recording DC, pixels from its bitmap.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "toolkit/foundation/bitmap_utils.h"
+#include "toolkit/foundation/image_manager.h"
 #include "toolkit/markup/markup_api.h"
 #include "toolkit/tabs/tests/tabs_fixture.h"
 
@@ -177,6 +181,56 @@ TEST_F(TabDrawing, ContentIsCentredInATabLongerThanItNeeds) {
   ASSERT_EQ(dc.Drawn(), (std::vector<std::string>{"cd", "ab"}));
   // Half the excess before the margin.
   EXPECT_EQ(dc.texts.front().rc.left, pItem->GetRect().left + 10 + 6);
+}
+
+// A 16-pixel icon of one colour, or of two halves side by side.
+void SetTestIcon(CKTImageManager* pImages, int nState, DWORD dwLeft, DWORD dwRight) {
+  LPBYTE bits = nullptr;
+  HBITMAP hBitmap = CreateBitmap32(nullptr, 16, 16, &bits);
+  for (int i = 0; i < 16 * 16; ++i) memcpy(bits + i * 4, (i % 16) < 8 ? &dwLeft : &dwRight, 4);
+  CKTImageManagerIconImage image;
+  image.SetAlphaBitmap(hBitmap);
+  pImages->SetIcon(image, 1, CSize(16, 16), nState);
+}
+
+TEST_F(TabDrawing, TabIconsShowTheTabsStateAndTurnOnSideStrips) {
+  const DWORD kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+  CKTImageManager* pImages = new CKTImageManager;
+  SetTestIcon(pImages, KT_IMAGE_NORMAL, kRed, kRed);
+  SetTestIcon(pImages, KT_IMAGE_HOT, kGreen, kGreen);
+  SetTestIcon(pImages, KT_IMAGE_CHECKED, kBlue, kBlue);
+  CKTImageManagerIcon* pIcon = pImages->GetImage(1, 16);
+  ASSERT_NE(pIcon, nullptr);
+  pm->m_bHotTracking = TRUE;
+  TestStrip* strip = MakeStrip();
+  strip->Add({"a", "b", "c"});
+  HWND hwnd = Host(strip, CRect(10, 10, 310, 110));
+  auto drawn = [&](int i) {
+    Clear();
+    strip->GetItem(i)->DrawImage(&dc, CRect(0, 0, 16, 16), pIcon);
+    return At(4, 4);
+  };
+  EXPECT_EQ(drawn(0), RGB(255, 0, 0));
+  strip->SetCurSel(0);
+  EXPECT_EQ(drawn(0), RGB(0, 0, 255));
+  strip->PerformMouseMove(hwnd, strip->GetItem(0)->GetRect().CenterPoint());
+  EXPECT_EQ(drawn(0), RGB(0, 255, 0));  // hot wins over selected
+  strip->GetItem(2)->SetEnabled(FALSE);
+  EXPECT_NE(drawn(2), RGB(255, 0, 0));  // the disabled image
+
+  // Two halves: side by side as drawn, one above the other when turned.
+  SetTestIcon(pImages, KT_IMAGE_NORMAL, kRed, kBlue);
+  pIcon = pImages->GetImage(1, 16);
+  EXPECT_NE(drawn(1), At(12, 4));
+  EXPECT_EQ(At(4, 4), At(4, 12));
+  pm->SetPosition(ktTabPositionLeft);
+  pm->m_bRotateVerticalIcons = TRUE;
+  Clear();
+  strip->GetItem(1)->DrawImage(&dc, CRect(0, 0, 16, 16), pIcon);
+  EXPECT_EQ(At(4, 4), At(12, 4));
+  EXPECT_NE(At(4, 4), At(4, 12));
+  EXPECT_TRUE(At(4, 4) == RGB(255, 0, 0) || At(4, 4) == RGB(0, 0, 255));
+  pImages->InternalRelease();
 }
 
 TEST_F(TabDrawing, MnemonicsAreStrippedOrShown) {
