@@ -43,7 +43,7 @@ void FrameRect(CDC* pDC, const CRect& rc, COLORREF clr);
 
 // GBK text by characters: the byte offsets where each character starts,
 // plus the text length at the end.
-CArray<int, int>* CharacterStarts(const CString& strText, CArray<int, int>& starts);
+void CharacterStarts(const CString& strText, CArray<int, int>& starts);
 // Whether the text holds a single-byte backslash (a trail byte 0x5C of a
 // double-byte character is not one).
 BOOL HasPathSeparator(const CString& strText);

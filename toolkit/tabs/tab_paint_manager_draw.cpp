@@ -26,7 +26,7 @@ void FrameRect(CDC* pDC, const CRect& rc, COLORREF clr) {
   pDC->Draw3dRect(rc, clr, clr);
 }
 
-CArray<int, int>* CharacterStarts(const CString& strText, CArray<int, int>& starts) {
+void CharacterStarts(const CString& strText, CArray<int, int>& starts) {
   starts.RemoveAll();
   int nLength = strText.GetLength();
   LPCSTR p = strText;
@@ -36,7 +36,6 @@ CArray<int, int>* CharacterStarts(const CString& strText, CArray<int, int>& star
     i += (IsDBCSLeadByte((BYTE)p[i]) && i + 1 < nLength) ? 2 : 1;
   }
   starts.Add(nLength);
-  return &starts;
 }
 
 BOOL HasPathSeparator(const CString& strText) {
@@ -58,7 +57,8 @@ constexpr UINT kSingleLine = DT_SINGLELINE;             // 0x20
 constexpr UINT kVerticalCaption = DT_NOPREFIX | DT_NOCLIP | DT_SINGLELINE;  // 0x920
 const char kEllipsis[] = "...";
 
-// The rectangle for the icon and caption of a tab drawn vertically.
+// Whether captions run down the strip: on side strips, and across top and
+// bottom strips in the rotated layout.
 BOOL IsVerticalCaption(CKTTabPaintManager* pPaintManager) {
   BOOL bVertical = IsVertical(pPaintManager->GetPosition());
   return pPaintManager->GetLayout() == ktTabLayoutRotated ? !bVertical : bVertical;

@@ -282,8 +282,6 @@ void CKTTabPaintManager::LayoutMultiRow(CKTTabManager* pManager, CDC* pDC, CRect
       nStep = -(h + s);
       break;
   }
-  // Bottom and right strips have row 0 nearest the client at the top or
-  // left of the band; the step runs outward from there.
   BOOL bJustify = nRows >= 2 && m_bJustifyRows;
   int nStart = AlongStart(pManager->m_rcHeader, nPosition) + rcMargin.left;
   CKTTabRowTable& rows = *pManager->m_pRowTable;
