@@ -133,6 +133,32 @@ TEST_F(TabInput, AHeldArrowScrollsEveryTwentyMillisecondsOnTheFakeClock) {
   EXPECT_TRUE(Arrow(strip, ktNavigateButtonLeft)->IsEnabled());
 }
 
+TEST_F(TabInput, HoldingTheRightArrowScrollsUntilTheLastTabShows) {
+  TestStrip* strip = HostedStrip({"100", "100", "100", "100", "100", "100"});
+  CKTTabManagerNavigateButton* right = Arrow(strip, ktNavigateButtonRight);
+  CPoint pt = right->GetRect().CenterPoint();
+  strip->onRedraw = [&](BOOL bAnimate) {
+    if (bAnimate && right->IsPressed() && strip->scrolls == 0) platform::FakeClock::Advance(21);
+  };
+  // The clock keeps moving while the arrow can scroll; once it turns
+  // disabled the button is let go.
+  strip->onScroll = [&] {
+    if (right->IsEnabled())
+      platform::FakeClock::Advance(21);
+    else
+      Up(strip, pt);
+  };
+  Down(strip, pt);
+  wmtest::Pump();
+  strip->onRedraw = nullptr;
+  strip->onScroll = nullptr;
+  EXPECT_FALSE(right->IsEnabled());
+  // 600 pixels of tabs in 263: the last scroll goes no further than needed.
+  EXPECT_EQ(strip->scrolls, 17);
+  EXPECT_EQ(strip->GetScrollOffset(), 263 - 600);
+  EXPECT_LE(strip->GetItem(5)->GetRect().right, strip->GetHeaderRect().right);
+}
+
 TEST_F(TabInput, ATabCloseButtonActsOnlyOnAReleaseInside) {
   TestStrip* strip = MakeStrip();
   strip->SetCloseButtonMode(ktNavigateButtonAlways);
