@@ -326,3 +326,57 @@ TEST_F(TabAppearance, GradientsRunFromTheOuterEdgeTowardThePage) {
 
 }  // namespace
 }  // namespace tabtest
+
+namespace tabtest {
+namespace {
+
+TEST_F(TabAppearance, WorkspacePartsWithAndWithoutTheStaticFrame) {
+  PM::CAppearanceSet* pSet = pm->GetAppearanceSet();
+  PM::CColorSet* pColors = pm->GetColorSet();
+  pColors->m_clrFrameBorder = RGB(10, 20, 30);
+  pColors->m_clrControlFace = RGB(200, 210, 220);
+  pColors->m_clrHeaderFace.SetStandardValue(RGB(90, 80, 70), RGB(1, 1, 1));
+  CRect rc(10, 10, 50, 40);
+  pSet->DrawWorkspacePart(&dc, rc, 1);
+  EXPECT_EQ(rc, CRect(8, 8, 52, 42));
+  rc.SetRect(10, 10, 50, 40);
+  pSet->DrawWorkspacePart(&dc, rc, 2);
+  EXPECT_EQ(At(30, 25), RGB(90, 80, 70));
+
+  pm->m_bStaticFrame = TRUE;
+  pSet->DrawWorkspacePart(&dc, rc, 1);
+  EXPECT_EQ(rc, CRect(10, 9, 50, 40));
+  rc.SetRect(60, 10, 100, 40);
+  pSet->DrawWorkspacePart(&dc, rc, 3);
+  EXPECT_EQ(At(80, 25), RGB(200, 210, 220));
+  EXPECT_EQ(At(80, 39), RGB(10, 20, 30));
+  rc.SetRect(110, 10, 150, 40);
+  pSet->DrawWorkspacePart(&dc, rc, 2);
+  EXPECT_EQ(At(149, 25), RGB(10, 20, 30));
+}
+
+TEST_F(TabAppearance, TheStaticFrameIsFramedInTheFrameBorder) {
+  pm->m_bStaticFrame = TRUE;
+  TestStrip* strip = MakeStrip();
+  strip->Add({"客户"});
+  strip->Draw(&dc);
+  PM::CColorSet* pColors = pm->GetColorSet();
+  EXPECT_EQ(At(0, 50), (COLORREF)pColors->m_clrFrameBorder);
+  EXPECT_EQ(At(299, 50), (COLORREF)pColors->m_clrFrameBorder);
+  EXPECT_EQ(At(1, 50), (COLORREF)pColors->m_clrControlFace);
+  // The tabs move in by the frame: 2 at the side, 1 at the top.
+  EXPECT_EQ(strip->GetItem(0)->GetRect().left, 2 + 2);
+  EXPECT_EQ(strip->GetItem(0)->GetRect().top, 1 + 3);
+}
+
+TEST_F(TabAppearance, TheNativeSetWithoutAVisualStyleIsTheDefaultSet) {
+  auto* pNative = pm->SetColor(ktTabColorWinNative);
+  if (pNative->IsAppThemed()) GTEST_SKIP() << "a visual style is active";
+  COLORREF face = pNative->m_clrSelectedFace, state = pNative->m_clrStateButtonFace.clrStart;
+  PM::CColorSet* pDefault = pm->SetColor(ktTabColorDefault);
+  EXPECT_EQ(face, (COLORREF)pDefault->m_clrSelectedFace);
+  EXPECT_EQ(state, (COLORREF)pDefault->m_clrStateButtonFace.clrStart);
+}
+
+}  // namespace
+}  // namespace tabtest
