@@ -293,7 +293,9 @@ TEST_F(CommandBarsManager, AKeyUpHidesAutomaticCuesUnlessABarIsTracked) {
       bars->SetKeyboardCuesAuto(TRUE);
       bars->SetKeyboardCuesVisible(TRUE);
       MSG msg{frame->m_hWnd, message, VK_MENU, 0};
-      EXPECT_FALSE(bars->PreTranslateFrameMessage(&msg));
+      // While a bar is tracked, WM_SYSKEYUP goes to the keyboard hook's
+      // listeners and counts as handled.
+      EXPECT_EQ(bars->PreTranslateFrameMessage(&msg), tracked && message == WM_SYSKEYUP) << message;
       EXPECT_EQ(bars->IsKeyboardCuesVisible(), tracked) << message;
     }
   }
