@@ -108,6 +108,11 @@ CSize CKTToolBar::CalcDockingLayout(int nLength, DWORD dwMode, int nWidth) {
 }
 
 CSize CKTToolBar::CalcDynamicLayout(int nLength, DWORD dwMode) {
+  // A bar that has no width of its own yet floats in one row.
+  if ((dwMode & LM_MRUWIDTH) && m_nMRUWidth <= 0) {
+    dwMode &= ~static_cast<DWORD>(LM_MRUWIDTH);
+    nLength = m_nWidthLimit;
+  }
   BarDC dc(this);
   CKTPaintManager* pPaintManager = GetPaintManager();
   const int h = pPaintManager->DrawCommandBarGripper(dc, this, FALSE).cy;
