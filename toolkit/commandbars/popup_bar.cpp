@@ -179,7 +179,6 @@ BOOL CKTPopupBar::SetTrackingMode(int bMode, BOOL bSelection, BOOL bKeyboard) {
     if (CKTCommandBar* pParent = GetParentCommandBar()) pParent->SetPopupControl(-1, FALSE);
     if (hWndSite && ::IsWindow(hWndSite))
       ::SendMessage(hWndSite, WM_KT_POPUPBARCLOSED, 0, reinterpret_cast<LPARAM>(this));
-    ::Sleep(1);
     m_pControlPopup = nullptr;
   }
   if (hWndSite && ::IsWindow(hWndSite)) ::UpdateWindow(hWndSite);

@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/shortcut_manager.h"
+#include "toolkit/foundation/resource_manager.h"
 #include "toolkit/themes/paint_manager.h"
 
 namespace {
@@ -65,6 +66,7 @@ BOOL CKTToolBar::CControlExpandButton::OnSetPopup(BOOL bPopup) {
       CKTControl* pAddOrRemove =
           pPopupBar->GetControls()->AddByType(ktControlPopup, KT_ID_ADDORREMOVE, nullptr, -1, FALSE);
       if (pAddOrRemove) {
+        pAddOrRemove->SetCaption(GetResourceManager()->LoadString(KT_ID_ADDORREMOVE));
         pAddOrRemove->SetFlags(pAddOrRemove->GetFlags() | kEntryFlags);
         pAddOrRemove->SetBeginGroup(pPopupBar->GetControlCount() > 1);
         CKTPopupBar* pList = DYNAMIC_DOWNCAST(CKTPopupBar, pAddOrRemove->GetCommandBar());
@@ -182,6 +184,7 @@ void CKTToolBar::FillAddOrRemoveList(CKTPopupBar* pPopup) {
     pPopup->GetControls()->AddControl(pReset, KT_ID_RESETTOOLBAR, nullptr, -1, FALSE);
     pReset->SetFlags(pReset->GetFlags() | kEntryFlags);
     pReset->SetBeginGroup(TRUE);
+    pReset->SetCaption(GetResourceManager()->LoadString(KT_ID_RESETTOOLBAR));
     pReset->m_pToolBar = this;
   }
 }

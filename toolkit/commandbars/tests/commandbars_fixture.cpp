@@ -97,14 +97,53 @@ void CommandBarsFixture::TearDown() {
   BarFixture::TearDown();
 }
 
-void CommandBarsFixture::UseTestTheme(CKTCommandBar* pBar) {
+namespace {
+
+CKTPaintManager* MakeTestTheme() {
   CKTPaintManager* pTheme = CKTPaintManager::CreateTheme(ktThemeDefault);
   LOGFONT lf{};
   lf.lfHeight = -12;
   lf.lfCharSet = ANSI_CHARSET;
   strcpy(lf.lfFaceName, "TamsTest");
   pTheme->SetCommandBarsFont(&lf, FALSE);
-  pBar->SetPaintManager(pTheme);
+  return pTheme;
+}
+
+}  // namespace
+
+void CommandBarsFixture::UseTestTheme(CKTCommandBar* pBar) { pBar->SetPaintManager(MakeTestTheme()); }
+
+void CommandBarsFixture::UseTestTheme(CKTCommandBars* pBars) { pBars->SetPaintManager(MakeTestTheme()); }
+
+TestFrame* CommandBarsFixture::MakeMenuFrame(UINT nIDMenu) {
+  TestFrame* pFrame = MakeFrame();
+  if (!pFrame) return nullptr;
+  CKTCommandBars* pBars = pFrame->GetCommandBars();
+  UseTestTheme(pBars);
+  // The test frame handles few of its menu's commands.
+  pBars->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
+  if (!pBars->SetMenu("Menu Bar", nIDMenu)) return nullptr;
+  pBars->RecalcFrameLayout(FALSE);
+  wmtest::Pump();
+  return pFrame;
+}
+
+CRect CommandBarsFixture::ControlScreenRect(CKTCommandBar* pBar, int nIndex) {
+  CRect rc = pBar->GetControl(nIndex)->GetRect();
+  pBar->ClientToScreen(&rc);
+  return rc;
+}
+
+void CommandBarsFixture::ClickControl(CKTCommandBar* pBar, int nIndex) {
+  CRect rc = pBar->GetControl(nIndex)->GetRect();
+  Click(pBar->GetSafeHwnd(), rc.CenterPoint().x, rc.CenterPoint().y);
+}
+
+CKTPopupBar* CommandBarsFixture::OpenPopup(CKTCommandBar* pBar, int nIndex) {
+  CKTControl* pControl = pBar->GetControl(nIndex);
+  if (!pControl || !pControl->GetPopuped()) return nullptr;
+  CKTPopupBar* pPopup = DYNAMIC_DOWNCAST(CKTPopupBar, pControl->GetCommandBar());
+  return pPopup && pPopup->GetSafeHwnd() && pPopup->IsWindowVisible() ? pPopup : nullptr;
 }
 
 }  // namespace cbtest
