@@ -350,9 +350,10 @@ TEST_F(CommandBarsManager, AHiddenCommandThatWasUsedShowsAgain) {
 class ContextMenus : public CommandBarsFixture {
  protected:
   void TearDown() override {
-    CKTCommandBars::m_pPopupBarClass = nullptr;
+    CKTCommandBars::m_pPopupBarClass = m_pPopupBarClass;
     CommandBarsFixture::TearDown();
   }
+  CRuntimeClass* m_pPopupBarClass = CKTCommandBars::m_pPopupBarClass;
 };
 
 TEST_F(ContextMenus, AddingABarMarksItAContextMenuAndRemoveAllReleasesIt) {
@@ -383,7 +384,8 @@ TEST_F(ContextMenus, MenusBecomePopupBarsOnlyWhenTheyLoad) {
   CKTCommandBars* bars = new CKTCommandBars;
   CKTCommandBarsContextMenus* menus = bars->GetContextMenus();
 
-  // No popup-bar class registered: nothing can be made.
+  // A popup-bar class that makes no bar: nothing can be made.
+  CKTCommandBars::m_pPopupBarClass = nullptr;
   EXPECT_EQ(menus->Add(kContextMenuResource), nullptr);
   EXPECT_EQ(menus->GetCount(), 0);
 
