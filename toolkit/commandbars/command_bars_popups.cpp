@@ -50,6 +50,8 @@ void CKTCommandBars::RunPopupLoop(CKTCommandBar* pPopup) {
       break;
     }
     if (!::GetMessage(&msg, nullptr, 0, 0)) {
+      // The application's loop ends too: the quit goes back to the queue.
+      pPopup->SetTrackingMode(0, TRUE, FALSE);
       ::PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }

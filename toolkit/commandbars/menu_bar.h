@@ -147,6 +147,7 @@ class CKTMenuBar : public CKTToolBar {
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
+ protected:
   // Gives the saved frame menu back to the site window.
   void RestoreFrameMenu();
   void AddMDIButton(int nId, LPCTSTR lpszGlyph);

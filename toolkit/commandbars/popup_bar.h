@@ -160,6 +160,7 @@ class CKTPopupBar : public CKTCommandBar {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   DECLARE_MESSAGE_MAP()
 
+ protected:
   // ---- Steps (popup_bar_layout.cpp)
   // The vertical placement; TRUE when the popup was cut to scroll.
   BOOL FitVertically(const CRect& rcWork, int& x, int& y, int& cx, int& cy);

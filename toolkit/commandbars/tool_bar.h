@@ -135,6 +135,7 @@ class CKTToolBar : public CKTCommandBar {
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
+ protected:
   // The gripper strip of a docked bar, client coordinates; empty when none.
   CRect GetGripperRect();
   CKTControl* EnsureButton(int nId);
