@@ -14,7 +14,19 @@ BEGIN_MESSAGE_MAP(TestFrame, CKTFrameWnd)
   ON_WM_CREATE()
   ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
   ON_MESSAGE(WM_KT_DRAGCONTROLCHANGED, OnDragControlChanged)
+  ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+  ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
 END_MESSAGE_MAP()
+
+LRESULT TestFrame::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
+  if (lParam) m_statusTexts.push_back(reinterpret_cast<LPCSTR>(lParam));
+  return CKTFrameWnd::OnSetMessageString(wParam, lParam);
+}
+
+LRESULT TestFrame::OnPopMessageString(WPARAM wParam, LPARAM lParam) {
+  m_statusTexts.push_back(wParam == 0xE001 ? "pop" : "pop?");
+  return CKTFrameWnd::OnPopMessageString(wParam, lParam);
+}
 
 int TestFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CKTFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
@@ -25,7 +37,9 @@ int TestFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 BOOL TestFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   m_commands.push_back(LOWORD(wParam));
-  return CKTFrameWnd::OnCommand(wParam, lParam);
+  BOOL bResult = CKTFrameWnd::OnCommand(wParam, lParam);
+  if (m_onCommand) m_onCommand(LOWORD(wParam));
+  return bResult;
 }
 
 LRESULT TestFrame::OnCommandHelp(WPARAM, LPARAM lParam) {

@@ -62,11 +62,18 @@ class TestFrame : public CKTFrameWnd {
   std::vector<UINT> m_siteMessages;   // command-bar messages to the site
   // Run inside WM_COMMANDHELP.
   std::function<void()> m_onCommandHelp;
+  // Run after each WM_COMMAND the frame handled.
+  std::function<void(UINT)> m_onCommand;
+  // Status texts: the WM_SETMESSAGESTRING texts, and "pop" for each
+  // WM_POPMESSAGESTRING.
+  std::vector<CString> m_statusTexts;
 
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
   LRESULT OnDragControlChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+  LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
   void OnCustomize() {}
 
  protected:
