@@ -33,6 +33,13 @@ constexpr int kPressedRunning = 2;
 constexpr int kSplitNeverOpens = 4;
 constexpr int kSplitOpensOnly = 5;
 
+// A mouse message's screen point in the bar's client coordinates (the
+// message may have been queued for another window before the capture).
+CPoint ParentPoint(HWND hWndParent, POINT ptScreen) {
+  ::ScreenToClient(hWndParent, &ptScreen);
+  return CPoint(ptScreen);
+}
+
 BOOL IsPopupParent(const CKTCommandBar* pParent) { return pParent && pParent->GetType() == ktBarTypePopup; }
 BOOL IsPopupPosition(const CKTCommandBar* pParent) { return pParent && pParent->GetPosition() == ktBarPopup; }
 
@@ -92,6 +99,9 @@ void CKTControlButton::TrackPress(CRect rc) {
       break;
     }
     if (msg.message == WM_LBUTTONUP) {
+      // The release's own point counts as the last mouse position.
+      ptLast = ParentPoint(hWndParent, msg.pt);
+      bMoved = TRUE;
       bReleasedInside = m_nSelected != ktSelectedNone && (!bMoved || rc.PtInRect(ptLast));
       break;
     }
@@ -100,8 +110,8 @@ void CKTControlButton::TrackPress(CRect rc) {
       if (m_nSelected != ktSelectedNone) ExecuteTo(GetOwnerSiteOfParent());
       continue;
     }
-    if (msg.message == WM_MOUSEMOVE && msg.hwnd == hWndParent) {
-      CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+    if (msg.message == WM_MOUSEMOVE) {
+      const CPoint pt = ParentPoint(hWndParent, msg.pt);
       bMoved = TRUE;
       ptLast = pt;
       const int nState = rc.PtInRect(pt) ? ktSelectedHot : ktSelectedNone;
