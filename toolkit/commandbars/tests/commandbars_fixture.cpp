@@ -15,12 +15,18 @@ BEGIN_MESSAGE_MAP(TestFrame, CKTFrameWnd)
   ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
   ON_MESSAGE(WM_KT_DRAGCONTROLCHANGED, OnDragControlChanged)
   ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+  ON_MESSAGE(WM_KT_TOOLBARVISIBLECHANGED, OnToolBarVisibleChanged)
   ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
 END_MESSAGE_MAP()
 
 LRESULT TestFrame::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
   if (lParam) m_statusTexts.push_back(reinterpret_cast<LPCSTR>(lParam));
   return CKTFrameWnd::OnSetMessageString(wParam, lParam);
+}
+
+LRESULT TestFrame::OnToolBarVisibleChanged(WPARAM, LPARAM) {
+  m_siteMessages.push_back(WM_KT_TOOLBARVISIBLECHANGED);
+  return 0;
 }
 
 LRESULT TestFrame::OnPopMessageString(WPARAM wParam, LPARAM lParam) {

@@ -73,6 +73,7 @@ class TestFrame : public CKTFrameWnd {
   LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
   LRESULT OnDragControlChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+  LRESULT OnToolBarVisibleChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
   void OnCustomize() {}
 
