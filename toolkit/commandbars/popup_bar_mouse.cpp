@@ -189,8 +189,9 @@ void CKTPopupBar::TrackTearOff() {
       continue;
     }
     if (msg.message == WM_MOUSEMOVE) {
-      CPoint pt;
-      ::GetCursorPos(&pt);
+      // The message's own screen point: moves queued before the capture
+      // may belong to other windows.
+      const CPoint pt(msg.pt);
       if (pt == ptLast) continue;
       ptLast = pt;
       const BOOL bNowOutside = !rcMargin.PtInRect(pt);
@@ -287,8 +288,7 @@ void CKTPopupBar::TrackResize() {
       continue;
     }
     if (msg.message == WM_MOUSEMOVE) {
-      CPoint pt;
-      ::GetCursorPos(&pt);
+      const CPoint pt(msg.pt);
       const int dx = bRTL ? ptStart.x - pt.x : pt.x - ptStart.x;
       const int dy = pt.y - ptStart.y;
       if (m_nResizeMode & 1) pGallery->SetWidth(std::max(nStartWidth + dx, pGallery->GetCustomizeMinWidth()));

@@ -4,6 +4,7 @@
 
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
+#include "toolkit/foundation/serial_classes.h"
 
 namespace cbtest {
 namespace {
@@ -108,6 +109,39 @@ TEST_F(ManagerBars, TheToolbarsContextMenuHoldsOnlyCustomize) {
     }
     popup->InternalRelease();
   }
+}
+
+}  // namespace
+}  // namespace cbtest
+
+namespace cbtest {
+namespace {
+
+TEST_F(ManagerBars, TheBarClassesFillTheirSerialSlots) {
+  struct Row {
+    const char* name;
+    CRuntimeClass* pClass;
+  } rows[] = {
+      {"CKTPopupBar", RUNTIME_CLASS(CKTPopupBar)},
+      {"CKTPopupToolBar", RUNTIME_CLASS(CKTPopupToolBar)},
+      {"CKTMenuBar", RUNTIME_CLASS(CKTMenuBar)},
+      {"CKTToolBar", RUNTIME_CLASS(CKTToolBar)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const int slot = KTFindSerialClassSlot(r.name);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(KTGetSerialClass(slot), r.pClass);
+    CObject* object = CRuntimeClass::CreateObject(r.name);
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(object->IsKindOf(r.pClass));
+    static_cast<CKTCommandBar*>(object)->InternalRelease();
+  }
+  // The manager makes its bars of these classes.
+  EXPECT_EQ(CKTCommandBars::m_pPopupBarClass, RUNTIME_CLASS(CKTPopupBar));
+  EXPECT_EQ(CKTCommandBars::m_pPopupToolBarClass, RUNTIME_CLASS(CKTPopupToolBar));
+  EXPECT_EQ(CKTCommandBars::m_pMenuBarClass, RUNTIME_CLASS(CKTMenuBar));
+  EXPECT_EQ(CKTCommandBars::m_pToolBarClass, RUNTIME_CLASS(CKTToolBar));
 }
 
 }  // namespace

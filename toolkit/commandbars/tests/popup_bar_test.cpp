@@ -246,6 +246,48 @@ TEST_F(PopupBar, TheAnimationKindAndWhichPopupAnimates) {
   menuBar->SetTrackingMode(0, TRUE, FALSE);
 }
 
+TEST_F(PopupBar, TearingOffOutAndBackMakesNoSecondToolBar) {
+  TestFrame* frame = MakeMenuFrame();
+  ASSERT_NE(frame, nullptr);
+  CKTCommandBars* bars = frame->GetCommandBars();
+  CKTMenuBar* menuBar = bars->GetMenuBar();
+  CKTPopupBar* popup = DYNAMIC_DOWNCAST(CKTPopupBar, menuBar->GetControl(0)->GetCommandBar());
+  ASSERT_NE(popup, nullptr);
+  const UINT kTornOffId = 0xE880;
+  popup->SetTearOffPopup("客户", kTornOffId, 300);
+  ASSERT_TRUE(menuBar->SetPopupControl(0, FALSE));
+  ASSERT_FALSE(popup->GetTearOffRect().IsRectEmpty());
+  CRect rcGripper = popup->GetTearOffRect();
+  popup->ClientToScreen(&rcGripper);
+  const CPoint ptIn = rcGripper.CenterPoint();
+  const CPoint ptOut(ptIn.x + 200, ptIn.y + 200);
+  const CPoint ptNear(ptIn.x, rcGripper.bottom + 5);  // within the 10 pixels
+  using platform::display::MouseButton;
+  platform::display::InjectMouseMove(ptIn.x, ptIn.y);
+  platform::display::InjectMouseButton(MouseButton::Left, true, ptIn.x, ptIn.y);
+  for (const CPoint& pt : {ptOut, ptNear, ptOut, ptNear, ptOut})
+    platform::display::InjectMouseMove(pt.x, pt.y);
+  platform::display::InjectMouseButton(MouseButton::Left, false, ptOut.x, ptOut.y);
+  wmtest::Pump();
+  int nTornOff = 0;
+  for (int i = 0; i < bars->GetCount(); ++i)
+    if (bars->GetAt(i)->GetBarID() == kTornOffId) ++nTornOff;
+  EXPECT_EQ(nTornOff, 1);
+  CKTToolBar* toolBar = bars->GetToolBar(kTornOffId);
+  ASSERT_NE(toolBar, nullptr);
+  EXPECT_TRUE(toolBar->IsVisible());
+  EXPECT_TRUE(toolBar->IsTearOff());
+  EXPECT_EQ(toolBar->GetPosition(), ktBarFloating);
+  EXPECT_STREQ(toolBar->GetTitle(), "客户");
+  // Copies of the popup's items, then the toolbar's close and expand buttons.
+  ASSERT_EQ(toolBar->GetControlCount(), popup->GetControlCount() + 2);
+  for (int i = 0; i < popup->GetControlCount(); ++i)
+    EXPECT_EQ(toolBar->GetControl(i)->GetID(), popup->GetControl(i)->GetID()) << i;
+  // The popups closed behind the new toolbar.
+  EXPECT_EQ(menuBar->GetTrackingMode(), 0);
+  EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 // ---- TrackPopupMenu
 
 // A popup bar that cannot make its window.

@@ -115,6 +115,31 @@ TEST_F(ToolBar, HidingATornOffToolBarRemovesItAndABuiltInOneOnlyHides) {
   EXPECT_TRUE(bars->GetCommandBarsOptions()->bDirty);
 }
 
+// A site that removes the toolbar while it hears of the bar's key.
+class RemovingFrame : public TestFrame {
+ public:
+  LRESULT OnTrackedBarKey(WPARAM, LPARAM lParam) {
+    GetCommandBars()->Remove(reinterpret_cast<CKTToolBar*>(lParam));
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(RemovingFrame, TestFrame)
+  ON_MESSAGE(WM_KT_TRACKEDBARKEY, OnTrackedBarKey)
+END_MESSAGE_MAP()
+
+TEST_F(ToolBar, ASiteThatRemovesTheBarOverItsKeyLeavesTheKeyTaken) {
+  RemovingFrame* frame = MakeFrame<RemovingFrame>();
+  ASSERT_NE(frame, nullptr);
+  CKTToolBar* toolBar = AddToolBar(frame, 2);
+  ASSERT_NE(toolBar, nullptr);
+  toolBar->SetTrackingMode(1, TRUE, TRUE);
+  // The manager held the only other reference: the key ends the bar.
+  EXPECT_EQ(toolBar->OnKeyboardHookKeyDown(VK_RIGHT, 0), 1);
+  EXPECT_EQ(frame->GetCommandBars()->GetCount(), 0);
+  EXPECT_EQ(GetThreadMouseManager()->GetTrackedBars().GetSize(), 0);
+}
+
 TEST_F(ToolBar, ButtonsFromIdsAndFromAToolBarResource) {
   TestFrame* frame = MakeFrame();
   ASSERT_NE(frame, nullptr);
