@@ -101,7 +101,8 @@ int CKTCommandBars::TrackPopupMenu(CKTPopupBar* pPopup, UINT nFlags, int x, int 
     pMouseManager->CloseUnlockedTracked();
     pMouseManager->LockTracked(TRUE);
   }
-  pMouseManager->IgnoreNextButtonUp(TRUE);
+  // Opened by a button still held: its release does not choose an item.
+  if (::GetKeyState(VK_LBUTTON) < 0 || ::GetKeyState(VK_RBUTTON) < 0) pMouseManager->IgnoreNextButtonUp(TRUE);
   BOOL bShown = pPopup->Popup(x, y, rcExclude);
   if (bShown) RunPopupLoop(pPopup);
   if (bRecurse) pMouseManager->LockTracked(FALSE);
