@@ -25,6 +25,12 @@ constexpr DWORD kRightAlignExStyle = WS_EX_LAYOUTRTL | WS_EX_RIGHT;
 // Control flags of the lists' entries: the update pass leaves them alone.
 constexpr DWORD kListEntryFlags = KT_CONTROLFLAG_MANUAL_UPDATE;
 
+// The toolbar's own expand and close buttons: a copy of the expand button
+// in its own popup would share, and so keep alive, the popup it sits in.
+BOOL IsToolBarOwnButton(const CKTControl* pControl) {
+  return pControl->GetID() == KT_ID_TOOLBAR_EXPAND || pControl->GetID() == KT_ID_TOOLBAR_CLOSE;
+}
+
 CString DoubleAmpersands(const CString& strText) {
   CString strResult = strText;
   strResult.Replace("&", "&&");
@@ -187,7 +193,7 @@ void CKTCommandBars::GetHiddenControls(CKTToolBar* pViewToolBar, CKTPopupBar* pE
     CKTToolBar* pBar = row[n];
     for (int i = 0; i < pBar->GetControlCount(); ++i) {
       CKTControl* pControl = pBar->GetControl(i);
-      if (pControl->GetHideFlags() != KT_HIDE_WRAP) continue;
+      if (pControl->GetHideFlags() != KT_HIDE_WRAP || IsToolBarOwnButton(pControl)) continue;
       CKTControl* pCopy = pExpandBar->GetControls()->AddCopy(pControl);
       if (!pCopy) continue;
       pCopy->SetHideFlags(0);

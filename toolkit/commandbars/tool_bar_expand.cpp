@@ -82,7 +82,11 @@ BOOL CKTToolBar::CControlExpandButton::OnSetPopup(BOOL bPopup) {
   } else {
     for (int i = 0; i < pToolBar->GetControlCount(); ++i) {
       CKTControl* pControl = pToolBar->GetControl(i);
-      if (pControl->GetHideFlags() != KT_HIDE_WRAP) continue;
+      // Not the toolbar's own buttons: a copy of this one would keep its
+      // own popup alive.
+      if (pControl->GetHideFlags() != KT_HIDE_WRAP || pControl->GetID() == KT_ID_TOOLBAR_EXPAND ||
+          pControl->GetID() == KT_ID_TOOLBAR_CLOSE)
+        continue;
       CKTControl* pCopy = pPopupBar->GetControls()->AddCopy(pControl);
       if (!pCopy) continue;
       pCopy->SetHideFlags(0);

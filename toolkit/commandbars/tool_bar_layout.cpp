@@ -28,10 +28,13 @@ class BarDC {
   CKTFontDC m_font;
 };
 
+// The toolbar's own buttons sit out the controls' layout; shown again, they
+// keep no mark the layout gave the controls that did not fit.
 void SetHidden(CKTControl* pControl, BOOL bHidden) {
   if (!pControl) return;
   DWORD dwFlags = pControl->GetHideFlags();
-  pControl->SetHideFlags(bHidden ? dwFlags | KT_HIDE_HIDDEN : dwFlags & ~static_cast<DWORD>(KT_HIDE_HIDDEN));
+  pControl->SetHideFlags(bHidden ? dwFlags | KT_HIDE_HIDDEN
+                                 : dwFlags & ~static_cast<DWORD>(KT_HIDE_HIDDEN | KT_HIDE_WRAP));
 }
 
 }  // namespace

@@ -207,5 +207,51 @@ TEST_F(ToolBar, TooltipsAsTheStateAndOptionsAllow) {
   GetThreadMouseManager()->UnlockMouseMove();
 }
 
+TEST_F(ToolBar, TheExpandButtonListsWhatDidNotFitAndTheAddOrRemoveList) {
+  CustomizableFrame* frame = MakeFrame<CustomizableFrame>();
+  ASSERT_NE(frame, nullptr);
+  CKTToolBar* toolBar = AddToolBar(frame, 8);
+  ASSERT_NE(toolBar, nullptr);
+  toolBar->SetBuiltIn(TRUE);
+  toolBar->GetControls()->CreateOriginalControls();
+  // Too narrow a frame for all eight buttons.
+  frame->SetWindowPos(nullptr, 0, 0, 140, 300, SWP_NOMOVE | SWP_NOZORDER);
+  frame->GetCommandBars()->RecalcFrameLayout(FALSE);
+  wmtest::Pump();
+  int nHidden = 0;
+ for (int i = 0; i < toolBar->GetControlCount(); ++i)
+    if (toolBar->GetControl(i)->GetHideFlags() == KT_HIDE_WRAP) ++nHidden;
+  ASSERT_GT(nHidden, 0);
+  // The expand button shows, whatever did not fit.
+  CKTControl* expand = toolBar->FindControlById(KT_ID_TOOLBAR_EXPAND);
+  ASSERT_NE(expand, nullptr);
+  EXPECT_TRUE(expand->IsVisible());
+  ASSERT_TRUE(toolBar->SetPopupControl(expand->GetIndex(), FALSE));
+  CKTPopupBar* popup = DYNAMIC_DOWNCAST(CKTPopupBar, expand->GetCommandBar());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsKindOf(RUNTIME_CLASS(CKTPopupToolBar)));
+  // The hidden buttons, then the add-or-remove popup beginning a group.
+  ASSERT_EQ(popup->GetControlCount(), nHidden + 1);
+  CKTControl* addOrRemove = popup->GetControl(nHidden);
+  EXPECT_EQ(addOrRemove->GetID(), KT_ID_ADDORREMOVE);
+  EXPECT_TRUE(addOrRemove->GetBeginGroup());
+  CKTCommandBar* rowList = addOrRemove->GetCommandBar();
+  ASSERT_NE(rowList, nullptr);
+  ASSERT_EQ(rowList->GetControlCount(), 2);  // the row's toolbar and Customize
+  CKTCommandBar* list = rowList->GetControl(0)->GetCommandBar();
+  ASSERT_NE(list, nullptr);
+  // One entry per button, all checked, and the reset entry.
+  ASSERT_EQ(list->GetControlCount(), 9);
+  EXPECT_EQ(list->GetControl(8)->GetID(), KT_ID_RESETTOOLBAR);
+  EXPECT_EQ(list->GetControl(0)->GetChecked(), TRUE);
+  // An entry hides its button (flag 0x10) and back.
+  toolBar->SetPopupControl(-1, FALSE);
+  list->GetControl(0)->OnExecute();
+  EXPECT_EQ(toolBar->GetControl(0)->GetHideFlags() & KT_HIDE_CUSTOMIZE, static_cast<DWORD>(KT_HIDE_CUSTOMIZE));
+  EXPECT_EQ(list->GetControl(0)->GetChecked(), FALSE);
+  list->GetControl(0)->OnExecute();
+  EXPECT_EQ(toolBar->GetControl(0)->GetHideFlags() & KT_HIDE_CUSTOMIZE, 0u);
+}
+
 }  // namespace
 }  // namespace cbtest
