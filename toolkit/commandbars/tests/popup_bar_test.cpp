@@ -3,6 +3,11 @@
 // kind, and TrackPopupMenu with its modal loop.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include "platform/kernel/clock.h"
+#include "platform/kernel/wait.h"
 #include "platform/user/display_port.h"
 #include "platform/user/test_monitors.h"
 #include "toolkit/commandbars/controls.h"
@@ -22,6 +27,31 @@ using platform::user::TestMonitor;
 const std::vector<TestMonitor> kMonitors = {
     {RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 738}},
     {RECT{1024, 0, 2304, 720}, RECT{1024, 0, 2304, 720}},
+};
+
+// Moves the fake clock on while the test's thread sleeps, so that a popup's
+// animation, which sleeps between its frames, comes to its end.
+class ClockMover {
+ public:
+  ClockMover() : m_threadId(::GetCurrentThreadId()), m_thread([this] { Run(); }) {}
+  ~ClockMover() {
+    m_bStop = true;
+    m_thread.join();
+  }
+
+ private:
+  static constexpr uint64_t kStepMs = 10;
+  void Run() {
+    while (!m_bStop) {
+      if (platform::IsThreadBlocked(m_threadId))
+        platform::FakeClock::Advance(kStepMs);
+      else
+        std::this_thread::yield();
+    }
+  }
+  DWORD m_threadId;
+  std::atomic<bool> m_bStop{false};
+  std::thread m_thread;
 };
 
 // A popup bar whose exclude rectangle and direction a test sets.
@@ -225,6 +255,7 @@ TEST_F(PopupBar, TheAnimationKindAndWhichPopupAnimates) {
   probe->InternalRelease();
 
   // Only the first popup of a loop the mouse started animates.
+  ClockMover clockMover;
   options->Animation = 3;
   CKTMenuBar* menuBar = bars->GetMenuBar();
   ClickControl(menuBar, 0);
