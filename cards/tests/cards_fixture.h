@@ -80,7 +80,9 @@ class CardsTest : public apptest::GlobalDbTest {
   }
   void TearDown() override {
     boxes_.reset();
-    g_CardReader.Close();
+    // The reader stays open, as the program keeps it.
+    if (g_CardReader.m_hDevice <= 0) g_CardReader.Open();
+    g_CardReader.m_nLastSerial = 1;
     g_dwRights = 0;
     g_CardLevels.m_nCount = 0;
     GlobalDbTest::TearDown();
