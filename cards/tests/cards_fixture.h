@@ -17,7 +17,10 @@
 #include "app/page_globals.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/user_rights.h"
+#include "app/list_loaders.h"
+#include "cards/card_page.h"
 #include "cards/card_reader.h"
+#include "controls/tests/page_test_support.h"
 #include "cards/tests/dialog_script.h"
 #include "cards/tests/membership_cards.h"
 #include "platform/controls/msgbox.h"
@@ -68,7 +71,7 @@ class CardsTest : public apptest::GlobalDbTest {
     FillCardColumns();
     FillCustomerColumns();
     CreateSharedFonts();
-    Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('金卡',1000,0,0)");
+    Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('金卡',1000,10,5000)");
     Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('银卡',0,0,0)");
     g_CardLevels.Load();
     g_dwRights = 0x3F;
@@ -125,6 +128,62 @@ class CardsTest : public apptest::GlobalDbTest {
   std::string store_;
   std::string oldXdg_;
   bool hadXdg_ = false;
+};
+
+// The card page on a stand-in main panel, and a customer list as the
+// customer page shows it (its shown columns), both published.
+class CardPageFixture : public CardsTest {
+ protected:
+  void SetUp() override {
+    CardsTest::SetUp();
+    page_ = new dlg_kawnd;
+    ASSERT_TRUE(page_->Create(dlg_kawnd::IDD, host_.Wnd()));
+    page_->MoveWindow(0, 0, 800, 500);
+    page_->UpdateWindow();
+    ASSERT_TRUE(customers_.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 400, 300), host_.Wnd(), 4001));
+    g_pCustomerList = &customers_;
+  }
+  void TearDown() override {
+    g_pCustomerList = nullptr;
+    customers_.DestroyWindow();
+    delete page_;
+    page_ = nullptr;
+    CardsTest::TearDown();
+  }
+  // The customer list filled with every customer record.
+  void LoadCustomers() {
+    LoadQueryIntoList("select * from list order by ID", g_ColCustomer, kColCustomerCount, &customers_, false);
+  }
+  // The customer list's texts of a field's column, each followed by a blank.
+  std::string CustomerColumn(const char* field) {
+    int column = 0;
+    for (int i = 0; i < kColCustomerCount; ++i) {
+      if (!g_ColCustomer[i].bShown) continue;
+      if (strcmp(g_ColCustomer[i].szField, field) == 0) return pagetest::ColumnTexts(customers_, column);
+      ++column;
+    }
+    return "<not shown>";
+  }
+  // Puts the page's rows in order of ID and selects the rows listed.
+  void Select(std::initializer_list<int> rows) {
+    for (int r = 0; r < page_->m_list.GetItemCount(); ++r) page_->m_list.SetItemState(r, 0, LVIS_SELECTED);
+    for (int r : rows) page_->m_list.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  void LoadAllCards() {
+    FormatSql("select * from 会员卡 where 卡名<>'推荐人' order by ID desc");
+    LoadCardPageList(false);
+  }
+  static int AddCustomer(const std::string& number, const std::string& level, const std::string& referrer = "") {
+    CString sql;
+    sql.Format("insert into list (先生姓名,卡号,卡名称,推荐人卡号) values ('客户','%s','%s','%s')", number.c_str(),
+               level.c_str(), referrer.c_str());
+    Run(sql);
+    return std::stoi(Value("select max(ID) as m from list", "m"));
+  }
+
+  pagetest::PageHost host_{0, 0, 800, 500};
+  dlg_kawnd* page_ = nullptr;
+  CListCtrl customers_;
 };
 
 }  // namespace cardtest
