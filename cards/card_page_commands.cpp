@@ -68,18 +68,24 @@ bool AddCardToList(CListCtrl* list) {
   return true;
 }
 
+// The customer page shows the customer table's shown columns, as its own
+// loads build them; the records are loaded the same way, so that each value
+// stands under its caption.
 void ShowCardConsumption(CListCtrl* list, CWnd*) {
   if (!list || list->GetSelectedCount() == 0) return;
   g_bReloadCustomers = 0;
   CListCtrl* customers = g_pCustomerList;
   if (customers && customers->GetSafeHwnd()) customers->DeleteAllItems();
+  std::string condition;
   for (int row = list->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list->GetNextItem(row, LVNI_SELECTED)) {
     const CString number = list->GetItemText(row, kCardColNumber);
-    if (customers && customers->GetSafeHwnd() &&
-        FormatSql("select * from list where 卡号='%s'", SqlEscape(number.GetString()).c_str()))
-      FillListFromSql(false, g_ColCustomer, kColCustomerCount, customers, true);
+    condition += (condition.empty() ? "卡号='" : " or 卡号='") + SqlEscape(number.GetString()) + "'";
     DeselectRow(list, row);
     list->SetFocus();
+  }
+  if (customers && customers->GetSafeHwnd() && FormatSql("select * from list where %s", condition.c_str())) {
+    const CString sql = g_szSql;
+    LoadQueryIntoList(sql.GetString(), g_ColCustomer, kColCustomerCount, customers, false);
   }
   if (dlg_main* panel = dlg_main::Instance()) panel->SelectTab(dlg_main::kTabCustomers);
 }

@@ -151,10 +151,7 @@ TEST_F(CardPageCommandsTest, TheConsumptionCommandListsTheCardsCustomerRecords) 
   g_bReloadCustomers = 1;
   Select({0});
   RightClick(ID_CARD_CONSUMPTION);
-  // The rows hold one sub-item per entry of the customer table.
-  int entry = 0;
-  while (entry < kColCustomerCount && std::string(g_ColCustomer[entry].szField) != "卡号") ++entry;
-  EXPECT_EQ(pagetest::ColumnTexts(customers_, entry), "000000001 000000001 ");
+  EXPECT_EQ(CustomerColumn("卡号"), "000000001 000000001 ");
   EXPECT_EQ(g_bReloadCustomers, 0);
   EXPECT_EQ(page_->m_list.GetSelectedCount(), 0u);
 }
