@@ -283,6 +283,7 @@ TEST_F(CardEditTest, EditModeShowsTheCardAndANotEnteredDateStoresTheMark) {
                               TextOf(d, IDC_KAEDIT_HUSBAND_PHONE) + "," + TextOf(d, IDC_KAEDIT_WIFE_PHONE) + "," +
                               TextOf(d, IDC_KAEDIT_RESHOOT_DATE);
                       hintBefore = TextOf(d, IDC_KAEDIT_RESHOOT_HINT);
+                      pagetest::SaveScreen("card_edit.png");
                       Press(d, IDC_KAEDIT_RESHOOT_DATE);
                       hintAfter = TextOf(d, IDC_KAEDIT_RESHOOT_HINT);
                       Press(d, IDOK);

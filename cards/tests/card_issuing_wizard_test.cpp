@@ -49,6 +49,7 @@ TEST_F(WizardTest, AReferrerAndAMemberCardTakeTheNumberAndAreCounted) {
     LayOn(MembershipCard(5002));
     RunClock(100);
     EXPECT_EQ(Counts(w), "已生成会员卡 1 张/已生成推荐卡 1 张");
+    pagetest::SaveScreen("card_issuing_wizard.png");
     Press(w, IDCANCEL);
   });
   EXPECT_EQ(NumberOn(5001), kNumber);

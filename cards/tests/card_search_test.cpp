@@ -109,8 +109,10 @@ TEST_F(CardSearchTest, TheQuickQueriesCountAndTintTheirButtons) {
   EXPECT_EQ(Husbands(), "到期 ");
   EXPECT_EQ(Boxes(), "");
 
-  // The tint is drawn: the alert face while a count is above 0.
+  // The tint is drawn: the alert face while a count is above 0. (The test's
+  // stand-in panel paints over its children; the page draws afresh on it.)
   auto face = [&](int id) {
+    page_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     CRect r;
     Strip()->GetDlgItem(id)->GetWindowRect(&r);
     return pagetest::ScreenPixel(r.right - 6, r.top + r.Height() / 2);
