@@ -103,6 +103,18 @@ TEST_F(CardFlowTest, AddIssuePresentSearchAndDeleteACard) {
   EXPECT_EQ(std::string(page->m_list.GetItemText(0, 0)), id);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"找到1条"});
 
+  // Its customer records come up on the customer page, which is made current.
+  page->m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  {
+    pagetest::MenuScript menu(page->m_hWnd, ID_CARD_CONSUMPTION);
+    pagetest::Notify(page->m_list, NM_RCLICK);
+  }
+  EXPECT_EQ(panel_->m_tabs.GetCurSel(), dlg_main::kTabCustomers);
+  EXPECT_TRUE(panel_->PageOfTab(dlg_main::kTabCustomers)->IsWindowVisible());
+  ASSERT_EQ(g_pCustomerList->GetItemCount(), 1);
+  panel_->SelectTab(dlg_main::kTabCards);
+  Pump();
+
   // Deleting it unlinks its customer.
   page->m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
   {
