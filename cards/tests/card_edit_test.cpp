@@ -302,6 +302,42 @@ TEST_F(CardEditTest, EditModeShowsTheCardAndANotEnteredDateStoresTheMark) {
   EXPECT_STREQ(g_ColCard[kCardColReshootDate].strValue, "未填写");
 }
 
+TEST_F(CardEditTest, TheDateButtonTakesTheChosenDateOrKeepsItsTextOnCancel) {
+  struct Case {
+    const char* what;
+    int button;  // pressed in the date input
+    const char* text;
+  } const cases[] = {
+      {"OK", IDOK, "2026-03-04"},  // the date shown, as chosen
+      {"cancel", IDCANCEL, "2026-03-04"},
+      {"today", IDC_DATEINPUT_TODAY, "2026-05-07"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text, hint, title;
+    g_ColCard[kCardColId].strValue.Empty();
+    RunDialog(
+        [&](CWnd* d) {
+          d->SetDlgItemText(IDC_KAEDIT_RESHOOT_DATE, "2026-03-04");
+          Press(d, IDC_KAEDIT_RESHOOT_DATE);
+          text = TextOf(d, IDC_KAEDIT_RESHOOT_DATE);
+          hint = TextOf(d, IDC_KAEDIT_RESHOOT_HINT);
+          Press(d, IDCANCEL);
+        },
+        [&](CWnd* input) {
+          CString caption;
+          input->GetWindowText(caption);
+          title = caption.GetString() + std::string("|") + TextOf(input, IDC_DATEINPUT_PROMPT) + "|" +
+                  TextOf(input, IDC_DATEINPUT_EXTRA) + "|" + TextOf(input, IDOK);
+          Press(input, c.button);
+        });
+    EXPECT_EQ(title, "重拍日期|重拍日期:|未填写|确定");
+    EXPECT_EQ(text, c.text);
+    // An added card has no issue date yet: never due.
+    EXPECT_EQ(hint, "不能免费重拍");
+  }
+}
+
 TEST_F(CardEditTest, TheIssueButtonNeedsTheReaderThenSavesAndRunsTheWizard) {
   g_CardReader.Close();
   bool open = false;
