@@ -5,6 +5,7 @@
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
 #include "app/res/main_panel_ids.h"
+#include "cards/card_search.h"
 
 namespace {
 
@@ -15,13 +16,19 @@ constexpr int kFindStripHeight = 65;
 
 BEGIN_MESSAGE_MAP(dlg_kawnd, SearchListPage)
 ON_NOTIFY(TCN_SELCHANGE, IDC_MAIN_TABS, OnTabChanged)
+ON_NOTIFY(NM_DBLCLK, IDC_KAWND_LIST, OnListDoubleClick)
+ON_NOTIFY(NM_RCLICK, IDC_KAWND_LIST, OnListRightClick)
 END_MESSAGE_MAP()
 
 dlg_kawnd::dlg_kawnd(CWnd* pParent) : SearchListPage(IDD, pParent, kFindStripHeight) {}
 
 dlg_kawnd::~dlg_kawnd() {
-  // The search strip is destroyed here once it is created.
   if (g_pCardList == &m_list) g_pCardList = nullptr;
+  if (m_pFindDlg) {
+    if (m_pFindDlg->GetSafeHwnd()) m_pFindDlg->DestroyWindow();
+    delete m_pFindDlg;
+    m_pFindDlg = nullptr;
+  }
   if (GetSafeHwnd()) DestroyWindow();
 }
 
@@ -35,14 +42,23 @@ BOOL dlg_kawnd::OnInitDialog() {
   InsertTableColumns(&m_list, g_ColCard, kColCardCount, LVCFMT_LEFT);
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   g_pCardList = &m_list;
-  // The search strip is created here, hidden, with the card commands.
+  // The strip stays hidden until the first layout shows it.
+  m_pFindDlg = new dlg_kafind;
+  if (!m_pFindDlg->Create(dlg_kafind::IDD, this)) {
+    delete m_pFindDlg;
+    m_pFindDlg = nullptr;
+  } else {
+    m_pFindDlg->ShowWindow(SW_HIDE);
+  }
   m_list.SetFont(&g_Font12);
   return TRUE;
 }
 
-// The strip recounts with the card commands, which bring it; until then
-// there is nothing to recount.
-void dlg_kawnd::UpdateFindSummary() {}
+CWnd* dlg_kawnd::SearchStrip() { return m_pFindDlg && m_pFindDlg->GetSafeHwnd() ? m_pFindDlg : nullptr; }
+
+void dlg_kawnd::UpdateFindSummary() {
+  if (m_pFindDlg && m_pFindDlg->GetSafeHwnd()) m_pFindDlg->UpdateSummary();
+}
 
 void dlg_kawnd::OnTabChanged(NMHDR*, LRESULT* pResult) {
   LayoutControls();

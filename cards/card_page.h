@@ -3,9 +3,12 @@
 // search strip below it. One page exists; the loaders fill its list through
 // g_pCardList and reach the page itself for the strip's summary.
 //
-// Here: the page with its list, the layout and the column sort. The search
-// strip, the context menu with the card commands and the double click come
-// with the card commands.
+// The list's right-button menu offers the card commands: add, points, edit
+// (also a double click), delete, add to the print list, the holders'
+// customer records, and the holders as SMS recipients.
+//
+// Files: card_page.cpp (the page, its strip and layout), card_page_commands.cpp
+// (the menu and its commands).
 #pragma once
 
 #include "app/res/cards_ids.h"
@@ -14,6 +17,14 @@
 #include "controls/zv_list.h"
 
 class dlg_kafind;
+
+// Runs the card edit dialog in add mode for `list` (the card page's or the
+// referrer page's) and puts the new card on top of it. Nothing without the
+// right to edit cards. True when a card was added.
+bool AddCardToList(CListCtrl* list);
+// Shows the customer records of the selected cards on the customer page and
+// makes that page current.
+void ShowCardConsumption(CListCtrl* list, CWnd* page);
 
 class dlg_kawnd : public SearchListPage, public ZV_Common::Singleton<dlg_kawnd> {
  public:
@@ -26,14 +37,23 @@ class dlg_kawnd : public SearchListPage, public ZV_Common::Singleton<dlg_kawnd> 
   // does not exist. ReloadCardPage calls it before each reload.
   virtual void UpdateFindSummary();
 
+  // The commands of the list's menu.
+  void AddCard();
+  void EditSelectedCard();
+  void DeleteSelectedCards();
+  void AddSelectedToSms();
+
   dlg_kafind* m_pFindDlg = nullptr;  // the search strip, null until created
   ZV_List m_list;
 
  protected:
   CListCtrl& PageList() override { return m_list; }
+  CWnd* SearchStrip() override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   // The main panel's tab control changed its tab.
   afx_msg void OnTabChanged(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnListDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 };

@@ -32,7 +32,8 @@ create index list_佳期 on list(佳期);
 create table 会员卡(ID COUNTER PRIMARY KEY, 先生姓名 TEXT(50), 小姐姓名 TEXT(50), 先生电话 TEXT(100),
   小姐电话 TEXT(100), 卡名 TEXT(50), 卡号 TEXT(50), 编号 TEXT(50), 积分 LONG DEFAULT 0,
   总积分 LONG DEFAULT 0, 介绍对数 LONG DEFAULT 0, 手动加减 LONG DEFAULT 0, 已回馈积分 LONG DEFAULT 0,
-  最高消费 LONG DEFAULT 0, 待升级 LONG DEFAULT 0, 发卡日期 TEXT(20), 重消费日期 TEXT(20));
+  最高消费 LONG DEFAULT 0, 待升级 LONG DEFAULT 0, 发卡日期 TEXT(20) DEFAULT Format(Date(),'yyyy-mm-dd'),
+  重消费日期 TEXT(20));
 create index 会员卡_卡号 on 会员卡(卡号);
 create index 会员卡_编号 on 会员卡(编号);
 create index 会员卡_卡名 on 会员卡(卡名);

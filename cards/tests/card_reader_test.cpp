@@ -8,6 +8,7 @@
 #include "app/text_scrambler.h"
 #include "cards/card_layout.h"
 #include "cards/card_reader.h"
+#include "cards/tests/membership_cards.h"
 #include "platform/umf/card_access.h"
 #include "platform/umf/tests/umf_testutil.h"
 #include "platform/umf/umf.h"
@@ -16,26 +17,8 @@ using namespace platform::umf;
 
 namespace {
 
-// A card as the supplier delivers it to the studio.
-Card MembershipCard(DWORD serial, const char* marker = kCardFormatMarker, bool writable = true) {
-  Card card = BlankCard(serial);
-  BYTE key[kCardKeyLength];
-  MakeCardSectorKey(serial, key);
-  for (int s = 0; s < kSectors; ++s)
-    for (int i = 0; i < kCardKeyLength; ++i) card.blocks[s * 4 + 3][i] = key[i];
-  card.blocks[kCardFormatBlock][0] = writable ? 'T' : 'X';
-  std::memcpy(card.blocks[kCardFormatBlock].data() + 1, marker, kCardMarkerLength);
-  return card;
-}
-
-Card WithBlock13(Card card, BYTE kind0, BYTE kind1, const char* number) {
-  Block& b = card.blocks[kCardNumberBlock];
-  b.fill(0);
-  b[0] = kind0;
-  b[1] = kind1;
-  std::memcpy(b.data() + 2, number, std::strlen(number));
-  return card;
-}
+using cardtest::MembershipCard;
+using cardtest::WithBlock13;
 
 std::string Plain(const CString& scrambled) {
   char out[500];
@@ -254,6 +237,7 @@ TEST_F(CardReaderTest, ToolFormatsAndPresentsCards) {
   EXPECT_EQ(run("format 0x1E241 --read-only").first, 0);  // 123457
   EXPECT_EQ(run("new 123458").first, 0);
   EXPECT_NE(run("new 123458").first, 0);  // taken
+  EXPECT_EQ(run("format 123459 --referrer").first, 0);
   EXPECT_NE(run("on 1").first, 0);
   EXPECT_NE(run("on 99").first, 0);  // no such card
   EXPECT_NE(run("frobnicate").first, 0);
@@ -271,6 +255,12 @@ TEST_F(CardReaderTest, ToolFormatsAndPresentsCards) {
   EXPECT_FALSE(writable_);
   EXPECT_EQ(run("on 123458").first, 0);
   EXPECT_FALSE(Read());  // a blank card
+  EXPECT_EQ(run("on 123459").first, 0);
+  ASSERT_TRUE(Read());
+  EXPECT_TRUE(writable_);
+  EXPECT_TRUE(referrer_);
+  EXPECT_EQ(StoredBlock(123459, kCardNumberBlock)[0], 0x01);
+  EXPECT_EQ(StoredBlock(123459, kCardNumberBlock)[1], 0x01);
   EXPECT_EQ(run("off").first, 0);
   reader_.m_nLastSerial = 1;
   EXPECT_FALSE(Read());
@@ -281,6 +271,7 @@ TEST_F(CardReaderTest, ToolFormatsAndPresentsCards) {
       << list.second;
   EXPECT_NE(list.second.find("123457           membership card, no number, read-only"), std::string::npos);
   EXPECT_NE(list.second.find("123458           blank card"), std::string::npos);
+  EXPECT_NE(list.second.find("123459           referrer card, no number"), std::string::npos);
 }
 
 }  // namespace

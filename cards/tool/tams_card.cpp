@@ -19,9 +19,10 @@ namespace {
 const char kUsage[] =
     "usage: tams_card list                       the cards in the store, and which lies on the reader\n"
     "       tams_card new [SERIAL]               add a blank card as it leaves the factory\n"
-    "       tams_card format [SERIAL] [--read-only]\n"
+    "       tams_card format [SERIAL] [--read-only] [--referrer]\n"
     "                                            format a card as a membership card (adding it when\n"
-    "                                            missing); --read-only: the card may not take a number\n"
+    "                                            missing); --read-only: the card may not take a number;\n"
+    "                                            --referrer: a referrer card\n"
     "       tams_card on SERIAL                  lay the card on the reader (another one comes off)\n"
     "       tams_card off                        take the card off the reader\n"
     "SERIAL is decimal or 0x-hexadecimal, 2 to 4294967295. The store lies in\n"
@@ -78,7 +79,10 @@ std::string Describe(const Card& card) {
   return out;
 }
 
-void FormatCard(Card& card, bool writable) {
+// The kind bytes of a referrer card's card block.
+constexpr BYTE kReferrerKind = 0x01;
+
+void FormatCard(Card& card, bool writable, bool referrer) {
   BYTE key[kCardKeyLength];
   MakeCardSectorKey(card.serial, key);
   const Card blank = BlankCard(card.serial);
@@ -92,6 +96,7 @@ void FormatCard(Card& card, bool writable) {
   format[0] = writable ? static_cast<BYTE>(kCardFormatMarker[0]) : 0;
   std::memcpy(format.data() + 1, kCardFormatMarker, kCardMarkerLength);
   card.blocks[kCardNumberBlock].fill(0);
+  if (referrer) card.blocks[kCardNumberBlock][0] = card.blocks[kCardNumberBlock][1] = kReferrerKind;
 }
 
 int List() {
@@ -105,7 +110,7 @@ int List() {
 }
 
 // Adds a card (blank, or formatted) under the given or a fresh serial.
-int AddOrFormat(const char* serialArg, bool format, bool writable) {
+int AddOrFormat(const char* serialArg, bool format, bool writable, bool referrer = false) {
   DWORD serial = 0;
   if (serialArg && !ParseSerial(serialArg, serial)) return Fail(std::string("bad serial: ") + serialArg);
   std::string error;
@@ -120,7 +125,7 @@ int AddOrFormat(const char* serialArg, bool format, bool writable) {
       store.cards.push_back(BlankCard(serial));
       card = &store.cards.back();
     }
-    if (format) FormatCard(*card, writable);
+    if (format) FormatCard(*card, writable, referrer);
     return true;
   });
   if (!ok) return Fail(error.empty() ? "cannot write the card store " + StorePath() : error);
@@ -152,18 +157,21 @@ int main(int argc, char** argv) {
   }
   if (cmd == "list" && argc == 2) return List();
   if (cmd == "new" && argc <= 3) return AddOrFormat(argc == 3 ? argv[2] : nullptr, false, true);
-  if (cmd == "format" && argc <= 4) {
+  if (cmd == "format" && argc <= 5) {
     const char* serial = nullptr;
     bool writable = true;
+    bool referrer = false;
     for (int i = 2; i < argc; ++i) {
       if (std::strcmp(argv[i], "--read-only") == 0 && writable)
         writable = false;
+      else if (std::strcmp(argv[i], "--referrer") == 0 && !referrer)
+        referrer = true;
       else if (!serial && argv[i][0] != '-')
         serial = argv[i];
       else
         return Fail(std::string("unexpected argument: ") + argv[i]);
     }
-    return AddOrFormat(serial, true, writable);
+    return AddOrFormat(serial, true, writable, referrer);
   }
   if (cmd == "on" && argc == 3) return On(argv[2]);
   if (cmd == "off" && argc == 2) return TakeOff() ? 0 : Fail("cannot write the card store " + StorePath());

@@ -1,0 +1,151 @@
+#include "cards/card_edit.h"
+
+#include "app/card_levels.h"
+#include "app/page_globals.h"
+#include "cards/card_columns.h"
+#include "cards/card_issuing_wizard.h"
+#include "cards/card_reader.h"
+#include "cards/reshoot_rule.h"
+#include "controls/run_date_input.h"
+
+namespace {
+
+// Input limits of the edit boxes, in characters.
+constexpr int kNameLimit = 10;
+constexpr int kNumberLimit = 9;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(dlg_kaedit, CDialog)
+ON_BN_CLICKED(IDC_KAEDIT_RESHOOT_DATE, OnReshootDate)
+ON_BN_CLICKED(IDC_KAEDIT_ISSUE, OnIssueCards)
+END_MESSAGE_MAP()
+
+dlg_kaedit::dlg_kaedit(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void dlg_kaedit::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_KAEDIT_HUSBAND, m_editHusband);
+  DDX_Control(pDX, IDC_KAEDIT_WIFE, m_editWife);
+  DDX_Control(pDX, IDC_KAEDIT_CARD, m_editCardNumber);
+  DDX_Control(pDX, IDC_KAEDIT_SERIAL, m_editSerial);
+  DDX_Control(pDX, IDC_KAEDIT_HUSBAND_PHONE, m_editHusbandPhone);
+  DDX_Control(pDX, IDC_KAEDIT_WIFE_PHONE, m_editWifePhone);
+  DDX_Control(pDX, IDC_KAEDIT_LEVEL, m_comboLevel);
+  DDX_Control(pDX, IDC_KAEDIT_UPGRADE_HINT, m_upgradeHint);
+  DDX_Control(pDX, IDC_KAEDIT_RESHOOT_DATE, m_btnReshootDate);
+  DDX_Control(pDX, IDC_KAEDIT_RESHOOT_HINT, m_reshootHint);
+  DDX_Text(pDX, IDC_KAEDIT_HUSBAND, m_strHusband);
+  DDX_Text(pDX, IDC_KAEDIT_CARD, m_strCardNumber);
+  DDX_Text(pDX, IDC_KAEDIT_WIFE, m_strWife);
+  DDX_Text(pDX, IDC_KAEDIT_SERIAL, m_strSerial);
+}
+
+bool dlg_kaedit::IsEditMode() const { return !g_ColCard[kCardColId].strValue.IsEmpty(); }
+
+BOOL dlg_kaedit::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (!m_pTargetList) m_pTargetList = g_pCardList;
+  m_pColumnControls[kCardColHusband] = &m_editHusband;
+  m_pColumnControls[kCardColWife] = &m_editWife;
+  m_pColumnControls[kCardColLevel] = &m_comboLevel;
+  m_pColumnControls[kCardColNumber] = &m_editCardNumber;
+  m_pColumnControls[kCardColSerial] = &m_editSerial;
+  m_pColumnControls[kCardColHusbandPhone] = &m_editHusbandPhone;
+  m_pColumnControls[kCardColWifePhone] = &m_editWifePhone;
+  m_pColumnControls[kCardColReshootDate] = &m_btnReshootDate;
+  m_editHusband.LimitText(kNameLimit);
+  m_editWife.LimitText(kNameLimit);
+  m_editCardNumber.LimitText(kNumberLimit);
+  m_editSerial.LimitText(kNumberLimit);
+
+  for (int i = 0; i < g_CardLevels.m_nCount; ++i) m_comboLevel.AddString(g_CardLevels.m_rules[i].strName);
+  m_comboLevel.SetCurSel(0);
+  if (IsEditMode())
+    ShowCardForEdit();
+  else
+    PrepareAdd();
+  UpdateReshootHint();
+  return TRUE;
+}
+
+void dlg_kaedit::ShowCardForEdit() {
+  m_strIssueDate = g_ColCard[kCardColIssueDate].strValue;
+  m_strOldNumber = g_ColCard[kCardColNumber].strValue;
+  m_strOldLevel = g_ColCard[kCardColLevel].strValue;
+  SetWindowText(m_pTargetList == g_pCardList ? "编辑会员卡" : "编辑推荐人");
+  SetDlgItemText(IDOK, "(&E)确定修改");
+  m_editCardNumber.SetWindowText(g_ColCard[kCardColNumber].strValue);
+  m_editHusband.SetWindowText(g_ColCard[kCardColHusband].strValue);
+  m_editWife.SetWindowText(g_ColCard[kCardColWife].strValue);
+  m_editSerial.SetWindowText(g_ColCard[kCardColSerial].strValue);
+  m_editHusbandPhone.SetWindowText(g_ColCard[kCardColHusbandPhone].strValue);
+  m_editWifePhone.SetWindowText(g_ColCard[kCardColWifePhone].strValue);
+  m_btnReshootDate.SetWindowText(g_ColCard[kCardColReshootDate].strValue);
+  SelectLevel(g_ColCard[kCardColLevel].strValue);
+  // Opening a card rewrites its upgrade mark.
+  CardLevelRule card;
+  card.nId = atoi(g_ColCard[kCardColId].strValue.GetString());
+  CString target;
+  g_CardLevels.CheckUpgrade(&card, &target, true);
+  m_upgradeHint.SetWindowText(target);
+}
+
+void dlg_kaedit::PrepareAdd() {
+  m_strIssueDate = kDateNotEntered;
+  SetWindowText("添加会员卡");
+  SetDlgItemText(IDOK, "(&A)确定添加");
+  m_upgradeHint.ShowWindow(SW_HIDE);
+  if (m_pTargetList != g_pCardList) {
+    // The referrer page adds referrers only.
+    m_comboLevel.ResetContent();
+    m_comboLevel.AddString(kReferrerLevel);
+    m_comboLevel.SetCurSel(0);
+    SetWindowText("添加推荐人");
+  }
+}
+
+// By the whole name: a level missing from the rules (a referrer's, or one
+// deleted since) is added rather than taken for a level that starts alike.
+void dlg_kaedit::SelectLevel(const CString& name) {
+  int index = m_comboLevel.FindStringExact(-1, name);
+  if (index == CB_ERR) index = m_comboLevel.AddString(name);
+  m_comboLevel.SetCurSel(index);
+}
+
+void dlg_kaedit::UpdateReshootHint() {
+  SYSTEMTIME today{};
+  GetLocalTime(&today);
+  CString reshoot;
+  m_btnReshootDate.GetWindowText(reshoot);
+  m_reshootHint.SetWindowText(FreeReshootDue(m_strIssueDate, reshoot, today) ? "可免费重拍" : "不能免费重拍");
+}
+
+void dlg_kaedit::OnReshootDate() {
+  DateInputRequest request;
+  request.strTitle = "重拍日期";
+  request.strPrompt = "重拍日期:";
+  request.strExtra = kDateNotEntered;
+  request.strOK = "确定";
+  m_btnReshootDate.GetWindowText(request.strValue);
+  RunDateInput(&m_btnReshootDate, request);
+  UpdateReshootHint();
+}
+
+void dlg_kaedit::OnOK() {
+  if (SaveCard()) EndDialog(IDOK);
+}
+
+void dlg_kaedit::OnIssueCards() {
+  if (g_CardReader.m_hDevice <= 0) {
+    MessageBox("读卡器未准备就绪...");
+    return;
+  }
+  if (!SaveCard()) return;
+  dlg_CreateICCard wizard(this);
+  m_editCardNumber.GetWindowText(wizard.m_strCardNumber);
+  m_editHusband.GetWindowText(wizard.m_strHusband);
+  m_editWife.GetWindowText(wizard.m_strWife);
+  wizard.DoModal();
+  EndDialog(IDOK);
+}

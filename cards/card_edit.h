@@ -1,0 +1,90 @@
+// The card edit dialog: adds or edits one row of 会员卡, a member card of
+// some level or a referrer (level '推荐人'). It keeps card numbers, holder
+// pairs and serial numbers unique, carries a changed card number or level
+// into the customer records and the points history, shows whether the card
+// is due for an upgrade or a free re-shoot, and can hand the card number to
+// the issuing wizard.
+//
+// The opener and the dialog exchange the card through the values of
+// g_ColCard: an empty ID value means add, any other edit that row. For an
+// edit, the row is the target list's selection mark (its old number and
+// level are read there). On IDOK the values hold what the opener's row must
+// show; in add mode the ID value is the new row's ID.
+//
+// Files: card_edit.cpp (the dialog, its hints and buttons),
+// card_edit_save.cpp (validation, storing and the cascades).
+#pragma once
+
+#include "app/columns.h"
+#include "app/res/cards_ids.h"
+#include "controls/my_edit.h"
+#include "controls/xp_button.h"
+#include "platform/afx/afx_ctrl_common.h"
+#include "platform/afx/afx_win.h"
+
+class dlg_kaedit : public CDialog {
+ public:
+  enum { IDD = IDD_DLG_KAEDIT };
+  explicit dlg_kaedit(CWnd* pParent = nullptr);
+
+  // The card's 发卡日期 as the list shows it, or "未填写".
+  CString m_strIssueDate;
+  // The list whose row is edited or receives the new row; g_pCardList when
+  // the opener leaves it null.
+  CListCtrl* m_pTargetList = nullptr;
+  // The control of each column of g_ColCard, null where it has none.
+  CWnd* m_pColumnControls[kColCardCount] = {};
+
+  MyEdit m_editHusband;
+  MyEdit m_editWife;
+  MyEdit m_editCardNumber;
+  MyEdit m_editSerial;
+  MyEdit m_editHusbandPhone;
+  MyEdit m_editWifePhone;
+  CComboBox m_comboLevel;
+  CStatic m_upgradeHint;
+  CXPButton m_btnReshootDate;
+  CStatic m_reshootHint;
+  CString m_strHusband;
+  CString m_strCardNumber;
+  CString m_strWife;
+  CString m_strSerial;
+  // The card's number and level when the dialog opened (edit mode).
+  CString m_strOldNumber;
+  CString m_strOldLevel;
+
+  // Validates and stores the card (the whole of OK but ending the dialog).
+  // False when a check refused the input or the database did not store the
+  // row; the user has been told either way.
+  bool SaveCard();
+  // Shows "可免费重拍" or "不能免费重拍" for the issue date and the date button.
+  void UpdateReshootHint();
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  afx_msg void OnReshootDate();
+  afx_msg void OnIssueCards();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool IsEditMode() const;
+  void ShowCardForEdit();
+  void PrepareAdd();
+  // Selects the level by its exact name, adding it when the combo lacks it.
+  void SelectLevel(const CString& name);
+
+  // ---- card_edit_save.cpp ----
+  // Reads the controls into the values; false (after the message) when the
+  // serial is empty.
+  bool ReadInput();
+  // The first uniqueness check that finds another card; false after its
+  // message.
+  bool CheckUnique(int id);
+  // Stores the field list; false when the database refused.
+  bool StoreEdit(int id);
+  bool StoreNew();
+  void CarryNumberChange(const CString& oldNumber, const CString& newNumber);
+  void CarryLevelChange(int id, const CString& number, const CString& newLevel);
+};

@@ -1,0 +1,214 @@
+// Storing the card: the input read and validated, the three uniqueness
+// checks, the row added or written, and what a changed number or level
+// carries into the customer records, the points history and the customer
+// page. Every text pasted into a statement is quoted; an ID is an integer.
+#include <string>
+
+#include "app/card_levels.h"
+#include "app/db_manager.h"
+#include "app/list_loaders.h"
+#include "app/page_globals.h"
+#include "cards/card_columns.h"
+#include "cards/card_edit.h"
+#include "cards/reshoot_rule.h"
+#include "controls/list_helpers.h"
+#include "platform/afx/afx_ctrl_common.h"
+#include "platform/data/sqlquote.h"
+
+using platform::data::SqlEscape;
+
+namespace {
+
+// What a date never entered is stored as.
+constexpr const char* kStoredNoDate = "1940-01-01";
+
+// The columns that have a control, in column order: the card's field list.
+constexpr int kStoredColumns[] = {kCardColHusband,      kCardColWife,      kCardColLevel,      kCardColNumber,
+                                  kCardColSerial,       kCardColHusbandPhone, kCardColWifePhone, kCardColReshootDate};
+
+std::string Quoted(const CString& text) { return SqlEscape(text.GetString()); }
+
+// "field='value'", where an empty value also finds a stored empty text,
+// which the database keeps as NULL.
+std::string Matches(const char* field, const CString& value) {
+  std::string f(field);
+  if (value.IsEmpty()) return "(" + f + " is null or " + f + "='')";
+  return f + "='" + Quoted(value) + "'";
+}
+
+// Runs a statement on the shared buffer; false when it did not run.
+bool Run(bool formatted) {
+  if (!formatted || !g_pDb) return false;
+  g_pDb->Execute(g_szSql);
+  return g_pDb->LastSucceeded();
+}
+
+// The customer list's column of a field, -1 when it is not shown.
+int CustomerListColumn(const char* field) {
+  int column = 0;
+  for (int i = 0; i < kColCustomerCount; ++i) {
+    if (!g_ColCustomer[i].bShown) continue;
+    if (strcmp(g_ColCustomer[i].szField, field) == 0) return column;
+    ++column;
+  }
+  return -1;
+}
+
+int CustomerEntry(const char* field) {
+  for (int i = 0; i < kColCustomerCount; ++i)
+    if (strcmp(g_ColCustomer[i].szField, field) == 0) return i;
+  return -1;
+}
+
+}  // namespace
+
+bool dlg_kaedit::ReadInput() {
+  CString number;
+  m_editCardNumber.GetWindowText(number);
+  number.Trim();
+  PadCardNumber(number);
+  m_editCardNumber.SetWindowText(number);
+  g_ColCard[kCardColNumber].strValue = number;
+  g_ColCard[kCardColLevel].strValue.Empty();
+  if (m_comboLevel.GetCurSel() >= 0) m_comboLevel.GetLBText(m_comboLevel.GetCurSel(), g_ColCard[kCardColLevel].strValue);
+  m_editHusband.GetWindowText(g_ColCard[kCardColHusband].strValue);
+  m_editWife.GetWindowText(g_ColCard[kCardColWife].strValue);
+  m_editSerial.GetWindowText(g_ColCard[kCardColSerial].strValue);
+  m_editHusbandPhone.GetWindowText(g_ColCard[kCardColHusbandPhone].strValue);
+  m_editWifePhone.GetWindowText(g_ColCard[kCardColWifePhone].strValue);
+  m_btnReshootDate.GetWindowText(g_ColCard[kCardColReshootDate].strValue);
+  for (int column : kStoredColumns) g_ColCard[column].strValue.Trim();
+  // The serial is stored padded; the edit box keeps what the user typed.
+  if (g_ColCard[kCardColSerial].strValue.IsEmpty()) {
+    MessageBox("编号不能为空！");
+    return false;
+  }
+  PadCardNumber(g_ColCard[kCardColSerial].strValue);
+  return true;
+}
+
+bool dlg_kaedit::CheckUnique(int id) {
+  struct Check {
+    std::string condition;
+    const char* message;
+  } const checks[] = {
+      {Matches("卡号", g_ColCard[kCardColNumber].strValue), "卡号重复！"},
+      {Matches("先生姓名", g_ColCard[kCardColHusband].strValue) + " and " +
+           Matches("小姐姓名", g_ColCard[kCardColWife].strValue),
+       "持卡人重复！"},
+      {Matches("编号", g_ColCard[kCardColSerial].strValue), "编号重复！"},
+  };
+  for (const Check& check : checks) {
+    if (!FormatSql("select * from 会员卡 where %s and ID<>%d", check.condition.c_str(), id)) return false;
+    g_pDb->Query(g_szSql);
+    // A check that could not run does not let the card through.
+    if (!g_pDb->LastSucceeded()) {
+      MessageBox("保存失败!");
+      return false;
+    }
+    if (g_pDb->GetRecordCount() > 0) {
+      MessageBox(check.message);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool dlg_kaedit::SaveCard() {
+  if (!g_pDb || !g_szSql) return false;
+  if (!ReadInput()) return false;
+  const int id = IsEditMode() ? atoi(g_ColCard[kCardColId].strValue.GetString()) : 0;
+  if (!CheckUnique(id)) return false;
+  const bool stored = IsEditMode() ? StoreEdit(id) : StoreNew();
+  if (!stored) {
+    MessageBox("保存失败!");
+    return false;
+  }
+  if (IsEditMode() && id > 0) {
+    const CString& number = g_ColCard[kCardColNumber].strValue;
+    if (number != m_strOldNumber) CarryNumberChange(m_strOldNumber, number);
+    if (g_ColCard[kCardColLevel].strValue != m_strOldLevel)
+      CarryLevelChange(id, number, g_ColCard[kCardColLevel].strValue);
+  }
+  return true;
+}
+
+namespace {
+
+// Fills the shared parameter tables with the field list; n receives its length.
+void FillFieldList(int* n) {
+  int i = 0;
+  for (int column : kStoredColumns) {
+    const ColumnDef& def = g_ColCard[column];
+    strncpy(g_SqlFieldNames[i], def.szField, kSqlFieldNameSize - 1);
+    g_SqlFieldNames[i][kSqlFieldNameSize - 1] = '\0';
+    const bool noDate = def.nKind == kColDate && def.strValue == kDateNotEntered;
+    g_SqlValues[i] = noDate ? CString(kStoredNoDate) : def.strValue;
+    ++i;
+  }
+  *n = i;
+}
+
+}  // namespace
+
+bool dlg_kaedit::StoreEdit(int id) {
+  if (id <= 0 || !FormatSql("select * from 会员卡 where ID=%d", id)) return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0) return false;
+  int n = 0;
+  FillFieldList(&n);
+  return g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, n) == 1 && g_pDb->LastSucceeded();
+}
+
+bool dlg_kaedit::StoreNew() {
+  // An empty row set on the table takes the new row.
+  if (!FormatSql("select * from 会员卡 where ID=0")) return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return false;
+  int n = 0;
+  FillFieldList(&n);
+  if (g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, n) != 1 || !g_pDb->LastSucceeded()) return false;
+  const int id = g_pDb->GetFieldInt("ID");
+  if (id <= 0) return false;
+  // The row as stored, for the columns the table fills itself.
+  if (!FormatSql("select * from 会员卡 where ID=%d", id)) return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0) return false;
+  CString issued;
+  g_pDb->GetFieldString("发卡日期", &issued);
+  if (issued.IsEmpty() || issued == kStoredNoDate) issued = kDateNotEntered;
+  g_ColCard[kCardColId].strValue.Format("%d", id);
+  g_ColCard[kCardColPoints].strValue = "0";
+  g_ColCard[kCardColTotalPoints].strValue = "0";
+  g_ColCard[kCardColReferrals].strValue = "0";
+  g_ColCard[kCardColIssueDate].strValue = issued;
+  m_strIssueDate = issued;
+  return true;
+}
+
+// Customers without a card are not handed the new number: an empty old
+// number carries nothing.
+void dlg_kaedit::CarryNumberChange(const CString& oldNumber, const CString& newNumber) {
+  if (oldNumber.IsEmpty()) return;
+  const std::string o = Quoted(oldNumber), n = Quoted(newNumber);
+  Run(FormatSql("update list set 卡号='%s' where 卡号='%s'", n.c_str(), o.c_str()));
+  Run(FormatSql("update list set 推荐人卡号='%s' where 推荐人卡号='%s'", n.c_str(), o.c_str()));
+  Run(FormatSql("update 会员卡积分详情 set 所属会员卡='%s' where 所属会员卡='%s'", n.c_str(), o.c_str()));
+  ReplaceCustomerColumnText(CustomerEntry("卡号"), oldNumber, newNumber);
+  ReplaceCustomerColumnText(CustomerEntry("推荐人卡号"), oldNumber, newNumber);
+}
+
+void dlg_kaedit::CarryLevelChange(int id, const CString& number, const CString& newLevel) {
+  if (!number.IsEmpty()) {
+    Run(FormatSql("update list set 卡名称='%s' where 卡号='%s'", Quoted(newLevel).c_str(), Quoted(number).c_str()));
+    CListCtrl* list = g_pCustomerList;
+    const int numberColumn = CustomerListColumn("卡号");
+    const int levelColumn = CustomerListColumn("卡名称");
+    if (list && list->GetSafeHwnd() && numberColumn >= 0 && levelColumn >= 0)
+      for (int row = 0; row < list->GetItemCount(); ++row)
+        if (list->GetItemText(row, numberColumn) == number) list->SetItemText(row, levelColumn, newLevel);
+  }
+  CardLevelRule card;
+  card.nId = id;
+  g_CardLevels.CheckUpgrade(&card, nullptr, true);
+}

@@ -1,0 +1,178 @@
+// The card list's right-button menu and its commands. Each command tests
+// its conditions again, so a command that arrives otherwise than through
+// the greyed menu (a double click) does nothing it may not.
+#include <string>
+
+#include "app/columns.h"
+#include "app/db_manager.h"
+#include "app/frame/main_panel.h"
+#include "app/frame/print_hand_off.h"
+#include "app/list_loaders.h"
+#include "app/page_globals.h"
+#include "app/user_rights.h"
+#include "cards/card_columns.h"
+#include "cards/card_edit.h"
+#include "cards/card_page.h"
+#include "cards/card_search.h"
+#include "contact/sms_compose_page.h"
+#include "controls/list_helpers.h"
+#include "controls/page_helpers.h"
+#include "platform/data/sqlquote.h"
+
+using platform::data::SqlEscape;
+
+namespace {
+
+// The row's ID, 0 when its text is no positive number.
+int RowId(CListCtrl* list, int row) {
+  const CString text = list->GetItemText(row, kCardColId);
+  if (text.IsEmpty() || !IsDigitsOnly(text.GetString())) return 0;
+  return atoi(text.GetString());
+}
+
+bool Run(bool formatted) {
+  if (!formatted || !g_pDb) return false;
+  g_pDb->Execute(g_szSql);
+  return g_pDb->LastSucceeded();
+}
+
+// Deletes one card and unlinks it: its customers lose number, level and
+// referrer number, its points history goes. The card row goes first, so
+// that a card the database keeps keeps its links too. False when the card
+// row stayed.
+bool DeleteCard(int id, const CString& number) {
+  if (id <= 0 || !Run(FormatSql("DELETE FROM 会员卡 WHERE id=%d", id))) return false;
+  if (number.IsEmpty()) return true;  // nobody holds an empty number
+  const std::string n = SqlEscape(number.GetString());
+  Run(FormatSql("update  list set 卡号='',卡名称='' WHERE 卡号='%s'", n.c_str()));
+  Run(FormatSql("update  list set 推荐人卡号='' WHERE 推荐人卡号='%s'", n.c_str()));
+  Run(FormatSql("DELETE FROM 会员卡积分详情 WHERE 所属会员卡='%s'", n.c_str()));
+  return true;
+}
+
+void UpdateSummaryOf(dlg_kawnd* page) {
+  if (page) page->UpdateFindSummary();
+}
+
+}  // namespace
+
+bool AddCardToList(CListCtrl* list) {
+  if (!CanEditCards(&g_dwRights) || !list || !list->GetSafeHwnd()) return false;
+  g_ColCard[kCardColId].strValue.Empty();
+  dlg_kaedit dlg;
+  dlg.m_pTargetList = list;
+  if (dlg.DoModal() != IDOK) return false;
+  const int row = list->InsertItem(0, g_ColCard[kCardColId].strValue);
+  for (int c = kCardColHusband; c < kColCardCount; ++c) list->SetItemText(row, c, g_ColCard[c].strValue);
+  if (CWnd* parent = list->GetParent()) parent->Invalidate();
+  return true;
+}
+
+// The customer page shows the customer table's shown columns, as its own
+// loads build them; the records are loaded the same way, so that each value
+// stands under its caption.
+void ShowCardConsumption(CListCtrl* list, CWnd*) {
+  if (!list || list->GetSelectedCount() == 0) return;
+  g_bReloadCustomers = 0;
+  CListCtrl* customers = g_pCustomerList;
+  if (customers && customers->GetSafeHwnd()) customers->DeleteAllItems();
+  std::string condition;
+  for (int row = list->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list->GetNextItem(row, LVNI_SELECTED)) {
+    const CString number = list->GetItemText(row, kCardColNumber);
+    condition += (condition.empty() ? "卡号='" : " or 卡号='") + SqlEscape(number.GetString()) + "'";
+    DeselectRow(list, row);
+    list->SetFocus();
+  }
+  if (customers && customers->GetSafeHwnd() && FormatSql("select * from list where %s", condition.c_str())) {
+    const CString sql = g_szSql;
+    LoadQueryIntoList(sql.GetString(), g_ColCustomer, kColCustomerCount, customers, false);
+  }
+  if (dlg_main* panel = dlg_main::Instance()) panel->SelectTab(dlg_main::kTabCustomers);
+}
+
+void dlg_kawnd::OnListDoubleClick(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  EditSelectedCard();
+}
+
+void dlg_kawnd::OnListRightClick(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  const UINT selected = m_list.GetSelectedCount();
+  const bool edit = CanEditCards(&g_dwRights) != 0;
+  const bool exportable = CanExportCards(&g_dwRights) != 0;
+  const UINT command = TrackListMenu(this, IDR_CARD_MENU, 0,
+                                     {{ID_LIST_NEW_RECORD, edit},
+                                      {ID_CARD_POINTS, selected == 1 && edit},
+                                      {ID_LIST_EDIT, selected == 1 && edit},
+                                      {ID_LIST_DELETE_SELECTED, selected > 0 && edit},
+                                      {ID_LIST_ADD_TO_PRINT, selected > 0 && exportable},
+                                      {ID_CARD_CONSUMPTION, selected == 1},
+                                      {ID_LIST_ADD_TO_SMS, selected > 0 && exportable}});
+  switch (command) {
+    case ID_LIST_NEW_RECORD: AddCard(); break;
+    // The points dialog comes with the points history; until then the
+    // command does nothing.
+    case ID_CARD_POINTS: break;
+    case ID_LIST_EDIT: EditSelectedCard(); break;
+    case ID_LIST_DELETE_SELECTED: DeleteSelectedCards(); break;
+    case ID_LIST_ADD_TO_PRINT: AddSelectionToPrintList(&m_list, g_ColCard, kColCardCount); break;
+    case ID_CARD_CONSUMPTION: ShowCardConsumption(&m_list, this); break;
+    case ID_LIST_ADD_TO_SMS: AddSelectedToSms(); break;
+    default: break;
+  }
+}
+
+void dlg_kawnd::AddCard() {
+  AddCardToList(&m_list);
+  UpdateSummaryOf(this);
+}
+
+void dlg_kawnd::EditSelectedCard() {
+  if (m_list.GetSelectedCount() != 1 || !CanEditCards(&g_dwRights)) return;
+  const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) return;
+  // The dialog reads the edited row at the selection mark.
+  m_list.SetSelectionMark(row);
+  for (int c = 0; c < kColCardCount; ++c) g_ColCard[c].strValue = m_list.GetItemText(row, c);
+  dlg_kaedit dlg;
+  dlg.m_pTargetList = &m_list;
+  if (dlg.DoModal() != IDOK) return;
+  for (int c = kCardColHusband; c < kColCardCount; ++c) m_list.SetItemText(row, c, g_ColCard[c].strValue);
+  m_list.Invalidate();
+  UpdateSummaryOf(this);
+}
+
+void dlg_kawnd::DeleteSelectedCards() {
+  if (m_list.GetSelectedCount() == 0 || !CanEditCards(&g_dwRights)) return;
+  if (MessageBox("是否删除选定会员卡，并清除它们与新客资料的关联?", "确认删除", MB_OKCANCEL) != IDOK) return;
+  bool refused = false;
+  RemoveSelectedRows(&m_list, [&](int row) {
+    if (DeleteCard(RowId(&m_list, row), m_list.GetItemText(row, kCardColNumber))) return false;
+    refused = true;
+    return true;  // the row stays, as its card does
+  });
+  g_bReloadCustomers = 1;
+  if (refused) MessageBox("部分记录删除失败!");
+  UpdateSummaryOf(this);
+}
+
+void dlg_kawnd::AddSelectedToSms() {
+  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
+    const int id = RowId(&m_list, row);
+    if (id > 0 && g_pSmsComposePage && g_pDb && FormatSql("SELECT * FROM 会员卡 WHERE ID=%d", id)) {
+      g_pDb->Query(g_szSql);
+      if (g_pDb->LastSucceeded() && g_pDb->GetRecordCount() > 0) {
+        CString husband, wife, husbandPhone, wifePhone;
+        g_pDb->GetFieldString("先生姓名", &husband);
+        g_pDb->GetFieldString("小姐姓名", &wife);
+        g_pDb->GetFieldString("小姐电话", &wifePhone);
+        g_pDb->GetFieldString("先生电话", &husbandPhone);
+        husbandPhone.Trim();
+        wifePhone.Trim();
+        g_pSmsComposePage->AddRecipients(husband, wife, husbandPhone, wifePhone, "都接收");
+      }
+    }
+    DeselectRow(&m_list, row);
+    m_list.SetFocus();
+  }
+}

@@ -1,0 +1,176 @@
+#include "cards/card_search.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/card_levels.h"
+#include "app/columns.h"
+#include "app/db_manager.h"
+#include "app/list_loaders.h"
+#include "cards/card_columns.h"
+#include "controls/list_helpers.h"
+#include "controls/progress_dlg.h"
+#include "platform/data/sqlquote.h"
+
+const char* const kCardsDueUpgradeSql = "select * from 会员卡 where 待升级<>0 and 卡名<>'推荐人'";
+const char* const kCardsWithPointsSql = "select * from 会员卡 where 积分>0 and 卡名<>'推荐人'";
+// Due when the last re-shoot lies before the latest anniversary of the issue
+// reached so far, or, never re-shot, when the issue year is over.
+const char* const kCardsDueReshootSql =
+    "select * from 会员卡 where (cdate(重消费日期)<DateAdd('yyyy', int(DateDiff('m',cdate(发卡日期),now())/12) "
+    ",cdate(发卡日期)) AND 重消费日期<>'1940-01-01') or (重消费日期='1940-01-01' AND "
+    "DateDiff('yyyy',cdate(发卡日期),now())>0)";
+
+namespace {
+
+// The keyword box beside a numeric column's operator box, and alone.
+constexpr RECT kKeywordWithOperator = {87, 14, 87 + 92, 14 + 20};
+constexpr RECT kKeywordAlone = {55, 14, 55 + 124, 14 + 20};
+
+CString SelectedText(const CComboBox& combo) {
+  CString text;
+  if (combo.GetCurSel() >= 0) combo.GetLBText(combo.GetCurSel(), text);
+  return text;
+}
+
+const ColumnDef* ColumnOfCaption(const CString& caption) {
+  for (int i = kCardColHusband; i < kColCardCount; ++i)
+    if (caption == g_ColCard[i].szCaption) return &g_ColCard[i];
+  return nullptr;
+}
+
+// The statement into g_szSql and its rows into the card page.
+void LoadCards(const char* sql, bool showCount) {
+  if (FormatSql("%s", sql)) LoadCardPageList(showCount);
+}
+
+int CountRows(const char* sql) {
+  if (!g_pDb) return 0;
+  g_pDb->Query(sql);
+  return g_pDb->LastSucceeded() ? g_pDb->GetRecordCount() : 0;
+}
+
+}  // namespace
+
+bool RecalcAllUpgradeFlags() {
+  if (!g_bLevelsNeedRecalc || !g_pDb) return false;
+  g_pDb->Query("select ID from 会员卡");
+  std::vector<int> ids;
+  for (int n = g_pDb->GetRecordCount(); n > 0; --n) {
+    ids.push_back(g_pDb->GetFieldInt("ID"));
+    g_pDb->MoveNext();
+  }
+  ShowProgress("正在重算升级条件", false);
+  const int count = static_cast<int>(ids.size());
+  for (int i = 0; i < count; ++i) {
+    PeekAndPump();
+    SetProgressPercent(i * 100 / count);
+    CardLevelRule card;
+    card.nId = ids[static_cast<size_t>(i)];
+    g_CardLevels.CheckUpgrade(&card, nullptr, true);
+  }
+  HideProgress();
+  SetLevelRecalcFlag(0);
+  return true;
+}
+
+BEGIN_MESSAGE_MAP(dlg_kafind, CDialog)
+ON_CBN_SELCHANGE(IDC_KAFIND_FIELD, OnFieldChanged)
+ON_BN_CLICKED(IDC_KAFIND_RECENT, OnRecent)
+ON_BN_CLICKED(IDC_KAFIND_UPGRADE, OnUpgradeQuery)
+ON_BN_CLICKED(IDC_KAFIND_REDEEM, OnRedeemQuery)
+ON_BN_CLICKED(IDC_KAFIND_RESHOOT, OnReshootQuery)
+END_MESSAGE_MAP()
+
+dlg_kafind::dlg_kafind(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void dlg_kafind::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_KAFIND_UPGRADE, m_btnUpgrade);
+  DDX_Control(pDX, IDC_KAFIND_REDEEM, m_btnRedeem);
+  DDX_Control(pDX, IDOK, m_btnSearch);
+  DDX_Control(pDX, IDC_KAFIND_FIELD, m_comboField);
+  DDX_Control(pDX, IDC_KAFIND_KEYWORD, m_editKeyword);
+  DDX_Control(pDX, IDC_KAFIND_OPERATOR, m_comboOperator);
+  DDX_Control(pDX, IDC_KAFIND_RESHOOT, m_btnReshoot);
+}
+
+BOOL dlg_kafind::OnInitDialog() {
+  CDialog::OnInitDialog();
+  for (int i = kCardColHusband; i < kColCardCount; ++i) m_comboField.AddString(g_ColCard[i].szCaption);
+  m_comboField.SetCurSel(0);
+  UpdateSummary();
+  m_comboOperator.SetCurSel(0);
+  AdaptKeywordArea();
+  return TRUE;
+}
+
+void dlg_kafind::UpdateSummary() {
+  struct Button {
+    CXPButton* button;
+    const char* sql;
+    const char* caption;
+  } const buttons[] = {
+      {&m_btnUpgrade, kCardsDueUpgradeSql, "有 %d 张卡可以升级 [察看]"},
+      {&m_btnRedeem, kCardsWithPointsSql, "有 %d 张卡可以回馈 [察看]"},
+      {&m_btnReshoot, kCardsDueReshootSql, "有 %d 张卡可免费拍摄 [察看]"},
+  };
+  for (const Button& b : buttons) {
+    const int count = CountRows(b.sql);
+    CString caption;
+    caption.Format(b.caption, count);
+    b.button->SetHighlight(count > 0);
+    b.button->SetWindowText(caption);
+    b.button->Invalidate();
+  }
+}
+
+void dlg_kafind::AdaptKeywordArea() {
+  const ColumnDef* column = ColumnOfCaption(SelectedText(m_comboField));
+  const bool numeric = column && column->nKind == kColNumber;
+  const RECT& r = numeric ? kKeywordWithOperator : kKeywordAlone;
+  m_editKeyword.MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  m_comboOperator.ShowWindow(numeric ? SW_SHOW : SW_HIDE);
+}
+
+void dlg_kafind::OnFieldChanged() { AdaptKeywordArea(); }
+
+CString dlg_kafind::SearchCondition(const CString& caption, char op, CString keyword) {
+  const ColumnDef* column = ColumnOfCaption(caption);
+  if (!column) return CString();
+  keyword.Trim();
+  CString condition;
+  if (column->nKind == kColNumber) {
+    if (op != '=' && op != '>' && op != '<') op = '=';
+    condition.Format(" %s%c%d ", column->szField, op, atoi(keyword.GetString()));
+  } else {
+    // '%' and '_' in the keyword keep their meaning as wildcards.
+    condition.Format(" %s like '%%%s%%' ", column->szField,
+                     platform::data::SqlEscape(keyword.GetString()).c_str());
+  }
+  return condition;
+}
+
+void dlg_kafind::OnOK() {
+  CString keyword;
+  m_editKeyword.GetWindowText(keyword);
+  const CString op = SelectedText(m_comboOperator);
+  const CString condition = SearchCondition(SelectedText(m_comboField), op.IsEmpty() ? '=' : op[0], keyword);
+  if (condition.IsEmpty()) return;
+  if (!FormatSql("select * from 会员卡 where (%s) and 卡名<>'推荐人'", condition.GetString())) return;
+  LoadCardPageList(true);
+}
+
+void dlg_kafind::OnCancel() {}
+
+void dlg_kafind::OnRecent() { ReloadCardPage(); }
+
+void dlg_kafind::OnUpgradeQuery() {
+  RecalcAllUpgradeFlags();
+  LoadCards(kCardsDueUpgradeSql, false);
+}
+
+void dlg_kafind::OnRedeemQuery() { LoadCards(kCardsWithPointsSql, false); }
+
+void dlg_kafind::OnReshootQuery() { LoadCards(kCardsDueReshootSql, false); }

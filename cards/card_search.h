@@ -1,0 +1,62 @@
+// The card search strip below the card page's list: a search by one
+// column, the page's default view again, and three quick queries whose
+// buttons count the cards due (for an upgrade, with points to redeem, for a
+// free re-shoot) and are tinted while any is. Every query fills the card
+// page's list through LoadCardPageList. Referrers are left out of the search
+// and of the first two quick queries; the re-shoot query counts them.
+#pragma once
+
+#include "app/res/cards_ids.h"
+#include "controls/my_edit.h"
+#include "controls/xp_button.h"
+#include "platform/afx/afx_ctrl_common.h"
+#include "platform/afx/afx_win.h"
+
+// The quick queries' statements.
+extern const char* const kCardsDueUpgradeSql;
+extern const char* const kCardsWithPointsSql;
+extern const char* const kCardsDueReshootSql;
+
+// Recomputes every card's 待升级 while the levels changed since the last
+// recomputation (g_bLevelsNeedRecalc), under the progress window, which
+// cannot cancel it; then clears the mark. False when nothing was due.
+bool RecalcAllUpgradeFlags();
+
+class dlg_kafind : public CDialog {
+ public:
+  enum { IDD = IDD_DLG_KAFIND };
+  explicit dlg_kafind(CWnd* pParent = nullptr);
+
+  // Recounts the three quick-query buttons.
+  void UpdateSummary();
+  // The search condition for a column caption, operator and keyword; empty
+  // for an unknown caption. Exposed for the tests of the quoting.
+  static CString SearchCondition(const CString& caption, char op, CString keyword);
+
+  CXPButton m_btnUpgrade;
+  CXPButton m_btnRedeem;
+  CButton m_btnSearch;
+  CComboBox m_comboField;
+  MyEdit m_editKeyword;
+  CComboBox m_comboOperator;
+  CXPButton m_btnReshoot;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  // Enter searches.
+  void OnOK() override;
+  // Esc leaves the strip alone.
+  void OnCancel() override;
+  afx_msg void OnFieldChanged();
+  afx_msg void OnRecent();
+  afx_msg void OnUpgradeQuery();
+  afx_msg void OnRedeemQuery();
+  afx_msg void OnReshootQuery();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Places the keyword box for the chosen column, with the operator box
+  // before it for a numeric column.
+  void AdaptKeywordArea();
+};

@@ -1,0 +1,408 @@
+// The card edit dialog on its template over the template database: what
+// it stores, what it refuses, what a changed number or level carries
+// along, its hints, and the issuing button.
+#include "cards/card_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cards/card_columns.h"
+#include "cards/card_issuing_wizard.h"
+#include "cards/reshoot_rule.h"
+#include "cards/tests/cards_fixture.h"
+#include "controls/res/input_ids.h"
+
+namespace cardtest {
+namespace {
+
+// What the user types into the dialog.
+struct Input {
+  const char* husband = "张三";
+  const char* wife = "李四";
+  const char* number = "123";
+  const char* serial = "7";
+  const char* level = "银卡";
+};
+
+void Type(CWnd* d, const Input& in) {
+  d->SetDlgItemText(IDC_KAEDIT_HUSBAND, in.husband);
+  d->SetDlgItemText(IDC_KAEDIT_WIFE, in.wife);
+  d->SetDlgItemText(IDC_KAEDIT_CARD, in.number);
+  d->SetDlgItemText(IDC_KAEDIT_SERIAL, in.serial);
+  auto* level = static_cast<CComboBox*>(d->GetDlgItem(IDC_KAEDIT_LEVEL));
+  level->SetCurSel(level->FindStringExact(-1, in.level));
+}
+
+class CardEditTest : public CardPageFixture {
+ protected:
+  // Opens the dialog in add mode (for the card page) and runs `script`.
+  int RunAdd(const std::function<void(CWnd*)>& script) {
+    g_ColCard[kCardColId].strValue.Empty();
+    return RunDialog(script);
+  }
+  // Opens the dialog for the page's row `row`.
+  int RunEdit(int row, const std::function<void(CWnd*)>& script, const DialogScripts::Script& more = nullptr) {
+    page_->m_list.SetSelectionMark(row);
+    for (int c = 0; c < kColCardCount; ++c) g_ColCard[c].strValue = page_->m_list.GetItemText(row, c);
+    return RunDialog(script, more);
+  }
+  // Runs the dialog with `script`, then `more` for the dialogs it opens.
+  int RunDialog(const std::function<void(CWnd*)>& script, const DialogScripts::Script& more = nullptr) {
+    dlg_kaedit dlg;
+    DialogScripts scripts;
+    scripts.Then(script);
+    if (more) scripts.Then(more);
+    const int result = static_cast<int>(dlg.DoModal());
+    EXPECT_EQ(scripts.Ran(), more ? 2 : 1);
+    return result;
+  }
+  // The page's row of a card.
+  int RowOf(int id) {
+    for (int r = 0; r < page_->m_list.GetItemCount(); ++r)
+      if (std::string(page_->m_list.GetItemText(r, 0).GetString()) == std::to_string(id)) return r;
+    ADD_FAILURE() << "no row of card " << id;
+    return 0;
+  }
+  // Adds a card through the dialog; the dialog's result.
+  int AddThroughDialog(const Input& in) {
+    return RunAdd([&](CWnd* d) {
+      Type(d, in);
+      Press(d, IDOK);
+    });
+  }
+  static std::string CardValue(int id, const char* column) {
+    return Value(("select * from 会员卡 where ID=" + std::to_string(id)).c_str(), column);
+  }
+  static int Cards() { return Rows("select * from 会员卡"); }
+};
+
+TEST_F(CardEditTest, ANewCardIsStoredPaddedWithTheDayOfItsIssue) {
+  std::string shownNumber, shownSerial, caption, ok;
+  bool upgradeHintShown = true;
+  ASSERT_EQ(RunAdd([&](CWnd* d) {
+              CString text;
+              d->GetWindowText(text);
+              caption = text.GetString();
+              ok = TextOf(d, IDOK);
+              upgradeHintShown = d->GetDlgItem(IDC_KAEDIT_UPGRADE_HINT)->IsWindowVisible();
+              Type(d, Input{});
+              ASSERT_TRUE(static_cast<dlg_kaedit*>(d)->SaveCard());
+              shownNumber = TextOf(d, IDC_KAEDIT_CARD);
+              shownSerial = TextOf(d, IDC_KAEDIT_SERIAL);
+              Press(d, IDCANCEL);
+            }),
+            IDCANCEL);
+  EXPECT_EQ(caption, "添加会员卡");
+  EXPECT_EQ(ok, "(&A)确定添加");
+  EXPECT_FALSE(upgradeHintShown);
+  EXPECT_EQ(shownNumber, "000000123");
+  EXPECT_EQ(shownSerial, "7");
+  const int id = std::stoi(Value("select max(ID) as m from 会员卡", "m"));
+  EXPECT_EQ(g_ColCard[kCardColId].strValue, std::to_string(id).c_str());
+  EXPECT_EQ(CardValue(id, "卡号"), "000000123");
+  EXPECT_EQ(CardValue(id, "编号"), "000000007");
+  EXPECT_EQ(CardValue(id, "卡名"), "银卡");
+  EXPECT_EQ(CardValue(id, "重消费日期"), "1940-01-01");
+  // The table gives the day of the insert, row by row.
+  EXPECT_EQ(CardValue(id, "发卡日期"), "2026-05-07");
+  EXPECT_STREQ(g_ColCard[kCardColIssueDate].strValue, "2026-05-07");
+  EXPECT_STREQ(g_ColCard[kCardColPoints].strValue, "0");
+  platform::FakeClock::Advance(24 * 3600 * 1000);
+  ASSERT_EQ(AddThroughDialog(Input{"王五", "赵六", "124", "8"}), IDOK);
+  EXPECT_EQ(CardValue(id + 1, "发卡日期"), "2026-05-08");
+}
+
+TEST_F(CardEditTest, RefusalsLeaveTheDialogOpenAndStoreNothing) {
+  const int own = AddCardRow("张三", "李四", "银卡", "000000123", "000000007");
+  AddCardRow("王五", "", "银卡", "", "000000009");
+  struct Case {
+    const char* what;
+    Input input;
+    const char* message;
+  } const cases[] = {
+      {"no serial", {"甲", "乙", "200", ""}, "编号不能为空！"},
+      {"blank serial", {"甲", "乙", "200", "  "}, "编号不能为空！"},
+      {"number taken", {"甲", "乙", "123", "20"}, "卡号重复！"},
+      {"empty number taken", {"甲", "乙", "", "20"}, "卡号重复！"},
+      {"holders taken", {"张三", "李四", "200", "20"}, "持卡人重复！"},
+      {"holders taken, one name empty", {"王五", "", "200", "20"}, "持卡人重复！"},
+      {"serial taken", {"甲", "乙", "200", "7"}, "编号重复！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_->Clear();
+    bool open = false;
+    std::string number;
+    RunAdd([&](CWnd* d) {
+      Type(d, c.input);
+      Press(d, IDOK);
+      open = StillOpen(d);
+      number = TextOf(d, IDC_KAEDIT_CARD);
+      Press(d, IDCANCEL);
+    });
+    EXPECT_TRUE(open);
+    EXPECT_EQ(Boxes(), std::string(c.message) + "|");
+    EXPECT_EQ(Cards(), 2);
+    // The number is padded already.
+    if (std::string(c.input.number) == "200") {
+      EXPECT_EQ(number, "000000200");
+    }
+  }
+  // The card itself is no duplicate of itself.
+  LoadAllCards();
+  boxes_->Clear();
+  EXPECT_EQ(RunEdit(RowOf(own), [](CWnd* d) { Press(d, IDOK); }), IDOK);
+  EXPECT_EQ(Boxes(), "");
+}
+
+TEST_F(CardEditTest, QuotesInNamesAreStoredAsTyped) {
+  ASSERT_EQ(AddThroughDialog(Input{"O'Brien", "D'Arcy", "5", "5"}), IDOK);
+  EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000005'", "先生姓名"), "O'Brien");
+  // The holder check quotes them too.
+  boxes_->Clear();
+  EXPECT_EQ(RunAdd([](CWnd* d) {
+              Type(d, Input{"O'Brien", "D'Arcy", "6", "6"});
+              Press(d, IDOK);
+              Press(d, IDCANCEL);
+            }),
+            IDCANCEL);
+  EXPECT_EQ(Boxes(), "持卡人重复！|");
+}
+
+TEST_F(CardEditTest, ACardTheDatabaseDoesNotStoreEndsNothing) {
+  const std::string tooLong(60, 'x');  // wider than the column
+  bool open = false;
+  RunAdd([&](CWnd* d) {
+    Input in;
+    in.husband = tooLong.c_str();
+    Type(d, in);
+    Press(d, IDOK);
+    open = StillOpen(d);
+    Press(d, IDCANCEL);
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Boxes(), "保存失败!|");
+  EXPECT_EQ(Cards(), 0);
+  EXPECT_TRUE(g_ColCard[kCardColId].strValue.IsEmpty());
+}
+
+TEST_F(CardEditTest, ANewNumberIsCarriedIntoCustomersHistoryAndTheCustomerPage) {
+  const int id = AddCardRow("张三", "李四", "银卡", "000000123", "000000007");
+  AddCardRow("别人", "别人", "银卡", "000000999", "000000008");
+  AddCustomer("000000123", "银卡");
+  AddCustomer("000000999", "银卡", "000000123");
+  AddCustomer("000000999", "银卡");
+  Run("insert into 会员卡积分详情 (所属会员卡,增加积分) values ('000000123',5)");
+  Run("insert into 会员卡积分详情 (所属会员卡,增加积分) values ('000000999',5)");
+  LoadCustomers();
+  LoadAllCards();
+  ASSERT_EQ(RunEdit(RowOf(id),
+                    [](CWnd* d) {
+                      d->SetDlgItemText(IDC_KAEDIT_CARD, "124");
+                      Press(d, IDOK);
+                    }),
+            IDOK);
+  EXPECT_EQ(Rows("select * from list where 卡号='000000124'"), 1);
+  EXPECT_EQ(Rows("select * from list where 推荐人卡号='000000124'"), 1);
+  EXPECT_EQ(Rows("select * from list where 卡号='000000123' or 推荐人卡号='000000123'"), 0);
+  EXPECT_EQ(Rows("select * from 会员卡积分详情 where 所属会员卡='000000124'"), 1);
+  EXPECT_EQ(Rows("select * from 会员卡积分详情 where 所属会员卡='000000999'"), 1);
+  EXPECT_EQ(CustomerColumn("卡号"), "000000124 000000999 000000999 ");
+  EXPECT_EQ(CustomerColumn("推荐人卡号"), " 000000124  ");
+  EXPECT_STREQ(g_ColCard[kCardColNumber].strValue, "000000124");
+}
+
+TEST_F(CardEditTest, ANewLevelReachesOnlyThatCardsCustomersAndItsUpgradeMark) {
+  const int id = AddCardRow("张三", "李四", "银卡", "000000123", "000000007");
+  AddCardRow("别人", "别人", "银卡", "000000999", "000000008");
+  AddCustomer("000000123", "银卡");
+  AddCustomer("000000999", "银卡");
+  Run(("update 会员卡 set 总积分=1500 where ID=" + std::to_string(id)).c_str());
+  for (ColumnDef& c : g_ColCustomer)
+    if (std::string(c.szField) == "卡名称") c.bShown = 1;
+  LoadCustomers();
+  LoadAllCards();
+  std::string hint;
+  ASSERT_EQ(RunEdit(RowOf(id),
+                    [&](CWnd* d) {
+                      hint = TextOf(d, IDC_KAEDIT_UPGRADE_HINT);
+                      Type(d, Input{"张三", "李四", "000000123", "7", "金卡"});
+                      Press(d, IDOK);
+                    }),
+            IDOK);
+  // Opening the 银卡 card with 1500 points found it due for 金卡.
+  EXPECT_EQ(hint, "金卡");
+  EXPECT_EQ(Value("select * from list where 卡号='000000123'", "卡名称"), "金卡");
+  EXPECT_EQ(Value("select * from list where 卡号='000000999'", "卡名称"), "银卡");
+  EXPECT_EQ(CustomerColumn("卡名称"), "金卡 银卡 ");
+  EXPECT_EQ(CardValue(id, "待升级"), "0");
+}
+
+TEST_F(CardEditTest, OpeningACardRewritesItsUpgradeMark) {
+  const int id = AddCardRow("张三", "李四", "银卡", "000000123", "000000007");
+  Run(("update 会员卡 set 待升级=1 where ID=" + std::to_string(id)).c_str());
+  LoadAllCards();
+  RunEdit(0, [](CWnd* d) { Press(d, IDCANCEL); });
+  EXPECT_EQ(CardValue(id, "待升级"), "0");
+}
+
+TEST_F(CardEditTest, ALevelMissingFromTheRulesIsMatchedWhole) {
+  Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('推荐人A',0,0,0)");
+  g_CardLevels.Load();
+  const int id = AddCardRow("张三", "李四", "推荐人", "000000123", "000000007");
+  FormatSql("select * from 会员卡");
+  LoadCardPageList(false);
+  std::string caption, level;
+  ASSERT_EQ(RunEdit(0,
+                    [&](CWnd* d) {
+                      auto* combo = static_cast<CComboBox*>(d->GetDlgItem(IDC_KAEDIT_LEVEL));
+                      CString text;
+                      combo->GetLBText(combo->GetCurSel(), text);
+                      level = text.GetString();
+                      Press(d, IDOK);
+                    }),
+            IDOK);
+  EXPECT_EQ(level, "推荐人");
+  EXPECT_EQ(CardValue(id, "卡名"), "推荐人");
+}
+
+TEST_F(CardEditTest, EditModeShowsTheCardAndANotEnteredDateStoresTheMark) {
+  const int id = AddCardRow("张三", "李四", "银卡", "000000123", "000000007", 0, "2020-06-01", "2021-03-01");
+  Run(("update 会员卡 set 先生电话='139',小姐电话='138' where ID=" + std::to_string(id)).c_str());
+  LoadAllCards();
+  std::string caption, ok, texts, hintBefore, hintAfter;
+  ASSERT_EQ(RunEdit(0,
+                    [&](CWnd* d) {
+                      CString text;
+                      d->GetWindowText(text);
+                      caption = text.GetString();
+                      ok = TextOf(d, IDOK);
+                      texts = TextOf(d, IDC_KAEDIT_CARD) + "," + TextOf(d, IDC_KAEDIT_HUSBAND) + "," +
+                              TextOf(d, IDC_KAEDIT_WIFE) + "," + TextOf(d, IDC_KAEDIT_SERIAL) + "," +
+                              TextOf(d, IDC_KAEDIT_HUSBAND_PHONE) + "," + TextOf(d, IDC_KAEDIT_WIFE_PHONE) + "," +
+                              TextOf(d, IDC_KAEDIT_RESHOOT_DATE);
+                      hintBefore = TextOf(d, IDC_KAEDIT_RESHOOT_HINT);
+                      pagetest::SaveScreen("card_edit.png");
+                      Press(d, IDC_KAEDIT_RESHOOT_DATE);
+                      hintAfter = TextOf(d, IDC_KAEDIT_RESHOOT_HINT);
+                      Press(d, IDOK);
+                    },
+                    // The date input, answered "未填写".
+                    [](CWnd* input) { Press(input, IDC_DATEINPUT_EXTRA); }),
+            IDOK);
+  EXPECT_EQ(caption, "编辑会员卡");
+  EXPECT_EQ(ok, "(&E)确定修改");
+  EXPECT_EQ(texts, "000000123,张三,李四,000000007,139,138,2021-03-01");
+  // Today is 2026-05-07: this year's anniversary (06-01) is after 2021-03-01.
+  EXPECT_EQ(hintBefore, "可免费重拍");
+  // Never re-shot, and 2026 is more than a year after the issue.
+  EXPECT_EQ(hintAfter, "可免费重拍");
+  EXPECT_EQ(CardValue(id, "重消费日期"), "1940-01-01");
+  EXPECT_STREQ(g_ColCard[kCardColReshootDate].strValue, "未填写");
+}
+
+TEST_F(CardEditTest, TheDateButtonTakesTheChosenDateOrKeepsItsTextOnCancel) {
+  struct Case {
+    const char* what;
+    int button;  // pressed in the date input
+    const char* text;
+  } const cases[] = {
+      {"OK", IDOK, "2026-03-04"},  // the date shown, as chosen
+      {"cancel", IDCANCEL, "2026-03-04"},
+      {"today", IDC_DATEINPUT_TODAY, "2026-05-07"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text, hint, title;
+    g_ColCard[kCardColId].strValue.Empty();
+    RunDialog(
+        [&](CWnd* d) {
+          d->SetDlgItemText(IDC_KAEDIT_RESHOOT_DATE, "2026-03-04");
+          Press(d, IDC_KAEDIT_RESHOOT_DATE);
+          text = TextOf(d, IDC_KAEDIT_RESHOOT_DATE);
+          hint = TextOf(d, IDC_KAEDIT_RESHOOT_HINT);
+          Press(d, IDCANCEL);
+        },
+        [&](CWnd* input) {
+          CString caption;
+          input->GetWindowText(caption);
+          title = caption.GetString() + std::string("|") + TextOf(input, IDC_DATEINPUT_PROMPT) + "|" +
+                  TextOf(input, IDC_DATEINPUT_EXTRA) + "|" + TextOf(input, IDOK);
+          Press(input, c.button);
+        });
+    EXPECT_EQ(title, "重拍日期|重拍日期:|未填写|确定");
+    EXPECT_EQ(text, c.text);
+    // An added card has no issue date yet: never due.
+    EXPECT_EQ(hint, "不能免费重拍");
+  }
+}
+
+TEST_F(CardEditTest, TheIssueButtonNeedsTheReaderThenSavesAndRunsTheWizard) {
+  g_CardReader.Close();
+  bool open = false;
+  RunAdd([&](CWnd* d) {
+    Type(d, Input{});
+    Press(d, IDC_KAEDIT_ISSUE);
+    open = StillOpen(d);
+    Press(d, IDCANCEL);
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Boxes(), "读卡器未准备就绪...|");
+  EXPECT_EQ(Cards(), 0);
+
+  g_CardReader.Open();
+  boxes_->Clear();
+  std::string wizardNumber;
+  g_ColCard[kCardColId].strValue.Empty();
+  dlg_kaedit dlg;
+  DialogScripts scripts;
+  scripts
+      .Then([](CWnd* d) {
+        Type(d, Input{});
+        Press(d, IDC_KAEDIT_ISSUE);
+      })
+      .Then([&](CWnd* w) {
+        wizardNumber = TextOf(w, IDC_ICCARD_NUMBER) + "," + TextOf(w, IDC_ICCARD_HUSBAND) + "," +
+                       TextOf(w, IDC_ICCARD_WIFE);
+        LayOn(MembershipCard(8101));
+        RunClock(100);
+        Press(w, IDCANCEL);
+      });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(scripts.Ran(), 2);
+  EXPECT_EQ(wizardNumber, "000000123,张三,李四");
+  EXPECT_EQ(Cards(), 1);
+  EXPECT_EQ(Boxes(), "");
+  const Block b = StoredBlockOf(8101, kCardNumberBlock);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data() + 2), 9), "000000123");
+}
+
+// The hint by the dialog's rule, for an issue on 2020-06-01 unless given.
+TEST(FreeReshootRule, DueOncePerYearOfMembership) {
+  struct Case {
+    const char* issue;
+    const char* reshoot;
+    SYSTEMTIME today;
+    bool due;
+  } const cases[] = {
+      {"2020-06-01", "未填写", Day(2021, 6, 1), false},  // the anniversary itself
+      {"2020-06-01", "未填写", Day(2021, 6, 2), true},
+      {"2020-06-01", "未填写", Day(2022, 1, 1), true},   // two years on
+      {"2020-06-01", "2021-03-01", Day(2021, 4, 1), true},
+      {"2020-06-01", "2021-07-01", Day(2021, 12, 1), false},
+      {"2020-06-01", "2021-07-01", Day(2022, 1, 1), true},
+      {"2020/06/01", "2021/07/01", Day(2022, 1, 1), true},  // slashes without dashes
+      {"未填写", "未填写", Day(2030, 1, 1), false},
+      {"", "未填写", Day(2030, 1, 1), false},  // a card of an earlier database
+      {"2020-12-31", "未填写", Day(2021, 1, 1), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.issue) + " " + c.reshoot + " " + std::to_string(c.today.wYear) + "-" +
+                 std::to_string(c.today.wMonth) + "-" + std::to_string(c.today.wDay));
+    EXPECT_EQ(FreeReshootDue(c.issue, c.reshoot, c.today), c.due);
+  }
+}
+
+}  // namespace
+}  // namespace cardtest

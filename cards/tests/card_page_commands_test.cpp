@@ -1,0 +1,173 @@
+// The card list's menu and its commands on the card page: which commands
+// a user's rights leave, deleting cards with their links, adding and
+// editing through the dialog, a card's customer records, and the holders
+// as SMS recipients.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cards/card_columns.h"
+#include "cards/card_page.h"
+#include "cards/card_search.h"
+#include "cards/tests/cards_fixture.h"
+#include "contact/sms_compose_page.h"
+
+namespace cardtest {
+namespace {
+
+class CardPageCommandsTest : public CardPageFixture {
+ protected:
+  // Right-clicks the list and chooses `command` (0: none); what the menu offered.
+  std::map<UINT, bool> RightClick(UINT command) {
+    pagetest::MenuScript menu(page_->m_hWnd, command);
+    pagetest::Notify(page_->m_list, NM_RCLICK);
+    std::map<UINT, bool> enabled;
+    for (const auto& [id, item] : menu.Items()) enabled[id] = item.enabled;
+    EXPECT_EQ(menu.Shown(), 1);
+    return enabled;
+  }
+  std::string Ids() { return pagetest::ColumnTexts(page_->m_list, kCardColId); }
+};
+
+TEST_F(CardPageCommandsTest, TheMenuGreysWhatTheRightsAndTheSelectionDoNotAllow) {
+  AddCardRow("甲", "乙", "银卡", "000000001", "1");
+  AddCardRow("丙", "丁", "银卡", "000000002", "2");
+  LoadAllCards();
+  const UINT order[] = {ID_LIST_NEW_RECORD, ID_CARD_POINTS,      ID_LIST_EDIT,      ID_LIST_DELETE_SELECTED,
+                        ID_LIST_ADD_TO_PRINT, ID_CARD_CONSUMPTION, ID_LIST_ADD_TO_SMS};
+  struct Case {
+    const char* what;
+    DWORD rights;
+    std::initializer_list<int> selected;
+    const char* enabled;  // per command in menu order: 1 enabled
+  } const cases[] = {
+      {"all rights, one card", 0x3F, {0}, "1111111"},
+      {"all rights, two cards", 0x3F, {0, 1}, "1001101"},
+      {"all rights, none", 0x3F, {}, "1000000"},
+      {"export only, one card", kRightExportCards | kRightLoggedIn, {0}, "0000111"},
+      {"edit only, one card", kRightEditCards | kRightLoggedIn, {0}, "1111010"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_dwRights = c.rights;
+    Select(c.selected);
+    const auto enabled = RightClick(0);
+    std::string got;
+    for (UINT id : order) got += enabled.count(id) && enabled.at(id) ? '1' : '0';
+    EXPECT_EQ(got, c.enabled);
+  }
+}
+
+TEST_F(CardPageCommandsTest, DeletingCardsUnlinksTheirCustomersAndHistory) {
+  int ids[5];
+  for (int i = 0; i < 5; ++i) {
+    const std::string n = "00000000" + std::to_string(i + 1);
+    ids[i] = AddCardRow("先生" + std::to_string(i), "小姐" + std::to_string(i), "银卡", n, std::to_string(i));
+    AddCustomer(n, "银卡", i == 0 ? "000000005" : "");
+    Run(("insert into 会员卡积分详情 (所属会员卡,增加积分) values ('" + n + "',5)").c_str());
+  }
+  // The holder of card 5 is O'Brien: quotes do not stop the delete.
+  Run(("update 会员卡 set 先生姓名='O''Brien' where ID=" + std::to_string(ids[4])).c_str());
+  LoadAllCards();
+  Select({0, 2, 4});
+  boxes_->Clear();
+  RightClick(ID_LIST_DELETE_SELECTED);
+  ASSERT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_EQ(boxes_->Calls()[0].text, "是否删除选定会员卡，并清除它们与新客资料的关联?");
+  EXPECT_EQ(boxes_->Calls()[0].caption, "确认删除");
+  EXPECT_EQ(Ids(), std::to_string(ids[1]) + " " + std::to_string(ids[3]) + " ");
+  EXPECT_EQ(Rows("select * from 会员卡"), 2);
+  EXPECT_EQ(Rows("select * from 会员卡积分详情"), 2);
+  for (const char* n : {"000000001", "000000003", "000000005"})
+    EXPECT_EQ(Rows((std::string("select * from list where 卡号='") + n + "' or 推荐人卡号='" + n + "'").c_str()), 0) << n;
+  EXPECT_EQ(Rows("select * from list where 卡号 is null or 卡号=''"), 3);
+  EXPECT_EQ(Rows("select * from list where 卡名称='银卡'"), 2);
+  EXPECT_EQ(g_bReloadCustomers, 1);
+}
+
+TEST_F(CardPageCommandsTest, ACancelledDeleteKeepsEverything) {
+  AddCardRow("甲", "乙", "银卡", "000000001", "1");
+  LoadAllCards();
+  Select({0});
+  boxes_->QueueAnswer(IDCANCEL);
+  RightClick(ID_LIST_DELETE_SELECTED);
+  EXPECT_EQ(page_->m_list.GetItemCount(), 1);
+  EXPECT_EQ(Rows("select * from 会员卡"), 1);
+  EXPECT_EQ(g_bReloadCustomers, 0);
+}
+
+TEST_F(CardPageCommandsTest, ACardWhoseDeleteFailsKeepsItsRow) {
+  AddCardRow("甲", "乙", "银卡", "000000001", "1");
+  AddCardRow("丙", "丁", "银卡", "000000002", "2");
+  LoadAllCards();
+  // A row whose ID text is no number is never pasted into a statement.
+  page_->m_list.SetItemText(0, kCardColId, "1 or 1=1");
+  Select({0, 1});
+  RightClick(ID_LIST_DELETE_SELECTED);
+  EXPECT_EQ(page_->m_list.GetItemCount(), 1);
+  EXPECT_EQ(std::string(page_->m_list.GetItemText(0, kCardColId)), "1 or 1=1");
+  EXPECT_EQ(Rows("select * from 会员卡"), 1);
+  EXPECT_EQ(Boxes(), "是否删除选定会员卡，并清除它们与新客资料的关联?|部分记录删除失败!|");
+}
+
+TEST_F(CardPageCommandsTest, AnAddedCardArrivesOnTopAndAnEditShowsInItsRow) {
+  AddCardRow("甲", "乙", "银卡", "000000001", "1");
+  LoadAllCards();
+  DialogScripts scripts;
+  scripts
+      .Then([](CWnd* d) {
+        d->SetDlgItemText(IDC_KAEDIT_HUSBAND, "张三");
+        d->SetDlgItemText(IDC_KAEDIT_WIFE, "李四");
+        d->SetDlgItemText(IDC_KAEDIT_CARD, "77");
+        d->SetDlgItemText(IDC_KAEDIT_SERIAL, "77");
+        Press(d, IDOK);
+      })
+      .Then([](CWnd* d) {
+        d->SetDlgItemText(IDC_KAEDIT_WIFE_PHONE, " 139 ");
+        Press(d, IDOK);
+      });
+  RightClick(ID_LIST_NEW_RECORD);
+  const std::string id = Value("select max(ID) as m from 会员卡", "m");
+  ASSERT_EQ(page_->m_list.GetItemCount(), 2);
+  std::string row;
+  for (int c = 0; c < kColCardCount; ++c) row += std::string(page_->m_list.GetItemText(0, c)) + "|";
+  EXPECT_EQ(row, id + "|张三|李四|金卡|000000077|0|0|0|000000077|||2026-05-07|未填写|");
+  // A double click edits the selected card.
+  Select({0});
+  pagetest::Notify(page_->m_list, NM_DBLCLK, 0);
+  EXPECT_EQ(std::string(page_->m_list.GetItemText(0, kCardColWifePhone)), "139");
+  EXPECT_EQ(Value(("select * from 会员卡 where ID=" + id).c_str(), "小姐电话"), "139");
+  EXPECT_EQ(scripts.Ran(), 2);
+}
+
+TEST_F(CardPageCommandsTest, TheConsumptionCommandListsTheCardsCustomerRecords) {
+  AddCardRow("甲", "乙", "银卡", "000000001", "1");
+  AddCardRow("丙", "丁", "银卡", "000000002", "2");
+  AddCustomer("000000001", "银卡");
+  AddCustomer("000000002", "银卡");
+  AddCustomer("000000001", "银卡");
+  LoadAllCards();
+  LoadCustomers();
+  g_bReloadCustomers = 1;
+  Select({0});
+  RightClick(ID_CARD_CONSUMPTION);
+  EXPECT_EQ(CustomerColumn("卡号"), "000000001 000000001 ");
+  EXPECT_EQ(g_bReloadCustomers, 0);
+  EXPECT_EQ(page_->m_list.GetSelectedCount(), 0u);
+}
+
+TEST_F(CardPageCommandsTest, TheSmsCommandAddsBothTrimmedPhonesOfEachHolder) {
+  dlg_msgsend compose;
+  ASSERT_TRUE(compose.Create(dlg_msgsend::IDD, host_.Wnd()));
+  const int id = AddCardRow("张三", "李四", "银卡", "000000001", "1");
+  Run(("update 会员卡 set 先生电话=' 13800000001 ',小姐电话='13900000002  ' where ID=" + std::to_string(id)).c_str());
+  AddCardRow("王五", "赵六", "银卡", "000000002", "2");  // no phones: nobody to add
+  LoadAllCards();
+  Select({0, 1});
+  RightClick(ID_LIST_ADD_TO_SMS);
+  EXPECT_EQ(pagetest::ColumnTexts(compose.m_list, 2), "13900000002 13800000001 ");
+  EXPECT_EQ(page_->m_list.GetSelectedCount(), 0u);
+}
+
+}  // namespace
+}  // namespace cardtest

@@ -1,0 +1,196 @@
+// The card search strip under the card page: searching by a column, the
+// three quick queries with their counts and tints, and the recomputation of
+// stale upgrade marks behind the upgrade button.
+#include "cards/card_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cards/card_columns.h"
+#include "cards/tests/cards_fixture.h"
+#include "controls/progress_dlg.h"
+
+namespace cardtest {
+namespace {
+
+class CardSearchTest : public CardPageFixture {
+ protected:
+  dlg_kafind* Strip() { return page_->m_pFindDlg; }
+  void Command(int id) { Strip()->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  void Search(const char* caption, const char* op, const char* keyword) {
+    CComboBox& field = Strip()->m_comboField;
+    field.SetCurSel(field.FindStringExact(-1, caption));
+    Strip()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_KAFIND_FIELD, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(field.GetSafeHwnd()));
+    Strip()->m_comboOperator.SetCurSel(Strip()->m_comboOperator.FindStringExact(-1, op));
+    Strip()->m_editKeyword.SetWindowText(keyword);
+    boxes_->Clear();
+    Command(IDOK);
+  }
+  // The husbands' names of the page's rows in byte order, each followed by a blank.
+  std::string Husbands() {
+    std::vector<std::string> names;
+    for (int r = 0; r < page_->m_list.GetItemCount(); ++r)
+      names.push_back(page_->m_list.GetItemText(r, kCardColHusband).GetString());
+    std::sort(names.begin(), names.end());
+    std::string s;
+    for (const auto& n : names) s += n + " ";
+    return s;
+  }
+  std::string Captions() {
+    return TextOf(Strip(), IDC_KAFIND_UPGRADE) + "|" + TextOf(Strip(), IDC_KAFIND_REDEEM) + "|" +
+           TextOf(Strip(), IDC_KAFIND_RESHOOT);
+  }
+};
+
+TEST_F(CardSearchTest, SearchesByAColumn) {
+  AddCardRow("张三", "李四", "银卡", "000000001", "1", 50);
+  AddCardRow("王张", "赵六", "银卡", "000000002", "2", 150);
+  AddCardRow("O''Brien", "孙八", "银卡", "000000003", "3", 300);
+  AddCardRow("推荐张", "某", "推荐人", "000000004", "4", 500);
+  Run("insert into 会员卡 (小姐姓名,卡名,卡号,编号,积分) values ('无名','银卡','000000005','5',0)");
+  struct Case {
+    const char* caption;
+    const char* op;
+    const char* keyword;
+    const char* husbands;
+    const char* message;
+  } const cases[] = {
+      {"积分", ">", "100", "O'Brien 王张 ", "找到2条|"},
+      {"积分", "<", "100", " 张三 ", "找到2条|"},
+      {"积分", "=", "abc", " ", "找到1条|"},  // no number: 0
+      {"先生姓名", "=", "张", "王张 张三 ", "找到2条|"},
+      {"先生姓名", "=", "  O'Brien ", "O'Brien ", "找到1条|"},
+      {"先生姓名", "=", "", "O'Brien 王张 张三 ", "找到3条|"},  // not the card without a name
+      {"先生姓名", "=", "张_", "张三 ", "找到1条|"},             // '_' stands for any one character
+      {"卡号", "=", "%3", "O'Brien ", "找到1条|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.caption) + c.op + c.keyword);
+    Search(c.caption, c.op, c.keyword);
+    EXPECT_EQ(Husbands(), c.husbands);
+    EXPECT_EQ(Boxes(), c.message);
+  }
+}
+
+TEST_F(CardSearchTest, TheKeywordAreaFollowsTheColumnsKind) {
+  struct Case {
+    const char* caption;
+    bool numeric;
+  } const cases[] = {{"积分", true}, {"先生姓名", false}, {"介绍对数", true}, {"发卡日期", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    Search(c.caption, "=", "");
+    CRect edit;
+    Strip()->m_editKeyword.GetWindowRect(&edit);
+    Strip()->ScreenToClient(&edit);
+    EXPECT_EQ(edit, c.numeric ? CRect(87, 14, 179, 34) : CRect(55, 14, 179, 34));
+    EXPECT_EQ(Strip()->m_comboOperator.IsWindowVisible() != FALSE, c.numeric);
+  }
+  // Twelve columns to choose from, the ID not among them.
+  EXPECT_EQ(Strip()->m_comboField.GetCount(), 12);
+}
+
+TEST_F(CardSearchTest, TheQuickQueriesCountAndTintTheirButtons) {
+  platform::FakeClock::Enable(Day(2021, 1, 1));
+  const int due = AddCardRow("到期", "乙", "银卡", "000000001", "1", 0, "2020-12-31");
+  AddCardRow("未到", "乙", "银卡", "000000002", "2", 20, "2020-06-01", "2020-12-01");
+  AddCardRow("推荐", "乙", "推荐人", "000000003", "3", 30, "2019-06-01");
+  Run(("update 会员卡 set 待升级=1 where ID=" + std::to_string(due)).c_str());
+  Run("update 会员卡 set 待升级=1 where 卡名='推荐人'");
+  page_->UpdateFindSummary();
+  EXPECT_EQ(Captions(), "有 1 张卡可以升级 [察看]|有 1 张卡可以回馈 [察看]|有 2 张卡可免费拍摄 [察看]");
+  Command(IDC_KAFIND_RESHOOT);
+  EXPECT_EQ(Husbands(), "到期 推荐 ");
+  Command(IDC_KAFIND_REDEEM);
+  EXPECT_EQ(Husbands(), "未到 ");
+  Command(IDC_KAFIND_UPGRADE);
+  EXPECT_EQ(Husbands(), "到期 ");
+  EXPECT_EQ(Boxes(), "");
+
+  // The tint is drawn: the alert face while a count is above 0. (The test's
+  // stand-in panel paints over its children; the page draws afresh on it.)
+  auto face = [&](int id) {
+    page_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    CRect r;
+    Strip()->GetDlgItem(id)->GetWindowRect(&r);
+    return pagetest::ScreenPixel(r.right - 6, r.top + r.Height() / 2);
+  };
+  EXPECT_EQ(face(IDC_KAFIND_REDEEM), RGB(255, 196, 196));
+  pagetest::SaveScreen("card_search_strip.png");
+  Run("update 会员卡 set 积分=0");
+  page_->UpdateFindSummary();
+  EXPECT_EQ(TextOf(Strip(), IDC_KAFIND_REDEEM), "有 0 张卡可以回馈 [察看]");
+  EXPECT_EQ(face(IDC_KAFIND_REDEEM), RGB(240, 240, 240));
+}
+
+// Notes what the progress window shows when the recomputation pumps: it
+// looks again at each pumped message until the window is up.
+class ProgressProbe : public CWnd {
+ public:
+  static constexpr UINT kLook = WM_APP + 7;
+  bool visible = false;
+  bool cancelEnabled = true;
+  std::string status;
+  int looks = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kLook && g_pProgressDlg) {
+      ++looks;
+      visible = g_pProgressDlg->IsWindowVisible() != FALSE;
+      cancelEnabled = g_pProgressDlg->m_btnCancel.IsWindowEnabled() != FALSE;
+      CString text;
+      g_pProgressDlg->m_status.GetWindowText(text);
+      status = text.GetString();
+      if (!visible && looks < 20) PostMessage(kLook);
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(CardSearchTest, TheUpgradeButtonRecomputesStaleMarksOnce) {
+  ASSERT_NE(CreateProgressWindow(host_.Wnd()), nullptr);
+  const int rich = AddCardRow("富", "乙", "银卡", "000000001", "1");
+  const int poor = AddCardRow("穷", "乙", "银卡", "000000002", "2");
+  Run(("update 会员卡 set 总积分=2000 where ID=" + std::to_string(rich)).c_str());
+  Run(("update 会员卡 set 待升级=1 where ID=" + std::to_string(poor)).c_str());
+  SetLevelRecalcFlag(1);
+  ProgressProbe probe;
+  ASSERT_TRUE(probe.CreateEx(0, AfxRegisterWndClass(0), "probe", WS_POPUP, 0, 0, 1, 1, nullptr, 0));
+  probe.PostMessage(ProgressProbe::kLook);
+  Command(IDC_KAFIND_UPGRADE);
+  EXPECT_TRUE(probe.visible);
+  EXPECT_FALSE(probe.cancelEnabled);
+  EXPECT_EQ(probe.status, "正在重算升级条件");
+  EXPECT_FALSE(g_pProgressDlg->IsWindowVisible());
+  EXPECT_EQ(g_bLevelsNeedRecalc, 0);
+  EXPECT_EQ(Value("select * from dbset where 变量名='需要重算升级'", "值"), "0");
+  EXPECT_EQ(Husbands(), "富 ");
+
+  // Marks stale again, but the levels did not change: nothing recomputes.
+  Run(("update 会员卡 set 待升级=0 where ID=" + std::to_string(rich)).c_str());
+  Command(IDC_KAFIND_UPGRADE);
+  EXPECT_EQ(page_->m_list.GetItemCount(), 0);
+  EXPECT_FALSE(RecalcAllUpgradeFlags());
+  probe.DestroyWindow();
+  DestroyProgressWindow();
+}
+
+TEST_F(CardSearchTest, TheStripShowsBelowTheListAndRecentReloadsTheDefaultView) {
+  for (int i = 0; i < 3; ++i) AddCardRow("甲" + std::to_string(i), "乙", "银卡", "00000000" + std::to_string(i), std::to_string(i));
+  EXPECT_TRUE(Strip()->IsWindowVisible());
+  CRect strip;
+  Strip()->GetWindowRect(&strip);
+  page_->ScreenToClient(&strip);
+  EXPECT_EQ(strip, CRect(10, 410, 790, 475));
+  Command(IDC_KAFIND_RECENT);
+  EXPECT_EQ(page_->m_list.GetItemCount(), 3);
+  // Enter and Esc inside the strip leave it open.
+  Strip()->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(Strip()->IsWindowVisible());
+}
+
+}  // namespace
+}  // namespace cardtest
