@@ -15,6 +15,8 @@
 #include "app/user_rights.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
+#include "app/list_loaders.h"
+#include "records/column_chooser.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/com/runtime.h"
 #include "records/staff_lists.h"
@@ -28,6 +30,7 @@ BEGIN_MESSAGE_MAP(CTAMSApp, CWinApp)
 ON_COMMAND(ID_MENU_EXIT, OnMenuExit)
 ON_COMMAND(ID_MENU_COMPACT_DB, OnMenuCompactDatabase)
 ON_COMMAND(ID_MENU_ABOUT, OnMenuAbout)
+ON_COMMAND(ID_MENU_COLUMNS, OnMenuColumns)
 END_MESSAGE_MAP()
 
 CTAMSApp::CTAMSApp() = default;
@@ -199,4 +202,11 @@ void CTAMSApp::OnMenuAbout() {
   CAboutDlg about;
   about.DoModal();
   InvalidateMainPanel();
+}
+
+// The customer list shows the chosen columns from its next load: the
+// newest records load again whatever the chooser's answer.
+void CTAMSApp::OnMenuColumns() {
+  RunColumnChooser();
+  ReloadCustomerPage();
 }
