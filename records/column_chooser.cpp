@@ -1,6 +1,7 @@
 #include "records/column_chooser.h"
 
 #include "app/frame/main_panel.h"
+#include "app/list_loaders.h"
 #include "reports/print_list.h"
 
 namespace {
@@ -83,4 +84,9 @@ void dlg_showset::OnOK() {
 bool RunColumnChooser() {
   dlg_showset dlg;
   return dlg.DoModal() == IDOK;
+}
+
+void ChooseCustomerColumns() {
+  RunColumnChooser();
+  ReloadCustomerPage();
 }

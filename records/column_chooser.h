@@ -44,3 +44,6 @@ class dlg_showset : public CDialog {
 
 // Runs the chooser modally; true when the user confirmed with OK.
 bool RunColumnChooser();
+// The menu's "设置显示列和打印列": the chooser, then the customer page's
+// newest records with the columns now chosen, whatever the answer.
+void ChooseCustomerColumns();

@@ -15,7 +15,6 @@
 #include "app/user_rights.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
-#include "app/list_loaders.h"
 #include "records/column_chooser.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/com/runtime.h"
@@ -204,9 +203,4 @@ void CTAMSApp::OnMenuAbout() {
   InvalidateMainPanel();
 }
 
-// The customer list shows the chosen columns from its next load: the
-// newest records load again whatever the chooser's answer.
-void CTAMSApp::OnMenuColumns() {
-  RunColumnChooser();
-  ReloadCustomerPage();
-}
+void CTAMSApp::OnMenuColumns() { ChooseCustomerColumns(); }
