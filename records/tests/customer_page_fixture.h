@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "app/columns.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
+#include "app/program_paths.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/user_rights.h"
 #include "controls/tests/page_test_support.h"
@@ -38,6 +40,11 @@ class PageTest : public apptest::GlobalDbTest {
     g_dwRights = 0x3F;
     g_bReloadCards = g_bReloadFollowUps = 0;
     boxes_ = std::make_unique<platform::MessageBoxRecorder>(IDOK);
+    // The strip's skin beside the program.
+    std::filesystem::create_directories(dir_.File("prog/skins"));
+    for (const char* f : {"DownTabFace.png", "IcoList.png"})
+      std::filesystem::copy_file(std::string(TAMS_DATA_DIR) + "/skins/" + f, dir_.File("prog/skins/") + f);
+    SetProgramFolderForTesting(dir_.File("prog").c_str());
   }
   void TearDown() override {
     delete page_;
@@ -49,6 +56,7 @@ class PageTest : public apptest::GlobalDbTest {
     g_pFollowUpList = nullptr;
     FillCustomerColumns();
     platform::FakeClock::Disable();
+    SetProgramFolderForTesting(nullptr);
     GlobalDbTest::TearDown();
   }
   // The page, painted once and with its first load done.
