@@ -156,7 +156,8 @@ void dlg_listfindok::Search() {
   const CString keyword = TrimmedText(m_keyword);
   CString op;
   m_operator.GetWindowText(op);
-  m_strConditions += FieldCondition(field, op.IsEmpty() ? '=' : op[0], keyword.GetString()).c_str();
+  const CString conditions =
+      m_strConditions + FieldCondition(field, op.IsEmpty() ? '=' : op[0], keyword.GetString()).c_str();
 
   const char* dateField = m_byOrderDate.GetCheck() == BST_CHECKED ? kOrderDateField : kShootDateField;
   CString from, to;
@@ -165,8 +166,12 @@ void dlg_listfindok::Search() {
   const std::string fromText = platform::data::SqlEscape(from.GetString());
   const std::string toText = platform::data::SqlEscape(to.GetString());
   if (!FormatSql("select distinct  * from list where (cdate(%s)>=cdate('%s')) and (cdate(%s)<=cdate('%s')) %s",
-                 dateField, fromText.c_str(), dateField, toText.c_str(), m_strConditions.GetString()))
+                 dateField, fromText.c_str(), dateField, toText.c_str(), conditions.GetString())) {
+    // The conditions so far stay as they were.
+    MessageBox("查询条件太长,请减少条件后再查!");
     return;
+  }
+  m_strConditions = conditions;
   // The loader's own work must not rewrite the statement it runs.
   CString sql = g_szSql;
   LoadQueryIntoList(sql.GetString(), g_ColCustomer, kColCustomerCount, g_pCustomerList, false);

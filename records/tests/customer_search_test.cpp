@@ -117,6 +117,16 @@ TEST_F(CustomerSearchTest, InResultsNarrowsAndASearchWithoutItForgets) {
   EXPECT_STREQ(pane_->m_strConditions, " and 摄影师 like '%老王%' ");
 }
 
+TEST_F(CustomerSearchTest, AStatementTooLongIsRefusedAndKeepsTheConditions) {
+  AddCustomer({{"客户编号", "a"}, {"咨询日期", "2026-05-01"}, {"门市", "东店"}});
+  Search("门市", "东店", true);
+  EXPECT_EQ(Found(), "a ");
+  Search("先生姓名", std::string(3000, 'x').c_str(), true);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"查询条件太长,请减少条件后再查!"});
+  EXPECT_STREQ(pane_->m_strConditions, " and 门市 like '%东店%' ");
+  EXPECT_EQ(Found(), "a ");
+}
+
 TEST_F(CustomerSearchTest, TheFieldBoxAndTheKeywordRow) {
   EXPECT_GE(pane_->m_field.FindStringExact(-1, "到件日期"), 0);
   EXPECT_GE(pane_->m_field.FindStringExact(-1, "照片状态"), 0);
