@@ -149,11 +149,17 @@ LRESULT CALLBACK ReadDuringRecompute(int code, WPARAM w, LPARAM l) {
 }
 
 TEST_F(CustomerPageRecordsTest, DeletingRemovesRecordsWithTheirRowsAndRecomputesEachCardOnce) {
-  Run("insert into 会员卡 (卡号,卡名,积分,介绍对数) values ('000000001','金卡',99,99)");
-  Run("insert into 会员卡 (卡号,卡名,积分,介绍对数) values ('000000900','推荐人',99,99)");
-  const int a = AddCustomer({{"客户编号", "A"}, {"卡号", "000000001"}, {"卡名称", "金卡"},
+  // Two levels: a card with one referral is due for 钻石 unless it is a
+  // 钻石 card already. The referrer card is a 金卡, the customers' 钻石.
+  Run("delete from 升级需求");
+  Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('钻石',9000,1,9000)");
+  Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('金卡',5000,100,5000)");
+  g_CardLevels.Load();
+  Run("insert into 会员卡 (卡号,卡名,积分,介绍对数,待升级) values ('000000001','钻石',99,99,1)");
+  Run("insert into 会员卡 (卡号,卡名,积分,介绍对数,待升级) values ('000000900','金卡',99,99,0)");
+  const int a = AddCustomer({{"客户编号", "A"}, {"卡号", "000000001"}, {"卡名称", "钻石"},
                              {"推荐人卡号", "000000900"}, {"套系金额", "5000"}});
-  const int b = AddCustomer({{"客户编号", "B"}, {"卡号", "000000001"}, {"卡名称", "金卡"}});
+  const int b = AddCustomer({{"客户编号", "B"}, {"卡号", "000000001"}, {"卡名称", "钻石"}});
   const int c = AddCustomer({{"客户编号", "C"}});
   const int keep = AddCustomer({{"客户编号", "D"}, {"推荐人卡号", "000000900"}});
   for (int id : {a, c, keep}) {
@@ -185,6 +191,9 @@ TEST_F(CustomerPageRecordsTest, DeletingRemovesRecordsWithTheirRowsAndRecomputes
   // card one referral (D).
   EXPECT_EQ(Value("select 积分 from 会员卡 where 卡号='000000001'", "积分"), "0");
   EXPECT_EQ(Value("select 介绍对数 from 会员卡 where 卡号='000000900'", "介绍对数"), "1");
+  // Each with its own level: the 金卡 is due for 钻石, the 钻石 card not.
+  EXPECT_EQ(Value("select 待升级 from 会员卡 where 卡号='000000900'", "待升级"), "1");
+  EXPECT_EQ(Value("select 待升级 from 会员卡 where 卡号='000000001'", "待升级"), "0");
   EXPECT_EQ(reader.mark, "1");
   EXPECT_EQ(reader.status, "正在重算卡积分");
   EXPECT_FALSE(reader.cancelEnabled);
@@ -195,6 +204,8 @@ TEST_F(CustomerPageRecordsTest, DeletingRemovesRecordsWithTheirRowsAndRecomputes
   EXPECT_EQ(g_bReloadFollowUps, 1);
   EXPECT_EQ(Totals().rfind("记录总数:1", 0), 0u) << Totals();
   DestroyProgressWindow();
+  Run("delete from 升级需求");
+  g_CardLevels.Load();  // no levels for the tests after this one
 }
 
 int g_progressShows = 0;
