@@ -45,6 +45,8 @@ class PageTest : public apptest::GlobalDbTest {
     for (const char* f : {"DownTabFace.png", "IcoList.png"})
       std::filesystem::copy_file(std::string(TAMS_DATA_DIR) + "/skins/" + f, dir_.File("prog/skins/") + f);
     SetProgramFolderForTesting(dir_.File("prog").c_str());
+    // The host paints nothing over the page, as the main panel does not.
+    host_.Wnd()->ModifyStyle(0, WS_CLIPCHILDREN);
   }
   void TearDown() override {
     delete page_;

@@ -60,6 +60,15 @@ TEST_F(CustomerPageRecordsTest, LaysOutListTotalsStripAndTheCurrentPane) {
     EXPECT_EQ(Placed(pane), CRect(10, 502, 790, 575));
   EXPECT_EQ(page_->m_tabs.GetItemCount(), 3);
   EXPECT_EQ(VisiblePanes(), "R--");
+  // The strip is drawn from its skin: the current tab white, the others in
+  // the normal face.
+  CRect strip;
+  page_->m_tabs.GetWindowRect(&strip);
+  EXPECT_EQ(pagetest::ScreenPixel(strip.left + page_->m_tabs.TabLeft(0) + 60, strip.top + 1), RGB(255, 255, 255));
+  const COLORREF normal = pagetest::ScreenPixel(strip.left + page_->m_tabs.TabLeft(1) + 60, strip.top + 1);
+  EXPECT_NEAR(GetRValue(normal), 230, 1);
+  EXPECT_NEAR(GetGValue(normal), 222, 1);
+  EXPECT_NEAR(GetBValue(normal), 209, 1);
   pagetest::SaveScreen("customer_page_reminders.png");
 }
 
