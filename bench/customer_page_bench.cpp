@@ -5,8 +5,8 @@
 // customer search with two accumulated conditions loaded into the list
 // (dlg_listfindok). Each beside the same statements translated by hand (dates
 // compared as the stored yyyy-mm-dd texts) and run through the SQLite C API
-// on the same file, every row stepped through and, for the search, every
-// column read as text.
+// on the same file with the program's page cache, every row stepped through
+// and, for the search, every column read as text.
 #define SQLITE_HAS_CODEC 1
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -38,8 +38,11 @@ constexpr WORD kListId = 1001;
 constexpr const char* kReminderDate = "2024-03-05";
 constexpr const char* kFrom = "2017-01-01";
 constexpr const char* kTo = "2026-12-31";
-constexpr const char* kShop = "门店3";
-constexpr const char* kPhotographer = "摄影7";
+// The two keywords, as the pane takes them (GBK) and as SQLite does (UTF-8).
+constexpr const char* kShop = "门店42";
+constexpr const char* kPhotographer = "摄影5";
+constexpr const char8_t* kShopU8 = u8"门店42";
+constexpr const char8_t* kPhotographerU8 = u8"摄影5";
 
 const char* U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
@@ -68,8 +71,10 @@ struct Customers : BenchTemplateDb {
       sqlite3_bind_text(st, c++, ("K" + n).c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(st, c++, (std::string(U8(u8"张先生")) + n).c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(st, c++, (std::string(U8(u8"李小姐")) + n).c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, c++, (std::string(U8(u8"门店")) + std::to_string(i % 10)).c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, c++, (std::string(U8(u8"摄影")) + std::to_string(i % 20)).c_str(), -1,
+      // 50 shops and 7 photographers: the first search keeps 2% of the
+      // records (within the loader's row cap), the second about 0.3%.
+      sqlite3_bind_text(st, c++, (std::string(U8(u8"门店")) + std::to_string(i % 50)).c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, c++, (std::string(U8(u8"摄影")) + std::to_string(i % 7)).c_str(), -1,
                         SQLITE_TRANSIENT);
       for (int k = 0; k < 9; ++k) {
         const std::string d = (u >> k) % 17 == 0 ? "1940-01-01" : DateOf(u + k * 7919u);
@@ -143,7 +148,7 @@ void BM_Reminders_RefreshSummary(benchmark::State& state) {
 
 // The eight statements for 2024-03-05 (lunar 1-25), translated by hand.
 std::vector<std::string> ReminderStatements() {
-  const char* const kDue[] = {
+  const char8_t* const kDue[] = {
       u8"SELECT * FROM list WHERE 拍摄日期<='2024-03-05' AND 拍摄日期<>'1940-01-01' AND 照片情况=0",
       u8"SELECT * FROM list WHERE 看样日期<='2024-03-05' AND 看样日期<>'1940-01-01' AND 照片情况<2",
       u8"SELECT * FROM list WHERE 看版日期<='2024-03-05' AND 看版日期<>'1940-01-01' AND 照片情况<4",
@@ -159,7 +164,7 @@ std::vector<std::string> ReminderStatements() {
       u8"SELECT * FROM list WHERE 佳期 LIKE '%-03-05' AND 佳期<>'1940-01-01'",
   };
   std::vector<std::string> out;
-  for (const char* s : kDue) out.emplace_back(s);
+  for (const char8_t* s : kDue) out.emplace_back(U8(s));
   return out;
 }
 
@@ -167,6 +172,9 @@ sqlite3* OpenDirect(const std::string& path) {
   sqlite3* h = nullptr;
   sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
   platform::data::KeyConnection(h, kDbPassword);
+  // The page cache the program's connection has, so that both read the
+  // decrypted pages from memory after the first pass.
+  sqlite3_exec(h, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
   return h;
 }
 
@@ -230,8 +238,8 @@ void BM_Search_Direct(benchmark::State& state) {
   Customers f(static_cast<int>(state.range(0)));
   sqlite3* h = OpenDirect(f.path);
   const std::string sql = std::string(U8(u8"SELECT DISTINCT * FROM list WHERE 咨询日期>='")) + kFrom +
-                          U8(u8"' AND 咨询日期<='") + kTo + U8(u8"' AND 门市 LIKE '%") + kShop +
-                          U8(u8"%' AND 摄影师 LIKE '%") + kPhotographer + "%'";
+                          U8(u8"' AND 咨询日期<='") + kTo + U8(u8"' AND 门市 LIKE '%") + U8(kShopU8) +
+                          U8(u8"%' AND 摄影师 LIKE '%") + U8(kPhotographerU8) + "%'";
   size_t bytes = 0;
   int rows = 0;
   for (auto _ : state) rows = StepAll(h, sql, true, &bytes);
