@@ -98,8 +98,9 @@ class CKTPaintManager : public CCmdTarget {
 
   // ---- The theme factory and the current paint manager (paint_manager.cpp)
   // A new object of the theme's class, storing the id whatever it is: 1 the
-  // Office theme, 2 Office 2003, 8 the Visual Studio 6 variant of the
-  // default theme; ids whose class is not built yet make the default theme.
+  // Office theme, 2 Office 2003, 3 native XP, 4 Whidbey, 7 Visual Studio
+  // 2008, 8 the Visual Studio 6 variant of the default theme, 9 Visual
+  // Studio 2010; ids whose class is not built yet make the default theme.
   static CKTPaintManager* CreateTheme(int nTheme);
   // SetCustomTheme(CreateTheme(id)), then the id is stored in the new one.
   static void SetTheme(int nTheme);

@@ -16,6 +16,7 @@
 enum KTPaletteIndex {
   ktPaletteActiveCaption = 2,      // a floating caption's strip (default family)
   ktPaletteInactiveCaption = 3,
+  ktPaletteMenu = 4,               // classic popup menus (native XP theme)
   ktPaletteWindow = 5,             // the inside of edit and combo fields
   ktPaletteMenuText = 7,
   ktPaletteCaptionText = 9,        // a floating caption's title (default family)
@@ -31,6 +32,7 @@ enum KTPaletteIndex {
   ktPaletteLight = 22,             // an expanded (rarely used) popup row
   ktPaletteInfoText = 23,
   ktPaletteInfoBackground = 24,
+  ktPaletteMenuHilight = 29,       // a classic popup's hot row (native XP theme)
   ktPaletteMenuBar = 30,
 
   // The derived entries in the Office family of themes.

@@ -1,8 +1,10 @@
 // The paint manager's object: the palette, the theme factory and the
 // current paint manager, the metrics derived from the text height, and the
 // fonts.
+#include "toolkit/themes/native_xp_theme.h"
 #include "toolkit/themes/office2003_theme.h"
 #include "toolkit/themes/paint_manager.h"
+#include "toolkit/themes/whidbey_theme.h"
 
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/foundation/toolkit_exit.h"
@@ -49,7 +51,11 @@ TEST_F(PaintManager, TheFactoryStoresTheIdAndTheCurrentOneIsMadeWhenAskedFor) {
       {1, ktThemeOffice, RUNTIME_CLASS(CKTOfficeTheme), false},
       {2, ktThemeOffice2003, RUNTIME_CLASS(CKTOffice2003Theme), false},
       {8, ktThemeDefault, RUNTIME_CLASS(CKTDefaultTheme), true},  // reports the default theme's class
-      {9, ktThemeDefault, RUNTIME_CLASS(CKTDefaultTheme), false},
+      {3, ktThemeNativeXP, RUNTIME_CLASS(CKTNativeXPTheme), false},
+      {4, ktThemeWhidbey, RUNTIME_CLASS(CKTWhidbeyTheme), false},
+      {7, ktThemeVisualStudio2008, RUNTIME_CLASS(CKTWhidbeyTheme), false},     // reports the Whidbey theme's
+      {9, ktThemeVisualStudio2010, RUNTIME_CLASS(CKTOffice2003Theme), false},  // reports the Office 2003 theme's
+      {5, ktThemeDefault, RUNTIME_CLASS(CKTDefaultTheme), false},
       {42, ktThemeDefault, RUNTIME_CLASS(CKTDefaultTheme), false},
       {-3, ktThemeDefault, RUNTIME_CLASS(CKTDefaultTheme), false},
   };
