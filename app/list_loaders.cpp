@@ -15,6 +15,7 @@
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
 #include "platform/afx/afx_win.h"
+#include "records/column_chooser.h"
 #include "records/customer_page.h"
 
 namespace {
@@ -120,7 +121,8 @@ int FillListFromSqlQuiet(ColumnDef* columns, int count, CListCtrl* list, bool ke
 }
 
 int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl* list, bool runColumnChooser) {
-  (void)runColumnChooser;
+  // The chooser's answer does not matter: the load follows either way.
+  if (runColumnChooser) RunColumnChooser();
   if (!columns || count <= 0 || !Usable(list)) return 0;
 
   list->ShowWindow(SW_HIDE);

@@ -27,8 +27,8 @@ int FillListFromSqlQuiet(ColumnDef* columns, int count, CListCtrl* list, bool ke
 // Rebuilds the list's columns from the table's shown entries and fills them
 // from sql in the statement's order; then the customer page, when it
 // exists, recomputes its totals line. Returns the rows added.
-// runColumnChooser is for the customer list's column chooser, which is not
-// there yet: the flag changes nothing so far.
+// With runColumnChooser the customer columns' chooser runs first, and the
+// load follows whatever the user answered there.
 int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl* list, bool runColumnChooser);
 // One column per entry of the table (shown or not), with the entry's caption
 // and list width, in `format` (LVCFMT_LEFT, LVCFMT_CENTER).

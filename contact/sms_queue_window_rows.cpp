@@ -11,6 +11,7 @@
 #include "contact/sms_queue_text.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
+#include "records/daily_reminders.h"
 
 using namespace sms_queue;
 
@@ -129,7 +130,7 @@ void dlg_ShortMsgDengDai::RemoveSelectedRows(CListCtrl& list) {
     }
   }
   ShowSelectedList();
-  // The reminder summary recounts here once the customer page has it.
+  RefreshReminderSummary();
 }
 
 void dlg_ShortMsgDengDai::ResendSelectedRows() {
@@ -142,5 +143,5 @@ void dlg_ShortMsgDengDai::ResendSelectedRows() {
     ResendRow(row);
     if (!pos) break;
   }
-  // The reminder summary recounts here once the customer page has it.
+  RefreshReminderSummary();
 }

@@ -15,6 +15,7 @@ class CXPButton : public CButton {
   // Turns the alert tint on or off. No repaint of its own: callers change
   // the caption at the same time, which repaints the button.
   void SetHighlight(bool bAlert) { m_bAlert = bAlert; }
+  bool GetHighlight() const { return m_bAlert; }
   // An icon left of the caption: the disabled one while the button is
   // disabled, the enabled one otherwise (icon resource ids).
   void SetIcons(bool bIcons, int nDisabledIcon, int nEnabledIcon);

@@ -4,13 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "app/app_api.h"
 #include "app/columns.h"
 #include "app/list_loaders.h"
 #include "app/package_store.h"
 #include "app/page_globals.h"
+#include "app/program_paths.h"
+#include "contact/follow_up_coverage.h"
 #include "controls/list_helpers.h"
+#include "records/customer_search.h"
+#include "records/daily_reminders.h"
 #include "records/staff_lists.h"
 
 namespace {
@@ -24,6 +29,48 @@ constexpr BYTE kOpaque = 255;
 // Heights of the lower pane, the totals line and the tab strip.
 constexpr int kPaneHeight = 100;
 constexpr int kBarHeight = 20;
+
+// The strip's skin, beside the program, and where its pieces lie in the
+// face image (x, y, width, height).
+constexpr const char* kStripFace = "skins\\DownTabFace.png";
+constexpr const char* kStripIcons = "skins\\IcoList.png";
+DownTabLayout StripLayout() {
+  DownTabLayout l;
+  l.rcBackground = Gdiplus::Rect(60, 0, 1, 20);
+  l.rcNormalLeft = Gdiplus::Rect(0, 0, 2, 18);
+  l.rcNormalMiddle = Gdiplus::Rect(3, 0, 1, 18);
+  l.rcNormalRight = Gdiplus::Rect(5, 0, 14, 18);
+  l.rcCurrentLeft = Gdiplus::Rect(20, 0, 2, 18);
+  l.rcCurrentMiddle = Gdiplus::Rect(23, 0, 1, 18);
+  l.rcCurrentRight = Gdiplus::Rect(25, 0, 14, 18);
+  l.rcHotLeft = Gdiplus::Rect(40, 0, 2, 18);
+  l.rcHotMiddle = Gdiplus::Rect(43, 0, 1, 18);
+  l.rcHotRight = Gdiplus::Rect(45, 0, 14, 18);
+  l.nTextX = 10;
+  l.nTextY = 2;
+  l.nOverlap = 8;
+  l.nIconWidth = 16;
+  l.nIconHeight = 16;
+  l.nFirstX = 5;
+  return l;
+}
+
+// The strip's tabs, each over its lower pane.
+enum StripTab { kTabReminders = 0, kTabSearch = 1, kTabFollowUpCoverage = 2 };
+struct StripItem {
+  const char16_t* caption;
+  int width;
+};
+constexpr StripItem kStripItems[] = {
+    {u"每日提醒", 90},
+    {u"资料查询", 90},
+    {u"电话回访情况查询", 140},
+};
+
+// The lower panes lie 10 pixels in from the sides, 2 below the totals line.
+constexpr int kPaneInset = 10;
+constexpr int kPaneTopGap = 2;
+constexpr int kPaneShortfall = 27;
 
 // The totals line's colours.
 constexpr Gdiplus::ARGB kTotalsLeft = 0xFFE8DFD0;
@@ -58,6 +105,9 @@ ON_WM_PAINT()
 ON_WM_SHOWWINDOW()
 ON_WM_TIMER()
 ON_NOTIFY(LVN_COLUMNCLICK, IDC_CLIENTDATA_LIST, OnColumnClick)
+ON_NOTIFY(NM_RCLICK, IDC_CLIENTDATA_LIST, OnListRightClick)
+ON_NOTIFY(NM_DBLCLK, IDC_CLIENTDATA_LIST, OnListDoubleClick)
+ON_MESSAGE(kDownTabChanged, OnTabChanged)
 END_MESSAGE_MAP()
 
 dlg_clientdata::dlg_clientdata(CWnd* pParent) : CDialog(IDD, pParent) {
@@ -67,7 +117,12 @@ dlg_clientdata::dlg_clientdata(CWnd* pParent) : CDialog(IDD, pParent) {
 dlg_clientdata::~dlg_clientdata() {
   delete g_pPackageStore;
   g_pPackageStore = nullptr;
-  // The lower panes are deleted here once they are created.
+  delete m_pSearchPane;
+  m_pSearchPane = nullptr;
+  delete m_pFollowUpPane;
+  m_pFollowUpPane = nullptr;
+  delete m_pRemindersPane;
+  m_pRemindersPane = nullptr;
   if (g_pCustomerList == &m_list) g_pCustomerList = nullptr;
   if (GetSafeHwnd()) DestroyWindow();
 }
@@ -81,6 +136,8 @@ void dlg_clientdata::DoDataExchange(CDataExchange* pDX) {
 
 BOOL dlg_clientdata::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetUpStrip();
+  CreatePanes();
 
   // The staff and lookup lists and the packages, which the record dialogs
   // and the list editors read from now on.
@@ -103,6 +160,27 @@ BOOL dlg_clientdata::OnInitDialog() {
 void dlg_clientdata::OnOK() {}
 void dlg_clientdata::OnCancel() {}
 
+void dlg_clientdata::SetUpStrip() {
+  const CStringW face(ProgramPath(kStripFace));
+  const CStringW icons(ProgramPath(kStripIcons));
+  m_tabs.SetSkin(face.GetString(), StripLayout(), icons.GetString());
+  for (int i = 0; i < static_cast<int>(std::size(kStripItems)); ++i)
+    m_tabs.AddItem(kStripItems[i].caption, kStripItems[i].width, i, i);
+}
+
+// Each pane is a hidden child of the page until its tab shows it.
+void dlg_clientdata::CreatePanes() {
+  m_pSearchPane = new dlg_listfindok;
+  m_pSearchPane->Create(dlg_listfindok::IDD, this);
+  m_pFollowUpPane = new dlg_listcallfind;
+  m_pFollowUpPane->Create(dlg_listcallfind::IDD, this);
+  m_pRemindersPane = new dlg_meiritixing;
+  m_pRemindersPane->Create(dlg_meiritixing::IDD, this);
+  for (CWnd* pane : {static_cast<CWnd*>(m_pSearchPane), static_cast<CWnd*>(m_pFollowUpPane),
+                     static_cast<CWnd*>(m_pRemindersPane)})
+    if (pane->GetSafeHwnd()) pane->ShowWindow(SW_HIDE);
+}
+
 // ---- layout and painting ----
 
 void dlg_clientdata::OnSize(UINT nType, int cx, int cy) {
@@ -121,6 +199,15 @@ void dlg_clientdata::OnPaint() {
 
 void dlg_clientdata::LayoutControls() {
   if (!m_nPainted || !m_list.GetSafeHwnd()) return;
+
+  // The current tab's pane alone; the reminders recount when they show.
+  const int tab = m_tabs.m_nCurrent;
+  if (tab == kTabReminders && m_pRemindersPane) m_pRemindersPane->RefreshSummary();
+  const std::pair<CWnd*, int> panes[] = {
+      {m_pRemindersPane, kTabReminders}, {m_pSearchPane, kTabSearch}, {m_pFollowUpPane, kTabFollowUpCoverage}};
+  for (const auto& [pane, paneTab] : panes)
+    if (pane && pane->GetSafeHwnd()) pane->ShowWindow(paneTab == tab ? SW_SHOW : SW_HIDE);
+
   CRect client;
   GetClientRect(&client);
   const int w = client.Width();
@@ -128,7 +215,15 @@ void dlg_clientdata::LayoutControls() {
   m_list.MoveWindow(client.left, client.top, w, b - kPaneHeight - kBarHeight - client.top);
   m_totals.MoveWindow(client.left, b - kPaneHeight - kBarHeight, w, kBarHeight);
   m_tabs.MoveWindow(client.left, b - kBarHeight, w, kBarHeight);
-  // The lower panes go to (left + 10, b - 98), w - 20 by 73, once they exist.
+  for (const auto& pane : panes)
+    if (pane.first && pane.first->GetSafeHwnd())
+      pane.first->MoveWindow(client.left + kPaneInset, b - kPaneHeight + kPaneTopGap, w - 2 * kPaneInset,
+                             kPaneHeight - kPaneShortfall);
+}
+
+LRESULT dlg_clientdata::OnTabChanged(WPARAM, LPARAM) {
+  LayoutControls();
+  return 1;
 }
 
 // ---- first load and fade-in ----

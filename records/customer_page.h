@@ -6,10 +6,13 @@
 // owns. One page exists; other pages load query results into its list
 // through g_pCustomerList.
 //
-// Here: the page with its list, totals and strip, the first load, the
-// fade-in, the layout of list, totals and strip, and the column sort. The
-// strip's skin and tabs, the lower panes, the context menu with the record
-// operations and the double click come with the record operations.
+// Files: customer_page.cpp (life, strip and panes, layout, fade-in, sort,
+// totals), customer_page_records.cpp (the right-button menu and the record
+// operations: deletion with the cards' recomputation, follow-ups, the print
+// and SMS hand-offs).
+//
+// Not here yet: adding and editing a record (menu items 32772 and 32797
+// and the double click), which come with the record's edit dialog.
 #pragma once
 
 #include "app/res/records_ids.h"
@@ -34,9 +37,33 @@ class dlg_clientdata : public CDialog, public ZV_Common::Singleton<dlg_clientdat
   void UpdateTotals();
   // The sum of the leading numbers of one column's texts (32-bit, wrapping).
   int SumColumn(int column);
-  // Places list, totals line, tab strip and panes; nothing before the
-  // first paint.
+  // Shows the lower pane of the strip's current tab (recounting the
+  // reminders for tab 0), then places list, totals line, tab strip and
+  // panes; nothing before the first paint.
   void LayoutControls();
+
+  // ---- record operations (customer_page_records.cpp) ----
+  // Adding and editing come with the record's edit dialog: nothing yet.
+  void EditSelected();
+  void AddNewRecord();
+  // Deletes the selected records with their follow-ups and arrived products
+  // after one confirmation, then recomputes the cards they named (their own
+  // and their referrers'). A record the database refused to delete keeps
+  // its row, and one message says so at the end.
+  void DeleteSelected();
+  // Records a phone follow-up of the one selected record.
+  void AddFollowUpForSelected();
+  // Lists the follow-ups of the selected records on the follow-up page and
+  // shows that page.
+  void ShowFollowUpsOfSelected();
+  // Hands the selected records' partners to the SMS compose page.
+  void AddSelectionToSms();
+  // The menu's commands, each greyed unless the selection and the rights
+  // allow it.
+  struct MenuState {
+    bool add, edit, remove, print, followUp, showFollowUps, sms;
+  };
+  static MenuState MenuStateFor(int selected, DWORD rights);
 
   BYTE m_nFadeAlpha = 0;
   // The lower panes (tabs 1, 2 and 0 of the strip); null until they are
@@ -62,5 +89,16 @@ class dlg_clientdata : public CDialog, public ZV_Common::Singleton<dlg_clientdat
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg LRESULT OnTabChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnListDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  void SetUpStrip();
+  void CreatePanes();
+  // The right-button menu at the cursor, then its command.
+  void OnListContextMenu();
+  // The record's ID in sub-item 0 of a row; empty unless it is a number.
+  CString RowId(int row);
 };

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The key, 客户编号 and both names.
+constexpr int kPrintInfoKeyCustomerColumns = 4;
+
 // Integers are stored 32-bit little-endian whatever the machine.
 bool ReadInt(CFileStream& f, int* value) {
   unsigned char b[4];
@@ -49,6 +52,13 @@ void AppendTable(std::string* out, const ColumnDef* table, int count) {
   }
 }
 
+// The pages find a record by sub-item 0 and read the partners' names from
+// sub-items 2 and 3: whatever a file says, those columns stay shown.
+void ShowKeyColumns() {
+  for (int i = 0; i < kPrintInfoKeyCustomerColumns; ++i) g_ColCustomer[i].bShown = 1;
+  g_ColCard[0].bShown = 1;
+}
+
 }  // namespace
 
 int ReadWritePrintInfo(bool write) {
@@ -63,6 +73,7 @@ int ReadWritePrintInfo(bool write) {
     }
     if (ReadTable(f, g_ColCustomer, kColCustomerCount)) ReadTable(f, g_ColCard, kColCardCount);
     f.Close();
+    ShowKeyColumns();
     return 1;
   }
   dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();

@@ -8,7 +8,8 @@ inline constexpr const char* kPrintInfoFile = "PrintInfo.dat";
 constexpr int kPrintInfoVersionBytes = 10;
 constexpr int kPrintInfoFileSize = 594;
 
-// Read: 1 read, 0 the file cannot be opened, 3 written by another version
+// Read: 1 read (the key columns, customer entries 0 to 3 and card entry 0,
+// shown whatever the file says), 0 the file cannot be opened, 3 written by another version
 // (the defaults stay). Write: 1 written, 0 when there is no main panel or
 // the file cannot be written whole (a full disk); the file is replaced in
 // one rename, so a failed or killed write leaves the previous file. Before

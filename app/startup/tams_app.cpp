@@ -15,6 +15,7 @@
 #include "app/user_rights.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
+#include "records/column_chooser.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/com/runtime.h"
 #include "records/staff_lists.h"
@@ -28,6 +29,7 @@ BEGIN_MESSAGE_MAP(CTAMSApp, CWinApp)
 ON_COMMAND(ID_MENU_EXIT, OnMenuExit)
 ON_COMMAND(ID_MENU_COMPACT_DB, OnMenuCompactDatabase)
 ON_COMMAND(ID_MENU_ABOUT, OnMenuAbout)
+ON_COMMAND(ID_MENU_COLUMNS, OnMenuColumns)
 END_MESSAGE_MAP()
 
 CTAMSApp::CTAMSApp() = default;
@@ -200,3 +202,5 @@ void CTAMSApp::OnMenuAbout() {
   about.DoModal();
   InvalidateMainPanel();
 }
+
+void CTAMSApp::OnMenuColumns() { ChooseCustomerColumns(); }

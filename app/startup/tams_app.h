@@ -44,6 +44,8 @@ class CTAMSApp : public CWinApp, public ZV_Common::Singleton<CTAMSApp> {
   afx_msg void OnMenuExit();
   afx_msg void OnMenuCompactDatabase();
   afx_msg void OnMenuAbout();
+  // 32808: the column chooser, then the customer page's newest records.
+  afx_msg void OnMenuColumns();
   DECLARE_MESSAGE_MAP()
 };
 

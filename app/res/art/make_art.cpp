@@ -1,7 +1,8 @@
 // Draws the program's pictures: the splash, the login banner, the main
 // panel's banner, the About box's picture, the program's icon and hand
 // cursor, the small tree icons of the application root, and the backgrounds
-// of the pre-printed voucher and order forms, and the skin pictures. Run by
+// of the pre-printed voucher and order forms, and the skin pictures (the
+// message strip, the customer page's tab strip and its icons). Run by
 // hand when a picture changes; the outputs are kept with the sources.
 //
 //   tams_make_art <resource folder> <print-format folder> <skins folder>
@@ -455,6 +456,95 @@ void MessageStrip(cairo_t* cr, double) {
     Envelope(cr, i * kMsgCellWidth, colours[i][0], colours[i][1], colours[i][2]);
 }
 
+// The customer page's tab strip: three looks of a tab (normal from x 0,
+// current from x 20, under the mouse from x 40), each a left piece of 2
+// pixels, a middle column at +3 and a right piece of 14 at +5, all 18
+// high; and the strip's background, one column at x 60, 20 high. The tabs
+// hang from the strip's top edge: their bottom corners are transparent
+// and the right piece slopes in, so that the next tab can overlap it.
+constexpr int kTabFaceWidth = 61;
+constexpr int kTabFaceHeight = 20;
+constexpr int kTabPieceHeight = 18;
+
+void TabLook(cairo_t* cr, double x0, double r, double g, double b) {
+  const double h = kTabPieceHeight;
+  // Left piece: the edge line, its bottom pixel left out.
+  cairo_set_source_rgb(cr, 0.55, 0.45, 0.40);
+  cairo_rectangle(cr, x0, 0, 1, h - 1);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_rectangle(cr, x0 + 1, 0, 1, h);
+  cairo_fill(cr);
+  // Middle column: the face with the bottom edge line.
+  cairo_rectangle(cr, x0 + 3, 0, 1, h - 1);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.55, 0.45, 0.40);
+  cairo_rectangle(cr, x0 + 3, h - 1, 1, 1);
+  cairo_fill(cr);
+  // Right piece: the face narrows from 14 pixels at the top to 2 at the
+  // bottom along a slanted edge line.
+  const double rx = x0 + 5;
+  cairo_move_to(cr, rx, 0);
+  cairo_line_to(cr, rx + 14, 0);
+  cairo_line_to(cr, rx + 2, h);
+  cairo_line_to(cr, rx, h);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 1);
+  cairo_set_source_rgb(cr, 0.55, 0.45, 0.40);
+  cairo_move_to(cr, rx + 13.5, 0);
+  cairo_line_to(cr, rx + 1.5, h - 0.5);
+  cairo_line_to(cr, rx, h - 0.5);
+  cairo_stroke(cr);
+}
+
+void TabFace(cairo_t* cr, double) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  TabLook(cr, 0, 0.90, 0.87, 0.82);   // normal
+  TabLook(cr, 20, 1.00, 1.00, 1.00);  // current
+  TabLook(cr, 40, 1.00, 0.90, 0.80);  // under the mouse
+  cairo_set_source_rgb(cr, 0.55, 0.45, 0.40);
+  cairo_rectangle(cr, 60, 0, 1, 1);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.82, 0.78, 0.72);
+  cairo_rectangle(cr, 60, 1, 1, kTabFaceHeight - 1);
+  cairo_fill(cr);
+}
+
+// The strip's icons, 16 by 16 side by side: a bell (reminders), a
+// magnifier (search) and a telephone (follow-ups).
+constexpr int kTabIcon = 16;
+
+void TabIcons(cairo_t* cr, double) {
+  cairo_set_line_width(cr, 1.5);
+  // Bell.
+  cairo_set_source_rgb(cr, 0.95, 0.65, 0.20);
+  cairo_move_to(cr, 3, 12);
+  cairo_curve_to(cr, 4, 10, 4, 3, 8, 3);
+  cairo_curve_to(cr, 12, 3, 12, 10, 13, 12);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_arc(cr, 8, 13.5, 1.5, 0, 2 * M_PI);
+  cairo_fill(cr);
+  // Magnifier.
+  cairo_set_source_rgb(cr, 0.20, 0.45, 0.80);
+  cairo_arc(cr, kTabIcon + 6.5, 6.5, 4, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 2.5);
+  cairo_move_to(cr, kTabIcon + 9.5, 9.5);
+  cairo_line_to(cr, kTabIcon + 14, 14);
+  cairo_stroke(cr);
+  // Telephone handset.
+  cairo_set_source_rgb(cr, 0.25, 0.65, 0.30);
+  cairo_set_line_width(cr, 3);
+  cairo_arc(cr, 2 * kTabIcon + 8, 9, 5.5, M_PI, 2 * M_PI);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, 2 * kTabIcon + 1, 9, 4, 4);
+  cairo_rectangle(cr, 2 * kTabIcon + 11, 9, 4, 4);
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -490,5 +580,7 @@ int main(int argc, char** argv) {
                        "外景地", "其它服务", "备注"},
                       50));
   ok &= WritePng(skins + "/msg.png", kMsgCells * kMsgCellWidth, kMsgCellHeight, MessageStrip);
+  ok &= WritePng(skins + "/DownTabFace.png", kTabFaceWidth, kTabFaceHeight, TabFace);
+  ok &= WritePng(skins + "/IcoList.png", 3 * kTabIcon, kTabIcon, TabIcons);
   return ok ? 0 : 1;
 }

@@ -77,9 +77,25 @@ TEST_F(PrintInfoTest, OtherVersionAndShortFilesKeepTheDefaults) {
   int second = g_ColCustomer[1].bShown;
   EXPECT_EQ(ReadWritePrintInfo(false), 1);
   EXPECT_EQ(g_ColCustomer[0].nPrintWidth, 55);
-  EXPECT_EQ(g_ColCustomer[0].bShown, 0);
+  EXPECT_EQ(g_ColCustomer[0].bShown, 1);  // the key column stays shown
   EXPECT_EQ(g_ColCustomer[1].nPrintWidth, 66);
   EXPECT_EQ(g_ColCustomer[1].bShown, second);
+}
+
+// A damaged or foreign file must not hide the columns the pages find a
+// record by: the key, 客户编号 and both names, and the card key.
+TEST_F(PrintInfoTest, TheKeyColumnsAreShownWhateverTheFileSays) {
+  {
+    std::ofstream f(File(kPrintInfoFile), std::ios::binary);
+    f.write("7.0.2.2\0\0\0", 10);
+    std::vector<char> rest(kPrintInfoFileSize - 10, 0);  // every width and flag 0
+    f.write(rest.data(), rest.size());
+  }
+  ASSERT_EQ(ReadWritePrintInfo(false), 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g_ColCustomer[i].bShown, 1) << i;
+  EXPECT_EQ(g_ColCustomer[4].bShown, 0);
+  EXPECT_EQ(g_ColCard[0].bShown, 1);
+  EXPECT_EQ(g_ColCard[1].bShown, 0);
 }
 
 // The file is replaced whole: a write that fails (here, on a full disk)

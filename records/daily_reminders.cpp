@@ -1,0 +1,282 @@
+#include "records/daily_reminders.h"
+
+#include <cstdio>
+
+#include "app/columns.h"
+#include "app/db_manager.h"
+#include "app/frame/main_panel.h"
+#include "app/list_loaders.h"
+#include "app/page_globals.h"
+#include "contact/sms_queue_window.h"
+#include "controls/lunar_calendar.h"
+#include "platform/data/sqlquote.h"
+#include "records/customer_page.h"
+
+namespace {
+
+constexpr const char* kDateFormat = "yyyy-MM-dd";
+
+// One reminder: its button and the text of its count.
+struct ReminderRow {
+  ReminderKind kind;
+  int button;
+  const char* text;
+};
+constexpr ReminderRow kReminders[kReminderKindCount] = {
+    {ReminderKind::Shooting, IDC_REMIND_SHOOT, "有 %d 个拍照客户 [察看]"},
+    {ReminderKind::Proof, IDC_REMIND_PROOF, "有 %d 个看样客户 [察看]"},
+    {ReminderKind::Layout, IDC_REMIND_LAYOUT, "有 %d 个看版客户 [察看]"},
+    {ReminderKind::Pickup, IDC_REMIND_PICKUP, "有 %d 个客户可以取件 [察看]"},
+    {ReminderKind::Bridal, IDC_REMIND_BRIDAL, "有 %d 个客户化新娘妆 [察看]"},
+    {ReminderKind::Birthday, IDC_REMIND_BIRTHDAY, "有 %d 个过生日客户 [察看]"},
+    {ReminderKind::BabyBirthday, IDC_REMIND_BABY_BIRTHDAY, "有 %d 个宝宝过生日 [察看]"},
+    {ReminderKind::Anniversary, IDC_REMIND_ANNIVERSARY, "有 %d 个客户结婚或周年庆 [察看]"},
+};
+
+// The four kinds of work: due exactly on the day (a date in the future),
+// or due on it or before and still open (never-entered dates left out).
+struct WorkQuery {
+  const char* onTheDay;
+  const char* dueOrOverdue;
+};
+const WorkQuery& WorkQueryOf(ReminderKind kind) {
+  static const WorkQuery kShooting = {
+      "select * from list where (cdate(拍摄日期)=cdate('%s')) and 照片情况=0",
+      "select * from list where (cdate(拍摄日期)<=cdate('%s')) and (cdate(拍摄日期)<>cdate('1940-01-01')) and 照片情况=0"};
+  static const WorkQuery kProof = {
+      "select * from list where (cdate(看样日期)=cdate('%s')) and 照片情况<2",
+      "select * from list where (cdate(看样日期)<=cdate('%s')) and (cdate(看样日期)<>cdate('1940-01-01')) and 照片情况<2"};
+  static const WorkQuery kLayout = {
+      "select * from list where (cdate(看版日期)=cdate('%s')) and 照片情况<4",
+      "select * from list where (cdate(看版日期)<=cdate('%s')) and (cdate(看版日期)<>cdate('1940-01-01')) and 照片情况<4"};
+  static const WorkQuery kPickup = {
+      "select * from list where 到件数量=件总数 AND 取件数量<件总数 AND (cdate(取件日期)=cdate('%s'))",
+      "select * from list where 到件数量=件总数 AND 取件数量<件总数 AND (cdate(取件日期)<=cdate('%s')) and "
+      "(cdate(取件日期)<>cdate('1940-01-01'))"};
+  switch (kind) {
+    case ReminderKind::Shooting:
+      return kShooting;
+    case ReminderKind::Proof:
+      return kProof;
+    case ReminderKind::Layout:
+      return kLayout;
+    default:
+      return kPickup;
+  }
+}
+
+std::string Format(const char* format, const char* a, const char* b = "") {
+  char text[1024];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+// "%-mm-dd": that month and day in any year.
+std::string MonthDayPattern(int month, int day) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%%-%.2d-%.2d", month, day);
+  return text;
+}
+
+int DateNumber(int year, int month, int day) { return (year * 100 + month) * 100 + day; }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(dlg_meiritixing, CDialog)
+ON_NOTIFY(DTN_DATETIMECHANGE, IDC_REMIND_DATE, OnDateChanged)
+ON_BN_CLICKED(IDC_REMIND_SHOOT, OnShooting)
+ON_BN_CLICKED(IDC_REMIND_PROOF, OnProof)
+ON_BN_CLICKED(IDC_REMIND_LAYOUT, OnLayout)
+ON_BN_CLICKED(IDC_REMIND_PICKUP, OnPickup)
+ON_BN_CLICKED(IDC_REMIND_BRIDAL, OnBridal)
+ON_BN_CLICKED(IDC_REMIND_BIRTHDAY, OnBirthday)
+ON_BN_CLICKED(IDC_REMIND_BABY_BIRTHDAY, OnBabyBirthday)
+ON_BN_CLICKED(IDC_REMIND_ANNIVERSARY, OnAnniversary)
+ON_BN_CLICKED(IDC_REMIND_RECENT, OnRecent)
+ON_BN_CLICKED(IDC_REMIND_SMS_WAITING, OnSmsWaiting)
+ON_BN_CLICKED(IDC_REMIND_SMS_FAILED, OnSmsFailed)
+END_MESSAGE_MAP()
+
+dlg_meiritixing::dlg_meiritixing(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void dlg_meiritixing::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_REMIND_ANNIVERSARY, m_btnAnniversary);
+  DDX_Control(pDX, IDC_REMIND_BABY_BIRTHDAY, m_btnBabyBirthday);
+  DDX_Control(pDX, IDC_REMIND_PROOF, m_btnProof);
+  DDX_Control(pDX, IDC_REMIND_PICKUP, m_btnPickup);
+  DDX_Control(pDX, IDC_REMIND_SHOOT, m_btnShooting);
+  DDX_Control(pDX, IDC_REMIND_BRIDAL, m_btnBridal);
+  DDX_Control(pDX, IDC_REMIND_BIRTHDAY, m_btnBirthday);
+  DDX_Control(pDX, IDC_REMIND_LAYOUT, m_btnLayout);
+  DDX_Control(pDX, IDC_REMIND_DATE, m_date);
+  DDX_Control(pDX, IDC_REMIND_SMS_WAITING, m_btnSmsWaiting);
+  DDX_Control(pDX, IDC_REMIND_SMS_FAILED, m_btnSmsFailed);
+}
+
+BOOL dlg_meiritixing::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_date.SetFormat(kDateFormat);
+  return TRUE;
+}
+
+void dlg_meiritixing::OnOK() {}
+void dlg_meiritixing::OnCancel() {}
+
+std::string dlg_meiritixing::Query(ReminderKind kind, const ReminderDate& d, bool afterToday,
+                                   const ReminderDate* lunar) {
+  char date[32];
+  std::snprintf(date, sizeof date, "%.2d-%.2d-%.2d", d.year, d.month, d.day);
+  const std::string solar = MonthDayPattern(d.month, d.day);
+  const std::string moon = lunar ? MonthDayPattern(lunar->month, lunar->day) : solar;
+  switch (kind) {
+    case ReminderKind::Shooting:
+    case ReminderKind::Proof:
+    case ReminderKind::Layout:
+    case ReminderKind::Pickup: {
+      const WorkQuery& q = WorkQueryOf(kind);
+      return Format(afterToday ? q.onTheDay : q.dueOrOverdue, date);
+    }
+    case ReminderKind::Bridal:
+      return Format("select * from list where 佳期='%s' and 新娘装='是'", date);
+    case ReminderKind::Birthday: {
+      const char* partners =
+          "(((先生生日 like '%s') AND 先生生日<>'1940-01-01' AND 先生生日类型='%s') or "
+          "((小姐生日 like '%s') AND 小姐生日<>'1940-01-01' AND 小姐生日类型='%s'))";
+      char solarPart[512], lunarPart[512];
+      std::snprintf(solarPart, sizeof solarPart, partners, solar.c_str(), "公历", solar.c_str(), "公历");
+      std::snprintf(lunarPart, sizeof lunarPart, partners, moon.c_str(), "农历", moon.c_str(), "农历");
+      return Format("select * from list where %s or %s", solarPart, lunarPart);
+    }
+    case ReminderKind::BabyBirthday: {
+      const char* baby = "((宝宝生日 like '%s') AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='%s')";
+      char solarPart[256], lunarPart[256];
+      std::snprintf(solarPart, sizeof solarPart, baby, solar.c_str(), "公历");
+      std::snprintf(lunarPart, sizeof lunarPart, baby, moon.c_str(), "农历");
+      return Format("select * from list where %s or %s", solarPart, lunarPart);
+    }
+    case ReminderKind::Anniversary:
+      return Format("select * from list where (佳期 like '%s') AND 佳期<>'1940-01-01'", solar.c_str());
+  }
+  return std::string();
+}
+
+CString dlg_meiritixing::CountText(ReminderKind kind, int count) {
+  CString text;
+  text.Format(kReminders[static_cast<int>(kind)].text, count);
+  return text;
+}
+
+CXPButton& dlg_meiritixing::ButtonOf(ReminderKind kind) {
+  switch (kind) {
+    case ReminderKind::Shooting:
+      return m_btnShooting;
+    case ReminderKind::Proof:
+      return m_btnProof;
+    case ReminderKind::Layout:
+      return m_btnLayout;
+    case ReminderKind::Pickup:
+      return m_btnPickup;
+    case ReminderKind::Bridal:
+      return m_btnBridal;
+    case ReminderKind::Birthday:
+      return m_btnBirthday;
+    case ReminderKind::BabyBirthday:
+      return m_btnBabyBirthday;
+    case ReminderKind::Anniversary:
+      break;
+  }
+  return m_btnAnniversary;
+}
+
+dlg_meiritixing::Chosen dlg_meiritixing::ReadChosen() {
+  Chosen c;
+  CString text;
+  m_date.GetWindowText(text);
+  std::sscanf(text.GetString(), "%d-%d-%d", &c.date.year, &c.date.month, &c.date.day);
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  c.afterToday = DateNumber(c.date.year, c.date.month, c.date.day) > DateNumber(now.wYear, now.wMonth, now.wDay);
+  SYSTEMTIME solar{}, lunar{};
+  solar.wYear = static_cast<WORD>(c.date.year);
+  solar.wMonth = static_cast<WORD>(c.date.month);
+  solar.wDay = static_cast<WORD>(c.date.day);
+  BOOL leap = FALSE;
+  // A day of a leap month matches the ordinary month of its number.
+  c.hasLunar = SolarToLunar(&solar, &lunar, &leap) != FALSE;
+  if (c.hasLunar) c.lunar = {lunar.wYear, lunar.wMonth, lunar.wDay};
+  return c;
+}
+
+void dlg_meiritixing::RefreshSummary() {
+  if (!GetSafeHwnd()) return;
+  CSingleLock lock(&m_lock, TRUE);
+  m_date.SetFormat(kDateFormat);
+  const Chosen c = ReadChosen();
+  for (const ReminderRow& row : kReminders) {
+    int n = 0;
+    if (g_pDb) {
+      g_pDb->Query(Query(row.kind, c.date, c.afterToday, c.hasLunar ? &c.lunar : nullptr).c_str());
+      n = g_pDb->GetRecordCount();
+      if (n < 0) n = 0;
+    }
+    CXPButton& button = ButtonOf(row.kind);
+    button.SetHighlight(n > 0);
+    button.SetWindowText(CountText(row.kind, n));
+    button.Invalidate();
+  }
+
+  int waiting = 0, failed = 0;
+  dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
+  if (panel && panel->m_pQueueWindow) panel->m_pQueueWindow->GetQueueCounts(&waiting, &failed);
+  CString text;
+  text.Format("%d 条待发", waiting);
+  m_btnSmsWaiting.SetHighlight(waiting > 0);
+  m_btnSmsWaiting.SetWindowText(text);
+  m_btnSmsWaiting.Invalidate();
+  text.Format("%d 条失败", failed);
+  m_btnSmsFailed.SetHighlight(failed > 0);
+  m_btnSmsFailed.SetWindowText(text);
+  m_btnSmsFailed.Invalidate();
+}
+
+void dlg_meiritixing::ShowRecords(ReminderKind kind) {
+  const Chosen c = ReadChosen();
+  const bool birthday = kind == ReminderKind::Birthday || kind == ReminderKind::BabyBirthday;
+  if (birthday && !c.hasLunar) {
+    MessageBox("错误日期!");
+    return;
+  }
+  const std::string sql = Query(kind, c.date, c.afterToday, c.hasLunar ? &c.lunar : nullptr);
+  LoadQueryIntoList(sql.c_str(), g_ColCustomer, kColCustomerCount, g_pCustomerList, false);
+}
+
+void dlg_meiritixing::OnDateChanged(NMHDR*, LRESULT* pResult) {
+  RefreshSummary();
+  *pResult = 0;
+}
+
+void dlg_meiritixing::OnShooting() { ShowRecords(ReminderKind::Shooting); }
+void dlg_meiritixing::OnProof() { ShowRecords(ReminderKind::Proof); }
+void dlg_meiritixing::OnLayout() { ShowRecords(ReminderKind::Layout); }
+void dlg_meiritixing::OnPickup() { ShowRecords(ReminderKind::Pickup); }
+void dlg_meiritixing::OnBridal() { ShowRecords(ReminderKind::Bridal); }
+void dlg_meiritixing::OnBirthday() { ShowRecords(ReminderKind::Birthday); }
+void dlg_meiritixing::OnBabyBirthday() { ShowRecords(ReminderKind::BabyBirthday); }
+void dlg_meiritixing::OnAnniversary() { ShowRecords(ReminderKind::Anniversary); }
+void dlg_meiritixing::OnRecent() { ReloadCustomerPage(); }
+
+void dlg_meiritixing::ShowQueueTab(int tab) {
+  dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
+  if (!panel || !panel->m_pQueueWindow || !panel->m_pQueueWindow->GetSafeHwnd()) return;
+  panel->m_pQueueWindow->ShowTab(tab);
+  panel->m_pQueueWindow->ShowWindow(SW_SHOW);
+}
+
+void dlg_meiritixing::OnSmsWaiting() { ShowQueueTab(dlg_ShortMsgDengDai::kTabSending); }
+void dlg_meiritixing::OnSmsFailed() { ShowQueueTab(dlg_ShortMsgDengDai::kTabFailed); }
+
+void RefreshReminderSummary() {
+  dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::InstancePtr();
+  if (page && page->m_pRemindersPane) page->m_pRemindersPane->RefreshSummary();
+}

@@ -1,0 +1,96 @@
+// The daily reminders, the lower pane of the customer page's tab 每日提醒:
+// for a chosen date, how many customer records are due for shooting, proof
+// viewing, layout viewing and pick-up (work due on the date, or overdue when
+// the date is not in the future), bridal make-up on the wedding day,
+// partners' and babies' birthdays (solar or lunar), wedding anniversaries,
+// and how many short messages wait in the SMS queue or failed. Each count
+// shows on its button, tinted red above zero; a click loads exactly the
+// records the button counted into the customer list.
+#pragma once
+
+#include <string>
+
+#include "app/res/records_ids.h"
+#include "controls/xp_button.h"
+#include "platform/afx/afx_ctrl_common.h"
+#include "platform/afx/afx_sync.h"
+#include "platform/afx/afx_win.h"
+
+// The kinds of reminder, in the order of the recount.
+enum class ReminderKind { Shooting, Proof, Layout, Pickup, Bridal, Birthday, BabyBirthday, Anniversary };
+constexpr int kReminderKindCount = 8;
+
+struct ReminderDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+class dlg_meiritixing : public CDialog {
+ public:
+  enum { IDD = IDD_DLG_MEIRITIXING };
+  explicit dlg_meiritixing(CWnd* pParent = nullptr);
+
+  // The statement of one reminder for the chosen date `d`. afterToday picks
+  // the due-on-the-day form of the four kinds of work over the due-or-overdue
+  // form. `lunar` is the lunar month and day of `d` for the birthdays; null
+  // when the date has none, and the solar month and day stand in.
+  static std::string Query(ReminderKind kind, const ReminderDate& d, bool afterToday, const ReminderDate* lunar);
+  // The button's text for a count.
+  static CString CountText(ReminderKind kind, int count);
+
+  // Recounts every reminder for the chosen date and the SMS queue.
+  void RefreshSummary();
+
+  CCriticalSection m_lock;
+  CXPButton m_btnAnniversary;   // 1058
+  CXPButton m_btnBabyBirthday;  // 1057
+  CXPButton m_btnProof;         // 1048
+  CXPButton m_btnPickup;        // 1052
+  CXPButton m_btnShooting;      // 1102
+  CXPButton m_btnBridal;        // 1054
+  CXPButton m_btnBirthday;      // 1053
+  CXPButton m_btnLayout;        // 1145
+  CDateTimeCtrl m_date;         // 1047
+  CXPButton m_btnSmsWaiting;    // 1170
+  CXPButton m_btnSmsFailed;     // 1171
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  afx_msg void OnDateChanged(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnShooting();
+  afx_msg void OnProof();
+  afx_msg void OnLayout();
+  afx_msg void OnPickup();
+  afx_msg void OnBridal();
+  afx_msg void OnBirthday();
+  afx_msg void OnBabyBirthday();
+  afx_msg void OnAnniversary();
+  afx_msg void OnRecent();
+  afx_msg void OnSmsWaiting();
+  afx_msg void OnSmsFailed();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The picker's date, whether it lies after today, and its lunar month
+  // and day (false when the date has none).
+  struct Chosen {
+    ReminderDate date;
+    bool afterToday = false;
+    ReminderDate lunar;
+    bool hasLunar = false;
+  };
+  Chosen ReadChosen();
+  CXPButton& ButtonOf(ReminderKind kind);
+  // Loads the records of one reminder into the customer list. The birthday
+  // kinds refuse a date without a lunar day.
+  void ShowRecords(ReminderKind kind);
+  void ShowQueueTab(int tab);
+};
+
+// Recounts the reminders pane of the customer page, when both exist. The
+// windows that change customer records or the SMS queue call it.
+void RefreshReminderSummary();

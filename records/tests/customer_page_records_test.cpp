@@ -1,0 +1,288 @@
+// The customer page's strip with its panes and layout, and its right-button
+// menu with the record operations: the greying by rights and selection, the
+// deletion with the cards' recomputation, and the follow-up entry.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/card_levels.h"
+#include "contact/follow_up_coverage.h"
+#include "contact/follow_up_entry.h"
+#include "controls/progress_dlg.h"
+#include "platform/data/database.h"
+#include "records/customer_search.h"
+#include "records/daily_reminders.h"
+#include "records/tests/customer_page_fixture.h"
+
+namespace {
+
+using recordtest::AddCustomer;
+using recordtest::Count;
+using recordtest::ModalScript;
+
+class CustomerPageRecordsTest : public recordtest::PageTest {
+ protected:
+  CRect Placed(CWnd* w) {
+    CRect r;
+    w->GetWindowRect(&r);
+    page_->ScreenToClient(&r);
+    return r;
+  }
+  // Which of the three panes are visible: reminders, search, coverage.
+  std::string VisiblePanes() {
+    std::string s;
+    s += page_->m_pRemindersPane->IsWindowVisible() ? 'R' : '-';
+    s += page_->m_pSearchPane->IsWindowVisible() ? 'S' : '-';
+    s += page_->m_pFollowUpPane->IsWindowVisible() ? 'F' : '-';
+    return s;
+  }
+  void ClickTab(int tab) {
+    const int x = page_->m_tabs.TabLeft(tab) + 20;
+    page_->m_tabs.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 5));
+    page_->m_tabs.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, 5));
+    pagetest::Pump();
+  }
+  std::string Flag(const char* name) {
+    return Value(CString("select 值 from dbset where 变量名='") + name + "'", "值");
+  }
+};
+
+TEST_F(CustomerPageRecordsTest, LaysOutListTotalsStripAndTheCurrentPane) {
+  Open();
+  EXPECT_EQ(Placed(&List()), CRect(0, 0, 800, 480));
+  EXPECT_EQ(Placed(&page_->m_totals), CRect(0, 480, 800, 500));
+  EXPECT_EQ(Placed(&page_->m_tabs), CRect(0, 580, 800, 600));
+  for (CWnd* pane : {static_cast<CWnd*>(page_->m_pRemindersPane), static_cast<CWnd*>(page_->m_pSearchPane),
+                     static_cast<CWnd*>(page_->m_pFollowUpPane)})
+    EXPECT_EQ(Placed(pane), CRect(10, 502, 790, 575));
+  EXPECT_EQ(page_->m_tabs.GetItemCount(), 3);
+  EXPECT_EQ(VisiblePanes(), "R--");
+  // The strip is drawn from its skin: the current tab white, the others in
+  // the normal face.
+  CRect strip;
+  page_->m_tabs.GetWindowRect(&strip);
+  EXPECT_EQ(pagetest::ScreenPixel(strip.left + page_->m_tabs.TabLeft(0) + 60, strip.top + 1), RGB(255, 255, 255));
+  const COLORREF normal = pagetest::ScreenPixel(strip.left + page_->m_tabs.TabLeft(1) + 60, strip.top + 1);
+  EXPECT_NEAR(GetRValue(normal), 230, 1);
+  EXPECT_NEAR(GetGValue(normal), 222, 1);
+  EXPECT_NEAR(GetBValue(normal), 209, 1);
+  pagetest::SaveScreen("customer_page_reminders.png");
+}
+
+TEST_F(CustomerPageRecordsTest, TheStripSwitchesPanesAndTabZeroRecounts) {
+  Open();
+  CString text;
+  page_->m_pRemindersPane->m_btnShooting.GetWindowText(text);
+  EXPECT_STREQ(text, "有 0 个拍照客户 [察看]");
+
+  ClickTab(1);
+  EXPECT_EQ(page_->m_tabs.m_nCurrent, 1);
+  EXPECT_EQ(VisiblePanes(), "-S-");
+  pagetest::SaveScreen("customer_page_search.png");
+  ClickTab(2);
+  EXPECT_EQ(VisiblePanes(), "--F");
+  pagetest::SaveScreen("customer_page_follow_up_coverage.png");
+  EXPECT_EQ(page_->SendMessage(kDownTabChanged, 2, 0), 1);
+
+  AddCustomer({{"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
+  ClickTab(0);
+  EXPECT_EQ(VisiblePanes(), "R--");
+  page_->m_pRemindersPane->m_btnShooting.GetWindowText(text);
+  EXPECT_STREQ(text, "有 1 个拍照客户 [察看]");
+}
+
+TEST_F(CustomerPageRecordsTest, TheMenuGreysByRightsAndSelection) {
+  for (int i = 0; i < 3; ++i) AddCustomer({{"客户编号", std::to_string(i)}});
+  Open();
+  const DWORD editOnly = kRightEditCustomers, exportOnly = kRightExportCustomers, both = 0x3F;
+  struct Case {
+    DWORD rights;
+    std::vector<int> selected;
+    std::set<UINT> enabled;
+  };
+  const Case cases[] = {
+      {both, {}, {ID_LIST_NEW_RECORD}},
+      {editOnly, {}, {ID_LIST_NEW_RECORD}},
+      {exportOnly, {0}, {ID_LIST_ADD_TO_PRINT, ID_CUSTOMER_SHOW_FOLLOW_UPS, ID_LIST_ADD_TO_SMS}},
+      {0, {0, 1}, {ID_CUSTOMER_SHOW_FOLLOW_UPS}},
+      {both, {1},
+       {ID_LIST_NEW_RECORD, ID_LIST_EDIT, ID_LIST_DELETE_SELECTED, ID_LIST_ADD_TO_PRINT, ID_CUSTOMER_FOLLOW_UP,
+        ID_CUSTOMER_SHOW_FOLLOW_UPS, ID_LIST_ADD_TO_SMS}},
+      {both, {0, 2},
+       {ID_LIST_NEW_RECORD, ID_LIST_DELETE_SELECTED, ID_LIST_ADD_TO_PRINT, ID_CUSTOMER_SHOW_FOLLOW_UPS,
+        ID_LIST_ADD_TO_SMS}},
+  };
+  for (const Case& c : cases) {
+    g_dwRights = c.rights;
+    Select({});
+    for (int r : c.selected) List().SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    pagetest::MenuScript menu(page_->m_hWnd, 0);
+    pagetest::Notify(List(), NM_RCLICK);
+    ASSERT_EQ(menu.Items().size(), 7u);
+    std::set<UINT> enabled;
+    for (const auto& [id, item] : menu.Items())
+      if (item.enabled) enabled.insert(id);
+    EXPECT_EQ(enabled, c.enabled) << "rights " << c.rights << ", " << c.selected.size() << " selected";
+  }
+}
+
+// What the deletion shows while it recomputes the cards: read when the
+// progress bar first moves.
+struct DuringRecompute {
+  std::string mark = "<not read>";
+  std::string status;
+  bool cancelEnabled = true;
+  bool progressVisible = false;
+};
+DuringRecompute* g_during = nullptr;
+LRESULT CALLBACK ReadDuringRecompute(int code, WPARAM w, LPARAM l) {
+  const auto* ret = reinterpret_cast<const CWPRETSTRUCT*>(l);
+  if (code == HC_ACTION && g_during && ret->message == PBM_SETPOS && g_pProgressDlg &&
+      ret->hwnd == g_pProgressDlg->m_progress.m_hWnd && g_during->status.empty()) {
+    DuringRecompute* d = g_during;
+    g_during = nullptr;  // the query below must not come back here
+    g_pDb->Query("select 值 from dbset where 变量名='重新计算积分'");
+    CString v;
+    g_pDb->GetFieldString("值", &v);
+    d->mark = v.GetString();
+    CString text;
+    g_pProgressDlg->m_status.GetWindowText(text);
+    d->status = text.GetString();
+    d->cancelEnabled = g_pProgressDlg->m_btnCancel.IsWindowEnabled();
+    d->progressVisible = g_pProgressDlg->IsWindowVisible();
+  }
+  return ::CallNextHookEx(nullptr, code, w, l);
+}
+
+TEST_F(CustomerPageRecordsTest, DeletingRemovesRecordsWithTheirRowsAndRecomputesEachCardOnce) {
+  // Two levels: a card with one referral is due for 钻石 unless it is a
+  // 钻石 card already. The referrer card is a 金卡, the customers' 钻石.
+  Run("delete from 升级需求");
+  Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('钻石',9000,1,9000)");
+  Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('金卡',5000,100,5000)");
+  g_CardLevels.Load();
+  Run("insert into 会员卡 (卡号,卡名,积分,介绍对数,待升级) values ('000000001','钻石',99,99,1)");
+  Run("insert into 会员卡 (卡号,卡名,积分,介绍对数,待升级) values ('000000900','金卡',99,99,0)");
+  const int a = AddCustomer({{"客户编号", "A"}, {"卡号", "000000001"}, {"卡名称", "钻石"},
+                             {"推荐人卡号", "000000900"}, {"套系金额", "5000"}});
+  const int b = AddCustomer({{"客户编号", "B"}, {"卡号", "000000001"}, {"卡名称", "钻石"}});
+  const int c = AddCustomer({{"客户编号", "C"}});
+  const int keep = AddCustomer({{"客户编号", "D"}, {"推荐人卡号", "000000900"}});
+  for (int id : {a, c, keep}) {
+    Run(CString("insert into 电话回访 (客户id,回访内容) values (") + std::to_string(id).c_str() + ",'x')");
+    Run(CString("insert into 已到产品 (产品,客户资料ID) values ('相册',") + std::to_string(id).c_str() + ")");
+  }
+  CreateProgressWindow(host_.Wnd());
+  Open();
+  ASSERT_EQ(List().GetItemCount(), 4);
+  Select({RowOf(a), RowOf(b), RowOf(c)});
+  DuringRecompute reader;
+  g_during = &reader;
+  HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, &ReadDuringRecompute, nullptr, ::GetCurrentThreadId());
+  page_->DeleteSelected();
+  ::UnhookWindowsHookEx(hook);
+  g_during = nullptr;
+
+  ASSERT_GE(boxes_->Calls().size(), 1u);
+  EXPECT_EQ(boxes_->Calls()[0].text, "是否删除选定记录,以及与它们相关的电话回访记录?");
+  EXPECT_EQ(boxes_->Calls()[0].caption, "确认删除");
+  EXPECT_EQ(boxes_->Calls()[0].type & 0xF, static_cast<UINT>(MB_OKCANCEL));
+  EXPECT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_EQ(List().GetItemCount(), 1);
+  EXPECT_EQ(RowOf(keep), 0);
+  EXPECT_EQ(Count("select * from list"), 1);
+  EXPECT_EQ(Count("select * from 电话回访"), 1);
+  EXPECT_EQ(Count("select * from 已到产品"), 1);
+  // Both cards recomputed: the own card has no record left, the referrer
+  // card one referral (D).
+  EXPECT_EQ(Value("select 积分 from 会员卡 where 卡号='000000001'", "积分"), "0");
+  EXPECT_EQ(Value("select 介绍对数 from 会员卡 where 卡号='000000900'", "介绍对数"), "1");
+  // Each with its own level: the 金卡 is due for 钻石, the 钻石 card not.
+  EXPECT_EQ(Value("select 待升级 from 会员卡 where 卡号='000000900'", "待升级"), "1");
+  EXPECT_EQ(Value("select 待升级 from 会员卡 where 卡号='000000001'", "待升级"), "0");
+  EXPECT_EQ(reader.mark, "1");
+  EXPECT_EQ(reader.status, "正在重算卡积分");
+  EXPECT_FALSE(reader.cancelEnabled);
+  EXPECT_TRUE(reader.progressVisible);
+  EXPECT_FALSE(g_pProgressDlg->IsWindowVisible());
+  EXPECT_EQ(Flag("重新计算积分"), "0");
+  EXPECT_EQ(g_bReloadCards, 1);
+  EXPECT_EQ(g_bReloadFollowUps, 1);
+  EXPECT_EQ(Totals().rfind("记录总数:1", 0), 0u) << Totals();
+  DestroyProgressWindow();
+  Run("delete from 升级需求");
+  g_CardLevels.Load();  // no levels for the tests after this one
+}
+
+int g_progressShows = 0;
+LRESULT CALLBACK CountProgressShows(int code, WPARAM w, LPARAM l) {
+  const auto* ret = reinterpret_cast<const CWPRETSTRUCT*>(l);
+  if (code == HC_ACTION && ret->message == WM_SHOWWINDOW && g_pProgressDlg && ret->hwnd == g_pProgressDlg->m_hWnd &&
+      ret->wParam)
+    ++g_progressShows;
+  return ::CallNextHookEx(nullptr, code, w, l);
+}
+
+TEST_F(CustomerPageRecordsTest, WithoutCardsTheProgressStillShowsAndTheCardsReload) {
+  const int a = AddCustomer({{"客户编号", "A"}});
+  CreateProgressWindow(host_.Wnd());
+  Open();
+  Select({RowOf(a)});
+  // The progress window shows and hides once.
+  g_progressShows = 0;
+  HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, &CountProgressShows, nullptr, ::GetCurrentThreadId());
+  page_->DeleteSelected();
+  ::UnhookWindowsHookEx(hook);
+  EXPECT_EQ(g_progressShows, 1);
+  EXPECT_FALSE(g_pProgressDlg->IsWindowVisible());
+  EXPECT_EQ(g_bReloadCards, 1);
+  EXPECT_EQ(List().GetItemCount(), 0);
+  DestroyProgressWindow();
+}
+
+TEST_F(CustomerPageRecordsTest, ARefusedDeleteKeepsItsRowAndSaysSoOnce) {
+  const int a = AddCustomer({{"客户编号", "A"}});
+  const int b = AddCustomer({{"客户编号", "B"}});
+  Run(CString("insert into 电话回访 (客户id) values (") + std::to_string(a).c_str() + ")");
+  Open();
+  Select({RowOf(a), RowOf(b)});
+  // A row whose key is no number cannot be deleted; the database refuses
+  // the other.
+  List().SetItemText(RowOf(a), 0, "1 or 1=1");
+  {
+    platform::data::DbError err;
+    auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(raw) << err.description;
+    char* message = nullptr;
+    ASSERT_EQ(sqlite3_exec(raw->Handle(),
+                           reinterpret_cast<const char*>(u8"CREATE TRIGGER keep_b BEFORE DELETE ON \"list\" "
+                                                         u8"WHEN old.客户编号 = 'B' BEGIN SELECT RAISE(ABORT, 'kept'); END;"),
+                           nullptr, nullptr, &message),
+              SQLITE_OK)
+        << (message ? message : "");
+  }
+  page_->DeleteSelected();
+  EXPECT_EQ(List().GetItemCount(), 2);
+  EXPECT_EQ(List().GetSelectedCount(), 0u);
+  EXPECT_EQ(Count("select * from list"), 2);
+  EXPECT_EQ(Count("select * from 电话回访"), 1);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"是否删除选定记录,以及与它们相关的电话回访记录?", "部分记录删除失败!"}));
+}
+
+TEST_F(CustomerPageRecordsTest, CancelledOrWithoutTheRightNothingIsDeleted) {
+  const int a = AddCustomer({{"客户编号", "A"}});
+  Open();
+  Select({RowOf(a)});
+  boxes_->QueueAnswer(IDCANCEL);
+  page_->DeleteSelected();
+  g_dwRights = kRightExportCustomers;
+  page_->DeleteSelected();
+  EXPECT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_EQ(Count("select * from list"), 1);
+  EXPECT_EQ(List().GetItemCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The daily reminders: the due and overdue rules of the four kinds of work,
+// the photo-status thresholds, pick-ups, solar and lunar birthdays,
+// anniversaries and bridal make-up, the button texts with their tint, what
+// each button lists, and dates without a lunar day.
+#include "records/daily_reminders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/list_helpers.h"
+#include "records/tests/customer_page_fixture.h"
+
+namespace {
+
+using recordtest::AddCustomer;
+
+// Reads the tint a button was given.
+struct TintOf {
+  static bool Of(const CXPButton& b) { return b.GetHighlight(); }
+};
+
+class DailyRemindersTest : public recordtest::PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    Open();
+    pane_ = page_->m_pRemindersPane;
+    ASSERT_NE(pane_, nullptr);
+  }
+  // The count each button shows for date `d` (empty: the picker's default).
+  std::vector<int> Counts(const char* d = nullptr) {
+    if (d) SetDateCtrlText(&pane_->m_date, d);
+    pane_->RefreshSummary();
+    std::vector<int> counts;
+    for (CXPButton* b : Buttons()) {
+      CString text;
+      b->GetWindowText(text);
+      int n = -1;
+      std::sscanf(text.GetString(), "有 %d", &n);
+      counts.push_back(n);
+    }
+    return counts;
+  }
+  std::vector<CXPButton*> Buttons() {
+    return {&pane_->m_btnShooting, &pane_->m_btnProof,    &pane_->m_btnLayout,        &pane_->m_btnPickup,
+            &pane_->m_btnBridal,   &pane_->m_btnBirthday, &pane_->m_btnBabyBirthday, &pane_->m_btnAnniversary};
+  }
+  void Click(CXPButton& b) {
+    pane_->SendMessage(WM_COMMAND, MAKEWPARAM(b.GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(b.m_hWnd));
+  }
+  dlg_meiritixing* pane_ = nullptr;
+};
+
+// Order of Counts(): shooting, proof, layout, pick-up, bridal, birthdays,
+// babies, anniversaries.
+TEST_F(DailyRemindersTest, WorkIsDueOnItsDayOrOverdueUpToToday) {
+  AddCustomer({{"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
+  AddCustomer({{"拍摄日期", "2026-05-01"}, {"照片情况", "0"}});
+  AddCustomer({{"拍摄日期", "1940-01-01"}, {"照片情况", "0"}});
+  AddCustomer({{"拍摄日期", "2026-05-10"}, {"照片情况", "0"}});
+  AddCustomer({{"拍摄日期", "2026-05-02"}, {"照片情况", "1"}});
+  EXPECT_EQ(Counts("2026-05-07")[0], 2);  // today: due and overdue
+  EXPECT_EQ(Counts("2026-05-10")[0], 1);  // the future: that day alone
+  EXPECT_EQ(Counts("2026-05-09")[0], 0);
+  EXPECT_EQ(Counts("2026-05-01")[0], 1);  // the past: due up to that day
+}
+
+TEST_F(DailyRemindersTest, ThePhotoStatusEndsShootingProofAndLayout) {
+  const struct {
+    int status;
+    int shooting, proof, layout;
+  } cases[] = {{0, 1, 1, 1}, {1, 0, 1, 1}, {2, 0, 0, 1}, {3, 0, 0, 1}, {4, 0, 0, 0}, {5, 0, 0, 0}};
+  for (const auto& c : cases) {
+    Run("delete from list");
+    AddCustomer({{"拍摄日期", "2026-05-01"}, {"看样日期", "2026-05-01"}, {"看版日期", "2026-05-01"},
+                 {"照片情况", std::to_string(c.status)}});
+    const std::vector<int> n = Counts("2026-05-07");
+    EXPECT_EQ(std::vector<int>(n.begin(), n.begin() + 3), (std::vector<int>{c.shooting, c.proof, c.layout}))
+        << "照片情况 " << c.status;
+  }
+}
+
+TEST_F(DailyRemindersTest, APickUpIsDueOnceAllArrivedAndNotAllPickedUp) {
+  const struct {
+    const char* total;
+    const char* arrived;
+    const char* picked;
+    int due;
+  } cases[] = {{"3", "3", "2", 1}, {"3", "3", "3", 0}, {"3", "2", "2", 0}};
+  for (const auto& c : cases) {
+    Run("delete from list");
+    AddCustomer({{"取件日期", "2026-05-07"}, {"件总数", c.total}, {"到件数量", c.arrived}, {"取件数量", c.picked}});
+    EXPECT_EQ(Counts("2026-05-07")[3], c.due) << c.total << "/" << c.arrived << "/" << c.picked;
+  }
+}
+
+TEST_F(DailyRemindersTest, BirthdaysAnniversariesAndBridalMakeUp) {
+  AddCustomer({{"先生生日", "1980-03-05"}, {"先生生日类型", "公历"}, {"小姐生日", "1940-01-01"}, {"小姐生日类型", "公历"}});
+  // On 22 March 2023 the lunar date is the first day of the leap second month.
+  AddCustomer({{"小姐生日", "1990-02-01"}, {"小姐生日类型", "农历"}, {"先生生日", "1940-01-01"}});
+  AddCustomer({{"宝宝生日", "2015-03-05"}, {"宝宝生日类型", "公历"}});
+  AddCustomer({{"佳期", "2010-03-05"}, {"新娘装", "是"}});
+  AddCustomer({{"佳期", "2010-03-05"}, {"新娘装", "否"}});
+  AddCustomer({{"佳期", "1940-01-01"}, {"新娘装", "是"}});
+  const struct {
+    const char* day;
+    int bridal, birthdays, babies, anniversaries;
+  } cases[] = {
+      {"2010-03-05", 1, 1, 1, 2}, {"2026-03-05", 0, 1, 1, 2}, {"1999-03-05", 0, 1, 1, 2},
+      {"2023-03-22", 0, 1, 0, 0}, {"2026-03-06", 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const std::vector<int> n = Counts(c.day);
+    EXPECT_EQ(std::vector<int>(n.begin() + 4, n.end()),
+              (std::vector<int>{c.bridal, c.birthdays, c.babies, c.anniversaries}))
+        << c.day;
+  }
+}
+
+TEST_F(DailyRemindersTest, TextsTintAboveZeroAndEachButtonListsWhatItCounted) {
+  AddCustomer({{"客户编号", "s1"}, {"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
+  AddCustomer({{"客户编号", "s2"}, {"拍摄日期", "2026-05-06"}, {"照片情况", "0"}, {"佳期", "2020-05-07"}});
+  AddCustomer({{"客户编号", "b"}, {"先生生日", "1988-05-07"}, {"先生生日类型", "公历"}});
+  const std::vector<int> n = Counts("2026-05-07");
+  ASSERT_EQ(n, (std::vector<int>{2, 0, 0, 0, 0, 1, 0, 1}));
+  CString text;
+  pane_->m_btnShooting.GetWindowText(text);
+  EXPECT_STREQ(text, "有 2 个拍照客户 [察看]");
+  pane_->m_btnPickup.GetWindowText(text);
+  EXPECT_STREQ(text, "有 0 个客户可以取件 [察看]");
+  pane_->m_btnAnniversary.GetWindowText(text);
+  EXPECT_STREQ(text, "有 1 个客户结婚或周年庆 [察看]");
+  // Without the queue window nothing waits or failed.
+  pane_->m_btnSmsWaiting.GetWindowText(text);
+  EXPECT_STREQ(text, "0 条待发");
+  pane_->m_btnSmsFailed.GetWindowText(text);
+  EXPECT_STREQ(text, "0 条失败");
+  EXPECT_FALSE(TintOf::Of(pane_->m_btnSmsWaiting));
+
+  const std::vector<CXPButton*> buttons = Buttons();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_EQ(TintOf::Of(*buttons[i]), n[i] > 0) << i;
+    List().DeleteAllItems();
+    Click(*buttons[i]);
+    EXPECT_EQ(List().GetItemCount(), n[i]) << i;
+  }
+  EXPECT_TRUE(boxes_->Calls().empty());
+  // 最近客户: the newest records.
+  List().DeleteAllItems();
+  pane_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REMIND_RECENT, BN_CLICKED), 0);
+  EXPECT_EQ(List().GetItemCount(), 3);
+}
+
+TEST_F(DailyRemindersTest, ADateWithoutALunarDayStopsOnlyTheBirthdayButtons) {
+  AddCustomer({{"先生生日", "1988-03-01"}, {"先生生日类型", "公历"}, {"佳期", "2000-03-01"}});
+  const std::vector<int> n = Counts("2101-03-01");
+  EXPECT_EQ(n[5], 1);  // the recount falls back on the solar day
+  EXPECT_EQ(n[7], 1);
+  EXPECT_TRUE(boxes_->Calls().empty());
+  Click(pane_->m_btnBirthday);
+  Click(pane_->m_btnBabyBirthday);
+  Click(pane_->m_btnAnniversary);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误日期!", "错误日期!"}));
+  EXPECT_EQ(List().GetItemCount(), 1);  // the anniversary's record
+}
+
+TEST(ReminderQueries, TheStatementsOfTheDueWork) {
+  const ReminderDate d{2026, 5, 7};
+  EXPECT_EQ(dlg_meiritixing::Query(ReminderKind::Shooting, d, true, nullptr),
+            "select * from list where (cdate(拍摄日期)=cdate('2026-05-07')) and 照片情况=0");
+  EXPECT_EQ(dlg_meiritixing::Query(ReminderKind::Pickup, d, false, nullptr),
+            "select * from list where 到件数量=件总数 AND 取件数量<件总数 AND (cdate(取件日期)<=cdate('2026-05-07')) and "
+            "(cdate(取件日期)<>cdate('1940-01-01'))");
+  const ReminderDate lunar{2026, 3, 21};
+  EXPECT_EQ(dlg_meiritixing::Query(ReminderKind::BabyBirthday, d, false, &lunar),
+            "select * from list where ((宝宝生日 like '%-05-07') AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='公历') or "
+            "((宝宝生日 like '%-03-21') AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='农历')");
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The customer page inside the main panel: its rows handed to the
+// follow-up page, the SMS compose page and the print list, the column
+// chooser's effect on the print list, and the SMS queue's counts in the
+// reminders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/frame/tests/main_panel_fixture.h"
+#include "contact/follow_up_page.h"
+#include "contact/sms_compose_page.h"
+#include "contact/sms_queue_window.h"
+#include "controls/tests/page_test_support.h"
+#include "records/column_chooser.h"
+#include "records/customer_page.h"
+#include "records/daily_reminders.h"
+#include "records/tests/records_test_support.h"
+#include "reports/print_list.h"
+
+namespace paneltest {
+BEGIN_MESSAGE_MAP(PanelTestApp, CWinApp)
+ON_COMMAND(ID_FILE_NEW, OnFileNew)
+ON_COMMAND(ID_MENU_COLUMNS, OnColumns)
+END_MESSAGE_MAP()
+}  // namespace paneltest
+
+namespace {
+
+using recordtest::AddCustomer;
+using recordtest::ModalScript;
+
+class HandOffTest : public paneltest::MainPanelTest {
+ protected:
+  void OpenPanel() {
+    OpenFrame(1000, 700);
+    paneltest::RunClock(600);  // the customer page's first load
+    page_ = panel_->m_pCustomers;
+    ASSERT_NE(page_, nullptr);
+  }
+  int RowOf(int id) {
+    for (int r = 0; r < page_->m_list.GetItemCount(); ++r)
+      if (std::atoi(page_->m_list.GetItemText(r, 0).GetString()) == id) return r;
+    return -1;
+  }
+  void Select(const std::vector<int>& ids) {
+    CListCtrl& list = page_->m_list;
+    for (int r = 0; r < list.GetItemCount(); ++r) list.SetItemState(r, 0, LVIS_SELECTED);
+    for (int id : ids) list.SetItemState(RowOf(id), LVIS_SELECTED, LVIS_SELECTED);
+  }
+  static std::string Text(CWnd& w) {
+    CString text;
+    w.GetWindowText(text);
+    return text.GetString();
+  }
+  dlg_clientdata* page_ = nullptr;
+};
+
+TEST_F(HandOffTest, FollowUpsOfTheSelectedRecordsShowOnTheirPageWithoutAReload) {
+  const int a = AddCustomer({{"客户编号", "a"}});
+  const int b = AddCustomer({{"客户编号", "b"}});
+  const int c = AddCustomer({{"客户编号", "c"}});
+  const int other = AddCustomer({{"客户编号", "x"}});
+  for (int id : {a, a, b, c, other})
+    Sql("insert into 电话回访 (客户id,回访内容) values (" + std::to_string(id) + ",'call')");
+  OpenPanel();
+  ASSERT_EQ(g_bReloadFollowUps, 1);
+  Select({a, b, c});
+  page_->ShowFollowUpsOfSelected();
+  EXPECT_EQ(panel_->m_pFollowUps->m_list.GetItemCount(), 4);
+  EXPECT_EQ(g_nCurrentTab, dlg_main::kTabFollowUps);
+  EXPECT_TRUE(panel_->m_pFollowUps->IsWindowVisible());
+  EXPECT_EQ(g_bReloadFollowUps, 0);
+  EXPECT_EQ(page_->m_list.GetSelectedCount(), 0u);
+}
+
+TEST_F(HandOffTest, TheSmsHandOffPassesNamesTrimmedPhonesAndTheReceiver) {
+  const int a = AddCustomer({{"先生姓名", "张三"}, {"小姐姓名", "李四"}, {"先生电话", " 13800000001 "},
+                             {"小姐电话", "13900000002  "}, {"接收短信", "都接收"}});
+  const int b = AddCustomer({{"先生姓名", "王五"}, {"小姐姓名", "赵六"}, {"先生电话", "13700000003"},
+                             {"小姐电话", "13600000004"}, {"接收短信", "小姐电话"}});
+  OpenPanel();
+  Select({a, b});
+  pagetest::MenuScript menu(page_->m_hWnd, ID_LIST_ADD_TO_SMS);
+  pagetest::Notify(page_->m_list, NM_RCLICK);
+  CListCtrl& rows = panel_->m_pComposePage->m_list;
+  std::vector<std::string> got;
+  for (int r = 0; r < rows.GetItemCount(); ++r)
+    got.push_back(std::string(rows.GetItemText(r, 0)) + "/" + rows.GetItemText(r, 1).GetString() + "/" +
+                  rows.GetItemText(r, 2).GetString());
+  // One row per receiving number, with the name of its partner.
+  std::vector<std::string> expected = {"张三//13800000001", "/李四/13900000002", "/赵六/13600000004"};
+  std::sort(got.begin(), got.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(got, expected);
+  EXPECT_TRUE(panel_->m_pComposePage->IsWindowVisible());
+  EXPECT_EQ(page_->m_list.GetSelectedCount(), 0u);
+}
+
+TEST_F(HandOffTest, PrintHandOffAndTheChoosersOkDetachesThePrintListsColumns) {
+  const int a = AddCustomer({{"客户编号", "a"}});
+  const int b = AddCustomer({{"客户编号", "b"}});
+  OpenPanel();
+  Select({a, b});
+  {
+    pagetest::MenuScript menu(page_->m_hWnd, ID_LIST_ADD_TO_PRINT);
+    pagetest::Notify(page_->m_list, NM_RCLICK);
+  }
+  dlg_printdata* print = panel_->m_pPrintList;
+  EXPECT_EQ(print->m_list.GetItemCount(), 2);
+  EXPECT_TRUE(print->IsWindowVisible());
+  EXPECT_EQ(print->m_pShownColumns, g_ColCustomer);
+
+  ModalScript modal;
+  modal.Queue([](CWnd* d) { ModalScript::Press(d, IDCANCEL); });
+  RunColumnChooser();
+  EXPECT_EQ(print->m_pShownColumns, g_ColCustomer);
+  modal.Queue([](CWnd* d) { ModalScript::Press(d, IDOK); });
+  RunColumnChooser();
+  EXPECT_EQ(print->m_pShownColumns, nullptr);
+}
+
+TEST_F(HandOffTest, TheRemindersCountTheSmsQueueAndRecountAfterACancel) {
+  OpenPanel();
+  dlg_ShortMsgDengDai* queue = panel_->m_pQueueWindow;
+  ASSERT_NE(queue, nullptr);
+  for (const char* n : {"13800000001", "13800000002", "13800000003"}) ASSERT_TRUE(queue->EnqueueMessage("王", "", n, "$K您好"));
+  dlg_meiritixing* pane = page_->m_pRemindersPane;
+  pane->RefreshSummary();
+  EXPECT_EQ(Text(pane->m_btnSmsWaiting), "3 条待发");
+  EXPECT_TRUE(pane->m_btnSmsWaiting.GetHighlight());
+  EXPECT_EQ(Text(pane->m_btnSmsFailed), "0 条失败");
+  EXPECT_FALSE(pane->m_btnSmsFailed.GetHighlight());
+
+  // Cancelling one queued message in the queue window recounts.
+  queue->m_listSending.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  {
+    pagetest::MenuScript menu(queue->m_hWnd, ID_SMSQUEUE_CANCEL);
+    pagetest::Notify(queue->m_listSending, NM_RCLICK);
+  }
+  EXPECT_EQ(Text(pane->m_btnSmsWaiting), "2 条待发");
+
+  // 1171 shows the window on its failed tab.
+  queue->ShowWindow(SW_HIDE);
+  pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REMIND_SMS_FAILED, BN_CLICKED), 0);
+  EXPECT_TRUE(queue->IsWindowVisible());
+  EXPECT_EQ(queue->m_tabs.GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
+}
+
+}  // namespace
