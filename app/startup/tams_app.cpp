@@ -9,7 +9,10 @@
 #include "app/startup/login_dlg.h"
 #include "app/startup/main_frame.h"
 #include "app/startup/startup_dlg.h"
+#include "app/res/frame_ids.h"
 #include "app/user_rights.h"
+#include "contact/sms_send_speed_dlg.h"
+#include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/com/runtime.h"
@@ -19,9 +22,17 @@ CTAMSApp theApp;
 CTAMSModule _Module;
 
 BEGIN_MESSAGE_MAP(CTAMSApp, CWinApp)
+  ON_COMMAND(ID_MENU_SMS_SPEED, OnSmsSendSpeed)
 END_MESSAGE_MAP()
 
 CTAMSApp::CTAMSApp() = default;
+
+void CTAMSApp::OnSmsSendSpeed() {
+  auto* dialog = new dlg_msgsendspeedset(nullptr);
+  dialog->DoModal();
+  delete dialog;
+  InvalidateMainPanel();
+}
 
 
 namespace {

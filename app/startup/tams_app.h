@@ -39,6 +39,8 @@ class CTAMSApp : public CWinApp, public ZV_Common::Singleton<CTAMSApp> {
   int m_bATLInited = 0;
 
  protected:
+  // Menu 134's commands.
+  afx_msg void OnSmsSendSpeed();
   DECLARE_MESSAGE_MAP()
 };
 

@@ -156,7 +156,7 @@ struct HttpStub::State {
   }
 };
 
-HttpStub::HttpStub() : state_(std::make_shared<State>()) {
+HttpStub::HttpStub(uint16_t port) : state_(std::make_shared<State>()) {
   State& s = *state_;
   if (::pipe(s.stopPipe) != 0) return;
   s.stopEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -165,7 +165,9 @@ HttpStub::HttpStub() : state_(std::make_shared<State>()) {
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
+  addr.sin_port = htons(port);
+  int yes = 1;
+  ::setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   socklen_t len = sizeof addr;
   if (::bind(s.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(s.listenFd, 128) != 0 ||
       ::getsockname(s.listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {

@@ -55,9 +55,9 @@ class HttpStub {
  public:
   using Responder = std::function<Answer(const Request&)>;
 
-  // Starts listening on 127.0.0.1 at a free port; Port() is 0 when that
-  // failed. The default responder answers 404.
-  HttpStub();
+  // Starts listening on 127.0.0.1 at `port`, or at a free port for 0;
+  // Port() is 0 when that failed. The default responder answers 404.
+  explicit HttpStub(uint16_t port = 0);
   // Stops listening, ends held and silent connections and joins every
   // thread.
   ~HttpStub();
