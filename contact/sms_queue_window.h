@@ -31,6 +31,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "app/db_manager.h"
@@ -155,8 +156,12 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   static UINT SendIntervalMs();
   // The stored text of the row with that ID cell; false when it is gone.
   bool ReadStoredText(const CString& idText, CString* text);
-  // Rows of the sending list (indices ascending) to the failed list.
-  void MoveRowsToFailed(const std::vector<int>& rows);
+  // Copies rows of the sending list (indices ascending) to the top of the
+  // failed list.
+  void CopyRowsToFailed(const std::vector<int>& rows);
+  // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, in
+  // parts when the condition is long; true when every part succeeded.
+  bool RunForCondition(const char* prefix, const std::string& condition);
   void OnSendResult(SMSAC_SEND_R* result);
   void OnBalanceResult(SMSAC_GetBalance_R* result);
 

@@ -20,6 +20,9 @@ inline constexpr const char* kSqlRemove = "DELETE FROM 短信发送队列 WHERE 
 inline constexpr const char* kSqlMarkHandedOverPrefix = "UPDATE 短信发送队列 SET 已失败=2 WHERE ";
 inline constexpr const char* kSqlRemoveBatchPrefix = "DELETE FROM 短信发送队列 WHERE ";
 inline constexpr const char* kSqlMarkFailedPrefix = "UPDATE 短信发送队列 SET 已失败=1 WHERE ";
+// IDs of a batch's condition run in one statement; a longer condition runs
+// in parts.
+constexpr int kIdsPerStatement = 200;
 
 // ---- texts ----
 inline constexpr const char* kMsgOwnConnectionFailed = "读取短信发送队列失败!短信模块将无法正常工作";

@@ -9,6 +9,7 @@
 // -> 2 when the batch goes to the worker -> deleted when the gateway took
 // the text, or 1 (failed list) when it did not. Rows of the batch without a
 // number are not sent: they go to state 1 and the failed list at once.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,40 +120,64 @@ void dlg_ShortMsgDengDai::BuildSendBatch() {
   }
 
   // Rows without a number fail at once.
+  std::vector<int> taken;
   if (!blankIds.empty()) {
-    m_pDb->Execute((std::string(kSqlMarkFailedPrefix) + ConditionOf(blankIds)).c_str());
-    MoveRowsToFailed(blankRows);
+    RunForCondition(kSqlMarkFailedPrefix, ConditionOf(blankIds));
+    CopyRowsToFailed(blankRows);
+    taken = blankRows;
   }
-  if (sendIds.empty()) return;
 
-  // The batch's statements can be long: they are built in a string of their
+  // The batch's statements can be long: they are built in strings of their
   // own. Nothing goes out unless the rows were marked as handed over.
   std::string condition = ConditionOf(sendIds);
-  m_pDb->Execute((std::string(kSqlMarkHandedOverPrefix) + condition).c_str());
-  if (!m_pDb->LastSucceeded()) return;
-
-  auto* mission = new SMSAC_SEND_S;
-  for (int row : sendRows) mission->rows.push_back(SnapshotOf(m_listSending, row));
-  mission->condition = condition;
-  mission->mobiles = mobiles;
-  mission->content = text.GetString();
-  mission->gateway = g_pSmsGateway;
-  // The rows leave the list from the bottom, so the indices stay valid.
-  for (auto it = sendRows.rbegin(); it != sendRows.rend(); ++it) m_listSending.DeleteItem(*it);
-  m_missions.m_writer.Slot() = mission;
-  m_missions.m_writer.Commit();
+  if (!sendIds.empty() && RunForCondition(kSqlMarkHandedOverPrefix, condition)) {
+    auto* mission = new SMSAC_SEND_S;
+    for (int row : sendRows) mission->rows.push_back(SnapshotOf(m_listSending, row));
+    mission->condition = condition;
+    mission->mobiles = mobiles;
+    mission->content = text.GetString();
+    mission->gateway = g_pSmsGateway;
+    m_missions.m_writer.Slot() = mission;
+    m_missions.m_writer.Commit();
+    taken.insert(taken.end(), sendRows.begin(), sendRows.end());
+  }
+  // The rows taken leave the list from the bottom up, so that the indices
+  // stay valid.
+  std::sort(taken.begin(), taken.end());
+  for (auto it = taken.rbegin(); it != taken.rend(); ++it) m_listSending.DeleteItem(*it);
   // The reminder summary recounts here once the customer page has it.
 }
 
-void dlg_ShortMsgDengDai::MoveRowsToFailed(const std::vector<int>& rows) {
-  // Each row goes on top of the failed list in the order the batch took
-  // it, then leaves the sending list from the bottom.
+void dlg_ShortMsgDengDai::CopyRowsToFailed(const std::vector<int>& rows) {
+  // Each row goes on top of the failed list in the order the batch took it.
   for (int row : rows) {
     CString cells[kColSmsQueueCount];
     for (int c = 0; c < kColSmsQueueCount; ++c) cells[c] = m_listSending.GetItemText(row, c);
     InsertRowOnTop(m_listFailed, cells);
   }
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) m_listSending.DeleteItem(*it);
+}
+
+bool dlg_ShortMsgDengDai::RunForCondition(const char* prefix, const std::string& condition) {
+  // The database takes only so many terms in one expression: a long
+  // condition runs in parts of kIdsPerStatement IDs each.
+  static const std::string kOr = " OR ";
+  bool ok = true;
+  size_t start = 0;
+  while (start < condition.size()) {
+    // The end of the part: the kIdsPerStatement-th " OR " after its start,
+    // or the end of the condition.
+    size_t end = start;
+    for (int ids = 1;; ++ids) {
+      end = condition.find(kOr, end);
+      if (end == std::string::npos || ids == kIdsPerStatement) break;
+      end += kOr.size();
+    }
+    std::string part = condition.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    m_pDb->Execute((std::string(prefix) + part).c_str());
+    ok = ok && m_pDb->LastSucceeded();
+    start = end == std::string::npos ? condition.size() : end + kOr.size();
+  }
+  return ok;
 }
 
 void dlg_ShortMsgDengDai::DrainResults() {
@@ -185,10 +210,10 @@ void dlg_ShortMsgDengDai::DrainResults() {
 
 void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
   if (result->success) {
-    m_pDb->Execute((std::string(kSqlRemoveBatchPrefix) + result->condition).c_str());
+    RunForCondition(kSqlRemoveBatchPrefix, result->condition);
     m_bBalancePending = true;
   } else {
-    m_pDb->Execute((std::string(kSqlMarkFailedPrefix) + result->condition).c_str());
+    RunForCondition(kSqlMarkFailedPrefix, result->condition);
     if (m_listFailed.GetSafeHwnd()) {
       for (SmsRowSnapshot row : result->rows) {
         CString cells[kColSmsQueueCount];
