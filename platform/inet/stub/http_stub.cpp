@@ -11,7 +11,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
+#include <list>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -142,7 +144,14 @@ struct HttpStub::State {
   uint16_t port = 0;
   HANDLE stopEvent = nullptr;  // wakes the platform-clock delays
   std::thread acceptor;
-  std::vector<std::thread> connections;
+  // One thread per connection; those that have ended are joined as new
+  // connections come, the rest when the stub stops.
+  struct Connection {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> ended;
+  };
+  std::list<Connection> connections;
+  void ReapEnded();
 
   void Accept(const std::shared_ptr<State>& self);
   void Serve(int fd);
@@ -190,12 +199,12 @@ HttpStub::~HttpStub() {
   if (s.stopEvent) ::SetEvent(s.stopEvent);
   if (s.stopPipe[1] >= 0) ::close(s.stopPipe[1]);
   if (s.acceptor.joinable()) s.acceptor.join();
-  std::vector<std::thread> threads;
+  std::list<State::Connection> threads;
   {
     std::lock_guard<std::mutex> g(s.lock);
     threads.swap(s.connections);
   }
-  for (std::thread& t : threads) t.join();
+  for (State::Connection& c : threads) c.thread.join();
   if (s.listenFd >= 0) ::close(s.listenFd);
   if (s.stopPipe[0] >= 0) ::close(s.stopPipe[0]);
   if (s.stopEvent) ::CloseHandle(s.stopEvent);
@@ -265,13 +274,32 @@ void HttpStub::State::Accept(const std::shared_ptr<State>& self) {
     if (!(fds[0].revents & POLLIN)) continue;
     int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
+    ReapEnded();
     std::lock_guard<std::mutex> g(lock);
     if (stopping) {
       ::close(fd);
       return;
     }
-    connections.emplace_back([self, fd] { self->Serve(fd); });
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    connections.push_back(Connection{std::thread([self, fd, ended] {
+                                       self->Serve(fd);
+                                       ended->store(true);
+                                     }),
+                                     ended});
   }
+}
+
+void HttpStub::State::ReapEnded() {
+  std::list<Connection> done;
+  {
+    std::lock_guard<std::mutex> g(lock);
+    for (auto it = connections.begin(); it != connections.end();) {
+      auto next = std::next(it);
+      if (it->ended->load()) done.splice(done.end(), connections, it);
+      it = next;
+    }
+  }
+  for (Connection& c : done) c.thread.join();
 }
 
 bool HttpStub::State::ReadRequest(int fd, Request* request) {
