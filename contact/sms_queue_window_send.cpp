@@ -61,9 +61,11 @@ void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
     g_bSmsTickBusy = true;
     {
       CSingleLock lock(&m_lock, TRUE);
-      BuildSendBatch();
+      // Without a worker thread nothing would ever take a mission: the rows
+      // keep waiting instead of filling the ring.
+      if (IsRunning()) BuildSendBatch();
       DrainResults();
-      if (m_bBalancePending) RequestBalance();
+      if (m_bBalancePending && IsRunning()) RequestBalance();
     }
     g_bSmsTickBusy = false;
   }
