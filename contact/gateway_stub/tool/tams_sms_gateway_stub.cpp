@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
       inetstub::Request r = stub.Http().RequestAt(seen);
       std::string body = r.body;
       while (!body.empty() && (body.back() == '\r' || body.back() == '\n')) body.pop_back();
-      std::printf("%s  %s  (balance now %d)\n", r.line.c_str(), body.c_str(), stub.Balance(user));
+      std::printf("%s  %s\n", r.line.c_str(), body.c_str());
     }
     std::fflush(stdout);
   }
