@@ -3,6 +3,7 @@
 #include "app/app_api.h"
 #include "app/columns.h"
 #include "app/db_manager.h"
+#include "app/frame/print_hand_off.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
 #include "app/user_rights.h"
@@ -58,9 +59,10 @@ void dlg_dianhuahuifang::OnListRightClick(NMHDR*, LRESULT* pResult) {
   const bool allowed = m_list.GetSelectedCount() > 0 && CanEditCards(&g_dwRights);
   const UINT command = TrackListMenu(this, IDR_FOLLOW_UP_MENU, 0,
                                      {{ID_LIST_DELETE_SELECTED, allowed}, {ID_FOLLOW_UP_ADD_TO_PRINT, allowed}});
-  if (command == ID_LIST_DELETE_SELECTED) DeleteSelected();
-  // ID_FOLLOW_UP_ADD_TO_PRINT goes to the print list with the main panel's
-  // hand-off of selected rows.
+  if (command == ID_LIST_DELETE_SELECTED)
+    DeleteSelected();
+  else if (command == ID_FOLLOW_UP_ADD_TO_PRINT)
+    AddSelectionToPrintList(&m_list, g_ColFollowUp, kColFollowUpCount);
 }
 
 void dlg_dianhuahuifang::DeleteSelected() {

@@ -4,8 +4,8 @@
 //
 // Here: the page with its list, layout, sort, and the right-button menu
 // with deletion. The search strip comes with the SMS composer's issue (the
-// strip stays empty until then), and "(&P)添加到打印" with the main panel's
-// hand-off to the print list.
+// strip stays empty until then). "(&P)添加到打印" hands the selected rows
+// to the print list.
 #pragma once
 
 #include "app/res/contact_ids.h"

@@ -1,36 +1,45 @@
 // The individual results page behind the main panel's tab 个人业绩: one
 // staff member's orders of a picked year, counted per month and drawn as a
-// line chart.
+// line chart titled with the name and the year.
 //
-// Here: the page on its template with its controls, Enter and Esc
-// swallowed, and the two operations the main panel runs on each show,
-// which do nothing until the statistics come.
+// The selector lists "role*->name" for the names of the ten staff roles as
+// they stood when the page was created: the last role's names first, the
+// first role's last. A record counts for the member when the name stands in
+// that role's column, in the month its date gives; a date that does not
+// read as three numbers, or whose month is not 1 to 12, counts nowhere.
 #pragma once
 
-#include "app/res/reports_ids.h"
-#include "controls/jb_static.h"
-#include "controls/my_pic.h"
-#include "platform/afx/afx_win.h"
-#include "platform/afx/afx_ctrl_common.h"
+#include <string>
 
-class dlg_YingLouYeJi : public CDialog {
+#include "app/res/reports_ids.h"
+#include "reports/statistics_page.h"
+
+class dlg_YingLouYeJi : public StatisticsPage {
  public:
   enum { IDD = IDD_DLG_YINGLOUYEJI };
+  static constexpr int kMonths = 12;
   explicit dlg_YingLouYeJi(CWnd* pParent = nullptr);
 
-  // Recounts the picked staff member's orders per month.
+  // Recounts the picked staff member's orders per month and sets the title.
   void CountOrders();
-  // Redraws the twelve-month chart.
+  // Moves the picture over the page and redraws the twelve-month chart.
   void UpdateChart();
 
-  CDateTimeCtrl m_date;  // the year
   JB_CStatic m_yearLabel;
   JB_CStatic m_staffLabel;
   CComboBox m_staff;  // entries "role*->name"
-  MyPic m_chart;
+  // Orders of months 1 to 12 (index 0 is January).
+  int m_nMonthOrders[kMonths] = {};
+  // The name, a blank and the year.
+  std::u16string m_title;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  void OnOK() override;
-  void OnCancel() override;
+  BOOL OnInitDialog() override;
+  // Redraws on every resize, shown or not.
+  void OnPageResized() override { UpdateChart(); }
+  void RedrawCharts() override { UpdateChart(); }
+  afx_msg void OnDateChange(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnStaffChange();
+  DECLARE_MESSAGE_MAP()
 };

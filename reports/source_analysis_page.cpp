@@ -1,18 +1,68 @@
 #include "reports/source_analysis_page.h"
 
-dlg_laiyuanfenxi::dlg_laiyuanfenxi(CWnd* pParent) : CDialog(IDD, pParent) {}
+#include <list>
+
+#include "app/db_manager.h"
+#include "app/text_utils.h"
+#include "reports/tally_pass.h"
+
+namespace {
+
+constexpr char kSourceField[] = "客户来源";
+constexpr char kDateField[] = "咨询日期";
+constexpr char kSourceSeparator[] = "|";
+
+PieItems ItemsOf(const std::map<CString, int>& tally) { return PieItems(tally.begin(), tally.end()); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(dlg_laiyuanfenxi, StatisticsPage)
+ON_NOTIFY(DTN_DATETIMECHANGE, IDC_STATS_DATE, OnDateChange)
+END_MESSAGE_MAP()
+
+dlg_laiyuanfenxi::dlg_laiyuanfenxi(CWnd* pParent) : StatisticsPage(IDD, pParent) {}
 
 void dlg_laiyuanfenxi::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_STATS_DATE, m_date);
+  StatisticsPage::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_STATS_DATE_LABEL, m_dateLabel);
-  DDX_Control(pDX, IDC_STATS_CHART, m_chart);
 }
 
-// Enter and Esc do not close the page.
-void dlg_laiyuanfenxi::OnOK() {}
-void dlg_laiyuanfenxi::OnCancel() {}
+BOOL dlg_laiyuanfenxi::OnInitDialog() {
+  StatisticsPage::OnInitDialog();
+  StartPickerOnFirstOfMonth("yyyy-MM");
+  WhitenCaption(m_dateLabel);
+  return TRUE;
+}
 
-// Counting and drawing come with the statistics.
-void dlg_laiyuanfenxi::CountSources() {}
-void dlg_laiyuanfenxi::UpdateCharts() {}
+void dlg_laiyuanfenxi::OnDateChange(NMHDR*, LRESULT* pResult) {
+  CountSources();
+  UpdateCharts();
+  if (pResult) *pResult = 0;
+}
+
+void dlg_laiyuanfenxi::CountSources() {
+  m_yearTally.clear();
+  m_monthTally.clear();
+  PickedPeriod picked;
+  if (!ReadPickedPeriod(PickerText(), &picked)) return;
+  CString prefix;
+  prefix.Format("%d-", picked.year);
+  FormatSql("SELECT 客户来源,咨询日期 FROM list WHERE 咨询日期 like '%%%s%%'", prefix.GetString());
+  RunTallyPass({kSourceField, kDateField}, [&](const TallyRow& row) {
+    std::list<CString> sources;
+    SplitString(row.Field(kSourceField), kSourceSeparator, sources);
+    // A date that does not read as three numbers has no month to compare:
+    // such a row counts in the year only.
+    int year = 0, month = 0, day = 0;
+    const bool inMonth = ReadDateNumbers(row.Field(kDateField), &year, &month, &day) && month == picked.month;
+    for (const CString& source : sources) {
+      ++m_yearTally[source];
+      if (inMonth) ++m_monthTally[source];
+    }
+  });
+}
+
+void dlg_laiyuanfenxi::UpdateCharts() {
+  if (!m_chart.GetSafeHwnd()) return;
+  DrawPiePair(*this, m_chart, ItemsOf(m_yearTally), ItemsOf(m_monthTally), nullptr);
+}

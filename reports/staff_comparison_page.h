@@ -1,37 +1,37 @@
 // The staff comparison page behind the main panel's tab 员工比拼: for a
-// picked year and month, the orders of every staff member per role, drawn
-// as two pies for the picked role (the year, the month).
-//
-// Here: the page on its template with its controls, Enter and Esc
-// swallowed, and the two operations the main panel runs on each show,
-// which do nothing until the statistics come.
+// picked year and month, the orders (customer records) of every staff
+// member of every role, drawn as two pies for the role picked in the
+// selector (the year, the month). The counts hold all roles, so picking
+// another role only redraws.
 #pragma once
 
 #include "app/res/reports_ids.h"
-#include "controls/jb_static.h"
-#include "controls/my_pic.h"
-#include "platform/afx/afx_win.h"
-#include "platform/afx/afx_ctrl_common.h"
+#include "reports/staff_order_tally.h"
+#include "reports/statistics_page.h"
 
-class Dlg_YuanGongYeJi : public CDialog {
+class Dlg_YuanGongYeJi : public StatisticsPage {
  public:
   enum { IDD = IDD_DLG_YUANGONGYEJI };
+  // Takes the roles from the staff lists, which start-up has filled.
   explicit Dlg_YuanGongYeJi(CWnd* pParent = nullptr);
 
-  // Recounts the orders per staff member of every role, for the year and
-  // for the month.
+  // Recounts the orders per staff member of every role, for the picked
+  // year and for its month; a year before 1933 leaves both empty.
   void CountStaffOrders();
   // Redraws both pies for the picked role.
   void UpdateCharts();
 
-  CDateTimeCtrl m_date;  // year and month
   JB_CStatic m_dateLabel;
   JB_CStatic m_roleLabel;
   CComboBox m_role;
-  MyPic m_chart;
+  StaffOrderTally m_yearTally;
+  StaffOrderTally m_monthTally;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  void OnOK() override;
-  void OnCancel() override;
+  BOOL OnInitDialog() override;
+  void RedrawCharts() override { UpdateCharts(); }
+  afx_msg void OnDateChange(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnRoleChange();
+  DECLARE_MESSAGE_MAP()
 };

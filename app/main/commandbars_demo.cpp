@@ -15,10 +15,13 @@
 #include "toolkit/commandbars/frame_wnd.h"
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/foundation/image_manager.h"
+#include "toolkit/themes/paint_manager.h"
 
 namespace {
 
 constexpr UINT kTakeScreenshot = WM_APP + 3;
+// The paint theme the frame selects; negative: the current one.
+int g_nDemoTheme = -1;
 // The print commands the program hides.
 constexpr UINT kHiddenCommands[] = {0xE107, 0xE109};
 
@@ -69,6 +72,7 @@ class DemoFrame : public CKTFrameWnd {
   int OnCreate(LPCREATESTRUCT lpcs) {
     if (CKTFrameWnd::OnCreate(lpcs) == -1) return -1;
     if (!InitCommandBars(RUNTIME_CLASS(CKTCommandBars))) return -1;
+    if (g_nDemoTheme >= 0) CKTPaintManager::SetTheme(g_nDemoTheme);
     GetCommandBars()->HideCommands(kHiddenCommands, 2);
     return 0;
   }
@@ -290,7 +294,8 @@ END_MESSAGE_MAP()
 
 }  // namespace
 
-int RunCommandBarsDemo() {
+int RunCommandBarsDemo(int nTheme) {
+  g_nDemoTheme = nTheme;
   DemoApp app;
   return AfxRunMain();
 }

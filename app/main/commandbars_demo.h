@@ -9,6 +9,10 @@
 //
 // With "--screenshot <path>" on the command line it writes the screen to
 // that PNG file after the first idle pass and closes the frame.
+//
+// nTheme, when not negative, is the paint theme the frame selects once its
+// command bars exist ("--theme <id>": 1 the Office look, 2 Office 2003, as
+// the program's frame); negative leaves the current one.
 #pragma once
 
-int RunCommandBarsDemo();
+int RunCommandBarsDemo(int nTheme = -1);

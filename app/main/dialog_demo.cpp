@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/res/resource.h"
+#include "app/startup/skin_loader.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/kernel/cmdline.h"
@@ -59,6 +60,10 @@ INT_PTR CALLBACK DemoProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
 }  // namespace
 
 int RunDialogDemo() {
+  // The dialog as the program shows its dialogs: skinned when the package
+  // is there, as the start-up loads it.
+  skinManager skins;
+  skins.LoadSkin(kSkinPackage, kSkinScheme);
   INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_DEMO_DIALOG), nullptr, &DemoProc, 0);
   return r == -1 ? 1 : 0;
 }

@@ -1,7 +1,7 @@
 // The program's entry: starts the screen, then runs the application object
 // (splash, login, main window). "--dialog-demo", "--sdi-demo",
-// "--commandbars-demo" and "--input-demo <name>" show the demonstrations
-// instead.
+// "--commandbars-demo" (with "--theme <id>" for a paint theme),
+// "--input-demo <name>" and "--markup-demo" show the demonstrations instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
 // the screen is written to <file>-splash.png while the splash shows and to
@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "app/main/demo.h"
 #include "app/main/dialog_demo.h"
 #include "app/main/input_demo.h"
+#include "app/main/markup_demo.h"
 #include "app/main/sdi_demo.h"
 #include "app/startup/tams_app.h"
 #include "platform/afx/afx_app.h"
@@ -71,6 +73,13 @@ void ScriptedRun(std::string path, std::atomic<bool>* stop) {
   PostMessageA(frame, WM_CLOSE, 0, 0);
 }
 
+// The paint theme "--theme <id>" asks for, or -1.
+int ThemeArgument(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--theme") == 0) return std::atoi(argv[i + 1]);
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,8 +92,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dialog-demo") == 0) return RunDialogDemo();
     if (std::strcmp(argv[i], "--sdi-demo") == 0) return RunSdiDemo();
-    if (std::strcmp(argv[i], "--commandbars-demo") == 0) return RunCommandBarsDemo();
+    if (std::strcmp(argv[i], "--commandbars-demo") == 0) return RunCommandBarsDemo(ThemeArgument(argc, argv));
     if (std::strcmp(argv[i], "--input-demo") == 0) return RunInputDemo(i + 1 < argc ? argv[i + 1] : "");
+    if (std::strcmp(argv[i], "--markup-demo") == 0) return RunMarkupDemo();
     if (std::strcmp(argv[i], "--demo") == 0) return RunDemo();
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[i + 1];
   }

@@ -8,11 +8,11 @@
 #include "app/app_globals.h"
 #include "app/columns.h"
 #include "app/file_stream.h"
+#include "app/frame/main_panel.h"
 #include "app/program_paths.h"
 #include "platform/kernel/paths.h"
 #include "platform/kernel/store_file.h"
-
-PrintInfoPanelLink g_PrintInfoPanelLink;
+#include "reports/print_list.h"
 
 namespace {
 
@@ -65,8 +65,9 @@ int ReadWritePrintInfo(bool write) {
     f.Close();
     return 1;
   }
-  if (!g_PrintInfoPanelLink.panelExists || !g_PrintInfoPanelLink.panelExists()) return 0;
-  if (g_PrintInfoPanelLink.saveColumnWidths) g_PrintInfoPanelLink.saveColumnWidths();
+  dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
+  if (!panel) return 0;
+  if (panel->m_pPrintList && panel->m_pPrintList->GetSafeHwnd()) panel->m_pPrintList->SaveColumnWidths();
   char version[kPrintInfoVersionBytes] = {};
   std::strncpy(version, g_strVersion.GetString(), kPrintInfoVersionBytes - 1);
   std::string bytes(version, kPrintInfoVersionBytes);

@@ -6,8 +6,10 @@
 #include "app/page_globals.h"
 #include "app/app_api.h"
 #include "app/app_root.h"
+#include "app/frame/compact_database.h"
+#include "app/startup/about_dlg.h"
 #include "app/startup/login_dlg.h"
-#include "app/startup/main_frame.h"
+#include "app/frame/main_frame.h"
 #include "app/startup/startup_dlg.h"
 #include "app/res/frame_ids.h"
 #include "app/user_rights.h"
@@ -21,8 +23,13 @@
 CTAMSApp theApp;
 CTAMSModule _Module;
 
+// The menu's commands. Each dialog's issue adds its own; until then the
+// frame greys the items without a handler.
 BEGIN_MESSAGE_MAP(CTAMSApp, CWinApp)
-  ON_COMMAND(ID_MENU_SMS_SPEED, OnSmsSendSpeed)
+ON_COMMAND(ID_MENU_EXIT, OnMenuExit)
+ON_COMMAND(ID_MENU_COMPACT_DB, OnMenuCompactDatabase)
+ON_COMMAND(ID_MENU_ABOUT, OnMenuAbout)
+ON_COMMAND(ID_MENU_SMS_SPEED, OnSmsSendSpeed)
 END_MESSAGE_MAP()
 
 CTAMSApp::CTAMSApp() = default;
@@ -187,4 +194,18 @@ int CTAMSApp::ExitInstance() {
   } catch (...) {
     return 0;
   }
+}
+
+// ---- menu commands ----
+
+void CTAMSApp::OnMenuExit() {
+  if (CMainFrame* frame = ZV_Common::Singleton<CMainFrame>::Instance()) frame->OnClose();
+}
+
+void CTAMSApp::OnMenuCompactDatabase() { CompactProgramDatabase(); }
+
+void CTAMSApp::OnMenuAbout() {
+  CAboutDlg about;
+  about.DoModal();
+  InvalidateMainPanel();
 }

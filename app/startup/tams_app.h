@@ -39,7 +39,12 @@ class CTAMSApp : public CWinApp, public ZV_Common::Singleton<CTAMSApp> {
   int m_bATLInited = 0;
 
  protected:
-  // Menu 134's commands.
+  // 32776: closes the frame. 32851: compacts the database. 40002: the About
+  // box, then the main panel repaints. 32848: the SMS send interval, then
+  // the main panel repaints.
+  afx_msg void OnMenuExit();
+  afx_msg void OnMenuCompactDatabase();
+  afx_msg void OnMenuAbout();
   afx_msg void OnSmsSendSpeed();
   DECLARE_MESSAGE_MAP()
 };

@@ -71,7 +71,10 @@ bool Start(const DisplayOptions& options, std::string* error) {
       s.backend = Backend::Desktop;
       s.ok = true;
     } else {
-      s.error = std::string(kNoDisplay) + " (" + why + ")";
+      s.error = kNoDisplay;
+      s.error += " (";
+      s.error += why;
+      s.error += ")";
     }
   }
   if (!s.ok) {

@@ -242,7 +242,7 @@ void PlotClipped(Surface& s, int x, int y, const Region& clip, const Paint& p, R
   UnionRect(touched, RECT{x, y, x + 1, y + 1});
 }
 
-Region PolygonRegionF(const std::vector<std::vector<std::array<double, 2>>>& polys, int fillMode) {
+Region PolygonRegionF(const std::vector<std::vector<std::array<double, 2>>>& polys, int fillMode, double sample) {
   struct Edge {
     double x0, y0, x1, y1;
     int dir;
@@ -264,10 +264,13 @@ Region PolygonRegionF(const std::vector<std::vector<std::array<double, 2>>>& pol
   }
   std::vector<std::array<int, 3>> spans;
   if (edges.empty()) return Region();
-  int yStart = (int)std::ceil(minY - 0.5), yEnd = (int)std::ceil(maxY - 0.5);
+  // Pixel (x, y) is inside when its sample point (x + sample, y + sample)
+  // is: an edge through the point counts on the left and top, not on the
+  // right and bottom.
+  int yStart = (int)std::ceil(minY - sample), yEnd = (int)std::ceil(maxY - sample);
   std::vector<std::pair<double, int>> xs;
   for (int y = yStart; y < yEnd; ++y) {
-    double yc = y + 0.5;
+    double yc = y + sample;
     xs.clear();
     for (auto& e : edges) {
       if (yc < e.y0 || yc >= e.y1) continue;
@@ -284,7 +287,7 @@ Region PolygonRegionF(const std::vector<std::vector<std::array<double, 2>>>& pol
       if (now && !in) {
         start = x;
       } else if (!now && in) {
-        int x0 = (int)std::ceil(start - 0.5), x1 = (int)std::ceil(x - 0.5);
+        int x0 = (int)std::ceil(start - sample), x1 = (int)std::ceil(x - sample);
         if (x0 < x1) spans.push_back({y, x0, x1});
       }
       in = now;
@@ -299,7 +302,7 @@ Region PolygonRegion(const std::vector<std::vector<POINT>>& polys, int fillMode)
     f.emplace_back();
     for (auto& pt : p) f.back().push_back({(double)pt.x, (double)pt.y});
   }
-  return PolygonRegionF(f, fillMode);
+  return PolygonRegionF(f, fillMode, kSampleAtCorner);
 }
 
 Region EllipseRegion(int l, int t, int r, int b) {

@@ -46,9 +46,17 @@ void PlotClipped(Surface& s, int x, int y, const Region& clip, const Paint& p, R
 void UnionRect(RECT* acc, const RECT& r);
 
 // Shapes to regions, in the coordinates of the points given.
-// Polygons sample at pixel corners: the right and bottom edges stay out.
+// A pixel is inside a shape when its sample point is: its top-left corner
+// for polygons of whole points (as GDI's polygon fill: a slanted edge
+// leaves no gap next to the outline a one-pixel pen draws), its centre
+// for the outlines of wide pens.
+constexpr double kSampleAtCorner = 0.0;
+constexpr double kSampleAtCentre = 0.5;
+// Polygons of whole points sample at pixel corners: the left and top edges
+// are in, the right and bottom edges stay out.
 Region PolygonRegion(const std::vector<std::vector<POINT>>& polys, int fillMode);
-Region PolygonRegionF(const std::vector<std::vector<std::array<double, 2>>>& polys, int fillMode);
+Region PolygonRegionF(const std::vector<std::vector<std::array<double, 2>>>& polys, int fillMode,
+                      double sample = kSampleAtCentre);
 // The ellipse inscribed in [l, r) x [t, b).
 Region EllipseRegion(int l, int t, int r, int b);
 Region RoundRectRegion(int l, int t, int r, int b, int ew, int eh);

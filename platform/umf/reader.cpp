@@ -85,12 +85,22 @@ int CheckSession(Reader& r, const Store& store, unsigned char adr, const Card*& 
 
 unsigned BeepCount() { return Beeps().load(); }
 
+namespace {
+std::atomic<bool>& Plugged() {
+  static std::atomic<bool> plugged{true};
+  return plugged;
+}
+}  // namespace
+
+void SetReaderPlugged(bool plugged) { Plugged().store(plugged); }
+
 }  // namespace platform::umf
 
 using namespace platform::umf;
 
 int WINAPI fw_init(int port, DWORD baud) {
   if (port < 0 || baud == 0) return UMF_ERR_ARGUMENT;
+  if (!Plugged().load()) return UMF_ERR_NO_READER;
   auto& s = State();
   std::lock_guard<std::mutex> g(s.lock);
   while (s.open.count(s.next)) s.next = s.next == INT_MAX ? 1 : s.next + 1;

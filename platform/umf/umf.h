@@ -12,6 +12,7 @@
 #define UMF_ERR_AUTH 2        // authentication failed, or the sector is not authenticated
 #define UMF_ERR_ACCESS 3      // the access bits forbid the operation with this key
 #define UMF_ERR_STORE 4       // the card store could not be read or written
+#define UMF_ERR_NO_READER (-3) // no reader attached to the port
 
 // Opens the reader; the handle is greater than 0, a negative value on failure.
 int WINAPI fw_init(int port, DWORD baud);
@@ -37,4 +38,8 @@ namespace platform::umf {
 // How often the reader beeped in this process: the simulated reader has no
 // speaker, so tests look here.
 unsigned BeepCount();
+// Plugs the simulated reader in or out (in by default): while it is out,
+// fw_init finds no reader and answers UMF_ERR_NO_READER; readers opened
+// before stay open.
+void SetReaderPlugged(bool plugged);
 }  // namespace platform::umf

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobj.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/kernel/modules.h"
 #include "platform/user/core.h"
 #include "platform/user/port_internal.h"
@@ -111,8 +112,8 @@ RECT ComposeNow() {
       layers.push_back(std::move(l));
     }
   }
-  // The desktop.
-  uint32_t desk = screen->FromColor(GetSysColor(COLOR_BACKGROUND));
+  // The desktop, in the system's colour whatever a program replaced.
+  uint32_t desk = screen->FromColor(platform::original::GetSysColor(COLOR_BACKGROUND));
   for (int y = dirty.top; y < dirty.bottom; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(screen->Row(y));
     std::fill(row + dirty.left, row + dirty.right, desk);

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icon.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/gdi/userdraw.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/notifyicon.h"
@@ -264,20 +265,23 @@ RECT Taskbar::IconCell(HWND hwnd, UINT id) {
 
 void Taskbar::Paint(HDC dc, const RECT& dirty) {
   (void)dirty;
+  // The taskbar stands for the shell's window: a replacement a program
+  // puts into the function table (a skin's colours) does not reach it.
+  namespace sys = platform::original;
   Layout l = ComputeLayout();
   if (Empty(l.strip)) return;
   RECT r = l.strip;
-  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  sys::FillRect(dc, &r, sys::GetSysColorBrush(COLOR_BTNFACE));
   RECT line{r.left, r.top + 1, r.right, r.top + 2};
-  FillRect(dc, &line, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+  sys::FillRect(dc, &line, sys::GetSysColorBrush(COLOR_BTNHIGHLIGHT));
   RECT tray = l.tray;
-  DrawEdge(dc, &tray, BDR_SUNKENOUTER, BF_RECT);
+  sys::DrawEdge(dc, &tray, BDR_SUNKENOUTER, BF_RECT);
 
   for (auto& [e, cell] : l.icons) {
     if (!(e.icon && DrawIconEx(dc, cell.left, cell.top, e.icon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL))) {
       // No icon to draw: a plain placeholder keeps the cell clickable and seen.
       RECT box = cell;
-      DrawEdge(dc, &box, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+      sys::DrawEdge(dc, &box, EDGE_RAISED, BF_RECT | BF_MIDDLE);
     }
   }
 
@@ -294,14 +298,14 @@ void Taskbar::Paint(HDC dc, const RECT& dirty) {
     text = balloonText_;
   }
   int oldMode = SetBkMode(dc, TRANSPARENT);
-  COLORREF oldColor = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  COLORREF oldColor = SetTextColor(dc, sys::GetSysColor(COLOR_BTNTEXT));
   HGDIOBJ oldFont = SelectObject(dc, StripFont());
 
   HWND foreground = GetForegroundWindow();
   for (auto& [h, rect] : l.buttons) {
     RECT b = rect;
     bool active = h == foreground && !IsIconic(h);
-    DrawEdge(dc, &b, active ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    sys::DrawEdge(dc, &b, active ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
     WCHAR title[256] = {};
     int n = InternalGetWindowText(h, title, 256);
     RECT t = rect;
@@ -315,12 +319,12 @@ void Taskbar::Paint(HDC dc, const RECT& dirty) {
   DrawTextW(dc, clock.c_str(), static_cast<int>(clock.size()), &clockRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 
   auto box = [&](RECT b) {
-    FillRect(dc, &b, GetSysColorBrush(COLOR_INFOBK));
+    sys::FillRect(dc, &b, sys::GetSysColorBrush(COLOR_INFOBK));
     HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
     FrameRect(dc, &b, frame);
     DeleteObject(frame);
   };
-  SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+  SetTextColor(dc, sys::GetSysColor(COLOR_INFOTEXT));
   if (!Empty(tip)) {
     box(tip);
     RECT t = tip;

@@ -32,6 +32,8 @@ HTHEME GetWindowTheme(HWND) { return nullptr; }
 DWORD GetThemeAppProperties() { return 0; }
 void SetThemeAppProperties(DWORD) {}
 COLORREF GetThemeSysColor(HTHEME, int colorId) { return GetSysColor(colorId); }
+// A system without visual styles has no visual-style flags set.
+BOOL GetThemeSysBool(HTHEME, int) { return FALSE; }
 HRESULT GetThemeFont(HTHEME, HDC, int, int, int, LOGFONTW*) { return E_FAIL; }
 HRESULT GetThemeInt(HTHEME, int, int, int, int*) { return E_FAIL; }
 HRESULT GetThemeMargins(HTHEME, HDC, int, int, int, RECT*, void*) { return E_FAIL; }
@@ -67,6 +69,7 @@ UX(HTHEME, GetWindowTheme, (HWND h), (h))
 UX(DWORD, GetThemeAppProperties, (), ())
 UX(void, SetThemeAppProperties, (DWORD f), (f))
 UX(COLORREF, GetThemeSysColor, (HTHEME t, int c), (t, c))
+UX(BOOL, GetThemeSysBool, (HTHEME t, int b), (t, b))
 UX(HRESULT, GetThemeFont, (HTHEME t, HDC d, int p, int s, int q, LOGFONTW* f), (t, d, p, s, q, f))
 UX(HRESULT, GetThemeInt, (HTHEME t, int p, int s, int q, int* v), (t, p, s, q, v))
 UX(HRESULT, GetThemeMargins, (HTHEME t, HDC d, int p, int s, int q, RECT* r, void* m), (t, d, p, s, q, r, m))

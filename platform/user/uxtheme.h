@@ -27,6 +27,7 @@ HTHEME GetWindowTheme(HWND hwnd);
 DWORD GetThemeAppProperties();
 void SetThemeAppProperties(DWORD flags);
 COLORREF GetThemeSysColor(HTHEME theme, int colorId);
+BOOL GetThemeSysBool(HTHEME theme, int boolId);
 HRESULT GetThemeFont(HTHEME theme, HDC hdc, int part, int state, int prop, LOGFONTW* font);
 HRESULT GetThemeInt(HTHEME theme, int part, int state, int prop, int* value);
 HRESULT GetThemeMargins(HTHEME theme, HDC hdc, int part, int state, int prop, RECT* rc, void* margins);

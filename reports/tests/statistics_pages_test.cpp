@@ -1,14 +1,25 @@
-// The three statistics pages as they stand before their statistics: each
-// on its template with its controls taken over, Enter and Esc swallowed,
-// and the operations the main panel runs on each show callable.
+// The three statistics pages over a test database: what each counts, the
+// selectors, the charts they draw, and the frame they share (resize, Enter
+// and Esc, the counting pass behind the progress window).
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/text_utils.h"
 #include "controls/tests/page_test_support.h"
 #include "reports/individual_results_page.h"
+#include "reports/line_chart.h"
 #include "reports/source_analysis_page.h"
 #include "reports/staff_comparison_page.h"
+#include "reports/tests/statistics_fixture.h"
 
 namespace {
+
+using statstest::Record;
+using statstest::Tally;
+using statstest::TallyOf;
 
 template <class Page>
 void ExpectAPageThatStaysOpen(Page& page, CWnd* parent) {
@@ -22,22 +33,14 @@ void ExpectAPageThatStaysOpen(Page& page, CWnd* parent) {
   page.DestroyWindow();
 }
 
-TEST(StatisticsPages, StandOnTheirTemplatesWithTheirControls) {
+TEST(StatisticsPages, StandOnTheirTemplatesAndEnterAndEscKeepThemOpen) {
   pagetest::PageHost host(0, 0, 800, 500);
   dlg_laiyuanfenxi sources;
   ExpectAPageThatStaysOpen(sources, host.Wnd());
-  sources.CountSources();
-  sources.UpdateCharts();
-
   dlg_YingLouYeJi results;
   ExpectAPageThatStaysOpen(results, host.Wnd());
-  results.CountOrders();
-  results.UpdateChart();
-
   Dlg_YuanGongYeJi staff;
   ExpectAPageThatStaysOpen(staff, host.Wnd());
-  staff.CountStaffOrders();
-  staff.UpdateCharts();
 }
 
 TEST(StatisticsPages, TheirLabelsAndSelectorsAreTheTemplatesControls) {
@@ -58,6 +61,378 @@ TEST(StatisticsPages, TheirLabelsAndSelectorsAreTheTemplatesControls) {
   EXPECT_EQ(std::string(text), "选择职业");
   staff.m_dateLabel.GetWindowText(text);
   EXPECT_EQ(std::string(text), "选择年月");
+}
+
+// ---- customer sources ----
+
+class SourceAnalysisTest : public statstest::StatisticsTest {
+ protected:
+  void SetUp() override {
+    StatisticsTest::SetUp();
+    ASSERT_TRUE(page_.Create(dlg_laiyuanfenxi::IDD, Panel()));
+    page_.MoveWindow(0, 0, 1000, 500);
+  }
+  void TearDown() override {
+    page_.DestroyWindow();
+    StatisticsTest::TearDown();
+  }
+  void Pick(const char* date) {
+    SetDateCtrlText(&page_.m_date, date);
+    page_.CountSources();
+    page_.UpdateCharts();
+  }
+  dlg_laiyuanfenxi page_;
+};
+
+TEST_F(SourceAnalysisTest, StartsOnTheCurrentMonth) {
+  SYSTEMTIME now{}, shown{};
+  ::GetLocalTime(&now);
+  page_.m_date.GetTime(&shown);
+  EXPECT_EQ(shown.wYear, now.wYear);
+  EXPECT_EQ(shown.wMonth, now.wMonth);
+  EXPECT_EQ(shown.wDay, 1);
+  CString text;
+  page_.m_date.GetWindowText(text);
+  EXPECT_EQ(text.GetLength(), 7) << text.GetString();  // yyyy-MM
+}
+
+TEST_F(SourceAnalysisTest, EachChoiceOfARecordCountsInTheYearAndItsMonth) {
+  Add({
+      {"朋友介绍|网络", "2024-05-10"},
+      {"", "2024-05-11"},            // no source: counts nowhere
+      {"|网络", "2024-05-12"},       // a source without a name, and 网络
+      {"网络|", "2024-05-13"},       // 网络 only
+      {"婚纱展会", "2024-03-01"},    // another month: the year only
+      {"报纸杂志", "2024-5"},        // no month of its own: the year only
+      {"老客户介绍", "2023-05-01"},  // another year
+  });
+  Pick("2024-05-01");
+  // In GBK byte order: the nameless source first.
+  EXPECT_EQ(TallyOf(page_.m_yearTally),
+            (Tally{{"", 1}, {"报纸杂志", 1}, {"婚纱展会", 1}, {"朋友介绍", 1}, {"网络", 3}}));
+  EXPECT_EQ(TallyOf(page_.m_monthTally), (Tally{{"", 1}, {"朋友介绍", 1}, {"网络", 3}}));
+}
+
+TEST_F(SourceAnalysisTest, TheNeverEnteredDateCountsOnlyIn1940) {
+  Add({{"路过", "1940-01-01"}, {"网络", "2024-01-05"}});
+  Pick("1940-01-01");
+  EXPECT_EQ(TallyOf(page_.m_yearTally), (Tally{{"路过", 1}}));
+  EXPECT_EQ(TallyOf(page_.m_monthTally), (Tally{{"路过", 1}}));
+  Pick("1940-02-01");
+  EXPECT_EQ(TallyOf(page_.m_yearTally), (Tally{{"路过", 1}}));
+  EXPECT_TRUE(page_.m_monthTally.empty());
+}
+
+TEST_F(SourceAnalysisTest, AYearBefore1933CountsNothingAndShowsTwoPlaceholders) {
+  Add({{"网络", "1932-05-01"}, {"路过", "1932-05-02"}});
+  progress_.Watch();
+  Pick("1932-05-01");
+  progress_.StopWatching();
+  EXPECT_TRUE(page_.m_yearTally.empty());
+  EXPECT_TRUE(page_.m_monthTally.empty());
+  EXPECT_TRUE(progress_.VisibleSteps().empty());
+  // One full circle in the first colours on each side.
+  using namespace statstest;
+  for (int x : {kYearPieX, kMonthPieX})
+    for (int y : {kUpperFaceY, kLowerFaceY})
+      EXPECT_EQ(CanvasRgb(page_.m_chart, x, y), kFirstFace) << x << "," << y;
+}
+
+TEST_F(SourceAnalysisTest, TwoSourcesShareThePieInByteOrder) {
+  Add({{"网络", "2024-05-01"}, {"朋友介绍", "2024-05-02"}});
+  Pick("2024-05-01");
+  // 朋友介绍 first: the lower half, from three o'clock round to nine.
+  using namespace statstest;
+  EXPECT_EQ(CanvasRgb(page_.m_chart, kYearPieX, kLowerFaceY), kFirstFace);
+  EXPECT_EQ(CanvasRgb(page_.m_chart, kYearPieX, kUpperFaceY), kSecondFace);
+  EXPECT_EQ(CanvasRgb(page_.m_chart, kMonthPieX, kUpperFaceY), kSecondFace);
+}
+
+TEST_F(SourceAnalysisTest, APickedDateCountsAndDrawsAtOnce) {
+  Add({{"网络", "2024-05-01"}, {"路过", "2023-05-01"}});
+  SetDateCtrlText(&page_.m_date, "2023-05-01");
+  NMHDR changed{page_.m_date.m_hWnd, IDC_STATS_DATE, static_cast<UINT>(DTN_DATETIMECHANGE)};
+  page_.SendMessage(WM_NOTIFY, IDC_STATS_DATE, reinterpret_cast<LPARAM>(&changed));
+  EXPECT_EQ(TallyOf(page_.m_yearTally), (Tally{{"路过", 1}}));
+  EXPECT_EQ(page_.m_chart.m_nCanvasWidth, 1000);
+}
+
+// ---- the frame ----
+
+TEST_F(SourceAnalysisTest, AResizeStretchesThePictureAndRedrawsWithoutCounting) {
+  Add({{"网络", "2024-05-01"}, {"朋友介绍", "2024-05-02"}});
+  Pick("2024-05-01");
+  Run("delete from list");
+  std::strcpy(g_szSql, "untouched");
+  page_.MoveWindow(0, 0, 1000, 520);
+  CRect picture;
+  page_.m_chart.GetWindowRect(&picture);
+  page_.ScreenToClient(&picture);
+  EXPECT_EQ(picture, CRect(0, 0, 1000, 520));
+  EXPECT_EQ(page_.m_chart.m_nCanvasWidth, 1000);
+  EXPECT_EQ(page_.m_chart.m_nCanvasHeight, 520);
+  EXPECT_STREQ(g_szSql, "untouched");
+  EXPECT_EQ(TallyOf(page_.m_yearTally), (Tally{{"朋友介绍", 1}, {"网络", 1}}));
+  EXPECT_EQ(statstest::CanvasRgb(page_.m_chart, statstest::kYearPieX, statstest::kUpperFaceY),
+            statstest::kSecondFace);
+}
+
+TEST_F(SourceAnalysisTest, ANarrowPageDrawsNoPie) {
+  Add({{"网络", "2024-05-01"}});
+  Pick("2024-05-01");
+  for (int width : {240, 200, 60, 0}) {
+    page_.MoveWindow(0, 0, width, 300);
+    page_.UpdateCharts();
+    // Only the white canvas, the divider and the headings.
+    if (width > 0) {
+      EXPECT_NE(statstest::CanvasRgb(page_.m_chart, 30, 150), statstest::kFirstFace) << width;
+    }
+  }
+}
+
+TEST_F(SourceAnalysisTest, APassShowsTheProgressWindowWhichCannotStopIt) {
+  for (int i = 0; i < 30; ++i) Add({"网络", "2024-05-01"});
+  // The window's showing pumps the first ten steps; the rows follow.
+  progress_.Watch([&](int step) {
+    // Cancel asks; the count goes on and the window stays.
+    if (step == 15) progress_.Dialog()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    // A handler that runs a statement while the count pumps.
+    if (step == 20) g_pDb->Query("select * from 会员卡");
+  });
+  Pick("2024-05-01");
+  progress_.StopWatching();
+  EXPECT_EQ(TallyOf(page_.m_yearTally), (Tally{{"网络", 30}}));
+  EXPECT_EQ(TallyOf(page_.m_monthTally), (Tally{{"网络", 30}}));
+  const auto steps = progress_.VisibleSteps();
+  ASSERT_GE(steps.size(), 30u);
+  int last = 0;
+  for (const auto& s : steps) {
+    EXPECT_EQ(s.status, "正在统计数据...");
+    EXPECT_FALSE(s.panelEnabled);
+    EXPECT_GE(s.position, last);
+    last = s.position;
+  }
+  EXPECT_GE(last, 90);
+  EXPECT_FALSE(progress_.Dialog()->IsWindowVisible());
+  EXPECT_TRUE(::IsWindowEnabled(progress_.Panel()));
+}
+
+// ---- staff comparison ----
+
+class StaffComparisonTest : public statstest::StatisticsTest {
+ protected:
+  static constexpr int kShop = 0, kPhotographer = 3, kFitter = 9;
+  // The page takes its roles from the staff lists when it is made.
+  void Create() {
+    page = std::make_unique<Dlg_YuanGongYeJi>();
+    ASSERT_TRUE(page->Create(Dlg_YuanGongYeJi::IDD, Panel()));
+    page->MoveWindow(0, 0, 1000, 500);
+  }
+  void TearDown() override {
+    if (page) page->DestroyWindow();
+    page.reset();
+    StatisticsTest::TearDown();
+  }
+  void Count(const char* date) {
+    SetDateCtrlText(&page->m_date, date);
+    page->CountStaffOrders();
+    page->UpdateCharts();
+  }
+  void PickRole(const char* caption) {
+    ASSERT_GE(page->m_role.SelectString(-1, caption), 0);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STATS_ROLE, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(page->m_role.m_hWnd));
+  }
+  std::unique_ptr<Dlg_YuanGongYeJi> page;
+};
+
+TEST_F(StaffComparisonTest, ANameInTwoRolesCountsInBothAndBlankNamesNowhere) {
+  Create();
+  Add({
+      {"", "2024-05-02", {{"门市", "张三"}, {"摄影师", "张三"}}},
+      {"", "2024-05-03", {{"门市", " "}, {"摄影师", ""}}},
+      {"", "2024-04-01", {{"门市", "李四"}}},
+      {"", "2024-5", {{"门市", "王五"}}},  // no month of its own: the year only
+      {"", "2023-05-01", {{"门市", "张三"}}},
+  });
+  Count("2024-05-01");
+  auto names = [](const RoleTally& role) {
+    Tally t;
+    for (const auto& [key, entry] : role.names) t.emplace_back(entry.name.GetString(), entry.count);
+    return t;
+  };
+  EXPECT_EQ(names(page->m_yearTally.roles[kShop]), (Tally{{"李四", 1}, {"王五", 1}, {"张三", 1}}));
+  EXPECT_EQ(names(page->m_monthTally.roles[kShop]), (Tally{{"张三", 1}}));
+  EXPECT_EQ(names(page->m_yearTally.roles[kPhotographer]), (Tally{{"张三", 1}}));
+  EXPECT_EQ(names(page->m_monthTally.roles[kPhotographer]), (Tally{{"张三", 1}}));
+  EXPECT_STREQ(page->m_yearTally.roles[kPhotographer].table.GetString(), "摄影师");
+}
+
+TEST_F(StaffComparisonTest, TheSelectorSortsTheRolesAndARoleChangeOnlyRedraws) {
+  Create();
+  EXPECT_EQ(page->m_role.GetCount(), 10);
+  EXPECT_EQ(page->m_role.GetCurSel(), 0);
+  CString first;
+  page->m_role.GetWindowText(first);
+  EXPECT_STREQ(first.GetString(), "化妆师");
+
+  Add({{"", "2024-05-01", {{"门市", "李四"}}}, {"", "2024-05-02", {{"门市", "张三"}, {"摄影师", "张三"}}}});
+  Count("2024-05-01");
+  Run("delete from list");
+  std::strcpy(g_szSql, "untouched");
+  using namespace statstest;
+  progress_.Watch();
+  PickRole("门市");
+  // 李四 below, 张三 above.
+  EXPECT_EQ(CanvasRgb(page->m_chart, kYearPieX, kLowerFaceY), kFirstFace);
+  EXPECT_EQ(CanvasRgb(page->m_chart, kYearPieX, kUpperFaceY), kSecondFace);
+  PickRole("摄影师");
+  EXPECT_EQ(CanvasRgb(page->m_chart, kYearPieX, kUpperFaceY), kFirstFace);
+  progress_.StopWatching();
+  EXPECT_TRUE(progress_.VisibleSteps().empty());
+  EXPECT_STREQ(g_szSql, "untouched");
+}
+
+TEST_F(StaffComparisonTest, ARoleWithoutNamesShowsTwoPlaceholders) {
+  Create();
+  Add({{"", "2024-05-01", {{"门市", "李四"}}}, {"", "2024-05-02", {{"门市", "张三"}}}});
+  Count("2024-05-01");
+  PickRole("试装师");
+  EXPECT_TRUE(page->m_yearTally.roles[kFitter].names.empty());
+  using namespace statstest;
+  for (int x : {kYearPieX, kMonthPieX})
+    for (int y : {kUpperFaceY, kLowerFaceY})
+      EXPECT_EQ(CanvasRgb(page->m_chart, x, y), kFirstFace) << x << "," << y;
+}
+
+TEST_F(StaffComparisonTest, WithoutStaffListsThePageCountsNothing) {
+  FreeStaffLists(g_pStaffLists);
+  g_pStaffLists = nullptr;
+  Create();
+  Add({{"", "2024-05-01", {{"门市", "李四"}}}});
+  Count("2024-05-01");
+  EXPECT_EQ(page->m_role.GetCount(), 0);
+  for (const RoleTally& role : page->m_yearTally.roles) EXPECT_TRUE(role.names.empty());
+}
+
+// ---- individual results ----
+
+class IndividualResultsTest : public statstest::StatisticsTest {
+ protected:
+  static constexpr int kShop = 0, kPhotographer = 3, kFitter = 9;
+  void Create() {
+    ASSERT_TRUE(page_.Create(dlg_YingLouYeJi::IDD, Panel()));
+    page_.MoveWindow(0, 0, 1000, 500);
+  }
+  void TearDown() override {
+    if (page_.GetSafeHwnd()) page_.DestroyWindow();
+    StatisticsTest::TearDown();
+  }
+  // Picks the year and the entry, as the user does, and returns the counts.
+  std::vector<int> Count(const char* date, const char* entry) {
+    SetDateCtrlText(&page_.m_date, date);
+    if (entry) {
+      EXPECT_GE(page_.m_staff.SelectString(-1, entry), 0) << entry;
+    }
+    page_.CountOrders();
+    page_.UpdateChart();
+    return std::vector<int>(page_.m_nMonthOrders, page_.m_nMonthOrders + 12);
+  }
+  static std::vector<int> Months(std::initializer_list<std::pair<int, int>> counts) {
+    std::vector<int> v(12, 0);
+    for (auto [month, n] : counts) v[month - 1] = n;
+    return v;
+  }
+  dlg_YingLouYeJi page_;
+};
+
+TEST_F(IndividualResultsTest, TheSelectorListsTheLastRoleFirstAndSelectsTheFirstEntry) {
+  SetNames(kShop, {"A1", "A2"});
+  SetNames(kPhotographer, {"P1"});
+  SetNames(kFitter, {"T1", "T2"});
+  Create();
+  std::string entries;
+  for (int i = 0; i < page_.m_staff.GetCount(); ++i) {
+    CString text;
+    page_.m_staff.GetLBText(i, text);
+    entries += std::string(text.GetString()) + " ";
+  }
+  EXPECT_EQ(entries, "试装师*->T1 试装师*->T2 摄影师*->P1 门市*->A1 门市*->A2 ");
+  EXPECT_EQ(page_.m_staff.GetCurSel(), 0);
+}
+
+TEST_F(IndividualResultsTest, CountsTheNameInItsRolesColumnPerMonth) {
+  SetNames(kShop, {"张三"});
+  SetNames(kPhotographer, {"张三", "O'Neil"});
+  Create();
+  Add({
+      {"", "2024-01-05", {{"摄影师", "张三"}}},
+      {"", "2024-01-20", {{"摄影师", "张三"}}},
+      {"", "2024-03-01", {{"摄影师", "张三"}}},
+      {"", "2024-13-01", {{"摄影师", "张三"}}},  // no such month
+      {"", "2024-xx", {{"摄影师", "张三"}}},     // no date
+      {"", "2023-05-01", {{"摄影师", "张三"}}},
+      {"", "2024-02-01", {{"门市", "张三"}}},
+      {"", "2024-06-01", {{"摄影师", "O'Neil"}}},
+      {"", "2024-06-02", {{"摄影师", "O'Neil"}}},
+  });
+  EXPECT_EQ(Count("2024-01-01", "摄影师*->张三"), Months({{1, 2}, {3, 1}}));
+  EXPECT_EQ(page_.m_title, AnsiToWide("张三 2024"));
+  EXPECT_EQ(Count("2024-01-01", "门市*->张三"), Months({{2, 1}}));
+  EXPECT_EQ(Count("2024-01-01", "摄影师*->O'Neil"), Months({{6, 2}}));
+  EXPECT_EQ(Count("2023-01-01", "摄影师*->张三"), Months({{5, 1}}));
+}
+
+TEST_F(IndividualResultsTest, PickingAMemberOrAYearCountsAtOnce) {
+  SetNames(kPhotographer, {"张三", "李四"});
+  Create();
+  Add({{"", "2024-03-05", {{"摄影师", "李四"}}}, {"", "2023-04-05", {{"摄影师", "李四"}}}});
+  SetDateCtrlText(&page_.m_date, "2024-01-01");
+  ASSERT_GE(page_.m_staff.SelectString(-1, "摄影师*->李四"), 0);
+  page_.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STATS_STAFF, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(page_.m_staff.m_hWnd));
+  EXPECT_EQ(page_.m_nMonthOrders[2], 1);
+  SetDateCtrlText(&page_.m_date, "2023-01-01");
+  NMHDR changed{page_.m_date.m_hWnd, IDC_STATS_DATE, static_cast<UINT>(DTN_DATETIMECHANGE)};
+  page_.SendMessage(WM_NOTIFY, IDC_STATS_DATE, reinterpret_cast<LPARAM>(&changed));
+  EXPECT_EQ(page_.m_nMonthOrders[2], 0);
+  EXPECT_EQ(page_.m_nMonthOrders[3], 1);
+  EXPECT_EQ(page_.m_title, AnsiToWide("李四 2023"));
+}
+
+TEST_F(IndividualResultsTest, TheNeverEnteredDateCountsInJanuaryOf1940) {
+  SetNames(kPhotographer, {"张三"});
+  Create();
+  Add({{"", "1940-01-01", {{"摄影师", "张三"}}}});
+  EXPECT_EQ(Count("1940-06-01", "摄影师*->张三"), Months({{1, 1}}));
+  EXPECT_EQ(Count("2024-06-01", "摄影师*->张三"), Months({}));
+}
+
+TEST_F(IndividualResultsTest, AnEmptySelectorCountsNothing) {
+  Create();
+  Add({{"", "2024-01-05", {{"摄影师", "张三"}}}});
+  EXPECT_EQ(page_.m_staff.GetCount(), 0);
+  progress_.Watch();
+  EXPECT_EQ(Count("2024-01-01", nullptr), Months({}));
+  progress_.StopWatching();
+  EXPECT_TRUE(progress_.VisibleSteps().empty());
+}
+
+TEST_F(IndividualResultsTest, TheChartFollowsThePageEvenWhileHidden) {
+  SetNames(kPhotographer, {"张三"});
+  Create();
+  Add({{"", "2024-01-05", {{"摄影师", "张三"}}}});
+  Count("2024-01-01", "摄影师*->张三");
+  page_.ShowWindow(SW_HIDE);
+  page_.MoveWindow(0, 0, 700, 400);
+  EXPECT_EQ(page_.m_chart.m_nCanvasWidth, 700);
+  EXPECT_EQ(page_.m_chart.m_nCanvasHeight, 400);
+  // The January marker of the one order, at the top of a one-step scale.
+  CLineChart chart;
+  for (int m = 1; m <= 12; ++m) chart.AddItem(u"m", m == 1 ? 1 : 0);
+  const LineChartLayout l = chart.LayOut(0, 20, 700, 400);
+  EXPECT_EQ(statstest::CanvasRgb(page_.m_chart, static_cast<int>(l.pointX[0]), static_cast<int>(l.pointY[0])),
+            0xFFB0B0u);
 }
 
 }  // namespace

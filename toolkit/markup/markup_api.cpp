@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "toolkit/markup/markup_context.h"
+#include "toolkit/markup/markup_drawing_context.h"
 #include "toolkit/markup/markup_elements.h"
+#include "toolkit/markup/markup_internal.h"
 
 CKTMarkupContext* KTMarkupCreateContext(HWND hWndOwner) { return new CKTMarkupContext(hWndOwner); }
 
@@ -56,19 +58,42 @@ BOOL KTMarkupContextRelayMessage(CKTMarkupContext* pContext, UINT message, WPARA
   return pContext ? pContext->RelayMessage(nullptr, message, wParam, lParam, pResult) : FALSE;
 }
 
-SIZE KTMarkupMeasureElement(CKTMarkupUIElement* /*pElement*/, int /*cxAvailable*/, int /*cyAvailable*/) {
-  // Measuring comes with the layout stage; until then every tree wants
-  // nothing.
-  return SIZE{0, 0};
+SIZE KTMarkupMeasureElement(CKTMarkupUIElement* pElement, int cxAvailable, int cyAvailable) {
+  if (!pElement) return SIZE{0, 0};
+  CKTMarkupDrawingContext dc(pElement->GetMarkupContext());
+  pElement->Measure(&dc, cxAvailable, cyAvailable);
+  return pElement->GetDesiredSize();
 }
 
-void KTMarkupRenderElement(CKTMarkupUIElement* /*pElement*/, HDC /*hDC*/, LPCRECT /*lpRect*/) {
-  // Rendering comes with the rendering stage: nothing is drawn yet.
+void KTMarkupRenderElement(CKTMarkupUIElement* pElement, HDC hDC, LPCRECT lpRect) {
+  if (!pElement || !hDC || !lpRect) return;
+  CKTMarkupDrawingContext dc(pElement->GetMarkupContext(), hDC);
+  pElement->Arrange(*lpRect);
+  pElement->Render(&dc);
 }
 
-int KTMarkupDrawText(CKTMarkupContext* /*pContext*/, HDC hDC, LPCSTR lpszText, LPRECT lpRect, UINT nFormat) {
-  // Until trees can be measured and rendered, every text takes the plain
-  // path, which also shows a text that is not markup.
+RECT KTMarkupAlignInRect(SIZE size, const RECT& rc, UINT nFormat) {
+  int nLeft = rc.left, nTop = rc.top;
+  if (nFormat & DT_CENTER)
+    nLeft = (rc.left + rc.right - size.cx) / 2;
+  else if (nFormat & DT_RIGHT)
+    nLeft = rc.right - size.cx;
+  if (nFormat & DT_VCENTER)
+    nTop = (rc.top + rc.bottom - size.cy) / 2;
+  else if (nFormat & DT_BOTTOM)
+    nTop = rc.bottom - size.cy;
+  return {nLeft, nTop, nLeft + size.cx, nTop + size.cy};
+}
+
+int KTMarkupDrawText(CKTMarkupContext* pContext, HDC hDC, LPCSTR lpszText, LPRECT lpRect, UINT nFormat) {
   if (!hDC || !lpszText || !lpRect) return 0;
-  return ::DrawTextA(hDC, lpszText, (int)strlen(lpszText), lpRect, nFormat);
+  CKTMarkupUIElement* pElement = pContext ? KTMarkupParseText(pContext, lpszText) : nullptr;
+  if (!pElement) return ::DrawTextA(hDC, lpszText, (int)strlen(lpszText), lpRect, nFormat);
+
+  KTMarkupSetDefaultFont(pContext, (HFONT)::GetCurrentObject(hDC, OBJ_FONT), ::GetTextColor(hDC));
+  const SIZE size = KTMarkupMeasureElement(pElement, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top);
+  const RECT rc = KTMarkupAlignInRect(size, *lpRect, nFormat);
+  KTMarkupRenderElement(pElement, hDC, &rc);
+  KTMarkupReleaseElement(&pElement);
+  return 0;
 }

@@ -9,9 +9,9 @@
 // while parsing holds one more, so a caller may release the context right
 // after parsing and keep only the element.
 //
-// Not complete yet: measuring answers (0, 0), rendering draws nothing,
-// relaying handles no message, and KTMarkupDrawText draws every text as
-// plain text with DrawTextA.
+// Until the rendering stage gives the primitives their pixels, rendering
+// lays the tree out, places hosted windows and selects fonts and colours,
+// but fills, frames and text draw nothing.
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -45,5 +45,8 @@ SIZE KTMarkupMeasureElement(CKTMarkupUIElement* pElement, int cxAvailable, int c
 // Arranges the element in the rectangle and renders it into the DC.
 void KTMarkupRenderElement(CKTMarkupUIElement* pElement, HDC hDC, LPCRECT lpRect);
 // Draws the text as markup, or as plain text when that fails; the plain
-// path answers DrawTextA's result.
+// path answers DrawTextA's result. On the markup path the DC's font and
+// text colour become the context's defaults (and stay so), the element is
+// placed by DT_CENTER or DT_RIGHT and DT_VCENTER or DT_BOTTOM, and the
+// answer carries no meaning.
 int KTMarkupDrawText(CKTMarkupContext* pContext, HDC hDC, LPCSTR lpszText, LPRECT lpRect, UINT nFormat);

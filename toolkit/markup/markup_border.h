@@ -1,7 +1,7 @@
 // The decorator (a framework element with exactly one child) and the border,
 // the decorator authors use: background, border brush and thickness,
-// padding and corner radii. Measuring, arranging and drawing the border
-// come with the layout and rendering stages.
+// padding and corner radii (markup_border.cpp); measuring, arranging and
+// drawing the border (markup_border_layout.cpp).
 #pragma once
 
 #include "toolkit/markup/markup_elements.h"
@@ -34,6 +34,14 @@ class CKTMarkupDecorator : public CKTMarkupFrameworkElement {
 class CKTMarkupBorder : public CKTMarkupDecorator {
   KT_DECLARE_MARKUP_TYPE(CKTMarkupBorder)
  public:
+  // The child inside the border thickness and the padding.
+  SIZE MeasureContent(CKTMarkupDrawingContext* pDC, int cx, int cy) override;
+  SIZE ArrangeContent(int cx, int cy) override;
+  // The frame, then the background inside it.
+  void OnDraw(CKTMarkupDrawingContext* pDC) override;
+  // Only a border with a background takes hits of its own.
+  CKTMarkupInputElement* HitTestSelf(int x, int y) override;
+
   CKTMarkupBrush* GetBackground() const;
   CKTMarkupBrush* GetBorderBrush() const;
   // The zero thickness when unset (borrowed, never null).

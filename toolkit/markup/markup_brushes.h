@@ -1,7 +1,7 @@
 // Brushes and their values: the brush base with its conversion from colour
 // texts, solid-colour and linear-gradient brushes, gradient stops and their
-// collection, and points. The device contexts that draw with them come with
-// the rendering stage.
+// collection, and points. The device contexts (markup_device_context.h)
+// turn them into fills and pens.
 #pragma once
 
 #include "toolkit/markup/markup_values.h"

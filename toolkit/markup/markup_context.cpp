@@ -10,6 +10,9 @@
 #include "toolkit/foundation/resource_manager.h"
 #include "toolkit/markup/markup_builder.h"
 #include "toolkit/markup/markup_elements.h"
+#include "toolkit/markup/markup_gdiplus_api.h"
+#include "toolkit/markup/markup_inlines.h"
+#include "toolkit/markup/markup_text_block.h"
 #include "toolkit/markup/markup_input_element.h"
 #include "toolkit/markup/markup_internal.h"
 #include "toolkit/markup/markup_parser.h"
@@ -70,6 +73,8 @@ CKTMarkupContext::CKTMarkupContext(HWND hWndOwner) : m_hWndOwner(hWndOwner) {
   m_lfDefault.lfCharSet = GetResourceManager()->GetCharSet();
   m_pToolTipContext = new CTooltipContext(this);
   CKTMarkupType::RegisterAll();
+  // GDI+ runs while any context exists.
+  CKTMarkupGdiPlusApi::Instance().Startup(TRUE);
 }
 
 CKTMarkupContext::~CKTMarkupContext() {
@@ -90,6 +95,7 @@ CKTMarkupContext::~CKTMarkupContext() {
     pFont = pNext;
   }
   m_pToolTipContext->InternalRelease();
+  CKTMarkupGdiPlusApi::Instance().Startup(FALSE);
 }
 
 LONG CKTMarkupContext::Release() {
@@ -153,6 +159,7 @@ void CKTMarkupContext::OnElementReleased(CKTMarkupInputElement* pElement) {
   if (!pElement) return;
   if (m_pHovered == pElement) m_pHovered = nullptr;
   if (m_pHoveredRoot == pElement) m_pHoveredRoot = nullptr;
+  if (m_pPressedLink == pElement) m_pPressedLink = nullptr;
   if (m_pCaptured == pElement) {
     m_pCaptured = nullptr;
     ::ReleaseCapture();
@@ -232,10 +239,21 @@ void CKTMarkupContext::RaiseContextHandlers(CKTMarkupObject* pSender, CKTMarkupR
 
 RECT CKTMarkupContext::GetElementBounds(CKTMarkupObject* pElement) const {
   RECT rc = {0, 0, 0, 0};
-  const CKTMarkupVisual* pVisual = MarkupDynamicCast<CKTMarkupVisual>(pElement);
-  if (!pVisual) return rc;  // text elements are placed by their text block's layout
-  rc = pVisual->GetBoundingRect();
-  for (const CKTMarkupObject* p = pElement; p; p = p->GetLogicalParent()) {
+  const CKTMarkupObject* pFirstVisual = pElement;
+  if (const CKTMarkupVisual* pVisual = MarkupDynamicCast<CKTMarkupVisual>(pElement)) {
+    rc = pVisual->GetBoundingRect();
+  } else if (MarkupDynamicCast<CKTMarkupFrameworkContentElement>(pElement)) {
+    // A text element: its pieces in the text block that lays it out.
+    const CKTMarkupObject* p = pElement->GetLogicalParent();
+    while (p && !MarkupDynamicCast<CKTMarkupVisual>(p)) p = p->GetLogicalParent();
+    const CKTMarkupTextBlock* pHost = MarkupDynamicCast<CKTMarkupTextBlock>(p);
+    if (!pHost) return rc;
+    rc = pHost->GetInlineBounds(pElement);
+    pFirstVisual = pHost;
+  } else {
+    return rc;
+  }
+  for (const CKTMarkupObject* p = pFirstVisual; p; p = p->GetLogicalParent()) {
     if (const CKTMarkupVisual* pAncestor = MarkupDynamicCast<CKTMarkupVisual>(p)) {
       const POINT offset = pAncestor->GetVisualOffset();
       ::OffsetRect(&rc, offset.x, offset.y);
@@ -268,14 +286,3 @@ void CKTMarkupContext::ReleaseMouseCapture() {
   ::ReleaseCapture();
 }
 
-BOOL CKTMarkupContext::RelayMessage(CKTMarkupInputElement* /*pElement*/, UINT /*message*/, WPARAM /*wParam*/,
-                                    LPARAM /*lParam*/, LRESULT* /*pResult*/) {
-  // Mouse, cursor, wheel and tooltip routing come with the layout stage:
-  // until then no message is handled here and the host handles them all.
-  return FALSE;
-}
-
-INT_PTR CKTMarkupContext::OnToolHitTest(POINT /*point*/, TOOLINFO* /*pToolInfo*/) {
-  // No tool until the context routes the mouse (see RelayMessage).
-  return -1;
-}

@@ -7,9 +7,14 @@
 // it, so a caller may release the context right after parsing and keep only
 // the element.
 //
-// Not here yet: mouse, cursor, wheel and tooltip routing (RelayMessage and
-// the tool hit test answer "not handled"), the keyboard-navigation object
-// (its slot stays empty) and the context's reference on the GDI+ loader.
+// How the context routes the host window's mouse, cursor, wheel and tooltip
+// messages to elements is in markup_routing.cpp.
+//
+// Every context holds a use of the GDI+ loader (markup_gdiplus_api.h) from
+// its construction to its destruction.
+//
+// Not here yet: the keyboard-navigation object (its slot stays empty, and
+// the keyboard and focus messages go unhandled).
 #pragma once
 
 #include <functional>
@@ -20,6 +25,7 @@
 #include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/markup/markup_values.h"
 
+class CKTMarkupHyperlink;
 class CKTMarkupInputElement;
 class CKTMarkupKeyboardNavigation;
 class CKTMarkupRoutedEvent;
@@ -76,8 +82,8 @@ class CKTMarkupContext {
 
   // ---- Virtual operations, in this order.
   virtual ~CKTMarkupContext();
-  // Routes a window message to the tree; nonzero when handled and *pResult
-  // set. Not handled here yet.
+  // Routes a window message to the tree whose root is pElement (null: the
+  // mouse left it); nonzero when handled and *pResult set to 1.
   virtual BOOL RelayMessage(CKTMarkupInputElement* pElement, UINT message, WPARAM wParam, LPARAM lParam,
                             LRESULT* pResult);
   virtual void OnInvalidateVisual(CKTMarkupObject* pElement);
@@ -127,12 +133,27 @@ class CKTMarkupContext {
   void ReleaseMouseCapture();
   CKTMarkupInputElement* GetHoveredElement() const { return m_pHovered; }
   CKTMarkupInputElement* GetCapturedElement() const { return m_pCaptured; }
-  // The tool under the mouse, -1 for none; not answered here yet.
+  // The tool of the hovered chain's innermost string ToolTip (its id is the
+  // element), or -1.
   INT_PTR OnToolHitTest(POINT point, TOOLINFO* pToolInfo);
+  // The hyperlink holding a press (not referenced); a left-button release
+  // routed elsewhere, the mouse leaving the host or the host losing capture
+  // cancels the press.
+  void SetPressedHyperlink(CKTMarkupHyperlink* pLink) { m_pPressedLink = pLink; }
+  CKTMarkupHyperlink* GetPressedHyperlink() const { return m_pPressedLink; }
 
  private:
   friend class CKTMarkupFont;
   void ForgetHoverAndCapture();
+  // ---- Routing steps (markup_routing.cpp).
+  void HandleMouseMove(CKTMarkupInputElement* pRoot, int x, int y);
+  void SetHoverElement(CKTMarkupInputElement* pElement, int x, int y);
+  BOOL HandleMouseButton(UINT message, WPARAM wParam, LPARAM lParam);
+  BOOL HandleMouseWheel(int nDelta);
+  BOOL HandleSetCursor();
+  void HandleCaptureChanged();
+  void CancelPressedHyperlink();
+  void RelayToToolTip(UINT message, WPARAM wParam, LPARAM lParam);
   CKTMarkupUIElement* Build(class CKTMarkupParser& parser);
 
   LONG m_nRefCount = 1;
@@ -142,6 +163,7 @@ class CKTMarkupContext {
   CKTMarkupInputElement* m_pHovered = nullptr;   // not referenced
   CKTMarkupInputElement* m_pCaptured = nullptr;  // not referenced
   CKTMarkupObject* m_pHoveredRoot = nullptr;     // not referenced
+  CKTMarkupHyperlink* m_pPressedLink = nullptr;  // not referenced
   CKTMarkupFont* m_pFontCache = nullptr;         // head; made on first use
   std::unordered_map<CKTMarkupRoutedEvent*, std::vector<CKTMarkupDelegate*>>* m_pHandlers = nullptr;
   std::unordered_map<std::u16string, CKTMarkupDelegate*>* m_pDelegates = nullptr;

@@ -2,8 +2,8 @@
 // control base, the content control (one content, base of buttons and the
 // scroll viewer), the page (a root with one child) and the window container
 // (a real child window of the host placed at the element). Their content
-// rules and properties are here; measuring, arranging, drawing and placing
-// the window come with the layout and rendering stages.
+// rules and properties are in markup_controls.cpp; measuring, arranging,
+// drawing and placing the window in markup_controls_layout.cpp.
 #pragma once
 
 #include "toolkit/markup/markup_elements.h"
@@ -13,6 +13,10 @@ class CKTMarkupBrush;
 class CKTMarkupControl : public CKTMarkupFrameworkElement {
   KT_DECLARE_MARKUP_TYPE(CKTMarkupControl)
  public:
+  // The first visual child takes the whole size; Padding is the
+  // subclasses' to apply.
+  SIZE MeasureContent(CKTMarkupDrawingContext* pDC, int cx, int cy) override;
+  SIZE ArrangeContent(int cx, int cy) override;
   const CKTMarkupThickness* GetPadding() const;
   CKTMarkupBrush* GetBackground() const;
   CKTMarkupBrush* GetForeground() const;
@@ -49,6 +53,10 @@ class CKTMarkupPage : public CKTMarkupFrameworkElement {
   KT_DECLARE_MARKUP_TYPE(CKTMarkupPage)
  public:
   ~CKTMarkupPage() override;
+  SIZE MeasureContent(CKTMarkupDrawingContext* pDC, int cx, int cy) override;
+  SIZE ArrangeContent(int cx, int cy) override;
+  // The page itself never takes a hit.
+  CKTMarkupInputElement* HitTestSelf(int x, int y) override;
 
   int GetLogicalChildrenCount() const override { return m_pChild ? 1 : 0; }
   CKTMarkupObject* GetLogicalChild(int nIndex) const override;
@@ -67,6 +75,14 @@ class CKTMarkupPage : public CKTMarkupFrameworkElement {
 class CKTMarkupWindowContainer : public CKTMarkupFrameworkElement {
   KT_DECLARE_MARKUP_TYPE(CKTMarkupWindowContainer)
  public:
+  // The window's size, whatever the available size.
+  SIZE MeasureContent(CKTMarkupDrawingContext* pDC, int cx, int cy) override;
+  SIZE ArrangeContent(int cx, int cy) override;
+  // Moves and shows the window over the element (through the render's
+  // deferred positions when it has them).
+  void OnDraw(CKTMarkupDrawingContext* pDC) override;
+  // Out of view: the window is hidden.
+  void OnDrawSkipped(CKTMarkupDrawingContext* pDC) override;
   // Keeps the window (not owned) and its current size as the element's
   // desired size, then asks for a new layout and a repaint.
   void SetWindow(HWND hWnd);

@@ -84,14 +84,6 @@ void CKTMarkupUIElement::RegisterProperties() {
                                       new CKTMarkupPropertyMetadata(CreateBool(TRUE)));
 }
 
-void CKTMarkupUIElement::InvalidateMeasure() {}
-
-void CKTMarkupUIElement::InvalidateArrange() {}
-
-void CKTMarkupUIElement::InvalidateVisual() {
-  if (CKTMarkupContext* pContext = GetMarkupContext()) pContext->OnInvalidateVisual(this);
-}
-
 BOOL CKTMarkupUIElement::GetClipToBounds() const {
   return KTMarkupBoolValue(GetValue(m_pClipToBoundsProperty), FALSE);
 }

@@ -1,8 +1,11 @@
 // The grid panel's data: grid lengths (pixels, "Auto", stars), row and
 // column definitions with their collections, and the grid's definition
-// properties and attached cell properties. Sizing rows and columns comes
-// with the layout stage.
+// properties and attached cell properties (markup_grid.cpp); sizing rows
+// and columns and placing the children in their cells
+// (markup_grid_layout.cpp).
 #pragma once
+
+#include <vector>
 
 #include "toolkit/markup/markup_panels.h"
 
@@ -24,11 +27,32 @@ class CKTMarkupGridLength : public CKTMarkupObject {
   Unit m_unit = unitPixel;
 };
 
+// The layout-time type of a definition; cells OR them together.
+enum KTMarkupGridSizeType { kGridSizePixel = 1, kGridSizeAuto = 2, kGridSizeStar = 4 };
+
 class CKTMarkupDefinitionBase : public CKTMarkupObject {
   KT_DECLARE_MARKUP_TYPE(CKTMarkupDefinitionBase)
  public:
   // The grid whose collection holds the definition, or null.
   CKTMarkupObject* GetOwningGrid() const;
+
+  // The user's size, minimum and maximum: the width's for a column, the
+  // height's for a row.
+  const CKTMarkupGridLength* GetUserSize() const;
+  int GetUserMinSize() const;
+  int GetUserMaxSize() const;
+  // The min size for Auto, else the larger of min size and measure size.
+  double GetPreferredSize() const;
+  void UpdateMinSize(int nSize) {
+    if (nSize > m_nMinSize) m_nMinSize = nSize;
+  }
+
+  // ---- Layout fields, reset at each measure of the grid.
+  int m_nMinSize = 0;          // what the content needs; only grows in a measure
+  int m_nSizeType = kGridSizeStar;
+  double m_dMeasureSize = 0;   // for stars the weight, then the resolved size
+  double m_dSizeCache = 0;     // scratch of the distributions; the final size after arrange
+  int m_nFinalOffset = 0;      // position after arrange
 };
 
 class CKTMarkupColumnDefinition : public CKTMarkupDefinitionBase {
@@ -104,4 +128,44 @@ class CKTMarkupGrid : public CKTMarkupPanel {
   static CKTMarkupDependencyProperty* m_pRowProperty;
   static CKTMarkupDependencyProperty* m_pColumnSpanProperty;
   static CKTMarkupDependencyProperty* m_pRowSpanProperty;
+
+  SIZE MeasureContent(CKTMarkupDrawingContext* pDC, int cx, int cy) override;
+  SIZE ArrangeContent(int cx, int cy) override;
+
+  // A spanning child's request for room over several definitions.
+  struct SPANKEY {
+    int nSpan;
+    int nStart;
+    BOOL bColumn;
+    int nRequested;
+  };
+
+ private:
+  using Definitions = std::vector<CKTMarkupDefinitionBase*>;
+  // One record per child of the last measure.
+  struct Cell {
+    int nColumn, nRow, nColumnSpan, nRowSpan;
+    int nColumnTypes, nRowTypes;
+    int nNext;  // the next cell of the same group; kEndOfGroup ends it
+  };
+  static constexpr int kEndOfGroup = 0x7FFFFFFF;
+  static constexpr int kGroupCount = 4;
+
+  void PrepareDefinitions();
+  void BuildCells();
+  void MeasureCell(CKTMarkupDrawingContext* pDC, int nCell, bool bRowsUnbounded);
+  void MeasureGroup(CKTMarkupDrawingContext* pDC, int nGroup, bool bIgnoreWidths, bool bRowsUnbounded);
+  void DistributeSpan(const SPANKEY& key);
+
+  // The effective definitions: the user's, or one private star definition.
+  CKTMarkupAutoPtr<CKTMarkupDefinitionCollection> m_columnCollection;
+  CKTMarkupAutoPtr<CKTMarkupDefinitionCollection> m_rowCollection;
+  Definitions m_columns;
+  Definitions m_rows;
+  std::vector<Cell> m_cells;
+  int m_nGroupHeads[kGroupCount] = {kEndOfGroup, kEndOfGroup, kEndOfGroup, kEndOfGroup};
+  BOOL m_bHasCellCache = FALSE;
+  BOOL m_bHasStarColumns = FALSE;
+  BOOL m_bHasStarRows = FALSE;
+  BOOL m_bGroup3InAutoRows = FALSE;
 };

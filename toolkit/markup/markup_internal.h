@@ -2,12 +2,11 @@
 // Nothing outside toolkit/markup/ includes this header; the rest of the
 // toolkit uses markup_api.h.
 //
-// ---- API and context (markup_api.cpp, markup_context.cpp) ----
+// ---- API and context (markup_api.cpp, markup_context.cpp, markup_routing.cpp) ----
 //   The free functions KTMarkup*, the markup context (lifetime, default
 //   font, font cache, delegates and handlers, object creation, repaint
-//   requests) and its tooltip context. Input routing, measuring, rendering
-//   and markup text drawing come with the layout and rendering stages; the
-//   API answers neutrally until then.
+//   requests) and its tooltip context; the routing of the host window's
+//   mouse, cursor, wheel, capture and tooltip messages to elements.
 //
 // ---- Object model (markup_object.cpp, markup_type.cpp, markup_property.cpp,
 //      markup_type_registry.cpp) ----
@@ -43,8 +42,32 @@
 //   Brushes and points; visual, UI and framework elements; the panels; the
 //   grid and its definitions; decorator and border; the text block; inline
 //   text elements; control, content control, page and window container.
-//   Their data models and content rules; layout and drawing are later
-//   stages'.
+//   Their data models, properties and content rules.
+//
+// ---- Layout (markup_layout.cpp, markup_panels_layout.cpp,
+//      markup_grid_layout.cpp, markup_border_layout.cpp,
+//      markup_text_layout.cpp, markup_inlines_layout.cpp,
+//      markup_controls_layout.cpp) ----
+//   Measure and arrange with their caches, invalidation, margins, alignment
+//   and clip, the render pass and hit testing; each element's content steps;
+//   the text block's line building and the inline protocol.
+//
+// ---- Render (markup_drawing_context.cpp, markup_device_context.cpp,
+//      markup_device_gradient.cpp, markup_device_text.cpp,
+//      markup_path_geometry.cpp, markup_text_render.cpp, the OnDraw steps
+//      of the layout files) ----
+//   The drawing context over one device context; the GDI device context:
+//   fills, frames, shapes, paths, rounded outlines, text, fonts, clip and
+//   origin; its software gradient and the print-preview text spacing; path
+//   geometries and their builder; drawing the text block's pieces and
+//   decorations.
+//
+// ---- GDI+ (markup_gdiplus_api.cpp, markup_gdiplus_device_context.cpp,
+//      markup_gdiplus_extended.cpp) ----
+//   The process-wide loader of the GDI+ module and its entry points; the
+//   device context that draws shapes, gradients and translucent fills with
+//   GDI+ on a graphics object made per primitive; the one that draws
+//   everything on a caller's graphics object.
 //
 // Tree invariants (asserted in debug builds, which the sanitizer test build
 // is): every logical child reports its logical parent as the object that
@@ -54,6 +77,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "toolkit/markup/markup_object.h"
 // After the standard headers, whose wide-string functions it overloads.
@@ -102,5 +126,29 @@ CKTMarkupUIElement* KTMarkupUIElementContent(const CKTMarkupObject* pOwner, CKTM
 // The builder error of an owner that takes one child and has it already.
 [[noreturn]] void KTMarkupThrowOnlyOneChild(const CKTMarkupObject* pOwner, const CKTMarkupObject* pContent);
 
+// Where KTMarkupDrawText puts an element of the size in the rectangle:
+// DT_CENTER or DT_RIGHT across, DT_VCENTER or DT_BOTTOM down (halves
+// truncated toward zero), else the left and top edges.
+RECT KTMarkupAlignInRect(SIZE size, const RECT& rc, UINT nFormat);
+
 // Whole, case-insensitive comparison of a UTF-16 text with an ASCII name.
 bool KTMarkupNameEquals(LPCWSTR lpszText, LPCWSTR lpszName);
+
+// ---- Shared by the device contexts (markup_device_gradient.cpp) ----
+
+class CKTMarkupBrush;
+class CKTMarkupLinearGradientBrush;
+
+// One gradient stop of the sorted table: the colour word (alpha on top),
+// the offset, the stop's place in its brush's list.
+struct KTMarkupGradientEntry {
+  DWORD clr;
+  double offset;
+  int index;
+};
+// The brush's stops by offset, equal offsets in list order.
+std::vector<KTMarkupGradientEntry> KTMarkupSortedStops(const CKTMarkupLinearGradientBrush* pBrush);
+// The brush's start and end points relative to the filled rectangle,
+// (0, 0) and (1, 1) when unset.
+void KTMarkupGradientPoints(const CKTMarkupLinearGradientBrush* pBrush, double* pStartX, double* pStartY,
+                            double* pEndX, double* pEndY);

@@ -310,6 +310,10 @@ class CKTMarkupAutoPtr {
   CKTMarkupAutoPtr(const CKTMarkupAutoPtr&) = delete;
   CKTMarkupAutoPtr& operator=(const CKTMarkupAutoPtr&) = delete;
   CKTMarkupAutoPtr(CKTMarkupAutoPtr&& other) noexcept : m_p(other.Detach()) {}
+  CKTMarkupAutoPtr& operator=(CKTMarkupAutoPtr&& other) noexcept {
+    if (this != &other) Set(other.Detach());
+    return *this;
+  }
   ~CKTMarkupAutoPtr() { Release(); }
 
   // Takes over one reference of p, releasing what was held.

@@ -1,7 +1,7 @@
 // The panel base (a collection of UI-element children and a background) and
 // the five layout panels: stack, wrap, dock, uniform grid and canvas, with
-// their properties and attached properties. How each arranges its children
-// comes with the layout stage.
+// their properties and attached properties (markup_panels.cpp) and how each
+// measures and arranges its children (markup_panels_layout.cpp).
 #pragma once
 
 #include "toolkit/markup/markup_elements.h"
@@ -30,6 +30,10 @@ class CKTMarkupPanel : public CKTMarkupFrameworkElement {
   BOOL HasContentObject() const override;
   int GetVisualChildCount() const override;
   CKTMarkupVisual* GetVisualChildAt(int nIndex) const override;
+  // The background over the actual size.
+  void OnDraw(CKTMarkupDrawingContext* pDC) override;
+  // Only a panel with a background takes hits of its own.
+  CKTMarkupInputElement* HitTestSelf(int x, int y) override;
 
   CKTMarkupUIElementCollection* GetChildren() const { return m_pChildren; }
   CKTMarkupBrush* GetBackground() const;
@@ -51,6 +55,8 @@ enum KTMarkupDock { kDockLeft = 0, kDockTop = 1, kDockRight = 2, kDockBottom = 3
 class CKTMarkupStackPanel : public CKTMarkupPanel {
   KT_DECLARE_MARKUP_TYPE(CKTMarkupStackPanel)
  public:
+  SIZE MeasureContent(CKTMarkupDrawingContext* pDC, int cx, int cy) override;
+  SIZE ArrangeContent(int cx, int cy) override;
   int GetOrientation() const;  // Vertical when unset
   void SetOrientation(int nOrientation);
 
@@ -61,6 +67,8 @@ class CKTMarkupStackPanel : public CKTMarkupPanel {
 class CKTMarkupWrapPanel : public CKTMarkupPanel {
   KT_DECLARE_MARKUP_TYPE(CKTMarkupWrapPanel)
  public:
+  SIZE MeasureContent(CKTMarkupDrawingContext* pDC, int cx, int cy) override;
+  SIZE ArrangeContent(int cx, int cy) override;
   int GetOrientation() const;  // Horizontal when unset
   void SetOrientation(int nOrientation);
   // kKTMarkupUnbounded when unset.
@@ -78,6 +86,8 @@ class CKTMarkupWrapPanel : public CKTMarkupPanel {
 class CKTMarkupDockPanel : public CKTMarkupPanel {
   KT_DECLARE_MARKUP_TYPE(CKTMarkupDockPanel)
  public:
+  SIZE MeasureContent(CKTMarkupDrawingContext* pDC, int cx, int cy) override;
+  SIZE ArrangeContent(int cx, int cy) override;
   BOOL GetLastChildFill() const;  // TRUE when unset
   void SetLastChildFill(BOOL bFill);
   static int GetDock(const CKTMarkupObject* pElement);  // Left when unset
@@ -91,6 +101,8 @@ class CKTMarkupDockPanel : public CKTMarkupPanel {
 class CKTMarkupUniformGrid : public CKTMarkupPanel {
   KT_DECLARE_MARKUP_TYPE(CKTMarkupUniformGrid)
  public:
+  SIZE MeasureContent(CKTMarkupDrawingContext* pDC, int cx, int cy) override;
+  SIZE ArrangeContent(int cx, int cy) override;
   // 0 when unset.
   int GetFirstColumn() const;
   int GetColumns() const;
@@ -103,11 +115,21 @@ class CKTMarkupUniformGrid : public CKTMarkupPanel {
   static CKTMarkupDependencyProperty* m_pFirstColumnProperty;
   static CKTMarkupDependencyProperty* m_pColumnsProperty;
   static CKTMarkupDependencyProperty* m_pRowsProperty;
+
+ private:
+  // The cell layout of the last measure; values of 0 or less in Rows and
+  // Columns count as unset, a negative FirstColumn as 0.
+  void ComputeCells();
+  int m_nColumns = 1;
+  int m_nRows = 1;
+  int m_nFirstColumn = 0;
 };
 
 class CKTMarkupCanvas : public CKTMarkupPanel {
   KT_DECLARE_MARKUP_TYPE(CKTMarkupCanvas)
  public:
+  SIZE MeasureContent(CKTMarkupDrawingContext* pDC, int cx, int cy) override;
+  SIZE ArrangeContent(int cx, int cy) override;
   // The attached value, or kKTMarkupUnbounded when unset.
   static int GetLeft(const CKTMarkupObject* pElement);
   static int GetTop(const CKTMarkupObject* pElement);

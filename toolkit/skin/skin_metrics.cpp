@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/user/user.h"
+#include "toolkit/skin/skin_api_hook.h"
 #include "toolkit/skin/skin_manager.h"
 #include "toolkit/skin/skin_schema.h"
 #include "toolkit/skin/skin_schema_internal.h"
@@ -48,9 +49,15 @@ constexpr COLORREF kDefaultColors[kSkinSysColorCount] = {
     RGB(192, 192, 192),  // 30 menu bar
 };
 
+// The metrics' own objects are deleted by the platform's DeleteObject: the
+// skin's replacement refuses to delete them for everyone else.
+BOOL DeleteOwnObject(HGDIOBJ object) {
+  return KTSkinOriginal<BOOL (*)(HGDIOBJ)>("GDI32.DLL", "DeleteObject")(object);
+}
+
 void DeleteBrush(HBRUSH& brush) {
   if (!brush) return;
-  DeleteObject(brush);
+  DeleteOwnObject(brush);
   brush = nullptr;
 }
 
@@ -93,7 +100,7 @@ BOOL CKTSkinManagerMetrics::IsMetricsObject(HGDIOBJ object) const {
 
 void CKTSkinManagerMetrics::DeleteMetricsObject(HGDIOBJ& object) {
   if (!object) return;
-  DeleteObject(object);
+  DeleteOwnObject(object);
   object = nullptr;
 }
 

@@ -158,8 +158,13 @@ BOOL CKTSkinManagerSchema::OwnsClass(const CKTSkinManagerClass* skinClass) const
   return FALSE;
 }
 
+void CKTSkinManagerSchema::ResetClassCaches() {
+  for (auto& entry : m_mapClasses) entry.second->ResetCaches();
+}
+
 void CKTSkinManagerSchema::RefreshMetrics() {
   if (m_pMetrics) m_pMetrics->RefreshMetrics();
+  m_arrFrameRegions.clear();
 }
 
 COLORREF CKTSkinManagerSchema::GetScrollBarSizeBoxColor() const { return GetMetricsColor(COLOR_3DFACE); }

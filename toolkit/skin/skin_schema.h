@@ -10,7 +10,9 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/afx/afx_cmdtarget.h"
 #include "platform/afx/afx_dc.h"
@@ -22,6 +24,31 @@ class CKTSkinManager;
 class CKTSkinManagerClass;
 class CKTSkinManagerMetrics;
 class CKTSkinManagerResourceFile;
+class CKTSkinObjectFrame;
+
+// The transparent pixels of one piece of a window frame, found once per
+// border geometry: the run at the piece's start (near), the runs in its
+// far sizing margin (far, relative to that margin's start), the margins the
+// scan used, and the rows (caption, bottom) or columns (left, right) that
+// are transparent all the way, counted from the window's outer edge.
+struct KTSkinFramePiece {
+  HRGN nearRegion = nullptr;
+  HRGN farRegion = nullptr;
+  RECT margins = {};
+  int transparentCount = 0;
+};
+
+struct FRAMEREGION {
+  int topBorder = 0;
+  int borderWidth = 0;
+  BOOL toolWindow = FALSE;
+  BOOL uncached = FALSE;
+  KTSkinFramePiece pieces[4];  // left, caption, right, bottom
+  FRAMEREGION() = default;
+  ~FRAMEREGION();
+  FRAMEREGION(const FRAMEREGION&) = delete;
+  FRAMEREGION& operator=(const FRAMEREGION&) = delete;
+};
 
 // One parsed value of the scheme.
 class CKTSkinManagerSchemaProperty {
@@ -99,6 +126,8 @@ class CKTSkinManagerSchema : public CCmdTarget {
   // the name is not a class of the schema. Lives as long as the schema.
   CKTSkinManagerClass* GetSkinClass(LPCTSTR className);
   BOOL OwnsClass(const CKTSkinManagerClass* skinClass) const;
+  // Empties the property and image caches of every class.
+  void ResetClassCaches();
 
   // ---- Drawing (skin_schema_draw.cpp, skin_schema_scrollbar.cpp) ----
   // Paints one part of a class in one state into the rectangle: TRUE when
@@ -110,6 +139,25 @@ class CKTSkinManagerSchema : public CCmdTarget {
   virtual void DrawThemeScrollBar(CDC* pDC, const KTSkinScrollBarDrawState& state, const SCROLLBARPOSINFO* pInfo);
   // The colour of the box between two scroll bars.
   virtual COLORREF GetScrollBarSizeBoxColor() const;
+
+  // ---- Window frames (skin_schema_frame.cpp, skin_schema_region.cpp) ----
+  // Border widths (left, top, right, bottom; top with the caption) of a
+  // window of these styles.
+  virtual RECT CalcFrameBorders(DWORD style, DWORD exStyle);
+  virtual RECT CalcWindowBorders(HWND hwnd);
+  // Paints the non-client area into a window device context.
+  virtual void DrawThemeFrame(CDC* pDC, CKTSkinObjectFrame* frame);
+  // A new region for a window of that size (the caller owns it).
+  virtual HRGN CalcFrameRegion(CKTSkinObjectFrame* frame, int width, int height);
+  // One-pixel border units of these styles.
+  int CalcBorderCount(DWORD style, DWORD exStyle) const;
+  // Lays out and draws the frame's caption buttons; the title's right limit.
+  int LayoutCaptionButtons(CDC* pDC, CKTSkinObjectFrame* frame);
+  CSize GetCaptionButtonSize(CKTSkinObjectFrame* frame, int height);
+  static HICON GetWindowIcon(HWND hwnd, BOOL small);
+  static void FillFrameBands(CDC* pDC, const RECT& rc, int width, COLORREF color);
+  static void FillFrameBandsBrush(CDC* pDC, const RECT& rc, int width, HBRUSH brush);
+  size_t GetFrameRegionCount() const { return m_arrFrameRegions.size(); }
 
   CKTSkinManager* GetManager() const { return m_pManager; }
   CKTSkinManagerResourceFile* GetResourceFile() const { return m_pResourceFile; }
@@ -137,4 +185,16 @@ class CKTSkinManagerSchema : public CCmdTarget {
   int m_nGlobalsCode = 0;
   int m_nWindowCode = 0;
   std::map<CString, std::unique_ptr<CKTSkinManagerClass>> m_mapClasses;
+
+  // ---- Frames ----
+  void DrawFrameBorders(CDC* pDC, RECT rc, HWND hwnd);
+  void DrawClientEdge(CDC* pDC, const RECT& rc, HWND hwnd, CKTSkinObjectFrame* frame);
+  void DrawCaptionButton(CDC* pDC, CKTSkinObjectFrame* frame, CKTSkinManagerClass* windowClass, int index);
+  FRAMEREGION* GetFrameRegion(CKTSkinObjectFrame* frame, int width, int height);
+  // Renders the first frame of a part into a new 32-bit bitmap of the key
+  // colour; the key colour and the part's sizing margins come back with it.
+  HBITMAP RenderFramePart(CKTSkinObjectFrame* frame, int part, BOOL vertical, int size, RECT& margins,
+                          COLORREF& key, SIZE& extent);
+  std::vector<std::unique_ptr<FRAMEREGION>> m_arrFrameRegions;
+  std::mutex m_frameLock;
 };

@@ -20,7 +20,10 @@
 #include "toolkit/foundation/toolkit_exit.h"
 #include "toolkit/foundation/version_helpers.h"
 #include "toolkit/themes/default_theme.h"
+#include "toolkit/themes/native_xp_theme.h"
+#include "toolkit/themes/office2003_theme.h"
 #include "toolkit/themes/paint_manager_internal.h"
+#include "toolkit/themes/whidbey_theme.h"
 
 IMPLEMENT_DYNAMIC(CKTPaintManager, CCmdTarget)
 
@@ -75,8 +78,26 @@ CKTPaintManager::~CKTPaintManager() {
 CKTPaintManager* CKTPaintManager::CreateTheme(int nTheme) {
   CKTPaintManager* pPaintManager = nullptr;
   switch (nTheme) {
+    case ktThemeOffice:
+      pPaintManager = new CKTOfficeTheme;
+      break;
+    case ktThemeOffice2003:
+      pPaintManager = new CKTOffice2003Theme;
+      break;
+    case ktThemeNativeXP:
+      pPaintManager = new CKTNativeXPTheme;
+      break;
+    case ktThemeWhidbey:
+      pPaintManager = new CKTWhidbeyTheme;
+      break;
+    case ktThemeVisualStudio2008:
+      pPaintManager = new CKTVisualStudio2008Theme;
+      break;
     case ktThemeVisualStudio6:
       pPaintManager = new CKTVisualStudio6Theme;
+      break;
+    case ktThemeVisualStudio2010:
+      pPaintManager = new CKTVisualStudio2010Theme;
       break;
     default:
       // Every theme whose class is not built yet is the default theme.

@@ -22,8 +22,7 @@
 //
 // Not here yet, each with its class: the status-bar and message-bar
 // operations, the gallery, slider and progress painters, the ribbon and
-// frame painters (their accessors answer null); the popup animations, the
-// keyboard tip and SetRectAlphaOpaque keep their places and draw nothing.
+// frame painters (their accessors answer null).
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -98,8 +97,10 @@ class CKTPaintManager : public CCmdTarget {
   ~CKTPaintManager() override;
 
   // ---- The theme factory and the current paint manager (paint_manager.cpp)
-  // A new object of the theme's class, storing the id whatever it is; ids
-  // whose class is not built yet make the default theme.
+  // A new object of the theme's class, storing the id whatever it is: 1 the
+  // Office theme, 2 Office 2003, 3 native XP, 4 Whidbey, 7 Visual Studio
+  // 2008, 8 the Visual Studio 6 variant of the default theme, 9 Visual
+  // Studio 2010; ids whose class is not built yet make the default theme.
   static CKTPaintManager* CreateTheme(int nTheme);
   // SetCustomTheme(CreateTheme(id)), then the id is stored in the new one.
   static void SetTheme(int nTheme);
@@ -218,8 +219,8 @@ class CKTPaintManager : public CCmdTarget {
   // Sets a pixel to clr blended towards the pixel there (fFactor >= 0) or
   // towards clrB (fFactor < 0, by -fFactor).
   static void BlendPixel(CDC* pDC, int x, int y, COLORREF clr, COLORREF clrB, double fFactor);
-  // Makes a rectangle's pixels opaque before drawing on glass; comes with
-  // the Office themes.
+  // Makes a rectangle's pixels opaque (alpha 255) before drawing on glass,
+  // where GDI leaves alpha 0 (paint_manager_animation.cpp).
   static void SetRectAlphaOpaque(CDC* pDC, CRect rc);
 
   // ---- Virtual operations, in the order every theme keeps ----
@@ -294,8 +295,10 @@ class CKTPaintManager : public CCmdTarget {
   virtual void DrawControlMDIButton(CDC* pDC, CKTControl* pControl);
   virtual void DrawControlPopupGlyph(CDC* pDC, CKTControl* pControl, CPoint pt, BOOL bSelected, BOOL bPopuped,
                                      BOOL bEnabled, BOOL bVertical);
-  // Popup animations; they come with the Office themes and draw nothing yet
-  // (AnimateExpanding answers 0 steps).
+  // Popup animations (paint_manager_animation.cpp): a popup appearing from
+  // the animation DC's image onto the destination, kind 2 unfold, 3 slide,
+  // 4 fade (others nothing); and a popup growing to show its rarely used
+  // commands, answering the number of steps played.
   virtual void AnimatePopupBar(CDC* pDestDC, CDC* pAnimationDC, CRect rc, int nAnimationType);
   virtual int AnimateExpanding(CKTCommandBar* pBar, CDC* pDestDC, CDC* pAnimationDC, BOOL bExpandDown);
   // Nothing in the base.
@@ -308,8 +311,12 @@ class CKTPaintManager : public CCmdTarget {
   virtual CCmdTarget* GetFramePaintManager();
   virtual CCmdTarget* GetRibbonPaintManager();
   virtual void FillWorkspace(CDC* pDC, CRect rcClient, CRect rcExclude);
-  // A keyboard tip's face; comes with the Office themes, draws nothing yet.
+  // A keyboard tip's face through DrawKeyboardTipFace; nothing when asked
+  // to set the tip's region (the base gives it no shape).
   virtual void DrawKeyboardTip(CDC* pDC, CKTCommandBarKeyboardTip* pWnd, BOOL bSetRegion);
+  // A keyboard tip's face: palette 24 framed in the system button shadow,
+  // the text centred in the status font, palette 23 (17 when disabled).
+  void DrawKeyboardTipFace(CDC* pDC, CRect rc, const CString& strText, BOOL bEnabled);
   // The flat-menu-bar option for menu bars, the flat-toolbar one for others.
   virtual BOOL IsFlatToolBar(CKTCommandBar* pBar);
   virtual CSize GetPopupBarImageSize(CKTCommandBar* pBar);

@@ -2,7 +2,8 @@
 // of a floating toolbar, the bars' own buttons (a toolbar's expand button,
 // the expand row of a popup menu, the close and options buttons of a
 // floating caption), the MDI buttons, check and radio marks, the small
-// glyphs, and the dock-bar and workspace fills. Colours given as numbers are
+// glyphs, and the dock-bar and workspace fills (the animations, the
+// keyboard tip and the alpha fix-up are in paint_manager_animation.cpp). Colours given as numbers are
 // palette indexes; lines drawn with MoveTo and LineTo leave out their end.
 //
 // Marks: the "BUTTON" visual style when the options open it and the
@@ -264,12 +265,6 @@ void CKTPaintManager::UpdateRTLCaption(CString&) {}
 BOOL CKTPaintManager::IsFlatToolBar(CKTCommandBar* pBar) {
   return pBar && pBar->GetType() == ktBarTypeMenuBar ? m_bFlatMenuBars : m_bFlatToolbars;
 }
-
-// The popup animations and the keyboard tip come with the Office themes;
-// until then a popup appears at once and a tip draws nothing.
-void CKTPaintManager::AnimatePopupBar(CDC*, CDC*, CRect, int) {}
-int CKTPaintManager::AnimateExpanding(CKTCommandBar*, CDC*, CDC*, BOOL) { return 0; }
-void CKTPaintManager::DrawKeyboardTip(CDC*, CKTCommandBarKeyboardTip*, BOOL) {}
 
 // The painters of other parts of the toolkit do not exist yet.
 CCmdTarget* CKTPaintManager::GetGalleryPaintManager() { return nullptr; }

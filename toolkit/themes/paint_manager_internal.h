@@ -23,6 +23,29 @@
 //   the default theme (0) and its Visual Studio 6 variant (8): bars,
 //   grippers, separators and text colours; then the controls, popup rows,
 //   icons, split buttons, fields and list-box items.
+// ---- paint_manager_animation.cpp ----
+//   the popup animations (unfold, slide, fade, expanding), the keyboard
+//   tip's face, SetRectAlphaOpaque.
+// ---- office_theme.cpp, office_theme_controls.cpp ----
+//   the Office theme (1): text colours, the state rectangle, bar fills and
+//   the popup joint, grippers, separators, tear-off and resize grippers,
+//   marks; then popup rows, split buttons, icons, fields on rectangles and
+//   list-box items.
+// ---- office2003_theme.cpp, office2003_theme_draw.cpp,
+//      office2003_theme_bitmaps.cpp ----
+//   the Office 2003 theme (2): the neutral and scheme colour sets and the
+//   expand bubble; dock-bar and bar fills, gradient highlights, dotted
+//   grippers, separators, the expand button and row, tear-off strips, the
+//   icon column; toolbar bitmaps in its colours.
+// ---- whidbey_theme.cpp, visual_studio_theme_draw.cpp ----
+//   the Whidbey (4), Visual Studio 2008 (7) and 2010 (9) themes: their
+//   colour sets; the rounded highlight frame, hot rows and menu-bar items,
+//   separators, borders, the icon column and the 2010 bar bodies.
+// ---- native_xp_theme.cpp, native_xp_theme_parts.cpp ----
+//   the native XP theme (3): the visual-style classes and their refresh,
+//   the rebar background, text colours, state rectangles, bar and dock-bar
+//   fills; grippers, separators, split buttons, fields, spin buttons, MDI
+//   buttons, marks and exclude rectangles.
 #pragma once
 
 #include "toolkit/themes/paint_manager.h"
@@ -121,3 +144,58 @@ struct KTThemeTextOptions {
 inline constexpr int kKTPaletteGripper = 38;          // the derived colour of resize-gripper dots
 inline constexpr int kKTResizeGripperBottomBar = 2;   // a popup's resize gripper across its bottom
 inline constexpr int kKTSplitPartWidth = 12;          // a toolbar split button's arrow part
+
+// A colour a painter is to read as an RGB value: near-black reds would read
+// as palette indexes, so they move one step of blue.
+inline COLORREF KTColorValue(COLORREF clr) { return clr <= KT_PALETTE_LAST ? clr | RGB(0, 0, 1) : clr; }
+
+// ---- The visual-style parts, states and properties of the native XP theme
+inline constexpr int kKTRebarBackground = 0;
+inline constexpr int kKTRebarGripper = 1;
+inline constexpr int kKTRebarGripperVert = 2;
+inline constexpr int kKTRebarBand = 3;
+inline constexpr int kKTToolbarBackground = 0;
+inline constexpr int kKTToolbarButton = 1;
+inline constexpr int kKTToolbarSplitButton = 3;
+inline constexpr int kKTToolbarSplitDropDown = 4;
+inline constexpr int kKTToolbarSeparator = 5;
+inline constexpr int kKTToolbarSeparatorVert = 6;
+inline constexpr int kKTComboDropDownButton = 1;
+inline constexpr int kKTSpinUp = 1;
+inline constexpr int kKTSpinDown = 2;
+inline constexpr int kKTWindowSmallCaption = 2;
+inline constexpr int kKTWindowSmallFrameLeft = 10;
+inline constexpr int kKTWindowSmallFrameRight = 11;
+inline constexpr int kKTWindowSmallFrameBottom = 12;
+inline constexpr int kKTWindowMdiMinButton = 16;
+inline constexpr int kKTWindowMdiCloseButton = 20;
+inline constexpr int kKTWindowMdiRestoreButton = 22;
+inline constexpr int kKTMenuPopupBackground = 9;
+inline constexpr int kKTMenuPopupBorders = 10;
+inline constexpr int kKTMenuPopupCheck = 11;
+inline constexpr int kKTMenuPopupCheckBackground = 12;
+inline constexpr int kKTMenuPopupGutter = 13;
+inline constexpr int kKTMenuPopupItem = 14;
+inline constexpr int kKTMenuPopupSeparator = 15;
+// States: toolbar buttons (and the MDI and drop-down buttons by the same
+// numbers), popup items, check backgrounds, marks.
+inline constexpr int kKTStateNormal = 1;
+inline constexpr int kKTStateHot = 2;
+inline constexpr int kKTStatePressed = 3;
+inline constexpr int kKTStateDisabled = 4;
+inline constexpr int kKTStateChecked = 5;
+inline constexpr int kKTStateHotChecked = 6;
+inline constexpr int kKTMenuItemHot = 2;
+inline constexpr int kKTCheckBackgroundDisabled = 1;
+inline constexpr int kKTCheckBackgroundNormal = 2;
+inline constexpr int kKTCheckMarkNormal = 1;
+inline constexpr int kKTCheckMarkDisabled = 2;
+inline constexpr int kKTBulletNormal = 3;
+inline constexpr int kKTBulletDisabled = 4;
+inline constexpr int kKTFrameActive = 1;
+// Properties.
+inline constexpr int kKTThemeFlatMenus = 1001;
+inline constexpr int kKTThemeBorderColor = 3801;
+inline constexpr int kKTThemeEdgeHighlightColor = 3805;
+inline constexpr int kKTThemeEdgeShadowColor = 3806;
+inline constexpr int kKTThemeBorderSize = 2403;

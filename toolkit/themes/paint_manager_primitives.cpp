@@ -74,6 +74,3 @@ void CKTPaintManager::BlendPixel(CDC* pDC, int x, int y, COLORREF clr, COLORREF 
                 RGB(channel(GetRValue(clr), GetRValue(clrRef)), channel(GetGValue(clr), GetGValue(clrRef)),
                     channel(GetBValue(clr), GetBValue(clrRef))));
 }
-
-// Comes with the Office themes, which draw on glass.
-void CKTPaintManager::SetRectAlphaOpaque(CDC*, CRect) {}

@@ -15,6 +15,11 @@
 #include "app/app_api.h"
 #include "app/app_root.h"
 #include "app/startup_data.h"
+#include "app/app_globals.h"
+#include "app/frame/main_frame.h"
+#include "app/frame/main_panel.h"
+#include "app/res/frame_ids.h"
+#include "app/startup/about_dlg.h"
 #include "app/startup/startup_dlg.h"
 #include "app/startup/tams_app.h"
 #include "app/startup/tests/startup_fixture.h"
@@ -197,6 +202,34 @@ TEST_F(AppStartupTest, LoginOpensTheMainWindowAndCancelEndsTheRun) {
   EXPECT_TRUE(theApp.m_pMainWnd->IsZoomed());
   EXPECT_EQ(g_dwRights, 0x3Fu);
   EXPECT_STREQ(g_szUserName, "admin");
+
+  // The view holds the main panel; the menu's exit closes the frame, and
+  // the panel goes with it.
+  EXPECT_EQ(ZV_Common::Singleton<CMainFrame>::Instance(), theApp.m_pMainWnd);
+  dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->IsWindowVisible());
+  EXPECT_EQ(panel->GetParent(), static_cast<CFrameWnd*>(theApp.m_pMainWnd)->GetActiveView());
+  theApp.m_pMainWnd->SendMessage(WM_COMMAND, ID_MENU_EXIT, 0);
+  EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+  EXPECT_EQ(ZV_Common::Singleton<CMainFrame>::Instance(), nullptr);
+  EXPECT_EQ(ZV_Common::Singleton<dlg_main>::InstancePtr(), nullptr);
+  MSG quit;
+  EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(AppStartupTest, TheAboutBoxNamesTheProductAndTheDatabasesVersion) {
+  const CString saved = g_strDbVersion;
+  g_strDbVersion = "6.7.1";
+  CAboutDlg about;
+  ASSERT_TRUE(about.Create(CAboutDlg::IDD, nullptr));
+  CString text;
+  about.GetWindowText(text);
+  EXPECT_STREQ(text, "关于 Lumora-VelvetlineV6.7.1");
+  about.GetDlgItemText(IDC_ABOUT_TEXT, text);
+  EXPECT_STREQ(text, "Lumora-VelvetlineV6.7.1版");
+  about.DestroyWindow();
+  g_strDbVersion = saved;
 }
 
 TEST_F(AppStartupTest, ServerSwitchesRegisterOrUnregisterAndEndTheRun) {

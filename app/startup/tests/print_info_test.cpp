@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/columns.h"
+#include "app/frame/main_panel.h"
 #include "app/startup/print_info.h"
 #include "app/startup/tests/startup_fixture.h"
 #include "platform/kernel/tests/store_testutil.h"
@@ -18,10 +19,8 @@ class PrintInfoTest : public startuptest::ProgramFolderTest {
     ProgramFolderTest::SetUp();
     ASSERT_TRUE(FillCustomerColumns());
     ASSERT_TRUE(FillCardColumns());
-    g_PrintInfoPanelLink = {};
   }
   void TearDown() override {
-    g_PrintInfoPanelLink = {};
     FillCustomerColumns();
     FillCardColumns();
     ProgramFolderTest::TearDown();
@@ -30,7 +29,6 @@ class PrintInfoTest : public startuptest::ProgramFolderTest {
     std::ifstream f(File(kPrintInfoFile), std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
   }
-  static bool PanelThere() { return true; }
 };
 
 TEST_F(PrintInfoTest, WrittenOnlyWithTheMainPanelAndReadBack) {
@@ -38,7 +36,7 @@ TEST_F(PrintInfoTest, WrittenOnlyWithTheMainPanelAndReadBack) {
   EXPECT_EQ(ReadWritePrintInfo(true), 0);   // no main panel
   EXPECT_FALSE(std::filesystem::exists(File(kPrintInfoFile)));
 
-  g_PrintInfoPanelLink.panelExists = PanelThere;
+  dlg_main panel(nullptr);
   g_ColCustomer[5].bShown = 0;
   g_ColCustomer[5].nPrintWidth = 123;
   g_ColCard[12].nPrintWidth = 77;
@@ -88,7 +86,7 @@ TEST_F(PrintInfoTest, OtherVersionAndShortFilesKeepTheDefaults) {
 // reports 0 and leaves the previous file; the next write removes what a
 // killed one left.
 TEST_F(PrintInfoTest, AFailedWriteKeepsThePreviousFile) {
-  g_PrintInfoPanelLink.panelExists = PanelThere;
+  dlg_main panel(nullptr);
   ASSERT_EQ(ReadWritePrintInfo(true), 1);
   auto before = Bytes();
   g_ColCustomer[0].nPrintWidth = 999;

@@ -18,6 +18,8 @@
 #include "platform/gdi/userdraw.h"
 #include "platform/user/scroll.h"
 #include "toolkit/foundation/bitmap_utils.h"
+#include "toolkit/foundation/color_manager.h"
+#include "toolkit/foundation/theme_wrapper.h"
 #include "toolkit/skin/skin_class.h"
 #include "toolkit/skin/skin_image.h"
 #include "toolkit/skin/skin_manager.h"
@@ -331,3 +333,24 @@ TEST_F(SkinPackage, ADialogDrawnFromThePackageLooksRed) {
 }
 
 }  // namespace
+
+// The program loads its package as the start-up does: the skin is on, its
+// colours answer, and the visual-style name it reports is the package with
+// the scheme's upper-cased name, in which the colour manager's theme
+// detection finds no scheme of its own: the command-bar colours stay the
+// neutral set.
+TEST(SkinPackageLoaded, TheSkinIsOnAndTheColourManagerFindsNoSchemeInIt) {
+  CKTSkinManager* manager = KTSkinManager();
+  ASSERT_TRUE(manager->LoadSkin(PackagePath().c_str(), "NormalRed.ini"));
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(245, 236, 236));
+  CKTWinThemeWrapper wrapper;
+  WCHAR file[260] = {}, color[64] = {};
+  ASSERT_EQ(wrapper.GetCurrentThemeName(file, 260, color, 64, nullptr, 0), S_OK);
+  EXPECT_EQ(std::u16string(color), u"NORMALRED.INI");
+  const std::string path = PackagePath();
+  EXPECT_EQ(std::u16string(file), std::u16string(path.begin(), path.end()));
+  GetColorManager()->RefreshColors();
+  EXPECT_EQ(GetColorManager()->GetDetectedSystemTheme(), (int)CKTColorManager::ThemeNone);
+  CKTSkinManager::DestroySkinManager();
+  EXPECT_NE(GetSysColor(COLOR_BTNFACE), RGB(245, 236, 236));
+}

@@ -174,4 +174,15 @@ TEST_F(ReaderTest, HandlesAndExports) {
   FreeLibrary(umf);
 }
 
+TEST_F(ReaderTest, AnUnpluggedReaderCannotBeOpened) {
+  SetReaderPlugged(false);
+  EXPECT_EQ(fw_init(100, 9600), UMF_ERR_NO_READER);
+  // The reader opened before stays usable.
+  EXPECT_EQ(fw_beep(handle_, 10), 0);
+  SetReaderPlugged(true);
+  int again = fw_init(100, 9600);
+  EXPECT_GT(again, 0);
+  EXPECT_EQ(fw_exit(again), 0);
+}
+
 }  // namespace

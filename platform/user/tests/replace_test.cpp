@@ -1,6 +1,7 @@
 // The replaceable-function table: a replacement of DefWindowProc sees the
 // default processing of every window, and the original stays callable.
 #include "platform/kernel/globalmem.h"
+#include "platform/kernel/modules.h"
 #include "platform/kernel/replaceable.h"
 #include "platform/user/originals.h"
 #include "platform/user/tests/wm_fixture.h"
@@ -72,6 +73,10 @@ TEST_F(WmTest, SystemAnswersWithoutThemesAndWithFixedMetrics) {
   EXPECT_FALSE(IsAppThemed());
   EXPECT_EQ(OpenThemeData(nullptr, u"BUTTON"), nullptr);
   EXPECT_EQ(DrawThemeBackground(nullptr, nullptr, 1, 1, nullptr, nullptr), E_FAIL);
+  // No visual-style flag is set, and a skin can answer in its place.
+  EXPECT_FALSE(GetThemeSysBool(nullptr, 1001));
+  EXPECT_NE(platform::FindReplaceableSlot("uxtheme.dll", "GetThemeSysBool"), nullptr);
+  EXPECT_NE(GetProcAddress(GetModuleHandleA("UxTheme.dll"), "GetThemeSysBool"), nullptr);
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
   EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 19);
   NONCLIENTMETRICSA ncm{};

@@ -36,8 +36,8 @@ TEST(MarkupContext, ReleasingTheContextAfterParsingLeavesTheElementUsable) {
   EXPECT_FALSE(bGone);
   ASSERT_TRUE(KTMarkupElementContext(pElement));
   const SIZE size = KTMarkupMeasureElement(pElement, 100, 100);
-  EXPECT_EQ(size.cx, 0);
-  EXPECT_EQ(size.cy, 0);
+  EXPECT_GT(size.cx, 0);
+  EXPECT_GT(size.cy, 0);
   HDC hDC = ::CreateCompatibleDC(nullptr);
   const RECT rc = {0, 0, 100, 20};
   KTMarkupRenderElement(pElement, hDC, &rc);
@@ -243,7 +243,7 @@ TEST(MarkupContext, TheCursorQueryAnswersWhereACursorIsSet) {
   KTMarkupReleaseContext(&pContext);
 }
 
-TEST(MarkupContext, TheTooltipContextIsOfTheMarkupKindAndFindsNoToolYet) {
+TEST(MarkupContext, TheTooltipContextIsOfTheMarkupKindAndFindsNoToolWithNothingHovered) {
   CKTMarkupContext* pContext = KTMarkupCreateContext(nullptr);
   CKTToolTipContext* pToolTips = pContext->GetToolTipContext();
   ASSERT_TRUE(pToolTips);
@@ -257,15 +257,18 @@ TEST(MarkupContext, TheTooltipContextIsOfTheMarkupKindAndFindsNoToolYet) {
 TEST(MarkupContext, DrawTextTakesThePlainPathWithTheCallersFormat) {
   HDC hDC = ::CreateCompatibleDC(nullptr);
   CKTMarkupContext* pContext = KTMarkupCreateContext(nullptr);
+  // Text that is not markup with a context, and markup without one.
   for (const char* text : {"word <unfinished", "<TextBlock>x</TextBlock>"}) {
     RECT expected = {0, 0, 200, 40}, actual = expected;
     const UINT nFormat = DT_CALCRECT | DT_SINGLELINE;
     const int nExpected = ::DrawTextA(hDC, text, (int)strlen(text), &expected, nFormat);
-    EXPECT_EQ(KTMarkupDrawText(pContext, hDC, text, &actual, nFormat), nExpected) << text;
     EXPECT_GT(nExpected, 0);
-    EXPECT_EQ(memcmp(&expected, &actual, sizeof(RECT)), 0) << text;
     RECT noContext = {0, 0, 200, 40};
     EXPECT_EQ(KTMarkupDrawText(nullptr, hDC, text, &noContext, nFormat), nExpected) << text;
+    EXPECT_EQ(memcmp(&expected, &noContext, sizeof(RECT)), 0) << text;
+    if (text[0] == '<') continue;
+    EXPECT_EQ(KTMarkupDrawText(pContext, hDC, text, &actual, nFormat), nExpected) << text;
+    EXPECT_EQ(memcmp(&expected, &actual, sizeof(RECT)), 0) << text;
   }
   KTMarkupReleaseContext(&pContext);
   ::DeleteDC(hDC);

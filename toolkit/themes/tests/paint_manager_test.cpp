@@ -1,7 +1,10 @@
 // The paint manager's object: the palette, the theme factory and the
 // current paint manager, the metrics derived from the text height, and the
 // fonts.
+#include "toolkit/themes/native_xp_theme.h"
+#include "toolkit/themes/office2003_theme.h"
 #include "toolkit/themes/paint_manager.h"
+#include "toolkit/themes/whidbey_theme.h"
 
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/foundation/toolkit_exit.h"
@@ -40,17 +43,34 @@ TEST_F(PaintManager, TheFactoryStoresTheIdAndTheCurrentOneIsMadeWhenAskedFor) {
 
   struct Row {
     int id;
+    int base;                  // the theme the class implements
+    CRuntimeClass* pClass;     // the class it reports
     bool visualStudio6;
-  } rows[] = {{0, false}, {1, false}, {2, false}, {8, true}, {9, false}, {42, false}, {-3, false}};
+  } rows[] = {
+      {0, ktThemeDefault, RUNTIME_CLASS(CKTDefaultTheme), false},
+      {1, ktThemeOffice, RUNTIME_CLASS(CKTOfficeTheme), false},
+      {2, ktThemeOffice2003, RUNTIME_CLASS(CKTOffice2003Theme), false},
+      {8, ktThemeDefault, RUNTIME_CLASS(CKTDefaultTheme), true},  // reports the default theme's class
+      {3, ktThemeNativeXP, RUNTIME_CLASS(CKTNativeXPTheme), false},
+      {4, ktThemeWhidbey, RUNTIME_CLASS(CKTWhidbeyTheme), false},
+      {7, ktThemeVisualStudio2008, RUNTIME_CLASS(CKTWhidbeyTheme), false},     // reports the Whidbey theme's
+      {9, ktThemeVisualStudio2010, RUNTIME_CLASS(CKTOffice2003Theme), false},  // reports the Office 2003 theme's
+      {5, ktThemeDefault, RUNTIME_CLASS(CKTDefaultTheme), false},
+      {42, ktThemeDefault, RUNTIME_CLASS(CKTDefaultTheme), false},
+      {-3, ktThemeDefault, RUNTIME_CLASS(CKTDefaultTheme), false},
+  };
   for (const Row& r : rows) {
     CKTPaintManager* p = CKTPaintManager::CreateTheme(r.id);
     EXPECT_EQ(p->GetCurrentTheme(), r.id) << r.id;
-    EXPECT_EQ(p->GetBaseTheme(), ktThemeDefault) << r.id;
-    // Visual Studio 6 reports the default theme's class.
-    EXPECT_EQ(p->GetRuntimeClass(), RUNTIME_CLASS(CKTDefaultTheme)) << r.id;
+    EXPECT_EQ(p->GetBaseTheme(), r.base) << r.id;
+    EXPECT_EQ(p->GetRuntimeClass(), r.pClass) << r.id;
     EXPECT_EQ(dynamic_cast<CKTVisualStudio6Theme*>(p) != nullptr, r.visualStudio6) << r.id;
     p->InternalRelease();
   }
+  // The Office 2003 theme is an Office theme.
+  CKTPaintManager* p2003 = CKTPaintManager::CreateTheme(ktThemeOffice2003);
+  EXPECT_TRUE(p2003->IsKindOf(RUNTIME_CLASS(CKTOfficeTheme)));
+  p2003->InternalRelease();
 
   CKTPaintManager::SetTheme(42);
   EXPECT_EQ(CKTPaintManager::GetCurrent()->GetCurrentTheme(), 42);

@@ -1,0 +1,103 @@
+// The main panel's layout (the tab control and the pages over the client
+// area, from the first paint on) and its painting: the six status texts of
+// the logged-in user beside the banner.
+#include <cstring>
+
+#include "app/frame/main_panel.h"
+#include "app/frame/main_panel_internal.h"
+#include "app/user_rights.h"
+#include "controls/list_helpers.h"
+#include "platform/base/mbcs.h"
+
+using namespace main_panel;
+
+namespace {
+
+const char* Mark(int granted) { return granted ? "√" : "×"; }
+
+}  // namespace
+
+std::string dlg_main::ShortUserName(const char* userName) {
+  if (!userName) return std::string();
+  const size_t length = std::strlen(userName);
+  if (length <= static_cast<size_t>(kUserNameShownBytes)) return userName;
+  // Whole characters only: a double-byte character that would be split at
+  // the limit is left out.
+  size_t cut = 0;
+  while (cut < length) {
+    const size_t step =
+        ::IsDBCSLeadByte(static_cast<BYTE>(userName[cut])) && userName[cut + 1] != '\0' ? 2 : 1;
+    if (cut + step > static_cast<size_t>(kUserNameShownBytes)) break;
+    cut += step;
+  }
+  return std::string(userName, cut) + "..";
+}
+
+std::vector<dlg_main::StatusText> dlg_main::StatusTexts(const char* userName, DWORD rights) {
+  struct Line {
+    int x, y;
+    const char* format;
+    int (*granted)(const DWORD*);
+  };
+  static const Line kLines[] = {
+      {800, 0, "当前用户:%s", nullptr},
+      {800, 15, "客户资料编辑:%s", CanEditCustomers},
+      {800, 30, "客户资料导出:%s", CanExportCustomers},
+      {910, 0, "会员卡编辑:%s", CanEditCards},
+      {910, 15, "会员卡导出:%s", CanExportCards},
+      {910, 30, "登陆管理:%s", CanManageLogins},
+  };
+  const std::string name = ShortUserName(userName);
+  std::vector<StatusText> texts;
+  for (const Line& line : kLines) {
+    CString text;
+    text.Format(line.format, line.granted ? Mark(line.granted(&rights)) : name.c_str());
+    texts.push_back(StatusText{line.x, line.y, text.GetString()});
+  }
+  return texts;
+}
+
+void dlg_main::OnSize(UINT nType, int cx, int cy) {
+  CDialog::OnSize(nType, cx, cy);
+  LayoutPages();
+}
+
+void dlg_main::LayoutPages() {
+  if (!m_bLaidOut) return;
+  CRect client;
+  GetClientRect(&client);
+  if (m_tabs.GetSafeHwnd())
+    m_tabs.MoveWindow(client.left, client.top + kTabsTop, client.Width() + kTabsExtraWidth,
+                      client.bottom - (client.top + kTabsTop));
+  if (m_pCustomers) {
+    for (int tab = 0; tab < kTabCount; ++tab) {
+      CWnd* page = PageOfTab(tab);
+      if (page && page->GetSafeHwnd())
+        page->MoveWindow(client.left, client.top + kPagesTop, client.Width(),
+                         client.bottom - (client.top + kPagesTop));
+    }
+  }
+  InvalidateMainPanel();
+}
+
+void dlg_main::OnPaint() {
+  CPaintDC dc(this);
+  if (!m_bLaidOut) {
+    m_bLaidOut = 1;
+    LayoutPages();
+  }
+  if (m_tabs.GetSafeHwnd()) m_tabs.Invalidate(FALSE);
+  for (int tab = 0; tab < kTabCount; ++tab) {
+    CWnd* page = PageOfTab(tab);
+    if (page && page->GetSafeHwnd()) page->Invalidate(FALSE);
+  }
+  DrawStatusTexts(&dc);
+}
+
+void dlg_main::DrawStatusTexts(CDC* dc) {
+  CFont* old = dc->SelectObject(GetFont());
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  for (const StatusText& t : StatusTexts(g_szUserName, g_dwRights)) dc->TextOut(t.x, t.y, t.text.c_str());
+  dc->SetBkMode(oldMode);
+  if (old) dc->SelectObject(old);
+}

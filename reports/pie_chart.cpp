@@ -1,0 +1,138 @@
+// The pie's placement (shares, angles, label points and texts) and its
+// drawing from that placement: the dark layer, the light faces, then every
+// label over them.
+#include "reports/pie_chart.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/text_utils.h"
+
+namespace {
+
+struct ColorPair {
+  Gdiplus::ARGB side;  // the depth edge, darker
+  Gdiplus::ARGB top;   // the face
+};
+
+constexpr ColorPair kPairs[CPieChart::kColorPairs] = {
+    {0xFFCD0000, 0xFFFF1414},  // red
+    {0xFF00CD00, 0xFF14FF14},  // green
+    {0xFF0000C3, 0xFF1414FF},  // blue
+    {0xFFCDCD00, 0xFFFFFF14},  // yellow
+    {0xFFCD7B15, 0xFFFFAD47},  // orange
+    {0xFFCD157B, 0xFFFF47AD},  // pink
+    {0xFF7B00AE, 0xFFAD14FF},  // violet
+    {0xFF00C3C3, 0xFF14FFFF},  // cyan
+    {0xFF9F89C3, 0xFFDBC5FF},  // lavender
+    {0xFFCDBA93, 0xFFFFF6C5},  // cream
+    {0xFF70CDCD, 0xFFA2FFFF},  // pale cyan
+    {0xFF009800, 0xFF14D414},  // dark green
+    {0xFF961400, 0xFFDC4614},  // brick
+    {0xFF00A2A2, 0xFF14D4D4},  // teal
+    {0xFF0000A2, 0xFF1414D4},  // dark blue
+    {0xFFA2A2A2, 0xFFD4D4D4},  // light grey
+    {0xFF626262, 0xFF949494},  // grey
+    {0xFFE1A84D, 0xFFFFDA7F},  // gold
+    {0xFF000062, 0xFF141494},  // navy
+    {0xFF620000, 0xFF941414},  // maroon
+};
+
+// The label and value of the pie that has nothing to show.
+constexpr char16_t kNoDataLabel[] = u"暂无数据";
+constexpr UINT kNoDataValue = 100;
+
+// The labels' anchors lie this far out (the half axes divided by it) and
+// their lines end this far in.
+constexpr double kAnchorDivisor = 1.8;
+constexpr double kInnerDivisor = 4.0;
+// Degrees to radians with the constant the charts have always used.
+constexpr double kPi = 3.1415925;
+
+constexpr Gdiplus::ARGB kLabelColor = 0xFF000000;
+constexpr char16_t kLabelFace[] = u"宋体";
+constexpr float kLabelPoints = 10;
+
+// The share's text: hundredths truncated, "%d.%0.2d" (33.33, 100.00).
+std::u16string ShareText(float sweep) {
+  float percent = sweep / 360.0f * 100.0f;
+  int n = static_cast<int>(percent * 100.0f);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d.%.2d", n / 100, n % 100);
+  std::u16string wide;
+  for (const char* p = text; *p; ++p) wide += static_cast<char16_t>(*p);
+  return wide;
+}
+
+}  // namespace
+
+void CPieChart::AddItem(const char* label, int value) {
+  PieChartItem item;
+  item.label = AnsiToWide(label ? label : "");
+  item.value = static_cast<UINT>(value);
+  m_items.push_back(std::move(item));
+}
+
+void CPieChart::RemoveAllItems() { m_items.clear(); }
+
+PieLayout CPieChart::LayOut(int x, int y, int w, int h) const {
+  // The total is a 32-bit sum as the counts are; a pie with nothing to
+  // divide by shows the placeholder instead.
+  UINT total = 0;
+  for (const PieChartItem& item : m_items) total += item.value;
+  std::vector<PieChartItem> placeholder;
+  const std::vector<PieChartItem>* items = &m_items;
+  if (total == 0) {
+    placeholder.push_back(PieChartItem{kNoDataLabel, kNoDataValue});
+    items = &placeholder;
+    total = kNoDataValue;
+  }
+
+  PieLayout layout;
+  const double cx = x + w / 2.0;
+  const double cy = y + h / 2.0;
+  float start = 0;
+  for (size_t i = 0; i < items->size(); ++i) {
+    const PieChartItem& item = (*items)[i];
+    const float sweep = static_cast<float>(item.value) * 360.0f / static_cast<float>(total);
+    const ColorPair& colors = kPairs[i % CPieChart::kColorPairs];
+    layout.slices.push_back(PieSlice{start, sweep, colors.side, colors.top});
+
+    const double a = (start + sweep / 2) * kPi / 180;
+    PieLabel label;
+    label.anchorX = static_cast<int>(cx + std::cos(a) * w / kAnchorDivisor);
+    label.anchorY = static_cast<int>(cy + std::sin(a) * h / kAnchorDivisor);
+    label.innerX = static_cast<int>(cx + std::cos(a) * w / kInnerDivisor);
+    label.innerY = static_cast<int>(cy + std::sin(a) * h / kInnerDivisor);
+    label.text = item.label + ShareText(sweep);
+    layout.labels.push_back(std::move(label));
+    start += sweep;
+  }
+  return layout;
+}
+
+void CPieChart::Draw(HDC dc, int x, int y, int w, int h, int thickness) const {
+  // A page too narrow (or too low) for its pies leaves no ellipse to fill.
+  if (!dc || w <= 0 || h - thickness <= 0) return;
+  const PieLayout layout = LayOut(x, y, w, h);
+  Gdiplus::Graphics g(dc);
+
+  for (const PieSlice& s : layout.slices) {
+    Gdiplus::SolidBrush brush{Gdiplus::Color(s.side)};
+    g.FillPie(&brush, x, y, w, h, s.start, s.sweep);
+  }
+  for (const PieSlice& s : layout.slices) {
+    Gdiplus::SolidBrush brush{Gdiplus::Color(s.top)};
+    g.FillPie(&brush, x, y, w, h - thickness, s.start, s.sweep);
+  }
+
+  Gdiplus::Pen pen{Gdiplus::Color(kLabelColor), 1};
+  Gdiplus::SolidBrush ink{Gdiplus::Color(kLabelColor)};
+  Gdiplus::Font font(kLabelFace, kLabelPoints, Gdiplus::FontStyleRegular);
+  for (const PieLabel& l : layout.labels) {
+    g.DrawLine(&pen, l.anchorX, l.anchorY, l.innerX, l.innerY);
+    g.DrawString(
+        l.text.c_str(), -1, &font,
+        Gdiplus::PointF(static_cast<Gdiplus::REAL>(l.anchorX), static_cast<Gdiplus::REAL>(l.anchorY)), &ink);
+  }
+}

@@ -1,0 +1,266 @@
+// The pie and line charts on a canvas of their own: label texts and points
+// from the placement each drawing uses, colours from the drawn pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/text_utils.h"
+#include "platform/gdiplus/tests/gdiplus_fixture.h"
+#include "reports/line_chart.h"
+#include "reports/pie_chart.h"
+
+namespace {
+
+using gdiplus_test::Dib;
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+// Pairs 0 and 1 (side, top), as the table gives them.
+constexpr uint32_t kSide0 = 0xFFCD0000, kTop0 = 0xFFFF1414;
+constexpr uint32_t kSide1 = 0xFF00CD00, kTop1 = 0xFF14FF14;
+
+std::u16string W(const char* gbk) { return AnsiToWide(gbk); }
+uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFF; }
+
+class PieChartTest : public gdiplus_test::GdiplusTest {
+ protected:
+  // The pie's rectangle and depth on a 400 x 300 canvas.
+  static constexpr int kX = 50, kY = 50, kW = 300, kH = 200, kDepth = 10;
+  // The face's centre and half axes.
+  static constexpr double kFaceCx = kX + kW / 2.0, kFaceCy = kY + (kH - kDepth) / 2.0;
+  static constexpr double kFaceA = kW / 2.0, kFaceB = (kH - kDepth) / 2.0;
+
+  void Draw() { pie_.Draw(canvas_.dc, kX, kY, kW, kH, kDepth); }
+  // A point of the face on the ray at `degrees` (clockwise from three
+  // o'clock, as the pie's angles) and a share of the way to its edge.
+  uint32_t FaceAt(double degrees, double share) const {
+    const double a = degrees * M_PI / 180;
+    const double c = std::cos(a), s = std::sin(a);
+    const double edge = kFaceA * kFaceB / std::sqrt(kFaceB * c * kFaceB * c + kFaceA * s * kFaceA * s);
+    return Rgb(canvas_.At(static_cast<int>(kFaceCx + c * edge * share),
+                          static_cast<int>(kFaceCy + s * edge * share)));
+  }
+  // The middle of the dark crescent below the face, at a horizontal
+  // offset from the centre.
+  uint32_t CrescentAt(int dx) const {
+    const double u = dx / (kW / 2.0);
+    const double fullBottom = kY + kH / 2.0 + kH / 2.0 * std::sqrt(1 - u * u);
+    const double faceBottom = kFaceCy + kFaceB * std::sqrt(1 - u * u);
+    return Rgb(canvas_.At(kX + kW / 2 + dx, static_cast<int>((fullBottom + faceBottom) / 2)));
+  }
+
+  Dib canvas_{400, 300, kWhite};
+  CPieChart pie_;
+};
+
+TEST_F(PieChartTest, WithoutItemsAPlaceholderFillsTheCircleAndTheListStaysEmpty) {
+  const PieLayout layout = pie_.LayOut(kX, kY, kW, kH);
+  ASSERT_EQ(layout.labels.size(), 1u);
+  EXPECT_EQ(layout.labels[0].text, W("暂无数据100.00"));
+  ASSERT_EQ(layout.slices.size(), 1u);
+  EXPECT_FLOAT_EQ(layout.slices[0].sweep, 360);
+  Draw();
+  EXPECT_TRUE(pie_.Items().empty());
+  EXPECT_EQ(FaceAt(45, 0.6), Rgb(kTop0));
+  EXPECT_EQ(FaceAt(225, 0.6), Rgb(kTop0));
+  EXPECT_EQ(CrescentAt(0), Rgb(kSide0));
+}
+
+TEST_F(PieChartTest, AllValuesZeroShowThePlaceholder) {
+  pie_.AddItem("网络", 0);
+  pie_.AddItem("路过", 0);
+  const PieLayout layout = pie_.LayOut(kX, kY, kW, kH);
+  ASSERT_EQ(layout.labels.size(), 1u);
+  EXPECT_EQ(layout.labels[0].text, W("暂无数据100.00"));
+  Draw();
+  EXPECT_EQ(FaceAt(300, 0.5), Rgb(kTop0));
+  EXPECT_EQ(pie_.Items().size(), 2u);
+}
+
+TEST_F(PieChartTest, ASingleItemIsLabelledLeftOfTheCentre) {
+  pie_.AddItem("网络", 7);
+  const PieLayout layout = pie_.LayOut(kX, kY, kW, kH);
+  ASSERT_EQ(layout.labels.size(), 1u);
+  const PieLabel& l = layout.labels[0];
+  EXPECT_EQ(l.text, W("网络100.00"));
+  // Mid-angle 180 degrees: out at w / 1.8 and in at w / 4, left of the
+  // centre (200, 150).
+  EXPECT_EQ(l.anchorX, 33);
+  EXPECT_EQ(l.anchorY, 150);
+  EXPECT_EQ(l.innerX, 125);
+  EXPECT_EQ(l.innerY, 150);
+}
+
+TEST_F(PieChartTest, SharesAreTruncatedToHundredths) {
+  struct Case {
+    std::vector<int> values;
+    std::vector<const char*> shares;
+  } cases[] = {
+      {{1, 2}, {"33.33", "66.66"}},
+      {{1, 1, 1}, {"33.33", "33.33", "33.33"}},
+      {{1, 7}, {"12.50", "87.50"}},
+      {{3, 997}, {"0.30", "99.70"}},
+  };
+  for (const Case& c : cases) {
+    CPieChart pie;
+    for (int v : c.values) pie.AddItem("x", v);
+    const PieLayout layout = pie.LayOut(kX, kY, kW, kH);
+    ASSERT_EQ(layout.labels.size(), c.shares.size());
+    for (size_t i = 0; i < c.shares.size(); ++i)
+      EXPECT_EQ(layout.labels[i].text, W((std::string("x") + c.shares[i]).c_str()))
+          << c.values.size() << " " << i;
+  }
+}
+
+TEST_F(PieChartTest, TheTwentyFirstItemTakesTheFirstColours) {
+  for (int i = 0; i < 21; ++i) pie_.AddItem("x", 1);
+  const PieLayout layout = pie_.LayOut(kX, kY, kW, kH);
+  ASSERT_EQ(layout.slices.size(), 21u);
+  EXPECT_EQ(layout.slices[20].side, kSide0);
+  EXPECT_EQ(layout.slices[20].top, kTop0);
+  EXPECT_EQ(layout.slices[1].side, kSide1);
+  EXPECT_NE(layout.slices[19].top, kTop0);
+  // Drawn: the last slice, just before three o'clock, is red again; the
+  // one before it is not.
+  Draw();
+  EXPECT_EQ(FaceAt(360 - 360.0 / 21 / 2, 0.8), Rgb(kTop0));
+  EXPECT_NE(FaceAt(360 - 360.0 / 21 * 1.5, 0.8), Rgb(kTop0));
+}
+
+TEST_F(PieChartTest, EachSliceShowsItsFaceInsideAndItsSideInTheCrescent) {
+  // Four quarters clockwise from three o'clock: the first two lie below
+  // the centre and show their depth edge.
+  const uint32_t tops[] = {0xFFFF1414, 0xFF14FF14, 0xFF1414FF, 0xFFFFFF14};
+  for (int i = 0; i < 4; ++i) pie_.AddItem("x", 1);
+  Draw();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(FaceAt(90 * i + 25, 0.6), Rgb(tops[i])) << i;
+  EXPECT_EQ(CrescentAt(75), Rgb(kSide0));
+  EXPECT_EQ(CrescentAt(-40), Rgb(kSide1));
+  // The label lines run from inside the face outwards, in black.
+  const PieLayout layout = pie_.LayOut(kX, kY, kW, kH);
+  const PieLabel& l = layout.labels[0];
+  EXPECT_EQ(Rgb(canvas_.At(l.innerX, l.innerY)), 0u);
+  EXPECT_GT(l.anchorX, l.innerX);
+  EXPECT_GT(l.anchorY, l.innerY);
+}
+
+TEST_F(PieChartTest, NoWidthOrNoRoomForTheFaceDrawsNothing) {
+  pie_.AddItem("x", 1);
+  for (auto [w, h] : {std::pair{0, 100}, {-90, 100}, {100, 10}, {100, -40}}) {
+    pie_.Draw(canvas_.dc, kX, kY, w, h, kDepth);
+    const RECT changed = canvas_.Changed(kWhite);
+    EXPECT_TRUE(changed.left >= changed.right) << w << " " << h;
+  }
+}
+
+// ---- line chart ----
+
+class LineChartTest : public gdiplus_test::GdiplusTest {
+ protected:
+  static constexpr int kWidth = 400, kHeight = 300, kTopY = 20;
+  void DrawOn(CLineChart& chart) {
+    Gdiplus::Graphics g(canvas_.dc);
+    g.Clear(Gdiplus::Color(kWhite));
+    chart.Draw(&g, 0, kTopY, kWidth, kHeight);
+  }
+  bool AnyPixel(uint32_t argb) const {
+    for (int y = 0; y < canvas_.h; ++y)
+      for (int x = 0; x < canvas_.w; ++x)
+        if (Rgb(canvas_.At(x, y)) == Rgb(argb)) return true;
+    return false;
+  }
+  Dib canvas_{kWidth, kHeight, kWhite};
+};
+
+TEST_F(LineChartTest, TheScaleRisesInStepsOfTheLeadingDigitsPower) {
+  struct Case {
+    UINT max;
+    UINT unit;
+    UINT steps;
+    uint64_t top;
+  } cases[] = {
+      {0, 1, 0, 0},          // nothing to scale
+      {7, 1, 7, 7},          // one digit: steps of 1
+      {12, 10, 2, 20},       // 0, 10, 20
+      {100, 100, 1, 100},    // exactly one step
+      {101, 100, 2, 200},    // 0, 100, 200
+      {999, 100, 10, 1000},  // rounded up to the next step
+  };
+  for (const Case& c : cases) {
+    CLineChart chart;
+    chart.AddItem(u"a", 0);
+    chart.AddItem(u"b", static_cast<int>(c.max));
+    const LineChartLayout l = chart.LayOut(0, kTopY, kWidth, kHeight);
+    EXPECT_EQ(l.unit, c.unit) << c.max;
+    EXPECT_EQ(l.steps, c.steps) << c.max;
+    EXPECT_EQ(l.scaleTop, c.top) << c.max;
+  }
+}
+
+TEST_F(LineChartTest, TwelveSitsAtSixtyPercentBetweenGreyLinesAndABlackBase) {
+  CLineChart chart;
+  chart.AddItem(u"1月", 12);
+  const LineChartLayout l = chart.LayOut(0, kTopY, kWidth, kHeight);
+  // Two digits leave 36 pixels for the scale; the plot runs from 30 to 270.
+  EXPECT_EQ(l.left, 36);
+  EXPECT_EQ(l.top, 30);
+  EXPECT_EQ(l.bottom, 270);
+  ASSERT_EQ(l.pointY.size(), 1u);
+  EXPECT_FLOAT_EQ(l.bottom - l.pointY[0], 0.6f * l.plotHeight);
+  DrawOn(chart);
+  EXPECT_EQ(Rgb(canvas_.At(100, 30)), 0xC4C4C4u);
+  EXPECT_EQ(Rgb(canvas_.At(100, 150)), 0xC4C4C4u);
+  EXPECT_EQ(Rgb(canvas_.At(100, 270)), 0u);
+  EXPECT_EQ(Rgb(canvas_.At(100, 90)), Rgb(kWhite));
+  // The marker's centre.
+  EXPECT_EQ(Rgb(canvas_.At(static_cast<int>(l.pointX[0]), static_cast<int>(l.pointY[0]))), 0xFFB0B0u);
+}
+
+TEST_F(LineChartTest, SegmentsJoinTheMarkers) {
+  CLineChart chart;
+  chart.AddItem(u"1月", 2);
+  chart.AddItem(u"2月", 2);
+  const LineChartLayout l = chart.LayOut(0, kTopY, kWidth, kHeight);
+  DrawOn(chart);
+  const int midX = static_cast<int>((l.pointX[0] + l.pointX[1]) / 2);
+  EXPECT_EQ(Rgb(canvas_.At(midX, static_cast<int>(l.pointY[0]))), 0xA87474u);
+}
+
+TEST_F(LineChartTest, AllZeroDrawsOneBlackLineAtTheTopAndNoMarker) {
+  CLineChart chart;
+  for (int m = 1; m <= 12; ++m) chart.AddItem(u"月", 0);
+  const LineChartLayout l = chart.LayOut(0, kTopY, kWidth, kHeight);
+  EXPECT_EQ(l.steps, 0u);
+  EXPECT_EQ(l.stepHeight, 0.0f);
+  DrawOn(chart);
+  const int between = l.left + 3;  // past the axis, before the first tick
+  EXPECT_EQ(Rgb(canvas_.At(between, l.top)), 0u);
+  EXPECT_EQ(Rgb(canvas_.At(between, l.bottom)), Rgb(kWhite));
+  EXPECT_FALSE(AnyPixel(0xFFFFB0B0));
+  EXPECT_FALSE(AnyPixel(0xFFA87474));
+  // The one scale label, "0", stands left of the axis at the base line.
+  bool inked = false;
+  for (int y = l.bottom - 5; y < l.bottom + 15; ++y)
+    for (int x = 0; x < l.left - 5; ++x) inked |= (canvas_.At(x, y) & 0x808080) == 0;
+  EXPECT_TRUE(inked);
+}
+
+TEST_F(LineChartTest, WithoutItemsOnlyTheAxisAndTheTopLineAreDrawn) {
+  CLineChart chart;
+  const LineChartLayout l = chart.LayOut(0, kTopY, kWidth, kHeight);
+  EXPECT_EQ(l.slotWidth, 0.0f);
+  DrawOn(chart);
+  EXPECT_EQ(Rgb(canvas_.At(l.left, (l.top + l.bottom) / 2)), 0u);
+  EXPECT_FALSE(AnyPixel(0xFFFFB0B0));
+}
+
+TEST_F(LineChartTest, TheTitleLiesUnderTheDataAsAPaleWatermark) {
+  CLineChart chart;
+  chart.m_title = u"张三 2024";
+  chart.AddItem(u"1月", 0);
+  DrawOn(chart);
+  EXPECT_TRUE(AnyPixel(0xFFFFD9D9));
+}
+
+}  // namespace
