@@ -85,10 +85,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // the sending list.
   void ResendRow(int row);
 
-  // Where an answered balance goes: the main panel's balance label. Returns
-  // the previous display; null shows nothing.
-  using BalanceDisplay = void (*)(int balance);
-  static BalanceDisplay SetBalanceDisplay(BalanceDisplay display);
+  // Shows an answered balance on the main panel's label (nothing while
+  // there is no panel).
+  virtual void ShowBalance(int balance);
 
   // ---- the send cycle (sms_queue_window_send.cpp) ----
   // Timer 0.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame/main_panel.h"
 #include "app/page_globals.h"
 #include "app/startup_data.h"
 #include "contact/sms_http_client.h"
@@ -26,8 +27,6 @@ namespace {
 // Set while a tick does its work: a tick that a nested message loop lets in
 // does nothing.
 bool g_bSmsTickBusy = false;
-
-dlg_ShortMsgDengDai::BalanceDisplay g_pfnBalanceDisplay = nullptr;
 
 // "ID=9 OR ID=7" for the IDs, in order.
 std::string ConditionOf(const std::vector<long>& ids) {
@@ -45,10 +44,8 @@ SmsRowSnapshot SnapshotOf(CListCtrl& list, int row) {
 
 }  // namespace
 
-dlg_ShortMsgDengDai::BalanceDisplay dlg_ShortMsgDengDai::SetBalanceDisplay(BalanceDisplay display) {
-  BalanceDisplay previous = g_pfnBalanceDisplay;
-  g_pfnBalanceDisplay = display;
-  return previous;
+void dlg_ShortMsgDengDai::ShowBalance(int balance) {
+  if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->SetSmsBalance(balance);
 }
 
 void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
@@ -230,7 +227,7 @@ void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
 void dlg_ShortMsgDengDai::OnBalanceResult(SMSAC_GetBalance_R* result) {
   if (m_nBalanceRequests > 0) --m_nBalanceRequests;
   if (!result->success) return;  // asked again at the next tick
-  if (g_pfnBalanceDisplay) g_pfnBalanceDisplay(result->balance);
+  ShowBalance(result->balance);
   m_bBalancePending = false;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,8 +25,19 @@ namespace {
 using inetstub::Answer;
 using Rows = std::vector<std::string>;
 
-std::vector<int> g_shown;  // balances the window handed to the display
-void RecordBalance(int balance) { g_shown.push_back(balance); }
+std::vector<int> g_shown;  // balances the window handed to the main panel
+// Runs inside the handling of a balance answer, when set.
+std::function<void()> g_onBalance;
+
+// The window, with the balances it shows recorded.
+class RecordingQueueWindow : public ScriptedQueueWindow {
+ public:
+  void ShowBalance(int balance) override {
+    g_shown.push_back(balance);
+    if (g_onBalance) g_onBalance();
+    ScriptedQueueWindow::ShowBalance(balance);
+  }
+};
 
 class SmsSendCycleTest : public SmsQueueTest {
  protected:
@@ -39,7 +51,7 @@ class SmsSendCycleTest : public SmsQueueTest {
     g_pSmsGateway = new CSmsHttpClient;
     g_nSmsInterval = 10;
     g_shown.clear();
-    display_ = dlg_ShortMsgDengDai::SetBalanceDisplay(&RecordBalance);
+    g_onBalance = nullptr;
     // The tests move the fake clock by whole intervals; a request the stub
     // holds must not time out meanwhile.
     DWORD never = INFINITE;
@@ -50,7 +62,7 @@ class SmsSendCycleTest : public SmsQueueTest {
     window_.reset();
     DWORD usual = INTERNET_DEFAULT_RECEIVE_TIMEOUT_MS;
     InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &usual, sizeof usual);
-    dlg_ShortMsgDengDai::SetBalanceDisplay(display_);
+    g_onBalance = nullptr;
     delete g_pSmsGateway;
     g_pSmsGateway = nullptr;
     g_strSmsHost = host_;
@@ -102,16 +114,21 @@ class SmsSendCycleTest : public SmsQueueTest {
     for (const auto& r : gateway_.Http().Requests()) paths.push_back(r.path == kSmsSendPath ? "send" : "balance");
     return paths;
   }
+  // Creates the window as the main panel does, recording its balances.
+  void CreateRecordingWindow() {
+    window_ = std::make_unique<RecordingQueueWindow>();
+    ASSERT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
+    Pump();
+  }
   // The window created, its first balance question answered.
   void CreateAndSettle() {
-    CreateQueueWindow();
+    CreateRecordingWindow();
     ASSERT_TRUE(Settle());
   }
 
   SmsGatewayStub gateway_;
   CString host_;
   int port_ = 0;
-  dlg_ShortMsgDengDai::BalanceDisplay display_ = nullptr;
 };
 
 TEST_F(SmsSendCycleTest, ABatchTakesTheNewestTextWithEveryRowOfTheSameText) {
@@ -231,10 +248,10 @@ TEST_F(SmsSendCycleTest, ATickEnteredAgainFromInsideATickDoesNothing) {
   s_window = w.m_hWnd;
   static int nestedSending;
   nestedSending = -1;
-  dlg_ShortMsgDengDai::SetBalanceDisplay([](int) {
+  g_onBalance = [] {
     ::SendMessageA(s_window, WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
     nestedSending = static_cast<int>(::SendDlgItemMessageA(s_window, IDC_SMSQUEUE_SENDING, LVM_GETITEMCOUNT, 0, 0));
-  });
+  };
   Tick();  // batch B; the first balance is handled with the nested tick inside
   // The nested tick left A where it was: one batch per tick.
   EXPECT_EQ(nestedSending, 1);
@@ -312,7 +329,7 @@ TEST_F(SmsSendCycleTest, BalanceQuestionsDoNotPileUpBehindAGatewayThatHoldsEvery
     a.hold = true;
     return a;
   });
-  CreateQueueWindow();
+  CreateRecordingWindow();
   ASSERT_TRUE(Requests(1));
   for (int tick = 0; tick < 20; ++tick) Tick();
   // Only the question being asked is in the ring.
@@ -364,7 +381,7 @@ TEST_P(SmsSendAtExitTest, LeavesNothingToSendAgainAfterARestart) {
   gateway_.Http().Script(held);
   Tick();
   ASSERT_TRUE(Requests(2));
-  ASSERT_EQ(gateway_.Http().Held(), 1u);
+  ASSERT_TRUE(gateway_.Http().WaitForHeld(1));
   // The answer comes while the window waits for its worker.
   std::thread gateway([this] {
     platform::FakeClock::Advance(kSmsWorkerIdleMs);

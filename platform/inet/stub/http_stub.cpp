@@ -266,6 +266,11 @@ size_t HttpStub::Held() const {
   return state_->held;
 }
 
+bool HttpStub::WaitForHeld(size_t count, int realLimitMs) const {
+  std::unique_lock<std::mutex> g(state_->lock);
+  return state_->changed.wait_for(g, std::chrono::milliseconds(realLimitMs), [&] { return state_->held >= count; });
+}
+
 void HttpStub::State::Accept(const std::shared_ptr<State>& self) {
   for (;;) {
     pollfd fds[2] = {{listenFd, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};

@@ -86,6 +86,8 @@ class HttpStub {
   void Release(bool forever = false);
   // Answers held right now.
   size_t Held() const;
+  // Waits until `count` answers are held; false after `realLimitMs`.
+  bool WaitForHeld(size_t count, int realLimitMs = 20000) const;
 
  private:
   struct State;
