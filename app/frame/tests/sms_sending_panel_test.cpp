@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/frame/tests/main_panel_fixture.h"
 #include "app/startup_data.h"
@@ -136,6 +137,10 @@ TEST_F(SmsSendingPanelTest, SendsInBatchesShowsTheBalanceAndSendsNothingTwice) {
   release.join();
   EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败=2", "n"), "0");
 
+  // The next run: start-up makes the gateway object again (the panel
+  // deleted it).
+  ASSERT_EQ(g_pSmsGateway, nullptr);
+  g_pSmsGateway = new CSmsHttpClient;
   size_t requests = gateway_.Http().RequestCount();
   OpenFrame();
   ASSERT_TRUE(Settle());
@@ -144,12 +149,13 @@ TEST_F(SmsSendingPanelTest, SendsInBatchesShowsTheBalanceAndSendsNothingTwice) {
   Tick();
   ASSERT_TRUE(Settle());
   // Only row 4 (never loaded before the end) goes, besides the balance.
+  std::vector<std::string> mobiles;
   for (size_t i = requests; i < gateway_.Http().RequestCount(); ++i) {
-    auto form = SmsGatewayStub::ParseForm(gateway_.Http().RequestAt(i).body);
-    if (gateway_.Http().RequestAt(i).path == kSmsSendPath) {
-      EXPECT_EQ(form["mobile"], "13900000004");
-    }
+    if (gateway_.Http().RequestAt(i).path == kSmsSendPath)
+      mobiles.push_back(SmsGatewayStub::ParseForm(gateway_.Http().RequestAt(i).body)["mobile"]);
   }
+  EXPECT_EQ(mobiles, std::vector<std::string>{"13900000004"});
+  EXPECT_EQ(State(4), "<no row>");
 }
 
 }  // namespace
