@@ -51,8 +51,8 @@ std::string Folder() {
     std::string d = mkdtemp(tmpl.data());
     std::filesystem::create_directories(d + "/data");
     std::string error;
-    if (!tams::dbscript::CreateFromScript(std::string(TAMS_SCHEMA_DIR) + "/schema.jet.sql", d + "/data/db.mdb",
-                                          kDbPassword, &error)) {
+    if (!tams::dbscript::CreateFromScript(std::string(TAMS_SCHEMA_DIR) + "/schema.jet.sql",
+                                          d + "/data/db.mdb", kDbPassword, &error)) {
       fprintf(stderr, "%s\n", error.c_str());
       abort();
     }
@@ -74,8 +74,8 @@ dlg_ShortMsgDengDai& Window() {
     Gdiplus::GdiplusStartup(&token, &in, nullptr);
     SetProgramFolderForTesting(Folder().c_str());
     static CWnd owner;
-    owner.Attach(CreateWindowExA(0, "STATIC", "main panel", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                                 nullptr));
+    owner.Attach(CreateWindowExA(0, "STATIC", "main panel", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
+                                 nullptr, nullptr));
     auto* window = new dlg_ShortMsgDengDai;
     if (!window->Create(dlg_ShortMsgDengDai::IDD, &owner) || !window->m_pDb) {
       fprintf(stderr, "the queue window did not open\n");
@@ -110,7 +110,9 @@ void BM_WholePath(benchmark::State& state) {
   // worker's HTTP exchanges, handling the results.
   using Clock = std::chrono::steady_clock;
   double queue = 0, build = 0, worker = 0, drain = 0;
-  auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+  auto seconds = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+  };
   for (auto _ : state) {
     auto t0 = Clock::now();
     for (int i = 0; i < kMessages; ++i) {
@@ -138,8 +140,9 @@ void BM_WholePath(benchmark::State& state) {
   state.counters["drain_us"] = drain * perMessageUs;
   size_t requests = Gateway().Http().RequestCount() - before;
   state.counters["requests"] = static_cast<double>(requests);
-  state.counters["per_message"] = benchmark::Counter(static_cast<double>(state.iterations()) * kMessages,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_message"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kMessages,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WholePath)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
@@ -152,8 +155,8 @@ void BM_RawCurl(benchmark::State& state) {
   for (int i = 0; i < kMessages; ++i) {
     char number[16];
     std::snprintf(number, sizeof number, "138%08d", i);
-    bodies.push_back("mobile=" + UrlEncode(number) + "&content=" + UrlEncode(Text(i)) + "&U=qzj&P=qzj&T=" +
-                     std::to_string(static_cast<int>(::GetTickCount())) + "\r\n");
+    bodies.push_back("mobile=" + UrlEncode(number) + "&content=" + UrlEncode(Text(i)) +
+                     "&U=qzj&P=qzj&T=" + std::to_string(static_cast<int>(::GetTickCount())) + "\r\n");
   }
   for (auto _ : state) {
     for (const std::string& body : bodies) {
@@ -168,8 +171,9 @@ void BM_RawCurl(benchmark::State& state) {
       curl_easy_cleanup(c);
     }
   }
-  state.counters["per_message"] = benchmark::Counter(static_cast<double>(state.iterations()) * kMessages,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_message"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kMessages,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RawCurl)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

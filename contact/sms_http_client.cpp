@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kHeaderFormat =
     "Accept: */*\r\nReferer: http://%s/\r\nAccept-Language: zh-cn\r\n"
     "Content-Type: application/x-www-form-urlencoded\r\nAccept-Encoding: gzip, deflate\r\n"
-    "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; Maxthon; .NET CLR 1.1.4322; .NET CLR "
+    "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; Maxthon; .NET CLR 1.1.4322; .NET "
+    "CLR "
     "2.0.50727)";
 constexpr const char* kBalanceBodyFormat = "u=%s&p=%s&t=%d\r\n";
 constexpr const char* kSendBodyFormat = "mobile=%s&content=%s&U=%s&P=%s&T=%d\r\n";
@@ -55,14 +56,15 @@ bool CSmsHttpClient::Post(const CString& path, const CString& body, CString& rep
   headers.Format(kHeaderFormat, g_strSmsHost.GetString());
   bool result = false;
   try {
-    CInternetSession session("session", 0, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr, INTERNET_FLAG_DONT_CACHE);
+    CInternetSession session("session", 0, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr,
+                             INTERNET_FLAG_DONT_CACHE);
     {
       ZV_Common::SharedPtr<CHttpConnection> connection;
       ZV_Common::SharedPtr<CHttpFile> file;
       try {
-        connection.Reset(session.GetHttpConnection(g_strSmsHost, static_cast<INTERNET_PORT>(g_nSmsPort), nullptr,
-                                                   nullptr),
-                         ZV_Common::SharedPtr<CHttpConnection>::kDelete);
+        connection.Reset(
+            session.GetHttpConnection(g_strSmsHost, static_cast<INTERNET_PORT>(g_nSmsPort), nullptr, nullptr),
+            ZV_Common::SharedPtr<CHttpConnection>::kDelete);
         if (connection.Get()) {
           file.Reset(connection->OpenRequest("POST", path, nullptr, 1, nullptr, nullptr,
                                              INTERNET_FLAG_EXISTING_CONNECT),
@@ -113,7 +115,7 @@ bool CSmsHttpClient::GetBalance(int& balance) {
 
 bool CSmsHttpClient::Send(const CString& mobiles, const CString& content) {
   CString body, reply;
-  body.Format(kSendBodyFormat, Encoded(mobiles).GetString(), Encoded(content).GetString(), g_strSmsUser.GetString(),
-              g_strSmsPassword.GetString(), TickStamp());
+  body.Format(kSendBodyFormat, Encoded(mobiles).GetString(), Encoded(content).GetString(),
+              g_strSmsUser.GetString(), g_strSmsPassword.GetString(), TickStamp());
   return Post(kSmsSendPath, body, reply) && reply == "ok";
 }

@@ -36,7 +36,8 @@ class SharedPtr {
   };
 
   SharedPtr() = default;
-  SharedPtr(const SharedPtr& other) : m_pObject(other.m_pObject), m_pCount(other.m_pCount), m_nKind(other.m_nKind) {
+  SharedPtr(const SharedPtr& other)
+      : m_pObject(other.m_pObject), m_pCount(other.m_pCount), m_nKind(other.m_nKind) {
     if (m_pCount) ++*m_pCount;
   }
   SharedPtr& operator=(const SharedPtr& other) {

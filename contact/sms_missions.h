@@ -49,10 +49,10 @@ class SMSAC_SEND_S : public SMS_Mission_S {
  public:
   int GetType() override { return kSmsMissionSend; }
 
-  SmsRowList rows;         // the batch's snapshots, in the order it took them
-  std::string condition;   // "ID=9 OR ID=7": the batch's rows in the table
-  std::string mobiles;     // the numbers joined by ","
-  std::string content;     // the text as stored in the table (GBK)
+  SmsRowList rows;                    // the batch's snapshots, in the order it took them
+  std::string condition;              // "ID=9 OR ID=7": the batch's rows in the table
+  std::string mobiles;                // the numbers joined by ","
+  std::string content;                // the text as stored in the table (GBK)
   CSmsHttpClient* gateway = nullptr;  // not owned
 };
 

@@ -9,7 +9,7 @@
 #include "platform/afx/afx_ddx.h"
 
 BEGIN_MESSAGE_MAP(dlg_msgsendspeedset, CDialog)
-  ON_BN_CLICKED(IDC_SPEED_OK, OnSave)
+ON_BN_CLICKED(IDC_SPEED_OK, OnSave)
 END_MESSAGE_MAP()
 
 namespace {

@@ -64,7 +64,8 @@ std::map<std::string, std::string> SmsGatewayStub::ParseForm(const std::string& 
     size_t amp = text.find('&', pos);
     std::string pair = text.substr(pos, amp == std::string::npos ? std::string::npos : amp - pos);
     size_t eq = pair.find('=');
-    if (!pair.empty()) form[UrlDecode(pair.substr(0, eq))] = eq == std::string::npos ? "" : UrlDecode(pair.substr(eq + 1));
+    if (!pair.empty())
+      form[UrlDecode(pair.substr(0, eq))] = eq == std::string::npos ? "" : UrlDecode(pair.substr(eq + 1));
     if (amp == std::string::npos) break;
     pos = amp + 1;
   }

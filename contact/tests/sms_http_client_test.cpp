@@ -74,7 +74,8 @@ TEST_F(SmsHttpClientTest, TheBalanceRequestCarriesTheFormTheHeadersAndNothingEls
       {"User-Agent", kUserAgent},
   };
   EXPECT_EQ(r.headers.size(), want.size());
-  for (const auto& [name, value] : want) EXPECT_EQ(r.HeaderValues(name), std::vector<std::string>{value}) << name;
+  for (const auto& [name, value] : want)
+    EXPECT_EQ(r.HeaderValues(name), std::vector<std::string>{value}) << name;
 }
 
 TEST_F(SmsHttpClientTest, ASendEncodesNumbersAndTextButNotTheAccountOfUAndP) {
@@ -108,8 +109,14 @@ TEST_F(SmsHttpClientTest, TheTickTurnsNegativePastTwoToTheThirtyFirst) {
 }
 
 TEST_F(SmsHttpClientTest, RepliesAndWhatTheClientMakesOfThem) {
-  auto gz = [](Answer a) { a.gzip = true; return a; };
-  auto ch = [](Answer a) { a.chunked = true; return a; };
+  auto gz = [](Answer a) {
+    a.gzip = true;
+    return a;
+  };
+  auto ch = [](Answer a) {
+    a.chunked = true;
+    return a;
+  };
   struct BalanceCase {
     const char* name;
     Answer answer;
@@ -242,11 +249,16 @@ TEST(SmsGatewaySetting, HostAndPortFromTheEnvironmentsText) {
     int port;
   };
   const Case cases[] = {
-      {"127.0.0.1:8080", true, "127.0.0.1", 8080}, {"gateway.example", true, "gateway.example", 80},
-      {"h:65535", true, "h", 65535},              {"h:0", false, "", 0},
-      {"h:65536", false, "", 0},                  {"h:", false, "", 0},
-      {":80", false, "", 0},                      {"", false, "", 0},
-      {"h:8x", false, "", 0},                     {"a b:80", false, "", 0},
+      {"127.0.0.1:8080", true, "127.0.0.1", 8080},
+      {"gateway.example", true, "gateway.example", 80},
+      {"h:65535", true, "h", 65535},
+      {"h:0", false, "", 0},
+      {"h:65536", false, "", 0},
+      {"h:", false, "", 0},
+      {":80", false, "", 0},
+      {"", false, "", 0},
+      {"h:8x", false, "", 0},
+      {"a b:80", false, "", 0},
   };
   for (const Case& c : cases) {
     CString host = "unchanged";

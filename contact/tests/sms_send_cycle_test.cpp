@@ -72,8 +72,8 @@ class SmsSendCycleTest : public SmsQueueTest {
 
   // A queue row with its own ID.
   static void AddRowWithId(int id, const char* number, const char* content, int state = 0) {
-    Run("insert into 短信发送队列 (ID,先生,小姐,号码,内容,时间,已失败) values (" + std::to_string(id) + ",'','','" +
-        number + "','" + content + "',#2024-05-01 10:00:00#," + std::to_string(state) + ")");
+    Run("insert into 短信发送队列 (ID,先生,小姐,号码,内容,时间,已失败) values (" + std::to_string(id) +
+        ",'','','" + number + "','" + content + "',#2024-05-01 10:00:00#," + std::to_string(state) + ")");
   }
 
   // One tick of timer 0: the interval passes and the window's messages run.
@@ -111,7 +111,8 @@ class SmsSendCycleTest : public SmsQueueTest {
   }
   std::vector<std::string> Paths() {
     std::vector<std::string> paths;
-    for (const auto& r : gateway_.Http().Requests()) paths.push_back(r.path == kSmsSendPath ? "send" : "balance");
+    for (const auto& r : gateway_.Http().Requests())
+      paths.push_back(r.path == kSmsSendPath ? "send" : "balance");
     return paths;
   }
   // Creates the window as the main panel does, recording its balances.
@@ -167,8 +168,8 @@ TEST_F(SmsSendCycleTest, AFailedBatchMovesToTheFailedListWithItsLastRowOnTop) {
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(w.m_listFailed.GetItemCount() == 0);
   Tick();  // handles the result, then sends B
-  EXPECT_EQ(ListRows(w.m_listFailed), (Rows{"7|||13900000007|A|2024-05-01 10:00:00",
-                                           "9|||13900000009|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(ListRows(w.m_listFailed),
+            (Rows{"7|||13900000007|A|2024-05-01 10:00:00", "9|||13900000009|A|2024-05-01 10:00:00"}));
   EXPECT_EQ(TableRows(), (Rows{"7 13900000007 1 2024-05-01 10:00:00", "8 13900000008 2 2024-05-01 10:00:00",
                                "9 13900000009 1 2024-05-01 10:00:00"}));
   EXPECT_EQ(Counts(), std::make_pair(1, 2));
@@ -250,7 +251,8 @@ TEST_F(SmsSendCycleTest, ATickEnteredAgainFromInsideATickDoesNothing) {
   nestedSending = -1;
   g_onBalance = [] {
     ::SendMessageA(s_window, WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
-    nestedSending = static_cast<int>(::SendDlgItemMessageA(s_window, IDC_SMSQUEUE_SENDING, LVM_GETITEMCOUNT, 0, 0));
+    nestedSending =
+        static_cast<int>(::SendDlgItemMessageA(s_window, IDC_SMSQUEUE_SENDING, LVM_GETITEMCOUNT, 0, 0));
   };
   Tick();  // batch B; the first balance is handled with the nested tick inside
   // The nested tick left A where it was: one batch per tick.
@@ -271,7 +273,8 @@ TEST_F(SmsSendCycleTest, RowsWithoutANumberFailAtOnceAndAGroupOfThemSendsNothing
   ScriptedQueueWindow& w = *window_;
   Tick();  // A: 4 and 1 go, 2 fails
   ASSERT_TRUE(Requests(2));
-  EXPECT_EQ(SmsGatewayStub::ParseForm(gateway_.Http().RequestAt(1).body)["mobile"], "13900000004,13900000001");
+  EXPECT_EQ(SmsGatewayStub::ParseForm(gateway_.Http().RequestAt(1).body)["mobile"],
+            "13900000004,13900000001");
   EXPECT_EQ(gateway_.Http().RequestAt(1).body.find("%2C%2C"), std::string::npos);
   Tick();  // B: no number at all
   ASSERT_TRUE(Settle());

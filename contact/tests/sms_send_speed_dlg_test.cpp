@@ -31,7 +31,7 @@ class ScriptedSpeedDialog : public dlg_msgsendspeedset {
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(ScriptedSpeedDialog, dlg_msgsendspeedset)
-  ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
 END_MESSAGE_MAP()
 
 void Press(CWnd* dlg, int id) { dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
@@ -67,7 +67,8 @@ TEST_F(SmsSendSpeedTest, ShowsTheIntervalAndSavesOnlyFiveOrMoreThroughTheButton)
     int interval;  // afterwards
   };
   const Case cases[] = {
-      {"4", false, 10}, {"", false, 10}, {"x7", false, 10}, {"5", true, 5}, {"7x", true, 7}, {"999", true, 999},
+      {"4", false, 10}, {"", false, 10}, {"x7", false, 10},
+      {"5", true, 5},   {"7x", true, 7}, {"999", true, 999},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

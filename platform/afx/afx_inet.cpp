@@ -18,13 +18,20 @@ constexpr DWORD kReadChunk = 512;
 
 const char* InternetErrorText(DWORD error) {
   switch (error) {
-    case ERROR_INTERNET_TIMEOUT: return "操作超时";
-    case ERROR_INTERNET_NAME_NOT_RESOLVED: return "无法解析服务器名称或地址";
-    case ERROR_INTERNET_CANNOT_CONNECT: return "无法与服务器建立连接";
-    case ERROR_INTERNET_CONNECTION_ABORTED: return "与服务器的连接意外终止";
-    case ERROR_INTERNET_CONNECTION_RESET: return "与服务器的连接被重置";
-    case ERROR_HTTP_INVALID_SERVER_RESPONSE: return "服务器返回的响应无效或无法识别";
-    default: return nullptr;
+    case ERROR_INTERNET_TIMEOUT:
+      return "操作超时";
+    case ERROR_INTERNET_NAME_NOT_RESOLVED:
+      return "无法解析服务器名称或地址";
+    case ERROR_INTERNET_CANNOT_CONNECT:
+      return "无法与服务器建立连接";
+    case ERROR_INTERNET_CONNECTION_ABORTED:
+      return "与服务器的连接意外终止";
+    case ERROR_INTERNET_CONNECTION_RESET:
+      return "与服务器的连接被重置";
+    case ERROR_HTTP_INVALID_SERVER_RESPONSE:
+      return "服务器返回的响应无效或无法识别";
+    default:
+      return nullptr;
   }
 }
 
@@ -52,10 +59,11 @@ void AfxThrowInternetException(DWORD_PTR dwContext, DWORD dwError) {
 
 // ---- session ----
 
-CInternetSession::CInternetSession(LPCSTR pstrAgent, DWORD_PTR dwContext, DWORD dwAccessType, LPCSTR pstrProxyName,
-                                   LPCSTR pstrProxyBypass, DWORD dwFlags)
+CInternetSession::CInternetSession(LPCSTR pstrAgent, DWORD_PTR dwContext, DWORD dwAccessType,
+                                   LPCSTR pstrProxyName, LPCSTR pstrProxyBypass, DWORD dwFlags)
     : m_dwContext(dwContext) {
-  m_hSession = ::InternetOpenA(pstrAgent ? pstrAgent : "", dwAccessType, pstrProxyName, pstrProxyBypass, dwFlags);
+  m_hSession =
+      ::InternetOpenA(pstrAgent ? pstrAgent : "", dwAccessType, pstrProxyName, pstrProxyBypass, dwFlags);
   if (!m_hSession) AfxThrowInternetException(dwContext);
 }
 
@@ -66,8 +74,8 @@ void CInternetSession::Close() {
   m_hSession = nullptr;
 }
 
-CHttpConnection* CInternetSession::GetHttpConnection(LPCSTR pstrServer, INTERNET_PORT nPort, LPCSTR pstrUserName,
-                                                     LPCSTR pstrPassword) {
+CHttpConnection* CInternetSession::GetHttpConnection(LPCSTR pstrServer, INTERNET_PORT nPort,
+                                                     LPCSTR pstrUserName, LPCSTR pstrPassword) {
   return new CHttpConnection(this, pstrServer, nPort, pstrUserName, pstrPassword, m_dwContext);
 }
 
@@ -84,7 +92,10 @@ BOOL CInternetSession::QueryOption(DWORD dwOption, DWORD& dwValue) const {
 
 CInternetConnection::CInternetConnection(CInternetSession* pSession, LPCSTR pstrServer, INTERNET_PORT nPort,
                                          DWORD_PTR dwContext)
-    : m_pSession(pSession), m_strServerName(pstrServer ? pstrServer : ""), m_nPort(nPort), m_dwContext(dwContext) {}
+    : m_pSession(pSession),
+      m_strServerName(pstrServer ? pstrServer : ""),
+      m_nPort(nPort),
+      m_dwContext(dwContext) {}
 
 CInternetConnection::~CInternetConnection() { Close(); }
 
@@ -96,8 +107,8 @@ void CInternetConnection::Close() {
 CHttpConnection::CHttpConnection(CInternetSession* pSession, LPCSTR pstrServer, INTERNET_PORT nPort,
                                  LPCSTR pstrUserName, LPCSTR pstrPassword, DWORD_PTR dwContext)
     : CInternetConnection(pSession, pstrServer, nPort, dwContext) {
-  m_hConnection = ::InternetConnectA(pSession ? pSession->m_hSession : nullptr, pstrServer, nPort, pstrUserName,
-                                     pstrPassword, INTERNET_SERVICE_HTTP, 0, dwContext);
+  m_hConnection = ::InternetConnectA(pSession ? pSession->m_hSession : nullptr, pstrServer, nPort,
+                                     pstrUserName, pstrPassword, INTERNET_SERVICE_HTTP, 0, dwContext);
   if (!m_hConnection) AfxThrowInternetException(dwContext);
 }
 
@@ -110,11 +121,14 @@ CHttpFile* CHttpConnection::OpenRequest(LPCSTR pstrVerb, LPCSTR pstrObjectName, 
   return new CHttpFile(h, pstrVerb, pstrObjectName, this, dwContext);
 }
 
-CHttpFile* CHttpConnection::OpenRequest(int nVerb, LPCSTR pstrObjectName, LPCSTR pstrReferer, DWORD_PTR dwContext,
-                                        LPCSTR* ppstrAcceptTypes, LPCSTR pstrVersion, DWORD dwFlags) {
+CHttpFile* CHttpConnection::OpenRequest(int nVerb, LPCSTR pstrObjectName, LPCSTR pstrReferer,
+                                        DWORD_PTR dwContext, LPCSTR* ppstrAcceptTypes, LPCSTR pstrVersion,
+                                        DWORD dwFlags) {
   static const char* const kVerbs[] = {"POST", "GET", "HEAD", "PUT", "LINK", "DELETE", "UNLINK"};
-  if (nVerb < HTTP_VERB_MIN || nVerb > HTTP_VERB_MAX) AfxThrowInternetException(dwContext, ERROR_INVALID_PARAMETER);
-  return OpenRequest(kVerbs[nVerb], pstrObjectName, pstrReferer, dwContext, ppstrAcceptTypes, pstrVersion, dwFlags);
+  if (nVerb < HTTP_VERB_MIN || nVerb > HTTP_VERB_MAX)
+    AfxThrowInternetException(dwContext, ERROR_INVALID_PARAMETER);
+  return OpenRequest(kVerbs[nVerb], pstrObjectName, pstrReferer, dwContext, ppstrAcceptTypes, pstrVersion,
+                     dwFlags);
 }
 
 // ---- files ----
@@ -180,8 +194,11 @@ BOOL CInternetFile::ReadString(CString& rString) {
   return TRUE;
 }
 
-CHttpFile::CHttpFile(HINTERNET hFile, LPCSTR pstrVerb, LPCSTR pstrObject, CHttpConnection*, DWORD_PTR dwContext)
-    : CInternetFile(hFile, dwContext), m_strVerb(pstrVerb ? pstrVerb : ""), m_strObject(pstrObject ? pstrObject : "") {}
+CHttpFile::CHttpFile(HINTERNET hFile, LPCSTR pstrVerb, LPCSTR pstrObject, CHttpConnection*,
+                     DWORD_PTR dwContext)
+    : CInternetFile(hFile, dwContext),
+      m_strVerb(pstrVerb ? pstrVerb : ""),
+      m_strObject(pstrObject ? pstrObject : "") {}
 
 BOOL CHttpFile::AddRequestHeaders(LPCSTR pstrHeaders, DWORD dwFlags, int dwHeadersLen) {
   return ::HttpAddRequestHeadersA(m_hFile, pstrHeaders, static_cast<DWORD>(dwHeadersLen), dwFlags);
@@ -195,7 +212,8 @@ BOOL CHttpFile::SendRequestEx(DWORD dwTotalLen, DWORD dwFlags, DWORD_PTR dwConte
   INTERNET_BUFFERSA buffers{};
   buffers.dwStructSize = sizeof buffers;
   buffers.dwBufferTotal = dwTotalLen;
-  if (!::HttpSendRequestExA(m_hFile, &buffers, nullptr, dwFlags, dwContext)) AfxThrowInternetException(dwContext);
+  if (!::HttpSendRequestExA(m_hFile, &buffers, nullptr, dwFlags, dwContext))
+    AfxThrowInternetException(dwContext);
   return TRUE;
 }
 
@@ -213,7 +231,8 @@ BOOL CHttpFile::SendRequest(LPCSTR pstrHeaders, DWORD dwHeadersLen, LPVOID lpOpt
 
 BOOL CHttpFile::QueryInfoStatusCode(DWORD& dwStatusCode) const {
   DWORD size = sizeof dwStatusCode;
-  return ::HttpQueryInfoA(m_hFile, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &dwStatusCode, &size, nullptr);
+  return ::HttpQueryInfoA(m_hFile, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &dwStatusCode, &size,
+                          nullptr);
 }
 
 BOOL CHttpFile::QueryInfo(DWORD dwInfoLevel, CString& str) const {

@@ -68,7 +68,8 @@ class CInternetConnection : public CObject {
   HINTERNET m_hConnection = nullptr;
 
  protected:
-  CInternetConnection(CInternetSession* pSession, LPCSTR pstrServer, INTERNET_PORT nPort, DWORD_PTR dwContext);
+  CInternetConnection(CInternetSession* pSession, LPCSTR pstrServer, INTERNET_PORT nPort,
+                      DWORD_PTR dwContext);
   CInternetSession* m_pSession;
   CString m_strServerName;
   INTERNET_PORT m_nPort;
@@ -79,20 +80,30 @@ class CHttpFile;
 
 class CHttpConnection : public CInternetConnection {
  public:
-  enum { HTTP_VERB_MIN = 0, HTTP_VERB_POST = 0, HTTP_VERB_GET = 1, HTTP_VERB_HEAD = 2, HTTP_VERB_PUT = 3,
-         HTTP_VERB_LINK = 4, HTTP_VERB_DELETE = 5, HTTP_VERB_UNLINK = 6, HTTP_VERB_MAX = 6 };
+  enum {
+    HTTP_VERB_MIN = 0,
+    HTTP_VERB_POST = 0,
+    HTTP_VERB_GET = 1,
+    HTTP_VERB_HEAD = 2,
+    HTTP_VERB_PUT = 3,
+    HTTP_VERB_LINK = 4,
+    HTTP_VERB_DELETE = 5,
+    HTTP_VERB_UNLINK = 6,
+    HTTP_VERB_MAX = 6
+  };
 
   // Opens the connection; throws on failure.
-  CHttpConnection(CInternetSession* pSession, LPCSTR pstrServer, INTERNET_PORT nPort = INTERNET_INVALID_PORT_NUMBER,
-                  LPCSTR pstrUserName = nullptr, LPCSTR pstrPassword = nullptr, DWORD_PTR dwContext = 1);
+  CHttpConnection(CInternetSession* pSession, LPCSTR pstrServer,
+                  INTERNET_PORT nPort = INTERNET_INVALID_PORT_NUMBER, LPCSTR pstrUserName = nullptr,
+                  LPCSTR pstrPassword = nullptr, DWORD_PTR dwContext = 1);
 
   // A request on the connection; the caller deletes it. Throws on failure.
   CHttpFile* OpenRequest(LPCSTR pstrVerb, LPCSTR pstrObjectName, LPCSTR pstrReferer = nullptr,
-                         DWORD_PTR dwContext = 1, LPCSTR* ppstrAcceptTypes = nullptr, LPCSTR pstrVersion = nullptr,
-                         DWORD dwFlags = INTERNET_FLAG_EXISTING_CONNECT);
-  CHttpFile* OpenRequest(int nVerb, LPCSTR pstrObjectName, LPCSTR pstrReferer = nullptr, DWORD_PTR dwContext = 1,
-                         LPCSTR* ppstrAcceptTypes = nullptr, LPCSTR pstrVersion = nullptr,
-                         DWORD dwFlags = INTERNET_FLAG_EXISTING_CONNECT);
+                         DWORD_PTR dwContext = 1, LPCSTR* ppstrAcceptTypes = nullptr,
+                         LPCSTR pstrVersion = nullptr, DWORD dwFlags = INTERNET_FLAG_EXISTING_CONNECT);
+  CHttpFile* OpenRequest(int nVerb, LPCSTR pstrObjectName, LPCSTR pstrReferer = nullptr,
+                         DWORD_PTR dwContext = 1, LPCSTR* ppstrAcceptTypes = nullptr,
+                         LPCSTR pstrVersion = nullptr, DWORD dwFlags = INTERNET_FLAG_EXISTING_CONNECT);
 };
 
 // A request and its reply. The reply is read through Read and ReadString.
@@ -130,7 +141,8 @@ class CHttpFile : public CInternetFile {
   CHttpFile(HINTERNET hFile, LPCSTR pstrVerb, LPCSTR pstrObject, CHttpConnection* pConnection,
             DWORD_PTR dwContext);
 
-  BOOL AddRequestHeaders(LPCSTR pstrHeaders, DWORD dwFlags = HTTP_ADDREQ_FLAG_ADD_IF_NEW, int dwHeadersLen = -1);
+  BOOL AddRequestHeaders(LPCSTR pstrHeaders, DWORD dwFlags = HTTP_ADDREQ_FLAG_ADD_IF_NEW,
+                         int dwHeadersLen = -1);
   BOOL AddRequestHeaders(CString& str, DWORD dwFlags = HTTP_ADDREQ_FLAG_ADD_IF_NEW);
   // Starts a request whose body of dwTotalLen bytes follows through Write.
   BOOL SendRequestEx(DWORD dwTotalLen, DWORD dwFlags = HSR_INITIATE, DWORD_PTR dwContext = 1);

@@ -109,8 +109,8 @@ HINTERNET WINAPI InternetOpenA(LPCSTR lpszAgent, DWORD dwAccessType, LPCSTR, LPC
   return Register(std::move(session));
 }
 
-HINTERNET WINAPI InternetConnectA(HINTERNET hInternet, LPCSTR lpszServerName, INTERNET_PORT nServerPort, LPCSTR,
-                                  LPCSTR, DWORD dwService, DWORD, DWORD_PTR dwContext) {
+HINTERNET WINAPI InternetConnectA(HINTERNET hInternet, LPCSTR lpszServerName, INTERNET_PORT nServerPort,
+                                  LPCSTR, LPCSTR, DWORD dwService, DWORD, DWORD_PTR dwContext) {
   Session* session = LookupSession(hInternet);
   if (!session) return nullptr;
   if (dwService != INTERNET_SERVICE_HTTP) {
@@ -179,7 +179,8 @@ BOOL WINAPI InternetSetOptionA(HINTERNET hInternet, DWORD dwOption, LPVOID lpBuf
   return TRUE;
 }
 
-BOOL WINAPI InternetQueryOptionA(HINTERNET hInternet, DWORD dwOption, LPVOID lpBuffer, LPDWORD lpdwBufferLength) {
+BOOL WINAPI InternetQueryOptionA(HINTERNET hInternet, DWORD dwOption, LPVOID lpBuffer,
+                                 LPDWORD lpdwBufferLength) {
   if (!IsTimeoutOption(dwOption)) return Fail(ERROR_INTERNET_INVALID_OPTION);
   if (!lpdwBufferLength) return Fail(ERROR_INVALID_PARAMETER);
   if (!lpBuffer || *lpdwBufferLength < sizeof(DWORD)) {

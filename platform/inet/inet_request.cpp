@@ -96,13 +96,14 @@ BOOL Complete(Request* request) {
 
 using namespace platform::inet;
 
-BOOL WINAPI HttpAddRequestHeadersA(HINTERNET hRequest, LPCSTR lpszHeaders, DWORD dwHeadersLength, DWORD dwModifiers) {
+BOOL WINAPI HttpAddRequestHeadersA(HINTERNET hRequest, LPCSTR lpszHeaders, DWORD dwHeadersLength,
+                                   DWORD dwModifiers) {
   Request* request = LookupRequest(hRequest);
   if (!request) return FALSE;
   if (!lpszHeaders) return Fail(ERROR_INVALID_PARAMETER);
   if (request->state != Request::State::Open) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
   std::string text = dwHeadersLength == static_cast<DWORD>(-1) ? std::string(lpszHeaders)
-                                                                 : std::string(lpszHeaders, dwHeadersLength);
+                                                               : std::string(lpszHeaders, dwHeadersLength);
   std::vector<Header> lines;
   if (!ParseHeaders(text, &lines)) return Fail(ERROR_HTTP_INVALID_HEADER);
   bool existed = false;
@@ -123,8 +124,8 @@ BOOL WINAPI HttpAddRequestHeadersA(HINTERNET hRequest, LPCSTR lpszHeaders, DWORD
   return existed ? Fail(ERROR_HTTP_HEADER_ALREADY_EXISTS) : TRUE;
 }
 
-BOOL WINAPI HttpSendRequestExA(HINTERNET hRequest, LPINTERNET_BUFFERSA lpBuffersIn, LPINTERNET_BUFFERSA, DWORD,
-                               DWORD_PTR) {
+BOOL WINAPI HttpSendRequestExA(HINTERNET hRequest, LPINTERNET_BUFFERSA lpBuffersIn, LPINTERNET_BUFFERSA,
+                               DWORD, DWORD_PTR) {
   Request* request = LookupRequest(hRequest);
   if (!request) return FALSE;
   if (request->state != Request::State::Open) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
@@ -137,7 +138,8 @@ BOOL WINAPI HttpSendRequestExA(HINTERNET hRequest, LPINTERNET_BUFFERSA lpBuffers
                                 HTTP_ADDREQ_FLAG_ADD))
       return FALSE;
     if (lpBuffersIn->lpvBuffer && lpBuffersIn->dwBufferLength)
-      request->exchange.body.assign(static_cast<const char*>(lpBuffersIn->lpvBuffer), lpBuffersIn->dwBufferLength);
+      request->exchange.body.assign(static_cast<const char*>(lpBuffersIn->lpvBuffer),
+                                    lpBuffersIn->dwBufferLength);
   }
   request->state = Request::State::Sending;
   return TRUE;

@@ -31,7 +31,8 @@ bool HasHeader(const std::vector<Header>& headers, const char* name) {
     if (h.name.size() != std::strlen(name)) continue;
     bool same = true;
     for (size_t i = 0; i < h.name.size() && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(h.name[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+      same = std::tolower(static_cast<unsigned char>(h.name[i])) ==
+             std::tolower(static_cast<unsigned char>(name[i]));
     if (same) return true;
   }
   return false;

@@ -45,8 +45,8 @@ class SmsSendingPanelTest : public MainPanelTest {
   }
 
   static void AddRow(int id, const char* number, const char* content) {
-    Sql("insert into 短信发送队列 (ID,先生,小姐,号码,内容,时间,已失败) values (" + std::to_string(id) + ",'','','" +
-        number + "','" + content + "',#2026-05-01 10:00:00#,0)");
+    Sql("insert into 短信发送队列 (ID,先生,小姐,号码,内容,时间,已失败) values (" + std::to_string(id) +
+        ",'','','" + number + "','" + content + "',#2026-05-01 10:00:00#,0)");
   }
   dlg_ShortMsgDengDai& Queue() { return *panel_->m_pQueueWindow; }
 
@@ -106,7 +106,7 @@ TEST_F(SmsSendingPanelTest, SendsInBatchesShowsTheBalanceAndSendsNothingTwice) {
   EXPECT_EQ(sent[0].mobiles, (std::vector<std::string>{"13900000003", "13900000001"}));
 
   gateway_.Http().Script(Answer::Text("-2"));  // B fails
-  Tick();  // A's rows go, the balance is asked; batch B
+  Tick();                                      // A's rows go, the balance is asked; batch B
   EXPECT_EQ(State(1), "<no row>");
   EXPECT_EQ(State(3), "<no row>");
   ASSERT_TRUE(Settle());

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
   stub.SetAccount(user, password, balance);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  std::printf("SMS gateway stub on 127.0.0.1:%u, account %s, balance %d\n", stub.Port(), user.c_str(), balance);
+  std::printf("SMS gateway stub on 127.0.0.1:%u, account %s, balance %d\n", stub.Port(), user.c_str(),
+              balance);
   std::printf("run the program with TAMS_SMS_GATEWAY=127.0.0.1:%u; Ctrl-C ends the stub\n", stub.Port());
   std::fflush(stdout);
 

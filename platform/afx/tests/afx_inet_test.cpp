@@ -21,12 +21,14 @@ struct Result {
 
 Result PostAndReadLines(const char* host, INTERNET_PORT port, const std::string& body) {
   Result r;
-  CInternetSession session("session", 0, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr, INTERNET_FLAG_DONT_CACHE);
+  CInternetSession session("session", 0, PRE_CONFIG_INTERNET_ACCESS, nullptr, nullptr,
+                           INTERNET_FLAG_DONT_CACHE);
   CHttpConnection* connection = nullptr;
   CHttpFile* file = nullptr;
   try {
     connection = session.GetHttpConnection(host, port);
-    file = connection->OpenRequest("POST", "/p", nullptr, 1, nullptr, nullptr, INTERNET_FLAG_EXISTING_CONNECT);
+    file =
+        connection->OpenRequest("POST", "/p", nullptr, 1, nullptr, nullptr, INTERNET_FLAG_EXISTING_CONNECT);
     CString headers = "Accept: */*\r\nContent-Type: text/plain";
     file->AddRequestHeaders(headers, HTTP_ADDREQ_FLAG_ADD_IF_NEW);
     file->SendRequestEx(static_cast<DWORD>(body.size()), HSR_INITIATE, 1);
@@ -51,12 +53,9 @@ TEST(AfxInternet, ReadStringGivesEachLineWithoutItsBreak) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"ok", {"ok"}},
-      {"ok\r\n5", {"ok", "5"}},
-      {"ok\n", {"ok"}},
-      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
-      {"", {}},
-      {std::string(1200, 'x') + "\r\ny", {std::string(1200, 'x'), "y"}},
+      {"ok", {"ok"}},   {"ok\r\n5", {"ok", "5"}},
+      {"ok\n", {"ok"}}, {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+      {"", {}},         {std::string(1200, 'x') + "\r\ny", {std::string(1200, 'x'), "y"}},
   };
   for (const Case& c : cases) {
     inetstub::HttpStub stub;

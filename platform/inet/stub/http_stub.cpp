@@ -35,7 +35,8 @@ constexpr size_t kChunkBytes = 3;
 bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -48,18 +49,24 @@ std::string Trim(std::string s) {
 
 const char* ReasonOf(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 302:
+      return "Found";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    default:
+      return "Status";
   }
 }
 
 std::string Compress(const std::string& data, bool gzip) {
   z_stream z{};
   int windowBits = gzip ? 15 + 16 : 15;
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) return data;
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return data;
   std::string out(deflateBound(&z, data.size()) + 32, '\0');
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   z.avail_in = static_cast<uInt>(data.size());
@@ -106,8 +113,8 @@ Answer Answer::Text(std::string body, int status) {
 
 std::string Serialize(const Answer& a) {
   std::string body = a.gzip ? Compress(a.body, true) : a.deflate ? Compress(a.body, false) : a.body;
-  std::string out = "HTTP/1.1 " + std::to_string(a.status) + " " + (a.reason.empty() ? ReasonOf(a.status) : a.reason) +
-                    "\r\nConnection: close\r\n";
+  std::string out = "HTTP/1.1 " + std::to_string(a.status) + " " +
+                    (a.reason.empty() ? ReasonOf(a.status) : a.reason) + "\r\nConnection: close\r\n";
   if (a.gzip) out += "Content-Encoding: gzip\r\n";
   if (a.deflate) out += "Content-Encoding: deflate\r\n";
   for (const auto& h : a.headers) out += h.first + ": " + h.second + "\r\n";
@@ -178,7 +185,8 @@ HttpStub::HttpStub(uint16_t port) : state_(std::make_shared<State>()) {
   int yes = 1;
   ::setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   socklen_t len = sizeof addr;
-  if (::bind(s.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(s.listenFd, 128) != 0 ||
+  if (::bind(s.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(s.listenFd, 128) != 0 ||
       ::getsockname(s.listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
     ::close(s.listenFd);
     s.listenFd = -1;
@@ -268,7 +276,8 @@ size_t HttpStub::Held() const {
 
 bool HttpStub::WaitForHeld(size_t count, int realLimitMs) const {
   std::unique_lock<std::mutex> g(state_->lock);
-  return state_->changed.wait_for(g, std::chrono::milliseconds(realLimitMs), [&] { return state_->held >= count; });
+  return state_->changed.wait_for(g, std::chrono::milliseconds(realLimitMs),
+                                  [&] { return state_->held >= count; });
 }
 
 void HttpStub::State::Accept(const std::shared_ptr<State>& self) {

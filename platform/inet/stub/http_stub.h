@@ -19,11 +19,11 @@
 namespace inetstub {
 
 struct Request {
-  std::string line;     // "POST /path HTTP/1.1"
+  std::string line;  // "POST /path HTTP/1.1"
   std::string method;
   std::string path;
   std::vector<std::pair<std::string, std::string>> headers;  // in order, as sent
-  std::string body;     // the bytes Content-Length announced
+  std::string body;                                          // the bytes Content-Length announced
 
   // Values of every header of that name (case-insensitive), in order.
   std::vector<std::string> HeaderValues(const std::string& name) const;
@@ -36,14 +36,14 @@ struct Answer {
     kSilent,  // keep the connection open and never answer
   };
   int status = 200;
-  std::string reason;         // "OK" etc.; from the status when empty
-  std::string body;           // sent as given
-  bool gzip = false;          // body sent gzip-compressed (Content-Encoding)
-  bool deflate = false;       // body sent zlib-compressed
-  bool chunked = false;       // body sent in chunks of a few bytes
+  std::string reason;                                        // "OK" etc.; from the status when empty
+  std::string body;                                          // sent as given
+  bool gzip = false;                                         // body sent gzip-compressed (Content-Encoding)
+  bool deflate = false;                                      // body sent zlib-compressed
+  bool chunked = false;                                      // body sent in chunks of a few bytes
   std::vector<std::pair<std::string, std::string>> headers;  // extra headers
-  uint32_t delayMs = 0;       // platform-clock wait before answering
-  bool hold = false;          // wait for Release() before answering
+  uint32_t delayMs = 0;                                      // platform-clock wait before answering
+  bool hold = false;                                         // wait for Release() before answering
   End end = End::kAnswer;
 
   // An answer whose body is the lines joined by CR LF.

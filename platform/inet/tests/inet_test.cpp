@@ -34,7 +34,8 @@ struct Outcome {
 Outcome Post(const char* host, INTERNET_PORT port, const std::string& headers, const std::string& body,
              const char* path = "/sms/user_getBalance.asp") {
   Outcome out;
-  HINTERNET session = InternetOpenA("session", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, INTERNET_FLAG_DONT_CACHE);
+  HINTERNET session =
+      InternetOpenA("session", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, INTERNET_FLAG_DONT_CACHE);
   HINTERNET connection = InternetConnectA(session, host, port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
   HINTERNET request = HttpOpenRequestA(connection, "POST", path, nullptr, nullptr, nullptr,
                                        INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_DONT_CACHE, 1);
@@ -50,13 +51,15 @@ Outcome Post(const char* host, INTERNET_PORT port, const std::string& headers, c
   size_t half = body.size() / 2;
   DWORD written = 0;
   EXPECT_TRUE(InternetWriteFile(request, body.data(), static_cast<DWORD>(half), &written));
-  EXPECT_TRUE(InternetWriteFile(request, body.data() + half, static_cast<DWORD>(body.size() - half), &written));
+  EXPECT_TRUE(
+      InternetWriteFile(request, body.data() + half, static_cast<DWORD>(body.size() - half), &written));
   out.ok = HttpEndRequestA(request, nullptr, 0, 1) != FALSE;
   if (!out.ok) {
     out.error = GetLastError();
   } else {
     DWORD len = sizeof out.status;
-    EXPECT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &out.status, &len, nullptr));
+    EXPECT_TRUE(
+        HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &out.status, &len, nullptr));
     char buffer[7];
     DWORD n = 0;
     while (InternetReadFile(request, buffer, sizeof buffer, &n) && n) out.body.append(buffer, n);
@@ -115,13 +118,16 @@ TEST(InternetWire, WithoutAUserAgentTheSessionsAgentNameIsSentAndNothingElseIsAd
 
 TEST(InternetWire, AddIfNewKeepsTheFirstValueAndSaysSo) {
   HINTERNET session = InternetOpenA("s", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-  HINTERNET connection = InternetConnectA(session, "127.0.0.1", 1, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+  HINTERNET connection =
+      InternetConnectA(session, "127.0.0.1", 1, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
   HINTERNET request = HttpOpenRequestA(connection, "POST", "/", nullptr, nullptr, nullptr, 0, 1);
-  EXPECT_TRUE(HttpAddRequestHeadersA(request, "Accept: a\r\n", static_cast<DWORD>(-1), HTTP_ADDREQ_FLAG_ADD_IF_NEW));
+  EXPECT_TRUE(
+      HttpAddRequestHeadersA(request, "Accept: a\r\n", static_cast<DWORD>(-1), HTTP_ADDREQ_FLAG_ADD_IF_NEW));
   EXPECT_FALSE(HttpAddRequestHeadersA(request, "accept: b\r\nX-New: c", static_cast<DWORD>(-1),
                                       HTTP_ADDREQ_FLAG_ADD_IF_NEW));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HTTP_HEADER_ALREADY_EXISTS));
-  EXPECT_FALSE(HttpAddRequestHeadersA(request, "no colon here", static_cast<DWORD>(-1), HTTP_ADDREQ_FLAG_ADD));
+  EXPECT_FALSE(
+      HttpAddRequestHeadersA(request, "no colon here", static_cast<DWORD>(-1), HTTP_ADDREQ_FLAG_ADD));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HTTP_INVALID_HEADER));
   InternetCloseHandle(request);
   InternetCloseHandle(connection);
@@ -136,9 +142,18 @@ TEST(InternetReplies, AreDecodedBeforeTheyAreRead) {
     DWORD status;
     std::string body;
   };
-  auto gz = [](Answer a) { a.gzip = true; return a; };
-  auto df = [](Answer a) { a.deflate = true; return a; };
-  auto ch = [](Answer a) { a.chunked = true; return a; };
+  auto gz = [](Answer a) {
+    a.gzip = true;
+    return a;
+  };
+  auto df = [](Answer a) {
+    a.deflate = true;
+    return a;
+  };
+  auto ch = [](Answer a) {
+    a.chunked = true;
+    return a;
+  };
   Answer redirect = Answer::Text("moved", 302);
   redirect.headers.push_back({"Location", "/elsewhere"});
   const Case cases[] = {
@@ -206,9 +221,7 @@ TEST(InternetFailures, EndTheRequestWithTheirCode) {
 
 class InternetTimeouts : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::FakeClock::Enable(SYSTEMTIME{2024, 5, 1, 6, 9, 30, 0, 0});
-  }
+  void SetUp() override { platform::FakeClock::Enable(SYSTEMTIME{2024, 5, 1, 6, 9, 30, 0, 0}); }
   void TearDown() override { platform::FakeClock::Disable(); }
 };
 
@@ -217,7 +230,8 @@ TEST_F(InternetTimeouts, NoAnswerEndsWhenTheFakeClockPassesTheReceiveTimeout) {
   Answer silent;
   silent.end = Answer::End::kSilent;
   stub.Script(silent);
-  auto outcome = std::async(std::launch::async, [&] { return Post("127.0.0.1", stub.Port(), kBlock, "x\r\n"); });
+  auto outcome =
+      std::async(std::launch::async, [&] { return Post("127.0.0.1", stub.Port(), kBlock, "x\r\n"); });
   ASSERT_TRUE(stub.WaitForRequests(1));
   // Short of the time-out the request still waits.
   platform::FakeClock::Advance(INTERNET_DEFAULT_RECEIVE_TIMEOUT_MS - 1000);
@@ -240,7 +254,8 @@ TEST_F(InternetTimeouts, AreSetForTheProcessOnNoHandleAndInheritedByNewSessions)
   Answer late = Answer::Text("ok");
   late.delayMs = 1000;  // on the platform clock
   stub.Script(late);
-  auto outcome = std::async(std::launch::async, [&] { return Post("127.0.0.1", stub.Port(), kBlock, "x\r\n"); });
+  auto outcome =
+      std::async(std::launch::async, [&] { return Post("127.0.0.1", stub.Port(), kBlock, "x\r\n"); });
   ASSERT_TRUE(stub.WaitForRequests(1));
   platform::FakeClock::Advance(600);
   Outcome o = outcome.get();
