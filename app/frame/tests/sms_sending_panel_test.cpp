@@ -23,8 +23,6 @@ class SmsSendingPanelTest : public MainPanelTest {
  protected:
   void SetUp() override {
     MainPanelTest::SetUp();
-    host_ = g_strSmsHost;
-    port_ = g_nSmsPort;
     interval_ = g_nSmsInterval;
     g_strSmsHost = "127.0.0.1";
     g_nSmsPort = gateway_.Port();
@@ -39,8 +37,6 @@ class SmsSendingPanelTest : public MainPanelTest {
     MainPanelTest::TearDown();
     DWORD usual = INTERNET_DEFAULT_RECEIVE_TIMEOUT_MS;
     InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &usual, sizeof usual);
-    g_strSmsHost = host_;
-    g_nSmsPort = port_;
     g_nSmsInterval = interval_;
   }
 
@@ -86,8 +82,7 @@ class SmsSendingPanelTest : public MainPanelTest {
   }
 
   SmsGatewayStub gateway_;
-  CString host_;
-  int port_ = 0, interval_ = 0;
+  int interval_ = 0;
 };
 
 TEST_F(SmsSendingPanelTest, SendsInBatchesShowsTheBalanceAndSendsNothingTwice) {
