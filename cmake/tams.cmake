@@ -121,7 +121,8 @@ function(tams_folder_tests test_name dir lib)
   # One ctest entry per executable: starting a sanitized process per test
   # case costs more than the tests themselves.
   add_test(NAME ${test_name} COMMAND ${test_name}_tests WORKING_DIRECTORY ${dir}/tests)
-  set_tests_properties(${test_name} PROPERTIES TIMEOUT 900)
+  # No test reaches the real SMS gateway: nothing listens at this address.
+  set_tests_properties(${test_name} PROPERTIES TIMEOUT 900 ENVIRONMENT "TAMS_SMS_GATEWAY=127.0.0.1:1")
 endfunction()
 
 # ---- Build speed ----

@@ -1,11 +1,29 @@
 // The records the SMS queue window and its worker thread exchange through
-// the worker's rings: missions (what the thread is to do) and results (what
-// came of it). Both are heap objects, told apart by their type code and
-// deleted through their virtual destructors by whoever consumes them. The
-// kinds of mission and result, and the listener that carries them out, come
-// with the sending of messages; here are only the two roots the window's
-// worker is built on.
+// the worker's rings: missions (what the thread is to do) go out, results
+// (what came of it) come back. Both are heap objects, told apart by their
+// type code and deleted through their virtual destructors by whoever
+// consumes them: the listener deletes each mission after carrying it out,
+// the window each result after handling it.
+//
+// A send carries its batch's row snapshots: per queued message an array of
+// kColSmsQueueCount ColumnDef records (new[]) whose values are the row's
+// cells in the lists' column order. The pointers pass from the batch to the
+// mission and on to the result; neither frees them: the window frees them
+// when it handles the result.
 #pragma once
+
+#include <list>
+#include <string>
+
+#include "app/columns.h"
+
+class CSmsHttpClient;
+
+// Type codes; a mission and its result carry the same one.
+enum SmsMissionType {
+  kSmsMissionSend = 0,
+  kSmsMissionBalance = 1,
+};
 
 class SMS_Mission_S {
  public:
@@ -17,4 +35,48 @@ class SMS_Mission_R {
  public:
   virtual int GetType() = 0;
   virtual ~SMS_Mission_R() = default;
+};
+
+// One queued message's cells, kColSmsQueueCount records made with new[].
+using SmsRowSnapshot = ColumnDef*;
+using SmsRowList = std::list<SmsRowSnapshot>;
+
+// Frees every snapshot of the list and empties it.
+void FreeSmsRowSnapshots(SmsRowList& rows);
+
+// One text to a batch of numbers.
+class SMSAC_SEND_S : public SMS_Mission_S {
+ public:
+  int GetType() override { return kSmsMissionSend; }
+
+  SmsRowList rows;                    // the batch's snapshots, in the order it took them
+  std::string condition;              // "ID=9 OR ID=7": the batch's rows in the table
+  std::string mobiles;                // the numbers joined by ","
+  std::string content;                // the text as stored in the table (GBK)
+  CSmsHttpClient* gateway = nullptr;  // not owned
+};
+
+class SMSAC_SEND_R : public SMS_Mission_R {
+ public:
+  int GetType() override { return kSmsMissionSend; }
+
+  SmsRowList rows;
+  std::string condition;
+  bool success = false;  // the gateway accepted the text
+};
+
+// A question for the account's balance.
+class SMSAC_GetBalance_S : public SMS_Mission_S {
+ public:
+  int GetType() override { return kSmsMissionBalance; }
+
+  CSmsHttpClient* gateway = nullptr;  // not owned
+};
+
+class SMSAC_GetBalance_R : public SMS_Mission_R {
+ public:
+  int GetType() override { return kSmsMissionBalance; }
+
+  int balance = 0;       // remaining messages, or -900: not activated
+  bool success = false;  // a balance is there to show (-900 included)
 };

@@ -15,18 +15,20 @@ using namespace sms_queue;
 
 BEGIN_MESSAGE_MAP(dlg_ShortMsgDengDai, CDialog)
   ON_WM_PAINT()
+  ON_WM_TIMER()
   ON_NOTIFY(TCN_SELCHANGE, IDC_SMSQUEUE_TABS, OnTabChanged)
   ON_NOTIFY(NM_RCLICK, IDC_SMSQUEUE_SENDING, OnSendingRightClick)
   ON_NOTIFY(NM_RCLICK, IDC_SMSQUEUE_FAILED, OnFailedRightClick)
 END_MESSAGE_MAP()
 
 dlg_ShortMsgDengDai::dlg_ShortMsgDengDai()
-    : CDialog(IDD, nullptr), SmsWorker(nullptr, kSmsRingCapacity) {
+    : CDialog(IDD, nullptr), SmsWorker(&m_sender, kSmsRingCapacity) {
   FillSmsQueueColumns();
   for (ColumnDef& column : g_ColSmsQueue) column.strValue.Empty();
 }
 
 dlg_ShortMsgDengDai::~dlg_ShortMsgDengDai() {
+  StopSending();
   {
     CSingleLock lock(&m_lock, TRUE);
     delete m_pPicture;
@@ -62,7 +64,19 @@ BOOL dlg_ShortMsgDengDai::OnInitDialog() {
   LoadLists();
   CenterWindow();
   ShowSelectedList();
+  StartSending();
   return TRUE;
+}
+
+// Timer 0 runs the send cycle; the worker thread runs from here to the
+// window's end. Without a thread nothing is ever sent, and the user is told.
+void dlg_ShortMsgDengDai::StartSending() {
+  SetTimer(kSendTimer, SendIntervalMs(), nullptr);
+  if (!Start()) {
+    AfxMessageBox(kMsgWorkerFailed, MB_OK);
+    return;
+  }
+  RequestBalance();
 }
 
 void dlg_ShortMsgDengDai::OnOK() {}

@@ -17,20 +17,28 @@
 // Rows of the table (已失败): 0 waiting, 2 handed to the gateway, 1 failed.
 // The table gives 时间 the current date and time and 已失败 0.
 //
+// The window sends through the worker thread it derives from: its timer 0
+// runs the send cycle, its SMS_Sender member carries the missions out on the
+// worker thread. The worker starts when the window is initialised (with a
+// first balance request) and stops when the window goes; the results it
+// delivered by then are handled, so that nothing the gateway took is sent
+// again at the next start.
+//
 // Files: sms_queue_window.cpp (life, layout, tabs, painting),
 // sms_queue_window_rows.cpp (the table and the lists' rows),
-// sms_queue_window_menus.cpp (the right-button menus and their commands).
-//
-// Not here yet: sending. The worker base is in place but has no listener and
-// is never started; the timer of the send cycle, the first balance request
-// and stopping the worker when the window goes come with sending, and until
-// then queued messages simply wait.
+// sms_queue_window_menus.cpp (the right-button menus and their commands),
+// sms_queue_window_send.cpp (the send cycle, its results and the balance).
 #pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
 
 #include "app/db_manager.h"
 #include "app/res/contact_ids.h"
 #include "app/worker.h"
 #include "contact/sms_missions.h"
+#include "contact/sms_sender.h"
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/afx/afx_sync.h"
 #include "platform/afx/afx_win.h"
@@ -43,6 +51,8 @@ class Image;
 constexpr int kSmsWorkerIdleMs = 50;
 // Slots of each of the SMS worker's rings.
 constexpr uint32_t kSmsRingCapacity = 10000;
+// The shortest interval between two ticks of the send cycle, in seconds.
+constexpr int kMinSmsIntervalSeconds = 5;
 
 using SmsWorker = ZV_Common::ThreadSafety::Worker<SMS_Mission_S*, SMS_Mission_R*, kSmsWorkerIdleMs>;
 
@@ -75,6 +85,21 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // the sending list.
   void ResendRow(int row);
 
+  // Shows an answered balance on the main panel's label (nothing while
+  // there is no panel).
+  virtual void ShowBalance(int balance);
+
+  // ---- the send cycle (sms_queue_window_send.cpp) ----
+  // Timer 0.
+  static constexpr UINT_PTR kSendTimer = 0;
+  // One batch to the worker: the newest waiting text with every waiting row
+  // of the same text.
+  void BuildSendBatch();
+  // Handles every result the worker has delivered.
+  void DrainResults();
+  // Queues a balance question unless one is waiting or being asked.
+  void RequestBalance();
+
   // A balance request is wanted; the send cycle reads it.
   bool m_bBalancePending = true;
   // The window's own connection: null before initialisation, after a failed
@@ -83,9 +108,15 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   CCriticalSection m_lock;
   // "skins\msg.png", for the decoration; null when it did not load.
   Gdiplus::Image* m_pPicture = nullptr;
+  // The worker's listener.
+  SMS_Sender m_sender;
   CListCtrl m_listSending;  // rows in state 0 (and 2 after a restart)
   CListCtrl m_listFailed;   // rows in state 1
   CTabCtrl m_tabs;
+  // Balance questions queued and not yet answered (0 or 1).
+  int m_nBalanceRequests = 0;
+  // Send results that came while the window had no connection.
+  std::deque<SMS_Mission_R*> m_deferredResults;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -94,6 +125,7 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // cancel, which hides a modeless dialog.
   void OnOK() override;
   afx_msg void OnPaint();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnSendingRightClick(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnFailedRightClick(NMHDR* nmhdr, LRESULT* result);
@@ -114,6 +146,23 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // Deletes the selected rows of `list` from the table and the list.
   void RemoveSelectedRows(CListCtrl& list);
   void ResendSelectedRows();
+
+  // ---- sending (sms_queue_window_send.cpp) ----
+  void StartSending();
+  // Stops the worker and handles the send results it left (the window
+  // stays whole meanwhile).
+  void StopSending();
+  static UINT SendIntervalMs();
+  // The stored text of the row with that ID cell; false when it is gone.
+  bool ReadStoredText(const CString& idText, CString* text);
+  // Copies rows of the sending list (indices ascending) to the top of the
+  // failed list.
+  void CopyRowsToFailed(const std::vector<int>& rows);
+  // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, in
+  // parts when the condition is long; true when every part succeeded.
+  bool RunForCondition(const char* prefix, const std::string& condition);
+  void OnSendResult(SMSAC_SEND_R* result);
+  void OnBalanceResult(SMSAC_GetBalance_R* result);
 
   // ---- menus (sms_queue_window_menus.cpp) ----
   // Tracks popup `popup` of the queue's menu for `list`, its commands greyed

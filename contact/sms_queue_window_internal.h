@@ -16,9 +16,17 @@ inline constexpr const char* kSqlCountSending = "select Id from 短信发送队�
 inline constexpr const char* kSqlCountFailed = "select Id from 短信发送队列 where 已失败=1";
 inline constexpr const char* kSqlResend = "UPDATE 短信发送队列 SET 已失败=0,时间=now() WHERE ID=%ld";
 inline constexpr const char* kSqlRemove = "DELETE FROM 短信发送队列 WHERE ID=%ld";
+// The send cycle's, each followed by a batch's condition ("ID=9 OR ID=7").
+inline constexpr const char* kSqlMarkHandedOverPrefix = "UPDATE 短信发送队列 SET 已失败=2 WHERE ";
+inline constexpr const char* kSqlRemoveBatchPrefix = "DELETE FROM 短信发送队列 WHERE ";
+inline constexpr const char* kSqlMarkFailedPrefix = "UPDATE 短信发送队列 SET 已失败=1 WHERE ";
+// IDs of a batch's condition run in one statement; a longer condition runs
+// in parts.
+constexpr int kIdsPerStatement = 200;
 
 // ---- texts ----
 inline constexpr const char* kMsgOwnConnectionFailed = "读取短信发送队列失败!短信模块将无法正常工作";
+inline constexpr const char* kMsgWorkerFailed = "短信发送环境初始化失败! 暂时无法发送短信!";
 inline constexpr const char* kAskCancel = "是否确定取消发送选定的短信?";
 inline constexpr const char* kAskDelete = "是否确定删除?";
 inline constexpr const char* kAskResend = "是否确定重发选中短信?";

@@ -13,6 +13,7 @@
 #include "app/startup/startup_dlg.h"
 #include "app/res/frame_ids.h"
 #include "app/user_rights.h"
+#include "contact/sms_send_speed_dlg.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
 #include "records/column_chooser.h"
@@ -30,9 +31,17 @@ ON_COMMAND(ID_MENU_EXIT, OnMenuExit)
 ON_COMMAND(ID_MENU_COMPACT_DB, OnMenuCompactDatabase)
 ON_COMMAND(ID_MENU_ABOUT, OnMenuAbout)
 ON_COMMAND(ID_MENU_COLUMNS, OnMenuColumns)
+ON_COMMAND(ID_MENU_SMS_SPEED, OnSmsSendSpeed)
 END_MESSAGE_MAP()
 
 CTAMSApp::CTAMSApp() = default;
+
+void CTAMSApp::OnSmsSendSpeed() {
+  auto* dialog = new dlg_msgsendspeedset(nullptr);
+  dialog->DoModal();
+  delete dialog;
+  InvalidateMainPanel();
+}
 
 
 namespace {

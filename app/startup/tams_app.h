@@ -40,12 +40,14 @@ class CTAMSApp : public CWinApp, public ZV_Common::Singleton<CTAMSApp> {
 
  protected:
   // 32776: closes the frame. 32851: compacts the database. 40002: the About
-  // box, then the main panel repaints.
+  // box, then the main panel repaints. 32848: the SMS send interval, then
+  // the main panel repaints.
   afx_msg void OnMenuExit();
   afx_msg void OnMenuCompactDatabase();
   afx_msg void OnMenuAbout();
   // 32808: the column chooser, then the customer page's newest records.
   afx_msg void OnMenuColumns();
+  afx_msg void OnSmsSendSpeed();
   DECLARE_MESSAGE_MAP()
 };
 

@@ -276,7 +276,9 @@ TEST_F(SmsQueueTest, ResendMovesTheRowsToTheTopOfTheSendingListWithANewTime) {
   CreateQueueWindow();
   ScriptedQueueWindow& w = *window_;
   w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
-  platform::FakeClock::Advance(3600 * 1000);
+  // An hour later on the wall clock; the tick count (and so the send
+  // cycle's timer) stands still.
+  platform::FakeClock::Set(SYSTEMTIME{2024, 5, 1, 6, 10, 30, 0, 0});
   // From the top the failed list holds IDs 4, 3, 2; 4 and 2 are chosen.
   Select(w.m_listFailed, {0, 2});
   boxes_->QueueAnswer(IDCANCEL);

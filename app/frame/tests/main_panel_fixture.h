@@ -25,6 +25,7 @@
 #include "app/user_rights.h"
 #include "cards/card_layout.h"
 #include "cards/card_reader.h"
+#include "contact/sms_gateway_config.h"
 #include "contact/sms_http_client.h"
 #include "platform/afx/afx_win.h"
 #include "platform/comctl/commctrl.h"
@@ -119,6 +120,12 @@ class MainPanelTest : public ::testing::Test {
     g_nCurrentTab = 0;
     g_CardReader.Open();
     g_CardReader.m_nLastSerial = 1;
+    // The panel's queue window asks the gateway at once: never a real one
+    // from a test. Nothing listens on this port, so a request fails at once.
+    savedSmsHost_ = g_strSmsHost;
+    savedSmsPort_ = g_nSmsPort;
+    g_strSmsHost = "127.0.0.1";
+    g_nSmsPort = 1;
     boxes_ = std::make_unique<platform::MessageBoxRecorder>(IDOK);
   }
 
@@ -136,6 +143,8 @@ class MainPanelTest : public ::testing::Test {
     Gdiplus::GdiplusShutdown(gdiplus_);
     platform::FakeClock::Disable();
     SetProgramFolderForTesting(nullptr);
+    g_strSmsHost = savedSmsHost_;
+    g_nSmsPort = savedSmsPort_;
     if (hadXdg_)
       setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
     else
@@ -211,6 +220,8 @@ class MainPanelTest : public ::testing::Test {
   std::string root_;
   std::string oldXdg_;
   bool hadXdg_ = false;
+  CString savedSmsHost_;
+  int savedSmsPort_ = 0;
   ULONG_PTR gdiplus_ = 0;
   PanelTestApp app_;
   CMainFrame* frame_ = nullptr;

@@ -1,0 +1,469 @@
+// The send cycle on the real queue window and table against the gateway
+// stub: batches of one text, their results, the balance, the interval, the
+// window's end with a send in flight, and the user-interface thread never
+// waiting for the gateway.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/page_globals.h"
+#include "app/startup_data.h"
+#include "contact/gateway_stub/sms_gateway_stub.h"
+#include "contact/sms_gateway_config.h"
+#include "contact/sms_http_client.h"
+#include "contact/sms_sender.h"
+#include "contact/tests/sms_queue_fixture.h"
+#include "platform/inet/wininet.h"
+
+namespace smsqueue_test {
+namespace {
+
+using inetstub::Answer;
+using Rows = std::vector<std::string>;
+
+std::vector<int> g_shown;  // balances the window handed to the main panel
+// Runs inside the handling of a balance answer, when set.
+std::function<void()> g_onBalance;
+
+// The window, with the balances it shows recorded.
+class RecordingQueueWindow : public ScriptedQueueWindow {
+ public:
+  void ShowBalance(int balance) override {
+    g_shown.push_back(balance);
+    if (g_onBalance) g_onBalance();
+    ScriptedQueueWindow::ShowBalance(balance);
+  }
+};
+
+class SmsSendCycleTest : public SmsQueueTest {
+ protected:
+  void SetUp() override {
+    SmsQueueTest::SetUp();
+    host_ = g_strSmsHost;
+    port_ = g_nSmsPort;
+    g_strSmsHost = "127.0.0.1";
+    g_nSmsPort = gateway_.Port();
+    gateway_.SetAccount("qzj", "qzj", 100);
+    g_pSmsGateway = new CSmsHttpClient;
+    g_nSmsInterval = 10;
+    g_shown.clear();
+    g_onBalance = nullptr;
+    // The tests move the fake clock by whole intervals; a request the stub
+    // holds must not time out meanwhile.
+    DWORD never = INFINITE;
+    InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &never, sizeof never);
+  }
+  void TearDown() override {
+    gateway_.Http().Release(true);  // the worker's last requests end
+    window_.reset();
+    DWORD usual = INTERNET_DEFAULT_RECEIVE_TIMEOUT_MS;
+    InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &usual, sizeof usual);
+    g_onBalance = nullptr;
+    delete g_pSmsGateway;
+    g_pSmsGateway = nullptr;
+    g_strSmsHost = host_;
+    g_nSmsPort = port_;
+    SmsQueueTest::TearDown();
+  }
+
+  // A queue row with its own ID.
+  static void AddRowWithId(int id, const char* number, const char* content, int state = 0) {
+    Run("insert into 短信发送队列 (ID,先生,小姐,号码,内容,时间,已失败) values (" + std::to_string(id) +
+        ",'','','" + number + "','" + content + "',#2024-05-01 10:00:00#," + std::to_string(state) + ")");
+  }
+
+  // One tick of timer 0: the interval passes and the window's messages run.
+  void Tick() {
+    platform::FakeClock::Advance(static_cast<uint64_t>(g_nSmsInterval) * 1000);
+    Pump();
+  }
+
+  // Lets the worker thread run until `done` holds: the idle worker waits on
+  // the fake clock, so the clock moves on by its idle wait whenever the
+  // worker made no progress for a moment. Waits at most 20 s of real time.
+  template <class Done>
+  bool WakeWorkerUntil(Done done) {
+    using Clock = std::chrono::steady_clock;
+    auto limit = Clock::now() + std::chrono::seconds(20);
+    auto lastNudge = Clock::now();
+    while (!done()) {
+      if (Clock::now() > limit) return false;
+      if (Clock::now() - lastNudge > std::chrono::milliseconds(2)) {
+        platform::FakeClock::Advance(kSmsWorkerIdleMs);
+        lastNudge = Clock::now();
+      }
+      std::this_thread::yield();
+    }
+    return true;
+  }
+  // Until the worker has carried out every mission queued so far.
+  bool Settle() {
+    auto& missions = window_->m_missions;
+    return WakeWorkerUntil([&] { return missions.ReadIndex() == missions.WriteIndex(); });
+  }
+  // Until the stub has seen `count` requests.
+  bool Requests(size_t count) {
+    return WakeWorkerUntil([&] { return gateway_.Http().RequestCount() >= count; });
+  }
+  std::vector<std::string> Paths() {
+    std::vector<std::string> paths;
+    for (const auto& r : gateway_.Http().Requests())
+      paths.push_back(r.path == kSmsSendPath ? "send" : "balance");
+    return paths;
+  }
+  // Creates the window as the main panel does, recording its balances.
+  void CreateRecordingWindow() {
+    window_ = std::make_unique<RecordingQueueWindow>();
+    ASSERT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
+    Pump();
+  }
+  // The window created, its first balance question answered.
+  void CreateAndSettle() {
+    CreateRecordingWindow();
+    ASSERT_TRUE(Settle());
+  }
+
+  SmsGatewayStub gateway_;
+  CString host_;
+  int port_ = 0;
+};
+
+TEST_F(SmsSendCycleTest, ABatchTakesTheNewestTextWithEveryRowOfTheSameText) {
+  AddRowWithId(7, "13900000007", "A");
+  AddRowWithId(8, "13900000008", "B");
+  AddRowWithId(9, "13900000009", "A");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  ASSERT_EQ(ListRows(w.m_listSending).size(), 3u);
+
+  Tick();
+  // Out of the list at once, marked as handed over in the table.
+  EXPECT_EQ(ListRows(w.m_listSending), (Rows{"8|||13900000008|B|2024-05-01 10:00:00"}));
+  EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=9", "已失败"), "2");
+  EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=7", "已失败"), "2");
+  EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=8", "已失败"), "0");
+  ASSERT_TRUE(Requests(2));
+  inetstub::Request send = gateway_.Http().RequestAt(1);
+  EXPECT_EQ(send.path, kSmsSendPath);
+  auto form = SmsGatewayStub::ParseForm(send.body);
+  EXPECT_EQ(form["mobile"], "13900000009,13900000007");
+  EXPECT_EQ(form["content"], "A");
+  EXPECT_NE(send.body.find("mobile=13900000009%2C13900000007&"), std::string::npos);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(gateway_.Http().RequestCount(), 2u);  // B waits for the next tick
+}
+
+TEST_F(SmsSendCycleTest, AFailedBatchMovesToTheFailedListWithItsLastRowOnTop) {
+  AddRowWithId(7, "13900000007", "A");
+  AddRowWithId(8, "13900000008", "B");
+  AddRowWithId(9, "13900000009", "A");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  gateway_.Http().Script(Answer::Text("-2"));
+  Tick();
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(w.m_listFailed.GetItemCount() == 0);
+  Tick();  // handles the result, then sends B
+  EXPECT_EQ(ListRows(w.m_listFailed),
+            (Rows{"7|||13900000007|A|2024-05-01 10:00:00", "9|||13900000009|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(TableRows(), (Rows{"7 13900000007 1 2024-05-01 10:00:00", "8 13900000008 2 2024-05-01 10:00:00",
+                               "9 13900000009 1 2024-05-01 10:00:00"}));
+  EXPECT_EQ(Counts(), std::make_pair(1, 2));
+}
+
+TEST_F(SmsSendCycleTest, ASentBatchIsDeletedAndTheBalanceAskedInTheSameTick) {
+  AddRowWithId(7, "13900000007", "A");
+  AddRowWithId(9, "13900000009", "A");
+  CreateAndSettle();
+  Tick();  // the batch goes; the first balance is shown
+  EXPECT_EQ(g_shown, std::vector<int>{100});
+  ASSERT_TRUE(Settle());
+  Tick();
+  EXPECT_EQ(TableRows(), Rows{});
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "balance"}));
+  Tick();
+  EXPECT_EQ(g_shown, (std::vector<int>{100, 98}));
+  // Answered: no more questions until the next send.
+  Tick();
+  Tick();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(gateway_.Http().RequestCount(), 3u);
+  EXPECT_EQ(gateway_.SentMessages().size(), 1u);
+}
+
+TEST_F(SmsSendCycleTest, NotActivatedIsShownOnceAndAFailedBalanceIsAskedAgainEveryTick) {
+  gateway_.SetAccount("qzj", "qzj", SmsGatewayStub::kNotActivated);
+  CreateAndSettle();
+  Tick();
+  EXPECT_EQ(g_shown, std::vector<int>{-900});
+  Tick();
+  Tick();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(gateway_.Http().RequestCount(), 1u);
+
+  // An answer that is no balance keeps the question open.
+  gateway_.SetAccount("qzj", "wrong", 5);
+  window_->m_bBalancePending = true;
+  for (int tick = 0; tick < 3; ++tick) {
+    Tick();
+    ASSERT_TRUE(Settle());
+  }
+  EXPECT_EQ(gateway_.Http().RequestCount(), 4u);
+  EXPECT_EQ(g_shown, std::vector<int>{-900});
+}
+
+TEST_F(SmsSendCycleTest, ANewIntervalAppliesFromTheNextRearming) {
+  gateway_.Http().SetResponder([](const inetstub::Request&) { return Answer::Text("", 500); });
+  CreateAndSettle();
+  size_t asked = gateway_.Http().RequestCount();
+  g_nSmsInterval = 30;
+  // The tick already due comes after the old 10 s.
+  platform::FakeClock::Advance(10 * 1000);
+  Pump();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(gateway_.Http().RequestCount(), asked + 1);
+  // The next one 30 s after it, not 10.
+  platform::FakeClock::Advance(29 * 1000);
+  Pump();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(gateway_.Http().RequestCount(), asked + 1);
+  platform::FakeClock::Advance(1000);
+  Pump();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(gateway_.Http().RequestCount(), asked + 2);
+}
+
+TEST_F(SmsSendCycleTest, ATickEnteredAgainFromInsideATickDoesNothing) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "B");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  // The balance answer is handled inside the tick; its display runs a
+  // nested tick, as a message loop inside the tick would.
+  static HWND s_window;
+  s_window = w.m_hWnd;
+  static int nestedSending;
+  nestedSending = -1;
+  g_onBalance = [] {
+    ::SendMessageA(s_window, WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+    nestedSending =
+        static_cast<int>(::SendDlgItemMessageA(s_window, IDC_SMSQUEUE_SENDING, LVM_GETITEMCOUNT, 0, 0));
+  };
+  Tick();  // batch B; the first balance is handled with the nested tick inside
+  // The nested tick left A where it was: one batch per tick.
+  EXPECT_EQ(nestedSending, 1);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send"}));
+  Tick();  // batch A
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "send", "balance"}));
+}
+
+TEST_F(SmsSendCycleTest, RowsWithoutANumberFailAtOnceAndAGroupOfThemSendsNothing) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "", "A");
+  AddRowWithId(3, "", "B");
+  AddRowWithId(4, "13900000004", "A");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  Tick();  // A: 4 and 1 go, 2 fails
+  ASSERT_TRUE(Requests(2));
+  EXPECT_EQ(SmsGatewayStub::ParseForm(gateway_.Http().RequestAt(1).body)["mobile"],
+            "13900000004,13900000001");
+  EXPECT_EQ(gateway_.Http().RequestAt(1).body.find("%2C%2C"), std::string::npos);
+  Tick();  // B: no number at all
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "balance"}));
+  EXPECT_EQ(ListRows(w.m_listFailed), (Rows{"3||||B|2024-05-01 10:00:00", "2||||A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(TableRows(), (Rows{"2  1 2024-05-01 10:00:00", "3  1 2024-05-01 10:00:00"}));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+}
+
+TEST_F(SmsSendCycleTest, AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThem) {
+  constexpr int kRows = 1000;
+  AddRowWithId(5000, "13700000000", "other");
+  for (int i = 1; i <= kRows; ++i) AddRowWithId(i, ("139" + std::to_string(10000000 + i)).c_str(), "same");
+  AddRowWithId(5001, "13800000000", "same");  // newest: its text goes first
+  gateway_.SetAccount("qzj", "qzj", 5000);
+  CreateAndSettle();
+  Tick();
+  ASSERT_TRUE(Settle());
+  Tick();
+  ASSERT_TRUE(Settle());
+  // The second tick sent "other", then handled the big batch's result.
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "send", "balance"}));
+  auto sent = gateway_.SentMessages();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].mobiles.size(), static_cast<size_t>(kRows + 1));
+  EXPECT_EQ(sent[0].mobiles.front(), "13800000000");
+  // "other" waits for its result in state 2.
+  EXPECT_EQ(TableRows(), (Rows{"5000 13700000000 2 2024-05-01 10:00:00"}));
+}
+
+TEST_F(SmsSendCycleTest, AResultDuringTheConnectionSwapIsRecordedWhenTheConnectionIsBack) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "B");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  Tick();  // B goes
+  ASSERT_TRUE(Settle());
+  CDbManager* own = w.ExchangeDatabase(nullptr);
+  w.m_bBalancePending = true;
+  gateway_.SetAccount("qzj", "qzj", 42);
+  Tick();  // no batch, the send result waits, the balance is asked
+  ASSERT_TRUE(Settle());
+  Tick();  // the balance is handled meanwhile
+  EXPECT_EQ(g_shown.back(), 42);
+  EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=2", "已失败"), "2");
+  w.ExchangeDatabase(own);
+  Tick();
+  EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=2", "已失败"), "<no row>");
+  EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=1", "已失败"), "2");  // A went in the same tick
+}
+
+TEST_F(SmsSendCycleTest, BalanceQuestionsDoNotPileUpBehindAGatewayThatHoldsEveryAnswer) {
+  gateway_.Http().SetResponder([](const inetstub::Request&) {
+    Answer a = Answer::Text("ok1");
+    a.hold = true;
+    return a;
+  });
+  CreateRecordingWindow();
+  ASSERT_TRUE(Requests(1));
+  for (int tick = 0; tick < 20; ++tick) Tick();
+  // Only the question being asked is in the ring.
+  EXPECT_EQ(window_->m_missions.WriteIndex() - window_->m_missions.ReadIndex(), 1u);
+  EXPECT_EQ(gateway_.Http().RequestCount(), 1u);
+  gateway_.Http().Release();
+  ASSERT_TRUE(Settle());
+  Tick();
+  EXPECT_EQ(g_shown, std::vector<int>{1});
+}
+
+TEST_F(SmsSendCycleTest, TheUserInterfaceGoesOnWhileTheGatewayHoldsASend) {
+  AddRowWithId(1, "13900000001", "A");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  Answer held = Answer::Text("ok");
+  held.hold = true;
+  gateway_.Http().Script(held);
+  Tick();
+  ASSERT_TRUE(Requests(2));
+  // Ticks run and queue, messages are handled, messages can be queued.
+  EXPECT_TRUE(w.EnqueueMessage("王", "", "13900000002", "B"));
+  Tick();
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(w.m_missions.WriteIndex() - w.m_missions.ReadIndex(), 2u);  // A being sent, B behind it
+  EXPECT_TRUE(w.EnqueueMessage("", "李", "13900000003", "C"));
+  w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  Pump();
+  EXPECT_EQ(w.m_tabs.GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
+  gateway_.Http().Release(true);
+  ASSERT_TRUE(Settle());
+  Tick();
+  // A's answer was the script's, B's the gateway's; both rows are gone.
+  EXPECT_EQ(gateway_.SentMessages().size(), 1u);
+  EXPECT_EQ(TableRows().size(), 1u);  // C waits
+}
+
+// The window goes while the gateway holds a send's answer; the answer then
+// comes as `reply`.
+class SmsSendAtExitTest : public SmsSendCycleTest,
+                          public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(SmsSendAtExitTest, LeavesNothingToSendAgainAfterARestart) {
+  const auto& [reply, rowsAfter] = GetParam();
+  AddRowWithId(1, "13900000001", "A");
+  CreateAndSettle();
+  Answer held = Answer::Text(reply);
+  held.hold = true;
+  gateway_.Http().Script(held);
+  Tick();
+  ASSERT_TRUE(Requests(2));
+  ASSERT_TRUE(gateway_.Http().WaitForHeld(1));
+  // The answer comes while the window waits for its worker.
+  std::thread gateway([this] {
+    platform::FakeClock::Advance(kSmsWorkerIdleMs);
+    gateway_.Http().Release(true);
+  });
+  window_.reset();
+  gateway.join();
+  EXPECT_EQ(TableRows().size(), std::string(rowsAfter).empty() ? 0u : 1u);
+  if (*rowsAfter) {
+    EXPECT_EQ(TableRows()[0], rowsAfter);
+  }
+
+  CreateAndSettle();
+  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
+  Tick();
+  Tick();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "balance"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, SmsSendAtExitTest,
+                         ::testing::Values(std::make_pair("ok", ""),
+                                           std::make_pair("-2", "1 13900000001 1 2024-05-01 10:00:00")));
+
+TEST(SmsSender, CarriesOutEachMissionIntoOneResultAndNullsTheSlot) {
+  SmsGatewayStub gateway;
+  gateway.SetAccount("qzj", "qzj", 9);
+  CString host = g_strSmsHost;
+  int port = g_nSmsPort;
+  g_strSmsHost = "127.0.0.1";
+  g_nSmsPort = gateway.Port();
+  CSmsHttpClient client;
+  ZV_Common::ThreadSafety::RingBuffer<SMS_Mission_R*> results(4);
+  SMS_Sender sender;
+
+  auto* send = new SMSAC_SEND_S;
+  SmsRowSnapshot row = new ColumnDef[kColSmsQueueCount];
+  send->rows.push_back(row);
+  send->condition = "ID=3";
+  send->mobiles = "1";
+  send->content = "x";
+  send->gateway = &client;
+  SMS_Mission_S* slot = send;
+  sender.Work(slot, results.m_writer);
+  EXPECT_EQ(slot, nullptr);
+  SMS_Mission_R* r = *results.m_reader.Peek();
+  ASSERT_EQ(r->GetType(), kSmsMissionSend);
+  auto* sent = static_cast<SMSAC_SEND_R*>(r);
+  EXPECT_TRUE(sent->success);
+  EXPECT_EQ(sent->rows, SmsRowList{row});
+  EXPECT_EQ(sent->condition, "ID=3");
+  FreeSmsRowSnapshots(sent->rows);
+  delete r;
+  results.m_reader.Advance();
+
+  struct BalanceCase {
+    Answer answer;
+    int balance;
+    bool success;
+  };
+  const BalanceCase cases[] = {
+      {Answer::Text("-900"), -900, true}, {Answer::Text(""), 0, false}, {Answer::Text("ok8"), 8, true}};
+  for (const BalanceCase& c : cases) {
+    gateway.Http().Script(c.answer);
+    auto* ask = new SMSAC_GetBalance_S;
+    ask->gateway = &client;
+    slot = ask;
+    sender.Work(slot, results.m_writer);
+    EXPECT_EQ(slot, nullptr);
+    SMS_Mission_R* b = *results.m_reader.Peek();
+    ASSERT_EQ(b->GetType(), kSmsMissionBalance);
+    EXPECT_EQ(static_cast<SMSAC_GetBalance_R*>(b)->balance, c.balance);
+    EXPECT_EQ(static_cast<SMSAC_GetBalance_R*>(b)->success, c.success);
+    delete b;
+    results.m_reader.Advance();
+  }
+  g_strSmsHost = host;
+  g_nSmsPort = port;
+}
+
+}  // namespace
+}  // namespace smsqueue_test

@@ -1,0 +1,250 @@
+// One exchange with the server, over libcurl's multi interface so that the
+// wait for the server is ours: the connect and receive time-outs are
+// deadlines on the platform clock, and a change of the fake clock wakes the
+// wait at once. The request carries exactly the caller's headers (libcurl's
+// own Accept, Content-Type and Expect are taken out), goes over a connection
+// of its own that is closed afterwards, and follows no redirect.
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <mutex>
+
+#include "platform/inet/inet_internal.h"
+#include "platform/kernel/clock.h"
+
+namespace platform::inet {
+namespace {
+
+// The longest the wait sleeps before it looks at the clock again, in real
+// milliseconds; a change of the fake clock wakes it sooner.
+constexpr int kPollSliceMs = 200;
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool HasHeader(const std::vector<Header>& headers, const char* name) {
+  for (const Header& h : headers) {
+    if (h.name.size() != std::strlen(name)) continue;
+    bool same = true;
+    for (size_t i = 0; i < h.name.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(h.name[i])) ==
+             std::tolower(static_cast<unsigned char>(name[i]));
+    if (same) return true;
+  }
+  return false;
+}
+
+// The reply as it arrives, and the deadline of the wait. Each callback
+// moves the deadline itself, before the bytes it reports could have been
+// answered, so a clock change the answer waits for always comes after it.
+struct Received {
+  Received(Reply* r, const Timeouts& t)
+      : reply(r), receiveMs(t.receiveMs), deadline(ClockDeadline::After(t.connectMs)) {}
+  void Progress() { deadline = ClockDeadline::After(receiveMs); }
+  Reply* reply;
+  DWORD receiveMs;
+  ClockDeadline deadline;
+};
+
+// Called when the connection stands, right before the request is written:
+// from here the receive time-out runs.
+int OnConnected(void* user, char*, char*, int, int) {
+  static_cast<Received*>(user)->Progress();
+  return CURL_PREREQFUNC_OK;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* r = static_cast<Received*>(user);
+  r->reply->body.append(data, size * count);
+  r->Progress();
+  return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* r = static_cast<Received*>(user);
+  std::string line(data, size * count);
+  r->Progress();
+  // An interim or redirected status starts the header block afresh.
+  if (line.rfind("HTTP/", 0) == 0) {
+    r->reply->rawHeaders.clear();
+    size_t sp1 = line.find(' ');
+    size_t sp2 = sp1 == std::string::npos ? std::string::npos : line.find(' ', sp1 + 1);
+    std::string text = sp2 == std::string::npos ? std::string() : line.substr(sp2 + 1);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    r->reply->statusText = text;
+  }
+  if (line != "\r\n" && line != "\n") r->reply->rawHeaders += line;
+  return size * count;
+}
+
+DWORD ErrorOf(CURLcode code) {
+  switch (code) {
+    case CURLE_OK:
+      return 0;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return ERROR_INTERNET_NAME_NOT_RESOLVED;
+    case CURLE_COULDNT_CONNECT:
+      return ERROR_INTERNET_CANNOT_CONNECT;
+    case CURLE_OPERATION_TIMEDOUT:
+      return ERROR_INTERNET_TIMEOUT;
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+      return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+      return ERROR_INTERNET_CONNECTION_RESET;
+    case CURLE_URL_MALFORMAT:
+      return ERROR_INTERNET_INVALID_URL;
+    case CURLE_BAD_CONTENT_ENCODING:
+      return ERROR_INTERNET_DECODING_FAILED;
+    default:
+      return ERROR_INTERNET_INTERNAL_ERROR;
+  }
+}
+
+// Wakes the wait of one transfer when the clock changes. The clock may call
+// a listener a moment after it was removed, so the transfer's handle is
+// reached through a guard that the transfer clears before it goes.
+struct Waker {
+  std::mutex lock;
+  CURLM* multi = nullptr;
+};
+
+class EasyRequest {
+ public:
+  EasyRequest() : easy_(curl_easy_init()), multi_(curl_multi_init()) {}
+  ~EasyRequest() {
+    if (multi_ && easy_) curl_multi_remove_handle(multi_, easy_);
+    if (easy_) curl_easy_cleanup(easy_);
+    if (multi_) curl_multi_cleanup(multi_);
+    if (headers_) curl_slist_free_all(headers_);
+  }
+  EasyRequest(const EasyRequest&) = delete;
+  EasyRequest& operator=(const EasyRequest&) = delete;
+
+  bool Ok() const { return easy_ && multi_; }
+  CURL* easy() const { return easy_; }
+  CURLM* multi() const { return multi_; }
+  void AddHeader(const std::string& line) { headers_ = curl_slist_append(headers_, line.c_str()); }
+  curl_slist* headers() const { return headers_; }
+
+ private:
+  CURL* easy_;
+  CURLM* multi_;
+  curl_slist* headers_ = nullptr;
+};
+
+void Configure(const Exchange& e, EasyRequest& r, Received* received) {
+  CURL* c = r.easy();
+  std::string url = "http://" + e.host + ":" + std::to_string(e.port) + e.object;
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http");
+  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_PROXY, "");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+  curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+  // Decoding of gzip and deflate; the header that offers them is the
+  // caller's, so libcurl adds none of its own.
+  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+  curl_easy_setopt(c, CURLOPT_HTTP_TRANSFER_DECODING, 1L);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, received);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, received);
+  curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, &OnConnected);
+  curl_easy_setopt(c, CURLOPT_PREREQDATA, received);
+
+  if (e.verb == "POST") {
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(e.body.size()));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, e.body.data());
+  } else if (e.verb == "GET") {
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  } else {
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, e.verb.c_str());
+    if (!e.body.empty()) {
+      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(e.body.size()));
+      curl_easy_setopt(c, CURLOPT_POSTFIELDS, e.body.data());
+    }
+  }
+  if (e.verb == "HEAD") curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+
+  for (const Header& h : e.headers) {
+    // Host and Content-Length are the transfer's own.
+    if (HasHeader({h}, "Host") || HasHeader({h}, "Content-Length")) continue;
+    r.AddHeader(h.value.empty() ? h.name + ";" : h.name + ": " + h.value);
+  }
+  if (!HasHeader(e.headers, "User-Agent") && !e.agent.empty()) r.AddHeader("User-Agent: " + e.agent);
+  for (const char* own : {"Accept", "Content-Type", "Expect", "Accept-Encoding"})
+    if (!HasHeader(e.headers, own)) r.AddHeader(std::string(own) + ":");
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, r.headers());
+}
+
+}  // namespace
+
+DWORD Transfer(const Exchange& e, Reply* reply) {
+  GlobalInit();
+  *reply = Reply();
+  EasyRequest r;
+  if (!r.Ok()) return ERROR_INTERNET_OUT_OF_HANDLES;
+  Received received(reply, e.timeouts);
+  Configure(e, r, &received);
+  if (curl_multi_add_handle(r.multi(), r.easy()) != CURLM_OK) return ERROR_INTERNET_INTERNAL_ERROR;
+
+  auto waker = std::make_shared<Waker>();
+  waker->multi = r.multi();
+  int listener = AddClockListener([waker] {
+    std::lock_guard<std::mutex> g(waker->lock);
+    if (waker->multi) curl_multi_wakeup(waker->multi);
+  });
+
+  // Until the connection stands, the connect time-out runs; then the
+  // receive time-out, started when the request goes out and again by every
+  // byte that arrives. Both callbacks run inside curl_multi_perform on this
+  // thread.
+  CURLcode result = CURLE_OK;
+  bool done = false;
+  while (!done) {
+    int running = 0;
+    if (curl_multi_perform(r.multi(), &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(r.multi(), &left)) {
+      if (msg->msg == CURLMSG_DONE) {
+        result = msg->data.result;
+        done = true;
+      }
+    }
+    if (done) break;
+    const ClockDeadline& deadline = received.deadline;
+    if (deadline.Expired()) {
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
+    uint64_t left_ms = deadline.Remaining();
+    int slice = static_cast<int>(std::min<uint64_t>(left_ms, kPollSliceMs));
+    curl_multi_poll(r.multi(), nullptr, 0, std::max(slice, 1), nullptr);
+  }
+
+  RemoveClockListener(listener);
+  {
+    std::lock_guard<std::mutex> g(waker->lock);
+    waker->multi = nullptr;
+  }
+  if (result != CURLE_OK) return ErrorOf(result);
+  long status = 0;
+  curl_easy_getinfo(r.easy(), CURLINFO_RESPONSE_CODE, &status);
+  reply->status = static_cast<DWORD>(status);
+  return 0;
+}
+
+}  // namespace platform::inet
