@@ -69,7 +69,9 @@ BOOL dlg_chanpingfind::OnInitDialog() {
   }
 
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  // The table is this window's: filled afresh, with no current values.
   FillProductColumns();
+  for (ColumnDef& column : g_ColProduct) column.strValue.Empty();
   InsertTableColumns(&m_list, g_ColProduct, kColProductCount, LVCFMT_LEFT);
   for (int i = kFirstChoice; i < kColProductCount; ++i) m_field.AddString(g_ColProduct[i].szCaption);
   m_field.SetCurSel(0);

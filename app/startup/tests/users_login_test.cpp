@@ -2,6 +2,8 @@
 // input dialog, logs in with the rights ticked there until it is deleted.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/frame/users_dlg.h"
@@ -9,6 +11,7 @@
 #include "app/tests/global_db_fixture.h"
 #include "app/user_rights.h"
 #include "controls/dlg_input.h"
+#include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
 #include "platform/display/display.h"
 
@@ -67,6 +70,8 @@ class UsersLoginTest : public apptest::GlobalDbTest {
     platform::display::DisplayOptions options;
     options.headless = true;
     ASSERT_TRUE(platform::display::Start(options, &error)) << error;
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&icc);
   }
   void TearDown() override {
     g_dwRights = 0;
@@ -81,7 +86,9 @@ TEST_F(UsersLoginTest, AnAccountMadeInTheDialogLogsInWithItsRightsUntilDeleted) 
   std::strcpy(g_szUserName, "admin");
   ASSERT_TRUE(CanManageLogins(&g_dwRights));
 
-  dlg_userm* dlg = new dlg_userm;
+  // On the heap, as the menu command makes it.
+  auto owned = std::make_unique<dlg_userm>();
+  dlg_userm* dlg = owned.get();
   ASSERT_TRUE(dlg->Create(dlg_userm::IDD, nullptr));
   dlg->ShowWindow(SW_SHOW);
   dlg->UpdateWindow();
@@ -124,7 +131,6 @@ TEST_F(UsersLoginTest, AnAccountMadeInTheDialogLogsInWithItsRightsUntilDeleted) 
   EXPECT_EQ(LoginQuery("O'Neil", "a'b"), 0x22);
   EXPECT_EQ(LoginQuery("admin", "ptkq5140"), 0x3F);
   dlg->DestroyWindow();
-  delete dlg;
   typist.DestroyWindow();
 }
 
