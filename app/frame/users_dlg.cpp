@@ -187,7 +187,7 @@ bool dlg_userm::RunInput(InputRequest& request) {
 }
 
 void dlg_userm::OnOK() {
-  if (!MayManage()) return;
+  if (!MayManage() || !g_pDb) return;
   InputRequest request;
   request.strTitle = "添加管理员";
   request.strText[0] = "管理员:";
@@ -229,7 +229,7 @@ void dlg_userm::OnOK() {
 }
 
 void dlg_userm::OnChangePassword() {
-  if (!MayManage()) return;
+  if (!MayManage() || !g_pDb) return;
   const int row = SelectedRow();
   if (row < 0) return;
   InputRequest request;
@@ -260,7 +260,7 @@ void dlg_userm::OnChangePassword() {
 
 void dlg_userm::OnDeleteUser() {
   if (MessageBox("是否删除选定管理员？", "确认删除", MB_OKCANCEL) != IDOK) return;
-  if (!MayManage()) return;
+  if (!MayManage() || !g_pDb) return;
   const int row = SelectedRow();
   if (row < 0) return;
   const CString name = m_list.GetItemText(row, 0);

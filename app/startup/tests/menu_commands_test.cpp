@@ -9,6 +9,7 @@
 #include "app/frame/help_dlg.h"
 #include "app/frame/users_dlg.h"
 #include "app/program_paths.h"
+#include "app/res/resource.h"
 #include "app/res/frame_ids.h"
 #include "app/startup/tams_app.h"
 #include "app/tests/global_db_fixture.h"
@@ -115,6 +116,23 @@ TEST_F(MenuCommandsTest, UserManagementIsGreyedWithoutTheRightToManageLogins) {
     ui.m_nID = ID_MENU_USERS;
     EXPECT_TRUE(ui.DoUpdate(&theApp, TRUE));
     EXPECT_EQ(ui.m_bEnabled, c.enabled) << c.rights;
+  }
+}
+
+// The classic menu's update pass, as the plain frame runs it when the popup
+// opens, greys the item by the same handler.
+TEST_F(MenuCommandsTest, TheFramesMenuGreysTheUserManagement) {
+  for (DWORD rights : {0x3Fu, 0x2Fu}) {
+    g_dwRights = rights;
+    CFrameWnd* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "menu", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr,
+                              MAKEINTRESOURCE(IDR_MAINFRAME)));
+    HMENU start = ::GetSubMenu(::GetMenu(frame->m_hWnd), 0);
+    ASSERT_NE(start, nullptr);
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(start), 0);
+    const bool greyed = (::GetMenuState(start, ID_MENU_USERS, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    EXPECT_EQ(greyed, rights == 0x2Fu) << rights;
+    frame->DestroyWindow();  // a frame deletes itself
   }
 }
 
