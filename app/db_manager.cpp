@@ -16,6 +16,7 @@
 #include "platform/kernel/cmdline.h"
 #include "platform/kernel/fileapi.h"
 #include "app/file_stream.h"
+#include "app/program_paths.h"
 
 CDbManager* g_pDb = nullptr;
 char* g_szSql = nullptr;
@@ -364,7 +365,13 @@ int CDbManager::EditRecord(const char (*names)[kSqlFieldNameSize], const CString
 }
 
 void CDbManager::GetProgramFolder(char* buffer, int size) {
-  FolderOfCommandLine(GetCommandLineA(), buffer, size);
+  // The folder every data file of the program is found in (the folder of
+  // the program's file, or a test's own); it is the command line's program
+  // path cut at its last backslash.
+  if (!buffer || size <= 0) return;
+  const CString folder = ProgramFolder();
+  std::strncpy(buffer, folder.GetString(), static_cast<size_t>(size - 1));
+  buffer[size - 1] = '\0';
 }
 
 void CDbManager::FolderOfCommandLine(const char* commandLine, char* buffer, int size) {

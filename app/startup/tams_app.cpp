@@ -7,6 +7,8 @@
 #include "app/app_api.h"
 #include "app/app_root.h"
 #include "app/frame/compact_database.h"
+#include "app/frame/help_dlg.h"
+#include "app/frame/users_dlg.h"
 #include "app/startup/about_dlg.h"
 #include "app/startup/login_dlg.h"
 #include "app/frame/main_frame.h"
@@ -19,6 +21,7 @@
 #include "records/column_chooser.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/com/runtime.h"
+#include "records/arrived_products_dlg.h"
 #include "records/staff_lists.h"
 
 CTAMSApp theApp;
@@ -32,6 +35,11 @@ ON_COMMAND(ID_MENU_COMPACT_DB, OnMenuCompactDatabase)
 ON_COMMAND(ID_MENU_ABOUT, OnMenuAbout)
 ON_COMMAND(ID_MENU_COLUMNS, OnMenuColumns)
 ON_COMMAND(ID_MENU_SMS_SPEED, OnSmsSendSpeed)
+ON_COMMAND(ID_MENU_USERS, OnMenuUsers)
+ON_UPDATE_COMMAND_UI(ID_MENU_USERS, OnUpdateMenuUsers)
+ON_COMMAND(ID_MENU_HELP_TOPICS, OnMenuHelpTopics)
+ON_COMMAND(ID_MENU_HELP_QYHC, OnMenuHelpQyhc)
+ON_COMMAND(ID_MENU_ARRIVED_PRODUCTS, OnMenuArrivedProducts)
 END_MESSAGE_MAP()
 
 CTAMSApp::CTAMSApp() = default;
@@ -213,3 +221,32 @@ void CTAMSApp::OnMenuAbout() {
 }
 
 void CTAMSApp::OnMenuColumns() { ChooseCustomerColumns(); }
+
+void CTAMSApp::OnMenuUsers() {
+  dlg_userm* dlg = new dlg_userm(m_pMainWnd);
+  dlg->DoModal();
+  delete dlg;
+  InvalidateMainPanel();
+}
+
+void CTAMSApp::OnUpdateMenuUsers(CCmdUI* pCmdUI) { pCmdUI->Enable(CanManageLogins(&g_dwRights)); }
+
+void CTAMSApp::OnMenuHelpTopics() {
+  dlg_help* dlg = new dlg_help("帮助主题", "readme.htm", m_pMainWnd);
+  dlg->DoModal();
+  delete dlg;
+  InvalidateMainPanel();
+}
+
+void CTAMSApp::OnMenuHelpQyhc() {
+  dlg_help* dlg = new dlg_help("群英荟萃", "qyhc.htm", m_pMainWnd);
+  dlg->DoModal();
+  delete dlg;
+  InvalidateMainPanel();
+}
+
+void CTAMSApp::OnMenuArrivedProducts() {
+  dlg_chanpingfind* dlg = new dlg_chanpingfind(m_pMainWnd);
+  dlg->DoModal();
+  delete dlg;
+}

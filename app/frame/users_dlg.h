@@ -1,0 +1,74 @@
+// The user management dialog: a user with the right to manage logins adds
+// and deletes login accounts of table admin, changes their passwords and
+// grants the five rights of the rights word. Every change is written at
+// once; the rights take effect at the user's next login. The logged-in user
+// never changes or deletes their own rights or account here, but may change
+// their own password.
+#pragma once
+
+#include <list>
+
+#include "app/res/frame_ids.h"
+#include "platform/afx/afx_win.h"
+#include "platform/afx/afx_ctrl_common.h"
+
+struct InputRequest;
+
+// One row of table admin, with the rights word split into its five flags.
+struct UserEntry {
+  CString strName;
+  int bEditCustomers = 0;
+  int bExportCustomers = 0;
+  int bEditCards = 0;
+  int bExportCards = 0;
+  int bManageLogins = 0;
+};
+
+// The five flags packed into a rights word: bits 0 to 4 only.
+DWORD RightsFromEntry(const UserEntry& entry);
+// The five flags of a stored rights word; other bits are ignored.
+UserEntry EntryFromRights(const CString& name, DWORD rights);
+
+class dlg_userm : public CDialog {
+ public:
+  enum { IDD = IDD_DLG_USERM };
+  explicit dlg_userm(CWnd* pParent = nullptr);
+
+  // Deletes and re-adds every row, the last entry on top, then updates the
+  // buttons and boxes.
+  void RefreshList();
+  // Enables the buttons and check boxes for the logged-in user's rights and
+  // the selected row, and shows that row's flags.
+  void UpdateControls();
+  // Writes the entry's rights word; true when the database took it.
+  bool SaveRights(const UserEntry& entry);
+
+  CListCtrl m_list;
+  std::list<UserEntry> m_users;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  // Button 1 "(&N)新管理员": adds an account.
+  void OnOK() override;
+  // Runs the shared input dialog on `request`; true after OK, with the
+  // texts in the request's prompt slots.
+  virtual bool RunInput(InputRequest& request);
+
+  afx_msg void OnPaint();
+  afx_msg void OnChangePassword();
+  afx_msg void OnDeleteUser();
+  afx_msg void OnToggleRight(UINT id);
+  afx_msg void OnListNotify(NMHDR* pNMHDR, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  UserEntry* FindEntry(const CString& name);
+  // The selected row's index, or -1 without a selection mark or selection.
+  int SelectedRow() const;
+  void LoadUsers();
+  void ShowFlags(const UserEntry* entry);
+  void SetRowFlags(int row, const UserEntry& entry);
+
+  bool m_bFilled = false;
+};
