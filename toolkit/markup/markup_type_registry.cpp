@@ -22,6 +22,8 @@
 #include "toolkit/markup/markup_grid.h"
 #include "toolkit/markup/markup_inlines.h"
 #include "toolkit/markup/markup_panels.h"
+#include "toolkit/markup/markup_path_geometry.h"
+#include "toolkit/markup/markup_shapes.h"
 #include "toolkit/markup/markup_styles.h"
 #include "toolkit/markup/markup_text_block.h"
 
@@ -98,6 +100,19 @@ constexpr KTMARKUPREGISTERPROC kNoProperties = nullptr;
       kNoProperties)                                                                                         \
   ROW(CKTMarkupTextBlock, u"TextBlock", CKTMarkupFrameworkElement, &Create<CKTMarkupTextBlock>,              \
       &CKTMarkupTextBlock::RegisterProperties)                                                               \
+  ROW(CKTMarkupShape, u"Shape", CKTMarkupFrameworkElement, &Create<CKTMarkupShape>,                          \
+      &CKTMarkupShape::RegisterProperties)                                                                   \
+  ROW(CKTMarkupPointCollection, nullptr, CKTMarkupObject, &Create<CKTMarkupPointCollection>, kNoProperties)  \
+  ROW(CKTMarkupPolygon, u"Polygon", CKTMarkupShape, &Create<CKTMarkupPolygon>,                               \
+      &CKTMarkupPolygon::RegisterProperties)                                                                 \
+  ROW(CKTMarkupPolyline, u"Polyline", CKTMarkupShape, &Create<CKTMarkupPolyline>,                            \
+      &CKTMarkupPolyline::RegisterProperties)                                                                \
+  ROW(CKTMarkupRectangle, u"Rectangle", CKTMarkupShape, &Create<CKTMarkupRectangle>,                         \
+      &CKTMarkupRectangle::RegisterProperties)                                                               \
+  ROW(CKTMarkupEllipse, u"Ellipse", CKTMarkupShape, &Create<CKTMarkupEllipse>, kNoProperties)                \
+  ROW(CKTMarkupLine, u"Line", CKTMarkupShape, &Create<CKTMarkupLine>, &CKTMarkupLine::RegisterProperties)    \
+  ROW(CKTMarkupPathGeometry, nullptr, CKTMarkupObject, &Create<CKTMarkupPathGeometry>, kNoProperties)        \
+  ROW(CKTMarkupPath, u"Path", CKTMarkupShape, &Create<CKTMarkupPath>, &CKTMarkupPath::RegisterProperties)    \
   ROW(CKTMarkupPage, u"Page", CKTMarkupFrameworkElement, &Create<CKTMarkupPage>, kNoProperties)              \
   ROW(CKTMarkupWindowContainer, u"WindowContainer", CKTMarkupFrameworkElement,                               \
       &Create<CKTMarkupWindowContainer>, kNoProperties)                                                      \
