@@ -18,6 +18,7 @@
 #include "toolkit/markup/markup_border.h"
 #include "toolkit/markup/markup_brushes.h"
 #include "toolkit/markup/markup_builder.h"
+#include "toolkit/markup/markup_buttons.h"
 #include "toolkit/markup/markup_controls.h"
 #include "toolkit/markup/markup_grid.h"
 #include "toolkit/markup/markup_inlines.h"
@@ -134,6 +135,14 @@ constexpr KTMARKUPREGISTERPROC kNoProperties = nullptr;
   ROW(CKTMarkupUnderline, u"Underline", CKTMarkupSpan, &Create<CKTMarkupUnderline>, kNoProperties)           \
   ROW(CKTMarkupInlineUIContainer, u"InlineUIContainer", CKTMarkupInline,                                     \
       &Create<CKTMarkupInlineUIContainer>, kNoProperties)                                                    \
+  ROW(CKTMarkupButtonBase, nullptr, CKTMarkupContentControl, &Create<CKTMarkupButtonBase>,                   \
+      &CKTMarkupButtonBase::RegisterProperties)                                                              \
+  ROW(CKTMarkupButton, u"Button", CKTMarkupButtonBase, &Create<CKTMarkupButton>, kNoProperties)              \
+  ROW(CKTMarkupToggleButton, nullptr, CKTMarkupButtonBase, &Create<CKTMarkupToggleButton>,                   \
+      &CKTMarkupToggleButton::RegisterProperties)                                                            \
+  ROW(CKTMarkupCheckBox, u"CheckBox", CKTMarkupToggleButton, &Create<CKTMarkupCheckBox>, kNoProperties)      \
+  ROW(CKTMarkupRadioButton, u"RadioButton", CKTMarkupToggleButton, &Create<CKTMarkupRadioButton>,            \
+      kNoProperties)                                                                                         \
   ROW(CKTMarkupControl, u"Control", CKTMarkupFrameworkElement, &Create<CKTMarkupControl>,                    \
       &CKTMarkupControl::RegisterProperties)                                                                 \
   ROW(CKTMarkupContentControl, nullptr, CKTMarkupControl, &Create<CKTMarkupContentControl>,                  \

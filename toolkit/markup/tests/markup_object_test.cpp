@@ -234,7 +234,10 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
                                           u"Rectangle",
                                           u"Ellipse",
                                           u"Line",
-                                          u"Path"};
+                                          u"Path",
+                                          u"Button",
+                                          u"CheckBox",
+                                          u"RadioButton"};
   std::set<std::u16string> found;
   int nTypes = 0;
   for (CKTMarkupType* pType = CKTMarkupType::GetFirstType(); pType; pType = pType->GetNext()) {
@@ -247,9 +250,9 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
     EXPECT_TRUE(pType->CanCreate());
   }
   EXPECT_EQ(found, kTags);
-  EXPECT_EQ(nTypes, 72);  // the rows of the registered classes built so far
+  EXPECT_EQ(nTypes, 77);  // the rows of the registered classes built so far
   for (const char16_t* untagged :
-       {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"PointCollection", u"PathGeometry", u"Button",
+       {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"PointCollection", u"PathGeometry", u"ToggleButton", u"ButtonBase",
         u"Image", u"KeyboardNavigation", u"Decorator", u"", u"grid"})
     EXPECT_EQ(CKTMarkupType::LookupTag(untagged), nullptr) << U8(untagged);
   EXPECT_EQ(CKTMarkupType::LookupTag(nullptr), nullptr);
