@@ -22,6 +22,7 @@
 #include "toolkit/markup/markup_controls.h"
 #include "toolkit/markup/markup_grid.h"
 #include "toolkit/markup/markup_inlines.h"
+#include "toolkit/markup/markup_keyboard_navigation.h"
 #include "toolkit/markup/markup_panels.h"
 #include "toolkit/markup/markup_path_geometry.h"
 #include "toolkit/markup/markup_shapes.h"
@@ -171,7 +172,9 @@ constexpr KTMARKUPREGISTERPROC kNoProperties = nullptr;
       &Create<CKTMarkupFrameworkElement>, &CKTMarkupFrameworkElement::RegisterProperties)                    \
   ROW(CKTMarkupObjectProperty, nullptr, CKTMarkupObject, &Create<CKTMarkupObjectProperty>, kNoProperties)    \
   ROW(CKTMarkupColorKey, nullptr, CKTMarkupObject, &Create<CKTMarkupColorKey>, kNoProperties)                \
-  ROW(CKTMarkupBrushKey, nullptr, CKTMarkupObject, &Create<CKTMarkupBrushKey>, kNoProperties)
+  ROW(CKTMarkupBrushKey, nullptr, CKTMarkupObject, &Create<CKTMarkupBrushKey>, kNoProperties)              \
+  ROW(CKTMarkupKeyboardNavigation, u"KeyboardNavigation", CKTMarkupObject,                                   \
+      &Create<CKTMarkupKeyboardNavigation>, &CKTMarkupKeyboardNavigation::RegisterProperties)
 
 namespace {
 

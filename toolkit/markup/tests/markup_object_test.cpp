@@ -237,7 +237,8 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
                                           u"Path",
                                           u"Button",
                                           u"CheckBox",
-                                          u"RadioButton"};
+                                          u"RadioButton",
+                                          u"KeyboardNavigation"};
   std::set<std::u16string> found;
   int nTypes = 0;
   for (CKTMarkupType* pType = CKTMarkupType::GetFirstType(); pType; pType = pType->GetNext()) {
@@ -250,10 +251,10 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
     EXPECT_TRUE(pType->CanCreate());
   }
   EXPECT_EQ(found, kTags);
-  EXPECT_EQ(nTypes, 77);  // the rows of the registered classes built so far
+  EXPECT_EQ(nTypes, 78);  // the rows of the registered classes built so far
   for (const char16_t* untagged :
        {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"PointCollection", u"PathGeometry", u"ToggleButton", u"ButtonBase",
-        u"Image", u"KeyboardNavigation", u"Decorator", u"", u"grid"})
+        u"Image", u"Decorator", u"", u"grid"})
     EXPECT_EQ(CKTMarkupType::LookupTag(untagged), nullptr) << U8(untagged);
   EXPECT_EQ(CKTMarkupType::LookupTag(nullptr), nullptr);
 
