@@ -21,6 +21,7 @@
 #include "toolkit/markup/markup_buttons.h"
 #include "toolkit/markup/markup_controls.h"
 #include "toolkit/markup/markup_grid.h"
+#include "toolkit/markup/markup_image.h"
 #include "toolkit/markup/markup_inlines.h"
 #include "toolkit/markup/markup_keyboard_navigation.h"
 #include "toolkit/markup/markup_panels.h"
@@ -150,6 +151,8 @@ constexpr KTMARKUPREGISTERPROC kNoProperties = nullptr;
       &CKTMarkupContentControl::RegisterProperties)                                                          \
   ROW(CKTMarkupPanel, u"Panel", CKTMarkupFrameworkElement, &Create<CKTMarkupPanel>,                          \
       &CKTMarkupPanel::RegisterProperties)                                                                   \
+  ROW(CKTMarkupImage, u"Image", CKTMarkupFrameworkElement, &Create<CKTMarkupImage>,                          \
+      &CKTMarkupImage::RegisterProperties)                                                                   \
   ROW(CKTMarkupGridLength, nullptr, CKTMarkupObject, &Create<CKTMarkupGridLength>, kNoProperties)            \
   ROW(CKTMarkupDefinitionBase, u"DefinitionBase", CKTMarkupObject, &Create<CKTMarkupDefinitionBase>,         \
       kNoProperties)                                                                                         \

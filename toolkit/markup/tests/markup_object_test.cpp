@@ -238,7 +238,8 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
                                           u"Button",
                                           u"CheckBox",
                                           u"RadioButton",
-                                          u"KeyboardNavigation"};
+                                          u"KeyboardNavigation",
+                                          u"Image"};
   std::set<std::u16string> found;
   int nTypes = 0;
   for (CKTMarkupType* pType = CKTMarkupType::GetFirstType(); pType; pType = pType->GetNext()) {
@@ -251,10 +252,10 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
     EXPECT_TRUE(pType->CanCreate());
   }
   EXPECT_EQ(found, kTags);
-  EXPECT_EQ(nTypes, 78);  // the rows of the registered classes built so far
+  EXPECT_EQ(nTypes, 79);  // the rows of the registered classes built so far
   for (const char16_t* untagged :
        {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"PointCollection", u"PathGeometry", u"ToggleButton", u"ButtonBase",
-        u"Image", u"Decorator", u"", u"grid"})
+        u"Decorator", u"", u"grid"})
     EXPECT_EQ(CKTMarkupType::LookupTag(untagged), nullptr) << U8(untagged);
   EXPECT_EQ(CKTMarkupType::LookupTag(nullptr), nullptr);
 
