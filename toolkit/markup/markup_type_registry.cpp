@@ -25,6 +25,7 @@
 #include "toolkit/markup/markup_inlines.h"
 #include "toolkit/markup/markup_keyboard_navigation.h"
 #include "toolkit/markup/markup_panels.h"
+#include "toolkit/markup/markup_scroll_viewer.h"
 #include "toolkit/markup/markup_path_geometry.h"
 #include "toolkit/markup/markup_shapes.h"
 #include "toolkit/markup/markup_styles.h"
@@ -101,6 +102,11 @@ constexpr KTMARKUPREGISTERPROC kNoProperties = nullptr;
       &CKTMarkupTrigger::RegisterProperties)                                                                 \
   ROW(CKTMarkupTriggerCollection, nullptr, CKTMarkupCollection, &Create<CKTMarkupTriggerCollection>,         \
       kNoProperties)                                                                                         \
+  ROW(CKTMarkupScrollBar, nullptr, CKTMarkupControl, &Create<CKTMarkupScrollBar>, kNoProperties)             \
+  ROW(CKTMarkupScrollBarGripper, nullptr, CKTMarkupUIElement, &Create<CKTMarkupScrollBarGripper>,            \
+      kNoProperties)                                                                                         \
+  ROW(CKTMarkupScrollViewer, u"ScrollViewer", CKTMarkupContentControl, &Create<CKTMarkupScrollViewer>,       \
+      &CKTMarkupScrollViewer::RegisterProperties)                                                            \
   ROW(CKTMarkupTextBlock, u"TextBlock", CKTMarkupFrameworkElement, &Create<CKTMarkupTextBlock>,              \
       &CKTMarkupTextBlock::RegisterProperties)                                                               \
   ROW(CKTMarkupShape, u"Shape", CKTMarkupFrameworkElement, &Create<CKTMarkupShape>,                          \

@@ -239,7 +239,8 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
                                           u"CheckBox",
                                           u"RadioButton",
                                           u"KeyboardNavigation",
-                                          u"Image"};
+                                          u"Image",
+                                          u"ScrollViewer"};
   std::set<std::u16string> found;
   int nTypes = 0;
   for (CKTMarkupType* pType = CKTMarkupType::GetFirstType(); pType; pType = pType->GetNext()) {
@@ -252,9 +253,10 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
     EXPECT_TRUE(pType->CanCreate());
   }
   EXPECT_EQ(found, kTags);
-  EXPECT_EQ(nTypes, 79);  // the rows of the registered classes built so far
+  EXPECT_EQ(kTags.size(), 46u);
+  EXPECT_EQ(nTypes, 82);  // every row of the table
   for (const char16_t* untagged :
-       {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"PointCollection", u"PathGeometry", u"ToggleButton", u"ButtonBase",
+       {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"PointCollection", u"PathGeometry", u"ToggleButton", u"ButtonBase", u"ScrollBarGripper",
         u"Decorator", u"", u"grid"})
     EXPECT_EQ(CKTMarkupType::LookupTag(untagged), nullptr) << U8(untagged);
   EXPECT_EQ(CKTMarkupType::LookupTag(nullptr), nullptr);
