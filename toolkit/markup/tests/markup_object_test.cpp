@@ -253,7 +253,7 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
     EXPECT_TRUE(pType->CanCreate());
   }
   EXPECT_EQ(found, kTags);
-  EXPECT_EQ(kTags.size(), 46u);
+  EXPECT_EQ(kTags.size(), 47u);  // every tagged row of the table
   EXPECT_EQ(nTypes, 82);  // every row of the table
   for (const char16_t* untagged :
        {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"PointCollection", u"PathGeometry", u"ToggleButton", u"ButtonBase", u"ScrollBarGripper",
