@@ -5,10 +5,6 @@
 // types (RegisterAll walks it from the last row back) and decides which of
 // two types with one tag the tag map keeps.
 //
-// The scroll viewer and scroll bar, the shapes and the path, the buttons,
-// the image and the keyboard navigation take their rows here, in their
-// places, when their classes are built; until then their tags are unknown.
-//
 // The type objects live in static storage that is never freed, built in
 // row order by the first request for any of them (static initialisation
 // makes one); at process exit the registry releases them, which lets go of
