@@ -2,11 +2,32 @@
 // the bar's geometry, repeat on hold with the fake clock, thumb dragging,
 // Shift-click, the press loop, and the gripper's place.
 #include "platform/kernel/clock.h"
+#include "platform/kernel/replaceable.h"
 #include "toolkit/markup/markup_scroll_viewer.h"
 #include "toolkit/markup/tests/markup_host_fixture.h"
 
 namespace markuptest {
 namespace {
+
+// A memory bitmap to render into, read back as COLORREFs.
+struct PixelCanvas {
+  PixelCanvas(int cx, int cy) {
+    HDC hScreen = ::GetDC(nullptr);
+    hDC = ::CreateCompatibleDC(hScreen);
+    hBitmap = ::CreateCompatibleBitmap(hScreen, cx, cy);
+    ::ReleaseDC(nullptr, hScreen);
+    hOld = ::SelectObject(hDC, hBitmap);
+  }
+  ~PixelCanvas() {
+    ::SelectObject(hDC, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hDC);
+  }
+  COLORREF At(int x, int y) const { return ::GetPixel(hDC, x, y); }
+  HDC hDC;
+  HBITMAP hBitmap;
+  HGDIOBJ hOld;
+};
 
 class MarkupScrollViewer : public MarkupHostTest {
  protected:
@@ -192,6 +213,74 @@ TEST_F(MarkupScrollViewer, TheGripperTakesOnlyItsCorner) {
   EXPECT_EQ(grip.left, 100 - BarWidth());
   EXPECT_EQ(grip.bottom, 100);
   EXPECT_EQ(m_pContext->GetCapturedElement(), nullptr);
+}
+
+// The visual style faked: every background drawn is written down as
+// "part/state".
+std::vector<std::string>* g_pThemeCalls = nullptr;
+BOOL WINAPI FakeIsAppThemed() { return TRUE; }
+HTHEME WINAPI FakeOpenThemeData(HWND, LPCWSTR) { return (HTHEME)(INT_PTR)0x5CB0; }
+HRESULT WINAPI FakeDrawThemeBackground(HTHEME, HDC, int nPart, int nState, const RECT*, const RECT*) {
+  if (g_pThemeCalls) g_pThemeCalls->push_back(std::to_string(nPart) + "/" + std::to_string(nState));
+  return S_OK;
+}
+
+class FakedScrollTheme {
+ public:
+  explicit FakedScrollTheme(std::vector<std::string>* pCalls) {
+    g_pThemeCalls = pCalls;
+    Swap("IsAppThemed", (void*)&FakeIsAppThemed, &m_pThemed);
+    Swap("OpenThemeData", (void*)&FakeOpenThemeData, &m_pOpen);
+    Swap("DrawThemeBackground", (void*)&FakeDrawThemeBackground, &m_pDraw);
+  }
+  ~FakedScrollTheme() {
+    void* p;
+    Swap("IsAppThemed", m_pThemed, &p);
+    Swap("OpenThemeData", m_pOpen, &p);
+    Swap("DrawThemeBackground", m_pDraw, &p);
+    g_pThemeCalls = nullptr;
+  }
+
+ private:
+  static void Swap(const char* name, void* pNew, void** ppOld) {
+    EXPECT_TRUE(platform::ReplaceFunction("uxtheme.dll", name, pNew, ppOld)) << name;
+  }
+  void* m_pThemed = nullptr;
+  void* m_pOpen = nullptr;
+  void* m_pDraw = nullptr;
+};
+
+TEST_F(MarkupScrollViewer, ThemedPartsAndStates) {
+  std::vector<std::string> calls;
+  FakedScrollTheme theme(&calls);
+  // A bar that cannot scroll: disabled arrows and one page area, no thumb.
+  LoadTall(100, 200, 100, "VerticalScrollBarVisibility='Visible'");
+  Render(400, 300);
+  EXPECT_EQ(calls, Rows({"1/4", "1/8", "6/4"}));
+  // Hot down arrow, then the thumb with its gripper.
+  calls.clear();
+  LoadTall(100, 200, 500);
+  Relay(WM_MOUSEMOVE, 100 - BarWidth() / 2, 200 - Arrow() / 2);
+  Render(400, 300);
+  EXPECT_EQ(calls, Rows({"1/1", "1/6", "6/1", "7/1", "3/1", "9/1"}));
+}
+
+TEST_F(MarkupScrollViewer, ClassicThumbAndTrack) {
+  LoadTall(100, 200, 500);
+  PixelCanvas canvas(100, 200);
+  {
+    CKTMarkupDrawingContext dc(m_pContext, canvas.hDC);
+    m_root->Render(&dc);
+  }
+  const KTMarkupScrollBarGeometry& g = Viewer()->GetVerticalBar()->GetGeometry();
+  const int x = 100 - BarWidth() / 2;
+  // The thumb's face inside a raised edge, and the track below it.
+  const int nMiddle = (g.nThumbStart + g.nThumbEnd) / 2;
+  EXPECT_EQ(canvas.At(x, nMiddle), ::GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(canvas.At(100 - BarWidth() + 1, nMiddle), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(canvas.At(99, nMiddle), ::GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(canvas.At(x, g.nThumbEnd + 20), ::GetSysColor(COLOR_SCROLLBAR));
+  EXPECT_EQ(canvas.At(10, 10), RGB(255, 0, 0));  // the content
 }
 
 }  // namespace
