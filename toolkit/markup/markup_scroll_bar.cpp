@@ -362,8 +362,10 @@ void CKTMarkupScrollBar::RunTrackingLoop() {
   const HWND hWnd = m_pTrack ? m_pTrack->hWnd : nullptr;
   while (m_pTrack && GetMarkupContext() && GetMarkupContext()->GetCapturedElement() == this) {
     MSG msg;
-    if (!::GetMessage(&msg, nullptr, 0, 0)) {
-      ::PostQuitMessage((int)msg.wParam);
+    const BOOL bGot = ::GetMessage(&msg, nullptr, 0, 0);
+    if (bGot <= 0) {
+      // A quit message belongs to the thread's own loop.
+      if (bGot == 0) ::PostQuitMessage((int)msg.wParam);
       break;
     }
     if (hWnd && !::IsWindow(hWnd)) break;
