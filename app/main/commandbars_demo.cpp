@@ -6,6 +6,7 @@
 #include "app/main/demo_document_app.h"
 #include "app/main/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
+#include "platform/user/display_port.h"
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
@@ -13,6 +14,8 @@
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/commandbars/frame_wnd.h"
+#include "toolkit/commandbars/menu_bar.h"
+#include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/themes/paint_manager.h"
@@ -27,8 +30,6 @@ constexpr UINT kHiddenCommands[] = {0xE107, 0xE109};
 
 // The view's text layout.
 constexpr int kMargin = 16;
-// The two command bars stand at the view's top, this far apart.
-constexpr int kBarGap = 4;
 // The toolbar command whose update handler checks its button.
 constexpr UINT kCheckedCommand = 0xE122;  // Copy
 constexpr int kLineHeight = 18;
@@ -64,7 +65,22 @@ class DemoDoc : public CDocument {
 };
 IMPLEMENT_DYNCREATE(DemoDoc, CDocument)
 
-// The frame makes its command bars as the program's frame does.
+// The second toolbar's bar id and its buttons (0: a separator).
+constexpr UINT kEditToolBarId = 0xE802;
+constexpr UINT kEditToolBarButtons[] = {0xE12B, 0, 0xE123, 0xE122, 0xE125};
+// Where the second toolbar floats, in frame client coordinates.
+constexpr int kFloatingX = 420;
+constexpr int kFloatingY = 120;
+// The about command.
+constexpr UINT kAboutCommand = 0xE140;
+// After the frame's screenshot: the File menu is opened by keys, then shot.
+constexpr UINT kOpenFileMenu = WM_APP + 4;
+constexpr UINT_PTR kMenuShotTimer = 1;
+constexpr UINT kMenuShotDelay = 100;
+
+// The frame makes its command bars as the program's frame does: the menu
+// bar from the demo menu, a toolbar from the demo's toolbar resource docked
+// at the top, and a second toolbar floating.
 class DemoFrame : public CKTFrameWnd {
   DECLARE_DYNCREATE(DemoFrame)
 
@@ -72,68 +88,72 @@ class DemoFrame : public CKTFrameWnd {
   int OnCreate(LPCREATESTRUCT lpcs) {
     if (CKTFrameWnd::OnCreate(lpcs) == -1) return -1;
     if (!InitCommandBars(RUNTIME_CLASS(CKTCommandBars))) return -1;
+    CKTCommandBars* pBars = GetCommandBars();
     if (g_nDemoTheme >= 0) CKTPaintManager::SetTheme(g_nDemoTheme);
-    GetCommandBars()->HideCommands(kHiddenCommands, 2);
+    if (!pBars->SetMenu("Menu Bar", IDR_SDIDEMO)) return -1;
+    if (CKTToolBar* pStandard = pBars->Add("标准", IDR_SDIDEMO)) pStandard->LoadToolBar(IDR_SDIDEMO);
+    if (CKTToolBar* pEdit = pBars->Add("编辑", kEditToolBarId)) {
+      pEdit->SetButtons(kEditToolBarButtons, static_cast<int>(sizeof(kEditToolBarButtons) / sizeof(UINT)));
+      pEdit->SetPosition(ktBarFloating);
+      m_pFloating = pEdit;
+    }
+    pBars->GetCommandBarsOptions()->ToolBarAccelTips = TRUE;
+    pBars->HideCommands(kHiddenCommands, 2);
     return 0;
+  }
+  // The floating toolbar stands at a fixed place of the frame.
+  void PlaceFloatingToolBar() {
+    if (!m_pFloating || !m_pFloating->GetSafeHwnd()) return;
+    CPoint pt(kFloatingX, kFloatingY);
+    ClientToScreen(&pt);
+    CSize size = m_pFloating->CalcDynamicLayout(-1, 0x46);
+    m_pFloating->SetWindowPos(nullptr, pt.x, pt.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   LRESULT OnTakeScreenshot(WPARAM, LPARAM) {
-    DemoScreenshotAndClose(this);
+    DemoScreenshot(this, DemoScreenshotPath());
+    PostMessage(kOpenFileMenu);
     return 0;
   }
+  LRESULT OnOpenFileMenu(WPARAM, LPARAM) {
+    platform::display::InjectKey(VK_MENU, 0x38, true);
+    platform::display::InjectKey('F', 0x21, true);
+    platform::display::InjectKey('F', 0x21, false);
+    platform::display::InjectKey(VK_MENU, 0x38, false);
+    // A timer comes after the input the keys made, so the menu is open.
+    SetTimer(kMenuShotTimer, kMenuShotDelay, nullptr);
+    return 0;
+  }
+  afx_msg void OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kMenuShotTimer) {
+      CKTFrameWnd::OnTimer(nIDEvent);
+      return;
+    }
+    KillTimer(kMenuShotTimer);
+    DemoScreenshot(this, DemoMenuScreenshotPath());
+    CKTCommandBars::ClosePopups(GetCommandBars());
+    PostMessage(WM_CLOSE);
+  }
+  afx_msg void OnAbout() { MessageBox("婚纱影楼客户管理的命令栏演示。", "关于演示", MB_OK | MB_ICONINFORMATION); }
   DECLARE_MESSAGE_MAP()
+
+ private:
+  CKTToolBar* m_pFloating = nullptr;  // the manager's
 };
 IMPLEMENT_DYNCREATE(DemoFrame, CKTFrameWnd)
 BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_WM_CREATE()
   ON_MESSAGE(kTakeScreenshot, OnTakeScreenshot)
+  ON_MESSAGE(kOpenFileMenu, OnOpenFileMenu)
+  ON_WM_TIMER()
+  ON_COMMAND(kAboutCommand, OnAbout)
 END_MESSAGE_MAP()
 
-// The items of the toolbar resource: command ids, 0 for a separator.
-std::vector<UINT> ToolBarItems(UINT nIDResource) {
-  std::vector<UINT> items;
-  HINSTANCE hInstance = AfxGetResourceHandle();
-  HRSRC hResource = ::FindResourceA(hInstance, MAKEINTRESOURCEA(nIDResource), RT_TOOLBAR);
-  HGLOBAL hData = hResource ? ::LoadResource(hInstance, hResource) : nullptr;
-  const WORD* pData = hData ? static_cast<const WORD*>(::LockResource(hData)) : nullptr;
-  const DWORD dwSize = hResource ? ::SizeofResource(hInstance, hResource) : 0;
-  if (!pData || dwSize < 4 * sizeof(WORD)) return items;
-  const size_t nCount = pData[3];  // version, width, height, count, then the items
-  if ((4 + nCount) * sizeof(WORD) > dwSize) return items;
-  for (size_t i = 0; i < nCount; ++i) items.push_back(pData[4 + i]);
-  return items;
-}
-
-// Shows two plain command bars at its top, laid out by their controls and
-// painted by the current theme: one filled from the demo menu, one with the
-// demo toolbar's buttons. Below them it lists the command bars' state.
+// Below the bars the view lists the command bars' state: the bars, the
+// dock bars, the options and the menu commands' shortcuts.
 class DemoView : public CView {
   DECLARE_DYNCREATE(DemoView)
 
  public:
-  void OnInitialUpdate() override {
-    CView::OnInitialUpdate();
-    DemoFrame* pFrame = DYNAMIC_DOWNCAST(DemoFrame, GetParentFrame());
-    CKTCommandBars* pBars = pFrame ? pFrame->GetCommandBars() : nullptr;
-    if (!pBars || m_pMenuBar) return;
-    m_pMenuBar = MakeBar(pBars, "菜单");
-    CMenu menu;
-    if (m_pMenuBar && menu.LoadMenu(IDR_SDIDEMO)) m_pMenuBar->LoadMenu(&menu, TRUE);
-    m_pToolBar = MakeBar(pBars, "标准");
-    if (m_pToolBar) {
-      ::GetImageManager()->SetIconsFromToolBarResource(IDR_SDIDEMO);
-      BOOL bGroup = FALSE;
-      for (UINT nID : ToolBarItems(IDR_SDIDEMO)) {
-        if (nID == 0) {
-          bGroup = TRUE;
-          continue;
-        }
-        CKTControl* pButton = m_pToolBar->GetControls()->AddByType(ktControlButton, static_cast<int>(nID));
-        if (pButton) pButton->SetBeginGroup(bGroup);
-        bGroup = FALSE;
-      }
-    }
-    LayOutBars();
-  }
   void OnDraw(CDC* pDC) override {
     CRect rect;
     GetClientRect(&rect);
@@ -145,63 +165,32 @@ class DemoView : public CView {
     font.CreatePointFont(90, "宋体");
     CFont* pOld = pDC->SelectObject(&font);
     pDC->SetBkMode(TRANSPARENT);
-    const int nTop = m_nBarsBottom + kMargin;
-    int y = nTop;
+    int y = kMargin;
+    DrawHeading(pDC, kMargin, y, "命令栏");
+    for (int i = 0; i < pBars->GetCount(); ++i) DrawBar(pDC, pBars->GetAt(i), y);
+    y += kLineHeight / 2;
     DrawHeading(pDC, kMargin, y, "停靠栏");
     for (int i = 0; i < 4; ++i) DrawDockBar(pDC, pFrame, pBars->GetDockBar(i), y);
     y += kLineHeight / 2;
     DrawHeading(pDC, kMargin, y, "选项");
     DrawOptions(pDC, pBars, y);
-    y = nTop;
+    y = kMargin;
     DrawHeading(pDC, kSecondColumn, y, "菜单命令的快捷键");
-    DrawShortcuts(pDC, pFrame, pBars, y);
+    DrawShortcuts(pDC, pBars, y);
     pDC->SelectObject(pOld);
+  }
+  void OnInitialUpdate() override {
+    CView::OnInitialUpdate();
+    if (DemoFrame* pFrame = DYNAMIC_DOWNCAST(DemoFrame, GetParentFrame())) pFrame->PlaceFloatingToolBar();
   }
 
  protected:
-  afx_msg void OnDestroy() {
-    for (CKTCommandBar** ppBar : {&m_pMenuBar, &m_pToolBar}) {
-      if (*ppBar) (*ppBar)->InternalRelease();
-      *ppBar = nullptr;
-    }
-    CView::OnDestroy();
-  }
   // The toolbar's commands handled here; Cut is left without a handler.
   afx_msg void OnHandled() {}
   afx_msg void OnUpdateChecked(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
   DECLARE_MESSAGE_MAP()
 
  private:
-  // A plain command bar of the frame's manager, a child of the view.
-  CKTCommandBar* MakeBar(CKTCommandBars* pBars, LPCTSTR lpszTitle) {
-    CKTCommandBar* pBar = new CKTCommandBar;
-    pBar->SetCommandBars(pBars);
-    pBar->SetTitle(lpszTitle);
-    LPCSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW));
-    if (!pBar->CreateEx(0, lpszClass, lpszTitle, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd, nullptr)) {
-      pBar->InternalRelease();
-      return nullptr;
-    }
-    return pBar;
-  }
-  // Each bar as its controls' layout measures it for the view's width.
-  void LayOutBars() {
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    const int nLength = std::max(static_cast<int>(rcClient.Width()) - 2 * kMargin, 100);
-    CClientDC dc(this);
-    int y = kBarGap;
-    for (CKTCommandBar* pBar : {m_pMenuBar, m_pToolBar}) {
-      if (!pBar) continue;
-      CSize size;
-      pBar->GetControls()->CalcDynamicSize(size, &dc, nLength, KT_LAYOUT_HORZDOCK | KT_LAYOUT_COMMIT,
-                                           pBar->GetBorders());
-      pBar->MoveWindow(kMargin, y, size.cx, size.cy);
-      y += size.cy + kBarGap;
-    }
-    m_nBarsBottom = y;
-  }
-
   static void Line(CDC* pDC, int x, int& y, const CString& text) {
     pDC->TextOut(x, y, text);
     y += kLineHeight;
@@ -211,6 +200,14 @@ class DemoView : public CView {
     Line(pDC, x, y, lpszText);
     pDC->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
   }
+  static void DrawBar(CDC* pDC, CKTToolBar* pBar, int& y) {
+    static const LPCSTR kPositions[] = {"上", "下", "左", "右", "浮动", "弹出", "列表", "无"};
+    const int nPosition = pBar->GetPosition();
+    CString line;
+    line.Format("%-10s %-6u %-4s %d 个控件", pBar->GetTitle().GetString(), pBar->GetBarID(),
+                nPosition >= 0 && nPosition < 8 ? kPositions[nPosition] : "?", pBar->GetControlCount());
+    Line(pDC, kMargin, y, line);
+  }
   static void DrawDockBar(CDC* pDC, CWnd* pFrame, CKTDockBar* pDock, int& y) {
     if (!pDock) return;
     CString strText;
@@ -219,8 +216,8 @@ class DemoView : public CView {
     pDock->GetWindowRect(&rc);
     pFrame->ScreenToClient(&rc);
     CString line;
-    line.Format("%-12s 0x%04X  0x%08lX  (%ld, %ld)-(%ld, %ld)", strText.GetString(), pDock->GetDlgCtrlID(),
-                static_cast<unsigned long>(pDock->GetStyle()), static_cast<long>(rc.left), static_cast<long>(rc.top),
+    line.Format("%-12s 0x%04X  %d 条  (%ld, %ld)-(%ld, %ld)", strText.GetString(), pDock->GetDlgCtrlID(),
+                pDock->GetDockedCount(), static_cast<long>(rc.left), static_cast<long>(rc.top),
                 static_cast<long>(rc.right), static_cast<long>(rc.bottom));
     Line(pDC, kMargin, y, line);
   }
@@ -231,13 +228,10 @@ class DemoView : public CView {
       int value;
     } rows[] = {
         {"AlwaysShowFullMenus", pOptions->AlwaysShowFullMenus},
-        {"ShowFullAfterDelay", pOptions->ShowFullAfterDelay},
         {"ToolBarScreenTips", pOptions->ToolBarScreenTips},
         {"ToolBarAccelTips", pOptions->ToolBarAccelTips},
-        {"LargeIcons", pOptions->LargeIcons},
         {"Animation", pOptions->Animation},
         {"KeyboardCuesUse", pOptions->KeyboardCuesUse},
-        {"KeyboardCuesShow", pOptions->KeyboardCuesShow},
     };
     CString line;
     for (const Row& r : rows) {
@@ -247,13 +241,11 @@ class DemoView : public CView {
     line.Format("下划线提示: %s, %s", pBars->IsKeyboardCuesAuto() ? "自动 (按 Alt 显示)" : "固定",
                 pBars->IsKeyboardCuesVisible() ? "显示" : "隐藏");
     Line(pDC, kMargin, y, line);
-    line.Format("隐藏的命令: 0xE107 %s, 0xE109 %s", pBars->IsCommandHidden(0xE107) ? "是" : "否",
-                pBars->IsCommandHidden(0xE109) ? "是" : "否");
-    Line(pDC, kMargin, y, line);
   }
-  static void DrawShortcuts(CDC* pDC, CFrameWnd* pFrame, CKTCommandBars* pBars, int& y) {
+  static void DrawShortcuts(CDC* pDC, CKTCommandBars* pBars, int& y) {
     std::vector<MenuCommand> commands;
-    CollectCommands(::GetMenu(pFrame->m_hWnd), commands);
+    CMenu menu;
+    if (menu.LoadMenu(IDR_SDIDEMO)) CollectCommands(menu.GetSafeHmenu(), commands);
     CKTShortcutManager* pShortcuts = pBars->GetShortcutManager();
     for (const MenuCommand& c : commands) {
       CString strShortcut;
@@ -263,19 +255,14 @@ class DemoView : public CView {
       Line(pDC, kSecondColumn, y, line);
     }
   }
-
-  CKTCommandBar* m_pMenuBar = nullptr;
-  CKTCommandBar* m_pToolBar = nullptr;
-  int m_nBarsBottom = 0;
 };
 IMPLEMENT_DYNCREATE(DemoView, CView)
 BEGIN_MESSAGE_MAP(DemoView, CView)
-  ON_WM_DESTROY()
   ON_COMMAND(0xE101, OnHandled)
   ON_COMMAND(0xE103, OnHandled)
   ON_COMMAND(kCheckedCommand, OnHandled)
   ON_COMMAND(0xE125, OnHandled)
-  ON_COMMAND(0xE140, OnHandled)
+  ON_COMMAND(0xE12B, OnHandled)
   ON_UPDATE_COMMAND_UI(kCheckedCommand, OnUpdateChecked)
 END_MESSAGE_MAP()
 
@@ -290,6 +277,7 @@ class DemoApp : public DemoDocumentApp {
 };
 BEGIN_MESSAGE_MAP(DemoApp, DemoDocumentApp)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
+  ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 }  // namespace

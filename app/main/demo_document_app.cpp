@@ -12,13 +12,24 @@ std::string DemoScreenshotPath() {
   return std::string();
 }
 
-void DemoScreenshotAndClose(CWnd* pFrame) {
-  pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
+std::string DemoMenuScreenshotPath() {
   std::string path = DemoScreenshotPath();
+  const size_t nDot = path.rfind('.');
+  const size_t nSlash = path.find_last_of("/\\");
+  if (nDot == std::string::npos || (nSlash != std::string::npos && nDot < nSlash)) return path + "-menu";
+  return path.substr(0, nDot) + "-menu" + path.substr(nDot);
+}
+
+void DemoScreenshot(CWnd* pFrame, const std::string& path) {
+  pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
   if (platform::display::SaveScreenshot(path.c_str()))
     std::printf("tams: screen written to %s\n", path.c_str());
   else
     std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
+}
+
+void DemoScreenshotAndClose(CWnd* pFrame) {
+  DemoScreenshot(pFrame, DemoScreenshotPath());
   pFrame->PostMessage(WM_CLOSE);
 }
 

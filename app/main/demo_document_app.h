@@ -14,6 +14,10 @@ std::string DemoScreenshotPath();
 // Repaints the frame, writes the screen to the screenshot path and closes
 // the frame.
 void DemoScreenshotAndClose(CWnd* pFrame);
+// The screenshot path with "-menu" before its extension.
+std::string DemoMenuScreenshotPath();
+// Redraws the frame and writes the screen to the path.
+void DemoScreenshot(CWnd* pFrame, const std::string& path);
 
 class DemoDocumentApp : public CWinApp {
  public:

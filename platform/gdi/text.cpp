@@ -265,6 +265,18 @@ BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, const std::
   }
   int left = h == TA_CENTER ? px - total / 2 : (h == TA_RIGHT ? px - total : px);
   int baseline = (align & TA_BASELINE) == TA_BASELINE ? py : ((align & TA_BOTTOM) ? py - m.descent : py + m.ascent);
+  if (font->escapement) {
+    // Turned text: the reference point moves along the turned writing
+    // direction and the turned "down" of the glyphs, as the system does, so
+    // that text turned a quarter to run downward lies left of its point.
+    double ang = font->escapement * 3.14159265358979 / 1800.0;
+    double wx = std::cos(ang), wy = -std::sin(ang);   // writing direction
+    double downX = std::sin(ang), downY = std::cos(ang);  // toward the descent
+    double along = h == TA_CENTER ? -total / 2.0 : (h == TA_RIGHT ? -(double)total : 0.0);
+    double across = (align & TA_BASELINE) == TA_BASELINE ? 0.0 : ((align & TA_BOTTOM) ? -m.descent : m.ascent);
+    left = (int)std::lround(px + along * wx + across * downX);
+    baseline = (int)std::lround(py + along * wy + across * downY);
+  }
   Region clip = dc->ClipSurface();
   if (rc) {
     RECT r = dc->ToDeviceRect(*rc);

@@ -456,7 +456,10 @@ LRESULT DefCore(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi) {
     case WM_KEYUP:
     case WM_SYSKEYUP: {
       ThreadInfo* ti = CurrentThread();
-      if (wp == VK_MENU && ti->altAlone) {
+      // Alt's release is a system key only when nothing was pressed while
+      // it was down (the input knows, also when the key in between never
+      // reached this procedure); an ordinary release opens no menu.
+      if (wp == VK_MENU && ti->altAlone && msg == WM_SYSKEYUP) {
         ti->altAlone = false;
         SendW(Root(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
       } else if (wp == VK_F10 && f10Pressed) {

@@ -3,6 +3,9 @@
 // and drop shadows, keyboard cues) are reported off.
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <vector>
 
 #include "platform/base/codepage.h"
 #include "platform/kernel/modules.h"
@@ -10,8 +13,12 @@
 #include "platform/user/beep.h"
 #include "platform/user/core.h"
 #include "platform/user/display_port.h"
+#include "platform/user/test_monitors.h"
 
 namespace platform::user {
+
+// The metrics a test monitor list answers (below); false without a list.
+bool TestMonitorMetric(int nIndex, int* pValue);
 
 int Metric(int index) { return ::platform::original::GetSystemMetrics(index); }
 
@@ -303,6 +310,8 @@ int GetSystemMetrics(int i) {
 using namespace platform::user;
   SIZE s = platform::display::ScreenSize();
   RECT work = WorkAreaRect();
+  int nTestMetric = 0;
+  if (TestMonitorMetric(i, &nTestMetric)) return nTestMetric;
   switch (i) {
     case SM_CXSCREEN:
     case SM_CXVIRTUALSCREEN:
@@ -465,45 +474,186 @@ HMONITOR Pick(const RECT& r, DWORD flags) {
   if (IntersectRect(&tmp, &r, &screen) || flags != MONITOR_DEFAULTTONULL) return kMonitor;
   return nullptr;
 }
+
+// ---- The test monitors: handle i + 1 stands for entry i.
+std::mutex g_testMonitorsLock;
+std::vector<platform::user::TestMonitor> g_testMonitors;
+
+HMONITOR TestHandle(size_t nIndex) { return reinterpret_cast<HMONITOR>(static_cast<ULONG_PTR>(nIndex + 1)); }
+
+// Copies the list so that no lock is held while a caller's callback runs.
+std::vector<platform::user::TestMonitor> TestMonitors() {
+  std::lock_guard<std::mutex> lock(g_testMonitorsLock);
+  return g_testMonitors;
+}
+
+LONG DistanceTo(const RECT& r, const RECT& target) {
+  LONG dx = std::max<LONG>({0, target.left - r.right, r.left - target.right});
+  LONG dy = std::max<LONG>({0, target.top - r.bottom, r.top - target.bottom});
+  return dx + dy;
+}
+
+// The monitor a rectangle meets most; else by the flags (none, the primary,
+// or the nearest).
+HMONITOR PickTest(const std::vector<platform::user::TestMonitor>& monitors, const RECT& r, DWORD flags) {
+  long long nBestArea = 0;
+  size_t nBest = monitors.size();
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    RECT tmp;
+    RECT probe = r;
+    // A point or an empty rectangle counts by its top-left corner.
+    if (probe.right <= probe.left) probe.right = probe.left + 1;
+    if (probe.bottom <= probe.top) probe.bottom = probe.top + 1;
+    if (!IntersectRect(&tmp, &probe, &monitors[i].rcMonitor)) continue;
+    long long nArea = static_cast<long long>(tmp.right - tmp.left) * (tmp.bottom - tmp.top);
+    if (nArea > nBestArea) {
+      nBestArea = nArea;
+      nBest = i;
+    }
+  }
+  if (nBest < monitors.size()) return TestHandle(nBest);
+  if (flags == MONITOR_DEFAULTTONULL) return nullptr;
+  if (flags == MONITOR_DEFAULTTOPRIMARY) return TestHandle(0);
+  size_t nNearest = 0;
+  for (size_t i = 1; i < monitors.size(); ++i)
+    if (DistanceTo(r, monitors[i].rcMonitor) < DistanceTo(r, monitors[nNearest].rcMonitor)) nNearest = i;
+  return TestHandle(nNearest);
+}
+
+bool TestMonitorOf(HMONITOR m, platform::user::TestMonitor* pMonitor, bool* pPrimary) {
+  std::vector<platform::user::TestMonitor> monitors = TestMonitors();
+  ULONG_PTR nHandle = reinterpret_cast<ULONG_PTR>(m);
+  if (nHandle == 0 || nHandle > monitors.size()) return false;
+  *pMonitor = monitors[nHandle - 1];
+  *pPrimary = nHandle == 1;
+  return true;
+}
+
+void FillDeviceName(LPMONITORINFO info, int nNumber, bool bWide) {
+  char szName[32];
+  snprintf(szName, sizeof(szName), "\\\\.\\DISPLAY%d", nNumber);
+  if (bWide) {
+    auto* ex = reinterpret_cast<MONITORINFOEXW*>(info);
+    int i = 0;
+    for (; szName[i] && i < CCHDEVICENAME - 1; ++i) ex->szDevice[i] = static_cast<WCHAR>(szName[i]);
+    ex->szDevice[i] = 0;
+  } else {
+    auto* ex = reinterpret_cast<MONITORINFOEXA*>(info);
+    snprintf(ex->szDevice, sizeof(ex->szDevice), "%s", szName);
+  }
+}
 }  // namespace
 
-HMONITOR MonitorFromPoint(POINT pt, DWORD flags) { return Pick(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, flags); }
-HMONITOR MonitorFromRect(LPCRECT rc, DWORD flags) { return rc ? Pick(*rc, flags) : nullptr; }
+namespace platform::user {
+
+void SetTestMonitors(const std::vector<TestMonitor>& monitors) {
+  std::lock_guard<std::mutex> lock(g_testMonitorsLock);
+  g_testMonitors = monitors;
+}
+
+bool HasTestMonitors() {
+  std::lock_guard<std::mutex> lock(g_testMonitorsLock);
+  return !g_testMonitors.empty();
+}
+
+bool TestMonitorMetric(int nIndex, int* pValue) {
+  std::vector<TestMonitor> monitors = TestMonitors();
+  if (monitors.empty()) return false;
+  RECT rcVirtual = monitors[0].rcMonitor;
+  for (const TestMonitor& m : monitors) UnionRect(&rcVirtual, &rcVirtual, &m.rcMonitor);
+  switch (nIndex) {
+    case SM_CMONITORS:
+      *pValue = static_cast<int>(monitors.size());
+      return true;
+    case SM_XVIRTUALSCREEN:
+      *pValue = rcVirtual.left;
+      return true;
+    case SM_YVIRTUALSCREEN:
+      *pValue = rcVirtual.top;
+      return true;
+    case SM_CXVIRTUALSCREEN:
+      *pValue = rcVirtual.right - rcVirtual.left;
+      return true;
+    case SM_CYVIRTUALSCREEN:
+      *pValue = rcVirtual.bottom - rcVirtual.top;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace platform::user
+
+HMONITOR MonitorFromPoint(POINT pt, DWORD flags) {
+  std::vector<platform::user::TestMonitor> monitors = TestMonitors();
+  if (!monitors.empty()) return PickTest(monitors, RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, flags);
+  return Pick(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, flags);
+}
+HMONITOR MonitorFromRect(LPCRECT rc, DWORD flags) {
+  if (!rc) return nullptr;
+  std::vector<platform::user::TestMonitor> monitors = TestMonitors();
+  if (!monitors.empty()) return PickTest(monitors, *rc, flags);
+  return Pick(*rc, flags);
+}
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
+  std::vector<platform::user::TestMonitor> monitors = TestMonitors();
   RECT r;
-  if (!GetWindowRect(hwnd, &r)) return flags == MONITOR_DEFAULTTONULL ? nullptr : kMonitor;
+  if (!GetWindowRect(hwnd, &r)) {
+    if (flags == MONITOR_DEFAULTTONULL) return nullptr;
+    return monitors.empty() ? kMonitor : TestHandle(0);
+  }
+  if (!monitors.empty()) return PickTest(monitors, r, IsIconic(hwnd) ? MONITOR_DEFAULTTOPRIMARY : flags);
   if (IsIconic(hwnd)) return kMonitor;
   return Pick(r, flags);
 }
 
 BOOL GetMonitorInfoW(HMONITOR m, LPMONITORINFO info) {
-  if (m != kMonitor || !info) return FALSE;
+  if (!info) return FALSE;
+  if (platform::user::HasTestMonitors()) {
+    platform::user::TestMonitor monitor;
+    bool bPrimary = false;
+    if (!TestMonitorOf(m, &monitor, &bPrimary)) return FALSE;
+    info->rcMonitor = monitor.rcMonitor;
+    info->rcWork = monitor.rcWork;
+    info->dwFlags = bPrimary ? MONITORINFOF_PRIMARY : 0;
+    if (info->cbSize >= sizeof(MONITORINFOEXW))
+      FillDeviceName(info, static_cast<int>(reinterpret_cast<ULONG_PTR>(m)), true);
+    return TRUE;
+  }
+  if (m != kMonitor) return FALSE;
   SIZE s = platform::display::ScreenSize();
   info->rcMonitor = RECT{0, 0, s.cx, s.cy};
   info->rcWork = platform::user::WorkAreaRect();
   info->dwFlags = MONITORINFOF_PRIMARY;
-  if (info->cbSize >= sizeof(MONITORINFOEXW)) {
-    const char* n = "\\\\.\\DISPLAY1";
-    auto* ex = reinterpret_cast<MONITORINFOEXW*>(info);
-    int i = 0;
-    for (; n[i]; ++i) ex->szDevice[i] = static_cast<WCHAR>(n[i]);
-    ex->szDevice[i] = 0;
-  }
+  if (info->cbSize >= sizeof(MONITORINFOEXW)) FillDeviceName(info, 1, true);
   return TRUE;
 }
 
 BOOL GetMonitorInfoA(HMONITOR m, LPMONITORINFO info) {
-  if (m != kMonitor || !info) return FALSE;
+  if (!info) return FALSE;
   DWORD size = info->cbSize;
   info->cbSize = sizeof(MONITORINFO);
-  GetMonitorInfoW(m, info);
+  BOOL bResult = GetMonitorInfoW(m, info);
   info->cbSize = size;
-  if (size >= sizeof(MONITORINFOEXA)) strcpy(reinterpret_cast<MONITORINFOEXA*>(info)->szDevice, "\\\\.\\DISPLAY1");
+  if (!bResult) return FALSE;
+  if (size >= sizeof(MONITORINFOEXA)) {
+    int nNumber = platform::user::HasTestMonitors() ? static_cast<int>(reinterpret_cast<ULONG_PTR>(m)) : 1;
+    FillDeviceName(info, nNumber, false);
+  }
   return TRUE;
 }
 
 BOOL EnumDisplayMonitors(HDC, LPCRECT clip, MONITORENUMPROC proc, LPARAM data) {
   if (!proc) return FALSE;
+  std::vector<platform::user::TestMonitor> monitors = TestMonitors();
+  if (!monitors.empty()) {
+    for (size_t i = 0; i < monitors.size(); ++i) {
+      RECT r = monitors[i].rcMonitor;
+      if (clip && !IntersectRect(&r, &r, clip)) continue;
+      if (!proc(TestHandle(i), nullptr, &r, data)) break;
+    }
+    return TRUE;
+  }
   SIZE s = platform::display::ScreenSize();
   RECT r{0, 0, s.cx, s.cy};
   if (clip && !IntersectRect(&r, &r, clip)) return TRUE;

@@ -142,31 +142,41 @@ int CKTCommandBar::GetControlCount() const { return m_pControls->GetCount(); }
 
 CKTControl* CKTCommandBar::GetControl(int nIndex) const { return m_pControls->GetAt(nIndex); }
 
-BOOL CKTCommandBar::SetPopupControl(int nIndex, BOOL) {
+BOOL CKTCommandBar::SetPopupControl(int nIndex, BOOL bKeyboard) {
+  if (nIndex == m_nPopuped) return FALSE;
   CKTSelfReference hold(this);
-  BOOL bChanged = FALSE;
   if (CKTControl* pOpen = GetControl(m_nPopuped)) {
     m_nPopuped = -1;
     pOpen->OnSetPopup(FALSE);
-    bChanged = TRUE;
   }
   m_nPopuped = -1;
+  if (nIndex == -1) return TRUE;
   CKTControl* pControl = GetControl(nIndex);
-  if (pControl && pControl->OnSetPopup(TRUE)) {
-    m_nPopuped = nIndex;
-    bChanged = TRUE;
+  if (!pControl || !pControl->GetEnabled()) return FALSE;
+  m_nPopuped = nIndex;
+  SetTrackingMode(2, FALSE, bKeyboard);
+  SetSelected(nIndex, bKeyboard ? ktSelectedKeyForward : 0);
+  if (!m_nTrackingMode) {
+    SetSelected(-1, 0);
+    m_nPopuped = -1;
+    return FALSE;
   }
-  return bChanged;
+  if (!pControl->OnSetPopup(TRUE)) {
+    m_nPopuped = -1;
+    return FALSE;
+  }
+  CKTCommandBars* pCommandBars = GetCommandBars();
+  if (pCommandBars && pCommandBars->GetCommandBarsOptions()->ShowFullAfterDelay && m_hWnd)
+    SetTimer(KT_TIMER_EXPAND, KT_EXPAND_DELAY, nullptr);
+  return TRUE;
 }
 
 // ---- Base answers of a bar without controls
 
-BOOL CKTCommandBar::LoadToolBar(UINT, BOOL) { return FALSE; }
 BOOL CKTCommandBar::Popup(CKTControlPopup*, BOOL) { return FALSE; }
 void CKTCommandBar::SetVisible(BOOL) {}
 BOOL CKTCommandBar::IsVisible() const { return FALSE; }
 BOOL CKTCommandBar::SetPosition(int) { return FALSE; }
-void CKTCommandBar::OnControlSelected(BOOL, CKTControl*) {}
 BOOL CKTCommandBar::IsDialogBar() const { return FALSE; }
 BOOL CKTCommandBar::IsRibbonBar() const { return FALSE; }
 BOOL CKTCommandBar::IsPopupBar() const { return FALSE; }

@@ -38,6 +38,7 @@ class CKTImageManager;
 class CKTPaintManager;
 class CKTPropExchange;
 class CKTToolTipContext;
+class CKTToolBar;
 struct CKTCommandBarsExchangeParam;
 
 class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAccessible, public CKTTrackedBar {
@@ -91,9 +92,39 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   // Null out of range.
   CKTControl* GetControl(int nIndex) const;
   // Closes the open popup (its control's OnSetPopup(FALSE)) and, for an
-  // index, opens that control's popup; FALSE when nothing opened or closed.
-  // The tracking that goes with an open popup comes with the popup bars.
+  // index, enters tracking mode 2, selects the control and opens its popup;
+  // -1 only closes. FALSE for the index already open, a missing or disabled
+  // control, or a popup that did not open.
   BOOL SetPopupControl(int nIndex, BOOL bKeyboard);
+  // One button per id in order (0 marks that the next control begins a
+  // group); the site hears 0x285E before and 0x285F after each. TRUE.
+  BOOL SetButtons(const UINT* pIds, int nCount);
+  // The control under a client point (visible controls only), or -1.
+  int HitTestIndex(CPoint point) const;
+  // The control whose command loop ran last (its status text is not shown
+  // again when it is deselected).
+  void SetLastExecuted(int nIndex) { m_nLastExecuted = nIndex; }
+  BOOL IsTrackingByMouse() const { return m_bTrackingByMouse; }
+  void SetTrackingByMouse(BOOL bByMouse) { m_bTrackingByMouse = bByMouse; }
+  BOOL IsRightButtonSelect() const { return m_bRightButtonSelect; }
+  void SetRightButtonSelect(BOOL bSelect) { m_bRightButtonSelect = bSelect; }
+  void SetHoverTracking(BOOL bHover) { m_bHoverTracking = bHover; }
+  BOOL IsCloseable() const { return m_bCloseable; }
+  void SetCloseable(BOOL bCloseable) { m_bCloseable = bCloseable; }
+  // A message sent with the status text of a control: the description
+  // (WM_SETMESSAGESTRING) or, empty, the idle prompt (WM_POPMESSAGESTRING).
+  void ShowStatusText(const CString& strText);
+  // Typed characters while keyboard tips show; beeps until bars show tips.
+  void ProcessKeyboardTipsKey(UINT nChar);
+  // The mnemonic match from after the selected control: an explicit "&"
+  // wins (a second explicit one sets *pDuplicate), else the first caption
+  // letter (*pDuplicate when more than one); -1 for none.
+  int FindMnemonicControl(UINT nChar, BOOL* pDuplicate);
+  // Paints the customise insertion marker, when one is shown, with
+  // PATINVERT strokes.
+  void DrawInsertMarker(CDC* pDC);
+  // The tooltip of the control under a point, for the tooltip context.
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const override;
 
   // ---- Fields
   void SetCommandBars(CKTCommandBars* pCommandBars) { m_pCommandBars = pCommandBars; }
@@ -105,6 +136,8 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   void SetBarID(UINT nBarID) { m_nBarID = nBarID; }
   int GetType() const { return m_nType; }
   int GetPosition() const { return m_nPosition; }
+  // The position field alone; the manager's docking and floating move bars.
+  void SetPositionField(int nPosition) { m_nPosition = nPosition; }
   DWORD GetFlags() const { return m_dwFlags; }
   // Flags = (Flags | dwAdd) & ~dwRemove.
   void SetFlags(DWORD dwAdd, DWORD dwRemove = 0) { m_dwFlags = (m_dwFlags | dwAdd) & ~dwRemove; }
@@ -185,7 +218,9 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   // Selects the control at an index (-1: none); FALSE when nothing changed
   // or there is no such control.
   virtual BOOL SetSelected(int nIndex, int nSelectMode = 0);
-  // Toolbars fill themselves from a toolbar resource; FALSE here.
+  // The controls from an RT_TOOLBAR resource (SetButtons) and, with
+  // bLoadIcons, the icons of the bitmap of the same id; FALSE for id 0, a
+  // missing resource or images that did not load.
   virtual BOOL LoadToolBar(UINT nIDResource, BOOL bLoadIcons = TRUE);
   // The bar's own icon size when set; else, with a manager, the options'
   // (popup, large or normal) falling back on the paint manager's defaults;
@@ -335,6 +370,31 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   // What the destructor and OnRemoved share: out of tracking, hooks and the
   // mouse manager's memory.
   void DetachFromInput();
+  // The keys of the hook after the site heard of them.
+  int HandleHookKey(UINT nChar, LPARAM lParam);
+  // Arrow keys of a horizontal bar (top, bottom, floating, popup toolbar)
+  // move along it.
+  BOOL IsHorizontalForKeys() const;
+  int GetArrowCode(UINT nChar) const;
+  BOOL MoveBetweenRows(BOOL bForward);
+
+  // ---- Mouse messages (command_bar_mouse.cpp)
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  afx_msg LRESULT OnNcHitTest(CPoint point);
+  afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
+  afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+  // The mouse-move rule: whether the bar reacts to the mouse now.
+  BOOL IsMouseMoveAccepted() const;
+  // The Alt-drag of a control outside customise mode.
+  void AltDragControl(CKTControl* pControl, CPoint point);
 
   BOOL m_bMouseLockExempt = FALSE;   // keeps reacting to the mouse while the mouse manager is locked
   BOOL m_bHoverTracking = TRUE;      // mouse moves count while one of its popups is open
@@ -385,6 +445,8 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   int m_nTextOrientation = 0;
   CSize m_szControlSpacing = CSize(0, 0);
   int m_nMRUWidth = 0;
+  // Toolbars: the close button of a floating bar may hide it.
+  BOOL m_bCloseable = FALSE;
 };
 
 // A list of bars holding one reference on each: the manager's context

@@ -35,8 +35,38 @@
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/self_reference.h"
 
+// The run-time class of a class nested in another (the class library's
+// macros paste the class name into identifiers, which a qualified name
+// cannot be).
+#define KT_IMPLEMENT_NESTED_DYNCREATE(outer_class, inner_class, base_class)                          \
+  CObject* outer_class::inner_class::CreateObject() { return new outer_class::inner_class; }       \
+  CRuntimeClass outer_class::inner_class::class##inner_class = {                                  \
+      #outer_class "::" #inner_class, static_cast<int>(sizeof(outer_class::inner_class)), 0xFFFF, \
+      outer_class::inner_class::CreateObject, RUNTIME_CLASS(base_class), nullptr};                 \
+  CRuntimeClass* outer_class::inner_class::GetRuntimeClass() const { return &class##inner_class; }
+
 // A bar's hover and expand timers (started once bars have controls; leaving
 // the selection kills the hover timer).
 #define KT_TIMER_HOVER 112223
 #define KT_TIMER_EXPAND 112224
 
+// The hover delay before a sub-menu opens, and the expand delay.
+#define KT_HOVER_DELAY 300
+#define KT_EXPAND_DELAY 5000
+// The keyboard-tips timer the command bars and popup bars set.
+#define KT_TIMER_KEYBOARDTIPS 52426
+
+// Navigation codes of HandleNavigationKey.
+enum KTNavigationCode {
+  ktNavNext = 0,
+  ktNavPrevious = 1,
+  ktNavBack = 2,      // closes an open popup
+  ktNavOpen = 3,      // opens the selected control's popup
+  ktNavEscape = 4,
+  ktNavReturn = 5,
+  ktNavHome = 6,
+  ktNavEnd = 7,
+  ktNavLeft = 8,      // left in a horizontal bar
+  ktNavRight = 9,     // right in a horizontal bar
+  ktNavSpace = 10,    // the window's system menu, menu bars only
+};

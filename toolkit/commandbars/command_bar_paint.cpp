@@ -107,6 +107,7 @@ void CKTCommandBar::DrawCommandBar(CDC* pDC, CRect rcClipBox) {
     }
   }
   pDC->SetBkMode(nOldBkMode);
+  DrawInsertMarker(pDC);
 }
 
 void CKTCommandBar::FillCommandBarEntry(CDC* pDC) { GetPaintManager()->FillCommandBarEntry(pDC, this); }

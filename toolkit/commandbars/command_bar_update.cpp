@@ -131,7 +131,8 @@ void CKTCommandBar::UpdateShortcuts() {
     }
     if (pControl->GetID() == 0 || !pShortcuts) continue;
     CString strShortcut = pControl->GetShortcutTextAuto();
-    pShortcuts->FindDefaultAccelerator(static_cast<UINT>(pControl->GetID()), strShortcut);
+    // A command without a shortcut loses the text its menu item carried.
+    if (!pShortcuts->FindDefaultAccelerator(static_cast<UINT>(pControl->GetID()), strShortcut)) strShortcut.Empty();
     pControl->SetShortcutTextAuto(strShortcut);
   }
 }

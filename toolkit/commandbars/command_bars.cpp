@@ -9,6 +9,9 @@
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/commandbars/drag_tracker.h"
+#include "toolkit/commandbars/menu_bar.h"
+#include "toolkit/commandbars/popup_bar.h"
+#include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/foundation/image_manager.h"
@@ -29,10 +32,10 @@ IMPLEMENT_DYNCREATE(CKTCommandBars, CCmdTarget)
 
 // Constant-initialised, so that the bar classes may replace them from their
 // own static initialisers.
-CRuntimeClass* CKTCommandBars::m_pToolBarClass = nullptr;
-CRuntimeClass* CKTCommandBars::m_pMenuBarClass = nullptr;
-CRuntimeClass* CKTCommandBars::m_pPopupBarClass = nullptr;
-CRuntimeClass* CKTCommandBars::m_pPopupToolBarClass = nullptr;
+CRuntimeClass* CKTCommandBars::m_pToolBarClass = RUNTIME_CLASS(CKTToolBar);
+CRuntimeClass* CKTCommandBars::m_pMenuBarClass = RUNTIME_CLASS(CKTMenuBar);
+CRuntimeClass* CKTCommandBars::m_pPopupBarClass = RUNTIME_CLASS(CKTPopupBar);
+CRuntimeClass* CKTCommandBars::m_pPopupToolBarClass = RUNTIME_CLASS(CKTPopupToolBar);
 CRuntimeClass* CKTCommandBars::m_pDockBarClass = RUNTIME_CLASS(CKTDockBar);
 
 CKTCommandBars::CKTCommandBars() {
@@ -86,6 +89,12 @@ CKTCommandBar* CKTCommandBars::CreatePopupBar(CKTCommandBars* pCommandBars) {
   return pBar;
 }
 
+CKTCommandBar* CKTCommandBars::CreatePopupToolBar(CKTCommandBars* pCommandBars) {
+  CKTCommandBar* pBar = CreateCommandBar(m_pPopupToolBarClass);
+  if (pBar) pBar->SetCommandBars(pCommandBars);
+  return pBar;
+}
+
 // ---- Site and bars
 
 void CKTCommandBars::SetSite(CWnd* pFrame) {
@@ -101,25 +110,10 @@ CKTToolBar* CKTCommandBars::GetAt(int nIndex) const {
   return nIndex >= 0 && nIndex < GetCount() ? m_arrBars[nIndex] : nullptr;
 }
 
-// bars: the menu bar, the toolbars and the tearing off of popups make their
-// bars here once their classes are registered; until then no class makes
-// one.
-CKTMenuBar* CKTCommandBars::GetMenuBar() const { return nullptr; }
-CKTMenuBar* CKTCommandBars::SetMenu(LPCTSTR, UINT) { return nullptr; }
-CKTToolBar* CKTCommandBars::Add(LPCTSTR, UINT, BOOL) { return nullptr; }
-CKTToolBar* CKTCommandBars::AddToolBarOfClass(LPCTSTR, DWORD, CRuntimeClass*) { return nullptr; }
-
 // The toolkit's rebar is not built yet, so no child of the site is one.
 CWnd* CKTCommandBars::GetReBar() const { return nullptr; }
 void CKTCommandBars::OnToolBarAdded(CKTToolBar*) {}
 void CKTCommandBars::OnToolBarRemoved(CKTToolBar*) {}
-
-// Popups, menus and tracking-mode changes come with the popup bars.
-void CKTCommandBars::ContextMenu(CKTToolBar*, CPoint) {}
-CKTPopupBar* CKTCommandBars::GetToolbarsPopup() { return nullptr; }
-void CKTCommandBars::GetHiddenControls(CKTToolBar*, CKTPopupBar*) {}
-void CKTCommandBars::GetAddOrRemovePopup(CKTToolBar*, CKTPopupBar*) {}
-void CKTCommandBars::OnTrackingModeChanged(CKTCommandBar*, int) {}
 
 UINT CKTCommandBars::GetActiveMenuResourceId() {
   CMDIFrameWnd* pMDIFrame = DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pFrame);

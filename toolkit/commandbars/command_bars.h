@@ -11,13 +11,10 @@
 // process-wide current one) and keeps the actions the controls of one
 // command share.
 //
-// The bar classes it makes bars of are process-wide and replaceable. The
-// toolbar, menu-bar, popup-bar and popup-toolbar classes are null until those
-// bars exist, so SetMenu, Add, AddToolBarOfClass and CreatePopupBar answer
-// null and the bars array stays empty; the dock-bar class is CKTDockBar.
-// Popups and menus, mnemonics and the state's persistence are not here yet.
-// command_bars_internal.h maps the files and lists what the bars' classes
-// add to them.
+// The bar classes it makes bars of are process-wide and replaceable:
+// CKTToolBar, CKTMenuBar, CKTPopupBar, CKTPopupToolBar and CKTDockBar by
+// default. The state's persistence is not here yet. command_bars_internal.h
+// maps the files.
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -74,8 +71,10 @@ class CKTCommandBars : public CCmdTarget {
   // object of another kind is deleted).
   static CKTCommandBar* CreateCommandBar(CRuntimeClass* pClass);
   // A new popup bar of the popup-bar class for a manager (null allowed);
-  // null while no popup-bar class is registered. The caller owns it.
+  // null when the class makes none. The caller owns it.
   static CKTCommandBar* CreatePopupBar(CKTCommandBars* pCommandBars);
+  // The same of the popup-toolbar class.
+  static CKTCommandBar* CreatePopupToolBar(CKTCommandBars* pCommandBars);
 
   // ---- Virtual operations, in this order after the command target's own
   // (command_bars.cpp unless stated).
@@ -133,6 +132,42 @@ class CKTCommandBars : public CCmdTarget {
   CKTToolBar* GetAt(int nIndex) const;
   // Removes every bar, then one delayed frame layout.
   void RemoveAll();
+  // Hides the bar, takes it off its dock bar, removes and releases it;
+  // nothing for a bar not in the array.
+  void Remove(CKTToolBar* pToolBar);
+  int IndexOf(const CKTCommandBar* pBar) const;
+  // The first bar with the id; null for id 0.
+  CKTToolBar* GetToolBar(UINT nBarID) const;
+  // The next bar with a visible window from an index in a direction (+1 or
+  // -1), wrapping once; -1 for none.
+  int GetNextVisibleBar(int nIndex, int nDirection) const;
+  void ToggleVisible(int nIndex);
+  // The first control found asking the bars from the last to the first.
+  CKTControl* FindControl(int nType, UINT nId, BOOL bVisible, BOOL bRecursive) const;
+  // Docks the bar into a dock bar (at a screen rectangle, or a new last
+  // row); FALSE without dock bar or window.
+  BOOL DockCommandBar(CKTToolBar* pToolBar, LPCRECT lpRect, CKTDockBar* pDockBar);
+  BOOL DockCommandBar(CKTToolBar* pToolBar, int nPosition);
+  BOOL FloatCommandBar(CKTToolBar* pToolBar);
+  // Puts a bar (or, with a direction, the next visible one) into keyboard
+  // tracking with its first control selected.
+  BOOL SetToolBarFocus(CKTToolBar* pToolBar, int nDirection = 0);
+
+  // ---- Popup menus (command_bars_popups.cpp). TPM_ flags; the answer is
+  // 1 (0 when the popup could not show), or with TPM_RETURNCMD the id
+  // chosen (0 when cancelled).
+  static int TrackPopupMenu(CKTPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* pSite, LPCRECT rcExclude = nullptr,
+                            CWnd* pNotifyWnd = nullptr);
+  int TrackPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pNotifyWnd = nullptr,
+                     LPCRECT rcExclude = nullptr);
+  static int TrackPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pSite, LPCRECT rcExclude,
+                            CWnd* pNotifyWnd, CKTCommandBars* pCommandBars);
+  // The registered context menu of that bar id; 0 when there is none.
+  int TrackPopupMenu(UINT nContextMenuId, UINT nFlags, int x, int y, LPCRECT rcExclude = nullptr);
+  // The loop that runs while a popup is open: it ends when the bar leaves
+  // tracking, on a press outside the tracked bars (left queued), or on
+  // WM_QUIT (posted again).
+  static void RunPopupLoop(CKTCommandBar* pPopup);
   // The site's rebar child (0xE804) when it is the toolkit's rebar; none
   // exists yet.
   CWnd* GetReBar() const;
@@ -208,6 +243,9 @@ class CKTCommandBars : public CCmdTarget {
   BOOL PreTranslateFrameMessage(MSG* pMsg);
   // Shows or hides the mnemonic underlines while they are automatic.
   void ShowKeyboardCues(BOOL bShow);
+  // Alt+key: the control whose mnemonic the key is executes or opens; TRUE
+  // when a bar took the key.
+  BOOL ProcessMnemonic(UINT nChar);
 
   // ---- The saved state under a profile name (command_bars_persist.cpp):
   // nothing is saved or loaded yet.
@@ -256,6 +294,14 @@ class CKTCommandBars : public CCmdTarget {
   BOOL IsControlHidden(CKTControl* pControl, int nDepth);
   // Step 5 of the pre-translation: the shortcut keys.
   BOOL TranslateShortcut(MSG* pMsg);
+  // The site's top-level window is the foreground's last active popup.
+  BOOL IsSiteInFront() const;
+  // The removal steps of one bar, out of the array already.
+  void DetachBar(CKTToolBar* pToolBar, BOOL bLayout);
+  // The mnemonic walk across the controls of a bar (and, with KeyboardCuesUse
+  // bit 0, the next visible bars).
+  CKTControl* FindMnemonicControl(CKTCommandBar* pBar, UINT nChar, BOOL* pAmbiguous);
+  CKTControl* GetNextMnemonicControl(CKTCommandBar*& pBar, int nIndex);
   // Sets or clears WS_EX_LAYOUTRTL on a window and its descendants
   // (command_bars_layout.cpp).
   static void MirrorWindowTree(HWND hWnd, BOOL bRightToLeft);

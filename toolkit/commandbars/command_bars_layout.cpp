@@ -5,6 +5,7 @@
 #include "toolkit/commandbars/command_bars_internal.h"
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/commandbars/shortcut_manager.h"
+#include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/version_helpers.h"
 
@@ -86,12 +87,35 @@ void CKTCommandBars::FlushDelayedLayout() {
 }
 
 void CKTCommandBars::RemoveAll() {
+  CKTSelfReference hold(this);
   m_bLockLayout = TRUE;
-  // bars: each bar is hidden, taken off its dock bar, told OnToolBarRemoved
-  // and OnRemoved, and released.
+  // A bar's removal may reach the array: take it first.
+  CTypedPtrArray<CPtrArray, CKTToolBar*> arrBars;
+  arrBars.Copy(m_arrBars);
   m_arrBars.RemoveAll();
+  for (INT_PTR i = 0; i < arrBars.GetSize(); ++i) DetachBar(arrBars[i], FALSE);
   m_bLockLayout = FALSE;
   RecalcFrameLayout(TRUE);
+}
+
+void CKTCommandBars::Remove(CKTToolBar* pToolBar) {
+  if (!pToolBar || IndexOf(pToolBar) < 0) return;
+  CKTSelfReference hold(this);
+  m_arrBars.RemoveAt(IndexOf(pToolBar));
+  DetachBar(pToolBar, TRUE);
+}
+
+void CKTCommandBars::DetachBar(CKTToolBar* pToolBar, BOOL bLayout) {
+  if (pToolBar->GetSafeHwnd()) pToolBar->ShowWindow(SW_HIDE);
+  pToolBar->ForgetVisible();
+  if (CKTDockBar* pDock = pToolBar->GetDockBar()) {
+    pDock->RemoveCommandBar(pToolBar, -1);
+    pToolBar->SetDockBar(nullptr);
+    if (bLayout) RecalcFrameLayout(FALSE);
+  }
+  OnToolBarRemoved(pToolBar);
+  pToolBar->OnRemoved();
+  pToolBar->InternalRelease();
 }
 
 // ---- Redrawing
@@ -99,8 +123,8 @@ void CKTCommandBars::RemoveAll() {
 void CKTCommandBars::RedrawCommandBars() {
   CKTSelfReference hold(this);
   m_bLockLayout = TRUE;
-  // bars: RedrawBarControls of every bar; then the MDI tab workspace's
-  // refresh (none exists yet).
+  for (int i = 0; i < GetCount(); ++i) RedrawBarControls(GetAt(i));
+  // The MDI tab workspace's refresh comes with the tab workspace.
   HWND hWndSite = m_pFrame ? m_pFrame->GetSafeHwnd() : nullptr;
   if (hWndSite) {
     for (HWND hWnd = ::GetWindow(hWndSite, GW_CHILD); hWnd; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
@@ -113,11 +137,16 @@ void CKTCommandBars::RedrawCommandBars() {
   ::SendMessage(hWndSite, WM_NCPAINT, 0, 0);
 }
 
-// bars: every visible bar that has a window is marked for a delayed redraw.
-void CKTCommandBars::DelayRedrawCommandBars() {}
+void CKTCommandBars::DelayRedrawCommandBars() {
+  for (int i = 0; i < GetCount(); ++i) {
+    CKTToolBar* pBar = GetAt(i);
+    if (pBar->GetSafeHwnd() && pBar->IsVisible()) pBar->DelayRedraw();
+  }
+}
 
-// bars: every bar runs its command-UI update, OnIdleUpdate(1, 1).
-void CKTCommandBars::UpdateCommandBars() {}
+void CKTCommandBars::UpdateCommandBars() {
+  for (int i = 0; i < GetCount(); ++i) GetAt(i)->OnIdleUpdate(1, 1);
+}
 
 // ---- Right to left
 
@@ -139,7 +168,8 @@ void CKTCommandBars::SetLayoutRTL(BOOL bRightToLeft) {
   m_bRightToLeft = bRightToLeft;
   for (CKTDockBar* pDock : m_pDocks)
     if (pDock) MirrorWindowTree(pDock->GetSafeHwnd(), bRightToLeft);
-  // bars: every floating bar's window tree.
+  for (int i = 0; i < GetCount(); ++i)
+    if (GetAt(i)->GetPosition() == ktBarFloating) MirrorWindowTree(GetAt(i)->GetSafeHwnd(), bRightToLeft);
   if (m_pFrame && m_pFrame->GetSafeHwnd())
     MirrorWindowTree(::GetDlgItem(m_pFrame->GetSafeHwnd(), AFX_IDW_STATUS_BAR), bRightToLeft);
   GetImageManager()->m_nMirrorMode = kMirrorOnRightToLeftDC;
@@ -156,5 +186,5 @@ void CKTCommandBars::OnSetPreviewMode(BOOL bPreview) {
   if (!bPreview == !m_bPreviewMode) return;
   m_bPreviewMode = bPreview;
   if (m_pShortcutManager) m_pShortcutManager->DisableShortcuts(bPreview);
-  // bars: each bar hides for the preview and comes back after it.
+  for (int i = 0; i < GetCount(); ++i) GetAt(i)->SetPreviewMode(bPreview);
 }

@@ -21,6 +21,7 @@
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/drag_tracker.h"
+#include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/mouse_manager.h"
 #include "toolkit/themes/paint_manager.h"
@@ -30,7 +31,8 @@ BOOL CKTCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, L
   CKTSelfReference hold(this);
   switch (message) {
     case WM_IDLEUPDATECMDUI:
-      // bars: every floating bar's OnIdleUpdate(1, 1).
+      for (int i = 0; i < GetCount(); ++i)
+        if (GetAt(i)->GetPosition() == ktBarFloating) GetAt(i)->OnIdleUpdate(1, 1);
       return FALSE;
     case WM_SYSCOLORCHANGE:
       RefreshToolkitColors();
@@ -91,7 +93,10 @@ void CKTCommandBars::SetCustomizeMode(BOOL bMode) {
   m_pOptions->bDirty = TRUE;
   m_bCustomizeMode = bMode;
   SetDragControl(nullptr);
-  // bars: every bar's DelayRedraw and OnIdleUpdate(1, 1).
+  for (int i = 0; i < GetCount(); ++i) {
+    GetAt(i)->DelayRedraw();
+    GetAt(i)->OnIdleUpdate(1, 1);
+  }
   RecalcFrameLayout(FALSE);
   ShowKeyboardCues(bMode);
 }

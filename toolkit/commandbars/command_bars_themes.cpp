@@ -2,6 +2,7 @@
 // and its actions.
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/command_bars_internal.h"
+#include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/foundation/image_manager.h"
@@ -18,7 +19,7 @@ void CKTCommandBars::SetPaintManager(CKTPaintManager* pPaintManager) {
   if (m_pPaintManager && m_pPaintManager != pPaintManager) m_pPaintManager->InternalRelease();
   m_pPaintManager = pPaintManager;
   if (m_pPaintManager) m_pPaintManager->RefreshMetrics();
-  // bars: every bar's OnPaintManagerChanged.
+  for (int i = 0; i < GetCount(); ++i) GetAt(i)->OnPaintManagerChanged();
   GetImageManager()->RefreshAll();
   RedrawCommandBars();
 }

@@ -87,6 +87,7 @@ enum KTButtonStyle {
 #define KT_CONTROLFLAG_MANUAL_UPDATE 0x08  // the command-UI pass leaves it alone
 #define KT_CONTROLFLAG_NO_MOVABLE 0x10   // not movable in customise mode
 #define KT_CONTROLFLAG_STRETCHED 0x20    // takes a share of the free length of its row
+#define KT_CONTROLFLAG_POPUP_TOOLTIP 0x40  // shows its tooltip also in a popup bar
 #define KT_CONTROLFLAG_WRAP 0x80         // always starts a row (toolbars) or column (popups)
 
 // The command-map code with which the manager asks a control to redraw

@@ -3,12 +3,11 @@
 // that owns a popup bar (a menu title, a sub-menu item, a drop-down button,
 // a split button; types 2 to 4).
 //
-// What is here: construction, the types, the popup's bar link (it holds one
-// reference on its bar; copies share the bar, recursive copies clone it),
-// its menu, copying and comparing. Clicks, the press loop, hover, opening
-// and closing the popup and its shadow come with the popup bars; until then
-// a popup has no bar of its own (no popup-bar class is registered) and is
-// shown as its title.
+// control_button.cpp holds construction, the types, the popup's bar link (it
+// holds one reference on its bar; copies share the bar, recursive copies
+// clone it), its menu, copying and comparing; control_button_click.cpp the
+// clicks, the press loop with auto-repeat, hover, keyboard activation,
+// opening and closing the popup and its shadow.
 #pragma once
 
 #include "toolkit/commandbars/control.h"
@@ -18,7 +17,21 @@ class CKTControlButton : public CKTControl {
 
  public:
   CKTControlButton();
+  // Disabled: nothing. Customise mode: the drag. A keyboard click executes;
+  // a mouse press runs the press loop outside popup bars (in popup bars
+  // the release executes).
+  void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+  // An enabled button of a popup bar executes.
+  void OnLButtonUp(CPoint point) override;
   CKTControl* Clone(BOOL bRecursive) override;
+
+  // The press loop over a rectangle (empty: the control's): pressed while
+  // the mouse is over it, executed on a release inside, and with an
+  // ExecuteOnPressInterval once at once and once per timer tick.
+  void TrackPress(CRect rc = CRect(0, 0, 0, 0));
+
+ protected:
+  CWnd* GetOwnerSiteOfParent() const;
 };
 
 class CKTControlPopup : public CKTControlButton {
@@ -44,11 +57,34 @@ class CKTControlPopup : public CKTControlButton {
   BOOL IsShadowCast() const { return m_bShadow; }
 
   void Copy(CKTControl* pControl, BOOL bRecursive = FALSE) override;
+  void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
   // The base comparison, the other a popup, and equal controls in both bars.
   BOOL Compare(CKTControl* pOther) override;
   CKTCommandBar* GetCommandBar() const override { return m_pCommandBar; }
+  // With a popup bar the parent opens it with keyboard selection; without
+  // one the control executes.
+  void OnUnderlineActivate() override;
   BOOL GetPopuped() const override { return m_bPopup; }
+  BOOL OnSetPopup(BOOL bPopup) override;
+  void OnLButtonUp(CPoint point) override;
+  BOOL OnLButtonDblClk(CPoint point) override;
+  // The command and drop-down parts of a selected split button.
+  void OnMouseMove(CPoint point) override;
+  void OnMouseHover() override;
+  BOOL SetSelected(int nSelected) override;
+  void OnCustomizeDragOver(CKTControl* pDataObject, CPoint point, DROPEFFECT* pDropEffect) override;
+  BOOL IsCustomizeDragOverAvail(CKTCommandBar* pCommandBar, CPoint point, DROPEFFECT* pDropEffect) override;
+  void RestoreCommandBarList(CKTCommandBarList* pCommandBarList) override;
   CKTControl* Clone(BOOL bRecursive) override;
+
+  // The paint manager adjusts the rectangle the open popup must not cover.
+  virtual void AdjustExcludeRect(CRect& rc, BOOL bVertical);
+  // After the popup opened: the shadow it casts on the control.
+  virtual void UpdateShadow();
+
+  // The open popup bar shows its rarely used items.
+  void ExpandPopup();
+  void SetShadowCast(BOOL bShadow) { m_bShadow = bShadow; }
 
  protected:
   // Whether this bar or one reached through its popup controls is the bar.

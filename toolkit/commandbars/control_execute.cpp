@@ -11,6 +11,7 @@
 // reference to the control (the site removes it from its bar) holds a
 // reference to the control until it returns.
 #include "toolkit/commandbars/control_internal.h"
+#include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/foundation/menu_sound.h"
 #include "toolkit/foundation/mouse_manager.h"
 
@@ -31,9 +32,13 @@ void CKTControl::OnExecute() {
   CKTCommandBar* pRootBar = m_pParent ? m_pParent->GetRootParent() : nullptr;
   CWnd* pOwnerSite = m_pParent ? m_pParent->GetOwnerSite() : nullptr;
   CKTCommandBars* pCommandBars = GetCommandBars();
-  // The owner control of a popup bar is noted as used as well once popup
-  // bars know their owner controls.
+  // The popup controls that opened the way here are used as well.
   if (pCommandBars && m_nId != 0) pCommandBars->SetCommandUsed(static_cast<UINT>(m_nId));
+  for (CKTCommandBar* pBar = m_pParent; pCommandBars && pBar; pBar = pBar->GetParentCommandBar()) {
+    CKTPopupBar* pPopupBar = DYNAMIC_DOWNCAST(CKTPopupBar, pBar);
+    CKTControlPopup* pOwner = pPopupBar ? pPopupBar->GetControlPopup() : nullptr;
+    if (pOwner && pOwner->GetID() != 0) pCommandBars->SetCommandUsed(static_cast<UINT>(pOwner->GetID()));
+  }
 
   if (pRootBar && pRootBar->GetReturnCmd()) {
     int* pReturnCmd = pRootBar->GetReturnCmd();

@@ -8,6 +8,8 @@
 
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_defs.h"
+#include "toolkit/commandbars/menu_bar.h"
+#include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/themes/paint_manager.h"
 
@@ -32,6 +34,7 @@ BEGIN_MESSAGE_MAP(CKTDockBar, CWnd)
   ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
   ON_WM_ERASEBKGND()
   ON_WM_RBUTTONDOWN()
+  ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
 CKTDockBar::CKTDockBar() {
@@ -66,17 +69,51 @@ BOOL CKTDockBar::IsVerticalPosition() const { return !(m_dwStyle & CBRS_ORIENT_H
 
 // ---- Layout
 
-CSize CKTDockBar::CalcDynamicLayout(int, DWORD dwMode, AFX_SIZEPARENTPARAMS*) {
+CSize CKTDockBar::CalcDynamicLayout(int nLength, DWORD dwMode, AFX_SIZEPARENTPARAMS* pLayout) {
   CSize size(0, 0);
+  const BOOL bHorz = (dwMode & LM_HORZ) != 0;
   if (dwMode & LM_STRETCH) {
-    if (dwMode & LM_HORZ)
+    if (bHorz)
       size.cx = kStretchedLength;
     else
       size.cy = kStretchedLength;
   }
-  // Each row's thickness adds to the cross dimension; rows come with the
-  // toolbars.
+  AFX_SIZEPARENTPARAMS own{};
+  AFX_SIZEPARENTPARAMS* pOwn = nullptr;
+  if (pLayout && pLayout->hDWP) {
+    own.hDWP = ::BeginDeferWindowPos(GetRowEntryCount());
+    pOwn = &own;
+  }
+  int x = 0, y = 0;
+  CArray<CKTToolBar*, CKTToolBar*> row;
+  for (int i = 0; i < GetRowEntryCount(); ++i) {
+    CKTToolBar* pBar = m_arrBars[i];
+    if (pBar) {
+      if (pBar->IsVisible()) row.Add(pBar);
+      continue;
+    }
+    if (row.GetSize() == 0) continue;
+    const int nThickness = AdjustRow(row, x, y, nLength, bHorz, pOwn);
+    row.RemoveAll();
+    if (bHorz) {
+      y += nThickness;
+      size.cy = std::max<LONG>(size.cy, y);
+    } else {
+      x += nThickness;
+      size.cx = std::max<LONG>(size.cx, x);
+    }
+  }
+  if (pOwn && own.hDWP) ::EndDeferWindowPos(own.hDWP);
   return size;
+}
+
+LRESULT CKTDockBar::OnNcHitTest(CPoint point) {
+  // The top dock bar holding a ribbon lets the frame's caption through.
+  if (GetPosition() == ktBarTop && m_pCommandBars) {
+    CKTToolBar* pMenuBar = m_pCommandBars->GetMenuBar();
+    if (pMenuBar && pMenuBar->IsRibbonBar() && FindBar(pMenuBar) != -1) return HTTRANSPARENT;
+  }
+  return CWnd::OnNcHitTest(point);
 }
 
 LRESULT CKTDockBar::OnSizeParent(WPARAM, LPARAM lParam) {

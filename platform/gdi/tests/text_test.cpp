@@ -105,6 +105,33 @@ TEST(Text, GbkAndWideDrawTheSameGlyphs) {
   DeleteObject(f);
 }
 
+// Text turned to run downward (escapement 2700) with its reference point at
+// the top of the cell lies below and left of the point: the glyphs' tops
+// face right, the cell reaches one font height to the left.
+TEST(Text, TextTurnedToRunDownwardLiesLeftOfItsPoint) {
+  PixelSurface s(60, 60);
+  HFONT f = CreateFontA(-16, 0, 2700, 900, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+  HGDIOBJ old = SelectObject(s.dc, f);
+  SetBkMode(s.dc, TRANSPARENT);
+  TextOutA(s.dc, 40, 10, "客户", (int)strlen("客户"));
+  int minX = 99, maxX = -1, minY = 99, maxY = -1;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x)
+      if (s.At(x, y) != kWhite) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+  ASSERT_GE(maxX, 0);
+  EXPECT_GE(minX, 40 - 16);
+  EXPECT_LE(maxX, 40);
+  EXPECT_GE(minY, 10);
+  EXPECT_LE(maxY, 10 + 2 * 16);
+  SelectObject(s.dc, old);
+  DeleteObject(f);
+}
+
 TEST(Text, DefaultGuiFontIsSongTi12) {
   LOGFONTA lf;
   ASSERT_EQ(GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf), (int)sizeof lf);

@@ -33,6 +33,27 @@ std::vector<LPARAM> KeyMenus(HWND w) {
   return out;
 }
 
+TEST_F(WmTest, AltReleasedAfterAKeyTheWindowNeverSawOpensNoMenu) {
+  // The key between (taken before dispatch, as a program's pre-translation
+  // takes a mnemonic) still makes Alt's release an ordinary one.
+  HWND w = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, EndMenusWhenIdle());
+  SetForegroundWindow(w);
+  SetFocus(w);
+  Pump();
+  Log().clear();
+  InjectKey(VK_MENU, 0, true);
+  InjectKey('F', 0, true);
+  InjectKey('F', 0, false);
+  InjectKey(VK_MENU, 0, false);
+  MSG m;
+  while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.wParam == 'F' && (m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP)) continue;
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  EXPECT_TRUE(KeyMenus(w).empty());
+}
+
 TEST_F(WmTest, AltAloneF10AndAltKeySendKeyMenu) {
   // Alt alone and F10 start keyboard menu mode.
   HWND w = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, EndMenusWhenIdle());

@@ -4,6 +4,7 @@
 // manager, tracking as the mouse manager sees it, the hit test, copies,
 // removal and the last release, the bar list, the serial slot, and the drag
 // tracker's cursors and answer.
+#include "platform/user/beep.h"
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
 #include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/foundation/keyboard_manager.h"
@@ -210,11 +211,13 @@ TEST_F(CommandBarBase, TrackingPutsTheBarInTheMouseAndKeyboardManagersUntilPopup
   EXPECT_EQ(bar->GetTrackingMode(), 2);
   EXPECT_FALSE(bar->SetTrackingMode(2, FALSE, FALSE));
 
-  // A bar without controls lets the hook's keys pass.
+  // A tracking bar takes the hook's keys; one that matches no control beeps.
   LRESULT result = 0;
   WPARAM key = 'A';
   LPARAM data = 0;
-  EXPECT_EQ(bar->OnHookMessage(nullptr, WM_KEYDOWN, key, data, result), 2);
+  const int nBeeps = platform::MessageBeepCount();
+  EXPECT_EQ(bar->OnHookMessage(nullptr, WM_KEYDOWN, key, data, result), 1);
+  EXPECT_EQ(platform::MessageBeepCount(), nBeeps + 1);
 
   frame->SendMessage(WM_CANCELMODE);  // the manager closes the thread's popups
   EXPECT_EQ(bar->GetTrackingMode(), 0);

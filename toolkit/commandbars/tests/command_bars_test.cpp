@@ -293,7 +293,9 @@ TEST_F(CommandBarsManager, AKeyUpHidesAutomaticCuesUnlessABarIsTracked) {
       bars->SetKeyboardCuesAuto(TRUE);
       bars->SetKeyboardCuesVisible(TRUE);
       MSG msg{frame->m_hWnd, message, VK_MENU, 0};
-      EXPECT_FALSE(bars->PreTranslateFrameMessage(&msg));
+      // While a bar is tracked, WM_SYSKEYUP goes to the keyboard hook's
+      // listeners and counts as handled.
+      EXPECT_EQ(bars->PreTranslateFrameMessage(&msg), tracked && message == WM_SYSKEYUP) << message;
       EXPECT_EQ(bars->IsKeyboardCuesVisible(), tracked) << message;
     }
   }
@@ -348,9 +350,10 @@ TEST_F(CommandBarsManager, AHiddenCommandThatWasUsedShowsAgain) {
 class ContextMenus : public CommandBarsFixture {
  protected:
   void TearDown() override {
-    CKTCommandBars::m_pPopupBarClass = nullptr;
+    CKTCommandBars::m_pPopupBarClass = m_pPopupBarClass;
     CommandBarsFixture::TearDown();
   }
+  CRuntimeClass* m_pPopupBarClass = CKTCommandBars::m_pPopupBarClass;
 };
 
 TEST_F(ContextMenus, AddingABarMarksItAContextMenuAndRemoveAllReleasesIt) {
@@ -381,7 +384,8 @@ TEST_F(ContextMenus, MenusBecomePopupBarsOnlyWhenTheyLoad) {
   CKTCommandBars* bars = new CKTCommandBars;
   CKTCommandBarsContextMenus* menus = bars->GetContextMenus();
 
-  // No popup-bar class registered: nothing can be made.
+  // A popup-bar class that makes no bar: nothing can be made.
+  CKTCommandBars::m_pPopupBarClass = nullptr;
   EXPECT_EQ(menus->Add(kContextMenuResource), nullptr);
   EXPECT_EQ(menus->GetCount(), 0);
 

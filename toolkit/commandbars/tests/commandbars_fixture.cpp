@@ -14,7 +14,25 @@ BEGIN_MESSAGE_MAP(TestFrame, CKTFrameWnd)
   ON_WM_CREATE()
   ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
   ON_MESSAGE(WM_KT_DRAGCONTROLCHANGED, OnDragControlChanged)
+  ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+  ON_MESSAGE(WM_KT_TOOLBARVISIBLECHANGED, OnToolBarVisibleChanged)
+  ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
 END_MESSAGE_MAP()
+
+LRESULT TestFrame::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
+  if (lParam) m_statusTexts.push_back(reinterpret_cast<LPCSTR>(lParam));
+  return CKTFrameWnd::OnSetMessageString(wParam, lParam);
+}
+
+LRESULT TestFrame::OnToolBarVisibleChanged(WPARAM, LPARAM) {
+  m_siteMessages.push_back(WM_KT_TOOLBARVISIBLECHANGED);
+  return 0;
+}
+
+LRESULT TestFrame::OnPopMessageString(WPARAM wParam, LPARAM lParam) {
+  m_statusTexts.push_back(wParam == 0xE001 ? "pop" : "pop?");
+  return CKTFrameWnd::OnPopMessageString(wParam, lParam);
+}
 
 int TestFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CKTFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
@@ -25,7 +43,9 @@ int TestFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 BOOL TestFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   m_commands.push_back(LOWORD(wParam));
-  return CKTFrameWnd::OnCommand(wParam, lParam);
+  BOOL bResult = CKTFrameWnd::OnCommand(wParam, lParam);
+  if (m_onCommand) m_onCommand(LOWORD(wParam));
+  return bResult;
 }
 
 LRESULT TestFrame::OnCommandHelp(WPARAM, LPARAM lParam) {
@@ -97,14 +117,53 @@ void CommandBarsFixture::TearDown() {
   BarFixture::TearDown();
 }
 
-void CommandBarsFixture::UseTestTheme(CKTCommandBar* pBar) {
+namespace {
+
+CKTPaintManager* MakeTestTheme() {
   CKTPaintManager* pTheme = CKTPaintManager::CreateTheme(ktThemeDefault);
   LOGFONT lf{};
   lf.lfHeight = -12;
   lf.lfCharSet = ANSI_CHARSET;
   strcpy(lf.lfFaceName, "TamsTest");
   pTheme->SetCommandBarsFont(&lf, FALSE);
-  pBar->SetPaintManager(pTheme);
+  return pTheme;
+}
+
+}  // namespace
+
+void CommandBarsFixture::UseTestTheme(CKTCommandBar* pBar) { pBar->SetPaintManager(MakeTestTheme()); }
+
+void CommandBarsFixture::UseTestTheme(CKTCommandBars* pBars) { pBars->SetPaintManager(MakeTestTheme()); }
+
+TestFrame* CommandBarsFixture::MakeMenuFrame(UINT nIDMenu) {
+  TestFrame* pFrame = MakeFrame();
+  if (!pFrame) return nullptr;
+  CKTCommandBars* pBars = pFrame->GetCommandBars();
+  UseTestTheme(pBars);
+  // The test frame handles few of its menu's commands.
+  pBars->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
+  if (!pBars->SetMenu("Menu Bar", nIDMenu)) return nullptr;
+  pBars->RecalcFrameLayout(FALSE);
+  wmtest::Pump();
+  return pFrame;
+}
+
+CRect CommandBarsFixture::ControlScreenRect(CKTCommandBar* pBar, int nIndex) {
+  CRect rc = pBar->GetControl(nIndex)->GetRect();
+  pBar->ClientToScreen(&rc);
+  return rc;
+}
+
+void CommandBarsFixture::ClickControl(CKTCommandBar* pBar, int nIndex) {
+  CRect rc = pBar->GetControl(nIndex)->GetRect();
+  Click(pBar->GetSafeHwnd(), rc.CenterPoint().x, rc.CenterPoint().y);
+}
+
+CKTPopupBar* CommandBarsFixture::OpenPopup(CKTCommandBar* pBar, int nIndex) {
+  CKTControl* pControl = pBar->GetControl(nIndex);
+  if (!pControl || !pControl->GetPopuped()) return nullptr;
+  CKTPopupBar* pPopup = DYNAMIC_DOWNCAST(CKTPopupBar, pControl->GetCommandBar());
+  return pPopup && pPopup->GetSafeHwnd() && pPopup->IsWindowVisible() ? pPopup : nullptr;
 }
 
 }  // namespace cbtest

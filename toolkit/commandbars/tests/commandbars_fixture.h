@@ -18,6 +18,9 @@
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/commandbars/drag_tracker.h"
 #include "toolkit/commandbars/frame_wnd.h"
+#include "toolkit/commandbars/menu_bar.h"
+#include "toolkit/commandbars/popup_bar.h"
+#include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/mouse_manager.h"
@@ -28,6 +31,10 @@ namespace cbtest {
 constexpr UINT kFrameResource = 500;        // menu, accelerators, title
 constexpr UINT kContextMenuResource = 510;  // one popup "客户(&K)" of two items
 constexpr UINT kShortcutResource = 520;     // Ctrl+Shift+K and F5
+constexpr UINT kCommandMenuResource = 530;  // commands only the tests send
+constexpr UINT kLargeToolBarResource = 540; // a toolbar of 24-pixel images
+constexpr UINT kFirstCommand = 41001;       // the first item of menu 530
+constexpr UINT kFirstListCommand = 41101;   // the first item of its long list
 constexpr UINT kReturnCommand = 40001;      // frame accelerators: Return, Tab, Escape, Delete
 constexpr UINT kTabCommand = 40002;
 constexpr UINT kEscapeCommand = 40003;
@@ -55,11 +62,19 @@ class TestFrame : public CKTFrameWnd {
   std::vector<UINT> m_siteMessages;   // command-bar messages to the site
   // Run inside WM_COMMANDHELP.
   std::function<void()> m_onCommandHelp;
+  // Run after each WM_COMMAND the frame handled.
+  std::function<void(UINT)> m_onCommand;
+  // Status texts: the WM_SETMESSAGESTRING texts, and "pop" for each
+  // WM_POPMESSAGESTRING.
+  std::vector<CString> m_statusTexts;
 
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
   LRESULT OnDragControlChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+  LRESULT OnToolBarVisibleChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
   void OnCustomize() {}
 
  protected:
@@ -151,6 +166,17 @@ class CommandBarsFixture : public bartest::BarFixture {
  public:
   // A default theme in the fixed-metric test face for a bar of its own.
   static void UseTestTheme(CKTCommandBar* pBar);
+  // The same for every bar of a manager.
+  static void UseTestTheme(CKTCommandBars* pBars);
+  // A frame whose manager has the menu bar of the frame's menu, in the test
+  // face; null when either cannot be made.
+  TestFrame* MakeMenuFrame(UINT nIDMenu = kCommandMenuResource);
+  // The screen rectangle of a bar's control.
+  static CRect ControlScreenRect(CKTCommandBar* pBar, int nIndex);
+  // A click at the centre of a bar's control.
+  void ClickControl(CKTCommandBar* pBar, int nIndex);
+  // The popup bar open on a bar's control, null when none is open.
+  static CKTPopupBar* OpenPopup(CKTCommandBar* pBar, int nIndex);
   // A test bar of a frame's manager, a child window docked at the top of
   // the frame; null when its window cannot be made. The caller holds its
   // one reference.

@@ -425,10 +425,13 @@ TEST_F(Control, PopupsShareTheirBarOrCloneItWhenCopiedRecursively) {
   EXPECT_FALSE(pSource->IsContainedIn(static_cast<CKTControlPopup*>(pDeep)));
   CKTControlPopup* pBarless = CKTControlPopup::CreateControlPopup(ktControlPopup);
   EXPECT_FALSE(pBarless->IsContainedIn(pSource));
-  // No popup-bar class yet: a menu cannot be loaded into a popup without bar.
+  // A menu loaded into a popup without bar makes its popup bar.
   CMenu menu;
   menu.CreatePopupMenu();
-  EXPECT_FALSE(pBarless->LoadMenu(&menu));
+  menu.AppendMenu(MF_STRING, 300, "一项");
+  EXPECT_TRUE(pBarless->LoadMenu(&menu));
+  ASSERT_NE(pBarless->GetCommandBar(), nullptr);
+  EXPECT_EQ(pBarless->GetCommandBar()->GetControlCount(), 1);
 
   // Releasing the source keeps the bar for the copy.
   pSource->InternalRelease();

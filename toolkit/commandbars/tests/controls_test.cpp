@@ -70,8 +70,9 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
     ASSERT_NE(pPopup, nullptr);
     EXPECT_TRUE(pPopup->IsKindOf(RUNTIME_CLASS(CKTControlPopup)));
     EXPECT_EQ(pPopup->GetType(), nType);
-    // Popup bars come with their class: a popup shows as its title.
-    EXPECT_EQ(pPopup->GetCommandBar(), nullptr);
+    // Each popup gets a popup bar of the manager's popup-bar class.
+    ASSERT_NE(pPopup->GetCommandBar(), nullptr);
+    EXPECT_TRUE(pPopup->GetCommandBar()->IsKindOf(CKTCommandBars::m_pPopupBarClass));
   }
   // A type no class makes keeps the old control; popups change type only.
   CKTControl* pPopup = c->GetAt(c->GetCount() - 1);
@@ -335,13 +336,15 @@ TEST_F(Controls, MenuItemsBecomeControlsWithTheirMarksAndBreaks) {
   }
   EXPECT_TRUE(c->GetAt(7)->IsDefaultItem());
   EXPECT_EQ(c->GetAt(7)->GetTag(), 77u);
-  // The site heard of each control before and after it was made, and was
-  // asked for the popups' bars.
-  EXPECT_EQ(std::count(frame->heard.begin(), frame->heard.end(), WM_KT_CREATECONTROL), 8);
-  EXPECT_EQ(std::count(frame->heard.begin(), frame->heard.end(), WM_KT_CONTROLCREATED), 8);
+  // The site heard of each control before and after it was made (the
+  // sub-menu's item in the popup's bar too), and was asked for the popups'
+  // bars.
+  EXPECT_EQ(std::count(frame->heard.begin(), frame->heard.end(), WM_KT_CREATECONTROL), 9);
+  EXPECT_EQ(std::count(frame->heard.begin(), frame->heard.end(), WM_KT_CONTROLCREATED), 9);
   EXPECT_EQ(std::count(frame->heard.begin(), frame->heard.end(), WM_KT_CREATECOMMANDBAR), 2);
-  ASSERT_EQ(frame->created.size(), 8u);
-  EXPECT_EQ(frame->created[5], c->GetAt(5));
+  // The sub-menu's item is made while its popup is made, so it comes first.
+  ASSERT_EQ(frame->created.size(), 9u);
+  EXPECT_EQ(frame->created[6], c->GetAt(5));
 
   // Linked to actions, the items' checked and grayed states stay the
   // actions'.

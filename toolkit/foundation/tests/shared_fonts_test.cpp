@@ -88,7 +88,10 @@ TEST(ResourceLoadersTest, CursorsMenusAndIconsFromTheApplication) {
   CMenu menu;
   EXPECT_FALSE(rm->LoadMenu(&menu, 9977));
   CBitmap bitmap;
-  EXPECT_FALSE(rm->LoadBitmap(&bitmap, 9102));
+  EXPECT_FALSE(rm->LoadBitmap(&bitmap, 9998));
+  // The frame commands' images are the toolkit's own.
+  CBitmap frameCommands;
+  EXPECT_TRUE(rm->LoadBitmap(&frameCommands, 9102));
   EXPECT_EQ(rm->LoadIcon(9999, CSize(16, 16)), nullptr);
   CMenu popup;
   popup.CreatePopupMenu();

@@ -1,0 +1,258 @@
+// The menu bar: what SetMenu makes, the frame's menu taken and given back,
+// Alt and F10, a menu command from a click on a title and a click on an
+// item, and the MDI child's buttons.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/user/beep.h"
+#include "platform/user/display_port.h"
+#include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/self_reference.h"
+#include "toolkit/commandbars/tests/commandbars_fixture.h"
+#include "toolkit/foundation/mouse_manager.h"
+
+namespace cbtest {
+namespace {
+
+using MenuBar = CommandBarsFixture;
+
+TEST_F(MenuBar, SetMenuMakesTheTopDockedMenuBarAndTakesTheFramesMenu) {
+  TestFrame* frame = MakeFrame();
+  ASSERT_NE(frame, nullptr);
+  HMENU hFrameMenu = ::GetMenu(frame->m_hWnd);
+  ASSERT_NE(hFrameMenu, nullptr);
+  CKTCommandBars* bars = frame->GetCommandBars();
+  CKTMenuBar* menuBar = bars->SetMenu("Menu Bar", kFrameResource);
+  ASSERT_NE(menuBar, nullptr);
+  EXPECT_EQ(menuBar->GetBarID(), 1u);
+  EXPECT_EQ(menuBar->GetType(), ktBarTypeMenuBar);
+  EXPECT_EQ(menuBar->GetFlags(), 0x5Fu);
+  EXPECT_FALSE(menuBar->IsCloseable());
+  EXPECT_EQ(menuBar->GetPosition(), ktBarTop);
+  EXPECT_EQ(menuBar->GetDockBar(), bars->GetDockBar(ktBarTop));
+  EXPECT_EQ(bars->GetMenuBar(), menuBar);
+  EXPECT_EQ(bars->GetCount(), 1);
+  EXPECT_EQ(bars->GetMenuId(), kFrameResource);
+  // Two titles and the expand button.
+  ASSERT_GE(menuBar->GetControlCount(), 2);
+  EXPECT_EQ(menuBar->GetControl(0)->GetType(), ktControlPopup);
+  EXPECT_STREQ(menuBar->GetControl(0)->GetCaption(), "文件(&F)");
+  EXPECT_NE(menuBar->GetControls()->GetOriginalControls(), nullptr);
+  // The frame shows no menu of its own while the bar lives.
+  EXPECT_EQ(::GetMenu(frame->m_hWnd), nullptr);
+  EXPECT_EQ(menuBar->GetSavedFrameMenu(), hFrameMenu);
+}
+
+TEST_F(MenuBar, TheFramesMenuComesBackWhenEitherWindowIsDestroyed) {
+  for (bool destroyBar : {true, false}) {
+    SCOPED_TRACE(destroyBar ? "the bar's window" : "the frame");
+    TestFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    HMENU hFrameMenu = ::GetMenu(frame->m_hWnd);
+    CKTMenuBar* menuBar = frame->GetCommandBars()->SetMenu("Menu Bar", kFrameResource);
+    ASSERT_NE(menuBar, nullptr);
+    CKTSelfReference hold(menuBar);
+    if (destroyBar) {
+      menuBar->DestroyWindow();
+      EXPECT_EQ(::GetMenu(frame->m_hWnd), hFrameMenu);
+    } else {
+      // The frame's hook hears WM_DESTROY before the frame goes.
+      HWND hWnd = frame->m_hWnd;
+      bool bMenuBack = false;
+      menuBar->SetupFrameHook();
+      ::SendMessage(hWnd, WM_SETREDRAW, TRUE, 0);
+      LRESULT lResult = 0;
+      WPARAM w = 0;
+      LPARAM l = 0;
+      menuBar->OnHookMessage(hWnd, WM_DESTROY, w, l, lResult);
+      bMenuBack = ::GetMenu(hWnd) == hFrameMenu;
+      EXPECT_TRUE(bMenuBack);
+      EXPECT_EQ(menuBar->GetSavedFrameMenu(), nullptr);
+    }
+  }
+}
+
+TEST_F(MenuBar, AMissingMenuMakesNoMenuBar) {
+  TestFrame* frame = MakeFrame();
+  ASSERT_NE(frame, nullptr);
+  CKTCommandBars* bars = frame->GetCommandBars();
+  EXPECT_EQ(bars->SetMenu("Menu Bar", 999), nullptr);
+  EXPECT_EQ(bars->GetCount(), 0);
+  EXPECT_EQ(bars->GetDockBar(ktBarTop)->GetDockedCount(), 0);
+  EXPECT_NE(::GetMenu(frame->m_hWnd), nullptr);
+}
+
+TEST_F(MenuBar, AltAloneOrF10SelectsTheFirstTitleForTheKeyboard) {
+  TestFrame* frame = MakeMenuFrame();
+  ASSERT_NE(frame, nullptr);
+  CKTMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+  struct Case {
+    const char* name;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool shift;
+    bool consumed;
+    bool tracks;
+  } cases[] = {
+      {"Alt or F10 alone", SC_KEYMENU, 0, false, true, true},
+      {"Shift+Alt", SC_KEYMENU, 0, true, false, false},
+      {"Alt+Space is the frame's", SC_KEYMENU, ' ', false, false, false},
+      {"another system command", SC_MINIMIZE, 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.shift) {
+      platform::display::InjectKey(VK_SHIFT, 0x2A, true);
+      wmtest::Pump();
+    }
+    WPARAM wParam = c.wParam;
+    LPARAM lParam = c.lParam;
+    LRESULT lResult = 0;
+    EXPECT_EQ(menuBar->OnHookMessage(frame->m_hWnd, WM_SYSCOMMAND, wParam, lParam, lResult) == 1, c.consumed);
+    if (c.shift) {
+      platform::display::InjectKey(VK_SHIFT, 0x2A, false);
+      wmtest::Pump();
+    }
+    EXPECT_EQ(menuBar->GetTrackingMode() != 0, c.tracks);
+    EXPECT_EQ(menuBar->GetSelectedIndex(), c.tracks ? 0 : -1);
+    EXPECT_EQ(menuBar->GetControl(0)->GetSelected(), c.tracks ? ktSelectedKeyForward : ktSelectedNone);
+    menuBar->SetTrackingMode(0, TRUE, FALSE);
+  }
+  // Through the frame: Alt alone enters tracking, a second Alt leaves it.
+  frame->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
+  EXPECT_EQ(menuBar->GetTrackingMode(), 1);
+  platform::display::InjectKey(VK_ESCAPE, 0x01, true);
+  platform::display::InjectKey(VK_ESCAPE, 0x01, false);
+  wmtest::Pump();
+  EXPECT_EQ(menuBar->GetTrackingMode(), 0);
+}
+
+TEST_F(MenuBar, AClickOnATitleAndOneOnAnItemSendTheCommand) {
+  TestFrame* frame = MakeMenuFrame();
+  ASSERT_NE(frame, nullptr);
+  CKTMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+  ClickControl(menuBar, 0);
+  CKTPopupBar* popup = OpenPopup(menuBar, 0);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(menuBar->GetTrackingMode(), 2);
+  // The popup opens below its title (the theme lets it overlap by a pixel).
+  CRect rcTitle = ControlScreenRect(menuBar, 0);
+  CRect rcPopup;
+  popup->GetWindowRect(&rcPopup);
+  EXPECT_EQ(rcPopup.top, popup->GetExcludeRect().bottom);
+  EXPECT_LE(std::abs(rcPopup.top - rcTitle.bottom), 1);
+  EXPECT_EQ(popup->GetPopupFlags(), static_cast<DWORD>(KT_POPUP_BELOW));
+  EXPECT_STREQ(popup->GetControl(0)->GetShortcutTextAuto(), "");
+  frame->m_commands.clear();
+  ClickControl(popup, 1);  // 查找
+  EXPECT_EQ(frame->m_commands, std::vector<UINT>{kFirstCommand + 1});
+  EXPECT_EQ(OpenPopup(menuBar, 0), nullptr);
+  EXPECT_EQ(menuBar->GetTrackingMode(), 0);
+}
+
+TEST_F(MenuBar, ClickingTheOpenTitleAgainClosesItsPopup) {
+  TestFrame* frame = MakeMenuFrame();
+  ASSERT_NE(frame, nullptr);
+  CKTMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+  ClickControl(menuBar, 0);
+  ASSERT_NE(OpenPopup(menuBar, 0), nullptr);
+  ClickControl(menuBar, 0);
+  EXPECT_EQ(OpenPopup(menuBar, 0), nullptr);
+  EXPECT_EQ(menuBar->GetTrackingMode(), 0);
+}
+
+// ---- MDI
+
+class MDIFrame : public CMDIFrameWnd {
+ public:
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    m_pBars = static_cast<CKTCommandBars*>(RUNTIME_CLASS(CKTCommandBars)->CreateObject());
+    m_pBars->SetSite(this);
+    m_pBars->EnableDocking();
+    return 0;
+  }
+  void OnDestroy() {
+    if (m_pBars) {
+      m_pBars->RemoveAll();
+      m_pBars->InternalRelease();
+      m_pBars = nullptr;
+    }
+    CMDIFrameWnd::OnDestroy();
+  }
+  CKTCommandBars* m_pBars = nullptr;
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(MDIFrame, CMDIFrameWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+TEST_F(MenuBar, AMaximisedMDIChildAddsTheButtonsItsBoxStylesAllow) {
+  struct Case {
+    const char* name;
+    DWORD dwStyle;
+    std::vector<int> buttons;
+  } cases[] = {
+      {"all boxes", WS_OVERLAPPEDWINDOW, {KT_ID_MDI_MINIMIZE, KT_ID_MDI_RESTORE, KT_ID_MDI_CLOSE}},
+      {"no minimise box", WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX, {KT_ID_MDI_RESTORE, KT_ID_MDI_CLOSE}},
+      {"no maximise box", WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, {KT_ID_MDI_MINIMIZE, KT_ID_MDI_CLOSE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MDIFrame* frame = new MDIFrame;
+    ASSERT_TRUE(frame->LoadFrame(kFrameResource, WS_OVERLAPPEDWINDOW, nullptr, nullptr));
+    frames.push_back(frame->m_hWnd);
+    frame->ShowWindow(SW_SHOW);
+    CKTMenuBar* menuBar = frame->m_pBars->SetMenu("Menu Bar", kFrameResource);
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_TRUE(menuBar->IsMDISite());
+    const int nTitles = menuBar->GetControlCount();
+    CMDIChildWnd* child = new CMDIChildWnd;
+    ASSERT_TRUE(child->Create(nullptr, "子窗口", c.dwStyle | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), frame));
+    child->MDIMaximize();
+    wmtest::Pump();
+    menuBar->RefreshMenu();
+    std::vector<int> ids;
+    for (int i = nTitles; i < menuBar->GetControlCount(); ++i) ids.push_back(menuBar->GetControl(i)->GetID());
+    EXPECT_EQ(ids, c.buttons);
+    for (int i = nTitles; i < menuBar->GetControlCount(); ++i) {
+      const int nId = menuBar->GetControl(i)->GetID();
+      EXPECT_STREQ(menuBar->GetControl(i)->GetParameter(),
+                   nId == KT_ID_MDI_CLOSE ? "r" : nId == KT_ID_MDI_RESTORE ? "2" : "0");
+    }
+    child->MDIRestore();
+    wmtest::Pump();
+    menuBar->RefreshMenu();
+    EXPECT_EQ(menuBar->GetControlCount(), nTitles);
+    frame->DestroyWindow();
+    wmtest::Pump();
+  }
+}
+
+TEST_F(MenuBar, SwitchMDIMenuShowsAnotherMenuAndBackTheDefault) {
+  MDIFrame* frame = new MDIFrame;
+  ASSERT_TRUE(frame->LoadFrame(kFrameResource, WS_OVERLAPPEDWINDOW, nullptr, nullptr));
+  frames.push_back(frame->m_hWnd);
+  CKTMenuBar* menuBar = frame->m_pBars->SetMenu("Menu Bar", kFrameResource);
+  ASSERT_NE(menuBar, nullptr);
+  CMenu other;
+  ASSERT_TRUE(other.LoadMenu(kContextMenuResource));
+  menuBar->SwitchMDIMenu(kContextMenuResource, &other);
+  EXPECT_EQ(menuBar->GetCurrentMenuId(), kContextMenuResource);
+  EXPECT_STREQ(menuBar->GetControl(0)->GetCaption(), "客户(&K)");
+  // The same id again changes nothing.
+  menuBar->SwitchMDIMenu(kContextMenuResource, &other);
+  EXPECT_STREQ(menuBar->GetControl(0)->GetCaption(), "客户(&K)");
+  CMenu frameMenu;
+  ASSERT_TRUE(frameMenu.LoadMenu(kFrameResource));
+  menuBar->SwitchMDIMenu(kFrameResource, &frameMenu);
+  EXPECT_EQ(menuBar->GetCurrentMenuId(), kFrameResource);
+  EXPECT_STREQ(menuBar->GetControl(0)->GetCaption(), "文件(&F)");
+  frame->DestroyWindow();
+  wmtest::Pump();
+}
+
+}  // namespace
+}  // namespace cbtest
