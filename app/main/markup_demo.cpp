@@ -39,12 +39,68 @@ const char16_t kPage[] =
     u"</StackPanel>"
     u"</Grid>";
 
+// The second page ("--page controls"): shapes, a path star and curve, a
+// scroll viewer around a long text, buttons, check boxes and radio buttons
+// whose clicks are counted, and the about bitmap of the program.
+const char16_t kControlsPage[] =
+    u"<Grid Background='White'>"
+    u"<Grid.ColumnDefinitions><ColumnDefinition Width='200'/><ColumnDefinition/></Grid.ColumnDefinitions>"
+    u"<Grid.RowDefinitions><RowDefinition Height='90'/><RowDefinition/></Grid.RowDefinitions>"
+    u"<Canvas Margin='6'>"
+    u"<Rectangle Width='50' Height='34' RadiusX='6' RadiusY='6' Fill='#BFD7EF' Stroke='#336699' StrokeThickness='2'/>"
+    u"<Ellipse Canvas.Left='56' Width='40' Height='34' Fill='#FFD700' Stroke='#C08000'/>"
+    u"<Line Canvas.Top='44' X1='0' Y1='0' X2='96' Y2='30' Stroke='#C00000' StrokeThickness='3'/>"
+    u"<Polygon Canvas.Left='104' Points='0,34 20,0 40,34' Fill='#8000A000' Stroke='Green'/>"
+    u"<Path Canvas.Left='150' Data='M20,0 L26,14 40,14 29,23 33,38 20,29 7,38 11,23 0,14 14,14 Z' Fill='#FF8C00' "
+    u"Stroke='#A04000'/>"
+    u"<Path Canvas.Left='104' Canvas.Top='44' Data='M0,20 C10,0 30,0 40,20 S70,40 80,20' Stroke='#336699' "
+    u"StrokeThickness='2'/>"
+    u"</Canvas>"
+    u"<ScrollViewer Grid.Row='1' Margin='6'>"
+    u"<TextBlock TextWrapping='Wrap' Padding='4'>婚纱摄影管理系统记录每一位客户的预约、拍摄、选片和取件。"
+    u"摄影师在拍摄前查看客户的礼服尺码和外景地点，化妆师准备造型，前台安排时间并提醒客户。"
+    u"选片时客户挑选满意的照片，设计师完成相册排版，取件时核对套餐内容和付款情况。"
+    u"系统保存所有记录，方便日后查询和统计每月的业绩。</TextBlock>"
+    u"</ScrollViewer>"
+    u"<StackPanel Grid.Column='1' Grid.RowSpan='2' Margin='6'>"
+    u"<StackPanel Orientation='Horizontal'>"
+    u"<Button Click='OnControlClick' Padding='4,0,4,0'>拍摄</Button>"
+    u"<Button Click='OnControlClick' Margin='6,0,0,0' Padding='4,0,4,0' Background='#BFD7EF'>选片</Button>"
+    u"</StackPanel>"
+    u"<CheckBox Margin='0,8,0,0' Click='OnControlClick' IsChecked='True'>外景</CheckBox>"
+    u"<CheckBox Click='OnControlClick' IsThreeState='True'>相册</CheckBox>"
+    u"<StackPanel Orientation='Horizontal' Margin='0,4,0,0'>"
+    u"<RadioButton Click='OnControlClick' IsChecked='True'>上午</RadioButton>"
+    u"<RadioButton Click='OnControlClick' Margin='6,0,0,0'>下午</RadioButton>"
+    u"</StackPanel>"
+    u"<TextBlock x:Name='count' Margin='0,6,0,0' Text='点击次数: 0'/>"
+    u"<Image Margin='0,6,0,0' Source='res://#169' Stretch='Uniform' Height='60' HorizontalAlignment='Left'/>"
+    u"</StackPanel>"
+    u"</Grid>";
+
 struct DemoState {
   CKTMarkupContext* pContext = nullptr;
   CKTMarkupUIElement* pRoot = nullptr;
   int nClicks = 0;
 };
 DemoState g_demo;
+
+// The page the command line asks for ("--page controls"), else the first.
+const char16_t* ChosenPage() {
+  for (int i = 1; i + 1 < __argc; ++i)
+    if (std::strcmp(__argv[i], "--page") == 0 && std::strcmp(__argv[i + 1], "controls") == 0) return kControlsPage;
+  return kPage;
+}
+
+// Counts a click and shows the count in the page's count line.
+void CountClick(CKTMarkupObject*, CKTMarkupRoutedEventArgs*) {
+  ++g_demo.nClicks;
+  CKTMarkupTextBlock* pCount = MarkupDynamicCast<CKTMarkupTextBlock>(g_demo.pRoot->FindName(u"count"));
+  if (!pCount) return;
+  const std::string digits = std::to_string(g_demo.nClicks);
+  const std::u16string text = u"点击次数: " + std::u16string(digits.begin(), digits.end());
+  pCount->SetText(reinterpret_cast<LPCWSTR>(text.c_str()));
+}
 
 std::string ScreenshotPath() {
   for (int i = 1; i + 1 < __argc; ++i)
@@ -55,15 +111,9 @@ std::string ScreenshotPath() {
 // The context (owned by hWnd, or by none), its link handler and the page.
 bool LoadPage(HWND hWnd) {
   g_demo.pContext = KTMarkupCreateContext(hWnd);
-  g_demo.pContext->SetDelegate(u"OnLinkClick", new CKTMarkupDelegate([](CKTMarkupObject*, CKTMarkupRoutedEventArgs*) {
-    ++g_demo.nClicks;
-    CKTMarkupTextBlock* pCount = MarkupDynamicCast<CKTMarkupTextBlock>(g_demo.pRoot->FindName(u"count"));
-    if (!pCount) return;
-    const std::string digits = std::to_string(g_demo.nClicks);
-    const std::u16string text = u"点击次数: " + std::u16string(digits.begin(), digits.end());
-    pCount->SetText(reinterpret_cast<LPCWSTR>(text.c_str()));
-  }));
-  g_demo.pRoot = KTMarkupParseTextW(g_demo.pContext, reinterpret_cast<LPCWSTR>(kPage));
+  g_demo.pContext->SetDelegate(u"OnLinkClick", new CKTMarkupDelegate(&CountClick));
+  g_demo.pContext->SetDelegate(u"OnControlClick", new CKTMarkupDelegate(&CountClick));
+  g_demo.pRoot = KTMarkupParseTextW(g_demo.pContext, reinterpret_cast<LPCWSTR>(ChosenPage()));
   if (!g_demo.pRoot) std::fprintf(stderr, "tams: the demo page does not build\n");
   return g_demo.pRoot != nullptr;
 }

@@ -5,6 +5,10 @@
 // link the cursor is the hand and the link turns red, and each click is
 // counted in a line of the page.
 //
+// "--page controls" shows the second page instead: shapes, a path star and
+// curve, a scroll viewer around a long text, buttons, check boxes and radio
+// buttons whose clicks are counted, and a bitmap of the program.
+//
 // With "--screenshot <path>" on the command line the page is rendered
 // without a window into that PNG file.
 #pragma once

@@ -12,6 +12,7 @@
 #include "toolkit/markup/markup_elements.h"
 #include "toolkit/markup/markup_gdiplus_api.h"
 #include "toolkit/markup/markup_inlines.h"
+#include "toolkit/markup/markup_keyboard_navigation.h"
 #include "toolkit/markup/markup_text_block.h"
 #include "toolkit/markup/markup_input_element.h"
 #include "toolkit/markup/markup_internal.h"
@@ -71,6 +72,7 @@ CKTMarkupContext::CKTMarkupContext(HWND hWndOwner) : m_hWndOwner(hWndOwner) {
   ::SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
   m_lfDefault = ncm.lfMessageFont;
   m_lfDefault.lfCharSet = GetResourceManager()->GetCharSet();
+  m_pKeyboardNavigation = new CKTMarkupKeyboardNavigation(this);
   m_pToolTipContext = new CTooltipContext(this);
   CKTMarkupType::RegisterAll();
   // GDI+ runs while any context exists.
@@ -78,6 +80,7 @@ CKTMarkupContext::CKTMarkupContext(HWND hWndOwner) : m_hWndOwner(hWndOwner) {
 }
 
 CKTMarkupContext::~CKTMarkupContext() {
+  m_pKeyboardNavigation->Release();
   if (m_pHandlers) {
     for (auto& entry : *m_pHandlers)
       for (CKTMarkupDelegate* pDelegate : entry.second) pDelegate->Release();

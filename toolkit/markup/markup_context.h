@@ -13,8 +13,8 @@
 // Every context holds a use of the GDI+ loader (markup_gdiplus_api.h) from
 // its construction to its destruction.
 //
-// Not here yet: the keyboard-navigation object (its slot stays empty, and
-// the keyboard and focus messages go unhandled).
+// The context owns one keyboard navigation (markup_keyboard_navigation.h),
+// which is handed the keyboard and focus messages and handles none.
 #pragma once
 
 #include <functional>

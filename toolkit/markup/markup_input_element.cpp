@@ -7,6 +7,7 @@
 
 #include "toolkit/markup/markup_context.h"
 #include "toolkit/markup/markup_elements.h"
+#include "toolkit/markup/markup_keyboard_navigation.h"
 #include "toolkit/markup/markup_internal.h"
 #include "toolkit/markup/markup_styles.h"
 
@@ -209,7 +210,7 @@ void CKTMarkupInputElement::ReleaseMouseCapture() {
 }
 
 CKTMarkupContext* CKTMarkupInputElement::Focus() {
-  // The keyboard navigation records no focus (its slot is empty as well).
+  if (m_pContext) m_pContext->GetKeyboardNavigation()->SetFocusedElement(this);
   return m_pContext;
 }
 

@@ -38,29 +38,40 @@
 //
 // ---- Element classes (markup_brushes.cpp, markup_elements.cpp,
 //      markup_panels.cpp, markup_grid.cpp, markup_border.cpp,
-//      markup_text_block.cpp, markup_inlines.cpp, markup_controls.cpp) ----
+//      markup_text_block.cpp, markup_inlines.cpp, markup_controls.cpp,
+//      markup_shapes.cpp, markup_buttons.cpp, markup_image.cpp,
+//      markup_scroll_viewer.cpp) ----
 //   Brushes and points; visual, UI and framework elements; the panels; the
 //   grid and its definitions; decorator and border; the text block; inline
-//   text elements; control, content control, page and window container.
-//   Their data models, properties and content rules.
+//   text elements; control, content control, page and window container;
+//   shapes, point lists and the path element; buttons, check boxes and
+//   radio buttons with their press-and-click state; the image and its
+//   loading; the scroll viewer with its offsets and the gripper. Their data
+//   models, properties and content rules.
+//
+// ---- Interaction (markup_scroll_bar.cpp, markup_keyboard_navigation.cpp) ----
+//   The scroll bar's geometry, hover, press tracking loop with repeat and
+//   thumb dragging, and its drawing; the keyboard navigation's attached
+//   properties and Tab traversal.
 //
 // ---- Layout (markup_layout.cpp, markup_panels_layout.cpp,
 //      markup_grid_layout.cpp, markup_border_layout.cpp,
 //      markup_text_layout.cpp, markup_inlines_layout.cpp,
-//      markup_controls_layout.cpp) ----
+//      markup_controls_layout.cpp, markup_shapes_layout.cpp,
+//      markup_buttons_layout.cpp) ----
 //   Measure and arrange with their caches, invalidation, margins, alignment
 //   and clip, the render pass and hit testing; each element's content steps;
 //   the text block's line building and the inline protocol.
 //
 // ---- Render (markup_drawing_context.cpp, markup_device_context.cpp,
 //      markup_device_gradient.cpp, markup_device_text.cpp,
-//      markup_path_geometry.cpp, markup_text_render.cpp, the OnDraw steps
-//      of the layout files) ----
+//      markup_path_geometry.cpp, markup_path_data.cpp,
+//      markup_text_render.cpp, the OnDraw steps of the layout files) ----
 //   The drawing context over one device context; the GDI device context:
 //   fills, frames, shapes, paths, rounded outlines, text, fonts, clip and
 //   origin; its software gradient and the print-preview text spacing; path
-//   geometries and their builder; drawing the text block's pieces and
-//   decorations.
+//   geometries, their builder and the path-data language; drawing the text
+//   block's pieces and decorations.
 //
 // ---- GDI+ (markup_gdiplus_api.cpp, markup_gdiplus_device_context.cpp,
 //      markup_gdiplus_extended.cpp) ----

@@ -2,7 +2,18 @@
 #include "toolkit/markup/markup_path_geometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+
+namespace {
+
+// A coordinate's floor or ceiling as a 32-bit value, held within the range.
+LONG ToLong(double v) {
+  if (std::isnan(v)) return 0;
+  return (LONG)std::clamp(v, (double)INT_MIN, (double)INT_MAX);
+}
+
+}  // namespace
 
 CKTMarkupPathGeometry::CKTMarkupPathGeometry(const MARKUP_POINTF* pPoints, const BYTE* pTypes, int nCount) {
   if (!pPoints || !pTypes || nCount <= 0) return;
@@ -15,7 +26,19 @@ CKTMarkupPathGeometry::CKTMarkupPathGeometry(const MARKUP_POINTF* pPoints, const
     top = std::min(top, pt.y);
     bottom = std::max(bottom, pt.y);
   }
-  m_rcBounds = {(LONG)std::floor(left), (LONG)std::floor(top), (LONG)std::ceil(right), (LONG)std::ceil(bottom)};
+  m_rcBounds = {ToLong(std::floor(left)), ToLong(std::floor(top)), ToLong(std::ceil(right)),
+                ToLong(std::ceil(bottom))};
+}
+
+CKTMarkupPathGeometry* CKTMarkupPathGeometry::ScaleToSize(int cx, int cy) const {
+  std::vector<MARKUP_POINTF> points(m_points);
+  const double w = (double)m_rcBounds.right - m_rcBounds.left;
+  const double h = (double)m_rcBounds.bottom - m_rcBounds.top;
+  for (MARKUP_POINTF& pt : points) {
+    if (w != 0) pt.x = (float)(((double)pt.x - m_rcBounds.left) * cx / w);
+    if (h != 0) pt.y = (float)(((double)pt.y - m_rcBounds.top) * cy / h);
+  }
+  return new CKTMarkupPathGeometry(points.data(), m_types.data(), (int)points.size());
 }
 
 void CKTMarkupPathBuilder::Append(float x, float y, BYTE type) {

@@ -1,8 +1,8 @@
 // Free-form outlines: the path geometry (points in single precision with
 // one type byte each) and the builder that records figures into one. The
 // device contexts draw geometries and build their rounded rectangles with
-// the builder. The geometry takes the object base's type until markup can
-// write paths.
+// the builder. Markup writes a geometry as path data ("M0,0 L10,0 Z"),
+// which ConvertFrom reads (markup_path_data.cpp).
 #pragma once
 
 #include <vector>
@@ -25,15 +25,27 @@ enum KTMarkupPathPointType : BYTE {
 };
 
 class CKTMarkupPathGeometry : public CKTMarkupObject {
+  KT_DECLARE_MARKUP_TYPE(CKTMarkupPathGeometry)
  public:
+  // An empty geometry (the prototype conversions run on).
+  CKTMarkupPathGeometry() = default;
   // Copies of the points and types; the bounds are computed from them.
   CKTMarkupPathGeometry(const MARKUP_POINTF* pPoints, const BYTE* pTypes, int nCount);
+
+  // Path data text gives the geometry it describes. A text in error raises
+  // the builder error that names the position; without a builder there is
+  // no value.
+  CKTMarkupObject* ConvertFrom(CKTMarkupBuilder* pBuilder, CKTMarkupObject* pValue) override;
+  // A new geometry (one reference, the caller's) with every point mapped
+  // from the bounds onto (0, 0, cx, cy); an axis of zero extent keeps its
+  // coordinates.
+  CKTMarkupPathGeometry* ScaleToSize(int cx, int cy) const;
 
   int GetCount() const { return (int)m_points.size(); }
   const MARKUP_POINTF* GetPoints() const { return m_points.data(); }
   const BYTE* GetTypes() const { return m_types.data(); }
-  // Floor of the smallest, ceiling of the largest coordinates; empty
-  // without points.
+  // Floor of the smallest, ceiling of the largest coordinates, held within
+  // the 32-bit range; empty without points.
   const RECT& GetBounds() const { return m_rcBounds; }
 
  private:

@@ -12,6 +12,7 @@
 #include "toolkit/markup/markup_context.h"
 #include "toolkit/markup/markup_elements.h"
 #include "toolkit/markup/markup_inlines.h"
+#include "toolkit/markup/markup_keyboard_navigation.h"
 
 namespace {
 
@@ -89,9 +90,12 @@ BOOL CKTMarkupContext::RelayMessage(CKTMarkupInputElement* pElement, UINT messag
     case WM_CAPTURECHANGED:
       HandleCaptureChanged();
       break;
+    case WM_KEYDOWN:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      bHandled = m_pKeyboardNavigation->OnMessage(message, wParam, lParam, pResult);
+      break;
     default:
-      // Keyboard and focus messages belong to the keyboard navigation,
-      // which does not handle them yet.
       break;
   }
   if (bHandled && pResult) *pResult = 1;

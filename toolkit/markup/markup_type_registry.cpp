@@ -5,10 +5,6 @@
 // types (RegisterAll walks it from the last row back) and decides which of
 // two types with one tag the tag map keeps.
 //
-// The scroll viewer and scroll bar, the shapes and the path, the buttons,
-// the image and the keyboard navigation take their rows here, in their
-// places, when their classes are built; until then their tags are unknown.
-//
 // The type objects live in static storage that is never freed, built in
 // row order by the first request for any of them (static initialisation
 // makes one); at process exit the registry releases them, which lets go of
@@ -18,10 +14,16 @@
 #include "toolkit/markup/markup_border.h"
 #include "toolkit/markup/markup_brushes.h"
 #include "toolkit/markup/markup_builder.h"
+#include "toolkit/markup/markup_buttons.h"
 #include "toolkit/markup/markup_controls.h"
 #include "toolkit/markup/markup_grid.h"
+#include "toolkit/markup/markup_image.h"
 #include "toolkit/markup/markup_inlines.h"
+#include "toolkit/markup/markup_keyboard_navigation.h"
 #include "toolkit/markup/markup_panels.h"
+#include "toolkit/markup/markup_scroll_viewer.h"
+#include "toolkit/markup/markup_path_geometry.h"
+#include "toolkit/markup/markup_shapes.h"
 #include "toolkit/markup/markup_styles.h"
 #include "toolkit/markup/markup_text_block.h"
 
@@ -96,8 +98,26 @@ constexpr KTMARKUPREGISTERPROC kNoProperties = nullptr;
       &CKTMarkupTrigger::RegisterProperties)                                                                 \
   ROW(CKTMarkupTriggerCollection, nullptr, CKTMarkupCollection, &Create<CKTMarkupTriggerCollection>,         \
       kNoProperties)                                                                                         \
+  ROW(CKTMarkupScrollBar, nullptr, CKTMarkupControl, &Create<CKTMarkupScrollBar>, kNoProperties)             \
+  ROW(CKTMarkupScrollBarGripper, nullptr, CKTMarkupUIElement, &Create<CKTMarkupScrollBarGripper>,            \
+      kNoProperties)                                                                                         \
+  ROW(CKTMarkupScrollViewer, u"ScrollViewer", CKTMarkupContentControl, &Create<CKTMarkupScrollViewer>,       \
+      &CKTMarkupScrollViewer::RegisterProperties)                                                            \
   ROW(CKTMarkupTextBlock, u"TextBlock", CKTMarkupFrameworkElement, &Create<CKTMarkupTextBlock>,              \
       &CKTMarkupTextBlock::RegisterProperties)                                                               \
+  ROW(CKTMarkupShape, u"Shape", CKTMarkupFrameworkElement, &Create<CKTMarkupShape>,                          \
+      &CKTMarkupShape::RegisterProperties)                                                                   \
+  ROW(CKTMarkupPointCollection, nullptr, CKTMarkupObject, &Create<CKTMarkupPointCollection>, kNoProperties)  \
+  ROW(CKTMarkupPolygon, u"Polygon", CKTMarkupShape, &Create<CKTMarkupPolygon>,                               \
+      &CKTMarkupPolygon::RegisterProperties)                                                                 \
+  ROW(CKTMarkupPolyline, u"Polyline", CKTMarkupShape, &Create<CKTMarkupPolyline>,                            \
+      &CKTMarkupPolyline::RegisterProperties)                                                                \
+  ROW(CKTMarkupRectangle, u"Rectangle", CKTMarkupShape, &Create<CKTMarkupRectangle>,                         \
+      &CKTMarkupRectangle::RegisterProperties)                                                               \
+  ROW(CKTMarkupEllipse, u"Ellipse", CKTMarkupShape, &Create<CKTMarkupEllipse>, kNoProperties)                \
+  ROW(CKTMarkupLine, u"Line", CKTMarkupShape, &Create<CKTMarkupLine>, &CKTMarkupLine::RegisterProperties)    \
+  ROW(CKTMarkupPathGeometry, nullptr, CKTMarkupObject, &Create<CKTMarkupPathGeometry>, kNoProperties)        \
+  ROW(CKTMarkupPath, u"Path", CKTMarkupShape, &Create<CKTMarkupPath>, &CKTMarkupPath::RegisterProperties)    \
   ROW(CKTMarkupPage, u"Page", CKTMarkupFrameworkElement, &Create<CKTMarkupPage>, kNoProperties)              \
   ROW(CKTMarkupWindowContainer, u"WindowContainer", CKTMarkupFrameworkElement,                               \
       &Create<CKTMarkupWindowContainer>, kNoProperties)                                                      \
@@ -119,12 +139,22 @@ constexpr KTMARKUPREGISTERPROC kNoProperties = nullptr;
   ROW(CKTMarkupUnderline, u"Underline", CKTMarkupSpan, &Create<CKTMarkupUnderline>, kNoProperties)           \
   ROW(CKTMarkupInlineUIContainer, u"InlineUIContainer", CKTMarkupInline,                                     \
       &Create<CKTMarkupInlineUIContainer>, kNoProperties)                                                    \
+  ROW(CKTMarkupButtonBase, nullptr, CKTMarkupContentControl, &Create<CKTMarkupButtonBase>,                   \
+      &CKTMarkupButtonBase::RegisterProperties)                                                              \
+  ROW(CKTMarkupButton, u"Button", CKTMarkupButtonBase, &Create<CKTMarkupButton>, kNoProperties)              \
+  ROW(CKTMarkupToggleButton, nullptr, CKTMarkupButtonBase, &Create<CKTMarkupToggleButton>,                   \
+      &CKTMarkupToggleButton::RegisterProperties)                                                            \
+  ROW(CKTMarkupCheckBox, u"CheckBox", CKTMarkupToggleButton, &Create<CKTMarkupCheckBox>, kNoProperties)      \
+  ROW(CKTMarkupRadioButton, u"RadioButton", CKTMarkupToggleButton, &Create<CKTMarkupRadioButton>,            \
+      kNoProperties)                                                                                         \
   ROW(CKTMarkupControl, u"Control", CKTMarkupFrameworkElement, &Create<CKTMarkupControl>,                    \
       &CKTMarkupControl::RegisterProperties)                                                                 \
   ROW(CKTMarkupContentControl, nullptr, CKTMarkupControl, &Create<CKTMarkupContentControl>,                  \
       &CKTMarkupContentControl::RegisterProperties)                                                          \
   ROW(CKTMarkupPanel, u"Panel", CKTMarkupFrameworkElement, &Create<CKTMarkupPanel>,                          \
       &CKTMarkupPanel::RegisterProperties)                                                                   \
+  ROW(CKTMarkupImage, u"Image", CKTMarkupFrameworkElement, &Create<CKTMarkupImage>,                          \
+      &CKTMarkupImage::RegisterProperties)                                                                   \
   ROW(CKTMarkupGridLength, nullptr, CKTMarkupObject, &Create<CKTMarkupGridLength>, kNoProperties)            \
   ROW(CKTMarkupDefinitionBase, u"DefinitionBase", CKTMarkupObject, &Create<CKTMarkupDefinitionBase>,         \
       kNoProperties)                                                                                         \
@@ -147,7 +177,9 @@ constexpr KTMARKUPREGISTERPROC kNoProperties = nullptr;
       &Create<CKTMarkupFrameworkElement>, &CKTMarkupFrameworkElement::RegisterProperties)                    \
   ROW(CKTMarkupObjectProperty, nullptr, CKTMarkupObject, &Create<CKTMarkupObjectProperty>, kNoProperties)    \
   ROW(CKTMarkupColorKey, nullptr, CKTMarkupObject, &Create<CKTMarkupColorKey>, kNoProperties)                \
-  ROW(CKTMarkupBrushKey, nullptr, CKTMarkupObject, &Create<CKTMarkupBrushKey>, kNoProperties)
+  ROW(CKTMarkupBrushKey, nullptr, CKTMarkupObject, &Create<CKTMarkupBrushKey>, kNoProperties)              \
+  ROW(CKTMarkupKeyboardNavigation, u"KeyboardNavigation", CKTMarkupObject,                                   \
+      &Create<CKTMarkupKeyboardNavigation>, &CKTMarkupKeyboardNavigation::RegisterProperties)
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "toolkit/markup/markup_api.h"
 #include "toolkit/markup/markup_border.h"
 #include "toolkit/markup/markup_inlines.h"
+#include "toolkit/markup/markup_keyboard_navigation.h"
 #include "toolkit/markup/markup_text_block.h"
 #include "toolkit/foundation/resource_manager.h"
 #include "toolkit/markup/tests/markup_fixture.h"
@@ -103,7 +104,8 @@ TEST(MarkupContext, TheDefaultFontAndColour) {
   EXPECT_EQ(lf.lfCharSet, GetResourceManager()->GetCharSet());
   EXPECT_EQ(pContext->GetDefaultTextColor(), 0u);
   EXPECT_TRUE(pContext->IsGdiPlusEnabled());
-  EXPECT_EQ(pContext->GetKeyboardNavigation(), nullptr);
+  ASSERT_NE(pContext->GetKeyboardNavigation(), nullptr);
+  EXPECT_EQ(pContext->GetKeyboardNavigation()->GetContext(), pContext);
 
   // Null font and -1: nothing changes.
   LOGFONT before = lf;

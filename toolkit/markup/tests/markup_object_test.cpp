@@ -227,7 +227,20 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
                                           u"Grid",
                                           u"Canvas",
                                           u"Border",
-                                          u"FrameworkElement"};
+                                          u"FrameworkElement",
+                                          u"Shape",
+                                          u"Polygon",
+                                          u"Polyline",
+                                          u"Rectangle",
+                                          u"Ellipse",
+                                          u"Line",
+                                          u"Path",
+                                          u"Button",
+                                          u"CheckBox",
+                                          u"RadioButton",
+                                          u"KeyboardNavigation",
+                                          u"Image",
+                                          u"ScrollViewer"};
   std::set<std::u16string> found;
   int nTypes = 0;
   for (CKTMarkupType* pType = CKTMarkupType::GetFirstType(); pType; pType = pType->GetNext()) {
@@ -240,10 +253,11 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
     EXPECT_TRUE(pType->CanCreate());
   }
   EXPECT_EQ(found, kTags);
-  EXPECT_EQ(nTypes, 63);  // the rows of the registered classes built so far
+  EXPECT_EQ(kTags.size(), 47u);  // every tagged row of the table
+  EXPECT_EQ(nTypes, 82);  // every row of the table
   for (const char16_t* untagged :
-       {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"Ellipse", u"Button",
-        u"Image", u"KeyboardNavigation", u"Decorator", u"", u"grid"})
+       {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"PointCollection", u"PathGeometry", u"ToggleButton", u"ButtonBase", u"ScrollBarGripper",
+        u"Decorator", u"", u"grid"})
     EXPECT_EQ(CKTMarkupType::LookupTag(untagged), nullptr) << U8(untagged);
   EXPECT_EQ(CKTMarkupType::LookupTag(nullptr), nullptr);
 

@@ -1,5 +1,5 @@
-// The ribbon system theme's templates drawn: each of the 21 that build is
-// rendered at 60 by 24 on the button face into one sheet, seven to a row,
+// The ribbon system theme's templates drawn: each of the 27 is rendered at
+// 60 by 24 on the button face into one sheet, seven to a row,
 // and two pixels of each pin the result. With TAMS_SCREENSHOT_DIR set the
 // sheet is written there as markup_templates.png to be looked at.
 #include <cstdlib>
@@ -15,17 +15,22 @@ namespace {
 
 constexpr int kCellWidth = 60, kCellHeight = 24, kCellsPerRow = 7;
 
-// The templates that build: those without shapes.
-bool Builds(int n) { return n != 12 && n != 13 && n != 14 && n != 17 && n != 19 && n != 25; }
+// Template n as text; the quick-access shape is formatted for a cell.
+std::string TemplateText(int n) {
+  if (n != kKTQuickAccessShapeTemplate) return kKTRibbonSystemTemplates[n - 1];
+  char buffer[512];
+  EXPECT_GT(KTFormatQuickAccessShape(buffer, sizeof(buffer), kCellWidth, kCellHeight), 0);
+  return buffer;
+}
 
 TEST_F(MarkupTest, TheTemplatesRenderIntoASheet) {
-  PixelDib sheet(kCellWidth * kCellsPerRow, kCellHeight * 3);
+  PixelDib sheet(kCellWidth * kCellsPerRow, kCellHeight * 4);
   sheet.Clear(Px(::GetSysColor(COLOR_BTNFACE)));
   int nCell = 0;
   RECT cells[kKTRibbonSystemTemplateCount + 1] = {};
   for (int n = 1; n <= kKTRibbonSystemTemplateCount; ++n) {
-    if (!Builds(n)) continue;
-    CKTMarkupUIElement* pElement = KTMarkupParseText(m_pContext, kKTRibbonSystemTemplates[n - 1]);
+    const std::string text = TemplateText(n);
+    CKTMarkupUIElement* pElement = KTMarkupParseText(m_pContext, text.c_str());
     ASSERT_TRUE(pElement) << n;
     const int x = (nCell % kCellsPerRow) * kCellWidth, y = (nCell / kCellsPerRow) * kCellHeight;
     cells[n] = {x, y, x + kCellWidth, y + kCellHeight};
@@ -37,7 +42,7 @@ TEST_F(MarkupTest, TheTemplatesRenderIntoASheet) {
     KTMarkupReleaseElement(&pElement);
     ++nCell;
   }
-  ASSERT_EQ(nCell, 21);
+  ASSERT_EQ(nCell, kKTRibbonSystemTemplateCount);
   if (const char* pszDir = getenv("TAMS_SCREENSHOT_DIR")) {
     EXPECT_TRUE(platform::SaveSurfacePng(sheet.dc, (std::string(pszDir) + "/markup_templates.png").c_str()));
   }
@@ -62,6 +67,11 @@ TEST_F(MarkupTest, TheTemplatesRenderIntoASheet) {
       {22, {1, 1}, 0xD9D6CF, {1, 12}, 0xFFFFFF},   {23, {30, 12}, 0x9A9996, {30, 21}, 0x818181},
       {24, {1, 1}, 0xC4C2C0, {30, 12}, 0xE4E2DC},  {26, {30, 12}, 0xC0C0C0, {30, 23}, 0x808080},
       {27, {30, 12}, 0xA6CAF0, {30, 23}, 0x0A246A},
+      // The ellipses' light tops and dark rims, the rectangles' gradients
+      // and the quick-access outline filled against the face around it.
+      {12, {30, 4}, 0xF3F3F3, {30, 20}, 0x808080}, {13, {30, 12}, 0xC3C5CD, {30, 20}, 0x455275},
+      {14, {30, 4}, 0xE8EAF1, {30, 20}, 0x0A246A}, {17, {30, 4}, 0xF8F8F6, {30, 20}, 0xD9D5CE},
+      {19, {30, 4}, 0xF8F8F6, {30, 20}, 0xD9D5CE}, {25, {30, 12}, 0xDFDDD7, {2, 12}, 0xD4D0C8},
   };
   for (const auto& sample : samples) {
     const RECT& rc = cells[sample.n];

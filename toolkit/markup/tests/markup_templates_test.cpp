@@ -1,6 +1,5 @@
-// The ribbon system theme's templates as test data: those of the tags
-// registered so far build into trees whose logical children point back at
-// their parents; the six with shapes fail with the unknown-tag message.
+// The ribbon system theme's templates as test data: all of them
+// build into trees whose logical children point back at their parents.
 #include "toolkit/markup/markup_border.h"
 #include "toolkit/markup/markup_brushes.h"
 #include "toolkit/markup/markup_grid.h"
@@ -37,36 +36,15 @@ int CheckTree(const CKTMarkupObject* pObject) {
   return nObjects;
 }
 
-TEST_F(MarkupTemplates, TheTemplatesOfRegisteredTagsBuildAndTheShapesAreUnknownTags) {
-  struct {
-    int n;
-    const char* unknownTag;  // null: builds
-  } const expected[] = {
-      {1, nullptr},      {2, nullptr},    {3, nullptr},  {4, nullptr},  {5, nullptr},      {6, nullptr},
-      {7, nullptr},      {8, nullptr},    {9, nullptr},  {10, nullptr}, {11, nullptr},     {12, "Ellipse"},
-      {13, "Ellipse"},   {14, "Ellipse"}, {15, nullptr}, {16, nullptr}, {17, "Rectangle"}, {18, nullptr},
-      {19, "Rectangle"}, {20, nullptr},   {21, nullptr}, {22, nullptr}, {23, nullptr},     {24, nullptr},
-      {25, "Path"},      {26, nullptr},   {27, nullptr},
-  };
-  int nBuilt = 0;
-  for (const auto& c : expected) {
-    const std::string text = TemplateText(c.n);
+TEST_F(MarkupTemplates, EveryTemplateBuildsIntoAConsistentTree) {
+  for (int n = 1; n <= 27; ++n) {
+    const std::string text = TemplateText(n);
     Built built = Build(text);
-    if (c.unknownTag) {
-      EXPECT_FALSE(built) << c.n;
-      EXPECT_EQ(built.error.rfind(
-                    std::string("The tag '") + c.unknownTag + "' does not exist in XML namespace. Line 1", 0),
-                0u)
-          << c.n << ": " << built.error;
-      continue;
-    }
-    ASSERT_TRUE(built) << c.n << ": " << built.error;
-    EXPECT_GE(CheckTree(built.root), 1) << c.n;
-    ++nBuilt;
+    ASSERT_TRUE(built) << n << ": " << built.error;
+    EXPECT_GE(CheckTree(built.root), 1) << n;
     // The same text read as 8-bit input builds as well.
-    EXPECT_TRUE(BuildNarrow(m_pContext, text)) << c.n;
+    EXPECT_TRUE(BuildNarrow(m_pContext, text)) << n;
   }
-  EXPECT_EQ(nBuilt, 21);
 }
 
 TEST_F(MarkupTemplates, TheFirstTemplatesTreeHoldsWhatItsTextSays) {
