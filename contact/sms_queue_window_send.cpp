@@ -19,6 +19,7 @@
 #include "contact/sms_http_client.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
+#include "records/daily_reminders.h"
 
 using namespace sms_queue;
 
@@ -144,7 +145,8 @@ void dlg_ShortMsgDengDai::BuildSendBatch() {
   // stay valid.
   std::sort(taken.begin(), taken.end());
   for (auto it = taken.rbegin(); it != taken.rend(); ++it) m_listSending.DeleteItem(*it);
-  // The reminder summary recounts here once the customer page has it.
+  // The reminders show the new queue counts.
+  RefreshReminderSummary();
 }
 
 void dlg_ShortMsgDengDai::CopyRowsToFailed(const std::vector<int>& rows) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/frame/tests/main_panel_fixture.h"
+#include "app/startup_data.h"
 #include "contact/follow_up_page.h"
 #include "contact/sms_compose_page.h"
 #include "contact/sms_queue_window.h"
@@ -146,6 +147,23 @@ TEST_F(HandOffTest, TheRemindersCountTheSmsQueueAndRecountAfterACancel) {
   pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REMIND_SMS_FAILED, BN_CLICKED), 0);
   EXPECT_TRUE(queue->IsWindowVisible());
   EXPECT_EQ(queue->m_tabs.GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
+}
+
+TEST_F(HandOffTest, ASendTickRecountsTheRemindersSmsCounts) {
+  OpenPanel();
+  dlg_ShortMsgDengDai* queue = panel_->m_pQueueWindow;
+  ASSERT_NE(queue, nullptr);
+  // One text to two numbers and to a row without one: the tick hands the
+  // two over (still counted as waiting) and fails the third at once.
+  for (const char* n : {"13800000001", "", "13800000002"}) ASSERT_TRUE(queue->EnqueueMessage("王", "", n, "$K您好"));
+  dlg_meiritixing* pane = page_->m_pRemindersPane;
+  pane->RefreshSummary();
+  ASSERT_EQ(Text(pane->m_btnSmsFailed), "0 条失败");
+
+  paneltest::RunClock(std::max(g_nSmsInterval, kMinSmsIntervalSeconds) * 1000);
+  EXPECT_EQ(queue->m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(Text(pane->m_btnSmsWaiting), "2 条待发");
+  EXPECT_EQ(Text(pane->m_btnSmsFailed), "1 条失败");
 }
 
 }  // namespace
