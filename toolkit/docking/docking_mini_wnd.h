@@ -1,0 +1,40 @@
+// A floating frame: a tool window of its own holding a splitter tree of
+// groups (its top container). It can roll up to its caption and open again.
+#pragma once
+
+#include "toolkit/docking/docking_pane_base.h"
+
+class CKTDockingPaneSplitterContainer;
+
+// Moves the rectangle so that at least 10 pixels of it stay inside the
+// work area of its monitor on each axis.
+void KeepRectOnScreen(LPRECT lpRect);
+
+class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContainer {
+ public:
+  explicit CKTDockingPaneMiniWnd(CKTDockingPaneLayout* pLayout);
+
+  // Wraps the node into this frame's own splitter tree at the rectangle.
+  void Init(CKTDockingPaneBase* pNode, const CRect& rc);
+  CKTDockingPaneSplitterContainer* GetTopPane() const;
+  void SetTopPane(CKTDockingPaneSplitterContainer* pTop);
+  CRect GetFrameRect() const { return m_rcFrame; }
+  void SetFrameRect(const CRect& rc) { m_rcFrame = rc; }
+  BOOL IsCollapsed() const { return m_bCollapsed; }
+  void ExpandFrame() { m_bCollapsed = FALSE; }
+
+  // The number of roll-up animation steps for a duration and interval; at
+  // least 1, also for an interval of 0 or less.
+  static int RollupStepCount(int nDuration, int nInterval);
+
+  // Node overrides.
+  void RemovePane(CKTDockingPaneBase* pNode) override;
+  void Copy(const CKTDockingPaneBase* pSource, CKTDockingNodeMap* pMap, DWORD dwIgnoredOptions) override;
+  BOOL DoPropExchange(CKTPropExchange* pPX, const CKTDockingLoadContext* pContext) override;
+  void DeleteNode() override { InternalRelease(); }
+
+ private:
+  CRect m_rcFrame;
+  BOOL m_bCollapsed = FALSE;
+  int m_nExpandedHeight = 0;
+};

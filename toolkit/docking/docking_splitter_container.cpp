@@ -1,0 +1,300 @@
+// The splitter container: structure changes, the space-sharing rule, the
+// sizing pass and its persisted values. Its bar windows come with the
+// splitter window.
+#include "toolkit/docking/docking_internal.h"
+
+CKTDockingPaneSplitterContainer::CKTDockingPaneSplitterContainer(CKTDockingPaneLayout* pLayout)
+    : CKTDockingPaneBaseContainer(KTNodeSplitterContainer, pLayout) {}
+
+static int SplitterSize(const CKTDockingPaneBase* pNode) { return pNode->GetPaintManager()->GetSplitterSize(); }
+
+// ---- Structure ----
+
+void CKTDockingPaneSplitterContainer::Init(CKTDockingPaneBase* pFirstChild, BOOL bHorizontal, CWnd* pSite) {
+  if (!pFirstChild) return;
+  m_pDockingSite = pSite;
+  m_bHorizontal = bHorizontal;
+  AppendChild(pFirstChild);
+  m_szDocking = pFirstChild->m_szDocking;
+}
+
+void CKTDockingPaneSplitterContainer::AppendChild(CKTDockingPaneBase* pNode) {
+  ASSERT(!pNode->GetContainer() && pNode != this && !HasAncestor(pNode));
+  m_children.push_back(pNode);
+  pNode->SetParentContainer(this);
+}
+
+void CKTDockingPaneSplitterContainer::Insert(CKTDockingPaneBase* pNode, CKTDockingPaneBase* pRelative, BOOL bAfter) {
+  ASSERT(!pNode->GetContainer());
+  auto it = std::find(m_children.begin(), m_children.end(), pRelative);
+  if (bAfter)
+    m_children.insert(it == m_children.end() ? m_children.end() : it + 1, pNode);
+  else
+    m_children.insert(it == m_children.end() ? m_children.begin() : it, pNode);
+  pNode->SetParentContainer(this);
+  pNode->SetDockingSite(m_pDockingSite);
+  GetDockingPaneManager()->RecalcFrameLayout(this, TRUE);
+  if (m_pParent) m_pParent->OnChildContainerChanged(this);
+  pNode->OnParentContainerChanged(this);
+}
+
+void CKTDockingPaneSplitterContainer::ReplacePane(CKTDockingPaneBase* pOld, CKTDockingPaneBase* pNew) {
+  auto it = std::find(m_children.begin(), m_children.end(), pOld);
+  if (it == m_children.end()) return;
+  *it = pNew;
+  pOld->SetParentContainer(nullptr);
+  pNew->SetParentContainer(this);
+  if (m_pParent) m_pParent->OnChildContainerChanged(this);
+}
+
+void CKTDockingPaneSplitterContainer::RemovePane(CKTDockingPaneBase* pNode) {
+  auto it = std::find(m_children.begin(), m_children.end(), pNode);
+  if (it == m_children.end()) return;
+  m_children.erase(it);
+  GetDockingPaneManager()->RecalcFrameLayout(this, TRUE);
+  if (m_pParent) {
+    m_pParent->OnChildContainerChanged(this);
+    if (m_children.empty()) m_pParent->RemovePane(this);
+  }
+  pNode->SetParentContainer(nullptr);
+}
+
+void CKTDockingPaneSplitterContainer::OnChildContainerChanged(CKTDockingPaneBase*) {
+  if (m_pParent) m_pParent->OnChildContainerChanged(this);
+  GetDockingPaneManager()->RecalcFrameLayout(this, TRUE);
+}
+
+void CKTDockingPaneSplitterContainer::OnParentContainerChanged(CKTDockingPaneBase* pParent) {
+  m_pDockingSite = pParent->GetDockingSite();
+  for (CKTDockingPaneBase* p : m_children) p->OnParentContainerChanged(pParent);
+}
+
+std::vector<CKTDockingPaneBase*> CKTDockingPaneSplitterContainer::GetNonEmptyChildren() const {
+  std::vector<CKTDockingPaneBase*> list;
+  for (CKTDockingPaneBase* p : m_children)
+    if (!p->IsEmpty()) list.push_back(p);
+  return list;
+}
+
+void CKTDockingPaneSplitterContainer::TakeCurrentSizes() {
+  if (m_bHorizontal)
+    m_szDocking.cx = m_rcWindow.Width();
+  else
+    m_szDocking.cy = m_rcWindow.Height();
+  for (CKTDockingPaneBase* p : GetNonEmptyChildren()) {
+    if (m_bHorizontal)
+      p->m_szDocking.cx = p->m_rcWindow.Width();
+    else
+      p->m_szDocking.cy = p->m_rcWindow.Height();
+  }
+}
+
+// ---- Sizes ----
+
+void CKTDockingPaneSplitterContainer::GetMinMaxInfo(KTDockingMinMax* pInfo) const {
+  CKTDockingPaneBase::GetMinMaxInfo(pInfo);
+  std::vector<CKTDockingPaneBase*> children = GetNonEmptyChildren();
+  if (children.empty()) return;
+  for (size_t i = 0; i < children.size(); ++i) {
+    KTDockingMinMax mm;
+    children[i]->GetMinMaxInfo(&mm);
+    if (i == 0) {
+      *pInfo = mm;
+      continue;
+    }
+    LONG& minAlong = m_bHorizontal ? pInfo->ptMinTrackSize.x : pInfo->ptMinTrackSize.y;
+    LONG& maxAlong = m_bHorizontal ? pInfo->ptMaxTrackSize.x : pInfo->ptMaxTrackSize.y;
+    LONG& minAcross = m_bHorizontal ? pInfo->ptMinTrackSize.y : pInfo->ptMinTrackSize.x;
+    LONG& maxAcross = m_bHorizontal ? pInfo->ptMaxTrackSize.y : pInfo->ptMaxTrackSize.x;
+    minAlong += m_bHorizontal ? mm.ptMinTrackSize.x : mm.ptMinTrackSize.y;
+    maxAlong += m_bHorizontal ? mm.ptMaxTrackSize.x : mm.ptMaxTrackSize.y;
+    minAcross = std::max(minAcross, m_bHorizontal ? mm.ptMinTrackSize.y : mm.ptMinTrackSize.x);
+    maxAcross = std::min(maxAcross, m_bHorizontal ? mm.ptMaxTrackSize.y : mm.ptMaxTrackSize.x);
+  }
+  int nSplitters = (static_cast<int>(children.size()) - 1) * SplitterSize(this);
+  (m_bHorizontal ? pInfo->ptMinTrackSize.x : pInfo->ptMinTrackSize.y) += nSplitters;
+  (m_bHorizontal ? pInfo->ptMaxTrackSize.x : pInfo->ptMaxTrackSize.y) += nSplitters;
+}
+
+void CKTDockingPaneSplitterContainer::AdjustPaneLengths(const std::vector<CKTDockingPaneBase*>& children, CRect rect,
+                                                        BOOL bHorizontal, BOOL bApply, int& nTotal,
+                                                        int& nAvailable) {
+  nTotal = 0;
+  if (children.empty()) {
+    nAvailable = 0;
+    return;
+  }
+  CKTDockingPaneLayout* pLayout = children.front()->GetLayout();
+  CKTDockingPaneManager* pManager = pLayout->GetManager();
+  const CKTDockingPaneBase* pClient = pLayout->GetClientContainer();
+  auto minOf = [bHorizontal](const KTDockingMinMax& mm) {
+    return static_cast<int>(bHorizontal ? mm.ptMinTrackSize.x : mm.ptMinTrackSize.y);
+  };
+  auto maxOf = [bHorizontal](const KTDockingMinMax& mm) {
+    return static_cast<int>(bHorizontal ? mm.ptMaxTrackSize.x : mm.ptMaxTrackSize.y);
+  };
+
+  // 1. Wishes clamped into the limits; the filler holds the client.
+  CKTDockingPaneBase* pFiller = nullptr;
+  std::vector<KTDockingMinMax> limits(children.size());
+  for (size_t i = 0; i < children.size(); ++i) {
+    CKTDockingPaneBase* p = children[i];
+    p->GetMinMaxInfo(&limits[i]);
+    int nLength = bHorizontal ? p->m_szDocking.cx : p->m_szDocking.cy;
+    nLength = std::max(std::min(nLength, maxOf(limits[i])), minOf(limits[i]));
+    if (!pFiller && pClient && p->ContainsPane(pClient) &&
+        !(pManager->IsClientHidden() && p->m_szDocking != CSize(0, 0))) {
+      pFiller = p;
+      nLength = 0;
+      if (bApply) p->m_szDocking = CSize(0, 0);
+    }
+    p->m_nLength = nLength;
+    nTotal += nLength;
+  }
+
+  // 2. What the gaps leave.
+  int nSplitter = SplitterSize(children.front());
+  nAvailable = (bHorizontal ? rect.Width() : rect.Height()) - (static_cast<int>(children.size()) - 1) * nSplitter;
+
+  // 3. The filler takes the slack.
+  if (pFiller && nTotal < nAvailable) {
+    pFiller->m_nLength = nAvailable - nTotal;
+    if (bApply) (bHorizontal ? pFiller->m_szDocking.cx : pFiller->m_szDocking.cy) = pFiller->m_nLength;
+    nTotal = nAvailable;
+  }
+
+  // 4. Children whose proportional share breaks a limit are fixed at it,
+  // and the walk starts again.
+  if (nAvailable <= 0) return;
+  for (size_t i = 0; i < children.size();) {
+    CKTDockingPaneBase* p = children[i];
+    if (p->m_nLength < 0 || nTotal == 0) {
+      ++i;
+      continue;
+    }
+    int nShare = static_cast<int>(static_cast<long long>(nAvailable) * p->m_nLength / nTotal);
+    int nFixed = 0;
+    if (nShare < minOf(limits[i]))
+      nFixed = minOf(limits[i]);
+    else if (nShare > maxOf(limits[i]))
+      nFixed = maxOf(limits[i]);
+    else {
+      ++i;
+      continue;
+    }
+    nAvailable -= nFixed;
+    nTotal -= p->m_nLength;
+    if (nAvailable < 0) {
+      nFixed += nAvailable;  // the deficit comes off the fixed size
+      nAvailable = 0;
+      p->m_nLength = -nFixed;
+      return;
+    }
+    p->m_nLength = -nFixed;
+    i = 0;
+  }
+}
+
+std::vector<CRect> CKTDockingPaneSplitterContainer::CalcChildRects(const std::vector<CKTDockingPaneBase*>& children,
+                                                                  CRect rect, BOOL bHorizontal, BOOL bApply) {
+  std::vector<CRect> rects;
+  if (children.empty()) return rects;
+  int nTotal = 0, nAvailable = 0;
+  AdjustPaneLengths(children, rect, bHorizontal, bApply, nTotal, nAvailable);
+  int nSplitter = SplitterSize(children.front());
+  int nPos = bHorizontal ? rect.left : rect.top;
+  int nEnd = bHorizontal ? rect.right : rect.bottom;
+  for (size_t i = 0; i < children.size(); ++i) {
+    CKTDockingPaneBase* p = children[i];
+    int nSize;
+    if (p->m_nLength > 0) {
+      nSize = nTotal != 0 ? static_cast<int>(static_cast<long long>(p->m_nLength) * nAvailable / nTotal) : 0;
+      nTotal -= p->m_nLength;
+      nAvailable -= nSize;
+      if (nAvailable < 1) nAvailable = 0;
+    } else {
+      nSize = -p->m_nLength;
+    }
+    int nFar = i + 1 == children.size() ? nEnd : nPos + nSize;
+    rects.push_back(bHorizontal ? CRect(nPos, rect.top, nFar, rect.bottom) : CRect(rect.left, nPos, rect.right, nFar));
+    nPos = nFar + nSplitter;
+  }
+  return rects;
+}
+
+CRect CKTDockingPaneSplitterContainer::CalcChildRect(BOOL bHorizontal,
+                                                     const std::vector<CKTDockingPaneBase*>& children, CRect rect,
+                                                     const CKTDockingPaneBase* pTarget) {
+  std::vector<CSize> sizes;
+  for (CKTDockingPaneBase* p : children) sizes.push_back(p->m_szDocking);
+  std::vector<CRect> rects = CalcChildRects(children, rect, bHorizontal, FALSE);
+  for (size_t i = 0; i < children.size(); ++i) children[i]->m_szDocking = sizes[i];
+  for (size_t i = 0; i < children.size(); ++i)
+    if (children[i] == pTarget) return rects[i];
+  return CRect(0, 0, 0, 0);
+}
+
+void CKTDockingPaneSplitterContainer::OnSizeParent(CWnd* pSite, CRect rect, AFX_SIZEPARENTPARAMS* pParams) {
+  m_pDockingSite = pSite;
+  m_rcWindow = rect;
+  std::vector<CKTDockingPaneBase*> children = GetNonEmptyChildren();
+  CKTDockingPaneBase* pClient = GetLayout()->GetClientContainer();
+  if (GetDockingPaneManager()->IsClientHidden() && pClient) {
+    for (CKTDockingPaneBase* p : m_children)
+      if (p->ContainsPane(pClient)) pClient->OnSizeParent(pSite, CRect(0, 0, 0, 0), nullptr);
+  }
+  if (children.empty()) return;
+  if (children.size() == 1) {
+    children.front()->OnSizeParent(pSite, rect, pParams);
+    return;
+  }
+  if (m_bInLayout) return;
+  m_bInLayout = TRUE;
+  std::vector<CRect> rects = CalcChildRects(children, rect, m_bHorizontal, TRUE);
+  for (size_t i = 0; i < children.size(); ++i) children[i]->OnSizeParent(pSite, rects[i], pParams);
+  m_bInLayout = FALSE;
+}
+
+// ---- Copying and persistence ----
+
+void CKTDockingPaneSplitterContainer::Copy(const CKTDockingPaneBase* pSource, CKTDockingNodeMap* pMap, DWORD) {
+  ASSERT(pSource->GetType() == KTNodeSplitterContainer);
+  const auto* pFrom = static_cast<const CKTDockingPaneSplitterContainer*>(pSource);
+  m_bHorizontal = pFrom->m_bHorizontal;
+  m_pDockingSite = GetDockingPaneManager()->GetSite();
+  std::vector<CKTDockingPaneBase*> children = pFrom->m_children;
+  for (CKTDockingPaneBase* p : children) {
+    if (!pMap && p->IsEmpty()) continue;
+    if (CKTDockingPaneBase* pCopy = p->Clone(GetLayout(), pMap, 0)) AppendChild(pCopy);
+  }
+  m_szDocking = pFrom->m_szDocking;
+  m_rcWindow = pFrom->m_rcWindow;
+}
+
+BOOL CKTDockingPaneSplitterContainer::DoPropExchange(CKTPropExchange* pPX, const CKTDockingLoadContext* pContext) {
+  ExchangeDockingSize(pPX);
+  PX_Bool(pPX, "Horiz", m_bHorizontal, FALSE);
+  int nCount = GetCount();
+  PX_Int(pPX, "Panes", nCount, 0);
+  if (!pPX->IsLoading()) {
+    for (int k = 0; k < nCount; ++k) {
+      CString strKey;
+      strKey.Format("Pane-%d", k + 1);
+      int nIndex = m_children[k]->m_nIndex;
+      PX_Int(pPX, strKey, nIndex, 0);
+    }
+    return TRUE;
+  }
+  if (nCount < 0 || !pContext || nCount >= static_cast<int>(pContext->nodes.size())) return FALSE;
+  for (int k = 0; k < nCount; ++k) {
+    CString strKey;
+    strKey.Format("Pane-%d", k + 1);
+    int nIndex = 0;
+    PX_Int(pPX, strKey, nIndex, 0);
+    CKTDockingPaneBase* pNode =
+        TakeLoadedChild(pContext, nIndex, {KTNodeTabbedContainer, KTNodeSplitterContainer, KTNodeClientContainer});
+    if (!pNode) return FALSE;
+    AppendChild(pNode);
+  }
+  return TRUE;
+}
