@@ -51,32 +51,26 @@ class DockingLayout : public DockingFixture {
   }
 };
 
-// The frame closes with no pane: the saved layout is exactly this.
+// The program's close: a manager with no pane, its layout copied and saved
+// as "NormalLayout" in the application's profile (registry or INI file).
 TEST_F(DockingLayout, TheCloseTimeSaveOfAnEmptyManagerIsExact) {
   for (BOOL bRegistry : {FALSE, TRUE}) {
     SCOPED_TRACE(bRegistry ? "registry" : "ini");
+    CWinApp app("tams");
+    std::string ini = Path("tams.ini");
+    if (bRegistry)
+      app.SetRegistryKey("Studio");
+    else
+      app.m_pszProfileName = strdup(ini.c_str());
+
     CKTDockingPaneLayout* pLayout = manager->CreateLayout();
     manager->GetLayout(pLayout);
-    std::string ini = Path("tams.ini");
-    HKEY hApp = nullptr;
-    CKTPropExchange* px;
-    if (bRegistry) {
-      ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kApp, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hApp, nullptr),
-                ERROR_SUCCESS);
-      px = new CKTPropExchangeRegistry(FALSE, hApp, "DockingPaneLayouts\\NormalLayout");
-    } else {
-      auto* pIni = new CKTPropExchangeIniFile(FALSE, nullptr, "DockingPaneLayouts\\NormalLayout");
-      pIni->AssignFile(ini.c_str());
-      px = pIni;
-    }
-    EXPECT_TRUE(pLayout->DoPropExchange(px));
-    px->InternalRelease();
+    pLayout->Save("NormalLayout");
     pLayout->InternalRelease();
 
-    // Read the stored values back through the same back end.
     CKTPropExchange* in;
     if (bRegistry) {
-      in = new CKTPropExchangeRegistry(TRUE, hApp, "DockingPaneLayouts\\NormalLayout");
+      in = new CKTPropExchangeRegistry(TRUE, nullptr, "DockingPaneLayouts\\NormalLayout");
     } else {
       auto* pIni = new CKTPropExchangeIniFile(TRUE, nullptr, "DockingPaneLayouts\\NormalLayout");
       pIni->AssignFile(ini.c_str());
@@ -93,7 +87,7 @@ TEST_F(DockingLayout, TheCloseTimeSaveOfAnEmptyManagerIsExact) {
     EXPECT_EQ(value("Summary", "TopContainer"), 2);
     EXPECT_EQ(value("Summary", "Client"), 1);
     int schema = value(nullptr, "Schema");
-    EXPECT_TRUE(schema == 38 || schema == -99);  // left out as the default
+    EXPECT_TRUE(schema == 38 || schema == -99) << schema;  // left out as the default
     EXPECT_EQ(value("Pane-1", "Type"), 4);
     EXPECT_EQ(value("Pane-2", "Type"), 2);
     EXPECT_EQ(value("Pane-2", "Horiz"), 1);
@@ -103,13 +97,12 @@ TEST_F(DockingLayout, TheCloseTimeSaveOfAnEmptyManagerIsExact) {
       EXPECT_NE(value(rec, "DockingCX"), -99) << rec;
       EXPECT_NE(value(rec, "DockingCY"), -99) << rec;
     }
-    // It loads back.
+    in->InternalRelease();
+    // It loads back from the same place.
     CKTDockingPaneLayout* pBack = manager->CreateLayout();
-    EXPECT_TRUE(pBack->DoPropExchange(in));
+    EXPECT_TRUE(pBack->Load("NormalLayout"));
     EXPECT_TRUE(pBack->IsValid());
     pBack->InternalRelease();
-    in->InternalRelease();
-    if (hApp) RegCloseKey(hApp);
   }
 }
 
