@@ -3,6 +3,7 @@
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/image_manager.h"
+#include "toolkit/foundation/toolkit_exit.h"
 
 namespace {
 
@@ -21,7 +22,14 @@ const DockingWindowClass kWindowClasses[] = {
     {"KTDockingPaneMiniWnd", CS_DBLCLKS},   {"KTDockingPaneSidePanel", CS_DBLCLKS},
 };
 
+// The exit handler of the docking panes' per-thread state. That state is
+// the keyboard hook of the window selector, which comes with the selector;
+// until then there is deliberately nothing to release.
+void ReleaseDockingThreadState() {}
+
 void RegisterWindowClasses() {
+  if (!KTGetExitSlotHandler(KTExitDockingThreadState))
+    KTSetExitSlotHandler(KTExitDockingThreadState, &ReleaseDockingThreadState);
   HINSTANCE hInstance = AfxGetInstanceHandle();
   for (const DockingWindowClass& c : kWindowClasses) {
     WNDCLASSA wc{};
