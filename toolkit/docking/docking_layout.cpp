@@ -91,6 +91,12 @@ void CKTDockingPaneLayout::CopyFrom(const CKTDockingPaneLayout* pSource) {
 
 void CKTDockingPaneLayout::DeleteCollected(CKTDockingPaneBase* pNode) {
   if (CKTDockingPaneBaseContainer* pParent = pNode->GetContainer()) pParent->RemovePane(pNode);
+  // No record keeps pointing at it.
+  for (KT_DOCKINGPANE_INFO& info : m_panes) {
+    if (info.pDockingHolder == pNode) info.pDockingHolder = nullptr;
+    if (info.pFloatingHolder == pNode) info.pFloatingHolder = nullptr;
+    if (info.pLastHolder == pNode) info.pLastHolder = nullptr;
+  }
   RemoveFromList(pNode);
   pNode->DeleteNode();
 }

@@ -35,7 +35,17 @@ class ScopedSection {
 };
 
 BOOL CKTDockingPaneLayout::DoPropExchange(CKTPropExchange* pPX) {
-  return pPX->IsLoading() ? LoadFrom(pPX) : Store(pPX);
+  if (!pPX->IsLoading()) return Store(pPX);
+  // A damaged archive ends early or names impossible lengths: the load
+  // fails like any other.
+  try {
+    return LoadFrom(pPX);
+  } catch (CArchiveException* e) {
+    e->Delete();
+  } catch (COleException* e) {
+    e->Delete();
+  }
+  return FALSE;
 }
 
 BOOL CKTDockingPaneLayout::Store(CKTPropExchange* pPX) {
