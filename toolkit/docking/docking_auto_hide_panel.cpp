@@ -22,6 +22,7 @@ void CKTDockingPaneAutoHidePanel::AddGroup(CKTDockingPaneTabbedContainer* pGroup
 void CKTDockingPaneAutoHidePanel::RemovePane(CKTDockingPaneBase* pNode) {
   auto it = std::find(m_children.begin(), m_children.end(), pNode);
   if (it == m_children.end()) return;
+  if (pNode == m_pSlidOut) m_pSlidOut = nullptr;
   m_children.erase(it);
   pNode->SetParentContainer(nullptr);
   GetDockingPaneManager()->RecalcFrameLayout(this, TRUE);
@@ -50,11 +51,6 @@ CRect CKTDockingPaneAutoHidePanel::TakeStrip(CRect& rcRemaining) const {
       break;
   }
   return rc;
-}
-
-void CKTDockingPaneAutoHidePanel::OnSizeParent(CWnd* pSite, CRect rect, AFX_SIZEPARENTPARAMS*) {
-  m_pDockingSite = pSite;
-  m_rcWindow = TakeStrip(rect);
 }
 
 void CKTDockingPaneAutoHidePanel::Copy(const CKTDockingPaneBase* pSource, CKTDockingNodeMap* pMap,

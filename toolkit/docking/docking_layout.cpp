@@ -153,7 +153,7 @@ void CKTDockingPaneLayout::Reposition(CWnd* pSite, CRect rect, AFX_SIZEPARENTPAR
   for (CKTDockingPaneAutoHidePanel* pPanel : m_pAutoHide) {
     if (!pPanel) continue;
     pPanel->OnSizeParent(pSite, rect, pParams);
-    pPanel->TakeStrip(rect);
+    rect = pPanel->GetArea();
   }
   int m = m_pManager->m_nClientMargin;
   rect.DeflateRect(m, m);

@@ -125,6 +125,8 @@ class CKTDockingPaneManager : public CWnd {
   CRect m_rcSideDockingMargins{0, 0, 0, 0};
   int m_nStickerStyle = 1;
   BOOL m_bDragSizeAllCursor = FALSE;
+  // The caption of a floating frame holding more than one group.
+  CString m_strDefaultFrameTitle;
 
   BOOL IsLockSplitters() const { return m_bLockSplitters; }
   DWORD GetKeyboardNavigation() const { return m_dwKeyboardNavigation; }

@@ -24,7 +24,10 @@ void KeepRectOnScreen(LPRECT lpRect) {
 }
 
 CKTDockingPaneMiniWnd::CKTDockingPaneMiniWnd(CKTDockingPaneLayout* pLayout)
-    : CKTDockingPaneBaseContainer(KTNodeFloatingFrame, pLayout) {}
+    : CKTDockingPaneBaseContainer(KTNodeFloatingFrame, pLayout) {
+  m_pCaptionButtons = new CKTDockingPaneCaptionButtons;
+  m_pCaptionButtons->push_back(new CKTDockingPaneCaptionButton(KTCaptionButtonClose, this));
+}
 
 int CKTDockingPaneMiniWnd::RollupStepCount(int nDuration, int nInterval) {
   if (nInterval <= 0) return 1;
@@ -39,11 +42,14 @@ void CKTDockingPaneMiniWnd::SetTopPane(CKTDockingPaneSplitterContainer* pTop) {
   ASSERT(m_children.empty() && !pTop->GetContainer());
   m_children.push_back(pTop);
   pTop->SetParentContainer(this);
+  pTop->OnParentContainerChanged(this);
+  OnWindowSize();
 }
 
 void CKTDockingPaneMiniWnd::Init(CKTDockingPaneBase* pNode, const CRect& rc) {
   m_rcFrame = rc;
   KeepRectOnScreen(&m_rcFrame);
+  CreateFrameWindow();
   CKTDockingPaneLayout* pLayout = GetLayout();
   CKTDockingPaneBase* pGroup = pNode;
   if (pNode->GetType() == KTNodePane) {
@@ -77,6 +83,7 @@ void CKTDockingPaneMiniWnd::Copy(const CKTDockingPaneBase* pSource, CKTDockingNo
   m_rcFrame = pFrom->m_rcFrame;
   m_bCollapsed = pFrom->m_bCollapsed;
   m_nExpandedHeight = pFrom->m_nExpandedHeight;
+  CreateFrameWindow();
   if (CKTDockingPaneSplitterContainer* pTop = pFrom->GetTopPane()) {
     if (CKTDockingPaneBase* pCopy = pTop->Clone(GetLayout(), pMap, dwIgnoredOptions))
       SetTopPane(static_cast<CKTDockingPaneSplitterContainer*>(pCopy));
@@ -97,6 +104,7 @@ BOOL CKTDockingPaneMiniWnd::DoPropExchange(CKTPropExchange* pPX, const CKTDockin
   if (!pPX->IsLoading()) return TRUE;
   CKTDockingPaneBase* pTop = TakeLoadedChild(pContext, nTop, {KTNodeSplitterContainer});
   if (!pTop) return FALSE;
+  CreateFrameWindow();
   SetTopPane(static_cast<CKTDockingPaneSplitterContainer*>(pTop));
   return TRUE;
 }

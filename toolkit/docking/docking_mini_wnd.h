@@ -5,6 +5,7 @@
 #include "toolkit/docking/docking_pane_base.h"
 
 class CKTDockingPaneSplitterContainer;
+class CKTDockingPaneNodeWnd;
 
 // Moves the rectangle so that at least 10 pixels of it stay inside the
 // work area of its monitor on each axis.
@@ -13,6 +14,15 @@ void KeepRectOnScreen(LPRECT lpRect);
 class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContainer {
  public:
   explicit CKTDockingPaneMiniWnd(CKTDockingPaneLayout* pLayout);
+  ~CKTDockingPaneMiniWnd() override;
+
+  // The frame's window (live layouts): a popup owned by the site.
+  void CreateFrameWindow();
+  CWnd* GetWnd() const;
+  // One group's title, else the manager's default title.
+  CString GetTitle() const;
+  // The area its tree gets inside border and caption.
+  CRect GetTreeRect(CRect rcClient) const;
 
   // Wraps the node into this frame's own splitter tree at the rectangle.
   void Init(CKTDockingPaneBase* pNode, const CRect& rc);
@@ -28,12 +38,20 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   static int RollupStepCount(int nDuration, int nInterval);
 
   // Node overrides.
+  void OnWindowDestroyed() override { m_pWnd = nullptr; }
+  CWnd* GetDockingSite() const override;
+  HWND GetPaneHwnd() const override;
+  void PaintWindow(CDC* pDC, CRect rcClient) override;
+  BOOL OnWindowMouse(UINT message, CPoint pt) override;
+  void OnWindowSize() override;
+  BOOL IsCaptionButtonVisible(const CKTDockingPaneCaptionButton* pButton) const override;
   void RemovePane(CKTDockingPaneBase* pNode) override;
   void Copy(const CKTDockingPaneBase* pSource, CKTDockingNodeMap* pMap, DWORD dwIgnoredOptions) override;
   BOOL DoPropExchange(CKTPropExchange* pPX, const CKTDockingLoadContext* pContext) override;
   void DeleteNode() override { InternalRelease(); }
 
  private:
+  CKTDockingPaneNodeWnd* m_pWnd = nullptr;
   CRect m_rcFrame;
   BOOL m_bCollapsed = FALSE;
   int m_nExpandedHeight = 0;

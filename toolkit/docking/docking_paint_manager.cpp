@@ -105,10 +105,17 @@ void CKTDockingPanePaintManager::AdjustClientRect(const CKTDockingPaneTabbedCont
   if (pContainer->HasCaption())
     rect.top = std::min(rect.bottom, rect.top + m_rcCaptionMargin.top + m_rcCaptionMargin.bottom + m_nCaptionHeight);
   if (pContainer->IsTabsVisible()) rect.bottom = std::max(rect.top, rect.bottom - m_nTabHeight);
+
 }
 
 // ---- The default theme ----
 
 CKTDockingPaneDefaultTheme::CKTDockingPaneDefaultTheme() {}
 
-void CKTDockingPaneDefaultTheme::RefreshMetrics() { CKTDockingPanePaintManager::RefreshMetrics(); }
+void CKTDockingPaneDefaultTheme::RefreshMetrics() {
+  CKTDockingPanePaintManager::RefreshMetrics();
+  m_clrActiveCaption = GetColor(COLOR_ACTIVECAPTION);
+  m_clrInactiveCaption = GetColor(COLOR_INACTIVECAPTION);
+  m_clrActiveCaptionText = GetColor(COLOR_CAPTIONTEXT);
+  m_clrInactiveCaptionText = GetColor(COLOR_INACTIVECAPTIONTEXT);
+}

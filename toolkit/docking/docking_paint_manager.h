@@ -5,11 +5,17 @@
 // others come, every other id.
 #pragma once
 
+#include <vector>
+
 #include "platform/afx/afx_win.h"
 #include "toolkit/docking/docking_defs.h"
 
 class CKTTabPaintManager;
+class CKTDockingPaneBase;
 class CKTDockingPaneTabbedContainer;
+class CKTDockingPaneMiniWnd;
+class CKTDockingPaneAutoHidePanel;
+class CKTDockingPaneCaptionButtons;
 
 // Entries of the colour table (0-30 system colours, 31-62 the toolkit's).
 constexpr int kDockingColorCount = 63;
@@ -23,6 +29,21 @@ class CKTDockingPanePaintManager : public CCmdTarget {
   // The caption strip of a container and the area left for its panes.
   virtual CRect GetCaptionRect(const CKTDockingPaneTabbedContainer* pContainer, CRect rcClient) const;
   virtual void AdjustClientRect(const CKTDockingPaneTabbedContainer* pContainer, CRect& rect) const;
+
+  // Drawing: a container (caption, tabs, background), a floating frame's
+  // border and caption, an auto-hide strip's tabs, caption buttons.
+  virtual void DrawPane(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc);
+  virtual void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) = 0;
+  virtual void DrawFloatingFrame(CDC* pDC, CKTDockingPaneMiniWnd* pFrame, CRect rc) { (void)pDC, (void)pFrame, (void)rc; }
+  virtual void DrawAutoHideStrip(CDC* pDC, CKTDockingPaneAutoHidePanel* pPanel, CRect rc);
+  void DrawCaptionButtons(CDC* pDC, CKTDockingPaneCaptionButtons* pButtons, CRect& rc, COLORREF clrGlyph, int nSize,
+                          int nGap);
+  // The tabs of a container's strip along the bottom of its client area;
+  // the tab rectangles of an auto-hide strip's panes, in order.
+  std::vector<CRect> GetTabRects(const CKTDockingPaneTabbedContainer* pContainer, CRect rcClient) const;
+  std::vector<CRect> GetAutoHideTabRects(const CKTDockingPaneAutoHidePanel* pPanel, CRect rcStrip) const;
+  // The floating frame's caption band below its border.
+  int GetFloatingCaptionHeight() const { return m_nCaptionHeight + 3; }
 
   void SetSplitterStyle(DWORD dwStyle);
   DWORD GetSplitterStyle() const { return m_dwSplitterStyle; }
@@ -72,4 +93,15 @@ class CKTDockingPaneDefaultTheme : public CKTDockingPanePaintManager {
  public:
   CKTDockingPaneDefaultTheme();
   void RefreshMetrics() override;
+  void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+  void DrawFloatingFrame(CDC* pDC, CKTDockingPaneMiniWnd* pFrame, CRect rc) override;
+  // A caption's background, buttons and text; the text's width.
+  virtual int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
+                              BOOL bVertical);
+
+ protected:
+  COLORREF m_clrActiveCaption = 0;
+  COLORREF m_clrInactiveCaption = 0;
+  COLORREF m_clrActiveCaptionText = 0;
+  COLORREF m_clrInactiveCaptionText = 0;
 };

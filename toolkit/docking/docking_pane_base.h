@@ -95,6 +95,12 @@ class CKTDockingPaneBase {
   // Ends the node's life (command targets release themselves).
   virtual void DeleteNode() = 0;
   virtual void CreateContainer();
+  // What the node's own window (docking_node_wnd.h) hands on.
+  virtual void PaintWindow(CDC*, CRect) {}
+  virtual BOOL OnWindowMouse(UINT, CPoint) { return FALSE; }
+  virtual void OnWindowSize() {}
+  // The node's window was destroyed from outside.
+  virtual void OnWindowDestroyed() {}
 
   int GetType() const { return m_nType; }
   CKTDockingPaneLayout* GetLayout() const { return m_pLayout; }
@@ -104,6 +110,7 @@ class CKTDockingPaneBase {
   CRect GetWindowRect() const;
   CRect GetClientRect() const { return m_rcWindow; }
   CKTDockingPaneCaptionButton* FindCaptionButton(int nId) const;
+  CKTDockingPaneCaptionButtons* GetCaptionButtons() const { return m_pCaptionButtons; }
   // TRUE when pNode is this node's parent, grandparent, ...
   BOOL HasAncestor(const CKTDockingPaneBase* pNode) const;
   // The first floating frame, auto-hide panel or side panel above the node.

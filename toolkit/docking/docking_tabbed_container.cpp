@@ -2,6 +2,7 @@
 // maximizing and its persisted values. Its window, tab strip drawing and
 // mouse handling come with the container window.
 #include "toolkit/docking/docking_internal.h"
+#include "toolkit/docking/docking_node_wnd.h"
 
 CKTDockingPaneTabbedContainer::CKTDockingPaneTabbedContainer(CKTDockingPaneLayout* pLayout)
     : CKTDockingPaneBaseContainer(KTNodeTabbedContainer, pLayout) {
@@ -15,6 +16,7 @@ CKTDockingPaneTabbedContainer::CKTDockingPaneTabbedContainer(CKTDockingPaneLayou
 
 void CKTDockingPaneTabbedContainer::AddPane(CKTDockingPane* pPane, BOOL bSetFocus) {
   ASSERT(pPane && !pPane->GetContainer());
+  if (!m_pWnd && !GetLayout()->IsSnapshot()) CreateContainer();
   m_children.push_back(pPane);
   pPane->SetParentContainer(this);
   pPane->SetDockingSite(m_pDockingSite);
@@ -40,6 +42,7 @@ void CKTDockingPaneTabbedContainer::SelectPane(CKTDockingPane* pPane, BOOL bSetF
     } else {
       OnChildChanged(TRUE);
     }
+    if (m_pWnd && m_pWnd->GetSafeHwnd() && pPane) m_pWnd->SetWindowText(GetCaptionText());
   }
   if (!bSetFocus || !pPane) return;
   if (m_bActive) GetDockingPaneManager()->SetActivePane(TRUE, pPane);
@@ -70,9 +73,12 @@ void CKTDockingPaneTabbedContainer::RemovePane(CKTDockingPaneBase* pNode) {
   pPane->SetParentContainer(nullptr);
   if (m_pParent) m_pParent->OnChildContainerChanged(this);
   CKTDockingPaneManager* pManager = GetDockingPaneManager();
-  if (m_children.empty() && m_bActive) {
-    m_bActive = FALSE;
-    if (pManager->GetActivePane() == pPane) pManager->SetActivePane(FALSE, pPane);
+  if (m_children.empty()) {
+    if (m_bActive) {
+      m_bActive = FALSE;
+      if (pManager->GetActivePane() == pPane) pManager->SetActivePane(FALSE, pPane);
+    }
+    DestroyContainerWindow();
   }
   pManager->RecalcFrameLayout(this, TRUE);
   if (pPane == m_pSelectedPane) {
@@ -131,6 +137,13 @@ void CKTDockingPaneTabbedContainer::OnSizeParent(CWnd* pSite, CRect rect, AFX_SI
   m_pDockingSite = pSite;
   m_rcWindow = rect;
   if (pParams && !pParams->hDWP) return;
+  if (m_pWnd && m_pWnd->GetSafeHwnd()) {
+    CRect rcNow;
+    m_pWnd->GetWindowRect(&rcNow);
+    if (CWnd* pParent = m_pWnd->GetParent()) pParent->ScreenToClient(&rcNow);
+    if (rcNow != rect) m_pWnd->SetWindowPos(&CWnd::wndTop, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
+    m_pWnd->Invalidate(FALSE);
+  }
   // The pin shows while docked (1) or auto-hidden (3), never floating (0).
   if (CKTDockingPaneCaptionButton* pPin = FindCaptionButton(KTCaptionButtonPin))
     pPin->m_dwState = IsHidden() ? 3 : FindAncestorOfType(KTNodeFloatingFrame) ? 0 : 1;
@@ -140,6 +153,7 @@ void CKTDockingPaneTabbedContainer::OnSizeParent(CWnd* pSite, CRect rect, AFX_SI
 void CKTDockingPaneTabbedContainer::OnChildChanged(BOOL bReposition) {
   if (!m_pParent) return;
   if (bReposition) SizePanes(GetPaneArea(m_rcWindow), nullptr);
+  if (m_pWnd && m_pWnd->GetSafeHwnd()) m_pWnd->Invalidate(FALSE);
   m_pParent->OnChildChanged(bReposition);
 }
 
@@ -157,12 +171,15 @@ void CKTDockingPaneTabbedContainer::OnFocusChanged() {
 
 void CKTDockingPaneTabbedContainer::SetDockingSite(CWnd* pSite) {
   m_pDockingSite = pSite;
+  if (m_pWnd && m_pWnd->GetSafeHwnd() && pSite && pSite->GetSafeHwnd() && ::GetParent(m_pWnd->GetSafeHwnd()) != pSite->GetSafeHwnd())
+    ::SetParent(m_pWnd->GetSafeHwnd(), pSite->GetSafeHwnd());
   for (CKTDockingPaneBase* p : m_children) p->SetDockingSite(pSite);
 }
 
 void CKTDockingPaneTabbedContainer::OnParentContainerChanged(CKTDockingPaneBase* pParent) {
   SetDockingSite(pParent->GetDockingSite());
   m_bShowCaption = TRUE;
+  if (pParent->GetType() == KTNodeAutoHidePanel) ShowContainerWindow(FALSE);
 }
 
 // ---- Maximizing ----

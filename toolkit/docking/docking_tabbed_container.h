@@ -7,10 +7,12 @@
 #include "toolkit/docking/docking_pane_base.h"
 
 class CKTDockingPane;
+class CKTDockingPaneNodeWnd;
 
 class CKTDockingPaneTabbedContainer : public CCmdTarget, public CKTDockingPaneBaseContainer {
  public:
   explicit CKTDockingPaneTabbedContainer(CKTDockingPaneLayout* pLayout);
+  ~CKTDockingPaneTabbedContainer() override;
 
   void AddPane(CKTDockingPane* pPane, BOOL bSetFocus = FALSE);
   void InitFromPane(CKTDockingPane* pPane, CWnd* pSite);
@@ -37,7 +39,17 @@ class CKTDockingPaneTabbedContainer : public CCmdTarget, public CKTDockingPaneBa
   // Closes a pane as its close button does: actions 2 and 3 around it.
   void ClosePaneWithNotify(CKTDockingPane* pPane);
 
+  // The tab under a point of the window, or -1; -2 on the caption.
+  int HitTest(CPoint pt) const;
+  CWnd* GetWnd() const;
+  void ShowContainerWindow(BOOL bShow);
+
   // Node overrides.
+  void OnWindowDestroyed() override { m_pWnd = nullptr; }
+  void CreateContainer() override;
+  HWND GetPaneHwnd() const override;
+  void PaintWindow(CDC* pDC, CRect rcClient) override;
+  BOOL OnWindowMouse(UINT message, CPoint pt) override;
   BOOL IsHidden() const override;
   void GetMinMaxInfo(KTDockingMinMax* pInfo) const override;
   void OnChildChanged(BOOL bReposition) override;
@@ -58,6 +70,9 @@ class CKTDockingPaneTabbedContainer : public CCmdTarget, public CKTDockingPaneBa
   CRect GetPaneArea(CRect rc) const;
   void SizePanes(CRect rcArea, AFX_SIZEPARENTPARAMS* pParams);
 
+  void DestroyContainerWindow();
+
+  CKTDockingPaneNodeWnd* m_pWnd = nullptr;
   CKTDockingPane* m_pSelectedPane = nullptr;
   BOOL m_bActive = FALSE;
   BOOL m_bMaximized = FALSE;
