@@ -23,9 +23,12 @@ class CMainFrame : public CFrameWnd, public ZV_Common::Singleton<CMainFrame> {
   // saved as "NormalLayout" under "DockingPaneLayouts" when the frame closes.
   CKTDockingPaneManager m_paneManager;
 
+  // Saves the docking layout, then closes as the class library does (the
+  // exit command calls it too).
+  afx_msg void OnClose();
+
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-  afx_msg void OnClose();
   DECLARE_MESSAGE_MAP()
 };
 

@@ -28,7 +28,7 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   void AddGroup(CKTDockingPaneTabbedContainer* pGroup);
 
   // Node overrides.
-  void OnWindowDestroyed() override { m_pWnd = nullptr; }
+  void OnWindowDestroyed(CWnd*) override { m_pWnd = nullptr; }
   void RemovePane(CKTDockingPaneBase* pNode) override;
   void Copy(const CKTDockingPaneBase* pSource, CKTDockingNodeMap* pMap, DWORD dwIgnoredOptions) override;
   BOOL DoPropExchange(CKTPropExchange* pPX, const CKTDockingLoadContext* pContext) override;

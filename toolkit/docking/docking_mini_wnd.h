@@ -38,7 +38,7 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   static int RollupStepCount(int nDuration, int nInterval);
 
   // Node overrides.
-  void OnWindowDestroyed() override { m_pWnd = nullptr; }
+  void OnWindowDestroyed(CWnd*) override;
   CWnd* GetDockingSite() const override;
   HWND GetPaneHwnd() const override;
   void PaintWindow(CDC* pDC, CRect rcClient) override;

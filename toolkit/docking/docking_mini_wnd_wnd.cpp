@@ -129,3 +129,9 @@ BOOL CKTDockingPaneMiniWnd::OnWindowMouse(UINT message, CPoint pt) {
   }
   return FALSE;
 }
+
+void CKTDockingPaneMiniWnd::OnWindowDestroyed(CWnd*) {
+  // The tree is placed on the site again, not on a window that is gone.
+  m_pWnd = nullptr;
+  if (CKTDockingPaneSplitterContainer* pTop = GetTopPane()) pTop->OnParentContainerChanged(this);
+}

@@ -16,7 +16,7 @@ void DestroyNodeWindow(CKTDockingPaneNodeWnd*& pWnd) {
 }
 
 void CKTDockingPaneNodeWnd::PostNcDestroy() {
-  if (m_pNode) m_pNode->OnWindowDestroyed();
+  if (m_pNode) m_pNode->OnWindowDestroyed(this);
   delete this;
 }
 

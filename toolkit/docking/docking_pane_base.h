@@ -100,7 +100,7 @@ class CKTDockingPaneBase {
   virtual BOOL OnWindowMouse(UINT, CPoint) { return FALSE; }
   virtual void OnWindowSize() {}
   // The node's window was destroyed from outside.
-  virtual void OnWindowDestroyed() {}
+  virtual void OnWindowDestroyed(CWnd*) {}
 
   int GetType() const { return m_nType; }
   CKTDockingPaneLayout* GetLayout() const { return m_pLayout; }

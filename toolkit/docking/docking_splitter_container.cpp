@@ -2,6 +2,7 @@
 // sizing pass and its persisted values. Its bar windows come with the
 // splitter window.
 #include "toolkit/docking/docking_internal.h"
+#include "toolkit/docking/docking_node_wnd.h"
 
 CKTDockingPaneSplitterContainer::CKTDockingPaneSplitterContainer(CKTDockingPaneLayout* pLayout)
     : CKTDockingPaneBaseContainer(KTNodeSplitterContainer, pLayout) {}
@@ -243,14 +244,22 @@ void CKTDockingPaneSplitterContainer::OnSizeParent(CWnd* pSite, CRect rect, AFX_
     for (CKTDockingPaneBase* p : m_children)
       if (p->ContainsPane(pClient)) pClient->OnSizeParent(pSite, CRect(0, 0, 0, 0), nullptr);
   }
-  if (children.empty()) return;
-  if (children.size() == 1) {
-    children.front()->OnSizeParent(pSite, rect, pParams);
+  BOOL bRealPass = !pParams || pParams->hDWP;
+  if (children.size() <= 1) {
+    if (bRealPass) PlaceSplitters({});
+    if (!children.empty()) children.front()->OnSizeParent(pSite, rect, pParams);
     return;
   }
   if (m_bInLayout) return;
   m_bInLayout = TRUE;
   std::vector<CRect> rects = CalcChildRects(children, rect, m_bHorizontal, TRUE);
+  if (bRealPass) {
+    std::vector<CRect> gaps;
+    for (size_t i = 0; i + 1 < rects.size(); ++i)
+      gaps.push_back(m_bHorizontal ? CRect(rects[i].right, rect.top, rects[i + 1].left, rect.bottom)
+                                   : CRect(rect.left, rects[i].bottom, rect.right, rects[i + 1].top));
+    PlaceSplitters(gaps);
+  }
   for (size_t i = 0; i < children.size(); ++i) children[i]->OnSizeParent(pSite, rects[i], pParams);
   m_bInLayout = FALSE;
 }
@@ -297,4 +306,48 @@ BOOL CKTDockingPaneSplitterContainer::DoPropExchange(CKTPropExchange* pPX, const
     AppendChild(pNode);
   }
   return TRUE;
+}
+
+// ---- Bar windows ----
+
+CKTDockingPaneSplitterContainer::~CKTDockingPaneSplitterContainer() {
+  while (!m_splitters.empty()) {
+    CKTDockingPaneNodeWnd* p = m_splitters.back();
+    m_splitters.pop_back();
+    DestroyNodeWindow(p);
+  }
+}
+
+void CKTDockingPaneSplitterContainer::PlaceSplitters(const std::vector<CRect>& gaps) {
+  while (m_splitters.size() > gaps.size()) {
+    CKTDockingPaneNodeWnd* p = m_splitters.back();
+    m_splitters.pop_back();
+    DestroyNodeWindow(p);
+  }
+  if (GetLayout()->IsSnapshot() || !m_pDockingSite || !m_pDockingSite->GetSafeHwnd()) return;
+  for (size_t i = 0; i < gaps.size(); ++i) {
+    if (i == m_splitters.size()) {
+      auto* pWnd = new CKTDockingPaneNodeWnd(this);
+      if (!pWnd->CreateFor("KTDockingPaneSplitter", m_pDockingSite, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
+                           gaps[i])) {
+        DestroyNodeWindow(pWnd);
+        return;
+      }
+      m_splitters.push_back(pWnd);
+    }
+    CKTDockingPaneNodeWnd* pWnd = m_splitters[i];
+    if (::GetParent(pWnd->GetSafeHwnd()) != m_pDockingSite->GetSafeHwnd())
+      ::SetParent(pWnd->GetSafeHwnd(), m_pDockingSite->GetSafeHwnd());
+    pWnd->SetWindowPos(nullptr, gaps[i].left, gaps[i].top, gaps[i].Width(), gaps[i].Height(),
+                       SWP_NOACTIVATE | SWP_NOZORDER);
+    pWnd->Invalidate(FALSE);
+  }
+}
+
+void CKTDockingPaneSplitterContainer::PaintWindow(CDC* pDC, CRect rcClient) {
+  pDC->FillSolidRect(rcClient, GetPaintManager()->GetColor(COLOR_BTNFACE));
+}
+
+void CKTDockingPaneSplitterContainer::OnWindowDestroyed(CWnd* pWnd) {
+  m_splitters.erase(std::remove(m_splitters.begin(), m_splitters.end(), pWnd), m_splitters.end());
 }

@@ -6,6 +6,8 @@
 
 #include "toolkit/docking/docking_pane_base.h"
 
+class CKTDockingPaneNodeWnd;
+
 class CKTDockingPaneSplitterContainer : public CCmdTarget, public CKTDockingPaneBaseContainer {
  public:
   explicit CKTDockingPaneSplitterContainer(CKTDockingPaneLayout* pLayout);
@@ -43,7 +45,16 @@ class CKTDockingPaneSplitterContainer : public CCmdTarget, public CKTDockingPane
   // Appends without the notifications Insert makes (loading, copying).
   void AppendChild(CKTDockingPaneBase* pNode);
 
+  // The bar windows filling the gaps between children (live layouts).
+  ~CKTDockingPaneSplitterContainer() override;
+  void PaintWindow(CDC* pDC, CRect rcClient) override;
+  void OnWindowDestroyed(CWnd* pWnd) override;
+
  private:
+  // Places a bar window in each gap; removes the rest.
+  void PlaceSplitters(const std::vector<CRect>& gaps);
+
+  std::vector<CKTDockingPaneNodeWnd*> m_splitters;
   BOOL m_bHorizontal = FALSE;
   BOOL m_bInLayout = FALSE;
 };

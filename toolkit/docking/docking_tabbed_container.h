@@ -45,7 +45,7 @@ class CKTDockingPaneTabbedContainer : public CCmdTarget, public CKTDockingPaneBa
   void ShowContainerWindow(BOOL bShow);
 
   // Node overrides.
-  void OnWindowDestroyed() override { m_pWnd = nullptr; }
+  void OnWindowDestroyed(CWnd*) override { m_pWnd = nullptr; }
   void CreateContainer() override;
   HWND GetPaneHwnd() const override;
   void PaintWindow(CDC* pDC, CRect rcClient) override;
