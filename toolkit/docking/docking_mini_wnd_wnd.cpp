@@ -81,6 +81,10 @@ void CKTDockingPaneMiniWnd::OnWindowSize() {
   std::vector<CKTDockingPaneBase*> groups;
   FindNodes(KTNodeTabbedContainer, groups);
   for (CKTDockingPaneBase* p : groups) static_cast<CKTDockingPaneTabbedContainer*>(p)->m_bShowCaption = groups.size() > 1;
+  // A frame whose groups all left stays (they are the panes' floating
+  // holders) but shows nothing.
+  BOOL bShow = !IsEmpty();
+  if (bShow != ((m_pWnd->GetStyle() & WS_VISIBLE) != 0)) m_pWnd->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
   CRect rc;
   m_pWnd->GetClientRect(&rc);
   pTop->OnSizeParent(m_pWnd, GetTreeRect(rc), nullptr);

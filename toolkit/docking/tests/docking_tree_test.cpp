@@ -266,3 +266,71 @@ TEST_F(DockingTree, CollectionFlattensAndDeletesEmptyContainers) {
 }
 
 }  // namespace
+
+namespace {
+
+class DockingWindows : public dockingtest::DockingFixture {};
+
+TEST_F(DockingWindows, FloatingFramesTitlesAndTheirCloseButton) {
+  CKTDockingPane* a = manager->CreatePane(1, CRect(0, 0, 100, 80), KTDockLeft);
+  a->SetTitle("Output");
+  a->SetOptions(KTPaneNoCloseable);
+  CKTDockingPaneMiniWnd* frameNode = manager->FloatPane(a, CRect(100, 100, 300, 260));
+  ASSERT_NE(frameNode->GetWnd(), nullptr);
+  EXPECT_EQ(a->GetDockingSite(), frameNode->GetWnd());
+  EXPECT_FALSE(frameNode->FindCaptionButton(KTCaptionButtonClose)->IsVisible());
+  EXPECT_EQ(frameNode->GetTitle(), CString("Output"));
+  // Its one group shows no caption of its own; two groups show theirs and
+  // the frame the manager's default title.
+  EXPECT_FALSE(a->GetTabbedContainer()->m_bShowCaption);
+  CKTDockingPane* b = manager->CreatePane(2, CRect(0, 0, 100, 80), KTDockBottom, a);
+  EXPECT_EQ(b->GetDockingSite(), frameNode->GetWnd());
+  manager->m_strDefaultFrameTitle = "Panes";
+  frameNode->OnWindowSize();
+  EXPECT_TRUE(a->GetTabbedContainer()->m_bShowCaption);
+  EXPECT_EQ(frameNode->GetTitle(), CString("Panes"));
+  EXPECT_TRUE(frameNode->FindCaptionButton(KTCaptionButtonClose)->IsVisible());
+  // Docking back empties the frame (its groups stay as the panes' floating
+  // holders) and hides its window.
+  manager->DockPane(frameNode->GetTopPane(), KTDockLeft);
+  EXPECT_FALSE(a->IsFloating());
+  EXPECT_FALSE(b->IsFloating());
+  EXPECT_TRUE(frameNode->IsEmpty());
+  frameNode->OnWindowSize();
+  EXPECT_FALSE(frameNode->GetWnd()->GetStyle() & WS_VISIBLE);
+}
+
+TEST_F(DockingWindows, AutoHideStripsAndTheSlidOutWindow) {
+  CKTDockingPaneLayout* layout = manager->GetLayout();
+  CKTDockingPane* a = manager->CreatePane(1, CRect(0, 0, 600, 80), KTDockLeft);
+  manager->HidePane(a);
+  CKTDockingPaneAutoHidePanel* panel = layout->GetAutoHidePanel(KTDockLeft);
+  ASSERT_NE(panel, nullptr);
+  AFX_SIZEPARENTPARAMS params{};
+  params.hDWP = reinterpret_cast<HDWP>(1);
+  layout->Reposition(frame, CRect(0, 0, 500, 400), &params);
+  EXPECT_NE(panel->GetPaneHwnd(), nullptr);
+  int strip = manager->GetPaintManager()->GetTabHeight();
+  EXPECT_EQ(layout->GetClientContainer()->GetClientRect().left, strip);
+
+  // The slid-out window leaves MinimumPaneSize uncovered, and is never
+  // smaller than MinimumPaneSize + 4.
+  panel->SlideOut(a);
+  EXPECT_EQ(panel->GetSlidOut(), a->GetTabbedContainer());
+  CRect rc = panel->GetSlideRect(a->GetTabbedContainer());
+  EXPECT_EQ(rc.right, 500 - manager->m_nMinimumPaneSize);
+  a->GetTabbedContainer()->m_szDocking.cx = 3;
+  EXPECT_EQ(panel->GetSlideRect(a->GetTabbedContainer()).Width(), manager->m_nMinimumPaneSize + 4);
+  auto shown = [&] { return (::GetWindowLongA(a->GetTabbedContainer()->GetPaneHwnd(), GWL_STYLE) & WS_VISIBLE) != 0; };
+  EXPECT_TRUE(shown());
+  panel->SlideIn();
+  EXPECT_FALSE(shown());
+
+  // Emptied, the panel takes no space and has no window.
+  manager->ToggleAutoHide(a);
+  layout->Reposition(frame, CRect(0, 0, 500, 400), &params);
+  EXPECT_EQ(panel->GetPaneHwnd(), nullptr);
+  EXPECT_TRUE(panel->GetClientRect().IsRectEmpty());
+}
+
+}  // namespace
