@@ -20,7 +20,7 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   // The rectangle a group slides out to.
   CRect GetSlideRect(const CKTDockingPaneTabbedContainer* pGroup) const;
   void PaintWindow(CDC* pDC, CRect rcClient) override;
-  BOOL OnWindowMouse(UINT message, CPoint pt) override;
+  BOOL OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) override;
   HWND GetPaneHwnd() const override;
 
   int GetDirection() const { return m_nDirection; }

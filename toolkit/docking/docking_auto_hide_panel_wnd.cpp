@@ -88,7 +88,7 @@ void CKTDockingPaneAutoHidePanel::PaintWindow(CDC* pDC, CRect rcClient) {
   GetPaintManager()->DrawAutoHideStrip(pDC, this, rcClient);
 }
 
-BOOL CKTDockingPaneAutoHidePanel::OnWindowMouse(UINT message, CPoint pt) {
+BOOL CKTDockingPaneAutoHidePanel::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
   if (message != WM_LBUTTONDOWN || !m_pWnd) return FALSE;
   CRect rc;
   m_pWnd->GetClientRect(&rc);

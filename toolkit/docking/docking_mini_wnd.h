@@ -42,7 +42,7 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   CWnd* GetDockingSite() const override;
   HWND GetPaneHwnd() const override;
   void PaintWindow(CDC* pDC, CRect rcClient) override;
-  BOOL OnWindowMouse(UINT message, CPoint pt) override;
+  BOOL OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) override;
   void OnWindowSize() override;
   BOOL IsCaptionButtonVisible(const CKTDockingPaneCaptionButton* pButton) const override;
   void RemovePane(CKTDockingPaneBase* pNode) override;

@@ -103,7 +103,7 @@ BOOL CKTDockingPaneMiniWnd::IsCaptionButtonVisible(const CKTDockingPaneCaptionBu
   return FALSE;
 }
 
-BOOL CKTDockingPaneMiniWnd::OnWindowMouse(UINT message, CPoint pt) {
+BOOL CKTDockingPaneMiniWnd::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
   CRect rc;
   m_pWnd->GetClientRect(&rc);
   BOOL bOnCaption = pt.y < GetTreeRect(rc).top;

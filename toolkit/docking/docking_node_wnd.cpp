@@ -55,7 +55,8 @@ LRESULT CKTDockingPaneNodeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_MOUSEMOVE:
-      if (m_pNode->OnWindowMouse(message, CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))))) return 0;
+    case WM_CAPTURECHANGED:
+      if (m_pNode->OnWindowMouse(this, message, CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))))) return 0;
       break;
     case WM_SIZE:
       m_pNode->OnWindowSize();

@@ -97,7 +97,7 @@ class CKTDockingPaneBase {
   virtual void CreateContainer();
   // What the node's own window (docking_node_wnd.h) hands on.
   virtual void PaintWindow(CDC*, CRect) {}
-  virtual BOOL OnWindowMouse(UINT, CPoint) { return FALSE; }
+  virtual BOOL OnWindowMouse(CWnd*, UINT, CPoint) { return FALSE; }
   virtual void OnWindowSize() {}
   // The node's window was destroyed from outside.
   virtual void OnWindowDestroyed(CWnd*) {}

@@ -351,3 +351,89 @@ void CKTDockingPaneSplitterContainer::PaintWindow(CDC* pDC, CRect rcClient) {
 void CKTDockingPaneSplitterContainer::OnWindowDestroyed(CWnd* pWnd) {
   m_splitters.erase(std::remove(m_splitters.begin(), m_splitters.end(), pWnd), m_splitters.end());
 }
+
+// ---- Dragging a bar ----
+
+BOOL CKTDockingPaneSplitterContainer::GetTrackRange(int nBar, int& nMin, int& nMax) const {
+  std::vector<CKTDockingPaneBase*> children = GetNonEmptyChildren();
+  if (nBar < 0 || nBar + 1 >= static_cast<int>(children.size())) return FALSE;
+  const CKTDockingPaneBase* pBefore = children[nBar];
+  const CKTDockingPaneBase* pAfter = children[nBar + 1];
+  CRect u;
+  u.UnionRect(pBefore->GetClientRect(), pAfter->GetClientRect());
+  KTDockingMinMax mmBefore, mmAfter;
+  pBefore->GetMinMaxInfo(&mmBefore);
+  pAfter->GetMinMaxInfo(&mmAfter);
+  int m = GetDockingPaneManager()->m_nMinimumPaneSize;
+  int nSplitter = SplitterSize(this);
+  int uStart = m_bHorizontal ? u.left : u.top, uEnd = m_bHorizontal ? u.right : u.bottom;
+  int minBefore = m_bHorizontal ? mmBefore.ptMinTrackSize.x : mmBefore.ptMinTrackSize.y;
+  int maxBefore = m_bHorizontal ? mmBefore.ptMaxTrackSize.x : mmBefore.ptMaxTrackSize.y;
+  int minAfter = m_bHorizontal ? mmAfter.ptMinTrackSize.x : mmAfter.ptMinTrackSize.y;
+  int maxAfter = m_bHorizontal ? mmAfter.ptMaxTrackSize.x : mmAfter.ptMaxTrackSize.y;
+  nMin = uStart + std::max(m, minBefore);
+  nMax = uEnd - std::max(m, minAfter + nSplitter);
+  if (maxBefore < uEnd - uStart) nMax = std::min(nMax, uStart + maxBefore);
+  if (maxAfter < uEnd - uStart) nMin = std::max(nMin, uEnd - maxAfter - nSplitter);
+  return nMin <= nMax;
+}
+
+void CKTDockingPaneSplitterContainer::MoveSplitter(int nBar, int nPos) {
+  std::vector<CKTDockingPaneBase*> children = GetNonEmptyChildren();
+  if (nBar < 0 || nBar + 1 >= static_cast<int>(children.size())) return;
+  CKTDockingPaneBase* pBefore = children[nBar];
+  CKTDockingPaneBase* pAfter = children[nBar + 1];
+  CRect u;
+  u.UnionRect(pBefore->GetClientRect(), pAfter->GetClientRect());
+  LONG& before = m_bHorizontal ? pBefore->m_szDocking.cx : pBefore->m_szDocking.cy;
+  LONG& after = m_bHorizontal ? pAfter->m_szDocking.cx : pAfter->m_szDocking.cy;
+  int nExtent = m_bHorizontal ? u.Width() : u.Height();
+  if (nExtent <= 0) return;
+  long long total = static_cast<long long>(before) + after;
+  int nOffset = nPos - (m_bHorizontal ? u.left : u.top);
+  before = static_cast<LONG>((total + SplitterSize(this)) * nOffset / nExtent);
+  after = static_cast<LONG>(total - before);
+}
+
+BOOL CKTDockingPaneSplitterContainer::OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) {
+  CKTDockingPaneManager* pManager = GetDockingPaneManager();
+  int nBar = -1;
+  for (size_t i = 0; i < m_splitters.size(); ++i)
+    if (m_splitters[i] == pWnd) nBar = static_cast<int>(i);
+  if (nBar < 0) return FALSE;
+  CPoint ptSite = pt;
+  pWnd->ClientToScreen(&ptSite);
+  if (m_pDockingSite && m_pDockingSite->GetSafeHwnd()) m_pDockingSite->ScreenToClient(&ptSite);
+  int nAlong = m_bHorizontal ? ptSite.x : ptSite.y;
+  switch (message) {
+    case WM_LBUTTONDOWN: {
+      int nMin = 0, nMax = 0;
+      if (pManager->IsLockSplitters() || !GetTrackRange(nBar, nMin, nMax)) return TRUE;
+      if (NotifyPanes(KTActionSplitterResizing)) return TRUE;
+      TakeCurrentSizes();
+      CRect rcBar;
+      pWnd->GetWindowRect(&rcBar);
+      if (m_pDockingSite && m_pDockingSite->GetSafeHwnd()) m_pDockingSite->ScreenToClient(&rcBar);
+      m_nDragBar = nBar;
+      m_nDragOffset = (m_bHorizontal ? rcBar.left : rcBar.top) - nAlong;
+      pWnd->SetCapture();
+      return TRUE;
+    }
+    case WM_MOUSEMOVE: {
+      if (m_nDragBar != nBar) return FALSE;
+      int nMin = 0, nMax = 0;
+      if (!GetTrackRange(nBar, nMin, nMax)) return TRUE;
+      MoveSplitter(nBar, std::max(nMin, std::min(nAlong + m_nDragOffset, nMax)));
+      pManager->RecalcFrameLayout(this, FALSE);
+      return TRUE;
+    }
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (m_nDragBar != nBar) return FALSE;
+      m_nDragBar = -1;
+      if (message == WM_LBUTTONUP && ::GetCapture() == pWnd->GetSafeHwnd()) ::ReleaseCapture();
+      NotifyPanes(KTActionSplitterResized);
+      return TRUE;
+  }
+  return FALSE;
+}

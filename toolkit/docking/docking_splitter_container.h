@@ -49,12 +49,22 @@ class CKTDockingPaneSplitterContainer : public CCmdTarget, public CKTDockingPane
   ~CKTDockingPaneSplitterContainer() override;
   void PaintWindow(CDC* pDC, CRect rcClient) override;
   void OnWindowDestroyed(CWnd* pWnd) override;
+  // Dragging a bar: press, moves, release (the bar holds the capture).
+  BOOL OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) override;
+  // The range a bar between two neighbours may move in (site coordinates,
+  // along the axis); empty when they cannot give way.
+  BOOL GetTrackRange(int nBar, int& nMin, int& nMax) const;
+  // Puts bar nBar's near edge at nPos (site coordinates): the two
+  // neighbours' docking sizes share their total by it.
+  void MoveSplitter(int nBar, int nPos);
 
  private:
   // Places a bar window in each gap; removes the rest.
   void PlaceSplitters(const std::vector<CRect>& gaps);
 
   std::vector<CKTDockingPaneNodeWnd*> m_splitters;
+  int m_nDragBar = -1;
+  int m_nDragOffset = 0;
   BOOL m_bHorizontal = FALSE;
   BOOL m_bInLayout = FALSE;
 };

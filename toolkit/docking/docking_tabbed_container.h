@@ -49,7 +49,7 @@ class CKTDockingPaneTabbedContainer : public CCmdTarget, public CKTDockingPaneBa
   void CreateContainer() override;
   HWND GetPaneHwnd() const override;
   void PaintWindow(CDC* pDC, CRect rcClient) override;
-  BOOL OnWindowMouse(UINT message, CPoint pt) override;
+  BOOL OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) override;
   BOOL IsHidden() const override;
   void GetMinMaxInfo(KTDockingMinMax* pInfo) const override;
   void OnChildChanged(BOOL bReposition) override;

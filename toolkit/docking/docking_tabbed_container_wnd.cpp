@@ -60,7 +60,7 @@ int CKTDockingPaneTabbedContainer::HitTest(CPoint pt) const {
   return -1;
 }
 
-BOOL CKTDockingPaneTabbedContainer::OnWindowMouse(UINT message, CPoint pt) {
+BOOL CKTDockingPaneTabbedContainer::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
   CKTDockingPaneManager* pManager = GetDockingPaneManager();
   CKTDockingPaneCaptionButton* pButton = nullptr;
   if (HasCaption() && m_pCaptionButtons) {

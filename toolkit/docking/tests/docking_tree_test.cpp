@@ -334,3 +334,44 @@ TEST_F(DockingWindows, AutoHideStripsAndTheSlidOutWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+class DockingSplitterDrag : public dockingtest::DockingFixture {};
+
+TEST_F(DockingSplitterDrag, DraggingABarMovesTheSplitAndLockingStopsIt) {
+  CKTDockingPane* left = manager->CreatePane(1, CRect(0, 0, 150, 100), KTDockLeft);
+  frame->RecalcLayout();
+  CKTDockingPaneBase* group = left->GetContainer();
+  ASSERT_EQ(group->GetClientRect().Width(), 150);
+  HWND hBar = ::FindWindowExA(frame->GetSafeHwnd(), nullptr, "KTDockingPaneSplitter", nullptr);
+  ASSERT_NE(hBar, nullptr);
+  CRect rcBar;
+  ::GetWindowRect(hBar, &rcBar);
+  frame->ScreenToClient(&rcBar);
+  EXPECT_EQ(rcBar.left, group->GetClientRect().right);
+
+  frame->heard.clear();
+  ::SendMessageA(hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+  ::SendMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(41, 5));
+  ::SendMessageA(hBar, WM_LBUTTONUP, 0, MAKELPARAM(41, 5));
+  EXPECT_EQ(group->GetClientRect().Width(), 190);
+  std::vector<int> actions = Actions();
+  EXPECT_EQ(actions.front(), KTActionSplitterResizing);
+  EXPECT_EQ(actions.back(), KTActionSplitterResized);
+
+  // Dragged far, the bar stops where the client keeps its minimum.
+  ::SendMessageA(hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+  ::SendMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5000, 5));
+  ::SendMessageA(hBar, WM_LBUTTONUP, 0, MAKELPARAM(5000, 5));
+  EXPECT_GE(manager->GetLayout()->GetClientContainer()->GetClientRect().Width(), manager->m_szClientMin.cx);
+
+  manager->SetLockSplitters(TRUE);
+  int width = group->GetClientRect().Width();
+  ::SendMessageA(hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+  ::SendMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-60, 5));
+  ::SendMessageA(hBar, WM_LBUTTONUP, 0, MAKELPARAM(-60, 5));
+  EXPECT_EQ(group->GetClientRect().Width(), width);
+}
+
+}  // namespace
