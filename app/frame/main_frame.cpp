@@ -6,6 +6,27 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 IMPLEMENT_DYNCREATE(TAMSDoc, CDocument)
 IMPLEMENT_DYNCREATE(TAMSView, CView)
 
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  m_paneManager.InstallDockingPanes(this);
+  return 0;
+}
+
+void CMainFrame::OnClose() {
+  if (m_paneManager.GetSite()) {
+    CKTDockingPaneLayout* pLayout = m_paneManager.CreateLayout();
+    m_paneManager.GetLayout(pLayout);
+    pLayout->Save("NormalLayout");
+    pLayout->InternalRelease();
+  }
+  CFrameWnd::OnClose();
+}
+
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
   cs.style &= ~FWS_ADDTOTITLE;

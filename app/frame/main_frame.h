@@ -7,6 +7,7 @@
 
 #include "app/singleton.h"
 #include "platform/afx/afx_win.h"
+#include "toolkit/docking/docking_manager.h"
 
 class dlg_main;
 
@@ -17,6 +18,18 @@ class CMainFrame : public CFrameWnd, public ZV_Common::Singleton<CMainFrame> {
   // The title is the program's own (set by start-up), never the document's:
   // a second start finds the frame by it.
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+  // Installed while the frame is created; it holds no pane. Its layout is
+  // saved as "NormalLayout" under "DockingPaneLayouts" when the frame closes.
+  CKTDockingPaneManager m_paneManager;
+
+  // Saves the docking layout, then closes as the class library does (the
+  // exit command calls it too).
+  afx_msg void OnClose();
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  DECLARE_MESSAGE_MAP()
 };
 
 class TAMSDoc : public CDocument {

@@ -1,0 +1,168 @@
+// Stored docking-pane layouts: layouts the docking tests build (tabbed
+// groups, nested splitters, floating frames, auto-hide panels) saved as INI
+// text, XML text and archive bytes, damaged and loaded through the
+// manager's ExchangeLayout. A failed load leaves the live layout as it was.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "mutation/mutation.h"
+#include "platform/kernel/registry.h"
+#include "toolkit/docking/docking_internal.h"
+#include "toolkit/foundation/prop_exchange_archive.h"
+#include "toolkit/foundation/prop_exchange_ini.h"
+#include "toolkit/foundation/prop_exchange_xml.h"
+
+namespace {
+
+using mutation::Bytes;
+
+const char kSection[] = "DockingPaneLayouts\\NormalLayout";
+
+// The panes of the corpus: two tabbed on the left, one at the bottom beside
+// a nested splitter, one floating, two auto-hidden on the right.
+void BuildLayout(CKTDockingPaneManager* m, int variant) {
+  m->ResetLayout();
+  CKTDockingPane* a = m->CreatePane(1, CRect(0, 0, 200, 150), KTDockLeft);
+  CKTDockingPane* b = m->CreatePane(2, CRect(0, 0, 200, 150), KTDockLeft);
+  m->AttachPane(b, a);
+  a->SetTitle("输出\nOut");
+  CKTDockingPane* c = m->CreatePane(3, CRect(0, 0, 300, 100), KTDockBottom);
+  m->CreatePane(4, CRect(0, 0, 150, 100), KTDockRight, c);
+  if (variant > 0) m->FloatPane(m->CreatePane(5, CRect(0, 0, 120, 120), KTDockTop), CRect(50, 50, 250, 250));
+  if (variant > 1) {
+    CKTDockingPane* e = m->CreatePane(6, CRect(0, 0, 120, 120), KTDockRight);
+    CKTDockingPane* f = m->CreatePane(7, CRect(0, 0, 120, 120), KTDockRight, e);
+    m->HidePane(e);
+    m->HidePane(f);
+    m->ClosePane(m->FindPane(4));
+  }
+}
+
+std::string Shape(CKTDockingPaneManager* m) {
+  std::ostringstream os;
+  CKTDockingPaneLayout* pLayout = m->GetLayout();
+  os << pLayout->GetNodes().size() << ":";
+  for (auto& info : pLayout->GetPaneList())
+    os << info.pPane->GetId() << "@" << m->GetPaneDirection(info.pPane) << (info.pPane->IsClosed() ? "c" : "") << ",";
+  return os.str();
+}
+
+enum Form { kIni, kXml, kArchive };
+
+Bytes Save(CKTDockingPaneManager* m, Form form) {
+  if (form == kArchive) {
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      CKTPropExchangeArchive px(ar);
+      m->ExchangeLayout(&px);
+    }
+    ULONGLONG n = file.GetLength();
+    BYTE* p = file.Detach();
+    Bytes bytes(p, p + n);
+    free(p);
+    return bytes;
+  }
+  std::string path = mutation::WriteTempFile(form == kIni ? "seed.ini" : "seed.xml", Bytes());
+  if (form == kIni) {
+    CKTPropExchangeIniFile px(FALSE, nullptr, kSection);
+    px.AssignFile(path.c_str());
+    m->ExchangeLayout(&px);
+  } else {
+    CKTPropExchangeXMLNode px(FALSE, nullptr, "DockingPaneLayouts");
+    CKTPropExchange* section = px.GetSection("NormalLayout");
+    m->ExchangeLayout(section);
+    section->InternalRelease();
+    px.SaveToFile(path.c_str());
+  }
+  return mutation::ReadFile(path);
+}
+
+BOOL Load(CKTDockingPaneManager* m, Form form, const Bytes& bytes) {
+  if (form == kArchive) {
+    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    CKTPropExchangeArchive px(ar);
+    return m->ExchangeLayout(&px);
+  }
+  std::string path = mutation::WriteTempFile(form == kIni ? "in.ini" : "in.xml", bytes);
+  if (form == kIni) {
+    CKTPropExchangeIniFile px(TRUE, nullptr, kSection);
+    px.AssignFile(path.c_str());
+    return m->ExchangeLayout(&px);
+  }
+  CKTPropExchangeXMLNode px(TRUE, nullptr, "DockingPaneLayouts");
+  if (!px.LoadFromFile(path.c_str())) return FALSE;
+  CKTPropExchange* section = px.GetSection("NormalLayout");
+  if (!section) return FALSE;
+  BOOL ok = m->ExchangeLayout(section);
+  section->InternalRelease();
+  return ok;
+}
+
+class DockingLayouts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetRegistryForTests();
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "docking", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+    manager = new CKTDockingPaneManager;
+    ASSERT_TRUE(manager->InstallDockingPanes(frame));
+  }
+  void TearDown() override {
+    delete manager;
+    frame->DestroyWindow();
+    CoUninitialize();
+    platform::ResetRegistryForTests();
+  }
+  void RunForm(Form form, const char* name, uint64_t seed) {
+    mutation::Target t;
+    t.name = name;
+    for (int variant = 0; variant < 3; ++variant) {
+      BuildLayout(manager, variant);
+      t.seeds.push_back(Save(manager, form));
+    }
+    const std::vector<std::string> words = {"Pane-", "Type=", "Panes=", "TopContainer=", "TopContaner=",
+                                            "Direction=", "Selected=", "1", "2", "3", "5", "-1", "\n",
+                                            "[", "]", "<", "/>", "\"", "0"};
+    if (form != kArchive) {
+      t.mutate = [seeds = t.seeds, words](mutation::Random& r) { return mutation::MutateText(seeds, words, r); };
+    }
+    CKTDockingPaneManager* m = manager;
+    int loaded = 0;
+    t.feed = [m, form, &loaded](const Bytes& bytes) {
+      std::string before = Shape(m);
+      if (!Load(m, form, bytes)) {
+        if (Shape(m) != before) {
+          ADD_FAILURE() << "a failed load changed the live layout";
+          abort();
+        }
+        return;
+      }
+      ++loaded;
+      // What loaded lays out and saves again.
+      m->GetLayout()->Reposition(m->GetSite(), CRect(0, 0, 800, 600), nullptr);
+      Save(m, form);
+    };
+    // The INI form goes through a file for every load and save.
+    t.mutants = form == kIni ? 250 : 800;
+    t.seed = seed;
+    mutation::Run(t);
+    // The seeds and some mutants load; the rest fail cleanly.
+    EXPECT_GE(loaded, static_cast<int>(t.seeds.size())) << name;
+    std::printf("%s: %d inputs loaded\n", name, loaded);
+  }
+
+  CFrameWnd* frame = nullptr;
+  CKTDockingPaneManager* manager = nullptr;
+};
+
+TEST_F(DockingLayouts, IniText) { RunForm(kIni, "docking layouts (INI)", 0x36); }
+TEST_F(DockingLayouts, XmlText) { RunForm(kXml, "docking layouts (XML)", 0x37); }
+TEST_F(DockingLayouts, ArchiveBytes) { RunForm(kArchive, "docking layouts (archive)", 0x38); }
+
+}  // namespace

@@ -1,0 +1,58 @@
+// A floating frame: a tool window of its own holding a splitter tree of
+// groups (its top container). It can roll up to its caption and open again.
+#pragma once
+
+#include "toolkit/docking/docking_pane_base.h"
+
+class CKTDockingPaneSplitterContainer;
+class CKTDockingPaneNodeWnd;
+
+// Moves the rectangle so that at least 10 pixels of it stay inside the
+// work area of its monitor on each axis.
+void KeepRectOnScreen(LPRECT lpRect);
+
+class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContainer {
+ public:
+  explicit CKTDockingPaneMiniWnd(CKTDockingPaneLayout* pLayout);
+  ~CKTDockingPaneMiniWnd() override;
+
+  // The frame's window (live layouts): a popup owned by the site.
+  void CreateFrameWindow();
+  CWnd* GetWnd() const;
+  // One group's title, else the manager's default title.
+  CString GetTitle() const;
+  // The area its tree gets inside border and caption.
+  CRect GetTreeRect(CRect rcClient) const;
+
+  // Wraps the node into this frame's own splitter tree at the rectangle.
+  void Init(CKTDockingPaneBase* pNode, const CRect& rc);
+  CKTDockingPaneSplitterContainer* GetTopPane() const;
+  void SetTopPane(CKTDockingPaneSplitterContainer* pTop);
+  CRect GetFrameRect() const { return m_rcFrame; }
+  void SetFrameRect(const CRect& rc) { m_rcFrame = rc; }
+  BOOL IsCollapsed() const { return m_bCollapsed; }
+  void ExpandFrame() { m_bCollapsed = FALSE; }
+
+  // The number of roll-up animation steps for a duration and interval; at
+  // least 1, also for an interval of 0 or less.
+  static int RollupStepCount(int nDuration, int nInterval);
+
+  // Node overrides.
+  void OnWindowDestroyed(CWnd*) override;
+  CWnd* GetDockingSite() const override;
+  HWND GetPaneHwnd() const override;
+  void PaintWindow(CDC* pDC, CRect rcClient) override;
+  BOOL OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) override;
+  void OnWindowSize() override;
+  BOOL IsCaptionButtonVisible(const CKTDockingPaneCaptionButton* pButton) const override;
+  void RemovePane(CKTDockingPaneBase* pNode) override;
+  void Copy(const CKTDockingPaneBase* pSource, CKTDockingNodeMap* pMap, DWORD dwIgnoredOptions) override;
+  BOOL DoPropExchange(CKTPropExchange* pPX, const CKTDockingLoadContext* pContext) override;
+  void DeleteNode() override { InternalRelease(); }
+
+ private:
+  CKTDockingPaneNodeWnd* m_pWnd = nullptr;
+  CRect m_rcFrame;
+  BOOL m_bCollapsed = FALSE;
+  int m_nExpandedHeight = 0;
+};

@@ -1,0 +1,141 @@
+// The floating frame's window: a popup owned by the site frame, drawn by
+// the theme (three-line border, caption band with a close button) and
+// laying out its tree in the rest. A double click on the caption docks the
+// frame's groups again; a press on it starts no drag (the drag context
+// comes later).
+#include "toolkit/docking/docking_internal.h"
+#include "toolkit/docking/docking_node_wnd.h"
+
+// The three nested one-pixel frames.
+constexpr int kFloatingBorder = 3;
+
+CKTDockingPaneMiniWnd::~CKTDockingPaneMiniWnd() {
+  if (!m_pWnd) return;
+  // The groups' windows go back to the site before the frame's window goes;
+  // each group takes its own down.
+  if (HWND hWnd = m_pWnd->GetSafeHwnd()) {
+    CWnd* pSite = GetDockingPaneManager()->GetSite();
+    HWND hChild = ::GetWindow(hWnd, GW_CHILD);
+    while (hChild) {
+      HWND hNext = ::GetWindow(hChild, GW_HWNDNEXT);
+      ::ShowWindow(hChild, SW_HIDE);
+      if (pSite && pSite->GetSafeHwnd()) ::SetParent(hChild, pSite->GetSafeHwnd());
+      hChild = hNext;
+    }
+  }
+  DestroyNodeWindow(m_pWnd);
+}
+
+void CKTDockingPaneMiniWnd::CreateFrameWindow() {
+  if (m_pWnd || GetLayout()->IsSnapshot()) return;
+  CWnd* pSite = GetDockingPaneManager()->GetSite();
+  if (!pSite || !pSite->GetSafeHwnd()) return;
+  // A stored rectangle is untrusted: no frame is made larger than the
+  // virtual screen or turned inside out, and it stays reachable.
+  constexpr LONG kFar = 1 << 20;
+  for (LONG* p : {&m_rcFrame.left, &m_rcFrame.top, &m_rcFrame.right, &m_rcFrame.bottom})
+    *p = std::max(-kFar, std::min(*p, kFar));
+  m_rcFrame.NormalizeRect();
+  int cxMax = std::max(1, ::GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  int cyMax = std::max(1, ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  m_rcFrame.right = m_rcFrame.left + std::min(m_rcFrame.Width(), cxMax);
+  m_rcFrame.bottom = m_rcFrame.top + std::min(m_rcFrame.Height(), cyMax);
+  KeepRectOnScreen(&m_rcFrame);
+  m_pWnd = new CKTDockingPaneNodeWnd(this);
+  if (!m_pWnd->CreateFor("KTDockingPaneMiniWnd", pSite, WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                         WS_EX_TOOLWINDOW, m_rcFrame)) {
+    DestroyNodeWindow(m_pWnd);
+    return;
+  }
+  // Owned by the site, not a child of it.
+  ::SetWindowLongPtrA(m_pWnd->GetSafeHwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(pSite->GetSafeHwnd()));
+  m_pWnd->SetWindowPos(nullptr, m_rcFrame.left, m_rcFrame.top, m_rcFrame.Width(), m_rcFrame.Height(),
+                       SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+CWnd* CKTDockingPaneMiniWnd::GetWnd() const { return m_pWnd; }
+
+CWnd* CKTDockingPaneMiniWnd::GetDockingSite() const {
+  return m_pWnd && m_pWnd->GetSafeHwnd() ? m_pWnd : m_pDockingSite;
+}
+
+HWND CKTDockingPaneMiniWnd::GetPaneHwnd() const { return m_pWnd ? m_pWnd->GetSafeHwnd() : nullptr; }
+
+CString CKTDockingPaneMiniWnd::GetTitle() const {
+  std::vector<CKTDockingPaneBase*> groups;
+  const_cast<CKTDockingPaneMiniWnd*>(this)->FindNodes(KTNodeTabbedContainer, groups);
+  if (groups.size() == 1) return static_cast<CKTDockingPaneTabbedContainer*>(groups.front())->GetCaptionText();
+  return GetDockingPaneManager()->m_strDefaultFrameTitle;
+}
+
+CRect CKTDockingPaneMiniWnd::GetTreeRect(CRect rc) const {
+  rc.DeflateRect(kFloatingBorder, kFloatingBorder);
+  rc.top = std::min(rc.bottom, rc.top + GetPaintManager()->GetFloatingCaptionHeight());
+  return rc;
+}
+
+void CKTDockingPaneMiniWnd::OnWindowSize() {
+  CKTDockingPaneSplitterContainer* pTop = GetTopPane();
+  if (!pTop || !m_pWnd || !m_pWnd->GetSafeHwnd()) return;
+  // One group: the frame's caption is its caption. Several: each its own.
+  std::vector<CKTDockingPaneBase*> groups;
+  FindNodes(KTNodeTabbedContainer, groups);
+  for (CKTDockingPaneBase* p : groups) static_cast<CKTDockingPaneTabbedContainer*>(p)->m_bShowCaption = groups.size() > 1;
+  // A frame whose groups all left stays (they are the panes' floating
+  // holders) but shows nothing.
+  BOOL bShow = !IsEmpty();
+  if (bShow != ((m_pWnd->GetStyle() & WS_VISIBLE) != 0)) m_pWnd->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+  CRect rc;
+  m_pWnd->GetClientRect(&rc);
+  pTop->OnSizeParent(m_pWnd, GetTreeRect(rc), nullptr);
+  m_pWnd->Invalidate(FALSE);
+}
+
+void CKTDockingPaneMiniWnd::PaintWindow(CDC* pDC, CRect rcClient) {
+  GetPaintManager()->DrawFloatingFrame(pDC, this, rcClient);
+}
+
+BOOL CKTDockingPaneMiniWnd::IsCaptionButtonVisible(const CKTDockingPaneCaptionButton* pButton) const {
+  if (pButton->GetId() != KTCaptionButtonClose) return FALSE;
+  // Hidden when every pane refuses closing.
+  for (CKTDockingPane* p : const_cast<CKTDockingPaneMiniWnd*>(this)->GetPanes())
+    if (!(p->GetOptions() & KTPaneNoCloseable)) return TRUE;
+  return FALSE;
+}
+
+BOOL CKTDockingPaneMiniWnd::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
+  CRect rc;
+  m_pWnd->GetClientRect(&rc);
+  BOOL bOnCaption = pt.y < GetTreeRect(rc).top;
+  CKTDockingPaneCaptionButton* pClose = FindCaptionButton(KTCaptionButtonClose);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (pClose && pClose->IsVisible() && pClose->GetRect().PtInRect(pt)) {
+        std::vector<CKTDockingPaneBase*> groups;
+        FindNodes(KTNodeTabbedContainer, groups);
+        for (CKTDockingPaneBase* g : groups) {
+          auto* pGroup = static_cast<CKTDockingPaneTabbedContainer*>(g);
+          std::vector<CKTDockingPane*> panes = pGroup->GetPanes();
+          for (auto it = panes.rbegin(); it != panes.rend(); ++it) pGroup->ClosePaneWithNotify(*it);
+        }
+        return TRUE;
+      }
+      return bOnCaption;
+    case WM_LBUTTONDBLCLK:
+      if (bOnCaption && GetTopPane()) {
+        GetDockingPaneManager()->ToggleDocking(GetTopPane());
+        return TRUE;
+      }
+      return FALSE;
+    case WM_MOUSEMOVE:
+      if (m_pCaptionButtons->CheckForMouseOver(pt)) m_pWnd->Invalidate(FALSE);
+      return FALSE;
+  }
+  return FALSE;
+}
+
+void CKTDockingPaneMiniWnd::OnWindowDestroyed(CWnd*) {
+  // The tree is placed on the site again, not on a window that is gone.
+  m_pWnd = nullptr;
+  if (CKTDockingPaneSplitterContainer* pTop = GetTopPane()) pTop->OnParentContainerChanged(this);
+}

@@ -1,0 +1,121 @@
+// The docking theme's metrics and colours, its two tab paint managers, and
+// the default theme's settings. Drawing comes with the container windows.
+#include "toolkit/docking/docking_internal.h"
+#include "toolkit/foundation/color_manager.h"
+#include "toolkit/tabs/tab_paint_manager.h"
+
+// The smallest caption text height.
+constexpr int kMinCaptionTextHeight = 13;
+// Tab strips: a space's height plus this, or the fallback for small fonts.
+constexpr int kTabHeightPadding = 10;
+constexpr int kMinTabTextHeight = 14;
+constexpr int kFallbackTabHeight = 24;
+// Splitter sizes without and with a splitter style.
+constexpr int kPlainSplitterSize = 4;
+constexpr int kStyledSplitterSize = 7;
+
+CKTDockingPanePaintManager::CKTDockingPanePaintManager() {
+  m_pPanelTabs = new CKTTabPaintManager;
+  m_pAutoHideTabs = new CKTTabPaintManager;
+  CKTTabPaintManager::SetUpForDockingPanes(m_pPanelTabs, m_pAutoHideTabs);
+}
+
+CKTDockingPanePaintManager::~CKTDockingPanePaintManager() {
+  m_pPanelTabs->InternalRelease();
+  m_pAutoHideTabs->InternalRelease();
+}
+
+int CKTDockingPanePaintManager::SpaceHeight(CFont* pFont) {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CFont* pOld = pFont->GetSafeHandle() ? dc.SelectObject(pFont) : nullptr;
+  int nHeight = dc.GetTextExtent(" ", 1).cy;
+  if (pOld) dc.SelectObject(pOld);
+  return nHeight;
+}
+
+void CKTDockingPanePaintManager::RefreshMetrics() {
+  GetColorManager()->RefreshColors();
+  for (int i = 0; i < kDockingColorCount; ++i) m_clr[i] = ToolkitColor(static_cast<UINT>(i));
+  if (m_bUseSystemCaptionFont) {
+    NONCLIENTMETRICSA ncm{};
+    ncm.cbSize = sizeof(ncm);
+    ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
+    if (!m_bBoldCaptions) ncm.lfCaptionFont.lfWeight = FW_NORMAL;
+    SetCaptionFont(&ncm.lfCaptionFont, TRUE);
+  }
+  m_pPanelTabs->RefreshMetrics();
+  m_pAutoHideTabs->RefreshMetrics();
+  int nSpace = SpaceHeight(&m_fntCaption);
+  m_nTabHeight = nSpace < kMinTabTextHeight ? kFallbackTabHeight : nSpace + kTabHeightPadding;
+}
+
+void CKTDockingPanePaintManager::SetCaptionFont(const LOGFONT* pLogFont, BOOL bUseOfficeFace) {
+  m_bUseSystemCaptionFont = bUseOfficeFace;
+  LOGFONT lf = *pLogFont;
+  m_fntCaption.DeleteObject();
+  m_fntCaption.CreateFontIndirect(&lf);
+  lf.lfEscapement = 2700;
+  lf.lfOrientation = 900;
+  if (lf.lfHeight <= -1 && lf.lfHeight >= -10) lf.lfHeight = -11;
+  m_fntCaptionVertical.DeleteObject();
+  m_fntCaptionVertical.CreateFontIndirect(&lf);
+  m_nCaptionHeight = std::max(kMinCaptionTextHeight, SpaceHeight(&m_fntCaption)) + m_nCaptionSpacing;
+}
+
+void CKTDockingPanePaintManager::SetSplitterStyle(DWORD dwStyle) {
+  m_dwSplitterStyle = dwStyle;
+  m_nSplitterSize = dwStyle ? kStyledSplitterSize : kPlainSplitterSize;
+}
+
+COLORREF CKTDockingPanePaintManager::GetColor(int nIndex) const {
+  if (nIndex >= 0 && nIndex < kDockingColorCount) return m_clr[nIndex];
+  return static_cast<COLORREF>(nIndex);
+}
+
+void CKTDockingPanePaintManager::SetColors(int nCount, const int* pIndexes, const COLORREF* pValues) {
+  for (int i = 0; i < nCount; ++i)
+    if (pIndexes[i] >= 0 && pIndexes[i] < kDockingColorCount) m_clr[pIndexes[i]] = pValues[i];
+}
+
+void CKTDockingPanePaintManager::SetPanelPaintManager(CKTTabPaintManager* pTabs) {
+  if (!pTabs) return;
+  m_pPanelTabs->InternalRelease();
+  m_pPanelTabs = pTabs;
+  CKTTabPaintManager::SetUpForDockingPanes(m_pPanelTabs, nullptr);
+  m_pPanelTabs->RefreshMetrics();
+}
+
+void CKTDockingPanePaintManager::SetAutoHidePanelPaintManager(CKTTabPaintManager* pTabs) {
+  if (!pTabs) return;
+  m_pAutoHideTabs->InternalRelease();
+  m_pAutoHideTabs = pTabs;
+  CKTTabPaintManager::SetUpForDockingPanes(nullptr, m_pAutoHideTabs);
+  m_pAutoHideTabs->RefreshMetrics();
+}
+
+CRect CKTDockingPanePaintManager::GetCaptionRect(const CKTDockingPaneTabbedContainer* pContainer, CRect rc) const {
+  if (!pContainer->HasCaption()) return CRect(0, 0, 0, 0);
+  rc.bottom = rc.top + m_rcCaptionMargin.top + m_rcCaptionMargin.bottom + m_nCaptionHeight;
+  return rc;
+}
+
+void CKTDockingPanePaintManager::AdjustClientRect(const CKTDockingPaneTabbedContainer* pContainer,
+                                                  CRect& rect) const {
+  if (pContainer->HasCaption())
+    rect.top = std::min(rect.bottom, rect.top + m_rcCaptionMargin.top + m_rcCaptionMargin.bottom + m_nCaptionHeight);
+  if (pContainer->IsTabsVisible()) rect.bottom = std::max(rect.top, rect.bottom - m_nTabHeight);
+
+}
+
+// ---- The default theme ----
+
+CKTDockingPaneDefaultTheme::CKTDockingPaneDefaultTheme() {}
+
+void CKTDockingPaneDefaultTheme::RefreshMetrics() {
+  CKTDockingPanePaintManager::RefreshMetrics();
+  m_clrActiveCaption = GetColor(COLOR_ACTIVECAPTION);
+  m_clrInactiveCaption = GetColor(COLOR_INACTIVECAPTION);
+  m_clrActiveCaptionText = GetColor(COLOR_CAPTIONTEXT);
+  m_clrInactiveCaptionText = GetColor(COLOR_INACTIVECAPTIONTEXT);
+}

@@ -1,0 +1,107 @@
+// The docking theme: the metrics the pane tree lays itself out by (caption
+// height, splitter size), the colour table, and the two tab paint managers
+// (the tabs of tabbed containers and of auto-hide strips). Themes derive
+// from it; CKTDockingPaneDefaultTheme is the one behind id 0 and, until the
+// others come, every other id.
+#pragma once
+
+#include <vector>
+
+#include "platform/afx/afx_win.h"
+#include "toolkit/docking/docking_defs.h"
+
+class CKTTabPaintManager;
+class CKTDockingPaneBase;
+class CKTDockingPaneTabbedContainer;
+class CKTDockingPaneMiniWnd;
+class CKTDockingPaneAutoHidePanel;
+class CKTDockingPaneCaptionButtons;
+
+// Entries of the colour table (0-30 system colours, 31-62 the toolkit's).
+constexpr int kDockingColorCount = 63;
+
+class CKTDockingPanePaintManager : public CCmdTarget {
+ public:
+  CKTDockingPanePaintManager();
+  ~CKTDockingPanePaintManager() override;
+
+  virtual void RefreshMetrics();
+  // The caption strip of a container and the area left for its panes.
+  virtual CRect GetCaptionRect(const CKTDockingPaneTabbedContainer* pContainer, CRect rcClient) const;
+  virtual void AdjustClientRect(const CKTDockingPaneTabbedContainer* pContainer, CRect& rect) const;
+
+  // Drawing: a container (caption, tabs, background), a floating frame's
+  // border and caption, an auto-hide strip's tabs, caption buttons.
+  virtual void DrawPane(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc);
+  virtual void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) = 0;
+  virtual void DrawFloatingFrame(CDC* pDC, CKTDockingPaneMiniWnd* pFrame, CRect rc) { (void)pDC, (void)pFrame, (void)rc; }
+  virtual void DrawAutoHideStrip(CDC* pDC, CKTDockingPaneAutoHidePanel* pPanel, CRect rc);
+  void DrawCaptionButtons(CDC* pDC, CKTDockingPaneCaptionButtons* pButtons, CRect& rc, COLORREF clrGlyph, int nSize,
+                          int nGap);
+  // The tabs of a container's strip along the bottom of its client area;
+  // the tab rectangles of an auto-hide strip's panes, in order.
+  std::vector<CRect> GetTabRects(const CKTDockingPaneTabbedContainer* pContainer, CRect rcClient) const;
+  std::vector<CRect> GetAutoHideTabRects(const CKTDockingPaneAutoHidePanel* pPanel, CRect rcStrip) const;
+  // The floating frame's caption band below its border.
+  int GetFloatingCaptionHeight() const { return m_nCaptionHeight + 3; }
+
+  void SetSplitterStyle(DWORD dwStyle);
+  DWORD GetSplitterStyle() const { return m_dwSplitterStyle; }
+  // The table entry for 0-62, the index itself above.
+  COLORREF GetColor(int nIndex) const;
+  void SetColors(int nCount, const int* pIndexes, const COLORREF* pValues);
+  void SetCaptionFont(const LOGFONT* pLogFont, BOOL bUseOfficeFace);
+
+  int GetCaptionHeight() const { return m_nCaptionHeight; }
+  int GetSplitterSize() const { return m_nSplitterSize; }
+  int GetTabHeight() const { return m_nTabHeight; }
+  CKTTabPaintManager* GetPanelPaintManager() const { return m_pPanelTabs; }
+  CKTTabPaintManager* GetAutoHidePanelPaintManager() const { return m_pAutoHideTabs; }
+  // Replacements get the settings the constructor gives.
+  void SetPanelPaintManager(CKTTabPaintManager* pTabs);
+  void SetAutoHidePanelPaintManager(CKTTabPaintManager* pTabs);
+
+  // Whether captions are drawn at all (every theme here does).
+  virtual BOOL DrawsCaptions() const { return TRUE; }
+
+  int m_nTheme = 0;  // the id SetTheme stored
+  BOOL m_bBoldCaptions = TRUE;
+  BOOL m_bHighlightActive = TRUE;
+  BOOL m_bDrawCaptionIcon = FALSE;
+  BOOL m_bSelectInAutoHideStrips = TRUE;
+  BOOL m_bUseSystemCaptionFont = TRUE;
+  int m_nCaptionSpacing = 5;
+  int m_nSplitterOverlap = 0;
+  CRect m_rcCaptionMargin{0, 2, 0, 1};
+  CFont m_fntCaption;
+  CFont m_fntCaptionVertical;
+
+ protected:
+  // The height of a space in the font (the caption and tab metrics).
+  static int SpaceHeight(CFont* pFont);
+
+  COLORREF m_clr[kDockingColorCount] = {};
+  CKTTabPaintManager* m_pPanelTabs = nullptr;
+  CKTTabPaintManager* m_pAutoHideTabs = nullptr;
+  int m_nCaptionHeight = 18;
+  int m_nSplitterSize = 4;
+  int m_nTabHeight = 24;
+  DWORD m_dwSplitterStyle = 0;
+};
+
+class CKTDockingPaneDefaultTheme : public CKTDockingPanePaintManager {
+ public:
+  CKTDockingPaneDefaultTheme();
+  void RefreshMetrics() override;
+  void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+  void DrawFloatingFrame(CDC* pDC, CKTDockingPaneMiniWnd* pFrame, CRect rc) override;
+  // A caption's background, buttons and text; the text's width.
+  virtual int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
+                              BOOL bVertical);
+
+ protected:
+  COLORREF m_clrActiveCaption = 0;
+  COLORREF m_clrInactiveCaption = 0;
+  COLORREF m_clrActiveCaptionText = 0;
+  COLORREF m_clrInactiveCaptionText = 0;
+};
