@@ -224,11 +224,15 @@ TEST_F(SmsSendCycleTest, ANewIntervalAppliesFromTheNextRearming) {
   g_nSmsInterval = 30;
   // The tick already due comes after the old 10 s.
   platform::FakeClock::Advance(10 * 1000);
+  const DWORD rearmedAt = ::GetTickCount();
   Pump();
   ASSERT_TRUE(Settle());
   EXPECT_EQ(gateway_.Http().RequestCount(), asked + 1);
-  // The next one 30 s after it, not 10.
-  platform::FakeClock::Advance(29 * 1000);
+  // The next one 30 s after it, not 10. Waking the worker may have moved
+  // the clock on meanwhile.
+  const DWORD waited = ::GetTickCount() - rearmedAt;
+  ASSERT_LT(waited, 29u * 1000);
+  platform::FakeClock::Advance(29 * 1000 - waited);
   Pump();
   ASSERT_TRUE(Settle());
   EXPECT_EQ(gateway_.Http().RequestCount(), asked + 1);
