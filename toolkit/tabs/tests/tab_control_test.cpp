@@ -1,0 +1,244 @@
+// The tab control window in a test parent with three page windows: the
+// owner's veto and the order of notifications and page changes, inserting,
+// the reposition lock, close buttons, focus, the small rules, and drag-over
+// switching on the fake clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolkit/tabs/tab_control.h"
+#include "toolkit/tabs/tests/tabs_fixture.h"
+
+namespace tabtest {
+namespace {
+
+// Counts the layouts it really makes.
+class CountingTabControl : public CKTTabControl {
+ public:
+  void Reposition() override {
+    if (m_hWnd && GetLockCount() < 1) layouts++;
+    CKTTabControl::Reposition();
+  }
+  int layouts = 0;
+};
+
+class TabControlTest : public TabFixture {
+ protected:
+  void SetUp() override {
+    TabFixture::SetUp();
+    MakeParent();
+    answer = [this](NMHDR* nm) -> LRESULT {
+      if (nm->hwndFrom != control.m_hWnd) return 0;
+      events.push_back("notify " + std::to_string((int)nm->code));
+      return (int)nm->code == kTabNotifySelChanging ? veto : 0;
+    };
+    ASSERT_TRUE(control.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 310, 210), CWnd::FromHandle(parent),
+                               77));
+    for (int i = 0; i < 3; ++i) {
+      pages[i] = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, control.m_hWnd,
+                      [this, i](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {
+                        if (m == WM_SHOWWINDOW) events.push_back((w ? "show " : "hide ") + std::to_string(i));
+                        return false;
+                      });
+    }
+  }
+  void TearDown() override {
+    control.DestroyWindow();
+    TabFixture::TearDown();
+  }
+  void InsertThree() {
+    control.InsertItem(0, "一", pages[0]);
+    control.InsertItem(1, "二", pages[1]);
+    control.InsertItem(2, "三", pages[2]);
+  }
+  CRect PageRect(int i) {
+    CRect rc;
+    ::GetWindowRect(pages[i], rc);
+    control.ScreenToClient(rc);
+    return rc;
+  }
+
+  CountingTabControl control;
+  HWND pages[3] = {};
+  std::vector<std::string> events;
+  LRESULT veto = 0;
+};
+
+TEST_F(TabControlTest, InsertingHidesPagesAndOnlyIndexZeroSelects) {
+  control.InsertItem(1, "一", pages[1]);
+  EXPECT_EQ(control.GetSelectedItem(), nullptr);
+  EXPECT_FALSE(::IsWindowVisible(pages[1]));
+  control.InsertItem(0, "二", pages[0]);
+  EXPECT_EQ(control.GetCurSel(), 0);
+  EXPECT_TRUE(::IsWindowVisible(pages[0]));
+  EXPECT_EQ(control.GetActivePage(), pages[0]);
+}
+
+TEST_F(TabControlTest, SelectionNotifiesAroundThePageSwapAndTheOwnerMayRefuse) {
+  InsertThree();
+  events.clear();
+  control.SetCurSel(2);
+  EXPECT_EQ(events, (std::vector<std::string>{"notify -552", "hide 0", "show 2", "notify -551"}));
+  CRect rcClient(0, 0, 300, 200);
+  control.GetPaintManager()->AdjustClientRect(&control, rcClient);
+  EXPECT_EQ(PageRect(2), rcClient);
+  EXPECT_FALSE(::IsWindowVisible(pages[0]));
+
+  veto = 1;
+  events.clear();
+  control.SetCurSel(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"notify -552"}));
+  EXPECT_EQ(control.GetCurSel(), 2);
+  EXPECT_TRUE(::IsWindowVisible(pages[2]));
+  EXPECT_FALSE(::IsWindowVisible(pages[1]));
+}
+
+TEST_F(TabControlTest, NotificationsGoToTheOwnerWhenOneIsSet) {
+  InsertThree();
+  std::vector<UINT> ownerCodes;
+  HWND owner = Make(0, u"WmTestW", WS_POPUP, 0, 0, 10, 10, nullptr, [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+    if (m != WM_NOTIFY) return false;
+    ownerCodes.push_back(reinterpret_cast<NMHDR*>(l)->code);
+    *r = 0;
+    return true;
+  });
+  control.SetOwner(CWnd::FromHandle(owner));
+  events.clear();
+  control.SetCurSel(1);
+  EXPECT_EQ(ownerCodes, (std::vector<UINT>{(UINT)kTabNotifySelChanging, (UINT)kTabNotifySelChange}));
+  EXPECT_EQ(events, (std::vector<std::string>{"hide 0", "show 1"}));
+}
+
+TEST_F(TabControlTest, LockedTwiceUnlockedOnceLaysNothingOut) {
+  InsertThree();
+  control.layouts = 0;
+  control.LockReposition(TRUE);
+  control.LockReposition(TRUE);
+  control.InsertItem(3, "四");
+  control.LockReposition(FALSE);
+  EXPECT_EQ(control.layouts, 0);
+  control.LockReposition(FALSE);
+  EXPECT_EQ(control.layouts, 1);
+}
+
+TEST_F(TabControlTest, CloseButtonsDeleteOnlyClosableTabs) {
+  control.SetCloseButtonMode(ktNavigateButtonAlways);
+  InsertThree();
+  CKTTabManagerNavigateButton* pStripClose = control.GetNavigateButton(ktNavigateButtonClose);
+  control.GetItem(0)->SetClosable(FALSE);
+  control.OnNavigateButtonClick(pStripClose);
+  EXPECT_EQ(control.GetItemCount(), 3);
+  control.GetItem(0)->SetClosable(TRUE);
+  control.OnNavigateButtonClick(pStripClose);
+  EXPECT_EQ(control.GetItemCount(), 2);
+  // A tab's own close button deletes that tab, selected or not.
+  CKTTabManagerItem* pLast = control.GetItem(1);
+  control.OnNavigateButtonClick(pLast->GetNavigateButtons()[0]);
+  EXPECT_EQ(control.GetItemCount(), 1);
+  EXPECT_EQ(control.GetItem(0)->GetCaption(), CString("二"));
+}
+
+TEST_F(TabControlTest, ClickFocusesThePagesFirstTabStopAndDialogCodeFollowsFocus) {
+  InsertThree();
+  HWND edit = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 10, 10, pages[1]);
+  ::SetFocus(parent);
+  control.OnItemClick(control.GetItem(1));
+  EXPECT_EQ(::GetFocus(), edit);
+  // A page without tab stops takes the focus itself.
+  ::SetFocus(parent);
+  control.OnItemClick(control.GetItem(2));
+  EXPECT_EQ(::GetFocus(), pages[2]);
+
+  EXPECT_NE(control.SendMessage(WM_GETDLGCODE), (LRESULT)DLGC_WANTARROWS);
+  control.SetFocus();
+  EXPECT_EQ(control.SendMessage(WM_GETDLGCODE), (LRESULT)DLGC_WANTARROWS);
+  // Focused, but the parent hides focus cues until a key selects a tab.
+  ASSERT_TRUE(::SendMessage(parent, WM_QUERYUISTATE, 0, 0) & 1);
+  EXPECT_FALSE(control.HasFocus());
+  control.OnKeyboardSelect(control.GetItem(0));
+  EXPECT_EQ(control.GetCurSel(), 0);
+  EXPECT_FALSE(::SendMessage(parent, WM_QUERYUISTATE, 0, 0) & 1);
+  EXPECT_TRUE(control.HasFocus());
+}
+
+TEST_F(TabControlTest, AdjustRectRoundTripsAtEveryPosition) {
+  InsertThree();
+  for (int position = 0; position < 4; ++position) {
+    SCOPED_TRACE(position);
+    control.GetPaintManager()->SetPosition(position);
+    CRect rc(20, 30, 220, 180);
+    control.AdjustRect(FALSE, rc);
+    EXPECT_NE(rc, CRect(20, 30, 220, 180));
+    control.AdjustRect(TRUE, rc);
+    EXPECT_EQ(rc, CRect(20, 30, 220, 180));
+  }
+  control.AdjustRect(TRUE, nullptr);  // nothing happens
+}
+
+TEST_F(TabControlTest, ParentBackgroundComesFromTheParentsStaticBrush) {
+  HBRUSH brush = ::CreateSolidBrush(RGB(10, 200, 30));
+  bool give = true;
+  HWND host = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr,
+                   [&](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+                     if (m != WM_CTLCOLORSTATIC) return false;
+                     *r = give ? (LRESULT)brush : 0;
+                     return true;
+                   });
+  CKTTabControl other;
+  ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), CWnd::FromHandle(host), 5));
+  Clear();
+  EXPECT_TRUE(other.DrawParentBackground(&dc, CRect(0, 0, 5, 5)));
+  EXPECT_EQ(At(2, 2), RGB(10, 200, 30));
+  give = false;
+  EXPECT_FALSE(other.DrawParentBackground(&dc, CRect(0, 0, 5, 5)));
+  other.DestroyWindow();
+  ::DeleteObject(brush);
+}
+
+TEST_F(TabControlTest, DragOverSwitchesNeverAtOnceOrAfterARest) {
+  InsertThree();
+  CKTTabControl::CTabControlDropTarget* target = control.GetDropTarget();
+  CWnd* pWnd = &control;
+  auto center = [&](int i) { return control.GetItem(i)->GetRect().CenterPoint(); };
+
+  control.GetPaintManager()->m_nDragOverSwitching = 0;
+  EXPECT_EQ(target->OnDragOver(pWnd, nullptr, 0, center(1)), DROPEFFECT_NONE);
+  Wait(1000);
+  target->OnDragOver(pWnd, nullptr, 0, center(1));
+  EXPECT_EQ(control.GetCurSel(), 0);
+
+  control.GetPaintManager()->m_nDragOverSwitching = 1;
+  EXPECT_EQ(target->OnDragOver(pWnd, nullptr, 0, center(1)), DROPEFFECT_NONE);
+  EXPECT_EQ(control.GetCurSel(), 1);
+  target->OnDragLeave(pWnd);
+
+  control.GetPaintManager()->m_nDragOverSwitching = 2;
+  target->OnDragOver(pWnd, nullptr, 0, center(2));
+  Wait(300);
+  target->OnDragOver(pWnd, nullptr, 0, center(2));
+  EXPECT_EQ(control.GetCurSel(), 1);  // 300 ms is not more than 300
+  // A one-pixel move restarts the wait.
+  target->OnDragOver(pWnd, nullptr, 0, center(2) + CPoint(1, 0));
+  Wait(301);
+  target->OnDragOver(pWnd, nullptr, 0, center(2) + CPoint(1, 0));
+  EXPECT_EQ(control.GetCurSel(), 1);
+  EXPECT_EQ(target->m_dwHoverStart, CKTTabControl::CTabControlDropTarget::kElapsed);
+  EXPECT_EQ(target->OnDragOver(pWnd, nullptr, 0, center(2)), DROPEFFECT_NONE);
+  EXPECT_EQ(control.GetCurSel(), 2);
+  // Afterwards every tab crossed is selected at once...
+  target->OnDragOver(pWnd, nullptr, 0, center(0));
+  EXPECT_EQ(control.GetCurSel(), 0);
+  // ...until the cursor is over no tab.
+  target->OnDragOver(pWnd, nullptr, 0, CPoint(150, 150));
+  EXPECT_EQ(target->m_dwHoverStart, 0u);
+  target->OnDragOver(pWnd, nullptr, 0, center(1));
+  EXPECT_EQ(control.GetCurSel(), 0);
+  // Leaving resets the state.
+  target->OnDragLeave(pWnd);
+  EXPECT_EQ(target->m_dwHoverStart, 0u);
+  EXPECT_EQ(target->m_ptLast, CPoint(-1, -1));
+}
+
+}  // namespace
+}  // namespace tabtest
