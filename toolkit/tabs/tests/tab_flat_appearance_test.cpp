@@ -138,6 +138,7 @@ TEST_F(TabFlatAppearance, RaisedSelectedTabAndSeparatorsOfTheFlatStrip) {
     strip->SetCurSel(0);
     strip->Reposition();
     Clear();
+    dc.SetBkMode(TRANSPARENT);
     pm->GetAppearanceSet()->DrawSingleButton(&dc, strip->GetItem(1));
     pm->GetAppearanceSet()->DrawSingleButton(&dc, strip->GetItem(0));
     CRect sel = strip->GetItem(0)->GetRect();
@@ -149,6 +150,7 @@ TEST_F(TabFlatAppearance, RaisedSelectedTabAndSeparatorsOfTheFlatStrip) {
       EXPECT_EQ(At(other.right, other.top + 2), (COLORREF)c->m_clrFrameBorder);
       EXPECT_EQ(At(other.right, other.bottom - 1), RGB(255, 255, 255));
     } else {
+      EXPECT_EQ(At(sel.right, sel.top + 5), (COLORREF)c->m_clrSelectedText);
       EXPECT_EQ(At(other.left + 2, other.bottom), (COLORREF)c->m_clrFrameBorder);
     }
   }
