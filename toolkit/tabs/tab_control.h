@@ -53,10 +53,10 @@ class CKTTabControl : public CWnd, public CKTTabManager {
   void OnKeyboardSelect(CKTTabManagerItem* pItem) override;
   void OnNavigateButtonClick(CKTTabManagerNavigateButton* pButton) override;
   BOOL HasFocus() const override;
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const override;
 
  protected:
   void PreSubclassWindow() override;
-  INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);

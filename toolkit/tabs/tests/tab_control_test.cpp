@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/foundation/bitmap_utils.h"
 #include "toolkit/tabs/tab_control.h"
 #include "toolkit/tabs/tests/tabs_fixture.h"
 
@@ -238,6 +239,113 @@ TEST_F(TabControlTest, DragOverSwitchesNeverAtOnceOrAfterARest) {
   target->OnDragLeave(pWnd);
   EXPECT_EQ(target->m_dwHoverStart, 0u);
   EXPECT_EQ(target->m_ptLast, CPoint(-1, -1));
+}
+
+}  // namespace
+}  // namespace tabtest
+
+namespace tabtest {
+namespace {
+
+// A three-image list: image i a solid square of kImageColors[i].
+const COLORREF kImageColors[] = {RGB(200, 0, 0), RGB(0, 200, 0), RGB(20, 40, 220)};
+
+HIMAGELIST MakeImageList() {
+  HIMAGELIST hList = ImageList_Create(16, 16, ILC_COLOR32, 3, 1);
+  for (COLORREF clr : kImageColors) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    LPBYTE bits = nullptr;
+    HBITMAP hBitmap = CreateBitmap32(nullptr, 16, 16, &bits);
+    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hBitmap);
+    dc.FillSolidRect(0, 0, 16, 16, clr);
+    ::SelectObject(dc.m_hDC, hOld);
+    ImageList_Add(hList, hBitmap, nullptr);
+    ::DeleteObject(hBitmap);
+  }
+  return hList;
+}
+
+bool HasColor(CDC& dc, const CRect& rc, COLORREF clr) {
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x)
+      if (::GetPixel(dc.m_hDC, x, y) == clr) return true;
+  return false;
+}
+
+TEST_F(TabControlTest, ClicksSwitchPagesAndAPressOnTheSelectedTabFocusesOnlyATabStop) {
+  InsertThree();
+  wmtest::Pump();
+  CRect rc1 = control.GetItem(1)->GetRect();
+  Click(control.m_hWnd, rc1.CenterPoint().x, rc1.CenterPoint().y);
+  EXPECT_EQ(control.GetCurSel(), 1);
+  EXPECT_TRUE(::IsWindowVisible(pages[1]));
+  EXPECT_FALSE(::IsWindowVisible(pages[0]));
+
+  ::SetFocus(parent);
+  Click(control.m_hWnd, rc1.CenterPoint().x, rc1.CenterPoint().y);
+  EXPECT_EQ(::GetFocus(), control.m_hWnd);
+  // Without the tab stop the control never takes it; the click hands it
+  // to the page instead.
+  control.ModifyStyle(WS_TABSTOP, 0);
+  ::SetFocus(parent);
+  Click(control.m_hWnd, rc1.CenterPoint().x, rc1.CenterPoint().y);
+  EXPECT_EQ(::GetFocus(), pages[1]);
+}
+
+TEST_F(TabControlTest, ImagesFromAListShowOnTheirTabs) {
+  HIMAGELIST hList = MakeImageList();
+  control.SetImageList(hList);
+  control.InsertItem(0, "一", pages[0], 2);
+  control.InsertItem(1, "二", pages[1], -1);
+  Clear();
+  control.SendMessage(WM_PRINTCLIENT, (WPARAM)dc.m_hDC, PRF_CLIENT);
+  EXPECT_TRUE(HasColor(dc, control.GetItem(0)->GetRect(), kImageColors[2]));
+  for (COLORREF clr : kImageColors) EXPECT_FALSE(HasColor(dc, control.GetItem(1)->GetRect(), clr));
+  ImageList_Destroy(hList);
+}
+
+TEST_F(TabControlTest, PrintClientGivesThePaintedPixels) {
+  InsertThree();
+  control.SetCurSel(1);
+  control.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Clear();
+  control.SendMessage(WM_PRINTCLIENT, (WPARAM)dc.m_hDC, PRF_CLIENT);
+  CClientDC dcWindow(&control);
+  CRect header = control.GetHeaderRect();
+  int differ = 0;
+  for (int y = header.top; y < header.bottom; ++y)
+    for (int x = header.left; x < header.right; ++x)
+      if (::GetPixel(dcWindow.m_hDC, x, y) != At(x, y)) differ++;
+  EXPECT_EQ(differ, 0);
+}
+
+TEST_F(TabControlTest, ATemplateItemOfTheClassIsLaidOutWhenSubclassed) {
+  HWND hItem = ::CreateWindowA("KTTabControl", "", WS_CHILD | WS_VISIBLE, 0, 0, 240, 120, parent, nullptr,
+                               ::GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(hItem, nullptr);
+  CKTTabControl other;
+  ASSERT_TRUE(other.SubclassWindow(hItem));
+  EXPECT_EQ(other.GetControlRect(), CRect(0, 0, 240, 120));
+  other.DestroyWindow();
+}
+
+TEST_F(TabControlTest, TruncatedCaptionsReachTheTooltipRecord) {
+  control.SetTooltipMode(ktTabToolTipShrinked);
+  control.GetPaintManager()->SetLayout(ktTabLayoutSizeToFit);
+  control.MoveWindow(10, 10, 120, 100);
+  control.InsertItem(0, "一个很长很长的标签标题", pages[0])->SetTooltip("一个很长很长的标签标题");
+  control.InsertItem(1, "二", pages[1])->SetTooltip("二");
+  CRect rc0 = control.GetItem(0)->GetRect(), rc1 = control.GetItem(1)->GetRect();
+  TOOLINFOA ti{};
+  ti.cbSize = TTTOOLINFOA_V1_SIZE;
+  EXPECT_NE(control.OnToolHitTest(rc0.CenterPoint(), &ti), -1);
+  ASSERT_NE(ti.lpszText, nullptr);
+  EXPECT_STREQ(ti.lpszText, "一个很长很长的标签标题");
+  free(ti.lpszText);
+  TOOLINFOA ti2{};
+  ti2.cbSize = TTTOOLINFOA_V1_SIZE;
+  EXPECT_EQ(control.OnToolHitTest(rc1.CenterPoint(), &ti2), -1);
 }
 
 }  // namespace
