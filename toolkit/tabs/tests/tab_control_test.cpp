@@ -4,6 +4,7 @@
 // switching on the fake clock.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,36 @@ TEST_F(TabControlTest, ATemplateItemOfTheClassIsLaidOutWhenSubclassed) {
   ASSERT_TRUE(other.SubclassWindow(hItem));
   EXPECT_EQ(other.GetControlRect(), CRect(0, 0, 240, 120));
   other.DestroyWindow();
+}
+
+TEST_F(TabControlTest, ARealDragOverATabSelectsItAndIsNeverDropped) {
+  InsertThree();
+  control.GetPaintManager()->m_nDragOverSwitching = 1;
+  wmtest::Pump();
+  EXPECT_FALSE(control.GetDropTarget()->Register(&control));  // registered by Create
+  CPoint pt = control.GetItem(2)->GetRect().CenterPoint();
+  control.ClientToScreen(&pt);
+  using platform::display::MouseButton;
+  // The press is on the parent, away from the control.
+  POINT start{400, 300};
+  ::ClientToScreen(parent, &start);
+  platform::display::InjectMouseButton(MouseButton::Left, true, start.x, start.y);
+  wmtest::Pump();
+  // Entering, then a key that makes the loop report the drag over again
+  // (consecutive moves in the queue merge into one).
+  platform::display::InjectMouseMove(pt.x, pt.y);
+  platform::display::InjectKey(VK_SHIFT, 1, true);
+  platform::display::InjectKey(VK_SHIFT, 1, false);
+  platform::display::InjectMouseButton(MouseButton::Left, false, pt.x, pt.y);
+  COleDataSource source;
+  HGLOBAL hData = ::GlobalAlloc(GMEM_MOVEABLE, 5);
+  std::memcpy(::GlobalLock(hData), "tams", 5);
+  ::GlobalUnlock(hData);
+  source.CacheGlobalData(CF_TEXT, hData);
+  EXPECT_EQ(source.DoDragDrop(DROPEFFECT_COPY), (DROPEFFECT)DROPEFFECT_NONE);
+  EXPECT_EQ(control.GetCurSel(), 2);
+  EXPECT_TRUE(::IsWindowVisible(pages[2]));
+  wmtest::Pump();
 }
 
 TEST_F(TabControlTest, TruncatedCaptionsReachTheTooltipRecord) {
