@@ -7,7 +7,9 @@
 //
 // Base and helpers: tab_appearance_set.cpp. Card-index tabs (styles 0, 1, 3,
 // 9): tab_appearance_property_page.cpp; the image tabs (10, 11):
-// tab_appearance_property_page_images.cpp.
+// tab_appearance_property_page_images.cpp. Push buttons and flat tabs (2, 4,
+// 5, 6): tab_appearance_flat.cpp; sheet tabs and stacked bars (7, 8):
+// tab_appearance_bars.cpp.
 #pragma once
 
 #include "toolkit/tabs/tab_manager.h"
@@ -147,4 +149,76 @@ class CKTTabPaintManager::CAppearanceSetPropertyPageAccess2007 : public CAppeara
   void DrawButtonImage(CDC* pDC, CKTTabManagerItem* pItem, CRect rc) override;
   int GetSupportedColorSets() override { return ktTabColorOffice2007Access; }
   int GetDefaultColorSet() override { return ktTabColorOffice2007Access; }
+};
+
+// Style 4: every tab a push button, side by side without overlap.
+class CKTTabPaintManager::CAppearanceSetStateButtons : public CAppearanceSet {
+ public:
+  CAppearanceSetStateButtons() {
+    m_rcHeaderMargin.SetRect(2, 2, 4, 2);
+    m_nButtonSpacing = 0;
+  }
+  CRect FillTabControl(CKTTabManager* pManager, CDC* pDC, CRect rcControl) override;
+  void DrawSingleButton(CDC* pDC, CKTTabManagerItem* pItem) override;
+  int GetDefaultColorSet() override { return ktTabColorVisualStudio2003; }
+};
+
+// Style 5: a flat strip with separators; the selected tab stands raised.
+class CKTTabPaintManager::CAppearanceSetVisualStudio : public CAppearanceSet {
+ public:
+  CAppearanceSetVisualStudio() { m_rcHeaderMargin.SetRect(4, 2, 4, 0); }
+  CRect FillTabControl(CKTTabManager* pManager, CDC* pDC, CRect rcControl) override;
+  void DrawSingleButton(CDC* pDC, CKTTabManagerItem* pItem) override;
+  int GetSupportedColorSets() override { return ktTabColorDefault | ktTabColorVisualStudio2003 | ktTabColorOffice2003; }
+  int GetDefaultColorSet() override { return ktTabColorVisualStudio2003; }
+};
+
+// Style 6: flat rectangles in the frame-border colour.
+class CKTTabPaintManager::CAppearanceSetFlat : public CAppearanceSet {
+ public:
+  CAppearanceSetFlat() { m_rcHeaderMargin.SetRect(2, 2, 4, 0); }
+  CRect FillTabControl(CKTTabManager* pManager, CDC* pDC, CRect rcControl) override;
+  void DrawSingleButton(CDC* pDC, CKTTabManagerItem* pItem) override;
+  int GetSupportedColorSets() override {
+    return ktTabColorDefault | ktTabColorVisualStudio2003 | ktTabColorOffice2003 | ktTabColorVisualStudio2010;
+  }
+  int GetDefaultColorSet() override { return ktTabColorVisualStudio2003; }
+};
+
+// Style 2: flat tabs with rounded (or blended) corners.
+class CKTTabPaintManager::CAppearanceSetPropertyPageFlat : public CAppearanceSetFlat {
+ public:
+  void DrawSingleButton(CDC* pDC, CKTTabManagerItem* pItem) override;
+  int GetDefaultColorSet() override { return ktTabColorDefault; }
+
+  BOOL m_bSmoothCorners = TRUE;     // blend the outer corner pixels instead of rounding
+  BOOL m_bSeparatorMode = FALSE;    // tabs that are not selected get only a separator
+  BOOL m_bShapeOnEveryTab = TRUE;   // FALSE: only the selected and hot tabs get a shape
+
+ protected:
+  void SoftenCorners(CDC* pDC, CRect rcClip, int nPosition);
+};
+
+// Style 7: trapezoid sheet tabs; the margins and draw rectangle make room
+// for the slants.
+class CKTTabPaintManager::CAppearanceSetExcel : public CAppearanceSetFlat {
+ public:
+  CAppearanceSetExcel() { m_rcHeaderMargin.SetRect(2, 3, 2, 0); }
+  CRect GetHeaderMargin() override;
+  CRect GetButtonDrawRect(const CKTTabManagerItem* pItem) override;
+  void DrawSingleButton(CDC* pDC, CKTTabManagerItem* pItem) override;
+};
+
+// Style 8: every tab a full-width bar; the bars up to the selected one stand
+// at the top, the others at the bottom, the client between them.
+class CKTTabPaintManager::CAppearanceSetVisio : public CAppearanceSet {
+ public:
+  CRect GetHeaderRect(CRect rcControl, CKTTabManager* pManager) override;
+  CRect GetClientRect(CRect rcControl, CKTTabManager* pManager) override;
+  void DrawTabControl(CKTTabManager* pManager, CDC* pDC, CRect rcControl) override;
+  void RepositionTabControl(CKTTabManager* pManager, CDC* pDC, CRect rcClient) override;
+  void AdjustClientRect(CKTTabManager* pManager, CRect& rcClient) override;
+  void DrawSingleButton(CDC* pDC, CKTTabManagerItem* pItem) override;
+  int GetSupportedColorSets() override { return ktTabColorDefault | ktTabColorOffice2003; }
+  int GetDefaultColorSet() override { return ktTabColorDefault; }
 };

@@ -9,9 +9,12 @@
 // ---- Paint manager (tab_paint_manager.cpp, _layout.cpp, _draw.cpp) ----
 //   options, factories, fonts; laying out; the drawing skeleton.
 // ---- Appearances (tab_appearance_set.cpp, tab_appearance_property_page.cpp,
-//      tab_appearance_property_page_images.cpp) ----
+//      tab_appearance_property_page_images.cpp, tab_appearance_flat.cpp,
+//      tab_appearance_bars.cpp) ----
 // ---- Colours (tab_color_set.cpp, tab_color_set_office.cpp,
 //      tab_color_set_studio.cpp) ----
+// ---- Tab control window (tab_control.h: tab_control.cpp,
+//      tab_control_drop.cpp) ----
 #pragma once
 
 #include "toolkit/tabs/tab_appearance_set.h"

@@ -56,9 +56,26 @@ CKTTabPaintManager::CAppearanceSet* CKTTabPaintManager::SetAppearance(int nAppea
     case ktTabAppearancePropertyPageAccess2007:
       pSet = new CAppearanceSetPropertyPageAccess2007;
       break;
+    case ktTabAppearancePropertyPageFlat:
+      pSet = new CAppearanceSetPropertyPageFlat;
+      break;
+    case ktTabAppearanceStateButtons:
+      pSet = new CAppearanceSetStateButtons;
+      break;
+    case ktTabAppearanceVisualStudio:
+      pSet = new CAppearanceSetVisualStudio;
+      break;
+    case ktTabAppearanceFlat:
+      pSet = new CAppearanceSetFlat;
+      break;
+    case ktTabAppearanceExcel:
+      pSet = new CAppearanceSetExcel;
+      break;
+    case ktTabAppearanceVisio:
+      pSet = new CAppearanceSetVisio;
+      break;
     default:
-      // The flat, button and bar appearances (2, 4 to 8) are not built yet;
-      // they, like unknown styles, get the property-page tabs.
+      // Unknown styles get the property-page tabs.
       pSet = new CAppearanceSetPropertyPage;
       break;
   }

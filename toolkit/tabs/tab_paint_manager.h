@@ -70,6 +70,12 @@ class CKTTabPaintManager : public CCmdTarget {
   class CAppearanceSetVisualStudio2005;
   class CAppearanceSetPropertyPage2007;
   class CAppearanceSetPropertyPageAccess2007;
+  class CAppearanceSetStateButtons;
+  class CAppearanceSetVisualStudio;
+  class CAppearanceSetFlat;
+  class CAppearanceSetPropertyPageFlat;
+  class CAppearanceSetExcel;
+  class CAppearanceSetVisio;
 
   class CColorSet;
   class CColorSetDefault;

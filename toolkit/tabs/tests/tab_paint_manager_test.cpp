@@ -29,33 +29,54 @@ TEST_F(TabPaintManager, OptionsStartAtTheirDefaults) {
   EXPECT_NE(dynamic_cast<PM::CColorSetDefault*>(p->GetColorSet()), nullptr);
 }
 
-TEST_F(TabPaintManager, AppearanceFactoryGivesThePropertyPageForStylesNotBuilt) {
+template <class T>
+bool Is(PM::CAppearanceSet* s) {
+  return typeid(*s) == typeid(T);
+}
+
+TEST_F(TabPaintManager, AppearanceFactoryGivesEachStyleItsSetMarginsAndColours) {
   struct Case {
     int style;
     bool (*is)(PM::CAppearanceSet*);
     int colour;  // the default colour style it installs
+    CRect margin;  // header margin, before any growth
+    int spacing;
+    int supported;
   };
+  const int base = 95;
   const Case cases[] = {
-      {0, [](PM::CAppearanceSet* s) { return typeid(*s) == typeid(PM::CAppearanceSetPropertyPage); }, 1},
-      {1, [](PM::CAppearanceSet* s) { return typeid(*s) == typeid(PM::CAppearanceSetPropertyPageSelected); }, 1},
-      {2, [](PM::CAppearanceSet* s) { return typeid(*s) == typeid(PM::CAppearanceSetPropertyPage); }, 1},
-      {3, [](PM::CAppearanceSet* s) { return typeid(*s) == typeid(PM::CAppearanceSetPropertyPage2003); }, 4},
-      {5, [](PM::CAppearanceSet* s) { return typeid(*s) == typeid(PM::CAppearanceSetPropertyPage); }, 1},
-      {9, [](PM::CAppearanceSet* s) { return typeid(*s) == typeid(PM::CAppearanceSetVisualStudio2005); }, 4},
-      {10, [](PM::CAppearanceSet* s) { return typeid(*s) == typeid(PM::CAppearanceSetPropertyPage2007); }, 32},
-      {11, [](PM::CAppearanceSet* s) { return typeid(*s) == typeid(PM::CAppearanceSetPropertyPageAccess2007); }, 128},
-      {42, [](PM::CAppearanceSet* s) { return typeid(*s) == typeid(PM::CAppearanceSetPropertyPage); }, 1},
+      {0, Is<PM::CAppearanceSetPropertyPage>, 1, CRect(2, 3, 6, 0), -2, 13},
+      {1, Is<PM::CAppearanceSetPropertyPageSelected>, 1, CRect(2, 3, 6, 0), -2, 13},
+      {2, Is<PM::CAppearanceSetPropertyPageFlat>, 1, CRect(2, 2, 4, 0), -2, 263},
+      {3, Is<PM::CAppearanceSetPropertyPage2003>, 4, CRect(2, 3, 6, 0), -2, 1 | 4 | 16 | 64},
+      {4, Is<PM::CAppearanceSetStateButtons>, 2, CRect(2, 2, 4, 2), 0, base},
+      {5, Is<PM::CAppearanceSetVisualStudio>, 2, CRect(4, 2, 4, 0), -2, 7},
+      {6, Is<PM::CAppearanceSetFlat>, 2, CRect(2, 2, 4, 0), -2, 263},
+      {7, Is<PM::CAppearanceSetExcel>, 2, CRect(2, 3, 2, 0), -2, 263},
+      {8, Is<PM::CAppearanceSetVisio>, 1, CRect(0, 0, 0, 0), -2, 5},
+      {9, Is<PM::CAppearanceSetVisualStudio2005>, 4, CRect(2, 3, 6, 0), -2, 1 | 4 | 16 | 64},
+      {10, Is<PM::CAppearanceSetPropertyPage2007>, 32, CRect(4, 1, 0, 0), -2, 32},
+      {11, Is<PM::CAppearanceSetPropertyPageAccess2007>, 128, CRect(4, 1, 0, 0), -2, 128},
+      {42, Is<PM::CAppearanceSetPropertyPage>, 1, CRect(2, 3, 6, 0), -2, 13},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     pm->SetColor(ktTabColorVisualStudio2010);
     pm->SetAppearance(c.style);
     EXPECT_EQ(pm->GetAppearance(), c.style);
-    EXPECT_TRUE(c.is(pm->GetAppearanceSet()));
+    PM::CAppearanceSet* pSet = pm->GetAppearanceSet();
+    EXPECT_TRUE(c.is(pSet));
     // Installing an appearance replaces the colour set chosen before.
     EXPECT_EQ(pm->GetColor(), c.colour);
-    EXPECT_EQ(pm->GetAppearanceSet()->m_pPaintManager, pm);
+    EXPECT_EQ(pSet->m_pPaintManager, pm);
+    EXPECT_EQ(pSet->m_rcHeaderMargin, c.margin);
+    EXPECT_EQ(pSet->GetRowSpacing(), c.spacing);
+    EXPECT_EQ(pSet->GetSupportedColorSets(), c.supported);
   }
+  // The sheet tabs' margin grows by half the button height at both ends.
+  pm->SetAppearance(ktTabAppearanceExcel);
+  int h = pm->GetAppearanceSet()->GetButtonHeightField();
+  EXPECT_EQ(pm->GetAppearanceSet()->GetHeaderMargin(), CRect(2 + h / 2, 3, 2 + h / 2, 0));
 }
 
 TEST_F(TabPaintManager, ColourFactoryFallsBackToTheDefaultSet) {
