@@ -39,5 +39,5 @@ void dlg_setduihuan::OnOK() {
     return;
   }
   EndDialog(IDOK);
-  g_CardLevels.SetRate(rate);
+  if (!g_CardLevels.SetRate(rate)) MessageBox("保存失败!");
 }

@@ -15,6 +15,7 @@
 #include "app/startup/startup_dlg.h"
 #include "app/res/frame_ids.h"
 #include "app/user_rights.h"
+#include "cards/card_levels_dlg.h"
 #include "cards/points_rate.h"
 #include "contact/sms_send_speed_dlg.h"
 #include "controls/list_helpers.h"
@@ -41,6 +42,7 @@ ON_UPDATE_COMMAND_UI(ID_MENU_USERS, OnUpdateMenuUsers)
 ON_COMMAND(ID_MENU_HELP_TOPICS, OnMenuHelpTopics)
 ON_COMMAND(ID_MENU_HELP_QYHC, OnMenuHelpQyhc)
 ON_COMMAND(ID_MENU_ARRIVED_PRODUCTS, OnMenuArrivedProducts)
+ON_COMMAND(ID_MENU_CARD_LEVELS, OnMenuCardLevels)
 ON_COMMAND(ID_MENU_POINTS_RATE, OnMenuPointsRate)
 END_MESSAGE_MAP()
 
@@ -50,6 +52,12 @@ void CTAMSApp::OnSmsSendSpeed() {
   auto* dialog = new dlg_msgsendspeedset(nullptr);
   dialog->DoModal();
   delete dialog;
+  InvalidateMainPanel();
+}
+
+void CTAMSApp::OnMenuCardLevels() {
+  dlg_kaleixing dialog;
+  dialog.DoModal();
   InvalidateMainPanel();
 }
 
