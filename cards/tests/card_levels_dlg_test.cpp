@@ -8,6 +8,7 @@
 
 #include "app/res/commands_ids.h"
 #include "cards/card_levels_dlg.h"
+#include "cards/points_rate.h"
 #include "cards/tests/cards_fixture.h"
 
 namespace cardtest {
@@ -235,6 +236,63 @@ TEST_F(CardLevelsDlgTest, LowerLevelCardIsDueForHigherButNeverTheReverse) {
   card.strName = "A";
   card.nPoints = 100000;
   EXPECT_EQ(g_CardLevels.CheckUpgrade(&card, &target, false), 0);
+}
+
+}  // namespace
+}  // namespace cardtest
+
+namespace cardtest {
+namespace {
+
+// A level whose own row was not written leaves the level table as it was
+// and says so; the rule dialog stays open.
+TEST_F(CardLevelsDlgTest, UnwrittenLevelRowsChangeNothing) {
+  AddCardRow("甲", "乙", "银卡", "000000001");
+  RefuseWrites("INSERT", u8"升级需求");
+  RefuseWrites("UPDATE", u8"升级需求");
+  RefuseWrites("DELETE", u8"升级需求");
+  bool addOpen = false, editOpen = false;
+  std::string names;
+  DialogScripts scripts;
+  scripts
+      .Then([&](CWnd* d) {
+        Press(d, IDC_KALEIXING_ADD);
+        SelectRows(d, {1});  // 金卡
+        Press(d, IDC_KALEIXING_EDIT);
+        SelectRows(d, {0});  // 银卡
+        Press(d, IDC_KALEIXING_DELETE);
+        names = Names(d);
+        Press(d, IDCANCEL);
+      })
+      .Then([&](CWnd* d) { addOpen = EnterRule(d, "铜卡"); })
+      .Then([&](CWnd* d) { editOpen = EnterRule(d, "黄金卡"); });
+  RunLevels(scripts);
+  EXPECT_TRUE(addOpen);
+  EXPECT_TRUE(editOpen);
+  EXPECT_EQ(names, "银卡 金卡 钻石卡 ");
+  EXPECT_NE(Boxes().find("保存失败!|保存失败!|"), std::string::npos) << Boxes();
+  EXPECT_EQ(Boxes().substr(Boxes().size() - std::string("保存失败!|").size()), "保存失败!|");
+  EXPECT_EQ(g_CardLevels.m_nCount, 3);
+  EXPECT_EQ(g_CardLevels.FindRuleByName("铜卡"), nullptr);
+  EXPECT_NE(g_CardLevels.FindRuleByName("金卡"), nullptr);
+  EXPECT_NE(g_CardLevels.FindRuleByName("银卡"), nullptr);
+  EXPECT_EQ(Value("select count(*) as v from 会员卡", "v"), "1");
+}
+
+TEST_F(CardLevelsDlgTest, UnwrittenRateKeepsTheOldRateAndRecomputesNothing) {
+  AddCardRow("张三", "李四", "银卡", "000000001", "", 5);
+  Run("insert into list (先生姓名,卡号,卡名称,套系金额) values ('a','000000001','银卡',5000)");
+  RefuseWrites("UPDATE", u8"dbset");
+  DialogScripts scripts;
+  scripts.Then([&](CWnd* d) {
+    d->SetDlgItemText(IDC_SETDUIHUAN_RATE, "50");
+    Press(d, IDOK);
+  });
+  dlg_setduihuan dlg;
+  dlg.DoModal();
+  EXPECT_EQ(Boxes(), "保存失败!|");
+  EXPECT_EQ(g_CardLevels.GetRate(), 100);
+  EXPECT_EQ(Value("select 积分 as v from 会员卡", "v"), "5");
 }
 
 }  // namespace
