@@ -53,6 +53,9 @@ void dlg_ka_add_jifen::DoDataExchange(CDataExchange* pDX) {
 BOOL dlg_ka_add_jifen::OnInitDialog() {
   CDialog::OnInitDialog();
   const ModeTexts& t = kModeTexts[m_nMode];
+  // One operation moves at most 99999 points.
+  m_editAmount.LimitText(kAmountLimit);
+  m_editReason.LimitText(kReasonLimit);
   m_editOperator.SetWindowText(g_szUserName);
   CString today;
   FormatTodayDate(today, false);

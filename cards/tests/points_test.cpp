@@ -86,6 +86,7 @@ TEST_F(PointsTest, DeductionStoresNegativeRowAndMovesShownAndStoredPoints) {
         caption = std::string(text) + "/" + TextOf(d, IDOK) + "/" + TextOf(d, IDC_ADDJIFEN_REASON_GROUP);
         EXPECT_EQ(TextOf(d, IDC_ADDJIFEN_DATE), "2026-05-07");
         EXPECT_EQ(TextOf(d, IDC_ADDJIFEN_OPERATOR), "店长");
+        EXPECT_EQ(d->SendDlgItemMessage(IDC_ADDJIFEN_AMOUNT, EM_GETLIMITTEXT, 0, 0), 5);
         d->SetDlgItemText(IDC_ADDJIFEN_AMOUNT, "30");
         d->SetDlgItemText(IDC_ADDJIFEN_REASON, "迟到");
         Press(d, IDOK);
