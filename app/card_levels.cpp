@@ -88,14 +88,16 @@ void CCardLevelTable::Load() {
   m_nRate = g_pDb->GetRecordCount() > 0 ? g_pDb->GetFieldInt("值") : 0;
 }
 
-void CCardLevelTable::SetRate(int rate) {
+bool CCardLevelTable::SetRate(int rate) {
   if (g_pDb) {
     FormatSql("update dbset set 值=%d where 变量名='比率'", rate);
     g_pDb->Execute(g_szSql);
+    if (!g_pDb->LastSucceeded()) return false;
   }
   m_nRate = rate;
   RecalculateAllCardPoints();
   ReloadCardPage();
+  return true;
 }
 
 CardLevelRule* CCardLevelTable::FindRuleById(int id) {
@@ -122,15 +124,18 @@ void CCardLevelTable::SortRules() {
 int CCardLevelTable::AddLevel(CardLevelRule* rule) {
   if (m_nCount >= kMaxCardLevels) return kLevelFull;
   if (FindRuleByName(rule->strName)) return kLevelDuplicate;
-  CardLevelRule& entry = m_rules[m_nCount];
-  entry = *rule;
+  int id = rule->nId;
   if (g_pDb) {
     FillLevelFields(*rule);
     g_pDb->Query("select top 1 * from 升级需求");
-    g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 4);
-    entry.nId = g_pDb->GetFieldInt("ID");
+    if (!g_pDb->LastSucceeded() || g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 4) != 1 || !g_pDb->LastSucceeded())
+      return kLevelFailed;
+    id = g_pDb->GetFieldInt("ID");
   }
-  rule->nId = entry.nId;
+  CardLevelRule& entry = m_rules[m_nCount];
+  entry = *rule;
+  entry.nId = id;
+  rule->nId = id;
   ++m_nCount;
   SetLevelRecalcFlag(1);
   SortRules();
@@ -143,6 +148,14 @@ int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule) {
   CardLevelRule* holder = FindRuleByName(rule->strName);
   if (holder && holder != old) return kLevelDuplicate;
   rule->nId = old->nId;
+  if (g_pDb) {
+    FillLevelFields(*rule);
+    FormatSql("select  * from 升级需求 where ID=%d", rule->nId);
+    g_pDb->Query(g_szSql);
+    if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0 ||
+        g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, 4) != 1 || !g_pDb->LastSucceeded())
+      return kLevelFailed;
+  }
 
   CString oldName = old->strName;
   const CString& newName = rule->strName;
@@ -161,12 +174,6 @@ int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule) {
   }
 
   *old = *rule;
-  if (g_pDb) {
-    FillLevelFields(*rule);
-    FormatSql("select  * from 升级需求 where ID=%d", rule->nId);
-    g_pDb->Query(g_szSql);
-    g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, 4);
-  }
   SetLevelRecalcFlag(1);
   // A changed single spend moves the level in the hierarchy at once, so
   // CheckUpgrade never walks a stale order.
@@ -179,6 +186,11 @@ int CCardLevelTable::DeleteLevel(int id) {
   if (!level) return kLevelDone;
   CString name = level->strName;
   int levelId = level->nId;
+  if (g_pDb) {
+    FormatSql("delete from 升级需求 where ID=%d", levelId);
+    g_pDb->Execute(g_szSql);
+    if (!g_pDb->LastSucceeded()) return kLevelFailed;
+  }
   RemoveCardRowsOfLevel(name);
   if (g_pDb) {
     std::string n = SqlEscape(name.GetString());
@@ -188,8 +200,6 @@ int CCardLevelTable::DeleteLevel(int id) {
               n.c_str());
     g_pDb->Execute(g_szSql);
     FormatSql("delete from 会员卡 where 卡名='%s'", n.c_str());
-    g_pDb->Execute(g_szSql);
-    FormatSql("delete from 升级需求 where ID=%d", levelId);
     g_pDb->Execute(g_szSql);
   }
   for (int i = static_cast<int>(level - m_rules); i + 1 < m_nCount; ++i) m_rules[i] = m_rules[i + 1];

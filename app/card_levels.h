@@ -16,6 +16,8 @@ constexpr int kLevelFull = 0;
 constexpr int kLevelDuplicate = 1;
 constexpr int kLevelNotFound = 2;
 constexpr int kLevelDone = 3;
+// The level's own row of 升级需求 was not written; the table is unchanged.
+constexpr int kLevelFailed = 4;
 
 // One level (a row of 升级需求), or one card's figures (a row of 会员卡)
 // handed to CheckUpgrade.
@@ -33,16 +35,21 @@ class CCardLevelTable {
   // Reads the levels, the recalculation mark and the rate (start-up).
   void Load();
   int GetRate() const { return m_nRate; }
-  // Stores the rate, recomputes every card and reloads the card page.
-  void SetRate(int rate);
+  // Stores the rate, recomputes every card and reloads the card page. False,
+  // with the old rate kept and nothing recomputed, when the rate's settings
+  // row was not written.
+  bool SetRate(int rate);
   CardLevelRule* FindRuleById(int id);
   CardLevelRule* FindRuleByName(CString name);
-  // kLevelFull, kLevelDuplicate or kLevelDone (rule->nId = the new row's ID).
+  // kLevelFull, kLevelDuplicate, kLevelFailed or kLevelDone (rule->nId =
+  // the new row's ID).
   int AddLevel(CardLevelRule* rule);
-  // kLevelNotFound, kLevelDuplicate or kLevelDone; a new name is carried
-  // into the customer records and the cards.
+  // kLevelNotFound, kLevelDuplicate, kLevelFailed or kLevelDone; a new name
+  // is carried into the customer records and the cards once the level's row
+  // is written.
   int RenameLevel(int id, CardLevelRule* rule);
-  // Deletes the level, its cards and their links; always kLevelDone.
+  // Deletes the level, then its cards and their links; kLevelFailed (and
+  // nothing else changed) when the level's row stayed, else kLevelDone.
   int DeleteLevel(int id);
   // 1 when the card meets a level above its own (*target = its name), else 0.
   // With reload the card's figures are read by its ID first and its 待升级

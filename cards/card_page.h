@@ -41,6 +41,8 @@ class dlg_kawnd : public SearchListPage, public ZV_Common::Singleton<dlg_kawnd> 
   void AddCard();
   void EditSelectedCard();
   void DeleteSelectedCards();
+  // The points history of the selected card, with its adjustments.
+  void ShowSelectedPoints();
   void AddSelectedToSms();
 
   dlg_kafind* m_pFindDlg = nullptr;  // the search strip, null until created

@@ -14,6 +14,7 @@
 #include "cards/card_edit.h"
 #include "cards/card_page.h"
 #include "cards/card_search.h"
+#include "cards/points_history.h"
 #include "contact/sms_compose_page.h"
 #include "controls/list_helpers.h"
 #include "controls/page_helpers.h"
@@ -110,9 +111,7 @@ void dlg_kawnd::OnListRightClick(NMHDR*, LRESULT* pResult) {
                                       {ID_LIST_ADD_TO_SMS, selected > 0 && exportable}});
   switch (command) {
     case ID_LIST_NEW_RECORD: AddCard(); break;
-    // The points dialog comes with the points history; until then the
-    // command does nothing.
-    case ID_CARD_POINTS: break;
+    case ID_CARD_POINTS: ShowSelectedPoints(); break;
     case ID_LIST_EDIT: EditSelectedCard(); break;
     case ID_LIST_DELETE_SELECTED: DeleteSelectedCards(); break;
     case ID_LIST_ADD_TO_PRINT: AddSelectionToPrintList(&m_list, g_ColCard, kColCardCount); break;
@@ -153,6 +152,17 @@ void dlg_kawnd::DeleteSelectedCards() {
   });
   g_bReloadCustomers = 1;
   if (refused) MessageBox("部分记录删除失败!");
+  UpdateSummaryOf(this);
+}
+
+void dlg_kawnd::ShowSelectedPoints() {
+  if (m_list.GetSelectedCount() != 1 || !CanEditCards(&g_dwRights)) return;
+  const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) return;
+  m_list.SetSelectionMark(row);
+  dlg_ka_zengjian_jifen dlg(this);
+  dlg.m_pCardList = &m_list;
+  dlg.DoModal();
   UpdateSummaryOf(this);
 }
 

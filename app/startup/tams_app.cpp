@@ -15,6 +15,8 @@
 #include "app/startup/startup_dlg.h"
 #include "app/res/frame_ids.h"
 #include "app/user_rights.h"
+#include "cards/card_levels_dlg.h"
+#include "cards/points_rate.h"
 #include "contact/sms_send_speed_dlg.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
@@ -40,6 +42,8 @@ ON_UPDATE_COMMAND_UI(ID_MENU_USERS, OnUpdateMenuUsers)
 ON_COMMAND(ID_MENU_HELP_TOPICS, OnMenuHelpTopics)
 ON_COMMAND(ID_MENU_HELP_QYHC, OnMenuHelpQyhc)
 ON_COMMAND(ID_MENU_ARRIVED_PRODUCTS, OnMenuArrivedProducts)
+ON_COMMAND(ID_MENU_CARD_LEVELS, OnMenuCardLevels)
+ON_COMMAND(ID_MENU_POINTS_RATE, OnMenuPointsRate)
 END_MESSAGE_MAP()
 
 CTAMSApp::CTAMSApp() = default;
@@ -48,6 +52,18 @@ void CTAMSApp::OnSmsSendSpeed() {
   auto* dialog = new dlg_msgsendspeedset(nullptr);
   dialog->DoModal();
   delete dialog;
+  InvalidateMainPanel();
+}
+
+void CTAMSApp::OnMenuCardLevels() {
+  dlg_kaleixing dialog;
+  dialog.DoModal();
+  InvalidateMainPanel();
+}
+
+void CTAMSApp::OnMenuPointsRate() {
+  dlg_setduihuan dialog;
+  dialog.DoModal();
   InvalidateMainPanel();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "cards/tests/dialog_script.h"
 #include "cards/tests/membership_cards.h"
 #include "platform/controls/msgbox.h"
+#include "platform/data/database.h"
 #include "platform/kernel/clock.h"
 #include "platform/umf/card_store.h"
 #include "platform/umf/umf.h"
@@ -120,6 +122,22 @@ class CardsTest : public apptest::GlobalDbTest {
                reshoot.c_str());
     Run(sql);
     return std::stoi(Value("select max(ID) as m from 会员卡", "m"));
+  }
+
+  // Makes the database refuse a kind of write to a table from now on
+  // (`when`: "INSERT", "UPDATE" or "DELETE"; the table's name as a u8
+  // literal, since the engine reads UTF-8).
+  template <class Char>
+  void RefuseWrites(const char* when, const Char* utf8Table) {
+    const std::string table = reinterpret_cast<const char*>(utf8Table);
+    platform::data::DbError err;
+    auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(raw) << err.description;
+    const std::string sql = std::string("CREATE TRIGGER refuse_") + when + " BEFORE " + when + " ON \"" + table +
+                            "\" BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+    char* message = nullptr;
+    ASSERT_EQ(sqlite3_exec(raw->Handle(), sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+        << (message ? message : "");
   }
 
   std::unique_ptr<platform::MessageBoxRecorder> boxes_;

@@ -1,0 +1,250 @@
+#include "cards/card_levels_dlg.h"
+
+#include <stdlib.h>
+
+#include "app/columns.h"
+#include "app/list_loaders.h"
+#include "app/res/commands_ids.h"
+#include "app/user_rights.h"
+#include "controls/page_helpers.h"
+
+namespace {
+
+// Input limits, in characters.
+constexpr int kNameLimit = 20;
+constexpr int kNumberLimit = 9;
+// A name of one byte (a single Latin letter) is too short; one Chinese
+// character (two bytes) is not.
+constexpr int kMinNameBytes = 2;
+
+// Sub-items of the rule list.
+enum { kRuleId, kRuleName, kRulePoints, kRuleReferrals, kRuleSingleSpend };
+
+CString Number(int value) {
+  CString text;
+  text.Format("%d", value);
+  return text;
+}
+
+}  // namespace
+
+// ---- one rule ----
+
+dlg_editup::dlg_editup(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void dlg_editup::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDOK, m_btnOK);
+  DDX_Control(pDX, IDC_EDITUP_NAME, m_editName);
+  DDX_Control(pDX, IDC_EDITUP_POINTS, m_editPoints);
+  DDX_Control(pDX, IDC_EDITUP_REFERRALS, m_editReferrals);
+  DDX_Control(pDX, IDC_EDITUP_SINGLE_AMOUNT, m_editSingleSpend);
+  DDX_Text(pDX, IDC_EDITUP_NAME, m_strName);
+  DDV_MaxChars(pDX, m_strName, kNameLimit);
+  DDX_Text(pDX, IDC_EDITUP_POINTS, m_strPoints);
+  DDV_MaxChars(pDX, m_strPoints, kNumberLimit);
+  DDX_Text(pDX, IDC_EDITUP_REFERRALS, m_strReferrals);
+  DDV_MaxChars(pDX, m_strReferrals, kNumberLimit);
+  DDX_Text(pDX, IDC_EDITUP_SINGLE_AMOUNT, m_strSingleSpend);
+  DDV_MaxChars(pDX, m_strSingleSpend, kNumberLimit);
+}
+
+BOOL dlg_editup::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_editName.LimitText(kNameLimit);
+  m_editPoints.LimitText(kNumberLimit);
+  m_editReferrals.LimitText(kNumberLimit);
+  m_editSingleSpend.LimitText(kNumberLimit);
+  if (m_rule.nId == 0) {
+    SetWindowText("添加会员升级规则");
+    m_btnOK.SetWindowText("(&A)添加");
+  } else {
+    SetWindowText("编辑会员升级规则");
+    m_btnOK.SetWindowText("(&E)修改");
+    m_editName.SetWindowText(m_rule.strName);
+    m_editPoints.SetWindowText(Number(m_rule.nPoints));
+    m_editReferrals.SetWindowText(Number(m_rule.nReferrals));
+    m_editSingleSpend.SetWindowText(Number(m_rule.nSingleSpend));
+  }
+  return TRUE;
+}
+
+void dlg_editup::OnOK() {
+  CardLevelRule rule = m_rule;
+  CString text;
+  m_editReferrals.GetWindowText(text);
+  rule.nReferrals = static_cast<int>(atol(text.GetString()));
+  m_editPoints.GetWindowText(text);
+  rule.nPoints = static_cast<int>(atol(text.GetString()));
+  m_editSingleSpend.GetWindowText(text);
+  rule.nSingleSpend = static_cast<int>(atol(text.GetString()));
+  m_editName.GetWindowText(rule.strName);
+  rule.strName.Trim();
+  if (rule.strName.IsEmpty()) {
+    MessageBox("卡名过短！");
+    return;
+  }
+  if (rule.strName == kReferrerLevel) {
+    MessageBox("不能使用系统保留关键字'推荐人'作为卡名！");
+    return;
+  }
+  if (rule.strName.GetLength() < kMinNameBytes) {
+    MessageBox("卡名过短！");
+    return;
+  }
+  const int result = rule.nId != 0 ? g_CardLevels.RenameLevel(rule.nId, &rule) : g_CardLevels.AddLevel(&rule);
+  switch (result) {
+    case kLevelFull: MessageBox("数量上限！"); return;
+    case kLevelDuplicate: MessageBox("卡名重复！"); return;
+    case kLevelNotFound: MessageBox("编辑记录不存在！"); return;
+    case kLevelFailed: MessageBox("保存失败!"); return;
+    default: break;
+  }
+  m_rule = rule;
+  EndDialog(IDOK);
+}
+
+// ---- the rule list ----
+
+BEGIN_MESSAGE_MAP(dlg_kaleixing, CDialog)
+ON_BN_CLICKED(IDC_KALEIXING_ADD, AddRule)
+ON_BN_CLICKED(IDC_KALEIXING_DELETE, DeleteSelectedRules)
+ON_BN_CLICKED(IDC_KALEIXING_EDIT, EditSelectedRule)
+ON_NOTIFY(NM_DBLCLK, IDC_KALEIXING_LIST, OnListDoubleClick)
+ON_NOTIFY(NM_RCLICK, IDC_KALEIXING_LIST, OnListRightClick)
+END_MESSAGE_MAP()
+
+dlg_kaleixing::dlg_kaleixing(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void dlg_kaleixing::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_KALEIXING_LIST, m_list);
+}
+
+BOOL dlg_kaleixing::OnInitDialog() {
+  CDialog::OnInitDialog();
+  for (int c = 0; c < kColCardLevelCount; ++c)
+    m_list.InsertColumn(c, g_ColCardLevel[c].szCaption, LVCFMT_LEFT, g_ColCardLevel[c].nWidth);
+  for (int i = 0; i < g_CardLevels.m_nCount; ++i) {
+    m_list.InsertItem(0, Number(g_CardLevels.m_rules[i].nId));
+    ShowRule(0, g_CardLevels.m_rules[i]);
+  }
+  m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  return TRUE;
+}
+
+void dlg_kaleixing::ShowRule(int row, const CardLevelRule& rule) {
+  m_list.SetItemText(row, kRuleName, rule.strName);
+  m_list.SetItemText(row, kRulePoints, Number(rule.nPoints));
+  m_list.SetItemText(row, kRuleReferrals, Number(rule.nReferrals));
+  m_list.SetItemText(row, kRuleSingleSpend, Number(rule.nSingleSpend));
+}
+
+void dlg_kaleixing::AddRule() {
+  if (!CanEditCards(&g_dwRights)) {
+    MessageBox("你无权执行该操作");
+    return;
+  }
+  dlg_editup dlg(this);
+  if (dlg.DoModal() == IDOK) {
+    m_bChanged = 1;
+    m_list.InsertItem(0, Number(dlg.m_rule.nId));
+    ShowRule(0, dlg.m_rule);
+  }
+  Invalidate();
+  SetLevelRecalcFlag(1);
+}
+
+void dlg_kaleixing::EditSelectedRule() {
+  if (m_list.GetSelectedCount() != 1) {
+    MessageBox("清选择唯一的一条记录后执行编辑操作");
+    return;
+  }
+  if (!CanEditCards(&g_dwRights)) {
+    MessageBox("你无权执行该操作");
+    return;
+  }
+  const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+  dlg_editup dlg(this);
+  dlg.m_rule.nId = static_cast<int>(atol(m_list.GetItemText(row, kRuleId).GetString()));
+  dlg.m_rule.strName = m_list.GetItemText(row, kRuleName);
+  dlg.m_rule.nPoints = static_cast<int>(atol(m_list.GetItemText(row, kRulePoints).GetString()));
+  dlg.m_rule.nReferrals = static_cast<int>(atol(m_list.GetItemText(row, kRuleReferrals).GetString()));
+  dlg.m_rule.nSingleSpend = static_cast<int>(atol(m_list.GetItemText(row, kRuleSingleSpend).GetString()));
+  if (dlg.m_rule.nId == 0) {
+    MessageBox("编辑记录不存在！");
+    return;
+  }
+  if (dlg.DoModal() == IDOK) {
+    m_bChanged = 1;
+    ShowRule(row, dlg.m_rule);
+    SetLevelRecalcFlag(1);
+  }
+  Invalidate();
+}
+
+void dlg_kaleixing::DeleteSelectedRules() {
+  if (!CanEditCards(&g_dwRights)) {
+    MessageBox("你无权执行该操作");
+    return;
+  }
+  if (m_list.GetSelectedCount() == 0) {
+    MessageBox("请选择卡类型后执行删除操作。");
+    return;
+  }
+  if (MessageBox("警告!删除升级条件将同时删除相关会员卡,\r\n并解除相关客户纪录与删除会员卡之间的关系.\r\n\r\n是否删除选定升级条件?",
+                 "确认删除", MB_OKCANCEL) != IDOK)
+    return;
+  m_bChanged = 1;
+  bool failed = false;
+  // A row whose level stayed is deselected, so that the walk moves on.
+  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(-1, LVNI_SELECTED)) {
+    const int id = static_cast<int>(atol(m_list.GetItemText(row, kRuleId).GetString()));
+    if (g_CardLevels.DeleteLevel(id) == kLevelFailed) {
+      failed = true;
+      m_list.SetItemState(row, 0, LVIS_SELECTED);
+    } else {
+      m_list.DeleteItem(row);
+    }
+  }
+  SetLevelRecalcFlag(1);
+  if (failed) MessageBox("保存失败!");
+}
+
+void dlg_kaleixing::OnListDoubleClick(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  EditSelectedRule();
+}
+
+void dlg_kaleixing::OnListRightClick(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  const bool edit = CanEditCards(&g_dwRights) != 0;
+  const UINT selected = m_list.GetSelectedCount();
+  const UINT command = TrackListMenu(this, IDR_LEVEL_MENU, 0,
+                                     {{ID_LIST_ADD, edit && g_CardLevels.m_nCount < kMaxCardLevels},
+                                      {ID_LIST_EDIT, selected == 1 && edit},
+                                      {ID_LIST_DELETE_SELECTED, selected > 0 && edit}});
+  switch (command) {
+    case ID_LIST_ADD: AddRule(); break;
+    case ID_LIST_EDIT: EditSelectedRule(); break;
+    case ID_LIST_DELETE_SELECTED: DeleteSelectedRules(); break;
+    default: break;
+  }
+}
+
+void dlg_kaleixing::Finish() {
+  if (!m_bChanged) return;
+  RecalculateAllCardPoints();
+  ReloadCardPage();
+  m_bChanged = 0;
+}
+
+void dlg_kaleixing::OnOK() {
+  Finish();
+  CDialog::OnOK();
+}
+
+void dlg_kaleixing::OnCancel() {
+  Finish();
+  CDialog::OnCancel();
+}

@@ -1,0 +1,299 @@
+// The card levels dialog and the rule dialog over the template database's
+// three levels (钻石卡, 金卡, 银卡): the list, the name checks, the
+// refusals, deleting a level with its cards, and the recomputation when a
+// changed dialog closes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/res/commands_ids.h"
+#include "cards/card_levels_dlg.h"
+#include "cards/points_rate.h"
+#include "cards/tests/cards_fixture.h"
+
+namespace cardtest {
+namespace {
+
+class CardLevelsDlgTest : public CardPageFixture {
+ protected:
+  void SetUp() override {
+    CardPageFixture::SetUp();
+    ASSERT_TRUE(FillCardLevelColumns());
+    Run("delete from 升级需求");
+    Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('钻石卡',2000,20,50000)");
+    Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('金卡',1000,10,20000)");
+    Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('银卡',500,5,10000)");
+    g_CardLevels.Load();
+    SetLevelRecalcFlag(0);
+  }
+  static CListCtrl* ListOf(CWnd* d) { return static_cast<CListCtrl*>(d->GetDlgItem(IDC_KALEIXING_LIST)); }
+  static void SelectRows(CWnd* d, std::initializer_list<int> rows) {
+    CListCtrl* list = ListOf(d);
+    for (int r = 0; r < list->GetItemCount(); ++r) list->SetItemState(r, 0, LVIS_SELECTED);
+    for (int r : rows) list->SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  static std::string Names(CWnd* d) { return pagetest::ColumnTexts(*ListOf(d), 1); }
+  static std::string RecalcFlag() { return Value("select 值 as v from dbset where 变量名='需要重算升级'", "v"); }
+  // Fills the rule dialog and presses OK; whether it stayed open.
+  static bool EnterRule(CWnd* d, const char* name, const char* points = "1", const char* referrals = "1",
+                        const char* spend = "1") {
+    d->SetDlgItemText(IDC_EDITUP_NAME, name);
+    d->SetDlgItemText(IDC_EDITUP_POINTS, points);
+    d->SetDlgItemText(IDC_EDITUP_REFERRALS, referrals);
+    d->SetDlgItemText(IDC_EDITUP_SINGLE_AMOUNT, spend);
+    Press(d, IDOK);
+    const bool open = StillOpen(d);
+    if (open) Press(d, IDCANCEL);
+    return open;
+  }
+  void RunLevels(DialogScripts& scripts) {
+    dlg_kaleixing dlg;
+    dlg.DoModal();
+    EXPECT_TRUE(scripts.AllRan());
+  }
+};
+
+TEST_F(CardLevelsDlgTest, ListShowsRulesInReverseTableOrder) {
+  std::string names, row;
+  DialogScripts scripts;
+  scripts.Then([&](CWnd* d) {
+    names = Names(d);
+    CListCtrl* list = ListOf(d);
+    for (int c = 1; c < 5; ++c) row += std::string(list->GetItemText(0, c).GetString()) + "/";
+    Press(d, IDCANCEL);
+  });
+  RunLevels(scripts);
+  EXPECT_EQ(names, "银卡 金卡 钻石卡 ");
+  EXPECT_EQ(row, "银卡/500/5/10000/");
+}
+
+// The rule dialog's refusals, each leaving it open; one Chinese character
+// is a name, and a level keeps its own name while its thresholds change.
+TEST_F(CardLevelsDlgTest, RuleNamesAreChecked) {
+  struct Case {
+    bool edit;  // of 金卡, else an add
+    const char* name;
+    const char* box;  // "" when accepted
+  } const cases[] = {
+      {false, "推荐人", "不能使用系统保留关键字'推荐人'作为卡名！"},
+      {false, "", "卡名过短！"},
+      {false, "  ", "卡名过短！"},
+      {false, "A", "卡名过短！"},
+      {false, "金卡", "卡名重复！"},
+      {true, "银卡", "卡名重复！"},
+      {true, "金卡", ""},
+      {false, "玉", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes_->Clear();
+    bool open = false;
+    std::string caption;
+    DialogScripts scripts;
+    scripts.Then([&](CWnd* d) {
+      caption = TextOf(d, IDOK);
+      open = EnterRule(d, c.name, "1500");
+    });
+    dlg_editup dlg;
+    if (c.edit) dlg.m_rule = *g_CardLevels.FindRuleByName("金卡");
+    const int result = static_cast<int>(dlg.DoModal());
+    EXPECT_EQ(caption, c.edit ? "(&E)修改" : "(&A)添加");
+    EXPECT_EQ(Boxes(), *c.box ? std::string(c.box) + "|" : "");
+    EXPECT_EQ(open, *c.box != 0);
+    EXPECT_EQ(result, *c.box ? IDCANCEL : IDOK);
+  }
+  EXPECT_EQ(g_CardLevels.FindRuleByName("金卡")->nPoints, 1500);
+  EXPECT_EQ(Value("select 累计积分 as v from 升级需求 where 卡名='金卡'", "v"), "1500");
+  EXPECT_NE(g_CardLevels.FindRuleByName("玉"), nullptr);
+  EXPECT_EQ(g_CardLevels.m_nCount, 4);
+}
+
+TEST_F(CardLevelsDlgTest, TenRulesGreyTheMenuAddButTheButtonStillAsks) {
+  for (int i = 0; i < 7; ++i) {
+    CardLevelRule rule;
+    rule.strName.Format("级别%d", i);
+    ASSERT_EQ(g_CardLevels.AddLevel(&rule), kLevelDone);
+  }
+  bool addEnabled = true;
+  std::string full;
+  DialogScripts scripts;
+  scripts
+      .Then([&](CWnd* d) {
+        {
+          pagetest::MenuScript menu(d->m_hWnd, 0);
+          pagetest::Notify(*ListOf(d), NM_RCLICK);
+          addEnabled = menu.Items().at(ID_LIST_ADD).enabled;
+        }
+        Press(d, IDC_KALEIXING_ADD);
+        Press(d, IDCANCEL);
+      })
+      .Then([&](CWnd* d) { EXPECT_TRUE(EnterRule(d, "第十一")); });
+  RunLevels(scripts);
+  EXPECT_FALSE(addEnabled);
+  EXPECT_EQ(Boxes(), "数量上限！|");
+  EXPECT_EQ(g_CardLevels.m_nCount, kMaxCardLevels);
+}
+
+TEST_F(CardLevelsDlgTest, CommandsRefuseWithoutRightsOrSelection) {
+  DialogScripts scripts;
+  scripts.Then([&](CWnd* d) {
+    SelectRows(d, {});
+    Press(d, IDC_KALEIXING_EDIT);
+    Press(d, IDC_KALEIXING_DELETE);
+    SelectRows(d, {0, 1});
+    Press(d, IDC_KALEIXING_EDIT);
+    g_dwRights = 0;
+    Press(d, IDC_KALEIXING_ADD);
+    SelectRows(d, {0});
+    Press(d, IDC_KALEIXING_EDIT);
+    Press(d, IDC_KALEIXING_DELETE);
+    Press(d, IDCANCEL);
+  });
+  RunLevels(scripts);
+  EXPECT_EQ(Boxes(),
+            "清选择唯一的一条记录后执行编辑操作|请选择卡类型后执行删除操作。|清选择唯一的一条记录后执行编辑操作|"
+            "你无权执行该操作|你无权执行该操作|你无权执行该操作|");
+  EXPECT_EQ(g_CardLevels.m_nCount, 3);
+}
+
+TEST_F(CardLevelsDlgTest, EditingALevelDeletedMeanwhileIsRefused) {
+  DialogScripts scripts;
+  scripts
+      .Then([&](CWnd* d) {
+        SelectRows(d, {0});  // 银卡
+        g_CardLevels.DeleteLevel(g_CardLevels.FindRuleByName("银卡")->nId);
+        Press(d, IDC_KALEIXING_EDIT);
+        Press(d, IDCANCEL);
+      })
+      .Then([&](CWnd* d) { EXPECT_TRUE(EnterRule(d, "银卡")); });
+  RunLevels(scripts);
+  EXPECT_EQ(Boxes(), "编辑记录不存在！|");
+}
+
+TEST_F(CardLevelsDlgTest, DeletingALevelRemovesItsCardsAndUnlinksCustomers) {
+  AddCardRow("甲", "乙", "银卡", "000000001");
+  AddCardRow("丙", "丁", "金卡", "000000002");
+  AddCustomer("000000001", "银卡");
+  AddCustomer("", "", "000000001");
+  LoadAllCards();
+  std::string names;
+  DialogScripts scripts;
+  scripts.Then([&](CWnd* d) {
+    SelectRows(d, {0});
+    Press(d, IDC_KALEIXING_DELETE);
+    names = Names(d);
+    Press(d, IDCANCEL);
+  });
+  RunLevels(scripts);
+  EXPECT_EQ(names, "金卡 钻石卡 ");
+  EXPECT_NE(Boxes().find("是否删除选定升级条件?"), std::string::npos);
+  EXPECT_EQ(Value("select count(*) as v from 会员卡", "v"), "1");
+  EXPECT_EQ(Value("select count(*) as v from list where 卡号<>'' or 推荐人卡号<>''", "v"), "0");
+  EXPECT_EQ(Value("select count(*) as v from 升级需求", "v"), "2");
+  EXPECT_EQ(g_CardLevels.FindRuleByName("银卡"), nullptr);
+  EXPECT_EQ(page_->m_list.GetItemCount(), 1);  // the card page was reloaded
+}
+
+// Closing recomputes every card only after a change; a cancelled add
+// still marks the upgrade flags for recomputation.
+TEST_F(CardLevelsDlgTest, ClosingRecomputesOnlyAfterAChange) {
+  AddCardRow("甲", "乙", "银卡", "000000001", "", 55);
+  DialogScripts scripts;
+  scripts
+      .Then([&](CWnd* d) {
+        Press(d, IDC_KALEIXING_ADD);
+        Press(d, IDCANCEL);
+      })
+      .Then([&](CWnd* d) { Press(d, IDCANCEL); });
+  RunLevels(scripts);
+  EXPECT_EQ(RecalcFlag(), "1");
+  EXPECT_EQ(Value("select 积分 as v from 会员卡", "v"), "55");  // nothing recomputed
+
+  DialogScripts change;
+  change
+      .Then([&](CWnd* d) {
+        Press(d, IDC_KALEIXING_ADD);
+        Press(d, IDOK);
+      })
+      .Then([&](CWnd* d) { EXPECT_FALSE(EnterRule(d, "铜卡", "0", "0", "0")); });
+  RunLevels(change);
+  EXPECT_EQ(Value("select 积分 as v from 会员卡", "v"), "0");
+  EXPECT_NE(g_CardLevels.FindRuleByName("铜卡"), nullptr);
+}
+
+TEST_F(CardLevelsDlgTest, LowerLevelCardIsDueForHigherButNeverTheReverse) {
+  Run("delete from 升级需求");
+  Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('A',500,10,10000)");
+  Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('B',200,5,5000)");
+  g_CardLevels.Load();
+  CardLevelRule card;
+  card.strName = "B";
+  card.nSingleSpend = 3000;
+  card.nPoints = 600;
+  CString target;
+  EXPECT_EQ(g_CardLevels.CheckUpgrade(&card, &target, false), 1);
+  EXPECT_EQ(target, "A");
+  card.strName = "A";
+  card.nPoints = 100000;
+  EXPECT_EQ(g_CardLevels.CheckUpgrade(&card, &target, false), 0);
+}
+
+}  // namespace
+}  // namespace cardtest
+
+namespace cardtest {
+namespace {
+
+// A level whose own row was not written leaves the level table as it was
+// and says so; the rule dialog stays open.
+TEST_F(CardLevelsDlgTest, UnwrittenLevelRowsChangeNothing) {
+  AddCardRow("甲", "乙", "银卡", "000000001");
+  RefuseWrites("INSERT", u8"升级需求");
+  RefuseWrites("UPDATE", u8"升级需求");
+  RefuseWrites("DELETE", u8"升级需求");
+  bool addOpen = false, editOpen = false;
+  std::string names;
+  DialogScripts scripts;
+  scripts
+      .Then([&](CWnd* d) {
+        Press(d, IDC_KALEIXING_ADD);
+        SelectRows(d, {1});  // 金卡
+        Press(d, IDC_KALEIXING_EDIT);
+        SelectRows(d, {0});  // 银卡
+        Press(d, IDC_KALEIXING_DELETE);
+        names = Names(d);
+        Press(d, IDCANCEL);
+      })
+      .Then([&](CWnd* d) { addOpen = EnterRule(d, "铜卡"); })
+      .Then([&](CWnd* d) { editOpen = EnterRule(d, "黄金卡"); });
+  RunLevels(scripts);
+  EXPECT_TRUE(addOpen);
+  EXPECT_TRUE(editOpen);
+  EXPECT_EQ(names, "银卡 金卡 钻石卡 ");
+  EXPECT_NE(Boxes().find("保存失败!|保存失败!|"), std::string::npos) << Boxes();
+  EXPECT_EQ(Boxes().substr(Boxes().size() - std::string("保存失败!|").size()), "保存失败!|");
+  EXPECT_EQ(g_CardLevels.m_nCount, 3);
+  EXPECT_EQ(g_CardLevels.FindRuleByName("铜卡"), nullptr);
+  EXPECT_NE(g_CardLevels.FindRuleByName("金卡"), nullptr);
+  EXPECT_NE(g_CardLevels.FindRuleByName("银卡"), nullptr);
+  EXPECT_EQ(Value("select count(*) as v from 会员卡", "v"), "1");
+}
+
+TEST_F(CardLevelsDlgTest, UnwrittenRateKeepsTheOldRateAndRecomputesNothing) {
+  AddCardRow("张三", "李四", "银卡", "000000001", "", 5);
+  Run("insert into list (先生姓名,卡号,卡名称,套系金额) values ('a','000000001','银卡',5000)");
+  RefuseWrites("UPDATE", u8"dbset");
+  DialogScripts scripts;
+  scripts.Then([&](CWnd* d) {
+    d->SetDlgItemText(IDC_SETDUIHUAN_RATE, "50");
+    Press(d, IDOK);
+  });
+  dlg_setduihuan dlg;
+  dlg.DoModal();
+  EXPECT_EQ(Boxes(), "保存失败!|");
+  EXPECT_EQ(g_CardLevels.GetRate(), 100);
+  EXPECT_EQ(Value("select 积分 as v from 会员卡", "v"), "5");
+}
+
+}  // namespace
+}  // namespace cardtest

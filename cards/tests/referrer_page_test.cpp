@@ -1,0 +1,165 @@
+// The referrer page, created directly on a test window beside the card
+// page: its search strip's queries, adding, editing a referrer into a
+// member, deleting referrers with their links, and the points command.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/res/commands_ids.h"
+#include "cards/card_columns.h"
+#include "cards/referrer_page.h"
+#include "cards/referrer_search.h"
+#include "cards/tests/cards_fixture.h"
+
+namespace cardtest {
+namespace {
+
+class ReferrerPageTest : public CardPageFixture {
+ protected:
+  void SetUp() override {
+    CardPageFixture::SetUp();
+    ASSERT_TRUE(FillPointsDetailColumns());
+    referrers_ = new dlg_tuijianren;
+    ASSERT_TRUE(referrers_->Create(dlg_tuijianren::IDD, host_.Wnd()));
+    referrers_->MoveWindow(0, 0, 800, 500);
+  }
+  void TearDown() override {
+    delete referrers_;
+    referrers_ = nullptr;
+    EXPECT_EQ(g_pReferrerList, nullptr);
+    CardPageFixture::TearDown();
+  }
+  static void AddReferrers(int n) {
+    for (int i = 1; i <= n; ++i) {
+      char number[16];
+      snprintf(number, sizeof number, "80000%04d", i);
+      AddCardRow("推荐" + std::to_string(i), "人" + std::to_string(i), "推荐人", number, std::to_string(i), i % 2);
+    }
+  }
+  void SelectReferrer(int row) {
+    for (int r = 0; r < referrers_->m_list.GetItemCount(); ++r) referrers_->m_list.SetItemState(r, 0, LVIS_SELECTED);
+    referrers_->m_list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  int Rows() { return referrers_->m_list.GetItemCount(); }
+
+  dlg_tuijianren* referrers_ = nullptr;
+};
+
+TEST_F(ReferrerPageTest, QueriesFillTheReferrerListOnly) {
+  AddReferrers(60);
+  AddCardRow("会员", "卡", "银卡", "000000001", "", 5);
+  ASSERT_EQ(g_pReferrerList, &referrers_->m_list);
+  dlg_tuijianfind* find = referrers_->m_pFindDlg;
+  ASSERT_NE(find, nullptr);
+
+  find->OnRecent();
+  EXPECT_EQ(Rows(), 50);
+  EXPECT_EQ(Boxes(), "");
+
+  find->OnRedeemQuery();
+  EXPECT_EQ(Rows(), 30);
+  EXPECT_EQ(Boxes(), "找到30条|");
+
+  boxes_->Clear();
+  find->OnUpgradeQuery();
+  EXPECT_EQ(Boxes(), "找到0条|");
+
+  boxes_->Clear();
+  find->m_comboField.SetCurSel(kCardColNumber - kCardColHusband);
+  find->m_editKeyword.SetWindowText(" 0000001_ ");
+  find->OnSearch();
+  EXPECT_EQ(Boxes(), "找到10条|");
+  EXPECT_EQ(Rows(), 10);
+
+  boxes_->Clear();
+  find->m_editKeyword.SetWindowText("x' or '1'='1");
+  find->OnSearch();
+  EXPECT_EQ(Boxes(), "找到0条|");
+}
+
+TEST_F(ReferrerPageTest, AddingOffersOnlyTheReferrerLevel) {
+  std::string caption, levels;
+  DialogScripts scripts;
+  scripts.Then([&](CWnd* d) {
+    char text[64] = {};
+    ::GetWindowTextA(d->GetSafeHwnd(), text, sizeof text);
+    caption = text;
+    auto* combo = static_cast<CComboBox*>(d->GetDlgItem(IDC_KAEDIT_LEVEL));
+    for (int i = 0; i < combo->GetCount(); ++i) {
+      CString item;
+      combo->GetLBText(i, item);
+      levels += std::string(item.GetString()) + "|";
+    }
+    Press(d, IDCANCEL);
+  });
+  referrers_->AddReferrer();
+  EXPECT_EQ(caption, "添加推荐人");
+  EXPECT_EQ(levels, "推荐人|");
+}
+
+TEST_F(ReferrerPageTest, EditingIntoAMemberMovesTheRowToTheCardList) {
+  AddReferrers(2);
+  LoadAllCards();
+  referrers_->m_pFindDlg->OnRecent();
+  ASSERT_EQ(Rows(), 2);
+  SelectReferrer(0);
+  const std::string number = referrers_->m_list.GetItemText(0, kCardColNumber).GetString();
+  std::string caption;
+  DialogScripts scripts;
+  scripts.Then([&](CWnd* d) {
+    char text[64] = {};
+    ::GetWindowTextA(d->GetSafeHwnd(), text, sizeof text);
+    caption = text;
+    auto* combo = static_cast<CComboBox*>(d->GetDlgItem(IDC_KAEDIT_LEVEL));
+    combo->SetCurSel(combo->FindStringExact(-1, "银卡"));
+    Press(d, IDOK);
+  });
+  referrers_->EditSelectedReferrer();
+  EXPECT_EQ(caption, "编辑推荐人") << Boxes();
+  EXPECT_EQ(Rows(), 1) << Boxes();
+  ASSERT_EQ(page_->m_list.GetItemCount(), 1);
+  EXPECT_EQ(std::string(page_->m_list.GetItemText(0, kCardColNumber).GetString()), number);
+  EXPECT_EQ(std::string(page_->m_list.GetItemText(0, kCardColLevel).GetString()), "银卡");
+  EXPECT_EQ(Value(CString("select 卡名 as v from 会员卡 where 卡号='") + number.c_str() + "'", "v"), "银卡");
+}
+
+TEST_F(ReferrerPageTest, DeletingUnlinksCustomersAndKeepsHistory) {
+  AddReferrers(2);
+  AddCustomer("", "", "800000001");
+  AddCustomer("", "", "800000002");
+  Run("insert into 会员卡积分详情 (所属会员卡,积分类型,增加积分) values ('800000001','0','5')");
+  referrers_->m_pFindDlg->OnRecent();
+  SelectReferrer(0);
+  const std::string number = referrers_->m_list.GetItemText(0, kCardColNumber).GetString();
+  boxes_->QueueAnswer(IDCANCEL);
+  referrers_->DeleteSelectedReferrers();
+  EXPECT_EQ(Rows(), 2);
+  referrers_->DeleteSelectedReferrers();
+  EXPECT_EQ(Boxes(), "是否删除选定推荐人，并清除它们与新客资料的关联?|是否删除选定推荐人，并清除它们与新客资料的关联?|");
+  EXPECT_EQ(Rows(), 1) << Boxes();
+  EXPECT_EQ(Value("select count(*) as v from 会员卡 where 卡名='推荐人'", "v"), "1");
+  EXPECT_EQ(Value(CString("select count(*) as v from list where 推荐人卡号='") + number.c_str() + "'", "v"), "0");
+  EXPECT_EQ(Value("select count(*) as v from list where 推荐人卡号<>''", "v"), "1");
+  EXPECT_EQ(Value("select count(*) as v from 会员卡积分详情", "v"), "1");
+  EXPECT_EQ(g_bReloadCustomers, 1);
+}
+
+TEST_F(ReferrerPageTest, PointsCommandOpensTheSelectedReferrersHistory) {
+  AddReferrers(3);
+  referrers_->m_pFindDlg->OnRecent();
+  SelectReferrer(1);
+  const std::string number = referrers_->m_list.GetItemText(1, kCardColNumber).GetString();
+  std::string shown;
+  DialogScripts scripts;
+  scripts.Then([&](CWnd* d) {
+    shown = TextOf(d, IDC_JIFEN_CARD);
+    Press(d, IDCANCEL);
+  });
+  pagetest::MenuScript menu(referrers_->m_hWnd, ID_CARD_POINTS);
+  pagetest::Notify(referrers_->m_list, NM_RCLICK);
+  EXPECT_EQ(menu.Shown(), 1);
+  EXPECT_EQ(shown, number);
+}
+
+}  // namespace
+}  // namespace cardtest
