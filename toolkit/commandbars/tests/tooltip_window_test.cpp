@@ -409,6 +409,10 @@ TEST_F(ToolTipWindow, CallbackTextIsAPointerAStringIdOrABoundedBuffer) {
       {"buffer", [](NMTTDISPINFOA* di) { strcpy(di->szText, "A&&B"); }, 0, "A&B"},
       {"80 bytes", [](NMTTDISPINFOA* di) { memset(di->szText, 'x', sizeof(di->szText)); }, TTS_NOPREFIX,
        std::string(79, 'x')},
+      {"string id", [](NMTTDISPINFOA* di) {
+         di->lpszText = MAKEINTRESOURCEA(500);
+         di->hinst = ::GetModuleHandleA(nullptr);
+       }, 0, "命令栏测试"},
       {"string id of no table", [](NMTTDISPINFOA* di) { di->lpszText = MAKEINTRESOURCEA(0xFFF0); }, 0, ""},
   };
   for (const Case& c : cases) {
