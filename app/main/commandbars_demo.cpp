@@ -16,6 +16,7 @@
 #include "toolkit/commandbars/frame_wnd.h"
 #include "toolkit/commandbars/menu_bar.h"
 #include "toolkit/commandbars/tool_bar.h"
+#include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/themes/paint_manager.h"
@@ -25,6 +26,10 @@ namespace {
 constexpr UINT kTakeScreenshot = WM_APP + 3;
 // The paint theme the frame selects; negative: the current one.
 int g_nDemoTheme = -1;
+// The kind of the command bars' tooltips; negative: the default.
+int g_nDemoToolTipKind = -1;
+// The edit toolbar's first button's tooltip, in markup.
+constexpr char kMarkupToolTip[] = "<TextBlock><Bold>撤消</Bold> 上一步操作</TextBlock>";
 // The print commands the program hides.
 constexpr UINT kHiddenCommands[] = {0xE107, 0xE109};
 
@@ -95,8 +100,10 @@ class DemoFrame : public CKTFrameWnd {
     if (CKTToolBar* pEdit = pBars->Add("编辑", kEditToolBarId)) {
       pEdit->SetButtons(kEditToolBarButtons, static_cast<int>(sizeof(kEditToolBarButtons) / sizeof(UINT)));
       pEdit->SetPosition(ktBarFloating);
+      if (CKTControl* pFirst = pEdit->GetControl(0)) pFirst->SetTooltip(kMarkupToolTip);
       m_pFloating = pEdit;
     }
+    if (g_nDemoToolTipKind >= 0) pBars->GetToolTipContext()->SetStyle(g_nDemoToolTipKind);
     pBars->GetCommandBarsOptions()->ToolBarAccelTips = TRUE;
     pBars->HideCommands(kHiddenCommands, 2);
     return 0;
@@ -282,8 +289,9 @@ END_MESSAGE_MAP()
 
 }  // namespace
 
-int RunCommandBarsDemo(int nTheme) {
+int RunCommandBarsDemo(int nTheme, int nToolTipKind) {
   g_nDemoTheme = nTheme;
+  g_nDemoToolTipKind = nToolTipKind;
   DemoApp app;
   return AfxRunMain();
 }

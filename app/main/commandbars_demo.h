@@ -12,7 +12,9 @@
 //
 // nTheme, when not negative, is the paint theme the frame selects once its
 // command bars exist ("--theme <id>": 1 the Office look, 2 Office 2003, as
-// the program's frame); negative leaves the current one.
+// the program's frame); negative leaves the current one. nToolTipKind, when
+// not negative, is the kind of the command bars' tooltips ("--tooltip-kind
+// <n>"); the edit toolbar's first button has a markup tooltip for kind 7.
 #pragma once
 
-int RunCommandBarsDemo(int nTheme = -1);
+int RunCommandBarsDemo(int nTheme = -1, int nToolTipKind = -1);

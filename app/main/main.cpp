@@ -1,8 +1,9 @@
 // The program's entry: starts the screen, then runs the application object
 // (splash, login, main window). "--dialog-demo", "--sdi-demo",
-// "--commandbars-demo" (with "--theme <id>" for a paint theme),
-// "--input-demo <name>", "--markup-demo", "--docking-demo" and "--tabs-demo"
-// show the demonstrations instead.
+// "--commandbars-demo" (with "--theme <id>" for a paint theme and
+// "--tooltip-kind <n>" for the kind of its tooltips), "--input-demo <name>",
+// "--markup-demo", "--docking-demo" and "--tabs-demo" show the demonstrations
+// instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
 // the screen is written to <file>-splash.png while the splash shows and to
@@ -76,10 +77,10 @@ void ScriptedRun(std::string path, std::atomic<bool>* stop) {
   PostMessageA(frame, WM_CLOSE, 0, 0);
 }
 
-// The paint theme "--theme <id>" asks for, or -1.
-int ThemeArgument(int argc, char** argv) {
+// The number after an option ("--theme <id>", "--tooltip-kind <n>"), or -1.
+int NumberArgument(int argc, char** argv, const char* option) {
   for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--theme") == 0) return std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], option) == 0) return std::atoi(argv[i + 1]);
   return -1;
 }
 
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dialog-demo") == 0) return RunDialogDemo();
     if (std::strcmp(argv[i], "--sdi-demo") == 0) return RunSdiDemo();
-    if (std::strcmp(argv[i], "--commandbars-demo") == 0) return RunCommandBarsDemo(ThemeArgument(argc, argv));
+    if (std::strcmp(argv[i], "--commandbars-demo") == 0) return RunCommandBarsDemo(NumberArgument(argc, argv, "--theme"), NumberArgument(argc, argv, "--tooltip-kind"));
     if (std::strcmp(argv[i], "--input-demo") == 0) return RunInputDemo(i + 1 < argc ? argv[i + 1] : "");
     if (std::strcmp(argv[i], "--markup-demo") == 0) return RunMarkupDemo();
     if (std::strcmp(argv[i], "--docking-demo") == 0) return RunDockingDemo();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "toolkit/commandbars/tooltip_context.h"
+#include "toolkit/commandbars/tooltip_kinds.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/resource_manager.h"
 #include "toolkit/foundation/version_helpers.h"
@@ -52,13 +53,16 @@ CKTToolTipContext::~CKTToolTipContext() {
 CWnd* CKTToolTipContext::CreateToolTip(CWnd* /*pOwner*/) {
   switch (m_nStyle) {
     case kindOwnerDrawn:
-    case kindRichText:
-    case kindThemeGradient:
     case kindResourceLook:
+      return new CKTToolTipContextToolTip(this);
+    case kindRichText:
+      return new CRichEditToolTip(this);
+    case kindThemeGradient:
+      return new CLunaToolTip(this);
     case kindHtml:
+      return new CHTMLToolTip(this);
     case kindMarkup:
-      // The owner-drawn windows are not part of the library yet.
-      return nullptr;
+      return new CMarkupToolTip(this);
     default:
       return new CStandardToolTip;
   }

@@ -15,9 +15,9 @@
 //   tooltip_context_paint.cpp   the background of owner-drawn tips
 //   tooltip_standard.cpp        CStandardToolTip, the common-controls kind
 //
-// Kinds 0, 1 and any unknown kind use the common-controls tooltip. The
-// owner-drawn kinds 2 to 7 are not part of the library yet: CreateToolTip
-// makes no window for them, and the filter then shows nothing.
+// Kinds 0, 1 and any unknown kind use the common-controls tooltip; kinds 2
+// to 7 the toolkit's own window (tooltip_window.h) and the kinds derived
+// from it (tooltip_kinds.h).
 //
 // Everything runs on the user-interface thread. The per-module filter and
 // the module's current context are one per process, without locking.
@@ -51,6 +51,10 @@ struct CKTToolTipExtension {
 class CKTToolTipContext : public CCmdTarget {
  public:
   class CStandardToolTip;
+  class CLunaToolTip;
+  class CRichEditToolTip;
+  class CMarkupToolTip;
+  class CHTMLToolTip;
 
   // The kinds of tooltip window (SetStyle).
   enum ToolTipKind {
@@ -101,6 +105,8 @@ class CKTToolTipContext : public CCmdTarget {
   void SetFont(const LOGFONT* pLogFont);
   void SetFont(CFont* pFont);
   CFont* GetFont() { return &m_fntNormal; }
+  CFont* GetBoldFont() { return &m_fntBold; }
+  CRect GetMargin() const { return m_rcMargin; }
 
   // Deletes the current window object and takes this one.
   void SetToolTipWindow(CWnd* pToolTip);

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "toolkit/commandbars/tooltip_context.h"
+#include "toolkit/commandbars/tooltip_window.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/toolkit_messages.h"
@@ -202,10 +203,14 @@ BOOL CKTToolTipContext::PrepareToolTipWindow(CWnd* pWndHost) {
 
 BOOL CKTToolTipContext::CreateToolTipWindow(CWnd* pOwner) {
   DWORD dwStyle = m_dwToolTipStyle | TTS_ALWAYSTIP | TTS_NOPREFIX;
-  auto* pStandard = DYNAMIC_DOWNCAST(CToolTipCtrl, m_pToolTip);
-  if (!pStandard) return FALSE;  // a window this context cannot create
-  if (m_nStyle == kindBalloon) dwStyle |= TTS_BALLOON;
-  pStandard->Create(pOwner, dwStyle);
+  if (auto* pOwnerDrawn = DYNAMIC_DOWNCAST(CKTToolTipContextToolTip, m_pToolTip)) {
+    pOwnerDrawn->Create(pOwner, dwStyle);
+  } else if (auto* pStandard = DYNAMIC_DOWNCAST(CToolTipCtrl, m_pToolTip)) {
+    if (m_nStyle == kindBalloon) dwStyle |= TTS_BALLOON;
+    pStandard->Create(pOwner, dwStyle);
+  } else {
+    return FALSE;  // a window this context cannot create
+  }
   if (!m_pToolTip->GetSafeHwnd()) return FALSE;
   // A new window knows no tools.
   memset(&m_lastTool, 0, sizeof(m_lastTool));

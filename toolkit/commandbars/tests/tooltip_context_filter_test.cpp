@@ -2,10 +2,12 @@
 // the mouse moves over a host's tools, cancelling on keys and clicks, the
 // inactive host, the walks that give a window with tooltips of its own its
 // messages, the text rules, tool images, the settings that re-create the
-// window, the kinds without a window, and the class library's module hook.
+// window, the window each kind makes, and the class library's module hook.
 #include <functional>
+#include <typeinfo>
 
 #include "toolkit/commandbars/tests/tooltip_fixture.h"
+#include "toolkit/commandbars/tooltip_kinds.h"
 #include "toolkit/foundation/bitmap_utils.h"
 
 namespace tiptest {
@@ -387,7 +389,7 @@ TEST_F(ToolTipFilter, SettersDestroyTheHandleAndTheNextMoveConfiguresItAgain) {
   EXPECT_EQ(bold.lfWeight, FW_BOLD);
 }
 
-TEST_F(ToolTipFilter, KindsAndFlagsDeleteTheWindowObjectAndOwnerDrawnKindsMakeNone) {
+TEST_F(ToolTipFilter, KindsAndFlagsDeleteTheWindowObjectAndOwnerDrawnKindsMakeTheirOwn) {
   ToolHost& host = MakeHost();
   MoveTo(host.m_hWnd, 20, 20);
   ASSERT_NE(ctx->Window(), nullptr);
@@ -399,20 +401,49 @@ TEST_F(ToolTipFilter, KindsAndFlagsDeleteTheWindowObjectAndOwnerDrawnKindsMakeNo
   ctx->ShowImage(TRUE, 0, 16);
   EXPECT_EQ(ctx->Window(), nullptr);
 
-  for (int kind = CKTToolTipContext::kindOwnerDrawn; kind <= CKTToolTipContext::kindMarkup; ++kind) {
+  // Each owner-drawn kind makes its own window; titles reach kinds 2, 4
+  // and 5 only.
+  host.tools[0].title = "标题";
+  host.tools[0].description = "说明";
+  struct OwnerDrawnCase {
+    int kind;
+    bool (*isKind)(CWnd*);
+    bool title;
+  } ownerDrawn[] = {
+      {CKTToolTipContext::kindOwnerDrawn,
+       [](CWnd* w) { return typeid(*w) == typeid(CKTToolTipContextToolTip); }, true},
+      {CKTToolTipContext::kindRichText,
+       [](CWnd* w) { return dynamic_cast<CKTToolTipContext::CRichEditToolTip*>(w) != nullptr; }, false},
+      {CKTToolTipContext::kindThemeGradient,
+       [](CWnd* w) { return dynamic_cast<CKTToolTipContext::CLunaToolTip*>(w) != nullptr; }, true},
+      {CKTToolTipContext::kindResourceLook,
+       [](CWnd* w) { return typeid(*w) == typeid(CKTToolTipContextToolTip); }, true},
+      {CKTToolTipContext::kindHtml,
+       [](CWnd* w) { return dynamic_cast<CKTToolTipContext::CHTMLToolTip*>(w) != nullptr; }, false},
+      {CKTToolTipContext::kindMarkup,
+       [](CWnd* w) { return dynamic_cast<CKTToolTipContext::CMarkupToolTip*>(w) != nullptr; }, false},
+  };
+  for (const OwnerDrawnCase& c : ownerDrawn) {
     TestContext context;
-    context.SetStyle(kind);
-    EXPECT_EQ(context.GetStyle(), kind);
+    context.SetStyle(c.kind);
+    context.ShowTitleAndDescription(TRUE, 1);
+    EXPECT_EQ(context.GetStyle(), c.kind);
     host.relayTo = &context;
     host.hitTests = 0;
-    TipLog().clear();
-    MoveTo(host.m_hWnd, 30 + kind, 20);
-    context.CancelToolTips();
-    EXPECT_EQ(context.Window(), nullptr) << kind;
-    EXPECT_EQ(context.windowsMade, 0) << kind;
-    EXPECT_EQ(host.hitTests, 0) << kind;
-    EXPECT_EQ(Sequence(), Seq{}) << kind;
+    MoveTo(host.m_hWnd, 30 + c.kind, 20);
+    auto* pTip = dynamic_cast<CKTToolTipContextToolTip*>(context.Window());
+    ASSERT_NE(pTip, nullptr) << c.kind;
+    EXPECT_TRUE(c.isKind(pTip)) << c.kind;
+    EXPECT_NE(pTip->GetSafeHwnd(), nullptr) << c.kind;
+    EXPECT_EQ(::GetWindow(pTip->GetSafeHwnd(), GW_OWNER), host.m_hWnd) << c.kind;
+    EXPECT_EQ(host.hitTests, 1) << c.kind;
+    EXPECT_EQ(pTip->GetToolCount(), 1) << c.kind;
+    EXPECT_TRUE(pTip->IsActive()) << c.kind;
+    EXPECT_EQ(pTip->GetTitle(), c.title ? "标题" : "") << c.kind;
+    host.relayTo = nullptr;
   }
+  host.tools[0].title.clear();
+  host.tools[0].description.clear();
   // Kind 1 and unknown kinds are the common-controls tooltip; the balloon
   // has its style.
   for (int kind : {static_cast<int>(CKTToolTipContext::kindBalloon), 8, -1}) {

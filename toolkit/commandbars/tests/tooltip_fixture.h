@@ -126,7 +126,8 @@ class TestContext : public CKTToolTipContext {
   CWnd* CreateToolTip(CWnd* pOwner) override {
     CWnd* pWnd = CKTToolTipContext::CreateToolTip(pOwner);
     if (pWnd) ++windowsMade;
-    if (!pWnd || !recording) return pWnd;
+    // Only the common-controls kinds are replaced by the stand-in.
+    if (!pWnd || !recording || !DYNAMIC_DOWNCAST(CToolTipCtrl, pWnd)) return pWnd;
     delete pWnd;
     return new RecordingTip;
   }
