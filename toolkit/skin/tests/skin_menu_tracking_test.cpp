@@ -425,3 +425,116 @@ TEST_F(SkinMenuTracking, WithoutThePopupOptionThePlatformTracks) {
   EXPECT_FALSE(sawSkinned);
 }
 
+
+TEST_F(SkinMenuTracking, EscStepsBackAndAltOrF10End) {
+  Load();
+  HWND owner = Owner();
+  HMENU m = Popup();
+  struct Row {
+    const char* what;
+    std::vector<UINT> keys;
+    size_t popupsBeforeLast;
+  } rows[] = {
+      {"Esc closes the submenu first", {VK_UP, VK_UP, VK_RIGHT, VK_ESCAPE}, 2},
+      {"Alt ends from a submenu", {VK_UP, VK_UP, VK_RIGHT, VK_MENU}, 2},
+      {"F10 ends", {VK_DOWN, VK_F10}, 1},
+  };
+  for (const Row& row : rows) {
+    size_t seen = 0, after = 0;
+    MenuSteps().clear();
+    for (size_t i = 0; i < row.keys.size(); ++i) {
+      const UINT vk = row.keys[i];
+      const bool last = i + 1 == row.keys.size();
+      MenuSteps().push_back([&, vk, last] {
+        if (last) seen = Popups().size();
+        PostKey(owner, vk);
+      });
+    }
+    // After Esc in the submenu the root is still open.
+    MenuSteps().push_back([&] {
+      after = Popups().size();
+      PostKey(owner, VK_ESCAPE);
+    });
+    EXPECT_EQ(KTSkinTrackPopupMenu(m, TPM_RETURNCMD, 50, 50, owner, nullptr), 0) << row.what;
+    EXPECT_EQ(seen, row.popupsBeforeLast) << row.what;
+    if (row.keys.back() == VK_ESCAPE)
+      EXPECT_EQ(after, 1u) << row.what;
+    else
+      EXPECT_EQ(MenuSteps().size(), 1u) << row.what << ": ended at once";
+  }
+}
+
+TEST_F(SkinMenuTracking, ARightToLeftOwnerOpensSubmenusWithLeft) {
+  Load();
+  HWND owner = Owner(WS_OVERLAPPEDWINDOW | WS_VISIBLE, WS_EX_LAYOUTRTL);
+  HMENU m = Popup();
+  size_t withRight = 0, withLeft = 0;
+  MenuSteps() = {[owner] { PostKey(owner, VK_UP); },
+                 [owner] { PostKey(owner, VK_UP); },
+                 [owner] { PostKey(owner, VK_RIGHT); },
+                 [&] {
+                   withRight = Popups().size();
+                   PostKey(owner, VK_LEFT);
+                 },
+                 [&] {
+                   withLeft = Popups().size();
+                   PostKey(owner, VK_ESCAPE);
+                 }};
+  KTSkinTrackPopupMenu(m, TPM_RETURNCMD, 300, 50, owner, nullptr);
+  EXPECT_EQ(withRight, 1u);
+  EXPECT_EQ(withLeft, 2u);
+}
+
+TEST_F(SkinMenuTracking, ADoubleClickOnASubmenuChoosesItsDefaultItem) {
+  Load();
+  HWND owner = Owner();
+  HMENU m = Popup();
+  SetMenuDefaultItem(GetSubMenu(m, 4), 11, FALSE);
+  MenuSteps() = {[&] {
+    CRect wr;
+    GetWindowRect(Popups()[0], &wr);
+    const CPoint p(wr.left + 20, wr.top + 75 + 10);  // "More"
+    MoveTo(p);
+    PostMessageA(owner, WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+  }};
+  EXPECT_EQ(KTSkinTrackPopupMenu(m, TPM_RETURNCMD, 50, 50, owner, nullptr), 11);
+}
+
+TEST_F(SkinMenuTracking, RightButtonTrackingChoosesWithTheRightButton) {
+  Load();
+  HWND owner = Owner();
+  auto clickItem1 = [&](UINT down, UINT up) {
+    return [&, down, up] {
+      const CPoint p = Centre(ItemOf(Popups()[0], 1));
+      MoveTo(p);
+      PostMessageA(owner, down, 0, 0);
+      PostMessageA(owner, up, 0, 0);
+    };
+  };
+  MenuSteps() = {clickItem1(WM_RBUTTONDOWN, WM_RBUTTONUP)};
+  EXPECT_EQ(KTSkinTrackPopupMenu(Popup(), TPM_RETURNCMD | TPM_RIGHTBUTTON, 50, 50, owner, nullptr), 2);
+  // Without right-button tracking the right button does not choose.
+  MenuSteps() = {clickItem1(WM_RBUTTONDOWN, WM_RBUTTONUP)};
+  EXPECT_EQ(KTSkinTrackPopupMenu(Popup(), TPM_RETURNCMD, 50, 50, owner, nullptr), 0);
+}
+
+TEST_F(SkinMenuTracking, APopupOpenedWithTheButtonDownSurvivesTheFirstRelease) {
+  Load();
+  HWND owner = Owner();
+  // The press that opened the menu is still down.
+  SetCursorPos(45, 45);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, 45, 45);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  size_t after = 0;
+  MenuSteps() = {[&] {
+                   platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, 45, 45);
+                 },
+                 [&] {
+                   after = Popups().size();
+                   PostKey(owner, VK_ESCAPE);
+                 }};
+  EXPECT_EQ(KTSkinTrackPopupMenu(Popup(), TPM_RETURNCMD, 50, 50, owner, nullptr), 0);
+  EXPECT_EQ(after, 1u);
+}
