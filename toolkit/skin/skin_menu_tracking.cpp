@@ -441,8 +441,9 @@ void CKTSkinPopupMenuState::OnButtonDown(CKTSkinPopupMenu* level, int index, BOO
 
 void CKTSkinPopupMenuState::OnButtonUp(CKTSkinPopupMenu* level, int index) {
   if (!m_bPendingPress || index < 0 || index != level->m_nHot) return;
-  if (level->m_bMenuBar) {
-    if (level->m_pChild && level->m_bPendingToggle) {
+  if (level->m_bMenuBar && level->m_pChild) {
+    // A second click on the open item closes the menu.
+    if (level->m_bPendingToggle) {
       level->m_bPendingToggle = FALSE;
       EndMenu(0, 0, 0);
     }

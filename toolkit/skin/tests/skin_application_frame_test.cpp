@@ -257,3 +257,103 @@ TEST_F(SkinApplicationFrame, WithoutThePopupOptionThePlatformKeepsTheBar) {
   EXPECT_TRUE(frame->HasClassicMenuBar());
   EXPECT_FALSE(frame->HandleSysCommand(SC_KEYMENU, 0));
 }
+
+namespace {
+
+// A bar as an MDI frame's with a maximised child: the child's icon (its
+// system menu), two menus, and the minimise, restore and close buttons.
+HMENU MdiBar(HWND child) {
+  HMENU bar = CreateMenu();
+  MENUITEMINFOA mi = {};
+  mi.cbSize = sizeof mi;
+  mi.fMask = MIIM_BITMAP | MIIM_SUBMENU | MIIM_DATA | MIIM_ID;
+  mi.hbmpItem = HBMMENU_SYSTEM;
+  mi.hSubMenu = CreatePopupMenu();
+  AppendMenuA(mi.hSubMenu, MF_STRING, SC_CLOSE, "Close");
+  mi.dwItemData = reinterpret_cast<ULONG_PTR>(child);
+  InsertMenuItemA(bar, 0, TRUE, &mi);
+  HMENU file = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING, 100, "&New");
+  AppendMenuA(bar, MF_POPUP, (UINT_PTR)file, "&File");
+  AppendMenuA(bar, MF_STRING, 200, "&View");
+  for (UINT id : {(UINT)SC_MINIMIZE, (UINT)SC_RESTORE, (UINT)SC_CLOSE})
+    AppendMenuA(bar, MF_BITMAP | MF_RIGHTJUSTIFY, id, reinterpret_cast<LPCSTR>(HBMMENU_MBAR_RESTORE));
+  return bar;
+}
+
+}  // namespace
+
+TEST_F(SkinApplicationFrame, AMaximisedMdiChildsIconAndButtonsAreInTheBar) {
+  Load();
+  HWND child = Owner();
+  HWND w = Owner(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, MdiBar(child));
+  CKTSkinObjectApplicationFrame* frame = AppFrameOf(w);
+  ASSERT_NE(frame, nullptr);
+  CKTSkinPopupMenu* bar = frame->GetMenuBarLevel();
+  const CRect menu = frame->GetMenuRect();
+  const int h = GetSystemMetrics(SM_CYMENUSIZE);
+  ASSERT_EQ(bar->GetItemCount(), 6);
+  EXPECT_EQ(bar->GetItem(0)->m_rc.Width(), 20);
+  for (int i = 3; i < 6; ++i) {
+    EXPECT_EQ(bar->GetItem(i)->m_rc.Width(), h) << i;
+    EXPECT_EQ(bar->GetItem(i)->m_rc.right, menu.right - (5 - i) * h) << i;
+  }
+  // The restore button in its normal and hot states.
+  const CRect restore = bar->GetItem(4)->m_rc;
+  SendMessageA(w, WM_NCPAINT, 1, 0);
+  EXPECT_EQ(WindowPixel(w, restore.left + 2, restore.top + 2), RGB(30, 160, 41));
+  const CRect screen = bar->GetItem(4)->GetScreenRect();
+  frame->HandleNcMouseMove(screen.left + 2, screen.top + 2);
+  EXPECT_EQ(WindowPixel(w, restore.left + 2, restore.top + 2), RGB(30, 160, 42));
+  EnableMenuItem(GetMenu(w), SC_RESTORE, MF_BYCOMMAND | MF_GRAYED);
+  SendMessageA(w, WM_NCPAINT, 1, 0);
+  EXPECT_EQ(WindowPixel(w, restore.left + 2, restore.top + 2), RGB(30, 160, 44));
+  EnableMenuItem(GetMenu(w), SC_RESTORE, MF_BYCOMMAND | MF_ENABLED);
+  KillTimer(w, kSkinHoverTimer);
+  frame->HandleNcMouseMove(-1, -1);
+
+  // The keys pass over the buttons: from the system menu, Left reaches
+  // "View", not the close button.
+  std::vector<UINT> selected;
+  OwnerHook() = [&](HWND h, UINT msg, WPARAM wp, LPARAM, LRESULT*) {
+    if (h == w && msg == WM_MENUSELECT && wp != 0xFFFF0000) selected.push_back(LOWORD(wp));
+    return false;
+  };
+  MenuSteps() = {[w] { PostKey(w, VK_LEFT); }, [w] { PostKey(w, VK_LEFT); }, [w] { PostKey(w, VK_ESCAPE); }};
+  SendMessageA(w, WM_SYSCOMMAND, SC_KEYMENU, 0);
+  ASSERT_GE(selected.size(), 3u);
+  EXPECT_EQ(selected[2], 200u);
+
+  // A click on the restore button sends its command.
+  MenuLog().clear();
+  OwnerHook() = nullptr;
+  const CPoint p = screen.CenterPoint();
+  SetCursorPos(p.x, p.y);
+  MenuSteps() = {[w] { PostMessageA(w, WM_LBUTTONUP, 0, 0); }};
+  SendMessageA(w, WM_SYSCOMMAND, SC_MOUSEMENU, MAKELPARAM(p.x, p.y));
+  Pump();
+  bool restored = false;
+  for (const MenuRec& r : MenuLog()) restored |= r.msg == WM_COMMAND && LOWORD(r.wp) == SC_RESTORE;
+  EXPECT_TRUE(restored);
+}
+
+TEST_F(SkinApplicationFrame, ASecondClickOnTheOpenBarItemClosesTheMenu) {
+  Load();
+  HWND w = Owner(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, Bar());
+  CKTSkinObjectApplicationFrame* frame = AppFrameOf(w);
+  ASSERT_NE(frame, nullptr);
+  const CPoint p = frame->GetMenuBarLevel()->GetItem(0)->GetScreenRect().CenterPoint();
+  SetCursorPos(p.x, p.y);
+  size_t open = 0;
+  MenuSteps() = {[w] { PostMessageA(w, WM_LBUTTONUP, 0, 0); },
+                 [&] {
+                   open = Popups().size();
+                   PostMessageA(w, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(p.x, p.y));
+                   PostMessageA(w, WM_NCLBUTTONUP, HTMENU, MAKELPARAM(p.x, p.y));
+                 }};
+  SendMessageA(w, WM_SYSCOMMAND, SC_MOUSEMENU, MAKELPARAM(p.x, p.y));
+  EXPECT_EQ(open, 1u);
+  EXPECT_TRUE(Popups().empty());
+  EXPECT_TRUE(MenuSteps().empty());
+  EXPECT_EQ(CountOf(WM_EXITMENULOOP), 1);
+}

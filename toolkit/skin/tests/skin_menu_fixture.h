@@ -63,6 +63,9 @@ inline std::string MenuScheme(bool themed) {
                             "\nGrayText = " + Rgb(kClrGrayText) + "\nBtnShadow = " + Rgb(kClrShadow) +
                             "\nBtnHighlight = " + Rgb(kClrBtnHighlight) + "\nMenuFont = TamsTest, 9\n";
   scheme.insert(scheme.find('\n') + 1, extra);
+  // The MDI buttons: state s is RGB(30, 160, 40 + s).
+  for (const char* part : {"MDIRestoreButton", "MDIMinButton", "MDICloseButton"})
+    scheme += std::string("[Window.") + part + "]\nImageFile = Button.png\nImageCount = 8\nImageLayout = Vertical\n";
   if (!themed) return scheme;
   scheme += FillPart("Menu.PopupBackground", kMenuBackground, true);
   scheme += FillPart("Menu.PopupBorders", kMenuBorders);
