@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/user/ownerdraw.h"
+#include "toolkit/foundation/version_helpers.h"
 #include "toolkit/skin/skin_menu_internal.h"
 #include "toolkit/skin/tests/skin_menu_fixture.h"
 
@@ -305,4 +306,140 @@ TEST_F(SkinPopupMenu, PopupsGetNoSkinObject) {
   EXPECT_EQ(KTSkinManager()->Lookup(level->m_hWnd), nullptr);
   EXPECT_EQ((UINT)GetClassLongA(level->m_hWnd, GCL_STYLE), 0x808u);  // no drop shadow on the pinned system
   EXPECT_TRUE(GetWindowLongA(level->m_hWnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+}
+
+namespace {
+
+// A w x h 32-bit DIB section of one premultiplied colour.
+HBITMAP Dib32(int w, int h, DWORD argb) {
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bm = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  for (int i = 0; i < w * h; ++i) static_cast<DWORD*>(bits)[i] = argb;
+  return bm;
+}
+
+}  // namespace
+
+TEST_F(SkinPopupMenu, CheckBitmapsAreCentredOnTheFirstColumnsCheckPosition) {
+  Load();
+  HWND owner = Owner();
+  HMENU m = Keep(CreatePopupMenu());
+  AppendMenuA(m, MF_STRING | MF_CHECKED, 1, "One");
+  AppendMenuA(m, MF_STRING | MF_CHECKED | MF_MENUBREAK, 2, "Two");
+  HBITMAP check = Dib32(4, 4, 0xFF000000);  // black
+  SetMenuItemBitmaps(m, 0, MF_BYPOSITION, nullptr, check);
+  SetMenuItemBitmaps(m, 1, MF_BYPOSITION, nullptr, check);
+  Level level(owner, m);
+  const CSize size = level->RecalcLayout();
+  SetWindowPos(level->m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  const CRect second = level->GetItem(1)->m_rc;
+  ASSERT_GT(second.left, 16);
+  const int c = 3 + 11;  // the first item's vertical centre
+  EXPECT_EQ(PixelOf(level->m_hWnd, level.p, 14, c - 2), RGB(0, 0, 0));
+  EXPECT_EQ(PixelOf(level->m_hWnd, level.p, 17, c + 1), RGB(0, 0, 0));
+  EXPECT_NE(PixelOf(level->m_hWnd, level.p, 18, c), RGB(0, 0, 0));
+  // The second column's bitmap sits on the same x, not in its own column.
+  EXPECT_NE(PixelOf(level->m_hWnd, level.p, second.left + 16, c), RGB(0, 0, 0));
+  DeleteObject(check);
+}
+
+TEST_F(SkinPopupMenu, ItemBitmapsAreBlittedOnXpAndBlendedFromVistaOn) {
+  Load();
+  HWND owner = Owner();
+  HMENU m = Keep(CreatePopupMenu());
+  AppendMenuA(m, MF_STRING, 1, "Picture");
+  HBITMAP clear = Dib32(6, 6, 0x00000000);  // fully transparent
+  MENUITEMINFOA mi = {};
+  mi.cbSize = sizeof mi;
+  mi.fMask = MIIM_BITMAP;
+  mi.hbmpItem = clear;
+  SetMenuItemInfoA(m, 0, TRUE, &mi);
+  Level level(owner, m);
+  const CSize size = level->RecalcLayout();
+  SetWindowPos(level->m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  const int c = 3 + 11;
+  // The pinned system: SRCAND with the transparent pixels' black.
+  EXPECT_EQ(PixelOf(level->m_hWnd, level.p, 16, c), RGB(0, 0, 0));
+  CKTSystemVersion* version = GetSystemVersion();
+  const DWORD major = version->dwMajorVersion, minor = version->dwMinorVersion;
+  version->dwMajorVersion = 6;
+  version->dwMinorVersion = 0;
+  const COLORREF vista = PixelOf(level->m_hWnd, level.p, 16, c);
+  version->dwMajorVersion = major;
+  version->dwMinorVersion = minor;
+  EXPECT_EQ(vista, kMenuGutter);  // blended: nothing of it shows
+  DeleteObject(clear);
+}
+
+TEST_F(SkinPopupMenuClassic, SystemBitmapsBecomeSymbolGlyphs) {
+  Load();
+  HWND owner = Owner();
+  HMENU m = Keep(CreatePopupMenu());
+  AppendMenuA(m, MF_STRING, SC_CLOSE, "Close");
+  AppendMenuA(m, MF_STRING, 2, "Plain");
+  MENUITEMINFOA mi = {};
+  mi.cbSize = sizeof mi;
+  mi.fMask = MIIM_BITMAP;
+  mi.hbmpItem = HBMMENU_POPUP_CLOSE;
+  SetMenuItemInfoA(m, 0, TRUE, &mi);
+  Level level(owner, m);
+  const CSize size = level->RecalcLayout();
+  SetWindowPos(level->m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  auto inkIn = [&](int item) {
+    const CRect rc = level->GetItem(item)->m_rc;
+    const int top = rc.top + (rc.Height() - 20) / 2;
+    int ink = 0;
+    for (int y = top + 1; y < top + 21; ++y)
+      for (int x = 1; x < 15; ++x) ink += PixelOf(level->m_hWnd, level.p, x, y) == kClrMenuText;
+    return ink;
+  };
+  EXPECT_GT(inkIn(0), 0);
+  EXPECT_EQ(inkIn(1), 0);
+}
+
+TEST_F(SkinPopupMenu, OwnerDrawnItemsGetTheirDrawItemFields) {
+  Load();
+  HWND owner = Owner();
+  HMENU sub = CreatePopupMenu();
+  AppendMenuA(sub, MF_STRING, 9, "x");
+  HMENU m = Keep(CreatePopupMenu());
+  AppendMenuA(m, MF_OWNERDRAW | MF_CHECKED | MF_GRAYED, 7, reinterpret_cast<LPCSTR>(0x77));
+  AppendMenuA(m, MF_OWNERDRAW | MF_POPUP, (UINT_PTR)sub, reinterpret_cast<LPCSTR>(0x88));
+  std::vector<DRAWITEMSTRUCT> drawn;
+  OwnerHook() = [&](HWND, UINT msg, WPARAM, LPARAM l, LRESULT* r) {
+    if (msg == WM_MEASUREITEM) {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+      mis->itemWidth = 40;
+      mis->itemHeight = 20;
+      *r = TRUE;
+      return true;
+    }
+    if (msg != WM_DRAWITEM) return false;
+    drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(l));
+    *r = TRUE;
+    return true;
+  };
+  Level level(owner, m);
+  const CSize size = level->RecalcLayout();
+  SetWindowPos(level->m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  level->m_nHot = 0;
+  const COLORREF arrow = PixelOf(level->m_hWnd, level.p, level->GetItem(1)->m_rc.right - 6, 3 + 20 + 10);
+  ASSERT_EQ(drawn.size(), 2u);
+  const DRAWITEMSTRUCT& d = drawn[0];
+  EXPECT_EQ(d.CtlType, (UINT)ODT_MENU);
+  EXPECT_EQ(d.CtlID, 0u);
+  EXPECT_EQ(d.itemID, 7u);
+  EXPECT_EQ(d.itemAction, (UINT)ODA_DRAWENTIRE);
+  EXPECT_EQ(d.itemState, (UINT)(ODS_SELECTED | ODS_GRAYED | ODS_DISABLED | ODS_CHECKED));
+  EXPECT_EQ(d.hwndItem, reinterpret_cast<HWND>(m));
+  EXPECT_EQ(CRect(d.rcItem), level->GetItem(0)->m_rc);
+  EXPECT_EQ(d.itemData, (ULONG_PTR)0x77);
+  // The submenu's arrow (classic layout: an owner-drawn item) in text colour.
+  EXPECT_EQ(arrow, kClrMenuText);
 }
