@@ -5,9 +5,12 @@
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
 // the screen is written to <file>-splash.png while the splash shows and to
-// <file>-login.png once the login has faded in, the login is confirmed with
-// the account it offers (as Enter would), and the screen with the main
-// window is written to <file.png>; then the main window is closed.
+// <file>-login.png once the login has faded in, and to <file>-login-menu.png
+// with the user-name box's context menu open (closed again with Esc); the
+// login is confirmed with the account it offers (as Enter would), the screen
+// with the main window is written to <file.png>, and with its system menu
+// opened by Alt+Space to <file>-sysmenu.png (closed with Esc); then the main
+// window is closed.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -65,11 +68,27 @@ void ScriptedRun(std::string path, std::atomic<bool>* stop) {
   std::this_thread::sleep_for(1000ms);  // six fade steps of 100 ms
   Shot(WithSuffix(path, "-login"));
   SetForegroundWindow(login);
+  if (HWND name = FindWindowExA(login, nullptr, "Edit", nullptr)) {
+    RECT rc;
+    GetWindowRect(name, &rc);
+    platform::display::ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, true);
+    std::this_thread::sleep_for(700ms);
+    Shot(WithSuffix(path, "-login-menu"));
+    platform::display::PressKey(VK_ESCAPE);
+    std::this_thread::sleep_for(300ms);
+    SetForegroundWindow(login);
+  }
   platform::display::PressKey(VK_RETURN);
   HWND frame = WaitForWindow(GetAppTitle(), *stop, 60);
   if (!frame) return;
   std::this_thread::sleep_for(1000ms);
   Shot(path);
+  SetForegroundWindow(frame);
+  platform::display::PressKey(VK_SPACE, platform::display::kModAlt);
+  std::this_thread::sleep_for(700ms);
+  Shot(WithSuffix(path, "-sysmenu"));
+  platform::display::PressKey(VK_ESCAPE);
+  std::this_thread::sleep_for(300ms);
   PostMessageA(frame, WM_CLOSE, 0, 0);
 }
 
