@@ -1,7 +1,8 @@
 // The program's entry: starts the screen, then runs the application object
 // (splash, login, main window). "--dialog-demo", "--sdi-demo",
 // "--commandbars-demo" (with "--theme <id>" for a paint theme),
-// "--input-demo <name>" and "--markup-demo" show the demonstrations instead.
+// "--input-demo <name>", "--markup-demo" and "--menu-demo" show the
+// demonstrations instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
 // the screen is written to <file>-splash.png while the splash shows and to
@@ -24,6 +25,7 @@
 #include "app/main/dialog_demo.h"
 #include "app/main/input_demo.h"
 #include "app/main/markup_demo.h"
+#include "app/main/menu_demo.h"
 #include "app/main/sdi_demo.h"
 #include "app/startup/tams_app.h"
 #include "platform/afx/afx_app.h"
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--commandbars-demo") == 0) return RunCommandBarsDemo(ThemeArgument(argc, argv));
     if (std::strcmp(argv[i], "--input-demo") == 0) return RunInputDemo(i + 1 < argc ? argv[i + 1] : "");
     if (std::strcmp(argv[i], "--markup-demo") == 0) return RunMarkupDemo();
+    if (std::strcmp(argv[i], "--menu-demo") == 0) return RunMenuDemo();
     if (std::strcmp(argv[i], "--demo") == 0) return RunDemo();
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[i + 1];
   }
