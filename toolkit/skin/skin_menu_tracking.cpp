@@ -551,7 +551,26 @@ void CKTSkinPopupMenuState::StopLevelTimer(CKTSkinPopupMenu* level, UINT_PTR id)
 
 // ---- Submenus ----
 
+namespace {
+
+// The system menu's commands enabled by the window's state, as the
+// platform's own menus show them.
+void UpdateSystemMenuStates(HWND hwnd, HMENU menu) {
+  if (!hwnd || menu != ::GetSystemMenu(hwnd, FALSE)) return;
+  const DWORD style = (DWORD)::GetWindowLongA(hwnd, GWL_STYLE);
+  const bool minimized = (style & WS_MINIMIZE) != 0, maximized = (style & WS_MAXIMIZE) != 0;
+  auto set = [menu](UINT id, bool on) { ::EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+  set(SC_RESTORE, minimized || maximized);
+  set(SC_MOVE, !maximized);
+  set(SC_SIZE, (style & WS_THICKFRAME) && !minimized && !maximized);
+  set(SC_MINIMIZE, (style & WS_MINIMIZEBOX) && !minimized);
+  set(SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) && !maximized);
+}
+
+}  // namespace
+
 void CKTSkinPopupMenuState::SendInitPopup(CKTSkinPopupMenu* level, HMENU menu, int position) {
+  if (level->m_bSysMenu) UpdateSystemMenuStates(m_hWndOwner, menu);
   if (m_bNoNotify) return;
   ::SendMessageA(m_hWndOwner, WM_INITMENUPOPUP, (WPARAM)menu, MAKELPARAM(position, level->m_bSysMenu ? 1 : 0));
 }

@@ -357,3 +357,28 @@ TEST_F(SkinApplicationFrame, ASecondClickOnTheOpenBarItemClosesTheMenu) {
   EXPECT_TRUE(MenuSteps().empty());
   EXPECT_EQ(CountOf(WM_EXITMENULOOP), 1);
 }
+
+TEST_F(SkinApplicationFrame, TheSystemMenuShowsTheWindowsState) {
+  Load();
+  HWND w = Owner();
+  HMENU sys = GetSystemMenu(w, FALSE);
+  struct Row {
+    int show;
+    bool restore, maximize, move;
+  } rows[] = {{SW_SHOWNORMAL, false, true, true}, {SW_SHOWMAXIMIZED, true, false, false}};
+  for (const Row& row : rows) {
+    ShowWindow(w, row.show);
+    UINT restore = 0, maximize = 0, move = 0;
+    MenuSteps() = {[&] {
+      restore = GetMenuState(sys, SC_RESTORE, MF_BYCOMMAND);
+      maximize = GetMenuState(sys, SC_MAXIMIZE, MF_BYCOMMAND);
+      move = GetMenuState(sys, SC_MOVE, MF_BYCOMMAND);
+      PostKey(w, VK_ESCAPE);
+    }};
+    SendMessageA(w, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    EXPECT_EQ(!(restore & MF_GRAYED), row.restore) << row.show;
+    EXPECT_EQ(!(maximize & MF_GRAYED), row.maximize) << row.show;
+    EXPECT_EQ(!(move & MF_GRAYED), row.move) << row.show;
+  }
+  ShowWindow(w, SW_SHOWNORMAL);
+}

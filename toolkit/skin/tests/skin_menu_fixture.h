@@ -133,8 +133,10 @@ inline LRESULT CALLBACK MenuOwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       // A script that ran out ends the menu: Esc, and should that not do
       // (a press pending), the capture goes.
       static int spare = 0;
-      if (++spare % 4 == 0) ReleaseCapture();
-      PostKey(h, VK_ESCAPE);
+      if (++spare % 4 == 0)
+        ReleaseCapture();
+      else
+        PostKey(h, VK_ESCAPE);
     }
     return 0;
   }
