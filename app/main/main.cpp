@@ -2,14 +2,17 @@
 // (splash, login, main window). "--dialog-demo", "--sdi-demo",
 // "--commandbars-demo" (with "--theme <id>" for a paint theme and
 // "--tooltip-kind <n>" for the kind of its tooltips), "--input-demo <name>",
-// "--markup-demo", "--docking-demo" and "--tabs-demo" show the demonstrations
-// instead.
+// "--markup-demo", "--docking-demo", "--tabs-demo" and "--menu-demo" show the
+// demonstrations instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
 // the screen is written to <file>-splash.png while the splash shows and to
-// <file>-login.png once the login has faded in, the login is confirmed with
-// the account it offers (as Enter would), and the screen with the main
-// window is written to <file.png>; then the main window is closed.
+// <file>-login.png once the login has faded in, and to <file>-login-menu.png
+// with the user-name box's context menu open (closed again with Esc); the
+// login is confirmed with the account it offers (as Enter would), the screen
+// with the main window is written to <file.png>, and with its system menu
+// opened by Alt+Space to <file>-sysmenu.png (closed with Esc); then the main
+// window is closed.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "app/main/input_demo.h"
 #include "app/main/docking_demo.h"
 #include "app/main/markup_demo.h"
+#include "app/main/menu_demo.h"
 #include "app/main/sdi_demo.h"
 #include "app/main/tabs_demo.h"
 #include "app/startup/tams_app.h"
@@ -69,11 +73,27 @@ void ScriptedRun(std::string path, std::atomic<bool>* stop) {
   std::this_thread::sleep_for(1000ms);  // six fade steps of 100 ms
   Shot(WithSuffix(path, "-login"));
   SetForegroundWindow(login);
+  if (HWND name = FindWindowExA(login, nullptr, "Edit", nullptr)) {
+    RECT rc;
+    GetWindowRect(name, &rc);
+    platform::display::ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, true);
+    std::this_thread::sleep_for(700ms);
+    Shot(WithSuffix(path, "-login-menu"));
+    platform::display::PressKey(VK_ESCAPE);
+    std::this_thread::sleep_for(300ms);
+    SetForegroundWindow(login);
+  }
   platform::display::PressKey(VK_RETURN);
   HWND frame = WaitForWindow(GetAppTitle(), *stop, 60);
   if (!frame) return;
   std::this_thread::sleep_for(1000ms);
   Shot(path);
+  SetForegroundWindow(frame);
+  platform::display::PressKey(VK_SPACE, platform::display::kModAlt);
+  std::this_thread::sleep_for(700ms);
+  Shot(WithSuffix(path, "-sysmenu"));
+  platform::display::PressKey(VK_ESCAPE);
+  std::this_thread::sleep_for(300ms);
   PostMessageA(frame, WM_CLOSE, 0, 0);
 }
 
@@ -101,6 +121,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--markup-demo") == 0) return RunMarkupDemo();
     if (std::strcmp(argv[i], "--docking-demo") == 0) return RunDockingDemo();
     if (std::strcmp(argv[i], "--tabs-demo") == 0) return RunTabsDemo();
+    if (std::strcmp(argv[i], "--menu-demo") == 0) return RunMenuDemo();
     if (std::strcmp(argv[i], "--demo") == 0) return RunDemo();
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[i + 1];
   }

@@ -94,6 +94,7 @@ constexpr int kAlwaysFirst[] = {0, 1, 2, 3, 4, 5, 38, 6, 7};
 constexpr int kColorEntries[] = {8, 9, 10, 39, 40, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 11};
 constexpr int kBarEntries[] = {12, 13, 14, 15, 46};
 constexpr int kMetricEntries[] = {27, 41, 42, 43};
+constexpr int kPopupMenuEntries[] = {ktApiTrackPopupMenu, ktApiTrackPopupMenuEx};
 constexpr int kAlwaysLast[] = {28, 29, 32, 33, 34, 35, 30, 31, 36, 37};
 
 }  // namespace
@@ -174,8 +175,8 @@ void CKTSkinManagerApiHook::InstallHooks(UINT options) {
     for (int i : kBarEntries) add(i);
   if (options & KTSkinMetrics)
     for (int i : kMetricEntries) add(i);
-  // Option 8 (skinned popup menus) installs nothing until the skinned menus
-  // exist: popup menus stay the platform's.
+  if (options & KTSkinPopupMenus)
+    for (int i : kPopupMenuEntries) add(i);
   for (int i : kAlwaysLast) add(i);
   m_bInstalled = TRUE;
 }

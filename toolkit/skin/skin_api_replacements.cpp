@@ -17,6 +17,7 @@
 //   scroll-bar functions pass through: the frame keeps the platform's
 //                        scroll bars until skinned ones exist
 //   DrawMenuBar          repaints the frame object's menu bar
+//   TrackPopupMenu(Ex)   with the popup-menu option, the skinned popup menu
 //   GetSystemMetrics, SystemParametersInfoA, AdjustWindowRect(Ex)
 //                        the skin's sizes and fonts
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "toolkit/skin/skin_api_hook.h"
 #include "toolkit/skin/skin_class.h"
 #include "toolkit/skin/skin_edge.h"
+#include "toolkit/skin/skin_menu_tracking.h"
 #include "toolkit/skin/skin_metrics.h"
 #include "toolkit/skin/skin_object.h"
 #include "toolkit/skin/skin_object_frame.h"
@@ -336,10 +338,40 @@ BOOL WINAPI SkinDrawMenuBar(HWND hwnd) {
   CKTSkinManager* manager = EnabledManager();
   CKTSkinObject* object = manager && manager->HasApplyOption(KTSkinBars) ? manager->Lookup(hwnd) : nullptr;
   if (object && object->AsFrame()) {
-    object->AsFrame()->UpdateMenuBar();
+    object->AsFrame()->RedrawMenuBar();
     return 1;
   }
   return fn(hwnd);
+}
+
+// ---- Popup menus ----
+
+namespace {
+
+// The parameter record covers its exclusion rectangle only from this size.
+constexpr UINT kTrackParamsWithExclusion = sizeof(UINT) + sizeof(RECT);
+
+bool SkinsPopupMenus() {
+  CKTSkinManager* manager = EnabledManager();
+  return manager && manager->HasApplyOption(KTSkinPopupMenus);
+}
+
+}  // namespace
+
+BOOL WINAPI SkinTrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND hwnd, const RECT* rc) {
+  using Fn = decltype(&::TrackPopupMenu);
+  Fn fn = Unpatched<Fn>(ktApiTrackPopupMenu, "USER32.DLL", "TrackPopupMenu");
+  if (!SkinsPopupMenus()) return fn(menu, flags, x, y, reserved, hwnd, rc);
+  return KTSkinTrackPopupMenu(menu, flags, x, y, hwnd, rc);
+}
+
+BOOL WINAPI SkinTrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND hwnd, LPTPMPARAMS params) {
+  using Fn = decltype(&::TrackPopupMenuEx);
+  Fn fn = Unpatched<Fn>(ktApiTrackPopupMenuEx, "USER32.DLL", "TrackPopupMenuEx");
+  if (!SkinsPopupMenus()) return fn(menu, flags, x, y, hwnd, params);
+  // A record too short for its rectangle is tracked without exclusion.
+  const RECT* exclude = params && params->cbSize >= kTrackParamsWithExclusion ? &params->rcExclude : nullptr;
+  return KTSkinTrackPopupMenu(menu, flags, x, y, hwnd, exclude);
 }
 
 // ---- Metrics ----
@@ -612,7 +644,9 @@ void* KTSkinReplacementOf(int index) {
     case ktApiAdjustWindowRect: return Erased(&SkinAdjustWindowRect);
     case ktApiGetSystemMetrics: return Erased(&SkinGetSystemMetrics);
     case ktApiDrawMenuBar: return Erased(&SkinDrawMenuBar);
-    // The skinned popup menus come later; entry 47 belongs to later systems.
+    case ktApiTrackPopupMenu: return Erased(&SkinTrackPopupMenu);
+    case ktApiTrackPopupMenuEx: return Erased(&SkinTrackPopupMenuEx);
+    // Entry 47 belongs to later systems.
     default: return nullptr;
   }
 }

@@ -16,6 +16,8 @@
 #include "toolkit/foundation/toolkit_exit.h"
 #include "toolkit/foundation/version_helpers.h"
 #include "toolkit/skin/skin_api_hook.h"
+#include "toolkit/skin/skin_application_frame.h"
+#include "toolkit/skin/skin_popup_menu.h"
 #include "toolkit/skin/skin_object.h"
 #include "toolkit/skin/skin_object_frame.h"
 #include "toolkit/skin/skin_object_frame_internal.h"
@@ -192,15 +194,16 @@ CKTSkinObject* CKTSkinManager::HookWindow(HWND hwnd, LPCSTR className, CREATESTR
       CKTSkinObjectClassInfo* info = m_pClassMap->Lookup(name.Mid(first + 1, second - first - 1));
       if (info) object = info->CreateObject(className, cs);
     }
-    // Until the application frame object exists, its base stands in.
-    if (!object) object = CKTSkinObjectFrame::Create();
+    if (!object) object = CKTSkinObjectApplicationFrame::Create();
     object->SetWindowsForms(TRUE);
   } else if (CKTSkinObjectClassInfo* info = m_pClassMap->Lookup(className)) {
     object = info->CreateObject(className, cs);
     if (!object) return nullptr;
   } else {
     if (name.Find("Internet Explorer") >= 0 || name.Find("OleMainThread") >= 0) return nullptr;
-    object = CKTSkinObjectFrame::Create();
+    // Popup menus, skinned or the platform's, draw themselves.
+    if (name == kSkinMenuClassName || name == "#32768") return nullptr;
+    object = CKTSkinObjectApplicationFrame::Create();
   }
 
   if (std::strcmp(className, "#32770") == 0) {

@@ -253,6 +253,13 @@ void CKTSkinObjectFrame::UpdateMenuBar() {
   if (HasClassicMenuBar()) RedrawFrame();
 }
 
+void CKTSkinObjectFrame::RedrawMenuBar() {
+  m_pButtonHot = m_pButtonPressed = nullptr;
+  UpdateCaptionButtons();
+  UpdateMenuBar();
+  RedrawFrame();
+}
+
 BOOL CKTSkinObjectFrame::HasClassicMenuBar() const {
   const DWORD style = (DWORD)::GetWindowLongA(m_hWnd, GWL_STYLE);
   return !(style & WS_CHILD) && ::GetMenu(m_hWnd) != nullptr;

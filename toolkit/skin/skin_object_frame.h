@@ -5,9 +5,10 @@
 // from the frame images), gives the Alt key its menu behaviour and answers
 // its children's background-colour messages with the skin's brushes.
 //
-// Until the skinned menus exist, a window with a classic menu bar keeps the
-// room for it below the caption and the platform draws and tracks the bar;
-// SC_MOUSEMENU and SC_KEYMENU go to the platform's menu loop. Until the
+// A window with a classic menu bar keeps the room for it below the caption
+// and the platform draws and tracks the bar (SC_MOUSEMENU and SC_KEYMENU go
+// to the platform's menu loop) unless the application frame object draws
+// the bar itself. Until the
 // skinned scroll bars exist, windows with WS_VSCROLL or WS_HSCROLL keep the
 // platform's bars in the room the frame leaves for them.
 //
@@ -76,7 +77,10 @@ class CKTSkinObjectFrame : public CKTSkinObject {
   HWND GetMDIClientWindow() const;
   BOOL HasRegion() const { return m_bRegionSet; }
   // Whether the window's classic menu bar is left to the platform.
-  BOOL HasClassicMenuBar() const;
+  virtual BOOL HasClassicMenuBar() const;
+  // What the skinned DrawMenuBar does: caption buttons rebuilt, the bar laid
+  // out again and the frame repainted.
+  void RedrawMenuBar();
 
   // ---- Coordinates ----
   CPoint ScreenToWindowPoint(CPoint pt) const;

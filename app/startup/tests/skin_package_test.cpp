@@ -24,6 +24,7 @@
 #include "toolkit/skin/skin_image.h"
 #include "toolkit/skin/skin_manager.h"
 #include "toolkit/skin/skin_metrics.h"
+#include "toolkit/skin/skin_popup_menu.h"
 #include "toolkit/skin/skin_reader.h"
 #include "toolkit/skin/skin_schema.h"
 #include "toolkit/skin/skin_vocabulary.h"
@@ -353,4 +354,75 @@ TEST(SkinPackageLoaded, TheSkinIsOnAndTheColourManagerFindsNoSchemeInIt) {
   EXPECT_EQ(GetColorManager()->GetDetectedSystemTheme(), (int)CKTColorManager::ThemeNone);
   CKTSkinManager::DestroySkinManager();
   EXPECT_NE(GetSysColor(COLOR_BTNFACE), RGB(245, 236, 236));
+}
+
+namespace {
+
+COLORREF ImagePixel(CKTSkinManagerClass* skinClass, LPCTSTR file, int x, int y) {
+  CKTSkinImage* image = skinClass->GetImage(file);
+  if (!image || !image->GetBitmap()) return CLR_INVALID;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, image->GetBitmap());
+  const COLORREF c = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return c;
+}
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+
+}  // namespace
+
+TEST(SkinPackageLoaded, APopupsPixelsAreThePackagesImages) {
+  CKTSkinManager* manager = KTSkinManager();
+  ASSERT_TRUE(manager->LoadSkin(PackagePath().c_str(), "NormalRed.ini"));
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = &PlainProc;
+  wc.lpszClassName = "SkinPackageMenuOwner";
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "SkinPackageMenuOwner", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                               nullptr, nullptr, nullptr);
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 1, "复制(&C)");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, 2, "粘贴(&P)");
+  CKTSkinPopupMenu* level = new CKTSkinPopupMenu;
+  level->m_hMenu = menu;
+  ASSERT_TRUE(level->Create(owner));
+  ASSERT_TRUE(level->IsThemedLayout());
+  const CSize size = level->RecalcLayout();
+  level->m_nHot = 2;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bm = CreateCompatibleBitmap(screen, size.cx, size.cy);
+  HGDIOBJ old = SelectObject(dc, bm);
+  level->DrawPopup(CDC::FromHandle(dc), CRect(0, 0, size.cx, size.cy));
+  CKTSkinManagerClass* menuClass = manager->GetSkinClass("MENU");
+  ASSERT_NE(menuClass, nullptr);
+  const CRect sep = level->GetItem(1)->m_rc, hot = level->GetItem(2)->m_rc;
+  const int itemFrame = menuClass->GetImage("Menu\\PopupItem.png")->GetHeight() / 4;
+  struct Row {
+    const char* what;
+    int x, y;
+    LPCTSTR file;
+    int ix, iy;
+  } rows[] = {
+      {"border corner", 0, 0, "Menu\\PopupBorders.png", 0, 0},
+      {"gutter", 3, size.cy / 2, "Menu\\PopupGutter.png", 0, 1},
+      // Inside the hot frame's rounded corner, where the margins copy 1:1.
+      {"hot item", hot.left + 4, hot.top + 4, "Menu\\PopupItem.png", 4, itemFrame + 4},
+      // The separator's dark line (the image is as high as the item).
+      {"separator", sep.left + 28, sep.top + 2, "Menu\\PopupSeparator.png", 0, 2},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(GetPixel(dc, row.x, row.y), ImagePixel(menuClass, row.file, row.ix, row.iy)) << row.what;
+  SelectObject(dc, old);
+  DeleteObject(bm);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  level->DestroyWindow();
+  level->InternalRelease();
+  DestroyWindow(owner);
+  DestroyMenu(menu);
+  CKTSkinManager::DestroySkinManager();
 }

@@ -248,26 +248,26 @@ TEST_F(SkinFrame, HitTests) {
 // SC_KEYMENU. A child window with a system menu ends the parent walk at
 // itself: the key is swallowed there instead of being handed to itself
 // again.
-TEST_F(SkinFrame, KeyMenuOfTopLevelAndSystemMenuChildWindowsIsSwallowed) {
-  Load();
+TEST_F(SkinFrame, SystemCommandsOfTheMenusAreLeftAloneWithoutThePopupOption) {
+  Load(7);
   HWND top = MakeFrame(kDialogStyle, 0, 200, 150);
   HWND child = Make("SkinFrameTest", WS_CHILD | WS_CAPTION | WS_SYSMENU, 0, 80, 60, top);
-  HWND plainChild = Make("SkinFrameTest", WS_CHILD, 0, 20, 20, child);
-  for (HWND w : {top, child, plainChild}) {
+  for (HWND w : {top, child}) {
     CKTSkinObjectFrame* frame = FrameOf(w);
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->HandleSysCommand(SC_KEYMENU, 0));
-    EXPECT_TRUE(frame->HandleSysCommand(SC_MOUSEMENU, 0));
-    EXPECT_FALSE(frame->HandleSysCommand(SC_CLOSE, 0));
+    EXPECT_FALSE(frame->HandleSysCommand(SC_KEYMENU, 0));
+    EXPECT_FALSE(frame->HandleSysCommand(SC_MOUSEMENU, 0));
+    EXPECT_FALSE(frame->HandleSysCommand(SC_DEFAULT, 0));
   }
-  // Without option 8 nothing is taken.
-  KTSkinManager()->SetApplyOptions(7);
-  EXPECT_FALSE(FrameOf(top)->HandleSysCommand(SC_KEYMENU, 0));
+  // With it, SC_DEFAULT is swallowed and other commands are not taken.
+  KTSkinManager()->SetApplyOptions(15);
+  EXPECT_TRUE(FrameOf(top)->HandleSysCommand(SC_DEFAULT, 0));
+  EXPECT_FALSE(FrameOf(top)->HandleSysCommand(SC_CLOSE, 0));
 }
 
-// A window with a classic menu bar keeps the platform's menu loop.
+// Without the popup option a classic menu bar stays the platform's.
 TEST_F(SkinFrame, AClassicMenuBarStaysThePlatforms) {
-  Load();
+  Load(7);
   HMENU menu = CreateMenu();
   AppendMenuA(menu, MF_STRING, 100, "&File");
   HWND w = Track(CreateWindowExA(0, "SkinFrameTest", "Menu", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, menu,

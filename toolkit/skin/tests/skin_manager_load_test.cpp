@@ -96,13 +96,14 @@ TEST_F(SkinLoad, SuccessInstallsTheReplacementsAndRefreshesMetricsAndColours) {
 TEST_F(SkinLoad, TheOptionsChooseTheEntries) {
   struct Row {
     UINT options;
-    bool colors, bars, metrics;
+    bool colors, bars, metrics, menus;
   } rows[] = {
-      {0, false, false, false},
-      {KTSkinColors, true, false, false},
-      {KTSkinBars, false, true, false},
-      {KTSkinMetrics, false, false, true},
-      {15, true, true, true},
+      {0, false, false, false, false},
+      {KTSkinColors, true, false, false, false},
+      {KTSkinBars, false, true, false, false},
+      {KTSkinMetrics, false, false, true, false},
+      {KTSkinPopupMenus, false, false, false, true},
+      {15, true, true, true, true},
   };
   for (const Row& row : rows) {
     Load(row.options);
@@ -121,9 +122,8 @@ TEST_F(SkinLoad, TheOptionsChooseTheEntries) {
       EXPECT_EQ(installed("USER32.DLL", name), row.bars) << row.options << " " << name;
     for (const char* name : {"SystemParametersInfoA", "AdjustWindowRect", "AdjustWindowRectEx", "GetSystemMetrics"})
       EXPECT_EQ(installed("USER32.DLL", name), row.metrics) << row.options << " " << name;
-    // The skinned popup menus are not there yet: option 8 installs nothing.
-    EXPECT_TRUE(SlotIsOriginal("USER32.DLL", "TrackPopupMenu"));
-    EXPECT_TRUE(SlotIsOriginal("USER32.DLL", "TrackPopupMenuEx"));
+    for (const char* name : {"TrackPopupMenu", "TrackPopupMenuEx"})
+      EXPECT_EQ(installed("USER32.DLL", name), row.menus) << row.options << " " << name;
     EXPECT_EQ(CKTSkinManagerApiHook::Instance()->GetApiFunction(ktApiLoadLibraryExWCore), nullptr);
     CKTSkinManager::DestroySkinManager();
   }

@@ -5,6 +5,7 @@
 #include "platform/controls/dialog.h"
 #include "toolkit/foundation/theme_wrapper.h"
 #include "toolkit/foundation/registered_messages.h"
+#include "toolkit/skin/skin_application_frame.h"
 #include "toolkit/skin/tests/skin_window_fixture.h"
 
 using namespace skintest;
@@ -58,7 +59,7 @@ void RegisterTestClasses() {
   RegisterClassA(&wc);
 }
 
-enum Expect { kNone, kFrame, kTest };
+enum Expect { kNone, kFrame, kAppFrame, kTest };
 
 }  // namespace
 
@@ -81,16 +82,16 @@ TEST_F(SkinObjects, TheClassNameChoosesTheObject) {
     bool forms;
   } rows[] = {
       {"tooltips_class32", kNone, false},
-      {"TOOLTIPS_CLASS32", kFrame, false},  // compared exactly
+      {"TOOLTIPS_CLASS32", kAppFrame, false},  // compared exactly
       {"IME", kNone, false},
       {"ime", kNone, false},
       {"CicMarshalWndClass", kNone, false},
       {"msctfime ui", kNone, false},
       {"WindowsForms10.BUTTON.app.0.1", kTest, true},
       {"WindowsForms10.button.app", kTest, true},
-      {"WindowsForms10.EDIT.app.0.1", kFrame, true},   // a class whose windows get no object
-      {"WindowsForms10.Unknown.app", kFrame, true},
-      {"WindowsForms10.BUTTON", kFrame, true},         // a single dot
+      {"WindowsForms10.EDIT.app.0.1", kAppFrame, true},   // a class whose windows get no object
+      {"WindowsForms10.Unknown.app", kAppFrame, true},
+      {"WindowsForms10.BUTTON", kAppFrame, true},         // a single dot
       {"Internet Explorer_Server", kNone, false},
       {"OleMainThreadWndClass", kNone, false},
       {"#32768", kNone, false},
@@ -99,14 +100,17 @@ TEST_F(SkinObjects, TheClassNameChoosesTheObject) {
       {"Edit", kNone, false},  // the controls draw themselves, through the replaced functions
       {"SysListView32", kNone, false},
       {"Button", kTest, false},
-      {"AfxWnd42s", kFrame, false},
-      {"#32770", kFrame, false},
+      {"AfxWnd42s", kAppFrame, false},
+      {"#32770", kAppFrame, false},
   };
   for (const Row& row : rows) {
     CREATESTRUCTA cs = {};
     cs.style = WS_POPUP;
     CKTSkinObject* object = manager->HookWindow(w, row.name, &cs, FALSE);
-    const Expect got = !object ? kNone : object->AsFrame() ? kFrame : kTest;
+    const Expect got = !object                                                   ? kNone
+                       : dynamic_cast<CKTSkinObjectApplicationFrame*>(object) ? kAppFrame
+                       : object->AsFrame()                                    ? kFrame
+                                                                              : kTest;
     EXPECT_EQ(got, row.expect) << row.name;
     if (!object) continue;
     EXPECT_EQ(manager->Lookup(w), object) << row.name;
