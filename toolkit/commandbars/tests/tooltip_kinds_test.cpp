@@ -374,8 +374,9 @@ TEST_F(ToolTipKinds, ScreenshotsOfKinds2And4OverAToolbar) {
     EXPECT_GT(rc.top, cursor.y) << c.kind;
     EXPECT_EQ(ScreenPixel(rc.left + rc.Width() / 2, rc.bottom - 1), c.frame) << c.kind;
     EXPECT_EQ(ScreenPixel(rc.right - 1, rc.top + rc.Height() / 2), c.frame) << c.kind;
-    if (c.kind == CKTToolTipContext::kindOwnerDrawn)
+    if (c.kind == CKTToolTipContext::kindOwnerDrawn) {
       EXPECT_EQ(ScreenPixel(rc.left + 1, rc.top + 1), ctx->GetTipBkColor());
+    }
     bar.relayTo = nullptr;
     context.reset();
   }
