@@ -3,6 +3,7 @@
 // its values to the save.
 #include "records/customer_edit_dlg.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <list>
@@ -15,7 +16,10 @@
 #include "app/text_utils.h"
 #include "cards/card_reader.h"
 #include "contact/sms_queue_window.h"
+#include "controls/dlg_input_shengri.h"
 #include "controls/list_helpers.h"
+#include "controls/run_date_input.h"
+#include "platform/kernel/clock.h"
 #include "platform/data/sqlquote.h"
 #include "records/staff_lists.h"
 
@@ -56,6 +60,29 @@ constexpr EditLimit kEditLimits[] = {{1027, 9},   {1019, 10},  {1015, 10}, {1017
                                      {1037, 9},   {1090, 9},   {1028, 1024}, {1031, 9},  {1032, 9}, {1034, 248},
                                      {1114, 30},  {1163, 30},  {1113, 50}, {1115, 50}};
 
+// The date buttons and what their input asks.
+struct DateButton {
+  int nId;
+  const char* szTitle;
+  const char* szPrompt;
+};
+constexpr DateButton kDateButtons[] = {
+    {IDC_EDITLIST_ORDER_DATE, "输入订单日期", "订单日期:"}, {IDC_EDITLIST_WEDDING_DATE, "婚期", "婚期:"},
+    {IDC_EDITLIST_SHOOT_DATE, "输入拍摄日期", "拍摄日期:"}, {IDC_EDITLIST_PROOF_DATE, "输入看样日期", "看样日期:"},
+    {IDC_EDITLIST_LAYOUT_DATE, "输入看版日期", "看版日期:"}, {IDC_EDITLIST_FITTING_DATE, "输入试装日期", "试装日期:"},
+    {IDC_EDITLIST_PICKUP_DATE, "输入取件日期", "取件日期:"}};
+
+// The birthday buttons, the edit showing their calendar kind, and the title.
+struct BirthdayButton {
+  int nId;
+  int nKindId;
+  const char* szTitle;
+};
+constexpr BirthdayButton kBirthdayButtons[] = {
+    {IDC_EDITLIST_HUSBAND_BIRTHDAY, IDC_EDITLIST_HUSBAND_BIRTHDAY_KIND, ""},
+    {IDC_EDITLIST_WIFE_BIRTHDAY, IDC_EDITLIST_WIFE_BIRTHDAY_KIND, "输入小姐生日"},
+    {IDC_EDITLIST_BABY_BIRTHDAY, IDC_EDITLIST_BABY_BIRTHDAY_KIND, "输入宝宝生日"}};
+
 constexpr const char* kSatisfaction[] = {"不满意", "满意度70%", "满意度80%", "满意度90%", "满意度100%"};
 constexpr int kEntryLater15 = 27, kEntryLater2 = 28, kEntryLater3 = 29, kEntryLaterTotal = 30;
 
@@ -71,6 +98,8 @@ ON_EN_CHANGE(IDC_EDITLIST_PACKAGE_AMOUNT, OnAmountsChanged)
 ON_EN_CHANGE(IDC_EDITLIST_PAID, OnAmountsChanged)
 ON_MESSAGE(kMsgShowPostedText, OnShowPostedText)
 ON_WM_TIMER()
+ON_CONTROL_RANGE(BN_CLICKED, IDC_EDITLIST_HUSBAND_BIRTHDAY, IDC_EDITLIST_PROOF_DATE, OnDateOrBirthdayButton)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_EDITLIST_LAYOUT_DATE, IDC_EDITLIST_FITTING_DATE, OnDateOrBirthdayButton)
 END_MESSAGE_MAP()
 
 dlg_editlist::dlg_editlist(CWnd* pParent) : CDialog(IDD, pParent) {}
@@ -394,6 +423,38 @@ void dlg_editlist::OnOK() {
   m_bSaved = 1;
   ReleaseReaderPause();
   EndDialog(IDOK);
+}
+
+void dlg_editlist::OnDateOrBirthdayButton(UINT id) {
+  for (const DateButton& b : kDateButtons) {
+    if (b.nId != static_cast<int>(id)) continue;
+    DateInputRequest request;
+    request.strTitle = b.szTitle;
+    request.strPrompt = b.szPrompt;
+    request.strExtra = kNotEntered;
+    request.strOK = "确定";
+    request.strValue = ControlText(b.nId);
+    RunDateInput(GetDlgItem(b.nId), request);
+    return;
+  }
+  for (const BirthdayButton& b : kBirthdayButtons)
+    if (b.nId == static_cast<int>(id)) BirthdayInput(b.szTitle, b.nId, b.nKindId);
+}
+
+void dlg_editlist::BirthdayInput(const CString& title, int buttonId, int kindId) {
+  const CString shown = ControlText(buttonId);
+  int year = 0, month = 0, day = 0;
+  if (shown == kNotEntered || std::sscanf(shown.GetString(), "%d-%d-%d", &year, &month, &day) != 3) {
+    SYSTEMTIME now = {};
+    ::GetLocalTime(&now);
+    year = now.wYear;
+    month = now.wMonth;
+    day = now.wDay;
+  }
+  dlg_input_shengri input(title, year, month, day, ControlText(kindId) == "农历", nullptr);
+  if (input.DoModal() != IDOK) return;
+  SetControlText(buttonId, input.m_strResultDate);
+  SetControlText(kindId, input.m_strResultKind);
 }
 
 void dlg_editlist::OnTimer(UINT_PTR nIDEvent) {

@@ -54,6 +54,10 @@ class dlg_editlist : public CDialog {
   LRESULT OnShowPostedText(WPARAM wParam, LPARAM lParam);
   // Reads a presented card into 卡号, or 推荐人卡号 for a referrer card.
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  // The date buttons ask for a date, the birthday buttons for a solar or
+  // lunar birthday.
+  void OnDateOrBirthdayButton(UINT id);
+  void BirthdayInput(const CString& title, int buttonId, int kindId);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -49,6 +49,10 @@ TEST_F(CustomerEditDialogTest, NewRecordOpensWithDefaultsAndLandsOnTop) {
     EXPECT_FALSE(Visible(d, IDC_EDITLIST_PAYMENT));
     EXPECT_FALSE(Visible(d, IDC_EDITLIST_PRINT_VOUCHER));
     EXPECT_EQ(g_bCardIssuing, 1);
+    // Each date and birthday button asks with its own title (cancelled
+    // here, which keeps the button's text).
+    for (int id : {IDC_EDITLIST_ORDER_DATE, IDC_EDITLIST_PICKUP_DATE, IDC_EDITLIST_WIFE_BIRTHDAY}) ModalScript::Press(d, id);
+    EXPECT_EQ(Text(d, IDC_EDITLIST_ORDER_DATE), "未填写");
     // Refused first: the order date is missing; the dialog stays.
     ModalScript::Press(d, IDOK);
     pagetest::Pump();
@@ -61,6 +65,8 @@ TEST_F(CustomerEditDialogTest, NewRecordOpensWithDefaultsAndLandsOnTop) {
     ModalScript::Press(d, IDOK);
   });
   page_->AddNewRecord();
+  EXPECT_EQ(script.Dialogs(),
+            (std::vector<std::string>{"添加新客资料", "输入订单日期", "输入取件日期", "输入小姐生日"}));
   EXPECT_EQ(g_bCardIssuing, 0);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"请输入订单日期!"});
   ASSERT_EQ(List().GetItemCount(), 2);
