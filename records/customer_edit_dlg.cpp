@@ -108,6 +108,7 @@ void dlg_editlist::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_EDITLIST_SOURCES, m_sources);
   DDX_Control(pDX, IDC_EDITLIST_SERVICES, m_services);
+  DDX_Control(pDX, IDC_EDITLIST_COSTUMES, m_costumes);
 }
 
 CString dlg_editlist::ControlText(int id) {
@@ -124,6 +125,12 @@ BOOL dlg_editlist::OnInitDialog() {
   g_bCardIssuing = 1;
   g_CardReader.m_nLastSerial = 1;
 
+  m_costumes.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  {
+    const char* captions[] = {"类别", "套数", "区域", "编号"};
+    const int widths[] = {70, 45, 70, 90};
+    for (int i = 0; i < 4; ++i) m_costumes.InsertColumn(i, captions[i], LVCFMT_LEFT, widths[i]);
+  }
   InitCheckList(m_services, kStaffListServices, "其它服务");
   InitCheckList(m_sources, kStaffListSources, "客户来源");
   for (const char* s : kSatisfaction) SendDlgItemMessage(IDC_EDITLIST_SATISFACTION, CB_ADDSTRING, 0, (LPARAM)s);
@@ -226,7 +233,7 @@ void dlg_editlist::LoadRecord() {
         m_gridRows = ParsePackageText(value);
         break;
       case kColCostume:
-        m_strCostumeText = value;
+        LoadCostumes(value);
         break;
       case kColLookupSet:
         SetCheckListText(id == IDC_EDITLIST_SOURCES ? m_sources : m_services, value);
@@ -255,6 +262,22 @@ void dlg_editlist::LoadRecord() {
       std::atol(ControlText(IDC_EDITLIST_LATER_3).GetString()) == 0)
     CheckDlgButton(IDC_EDITLIST_TOTAL_ONLY, BST_CHECKED);
   if (ContainsAsterisk(ControlText(IDC_EDITLIST_PACKAGE))) m_strSavedGrid = SerializePackageRows(m_gridRows);
+}
+
+void dlg_editlist::LoadCostumes(const CString& text) {
+  m_costumes.DeleteAllItems();
+  const CostumeRows rows = ParseCostumeText(text);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const int row = m_costumes.InsertItem(static_cast<int>(r), rows[r].strField[0].GetString());
+    for (int f = 1; f < 4; ++f) m_costumes.SetItemText(row, f, rows[r].strField[f].GetString());
+  }
+}
+
+CString dlg_editlist::SerializeCostumes() {
+  CostumeRows rows(m_costumes.GetItemCount());
+  for (int r = 0; r < m_costumes.GetItemCount(); ++r)
+    for (int f = 0; f < 4; ++f) rows[r].strField[f] = m_costumes.GetItemText(r, f);
+  return SerializeCostumeRows(rows);
 }
 
 void dlg_editlist::SetCheckListText(CListCtrl& list, const CString& text) {
@@ -367,7 +390,7 @@ CustomerForm dlg_editlist::CollectForm() {
       case kColPackage:
         break;
       case kColCostume:
-        form.strText[c] = m_strCostumeText;
+        form.strText[c] = SerializeCostumes();
         break;
       case kColLookupSet:
         form.strText[c] = CheckListText(id == IDC_EDITLIST_SOURCES ? m_sources : m_services);

@@ -29,7 +29,7 @@ class dlg_editlist : public CDialog {
   CString m_strReferrerName;
   CString m_strSavedGrid;
   PackageRows m_gridRows;     // the package's lines and their states
-  CString m_strCostumeText;   // the costume rows as stored
+  CListCtrl m_costumes;
   StringPairList m_cardPairs;
   BYTE m_bTimerGuard = 0;
 
@@ -64,6 +64,8 @@ class dlg_editlist : public CDialog {
   void InitCheckList(CListCtrl& list, int staffList, const char* header);
   void InitStaffCombos();
   void LoadRecord();
+  void LoadCostumes(const CString& text);
+  CString SerializeCostumes();
   void SetCheckListText(CListCtrl& list, const CString& text);
   CString CheckListText(CListCtrl& list);
   CString ControlText(int id);

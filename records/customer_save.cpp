@@ -313,6 +313,29 @@ PackageRows ParsePackageText(const CString& text) {
   return rows;
 }
 
+CString SerializeCostumeRows(const CostumeRows& rows) {
+  CString out;
+  for (size_t i = 0; i < rows.size(); ++i)
+    out.AppendFormat("%s%s %s %s %s", i > 0 ? "<>" : "", rows[i].strField[0].GetString(),
+                     rows[i].strField[1].GetString(), rows[i].strField[2].GetString(), rows[i].strField[3].GetString());
+  return out;
+}
+
+CostumeRows ParseCostumeText(const CString& text) {
+  std::list<CString> pieces;
+  SplitString(text, "<>", pieces);
+  CostumeRows rows;
+  for (const CString& piece : pieces) {
+    std::list<CString> fields;
+    SplitString(piece, " ", fields);
+    CostumeRow row;
+    int i = 0;
+    for (auto it = fields.begin(); it != fields.end() && i < 4; ++it) row.strField[i++] = *it;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 bool IsPhoneText(const CString& text) {
   for (const char* p = text.GetString(); *p; ++p)
     if (!((*p >= '0' && *p <= '9') || *p == ',')) return false;

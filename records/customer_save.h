@@ -45,6 +45,16 @@ CString SerializePackageRows(const PackageRows& rows);
 // reads it as empty, one without a date as "未填写".
 PackageRows ParsePackageText(const CString& text);
 
+// One costume line: 类别, 套数, 区域, 编号.
+struct CostumeRow {
+  CString strField[4];
+};
+using CostumeRows = std::vector<CostumeRow>;
+// Rows joined by "<>", each the four fields joined by single blanks.
+CString SerializeCostumeRows(const CostumeRows& rows);
+// The rows of a stored costume text; a missing field reads as empty.
+CostumeRows ParseCostumeText(const CString& text);
+
 // True when every byte is a digit or a comma; the empty text passes.
 bool IsPhoneText(const CString& text);
 

@@ -84,7 +84,8 @@ TEST_F(CustomerEditDialogTest, EditLoadsUnmarksAndRenamesFollowUps) {
                                           {"咨询日期", "2026-05-01"},
                                           {"订金", "1000"},
                                           {"套系金额", "3000"},
-                                          {"客户来源", "A|B"}});
+                                          {"客户来源", "A|B"},
+                                          {"服装", "婚纱 2 一区 A001<>礼服 1"}});
   CString sql;
   sql.Format("insert into 电话回访 (客户id,先生姓名,小姐姓名) values (%d,'甲','乙')", id);
   g_pDb->Execute(sql);
@@ -105,6 +106,9 @@ TEST_F(CustomerEditDialogTest, EditLoadsUnmarksAndRenamesFollowUps) {
     ASSERT_EQ(sources->GetItemCount(), 2);
     EXPECT_STREQ(sources->GetItemText(0, 1).GetString(), "B");
     EXPECT_TRUE(sources->GetCheck(0) && sources->GetCheck(1));
+    auto* costumes = static_cast<CListCtrl*>(d->GetDlgItem(IDC_EDITLIST_COSTUMES));
+    ASSERT_EQ(costumes->GetItemCount(), 2);
+    EXPECT_STREQ(costumes->GetItemText(0, 3).GetString(), "A001");
     d->SetDlgItemText(IDC_EDITLIST_PAYMENT, "500");
     EXPECT_EQ(Text(d, IDC_EDITLIST_PAID), "1500");
     EXPECT_EQ(Text(d, IDC_EDITLIST_DEBT), "欠款:1500");
@@ -114,7 +118,7 @@ TEST_F(CustomerEditDialogTest, EditLoadsUnmarksAndRenamesFollowUps) {
   page_->EditSelected();
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
   CString check;
-  check.Format("select * from list where ID=%d and 门市='走了的人' and 订金=1500 and 客户来源='B|A'", id);
+  check.Format("select * from list where ID=%d and 门市='走了的人' and 订金=1500 and 客户来源='B|A' and 服装='婚纱 2 一区 A001<>礼服 1  '", id);
   EXPECT_EQ(recordtest::Count(check.GetString()), 1);
   check.Format("select * from 电话回访 where 客户id=%d and 小姐姓名='丙'", id);
   EXPECT_EQ(recordtest::Count(check.GetString()), 1);

@@ -112,6 +112,19 @@ TEST(PackageText, PiecesWithMissingFieldsReadAsEmpty) {
   EXPECT_STREQ(rows[2].strDate.GetString(), "未填写");
 }
 
+TEST(CostumeText, RoundTripsAndReadsShortPieces) {
+  const CString text = "婚纱 2 一区 A001<>礼服 1 二区 B7";
+  CostumeRows rows = ParseCostumeText(text);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_STREQ(rows[1].strField[3].GetString(), "B7");
+  EXPECT_STREQ(SerializeCostumeRows(rows).GetString(), text.GetString());
+  rows = ParseCostumeText("婚纱 2");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_STREQ(rows[0].strField[1].GetString(), "2");
+  EXPECT_STREQ(rows[0].strField[3].GetString(), "");
+  EXPECT_STREQ(SerializeCostumeRows({}).GetString(), "");
+}
+
 TEST(PhoneText, AcceptsDigitsAndCommasOnly) {
   for (auto [text, ok] : std::vector<std::tuple<const char*, bool>>{
            {"", true}, {"138,139", true}, {"13800000000", true}, {"138-1", false}, {"138 1", false}, {"电话", false}})
