@@ -18,6 +18,7 @@
 #include "contact/sms_queue_window.h"
 #include "controls/dlg_input_shengri.h"
 #include "controls/list_helpers.h"
+#include "controls/xp_button.h"
 #include "controls/run_date_input.h"
 #include "platform/kernel/clock.h"
 #include "platform/data/sqlquote.h"
@@ -30,6 +31,8 @@ constexpr const char* kStoredNoDate = "1940-01-01";
 constexpr const char* kNoStaff = "未选择";
 constexpr const char* kNoPackage = "未确定";
 constexpr UINT_PTR kReaderTimer = 0;
+constexpr int kGridRowHeight = 22;
+constexpr int kGridDropDownHeight = 200;
 constexpr UINT kReaderPeriodMs = 50;
 
 // The control of each g_ColCustomer entry (0: none).
@@ -131,6 +134,15 @@ BOOL dlg_editlist::OnInitDialog() {
     const int widths[] = {70, 45, 70, 90};
     for (int i = 0; i < 4; ++i) m_costumes.InsertColumn(i, captions[i], LVCFMT_LEFT, widths[i]);
   }
+  {
+    CRect place;
+    GetDlgItem(IDC_EDITLIST_GRID_PLACE)->GetWindowRect(&place);
+    ScreenToClient(&place);
+    m_grid.Create(place, this, IDC_EDITLIST_GRID, kGridRowHeight, true);
+    m_grid.InsertColumn(0, "状态", 75);
+    m_grid.InsertColumn(1, "产品", 140);
+    m_grid.InsertColumn(2, "到件日期", 85);
+  }
   InitCheckList(m_services, kStaffListServices, "其它服务");
   InitCheckList(m_sources, kStaffListSources, "客户来源");
   for (const char* s : kSatisfaction) SendDlgItemMessage(IDC_EDITLIST_SATISFACTION, CB_ADDSTRING, 0, (LPARAM)s);
@@ -231,6 +243,7 @@ void dlg_editlist::LoadRecord() {
       }
       case kColPackage:
         m_gridRows = ParsePackageText(value);
+        ShowGridRows();
         break;
       case kColCostume:
         LoadCostumes(value);
@@ -280,6 +293,71 @@ CString dlg_editlist::SerializeCostumes() {
   return SerializeCostumeRows(rows);
 }
 
+void dlg_editlist::ShowGridRows() {
+  if (!m_grid.GetSafeHwnd()) return;
+  m_grid.DeleteAllRows();
+  CFont* font = GetFont();
+  for (size_t i = 0; i < m_gridRows.size(); ++i) {
+    const int r = static_cast<int>(i);
+    const PackageRow& row = m_gridRows[i];
+    m_grid.InsertRow(r, CStringW());
+    m_grid.SetCellText(r, 1, CStringW(row.strProduct.GetString()));
+    CComboBox* status = new CComboBox;
+    const CRect none(0, 0, 0, 0);
+    status->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, none, &m_grid,
+                   m_grid.GetNextControlId());
+    const int count = r == 0 ? kPhotoStatusCount : kProductStatusCount;
+    for (int k = 0; k < count; ++k) status->AddString(PackageStatusName(r, k).GetString());
+    if (r > 0) {
+      CXPButton* date = new CXPButton;
+      date->Create(row.strDate.GetString(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, none, &m_grid,
+                   m_grid.GetNextControlId());
+      if (font) date->SetFont(font);
+      m_grid.SetCellControl(r, 2, date, kGridRowHeight);
+    }
+    status->SetCurSel(row.nStatus);
+    if (font) status->SetFont(font);
+    m_grid.SetCellControl(r, 0, status, kGridDropDownHeight);
+  }
+  m_grid.UpdateLayout();
+}
+
+void dlg_editlist::ReadGridRows() {
+  if (!m_grid.GetSafeHwnd()) return;
+  m_gridRows.assign(m_grid.GetRowCount(), PackageRow());
+  for (int r = 0; r < m_grid.GetRowCount(); ++r) {
+    PackageRow& row = m_gridRows[r];
+    CWnd* status = m_grid.GetCellControl(r, 0);
+    row.nStatus = status ? static_cast<int>(status->SendMessage(CB_GETCURSEL, 0, 0)) : -1;
+    row.strProduct = CString(m_grid.GetCellText(r, 1));
+    CWnd* date = m_grid.GetCellControl(r, 2);
+    if (date)
+      date->GetWindowText(row.strDate);
+    else
+      row.strDate = kNotEntered;
+  }
+}
+
+BOOL dlg_editlist::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // A click on a row's arrival-date button asks for the date.
+  const int id = LOWORD(wParam);
+  if (HIWORD(wParam) == BN_CLICKED && m_grid.GetSafeHwnd()) {
+    for (int r = 1; r < m_grid.GetRowCount(); ++r) {
+      CWnd* date = m_grid.GetCellControl(r, 2);
+      if (!date || date->GetDlgCtrlID() != id) continue;
+      DateInputRequest request;
+      request.strTitle = "输入到件日期";
+      request.strPrompt = "到件日期:";
+      request.strExtra = kNotEntered;
+      request.strOK = "确定";
+      date->GetWindowText(request.strValue);
+      RunDateInput(date, request);
+      return TRUE;
+    }
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
 void dlg_editlist::SetCheckListText(CListCtrl& list, const CString& text) {
   std::list<CString> pieces;
   SplitString(text, "|", pieces);
@@ -318,6 +396,7 @@ void dlg_editlist::OnPackageChanged() {
   } else {
     m_gridRows.clear();
   }
+  ShowGridRows();
 }
 
 void dlg_editlist::OnTotalOnlyToggled() {
@@ -400,6 +479,7 @@ CustomerForm dlg_editlist::CollectForm() {
         break;
     }
   }
+  ReadGridRows();
   form.grid = m_gridRows;
   form.strPaidNow = ControlText(IDC_EDITLIST_PAYMENT);
   form.nOptions[0] = IsDlgButtonChecked(IDC_EDITLIST_PRINT_RECEIPT_OPTION) == BST_CHECKED;

@@ -6,6 +6,7 @@
 
 #include "app/columns.h"
 #include "app/res/records_ids.h"
+#include "controls/control_list_view.h"
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/afx/afx_win.h"
 #include "records/customer_save.h"
@@ -30,6 +31,7 @@ class dlg_editlist : public CDialog {
   CString m_strSavedGrid;
   PackageRows m_gridRows;     // the package's lines and their states
   CListCtrl m_costumes;
+  ControlListView m_grid;
   StringPairList m_cardPairs;
   BYTE m_bTimerGuard = 0;
 
@@ -65,6 +67,12 @@ class dlg_editlist : public CDialog {
   void InitStaffCombos();
   void LoadRecord();
   void LoadCostumes(const CString& text);
+  // The grid shows m_gridRows: a status combo per row, the product, and an
+  // arrival-date button on the product rows.
+  void ShowGridRows();
+  // m_gridRows as the grid's controls now hold them.
+  void ReadGridRows();
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   CString SerializeCostumes();
   void SetCheckListText(CListCtrl& list, const CString& text);
   CString CheckListText(CListCtrl& list);

@@ -85,7 +85,9 @@ TEST_F(CustomerEditDialogTest, EditLoadsUnmarksAndRenamesFollowUps) {
                                           {"订金", "1000"},
                                           {"套系金额", "3000"},
                                           {"客户来源", "A|B"},
-                                          {"服装", "婚纱 2 一区 A001<>礼服 1"}});
+                                          {"服装", "婚纱 2 一区 A001<>礼服 1"},
+                                          {"套系", "旧套系"},
+                                          {"套系内容", "3|照片 × 30|未填写<>1|O''Neil × 1|2026-05-02<>"}});
   CString sql;
   sql.Format("insert into 电话回访 (客户id,先生姓名,小姐姓名) values (%d,'甲','乙')", id);
   g_pDb->Execute(sql);
@@ -106,6 +108,12 @@ TEST_F(CustomerEditDialogTest, EditLoadsUnmarksAndRenamesFollowUps) {
     ASSERT_EQ(sources->GetItemCount(), 2);
     EXPECT_STREQ(sources->GetItemText(0, 1).GetString(), "B");
     EXPECT_TRUE(sources->GetCheck(0) && sources->GetCheck(1));
+    auto* grid = static_cast<ControlListView*>(d->GetDlgItem(IDC_EDITLIST_GRID));
+    ASSERT_EQ(grid->GetRowCount(), 2);
+    CString date;
+    grid->GetCellControl(1, 2)->GetWindowText(date);
+    EXPECT_STREQ(date.GetString(), "2026-05-02");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_PACKAGE), "*旧套系");
     auto* costumes = static_cast<CListCtrl*>(d->GetDlgItem(IDC_EDITLIST_COSTUMES));
     ASSERT_EQ(costumes->GetItemCount(), 2);
     EXPECT_STREQ(costumes->GetItemText(0, 3).GetString(), "A001");
@@ -120,6 +128,10 @@ TEST_F(CustomerEditDialogTest, EditLoadsUnmarksAndRenamesFollowUps) {
   CString check;
   check.Format("select * from list where ID=%d and 门市='走了的人' and 订金=1500 and 客户来源='B|A' and 服装='婚纱 2 一区 A001<>礼服 1  '", id);
   EXPECT_EQ(recordtest::Count(check.GetString()), 1);
+  EXPECT_EQ(Value("select * from list", "套系内容"), "3|照片 × 30|未填写<>1|O'Neil × 1|2026-05-02<>");
+  EXPECT_EQ(Value("select * from list", "套系"), "旧套系");
+  EXPECT_EQ(Value("select * from list", "到件数量"), "1");
+  EXPECT_EQ(recordtest::Count("select * from 已到产品 where 产品='O''Neil × 1' and 小姐姓名='丙'"), 1);
   check.Format("select * from 电话回访 where 客户id=%d and 小姐姓名='丙'", id);
   EXPECT_EQ(recordtest::Count(check.GetString()), 1);
   EXPECT_EQ(g_bReloadFollowUps, 1);
