@@ -17,7 +17,9 @@
 #include "cards/card_reader.h"
 #include "contact/sms_queue_window.h"
 #include "controls/dlg_input_shengri.h"
+#include "app/res/commands_ids.h"
 #include "controls/list_helpers.h"
+#include "controls/page_helpers.h"
 #include "controls/xp_button.h"
 #include "controls/run_date_input.h"
 #include "platform/kernel/clock.h"
@@ -33,6 +35,8 @@ constexpr const char* kNoPackage = "未确定";
 constexpr UINT_PTR kReaderTimer = 0;
 constexpr int kGridRowHeight = 22;
 constexpr int kGridDropDownHeight = 200;
+constexpr int kMaxGridRows = 90;
+constexpr int kMenuPopup = 0;
 constexpr UINT kReaderPeriodMs = 50;
 
 // The control of each g_ColCustomer entry (0: none).
@@ -101,6 +105,8 @@ ON_EN_CHANGE(IDC_EDITLIST_PACKAGE_AMOUNT, OnAmountsChanged)
 ON_EN_CHANGE(IDC_EDITLIST_PAID, OnAmountsChanged)
 ON_MESSAGE(kMsgShowPostedText, OnShowPostedText)
 ON_WM_TIMER()
+ON_BN_CLICKED(IDC_EDITLIST_PRINT_ORDER, OnPrintOrder)
+ON_BN_CLICKED(IDC_EDITLIST_PRINT_VOUCHER, OnPrintVoucher)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_EDITLIST_HUSBAND_BIRTHDAY, IDC_EDITLIST_PROOF_DATE, OnDateOrBirthdayButton)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_EDITLIST_LAYOUT_DATE, IDC_EDITLIST_FITTING_DATE, OnDateOrBirthdayButton)
 END_MESSAGE_MAP()
@@ -357,6 +363,49 @@ BOOL dlg_editlist::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   return CDialog::OnCommand(wParam, lParam);
 }
+
+LRESULT dlg_editlist::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_RBUTTONUP && wParam == IDC_EDITLIST_GRID) OnGridMenu();
+  return CDialog::DefWindowProc(message, wParam, lParam);
+}
+
+void dlg_editlist::OnGridMenu() {
+  const int rows = m_grid.GetRowCount();
+  const int selected = m_grid.GetSelectedCount();
+  SetForegroundWindow();
+  const UINT command = TrackListMenu(this, IDR_PACKAGE_LINE_MENU, kMenuPopup,
+                                     {{ID_LIST_ADD, rows < kMaxGridRows},
+                                      {ID_LIST_EDIT, selected == 1},
+                                      {ID_LIST_DELETE_SELECTED, selected > 0}});
+  switch (command) {
+    case ID_LIST_DELETE_SELECTED:
+      DeleteSelectedGridRows();
+      break;
+    case ID_LIST_ADD:
+      if (rows == 0) MessageBox("请先选择套系!");
+      break;
+    case ID_LIST_EDIT:
+      if (selected != 1) MessageBox("请先选择唯一的一条套系内容");
+      break;
+    default:
+      break;
+  }
+  PostMessage(WM_NULL);
+}
+
+void dlg_editlist::DeleteSelectedGridRows() {
+  if (m_grid.GetRowCount() > 0 && m_grid.IsRowSelected(0)) {
+    MessageBox("照片不允许被删除!");
+    m_grid.SetRowSelected(0, false);
+  }
+  m_grid.DeleteSelectedRows();
+  m_grid.UpdateLayout();
+}
+
+// Both print buttons save first; the print dialog follows a save that
+// went through.
+void dlg_editlist::OnPrintOrder() { OnOK(); }
+void dlg_editlist::OnPrintVoucher() { OnOK(); }
 
 void dlg_editlist::SetCheckListText(CListCtrl& list, const CString& text) {
   std::list<CString> pieces;

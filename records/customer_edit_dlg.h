@@ -43,6 +43,9 @@ class dlg_editlist : public CDialog {
   void OnAmountsChanged();
   void OnPaymentChanged();
   void OnWeddingCostumeFlagChanged();
+  // The grid's menu: add, edit, delete; deleting keeps the photo row.
+  void OnGridMenu();
+  void DeleteSelectedGridRows();
   // Ends the pause of the main panel's card poll.
   static void ReleaseReaderPause();
   // The dialog's values as the save takes them.
@@ -73,6 +76,10 @@ class dlg_editlist : public CDialog {
   // m_gridRows as the grid's controls now hold them.
   void ReadGridRows();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The grid's right-button menu arrives here (forwarded with its id).
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnPrintOrder();
+  void OnPrintVoucher();
   CString SerializeCostumes();
   void SetCheckListText(CListCtrl& list, const CString& text);
   CString CheckListText(CListCtrl& list);

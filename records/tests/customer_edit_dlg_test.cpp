@@ -114,6 +114,15 @@ TEST_F(CustomerEditDialogTest, EditLoadsUnmarksAndRenamesFollowUps) {
     grid->GetCellControl(1, 2)->GetWindowText(date);
     EXPECT_STREQ(date.GetString(), "2026-05-02");
     EXPECT_EQ(Text(d, IDC_EDITLIST_PACKAGE), "*旧套系");
+    // The photo row stays; another selected row goes. Restored by choosing
+    // the record's own package again.
+    auto* editor = static_cast<dlg_editlist*>(d);
+    grid->SetRowSelected(0, true);
+    grid->SetRowSelected(1, true);
+    editor->DeleteSelectedGridRows();
+    EXPECT_EQ(grid->GetRowCount(), 1);
+    editor->OnPackageChanged();
+    EXPECT_EQ(grid->GetRowCount(), 2);
     auto* costumes = static_cast<CListCtrl*>(d->GetDlgItem(IDC_EDITLIST_COSTUMES));
     ASSERT_EQ(costumes->GetItemCount(), 2);
     EXPECT_STREQ(costumes->GetItemText(0, 3).GetString(), "A001");
@@ -124,7 +133,7 @@ TEST_F(CustomerEditDialogTest, EditLoadsUnmarksAndRenamesFollowUps) {
     ModalScript::Press(d, IDOK);
   });
   page_->EditSelected();
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"照片不允许被删除!"});
   CString check;
   check.Format("select * from list where ID=%d and 门市='走了的人' and 订金=1500 and 客户来源='B|A' and 服装='婚纱 2 一区 A001<>礼服 1  '", id);
   EXPECT_EQ(recordtest::Count(check.GetString()), 1);
