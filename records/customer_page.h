@@ -10,9 +10,6 @@
 // totals), customer_page_records.cpp (the right-button menu and the record
 // operations: deletion with the cards' recomputation, follow-ups, the print
 // and SMS hand-offs).
-//
-// Not here yet: adding and editing a record (menu items 32772 and 32797
-// and the double click), which come with the record's edit dialog.
 #pragma once
 
 #include "app/res/records_ids.h"
@@ -43,7 +40,8 @@ class dlg_clientdata : public CDialog, public ZV_Common::Singleton<dlg_clientdat
   void LayoutControls();
 
   // ---- record operations (customer_page_records.cpp) ----
-  // Adding and editing come with the record's edit dialog: nothing yet.
+  // Edit the selected record / add one in the record's edit dialog, then
+  // show the saved values in the list (a new record on top).
   void EditSelected();
   void AddNewRecord();
   // Deletes the selected records with their follow-ups and arrived products

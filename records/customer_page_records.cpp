@@ -19,6 +19,7 @@
 #include "controls/page_helpers.h"
 #include "controls/progress_dlg.h"
 #include "platform/data/sqlquote.h"
+#include "records/customer_edit_dlg.h"
 #include "records/customer_page.h"
 #include "records/daily_reminders.h"
 #include "records/string_pair_list.h"
@@ -111,7 +112,6 @@ void dlg_clientdata::OnListRightClick(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
 }
 
-// Adding and editing come with the record's edit dialog.
 void dlg_clientdata::OnListDoubleClick(NMHDR*, LRESULT* pResult) {
   EditSelected();
   *pResult = 0;
@@ -154,8 +154,58 @@ void dlg_clientdata::OnListContextMenu() {
   }
 }
 
-void dlg_clientdata::EditSelected() {}
-void dlg_clientdata::AddNewRecord() {}
+namespace {
+
+// Writes the shown entries' current values into sub-items 1, 2, ... of a row.
+void ShowCurrentValues(CListCtrl& list, int row) {
+  int sub = 1;
+  for (int c = 1; c < kColCustomerCount; ++c)
+    if (g_ColCustomer[c].bShown) list.SetItemText(row, sub++, g_ColCustomer[c].strValue.GetString());
+}
+
+}  // namespace
+
+void dlg_clientdata::EditSelected() {
+  if (m_list.GetSelectedCount() != 1 || !CanEditCustomers(&g_dwRights)) return;
+  const int row = m_list.GetSelectionMark();
+  if (row < 0) return;
+  const CString id = RowId(row);
+  if (id.IsEmpty()) return;
+  g_ColCustomer[0].strValue = id;
+  const CString oldHusband = m_list.GetItemText(row, 2);
+  const CString oldWife = m_list.GetItemText(row, 3);
+  dlg_editlist* dialog = new dlg_editlist(nullptr);
+  if (dialog->DoModal() == IDOK) {
+    if (m_pRemindersPane) m_pRemindersPane->RefreshSummary();
+    ShowCurrentValues(m_list, row);
+    const CString& husband = g_ColCustomer[2].strValue;
+    const CString& wife = g_ColCustomer[3].strValue;
+    if (husband != oldHusband || wife != oldWife) {
+      if (FormatSql("update 电话回访 set 先生姓名='%s',小姐姓名='%s' where 客户id=%s",
+                    platform::data::SqlEscape(husband.GetString()).c_str(),
+                    platform::data::SqlEscape(wife.GetString()).c_str(), id.GetString())) {
+        g_pDb->Execute(g_szSql);
+        g_bReloadFollowUps = 1;
+      }
+    }
+    UpdateTotals();
+  }
+  delete dialog;
+  InvalidateMainPanel();
+}
+
+void dlg_clientdata::AddNewRecord() {
+  if (!CanEditCustomers(&g_dwRights)) return;
+  g_ColCustomer[0].strValue.Empty();
+  dlg_editlist dialog(nullptr);
+  if (dialog.DoModal() == IDOK) {
+    if (m_pRemindersPane) m_pRemindersPane->RefreshSummary();
+    m_list.InsertItem(0, g_ColCustomer[0].strValue.GetString());
+    ShowCurrentValues(m_list, 0);
+    UpdateTotals();
+  }
+  InvalidateMainPanel();
+}
 
 void dlg_clientdata::DeleteSelected() {
   if (!g_pDb || !CanEditCustomers(&g_dwRights) || m_list.GetSelectedCount() == 0) return;

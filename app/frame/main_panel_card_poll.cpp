@@ -69,11 +69,18 @@ void dlg_main::ShowCustomerRecordsOfCard(const CString& number) {
     MessageBox("没有找到该会员的消费记录!");
     return;
   }
-  // Opening the record in the edit dialog comes with that dialog; until
-  // then the newest record stays selected for the user.
+  // The newest record opens in the edit dialog, which holds the reader
+  // while it lives and gives it back when it closes.
+  g_bCardIssuing = 1;
   list->SetSelectionMark(0);
   list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   list->Invalidate(TRUE);
+  dlg_clientdata* page = dlg_clientdata::InstancePtr();
+  if (page) page->EditSelected();
+  // No dialog opened (a user without the right to edit): the poll runs
+  // again, and the remembered serial keeps a card left lying on the reader
+  // from being reported on every tick.
+  g_bCardIssuing = 0;
 }
 
 void dlg_main::ShowCard(const CString& number, bool referrer) {

@@ -29,6 +29,9 @@ class CardPollTest : public MainPanelTest {
     Sql("insert into 会员卡 (卡号,卡名,先生姓名) values ('100000001','推荐人','推荐人甲')");
     OpenFrame();
     Pump();
+    // Without the right to edit customer data no edit dialog opens on the
+    // newest record, and the poll must go on.
+    g_dwRights = 0;
   }
   // The shown text of the customer list's column of a field, row `row`.
   static std::string CustomerCell(int row, const char* field) {
@@ -66,7 +69,7 @@ TEST_F(CardPollTest, AMemberCardBringsUpItsRecordsNewestFirstFromAnyTabButTheCar
     EXPECT_EQ(g_pCustomerList->GetItemState(0, LVIS_SELECTED | LVIS_FOCUSED),
               static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
     EXPECT_TRUE(boxes_->Calls().empty());
-    // The edit dialog is not there yet: the poll does not pause.
+    // No dialog could open: the poll is not left paused.
     EXPECT_EQ(g_bCardIssuing, 0);
   }
   // A card without records says so.

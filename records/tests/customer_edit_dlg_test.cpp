@@ -1,0 +1,150 @@
+// The record's edit dialog opened from the customer page: a new record's
+// defaults and its row on top, an edit's loading, unmarking and the
+// follow-ups' names, and the refusals that keep the dialog open.
+#include "records/customer_edit_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "records/tests/customer_page_fixture.h"
+
+namespace {
+
+using recordtest::ModalScript;
+
+class CustomerEditDialogTest : public recordtest::PageTest {
+ protected:
+  static std::string Text(CWnd* dialog, int id) {
+    CString text;
+    dialog->GetDlgItemText(id, text);
+    return text.GetString();
+  }
+  static bool Visible(CWnd* dialog, int id) { return (dialog->GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; }
+};
+
+TEST_F(CustomerEditDialogTest, NewRecordOpensWithDefaultsAndLandsOnTop) {
+  recordtest::AddCustomer({{"客户编号", "000000001"}, {"先生姓名", "甲"}});
+  Open();
+  g_pStaffLists[0].strNames[0] = "老李";
+  g_pStaffLists[0].nCount = 1;
+  ModalScript script;
+  script.Queue([](CWnd* d) {
+    CString caption;
+    d->GetWindowText(caption);
+    EXPECT_STREQ(caption.GetString(), "添加新客资料");
+    EXPECT_EQ(Text(d, IDOK), "(&A)确认添加");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_SHOP), "未选择");
+    EXPECT_EQ(d->SendDlgItemMessage(IDC_EDITLIST_SHOP, CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(Text(d, IDC_EDITLIST_PACKAGE), "未确定");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_SATISFACTION), "不满意");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_BRIDAL_MAKEUP), "否");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_WEDDING_COSTUME_FLAG), "否");
+    EXPECT_FALSE(Visible(d, IDC_EDITLIST_WEDDING_COSTUME));
+    EXPECT_EQ(Text(d, IDC_EDITLIST_BABY_SEX), "男");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_SMS), "都接收");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_WIFE_BIRTHDAY_KIND), "公历");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_ORDER_DATE), "未填写");
+    EXPECT_TRUE(Visible(d, IDC_EDITLIST_LATER_1_5));
+    EXPECT_FALSE(Visible(d, IDC_EDITLIST_PAYMENT));
+    EXPECT_FALSE(Visible(d, IDC_EDITLIST_PRINT_VOUCHER));
+    EXPECT_EQ(g_bCardIssuing, 1);
+    // Each date and birthday button asks with its own title (cancelled
+    // here, which keeps the button's text).
+    for (int id : {IDC_EDITLIST_ORDER_DATE, IDC_EDITLIST_PICKUP_DATE, IDC_EDITLIST_WIFE_BIRTHDAY}) ModalScript::Press(d, id);
+    EXPECT_EQ(Text(d, IDC_EDITLIST_ORDER_DATE), "未填写");
+    // Refused first: the order date is missing; the dialog stays.
+    ModalScript::Press(d, IDOK);
+    pagetest::Pump();
+    d->SetDlgItemText(IDC_EDITLIST_ORDER_DATE, "2026-05-01");
+    d->SetDlgItemText(IDC_EDITLIST_NUMBER, "42");
+    d->SetDlgItemText(IDC_EDITLIST_HUSBAND, "O'Brien");
+    d->SetDlgItemText(IDC_EDITLIST_PACKAGE_AMOUNT, "3000");
+    d->SetDlgItemText(IDC_EDITLIST_PAID, "1000");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_DEBT), "欠款:2000");
+    ModalScript::Press(d, IDOK);
+  });
+  page_->AddNewRecord();
+  EXPECT_EQ(script.Dialogs(),
+            (std::vector<std::string>{"添加新客资料", "输入订单日期", "输入取件日期", "输入小姐生日"}));
+  EXPECT_EQ(g_bCardIssuing, 0);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"请输入订单日期!"});
+  ASSERT_EQ(List().GetItemCount(), 2);
+  EXPECT_STREQ(List().GetItemText(0, 0).GetString(), g_ColCustomer[0].strValue.GetString());
+  EXPECT_EQ(recordtest::Count("select * from list where 客户编号='000000042' and 先生姓名='O''Brien'"), 1);
+  EXPECT_EQ(g_nPaidThisTime, 1000);
+}
+
+TEST_F(CustomerEditDialogTest, EditLoadsUnmarksAndRenamesFollowUps) {
+  const int id = recordtest::AddCustomer({{"客户编号", "000000005"},
+                                          {"先生姓名", "甲"},
+                                          {"小姐姓名", "乙"},
+                                          {"门市", "走了的人"},
+                                          {"佳期", "1940-01-01"},
+                                          {"咨询日期", "2026-05-01"},
+                                          {"订金", "1000"},
+                                          {"套系金额", "3000"},
+                                          {"客户来源", "A|B"},
+                                          {"服装", "婚纱 2 一区 A001<>礼服 1"},
+                                          {"套系", "旧套系"},
+                                          {"套系内容", "3|照片 × 30|未填写<>1|O''Neil × 1|2026-05-02<>"}});
+  CString sql;
+  sql.Format("insert into 电话回访 (客户id,先生姓名,小姐姓名) values (%d,'甲','乙')", id);
+  g_pDb->Execute(sql);
+  Open();
+  g_pStaffLists[kStaffListSources].strNames[0] = "A";
+  g_pStaffLists[kStaffListSources].nCount = 1;
+  Select({0});
+  ModalScript script;
+  script.Queue([](CWnd* d) {
+    CString caption;
+    d->GetWindowText(caption);
+    EXPECT_STREQ(caption.GetString(), "修改新客资料");
+    EXPECT_EQ(Text(d, IDOK), "(&E)确认修改");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_SHOP), "*走了的人");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_WEDDING_DATE), "未填写");
+    EXPECT_EQ(d->IsDlgButtonChecked(IDC_EDITLIST_TOTAL_ONLY), static_cast<UINT>(BST_CHECKED));
+    auto* sources = static_cast<CListCtrl*>(d->GetDlgItem(IDC_EDITLIST_SOURCES));
+    ASSERT_EQ(sources->GetItemCount(), 2);
+    EXPECT_STREQ(sources->GetItemText(0, 1).GetString(), "B");
+    EXPECT_TRUE(sources->GetCheck(0) && sources->GetCheck(1));
+    auto* grid = static_cast<ControlListView*>(d->GetDlgItem(IDC_EDITLIST_GRID));
+    ASSERT_EQ(grid->GetRowCount(), 2);
+    CString date;
+    grid->GetCellControl(1, 2)->GetWindowText(date);
+    EXPECT_STREQ(date.GetString(), "2026-05-02");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_PACKAGE), "*旧套系");
+    // The photo row stays; another selected row goes. Restored by choosing
+    // the record's own package again.
+    auto* editor = static_cast<dlg_editlist*>(d);
+    grid->SetRowSelected(0, true);
+    grid->SetRowSelected(1, true);
+    editor->DeleteSelectedGridRows();
+    EXPECT_EQ(grid->GetRowCount(), 1);
+    editor->OnPackageChanged();
+    EXPECT_EQ(grid->GetRowCount(), 2);
+    auto* costumes = static_cast<CListCtrl*>(d->GetDlgItem(IDC_EDITLIST_COSTUMES));
+    ASSERT_EQ(costumes->GetItemCount(), 2);
+    EXPECT_STREQ(costumes->GetItemText(0, 3).GetString(), "A001");
+    d->SetDlgItemText(IDC_EDITLIST_PAYMENT, "500");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_PAID), "1500");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_DEBT), "欠款:1500");
+    d->SetDlgItemText(IDC_EDITLIST_WIFE, "丙");
+    ModalScript::Press(d, IDOK);
+  });
+  page_->EditSelected();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"照片不允许被删除!"});
+  CString check;
+  check.Format("select * from list where ID=%d and 门市='走了的人' and 订金=1500 and 客户来源='B|A' and 服装='婚纱 2 一区 A001<>礼服 1  '", id);
+  EXPECT_EQ(recordtest::Count(check.GetString()), 1);
+  EXPECT_EQ(Value("select * from list", "套系内容"), "3|照片 × 30|未填写<>1|O'Neil × 1|2026-05-02<>");
+  EXPECT_EQ(Value("select * from list", "套系"), "旧套系");
+  EXPECT_EQ(Value("select * from list", "到件数量"), "1");
+  EXPECT_EQ(recordtest::Count("select * from 已到产品 where 产品='O''Neil × 1' and 小姐姓名='丙'"), 1);
+  check.Format("select * from 电话回访 where 客户id=%d and 小姐姓名='丙'", id);
+  EXPECT_EQ(recordtest::Count(check.GetString()), 1);
+  EXPECT_EQ(g_bReloadFollowUps, 1);
+  EXPECT_EQ(g_nPaidThisTime, 500);
+}
+
+}  // namespace

@@ -1,0 +1,340 @@
+// The save of a customer record: the checks in their order, the written
+// row and its computed fields, arrived products, linked cards, the
+// referrer's message and the failures of the write.
+#include "records/customer_save.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/card_levels.h"
+#include "app/columns.h"
+#include "app/page_globals.h"
+#include "app/tests/global_db_fixture.h"
+
+namespace {
+
+struct Queued {
+  std::string husband, wife, number, content;
+};
+
+class CustomerSaveTest : public apptest::GlobalDbTest {
+ protected:
+  void SetUp() override {
+    GlobalDbTest::SetUp();
+    FillCustomerColumns();
+    g_CardLevels.m_nRate = 10;
+    g_bSmsToReferrer = 0;
+    g_nPaidThisTime = -1;
+  }
+  void TearDown() override {
+    FillCustomerColumns();
+    g_CardLevels.m_nRate = 0;
+    g_bSmsToReferrer = 0;
+    GlobalDbTest::TearDown();
+  }
+
+  // A form as the dialog opens it for a new record, with the order date and
+  // a customer number filled in.
+  static CustomerForm NewForm(bool onlyTotal = false) {
+    CustomerForm f;
+    for (int c = 1; c < kColCustomerCount; ++c) {
+      f.bHasControl[c] = c != 31 && c != 35;
+      if (g_ColCustomer[c].nKind == kColDate) f.strText[c] = "未填写";
+    }
+    f.bOnlyTotal = onlyTotal;
+    f.bHasControl[30] = onlyTotal;
+    for (int c : {27, 28, 29}) f.bHasControl[c] = !onlyTotal;
+    f.strText[1] = "123";
+    f.strText[2] = "张三";
+    f.strText[3] = "李四";
+    f.strText[16] = "2026-05-01";
+    f.strText[22] = "3000";
+    return f;
+  }
+  // A form editing the stored row `id`, with its current values as texts.
+  static CustomerForm EditForm(int id) {
+    CustomerForm f = NewForm();
+    f.bNewRecord = false;
+    g_ColCustomer[0].strValue.Format("%d", id);
+    return f;
+  }
+
+  SaveOutcome Save(CustomerForm& f) {
+    referrer_.Empty();
+    return SaveCustomerRecord(f, pairs_, referrer_, [this](const CString& h, const CString& w, const CString& n,
+                                                           const CString& c) {
+      queued_.push_back({h.GetString(), w.GetString(), n.GetString(), c.GetString()});
+    });
+  }
+  static void AddCard(const char* number, const char* level, const char* husband = "王五",
+                      const char* husbandPhone = "13800000000", const char* wife = "赵六",
+                      const char* wifePhone = "13900000000") {
+    CString sql;
+    sql.Format("insert into 会员卡 (卡号,卡名,先生姓名,先生电话,小姐姓名,小姐电话) values ('%s','%s','%s','%s','%s','%s')",
+               number, level, husband, husbandPhone, wife, wifePhone);
+    Run(sql);
+  }
+  static std::string Field(int id, const char* field) {
+    CString sql;
+    sql.Format("select * from list where ID=%d", id);
+    return Value(sql, field);
+  }
+  static int SavedId() { return std::atoi(g_ColCustomer[0].strValue.GetString()); }
+
+  StringPairList pairs_;
+  CString referrer_;
+  std::vector<Queued> queued_;
+};
+
+TEST(PackageText, SerializesAndParsesRows) {
+  PackageRows rows = {{0, "照片 × 30", "x"}, {0, "相册 × 1", "未填写"}};
+  EXPECT_STREQ(SerializePackageRows(rows).GetString(), "0|照片 × 30|未填写<>0|相册 × 1|未填写<>");
+  EXPECT_STREQ(SerializePackageRows({}).GetString(), "");
+  PackageRows back = ParsePackageText("3|照片 × 30|未填写<>1|O'Neil|2026-05-02<>");
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].nStatus, 3);
+  EXPECT_STREQ(back[1].strProduct.GetString(), "O'Neil");
+  EXPECT_STREQ(back[1].strDate.GetString(), "2026-05-02");
+}
+
+TEST(PackageText, PiecesWithMissingFieldsReadAsEmpty) {
+  PackageRows rows = ParsePackageText("1<><>2|相框<>");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].nStatus, 1);
+  EXPECT_STREQ(rows[0].strProduct.GetString(), "");
+  EXPECT_STREQ(rows[0].strDate.GetString(), "未填写");
+  EXPECT_EQ(rows[1].nStatus, 0);
+  EXPECT_STREQ(rows[2].strProduct.GetString(), "相框");
+  EXPECT_STREQ(rows[2].strDate.GetString(), "未填写");
+}
+
+TEST(CostumeText, RoundTripsAndReadsShortPieces) {
+  const CString text = "婚纱 2 一区 A001<>礼服 1 二区 B7";
+  CostumeRows rows = ParseCostumeText(text);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_STREQ(rows[1].strField[3].GetString(), "B7");
+  EXPECT_STREQ(SerializeCostumeRows(rows).GetString(), text.GetString());
+  rows = ParseCostumeText("婚纱 2");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_STREQ(rows[0].strField[1].GetString(), "2");
+  EXPECT_STREQ(rows[0].strField[3].GetString(), "");
+  EXPECT_STREQ(SerializeCostumeRows({}).GetString(), "");
+}
+
+TEST(PhoneText, AcceptsDigitsAndCommasOnly) {
+  for (auto [text, ok] : std::vector<std::tuple<const char*, bool>>{
+           {"", true}, {"138,139", true}, {"13800000000", true}, {"138-1", false}, {"138 1", false}, {"电话", false}})
+    EXPECT_EQ(IsPhoneText(text), ok) << text;
+}
+
+TEST_F(CustomerSaveTest, NewRecordIsWrittenWithPaddedNumberAndDisplayForms) {
+  CustomerForm f = NewForm();
+  f.strText[23] = "1000";
+  ASSERT_EQ(Save(f).result, SaveResult::Saved);
+  const int id = SavedId();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Field(id, "客户编号"), "000000123");
+  EXPECT_STREQ(f.strText[1].GetString(), "000000123");
+  EXPECT_EQ(Field(id, "拍摄日期"), "1940-01-01");
+  EXPECT_STREQ(g_ColCustomer[17].strValue.GetString(), "未填写");
+  EXPECT_EQ(Field(id, "宝宝姓名"), "");
+  EXPECT_STREQ(g_ColCustomer[27].strValue.GetString(), "0");
+  EXPECT_EQ(g_nPaidThisTime, 1000);
+}
+
+TEST_F(CustomerSaveTest, RefusalsComeInOrderAndWriteNothing) {
+  AddCard("000000007", "金卡");
+  Run("insert into list (客户编号) values ('000000999')");
+  struct Case {
+    const char* name;
+    std::function<void(CustomerForm&)> change;
+    const char* message;
+    bool posted;
+  };
+  const std::vector<Case> cases = {
+      {"order date", [](CustomerForm& f) { f.strText[16] = "未填写"; f.strText[1] = ""; }, "请输入订单日期!", true},
+      {"not arrived with a date",
+       [](CustomerForm& f) { f.grid = {{0, "照片 × 30", ""}, {0, "相册 × 1", "2026-05-01"}}; f.strText[1] = ""; },
+       "相册 × 1  的来件状态输入有误", false},
+      {"arrived without a date",
+       [](CustomerForm& f) { f.grid = {{0, "照片 × 30", ""}, {1, "相册 × 1", "未填写"}}; f.strText[1] = ""; },
+       "请输入 相册 × 1  的来件日期!", false},
+      {"empty number", [](CustomerForm& f) { f.strText[1] = ""; f.strText[22] = " "; }, "客户编号不能为空！", false},
+      {"blank amount", [](CustomerForm& f) { f.strText[22] = "  "; f.strText[15] = "x"; }, "请填写金额！", false},
+      {"husband phone", [](CustomerForm& f) { f.strText[15] = "138-1"; f.strText[14] = "x"; },
+       "先生电话只能包含数字和逗号!", true},
+      {"wife phone", [](CustomerForm& f) { f.strText[14] = "138 1"; f.strText[1] = "999"; },
+       "小姐电话只能包含数字和逗号!", true},
+      {"duplicate", [](CustomerForm& f) { f.strText[1] = "999"; f.strText[33] = "5"; }, "编号重复!", false},
+      {"card", [](CustomerForm& f) { f.strText[33] = "5"; f.strText[34] = "6"; }, "错误的会员卡号!", false},
+      {"referrer", [](CustomerForm& f) { f.strText[33] = "7"; f.strText[34] = "6"; }, "错误的推荐人卡号!", false},
+  };
+  for (const Case& c : cases) {
+    CustomerForm f = NewForm();
+    c.change(f);
+    SaveOutcome out = Save(f);
+    EXPECT_EQ(out.result, SaveResult::Refused) << c.name;
+    EXPECT_STREQ(out.strMessage.GetString(), c.message) << c.name;
+    EXPECT_EQ(out.bPosted, c.posted) << c.name;
+  }
+  EXPECT_EQ(Rows("select * from list"), 1);
+  EXPECT_EQ(g_nPaidThisTime, -1);
+}
+
+TEST_F(CustomerSaveTest, EmptyAmountSavesZeroAndOwnNumberIsNoDuplicate) {
+  CustomerForm f = NewForm();
+  f.strText[22] = "";
+  ASSERT_EQ(Save(f).result, SaveResult::Saved);
+  const int id = SavedId();
+  EXPECT_EQ(Field(id, "套系金额"), "0");
+  CustomerForm again = EditForm(id);
+  again.strText[22] = "10";
+  EXPECT_EQ(Save(again).result, SaveResult::Saved);
+  CustomerForm other = NewForm();
+  EXPECT_STREQ(Save(other).strMessage.GetString(), "编号重复!");
+}
+
+TEST_F(CustomerSaveTest, GridGivesCountsAndArrivedProducts) {
+  CustomerForm f = NewForm();
+  f.strText[3] = "O'Brien";
+  f.grid = {{3, "照片 × 30", "未填写"},
+            {1, "O'Neil × 1", "2026-05-02"},
+            {2, "相框 × 1", "2026-05-03"},
+            {3, "水晶 × 2", "2026-05-04"},
+            {0, "台历 × 1", "未填写"}};
+  ASSERT_EQ(Save(f).result, SaveResult::Saved);
+  const int id = SavedId();
+  EXPECT_EQ(Field(id, "照片情况"), "3");
+  EXPECT_EQ(Field(id, "照片状态"), "设计版面");
+  EXPECT_EQ(Field(id, "件总数"), "4");
+  EXPECT_EQ(Field(id, "到件数量"), "2");
+  EXPECT_EQ(Field(id, "取件数量"), "1");
+  EXPECT_EQ(Field(id, "套系内容"), SerializePackageRows(f.grid).GetString());
+  EXPECT_EQ(Rows("select * from 已到产品"), 3);
+  CString sql;
+  sql.Format("select * from 已到产品 where 客户资料ID=%d and 产品='O''Neil × 1'", id);
+  EXPECT_EQ(Value(sql, "小姐姓名"), "O'Brien");
+  EXPECT_EQ(Value(sql, "产品状态"), "已到件");
+
+  CustomerForm empty = EditForm(id);
+  ASSERT_EQ(Save(empty).result, SaveResult::Saved);
+  EXPECT_EQ(Field(id, "件总数"), "0");
+  EXPECT_EQ(Field(id, "到件数量"), "0");
+  EXPECT_EQ(Field(id, "照片状态"), "设计版面");
+  EXPECT_EQ(Rows("select * from 已到产品"), 0);
+}
+
+TEST_F(CustomerSaveTest, MoneyTotals) {
+  CustomerForm f = NewForm();
+  f.strText[27] = "100";
+  f.strText[28] = "200";
+  f.strText[29] = "";
+  ASSERT_EQ(Save(f).result, SaveResult::Saved);
+  int id = SavedId();
+  EXPECT_EQ(Field(id, "后期经额"), "300");
+  EXPECT_EQ(Field(id, "前后期总额"), "3300");
+  EXPECT_STREQ(g_ColCustomer[31].strValue.GetString(), "3300");
+
+  CustomerForm total = NewForm(true);
+  total.bNewRecord = false;
+  total.strText[30] = "500";
+  ASSERT_EQ(Save(total).result, SaveResult::Saved);
+  EXPECT_EQ(Field(id, "前后期总额"), "3500");
+  for (const char* field : {"一点五次", "二次", "三次"}) EXPECT_EQ(Field(id, field), "0") << field;
+  EXPECT_STREQ(g_ColCustomer[28].strValue.GetString(), "0");
+}
+
+TEST_F(CustomerSaveTest, EditUnmarksPickListsAndTakesPaidNow) {
+  CustomerForm f = NewForm();
+  ASSERT_EQ(Save(f).result, SaveResult::Saved);
+  CustomerForm e = EditForm(SavedId());
+  e.strText[4] = "*老李";
+  e.strPaidNow = "500";
+  ASSERT_EQ(Save(e).result, SaveResult::Saved);
+  EXPECT_EQ(Field(SavedId(), "门市"), "老李");
+  EXPECT_STREQ(g_ColCustomer[4].strValue.GetString(), "老李");
+  EXPECT_EQ(g_nPaidThisTime, 500);
+}
+
+TEST_F(CustomerSaveTest, ClearingTheCardRecomputesTheOldOne) {
+  AddCard("000000007", "金卡");
+  CustomerForm f = NewForm();
+  f.strText[33] = "7";
+  ASSERT_EQ(Save(f).result, SaveResult::Saved);
+  const int id = SavedId();
+  EXPECT_EQ(Field(id, "卡名称"), "金卡");
+  EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000007'", "最高消费"), "3000");
+
+  // The dialog keeps the cards the record had when it was loaded.
+  CustomerForm cleared = EditForm(id);
+  pairs_.Clear();
+  pairs_.Add("000000007", "金卡");
+  ASSERT_EQ(Save(cleared).result, SaveResult::Saved);
+  EXPECT_EQ(Field(id, "卡名称"), "");
+  EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000007'", "最高消费"), "0");
+}
+
+TEST_F(CustomerSaveTest, ReferrerMessageForNewRecordsOnly) {
+  AddCard("000000008", "银卡", "王五", "13800000000", "赵六", "");
+  g_bSmsToReferrer = 1;
+  CustomerForm f = NewForm();
+  f.strText[34] = "8";
+  f.nOptions[2] = 1;
+  ASSERT_EQ(Save(f).result, SaveResult::Saved);
+  ASSERT_EQ(queued_.size(), 1u);
+  EXPECT_EQ(queued_[0].husband, "王五");
+  EXPECT_EQ(queued_[0].wife, "");
+  EXPECT_EQ(queued_[0].number, "13800000000");
+  EXPECT_EQ(queued_[0].content, "亲爱的王五您好，您的朋友张三和李四在Lumora消费3000元，您获得了300积分");
+  EXPECT_STREQ(referrer_.GetString(), "银卡");
+
+  queued_.clear();
+  CustomerForm e = EditForm(SavedId());
+  e.strText[34] = "8";
+  e.nOptions[2] = 1;
+  ASSERT_EQ(Save(e).result, SaveResult::Saved);
+  EXPECT_TRUE(queued_.empty());
+}
+
+TEST_F(CustomerSaveTest, NoReferrerMessageBelowTheRateOrAtRateZero) {
+  AddCard("000000008", "银卡");
+  for (auto [amount, rate] : std::vector<std::tuple<const char*, int>>{{"9", 10}, {"3000", 0}}) {
+    g_CardLevels.m_nRate = rate;
+    g_bSmsToReferrer = 1;
+    g_ColCustomer[0].strValue.Empty();
+    CustomerForm f = NewForm();
+    f.strText[1] = amount;  // a number of its own per case
+    f.strText[22] = amount;
+    f.strText[34] = "8";
+    f.nOptions[2] = 1;
+    ASSERT_EQ(Save(f).result, SaveResult::Saved) << amount;
+  }
+  EXPECT_TRUE(queued_.empty());
+}
+
+TEST_F(CustomerSaveTest, WriteFailureRunsNothingAfter) {
+  AddCard("000000007", "金卡");
+  CustomerForm f = NewForm();
+  ASSERT_EQ(Save(f).result, SaveResult::Saved);
+  const int id = SavedId();
+  Run("update 会员卡 set 最高消费=42");
+  CString sql;
+  sql.Format("delete from list where ID=%d", id);
+  Run(sql);
+  g_nPaidThisTime = -1;
+  CustomerForm gone = EditForm(id);
+  gone.strText[33] = "7";
+  gone.grid = {{0, "照片 × 30", ""}, {1, "相册 × 1", "2026-05-01"}};
+  SaveOutcome out = Save(gone);
+  EXPECT_EQ(out.result, SaveResult::WriteFailed);
+  EXPECT_STREQ(out.strMessage.GetString(), "保存失败!");
+  EXPECT_EQ(Rows("select * from 已到产品"), 0);
+  EXPECT_EQ(Value("select * from 会员卡", "最高消费"), "42");
+  EXPECT_EQ(g_nPaidThisTime, -1);
+}
+
+}  // namespace
