@@ -7,6 +7,7 @@
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
 #include "app/user_rights.h"
+#include "contact/follow_up_search.h"
 #include "controls/list_helpers.h"
 #include "controls/page_helpers.h"
 
@@ -32,7 +33,8 @@ END_MESSAGE_MAP()
 dlg_dianhuahuifang::dlg_dianhuahuifang(CWnd* pParent) : SearchListPage(IDD, pParent, kFindStripHeight) {}
 
 dlg_dianhuahuifang::~dlg_dianhuahuifang() {
-  // The search strip is destroyed here once it is created.
+  delete m_pFindDlg;
+  m_pFindDlg = nullptr;
   if (g_pFollowUpList == &m_list) g_pFollowUpList = nullptr;
   if (GetSafeHwnd()) DestroyWindow();
 }
@@ -47,10 +49,14 @@ BOOL dlg_dianhuahuifang::OnInitDialog() {
   InsertTableColumns(&m_list, g_ColFollowUp, kColFollowUpCount, LVCFMT_LEFT);
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   g_pFollowUpList = &m_list;
-  // The search strip is created here, hidden, with the follow-up searches.
+  m_pFindDlg = new dlg_dianhuafind;
+  m_pFindDlg->Create(dlg_dianhuafind::IDD, this);
+  m_pFindDlg->ShowWindow(SW_HIDE);
   m_list.SetFont(&g_Font12);
   return TRUE;
 }
+
+CWnd* dlg_dianhuahuifang::SearchStrip() { return m_pFindDlg && m_pFindDlg->GetSafeHwnd() ? m_pFindDlg : nullptr; }
 
 // ---- the list ----
 

@@ -2,10 +2,8 @@
 // follow-ups of table 电话回访, with the follow-up search strip below the
 // list. The loaders fill its list through g_pFollowUpList.
 //
-// Here: the page with its list, layout, sort, and the right-button menu
-// with deletion. The search strip comes with the SMS composer's issue (the
-// strip stays empty until then). "(&P)添加到打印" hands the selected rows
-// to the print list.
+// The page has its list, layout, sort, and the right-button menu with
+// deletion; "(&P)添加到打印" hands the selected rows to the print list.
 #pragma once
 
 #include "app/res/contact_ids.h"
@@ -24,11 +22,12 @@ class dlg_dianhuahuifang : public SearchListPage {
   // "部分记录删除失败!" says so once at the end.
   void DeleteSelected();
 
-  dlg_dianhuafind* m_pFindDlg = nullptr;  // the search strip, null until created
+  dlg_dianhuafind* m_pFindDlg = nullptr;  // the search strip, created hidden at initialisation
   CListCtrl m_list;
 
  protected:
   CListCtrl& PageList() override { return m_list; }
+  CWnd* SearchStrip() override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   afx_msg void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);

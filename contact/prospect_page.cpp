@@ -1,24 +1,42 @@
 #include "contact/prospect_page.h"
 
+#include <cstdlib>
+
 #include "app/columns.h"
+#include "app/db_manager.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
+#include "app/res/records_ids.h"
+#include "contact/prospect_entry.h"
+#include "contact/prospect_search.h"
+#include "contact/sms_compose_page.h"
 #include "controls/page_helpers.h"
 
 namespace {
 
 constexpr int kFindStripHeight = 90;
+// The prospects' pop-up is the second of the customer menu.
+constexpr int kProspectPopup = 1;
+
+constexpr const char* kMsgConfirmDelete = "是否删除选定的准顾客?";
+constexpr const char* kCaptionConfirmDelete = "确认删除";
+constexpr const char* kSqlDelete = "DELETE FROM 准顾客 WHERE id=%d";
+constexpr const char* kSqlFind = "SELECT * FROM 准顾客 WHERE ID=%d";
+constexpr const char* kReceiveBoth = "都接收";
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(dlg_zhun_gu_ke, CDialog)
 ON_WM_SIZE()
+ON_NOTIFY(NM_RCLICK, IDC_PROSPECT_LIST, OnListRightClick)
+ON_NOTIFY(NM_DBLCLK, IDC_PROSPECT_LIST, OnListDoubleClick)
 END_MESSAGE_MAP()
 
 dlg_zhun_gu_ke::dlg_zhun_gu_ke(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 dlg_zhun_gu_ke::~dlg_zhun_gu_ke() {
-  // The search strip is destroyed here once it is created.
+  delete m_pFindDlg;
+  m_pFindDlg = nullptr;
   if (g_pProspectList == &m_list) g_pProspectList = nullptr;
   if (GetSafeHwnd()) DestroyWindow();
 }
@@ -31,7 +49,8 @@ void dlg_zhun_gu_ke::DoDataExchange(CDataExchange* pDX) {
 BOOL dlg_zhun_gu_ke::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-  // The search strip is created here, visible, with the prospect commands.
+  m_pFindDlg = new dlg_zhun_gu_ke_find;
+  m_pFindDlg->Create(dlg_zhun_gu_ke_find::IDD, this);
   InsertTableColumns(&m_list, g_ColProspect, kColProspectCount, LVCFMT_CENTER);
   g_pProspectList = &m_list;
   return TRUE;
@@ -45,4 +64,81 @@ void dlg_zhun_gu_ke::OnSize(UINT nType, int cx, int cy) {
   LayoutControls();
 }
 
-void dlg_zhun_gu_ke::LayoutControls() { PlaceListAbovePanel(this, &m_list, nullptr, kFindStripHeight); }
+void dlg_zhun_gu_ke::LayoutControls() {
+  if (!m_pFindDlg || !m_pFindDlg->GetSafeHwnd()) return;
+  PlaceListAbovePanel(this, &m_list, m_pFindDlg, kFindStripHeight);
+}
+
+// ---- commands ----
+
+void dlg_zhun_gu_ke::OnListRightClick(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  const UINT selected = m_list.GetSelectedCount();
+  const UINT command = TrackListMenu(this, IDR_CUSTOMER_MENU, kProspectPopup,
+                                     {{ID_PROSPECT_EDIT, selected == 1},
+                                      {ID_PROSPECT_ADD_TO_SMS, selected > 0},
+                                      {ID_PROSPECT_DELETE, selected > 0}});
+  switch (command) {
+    case ID_PROSPECT_NEW: AddProspect(); break;
+    case ID_PROSPECT_EDIT: EditSelected(); break;
+    case ID_PROSPECT_DELETE: DeleteSelected(); break;
+    case ID_PROSPECT_ADD_TO_SMS: SendToComposePage(); break;
+    default: break;
+  }
+}
+
+void dlg_zhun_gu_ke::OnListDoubleClick(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  EditSelected();
+}
+
+void dlg_zhun_gu_ke::AddProspect() {
+  g_ColProspect[0].strValue.Empty();
+  dlg_zhun_gu_ke_input entry(this);
+  if (entry.DoModal() != IDOK) return;
+  if (m_list.InsertItem(0, g_ColProspect[0].strValue) < 0) return;
+  for (int c = 1; c < kColProspectCount; ++c) m_list.SetItemText(0, c, g_ColProspect[c].strValue);
+}
+
+void dlg_zhun_gu_ke::EditSelected() {
+  if (m_list.GetSelectedCount() != 1) return;
+  const int row = m_list.GetSelectionMark();
+  if (row < 0) return;
+  for (int c = 0; c < kColProspectCount; ++c) g_ColProspect[c].strValue = m_list.GetItemText(row, c);
+  dlg_zhun_gu_ke_input entry(this);
+  if (entry.DoModal() != IDOK) return;
+  for (int c = 0; c < kColProspectCount; ++c) m_list.SetItemText(row, c, g_ColProspect[c].strValue);
+}
+
+void dlg_zhun_gu_ke::DeleteSelected() {
+  if (m_list.GetSelectedCount() == 0) return;
+  if (MessageBox(kMsgConfirmDelete, kCaptionConfirmDelete, MB_OKCANCEL) != IDOK) return;
+  RemoveSelectedRows(&m_list, [this](int row) {
+    if (g_pDb && FormatSql(kSqlDelete, std::atoi(m_list.GetItemText(row, 0).GetString()))) {
+      g_pDb->Execute(g_szSql);
+      if (g_pDb->LastSucceeded()) return false;
+    }
+    // A row the database kept stays listed.
+    return true;
+  });
+}
+
+void dlg_zhun_gu_ke::SendToComposePage() {
+  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(-1, LVNI_SELECTED)) {
+    if (g_pDb && g_pSmsComposePage && FormatSql(kSqlFind, std::atoi(m_list.GetItemText(row, 0).GetString()))) {
+      g_pDb->Query(g_szSql);
+      if (g_pDb->LastSucceeded() && g_pDb->GetRecordCount() > 0) {
+        CString husband, wife, husbandPhone, wifePhone;
+        g_pDb->GetFieldString("先生姓名", &husband);
+        g_pDb->GetFieldString("小姐姓名", &wife);
+        g_pDb->GetFieldString("小姐手机", &wifePhone);
+        g_pDb->GetFieldString("先生手机", &husbandPhone);
+        husbandPhone.Trim();
+        wifePhone.Trim();
+        g_pSmsComposePage->AddRecipients(husband, wife, husbandPhone, wifePhone, kReceiveBoth);
+      }
+    }
+    m_list.SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    m_list.SetFocus();
+  }
+}

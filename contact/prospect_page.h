@@ -3,9 +3,8 @@
 // search strip below the list. One page exists; the loaders fill its list
 // through g_pProspectList.
 //
-// Here: the page with its list of five centred columns and the layout. The
-// commands (right-button menu, double click), the entry dialog and the
-// search strip come with the SMS composer's issue.
+// The right-button menu adds, edits (also a double click), deletes and puts
+// the selected couples' mobiles on the SMS compose page.
 #pragma once
 
 #include "app/res/contact_ids.h"
@@ -24,7 +23,15 @@ class dlg_zhun_gu_ke : public CDialog, public ZV_Common::Singleton<dlg_zhun_gu_k
   // List over the client area less 100 pixels, the search strip below it.
   void LayoutControls();
 
-  dlg_zhun_gu_ke_find* m_pFindDlg = nullptr;  // the search strip, null until created
+  void AddProspect();
+  // Needs exactly one selected row.
+  void EditSelected();
+  // Asks first; needs a selection.
+  void DeleteSelected();
+  // Both mobiles of every selected prospect; the rows end deselected.
+  void SendToComposePage();
+
+  dlg_zhun_gu_ke_find* m_pFindDlg = nullptr;  // the search strip, created at initialisation
   CListCtrl m_list;
 
  protected:
@@ -34,5 +41,7 @@ class dlg_zhun_gu_ke : public CDialog, public ZV_Common::Singleton<dlg_zhun_gu_k
   void OnOK() override;
   void OnCancel() override;
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnListDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 };

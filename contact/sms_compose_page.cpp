@@ -3,10 +3,16 @@
 #include <cstring>
 #include <iterator>
 
+#include "app/frame/main_panel.h"
 #include "app/page_globals.h"
 #include "app/res/reports_ids.h"
 #include "controls/list_helpers.h"
+#include "contact/sms_queue_window.h"
+#include "contact/sms_queue_window_internal.h"
+#include "contact/sms_templates.h"
 #include "controls/page_helpers.h"
+#include "records/customer_page.h"
+#include "records/daily_reminders.h"
 
 namespace {
 
@@ -18,6 +24,8 @@ constexpr const char* const kColumnCaptions[] = {"先生姓名", "小姐姓名",
 constexpr const char* kReceiveBoth = "都接收";
 constexpr const char* kReceiveWife = "小姐电话";
 constexpr const char* kReceiveHusband = "先生电话";
+
+constexpr const char* kMsgQueued = "短信已经成功提交到发送队列中。软件将自动发送队列中的短信。";
 
 }  // namespace
 
@@ -49,7 +57,43 @@ BOOL dlg_msgsend::OnInitDialog() {
   return TRUE;
 }
 
-void dlg_msgsend::OnOK() {}
+void dlg_msgsend::OnOK() {
+  CString text;
+  if (RunComposer(&text) != IDOK) return;
+  dlg_ShortMsgDengDai* queue = QueueWindow();
+  while (m_list.GetItemCount() > 0) {
+    const CString husband = m_list.GetItemText(0, 0);
+    const CString wife = m_list.GetItemText(0, 1);
+    const CString number = m_list.GetItemText(0, kNumberColumn);
+    // A row that could not be queued stays, with every row below it.
+    if (!queue || !queue->EnqueueMessage(husband, wife, number, text)) {
+      MessageBox(sms_queue::kMsgOwnConnectionFailed);
+      RefreshReminders();
+      return;
+    }
+    m_list.DeleteItem(0);
+  }
+  OnCancel();
+  MessageBox(kMsgQueued);
+  RefreshReminders();
+}
+
+INT_PTR dlg_msgsend::RunComposer(CString* text) {
+  dlg_msg_m composer(this);
+  const INT_PTR result = composer.DoModal();
+  if (result == IDOK) *text = composer.m_strContent;
+  return result;
+}
+
+dlg_ShortMsgDengDai* dlg_msgsend::QueueWindow() {
+  dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
+  return panel ? panel->m_pQueueWindow : nullptr;
+}
+
+void dlg_msgsend::RefreshReminders() {
+  dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::InstancePtr();
+  if (page && page->m_pRemindersPane && page->m_pRemindersPane->GetSafeHwnd()) page->m_pRemindersPane->RefreshSummary();
+}
 
 void dlg_msgsend::OnCancel() { ShowWindow(SW_HIDE); }
 

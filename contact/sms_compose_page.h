@@ -5,14 +5,16 @@
 // database. Created once by the main panel, hidden, and kept to the end;
 // reached through g_pSmsComposePage.
 //
-// Here: gathering, removing and sorting recipients, placing and hiding the
-// window. Sending (button 1 "(&S)发送全部") comes with the message composer;
-// until then the button does nothing.
+// "(&S)发送全部" runs the message composer and queues its text once per
+// listed recipient in the SMS queue window; a row leaves the list only once
+// it was queued.
 #pragma once
 
 #include "app/res/contact_ids.h"
 #include "platform/afx/afx_win.h"
 #include "platform/afx/afx_ctrl_common.h"
+
+class dlg_ShortMsgDengDai;
 
 class dlg_msgsend : public CDialog {
  public:
@@ -38,8 +40,15 @@ class dlg_msgsend : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  // Sending, with the composer; nothing yet.
+  // Runs the composer; on OK queues its text for every row from the top.
   void OnOK() override;
+  // The composer, run modally in send mode: IDOK with the trimmed text in
+  // *text, else the rows stay.
+  virtual INT_PTR RunComposer(CString* text);
+  // The main panel's queue window, null before it exists.
+  virtual dlg_ShortMsgDengDai* QueueWindow();
+  // Recounts the reminders, whose summary counts the queue.
+  virtual void RefreshReminders();
   // The close box hides the page; its rows stay until the next addition.
   void OnCancel() override;
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);

@@ -18,6 +18,7 @@
 #include "cards/card_levels_dlg.h"
 #include "cards/points_rate.h"
 #include "contact/sms_send_speed_dlg.h"
+#include "contact/sms_templates.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
 #include "records/column_chooser.h"
@@ -37,6 +38,7 @@ ON_COMMAND(ID_MENU_COMPACT_DB, OnMenuCompactDatabase)
 ON_COMMAND(ID_MENU_ABOUT, OnMenuAbout)
 ON_COMMAND(ID_MENU_COLUMNS, OnMenuColumns)
 ON_COMMAND(ID_MENU_SMS_SPEED, OnSmsSendSpeed)
+ON_COMMAND(ID_MENU_SMS_TEMPLATES, OnSmsTemplates)
 ON_COMMAND(ID_MENU_USERS, OnMenuUsers)
 ON_UPDATE_COMMAND_UI(ID_MENU_USERS, OnUpdateMenuUsers)
 ON_COMMAND(ID_MENU_HELP_TOPICS, OnMenuHelpTopics)
@@ -47,6 +49,13 @@ ON_COMMAND(ID_MENU_POINTS_RATE, OnMenuPointsRate)
 END_MESSAGE_MAP()
 
 CTAMSApp::CTAMSApp() = default;
+
+void CTAMSApp::OnSmsTemplates() {
+  auto* dialog = new dlg_msg_m(nullptr);
+  dialog->m_bSendMode = 0;
+  dialog->DoModal();
+  delete dialog;
+}
 
 void CTAMSApp::OnSmsSendSpeed() {
   auto* dialog = new dlg_msgsendspeedset(nullptr);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <set>
 #include <string>
 
 #include "app/app_api.h"
@@ -15,9 +16,12 @@
 #include "app/page_globals.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/user_rights.h"
+#include "contact/follow_up_search.h"
 #include "contact/prospect_page.h"
 #include "controls/tests/page_test_support.h"
 #include "platform/controls/msgbox.h"
+#include "platform/data/sqlquote.h"
+#include "platform/kernel/clock.h"
 
 namespace {
 
@@ -242,3 +246,100 @@ TEST_F(ContactPagesTest, TheProspectPageShowsFiveCentredColumnsReachedByItsReloa
 }
 
 }  // namespace
+
+// ---- the follow-up search strip ----
+
+class FollowUpSearchTest : public ContactPagesTest {
+ protected:
+  void TearDown() override {
+    platform::FakeClock::Disable();
+    ContactPagesTest::TearDown();
+  }
+  static void AddCall(const char* content, const char* time) {
+    // An empty content stays without a value.
+    const std::string value = *content ? platform::data::SqlQuote(content) : "NULL";
+    CString sql;
+    sql.Format("insert into 电话回访 (客户id,先生姓名,回访内容,回访时间) values (1,'先生',%s,'%s')", value.c_str(), time);
+    Run(sql);
+  }
+  dlg_dianhuafind* Strip() { return followUps_->m_pFindDlg; }
+  std::string Search(const char* field, const char* keyword) {
+    dlg_dianhuafind* strip = Strip();
+    strip->m_comboField.SetCurSel(strip->m_comboField.FindStringExact(-1, field));
+    strip->m_editKeyword.SetWindowText(keyword);
+    followUps_->m_list.DeleteAllItems();
+    strip->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CALLFIND_SEARCH, BN_CLICKED), 0);
+    return pagetest::ColumnTexts(followUps_->m_list, 4);
+  }
+};
+
+TEST_F(FollowUpSearchTest, TheDefaultPeriodStartsAMonthBackOnTheLastDayThatExists) {
+  struct Case {
+    SYSTEMTIME today;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {{2026, 3, 0, 15, 9, 0, 0, 0}, "2026-02-15 0:00:00", "2026-03-15 23:59:59"},
+      {{2026, 1, 0, 10, 9, 0, 0, 0}, "2025-12-10 0:00:00", "2026-01-10 23:59:59"},
+      {{2026, 3, 0, 31, 9, 0, 0, 0}, "2026-02-28 0:00:00", "2026-03-31 23:59:59"},
+      {{2024, 3, 0, 31, 9, 0, 0, 0}, "2024-02-29 0:00:00", "2024-03-31 23:59:59"},
+  };
+  for (const Case& c : cases) {
+    platform::FakeClock::Enable(c.today);
+    dlg_dianhuafind strip;
+    ASSERT_TRUE(strip.Create(dlg_dianhuafind::IDD, host_.Wnd()));
+    EXPECT_STREQ(strip.FromBound(), c.from);
+    EXPECT_STREQ(strip.ToBound(), c.to);
+    strip.DestroyWindow();
+  }
+}
+
+TEST_F(FollowUpSearchTest, TheFieldBoxOffersTheSevenCaptionsWithTheFirstSelected) {
+  OpenFollowUps();
+  ASSERT_NE(Strip(), nullptr);
+  EXPECT_FALSE(Strip()->IsWindowVisible());
+  CComboBox& box = Strip()->m_comboField;
+  ASSERT_EQ(box.GetCount(), kColFollowUpCount - 1);
+  EXPECT_EQ(box.GetCurSel(), 0);
+  std::set<std::string> offered;
+  for (int i = 0; i < box.GetCount(); ++i) {
+    CString t;
+    box.GetLBText(i, t);
+    offered.insert(t.GetString());
+  }
+  for (int c = 1; c < kColFollowUpCount; ++c) EXPECT_EQ(offered.count(g_ColFollowUp[c].szCaption), 1u) << c;
+}
+
+TEST_F(FollowUpSearchTest, AKeywordFindsTheRowsOfThePeriodBothEndsIncluded) {
+  platform::FakeClock::Enable({2026, 3, 0, 15, 9, 0, 0, 0});
+  AddCall("谈了价格", "2026-02-15 00:00:00");  // the first second
+  AddCall("谈了时间", "2026-03-15 23:59:59");  // the last
+  AddCall("谈了价格", "2026-02-14 23:59:59");  // before
+  AddCall("它's 价格", "2026-03-01 10:00:00");
+  AddCall("", "2026-03-02 10:00:00");
+  OpenFollowUps();
+  platform::MessageBoxRecorder boxes(IDOK);
+  EXPECT_EQ(Search("回访内容", " 谈了 "), "谈了时间 谈了价格 ");
+  ASSERT_EQ(boxes.Calls().size(), 1u);
+  EXPECT_EQ(boxes.Calls()[0].text, "找到2条");
+  EXPECT_EQ(Search("回访内容", "'s"), "它's 价格 ");
+  // An empty keyword: every row of the period whose field holds a value.
+  Search("回访内容", "");
+  EXPECT_EQ(followUps_->m_list.GetItemCount(), 3);
+  // "(&R)最近录入" brings the newest rows back.
+  followUps_->m_list.DeleteAllItems();
+  Strip()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CALLFIND_RECENT, BN_CLICKED), 0);
+  EXPECT_EQ(followUps_->m_list.GetItemCount(), 5);
+}
+
+TEST_F(FollowUpSearchTest, OnAPageThreeHundredHighTheStripSitsNinetyAboveTheBottom) {
+  OpenFollowUps();
+  followUps_->MoveWindow(0, 0, 640, 300);
+  followUps_->UpdateWindow();
+  CRect strip;
+  Strip()->GetWindowRect(&strip);
+  followUps_->ScreenToClient(&strip);
+  EXPECT_EQ(strip.top, 210);
+  EXPECT_TRUE(Strip()->IsWindowVisible());
+  pagetest::SaveScreen("follow_up_search.png");
+}

@@ -1,0 +1,317 @@
+#include "contact/sms_templates.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/db_manager.h"
+#include "app/user_rights.h"
+#include "platform/afx/afx_ddx.h"
+#include "platform/data/sqlquote.h"
+
+namespace {
+
+constexpr const char* kPlaceholder = "$K";
+constexpr const char* kTitleSend = "发送短信";
+constexpr const char* kTitleManage = "短信模板";
+
+constexpr const char* kMsgNoRights = "你无权执行该操作";
+constexpr const char* kMsgNoSelection = "请选择一个短信模版!";
+constexpr const char* kMsgConfirmDelete = "是否删除选定短信模版?";
+constexpr const char* kCaptionConfirmDelete = "确认删除";
+constexpr const char* kMsgDeleteFailed = "删除失败!";
+constexpr const char* kMsgTooLong = "短信内容过长!";
+constexpr const char* kMsgTooShort = "短信内容过短!";
+
+constexpr const char* kSqlLoadTemplates = "SELECT * FROM 短信模版";
+constexpr const char* kSqlDeleteTemplate = "DELETE FROM 短信模版 WHERE ID=%d";
+
+std::string Escaped(const CString& value) { return platform::data::SqlEscape(value.GetString()); }
+
+}  // namespace
+
+CString SmsCounterText(const CString& text) {
+  const int bytes = text.GetLength();
+  CString parts;
+  if (std::strstr(text.GetString(), kPlaceholder))
+    parts = "未知";
+  else
+    parts.Format("%d", (bytes + kSmsPartBytes - 1) / kSmsPartBytes);
+  CString label;
+  if (bytes % 2 == 0)
+    label.Format("字数:%d 条数:%s", bytes / 2, parts.GetString());
+  else
+    label.Format("字数:%.1f 条数:%s", bytes * 0.5, parts.GetString());
+  return label;
+}
+
+// ---- dlg_msg_m ----
+
+BEGIN_MESSAGE_MAP(dlg_msg_m, CDialog)
+ON_BN_CLICKED(IDC_MSG_ADD, OnAddClicked)
+ON_BN_CLICKED(IDC_MSG_EDIT, OnEditClicked)
+ON_BN_CLICKED(IDC_MSG_DELETE, OnDeleteClicked)
+ON_LBN_SELCHANGE(IDC_MSG_TEMPLATES, OnTemplatePicked)
+ON_LBN_DBLCLK(IDC_MSG_TEMPLATES, OnEditClicked)
+ON_EN_CHANGE(IDC_MSG_CONTENT, OnContentChanged)
+END_MESSAGE_MAP()
+
+dlg_msg_m::dlg_msg_m(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+dlg_msg_m::~dlg_msg_m() {
+  for (SmsTemplate* t : m_templates) delete t;
+}
+
+void dlg_msg_m::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_MSG_TEMPLATES, m_listTemplates);
+  DDX_Control(pDX, IDC_MSG_CONTENT, m_editContent);
+  DDX_Control(pDX, IDOK, m_btnSend);
+  DDX_Control(pDX, IDC_MSG_COUNTER, m_labelCounter);
+  DDX_Text(pDX, IDC_MSG_CONTENT, m_strContentText);
+  DDV_MaxChars(pDX, m_strContentText, kSmsMaxBytes);
+}
+
+BOOL dlg_msg_m::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (m_bSendMode) {
+    SetWindowText(kTitleSend);
+  } else {
+    SetWindowText(kTitleManage);
+    m_btnSend.ShowWindow(SW_HIDE);
+    m_editContent.ShowWindow(SW_HIDE);
+    CRect r;
+    GetWindowRect(&r);
+    SetWindowPos(nullptr, 0, 0, kTemplateManagerWidth, r.Height(), SWP_NOMOVE | SWP_NOZORDER);
+  }
+  if (g_pDb) {
+    g_pDb->Query(kSqlLoadTemplates);
+    for (int n = g_pDb->GetRecordCount(); n > 0; --n) {
+      auto* t = new SmsTemplate;
+      g_pDb->GetFieldString("名称", &t->name);
+      g_pDb->GetFieldString("内容", &t->content);
+      t->ID = g_pDb->GetFieldInt("ID");
+      m_templates.push_back(t);
+      m_listTemplates.InsertString(0, t->name.GetString());
+      g_pDb->MoveNext();
+    }
+  }
+  return TRUE;
+}
+
+void dlg_msg_m::Recount() {
+  CString text;
+  m_editContent.GetWindowText(text);
+  m_labelCounter.SetWindowText(SmsCounterText(text));
+}
+
+void dlg_msg_m::OnContentChanged() { Recount(); }
+
+SmsTemplate* dlg_msg_m::FindByName(const CString& name) {
+  for (SmsTemplate* t : m_templates)
+    if (std::strcmp(t->name.GetString(), name.GetString()) == 0) return t;
+  return nullptr;
+}
+
+bool dlg_msg_m::SelectedName(int* index, CString* name) {
+  *index = m_listTemplates.GetCurSel();
+  if (*index < 0) return false;
+  m_listTemplates.GetText(*index, *name);
+  return true;
+}
+
+bool dlg_msg_m::MayEdit() {
+  if (CanEditCards(&g_dwRights)) return true;
+  MessageBox(kMsgNoRights);
+  return false;
+}
+
+void dlg_msg_m::OnTemplatePicked() {
+  int index = -1;
+  CString name;
+  if (!SelectedName(&index, &name)) return;
+  if (SmsTemplate* t = FindByName(name)) m_editContent.SetWindowText(t->content);
+  Recount();
+}
+
+void dlg_msg_m::AddTemplate() {
+  if (!MayEdit()) return;
+  Dlg_MsgEdit editor(this);
+  editor.m_nID = -1;
+  if (editor.DoModal() != IDOK) return;
+  auto* t = new SmsTemplate{editor.m_strName, editor.m_strContent, editor.m_nID};
+  m_templates.push_back(t);
+  m_listTemplates.AddString(t->name.GetString());
+}
+
+void dlg_msg_m::EditSelected() {
+  if (!MayEdit()) return;
+  int index = -1;
+  CString name;
+  if (!SelectedName(&index, &name)) {
+    MessageBox(kMsgNoSelection);
+    return;
+  }
+  SmsTemplate* t = FindByName(name);
+  if (!t) return;
+  Dlg_MsgEdit editor(this);
+  editor.m_nID = t->ID;
+  editor.m_strName = t->name;
+  editor.m_strContent = t->content;
+  if (editor.DoModal() != IDOK) return;
+  t->name = editor.m_strName;
+  t->content = editor.m_strContent;
+  // The new name takes the old one's place.
+  m_listTemplates.InsertString(index, t->name.GetString());
+  m_listTemplates.DeleteString(index + 1);
+}
+
+void dlg_msg_m::DeleteSelected() {
+  if (!MayEdit()) return;
+  int index = -1;
+  CString name;
+  if (!SelectedName(&index, &name)) {
+    MessageBox(kMsgNoSelection);
+    return;
+  }
+  if (MessageBox(kMsgConfirmDelete, kCaptionConfirmDelete, MB_OKCANCEL) != IDOK) return;
+  for (auto it = m_templates.begin(); it != m_templates.end(); ++it) {
+    if (std::strcmp((*it)->name.GetString(), name.GetString()) != 0) continue;
+    if (!g_pDb || !FormatSql(kSqlDeleteTemplate, (*it)->ID)) return;
+    g_pDb->Execute(g_szSql);
+    if (!g_pDb->LastSucceeded()) {
+      MessageBox(kMsgDeleteFailed);
+      return;
+    }
+    delete *it;
+    m_templates.erase(it);
+    m_listTemplates.DeleteString(index);
+    return;
+  }
+}
+
+void dlg_msg_m::OnAddClicked() { AddTemplate(); }
+void dlg_msg_m::OnEditClicked() { EditSelected(); }
+void dlg_msg_m::OnDeleteClicked() { DeleteSelected(); }
+
+void dlg_msg_m::OnOK() {
+  m_editContent.GetWindowText(m_strContent);
+  m_strContent.Trim();
+  const int bytes = m_strContent.GetLength();
+  if (bytes > kSmsMaxBytes) {
+    MessageBox(kMsgTooLong);
+    return;
+  }
+  if (bytes < kSmsMinBytes) {
+    MessageBox(kMsgTooShort);
+    return;
+  }
+  CDialog::OnOK();
+}
+
+void dlg_msg_m::OnCancel() { CDialog::OnCancel(); }
+
+// ---- Dlg_MsgEdit ----
+
+namespace {
+
+constexpr int kTitleMaxBytes = 50;
+constexpr int kTemplateMinBytes = 3;
+
+constexpr const char* kMsgTitleTooShort = "模板标题过短!";
+constexpr const char* kMsgBodyTooShort = "模板内容过短!";
+constexpr const char* kMsgTitleTaken = "模板标题重复!";
+constexpr const char* kMsgSaveFailed = "保存失败!";
+
+constexpr const char* kSqlFindName = "SELECT * FROM 短信模版 WHERE 名称='%s'";
+constexpr const char* kSqlFindOtherName = "SELECT * FROM 短信模版 WHERE 名称='%s' AND ID<>%d";
+constexpr const char* kSqlOpenForAdd = "select top 1 * from 短信模版";
+constexpr const char* kSqlUpdate = "UPDATE 短信模版 SET 名称='%s',内容='%s' WHERE ID=%d";
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(Dlg_MsgEdit, CDialog)
+END_MESSAGE_MAP()
+
+Dlg_MsgEdit::Dlg_MsgEdit(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void Dlg_MsgEdit::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDOK, m_btnOk);
+  DDX_Control(pDX, IDC_MSGEDIT_CONTENT, m_editContent);
+  DDX_Control(pDX, IDC_MSGEDIT_TITLE, m_editTitle);
+  DDX_Text(pDX, IDC_MSGEDIT_TITLE, m_strTitleText);
+  DDV_MaxChars(pDX, m_strTitleText, kTitleMaxBytes);
+  DDX_Text(pDX, IDC_MSGEDIT_CONTENT, m_strBodyText);
+  DDV_MaxChars(pDX, m_strBodyText, kSmsMaxBytes);
+}
+
+BOOL Dlg_MsgEdit::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (m_nID < 0) {
+    m_btnOk.SetWindowText("添加");
+    SetWindowText("添加短信模版");
+  } else {
+    m_btnOk.SetWindowText("确定");
+    SetWindowText("编辑短信模版");
+    m_editTitle.SetWindowText(m_strName);
+    m_editContent.SetWindowText(m_strContent);
+  }
+  return TRUE;
+}
+
+bool Dlg_MsgEdit::NameTaken() {
+  const std::string name = Escaped(m_strName);
+  const bool formatted =
+      m_nID < 0 ? FormatSql(kSqlFindName, name.c_str()) : FormatSql(kSqlFindOtherName, name.c_str(), m_nID);
+  if (!formatted) return false;
+  g_pDb->Query(g_szSql);
+  return g_pDb->LastSucceeded() && g_pDb->GetRecordCount() > 0;
+}
+
+bool Dlg_MsgEdit::Store() {
+  if (m_nID < 0) {
+    g_pDb->Query(kSqlOpenForAdd);
+    std::strncpy(g_SqlFieldNames[0], "名称", kSqlFieldNameSize - 1);
+    std::strncpy(g_SqlFieldNames[1], "内容", kSqlFieldNameSize - 1);
+    g_SqlValues[0] = m_strName;
+    g_SqlValues[1] = m_strContent;
+    if (g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 2) != 1 || !g_pDb->LastSucceeded()) return false;
+    const int id = g_pDb->GetFieldInt("ID");
+    if (!g_pDb->LastSucceeded() || id <= 0) return false;
+    m_nID = id;
+    return true;
+  }
+  if (!FormatSql(kSqlUpdate, Escaped(m_strName).c_str(), Escaped(m_strContent).c_str(), m_nID)) return false;
+  g_pDb->Execute(g_szSql);
+  return g_pDb->LastSucceeded();
+}
+
+void Dlg_MsgEdit::OnOK() {
+  m_editTitle.GetWindowText(m_strName);
+  m_editContent.GetWindowText(m_strContent);
+  m_strName.Trim(' ');
+  m_strContent.Trim(' ');
+  if (m_strName.GetLength() < kTemplateMinBytes) {
+    MessageBox(kMsgTitleTooShort);
+    return;
+  }
+  if (m_strContent.GetLength() < kTemplateMinBytes) {
+    MessageBox(kMsgBodyTooShort);
+    return;
+  }
+  if (!g_pDb) {
+    MessageBox(kMsgSaveFailed);
+    return;
+  }
+  if (NameTaken()) {
+    MessageBox(kMsgTitleTaken);
+    return;
+  }
+  if (!Store()) {
+    MessageBox(kMsgSaveFailed);
+    return;
+  }
+  CDialog::OnOK();
+}
+
+void Dlg_MsgEdit::OnCancel() { CDialog::OnCancel(); }

@@ -1,0 +1,248 @@
+// The prospects page's commands over a database the test fills: the menu by
+// selection, adding, editing and deleting through the entry dialog with its
+// length checks and failures, passing mobiles to the compose page, and the
+// search strip.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "app/app_api.h"
+#include "app/columns.h"
+#include "app/list_loaders.h"
+#include "app/page_globals.h"
+#include "app/res/records_ids.h"
+#include "app/tests/global_db_fixture.h"
+#include "contact/prospect_entry.h"
+#include "contact/prospect_page.h"
+#include "contact/prospect_search.h"
+#include "contact/sms_compose_page.h"
+#include "controls/tests/page_test_support.h"
+#include "records/tests/records_test_support.h"
+#include "platform/controls/msgbox.h"
+
+namespace {
+
+void Press(CWnd* dlg, int id) { dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+bool StillOpen(CWnd* dlg) { return ::IsWindow(dlg->GetSafeHwnd()) && (dlg->m_nFlags & WF_CONTINUEMODAL); }
+
+using EntryScript = std::function<void(dlg_zhun_gu_ke_input*)>;
+
+// Each entry dialog opened is handed to the next script (cancelled when none
+// is left).
+class EntryScripts {
+ public:
+  std::deque<EntryScript> entries;
+  int opened = 0;
+
+  void Run(CWnd* wnd) {
+    auto* entry = dynamic_cast<dlg_zhun_gu_ke_input*>(CWnd::FromHandlePermanent(wnd->m_hWnd));
+    if (entry) {
+      ++opened;
+      if (!entries.empty()) {
+        EntryScript next = std::move(entries.front());
+        entries.pop_front();
+        next(entry);
+      }
+    }
+    if (::IsWindow(wnd->m_hWnd) && StillOpen(CWnd::FromHandlePermanent(wnd->m_hWnd))) Press(wnd, IDCANCEL);
+  }
+};
+
+// Types the four texts and presses OK; the captions and whether the dialog
+// stayed open are noted when asked for.
+EntryScript Type(std::string husband, std::string wife, std::string hMobile, std::string wMobile, bool* open = nullptr,
+                 std::string* captions = nullptr) {
+  return [=](dlg_zhun_gu_ke_input* e) {
+    if (captions) {
+      CString title, ok;
+      e->GetWindowText(title);
+      e->m_btnOk.GetWindowText(ok);
+      *captions = std::string(title.GetString()) + "/" + ok.GetString();
+    }
+    e->m_editHusband.SetWindowText(husband.c_str());
+    e->m_editWife.SetWindowText(wife.c_str());
+    e->m_editHusbandMobile.SetWindowText(hMobile.c_str());
+    e->m_editWifeMobile.SetWindowText(wMobile.c_str());
+    Press(e, IDOK);
+    if (open) *open = StillOpen(e);
+  };
+}
+
+std::string Chinese(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "字";
+  return s;
+}
+
+class ProspectCommandsTest : public apptest::GlobalDbTest {
+ protected:
+  void SetUp() override {
+    GlobalDbTest::SetUp();
+    FillProspectColumns();
+    CreateSharedFonts();
+    boxes_ = std::make_unique<platform::MessageBoxRecorder>(IDOK);
+    for (int i = 1; i <= 3; ++i) {
+      CString sql;
+      sql.Format("insert into 准顾客 (先生姓名,小姐姓名,先生手机,小姐手机) values ('先生%d','小姐%d',' 1380000000%d ','1390000000%d')",
+                 i, i, i, i);
+      Run(sql);
+    }
+    ASSERT_TRUE(page_.Create(dlg_zhun_gu_ke::IDD, host_.Wnd()));
+    ReloadProspectPage();
+  }
+  void TearDown() override {
+    page_.DestroyWindow();
+    compose_.DestroyWindow();
+    boxes_.reset();
+    GlobalDbTest::TearDown();
+  }
+  CListCtrl& List() { return page_.m_list; }
+  void Select(std::initializer_list<int> rows) {
+    for (int r = 0; r < List().GetItemCount(); ++r) List().SetItemState(r, 0, LVIS_SELECTED);
+    for (int r : rows) List().SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    List().SetSelectionMark(rows.size() ? *rows.begin() : -1);
+  }
+  std::string Texts() {
+    std::string s;
+    for (const auto& c : boxes_->Calls()) s += c.text + ";";
+    return s;
+  }
+
+  pagetest::PageHost host_{0, 0, 800, 500};
+  dlg_zhun_gu_ke page_;
+  EntryScripts scripts_;
+  recordtest::ModalScript modal_{[this](CWnd* w) { scripts_.Run(w); }};
+  dlg_msgsend compose_;
+  std::unique_ptr<platform::MessageBoxRecorder> boxes_;
+};
+
+TEST_F(ProspectCommandsTest, TheMenuOffersWhatTheSelectionAllows) {
+  struct Case {
+    std::initializer_list<int> rows;
+    bool edit, others;
+  };
+  const Case cases[] = {{{}, false, false}, {{1}, true, true}, {{0, 2}, false, true}};
+  for (const Case& c : cases) {
+    Select(c.rows);
+    pagetest::MenuScript menu(page_.m_hWnd, 0);
+    pagetest::Notify(List(), NM_RCLICK);
+    ASSERT_EQ(menu.Shown(), 1);
+    EXPECT_TRUE(menu.Enabled(ID_PROSPECT_NEW));
+    EXPECT_EQ(menu.Enabled(ID_PROSPECT_EDIT), c.edit);
+    EXPECT_EQ(menu.Enabled(ID_PROSPECT_DELETE), c.others);
+    EXPECT_EQ(menu.Enabled(ID_PROSPECT_ADD_TO_SMS), c.others);
+  }
+}
+
+TEST_F(ProspectCommandsTest, AddEditAndDeleteThroughTheEntryDialog) {
+  bool open[5] = {};
+  std::string addCaptions, editCaptions;
+  scripts_.entries.push_back([&](dlg_zhun_gu_ke_input* e) {
+    Type(Chinese(11), "", "", "", &open[0], &addCaptions)(e);
+    Type("", Chinese(11), "", "", &open[1])(e);
+    Type("", "", std::string(31, '1'), "", &open[2])(e);
+    Type("", "", "", std::string(31, '2'), &open[3])(e);
+    Type(Chinese(10), "O'Neil", std::string(30, '1'), "139", &open[4])(e);
+  });
+  page_.AddProspect();
+  EXPECT_EQ(addCaptions, "添加准顾客/(&O)确定添加");
+  EXPECT_TRUE(open[0] && open[1] && open[2] && open[3]);
+  EXPECT_FALSE(open[4]);
+  EXPECT_EQ(Texts(), "先生姓名过长!;小姐姓名过长!;先生手机过长!;小姐手机过长!;");
+  ASSERT_EQ(List().GetItemCount(), 4);
+  const std::string id = List().GetItemText(0, 0).GetString();
+  EXPECT_EQ(id, Value("select ID from 准顾客 where 小姐姓名='O''Neil'", "ID"));
+  EXPECT_EQ(std::string(List().GetItemText(0, 1).GetString()), Chinese(10));
+
+  // The new row edits at once, by double click.
+  scripts_.entries.push_back([&](dlg_zhun_gu_ke_input* e) {
+    CString shown;
+    e->m_editWife.GetWindowText(shown);
+    EXPECT_EQ(std::string(shown.GetString()), "O'Neil");
+    Type("张", "李", "1", "2", nullptr, &editCaptions)(e);
+  });
+  Select({0});
+  pagetest::Notify(List(), NM_DBLCLK);
+  EXPECT_EQ(editCaptions, "编辑准顾客/(&O)确定编辑");
+  EXPECT_EQ(std::string(List().GetItemText(0, 2).GetString()), "李");
+  EXPECT_EQ(Value(("select 小姐姓名 from 准顾客 where ID=" + id).c_str(), "小姐姓名"), "李");
+
+  // Two selected: no edit.
+  Select({0, 1});
+  page_.EditSelected();
+  EXPECT_EQ(scripts_.opened, 2);
+
+  // Delete asks first.
+  boxes_->Clear();
+  boxes_->QueueAnswer(IDCANCEL);
+  page_.DeleteSelected();
+  EXPECT_EQ(List().GetItemCount(), 4);
+  page_.DeleteSelected();
+  ASSERT_EQ(boxes_->Calls().size(), 2u);
+  EXPECT_EQ(boxes_->Calls()[0].text, "是否删除选定的准顾客?");
+  EXPECT_EQ(boxes_->Calls()[0].caption, "确认删除");
+  EXPECT_EQ(List().GetItemCount(), 2);
+  EXPECT_EQ(Rows("select * from 准顾客"), 2);
+  EXPECT_EQ(Rows(("select * from 准顾客 where ID=" + id).c_str()), 0);
+}
+
+TEST_F(ProspectCommandsTest, AnAddTheDatabaseRefusesKeepsTheDialogOpenAndAddsNoRow) {
+  bool open = false;
+  scripts_.entries.push_back([&](dlg_zhun_gu_ke_input* e) {
+    Run("DROP TABLE 准顾客");
+    Type("张", "李", "1", "2", &open)(e);
+  });
+  page_.AddProspect();
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Texts(), "保存失败!;");
+  EXPECT_EQ(List().GetItemCount(), 3);
+}
+
+TEST_F(ProspectCommandsTest, SelectedProspectsPutTheirMobilesOnTheComposePage) {
+  ASSERT_TRUE(compose_.Create(dlg_msgsend::IDD, host_.Wnd()));
+  CString h = "13800000002", w;
+  compose_.AddRecipients("先生2", "", h, w, "先生电话");  // already listed
+  Run("UPDATE 准顾客 SET 小姐手机='' WHERE 先生姓名='先生1'");
+  Select({0, 1, 2});
+  page_.SendToComposePage();
+  EXPECT_TRUE(compose_.IsWindowVisible());
+  EXPECT_EQ(List().GetSelectedCount(), 0u);
+  // Five numbers: one listed before, one empty skipped.
+  EXPECT_EQ(compose_.m_list.GetItemCount(), 5);
+  const std::string numbers = pagetest::ColumnTexts(compose_.m_list, 2);
+  for (const char* n : {"13800000001", "13800000002", "13800000003", "13900000002", "13900000003"})
+    EXPECT_NE(numbers.find(n), std::string::npos) << n;
+}
+
+TEST_F(ProspectCommandsTest, TheSearchStripFindsByAFieldAndReloads) {
+  dlg_zhun_gu_ke_find* strip = page_.m_pFindDlg;
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->m_comboField.GetCount(), kColProspectCount - 1);
+  Run("UPDATE 准顾客 SET 先生姓名='O''Neil' WHERE 先生姓名='先生3'");
+  auto search = [&](const char* field, const char* keyword) {
+    strip->m_comboField.SetCurSel(strip->m_comboField.FindStringExact(-1, field));
+    strip->m_editKeyword.SetWindowText(keyword);
+    List().DeleteAllItems();
+    Press(strip, IDOK);
+    return List().GetItemCount();
+  };
+  EXPECT_EQ(search("小姐手机", "9000"), 3);
+  EXPECT_EQ(Texts(), "找到3条;");
+  EXPECT_EQ(search("小姐手机", "00002"), 1);
+  EXPECT_EQ(search("先生姓名", "'N"), 1);
+  List().DeleteAllItems();
+  Press(strip, IDC_PROSPECTFIND_RECENT);
+  EXPECT_EQ(List().GetItemCount(), 3);
+  // On a page 300 high the strip sits 90 above the bottom.
+  page_.MoveWindow(0, 0, 640, 300);
+  CRect r;
+  strip->GetWindowRect(&r);
+  page_.ScreenToClient(&r);
+  EXPECT_EQ(r, CRect(10, 210, 630, 300));
+  pagetest::SaveScreen("prospect_page_strip.png");
+}
+
+}  // namespace

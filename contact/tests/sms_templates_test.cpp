@@ -1,0 +1,355 @@
+// The composer and the template manager on their templates and the template
+// database: the counter, picking, the length checks of a message, and adding,
+// editing and deleting templates with their checks, rights and failures.
+#include "contact/sms_templates.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/tests/global_db_fixture.h"
+#include "app/user_rights.h"
+#include "platform/comctl/commctrl.h"
+#include "platform/controls/msgbox.h"
+
+namespace {
+
+void Press(CWnd* dlg, int id) { dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+bool StillOpen(CWnd* dlg) { return ::IsWindow(dlg->GetSafeHwnd()) && (dlg->m_nFlags & WF_CONTINUEMODAL); }
+
+// The template editor as the test finds it while it runs modally.
+using EditorScript = std::function<void(Dlg_MsgEdit*)>;
+
+// The composer run modally: `script` once its loop first idles; each template
+// editor it opens is handed to the next of `editors` (cancelled when none is
+// left).
+class ScriptedComposer : public dlg_msg_m {
+ public:
+  std::function<void(ScriptedComposer*)> script;
+  std::deque<EditorScript> editors;
+  int editorsOpened = 0;
+
+  LRESULT OnKickIdle(WPARAM, LPARAM) {
+    if (!ran_) {
+      ran_ = true;
+      if (script) script(this);
+    }
+    return FALSE;
+  }
+  LRESULT OnEnterIdle(WPARAM, LPARAM lParam) {
+    HWND editorWnd = reinterpret_cast<HWND>(lParam);
+    if (!seen_.insert(editorWnd).second) return 0;
+    auto* editor = dynamic_cast<Dlg_MsgEdit*>(CWnd::FromHandlePermanent(editorWnd));
+    if (!editor) return 0;
+    ++editorsOpened;
+    if (editors.empty()) {
+      Press(editor, IDCANCEL);
+      return 0;
+    }
+    EditorScript next = std::move(editors.front());
+    editors.pop_front();
+    next(editor);
+    if (StillOpen(editor)) Press(editor, IDCANCEL);
+    return 0;
+  }
+
+  std::string Names() {
+    std::string s;
+    for (int i = 0; i < m_listTemplates.GetCount(); ++i) {
+      CString t;
+      m_listTemplates.GetText(i, t);
+      s += std::string(t.GetString()) + ";";
+    }
+    return s;
+  }
+  std::string Counter() {
+    CString t;
+    m_labelCounter.GetWindowText(t);
+    return t.GetString();
+  }
+  void Pick(int index) {
+    m_listTemplates.SetCurSel(index);
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MSG_TEMPLATES, LBN_SELCHANGE), reinterpret_cast<LPARAM>(m_listTemplates.m_hWnd));
+  }
+
+ private:
+  bool ran_ = false;
+  std::set<HWND> seen_;
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ScriptedComposer, dlg_msg_m)
+ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
+END_MESSAGE_MAP()
+
+// An editor script: types the title and body and presses OK; `open` (when
+// given) tells whether the editor stayed open.
+EditorScript Type(std::string title, std::string body, bool* open = nullptr, std::string* caption = nullptr) {
+  return [=](Dlg_MsgEdit* e) {
+    if (caption) {
+      CString ok, window;
+      e->m_btnOk.GetWindowText(ok);
+      e->GetWindowText(window);
+      *caption = std::string(window.GetString()) + "/" + ok.GetString();
+    }
+    e->m_editTitle.SetWindowText(title.c_str());
+    e->m_editContent.SetWindowText(body.c_str());
+    Press(e, IDOK);
+    if (open) *open = StillOpen(e);
+  };
+}
+
+class SmsTemplatesTest : public apptest::GlobalDbTest {
+ protected:
+  void SetUp() override {
+    GlobalDbTest::SetUp();
+    InitCommonControls();
+    g_dwRights = kRightEditCards | kRightLoggedIn;
+    boxes_ = std::make_unique<platform::MessageBoxRecorder>(IDOK);
+    // In ID order: the list shows them the other way round.
+    Run("INSERT INTO 短信模版 (名称,内容) VALUES('生日祝福','$K生日快乐')");
+    Run("INSERT INTO 短信模版 (名称,内容) VALUES('取件通知','您的照片已到')");
+    Run("INSERT INTO 短信模版 (名称,内容) VALUES('节日问候','节日快乐')");
+  }
+  void TearDown() override {
+    boxes_.reset();
+    g_dwRights = 0;
+    GlobalDbTest::TearDown();
+  }
+  std::string Texts() {
+    std::string s;
+    for (const auto& c : boxes_->Calls()) s += c.text + ";";
+    return s;
+  }
+
+  std::unique_ptr<platform::MessageBoxRecorder> boxes_;
+};
+
+TEST(SmsCounterTest, CountsCharactersAndPartsOfTheText) {
+  const std::string chinese65 = [] {
+    std::string s;
+    for (int i = 0; i < 65; ++i) s += "字";
+    return s;
+  }();
+  struct Case {
+    std::string text;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"", "字数:0 条数:0"},
+      {"a", "字数:0.5 条数:1"},
+      {std::string(130, 'a'), "字数:65 条数:1"},
+      {std::string(131, 'a'), "字数:65.5 条数:2"},
+      {std::string(250, 'a'), "字数:125 条数:2"},
+      {chinese65, "字数:65 条数:1"},
+      {chinese65 + "x", "字数:65.5 条数:2"},
+      {"$K", "字数:1 条数:未知"},
+      {std::string(200, 'a') + "$K", "字数:101 条数:未知"},
+      {"$k", "字数:1 条数:1"},
+      {"  ", "字数:1 条数:1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SmsCounterText(c.text.c_str()).GetString(), std::string(c.label)) << c.text;
+}
+
+TEST_F(SmsTemplatesTest, TheComposerListsTemplatesPicksThemAndChecksTheLength) {
+  ScriptedComposer dlg;
+  std::string names, title, counterBefore, picked, counterPicked, typedCounter;
+  LRESULT limit = 0;
+  std::string afterShort, afterLong;
+  dlg.script = [&](ScriptedComposer* d) {
+    names = d->Names();
+    CString t;
+    d->GetWindowText(t);
+    title = t.GetString();
+    counterBefore = d->Counter();
+    limit = d->m_editContent.SendMessage(EM_GETLIMITTEXT, 0, 0);
+    d->Pick(d->m_listTemplates.FindStringExact(-1, "生日祝福"));
+    d->m_editContent.GetWindowText(t);
+    picked = t.GetString();
+    counterPicked = d->Counter();
+    // Typing recounts (setting a multi-line edit's text does not notify).
+    d->m_editContent.SetWindowText("");
+    d->m_editContent.SendMessage(WM_CHAR, 'a', 1);
+    typedCounter = d->Counter();
+
+    d->m_editContent.SetWindowText("  a \r\n");
+    Press(d, IDOK);
+    afterShort = StillOpen(d) ? "open" : "closed";
+    // The edit holds 250 at most; a longer text can only come from outside.
+    d->m_editContent.SendMessage(EM_SETLIMITTEXT, 300, 0);
+    d->m_editContent.SetWindowText((std::string(251, 'x')).c_str());
+    Press(d, IDOK);
+    afterLong = StillOpen(d) ? "open" : "closed";
+    d->m_editContent.SendMessage(EM_SETLIMITTEXT, kSmsMaxBytes, 0);
+    d->m_editContent.SetWindowText(" 好 ");
+    Press(d, IDOK);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(names, "节日问候;取件通知;生日祝福;");
+  EXPECT_EQ(title, "发送短信");
+  EXPECT_EQ(counterBefore, "-");
+  EXPECT_EQ(limit, kSmsMaxBytes);
+  EXPECT_EQ(picked, "$K生日快乐");
+  EXPECT_EQ(counterPicked, "字数:5 条数:未知");
+  EXPECT_EQ(typedCounter, "字数:0.5 条数:1");
+  EXPECT_EQ(afterShort, "open");
+  EXPECT_EQ(afterLong, "open");
+  EXPECT_EQ(Texts(), "短信内容过短!;短信内容过长!;");
+  EXPECT_EQ(std::string(dlg.m_strContent.GetString()), "好");
+}
+
+TEST_F(SmsTemplatesTest, AddingAndEditingCheckTheTemplateAndKeepTheListInPlace) {
+  ScriptedComposer dlg;
+  bool openShortTitle = false, openShortBody = false, openTaken = false, openRenamedAway = false;
+  std::string addCaption, editCaption, afterAdd, afterEdit, editorShows;
+  // Add: a one-character title, a short body, a title in use, then a good one.
+  dlg.editors.push_back([&](Dlg_MsgEdit* e) {
+    Type("好", "一段内容", &openShortTitle, &addCaption)(e);
+    Type("好吗", "ab", &openShortBody)(e);
+    Type("取件通知", "一段内容", &openTaken)(e);
+    Type(" 阿'姨 ", "O'Neil 您好", nullptr)(e);
+  });
+  // Edit the new one: to another's title (refused), then to its own title
+  // with a new body.
+  dlg.editors.push_back([&](Dlg_MsgEdit* e) {
+    CString t;
+    e->m_editTitle.GetWindowText(t);
+    editorShows = t.GetString();
+    Type("节日问候", "x'yz", &openRenamedAway, &editCaption)(e);
+    Type("阿'姨", "it's new", nullptr)(e);
+  });
+  dlg.script = [&](ScriptedComposer* d) {
+    Press(d, IDC_MSG_ADD);
+    afterAdd = d->Names();
+    d->m_listTemplates.SetCurSel(d->m_listTemplates.FindStringExact(-1, "阿'姨"));
+    Press(d, IDC_MSG_EDIT);
+    afterEdit = d->Names();
+    Press(d, IDCANCEL);
+  };
+  dlg.DoModal();
+  EXPECT_EQ(dlg.editorsOpened, 2);
+  EXPECT_TRUE(openShortTitle);
+  EXPECT_TRUE(openShortBody);
+  EXPECT_TRUE(openTaken);
+  EXPECT_TRUE(openRenamedAway);
+  EXPECT_EQ(addCaption, "添加短信模版/添加");
+  EXPECT_EQ(editCaption, "编辑短信模版/确定");
+  EXPECT_EQ(editorShows, "阿'姨");
+  EXPECT_EQ(Texts(), "模板标题过短!;模板内容过短!;模板标题重复!;模板标题重复!;");
+  // The list box sorts what it adds; the edited entry stays where it was.
+  const std::string sorted = afterAdd;
+  EXPECT_NE(sorted.find("阿'姨;"), std::string::npos);
+  EXPECT_EQ(afterEdit, afterAdd);
+  EXPECT_EQ(Value("select 内容 from 短信模版 where 名称='阿''姨'", "内容"), "it's new");
+  EXPECT_EQ(Rows("select * from 短信模版"), 4);
+  ASSERT_EQ(dlg.m_templates.size(), 4u);
+  EXPECT_EQ(std::string(dlg.m_templates.back()->content.GetString()), "it's new");
+  EXPECT_EQ(std::to_string(dlg.m_templates.back()->ID), Value("select ID from 短信模版 where 名称='阿''姨'", "ID"));
+}
+
+TEST_F(SmsTemplatesTest, RightsSelectionAndConfirmationGuardTheCommands) {
+  struct Case {
+    DWORD rights;
+    bool select;
+    int command;
+    const char* box;
+  };
+  const Case cases[] = {
+      {kRightLoggedIn, true, IDC_MSG_ADD, "你无权执行该操作"},
+      {kRightLoggedIn, true, IDC_MSG_EDIT, "你无权执行该操作"},
+      {kRightLoggedIn, true, IDC_MSG_DELETE, "你无权执行该操作"},
+      {kRightEditCards, false, IDC_MSG_EDIT, "请选择一个短信模版!"},
+      {kRightEditCards, false, IDC_MSG_DELETE, "请选择一个短信模版!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    g_dwRights = c.rights;
+    boxes_->Clear();
+    ScriptedComposer dlg;
+    dlg.script = [&](ScriptedComposer* d) {
+      if (c.select) d->m_listTemplates.SetCurSel(0);
+      Press(d, c.command);
+      Press(d, IDCANCEL);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(dlg.editorsOpened, 0);
+    EXPECT_EQ(Texts(), std::string(c.box) + ";");
+    EXPECT_EQ(Rows("select * from 短信模版"), 3);
+  }
+}
+
+TEST_F(SmsTemplatesTest, DeletingAsksFirstAndRemovesTheRow) {
+  ScriptedComposer dlg;
+  std::string afterRefused, afterDeleted;
+  boxes_->QueueAnswer(IDCANCEL);
+  dlg.script = [&](ScriptedComposer* d) {
+    d->m_listTemplates.SetCurSel(d->m_listTemplates.FindStringExact(-1, "取件通知"));
+    Press(d, IDC_MSG_DELETE);
+    afterRefused = d->Names();
+    Press(d, IDC_MSG_DELETE);
+    afterDeleted = d->Names();
+    Press(d, IDCANCEL);
+  };
+  dlg.DoModal();
+  ASSERT_EQ(boxes_->Calls().size(), 2u);
+  EXPECT_EQ(boxes_->Calls()[0].text, "是否删除选定短信模版?");
+  EXPECT_EQ(boxes_->Calls()[0].caption, "确认删除");
+  EXPECT_EQ(boxes_->Calls()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OKCANCEL));
+  EXPECT_EQ(afterRefused, "节日问候;取件通知;生日祝福;");
+  EXPECT_EQ(afterDeleted, "节日问候;生日祝福;");
+  EXPECT_EQ(Rows("select * from 短信模版 where 名称='取件通知'"), 0);
+  EXPECT_EQ(dlg.m_templates.size(), 2u);
+}
+
+TEST_F(SmsTemplatesTest, ManagementModeShowsOnlyTheTemplatesAndStillEdits) {
+  ScriptedComposer dlg;
+  dlg.m_bSendMode = 0;
+  std::string title;
+  int width = 0;
+  bool editVisible = true, sendVisible = true;
+  dlg.editors.push_back(Type("取件通知", "照片已经到店", nullptr));
+  dlg.script = [&](ScriptedComposer* d) {
+    CString t;
+    d->GetWindowText(t);
+    title = t.GetString();
+    CRect r;
+    d->GetWindowRect(&r);
+    width = r.Width();
+    editVisible = d->m_editContent.IsWindowVisible();
+    sendVisible = d->m_btnSend.IsWindowVisible();
+    d->m_listTemplates.SetCurSel(1);
+    d->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MSG_TEMPLATES, LBN_DBLCLK),
+                   reinterpret_cast<LPARAM>(d->m_listTemplates.m_hWnd));
+    Press(d, IDCANCEL);
+  };
+  dlg.DoModal();
+  EXPECT_EQ(title, "短信模板");
+  EXPECT_EQ(width, kTemplateManagerWidth);
+  EXPECT_FALSE(editVisible);
+  EXPECT_FALSE(sendVisible);
+  EXPECT_EQ(dlg.editorsOpened, 1);
+  EXPECT_EQ(Value("select 内容 from 短信模版 where 名称='取件通知'", "内容"), "照片已经到店");
+}
+
+TEST_F(SmsTemplatesTest, AnAddTheDatabaseRefusesKeepsTheEditorOpen) {
+  ScriptedComposer dlg;
+  bool open = false;
+  dlg.editors.push_back([&](Dlg_MsgEdit* e) {
+    Run("DROP TABLE 短信模版");
+    Type("新的模板", "新的内容", &open)(e);
+  });
+  dlg.script = [&](ScriptedComposer* d) {
+    Press(d, IDC_MSG_ADD);
+    Press(d, IDCANCEL);
+  };
+  dlg.DoModal();
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Texts(), "保存失败!;");
+  EXPECT_EQ(dlg.m_templates.size(), 3u);
+}
+
+}  // namespace
