@@ -25,6 +25,8 @@ namespace {
 constexpr UINT kTakeScreenshot = WM_APP + 3;
 // The paint theme the frame selects; negative: the current one.
 int g_nDemoTheme = -1;
+// The bars fade their redrawn parts.
+bool g_bDemoAnimate = false;
 // The print commands the program hides.
 constexpr UINT kHiddenCommands[] = {0xE107, 0xE109};
 
@@ -90,6 +92,7 @@ class DemoFrame : public CKTFrameWnd {
     if (!InitCommandBars(RUNTIME_CLASS(CKTCommandBars))) return -1;
     CKTCommandBars* pBars = GetCommandBars();
     if (g_nDemoTheme >= 0) CKTPaintManager::SetTheme(g_nDemoTheme);
+    if (g_bDemoAnimate) pBars->GetPaintManager()->m_bAnimatedRedraw = TRUE;
     if (!pBars->SetMenu("Menu Bar", IDR_SDIDEMO)) return -1;
     if (CKTToolBar* pStandard = pBars->Add("标准", IDR_SDIDEMO)) pStandard->LoadToolBar(IDR_SDIDEMO);
     if (CKTToolBar* pEdit = pBars->Add("编辑", kEditToolBarId)) {
@@ -282,8 +285,9 @@ END_MESSAGE_MAP()
 
 }  // namespace
 
-int RunCommandBarsDemo(int nTheme) {
+int RunCommandBarsDemo(int nTheme, bool bAnimate) {
   g_nDemoTheme = nTheme;
+  g_bDemoAnimate = bAnimate;
   DemoApp app;
   return AfxRunMain();
 }

@@ -12,7 +12,9 @@
 //
 // nTheme, when not negative, is the paint theme the frame selects once its
 // command bars exist ("--theme <id>": 1 the Office look, 2 Office 2003, as
-// the program's frame); negative leaves the current one.
+// the program's frame); negative leaves the current one. bAnimate
+// ("--animate") turns on the paint manager's animated redraw, which the
+// program leaves off: changed parts of the bars then fade in.
 #pragma once
 
-int RunCommandBarsDemo(int nTheme = -1);
+int RunCommandBarsDemo(int nTheme = -1, bool bAnimate = false);

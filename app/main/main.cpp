@@ -1,6 +1,7 @@
 // The program's entry: starts the screen, then runs the application object
 // (splash, login, main window). "--dialog-demo", "--sdi-demo",
-// "--commandbars-demo" (with "--theme <id>" for a paint theme),
+// "--commandbars-demo" (with "--theme <id>" for a paint theme and
+// "--animate" for fading bars),
 // "--input-demo <name>" and "--markup-demo" show the demonstrations instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
@@ -73,6 +74,13 @@ void ScriptedRun(std::string path, std::atomic<bool>* stop) {
   PostMessageA(frame, WM_CLOSE, 0, 0);
 }
 
+// Whether a switch is on the command line.
+bool HasArgument(int argc, char** argv, const char* pszSwitch) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], pszSwitch) == 0) return true;
+  return false;
+}
+
 // The paint theme "--theme <id>" asks for, or -1.
 int ThemeArgument(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
@@ -92,7 +100,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dialog-demo") == 0) return RunDialogDemo();
     if (std::strcmp(argv[i], "--sdi-demo") == 0) return RunSdiDemo();
-    if (std::strcmp(argv[i], "--commandbars-demo") == 0) return RunCommandBarsDemo(ThemeArgument(argc, argv));
+    if (std::strcmp(argv[i], "--commandbars-demo") == 0)
+      return RunCommandBarsDemo(ThemeArgument(argc, argv), HasArgument(argc, argv, "--animate"));
     if (std::strcmp(argv[i], "--input-demo") == 0) return RunInputDemo(i + 1 < argc ? argv[i + 1] : "");
     if (std::strcmp(argv[i], "--markup-demo") == 0) return RunMarkupDemo();
     if (std::strcmp(argv[i], "--demo") == 0) return RunDemo();
