@@ -71,12 +71,7 @@ void CKTCommandBarAnimation::OnPaint(CDC* pPaintDC, CRect rcPaint) {
 
   if (!m_bKeepCache && !IsAnimationEnabled()) {
     DeleteCache();
-    {
-      CKTBufferDC buffer(pPaintDC->m_hDC, rcPaint);
-      m_pOwner->DrawCommandBar(&buffer, rcPaint);
-      RemoveAll();
-    }
-    m_bDirty = FALSE;
+    PaintBuffered(pPaintDC, rcPaint);
     return;
   }
 
@@ -92,10 +87,17 @@ void CKTCommandBarAnimation::OnPaint(CDC* pPaintDC, CRect rcPaint) {
   }
 
   CDC dc;
-  if (!dc.CreateCompatibleDC(pPaintDC)) return;
   if (!GetCache()) {
-    if (!m_bmpCache.CreateCompatibleBitmap(pPaintDC, rcClient.Width(), rcClient.Height())) return;
+    // Without a cache the bar is still painted, only through a buffer.
+    if (!m_bmpCache.CreateCompatibleBitmap(pPaintDC, rcClient.Width(), rcClient.Height())) {
+      PaintBuffered(pPaintDC, rcPaint);
+      return;
+    }
     rcPaint = rcClient;
+  }
+  if (!dc.CreateCompatibleDC(pPaintDC)) {
+    PaintBuffered(pPaintDC, rcPaint);
+    return;
   }
   CBitmap* pOld = dc.SelectObject(&m_bmpCache);
   dc.IntersectClipRect(rcPaint);
@@ -105,6 +107,15 @@ void CKTCommandBarAnimation::OnPaint(CDC* pPaintDC, CRect rcPaint) {
                    SRCCOPY);
   dc.SelectObject(pOld);
   RemoveAll();
+  m_bDirty = FALSE;
+}
+
+void CKTCommandBarAnimation::PaintBuffered(CDC* pPaintDC, const CRect& rcPaint) {
+  {
+    CKTBufferDC buffer(pPaintDC->m_hDC, rcPaint);
+    m_pOwner->DrawCommandBar(&buffer, rcPaint);
+    RemoveAll();
+  }
   m_bDirty = FALSE;
 }
 

@@ -71,6 +71,8 @@ class CKTCommandBarAnimation {
   void ClipAnimations(const CRect& rc, BOOL bExclude);
   void RemoveAll();
   void DeleteCache() { m_bmpCache.DeleteObject(); }
+  // Renders rcPaint through an off-screen buffer, keeping no bitmap.
+  void PaintBuffered(CDC* pPaintDC, const CRect& rcPaint);
   CRect GetOwnerClientRect() const;
 
   CKTCommandBar* m_pOwner;
