@@ -113,6 +113,10 @@ class DemoFrame : public CKTFrameWnd {
     m_pFloating->SetWindowPos(nullptr, pt.x, pt.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   LRESULT OnTakeScreenshot(WPARAM, LPARAM) {
+    // Bars redraw by invalidating: their paints come after posted
+    // messages, so they are done here before the picture is taken.
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (m_pFloating && m_pFloating->GetSafeHwnd()) m_pFloating->UpdateWindow();
     DemoScreenshot(this, DemoScreenshotPath());
     PostMessage(kOpenFileMenu);
     return 0;

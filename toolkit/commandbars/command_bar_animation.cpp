@@ -113,6 +113,7 @@ void CKTCommandBarAnimation::OnPaint(CDC* pPaintDC, CRect rcPaint) {
 void CKTCommandBarAnimation::PaintBuffered(CDC* pPaintDC, const CRect& rcPaint) {
   {
     CKTBufferDC buffer(pPaintDC->m_hDC, rcPaint);
+    buffer.IntersectClipRect(rcPaint);
     m_pOwner->DrawCommandBar(&buffer, rcPaint);
     RemoveAll();
   }
