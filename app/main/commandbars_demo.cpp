@@ -30,6 +30,8 @@ int g_nDemoTheme = -1;
 int g_nDemoToolTipKind = -1;
 // The edit toolbar's first button's tooltip, in markup.
 constexpr char kMarkupToolTip[] = "<TextBlock><Bold>撤消</Bold> 上一步操作</TextBlock>";
+// The bars fade their redrawn parts.
+bool g_bDemoAnimate = false;
 // The print commands the program hides.
 constexpr UINT kHiddenCommands[] = {0xE107, 0xE109};
 
@@ -95,6 +97,7 @@ class DemoFrame : public CKTFrameWnd {
     if (!InitCommandBars(RUNTIME_CLASS(CKTCommandBars))) return -1;
     CKTCommandBars* pBars = GetCommandBars();
     if (g_nDemoTheme >= 0) CKTPaintManager::SetTheme(g_nDemoTheme);
+    if (g_bDemoAnimate) pBars->GetPaintManager()->m_bAnimatedRedraw = TRUE;
     if (!pBars->SetMenu("Menu Bar", IDR_SDIDEMO)) return -1;
     if (CKTToolBar* pStandard = pBars->Add("标准", IDR_SDIDEMO)) pStandard->LoadToolBar(IDR_SDIDEMO);
     if (CKTToolBar* pEdit = pBars->Add("编辑", kEditToolBarId)) {
@@ -117,6 +120,10 @@ class DemoFrame : public CKTFrameWnd {
     m_pFloating->SetWindowPos(nullptr, pt.x, pt.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   LRESULT OnTakeScreenshot(WPARAM, LPARAM) {
+    // Bars redraw by invalidating: their paints come after posted
+    // messages, so they are done here before the picture is taken.
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (m_pFloating && m_pFloating->GetSafeHwnd()) m_pFloating->UpdateWindow();
     DemoScreenshot(this, DemoScreenshotPath());
     PostMessage(kOpenFileMenu);
     return 0;
@@ -289,9 +296,10 @@ END_MESSAGE_MAP()
 
 }  // namespace
 
-int RunCommandBarsDemo(int nTheme, int nToolTipKind) {
+int RunCommandBarsDemo(int nTheme, int nToolTipKind, bool bAnimate) {
   g_nDemoTheme = nTheme;
   g_nDemoToolTipKind = nToolTipKind;
+  g_bDemoAnimate = bAnimate;
   DemoApp app;
   return AfxRunMain();
 }

@@ -15,6 +15,8 @@
 // the program's frame); negative leaves the current one. nToolTipKind, when
 // not negative, is the kind of the command bars' tooltips ("--tooltip-kind
 // <n>"); the edit toolbar's first button has a markup tooltip for kind 7.
+// bAnimate ("--animate") turns on the paint manager's animated redraw, which
+// the program leaves off: changed parts of the bars then fade in.
 #pragma once
 
-int RunCommandBarsDemo(int nTheme = -1, int nToolTipKind = -1);
+int RunCommandBarsDemo(int nTheme = -1, int nToolTipKind = -1, bool bAnimate = false);

@@ -1,9 +1,9 @@
 // The program's entry: starts the screen, then runs the application object
 // (splash, login, main window). "--dialog-demo", "--sdi-demo",
 // "--commandbars-demo" (with "--theme <id>" for a paint theme and
-// "--tooltip-kind <n>" for the kind of its tooltips), "--input-demo <name>",
-// "--markup-demo", "--docking-demo", "--tabs-demo" and "--menu-demo" show the
-// demonstrations instead.
+// "--tooltip-kind <n>" for the kind of its tooltips, "--animate" for fading
+// bars), "--input-demo <name>", "--markup-demo", "--docking-demo",
+// "--tabs-demo" and "--menu-demo" show the demonstrations instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
 // the screen is written to <file>-splash.png while the splash shows and to
@@ -97,6 +97,13 @@ void ScriptedRun(std::string path, std::atomic<bool>* stop) {
   PostMessageA(frame, WM_CLOSE, 0, 0);
 }
 
+// Whether a switch is on the command line.
+bool HasArgument(int argc, char** argv, const char* pszSwitch) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], pszSwitch) == 0) return true;
+  return false;
+}
+
 // The number after an option ("--theme <id>", "--tooltip-kind <n>"), or -1.
 int NumberArgument(int argc, char** argv, const char* option) {
   for (int i = 1; i + 1 < argc; ++i)
@@ -116,7 +123,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dialog-demo") == 0) return RunDialogDemo();
     if (std::strcmp(argv[i], "--sdi-demo") == 0) return RunSdiDemo();
-    if (std::strcmp(argv[i], "--commandbars-demo") == 0) return RunCommandBarsDemo(NumberArgument(argc, argv, "--theme"), NumberArgument(argc, argv, "--tooltip-kind"));
+    if (std::strcmp(argv[i], "--commandbars-demo") == 0)
+      return RunCommandBarsDemo(NumberArgument(argc, argv, "--theme"), NumberArgument(argc, argv, "--tooltip-kind"),
+                                HasArgument(argc, argv, "--animate"));
     if (std::strcmp(argv[i], "--input-demo") == 0) return RunInputDemo(i + 1 < argc ? argv[i + 1] : "");
     if (std::strcmp(argv[i], "--markup-demo") == 0) return RunMarkupDemo();
     if (std::strcmp(argv[i], "--docking-demo") == 0) return RunDockingDemo();

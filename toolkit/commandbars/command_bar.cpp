@@ -18,6 +18,7 @@ CKTCommandBar::CKTCommandBar() {
   m_rcMarker.SetRectEmpty();
   m_pControls = static_cast<CKTControls*>(RUNTIME_CLASS(CKTControls)->CreateObject());
   m_pControls->SetParent(this);
+  m_pAnimation = new CKTCommandBarAnimation(this);
 }
 
 CKTCommandBar::~CKTCommandBar() {
@@ -28,6 +29,7 @@ CKTCommandBar::~CKTCommandBar() {
   if (m_pPaintManager) m_pPaintManager->InternalRelease();
   if (m_pImageManager) m_pImageManager->InternalRelease();
   if (m_pToolTipContext) m_pToolTipContext->InternalRelease();
+  delete m_pAnimation;
 }
 
 void CKTCommandBar::OnFinalRelease() {

@@ -23,6 +23,7 @@
 
 #include "platform/afx/afx_win.h"
 #include "platform/com/ole_dragdrop.h"
+#include "toolkit/commandbars/command_bar_animation.h"
 #include "toolkit/commandbars/command_bars_defs.h"
 #include "toolkit/foundation/accessible.h"
 #include "toolkit/foundation/hook_manager.h"
@@ -200,6 +201,12 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   void LockRedraw() { ++m_nLockRedraw; }
   void UnlockRedraw() { --m_nLockRedraw; }
   int GetRedrawLock() const { return m_nLockRedraw; }
+  // The bar's own fade switch; turning it on or off redraws the whole bar.
+  void EnableAnimation(BOOL bEnable = TRUE);
+  BOOL IsAnimationEnabled() const { return m_pAnimation->GetAnimate(); }
+  // Paint through the cache even while nothing fades.
+  void SetAnimationOption(BOOL bKeepCache) { m_pAnimation->SetKeepCache(bKeepCache); }
+  CKTCommandBarAnimation* GetAnimation() const { return m_pAnimation; }
   DWORD GetDelayedWork() const { return m_dwDelayed; }
   // How controls and collections ask for a later layout.
   void DelayLayout() { m_dwDelayed |= delayLayout; }
@@ -429,6 +436,7 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   int* m_pReturnCmd = nullptr;       // root of a popup menu shown with the return-command option
   BOOL m_bTrackingByMouse = FALSE;   // tracking began without keyboard and without selection
   int m_nLockRedraw = 0;
+  CKTCommandBarAnimation* m_pAnimation = nullptr;  // owned; every paint goes through it
   CKTPaintManager* m_pPaintManager = nullptr;  // own, referenced; null: inherited
   CKTImageManager* m_pImageManager = nullptr;  // own, referenced; null: inherited
   BOOL m_bWrappedLayout = FALSE;     // the controls' layout wrapped rows or columns

@@ -69,6 +69,9 @@ void CKTCommandBar::OnTimer(UINT_PTR nIDEvent) {
   CWnd::OnTimer(nIDEvent);
   CKTSelfReference hold(this);
   switch (nIDEvent) {
+    case CKTCommandBarAnimation::kTimerID:
+      m_pAnimation->OnAnimationTimer();
+      return;
     case KT_TIMER_HOVER:
       if (m_lockDepth > 0) return;
       KillTimer(KT_TIMER_HOVER);

@@ -63,6 +63,7 @@ void CKTCommandBar::OnDestroy() {
   // nothing; a bar moved there since its creation still leaves the list.
   if (CKTCommandBars* pCommandBars = GetCommandBars()) pCommandBars->GetDragTracker()->Unregister(this);
   if (m_nTrackingMode) SetTrackingMode(0, TRUE, FALSE);
+  m_pAnimation->OnDestroy();
   CWnd::OnDestroy();
 }
 

@@ -1,7 +1,7 @@
 // Painting the bar through its paint manager, and the managers it paints
 // with. A redraw paints at once, unless the redraw lock holds it for the
-// next idle update. WM_PAINT draws into an off-screen buffer first;
-// WM_PRINTCLIENT draws into the DC it brings.
+// next idle update. WM_PAINT, redraws and the fade timer go through the
+// bar's painting cache (command_bar_animation.h); WM_PRINTCLIENT draws into the DC it brings.
 //
 // DrawCommandBar, in order: the background; the gripper when it is shown or
 // the bar floats; then, in the bar's font and with a transparent
@@ -55,22 +55,25 @@ void CKTCommandBar::SetImageManager(CKTImageManager* pImageManager) {
 
 // ---- Painting
 
-void CKTCommandBar::Redraw(LPCRECT lpRect, BOOL) {
+void CKTCommandBar::Redraw(LPCRECT lpRect, BOOL bAnimate) {
   if (m_nLockRedraw > 0) {
     m_dwDelayed |= delayRedraw;
     return;
   }
   if (!lpRect) m_dwDelayed &= ~static_cast<DWORD>(delayRedraw);
-  if (m_hWnd && IsVisible()) RedrawWindow(lpRect, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  if (m_hWnd && IsVisible()) m_pAnimation->RedrawRect(lpRect, bAnimate);
+}
+
+void CKTCommandBar::EnableAnimation(BOOL bEnable) {
+  m_pAnimation->SetAnimate(bEnable);
+  Redraw(nullptr, TRUE);
 }
 
 BOOL CKTCommandBar::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CKTCommandBar::OnPaint() {
   CPaintDC dc(this);
-  CRect rcClip = dc.m_ps.rcPaint;
-  CKTBufferDC buffer(dc);
-  DrawCommandBar(&buffer, rcClip);
+  m_pAnimation->OnPaint(&dc, dc.m_ps.rcPaint);
 }
 
 LRESULT CKTCommandBar::OnPrintClient(WPARAM wParam, LPARAM) {

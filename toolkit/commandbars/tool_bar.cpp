@@ -2,6 +2,7 @@
 // its position, re-layout, print preview, reset to its snapshot or
 // resource, and copies. Also its close button.
 #include "toolkit/commandbars/tool_bar_internal.h"
+#include "toolkit/commandbars/dock_context.h"
 
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/commandbars/popup_bar.h"
@@ -26,10 +27,11 @@ CKTToolBar::CKTToolBar() {
   m_bCloseable = TRUE;
   m_dwFlags = kKTToolBarFlags;
   m_rcMRUDock.SetRectEmpty();
+  m_pDockContext = new CKTDockContext(this);
   RegisterWndClass(AfxGetInstanceHandle(), kKTToolBarClass, CS_DBLCLKS);
 }
 
-CKTToolBar::~CKTToolBar() = default;
+CKTToolBar::~CKTToolBar() { delete m_pDockContext; }
 
 CKTControl* CKTToolBar::FindControlById(int nId) const {
   for (int i = 0; i < GetControlCount(); ++i)
@@ -70,7 +72,8 @@ BOOL CKTToolBar::CreateToolBar(DWORD dwStyle, CWnd* pParent, UINT nID) {
     return FALSE;
   m_dwStyle = dwStyle & CBRS_ALL;
   m_nPosition = ktBarTop;
-  m_bDockContext = FALSE;
+  delete m_pDockContext;
+  m_pDockContext = nullptr;
   m_dwFlags &= ~kKTToolBarFlags;
   if ((dwStyle & CBRS_TOOLTIPS) && !GetCommandBars()) EnableToolTips(TRUE);
   return TRUE;

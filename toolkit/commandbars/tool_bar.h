@@ -26,6 +26,8 @@ class CKTPopupBar;
 #define KT_ID_TOOLBAR_EXPAND 9148
 #define KT_ID_TOOLBAR_CLOSE 9149
 
+class CKTDockContext;
+
 class CKTToolBar : public CKTCommandBar {
   DECLARE_SERIAL(CKTToolBar)
 
@@ -107,7 +109,8 @@ class CKTToolBar : public CKTCommandBar {
   BOOL IsContextMenuPresent() const { return m_bContextMenuPresent; }
   void SetContextMenuPresent(BOOL bPresent) { m_bContextMenuPresent = bPresent; }
   // What a dock context keeps.
-  BOOL HasDockContext() const { return m_bDockContext; }
+  BOOL HasDockContext() const { return m_pDockContext != nullptr; }
+  CKTDockContext* GetDockContext() const { return m_pDockContext; }
   CRect GetMRUDockRect() const { return m_rcMRUDock; }
   void SetMRUDockRect(const CRect& rc) { m_rcMRUDock = rc; }
   int GetMRUDockPosition() const { return m_nMRUDockPosition; }
@@ -143,7 +146,7 @@ class CKTToolBar : public CKTCommandBar {
   BOOL HasWrappedControl() const;
 
   CKTDockBar* m_pDockBar = nullptr;   // not owned
-  BOOL m_bDockContext = TRUE;         // dragged and floated by a dock context
+  CKTDockContext* m_pDockContext = nullptr;  // owned; null for a plain child toolbar
   BOOL m_bBuiltIn = TRUE;
   BOOL m_bTearOff = FALSE;
   BOOL m_bVisibleBeforePreview = FALSE;

@@ -1,9 +1,10 @@
 // The toolbar's window messages. A floating toolbar is a popup window with
 // a caption strip and 3-pixel sizing borders; it never activates, and it
 // follows its frame's activation (WM_FLOATSTATUS). A docked one shows the
-// move cursor over its gripper. Drags and resizes wait for the dock
-// context; clicks on controls go to the command bar.
+// move cursor over its gripper. Drags, stretches and double clicks go to
+// the dock context; clicks on controls go to the command bar.
 #include "toolkit/commandbars/tool_bar_internal.h"
+#include "toolkit/commandbars/dock_context.h"
 #include "toolkit/themes/paint_manager.h"
 
 BEGIN_MESSAGE_MAP(CKTToolBar, CKTCommandBar)
@@ -30,7 +31,7 @@ BOOL IsDocked(int nPosition) { return nPosition >= ktBarTop && nPosition <= ktBa
 
 CRect CKTToolBar::GetGripperRect() {
   CRect rc(0, 0, 0, 0);
-  if (!IsDocked(m_nPosition) || !IsGripperVisible() || !m_bDockContext || !(m_dwFlags & kKTToolBarDragFlags))
+  if (!IsDocked(m_nPosition) || !IsGripperVisible() || !m_pDockContext || !(m_dwFlags & kKTToolBarDragFlags))
     return rc;
   GetClientRect(&rc);
   CClientDC dc(this);
@@ -72,7 +73,11 @@ void CKTToolBar::OnLButtonDown(UINT nFlags, CPoint point) {
     return;
   }
   CKTCommandBars::ClosePopups(GetCommandBars());
-  // A drag from here belongs to the dock context.
+  if (m_pDockContext && (m_dwFlags & kKTToolBarDragFlags)) {
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    m_pDockContext->StartDrag(ptScreen.x, ptScreen.y);
+  }
 }
 
 void CKTToolBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
@@ -80,22 +85,9 @@ void CKTToolBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
     CKTCommandBar::OnLButtonDblClk(nFlags, point);
     return;
   }
-  // Docking toggles without a dock context's drag: float a docked bar,
-  // dock a floating one where it was docked last.
-  if (!m_bDockContext || !(m_dwFlags & kKTToolBarDragFlags)) return;
-  CKTCommandBars* pCommandBars = GetCommandBars();
-  if (!pCommandBars) return;
+  if (!m_pDockContext) return;
   CKTSelfReference hold(this);
-  if (IsDocked(m_nPosition)) {
-    CRect rc;
-    GetWindowRect(&rc);
-    m_ptMRUFloat = rc.TopLeft();
-    pCommandBars->FloatCommandBar(this);
-    OnRecalcLayout();
-  } else {
-    pCommandBars->DockCommandBar(this, m_nMRUDockPosition);
-  }
-  pCommandBars->RecalcFrameLayout(FALSE);
+  m_pDockContext->ToggleDocking();
 }
 
 void CKTToolBar::OnRButtonDown(UINT nFlags, CPoint point) {
@@ -130,11 +122,12 @@ LRESULT CKTToolBar::OnNcHitTest(CPoint point) {
 }
 
 void CKTToolBar::OnNcLButtonDown(UINT nHitTest, CPoint point) {
-  if (m_bDockContext && nHitTest >= HTLEFT && nHitTest <= HTBOTTOMRIGHT) {
+  if (m_pDockContext && nHitTest >= HTLEFT && nHitTest <= HTBOTTOMRIGHT) {
     if (CWnd* pTop = GetTopLevelParent()) pTop->SetActiveWindow();
     SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     CKTCommandBars::ClosePopups(GetCommandBars());
-    // The resize itself belongs to the dock context.
+    CKTSelfReference hold(this);
+    m_pDockContext->StartResize(static_cast<int>(nHitTest), point.x, point.y);
     return;
   }
   CKTCommandBar::OnNcLButtonDown(nHitTest, point);
@@ -193,7 +186,7 @@ LRESULT CKTToolBar::OnFloatStatus(WPARAM wParam, LPARAM) {
 void CKTToolBar::OnSetFocus(CWnd* pOldWnd) {
   CKTCommandBar::OnSetFocus(pOldWnd);
   if (!m_hWndLostFocus && pOldWnd) m_hWndLostFocus = pOldWnd->GetSafeHwnd();
-  if (!m_bDockContext) SetTrackingMode(TRUE, TRUE, TRUE);
+  if (!m_pDockContext) SetTrackingMode(TRUE, TRUE, TRUE);
 }
 
 void CKTToolBar::OnClose() {
@@ -201,7 +194,7 @@ void CKTToolBar::OnClose() {
 }
 
 int CKTToolBar::OnKeyboardHookKeyDown(UINT nChar, LPARAM lParam) {
-  if (!m_bDockContext && nChar == VK_TAB && m_hWnd) {
+  if (!m_pDockContext && nChar == VK_TAB && m_hWnd) {
     if (HWND hWndParent = ::GetParent(m_hWnd)) {
       const BOOL bShift = ::GetKeyState(VK_SHIFT) < 0;
       CKTSelfReference hold(this);

@@ -364,9 +364,16 @@ HBITMAP LoadAlphaIconFile(LPCTSTR lpszPath, int nWidth) {
 
 // ---- Creating and copying ----
 
+namespace {
+KTCreateBitmap32Filter g_pfnCreateBitmap32Filter = nullptr;
+}  // namespace
+
+void SetCreateBitmap32TestFilter(KTCreateBitmap32Filter pfnFilter) { g_pfnCreateBitmap32Filter = pfnFilter; }
+
 HBITMAP CreateBitmap32(HDC, int nWidth, int nHeight, LPBYTE* ppBits) {
   if (ppBits) *ppBits = nullptr;
   if (nWidth <= 0 || nHeight <= 0) return nullptr;
+  if (g_pfnCreateBitmap32Filter && !g_pfnCreateBitmap32Filter(nWidth, nHeight)) return nullptr;
   return CreateDib32(Header32(nWidth, nHeight), ppBits);
 }
 

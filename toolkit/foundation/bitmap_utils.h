@@ -41,6 +41,10 @@ HBITMAP LoadAlphaIconFile(LPCTSTR lpszPath, int nWidth);
 // Creating and copying.
 // A bottom-up 32-bit DIB section.
 HBITMAP CreateBitmap32(HDC hDC, int nWidth, int nHeight, LPBYTE* ppBits);
+// Tests only: while set, CreateBitmap32 asks the filter first and fails
+// when it answers FALSE. Null restores plain creation.
+using KTCreateBitmap32Filter = BOOL (*)(int nWidth, int nHeight);
+void SetCreateBitmap32TestFilter(KTCreateBitmap32Filter pfnFilter);
 // The pixels of a 32-bit DIB section, its size and its row order; FALSE for
 // any other bitmap. Rows are read through KTDibRow, so callers need not care
 // whether the section is top-down or bottom-up.

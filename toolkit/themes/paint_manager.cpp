@@ -13,6 +13,7 @@
 
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/scroll_bar_paint_manager.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/resource_manager.h"
@@ -65,10 +66,16 @@ CKTPaintManager::CKTPaintManager() {
     m_pfnSetLayeredWindowAttributes = reinterpret_cast<SetLayeredWindowAttributesFn>(reinterpret_cast<void*>(pfn));
   }
   m_pShadowManager = new CKTShadowManager;
+  m_pGalleryPaintManager = new CKTControlGalleryPaintManager(this);
+  m_pSliderPaintManager = new CKTSliderPaintManager(this);
+  m_pProgressPaintManager = new CKTProgressPaintManager(this);
 }
 
 CKTPaintManager::~CKTPaintManager() {
   if (m_pShadowManager) m_pShadowManager->InternalRelease();
+  delete m_pGalleryPaintManager;
+  delete m_pSliderPaintManager;
+  delete m_pProgressPaintManager;
   m_statusStyle.CloseThemeData();
   m_buttonStyle.CloseThemeData();
 }
@@ -222,6 +229,9 @@ void CKTPaintManager::RefreshMetrics() {
   RefreshFonts();
   RefreshStandardColors();
   if (m_pShadowManager) m_pShadowManager->SetShadowColor(0);
+  if (m_pGalleryPaintManager) m_pGalleryPaintManager->RefreshMetrics();
+  if (m_pSliderPaintManager) m_pSliderPaintManager->RefreshMetrics();
+  if (m_pProgressPaintManager) m_pProgressPaintManager->RefreshMetrics();
   m_clrStatusText = GetPaletteColor(ktPaletteButtonText);
   m_clrInfoText = GetPaletteColor(ktPaletteInfoText);
   m_clrFloatingCaption.SetStandardValue(ktPaletteButtonShadow);

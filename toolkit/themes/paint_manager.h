@@ -89,6 +89,10 @@ struct KTIconsInfo {
   BOOL bTintedDisabledIcons = FALSE;  // disabled images made from the disabled-icon colour pair
 };
 
+class CKTControlGalleryPaintManager;
+class CKTSliderPaintManager;
+class CKTProgressPaintManager;
+
 class CKTPaintManager : public CCmdTarget {
   DECLARE_DYNAMIC(CKTPaintManager)
 
@@ -304,10 +308,11 @@ class CKTPaintManager : public CCmdTarget {
   // Nothing in the base.
   virtual void UpdateRTLCaption(CString& strCaption);
   virtual int GetPopupBarGripperWidth(CKTCommandBar* pBar);
-  // Painters of other parts of the toolkit: none yet.
-  virtual CCmdTarget* GetGalleryPaintManager();
-  virtual CCmdTarget* GetSliderPaintManager();
-  virtual CCmdTarget* GetProgressPaintManager();
+  // The sub-painters made with the manager: galleries and scroll bars,
+  // sliders, progress bars.
+  virtual CKTControlGalleryPaintManager* GetGalleryPaintManager();
+  virtual CKTSliderPaintManager* GetSliderPaintManager();
+  virtual CKTProgressPaintManager* GetProgressPaintManager();
   virtual CCmdTarget* GetFramePaintManager();
   virtual CCmdTarget* GetRibbonPaintManager();
   virtual void FillWorkspace(CDC* pDC, CRect rcClient, CRect rcExclude);
@@ -387,6 +392,9 @@ class CKTPaintManager : public CCmdTarget {
   KTIconsInfo m_icons;
   CKTPaintManagerColor m_palette[KT_PALETTE_COUNT];
   CKTShadowManager* m_pShadowManager = nullptr;  // referenced
+  CKTControlGalleryPaintManager* m_pGalleryPaintManager = nullptr;  // owned
+  CKTSliderPaintManager* m_pSliderPaintManager = nullptr;           // owned
+  CKTProgressPaintManager* m_pProgressPaintManager = nullptr;       // owned
   typedef BOOL(WINAPI* SetLayeredWindowAttributesFn)(HWND, COLORREF, BYTE, DWORD);
   SetLayeredWindowAttributesFn m_pfnSetLayeredWindowAttributes = nullptr;
 };

@@ -267,8 +267,8 @@ BOOL CKTPaintManager::IsFlatToolBar(CKTCommandBar* pBar) {
 }
 
 // The painters of other parts of the toolkit do not exist yet.
-CCmdTarget* CKTPaintManager::GetGalleryPaintManager() { return nullptr; }
-CCmdTarget* CKTPaintManager::GetSliderPaintManager() { return nullptr; }
-CCmdTarget* CKTPaintManager::GetProgressPaintManager() { return nullptr; }
+CKTControlGalleryPaintManager* CKTPaintManager::GetGalleryPaintManager() { return m_pGalleryPaintManager; }
+CKTSliderPaintManager* CKTPaintManager::GetSliderPaintManager() { return m_pSliderPaintManager; }
+CKTProgressPaintManager* CKTPaintManager::GetProgressPaintManager() { return m_pProgressPaintManager; }
 CCmdTarget* CKTPaintManager::GetFramePaintManager() { return nullptr; }
 CCmdTarget* CKTPaintManager::GetRibbonPaintManager() { return nullptr; }

@@ -26,13 +26,13 @@ class TemplateCommandBars : public CKTCommandBars {
 };
 IMPLEMENT_DYNCREATE(TemplateCommandBars, CKTCommandBars)
 
-// A bar that writes down its paints and layouts.
+// A bar that writes down its whole-bar redraws and its layouts.
 class LoggingBar : public TestBar {
  public:
   std::vector<std::string>* log = nullptr;
-  void DrawCommandBar(CDC* pDC, CRect rcClipBox) override {
-    if (log) log->push_back("paint");
-    TestBar::DrawCommandBar(pDC, rcClipBox);
+  void Redraw(LPCRECT lpRect, BOOL bAnimate) override {
+    if (log && !lpRect && !GetRedrawLock()) log->push_back("redraw");
+    TestBar::Redraw(lpRect, bAnimate);
   }
   void OnRecalcLayout() override {
     if (log) log->push_back("layout");
@@ -94,7 +94,7 @@ TEST_F(CommandBarControls, TheIdleUpdateShowsTemplatesUpdatesRedrawsThenLaysOut)
   bar->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
   // The template pass hid the other template's control and asked for a
   // layout; the update handler saw that; the redraw and layout came last.
-  EXPECT_EQ(frame->log, (std::vector<std::string>{"update 1", "paint", "layout"}));
+  EXPECT_EQ(frame->log, (std::vector<std::string>{"update 1", "redraw", "layout"}));
   EXPECT_EQ(pOtherTemplate->GetHideFlags(), DWORD(KT_HIDE_DOCTEMPLATE));
   EXPECT_EQ(pExcluded->GetHideFlags(), DWORD(KT_HIDE_DOCTEMPLATE));
   EXPECT_EQ(pOurs->GetHideFlags(), 0u);

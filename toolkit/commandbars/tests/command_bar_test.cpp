@@ -126,6 +126,12 @@ TEST_F(CommandBarBase, TheSiteComesFromTheManagerElseFromTheRootBar) {
   mainWnd.DestroyWindow();
 }
 
+// A redraw invalidates; the paints it caused once the window is updated.
+int PaintsAfterUpdate(TestBar& bar) {
+  if (bar.m_hWnd) bar.UpdateWindow();
+  return bar.m_nPaints;
+}
+
 TEST_F(CommandBarBase, ARedrawUnderTheLockWaitsForTheNextIdleUpdate) {
   MakeParent(true);
   CWnd* pParent = CWnd::FromHandle(parent);
@@ -135,19 +141,19 @@ TEST_F(CommandBarBase, ARedrawUnderTheLockWaitsForTheNextIdleUpdate) {
   bar.m_nPaints = 0;
 
   bar.Redraw();
-  EXPECT_EQ(bar.m_nPaints, 1);  // at once without the lock
+  EXPECT_EQ(PaintsAfterUpdate(bar), 1);  // invalidated at once without the lock
 
   bar.LockRedraw();
   bar.Redraw(CRect(0, 0, 10, 10));
   bar.Redraw();
-  EXPECT_EQ(bar.m_nPaints, 1);
+  EXPECT_EQ(PaintsAfterUpdate(bar), 1);
   EXPECT_EQ(bar.GetDelayedWork(), DWORD(CKTCommandBar::delayRedraw));
   bar.OnIdleUpdate(1, 1);  // the lock still holds it
-  EXPECT_EQ(bar.m_nPaints, 1);
+  EXPECT_EQ(PaintsAfterUpdate(bar), 1);
   bar.UnlockRedraw();
-  EXPECT_EQ(bar.m_nPaints, 1);
+  EXPECT_EQ(PaintsAfterUpdate(bar), 1);
   bar.OnIdleUpdate(1, 1);
-  EXPECT_EQ(bar.m_nPaints, 2);
+  EXPECT_EQ(PaintsAfterUpdate(bar), 2);
   EXPECT_EQ(bar.GetDelayedWork(), 0u);
 
   // Without WS_VISIBLE the idle update does nothing, and keeps the work.
@@ -155,21 +161,21 @@ TEST_F(CommandBarBase, ARedrawUnderTheLockWaitsForTheNextIdleUpdate) {
   bar.DelayLayout();
   bar.ShowWindow(SW_HIDE);
   bar.SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
-  EXPECT_EQ(bar.m_nPaints, 2);
+  EXPECT_EQ(PaintsAfterUpdate(bar), 2);
   EXPECT_EQ(bar.m_nLayouts, 0);
   EXPECT_EQ(bar.GetDelayedWork(), DWORD(CKTCommandBar::delayRedraw | CKTCommandBar::delayLayout));
   bar.ShowWindow(SW_SHOW);
   wmtest::Pump();
   bar.m_nPaints = 0;
   bar.SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
-  EXPECT_EQ(bar.m_nPaints, 1);
+  EXPECT_EQ(PaintsAfterUpdate(bar), 1);
   EXPECT_EQ(bar.m_nLayouts, 1);
   EXPECT_EQ(bar.GetDelayedWork(), 0u);
 
   // A bar that is not visible by its own account is not painted.
   bar.m_bShowing = FALSE;
   bar.Redraw();
-  EXPECT_EQ(bar.m_nPaints, 1);
+  EXPECT_EQ(PaintsAfterUpdate(bar), 1);
   bar.DestroyWindow();
 }
 
@@ -180,6 +186,7 @@ TEST_F(CommandBarBase, ABarPaintsThroughThePaintManager) {
   CClientDC dc(&bar);
   ::SetPixel(dc.m_hDC, 50, 12, RGB(255, 0, 0));
   bar.Redraw();
+  bar.UpdateWindow();
   // No theme was chosen: the default theme's face in a raised frame, and
   // the gripper of a bar docked at the top.
   struct Row {

@@ -159,12 +159,12 @@ TEST_F(CommandBarsThemes, TheDragControlIsHeldRedrawnAndAnnounced) {
   size_t announced = 0;
   for (const Step& s : steps) {
     const bool changes = s.control != bars->GetDragControl();
-    bar->m_nPaints = 0;
+    bar->m_nRedraws = 0;
     bars->SetDragControl(s.control);
     EXPECT_EQ(bars->GetDragControl(), s.control);
     EXPECT_EQ(pFirst->m_dwRef, s.firstRefs);
     EXPECT_EQ(pSecond->m_dwRef, s.secondRefs);
-    EXPECT_EQ(bar->m_nPaints, s.paints);
+    EXPECT_EQ(bar->m_nRedraws, s.paints);
     if (changes) ++announced;
     EXPECT_EQ(frame->m_siteMessages.size(), announced);
   }

@@ -104,6 +104,11 @@ class TestBar : public CKTCommandBar {
     ++m_nPaints;
     CKTCommandBar::DrawCommandBar(pDC, rcClipBox);
   }
+  // Redraws that got past the lock to a shown bar.
+  void Redraw(LPCRECT lpRect = nullptr, BOOL bAnimate = TRUE) override {
+    if (!GetRedrawLock() && m_hWnd && IsVisible()) ++m_nRedraws;
+    CKTCommandBar::Redraw(lpRect, bAnimate);
+  }
   void OnRecalcLayout() override { ++m_nLayouts; }
   CKTCommandBar* GetParentCommandBar() const override { return m_pParentBar; }
 
@@ -113,6 +118,7 @@ class TestBar : public CKTCommandBar {
 
   BOOL m_bShowing = TRUE;
   int m_nPaints = 0;
+  int m_nRedraws = 0;
   int m_nLayouts = 0;
   CKTCommandBar* m_pParentBar = nullptr;
 };

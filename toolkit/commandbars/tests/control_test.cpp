@@ -203,7 +203,7 @@ TEST_F(Control, ADisabledControlThatBecomesHotIsNotRedrawn) {
   struct Row {
     BOOL enabled;
     int state;
-    int paints;  // how many times the bar painted
+    int paints;  // how many times the bar was redrawn
   } rows[] = {
       {FALSE, ktSelectedHot, 0},         {FALSE, ktSelectedNone, 1}, {FALSE, ktSelectedKeyForward, 1},
       {FALSE, ktSelectedKeyBackward, 1}, {TRUE, ktSelectedHot, 1},   {TRUE, ktSelectedNone, 1},
@@ -212,10 +212,10 @@ TEST_F(Control, ADisabledControlThatBecomesHotIsNotRedrawn) {
     pControl->SetSelected(ktSelectedNone == r.state ? ktSelectedHot : ktSelectedNone);
     pControl->SetEnabled(r.enabled);
     wmtest::Pump();
-    bar.m_nPaints = 0;
+    bar.m_nRedraws = 0;
     EXPECT_TRUE(pControl->SetSelected(r.state));
     EXPECT_FALSE(pControl->SetSelected(r.state));  // unchanged: nothing
-    EXPECT_EQ(bar.m_nPaints, r.paints) << r.enabled << " " << r.state;
+    EXPECT_EQ(bar.m_nRedraws, r.paints) << r.enabled << " " << r.state;
   }
   bar.DestroyWindow();
 }

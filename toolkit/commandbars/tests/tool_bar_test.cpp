@@ -79,6 +79,10 @@ TEST_F(ToolBar, ADoubleClickOnEmptySpaceTogglesDocking) {
   toolBar->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptControl.x, ptControl.y));
   toolBar->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(ptControl.x, ptControl.y));
   EXPECT_EQ(toolBar->GetPosition(), ktBarTop);
+  // A docked bar floats on a double click only with the option on.
+  toolBar->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, 2));
+  EXPECT_EQ(toolBar->GetPosition(), ktBarTop);
+  frame->GetCommandBars()->GetCommandBarsOptions()->DblClickFloat = TRUE;
   toolBar->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, 2));
   EXPECT_EQ(toolBar->GetPosition(), ktBarFloating);
   EXPECT_EQ(toolBar->GetDockBar(), nullptr);

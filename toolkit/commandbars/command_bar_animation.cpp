@@ -1,0 +1,278 @@
+// The bar's painting cache and fades. Everything runs on the thread that
+// owns the bar: paints, redraws and ticks of the fade timer.
+#include "toolkit/commandbars/command_bar_animation.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "toolkit/commandbars/command_bar.h"
+#include "toolkit/foundation/bitmap_utils.h"
+#include "toolkit/foundation/dc_wrappers.h"
+#include "toolkit/themes/paint_manager.h"
+
+namespace {
+
+constexpr int kMaxWeight = 255;
+
+// Copies a 32-bit DIB section onto a DC at a point.
+void CopyImage(CDC* pDest, int x, int y, int cx, int cy, HBITMAP hImage) {
+  CDC dc;
+  if (!dc.CreateCompatibleDC(pDest)) return;
+  HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hImage);
+  pDest->BitBlt(x, y, cx, cy, &dc, 0, 0, SRCCOPY);
+  ::SelectObject(dc.m_hDC, hOld);
+}
+
+// Copies a rectangle of a DC into a 32-bit DIB section at its origin.
+void CaptureImage(HBITMAP hImage, CDC* pSource, const CRect& rc) {
+  CDC dc;
+  if (!dc.CreateCompatibleDC(pSource)) return;
+  HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hImage);
+  dc.BitBlt(0, 0, rc.Width(), rc.Height(), pSource, rc.left, rc.top, SRCCOPY);
+  ::SelectObject(dc.m_hDC, hOld);
+  ::GdiFlush();
+}
+
+}  // namespace
+
+CKTCommandBarAnimation::CAnimateInfo::~CAnimateInfo() {
+  if (hNew) ::DeleteObject(hNew);
+  if (hOld) ::DeleteObject(hOld);
+}
+
+CKTCommandBarAnimation::CKTCommandBarAnimation(CKTCommandBar* pOwner) : m_pOwner(pOwner) { ASSERT(pOwner); }
+
+CKTCommandBarAnimation::~CKTCommandBarAnimation() {
+  RemoveAll();
+  DeleteCache();
+}
+
+BOOL CKTCommandBarAnimation::IsAnimationEnabled() const {
+  if (m_bAnimate) return TRUE;
+  CKTPaintManager* pPaintManager = m_pOwner->GetPaintManager();
+  return pPaintManager && pPaintManager->m_bAnimatedRedraw;
+}
+
+CRect CKTCommandBarAnimation::GetOwnerClientRect() const {
+  CRect rc(0, 0, 0, 0);
+  if (m_pOwner->GetSafeHwnd()) m_pOwner->GetClientRect(&rc);
+  return rc;
+}
+
+// ---- Painting
+
+void CKTCommandBarAnimation::OnPaint(CDC* pPaintDC, CRect rcPaint) {
+  const CRect rcClient = GetOwnerClientRect();
+  if (GetCache()) {
+    BITMAP bm = {};
+    m_bmpCache.GetBitmap(&bm);
+    if (bm.bmWidth != rcClient.Width() || bm.bmHeight != rcClient.Height()) DeleteCache();
+  }
+
+  if (!m_bKeepCache && !IsAnimationEnabled()) {
+    DeleteCache();
+    PaintBuffered(pPaintDC, rcPaint);
+    return;
+  }
+
+  if (!m_bDirty && GetCache()) {
+    CDC dc;
+    if (dc.CreateCompatibleDC(pPaintDC)) {
+      CBitmap* pOld = dc.SelectObject(&m_bmpCache);
+      pPaintDC->BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &dc, 0, 0, SRCCOPY);
+      dc.SelectObject(pOld);
+    }
+    m_bDirty = FALSE;
+    return;
+  }
+
+  CDC dc;
+  if (!GetCache()) {
+    // Without a cache the bar is still painted, only through a buffer.
+    if (!m_bmpCache.CreateCompatibleBitmap(pPaintDC, rcClient.Width(), rcClient.Height())) {
+      PaintBuffered(pPaintDC, rcPaint);
+      return;
+    }
+    rcPaint = rcClient;
+  }
+  if (!dc.CreateCompatibleDC(pPaintDC)) {
+    PaintBuffered(pPaintDC, rcPaint);
+    return;
+  }
+  CBitmap* pOld = dc.SelectObject(&m_bmpCache);
+  dc.IntersectClipRect(rcPaint);
+  m_pOwner->DrawCommandBar(&dc, rcPaint);
+  dc.SelectClipRgn(nullptr);
+  pPaintDC->BitBlt(rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), &dc, rcPaint.left, rcPaint.top,
+                   SRCCOPY);
+  dc.SelectObject(pOld);
+  RemoveAll();
+  m_bDirty = FALSE;
+}
+
+void CKTCommandBarAnimation::PaintBuffered(CDC* pPaintDC, const CRect& rcPaint) {
+  {
+    CKTBufferDC buffer(pPaintDC->m_hDC, rcPaint);
+    buffer.IntersectClipRect(rcPaint);
+    m_pOwner->DrawCommandBar(&buffer, rcPaint);
+    RemoveAll();
+  }
+  m_bDirty = FALSE;
+}
+
+// ---- Redrawing
+
+void CKTCommandBarAnimation::RedrawRect(LPCRECT lpRect, BOOL bAnimate) {
+  if (!lpRect) {
+    DeleteCache();
+    m_bDirty = TRUE;
+    m_pOwner->InvalidateRect(nullptr, FALSE);
+    return;
+  }
+  if (!GetCache() || !IsAnimationEnabled()) {
+    m_bDirty = TRUE;
+    m_pOwner->InvalidateRect(lpRect, FALSE);
+    return;
+  }
+
+  const CRect rc(lpRect);
+  const CRect rcClient = GetOwnerClientRect();
+  CClientDC dcClient(m_pOwner);
+
+  CDC dcScratch;
+  CBitmap bmpScratch;
+  if (!dcScratch.CreateCompatibleDC(&dcClient) ||
+      !bmpScratch.CreateCompatibleBitmap(&dcClient, rcClient.Width(), rcClient.Height()))
+    return;
+  CBitmap* pOldScratch = dcScratch.SelectObject(&bmpScratch);
+  dcScratch.IntersectClipRect(rc);
+  m_pOwner->DrawCommandBar(&dcScratch, rc);
+  dcScratch.SelectClipRgn(nullptr);
+
+  CDC dcCache;
+  if (!dcCache.CreateCompatibleDC(&dcClient)) {
+    dcScratch.SelectObject(pOldScratch);
+    return;
+  }
+  CBitmap* pOldCache = dcCache.SelectObject(&m_bmpCache);
+
+  CAnimateInfo* pInfo = nullptr;
+  if (bAnimate && rc.Width() > 0 && rc.Height() > 0) {
+    pInfo = new CAnimateInfo;
+    pInfo->rc = rc;
+    pInfo->hNew = CreateBitmap32(dcClient.m_hDC, rc.Width(), rc.Height(), &pInfo->pNewBits);
+    pInfo->hOld = CreateBitmap32(dcClient.m_hDC, rc.Width(), rc.Height(), &pInfo->pOldBits);
+    // A fade needs both images; without them the rectangle is redrawn
+    // at once below.
+    if (!pInfo->hNew || !pInfo->hOld) {
+      delete pInfo;
+      pInfo = nullptr;
+      bAnimate = FALSE;
+    }
+  }
+
+  if (pInfo) {
+    CaptureImage(pInfo->hNew, &dcScratch, rc);
+    CaptureImage(pInfo->hOld, &dcCache, rc);
+    CopyImage(&dcCache, rc.left, rc.top, rc.Width(), rc.Height(), pInfo->hNew);
+    const size_t nBytes = static_cast<size_t>(rc.Width()) * static_cast<size_t>(rc.Height()) * 4;
+    if (std::memcmp(pInfo->pNewBits, pInfo->pOldBits, nBytes) == 0)
+      delete pInfo;
+    else
+      AddAnimation(&dcClient, pInfo);
+  } else {
+    ClipAnimations(rc, TRUE);
+    dcCache.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcScratch, rc.left, rc.top, SRCCOPY);
+    dcClient.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcScratch, rc.left, rc.top, SRCCOPY);
+  }
+
+  dcCache.SelectObject(pOldCache);
+  dcScratch.SelectObject(pOldScratch);
+}
+
+// ---- Fades
+
+void CKTCommandBarAnimation::AddAnimation(CDC* pDC, CAnimateInfo* pInfo) {
+  ClipAnimations(pInfo->rc, FALSE);
+  m_fades.push_back(pInfo);
+  if (!m_nTimer) m_nTimer = static_cast<UINT>(m_pOwner->SetTimer(kTimerID, kTimerPeriod, nullptr));
+  DrawStep(pDC, pInfo);
+}
+
+void CKTCommandBarAnimation::ClipAnimations(const CRect& rc, BOOL bExclude) {
+  for (size_t i = 0; i < m_fades.size();) {
+    CAnimateInfo* pFade = m_fades[i];
+    CRect rcMeet;
+    if (rcMeet.IntersectRect(pFade->rc, rc)) {
+      if (rcMeet == pFade->rc) {
+        m_fades.erase(m_fades.begin() + static_cast<std::ptrdiff_t>(i));
+        delete pFade;
+        continue;
+      }
+      if (bExclude) pFade->exclusions.push_back(rc);
+    }
+    ++i;
+  }
+}
+
+void CKTCommandBarAnimation::DrawStep(CDC* pDC, CAnimateInfo* pInfo) {
+  const CRect& rc = pInfo->rc;
+  if (pInfo->nStep >= kStepCount) {
+    CDC dc;
+    if (GetCache() && dc.CreateCompatibleDC(pDC)) {
+      CBitmap* pOld = dc.SelectObject(&m_bmpCache);
+      pDC->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dc, rc.left, rc.top, SRCCOPY);
+      dc.SelectObject(pOld);
+    }
+  } else {
+    const int nWeight = pInfo->nStep * kMaxWeight / kStepCount;
+    LPBYTE pBits = nullptr;
+    if (HBITMAP hStep = CreateBitmap32(pDC->m_hDC, rc.Width(), rc.Height(), &pBits)) {
+      AlphaBlendBits(pBits, pInfo->pOldBits, rc.Width(), rc.Height(), pInfo->pNewBits, nWeight);
+      CopyImage(pDC, rc.left, rc.top, rc.Width(), rc.Height(), hStep);
+      ::DeleteObject(hStep);
+    }
+  }
+  ++pInfo->nStep;
+}
+
+void CKTCommandBarAnimation::AlphaBlendBits(LPBYTE pDest, const BYTE* pOld, int nWidth, int nHeight,
+                                            const BYTE* pNew, int nWeight) {
+  ASSERT(nWeight >= 0 && nWeight <= kMaxWeight);
+  const size_t nBytes = static_cast<size_t>(std::max(nWidth, 0)) * static_cast<size_t>(std::max(nHeight, 0)) * 4;
+  for (size_t i = 0; i < nBytes; ++i)
+    pDest[i] = static_cast<BYTE>((pNew[i] * nWeight + pOld[i] * (kMaxWeight - nWeight)) >> 8);
+}
+
+void CKTCommandBarAnimation::OnAnimationTimer() {
+  if (!m_pOwner->GetSafeHwnd()) return;
+  CClientDC dc(m_pOwner);
+  for (size_t i = 0; i < m_fades.size();) {
+    CAnimateInfo* pFade = m_fades[i];
+    for (const CRect& rcOut : pFade->exclusions) dc.ExcludeClipRect(rcOut);
+    DrawStep(&dc, pFade);
+    dc.SelectClipRgn(nullptr);
+    if (pFade->nStep > kStepCount) {
+      m_fades.erase(m_fades.begin() + static_cast<std::ptrdiff_t>(i));
+      delete pFade;
+      continue;
+    }
+    ++i;
+  }
+  if (m_fades.empty() && m_nTimer) {
+    m_pOwner->KillTimer(kTimerID);
+    m_nTimer = 0;
+  }
+}
+
+void CKTCommandBarAnimation::RemoveAll() {
+  for (CAnimateInfo* pFade : m_fades) delete pFade;
+  m_fades.clear();
+  if (m_nTimer && m_pOwner->GetSafeHwnd()) m_pOwner->KillTimer(kTimerID);
+  m_nTimer = 0;
+}
+
+void CKTCommandBarAnimation::OnDestroy() {
+  DeleteCache();
+  RemoveAll();
+}
