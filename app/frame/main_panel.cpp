@@ -8,7 +8,7 @@
 #include "cards/card_page.h"
 #include "cards/card_reader.h"
 #include "contact/follow_up_page.h"
-#include "contact/prospect_page.h"
+#include "contact/lead_page.h"
 #include "contact/sms_compose_page.h"
 #include "contact/sms_http_client.h"
 #include "contact/sms_queue_window.h"

@@ -17,7 +17,7 @@
 #include "app/tests/global_db_fixture.h"
 #include "app/user_rights.h"
 #include "contact/follow_up_search.h"
-#include "contact/prospect_page.h"
+#include "contact/lead_page.h"
 #include "controls/tests/page_test_support.h"
 #include "platform/controls/msgbox.h"
 #include "platform/data/sqlquote.h"
@@ -238,7 +238,7 @@ TEST_F(ContactPagesTest, TheProspectPageShowsFiveCentredColumnsReachedByItsReloa
   prospects_->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   prospects_->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   EXPECT_TRUE(prospects_->IsWindowVisible());
-  pagetest::SaveScreen("prospect_page.png");
+  pagetest::SaveScreen("lead_page.png");
   delete prospects_;
   prospects_ = nullptr;
   EXPECT_EQ(g_pProspectList, nullptr);

@@ -58,8 +58,8 @@ class CKTTabPaintManager::CColorSet {
   // A gradient along the strip's cross direction; -2 as the first colour
   // fills a 50 % checker of button face and button highlight.
   void FillGradient(CDC* pDC, CRect rc, COLORREF clrFirst, COLORREF clrSecond, int nPosition);
-  void FillGradient(CDC* pDC, CRect rc, const CKTPaintManagerColorGradient& grc, int nPosition) {
-    FillGradient(pDC, rc, grc.clrStart, grc.clrEnd, nPosition);
+  void FillGradient(CDC* pDC, CRect rc, const CKTPaintManagerColorGradient& gradient, int nPosition) {
+    FillGradient(pDC, rc, gradient.clrStart, gradient.clrEnd, nPosition);
   }
 
   CKTPaintManagerColorGradient m_clrHeaderFace;

@@ -92,10 +92,10 @@ TEST(DrawHelpersTest, ClippedGradientStartsAtTheClipColour) {
 
 TEST(DrawHelpersTest, GradientFactorSplitsTheFill) {
   Surface s(9, 1);
-  CKTPaintManagerColorGradient grc;
-  grc.SetStandardValue(0x0000FF, 0x0000FF, 0.75f);
+  CKTPaintManagerColorGradient gradient;
+  gradient.SetStandardValue(0x0000FF, 0x0000FF, 0.75f);
   CRect rc(0, 0, 9, 1);
-  GetDrawHelpers()->GradientFillColor(&s.dc, &rc, &grc, TRUE);
+  GetDrawHelpers()->GradientFillColor(&s.dc, &rc, &gradient, TRUE);
   for (int x = 0; x < 9; ++x) EXPECT_EQ(s.dc.GetPixel(x, 0), 0x0000FFu) << x;
 }
 

@@ -1,4 +1,4 @@
-#include "contact/prospect_entry.h"
+#include "contact/lead_entry.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "contact/prospect_page.h"
+#include "contact/lead_page.h"
 
 #include <cstdlib>
 
@@ -7,8 +7,8 @@
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
 #include "app/res/records_ids.h"
-#include "contact/prospect_entry.h"
-#include "contact/prospect_search.h"
+#include "contact/lead_entry.h"
+#include "contact/lead_search.h"
 #include "contact/sms_compose_page.h"
 #include "controls/page_helpers.h"
 

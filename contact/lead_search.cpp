@@ -1,4 +1,4 @@
-#include "contact/prospect_search.h"
+#include "contact/lead_search.h"
 
 #include <cstring>
 

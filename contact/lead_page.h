@@ -1,4 +1,4 @@
-// The prospects page behind the main panel's tab 准顾客: couples who
+// The leads page behind the main panel's tab 准顾客: couples who
 // enquired but have not ordered yet (table 准顾客), with the prospect
 // search strip below the list. One page exists; the loaders fill its list
 // through g_pProspectList.

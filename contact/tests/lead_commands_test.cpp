@@ -15,9 +15,9 @@
 #include "app/page_globals.h"
 #include "app/res/records_ids.h"
 #include "app/tests/global_db_fixture.h"
-#include "contact/prospect_entry.h"
-#include "contact/prospect_page.h"
-#include "contact/prospect_search.h"
+#include "contact/lead_entry.h"
+#include "contact/lead_page.h"
+#include "contact/lead_search.h"
 #include "contact/sms_compose_page.h"
 #include "controls/tests/page_test_support.h"
 #include "records/tests/records_test_support.h"
@@ -242,7 +242,7 @@ TEST_F(ProspectCommandsTest, TheSearchStripFindsByAFieldAndReloads) {
   strip->GetWindowRect(&r);
   page_.ScreenToClient(&r);
   EXPECT_EQ(r, CRect(10, 210, 630, 300));
-  pagetest::SaveScreen("prospect_page_strip.png");
+  pagetest::SaveScreen("lead_page_strip.png");
 }
 
 }  // namespace
