@@ -37,12 +37,6 @@ constexpr int kPopupBorderWidth = 3;
 // A floating bar's frame strips.
 constexpr int kFloatingFrameWidth = 3;
 
-CRect ClientRectOf(CWnd* pWnd) {
-  CRect rc(0, 0, 0, 0);
-  if (pWnd && pWnd->GetSafeHwnd()) pWnd->GetClientRect(&rc);
-  return rc;
-}
-
 }  // namespace
 
 CKTNativeXPTheme::CKTNativeXPTheme() {
@@ -127,7 +121,7 @@ void CKTNativeXPTheme::RefreshMetrics() {
 
 void CKTNativeXPTheme::FillRebarBackground(CDC* pDC, CWnd* pWnd, CWnd* pReferenceWnd) {
   if (!pDC || !pWnd) return;
-  const CRect c = ClientRectOf(pWnd);
+  const CRect c = KTClientRectOf(pWnd);
   if (!IsThemed()) {
     pDC->FillSolidRect(c, GetPaletteColor(ktPaletteButtonFace));
     return;
@@ -242,7 +236,7 @@ void CKTNativeXPTheme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) {
     CKTDefaultTheme::FillCommandBarEntry(pDC, pBar);
     return;
   }
-  CRect r = ClientRectOf(pBar);
+  CRect r = KTClientRectOf(pBar);
   const int nPosition = pBar->GetPosition();
   if (nPosition == ktBarPopup) {
     if (IsOpen(m_themeMenu) && DrawPart(m_themeMenu, pDC, kKTMenuPopupBorders, 0, r)) {
@@ -286,5 +280,5 @@ void CKTNativeXPTheme::FillDockBar(CDC* pDC, CKTDockBar* pBar) {
     FillRebarBackground(pDC, pBar, pBar);
     return;
   }
-  pDC->FillSolidRect(ClientRectOf(pBar), GetPaletteColor(ktPaletteButtonFace));
+  pDC->FillSolidRect(KTClientRectOf(pBar), GetPaletteColor(ktPaletteButtonFace));
 }

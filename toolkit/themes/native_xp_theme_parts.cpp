@@ -49,12 +49,6 @@ constexpr int kSplitArrowWidth = 12;
 constexpr int kSpinUpPart = 4;
 constexpr int kSpinDownPart = 5;
 
-CRect ClientRectOf(CWnd* pWnd) {
-  CRect rc(0, 0, 0, 0);
-  if (pWnd && pWnd->GetSafeHwnd()) pWnd->GetClientRect(&rc);
-  return rc;
-}
-
 }  // namespace
 
 // ---- Grippers
@@ -62,7 +56,7 @@ CRect ClientRectOf(CWnd* pWnd) {
 CSize CKTNativeXPTheme::DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw) {
   if (!pBar || !IsThemed()) return CKTDefaultTheme::DrawCommandBarGripper(pDC, pBar, bDraw);
   if (pBar->IsDialogBar()) return DrawDialogBarGripper(pDC, pBar, bDraw);
-  CRect c = ClientRectOf(pBar);
+  CRect c = KTClientRectOf(pBar);
   const int nPosition = pBar->GetPosition();
   if (pBar->GetType() == ktBarTypePopup && nPosition == ktBarPopup && IsOpen(m_themeMenu)) {
     c.DeflateRect(kPopupInset, kPopupInset);

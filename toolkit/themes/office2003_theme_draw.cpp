@@ -61,12 +61,6 @@ const CSize kTearOffSize(0, 9);
 constexpr int kTearOffMaxHalf = 32;
 constexpr int kTearOffMargin = 10;
 
-CRect ClientRectOf(CWnd* pWnd) {
-  CRect rc(0, 0, 0, 0);
-  if (pWnd && pWnd->GetSafeHwnd()) pWnd->GetClientRect(&rc);
-  return rc;
-}
-
 BOOL IsRightDockBar(CWnd* pWnd) {
   return pWnd && pWnd->GetSafeHwnd() && (pWnd->GetStyle() & kRightDockBarStyle);
 }
@@ -136,7 +130,7 @@ void CKTOffice2003Theme::FillFloatingBody(CDC* pDC, CKTCommandBar* pBar, CRect r
 // ---- Fills
 
 void CKTOffice2003Theme::FillDockBar(CDC* pDC, CKTDockBar* pBar) {
-  const CRect rc = ClientRectOf(pBar);
+  const CRect rc = KTClientRectOf(pBar);
   if (IsRightDockBar(pBar)) {
     pDC->FillSolidRect(rc, m_dockBarGradient.clrEnd);
     return;
@@ -145,7 +139,7 @@ void CKTOffice2003Theme::FillDockBar(CDC* pDC, CKTDockBar* pBar) {
 }
 
 void CKTOffice2003Theme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) {
-  const CRect rc = ClientRectOf(pBar);
+  const CRect rc = KTClientRectOf(pBar);
   const int w = rc.Width(), h = rc.Height();
   const int nPosition = pBar ? pBar->GetPosition() : ktBarNone;
   auto corners = [&] {
@@ -282,7 +276,7 @@ CSize CKTOffice2003Theme::DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar, B
   const int nPosition = pBar->GetPosition();
   if ((pBar->GetType() == ktBarTypePopup && nPosition == ktBarPopup) || nPosition == ktBarFloating)
     return CKTOfficeTheme::DrawCommandBarGripper(pDC, pBar, bDraw);
-  const CRect rcClient = ClientRectOf(pBar);
+  const CRect rcClient = KTClientRectOf(pBar);
   if (nPosition == ktBarTop || nPosition == ktBarBottom) {
     if (!bDraw || !pDC) return kGripperHorizontal;
     for (int y = kDotFirst; y < rcClient.bottom - kDotEndMargin; y += kDotStep) {

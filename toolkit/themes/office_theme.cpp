@@ -61,12 +61,6 @@ BOOL IsKeyboardSelected(int nSelected) {
   return nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward;
 }
 
-CRect ClientRectOf(CWnd* pWnd) {
-  CRect rc(0, 0, 0, 0);
-  if (pWnd && pWnd->GetSafeHwnd()) pWnd->GetClientRect(&rc);
-  return rc;
-}
-
 }  // namespace
 
 CKTOfficeTheme::CKTOfficeTheme() {
@@ -160,7 +154,7 @@ void CKTOfficeTheme::DrawPopupJoint(CDC* pDC, CKTCommandBar* pBar, int nColor) {
 }
 
 void CKTOfficeTheme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) {
-  const CRect rc = ClientRectOf(pBar);
+  const CRect rc = KTClientRectOf(pBar);
   const int w = rc.Width(), h = rc.Height();
   const int nPosition = pBar ? pBar->GetPosition() : ktBarNone;
   const BOOL bPopupType = pBar && pBar->GetType() == ktBarTypePopup;
@@ -184,7 +178,7 @@ void CKTOfficeTheme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) {
 CSize CKTOfficeTheme::DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw) {
   if (!pBar) return CSize(0, 0);
   if (pBar->IsDialogBar()) return DrawDialogBarGripper(pDC, pBar, bDraw);
-  const CRect rcClient = ClientRectOf(pBar);
+  const CRect rcClient = KTClientRectOf(pBar);
   const int nPosition = pBar->GetPosition();
   const BOOL bPopupType = pBar->GetType() == ktBarTypePopup;
   if (bPopupType && nPosition == ktBarPopup) {

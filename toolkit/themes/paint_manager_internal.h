@@ -149,6 +149,13 @@ inline constexpr int kKTSplitPartWidth = 12;          // a toolbar split button'
 // as palette indexes, so they move one step of blue.
 inline COLORREF KTColorValue(COLORREF clr) { return clr <= KT_PALETTE_LAST ? clr | RGB(0, 0, 1) : clr; }
 
+// A window's client rectangle; empty for no window or one not yet created.
+inline CRect KTClientRectOf(CWnd* pWnd) {
+  CRect rc(0, 0, 0, 0);
+  if (pWnd && pWnd->GetSafeHwnd()) pWnd->GetClientRect(&rc);
+  return rc;
+}
+
 // ---- The visual-style parts, states and properties of the native XP theme
 inline constexpr int kKTRebarBackground = 0;
 inline constexpr int kKTRebarGripper = 1;

@@ -38,12 +38,6 @@ const CRect kVS2010PopupBorders(3, 3, 3, 3);
 constexpr COLORREF kMenuBarGradientStart = RGB(200, 209, 224);
 constexpr COLORREF kMenuBarGradientEnd = RGB(174, 185, 205);
 
-CRect ClientRectOf(CWnd* pWnd) {
-  CRect rc(0, 0, 0, 0);
-  if (pWnd && pWnd->GetSafeHwnd()) pWnd->GetClientRect(&rc);
-  return rc;
-}
-
 BOOL IsPopupRow(int nBarType, int nBarPosition) {
   return nBarType == ktBarTypePopup && nBarPosition == ktBarPopup;
 }
@@ -182,7 +176,7 @@ void CKTVisualStudio2008Theme::DrawPopupBarGripper(CDC* pDC, int x, int y, int c
 
 void CKTVisualStudio2010Theme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) {
   const int nPosition = pBar ? pBar->GetPosition() : ktBarNone;
-  const CRect rc = ClientRectOf(pBar);
+  const CRect rc = KTClientRectOf(pBar);
   const int w = rc.Width();
   if (pBar && pBar->GetType() == ktBarTypeMenuBar && nPosition <= ktBarRight) {
     if (m_bLunaColors)
