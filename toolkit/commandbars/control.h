@@ -61,6 +61,11 @@ enum KTControlSelected {
   ktSelectedSplitDropDown = 5,// its drop-down part is hot
 };
 
+// Whether a selected state was set from the keyboard.
+inline BOOL KTIsKeyboardSelected(int nSelected) {
+  return nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward;
+}
+
 // Button styles.
 enum KTButtonStyle {
   ktButtonAutomatic = 0,

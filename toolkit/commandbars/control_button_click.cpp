@@ -233,7 +233,7 @@ BOOL CKTControlPopup::SetSelected(int nSelected) {
     m_pParent->ScreenToClient(&pt);
     OnMouseMove(pt);
   }
-  const BOOL bByKeyboard = nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward;
+  const BOOL bByKeyboard = KTIsKeyboardSelected(nSelected);
   const BOOL bParentTracking2 = m_pParent->GetTrackingMode() == 2;
   if ((m_nType == ktControlButtonPopup || m_nType == ktControlSplitButtonPopup) && !IsPopupParent(m_pParent)) {
     if (GetEnabled() && bByKeyboard && bParentTracking2) m_pParent->SetPopupControl(m_nIndex, TRUE);
@@ -278,7 +278,7 @@ BOOL CKTControlPopup::OnSetPopup(BOOL bPopup) {
     if (pSite->GetSafeHwnd()) pSite->UpdateWindow();
   m_pParent->UpdateWindow();
   if (m_pCommandBar->GetTrackingMode()) return TRUE;
-  const BOOL bByKeyboard = m_nSelected == ktSelectedKeyForward || m_nSelected == ktSelectedKeyBackward;
+  const BOOL bByKeyboard = KTIsKeyboardSelected(m_nSelected);
   if (!m_pCommandBar->Popup(this, bByKeyboard)) {
     m_bPopup = FALSE;
     return FALSE;

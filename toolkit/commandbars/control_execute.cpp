@@ -116,14 +116,13 @@ BOOL CKTControl::IsCursorOver() const {
 BOOL CKTControl::SetSelected(int nSelected) {
   if (nSelected == m_nSelected) return FALSE;
   CKTSelfReference hold(this);
-  if (m_pParent && (nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward)) {
+  if (m_pParent && KTIsKeyboardSelected(nSelected)) {
     const int nPopuped = m_pParent->GetPopupedIndex();
     if (nPopuped != -1 && nPopuped != m_nIndex) m_pParent->SetPopupControl(-1, FALSE);
   }
   m_nSelected = nSelected;
   if (m_pParent) m_pParent->OnControlSelected(nSelected, this);
-  const BOOL bKeyboardOrNone =
-      nSelected == ktSelectedNone || nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward;
+  const BOOL bKeyboardOrNone = nSelected == ktSelectedNone || KTIsKeyboardSelected(nSelected);
   if (GetEnabled() || bKeyboardOrNone) RedrawParent(nSelected == ktSelectedNone);
   return TRUE;
 }

@@ -94,7 +94,7 @@ BOOL CKTToolBar::CControlExpandButton::OnSetPopup(BOOL bPopup) {
     }
   }
   m_bPopup = TRUE;
-  const BOOL bSelectFirst = m_nSelected == ktSelectedKeyForward || m_nSelected == ktSelectedKeyBackward;
+  const BOOL bSelectFirst = KTIsKeyboardSelected(m_nSelected);
   if (!pPopupBar->Popup(this, bSelectFirst)) {
     m_bPopup = FALSE;
     RedrawParent(TRUE);

@@ -39,10 +39,6 @@ constexpr int kSeparatorPopup = 8;   // a separator's length in a popup
 constexpr int kSeparatorBar = 6;     // and elsewhere
 constexpr int kPopupBorder = 3;
 
-BOOL IsKeyboardSelected(int nSelected) {
-  return nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward;
-}
-
 }  // namespace
 
 CKTDefaultTheme::CKTDefaultTheme() {
@@ -106,7 +102,7 @@ void CKTDefaultTheme::DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPres
   }
   if (!bEnabled) {
     if (nChecked) sunken();
-    if (IsKeyboardSelected(nSelected)) sunken();
+    if (KTIsKeyboardSelected(nSelected)) sunken();
     return;
   }
   if (nChecked && !nSelected && !nPressed) {

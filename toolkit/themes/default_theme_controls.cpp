@@ -294,9 +294,7 @@ CSize CKTDefaultTheme::DrawControlEdit(CDC* pDC, CKTControlEdit* pEdit, BOOL bDr
 void CKTDefaultTheme::DrawControlEditFrame(CDC* pDC, CRect rc, BOOL bEnabled, BOOL bSelected) {
   if (!bEnabled) {
     rc.DeflateRect(1, 1);
-    const int nFrame = bSelected == ktSelectedKeyForward || bSelected == ktSelectedKeyBackward
-                           ? ktPaletteButtonShadow
-                           : ktPaletteButtonHighlight;
+    const int nFrame = KTIsKeyboardSelected(bSelected) ? ktPaletteButtonShadow : ktPaletteButtonHighlight;
     Draw3dRectByIndex(pDC, rc, nFrame, nFrame);
     return;
   }

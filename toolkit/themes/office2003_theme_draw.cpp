@@ -74,10 +74,6 @@ CKTControl* FirstVisibleControl(CKTCommandBar* pBar) {
   return nullptr;
 }
 
-BOOL IsKeyboardSelected(int nSelected) {
-  return nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward;
-}
-
 }  // namespace
 
 // ---- Helpers
@@ -240,7 +236,7 @@ void CKTOffice2003Theme::DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nP
   int nFrame = -1;
   const BOOL bAtRest = !nSelected && !nPressed;
   if (!bEnabled) {
-    if (IsKeyboardSelected(nSelected)) {
+    if (KTIsKeyboardSelected(nSelected)) {
       pGradient = nChecked ? &m_pushedGradient : &m_hotGradient;
       nFrame = ktOfficePushedFrame;
     } else if (nChecked) {

@@ -57,10 +57,6 @@ constexpr int kTearOffMargin = 10;
 // The group-layout flag of a bar (a ribbon's popup toolbar).
 constexpr DWORD kBarFlagGroupLayout = 0x200000;
 
-BOOL IsKeyboardSelected(int nSelected) {
-  return nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward;
-}
-
 }  // namespace
 
 CKTOfficeTheme::CKTOfficeTheme() {
@@ -97,7 +93,7 @@ void CKTOfficeTheme::DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPress
                                    int nChecked, BOOL bPopuped, int, int nBarPosition) {
   const BOOL bInPopup = nBarPosition == ktBarPopup;
   if (!bEnabled) {
-    if (IsKeyboardSelected(nSelected))
+    if (KTIsKeyboardSelected(nSelected))
       Rectangle(pDC, rc, ktOfficeHotFrame,
                 bInPopup   ? ktOfficePopupFace
                 : nChecked ? ktOfficePushedFill

@@ -241,7 +241,7 @@ CRect CKTOfficeTheme::DrawComboBoxField(CDC* pDC, CRect r, int nLabel, int nButt
   const CRect rcText(f.left + kFieldTextInset, f.top + 1, b.left, f.bottom - 1);
   int nGlyph = ktOfficeBarText;
   if (!bEnabled) {
-    const BOOL bKeyboard = nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward;
+    const BOOL bKeyboard = KTIsKeyboardSelected(nSelected);
     Rectangle(pDC, CRect(f.left + 1, f.top, f.right, f.bottom),
               bKeyboard ? ktOfficeHotFrame : ktOfficeDisabledGlyph, ktPaletteButtonFace);
     b.DeflateRect(1, 1);
@@ -272,7 +272,7 @@ CRect CKTOfficeTheme::DrawEditField(CDC* pDC, CRect r, int nLabel, BOOL bEnabled
                                     int nBarType) {
   const CRect f(r.left + nLabel, r.top, r.right, r.bottom);
   if (!bEnabled) {
-    const BOOL bKeyboard = nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward;
+    const BOOL bKeyboard = KTIsKeyboardSelected(nSelected);
     Rectangle(pDC, CRect(f.left + 1, f.top, f.right, f.bottom),
               bKeyboard ? ktOfficeHotFrame : ktOfficeDisabledGlyph, ktPaletteButtonFace);
   } else {

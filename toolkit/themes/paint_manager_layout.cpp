@@ -209,7 +209,7 @@ CSize CKTPaintManager::DrawControlToolBarParent(CDC* pDC, CKTControl* pControl, 
     rcMark.bottom = rcMark.top + szMark.cy;
     mark(rcMark, TRUE);
     DrawButtonCaption(pDC, pControl, rcCaption, TRUE, FALSE, szButton, FALSE);
-    if (nSelected == ktSelectedKeyForward || nSelected == ktSelectedKeyBackward) {
+    if (KTIsKeyboardSelected(nSelected)) {
       const COLORREF clrOldText = pDC->SetTextColor(GetPaletteColor(ktPaletteButtonText));
       const COLORREF clrOldBack = pDC->SetBkColor(GetPaletteColor(ktPaletteButtonFace));
       pDC->DrawFocusRect(rcCaption);
