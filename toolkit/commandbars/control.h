@@ -51,6 +51,11 @@ enum KTControlType {
   ktControlRadioButton = 11,
 };
 
+// Whether a control type opens a popup bar.
+inline BOOL KTIsPopupControlType(int nType) {
+  return nType == ktControlPopup || nType == ktControlButtonPopup || nType == ktControlSplitButtonPopup;
+}
+
 // Selected states.
 enum KTControlSelected {
   ktSelectedNone = 0,

@@ -101,10 +101,7 @@ void CKTControls::MoveControl(CKTControl* pControl, int nIndex) {
 CKTControl* CKTControls::SetControlType(int nIndex, int nType) {
   CKTControl* pControl = GetAt(nIndex);
   if (!pControl) return nullptr;
-  auto isPopupType = [](int n) {
-    return n == ktControlPopup || n == ktControlButtonPopup || n == ktControlSplitButtonPopup;
-  };
-  if (isPopupType(pControl->GetType()) && isPopupType(nType)) {
+  if (KTIsPopupControlType(pControl->GetType()) && KTIsPopupControlType(nType)) {
     pControl->SetType(nType);
     return pControl;
   }

@@ -30,10 +30,6 @@ constexpr UINT kIdFirstMDIChild = 0xFF00;  // the MDI window list's items: never
 // The text by which a menu marks the place of the OLE verbs.
 constexpr char kOleVerbsPlaceholder[] = "<<OLE VERBS GO HERE>>";
 
-BOOL IsPopupType(int nType) {
-  return nType == ktControlPopup || nType == ktControlButtonPopup || nType == ktControlSplitButtonPopup;
-}
-
 // The id a sub-menu item gives itself: the menu loader puts the sub-menu's
 // handle there, which is no id.
 int OwnItemId(const MENUITEMINFO& info) {
@@ -77,7 +73,7 @@ CKTControl* CKTControls::CreatePopupControl(int nType, int nId, const CString& s
 
 CKTControl* CKTControls::CreateControlOfType(int nType, int nId, BOOL bTemporary, BOOL bFromMenu,
                                              const CString& strCaption) {
-  if (IsPopupType(nType)) return CreatePopupControl(nType, nId, strCaption);
+  if (KTIsPopupControlType(nType)) return CreatePopupControl(nType, nId, strCaption);
   if (nType != ktControlButton) {
     // Combo boxes, edits, custom controls, labels, check boxes, radio
     // buttons and galleries come with their classes.
@@ -96,7 +92,7 @@ CKTControl* CKTControls::AddByType(int nType, int nId, LPCTSTR lpszParameter, in
   if (nType < ktControlButton || nType > ktControlRadioButton) return nullptr;
   CKTSelfReference hold(this);
   CKTControl* pControl = nullptr;
-  if (IsPopupType(nType)) {
+  if (KTIsPopupControlType(nType)) {
     // A popup for a menu resource of its id takes the menu's first title and
     // its sub-menu.
     CString strCaption;
@@ -161,7 +157,7 @@ CKTControl* CKTControls::AddMenuItem(CMenu* pMenu, int nIndex) {
   if (!pControl) {
     pControl = CreateControlOfType(request.nType, nId, FALSE, TRUE, strCaption);
     if (!pControl) return nullptr;
-    if (IsPopupType(request.nType) && pControl->GetCommandBar()) {
+    if (KTIsPopupControlType(request.nType) && pControl->GetCommandBar()) {
       CMenu menu;
       if (pSubMenu) {
         pControl->GetCommandBar()->LoadMenu(pSubMenu, FALSE);

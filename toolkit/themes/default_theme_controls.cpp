@@ -30,10 +30,6 @@ constexpr int kPopupSplitWidth = 20;
 constexpr int kListBoxTextGap = 4;
 constexpr int kListBoxFieldGap = 9;
 
-BOOL IsPopupType(int nType) {
-  return nType == ktControlPopup || nType == ktControlButtonPopup || nType == ktControlSplitButtonPopup;
-}
-
 }  // namespace
 
 // ---- Popup rows
@@ -253,7 +249,7 @@ CSize CKTDefaultTheme::DrawListBoxControl(CDC* pDC, CKTControl* pControl, CRect 
   CRect rcText(rc.left + nBox + kListBoxTextGap, rc.top, rc.right, rc.bottom);
   pDC->DrawText(strCaption, rcText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   const int c = (rc.top + rc.bottom) / 2;
-  if (IsPopupType(nType)) {
+  if (KTIsPopupControlType(nType)) {
     Triangle(pDC, CPoint(rc.right - 7, c), CPoint(rc.right - 12, c - 5), CPoint(rc.right - 12, c + 5),
              GetPaletteColor(nText));
     if (nType == ktControlSplitButtonPopup)

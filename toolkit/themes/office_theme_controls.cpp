@@ -34,10 +34,6 @@ constexpr int kListBoxFieldGap = 13;    // and a field after the caption
 constexpr int kListBoxArrowWidth = 7;   // what a submenu arrow takes off the text
 constexpr int kPopupArrowInset = 11;    // a popup row's submenu arrow from the right
 
-BOOL IsPopupControlType(int nType) {
-  return nType == ktControlPopup || nType == ktControlButtonPopup || nType == ktControlSplitButtonPopup;
-}
-
 }  // namespace
 
 // ---- Popup rows
@@ -101,7 +97,7 @@ CSize CKTOfficeTheme::DrawControlPopupParent(CDC* pDC, CKTControl* pControl, BOO
 
   pDC->SetTextColor(GetPaletteColor(GetControlTextColor(pControl)));
   pDC->SetBkMode(TRANSPARENT);
-  if (IsPopupControlType(nType)) DrawPopupArrow(pDC, pControl);
+  if (KTIsPopupControlType(nType)) DrawPopupArrow(pDC, pControl);
   return CKTPaintManager::DrawControlPopupParent(pDC, pControl, bDraw);
 }
 
@@ -337,7 +333,7 @@ CSize CKTOfficeTheme::DrawListBoxControl(CDC* pDC, CKTControl* pControl, CRect r
   const int nOldMode = pDC->SetBkMode(TRANSPARENT);
   CRect rcText(rc.left + nBox + kListBoxTextGap, rc.top, rc.right, rc.bottom);
   const int c = (rc.top + rc.bottom) / 2;
-  if (IsPopupControlType(nType)) {
+  if (KTIsPopupControlType(nType)) {
     Triangle(pDC, CPoint(rc.right - 7, c), CPoint(rc.right - 12, c - 5), CPoint(rc.right - 12, c + 5),
              GetPaletteColor(nText));
     rcText.right -= kListBoxArrowWidth;
