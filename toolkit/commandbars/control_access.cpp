@@ -6,6 +6,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/mbcs.h"
 #include "toolkit/commandbars/control_internal.h"
+#include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/themes/paint_manager.h"
 
 BSTR KTAllocAccessibleString(const CString& strText) {
@@ -37,20 +38,9 @@ namespace {
 // is a literal one), else its first character; a double-byte character
 // whole.
 CString MnemonicCharacter(const CString& strCaption) {
-  int nStart = 0;
-  for (int i = 0; i + 1 < strCaption.GetLength(); ++i) {
-    if (strCaption[i] != '&') {
-      if (::IsDBCSLeadByte(static_cast<BYTE>(strCaption[i]))) ++i;
-      continue;
-    }
-    if (strCaption[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    nStart = i + 1;
-    break;
-  }
   if (strCaption.IsEmpty()) return CString();
+  const int nAmpersand = GetMnemonicIndex(strCaption);
+  const int nStart = nAmpersand != -1 && nAmpersand + 1 < strCaption.GetLength() ? nAmpersand + 1 : 0;
   const int nBytes =
       ::IsDBCSLeadByte(static_cast<BYTE>(strCaption[nStart])) && nStart + 1 < strCaption.GetLength() ? 2 : 1;
   return strCaption.Mid(nStart, nBytes);
