@@ -27,6 +27,7 @@
 
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/draw_helpers.h"
@@ -63,15 +64,6 @@ constexpr int kTearOffMargin = 10;
 
 BOOL IsRightDockBar(CWnd* pWnd) {
   return pWnd && pWnd->GetSafeHwnd() && (pWnd->GetStyle() & kRightDockBarStyle);
-}
-
-// The row rectangle of a bar's first visible control, or null.
-CKTControl* FirstVisibleControl(CKTCommandBar* pBar) {
-  for (int i = 0; i < pBar->GetControlCount(); ++i) {
-    CKTControl* pControl = pBar->GetControl(i);
-    if (pControl && pControl->IsVisible()) return pControl;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -173,7 +165,7 @@ void CKTOffice2003Theme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) {
     FillParentBackground(pDC, pBar, rc, FALSE);
     pDC->ExcludeClipRect(rc.left, rc.top, rc.left + kBodyEndStrip, rc.bottom);
     CKTDrawHelpers::ExcludeCorners(pDC, CRect(rc.left + kBodyEndStrip, rc.top + 1, rc.right, rc.bottom - 1));
-    CKTControl* pFirst = FirstVisibleControl(pBar);
+    CKTControl* pFirst = pBar->GetControls()->GetVisibleAt(0, TRUE);
     const int b =
         pFirst ? std::min(static_cast<int>(pFirst->GetRowRect().bottom) + 1, static_cast<int>(rc.bottom))
                : static_cast<int>(rc.bottom);
@@ -190,7 +182,7 @@ void CKTOffice2003Theme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) {
     FillParentBackground(pDC, pBar, rc, TRUE);
     pDC->ExcludeClipRect(rc.left, rc.top, rc.right, rc.top + kBodyEndStrip);
     CKTDrawHelpers::ExcludeCorners(pDC, CRect(rc.left + 1, rc.top + kBodyEndStrip, rc.right - 1, rc.bottom));
-    CKTControl* pFirst = FirstVisibleControl(pBar);
+    CKTControl* pFirst = pBar->GetControls()->GetVisibleAt(0, TRUE);
     const int r = pFirst
                       ? std::min(static_cast<int>(pFirst->GetRowRect().right) + 1, static_cast<int>(rc.right))
                       : static_cast<int>(rc.right);
