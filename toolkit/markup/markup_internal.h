@@ -145,6 +145,20 @@ RECT KTMarkupAlignInRect(SIZE size, const RECT& rc, UINT nFormat);
 // Whole, case-insensitive comparison of a UTF-16 text with an ASCII name.
 bool KTMarkupNameEquals(LPCWSTR lpszText, LPCWSTR lpszName);
 
+// One name of an enumeration's text form.
+struct KTMarkupEnumName {
+  LPCWSTR lpszName;
+  int nValue;
+};
+// The enumeration value of the entry a string value names, without regard
+// to case; nullptr for any other value.
+CKTMarkupObject* KTMarkupConvertEnumName(CKTMarkupObject* pValue, const KTMarkupEnumName* pTable,
+                                         size_t nCount);
+template <size_t N>
+CKTMarkupObject* KTMarkupConvertEnumName(CKTMarkupObject* pValue, const KTMarkupEnumName (&table)[N]) {
+  return KTMarkupConvertEnumName(pValue, table, N);
+}
+
 // ---- Shared by the device contexts (markup_device_gradient.cpp) ----
 
 class CKTMarkupBrush;

@@ -29,28 +29,16 @@ CKTMarkupDependencyProperty* CKTMarkupPath::m_pDataProperty = nullptr;
 
 namespace {
 
-struct CapName {
-  LPCWSTR lpszName;
-  int nValue;
-};
-constexpr CapName kLineCaps[] = {
+constexpr KTMarkupEnumName kLineCaps[] = {
     {u"Flat", kCapFlat}, {u"Square", kCapSquare}, {u"Round", kCapRound}, {u"Triangle", kCapTriangle}};
-constexpr CapName kLineJoins[] = {{u"Miter", kJoinMiter}, {u"Bevel", kJoinBevel}, {u"Round", kJoinRound}};
-
-template <size_t N>
-CKTMarkupObject* ConvertName(CKTMarkupObject* pValue, const CapName (&table)[N]) {
-  const CKTMarkupString* pString = MarkupDynamicCast<CKTMarkupString>(pValue);
-  if (!pString) return nullptr;
-  for (const CapName& entry : table)
-    if (KTMarkupNameEquals(pString->GetText(), entry.lpszName)) return CreateEnum(entry.nValue);
-  return nullptr;
-}
+constexpr KTMarkupEnumName kLineJoins[] = {
+    {u"Miter", kJoinMiter}, {u"Bevel", kJoinBevel}, {u"Round", kJoinRound}};
 
 CKTMarkupObject* ConvertLineCap(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertName(pValue, kLineCaps);
+  return KTMarkupConvertEnumName(pValue, kLineCaps);
 }
 CKTMarkupObject* ConvertLineJoin(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertName(pValue, kLineJoins);
+  return KTMarkupConvertEnumName(pValue, kLineJoins);
 }
 
 LONG ClampToLong(long long n) { return (LONG)std::clamp<long long>(n, INT_MIN, INT_MAX); }
