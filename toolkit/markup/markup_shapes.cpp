@@ -41,8 +41,6 @@ CKTMarkupObject* ConvertLineJoin(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
   return KTMarkupConvertEnumName(pValue, kLineJoins);
 }
 
-LONG ClampToLong(long long n) { return (LONG)std::clamp<long long>(n, INT_MIN, INT_MAX); }
-
 // One integer of a point list: an optional "-" and digits; FALSE when there
 // is none or it does not fit 32 bits.
 BOOL ReadPointInt(LPCWSTR& p, LONG* pValue) {
@@ -106,8 +104,8 @@ std::vector<POINT> CKTMarkupPointCollection::ScaleToSize(int cx, int cy) const {
   const long long w = (long long)m_rcBounds.right - m_rcBounds.left;
   const long long h = (long long)m_rcBounds.bottom - m_rcBounds.top;
   for (POINT& pt : scaled) {
-    if (w) pt.x = ClampToLong(((long long)pt.x - m_rcBounds.left) * cx / w);
-    if (h) pt.y = ClampToLong(((long long)pt.y - m_rcBounds.top) * cy / h);
+    if (w) pt.x = KTMarkupClampToInt(((long long)pt.x - m_rcBounds.left) * cx / w);
+    if (h) pt.y = KTMarkupClampToInt(((long long)pt.y - m_rcBounds.top) * cy / h);
   }
   return scaled;
 }
