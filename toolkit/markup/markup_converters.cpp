@@ -105,20 +105,7 @@ bool ReadDecimal(LPCWSTR& p, double* pValue) {
   return bDigit;
 }
 
-// One name of an enumeration table.
-struct EnumName {
-  LPCWSTR lpszName;
-  int nValue;
-};
-
-template <size_t N>
-CKTMarkupObject* ConvertEnumName(CKTMarkupObject* pValue, const EnumName (&table)[N]) {
-  const CKTMarkupString* pString = MarkupDynamicCast<CKTMarkupString>(pValue);
-  if (!pString) return nullptr;
-  for (const EnumName& entry : table)
-    if (KTMarkupNameEquals(pString->GetText(), entry.lpszName)) return CreateEnum(entry.nValue);
-  return nullptr;
-}
+using EnumName = KTMarkupEnumName;
 
 constexpr EnumName kTextDecorations[] = {{u"Underline", 1}, {u"Strikethrough", 2}, {u"", 0}};
 constexpr EnumName kFontWeights[] = {
@@ -194,6 +181,15 @@ int SaturateToInt(double d) {
 
 bool KTMarkupNameEquals(LPCWSTR lpszText, LPCWSTR lpszName) {
   return lpszText && lpszName && _wcsicmp(lpszText, lpszName) == 0;
+}
+
+CKTMarkupObject* KTMarkupConvertEnumName(CKTMarkupObject* pValue, const KTMarkupEnumName* pTable,
+                                         size_t nCount) {
+  const CKTMarkupString* pString = MarkupDynamicCast<CKTMarkupString>(pValue);
+  if (!pString) return nullptr;
+  for (size_t i = 0; i < nCount; ++i)
+    if (KTMarkupNameEquals(pString->GetText(), pTable[i].lpszName)) return CreateEnum(pTable[i].nValue);
+  return nullptr;
 }
 
 // ---- Numbers
@@ -300,46 +296,46 @@ int FindSystemColorName(LPCWSTR lpszName, size_t nChars) {
 // ---- Metadata converters
 
 CKTMarkupObject* KTConvertTextDecorations(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kTextDecorations);
+  return KTMarkupConvertEnumName(pValue, kTextDecorations);
 }
 CKTMarkupObject* KTConvertFontWeight(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kFontWeights);
+  return KTMarkupConvertEnumName(pValue, kFontWeights);
 }
 CKTMarkupObject* KTConvertFontStyle(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kFontStyles);
+  return KTMarkupConvertEnumName(pValue, kFontStyles);
 }
 CKTMarkupObject* KTConvertFontQuality(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kFontQualities);
+  return KTMarkupConvertEnumName(pValue, kFontQualities);
 }
 CKTMarkupObject* KTConvertVerticalAlignment(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kVerticalAlignments);
+  return KTMarkupConvertEnumName(pValue, kVerticalAlignments);
 }
 CKTMarkupObject* KTConvertHorizontalAlignment(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kHorizontalAlignments);
+  return KTMarkupConvertEnumName(pValue, kHorizontalAlignments);
 }
 CKTMarkupObject* KTConvertTextWrapping(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kTextWrappings);
+  return KTMarkupConvertEnumName(pValue, kTextWrappings);
 }
 CKTMarkupObject* KTConvertTextTrimming(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kTextTrimmings);
+  return KTMarkupConvertEnumName(pValue, kTextTrimmings);
 }
 CKTMarkupObject* KTConvertTextAlignment(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kTextAlignments);
+  return KTMarkupConvertEnumName(pValue, kTextAlignments);
 }
 CKTMarkupObject* KTConvertOrientation(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kOrientations);
+  return KTMarkupConvertEnumName(pValue, kOrientations);
 }
 CKTMarkupObject* KTConvertBaselineAlignment(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kBaselineAlignments);
+  return KTMarkupConvertEnumName(pValue, kBaselineAlignments);
 }
 CKTMarkupObject* KTConvertVisibility(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kVisibilities);
+  return KTMarkupConvertEnumName(pValue, kVisibilities);
 }
 CKTMarkupObject* KTConvertScrollBarVisibility(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kScrollBarVisibilities);
+  return KTMarkupConvertEnumName(pValue, kScrollBarVisibilities);
 }
 CKTMarkupObject* KTConvertStretch(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertEnumName(pValue, kStretches);
+  return KTMarkupConvertEnumName(pValue, kStretches);
 }
 
 CKTMarkupObject* KTConvertCursor(CKTMarkupBuilder*, CKTMarkupObject* pValue) {

@@ -87,6 +87,8 @@
 // one child.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,9 @@
 // Raises a builder error (a thrown CKTMarkupBuilderException*) with a
 // message formatted from UTF-16 arguments (%ls for texts).
 [[noreturn]] void KTMarkupThrow(LPCWSTR lpszFormat, ...);
+
+// A 64-bit intermediate of pixel arithmetic, held to the int range.
+inline int KTMarkupClampToInt(long long n) { return (int)std::clamp<long long>(n, INT_MIN, INT_MAX); }
 
 // The characters the markup language counts as white space.
 inline bool KTMarkupIsWhiteSpace(WCHAR c) { return c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
@@ -144,6 +149,20 @@ RECT KTMarkupAlignInRect(SIZE size, const RECT& rc, UINT nFormat);
 
 // Whole, case-insensitive comparison of a UTF-16 text with an ASCII name.
 bool KTMarkupNameEquals(LPCWSTR lpszText, LPCWSTR lpszName);
+
+// One name of an enumeration's text form.
+struct KTMarkupEnumName {
+  LPCWSTR lpszName;
+  int nValue;
+};
+// The enumeration value of the entry a string value names, without regard
+// to case; nullptr for any other value.
+CKTMarkupObject* KTMarkupConvertEnumName(CKTMarkupObject* pValue, const KTMarkupEnumName* pTable,
+                                         size_t nCount);
+template <size_t N>
+CKTMarkupObject* KTMarkupConvertEnumName(CKTMarkupObject* pValue, const KTMarkupEnumName (&table)[N]) {
+  return KTMarkupConvertEnumName(pValue, table, N);
+}
 
 // ---- Shared by the device contexts (markup_device_gradient.cpp) ----
 

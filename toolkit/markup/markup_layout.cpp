@@ -7,6 +7,7 @@
 #include "toolkit/markup/markup_context.h"
 #include "toolkit/markup/markup_drawing_context.h"
 #include "toolkit/markup/markup_elements.h"
+#include "toolkit/markup/markup_internal.h"
 
 namespace {
 
@@ -18,13 +19,11 @@ bool Meets(const RECT& a, const RECT& b) {
   return ::IntersectRect(&rc, &a, &b) != FALSE;
 }
 
-int ClampToInt(long long n) { return (int)std::clamp<long long>(n, INT_MIN, INT_MAX); }
-
 }  // namespace
 
 int KTMarkupSaturatingAdd(int a, int b) {
   if (a > kLargestBoundedLength || b > kLargestBoundedLength) return kKTMarkupUnbounded;
-  return ClampToInt((long long)a + b);
+  return KTMarkupClampToInt((long long)a + b);
 }
 
 // ---- Visual
@@ -247,8 +246,8 @@ SIZE CKTMarkupFrameworkElement::MeasureLayout(CKTMarkupDrawingContext* pDC, int 
 
   int cw = std::min(uw, m_minMax.nMaxWidth), ch = std::min(uh, m_minMax.nMaxHeight);
   bool bClipped = cw < uw || ch < uh;
-  cw = ClampToInt((long long)cw + nMarginW);
-  ch = ClampToInt((long long)ch + nMarginH);
+  cw = KTMarkupClampToInt((long long)cw + nMarginW);
+  ch = KTMarkupClampToInt((long long)ch + nMarginH);
   if (cw > cx) {
     cw = cx;
     bClipped = true;

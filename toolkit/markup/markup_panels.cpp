@@ -27,15 +27,9 @@ using MD = CKTMarkupPropertyMetadata;
 
 // The four names of DockPanel.Dock, without regard to case.
 CKTMarkupObject* ConvertDock(CKTMarkupBuilder* /*pBuilder*/, CKTMarkupObject* pValue) {
-  const CKTMarkupString* pString = MarkupDynamicCast<CKTMarkupString>(pValue);
-  if (!pString) return nullptr;
-  static constexpr struct {
-    LPCWSTR lpszName;
-    int nDock;
-  } kNames[] = {{u"Top", kDockTop}, {u"Left", kDockLeft}, {u"Right", kDockRight}, {u"Bottom", kDockBottom}};
-  for (const auto& entry : kNames)
-    if (KTMarkupNameEquals(pString->GetText(), entry.lpszName)) return CreateEnum(entry.nDock);
-  return nullptr;
+  static constexpr KTMarkupEnumName kNames[] = {
+      {u"Top", kDockTop}, {u"Left", kDockLeft}, {u"Right", kDockRight}, {u"Bottom", kDockBottom}};
+  return KTMarkupConvertEnumName(pValue, kNames);
 }
 
 void OnDockChanged(CKTMarkupObject* pObject, const CKTMarkupPropertyChange& /*change*/) {

@@ -9,11 +9,10 @@
 
 #include "toolkit/markup/markup_brushes.h"
 #include "toolkit/markup/markup_drawing_context.h"
+#include "toolkit/markup/markup_internal.h"
 #include "toolkit/markup/markup_panels.h"
 
 namespace {
-
-int ClampToInt(long long n) { return (int)std::clamp<long long>(n, INT_MIN, INT_MAX); }
 
 // The panel's children that are UI elements, in collection order.
 template <class F>
@@ -49,7 +48,8 @@ SIZE CKTMarkupStackPanel::MeasureContent(CKTMarkupDrawingContext* pDC, int cx, i
     nStacked += bVertical ? size.cy : size.cx;
     nAcross = std::max(nAcross, (int)(bVertical ? size.cx : size.cy));
   });
-  return bVertical ? SIZE{nAcross, ClampToInt(nStacked)} : SIZE{ClampToInt(nStacked), nAcross};
+  return bVertical ? SIZE{nAcross, KTMarkupClampToInt(nStacked)}
+                   : SIZE{KTMarkupClampToInt(nStacked), nAcross};
 }
 
 SIZE CKTMarkupStackPanel::ArrangeContent(int cx, int cy) {
@@ -90,7 +90,7 @@ struct WrapLines {
       nLineV = v;
       return true;
     }
-    nLineU = ClampToInt((long long)nLineU + u);
+    nLineU = KTMarkupClampToInt((long long)nLineU + u);
     nLineV = std::max(nLineV, v);
     return false;
   }
@@ -114,7 +114,7 @@ SIZE CKTMarkupWrapPanel::MeasureContent(CKTMarkupDrawingContext* pDC, int cx, in
     lines.Add(bHorizontal ? w : h, bHorizontal ? h : w);
   });
   lines.Close();
-  const int nTotalV = ClampToInt(lines.nTotalV);
+  const int nTotalV = KTMarkupClampToInt(lines.nTotalV);
   return bHorizontal ? SIZE{lines.nWidestU, nTotalV} : SIZE{nTotalV, lines.nWidestU};
 }
 
@@ -143,11 +143,11 @@ SIZE CKTMarkupWrapPanel::ArrangeContent(int cx, int cy) {
     const SIZE size = pChild->GetDesiredSize();
     const int w = bItemW ? nItemW : size.cx, h = bItemH ? nItemH : size.cy;
     const int u = bHorizontal ? w : h, v = bHorizontal ? h : w;
-    const int nOffset = ClampToInt(lines.nTotalV), nExtent = lines.nLineV;
+    const int nOffset = KTMarkupClampToInt(lines.nTotalV), nExtent = lines.nLineV;
     if (lines.Add(u, v)) arrangeLine(nOffset, nExtent);
     line.push_back({pChild, u});
   });
-  arrangeLine(ClampToInt(lines.nTotalV), lines.nLineV);
+  arrangeLine(KTMarkupClampToInt(lines.nTotalV), lines.nLineV);
   return {cx, cy};
 }
 
@@ -161,13 +161,13 @@ SIZE CKTMarkupDockPanel::MeasureContent(CKTMarkupDrawingContext* pDC, int cx, in
     switch (GetDock(pChild)) {
       case kDockTop:
       case kDockBottom:
-        nw = std::max(nw, ClampToInt((long long)uw + size.cx));
-        uh = ClampToInt((long long)uh + size.cy);
+        nw = std::max(nw, KTMarkupClampToInt((long long)uw + size.cx));
+        uh = KTMarkupClampToInt((long long)uh + size.cy);
         break;
       case kDockLeft:
       case kDockRight:
-        nh = std::max(nh, ClampToInt((long long)uh + size.cy));
-        uw = ClampToInt((long long)uw + size.cx);
+        nh = std::max(nh, KTMarkupClampToInt((long long)uh + size.cy));
+        uw = KTMarkupClampToInt((long long)uw + size.cx);
         break;
       default:
         break;
@@ -259,7 +259,8 @@ SIZE CKTMarkupUniformGrid::MeasureContent(CKTMarkupDrawingContext* pDC, int cx, 
     nWidest = std::max(nWidest, (int)pChild->GetDesiredSize().cx);
     nTallest = std::max(nTallest, (int)pChild->GetDesiredSize().cy);
   });
-  return {ClampToInt((long long)nWidest * m_nColumns), ClampToInt((long long)nTallest * m_nRows)};
+  return {KTMarkupClampToInt((long long)nWidest * m_nColumns),
+          KTMarkupClampToInt((long long)nTallest * m_nRows)};
 }
 
 SIZE CKTMarkupUniformGrid::ArrangeContent(int cx, int cy) {

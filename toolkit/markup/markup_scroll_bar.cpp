@@ -29,15 +29,13 @@ constexpr int kMinThumbForGripper = 13;
 // The smallest thumb a page-sized thumb is given.
 constexpr int kMinThumb = 16;
 
-int Clamp64(long long n) { return (int)std::clamp<long long>(n, INT_MIN, INT_MAX); }
-
 // a * b / c in 64 bits, rounded as MulDiv rounds; -1 for c = 0.
 int MulDiv64(long long a, long long b, long long c) {
   if (c == 0) return -1;
   const long long n = a * b;
   const long long q = (n >= 0) == (c > 0) ? (std::llabs(n) + std::llabs(c) / 2) / std::llabs(c)
                                           : -((std::llabs(n) + std::llabs(c) / 2) / std::llabs(c));
-  return Clamp64(q);
+  return KTMarkupClampToInt(q);
 }
 
 }  // namespace
@@ -108,13 +106,14 @@ void CKTMarkupScrollBar::ComputeGeometry(const RECT& rc) {
   if (g.nPage && range)
     nThumb = std::max(MulDiv64(nLength - 2 * g.nArrow, g.nPage, range), std::max(g.nSystemArrow / 2, kMinThumb));
   g.nTrackStart = g.nStart + g.nArrow;
-  g.nFreeTrack = Clamp64((long long)g.nEnd - ((long long)g.nTrackStart + g.nArrow + nThumb));
+  g.nFreeTrack = KTMarkupClampToInt((long long)g.nEnd - ((long long)g.nTrackStart + g.nArrow + nThumb));
   const long long p = std::max(g.nPage, 1);
   if (range == p)
     g.nThumbStart = g.nTrackStart;
   else
-    g.nThumbStart = Clamp64((long long)MulDiv64((long long)g.nPos - g.nMin, g.nFreeTrack, range - p) + g.nTrackStart);
-  g.nThumbEnd = Clamp64((long long)g.nThumbStart + nThumb);
+    g.nThumbStart = KTMarkupClampToInt(
+        (long long)MulDiv64((long long)g.nPos - g.nMin, g.nFreeTrack, range - p) + g.nTrackStart);
+  g.nThumbEnd = KTMarkupClampToInt((long long)g.nThumbStart + nThumb);
 }
 
 int CKTMarkupScrollBar::HitTest(int x, int y) const {
@@ -295,9 +294,10 @@ int CKTMarkupScrollBar::ThumbToScrollPosition(int nPosition) const {
   if (nPosition < g.nTrackStart) return g.nMin;
   if (nPosition < (long long)g.nTrackStart + g.nFreeTrack) {
     const long long span = (long long)g.nMax - g.nMin - std::max(g.nPage - 1, 0);
-    return Clamp64((long long)g.nMin + MulDiv64(span, (long long)nPosition - g.nTrackStart, g.nFreeTrack));
+    return KTMarkupClampToInt((long long)g.nMin +
+                              MulDiv64(span, (long long)nPosition - g.nTrackStart, g.nFreeTrack));
   }
-  return g.nPage ? Clamp64((long long)g.nMax - g.nPage + 1) : g.nMax;
+  return g.nPage ? KTMarkupClampToInt((long long)g.nMax - g.nPage + 1) : g.nMax;
 }
 
 void CKTMarkupScrollBar::MoveThumbTo(int nPosition) {
@@ -309,13 +309,13 @@ void CKTMarkupScrollBar::MoveThumbTo(int nPosition) {
       if (!m_pTrack) return;
       t.nNewPosition = nScroll;
     }
-    const int nTrackEnd = Clamp64((long long)m_geometry.nTrackStart + m_geometry.nFreeTrack);
+    const int nTrackEnd = KTMarkupClampToInt((long long)m_geometry.nTrackStart + m_geometry.nFreeTrack);
     if (nPosition <= nTrackEnd) break;
     nPosition = nTrackEnd;
   }
   const int nThumb = m_geometry.nThumbEnd - m_geometry.nThumbStart;
   m_geometry.nThumbStart = nPosition;
-  m_geometry.nThumbEnd = Clamp64((long long)nPosition + nThumb);
+  m_geometry.nThumbEnd = KTMarkupClampToInt((long long)nPosition + nThumb);
   t.nLastThumb = nPosition;
   InvalidateVisual();
 }
@@ -331,7 +331,8 @@ void CKTMarkupScrollBar::DragMessage(UINT message, POINT pt) {
   int nThumb;
   if (::PtInRect(&t.rcDrag, pt)) {
     const long long a = (long long)(g.bVertical ? pt.y : pt.x) + t.nGrabOffset;
-    nThumb = Clamp64(std::clamp<long long>(a, g.nTrackStart, (long long)g.nTrackStart + std::max(g.nFreeTrack, 0)));
+    nThumb = KTMarkupClampToInt(
+        std::clamp<long long>(a, g.nTrackStart, (long long)g.nTrackStart + std::max(g.nFreeTrack, 0)));
   } else {
     nThumb = t.nOldThumb;
   }

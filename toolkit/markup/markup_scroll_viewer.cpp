@@ -17,8 +17,6 @@ namespace {
 constexpr int kWheelStep = 48;
 constexpr int kLineStep = 16;
 
-int Saturate(long long n) { return (int)std::clamp<long long>(n, INT_MIN, INT_MAX); }
-
 }  // namespace
 
 // ---- Gripper
@@ -136,7 +134,7 @@ SIZE CKTMarkupScrollViewer::MeasureContent(CKTMarkupDrawingContext* pDC, int cx,
 
   int nHorizontal = GetHorizontalScrollBarVisibility();
   if (nHorizontal == kScrollBarAuto)
-    nHorizontal = contentSize(cw, ch).cx > Saturate((long long)cx - bw) ? kScrollBarVisible : -1;
+    nHorizontal = contentSize(cw, ch).cx > KTMarkupClampToInt((long long)cx - bw) ? kScrollBarVisible : -1;
   if (nHorizontal == kScrollBarVisible && EnsureBar(kScrollHorizontal)) {
     m_pHorizontalBar->Measure(pDC, cx, cy);
     bh = m_pHorizontalBar->GetDesiredSize().cy;
@@ -189,7 +187,8 @@ int CKTMarkupScrollViewer::GetMaxScrollOffset(int nOrientation) const {
   if (!pBar) return 0;
   SCROLLINFO si;
   pBar->GetScrollInfo(&si);
-  return Saturate(std::max<long long>(0, (long long)si.nMax - std::max<long long>((long long)si.nPage - 1, 0)));
+  return KTMarkupClampToInt(
+      std::max<long long>(0, (long long)si.nMax - std::max<long long>((long long)si.nPage - 1, 0)));
 }
 
 void CKTMarkupScrollViewer::SetScrollOffset(int nOrientation, int nOffset) {
@@ -235,11 +234,11 @@ void CKTMarkupScrollViewer::Scroll(int nOrientation, int nCommand, int nPosition
     default:
       break;
   }
-  SetScrollOffset(nOrientation, Saturate(next));
+  SetScrollOffset(nOrientation, KTMarkupClampToInt(next));
 }
 
 void CKTMarkupScrollViewer::OnMouseWheel(CKTMarkupMouseWheelEventArgs* pArgs) {
   const long long next = (long long)m_nVerticalOffset + (pArgs->m_nDelta < 0 ? kWheelStep : -kWheelStep);
-  SetScrollOffset(kScrollVertical, Saturate(next));
+  SetScrollOffset(kScrollVertical, KTMarkupClampToInt(next));
   pArgs->m_bHandled = TRUE;
 }

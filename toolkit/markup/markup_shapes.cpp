@@ -29,31 +29,17 @@ CKTMarkupDependencyProperty* CKTMarkupPath::m_pDataProperty = nullptr;
 
 namespace {
 
-struct CapName {
-  LPCWSTR lpszName;
-  int nValue;
-};
-constexpr CapName kLineCaps[] = {
+constexpr KTMarkupEnumName kLineCaps[] = {
     {u"Flat", kCapFlat}, {u"Square", kCapSquare}, {u"Round", kCapRound}, {u"Triangle", kCapTriangle}};
-constexpr CapName kLineJoins[] = {{u"Miter", kJoinMiter}, {u"Bevel", kJoinBevel}, {u"Round", kJoinRound}};
-
-template <size_t N>
-CKTMarkupObject* ConvertName(CKTMarkupObject* pValue, const CapName (&table)[N]) {
-  const CKTMarkupString* pString = MarkupDynamicCast<CKTMarkupString>(pValue);
-  if (!pString) return nullptr;
-  for (const CapName& entry : table)
-    if (KTMarkupNameEquals(pString->GetText(), entry.lpszName)) return CreateEnum(entry.nValue);
-  return nullptr;
-}
+constexpr KTMarkupEnumName kLineJoins[] = {
+    {u"Miter", kJoinMiter}, {u"Bevel", kJoinBevel}, {u"Round", kJoinRound}};
 
 CKTMarkupObject* ConvertLineCap(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertName(pValue, kLineCaps);
+  return KTMarkupConvertEnumName(pValue, kLineCaps);
 }
 CKTMarkupObject* ConvertLineJoin(CKTMarkupBuilder*, CKTMarkupObject* pValue) {
-  return ConvertName(pValue, kLineJoins);
+  return KTMarkupConvertEnumName(pValue, kLineJoins);
 }
-
-LONG ClampToLong(long long n) { return (LONG)std::clamp<long long>(n, INT_MIN, INT_MAX); }
 
 // One integer of a point list: an optional "-" and digits; FALSE when there
 // is none or it does not fit 32 bits.
@@ -118,8 +104,8 @@ std::vector<POINT> CKTMarkupPointCollection::ScaleToSize(int cx, int cy) const {
   const long long w = (long long)m_rcBounds.right - m_rcBounds.left;
   const long long h = (long long)m_rcBounds.bottom - m_rcBounds.top;
   for (POINT& pt : scaled) {
-    if (w) pt.x = ClampToLong(((long long)pt.x - m_rcBounds.left) * cx / w);
-    if (h) pt.y = ClampToLong(((long long)pt.y - m_rcBounds.top) * cy / h);
+    if (w) pt.x = KTMarkupClampToInt(((long long)pt.x - m_rcBounds.left) * cx / w);
+    if (h) pt.y = KTMarkupClampToInt(((long long)pt.y - m_rcBounds.top) * cy / h);
   }
   return scaled;
 }

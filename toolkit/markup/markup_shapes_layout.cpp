@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "toolkit/markup/markup_drawing_context.h"
+#include "toolkit/markup/markup_internal.h"
 #include "toolkit/markup/markup_path_geometry.h"
 #include "toolkit/markup/markup_shapes.h"
 
 namespace {
 
 bool IsBounded(int n) { return n != kKTMarkupUnbounded; }
-
-int ClampToInt(long long n) { return (int)std::clamp<long long>(n, INT_MIN, INT_MAX); }
 
 // A stretched shape takes each bounded available dimension.
 SIZE Stretched(SIZE size, int cx, int cy) {
@@ -23,12 +22,12 @@ SIZE Stretched(SIZE size, int cx, int cy) {
 // The size a list of points or an outline needs: its far edge, or its
 // extent when that is larger (negative coordinates).
 SIZE ExtentOf(const RECT& rc) {
-  return {ClampToInt(std::max<long long>(rc.right, (long long)rc.right - rc.left)),
-          ClampToInt(std::max<long long>(rc.bottom, (long long)rc.bottom - rc.top))};
+  return {KTMarkupClampToInt(std::max<long long>(rc.right, (long long)rc.right - rc.left)),
+          KTMarkupClampToInt(std::max<long long>(rc.bottom, (long long)rc.bottom - rc.top))};
 }
 
 // A stroke's widening of a line without extent on one axis.
-int HalfStroke(int nThickness) { return ClampToInt(((long long)nThickness + 1) / 2); }
+int HalfStroke(int nThickness) { return KTMarkupClampToInt(((long long)nThickness + 1) / 2); }
 
 // The points as drawn: scaled onto the box when stretched.
 std::vector<POINT> DrawnPoints(const CKTMarkupShape* pShape, const CKTMarkupPointCollection* pPoints) {
@@ -97,8 +96,8 @@ SIZE CKTMarkupLine::MeasureContent(CKTMarkupDrawingContext* /*pDC*/, int cx, int
   SIZE size = {std::max(x1, x2), std::max(y1, y2)};
   if (GetStroke()) {
     const int nGrow = HalfStroke(GetStrokeWidth());
-    if (x1 == x2) size.cx = ClampToInt((long long)size.cx + nGrow);
-    if (y1 == y2) size.cy = ClampToInt((long long)size.cy + nGrow);
+    if (x1 == x2) size.cx = KTMarkupClampToInt((long long)size.cx + nGrow);
+    if (y1 == y2) size.cy = KTMarkupClampToInt((long long)size.cy + nGrow);
   }
   return IsStretched() ? Stretched(size, cx, cy) : size;
 }
