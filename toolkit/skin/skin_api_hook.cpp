@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/base/crt.h"
 #include "platform/kernel/modules.h"
 #include "platform/user/user.h"
 #include "platform/user/winclass.h"
@@ -12,19 +13,11 @@
 
 namespace {
 
-bool SameAscii(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'a' && x <= 'z') x = (char)(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = (char)(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
+bool SameAscii(const char* a, const char* b) { return _stricmp(a, b) == 0; }
 
 bool StartsWithAscii(const std::string& text, const std::string& prefix) {
   if (prefix.size() > text.size()) return false;
-  return SameAscii(text.substr(0, prefix.size()).c_str(), prefix.c_str());
+  return _strnicmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
 }
 
 constexpr const char* kUxTheme = "UXTHEME.DLL";

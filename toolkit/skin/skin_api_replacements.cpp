@@ -23,6 +23,7 @@
 #include <cstring>
 
 #include "platform/afx/afx_win.h"
+#include "platform/base/crt.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/thread.h"
@@ -217,15 +218,7 @@ HMODULE WINAPI SkinLoadLibraryExW(LPCWSTR name, HANDLE file, DWORD flags) {
   return module;
 }
 
-bool IsThemeModuleName(const char* name) {
-  static const char kName[] = "UXTHEME.DLL";
-  for (size_t i = 0;; ++i) {
-    char c = name[i];
-    if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
-    if (c != kName[i]) return false;
-    if (!c) return true;
-  }
-}
+bool IsThemeModuleName(const char* name) { return _stricmp(name, "UXTHEME.DLL") == 0; }
 
 HMODULE WINAPI SkinGetModuleHandleA(LPCSTR name) {
   using Fn = decltype(&::GetModuleHandleA);

@@ -213,17 +213,9 @@ BOOL CKTSkinImage::FileExists(LPCTSTR path) {
 }
 
 CSize CKTSkinImage::GetIconSize(HICON icon) {
-  CSize size(kDefaultIconSize, kDefaultIconSize);
-  ICONINFO info = {};
-  if (!icon || !GetIconInfo(icon, &info)) return size;
-  BITMAP bm;
-  if (info.hbmMask && GetObjectA(info.hbmMask, sizeof bm, &bm) == sizeof bm) {
-    size.cx = bm.bmWidth;
-    size.cy = info.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
-  }
-  if (info.hbmMask) DeleteObject(info.hbmMask);
-  if (info.hbmColor) DeleteObject(info.hbmColor);
-  return size;
+  // The shared helper answers 0 x 0 where the icon cannot be read.
+  const CSize size = ::GetIconSize(icon);
+  return size.cx || size.cy ? size : CSize(kDefaultIconSize, kDefaultIconSize);
 }
 
 CRect CKTSkinImage::GetFrameRect(int index, int count) const {

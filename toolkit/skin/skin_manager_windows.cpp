@@ -9,6 +9,7 @@
 // once.
 #include <cstring>
 
+#include "platform/base/crt.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/sysinfo.h"
 #include "platform/kernel/thread.h"
@@ -67,16 +68,6 @@ void ObserveThreads() {
 // The exit teardown drops the hook of the thread that runs it.
 [[maybe_unused]] const bool kThreadSlotSet =
     (KTSetExitSlotHandler(KTExitSkinThreadState, &CKTSkinManager::RemoveThreadHook), true);
-
-bool SameNameNoCase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'a' && x <= 'z') x = (char)(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = (char)(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
 
 // Whether the parent is a property sheet (not a wizard) holding this page.
 bool IsPropertySheet(HWND parent) {
@@ -182,7 +173,7 @@ CKTSkinObject* CKTSkinManager::HookWindow(HWND hwnd, LPCSTR className, CREATESTR
   if (!hwnd || !className) return nullptr;
   if (std::strcmp(className, "tooltips_class32") == 0) return nullptr;
   for (const char* ignored : {"IME", "CicMarshalWndClass", "MSCTFIME UI"})
-    if (SameNameNoCase(className, ignored)) return nullptr;
+    if (_stricmp(className, ignored) == 0) return nullptr;
   if (Lookup(hwnd)) return nullptr;
 
   CKTSkinObject* object = nullptr;

@@ -4,6 +4,7 @@
 // here is not recognised.
 #include <cstring>
 
+#include "platform/base/crt.h"
 #include "toolkit/skin/skin_schema.h"
 #include "toolkit/skin/skin_schema_internal.h"
 #include "toolkit/skin/skin_vocabulary.h"
@@ -465,16 +466,7 @@ int PositionIn(const NameList* lists, size_t listCount, const char* owner, const
 
 namespace skin_schema {
 
-bool SameName(const char* a, const char* b) {
-  if (!a || !b) return false;
-  for (;; ++a, ++b) {
-    unsigned char x = (unsigned char)*a, y = (unsigned char)*b;
-    if (x >= 'a' && x <= 'z') x = (unsigned char)(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = (unsigned char)(y - 'a' + 'A');
-    if (x != y) return false;
-    if (!x) return true;
-  }
-}
+bool SameName(const char* a, const char* b) { return a && b && _stricmp(a, b) == 0; }
 
 }  // namespace skin_schema
 

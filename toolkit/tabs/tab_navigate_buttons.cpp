@@ -3,6 +3,7 @@
 // glyphs, and the press loop that repeats an arrow's scroll while it is
 // held.
 #include "platform/kernel/clock.h"
+#include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/foundation/resource_manager.h"
 #include "toolkit/tabs/tab_internal.h"
 
@@ -12,12 +13,6 @@ CString LoadToolkitString(UINT nId) {
   CString str;
   GetResourceManager()->LoadString(&str, nId);
   return str;
-}
-
-// A filled triangle in the DC's current pen and brush.
-void DrawGlyphTriangle(CDC* pDC, POINT a, POINT b, POINT c) {
-  POINT pts[3] = {a, b, c};
-  pDC->Polygon(pts, 3);
 }
 
 }  // namespace
@@ -211,17 +206,17 @@ void CKTTabManager::CNavigateButtonArrowRight::OnExecute(BOOL bTick) {
 void CKTTabManager::CNavigateButtonArrowLeft::DrawEntry(CDC* pDC, CRect rc) {
   int x0 = (rc.left + rc.right) / 2, y0 = (rc.top + rc.bottom) / 2;
   if (m_pManager->IsHorizontal())
-    DrawGlyphTriangle(pDC, {x0 + 2, y0 - 5}, {x0 - 2, y0 - 1}, {x0 + 2, y0 + 3});
+    DrawTriangle(pDC, {x0 + 2, y0 - 5}, {x0 - 2, y0 - 1}, {x0 + 2, y0 + 3});
   else
-    DrawGlyphTriangle(pDC, {x0 - 5, y0 + 2}, {x0 - 1, y0 - 2}, {x0 + 3, y0 + 2});
+    DrawTriangle(pDC, {x0 - 5, y0 + 2}, {x0 - 1, y0 - 2}, {x0 + 3, y0 + 2});
 }
 
 void CKTTabManager::CNavigateButtonArrowRight::DrawEntry(CDC* pDC, CRect rc) {
   int x0 = (rc.left + rc.right) / 2, y0 = (rc.top + rc.bottom) / 2;
   if (m_pManager->IsHorizontal())
-    DrawGlyphTriangle(pDC, {x0 - 2, y0 - 5}, {x0 + 2, y0 - 1}, {x0 - 2, y0 + 3});
+    DrawTriangle(pDC, {x0 - 2, y0 - 5}, {x0 + 2, y0 - 1}, {x0 - 2, y0 + 3});
   else
-    DrawGlyphTriangle(pDC, {x0 - 5, y0 - 2}, {x0 - 1, y0 + 2}, {x0 + 3, y0 - 2});
+    DrawTriangle(pDC, {x0 - 5, y0 - 2}, {x0 - 1, y0 + 2}, {x0 + 3, y0 - 2});
 }
 
 CKTTabManager::CNavigateButtonClose::CNavigateButtonClose(CKTTabManager* pManager, int nMode)
