@@ -7,8 +7,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <mutex>
 
 #include "platform/inet/inet_internal.h"
@@ -27,14 +25,8 @@ void GlobalInit() {
 }
 
 bool HasHeader(const std::vector<Header>& headers, const char* name) {
-  for (const Header& h : headers) {
-    if (h.name.size() != std::strlen(name)) continue;
-    bool same = true;
-    for (size_t i = 0; i < h.name.size() && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(h.name[i])) ==
-             std::tolower(static_cast<unsigned char>(name[i]));
-    if (same) return true;
-  }
+  for (const Header& h : headers)
+    if (SameName(h.name, name)) return true;
   return false;
 }
 
@@ -178,7 +170,7 @@ void Configure(const Exchange& e, EasyRequest& r, Received* received) {
 
   for (const Header& h : e.headers) {
     // Host and Content-Length are the transfer's own.
-    if (HasHeader({h}, "Host") || HasHeader({h}, "Content-Length")) continue;
+    if (SameName(h.name, "Host") || SameName(h.name, "Content-Length")) continue;
     r.AddHeader(h.value.empty() ? h.name + ";" : h.name + ": " + h.value);
   }
   if (!HasHeader(e.headers, "User-Agent") && !e.agent.empty()) r.AddHeader("User-Agent: " + e.agent);

@@ -2,20 +2,14 @@
 // and persisted values; and KeepRectOnScreen. The frame window itself comes
 // with the floating window.
 #include "toolkit/docking/docking_internal.h"
+#include "toolkit/foundation/monitor_helper.h"
 
 // How much of a rectangle stays in the work area on each axis.
 constexpr int kKeepOnScreen = 10;
 
 void KeepRectOnScreen(LPRECT lpRect) {
   CRect rc(lpRect);
-  MONITORINFO mi{};
-  mi.cbSize = sizeof(mi);
-  HMONITOR hMonitor = ::MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST);
-  CRect rcWork;
-  if (hMonitor && ::GetMonitorInfoA(hMonitor, &mi))
-    rcWork = mi.rcWork;
-  else
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+  const CRect rcWork = GetMonitorHelper()->GetWorkArea(::MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST));
   if (rcWork.bottom - rc.top < kKeepOnScreen) rc.OffsetRect(0, rcWork.bottom - kKeepOnScreen - rc.top);
   if (rc.bottom - rcWork.top < kKeepOnScreen) rc.OffsetRect(0, rcWork.top + kKeepOnScreen - rc.bottom);
   if (rcWork.right - rc.left < kKeepOnScreen) rc.OffsetRect(rcWork.right - kKeepOnScreen - rc.left, 0);
