@@ -39,34 +39,7 @@ std::string CardNumberOf(int row) {
 
 struct Customers : BenchTemplateDb {
   Customers() : BenchTemplateDb("cardpoll") {
-    sqlite3* h = db->Handle();
-    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h,
-                       U8(u8"INSERT INTO list (客户编号,先生姓名,小姐姓名,门市,先生电话,小姐电话,咨询日期,拍摄日期,"
-                          u8"套系,套系金额,订金,摄影师,化妆师,卡号) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                       -1, &st, nullptr);
-    for (int i = 0; i < kRows; ++i) {
-      std::string n = std::to_string(i);
-      sqlite3_bind_text(st, 1, ("K" + n).c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 2, (std::string(U8(u8"张先生")) + n).c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 3, (std::string(U8(u8"李小姐")) + n).c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 4, U8(u8"总店"), -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 5, ("138" + n).c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 6, ("139" + n).c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 7, "2024-05-01", -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 8, i % 4 ? "2024-06-12" : "1940-01-01", -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 9, U8(u8"浪漫婚纱"), -1, SQLITE_STATIC);
-      sqlite3_bind_int(st, 10, 3000 + i % 5000);
-      sqlite3_bind_int(st, 11, 500 + i % 1000);
-      sqlite3_bind_text(st, 12, U8(u8"老王"), -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 13, U8(u8"小美"), -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 14, CardNumberOf(i).c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_step(st);
-      sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    InsertShownCustomers(db->Handle(), kRows, CardNumberOf);
     db.reset();
   }
 };

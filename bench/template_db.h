@@ -2,6 +2,7 @@
 // with the engine directly so that a fixture can fill it fast.
 #pragma once
 
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -41,3 +42,37 @@ struct BenchTemplateDb {
   }
   ~BenchTemplateDb() { std::filesystem::remove_all(dir); }
 };
+
+// Inserts `rows` customer records into the list table, the columns the
+// customer list shows by default filled; `card_of(i)` gives row i's card
+// number. Runs in one transaction on the fixture's own connection.
+inline void InsertShownCustomers(sqlite3* h, int rows, std::string (*card_of)(int)) {
+  auto u8 = [](const char8_t* s) { return reinterpret_cast<const char*>(s); };
+  sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h,
+                     u8(u8"INSERT INTO list (客户编号,先生姓名,小姐姓名,门市,先生电话,小姐电话,咨询日期,拍摄日期,"
+                        u8"套系,套系金额,订金,摄影师,化妆师,卡号) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                     -1, &st, nullptr);
+  for (int i = 0; i < rows; ++i) {
+    std::string n = std::to_string(i);
+    sqlite3_bind_text(st, 1, ("K" + n).c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, (std::string(u8(u8"张先生")) + n).c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, (std::string(u8(u8"李小姐")) + n).c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 4, u8(u8"总店"), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 5, ("138" + n).c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 6, ("139" + n).c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 7, "2024-05-01", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 8, i % 4 ? "2024-06-12" : "1940-01-01", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 9, u8(u8"浪漫婚纱"), -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 10, 3000 + i % 5000);
+    sqlite3_bind_int(st, 11, 500 + i % 1000);
+    sqlite3_bind_text(st, 12, u8(u8"老王"), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 13, u8(u8"小美"), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 14, card_of(i).c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+}
