@@ -25,6 +25,13 @@ bool AddCardToList(CListCtrl* list);
 // Shows the customer records of the selected cards on the customer page and
 // makes that page current.
 void ShowCardConsumption(CListCtrl* list, CWnd* page);
+// Shows the card menu over `page` for the selection of `list`, each command
+// greyed as the user's rights and the selection allow, and returns the
+// chosen command (0 for none). `smsEnabled` greys the SMS command.
+UINT TrackCardListMenu(CWnd* page, CListCtrl* list, bool smsEnabled);
+// Runs the points dialog for the one selected card of `list`; nothing
+// without the right to edit cards or with another selection.
+void ShowSelectedCardPoints(CListCtrl* list, CWnd* page);
 
 class dlg_kawnd : public SearchListPage, public ZV_Common::Singleton<dlg_kawnd> {
  public:

@@ -69,6 +69,30 @@ bool AddCardToList(CListCtrl* list) {
   return true;
 }
 
+UINT TrackCardListMenu(CWnd* page, CListCtrl* list, bool smsEnabled) {
+  const UINT selected = list->GetSelectedCount();
+  const bool edit = CanEditCards(&g_dwRights) != 0;
+  const bool exportable = CanExportCards(&g_dwRights) != 0;
+  return TrackListMenu(page, IDR_CARD_MENU, 0,
+                       {{ID_LIST_NEW_RECORD, edit},
+                        {ID_CARD_POINTS, selected == 1 && edit},
+                        {ID_LIST_EDIT, selected == 1 && edit},
+                        {ID_LIST_DELETE_SELECTED, selected > 0 && edit},
+                        {ID_LIST_ADD_TO_PRINT, selected > 0 && exportable},
+                        {ID_CARD_CONSUMPTION, selected == 1},
+                        {ID_LIST_ADD_TO_SMS, smsEnabled}});
+}
+
+void ShowSelectedCardPoints(CListCtrl* list, CWnd* page) {
+  if (list->GetSelectedCount() != 1 || !CanEditCards(&g_dwRights)) return;
+  const int row = list->GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) return;
+  list->SetSelectionMark(row);
+  dlg_ka_zengjian_jifen dlg(page);
+  dlg.m_pCardList = list;
+  dlg.DoModal();
+}
+
 // The customer page shows the customer table's shown columns, as its own
 // loads build them; the records are loaded the same way, so that each value
 // stands under its caption.
@@ -98,17 +122,8 @@ void dlg_kawnd::OnListDoubleClick(NMHDR*, LRESULT* pResult) {
 
 void dlg_kawnd::OnListRightClick(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
-  const UINT selected = m_list.GetSelectedCount();
-  const bool edit = CanEditCards(&g_dwRights) != 0;
-  const bool exportable = CanExportCards(&g_dwRights) != 0;
-  const UINT command = TrackListMenu(this, IDR_CARD_MENU, 0,
-                                     {{ID_LIST_NEW_RECORD, edit},
-                                      {ID_CARD_POINTS, selected == 1 && edit},
-                                      {ID_LIST_EDIT, selected == 1 && edit},
-                                      {ID_LIST_DELETE_SELECTED, selected > 0 && edit},
-                                      {ID_LIST_ADD_TO_PRINT, selected > 0 && exportable},
-                                      {ID_CARD_CONSUMPTION, selected == 1},
-                                      {ID_LIST_ADD_TO_SMS, selected > 0 && exportable}});
+  const bool sms = m_list.GetSelectedCount() > 0 && CanExportCards(&g_dwRights) != 0;
+  const UINT command = TrackCardListMenu(this, &m_list, sms);
   switch (command) {
     case ID_LIST_NEW_RECORD: AddCard(); break;
     case ID_CARD_POINTS: ShowSelectedPoints(); break;
@@ -157,12 +172,7 @@ void dlg_kawnd::DeleteSelectedCards() {
 
 void dlg_kawnd::ShowSelectedPoints() {
   if (m_list.GetSelectedCount() != 1 || !CanEditCards(&g_dwRights)) return;
-  const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
-  if (row < 0) return;
-  m_list.SetSelectionMark(row);
-  dlg_ka_zengjian_jifen dlg(this);
-  dlg.m_pCardList = &m_list;
-  dlg.DoModal();
+  ShowSelectedCardPoints(&m_list, this);
   UpdateSummaryOf(this);
 }
 

@@ -15,7 +15,6 @@
 #include "cards/card_columns.h"
 #include "cards/card_edit.h"
 #include "cards/card_page.h"
-#include "cards/points_history.h"
 #include "cards/referrer_search.h"
 #include "controls/list_helpers.h"
 #include "controls/page_helpers.h"
@@ -93,17 +92,7 @@ void dlg_tuijianren::OnListDoubleClick(NMHDR*, LRESULT* pResult) {
 
 void dlg_tuijianren::OnListRightClick(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
-  const UINT selected = m_list.GetSelectedCount();
-  const bool edit = CanEditCards(&g_dwRights) != 0;
-  const bool exportable = CanExportCards(&g_dwRights) != 0;
-  const UINT command = TrackListMenu(this, IDR_CARD_MENU, 0,
-                                     {{ID_LIST_NEW_RECORD, edit},
-                                      {ID_CARD_POINTS, selected == 1 && edit},
-                                      {ID_LIST_EDIT, selected == 1 && edit},
-                                      {ID_LIST_DELETE_SELECTED, selected > 0 && edit},
-                                      {ID_LIST_ADD_TO_PRINT, selected > 0 && exportable},
-                                      {ID_CARD_CONSUMPTION, selected == 1},
-                                      {ID_LIST_ADD_TO_SMS, true}});
+  const UINT command = TrackCardListMenu(this, &m_list, true);
   switch (command) {
     case ID_LIST_NEW_RECORD: AddReferrer(); break;
     case ID_CARD_POINTS: ShowSelectedPoints(); break;
@@ -119,15 +108,7 @@ void dlg_tuijianren::OnListRightClick(NMHDR*, LRESULT* pResult) {
 
 void dlg_tuijianren::AddReferrer() { AddCardToList(&m_list); }
 
-void dlg_tuijianren::ShowSelectedPoints() {
-  if (m_list.GetSelectedCount() != 1 || !CanEditCards(&g_dwRights)) return;
-  const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
-  if (row < 0) return;
-  m_list.SetSelectionMark(row);
-  dlg_ka_zengjian_jifen dlg(this);
-  dlg.m_pCardList = &m_list;
-  dlg.DoModal();
-}
+void dlg_tuijianren::ShowSelectedPoints() { ShowSelectedCardPoints(&m_list, this); }
 
 void dlg_tuijianren::EditSelectedReferrer() {
   if (m_list.GetSelectedCount() != 1 || !CanEditCards(&g_dwRights)) return;
