@@ -33,8 +33,22 @@ int RowId(CListCtrl& list, int row) {
   return atoi(text.GetString());
 }
 
-void Run(bool formatted) {
-  if (formatted && g_pDb) g_pDb->Execute(g_szSql);
+bool Run(bool formatted) {
+  if (!formatted || !g_pDb) return false;
+  g_pDb->Execute(g_szSql);
+  return g_pDb->LastSucceeded();
+}
+
+// Deletes one referrer card and unlinks its customers; its points history
+// stays. The card row goes first, so that a card the database keeps keeps
+// its links too. False when the card row stayed.
+bool DeleteReferrerCard(int id, const CString& number) {
+  if (id <= 0 || !Run(FormatSql("DELETE FROM 会员卡 WHERE id=%d", id))) return false;
+  if (number.IsEmpty()) return true;  // nobody holds an empty number
+  const std::string n = SqlEscape(number.GetString());
+  Run(FormatSql("update  list set 卡号='',卡名称='' WHERE 卡号='%s'", n.c_str()));
+  Run(FormatSql("update  list set 推荐人卡号='' WHERE 推荐人卡号='%s'", n.c_str()));
+  return true;
 }
 
 }  // namespace
@@ -135,18 +149,12 @@ void dlg_tuijianren::EditSelectedReferrer() {
 void dlg_tuijianren::DeleteSelectedReferrers() {
   if (m_list.GetSelectedCount() == 0 || !CanEditCards(&g_dwRights)) return;
   if (MessageBox("是否删除选定推荐人，并清除它们与新客资料的关联?", "确认删除", MB_OKCANCEL) != IDOK) return;
-  m_list.ShowWindow(SW_HIDE);
-  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(-1, LVNI_SELECTED)) {
-    const std::string number = SqlEscape(m_list.GetItemText(row, kCardColNumber).GetString());
-    const int id = RowId(m_list, row);
-    // Nobody holds an empty number.
-    if (!number.empty()) {
-      Run(FormatSql("update  list set 卡号='',卡名称='' WHERE 卡号='%s'", number.c_str()));
-      Run(FormatSql("update  list set 推荐人卡号='' WHERE 推荐人卡号='%s'", number.c_str()));
-    }
-    if (id > 0) Run(FormatSql("DELETE FROM 会员卡 WHERE id=%d", id));
-    m_list.DeleteItem(row);
-  }
+  bool refused = false;
+  RemoveSelectedRows(&m_list, [&](int row) {
+    if (DeleteReferrerCard(RowId(m_list, row), m_list.GetItemText(row, kCardColNumber))) return false;
+    refused = true;
+    return true;  // the row stays, as its card does
+  });
   g_bReloadCustomers = 1;
-  m_list.ShowWindow(SW_SHOW);
+  if (refused) MessageBox("部分记录删除失败!");
 }

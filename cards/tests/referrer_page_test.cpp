@@ -144,6 +144,18 @@ TEST_F(ReferrerPageTest, DeletingUnlinksCustomersAndKeepsHistory) {
   EXPECT_EQ(g_bReloadCustomers, 1);
 }
 
+TEST_F(ReferrerPageTest, AReferrerTheDatabaseKeepsKeepsItsRowAndLinks) {
+  AddReferrers(1);
+  AddCustomer("", "", "800000001");
+  RefuseWrites("DELETE", u8"会员卡");
+  referrers_->m_pFindDlg->OnRecent();
+  SelectReferrer(0);
+  referrers_->DeleteSelectedReferrers();
+  EXPECT_EQ(Boxes(), "是否删除选定推荐人，并清除它们与新客资料的关联?|部分记录删除失败!|");
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_EQ(Value("select count(*) as v from list where 推荐人卡号='800000001'", "v"), "1");
+}
+
 TEST_F(ReferrerPageTest, PointsCommandOpensTheSelectedReferrersHistory) {
   AddReferrers(3);
   referrers_->m_pFindDlg->OnRecent();
