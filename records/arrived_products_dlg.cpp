@@ -1,6 +1,5 @@
 #include "records/arrived_products_dlg.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "app/list_loaders.h"
 #include "controls/list_helpers.h"
 #include "platform/data/sqlquote.h"
+#include "records/date_texts.h"
 
 namespace {
 
@@ -18,25 +18,7 @@ constexpr const char* kDateField = "到件日期";
 // The entries of g_ColProduct the column chooser offers (all but the ID).
 constexpr int kFirstChoice = 1;
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 31;
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 }  // namespace
-
-void MonthBefore(int* year, int* month, int* day) {
-  *month -= 1;
-  if (*month < 1) {
-    *year -= 1;
-    *month = 12;
-  }
-  const int last = DaysInMonth(*year, *month);
-  if (*day > last) *day = last;
-}
 
 dlg_chanpingfind::dlg_chanpingfind(CWnd* pParent) : CDialog(IDD, pParent) {}
 
@@ -60,13 +42,8 @@ BOOL dlg_chanpingfind::OnInitDialog() {
   // The range opens as the month before today (the "to" picker's date).
   CString today;
   m_to.GetWindowText(today);
-  int year = 0, month = 0, day = 0;
-  if (std::sscanf(today.GetString(), "%d-%d-%d", &year, &month, &day) == 3) {
-    MonthBefore(&year, &month, &day);
-    CString from;
-    from.Format("%d-%d-%d", year, month, day);
-    SetDateCtrlText(&m_from, from);
-  }
+  const CString from = DateOneMonthBefore(today.GetString());
+  if (!from.IsEmpty()) SetDateCtrlText(&m_from, from);
 
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   // The table is this window's: filled afresh, with no current values.

@@ -10,11 +10,6 @@
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/afx/afx_win.h"
 
-// The date one month before year-month-day: the year before for January,
-// and the day cut to the earlier month's last day when that month is
-// shorter (31 March gives 28 or 29 February).
-void MonthBefore(int* year, int* month, int* day);
-
 class dlg_chanpingfind : public CDialog {
  public:
   enum { IDD = IDD_DLG_CHANPINGFIND };

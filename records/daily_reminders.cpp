@@ -16,21 +16,20 @@ namespace {
 
 constexpr const char* kDateFormat = "yyyy-MM-dd";
 
-// One reminder: its button and the text of its count.
+// One reminder: the text of its count.
 struct ReminderRow {
   ReminderKind kind;
-  int button;
   const char* text;
 };
 constexpr ReminderRow kReminders[kReminderKindCount] = {
-    {ReminderKind::Shooting, IDC_REMIND_SHOOT, "有 %d 个拍照客户 [察看]"},
-    {ReminderKind::Proof, IDC_REMIND_PROOF, "有 %d 个看样客户 [察看]"},
-    {ReminderKind::Layout, IDC_REMIND_LAYOUT, "有 %d 个看版客户 [察看]"},
-    {ReminderKind::Pickup, IDC_REMIND_PICKUP, "有 %d 个客户可以取件 [察看]"},
-    {ReminderKind::Bridal, IDC_REMIND_BRIDAL, "有 %d 个客户化新娘妆 [察看]"},
-    {ReminderKind::Birthday, IDC_REMIND_BIRTHDAY, "有 %d 个过生日客户 [察看]"},
-    {ReminderKind::BabyBirthday, IDC_REMIND_BABY_BIRTHDAY, "有 %d 个宝宝过生日 [察看]"},
-    {ReminderKind::Anniversary, IDC_REMIND_ANNIVERSARY, "有 %d 个客户结婚或周年庆 [察看]"},
+    {ReminderKind::Shooting, "有 %d 个拍照客户 [察看]"},
+    {ReminderKind::Proof, "有 %d 个看样客户 [察看]"},
+    {ReminderKind::Layout, "有 %d 个看版客户 [察看]"},
+    {ReminderKind::Pickup, "有 %d 个客户可以取件 [察看]"},
+    {ReminderKind::Bridal, "有 %d 个客户化新娘妆 [察看]"},
+    {ReminderKind::Birthday, "有 %d 个过生日客户 [察看]"},
+    {ReminderKind::BabyBirthday, "有 %d 个宝宝过生日 [察看]"},
+    {ReminderKind::Anniversary, "有 %d 个客户结婚或周年庆 [察看]"},
 };
 
 // The four kinds of work: due exactly on the day (a date in the future),

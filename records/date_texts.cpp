@@ -29,13 +29,17 @@ CString DateOneMonthBefore(const char* ymd) {
   int year = 0, month = 0, day = 0;
   if (!ymd || std::sscanf(ymd, "%d-%d-%d", &year, &month, &day) != 3 || month < 1 || month > 12 || day < 1)
     return CString();
-  if (--month < 1) {
-    month = 12;
-    --year;
-  }
-  const int last = DaysInMonth(year, month);
-  if (day > last) day = last;
+  MonthBefore(&year, &month, &day);
   CString out;
   out.Format("%d-%d-%d", year, month, day);
   return out;
+}
+
+void MonthBefore(int* year, int* month, int* day) {
+  if (--*month < 1) {
+    *month = 12;
+    --*year;
+  }
+  const int last = DaysInMonth(*year, *month);
+  if (*day > last) *day = last;
 }

@@ -15,5 +15,9 @@ void FormatTodayDate(CString& out, bool monthDay);
 // 31 March gives the last day of February. Empty when `ymd` is no date.
 CString DateOneMonthBefore(const char* ymd);
 
+// The same step on the date's fields: the year before for January, and the
+// day cut to the earlier month's last day when that month is shorter.
+void MonthBefore(int* year, int* month, int* day);
+
 // Days of `month` (1..12) in `year` of the Gregorian calendar.
 int DaysInMonth(int year, int month);

@@ -59,9 +59,7 @@ std::u16string ShareText(float sweep) {
   int n = static_cast<int>(percent * 100.0f);
   char text[32];
   std::snprintf(text, sizeof text, "%d.%.2d", n / 100, n % 100);
-  std::u16string wide;
-  for (const char* p = text; *p; ++p) wide += static_cast<char16_t>(*p);
-  return wide;
+  return AnsiToWide(text);
 }
 
 }  // namespace

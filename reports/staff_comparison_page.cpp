@@ -12,11 +12,7 @@ constexpr char kDateField[] = "咨询日期";
 constexpr int kOneOrder = 1;
 constexpr ChartNote kNote{kStaffOrdersNoteText, 300, 1};
 
-PieItems ItemsOf(const RoleTally& role) {
-  PieItems items;
-  for (const auto& [key, entry] : role.names) items.emplace_back(entry.name, entry.count);
-  return items;
-}
+PieItems ItemsOf(const RoleTally& role) { return PieItems(role.names.begin(), role.names.end()); }
 
 }  // namespace
 

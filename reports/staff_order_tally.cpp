@@ -21,8 +21,6 @@ void StaffOrderTally::AddRecord(const TallyRow& row, int amount) {
     if (role.table.IsEmpty()) continue;
     const CString& name = row.Field(role.table.GetString());
     if (name.IsEmpty() || std::strcmp(name.GetString(), " ") == 0) continue;
-    RoleTally::Entry& entry = role.names[name];
-    entry.count += amount;
-    if (entry.name.IsEmpty()) entry.name = name;
+    role.names[name] += amount;
   }
 }

@@ -15,11 +15,7 @@ constexpr int kStaffRoleCount = 10;
 
 // One role's names (in ascending GBK byte order) with their orders.
 struct RoleTally {
-  struct Entry {
-    CString name;
-    int count = 0;
-  };
-  std::map<CString, Entry> names;
+  std::map<CString, int> names;
   CString table;    // the staff list's table, the role's column in `list`
   CString caption;  // shown in the role selector; the same text
 };

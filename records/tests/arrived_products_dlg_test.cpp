@@ -21,6 +21,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/display_port.h"
+#include "records/date_texts.h"
 
 namespace {
 

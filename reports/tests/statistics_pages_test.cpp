@@ -256,11 +256,7 @@ TEST_F(StaffComparisonTest, ANameInTwoRolesCountsInBothAndBlankNamesNowhere) {
       {"", "2023-05-01", {{"门市", "张三"}}},
   });
   Count("2024-05-01");
-  auto names = [](const RoleTally& role) {
-    Tally t;
-    for (const auto& [key, entry] : role.names) t.emplace_back(entry.name.GetString(), entry.count);
-    return t;
-  };
+  auto names = [](const RoleTally& role) { return TallyOf(role.names); };
   EXPECT_EQ(names(page->m_yearTally.roles[kShop]), (Tally{{"李四", 1}, {"王五", 1}, {"张三", 1}}));
   EXPECT_EQ(names(page->m_monthTally.roles[kShop]), (Tally{{"张三", 1}}));
   EXPECT_EQ(names(page->m_yearTally.roles[kPhotographer]), (Tally{{"张三", 1}}));
