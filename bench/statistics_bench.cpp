@@ -157,7 +157,7 @@ void BM_CountStaffOrders(benchmark::State& state) {
   SetDateCtrlText(&page.m_date, kPicked);
   for (auto _ : state) page.CountStaffOrders();
   int orders = 0;
-  for (const auto& [name, entry] : page.m_yearTally.roles[0].names) orders += entry.count;
+  for (const auto& [name, count] : page.m_yearTally.roles[0].names) orders += count;
   state.counters["shop_orders"] = orders;
   page.DestroyWindow();
 }
