@@ -11,7 +11,6 @@
 #include "contact/sms_queue_window_internal.h"
 #include "contact/sms_templates.h"
 #include "controls/page_helpers.h"
-#include "records/customer_page.h"
 #include "records/daily_reminders.h"
 
 namespace {
@@ -90,10 +89,7 @@ dlg_ShortMsgDengDai* dlg_msgsend::QueueWindow() {
   return panel ? panel->m_pQueueWindow : nullptr;
 }
 
-void dlg_msgsend::RefreshReminders() {
-  dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::InstancePtr();
-  if (page && page->m_pRemindersPane && page->m_pRemindersPane->GetSafeHwnd()) page->m_pRemindersPane->RefreshSummary();
-}
+void dlg_msgsend::RefreshReminders() { RefreshReminderSummary(); }
 
 void dlg_msgsend::OnCancel() { ShowWindow(SW_HIDE); }
 

@@ -277,5 +277,5 @@ void dlg_meiritixing::OnSmsFailed() { ShowQueueTab(dlg_ShortMsgDengDai::kTabFail
 
 void RefreshReminderSummary() {
   dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::InstancePtr();
-  if (page && page->m_pRemindersPane) page->m_pRemindersPane->RefreshSummary();
+  if (page && page->m_pRemindersPane && page->m_pRemindersPane->GetSafeHwnd()) page->m_pRemindersPane->RefreshSummary();
 }
