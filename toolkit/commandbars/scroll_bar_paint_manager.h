@@ -3,6 +3,11 @@
 // gallery painter, whose scroll bars are drawn as its base draws them. The
 // paint manager makes one gallery, one slider and one progress painter,
 // refreshes them with its own metrics and deletes them with itself.
+//
+// scroll_bar_paint_manager.cpp draws scroll bars and arrow glyphs,
+// slider_paint_manager.cpp the slider, progress_paint_manager.cpp progress
+// bars, gallery_paint_manager.cpp the gallery painter's metrics, label
+// rows, gallery background and scroll buttons.
 #pragma once
 
 #include "platform/afx/afx_dc.h"
