@@ -278,7 +278,7 @@ TEST_F(PrintDialogTest, TheDefaultsAreTheDefaultPrintersWithoutADialog) {
 // The list holds the CUPS queues, the file printer and the declared ones,
 // the default selected; Enter takes the selection, a key moves it.
 TEST_F(PrintDialogTest, TheListOffersEveryPrinterAndReturnsADcOfTheChoice) {
-  cups_.dests = {{"lobby", false}, {"studio", true}};
+  cups().dests = {{"lobby", false}, {"studio", true}};
   Declare("fine", 600, 0, "");
   PRINTDLGA pd{};
   pd.lStructSize = 66;

@@ -28,7 +28,7 @@ std::string DefaultDevice() {
 
 TEST_F(PrintFixture, TheDefaultIsTheProfileEntryElseTheCupsDefaultElseTheFilePrinter) {
   EXPECT_EQ(DefaultDevice(), "打印到文件,winspool,FILE:");
-  cups_.dests = {{"lobby", false}, {"前台", true}};
+  cups().dests = {{"lobby", false}, {"前台", true}};
   EXPECT_EQ(DefaultDevice(), "前台,winspool,CUPS:");
   WriteProfileStringA("windows", "device", "receipts,winspool,USB001");
   EXPECT_EQ(DefaultDevice(), "receipts,winspool,USB001");
@@ -111,7 +111,7 @@ TEST_F(PrintFixture, SpoolerErrorsCarryWin32Codes) {
 }
 
 TEST_F(PrintFixture, ThroughCupsARawJobCarriesTheRawFormatAndAPageJobAPdf) {
-  cups_.dests = {{"studio", true}};
+  cups().dests = {{"studio", true}};
   HANDLE h = nullptr;
   char name[] = "studio";
   ASSERT_TRUE(OpenPrinterA(name, &h, nullptr));
@@ -123,10 +123,10 @@ TEST_F(PrintFixture, ThroughCupsARawJobCarriesTheRawFormatAndAPageJobAPdf) {
   ASSERT_TRUE(WritePrinter(h, const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size()), &written));
   ASSERT_TRUE(EndDocPrinter(h));
   ClosePrinter(h);
-  ASSERT_EQ(cups_.jobs.size(), 1u);
-  EXPECT_EQ(cups_.jobs[0].dest, "studio");
-  EXPECT_EQ(cups_.jobs[0].format, platform::print::kRawFormat);
-  EXPECT_EQ(cups_.jobs[0].bytes, bytes);
+  ASSERT_EQ(cups().jobs.size(), 1u);
+  EXPECT_EQ(cups().jobs[0].dest, "studio");
+  EXPECT_EQ(cups().jobs[0].format, platform::print::kRawFormat);
+  EXPECT_EQ(cups().jobs[0].bytes, bytes);
 
   HDC dc = CreateDCA(nullptr, "studio", nullptr, nullptr);
   ASSERT_NE(dc, nullptr);
@@ -137,11 +137,11 @@ TEST_F(PrintFixture, ThroughCupsARawJobCarriesTheRawFormatAndAPageJobAPdf) {
   ASSERT_GT(EndPage(dc), 0);
   ASSERT_GT(EndDoc(dc), 0);
   DeleteDC(dc);
-  ASSERT_EQ(cups_.jobs.size(), 2u);
-  EXPECT_EQ(cups_.jobs[1].format, platform::print::kPdfFormat);
-  EXPECT_EQ(cups_.jobs[1].bytes.compare(0, 5, "%PDF-"), 0);
+  ASSERT_EQ(cups().jobs.size(), 2u);
+  EXPECT_EQ(cups().jobs[1].format, platform::print::kPdfFormat);
+  EXPECT_EQ(cups().jobs[1].bytes.compare(0, 5, "%PDF-"), 0);
 
-  cups_.refuseJobs = true;
+  cups().refuseJobs = true;
   ASSERT_TRUE(OpenPrinterA(name, &h, nullptr));
   EXPECT_EQ(StartDocPrinterA(h, 1, reinterpret_cast<BYTE*>(&info)), 0u);
   ClosePrinter(h);

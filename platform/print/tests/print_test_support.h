@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,12 +53,13 @@ class CupsRecorder : public platform::print::CupsCalls {
   platform::print::CupsCalls* previous_;
 };
 
-// No CUPS server, a fresh profile and print folder.
-class PrintFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
+// No CUPS server, a fresh profile and print folder, for the lifetime of
+// the object.
+class PrintEnvironment {
+ public:
+  PrintEnvironment() {
     char tmpl[] = "/tmp/tams-print-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    if (!mkdtemp(tmpl)) ADD_FAILURE() << "no temporary folder";
     root_ = tmpl;
     std::filesystem::create_directories(root_ + "/config");
     std::filesystem::create_directories(root_ + "/out");
@@ -65,7 +67,7 @@ class PrintFixture : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     setenv("TAMS_PRINT_DIR", (root_ + "/out").c_str(), 1);
   }
-  void TearDown() override {
+  ~PrintEnvironment() {
     if (oldConfig_.empty())
       unsetenv("XDG_CONFIG_HOME");
     else
@@ -74,6 +76,10 @@ class PrintFixture : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
+  PrintEnvironment(const PrintEnvironment&) = delete;
+  PrintEnvironment& operator=(const PrintEnvironment&) = delete;
+
+  const std::string& Root() const { return root_; }
   // A file of the print folder by its GBK name.
   std::string Out(const std::string& name) const { return root_ + "/out/" + platform::GbkToUtf8(name); }
   static std::string Read(const std::string& path) {
@@ -83,14 +89,33 @@ class PrintFixture : public ::testing::Test {
     return s.str();
   }
   // Declares a file printer in the system profile.
-  void Declare(const char* name, int dpi, int marginMm, const std::string& folder) {
+  static void Declare(const char* name, int dpi, int marginMm, const std::string& folder) {
     WriteProfileStringA("Devices", name, "winspool,FILE:");
     WriteProfileStringA(name, "Resolution", std::to_string(dpi).c_str());
     WriteProfileStringA(name, "MarginMm", std::to_string(marginMm).c_str());
     if (!folder.empty()) WriteProfileStringA(name, "Folder", folder.c_str());
   }
-  CupsRecorder cups_;  // no destinations unless a test adds them
+  CupsRecorder cups;  // no destinations unless a test adds them
+
+ private:
   std::string root_, oldConfig_;
+};
+
+class PrintFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env_ = std::make_unique<PrintEnvironment>();
+    root_ = env_->Root();
+  }
+  void TearDown() override { env_.reset(); }
+  std::string Out(const std::string& name) const { return env_->Out(name); }
+  static std::string Read(const std::string& path) { return PrintEnvironment::Read(path); }
+  static void Declare(const char* name, int dpi, int marginMm, const std::string& folder) {
+    PrintEnvironment::Declare(name, dpi, marginMm, folder);
+  }
+  std::unique_ptr<PrintEnvironment> env_;
+  std::string root_;
+  CupsRecorder& cups() { return env_->cups; }
 };
 
 }  // namespace printtest
