@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -287,6 +290,40 @@ TEST_F(PrintOrder, DraggingMovesThePreviewOnTheTimerUntilTheButtonIsUp) {
   platform::FakeClock::Disable();
 }
 
+// The program's own order form, a whole record on it, as the window shows it.
+TEST_F(PrintOrder, TheScreenShowsTheOrderFormFilledIn) {
+  LoadBackgrounds();
+  std::ifstream shipped(std::string(TAMS_DATA_DIR) + "/P_FMT/DING_DAN.ini", std::ios::binary);
+  std::stringstream text;
+  text << shipped.rdbuf();
+  WriteFormat("DING_DAN.ini", text.str());
+  const char* values[][2] = {{"1", "000000042"}, {"2", "王先生"},   {"3", "李小姐"},      {"14", "13800000001"},
+                             {"15", "13900000002"}, {"16", "2012-10-01"}, {"17", "2012-10-20"}, {"20", "金典套系"},
+                             {"21", "0|照片 × 30|未填写<>1|水晶相册|未填写<>2|放大照|未填写<>"},
+                             {"22", "8800"},        {"23", "3000"},       {"7", "老陈"},       {"5", "小美"}};
+  for (auto& v : values) SetValue(std::atoi(v[0]), v[1]);
+  g_nPaidThisTime = 3000;
+  dlg_print_dingdan dlg;
+  ASSERT_TRUE(dlg.Create(dlg_print_dingdan::IDD));
+  dlg.ShowWindow(SW_SHOW);
+  dlg.m_zoom.SetCurSel(3);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DINGDAN_ZOOM, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(dlg.m_zoom.GetSafeHwnd()));
+  dlg.UpdateWindow();
+  platform::display::InvalidateScreen(RECT{0, 0, 4096, 4096});
+  platform::display::ComposeScreen();
+  EXPECT_TRUE(platform::SaveScreenForInspection("print-order-preview.png"));
+  // The preview lies below the strip: the red balance 5800 at 100 %.
+  CPoint balance(170, 520 + dlg_print_dingdan::kStripHeight);
+  dlg.ClientToScreen(&balance);
+  auto screen = platform::ScreenSurface();
+  int red = 0;
+  for (int y = balance.y; y < balance.y + 24; ++y)
+    for (int x = balance.x; x < balance.x + 80; ++x) red += IsRed(screen->ToColor(screen->Get(x, y)));
+  EXPECT_GT(red, 20);
+  dlg.DestroyWindow();
+}
+
 // ---- printing ----
 
 class PrintOrderPrinting : public PrintOrderFixture {
@@ -338,6 +375,8 @@ TEST_F(PrintOrderPrinting, PrintWritesOnePdfPageOfTheFormScaledToThePrinter) {
     }
   EXPECT_GT(red, 200);
   EXPECT_EQ(redOutside, 0);
+  if (const char* dir = std::getenv("TAMS_SCREENSHOT_DIR"))
+    platform::SaveSurfacePng(page, (std::string(dir) + "/print-order-page.png").c_str());
 #ifdef TAMS_HAVE_POPPLER
   // The PDF rendered back at 300 dpi shows the same red inside the rectangle.
   std::string uri = "file://" + pdf;
