@@ -132,6 +132,24 @@ TEST_F(CustomerPrintButtons, TheVoucherButtonPrintsOnlyAfterASaveThatWentThrough
   EXPECT_FALSE(std::filesystem::exists(print_.Out("小票打印.prn")));
 }
 
+TEST_F(CustomerPrintButtons, SavingANewRecordPrintsWhatTheOptionsSay) {
+  SetOptions(1, 1, 1);
+  Open();
+  ModalScript script;
+  script.Queue([](CWnd* d) {
+    d->SetDlgItemText(IDC_EDITLIST_ORDER_DATE, "2026-05-01");
+    d->SetDlgItemText(IDC_EDITLIST_NUMBER, "42");
+    d->SetDlgItemText(IDC_EDITLIST_PACKAGE_AMOUNT, "3000");
+    d->SetDlgItemText(IDC_EDITLIST_PAID, "1000");
+    ModalScript::Press(d, IDOK);
+  });
+  page_->AddNewRecord();
+  std::string receipt = print_.Read(print_.Out("小票打印.prn"));
+  EXPECT_NE(receipt.find("单号:000000042\t\t"), std::string::npos) << receipt;
+  EXPECT_NE(receipt.find("订单日期:2026-05-01\n"), std::string::npos) << receipt;
+  EXPECT_EQ(dialogs_.runs, (std::vector<std::string>{"voucher 1000", "order 1000"}));
+}
+
 TEST_F(CustomerPrintButtons, TheOrderButtonOpensTheOrder) {
   recordtest::AddCustomer({{"客户编号", "000000006"}, {"咨询日期", "2026-05-01"}});
   Open();

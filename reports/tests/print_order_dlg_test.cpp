@@ -114,7 +114,7 @@ TEST_F(PrintOrder, PackageLinesAreTheItemNamesOfThreeFieldPieces) {
 
 TEST_F(PrintOrder, TheFormatFileGivesTheFieldsInReverseAndThePackagesInFileOrder) {
   WriteFormat("DING_DAN.ini",
-              "[POS]\n3 = 120,80,200,30,0, # bride\n5=10,20,100,30\n-1=400,600,150,40,1,\n"
+              "[POS]\n3 = 120,80,200,30,0, # bride\n5=10,20,100,30\n6=10,20,100,30,0,\n-1=400,600,150,40,1,\n"
               "[TAOXI]\n1=50,300,300,25,0\n2=50,330,300,25,0\n3=50,360,300,25,0\n");
   dlg_print_dingdan dlg;
   dlg.LoadFormat();
@@ -122,7 +122,8 @@ TEST_F(PrintOrder, TheFormatFileGivesTheFieldsInReverseAndThePackagesInFileOrder
   for (const PrintPosition& p : dlg.m_fields) fields.push_back({p.item, p.x, p.y, p.width, p.height, p.font});
   for (const PrintPosition& p : dlg.m_packages) packages.push_back({p.x, p.y, p.font});
   EXPECT_EQ(fields, (std::vector<std::vector<int>>{
-                        {-1, 400, 600, 150, 40, 1}, {5, 10, 20, 100, 30, 0}, {3, 120, 80, 200, 30, 0}}));
+                        {-1, 400, 600, 150, 40, 1}, {6, 10, 20, 100, 30, 0}, {5, 10, 20, 100, 30, 0},
+                        {3, 120, 80, 200, 30, 0}}));
   EXPECT_EQ(packages, (std::vector<std::vector<int>>{{50, 300, 0}, {50, 330, 0}, {50, 360, 0}}));
   dlg.m_nMode = dlg_print_dingdan::kModeVoucher;
   dlg.LoadFormat();  // no voucher format: nothing placed
