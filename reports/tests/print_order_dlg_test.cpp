@@ -291,38 +291,50 @@ TEST_F(PrintOrder, DraggingMovesThePreviewOnTheTimerUntilTheButtonIsUp) {
   platform::FakeClock::Disable();
 }
 
-// The program's own order form, a whole record on it, as the window shows it.
-TEST_F(PrintOrder, TheScreenShowsTheOrderFormFilledIn) {
+// The program's own forms, a whole record on each, as the window shows them.
+TEST_F(PrintOrder, TheScreenShowsTheFormsFilledIn) {
   LoadBackgrounds();
-  std::ifstream shipped(std::string(TAMS_DATA_DIR) + "/P_FMT/DING_DAN.ini", std::ios::binary);
-  std::stringstream text;
-  text << shipped.rdbuf();
-  WriteFormat("DING_DAN.ini", text.str());
   const char* values[][2] = {{"1", "000000042"}, {"2", "王先生"},   {"3", "李小姐"},      {"14", "13800000001"},
                              {"15", "13900000002"}, {"16", "2012-10-01"}, {"17", "2012-10-20"}, {"20", "金典套系"},
                              {"21", "0|照片 × 30|未填写<>1|水晶相册|未填写<>2|放大照|未填写<>"},
                              {"22", "8800"},        {"23", "3000"},       {"7", "老陈"},       {"5", "小美"}};
   for (auto& v : values) SetValue(std::atoi(v[0]), v[1]);
   g_nPaidThisTime = 3000;
-  dlg_print_dingdan dlg;
-  ASSERT_TRUE(dlg.Create(dlg_print_dingdan::IDD));
-  dlg.ShowWindow(SW_SHOW);
-  dlg.m_zoom.SetCurSel(3);
-  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DINGDAN_ZOOM, CBN_SELCHANGE),
-                  reinterpret_cast<LPARAM>(dlg.m_zoom.GetSafeHwnd()));
-  dlg.UpdateWindow();
-  platform::display::InvalidateScreen(RECT{0, 0, 4096, 4096});
-  platform::display::ComposeScreen();
-  EXPECT_TRUE(platform::SaveScreenForInspection("print-order-preview.png"));
-  // The preview lies below the strip: the red balance 5800 at 100 %.
-  CPoint balance(170, 520 + dlg_print_dingdan::kStripHeight);
-  dlg.ClientToScreen(&balance);
-  auto screen = platform::ScreenSurface();
-  int red = 0;
-  for (int y = balance.y; y < balance.y + 24; ++y)
-    for (int x = balance.x; x < balance.x + 80; ++x) red += IsRed(screen->ToColor(screen->Get(x, y)));
-  EXPECT_GT(red, 20);
-  dlg.DestroyWindow();
+  struct Case {
+    int mode;
+    const char* format;
+    const char* shot;
+    POINT red;  // the red amount (balance or paid now) on the page
+  } cases[] = {
+      {0, "DING_DAN.ini", "print-order-preview.png", {170, 512}},
+      {dlg_print_dingdan::kModeVoucher, "PING_ZHENG.ini", "print-voucher-preview.png", {170, 372}},
+  };
+  for (const Case& c : cases) {
+    std::ifstream shipped(std::string(TAMS_DATA_DIR) + "/P_FMT/" + c.format, std::ios::binary);
+    std::stringstream text;
+    text << shipped.rdbuf();
+    WriteFormat(c.format, text.str());
+    dlg_print_dingdan dlg;
+    dlg.m_nMode = c.mode;
+    ASSERT_TRUE(dlg.Create(dlg_print_dingdan::IDD));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.m_zoom.SetCurSel(3);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DINGDAN_ZOOM, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(dlg.m_zoom.GetSafeHwnd()));
+    dlg.UpdateWindow();
+    platform::display::InvalidateScreen(RECT{0, 0, 4096, 4096});
+    platform::display::ComposeScreen();
+    EXPECT_TRUE(platform::SaveScreenForInspection(c.shot));
+    // The preview lies below the strip, at 100 %.
+    CPoint at(c.red.x, c.red.y + dlg_print_dingdan::kStripHeight);
+    dlg.ClientToScreen(&at);
+    auto screen = platform::ScreenSurface();
+    int red = 0;
+    for (int y = at.y; y < at.y + 24; ++y)
+      for (int x = at.x; x < at.x + 80; ++x) red += IsRed(screen->ToColor(screen->Get(x, y)));
+    EXPECT_GT(red, 20) << c.shot;
+    dlg.DestroyWindow();
+  }
 }
 
 // ---- printing ----
