@@ -89,6 +89,8 @@ class CKTPropertySheet : public CDialog {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnInitDialog() override;
+  // The sheet places itself (SetClientSize); the library does not centre it.
+  BOOL CheckAutoCenter() override { return FALSE; }
   virtual BOOL CreateButtons();
   virtual BOOL CreatePage(CKTPropertyPage* pPage);
   virtual BOOL CreateClient();

@@ -121,4 +121,19 @@ CRect SheetFixture::ChildRect(HWND hChild) {
   return rc;
 }
 
+void SheetFixture::HoldKeys(std::initializer_list<int> keys) {
+  BYTE state[256] = {0};
+  for (int vk : keys) state[vk] = 0x80;
+  ::SetKeyboardState(state);
+}
+
+MSG SheetFixture::KeyMessage(HWND hWnd, UINT message, WPARAM vk) {
+  MSG msg{};
+  msg.hwnd = hWnd;
+  msg.message = message;
+  msg.wParam = vk;
+  msg.lParam = 1;
+  return msg;
+}
+
 }  // namespace sheettest

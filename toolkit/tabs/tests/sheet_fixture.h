@@ -57,6 +57,26 @@ class TestPage : public CKTPropertyPage {
   int kickIdles = 0;
 };
 
+// A sheet that can also be made with its buttons without a modal loop
+// (as a modal run makes it), and can press a button once it is up.
+class TestSheet : public CKTPropertySheet {
+ public:
+  using CKTPropertySheet::CKTPropertySheet;
+  BOOL CreateWithButtons(CWnd* pParent) {
+    return CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(m_pTemplate), pParent);
+  }
+  BOOL PreTranslate(MSG* pMsg) { return PreTranslateMessage(pMsg); }
+  CButton* Button(int i) const { return i < m_arrButtons.GetSize() ? m_arrButtons[i] : nullptr; }
+  int ButtonCount() const { return (int)m_arrButtons.GetSize(); }
+  int ModalResult() const { return m_nModalResult; }
+  BOOL OnInitDialog() override {
+    const BOOL b = CKTPropertySheet::OnInitDialog();
+    if (onInit) onInit();
+    return b;
+  }
+  std::function<void()> onInit;
+};
+
 class SheetFixture : public tabtest::TabFixture {
  protected:
   void SetUp() override;
@@ -65,6 +85,9 @@ class SheetFixture : public tabtest::TabFixture {
   // Sets a window's client size, keeping its position.
   static void SetClientSize(HWND hWnd, int cx, int cy);
   static CRect ChildRect(HWND hChild);
+  // Holds the keys down (VK_ codes) for GetKeyState, or releases them all.
+  static void HoldKeys(std::initializer_list<int> keys);
+  static MSG KeyMessage(HWND hWnd, UINT message, WPARAM vk);
   std::string dir;
   std::string oldConfig;
   bool hadConfig = false;
