@@ -170,7 +170,9 @@ void CKTListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
         clrBack = (COLORREF)-1;
       }
       pDC->SetBkMode(TRANSPARENT);
-      clrText = GetResourceImages()->GetImageColor("LISTBOX", "NormalText");
+      // Without a colour from the images the text keeps the one above.
+      const COLORREF clrImageText = GetResourceImages()->GetImageColor("LISTBOX", "NormalText");
+      if (clrImageText != (COLORREF)-1) clrText = clrImageText;
     }
     if (clrBack != (COLORREF)-1) pDC->SetBkColor(clrBack);
     pDC->SetTextColor(clrText);
