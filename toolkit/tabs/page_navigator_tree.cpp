@@ -1,6 +1,7 @@
 // The tree navigator: one item per page (or groups of them, in a derived
 // CreateTree); an item without a page stands for its first child's page,
 // and a refused switch refuses the selection change.
+#include "platform/comctl/commctrl.h"
 #include "toolkit/tabs/page_navigator.h"
 #include "toolkit/tabs/property_page.h"
 #include "toolkit/tabs/property_sheet.h"
@@ -18,6 +19,10 @@ CKTPropertyPageTreeNavigator::CKTPropertyPageTreeNavigator(DWORD dwExtraStyle) {
 
 BOOL CKTPropertyPageTreeNavigator::Create() {
   if (!m_pSheet) return FALSE;
+  // The tree class is registered on first use, as the class library's
+  // tree control does.
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TREEVIEW_CLASSES};
+  ::InitCommonControlsEx(&icc);
   if (!CreateEx(WS_EX_CLIENTEDGE, "SysTreeView32", nullptr, (DWORD)m_nSetting | kTreeNavigatorStyle,
                 CRect(0, 0, 0, 0), m_pSheet, kNavigatorId))
     return FALSE;
