@@ -55,7 +55,10 @@ HFONT CreateTemplateFont(const res::DialogTemplate& t) {
   int dpi = GetDeviceCaps(dc, LOGPIXELSY);
   ReleaseDC(nullptr, dc);
   if (dpi <= 0) dpi = 96;
-  lf.lfHeight = -MulDiv(t.pointSize, dpi, 72);
+  // A damaged template may name any size; beyond this the text is of no use
+  // and the rasteriser's glyph bitmaps would grow without bound.
+  constexpr WORD kMaxPointSize = 500;
+  lf.lfHeight = -MulDiv(std::min(t.pointSize, kMaxPointSize), dpi, 72);
   lf.lfWeight = t.extended && t.weight ? t.weight : FW_NORMAL;
   lf.lfItalic = t.extended ? t.italic : 0;
   lf.lfCharSet = t.extended ? t.charset : DEFAULT_CHARSET;
