@@ -366,5 +366,40 @@ TEST_F(SheetTest, AModalRunLoadsThePlacementAndSavesItOnTheWayOut) {
   EXPECT_EQ(log.back(), "页1 apply");
 }
 
+TEST_F(SheetTest, TheIdleMessageGoesOnToTheActivePage) {
+  MakeSheet({{120, 90}, {120, 90}});
+  ASSERT_TRUE(sheet->Create(CWnd::FromHandle(parent)));
+  sheet->SetActivePage(1);
+  sheet->SendMessage(WM_KICKIDLE, 0, 0);
+  EXPECT_EQ(pages[1]->kickIdles, 1);
+  EXPECT_EQ(pages[0]->kickIdles, 0);
+  sheet->SendMessage(WM_COMMANDHELP, 0, 0);  // not the idle message
+  EXPECT_EQ(pages[1]->kickIdles, 1);
+}
+
+TEST_F(SheetTest, TabbingToAControlOutsideThePageAreaScrollsItIn) {
+  sheet = std::make_unique<TestSheet>("滚动", CWnd::FromHandle(parent));
+  pages.push_back(std::make_unique<TestPage>(
+      240, 300, "长页",
+      std::initializer_list<Item>{
+          {WS_TABSTOP, CRect(12, 12, 111, 32), 101, platform::AfxDlgTemplateBuilder::kEdit, ""},
+          {WS_TABSTOP, CRect(12, 260, 111, 280), 102, platform::AfxDlgTemplateBuilder::kEdit, ""}}));
+  sheet->AddPage(pages.back().get());
+  sheet->SetPageSize(DluX(260), DluY(150));
+  ASSERT_TRUE(sheet->Create(CWnd::FromHandle(parent)));
+  TestPage* pPage = pages.back().get();
+  ASSERT_TRUE(pPage->GetStyle() & WS_VSCROLL);
+  pPage->GetDlgItem(101)->SetFocus();
+  HoldKeys({});
+  MSG msg = KeyMessage(pPage->GetDlgItem(101)->m_hWnd, WM_KEYDOWN, VK_TAB);
+  EXPECT_TRUE(sheet->PreTranslate(&msg));
+  CWnd* pLow = pPage->GetDlgItem(102);
+  EXPECT_EQ(::GetFocus(), pLow->m_hWnd);
+  CRect rcClient;
+  pPage->GetClientRect(rcClient);
+  EXPECT_EQ(ChildRect(pLow->m_hWnd).bottom, rcClient.bottom);
+  EXPECT_GT(pPage->GetScrollPos(SB_VERT), 0);
+}
+
 }  // namespace
 }  // namespace sheettest
