@@ -11,6 +11,9 @@
 // ---- Layout persistence over every back end (docking_layout_persist.cpp) ----
 // ---- Manager: installation, notifications, themes (docking_manager.cpp) ----
 // ---- Docking operations (docking_manager_operations.cpp) ----
+// ---- Manager window: system commands, pane menu, icons, accessibility
+//      (docking_manager_window.cpp) ----
+// ---- Accessibility helpers (docking_access.cpp) ----
 // ---- Paint manager and default theme (docking_paint_manager.cpp) ----
 #pragma once
 
@@ -24,3 +27,19 @@
 #include "toolkit/docking/docking_pane.h"
 #include "toolkit/docking/docking_splitter_container.h"
 #include "toolkit/docking/docking_tabbed_container.h"
+
+class CKTAccessible;
+
+// A text for an accessibility client (converted with the thread's code
+// page).
+BSTR DockingAccessibleString(const CString& strText);
+// The object's dispatch interface, with a reference for the caller; none
+// for none.
+IDispatch* DockingAccessibleDispatch(CKTAccessible* pObject);
+// A resource string of the toolkit (caption-button names and tooltips);
+// empty when there is none.
+CString DockingResourceString(UINT nId);
+
+// The pane a caption belongs to: a tabbed container's selected pane, or the
+// selected pane of a floating frame's single group; none otherwise.
+CKTDockingPane* DockingCaptionPane(const CKTDockingPaneBase* pNode);

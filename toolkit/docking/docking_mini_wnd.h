@@ -18,6 +18,8 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
 
   // The frame's window (live layouts): a popup owned by the site.
   void CreateFrameWindow();
+  // Lays the tree out in the frame again.
+  void RecalcLayout() { OnWindowSize(); }
   CWnd* GetWnd() const;
   // One group's title, else the manager's default title.
   CString GetTitle() const;

@@ -27,6 +27,9 @@ BOOL CKTDockingPaneNodeWnd::CreateFor(LPCSTR lpszClass, CWnd* pParent, DWORD dwS
 
 LRESULT CKTDockingPaneNodeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!m_pNode) return CWnd::WindowProc(message, wParam, lParam);
+  LRESULT lResult = 0;
+  if (m_pNode->OnWindowMessage(this, message, wParam, lParam, &lResult)) return lResult;
+  if (!m_pNode) return CWnd::WindowProc(message, wParam, lParam);
   switch (message) {
     case WM_ERASEBKGND:
       return TRUE;
@@ -55,6 +58,7 @@ LRESULT CKTDockingPaneNodeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
     case WM_CAPTURECHANGED:
       if (m_pNode->OnWindowMouse(this, message, CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))))) return 0;
       break;

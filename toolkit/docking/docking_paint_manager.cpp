@@ -96,16 +96,34 @@ void CKTDockingPanePaintManager::SetAutoHidePanelPaintManager(CKTTabPaintManager
 
 CRect CKTDockingPanePaintManager::GetCaptionRect(const CKTDockingPaneTabbedContainer* pContainer, CRect rc) const {
   if (!pContainer->HasCaption()) return CRect(0, 0, 0, 0);
-  rc.bottom = rc.top + m_rcCaptionMargin.top + m_rcCaptionMargin.bottom + m_nCaptionHeight;
+  int nSize = m_rcCaptionMargin.top + m_rcCaptionMargin.bottom + m_nCaptionHeight;
+  if (pContainer->IsCaptionVertical())
+    rc.right = rc.left + nSize;
+  else
+    rc.bottom = rc.top + nSize;
   return rc;
 }
 
-void CKTDockingPanePaintManager::AdjustClientRect(const CKTDockingPaneTabbedContainer* pContainer,
-                                                  CRect& rect) const {
-  if (pContainer->HasCaption())
-    rect.top = std::min(rect.bottom, rect.top + m_rcCaptionMargin.top + m_rcCaptionMargin.bottom + m_nCaptionHeight);
-  if (pContainer->IsTabsVisible()) rect.bottom = std::max(rect.top, rect.bottom - m_nTabHeight);
+void CKTDockingPanePaintManager::AdjustCaptionRect(const CKTDockingPaneTabbedContainer* pContainer,
+                                                   CRect& rect) const {
+  if (!pContainer->HasCaption()) return;
+  int nSize = m_rcCaptionMargin.top + m_rcCaptionMargin.bottom + m_nCaptionHeight;
+  if (pContainer->IsCaptionVertical())
+    rect.left = std::min(rect.right, rect.left + nSize);
+  else
+    rect.top = std::min(rect.bottom, rect.top + nSize);
+}
 
+void CKTDockingPanePaintManager::AdjustClientRect(CKTDockingPaneTabbedContainer* pContainer, CRect& rect,
+                                                  BOOL bApply) const {
+  AdjustCaptionRect(pContainer, rect);
+  if (!pContainer->IsTabsVisible()) return;
+  if (bApply) {
+    CWnd* pWnd = pContainer->GetWnd();
+    CClientDC dc(pWnd);
+    m_pPanelTabs->RepositionTabControl(pContainer, &dc, rect);
+  }
+  m_pPanelTabs->AdjustClientRect(pContainer, rect);
 }
 
 // ---- The default theme ----

@@ -28,7 +28,11 @@ class CKTDockingPanePaintManager : public CCmdTarget {
   virtual void RefreshMetrics();
   // The caption strip of a container and the area left for its panes.
   virtual CRect GetCaptionRect(const CKTDockingPaneTabbedContainer* pContainer, CRect rcClient) const;
-  virtual void AdjustClientRect(const CKTDockingPaneTabbedContainer* pContainer, CRect& rect) const;
+  // Takes the caption off the rectangle.
+  virtual void AdjustCaptionRect(const CKTDockingPaneTabbedContainer* pContainer, CRect& rect) const;
+  // Takes caption, tabs and borders off; with bApply the container's tab
+  // strip is laid out in the rectangle (client coordinates of its window).
+  virtual void AdjustClientRect(CKTDockingPaneTabbedContainer* pContainer, CRect& rect, BOOL bApply) const;
 
   // Drawing: a container (caption, tabs, background), a floating frame's
   // border and caption, an auto-hide strip's tabs, caption buttons.
@@ -38,9 +42,7 @@ class CKTDockingPanePaintManager : public CCmdTarget {
   virtual void DrawAutoHideStrip(CDC* pDC, CKTDockingPaneAutoHidePanel* pPanel, CRect rc);
   void DrawCaptionButtons(CDC* pDC, CKTDockingPaneCaptionButtons* pButtons, CRect& rc, COLORREF clrGlyph, int nSize,
                           int nGap);
-  // The tabs of a container's strip along the bottom of its client area;
-  // the tab rectangles of an auto-hide strip's panes, in order.
-  std::vector<CRect> GetTabRects(const CKTDockingPaneTabbedContainer* pContainer, CRect rcClient) const;
+  // The tab rectangles of an auto-hide strip's panes, in order.
   std::vector<CRect> GetAutoHideTabRects(const CKTDockingPaneAutoHidePanel* pPanel, CRect rcStrip) const;
   // The floating frame's caption band below its border.
   int GetFloatingCaptionHeight() const { return m_nCaptionHeight + 3; }

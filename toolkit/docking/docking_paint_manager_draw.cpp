@@ -4,6 +4,7 @@
 // rectangle; the layout of what it draws comes from the paint manager's
 // rectangle functions, which hit testing uses as well.
 #include "toolkit/docking/docking_internal.h"
+#include "toolkit/tabs/tab_paint_manager.h"
 
 namespace {
 
@@ -91,54 +92,13 @@ void CKTDockingPanePaintManager::DrawCaptionButtons(CDC* pDC, CKTDockingPaneCapt
   rc.right = x + nSize;
 }
 
-std::vector<CRect> CKTDockingPanePaintManager::GetTabRects(const CKTDockingPaneTabbedContainer* pContainer,
-                                                           CRect rcClient) const {
-  std::vector<CRect> rects;
-  CRect rcStrip(rcClient.left, rcClient.bottom - m_nTabHeight, rcClient.right, rcClient.bottom);
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CFont* pOld = dc.SelectObject(const_cast<CFont*>(&m_fntCaption));
-  int x = rcStrip.left + 2;
-  for (int i = 0; i < pContainer->GetCount(); ++i) {
-    CKTDockingPane* pPane = pContainer->GetPaneByTab(i);
-    CString strCaption = pPane->GetTabCaption();
-    int cx = dc.GetTextExtent(strCaption, strCaption.GetLength()).cx + kTabTextPadding;
-    rects.push_back(CRect(x, rcStrip.top, std::min(x + cx, rcStrip.right), rcStrip.bottom - 2));
-    x += cx;
-  }
-  dc.SelectObject(pOld);
-  return rects;
-}
-
 void CKTDockingPanePaintManager::DrawPane(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) {
   pDC->FillSolidRect(rc, GetColor(kColorFace));
   pDC->SetBkMode(TRANSPARENT);
   if (pContainer->IsTabsVisible()) {
-    std::vector<CRect> tabs = GetTabRects(pContainer, rc);
-    CFont* pOld = pDC->SelectObject(&m_fntCaption);
-    CPen penShadow(PS_SOLID, 1, GetColor(kColorShadow));
-    CPen* pOldPen = pDC->SelectObject(&penShadow);
-    int y = rc.bottom - m_nTabHeight;
-    pDC->MoveTo(rc.left, y);
-    pDC->LineTo(rc.right, y);
-    for (size_t i = 0; i < tabs.size(); ++i) {
-      CKTDockingPane* pPane = pContainer->GetPaneByTab(static_cast<int>(i));
-      CRect rcTab = tabs[i];
-      BOOL bSelected = pPane == pContainer->GetSelected();
-      if (bSelected) {
-        pDC->FillSolidRect(CRect(rcTab.left, rcTab.top - 1, rcTab.right, rcTab.bottom), GetColor(kColorHighlight));
-        pDC->Draw3dRect(CRect(rcTab.left, rcTab.top - 1, rcTab.right, rcTab.bottom), GetColor(kColorHighlight),
-                        GetColor(kColorButtonText));
-      } else if (i + 1 < tabs.size() && pContainer->GetPaneByTab(static_cast<int>(i + 1)) != pContainer->GetSelected()) {
-        pDC->MoveTo(rcTab.right - 1, rcTab.top + 3);
-        pDC->LineTo(rcTab.right - 1, rcTab.bottom - 3);
-      }
-      pDC->SetTextColor(GetColor((pPane->GetEnabled() & kPaneEnabledWindow) ? kColorButtonText : kColorGrayText));
-      CString strCaption = pPane->GetTabCaption();
-      pDC->DrawText(strCaption, rcTab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    }
-    pDC->SelectObject(pOldPen);
-    pDC->SelectObject(pOld);
+    CRect rcTabs = rc;
+    AdjustCaptionRect(pContainer, rcTabs);
+    m_pPanelTabs->DrawTabControl(pContainer, pDC, rcTabs);
   }
   if (pContainer->HasCaption()) DrawCaption(pDC, pContainer, rc);
 }

@@ -46,6 +46,13 @@ class CKTDockingPaneCaptionButton {
   BOOL IsVisible() const;
   // Hover state for the point; TRUE when it changed.
   BOOL CheckForMouseOver(CPoint pt);
+  // The caption's pane allows actions (or there is none).
+  BOOL IsEnabled() const;
+  // Tracks a press with the mouse captured by the window; TRUE when the
+  // button is released over it. Points are in the window's client area
+  // (bClient) or relative to its window rectangle.
+  BOOL Click(CWnd* pWnd, CPoint pt, BOOL bClient = TRUE);
+  CKTDockingPaneBase* GetNode() const { return m_pNode; }
 
   BOOL m_bPressed = FALSE;
   BOOL m_bHot = FALSE;
@@ -99,6 +106,9 @@ class CKTDockingPaneBase {
   virtual void PaintWindow(CDC*, CRect) {}
   virtual BOOL OnWindowMouse(CWnd*, UINT, CPoint) { return FALSE; }
   virtual void OnWindowSize() {}
+  // Any other message of the node's window, before the default handling;
+  // TRUE when the node answered it (with *pResult).
+  virtual BOOL OnWindowMessage(CWnd*, UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
   // The node's window was destroyed from outside.
   virtual void OnWindowDestroyed(CWnd*) {}
 

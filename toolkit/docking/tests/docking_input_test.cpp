@@ -1,0 +1,251 @@
+// What reaches the panes from outside the tree: system commands, pane
+// icons from a bitmap, accessibility clients, the tabbed container's tab
+// strip (tab drags, help, drag-over switching).
+#include "platform/base/codepage.h"
+#include "platform/kernel/clock.h"
+#include "toolkit/docking/tests/docking_fixture.h"
+#include "toolkit/foundation/image_manager.h"
+#include "toolkit/tabs/tab_paint_manager.h"
+
+namespace {
+
+using dockingtest::DockingFixture;
+
+class DockingInput : public DockingFixture {
+ protected:
+  // A pane with a window of its own, docked on the left.
+  CKTDockingPane* PaneWithWindow(int id, CKTDockingPaneBase* neighbour = nullptr) {
+    CKTDockingPane* pane = manager->CreatePane(id, CRect(0, 0, 150, 100), KTDockLeft, neighbour);
+    auto* wnd = new CWnd;
+    EXPECT_TRUE(wnd->Create("STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), frame, 0));
+    windows.push_back(wnd);
+    pane->Attach(wnd);
+    return pane;
+  }
+  void TearDown() override {
+    delete manager;
+    manager = nullptr;
+    for (CWnd* w : windows) delete w;
+    DockingFixture::TearDown();
+  }
+  static VARIANT Child(LONG n) {
+    VARIANT v;
+    v.vt = VT_I4;
+    v.lVal = n;
+    return v;
+  }
+  static CString Text(BSTR b) {
+    CString s;
+    int n = ::WideCharToMultiByte(CP_THREAD_ACP, 0, b, -1, nullptr, 0, nullptr, nullptr);
+    if (n > 1) {
+      ::WideCharToMultiByte(CP_THREAD_ACP, 0, b, -1, s.GetBuffer(n), n, nullptr, nullptr);
+      s.ReleaseBuffer();
+    }
+    ::SysFreeString(b);
+    return s;
+  }
+  std::vector<CWnd*> windows;
+};
+
+TEST_F(DockingInput, NextAndPreviousWindowCommandsWalkThePanes) {
+  HWND hManager = manager->GetSafeHwnd();
+  EXPECT_EQ(::SendMessageA(hManager, WM_SYSCOMMAND, SC_NEXTWINDOW, 0), 0);  // no pane
+  CKTDockingPane* a = PaneWithWindow(1);
+  CKTDockingPane* b = PaneWithWindow(2, a);
+  frame->RecalcLayout();
+  manager->SetActivePane(TRUE, a);
+  EXPECT_EQ(::SendMessageA(hManager, WM_SYSCOMMAND, SC_NEXTWINDOW, 0), 1);
+  EXPECT_TRUE(b->IsFocus());
+  manager->SetActivePane(TRUE, b);
+  EXPECT_EQ(::SendMessageA(hManager, WM_SYSCOMMAND, SC_PREVWINDOW, 0), 1);
+  EXPECT_TRUE(a->IsFocus());
+  // Alt+'-' without an active pane, or with an auto-hidden one, opens no
+  // menu (a menu would wait here for input).
+  manager->SetActivePane(FALSE, b);
+  manager->SetActivePane(FALSE, a);
+  ::SendMessageA(hManager, WM_SYSCOMMAND, SC_KEYMENU, '-');
+  manager->HidePane(a);
+  manager->SetActivePane(TRUE, a);
+  ::SendMessageA(hManager, WM_SYSCOMMAND, SC_KEYMENU, '-');
+}
+
+TEST_F(DockingInput, IconsFromABitmapOnlyWhenTheCountMatches) {
+  // The toolkit's 64x16 bitmap 9102 holds four 16x16 images.
+  const int ids[] = {5, 0, 7, -1};
+  EXPECT_FALSE(manager->SetIcons(9102, ids, 3, RGB(255, 0, 255)));
+  EXPECT_EQ(manager->GetIcon(5, 16), nullptr);
+  EXPECT_FALSE(manager->SetIcons(1, ids, 4, RGB(255, 0, 255)));  // no such bitmap
+  EXPECT_TRUE(manager->SetIcons(9102, ids, 4, RGB(255, 0, 255)));
+  EXPECT_NE(manager->GetIcon(5, 16), nullptr);
+  EXPECT_NE(manager->GetIcon(7, 16), nullptr);
+  EXPECT_EQ(manager->GetIcon(0, 16), nullptr);
+}
+
+TEST_F(DockingInput, AccessibleManagerPanesAndContainer) {
+  CKTDockingPane* a = PaneWithWindow(1);
+  a->SetTitle("Output\nOut");
+  CKTDockingPane* b = PaneWithWindow(2);
+  b->SetTitle("Tasks");
+  manager->AttachPane(b, a);
+  CKTDockingPane* closed = manager->CreatePane(3, CRect(0, 0, 100, 100), KTDockLeft);
+  manager->ClosePane(closed);
+  frame->RecalcLayout();
+
+  IAccessible* acc = &manager->m_xAccessible;
+  LONG count = 0;
+  EXPECT_EQ(acc->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 3);
+  BSTR name = nullptr;
+  ASSERT_EQ(acc->get_accName(Child(CHILDID_SELF), &name), S_OK);
+  EXPECT_EQ(Text(name), CString("KTDockingPaneManager"));
+  VARIANT role;
+  acc->get_accRole(Child(CHILDID_SELF), &role);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_PROPERTYPAGE);
+
+  // The panes: name the tab caption, description the title, page tabs;
+  // selected and closed show in the state.
+  IDispatch* first = nullptr;
+  ASSERT_EQ(acc->get_accChild(Child(1), &first), S_OK);
+  EXPECT_EQ(first, static_cast<IDispatch*>(&a->m_xAccessible));
+  first->Release();
+  IAccessible* pa = &a->m_xAccessible;
+  pa->get_accName(Child(CHILDID_SELF), &name);
+  EXPECT_EQ(Text(name), CString("Out"));
+  pa->get_accDescription(Child(CHILDID_SELF), &name);
+  EXPECT_EQ(Text(name), CString("Output"));
+  pa->get_accRole(Child(CHILDID_SELF), &role);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_PAGETAB);
+  struct Row {
+    CKTDockingPane* pane;
+    LONG state;
+  } rows[] = {
+      {a, STATE_SYSTEM_SELECTABLE},
+      {b, STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_SELECTED},
+      {closed, STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_INVISIBLE},
+  };
+  for (const Row& r : rows) {
+    VARIANT state;
+    r.pane->m_xAccessible.get_accState(Child(CHILDID_SELF), &state);
+    EXPECT_EQ(state.lVal, r.state) << r.pane->GetId();
+  }
+  LONG paneChildren = -1;
+  closed->m_xAccessible.get_accChildCount(&paneChildren);
+  EXPECT_EQ(paneChildren, 0);
+  a->m_xAccessible.get_accChildCount(&paneChildren);
+  EXPECT_EQ(paneChildren, 1);
+  // The default action switches to the pane; its location is its tab.
+  EXPECT_EQ(pa->accDoDefaultAction(Child(CHILDID_SELF)), S_OK);
+  auto* group = a->GetTabbedContainer();
+  EXPECT_EQ(group->GetSelected(), a);
+  LONG x, y, cx, cy;
+  ASSERT_EQ(pa->accLocation(&x, &y, &cx, &cy, Child(CHILDID_SELF)), S_OK);
+  CRect tab = group->FindTab(a)->GetRect();
+  group->GetWnd()->ClientToScreen(&tab);
+  EXPECT_EQ(CRect(x, y, x + cx, y + cy), tab);
+
+  // The container: its window, two tabs and five caption buttons; the
+  // close button is a push button that closes the selected pane.
+  IAccessible* ga = &group->m_xAccessible;
+  ga->get_accChildCount(&count);
+  EXPECT_EQ(count, 1 + 2 + 5);
+  ga->get_accRole(Child(CHILDID_SELF), &role);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_PAGETABLIST);
+  ga->get_accRole(Child(4), &role);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
+  VARIANT state;
+  ga->get_accState(Child(5), &state);  // maximize: hidden without the option
+  EXPECT_EQ(state.lVal, STATE_SYSTEM_INVISIBLE);
+  EXPECT_EQ(ga->accDoDefaultAction(Child(4)), S_OK);
+  EXPECT_TRUE(a->IsClosed());
+}
+
+TEST_F(DockingInput, DraggingATabAlongTheStripReordersThePanes) {
+  CKTDockingPane* a = PaneWithWindow(1);
+  a->SetTitle("First");
+  CKTDockingPane* b = PaneWithWindow(2);
+  b->SetTitle("Second");
+  manager->AttachPane(b, a);
+  frame->RecalcLayout();
+  auto* group = a->GetTabbedContainer();
+  ASSERT_TRUE(group->IsTabsVisible());
+  ASSERT_EQ(group->GetItemCount(), 2);
+  HWND hWnd = group->GetPaneHwnd();
+  CPoint onFirst = group->GetItem(0)->GetRect().CenterPoint();
+  CPoint onSecond = group->GetItem(1)->GetRect().CenterPoint();
+  EXPECT_EQ(group->HitTest(onFirst), 0);
+
+  ::SendMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onFirst.x, onFirst.y));
+  EXPECT_EQ(group->GetDraggedPane(), a);
+  EXPECT_EQ(group->GetSelected(), a);
+  ::SendMessageA(hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onSecond.x, onSecond.y));
+  EXPECT_EQ(group->GetPaneByTab(0), b);
+  EXPECT_EQ(group->GetPaneByTab(1), a);
+  ::SendMessageA(hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onSecond.x + 1, onSecond.y));  // no second swap
+  EXPECT_EQ(group->GetPaneByTab(1), a);
+  ::SendMessageA(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(onSecond.x, onSecond.y));
+  EXPECT_EQ(group->GetDraggedPane(), nullptr);
+  EXPECT_EQ(::GetCapture(), nullptr);
+
+  // Refused, the press only selects; dragged off the strip without a
+  // refusal of action 16, the drag ends.
+  frame->answer = [](WPARAM code, LPARAM l) -> LRESULT {
+    auto* act = reinterpret_cast<DockingPaneAction*>(l);
+    if (code == KTNotifyAction && act->action == KTActionDragging) act->bCancel = TRUE;
+    return 0;
+  };
+  onFirst = group->GetItem(0)->GetRect().CenterPoint();
+  ::SendMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onFirst.x, onFirst.y));
+  EXPECT_EQ(group->GetDraggedPane(), nullptr);
+  EXPECT_EQ(group->GetSelected(), b);
+  frame->answer = nullptr;
+  ::SendMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onFirst.x, onFirst.y));
+  ASSERT_EQ(group->GetDraggedPane(), b);
+  ::SendMessageA(hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onFirst.x, 2));
+  EXPECT_EQ(group->GetDraggedPane(), nullptr);
+  EXPECT_EQ(Actions().back(), KTActionDetaching);
+}
+
+TEST_F(DockingInput, HelpIdsAndDragOverTabSwitching) {
+  CKTDockingPane* a = PaneWithWindow(5);
+  CKTDockingPane* b = PaneWithWindow(6);
+  b->m_nHelpId = 40;
+  manager->AttachPane(b, a);
+  frame->RecalcLayout();
+  auto* group = a->GetTabbedContainer();
+  CPoint onFirst = group->GetItem(0)->GetRect().CenterPoint();
+  CPoint onSecond = group->GetItem(1)->GetRect().CenterPoint();
+  HWND hWnd = group->GetPaneHwnd();
+  EXPECT_EQ(::SendMessageA(hWnd, WM_HELPHITTEST, 0, MAKELPARAM(onFirst.x, onFirst.y)), 0x20005);
+  EXPECT_EQ(::SendMessageA(hWnd, WM_HELPHITTEST, 0, MAKELPARAM(onSecond.x, onSecond.y)), 0x20000 + 40);
+
+  CKTTabPaintManager* tabs = manager->GetPaintManager()->GetPanelPaintManager();
+  auto* target = group->GetDropTarget();
+  // Mode 0: nothing; mode 1: at once; never a drop effect.
+  tabs->m_nDragOverSwitching = 0;
+  EXPECT_EQ(target->OnDragOver(nullptr, nullptr, 0, onFirst), DROPEFFECT_NONE);
+  EXPECT_EQ(group->GetSelected(), b);
+  tabs->m_nDragOverSwitching = 1;
+  EXPECT_EQ(target->OnDragOver(nullptr, nullptr, 0, onFirst), DROPEFFECT_NONE);
+  EXPECT_EQ(group->GetSelected(), a);
+  // Mode 2: only after resting more than 300 ms on one point.
+  platform::FakeClock::Enable({2026, 5, 0, 7, 9, 0, 0, 0});
+  tabs->m_nDragOverSwitching = 2;
+  target->OnDragOver(nullptr, nullptr, 0, onSecond);
+  platform::FakeClock::Advance(300);
+  target->OnDragOver(nullptr, nullptr, 0, onSecond);
+  EXPECT_EQ(group->GetSelected(), a);
+  platform::FakeClock::Advance(1);
+  target->OnDragOver(nullptr, nullptr, 0, onSecond);
+  EXPECT_EQ(group->GetSelected(), b);
+  // Moving restarts the wait.
+  target->OnDragOver(nullptr, nullptr, 0, onFirst);
+  platform::FakeClock::Advance(200);
+  target->OnDragOver(nullptr, nullptr, 0, CPoint(onFirst.x + 1, onFirst.y));
+  platform::FakeClock::Advance(200);
+  target->OnDragOver(nullptr, nullptr, 0, CPoint(onFirst.x + 1, onFirst.y));
+  EXPECT_EQ(group->GetSelected(), b);
+  tabs->m_nDragOverSwitching = 2;
+  platform::FakeClock::Disable();
+}
+
+}  // namespace
