@@ -340,6 +340,7 @@ namespace {
 class DockingSplitterDrag : public dockingtest::DockingFixture {};
 
 TEST_F(DockingSplitterDrag, DraggingABarMovesTheSplitAndLockingStopsIt) {
+  manager->m_bSplitterTracker = FALSE;  // live: every move applies
   CKTDockingPane* left = manager->CreatePane(1, CRect(0, 0, 150, 100), KTDockLeft);
   frame->RecalcLayout();
   CKTDockingPaneBase* group = left->GetContainer();
@@ -372,6 +373,32 @@ TEST_F(DockingSplitterDrag, DraggingABarMovesTheSplitAndLockingStopsIt) {
   ::SendMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-60, 5));
   ::SendMessageA(hBar, WM_LBUTTONUP, 0, MAKELPARAM(-60, 5));
   EXPECT_EQ(group->GetClientRect().Width(), width);
+}
+
+// With the tracker, a bar follows the mouse and the split changes once, on
+// release; Escape leaves it as it was.
+TEST_F(DockingSplitterDrag, TheTrackerAppliesTheSplitOnRelease) {
+  CKTDockingPane* left = manager->CreatePane(1, CRect(0, 0, 150, 100), KTDockLeft);
+  frame->RecalcLayout();
+  CKTDockingPaneBase* group = left->GetContainer();
+  HWND hBar = ::FindWindowExA(frame->GetSafeHwnd(), nullptr, "KTDockingPaneSplitter", nullptr);
+  ASSERT_NE(hBar, nullptr);
+  ASSERT_TRUE(manager->m_bSplitterTracker);
+
+  ::PostMessageA(hBar, WM_KEYDOWN, VK_ESCAPE, 0);
+  ::SendMessageA(hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+  frame->RecalcLayout();
+  EXPECT_EQ(group->GetClientRect().Width(), 150);
+
+  frame->heard.clear();
+  ::PostMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(31, 5));
+  ::PostMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(61, 5));
+  ::PostMessageA(hBar, WM_LBUTTONUP, 0, MAKELPARAM(61, 5));
+  ::SendMessageA(hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+  frame->RecalcLayout();
+  EXPECT_EQ(group->GetClientRect().Width(), 210);
+  EXPECT_EQ(Actions().back(), KTActionSplitterResized);
+  EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 }  // namespace
