@@ -32,8 +32,23 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   void SetTopPane(CKTDockingPaneSplitterContainer* pTop);
   CRect GetFrameRect() const { return m_rcFrame; }
   void SetFrameRect(const CRect& rc) { m_rcFrame = rc; }
+
+  // ---- Roll-up: with the pin off the frame rolls up to its caption when
+  //      the mouse has left it for a while, and opens when the mouse comes
+  //      back to the caption ----
   BOOL IsCollapsed() const { return m_bCollapsed; }
-  void ExpandFrame() { m_bCollapsed = FALSE; }
+  BOOL IsOpen() const { return m_bOpen; }
+  BOOL IsRolling() const { return m_bRolling; }
+  void ToggleRollUp();
+  void SetRollUp(BOOL bKeepOpen);
+  void ExpandFrame();
+  void SetFrameHeight(BOOL bBringToTop);
+  // Every pane of the frame is asked; TRUE when one refused.
+  BOOL NotifyFrameAction(int nAction);
+  void OnCaptionButtonClick(CKTDockingPaneCaptionButton* pButton);
+  BOOL OnWindowMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // Whether frames show the pin that turns roll-up on (process-wide).
+  static BOOL m_bShowRollUpButton;
 
   // The number of roll-up animation steps for a duration and interval; at
   // least 1, also for an interval of 0 or less.
@@ -53,8 +68,17 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   void DeleteNode() override { InternalRelease(); }
 
  private:
+  void OnLeaveTimer();
+  void OnRollTimer();
+  void StopRolling();
+
   CKTDockingPaneNodeWnd* m_pWnd = nullptr;
   CRect m_rcFrame;
-  BOOL m_bCollapsed = FALSE;
-  int m_nExpandedHeight = 0;
+  BOOL m_bCollapsed = FALSE;  // roll-up mode (the pin off)
+  int m_nExpandedHeight = 0;  // the height fully open
+  BOOL m_bOpen = FALSE;
+  BOOL m_bRolling = FALSE;
+  int m_nStepCount = 1;
+  int m_nStep = 0;
+  int m_nLeaveCountdown = 0;
 };

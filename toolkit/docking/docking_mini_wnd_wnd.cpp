@@ -96,39 +96,62 @@ void CKTDockingPaneMiniWnd::PaintWindow(CDC* pDC, CRect rcClient) {
 }
 
 BOOL CKTDockingPaneMiniWnd::IsCaptionButtonVisible(const CKTDockingPaneCaptionButton* pButton) const {
-  if (pButton->GetId() != KTCaptionButtonClose) return FALSE;
-  // Hidden when every pane refuses closing.
-  for (CKTDockingPane* p : const_cast<CKTDockingPaneMiniWnd*>(this)->GetPanes())
-    if (!(p->GetOptions() & KTPaneNoCloseable)) return TRUE;
-  return FALSE;
+  switch (pButton->GetId()) {
+    case KTCaptionButtonClose:
+      // Hidden when every pane refuses closing.
+      for (CKTDockingPane* p : const_cast<CKTDockingPaneMiniWnd*>(this)->GetPanes())
+        if (!(p->GetOptions() & KTPaneNoCloseable)) return TRUE;
+      return FALSE;
+    case KTCaptionButtonPin:
+      return m_bShowRollUpButton;
+    case KTCaptionButtonMenu: {
+      CKTDockingPane* pPane = DockingCaptionPane(this);
+      return pPane && (pPane->GetOptions() & KTPaneHasMenuButton);
+    }
+  }
+  return TRUE;
 }
 
 BOOL CKTDockingPaneMiniWnd::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
   CRect rc;
   m_pWnd->GetClientRect(&rc);
-  BOOL bOnCaption = pt.y < GetTreeRect(rc).top;
-  CKTDockingPaneCaptionButton* pClose = FindCaptionButton(KTCaptionButtonClose);
+  BOOL bOnCaption = pt.y < GetTreeRect(rc).top && pt.y >= 0;
+  CKTDockingPaneCaptionButton* pButton = nullptr;
+  for (CKTDockingPaneCaptionButton* p : *m_pCaptionButtons)
+    if (p->IsVisible() && p->GetRect().PtInRect(pt)) pButton = p;
   switch (message) {
     case WM_LBUTTONDOWN:
-      if (pClose && pClose->IsVisible() && pClose->GetRect().PtInRect(pt)) {
-        std::vector<CKTDockingPaneBase*> groups;
-        FindNodes(KTNodeTabbedContainer, groups);
-        for (CKTDockingPaneBase* g : groups) {
-          auto* pGroup = static_cast<CKTDockingPaneTabbedContainer*>(g);
-          std::vector<CKTDockingPane*> panes = pGroup->GetPanes();
-          for (auto it = panes.rbegin(); it != panes.rend(); ++it) pGroup->ClosePaneWithNotify(*it);
+      if (pButton) {
+        if (!pButton->IsEnabled()) return TRUE;
+        if (pButton->GetId() == KTCaptionButtonMenu) {
+          CKTDockingPane* pPane = DockingCaptionPane(this);
+          if (!pPane) return TRUE;
+          CRect rcButton = pButton->GetRect();
+          m_pWnd->ClientToScreen(&rcButton);
+          DockingPaneMenuRequest request{};
+          request.pPane = pPane;
+          request.pContainer = this;
+          request.pt = CPoint(rcButton.left, rcButton.bottom);
+          request.rcExclude = rcButton;
+          GetDockingPaneManager()->NotifyOwner(KTNotifyContextMenu, reinterpret_cast<LPARAM>(&request));
+          return TRUE;
         }
+        if (pButton->Click(m_pWnd, pt)) OnCaptionButtonClick(pButton);
         return TRUE;
       }
+      if (bOnCaption) m_pWnd->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       return bOnCaption;
     case WM_LBUTTONDBLCLK:
-      if (bOnCaption && GetTopPane()) {
+      if (!bOnCaption || pButton) return FALSE;
+      // In roll-up mode a double click only turns roll-up off.
+      if (m_bCollapsed)
+        ToggleRollUp();
+      else if (GetTopPane())
         GetDockingPaneManager()->ToggleDocking(GetTopPane());
-        return TRUE;
-      }
-      return FALSE;
+      return TRUE;
     case WM_MOUSEMOVE:
       if (m_pCaptionButtons->CheckForMouseOver(pt)) m_pWnd->Invalidate(FALSE);
+      if (bOnCaption) ExpandFrame();
       return FALSE;
   }
   return FALSE;

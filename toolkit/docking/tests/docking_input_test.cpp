@@ -3,6 +3,7 @@
 // strip (tab drags, help, drag-over switching).
 #include "platform/base/codepage.h"
 #include "platform/kernel/clock.h"
+#include "platform/user/tests/wm_fixture.h"
 #include "toolkit/docking/tests/docking_fixture.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/tabs/tab_paint_manager.h"
@@ -246,6 +247,83 @@ TEST_F(DockingInput, HelpIdsAndDragOverTabSwitching) {
   EXPECT_EQ(group->GetSelected(), b);
   tabs->m_nDragOverSwitching = 2;
   platform::FakeClock::Disable();
+}
+
+}  // namespace
+
+namespace {
+
+class DockingRollUp : public dockingtest::DockingFixture {
+ protected:
+  void SetUp() override {
+    DockingFixture::SetUp();
+    platform::FakeClock::Enable({2026, 5, 0, 7, 9, 0, 0, 0});
+  }
+  void TearDown() override {
+    platform::FakeClock::Disable();
+    DockingFixture::TearDown();
+  }
+  void Tick(int ms) {
+    platform::FakeClock::Advance(static_cast<uint64_t>(ms));
+    wmtest::PumpA();
+  }
+  int Height(CKTDockingPaneMiniWnd* node) {
+    CRect rc;
+    node->GetWnd()->GetWindowRect(&rc);
+    return rc.Height();
+  }
+};
+
+TEST_F(DockingRollUp, AFrameRollsUpOutsideTheMouseAndOpensOnItsCaption) {
+  CKTDockingPane* a = manager->CreatePane(1, CRect(0, 0, 100, 80), KTDockLeft);
+  CKTDockingPaneMiniWnd* node = manager->FloatPane(a, CRect(100, 100, 300, 260));
+  ASSERT_NE(node->GetWnd(), nullptr);
+  frame->SetFocus();
+  platform::display::InjectMouseMove(700, 500);
+  const int full = Height(node);
+  const int rolled = manager->GetPaintManager()->GetCaptionHeight() + 8;
+
+  node->ToggleRollUp();
+  EXPECT_TRUE(node->IsCollapsed());
+  for (int i = 0; i < 5; ++i) Tick(100);
+  EXPECT_FALSE(node->IsRolling());
+  Tick(100);  // the sixth tick outside
+  EXPECT_TRUE(node->IsRolling());
+  // Eight steps of 16 ms, each a smaller share of the full height.
+  std::vector<int> heights;
+  for (int i = 0; i < 8; ++i) {
+    Tick(16);
+    heights.push_back(Height(node));
+  }
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(heights[static_cast<size_t>(k)], std::max(full * (7 - k) / 8, rolled)) << k;
+  Tick(16);
+  EXPECT_FALSE(node->IsRolling());
+  EXPECT_EQ(Height(node), rolled);
+
+  // A mouse move over the caption opens it in one step; eight ticks
+  // outside roll it up again; the focus inside keeps it open.
+  ::SendMessageA(node->GetPaneHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(40, 6));
+  EXPECT_EQ(Height(node), full);
+  EXPECT_TRUE(node->IsOpen());
+  for (int i = 0; i < 7; ++i) Tick(100);
+  EXPECT_FALSE(node->IsRolling());
+  ::SetFocus(node->GetPaneHwnd());
+  for (int i = 0; i < 20; ++i) Tick(100);
+  EXPECT_FALSE(node->IsRolling());
+  frame->SetFocus();
+  Tick(100);
+  EXPECT_TRUE(node->IsRolling());
+  for (int i = 0; i < 9; ++i) Tick(16);
+  EXPECT_EQ(Height(node), rolled);
+
+  // In roll-up mode a double click on the caption only turns roll-up off;
+  // a second one docks.
+  ::SendMessageA(node->GetPaneHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(40, 6));
+  EXPECT_FALSE(node->IsCollapsed());
+  EXPECT_EQ(Height(node), full);
+  EXPECT_TRUE(a->IsFloating());
+  ::SendMessageA(node->GetPaneHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(40, 6));
+  EXPECT_FALSE(a->IsFloating());
 }
 
 }  // namespace
