@@ -22,7 +22,11 @@ void CKTDockingPaneAutoHidePanel::AddGroup(CKTDockingPaneTabbedContainer* pGroup
 void CKTDockingPaneAutoHidePanel::RemovePane(CKTDockingPaneBase* pNode) {
   auto it = std::find(m_children.begin(), m_children.end(), pNode);
   if (it == m_children.end()) return;
-  if (pNode == m_pSlidOut) m_pSlidOut = nullptr;
+  if (pNode == m_pSlidOut) {
+    StopSlideTimers();
+    m_bSlidingIn = FALSE;
+    m_pSlidOut = nullptr;
+  }
   m_children.erase(it);
   pNode->SetParentContainer(nullptr);
   GetDockingPaneManager()->RecalcFrameLayout(this, TRUE);

@@ -13,9 +13,18 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   explicit CKTDockingPaneAutoHidePanel(CKTDockingPaneLayout* pLayout);
   ~CKTDockingPaneAutoHidePanel() override;
 
-  // Slides the pane's group out beside the strip (at once), or back in.
+  // Slides the pane's group out beside the strip in animation steps, or
+  // back in at once. Once out, the group slides in by itself when the mouse
+  // has left it and the strip for a while (the focus outside it and the
+  // application active), and comes back if the mouse returns meanwhile.
   void SlideOut(CKTDockingPane* pPane);
   void SlideIn();
+  // The number of animation steps for a slide over an extent.
+  static int SlideStepCount(int nExtent);
+  int GetSlideSteps() const { return m_nSlideSteps; }
+  int GetSlideStep() const { return m_nSlideStep; }
+  BOOL IsSlidingIn() const { return m_bSlidingIn; }
+  BOOL OnWindowMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   CKTDockingPaneTabbedContainer* GetSlidOut() const { return m_pSlidOut; }
   // The rectangle a group slides out to.
   CRect GetSlideRect(const CKTDockingPaneTabbedContainer* pGroup) const;
@@ -44,4 +53,14 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   CKTDockingPaneNodeWnd* m_pWnd = nullptr;
   CKTDockingPaneTabbedContainer* m_pSlidOut = nullptr;
   CRect m_rcArea;  // what the frame had left beside the strip
+
+  // The slide: its steps, the current one (steps - 1 is fully out), the
+  // leave countdown in 100 ms ticks.
+  void PlaceForStep();
+  void OnLeaveTimer();
+  void StopSlideTimers();
+  int m_nSlideSteps = 1;
+  int m_nSlideStep = 0;
+  BOOL m_bSlidingIn = FALSE;
+  int m_nLeaveCountdown = 0;
 };

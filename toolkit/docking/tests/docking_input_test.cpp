@@ -327,3 +327,75 @@ TEST_F(DockingRollUp, AFrameRollsUpOutsideTheMouseAndOpensOnItsCaption) {
 }
 
 }  // namespace
+
+namespace {
+
+class DockingSlide : public DockingRollUp {};
+
+TEST_F(DockingSlide, AGroupSlidesOutInStepsAndBackWhenTheMouseLeaves) {
+  frame->ShowWindow(SW_SHOW);
+  frame->SetActiveWindow();
+  CKTDockingPane* a = manager->CreatePane(1, CRect(0, 0, 200, 80), KTDockLeft);
+  manager->HidePane(a);
+  frame->RecalcLayout();
+  CKTDockingPaneAutoHidePanel* panel = manager->GetLayout()->GetAutoHidePanel(KTDockLeft);
+  ASSERT_NE(panel, nullptr);
+  auto* group = a->GetTabbedContainer();
+  const int full = panel->GetSlideRect(group).Width();
+  auto width = [&] {
+    CRect rc;
+    group->GetWnd()->GetWindowRect(&rc);
+    return rc.Width();
+  };
+  frame->SetFocus();
+  CRect strip;
+  ::GetWindowRect(panel->GetPaneHwnd(), &strip);
+  platform::display::InjectMouseMove(strip.left + 2, strip.top + 2);
+
+  panel->SlideOut(a);
+  EXPECT_EQ(panel->GetSlideSteps(), 8);
+  std::vector<int> widths{width()};
+  for (int i = 0; i < 7; ++i) {
+    Tick(16);
+    widths.push_back(width());
+  }
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(widths[static_cast<size_t>(k)], (k + 1) * full / 8) << k;
+  Tick(16);  // the slide ends
+  EXPECT_EQ(width(), full);
+  EXPECT_EQ(Actions().back(), KTActionExpanded);
+
+  // Over the strip it stays out; six ticks outside both slide it in.
+  for (int i = 0; i < 10; ++i) Tick(100);
+  EXPECT_FALSE(panel->IsSlidingIn());
+  platform::display::InjectMouseMove(strip.right + full + 50, strip.top + 50);
+  for (int i = 0; i < 5; ++i) Tick(100);
+  EXPECT_FALSE(panel->IsSlidingIn());
+  Tick(100);
+  EXPECT_TRUE(panel->IsSlidingIn());
+  Tick(16);
+  EXPECT_EQ(width(), 7 * full / 8);
+  // Coming back reverses it.
+  platform::display::InjectMouseMove(strip.left + 2, strip.top + 2);
+  Tick(100 - 16);
+  EXPECT_FALSE(panel->IsSlidingIn());
+  for (int i = 0; i < 3; ++i) Tick(16);
+  EXPECT_EQ(width(), full);
+
+  // While the application is inactive it stays out.
+  platform::display::InjectMouseMove(strip.right + full + 50, strip.top + 50);
+  platform::display::InjectAppActivation(false);
+  wmtest::PumpA();
+  for (int i = 0; i < 10; ++i) Tick(100);
+  EXPECT_FALSE(panel->IsSlidingIn());
+  platform::display::InjectAppActivation(true);
+  frame->SetActiveWindow();
+  frame->SetFocus();
+  for (int i = 0; i < 6; ++i) Tick(100);
+  EXPECT_TRUE(panel->IsSlidingIn());
+  for (int i = 0; i < 8; ++i) Tick(16);
+  EXPECT_EQ(panel->GetSlidOut(), nullptr);
+  EXPECT_FALSE(::IsWindowVisible(group->GetPaneHwnd()));
+  EXPECT_EQ(Actions().back(), KTActionCollapsed);
+}
+
+}  // namespace
