@@ -28,7 +28,7 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   CKTDockingPaneTabbedContainer* GetSlidOut() const { return m_pSlidOut; }
   // The rectangle a group slides out to.
   CRect GetSlideRect(const CKTDockingPaneTabbedContainer* pGroup) const;
-  void PaintWindow(CDC* pDC, CRect rcClient) override;
+  void PaintWindow(CWnd* pWnd, CDC* pDC, CRect rcClient) override;
   BOOL OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) override;
   HWND GetPaneHwnd() const override;
 

@@ -234,7 +234,7 @@ void CKTDockingPaneAutoHidePanel::SlideIn() {
   pManager->NotifyAction(KTActionCollapsed, pGroup->GetSelected(), pGroup);
 }
 
-void CKTDockingPaneAutoHidePanel::PaintWindow(CDC* pDC, CRect rcClient) {
+void CKTDockingPaneAutoHidePanel::PaintWindow(CWnd*, CDC* pDC, CRect rcClient) {
   GetPaintManager()->DrawAutoHideStrip(pDC, this, rcClient);
 }
 

@@ -58,7 +58,7 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   void OnWindowDestroyed(CWnd*) override;
   CWnd* GetDockingSite() const override;
   HWND GetPaneHwnd() const override;
-  void PaintWindow(CDC* pDC, CRect rcClient) override;
+  void PaintWindow(CWnd* pWnd, CDC* pDC, CRect rcClient) override;
   BOOL OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) override;
   void OnWindowSize() override;
   BOOL IsCaptionButtonVisible(const CKTDockingPaneCaptionButton* pButton) const override;

@@ -91,7 +91,7 @@ void CKTDockingPaneMiniWnd::OnWindowSize() {
   m_pWnd->Invalidate(FALSE);
 }
 
-void CKTDockingPaneMiniWnd::PaintWindow(CDC* pDC, CRect rcClient) {
+void CKTDockingPaneMiniWnd::PaintWindow(CWnd*, CDC* pDC, CRect rcClient) {
   GetPaintManager()->DrawFloatingFrame(pDC, this, rcClient);
 }
 

@@ -43,11 +43,11 @@ LRESULT CKTDockingPaneNodeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       CBitmap bmp;
       if (memDC.CreateCompatibleDC(pDC) && bmp.CreateCompatibleBitmap(pDC, std::max(1, rc.Width()), std::max(1, rc.Height()))) {
         CBitmap* pOld = memDC.SelectObject(&bmp);
-        m_pNode->PaintWindow(&memDC, rc);
+        m_pNode->PaintWindow(this, &memDC, rc);
         pDC->BitBlt(0, 0, rc.Width(), rc.Height(), &memDC, 0, 0, SRCCOPY);
         memDC.SelectObject(pOld);
       } else {
-        m_pNode->PaintWindow(pDC, rc);
+        m_pNode->PaintWindow(this, pDC, rc);
       }
       ::EndPaint(m_hWnd, &ps);
       return 0;

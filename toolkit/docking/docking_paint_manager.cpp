@@ -48,6 +48,11 @@ void CKTDockingPanePaintManager::RefreshMetrics() {
   m_pAutoHideTabs->RefreshMetrics();
   int nSpace = SpaceHeight(&m_fntCaption);
   m_nTabHeight = nSpace < kMinTabTextHeight ? kFallbackTabHeight : nSpace + kTabHeightPadding;
+  m_themeExplorer.OpenThemeData(nullptr, u"EXPLORERBAR");
+  m_themeButton.OpenThemeData(nullptr, u"BUTTON");
+  m_themeToolbar.OpenThemeData(nullptr, u"TOOLBAR");
+  m_themeWindow.OpenThemeData(nullptr, u"WINDOW");
+  m_bLunaColors = FALSE;
 }
 
 void CKTDockingPanePaintManager::SetCaptionFont(const LOGFONT* pLogFont, BOOL bUseOfficeFace) {

@@ -103,7 +103,7 @@ class CKTDockingPaneBase {
   virtual void DeleteNode() = 0;
   virtual void CreateContainer();
   // What the node's own window (docking_node_wnd.h) hands on.
-  virtual void PaintWindow(CDC*, CRect) {}
+  virtual void PaintWindow(CWnd*, CDC*, CRect) {}
   virtual BOOL OnWindowMouse(CWnd*, UINT, CPoint) { return FALSE; }
   virtual void OnWindowSize() {}
   // Any other message of the node's window, before the default handling;

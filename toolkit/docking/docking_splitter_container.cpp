@@ -345,8 +345,9 @@ void CKTDockingPaneSplitterContainer::PlaceSplitters(const std::vector<CRect>& g
   }
 }
 
-void CKTDockingPaneSplitterContainer::PaintWindow(CDC* pDC, CRect rcClient) {
-  pDC->FillSolidRect(rcClient, GetPaintManager()->GetColor(COLOR_BTNFACE));
+void CKTDockingPaneSplitterContainer::PaintWindow(CWnd* pWnd, CDC* pDC, CRect rcClient) {
+  // A vertical container's bars run horizontally between its rows.
+  GetPaintManager()->DrawSplitter(pDC, pWnd, !m_bHorizontal, rcClient);
 }
 
 void CKTDockingPaneSplitterContainer::OnWindowDestroyed(CWnd* pWnd) {

@@ -113,7 +113,7 @@ class CKTDockingPaneTabbedContainer : public CCmdTarget,
   void OnWindowDestroyed(CWnd*) override { m_pWnd = nullptr; }
   void CreateContainer() override;
   HWND GetPaneHwnd() const override;
-  void PaintWindow(CDC* pDC, CRect rcClient) override;
+  void PaintWindow(CWnd* pWnd, CDC* pDC, CRect rcClient) override;
   BOOL OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) override;
   BOOL OnWindowMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL IsHidden() const override;

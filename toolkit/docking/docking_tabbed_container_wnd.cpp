@@ -64,7 +64,7 @@ void CKTDockingPaneTabbedContainer::ShowContainerWindow(BOOL bShow) {
   if (m_pWnd && m_pWnd->GetSafeHwnd()) m_pWnd->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
 }
 
-void CKTDockingPaneTabbedContainer::PaintWindow(CDC* pDC, CRect rcClient) {
+void CKTDockingPaneTabbedContainer::PaintWindow(CWnd*, CDC* pDC, CRect rcClient) {
   GetDockingTheme()->DrawPane(pDC, this, rcClient);
 }
 
