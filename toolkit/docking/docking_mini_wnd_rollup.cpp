@@ -169,6 +169,16 @@ void CKTDockingPaneMiniWnd::OnCaptionButtonClick(CKTDockingPaneCaptionButton* pB
 }
 
 BOOL CKTDockingPaneMiniWnd::OnWindowMessage(CWnd*, UINT message, WPARAM wParam, LPARAM, LRESULT* pResult) {
+  if (message == WM_CLOSE || (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE)) {
+    // Closing the frame closes its panes that may be closed; the frame
+    // goes when its tree is empty.
+    if (CKTDockingPaneCaptionButton* pClose = FindCaptionButton(KTCaptionButtonClose)) {
+      for (CKTDockingPaneCaptionButton* p : *m_pCaptionButtons) p->CheckForMouseOver(CPoint(-1, -1));
+      OnCaptionButtonClick(pClose);
+    }
+    *pResult = 0;
+    return TRUE;
+  }
   if (message != WM_TIMER) return FALSE;
   if (wParam == kLeaveTimer)
     OnLeaveTimer();

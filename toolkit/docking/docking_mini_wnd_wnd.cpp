@@ -8,6 +8,8 @@
 
 // The three nested one-pixel frames.
 constexpr int kFloatingBorder = 3;
+// The program's text for the system menu's close item.
+constexpr UINT kFloatingCloseTextId = 61457;
 
 CKTDockingPaneMiniWnd::~CKTDockingPaneMiniWnd() {
   if (!m_pWnd) return;
@@ -42,10 +44,17 @@ void CKTDockingPaneMiniWnd::CreateFrameWindow() {
   m_rcFrame.bottom = m_rcFrame.top + std::min(m_rcFrame.Height(), cyMax);
   KeepRectOnScreen(&m_rcFrame);
   m_pWnd = new CKTDockingPaneNodeWnd(this);
-  if (!m_pWnd->CreateFor("KTDockingPaneMiniWnd", pSite, WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+  if (!m_pWnd->CreateFor("KTDockingPaneMiniWnd", pSite, WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                          WS_EX_TOOLWINDOW, m_rcFrame)) {
     DestroyNodeWindow(m_pWnd);
     return;
+  }
+  // The system menu: no minimize, maximize or restore, and the close item
+  // under the program's own text when it has one.
+  if (CMenu* pMenu = m_pWnd->GetSystemMenu(FALSE)) {
+    for (UINT nCommand : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) pMenu->DeleteMenu(nCommand, MF_BYCOMMAND);
+    CString strClose;
+    if (strClose.LoadString(kFloatingCloseTextId)) pMenu->ModifyMenu(SC_CLOSE, MF_BYCOMMAND | MF_STRING, SC_CLOSE, strClose);
   }
   // Owned by the site, not a child of it.
   ::SetWindowLongPtrA(m_pWnd->GetSafeHwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(pSite->GetSafeHwnd()));
@@ -84,6 +93,12 @@ void CKTDockingPaneMiniWnd::OnWindowSize() {
   // A frame whose groups all left stays (they are the panes' floating
   // holders) but shows nothing.
   BOOL bShow = !IsEmpty();
+  if (!groups.empty()) {
+    // The close item is greyed while no pane may be closed.
+    BOOL bCloseAllowed = FindCaptionButton(KTCaptionButtonClose)->IsVisible();
+    if (CMenu* pMenu = m_pWnd->GetSystemMenu(FALSE))
+      pMenu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | (bCloseAllowed ? MF_ENABLED : MF_GRAYED));
+  }
   if (bShow != ((m_pWnd->GetStyle() & WS_VISIBLE) != 0)) m_pWnd->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
   CRect rc;
   m_pWnd->GetClientRect(&rc);

@@ -280,6 +280,16 @@ TEST_F(DockingWindows, FloatingFramesTitlesAndTheirCloseButton) {
   EXPECT_EQ(a->GetDockingSite(), frameNode->GetWnd());
   EXPECT_FALSE(frameNode->FindCaptionButton(KTCaptionButtonClose)->IsVisible());
   EXPECT_EQ(frameNode->GetTitle(), CString("Output"));
+  // Its system menu: no minimize or maximize, the close item greyed.
+  HMENU hSys = ::GetSystemMenu(frameNode->GetPaneHwnd(), FALSE);
+  ASSERT_NE(hSys, nullptr);
+  EXPECT_EQ(::GetMenuState(hSys, SC_MAXIMIZE, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_EQ(::GetMenuState(hSys, SC_MINIMIZE, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_TRUE(::GetMenuState(hSys, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+  // Closing the frame closes nothing that may not be closed.
+  ::SendMessageA(frameNode->GetPaneHwnd(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(a->IsClosed());
+  ASSERT_TRUE(::IsWindow(frameNode->GetPaneHwnd()));
   // Its one group shows no caption of its own; two groups show theirs and
   // the frame the manager's default title.
   EXPECT_FALSE(a->GetTabbedContainer()->m_bShowCaption);
@@ -290,6 +300,7 @@ TEST_F(DockingWindows, FloatingFramesTitlesAndTheirCloseButton) {
   EXPECT_TRUE(a->GetTabbedContainer()->m_bShowCaption);
   EXPECT_EQ(frameNode->GetTitle(), CString("Panes"));
   EXPECT_TRUE(frameNode->FindCaptionButton(KTCaptionButtonClose)->IsVisible());
+  EXPECT_FALSE(::GetMenuState(hSys, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
   // Docking back empties the frame (its groups stay as the panes' floating
   // holders) and hides its window.
   manager->DockPane(frameNode->GetTopPane(), KTDockLeft);
