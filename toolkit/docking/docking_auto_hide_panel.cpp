@@ -3,6 +3,8 @@
 // sliding window come with the panel's window.
 #include "toolkit/docking/docking_internal.h"
 
+int CKTDockingPaneAutoHidePanel::m_nPanelHoverTime = -1;
+
 CKTDockingPaneAutoHidePanel::CKTDockingPaneAutoHidePanel(CKTDockingPaneLayout* pLayout)
     : CKTDockingPaneBaseContainer(KTNodeAutoHidePanel, pLayout) {}
 

@@ -30,6 +30,11 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   CRect GetSlideRect(const CKTDockingPaneTabbedContainer* pGroup) const;
   void PaintWindow(CWnd* pWnd, CDC* pDC, CRect rcClient) override;
   BOOL OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) override;
+  // The pane whose tab lies under a point of the strip.
+  CKTDockingPane* HitTestTab(CPoint pt) const;
+  // How long the mouse rests on a tab before its pane slides out; -1 the
+  // system's hover time (process-wide).
+  static int m_nPanelHoverTime;
   HWND GetPaneHwnd() const override;
 
   int GetDirection() const { return m_nDirection; }

@@ -238,21 +238,60 @@ void CKTDockingPaneAutoHidePanel::PaintWindow(CWnd*, CDC* pDC, CRect rcClient) {
   GetPaintManager()->DrawAutoHideStrip(pDC, this, rcClient);
 }
 
-BOOL CKTDockingPaneAutoHidePanel::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
-  if (message != WM_LBUTTONDOWN || !m_pWnd) return FALSE;
+CKTDockingPane* CKTDockingPaneAutoHidePanel::HitTestTab(CPoint pt) const {
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd()) return nullptr;
   CRect rc;
   m_pWnd->GetClientRect(&rc);
   std::vector<CRect> tabs = GetPaintManager()->GetAutoHideTabRects(this, rc);
   size_t n = 0;
   for (CKTDockingPaneBase* pGroup : m_children) {
     auto* pTabbed = static_cast<CKTDockingPaneTabbedContainer*>(pGroup);
-    for (int i = 0; i < pTabbed->GetCount() && n < tabs.size(); ++i, ++n) {
-      if (!tabs[n].PtInRect(pt)) continue;
-      CKTDockingPane* pPane = pTabbed->GetPaneByTab(i);
-      if (m_pSlidOut == pTabbed && pTabbed->GetSelected() == pPane)
-        SlideIn();
-      else
+    for (int i = 0; i < pTabbed->GetCount() && n < tabs.size(); ++i, ++n)
+      if (tabs[n].PtInRect(pt)) return pTabbed->GetPaneByTab(i);
+  }
+  return nullptr;
+}
+
+BOOL CKTDockingPaneAutoHidePanel::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
+  if (!m_pWnd) return FALSE;
+  CKTDockingPaneManager* pManager = GetDockingPaneManager();
+  CKTDockingPane* pPane = HitTestTab(pt);
+  BOOL bShown = pPane && m_pSlidOut && m_pSlidOut == pPane->GetTabbedContainer() && m_pSlidOut->GetSelected() == pPane;
+  switch (message) {
+    case WM_MOUSEMOVE:
+      if (pPane) {
+        TRACKMOUSEEVENT tme{};
+        tme.cbSize = sizeof(tme);
+        tme.dwFlags = TME_HOVER | TME_LEAVE;
+        tme.hwndTrack = m_pWnd->GetSafeHwnd();
+        tme.dwHoverTime = m_nPanelHoverTime < 0 ? HOVER_DEFAULT : static_cast<DWORD>(m_nPanelHoverTime);
+        ::TrackMouseEvent(&tme);
+      }
+      return TRUE;
+    case WM_MOUSEHOVER: {
+      // Pointing at a tab slides its pane out, unless it asks for a click.
+      CWnd* pSite = pManager->GetSite();
+      HWND hTop = pSite && pSite->GetSafeHwnd() ? ::GetAncestor(pSite->GetSafeHwnd(), GA_ROOT) : nullptr;
+      if (pPane && !bShown && !(pPane->GetOptions() & KTPaneSlideOutOnClick) && hTop && ::GetActiveWindow() == hTop)
         SlideOut(pPane);
+      return TRUE;
+    }
+    case WM_LBUTTONDOWN:
+      if (!pPane) return FALSE;
+      if (!bShown) SlideOut(pPane);
+      if (m_pSlidOut && m_pSlidOut->GetSelected() == pPane) pPane->SetFocus();
+      return TRUE;
+    case WM_RBUTTONDOWN:
+      if (pPane) pManager->NotifyOwner(KTNotifyRClick, reinterpret_cast<LPARAM>(static_cast<CKTDockingPaneBase*>(pPane)));
+      return TRUE;
+    case WM_RBUTTONUP: {
+      DockingPaneMenuRequest request{};
+      request.pPane = pPane;
+      request.pContainer = this;
+      CPoint ptScreen = pt;
+      m_pWnd->ClientToScreen(&ptScreen);
+      request.pt = ptScreen;
+      pManager->NotifyOwner(KTNotifyContextMenu, reinterpret_cast<LPARAM>(&request));
       return TRUE;
     }
   }

@@ -59,6 +59,7 @@ LRESULT CKTDockingPaneNodeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case WM_RBUTTONUP:
     case WM_MOUSEMOVE:
     case WM_MOUSELEAVE:
+    case WM_MOUSEHOVER:
     case WM_CAPTURECHANGED:
       if (m_pNode->OnWindowMouse(this, message, CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))))) return 0;
       break;

@@ -398,4 +398,41 @@ TEST_F(DockingSlide, AGroupSlidesOutInStepsAndBackWhenTheMouseLeaves) {
   EXPECT_EQ(Actions().back(), KTActionCollapsed);
 }
 
+// Pointing at a tab slides its pane out; a pane that asks for a click
+// (option 0x400) comes out only on one.
+TEST_F(DockingSlide, HoverSlidesOutUnlessThePaneAsksForAClick) {
+  frame->ShowWindow(SW_SHOW);
+  frame->SetActiveWindow();
+  CKTDockingPane* a = manager->CreatePane(1, CRect(0, 0, 200, 80), KTDockLeft);
+  CKTDockingPane* b = manager->CreatePane(2, CRect(0, 0, 200, 80), KTDockLeft);
+  b->SetOptions(KTPaneSlideOutOnClick);
+  manager->m_bHideGroupOnButtonClick = FALSE;
+  manager->HidePane(a);
+  manager->HidePane(b);
+  frame->RecalcLayout();
+  CKTDockingPaneAutoHidePanel* panel = manager->GetLayout()->GetAutoHidePanel(KTDockLeft);
+  ASSERT_NE(panel, nullptr);
+  HWND hStrip = panel->GetPaneHwnd();
+  CRect rc;
+  ::GetClientRect(hStrip, &rc);
+  std::vector<CRect> tabs = manager->GetPaintManager()->GetAutoHideTabRects(panel, rc);
+  ASSERT_EQ(tabs.size(), 2u);
+  CPoint onA = tabs[0].CenterPoint(), onB = tabs[1].CenterPoint();
+  EXPECT_EQ(panel->HitTestTab(onA), a);
+  EXPECT_EQ(panel->HitTestTab(onB), b);
+
+  ::SendMessageA(hStrip, WM_MOUSEHOVER, 0, MAKELPARAM(onB.x, onB.y));
+  EXPECT_EQ(panel->GetSlidOut(), nullptr);
+  ::SendMessageA(hStrip, WM_MOUSEHOVER, 0, MAKELPARAM(onA.x, onA.y));
+  EXPECT_EQ(panel->GetSlidOut(), a->GetTabbedContainer());
+  ::SendMessageA(hStrip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onB.x, onB.y));
+  EXPECT_EQ(panel->GetSlidOut(), b->GetTabbedContainer());
+  // A right press names the pane to the owner.
+  frame->heard.clear();
+  ::SendMessageA(hStrip, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(onA.x, onA.y));
+  ASSERT_FALSE(frame->heard.empty());
+  EXPECT_EQ(frame->heard.front().code, static_cast<WPARAM>(KTNotifyRClick));
+}
+
 }  // namespace
+
