@@ -161,7 +161,7 @@ void CKTDockingPaneManager::SyncActivePane() {
   if (!m_pLayout) return;
   std::vector<CKTDockingPaneBase*> nodes = m_pLayout->GetNodes();
   for (CKTDockingPaneBase* p : nodes)
-    if (p->GetType() == KTNodeTabbedContainer) p->OnFocusChanged();
+    if (p->GetType() == KTNodeTabbedContainer || p->GetType() == KTNodeFloatingFrame) p->OnFocusChanged();
 }
 
 // ---- Whole layouts ----
@@ -262,6 +262,47 @@ void CKTDockingPaneManager::SetHideClient(BOOL bHide) {
   m_bHideClient = bHide;
   RecalcFrameLayout(nullptr, FALSE);
   RedrawPanes();
+}
+
+void CKTDockingPaneManager::SetLockSplitters(BOOL bLock) {
+  m_bLockSplitters = bLock;
+  RedrawPanes();
+}
+
+// The floating frames of the live layout that have a window.
+static std::vector<CKTDockingPaneMiniWnd*> FloatingFrames(CKTDockingPaneLayout* pLayout) {
+  std::vector<CKTDockingPaneMiniWnd*> frames;
+  if (!pLayout) return frames;
+  for (CKTDockingPaneBase* p : pLayout->GetNodes()) {
+    if (p->GetType() != KTNodeFloatingFrame) continue;
+    auto* pFrame = static_cast<CKTDockingPaneMiniWnd*>(p);
+    if (pFrame->GetWnd() && pFrame->GetWnd()->GetSafeHwnd()) frames.push_back(pFrame);
+  }
+  return frames;
+}
+
+void CKTDockingPaneManager::SetFloatingFramesOpacity(int nOpacity) {
+  m_nFloatingFramesOpacity = std::max(0, std::min(nOpacity, 255));
+  for (CKTDockingPaneMiniWnd* pFrame : FloatingFrames(m_pLayout)) pFrame->UpdateAlpha();
+}
+
+void CKTDockingPaneManager::SetSyncActiveFloatingFrames(BOOL bSync) {
+  if (bSync == m_bSyncActiveFloatingFrames) return;
+  m_bSyncActiveFloatingFrames = bSync;
+  // The style bits the class library's mini frames read.
+  constexpr DWORD kSyncActivation = 0x100;
+  constexpr DWORD kNoSyncActivation = 0x20;
+  for (CKTDockingPaneMiniWnd* pFrame : FloatingFrames(m_pLayout)) {
+    if (bSync)
+      pFrame->GetWnd()->ModifyStyle(0, kSyncActivation);
+    else
+      pFrame->GetWnd()->ModifyStyle(kSyncActivation, kNoSyncActivation);
+  }
+}
+
+void CKTDockingPaneManager::SetThemedFloatingFrames(BOOL bThemed) {
+  m_bThemedFloatingFrames = bThemed;
+  for (CKTDockingPaneMiniWnd* pFrame : FloatingFrames(m_pLayout)) pFrame->RedrawPane();
 }
 
 void CKTDockingPaneManager::SetAnimationDelay(double dDelay, int nDuration, int nInterval) {

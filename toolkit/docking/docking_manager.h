@@ -75,7 +75,12 @@ class CKTDockingPaneManager : public CWnd, public CKTAccessible {
   // Options.
   void SetHideClient(BOOL bHide);
   BOOL IsClientHidden() const { return m_bHideClient; }
-  void SetLockSplitters(BOOL bLock) { m_bLockSplitters = bLock; }
+  void SetLockSplitters(BOOL bLock);
+  // Floating frames: their opacity while they do not hold the focus,
+  // activation together with the site frame, the themed look.
+  void SetFloatingFramesOpacity(int nOpacity);
+  void SetSyncActiveFloatingFrames(BOOL bSync);
+  void SetThemedFloatingFrames(BOOL bThemed);
   void EnableKeyboardNavigation(DWORD dwFlags) { m_dwKeyboardNavigation = dwFlags; }
   static void SetAnimationDelay(double dDelay, int nDuration, int nInterval);
   static double GetAnimationDelay(int* pDuration = nullptr, int* pInterval = nullptr);

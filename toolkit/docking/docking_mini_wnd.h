@@ -47,6 +47,10 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   BOOL NotifyFrameAction(int nAction);
   void OnCaptionButtonClick(CKTDockingPaneCaptionButton* pButton);
   BOOL OnWindowMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // Translucent (the manager's opacity) while the focus is elsewhere.
+  void UpdateAlpha();
+  BOOL IsActive() const { return m_bActive; }
+  void OnFocusChanged() override;
   // Whether frames show the pin that turns roll-up on (process-wide).
   static BOOL m_bShowRollUpButton;
 
@@ -81,4 +85,5 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   int m_nStepCount = 1;
   int m_nStep = 0;
   int m_nLeaveCountdown = 0;
+  BOOL m_bActive = FALSE;
 };

@@ -60,6 +60,7 @@ void CKTDockingPaneMiniWnd::CreateFrameWindow() {
   ::SetWindowLongPtrA(m_pWnd->GetSafeHwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(pSite->GetSafeHwnd()));
   m_pWnd->SetWindowPos(nullptr, m_rcFrame.left, m_rcFrame.top, m_rcFrame.Width(), m_rcFrame.Height(),
                        SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  UpdateAlpha();
 }
 
 CWnd* CKTDockingPaneMiniWnd::GetWnd() const { return m_pWnd; }
@@ -176,4 +177,27 @@ void CKTDockingPaneMiniWnd::OnWindowDestroyed(CWnd*) {
   // The tree is placed on the site again, not on a window that is gone.
   m_pWnd = nullptr;
   if (CKTDockingPaneSplitterContainer* pTop = GetTopPane()) pTop->OnParentContainerChanged(this);
+}
+
+void CKTDockingPaneMiniWnd::OnFocusChanged() {
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd()) return;
+  HWND hWnd = m_pWnd->GetSafeHwnd();
+  HWND hFocus = ::GetFocus();
+  HWND hOwner = hFocus ? ::GetWindow(hFocus, GW_OWNER) : nullptr;
+  BOOL bActive = hFocus && (hFocus == hWnd || ::IsChild(hWnd, hFocus) || (hOwner && ::IsChild(hWnd, hOwner)));
+  if (bActive == m_bActive) return;
+  m_bActive = bActive;
+  m_pWnd->Invalidate(FALSE);
+  UpdateAlpha();
+}
+
+void CKTDockingPaneMiniWnd::UpdateAlpha() {
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd()) return;
+  int nOpacity = GetDockingPaneManager()->m_nFloatingFramesOpacity;
+  if (nOpacity >= 255) {
+    m_pWnd->ModifyStyleEx(WS_EX_LAYERED, 0);
+    return;
+  }
+  m_pWnd->ModifyStyleEx(0, WS_EX_LAYERED);
+  ::SetLayeredWindowAttributes(m_pWnd->GetSafeHwnd(), 0, static_cast<BYTE>(m_bActive ? 255 : nOpacity), LWA_ALPHA);
 }

@@ -434,5 +434,30 @@ TEST_F(DockingSlide, HoverSlidesOutUnlessThePaneAsksForAClick) {
   EXPECT_EQ(frame->heard.front().code, static_cast<WPARAM>(KTNotifyRClick));
 }
 
+// Floating frames are translucent by the manager's opacity while the focus
+// is elsewhere, opaque while it is inside them.
+TEST_F(DockingInput, FloatingFramesFadeWhileTheFocusIsElsewhere) {
+  CKTDockingPane* a = PaneWithWindow(1);
+  CKTDockingPaneMiniWnd* node = manager->FloatPane(a, CRect(100, 100, 300, 260));
+  HWND hFrame = node->GetPaneHwnd();
+  ASSERT_NE(hFrame, nullptr);
+  EXPECT_FALSE(::GetWindowLongA(hFrame, GWL_EXSTYLE) & WS_EX_LAYERED);
+  frame->SetFocus();
+  manager->SyncActivePane();
+  manager->SetFloatingFramesOpacity(128);
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  EXPECT_TRUE(::GetWindowLongA(hFrame, GWL_EXSTYLE) & WS_EX_LAYERED);
+  ASSERT_TRUE(::GetLayeredWindowAttributes(hFrame, nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 128);
+  a->SetFocus();
+  manager->SyncActivePane();
+  EXPECT_TRUE(node->IsActive());
+  ::GetLayeredWindowAttributes(hFrame, nullptr, &alpha, &flags);
+  EXPECT_EQ(alpha, 255);
+  manager->SetFloatingFramesOpacity(255);
+  EXPECT_FALSE(::GetWindowLongA(hFrame, GWL_EXSTYLE) & WS_EX_LAYERED);
+}
+
 }  // namespace
 
