@@ -1,6 +1,7 @@
 // The manager: construction and installation, notifications, the active
 // pane, whole-layout operations, themes, icons and the size-parent pass.
 #include "toolkit/docking/docking_internal.h"
+#include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/toolkit_exit.h"
@@ -58,6 +59,7 @@ CKTDockingPaneManager::CKTDockingPaneManager() {
   m_pPaintManager = new CKTDockingPaneDefaultTheme;
   m_pPaintManager->RefreshMetrics();
   m_pImageManager = new CKTImageManager;
+  m_pToolTipContext = new CKTToolTipContext;
   RegisterWindowClasses();
 }
 
@@ -67,6 +69,7 @@ CKTDockingPaneManager::~CKTDockingPaneManager() {
   if (m_pActivePane) m_pActivePane->InternalRelease();
   m_pPaintManager->InternalRelease();
   m_pImageManager->InternalRelease();
+  delete m_pToolTipContext;
 }
 
 BOOL CKTDockingPaneManager::InstallDockingPanes(CWnd* pSite, BOOL bClipChildren) {

@@ -15,6 +15,7 @@
 #include "toolkit/foundation/accessible.h"
 
 class CKTImageManager;
+class CKTToolTipContext;
 class CKTImageManagerIcon;
 class CKTDockingPaneMiniWnd;
 class CKTDockingPaneTabbedContainer;
@@ -46,6 +47,8 @@ class CKTDockingPaneManager : public CWnd, public CKTAccessible {
   CKTDockingPanePaintManager* GetPaintManager() const { return m_pPaintManager; }
   CKTDockingPane* GetActivePane() const { return m_pActivePane; }
   CKTImageManager* GetImageManager() const { return m_pImageManager; }
+  // The tooltips of the containers' and frames' windows.
+  CKTToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
   std::vector<KT_DOCKINGPANE_INFO>& GetPaneList() { return m_pLayout->GetPaneList(); }
   CKTDockingPaneBaseContainer* GetTopPane() const;
   CKTDockingPaneBase* GetClientPane() const;
@@ -181,6 +184,7 @@ class CKTDockingPaneManager : public CWnd, public CKTAccessible {
   CKTDockingPanePaintManager* m_pPaintManager = nullptr;
   CKTDockingPane* m_pActivePane = nullptr;
   CKTImageManager* m_pImageManager = nullptr;
+  CKTToolTipContext* m_pToolTipContext = nullptr;
   CKTDockingPaneLayout* m_pSavedLayout = nullptr;
   HWND m_hwndLastFocus = nullptr;
   BOOL m_bAttachInProgress = FALSE;

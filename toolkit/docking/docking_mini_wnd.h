@@ -47,6 +47,7 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   BOOL NotifyFrameAction(int nAction);
   void OnCaptionButtonClick(CKTDockingPaneCaptionButton* pButton);
   BOOL OnWindowMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  INT_PTR OnToolHitTest(CWnd* pWnd, CPoint pt, TOOLINFOA* pTI) override;
   // Translucent (the manager's opacity) while the focus is elsewhere.
   void UpdateAlpha();
   BOOL IsActive() const { return m_bActive; }

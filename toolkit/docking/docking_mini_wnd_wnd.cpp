@@ -3,6 +3,7 @@
 // laying out its tree in the rest. A double click on the caption docks the
 // frame's groups again; a press on it starts no drag (the drag context
 // comes later).
+#include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/docking_node_wnd.h"
 
@@ -200,4 +201,15 @@ void CKTDockingPaneMiniWnd::UpdateAlpha() {
   }
   m_pWnd->ModifyStyleEx(0, WS_EX_LAYERED);
   ::SetLayeredWindowAttributes(m_pWnd->GetSafeHwnd(), 0, static_cast<BYTE>(m_bActive ? 255 : nOpacity), LWA_ALPHA);
+}
+
+INT_PTR CKTDockingPaneMiniWnd::OnToolHitTest(CWnd* pWnd, CPoint pt, TOOLINFOA* pTI) {
+  for (CKTDockingPaneCaptionButton* pButton : *m_pCaptionButtons) {
+    if (!pButton->IsVisible() || !pButton->GetRect().PtInRect(pt)) continue;
+    CString strTip = DockingResourceString(static_cast<UINT>(pButton->GetId()));
+    if (strTip.IsEmpty()) return -1;
+    CKTToolTipContext::FillInToolInfo(pTI, pWnd->GetSafeHwnd(), pButton->GetRect(), pButton->GetId(), strTip);
+    return pButton->GetId();
+  }
+  return -1;
 }

@@ -2,6 +2,7 @@
 // buffered DC, mouse input to its OnWindowMouse.
 #include "toolkit/docking/docking_node_wnd.h"
 
+#include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/docking/docking_internal.h"
 
 void DestroyNodeWindow(CKTDockingPaneNodeWnd*& pWnd) {
@@ -25,7 +26,15 @@ BOOL CKTDockingPaneNodeWnd::CreateFor(LPCSTR lpszClass, CWnd* pParent, DWORD dwS
   return CreateEx(dwExStyle, lpszClass, "", dwStyle, rc, pParent, 0);
 }
 
+INT_PTR CKTDockingPaneNodeWnd::OnToolHitTest(CPoint point, TOOLINFOA* pTI) const {
+  return m_pNode ? m_pNode->OnToolHitTest(const_cast<CKTDockingPaneNodeWnd*>(this), point, pTI) : -1;
+}
+
 LRESULT CKTDockingPaneNodeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!m_pNode) return CWnd::WindowProc(message, wParam, lParam);
+  // Every message is first offered to the manager's tooltips.
+  if (CKTDockingPaneManager* pManager = m_pNode->GetDockingPaneManager())
+    CKTToolTipContext::RelayToolTipMessage(pManager->GetToolTipContext(), this, message, wParam, lParam);
   if (!m_pNode) return CWnd::WindowProc(message, wParam, lParam);
   LRESULT lResult = 0;
   if (m_pNode->OnWindowMessage(this, message, wParam, lParam, &lResult)) return lResult;

@@ -106,6 +106,8 @@ class CKTDockingPaneBase {
   virtual void PaintWindow(CWnd*, CDC*, CRect) {}
   virtual BOOL OnWindowMouse(CWnd*, UINT, CPoint) { return FALSE; }
   virtual void OnWindowSize() {}
+  // The tooltip under a point of the node's window: the tool's id, or -1.
+  virtual INT_PTR OnToolHitTest(CWnd*, CPoint, TOOLINFOA*) { return -1; }
   // Any other message of the node's window, before the default handling;
   // TRUE when the node answered it (with *pResult).
   virtual BOOL OnWindowMessage(CWnd*, UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }

@@ -116,6 +116,7 @@ class CKTDockingPaneTabbedContainer : public CCmdTarget,
   void PaintWindow(CWnd* pWnd, CDC* pDC, CRect rcClient) override;
   BOOL OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) override;
   BOOL OnWindowMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  INT_PTR OnToolHitTest(CWnd* pWnd, CPoint pt, TOOLINFOA* pTI) override;
   BOOL IsHidden() const override;
   void GetMinMaxInfo(KTDockingMinMax* pInfo) const override;
   void OnChildChanged(BOOL bReposition) override;

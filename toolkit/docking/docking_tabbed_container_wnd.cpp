@@ -4,6 +4,7 @@
 // double clicks, right clicks, help, the drag-over tab switching and the
 // container's accessible object. A press on the caption, or a tab dragged
 // off the strip, starts no docking drag: there is no drag context.
+#include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/docking_node_wnd.h"
 
@@ -281,6 +282,26 @@ BOOL CKTDockingPaneTabbedContainer::OnWindowMessage(CWnd*, UINT message, WPARAM 
       return TRUE;
   }
   return FALSE;
+}
+
+INT_PTR CKTDockingPaneTabbedContainer::OnToolHitTest(CWnd* pWnd, CPoint pt, TOOLINFOA* pTI) {
+  if (CKTDockingPaneCaptionButton* pButton = HitTestCaptionButton(pt)) {
+    CString strTip = DockingResourceString(static_cast<UINT>(pButton->GetId()));
+    if (strTip.IsEmpty()) return -1;
+    CKTToolTipContext::FillInToolInfo(pTI, pWnd->GetSafeHwnd(), pButton->GetRect(), pButton->GetId(), strTip);
+    return pButton->GetId();
+  }
+  if (HitTest(pt) == -2) {
+    CString strTip = m_pSelectedPane ? m_pSelectedPane->GetTitleToolTip() : CString();
+    if (strTip.IsEmpty()) return -1;
+    CRect rc;
+    pWnd->GetClientRect(&rc);
+    constexpr int kCaptionToolId = 2;
+    CKTToolTipContext::FillInToolInfo(pTI, pWnd->GetSafeHwnd(), GetDockingTheme()->GetCaptionRect(this, rc),
+                                      kCaptionToolId, strTip);
+    return kCaptionToolId;
+  }
+  return IsTabsVisible() ? PerformToolHitTest(pWnd->GetSafeHwnd(), pt, pTI) : -1;
 }
 
 // ---- Drag-over tab switching ----

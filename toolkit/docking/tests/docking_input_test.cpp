@@ -459,5 +459,39 @@ TEST_F(DockingInput, FloatingFramesFadeWhileTheFocusIsElsewhere) {
   EXPECT_FALSE(::GetWindowLongA(hFrame, GWL_EXSTYLE) & WS_EX_LAYERED);
 }
 
+// Tooltips: a caption button's is its toolkit string, the caption's the
+// selected pane's title tooltip.
+TEST_F(DockingInput, TooltipsOfCaptionButtonsAndTheCaption) {
+  CKTDockingPane* a = PaneWithWindow(1);
+  a->SetTitleToolTip("客户的全部资料");
+  frame->RecalcLayout();
+  auto* group = a->GetTabbedContainer();
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CRect rcClient;
+  group->GetWnd()->GetClientRect(&rcClient);
+  group->PaintWindow(group->GetWnd(), &dc, rcClient);  // the drawing places the buttons
+  CRect close = group->FindCaptionButton(KTCaptionButtonClose)->GetRect();
+  ASSERT_FALSE(close.IsRectEmpty());
+  struct Row {
+    CPoint pt;
+    INT_PTR id;
+    const char* text;
+  } rows[] = {
+      {close.CenterPoint(), KTCaptionButtonClose, "关闭"},
+      {CPoint(4, close.CenterPoint().y), 2, "客户的全部资料"},
+      {CPoint(4, group->GetClientRect().Height() - 4), -1, nullptr},
+  };
+  for (const Row& r : rows) {
+    TOOLINFOA ti{};
+    ti.cbSize = sizeof(ti);
+    EXPECT_EQ(group->OnToolHitTest(group->GetWnd(), r.pt, &ti), r.id) << r.id;
+    if (!r.text) continue;
+    ASSERT_NE(ti.lpszText, nullptr);
+    EXPECT_STREQ(ti.lpszText, r.text);
+    free(ti.lpszText);
+  }
+}
+
 }  // namespace
 
