@@ -170,6 +170,30 @@ BOOL CKTDockingPaneMiniWnd::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
       if (m_pCaptionButtons->CheckForMouseOver(pt)) m_pWnd->Invalidate(FALSE);
       if (bOnCaption) ExpandFrame();
       return FALSE;
+    case WM_RBUTTONUP: {
+      if (!bOnCaption) return FALSE;
+      // The pane menu of the single group's selected pane, or of the first
+      // active group's.
+      CKTDockingPane* pPane = DockingCaptionPane(this);
+      if (!pPane) {
+        std::vector<CKTDockingPaneBase*> groups;
+        FindNodes(KTNodeTabbedContainer, groups);
+        for (CKTDockingPaneBase* g : groups) {
+          auto* pGroup = static_cast<CKTDockingPaneTabbedContainer*>(g);
+          if (!pGroup->IsActive()) continue;
+          pPane = pGroup->GetSelected();
+          break;
+        }
+      }
+      DockingPaneMenuRequest request{};
+      request.pPane = pPane;
+      request.pContainer = this;
+      CPoint ptScreen = pt;
+      m_pWnd->ClientToScreen(&ptScreen);
+      request.pt = ptScreen;
+      GetDockingPaneManager()->NotifyOwner(KTNotifyContextMenu, reinterpret_cast<LPARAM>(&request));
+      return TRUE;
+    }
   }
   return FALSE;
 }

@@ -493,5 +493,35 @@ TEST_F(DockingInput, TooltipsOfCaptionButtonsAndTheCaption) {
   }
 }
 
+// Windows that arrive after the frame's initial update get one of their
+// own; before it, the frame's pass reaches them.
+TEST_F(DockingInput, AWindowAttachedAfterTheInitialUpdateGetsItsOwn) {
+  struct Counting : public CWnd {
+    int updates = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_INITIALUPDATE) ++updates;
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  };
+  CKTDockingPane* a = manager->CreatePane(1, CRect(0, 0, 100, 100), KTDockLeft);
+  Counting early, late;
+  ASSERT_TRUE(early.Create("STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), frame, 0));
+  ASSERT_TRUE(late.Create("STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), frame, 0));
+  a->Attach(&early);
+  EXPECT_EQ(early.updates, 0);
+  EXPECT_FALSE(manager->IsInitialUpdateDone());
+  manager->SendMessage(WM_INITIALUPDATE);
+  EXPECT_TRUE(manager->IsInitialUpdateDone());
+  CKTDockingPane* b = manager->CreatePane(2, CRect(0, 0, 100, 100), KTDockLeft);
+  b->Attach(&late);
+  EXPECT_EQ(late.updates, 1);
+  manager->m_bSendInitialUpdate = FALSE;
+  a->Detach();
+  a->Attach(&early);
+  EXPECT_EQ(early.updates, 0);
+  a->Detach();
+  b->Detach();
+}
+
 }  // namespace
 
