@@ -28,6 +28,7 @@ void CKTDockingPaneAutoHidePanel::RemovePane(CKTDockingPaneBase* pNode) {
     StopSlideTimers();
     m_bSlidingIn = FALSE;
     m_pSlidOut = nullptr;
+    HideEdge();
   }
   m_children.erase(it);
   pNode->SetParentContainer(nullptr);

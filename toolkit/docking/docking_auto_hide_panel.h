@@ -25,6 +25,14 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   int GetSlideStep() const { return m_nSlideStep; }
   BOOL IsSlidingIn() const { return m_bSlidingIn; }
   BOOL OnWindowMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // The slid-out group is sized at the 4-pixel edge beside it (site
+  // coordinates): the range the edge's near side may take along the slide
+  // axis, FALSE when there is no room; applying an edge position makes the
+  // group that deep.
+  BOOL GetResizeLimits(int& nMin, int& nMax) const;
+  void ApplyResize(int nEdge);
+  CWnd* GetEdgeWnd() const;
+  BOOL IsResizing() const { return m_bResizing; }
   CKTDockingPaneTabbedContainer* GetSlidOut() const { return m_pSlidOut; }
   // The rectangle a group slides out to.
   CRect GetSlideRect(const CKTDockingPaneTabbedContainer* pGroup) const;
@@ -42,7 +50,7 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   void AddGroup(CKTDockingPaneTabbedContainer* pGroup);
 
   // Node overrides.
-  void OnWindowDestroyed(CWnd*) override { m_pWnd = nullptr; }
+  void OnWindowDestroyed(CWnd* pWnd) override;
   void RemovePane(CKTDockingPaneBase* pNode) override;
   void Copy(const CKTDockingPaneBase* pSource, CKTDockingNodeMap* pMap, DWORD dwIgnoredOptions) override;
   BOOL DoPropExchange(CKTPropExchange* pPX, const CKTDockingLoadContext* pContext) override;
@@ -68,4 +76,11 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   int m_nSlideStep = 0;
   BOOL m_bSlidingIn = FALSE;
   int m_nLeaveCountdown = 0;
+  // The sizing edge and a live resize in progress.
+  BOOL OnEdgeMouse(UINT message, CPoint pt);
+  void PaintEdge(CDC* pDC, CRect rc);
+  void HideEdge();
+  CKTDockingPaneNodeWnd* m_pEdgeWnd = nullptr;
+  BOOL m_bResizing = FALSE;
+  int m_nResizeOffset = 0;
 };

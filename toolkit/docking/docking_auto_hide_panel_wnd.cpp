@@ -4,6 +4,8 @@
 // the mouse leaving and timer 3 slides the group back in.
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/docking_node_wnd.h"
+#include "toolkit/foundation/resource_manager.h"
+#include "toolkit/foundation/splitter_tracker.h"
 
 namespace {
 
@@ -11,6 +13,10 @@ constexpr UINT_PTR kLeaveTimer = 1;
 constexpr UINT_PTR kSlideOutTimer = 2;
 constexpr UINT_PTR kSlideInTimer = 3;
 constexpr UINT kLeaveInterval = 100;
+// The slid-out group's sizing edge and its cursors.
+constexpr int kSizingEdge = 4;
+constexpr UINT kCursorSizeAcross = 9970;
+constexpr UINT kCursorSizeAlong = 9971;
 // Ticks outside the group and the strip before it slides in.
 constexpr int kLeaveTicks = 6;
 // A positive animation delay scales the steps by the extent.
@@ -32,7 +38,23 @@ int CKTDockingPaneAutoHidePanel::SlideStepCount(int nExtent) {
   return std::max(1, nSteps);
 }
 
-CKTDockingPaneAutoHidePanel::~CKTDockingPaneAutoHidePanel() { DestroyNodeWindow(m_pWnd); }
+CKTDockingPaneAutoHidePanel::~CKTDockingPaneAutoHidePanel() {
+  DestroyNodeWindow(m_pEdgeWnd);
+  DestroyNodeWindow(m_pWnd);
+}
+
+void CKTDockingPaneAutoHidePanel::OnWindowDestroyed(CWnd* pWnd) {
+  if (pWnd == m_pEdgeWnd)
+    m_pEdgeWnd = nullptr;
+  else
+    m_pWnd = nullptr;
+}
+
+CWnd* CKTDockingPaneAutoHidePanel::GetEdgeWnd() const { return m_pEdgeWnd; }
+
+void CKTDockingPaneAutoHidePanel::HideEdge() {
+  if (m_pEdgeWnd && m_pEdgeWnd->GetSafeHwnd()) m_pEdgeWnd->ShowWindow(SW_HIDE);
+}
 
 HWND CKTDockingPaneAutoHidePanel::GetPaneHwnd() const { return m_pWnd ? m_pWnd->GetSafeHwnd() : nullptr; }
 
@@ -80,10 +102,167 @@ void CKTDockingPaneAutoHidePanel::PlaceForStep() {
       rc.top = rc.bottom - nShown;
       break;
   }
+  // The inner 4 pixels are the sizing edge.
+  CRect rcEdge = rc;
+  switch (m_nDirection) {
+    case KTDockLeft:
+      rcEdge.left = rc.right = std::max(rc.left, rc.right - kSizingEdge);
+      break;
+    case KTDockRight:
+      rcEdge.right = rc.left = std::min(rc.right, rc.left + kSizingEdge);
+      break;
+    case KTDockTop:
+      rcEdge.top = rc.bottom = std::max(rc.top, rc.bottom - kSizingEdge);
+      break;
+    default:
+      rcEdge.bottom = rc.top = std::min(rc.bottom, rc.top + kSizingEdge);
+      break;
+  }
   m_pSlidOut->OnSizeParent(m_pDockingSite, rc, nullptr);
   m_pSlidOut->ShowContainerWindow(TRUE);
   if (CWnd* pWnd = m_pSlidOut->GetWnd())
     pWnd->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (!m_pEdgeWnd && m_pDockingSite && m_pDockingSite->GetSafeHwnd() && !GetLayout()->IsSnapshot()) {
+    m_pEdgeWnd = new CKTDockingPaneNodeWnd(this);
+    if (!m_pEdgeWnd->CreateFor("KTDockingPaneAutoHidePanel", m_pDockingSite, WS_CHILD | WS_CLIPSIBLINGS, 0, rcEdge))
+      DestroyNodeWindow(m_pEdgeWnd);
+  }
+  if (m_pEdgeWnd)
+    m_pEdgeWnd->SetWindowPos(&CWnd::wndTop, rcEdge.left, rcEdge.top, rcEdge.Width(), rcEdge.Height(),
+                             SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+BOOL CKTDockingPaneAutoHidePanel::GetResizeLimits(int& nMin, int& nMax) const {
+  if (!m_pSlidOut) return FALSE;
+  const CRect a = m_rcArea;
+  const int m = GetDockingPaneManager()->m_nMinimumPaneSize + kSizingEdge;
+  KTDockingMinMax mm;
+  m_pSlidOut->GetMinMaxInfo(&mm);
+  BOOL bAcross = m_nDirection == KTDockLeft || m_nDirection == KTDockRight;
+  int nMinSize = bAcross ? mm.ptMinTrackSize.x : mm.ptMinTrackSize.y;
+  int nMaxSize = bAcross ? mm.ptMaxTrackSize.x : mm.ptMaxTrackSize.y;
+  if (m_nDirection == KTDockRight || m_nDirection == KTDockBottom) {
+    nMinSize += kSizingEdge;
+    nMaxSize += kSizingEdge;
+  }
+  int nStart = bAcross ? a.left : a.top, nEnd = bAcross ? a.right : a.bottom;
+  if (m_nDirection == KTDockLeft || m_nDirection == KTDockTop) {
+    nMin = nStart + std::max(m, nMinSize);
+    nMax = std::min(nEnd - m, nStart + nMaxSize);
+  } else {
+    nMin = std::max(nStart + m, nEnd - nMaxSize);
+    nMax = nEnd - std::max(m, nMinSize);
+  }
+  return nMin <= nMax;
+}
+
+void CKTDockingPaneAutoHidePanel::ApplyResize(int nEdge) {
+  if (!m_pSlidOut) return;
+  const CRect a = m_rcArea;
+  int nExtent = 0;
+  switch (m_nDirection) {
+    case KTDockLeft:
+      nExtent = nEdge + kSizingEdge - a.left;
+      break;
+    case KTDockRight:
+      nExtent = a.right - nEdge;
+      break;
+    case KTDockTop:
+      nExtent = nEdge + kSizingEdge - a.top;
+      break;
+    default:
+      nExtent = a.bottom - nEdge;
+      break;
+  }
+  BOOL bAcross = m_nDirection == KTDockLeft || m_nDirection == KTDockRight;
+  for (CKTDockingPaneBase* pNode : {static_cast<CKTDockingPaneBase*>(m_pSlidOut),
+                                    static_cast<CKTDockingPaneBase*>(m_pSlidOut->GetSelected())}) {
+    if (!pNode) continue;
+    if (bAcross)
+      pNode->m_szDocking.cx = nExtent;
+    else
+      pNode->m_szDocking.cy = nExtent;
+  }
+  PlaceForStep();
+}
+
+BOOL CKTDockingPaneAutoHidePanel::OnEdgeMouse(UINT message, CPoint pt) {
+  CKTDockingPaneManager* pManager = GetDockingPaneManager();
+  BOOL bAcross = m_nDirection == KTDockLeft || m_nDirection == KTDockRight;
+  CPoint ptSite = pt;
+  m_pEdgeWnd->ClientToScreen(&ptSite);
+  m_pDockingSite->ScreenToClient(&ptSite);
+  int nAlong = bAcross ? ptSite.x : ptSite.y;
+  CRect rcEdge;
+  m_pEdgeWnd->GetWindowRect(&rcEdge);
+  switch (message) {
+    case WM_LBUTTONDOWN: {
+      int nMin = 0, nMax = 0;
+      if (pManager->IsLockSplitters() || !m_pSlidOut || !GetResizeLimits(nMin, nMax)) return TRUE;
+      if (m_pSlidOut->NotifyPanes(KTActionSplitterResizing)) return TRUE;
+      if (pManager->m_bSplitterTracker) {
+        m_bResizing = TRUE;
+        CPoint ptOrigin(0, 0);
+        m_pDockingSite->ClientToScreen(&ptOrigin);
+        CRect rcAvail = rcEdge;
+        if (bAcross) {
+          rcAvail.left = nMin + ptOrigin.x;
+          rcAvail.right = nMax + ptOrigin.x;
+        } else {
+          rcAvail.top = nMin + ptOrigin.y;
+          rcAvail.bottom = nMax + ptOrigin.y;
+        }
+        CPoint ptScreen = pt;
+        m_pEdgeWnd->ClientToScreen(&ptScreen);
+        CKTSplitterDragTracker tracker;
+        if (tracker.Track(m_pEdgeWnd, rcAvail, rcEdge, ptScreen, bAcross))
+          ApplyResize(bAcross ? rcEdge.left - ptOrigin.x : rcEdge.top - ptOrigin.y);
+        m_bResizing = FALSE;
+        m_pSlidOut->NotifyPanes(KTActionSplitterResized);
+        return TRUE;
+      }
+      m_pDockingSite->ScreenToClient(&rcEdge);
+      m_nResizeOffset = (bAcross ? rcEdge.left : rcEdge.top) - nAlong;
+      m_bResizing = TRUE;
+      m_pEdgeWnd->SetCapture();
+      return TRUE;
+    }
+    case WM_MOUSEMOVE: {
+      int nMin = 0, nMax = 0;
+      if (!m_bResizing || !GetResizeLimits(nMin, nMax)) return TRUE;
+      ApplyResize(std::max(nMin, std::min(nAlong + m_nResizeOffset, nMax)));
+      return TRUE;
+    }
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (!m_bResizing) return TRUE;
+      m_bResizing = FALSE;
+      if (message == WM_LBUTTONUP && ::GetCapture() == m_pEdgeWnd->GetSafeHwnd()) ::ReleaseCapture();
+      if (m_pSlidOut) m_pSlidOut->NotifyPanes(KTActionSplitterResized);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+void CKTDockingPaneAutoHidePanel::PaintEdge(CDC* pDC, CRect rc) {
+  CKTDockingPanePaintManager* pTheme = GetPaintManager();
+  pDC->FillSolidRect(rc, pTheme->GetColor(COLOR_BTNFACE));
+  switch (m_nDirection) {
+    case KTDockLeft:
+      pDC->FillSolidRect(rc.right - 1, rc.top, 1, rc.Height(), pTheme->GetColor(COLOR_BTNTEXT));
+      pDC->FillSolidRect(rc.right - 2, rc.top, 1, rc.Height(), pTheme->GetColor(COLOR_BTNSHADOW));
+      break;
+    case KTDockTop:
+      pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, pTheme->GetColor(COLOR_BTNTEXT));
+      pDC->FillSolidRect(rc.left, rc.bottom - 2, rc.Width(), 1, pTheme->GetColor(COLOR_BTNSHADOW));
+      break;
+    case KTDockRight:
+      pDC->FillSolidRect(rc.left + 1, rc.top, 1, rc.Height(), pTheme->GetColor(COLOR_BTNHIGHLIGHT));
+      break;
+    default:
+      pDC->FillSolidRect(rc.left, rc.top + 1, rc.Width(), 1, pTheme->GetColor(COLOR_BTNHIGHLIGHT));
+      break;
+  }
 }
 
 void CKTDockingPaneAutoHidePanel::StopSlideTimers() {
@@ -95,11 +274,16 @@ void CKTDockingPaneAutoHidePanel::StopSlideTimers() {
 
 void CKTDockingPaneAutoHidePanel::OnLeaveTimer() {
   CKTDockingPaneTabbedContainer* pGroup = m_pSlidOut;
-  if (!pGroup) return;
+  if (!pGroup || m_bResizing) return;
   CPoint pt;
   ::GetCursorPos(&pt);
   CRect rcGroup(0, 0, 0, 0), rcStrip(0, 0, 0, 0);
   if (CWnd* pWnd = pGroup->GetWnd()) pWnd->GetWindowRect(&rcGroup);
+  if (m_pEdgeWnd && m_pEdgeWnd->GetSafeHwnd()) {
+    CRect rcEdge;
+    m_pEdgeWnd->GetWindowRect(&rcEdge);
+    rcGroup.UnionRect(rcGroup, rcEdge);
+  }
   m_pWnd->GetWindowRect(&rcStrip);
   CWnd* pSite = GetDockingPaneManager()->GetSite();
   HWND hTop = pSite && pSite->GetSafeHwnd() ? ::GetAncestor(pSite->GetSafeHwnd(), GA_ROOT) : nullptr;
@@ -126,7 +310,18 @@ void CKTDockingPaneAutoHidePanel::OnLeaveTimer() {
   }
 }
 
-BOOL CKTDockingPaneAutoHidePanel::OnWindowMessage(CWnd*, UINT message, WPARAM wParam, LPARAM, LRESULT* pResult) {
+BOOL CKTDockingPaneAutoHidePanel::OnWindowMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM,
+                                                  LRESULT* pResult) {
+  if (message == WM_SETCURSOR && pWnd == m_pEdgeWnd) {
+    int nMin = 0, nMax = 0;
+    if (GetDockingPaneManager()->IsLockSplitters() || !GetResizeLimits(nMin, nMax)) return FALSE;
+    BOOL bAcross = m_nDirection == KTDockLeft || m_nDirection == KTDockRight;
+    HCURSOR hCursor = GetResourceManager()->LoadCursor(bAcross ? kCursorSizeAcross : kCursorSizeAlong);
+    if (!hCursor) return FALSE;
+    ::SetCursor(hCursor);
+    *pResult = TRUE;
+    return TRUE;
+  }
   if (message != WM_TIMER) return FALSE;
   *pResult = 0;
   CKTDockingPaneManager* pManager = GetDockingPaneManager();
@@ -155,6 +350,7 @@ BOOL CKTDockingPaneAutoHidePanel::OnWindowMessage(CWnd*, UINT message, WPARAM wP
       m_bSlidingIn = FALSE;
       m_nSlideStep = 0;
       m_pSlidOut = nullptr;
+      HideEdge();
       pGroup->ShowContainerWindow(FALSE);
       pManager->NotifyAction(KTActionCollapsed, pGroup->GetSelected(), pGroup);
       return TRUE;
@@ -230,11 +426,16 @@ void CKTDockingPaneAutoHidePanel::SlideIn() {
   StopSlideTimers();
   m_bSlidingIn = FALSE;
   m_pSlidOut = nullptr;
+  HideEdge();
   pGroup->ShowContainerWindow(FALSE);
   pManager->NotifyAction(KTActionCollapsed, pGroup->GetSelected(), pGroup);
 }
 
-void CKTDockingPaneAutoHidePanel::PaintWindow(CWnd*, CDC* pDC, CRect rcClient) {
+void CKTDockingPaneAutoHidePanel::PaintWindow(CWnd* pWnd, CDC* pDC, CRect rcClient) {
+  if (pWnd == m_pEdgeWnd) {
+    PaintEdge(pDC, rcClient);
+    return;
+  }
   GetPaintManager()->DrawAutoHideStrip(pDC, this, rcClient);
 }
 
@@ -252,7 +453,8 @@ CKTDockingPane* CKTDockingPaneAutoHidePanel::HitTestTab(CPoint pt) const {
   return nullptr;
 }
 
-BOOL CKTDockingPaneAutoHidePanel::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
+BOOL CKTDockingPaneAutoHidePanel::OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) {
+  if (pWnd && pWnd == m_pEdgeWnd) return OnEdgeMouse(message, pt);
   if (!m_pWnd) return FALSE;
   CKTDockingPaneManager* pManager = GetDockingPaneManager();
   CKTDockingPane* pPane = HitTestTab(pt);

@@ -342,9 +342,12 @@ TEST_F(DockingSlide, AGroupSlidesOutInStepsAndBackWhenTheMouseLeaves) {
   ASSERT_NE(panel, nullptr);
   auto* group = a->GetTabbedContainer();
   const int full = panel->GetSlideRect(group).Width();
+  // What is out: the group and its sizing edge.
   auto width = [&] {
-    CRect rc;
+    CRect rc, edge;
     group->GetWnd()->GetWindowRect(&rc);
+    panel->GetEdgeWnd()->GetWindowRect(&edge);
+    rc.UnionRect(rc, edge);
     return rc.Width();
   };
   frame->SetFocus();
@@ -521,6 +524,56 @@ TEST_F(DockingInput, AWindowAttachedAfterTheInitialUpdateGetsItsOwn) {
   EXPECT_EQ(early.updates, 0);
   a->Detach();
   b->Detach();
+}
+
+// The slid-out group is sized at its inner edge: never narrower than the
+// minimum pane size plus the edge, never leaving less than the minimum
+// pane size of the docking area uncovered.
+TEST_F(DockingSlide, TheEdgeSizesTheSlidOutGroupWithinItsLimits) {
+  CKTDockingPaneManager::SetAnimationDelay(0.0, 128, 16);  // out at once
+  CKTDockingPane* a = manager->CreatePane(1, CRect(0, 0, 200, 80), KTDockLeft);
+  manager->HidePane(a);
+  frame->RecalcLayout();
+  CKTDockingPaneAutoHidePanel* panel = manager->GetLayout()->GetAutoHidePanel(KTDockLeft);
+  ASSERT_NE(panel, nullptr);
+  panel->SlideOut(a);
+  CWnd* edge = panel->GetEdgeWnd();
+  ASSERT_NE(edge, nullptr);
+  const CRect area = panel->GetArea();
+  const int minimum = manager->m_nMinimumPaneSize;
+  auto slid = [&] {
+    CRect rc;
+    edge->GetWindowRect(&rc);
+    frame->ScreenToClient(&rc);
+    CRect group = a->GetTabbedContainer()->GetClientRect();
+    EXPECT_EQ(rc.left, group.right);  // the edge lies beside the group
+    return CRect(group.left, group.top, rc.right, group.bottom);
+  };
+  EXPECT_EQ(slid().Width(), 200);
+
+  manager->m_bSplitterTracker = FALSE;
+  HWND hEdge = edge->GetSafeHwnd();
+  frame->heard.clear();
+  ::SendMessageA(hEdge, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 10));
+  ::SendMessageA(hEdge, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-60, 10));
+  EXPECT_EQ(slid().Width(), 200 - 61);
+  ::SendMessageA(hEdge, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-5000, 10));
+  EXPECT_GE(slid().Width(), minimum + 4);
+  ::SendMessageA(hEdge, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5000, 10));
+  EXPECT_EQ(slid().right, area.right - minimum);
+  ::SendMessageA(hEdge, WM_LBUTTONUP, 0, MAKELPARAM(5000, 10));
+  EXPECT_EQ(Actions().front(), KTActionSplitterResizing);
+  EXPECT_EQ(Actions().back(), KTActionSplitterResized);
+  EXPECT_EQ(a->m_szDocking.cx, slid().Width());
+
+  // Locked splitters lock the edge too.
+  manager->SetLockSplitters(TRUE);
+  int width = slid().Width();
+  ::SendMessageA(hEdge, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 10));
+  ::SendMessageA(hEdge, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-60, 10));
+  ::SendMessageA(hEdge, WM_LBUTTONUP, 0, MAKELPARAM(-60, 10));
+  EXPECT_EQ(slid().Width(), width);
+  CKTDockingPaneManager::SetAnimationDelay(-1.0, 128, 16);
 }
 
 }  // namespace
