@@ -48,6 +48,10 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   void OnCaptionButtonClick(CKTDockingPaneCaptionButton* pButton);
   BOOL OnWindowMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   INT_PTR OnToolHitTest(CWnd* pWnd, CPoint pt, TOOLINFOA* pTI) override;
+  // The sizing codes of the frame's border band (HTNOWHERE elsewhere),
+  // and its size limits: its tree's plus border and caption.
+  LRESULT HitTestBorder(CPoint ptScreen) const;
+  void GetFrameMinMaxInfo(MINMAXINFO* pInfo) const;
   // Translucent (the manager's opacity) while the focus is elsewhere.
   void UpdateAlpha();
   BOOL IsActive() const { return m_bActive; }

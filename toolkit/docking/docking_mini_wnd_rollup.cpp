@@ -18,6 +18,9 @@ constexpr UINT kLeaveInterval = 100;
 // opening.
 constexpr int kLeaveTicks = 6;
 constexpr int kLeaveTicksAfterOpening = 8;
+// The band along the frame's edges that sizes it, and its narrowest width.
+constexpr int kSizingBorder = 3;
+constexpr LONG kMinFrameWidth = 46;
 // A rolled-up frame keeps its caption and this much more.
 constexpr int kRolledUpExtra = 8;
 
@@ -168,7 +171,36 @@ void CKTDockingPaneMiniWnd::OnCaptionButtonClick(CKTDockingPaneCaptionButton* pB
   }
 }
 
-BOOL CKTDockingPaneMiniWnd::OnWindowMessage(CWnd*, UINT message, WPARAM wParam, LPARAM, LRESULT* pResult) {
+LRESULT CKTDockingPaneMiniWnd::HitTestBorder(CPoint ptScreen) const {
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd() || (m_bCollapsed && !m_bOpen) || m_bRolling) return HTNOWHERE;
+  CRect rc;
+  m_pWnd->GetWindowRect(&rc);
+  if (!rc.PtInRect(ptScreen)) return HTNOWHERE;
+  BOOL bLeft = ptScreen.x < rc.left + kSizingBorder, bRight = ptScreen.x >= rc.right - kSizingBorder;
+  if (ptScreen.y < rc.top + kSizingBorder) return bLeft ? HTTOPLEFT : bRight ? HTTOPRIGHT : HTTOP;
+  if (ptScreen.y >= rc.bottom - kSizingBorder) return bLeft ? HTBOTTOMLEFT : bRight ? HTBOTTOMRIGHT : HTBOTTOM;
+  if (bLeft) return HTLEFT;
+  if (bRight) return HTRIGHT;
+  return HTNOWHERE;
+}
+
+void CKTDockingPaneMiniWnd::GetFrameMinMaxInfo(MINMAXINFO* pInfo) const {
+  pInfo->ptMinTrackSize.x = std::max<LONG>(pInfo->ptMinTrackSize.x, kMinFrameWidth);
+  CKTDockingPaneSplitterContainer* pTop = GetTopPane();
+  if ((m_bCollapsed && !m_bOpen) || m_bRolling || !pTop || !m_pWnd) return;
+  KTDockingMinMax mm;
+  pTop->GetMinMaxInfo(&mm);
+  CRect rc;
+  m_pWnd->GetClientRect(&rc);
+  CRect rcTree = GetTreeRect(rc);
+  int cx = rc.Width() - rcTree.Width(), cy = rc.Height() - rcTree.Height();
+  pInfo->ptMinTrackSize.x = std::max<LONG>(pInfo->ptMinTrackSize.x, mm.ptMinTrackSize.x + cx);
+  pInfo->ptMinTrackSize.y = std::max<LONG>(pInfo->ptMinTrackSize.y, mm.ptMinTrackSize.y + cy);
+  pInfo->ptMaxTrackSize.x = std::min<LONG>(pInfo->ptMaxTrackSize.x, mm.ptMaxTrackSize.x + cx);
+  pInfo->ptMaxTrackSize.y = std::min<LONG>(pInfo->ptMaxTrackSize.y, mm.ptMaxTrackSize.y + cy);
+}
+
+BOOL CKTDockingPaneMiniWnd::OnWindowMessage(CWnd*, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (message == WM_CLOSE || (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE)) {
     // Closing the frame closes its panes that may be closed; the frame
     // goes when its tree is empty.
@@ -176,6 +208,15 @@ BOOL CKTDockingPaneMiniWnd::OnWindowMessage(CWnd*, UINT message, WPARAM wParam, 
       for (CKTDockingPaneCaptionButton* p : *m_pCaptionButtons) p->CheckForMouseOver(CPoint(-1, -1));
       OnCaptionButtonClick(pClose);
     }
+    *pResult = 0;
+    return TRUE;
+  }
+  if (message == WM_NCHITTEST) {
+    *pResult = HitTestBorder(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    return *pResult != HTNOWHERE;
+  }
+  if (message == WM_GETMINMAXINFO) {
+    GetFrameMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
     *pResult = 0;
     return TRUE;
   }

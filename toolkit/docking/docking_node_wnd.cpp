@@ -61,6 +61,12 @@ LRESULT CKTDockingPaneNodeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       ::EndPaint(m_hWnd, &ps);
       return 0;
     }
+    case WM_PRINTCLIENT: {
+      CRect rc;
+      GetClientRect(&rc);
+      m_pNode->PaintWindow(this, CDC::FromHandle(reinterpret_cast<HDC>(wParam)), rc);
+      return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:

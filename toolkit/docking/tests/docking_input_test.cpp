@@ -576,5 +576,38 @@ TEST_F(DockingSlide, TheEdgeSizesTheSlidOutGroupWithinItsLimits) {
   CKTDockingPaneManager::SetAnimationDelay(-1.0, 128, 16);
 }
 
+// A floating frame is sized at its 3-pixel border, within its tree's
+// limits and never narrower than 46 pixels.
+TEST_F(DockingInput, FloatingFramesSizeAtTheirBorder) {
+  CKTDockingPane* a = PaneWithWindow(1);
+  a->m_ptMinTrackSize = CPoint(120, 90);
+  CKTDockingPaneMiniWnd* node = manager->FloatPane(a, CRect(100, 100, 300, 260));
+  HWND hFrame = node->GetPaneHwnd();
+  CRect rc;
+  ::GetWindowRect(hFrame, &rc);
+  struct Row {
+    CPoint pt;
+    LRESULT hit;
+  } rows[] = {
+      {CPoint(rc.left, rc.top), HTTOPLEFT},     {CPoint(rc.left + 50, rc.top + 1), HTTOP},
+      {CPoint(rc.right - 1, rc.top), HTTOPRIGHT}, {CPoint(rc.left + 2, rc.top + 50), HTLEFT},
+      {CPoint(rc.right - 3, rc.top + 50), HTRIGHT}, {CPoint(rc.left, rc.bottom - 1), HTBOTTOMLEFT},
+      {CPoint(rc.left + 50, rc.bottom - 2), HTBOTTOM}, {CPoint(rc.right - 1, rc.bottom - 1), HTBOTTOMRIGHT},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(::SendMessageA(hFrame, WM_NCHITTEST, 0, MAKELPARAM(r.pt.x, r.pt.y)), r.hit) << r.pt.x << "," << r.pt.y;
+  EXPECT_EQ(::SendMessageA(hFrame, WM_NCHITTEST, 0, MAKELPARAM(rc.left + 50, rc.top + 50)), HTCLIENT);
+  MINMAXINFO mmi{};
+  mmi.ptMaxTrackSize = CPoint(5000, 5000);
+  ::SendMessageA(hFrame, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  EXPECT_GT(mmi.ptMinTrackSize.x, 120);
+  EXPECT_GT(mmi.ptMinTrackSize.y, 90);
+  a->m_ptMinTrackSize = CPoint(0, 0);
+  mmi = MINMAXINFO{};
+  mmi.ptMaxTrackSize = CPoint(5000, 5000);
+  ::SendMessageA(hFrame, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  EXPECT_EQ(mmi.ptMinTrackSize.x, 46);
+}
+
 }  // namespace
 
