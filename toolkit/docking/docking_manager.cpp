@@ -1,6 +1,7 @@
 // The manager: construction and installation, notifications, the active
 // pane, whole-layout operations, themes, icons and the size-parent pass.
 #include "toolkit/docking/docking_internal.h"
+#include "platform/com/runtime.h"
 #include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/image_manager.h"
@@ -61,6 +62,8 @@ CKTDockingPaneManager::CKTDockingPaneManager() {
   m_pImageManager = new CKTImageManager;
   m_pToolTipContext = new CKTToolTipContext;
   RegisterWindowClasses();
+  // The containers' drop targets need OLE on this thread.
+  m_bOleInitialized = SUCCEEDED(::OleInitialize(nullptr));
 }
 
 CKTDockingPaneManager::~CKTDockingPaneManager() {
@@ -70,6 +73,7 @@ CKTDockingPaneManager::~CKTDockingPaneManager() {
   m_pPaintManager->InternalRelease();
   m_pImageManager->InternalRelease();
   delete m_pToolTipContext;
+  if (m_bOleInitialized) ::OleUninitialize();
 }
 
 BOOL CKTDockingPaneManager::InstallDockingPanes(CWnd* pSite, BOOL bClipChildren) {

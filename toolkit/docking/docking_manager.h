@@ -185,6 +185,7 @@ class CKTDockingPaneManager : public CWnd, public CKTAccessible {
   CKTDockingPane* m_pActivePane = nullptr;
   CKTImageManager* m_pImageManager = nullptr;
   CKTToolTipContext* m_pToolTipContext = nullptr;
+  BOOL m_bOleInitialized = FALSE;
   CKTDockingPaneLayout* m_pSavedLayout = nullptr;
   HWND m_hwndLastFocus = nullptr;
   BOOL m_bAttachInProgress = FALSE;

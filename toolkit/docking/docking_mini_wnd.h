@@ -1,5 +1,8 @@
 // A floating frame: a tool window of its own holding a splitter tree of
-// groups (its top container). It can roll up to its caption and open again.
+// groups (its top container), drawn by the theme (border, caption band and
+// its buttons), sized at its border. With its pin off it rolls up to its
+// caption when the mouse leaves it and opens when the mouse comes back to
+// the caption; it fades while the focus is elsewhere.
 #pragma once
 
 #include "toolkit/docking/docking_pane_base.h"

@@ -109,7 +109,12 @@ void CKTDockingPaneMiniWnd::OnWindowSize() {
 }
 
 void CKTDockingPaneMiniWnd::PaintWindow(CWnd*, CDC* pDC, CRect rcClient) {
+  // The pin looks pressed while roll-up mode is on.
+  CKTDockingPaneCaptionButton* pPin = FindCaptionButton(KTCaptionButtonPin);
+  BOOL bPressed = pPin->m_bPressed;
+  pPin->m_bPressed = bPressed || m_bCollapsed;
   GetPaintManager()->DrawFloatingFrame(pDC, this, rcClient);
+  pPin->m_bPressed = bPressed;
 }
 
 BOOL CKTDockingPaneMiniWnd::IsCaptionButtonVisible(const CKTDockingPaneCaptionButton* pButton) const {

@@ -412,4 +412,41 @@ TEST_F(DockingSplitterDrag, TheTrackerAppliesTheSplitOnRelease) {
   EXPECT_EQ(::GetCapture(), nullptr);
 }
 
+// The client margin is filled by four bars that cannot be dragged.
+TEST_F(DockingSplitterDrag, TheClientMarginHasFourBars) {
+  auto bars = [&] {
+    std::vector<CRect> found;
+    for (HWND h = ::FindWindowExA(frame->GetSafeHwnd(), nullptr, "KTDockingPaneSplitter", "Splitter"); h;
+         h = ::FindWindowExA(frame->GetSafeHwnd(), h, "KTDockingPaneSplitter", "Splitter")) {
+      CRect rc;
+      ::GetWindowRect(h, &rc);
+      frame->ScreenToClient(&rc);
+      found.push_back(rc);
+    }
+    return found;
+  };
+  frame->RecalcLayout();
+  EXPECT_TRUE(bars().empty());
+  manager->m_nClientMargin = 5;
+  frame->RecalcLayout();
+  std::vector<CRect> found = bars();
+  ASSERT_EQ(found.size(), 4u);
+  CRect client;
+  frame->GetClientRect(&client);
+  CRect view = manager->GetLayout()->GetClientContainer()->GetClientRect();
+  for (const CRect& rc : found) {
+    EXPECT_TRUE(rc.Width() == 5 || rc.Height() == 5);
+    CRect overlap;
+    EXPECT_FALSE(overlap.IntersectRect(rc, view));
+  }
+  EXPECT_EQ(view.left, client.left + 5);
+  ::SendMessageA(::FindWindowExA(frame->GetSafeHwnd(), nullptr, "KTDockingPaneSplitter", "Splitter"), WM_LBUTTONDOWN,
+                 MK_LBUTTON, MAKELPARAM(1, 1));
+  EXPECT_EQ(::GetCapture(), nullptr);
+  manager->m_nClientMargin = 0;
+  frame->RecalcLayout();
+  EXPECT_TRUE(bars().empty());
+}
+
 }  // namespace
+
