@@ -388,7 +388,23 @@ void CKTDockingPaneAutoHidePanel::SlideOut(CKTDockingPane* pPane) {
   CKTDockingPaneTabbedContainer* pGroup = pPane ? pPane->GetTabbedContainer() : nullptr;
   if (!pGroup || pGroup->GetContainer() != this) return;
   CKTDockingPaneManager* pManager = GetDockingPaneManager();
+  if (m_pSlidOut == pGroup && pGroup->GetSelected() == pPane) {
+    // Already out: a slide back in turns round.
+    if (m_bSlidingIn && m_pWnd && m_pWnd->GetSafeHwnd()) {
+      m_bSlidingIn = FALSE;
+      m_nLeaveCountdown = kLeaveTicks;
+      m_pWnd->KillTimer(kSlideInTimer);
+      m_pWnd->SetTimer(kSlideOutTimer, SlideInterval(), nullptr);
+    }
+    return;
+  }
+  // At most one group is out in a layout.
+  for (int nSide = 0; nSide < kDockingSideCount; ++nSide) {
+    CKTDockingPaneAutoHidePanel* pPanel = GetLayout()->GetAutoHidePanel(nSide);
+    if (pPanel && pPanel != this) pPanel->SlideIn();
+  }
   if (m_pSlidOut && m_pSlidOut != pGroup) SlideIn();
+  if (m_pSlidOut && m_pSlidOut != pGroup) return;  // the owner keeps the other one out
   if (!m_pSlidOut && pManager->NotifyAction(KTActionExpanding, pPane, pGroup)) return;
   pGroup->SelectPane(pPane, FALSE, FALSE);
   BOOL bAlreadyOut = m_pSlidOut == pGroup;

@@ -609,5 +609,39 @@ TEST_F(DockingInput, FloatingFramesSizeAtTheirBorder) {
   EXPECT_EQ(mmi.ptMinTrackSize.x, 46);
 }
 
+// One group out at a time in a layout; showing the group that is sliding
+// in turns it round.
+TEST_F(DockingSlide, OneGroupOutAtATime) {
+  frame->ShowWindow(SW_SHOW);
+  frame->SetActiveWindow();
+  frame->SetFocus();
+  CKTDockingPane* a = manager->CreatePane(1, CRect(0, 0, 200, 80), KTDockLeft);
+  CKTDockingPane* b = manager->CreatePane(2, CRect(0, 0, 200, 80), KTDockRight);
+  manager->HidePane(a);
+  manager->HidePane(b);
+  frame->RecalcLayout();
+  CKTDockingPaneLayout* layout = manager->GetLayout();
+  CKTDockingPaneAutoHidePanel* left = layout->GetAutoHidePanel(KTDockLeft);
+  CKTDockingPaneAutoHidePanel* right = layout->GetAutoHidePanel(KTDockRight);
+  ASSERT_TRUE(left && right);
+  left->SlideOut(a);
+  for (int i = 0; i < 8; ++i) Tick(16);
+  right->SlideOut(b);
+  EXPECT_EQ(left->GetSlidOut(), nullptr);
+  EXPECT_FALSE(::IsWindowVisible(a->GetTabbedContainer()->GetPaneHwnd()));
+  EXPECT_EQ(right->GetSlidOut(), b->GetTabbedContainer());
+
+  for (int i = 0; i < 8; ++i) Tick(16);
+  platform::display::InjectMouseMove(2, 2);
+  for (int i = 0; i < 6; ++i) Tick(100);
+  ASSERT_TRUE(right->IsSlidingIn());
+  Tick(16);
+  int step = right->GetSlideStep();
+  right->SlideOut(b);
+  EXPECT_FALSE(right->IsSlidingIn());
+  Tick(16);
+  EXPECT_EQ(right->GetSlideStep(), step + 1);
+}
+
 }  // namespace
 
