@@ -122,9 +122,11 @@ void dlg_editlist::AddCostume() {
 }
 
 void dlg_editlist::EditSelectedCostume() {
+  // The one selected row: the selection mark can point at another row
+  // once rows above it were deleted or added.
   if (m_costumes.GetSelectedCount() != 1) return;
-  const int row = m_costumes.GetSelectionMark();
-  if (row < 0 || row >= m_costumes.GetItemCount()) return;
+  const int row = m_costumes.GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) return;
   dlg_Edit_FuZhuangByI editor(this);
   editor.m_strCategory = m_costumes.GetItemText(row, 0);
   editor.m_strSets = m_costumes.GetItemText(row, 1);

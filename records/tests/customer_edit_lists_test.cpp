@@ -186,7 +186,9 @@ TEST_F(CustomerEditListsTest, CostumesGoFirstRefuseDuplicateNumbersAndStopAtTwen
     EXPECT_EQ(Numbers(list), (std::vector<std::string>{"B7", "A001"}));
     EXPECT_STREQ(editor->CollectForm().strText[38].GetString(), "礼服 1 二区 B7<>婚纱 2 一区 A001");
     // Editing keeps its own number; another row's number is refused.
+    // The selected row is edited, wherever the selection mark was left.
     SelectCostumes(list, {1});
+    list.SetSelectionMark(0);
     script.Queue(Costume("婚纱", "3", "一区", "A001"));
     NMHDR click{list.m_hWnd, IDC_EDITLIST_COSTUMES, static_cast<UINT>(NM_DBLCLK)};
     d->SendMessage(WM_NOTIFY, IDC_EDITLIST_COSTUMES, reinterpret_cast<LPARAM>(&click));
