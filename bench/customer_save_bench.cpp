@@ -64,6 +64,11 @@ struct Customers : BenchTemplateDb {
     }
     sqlite3_finalize(st);
     sqlite3_exec(h, U8(u8"INSERT INTO dbset (变量名,值) VALUES ('重新计算积分','0')"), nullptr, nullptr, nullptr);
+    // As in a studio's table, most records are done: one in twenty still
+    // waits for its photos or products.
+    sqlite3_exec(h,
+                 U8(u8"UPDATE list SET 照片情况=5,件总数=3,到件数量=3,取件数量=3 WHERE ID % 20 <> 0"),
+                 nullptr, nullptr, nullptr);
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     db.reset();
   }
