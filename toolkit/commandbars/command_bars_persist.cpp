@@ -4,9 +4,23 @@
 // save walks. Nothing is written or read yet: every entry point below does
 // nothing, and the lists are neither written nor read (FALSE).
 #include "toolkit/commandbars/command_bars_internal.h"
+#include "toolkit/commandbars/command_bars_options.h"
+#include "toolkit/commandbars/profile_exchange.h"
 
-void CKTCommandBars::SaveOptions(LPCTSTR) {}
-void CKTCommandBars::LoadOptions(LPCTSTR) {}
+void CKTCommandBars::SaveOptions(LPCTSTR lpszProfileName) {
+  CString strSection;
+  strSection.Format("%s-Options", lpszProfileName);
+  PropExchangePtr px(FALSE, strSection);
+  px->ClearSection();
+  m_pOptions->DoPropExchange(px.Get(), TRUE);
+}
+
+void CKTCommandBars::LoadOptions(LPCTSTR lpszProfileName) {
+  CString strSection;
+  strSection.Format("%s-Options", lpszProfileName);
+  PropExchangePtr px(TRUE, strSection);
+  m_pOptions->DoPropExchange(px.Get(), TRUE);
+}
 void CKTCommandBars::SaveBarState(LPCTSTR, BOOL) {}
 void CKTCommandBars::LoadBarState(LPCTSTR, BOOL) {}
 

@@ -4,10 +4,7 @@
 // ("Ctrl+Shift+A", "Ctrl+K, C"), and the choice of the shortcut a control
 // shows. The shared mnemonic helpers live here too.
 //
-// What is here so far is what the bars read. Translating keys into commands
-// answers FALSE for now (which is what the program's empty list answers
-// anyway); parsing texts, the key-capture edit and saving and loading the
-// list are not here yet. shortcut_manager_internal.h maps the files.
+// shortcut_manager_internal.h maps the files.
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -142,9 +139,29 @@ class CKTShortcutManager : public CCmdTarget {
   void DisableShortcuts(BOOL bDisable);
   int GetDisableCount() const { return m_nDisableCount; }
 
-  // ---- Saving and loading in the profile (nothing yet)
+  // ---- Texts into keys (shortcut_manager_parse.cpp)
+  // "Ctrl+Shift+F5", "Ctrl+K, C" or "0x41A" into the keys of pAccel (its
+  // command untouched). Modifier names match in case, key names in any
+  // case. FALSE, and pAccel untouched, when either key does not parse.
+  BOOL ParseShortcut(LPCTSTR lpszText, KT_SHORTCUTMANAGER_ACCEL* pAccel) const;
+  // Appends the parsed shortcut for the command; FALSE when it does not
+  // parse.
+  BOOL AddShortcut(int nCmd, LPCTSTR lpszText);
+  // The accelerator with the same one key (FNOINVERT aside) gets the
+  // command; without one a new accelerator is appended.
+  void SetShortcut(BYTE fVirt, WORD key, int nCmd);
+  // The first accelerator of a command, or null.
+  CKTShortcutManagerAccel* FindAccelerator(int nCmd) const;
+
+  // ---- Saving and loading (shortcut_manager_persist.cpp). The profile
+  // forms work only once there are defaults: the list as 12-byte entries
+  // in "Accelerators" with "AcceleratorsVersion" 1; loading also reads
+  // version 0's 6-byte entries, and leaves the list alone for a missing
+  // value or another version.
   void SaveShortcuts(LPCTSTR lpszProfileName);
   void LoadShortcuts(LPCTSTR lpszProfileName);
+  // The exchange over an archive.
+  void Serialize(CArchive& ar) override;
 
   // ---- Key names
   // The keyboard driver's name of a key, lower case with its first letter
@@ -171,6 +188,8 @@ class CKTShortcutManager : public CCmdTarget {
   // the list empty and no defaults, the frame site's table copied into
   // frameList; null when the caller's text is to stay.
   const CKTShortcutManagerAccelList* GetAcceleratorsToShow(CKTShortcutManagerAccelList& frameList) const;
+  // One key's text without the ", " of a sequence.
+  BOOL ParseKey(CString strText, KT_SHORTCUTMANAGER_KEY& key) const;
 
   int m_nDisableCount = 0;
   CKTShortcutManagerAccelList* m_pAccelTable;                  // owned

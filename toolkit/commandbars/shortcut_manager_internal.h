@@ -9,11 +9,10 @@
 // ---- shortcut_manager_keyboard.cpp ----
 //   translating keys into commands (FALSE until two-key sequences are
 //   built), the mnemonic helpers.
+// ---- shortcut_manager_parse.cpp ----
+//   a shortcut's text back into keys, adding by text or by keys.
 // ---- shortcut_manager_persist.cpp ----
-//   the profile and settings-exchange forms of the list (nothing yet).
-//
-// Parsing a shortcut's text and the key-capture edit join these files with
-// the persistence.
+//   the profile, settings-exchange and archive forms of the list.
 #pragma once
 
 #include "toolkit/commandbars/shortcut_manager.h"
