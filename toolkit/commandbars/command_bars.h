@@ -13,8 +13,7 @@
 //
 // The bar classes it makes bars of are process-wide and replaceable:
 // CKTToolBar, CKTMenuBar, CKTPopupBar, CKTPopupToolBar and CKTDockBar by
-// default. The state's persistence is not here yet. command_bars_internal.h
-// maps the files.
+// default. command_bars_internal.h maps the files.
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -30,6 +29,7 @@ class CKTControlAction;
 class CKTControlActions;
 class CKTControls;
 class CKTDockBar;
+class CKTDockState;
 class CKTImageManager;
 class CKTKeyboardManager;
 class CKTMenuBar;
@@ -247,12 +247,26 @@ class CKTCommandBars : public CCmdTarget {
   // when a bar took the key.
   BOOL ProcessMnemonic(UINT nChar);
 
-  // ---- The saved state under a profile name (command_bars_persist.cpp):
-  // nothing is saved or loaded yet.
+  // ---- The saved state under a profile name (command_bars_persist.cpp).
+  // "%s-Options": cleared, then the user options.
   void SaveOptions(LPCTSTR lpszProfileName);
   void LoadOptions(LPCTSTR lpszProfileName);
+  // The toolbars' places ("%s-Bar%d", "%s-Summary", "%s-DockBar%d") and,
+  // for a site that handles the Customize command, the customised bars and
+  // context menus in "%s-Controls": a blob, or above 16000 bytes a hidden
+  // file the profile names. A failed list save deletes "%s-Controls"; a
+  // failed file write keeps the old file and the old values.
   void SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized = TRUE);
+  // Loads the bars (a failed list load leaves the live bars as they are),
+  // then the places, scaled to the current screen.
   void LoadBarState(LPCTSTR lpszProfileName, BOOL bSilent = FALSE);
+  // The preset controls file, else the profile name ("\" made "_") in the
+  // application's folder under the application-data folder, else
+  // "%s-%s" of the program file and that name. Always TRUE.
+  BOOL GetControlsFileName(CString& strPath, LPCTSTR lpszProfileName);
+  // The dock state of the live toolbars, and applying one.
+  void GetDockState(CKTDockState& state) const;
+  void SetDockState(const CKTDockState& state);
 
   // ---- Customise mode (command_bars_notify.cpp)
   void SetCustomizeMode(BOOL bMode);
@@ -302,6 +316,13 @@ class CKTCommandBars : public CCmdTarget {
   // bit 0, the next visible bars).
   CKTControl* FindMnemonicControl(CKTCommandBar* pBar, UINT nChar, BOOL* pAmbiguous);
   CKTControl* GetNextMnemonicControl(CKTCommandBar*& pBar, int nIndex);
+  // Steps of the profile form (command_bars_persist.cpp).
+  void SaveDockBars(LPCTSTR lpszProfileName) const;
+  void LoadDockBars(LPCTSTR lpszProfileName);
+  void MoveToDockBar(CKTToolBar* pBar, CKTDockBar* pDock);
+  void SaveControls(LPCTSTR lpszProfileName, BOOL bOnlyCustomized);
+  void LoadControls(LPCTSTR lpszProfileName, CKTCommandBarsExchangeParam* pParam);
+  void LoadControlsFrom(CFile* pFile, CKTCommandBarsExchangeParam* pParam);
   // Sets or clears WS_EX_LAYOUTRTL on a window and its descendants
   // (command_bars_layout.cpp).
   static void MirrorWindowTree(HWND hWnd, BOOL bRightToLeft);

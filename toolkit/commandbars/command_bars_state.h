@@ -39,7 +39,7 @@ class CKTDockState {
     BOOL bVisible = FALSE;
     BOOL bFloating = FALSE;
     CPoint ptPos = CPoint(-1, -1);     // dock-bar client coordinates when docked, else screen
-    int nMRUWidth = 32767;
+    int nMRUWidth = 32767;             // kNoMRUWidth
     int nMRUDockID = 0;                // the remembered dock position
     CRect rcMRUDockPos = CRect(0, 0, 0, 0);
     CPoint ptMRUFloatPos = CPoint(0, 0);
@@ -49,6 +49,8 @@ class CKTDockState {
     CSize szFloatingClient = CSize(200, 200);
   };
 
+  // The stored width of a bar that remembers none.
+  static constexpr int kNoMRUWidth = 32767;
   // The version the state is written with.
   static constexpr int kVersion = 38;
 

@@ -9,8 +9,7 @@
 
 namespace {
 
-// The default of "MRUWidth": no remembered width.
-constexpr int kNoMRUWidth = 32767;
+constexpr int kNoMRUWidth = CKTDockState::kNoMRUWidth;
 // From this version the exchange form carries the dialog-bar sizes.
 constexpr int kVersionDialogBars = 7;
 

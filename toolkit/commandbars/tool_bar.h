@@ -120,6 +120,8 @@ class CKTToolBar : public CKTCommandBar {
   CKTControl* FindControlById(int nId) const;
   // Clears the visible flag without hiding anything (the manager's removal).
   void ForgetVisible() { m_bVisible = FALSE; }
+  // Sets the visible flag alone (a restored dock state).
+  void SetVisibleFlag(BOOL bVisible) { m_bVisible = bVisible; }
 
  protected:
   // ---- Window messages (tool_bar_mouse.cpp)

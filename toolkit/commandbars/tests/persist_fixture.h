@@ -43,6 +43,13 @@ class PersistFixture : public CommandBarsFixture {
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
   }
+ public:
+  template <class FRAME>
+  FRAME* MakeFrameOf() {
+    return MakeFrame<FRAME>();
+  }
+
+ protected:
   std::string Path(const std::string& name) const { return root + "/" + name; }
 
   // The profile in the registry or in an INI file of the scratch folder.
