@@ -188,7 +188,6 @@ void CKTCommandBar::EnsureVisible(CKTControl*) {}
 int CKTCommandBar::GetResizeMode() const { return 0; }
 // Keyboard tips, the bars' saved form and the lists of bars a save walks
 // join with the state's persistence.
-void CKTCommandBar::DoPropExchange(CKTPropExchange*) {}
 void CKTCommandBar::CreateKeyboardTips() {}
 void CKTCommandBar::OnKeyboardTip(CKTCommandBarKeyboardTip*) {}
 

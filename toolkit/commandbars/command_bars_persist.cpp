@@ -296,6 +296,7 @@ void CKTCommandBars::SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized)
   // goes.
   pApp->WriteProfileString(lpszProfileName, "StatusBar", nullptr);
   if (m_bCustomizeAvail) SaveControls(lpszProfileName, bOnlyCustomized);
+  if (CKTMenuBar* pMenuBar = GetMenuBar()) pMenuBar->RestoreActiveMenu();
   m_pOptions->bDirty = FALSE;
 }
 

@@ -300,8 +300,6 @@ void CKTControl::SetRect(CRect rcControl) { m_rcControl = rcControl; }
 CKTCommandBar* CKTControl::GetCommandBar() const { return nullptr; }
 BOOL CKTControl::IsFaceDrawingSkipped() const { return FALSE; }
 void CKTControl::OnCalcDynamicSize(DWORD) {}
-// The saved form of a control comes with the state's persistence.
-void CKTControl::DoPropExchange(CKTPropExchange*) {}
 BOOL CKTControl::GetPopuped() const { return FALSE; }
 void CKTControl::OnThemeChanged() {}
 

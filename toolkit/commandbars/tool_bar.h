@@ -80,6 +80,9 @@ class CKTToolBar : public CKTCommandBar {
   CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
   void Copy(CKTCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
   CKTCommandBar* Clone(BOOL bRecursive) override;
+  // The command bar's keys, then "BuiltIn", "TearOff", "Closeable",
+  // "ContextMenuPresent" and "CustomizeDialogPresent" (command_bar_persist.cpp).
+  void DoPropExchange(CKTPropExchange* pPX) override;
 
   // ---- Its own virtual operations
   virtual CSize CalcDockingLayout(int nLength, DWORD dwMode, int nWidth = 0);
@@ -155,6 +158,7 @@ class CKTToolBar : public CKTCommandBar {
   BOOL m_bInPreview = FALSE;
   BOOL m_bShowExpandButton = TRUE;
   BOOL m_bContextMenuPresent = TRUE;
+  BOOL m_bCustomizeDialogPresent = TRUE;  // the bar is offered in the customise dialog
   BOOL m_bInRecalcLayout = FALSE;
   HWND m_hWndLostFocus = nullptr;
   CRect m_rcMRUDock;                  // dock-bar client coordinates; empty: docked without one
