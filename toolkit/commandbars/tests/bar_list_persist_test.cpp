@@ -5,6 +5,8 @@
 #include <random>
 
 #include "platform/controls/msgbox.h"
+#include "platform/kernel/fileapi.h"
+#include "platform/shell/shlobj.h"
 #include "toolkit/commandbars/command_bars_context_menus.h"
 #include "toolkit/commandbars/command_bars_state.h"
 #include "toolkit/commandbars/control_button.h"
@@ -273,6 +275,104 @@ TEST_F(BarListPersist, AFailedListLoadLeavesTheLiveBars) {
   CKTCommandBarList list(bars);
   EXPECT_FALSE(bars->LoadCommandBarList(&px, &list));
   EXPECT_EQ(list.GetCount(), 0);
+}
+
+}  // namespace
+}  // namespace cbtest
+
+namespace cbtest {
+namespace {
+
+// The saved controls' size in the profile or in its file.
+DWORD SavedSize(CWinApp* app) {
+  if (app->GetProfileInt("S-Controls", "LoadFromFile", 0)) {
+    CString path = app->GetProfileString("S-Controls", "Controls", "");
+    HANDLE h = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    DWORD n = ::GetFileSize(h, nullptr);
+    ::CloseHandle(h);
+    return n;
+  }
+  LPBYTE p = nullptr;
+  UINT n = 0;
+  app->GetProfileBinary("S-Controls", "Controls", &p, &n);
+  delete[] p;
+  return n;
+}
+
+TEST_F(BarListPersist, LargeControlsGoToAHiddenFileWrittenWhole) {
+  UseProfile(true);
+  CKTCommandBars* bars = MakeBars();
+  ASSERT_NE(bars, nullptr);
+  const std::string file = Path("controls.bin");
+  bars->SetControlsFileName(file.c_str());
+  CKTControl* control = bars->GetToolBar(kToolBarId)->GetControl(0);
+  // A caption of letters that do not compress well; its length tunes the
+  // size of the saved controls.
+  std::mt19937 rng(11);
+  std::string letters(40000, ' ');
+  for (char& c : letters) c = static_cast<char>(0x21 + rng() % 94);
+  auto saveWith = [&](int nLength) {
+    control->SetCaption(letters.substr(0, static_cast<size_t>(nLength)).c_str());
+    bars->SaveBarState("S");
+    return SavedSize(app.get());
+  };
+  auto lengthFor = [&](DWORD nTarget) {
+    int nLength = static_cast<int>(nTarget);
+    for (int i = 0; i < 60; ++i) {
+      const DWORD nSize = saveWith(nLength);
+      if (nSize == nTarget) return nLength;
+      nLength += nSize < nTarget ? 1 : -1;
+      if (nSize + 8 < nTarget || nSize > nTarget + 8) nLength += static_cast<int>(nTarget) - static_cast<int>(nSize);
+    }
+    return -1;
+  };
+  const int nAtLimit = lengthFor(16000);
+  ASSERT_GT(nAtLimit, 0);
+  EXPECT_EQ(app->GetProfileInt("S-Controls", "LoadFromFile", 9), 0u);
+  const int nAbove = lengthFor(16001);
+  ASSERT_GT(nAbove, 0);
+  EXPECT_EQ(app->GetProfileInt("S-Controls", "LoadFromFile", 9), 1u);
+  EXPECT_EQ(app->GetProfileString("S-Controls", "Controls", ""), CString(file.c_str()));
+  const DWORD dwAttributes = ::GetFileAttributesA(file.c_str());
+  ASSERT_NE(dwAttributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(dwAttributes & FILE_ATTRIBUTE_HIDDEN);
+
+  // The file loads back.
+  const CString saved = control->GetCaption();
+  control->SetCaption("别的");
+  bars->LoadBarState("S", TRUE);
+  control = bars->GetToolBar(kToolBarId)->GetControl(0);
+  EXPECT_EQ(control->GetCaption(), saved);
+
+  // A write that cannot be done keeps the old file and the old values.
+  ASSERT_TRUE(::CreateDirectoryA((file + ".new").c_str(), nullptr));
+  control->SetCaption(letters.substr(0, 30000).c_str());
+  bars->SaveBarState("S");
+  EXPECT_EQ(app->GetProfileInt("S-Controls", "LoadFromFile", 9), 1u);
+  EXPECT_EQ(SavedSize(app.get()), 16001u);
+  control->SetCaption("别的");
+  bars->LoadBarState("S", TRUE);
+  EXPECT_EQ(bars->GetToolBar(kToolBarId)->GetControl(0)->GetCaption(), saved);
+}
+
+TEST_F(BarListPersist, AFileWhereTheFolderBelongsFallsBackBesideTheProgram) {
+  CKTCommandBars* bars = MakeBars();
+  ASSERT_NE(bars, nullptr);
+  char szAppData[MAX_PATH] = {};
+  ASSERT_TRUE(::SHGetSpecialFolderPathA(nullptr, szAppData, CSIDL_APPDATA, TRUE));
+  CString folder;
+  folder.Format("%s\\%s", szAppData, app->m_pszAppName);
+  ::RemoveDirectoryA(folder);
+  HANDLE h = ::CreateFileA(folder, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ::CloseHandle(h);
+  CString path;
+  EXPECT_TRUE(bars->GetControlsFileName(path, "A\\B"));
+  char szModule[MAX_PATH] = {};
+  ::GetModuleFileNameA(app->m_hInstance, szModule, MAX_PATH);
+  EXPECT_EQ(path, CString(szModule) + "-A_B");
+  ::DeleteFileA(folder);
 }
 
 }  // namespace
