@@ -264,6 +264,18 @@ class CKTCommandBars : public CCmdTarget {
   // application's folder under the application-data folder, else
   // "%s-%s" of the program file and that name. Always TRUE.
   BOOL GetControlsFileName(CString& strPath, LPCTSTR lpszProfileName);
+  // The exchange form (command_bars_exchange.cpp), schema 38: the parts the
+  // parameter switches on (null: layout and baselines only); a failed list
+  // load stops the load before the layout.
+  void DoPropExchange(CKTPropExchange* pPX, CKTCommandBarsExchangeParam* pParam);
+  // The exchange over an archive with those three switches, baselines and
+  // layout on.
+  void SerializeBars(CArchive& ar, BOOL bSerializeControls, BOOL bOnlyCustomized, BOOL bSilent);
+  // Every bar goes, then everything but silence is loaded; memory and
+  // archive exceptions are dropped.
+  void LoadDesignerBars(CKTPropExchange* pPX);
+  void LoadDesignerBars(CArchive& ar);
+  CKTControls* GetDesignerControls() const { return m_pDesignerControls; }
   // The dock state of the live toolbars, and applying one.
   void GetDockState(CKTDockState& state) const;
   void SetDockState(const CKTDockState& state);
@@ -323,6 +335,10 @@ class CKTCommandBars : public CCmdTarget {
   void SaveControls(LPCTSTR lpszProfileName, BOOL bOnlyCustomized);
   void LoadControls(LPCTSTR lpszProfileName, CKTCommandBarsExchangeParam* pParam);
   void LoadControlsFrom(CFile* pFile, CKTCommandBarsExchangeParam* pParam);
+  // Parts of the exchange form (command_bars_exchange.cpp).
+  void ExchangeActions(CKTPropExchange* pPX);
+  void ExchangeLayout(CKTPropExchange* pPX);
+  void ExchangeDockBars(CKTPropExchange* pPX);
   // Sets or clears WS_EX_LAYOUTRTL on a window and its descendants
   // (command_bars_layout.cpp).
   static void MirrorWindowTree(HWND hWnd, BOOL bRightToLeft);

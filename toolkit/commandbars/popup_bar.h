@@ -142,6 +142,7 @@ class CKTPopupBar : public CKTCommandBar {
   BOOL IsShowShadow() const { return m_bShowShadow; }
   void SetShowShadow(BOOL bShow) { m_bShowShadow = bShow; }
   void SetBorders(const CRect& rc) { m_rcBorders = rc; }
+  CRect GetStoredBorders() const { return m_rcBorders; }
   BOOL IsTearOff() const { return m_bTearOffPopup; }
   CRect GetTearOffRect() const { return m_rcTearOffGripper; }
   // The toolbar shown while the tear-off gripper is dragged out.
