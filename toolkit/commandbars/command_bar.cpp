@@ -188,8 +188,6 @@ void CKTCommandBar::EnsureVisible(CKTControl*) {}
 int CKTCommandBar::GetResizeMode() const { return 0; }
 // Keyboard tips, the bars' saved form and the lists of bars a save walks
 // join with the state's persistence.
-void CKTCommandBar::CreateKeyboardTips() {}
-void CKTCommandBar::OnKeyboardTip(CKTCommandBarKeyboardTip*) {}
 
 void CKTCommandBar::GenerateCommandBarList(DWORD& nID, CKTCommandBarList* pCommandBarList,
                                            CKTCommandBarsExchangeParam* pParam) {

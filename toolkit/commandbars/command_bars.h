@@ -280,6 +280,20 @@ class CKTCommandBars : public CCmdTarget {
   void GetDockState(CKTDockState& state) const;
   void SetDockState(const CKTDockState& state);
 
+  // ---- Keyboard tips (command_bars_tips.cpp)
+  // Drops the tips shown now; then, with the options' keyboard tips on and
+  // a bar with a window, builds the bar's tips (CreateKeyboardTips), labels
+  // them, creates their windows and shows them.
+  void ShowKeyboardTips(CKTCommandBar* pCommandBar, int nLevel);
+  // Destroys every tip window; no tips bar, level 0, nothing typed.
+  void HideKeyboardTips();
+  // A tip the bar adds while its tips are built; the manager owns it.
+  void AddKeyboardTip(CKTCommandBarKeyboardTip* pTip);
+  // Destroys one tip (typing narrows the tips).
+  void RemoveKeyboardTip(int nIndex);
+  int GetKeyboardTipCount() const { return static_cast<int>(m_arrKeyboardTips.GetSize()); }
+  CKTCommandBarKeyboardTip* GetKeyboardTip(int nIndex) const { return m_arrKeyboardTips[nIndex]; }
+
   // ---- Customise mode (command_bars_notify.cpp)
   void SetCustomizeMode(BOOL bMode);
   void SetQuickCustomizeMode(BOOL bMode);
@@ -328,6 +342,8 @@ class CKTCommandBars : public CCmdTarget {
   // bit 0, the next visible bars).
   CKTControl* FindMnemonicControl(CKTCommandBar* pBar, UINT nChar, BOOL* pAmbiguous);
   CKTControl* GetNextMnemonicControl(CKTCommandBar*& pBar, int nIndex);
+  // Measures, places and creates the windows of the labelled tips.
+  void CreateKeyboardTipWindows(CKTCommandBar* pCommandBar);
   // Steps of the profile form (command_bars_persist.cpp).
   void SaveDockBars(LPCTSTR lpszProfileName) const;
   void LoadDockBars(LPCTSTR lpszProfileName);

@@ -18,6 +18,8 @@
 // ---- command_bars_persist.cpp ----
 //   the saved state's profile form, the controls file, the lists of bars a
 //   save walks.
+// ---- command_bars_tips.cpp, keyboard_tip.cpp ----
+//   the keyboard tips: building, labelling, placing and dropping them.
 // ---- dock_state.cpp, command_bars_state.h ----
 //   the dock state's records, screen scaling and stored forms.
 // ---- profile_exchange.cpp ----

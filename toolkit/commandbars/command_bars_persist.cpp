@@ -429,6 +429,3 @@ void CKTCommandBars::RestoreCommandBarList(CKTCommandBarList* pCommandBarList, B
     }
   }
 }
-
-// Keyboard tips stay off in this program.
-void CKTCommandBars::CreateKeyboardTips(CKTCommandBar*) {}
