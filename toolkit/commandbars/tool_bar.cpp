@@ -189,6 +189,7 @@ void CKTToolBar::MergeLoadedBar(CKTToolBar* pLoaded, BOOL bSilent) {
   if (pKeep) m_pControls->SetOriginalControls(pKeep);
 }
 void CKTToolBar::PrepareCustomizeEntry(CKTControl*) {}
+void CKTToolBar::MoveResize(const CRect&, int) {}
 
 BOOL CKTToolBar::ShouldSaveControls() {
   if (!IsCustomizable()) return FALSE;
