@@ -84,6 +84,7 @@ class CKTShortcutManagerAccelList {
 class CKTShortcutManager : public CCmdTarget {
  public:
   class CKeyHelper;
+  class CKeyAssign;
 
   // An empty list, no defaults, and the key-name map filled from the
   // built-in table.
@@ -131,9 +132,19 @@ class CKTShortcutManager : public CCmdTarget {
   void CreateDefaultsSnapshot();
   CKTShortcutManagerAccelList* GetDefaultAccelerators() const { return m_pDefaultAccelTable; }
 
-  // ---- Translation
-  // Turns a key message into the site's command; FALSE for now.
+  // ---- Translation (shortcut_manager_keyboard.cpp)
+  // A key message whose key is the first key of an accelerator (tried in
+  // list order) becomes WM_COMMAND to the site; TRUE from a match on,
+  // also when the key is swallowed (a disabled or minimised site, a held
+  // capture while that counts, command 0, or a second key that matches
+  // nothing). A two-key accelerator waits for the second key in a loop of
+  // its own. Nothing is translated in customise mode or while disabled.
   BOOL TranslateAccelerator(MSG* pMsg);
+  // FCONTROL, FALT and FSHIFT for the keys held now; AltGr counts as
+  // neither Control nor Alt.
+  static BYTE GetModifiers();
+  // Whether a key message is the key with these modifiers.
+  static BOOL KeyMatches(const KT_SHORTCUTMANAGER_KEY& key, BYTE fModifiers, UINT nMessage, WPARAM wParam);
   // Up (TRUE) or down one step of the count that switches translation off
   // while above 0 (print preview).
   void DisableShortcuts(BOOL bDisable);
@@ -188,6 +199,9 @@ class CKTShortcutManager : public CCmdTarget {
   // the list empty and no defaults, the frame site's table copied into
   // frameList; null when the caller's text is to stay.
   const CKTShortcutManagerAccelList* GetAcceleratorsToShow(CKTShortcutManagerAccelList& frameList) const;
+  // The loop of a two-key sequence: the second key's command, 0 for none
+  // (a quit message on the way is posted again).
+  int WaitForSecondKey(CWnd* pSite, const KT_SHORTCUTMANAGER_KEY& first);
   // One key's text without the ", " of a sequence.
   BOOL ParseKey(CString strText, KT_SHORTCUTMANAGER_KEY& key) const;
 
@@ -218,6 +232,38 @@ class CKTShortcutManager::CKeyHelper {
   const KT_SHORTCUTMANAGER_ACCEL* m_pAccel;
   CKTShortcutManager* m_pManager;
   BOOL m_bUseManagerNames;
+};
+
+// The edit box in which a user presses a new shortcut's keys: two keys in
+// sequence with two-key capture (Backspace takes back the last), else one
+// key with the modifiers shown live while they are held. A key the manager
+// refuses (a plain Esc) clears the entry.
+class CKTShortcutManager::CKeyAssign : public CEdit {
+ public:
+  explicit CKeyAssign(CKTShortcutManager* pManager);
+
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Copies the accelerator in, counts its keys and shows its text.
+  void SetAccel(const KT_SHORTCUTMANAGER_ACCEL& accel);
+  const KT_SHORTCUTMANAGER_ACCEL& GetAccel() const { return m_accel.Entry(); }
+  // No command, no keys, no text.
+  void ResetKey();
+  int GetKeyCount() const { return m_nKeyDefined; }
+  BOOL IsKeyDefined() const { return m_nKeyDefined > 0; }
+  void SetModifiersOnly(BOOL bModifiersOnly) { m_bModifiersOnly = bModifiersOnly; }
+  void SetTwoKeyCapture(BOOL bTwoKeys) { m_bTwoKeyCapture = bTwoKeys; }
+
+ private:
+  void ShowText();
+  BOOL OnTwoKeyMessage(MSG* pMsg);
+  BOOL OnOneKeyMessage(MSG* pMsg);
+
+  CKTShortcutManagerAccel m_accel;
+  CKeyHelper m_helper;
+  CKTShortcutManager* m_pManager;
+  int m_nKeyDefined = 0;  // 0-2
+  BOOL m_bModifiersOnly = FALSE;
+  BOOL m_bTwoKeyCapture;
 };
 
 // The position of the mnemonic "&" in a caption (the first one not doubled;

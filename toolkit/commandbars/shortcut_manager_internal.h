@@ -7,10 +7,12 @@
 //   the built-in key names, the driver's names, the text of a key and of a
 //   shortcut, the shortcut a control shows.
 // ---- shortcut_manager_keyboard.cpp ----
-//   translating keys into commands (FALSE until two-key sequences are
-//   built), the mnemonic helpers.
+//   translating keys into commands with two-key sequences, the mnemonic
+//   helpers.
 // ---- shortcut_manager_parse.cpp ----
 //   a shortcut's text back into keys, adding by text or by keys.
+// ---- shortcut_manager_keyassign.cpp ----
+//   the key-capture edit.
 // ---- shortcut_manager_persist.cpp ----
 //   the profile, settings-exchange and archive forms of the list.
 #pragma once
