@@ -5,6 +5,7 @@
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_state.h"
 #include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/exchange_section.h"
 #include "toolkit/commandbars/menu_bar.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/stored_counts.h"
@@ -55,10 +56,9 @@ void CKTCommandBar::DoPropExchange(CKTPropExchange* pPX) {
     if (pPX->IsLoading()) EnableAnimation(bAnimation);
   }
   if (nSchema > kSchemaButtonStyle) PX_Int(pPX, "DefaultButtonStyle", m_nDefaultButtonStyle, 0);
-  if (CKTPropExchange* pSection = pPX->GetSection("Controls")) {
+  if (KTSectionPtr pSection{pPX->GetSection("Controls")}) {
     if (pPX->IsLoading()) m_pControls->SetCommandBars(m_pCommandBars);
-    m_pControls->DoPropExchange(pSection);
-    pSection->InternalRelease();
+    m_pControls->DoPropExchange(pSection.get());
   }
 }
 

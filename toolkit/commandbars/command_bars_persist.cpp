@@ -4,6 +4,7 @@
 // "%s-Controls" (or, when large, in a hidden file the profile names); and
 // the lists of bars a save walks.
 #include <cstdio>
+#include <memory>
 
 #include "platform/kernel/fileapi.h"
 #include "platform/shell/shlobj.h"
@@ -13,6 +14,7 @@
 #include "toolkit/commandbars/command_bars_state.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/dock_bar.h"
+#include "toolkit/commandbars/exchange_section.h"
 #include "toolkit/commandbars/menu_bar.h"
 #include "toolkit/commandbars/profile_exchange.h"
 #include "toolkit/commandbars/stored_counts.h"
@@ -334,17 +336,17 @@ void CKTCommandBars::GenerateCommandBarList(CKTCommandBarList* pCommandBarList, 
 BOOL CKTCommandBars::SaveCommandBarList(CKTPropExchange* pPX, CKTCommandBarList* pCommandBarList) {
   BOOL bResult = TRUE;
   CKTPropExchange* pSection = pPX->GetSection("CommandBars");
+  std::unique_ptr<CKTPropExchangeEnumerator> pEnumHolder;
   try {
-    CKTPropExchangeEnumerator* pEnum = pSection->GetEnumerator("CommandBar");
+    pEnumHolder.reset(pSection->GetEnumerator("CommandBar"));
+    CKTPropExchangeEnumerator* pEnum = pEnumHolder.get();
     POSITION pos = pEnum->GetPosition(static_cast<DWORD>(pCommandBarList->GetCount()));
     for (int i = 0; pos && i < pCommandBarList->GetCount(); ++i) {
-      CKTPropExchange* pItem = pEnum->GetNext(pos);
+      KTSectionPtr pItem(pEnum->GetNext(pos));
       CObject* pObject = pCommandBarList->GetAt(i);
       pItem->ExchangeObjectInstance(pObject, RUNTIME_CLASS(CKTCommandBar));
-      pCommandBarList->GetAt(i)->DoPropExchange(pItem);
-      pItem->InternalRelease();
+      pCommandBarList->GetAt(i)->DoPropExchange(pItem.get());
     }
-    delete pEnum;
   } catch (CArchiveException* e) {
     e->Delete();
     bResult = FALSE;
@@ -365,20 +367,18 @@ BOOL CKTCommandBars::LoadCommandBarList(CKTPropExchange* pPX, CKTCommandBarList*
     POSITION pos = pEnum->GetPosition(0);
     if (pEnum->GetCount() > kKTMaxStoredItems) pos = nullptr, bResult = FALSE;
     while (pos && bResult) {
-      CKTPropExchange* pItem = pEnum->GetNext(pos);
+      KTSectionPtr pItem(pEnum->GetNext(pos));
       CObject* pObject = nullptr;
       if (!pItem->ExchangeObjectInstance(pObject, RUNTIME_CLASS(CKTCommandBar)) || !pObject ||
           !pObject->IsKindOf(RUNTIME_CLASS(CKTCommandBar))) {
         delete pObject;
-        pItem->InternalRelease();
         bResult = FALSE;
         break;
       }
       CKTCommandBar* pBar = static_cast<CKTCommandBar*>(pObject);
       pCommandBarList->Add(pBar);
-      pBar->DoPropExchange(pItem);
+      pBar->DoPropExchange(pItem.get());
       pBar->GetControls()->RefreshIndexes();
-      pItem->InternalRelease();
     }
   } catch (CArchiveException* e) {
     e->Delete();
@@ -386,7 +386,8 @@ BOOL CKTCommandBars::LoadCommandBarList(CKTPropExchange* pPX, CKTCommandBarList*
   } catch (COleException* e) {
     e->Delete();
     bResult = FALSE;
-  } catch (CMemoryException* e) {
+  } catch (CException* e) {
+    // Whatever else a damaged stream raises fails the load the same way.
     e->Delete();
     bResult = FALSE;
   }

@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/control_button.h"
 #include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/exchange_section.h"
 #include "toolkit/commandbars/stored_counts.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/prop_exchange.h"
@@ -44,26 +45,23 @@ CKTCommandBars* ExchangeCommandBars(CKTPropExchange* pPX) {
 void CKTControls::DoPropExchange(CKTPropExchange* pPX) {
   if (!pPX) return;
   CKTCommandBarsExchangeParam* pParam = KTExchangeParam(pPX);
-  CKTPropExchangeEnumerator* pEnum = pPX->GetEnumerator("Control");
+  KTEnumeratorPtr pEnum(pPX->GetEnumerator("Control"));
   if (!pPX->IsLoading()) {
     CArray<CKTControl*, CKTControl*> arrSaved;
     for (int i = 0; i < GetCount(); ++i)
       if (ShouldSerializeControl(m_arrControls[i])) arrSaved.Add(m_arrControls[i]);
     POSITION pos = pEnum->GetPosition(static_cast<DWORD>(arrSaved.GetSize()));
     for (INT_PTR i = 0; pos && i < arrSaved.GetSize(); ++i) {
-      CKTPropExchange* pItem = pEnum->GetNext(pos);
+      KTSectionPtr pItem(pEnum->GetNext(pos));
       CObject* pObject = arrSaved[i];
       pItem->ExchangeObjectInstance(pObject, RUNTIME_CLASS(CKTControl));
-      arrSaved[i]->DoPropExchange(pItem);
-      pItem->InternalRelease();
+      arrSaved[i]->DoPropExchange(pItem.get());
     }
-    delete pEnum;
     BOOL bBaseline = (!pParam || pParam->bSaveOriginalControls) && m_pOriginalControls;
     PX_Bool(pPX, "OriginalControls", bBaseline, FALSE);
     if (bBaseline) {
-      CKTPropExchange* pSection = pPX->GetSection("OriginalControls");
-      m_pOriginalControls->DoPropExchange(pSection);
-      pSection->InternalRelease();
+      KTSectionPtr pSection(pPX->GetSection("OriginalControls"));
+      m_pOriginalControls->DoPropExchange(pSection.get());
     }
     BOOL bCustomized = FALSE;
     PX_Bool(pPX, "CustomizedControls", bCustomized, FALSE);
@@ -72,33 +70,24 @@ void CKTControls::DoPropExchange(CKTPropExchange* pPX) {
 
   RemoveAll();
   POSITION pos = pEnum->GetPosition(0);
-  if (pEnum->GetCount() > kKTMaxStoredItems) {
-    delete pEnum;
-    AfxThrowArchiveException(CArchiveException::badIndex);
-  }
+  if (pEnum->GetCount() > kKTMaxStoredItems) AfxThrowArchiveException(CArchiveException::badIndex);
   while (pos) {
-    CKTPropExchange* pItem = pEnum->GetNext(pos);
+    KTSectionPtr pItem(pEnum->GetNext(pos));
     CObject* pObject = nullptr;
     if (!pItem->ExchangeObjectInstance(pObject, RUNTIME_CLASS(CKTControl)) || !pObject) {
       delete pObject;
-      pItem->InternalRelease();
-      delete pEnum;
       AfxThrowArchiveException(CArchiveException::badClass);
     }
     CKTControl* pControl = static_cast<CKTControl*>(pObject);
     pControl->m_pControls = this;
     try {
-      pControl->DoPropExchange(pItem);
+      pControl->DoPropExchange(pItem.get());
     } catch (...) {
       pControl->InternalRelease();
-      pItem->InternalRelease();
-      delete pEnum;
       throw;
     }
     InsertAt(pControl, -1);
-    pItem->InternalRelease();
   }
-  delete pEnum;
   RefreshIndexes();
   if (pPX->GetSchema() <= kSchemaBaseline) return;
   BOOL bBaseline = FALSE;
@@ -107,25 +96,18 @@ void CKTControls::DoPropExchange(CKTPropExchange* pPX) {
     CKTControls* pBaseline = new CKTOriginalControls;
     pBaseline->SetCommandBars(GetCommandBars());
     SetOriginalControls(pBaseline);
-    CKTPropExchange* pSection = pPX->GetSection("OriginalControls");
-    pBaseline->DoPropExchange(pSection);
-    pSection->InternalRelease();
+    KTSectionPtr pSection(pPX->GetSection("OriginalControls"));
+    pBaseline->DoPropExchange(pSection.get());
   }
   BOOL bCustomized = FALSE;
   PX_Bool(pPX, "CustomizedControls", bCustomized, FALSE);
   if (bCustomized) {
-    CKTControls* pDropped = new CKTControls;
+    // Read past and dropped.
+    std::unique_ptr<CKTControls, void (*)(CKTControls*)> pDropped(new CKTControls,
+                                                                  [](CKTControls* p) { p->InternalRelease(); });
     pDropped->SetCommandBars(GetCommandBars());
-    CKTPropExchange* pSection = pPX->GetSection("CustomizedControls");
-    try {
-      pDropped->DoPropExchange(pSection);
-    } catch (...) {
-      pSection->InternalRelease();
-      pDropped->InternalRelease();
-      throw;
-    }
-    pSection->InternalRelease();
-    pDropped->InternalRelease();
+    KTSectionPtr pSection(pPX->GetSection("CustomizedControls"));
+    pDropped->DoPropExchange(pSection.get());
   }
 }
 
@@ -159,11 +141,10 @@ void CKTControl::DoPropExchange(CKTPropExchange* pPX) {
   PX_String(pPX, "CustomCaption", m_strCustomCaption, "");
   if (nSchema > kSchemaCategory) PX_String(pPX, "Category", m_strCategory, "");
   if (m_nCustomIconId > 0) {
-    CKTPropExchange* pSection = pPX->GetSection("CustomIcon");
+    KTSectionPtr pSection(pPX->GetSection("CustomIcon"));
     CKTCommandBars* pCommandBars = ExchangeCommandBars(pPX);
     CKTImageManager* pImages = pCommandBars ? pCommandBars->GetImageManager() : GetImageManager();
-    pImages->ExchangeIconSet(static_cast<UINT>(m_nCustomIconId), pSection);
-    pSection->InternalRelease();
+    pImages->ExchangeIconSet(static_cast<UINT>(m_nCustomIconId), pSection.get());
   }
   if (nSchema > kSchemaTemplates) {
     CKTCommandBarsOptions::ExchangeCommandSet(pPX, "DocTemplatesExcluded", m_mapDocTemplatesExcluded);

@@ -41,8 +41,7 @@ class BarListPersist : public PersistFixture {
     bar->SetButtons(ids, 3);
     bar->GetControls()->CreateOriginalControls();
     CKTCommandBar* menu = bars->GetContextMenus()->Add(kContextMenuResource, kContextMenuResource, 0);
-    if (!menu) return nullptr;
-    menu->GetControls()->CreateOriginalControls();
+    if (!menu || !menu->GetControls()->GetOriginalControls()) return nullptr;
     return bars;
   }
   // Customises the toolbar: a new caption and two popup controls sharing
@@ -217,9 +216,13 @@ TEST_F(BarListPersist, TheMergeQuestion) {
     platform::MessageBoxRecorder recorder(r.answer);
     bars->LoadBarState("S", r.silent);
     EXPECT_EQ(recorder.Calls().size(), r.asked);
-    if (r.asked) EXPECT_EQ(recorder.Calls()[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    if (r.asked) {
+      EXPECT_EQ(recorder.Calls()[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    }
     ASSERT_EQ(SavedCount(bar), r.count);
-    if (!r.firstCaption.IsEmpty()) EXPECT_EQ(bar->GetControl(0)->GetCaption(), r.firstCaption);
+    if (!r.firstCaption.IsEmpty()) {
+      EXPECT_EQ(bar->GetControl(0)->GetCaption(), r.firstCaption);
+    }
     ASSERT_NE(bar->GetControls()->GetOriginalControls(), nullptr);
     EXPECT_EQ(bar->GetControls()->GetOriginalControls()->GetCount(), 3);  // the live baseline stays
   }
