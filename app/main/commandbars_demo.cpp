@@ -1,11 +1,14 @@
 #include "app/main/commandbars_demo.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/main/demo_document_app.h"
 #include "app/main/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
+#include "platform/kernel/cmdline.h"
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/command_bars.h"
@@ -80,6 +83,35 @@ constexpr int kFloatingX = 420;
 constexpr int kFloatingY = 120;
 // The about command.
 constexpr UINT kAboutCommand = 0xE140;
+// The profile name the frame saves its command bars under at close, and the
+// program's registry key the demo keeps its profile in.
+constexpr char kStateProfile[] = "CommandBars";
+constexpr char kRegistryKey[] = "TAMS";
+// After the menu's screenshot, before the close: the standard toolbar goes
+// to the left edge and the edit toolbar floats elsewhere, and the frame is
+// shot once more (only when the state was not loaded).
+constexpr UINT kMoveBars = WM_APP + 5;
+constexpr int kMovedFloatingX = 300;
+constexpr int kMovedFloatingY = 220;
+// With the keyboard tips on, Alt enters the menu bar; the tips show once
+// their timer has run.
+constexpr UINT kKeyTipsDelay = 200;
+
+// A switch of the command line.
+bool HasSwitch(const char* pszSwitch) {
+  for (int i = 1; i < __argc; ++i)
+    if (std::strcmp(__argv[i], pszSwitch) == 0) return true;
+  return false;
+}
+
+// The screenshot path with a suffix before its extension.
+std::string SuffixedScreenshotPath(const char* pszSuffix) {
+  std::string path = DemoScreenshotPath();
+  const size_t nDot = path.rfind('.');
+  const size_t nSlash = path.find_last_of("/\\");
+  if (nDot == std::string::npos || (nSlash != std::string::npos && nDot < nSlash)) return path + pszSuffix;
+  return path.substr(0, nDot) + pszSuffix + path.substr(nDot);
+}
 // After the frame's screenshot: the File menu is opened by keys, then shot.
 constexpr UINT kOpenFileMenu = WM_APP + 4;
 constexpr UINT_PTR kMenuShotTimer = 1;
@@ -108,12 +140,22 @@ class DemoFrame : public CKTFrameWnd {
     }
     if (g_nDemoToolTipKind >= 0) pBars->GetToolTipContext()->SetStyle(g_nDemoToolTipKind);
     pBars->GetCommandBarsOptions()->ToolBarAccelTips = TRUE;
+    pBars->GetCommandBarsOptions()->bShowKeyboardTips = HasSwitch("--keytips");
     pBars->HideCommands(kHiddenCommands, 2);
+    if (HasSwitch("--load-state")) {
+      LoadCommandBars(kStateProfile, TRUE);
+      m_bStateLoaded = true;
+    }
     return 0;
+  }
+  // The bars' state is saved at every close.
+  afx_msg void OnClose() {
+    SaveCommandBars(kStateProfile);
+    CKTFrameWnd::OnClose();
   }
   // The floating toolbar stands at a fixed place of the frame.
   void PlaceFloatingToolBar() {
-    if (!m_pFloating || !m_pFloating->GetSafeHwnd()) return;
+    if (m_bStateLoaded || !m_pFloating || !m_pFloating->GetSafeHwnd()) return;
     CPoint pt(kFloatingX, kFloatingY);
     ClientToScreen(&pt);
     CSize size = m_pFloating->CalcDynamicLayout(-1, 0x46);
@@ -130,11 +172,27 @@ class DemoFrame : public CKTFrameWnd {
   }
   LRESULT OnOpenFileMenu(WPARAM, LPARAM) {
     platform::display::InjectKey(VK_MENU, 0x38, true);
-    platform::display::InjectKey('F', 0x21, true);
-    platform::display::InjectKey('F', 0x21, false);
+    if (!HasSwitch("--keytips")) {
+      platform::display::InjectKey('F', 0x21, true);
+      platform::display::InjectKey('F', 0x21, false);
+    }
     platform::display::InjectKey(VK_MENU, 0x38, false);
-    // A timer comes after the input the keys made, so the menu is open.
-    SetTimer(kMenuShotTimer, kMenuShotDelay, nullptr);
+    // A timer comes after the input the keys made, so the menu is open (or,
+    // with the keyboard tips, the menu bar shows its tips).
+    SetTimer(kMenuShotTimer, HasSwitch("--keytips") ? kKeyTipsDelay : kMenuShotDelay, nullptr);
+    return 0;
+  }
+  LRESULT OnMoveBars(WPARAM, LPARAM) {
+    CKTCommandBars* pBars = GetCommandBars();
+    if (CKTToolBar* pStandard = pBars->GetToolBar(IDR_SDIDEMO)) pBars->DockCommandBar(pStandard, ktBarLeft);
+    if (m_pFloating && m_pFloating->GetSafeHwnd()) {
+      CPoint pt(kMovedFloatingX, kMovedFloatingY);
+      ClientToScreen(&pt);
+      m_pFloating->SetWindowPos(nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    pBars->RecalcFrameLayout(FALSE);
+    DemoScreenshot(this, SuffixedScreenshotPath("-closing"));
+    PostMessage(WM_CLOSE);
     return 0;
   }
   afx_msg void OnTimer(UINT_PTR nIDEvent) {
@@ -143,21 +201,25 @@ class DemoFrame : public CKTFrameWnd {
       return;
     }
     KillTimer(kMenuShotTimer);
-    DemoScreenshot(this, DemoMenuScreenshotPath());
+    DemoScreenshot(this, HasSwitch("--keytips") ? SuffixedScreenshotPath("-keytips") : DemoMenuScreenshotPath());
     CKTCommandBars::ClosePopups(GetCommandBars());
-    PostMessage(WM_CLOSE);
+    if (CKTMenuBar* pMenuBar = GetCommandBars()->GetMenuBar()) pMenuBar->SetTrackingMode(0);
+    PostMessage(m_bStateLoaded ? WM_CLOSE : kMoveBars);
   }
   afx_msg void OnAbout() { MessageBox("婚纱影楼客户管理的命令栏演示。", "关于演示", MB_OK | MB_ICONINFORMATION); }
   DECLARE_MESSAGE_MAP()
 
  private:
   CKTToolBar* m_pFloating = nullptr;  // the manager's
+  bool m_bStateLoaded = false;        // started with --load-state
 };
 IMPLEMENT_DYNCREATE(DemoFrame, CKTFrameWnd)
 BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_WM_CREATE()
   ON_MESSAGE(kTakeScreenshot, OnTakeScreenshot)
   ON_MESSAGE(kOpenFileMenu, OnOpenFileMenu)
+  ON_MESSAGE(kMoveBars, OnMoveBars)
+  ON_WM_CLOSE()
   ON_WM_TIMER()
   ON_COMMAND(kAboutCommand, OnAbout)
 END_MESSAGE_MAP()
@@ -283,6 +345,7 @@ END_MESSAGE_MAP()
 class DemoApp : public DemoDocumentApp {
  public:
   BOOL InitInstance() override {
+    SetRegistryKey(kRegistryKey);
     return OpenDemoDocument(new CSingleDocTemplate(IDR_SDIDEMO, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(DemoFrame),
                                                    RUNTIME_CLASS(DemoView)),
                             CRect(40, 30, 800, 510), kTakeScreenshot);

@@ -2,7 +2,8 @@
 // (splash, login, main window). "--dialog-demo", "--sdi-demo",
 // "--commandbars-demo" (with "--theme <id>" for a paint theme and
 // "--tooltip-kind <n>" for the kind of its tooltips, "--animate" for fading
-// bars), "--input-demo <name>", "--markup-demo", "--docking-demo",
+// bars, "--load-state" to start from the bar state its last close saved,
+// "--keytips" for keyboard tips), "--input-demo <name>", "--markup-demo", "--docking-demo",
 // "--tabs-demo" and "--menu-demo" show the demonstrations instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:

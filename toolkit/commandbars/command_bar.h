@@ -116,7 +116,14 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   // (WM_SETMESSAGESTRING) or, empty, the idle prompt (WM_POPMESSAGESTRING).
   void ShowStatusText(const CString& strText);
   // Typed characters while keyboard tips show; beeps until bars show tips.
+  // Typing while the bar's keyboard tips show: tips whose next letter is
+  // the key stay, the others go; a tip typed whole acts (command_bar_tips.cpp).
   void ProcessKeyboardTipsKey(UINT nChar);
+  // The keyboard tips' timer: the last tracked bar without tips shown gets
+  // them at level 1.
+  void OnKeyboardTipsTimer();
+  // The bar entered tracking by keyboard.
+  BOOL IsTrackingByKeyboard() const { return m_nModeValue != 0; }
   // The mnemonic match from after the selected control: an explicit "&"
   // wins (a second explicit one sets *pDuplicate), else the first caption
   // letter (*pDuplicate when more than one); -1 for none.
