@@ -1,0 +1,124 @@
+// What the tests of the control skin objects share: a package whose control
+// parts are images of one colour per part and state (a pixel tells which
+// part was drawn in which state), a parent window class whose background
+// answers a test chooses, controls in the fixed-metric face "TamsTest",
+// and printing a control into a canvas.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/controls/button.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/user.h"
+#include "toolkit/skin/tests/skin_window_fixture.h"
+
+namespace skintest {
+
+// Tags of the skin classes in the colours of their parts.
+enum ControlTag { kTagButton = 101, kTagScrollBar = 102, kTagSpin = 103, kTagTrackBar = 104, kTagProgress = 105 };
+
+// The colour of part `part` in state `state` of the class tagged `tag`.
+constexpr COLORREF PartColor(int tag, int part, int state) {
+  return RGB(tag, part * 12 + 1, state * 12 + 1);
+}
+
+// One image section: `frames` vertical frames of 8 x 8.
+inline std::string StripSection(const std::string& section, const std::string& file, int frames) {
+  return "[" + section + "]\nImageFile = " + file + "\nImageCount = " + std::to_string(frames) +
+         "\nImageLayout = Vertical\n";
+}
+
+struct StripPart {
+  const char* section;  // "Button.PushButton"
+  const char* file;     // "PushButton.png"
+  int tag, part, frames;
+};
+
+inline const std::vector<StripPart>& ControlParts() {
+  static const std::vector<StripPart> parts = {
+      {"Button.PushButton", "PushButton.png", kTagButton, 1, 5},
+      {"Button.RadioButton", "RadioButton.png", kTagButton, 2, 8},
+      {"Button.CheckBox", "CheckBox.png", kTagButton, 3, 12},
+      {"Button.GroupBox", "GroupBox.png", kTagButton, 4, 2},
+  };
+  return parts;
+}
+
+inline std::string ControlScheme(const std::string& extra = "") {
+  std::string ini = WindowScheme();
+  for (const StripPart& p : ControlParts()) ini += StripSection(p.section, p.file, p.frames);
+  ini += "[Button.CheckBox(CheckedHot)]\nTextColor = 1 2 250\n";
+  return ini + extra;
+}
+
+inline std::vector<std::pair<std::u16string, Rgba>> ControlImages() {
+  auto images = WindowImages();
+  for (const StripPart& p : ControlParts()) {
+    std::u16string name;
+    for (const char* c = p.file; *c; ++c) name += (char16_t)(*c == '.' ? '_' : *c);
+    const int tag = p.tag, part = p.part;
+    images.emplace_back(name, StateStrip(p.frames, 8, 8, [&](int state) { return Opaque(PartColor(tag, part, state)); }));
+  }
+  return images;
+}
+
+// The parent's answer to WM_CTLCOLORBTN and WM_CTLCOLORSTATIC: null leaves
+// the message to the default procedure.
+inline HBRUSH& ParentBrush() {
+  static HBRUSH brush = nullptr;
+  return brush;
+}
+
+inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if ((msg == WM_CTLCOLORBTN || msg == WM_CTLCOLORSTATIC) && ParentBrush())
+    return reinterpret_cast<LRESULT>(ParentBrush());
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+class ControlSkinTest : public LoadedSkinTest {
+ protected:
+  void SetUp() override {
+    LoadedSkinTest::SetUp();
+    package_ = WriteModule("Controls.twstyles", ControlScheme(ExtraScheme()), ControlImages());
+    SYSTEMTIME st{2024, 5, 0, 20, 9, 0, 0, 0};
+    platform::FakeClock::Enable(st);
+    static bool registered = false;
+    if (!registered) {
+      WNDCLASSA wc = {};
+      wc.lpfnWndProc = &ParentProc;
+      wc.lpszClassName = "SkinControlParent";
+      RegisterClassA(&wc);
+      platform::RegisterButtonClass();
+      registered = true;
+    }
+    ParentBrush() = nullptr;
+    font_ = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "TamsTest");
+  }
+  void TearDown() override {
+    LoadedSkinTest::TearDown();
+    ParentBrush() = nullptr;
+    DeleteObject(font_);
+    platform::FakeClock::Disable();
+  }
+  virtual std::string ExtraScheme() { return ""; }
+
+  HWND Parent() {
+    if (!parent_) parent_ = Make("SkinControlParent", WS_POPUP | WS_VISIBLE, 0, 400, 300);
+    return parent_;
+  }
+  // A child control of the parent in the test face.
+  HWND Control(LPCSTR cls, DWORD style, int x, int y, int w, int h, LPCSTR text = "") {
+    HWND c = Track(CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, Parent(), nullptr,
+                                   nullptr, nullptr));
+    SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    return c;
+  }
+  // The control's client area printed into a canvas of `fill`.
+  static void Print(HWND c, Canvas& canvas) { SendMessageA(c, WM_PRINTCLIENT, (WPARAM)canvas.hdc(), PRF_CLIENT); }
+
+  HWND parent_ = nullptr;
+  HFONT font_ = nullptr;
+};
+
+}  // namespace skintest
