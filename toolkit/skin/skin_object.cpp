@@ -10,6 +10,7 @@
 #include "toolkit/foundation/registered_messages.h"
 #include "toolkit/skin/skin_api_hook.h"
 #include "toolkit/skin/skin_button.h"
+#include "toolkit/skin/skin_scrollbar.h"
 #include "toolkit/skin/skin_object_frame.h"
 #include "toolkit/skin/skin_schema.h"
 #include "toolkit/skin/skin_metrics.h"
@@ -343,7 +344,7 @@ void CKTSkinObjectClassMap::FillDefaultClasses() {
       {"SysMonthCal32", nullptr},
       {"ListBox", nullptr},
       {"ComboLBox", nullptr},  // alias of ListBox
-      {"ScrollBar", nullptr},
+      {"ScrollBar", &CKTSkinObjectScrollBar::Create},
       {"ATL:ScrollBar", nullptr},  // alias of ScrollBar
       {"SysListView32", nullptr},
       {"SysHeader32", nullptr},

@@ -8,9 +8,9 @@
 // A window with a classic menu bar keeps the room for it below the caption
 // and the platform draws and tracks the bar (SC_MOUSEMENU and SC_KEYMENU go
 // to the platform's menu loop) unless the application frame object draws
-// the bar itself. Until the
-// skinned scroll bars exist, windows with WS_VSCROLL or WS_HSCROLL keep the
-// platform's bars in the room the frame leaves for them.
+// the bar itself.
+// The two non-client scroll bars are drawn and tracked by the frame from the
+// skin's SCROLLBAR class (skin_scrollbar.h).
 //
 // The files of the frame object are listed in skin_object_frame_internal.h.
 #pragma once
@@ -61,6 +61,8 @@ class CKTSkinObjectFrame : public CKTSkinObject {
   virtual void UpdateMenuBar();
   virtual UINT GetCtlColorMessage() { return m_nCtlColorMessage; }
   virtual void DrawFrame(CDC* pDC);
+  // The shown non-client bars and the box between them.
+  void DrawNonClientScrollBars(CDC* pDC);
   virtual BOOL HandleSysCommand(UINT command, LPARAM lParam);
   // Hover tracking; (-1, -1) means the mouse left.
   virtual BOOL HandleNcMouseMove(int x, int y);
@@ -106,6 +108,26 @@ class CKTSkinObjectFrame : public CKTSkinObject {
   // The process-wide Alt flag.
   static BOOL& AltPressed();
 
+  // ---- Scroll bars (skin_scrollbar.cpp, skin_scrollbar_track.cpp) ----
+  // The bar's rectangle: the client rectangle for SB_CTL, else the
+  // non-client bar's in window coordinates.
+  CRect GetScrollBarRect(int kind);
+  // Lays the bar out again from the window's scroll values.
+  void RecalcScrollBar(SCROLLBARPOSINFO* bar);
+  void CalcScrollBarLayout(SCROLLBARPOSINFO* bar, const CRect& rect, const SCROLLINFO& info);
+  int HitTestScrollBar(const SCROLLBARPOSINFO* bar, CPoint pt) const;
+  int PosFromPixel(const SCROLLBARPOSINFO* bar, int px) const;
+  // Paints a shown bar at once (laid out again unless its thumb is dragged).
+  void RedrawScrollBar(SCROLLBARPOSINFO* bar);
+  // The non-client bar of an index: 0 horizontal, 1 vertical.
+  void RedrawScrollBar(int index);
+  // Draws a laid-out bar through the schema.
+  void DrawScrollBar(CDC* pDC, SCROLLBARPOSINFO* bar);
+  // The modal loop of a press at (x, y) (the bar's coordinates) on the bar.
+  void TrackScrollBar(int x, int y, SCROLLBARPOSINFO* bar, BOOL shift);
+  const SCROLLBARTRACKINFO* GetScrollBarTracking() const { return m_pSBTrack; }
+  SCROLLBARPOSINFO& GetNonClientBar(int kind) { return m_spi[kind == SB_VERT ? SB_VERT : SB_HORZ]; }
+
  protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   // The background-colour messages; FALSE when the object leaves them.
@@ -131,6 +153,16 @@ class CKTSkinObjectFrame : public CKTSkinObject {
   LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam);
   LRESULT OnSysKeyDown(WPARAM wParam, LPARAM lParam);
   LRESULT OnSysKeyUp(WPARAM wParam, LPARAM lParam);
+  // ---- Scroll-bar tracking (skin_scrollbar_track.cpp) ----
+  void SendScrollCommand(int command, int pos);
+  void TrackRepeat(UINT msg, CPoint pt);
+  void TrackRepeatStep();
+  void TrackThumb(UINT msg, WPARAM keys, CPoint pt);
+  void MoveThumb(int px);
+  void EndScrollTracking();
+  // A mouse message's point in the coordinates of the bar being tracked.
+  CPoint TrackPoint(LPARAM lParam);
+
   // The non-client hit test in the skin's geometry, where the platform's
   // own would use its borders.
   LRESULT DefaultNcHitTest(CPoint screenPt);

@@ -41,6 +41,14 @@ inline const std::vector<StripPart>& ControlParts() {
       {"Button.RadioButton", "RadioButton.png", kTagButton, 2, 8},
       {"Button.CheckBox", "CheckBox.png", kTagButton, 3, 12},
       {"Button.GroupBox", "GroupBox.png", kTagButton, 4, 2},
+      {"ScrollBar.ArrowBtn", "ArrowBtn.png", kTagScrollBar, 1, 16},
+      {"ScrollBar.ThumbBtnHorz", "ThumbBtnHorz.png", kTagScrollBar, 2, 4},
+      {"ScrollBar.ThumbBtnVert", "ThumbBtnVert.png", kTagScrollBar, 3, 4},
+      {"ScrollBar.LowerTrackHorz", "LowerTrackHorz.png", kTagScrollBar, 4, 4},
+      {"ScrollBar.UpperTrackHorz", "UpperTrackHorz.png", kTagScrollBar, 5, 4},
+      {"ScrollBar.LowerTrackVert", "LowerTrackVert.png", kTagScrollBar, 6, 4},
+      {"ScrollBar.UpperTrackVert", "UpperTrackVert.png", kTagScrollBar, 7, 4},
+      {"ScrollBar.SizeBox", "SizeBox.png", kTagScrollBar, 10, 2},
   };
   return parts;
 }
