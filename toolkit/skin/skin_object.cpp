@@ -10,6 +10,7 @@
 #include "toolkit/foundation/registered_messages.h"
 #include "toolkit/skin/skin_api_hook.h"
 #include "toolkit/skin/skin_button.h"
+#include "toolkit/skin/skin_edit.h"
 #include "toolkit/skin/skin_scrollbar.h"
 #include "toolkit/skin/skin_object_frame.h"
 #include "toolkit/skin/skin_schema.h"
@@ -337,19 +338,19 @@ void CKTSkinObjectClassMap::FillDefaultClasses() {
   };
   const Primary primaries[] = {
       {"ComboBox", nullptr},
-      {"Edit", nullptr},
+      {"Edit", &CKTSkinObjectEdit::Create},
       {"SysIPAddress32", nullptr},  // alias of Edit
       {"msctls_hotkey32", nullptr},  // alias of Edit
       {"SysDateTimePick32", nullptr},
       {"SysMonthCal32", nullptr},
-      {"ListBox", nullptr},
+      {"ListBox", &CKTSkinObjectListBox::Create},
       {"ComboLBox", nullptr},  // alias of ListBox
       {"ScrollBar", &CKTSkinObjectScrollBar::Create},
       {"ATL:ScrollBar", nullptr},  // alias of ScrollBar
-      {"SysListView32", nullptr},
+      {"SysListView32", &CKTSkinObjectListView::Create},
       {"SysHeader32", nullptr},
       {"msctls_statusbar32", nullptr},
-      {"SysTreeView32", nullptr},
+      {"SysTreeView32", &CKTSkinObjectTreeView::Create},
       {"msctls_progress32", nullptr},
       {"msctls_trackbar32", nullptr},
       {"SysTabControl32", nullptr},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/comctl/commctrl.h"
 #include "platform/controls/button.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/user.h"
@@ -71,6 +72,17 @@ inline std::vector<std::pair<std::u16string, Rgba>> ControlImages() {
   return images;
 }
 
+// Sets the common-controls version and the platform flag the manager found
+// at start-up, for the branches of older systems.
+struct ManagerSystem : CKTSkinManager {
+  static void Set(CKTSkinManager* manager, DWORD comCtlVersion, bool windows9x) {
+    DWORD CKTSkinManager::*version = &ManagerSystem::m_dwCommonControlsVersion;
+    bool CKTSkinManager::*platform9x = &ManagerSystem::m_bWindows9x;
+    manager->*version = comCtlVersion;
+    manager->*platform9x = windows9x;
+  }
+};
+
 // The parent's answer to WM_CTLCOLORBTN and WM_CTLCOLORSTATIC: null leaves
 // the message to the default procedure.
 inline HBRUSH& ParentBrush() {
@@ -98,6 +110,8 @@ class ControlSkinTest : public LoadedSkinTest {
       wc.lpszClassName = "SkinControlParent";
       RegisterClassA(&wc);
       platform::RegisterButtonClass();
+      INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES};
+      InitCommonControlsEx(&icc);
       registered = true;
     }
     ParentBrush() = nullptr;
