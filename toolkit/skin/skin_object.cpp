@@ -12,6 +12,7 @@
 #include "toolkit/skin/skin_button.h"
 #include "toolkit/skin/skin_edit.h"
 #include "toolkit/skin/skin_scrollbar.h"
+#include "toolkit/skin/skin_spin.h"
 #include "toolkit/skin/skin_object_frame.h"
 #include "toolkit/skin/skin_schema.h"
 #include "toolkit/skin/skin_metrics.h"
@@ -351,11 +352,11 @@ void CKTSkinObjectClassMap::FillDefaultClasses() {
       {"SysHeader32", nullptr},
       {"msctls_statusbar32", nullptr},
       {"SysTreeView32", &CKTSkinObjectTreeView::Create},
-      {"msctls_progress32", nullptr},
-      {"msctls_trackbar32", nullptr},
+      {"msctls_progress32", &CKTSkinObjectProgress::Create},
+      {"msctls_trackbar32", &CKTSkinObjectTrackBar::Create},
       {"SysTabControl32", nullptr},
       {"MDIClient", nullptr},
-      {"msctls_updown32", nullptr},
+      {"msctls_updown32", &CKTSkinObjectSpin::Create},
       {"ToolbarWindow32", nullptr},
       {"Button", &CKTSkinObjectButton::Create},
   };

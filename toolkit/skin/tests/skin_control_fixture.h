@@ -50,6 +50,22 @@ inline const std::vector<StripPart>& ControlParts() {
       {"ScrollBar.LowerTrackVert", "LowerTrackVert.png", kTagScrollBar, 6, 4},
       {"ScrollBar.UpperTrackVert", "UpperTrackVert.png", kTagScrollBar, 7, 4},
       {"ScrollBar.SizeBox", "SizeBox.png", kTagScrollBar, 10, 2},
+      {"Spin.Up", "SpinUp.png", kTagSpin, 1, 4},
+      {"Spin.Down", "SpinDown.png", kTagSpin, 2, 4},
+      {"Spin.UpHorz", "SpinUpHorz.png", kTagSpin, 3, 4},
+      {"Spin.DownHorz", "SpinDownHorz.png", kTagSpin, 4, 4},
+      {"TrackBar.Track", "Track.png", kTagTrackBar, 1, 1},
+      {"TrackBar.TrackVert", "TrackVert.png", kTagTrackBar, 2, 1},
+      {"TrackBar.Thumb", "Thumb.png", kTagTrackBar, 3, 5},
+      {"TrackBar.ThumbBottom", "ThumbBottom.png", kTagTrackBar, 4, 5},
+      {"TrackBar.ThumbTop", "ThumbTop.png", kTagTrackBar, 5, 5},
+      {"TrackBar.ThumbVert", "ThumbVert.png", kTagTrackBar, 6, 5},
+      {"TrackBar.ThumbLeft", "ThumbLeft.png", kTagTrackBar, 7, 5},
+      {"TrackBar.ThumbRight", "ThumbRight.png", kTagTrackBar, 8, 5},
+      {"Progress.Bar", "Bar.png", kTagProgress, 1, 1},
+      {"Progress.BarVert", "BarVert.png", kTagProgress, 2, 1},
+      {"Progress.Chunk", "Chunk.png", kTagProgress, 3, 1},
+      {"Progress.ChunkVert", "ChunkVert.png", kTagProgress, 4, 1},
   };
   return parts;
 }
@@ -58,6 +74,9 @@ inline std::string ControlScheme(const std::string& extra = "") {
   std::string ini = WindowScheme();
   for (const StripPart& p : ControlParts()) ini += StripSection(p.section, p.file, p.frames);
   ini += "[Button.CheckBox(CheckedHot)]\nTextColor = 1 2 250\n";
+  ini += "[TrackBar.Tics]\nColor = 104 0 9\n";
+  ini += "[Progress]\nProgressChunkSize = 6\nProgressSpaceSize = 2\n";
+  ini += "[Progress.Bar]\nContentMargins = 2, 2, 2, 2\n";
   return ini + extra;
 }
 
