@@ -13,6 +13,7 @@
 #include "toolkit/skin/skin_edit.h"
 #include "toolkit/skin/skin_scrollbar.h"
 #include "toolkit/skin/skin_spin.h"
+#include "toolkit/skin/skin_statusbar.h"
 #include "toolkit/skin/skin_object_frame.h"
 #include "toolkit/skin/skin_schema.h"
 #include "toolkit/skin/skin_metrics.h"
@@ -350,12 +351,12 @@ void CKTSkinObjectClassMap::FillDefaultClasses() {
       {"ATL:ScrollBar", nullptr},  // alias of ScrollBar
       {"SysListView32", &CKTSkinObjectListView::Create},
       {"SysHeader32", nullptr},
-      {"msctls_statusbar32", nullptr},
+      {"msctls_statusbar32", &CKTSkinObjectStatusBar::Create},
       {"SysTreeView32", &CKTSkinObjectTreeView::Create},
       {"msctls_progress32", &CKTSkinObjectProgress::Create},
       {"msctls_trackbar32", &CKTSkinObjectTrackBar::Create},
       {"SysTabControl32", nullptr},
-      {"MDIClient", nullptr},
+      {"MDIClient", &CKTSkinObjectMDIClient::Create},
       {"msctls_updown32", &CKTSkinObjectSpin::Create},
       {"ToolbarWindow32", nullptr},
       {"Button", &CKTSkinObjectButton::Create},

@@ -77,6 +77,12 @@ class CKTSkinObjectFrame : public CKTSkinObject {
   CCaptionButton* GetHotButton() const { return m_pButtonHot; }
   CCaptionButton* GetPressedButton() const { return m_pButtonPressed; }
   HWND GetMDIClientWindow() const;
+  // The MDI client object linked to this frame (not referenced), or null.
+  CKTSkinObject* GetMDIClientObject() const { return m_pMDIClient; }
+  void SetMDIClientObject(CKTSkinObject* client) { m_pMDIClient = client; }
+  // While raised, the non-client calculation leaves the window alone.
+  void RaiseCalcCounter() { ++m_nCalcCounter; }
+  void LowerCalcCounter() { --m_nCalcCounter; }
   BOOL HasRegion() const { return m_bRegionSet; }
   // Whether the window's classic menu bar is left to the platform.
   virtual BOOL HasClassicMenuBar() const;
