@@ -11,6 +11,7 @@
 #include "toolkit/skin/skin_api_hook.h"
 #include "toolkit/skin/skin_button.h"
 #include "toolkit/skin/skin_edit.h"
+#include "toolkit/skin/skin_header.h"
 #include "toolkit/skin/skin_scrollbar.h"
 #include "toolkit/skin/skin_spin.h"
 #include "toolkit/skin/skin_statusbar.h"
@@ -350,7 +351,7 @@ void CKTSkinObjectClassMap::FillDefaultClasses() {
       {"ScrollBar", &CKTSkinObjectScrollBar::Create},
       {"ATL:ScrollBar", nullptr},  // alias of ScrollBar
       {"SysListView32", &CKTSkinObjectListView::Create},
-      {"SysHeader32", nullptr},
+      {"SysHeader32", &CKTSkinObjectHeader::Create},
       {"msctls_statusbar32", &CKTSkinObjectStatusBar::Create},
       {"SysTreeView32", &CKTSkinObjectTreeView::Create},
       {"msctls_progress32", &CKTSkinObjectProgress::Create},

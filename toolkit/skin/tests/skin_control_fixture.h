@@ -17,7 +17,7 @@
 namespace skintest {
 
 // Tags of the skin classes in the colours of their parts.
-enum ControlTag { kTagButton = 101, kTagScrollBar = 102, kTagSpin = 103, kTagTrackBar = 104, kTagProgress = 105 };
+enum ControlTag { kTagButton = 101, kTagScrollBar = 102, kTagSpin = 103, kTagTrackBar = 104, kTagProgress = 105, kTagHeader = 106 };
 
 // The colour of part `part` in state `state` of the class tagged `tag`.
 constexpr COLORREF PartColor(int tag, int part, int state) {
@@ -66,6 +66,8 @@ inline const std::vector<StripPart>& ControlParts() {
       {"Progress.BarVert", "BarVert.png", kTagProgress, 2, 1},
       {"Progress.Chunk", "Chunk.png", kTagProgress, 3, 1},
       {"Progress.ChunkVert", "ChunkVert.png", kTagProgress, 4, 1},
+      {"Header", "Header.png", kTagHeader, 0, 1},
+      {"Header.HeaderItem", "HeaderItem.png", kTagHeader, 1, 3},
   };
   return parts;
 }
