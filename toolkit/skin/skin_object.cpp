@@ -15,6 +15,7 @@
 #include "toolkit/skin/skin_scrollbar.h"
 #include "toolkit/skin/skin_spin.h"
 #include "toolkit/skin/skin_statusbar.h"
+#include "toolkit/skin/skin_tab.h"
 #include "toolkit/skin/skin_object_frame.h"
 #include "toolkit/skin/skin_schema.h"
 #include "toolkit/skin/skin_metrics.h"
@@ -356,7 +357,7 @@ void CKTSkinObjectClassMap::FillDefaultClasses() {
       {"SysTreeView32", &CKTSkinObjectTreeView::Create},
       {"msctls_progress32", &CKTSkinObjectProgress::Create},
       {"msctls_trackbar32", &CKTSkinObjectTrackBar::Create},
-      {"SysTabControl32", nullptr},
+      {"SysTabControl32", &CKTSkinObjectTab::Create},
       {"MDIClient", &CKTSkinObjectMDIClient::Create},
       {"msctls_updown32", &CKTSkinObjectSpin::Create},
       {"ToolbarWindow32", nullptr},

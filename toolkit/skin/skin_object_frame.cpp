@@ -88,7 +88,7 @@ BOOL CKTSkinObjectFrame::OnHookMessage(UINT msg, WPARAM& wParam, LPARAM& lParam,
     ::SetBrushOrgEx(hdc, 0, 0, nullptr);
     CRect rc;
     ::GetClientRect(m_hWnd, &rc);
-    ::FillRect(hdc, &rc, GetBackgroundBrush(hdc, WM_CTLCOLORDLG));
+    ::FillRect(hdc, &rc, GetDialogBackgroundBrush(hdc, m_hWnd, CTLCOLOR_DLG));
     result = TRUE;
     return TRUE;
   }
@@ -191,11 +191,8 @@ BOOL CKTSkinObjectFrame::HandleCtlColor(UINT msg, WPARAM wParam, LPARAM lParam, 
     return TRUE;
   }
   if (AcceptsFaceColor(reinterpret_cast<HWND>(lParam), msg - WM_CTLCOLORMSGBOX)) {
-    // The dialog brushes of each control type come with the skinned
-    // controls; until then every type gets the face brush.
-    ::SetBkColor(hdc, metrics->GetColor(COLOR_3DFACE));
-    ::SetTextColor(hdc, metrics->GetColor(COLOR_BTNTEXT));
-    result = reinterpret_cast<LRESULT>(metrics->GetBrush(COLOR_3DFACE));
+    result = reinterpret_cast<LRESULT>(GetDialogBackgroundBrush(hdc, reinterpret_cast<HWND>(lParam),
+                                                                msg - WM_CTLCOLORMSGBOX));
     return TRUE;
   }
   return FALSE;

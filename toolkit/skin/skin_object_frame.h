@@ -106,6 +106,10 @@ class CKTSkinObjectFrame : public CKTSkinObject {
   LRESULT CallDialogProc(UINT msg, WPARAM wParam, LPARAM lParam);
   void RedrawFrame();
   HBRUSH GetBackgroundBrush(HDC hdc, UINT ctlColorMessage);
+  // The brush a dialog hands its controls (and erases with): the face
+  // brush, or for property pages the TAB class's body pattern, aligned
+  // across the page (skin_tab.cpp).
+  HBRUSH GetDialogBackgroundBrush(HDC hdc, HWND control, UINT ctlType);
   HBRUSH FillBackground(HDC hdc, const RECT& rc, UINT ctlColorMessage);
   BOOL IsSizeGripVisible();
   // The frame object's timer procedure (hover 2763, recalculation 2765).

@@ -17,7 +17,7 @@
 namespace skintest {
 
 // Tags of the skin classes in the colours of their parts.
-enum ControlTag { kTagButton = 101, kTagScrollBar = 102, kTagSpin = 103, kTagTrackBar = 104, kTagProgress = 105, kTagHeader = 106 };
+enum ControlTag { kTagButton = 101, kTagScrollBar = 102, kTagSpin = 103, kTagTrackBar = 104, kTagProgress = 105, kTagHeader = 106, kTagTab = 107 };
 
 // The colour of part `part` in state `state` of the class tagged `tag`.
 constexpr COLORREF PartColor(int tag, int part, int state) {
@@ -68,6 +68,11 @@ inline const std::vector<StripPart>& ControlParts() {
       {"Progress.ChunkVert", "ChunkVert.png", kTagProgress, 4, 1},
       {"Header", "Header.png", kTagHeader, 0, 1},
       {"Header.HeaderItem", "HeaderItem.png", kTagHeader, 1, 3},
+      {"Tab.TopTabItem", "TopTabItem.png", kTagTab, 5, 3},
+      {"Tab.TopTabItemLeftEdge", "TopTabItemLeftEdge.png", kTagTab, 6, 3},
+      {"Tab.TopTabItemRightEdge", "TopTabItemRightEdge.png", kTagTab, 7, 3},
+      {"Tab.Pane", "Pane.png", kTagTab, 9, 1},
+      {"Tab.Body", "Body.png", kTagTab, 10, 1},
   };
   return parts;
 }
