@@ -10,6 +10,7 @@
 #include "toolkit/foundation/registered_messages.h"
 #include "toolkit/skin/skin_api_hook.h"
 #include "toolkit/skin/skin_button.h"
+#include "toolkit/skin/skin_combobox.h"
 #include "toolkit/skin/skin_edit.h"
 #include "toolkit/skin/skin_header.h"
 #include "toolkit/skin/skin_scrollbar.h"
@@ -341,12 +342,12 @@ void CKTSkinObjectClassMap::FillDefaultClasses() {
     CKTSkinObjectClassInfo::Factory factory;
   };
   const Primary primaries[] = {
-      {"ComboBox", nullptr},
+      {"ComboBox", &CKTSkinObjectComboBox::Create},
       {"Edit", &CKTSkinObjectEdit::Create},
       {"SysIPAddress32", nullptr},  // alias of Edit
       {"msctls_hotkey32", nullptr},  // alias of Edit
-      {"SysDateTimePick32", nullptr},
-      {"SysMonthCal32", nullptr},
+      {"SysDateTimePick32", &CKTSkinObjectDateTime::Create},
+      {"SysMonthCal32", &CKTSkinObjectMonthCal::Create},
       {"ListBox", &CKTSkinObjectListBox::Create},
       {"ComboLBox", nullptr},  // alias of ListBox
       {"ScrollBar", &CKTSkinObjectScrollBar::Create},
