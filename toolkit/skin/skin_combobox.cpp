@@ -242,6 +242,9 @@ BOOL CKTSkinObjectDateTime::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
     case WM_CREATE:
       r = DefWindowProc(message, wParam, lParam);
       ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      // A picker made while the skin is on shows its calendar in the skin's
+      // colours from the start, not only after the next skin change.
+      if (m_pManager && m_pManager->IsEnabled()) KTSkinSetCalendarColors(this, m_hWnd, DTM_SETMCCOLOR);
       return TRUE;
     case WM_LBUTTONDOWN: {
       const DWORD style = (DWORD)::GetWindowLongA(m_hWnd, GWL_STYLE);
@@ -355,4 +358,12 @@ void CKTSkinObjectDateTime::DrawComboBox(CDC* pDC) {
 void CKTSkinObjectMonthCal::RefreshMetrics() {
   CKTSkinObjectFrame::RefreshMetrics();
   KTSkinSetCalendarColors(this, m_hWnd, MCM_SETCOLOR);
+}
+
+BOOL CKTSkinObjectMonthCal::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message != WM_CREATE) return CKTSkinObjectFrame::OnWndMsg(message, wParam, lParam, pResult);
+  *pResult = CKTSkinObjectFrame::OnCreate(wParam, lParam);
+  // Made while the skin is on: the skin's colours from the start.
+  if (m_pManager && m_pManager->IsEnabled()) KTSkinSetCalendarColors(this, m_hWnd, MCM_SETCOLOR);
+  return TRUE;
 }

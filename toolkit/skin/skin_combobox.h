@@ -55,6 +55,9 @@ class CKTSkinObjectMonthCal : public CKTSkinObjectFrame {
  public:
   static CKTSkinObject* Create() { return new CKTSkinObjectMonthCal; }
   void RefreshMetrics() override;
+
+ protected:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 // The calendar colours of the skin, for MCM_SETCOLOR or DTM_SETMCCOLOR.

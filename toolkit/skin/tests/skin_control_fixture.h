@@ -17,7 +17,7 @@
 namespace skintest {
 
 // Tags of the skin classes in the colours of their parts.
-enum ControlTag { kTagButton = 101, kTagScrollBar = 102, kTagSpin = 103, kTagTrackBar = 104, kTagProgress = 105, kTagHeader = 106, kTagTab = 107 };
+enum ControlTag { kTagButton = 101, kTagScrollBar = 102, kTagSpin = 103, kTagTrackBar = 104, kTagProgress = 105, kTagHeader = 106, kTagTab = 107, kTagComboBox = 108 };
 
 // The colour of part `part` in state `state` of the class tagged `tag`.
 constexpr COLORREF PartColor(int tag, int part, int state) {
@@ -26,7 +26,7 @@ constexpr COLORREF PartColor(int tag, int part, int state) {
 
 // One image section: `frames` vertical frames of 8 x 8.
 inline std::string StripSection(const std::string& section, const std::string& file, int frames) {
-  return "[" + section + "]\nImageFile = " + file + "\nImageCount = " + std::to_string(frames) +
+  return "[" + section + "]\nBgType = ImageFile\nImageFile = " + file + "\nImageCount = " + std::to_string(frames) +
          "\nImageLayout = Vertical\n";
 }
 
@@ -73,6 +73,7 @@ inline const std::vector<StripPart>& ControlParts() {
       {"Tab.TopTabItemRightEdge", "TopTabItemRightEdge.png", kTagTab, 7, 3},
       {"Tab.Pane", "Pane.png", kTagTab, 9, 1},
       {"Tab.Body", "Body.png", kTagTab, 10, 1},
+      {"ComboBox.DropDownButton", "DropDownButton.png", kTagComboBox, 1, 4},
   };
   return parts;
 }
@@ -81,6 +82,7 @@ inline std::string ControlScheme(const std::string& extra = "") {
   std::string ini = WindowScheme();
   for (const StripPart& p : ControlParts()) ini += StripSection(p.section, p.file, p.frames);
   ini += "[Button.CheckBox(CheckedHot)]\nTextColor = 1 2 250\n";
+  ini += "[ComboBox]\nBgType = BorderFill\nBorderColor = 9 8 7\n";
   ini += "[TrackBar.Tics]\nColor = 104 0 9\n";
   ini += "[Progress]\nProgressChunkSize = 6\nProgressSpaceSize = 2\n";
   ini += "[Progress.Bar]\nContentMargins = 2, 2, 2, 2\n";
