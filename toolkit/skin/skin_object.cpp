@@ -17,6 +17,7 @@
 #include "toolkit/skin/skin_spin.h"
 #include "toolkit/skin/skin_statusbar.h"
 #include "toolkit/skin/skin_tab.h"
+#include "toolkit/skin/skin_toolbar.h"
 #include "toolkit/skin/skin_object_frame.h"
 #include "toolkit/skin/skin_schema.h"
 #include "toolkit/skin/skin_metrics.h"
@@ -361,7 +362,7 @@ void CKTSkinObjectClassMap::FillDefaultClasses() {
       {"SysTabControl32", &CKTSkinObjectTab::Create},
       {"MDIClient", &CKTSkinObjectMDIClient::Create},
       {"msctls_updown32", &CKTSkinObjectSpin::Create},
-      {"ToolbarWindow32", nullptr},
+      {"ToolbarWindow32", &CKTSkinObjectToolBar::Create},
       {"Button", &CKTSkinObjectButton::Create},
   };
   static const char* const kAliasOf[][2] = {
