@@ -17,7 +17,7 @@
 namespace skintest {
 
 // Tags of the skin classes in the colours of their parts.
-enum ControlTag { kTagButton = 101, kTagScrollBar = 102, kTagSpin = 103, kTagTrackBar = 104, kTagProgress = 105, kTagHeader = 106, kTagTab = 107, kTagComboBox = 108 };
+enum ControlTag { kTagButton = 101, kTagScrollBar = 102, kTagSpin = 103, kTagTrackBar = 104, kTagProgress = 105, kTagHeader = 106, kTagTab = 107, kTagComboBox = 108, kTagToolbar = 109 };
 
 // The colour of part `part` in state `state` of the class tagged `tag`.
 constexpr COLORREF PartColor(int tag, int part, int state) {
@@ -74,6 +74,10 @@ inline const std::vector<StripPart>& ControlParts() {
       {"Tab.Pane", "Pane.png", kTagTab, 9, 1},
       {"Tab.Body", "Body.png", kTagTab, 10, 1},
       {"ComboBox.DropDownButton", "DropDownButton.png", kTagComboBox, 1, 4},
+      {"Toolbar.Button", "ToolbarButton.png", kTagToolbar, 1, 6},
+      {"Toolbar.SplitButton", "SplitButton.png", kTagToolbar, 3, 6},
+      {"Toolbar.SplitButtonDropDown", "SplitButtonDropDown.png", kTagToolbar, 4, 6},
+      {"Toolbar.Separator", "Separator.png", kTagToolbar, 5, 1},
   };
   return parts;
 }
