@@ -141,6 +141,8 @@ void CKTScrollBase::PerformTrackInit(HWND hWnd, int x, int y, SCROLLBARPOSINFO* 
   }
 
   const BOOL bWindow = ::IsWindow(hWnd);
+  // A loop ended by WM_QUIT still holds the capture.
+  if (bWindow && ::GetCapture() == hWnd) ::ReleaseCapture();
   if (m_pTracking) {
     if (m_pTracking->nTimer && bWindow) ::KillTimer(hWnd, KT_SCROLL_REPEAT_TIMER);
     delete m_pTracking;
