@@ -454,8 +454,10 @@ TEST_F(ScrollBarWindow, TheLoopEndsOnLostCaptureOnQuitAndWithItsWindow) {
     if (nCase == kDestroy) {
       EXPECT_FALSE(::IsWindow(bar.m_hWnd));
     }
-    InjectMouseButton(MouseButton::Left, false, 0, 0);
+    // Released over the parent, which is still there to hear it.
+    InjectMouseButton(MouseButton::Left, false, 150, 150);
     wmtest::Pump();
+    EXPECT_GE(::GetKeyState(VK_LBUTTON), 0);
     if (bar.m_hWnd) bar.DestroyWindow();
   }
   onScroll = nullptr;
