@@ -166,7 +166,10 @@ void CKTControlEdit::GetCharFormat(CHARFORMAT2A* pFormat) {
   const BOOL bGrey = !GetEnabled() || IsHintShowing();
   pFormat->crTextColor = ToolkitColor(bGrey ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
   CKTPaintManager* pPaintManager = GetPaintManager();
-  pFormat->crBackColor = pPaintManager ? pPaintManager->GetControlEditBackColor(this) : ToolkitColor(COLOR_WINDOW);
+  // The edit background is a palette entry or a colour (entries above 62
+  // come back as they are).
+  pFormat->crBackColor = pPaintManager ? pPaintManager->GetPaletteColor(static_cast<UINT>(pPaintManager->GetControlEditBackColor(this)))
+                                       : ToolkitColor(COLOR_WINDOW);
 }
 
 // ---- The icon

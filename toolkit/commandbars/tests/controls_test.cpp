@@ -54,7 +54,9 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
   // Combo boxes, labels, check boxes, galleries and radio buttons come with
   // their classes.
   for (int nType = ktControlComboBox; nType <= ktControlRadioButton; ++nType)
-    if (nType != ktControlEdit && nType != ktControlCustom) EXPECT_EQ(c->AddByType(nType, 100), nullptr) << nType;
+    if (nType != ktControlEdit && nType != ktControlCustom) {
+      EXPECT_EQ(c->AddByType(nType, 100), nullptr) << nType;
+    }
   // So do the list placeholders.
   for (int nId : {35000, 35002, 0xE800}) EXPECT_EQ(c->AddByType(ktControlButton, nId), nullptr) << nId;
   EXPECT_EQ(c->AddByType(ktControlButton, 35003), nullptr);
