@@ -9,12 +9,14 @@
 #include <functional>
 #include <vector>
 
+#include "platform/gdi/surface.h"
 #include "platform/kernel/clock.h"
 #include "toolkit/commandbars/control_custom.h"
 #include "toolkit/commandbars/control_edit.h"
 #include "toolkit/commandbars/control_progress.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
+#include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/mouse_manager.h"
 #include "toolkit/foundation/prop_exchange_xml.h"
 #include "toolkit/foundation/serial_classes.h"
@@ -595,6 +597,81 @@ TEST_F(EditControls, AQuitInTheSpinLoopIsPostedAgain) {
   EXPECT_EQ(msg.wParam, 4u);
   InjectMouseButton(MouseButton::Left, false, up.x, up.y);
   wmtest::Pump();
+}
+
+TEST_F(EditControls, TheSpinLoopEndsWhenItsBarGoesAndTouchesNothingFreed) {
+  MakeEditBar();
+  edit->ShowSpinButtons(TRUE);
+  Layout();
+  edit->SetEditText("0");
+  // The bar leaves the manager while the button is held: its window goes,
+  // and the manager's last reference with it.
+  HWND hWndRemover = Make(0, u"WmTestA", WS_POPUP, 0, 0, 1, 1, nullptr, [&](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_USER) bars->Remove(toolBar);
+    return m == WM_USER;
+  });
+  frame->m_onNote = [&](int nCode) {
+    if (nCode == KT_CONTROL_NOTIFY_EXECUTE) ::PostMessage(hWndRemover, WM_USER, 0, 0);
+  };
+  const CRect spin = edit->GetSpinButtonsRect();
+  const CPoint up = BarToScreen(CPoint(spin.CenterPoint().x, spin.top + 2));
+  const HWND hWndBar = toolBar->m_hWnd;
+  InjectMouseMove(up.x, up.y);
+  InjectMouseButton(MouseButton::Left, true, up.x, up.y);
+  wmtest::Pump();
+  frame->m_onNote = nullptr;
+  EXPECT_FALSE(::IsWindow(hWndBar));
+  EXPECT_EQ(::GetCapture(), nullptr);
+  InjectMouseButton(MouseButton::Left, false, 150, 150);
+  wmtest::Pump();
+}
+
+// ---- On the screen
+
+COLORREF ScreenPixel(int x, int y) {
+  auto s = platform::ScreenSurface();
+  return s->ToColor(s->Get(x, y));
+}
+
+TEST_F(EditControls, OnTheScreenTheHintGoesWhenTheEditIsFocused) {
+  MakeEditBar();
+  edit->SetEditHint(kHint);
+  edit->ShowSpinButtons(TRUE);
+  Layout();
+  toolBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  auto compose = [] {
+    platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+    platform::display::ComposeScreen();
+  };
+  compose();
+  EXPECT_TRUE(platform::SaveScreenForInspection("edit-toolbar.png"));
+  // The hint's grey text shows in the window.
+  CRect rcWindow;
+  edit->GetEditCtrl()->GetWindowRect(&rcWindow);
+  // Text pixels: anything but the field's background, right of where the
+  // caret stands.
+  const COLORREF background = ScreenPixel(rcWindow.right - 1, rcWindow.top);
+  auto textPixels = [&] {
+    int n = 0;
+    for (int y = rcWindow.top; y < rcWindow.bottom; ++y)
+      for (int x = rcWindow.left + 3; x < rcWindow.right; ++x) n += ScreenPixel(x, y) != background;
+    return n;
+  };
+  EXPECT_GT(textPixels(), 20);
+  // The spin buttons: a window-coloured frame with the face inside.
+  const CRect s = edit->GetSpinButtonsRect();
+  const CPoint corner = BarToScreen(CPoint(s.left + 1, s.top + 1));
+  const CPoint inside = BarToScreen(CPoint(s.left + 2, s.top + 2));
+  CKTPaintManager* pPaintManager = toolBar->GetPaintManager();
+  EXPECT_EQ(ScreenPixel(corner.x, corner.y), pPaintManager->GetPaletteColor(COLOR_WINDOW));
+  EXPECT_EQ(ScreenPixel(inside.x, inside.y), pPaintManager->GetPaletteColor(COLOR_BTNFACE));
+
+  Focus();
+  toolBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  compose();
+  EXPECT_TRUE(platform::SaveScreenForInspection("edit-focused.png"));
+  EXPECT_EQ(WindowText(), "");
+  EXPECT_EQ(textPixels(), 0);
 }
 
 }  // namespace
