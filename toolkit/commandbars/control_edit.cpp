@@ -122,9 +122,21 @@ void CKTControlEdit::SetEditStyle(DWORD dwStyle) {
 }
 
 void CKTControlEdit::EnableShellAutoComplete(DWORD dwFlags) {
-  // The completion object needs the shell's SHAutoComplete, which the
-  // platform does not offer; the flags stay for saving and copying.
   m_dwShellAutoCompleteFlags = dwFlags;
+  ApplyShellAutoComplete();
+}
+
+void CKTControlEdit::ApplyShellAutoComplete() {
+  if (!m_dwShellAutoCompleteFlags || !HasOwnWindow()) return;
+  // The shell's completion where the system has it; without it the flags
+  // only stay for saving and copying.
+  using ShellAutoCompleteFn = HRESULT(WINAPI*)(HWND, DWORD);
+  HMODULE hShell = ::LoadLibraryA("shlwapi.dll");
+  if (!hShell) return;
+  if (FARPROC pfn = ::GetProcAddress(hShell, "SHAutoComplete"))
+    reinterpret_cast<ShellAutoCompleteFn>(reinterpret_cast<void (*)()>(pfn))(m_pEdit->m_hWnd,
+                                                                             m_dwShellAutoCompleteFlags);
+  ::FreeLibrary(hShell);
 }
 
 void CKTControlEdit::ShowLabel(BOOL bHasLabel) {

@@ -114,8 +114,9 @@ class CKTControlEdit : public CKTControl {
   DWORD GetEditStyle() const { return m_dwEditStyle; }
   // Recreates an existing window at the next layout.
   void SetEditStyle(DWORD dwStyle);
-  // Shell auto-completion is not available here: the flags are kept (and
-  // saved) but no completion object is made.
+  // Stores the flags and, with a window, asks the shell to complete what is
+  // typed (SHAutoComplete) where the system offers it. The control keeps no
+  // completion object of its own.
   void EnableShellAutoComplete(DWORD dwFlags);
   DWORD GetShellAutoCompleteFlags() const { return m_dwShellAutoCompleteFlags; }
   BOOL HasLabel() const { return m_bHasLabel; }
@@ -200,6 +201,8 @@ class CKTControlEdit : public CKTControl {
   BOOL HasFocusInWindow() const;
   // Lock count of the thread's mouse manager while editing.
   void LockMouse(BOOL bLock);
+  // The shell's completion on the window, when flags are set.
+  void ApplyShellAutoComplete();
   // The modal loops' common end.
   void EndButtonTracking(int nSelected);
 

@@ -31,6 +31,7 @@ void CKTControlEdit::SetRect(CRect rcControl) {
   if (!pEdit->GetSafeHwnd()) {
     if (!pEdit->CreateEdit(m_dwEditStyle | WS_CHILD | ES_AUTOHSCROLL, m_pParent)) return;
     if (!GetEnabled()) pEdit->EnableWindow(FALSE);
+    ApplyShellAutoComplete();
     if (m_nTextLimit) pEdit->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(m_nTextLimit));
   }
   CKTPaintManager* pPaintManager = GetPaintManager();

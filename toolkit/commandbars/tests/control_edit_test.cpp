@@ -11,6 +11,7 @@
 
 #include "platform/gdi/surface.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/modules.h"
 #include "toolkit/commandbars/control_custom.h"
 #include "toolkit/commandbars/control_edit.h"
 #include "toolkit/commandbars/control_progress.h"
@@ -349,6 +350,36 @@ TEST_F(EditControls, TypesAndSavedClassesHaveTheirClasses) {
   EXPECT_TRUE(pCustom->IsKindOf(RUNTIME_CLASS(CKTControlCustom)));
   // Its type stays a button's: it measures and draws as one.
   EXPECT_EQ(pCustom->GetType(), ktControlButton);
+}
+
+// A stand-in for the shell's completion: the calls it had.
+std::vector<std::pair<HWND, DWORD>>& AutoCompleteCalls() {
+  static std::vector<std::pair<HWND, DWORD>> calls;
+  return calls;
+}
+HRESULT WINAPI StandInAutoComplete(HWND hWnd, DWORD dwFlags) {
+  AutoCompleteCalls().push_back({hWnd, dwFlags});
+  return S_OK;
+}
+
+TEST_F(EditControls, ShellCompletionIsAskedForWhereTheSystemHasIt) {
+  MakeEditBar();
+  // Without the shell's export the flags are only kept.
+  edit->EnableShellAutoComplete(0x10000001);
+  EXPECT_EQ(edit->GetShellAutoCompleteFlags(), 0x10000001u);
+  ASSERT_TRUE(platform::RegisterExportFn("shlwapi.dll", "SHAutoComplete", &StandInAutoComplete));
+  AutoCompleteCalls().clear();
+  edit->EnableShellAutoComplete(0x10000001);
+  ASSERT_EQ(AutoCompleteCalls().size(), 1u);
+  EXPECT_EQ(AutoCompleteCalls()[0].first, edit->GetEditCtrl()->m_hWnd);
+  EXPECT_EQ(AutoCompleteCalls()[0].second, 0x10000001u);
+  // A recreated window is asked again; no flags, no call.
+  edit->SetEditStyle(ES_CENTER);
+  Layout();
+  ASSERT_EQ(AutoCompleteCalls().size(), 2u);
+  EXPECT_EQ(AutoCompleteCalls()[1].first, edit->GetEditCtrl()->m_hWnd);
+  edit->EnableShellAutoComplete(0);
+  EXPECT_EQ(AutoCompleteCalls().size(), 2u);
 }
 
 // ---- Editing
