@@ -98,7 +98,7 @@ void CKTControlEdit::SetEditHint(const CString& strHint) {
   if (IsHintShowing()) SetRawText(CString());
   m_strEditHint = strHint;
   const CString strEffective = GetEditHint();
-  if (GetRawText().IsEmpty() && !strEffective.IsEmpty() && !HasFocusInWindow()) SetRawText(strEffective);
+  if (GetRawText().IsEmpty() && !strEffective.IsEmpty()) SetRawText(strEffective);
 }
 
 // ---- Properties
@@ -249,7 +249,7 @@ void CKTControlEdit::OnActionChanged(int nProperty) {
   if (nProperty == ktActionVisible) UpdateEditVisibility();
   if (nProperty == ktActionEditHint) {
     const CString strHint = GetEditHint();
-    if (GetRawText().IsEmpty() && !strHint.IsEmpty() && !HasFocusInWindow()) SetRawText(strHint);
+    if (GetRawText().IsEmpty() && !strHint.IsEmpty()) SetRawText(strHint);
   }
 }
 
