@@ -24,7 +24,9 @@
 #include "controls/run_date_input.h"
 #include "platform/kernel/clock.h"
 #include "platform/data/sqlquote.h"
+#include "records/customer_print.h"
 #include "records/staff_lists.h"
+#include "reports/print_order_dlg.h"
 
 namespace {
 
@@ -404,8 +406,14 @@ void dlg_editlist::DeleteSelectedGridRows() {
 
 // Both print buttons save first; the print dialog follows a save that
 // went through.
-void dlg_editlist::OnPrintOrder() { OnOK(); }
-void dlg_editlist::OnPrintVoucher() { OnOK(); }
+void dlg_editlist::OnPrintOrder() {
+  OnOK();
+  if (m_bSaved) RunPrintDialog(0);
+}
+void dlg_editlist::OnPrintVoucher() {
+  OnOK();
+  if (m_bSaved) RunPrintDialog(dlg_print_dingdan::kModeVoucher);
+}
 
 void dlg_editlist::SetCheckListText(CListCtrl& list, const CString& text) {
   std::list<CString> pieces;
@@ -573,6 +581,7 @@ void dlg_editlist::OnOK() {
     return;
   }
   m_bSaved = 1;
+  if (form.bNewRecord) PrintNewCustomerRecord(this);
   ReleaseReaderPause();
   EndDialog(IDOK);
 }

@@ -95,7 +95,9 @@ void CKTDockContext::Track() {
         ptLastMove = pt;
         if (m_nHitTest == kHitMove)
           Move(pt.x, pt.y);
-        else if (!m_pBar->IsDialogBar())
+        else if (m_pBar->IsDialogBar())
+          StretchDialogBar(pt.x, pt.y);
+        else
           StretchToolBar(pt.x, pt.y);
       }
     } else {
@@ -200,6 +202,50 @@ void CKTDockContext::StretchToolBar(int x, int y) {
     }
     m_pBar->MoveWindow(rc, TRUE);
     m_pBar->Redraw(nullptr, TRUE);
+  }
+  m_ptLast = CPoint(x, y);
+}
+
+void CKTDockContext::StretchDialogBar(int x, int y) {
+  const int dx = x - m_ptLast.x, dy = y - m_ptLast.y;
+  switch (m_nHitTest) {
+    case HTLEFT:
+    case HTTOPLEFT:
+    case HTBOTTOMLEFT:
+      m_rcFrame.left += dx;
+      break;
+    case HTRIGHT:
+    case HTTOPRIGHT:
+    case HTBOTTOMRIGHT:
+      m_rcFrame.right += dx;
+      break;
+    default:
+      break;
+  }
+  switch (m_nHitTest) {
+    case HTTOP:
+    case HTTOPLEFT:
+    case HTTOPRIGHT:
+      m_rcFrame.top += dy;
+      break;
+    case HTBOTTOM:
+    case HTBOTTOMLEFT:
+    case HTBOTTOMRIGHT:
+      m_rcFrame.bottom += dy;
+      break;
+    default:
+      break;
+  }
+  CRect rc;
+  m_pBar->GetWindowRect(&rc);
+  if (m_rcFrame.Size() != rc.Size()) {
+    // A frame wholly off the work area is not taken.
+    const CRect rcWork = GetMonitorHelper()->GetWorkArea(m_pBar);
+    CRect rcMeet;
+    if (rcMeet.IntersectRect(m_rcFrame, rcWork)) {
+      m_pBar->MoveResize(m_rcFrame, m_nHitTest);
+      m_pBar->Redraw(nullptr, TRUE);
+    }
   }
   m_ptLast = CPoint(x, y);
 }

@@ -37,7 +37,10 @@ class CKTDockContext {
   virtual void Track();
 
   void Move(int x, int y);
+  // A toolbar is stretched through its layout, a dialog bar by moving the
+  // dragged edges of the frame and handing it to the bar.
   void StretchToolBar(int x, int y);
+  void StretchDialogBar(int x, int y);
   // Keeps kKeepInWorkArea pixels of rc inside the work area of the monitor
   // under the cursor.
   void ClipToWorkArea(CRect& rc) const;

@@ -1,5 +1,5 @@
 // Scroll bars drawn from their geometry: arrows, track and thumb in the
-// visual styles, flat or classic. The gallery painter's metrics.
+// visual styles, flat or classic.
 #include "toolkit/commandbars/scroll_bar_paint_manager.h"
 
 #include <algorithm>
@@ -28,9 +28,6 @@ constexpr int kGripperMinThumb = 13;
 constexpr int kMinGlyphSide = 6;
 constexpr int kGlyphInset = 4;   // font height = smaller side - this
 constexpr int kGlyphOffset = 2;  // added to both coordinates
-
-constexpr int kGalleryButtonHeight = 19;
-constexpr int kGalleryButtonColumn = 16;
 
 COLORREF SysColor(int nIndex) { return ToolkitColor(static_cast<UINT>(nIndex)); }
 
@@ -191,19 +188,4 @@ void CKTScrollBarPaintManager::DrawArrowGlyph(CDC* pDC, int nLeft, int nTop, int
   pDC->SetBkMode(nOldMode);
   pDC->SetTextColor(clrOld);
   pDC->SelectObject(pOldFont);
-}
-
-// ---- The gallery painter
-
-CKTControlGalleryPaintManager::CKTControlGalleryPaintManager(CKTPaintManager* pOwner)
-    : CKTScrollBarPaintManager(pOwner),
-      m_cyUpButton(kGalleryButtonHeight),
-      m_cyDownButton(kGalleryButtonHeight),
-      m_cxScrollButtons(kGalleryButtonColumn) {}
-
-void CKTControlGalleryPaintManager::RefreshMetrics() {
-  CKTScrollBarPaintManager::RefreshMetrics();
-  m_cyUpButton = kGalleryButtonHeight;
-  m_cyDownButton = kGalleryButtonHeight;
-  m_cxScrollButtons = kGalleryButtonColumn;
 }

@@ -3,6 +3,11 @@
 // gallery painter, whose scroll bars are drawn as its base draws them. The
 // paint manager makes one gallery, one slider and one progress painter,
 // refreshes them with its own metrics and deletes them with itself.
+//
+// scroll_bar_paint_manager.cpp draws scroll bars and arrow glyphs,
+// slider_paint_manager.cpp the slider, progress_paint_manager.cpp progress
+// bars, gallery_paint_manager.cpp the gallery painter's metrics, label
+// rows, gallery background and scroll buttons.
 #pragma once
 
 #include "platform/afx/afx_dc.h"
@@ -11,6 +16,8 @@
 #include "toolkit/foundation/theme_wrapper.h"
 
 class CKTPaintManager;
+class CKTControlGallery;
+class CKTControlGalleryItem;
 
 class CKTScrollBarPaintManager {
  public:
@@ -49,6 +56,15 @@ class CKTControlGalleryPaintManager : public CKTScrollBarPaintManager {
  public:
   explicit CKTControlGalleryPaintManager(CKTPaintManager* pOwner);
   void RefreshMetrics() override;
+
+  // A label row: its face, a line under it and the caption in bold.
+  virtual void DrawLabel(CDC* pDC, CKTControlGalleryItem* pLabel, CRect rc);
+  // The gallery's background, its frame when borders are shown, and the
+  // separator under the items when other controls follow in a popup.
+  virtual void FillControl(CDC* pDC, CKTControlGallery* pGallery, CRect rc);
+  // The up, down and popup buttons of a gallery that has a popup, from the
+  // top of its scroll-bar rectangle.
+  virtual void DrawScrollButtons(CDC* pDC, CKTControlGallery* pGallery);
 
   int m_cyUpButton;
   int m_cyDownButton;

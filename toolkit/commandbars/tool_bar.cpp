@@ -160,6 +160,7 @@ void CKTToolBar::SetPreviewMode(BOOL bPreview) {
 void CKTToolBar::OnPaintManagerChanged() {}
 void CKTToolBar::MergeLoadedBar(CKTToolBar*, BOOL) {}
 void CKTToolBar::PrepareCustomizeEntry(CKTControl*) {}
+void CKTToolBar::MoveResize(const CRect&, int) {}
 
 BOOL CKTToolBar::ShouldSaveControls() {
   if (!IsCustomizable()) return FALSE;

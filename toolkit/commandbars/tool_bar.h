@@ -6,12 +6,11 @@
 // RT_TOOLBAR resource, reset to the snapshot of its controls, and tells the
 // site when it is shown or hidden. The menu bar derives from it.
 //
-// Dragging by the gripper and resizing at the floating borders belong to a
-// dock context, which the toolbar does not have yet: gripper drags do
-// nothing, and DockCommandBar and FloatCommandBar of the manager move bars.
-// The toolbar keeps what a dock context would remember: the rectangle it
-// was last docked at (dock-bar client coordinates, empty without one), the
-// dock position and the floating point. tool_bar_internal.h maps the files.
+// Dragging by the gripper, resizing at the floating borders and double-click
+// toggling belong to the toolbar's dock context. The toolbar keeps what the
+// context remembers: the rectangle it was last docked at (dock-bar client
+// coordinates, empty without one), the dock position and the floating
+// point. tool_bar_internal.h maps the files.
 #pragma once
 
 #include "toolkit/commandbars/command_bar.h"
@@ -91,6 +90,10 @@ class CKTToolBar : public CKTCommandBar {
   virtual BOOL ShouldSaveControls();
   virtual void MergeLoadedBar(CKTToolBar* pLoaded, BOOL bSilent);
   virtual void PrepareCustomizeEntry(CKTControl* pControl);
+  // A bar that sizes itself to a frame stretched at a border (hit code 10
+  // to 17, screen coordinates): the dialog bar. A plain toolbar is
+  // stretched through its layout and ignores it.
+  virtual void MoveResize(const CRect& rcFrame, int nHitTest);
 
   // ---- Not virtual
   // A plain child toolbar of a window, outside any dock bar.

@@ -1,13 +1,67 @@
 // The dock context: dragging a toolbar by its gripper into and out of dock
-// bars with queued mouse input, what a drop keeps of the bar's recent
-// places, Escape and other keys, a capture held elsewhere, a quit message
-// during a drag, double clicks, stretching a floating bar, and keeping a
-// floating bar on the work area of the monitor under the cursor.
+// bars with queued mouse input, when the frame is laid out during a drag,
+// what a drop keeps of the bar's recent places, Escape and other keys, a
+// capture held elsewhere, a quit message during a drag, double clicks,
+// stretching a floating toolbar (its layout modes, the kept edge, the shift
+// back onto the work area) and a dialog bar (the edges each border moves),
+// and keeping a floating bar on the work area of the monitor under the
+// cursor.
+#include <vector>
+
 #include "platform/user/test_monitors.h"
 #include "toolkit/commandbars/dock_context.h"
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
 
 namespace cbtest {
+
+// A manager that counts the frame layouts done at once.
+class LayoutCountingBars : public CKTCommandBars {
+  DECLARE_DYNCREATE(LayoutCountingBars)
+
+ public:
+  void RecalcFrameLayout(BOOL bDelay = FALSE) override {
+    if (!bDelay) ++m_nImmediate;
+    CKTCommandBars::RecalcFrameLayout(bDelay);
+  }
+  int m_nImmediate = 0;
+};
+IMPLEMENT_DYNCREATE(LayoutCountingBars, CKTCommandBars)
+
+// A toolbar that notes the lengths and modes its layout is asked for.
+class LayoutRecordingBar : public CKTToolBar {
+  DECLARE_DYNCREATE(LayoutRecordingBar)
+
+ public:
+  CSize CalcDynamicLayout(int nLength, DWORD dwMode) override {
+    m_calls.push_back({nLength, dwMode});
+    return CKTToolBar::CalcDynamicLayout(nLength, dwMode);
+  }
+  struct Call {
+    int nLength;
+    DWORD dwMode;
+  };
+  std::vector<Call> m_calls;
+};
+IMPLEMENT_DYNCREATE(LayoutRecordingBar, CKTToolBar)
+
+// A stand-in for a dialog bar: it takes every stretched frame it is handed.
+class FrameTakingBar : public CKTToolBar {
+  DECLARE_DYNCREATE(FrameTakingBar)
+
+ public:
+  BOOL IsDialogBar() const override { return TRUE; }
+  void MoveResize(const CRect& rcFrame, int nHitTest) override {
+    m_calls.push_back({rcFrame, nHitTest});
+    MoveWindow(rcFrame, TRUE);
+  }
+  struct Call {
+    CRect rc;
+    int nHitTest;
+  };
+  std::vector<Call> m_calls;
+};
+IMPLEMENT_DYNCREATE(FrameTakingBar, CKTToolBar)
+
 namespace {
 
 class DockContextTest : public CommandBarsFixture {
@@ -225,6 +279,168 @@ TEST_F(DockContextTest, StretchingKeepsTheOppositeEdgeAndStoresTheWidth) {
   EXPECT_GT(rcAfter.Height(), rcBefore.Height());
   EXPECT_EQ(toolBar->GetMRUWidth(), rcAfter.Width());
   EXPECT_EQ(toolBar->GetMRUFloatPoint(), rcAfter.TopLeft());
+}
+
+TEST_F(DockContextTest, TheFrameIsLaidOutOnlyWhenTheDockBarChangesOrTheBarFloated) {
+  // A frame of its own, whose manager counts the layouts done at once.
+  TestFrame* counted = MakeFrame(RUNTIME_CLASS(LayoutCountingBars));
+  ASSERT_NE(counted, nullptr);
+  auto* countingBars = static_cast<LayoutCountingBars*>(counted->GetCommandBars());
+  UseTestTheme(countingBars);
+  CKTToolBar* bar = countingBars->Add("工具", 0xE851);
+  ASSERT_NE(bar, nullptr);
+  const UINT ids[] = {kFirstCommand, kFirstCommand + 1};
+  bar->SetButtons(ids, 2);
+  countingBars->RecalcFrameLayout(FALSE);
+  wmtest::Pump();
+  ASSERT_EQ(bar->GetPosition(), ktBarTop);
+  CRect rcBar;
+  bar->GetWindowRect(&rcBar);
+  CRect rcClient;
+  counted->GetClientRect(&rcClient);
+  auto drag = [&](std::vector<CPoint> clientPoints) {
+    for (CPoint pt : clientPoints) counted->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    counted->PostMessage(WM_LBUTTONUP, 0, 0);
+    CRect rc;
+    bar->GetWindowRect(&rc);
+    countingBars->m_nImmediate = 0;
+    bar->GetDockContext()->StartDrag(rc.left + 2, rc.top + 2);
+    return countingBars->m_nImmediate;
+  };
+  CPoint ptTop(rcBar.left + 2, rcBar.top + 2);
+  counted->ScreenToClient(&ptTop);
+  // Along its own dock bar: docked again at each step, no layout.
+  EXPECT_EQ(drag({ptTop + CPoint(30, 0), ptTop + CPoint(60, 0)}), 0);
+  EXPECT_EQ(bar->GetPosition(), ktBarTop);
+  // Into the left dock bar: one layout, at the crossing.
+  EXPECT_EQ(drag({CPoint(8, rcClient.Height() / 2), CPoint(9, rcClient.Height() / 2 + 4)}), 1);
+  EXPECT_EQ(bar->GetPosition(), ktBarLeft);
+  // Out to float: floating lays out through the manager; back in from
+  // floating lays out at once.
+  drag({CPoint(rcClient.Width() / 2, rcClient.Height() / 2)});
+  ASSERT_EQ(bar->GetPosition(), ktBarFloating);
+  EXPECT_EQ(drag({CPoint(8, rcClient.Height() / 2)}), 1);
+  EXPECT_EQ(bar->GetPosition(), ktBarLeft);
+}
+
+TEST_F(DockContextTest, StretchingAToolBarAsksItsLayoutForWidthsAtTheSidesAndHeightsElsewhere) {
+  CKTToolBar* made = bars->AddToolBarOfClass("记录", 0x1F, RUNTIME_CLASS(LayoutRecordingBar));
+  ASSERT_NE(made, nullptr);
+  auto* bar = static_cast<LayoutRecordingBar*>(made);
+  ASSERT_TRUE(bars->FloatCommandBar(bar));
+  const UINT ids[] = {kFirstCommand, kFirstCommand + 1, kFirstCommand + 2};
+  bar->SetButtons(ids, 3);
+  struct Row {
+    int hit;
+    CPoint delta;
+    DWORD mode;
+    bool width;  // the length is the frame's width, else its height
+  } rows[] = {
+      {HTLEFT, {12, 0}, CKTDockContext::kWidthLayout, true},
+      {HTRIGHT, {-12, 0}, CKTDockContext::kWidthLayout, true},
+      {HTTOP, {0, -20}, CKTDockContext::kHeightLayout, false},
+      {HTBOTTOM, {0, 20}, CKTDockContext::kHeightLayout, false},
+      {HTBOTTOMRIGHT, {0, 20}, CKTDockContext::kHeightLayout, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.hit);
+    bar->MoveWindow(CRect(CPoint(200, 200), bar->CalcDynamicLayout(0, CKTDockContext::kFloatLayout)));
+    CRect rcBefore;
+    bar->GetWindowRect(&rcBefore);
+    const CPoint ptFrom = rcBefore.CenterPoint();
+    CPoint ptTo = ptFrom + r.delta;
+    frame->ScreenToClient(&ptTo);
+    QueueMove(ptTo.x, ptTo.y);
+    QueueRelease();
+    bar->m_calls.clear();
+    bar->GetDockContext()->StartResize(r.hit, ptFrom.x, ptFrom.y);
+    ASSERT_FALSE(bar->m_calls.empty());
+    const LayoutRecordingBar::Call& call = bar->m_calls.front();
+    EXPECT_EQ(call.dwMode, r.mode);
+    EXPECT_EQ(call.nLength, r.width ? rcBefore.Width() + (r.hit == HTLEFT ? -r.delta.x : r.delta.x)
+                                    : rcBefore.Height() + (r.hit == HTTOP ? -r.delta.y : r.delta.y));
+  }
+}
+
+TEST_F(DockContextTest, AStretchedToolBarOffTheWorkAreaIsShiftedBackToItsEdge) {
+  platform::user::ScopedTestMonitors monitors(
+      std::vector<platform::user::TestMonitor>{{{0, 0, 1024, 768}, {0, 0, 1024, 738}}});
+  ASSERT_TRUE(bars->FloatCommandBar(toolBar));
+  const CSize size = toolBar->CalcDynamicLayout(0, CKTDockContext::kFloatLayout);
+  // On the monitor but wholly below its work area, over the taskbar;
+  // narrowed from its right edge, it wraps and is moved up to end at the
+  // work area's bottom.
+  toolBar->MoveWindow(CRect(CPoint(300, 742), size));
+  const CPoint ptFrom(300 + size.cx, 750);
+  CPoint ptTo = ptFrom - CPoint(size.cx - 20, 0);
+  frame->ScreenToClient(&ptTo);
+  QueueMove(ptTo.x, ptTo.y);
+  QueueRelease();
+  context->StartResize(HTRIGHT, ptFrom.x, ptFrom.y);
+  CRect rc;
+  toolBar->GetWindowRect(&rc);
+  EXPECT_LT(rc.Width(), size.cx);
+  EXPECT_GT(rc.Height(), size.cy);
+  EXPECT_EQ(rc.bottom, 738);
+  EXPECT_EQ(rc.left, 300);
+}
+
+TEST_F(DockContextTest, ADialogBarIsHandedTheFrameWithTheDraggedEdgesMoved) {
+  platform::user::ScopedTestMonitors monitors(
+      std::vector<platform::user::TestMonitor>{{{0, 0, 1024, 768}, {0, 0, 1024, 738}}});
+  CKTToolBar* made = bars->AddToolBarOfClass("对话栏", 0x1F, RUNTIME_CLASS(FrameTakingBar));
+  ASSERT_NE(made, nullptr);
+  auto* bar = static_cast<FrameTakingBar*>(made);
+  ASSERT_TRUE(bars->FloatCommandBar(bar));
+  const CRect rcStart(300, 200, 420, 280);
+  struct Row {
+    int hit;
+    CRect expected;  // from rcStart with the cursor moved by (10, 6)
+  } rows[] = {
+      {HTLEFT, {310, 200, 420, 280}},     {HTRIGHT, {300, 200, 430, 280}},
+      {HTTOP, {300, 206, 420, 280}},      {HTBOTTOM, {300, 200, 420, 286}},
+      {HTTOPLEFT, {310, 206, 420, 280}},  {HTTOPRIGHT, {300, 206, 430, 280}},
+      {HTBOTTOMLEFT, {310, 200, 420, 286}}, {HTBOTTOMRIGHT, {300, 200, 430, 286}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.hit);
+    bar->MoveWindow(rcStart);
+    bar->m_calls.clear();
+    const CPoint ptFrom(rcStart.left, rcStart.top);
+    CPoint ptTo = ptFrom + CPoint(10, 6);
+    frame->ScreenToClient(&ptTo);
+    QueueMove(ptTo.x, ptTo.y);
+    QueueRelease();
+    bar->GetDockContext()->StartResize(r.hit, ptFrom.x, ptFrom.y);
+    ASSERT_EQ(bar->m_calls.size(), 1u);
+    EXPECT_EQ(bar->m_calls[0].rc, r.expected);
+    EXPECT_EQ(bar->m_calls[0].nHitTest, r.hit);
+    EXPECT_EQ(bar->GetMRUWidth(), r.expected.Width());
+  }
+
+  // A move along the dragged edge's own line keeps the size: not handed.
+  bar->MoveWindow(rcStart);
+  bar->m_calls.clear();
+  CPoint ptTo = CPoint(rcStart.left, rcStart.top) + CPoint(0, 15);
+  frame->ScreenToClient(&ptTo);
+  QueueMove(ptTo.x, ptTo.y);
+  QueueRelease();
+  bar->GetDockContext()->StartResize(HTLEFT, rcStart.left, rcStart.top);
+  EXPECT_TRUE(bar->m_calls.empty());
+
+  // A frame wholly off the work area (below it, over the taskbar) is
+  // refused; one that still meets it is taken.
+  for (int top : {745, 730}) {
+    bar->MoveWindow(CRect(300, top, 420, top + 20));
+    bar->m_calls.clear();
+    CPoint ptEdge(420, top + 10);
+    CPoint ptMoved = ptEdge + CPoint(10, 0);
+    frame->ScreenToClient(&ptMoved);
+    QueueMove(ptMoved.x, ptMoved.y);
+    QueueRelease();
+    bar->GetDockContext()->StartResize(HTRIGHT, ptEdge.x, ptEdge.y);
+    EXPECT_EQ(bar->m_calls.size(), top == 730 ? 1u : 0u) << top;
+  }
 }
 
 TEST_F(DockContextTest, AFloatingBarKeepsTenPixelsOnTheMonitorUnderTheCursor) {

@@ -7,13 +7,14 @@
 #include <memory>
 
 #include "toolkit/commandbars/scroll_bar_paint_manager.h"
-#include "toolkit/foundation/bitmap_utils.h"
+#include "toolkit/commandbars/tests/memory_dc.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/themes/paint_manager.h"
 
 namespace {
 
-constexpr COLORREF kSentinel = RGB(1, 2, 3);
+using painttest::kSentinel;
+using painttest::MemoryDC;
 
 // A scroll bar the test lays out by hand.
 class HandScrollBar : public CKTScrollBase {
@@ -52,38 +53,6 @@ void VerticalGeometry(SCROLLBARPOSINFO& spi) {
   spi.rcBar = {0, 0, 17, 100};
   spi.bVertical = TRUE;
 }
-
-// A 32-bit memory DC filled with the sentinel colour.
-class MemoryDC {
- public:
-  MemoryDC(int cx, int cy) {
-    m_dc.CreateCompatibleDC(nullptr);
-    LPBYTE bits = nullptr;
-    m_hBitmap = CreateBitmap32(nullptr, cx, cy, &bits);
-    m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
-    m_dc.FillSolidRect(0, 0, cx, cy, kSentinel);
-    m_cx = cx;
-    m_cy = cy;
-  }
-  ~MemoryDC() {
-    ::SelectObject(m_dc.m_hDC, m_hOld);
-    ::DeleteObject(m_hBitmap);
-  }
-  CDC* dc() { return &m_dc; }
-  COLORREF At(int x, int y) { return ::GetPixel(m_dc.m_hDC, x, y); }
-  int CountOther(COLORREF clr) {
-    int n = 0;
-    for (int y = 0; y < m_cy; ++y)
-      for (int x = 0; x < m_cx; ++x) n += At(x, y) != clr;
-    return n;
-  }
-
- private:
-  CDC m_dc;
-  HBITMAP m_hBitmap;
-  HGDIOBJ m_hOld;
-  int m_cx, m_cy;
-};
 
 COLORREF Sys(int nIndex) { return ToolkitColor(static_cast<UINT>(nIndex)); }
 
