@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/kernel/clock.h"
+#include "toolkit/commandbars/control_gallery.h"
 #include "toolkit/commandbars/scroll_bar_ctrl.h"
 #include "toolkit/commandbars/scroll_bar_paint_manager.h"
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
@@ -177,6 +178,38 @@ TEST_F(ScrollGeometry, TheStyleComesFromTheBaseThemeUnlessSetExplicitly) {
     bar.SetExplicitStyle(ktScrollStyleVisual);
     EXPECT_EQ(bar.GetScrollBarStyle(), ktScrollStyleVisual);
   }
+}
+
+TEST_F(ScrollGeometry, AGalleryGivesItsColumnAndItsContentToTheScrollBase) {
+  CKTControlGallery* gallery = new CKTControlGallery;
+  gallery->SetRect(CRect(10, 5, 130, 65));
+  gallery->SetContentHeight(200);
+  const int w = ::GetSystemMetrics(SM_CXVSCROLL);
+  RECT rc = {};
+  gallery->GetScrollBarRect(&rc);
+  EXPECT_EQ(CRect(rc), CRect(130 - w, 5, 130, 65));
+  gallery->SetShowBorders(TRUE);
+  gallery->GetScrollBarRect(&rc);
+  EXPECT_EQ(CRect(rc), CRect(129 - w, 6, 129, 64));
+  gallery->SetShowBorders(FALSE);
+
+  SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
+  gallery->GetScrollInfo(&si);
+  EXPECT_EQ(si.nMax, 199);
+  EXPECT_EQ(si.nPage, 60u);
+  EXPECT_EQ(si.nPos, 0);
+  struct Row {
+    int command, pos, offset;
+  } rows[] = {{SB_PAGEDOWN, 0, 60}, {SB_PAGEDOWN, 0, 120}, {SB_PAGEDOWN, 0, 140},  // held at the end
+              {SB_TOP, 0, 0},       {SB_THUMBTRACK, 75, 75}, {SB_BOTTOM, 0, 140}};
+  for (const Row& r : rows) {
+    gallery->DoScroll(r.command, r.pos);
+    EXPECT_EQ(gallery->GetScrollPos(), r.offset) << r.command;
+  }
+  gallery->UpdateScrollBar();
+  EXPECT_EQ(gallery->GetGeometry().nPos, 140);
+  gallery->InternalRelease();
+  CKTPaintManager::ReleaseInstance();
 }
 
 // ---- The scroll-bar window
