@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main/commandbars_demo_fields.h"
 #include "app/main/demo_document_app.h"
 #include "app/main/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
@@ -16,6 +17,7 @@
 #include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/dock_bar.h"
+#include "toolkit/commandbars/scroll_bar_ctrl.h"
 #include "toolkit/commandbars/frame_wnd.h"
 #include "toolkit/commandbars/menu_bar.h"
 #include "toolkit/commandbars/tool_bar.h"
@@ -81,6 +83,13 @@ constexpr UINT kEditToolBarButtons[] = {0xE12B, 0, 0xE123, 0xE122, 0xE125};
 // Where the second toolbar floats, in frame client coordinates.
 constexpr int kFloatingX = 420;
 constexpr int kFloatingY = 120;
+// The combo box the edit toolbar hosts.
+constexpr UINT kComboId = 0xE8A1;
+// The view's scroll bar: its id, height and range.
+constexpr UINT kScrollBarId = 0xE8A2;
+constexpr int kScrollBarHeight = 17;
+constexpr int kScrollBarMax = 99;
+constexpr int kScrollBarPage = 10;
 // The about command.
 constexpr UINT kAboutCommand = 0xE140;
 // The profile name the frame saves its command bars under at close, and the
@@ -136,6 +145,8 @@ class DemoFrame : public CKTFrameWnd {
       pEdit->SetButtons(kEditToolBarButtons, static_cast<int>(sizeof(kEditToolBarButtons) / sizeof(UINT)));
       pEdit->SetPosition(ktBarFloating);
       if (CKTControl* pFirst = pEdit->GetControl(0)) pFirst->SetTooltip(kMarkupToolTip);
+      m_pProgress = AddDemoFieldControls(pEdit, this, &m_combo, kComboId);
+      SetTimer(kDemoProgressTimer, kDemoProgressPeriod, nullptr);
       m_pFloating = pEdit;
     }
     if (g_nDemoToolTipKind >= 0) pBars->GetToolTipContext()->SetStyle(g_nDemoToolTipKind);
@@ -196,6 +207,10 @@ class DemoFrame : public CKTFrameWnd {
     return 0;
   }
   afx_msg void OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kDemoProgressTimer) {
+      StepDemoProgress(m_pProgress);
+      return;
+    }
     if (nIDEvent != kMenuShotTimer) {
       CKTFrameWnd::OnTimer(nIDEvent);
       return;
@@ -212,6 +227,8 @@ class DemoFrame : public CKTFrameWnd {
  private:
   CKTToolBar* m_pFloating = nullptr;  // the manager's
   bool m_bStateLoaded = false;        // started with --load-state
+  CKTControlProgress* m_pProgress = nullptr;  // the toolbar's
+  CComboBox m_combo;                          // hosted on the toolbar
 };
 IMPLEMENT_DYNCREATE(DemoFrame, CKTFrameWnd)
 BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
@@ -258,13 +275,51 @@ class DemoView : public CView {
   void OnInitialUpdate() override {
     CView::OnInitialUpdate();
     if (DemoFrame* pFrame = DYNAMIC_DOWNCAST(DemoFrame, GetParentFrame())) pFrame->PlaceFloatingToolBar();
+    CreateScrollBar();
   }
 
  protected:
   // The toolbar's commands handled here; Cut is left without a handler.
   afx_msg void OnHandled() {}
   afx_msg void OnUpdateChecked(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
+  afx_msg void OnSize(UINT nType, int cx, int cy) {
+    CView::OnSize(nType, cx, cy);
+    PlaceScrollBar();
+  }
+  // The toolkit scroll bar moves as an application's would.
+  afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
+    int n = m_scrollBar.GetScrollPos();
+    switch (nSBCode) {
+      case SB_LINELEFT: n -= 1; break;
+      case SB_LINERIGHT: n += 1; break;
+      case SB_PAGELEFT: n -= kScrollBarPage; break;
+      case SB_PAGERIGHT: n += kScrollBarPage; break;
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: n = static_cast<short>(nPos); break;
+      default: return;
+    }
+    m_scrollBar.SetScrollPos(n, TRUE);
+  }
   DECLARE_MESSAGE_MAP()
+
+  void CreateScrollBar() {
+    if (m_scrollBar.GetSafeHwnd()) return;
+    if (!m_scrollBar.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 0, 0), this, kScrollBarId)) return;
+    if (DemoFrame* pFrame = DYNAMIC_DOWNCAST(DemoFrame, GetParentFrame()))
+      m_scrollBar.SetCommandBars(pFrame->GetCommandBars());
+    SCROLLINFO si = {sizeof(si), SIF_ALL, 0, kScrollBarMax, kScrollBarPage, 0, 0};
+    m_scrollBar.SetScrollInfo(&si, TRUE);
+    PlaceScrollBar();
+  }
+  void PlaceScrollBar() {
+    if (!m_scrollBar.GetSafeHwnd()) return;
+    CRect rc;
+    GetClientRect(&rc);
+    m_scrollBar.MoveWindow(kMargin, rc.bottom - kMargin - kScrollBarHeight, kSecondColumn - 2 * kMargin,
+                           kScrollBarHeight);
+  }
+
+  CKTCommandBarScrollBarCtrl m_scrollBar;
 
  private:
   static void Line(CDC* pDC, int x, int& y, const CString& text) {
@@ -334,7 +389,10 @@ class DemoView : public CView {
 };
 IMPLEMENT_DYNCREATE(DemoView, CView)
 BEGIN_MESSAGE_MAP(DemoView, CView)
+  ON_WM_SIZE()
+  ON_WM_HSCROLL()
   ON_COMMAND(0xE101, OnHandled)
+  ON_COMMAND(kDemoQuantityCommand, OnHandled)
   ON_COMMAND(0xE103, OnHandled)
   ON_COMMAND(kCheckedCommand, OnHandled)
   ON_COMMAND(0xE125, OnHandled)
