@@ -22,7 +22,10 @@ constexpr UINT kShowFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIV
 
 // The type stays the button's: where the window is not shown the control
 // is measured and drawn as a button.
-CKTControlCustom::CKTControlCustom() { m_dwFlags = KT_CONTROLFLAG_NO_MOVABLE; }
+CKTControlCustom::CKTControlCustom() {
+  m_dwFlags = KT_CONTROLFLAG_NO_MOVABLE;
+  EnableAutomation();
+}
 
 CKTControlCustom::~CKTControlCustom() { GetHookManager()->RemoveAll(this); }
 

@@ -32,6 +32,7 @@ constexpr UINT kSchemaBuddy = 37;
 CKTControlEdit::CKTControlEdit() {
   m_nType = ktControlEdit;
   m_nWidth = kDefaultWidth;
+  EnableAutomation();
 }
 
 CKTControlEdit::~CKTControlEdit() {
