@@ -73,6 +73,7 @@ void CKTPrintOptions::Set(const CKTPrintOptions* pSrc) {
 // ---- the default printer ----
 
 CString CKTPrinterInfo::GetName(int nPart) {
+  if (nPart != kDriver && nPart != kDevice && nPart != kPort) return CString();
   CWinApp* app = AfxGetApp();
   PRINTDLGA pd{};
   pd.lStructSize = 66;

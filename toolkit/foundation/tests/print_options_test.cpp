@@ -201,6 +201,7 @@ TEST_F(PrinterInfo, TheDefaultPrintersNamesAndNoneWithoutOne) {
   EXPECT_STREQ(info.GetName(CKTPrinterInfo::kDriver), "winspool");
   EXPECT_STREQ(info.GetName(CKTPrinterInfo::kDevice), "打印到文件");
   EXPECT_STREQ(info.GetName(CKTPrinterInfo::kPort), "FILE:");
+  EXPECT_STREQ(info.GetName(3), "");
   WriteProfileStringA("windows", "device", "gone,winspool,FILE:");
   EXPECT_STREQ(info.GetName(CKTPrinterInfo::kDevice), "");
 }
@@ -235,9 +236,20 @@ TEST(InsertPrintFormatCode, TheChosenCodeReplacesTheSelectionUndoably) {
   ASSERT_TRUE(button.Create(">", WS_CHILD | WS_VISIBLE, CRect(210, 10, 240, 30), &host, 2));
   edit.SetWindowText("Page X");
   edit.SetSel(5, 6);
-  // The fourth command (104) is the 24-hour time.
-  for (UINT vk : {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) Key(vk);
+  // Once the menu shows: where it is, then the fourth command (104), the
+  // 24-hour time.
+  static RECT s_menu;
+  s_menu = RECT{};
+  ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    if (HWND menu = ::FindWindowA("#32768", nullptr)) ::GetWindowRect(menu, &s_menu);
+    for (UINT vk : {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) Key(vk);
+  });
   InsertPrintFormatCode(&host, &edit, &button);
+  CRect buttonRect;
+  button.GetWindowRect(&buttonRect);
+  EXPECT_EQ(s_menu.left, buttonRect.left);
+  EXPECT_EQ(s_menu.top, buttonRect.bottom + 1);
   CString text;
   edit.GetWindowText(text);
   EXPECT_STREQ(text, "Page &T");
