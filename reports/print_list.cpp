@@ -5,6 +5,7 @@
 #include "app/columns.h"
 #include "controls/list_helpers.h"
 #include "controls/page_helpers.h"
+#include "reports/print_view.h"
 
 dlg_printdata* g_pPrintDataDlg = nullptr;
 
@@ -41,7 +42,10 @@ BOOL dlg_printdata::OnInitDialog() {
   return TRUE;
 }
 
-void dlg_printdata::OnOK() {}
+void dlg_printdata::OnOK() {
+  PRINT_VIEW preview;
+  preview.DoModal();
+}
 
 void dlg_printdata::OnCancel() {
   m_list.DeleteAllItems();

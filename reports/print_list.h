@@ -6,8 +6,8 @@
 // g_pPrintDataDlg.
 //
 // Here: gathering and removing rows, the columns and their widths, placing
-// and hiding the window. The preview (button 1 "(&P)打印预览") comes with
-// the print preview; until then the button does nothing.
+// and hiding the window. Button 1 "(&P)打印预览" opens the print preview
+// (reports/print_view.h).
 #pragma once
 
 #include "app/res/reports_ids.h"
@@ -48,7 +48,7 @@ class dlg_printdata : public CDialog, public ZV_Common::Singleton<dlg_printdata>
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  // The print preview; nothing yet.
+  // Opens the print preview, modal, without a parent.
   void OnOK() override;
   // Esc and the close box: empties the rows (the columns stay) and hides.
   void OnCancel() override;

@@ -7,6 +7,7 @@
 #include "platform/afx/afx_app_mru.h"
 #include "platform/com/runtime.h"
 #include "platform/kernel/cmdline.h"
+#include "platform/kernel/globalmem.h"
 #include "platform/kernel/modules.h"
 #include "platform/resources/resources.h"
 
@@ -70,6 +71,9 @@ CWinApp::~CWinApp() {
   free(const_cast<char*>(m_pszProfileName));
   free(const_cast<char*>(m_pszRegistryKey));
   m_pszAppName = m_pszExeName = m_pszHelpFilePath = m_pszProfileName = m_pszRegistryKey = nullptr;
+  if (m_hDevMode) ::GlobalFree(m_hDevMode);
+  if (m_hDevNames) ::GlobalFree(m_hDevNames);
+  m_hDevMode = m_hDevNames = nullptr;
   m_bAutoDelete = FALSE;
 }
 

@@ -17,6 +17,7 @@ class CDocTemplate;
 class CDocument;
 class CDocManager;
 class CRecentFileList;
+struct PRINTDLGA;
 
 // The command line as the program was started: what the shell asked for and
 // the file it named.
@@ -154,7 +155,10 @@ class CWinApp : public CWinThread {
   void EnableHtmlHelp() {}
   // Enables or disables the program's modeless windows around a modal one.
   void EnableModeless(BOOL bEnable);
-  BOOL GetPrinterDeviceDefaults(void* pPrintDlg) { (void)pPrintDlg; return FALSE; }
+  // Fills the record's hDevMode and hDevNames with the default printer's
+  // (the application keeps them; the caller does not free them); FALSE
+  // without a default printer.
+  BOOL GetPrinterDeviceDefaults(PRINTDLGA* pPrintDlg);
 
   afx_msg void OnFileNew();
   afx_msg void OnFileOpen();

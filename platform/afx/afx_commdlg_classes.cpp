@@ -1,6 +1,7 @@
 // The class library's common dialogs, and the file-name prompt the
 // documents' File Open and Save As ask through.
 #include "platform/afx/afx_commdlg_classes.h"
+#include "platform/afx/afx_print_info.h"
 
 #include <cstring>
 
@@ -159,6 +160,34 @@ CString CPrintDialog::GetDeviceName() const {
   CString name(dn ? reinterpret_cast<const char*>(dn) + dn->wDeviceOffset : "");
   ::GlobalUnlock(m_pd.hDevNames);
   return name;
+}
+
+// ---- The application's default printer, and the printing record ----
+
+BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLGA* pPrintDlg) {
+  if (!pPrintDlg) return FALSE;
+  PRINTDLGA pd{};
+  pd.lStructSize = 66;  // the 32-bit record's size
+  pd.Flags = PD_RETURNDEFAULT;
+  if (!::PrintDlgA(&pd)) return FALSE;
+  if (m_hDevMode) ::GlobalFree(m_hDevMode);
+  if (m_hDevNames) ::GlobalFree(m_hDevNames);
+  m_hDevMode = pd.hDevMode;
+  m_hDevNames = pd.hDevNames;
+  pPrintDlg->hDevMode = m_hDevMode;
+  pPrintDlg->hDevNames = m_hDevNames;
+  return TRUE;
+}
+
+CPrintInfo::CPrintInfo() : m_pPD(new CPrintDialog(FALSE)) {
+  m_pPD->m_pd.nMinPage = 1;
+  m_pPD->m_pd.nMaxPage = 0xFFFF;
+}
+
+CPrintInfo::~CPrintInfo() {
+  if (m_pPD->m_pd.hDevMode) ::GlobalFree(m_pPD->m_pd.hDevMode);
+  if (m_pPD->m_pd.hDevNames) ::GlobalFree(m_pPD->m_pd.hDevNames);
+  delete m_pPD;
 }
 
 HDC CPrintDialog::CreatePrinterDC() {

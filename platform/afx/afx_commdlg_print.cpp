@@ -150,6 +150,12 @@ BOOL PrintDlgA(LPPRINTDLGA lppd) {
     return FALSE;
   }
   st.chosen = def;
+  // The default alone: a default naming no printer there is is none.
+  if ((lppd->Flags & PD_RETURNDEFAULT) && st.printers[static_cast<size_t>(def)].name !=
+                                              platform::print::DefaultPrinterName()) {
+    platform::SetCommDlgError(PDERR_NODEFAULTPRN);
+    return FALSE;
+  }
   if (!(lppd->Flags & PD_RETURNDEFAULT)) {
     INT_PTR r = ::DialogBoxIndirectParamA(nullptr, PrintTemplate().Get(), lppd->hwndOwner, PrintDialogProc,
                                           reinterpret_cast<LPARAM>(&st));

@@ -71,6 +71,8 @@ Job::~Job() { Cancel(); }
 DWORD Job::Begin(const std::string& docName) {
   docName_ = docName;
   if (printer_.backend == Backend::kCups) {
+    // A page job reaches the queue when it ends with pages (Finish).
+    if (!raw_) return 0;
     cupsJob_ = Cups().CreateJob(printer_.name, docName);
     return cupsJob_ > 0 ? 0 : ERROR_NOT_READY;
   }
@@ -129,6 +131,20 @@ std::string Job::PdfOfPages() const {
 
 DWORD Job::Finish() {
   DWORD err = 0;
+  if (!raw_ && pages_.empty()) {
+    // A document without a page sends nothing: no file, no queued job.
+    Cancel();
+    RememberJob(pages_, std::string());
+    return 0;
+  }
+  if (!raw_ && printer_.backend == Backend::kCups) {
+    cupsJob_ = Cups().CreateJob(printer_.name, docName_);
+    if (cupsJob_ <= 0) {
+      cupsJob_ = 0;
+      pages_.clear();
+      return ERROR_NOT_READY;
+    }
+  }
   if (!raw_) {
     std::string pdf = PdfOfPages();
     if (!Write(pdf.data(), pdf.size())) err = ERROR_WRITE_FAULT;

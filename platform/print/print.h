@@ -3,11 +3,13 @@
 // Printers: the file printer "打印到文件" (A4, 300 dpi, no margin), further
 // file printers declared in the system profile ("[Devices]" name=
 // "winspool,FILE:" and a section of that name with Folder, Resolution,
-// PaperWidthMm, PaperHeightMm and MarginMm), and the CUPS destinations when
-// a CUPS server answers. A file printer writes each job into a new file of
+// PaperWidthMm, PaperHeightMm (decimals allowed) and MarginMm), and the CUPS
+// destinations when a CUPS server answers. A file printer writes each job into a new file of
 // its folder (TAMS_PRINT_DIR, else the user's documents folder): "<document
 // name>.pdf" for page jobs, ".prn" with exactly the raw bytes for raw jobs,
 // " (2)", " (3)" ... when the name is taken. A CUPS queue gets one job.
+// A page job that ends without a page sends nothing: its file is removed
+// and no CUPS job is made.
 //
 // The default printer is what GetProfileString("windows", "device") answers:
 // the profile's own entry, else the CUPS default, else the file printer.

@@ -62,6 +62,14 @@ int ProfileInt(const char* section, const char* key, int def) {
   return v.empty() ? def : std::atoi(v.c_str());
 }
 
+// A length in millimetres, decimals allowed ("285.75"), as hundredths.
+int ProfileHmm(const char* section, const char* key, int defHmm) {
+  std::string v = ProfileValue(section, key);
+  if (v.empty()) return defHmm;
+  double mm = std::strtod(v.c_str(), nullptr);
+  return mm > 0 ? static_cast<int>(std::lround(mm * 100)) : defHmm;
+}
+
 // File printers the system profile declares: "[Devices]" name=winspool,FILE:
 // and a section of that name.
 void AddDeclaredPrinters(std::vector<Printer>* out) {
@@ -80,9 +88,9 @@ void AddDeclaredPrinters(std::vector<Printer>* out) {
     p.folder = ProfileValue(name.c_str(), "Folder");
     int dpi = ClampDpi(ProfileInt(name.c_str(), "Resolution", kDefaultDpi));
     int margin = ProfileInt(name.c_str(), "MarginMm", 0) * 100;
-    p.geometry = GeometryOf(ProfileInt(name.c_str(), "PaperWidthMm", kA4WidthHmm / 100) * 100,
-                            ProfileInt(name.c_str(), "PaperHeightMm", kA4LengthHmm / 100) * 100, dpi, margin, margin,
-                            margin, margin);
+    p.geometry = GeometryOf(ProfileHmm(name.c_str(), "PaperWidthMm", kA4WidthHmm),
+                            ProfileHmm(name.c_str(), "PaperHeightMm", kA4LengthHmm), dpi, margin, margin, margin,
+                            margin);
     out->push_back(p);
   }
 }

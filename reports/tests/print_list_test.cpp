@@ -16,6 +16,7 @@
 #include "app/tests/progress_window_fixture.h"
 #include "app/tests/test_list.h"
 #include "controls/tests/page_test_support.h"
+#include "platform/user/display_port.h"
 
 namespace {
 
@@ -173,7 +174,13 @@ TEST_F(PrintListTest, TheFirstShowingPlacesItAndHidingRepaintsThePanel) {
   page_.ShowWindow(SW_SHOW);
   page_.GetWindowRect(&placed);
   EXPECT_EQ(placed.TopLeft(), CPoint(5, 6));
-  page_.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);  // the preview, later
+  // The preview's print dialog cancelled: the preview ends, the list stays.
+  ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    platform::display::InjectKey(VK_ESCAPE, 0x01, true);
+    platform::display::InjectKey(VK_ESCAPE, 0x01, false);
+  });
+  page_.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   EXPECT_TRUE(page_.IsWindowVisible());
 }
 

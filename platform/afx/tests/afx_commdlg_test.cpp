@@ -13,6 +13,7 @@
 
 #include "platform/afx/afx_win.h"
 #include "platform/afx/afx_doc_prompt.h"
+#include "platform/afx/afx_print_info.h"
 #include "platform/controls/listbox.h"
 #include "platform/controls/msgbox.h"
 #include "platform/kernel/fileapi.h"
@@ -308,6 +309,44 @@ TEST_F(PrintDialogTest, TheListOffersEveryPrinterAndReturnsADcOfTheChoice) {
   ::DeleteDC(down.hDC);
   ::GlobalFree(down.hDevNames);
   ::GlobalFree(down.hDevMode);
+}
+
+// The application's defaults are the default printer's, kept by the
+// application; a default that names no printer there is is none.
+TEST_F(PrintDialogTest, TheApplicationKeepsTheDefaultPrintersNames) {
+  CWinApp app("defaults");
+  PRINTDLGA pd{};
+  pd.lStructSize = 66;
+  ASSERT_TRUE(app.GetPrinterDeviceDefaults(&pd));
+  ASSERT_NE(pd.hDevNames, nullptr);
+  EXPECT_EQ(pd.hDevNames, app.m_hDevNames);
+  EXPECT_EQ(pd.hDevMode, app.m_hDevMode);
+  auto* dn = static_cast<DEVNAMES*>(::GlobalLock(pd.hDevNames));
+  EXPECT_STREQ(reinterpret_cast<char*>(dn) + dn->wDriverOffset, "winspool");
+  EXPECT_STREQ(reinterpret_cast<char*>(dn) + dn->wDeviceOffset, "打印到文件");
+  ::GlobalUnlock(pd.hDevNames);
+  // Asked again: the kept handles are replaced, not leaked.
+  ASSERT_TRUE(app.GetPrinterDeviceDefaults(&pd));
+  EXPECT_EQ(pd.hDevNames, app.m_hDevNames);
+
+  WriteProfileStringA("windows", "device", "gone,winspool,FILE:");
+  PRINTDLGA none{};
+  none.lStructSize = 66;
+  EXPECT_FALSE(app.GetPrinterDeviceDefaults(&none));
+  EXPECT_EQ(none.hDevNames, nullptr);
+  EXPECT_EQ(::CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
+  EXPECT_FALSE(app.GetPrinterDeviceDefaults(nullptr));
+}
+
+TEST(CPrintInfoTest, ThePagesStartUnknownAndTheDialogCarriesTheRange) {
+  CPrintInfo info;
+  ASSERT_NE(info.m_pPD, nullptr);
+  EXPECT_EQ(info.m_nCurPage, 1u);
+  EXPECT_EQ(info.GetMinPage(), 1u);
+  EXPECT_EQ(info.GetMaxPage(), 0xFFFFu);
+  info.SetMaxPage(12);
+  EXPECT_EQ(info.m_pPD->m_pd.nMaxPage, 12);
+  EXPECT_EQ(info.GetMaxPage(), 12u);
 }
 
 TEST_F(PrintDialogTest, CancelAnswersFalseWithoutAnError) {

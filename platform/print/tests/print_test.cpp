@@ -194,4 +194,42 @@ TEST_F(PrintFixture, AbortDocDropsTheFile) {
   DeleteDC(dc);
 }
 
+// A document opened and ended without a page (a preview does that) leaves
+// no file on a file printer and sends no job to a CUPS queue.
+TEST_F(PrintFixture, ADocumentWithoutAPageSendsNothing) {
+  cups().dests = {{"studio", true}};
+  for (const char* printer : {"打印到文件", "studio"}) {
+    HDC dc = CreateDCA(nullptr, printer, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr) << printer;
+    DOCINFOA di{20, "empty", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocA(dc, &di), 0) << printer;
+    EXPECT_GT(EndDoc(dc), 0) << printer;
+    DeleteDC(dc);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Out("empty.pdf")));
+  EXPECT_TRUE(cups().jobs.empty());
+  EXPECT_TRUE(platform::print::LastJobFile().empty());
+  // A CUPS queue that refuses the job fails the end of a document with pages.
+  cups().refuseJobs = true;
+  HDC dc = CreateDCA(nullptr, "studio", nullptr, nullptr);
+  DOCINFOA di{20, "refused", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(dc, &di), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  EXPECT_EQ(EndDoc(dc), SP_ERROR);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_READY));
+  DeleteDC(dc);
+}
+
+// Paper sizes in millimetres with decimals: 203.2 by 285.75 mm at 600 dpi is
+// a printable area of 4800 by 6750 pixels (576 by 810 points).
+TEST_F(PrintFixture, ADeclaredPaperSizeMayHaveDecimals) {
+  Declare("sheet", 600, 0, "");
+  DeclarePaper("sheet", "203.2", "285.75");
+  HDC dc = CreateDCA(nullptr, "sheet", nullptr, nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 4800);
+  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 6750);
+  DeleteDC(dc);
+}
+
 }  // namespace

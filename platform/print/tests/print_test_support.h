@@ -95,6 +95,11 @@ class PrintEnvironment {
     WriteProfileStringA(name, "MarginMm", std::to_string(marginMm).c_str());
     if (!folder.empty()) WriteProfileStringA(name, "Folder", folder.c_str());
   }
+  // Gives a declared printer a paper size in millimetres.
+  static void DeclarePaper(const char* name, const char* widthMm, const char* heightMm) {
+    WriteProfileStringA(name, "PaperWidthMm", widthMm);
+    WriteProfileStringA(name, "PaperHeightMm", heightMm);
+  }
   CupsRecorder cups;  // no destinations unless a test adds them
 
  private:
@@ -112,6 +117,9 @@ class PrintFixture : public ::testing::Test {
   static std::string Read(const std::string& path) { return PrintEnvironment::Read(path); }
   static void Declare(const char* name, int dpi, int marginMm, const std::string& folder) {
     PrintEnvironment::Declare(name, dpi, marginMm, folder);
+  }
+  static void DeclarePaper(const char* name, const char* widthMm, const char* heightMm) {
+    PrintEnvironment::DeclarePaper(name, widthMm, heightMm);
   }
   std::unique_ptr<PrintEnvironment> env_;
   std::string root_;

@@ -86,7 +86,7 @@ TEST(ResourceLoadersTest, CursorsMenusAndIconsFromTheApplication) {
   EXPECT_NE(rm->LoadCursor(9308), nullptr);
   EXPECT_EQ(rm->LoadCursor(9999), nullptr);
   CMenu menu;
-  EXPECT_FALSE(rm->LoadMenu(&menu, 9977));
+  EXPECT_FALSE(rm->LoadMenu(&menu, 9990));
   CBitmap bitmap;
   EXPECT_FALSE(rm->LoadBitmap(&bitmap, 9998));
   // The frame commands' images are the toolkit's own.
