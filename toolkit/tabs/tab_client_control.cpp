@@ -17,11 +17,12 @@ BOOL IsControl(const CKTTabClientWnd::CWorkspace* pWorkspace) {
   return dynamic_cast<const CKTControlTabWorkspace*>(pWorkspace) != nullptr;
 }
 
-void UnlinkControl(CKTControlTabWorkspace* pControl) {
+void UnlinkControl(CKTControlTabWorkspace* pControl, BOOL bRemove) {
   pControl->DeleteAllItems();
   pControl->m_pNewWindowItem = nullptr;
   pControl->m_pClient = nullptr;
-  if (CKTCommandBar* pBar = pControl->GetParent()) {
+  CKTCommandBar* pBar = bRemove ? pControl->GetParent() : nullptr;
+  if (pBar) {
     CKTControls* pControls = pBar->GetControls();
     for (int i = 0; pControls && i < pControls->GetCount(); ++i) {
       if (pControls->GetAt(i) == pControl) {
@@ -121,6 +122,17 @@ void CKTControlTabWorkspace::Copy(CKTControl* pControl, BOOL bRecursive) {
 }
 
 CKTControl* CKTControlTabWorkspace::Clone(BOOL bRecursive) { return CKTControl::Clone(bRecursive); }
+
+void CKTControlTabWorkspace::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << (LONG)m_nLength;
+  } else {
+    LONG nLength = 0;
+    ar >> nLength;
+    // A stored length that no bar could hold falls back to the default.
+    m_nLength = nLength > 0 && nLength <= SHRT_MAX ? (int)nLength : kDefaultLength;
+  }
+}
 
 void CKTControlTabWorkspace::RedrawControl(LPCRECT lpRect, BOOL bAnimate) {
   if (m_pParent) m_pParent->Redraw(lpRect, bAnimate);

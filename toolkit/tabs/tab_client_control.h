@@ -28,6 +28,8 @@ class CKTControlTabWorkspace : public CKTControlButton, public CKTTabClientWnd::
   INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const override;
   void Copy(CKTControl* pControl, BOOL bRecursive = FALSE) override;
   CKTControl* Clone(BOOL bRecursive) override;
+  // The length is what an archive keeps.
+  void Serialize(CArchive& ar) override;
 
   // ---- The workspace ----
   void Reposition() override { CKTTabClientWnd::CWorkspace::Reposition(); }

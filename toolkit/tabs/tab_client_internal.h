@@ -71,8 +71,9 @@ enum WorkspacePart { kPartFrame = 0, kPartNonClient = 1, kPartSplitterSideBySide
 // The control's workspace, and its test for being one.
 CKTTabClientWnd::CWorkspace* WorkspaceOf(CKTControlTabWorkspace* pControl);
 BOOL IsControl(const CKTTabClientWnd::CWorkspace* pWorkspace);
-// Unlinks a control from its client (the control stays in its bar).
-void UnlinkControl(CKTControlTabWorkspace* pControl);
+// Unlinks a control from its client and empties it; with bRemove it also
+// leaves its command bar.
+void UnlinkControl(CKTControlTabWorkspace* pControl, BOOL bRemove);
 // Deletes a workspace, destroying its strip window first.
 void DeleteWorkspace(CKTTabClientWnd::CWorkspace* pWorkspace);
 

@@ -450,6 +450,34 @@ void CKTTabClientWnd::CNavigateButtonActiveFiles::DrawEntry(CDC* pDC, CRect rc) 
   if (m_bOverflow) pDC->Rectangle(c.x - 4, c.y - 4, c.x + 4, c.y - 2);
 }
 
+void CKTTabClientWnd::CNavigateButtonActiveFiles::FillPopup(CKTPopupBar* pPopup) const {
+  auto* pImages = new CKTImageManager;
+  pPopup->SetImageManager(pImages);
+  HWND hWndActive = m_pClient->MDIGetActive();
+  HICON hLastIcon = nullptr;
+  int nIconId = 0;
+  for (int i = 0; i < m_pManager->GetItemCount(); ++i) {
+    CKTTabManagerItem* pItem = m_pManager->GetItem(i);
+    if (!pItem->GetHandle()) continue;
+    CKTControl* pControl = pPopup->GetControls()->AddByType(ktControlButton, i + 1, nullptr, i);
+    if (!pControl) continue;
+    CString strCaption = pItem->GetCaption();
+    strCaption.Replace("&", "&&");
+    pControl->SetCaption(strCaption);
+    // Consecutive windows with the same icon share its id.
+    HICON hIcon = m_pClient->GetItemIcon(pItem);
+    if (hIcon != hLastIcon || nIconId == 0) {
+      ++nIconId;
+      CKTImageManagerIconImage image;
+      image.SetIcon(hIcon);
+      pImages->SetIcon(image, (UINT)nIconId, CSize(kttabclient::kIconSize, kttabclient::kIconSize));
+      hLastIcon = hIcon;
+    }
+    pControl->SetIconId(nIconId);
+    if (pItem->GetHandle() == hWndActive) pControl->SetChecked(TRUE);
+  }
+}
+
 void CKTTabClientWnd::CNavigateButtonActiveFiles::PerformClick(HWND hWnd, CPoint) {
   CKTCommandBars* pBars = m_pClient->GetCommandBars();
   if (!pBars || pBars->IsCustomizeMode()) return;
@@ -463,30 +491,7 @@ void CKTTabClientWnd::CNavigateButtonActiveFiles::PerformClick(HWND hWnd, CPoint
   auto* pPopup = pBar ? DYNAMIC_DOWNCAST(CKTPopupBar, pBar) : nullptr;
   int nResult = 0;
   if (pPopup) {
-    auto* pImages = new CKTImageManager;
-    pPopup->SetImageManager(pImages);
-    HWND hWndActive = m_pClient->MDIGetActive();
-    HICON hLastIcon = nullptr;
-    int nIconId = 0;
-    for (int i = 0; i < m_pManager->GetItemCount(); ++i) {
-      CKTTabManagerItem* pItem = m_pManager->GetItem(i);
-      if (!pItem->GetHandle()) continue;
-      CKTControl* pControl = pPopup->GetControls()->AddByType(ktControlButton, i + 1, nullptr, i);
-      if (!pControl) continue;
-      CString strCaption = pItem->GetCaption();
-      strCaption.Replace("&", "&&");
-      pControl->SetCaption(strCaption);
-      HICON hIcon = m_pClient->GetItemIcon(pItem);
-      if (hIcon != hLastIcon || nIconId == 0) {
-        ++nIconId;
-        CKTImageManagerIconImage image;
-        image.SetIcon(hIcon);
-        pImages->SetIcon(image, (UINT)nIconId, CSize(kttabclient::kIconSize, kttabclient::kIconSize));
-        hLastIcon = hIcon;
-      }
-      pControl->SetIconId(nIconId);
-      if (pItem->GetHandle() == hWndActive) pControl->SetChecked(TRUE);
-    }
+    FillPopup(pPopup);
     nResult = CKTCommandBars::TrackPopupMenu(pPopup, kttabclient::kActiveFilesPopupFlags, ptPopup.x, ptPopup.y,
                                              m_pClient, rcExclude);
     pPopup->InternalRelease();

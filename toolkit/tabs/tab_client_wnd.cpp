@@ -33,12 +33,16 @@ CKTTabClientWnd::~CKTTabClientWnd() {
 }
 
 void CKTTabClientWnd::DeleteWorkspaces() {
-  if (m_pControlWorkspace) {
-    // The control belongs to its command bar.
-    kttabclient::UnlinkControl(m_pControlWorkspace);
-  } else {
-    for (int i = 0; i < GetWorkspaceCount(); ++i) kttabclient::DeleteWorkspace(m_arrWorkspaces[i]);
+  // A control belongs to its command bar: it is unlinked and leaves the bar.
+  for (int i = 0; i < GetWorkspaceCount(); ++i) {
+    CWorkspace* pWorkspace = m_arrWorkspaces[i];
+    if (kttabclient::IsControl(pWorkspace))
+      kttabclient::UnlinkControl(static_cast<CKTControlTabWorkspace*>(pWorkspace), TRUE);
+    else
+      kttabclient::DeleteWorkspace(pWorkspace);
   }
+  if (m_pControlWorkspace && FindWorkspace(kttabclient::WorkspaceOf(m_pControlWorkspace)) < 0)
+    kttabclient::UnlinkControl(m_pControlWorkspace, TRUE);
   m_arrWorkspaces.RemoveAll();
   m_pActiveWorkspace = nullptr;
   m_pDropWorkspace = nullptr;
@@ -383,6 +387,13 @@ void CKTTabClientWnd::ShowNewWindowTab(BOOL bShow, UINT nCommand) {
 }
 
 void CKTTabClientWnd::AttachControlWorkspace(CKTControlTabWorkspace* pControl) {
+  if (m_pControlWorkspace && m_pControlWorkspace != pControl) {
+    // The control in use until now stays in its bar, without tabs.
+    int nIndex = FindWorkspace(kttabclient::WorkspaceOf(m_pControlWorkspace));
+    if (nIndex >= 0) m_arrWorkspaces.RemoveAt(nIndex);
+    if (m_pActiveWorkspace == kttabclient::WorkspaceOf(m_pControlWorkspace)) m_pActiveWorkspace = nullptr;
+    kttabclient::UnlinkControl(m_pControlWorkspace, FALSE);
+  }
   m_pControlWorkspace = pControl;
   m_bHosted = pControl != nullptr;
   if (pControl) kttabclient::WorkspaceOf(pControl)->m_pClient = this;

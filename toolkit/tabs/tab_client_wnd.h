@@ -27,6 +27,7 @@
 #include "toolkit/tabs/tab_paint_manager.h"
 
 class CKTCommandBars;
+class CKTPopupBar;
 class CKTMarkupContext;
 class CKTToolTipContext;
 class CKTControlTabWorkspace;
@@ -370,6 +371,9 @@ class CKTTabClientWnd::CNavigateButtonActiveFiles : public CKTTabManagerNavigate
   void Reposition(CRect& rcHeader) override;
   void DrawEntry(CDC* pDC, CRect rc) override;
   BOOL IsOverflowing() const { return m_bOverflow; }
+  // Fills a popup bar with a button per window of the strip (ids from 1),
+  // their icons in an image manager of its own; the active child's checked.
+  void FillPopup(CKTPopupBar* pPopup) const;
 
  private:
   BOOL m_bOverflow = FALSE;
