@@ -74,7 +74,8 @@ TEST_F(TabClientHosts, TheControlsTooltipIsTheTabUnderThePointer) {
   CKTControlTabWorkspace* w = LinkedControl(0);
   MakeChild("甲");
   MakeChild("乙");
-  w->SetRect(CRect(0, 0, 220, 24));
+  // The bar has no window here: the strip is laid out on the test DC.
+  client->GetPaintManager()->RepositionTabControl(w, &dc, CRect(0, 0, 220, 24));
   client->SetToolTipMode(ktTabToolTipAlways);
   CPoint pt = w->GetItem(1)->GetRect().CenterPoint();
   TOOLINFOA ti{};
