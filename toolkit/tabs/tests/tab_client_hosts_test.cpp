@@ -81,6 +81,9 @@ TEST_F(TabClientHosts, TheControlsTooltipIsTheTabUnderThePointer) {
   TOOLINFOA ti{};
   ti.cbSize = sizeof(ti);
   EXPECT_EQ(w->OnToolHitTest(pt, &ti), 1);  // the tab's index
+  EXPECT_STREQ(ti.lpszText, "乙");
+  free(ti.lpszText);  // the tooltip machinery's to free
+  ti.lpszText = nullptr;
   EXPECT_EQ(w->OnToolHitTest(CPoint(500, 500), &ti), 0);
   client->SetToolTipMode(ktTabToolTipNever);
   EXPECT_EQ(w->OnToolHitTest(pt, &ti), 0);
