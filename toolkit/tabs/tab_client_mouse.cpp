@@ -6,6 +6,7 @@
 // and hand a WM_QUIT back to the queue with its exit code.
 #include <algorithm>
 
+#include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/foundation/icon_image.h"
@@ -23,6 +24,13 @@ BOOL NextLoopMessage(MSG* pMsg) {
   if (::GetMessage(pMsg, nullptr, 0, 0)) return TRUE;
   ::PostQuitMessage((int)pMsg->wParam);
   return FALSE;
+}
+
+// The caption of a group command: the tooltip part of its string.
+CString CommandCaption(UINT nID) {
+  KTPrompt prompt;
+  CString strPrompt = GetResourceManager()->LoadString(nID);
+  return KTParsePrompt(strPrompt, prompt) ? prompt.strTooltip : CString();
 }
 
 }  // namespace
@@ -349,9 +357,11 @@ void CKTTabClientWnd::ShowWorkspaceActionsPopup(CPoint pt) {
   // order it gives them.
   for (UINT nID : {KT_ID_WORKSPACE_NEWHORIZONTAL, KT_ID_WORKSPACE_NEWVERTICAL, KT_ID_WORKSPACE_MOVEPREVIOUS,
                    KT_ID_WORKSPACE_MOVENEXT}) {
-    if (GetWorkspaceCommandState(nID)) pControls->AddByType(ktControlButton, (int)nID);
+    if (!GetWorkspaceCommandState(nID)) continue;
+    if (CKTControl* pControl = pControls->AddByType(ktControlButton, (int)nID)) pControl->SetCaption(CommandCaption(nID));
   }
   if (CKTControl* pCancel = pControls->AddByType(ktControlButton, KT_ID_WORKSPACE_CANCEL)) {
+    pCancel->SetCaption(CommandCaption(KT_ID_WORKSPACE_CANCEL));
     pCancel->SetBeginGroup(TRUE);
     pCancel->SetFlags(kttabclient::kCancelButtonFlags);
   }

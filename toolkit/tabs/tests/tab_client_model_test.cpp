@@ -2,6 +2,8 @@
 // shown, closed, the new-window tab), the strip buttons the flags show, the
 // data each child is asked for, the frame's notices, and refreshes held
 // back while a press is pending.
+#include "toolkit/foundation/image_manager.h"
+#include "toolkit/foundation/resource_manager.h"
 #include "toolkit/tabs/tests/tab_client_fixture.h"
 
 namespace tabtest {
@@ -238,6 +240,24 @@ TEST_F(TabClientModel, ARefreshWaitsWhileAPressIsPendingAndRunsAtTheNextIdleUpda
   ::SendMessage(client->m_hWnd, WM_IDLEUPDATECMDUI, 0, 0);
   EXPECT_FALSE(client->IsRefreshSuspended());
   EXPECT_NE(client->FindItem(third->m_hWnd), nullptr);
+}
+
+}  // namespace
+}  // namespace tabtest
+
+namespace tabtest {
+namespace {
+
+TEST_F(TabClientModel, TheToolkitResourcesOfTheWorkspaceLoad) {
+  CKTTabClientWnd c;  // loads the group icons into the shared image manager
+  EXPECT_NE(::GetImageManager()->GetImage(9157, 16), nullptr);
+  EXPECT_NE(::GetImageManager()->GetImage(9158, 16), nullptr);
+  for (UINT id : {9108u, 9109u, 9970u, 9971u}) EXPECT_NE(GetResourceManager()->LoadCursor(id), nullptr) << id;
+  EXPECT_EQ(GetResourceManager()->LoadString(9185), CString("活动文件"));
+  for (UINT id = 9155; id <= 9159; ++id) {
+    CString str = GetResourceManager()->LoadString(id);
+    EXPECT_GT(str.Find('\n'), 0) << id;  // description, newline, tooltip
+  }
 }
 
 }  // namespace
