@@ -3,7 +3,8 @@
 // "--commandbars-demo" (with "--theme <id>" for a paint theme and
 // "--tooltip-kind <n>" for the kind of its tooltips, "--animate" for fading
 // bars), "--input-demo <name>", "--markup-demo", "--docking-demo",
-// "--tabs-demo" and "--menu-demo" show the demonstrations instead.
+// "--tabs-demo", "--menu-demo" and "--mdi-tabs-demo" (with "--theme <id>"
+// and "--groups") show the demonstrations instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
 // the screen is written to <file>-splash.png while the splash shows and to
@@ -27,6 +28,7 @@
 #include "app/main/input_demo.h"
 #include "app/main/docking_demo.h"
 #include "app/main/markup_demo.h"
+#include "app/main/mdi_tabs_demo.h"
 #include "app/main/menu_demo.h"
 #include "app/main/sdi_demo.h"
 #include "app/main/tabs_demo.h"
@@ -131,6 +133,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--docking-demo") == 0) return RunDockingDemo();
     if (std::strcmp(argv[i], "--tabs-demo") == 0) return RunTabsDemo();
     if (std::strcmp(argv[i], "--menu-demo") == 0) return RunMenuDemo();
+    if (std::strcmp(argv[i], "--mdi-tabs-demo") == 0)
+      return RunMdiTabsDemo(NumberArgument(argc, argv, "--theme"), HasArgument(argc, argv, "--groups"));
     if (std::strcmp(argv[i], "--demo") == 0) return RunDemo();
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[i + 1];
   }

@@ -127,10 +127,7 @@ void CKTCommandBars::RedrawCommandBars() {
   for (int i = 0; i < GetCount(); ++i) RedrawBarControls(GetAt(i));
   HWND hWndSite = m_pFrame ? m_pFrame->GetSafeHwnd() : nullptr;
   // A tab workspace on the site's MDI client takes the new theme.
-  if (auto* pMDIFrame = DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pFrame)) {
-    auto* pTabClient = DYNAMIC_DOWNCAST(CKTTabClientWnd, CWnd::FromHandlePermanent(pMDIFrame->m_hWndMDIClient));
-    if (pTabClient) pTabClient->RefreshWorkspaces();
-  }
+  if (CKTTabClientWnd* pTabClient = CKTTabClientWnd::FindTabClient(m_pFrame)) pTabClient->RefreshWorkspaces();
   if (hWndSite) {
     for (HWND hWnd = ::GetWindow(hWndSite, GW_CHILD); hWnd; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
       if (CWnd::FromHandlePermanent(hWnd)) ::InvalidateRect(hWnd, nullptr, FALSE);

@@ -50,6 +50,12 @@ void CKTTabClientWnd::DeleteWorkspaces() {
 
 // ---- Attaching
 
+CKTTabClientWnd* CKTTabClientWnd::FindTabClient(CWnd* pSite) {
+  auto* pFrame = DYNAMIC_DOWNCAST(CMDIFrameWnd, pSite);
+  if (!pFrame || !pFrame->m_hWndMDIClient) return nullptr;
+  return DYNAMIC_DOWNCAST(CKTTabClientWnd, CWnd::FromHandlePermanent(pFrame->m_hWndMDIClient));
+}
+
 BOOL CKTTabClientWnd::Attach(CMDIFrameWnd* pFrame, BOOL bEnableGroups) {
   m_bGrouping = bEnableGroups;
   if (m_pFrame || !pFrame || !pFrame->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd))) return FALSE;

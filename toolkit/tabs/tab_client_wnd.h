@@ -89,6 +89,11 @@ class CKTTabClientWnd : public CWnd, public CKTTabManagerAtom {
   CKTTabClientWnd();
   ~CKTTabClientWnd() override;
 
+  // The tab client on a site's MDI client window, or null (a site that is
+  // not an MDI frame, or whose client has none). The command bars find the
+  // workspace through it.
+  static CKTTabClientWnd* FindTabClient(CWnd* pSite);
+
   // ---- Attaching ----
   BOOL Attach(CMDIFrameWnd* pFrame, BOOL bEnableGroups = FALSE);
   BOOL Detach();

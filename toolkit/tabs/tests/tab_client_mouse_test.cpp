@@ -4,6 +4,7 @@
 // drag, and the marker on the desktop leaving the screen as it was.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/surface.h"
 #include "platform/user/display_port.h"
 #include "toolkit/foundation/resource_manager.h"
 #include "toolkit/tabs/tests/tab_client_fixture.h"
@@ -255,28 +256,31 @@ TEST_F(TabClientMouse, AnOLEDragSwitchesTabsAfterRestingAndAMoveRestartsTheWait)
 
 TEST_F(TabClientMouse, ACancelledDragLeavesTheScreenAsItWas) {
   Groups({2, 1}, FALSE);
-  CRect rcScreen;
-  ::GetWindowRect(frame->m_hWnd, rcScreen);
+  // The second group, where the marker shows; the drag does not change it.
+  CRect rcGroup = client->GetWorkspace(1)->GetClientRect();
+  ::MapWindowPoints(client->m_hWnd, nullptr, (LPPOINT)&rcGroup, 2);
   auto grab = [&]() {
     std::vector<COLORREF> px;
-    HDC hdc = ::GetDC(nullptr);
-    for (int y = rcScreen.top + 40; y < rcScreen.bottom; y += 23)
-      for (int x = rcScreen.left; x < rcScreen.right; x += 17) px.push_back(::GetPixel(hdc, x, y));
-    ::ReleaseDC(nullptr, hdc);
+    auto s = platform::ScreenSurface();
+    for (int y = rcGroup.top; y < rcGroup.bottom; y += 7)
+      for (int x = rcGroup.left; x < rcGroup.right; x += 5) px.push_back(s->ToColor(s->Get(x, y)));
     return px;
   };
+  wmtest::Pump();
+  platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+  platform::display::ComposeScreen();
   std::vector<COLORREF> before = grab();
   CPoint from = Tab(0)->GetRect().CenterPoint();
   CRect rc1 = client->GetWorkspace(1)->GetControlRect();
+  CPoint to(rc1.right - 10, rc1.CenterPoint().y);
   Down(from);
-  Move(CPoint(rc1.right - 10, rc1.CenterPoint().y));
+  Move(to);
   InjectKey(VK_ESCAPE, 1, true);
   InjectKey(VK_ESCAPE, 1, false);
-  Up(CPoint(rc1.right - 10, rc1.CenterPoint().y));
+  Up(to);
   wmtest::Pump();
   EXPECT_FALSE(client->IsDragFeedbackShown());
   EXPECT_EQ(client->GetWorkspaceCount(), 2);  // nothing dropped
-  ::UpdateWindow(frame->m_hWnd);
   EXPECT_EQ(grab(), before);
 }
 
