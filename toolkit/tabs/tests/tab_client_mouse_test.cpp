@@ -254,6 +254,38 @@ TEST_F(TabClientMouse, AnOLEDragSwitchesTabsAfterRestingAndAMoveRestartsTheWait)
   EXPECT_EQ(target->m_dwHoverStart, 0u);
 }
 
+TEST_F(TabClientMouse, AQuitDuringADragOrALiveSplitterEndsTheLoopAndStaysQueued) {
+  for (bool splitter : {false, true}) {
+    Groups({2, 1}, FALSE);
+    client->SetTrackerSplitter(FALSE);
+    CPoint from = splitter ? client->GetWorkspace(0)->m_rcSplitter.CenterPoint() : Tab(0)->GetRect().CenterPoint();
+    Down(from);
+    ::PostQuitMessage(7);
+    wmtest::Pump();  // the press runs the loop; the quit ends it and is posted again
+    EXPECT_EQ(::GetCapture(), nullptr) << splitter;
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << splitter;
+    EXPECT_EQ(msg.wParam, 7u) << splitter;
+    EXPECT_EQ(client->GetWorkspaceCount(), 2) << splitter;
+    Up(from);
+    wmtest::Pump();
+    kids.clear();
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(TabClientMouse, TheTrackerSplitterAppliesOnRelease) {
+  Groups({1, 1}, FALSE);
+  CPoint from = client->GetWorkspace(0)->m_rcSplitter.CenterPoint();
+  Down(from);
+  Move(CPoint(from.x - 60, from.y));
+  Up(CPoint(from.x - 60, from.y));
+  wmtest::Pump();
+  EXPECT_EQ(client->GetWorkspace(0)->m_rcSplitter.CenterPoint().x, from.x - 60);
+  EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 TEST_F(TabClientMouse, ACancelledDragLeavesTheScreenAsItWas) {
   Groups({2, 1}, FALSE);
   // The second group, where the marker shows; the drag does not change it.
