@@ -2,8 +2,10 @@
 // (splash, login, main window). "--dialog-demo", "--sdi-demo",
 // "--commandbars-demo" (with "--theme <id>" for a paint theme and
 // "--tooltip-kind <n>" for the kind of its tooltips, "--animate" for fading
-// bars), "--input-demo <name>", "--markup-demo", "--docking-demo",
-// "--tabs-demo", "--menu-demo" and "--mdi-tabs-demo" (with "--theme <id>"
+// bars, "--load-state" to start from the bar state its last close saved,
+// "--keytips" for keyboard tips), "--input-demo <name>", "--markup-demo", "--docking-demo",
+// "--tabs-demo", "--menu-demo", "--controls-demo" ("--controls-demo
+// sheet" for a property sheet) and "--mdi-tabs-demo" (with "--theme <id>"
 // and "--groups") show the demonstrations instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
@@ -28,6 +30,7 @@
 #include "app/main/input_demo.h"
 #include "app/main/docking_demo.h"
 #include "app/main/markup_demo.h"
+#include "app/main/controls_demo.h"
 #include "app/main/mdi_tabs_demo.h"
 #include "app/main/menu_demo.h"
 #include "app/main/sdi_demo.h"
@@ -133,6 +136,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--docking-demo") == 0) return RunDockingDemo();
     if (std::strcmp(argv[i], "--tabs-demo") == 0) return RunTabsDemo();
     if (std::strcmp(argv[i], "--menu-demo") == 0) return RunMenuDemo();
+    if (std::strcmp(argv[i], "--controls-demo") == 0)
+      return RunControlsDemo(i + 1 < argc && argv[i + 1][0] != '-' ? argv[i + 1] : "");
     if (std::strcmp(argv[i], "--mdi-tabs-demo") == 0)
       return RunMdiTabsDemo(NumberArgument(argc, argv, "--theme"), HasArgument(argc, argv, "--groups"));
     if (std::strcmp(argv[i], "--demo") == 0) return RunDemo();

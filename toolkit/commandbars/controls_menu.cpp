@@ -16,6 +16,8 @@
 // among it: the collection and its bar are held for the time.
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/control_button.h"
+#include "toolkit/commandbars/control_custom.h"
+#include "toolkit/commandbars/control_edit.h"
 #include "toolkit/commandbars/controls_internal.h"
 #include "toolkit/foundation/resource_manager.h"
 #include "toolkit/themes/paint_manager.h"
@@ -74,9 +76,12 @@ CKTControl* CKTControls::CreatePopupControl(int nType, int nId, const CString& s
 CKTControl* CKTControls::CreateControlOfType(int nType, int nId, BOOL bTemporary, BOOL bFromMenu,
                                              const CString& strCaption) {
   if (KTIsPopupControlType(nType)) return CreatePopupControl(nType, nId, strCaption);
+  if (nType == ktControlEdit) return new CKTControlEdit;
+  // A custom control has no window to host when it comes from a menu.
+  if (nType == ktControlCustom) return bFromMenu ? nullptr : new CKTControlCustom;
   if (nType != ktControlButton) {
-    // Combo boxes, edits, custom controls, labels, check boxes, radio
-    // buttons and galleries come with their classes.
+    // Combo boxes, labels, check boxes, radio buttons and galleries come
+    // with their classes.
     return nullptr;
   }
   // The list placeholders (window list, workspace actions, toolbars list,

@@ -11,13 +11,14 @@
 // with the caption beside it, each kind of control with its own size
 // rules; every size through the control's fixed width and height.
 //
-// Combo boxes and edits measure through their own operations, which come
-// with their classes; until then they measure nothing.
+// Edits measure and draw their labels in DrawControlEdit; combo boxes
+// through their own operation, which comes with their class.
 #include <algorithm>
 
 #include "platform/kernel/mathapi.h"
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/control_edit.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/themes/paint_manager_internal.h"
@@ -38,9 +39,12 @@ CSize CKTPaintManager::DrawControl(CDC* pDC, CKTControl* pControl, BOOL bDraw) {
   if (!pDC || !pControl) return CSize(0, 0);
   switch (pControl->GetType()) {
     case ktControlEdit:
+      return pControl->IsKindOf(RUNTIME_CLASS(CKTControlEdit))
+                 ? DrawControlEdit(pDC, static_cast<CKTControlEdit*>(pControl), bDraw)
+                 : CSize(0, 0);
     case ktControlComboBox:
-      // Their classes measure and draw them (DrawControlEdit and
-      // DrawControlComboBox) once they exist.
+      // The combo box class measures and draws it (DrawControlComboBox)
+      // once it exists.
       return CSize(0, 0);
     default:
       break;
@@ -146,7 +150,85 @@ COLORREF CKTPaintManager::GetControlEditBackColor(CKTControl* pControl) {
 }
 
 CSize CKTPaintManager::DrawControlComboBox(CDC*, CKTControlComboBox*, BOOL) { return CSize(0, 0); }
-CSize CKTPaintManager::DrawControlEdit(CDC*, CKTControlEdit*, BOOL) { return CSize(0, 0); }
+void KTDrawEditBuddyButton(CKTPaintManager* pPaintManager, CDC* pDC, CKTControlEdit* pEdit) {
+  const int nIconId = pEdit->GetBuddyButtonId();
+  if (nIconId <= 0) return;
+  const CRect rc = pEdit->GetBuddyButtonRect();
+  const BOOL bEnabled = pEdit->GetEnabled();
+  const BOOL bHot = pEdit->GetSelected() == ktEditBuddy;
+  pPaintManager->DrawRectangle(pDC, rc, bHot, pEdit->GetPressed() == ktEditBuddy, bEnabled, FALSE, FALSE,
+                               ktBarTypeNormal, BarPositionOf(pEdit));
+  CKTImageManager* pImages = pEdit->GetImageManager();
+  CKTImageManagerIcon* pIcon = pImages ? pImages->GetImage(static_cast<UINT>(nIconId), kKTEditBuddyIconSize) : nullptr;
+  if (!pIcon) return;
+  const CSize sz(kKTEditBuddyIconSize, kKTEditBuddyIconSize);
+  const CPoint pt(rc.left + (rc.Width() - sz.cx) / 2, rc.top + (rc.Height() - sz.cy) / 2);
+  CKTImageManagerIconImage& image =
+      !bEnabled ? pIcon->GetDisabledImage() : bHot ? pIcon->GetHotImage() : pIcon->GetNormalImage();
+  pIcon->Draw(pDC, pt, image, sz);
+}
+
+// An edit's label and size; the themes draw the field and buttons.
+CSize CKTPaintManager::DrawControlEdit(CDC* pDC, CKTControlEdit* pEdit, BOOL bDraw) {
+  if (!pDC || !pEdit) return CSize(0, 0);
+  CKTCommandBar* pBar = pEdit->GetParent();
+  const BOOL bPopup = BarTypeOf(pEdit) == ktBarTypePopup;
+  const CSize szIcon = GetControlIconSize(pEdit);
+  CKTImageManagerIcon* pImage = pEdit->GetImage(szIcon.cx);
+  // The command icon shows in popup rows, elsewhere with icon styles.
+  const int nStyle = pEdit->GetStyle();
+  if (!bPopup && nStyle != ktButtonIcon && nStyle != ktButtonIconAndCaption) pImage = nullptr;
+  const BOOL bCaption = pEdit->IsCaptionVisible();
+
+  if (bDraw) {
+    if (bPopup) {
+      DrawControlPopupParent(pDC, pEdit, TRUE);
+      return CSize(0, 0);
+    }
+    const CRect rc = pEdit->GetRect();
+    const BOOL bEnabled = pEdit->GetEnabled();
+    int xCaption = rc.left + kKTEditCaptionInset;
+    if (pImage) {
+      const CSize sz = GetStretchedImageSize(pImage, szIcon.cx, szIcon.cy);
+      DrawImage(pDC, CPoint(rc.left + kKTEditIconInset, rc.top + (rc.Height() - sz.cy) / 2), sz, pImage, FALSE, FALSE,
+                bEnabled, FALSE, FALSE);
+      xCaption = rc.left + szIcon.cx + kKTEditIconCaptionGap;
+    }
+    if (bCaption) {
+      CKTFontDC font(pDC, GetRegularFont(this),
+                     GetRectangleTextColor(FALSE, FALSE, bEnabled, FALSE, FALSE, BarTypeOf(pEdit),
+                                           BarPositionOf(pEdit)));
+      const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+      const CRect rcCaption(xCaption, rc.top, rc.left + pEdit->GetLabelWidth(), rc.bottom);
+      DrawControlCaption(pDC, pEdit, rcCaption, TRUE, FALSE, FALSE, FALSE);
+      pDC->SetBkMode(nOldMode);
+    }
+    return CSize(0, 0);
+  }
+
+  CString strCaption = pEdit->GetCaption();
+  StripMnemonics(strCaption);
+  int nHeight = 0;
+  {
+    CKTFontDC font(pDC, &m_fontIconTitle);
+    nHeight = GetFieldControlHeight(pDC->GetTextExtent(" ").cy, FALSE);
+  }
+  CKTFontDC font(pDC, GetRegularFont(this));
+  if (bCaption && m_nEditHeight <= 0) nHeight = std::max(nHeight, static_cast<int>(pDC->GetTextExtent(" ").cy) + kKTFieldPadding);
+  const int nLabel = pDC->GetTextExtent(strCaption).cx + kKTEditLabelPadding;
+  if (bPopup) {
+    const int nGripper = GetPopupBarGripperWidth(pBar);
+    pEdit->SetLabelWidth(nGripper + m_nPopupTextGap + nLabel);
+    return CSize(nGripper + pEdit->GetWidth(), nHeight);
+  }
+  int nIconPart = 0;
+  if (pImage) {
+    nIconPart = szIcon.cx + kKTEditIconLabelGap;
+    if (pBar) nHeight = std::max(nHeight, static_cast<int>(pBar->GetButtonSize().cy));
+  }
+  pEdit->SetLabelWidth(nIconPart + (bCaption ? nLabel : 0));
+  return CSize(pEdit->GetWidth(), nHeight);
+}
 
 int CKTPaintManager::GetFieldControlHeight(int nSpaceHeight, BOOL bComboBox) const {
   if (m_nEditHeight > 0) return m_nEditHeight;

@@ -51,10 +51,12 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
   CKTControls* c = b.Controls();
   EXPECT_EQ(c->AddByType(0, 1), nullptr);
   EXPECT_EQ(c->AddByType(12, 1), nullptr);
-  // Combo boxes, edits, custom controls, labels, check boxes, galleries and
-  // radio buttons come with their classes.
+  // Combo boxes, labels, check boxes, galleries and radio buttons come with
+  // their classes.
   for (int nType = ktControlComboBox; nType <= ktControlRadioButton; ++nType)
-    EXPECT_EQ(c->AddByType(nType, 100), nullptr) << nType;
+    if (nType != ktControlEdit && nType != ktControlCustom) {
+      EXPECT_EQ(c->AddByType(nType, 100), nullptr) << nType;
+    }
   // So do the list placeholders.
   for (int nId : {35000, 35002, 0xE800}) EXPECT_EQ(c->AddByType(ktControlButton, nId), nullptr) << nId;
   EXPECT_EQ(c->AddByType(ktControlButton, 35003), nullptr);
