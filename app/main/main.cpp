@@ -4,8 +4,9 @@
 // "--tooltip-kind <n>" for the kind of its tooltips, "--animate" for fading
 // bars, "--load-state" to start from the bar state its last close saved,
 // "--keytips" for keyboard tips), "--input-demo <name>", "--markup-demo", "--docking-demo",
-// "--tabs-demo", "--menu-demo" and "--controls-demo" ("--controls-demo
-// sheet" for a property sheet) show the demonstrations instead.
+// "--tabs-demo", "--menu-demo", "--controls-demo" ("--controls-demo
+// sheet" for a property sheet) and "--mdi-tabs-demo" (with "--theme <id>"
+// and "--groups") show the demonstrations instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
 // the screen is written to <file>-splash.png while the splash shows and to
@@ -30,6 +31,7 @@
 #include "app/main/docking_demo.h"
 #include "app/main/markup_demo.h"
 #include "app/main/controls_demo.h"
+#include "app/main/mdi_tabs_demo.h"
 #include "app/main/menu_demo.h"
 #include "app/main/sdi_demo.h"
 #include "app/main/tabs_demo.h"
@@ -136,6 +138,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--menu-demo") == 0) return RunMenuDemo();
     if (std::strcmp(argv[i], "--controls-demo") == 0)
       return RunControlsDemo(i + 1 < argc && argv[i + 1][0] != '-' ? argv[i + 1] : "");
+    if (std::strcmp(argv[i], "--mdi-tabs-demo") == 0)
+      return RunMdiTabsDemo(NumberArgument(argc, argv, "--theme"), HasArgument(argc, argv, "--groups"));
     if (std::strcmp(argv[i], "--demo") == 0) return RunDemo();
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[i + 1];
   }

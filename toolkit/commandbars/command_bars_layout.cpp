@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/version_helpers.h"
+#include "toolkit/tabs/tab_client_wnd.h"
 
 namespace {
 
@@ -124,8 +125,9 @@ void CKTCommandBars::RedrawCommandBars() {
   CKTSelfReference hold(this);
   m_bLockLayout = TRUE;
   for (int i = 0; i < GetCount(); ++i) RedrawBarControls(GetAt(i));
-  // The MDI tab workspace's refresh comes with the tab workspace.
   HWND hWndSite = m_pFrame ? m_pFrame->GetSafeHwnd() : nullptr;
+  // A tab workspace on the site's MDI client takes the new theme.
+  if (CKTTabClientWnd* pTabClient = CKTTabClientWnd::FindTabClient(m_pFrame)) pTabClient->RefreshWorkspaces();
   if (hWndSite) {
     for (HWND hWnd = ::GetWindow(hWndSite, GW_CHILD); hWnd; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
       if (CWnd::FromHandlePermanent(hWnd)) ::InvalidateRect(hWnd, nullptr, FALSE);

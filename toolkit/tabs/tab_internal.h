@@ -15,6 +15,8 @@
 //      tab_color_set_studio.cpp) ----
 // ---- Tab control window (tab_control.h: tab_control.cpp,
 //      tab_control_drop.cpp) ----
+// ---- MDI tab workspace (tab_client_wnd.h, tab_client_control.h; map in
+//      tab_client_internal.h) ----
 // ---- Owner-drawn list box (list_box.h: list_box.cpp) ----
 // ---- Resize mixin (resize.h: resize.cpp, resize_placement.cpp,
 //      resize_group_box.cpp) ----

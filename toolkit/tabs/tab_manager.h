@@ -113,6 +113,7 @@ class CKTTabManagerNavigateButtons {
   CKTTabManagerNavigateButtons& operator=(const CKTTabManagerNavigateButtons&) = delete;
 
   int Add(CKTTabManagerNavigateButton* pButton) { return (int)m_arr.Add(pButton); }
+  void InsertAt(int nIndex, CKTTabManagerNavigateButton* pButton) { m_arr.InsertAt(nIndex, pButton); }
   void RemoveAt(int nIndex);
   void RemoveAll();
   int GetSize() const { return (int)m_arr.GetSize(); }
@@ -143,8 +144,12 @@ class CKTTabManagerItem : public CCmdTarget {
   CString GetCaption() const;
   void SetTooltip(LPCTSTR lpszTooltip) { m_strToolTip = lpszTooltip; }
   CString GetTooltip() const;
+  // The tooltip as set on the tab, without asking the manager.
+  CString GetStoredTooltip() const { return m_strToolTip; }
   void SetColor(COLORREF clr);
   COLORREF GetColor() const;
+  // The colour as stored, before the manager maps it.
+  COLORREF GetStoredColor() const { return m_clrItem; }
   void SetEnabled(BOOL bEnabled);
   BOOL IsEnabled() const { return m_bEnabled; }
   BOOL IsVisible() const { return m_bVisible; }

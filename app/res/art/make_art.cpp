@@ -545,11 +545,85 @@ void TabIcons(cairo_t* cr, double) {
   cairo_fill(cr);
 }
 
+// The toolkit's tab workspace: two 16-pixel images on green (the mask) for
+// a new group below and a new group to the right, and the cursors of a tab
+// dragged over the client (an arrow with a page) and outside it (an arrow
+// with a stop sign).
+constexpr int kWorkspaceIcon = 16;
+
+void WorkspaceIcons(cairo_t* cr, double) {
+  cairo_set_source_rgb(cr, 0, 1, 0);
+  cairo_paint(cr);
+  for (int i = 0; i < 2; ++i) {
+    double x = i * kWorkspaceIcon;
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, x + 1, 2, 14, 12);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.2, 0.3, 0.55);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, x + 1.5, 2.5, 13, 11);
+    cairo_stroke(cr);
+    if (i == 0) {
+      cairo_move_to(cr, x + 1, 8.5);
+      cairo_line_to(cr, x + 15, 8.5);
+    } else {
+      cairo_move_to(cr, x + 8.5, 2);
+      cairo_line_to(cr, x + 8.5, 14);
+    }
+    cairo_stroke(cr);
+    cairo_rectangle(cr, x + 2, 3, 12, 2);
+    cairo_fill(cr);
+  }
+}
+
+void DragArrow(cairo_t* cr) {
+  cairo_move_to(cr, 1, 1);
+  cairo_line_to(cr, 1, 19);
+  cairo_line_to(cr, 5.5, 14.5);
+  cairo_line_to(cr, 9, 22);
+  cairo_line_to(cr, 12, 20.5);
+  cairo_line_to(cr, 8.5, 13.5);
+  cairo_line_to(cr, 14, 13.5);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+void TabDragClient(cairo_t* cr, double s) {
+  cairo_scale(cr, s / 32, s / 32);
+  DragArrow(cr);
+  cairo_rectangle(cr, 14.5, 18.5, 14, 10);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, 15, 19, 6, 3);
+  cairo_fill(cr);
+}
+
+void TabDragOutside(cairo_t* cr, double s) {
+  cairo_scale(cr, s / 32, s / 32);
+  DragArrow(cr);
+  cairo_arc(cr, 22, 23, 6.5, 0, 2 * M_PI);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.8, 0, 0);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 17.5, 27.5);
+  cairo_line_to(cr, 26.5, 18.5);
+  cairo_stroke(cr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <resource folder> <print-format folder> <skins folder>\n", argv[0]);
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: %s <resource folder> <print-format folder> <skins folder> [toolkit resources]\n",
+                 argv[0]);
     return 2;
   }
   std::string res = argv[1], fmt = argv[2], skins = argv[3];
@@ -582,5 +656,11 @@ int main(int argc, char** argv) {
   ok &= WritePng(skins + "/msg.png", kMsgCells * kMsgCellWidth, kMsgCellHeight, MessageStrip);
   ok &= WritePng(skins + "/DownTabFace.png", kTabFaceWidth, kTabFaceHeight, TabFace);
   ok &= WritePng(skins + "/IcoList.png", 3 * kTabIcon, kTabIcon, TabIcons);
+  if (argc == 5) {
+    std::string kit = argv[4];
+    ok &= WriteBmp(kit + "/workspace_icons.bmp", 2 * kWorkspaceIcon, kWorkspaceIcon, WorkspaceIcons);
+    ok &= WriteIconFile(kit + "/tab_drag_client.cur", TabDragClient, true, 1, 1);
+    ok &= WriteIconFile(kit + "/tab_drag_outside.cur", TabDragOutside, true, 1, 1);
+  }
   return ok ? 0 : 1;
 }
