@@ -195,15 +195,15 @@ void CKTSkinObjectProgress::DrawProgress(CDC* pDC, const CRect& fill, int part, 
   const int length = vertical ? fill.Height() : fill.Width();
   if (range.iHigh == range.iLow || length <= 0) return;
   const int filled = std::clamp(MulDiv(length, pos - range.iLow, range.iHigh - range.iLow), 0, length);
-  // The piece from `from` to `to` along the bar, from the left or from the
+  // The span from `from` to `to` along the bar, from the left or from the
   // bottom.
-  auto piece = [&](int from, int to) {
+  auto span = [&](int from, int to) {
     return vertical ? CRect(fill.left, fill.bottom - to, fill.right, fill.bottom - from)
                     : CRect(fill.left + from, fill.top, fill.left + to, fill.bottom);
   };
   if (IsSmooth(chunk, space)) {
     if (filled > 0) {
-      const CRect r = piece(0, filled);
+      const CRect r = span(0, filled);
       skinClass->DrawThemeBackground(pDC, part, 0, &r);
     }
     return;
@@ -214,7 +214,7 @@ void CKTSkinObjectProgress::DrawProgress(CDC* pDC, const CRect& fill, int part, 
   for (int i = 0; i < count; ++i) {
     const int from = i * stride;
     if (from >= length) break;
-    const CRect r = piece(from, std::min(from + width, length));
+    const CRect r = span(from, std::min(from + width, length));
     skinClass->DrawThemeBackground(pDC, part, 0, &r);
   }
 }
