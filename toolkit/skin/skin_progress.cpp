@@ -5,6 +5,7 @@
 // package) counts as missing, so that the chunk count and the marquee
 // step never divide or step by zero or less.
 #include <algorithm>
+#include <climits>
 
 #include "platform/comctl/progress.h"
 #include "platform/gdi/gdi.h"
@@ -29,6 +30,19 @@ constexpr int kMarqueeChunks = 5;
 bool IsVertical(HWND hwnd) { return ((DWORD)::GetWindowLongA(hwnd, GWL_STYLE) & PBS_VERTICAL) != 0; }
 bool IsMarquee(HWND hwnd) { return ((DWORD)::GetWindowLongA(hwnd, GWL_STYLE) & PBS_MARQUEE) != 0; }
 bool IsSmooth(int chunk, int space) { return chunk <= 1 && space == 0; }
+
+// The part of `length` that `pos` fills in `range` (not empty), 0 to length.
+// A range wider than an int spans is scaled in 64 bits.
+int FilledLength(int length, int pos, const PBRANGE& range) {
+  const long long done = static_cast<long long>(pos) - range.iLow;
+  const long long span = static_cast<long long>(range.iHigh) - range.iLow;
+  long long filled;
+  if (done >= INT_MIN && done <= INT_MAX && span >= INT_MIN && span <= INT_MAX)
+    filled = MulDiv(length, static_cast<int>(done), static_cast<int>(span));
+  else
+    filled = done * length / span;
+  return static_cast<int>(std::clamp<long long>(filled, 0, length));
+}
 
 }  // namespace
 
@@ -131,6 +145,11 @@ void CKTSkinObjectProgress::GetChunkSizes(const CRect& fill, int* chunk, int* sp
   *space = skinClass ? skinClass->GetThemeInt(0, 0, TMT_PROGRESSSPACESIZE, kDefaultSpace) : kDefaultSpace;
   if (*chunk < 0) *chunk = defaultChunk;
   if (*space < 0) *space = kDefaultSpace;
+  // Neither draws differently beyond the bar's length; kept within it, a
+  // chunk and a space add up without overflow.
+  const int length = std::max(1, IsVertical(m_hWnd) ? fill.Height() : fill.Width());
+  *chunk = std::min(*chunk, length);
+  *space = std::min(*space, length);
 }
 
 void CKTSkinObjectProgress::AdvanceMarquee(int steps) {
@@ -139,7 +158,8 @@ void CKTSkinObjectProgress::AdvanceMarquee(int steps) {
   GetChunkSizes(fill, &chunk, &space);
   const int step = IsSmooth(chunk, space) ? kMarqueeSmoothStep : chunk + space;
   m_nMarqueeOffset += steps * step;
-  if (fill.left + m_nMarqueeOffset > fill.right) m_nMarqueeOffset += fill.left - fill.right;
+  if (fill.Width() > 0)
+    while (fill.left + m_nMarqueeOffset > fill.right) m_nMarqueeOffset += fill.left - fill.right;
   ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
@@ -194,7 +214,7 @@ void CKTSkinObjectProgress::DrawProgress(CDC* pDC, const CRect& fill, int part, 
   const bool vertical = IsVertical(m_hWnd);
   const int length = vertical ? fill.Height() : fill.Width();
   if (range.iHigh == range.iLow || length <= 0) return;
-  const int filled = std::clamp(MulDiv(length, pos - range.iLow, range.iHigh - range.iLow), 0, length);
+  const int filled = FilledLength(length, pos, range);
   // The span from `from` to `to` along the bar, from the left or from the
   // bottom.
   auto span = [&](int from, int to) {
