@@ -128,10 +128,13 @@ CRect CKTSkinObjectProgress::GetFillRect() {
   CKTSkinManagerClass* skinClass = GetSkinClass();
   if (!skinClass) return rc;
   const RECT m = skinClass->GetThemeRect(IsVertical(m_hWnd) ? PP_BARVERT : PP_BAR, 0, TMT_CONTENTMARGINS, RECT{});
-  rc.left += std::max<LONG>(0, m.left);
-  rc.right -= std::max<LONG>(0, m.right);
-  rc.top += std::max<LONG>(0, m.top);
-  rc.bottom -= std::max<LONG>(0, m.bottom);
+  // Margins count up to the bar's own size: a damaged package's huge ones
+  // leave an empty fill at the bar, not one far outside it.
+  const LONG width = rc.Width(), height = rc.Height();
+  rc.left += std::clamp<LONG>(m.left, 0, width);
+  rc.right -= std::clamp<LONG>(m.right, 0, width);
+  rc.top += std::clamp<LONG>(m.top, 0, height);
+  rc.bottom -= std::clamp<LONG>(m.bottom, 0, height);
   if (rc.right < rc.left) rc.right = rc.left;
   if (rc.bottom < rc.top) rc.bottom = rc.top;
   return rc;

@@ -296,7 +296,7 @@ TEST_F(SkinSmallControls, ADamagedPackagesNegativeSizesCountAsMissing) {
   EXPECT_EQ(object->GetMarqueeOffset(), chunk + space);
 }
 
-TEST_F(SkinSmallControls, HugeSizesAndTheWidestRangeStayInsideTheBar) {
+TEST_F(SkinSmallControls, HugeSizesMarginsAndTheWidestRangeStayInsideTheBar) {
   CKTSkinManager* manager = Load();
   Released<CKTSkinManagerSchema> damaged(
       ReadSchema(manager,
@@ -321,6 +321,19 @@ TEST_F(SkinSmallControls, HugeSizesAndTheWidestRangeStayInsideTheBar) {
   const CRect fill = object->GetFillRect();
   EXPECT_GE(object->GetMarqueeOffset(), 0);
   EXPECT_LE(object->GetMarqueeOffset(), fill.Width());
+  // Margins past the bar leave an empty fill inside it.
+  Released<CKTSkinManagerSchema> margins(ReadSchema(
+      manager, ControlScheme("[Progress.Bar]\nContentMargins = 2147483647, 2147483647, 2147483647, 2147483647\n"),
+      ControlImages()));
+  manager->SetWindowSchema(bar, margins.get());
+  const CRect empty = object->GetFillRect();
+  EXPECT_TRUE(empty.IsRectEmpty());
+  EXPECT_LE(empty.left, 100);
+  EXPECT_LE(empty.top, 20);
+  for (int i = 0; i < 3; ++i) SendMessageA(bar, PBM_STEPIT, 0, 0);
+  Canvas canvas(100, 20);
+  Print(bar, canvas);
+  EXPECT_EQ(Runs(canvas, 10, ProgressColor(3)), 0);
 }
 
 TEST_F(SkinSmallControls, TheMarqueeStepsOnItsTimerAndStops) {
