@@ -26,6 +26,7 @@
 #include "platform/com/runtime.h"
 #include "app/page_globals.h"
 #include "platform/data/cipher_key.h"
+#include "platform/data/sqlquote.h"
 #include "records/customer_save.h"
 #include "records/daily_reminders.h"
 
@@ -38,6 +39,7 @@ constexpr ReminderDate kDay{2026, 5, 7};
 constexpr ReminderDate kLunarDay{2026, 3, 21};
 
 const char* U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+std::string Q(const std::string& value) { return platform::data::SqlQuote(value); }
 
 std::string CardNumber(int card) {
   char number[16];
@@ -214,9 +216,9 @@ class Direct {
     std::string number = "B" + std::to_string(n);
     number.insert(0, 9 - number.size(), '0');  // as the program pads it
     const std::string card = f.Card(n), referrer = f.Referrer(n);
-    if (Rows(std::string(U8(u8"SELECT ID FROM list WHERE 客户编号='")) + number + "' AND ID<>0") != 0) return false;
-    const std::string cardName = Text(std::string(U8(u8"SELECT 卡名 FROM 会员卡 WHERE 卡号='")) + card + "'");
-    const std::string referrerName = Text(std::string(U8(u8"SELECT 卡名 FROM 会员卡 WHERE 卡号='")) + referrer + "'");
+    if (Rows(std::string(U8(u8"SELECT ID FROM list WHERE 客户编号=")) + Q(number) + " AND ID<>0") != 0) return false;
+    const std::string cardName = Text(std::string(U8(u8"SELECT 卡名 FROM 会员卡 WHERE 卡号=")) + Q(card));
+    const std::string referrerName = Text(std::string(U8(u8"SELECT 卡名 FROM 会员卡 WHERE 卡号=")) + Q(referrer));
     Rows("SELECT * FROM list LIMIT 1");
     Run(InsertStatement(number, card, referrer, cardName));
     const long long id = sqlite3_last_insert_rowid(h_);
@@ -225,10 +227,11 @@ class Direct {
     Run(U8(u8"UPDATE dbset SET 值='0' WHERE 变量名='重新计算积分'"));
     Run(std::string(U8(u8"DELETE FROM 已到产品 WHERE 客户资料ID=")) + std::to_string(id));
     for (const DirectRow& row : kArrivedRows)
-      Run(std::string(U8(u8"INSERT INTO 已到产品 (产品,到件日期,产品状态,先生姓名,小姐姓名,客户资料ID) VALUES ('")) +
-          row.product + "','" + row.date + "','" + row.status + U8(u8"','王先生','赵小姐',") + std::to_string(id) + ")");
-    const int friends = Rows(std::string(U8(u8"SELECT 先生姓名,小姐姓名,先生电话,小姐电话 FROM 会员卡 WHERE 卡号='")) +
-                             referrer + "'");
+      Run(std::string(U8(u8"INSERT INTO 已到产品 (产品,到件日期,产品状态,先生姓名,小姐姓名,客户资料ID) VALUES (")) +
+          Q(row.product) + "," + Q(row.date) + "," + Q(row.status) + U8(u8",'王先生','赵小姐',") + std::to_string(id) +
+          ")");
+    const int friends = Rows(std::string(U8(u8"SELECT 先生姓名,小姐姓名,先生电话,小姐电话 FROM 会员卡 WHERE 卡号=")) +
+                             Q(referrer));
     return friends == 1 && !referrerName.empty();
   }
 
@@ -295,16 +298,15 @@ class Direct {
                              : i == columns_.size() - 3 ? cardName
                                                         : col.value;
       names += (names.empty() ? "\"" : ",\"") + col.name + "\"";
-      values += (values.empty() ? "'" : ",'") + v + "'";
+      values += (values.empty() ? "" : ",") + Q(v);
     }
     return "INSERT INTO list (" + names + ") VALUES (" + values + ")";
   }
   void Recompute(const std::string& card) {
-    Rows(std::string(U8(u8"SELECT * FROM list WHERE 推荐人卡号='")) + card + "'");
-    Rows(std::string(U8(u8"SELECT * FROM list WHERE 卡号='")) + card + "'");
-    Rows(std::string(U8(u8"SELECT 手动加减,已回馈积分 FROM 会员卡 WHERE 卡号='")) + card + "'");
-    Run(std::string(U8(u8"UPDATE 会员卡 SET 介绍对数=0,最高消费=3000,待升级=0,积分=300,总积分=300 WHERE 卡号='")) +
-        card + "'");
+    Rows(std::string(U8(u8"SELECT * FROM list WHERE 推荐人卡号=")) + Q(card));
+    Rows(std::string(U8(u8"SELECT * FROM list WHERE 卡号=")) + Q(card));
+    Rows(std::string(U8(u8"SELECT 手动加减,已回馈积分 FROM 会员卡 WHERE 卡号=")) + Q(card));
+    Run(std::string(U8(u8"UPDATE 会员卡 SET 介绍对数=0,最高消费=3000,待升级=0,积分=300,总积分=300 WHERE 卡号=")) + Q(card));
   }
 
   struct Column {

@@ -423,15 +423,15 @@ void dlg_editlist::OnPrintVoucher() {
 }
 
 void dlg_editlist::SetCheckListText(CListCtrl& list, const CString& text) {
-  std::list<CString> pieces;
-  SplitString(text, "|", pieces);
-  for (const CString& piece : pieces) {
+  std::list<CString> entries;
+  SplitString(text, "|", entries);
+  for (const CString& entry : entries) {
     int row = -1;
     for (int r = 0; r < list.GetItemCount() && row < 0; ++r)
-      if (list.GetItemText(r, 1) == piece) row = r;
+      if (list.GetItemText(r, 1) == entry) row = r;
     if (row < 0) {
       row = list.InsertItem(0, "");
-      list.SetItemText(row, 1, piece.GetString());
+      list.SetItemText(row, 1, entry.GetString());
     }
     list.SetCheck(row, TRUE);
   }

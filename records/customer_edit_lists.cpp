@@ -26,10 +26,10 @@ CString ProductText(const PackageContentLine& line) {
 // The name and quantity of a product text made by ProductText; false when
 // it does not split at blanks into exactly name, "×" and quantity.
 bool SplitProductText(const CString& text, PackageContentLine* line) {
-  std::list<CString> pieces;
-  SplitString(text, " ", pieces);
-  if (pieces.size() != 3) return false;
-  auto it = pieces.begin();
+  std::list<CString> words;
+  SplitString(text, " ", words);
+  if (words.size() != 3) return false;
+  auto it = words.begin();
   line->strName = *it++;
   if (*it++ != "×") return false;
   line->strQuantity = *it;

@@ -4,6 +4,7 @@
 // tables afresh.
 #include "records/product_catalog.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/db_manager.h"
@@ -16,6 +17,10 @@ namespace {
 bool Same(const CString& a, const CString& b) { return std::strcmp(a.GetString(), b.GetString()) == 0; }
 
 std::string Esc(const CString& text) { return platform::data::SqlEscape(text.GetString()); }
+
+void SetFieldName(int index, const char* name) {
+  std::snprintf(g_SqlFieldNames[index], kSqlFieldNameSize, "%s", name);
+}
 
 }  // namespace
 
@@ -59,7 +64,7 @@ CString ProductCatalog::AddType(const CString& name) {
   t.strName = name;
   if (g_pDb) {
     g_pDb->Query("select top 1 * from 产品类型");
-    std::strcpy(g_SqlFieldNames[0], "名称");
+    SetFieldName(0, "名称");
     g_SqlValues[0] = name;
     g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 1);
     t.nId = g_pDb->GetFieldInt("ID");
@@ -75,8 +80,8 @@ CString ProductCatalog::AddProduct(const CString& typeName, const CString& name)
   p.strName = name;
   if (g_pDb) {
     g_pDb->Query("select top 1 * from 产品");
-    std::strcpy(g_SqlFieldNames[0], "名称");
-    std::strcpy(g_SqlFieldNames[1], "所属类型");
+    SetFieldName(0, "名称");
+    SetFieldName(1, "所属类型");
     g_SqlValues[0] = name;
     g_SqlValues[1].Format("%d", t->nId);
     g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 2);

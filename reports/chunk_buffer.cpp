@@ -7,7 +7,7 @@ CChunkBuffer::~CChunkBuffer() { SetSize(0); }
 
 void CChunkBuffer::SetSize(int n) {
   if (n < 0) n = 0;
-  size_t blocks = static_cast<size_t>((n + kBlockSize - 1) / kBlockSize);
+  size_t blocks = static_cast<size_t>(n / kBlockSize + (n % kBlockSize != 0 ? 1 : 0));
   while (m_blocks.size() > blocks) {
     delete[] m_blocks.back();
     m_blocks.pop_back();
@@ -18,29 +18,29 @@ void CChunkBuffer::SetSize(int n) {
 }
 
 bool CChunkBuffer::Write(const void* bytes, int n) {
-  if (n < 0 || m_position + n > m_size) return false;
+  if (n < 0 || n > m_size - m_position) return false;
   const unsigned char* from = static_cast<const unsigned char*>(bytes);
   while (n > 0) {
     int room = kBlockSize - m_position % kBlockSize;
-    int piece = n < room ? n : room;
-    std::memcpy(At(m_position), from, static_cast<size_t>(piece));
-    from += piece;
-    m_position += piece;
-    n -= piece;
+    int step = n < room ? n : room;
+    std::memcpy(At(m_position), from, static_cast<size_t>(step));
+    from += step;
+    m_position += step;
+    n -= step;
   }
   return true;
 }
 
 bool CChunkBuffer::Read(void* bytes, int n) {
-  if (n < 0 || m_position + n > m_size) return false;
+  if (n < 0 || n > m_size - m_position) return false;
   unsigned char* to = static_cast<unsigned char*>(bytes);
   while (n > 0) {
     int room = kBlockSize - m_position % kBlockSize;
-    int piece = n < room ? n : room;
-    std::memcpy(to, At(m_position), static_cast<size_t>(piece));
-    to += piece;
-    m_position += piece;
-    n -= piece;
+    int step = n < room ? n : room;
+    std::memcpy(to, At(m_position), static_cast<size_t>(step));
+    to += step;
+    m_position += step;
+    n -= step;
   }
   return true;
 }

@@ -67,8 +67,8 @@ class dlg_print_dingdan : public CDialog {
   // The text of a [POS] item from the current customer values; false for
   // items that are skipped (60 and above).
   static bool ItemText(int item, CString* text);
-  // The package lines of a 套系内容 value: the item name of each piece of
-  // three fields, an empty line for any other piece.
+  // The package lines of a 套系内容 value: the item name of each entry of
+  // three fields, an empty line for any other entry.
   static std::vector<CString> PackageLines(const CString& content);
 
   std::map<int, CPrintFont*> m_fonts;

@@ -113,11 +113,11 @@ bool dlg_print_dingdan::ItemText(int item, CString* text) {
 
 std::vector<CString> dlg_print_dingdan::PackageLines(const CString& content) {
   std::vector<CString> lines;
-  std::list<CString> pieces;
-  SplitString(content, "<>", pieces);
-  for (const CString& piece : pieces) {
+  std::list<CString> entries;
+  SplitString(content, "<>", entries);
+  for (const CString& entry : entries) {
     std::list<CString> fields;
-    SplitString(piece, "|", fields);
+    SplitString(entry, "|", fields);
     if (static_cast<int>(fields.size()) == kPackageFieldCount)
       lines.push_back(*std::next(fields.begin(), kPackageNameField));
     else

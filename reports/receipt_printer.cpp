@@ -19,7 +19,7 @@ CString CReceiptPrinter::Open() {
   Close();
   char device[kDeviceEntrySize] = {};
   ::GetProfileStringA("windows", "device", ",,,", device, kDeviceEntrySize);
-  // Printer name, driver and port, empty pieces skipped.
+  // Printer name, driver and port, empty parts skipped.
   std::string tokens[3];
   int count = 0;
   for (char* p = std::strtok(device, ","); p && count < 3; p = std::strtok(nullptr, ",")) tokens[count++] = p;

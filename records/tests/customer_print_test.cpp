@@ -70,7 +70,7 @@ TEST_F(CustomerPrint, ANewRecordPrintsTheReceiptThenTheVoucherThenTheOrder) {
       "套系金:8800\n"
       "订单日期:2012-10-01\n" +
       std::string(8, ' ') + "(金典 套系内容)\n" + std::string(32, '-') + "\n" +
-      "照片 × 30\n相册\n\n"  // a piece without three fields prints an empty line
+      "照片 × 30\n相册\n\n"  // an entry without three fields prints an empty line
       "\n" +
       std::string(13, ' ') + "(预约)\n" + std::string(32, '-') + "\n" +
       "拍摄日期:未填写\n"

@@ -1,6 +1,7 @@
 // The print format files' reader and the chunk buffer.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -140,6 +141,9 @@ TEST(ChunkBuffer, SizesWritesAndSeeksStayInsideTheBuffer) {
   EXPECT_EQ(buf.BlockCount(), 3);
   buf.Seek(2495);
   EXPECT_FALSE(buf.Write("0123456789", 10));
+  EXPECT_FALSE(buf.Write("0", INT_MAX));  // a length whose end lies past any int
+  char sink[1];
+  EXPECT_FALSE(buf.Read(sink, INT_MAX));
   EXPECT_EQ(buf.GetPosition(), 2495);
   buf.Seek(5000);
   EXPECT_EQ(buf.GetPosition(), 2499);

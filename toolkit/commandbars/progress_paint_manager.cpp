@@ -1,6 +1,7 @@
 // Progress bars: a flat face with a highlight bar, or the visual style's
 // bar with chunks.
 #include <algorithm>
+#include <climits>
 
 #include "platform/kernel/mathapi.h"
 #include "toolkit/commandbars/scroll_bar_paint_manager.h"
@@ -16,6 +17,21 @@ constexpr int kPropSpaceSize = 2412;
 constexpr int kChunkSpace = 2;
 
 COLORREF SysColor(int nIndex) { return ToolkitColor(static_cast<UINT>(nIndex)); }
+
+// The part of nWidth that nPos fills between nLower and nUpper, 0 to nWidth:
+// a position beyond the range fills the bar, an empty range nothing. A
+// range wider than an int spans is scaled in 64 bits.
+int FilledWidth(int nWidth, int nPos, int nLower, int nUpper) {
+  if (nUpper == nLower || nWidth <= 0) return 0;
+  const long long nDone = static_cast<long long>(nPos) - nLower;
+  const long long nSpan = static_cast<long long>(nUpper) - nLower;
+  long long nFilled;
+  if (nDone >= INT_MIN && nDone <= INT_MAX && nSpan >= INT_MIN && nSpan <= INT_MAX)
+    nFilled = ::MulDiv(nWidth, static_cast<int>(nDone), static_cast<int>(nSpan));
+  else
+    nFilled = nDone * nWidth / nSpan;
+  return static_cast<int>(std::clamp<long long>(nFilled, 0, nWidth));
+}
 
 }  // namespace
 
@@ -39,8 +55,7 @@ void CKTProgressPaintManager::DrawProgress(CDC* pDC, CKTProgressBase* pProgress)
   pProgress->GetRange(&nLower, &nUpper);
   // A position beyond the range fills the bar, an empty range nothing: the
   // fill never leaves the inner rectangle.
-  int nFilled = nUpper != nLower ? ::MulDiv(rcInner.Width(), pProgress->GetPos() - nLower, nUpper - nLower) : 0;
-  nFilled = std::clamp(nFilled, 0, std::max(0, rcInner.Width()));
+  const int nFilled = FilledWidth(rcInner.Width(), pProgress->GetPos(), nLower, nUpper);
 
   if (!bThemed) {
     pDC->FillSolidRect(rc, SysColor(COLOR_BTNFACE));
@@ -54,9 +69,14 @@ void CKTProgressPaintManager::DrawProgress(CDC* pDC, CKTProgressBase* pProgress)
   int nChunk = rcInner.Height() * 2 / 3;
   int nSpace = kChunkSpace;
   int nValue = 0;
-  if (SUCCEEDED(m_themeProgress.GetThemeInt(0, 0, kPropChunkSize, &nValue))) nChunk = nValue;
-  if (SUCCEEDED(m_themeProgress.GetThemeInt(0, 0, kPropSpaceSize, &nValue))) nSpace = nValue;
-  if (nChunk == 0) nChunk = 1;
+  // A negative size (damaged style data) counts as missing; neither draws
+  // differently beyond the bar's width, so both stay within it and a chunk
+  // and a space always step forward.
+  if (SUCCEEDED(m_themeProgress.GetThemeInt(0, 0, kPropChunkSize, &nValue)) && nValue >= 0) nChunk = nValue;
+  if (SUCCEEDED(m_themeProgress.GetThemeInt(0, 0, kPropSpaceSize, &nValue)) && nValue >= 0) nSpace = nValue;
+  const int nWidth = std::max(1, rcInner.Width());
+  nChunk = std::clamp(nChunk, 1, nWidth);
+  nSpace = std::min(nSpace, nWidth);
   const int nCount = (nFilled + nSpace + nChunk - 1) / (nChunk + nSpace);
   int x = rcInner.left;
   for (int i = 0; i < nCount && x < rcInner.right; ++i, x += nChunk + nSpace) {

@@ -2,6 +2,7 @@
 // hit test and part rectangles that read it, the drawing style and the
 // mapping of a thumb pixel to a position.
 #include <algorithm>
+#include <climits>
 
 #include "platform/kernel/mathapi.h"
 #include "toolkit/commandbars/scroll_bar_paint_manager.h"
@@ -22,6 +23,19 @@ int AxisOf(const SCROLLBARPOSINFO& spi, int x, int y) { return spi.bVertical ? y
 RECT AxisRect(const SCROLLBARPOSINFO& spi, int nFrom, int nTo) {
   if (spi.bVertical) return RECT{spi.nCrossStart, nFrom, spi.nCrossEnd, nTo};
   return RECT{nFrom, spi.nCrossStart, nTo, spi.nCrossEnd};
+}
+
+// a * b / c as MulDiv gives it while all three fit in an int; a range as
+// wide as an int spans (one factor is always a pixel count) in 64 bits.
+long long ScaleWide(long long a, long long b, long long c) {
+  if (a >= INT_MIN && a <= INT_MAX && b >= INT_MIN && b <= INT_MAX && c >= INT_MIN && c <= INT_MAX)
+    return ::MulDiv(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c));
+  if (c == 0) return -1;
+  const long long product = a * b;
+  long long quotient = product / c;
+  const long long remainder = product % c;
+  if (2 * (remainder < 0 ? -remainder : remainder) >= (c < 0 ? -c : c)) quotient += (product < 0) != (c < 0) ? -1 : 1;
+  return quotient;
 }
 
 }  // namespace
@@ -76,9 +90,10 @@ void CKTScrollBase::CalcScrollBarInfo(const RECT* pRect, SCROLLBARPOSINFO* pSPI,
   g.nFirstArrowEdge = g.nBarStart + a;
   g.nSecondArrowEdge = g.nBarEnd - a;
 
-  const int nRange = g.nMax - g.nMin + 1;
+  const long long nRange = static_cast<long long>(g.nMax) - g.nMin + 1;
   if (g.nPage && nRange) {
-    g.nThumbLength = std::max(::MulDiv(g.nSecondArrowEdge - g.nFirstArrowEdge, g.nPage, nRange), nArrow / 2);
+    g.nThumbLength =
+        std::max(static_cast<int>(ScaleWide(g.nSecondArrowEdge - g.nFirstArrowEdge, g.nPage, nRange)), nArrow / 2);
   } else {
     g.nThumbLength = nArrow;
   }
@@ -91,7 +106,9 @@ void CKTScrollBase::CalcScrollBarInfo(const RECT* pRect, SCROLLBARPOSINFO* pSPI,
   if (nRange == p)
     g.nThumbStart = g.nTrackStart - 1;
   else
-    g.nThumbStart = ::MulDiv(g.nPos - g.nMin, g.nTrackLength, nRange - p) + g.nTrackStart;
+    g.nThumbStart =
+        static_cast<int>(ScaleWide(static_cast<long long>(g.nPos) - g.nMin, g.nTrackLength, nRange - p)) +
+        g.nTrackStart;
   g.nThumbEnd = g.nThumbStart + g.nThumbLength;
 }
 
@@ -154,8 +171,8 @@ int CKTScrollBase::PosFromPixel(const SCROLLBARPOSINFO* pSPI, int nPixel) {
   const SCROLLBARPOSINFO& g = *pSPI;
   if (nPixel < g.nTrackStart) return g.nMin;
   if (nPixel < g.nTrackStart + g.nTrackLength) {
-    const int nSpan = g.nMax - g.nMin - (g.nPage ? g.nPage - 1 : 0);
-    return g.nMin + ::MulDiv(nSpan, nPixel - g.nTrackStart, g.nTrackLength);
+    const long long nSpan = static_cast<long long>(g.nMax) - g.nMin - (g.nPage ? g.nPage - 1 : 0);
+    return static_cast<int>(g.nMin + ScaleWide(nSpan, nPixel - g.nTrackStart, g.nTrackLength));
   }
   return g.nPage ? g.nMax - g.nPage + 1 : g.nMax;
 }

@@ -5,6 +5,7 @@
 // package) counts as missing, so that the chunk count and the marquee
 // step never divide or step by zero or less.
 #include <algorithm>
+#include <climits>
 
 #include "platform/comctl/progress.h"
 #include "platform/gdi/gdi.h"
@@ -29,6 +30,19 @@ constexpr int kMarqueeChunks = 5;
 bool IsVertical(HWND hwnd) { return ((DWORD)::GetWindowLongA(hwnd, GWL_STYLE) & PBS_VERTICAL) != 0; }
 bool IsMarquee(HWND hwnd) { return ((DWORD)::GetWindowLongA(hwnd, GWL_STYLE) & PBS_MARQUEE) != 0; }
 bool IsSmooth(int chunk, int space) { return chunk <= 1 && space == 0; }
+
+// The part of `length` that `pos` fills in `range` (not empty), 0 to length.
+// A range wider than an int spans is scaled in 64 bits.
+int FilledLength(int length, int pos, const PBRANGE& range) {
+  const long long done = static_cast<long long>(pos) - range.iLow;
+  const long long span = static_cast<long long>(range.iHigh) - range.iLow;
+  long long filled;
+  if (done >= INT_MIN && done <= INT_MAX && span >= INT_MIN && span <= INT_MAX)
+    filled = MulDiv(length, static_cast<int>(done), static_cast<int>(span));
+  else
+    filled = done * length / span;
+  return static_cast<int>(std::clamp<long long>(filled, 0, length));
+}
 
 }  // namespace
 
@@ -114,10 +128,13 @@ CRect CKTSkinObjectProgress::GetFillRect() {
   CKTSkinManagerClass* skinClass = GetSkinClass();
   if (!skinClass) return rc;
   const RECT m = skinClass->GetThemeRect(IsVertical(m_hWnd) ? PP_BARVERT : PP_BAR, 0, TMT_CONTENTMARGINS, RECT{});
-  rc.left += std::max<LONG>(0, m.left);
-  rc.right -= std::max<LONG>(0, m.right);
-  rc.top += std::max<LONG>(0, m.top);
-  rc.bottom -= std::max<LONG>(0, m.bottom);
+  // Margins count up to the bar's own size: a damaged package's huge ones
+  // leave an empty fill at the bar, not one far outside it.
+  const LONG width = rc.Width(), height = rc.Height();
+  rc.left += std::clamp<LONG>(m.left, 0, width);
+  rc.right -= std::clamp<LONG>(m.right, 0, width);
+  rc.top += std::clamp<LONG>(m.top, 0, height);
+  rc.bottom -= std::clamp<LONG>(m.bottom, 0, height);
   if (rc.right < rc.left) rc.right = rc.left;
   if (rc.bottom < rc.top) rc.bottom = rc.top;
   return rc;
@@ -131,6 +148,11 @@ void CKTSkinObjectProgress::GetChunkSizes(const CRect& fill, int* chunk, int* sp
   *space = skinClass ? skinClass->GetThemeInt(0, 0, TMT_PROGRESSSPACESIZE, kDefaultSpace) : kDefaultSpace;
   if (*chunk < 0) *chunk = defaultChunk;
   if (*space < 0) *space = kDefaultSpace;
+  // Neither draws differently beyond the bar's length; kept within it, a
+  // chunk and a space add up without overflow.
+  const int length = std::max(1, IsVertical(m_hWnd) ? fill.Height() : fill.Width());
+  *chunk = std::min(*chunk, length);
+  *space = std::min(*space, length);
 }
 
 void CKTSkinObjectProgress::AdvanceMarquee(int steps) {
@@ -139,7 +161,8 @@ void CKTSkinObjectProgress::AdvanceMarquee(int steps) {
   GetChunkSizes(fill, &chunk, &space);
   const int step = IsSmooth(chunk, space) ? kMarqueeSmoothStep : chunk + space;
   m_nMarqueeOffset += steps * step;
-  if (fill.left + m_nMarqueeOffset > fill.right) m_nMarqueeOffset += fill.left - fill.right;
+  if (fill.Width() > 0)
+    while (fill.left + m_nMarqueeOffset > fill.right) m_nMarqueeOffset += fill.left - fill.right;
   ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
@@ -194,16 +217,16 @@ void CKTSkinObjectProgress::DrawProgress(CDC* pDC, const CRect& fill, int part, 
   const bool vertical = IsVertical(m_hWnd);
   const int length = vertical ? fill.Height() : fill.Width();
   if (range.iHigh == range.iLow || length <= 0) return;
-  const int filled = std::clamp(MulDiv(length, pos - range.iLow, range.iHigh - range.iLow), 0, length);
-  // The piece from `from` to `to` along the bar, from the left or from the
+  const int filled = FilledLength(length, pos, range);
+  // The span from `from` to `to` along the bar, from the left or from the
   // bottom.
-  auto piece = [&](int from, int to) {
+  auto span = [&](int from, int to) {
     return vertical ? CRect(fill.left, fill.bottom - to, fill.right, fill.bottom - from)
                     : CRect(fill.left + from, fill.top, fill.left + to, fill.bottom);
   };
   if (IsSmooth(chunk, space)) {
     if (filled > 0) {
-      const CRect r = piece(0, filled);
+      const CRect r = span(0, filled);
       skinClass->DrawThemeBackground(pDC, part, 0, &r);
     }
     return;
@@ -214,7 +237,7 @@ void CKTSkinObjectProgress::DrawProgress(CDC* pDC, const CRect& fill, int part, 
   for (int i = 0; i < count; ++i) {
     const int from = i * stride;
     if (from >= length) break;
-    const CRect r = piece(from, std::min(from + width, length));
+    const CRect r = span(from, std::min(from + width, length));
     skinClass->DrawThemeBackground(pDC, part, 0, &r);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/mathapi.h"
@@ -14,6 +15,23 @@
 #include "toolkit/skin/skin_metrics.h"
 #include "toolkit/skin/skin_schema.h"
 #include "toolkit/skin/skin_vocabulary.h"
+
+namespace {
+
+// a * b / c as MulDiv gives it while all three fit in an int; a range as
+// wide as an int spans (one factor is always a pixel count) in 64 bits.
+long long ScaleWide(long long a, long long b, long long c) {
+  if (a >= INT_MIN && a <= INT_MAX && b >= INT_MIN && b <= INT_MAX && c >= INT_MIN && c <= INT_MAX)
+    return MulDiv(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c));
+  if (c == 0) return -1;
+  const long long product = a * b;
+  long long quotient = product / c;
+  const long long remainder = product % c;
+  if (2 * (remainder < 0 ? -remainder : remainder) >= (c < 0 ? -c : c)) quotient += (product < 0) != (c < 0) ? -1 : 1;
+  return quotient;
+}
+
+}  // namespace
 
 // ---- Layout ----
 
@@ -41,9 +59,9 @@ void KTSkinCalcScrollBarLayout(SCROLLBARPOSINFO& bar, const RECT& rect, const SC
   bar.pxUpArrow = bar.pxTop + f;
   bar.pxDownArrow = bar.pxBottom - f;
 
-  const int range = bar.posMax - bar.posMin + 1;
+  const long long range = static_cast<long long>(bar.posMax) - bar.posMin + 1;
   if (bar.page != 0 && range != 0)
-    bar.cpxThumb = std::max(MulDiv(bar.pxDownArrow - bar.pxUpArrow, bar.page, range),
+    bar.cpxThumb = std::max(static_cast<int>(ScaleWide(bar.pxDownArrow - bar.pxUpArrow, bar.page, range)),
                             std::max(kSkinScrollMinThumb, arrow / 2));
   bar.pxMin = bar.pxUpArrow;
   bar.cpx = std::max(0, bar.pxBottom - bar.pxMin - f - bar.cpxThumb);
@@ -54,7 +72,8 @@ void KTSkinCalcScrollBarLayout(SCROLLBARPOSINFO& bar, const RECT& rect, const SC
     bar.pxThumbTop = bar.pxMin - 1;
     bar.pxThumbBottom = bar.pxMin + bar.cpxThumb - 1;
   } else {
-    bar.pxThumbTop = bar.pxMin + MulDiv(bar.pos - bar.posMin, bar.cpx, range - p);
+    bar.pxThumbTop =
+        bar.pxMin + static_cast<int>(ScaleWide(static_cast<long long>(bar.pos) - bar.posMin, bar.cpx, range - p));
     bar.pxThumbBottom = bar.pxThumbTop + bar.cpxThumb;
   }
 }
@@ -72,8 +91,8 @@ int KTSkinHitTestScrollBar(const SCROLLBARPOSINFO& bar, POINT pt) {
 int KTSkinScrollPosFromPixel(const SCROLLBARPOSINFO& bar, int px) {
   if (px < bar.pxMin) return bar.posMin;
   if (px < bar.pxMin + bar.cpx) {
-    const int span = bar.posMax - bar.posMin - (bar.page > 0 ? bar.page - 1 : 0);
-    return bar.posMin + MulDiv(span, px - bar.pxMin, bar.cpx);
+    const long long span = static_cast<long long>(bar.posMax) - bar.posMin - (bar.page > 0 ? bar.page - 1 : 0);
+    return static_cast<int>(bar.posMin + ScaleWide(span, px - bar.pxMin, bar.cpx));
   }
   return bar.page == 0 ? bar.posMax : bar.posMax - bar.page + 1;
 }

@@ -156,10 +156,10 @@ void CKTSkinObjectTrackBar::Paint(CDC* pDC) {
   }
   const Layout layout = CalcLayout();
   const bool items = (answer & CDRF_NOTIFYITEMDRAW) != 0;
-  auto item = [&](DWORD_PTR spec, auto draw) {
-    if (items) SendCustomDraw(CDDS_ITEMPREPAINT, buffer.GetSafeHdc(), client, spec);
+  auto item = [&](DWORD_PTR which, auto draw) {
+    if (items) SendCustomDraw(CDDS_ITEMPREPAINT, buffer.GetSafeHdc(), client, which);
     draw();
-    if (items) SendCustomDraw(CDDS_ITEMPOSTPAINT, buffer.GetSafeHdc(), client, spec);
+    if (items) SendCustomDraw(CDDS_ITEMPOSTPAINT, buffer.GetSafeHdc(), client, which);
   };
   item(TBCD_TICS, [&] { DrawTicks(&buffer, layout); });
   item(TBCD_CHANNEL, [&] { DrawChannel(&buffer); });

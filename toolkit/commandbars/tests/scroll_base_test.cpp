@@ -3,6 +3,7 @@
 // window's tracking loop driven by injected input on the fake clock.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,8 @@ TEST_F(ScrollGeometry, ArrowsThumbAndTrackFollowTheRectangleAndTheScrollState) {
       {"horizontal", {5, 0, 105, 17}, FALSE, 0, 99, 10, 45, false, 22, 88, 8, 51, 45},
       // The slider's painter: arrows of 16 and a fixed thumb of 11.
       {"slider", {0, 0, 100, 16}, FALSE, 0, 100, 1, 50, true, 16, 84, 11, 45, 50},
+      // 2^32 positions, a quarter of them a page, the position half way.
+      {"the widest range", {0, 0, 17, 100}, TRUE, INT_MIN, INT_MAX, 1 << 30, 0, false, 17, 83, 17, 50, 0},
   };
   CKTSliderPaintManager* slider = manager->GetSliderPaintManager();
   for (const Row& r : rows) {
@@ -155,6 +158,16 @@ TEST_F(ScrollGeometry, APixelMapsToAPositionBelowInsideAndBeyondTheTrack) {
     g.nPage = r.page;
     EXPECT_EQ(CKTScrollBase::PosFromPixel(&g, r.pixel), r.pos) << r.page << " " << r.pixel;
   }
+  // The widest range: track 17, length 49.
+  bar.m_si.nMin = INT_MIN;
+  bar.m_si.nMax = INT_MAX;
+  bar.m_si.nPage = 1u << 30;
+  bar.m_si.nPos = 0;
+  bar.UpdateScrollBar();
+  struct {
+    int pixel, pos;
+  } wide[] = {{17, INT_MIN}, {50, 21913098}, {200, INT_MAX - (1 << 30) + 1}};
+  for (const auto& r : wide) EXPECT_EQ(CKTScrollBase::PosFromPixel(&bar.GetGeometry(), r.pixel), r.pos) << r.pixel;
 }
 
 // A default theme answering another base theme.

@@ -5,6 +5,7 @@
 // owners and wrappers fall back to the flat drawing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct ThemePart {
   CRect rc;
 };
 std::vector<ThemePart> g_drawn;
-int g_chunkSize = -1;  // -1: the property is not defined
+int g_chunkSize = -1;  // -1: the property is not defined; other values are answered
 int g_spaceSize = -1;
 
 HTHEME FakeOpen(HWND, LPCWSTR) { return reinterpret_cast<HTHEME>(static_cast<ULONG_PTR>(0x5150)); }
@@ -36,7 +37,7 @@ HRESULT FakeDraw(HTHEME, HDC, int part, int state, const RECT* rc, const RECT*) 
 }
 HRESULT FakeInt(HTHEME, int, int, int prop, int* value) {
   const int v = prop == 2411 ? g_chunkSize : prop == 2412 ? g_spaceSize : -1;
-  if (v < 0) return E_FAIL;
+  if (v == -1) return E_FAIL;
   *value = v;
   return S_OK;
 }
@@ -249,6 +250,7 @@ TEST_F(VisualStyles, AThemedProgressBarDrawsItsBarAndChunksOfTheThemesSize) {
     int width, pos;
     int chunkProp, spaceProp;  // -1: not given by the theme
     std::vector<CRect> chunks;
+    int lower = 0, upper = 100;
   } rows[] = {
       // Inner rectangle (4, 3, w - 4, 13): 10 high, so chunks of 6 and
       // spaces of 2 unless the theme says otherwise.
@@ -263,6 +265,14 @@ TEST_F(VisualStyles, AThemedProgressBarDrawsItsBarAndChunksOfTheThemesSize) {
                                                  {18, 3, 19, 13}, {20, 3, 21, 13}, {22, 3, 23, 13},
                                                  {24, 3, 25, 13}, {26, 3, 27, 13}, {28, 3, 29, 13},
                                                  {30, 3, 31, 13}, {32, 3, 33, 13}, {34, 3, 35, 13}}},
+      // Damaged style data: a negative space counts as missing (it would
+      // cancel the chunk and divide by zero), sizes beyond the bar shrink
+      // to it.
+      {"a negative space", 104, 12, 2, -2, {{4, 3, 6, 13}, {8, 3, 10, 13}, {12, 3, 14, 13}}},
+      {"sizes beyond any bar", 104, 50, INT_MAX, INT_MAX, {{4, 3, 99, 13}}},
+      {"the widest range, half way", 104, 0, -1, -1, {{4, 3, 10, 13}, {12, 3, 18, 13}, {20, 3, 26, 13},
+                                                     {28, 3, 34, 13}, {36, 3, 42, 13}, {44, 3, 50, 13}},
+       INT_MIN, INT_MAX},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -270,6 +280,7 @@ TEST_F(VisualStyles, AThemedProgressBarDrawsItsBarAndChunksOfTheThemesSize) {
     g_spaceSize = r.spaceProp;
     HandProgress bar;
     bar.m_rc = CRect(0, 0, r.width, 16);
+    bar.SetRange(r.lower, r.upper);
     bar.SetPos(r.pos);
     g_drawn.clear();
     MemoryDC mem(r.width, 16);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -123,6 +124,8 @@ TEST(SkinScrollBarLayout, ArrowsThumbAndTrack) {
       {"page equal to the range", 200, 21, Info(0, 9, 10, 0), 21, 179, 158, 0, 20, 178},
       {"minimum thumb", 200, 21, Info(0, 999, 1, 0), 21, 179, 16, 142, 21, 37},
       {"minimum thumb of half a long arrow", 200, 40, Info(0, 999, 1, 0), 40, 160, 20, 100, 40, 60},
+      // 2^32 positions, a quarter of them a page, the position half way.
+      {"the widest range", 200, 21, Info(INT_MIN, INT_MAX, 1u << 30, 0), 21, 179, 40, 118, 100, 140},
   };
   for (const Row& row : rows) {
     const SCROLLBARPOSINFO bar = Vertical(row.length, row.arrow, row.info);
@@ -144,6 +147,11 @@ TEST(SkinScrollBarLayout, PositionsFromPixelsAndHitCodes) {
   SCROLLBARPOSINFO noPage = bar;
   noPage.page = 0;
   EXPECT_EQ(KTSkinScrollPosFromPixel(noPage, 500), 99);
+  const SCROLLBARPOSINFO wide = Vertical(200, 21, Info(INT_MIN, INT_MAX, 1u << 30, 0));
+  struct {
+    int px, pos;
+  } widePositions[] = {{21, INT_MIN}, {100, 9099507}, {500, INT_MAX - (1 << 30) + 1}};
+  for (const auto& row : widePositions) EXPECT_EQ(KTSkinScrollPosFromPixel(wide, row.px), row.pos) << row.px;
 
   const SCROLLBARPOSINFO middle = Vertical(200, 21, Info(0, 99, 10, 45));  // thumb 92..108
   struct {

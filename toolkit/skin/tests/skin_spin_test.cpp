@@ -4,6 +4,8 @@
 // damaged package gives.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/comctl/ccnotify.h"
 #include "platform/comctl/progress.h"
 #include "platform/comctl/trackbar.h"
@@ -292,6 +294,46 @@ TEST_F(SkinSmallControls, ADamagedPackagesNegativeSizesCountAsMissing) {
   SetWindowLongA(bar, GWL_STYLE, GetWindowLongA(bar, GWL_STYLE) | PBS_MARQUEE);
   SendMessageA(bar, PBM_STEPIT, 0, 0);
   EXPECT_EQ(object->GetMarqueeOffset(), chunk + space);
+}
+
+TEST_F(SkinSmallControls, HugeSizesMarginsAndTheWidestRangeStayInsideTheBar) {
+  CKTSkinManager* manager = Load();
+  Released<CKTSkinManagerSchema> damaged(
+      ReadSchema(manager,
+                 ControlScheme("[Progress]\nProgressChunkSize = 2147483647\nProgressSpaceSize = 2147483647\n"),
+                 ControlImages()));
+  HWND bar = Control(PROGRESS_CLASSA, 0, 0, 0, 100, 20);
+  manager->SetWindowSchema(bar, damaged.get());
+  auto* object = ObjectOf<CKTSkinObjectProgress>(bar);
+  SendMessageA(bar, PBM_SETRANGE32, static_cast<WPARAM>(INT_MIN), INT_MAX);
+  // Chunks are as long as the bar: any share fills it with one.
+  struct Row {
+    int pos, runs;
+  } rows[] = {{INT_MIN, 0}, {-1, 1}, {INT_MAX, 1}};
+  for (const Row& row : rows) {
+    SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(row.pos), 0);
+    Canvas canvas(100, 20);
+    Print(bar, canvas);
+    EXPECT_EQ(Runs(canvas, 10, ProgressColor(3)), row.runs) << row.pos;
+  }
+  SetWindowLongA(bar, GWL_STYLE, GetWindowLongA(bar, GWL_STYLE) | PBS_MARQUEE);
+  for (int i = 0; i < 3; ++i) SendMessageA(bar, PBM_STEPIT, 0, 0);
+  const CRect fill = object->GetFillRect();
+  EXPECT_GE(object->GetMarqueeOffset(), 0);
+  EXPECT_LE(object->GetMarqueeOffset(), fill.Width());
+  // Margins past the bar leave an empty fill inside it.
+  Released<CKTSkinManagerSchema> margins(ReadSchema(
+      manager, ControlScheme("[Progress.Bar]\nContentMargins = 2147483647, 2147483647, 2147483647, 2147483647\n"),
+      ControlImages()));
+  manager->SetWindowSchema(bar, margins.get());
+  const CRect empty = object->GetFillRect();
+  EXPECT_TRUE(empty.IsRectEmpty());
+  EXPECT_LE(empty.left, 100);
+  EXPECT_LE(empty.top, 20);
+  for (int i = 0; i < 3; ++i) SendMessageA(bar, PBM_STEPIT, 0, 0);
+  Canvas canvas(100, 20);
+  Print(bar, canvas);
+  EXPECT_EQ(Runs(canvas, 10, ProgressColor(3)), 0);
 }
 
 TEST_F(SkinSmallControls, TheMarqueeStepsOnItsTimerAndStops) {
