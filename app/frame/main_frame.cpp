@@ -1,37 +1,87 @@
 #include "app/frame/main_frame.h"
 
 #include "app/frame/main_panel.h"
+#include "app/frame/print_info.h"
+#include "toolkit/commandbars/command_bars.h"
+#include "toolkit/docking/docking_layout.h"
+#include "toolkit/themes/paint_manager.h"
 
-IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, CKTFrameWnd)
 IMPLEMENT_DYNCREATE(TAMSDoc, CDocument)
 IMPLEMENT_DYNCREATE(TAMSView, CView)
 
-BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CKTFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_COMMAND(kIdleCommand, OnIdleCommand)
+ON_MESSAGE(kDockingPaneNotify, OnDockingPaneNotify)
 END_MESSAGE_MAP()
 
+namespace {
+
+// The small icon of the frame's caption and task switcher.
+constexpr UINT kSmallIconId = 128;
+
+// The window that minimising hides and maximising shows: the application's
+// main window, which is this frame once start-up has made it.
+CWnd* WindowToHide(CWnd* frame) {
+  CWnd* main = AfxGetMainWnd();
+  return main && main->GetSafeHwnd() ? main : frame;
+}
+
+}  // namespace
+
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
-  m_paneManager.InstallDockingPanes(this);
+  if (CKTFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  if (!InitCommandBars(RUNTIME_CLASS(CKTCommandBars))) return -1;
+  CKTCommandBars* bars = GetCommandBars();
+  if (!bars || !bars->SetMenu(kMenuBarTitle, kMainMenuId)) return -1;
+  CKTPaintManager::SetTheme(ktThemeOffice2003);
+  bars->HideCommands(kHiddenPrintCommands, static_cast<int>(sizeof kHiddenPrintCommands / sizeof(UINT)));
+  m_paneManager.InstallDockingPanes(this, TRUE);
+  HICON icon = ::LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCE(kSmallIconId));
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   return 0;
 }
 
 void CMainFrame::OnClose() {
+  if (MessageBox(kExitQuestion, kExitCaption, MB_OKCANCEL) != IDOK) return;
+  ReadWritePrintInfo(true);
+  SaveCommandBars(kCommandBarsProfile);
   if (m_paneManager.GetSite()) {
-    CKTDockingPaneLayout* pLayout = m_paneManager.CreateLayout();
-    m_paneManager.GetLayout(pLayout);
-    pLayout->Save("NormalLayout");
-    pLayout->InternalRelease();
+    CKTDockingPaneLayout* layout = m_paneManager.CreateLayout();
+    m_paneManager.GetLayout(layout);
+    layout->Save(kPaneLayoutName);
+    layout->InternalRelease();
   }
-  CFrameWnd::OnClose();
+  CKTFrameWnd::OnClose();
+}
+
+BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message == WM_SYSCOMMAND && wParam == SC_MINIMIZE) {
+    WindowToHide(this)->ShowWindow(SW_HIDE);
+    ModifyStyleEx(0, WS_EX_TOOLWINDOW);
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
+  if (message == WM_SYSCOMMAND && wParam == SC_MAXIMIZE) {
+    ModifyStyleEx(WS_EX_TOOLWINDOW, 0);
+    WindowToHide(this)->ShowWindow(SW_SHOW);
+  }
+  return CKTFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
-  if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
-  cs.style &= ~FWS_ADDTOTITLE;
+  if (!CKTFrameWnd::PreCreateWindow(cs)) return FALSE;
+  cs.style = kMainFrameStyle;
   return TRUE;
 }
+
+void CMainFrame::OnUpdateFrameTitle(BOOL) {}
+
+void CMainFrame::OnIdleCommand() {}
+
+LRESULT CMainFrame::OnDockingPaneNotify(WPARAM, LPARAM) { return 0; }
 
 // Printing and its preview go to the class library, whose handlers do
 // nothing; the command bars hide both commands.

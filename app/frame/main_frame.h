@@ -1,34 +1,62 @@
 // The program's frame, document and view as the document template creates
-// them after the login. The frame is the class library's plain frame with
-// menu 134 as its menu bar; the view holds the main panel and keeps it the
-// size of its client area. The frame's command bars, theme, docking panes,
-// close confirmation and hiding to the tray come with the command bars.
+// them after the login. The frame carries the toolkit's command bars with
+// menu 134 as its menu bar, in the Office 2003 theme, and a docking-pane
+// manager that holds no pane. It asks before it closes and then keeps the
+// print layout, the bars' state and the pane layout; minimising hides it in
+// the tray. The view holds the main panel and keeps it the size of its
+// client area.
 #pragma once
 
 #include "app/singleton.h"
 #include "platform/afx/afx_win.h"
+#include "toolkit/commandbars/frame_wnd.h"
 #include "toolkit/docking/docking_manager.h"
 
 class dlg_main;
 
-class CMainFrame : public CFrameWnd, public ZV_Common::Singleton<CMainFrame> {
+// The menu bar's resource and title, and the profile names the frame saves
+// its state under when it closes.
+constexpr UINT kMainMenuId = 134;
+inline constexpr const char* kMenuBarTitle = "Menu Bar";
+inline constexpr const char* kCommandBarsProfile = "CommandBars";
+inline constexpr const char* kPaneLayoutName = "NormalLayout";
+// The close confirmation.
+inline constexpr const char* kExitQuestion = "是否真想退出Rivo?";
+inline constexpr const char* kExitCaption = "确认退出";
+// The frame's window styles, exactly.
+constexpr DWORD kMainFrameStyle = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                  WS_MINIMIZEBOX | WS_MAXIMIZEBOX | FWS_ADDTOTITLE;
+// A command of the frame's that does nothing, and the docking panes'
+// notification, which no pane here accepts.
+constexpr UINT kIdleCommand = 35001;
+constexpr UINT kDockingPaneNotify = WM_USER + 9901;
+// The print commands the bars hide: print and print preview.
+constexpr UINT kHiddenPrintCommands[] = {0xE107, 0xE109};
+
+class CMainFrame : public CKTFrameWnd, public ZV_Common::Singleton<CMainFrame> {
   DECLARE_DYNCREATE(CMainFrame)
  public:
   CMainFrame() = default;
-  // The title is the program's own (set by start-up), never the document's:
-  // a second start finds the frame by it.
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Minimising hides the frame without a taskbar button; maximising brings
+  // it back (the tray icon and a second start send it). Then the command
+  // bars' hook, then the class library.
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // The title is the program's own, set by start-up, never the document's:
+  // a second start finds the frame by it.
+  void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
-  // Installed while the frame is created; it holds no pane. Its layout is
-  // saved as "NormalLayout" under "DockingPaneLayouts" when the frame closes.
+  // Installed while the frame is created; it holds no pane.
   CKTDockingPaneManager m_paneManager;
 
-  // Saves the docking layout, then closes as the class library does (the
-  // exit command calls it too).
+  // Asks; on OK saves the print layout, the bars and the pane layout, then
+  // closes as the class library does (the exit command calls it too).
   afx_msg void OnClose();
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnIdleCommand();
+  afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };
 

@@ -14,8 +14,9 @@
 // with the user-name box's context menu open (closed again with Esc); the
 // login is confirmed with the account it offers (as Enter would), the screen
 // with the main window is written to <file.png>, and with its system menu
-// opened by Alt+Space to <file>-sysmenu.png (closed with Esc); then the main
-// window is closed.
+// opened by Alt+Space to <file>-sysmenu.png (closed with Esc), and with the
+// menu bar's "(&S)开始" opened by Alt and S to <file>-menu.png (closed with
+// Esc); then the main window is closed and its confirmation answered OK.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -99,7 +100,20 @@ void ScriptedRun(std::string path, std::atomic<bool>* stop) {
   Shot(WithSuffix(path, "-sysmenu"));
   platform::display::PressKey(VK_ESCAPE);
   std::this_thread::sleep_for(300ms);
+  // The menu bar's first popup, opened by Alt and S.
+  SetForegroundWindow(frame);
+  platform::display::PressKey('S', platform::display::kModAlt);
+  std::this_thread::sleep_for(700ms);
+  Shot(WithSuffix(path, "-menu"));
+  platform::display::PressKey(VK_ESCAPE);
+  platform::display::PressKey(VK_ESCAPE);
+  std::this_thread::sleep_for(300ms);
+  // Closing asks; OK (the default button) confirms.
   PostMessageA(frame, WM_CLOSE, 0, 0);
+  if (HWND confirm = WaitForWindow("确认退出", *stop, 10)) {
+    SetForegroundWindow(confirm);
+    platform::display::PressKey(VK_RETURN);
+  }
 }
 
 // Whether a switch is on the command line.

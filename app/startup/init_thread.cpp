@@ -9,7 +9,7 @@
 #include "app/db_manager.h"
 #include "app/db_schema.h"
 #include "app/page_globals.h"
-#include "app/startup/print_info.h"
+#include "app/frame/print_info.h"
 #include "app/program_paths.h"
 #include "app/startup/sms_gateway.h"
 #include "app/startup_data.h"

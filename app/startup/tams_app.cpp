@@ -30,9 +30,12 @@
 CTAMSApp theApp;
 CTAMSModule _Module;
 
-// The menu's commands. Each dialog's issue adds its own; until then the
-// frame greys the items without a handler.
+// The menu's commands, which the frame's command bars route here; an item
+// whose command has no handler is greyed. New document and help go to the
+// class library.
 BEGIN_MESSAGE_MAP(CTAMSApp, CWinApp)
+ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+ON_COMMAND(ID_HELP, CWinApp::OnHelp)
 ON_COMMAND(ID_MENU_EXIT, OnMenuExit)
 ON_COMMAND(ID_MENU_COMPACT_DB, OnMenuCompactDatabase)
 ON_COMMAND(ID_MENU_ABOUT, OnMenuAbout)

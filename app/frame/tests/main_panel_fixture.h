@@ -32,6 +32,7 @@
 #include "platform/controls/msgbox.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/registry.h"
 #include "platform/umf/card_store.h"
 #include "records/staff_lists.h"
 
@@ -89,6 +90,12 @@ class MainPanelTest : public ::testing::Test {
     if (old) oldXdg_ = old;
     hadXdg_ = old != nullptr;
     setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
+    // Closing the frame saves into the profile: the test's own registry.
+    const char* oldConfig = getenv("XDG_CONFIG_HOME");
+    hadConfig_ = oldConfig != nullptr;
+    if (oldConfig) oldConfig_ = oldConfig;
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    platform::ResetRegistryForTests();
     std::filesystem::create_directories(root_ + "/xdg");
     std::filesystem::create_directories(root_ + "/prog/data");
     std::filesystem::create_directories(root_ + "/prog/skins");
@@ -149,6 +156,11 @@ class MainPanelTest : public ::testing::Test {
       setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
     else
       unsetenv("XDG_DATA_HOME");
+    if (hadConfig_)
+      setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
+    platform::ResetRegistryForTests();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
@@ -220,6 +232,8 @@ class MainPanelTest : public ::testing::Test {
   std::string root_;
   std::string oldXdg_;
   bool hadXdg_ = false;
+  std::string oldConfig_;
+  bool hadConfig_ = false;
   CString savedSmsHost_;
   int savedSmsPort_ = 0;
   ULONG_PTR gdiplus_ = 0;

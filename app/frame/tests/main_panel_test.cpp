@@ -489,23 +489,8 @@ TEST_F(MainPanelTest, FollowUpRowsGoToThePrintList) {
   AddSelectionToPrintList(&none, g_ColFollowUp, kColFollowUpCount);
 }
 
-TEST_F(MainPanelTest, MenuItemsWithoutAHandlerAreGreyed) {
+TEST_F(MainPanelTest, PrintCommandsReachTheView) {
   OpenFrame();
-  HMENU bar = ::GetMenu(frame_->m_hWnd);
-  ASSERT_NE(bar, nullptr);
-  // Menu 134 as the classic menu bar.
-  char text[64] = {};
-  ::GetMenuStringA(bar, 0, text, sizeof text, MF_BYPOSITION);
-  EXPECT_STREQ(text, "(&S)开始");
-  EXPECT_EQ(::GetMenuItemCount(bar), 9);
-  HMENU columns = ::GetSubMenu(bar, 7);
-  HMENU start = ::GetSubMenu(bar, 0);
-  frame_->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(columns), 7);
-  frame_->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(start), 0);
-  EXPECT_EQ(::GetMenuState(columns, ID_MENU_COLUMNS, MF_BYCOMMAND) & MF_GRAYED, 0u);
-  EXPECT_NE(::GetMenuState(start, ID_MENU_USERS, MF_BYCOMMAND) & MF_GRAYED, 0u);
-  frame_->SendMessage(WM_COMMAND, ID_MENU_COLUMNS, 0);
-  EXPECT_EQ(app_.columnsCommands, 1);
   // Printing and its preview reach the view, whose handlers do nothing.
   for (UINT id : {static_cast<UINT>(ID_FILE_PRINT), static_cast<UINT>(ID_FILE_PRINT_DIRECT),
                   static_cast<UINT>(ID_FILE_PRINT_PREVIEW)}) {

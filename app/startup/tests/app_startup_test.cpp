@@ -28,6 +28,15 @@
 #include "platform/controls/msgbox.h"
 #include "platform/display/display.h"
 #include "platform/kernel/registry.h"
+#include "platform/gdi/surface.h"
+#include "platform/user/display_port.h"
+#include "toolkit/skin/skin_manager.h"
+#include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/menu_bar.h"
+
+#ifndef TAMS_SKINS_FOLDER
+#define TAMS_SKINS_FOLDER "../../../build/bin/skins"
+#endif
 
 extern char** environ;
 
@@ -57,12 +66,51 @@ void Pump(int ms) {
   while (std::chrono::steady_clock::now() < until) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (theApp.PreTranslateMessage(&msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
+
+// A left click on a control of a bar, by the mouse.
+void ClickControl(CKTCommandBar* bar, int index) {
+  POINT p = bar->GetControl(index)->GetRect().CenterPoint();
+  bar->ClientToScreen(&p);
+  using platform::display::MouseButton;
+  platform::display::InjectMouseMove(p.x, p.y);
+  platform::display::InjectMouseButton(MouseButton::Left, true, p.x, p.y);
+  platform::display::InjectMouseButton(MouseButton::Left, false, p.x, p.y);
+  Pump(30);
+}
+
+// Closes the window of that caption with the command, from another thread,
+// once it shows (a modal dialog opened on the test's thread).
+class WindowAnswer {
+ public:
+  WindowAnswer(const char* caption, UINT command) {
+    thread_ = std::thread([this, caption = std::string(caption), command] {
+      for (int i = 0; i < 4000 && !stop_; ++i) {
+        if (HWND w = FindWindowA(nullptr, caption.c_str())) {
+          answered_ = true;
+          PostMessageA(w, WM_COMMAND, command, 0);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  }
+  ~WindowAnswer() {
+    stop_ = true;
+    thread_.join();
+  }
+  bool Answered() const { return answered_; }
+
+ private:
+  std::atomic<bool> stop_{false}, answered_{false};
+  std::thread thread_;
+};
 
 class AppStartupTest : public startuptest::ProgramFolderTest {
  protected:
@@ -210,12 +258,149 @@ TEST_F(AppStartupTest, LoginOpensTheMainWindowAndCancelEndsTheRun) {
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->IsWindowVisible());
   EXPECT_EQ(panel->GetParent(), static_cast<CFrameWnd*>(theApp.m_pMainWnd)->GetActiveView());
-  theApp.m_pMainWnd->SendMessage(WM_COMMAND, ID_MENU_EXIT, 0);
+  auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+  CKTMenuBar* bar = frame->GetCommandBars()->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  frame->SetForegroundWindow();
+  Pump(300);  // the customer page's first load
+
+  // Each popup opened by the mouse: an item is enabled exactly when the
+  // application has a handler for its command.
+  for (int title = 0; title < 9; ++title) {
+    ClickControl(bar, title);
+    CKTControl* control = bar->GetControl(title);
+    ASSERT_TRUE(control->GetPopuped()) << title;
+    CKTCommandBar* popup = control->GetCommandBar();
+    for (int i = 0; i < popup->GetControlCount(); ++i) {
+      const UINT id = static_cast<UINT>(popup->GetControl(i)->GetID());
+      AFX_CMDHANDLERINFO info{};
+      const bool handled = theApp.OnCmdMsg(id, CN_COMMAND, nullptr, &info) && info.pTarget == &theApp;
+      EXPECT_EQ(popup->GetControl(i)->GetEnabled() != FALSE, handled) << id;
+    }
+    CKTCommandBars::ClosePopups(frame->GetCommandBars());
+    bar->SetTrackingMode(0);
+    Pump(20);
+  }
+  // The class library's new document and help.
+  for (UINT id : {static_cast<UINT>(ID_FILE_NEW), static_cast<UINT>(ID_HELP)}) {
+    AFX_CMDHANDLERINFO info{};
+    EXPECT_TRUE(theApp.OnCmdMsg(id, CN_COMMAND, nullptr, &info)) << id;
+    EXPECT_EQ(info.pTarget, &theApp) << id;
+  }
+
+  // About through the menu bar by the mouse, closed with Esc.
+  {
+    WindowAnswer about("关于 Lumora-VelvetlineV7.0.2.2", IDCANCEL);
+    ClickControl(bar, 8);
+    CKTCommandBar* help = bar->GetControl(8)->GetCommandBar();
+    ASSERT_NE(help, nullptr);
+    ClickControl(help, 1);
+    EXPECT_TRUE(about.Answered());
+  }
+  EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+
+  // Exit through the menu bar by the keyboard (Alt, S, X): it asks; OK
+  // closes the frame, and the panel goes with it.
+  platform::MessageBoxRecorder boxes(IDOK);
+  platform::display::InjectKey(VK_MENU, 0x38, true);
+  platform::display::InjectKey('S', 0x1F, true);
+  platform::display::InjectKey('S', 0x1F, false);
+  platform::display::InjectKey(VK_MENU, 0x38, false);
+  Pump(50);
+  ASSERT_TRUE(bar->GetControl(0)->GetPopuped());
+  platform::display::InjectKey('X', 0x2D, true);
+  platform::display::InjectKey('X', 0x2D, false);
+  // The loop's messages up to the quit the frame's destruction posts.
+  bool quit = false;
+  for (MSG msg; !quit && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);) {
+    quit = msg.message == WM_QUIT;
+    if (quit || theApp.PreTranslateMessage(&msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  EXPECT_TRUE(quit);
+  ASSERT_EQ(boxes.Calls().size(), 1u);
+  EXPECT_EQ(boxes.Calls()[0].text, "是否真想退出Rivo?");
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);
   EXPECT_EQ(ZV_Common::Singleton<CMainFrame>::Instance(), nullptr);
   EXPECT_EQ(ZV_Common::Singleton<dlg_main>::InstancePtr(), nullptr);
-  MSG quit;
-  EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+// Pixels of a screen rectangle, counted by a test of their colour.
+template <class Test>
+int CountPixels(CRect rc, Test test) {
+  rc.IntersectRect(&rc, CRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+  platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+  platform::display::ComposeScreen();
+  auto screen = platform::ScreenSurface();
+  int n = 0;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x)
+      if (test(screen->ToColor(screen->Get(x, y)))) ++n;
+  return n;
+}
+
+bool IsDark(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 200; }
+bool IsCaptionRed(COLORREF c) { return GetRValue(c) > GetGValue(c) + 60 && GetRValue(c) > GetBValue(c) + 40; }
+bool IsLight(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) > 600; }
+
+// Started with the program's skin beside it: the frame is maximised under
+// the skin's red caption, the menu bar shows its titles below it, and Alt+S
+// opens "(&S)开始" with its items (both pictures written for a person).
+TEST_F(AppStartupTest, TheFrameAndItsMenuBarUnderTheSkin) {
+  AddTemplate();
+  AddBackgrounds();
+  std::filesystem::create_directories(File("skins"));
+  std::filesystem::copy_file(std::string(TAMS_SKINS_FOLDER) + "/Tarnwell.twstyles", File("skins/Tarnwell.twstyles"));
+  theApp.m_skinManager.GetSkinsFolder().Empty();
+  {
+    startuptest::ClockPusher clock;
+    LoginAnswer enter(IDOK);
+    EXPECT_TRUE(theApp.InitInstance());
+  }
+  auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->IsZoomed());
+  frame->SetForegroundWindow();
+  Pump(300);
+  CKTMenuBar* bar = frame->GetCommandBars()->GetMenuBar();
+  CRect window, barRect;
+  frame->GetWindowRect(&window);
+  bar->GetWindowRect(&barRect);
+  ASSERT_GT(barRect.top, window.top);
+  // The caption above the bar is the skin's.
+  const CRect caption(window.left + 200, window.top + 2, window.right - 200, barRect.top - 4);
+  EXPECT_GT(CountPixels(caption, IsCaptionRed), caption.Width() * caption.Height() / 2);
+  // The bar: light, with the titles' dark text at the left.
+  EXPECT_GT(CountPixels(barRect, IsLight), barRect.Width() * barRect.Height() / 2);
+  const CRect titles(barRect.left, barRect.top, barRect.left + 700, barRect.bottom);
+  EXPECT_GT(CountPixels(titles, IsDark), 300);
+  EXPECT_EQ(CountPixels(CRect(barRect.left + 750, barRect.top, barRect.right - 30, barRect.bottom), IsDark), 0);
+  EXPECT_TRUE(platform::SaveScreenForInspection("main_frame_skinned.png"));
+
+  platform::display::InjectKey(VK_MENU, 0x38, true);
+  platform::display::InjectKey('S', 0x1F, true);
+  platform::display::InjectKey('S', 0x1F, false);
+  platform::display::InjectKey(VK_MENU, 0x38, false);
+  Pump(100);
+  CKTControl* start = bar->GetControl(0);
+  ASSERT_TRUE(start->GetPopuped());
+  CKTCommandBar* popup = start->GetCommandBar();
+  CRect popupRect;
+  popup->GetWindowRect(&popupRect);
+  EXPECT_LE(std::abs(popupRect.top - barRect.bottom), 4);
+  // Three items of text in it, over the panel's banner.
+  EXPECT_GT(CountPixels(popupRect, IsDark), 3 * 60);
+  EXPECT_GT(CountPixels(popupRect, IsLight), popupRect.Width() * popupRect.Height() / 3);
+  EXPECT_TRUE(platform::SaveScreenForInspection("main_frame_skinned-menu.png"));
+  CKTCommandBars::ClosePopups(frame->GetCommandBars());
+  bar->SetTrackingMode(0);
+  Pump(20);
+
+  platform::MessageBoxRecorder boxes(IDOK);
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+  CKTSkinManager::DestroySkinManager();
 }
 
 TEST_F(AppStartupTest, TheAboutBoxNamesTheProductAndTheDatabasesVersion) {

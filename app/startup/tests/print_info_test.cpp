@@ -7,7 +7,7 @@
 
 #include "app/columns.h"
 #include "app/frame/main_panel.h"
-#include "app/startup/print_info.h"
+#include "app/frame/print_info.h"
 #include "app/startup/tests/startup_fixture.h"
 #include "platform/kernel/tests/store_testutil.h"
 

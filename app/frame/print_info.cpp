@@ -1,4 +1,4 @@
-#include "app/startup/print_info.h"
+#include "app/frame/print_info.h"
 
 #include <cassert>
 #include <cstdint>
