@@ -1,8 +1,6 @@
 // The menu commands that open the catalogue editors: the staff tabs, the
 // photo packages, the costume manager, the two lookup lists and the scenic
 // spots. Each repaints the main panel once its dialog has closed.
-#include <iterator>
-
 #include "app/res/frame_ids.h"
 #include "app/startup/tams_app.h"
 #include "controls/list_helpers.h"
