@@ -10,6 +10,7 @@
 #include "app/costume_tree.h"
 #include "app/package_store.h"
 #include "app/page_globals.h"
+#include "app/res/commands_ids.h"
 #include "app/startup_data.h"
 #include "controls/tests/page_test_support.h"
 #include "platform/display/display.h"
@@ -76,6 +77,54 @@ TEST_F(CatalogueScreenTest, PackageManagerWithLines) {
     d->m_lines.GetSubItemRect(1, 1, LVIR_LABEL, last);
     last.OffsetRect(0, 3 * last.Height());
     EXPECT_FALSE(HasDarkPixel(&d->m_lines, last));
+  });
+  delete g_pPackageStore;
+  g_pPackageStore = nullptr;
+}
+
+// The right button over the lines tracks menu 139 with its greying and
+// runs the command chosen; with no package it shows nothing.
+TEST_F(CatalogueScreenTest, TheLineMenuRunsTheChosenCommand) {
+  Run("delete from 套系内容");
+  Run("delete from 套系");
+  g_pPackageStore = new CPackageStore;
+  ASSERT_EQ(g_pPackageStore->AddPackage("婚纱A套", nullptr), kStoreAdded);
+  PackageContentLine album{0, "水晶相册", "2"};
+  g_pPackageStore->AddLine("婚纱A套", &album, nullptr);
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    Show(d);
+    d->m_lines.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);  // the photo line, stored
+    std::string editorTitle;
+    script_->Queue([&](CWnd* e) {
+      editorTitle = cataloguetest::Caption(e);
+      e->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    {
+      pagetest::MenuScript menu(d->m_hWnd, ID_LIST_EDIT);
+      pagetest::Notify(d->m_lines, NM_RCLICK, 0);
+      EXPECT_EQ(menu.Shown(), 1);
+      EXPECT_EQ(menu.Items().at(ID_LIST_ADD).text, "(&A)添加套系内容");
+      EXPECT_TRUE(menu.Enabled(ID_LIST_ADD));
+      EXPECT_TRUE(menu.Enabled(ID_LIST_EDIT));
+      EXPECT_TRUE(menu.Enabled(ID_LIST_DELETE_SELECTED));
+    }
+    EXPECT_EQ(editorTitle, "修改套系内容");
+    g_dwRights = kRightLoggedIn;
+    {
+      pagetest::MenuScript menu(d->m_hWnd, 0);
+      pagetest::Notify(d->m_lines, NM_RCLICK, 1);
+      EXPECT_EQ(menu.Shown(), 1);
+      EXPECT_FALSE(menu.Enabled(ID_LIST_ADD));
+      EXPECT_FALSE(menu.Enabled(ID_LIST_EDIT));
+      EXPECT_FALSE(menu.Enabled(ID_LIST_DELETE_SELECTED));
+    }
+    d->m_packages.SetCurSel(-1);
+    {
+      pagetest::MenuScript menu(d->m_hWnd, 0);
+      pagetest::Notify(d->m_lines, NM_RCLICK, -1);
+      EXPECT_EQ(menu.Shown(), 0);
+    }
   });
   delete g_pPackageStore;
   g_pPackageStore = nullptr;
