@@ -62,50 +62,62 @@ int CPackageStore::AddPackage(const char* name, PackageRecord** added) {
   if (m_nCount >= kMaxPackages) return kStoreFull;
   if (FindPackage(name)) return kStoreDuplicate;
 
-  PackageRecord& p = m_packages[m_nCount];
-  p.strName = name ? name : "";
-  p.nLineCount = 0;
-  p.nId = 0;
-  if (g_pDb) {
-    g_pDb->Query("select top 1 * from 套系");
-    std::strcpy(g_SqlFieldNames[0], "名字");
-    g_SqlValues[0] = p.strName;
-    g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 1);
-    p.nId = g_pDb->GetFieldInt("ID");
-  }
-  if (added) *added = &p;
-  ++m_nCount;
-
+  PackageRecord fresh;
+  fresh.strName = name ? name : "";
   PackageContentLine photos;
   photos.strName = "照片";
   photos.strQuantity = "35";
-  PackageContentLine* line = nullptr;
-  if (AddLine(p.strName, &photos, &line) == kStoreAdded && g_pDb) {
+  if (g_pDb) {
+    g_pDb->Query("select top 1 * from 套系");
+    std::strcpy(g_SqlFieldNames[0], "名字");
+    g_SqlValues[0] = fresh.strName;
+    g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 1);
+    if (!g_pDb->LastSucceeded()) return kStoreWriteFailed;
+    fresh.nId = g_pDb->GetFieldInt("ID");
+    if (fresh.nId == 0) return kStoreWriteFailed;
+
     g_pDb->Query("select top 1 * from 套系内容");
     std::strcpy(g_SqlFieldNames[0], "名称");
     std::strcpy(g_SqlFieldNames[1], "数量");
     std::strcpy(g_SqlFieldNames[2], "所属套系");
     g_SqlValues[0] = photos.strName;
     g_SqlValues[1] = photos.strQuantity;
-    g_SqlValues[2].Format("%d", p.nId);
+    g_SqlValues[2].Format("%d", fresh.nId);
     g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 3);
-    line->nId = g_pDb->GetFieldInt("ID");
+    if (g_pDb->LastSucceeded()) photos.nId = g_pDb->GetFieldInt("ID");
+    if (!g_pDb->LastSucceeded() || photos.nId == 0) {
+      // A package without its photo line is not kept.
+      FormatSql("delete from 套系 where ID=%d", fresh.nId);
+      g_pDb->Execute(g_szSql);
+      return kStoreWriteFailed;
+    }
   }
+
+  PackageRecord& p = m_packages[m_nCount++];
+  p = fresh;
+  p.lines[0] = photos;
+  p.nLineCount = 1;
+  if (added) *added = &p;
   return kStoreAdded;
 }
 
-void CPackageStore::DeletePackage(const char* name) {
+// The package row goes first: when the database refuses it nothing has
+// changed, and lines left behind by a later failure belong to no package
+// and are never loaded.
+bool CPackageStore::DeletePackage(const char* name) {
   PackageRecord* p = FindPackage(name);
-  if (!p) return;
+  if (!p) return false;
   if (g_pDb) {
-    FormatSql("delete from 套系内容 where 所属套系=%d", p->nId);
-    g_pDb->Execute(g_szSql);
     FormatSql("delete from 套系 where ID=%d", p->nId);
+    g_pDb->Execute(g_szSql);
+    if (!g_pDb->LastSucceeded()) return false;
+    FormatSql("delete from 套系内容 where 所属套系=%d", p->nId);
     g_pDb->Execute(g_szSql);
   }
   for (int i = static_cast<int>(p - m_packages); i + 1 < m_nCount; ++i) m_packages[i] = m_packages[i + 1];
   --m_nCount;
   m_packages[m_nCount] = PackageRecord();
+  return true;
 }
 
 int CPackageStore::AddLine(const char* packageName, const PackageContentLine* line, PackageContentLine** added) {

@@ -14,6 +14,7 @@ constexpr int kStoreFull = 0;        // 60 packages, or 90 lines in the package
 constexpr int kStoreDuplicate = 1;   // the name is taken
 constexpr int kStoreNoPackage = 2;   // AddLine: no package of that name
 constexpr int kStoreAdded = 3;
+constexpr int kStoreWriteFailed = 4;  // AddPackage: the database refused a row
 
 // One content line: a row of 套系内容.
 struct PackageContentLine {
@@ -38,11 +39,14 @@ class CPackageStore {
   // Exact byte comparison of names; null when none.
   PackageRecord* FindPackage(const char* name);
   // Adds the package and its default line "照片" × "35" to the database and
-  // the store; *added = the new record. kStoreFull / kStoreDuplicate / kStoreAdded.
+  // the store; *added = the new record. kStoreFull / kStoreDuplicate /
+  // kStoreAdded, or kStoreWriteFailed when either row was refused: the store
+  // is then as it was and no package row is left behind.
   int AddPackage(const char* name, PackageRecord** added);
   // Deletes the package and its lines in the database and the store; the
-  // later packages keep their order.
-  void DeletePackage(const char* name);
+  // later packages keep their order. False, with the store unchanged, when
+  // there is no such package or the database refused to delete its row.
+  bool DeletePackage(const char* name);
   // Memory only: appends a copy of line (ID, name, quantity).
   // kStoreNoPackage / kStoreFull / kStoreDuplicate / kStoreAdded.
   int AddLine(const char* packageName, const PackageContentLine* line, PackageContentLine** added);

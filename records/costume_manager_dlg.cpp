@@ -139,9 +139,3 @@ void dlg_fuzhuang_m::PickNone() {
   m_strCostumeNo.Empty();
   EndDialog(IDOK);
 }
-
-// Manage mode is not reachable yet: no command opens the dialog in it, so
-// its maintenance commands do nothing.
-void dlg_fuzhuang_m::AddToCatalogue(int) {}
-void dlg_fuzhuang_m::EditInCatalogue(int) {}
-void dlg_fuzhuang_m::DeleteFromCatalogue(int) {}

@@ -2,7 +2,8 @@
 // costumes). In pick mode it is the costume picker: the user chooses one
 // costume, or "未选择" for none, and the caller reads the three names. In
 // manage mode it maintains the catalogue; that mode's maintenance lives in
-// the functions of the "manage mode" block, which pick mode never calls.
+// the functions of the "manage mode" block (costume_manager_catalogue.cpp),
+// which pick mode never calls.
 #pragma once
 
 #include "app/costume_tree.h"
@@ -40,6 +41,13 @@ class dlg_fuzhuang_m : public CDialog {
   int SelectedDepth() const;
   static int GetTreeItemDepth(const CTreeCtrl& tree, HTREEITEM item);
 
+  // Whether a catalogue name or costume number holds a blank, '|', the
+  // pair "<>" or a double quote (a lone '<' or '>' is fine).
+  static bool HasForbiddenCharacters(const CString& text);
+  // The refusal for a category or area name (kind "服装类别" or "服装区域"):
+  // too long, too short, forbidden characters; empty when it passes.
+  static CString CheckCatalogueName(const CString& name, const char* kind);
+
   afx_msg void OnAdd();
   afx_msg void OnDelete();
   afx_msg void OnEdit();
@@ -59,11 +67,26 @@ class dlg_fuzhuang_m : public CDialog {
   // Ends the dialog with no costume.
   void PickNone();
 
-  // ---- manage mode ----
+  // ---- manage mode (costume_manager_catalogue.cpp) ----
   void AddToCatalogue(int depth);
   void EditInCatalogue(int depth);
   void DeleteFromCatalogue(int depth);
 
  private:
   void FillTree();
+  // Manage mode's steps by what the selection is.
+  void AddCategory();
+  void AddArea(HTREEITEM categoryItem);
+  void AddCostume(HTREEITEM areaItem);
+  void RenameCategory(HTREEITEM categoryItem);
+  void RenameArea(HTREEITEM areaItem);
+  void EditCostume(HTREEITEM costumeItem);
+  void DeleteCategory(HTREEITEM categoryItem);
+  void DeleteArea(HTREEITEM areaItem);
+  void DeleteCostume(HTREEITEM costumeItem);
+  // Deletes an area's costumes and then the area's row; false when the
+  // database refused either (memory and tree then hold what is left).
+  bool DeleteAreaRows(CostumeArea& area, HTREEITEM areaItem);
+  void DeleteChildItems(HTREEITEM item);
+  HTREEITEM ChildItem(HTREEITEM parent, const CString& text) const;
 };

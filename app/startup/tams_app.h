@@ -59,6 +59,17 @@ class CTAMSApp : public CWinApp, public ZV_Common::Singleton<CTAMSApp> {
   afx_msg void OnMenuHelpTopics();
   afx_msg void OnMenuHelpQyhc();
   afx_msg void OnMenuArrivedProducts();
+  // The catalogue editors (tams_app_catalogue.cpp), each followed by a
+  // repaint of the main panel: the ten staff commands open the staff tabs
+  // at their own tab; 32793 the packages; 32830 the costume manager;
+  // 32823 and 32842 the customer sources and other services; 32846 the
+  // scenic spots.
+  afx_msg BOOL OnMenuStaff(UINT id);
+  afx_msg void OnMenuPackages();
+  afx_msg void OnMenuCostumes();
+  afx_msg void OnMenuSources();
+  afx_msg void OnMenuServices();
+  afx_msg void OnMenuScenicSpots();
   DECLARE_MESSAGE_MAP()
 };
 

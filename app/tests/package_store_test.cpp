@@ -151,3 +151,24 @@ TEST_F(PackageStore, LoadKeepsWithinTheLimits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A refused row leaves the store as it was; a package whose photo line
+// cannot be stored does not stay behind in 套系.
+TEST_F(PackageStore, ARefusedWriteLeavesTheStoreAsItWas) {
+  ASSERT_EQ(store_->AddPackage("A", nullptr), kStoreAdded);
+  Run("drop table 套系内容");
+  EXPECT_EQ(store_->AddPackage("B", nullptr), kStoreWriteFailed);
+  EXPECT_EQ(Names(*store_), "A ");
+  EXPECT_EQ(Rows("select * from 套系"), 1);
+
+  Run("drop table 套系");
+  EXPECT_EQ(store_->AddPackage("C", nullptr), kStoreWriteFailed);
+  EXPECT_FALSE(store_->DeletePackage("A"));
+  EXPECT_EQ(Names(*store_), "A ");
+  EXPECT_EQ(Lines(*store_->FindPackage("A")), "照片=35 ");
+  EXPECT_FALSE(store_->DeletePackage("absent"));
+}
+
+}  // namespace

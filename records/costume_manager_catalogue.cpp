@@ -1,0 +1,439 @@
+// The costume manager's manage mode: adding, renaming or editing and
+// deleting categories, areas and costumes. Each change is written to its
+// table first; the costume tree and the tree control follow only when the
+// database accepted it, and otherwise "保存失败!" is shown.
+#include <cstring>
+#include <string>
+
+#include "app/db_manager.h"
+#include "app/user_rights.h"
+#include "records/catalogue_writes.h"
+#include "records/costume_edit_dlg.h"
+#include "records/costume_manager_dlg.h"
+
+namespace {
+
+constexpr int kMinCatalogueNameBytes = 2;
+constexpr int kMaxCatalogueNameBytes = 20;
+
+constexpr char kCategory[] = "服装类别";
+constexpr char kArea[] = "服装区域";
+constexpr char kConfirmCaption[] = "确认操作";
+
+// Runs a statement; whether the database accepted it.
+bool Run(const char* format, int id) {
+  if (!g_pDb || !FormatSql(format, id)) return false;
+  g_pDb->Execute(g_szSql);
+  return g_pDb->LastSucceeded();
+}
+
+// Selects the row of `table` with that ID and writes the first n fields of
+// the shared tables into it; whether the row was there and written.
+bool EditRow(const char* selectFormat, int id, int n) {
+  if (!g_pDb || !FormatSql(selectFormat, id)) return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0) return false;
+  g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, n);
+  return g_pDb->LastSucceeded();
+}
+
+// Adds a row of the first n fields of the shared tables to `table` (a
+// constant of this file); its new ID, 0 when it was refused.
+int AddRow(const char* selectTop, int n) {
+  if (!g_pDb) return 0;
+  g_pDb->Query(selectTop);
+  g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, n);
+  int id = 0;
+  return NewRowStored(&id) ? id : 0;
+}
+
+void Field(int index, const char* name, const CString& value) {
+  std::strcpy(g_SqlFieldNames[index], name);
+  g_SqlValues[index] = value;
+}
+
+CString IntText(int value) {
+  CString text;
+  text.Format("%d", value);
+  return text;
+}
+
+}  // namespace
+
+bool dlg_fuzhuang_m::HasForbiddenCharacters(const CString& text) {
+  return text.Find(' ') >= 0 || text.Find('|') >= 0 || text.Find("<>") >= 0 || text.Find('"') >= 0;
+}
+
+CString dlg_fuzhuang_m::CheckCatalogueName(const CString& name, const char* kind) {
+  CString refusal;
+  if (name.GetLength() > kMaxCatalogueNameBytes)
+    refusal.Format("%s过长！", kind);
+  else if (name.GetLength() < kMinCatalogueNameBytes)
+    refusal.Format("%s过短！", kind);
+  else if (HasForbiddenCharacters(name))
+    refusal.Format("非法的%s 不能包含 | <> 和 空格 双引号 字符!", kind);
+  return refusal;
+}
+
+HTREEITEM dlg_fuzhuang_m::ChildItem(HTREEITEM parent, const CString& text) const {
+  for (HTREEITEM child = m_tree.GetChildItem(parent); child; child = m_tree.GetNextSiblingItem(child))
+    if (m_tree.GetItemText(child) == text) return child;
+  return nullptr;
+}
+
+void dlg_fuzhuang_m::DeleteChildItems(HTREEITEM item) {
+  while (HTREEITEM child = m_tree.GetChildItem(item)) m_tree.DeleteItem(child);
+}
+
+// ---- dispatch by depth ----
+
+void dlg_fuzhuang_m::AddToCatalogue(int depth) {
+  if (!CanEditCustomers(&g_dwRights)) {
+    MessageBox("没有足够的权限");
+    return;
+  }
+  if (!g_pCostumeTree) return;
+  HTREEITEM selected = m_tree.GetSelectedItem();
+  switch (depth) {
+    case kDepthRoot:
+      AddCategory();
+      break;
+    case kDepthCategory:
+      AddArea(selected);
+      break;
+    case kDepthArea:
+      AddCostume(selected);
+      break;
+    case kDepthCostume:
+      AddCostume(m_tree.GetParentItem(selected));
+      break;
+    default:
+      break;
+  }
+}
+
+void dlg_fuzhuang_m::EditInCatalogue(int depth) {
+  if (!CanEditCustomers(&g_dwRights)) {
+    MessageBox("没有足够的权限");
+    return;
+  }
+  if (!g_pCostumeTree) return;
+  HTREEITEM selected = m_tree.GetSelectedItem();
+  switch (depth) {
+    case kDepthCategory:
+      RenameCategory(selected);
+      break;
+    case kDepthArea:
+      RenameArea(selected);
+      break;
+    case kDepthCostume:
+      EditCostume(selected);
+      break;
+    default:
+      break;  // the root: nothing to edit
+  }
+}
+
+void dlg_fuzhuang_m::DeleteFromCatalogue(int depth) {
+  if (!CanEditCustomers(&g_dwRights)) {
+    MessageBox("没有足够的权限");
+    return;
+  }
+  if (!g_pCostumeTree) return;
+  HTREEITEM selected = m_tree.GetSelectedItem();
+  switch (depth) {
+    case kDepthCategory:
+      DeleteCategory(selected);
+      break;
+    case kDepthArea:
+      DeleteArea(selected);
+      break;
+    case kDepthCostume:
+      DeleteCostume(selected);
+      break;
+    default:
+      break;  // the button is disabled at the root
+  }
+}
+
+// ---- adding ----
+
+void dlg_fuzhuang_m::AddCategory() {
+  CString name;
+  if (!AskName(this, "添加服装类别", kCategory, "(&O)添加", &name)) return;
+  const CString refusal = CheckCatalogueName(name, kCategory);
+  if (!refusal.IsEmpty()) {
+    MessageBox(refusal);
+    return;
+  }
+  if (g_pCostumeTree->FindCategory(name)) {
+    MessageBox("服装类别重复！");
+    return;
+  }
+  Field(0, "名称", name);
+  const int id = AddRow("SELECT TOP 1 * FROM 服装类别", 1);
+  if (!id) {
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  CostumeCategory& category = g_pCostumeTree->m_categories.emplace_back();
+  category.nId = id;
+  category.strName = name;
+  m_tree.InsertItem(name.GetString(), kImageCategory, kImageCategory, m_hRoot, TVI_LAST);
+}
+
+void dlg_fuzhuang_m::AddArea(HTREEITEM categoryItem) {
+  const CString categoryName = m_tree.GetItemText(categoryItem);
+  CString title, name;
+  title.Format("添加服装区域 到 %s 中", categoryName.GetString());
+  if (!AskName(this, title, kArea, "(&O)添加", &name)) return;
+  const CString refusal = CheckCatalogueName(name, kArea);
+  if (!refusal.IsEmpty()) {
+    MessageBox(refusal);
+    return;
+  }
+  CostumeCategory* category = g_pCostumeTree->FindCategory(categoryName);
+  if (!category) {
+    MessageBox("错误的服装类别！");
+    return;
+  }
+  if (category->FindArea(name)) {
+    MessageBox("服装区域重复！");
+    return;
+  }
+  Field(0, "名称", name);
+  Field(1, "所属类别", IntText(category->nId));
+  const int id = AddRow("SELECT TOP 1 * FROM 服装区域", 2);
+  if (!id) {
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  CostumeArea& area = category->areas.emplace_back();
+  area.nId = id;
+  area.strName = name;
+  m_tree.InsertItem(name.GetString(), kImageArea, kImageArea, categoryItem, TVI_LAST);
+}
+
+void dlg_fuzhuang_m::AddCostume(HTREEITEM areaItem) {
+  const CString areaName = m_tree.GetItemText(areaItem);
+  const CString categoryName = m_tree.GetItemText(m_tree.GetParentItem(areaItem));
+  dlg_editfuzhuang editor(this);
+  editor.m_nStyle = kCostumeMale;
+  editor.m_bAdd = 1;
+  editor.m_strPath.Format("%s -> %s", categoryName.GetString(), areaName.GetString());
+  if (editor.DoModal() != IDOK) return;
+  CostumeCategory* category = g_pCostumeTree->FindCategory(categoryName);
+  if (!category) {
+    MessageBox("非法的服装类别");
+    return;
+  }
+  CostumeArea* area = category->FindArea(areaName);
+  if (!area) {
+    MessageBox("非法的服装分区");
+    return;
+  }
+  if (area->FindCostume(editor.m_strNumber)) {
+    MessageBox("服装编号重复");
+    return;
+  }
+  Field(0, "编号", editor.m_strNumber);
+  Field(1, "所属区域", IntText(area->nId));
+  Field(2, "服式", IntText(editor.m_nStyle));
+  const int id = AddRow("SELECT TOP 1 * FROM 服装", 3);
+  if (!id) {
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  const BYTE style = static_cast<BYTE>(editor.m_nStyle);
+  area->costumes.push_back({id, editor.m_strNumber, style});
+  const int image = kImageCostume + style;
+  m_tree.InsertItem(editor.m_strNumber.GetString(), image, image, areaItem, TVI_LAST);
+}
+
+// ---- renaming and editing ----
+
+void dlg_fuzhuang_m::RenameCategory(HTREEITEM categoryItem) {
+  const CString oldName = m_tree.GetItemText(categoryItem);
+  CString name;
+  if (!AskName(this, "编辑服装类别", kCategory, "(&O)确定", &name, oldName)) return;
+  const CString refusal = CheckCatalogueName(name, kCategory);
+  if (!refusal.IsEmpty()) {
+    MessageBox(refusal);
+    return;
+  }
+  if (name != oldName && g_pCostumeTree->FindCategory(name)) {
+    MessageBox("服装类别重复！");
+    return;
+  }
+  CostumeCategory* category = g_pCostumeTree->FindCategory(oldName);
+  if (!category) return;  // the tree and the catalogue disagree: leave both
+  Field(0, "名称", name);
+  if (!EditRow("SELECT * FROM 服装类别 WHERE ID=%d", category->nId, 1)) {
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  category->strName = name;
+  m_tree.SetItemText(categoryItem, name.GetString());
+}
+
+void dlg_fuzhuang_m::RenameArea(HTREEITEM areaItem) {
+  const CString oldName = m_tree.GetItemText(areaItem);
+  const CString categoryName = m_tree.GetItemText(m_tree.GetParentItem(areaItem));
+  CString title, name;
+  title.Format("编辑服装区域 %s->%s", categoryName.GetString(), oldName.GetString());
+  if (!AskName(this, title, kArea, "(&O)确定", &name, oldName)) return;
+  const CString refusal = CheckCatalogueName(name, kArea);
+  if (!refusal.IsEmpty()) {
+    MessageBox(refusal);
+    return;
+  }
+  CostumeCategory* category = g_pCostumeTree->FindCategory(categoryName);
+  if (!category) {
+    MessageBox("错误的服装类别！");
+    return;
+  }
+  if (name != oldName && category->FindArea(name)) {
+    MessageBox("服装区域重复！");
+    return;
+  }
+  CostumeArea* area = category->FindArea(oldName);
+  if (!area) return;
+  Field(0, "名称", name);
+  if (!EditRow("SELECT * FROM 服装区域 WHERE ID=%d", area->nId, 1)) {
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  area->strName = name;
+  m_tree.SetItemText(areaItem, name.GetString());
+}
+
+void dlg_fuzhuang_m::EditCostume(HTREEITEM costumeItem) {
+  HTREEITEM areaItem = m_tree.GetParentItem(costumeItem);
+  const CString number = m_tree.GetItemText(costumeItem);
+  const CString areaName = m_tree.GetItemText(areaItem);
+  const CString categoryName = m_tree.GetItemText(m_tree.GetParentItem(areaItem));
+  CostumeCategory* category = g_pCostumeTree->FindCategory(categoryName);
+  if (!category) {
+    MessageBox("非法的服装类别");
+    return;
+  }
+  CostumeArea* area = category->FindArea(areaName);
+  if (!area) {
+    MessageBox("非法的服装分区");
+    return;
+  }
+  CostumeItem* costume = area->FindCostume(number);
+  if (!costume) return;
+  dlg_editfuzhuang editor(this);
+  editor.m_nStyle = costume->nStyle;
+  editor.m_strNumber = number;
+  editor.m_bAdd = 0;
+  editor.m_strPath.Format("%s -> %s", categoryName.GetString(), areaName.GetString());
+  if (editor.DoModal() != IDOK) return;
+  if (editor.m_strNumber != number && area->FindCostume(editor.m_strNumber)) {
+    MessageBox("服装编号重复");
+    return;
+  }
+  Field(0, "编号", editor.m_strNumber);
+  Field(1, "服式", IntText(editor.m_nStyle));
+  if (!EditRow("SELECT * FROM 服装 WHERE ID=%d", costume->nId, 2)) {
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  costume->strNumber = editor.m_strNumber;
+  costume->nStyle = static_cast<BYTE>(editor.m_nStyle);
+  const int image = kImageCostume + costume->nStyle;
+  m_tree.SetItemText(costumeItem, editor.m_strNumber.GetString());
+  m_tree.SetItemImage(costumeItem, image, image);
+}
+
+// ---- deleting ----
+
+bool dlg_fuzhuang_m::DeleteAreaRows(CostumeArea& area, HTREEITEM areaItem) {
+  if (!Run("DELETE FROM 服装 WHERE 所属区域=%d", area.nId)) return false;
+  area.costumes.clear();
+  if (areaItem) DeleteChildItems(areaItem);
+  return true;
+}
+
+void dlg_fuzhuang_m::DeleteCategory(HTREEITEM categoryItem) {
+  const CString name = m_tree.GetItemText(categoryItem);
+  CString question;
+  question.Format("是否确定删除 %s 以它包含的所有分区和服装？", name.GetString());
+  if (MessageBox(question, kConfirmCaption, MB_OKCANCEL) != IDOK) return;
+  CostumeCategory* category = g_pCostumeTree->FindCategory(name);
+  if (!category) {
+    MessageBox("错误的服装类型");
+    return;
+  }
+  // Every costume of each area, then the areas, then the category. A step
+  // the database refuses stops the deletion; what was deleted before it
+  // leaves memory and the tree too, so they keep matching the tables.
+  bool done = true;
+  for (CostumeArea& area : category->areas)
+    if (!(done = DeleteAreaRows(area, ChildItem(categoryItem, area.strName)))) break;
+  if (done && (done = Run("DELETE FROM 服装区域 WHERE 所属类别=%d", category->nId))) {
+    category->areas.clear();
+    DeleteChildItems(categoryItem);
+  }
+  if (done && (done = Run("DELETE FROM 服装类别 WHERE ID=%d", category->nId))) {
+    g_pCostumeTree->RemoveCategory(name);
+    m_tree.DeleteItem(categoryItem);
+  }
+  if (!done) MessageBox(kSaveFailedText);
+}
+
+void dlg_fuzhuang_m::DeleteArea(HTREEITEM areaItem) {
+  const CString areaName = m_tree.GetItemText(areaItem);
+  const CString categoryName = m_tree.GetItemText(m_tree.GetParentItem(areaItem));
+  CString question;
+  question.Format("是否确定删除 %s->%s 以它包含的所有服装？", categoryName.GetString(), areaName.GetString());
+  if (MessageBox(question, kConfirmCaption, MB_OKCANCEL) != IDOK) return;
+  CostumeCategory* category = g_pCostumeTree->FindCategory(categoryName);
+  if (!category) {
+    MessageBox("错误的服装类型");
+    return;
+  }
+  CostumeArea* area = category->FindArea(areaName);
+  if (!area) {
+    MessageBox("错误的服装区域");
+    return;
+  }
+  if (!DeleteAreaRows(*area, areaItem) || !Run("DELETE FROM 服装区域 WHERE ID=%d", area->nId)) {
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  category->RemoveArea(areaName);
+  m_tree.DeleteItem(areaItem);
+}
+
+void dlg_fuzhuang_m::DeleteCostume(HTREEITEM costumeItem) {
+  HTREEITEM areaItem = m_tree.GetParentItem(costumeItem);
+  const CString number = m_tree.GetItemText(costumeItem);
+  const CString areaName = m_tree.GetItemText(areaItem);
+  const CString categoryName = m_tree.GetItemText(m_tree.GetParentItem(areaItem));
+  CString question;
+  question.Format("是否确定删除 %s->%s->%s？", categoryName.GetString(), areaName.GetString(), number.GetString());
+  if (MessageBox(question, kConfirmCaption, MB_OKCANCEL) != IDOK) return;
+  CostumeCategory* category = g_pCostumeTree->FindCategory(categoryName);
+  if (!category) {
+    MessageBox("错误的服装类型");
+    return;
+  }
+  CostumeArea* area = category->FindArea(areaName);
+  if (!area) {
+    MessageBox("错误的服装区域");
+    return;
+  }
+  CostumeItem* costume = area->FindCostume(number);
+  if (!costume) {
+    MessageBox("错误的服装");
+    return;
+  }
+  if (!Run("DELETE FROM 服装 WHERE ID=%d", costume->nId)) {
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  area->RemoveCostume(number);
+  m_tree.DeleteItem(costumeItem);
+}

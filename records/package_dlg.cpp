@@ -1,0 +1,353 @@
+// The photo-package manager: packages through the package store, single
+// content lines written here to 套系内容 and mirrored in the store.
+#include "records/package_dlg.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/res/commands_ids.h"
+#include "app/user_rights.h"
+#include "records/catalogue_writes.h"
+#include "records/package_line_dlg.h"
+
+namespace {
+
+// Columns of the line list.
+enum LineColumn { kColumnId = 0, kColumnName = 1, kColumnQuantity = 2 };
+constexpr int kMenuPopup = 0;
+
+constexpr char kNoRight[] = "没有足够的权限!";
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(dlg_taoxi, CDialog)
+ON_CBN_SELCHANGE(IDC_TAOXI_PACKAGE, OnPackageChanged)
+ON_BN_CLICKED(IDC_TAOXI_NEW, OnNewPackage)
+ON_BN_CLICKED(IDC_TAOXI_RENAME, OnRenamePackage)
+ON_BN_CLICKED(IDC_TAOXI_DELETE, OnDeletePackage)
+ON_BN_CLICKED(IDC_TAOXI_ADD_LINE, OnAddLine)
+ON_BN_CLICKED(IDC_TAOXI_EDIT_LINE, OnEditLine)
+ON_BN_CLICKED(IDC_TAOXI_DELETE_LINE, OnDeleteLines)
+ON_NOTIFY(NM_DBLCLK, IDC_TAOXI_LINES, OnLinesDblClk)
+ON_NOTIFY(NM_RCLICK, IDC_TAOXI_LINES, OnLinesRClick)
+END_MESSAGE_MAP()
+
+dlg_taoxi::dlg_taoxi(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void dlg_taoxi::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_TAOXI_PACKAGE, m_packages);
+  DDX_Control(pDX, IDC_TAOXI_LINES, m_lines);
+}
+
+BOOL dlg_taoxi::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_lines.InsertColumn(kColumnId, "ID", LVCFMT_LEFT, 0);
+  m_lines.InsertColumn(kColumnName, "产品名", LVCFMT_LEFT, 80);
+  m_lines.InsertColumn(kColumnQuantity, "数量", LVCFMT_LEFT, 80);
+  if (g_pPackageStore)
+    for (int i = 0; i < g_pPackageStore->m_nCount; ++i)
+      m_packages.AddString(g_pPackageStore->m_packages[i].strName.GetString());
+  m_packages.SetCurSel(0);
+  ShowLines();
+  m_lines.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  return TRUE;
+}
+
+bool dlg_taoxi::MayEdit() { return CanEditCustomers(&g_dwRights) != 0; }
+
+CString dlg_taoxi::CurrentName() {
+  CString name;
+  m_packages.GetWindowText(name);
+  return name;
+}
+
+PackageRecord* dlg_taoxi::CurrentPackage() {
+  const CString name = CurrentName();
+  if (name.IsEmpty() || !g_pPackageStore) return nullptr;
+  return g_pPackageStore->FindPackage(name);
+}
+
+void dlg_taoxi::AppendLineRow(const PackageContentLine& line) {
+  CString id;
+  id.Format("%d", line.nId);
+  const int row = m_lines.InsertItem(m_lines.GetItemCount(), id.GetString());
+  m_lines.SetItemText(row, kColumnName, line.strName.GetString());
+  m_lines.SetItemText(row, kColumnQuantity, line.strQuantity.GetString());
+}
+
+void dlg_taoxi::ShowLines() {
+  m_lines.DeleteAllItems();
+  const PackageRecord* package = CurrentPackage();
+  if (!package) return;
+  for (int i = 0; i < package->nLineCount; ++i) AppendLineRow(package->lines[i]);
+}
+
+void dlg_taoxi::OnPackageChanged() { ShowLines(); }
+
+const char* dlg_taoxi::CheckPackageName(const CString& name) {
+  if (name.GetLength() < kMinPackageNameBytes) return "套系名过短!";
+  if (name.GetLength() > kMaxPackageNameBytes) return "套系名过长!";
+  return nullptr;
+}
+
+// ---- packages ----
+
+void dlg_taoxi::OnNewPackage() {
+  if (!MayEdit()) {
+    MessageBox(kNoRight);
+    return;
+  }
+  CString name;
+  if (!AskName(this, "新建套系", "套系名:", "确认添加", &name)) return;
+  if (const char* refusal = CheckPackageName(name)) {
+    MessageBox(refusal);
+    return;
+  }
+  if (!g_pPackageStore) return;
+  switch (g_pPackageStore->AddPackage(name, nullptr)) {
+    case kStoreAdded:
+      m_packages.AddString(name.GetString());
+      break;
+    case kStoreDuplicate:
+      MessageBox("套系名重复!");
+      break;
+    case kStoreFull:
+      MessageBox("套系数上限!");
+      break;
+    case kStoreWriteFailed:
+      MessageBox(kSaveFailedText);
+      break;
+    default:
+      MessageBox("未知错误!");
+      break;
+  }
+}
+
+void dlg_taoxi::OnRenamePackage() {
+  if (!MayEdit()) {
+    MessageBox(kNoRight);
+    return;
+  }
+  if (CurrentName().IsEmpty()) {
+    MessageBox("没有套系可编辑！");
+    return;
+  }
+  CString name;
+  if (!AskName(this, "修改套系名", "套系名:", "确认修改", &name)) return;
+  if (const char* refusal = CheckPackageName(name)) {
+    MessageBox(refusal);
+    return;
+  }
+  if (!g_pPackageStore) return;
+  if (g_pPackageStore->FindPackage(name)) {
+    MessageBox("套系名重复!");
+    return;
+  }
+  PackageRecord* package = CurrentPackage();
+  if (!package) return;
+  FormatSql("select * from 套系 where ID=%d", package->nId);
+  g_pDb->Query(g_szSql);
+  bool written = LastWriteSucceeded() && g_pDb->GetRecordCount() > 0;
+  if (written) {
+    std::strcpy(g_SqlFieldNames[0], "名字");
+    g_SqlValues[0] = name;
+    g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, 1);
+    written = LastWriteSucceeded();
+  }
+  if (!written) {
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  package->strName = name;
+  m_packages.DeleteString(m_packages.GetCurSel());
+  m_packages.SetCurSel(m_packages.AddString(name.GetString()));
+  ShowLines();
+}
+
+void dlg_taoxi::OnDeletePackage() {
+  if (!MayEdit()) {
+    MessageBox(kNoRight);
+    return;
+  }
+  const CString name = CurrentName();
+  if (name.IsEmpty()) {
+    MessageBox("没有套系可删除！");
+    return;
+  }
+  if (MessageBox("是否删除该套系，和套系中的全部内容?", "确认删除", MB_OKCANCEL) != IDOK) return;
+  if (!g_pPackageStore || !g_pPackageStore->DeletePackage(name)) {
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  const int item = m_packages.FindStringExact(-1, name.GetString());
+  if (item >= 0) m_packages.DeleteString(item);
+  m_packages.SetCurSel(0);
+  ShowLines();
+}
+
+// ---- content lines ----
+
+void dlg_taoxi::OnAddLine() {
+  if (!MayEdit()) {
+    MessageBox(kNoRight);
+    return;
+  }
+  dlg_taoxiedit editor(this);
+  if (editor.DoModal() != IDOK || !g_pPackageStore) return;
+  PackageRecord* package = CurrentPackage();
+  if (!package) return;  // no package: nothing to add to
+  // The store's own answer first (90 lines: nothing; a taken name: say so),
+  // the row second; the store keeps the line only when the row was stored.
+  PackageContentLine* added = nullptr;
+  const int result = g_pPackageStore->AddLine(package->strName, &editor.m_line, &added);
+  if (result == kStoreDuplicate) MessageBox("产品名重复！");
+  if (result != kStoreAdded) return;
+  g_pDb->Query("select top 1 * from 套系内容");
+  std::strcpy(g_SqlFieldNames[0], "名称");
+  std::strcpy(g_SqlFieldNames[1], "数量");
+  std::strcpy(g_SqlFieldNames[2], "所属套系");
+  g_SqlValues[0] = editor.m_line.strName;
+  g_SqlValues[1] = editor.m_line.strQuantity;
+  g_SqlValues[2].Format("%d", package->nId);
+  g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 3);
+  int id = 0;
+  if (!NewRowStored(&id)) {
+    --package->nLineCount;  // the line just appended
+    package->lines[package->nLineCount] = PackageContentLine();
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  added->nId = id;
+  AppendLineRow(*added);
+}
+
+void dlg_taoxi::OnEditLine() {
+  if (m_lines.GetSelectedCount() != 1) {
+    MessageBox("请先选择唯一的一条套系内容");
+    return;
+  }
+  if (!MayEdit()) {
+    MessageBox("你无权使用该功能!");
+    return;
+  }
+  const int row = m_lines.GetNextItem(-1, LVNI_SELECTED);
+  dlg_taoxiedit editor(this);
+  editor.m_line.nId = std::atoi(m_lines.GetItemText(row, kColumnId).GetString());
+  editor.m_line.strName = m_lines.GetItemText(row, kColumnName);
+  editor.m_line.strQuantity = m_lines.GetItemText(row, kColumnQuantity);
+  editor.m_bPhotoLine = row == 0 ? 1 : 0;
+  if (editor.DoModal() != IDOK) return;
+  PackageRecord* package = CurrentPackage();
+  if (!package) return;
+  const PackageContentLine& entered = editor.m_line;
+  PackageContentLine* line = nullptr;
+  for (int i = 0; i < package->nLineCount; ++i) {
+    PackageContentLine& l = package->lines[i];
+    if (l.nId == entered.nId) {
+      line = &l;
+    } else if (l.strName == entered.strName) {
+      MessageBox("修改失败，产品名重复！");
+      return;
+    }
+  }
+  FormatSql("select * from 套系内容 where id=%d", entered.nId);
+  g_pDb->Query(g_szSql);
+  bool written = LastWriteSucceeded() && g_pDb->GetRecordCount() > 0;
+  if (written) {
+    std::strcpy(g_SqlFieldNames[0], "名称");
+    std::strcpy(g_SqlFieldNames[1], "数量");
+    g_SqlValues[0] = entered.strName;
+    g_SqlValues[1] = entered.strQuantity;
+    g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, 2);
+    written = LastWriteSucceeded();
+  }
+  if (!written) {
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  if (line) {
+    line->strName = entered.strName;
+    line->strQuantity = entered.strQuantity;
+  }
+  m_lines.SetItemText(row, kColumnName, entered.strName.GetString());
+  m_lines.SetItemText(row, kColumnQuantity, entered.strQuantity.GetString());
+}
+
+void dlg_taoxi::OnDeleteLines() {
+  if (!MayEdit()) {
+    MessageBox(kNoRight);
+    return;
+  }
+  if (m_lines.GetSelectedCount() == 0) {
+    MessageBox("请选择需要删除的套系内容后再使用删除功能。");
+    return;
+  }
+  if (MessageBox("是否删除选定套系内容?", "确认删除", MB_OKCANCEL) != IDOK) return;
+  const CString packageName = CurrentName();
+  bool failed = false;
+  // Each time the first selected row: the photo line is deselected with its
+  // message, a row whose statement failed is deselected and kept.
+  for (;;) {
+    const int row = m_lines.GetNextItem(-1, LVNI_SELECTED);
+    if (row < 0) break;
+    const bool more = m_lines.GetNextItem(row, LVNI_SELECTED) >= 0;
+    if (row == 0) {
+      DeselectRow(&m_lines, row);
+      m_lines.SetFocus();
+      MessageBox("照片信息不能被删除。");
+    } else {
+      const int id = std::atoi(m_lines.GetItemText(row, kColumnId).GetString());
+      FormatSql("DELETE FROM 套系内容 WHERE ID=%d", id);
+      g_pDb->Execute(g_szSql);
+      if (LastWriteSucceeded()) {
+        if (g_pPackageStore) g_pPackageStore->RemoveLine(packageName, id);
+        m_lines.DeleteItem(row);
+      } else {
+        failed = true;
+        DeselectRow(&m_lines, row);
+      }
+    }
+    if (!more) break;
+  }
+  if (failed) MessageBox("部分记录删除失败!");
+}
+
+// ---- the content-line menu ----
+
+std::vector<ListMenuItem> dlg_taoxi::LineMenuItems() {
+  const bool mayEdit = MayEdit();
+  const PackageRecord* package = CurrentPackage();
+  const UINT selected = m_lines.GetSelectedCount();
+  return {
+      {ID_LIST_ADD, mayEdit && !CurrentName().IsEmpty() && !(package && package->nLineCount >= kMaxPackageLines)},
+      {ID_LIST_EDIT, selected == 1 && mayEdit},
+      {ID_LIST_DELETE_SELECTED, selected > 0 && mayEdit},
+  };
+}
+
+void dlg_taoxi::OnLinesDblClk(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  OnEditLine();
+}
+
+void dlg_taoxi::OnLinesRClick(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  if (!CurrentPackage()) return;
+  const std::vector<ListMenuItem> items = LineMenuItems();
+  const UINT command =
+      TrackListMenu(this, IDR_PACKAGE_LINE_MENU, kMenuPopup, {items[0], items[1], items[2]});
+  switch (command) {
+    case ID_LIST_ADD:
+      OnAddLine();
+      break;
+    case ID_LIST_EDIT:
+      OnEditLine();
+      break;
+    case ID_LIST_DELETE_SELECTED:
+      OnDeleteLines();
+      break;
+    default:
+      break;
+  }
+}

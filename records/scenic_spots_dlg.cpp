@@ -1,0 +1,74 @@
+// The scenic-spot dialog: the list from memory, a new name appended after
+// its row was stored, a deletion removing every row and entry of the name.
+#include "records/scenic_spots_dlg.h"
+
+#include <string>
+
+#include "app/startup_data.h"
+#include "platform/data/sqlquote.h"
+#include "records/catalogue_writes.h"
+
+BEGIN_MESSAGE_MAP(dlg_JingQu_M, CDialog)
+ON_BN_CLICKED(IDC_JINGQU_ADD, OnAdd)
+ON_BN_CLICKED(IDC_JINGQU_DELETE, OnDelete)
+END_MESSAGE_MAP()
+
+dlg_JingQu_M::dlg_JingQu_M(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void dlg_JingQu_M::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_JINGQU_NAMES, m_names);
+}
+
+BOOL dlg_JingQu_M::OnInitDialog() {
+  CDialog::OnInitDialog();
+  for (const CString& spot : g_ScenicSpots) m_names.AddString(spot.GetString());
+  return TRUE;
+}
+
+const char* dlg_JingQu_M::CheckName(const CString& name, const std::list<CString>& spots) {
+  if (name.Find('|') >= 0) return "添加失败，不能包含 |";
+  if (name.GetLength() > kMaxScenicSpotBytes) return "添加失败，景区名字过长!";
+  if (name.GetLength() < kMinScenicSpotBytes) return "添加失败，景区名字过短!";
+  for (const CString& spot : spots)
+    if (spot == name) return "添加失败，景区名重复!";
+  return nullptr;
+}
+
+void dlg_JingQu_M::OnAdd() {
+  CString name;
+  if (!AskName(this, "添加景区", "景区名:", "(&A)添加", &name)) return;
+  if (const char* refusal = CheckName(name, g_ScenicSpots)) {
+    MessageBox(refusal);
+    return;
+  }
+  const std::string escaped = platform::data::SqlEscape(name.GetString());
+  FormatSql("INSERT INTO 外景地 (景点) VALUES('%s')", escaped.c_str());
+  g_pDb->Execute(g_szSql);
+  if (!LastWriteSucceeded()) {
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  g_ScenicSpots.push_back(name);
+  m_names.AddString(name.GetString());
+}
+
+void dlg_JingQu_M::OnDelete() {
+  const int item = m_names.GetCurSel();
+  if (item < 0) {
+    MessageBox("请选择需要删除的景区");
+    return;
+  }
+  if (MessageBox("是否删除选定景区？", "确认删除", MB_OKCANCEL) != IDOK) return;
+  CString name;
+  m_names.GetText(item, name);
+  const std::string escaped = platform::data::SqlEscape(name.GetString());
+  FormatSql("DELETE FROM 外景地 WHERE 景点='%s'", escaped.c_str());
+  g_pDb->Execute(g_szSql);
+  if (!LastWriteSucceeded()) {
+    MessageBox(kSaveFailedText);
+    return;
+  }
+  g_ScenicSpots.remove(name);
+  m_names.DeleteString(item);
+}

@@ -1,0 +1,128 @@
+// One staff or lookup list's editor: its captions from the list, adding a
+// name after the rules and deleting the selected one, table first.
+#include "records/staff_list_dlg.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/page_globals.h"
+#include "app/user_rights.h"
+#include "platform/data/sqlquote.h"
+#include "records/catalogue_writes.h"
+
+BEGIN_MESSAGE_MAP(dlg_menshi, CDialog)
+ON_BN_CLICKED(IDC_MENSHI_DELETE, OnDelete)
+END_MESSAGE_MAP()
+
+dlg_menshi::dlg_menshi(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void dlg_menshi::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_MENSHI_GROUP, m_group);
+  DDX_Control(pDX, IDC_MENSHI_DELETE, m_delete);
+  DDX_Control(pDX, IDC_MENSHI_NAMES, m_names);
+  DDX_Control(pDX, IDOK, m_add);
+}
+
+StaffList* dlg_menshi::List() {
+  if (!g_pStaffLists || m_nList < 0 || m_nList >= kStaffListCount) return nullptr;
+  return &g_pStaffLists[m_nList];
+}
+
+BOOL dlg_menshi::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const char* caption = m_nList >= 0 && m_nList < kStaffListCount ? kStaffListTables[m_nList] : "";
+  if (StaffList* list = List(); list && list->szCaption[0]) caption = list->szCaption;
+  CString text;
+  text.Format("(&A)添加%s", caption);
+  m_add.SetWindowText(text);
+  text.Format("(&D)删除%s", caption);
+  m_delete.SetWindowText(text);
+  text.Format("%s列表", caption);
+  m_group.SetWindowText(text);
+  if (const StaffList* list = List())
+    for (int i = 0; i < list->nCount; ++i) m_names.AddString(list->strNames[i].GetString());
+  Activate();
+  return TRUE;
+}
+
+void dlg_menshi::Activate() {
+  SetActiveWindow();
+  SetFocus();
+}
+
+const char* dlg_menshi::CheckName(const CString& name, const StaffList& list) {
+  if (name.Find('|') >= 0) return "添加失败，名字不能包含 |";
+  if (name.GetLength() > kMaxStaffNameBytes) return "添加失败，名字过长!";
+  if (name.GetLength() < kMinStaffNameBytes) return "添加失败，名字过短!";
+  for (int i = 0; i < list.nCount; ++i)
+    if (std::strcmp(list.strNames[i].GetString(), name.GetString()) == 0) return "添加失败，名字重复!";
+  return nullptr;
+}
+
+void dlg_menshi::OnAdd() {
+  StaffList* list = List();
+  if (!CanEditCustomers(&g_dwRights)) {
+    MessageBox("添加失败，没有编辑权限!");
+    Activate();
+    return;
+  }
+  if (!list) return;
+  if (list->nCount >= kStaffListCapacity) {
+    MessageBox("添加失败，人员上限!");
+    Activate();
+    return;
+  }
+  CString title, prompt, name;
+  title.Format("添加%s", list->szCaption);
+  prompt.Format("%s:", list->szCaption);
+  if (AskName(this, title, prompt, "(&A)添加", &name)) {
+    if (const char* refusal = CheckName(name, *list)) {
+      MessageBox(refusal);
+    } else {
+      // The table from the fixed list, never from a text of the record.
+      FormatSql("select top 1 * from %s", kStaffListTables[m_nList]);
+      g_pDb->Query(g_szSql);
+      std::strcpy(g_SqlFieldNames[0], "名字");
+      g_SqlValues[0] = name;
+      g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 1);
+      int id = 0;
+      if (NewRowStored(&id)) {
+        list->strNames[list->nCount++] = name;
+        m_names.AddString(name.GetString());
+      } else {
+        MessageBox(kSaveFailedText);
+      }
+    }
+  }
+  Activate();
+  Invalidate();
+}
+
+void dlg_menshi::OnDelete() {
+  StaffList* list = List();
+  if (!CanEditCustomers(&g_dwRights)) {
+    MessageBox("删除失败，没有编辑权限!");
+  } else if (m_names.GetCurSel() < 0) {
+    MessageBox("没有选择记录!");
+  } else if (list && MessageBox("确认删除吗？", "等待您的确认", MB_YESNO) == IDYES) {
+    const int item = m_names.GetCurSel();
+    CString name;
+    m_names.GetText(item, name);
+    const std::string escaped = platform::data::SqlEscape(name.GetString());
+    FormatSql("delete from %s where 名字='%s'", kStaffListTables[m_nList], escaped.c_str());
+    g_pDb->Execute(g_szSql);
+    if (LastWriteSucceeded()) {
+      for (int i = 0; i < list->nCount; ++i) {
+        if (list->strNames[i] != name) continue;
+        for (int k = i; k + 1 < list->nCount; ++k) list->strNames[k] = list->strNames[k + 1];
+        list->strNames[--list->nCount].Empty();
+        break;
+      }
+      m_names.DeleteString(item);
+    } else {
+      MessageBox(kSaveFailedText);
+    }
+  }
+  Activate();
+}

@@ -1,0 +1,383 @@
+// The costume manager in manage mode over the template database: the
+// buttons per depth, the name rule, duplicates per parent, renaming and
+// editing, the cascading deletes, the costume editor's checks, rights and
+// refused writes. Memory, tree and tables are compared after each story.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/costume_tree.h"
+#include "records/costume_edit_dlg.h"
+#include "records/costume_manager_dlg.h"
+#include "records/tests/catalogue_fixture.h"
+
+namespace {
+
+using cataloguetest::CatalogueTest;
+using cataloguetest::Caption;
+using cataloguetest::ModalScript;
+using cataloguetest::Text;
+using Boxes = std::vector<std::string>;
+
+class CostumeManagerTest : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    Run("delete from 服装");
+    Run("delete from 服装区域");
+    Run("delete from 服装类别");
+    g_pCostumeTree = new CCostumeTree;
+    ASSERT_TRUE(g_pCostumeTree->Load());
+  }
+  void TearDown() override {
+    delete g_pCostumeTree;
+    g_pCostumeTree = nullptr;
+    CatalogueTest::TearDown();
+  }
+  // The next modal dialog is the costume editor: number and style, OK.
+  // The editor's title and path are noted when asked for.
+  void EnterCostume(const char* number, int style, std::string* seen = nullptr) {
+    script_->Queue([number, style, seen](CWnd* d) {
+      if (seen) *seen = Caption(d) + " " + Text(d, IDC_EDITFUZHUANG_PATH) + " " + Text(d, IDC_EDITFUZHUANG_NUMBER);
+      d->SetDlgItemText(IDC_EDITFUZHUANG_NUMBER, number);
+      static_cast<dlg_editfuzhuang*>(d)->m_style.SetCurSel(style);
+      ModalScript::Press(d, IDOK);
+    });
+  }
+  static HTREEITEM Path(dlg_fuzhuang_m* d, std::initializer_list<const char*> texts) {
+    HTREEITEM item = d->m_hRoot;
+    for (const char* text : texts) {
+      HTREEITEM child = d->m_tree.GetChildItem(item);
+      while (child && d->m_tree.GetItemText(child) != text) child = d->m_tree.GetNextSiblingItem(child);
+      if (!child) return nullptr;
+      item = child;
+    }
+    return item;
+  }
+  // The whole tree control as "text(image)" lines, indented by depth.
+  static std::string Dump(dlg_fuzhuang_m* d, HTREEITEM item = nullptr, int depth = 0) {
+    if (!item) item = d->m_hRoot;
+    int image = 0, selected = 0;
+    d->m_tree.GetItemImage(item, image, selected);
+    std::string out = std::string(depth * 2, ' ') + d->m_tree.GetItemText(item).GetString() + "(" +
+                      std::to_string(image) + ")\n";
+    for (HTREEITEM c = d->m_tree.GetChildItem(item); c; c = d->m_tree.GetNextSiblingItem(c))
+      out += Dump(d, c, depth + 1);
+    return out;
+  }
+  // The same drawn from a fresh load of the tables.
+  static std::string Loaded() {
+    CCostumeTree fresh;
+    fresh.Load();
+    std::string out = "所有服装(0)\n";
+    for (const CostumeCategory& c : fresh.m_categories) {
+      out += "  " + std::string(c.strName.GetString()) + "(1)\n";
+      for (const CostumeArea& a : c.areas) {
+        out += "    " + std::string(a.strName.GetString()) + "(2)\n";
+        for (const CostumeItem& i : a.costumes)
+          out += "      " + std::string(i.strNumber.GetString()) + "(" + std::to_string(3 + i.nStyle) + ")\n";
+      }
+    }
+    return out;
+  }
+  void Select(dlg_fuzhuang_m* d, HTREEITEM item) {
+    ASSERT_NE(item, nullptr);
+    d->m_tree.SelectItem(item);
+  }
+  // A catalogue of 婚纱 / 一区 / A001 built through the dialog.
+  void Build(dlg_fuzhuang_m* d) {
+    Answer("婚纱");
+    d->OnAdd();
+    Select(d, Path(d, {"婚纱"}));
+    Answer("一区");
+    d->OnAdd();
+    Select(d, Path(d, {"婚纱", "一区"}));
+    EnterCostume("A001", kCostumeFemale);
+    d->OnAdd();
+  }
+};
+
+TEST_F(CostumeManagerTest, TheButtonsFollowTheDepthOfTheSelection) {
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    EXPECT_EQ(Caption(d), "服装管理");
+    EXPECT_EQ(Dump(d), "所有服装(0)\n");
+    Build(d);
+    EXPECT_EQ(TakeBoxes(), Boxes{});
+    struct Case {
+      std::initializer_list<const char*> path;
+      const char* add;
+      bool others;
+    } const cases[] = {
+        {{}, "添加类别", false},
+        {{"婚纱"}, "添加区域", true},
+        {{"婚纱", "一区"}, "添加服装", true},
+        {{"婚纱", "一区", "A001"}, "添加服装", true},
+    };
+    for (const Case& c : cases) {
+      Select(d, Path(d, c.path));
+      EXPECT_EQ(Text(d, IDC_FUZHUANG_ADD), c.add);
+      EXPECT_TRUE(d->GetDlgItem(IDC_FUZHUANG_ADD)->IsWindowEnabled());
+      EXPECT_EQ(d->GetDlgItem(IDC_FUZHUANG_DELETE)->IsWindowEnabled() != FALSE, c.others) << c.add;
+      EXPECT_EQ(d->GetDlgItem(IDC_FUZHUANG_EDIT)->IsWindowEnabled() != FALSE, c.others) << c.add;
+      EXPECT_EQ(Text(d, IDC_FUZHUANG_DELETE), "删除");
+      EXPECT_EQ(Text(d, IDC_FUZHUANG_EDIT), "编辑");
+    }
+  });
+  EXPECT_EQ(Loaded(), "所有服装(0)\n  婚纱(1)\n    一区(2)\n      A001(4)\n");
+}
+
+TEST_F(CostumeManagerTest, CategoryAndAreaNamesFollowTheRule) {
+  struct Case {
+    const char* name;
+    const char* message;  // null: accepted
+  } const cases[] = {
+      {"一二三四五六七八九十", nullptr},  // 20 bytes
+      {"一二三四五六七八九十a", "服装类别过长！"},
+      {"a", "服装类别过短！"},
+      {"a b", "非法的服装类别 不能包含 | <> 和 空格 双引号 字符!"},
+      {"a|b", "非法的服装类别 不能包含 | <> 和 空格 双引号 字符!"},
+      {"a<>b", "非法的服装类别 不能包含 | <> 和 空格 双引号 字符!"},
+      {"a\"b", "非法的服装类别 不能包含 | <> 和 空格 双引号 字符!"},
+      {"a<b", nullptr},
+      {"a>b", nullptr},
+      {"a<b", "服装类别重复！"},
+  };
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    for (const Case& c : cases) {
+      std::string title;
+      Answer(c.name, &title);
+      d->OnAdd();
+      EXPECT_EQ(title, "添加服装类别");
+      EXPECT_EQ(TakeBoxes(), c.message ? Boxes{c.message} : Boxes{}) << c.name;
+    }
+    // Areas take the same rule with their own words.
+    Select(d, Path(d, {"a<b"}));
+    std::string title;
+    Answer("x y", &title);
+    d->OnAdd();
+    EXPECT_EQ(title, "添加服装区域 到 a<b 中");
+    Answer("x");
+    d->OnAdd();
+    EXPECT_EQ(TakeBoxes(), (Boxes{"非法的服装区域 不能包含 | <> 和 空格 双引号 字符!", "服装区域过短！"}));
+  });
+  EXPECT_EQ(Loaded(), "所有服装(0)\n  一二三四五六七八九十(1)\n  a<b(1)\n  a>b(1)\n");
+}
+
+TEST_F(CostumeManagerTest, DuplicatesAreCheckedPerParent) {
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    Build(d);
+    Select(d, d->m_hRoot);
+    Answer("礼服");
+    d->OnAdd();
+    Select(d, Path(d, {"礼服"}));
+    Answer("一区");  // the same area name in another category
+    d->OnAdd();
+    Select(d, Path(d, {"礼服", "一区"}));
+    EnterCostume("A001", kCostumeMale);  // the same number in another area
+    d->OnAdd();
+    EXPECT_EQ(TakeBoxes(), Boxes{});
+    Answer("一区");
+    Select(d, Path(d, {"礼服"}));
+    d->OnAdd();
+    // With a costume selected the new one goes to its area.
+    Select(d, Path(d, {"婚纱", "一区", "A001"}));
+    EnterCostume("A001", kCostumeMale);
+    d->OnAdd();
+    std::string seen;
+    EnterCostume("A002", kCostumeUnisex, &seen);
+    d->OnAdd();
+    EXPECT_EQ(seen, "添加服装 婚纱 -> 一区 ");
+    EXPECT_EQ(TakeBoxes(), (Boxes{"服装区域重复！", "服装编号重复"}));
+  });
+  EXPECT_EQ(Loaded(),
+            "所有服装(0)\n  婚纱(1)\n    一区(2)\n      A001(4)\n      A002(5)\n"
+            "  礼服(1)\n    一区(2)\n      A001(3)\n");
+}
+
+TEST_F(CostumeManagerTest, RenamingAndEditingRewriteTheRows) {
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    Build(d);
+    Select(d, d->m_hRoot);
+    Answer("礼服");
+    d->OnAdd();
+    Select(d, Path(d, {"婚纱"}));
+    std::string title;
+    Answer("婚纱", &title);  // its own name
+    d->OnEdit();
+    EXPECT_EQ(title, "编辑服装类别");
+    Answer("礼服");
+    d->OnEdit();
+    Answer("新娘装");
+    d->OnEdit();
+    Select(d, Path(d, {"新娘装", "一区"}));
+    Answer("二区", &title);
+    d->OnEdit();
+    EXPECT_EQ(title, "编辑服装区域 新娘装->一区");
+    // A costume: its style changes its image; a double click edits too.
+    Select(d, Path(d, {"新娘装", "二区", "A001"}));
+    std::string seen;
+    EnterCostume("B001", kCostumeUnisex, &seen);
+    d->OnEdit();
+    EXPECT_EQ(seen, "编辑服装 新娘装 -> 二区 A001");
+    EnterCostume("B002", kCostumeMale);
+    NMHDR nm{d->m_tree.m_hWnd, IDC_FUZHUANG_TREE, static_cast<UINT>(NM_DBLCLK)};
+    d->SendMessage(WM_NOTIFY, IDC_FUZHUANG_TREE, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(TakeBoxes(), Boxes{"服装类别重复！"});
+    EXPECT_EQ(Dump(d), "所有服装(0)\n  新娘装(1)\n    二区(2)\n      B002(3)\n  礼服(1)\n");
+  });
+  EXPECT_EQ(Loaded(), "所有服装(0)\n  新娘装(1)\n    二区(2)\n      B002(3)\n  礼服(1)\n");
+  const CostumeItem& item = g_pCostumeTree->m_categories.front().areas.front().costumes.front();
+  EXPECT_STREQ(item.strNumber.GetString(), "B002");
+  EXPECT_EQ(item.nStyle, kCostumeMale);
+}
+
+TEST_F(CostumeManagerTest, DeletingACategoryRemovesItsWholeBranch) {
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    Build(d);
+    Select(d, Path(d, {"婚纱"}));
+    Answer("二区");
+    d->OnAdd();
+    Select(d, Path(d, {"婚纱", "二区"}));
+    EnterCostume("B001", kCostumeMale);
+    d->OnAdd();
+    Select(d, d->m_hRoot);
+    Answer("礼服");
+    d->OnAdd();
+    Select(d, Path(d, {"礼服"}));
+    Answer("一区");
+    d->OnAdd();
+    Select(d, Path(d, {"礼服", "一区"}));
+    EnterCostume("C001", kCostumeMale);
+    d->OnAdd();
+    TakeBoxes();
+
+    Select(d, Path(d, {"婚纱"}));
+    boxes_->QueueAnswer(IDCANCEL);
+    d->OnDelete();
+    EXPECT_NE(Path(d, {"婚纱"}), nullptr);
+    d->OnDelete();
+    EXPECT_EQ(TakeBoxes(), (Boxes{"是否确定删除 婚纱 以它包含的所有分区和服装？",
+                                  "是否确定删除 婚纱 以它包含的所有分区和服装？"}));
+    EXPECT_EQ(boxes_->Calls().size(), 0u);
+    // An area, then a costume.
+    Select(d, Path(d, {"礼服", "一区", "C001"}));
+    d->OnDelete();
+    Select(d, Path(d, {"礼服", "一区"}));
+    d->OnDelete();
+    EXPECT_EQ(TakeBoxes(), (Boxes{"是否确定删除 礼服->一区->C001？", "是否确定删除 礼服->一区 以它包含的所有服装？"}));
+    EXPECT_EQ(Dump(d), "所有服装(0)\n  礼服(1)\n");
+  });
+  EXPECT_EQ(Loaded(), "所有服装(0)\n  礼服(1)\n");
+  EXPECT_EQ(Rows("select * from 服装"), 0);
+  EXPECT_EQ(Rows("select * from 服装区域"), 0);
+  ASSERT_EQ(g_pCostumeTree->m_categories.size(), 1u);
+  EXPECT_TRUE(g_pCostumeTree->m_categories.front().areas.empty());
+}
+
+TEST_F(CostumeManagerTest, TheCostumeEditorRefusesBadNumbersAndStaysOpen) {
+  struct Case {
+    const char* number;
+    const char* message;  // null: accepted
+  } const cases[] = {
+      {"A", "服装编号过短"},
+      {"123456789012345678901", "服装编号过长"},
+      {"A 1", "非法的服装编号 不能包含 | <> 和 空格 双引号 字符!"},
+      {"A<>1", "非法的服装编号 不能包含 | <> 和 空格 双引号 字符!"},
+      {"A|1", "非法的服装编号 不能包含 | <> 和 空格 双引号 字符!"},
+      {"A\"1", "非法的服装编号 不能包含 | <> 和 空格 双引号 字符!"},
+      {"A<1", nullptr},
+      {"12345678901234567890", nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* got = dlg_editfuzhuang::CheckNumber(c.number);
+    EXPECT_STREQ(got ? got : "", c.message ? c.message : "") << c.number;
+  }
+  dlg_editfuzhuang editor;
+  editor.m_nStyle = kCostumeUnisex;
+  editor.m_strNumber = "旧号";
+  editor.m_bAdd = 0;
+  editor.m_strPath = "婚纱 -> 一区";
+  script_->Queue([](CWnd* d) {
+    auto* e = static_cast<dlg_editfuzhuang*>(d);
+    EXPECT_EQ(Caption(d), "编辑服装");
+    EXPECT_EQ(Text(d, IDC_EDITFUZHUANG_PATH), "婚纱 -> 一区");
+    EXPECT_EQ(Text(d, IDC_EDITFUZHUANG_NUMBER), "旧号");
+    EXPECT_EQ(e->m_style.GetCount(), 3);
+    EXPECT_EQ(e->m_style.GetCurSel(), kCostumeUnisex);
+    for (const char* bad : {"A", "A <>1"}) {
+      d->SetDlgItemText(IDC_EDITFUZHUANG_NUMBER, bad);
+      ModalScript::Press(d, IDOK);
+      EXPECT_TRUE(::IsWindow(d->m_hWnd));
+    }
+    d->SetDlgItemText(IDC_EDITFUZHUANG_NUMBER, "A<1");
+    e->m_style.SetCurSel(kCostumeFemale);
+    ModalScript::Press(d, IDOK);
+  });
+  ASSERT_EQ(editor.DoModal(), IDOK);
+  EXPECT_STREQ(editor.m_strNumber.GetString(), "A<1");
+  EXPECT_EQ(editor.m_nStyle, kCostumeFemale);
+  EXPECT_EQ(TakeBoxes(), (Boxes{"服装编号过短", "非法的服装编号 不能包含 | <> 和 空格 双引号 字符!"}));
+  // A stored number outside the rule still shows.
+  script_->Queue([](CWnd* d) {
+    EXPECT_EQ(Caption(d), "添加服装");
+    EXPECT_EQ(Text(d, IDC_EDITFUZHUANG_NUMBER), "X 1");
+    ModalScript::Press(d, IDCANCEL);
+  });
+  editor.m_bAdd = 1;
+  editor.m_strNumber = "X 1";
+  EXPECT_EQ(editor.DoModal(), IDCANCEL);
+}
+
+TEST_F(CostumeManagerTest, WithoutTheRightNothingChanges) {
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    Build(d);
+    g_dwRights = kRightLoggedIn;
+    Select(d, Path(d, {"婚纱"}));
+    d->OnAdd();
+    d->OnEdit();
+    d->OnDelete();
+    EXPECT_EQ(TakeBoxes(), Boxes(3, "没有足够的权限"));
+  });
+  EXPECT_EQ(Loaded(), "所有服装(0)\n  婚纱(1)\n    一区(2)\n      A001(4)\n");
+}
+
+TEST_F(CostumeManagerTest, ARefusedWriteChangesNothing) {
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    Build(d);
+    Run("drop table 服装");
+    Select(d, Path(d, {"婚纱", "一区"}));
+    EnterCostume("A002", kCostumeMale);
+    d->OnAdd();
+    Select(d, Path(d, {"婚纱", "一区", "A001"}));
+    EnterCostume("A009", kCostumeMale);
+    d->OnEdit();
+    d->OnDelete();
+    Select(d, Path(d, {"婚纱"}));
+    d->OnDelete();
+    EXPECT_EQ(TakeBoxes(), (Boxes{"保存失败!", "保存失败!", "是否确定删除 婚纱->一区->A001？", "保存失败!",
+                                  "是否确定删除 婚纱 以它包含的所有分区和服装？", "保存失败!"}));
+    Run("drop table 服装类别");
+    Answer("礼服");
+    Select(d, d->m_hRoot);
+    d->OnAdd();
+    Answer("新名");
+    Select(d, Path(d, {"婚纱"}));
+    d->OnEdit();
+    EXPECT_EQ(TakeBoxes(), (Boxes{"保存失败!", "保存失败!"}));
+    EXPECT_EQ(Dump(d), "所有服装(0)\n  婚纱(1)\n    一区(2)\n      A001(4)\n");
+  });
+  ASSERT_EQ(g_pCostumeTree->m_categories.size(), 1u);
+  const CostumeArea& area = g_pCostumeTree->m_categories.front().areas.front();
+  ASSERT_EQ(area.costumes.size(), 1u);
+  EXPECT_STREQ(area.costumes.front().strNumber.GetString(), "A001");
+}
+
+}  // namespace

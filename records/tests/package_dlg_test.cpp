@@ -1,0 +1,297 @@
+// The photo-package manager over the template database: package names and
+// limits, content lines with the photo line's rules, the line menu's
+// greying, and refused writes that leave store, box and list as they were.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/package_store.h"
+#include "app/res/commands_ids.h"
+#include "records/package_dlg.h"
+#include "records/tests/catalogue_fixture.h"
+
+namespace {
+
+using cataloguetest::CatalogueTest;
+using cataloguetest::ModalScript;
+using Boxes = std::vector<std::string>;
+
+class PackageDialogTest : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    Run("delete from 套系内容");
+    Run("delete from 套系");
+    g_pPackageStore = new CPackageStore;
+  }
+  void TearDown() override {
+    delete g_pPackageStore;
+    g_pPackageStore = nullptr;
+    CatalogueTest::TearDown();
+  }
+  // A package with the photo line and `extra` further lines.
+  static PackageRecord* Package(const char* name, int extra) {
+    PackageRecord* p = nullptr;
+    EXPECT_EQ(g_pPackageStore->AddPackage(name, &p), kStoreAdded);
+    for (int i = 0; i < extra; ++i) {
+      CString sql;
+      sql.Format("insert into 套系内容 (名称, 数量, 所属套系) values ('产品%d', '1', %d)", i, p->nId);
+      Run(sql);
+    }
+    g_pPackageStore->Load();
+    return g_pPackageStore->FindPackage(name);
+  }
+  // The next modal dialog is the line editor: name and quantity typed, OK.
+  void EnterLine(const char* name, const char* quantity) {
+    script_->Queue([name, quantity](CWnd* d) {
+      if (name) d->SetDlgItemText(IDC_TAOXIEDIT_NAME, name);
+      d->SetDlgItemText(IDC_TAOXIEDIT_QUANTITY, quantity);
+      ModalScript::Press(d, IDOK);
+    });
+  }
+  static std::vector<std::string> ListRows(CListCtrl& list) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      rows.push_back(std::string(list.GetItemText(i, 1).GetString()) + "x" + list.GetItemText(i, 2).GetString());
+    return rows;
+  }
+  static std::vector<std::string> BoxNames(CComboBox& box) {
+    std::vector<std::string> names;
+    for (int i = 0; i < box.GetCount(); ++i) {
+      CString text;
+      box.GetLBText(i, text);
+      names.push_back(text.GetString());
+    }
+    return names;
+  }
+  static void Select(CListCtrl& list, std::initializer_list<int> rows) {
+    for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, 0, LVIS_SELECTED);
+    for (int row : rows) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  static void Choose(dlg_taoxi* d, const char* name) {
+    d->m_packages.SetCurSel(d->m_packages.FindStringExact(-1, name));
+    d->ShowLines();
+  }
+};
+
+TEST_F(PackageDialogTest, PackageNamesAreCheckedByLengthAndAgainstTheStore) {
+  struct Case {
+    const char* name;
+    const char* message;  // null: added
+  } const cases[] = {
+      {"婚纱摄影套", nullptr},         // 10 bytes
+      {"婚纱摄影套系", "套系名过长!"},  // 12 bytes
+      {"婚纱摄影套A", "套系名过长!"},   // 11 bytes
+      {"A", "套系名过短!"},
+      {"AB", nullptr},
+      {"AB", "套系名重复!"},
+  };
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    for (const Case& c : cases) {
+      Answer(c.name);
+      d->OnNewPackage();
+      EXPECT_EQ(TakeBoxes(), c.message ? Boxes{c.message} : Boxes{}) << c.name;
+    }
+    EXPECT_EQ(BoxNames(d->m_packages), (std::vector<std::string>{"AB", "婚纱摄影套"}));
+    // A new package holds exactly the photo line.
+    Choose(d, "AB");
+    EXPECT_EQ(ListRows(d->m_lines), std::vector<std::string>{"照片x35"});
+    // Renaming to its own name is a duplicate; to a new one rewrites the row.
+    Answer("AB");
+    d->OnRenamePackage();
+    EXPECT_EQ(TakeBoxes(), Boxes{"套系名重复!"});
+    Answer("CD");
+    d->OnRenamePackage();
+    EXPECT_EQ(TakeBoxes(), Boxes{});
+    EXPECT_EQ(BoxNames(d->m_packages), (std::vector<std::string>{"CD", "婚纱摄影套"}));
+    EXPECT_EQ(ListRows(d->m_lines), std::vector<std::string>{"照片x35"});
+  });
+  EXPECT_EQ(Value("select * from 套系 where 名字='CD'", "名字"), "CD");
+  EXPECT_NE(g_pPackageStore->FindPackage("CD"), nullptr);
+  EXPECT_EQ(g_pPackageStore->FindPackage("AB"), nullptr);
+}
+
+TEST_F(PackageDialogTest, TheSixtyFirstPackageIsRefused) {
+  for (int i = 0; i < kMaxPackages; ++i) ASSERT_EQ(g_pPackageStore->AddPackage(std::to_string(i).append("x").c_str(), nullptr), kStoreAdded);
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    Answer("新套系");
+    d->OnNewPackage();
+    EXPECT_EQ(TakeBoxes(), Boxes{"套系数上限!"});
+    EXPECT_EQ(d->m_packages.GetCount(), kMaxPackages);
+  });
+}
+
+TEST_F(PackageDialogTest, LinesAreAddedEditedAndDeletedAroundThePhotoLine) {
+  Package("A套", 0);
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    EXPECT_EQ(ListRows(d->m_lines), std::vector<std::string>{"照片x35"});
+    for (const char* name : {"相册", "相框", "光盘"}) {
+      EnterLine(name, "2");
+      d->OnAddLine();
+    }
+    EnterLine("相册", "1");
+    d->OnAddLine();
+    EXPECT_EQ(TakeBoxes(), Boxes{"产品名重复！"});
+    EXPECT_EQ(ListRows(d->m_lines), (std::vector<std::string>{"照片x35", "相册x2", "相框x2", "光盘x2"}));
+
+    // The photo line: its name stays, its quantity changes.
+    Select(d->m_lines, {0});
+    script_->Queue([](CWnd* e) {
+      EXPECT_FALSE(e->GetDlgItem(IDC_TAOXIEDIT_NAME)->IsWindowEnabled());
+      e->SetDlgItemText(IDC_TAOXIEDIT_QUANTITY, "40");
+      ModalScript::Press(e, IDOK);
+    });
+    d->OnEditLine();
+    // Another line may not take a name already in the package.
+    Select(d->m_lines, {2});
+    EnterLine("相册", "3");
+    d->OnEditLine();
+    EXPECT_EQ(TakeBoxes(), Boxes{"修改失败，产品名重复！"});
+    Select(d->m_lines, {});
+    d->OnEditLine();
+    Select(d->m_lines, {1, 2});
+    d->OnEditLine();
+    EXPECT_EQ(TakeBoxes(), Boxes(2, "请先选择唯一的一条套系内容"));
+
+    // The photo line with two others: the two go, one message.
+    Select(d->m_lines, {0, 1, 3});
+    d->OnDeleteLines();
+    EXPECT_EQ(TakeBoxes(), (Boxes{"是否删除选定套系内容?", "照片信息不能被删除。"}));
+    EXPECT_EQ(ListRows(d->m_lines), (std::vector<std::string>{"照片x40", "相框x2"}));
+  });
+  const PackageRecord* p = g_pPackageStore->FindPackage("A套");
+  ASSERT_EQ(p->nLineCount, 2);
+  EXPECT_STREQ(p->lines[0].strQuantity.GetString(), "40");
+  EXPECT_STREQ(p->lines[1].strName.GetString(), "相框");
+  // The table holds what memory holds.
+  CPackageStore fresh;
+  fresh.Load();
+  const PackageRecord* loaded = fresh.FindPackage("A套");
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->nLineCount, 2);
+  EXPECT_STREQ(loaded->lines[0].strName.GetString(), "照片");
+  EXPECT_STREQ(loaded->lines[0].strQuantity.GetString(), "40");
+  EXPECT_STREQ(loaded->lines[1].strName.GetString(), "相框");
+  EXPECT_EQ(loaded->lines[1].nId, p->lines[1].nId);
+}
+
+TEST_F(PackageDialogTest, DeletingAPackageRemovesItsLines) {
+  const int id = Package("A套", 3)->nId;
+  Package("B套", 1);
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    Choose(d, "A套");
+    boxes_->QueueAnswer(IDCANCEL);
+    d->OnDeletePackage();
+    EXPECT_EQ(d->m_packages.GetCount(), 2);
+    d->OnDeletePackage();
+    EXPECT_EQ(BoxNames(d->m_packages), std::vector<std::string>{"B套"});
+    EXPECT_EQ(ListRows(d->m_lines), (std::vector<std::string>{"照片x35", "产品0x1"}));
+  });
+  CString lines;
+  lines.Format("select * from 套系内容 where 所属套系=%d", id);
+  EXPECT_EQ(Rows(lines), 0);
+  EXPECT_EQ(g_pPackageStore->m_nCount, 1);
+}
+
+// Which of add, edit and delete the line menu offers.
+TEST_F(PackageDialogTest, TheLineMenuGreysByRightPackageLinesAndSelection) {
+  Package("满套", kMaxPackageLines - 1);
+  Package("小套", 2);
+  struct Case {
+    const char* what;
+    DWORD rights;
+    const char* package;  // null: no package chosen
+    std::initializer_list<int> selected;
+    bool add, edit, remove;
+  } const cases[] = {
+      {"one selected", kRightEditCustomers, "小套", {1}, true, true, true},
+      {"none selected", kRightEditCustomers, "小套", {}, true, false, false},
+      {"several selected", kRightEditCustomers, "小套", {1, 2}, true, false, true},
+      {"no right", kRightLoggedIn, "小套", {1}, false, false, false},
+      {"90 lines", kRightEditCustomers, "满套", {}, false, false, false},
+      {"no package", kRightEditCustomers, nullptr, {}, false, false, false},
+  };
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    for (const Case& c : cases) {
+      g_dwRights = c.rights;
+      if (c.package) {
+        Choose(d, c.package);
+      } else {
+        d->m_packages.SetCurSel(-1);
+        d->ShowLines();
+      }
+      Select(d->m_lines, c.selected);
+      const std::vector<ListMenuItem> items = d->LineMenuItems();
+      ASSERT_EQ(items.size(), 3u);
+      EXPECT_EQ(items[0].id, static_cast<UINT>(ID_LIST_ADD));
+      EXPECT_EQ(items[0].enabled, c.add) << c.what;
+      EXPECT_EQ(items[1].enabled, c.edit) << c.what;
+      EXPECT_EQ(items[2].enabled, c.remove) << c.what;
+    }
+    // The add button on the full package: the editor runs, nothing changes.
+    g_dwRights = kRightEditCustomers;
+    Choose(d, "满套");
+    EnterLine("新产品", "1");
+    d->OnAddLine();
+    EXPECT_EQ(TakeBoxes(), Boxes{});
+    EXPECT_EQ(d->m_lines.GetItemCount(), kMaxPackageLines);
+  });
+}
+
+TEST_F(PackageDialogTest, WithoutTheRightNothingChanges) {
+  Package("A套", 1);
+  g_dwRights = kRightLoggedIn;
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    d->OnNewPackage();
+    d->OnRenamePackage();
+    d->OnDeletePackage();
+    d->OnAddLine();
+    d->OnDeleteLines();
+    Select(d->m_lines, {1});
+    d->OnEditLine();
+    EXPECT_EQ(TakeBoxes(), (Boxes{"没有足够的权限!", "没有足够的权限!", "没有足够的权限!", "没有足够的权限!",
+                                  "没有足够的权限!", "你无权使用该功能!"}));
+  });
+  EXPECT_EQ(g_pPackageStore->m_nCount, 1);
+}
+
+TEST_F(PackageDialogTest, ARefusedWriteLeavesStoreBoxAndListAsTheyWere) {
+  Package("A套", 1);
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    Run("drop table 套系内容");
+    EnterLine("相册", "1");
+    d->OnAddLine();
+    Select(d->m_lines, {1});
+    EnterLine("相框", "2");
+    d->OnEditLine();
+    Select(d->m_lines, {1});
+    d->OnDeleteLines();
+    Answer("B套");
+    d->OnNewPackage();
+    EXPECT_EQ(TakeBoxes(),
+              (Boxes{"保存失败!", "保存失败!", "是否删除选定套系内容?", "部分记录删除失败!", "保存失败!"}));
+    Run("drop table 套系");
+    Answer("C套");
+    d->OnRenamePackage();
+    d->OnDeletePackage();
+    EXPECT_EQ(TakeBoxes(), (Boxes{"保存失败!", "是否删除该套系，和套系中的全部内容?", "保存失败!"}));
+    EXPECT_EQ(BoxNames(d->m_packages), std::vector<std::string>{"A套"});
+    EXPECT_EQ(ListRows(d->m_lines), (std::vector<std::string>{"照片x35", "产品0x1"}));
+  });
+  ASSERT_EQ(g_pPackageStore->m_nCount, 1);
+  const PackageRecord& p = g_pPackageStore->m_packages[0];
+  EXPECT_STREQ(p.strName.GetString(), "A套");
+  ASSERT_EQ(p.nLineCount, 2);
+  EXPECT_STREQ(p.lines[1].strName.GetString(), "产品0");
+  EXPECT_STREQ(p.lines[1].strQuantity.GetString(), "1");
+}
+
+}  // namespace

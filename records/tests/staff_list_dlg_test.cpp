@@ -1,0 +1,218 @@
+// The staff and lookup lists' editors over the template database: the
+// name rules in their order, the capacity, rights, deleting with its
+// confirmation, the tabs and the two lookup lists, and refused writes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/page_globals.h"
+#include "records/lookup_list_dlg.h"
+#include "records/staff_lists.h"
+#include "records/staff_tabs_dlg.h"
+#include "records/tests/catalogue_fixture.h"
+
+namespace {
+
+using cataloguetest::CatalogueTest;
+using cataloguetest::Caption;
+using cataloguetest::Text;
+using Boxes = std::vector<std::string>;
+using Names = std::vector<std::string>;
+
+constexpr int kShop = 0;
+constexpr int kProof = 4;
+
+class StaffListDialogTest : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    g_pStaffLists = AllocateStaffLists();
+    for (int i = 0; i < kStaffListCount; ++i) LoadStaffList(&g_pStaffLists[i], i);
+  }
+  void TearDown() override {
+    FreeStaffLists(g_pStaffLists);
+    g_pStaffLists = nullptr;
+    CatalogueTest::TearDown();
+  }
+  static Names Record(int index) {
+    const StaffList& l = g_pStaffLists[index];
+    return Names(l.strNames, l.strNames + l.nCount);
+  }
+  static Names Table(int index) {
+    StaffList fresh;
+    LoadStaffList(&fresh, index);
+    return Names(fresh.strNames, fresh.strNames + fresh.nCount);
+  }
+  static Names Box(CListBox& box) {
+    Names names;
+    for (int i = 0; i < box.GetCount(); ++i) {
+      CString text;
+      box.GetText(i, text);
+      names.push_back(text.GetString());
+    }
+    return names;
+  }
+  // Runs the tabs at `tab`; body gets the shown editor.
+  void RunTabs(int tab, const std::function<void(dlg_bumenmain*, dlg_menshi*)>& body) {
+    dlg_bumenmain dialog;
+    dialog.m_nCurrentTab = tab;
+    RunModal<dlg_bumenmain>(dialog, [&](dlg_bumenmain* d) { body(d, d->m_pEditors[tab]); });
+  }
+  static bool Shown(CWnd* w) { return (w->GetStyle() & WS_VISIBLE) != 0; }
+  static void Select(dlg_menshi* e, const char* name) { e->m_names.SetCurSel(e->m_names.FindStringExact(-1, name)); }
+};
+
+TEST_F(StaffListDialogTest, NamesAreCheckedInOrderAndAddedToRecordBoxAndTable) {
+  struct Case {
+    const char* name;
+    const char* message;  // null: added
+  } const cases[] = {
+      {"|", "添加失败，名字不能包含 |"},  // before the length
+      {"张|三", "添加失败，名字不能包含 |"},
+      {"一二三四五六", "添加失败，名字过长!"},
+      {"a", "添加失败，名字过短!"},
+      {"张", nullptr},  // one Chinese character: 2 bytes
+      {"一二三四五", nullptr},
+      {"O'Neil", nullptr},
+      {"张", "添加失败，名字重复!"},
+  };
+  RunTabs(kShop, [&](dlg_bumenmain*, dlg_menshi* e) {
+    EXPECT_EQ(Text(e, IDOK), "(&A)添加门市");
+    EXPECT_EQ(Text(e, IDC_MENSHI_DELETE), "(&D)删除门市");
+    EXPECT_EQ(Text(e, IDC_MENSHI_GROUP), "门市列表");
+    for (const Case& c : cases) {
+      std::string title;
+      Answer(c.name, &title);
+      e->OnAdd();
+      EXPECT_EQ(title, "添加门市");
+      EXPECT_EQ(TakeBoxes(), c.message ? Boxes{c.message} : Boxes{}) << c.name;
+    }
+    EXPECT_EQ(Box(e->m_names), (Names{"O'Neil", "一二三四五", "张"}));
+    // The quote goes through the delete too.
+    Select(e, "O'Neil");
+    boxes_->QueueAnswer(IDYES);
+    e->OnDelete();
+  });
+  EXPECT_EQ(Record(kShop), (Names{"张", "一二三四五"}));
+  EXPECT_EQ(Table(kShop), Record(kShop));
+  EXPECT_TRUE(Record(1).empty());  // the other lists stay as they were
+}
+
+TEST_F(StaffListDialogTest, AFullListIsRefusedBeforeTheInput) {
+  for (int i = 0; i < kStaffListCapacity; ++i) {
+    CString sql;
+    sql.Format("insert into 门市 (名字) values ('人%d')", i);
+    Run(sql);
+  }
+  LoadStaffList(&g_pStaffLists[kShop], kShop);
+  RunTabs(kShop, [&](dlg_bumenmain*, dlg_menshi* e) {
+    const size_t opened = script_->Dialogs().size();
+    e->OnAdd();
+    EXPECT_EQ(TakeBoxes(), Boxes{"添加失败，人员上限!"});
+    EXPECT_EQ(script_->Dialogs().size(), opened);
+  });
+}
+
+TEST_F(StaffListDialogTest, DeletingAsksAndKeepsTheOthersInOrder) {
+  for (const char* name : {"甲甲", "乙乙", "丙丙", "丁丁"}) {
+    CString sql;
+    sql.Format("insert into 摄影师 (名字) values ('%s')", name);
+    Run(sql);
+  }
+  constexpr int kPhotographer = 3;
+  LoadStaffList(&g_pStaffLists[kPhotographer], kPhotographer);
+  RunTabs(kPhotographer, [&](dlg_bumenmain*, dlg_menshi* e) {
+    e->OnDelete();
+    EXPECT_EQ(TakeBoxes(), Boxes{"没有选择记录!"});
+    Select(e, "乙乙");
+    boxes_->QueueAnswer(IDNO);
+    e->OnDelete();
+    ASSERT_EQ(boxes_->Calls().size(), 1u);
+    EXPECT_EQ(boxes_->Calls()[0].text, "确认删除吗？");
+    EXPECT_EQ(boxes_->Calls()[0].caption, "等待您的确认");
+    EXPECT_EQ(boxes_->Calls()[0].type & 0xF, static_cast<UINT>(MB_YESNO));
+    TakeBoxes();
+    EXPECT_EQ(Record(kPhotographer).size(), 4u);
+    boxes_->QueueAnswer(IDYES);
+    e->OnDelete();
+    EXPECT_EQ(Box(e->m_names).size(), 3u);
+  });
+  EXPECT_EQ(Record(kPhotographer), (Names{"甲甲", "丙丙", "丁丁"}));
+  EXPECT_EQ(Table(kPhotographer), Record(kPhotographer));
+}
+
+TEST_F(StaffListDialogTest, WithoutTheRightNothingChanges) {
+  g_dwRights = kRightLoggedIn;
+  RunTabs(kShop, [&](dlg_bumenmain*, dlg_menshi* e) {
+    e->OnAdd();
+    e->OnDelete();
+    EXPECT_EQ(TakeBoxes(), (Boxes{"添加失败，没有编辑权限!", "删除失败，没有编辑权限!"}));
+  });
+}
+
+TEST_F(StaffListDialogTest, ARefusedWriteChangesNothing) {
+  Run("insert into 门市 (名字) values ('甲甲')");
+  LoadStaffList(&g_pStaffLists[kShop], kShop);
+  RunTabs(kShop, [&](dlg_bumenmain*, dlg_menshi* e) {
+    Run("drop table 门市");
+    Answer("乙乙");
+    e->OnAdd();
+    Select(e, "甲甲");
+    boxes_->QueueAnswer(IDYES);
+    e->OnDelete();
+    EXPECT_EQ(TakeBoxes(), (Boxes{"保存失败!", "确认删除吗？", "保存失败!"}));
+    EXPECT_EQ(Box(e->m_names), Names{"甲甲"});
+  });
+  EXPECT_EQ(Record(kShop), Names{"甲甲"});
+}
+
+// The tabs follow the lists; switching shows another editor and reads
+// nothing (a row added to a table meanwhile does not appear).
+TEST_F(StaffListDialogTest, TheTabsOpenAtTheirListAndSwitchWithoutReading) {
+  RunTabs(kProof, [&](dlg_bumenmain* d, dlg_menshi* e) {
+    EXPECT_EQ(Caption(d), "部门管理");
+    ASSERT_EQ(d->m_tabs.GetItemCount(), kStaffTabCount);
+    EXPECT_EQ(d->m_tabs.GetCurSel(), kProof);
+    EXPECT_EQ(Text(e, IDC_MENSHI_GROUP), "看样师列表");
+    for (int i = 0; i < kStaffTabCount; ++i)
+      EXPECT_EQ(Shown(d->m_pEditors[i]), i == kProof) << i;
+    Run("insert into 化妆师 (名字) values ('新人')");
+    d->m_tabs.SetCurSel(1);
+    NMHDR nm{d->m_tabs.m_hWnd, IDC_BUMENMAIN_TABS, static_cast<UINT>(TCN_SELCHANGE)};
+    d->SendMessage(WM_NOTIFY, IDC_BUMENMAIN_TABS, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(d->m_nCurrentTab, 1);
+    EXPECT_TRUE(Shown(d->m_pEditors[1]));
+    EXPECT_FALSE(Shown(d->m_pEditors[kProof]));
+    EXPECT_EQ(d->m_pEditors[1]->m_names.GetCount(), 0);
+  });
+}
+
+TEST_F(StaffListDialogTest, TheLookupListsEditTheirOwnRecords) {
+  struct Case {
+    const char* title;
+    int selector;
+    int record;
+  } const cases[] = {{"客户来源", kLookupSources, kStaffListSources},
+                     {"其它服务", kLookupServices, kStaffListServices}};
+  for (const Case& c : cases) {
+    const size_t before = Record(c.record).size();
+    dlg_kehulaiyuan dialog;
+    dialog.m_strTitle = c.title;
+    dialog.m_nSelector = c.selector;
+    RunModal<dlg_kehulaiyuan>(dialog, [&](dlg_kehulaiyuan* d) {
+      EXPECT_EQ(Caption(d), c.title);
+      EXPECT_EQ(d->m_editor.m_nList, c.record);
+      EXPECT_TRUE(Shown(&d->m_editor));
+      EXPECT_EQ(static_cast<size_t>(d->m_editor.m_names.GetCount()), before);
+      Answer("新条目");
+      d->m_editor.OnAdd();
+      EXPECT_EQ(TakeBoxes(), Boxes{});
+    });
+    EXPECT_EQ(Record(c.record).size(), before + 1) << c.title;
+    EXPECT_EQ(Record(c.record).back(), "新条目");
+    EXPECT_EQ(Table(c.record), Record(c.record));
+  }
+}
+
+}  // namespace
