@@ -109,7 +109,7 @@ TEST_F(MainFrameTest, CarriesTheBarsTheThemeAndAnEmptyPaneManager) {
   ASSERT_EQ(menu.GetMenuItemCount(), 9);
   ASSERT_EQ(bar->GetControlCount(), 10);
   EXPECT_EQ(bar->GetControl(9)->GetID(), KT_ID_TOOLBAR_EXPAND);
-  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+  for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) {
     CString text;
     menu.GetMenuString(i, text, MF_BYPOSITION);
     CKTControl* title = bar->GetControl(i);
