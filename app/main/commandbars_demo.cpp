@@ -147,6 +147,11 @@ class DemoFrame : public CKTFrameWnd {
     CKTCommandBars::ClosePopups(GetCommandBars());
     PostMessage(WM_CLOSE);
   }
+  // The frame takes the Customize command, which makes its bars
+  // customisable: Alt+drag moves a button to another toolbar (Ctrl+Alt
+  // copies it), and a button dropped away from every bar is removed until
+  // the program ends. The customise dialog itself is not offered.
+  afx_msg void OnCustomize() {}
   afx_msg void OnAbout() { MessageBox("婚纱影楼客户管理的命令栏演示。", "关于演示", MB_OK | MB_ICONINFORMATION); }
   DECLARE_MESSAGE_MAP()
 
@@ -160,6 +165,7 @@ BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_MESSAGE(kOpenFileMenu, OnOpenFileMenu)
   ON_WM_TIMER()
   ON_COMMAND(kAboutCommand, OnAbout)
+  ON_COMMAND(KT_ID_CUSTOMIZE, OnCustomize)
 END_MESSAGE_MAP()
 
 // Below the bars the view lists the command bars' state: the bars, the
