@@ -16,6 +16,7 @@
 // among it: the collection and its bar are held for the time.
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/control_button.h"
+#include "toolkit/commandbars/control_combo_box.h"
 #include "toolkit/commandbars/control_extended.h"
 #include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/controls_internal.h"
@@ -72,6 +73,8 @@ CKTControl* CKTControls::CreateControlOfType(int nType, int nId, BOOL bTemporary
                                              const CString& strCaption) {
   if (KTIsPopupControlType(nType)) return CreatePopupControl(nType, nId, strCaption);
   switch (nType) {
+    case ktControlComboBox:
+      return new CKTControlComboBox(GetCommandBars());
     case ktControlLabel:
       return new CKTControlLabel;
     case ktControlCheckBox:
@@ -81,8 +84,7 @@ CKTControl* CKTControls::CreateControlOfType(int nType, int nId, BOOL bTemporary
     case ktControlButton:
       break;
     default:
-      // Combo boxes, edits, custom controls and galleries come with their
-      // classes.
+      // Edits, custom controls and galleries come with their classes.
       return nullptr;
   }
   // The list placeholders.

@@ -11,13 +11,15 @@
 // with the caption beside it, each kind of control with its own size
 // rules; every size through the control's fixed width and height.
 //
-// Combo boxes and edits measure through their own operations, which come
-// with their classes; until then they measure nothing.
+// Combo boxes measure and draw their labels here (DrawControlComboBox);
+// the themes draw the field around what this leaves. Edits come with
+// their class and measure nothing until then.
 #include <algorithm>
 
 #include "platform/kernel/mathapi.h"
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/control_combo_box.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/themes/paint_manager_internal.h"
@@ -37,10 +39,12 @@ int BarPositionOf(const CKTControl* pControl) {
 CSize CKTPaintManager::DrawControl(CDC* pDC, CKTControl* pControl, BOOL bDraw) {
   if (!pDC || !pControl) return CSize(0, 0);
   switch (pControl->GetType()) {
-    case ktControlEdit:
     case ktControlComboBox:
-      // Their classes measure and draw them (DrawControlEdit and
-      // DrawControlComboBox) once they exist.
+      if (CKTControlComboBox* pComboBox = DYNAMIC_DOWNCAST(CKTControlComboBox, pControl))
+        return DrawControlComboBox(pDC, pComboBox, bDraw);
+      return CSize(0, 0);
+    case ktControlEdit:
+      // Its class measures and draws it (DrawControlEdit) once it exists.
       return CSize(0, 0);
     default:
       break;
@@ -145,7 +149,79 @@ COLORREF CKTPaintManager::GetControlEditBackColor(CKTControl* pControl) {
   return pControl && pControl->GetEnabled() ? ktPaletteWindow : ktPaletteButtonFace;
 }
 
-CSize CKTPaintManager::DrawControlComboBox(CDC*, CKTControlComboBox*, BOOL) { return CSize(0, 0); }
+// ---- Combo box labels
+
+namespace {
+
+// The field's height rules.
+constexpr int kFieldTextPadding = 7;      // above the text height
+constexpr int kComboSmallTextHeight = 13; // below it a combo is...
+constexpr int kComboSmallFieldHeight = 20; // ...this high
+constexpr int kLabelExtra = 5;            // after the caption
+constexpr int kLabelIconExtra = 4;        // after an icon in front of the label
+constexpr int kLabelIconInset = 3;        // the icon's left inset when drawn
+constexpr int kLabelCaptionInset = 2;     // the caption's left inset
+constexpr int kLabelCaptionAfterIcon = 6; // the caption's gap after an icon
+
+}  // namespace
+
+CSize CKTPaintManager::DrawControlComboBox(CDC* pDC, CKTControlComboBox* pComboBox, BOOL bDraw) {
+  CKTCommandBar* pBar = pComboBox->GetParent();
+  const BOOL bPopupBar = pBar && pBar->GetType() == ktBarTypePopup;
+  const BOOL bCaption = pComboBox->IsCaptionVisible();
+  CString strCaption = pComboBox->GetCaption();
+  StripMnemonics(strCaption);
+  const CRect rc = pComboBox->GetRect();
+  CKTImageManagerIcon* pImage = pComboBox->IsImageVisible() ? pComboBox->GetImage(pComboBox->GetIconSize().cx) : nullptr;
+  if (bDraw) {
+    if (bPopupBar) return DrawControlPopupParent(pDC, pComboBox, TRUE);
+    int nCaptionLeft = rc.left + kLabelCaptionInset;
+    if (pImage) {
+      const CSize szIcon = pComboBox->GetIconSize();
+      DrawImage(pDC, CPoint(rc.left + kLabelIconInset, (rc.top + rc.bottom - szIcon.cy) / 2), szIcon, pImage, 0, 0,
+                pComboBox->GetEnabled(), FALSE, FALSE);
+      nCaptionLeft = rc.left + szIcon.cx + kLabelCaptionAfterIcon;
+    }
+    if (bCaption) {
+      CKTFontDC font(pDC, GetRegularFont(this));
+      pDC->SetTextColor(GetRectangleTextColor(FALSE, FALSE, pComboBox->GetEnabled(), FALSE, FALSE,
+                                              pBar ? pBar->GetType() : ktBarTypeNormal,
+                                              pBar ? pBar->GetPosition() : ktBarTop));
+      DrawControlCaption(pDC, pComboBox, CRect(nCaptionLeft, rc.top, rc.left + pComboBox->GetLabelWidth(), rc.bottom),
+                         TRUE, FALSE, FALSE, FALSE);
+    }
+    return CSize(0, 0);
+  }
+  int nHeight = 0;
+  {
+    CKTFontDC font(pDC, &m_fontIconTitle);
+    const int nSpace = pDC->GetTextExtent(" ").cy;
+    nHeight = m_nEditHeight > 0 ? m_nEditHeight : nSpace < kComboSmallTextHeight ? kComboSmallFieldHeight
+                                                                                   : nSpace + kFieldTextPadding;
+  }
+  const int nThumb = GetComboDropDownWidth(nHeight);
+  int nLabel = 0;
+  {
+    CKTFontDC font(pDC, GetRegularFont(this));
+    if (bCaption && m_nEditHeight <= 0) nHeight = std::max(nHeight, pDC->GetTextExtent(" ").cy + kFieldTextPadding);
+    nLabel = pDC->GetTextExtent(strCaption).cx + kLabelExtra;
+  }
+  if (pComboBox->GetThumbWidth() != nThumb) pComboBox->SetThumbWidth(nThumb);
+  if (bPopupBar) {
+    const int nGripper = GetPopupBarGripperWidth(pBar) + m_nPopupTextGap + nLabel;
+    if (pComboBox->GetLabelWidth() != nGripper) pComboBox->SetLabelWidth(nGripper);
+    return CSize(GetPopupBarGripperWidth(pBar) + pComboBox->GetWidth(), nHeight);
+  }
+  int nIconPart = 0;
+  if (pImage) {
+    nIconPart = pComboBox->GetIconSize().cx + kLabelIconExtra;
+    if (pBar) nHeight = std::max(nHeight, static_cast<int>(pBar->GetButtonSize().cy));
+  }
+  const int nLabelWidth = nIconPart + (bCaption ? nLabel : 0);
+  if (pComboBox->GetLabelWidth() != nLabelWidth) pComboBox->SetLabelWidth(nLabelWidth);
+  return CSize(pComboBox->GetWidth(), nHeight);
+}
+
 CSize CKTPaintManager::DrawControlEdit(CDC*, CKTControlEdit*, BOOL) { return CSize(0, 0); }
 
 int CKTPaintManager::GetFieldControlHeight(int nSpaceHeight, BOOL bComboBox) const {

@@ -76,7 +76,7 @@ BOOL TestBar::Make(CWnd* pParent, int nPosition, const CRect& rc, int nType) {
 }
 
 BEGIN_MESSAGE_MAP(TestEdit, CKTCommandBarEditCtrl)
-  ON_COMMAND(kCopyCommand, OnCopy)
+  ON_MESSAGE(WM_COPY, OnCopy)
 END_MESSAGE_MAP()
 
 TrackedPopup::TrackedPopup() {

@@ -123,11 +123,14 @@ class TestBar : public CKTCommandBar {
   CKTCommandBar* m_pParentBar = nullptr;
 };
 
-// A command-bar edit that takes the Copy command.
+// A command-bar edit that counts the copies the Copy command makes.
 class TestEdit : public CKTCommandBarEditCtrl {
  public:
   int m_nCopies = 0;
-  void OnCopy() { ++m_nCopies; }
+  LRESULT OnCopy(WPARAM, LPARAM) {
+    ++m_nCopies;
+    return 0;
+  }
 
  protected:
   DECLARE_MESSAGE_MAP()

@@ -6,6 +6,7 @@
 
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/control_button.h"
+#include "toolkit/commandbars/control_combo_box.h"
 #include "toolkit/commandbars/control_extended.h"
 #include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/controls.h"
@@ -53,9 +54,8 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
   CKTControls* c = b.Controls();
   EXPECT_EQ(c->AddByType(0, 1), nullptr);
   EXPECT_EQ(c->AddByType(12, 1), nullptr);
-  // Edits, custom controls, galleries and combo boxes come with their
-  // classes.
-  for (int nType : {ktControlComboBox, ktControlEdit, ktControlCustom, ktControlGallery})
+  // Edits, custom controls and galleries come with their classes.
+  for (int nType : {ktControlEdit, ktControlCustom, ktControlGallery})
     EXPECT_EQ(c->AddByType(nType, 100), nullptr) << nType;
   EXPECT_EQ(c->GetCount(), 0);
   // The other kinds, and the list placeholders by their ids.
@@ -65,6 +65,7 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
     BOOL temporary;
     CRuntimeClass* cls;
   } rows[] = {
+      {ktControlComboBox, 100, FALSE, RUNTIME_CLASS(CKTControlComboBox)},
       {ktControlLabel, 100, FALSE, RUNTIME_CLASS(CKTControlLabel)},
       {ktControlCheckBox, 100, FALSE, RUNTIME_CLASS(CKTControlCheckBox)},
       {ktControlRadioButton, 100, FALSE, RUNTIME_CLASS(CKTControlRadioButton)},
@@ -98,7 +99,7 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
   }
   // A type no class makes keeps the old control; popups change type only.
   CKTControl* pPopup = c->GetAt(c->GetCount() - 1);
-  EXPECT_EQ(c->SetControlType(pPopup->GetIndex(), ktControlComboBox), pPopup);
+  EXPECT_EQ(c->SetControlType(pPopup->GetIndex(), ktControlEdit), pPopup);
   EXPECT_EQ(c->SetControlType(pPopup->GetIndex(), ktControlButtonPopup), pPopup);
   EXPECT_EQ(pPopup->GetType(), ktControlButtonPopup);
   pButton->SetCaption("剪切");
