@@ -415,3 +415,172 @@ TEST_F(ComboBox, TheEditsClipboardCommandsFollowSelectionStyleAndClipboard) {
 
 }  // namespace
 }  // namespace cbtest
+
+#include "toolkit/commandbars/tests/memory_dc.h"
+#include "toolkit/foundation/color_manager.h"
+#include "toolkit/foundation/image_manager.h"
+#include "toolkit/themes/paint_manager.h"
+
+namespace cbtest {
+namespace {
+
+// The field of a drop-list combo drawn in the default, office and office
+// 2003 themes: its text, the focused fill, the hint and the icon's room.
+TEST_F(ComboBox, TheFieldIsDrawnInEveryThemeWithTextFillHintAndIcon) {
+  constexpr UINT kIconId = 41900;
+  for (int theme : {ktThemeDefault, ktThemeOffice, ktThemeOffice2003}) {
+    SCOPED_TRACE(theme);
+    CKTPaintManager* pTheme = CKTPaintManager::CreateTheme(theme);
+    LOGFONT lf{};
+    lf.lfHeight = -12;
+    lf.lfCharSet = ANSI_CHARSET;
+    strcpy(lf.lfFaceName, "TamsTest");
+    pTheme->SetCommandBarsFont(&lf, FALSE);
+    bars->SetPaintManager(pTheme);
+    CKTControlComboBox* combo = AddCombo(FALSE, {"WWWW"});
+    ASSERT_NE(combo, nullptr);
+    AddTestIcon(toolBar->GetImageManager(), kIconId);
+    CRect rc = combo->GetRect();
+    ASSERT_GT(rc.Width(), 0);
+    const CRect text(rc.left + combo->GetLabelWidth() + 3, rc.top + 1, rc.right - combo->GetThumbWidth(),
+                     rc.bottom - 1);
+    auto draw = [&](painttest::MemoryDC& m) {
+      m.dc()->FillSolidRect(0, 0, rc.right + 2, rc.bottom + 2, painttest::kSentinel);
+      combo->Draw(m.dc());
+    };
+    const COLORREF windowText = ToolkitColor(COLOR_WINDOWTEXT);
+    const COLORREF grayText = ToolkitColor(COLOR_GRAYTEXT);
+    const COLORREF highlight = ToolkitColor(COLOR_HIGHLIGHT);
+    painttest::MemoryDC m(rc.right + 2, rc.bottom + 2);
+
+    // The selected entry in window text.
+    combo->SetCurSel(0);
+    draw(m);
+    EXPECT_GT(m.CountOf(windowText, text), 0);
+    // Focused: the field filled in the highlight colour.
+    combo->SetFocused(TRUE);
+    draw(m);
+    EXPECT_GT(m.CountOf(highlight, text), text.Width() * text.Height() / 2);
+    combo->SetFocused(FALSE);
+    // No entry selected: the hint in grey.
+    combo->SetCurSel(-1);
+    combo->SetEditHint("WW");
+    draw(m);
+    EXPECT_GT(m.CountOf(grayText, text), 0);
+    EXPECT_EQ(m.CountOf(windowText, text), 0);
+    // An edit icon takes its width and two pixels before the text.
+    combo->SetEditHint("");
+    combo->SetCurSel(0);
+    combo->SetEditIconId(kIconId);
+    draw(m);
+    const COLORREF iconColor = RGB(0x20, 0x40, 0x60);
+    EXPECT_GT(m.CountOf(iconColor, CRect(text.left, text.top, text.left + 16, text.bottom)), 0);
+    int firstText = -1;
+    for (int x = text.left; x < text.right && firstText < 0; ++x)
+      for (int y = text.top; y < text.bottom; ++y)
+        if (m.At(x, y) == windowText) {
+          firstText = x;
+          break;
+        }
+    EXPECT_GE(firstText, text.left + 16 + 2);
+    toolBar->GetControls()->Remove(combo);
+  }
+}
+
+// The open list is framed in palette colour 43 with a window-coloured ring
+// inside, and shows its selected row highlighted.
+TEST_F(ComboBox, TheOpenListsFrameAndSelectedRowByPixels) {
+  CKTControlComboBox* combo = AddCombo(FALSE, {"婚纱", "写真", "儿童"});
+  ASSERT_NE(combo, nullptr);
+  combo->SetCurSel(1);
+  ASSERT_TRUE(toolBar->SetPopupControl(combo->GetIndex(), FALSE));
+  CKTControlComboBoxList* list = combo->GetList();
+  list->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ERASE);
+  wmtest::Pump();
+  CRect rcWindow;
+  list->GetWindowRect(&rcWindow);
+  CWindowDC dc(list);
+  const COLORREF frame = toolBar->GetPaintManager()->GetPaletteColor(43);
+  EXPECT_EQ(dc.GetPixel(0, 0), frame);
+  EXPECT_EQ(dc.GetPixel(rcWindow.Width() - 1, rcWindow.Height() / 2), frame);
+  EXPECT_EQ(dc.GetPixel(1, rcWindow.Height() / 2), ::GetSysColor(COLOR_WINDOW));
+  CRect rcItem;
+  list->SendMessage(LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rcItem));
+  CClientDC client(list);
+  int highlighted = 0;
+  for (int x = rcItem.left; x < rcItem.right; ++x) highlighted += client.GetPixel(x, rcItem.top) == ::GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_GT(highlighted, rcItem.Width() / 2);
+  toolBar->SetPopupControl(-1, FALSE);
+}
+
+}  // namespace
+}  // namespace cbtest
+
+#include "platform/kernel/modules.h"
+
+namespace cbtest {
+namespace {
+
+// A stand-in for the shell's auto-complete export: records its calls and
+// answers as told (failing by default, as the shell here does).
+HRESULT g_autoCompleteAnswer = E_FAIL;
+std::vector<std::pair<HWND, DWORD>> g_autoCompleteCalls;
+HRESULT AutoCompleteStandIn(HWND hWnd, DWORD dwFlags) {
+  g_autoCompleteCalls.emplace_back(hWnd, dwFlags);
+  return g_autoCompleteAnswer;
+}
+
+TEST_F(ComboBox, ShellAutoCompleteIsAskedOfTheShellAndItsFailureIsAnswered) {
+  CKTControlComboBox* combo = AddCombo(TRUE, {});
+  ASSERT_NE(combo, nullptr);
+  ASSERT_NE(combo->GetEditCtrl()->GetSafeHwnd(), nullptr);
+  g_autoCompleteAnswer = E_FAIL;
+  // The shell library has no such export (or a failing one): E_FAIL.
+  EXPECT_EQ(combo->EnableShellAutoComplete(0x1), E_FAIL);
+  EXPECT_EQ(combo->GetShellAutoCompleteFlags(), 0x1u);
+  static const bool registered = platform::RegisterExportFn("shlwapi.dll", "SHAutoComplete", &AutoCompleteStandIn);
+  ASSERT_TRUE(registered);
+  g_autoCompleteCalls.clear();
+  g_autoCompleteAnswer = S_OK;
+  EXPECT_EQ(combo->EnableShellAutoComplete(0x9), S_OK);
+  ASSERT_EQ(g_autoCompleteCalls.size(), 1u);
+  EXPECT_EQ(g_autoCompleteCalls[0].first, combo->GetEditCtrl()->m_hWnd);
+  EXPECT_EQ(g_autoCompleteCalls[0].second, 0x9u);
+  // Off: the shell is not asked.
+  EXPECT_EQ(combo->EnableShellAutoComplete(0), S_OK);
+  EXPECT_EQ(g_autoCompleteCalls.size(), 1u);
+  g_autoCompleteAnswer = E_FAIL;
+}
+
+// A stored entry count far beyond what a list holds is damaged state: the
+// list reads no entries instead of running through a million.
+TEST_F(ComboBox, ADamagedListCountReadsNoEntries) {
+  CKTControlComboBoxList source;
+  source.CreateListBox();
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    CKTPropExchangeArchive px(ar);
+    source.DoPropExchange(&px);  // ends with the entry count, 0
+  }
+  // The count becomes a million: the escape word and the long count.
+  const ULONGLONG length = file.GetLength();
+  ASSERT_GE(length, 2u);
+  file.SetLength(length - 2);
+  file.SeekToEnd();
+  const WORD escape = 0xFFFF;
+  const DWORD huge = 1000000;
+  file.Write(&escape, sizeof(escape));
+  file.Write(&huge, sizeof(huge));
+  file.SeekToBegin();
+  CKTControlComboBoxList loaded;
+  {
+    CArchive ar(&file, CArchive::load);
+    CKTPropExchangeArchive px(ar);
+    loaded.DoPropExchange(&px);
+  }
+  EXPECT_EQ(loaded.GetCount(), 0);
+}
+
+}  // namespace
+}  // namespace cbtest

@@ -178,3 +178,48 @@ TEST_F(ListPlaceholders, TheWindowListNumbersNineVisibleChildrenAndChecksTheActi
 
 }  // namespace
 }  // namespace cbtest
+
+#include "toolkit/commandbars/control_combo_box.h"
+#include "toolkit/commandbars/control_extended.h"
+#include "toolkit/foundation/serial_classes.h"
+
+namespace cbtest {
+namespace {
+
+// Saved bars name these classes; each fills its slot and is created by
+// name.
+TEST(ControlLists, TheControlClassesFillTheirSerialSlots) {
+  struct Row {
+    const char* name;
+    CRuntimeClass* pClass;
+  } rows[] = {
+      {"CKTControlComboBox", RUNTIME_CLASS(CKTControlComboBox)},
+      {"CKTControlComboBoxPopupBar", RUNTIME_CLASS(CKTControlComboBoxPopupBar)},
+      {"CKTControlComboBoxList", RUNTIME_CLASS(CKTControlComboBoxList)},
+      {"CKTControlWindowList", RUNTIME_CLASS(CKTControlWindowList)},
+      {"CKTControlToolbars", RUNTIME_CLASS(CKTControlToolbars)},
+      {"CKTControlOleItems", RUNTIME_CLASS(CKTControlOleItems)},
+      {"CKTControlRecentFileList", RUNTIME_CLASS(CKTControlRecentFileList)},
+      {"CKTControlSelector", RUNTIME_CLASS(CKTControlSelector)},
+      {"CKTControlWorkspaceActions", RUNTIME_CLASS(CKTControlWorkspaceActions)},
+      {"CKTControlLabel", RUNTIME_CLASS(CKTControlLabel)},
+      {"CKTControlCheckBox", RUNTIME_CLASS(CKTControlCheckBox)},
+      {"CKTControlRadioButton", RUNTIME_CLASS(CKTControlRadioButton)},
+      {"CKTControlMarkupLabel", RUNTIME_CLASS(CKTControlMarkupLabel)},
+      {"CKTControlBitmap", RUNTIME_CLASS(CKTControlBitmap)},
+      {"CKTControlHyperlink", RUNTIME_CLASS(CKTControlHyperlink)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const int slot = KTFindSerialClassSlot(r.name);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(KTGetSerialClass(slot), r.pClass);
+    CObject* object = CRuntimeClass::CreateObject(r.name);
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(object->IsKindOf(r.pClass));
+    static_cast<CCmdTarget*>(object)->InternalRelease();
+  }
+}
+
+}  // namespace
+}  // namespace cbtest
