@@ -10,6 +10,7 @@
 #include "platform/kernel/modules.h"
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/combo_auto_complete.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/self_reference.h"
 #include "toolkit/foundation/color_manager.h"
@@ -62,6 +63,8 @@ CKTControlComboBox::CKTControlComboBox(CKTCommandBars* pCommandBars) {
 }
 
 CKTControlComboBox::~CKTControlComboBox() {
+  delete m_pAutoCompleteWnd;
+  m_pAutoCompleteWnd = nullptr;
   delete m_pEdit;
   m_pEdit = nullptr;
 }
@@ -134,16 +137,15 @@ void CKTControlComboBox::SetEditHint(LPCTSTR lpszHint) {
 
 HRESULT CKTControlComboBox::EnableShellAutoComplete(DWORD dwFlags) {
   m_dwShellAutoCompleteFlags = dwFlags;
+  delete m_pAutoCompleteWnd;
+  m_pAutoCompleteWnd = nullptr;
   if (!m_pEdit || !m_pEdit->GetSafeHwnd() || dwFlags == 0) return S_OK;
-  // The shell's auto-complete is looked up by name; without it the edit
-  // goes on without suggestions.
-  HMODULE hShell = ::LoadLibraryA("shlwapi.dll");
-  if (!hShell) return E_FAIL;
-  using AutoCompleteFn = HRESULT (*)(HWND, DWORD);
-  FARPROC pProc = ::GetProcAddress(hShell, "SHAutoComplete");
-  HRESULT hr = E_FAIL;
-  if (pProc) hr = reinterpret_cast<AutoCompleteFn>(reinterpret_cast<void (*)()>(pProc))(m_pEdit->m_hWnd, dwFlags);
-  ::FreeLibrary(hShell);
+  m_pAutoCompleteWnd = new CKTControlComboBoxAutoCompleteWnd;
+  const HRESULT hr = m_pAutoCompleteWnd->EnableShellAutoComplete(m_pEdit->m_hWnd, dwFlags);
+  if (FAILED(hr)) {
+    delete m_pAutoCompleteWnd;
+    m_pAutoCompleteWnd = nullptr;
+  }
   return hr;
 }
 
@@ -316,6 +318,7 @@ BOOL CKTControlComboBox::OnSetPopup(BOOL bPopup) {
   } else if (!m_bSelEndOk) {
     Notify(CBN_SELENDCANCEL);
   }
+  if (bPopup && m_pAutoCompleteWnd) m_pAutoCompleteWnd->HideAutoSuggest();
   m_bDropped = bPopup;
   if (bPopup && m_pEdit && m_pEdit->GetSafeHwnd() && ::GetFocus() != m_pEdit->m_hWnd) m_pEdit->SetFocus();
   return CKTControlPopup::OnSetPopup(bPopup);
@@ -365,6 +368,7 @@ void CKTControlComboBox::OnEditSetFocus(CWnd* pOldWnd) {
   if (!m_hWndFocusBefore) m_hWndFocusBefore = pOldWnd ? pOldWnd->GetSafeHwnd() : nullptr;
   if (!m_bDropped && m_pParent) m_pParent->SetPopupControl(-1, FALSE);
   SetFocused(TRUE);
+  if (m_pAutoCompleteWnd) m_pAutoCompleteWnd->SetupMessageHook(TRUE);
 }
 
 void CKTControlComboBox::OnEditKillFocus() {
@@ -372,6 +376,7 @@ void CKTControlComboBox::OnEditKillFocus() {
   SetFocused(FALSE);
   ShowHintIfEmpty();
   if (m_bDropped && m_pParent) m_pParent->SetPopupControl(-1, FALSE);
+  if (m_pAutoCompleteWnd) m_pAutoCompleteWnd->SetupMessageHook(FALSE);
 }
 
 void CKTControlComboBox::OnUnderlineActivate() {
@@ -386,7 +391,8 @@ BOOL CKTControlComboBox::OnKeyboardHookKeyDown(UINT nChar, LPARAM lParam) {
   CKTSelfReference hold(this);
   m_bIgnoreAutoComplete = nChar == VK_DELETE || nChar == VK_BACK;
   if (m_pEdit && m_pEdit->IsImeComposing()) return keyPassOn;
-  if (nChar == VK_TAB || nChar == VK_RETURN) return keyNotHandled;
+  const BOOL bTabToSuggestions = m_pAutoCompleteWnd && (m_dwShellAutoCompleteFlags & KT_SHACF_USETAB);
+  if ((nChar == VK_TAB && !bTabToSuggestions) || nChar == VK_RETURN) return keyNotHandled;
   const BOOL bAlt = ::GetKeyState(VK_MENU) < 0;
   const BOOL bCtrl = ::GetKeyState(VK_CONTROL) < 0;
   if (nChar == VK_ESCAPE) {
@@ -406,6 +412,7 @@ BOOL CKTControlComboBox::OnKeyboardHookKeyDown(UINT nChar, LPARAM lParam) {
     OnClick(FALSE);
     return keyHandled;
   }
+  if (m_pAutoCompleteWnd && m_pAutoCompleteWnd->PreTranslateKey(nChar, lParam)) return keyHandled;
   CKTControlComboBoxPopupBar* pBar =
       m_pCommandBar ? DYNAMIC_DOWNCAST(CKTControlComboBoxPopupBar, m_pCommandBar) : nullptr;
   if (pBar) {
@@ -426,7 +433,7 @@ BOOL CKTControlComboBox::OnKeyboardHookKeyDown(UINT nChar, LPARAM lParam) {
 BOOL CKTControlComboBox::OnHookMouseWheel(UINT, short zDelta, CPoint) {
   CKTControlComboBoxPopupBar* pBar =
       m_pCommandBar ? DYNAMIC_DOWNCAST(CKTControlComboBoxPopupBar, m_pCommandBar) : nullptr;
-  if (!m_bFocused || m_bDropped || !pBar) return FALSE;
+  if (!m_bFocused || m_bDropped || m_pAutoCompleteWnd || !pBar) return FALSE;
   pBar->ProcessHookKeyDown(this, zDelta <= 0 ? VK_DOWN : VK_UP, 0);
   return TRUE;
 }
@@ -527,6 +534,9 @@ void CKTControlComboBox::AdjustEditRect(CRect& rc) {
 
 void CKTControlComboBox::DestroyEditWindow() {
   if (!m_pEdit || !m_pEdit->GetSafeHwnd()) return;
+  // The watcher serves the edit window only.
+  delete m_pAutoCompleteWnd;
+  m_pAutoCompleteWnd = nullptr;
   CString strText;
   m_pEdit->GetWindowText(strText);
   m_pEdit->DestroyWindow();

@@ -28,6 +28,7 @@
 #include "toolkit/commandbars/popup_bar.h"
 
 class CKTControlComboBox;
+class CKTControlComboBoxAutoCompleteWnd;
 
 // The shell auto-complete flag that lets Tab pick a suggestion.
 #define KT_SHACF_USETAB 0x00000008
@@ -134,9 +135,11 @@ class CKTControlComboBox : public CKTControlPopup {
   void SetEditHint(LPCTSTR lpszHint);
   void EnableAutoComplete(BOOL bEnable) { m_bAutoComplete = bEnable; }
   BOOL IsAutoCompleteEnabled() const { return m_bAutoComplete; }
-  // The shell's auto-complete on the edit window. The shell library has no
-  // auto-complete here, so enabling answers E_FAIL and no watcher stays.
+  // The shell's auto-complete on the edit window, with a watcher of its
+  // suggestion list. The shell library has no auto-complete here, so
+  // enabling answers E_FAIL and no watcher stays.
   HRESULT EnableShellAutoComplete(DWORD dwFlags);
+  CKTControlComboBoxAutoCompleteWnd* GetAutoCompleteWnd() const { return m_pAutoCompleteWnd; }
   DWORD GetShellAutoCompleteFlags() const { return m_dwShellAutoCompleteFlags; }
   void SetEditStyle(DWORD dwStyle);
   DWORD GetEditStyle() const { return m_dwEditStyle; }
@@ -269,6 +272,7 @@ class CKTControlComboBox : public CKTControlPopup {
   mutable CString m_strEditText;
   mutable BOOL m_bEditTextStale = TRUE;
   int m_nTextLimit = 0;
+  CKTControlComboBoxAutoCompleteWnd* m_pAutoCompleteWnd = nullptr;  // owned
   DWORD m_dwEditStyle = 0;
   int m_nCurSel = -1;
   BOOL m_bSelChanging = FALSE;

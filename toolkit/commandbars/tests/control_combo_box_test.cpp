@@ -584,3 +584,98 @@ TEST_F(ComboBox, ADamagedListCountReadsNoEntries) {
 
 }  // namespace
 }  // namespace cbtest
+
+#include "toolkit/commandbars/combo_auto_complete.h"
+#include "toolkit/foundation/mouse_manager.h"
+
+namespace cbtest {
+namespace {
+
+// The suggestion-list watcher on its own: a window of the shell's class
+// appears and goes; keys reach the list inside it.
+TEST_F(ComboBox, TheWatcherTrustsTheShownSuggestionListAndRoutesArrowKeys) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = ::DefWindowProcA;
+  wc.lpszClassName = KT_AUTOSUGGEST_CLASS;
+  ::RegisterClassA(&wc);
+  int shownNotes = 0;
+  std::vector<UINT> keys;
+  HWND edit = Make(0, u"WmTestW", WS_POPUP, 0, 0, 10, 10, nullptr,
+                   [&shownNotes](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+                     if (m == WM_KT_AUTOSUGGESTSHOWN) ++shownNotes;
+                     return false;
+                   });
+  HWND suggest = ::CreateWindowExA(0, KT_AUTOSUGGEST_CLASS, "", WS_POPUP, 300, 300, 120, 80, nullptr, nullptr,
+                                   nullptr, nullptr);
+  ASSERT_NE(suggest, nullptr);
+  HWND inner = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 0, 0, 120, 80, suggest,
+                    [&keys](HWND, UINT m, WPARAM w, LPARAM, LRESULT* r) {
+                      if (m == WM_GETDLGCODE) {
+                        *r = DLGC_WANTALLKEYS;
+                        return true;
+                      }
+                      if (m == WM_KEYDOWN) keys.push_back(static_cast<UINT>(w));
+                      return false;
+                    });
+  {
+    CKTControlComboBoxAutoCompleteWnd watcher;
+    EXPECT_EQ(watcher.EnableShellAutoComplete(edit, 0x1), E_FAIL);  // the shell here has none
+    EXPECT_EQ(watcher.GetEditWnd(), edit);
+    watcher.SetupMessageHook(TRUE);
+    EXPECT_EQ(CKTControlComboBoxAutoCompleteWnd::GetHookOwner(), &watcher);
+    CKTControlComboBoxAutoCompleteWnd second;
+    second.SetupMessageHook(TRUE);  // one watcher at a time
+    EXPECT_EQ(CKTControlComboBoxAutoCompleteWnd::GetHookOwner(), &watcher);
+
+    ::ShowWindow(suggest, SW_SHOWNA);
+    wmtest::Pump();
+    EXPECT_EQ(watcher.GetAutoSuggestWnd(), suggest);
+    EXPECT_EQ(shownNotes, 1);
+    // A click into it does not count as outside the tracked bars.
+    TrackedPopup popup;
+    popup.Track();
+    platform::display::InjectMouseMove(310, 310);
+    wmtest::Pump();
+    EXPECT_FALSE(GetThreadMouseManager()->IsClickOutsideTrackedBars(nullptr, WM_LBUTTONDOWN));
+    EXPECT_TRUE(watcher.PreTranslateKey(VK_DOWN, 0));
+    EXPECT_FALSE(watcher.PreTranslateKey('A', 0));
+    EXPECT_EQ(keys, std::vector<UINT>{VK_DOWN});
+    LRESULT result = 0;
+    WPARAM w = 0;
+    LPARAM l = 0;
+    EXPECT_EQ(watcher.OnHookMessage(inner, WM_MOUSEWHEEL, w, l, result), 2);
+
+    ::ShowWindow(suggest, SW_HIDE);
+    wmtest::Pump();
+    EXPECT_EQ(watcher.GetAutoSuggestWnd(), nullptr);
+    EXPECT_TRUE(GetThreadMouseManager()->IsClickOutsideTrackedBars(nullptr, WM_LBUTTONDOWN));
+    EXPECT_FALSE(watcher.PreTranslateKey(VK_DOWN, 0));
+  }
+  EXPECT_EQ(CKTControlComboBoxAutoCompleteWnd::GetHookOwner(), nullptr);
+  ::DestroyWindow(suggest);
+}
+
+// Without the shell's auto-complete no watcher stays; with the stand-in
+// one it watches while the edit has the focus.
+TEST_F(ComboBox, AWatcherStaysOnlyWhenTheShellTakesTheEdit) {
+  CKTControlComboBox* combo = AddCombo(TRUE, {});
+  ASSERT_NE(combo, nullptr);
+  g_autoCompleteAnswer = E_FAIL;
+  combo->EnableShellAutoComplete(0x1);
+  EXPECT_EQ(combo->GetAutoCompleteWnd(), nullptr);
+  static const bool registered = platform::RegisterExportFn("shlwapi.dll", "SHAutoComplete", &AutoCompleteStandIn);
+  ASSERT_TRUE(registered);
+  g_autoCompleteAnswer = S_OK;
+  combo->EnableShellAutoComplete(0x1);
+  ASSERT_NE(combo->GetAutoCompleteWnd(), nullptr);
+  combo->GetEditCtrl()->SetFocus();
+  wmtest::Pump();
+  EXPECT_EQ(CKTControlComboBoxAutoCompleteWnd::GetHookOwner(), combo->GetAutoCompleteWnd());
+  frame->SetFocus();
+  wmtest::Pump();
+  EXPECT_EQ(CKTControlComboBoxAutoCompleteWnd::GetHookOwner(), nullptr);
+  g_autoCompleteAnswer = E_FAIL;
+}
+
+}  // namespace
+}  // namespace cbtest
