@@ -679,3 +679,73 @@ TEST_F(ComboBox, AWatcherStaysOnlyWhenTheShellTakesTheEdit) {
 
 }  // namespace
 }  // namespace cbtest
+
+namespace cbtest {
+namespace {
+
+TEST_F(ComboBox, TypeAheadInAFocusedDropListReportsOnlyAMovedSelection) {
+  CKTControlComboBox* combo = AddCombo(FALSE, {"apple", "banana", "cherry"});
+  ASSERT_NE(combo, nullptr);
+  combo->SetCurSel(0);
+  combo->SetFocused(TRUE);
+  struct Case {
+    UINT key;
+    int selection;
+    int selChanges;  // CBN_SELCHANGE sent
+  } cases[] = {{'C', 2, 1}, {'C', 2, 0}, {'B', 1, 1}, {VK_UP, 0, 1}, {VK_UP, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Wait(2000);  // the list's type-ahead starts afresh
+    frame->log.clear();
+    EXPECT_EQ(combo->OnKeyboardHookKeyDown(c.key, 0), CKTControlComboBox::keyHandled);
+    EXPECT_EQ(combo->GetCurSel(), c.selection);
+    EXPECT_EQ(std::count(frame->log.begin(), frame->log.end(), CBN_SELCHANGE), c.selChanges);
+  }
+  // The wheel moves the selection of a closed list.
+  frame->log.clear();
+  EXPECT_TRUE(combo->OnHookMouseWheel(0, -120, CPoint(0, 0)));
+  EXPECT_EQ(combo->GetCurSel(), 1);
+  combo->SetFocused(FALSE);
+}
+
+TEST_F(ComboBox, HoveringTheListSelectsAndAClickChooses) {
+  CKTControlComboBox* combo = AddCombo(FALSE, {"婚纱", "写真", "儿童"});
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(toolBar->SetPopupControl(combo->GetIndex(), FALSE));
+  CKTControlComboBoxList* list = combo->GetList();
+  CRect item;
+  list->SendMessage(LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+  frame->log.clear();
+  list->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(item.left + 2, item.top + 2));
+  EXPECT_EQ(list->GetCurSel(), 2);
+  EXPECT_TRUE(frame->log.empty());  // hovering chooses nothing
+  list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(item.left + 2, item.top + 2));
+  wmtest::Pump();
+  EXPECT_EQ(combo->GetCurSel(), 2);
+  EXPECT_NE(std::find(frame->log.begin(), frame->log.end(), -static_cast<int>(kComboCommand)), frame->log.end());
+}
+
+TEST_F(ComboBox, ListIconRowsAreTheIconHeightAndFourAndTheEditSitsInTheField) {
+  constexpr int kFirstIcon = 41950;
+  CKTControlComboBox* combo = AddCombo(TRUE, {"婚纱", "写真"});
+  ASSERT_NE(combo, nullptr);
+  AddTestIcon(toolBar->GetImageManager(), kFirstIcon);
+  combo->SetListIconId(kFirstIcon);
+  EXPECT_EQ(combo->GetListIconId(), kFirstIcon);
+  CKTControlComboBoxList* list = combo->GetList();
+  EXPECT_TRUE(list->GetStyle() & LBS_OWNERDRAWFIXED);
+  EXPECT_EQ(list->SendMessage(LB_GETITEMHEIGHT), 16 + 4);
+  EXPECT_EQ(combo->GetCount(), 0);  // a new list window: entries go with the old one
+
+  // The edit window: the field less 3 above and below, after the label and
+  // 4, before the button and 3.
+  CRect rc = combo->GetRect();
+  CRect edit;
+  combo->GetEditCtrl()->GetWindowRect(&edit);
+  toolBar->ScreenToClient(&edit);
+  EXPECT_EQ(edit, CRect(rc.left + combo->GetLabelWidth() + 4, rc.top + 3, rc.right - combo->GetThumbWidth() - 3,
+                        rc.bottom - 3));
+}
+
+}  // namespace
+}  // namespace cbtest
