@@ -2,6 +2,7 @@
 // money and later-payment fields, the card reader, and the hand-over of
 // its values to the save.
 #include "records/customer_edit_dlg.h"
+#include "records/customer_edit_dlg_internal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,19 +25,20 @@
 #include "controls/run_date_input.h"
 #include "platform/kernel/clock.h"
 #include "platform/data/sqlquote.h"
+#include "records/customer_print.h"
+#include "records/daily_reminders.h"
 #include "records/staff_lists.h"
+#include "reports/print_order_dlg.h"
 
 namespace {
 
-constexpr const char* kNotEntered = "未填写";
+using namespace editlist;
+
 constexpr const char* kStoredNoDate = "1940-01-01";
 constexpr const char* kNoStaff = "未选择";
 constexpr const char* kNoPackage = "未确定";
 constexpr UINT_PTR kReaderTimer = 0;
-constexpr int kGridRowHeight = 22;
 constexpr int kGridDropDownHeight = 200;
-constexpr int kMaxGridRows = 90;
-constexpr int kMenuPopup = 0;
 constexpr UINT kReaderPeriodMs = 50;
 
 // The control of each g_ColCustomer entry (0: none).
@@ -107,6 +109,9 @@ ON_MESSAGE(kMsgShowPostedText, OnShowPostedText)
 ON_WM_TIMER()
 ON_BN_CLICKED(IDC_EDITLIST_PRINT_ORDER, OnPrintOrder)
 ON_BN_CLICKED(IDC_EDITLIST_PRINT_VOUCHER, OnPrintVoucher)
+ON_BN_CLICKED(IDC_EDITLIST_WEDDING_COSTUME, OnWeddingCostume)
+ON_NOTIFY(NM_RCLICK, IDC_EDITLIST_COSTUMES, OnCostumeListRClick)
+ON_NOTIFY(NM_DBLCLK, IDC_EDITLIST_COSTUMES, OnCostumeListDblClk)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_EDITLIST_HUSBAND_BIRTHDAY, IDC_EDITLIST_PROOF_DATE, OnDateOrBirthdayButton)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_EDITLIST_LAYOUT_DATE, IDC_EDITLIST_FITTING_DATE, OnDateOrBirthdayButton)
 END_MESSAGE_MAP()
@@ -366,6 +371,7 @@ BOOL dlg_editlist::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT dlg_editlist::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_RBUTTONUP && wParam == IDC_EDITLIST_GRID) OnGridMenu();
+  if (message == WM_LBUTTONDBLCLK && wParam == IDC_EDITLIST_GRID) EditSelectedGridRow();
   return CDialog::DefWindowProc(message, wParam, lParam);
 }
 
@@ -382,10 +388,13 @@ void dlg_editlist::OnGridMenu() {
       DeleteSelectedGridRows();
       break;
     case ID_LIST_ADD:
-      if (rows == 0) MessageBox("请先选择套系!");
+      if (rows == 0)
+        MessageBox("请先选择套系!");
+      else
+        AddProductRow();
       break;
     case ID_LIST_EDIT:
-      if (selected != 1) MessageBox("请先选择唯一的一条套系内容");
+      EditSelectedGridRow();
       break;
     default:
       break;
@@ -404,8 +413,14 @@ void dlg_editlist::DeleteSelectedGridRows() {
 
 // Both print buttons save first; the print dialog follows a save that
 // went through.
-void dlg_editlist::OnPrintOrder() { OnOK(); }
-void dlg_editlist::OnPrintVoucher() { OnOK(); }
+void dlg_editlist::OnPrintOrder() {
+  OnOK();
+  if (m_bSaved) RunPrintDialog(0);
+}
+void dlg_editlist::OnPrintVoucher() {
+  OnOK();
+  if (m_bSaved) RunPrintDialog(dlg_print_dingdan::kModeVoucher);
+}
 
 void dlg_editlist::SetCheckListText(CListCtrl& list, const CString& text) {
   std::list<CString> pieces;
@@ -573,7 +588,9 @@ void dlg_editlist::OnOK() {
     return;
   }
   m_bSaved = 1;
+  if (form.bNewRecord) PrintNewCustomerRecord(this);
   ReleaseReaderPause();
+  RefreshReminderSummary();
   EndDialog(IDOK);
 }
 

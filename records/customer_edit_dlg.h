@@ -46,6 +46,18 @@ class dlg_editlist : public CDialog {
   // The grid's menu: add, edit, delete; deleting keeps the photo row.
   void OnGridMenu();
   void DeleteSelectedGridRows();
+  // A new product row at the end, from the package-line editor.
+  void AddProductRow();
+  // The one selected row's product name and quantity in the package-line
+  // editor (the photo row keeps its name); status and date stay.
+  void EditSelectedGridRow();
+  // The costume list's menu and its commands.
+  void OnCostumeListMenu();
+  void AddCostume();
+  void EditSelectedCostume();
+  void DeleteSelectedCostumes();
+  // 婚期服装 from the costume picker.
+  void OnWeddingCostume();
   // Ends the pause of the main panel's card poll.
   static void ReleaseReaderPause();
   // The dialog's values as the save takes them.
@@ -80,6 +92,11 @@ class dlg_editlist : public CDialog {
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPrintOrder();
   void OnPrintVoucher();
+  afx_msg void OnCostumeListRClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnCostumeListDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+  // The row of the costume list whose number is `number`, other than
+  // `except`; -1 when none.
+  int FindCostumeNumber(const CString& number, int except);
   CString SerializeCostumes();
   void SetCheckListText(CListCtrl& list, const CString& text);
   CString CheckListText(CListCtrl& list);

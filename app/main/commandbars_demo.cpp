@@ -1,11 +1,15 @@
 #include "app/main/commandbars_demo.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "app/main/commandbars_demo_fields.h"
 #include "app/main/demo_document_app.h"
 #include "app/main/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
+#include "platform/kernel/cmdline.h"
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/command_bars.h"
@@ -18,6 +22,7 @@
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/dock_bar.h"
+#include "toolkit/commandbars/scroll_bar_ctrl.h"
 #include "toolkit/commandbars/frame_wnd.h"
 #include "toolkit/commandbars/menu_bar.h"
 #include "toolkit/commandbars/tool_bar.h"
@@ -83,18 +88,54 @@ constexpr UINT kEditToolBarButtons[] = {0xE12B, 0, 0xE123, 0xE122, 0xE125};
 // Where the second toolbar floats, in frame client coordinates.
 constexpr int kFloatingX = 420;
 constexpr int kFloatingY = 120;
+// The combo box the edit toolbar hosts.
+constexpr UINT kComboId = 0xE8A1;
+// The view's scroll bar: its id, height and range.
+constexpr UINT kScrollBarId = 0xE8A2;
+constexpr int kScrollBarHeight = 17;
+constexpr int kScrollBarMax = 99;
+constexpr int kScrollBarPage = 10;
 // The about command.
 constexpr UINT kAboutCommand = 0xE140;
+// The profile name the frame saves its command bars under at close, and the
+// program's registry key the demo keeps its profile in.
+constexpr char kStateProfile[] = "CommandBars";
+constexpr char kRegistryKey[] = "TAMS";
+// After the menu's screenshot, before the close: the standard toolbar goes
+// to the left edge and the edit toolbar floats elsewhere, and the frame is
+// shot once more (only when the state was not loaded).
+constexpr UINT kMoveBars = WM_APP + 5;
+constexpr int kMovedFloatingX = 300;
+constexpr int kMovedFloatingY = 220;
+// With the keyboard tips on, Alt enters the menu bar; the tips show once
+// their timer has run.
+constexpr UINT kKeyTipsDelay = 200;
+
+// A switch of the command line.
+bool HasSwitch(const char* pszSwitch) {
+  for (int i = 1; i < __argc; ++i)
+    if (std::strcmp(__argv[i], pszSwitch) == 0) return true;
+  return false;
+}
+
+// The screenshot path with a suffix before its extension.
+std::string SuffixedScreenshotPath(const char* pszSuffix) {
+  std::string path = DemoScreenshotPath();
+  const size_t nDot = path.rfind('.');
+  const size_t nSlash = path.find_last_of("/\\");
+  if (nDot == std::string::npos || (nSlash != std::string::npos && nDot < nSlash)) return path + pszSuffix;
+  return path.substr(0, nDot) + pszSuffix + path.substr(nDot);
+}
 // After the frame's screenshot: the File menu is opened by keys, then shot.
 constexpr UINT kOpenFileMenu = WM_APP + 4;
 constexpr UINT_PTR kMenuShotTimer = 1;
 constexpr UINT kMenuShotDelay = 100;
 // Then the search combo's list is opened by keys and shot, then the
 // toolbars context menu.
-constexpr UINT kOpenComboList = WM_APP + 5;
-constexpr UINT kOpenToolbarsMenu = WM_APP + 6;
-constexpr UINT_PTR kComboShotTimer = 2;
-constexpr UINT_PTR kToolbarsShotTimer = 3;
+constexpr UINT kOpenComboList = WM_APP + 7;
+constexpr UINT kOpenToolbarsMenu = WM_APP + 8;
+constexpr UINT_PTR kComboShotTimer = 12;
+constexpr UINT_PTR kToolbarsShotTimer = 13;
 
 // The controls toolbar and its commands.
 constexpr UINT kControlsToolBarId = 0xE803;
@@ -131,13 +172,20 @@ class DemoFrame : public CKTFrameWnd {
       pEdit->SetButtons(kEditToolBarButtons, static_cast<int>(sizeof(kEditToolBarButtons) / sizeof(UINT)));
       pEdit->SetPosition(ktBarFloating);
       if (CKTControl* pFirst = pEdit->GetControl(0)) pFirst->SetTooltip(kMarkupToolTip);
+      m_pProgress = AddDemoFieldControls(pEdit, this, &m_combo, kComboId);
+      SetTimer(kDemoProgressTimer, kDemoProgressPeriod, nullptr);
       m_pFloating = pEdit;
     }
     AddControlsToolBar(pBars);
     AddRecentFiles(pBars);
     if (g_nDemoToolTipKind >= 0) pBars->GetToolTipContext()->SetStyle(g_nDemoToolTipKind);
     pBars->GetCommandBarsOptions()->ToolBarAccelTips = TRUE;
+    pBars->GetCommandBarsOptions()->bShowKeyboardTips = HasSwitch("--keytips");
     pBars->HideCommands(kHiddenCommands, 2);
+    if (HasSwitch("--load-state")) {
+      LoadCommandBars(kStateProfile, TRUE);
+      m_bStateLoaded = true;
+    }
     return 0;
   }
   // A toolbar of the other controls: a search combo that completes typed
@@ -196,9 +244,14 @@ class DemoFrame : public CKTFrameWnd {
       pRecent->SetBeginGroup(TRUE);
     }
   }
+  // The bars' state is saved at every close.
+  afx_msg void OnClose() {
+    SaveCommandBars(kStateProfile);
+    CKTFrameWnd::OnClose();
+  }
   // The floating toolbar stands at a fixed place of the frame.
   void PlaceFloatingToolBar() {
-    if (!m_pFloating || !m_pFloating->GetSafeHwnd()) return;
+    if (m_bStateLoaded || !m_pFloating || !m_pFloating->GetSafeHwnd()) return;
     CPoint pt(kFloatingX, kFloatingY);
     ClientToScreen(&pt);
     CSize size = m_pFloating->CalcDynamicLayout(-1, 0x46);
@@ -215,32 +268,53 @@ class DemoFrame : public CKTFrameWnd {
   }
   LRESULT OnOpenFileMenu(WPARAM, LPARAM) {
     platform::display::InjectKey(VK_MENU, 0x38, true);
-    platform::display::InjectKey('F', 0x21, true);
-    platform::display::InjectKey('F', 0x21, false);
+    if (!HasSwitch("--keytips")) {
+      platform::display::InjectKey('F', 0x21, true);
+      platform::display::InjectKey('F', 0x21, false);
+    }
     platform::display::InjectKey(VK_MENU, 0x38, false);
-    // A timer comes after the input the keys made, so the menu is open.
-    SetTimer(kMenuShotTimer, kMenuShotDelay, nullptr);
+    // A timer comes after the input the keys made, so the menu is open (or,
+    // with the keyboard tips, the menu bar shows its tips).
+    SetTimer(kMenuShotTimer, HasSwitch("--keytips") ? kKeyTipsDelay : kMenuShotDelay, nullptr);
+    return 0;
+  }
+  LRESULT OnMoveBars(WPARAM, LPARAM) {
+    CKTCommandBars* pBars = GetCommandBars();
+    if (CKTToolBar* pStandard = pBars->GetToolBar(IDR_SDIDEMO)) pBars->DockCommandBar(pStandard, ktBarLeft);
+    if (m_pFloating && m_pFloating->GetSafeHwnd()) {
+      CPoint pt(kMovedFloatingX, kMovedFloatingY);
+      ClientToScreen(&pt);
+      m_pFloating->SetWindowPos(nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    pBars->RecalcFrameLayout(FALSE);
+    DemoScreenshot(this, SuffixedScreenshotPath("-closing"));
+    PostMessage(WM_CLOSE);
     return 0;
   }
   afx_msg void OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kDemoProgressTimer) {
+      StepDemoProgress(m_pProgress);
+      return;
+    }
     if (nIDEvent != kMenuShotTimer && nIDEvent != kComboShotTimer && nIDEvent != kToolbarsShotTimer) {
       CKTFrameWnd::OnTimer(nIDEvent);
       return;
     }
     KillTimer(nIDEvent);
     if (nIDEvent == kMenuShotTimer) {
-      DemoScreenshot(this, DemoMenuScreenshotPath());
+      DemoScreenshot(this, HasSwitch("--keytips") ? SuffixedScreenshotPath("-keytips") : DemoMenuScreenshotPath());
       CKTCommandBars::ClosePopups(GetCommandBars());
+      if (CKTMenuBar* pMenuBar = GetCommandBars()->GetMenuBar()) pMenuBar->SetTrackingMode(0);
       PostMessage(kOpenComboList);
     } else if (nIDEvent == kComboShotTimer) {
-      DemoScreenshot(this, DemoExtraScreenshotPath("-combo"));
+      DemoScreenshot(this, SuffixedScreenshotPath("-combo"));
       if (m_pSearch) m_pSearch->OnKeyboardHookKeyDown(VK_ESCAPE, 0);
       CKTCommandBars::ClosePopups(GetCommandBars());
       PostMessage(kOpenToolbarsMenu);
     } else if (nIDEvent == kToolbarsShotTimer) {
-      DemoScreenshot(this, DemoExtraScreenshotPath("-toolbars"));
+      DemoScreenshot(this, SuffixedScreenshotPath("-toolbars"));
       CKTCommandBars::ClosePopups(GetCommandBars());
-      PostMessage(WM_CLOSE);
+      PostMessage(m_bStateLoaded ? WM_CLOSE : kMoveBars);
     }
   }
   // The toolbars context menu: the Customize entry gets its caption here.
@@ -284,7 +358,10 @@ class DemoFrame : public CKTFrameWnd {
 
  private:
   CKTToolBar* m_pFloating = nullptr;  // the manager's
-  CKTControlComboBox* m_pSearch = nullptr;  // its toolbar's
+  bool m_bStateLoaded = false;        // started with --load-state
+  CKTControlProgress* m_pProgress = nullptr;  // the toolbar's
+  CComboBox m_combo;                          // hosted on the toolbar
+  CKTControlComboBox* m_pSearch = nullptr;    // the controls toolbar's
 };
 IMPLEMENT_DYNCREATE(DemoFrame, CKTFrameWnd)
 BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
@@ -294,6 +371,8 @@ BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_MESSAGE(kOpenComboList, OnOpenComboList)
   ON_MESSAGE(WM_KT_TOOLBARSCONTEXTMENU, OnToolbarsContextMenu)
   ON_MESSAGE(kOpenToolbarsMenu, OnOpenToolbarsMenu)
+  ON_MESSAGE(kMoveBars, OnMoveBars)
+  ON_WM_CLOSE()
   ON_WM_TIMER()
   ON_COMMAND(kAboutCommand, OnAbout)
   ON_COMMAND(KT_ID_CUSTOMIZE, OnCustomize)
@@ -333,6 +412,7 @@ class DemoView : public CView {
   void OnInitialUpdate() override {
     CView::OnInitialUpdate();
     if (DemoFrame* pFrame = DYNAMIC_DOWNCAST(DemoFrame, GetParentFrame())) pFrame->PlaceFloatingToolBar();
+    CreateScrollBar();
   }
 
  protected:
@@ -341,7 +421,44 @@ class DemoView : public CView {
   afx_msg void OnUpdateChecked(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
   // The controls toolbar's commands and the recent files do nothing here.
   afx_msg void OnControlCommand(UINT) {}
+  afx_msg void OnSize(UINT nType, int cx, int cy) {
+    CView::OnSize(nType, cx, cy);
+    PlaceScrollBar();
+  }
+  // The toolkit scroll bar moves as an application's would.
+  afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
+    int n = m_scrollBar.GetScrollPos();
+    switch (nSBCode) {
+      case SB_LINELEFT: n -= 1; break;
+      case SB_LINERIGHT: n += 1; break;
+      case SB_PAGELEFT: n -= kScrollBarPage; break;
+      case SB_PAGERIGHT: n += kScrollBarPage; break;
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: n = static_cast<short>(nPos); break;
+      default: return;
+    }
+    m_scrollBar.SetScrollPos(n, TRUE);
+  }
   DECLARE_MESSAGE_MAP()
+
+  void CreateScrollBar() {
+    if (m_scrollBar.GetSafeHwnd()) return;
+    if (!m_scrollBar.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 0, 0), this, kScrollBarId)) return;
+    if (DemoFrame* pFrame = DYNAMIC_DOWNCAST(DemoFrame, GetParentFrame()))
+      m_scrollBar.SetCommandBars(pFrame->GetCommandBars());
+    SCROLLINFO si = {sizeof(si), SIF_ALL, 0, kScrollBarMax, kScrollBarPage, 0, 0};
+    m_scrollBar.SetScrollInfo(&si, TRUE);
+    PlaceScrollBar();
+  }
+  void PlaceScrollBar() {
+    if (!m_scrollBar.GetSafeHwnd()) return;
+    CRect rc;
+    GetClientRect(&rc);
+    m_scrollBar.MoveWindow(kMargin, rc.bottom - kMargin - kScrollBarHeight, kSecondColumn - 2 * kMargin,
+                           kScrollBarHeight);
+  }
+
+  CKTCommandBarScrollBarCtrl m_scrollBar;
 
  private:
   static void Line(CDC* pDC, int x, int& y, const CString& text) {
@@ -411,7 +528,10 @@ class DemoView : public CView {
 };
 IMPLEMENT_DYNCREATE(DemoView, CView)
 BEGIN_MESSAGE_MAP(DemoView, CView)
+  ON_WM_SIZE()
+  ON_WM_HSCROLL()
   ON_COMMAND(0xE101, OnHandled)
+  ON_COMMAND(kDemoQuantityCommand, OnHandled)
   ON_COMMAND(0xE103, OnHandled)
   ON_COMMAND(kCheckedCommand, OnHandled)
   ON_COMMAND(0xE125, OnHandled)
@@ -424,6 +544,7 @@ END_MESSAGE_MAP()
 class DemoApp : public DemoDocumentApp {
  public:
   BOOL InitInstance() override {
+    SetRegistryKey(kRegistryKey);
     return OpenDemoDocument(new CSingleDocTemplate(IDR_SDIDEMO, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(DemoFrame),
                                                    RUNTIME_CLASS(DemoView)),
                             CRect(40, 30, 800, 510), kTakeScreenshot);

@@ -12,15 +12,13 @@ std::string DemoScreenshotPath() {
   return std::string();
 }
 
-std::string DemoExtraScreenshotPath(const char* pszSuffix) {
+std::string DemoMenuScreenshotPath() {
   std::string path = DemoScreenshotPath();
   const size_t nDot = path.rfind('.');
   const size_t nSlash = path.find_last_of("/\\");
-  if (nDot == std::string::npos || (nSlash != std::string::npos && nDot < nSlash)) return path + pszSuffix;
-  return path.substr(0, nDot) + pszSuffix + path.substr(nDot);
+  if (nDot == std::string::npos || (nSlash != std::string::npos && nDot < nSlash)) return path + "-menu";
+  return path.substr(0, nDot) + "-menu" + path.substr(nDot);
 }
-
-std::string DemoMenuScreenshotPath() { return DemoExtraScreenshotPath("-menu"); }
 
 void DemoScreenshot(CWnd* pFrame, const std::string& path) {
   pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);

@@ -16,8 +16,6 @@ std::string DemoScreenshotPath();
 void DemoScreenshotAndClose(CWnd* pFrame);
 // The screenshot path with "-menu" before its extension.
 std::string DemoMenuScreenshotPath();
-// The screenshot path with a suffix before its extension ("out-combo.png").
-std::string DemoExtraScreenshotPath(const char* pszSuffix);
 // Redraws the frame and writes the screen to the path.
 void DemoScreenshot(CWnd* pFrame, const std::string& path);
 

@@ -108,6 +108,8 @@ class DemoFrame : public CFrameWnd {
     if (platform::display::SaveScreenshot(path.c_str())) std::printf("tams: screen written to %s\n", path.c_str());
     // The second picture: one auto-hidden pane slid out.
     CKTDockingPane* pSchedule = m_panes.FindPane(kSchedule);
+    // No slide animation for the picture: the pane comes out whole at once.
+    CKTDockingPaneManager::SetAnimationDelay(0.0, 128, 16);
     if (auto* pPanel = m_panes.GetLayout()->GetAutoHidePanel(KTDockRight)) pPanel->SlideOut(pSchedule);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
     UpdateFloatingFrames();

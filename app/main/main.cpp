@@ -2,8 +2,10 @@
 // (splash, login, main window). "--dialog-demo", "--sdi-demo",
 // "--commandbars-demo" (with "--theme <id>" for a paint theme and
 // "--tooltip-kind <n>" for the kind of its tooltips, "--animate" for fading
-// bars), "--input-demo <name>", "--markup-demo", "--docking-demo",
-// "--tabs-demo" and "--menu-demo" show the demonstrations instead.
+// bars, "--load-state" to start from the bar state its last close saved,
+// "--keytips" for keyboard tips), "--input-demo <name>", "--markup-demo", "--docking-demo",
+// "--tabs-demo", "--menu-demo" and "--controls-demo" ("--controls-demo
+// sheet" for a property sheet) show the demonstrations instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
 // the screen is written to <file>-splash.png while the splash shows and to
@@ -27,6 +29,7 @@
 #include "app/main/input_demo.h"
 #include "app/main/docking_demo.h"
 #include "app/main/markup_demo.h"
+#include "app/main/controls_demo.h"
 #include "app/main/menu_demo.h"
 #include "app/main/sdi_demo.h"
 #include "app/main/tabs_demo.h"
@@ -131,6 +134,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--docking-demo") == 0) return RunDockingDemo();
     if (std::strcmp(argv[i], "--tabs-demo") == 0) return RunTabsDemo();
     if (std::strcmp(argv[i], "--menu-demo") == 0) return RunMenuDemo();
+    if (std::strcmp(argv[i], "--controls-demo") == 0)
+      return RunControlsDemo(i + 1 < argc && argv[i + 1][0] != '-' ? argv[i + 1] : "");
     if (std::strcmp(argv[i], "--demo") == 0) return RunDemo();
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[i + 1];
   }

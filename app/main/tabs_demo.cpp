@@ -9,6 +9,7 @@
 
 #include "platform/afx/afx_oledrop.h"
 #include "platform/display/display.h"
+#include "app/main/tabs_sheet_demo.h"
 #include "platform/kernel/cmdline.h"
 #include "toolkit/tabs/tab_control.h"
 
@@ -170,6 +171,8 @@ LRESULT CALLBACK DemoProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 int RunTabsDemo() {
+  const std::string sheet = Argument("--sheet");
+  if (!sheet.empty()) return RunTabsSheetDemo(sheet, Argument("--screenshot"));
   CWinApp app("影楼客户管理");
   WNDCLASSA wc;
   std::memset(&wc, 0, sizeof(wc));

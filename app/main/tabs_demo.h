@@ -7,7 +7,8 @@
 //
 // "--appearance N" and "--position P" set the big control's look. With
 // "--screenshot <path>" the screen is written to that PNG file once the
-// window has painted, and the demo ends.
+// window has painted, and the demo ends. "--sheet tab|list|tree" shows a
+// property sheet instead (tabs_sheet_demo.h).
 #pragma once
 
 // 0 when the window ran (or the picture was written); 1 otherwise.

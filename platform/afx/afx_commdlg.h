@@ -198,8 +198,73 @@ struct PRINTDLGA {
 typedef PRINTDLGA PRINTDLG;
 typedef PRINTDLGA* LPPRINTDLGA;
 typedef PRINTDLGA* LPPRINTDLG;
+// Lists the printers (list box lst1) with the default selected. PD_RETURNDC
+// answers a DC of the choice, PD_RETURNDEFAULT the default's DEVMODE and
+// DEVNAMES without a dialog; Cancel answers FALSE with no error. The DEVMODE
+// and DEVNAMES of the choice are given in new global memory (any the caller
+// passed are freed).
 BOOL PrintDlgA(LPPRINTDLGA lppd);
 #define PrintDlg PrintDlgA
+
+struct DEVNAMES {
+  WORD wDriverOffset;  // character offsets from the start of the block
+  WORD wDeviceOffset;
+  WORD wOutputOffset;
+  WORD wDefault;
+};
+typedef DEVNAMES* LPDEVNAMES;
+#define DN_DEFAULTPRN 0x0001
+
+#define CCHDEVICENAME 32
+#define CCHFORMNAME 32
+struct DEVMODEA {
+  BYTE dmDeviceName[CCHDEVICENAME];
+  WORD dmSpecVersion;
+  WORD dmDriverVersion;
+  WORD dmSize;
+  WORD dmDriverExtra;
+  DWORD dmFields;
+  short dmOrientation;
+  short dmPaperSize;
+  short dmPaperLength;  // tenths of a millimetre
+  short dmPaperWidth;
+  short dmScale;
+  short dmCopies;
+  short dmDefaultSource;
+  short dmPrintQuality;  // dots per inch
+  short dmColor;
+  short dmDuplex;
+  short dmYResolution;
+  short dmTTOption;
+  short dmCollate;
+  BYTE dmFormName[CCHFORMNAME];
+  WORD dmLogPixels;
+  DWORD dmBitsPerPel;
+  DWORD dmPelsWidth;
+  DWORD dmPelsHeight;
+  DWORD dmDisplayFlags;
+  DWORD dmDisplayFrequency;
+  DWORD dmICMMethod;
+  DWORD dmICMIntent;
+  DWORD dmMediaType;
+  DWORD dmDitherType;
+  DWORD dmReserved1;
+  DWORD dmReserved2;
+  DWORD dmPanningWidth;
+  DWORD dmPanningHeight;
+};
+typedef DEVMODEA DEVMODE;
+typedef DEVMODEA* LPDEVMODEA;
+#define DM_SPECVERSION 0x0401
+#define DM_ORIENTATION 0x00000001L
+#define DM_PAPERSIZE 0x00000002L
+#define DM_PAPERLENGTH 0x00000004L
+#define DM_PAPERWIDTH 0x00000008L
+#define DM_COPIES 0x00000100L
+#define DM_PRINTQUALITY 0x00000400L
+#define DM_YRESOLUTION 0x00002000L
+#define DMORIENT_PORTRAIT 1
+#define DMPAPER_A4 9
 
 // ---- Pictures ----
 #ifndef CTL_E_INVALIDPICTURE

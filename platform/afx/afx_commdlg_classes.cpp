@@ -9,6 +9,8 @@
 #include "platform/afx/afx_doc_template.h"
 #include "platform/afx/afx_misc.h"
 #include "platform/afx/afx_state.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/globalmem.h"
 #include "platform/kernel/paths.h"
 
 IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
@@ -151,7 +153,20 @@ BOOL CPrintDialog::GetDefaults() {
   return ok;
 }
 
-CString CPrintDialog::GetDeviceName() const { return CString("默认打印机"); }
+CString CPrintDialog::GetDeviceName() const {
+  if (!m_pd.hDevNames) return CString("默认打印机");
+  auto* dn = static_cast<const DEVNAMES*>(::GlobalLock(m_pd.hDevNames));
+  CString name(dn ? reinterpret_cast<const char*>(dn) + dn->wDeviceOffset : "");
+  ::GlobalUnlock(m_pd.hDevNames);
+  return name;
+}
+
+HDC CPrintDialog::CreatePrinterDC() {
+  if (!m_pd.hDevNames) return nullptr;
+  CString name = GetDeviceName();
+  m_pd.hDC = ::CreateDCA("winspool", name, nullptr, nullptr);
+  return m_pd.hDC;
+}
 
 // ---- The documents' file-name prompt ----
 

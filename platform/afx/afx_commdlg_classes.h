@@ -61,8 +61,8 @@ class CColorDialog : public CCommonDialog {
   CHOOSECOLORA m_cc{};
 };
 
-// The print dialog: there is no print layer yet, so DoModal answers
-// IDCANCEL and there are no defaults and no printer DC.
+// The print dialog over PrintDlgA: the printer the user picks, its DC, and
+// the default printer's settings (GetDefaults).
 class CPrintDialog : public CCommonDialog {
   DECLARE_DYNAMIC(CPrintDialog)
  public:
@@ -73,7 +73,7 @@ class CPrintDialog : public CCommonDialog {
   INT_PTR DoModal() override;
   BOOL GetDefaults();
   HDC GetPrinterDC() const { return m_pd.hDC; }
-  HDC CreatePrinterDC() { return nullptr; }
+  HDC CreatePrinterDC();
   CString GetDeviceName() const;
   int GetCopies() const { return m_pd.nCopies; }
   int GetFromPage() const { return m_pd.nFromPage; }

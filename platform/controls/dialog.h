@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/resources/template_dialog.h"
 #include "platform/resources/template_dlginit.h"
 #include "platform/user/user.h"
 
@@ -188,6 +189,11 @@ SIZE DialogBaseUnits(HWND dlg);
 // The average character width and height of a font as the dialog manager
 // measures them (the system font when null).
 SIZE FontBaseUnits(HFONT font);
+
+// The size of a parsed template's dialog in pixels, measured in the dialog
+// units of its own font (the system font when it names none), as the dialog
+// manager sizes the window it creates from it.
+SIZE TemplateSizeInPixels(const res::DialogTemplate& t);
 
 // Fills the dialog's list and combo boxes from DLGINIT records (the dialog
 // manager does this itself for dialogs created from a named template; code

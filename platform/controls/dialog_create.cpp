@@ -55,7 +55,10 @@ HFONT CreateTemplateFont(const res::DialogTemplate& t) {
   int dpi = GetDeviceCaps(dc, LOGPIXELSY);
   ReleaseDC(nullptr, dc);
   if (dpi <= 0) dpi = 96;
-  lf.lfHeight = -MulDiv(t.pointSize, dpi, 72);
+  // A damaged template may name any size; beyond this the text is of no use
+  // and the rasteriser's glyph bitmaps would grow without bound.
+  constexpr WORD kMaxPointSize = 500;
+  lf.lfHeight = -MulDiv(std::min(t.pointSize, kMaxPointSize), dpi, 72);
   lf.lfWeight = t.extended && t.weight ? t.weight : FW_NORMAL;
   lf.lfItalic = t.extended ? t.italic : 0;
   lf.lfCharSet = t.extended ? t.charset : DEFAULT_CHARSET;
@@ -68,6 +71,19 @@ HFONT CreateTemplateFont(const res::DialogTemplate& t) {
 // A predefined class ordinal comes with its name; other ordinals are atoms.
 LPCWSTR NameArg(const res::TemplateName& n) {
   return n.isOrdinal && n.text.empty() ? reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(n.ordinal)) : n.text.c_str();
+}
+
+// The font a template names (one the caller deletes when *own), the fixed
+// system font, or null for the system font.
+HFONT TemplateFont(const res::DialogTemplate& t, bool* own) {
+  *own = false;
+  if (t.style & DS_SETFONT) {
+    HFONT font = CreateTemplateFont(t);
+    *own = font != nullptr;
+    return font;
+  }
+  if (t.style & DS_FIXEDSYS) return static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT));
+  return nullptr;
 }
 
 RECT ToPixels(SIZE base, int x, int y, int cx, int cy) {
@@ -168,14 +184,8 @@ HWND CreateFromTemplate(HINSTANCE inst, const void* data, size_t size, HWND owne
   }
   if (!inst) inst = GetModuleHandleW(nullptr);
 
-  HFONT font = nullptr;
   bool ownFont = false;
-  if (t.style & DS_SETFONT) {
-    font = CreateTemplateFont(t);
-    ownFont = font != nullptr;
-  } else if (t.style & DS_FIXEDSYS) {
-    font = static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT));
-  }
+  HFONT font = TemplateFont(t, &ownFont);
   SIZE base = FontBaseUnits(font);
 
   DWORD style = t.style, ex = t.exStyle;
@@ -260,6 +270,19 @@ HWND CreateFromTemplate(HINSTANCE inst, const void* data, size_t size, HWND owne
 }
 
 }  // namespace platform::dlg
+
+namespace platform {
+
+SIZE TemplateSizeInPixels(const res::DialogTemplate& t) {
+  bool own = false;
+  HFONT font = dlg::TemplateFont(t, &own);
+  const SIZE base = FontBaseUnits(font);
+  if (own) DeleteObject(font);
+  const RECT rc = dlg::ToPixels(base, 0, 0, t.cx, t.cy);
+  return SIZE{rc.right, rc.bottom};
+}
+
+}  // namespace platform
 
 namespace platform {
 

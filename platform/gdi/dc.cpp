@@ -6,6 +6,8 @@
 
 #include "platform/base/codepage.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/printer_dc.h"
+#include "platform/gdi/printer_dc_internal.h"
 
 namespace platform {
 
@@ -261,6 +263,9 @@ HDC CreateDisplayDc() {
 
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
   if (IsDisplayName(driver) || (!driver && IsDisplayName(device))) return CreateDisplayDc();
+  // A printer by its name, alone or after the spooler's driver name.
+  const char* name = device && *device ? device : driver;
+  if (HDC printer = name ? platform::CreatePrinterDc(name) : nullptr) return printer;
   SetLastError(ERROR_INVALID_PARAMETER);
   return nullptr;
 }
@@ -288,6 +293,8 @@ BOOL DeleteDC(HDC hdc) {
     dc->st = platform::DcState();
     dc->saved.clear();
     dc->surf.reset();
+    if (dc->printer && dc->inDocument) dc->printer->CancelDocument();
+    dc->printer.reset();
   }
   platform::RemoveObject(hdc);
   return TRUE;
@@ -483,6 +490,7 @@ BOOL GetDCOrgEx(HDC hdc, LPPOINT pt) {
 int GetDeviceCaps(HDC hdc, int index) {
   DcLock dc(hdc);
   if (!dc) return 0;
+  if (dc->printer) return platform::PrinterDeviceCaps(*dc->printer, index);
   auto screen = platform::ScreenSurface();
   int w = dc->type == OBJ_MEMDC ? screen->width : dc->devWidth;
   int h = dc->type == OBJ_MEMDC ? screen->height : dc->devHeight;

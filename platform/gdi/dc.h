@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class PrinterDevice;
+
 struct PathData {
   std::vector<POINT> pts;   // device coordinates
   std::vector<BYTE> types;  // PT_x
@@ -54,6 +56,10 @@ struct DcObj : GdiObject {
   int devWidth = 0, devHeight = 0;  // device size for capabilities and mirroring
   std::optional<Region> vis;        // device coordinates, from the owner
   DcOwner* owner = nullptr;
+  // A printer DC: its device, and whether a document and a page are open.
+  std::shared_ptr<PrinterDevice> printer;
+  bool inDocument = false;
+  bool inPage = false;
   // Path state.
   bool pathOpen = false;
   bool pathClosed = false;  // EndPath done, path available

@@ -1,5 +1,7 @@
 #include "platform/kernel/profile.h"
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -460,11 +462,28 @@ BOOL WritePrivateProfileSectionA(LPCSTR section, LPCSTR data, LPCSTR file) {
   return Save(host, p) ? TRUE : FALSE;
 }
 
+namespace {
+std::atomic<platform::ProfileDefaultSource> g_defaultSource{nullptr};
+}  // namespace
+
+void platform::SetProfileDefaultSource(ProfileDefaultSource source) { g_defaultSource = source; }
+
 DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, DWORD size) {
+  std::string computed;
+  platform::ProfileDefaultSource source = g_defaultSource;
+  if (section && key && source && source(section, key, &computed)) def = computed.c_str();
   return ReadA(section, key, def, buf, size, WinIniHostPath());
 }
 
 DWORD GetProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR buf, DWORD size) {
+  platform::ProfileDefaultSource source = g_defaultSource;
+  if (section && key && source) {
+    std::string s = NarrowArg(section), k = NarrowArg(key), computed;
+    if (source(s.c_str(), k.c_str(), &computed)) {
+      std::u16string w = platform::GbkToUtf16(computed);
+      return ReadW(section, key, reinterpret_cast<LPCWSTR>(w.c_str()), buf, size, WinIniHostPath());
+    }
+  }
   return ReadW(section, key, def, buf, size, WinIniHostPath());
 }
 

@@ -45,4 +45,11 @@ namespace platform {
 // The Linux file a profile name refers to (UTF-8).
 std::string ProfileHostPath(LPCSTR fileName);
 
+// A value the system profile answers when it has no entry of its own (the
+// default printer, "windows"/"device", which the print area knows). The
+// source returns false for entries it does not know; it replaces the
+// caller's default of GetProfileString. One source; null removes it.
+using ProfileDefaultSource = bool (*)(const char* section, const char* key, std::string* value);
+void SetProfileDefaultSource(ProfileDefaultSource source);
+
 }  // namespace platform

@@ -2,6 +2,8 @@
 #include "toolkit/commandbars/command_bar_internal.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
+#include "toolkit/commandbars/command_bars_state.h"
+#include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/foundation/image_manager.h"
@@ -186,11 +188,29 @@ void CKTCommandBar::EnsureVisible(CKTControl*) {}
 int CKTCommandBar::GetResizeMode() const { return 0; }
 // Keyboard tips, the bars' saved form and the lists of bars a save walks
 // join with the state's persistence.
-void CKTCommandBar::DoPropExchange(CKTPropExchange*) {}
-void CKTCommandBar::CreateKeyboardTips() {}
-void CKTCommandBar::OnKeyboardTip(CKTCommandBarKeyboardTip*) {}
-void CKTCommandBar::GenerateCommandBarList(DWORD&, CKTCommandBarList*, CKTCommandBarsExchangeParam*) {}
-void CKTCommandBar::RestoreCommandBarList(CKTCommandBarList*) {}
+
+void CKTCommandBar::GenerateCommandBarList(DWORD& nID, CKTCommandBarList* pCommandBarList,
+                                           CKTCommandBarsExchangeParam* pParam) {
+  if (!pCommandBarList || pCommandBarList->Lookup(this)) return;
+  InternalAddRef();
+  pCommandBarList->Add(this);
+  // Bars other than toolbars are found again by an id of the save's own.
+  if (m_nType != ktBarTypeNormal && m_nType != ktBarTypeMenuBar && (m_nBarID == 0 || m_nBarID > kKTLastBarId))
+    m_nBarID = nID++;
+  const BOOL bBaselines = !pParam || pParam->bSaveOriginalControls;
+  for (CKTControls* pControls = m_pControls; pControls;
+       pControls = bBaselines ? pControls->GetOriginalControls() : nullptr) {
+    for (int i = 0; i < pControls->GetCount(); ++i) {
+      CKTControl* pControl = pControls->GetAt(i);
+      if (!pControl->IsTemporary()) pControl->GenerateCommandBarList(nID, pCommandBarList, pParam);
+    }
+  }
+}
+
+void CKTCommandBar::RestoreCommandBarList(CKTCommandBarList* pCommandBarList) {
+  for (CKTControls* pControls = m_pControls; pControls; pControls = pControls->GetOriginalControls())
+    for (int i = 0; i < pControls->GetCount(); ++i) pControls->GetAt(i)->RestoreCommandBarList(pCommandBarList);
+}
 int CKTCommandBar::IsControlEnabled(const CKTControl*) const { return -1; }
 BOOL CKTCommandBar::PreviewMnemonicKey(UINT) { return FALSE; }
 void CKTCommandBar::OnPopupRButtonUp(CKTCommandBar*, CPoint) {}

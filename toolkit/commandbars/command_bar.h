@@ -116,7 +116,14 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   // (WM_SETMESSAGESTRING) or, empty, the idle prompt (WM_POPMESSAGESTRING).
   void ShowStatusText(const CString& strText);
   // Typed characters while keyboard tips show; beeps until bars show tips.
+  // Typing while the bar's keyboard tips show: tips whose next letter is
+  // the key stay, the others go; a tip typed whole acts (command_bar_tips.cpp).
   void ProcessKeyboardTipsKey(UINT nChar);
+  // The keyboard tips' timer: the last tracked bar without tips shown gets
+  // them at level 1.
+  void OnKeyboardTipsTimer();
+  // The bar entered tracking by keyboard.
+  BOOL IsTrackingByKeyboard() const { return m_nModeValue != 0; }
   // The mnemonic match from after the selected control: an explicit "&"
   // wins (a second explicit one sets *pDuplicate), else the first caption
   // letter (*pDuplicate when more than one); -1 for none.
@@ -189,6 +196,10 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   BOOL IsNoNotify() const { return m_bNoNotify; }
   void SetNoNotify(BOOL bNoNotify) { m_bNoNotify = bNoNotify; }
   int GetTrackingMode() const { return m_nTrackingMode; }
+  // The window that gets the focus back when an edit control stops
+  // editing; null until an edit control takes the focus.
+  HWND GetFocusReturn() const { return m_hWndFocusReturn; }
+  void SetFocusReturn(HWND hWnd) { m_hWndFocusReturn = hWnd; }
   int GetSelectedIndex() const { return m_nSelected; }
   int GetPopupedIndex() const { return m_nPopuped; }
   CKTControls* GetControls() const { return m_pControls; }
@@ -410,6 +421,7 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   int m_nSelected = -1;              // the hot control, -1 none
   int m_nPopuped = -1;               // the control whose popup is open, -1 none
   HWND m_hWndCaret = nullptr;        // whose caret was hidden when tracking began
+  HWND m_hWndFocusReturn = nullptr;  // focus after an edit control's editing
   UINT m_nBarID = 0;
   BOOL m_bVisible = TRUE;            // shown state of a bar that can be hidden (toolbars)
   int m_nTrackingMode = 0;           // 0 none, 1 keyboard or menu mode, 2 a popup opened by the mouse

@@ -26,6 +26,11 @@
 //   the message map, WM_CREATE and WM_DESTROY (drag-tracker registration,
 //   the tooltip context), tooltip relaying, the self reference around
 //   messages, OnRemoved.
+// ---- command_bar_persist.cpp ----
+//   the saved form of the command bar, toolbar, menu bar and popup bar.
+// ---- command_bar_tips.cpp ----
+//   the bar's keyboard tips, a chosen tip's action, typing that narrows
+//   them, their timer.
 //
 // What the popup bars, menu bar and toolbars add: tracking and selecting
 // controls by mouse and keyboard, opening popups, the customise drag's drop

@@ -266,10 +266,11 @@ int CKTCommandBar::GetArrowCode(UINT nChar) const {
 
 BOOL CKTCommandBar::HandleNavigationKey(int nKey) {
   CKTCommandBars* pCommandBars = GetCommandBars();
-  // Keyboard tips, which these codes hide and Escape steps back through,
-  // are not shown by any bar yet.
   if (nKey == ktNavLeft) nKey = ktNavPrevious;
   if (nKey == ktNavRight) nKey = ktNavNext;
+  // Moving the selection drops the keyboard tips.
+  if ((nKey == ktNavPrevious || nKey == ktNavNext) && pCommandBars && pCommandBars->GetKeyboardTipCount() > 0)
+    pCommandBars->HideKeyboardTips();
   const BOOL bPopupToolBar = m_nPosition == ktBarPopup && m_nType == ktBarTypeNormal;
   if (bPopupToolBar && m_nSelected != -1 && m_nSelected == m_nPopuped) {
     if (nKey == ktNavNext) return FALSE;
@@ -404,11 +405,6 @@ int CKTCommandBar::FindMnemonicControl(UINT nChar, BOOL* pDuplicate) {
   return nImplicit;
 }
 
-void CKTCommandBar::ProcessKeyboardTipsKey(UINT nChar) {
-  // The tips themselves come with the keyboard tips; without them no tip
-  // matches the key.
-  if (nChar != VK_SHIFT && nChar != VK_CONTROL) ::MessageBeep(0);
-}
 
 // ---- Status text
 

@@ -86,8 +86,10 @@ void CKTCommandBar::OnTimer(UINT_PTR nIDEvent) {
       static_cast<CKTControlPopup*>(pControl)->ExpandPopup();
       return;
     }
+    case KT_TIMER_KEYBOARDTIPS:
+      OnKeyboardTipsTimer();
+      return;
     default:
-      // The keyboard tips' timer (52426) waits for the tips.
       return;
   }
 }

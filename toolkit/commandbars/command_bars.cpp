@@ -52,6 +52,7 @@ CKTCommandBars::CKTCommandBars() {
 }
 
 CKTCommandBars::~CKTCommandBars() {
+  HideKeyboardTips();
   if (m_pDragControl) m_pDragControl->InternalRelease();
   m_pDragControl = nullptr;
   if (m_pDesignerControls) m_pDesignerControls->InternalRelease();

@@ -13,8 +13,7 @@
 //
 // The bar classes it makes bars of are process-wide and replaceable:
 // CKTToolBar, CKTMenuBar, CKTPopupBar, CKTPopupToolBar and CKTDockBar by
-// default. The state's persistence is not here yet. command_bars_internal.h
-// maps the files.
+// default. command_bars_internal.h maps the files.
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -30,6 +29,7 @@ class CKTControlAction;
 class CKTControlActions;
 class CKTControls;
 class CKTDockBar;
+class CKTDockState;
 class CKTImageManager;
 class CKTKeyboardManager;
 class CKTMenuBar;
@@ -247,12 +247,52 @@ class CKTCommandBars : public CCmdTarget {
   // when a bar took the key.
   BOOL ProcessMnemonic(UINT nChar);
 
-  // ---- The saved state under a profile name (command_bars_persist.cpp):
-  // nothing is saved or loaded yet.
+  // ---- The saved state under a profile name (command_bars_persist.cpp).
+  // "%s-Options": cleared, then the user options.
   void SaveOptions(LPCTSTR lpszProfileName);
   void LoadOptions(LPCTSTR lpszProfileName);
+  // The toolbars' places ("%s-Bar%d", "%s-Summary", "%s-DockBar%d") and,
+  // for a site that handles the Customize command, the customised bars and
+  // context menus in "%s-Controls": a blob, or above 16000 bytes a hidden
+  // file the profile names. A failed list save deletes "%s-Controls"; a
+  // failed file write keeps the old file and the old values.
   void SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized = TRUE);
+  // Loads the bars (a failed list load leaves the live bars as they are),
+  // then the places, scaled to the current screen.
   void LoadBarState(LPCTSTR lpszProfileName, BOOL bSilent = FALSE);
+  // The preset controls file, else the profile name ("\" made "_") in the
+  // application's folder under the application-data folder, else
+  // "%s-%s" of the program file and that name. Always TRUE.
+  BOOL GetControlsFileName(CString& strPath, LPCTSTR lpszProfileName);
+  // The exchange form (command_bars_exchange.cpp), schema 38: the parts the
+  // parameter switches on (null: layout and baselines only); a failed list
+  // load stops the load before the layout.
+  void DoPropExchange(CKTPropExchange* pPX, CKTCommandBarsExchangeParam* pParam);
+  // The exchange over an archive with those three switches, baselines and
+  // layout on.
+  void SerializeBars(CArchive& ar, BOOL bSerializeControls, BOOL bOnlyCustomized, BOOL bSilent);
+  // Every bar goes, then everything but silence is loaded; memory and
+  // archive exceptions are dropped.
+  void LoadDesignerBars(CKTPropExchange* pPX);
+  void LoadDesignerBars(CArchive& ar);
+  CKTControls* GetDesignerControls() const { return m_pDesignerControls; }
+  // The dock state of the live toolbars, and applying one.
+  void GetDockState(CKTDockState& state) const;
+  void SetDockState(const CKTDockState& state);
+
+  // ---- Keyboard tips (command_bars_tips.cpp)
+  // Drops the tips shown now; then, with the options' keyboard tips on and
+  // a bar with a window, builds the bar's tips (CreateKeyboardTips), labels
+  // them, creates their windows and shows them.
+  void ShowKeyboardTips(CKTCommandBar* pCommandBar, int nLevel);
+  // Destroys every tip window; no tips bar, level 0, nothing typed.
+  void HideKeyboardTips();
+  // A tip the bar adds while its tips are built; the manager owns it.
+  void AddKeyboardTip(CKTCommandBarKeyboardTip* pTip);
+  // Destroys one tip (typing narrows the tips).
+  void RemoveKeyboardTip(int nIndex);
+  int GetKeyboardTipCount() const { return static_cast<int>(m_arrKeyboardTips.GetSize()); }
+  CKTCommandBarKeyboardTip* GetKeyboardTip(int nIndex) const { return m_arrKeyboardTips[nIndex]; }
 
   // ---- Customise mode (command_bars_notify.cpp)
   void SetCustomizeMode(BOOL bMode);
@@ -302,6 +342,19 @@ class CKTCommandBars : public CCmdTarget {
   // bit 0, the next visible bars).
   CKTControl* FindMnemonicControl(CKTCommandBar* pBar, UINT nChar, BOOL* pAmbiguous);
   CKTControl* GetNextMnemonicControl(CKTCommandBar*& pBar, int nIndex);
+  // Measures, places and creates the windows of the labelled tips.
+  void CreateKeyboardTipWindows(CKTCommandBar* pCommandBar);
+  // Steps of the profile form (command_bars_persist.cpp).
+  void SaveDockBars(LPCTSTR lpszProfileName) const;
+  void LoadDockBars(LPCTSTR lpszProfileName);
+  void MoveToDockBar(CKTToolBar* pBar, CKTDockBar* pDock);
+  void SaveControls(LPCTSTR lpszProfileName, BOOL bOnlyCustomized);
+  void LoadControls(LPCTSTR lpszProfileName, CKTCommandBarsExchangeParam* pParam);
+  void LoadControlsFrom(CFile* pFile, CKTCommandBarsExchangeParam* pParam);
+  // Parts of the exchange form (command_bars_exchange.cpp).
+  void ExchangeActions(CKTPropExchange* pPX);
+  void ExchangeLayout(CKTPropExchange* pPX);
+  void ExchangeDockBars(CKTPropExchange* pPX);
   // Sets or clears WS_EX_LAYOUTRTL on a window and its descendants
   // (command_bars_layout.cpp).
   static void MirrorWindowTree(HWND hWnd, BOOL bRightToLeft);

@@ -3,6 +3,7 @@
 #include "toolkit/commandbars/command_bars_context_menus.h"
 
 #include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/controls.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/foundation/resource_manager.h"
 
@@ -31,8 +32,9 @@ CKTCommandBar* CKTCommandBarsContextMenus::Add(UINT nBarID, LPCTSTR lpszTitle, C
   pBar->SetBarID(nBarID);
   pBar->SetTitle(lpszTitle);
   pBar->Redraw(nullptr, TRUE);
-  // The controls' baseline for customisation is taken here once bars have
-  // controls.
+  // The menu as the application defined it: a saved state holds the menu
+  // only once it differs from this.
+  pBar->GetControls()->CreateOriginalControls();
   Add(pBar);
   return pBar;
 }

@@ -30,6 +30,8 @@ enum KTBarType {
 #define KT_MENUBAR_ID 1
 // Popup bars saved without an id are numbered from here.
 #define KT_FIRST_SAVED_POPUP_ID 0x1000000
+// The largest bar id a bar keeps through a save.
+inline constexpr unsigned kKTLastBarId = 0xFFFFFF;
 // Toolbars made by the user take bar ids from 0xE800 to 0xE8FE.
 #define KT_FIRST_USER_TOOLBAR_ID 0xE800
 #define KT_LAST_USER_TOOLBAR_ID 0xE8FE

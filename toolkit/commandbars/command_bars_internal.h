@@ -16,8 +16,14 @@
 //   the paint manager and theme, the actions, the redraw step of one bar's
 //   controls.
 // ---- command_bars_persist.cpp ----
-//   the saved state's entry points and virtual operations (nothing saved
-//   or loaded yet).
+//   the saved state's profile form, the controls file, the lists of bars a
+//   save walks.
+// ---- command_bars_tips.cpp, keyboard_tip.cpp ----
+//   the keyboard tips: building, labelling, placing and dropping them.
+// ---- dock_state.cpp, command_bars_state.h ----
+//   the dock state's records, screen scaling and stored forms.
+// ---- profile_exchange.cpp ----
+//   the settings exchange on a profile section.
 // ---- command_bars_options.cpp, command_bars_context_menus.cpp ----
 //   the options object and the context-menu list.
 //

@@ -1,13 +1,13 @@
 // The behaviour switches of all bars of one manager: menus, icons, tips,
 // animation, keyboard cues, and the hidden and used command sets. The
 // manager owns the options, and they point back at it. The fields keep the
-// names under which the options' exchange saves them; their exchange is not
-// here yet.
+// names under which the options' exchange saves them.
 #pragma once
 
 #include "platform/afx/afx_win.h"
 
 class CKTCommandBars;
+class CKTPropExchange;
 
 class CKTCommandBarsOptions : public CCmdTarget {
  public:
@@ -24,6 +24,20 @@ class CKTCommandBarsOptions : public CCmdTarget {
   // system's cues off (SPI_GETKEYBOARDCUES), automatic and hidden until Alt
   // is pressed or a bar is used by keyboard.
   void SetKeyboardCuesMode(int nMode);
+
+  // The options' exchange, schema-gated, every value written (defaults
+  // too). With bUserOptionsOnly it stops after "Schema", the five menu and
+  // tip switches, "UsedCommands" and "Animation" (what the profile keeps);
+  // otherwise the toolbar switches, icon sizes, hidden commands, the paint
+  // manager's icon switches and the keyboard cues follow.
+  void DoPropExchange(CKTPropExchange* pPX, BOOL bUserOptionsOnly);
+  // The full exchange over an archive.
+  void Serialize(CArchive& ar) override;
+  // A set as one value where the back end stores bytes, else as a section
+  // of "Count" and "Item%i". Saved only when not empty or when the back end
+  // writes every value. FALSE when a stored set is damaged: the set then
+  // keeps what it had.
+  static BOOL ExchangeCommandSet(CKTPropExchange* pPX, LPCSTR lpszName, CCommandSet& set);
 
   BOOL AlwaysShowFullMenus = TRUE;   // popups show every item, also the rarely used
   BOOL ShowFullAfterDelay = TRUE;    // a popup with hidden items expands after a hover delay

@@ -7,6 +7,7 @@
 // outside every tracked bar (the press stays queued for its window), or on
 // WM_QUIT, which it posts again with its exit code so that the
 // application's own loop still ends.
+#include "toolkit/commandbars/command_bar_internal.h"
 #include "toolkit/commandbars/command_bars_internal.h"
 #include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/command_bars_context_menus.h"
@@ -229,7 +230,14 @@ void CKTCommandBars::GetAddOrRemovePopup(CKTToolBar* pToolBar, CKTPopupBar* pExp
 void CKTCommandBars::OnTrackingModeChanged(CKTCommandBar*, int bMode) {
   const BOOL bTracked = GetMouseManager()->GetTrackedBars().GetSize() > 0;
   if (!bMode && m_bKeyboardCuesAuto && !bTracked) ShowKeyboardCues(FALSE);
-  // Keyboard tips, which would be dropped and shown again here, come later.
+  if (m_nKeyboardTipsLevel > 0 && m_pOptions->bShowKeyboardTips) {
+    HideKeyboardTips();
+    // The bar still tracked shows its tips again when it was entered by
+    // keyboard.
+    CKTCommandBar* pTop = dynamic_cast<CKTCommandBar*>(GetMouseManager()->GetTopTracked());
+    if (bTracked && pTop && pTop->IsTrackingByKeyboard() && pTop->GetSafeHwnd())
+      pTop->PostMessage(WM_TIMER, KT_TIMER_KEYBOARDTIPS, 0);
+  }
   if (!bMode && !bTracked) {
     m_nKeyboardTipsLevel = 0;
     GetMouseManager()->SetForceExpanded(FALSE);

@@ -300,8 +300,6 @@ void CKTControl::SetRect(CRect rcControl) { m_rcControl = rcControl; }
 CKTCommandBar* CKTControl::GetCommandBar() const { return nullptr; }
 BOOL CKTControl::IsFaceDrawingSkipped() const { return FALSE; }
 void CKTControl::OnCalcDynamicSize(DWORD) {}
-// The saved form of a control comes with the state's persistence.
-void CKTControl::DoPropExchange(CKTPropExchange*) {}
 BOOL CKTControl::GetPopuped() const { return FALSE; }
 void CKTControl::OnThemeChanged() {}
 
@@ -407,7 +405,9 @@ void CKTControl::Copy(CKTControl* pControl, BOOL) {
 
 BOOL CKTControl::Compare(CKTControl* pOther) {
   if (!pOther) return FALSE;
-  return GetStyle() == pOther->GetStyle() && m_nType == pOther->m_nType && m_nId == pOther->m_nId &&
+  // The own style fields: the style a bar gives its automatic controls is
+  // not the control's, and a baseline copy has no bar.
+  return m_nStyle == pOther->m_nStyle && m_nCustomStyle == pOther->m_nCustomStyle && m_nType == pOther->m_nType && m_nId == pOther->m_nId &&
          m_dwFlags == pOther->m_dwFlags && !m_bBeginGroup == !pOther->m_bBeginGroup &&
          GetIconId() == pOther->GetIconId() && m_strCaption == pOther->m_strCaption &&
          m_strTooltipText == pOther->m_strTooltipText && m_strDescriptionText == pOther->m_strDescriptionText &&

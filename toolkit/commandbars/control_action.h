@@ -12,6 +12,7 @@
 class CKTCommandBars;
 class CKTControl;
 class CKTControlActions;
+class CKTPropExchange;
 
 class CKTControlAction : public CCmdTarget {
   DECLARE_DYNAMIC(CKTControlAction)
@@ -45,6 +46,9 @@ class CKTControlAction : public CCmdTarget {
   CString GetEditHint() const { return m_strEditHint; }
   CString GetCategory() const { return m_strCategory; }
   CString GetKey() const { return m_strKey; }
+  // "IconId", "HelpId", the caption and texts, and from schema 33 "Key"
+  // (control_action_persist.cpp).
+  void DoPropExchange(CKTPropExchange* pPX);
   void SetTooltip(LPCTSTR lpszText) { m_strTooltipText = lpszText ? lpszText : ""; }
   void SetDescription(LPCTSTR lpszText) { m_strDescriptionText = lpszText ? lpszText : ""; }
   void SetShortcutText(LPCTSTR lpszText) { m_strShortcutText = lpszText ? lpszText : ""; }

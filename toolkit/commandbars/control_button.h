@@ -24,6 +24,8 @@ class CKTControlButton : public CKTControl {
   // An enabled button of a popup bar executes.
   void OnLButtonUp(CPoint point) override;
   CKTControl* Clone(BOOL bRecursive) override;
+  // The control's keys; stored before schema 18, "Style" (controls_persist.cpp).
+  void DoPropExchange(CKTPropExchange* pPX) override;
 
   // The press loop over a rectangle (empty: the control's): pressed while
   // the mouse is over it, executed on a release inside, and with an
@@ -75,6 +77,9 @@ class CKTControlPopup : public CKTControlButton {
   void OnCustomizeDragOver(CKTControl* pDataObject, CPoint point, DROPEFFECT* pDropEffect) override;
   BOOL IsCustomizeDragOverAvail(CKTCommandBar* pCommandBar, CPoint point, DROPEFFECT* pDropEffect) override;
   void RestoreCommandBarList(CKTCommandBarList* pCommandBarList) override;
+  // The control's keys, then "CommandBarId", the saved id of its popup bar
+  // kept for the restore step (controls_persist.cpp).
+  void DoPropExchange(CKTPropExchange* pPX) override;
   CKTControl* Clone(BOOL bRecursive) override;
 
   // The paint manager adjusts the rectangle the open popup must not cover.

@@ -1,6 +1,8 @@
 // The gallery's borders, items area and scroll buttons' states.
 #include "toolkit/commandbars/control_gallery.h"
 
+#include <algorithm>
+
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/scroll_bar_paint_manager.h"
@@ -21,6 +23,39 @@ CKTControlGallery::CKTControlGallery() {
 }
 
 CWnd* CKTControlGallery::GetParentWindow() const { return GetParent(); }
+
+CKTScrollBarPaintManager* CKTControlGallery::GetScrollBarPaintManager() const { return GetGalleryPaintManager(); }
+
+void CKTControlGallery::GetScrollBarRect(RECT* pRect) {
+  *pRect = RECT{0, 0, 0, 0};
+  CKTControlGalleryPaintManager* pPainter = GetGalleryPaintManager();
+  if (!m_bShowScrollBar || !pPainter) return;
+  const int b = m_bShowBorders ? kShownBorder : 0;
+  const int w = HasPopup() ? pPainter->m_cxScrollButtons : pPainter->m_cxVScroll;
+  const CRect& rc = m_rcControl;
+  *pRect = RECT{rc.right - w - b, rc.top + b, rc.right - b, rc.bottom - b - (IsItemsInPopup() ? kFollowedBottom : 0)};
+}
+
+void CKTControlGallery::GetScrollInfo(SCROLLINFO* pSI) {
+  pSI->nMin = 0;
+  pSI->nMax = std::max(m_nContentHeight - 1, 0);
+  pSI->nPage = static_cast<UINT>(std::max(GetItemsRect().Height(), 0));
+  pSI->nPos = m_nScrollPos;
+}
+
+void CKTControlGallery::DoScroll(int nCommand, int nPos) {
+  int p = m_nScrollPos;
+  switch (nCommand) {
+    case SB_PAGEUP: p -= GetItemsRect().Height(); break;
+    case SB_PAGEDOWN: p += GetItemsRect().Height(); break;
+    case SB_THUMBTRACK: p = nPos; break;
+    case SB_TOP: p = 0; break;
+    case SB_BOTTOM: p = m_nContentHeight; break;
+    default: return;
+  }
+  m_nScrollPos = std::clamp(p, 0, std::max(m_nContentHeight - GetItemsRect().Height(), 0));
+  RedrawScrollBar();
+}
 
 CKTControlGalleryPaintManager* CKTControlGallery::GetGalleryPaintManager() const {
   CKTPaintManager* pPaintManager = GetPaintManager();

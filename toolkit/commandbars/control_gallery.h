@@ -36,6 +36,17 @@ class CKTControlGallery : public CKTControlPopup, public CKTScrollBase {
   // ---- The scroll base's owner
   BOOL IsScrollBarEnabled() const override { return GetEnabled(); }
   CWnd* GetParentWindow() const override;
+  // The column at the right, inside the borders; empty without a scroll bar.
+  void GetScrollBarRect(RECT* pRect) override;
+  // 0 to the content height, a page of the items area, at the offset.
+  void GetScrollInfo(SCROLLINFO* pSI) override;
+  // Pages, thumb moves and the ends move the offset; lines come with the
+  // items' layout.
+  void DoScroll(int nCommand, int nPos) override;
+  void RedrawScrollBar() override { RedrawParent(FALSE); }
+  CKTScrollBarPaintManager* GetScrollBarPaintManager() const override;
+  // The tracking loop keeps the control alive.
+  CCmdTarget* GetTrackingHolder() override { return this; }
 
   // ---- Borders and the items area
   // Widths of the frame on each side: 1 with borders shown; the scroll

@@ -14,6 +14,8 @@
 //   the control's IAccessible.
 // ---- control_button.cpp, control_action.cpp ----
 //   the button and popup controls; the actions.
+// ---- control_action_persist.cpp ----
+//   the action's saved form (the controls' is in controls_persist.cpp).
 #pragma once
 
 #include "toolkit/commandbars/command_bar.h"

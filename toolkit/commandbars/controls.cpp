@@ -246,8 +246,6 @@ void CKTControls::RefreshIndexes() {
   if (m_pParent) m_pParent->OnControlsChanged();
 }
 
-// The saved form of the collection comes with the state's persistence.
-void CKTControls::DoPropExchange(CKTPropExchange*) {}
 
 BOOL CKTControls::ShouldSerializeControl(CKTControl* pControl) const { return pControl && !pControl->IsTemporary(); }
 

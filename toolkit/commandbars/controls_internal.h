@@ -14,6 +14,8 @@
 //   the group layout of the ribbon's tab popup toolbar.
 // ---- controls_layout_popup.cpp ----
 //   the column layout of popup bars.
+// ---- controls_persist.cpp ----
+//   the saved form of the collection and of the control, button and popup.
 #pragma once
 
 #include <vector>

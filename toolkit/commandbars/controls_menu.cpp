@@ -17,6 +17,8 @@
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/control_button.h"
 #include "toolkit/commandbars/control_combo_box.h"
+#include "toolkit/commandbars/control_custom.h"
+#include "toolkit/commandbars/control_edit.h"
 #include "toolkit/commandbars/control_extended.h"
 #include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/controls_internal.h"
@@ -75,6 +77,11 @@ CKTControl* CKTControls::CreateControlOfType(int nType, int nId, BOOL bTemporary
   switch (nType) {
     case ktControlComboBox:
       return new CKTControlComboBox(GetCommandBars());
+    case ktControlEdit:
+      return new CKTControlEdit;
+    case ktControlCustom:
+      // A custom control has no window to host when it comes from a menu.
+      return bFromMenu ? nullptr : new CKTControlCustom;
     case ktControlLabel:
       return new CKTControlLabel;
     case ktControlCheckBox:
@@ -84,7 +91,7 @@ CKTControl* CKTControls::CreateControlOfType(int nType, int nId, BOOL bTemporary
     case ktControlButton:
       break;
     default:
-      // Edits, custom controls and galleries come with their classes.
+      // Galleries come with their class.
       return nullptr;
   }
   // The list placeholders.

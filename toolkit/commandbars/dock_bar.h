@@ -79,6 +79,10 @@ class CKTDockBar : public CWnd {
   // Docks here at a screen rectangle, or without one in a new last row.
   void DockCommandBar(CKTToolBar* pBar, LPCRECT lpRect);
   BOOL RemoveCommandBar(CKTToolBar* pBar, int nIndexSkip = -1);
+  // A stored row entry (null for a row end) at an index, clamped to the
+  // array; CompactRows then folds runs of row ends into one.
+  void InsertRowEntry(int nIndex, CKTToolBar* pBar);
+  void CompactRows();
   void AdjustStretchedBars();
   // The visible bars of the row holding the index, in screen order.
   void GetVisibleRow(int nIndex, CArray<CKTToolBar*, CKTToolBar*>& arrRow) const;

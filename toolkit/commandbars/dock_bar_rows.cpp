@@ -343,3 +343,15 @@ int CKTDockBar::AdjustRow(CArray<CKTToolBar*, CKTToolBar*>& arrRow, int x, int y
   }
   return nTotal;
 }
+
+void CKTDockBar::InsertRowEntry(int nIndex, CKTToolBar* pBar) {
+  if (nIndex < 0) nIndex = 0;
+  if (nIndex > GetRowEntryCount()) nIndex = GetRowEntryCount();
+  m_arrBars.InsertAt(nIndex, pBar);
+}
+
+void CKTDockBar::CompactRows() {
+  for (int i = GetRowEntryCount() - 1; i > 0; --i)
+    if (!m_arrBars[i] && !m_arrBars[i - 1]) m_arrBars.RemoveAt(i);
+  if (GetRowEntryCount() == 0 || m_arrBars[0]) m_arrBars.InsertAt(0, static_cast<CKTToolBar*>(nullptr));
+}

@@ -118,6 +118,9 @@ class CKTMenuBar : public CKTToolBar {
   CKTCommandBar* Clone(BOOL bRecursive) override;
   void Reset(BOOL bShowWarning) override;
   BOOL ShouldSaveControls() override;
+  // The toolbar's keys (after switching back to its own menu), then
+  // "ResourceId" and the changed MDI menus (command_bar_persist.cpp).
+  void DoPropExchange(CKTPropExchange* pPX) override;
 
   // ---- Its own virtual operations
   // Loads the menu resource into the bar and takes over the frame; FALSE
@@ -128,6 +131,9 @@ class CKTMenuBar : public CKTToolBar {
 
   // ---- Not virtual
   void TakeOverFrameMenu();
+  // After a save switched the bar to its own menu: the site shows its
+  // active menu again.
+  void RestoreActiveMenu();
   void SetupFrameHook();
   void RefreshMenu();
   // The active MDI child of an MDI site, else null.

@@ -82,6 +82,9 @@ class CKTPopupBar : public CKTCommandBar {
   BOOL IsPopupBar() const override { return TRUE; }
   void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
   CRect GetBorders() override;
+  // The command bar's keys, then the tear-off, border, shadow, gripper and
+  // context-menu keys (command_bar_persist.cpp).
+  void DoPropExchange(CKTPropExchange* pPX) override;
   int GetResizeMode() const override { return m_nResizeMode; }
   // Down while the expand row shows expands on Ctrl or a wrap.
   int OnKeyboardHookKeyDown(UINT nChar, LPARAM lParam) override;
@@ -139,6 +142,7 @@ class CKTPopupBar : public CKTCommandBar {
   BOOL IsShowShadow() const { return m_bShowShadow; }
   void SetShowShadow(BOOL bShow) { m_bShowShadow = bShow; }
   void SetBorders(const CRect& rc) { m_rcBorders = rc; }
+  CRect GetStoredBorders() const { return m_rcBorders; }
   BOOL IsTearOff() const { return m_bTearOffPopup; }
   CRect GetTearOffRect() const { return m_rcTearOffGripper; }
   // The toolbar shown while the tear-off gripper is dragged out.

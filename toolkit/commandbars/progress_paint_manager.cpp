@@ -1,5 +1,7 @@
 // Progress bars: a flat face with a highlight bar, or the visual style's
 // bar with chunks.
+#include <algorithm>
+
 #include "platform/kernel/mathapi.h"
 #include "toolkit/commandbars/scroll_bar_paint_manager.h"
 #include "toolkit/foundation/color_manager.h"
@@ -34,8 +36,11 @@ void CKTProgressPaintManager::DrawProgress(CDC* pDC, CKTProgressBase* pProgress)
   else
     rcInner.InflateRect(-2, -2);
   int nLower = 0, nUpper = 0;
-  pProgress->GetRange(nLower, nUpper);
-  const int nFilled = nUpper != nLower ? ::MulDiv(rcInner.Width(), pProgress->GetPos() - nLower, nUpper - nLower) : 0;
+  pProgress->GetRange(&nLower, &nUpper);
+  // A position beyond the range fills the bar, an empty range nothing: the
+  // fill never leaves the inner rectangle.
+  int nFilled = nUpper != nLower ? ::MulDiv(rcInner.Width(), pProgress->GetPos() - nLower, nUpper - nLower) : 0;
+  nFilled = std::clamp(nFilled, 0, std::max(0, rcInner.Width()));
 
   if (!bThemed) {
     pDC->FillSolidRect(rc, SysColor(COLOR_BTNFACE));

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/afx/afx_dc.h"
+#include "toolkit/commandbars/progress_base.h"
 #include "toolkit/commandbars/scroll_base.h"
 #include "toolkit/foundation/theme_wrapper.h"
 

@@ -4,10 +4,7 @@
 // ("Ctrl+Shift+A", "Ctrl+K, C"), and the choice of the shortcut a control
 // shows. The shared mnemonic helpers live here too.
 //
-// What is here so far is what the bars read. Translating keys into commands
-// answers FALSE for now (which is what the program's empty list answers
-// anyway); parsing texts, the key-capture edit and saving and loading the
-// list are not here yet. shortcut_manager_internal.h maps the files.
+// shortcut_manager_internal.h maps the files.
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -87,6 +84,7 @@ class CKTShortcutManagerAccelList {
 class CKTShortcutManager : public CCmdTarget {
  public:
   class CKeyHelper;
+  class CKeyAssign;
 
   // An empty list, no defaults, and the key-name map filled from the
   // built-in table.
@@ -134,17 +132,47 @@ class CKTShortcutManager : public CCmdTarget {
   void CreateDefaultsSnapshot();
   CKTShortcutManagerAccelList* GetDefaultAccelerators() const { return m_pDefaultAccelTable; }
 
-  // ---- Translation
-  // Turns a key message into the site's command; FALSE for now.
+  // ---- Translation (shortcut_manager_keyboard.cpp)
+  // A key message whose key is the first key of an accelerator (tried in
+  // list order) becomes WM_COMMAND to the site; TRUE from a match on,
+  // also when the key is swallowed (a disabled or minimised site, a held
+  // capture while that counts, command 0, or a second key that matches
+  // nothing). A two-key accelerator waits for the second key in a loop of
+  // its own. Nothing is translated in customise mode or while disabled.
   BOOL TranslateAccelerator(MSG* pMsg);
+  // FCONTROL, FALT and FSHIFT for the keys held now; AltGr counts as
+  // neither Control nor Alt.
+  static BYTE GetModifiers();
+  // Whether a key message is the key with these modifiers.
+  static BOOL KeyMatches(const KT_SHORTCUTMANAGER_KEY& key, BYTE fModifiers, UINT nMessage, WPARAM wParam);
   // Up (TRUE) or down one step of the count that switches translation off
   // while above 0 (print preview).
   void DisableShortcuts(BOOL bDisable);
   int GetDisableCount() const { return m_nDisableCount; }
 
-  // ---- Saving and loading in the profile (nothing yet)
+  // ---- Texts into keys (shortcut_manager_parse.cpp)
+  // "Ctrl+Shift+F5", "Ctrl+K, C" or "0x41A" into the keys of pAccel (its
+  // command untouched). Modifier names match in case, key names in any
+  // case. FALSE, and pAccel untouched, when either key does not parse.
+  BOOL ParseShortcut(LPCTSTR lpszText, KT_SHORTCUTMANAGER_ACCEL* pAccel) const;
+  // Appends the parsed shortcut for the command; FALSE when it does not
+  // parse.
+  BOOL AddShortcut(int nCmd, LPCTSTR lpszText);
+  // The accelerator with the same one key (FNOINVERT aside) gets the
+  // command; without one a new accelerator is appended.
+  void SetShortcut(BYTE fVirt, WORD key, int nCmd);
+  // The first accelerator of a command, or null.
+  CKTShortcutManagerAccel* FindAccelerator(int nCmd) const;
+
+  // ---- Saving and loading (shortcut_manager_persist.cpp). The profile
+  // forms work only once there are defaults: the list as 12-byte entries
+  // in "Accelerators" with "AcceleratorsVersion" 1; loading also reads
+  // version 0's 6-byte entries, and leaves the list alone for a missing
+  // value or another version.
   void SaveShortcuts(LPCTSTR lpszProfileName);
   void LoadShortcuts(LPCTSTR lpszProfileName);
+  // The exchange over an archive.
+  void Serialize(CArchive& ar) override;
 
   // ---- Key names
   // The keyboard driver's name of a key, lower case with its first letter
@@ -171,6 +199,11 @@ class CKTShortcutManager : public CCmdTarget {
   // the list empty and no defaults, the frame site's table copied into
   // frameList; null when the caller's text is to stay.
   const CKTShortcutManagerAccelList* GetAcceleratorsToShow(CKTShortcutManagerAccelList& frameList) const;
+  // The loop of a two-key sequence: the second key's command, 0 for none
+  // (a quit message on the way is posted again).
+  int WaitForSecondKey(CWnd* pSite, const KT_SHORTCUTMANAGER_KEY& first);
+  // One key's text without the ", " of a sequence.
+  BOOL ParseKey(CString strText, KT_SHORTCUTMANAGER_KEY& key) const;
 
   int m_nDisableCount = 0;
   CKTShortcutManagerAccelList* m_pAccelTable;                  // owned
@@ -199,6 +232,38 @@ class CKTShortcutManager::CKeyHelper {
   const KT_SHORTCUTMANAGER_ACCEL* m_pAccel;
   CKTShortcutManager* m_pManager;
   BOOL m_bUseManagerNames;
+};
+
+// The edit box in which a user presses a new shortcut's keys: two keys in
+// sequence with two-key capture (Backspace takes back the last), else one
+// key with the modifiers shown live while they are held. A key the manager
+// refuses (a plain Esc) clears the entry.
+class CKTShortcutManager::CKeyAssign : public CEdit {
+ public:
+  explicit CKeyAssign(CKTShortcutManager* pManager);
+
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Copies the accelerator in, counts its keys and shows its text.
+  void SetAccel(const KT_SHORTCUTMANAGER_ACCEL& accel);
+  const KT_SHORTCUTMANAGER_ACCEL& GetAccel() const { return m_accel.Entry(); }
+  // No command, no keys, no text.
+  void ResetKey();
+  int GetKeyCount() const { return m_nKeyDefined; }
+  BOOL IsKeyDefined() const { return m_nKeyDefined > 0; }
+  void SetModifiersOnly(BOOL bModifiersOnly) { m_bModifiersOnly = bModifiersOnly; }
+  void SetTwoKeyCapture(BOOL bTwoKeys) { m_bTwoKeyCapture = bTwoKeys; }
+
+ private:
+  void ShowText();
+  BOOL OnTwoKeyMessage(MSG* pMsg);
+  BOOL OnOneKeyMessage(MSG* pMsg);
+
+  CKTShortcutManagerAccel m_accel;
+  CKeyHelper m_helper;
+  CKTShortcutManager* m_pManager;
+  int m_nKeyDefined = 0;  // 0-2
+  BOOL m_bModifiersOnly = FALSE;
+  BOOL m_bTwoKeyCapture;
 };
 
 // The position of the mnemonic "&" in a caption (the first one not doubled;

@@ -7,13 +7,14 @@
 //   the built-in key names, the driver's names, the text of a key and of a
 //   shortcut, the shortcut a control shows.
 // ---- shortcut_manager_keyboard.cpp ----
-//   translating keys into commands (FALSE until two-key sequences are
-//   built), the mnemonic helpers.
+//   translating keys into commands with two-key sequences, the mnemonic
+//   helpers.
+// ---- shortcut_manager_parse.cpp ----
+//   a shortcut's text back into keys, adding by text or by keys.
+// ---- shortcut_manager_keyassign.cpp ----
+//   the key-capture edit.
 // ---- shortcut_manager_persist.cpp ----
-//   the profile and settings-exchange forms of the list (nothing yet).
-//
-// Parsing a shortcut's text and the key-capture edit join these files with
-// the persistence.
+//   the profile, settings-exchange and archive forms of the list.
 #pragma once
 
 #include "toolkit/commandbars/shortcut_manager.h"

@@ -15,6 +15,9 @@ namespace {
 
 // The toolkit's reset confirmation text.
 constexpr UINT kIdsResetToolBar = 9173;
+// The question before a loaded toolbar replaces one whose built-in
+// buttons changed.
+constexpr UINT kIdsMergeToolBar = 9177;
 
 }  // namespace
 
@@ -158,7 +161,33 @@ void CKTToolBar::SetPreviewMode(BOOL bPreview) {
 }
 
 void CKTToolBar::OnPaintManagerChanged() {}
-void CKTToolBar::MergeLoadedBar(CKTToolBar*, BOOL) {}
+void CKTToolBar::MergeLoadedBar(CKTToolBar* pLoaded, BOOL bSilent) {
+  if (!pLoaded || pLoaded == this) return;
+  CKTControls* pLoadedControls = pLoaded->GetControls();
+  CKTControls* pLoadedBaseline = pLoadedControls->GetOriginalControls();
+  CKTControls* pLiveBaseline = m_pControls->GetOriginalControls();
+  if (pLoadedBaseline && pLiveBaseline && !pLoadedBaseline->Compare(pLiveBaseline)) {
+    // The bar's resource changed since the state was saved: the live bar
+    // stays unless the user gives up the built-in change for a customised
+    // saved bar.
+    if (bSilent || !pLoadedControls->IsChanged()) return;
+    CString strFormat = GetResourceManager()->LoadString(kIdsMergeToolBar);
+    CString strText;
+    strText.Format(strFormat.IsEmpty() ? "%s" : strFormat.GetString(), m_strTitle.GetString());
+    CFrameWnd* pFrame = GetFrameSite();
+    if (::MessageBoxA(pFrame ? pFrame->GetSafeHwnd() : nullptr, strText, m_strTitle, MB_YESNO | MB_ICONQUESTION) !=
+        IDNO)
+      return;
+    CKTControls* pKeep = pLiveBaseline->Duplicate(TRUE);
+    m_pControls->Copy(pLoadedControls, FALSE);
+    m_pControls->SetOriginalControls(pKeep);
+    OnControlsChanged();
+    return;
+  }
+  CKTControls* pKeep = !pLoadedBaseline && pLiveBaseline ? pLiveBaseline->Duplicate(TRUE) : nullptr;
+  Copy(pLoaded, FALSE);
+  if (pKeep) m_pControls->SetOriginalControls(pKeep);
+}
 void CKTToolBar::PrepareCustomizeEntry(CKTControl*) {}
 void CKTToolBar::MoveResize(const CRect&, int) {}
 

@@ -79,6 +79,9 @@ class CKTToolBar : public CKTCommandBar {
   CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
   void Copy(CKTCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
   CKTCommandBar* Clone(BOOL bRecursive) override;
+  // The command bar's keys, then "BuiltIn", "TearOff", "Closeable",
+  // "ContextMenuPresent" and "CustomizeDialogPresent" (command_bar_persist.cpp).
+  void DoPropExchange(CKTPropExchange* pPX) override;
 
   // ---- Its own virtual operations
   virtual CSize CalcDockingLayout(int nLength, DWORD dwMode, int nWidth = 0);
@@ -123,6 +126,8 @@ class CKTToolBar : public CKTCommandBar {
   CKTControl* FindControlById(int nId) const;
   // Clears the visible flag without hiding anything (the manager's removal).
   void ForgetVisible() { m_bVisible = FALSE; }
+  // Sets the visible flag alone (a restored dock state).
+  void SetVisibleFlag(BOOL bVisible) { m_bVisible = bVisible; }
 
  protected:
   // ---- Window messages (tool_bar_mouse.cpp)
@@ -156,6 +161,7 @@ class CKTToolBar : public CKTCommandBar {
   BOOL m_bInPreview = FALSE;
   BOOL m_bShowExpandButton = TRUE;
   BOOL m_bContextMenuPresent = TRUE;
+  BOOL m_bCustomizeDialogPresent = TRUE;  // the bar is offered in the customise dialog
   BOOL m_bInRecalcLayout = FALSE;
   HWND m_hWndLostFocus = nullptr;
   CRect m_rcMRUDock;                  // dock-bar client coordinates; empty: docked without one

@@ -3,6 +3,8 @@
 // sliding window come with the panel's window.
 #include "toolkit/docking/docking_internal.h"
 
+int CKTDockingPaneAutoHidePanel::m_nPanelHoverTime = -1;
+
 CKTDockingPaneAutoHidePanel::CKTDockingPaneAutoHidePanel(CKTDockingPaneLayout* pLayout)
     : CKTDockingPaneBaseContainer(KTNodeAutoHidePanel, pLayout) {}
 
@@ -22,7 +24,12 @@ void CKTDockingPaneAutoHidePanel::AddGroup(CKTDockingPaneTabbedContainer* pGroup
 void CKTDockingPaneAutoHidePanel::RemovePane(CKTDockingPaneBase* pNode) {
   auto it = std::find(m_children.begin(), m_children.end(), pNode);
   if (it == m_children.end()) return;
-  if (pNode == m_pSlidOut) m_pSlidOut = nullptr;
+  if (pNode == m_pSlidOut) {
+    StopSlideTimers();
+    m_bSlidingIn = FALSE;
+    m_pSlidOut = nullptr;
+    HideEdge();
+  }
   m_children.erase(it);
   pNode->SetParentContainer(nullptr);
   GetDockingPaneManager()->RecalcFrameLayout(this, TRUE);

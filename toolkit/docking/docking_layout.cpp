@@ -24,6 +24,77 @@ void CKTDockingPaneLayout::Free() {
   }
   m_panes.clear();
   for (auto& p : m_pAutoHide) p = nullptr;
+  DestroyMarginBars();
+}
+
+namespace {
+
+// A bar of the client margin: drawn like a splitter, never dragged.
+class CKTDockingMarginBar : public CWnd {
+ public:
+  CKTDockingMarginBar(CKTDockingPaneManager* pManager, BOOL bHorizontal)
+      : m_pManager(pManager), m_bHorizontal(bHorizontal) {}
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ERASEBKGND) return TRUE;
+    if (message == WM_PAINT || message == WM_PRINTCLIENT) {
+      PAINTSTRUCT ps{};
+      HDC hdc = message == WM_PAINT ? ::BeginPaint(m_hWnd, &ps) : reinterpret_cast<HDC>(wParam);
+      CRect rc;
+      GetClientRect(&rc);
+      m_pManager->GetPaintManager()->DrawSplitter(CDC::FromHandle(hdc), this, m_bHorizontal, rc);
+      if (message == WM_PAINT) ::EndPaint(m_hWnd, &ps);
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  void PostNcDestroy() override { delete this; }
+
+ private:
+  CKTDockingPaneManager* m_pManager;
+  BOOL m_bHorizontal;
+};
+
+}  // namespace
+
+void CKTDockingPaneLayout::DestroyMarginBars() {
+  for (CWnd*& p : m_pMarginBars) {
+    CWnd* pBar = p;
+    p = nullptr;
+    if (pBar && pBar->GetSafeHwnd())
+      pBar->DestroyWindow();  // the bar deletes itself
+    else
+      delete pBar;
+  }
+}
+
+void CKTDockingPaneLayout::PlaceMarginBars(CWnd* pSite, CRect& rect, int nMargin) {
+  if (nMargin <= 0) {
+    DestroyMarginBars();
+    return;
+  }
+  const CRect rcBars[kDockingSideCount] = {
+      CRect(rect.left, rect.top, rect.left + nMargin, rect.bottom),
+      CRect(rect.right - nMargin, rect.top, rect.right, rect.bottom),
+      CRect(rect.left + nMargin, rect.top, rect.right - nMargin, rect.top + nMargin),
+      CRect(rect.left + nMargin, rect.bottom - nMargin, rect.right - nMargin, rect.bottom),
+  };
+  for (int i = 0; i < kDockingSideCount; ++i) {
+    if (!m_pMarginBars[i]) {
+      auto* pBar = new CKTDockingMarginBar(m_pManager, i >= KTDockTop);
+      if (!pBar->CreateEx(0, "KTDockingPaneSplitter", "Splitter", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
+                          WS_CLIPCHILDREN, rcBars[i], pSite, 0)) {
+        delete pBar;
+        continue;
+      }
+      m_pMarginBars[i] = pBar;
+    }
+    m_pMarginBars[i]->SetWindowPos(nullptr, rcBars[i].left, rcBars[i].top, rcBars[i].Width(), rcBars[i].Height(),
+                                   SWP_NOACTIVATE | SWP_NOZORDER);
+    m_pMarginBars[i]->Invalidate(FALSE);
+  }
+  rect.DeflateRect(nMargin, nMargin);
 }
 
 BOOL CKTDockingPaneLayout::IsValid() const {
@@ -156,7 +227,10 @@ void CKTDockingPaneLayout::Reposition(CWnd* pSite, CRect rect, AFX_SIZEPARENTPAR
     rect = pPanel->GetArea();
   }
   int m = m_pManager->m_nClientMargin;
-  rect.DeflateRect(m, m);
+  if (pParams && pParams->hDWP && !m_bSnapshot && pSite && pSite->GetSafeHwnd())
+    PlaceMarginBars(pSite, rect, m);
+  else
+    rect.DeflateRect(m, m);
   if (m_pClient) m_pClient->OnSizeParent(pSite, rect, pParams);
   if (m_pTopContainer) m_pTopContainer->OnSizeParent(pSite, rect, pParams);
 }

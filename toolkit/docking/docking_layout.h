@@ -83,4 +83,10 @@ class CKTDockingPaneLayout : public CCmdTarget {
   std::vector<CKTDockingPaneBase*> m_nodes;
   CKTDockingPaneAutoHidePanel* m_pAutoHide[kDockingSideCount] = {};
   BOOL m_bSnapshot = TRUE;
+
+  // The four bars filling the manager's client margin (left, right, top,
+  // bottom); none while the margin is 0. Placing them shrinks the rectangle.
+  void PlaceMarginBars(CWnd* pSite, CRect& rect, int nMargin);
+  void DestroyMarginBars();
+  CWnd* m_pMarginBars[kDockingSideCount] = {};
 };

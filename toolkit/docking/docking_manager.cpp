@@ -1,6 +1,8 @@
 // The manager: construction and installation, notifications, the active
 // pane, whole-layout operations, themes, icons and the size-parent pass.
 #include "toolkit/docking/docking_internal.h"
+#include "platform/com/runtime.h"
+#include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/toolkit_exit.h"
@@ -48,14 +50,20 @@ void RegisterWindowClasses() {
 BEGIN_MESSAGE_MAP(CKTDockingPaneManager, CWnd)
 ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdate)
+ON_MESSAGE(WM_GETOBJECT, OnGetObject)
 ON_WM_SYSCOLORCHANGE()
+ON_WM_SETTINGCHANGE()
 END_MESSAGE_MAP()
 
 CKTDockingPaneManager::CKTDockingPaneManager() {
   m_pPaintManager = new CKTDockingPaneDefaultTheme;
   m_pPaintManager->RefreshMetrics();
   m_pImageManager = new CKTImageManager;
+  m_pToolTipContext = new CKTToolTipContext;
   RegisterWindowClasses();
+  // The containers' drop targets need OLE on this thread.
+  m_bOleInitialized = SUCCEEDED(::OleInitialize(nullptr));
 }
 
 CKTDockingPaneManager::~CKTDockingPaneManager() {
@@ -64,6 +72,8 @@ CKTDockingPaneManager::~CKTDockingPaneManager() {
   if (m_pActivePane) m_pActivePane->InternalRelease();
   m_pPaintManager->InternalRelease();
   m_pImageManager->InternalRelease();
+  delete m_pToolTipContext;
+  if (m_bOleInitialized) ::OleUninitialize();
 }
 
 BOOL CKTDockingPaneManager::InstallDockingPanes(CWnd* pSite, BOOL bClipChildren) {
@@ -158,7 +168,7 @@ void CKTDockingPaneManager::SyncActivePane() {
   if (!m_pLayout) return;
   std::vector<CKTDockingPaneBase*> nodes = m_pLayout->GetNodes();
   for (CKTDockingPaneBase* p : nodes)
-    if (p->GetType() == KTNodeTabbedContainer) p->OnFocusChanged();
+    if (p->GetType() == KTNodeTabbedContainer || p->GetType() == KTNodeFloatingFrame) p->OnFocusChanged();
 }
 
 // ---- Whole layouts ----
@@ -259,6 +269,47 @@ void CKTDockingPaneManager::SetHideClient(BOOL bHide) {
   m_bHideClient = bHide;
   RecalcFrameLayout(nullptr, FALSE);
   RedrawPanes();
+}
+
+void CKTDockingPaneManager::SetLockSplitters(BOOL bLock) {
+  m_bLockSplitters = bLock;
+  RedrawPanes();
+}
+
+// The floating frames of the live layout that have a window.
+static std::vector<CKTDockingPaneMiniWnd*> FloatingFrames(CKTDockingPaneLayout* pLayout) {
+  std::vector<CKTDockingPaneMiniWnd*> frames;
+  if (!pLayout) return frames;
+  for (CKTDockingPaneBase* p : pLayout->GetNodes()) {
+    if (p->GetType() != KTNodeFloatingFrame) continue;
+    auto* pFrame = static_cast<CKTDockingPaneMiniWnd*>(p);
+    if (pFrame->GetWnd() && pFrame->GetWnd()->GetSafeHwnd()) frames.push_back(pFrame);
+  }
+  return frames;
+}
+
+void CKTDockingPaneManager::SetFloatingFramesOpacity(int nOpacity) {
+  m_nFloatingFramesOpacity = std::max(0, std::min(nOpacity, 255));
+  for (CKTDockingPaneMiniWnd* pFrame : FloatingFrames(m_pLayout)) pFrame->UpdateAlpha();
+}
+
+void CKTDockingPaneManager::SetSyncActiveFloatingFrames(BOOL bSync) {
+  if (bSync == m_bSyncActiveFloatingFrames) return;
+  m_bSyncActiveFloatingFrames = bSync;
+  // The style bits the class library's mini frames read.
+  constexpr DWORD kSyncActivation = 0x100;
+  constexpr DWORD kNoSyncActivation = 0x20;
+  for (CKTDockingPaneMiniWnd* pFrame : FloatingFrames(m_pLayout)) {
+    if (bSync)
+      pFrame->GetWnd()->ModifyStyle(0, kSyncActivation);
+    else
+      pFrame->GetWnd()->ModifyStyle(kSyncActivation, kNoSyncActivation);
+  }
+}
+
+void CKTDockingPaneManager::SetThemedFloatingFrames(BOOL bThemed) {
+  m_bThemedFloatingFrames = bThemed;
+  for (CKTDockingPaneMiniWnd* pFrame : FloatingFrames(m_pLayout)) pFrame->RedrawPane();
 }
 
 void CKTDockingPaneManager::SetAnimationDelay(double dDelay, int nDuration, int nInterval) {

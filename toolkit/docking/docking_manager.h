@@ -12,8 +12,10 @@
 
 #include "toolkit/docking/docking_layout.h"
 #include "toolkit/docking/docking_pane.h"
+#include "toolkit/foundation/accessible.h"
 
 class CKTImageManager;
+class CKTToolTipContext;
 class CKTImageManagerIcon;
 class CKTDockingPaneMiniWnd;
 class CKTDockingPaneTabbedContainer;
@@ -23,7 +25,7 @@ constexpr UINT kDockingManagerId = 1300;
 // The custom theme's id.
 constexpr int kDockingCustomTheme = 19;
 
-class CKTDockingPaneManager : public CWnd {
+class CKTDockingPaneManager : public CWnd, public CKTAccessible {
  public:
   CKTDockingPaneManager();
   ~CKTDockingPaneManager() override;
@@ -45,6 +47,8 @@ class CKTDockingPaneManager : public CWnd {
   CKTDockingPanePaintManager* GetPaintManager() const { return m_pPaintManager; }
   CKTDockingPane* GetActivePane() const { return m_pActivePane; }
   CKTImageManager* GetImageManager() const { return m_pImageManager; }
+  // The tooltips of the containers' and frames' windows.
+  CKTToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
   std::vector<KT_DOCKINGPANE_INFO>& GetPaneList() { return m_pLayout->GetPaneList(); }
   CKTDockingPaneBaseContainer* GetTopPane() const;
   CKTDockingPaneBase* GetClientPane() const;
@@ -64,13 +68,22 @@ class CKTDockingPaneManager : public CWnd {
   // Icons.
   void SetImageManager(CKTImageManager* pImageManager);
   void SetIcon(int nPaneId, HICON hIcon);
+  // The 16x16 images of a bitmap resource become the icons of the panes
+  // listed (ids of 0 or less skip their image); FALSE, storing nothing,
+  // when the bitmap does not hold exactly nCount images.
+  BOOL SetIcons(UINT nIDBitmap, const int* pPaneIds, int nCount, COLORREF clrMask);
   CKTImageManagerIcon* GetIcon(int nIconId, int nWidth) const;
   void ClearIcons();
 
   // Options.
   void SetHideClient(BOOL bHide);
   BOOL IsClientHidden() const { return m_bHideClient; }
-  void SetLockSplitters(BOOL bLock) { m_bLockSplitters = bLock; }
+  void SetLockSplitters(BOOL bLock);
+  // Floating frames: their opacity while they do not hold the focus,
+  // activation together with the site frame, the themed look.
+  void SetFloatingFramesOpacity(int nOpacity);
+  void SetSyncActiveFloatingFrames(BOOL bSync);
+  void SetThemedFloatingFrames(BOOL bThemed);
   void EnableKeyboardNavigation(DWORD dwFlags) { m_dwKeyboardNavigation = dwFlags; }
   static void SetAnimationDelay(double dDelay, int nDuration, int nInterval);
   static double GetAnimationDelay(int* pDuration = nullptr, int* pInterval = nullptr);
@@ -98,6 +111,8 @@ class CKTDockingPaneManager : public CWnd {
   CKTDockingPaneBaseContainer* FindHolder(const CKTDockingPane* pPane, BOOL bFloating) const;
   void UpdateHolders();
   BOOL ActivateNextPane(CKTDockingPane* pPane, BOOL bForward);
+  // The pane menu: one item, the move command, at the pane's caption.
+  void ShowPaneMenu(CKTDockingPane* pPane);
   int GetPaneDirection(const CKTDockingPaneBase* pNode) const;
 
   // ---- Options (plain fields) ----
@@ -131,14 +146,32 @@ class CKTDockingPaneManager : public CWnd {
   BOOL IsLockSplitters() const { return m_bLockSplitters; }
   DWORD GetKeyboardNavigation() const { return m_dwKeyboardNavigation; }
   BOOL IsLayoutDone() const { return m_bLayoutDone; }
+  BOOL IsInitialUpdateDone() const { return m_bInitialUpdateDone; }
   const CString& GetMoveText() const { return m_strMove; }
 
+  // Accessibility: the manager lists the panes as its children.
+  CCmdTarget* GetCmdTarget() override { return this; }
+  HRESULT get_accParent(IDispatch** ppdispParent) override;
+  HRESULT get_accChildCount(LONG* pcountChildren) override;
+  HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+  HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+  HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+  HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
+  HRESULT accLocation(LONG* pxLeft, LONG* pyTop, LONG* pcxWidth, LONG* pcyHeight, VARIANT varChild) override;
+  HRESULT accHitTest(LONG xLeft, LONG yTop, VARIANT* pvarChild) override;
+
  protected:
+  // System commands (next/previous window, Alt+'-') and destruction.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The size-parent pass: lays the tree out around the view.
   LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
   LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  LRESULT OnInitialUpdate(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSysColorChange();
+  afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
   DECLARE_MESSAGE_MAP()
+  DECLARE_INTERFACE_MAP()
 
  private:
   // Takes a pane out of its container, or makes a fresh copy of another
@@ -151,10 +184,13 @@ class CKTDockingPaneManager : public CWnd {
   CKTDockingPanePaintManager* m_pPaintManager = nullptr;
   CKTDockingPane* m_pActivePane = nullptr;
   CKTImageManager* m_pImageManager = nullptr;
+  CKTToolTipContext* m_pToolTipContext = nullptr;
+  BOOL m_bOleInitialized = FALSE;
   CKTDockingPaneLayout* m_pSavedLayout = nullptr;
   HWND m_hwndLastFocus = nullptr;
   BOOL m_bAttachInProgress = FALSE;
   BOOL m_bLayoutDone = FALSE;
+  BOOL m_bInitialUpdateDone = FALSE;
   BOOL m_bLockSplitters = FALSE;
   BOOL m_bHideClient = FALSE;
   DWORD m_dwKeyboardNavigation = 0;

@@ -20,7 +20,8 @@ void KeepRectOnScreen(LPRECT lpRect) {
 CKTDockingPaneMiniWnd::CKTDockingPaneMiniWnd(CKTDockingPaneLayout* pLayout)
     : CKTDockingPaneBaseContainer(KTNodeFloatingFrame, pLayout) {
   m_pCaptionButtons = new CKTDockingPaneCaptionButtons;
-  m_pCaptionButtons->push_back(new CKTDockingPaneCaptionButton(KTCaptionButtonClose, this));
+  for (int nId : {KTCaptionButtonClose, KTCaptionButtonPin, KTCaptionButtonMenu})
+    m_pCaptionButtons->push_back(new CKTDockingPaneCaptionButton(nId, this));
 }
 
 int CKTDockingPaneMiniWnd::RollupStepCount(int nDuration, int nInterval) {

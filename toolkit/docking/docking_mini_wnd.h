@@ -1,5 +1,8 @@
 // A floating frame: a tool window of its own holding a splitter tree of
-// groups (its top container). It can roll up to its caption and open again.
+// groups (its top container), drawn by the theme (border, caption band and
+// its buttons), sized at its border. With its pin off it rolls up to its
+// caption when the mouse leaves it and opens when the mouse comes back to
+// the caption; it fades while the focus is elsewhere.
 #pragma once
 
 #include "toolkit/docking/docking_pane_base.h"
@@ -18,6 +21,8 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
 
   // The frame's window (live layouts): a popup owned by the site.
   void CreateFrameWindow();
+  // Lays the tree out in the frame again.
+  void RecalcLayout() { OnWindowSize(); }
   CWnd* GetWnd() const;
   // One group's title, else the manager's default title.
   CString GetTitle() const;
@@ -30,8 +35,32 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   void SetTopPane(CKTDockingPaneSplitterContainer* pTop);
   CRect GetFrameRect() const { return m_rcFrame; }
   void SetFrameRect(const CRect& rc) { m_rcFrame = rc; }
+
+  // ---- Roll-up: with the pin off the frame rolls up to its caption when
+  //      the mouse has left it for a while, and opens when the mouse comes
+  //      back to the caption ----
   BOOL IsCollapsed() const { return m_bCollapsed; }
-  void ExpandFrame() { m_bCollapsed = FALSE; }
+  BOOL IsOpen() const { return m_bOpen; }
+  BOOL IsRolling() const { return m_bRolling; }
+  void ToggleRollUp();
+  void SetRollUp(BOOL bKeepOpen);
+  void ExpandFrame();
+  void SetFrameHeight(BOOL bBringToTop);
+  // Every pane of the frame is asked; TRUE when one refused.
+  BOOL NotifyFrameAction(int nAction);
+  void OnCaptionButtonClick(CKTDockingPaneCaptionButton* pButton);
+  BOOL OnWindowMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  INT_PTR OnToolHitTest(CWnd* pWnd, CPoint pt, TOOLINFOA* pTI) override;
+  // The sizing codes of the frame's border band (HTNOWHERE elsewhere),
+  // and its size limits: its tree's plus border and caption.
+  LRESULT HitTestBorder(CPoint ptScreen) const;
+  void GetFrameMinMaxInfo(MINMAXINFO* pInfo) const;
+  // Translucent (the manager's opacity) while the focus is elsewhere.
+  void UpdateAlpha();
+  BOOL IsActive() const { return m_bActive; }
+  void OnFocusChanged() override;
+  // Whether frames show the pin that turns roll-up on (process-wide).
+  static BOOL m_bShowRollUpButton;
 
   // The number of roll-up animation steps for a duration and interval; at
   // least 1, also for an interval of 0 or less.
@@ -41,7 +70,7 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   void OnWindowDestroyed(CWnd*) override;
   CWnd* GetDockingSite() const override;
   HWND GetPaneHwnd() const override;
-  void PaintWindow(CDC* pDC, CRect rcClient) override;
+  void PaintWindow(CWnd* pWnd, CDC* pDC, CRect rcClient) override;
   BOOL OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) override;
   void OnWindowSize() override;
   BOOL IsCaptionButtonVisible(const CKTDockingPaneCaptionButton* pButton) const override;
@@ -51,8 +80,18 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   void DeleteNode() override { InternalRelease(); }
 
  private:
+  void OnLeaveTimer();
+  void OnRollTimer();
+  void StopRolling();
+
   CKTDockingPaneNodeWnd* m_pWnd = nullptr;
   CRect m_rcFrame;
-  BOOL m_bCollapsed = FALSE;
-  int m_nExpandedHeight = 0;
+  BOOL m_bCollapsed = FALSE;  // roll-up mode (the pin off)
+  int m_nExpandedHeight = 0;  // the height fully open
+  BOOL m_bOpen = FALSE;
+  BOOL m_bRolling = FALSE;
+  int m_nStepCount = 1;
+  int m_nStep = 0;
+  int m_nLeaveCountdown = 0;
+  BOOL m_bActive = FALSE;
 };

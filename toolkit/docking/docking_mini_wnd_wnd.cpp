@@ -3,11 +3,14 @@
 // laying out its tree in the rest. A double click on the caption docks the
 // frame's groups again; a press on it starts no drag (the drag context
 // comes later).
+#include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/docking_node_wnd.h"
 
 // The three nested one-pixel frames.
 constexpr int kFloatingBorder = 3;
+// The program's text for the system menu's close item.
+constexpr UINT kFloatingCloseTextId = 61457;
 
 CKTDockingPaneMiniWnd::~CKTDockingPaneMiniWnd() {
   if (!m_pWnd) return;
@@ -42,15 +45,23 @@ void CKTDockingPaneMiniWnd::CreateFrameWindow() {
   m_rcFrame.bottom = m_rcFrame.top + std::min(m_rcFrame.Height(), cyMax);
   KeepRectOnScreen(&m_rcFrame);
   m_pWnd = new CKTDockingPaneNodeWnd(this);
-  if (!m_pWnd->CreateFor("KTDockingPaneMiniWnd", pSite, WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+  if (!m_pWnd->CreateFor("KTDockingPaneMiniWnd", pSite, WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                          WS_EX_TOOLWINDOW, m_rcFrame)) {
     DestroyNodeWindow(m_pWnd);
     return;
+  }
+  // The system menu: no minimize, maximize or restore, and the close item
+  // under the program's own text when it has one.
+  if (CMenu* pMenu = m_pWnd->GetSystemMenu(FALSE)) {
+    for (UINT nCommand : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) pMenu->DeleteMenu(nCommand, MF_BYCOMMAND);
+    CString strClose;
+    if (strClose.LoadString(kFloatingCloseTextId)) pMenu->ModifyMenu(SC_CLOSE, MF_BYCOMMAND | MF_STRING, SC_CLOSE, strClose);
   }
   // Owned by the site, not a child of it.
   ::SetWindowLongPtrA(m_pWnd->GetSafeHwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(pSite->GetSafeHwnd()));
   m_pWnd->SetWindowPos(nullptr, m_rcFrame.left, m_rcFrame.top, m_rcFrame.Width(), m_rcFrame.Height(),
                        SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  UpdateAlpha();
 }
 
 CWnd* CKTDockingPaneMiniWnd::GetWnd() const { return m_pWnd; }
@@ -84,6 +95,12 @@ void CKTDockingPaneMiniWnd::OnWindowSize() {
   // A frame whose groups all left stays (they are the panes' floating
   // holders) but shows nothing.
   BOOL bShow = !IsEmpty();
+  if (!groups.empty()) {
+    // The close item is greyed while no pane may be closed.
+    BOOL bCloseAllowed = FindCaptionButton(KTCaptionButtonClose)->IsVisible();
+    if (CMenu* pMenu = m_pWnd->GetSystemMenu(FALSE))
+      pMenu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | (bCloseAllowed ? MF_ENABLED : MF_GRAYED));
+  }
   if (bShow != ((m_pWnd->GetStyle() & WS_VISIBLE) != 0)) m_pWnd->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
   CRect rc;
   m_pWnd->GetClientRect(&rc);
@@ -91,45 +108,97 @@ void CKTDockingPaneMiniWnd::OnWindowSize() {
   m_pWnd->Invalidate(FALSE);
 }
 
-void CKTDockingPaneMiniWnd::PaintWindow(CDC* pDC, CRect rcClient) {
+void CKTDockingPaneMiniWnd::PaintWindow(CWnd*, CDC* pDC, CRect rcClient) {
+  // The pin looks pressed while roll-up mode is on.
+  CKTDockingPaneCaptionButton* pPin = FindCaptionButton(KTCaptionButtonPin);
+  BOOL bPressed = pPin->m_bPressed;
+  pPin->m_bPressed = bPressed || m_bCollapsed;
   GetPaintManager()->DrawFloatingFrame(pDC, this, rcClient);
+  pPin->m_bPressed = bPressed;
 }
 
 BOOL CKTDockingPaneMiniWnd::IsCaptionButtonVisible(const CKTDockingPaneCaptionButton* pButton) const {
-  if (pButton->GetId() != KTCaptionButtonClose) return FALSE;
-  // Hidden when every pane refuses closing.
-  for (CKTDockingPane* p : const_cast<CKTDockingPaneMiniWnd*>(this)->GetPanes())
-    if (!(p->GetOptions() & KTPaneNoCloseable)) return TRUE;
-  return FALSE;
+  switch (pButton->GetId()) {
+    case KTCaptionButtonClose:
+      // Hidden when every pane refuses closing.
+      for (CKTDockingPane* p : const_cast<CKTDockingPaneMiniWnd*>(this)->GetPanes())
+        if (!(p->GetOptions() & KTPaneNoCloseable)) return TRUE;
+      return FALSE;
+    case KTCaptionButtonPin:
+      return m_bShowRollUpButton;
+    case KTCaptionButtonMenu: {
+      CKTDockingPane* pPane = DockingCaptionPane(this);
+      return pPane && (pPane->GetOptions() & KTPaneHasMenuButton);
+    }
+  }
+  return TRUE;
 }
 
 BOOL CKTDockingPaneMiniWnd::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
   CRect rc;
   m_pWnd->GetClientRect(&rc);
-  BOOL bOnCaption = pt.y < GetTreeRect(rc).top;
-  CKTDockingPaneCaptionButton* pClose = FindCaptionButton(KTCaptionButtonClose);
+  BOOL bOnCaption = pt.y < GetTreeRect(rc).top && pt.y >= 0;
+  CKTDockingPaneCaptionButton* pButton = nullptr;
+  for (CKTDockingPaneCaptionButton* p : *m_pCaptionButtons)
+    if (p->IsVisible() && p->GetRect().PtInRect(pt)) pButton = p;
   switch (message) {
     case WM_LBUTTONDOWN:
-      if (pClose && pClose->IsVisible() && pClose->GetRect().PtInRect(pt)) {
+      if (pButton) {
+        if (!pButton->IsEnabled()) return TRUE;
+        if (pButton->GetId() == KTCaptionButtonMenu) {
+          CKTDockingPane* pPane = DockingCaptionPane(this);
+          if (!pPane) return TRUE;
+          CRect rcButton = pButton->GetRect();
+          m_pWnd->ClientToScreen(&rcButton);
+          DockingPaneMenuRequest request{};
+          request.pPane = pPane;
+          request.pContainer = this;
+          request.pt = CPoint(rcButton.left, rcButton.bottom);
+          request.rcExclude = rcButton;
+          GetDockingPaneManager()->NotifyOwner(KTNotifyContextMenu, reinterpret_cast<LPARAM>(&request));
+          return TRUE;
+        }
+        if (pButton->Click(m_pWnd, pt)) OnCaptionButtonClick(pButton);
+        return TRUE;
+      }
+      if (bOnCaption) m_pWnd->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      return bOnCaption;
+    case WM_LBUTTONDBLCLK:
+      if (!bOnCaption || pButton) return FALSE;
+      // In roll-up mode a double click only turns roll-up off.
+      if (m_bCollapsed)
+        ToggleRollUp();
+      else if (GetTopPane())
+        GetDockingPaneManager()->ToggleDocking(GetTopPane());
+      return TRUE;
+    case WM_MOUSEMOVE:
+      if (m_pCaptionButtons->CheckForMouseOver(pt)) m_pWnd->Invalidate(FALSE);
+      if (bOnCaption) ExpandFrame();
+      return FALSE;
+    case WM_RBUTTONUP: {
+      if (!bOnCaption) return FALSE;
+      // The pane menu of the single group's selected pane, or of the first
+      // active group's.
+      CKTDockingPane* pPane = DockingCaptionPane(this);
+      if (!pPane) {
         std::vector<CKTDockingPaneBase*> groups;
         FindNodes(KTNodeTabbedContainer, groups);
         for (CKTDockingPaneBase* g : groups) {
           auto* pGroup = static_cast<CKTDockingPaneTabbedContainer*>(g);
-          std::vector<CKTDockingPane*> panes = pGroup->GetPanes();
-          for (auto it = panes.rbegin(); it != panes.rend(); ++it) pGroup->ClosePaneWithNotify(*it);
+          if (!pGroup->IsActive()) continue;
+          pPane = pGroup->GetSelected();
+          break;
         }
-        return TRUE;
       }
-      return bOnCaption;
-    case WM_LBUTTONDBLCLK:
-      if (bOnCaption && GetTopPane()) {
-        GetDockingPaneManager()->ToggleDocking(GetTopPane());
-        return TRUE;
-      }
-      return FALSE;
-    case WM_MOUSEMOVE:
-      if (m_pCaptionButtons->CheckForMouseOver(pt)) m_pWnd->Invalidate(FALSE);
-      return FALSE;
+      DockingPaneMenuRequest request{};
+      request.pPane = pPane;
+      request.pContainer = this;
+      CPoint ptScreen = pt;
+      m_pWnd->ClientToScreen(&ptScreen);
+      request.pt = ptScreen;
+      GetDockingPaneManager()->NotifyOwner(KTNotifyContextMenu, reinterpret_cast<LPARAM>(&request));
+      return TRUE;
+    }
   }
   return FALSE;
 }
@@ -138,4 +207,38 @@ void CKTDockingPaneMiniWnd::OnWindowDestroyed(CWnd*) {
   // The tree is placed on the site again, not on a window that is gone.
   m_pWnd = nullptr;
   if (CKTDockingPaneSplitterContainer* pTop = GetTopPane()) pTop->OnParentContainerChanged(this);
+}
+
+void CKTDockingPaneMiniWnd::OnFocusChanged() {
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd()) return;
+  HWND hWnd = m_pWnd->GetSafeHwnd();
+  HWND hFocus = ::GetFocus();
+  HWND hOwner = hFocus ? ::GetWindow(hFocus, GW_OWNER) : nullptr;
+  BOOL bActive = hFocus && (hFocus == hWnd || ::IsChild(hWnd, hFocus) || (hOwner && ::IsChild(hWnd, hOwner)));
+  if (bActive == m_bActive) return;
+  m_bActive = bActive;
+  m_pWnd->Invalidate(FALSE);
+  UpdateAlpha();
+}
+
+void CKTDockingPaneMiniWnd::UpdateAlpha() {
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd()) return;
+  int nOpacity = GetDockingPaneManager()->m_nFloatingFramesOpacity;
+  if (nOpacity >= 255) {
+    m_pWnd->ModifyStyleEx(WS_EX_LAYERED, 0);
+    return;
+  }
+  m_pWnd->ModifyStyleEx(0, WS_EX_LAYERED);
+  ::SetLayeredWindowAttributes(m_pWnd->GetSafeHwnd(), 0, static_cast<BYTE>(m_bActive ? 255 : nOpacity), LWA_ALPHA);
+}
+
+INT_PTR CKTDockingPaneMiniWnd::OnToolHitTest(CWnd* pWnd, CPoint pt, TOOLINFOA* pTI) {
+  for (CKTDockingPaneCaptionButton* pButton : *m_pCaptionButtons) {
+    if (!pButton->IsVisible() || !pButton->GetRect().PtInRect(pt)) continue;
+    CString strTip = DockingResourceString(static_cast<UINT>(pButton->GetId()));
+    if (strTip.IsEmpty()) return -1;
+    CKTToolTipContext::FillInToolInfo(pTI, pWnd->GetSafeHwnd(), pButton->GetRect(), pButton->GetId(), strTip);
+    return pButton->GetId();
+  }
+  return -1;
 }

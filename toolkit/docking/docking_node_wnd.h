@@ -16,6 +16,7 @@ class CKTDockingPaneNodeWnd : public CWnd {
   BOOL CreateFor(LPCSTR lpszClass, CWnd* pParent, DWORD dwStyle, DWORD dwExStyle, const CRect& rc);
 
  protected:
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
 

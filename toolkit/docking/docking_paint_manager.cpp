@@ -48,6 +48,11 @@ void CKTDockingPanePaintManager::RefreshMetrics() {
   m_pAutoHideTabs->RefreshMetrics();
   int nSpace = SpaceHeight(&m_fntCaption);
   m_nTabHeight = nSpace < kMinTabTextHeight ? kFallbackTabHeight : nSpace + kTabHeightPadding;
+  m_themeExplorer.OpenThemeData(nullptr, u"EXPLORERBAR");
+  m_themeButton.OpenThemeData(nullptr, u"BUTTON");
+  m_themeToolbar.OpenThemeData(nullptr, u"TOOLBAR");
+  m_themeWindow.OpenThemeData(nullptr, u"WINDOW");
+  m_bLunaColors = FALSE;
 }
 
 void CKTDockingPanePaintManager::SetCaptionFont(const LOGFONT* pLogFont, BOOL bUseOfficeFace) {
@@ -96,16 +101,34 @@ void CKTDockingPanePaintManager::SetAutoHidePanelPaintManager(CKTTabPaintManager
 
 CRect CKTDockingPanePaintManager::GetCaptionRect(const CKTDockingPaneTabbedContainer* pContainer, CRect rc) const {
   if (!pContainer->HasCaption()) return CRect(0, 0, 0, 0);
-  rc.bottom = rc.top + m_rcCaptionMargin.top + m_rcCaptionMargin.bottom + m_nCaptionHeight;
+  int nSize = m_rcCaptionMargin.top + m_rcCaptionMargin.bottom + m_nCaptionHeight;
+  if (pContainer->IsCaptionVertical())
+    rc.right = rc.left + nSize;
+  else
+    rc.bottom = rc.top + nSize;
   return rc;
 }
 
-void CKTDockingPanePaintManager::AdjustClientRect(const CKTDockingPaneTabbedContainer* pContainer,
-                                                  CRect& rect) const {
-  if (pContainer->HasCaption())
-    rect.top = std::min(rect.bottom, rect.top + m_rcCaptionMargin.top + m_rcCaptionMargin.bottom + m_nCaptionHeight);
-  if (pContainer->IsTabsVisible()) rect.bottom = std::max(rect.top, rect.bottom - m_nTabHeight);
+void CKTDockingPanePaintManager::AdjustCaptionRect(const CKTDockingPaneTabbedContainer* pContainer,
+                                                   CRect& rect) const {
+  if (!pContainer->HasCaption()) return;
+  int nSize = m_rcCaptionMargin.top + m_rcCaptionMargin.bottom + m_nCaptionHeight;
+  if (pContainer->IsCaptionVertical())
+    rect.left = std::min(rect.right, rect.left + nSize);
+  else
+    rect.top = std::min(rect.bottom, rect.top + nSize);
+}
 
+void CKTDockingPanePaintManager::AdjustClientRect(CKTDockingPaneTabbedContainer* pContainer, CRect& rect,
+                                                  BOOL bApply) const {
+  AdjustCaptionRect(pContainer, rect);
+  if (!pContainer->IsTabsVisible()) return;
+  if (bApply) {
+    CWnd* pWnd = pContainer->GetWnd();
+    CClientDC dc(pWnd);
+    m_pPanelTabs->RepositionTabControl(pContainer, &dc, rect);
+  }
+  m_pPanelTabs->AdjustClientRect(pContainer, rect);
 }
 
 // ---- The default theme ----

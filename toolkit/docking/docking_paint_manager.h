@@ -9,6 +9,7 @@
 
 #include "platform/afx/afx_win.h"
 #include "toolkit/docking/docking_defs.h"
+#include "toolkit/foundation/theme_wrapper.h"
 
 class CKTTabPaintManager;
 class CKTDockingPaneBase;
@@ -16,6 +17,7 @@ class CKTDockingPaneTabbedContainer;
 class CKTDockingPaneMiniWnd;
 class CKTDockingPaneAutoHidePanel;
 class CKTDockingPaneCaptionButtons;
+class CKTDockingPaneCaptionButton;
 
 // Entries of the colour table (0-30 system colours, 31-62 the toolkit's).
 constexpr int kDockingColorCount = 63;
@@ -28,7 +30,11 @@ class CKTDockingPanePaintManager : public CCmdTarget {
   virtual void RefreshMetrics();
   // The caption strip of a container and the area left for its panes.
   virtual CRect GetCaptionRect(const CKTDockingPaneTabbedContainer* pContainer, CRect rcClient) const;
-  virtual void AdjustClientRect(const CKTDockingPaneTabbedContainer* pContainer, CRect& rect) const;
+  // Takes the caption off the rectangle.
+  virtual void AdjustCaptionRect(const CKTDockingPaneTabbedContainer* pContainer, CRect& rect) const;
+  // Takes caption, tabs and borders off; with bApply the container's tab
+  // strip is laid out in the rectangle (client coordinates of its window).
+  virtual void AdjustClientRect(CKTDockingPaneTabbedContainer* pContainer, CRect& rect, BOOL bApply) const;
 
   // Drawing: a container (caption, tabs, background), a floating frame's
   // border and caption, an auto-hide strip's tabs, caption buttons.
@@ -36,11 +42,26 @@ class CKTDockingPanePaintManager : public CCmdTarget {
   virtual void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) = 0;
   virtual void DrawFloatingFrame(CDC* pDC, CKTDockingPaneMiniWnd* pFrame, CRect rc) { (void)pDC, (void)pFrame, (void)rc; }
   virtual void DrawAutoHideStrip(CDC* pDC, CKTDockingPaneAutoHidePanel* pPanel, CRect rc);
-  void DrawCaptionButtons(CDC* pDC, CKTDockingPaneCaptionButtons* pButtons, CRect& rc, COLORREF clrGlyph, int nSize,
-                          int nGap);
-  // The tabs of a container's strip along the bottom of its client area;
-  // the tab rectangles of an auto-hide strip's panes, in order.
-  std::vector<CRect> GetTabRects(const CKTDockingPaneTabbedContainer* pContainer, CRect rcClient) const;
+  // Places the visible buttons from the far end of the caption (its right,
+  // or its bottom when vertical) and draws them; the caption's far edge
+  // moves to the last button.
+  virtual void DrawCaptionButtons(CDC* pDC, CKTDockingPaneCaptionButtons* pButtons, CRect& rc, COLORREF clrGlyph,
+                                  int nSize, int nGap, BOOL bVertical = FALSE);
+  // One button: its frame by the caption button style, then its glyph.
+  virtual void DrawCaptionButton(CDC* pDC, CKTDockingPaneCaptionButton* pButton, COLORREF clrGlyph);
+  virtual void DrawCaptionButtonGlyph(CDC* pDC, CKTDockingPaneCaptionButton* pButton, CPoint pt, COLORREF clr);
+  // A splitter bar (bHorizontal: a bar between rows) in the window's rc.
+  virtual void DrawSplitter(CDC* pDC, CWnd* pBar, BOOL bHorizontal, CRect rc);
+  // Side panels: the panel's frame and its caption along its side (0 left,
+  // 1 right, 2 top, 3 bottom; another value keeps the whole rectangle).
+  virtual void DrawSidePanel(CDC* pDC, CKTDockingPaneBase* pPanel, int nSide, const CString& strTitle, BOOL bActive,
+                             CRect rc);
+  virtual CRect GetSidePanelCaptionRect(CRect rcPanel, int nSide) const;
+  virtual int AdjustSidePanelCaptionRect(int nSide, CRect& rc) const;
+  virtual void AdjustSidePanelClientRect(int nSide, CRect& rc) const;
+  // The part of a caption that shows the size-all cursor (none here).
+  virtual CRect GetCaptionGripperRect(const CKTDockingPaneTabbedContainer*) const { return CRect(0, 0, 0, 0); }
+  // The tab rectangles of an auto-hide strip's panes, in order.
   std::vector<CRect> GetAutoHideTabRects(const CKTDockingPaneAutoHidePanel* pPanel, CRect rcStrip) const;
   // The floating frame's caption band below its border.
   int GetFloatingCaptionHeight() const { return m_nCaptionHeight + 3; }
@@ -65,6 +86,9 @@ class CKTDockingPanePaintManager : public CCmdTarget {
   virtual BOOL DrawsCaptions() const { return TRUE; }
 
   int m_nTheme = 0;  // the id SetTheme stored
+  // The frame of caption buttons: 0 a push button, 1 a 3D rectangle when
+  // hot or pressed, 2 filled faces, 3-6 visual styles (style 1 without).
+  int m_nCaptionButtonStyle = 0;
   BOOL m_bBoldCaptions = TRUE;
   BOOL m_bHighlightActive = TRUE;
   BOOL m_bDrawCaptionIcon = FALSE;
@@ -87,6 +111,11 @@ class CKTDockingPanePaintManager : public CCmdTarget {
   int m_nSplitterSize = 4;
   int m_nTabHeight = 24;
   DWORD m_dwSplitterStyle = 0;
+  BOOL m_bLunaColors = FALSE;
+  CKTWinThemeWrapper m_themeToolbar;
+  CKTWinThemeWrapper m_themeExplorer;
+  CKTWinThemeWrapper m_themeButton;
+  CKTWinThemeWrapper m_themeWindow;
 };
 
 class CKTDockingPaneDefaultTheme : public CKTDockingPanePaintManager {
@@ -95,6 +124,8 @@ class CKTDockingPaneDefaultTheme : public CKTDockingPanePaintManager {
   void RefreshMetrics() override;
   void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
   void DrawFloatingFrame(CDC* pDC, CKTDockingPaneMiniWnd* pFrame, CRect rc) override;
+  void DrawSidePanel(CDC* pDC, CKTDockingPaneBase* pPanel, int nSide, const CString& strTitle, BOOL bActive,
+                     CRect rc) override;
   // A caption's background, buttons and text; the text's width.
   virtual int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
                               BOOL bVertical);

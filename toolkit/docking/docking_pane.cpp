@@ -94,6 +94,12 @@ void CKTDockingPane::Attach(CWnd* pWnd) {
   CKTDockingPaneManager* pManager = GetDockingPaneManager();
   pManager->RedrawPanes();
   if (m_pWnd && m_pParent && m_pParent->GetPaneHwnd()) ::SetParent(m_pWnd->GetSafeHwnd(), m_pParent->GetPaneHwnd());
+  // A window that arrives after the frame's initial update gets its own.
+  if (m_pWnd && m_pWnd->GetSafeHwnd() && pManager->IsInitialUpdateDone() && pManager->m_bSendInitialUpdate)
+  {
+    m_pWnd->SendMessage(WM_INITIALUPDATE);
+    m_pWnd->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+  }
 }
 
 void CKTDockingPane::Detach() {

@@ -5,11 +5,12 @@
 #pragma once
 
 #include "toolkit/docking/docking_pane_base.h"
+#include "toolkit/foundation/accessible.h"
 
 class CKTDockingPaneTabbedContainer;
 class CKTImageManagerIcon;
 
-class CKTDockingPane : public CCmdTarget, public CKTDockingPaneBase {
+class CKTDockingPane : public CCmdTarget, public CKTDockingPaneBase, public CKTAccessible {
  public:
   explicit CKTDockingPane(CKTDockingPaneLayout* pLayout);
 
@@ -63,10 +64,28 @@ class CKTDockingPane : public CCmdTarget, public CKTDockingPaneBase {
   BOOL DoPropExchange(CKTPropExchange* pPX, const CKTDockingLoadContext* pContext) override;
   void DeleteNode() override { InternalRelease(); }
 
+  // Accessibility: a page tab whose one child is the pane's window.
+  CCmdTarget* GetCmdTarget() override { return this; }
+  HRESULT get_accParent(IDispatch** ppdispParent) override;
+  HRESULT get_accChildCount(LONG* pcountChildren) override;
+  HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+  HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+  HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription) override;
+  HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+  HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
+  HRESULT get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
+  HRESULT accDoDefaultAction(VARIANT varChild) override;
+  HRESULT accSelect(LONG flagsSelect, VARIANT varChild) override;
+  HRESULT accLocation(LONG* pxLeft, LONG* pyTop, LONG* pcxWidth, LONG* pcyHeight, VARIANT varChild) override;
+  HRESULT accHitTest(LONG xLeft, LONG yTop, VARIANT* pvarChild) override;
+
   DWORD m_dwData = 0;  // the caller's tag
   int m_nHelpId = 0;
   CPoint m_ptMinTrackSize{0, 0};
   CPoint m_ptMaxTrackSize{kDockingMaxTrackSize, kDockingMaxTrackSize};
+
+ protected:
+  DECLARE_INTERFACE_MAP()
 
  private:
   CWnd* m_pWnd = nullptr;

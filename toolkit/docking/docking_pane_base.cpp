@@ -13,10 +13,67 @@ void CKTDockingPaneCaptionButton::SetRect(const CRect& rc) {
 BOOL CKTDockingPaneCaptionButton::IsVisible() const { return m_pNode->IsCaptionButtonVisible(this); }
 
 BOOL CKTDockingPaneCaptionButton::CheckForMouseOver(CPoint pt) {
-  BOOL bHot = IsVisible() && m_rcButton.PtInRect(pt);
+  BOOL bHot = IsVisible() && IsEnabled() && m_rcButton.PtInRect(pt);
   if (bHot == m_bHot) return FALSE;
   m_bHot = bHot;
   return TRUE;
+}
+
+BOOL CKTDockingPaneCaptionButton::IsEnabled() const {
+  CKTDockingPane* pPane = DockingCaptionPane(m_pNode);
+  return !pPane || (pPane->GetEnabled() & kPaneEnabledActions);
+}
+
+BOOL CKTDockingPaneCaptionButton::Click(CWnd* pWnd, CPoint pt, BOOL bClient) {
+  HWND hWnd = pWnd->GetSafeHwnd();
+  if (!hWnd || (::GetCapture() && ::GetCapture() != hWnd)) return FALSE;
+  // Points of a window's non-client area count from its top-left corner.
+  auto toButton = [&](HWND hFrom, CPoint p) {
+    ::ClientToScreen(hFrom, &p);
+    if (bClient) {
+      ::ScreenToClient(hWnd, &p);
+    } else {
+      CRect rcWindow;
+      ::GetWindowRect(hWnd, &rcWindow);
+      p.Offset(-rcWindow.left, -rcWindow.top);
+    }
+    return p;
+  };
+  ::SetCapture(hWnd);
+  m_bPressed = TRUE;
+  m_pNode->RedrawPane();
+  BOOL bClicked = FALSE;
+  while (::GetCapture() == hWnd) {
+    MSG msg;
+    if (!::GetMessageA(&msg, nullptr, 0, 0)) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (msg.message == WM_MOUSEMOVE) {
+      pt = toButton(msg.hwnd, CPoint(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))));
+    } else if (msg.message == WM_LBUTTONUP) {
+      bClicked = m_bPressed;
+      break;
+    } else if (msg.message == WM_CANCELMODE || msg.message == WM_RBUTTONDOWN ||
+               (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)) {
+      break;
+    } else if (msg.message != WM_NCMOUSEMOVE) {
+      ::DispatchMessageA(&msg);
+      continue;
+    } else {
+      continue;
+    }
+    BOOL bInside = m_rcButton.PtInRect(pt);
+    if (bInside != m_bPressed) {
+      m_bPressed = bInside;
+      m_pNode->RedrawPane();
+    }
+  }
+  if (::GetCapture() == hWnd) ::ReleaseCapture();
+  m_bPressed = FALSE;
+  CheckForMouseOver(pt);
+  m_pNode->RedrawPane();
+  return bClicked;
 }
 
 CKTDockingPaneCaptionButtons::~CKTDockingPaneCaptionButtons() {
@@ -184,3 +241,12 @@ void CKTDockingPaneClientContainer::GetMinMaxInfo(KTDockingMinMax* pInfo) const 
 }
 
 BOOL CKTDockingPaneClientContainer::IsEmpty() const { return GetDockingPaneManager()->IsClientHidden(); }
+
+CKTDockingPane* DockingCaptionPane(const CKTDockingPaneBase* pNode) {
+  if (!pNode) return nullptr;
+  if (pNode->GetType() == KTNodeTabbedContainer) return static_cast<const CKTDockingPaneTabbedContainer*>(pNode)->GetSelected();
+  if (pNode->GetType() != KTNodeFloatingFrame) return nullptr;
+  std::vector<CKTDockingPaneBase*> groups;
+  const_cast<CKTDockingPaneBase*>(pNode)->FindNodes(KTNodeTabbedContainer, groups);
+  return groups.size() == 1 ? static_cast<CKTDockingPaneTabbedContainer*>(groups.front())->GetSelected() : nullptr;
+}

@@ -46,6 +46,13 @@ class CKTDockingPaneCaptionButton {
   BOOL IsVisible() const;
   // Hover state for the point; TRUE when it changed.
   BOOL CheckForMouseOver(CPoint pt);
+  // The caption's pane allows actions (or there is none).
+  BOOL IsEnabled() const;
+  // Tracks a press with the mouse captured by the window; TRUE when the
+  // button is released over it. Points are in the window's client area
+  // (bClient) or relative to its window rectangle.
+  BOOL Click(CWnd* pWnd, CPoint pt, BOOL bClient = TRUE);
+  CKTDockingPaneBase* GetNode() const { return m_pNode; }
 
   BOOL m_bPressed = FALSE;
   BOOL m_bHot = FALSE;
@@ -96,9 +103,14 @@ class CKTDockingPaneBase {
   virtual void DeleteNode() = 0;
   virtual void CreateContainer();
   // What the node's own window (docking_node_wnd.h) hands on.
-  virtual void PaintWindow(CDC*, CRect) {}
+  virtual void PaintWindow(CWnd*, CDC*, CRect) {}
   virtual BOOL OnWindowMouse(CWnd*, UINT, CPoint) { return FALSE; }
   virtual void OnWindowSize() {}
+  // The tooltip under a point of the node's window: the tool's id, or -1.
+  virtual INT_PTR OnToolHitTest(CWnd*, CPoint, TOOLINFOA*) { return -1; }
+  // Any other message of the node's window, before the default handling;
+  // TRUE when the node answered it (with *pResult).
+  virtual BOOL OnWindowMessage(CWnd*, UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
   // The node's window was destroyed from outside.
   virtual void OnWindowDestroyed(CWnd*) {}
 

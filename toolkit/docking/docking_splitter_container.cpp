@@ -2,6 +2,7 @@
 // sizing pass and its persisted values. Its bar windows come with the
 // splitter window.
 #include "toolkit/docking/docking_internal.h"
+#include "toolkit/foundation/splitter_tracker.h"
 #include "toolkit/docking/docking_node_wnd.h"
 
 CKTDockingPaneSplitterContainer::CKTDockingPaneSplitterContainer(CKTDockingPaneLayout* pLayout)
@@ -344,8 +345,9 @@ void CKTDockingPaneSplitterContainer::PlaceSplitters(const std::vector<CRect>& g
   }
 }
 
-void CKTDockingPaneSplitterContainer::PaintWindow(CDC* pDC, CRect rcClient) {
-  pDC->FillSolidRect(rcClient, GetPaintManager()->GetColor(COLOR_BTNFACE));
+void CKTDockingPaneSplitterContainer::PaintWindow(CWnd* pWnd, CDC* pDC, CRect rcClient) {
+  // A vertical container's bars run horizontally between its rows.
+  GetPaintManager()->DrawSplitter(pDC, pWnd, !m_bHorizontal, rcClient);
 }
 
 void CKTDockingPaneSplitterContainer::OnWindowDestroyed(CWnd* pWnd) {
@@ -413,6 +415,28 @@ BOOL CKTDockingPaneSplitterContainer::OnWindowMouse(CWnd* pWnd, UINT message, CP
       TakeCurrentSizes();
       CRect rcBar;
       pWnd->GetWindowRect(&rcBar);
+      if (pManager->m_bSplitterTracker) {
+        // A tracking bar follows the mouse; the split changes on release.
+        CPoint ptOrigin(0, 0);
+        if (m_pDockingSite && m_pDockingSite->GetSafeHwnd()) m_pDockingSite->ClientToScreen(&ptOrigin);
+        CRect rcAvail = rcBar;
+        if (m_bHorizontal) {
+          rcAvail.left = nMin + ptOrigin.x;
+          rcAvail.right = nMax + ptOrigin.x;
+        } else {
+          rcAvail.top = nMin + ptOrigin.y;
+          rcAvail.bottom = nMax + ptOrigin.y;
+        }
+        CPoint ptScreen = pt;
+        pWnd->ClientToScreen(&ptScreen);
+        CKTSplitterDragTracker tracker;
+        if (tracker.Track(pWnd, rcAvail, rcBar, ptScreen, m_bHorizontal)) {
+          MoveSplitter(nBar, m_bHorizontal ? rcBar.left - ptOrigin.x : rcBar.top - ptOrigin.y);
+          pManager->RecalcFrameLayout(this, TRUE);
+        }
+        NotifyPanes(KTActionSplitterResized);
+        return TRUE;
+      }
       if (m_pDockingSite && m_pDockingSite->GetSafeHwnd()) m_pDockingSite->ScreenToClient(&rcBar);
       m_nDragBar = nBar;
       m_nDragOffset = (m_bHorizontal ? rcBar.left : rcBar.top) - nAlong;

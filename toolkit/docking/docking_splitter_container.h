@@ -47,7 +47,7 @@ class CKTDockingPaneSplitterContainer : public CCmdTarget, public CKTDockingPane
 
   // The bar windows filling the gaps between children (live layouts).
   ~CKTDockingPaneSplitterContainer() override;
-  void PaintWindow(CDC* pDC, CRect rcClient) override;
+  void PaintWindow(CWnd* pWnd, CDC* pDC, CRect rcClient) override;
   void OnWindowDestroyed(CWnd* pWnd) override;
   // Dragging a bar: press, moves, release (the bar holds the capture).
   BOOL OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) override;

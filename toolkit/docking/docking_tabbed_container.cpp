@@ -1,6 +1,6 @@
-// The tabbed container: its panes, the selected one, caption buttons,
-// maximizing and its persisted values. Its window, tab strip drawing and
-// mouse handling come with the container window.
+// The tabbed container: its panes, the selected one, its tabs, caption
+// buttons, maximizing and its persisted values. Its window and mouse
+// handling are in docking_tabbed_container_wnd.cpp.
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/docking_node_wnd.h"
 
@@ -10,6 +10,8 @@ CKTDockingPaneTabbedContainer::CKTDockingPaneTabbedContainer(CKTDockingPaneLayou
   for (int nId : {KTCaptionButtonClose, KTCaptionButtonMaximize, KTCaptionButtonRestore, KTCaptionButtonPin,
                   KTCaptionButtonMenu})
     m_pCaptionButtons->push_back(new CKTDockingPaneCaptionButton(nId, this));
+  // Tabs are reordered by the container's own tab drag.
+  SetAllowReorder(FALSE);
 }
 
 // ---- Panes ----
@@ -20,6 +22,7 @@ void CKTDockingPaneTabbedContainer::AddPane(CKTDockingPane* pPane, BOOL bSetFocu
   m_children.push_back(pPane);
   pPane->SetParentContainer(this);
   pPane->SetDockingSite(m_pDockingSite);
+  m_bRepositionPending = TRUE;
   GetDockingPaneManager()->RecalcFrameLayout(this, TRUE);
   SelectPane(pPane, bSetFocus, TRUE);
   if (m_pParent) m_pParent->OnChildContainerChanged(this);
@@ -37,10 +40,13 @@ void CKTDockingPaneTabbedContainer::SelectPane(CKTDockingPane* pPane, BOOL bSetF
   if (pPane != m_pSelectedPane) {
     m_pSelectedPane = pPane;
     if (bDelayed) {
+      m_bEnsureVisiblePending = TRUE;
+      m_bRepositionPending = TRUE;
       GetDockingPaneManager()->RecalcFrameLayout(this, TRUE);
       if (m_pParent) m_pParent->OnChildContainerChanged(this);
     } else {
       OnChildChanged(TRUE);
+      EnsureSelectedVisible();
     }
     if (m_pWnd && m_pWnd->GetSafeHwnd() && pPane) m_pWnd->SetWindowText(GetCaptionText());
   }
@@ -53,11 +59,107 @@ CKTDockingPane* CKTDockingPaneTabbedContainer::GetPaneByTab(int nIndex) const {
   return nIndex >= 0 && nIndex < GetCount() ? static_cast<CKTDockingPane*>(m_children[nIndex]) : nullptr;
 }
 
-BOOL CKTDockingPaneTabbedContainer::IsTabsVisible() const { return GetCount() > 1; }
+BOOL CKTDockingPaneTabbedContainer::IsTabsVisible() const {
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd()) return FALSE;
+  // A group slid out of an auto-hide strip shows the strip's tab only.
+  if (IsHidden()) return FALSE;
+  return GetCount() > 1;
+}
 
 BOOL CKTDockingPaneTabbedContainer::HasCaption() const {
   return m_bShowCaption && m_pSelectedPane && !(m_pSelectedPane->GetOptions() & KTPaneNoCaption) &&
-         GetPaintManager()->DrawsCaptions();
+         GetDockingTheme()->DrawsCaptions();
+}
+
+BOOL CKTDockingPaneTabbedContainer::IsCaptionVertical() const {
+  switch (GetDockingPaneManager()->m_nCaptionDirection) {
+    case 1:
+      return TRUE;
+    case 2: {
+      int nDirection = GetDockingPaneManager()->GetPaneDirection(this);
+      return nDirection == KTDockTop || nDirection == KTDockBottom;
+    }
+    case 3:
+      return m_rcWindow.Width() > m_rcWindow.Height();
+  }
+  return FALSE;
+}
+
+CKTTabManagerItem* CKTDockingPaneTabbedContainer::FindTab(const CKTDockingPane* pPane) const {
+  for (int i = 0; i < GetItemCount() && i < GetCount(); ++i)
+    if (m_children[i] == pPane) return GetItem(i);
+  return nullptr;
+}
+
+// ---- Tabs ----
+
+void CKTDockingPaneTabbedContainer::UpdateTabs() {
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd()) return;
+  ++m_nRefreshDepth;
+  DeleteAllItems();
+  SetCloseButtonMode(GetDockingPaneManager()->m_nTabCloseButtons);
+  CKTTabManagerItem* pSelected = nullptr;
+  for (CKTDockingPaneBase* p : m_children) {
+    auto* pPane = static_cast<CKTDockingPane*>(p);
+    CKTTabManagerItem* pItem = AddItem(GetItemCount());
+    pItem->SetCaption(pPane->GetTabCaption());
+    pItem->SetColor(pPane->GetItemColor());
+    pItem->SetTooltip(pPane->GetTitle());
+    pItem->SetEnabled((pPane->GetEnabled() & kPaneEnabledWindow) != 0);
+    pItem->SetClosable(!(pPane->GetOptions() & KTPaneNoCloseable));
+    if (pPane == m_pSelectedPane) pSelected = pItem;
+  }
+  CKTTabManager::SetSelectedItem(pSelected);
+  if (m_pCaptionButtons) m_pCaptionButtons->CheckForMouseOver(CPoint(-1, -1));
+  --m_nRefreshDepth;
+}
+
+void CKTDockingPaneTabbedContainer::EnsureSelectedVisible() {
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd()) return;
+  ++m_nRefreshDepth;
+  GetPaneArea(m_rcWindow.IsRectEmpty() ? m_rcWindow : CRect(0, 0, m_rcWindow.Width(), m_rcWindow.Height()), TRUE);
+  if (CKTTabManagerItem* pItem = FindTab(m_pSelectedPane)) EnsureVisible(pItem);
+  m_pWnd->Invalidate(FALSE);
+  --m_nRefreshDepth;
+}
+
+void CKTDockingPaneTabbedContainer::Reposition() {
+  if (m_nRefreshDepth == 0) OnChildChanged(FALSE);
+}
+
+CKTTabPaintManager* CKTDockingPaneTabbedContainer::GetPaintManager() const {
+  return GetDockingTheme()->GetPanelPaintManager();
+}
+
+void CKTDockingPaneTabbedContainer::RedrawControl(LPCRECT lpRect, BOOL) {
+  if (m_nRefreshDepth == 0 && m_pWnd && m_pWnd->GetSafeHwnd()) m_pWnd->InvalidateRect(lpRect, FALSE);
+}
+
+BOOL CKTDockingPaneTabbedContainer::DrawIcon(CDC* pDC, CPoint pt, CKTTabManagerItem* pItem, BOOL bDraw,
+                                             CSize& szIcon) const {
+  if (!pItem) return GetPaintManager()->m_bShowIcons;
+  CKTDockingPane* pPane = GetPaneByTab(pItem->GetIndex());
+  CKTImageManagerIcon* pIcon = pPane ? pPane->GetIcon(szIcon.cx) : nullptr;
+  if (!pIcon) return FALSE;
+  if (bDraw) pItem->DrawImage(pDC, CRect(pt, szIcon), pIcon);
+  return TRUE;
+}
+
+void CKTDockingPaneTabbedContainer::OnNavigateButtonClick(CKTTabManagerNavigateButton* pButton) {
+  if (pButton->GetID() == ktNavigateButtonClose && pButton->GetItem()) {
+    if (pButton->GetItem()->IsClosable()) ClosePaneWithNotify(GetPaneByTab(pButton->GetItem()->GetIndex()));
+    return;
+  }
+  CKTTabManager::OnNavigateButtonClick(pButton);
+}
+
+void CKTDockingPaneTabbedContainer::SetSelectedItem(CKTTabManagerItem* pItem) {
+  // A tab chosen on the strip selects its pane, which updates the strip.
+  CKTDockingPane* pPane = pItem ? GetPaneByTab(pItem->GetIndex()) : nullptr;
+  if (pPane && pPane != m_pSelectedPane)
+    SelectPane(pPane, TRUE, FALSE);
+  else
+    CKTTabManager::SetSelectedItem(pItem);
 }
 
 CString CKTDockingPaneTabbedContainer::GetCaptionText() const {
@@ -69,17 +171,22 @@ void CKTDockingPaneTabbedContainer::RemovePane(CKTDockingPaneBase* pNode) {
   if (it == m_children.end()) return;
   ASSERT(pNode->GetType() == KTNodePane);
   CKTDockingPane* pPane = static_cast<CKTDockingPane*>(pNode);
+  if (pPane == m_pDraggedPane) EndTabDrag();
   m_children.erase(it);
+  UpdateTabs();
   pPane->SetParentContainer(nullptr);
   if (m_pParent) m_pParent->OnChildContainerChanged(this);
   CKTDockingPaneManager* pManager = GetDockingPaneManager();
   if (m_children.empty()) {
     if (m_bActive) {
+      CWnd* pSite = pManager->GetSite();
+      if (pSite && pSite->GetSafeHwnd()) pSite->SetFocus();
       m_bActive = FALSE;
       if (pManager->GetActivePane() == pPane) pManager->SetActivePane(FALSE, pPane);
     }
     DestroyContainerWindow();
   }
+  m_bRepositionPending = TRUE;
   pManager->RecalcFrameLayout(this, TRUE);
   if (pPane == m_pSelectedPane) {
     m_pSelectedPane = nullptr;
@@ -124,7 +231,12 @@ void CKTDockingPaneTabbedContainer::GetMinMaxInfo(KTDockingMinMax* pInfo) const 
 }
 
 CRect CKTDockingPaneTabbedContainer::GetPaneArea(CRect rc) const {
-  GetPaintManager()->AdjustClientRect(this, rc);
+  GetDockingTheme()->AdjustClientRect(const_cast<CKTDockingPaneTabbedContainer*>(this), rc, FALSE);
+  return rc;
+}
+
+CRect CKTDockingPaneTabbedContainer::GetPaneArea(CRect rc, BOOL bApply) {
+  GetDockingTheme()->AdjustClientRect(this, rc, bApply);
   return rc;
 }
 
@@ -141,29 +253,52 @@ void CKTDockingPaneTabbedContainer::OnSizeParent(CWnd* pSite, CRect rect, AFX_SI
     CRect rcNow;
     m_pWnd->GetWindowRect(&rcNow);
     if (CWnd* pParent = m_pWnd->GetParent()) pParent->ScreenToClient(&rcNow);
-    if (rcNow != rect) m_pWnd->SetWindowPos(&CWnd::wndTop, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
-    m_pWnd->Invalidate(FALSE);
+    if (rcNow != rect || m_bRepositionPending) {
+      m_pWnd->SetWindowPos(&CWnd::wndTop, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
+      m_pWnd->Invalidate(FALSE);
+      m_bRepositionPending = FALSE;
+    }
   }
+  ++m_nRefreshDepth;
+  UpdateTabs();
+  --m_nRefreshDepth;
   // The pin shows while docked (1) or auto-hidden (3), never floating (0).
   if (CKTDockingPaneCaptionButton* pPin = FindCaptionButton(KTCaptionButtonPin))
     pPin->m_dwState = IsHidden() ? 3 : FindAncestorOfType(KTNodeFloatingFrame) ? 0 : 1;
-  SizePanes(GetPaneArea(rect), pParams);
+  ++m_nRefreshDepth;
+  CRect rcArea = GetPaneArea(CRect(0, 0, rect.Width(), rect.Height()), TRUE);
+  --m_nRefreshDepth;
+  rcArea.OffsetRect(rect.TopLeft());
+  SizePanes(rcArea, pParams);
+  if (m_bEnsureVisiblePending) {
+    m_bEnsureVisiblePending = FALSE;
+    EnsureSelectedVisible();
+  }
 }
 
 void CKTDockingPaneTabbedContainer::OnChildChanged(BOOL bReposition) {
-  if (!m_pParent) return;
-  if (bReposition) SizePanes(GetPaneArea(m_rcWindow), nullptr);
-  if (m_pWnd && m_pWnd->GetSafeHwnd()) m_pWnd->Invalidate(FALSE);
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd() || !m_pParent || m_nRefreshDepth) return;
+  ++m_nRefreshDepth;
+  UpdateTabs();
+  CRect rcArea = GetPaneArea(CRect(0, 0, m_rcWindow.Width(), m_rcWindow.Height()), TRUE);
+  --m_nRefreshDepth;
+  rcArea.OffsetRect(m_rcWindow.TopLeft());
+  if (bReposition) SizePanes(rcArea, nullptr);
+  m_pWnd->Invalidate(FALSE);
   m_pParent->OnChildChanged(bReposition);
 }
 
 void CKTDockingPaneTabbedContainer::OnFocusChanged() {
-  if (IsEmpty()) return;
-  BOOL bFocus = m_pSelectedPane && m_pSelectedPane->IsFocus();
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd() || IsEmpty()) return;
+  HWND hWnd = m_pWnd->GetSafeHwnd();
+  HWND hFocus = ::GetFocus();
+  HWND hOwner = hFocus ? ::GetWindow(hFocus, GW_OWNER) : nullptr;
+  BOOL bFocus = hFocus && (hFocus == hWnd || ::IsChild(hWnd, hFocus) || (hOwner && ::IsChild(hWnd, hOwner)));
   CKTDockingPaneManager* pManager = GetDockingPaneManager();
   if (bFocus != m_bActive) {
     m_bActive = bFocus;
     pManager->SetActivePane(bFocus, m_pSelectedPane);
+    m_pWnd->Invalidate(FALSE);
   } else if (m_bActive && pManager->GetActivePane() != m_pSelectedPane) {
     pManager->SetActivePane(TRUE, m_pSelectedPane);
   }

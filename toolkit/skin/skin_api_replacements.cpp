@@ -14,8 +14,8 @@
 //   GetProcAddress       module and hands out the skin's functions for it
 //   colours, brushes     answered from the skin's metrics
 //   DrawEdge, DrawFrameControl   the skinned drawing (skin_edge.h)
-//   scroll-bar functions pass through: the frame keeps the platform's
-//                        scroll bars until skinned ones exist
+//   scroll-bar functions set the platform's values without its drawing
+//                        and have the frame object repaint its skinned bar
 //   DrawMenuBar          repaints the frame object's menu bar
 //   TrackPopupMenu(Ex)   with the popup-menu option, the skinned popup menu
 //   GetSystemMetrics, SystemParametersInfoA, AdjustWindowRect(Ex)
@@ -305,24 +305,61 @@ BOOL WINAPI SkinDrawFrameControl(HDC hdc, LPRECT rc, UINT type, UINT state) {
 
 // ---- Scroll bars and the menu bar ----
 
+namespace {
+
+// The frame object that draws the window's non-client scroll bars, or null.
+CKTSkinObjectFrame* ScrollBarFrameOf(HWND hwnd) {
+  CKTSkinManager* manager = EnabledManager();
+  if (!manager || !manager->HasApplyOption(KTSkinBars) || !hwnd) return nullptr;
+  CKTSkinObject* object = manager->Lookup(hwnd);
+  return object ? object->AsFrame() : nullptr;
+}
+
+}  // namespace
+
 int WINAPI SkinSetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
   using Fn = decltype(&::SetScrollInfo);
-  return Unpatched<Fn>(ktApiSetScrollInfo, "USER32.DLL", "SetScrollInfo")(hwnd, bar, info, redraw);
+  Fn fn = Unpatched<Fn>(ktApiSetScrollInfo, "USER32.DLL", "SetScrollInfo");
+  CKTSkinObjectFrame* frame = ScrollBarFrameOf(hwnd);
+  if (!frame || bar == SB_CTL || !redraw) return fn(hwnd, bar, info, redraw);
+  const int result = fn(hwnd, bar, info, FALSE);
+  frame->RedrawScrollBar(bar);
+  return result;
 }
 
 int WINAPI SkinSetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
   using Fn = decltype(&::SetScrollPos);
-  return Unpatched<Fn>(ktApiSetScrollPos, "USER32.DLL", "SetScrollPos")(hwnd, bar, pos, redraw);
+  Fn fn = Unpatched<Fn>(ktApiSetScrollPos, "USER32.DLL", "SetScrollPos");
+  CKTSkinObjectFrame* frame = ScrollBarFrameOf(hwnd);
+  if (!frame) return fn(hwnd, bar, pos, redraw);
+  const int previous = fn(hwnd, bar, pos, FALSE);
+  if (redraw) {
+    if (bar == SB_CTL)
+      ::InvalidateRect(hwnd, nullptr, FALSE);
+    else
+      frame->RedrawScrollBar(bar);
+  }
+  return previous;
 }
 
 BOOL WINAPI SkinGetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
   using Fn = decltype(&::GetScrollInfo);
-  return Unpatched<Fn>(ktApiGetScrollInfo, "USER32.DLL", "GetScrollInfo")(hwnd, bar, info);
+  const BOOL result = Unpatched<Fn>(ktApiGetScrollInfo, "USER32.DLL", "GetScrollInfo")(hwnd, bar, info);
+  CKTSkinObjectFrame* frame = ScrollBarFrameOf(hwnd);
+  if (!result || !frame || !info || !(info->fMask & SIF_TRACKPOS)) return result;
+  const SCROLLBARTRACKINFO* tracking = frame->GetScrollBarTracking();
+  if (tracking && tracking->draggingThumb && tracking->barKind == bar) info->nTrackPos = tracking->newPos;
+  return result;
 }
 
 BOOL WINAPI SkinEnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
   using Fn = decltype(&::EnableScrollBar);
-  return Unpatched<Fn>(ktApiEnableScrollBar, "USER32.DLL", "EnableScrollBar")(hwnd, bar, arrows);
+  const BOOL result = Unpatched<Fn>(ktApiEnableScrollBar, "USER32.DLL", "EnableScrollBar")(hwnd, bar, arrows);
+  if (CKTSkinObjectFrame* frame = ScrollBarFrameOf(hwnd)) {
+    if (bar == SB_BOTH || bar == SB_HORZ) frame->RedrawScrollBar(SB_HORZ);
+    if (bar == SB_BOTH || bar == SB_VERT) frame->RedrawScrollBar(SB_VERT);
+  }
+  return result;
 }
 
 BOOL WINAPI SkinDrawMenuBar(HWND hwnd) {

@@ -20,6 +20,7 @@
 #include "toolkit/skin/skin_application_frame.h"
 #include "toolkit/skin/skin_popup_menu.h"
 #include "toolkit/skin/skin_object.h"
+#include "toolkit/skin/skin_combobox.h"
 #include "toolkit/skin/skin_object_frame.h"
 #include "toolkit/skin/skin_object_frame_internal.h"
 #include "toolkit/skin/skin_reader.h"
@@ -227,7 +228,13 @@ void CKTSkinManager::ApplyWindow(HWND hwnd) {
     cs.hwndParent = GetParent(hwnd);
     char className[kClassNameMax + 1] = {};
     GetClassNameA(hwnd, className, kClassNameMax + 1);
-    if (CKTSkinObject* object = HookWindow(hwnd, className, &cs, FALSE)) object->OnSkinChanged(FALSE, m_bEnabled);
+    if (CKTSkinObject* object = HookWindow(hwnd, className, &cs, FALSE)) {
+      object->OnSkinChanged(FALSE, m_bEnabled);
+      // A combo box's drop-down list is a window of its own.
+      if (object->GetClassName() == "COMBOBOX")
+        if (auto* combo = dynamic_cast<CKTSkinObjectComboBox*>(object))
+          if (HWND list = combo->GetListWindow()) ApplyWindow(list);
+    }
   }
   for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ApplyWindow(child);
 }

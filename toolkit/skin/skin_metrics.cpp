@@ -76,6 +76,7 @@ CKTSkinManagerMetrics::~CKTSkinManagerMetrics() {
   for (HBRUSH& brush : m_brushColors) DeleteBrush(brush);
   DeleteBrush(m_brushFace);
   DeleteBrush(m_brushWindow);
+  DeleteBrush(m_brushPage);
 }
 
 COLORREF CKTSkinManagerMetrics::DefaultColor(int index) {
@@ -92,7 +93,7 @@ HBRUSH CKTSkinManagerMetrics::GetBrush(int index) const {
 
 BOOL CKTSkinManagerMetrics::IsMetricsObject(HGDIOBJ object) const {
   if (!object || GetObjectType(object) != OBJ_BRUSH) return FALSE;
-  if (object == m_brushFace || object == m_brushWindow) return TRUE;
+  if (object == m_brushFace || object == m_brushWindow || object == m_brushPage) return TRUE;
   for (HBRUSH brush : m_brushColors)
     if (object == brush) return TRUE;
   return FALSE;
@@ -105,6 +106,7 @@ void CKTSkinManagerMetrics::DeleteMetricsObject(HGDIOBJ& object) {
 }
 
 void CKTSkinManagerMetrics::RefreshMetrics() {
+  DeleteBrush(m_brushPage);
   if (!m_pSchema) {
     // Without a skin the colours are the system's.
     for (int i = 0; i < kSkinSysColorCount; ++i) {

@@ -40,6 +40,9 @@ class CKTSkinManagerMetrics {
   CKTSkinManagerSchema* m_pSchema;  // owner, not referenced
   HBRUSH m_brushFace = nullptr;     // COLOR_BTNFACE
   HBRUSH m_brushWindow = nullptr;   // COLOR_WINDOW
+  // The property pages' pattern from the TAB class's body image, made on
+  // first use and released when the metrics refresh.
+  HBRUSH m_brushPage = nullptr;
   COLORREF m_clrLight = 0;          // COLOR_3DLIGHT
   COLORREF m_clrHighlight = 0;      // COLOR_BTNHIGHLIGHT
   COLORREF m_clrShadow = 0;         // COLOR_BTNSHADOW

@@ -3,11 +3,21 @@
 #include "toolkit/skin/skin_object.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "platform/user/user.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/registered_messages.h"
 #include "toolkit/skin/skin_api_hook.h"
+#include "toolkit/skin/skin_button.h"
+#include "toolkit/skin/skin_combobox.h"
+#include "toolkit/skin/skin_edit.h"
+#include "toolkit/skin/skin_header.h"
+#include "toolkit/skin/skin_scrollbar.h"
+#include "toolkit/skin/skin_spin.h"
+#include "toolkit/skin/skin_statusbar.h"
+#include "toolkit/skin/skin_tab.h"
+#include "toolkit/skin/skin_toolbar.h"
 #include "toolkit/skin/skin_object_frame.h"
 #include "toolkit/skin/skin_schema.h"
 #include "toolkit/skin/skin_metrics.h"
@@ -327,19 +337,59 @@ void CKTSkinObjectClassMap::RemoveAll() {
 }
 
 void CKTSkinObjectClassMap::FillDefaultClasses() {
-  // The objects of the controls come with their own classes; until then the
-  // control classes are registered with no object, so that their windows
-  // are drawn by the controls themselves, through the replaced functions.
-  static const char* const kControls[] = {
-      "ComboBox",         "Edit",          "SysIPAddress32",   "msctls_hotkey32", "SysDateTimePick32",
-      "SysMonthCal32",    "ListBox",       "ComboLBox",        "ScrollBar",       "ATL:ScrollBar",
-      "SysListView32",    "SysHeader32",   "msctls_statusbar32", "SysTreeView32", "msctls_progress32",
-      "msctls_trackbar32", "SysTabControl32", "MDIClient",      "msctls_updown32", "ToolbarWindow32",
-      "Button",           "TButton",       "TEdit",            "TMemo",           "TNewProgressBar",
-      "TRichEditViewer",  "TRadioButton",  "TCheckBox",        "TComboBox",       "TGroupBox",
-      "TScrollBar",       "TProgressBar",  "TTrackBar",        "TTabControl",     "TTreeView",
-      "TListView",        "TListBox"};
-  for (const char* name : kControls) Alias(name, "");
+  // Each platform class with its object, then the classes that share one.
+  struct Primary {
+    const char* name;
+    CKTSkinObjectClassInfo::Factory factory;
+  };
+  const Primary primaries[] = {
+      {"ComboBox", &CKTSkinObjectComboBox::Create},
+      {"Edit", &CKTSkinObjectEdit::Create},
+      {"SysIPAddress32", nullptr},  // alias of Edit
+      {"msctls_hotkey32", nullptr},  // alias of Edit
+      {"SysDateTimePick32", &CKTSkinObjectDateTime::Create},
+      {"SysMonthCal32", &CKTSkinObjectMonthCal::Create},
+      {"ListBox", &CKTSkinObjectListBox::Create},
+      {"ComboLBox", nullptr},  // alias of ListBox
+      {"ScrollBar", &CKTSkinObjectScrollBar::Create},
+      {"ATL:ScrollBar", nullptr},  // alias of ScrollBar
+      {"SysListView32", &CKTSkinObjectListView::Create},
+      {"SysHeader32", &CKTSkinObjectHeader::Create},
+      {"msctls_statusbar32", &CKTSkinObjectStatusBar::Create},
+      {"SysTreeView32", &CKTSkinObjectTreeView::Create},
+      {"msctls_progress32", &CKTSkinObjectProgress::Create},
+      {"msctls_trackbar32", &CKTSkinObjectTrackBar::Create},
+      {"SysTabControl32", &CKTSkinObjectTab::Create},
+      {"MDIClient", &CKTSkinObjectMDIClient::Create},
+      {"msctls_updown32", &CKTSkinObjectSpin::Create},
+      {"ToolbarWindow32", &CKTSkinObjectToolBar::Create},
+      {"Button", &CKTSkinObjectButton::Create},
+  };
+  static const char* const kAliasOf[][2] = {
+      {"SysIPAddress32", "Edit"}, {"msctls_hotkey32", "Edit"}, {"ComboLBox", "ListBox"},
+      {"ATL:ScrollBar", "ScrollBar"},
+  };
+  for (const Primary& row : primaries) {
+    bool alias = false;
+    for (const auto& pair : kAliasOf)
+      if (std::strcmp(pair[0], row.name) == 0) {
+        Alias(pair[0], pair[1]);
+        alias = true;
+      }
+    if (!alias) SetAt(row.name, new CKTSkinObjectClassInfo(row.factory));
+  }
+  static const char* const kOtherNames[][2] = {
+      {"TButton", "Button"},           {"TEdit", "Edit"},
+      {"TMemo", "Edit"},               {"TNewProgressBar", "msctls_progress32"},
+      {"TRichEditViewer", "Edit"},     {"TRadioButton", "Button"},
+      {"TCheckBox", "Button"},         {"TComboBox", "ComboBox"},
+      {"TGroupBox", "Button"},         {"TScrollBar", "ScrollBar"},
+      {"TProgressBar", "msctls_progress32"}, {"TTrackBar", "msctls_trackbar32"},
+      {"TTabControl", "SysTabControl32"}, {"TTreeView", "SysTreeView32"},
+      {"TListView", "SysListView32"},  {"TListBox", "ListBox"},
+  };
+  for (const auto& pair : kOtherNames) Alias(pair[0], pair[1]);
+  // Popup menus and pagers draw themselves.
   Alias("#32768", "");
   Alias("KTSkinManagerMenu", "");
   Alias("SysPager", "");

@@ -5,10 +5,13 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/menubar.h"
 #include "platform/user/user.h"
+#include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/skin/skin_api_hook.h"
+#include "toolkit/skin/skin_class.h"
 #include "toolkit/skin/skin_metrics.h"
 #include "toolkit/skin/skin_object_frame_internal.h"
 #include "toolkit/skin/skin_schema.h"
+#include "toolkit/skin/skin_vocabulary.h"
 
 // Asks a window whether its caption is drawn active.
 #ifndef WM_ISACTIVEICON
@@ -25,6 +28,9 @@ bool skin_frame::FrameOption(const CKTSkinObjectFrame* frame, UINT bits) {
 CKTSkinObjectFrame::CKTSkinObjectFrame() {
   m_strClassName = "WINDOW";
   m_dwDialogTexture = 1;
+  m_spi[SB_HORZ].barKind = SB_HORZ;
+  m_spi[SB_VERT].barKind = SB_VERT;
+  m_spi[SB_VERT].vertical = TRUE;
 }
 
 CKTSkinObjectFrame::~CKTSkinObjectFrame() = default;
@@ -82,7 +88,7 @@ BOOL CKTSkinObjectFrame::OnHookMessage(UINT msg, WPARAM& wParam, LPARAM& lParam,
     ::SetBrushOrgEx(hdc, 0, 0, nullptr);
     CRect rc;
     ::GetClientRect(m_hWnd, &rc);
-    ::FillRect(hdc, &rc, GetBackgroundBrush(hdc, WM_CTLCOLORDLG));
+    ::FillRect(hdc, &rc, GetDialogBackgroundBrush(hdc, m_hWnd, CTLCOLOR_DLG));
     result = TRUE;
     return TRUE;
   }
@@ -185,11 +191,8 @@ BOOL CKTSkinObjectFrame::HandleCtlColor(UINT msg, WPARAM wParam, LPARAM lParam, 
     return TRUE;
   }
   if (AcceptsFaceColor(reinterpret_cast<HWND>(lParam), msg - WM_CTLCOLORMSGBOX)) {
-    // The dialog brushes of each control type come with the skinned
-    // controls; until then every type gets the face brush.
-    ::SetBkColor(hdc, metrics->GetColor(COLOR_3DFACE));
-    ::SetTextColor(hdc, metrics->GetColor(COLOR_BTNTEXT));
-    result = reinterpret_cast<LRESULT>(metrics->GetBrush(COLOR_3DFACE));
+    result = reinterpret_cast<LRESULT>(GetDialogBackgroundBrush(hdc, reinterpret_cast<HWND>(lParam),
+                                                                msg - WM_CTLCOLORMSGBOX));
     return TRUE;
   }
   return FALSE;
@@ -236,6 +239,28 @@ void CKTSkinObjectFrame::DrawFrame(CDC* pDC) {
   schema->DrawThemeFrame(pDC, this);
   CRect menu = LayoutClassicMenuBar();
   if (!menu.IsRectEmpty()) platform::user::PaintMenuBar(m_hWnd, pDC->GetSafeHdc(), menu);
+  DrawNonClientScrollBars(pDC);
+}
+
+void CKTSkinObjectFrame::DrawNonClientScrollBars(CDC* pDC) {
+  for (int kind : {SB_VERT, SB_HORZ}) {
+    SCROLLBARPOSINFO& bar = m_spi[kind];
+    if (!bar.visible) continue;
+    if (!(m_pSBTrack && m_pSBTrack->bar == &bar && m_pSBTrack->draggingThumb)) RecalcScrollBar(&bar);
+    CKTBufferDC buffer(pDC->GetSafeHdc(), CRect(bar.rcBar));
+    if (buffer.GetSafeHdc()) DrawScrollBar(&buffer, &bar);
+  }
+  if (!m_spi[SB_VERT].visible || !m_spi[SB_HORZ].visible) return;
+  const RECT& v = m_spi[SB_VERT].rcBar;
+  const RECT& h = m_spi[SB_HORZ].rcBar;
+  const bool leftBar = (::GetWindowLongA(m_hWnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
+  const CRect box = leftBar ? CRect(v.left, h.top, h.left, h.bottom) : CRect(h.right, v.bottom, v.right, h.bottom);
+  if (box.IsRectEmpty()) return;
+  CKTSkinManagerSchema* schema = GetSchema();
+  pDC->FillSolidRect(&box, schema->GetScrollBarSizeBoxColor());
+  if (IsSizeGripVisible())
+    if (CKTSkinManagerClass* skinClass = m_pManager ? m_pManager->GetSkinClass(this, "SCROLLBAR") : nullptr)
+      skinClass->DrawThemeBackground(pDC, SBP_SIZEBOX, ktSkinSizeBoxRightAlign, &box);
 }
 
 void CKTSkinObjectFrame::RedrawFrame() {

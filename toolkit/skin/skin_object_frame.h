@@ -8,9 +8,9 @@
 // A window with a classic menu bar keeps the room for it below the caption
 // and the platform draws and tracks the bar (SC_MOUSEMENU and SC_KEYMENU go
 // to the platform's menu loop) unless the application frame object draws
-// the bar itself. Until the
-// skinned scroll bars exist, windows with WS_VSCROLL or WS_HSCROLL keep the
-// platform's bars in the room the frame leaves for them.
+// the bar itself.
+// The two non-client scroll bars are drawn and tracked by the frame from the
+// skin's SCROLLBAR class (skin_scrollbar.h).
 //
 // The files of the frame object are listed in skin_object_frame_internal.h.
 #pragma once
@@ -61,6 +61,8 @@ class CKTSkinObjectFrame : public CKTSkinObject {
   virtual void UpdateMenuBar();
   virtual UINT GetCtlColorMessage() { return m_nCtlColorMessage; }
   virtual void DrawFrame(CDC* pDC);
+  // The shown non-client bars and the box between them.
+  void DrawNonClientScrollBars(CDC* pDC);
   virtual BOOL HandleSysCommand(UINT command, LPARAM lParam);
   // Hover tracking; (-1, -1) means the mouse left.
   virtual BOOL HandleNcMouseMove(int x, int y);
@@ -75,6 +77,12 @@ class CKTSkinObjectFrame : public CKTSkinObject {
   CCaptionButton* GetHotButton() const { return m_pButtonHot; }
   CCaptionButton* GetPressedButton() const { return m_pButtonPressed; }
   HWND GetMDIClientWindow() const;
+  // The MDI client object linked to this frame (not referenced), or null.
+  CKTSkinObject* GetMDIClientObject() const { return m_pMDIClient; }
+  void SetMDIClientObject(CKTSkinObject* client) { m_pMDIClient = client; }
+  // While raised, the non-client calculation leaves the window alone.
+  void RaiseCalcCounter() { ++m_nCalcCounter; }
+  void LowerCalcCounter() { --m_nCalcCounter; }
   BOOL HasRegion() const { return m_bRegionSet; }
   // Whether the window's classic menu bar is left to the platform.
   virtual BOOL HasClassicMenuBar() const;
@@ -98,6 +106,10 @@ class CKTSkinObjectFrame : public CKTSkinObject {
   LRESULT CallDialogProc(UINT msg, WPARAM wParam, LPARAM lParam);
   void RedrawFrame();
   HBRUSH GetBackgroundBrush(HDC hdc, UINT ctlColorMessage);
+  // The brush a dialog hands its controls (and erases with): the face
+  // brush, or for property pages the TAB class's body pattern, aligned
+  // across the page (skin_tab.cpp).
+  HBRUSH GetDialogBackgroundBrush(HDC hdc, HWND control, UINT ctlType);
   HBRUSH FillBackground(HDC hdc, const RECT& rc, UINT ctlColorMessage);
   BOOL IsSizeGripVisible();
   // The frame object's timer procedure (hover 2763, recalculation 2765).
@@ -105,6 +117,26 @@ class CKTSkinObjectFrame : public CKTSkinObject {
 
   // The process-wide Alt flag.
   static BOOL& AltPressed();
+
+  // ---- Scroll bars (skin_scrollbar.cpp, skin_scrollbar_track.cpp) ----
+  // The bar's rectangle: the client rectangle for SB_CTL, else the
+  // non-client bar's in window coordinates.
+  CRect GetScrollBarRect(int kind);
+  // Lays the bar out again from the window's scroll values.
+  void RecalcScrollBar(SCROLLBARPOSINFO* bar);
+  void CalcScrollBarLayout(SCROLLBARPOSINFO* bar, const CRect& rect, const SCROLLINFO& info);
+  int HitTestScrollBar(const SCROLLBARPOSINFO* bar, CPoint pt) const;
+  int PosFromPixel(const SCROLLBARPOSINFO* bar, int px) const;
+  // Paints a shown bar at once (laid out again unless its thumb is dragged).
+  void RedrawScrollBar(SCROLLBARPOSINFO* bar);
+  // The non-client bar of an index: 0 horizontal, 1 vertical.
+  void RedrawScrollBar(int index);
+  // Draws a laid-out bar through the schema.
+  void DrawScrollBar(CDC* pDC, SCROLLBARPOSINFO* bar);
+  // The modal loop of a press at (x, y) (the bar's coordinates) on the bar.
+  void TrackScrollBar(int x, int y, SCROLLBARPOSINFO* bar, BOOL shift);
+  const SCROLLBARTRACKINFO* GetScrollBarTracking() const { return m_pSBTrack; }
+  SCROLLBARPOSINFO& GetNonClientBar(int kind) { return m_spi[kind == SB_VERT ? SB_VERT : SB_HORZ]; }
 
  protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -131,6 +163,16 @@ class CKTSkinObjectFrame : public CKTSkinObject {
   LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam);
   LRESULT OnSysKeyDown(WPARAM wParam, LPARAM lParam);
   LRESULT OnSysKeyUp(WPARAM wParam, LPARAM lParam);
+  // ---- Scroll-bar tracking (skin_scrollbar_track.cpp) ----
+  void SendScrollCommand(int command, int pos);
+  void TrackRepeat(UINT msg, CPoint pt);
+  void TrackRepeatStep();
+  void TrackThumb(UINT msg, WPARAM keys, CPoint pt);
+  void MoveThumb(int px);
+  void EndScrollTracking();
+  // A mouse message's point in the coordinates of the bar being tracked.
+  CPoint TrackPoint(LPARAM lParam);
+
   // The non-client hit test in the skin's geometry, where the platform's
   // own would use its borders.
   LRESULT DefaultNcHitTest(CPoint screenPt);

@@ -97,9 +97,23 @@ BOOL CKTSkinObjectFrame::HandleNcMouseMove(int x, int y) {
       handled = TRUE;
     }
   }
-  // The skinned scroll bars track their parts here; until they exist the
-  // platform's bars have none.
-  if (m_pSBTrack) handled = TRUE;
+  if (m_pSBTrack) return TRUE;
+  // The part of a bar under the point is hot.
+  const bool left = x == -1 && y == -1;
+  const CPoint pt = left ? CPoint(-1, -1) : ScreenToWindowPoint(CPoint(x, y));
+  for (int kind : {SB_HORZ, SB_VERT}) {
+    SCROLLBARPOSINFO& bar = m_spi[kind];
+    const int part = left ? ktSkinScrollHitNone : HitTestScrollBar(&bar, pt);
+    if (part != bar.hotPart && bar.visible) {
+      if (bar.hotPart && !part && !handled) ::KillTimer(m_hWnd, kSkinHoverTimer);
+      bar.hotPart = part;
+      RedrawScrollBar(&bar);
+    }
+    if (part) {
+      ::SetTimer(m_hWnd, kSkinHoverTimer, kSkinHoverPeriod, &OnTimerProc);
+      handled = TRUE;
+    }
+  }
   return handled;
 }
 

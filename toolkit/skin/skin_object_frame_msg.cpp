@@ -21,11 +21,7 @@ bool HasFlatScrollBars(HWND) {
 }  // namespace
 
 LRESULT CKTSkinObjectFrame::OnNcPaint(WPARAM wParam, LPARAM lParam) {
-  const DWORD style = (DWORD)::GetWindowLongA(m_hWnd, GWL_STYLE);
   if (HasFlatScrollBars(m_hWnd)) return DefWindowProc(WM_NCPAINT, wParam, lParam);
-  // The platform's scroll bars are drawn by the platform, in the room the
-  // skinned frame leaves for them.
-  if (style & (WS_VSCROLL | WS_HSCROLL)) CallSystemDefWindowProc(WM_NCPAINT, wParam, lParam);
   UpdateCaptionButtons();
   HDC dc = ::GetWindowDC(m_hWnd);
   if (!dc) return 0;
@@ -54,18 +50,18 @@ LRESULT CKTSkinObjectFrame::OnNcCalcSize(WPARAM wParam, LPARAM lParam) {
     const int width = window.Width() - m_rcBorders.left - m_rcBorders.right;
     if (width > 0) rc->top += platform::user::MenuBarHeight(m_hWnd, m_rcBorders.left, m_rcBorders.top, width);
   }
-  // The platform draws the scroll bars, at its own widths.
+  // The skinned scroll bars take the skin's widths.
   CKTSkinManagerMetrics* metrics = schema->GetMetrics();
   m_spi[SB_VERT].visible = (style & WS_VSCROLL) != 0;
   if (style & WS_VSCROLL) {
-    const int cx = metrics->m_cxSystemVScroll;
+    const int cx = metrics->m_cxVScroll;
     if (ex & (WS_EX_LEFTSCROLLBAR | WS_EX_LAYOUTRTL))
       rc->left += cx;
     else
       rc->right -= cx;
   }
   m_spi[SB_HORZ].visible = (style & WS_HSCROLL) != 0;
-  if (style & WS_HSCROLL) rc->bottom -= ::GetSystemMetrics(SM_CYHSCROLL);
+  if (style & WS_HSCROLL) rc->bottom -= metrics->m_cyHScroll;
   if (rc->bottom < rc->top) rc->bottom = rc->top;
   if (rc->right < rc->left) rc->right = rc->left;
   return 0;
@@ -124,11 +120,6 @@ LRESULT CKTSkinObjectFrame::OnNcHitTest(WPARAM wParam, LPARAM lParam) {
     case HTCLOSE:
     case HTHELP:
       return HTCAPTION;
-    case HTHSCROLL:
-    case HTVSCROLL:
-      // Until the skinned scroll bars exist the platform's bars track
-      // themselves.
-      return hit;
     default:
       return hit;
   }
@@ -148,6 +139,17 @@ LRESULT CKTSkinObjectFrame::OnNcLButtonDown(UINT msg, WPARAM wParam, LPARAM lPar
   if (m_pButtonHot) {
     TrackCaptionButton();
     return 0;
+  }
+  if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+    SCROLLBARPOSINFO& bar = m_spi[wParam == HTVSCROLL ? SB_VERT : SB_HORZ];
+    if (bar.visible) {
+      RecalcScrollBar(&bar);
+      const CPoint pt = ScreenToWindowPoint(CPoint((short)LOWORD(lParam), (short)HIWORD(lParam)));
+      if (HitTestScrollBar(&bar, pt)) {
+        TrackScrollBar(pt.x, pt.y, &bar, ::GetKeyState(VK_SHIFT) < 0);
+        return 0;
+      }
+    }
   }
   if (wParam == HTMINBUTTON || wParam == HTMAXBUTTON || wParam == HTCLOSE || wParam == HTHELP) return 0;
   return DefWindowProc(msg, wParam, lParam);

@@ -15,6 +15,20 @@
 //      tab_color_set_studio.cpp) ----
 // ---- Tab control window (tab_control.h: tab_control.cpp,
 //      tab_control_drop.cpp) ----
+// ---- Owner-drawn list box (list_box.h: list_box.cpp) ----
+// ---- Resize mixin (resize.h: resize.cpp, resize_placement.cpp,
+//      resize_group_box.cpp) ----
+//   anchors and the layout pass; kept placement and the grip; the group box.
+// ---- Property page (property_page.h: property_page.cpp,
+//      property_page_scroll.cpp, property_page_paint.cpp) ----
+//   template and window; scroll bars and scrolling; background and border.
+// ---- Page navigators (page_navigator.h: page_navigator_tab.cpp,
+//      page_navigator_list.cpp, page_navigator_tree.cpp) ----
+// ---- Property sheet (property_sheet.h: property_sheet.cpp,
+//      property_sheet_layout.cpp, property_sheet_buttons.cpp,
+//      property_sheet_keyboard.cpp) ----
+//   creation and pages; layout and resizing; buttons and the page protocol;
+//   keys.
 #pragma once
 
 #include "toolkit/tabs/tab_appearance_set.h"

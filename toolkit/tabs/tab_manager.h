@@ -156,6 +156,9 @@ class CKTTabManagerItem : public CCmdTarget {
   int GetImageIndex() const { return m_nImage; }
   void SetIconValue(DWORD_PTR dwIcon) { m_dwIcon = dwIcon; }
   DWORD_PTR GetIconValue() const { return m_dwIcon; }
+  // A value of the tab's user, kept and never read by the manager.
+  void SetData(DWORD_PTR dwData) { m_dwData = dwData; }
+  DWORD_PTR GetData() const { return m_dwData; }
   void SetClosable(BOOL bClosable) { m_bClosable = bClosable; }
   BOOL IsClosable() const { return m_bClosable; }
   int GetRow() const { return m_nRow; }

@@ -16,6 +16,7 @@
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/control_combo_box.h"
+#include "toolkit/commandbars/control_edit.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/themes/default_theme.h"
@@ -30,6 +31,8 @@ constexpr int kPopupSplitWidth = 20;
 // The list-box item's text after the icon box.
 constexpr int kListBoxTextGap = 4;
 constexpr int kListBoxFieldGap = 9;
+// The edit icon from the field's left edge.
+constexpr int kEditIconInset = 3;
 
 }  // namespace
 
@@ -302,7 +305,21 @@ CSize CKTDefaultTheme::DrawControlComboBox(CDC* pDC, CKTControlComboBox* pComboB
 }
 
 CSize CKTDefaultTheme::DrawControlEdit(CDC* pDC, CKTControlEdit* pEdit, BOOL bDraw) {
-  return CKTPaintManager::DrawControlEdit(pDC, pEdit, bDraw);
+  const CSize size = CKTPaintManager::DrawControlEdit(pDC, pEdit, bDraw);
+  if (!bDraw || !pEdit) return size;
+  const CRect r = pEdit->GetRect();
+  const CRect f(r.left + pEdit->GetLabelWidth(), r.top, r.right, r.bottom);
+  const BOOL bEnabled = pEdit->GetEnabled();
+  if (bEnabled) {
+    CRect rcInside = f;
+    rcInside.DeflateRect(1, 1);
+    Rectangle(pDC, rcInside, ktPaletteWindow, ktPaletteWindow);
+  }
+  DrawControlEditFrame(pDC, f, bEnabled, pEdit->GetSelected());
+  pEdit->DrawEditIcon(pDC, f.left + kEditIconInset, f.top, f.right, f.bottom);
+  if (pEdit->IsSpinButtonsVisible()) DrawControlEditSpin(pDC, pEdit);
+  KTDrawEditBuddyButton(this, pDC, pEdit);
+  return CSize(0, 0);
 }
 
 void CKTDefaultTheme::DrawControlEditFrame(CDC* pDC, CRect rc, BOOL bEnabled, BOOL bSelected) {
@@ -337,7 +354,11 @@ void CKTDefaultTheme::DrawComboBoxDropDownButton(CDC* pDC, CRect rc, BOOL bEnabl
   DrawDropDownGlyph(pDC, rcGlyph, ktPaletteButtonText);
 }
 
-void CKTDefaultTheme::DrawControlEditSpin(CDC*, CKTControlEdit*) {}
+void CKTDefaultTheme::DrawControlEditSpin(CDC* pDC, CKTControlEdit* pEdit) {
+  if (!pEdit) return;
+  DrawEditSpinButtons(pDC, pEdit->GetSpinButtonsRect(), pEdit->GetEnabled(), pEdit->GetSelected() != ktSelectedNone,
+                      pEdit->GetPressed());
+}
 
 void CKTDefaultTheme::DrawEditSpinButtons(CDC* pDC, CRect s, BOOL bEnabled, BOOL bHot, int nPressedPart) {
   const int c = (s.top + s.bottom) / 2;

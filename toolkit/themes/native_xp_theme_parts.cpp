@@ -11,6 +11,7 @@
 
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/control_edit.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/themes/native_xp_theme.h"
@@ -206,6 +207,9 @@ void CKTNativeXPTheme::DrawComboBoxDropDownButton(CDC* pDC, CRect rc, BOOL bEnab
 }
 
 void CKTNativeXPTheme::DrawControlEditSpin(CDC* pDC, CKTControlEdit* pEdit) {
+  if (pEdit && DrawThemedEditSpin(pDC, pEdit->GetSpinButtonsRect(), pEdit->GetEnabled(), pEdit->GetSelected(),
+                                  pEdit->GetPressed()))
+    return;
   CKTDefaultTheme::DrawControlEditSpin(pDC, pEdit);
 }
 

@@ -15,6 +15,7 @@
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/control_combo_box.h"
+#include "toolkit/commandbars/control_edit.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/foundation/image_manager.h"
@@ -234,8 +235,19 @@ CSize CKTOfficeTheme::DrawControlComboBox(CDC* pDC, CKTControlComboBox* pComboBo
 }
 
 CSize CKTOfficeTheme::DrawControlEdit(CDC* pDC, CKTControlEdit* pEdit, BOOL bDraw) {
-  // The edit class draws its field through DrawEditField and DrawEditSpinButtons.
-  return CKTPaintManager::DrawControlEdit(pDC, pEdit, bDraw);
+  const CSize size = CKTPaintManager::DrawControlEdit(pDC, pEdit, bDraw);
+  if (!bDraw || !pEdit) return size;
+  const CRect r = pEdit->GetRect();
+  const BOOL bEnabled = pEdit->GetEnabled();
+  const int nBarType = pEdit->GetParent() ? pEdit->GetParent()->GetType() : ktBarTypeNormal;
+  DrawEditField(pDC, r, pEdit->GetLabelWidth(), bEnabled, pEdit->GetSelected(), pEdit->IsSpinButtonsVisible(),
+                nBarType);
+  pEdit->DrawEditIcon(pDC, r.left + pEdit->GetLabelWidth() + kFieldTextInset, r.top, r.right, r.bottom);
+  if (pEdit->IsSpinButtonsVisible())
+    DrawEditSpinButtons(pDC, pEdit->GetSpinButtonsRect(), bEnabled, pEdit->GetSelected() != ktSelectedNone,
+                        pEdit->GetPressed());
+  KTDrawEditBuddyButton(this, pDC, pEdit);
+  return CSize(0, 0);
 }
 
 CRect CKTOfficeTheme::DrawComboBoxField(CDC* pDC, CRect r, int nLabel, int nButton, BOOL bEnabled,

@@ -176,6 +176,8 @@ class CKTPaintManager : public CCmdTarget {
   CFont* GetIconFont() { return &m_fontIconTitle; }
   CFont* GetIconBoldFont() { return &m_fontIconTitleBold; }
   CFont* GetStatusFont() { return &m_fontStatus; }
+  // The platform offers translucent (layered) windows.
+  BOOL HasLayeredWindows() const { return m_pfnSetLayeredWindowAttributes != nullptr; }
 
   // ---- Layout and caption text, not virtual (paint_manager_layout.cpp,
   // paint_manager_text.cpp)

@@ -111,6 +111,12 @@ inline constexpr int kKTExpandButtonSize = 13;       // a toolbar's expand butto
 
 // ---- Fields (edits and combo boxes)
 inline constexpr int kKTFieldPadding = 7;            // a field: a space's height plus 7
+inline constexpr int kKTEditLabelPadding = 5;        // an edit's label: its caption plus 5
+inline constexpr int kKTEditIconLabelGap = 4;        // an edit's icon before its label
+inline constexpr int kKTEditIconInset = 3;           // an edit's icon from the left
+inline constexpr int kKTEditCaptionInset = 2;        // an edit's caption without an icon
+inline constexpr int kKTEditIconCaptionGap = 6;      // its caption after the icon
+inline constexpr int kKTEditBuddyIconSize = 16;      // the image of an edit's buddy button
 inline constexpr int kKTComboSmallSpaceHeight = 13;  // below it a combo box is 20 high
 inline constexpr int kKTComboSmallHeight = 20;
 inline constexpr int kKTComboButtonNumerator = 9;    // drop-down button: MulDiv(height, 9, 14) + 1
@@ -206,3 +212,7 @@ inline constexpr int kKTThemeBorderColor = 3801;
 inline constexpr int kKTThemeEdgeHighlightColor = 3805;
 inline constexpr int kKTThemeEdgeShadowColor = 3806;
 inline constexpr int kKTThemeBorderSize = 2403;
+
+class CKTControlEdit;
+// An edit control's buddy button: its state face and its 16-pixel image.
+void KTDrawEditBuddyButton(CKTPaintManager* pPaintManager, CDC* pDC, CKTControlEdit* pEdit);

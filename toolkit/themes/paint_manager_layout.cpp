@@ -11,15 +11,16 @@
 // with the caption beside it, each kind of control with its own size
 // rules; every size through the control's fixed width and height.
 //
-// Combo boxes measure and draw their labels here (DrawControlComboBox);
-// the themes draw the field around what this leaves. Edits come with
-// their class and measure nothing until then.
+// Edits and combo boxes measure and draw their labels here
+// (DrawControlEdit, DrawControlComboBox); the themes draw the fields around
+// what these leave.
 #include <algorithm>
 
 #include "platform/kernel/mathapi.h"
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/control_combo_box.h"
+#include "toolkit/commandbars/control_edit.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/themes/paint_manager_internal.h"
@@ -39,12 +40,13 @@ int BarPositionOf(const CKTControl* pControl) {
 CSize CKTPaintManager::DrawControl(CDC* pDC, CKTControl* pControl, BOOL bDraw) {
   if (!pDC || !pControl) return CSize(0, 0);
   switch (pControl->GetType()) {
+    case ktControlEdit:
+      return pControl->IsKindOf(RUNTIME_CLASS(CKTControlEdit))
+                 ? DrawControlEdit(pDC, static_cast<CKTControlEdit*>(pControl), bDraw)
+                 : CSize(0, 0);
     case ktControlComboBox:
       if (CKTControlComboBox* pComboBox = DYNAMIC_DOWNCAST(CKTControlComboBox, pControl))
         return DrawControlComboBox(pDC, pComboBox, bDraw);
-      return CSize(0, 0);
-    case ktControlEdit:
-      // Its class measures and draws it (DrawControlEdit) once it exists.
       return CSize(0, 0);
     default:
       break;
@@ -153,10 +155,6 @@ COLORREF CKTPaintManager::GetControlEditBackColor(CKTControl* pControl) {
 
 namespace {
 
-// The field's height rules.
-constexpr int kFieldTextPadding = 7;      // above the text height
-constexpr int kComboSmallTextHeight = 13; // below it a combo is...
-constexpr int kComboSmallFieldHeight = 20; // ...this high
 constexpr int kLabelExtra = 5;            // after the caption
 constexpr int kLabelIconExtra = 4;        // after an icon in front of the label
 constexpr int kLabelIconInset = 3;        // the icon's left inset when drawn
@@ -195,15 +193,13 @@ CSize CKTPaintManager::DrawControlComboBox(CDC* pDC, CKTControlComboBox* pComboB
   int nHeight = 0;
   {
     CKTFontDC font(pDC, &m_fontIconTitle);
-    const int nSpace = pDC->GetTextExtent(" ").cy;
-    nHeight = m_nEditHeight > 0 ? m_nEditHeight : nSpace < kComboSmallTextHeight ? kComboSmallFieldHeight
-                                                                                   : nSpace + kFieldTextPadding;
+    nHeight = GetFieldControlHeight(pDC->GetTextExtent(" ").cy, TRUE);
   }
   const int nThumb = GetComboDropDownWidth(nHeight);
   int nLabel = 0;
   {
     CKTFontDC font(pDC, GetRegularFont(this));
-    if (bCaption && m_nEditHeight <= 0) nHeight = std::max(nHeight, pDC->GetTextExtent(" ").cy + kFieldTextPadding);
+    if (bCaption && m_nEditHeight <= 0) nHeight = std::max(nHeight, pDC->GetTextExtent(" ").cy + kKTFieldPadding);
     nLabel = pDC->GetTextExtent(strCaption).cx + kLabelExtra;
   }
   if (pComboBox->GetThumbWidth() != nThumb) pComboBox->SetThumbWidth(nThumb);
@@ -222,7 +218,86 @@ CSize CKTPaintManager::DrawControlComboBox(CDC* pDC, CKTControlComboBox* pComboB
   return CSize(pComboBox->GetWidth(), nHeight);
 }
 
-CSize CKTPaintManager::DrawControlEdit(CDC*, CKTControlEdit*, BOOL) { return CSize(0, 0); }
+
+void KTDrawEditBuddyButton(CKTPaintManager* pPaintManager, CDC* pDC, CKTControlEdit* pEdit) {
+  const int nIconId = pEdit->GetBuddyButtonId();
+  if (nIconId <= 0) return;
+  const CRect rc = pEdit->GetBuddyButtonRect();
+  const BOOL bEnabled = pEdit->GetEnabled();
+  const BOOL bHot = pEdit->GetSelected() == ktEditBuddy;
+  pPaintManager->DrawRectangle(pDC, rc, bHot, pEdit->GetPressed() == ktEditBuddy, bEnabled, FALSE, FALSE,
+                               ktBarTypeNormal, BarPositionOf(pEdit));
+  CKTImageManager* pImages = pEdit->GetImageManager();
+  CKTImageManagerIcon* pIcon = pImages ? pImages->GetImage(static_cast<UINT>(nIconId), kKTEditBuddyIconSize) : nullptr;
+  if (!pIcon) return;
+  const CSize sz(kKTEditBuddyIconSize, kKTEditBuddyIconSize);
+  const CPoint pt(rc.left + (rc.Width() - sz.cx) / 2, rc.top + (rc.Height() - sz.cy) / 2);
+  CKTImageManagerIconImage& image =
+      !bEnabled ? pIcon->GetDisabledImage() : bHot ? pIcon->GetHotImage() : pIcon->GetNormalImage();
+  pIcon->Draw(pDC, pt, image, sz);
+}
+
+// An edit's label and size; the themes draw the field and buttons.
+CSize CKTPaintManager::DrawControlEdit(CDC* pDC, CKTControlEdit* pEdit, BOOL bDraw) {
+  if (!pDC || !pEdit) return CSize(0, 0);
+  CKTCommandBar* pBar = pEdit->GetParent();
+  const BOOL bPopup = BarTypeOf(pEdit) == ktBarTypePopup;
+  const CSize szIcon = GetControlIconSize(pEdit);
+  CKTImageManagerIcon* pImage = pEdit->GetImage(szIcon.cx);
+  // The command icon shows in popup rows, elsewhere with icon styles.
+  const int nStyle = pEdit->GetStyle();
+  if (!bPopup && nStyle != ktButtonIcon && nStyle != ktButtonIconAndCaption) pImage = nullptr;
+  const BOOL bCaption = pEdit->IsCaptionVisible();
+
+  if (bDraw) {
+    if (bPopup) {
+      DrawControlPopupParent(pDC, pEdit, TRUE);
+      return CSize(0, 0);
+    }
+    const CRect rc = pEdit->GetRect();
+    const BOOL bEnabled = pEdit->GetEnabled();
+    int xCaption = rc.left + kKTEditCaptionInset;
+    if (pImage) {
+      const CSize sz = GetStretchedImageSize(pImage, szIcon.cx, szIcon.cy);
+      DrawImage(pDC, CPoint(rc.left + kKTEditIconInset, rc.top + (rc.Height() - sz.cy) / 2), sz, pImage, FALSE, FALSE,
+                bEnabled, FALSE, FALSE);
+      xCaption = rc.left + szIcon.cx + kKTEditIconCaptionGap;
+    }
+    if (bCaption) {
+      CKTFontDC font(pDC, GetRegularFont(this),
+                     GetRectangleTextColor(FALSE, FALSE, bEnabled, FALSE, FALSE, BarTypeOf(pEdit),
+                                           BarPositionOf(pEdit)));
+      const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+      const CRect rcCaption(xCaption, rc.top, rc.left + pEdit->GetLabelWidth(), rc.bottom);
+      DrawControlCaption(pDC, pEdit, rcCaption, TRUE, FALSE, FALSE, FALSE);
+      pDC->SetBkMode(nOldMode);
+    }
+    return CSize(0, 0);
+  }
+
+  CString strCaption = pEdit->GetCaption();
+  StripMnemonics(strCaption);
+  int nHeight = 0;
+  {
+    CKTFontDC font(pDC, &m_fontIconTitle);
+    nHeight = GetFieldControlHeight(pDC->GetTextExtent(" ").cy, FALSE);
+  }
+  CKTFontDC font(pDC, GetRegularFont(this));
+  if (bCaption && m_nEditHeight <= 0) nHeight = std::max(nHeight, static_cast<int>(pDC->GetTextExtent(" ").cy) + kKTFieldPadding);
+  const int nLabel = pDC->GetTextExtent(strCaption).cx + kKTEditLabelPadding;
+  if (bPopup) {
+    const int nGripper = GetPopupBarGripperWidth(pBar);
+    pEdit->SetLabelWidth(nGripper + m_nPopupTextGap + nLabel);
+    return CSize(nGripper + pEdit->GetWidth(), nHeight);
+  }
+  int nIconPart = 0;
+  if (pImage) {
+    nIconPart = szIcon.cx + kKTEditIconLabelGap;
+    if (pBar) nHeight = std::max(nHeight, static_cast<int>(pBar->GetButtonSize().cy));
+  }
+  pEdit->SetLabelWidth(nIconPart + (bCaption ? nLabel : 0));
+  return CSize(pEdit->GetWidth(), nHeight);
+}
 
 int CKTPaintManager::GetFieldControlHeight(int nSpaceHeight, BOOL bComboBox) const {
   if (m_nEditHeight > 0) return m_nEditHeight;

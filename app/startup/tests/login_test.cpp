@@ -9,6 +9,15 @@
 #include "app/tests/global_db_fixture.h"
 #include "platform/controls/msgbox.h"
 #include "platform/display/display.h"
+#include "toolkit/skin/skin_class.h"
+#include "toolkit/skin/skin_image.h"
+#include "toolkit/skin/skin_manager.h"
+#include "toolkit/skin/skin_vocabulary.h"
+#include "toolkit/skin/tests/skin_fixture.h"
+
+#ifndef TAMS_SKINS_FOLDER
+#define TAMS_SKINS_FOLDER "../../../build/bin/skins"
+#endif
 
 namespace {
 
@@ -116,3 +125,73 @@ TEST_F(LoginTest, InjectionAndOverlongNamesAreRefused) {
 }
 
 }  // namespace
+
+// ---- The login with the program's skin ----
+
+namespace {
+
+// The package as the program names it, in Windows form.
+std::string SkinPackagePath() {
+  std::string path = std::string("Z:") + TAMS_SKINS_FOLDER + "/Tarnwell.twstyles";
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+// Prints the dialog's default button while the dialog is up, then cancels.
+class PrintedLogin : public dlg_login {
+ public:
+  explicit PrintedLogin(skintest::Canvas* canvas) : canvas_(canvas) {}
+  SIZE buttonSize = {0, 0};
+
+ protected:
+  BOOL OnInitDialog() override {
+    BOOL r = dlg_login::OnInitDialog();
+    const UINT id = LOWORD(SendMessage(DM_GETDEFID, 0, 0));
+    HWND button = ::GetDlgItem(m_hWnd, (int)id);
+    RECT rc = {};
+    ::GetClientRect(button, &rc);
+    buttonSize = SIZE{rc.right, rc.bottom};
+    ::SendMessageA(button, WM_PRINTCLIENT, (WPARAM)canvas_->hdc(), PRF_CLIENT);
+    OnCancel();
+    return r;
+  }
+
+ private:
+  skintest::Canvas* canvas_;
+};
+
+}  // namespace
+
+// The login's default button is the package's push button in its default
+// state: its corners (copied one to one from the image's sizing margins)
+// are the image's fifth frame.
+TEST_F(LoginTest, TheDefaultButtonIsDrawnFromTheSkinPackage) {
+  CKTSkinManager* manager = KTSkinManager();
+  ASSERT_TRUE(manager->LoadSkin(SkinPackagePath().c_str(), "NormalRed.ini"));
+  skintest::Canvas canvas(200, 100, RGB(255, 0, 255));
+  PrintedLogin login(&canvas);
+  login.DoModal();
+  ASSERT_GT(login.buttonSize.cx, 10);
+  CKTSkinManagerClass* button = manager->GetSkinClass("BUTTON");
+  ASSERT_NE(button, nullptr);
+  CKTSkinImage* image = button->GetImage(button->GetBackgroundImageFile(BP_PUSHBUTTON, 5));
+  ASSERT_NE(image, nullptr);
+  const int frames = button->GetThemeInt(BP_PUSHBUTTON, 5, TMT_IMAGECOUNT, 1);
+  const int frameHeight = image->GetHeight() / frames;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, image->GetBitmap());
+  const int w = login.buttonSize.cx, h = login.buttonSize.cy, iw = image->GetWidth();
+  struct Corner {
+    int x, y, ix, iy;
+  } corners[] = {{4, 4, 4, 4}, {w - 5, 4, iw - 5, 4}, {4, h - 5, 4, frameHeight - 5}};
+  for (const Corner& c : corners) {
+    const COLORREF expected = GetPixel(dc, c.ix, 4 * frameHeight + c.iy);
+    // The image is premultiplied against black where it is translucent;
+    // compare where it is opaque.
+    EXPECT_EQ(canvas.At(c.x, c.y), expected) << c.x << "," << c.y;
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  CKTSkinManager::DestroySkinManager();
+}

@@ -179,6 +179,23 @@ TEST_F(SkinPackage, EveryClassAndPartTheProgramDrawsHasAValue) {
   RECT margins;
   EXPECT_EQ(schema_->GetRectProperty(ktSkinClassProgress, PP_BAR, 0, TMT_CONTENTMARGINS, margins), S_OK);
 
+  // What the control objects read besides backgrounds: the client edges of
+  // lists and trees, the check boxes' text in every state, the ticks.
+  for (int cls : {ktSkinClassListBox, ktSkinClassListView, ktSkinClassTreeView, ktSkinClassEdit}) {
+    int type = -1;
+    EXPECT_EQ(schema_->GetEnumProperty(cls, 0, 0, TMT_BGTYPE, type), S_OK) << cls;
+    EXPECT_EQ(type, ktSkinBackgroundBorderFill) << cls;
+    COLORREF border;
+    EXPECT_EQ(schema_->GetColorProperty(cls, 0, 0, TMT_BORDERCOLOR, border), S_OK) << cls;
+  }
+  CKTSkinManagerClass* button = schema_->GetSkinClass("BUTTON");
+  for (int state = 1; state <= 12; ++state)
+    EXPECT_NE(button->GetThemeColor(BP_CHECKBOX, state, TMT_TEXTCOLOR, (COLORREF)-1), (COLORREF)-1) << state;
+  CKTSkinManagerClass* trackBar = schema_->GetSkinClass("TRACKBAR");
+  for (int part : {TKP_TICS, TKP_TICSVERT})
+    EXPECT_NE(trackBar->GetThemeColor(part, 1, TMT_COLOR, (COLORREF)-1), (COLORREF)-1) << part;
+  EXPECT_FALSE(schema_->GetSkinClass("TAB")->GetThemeString(TABP_BODY, 0, TMT_IMAGEFILE, "").IsEmpty());
+
   // The system metrics: all 31 colours, the sizes and the fonts.
   const int metrics = ktSkinClassSysMetrics;
   for (int i = 0; i < kSkinSysColorCount; ++i) {

@@ -17,6 +17,7 @@
 #include "platform/controls/msgbox.h"
 #include "platform/kernel/fileapi.h"
 #include "platform/kernel/paths.h"
+#include "platform/print/tests/print_test_support.h"
 #include "platform/user/display_port.h"
 
 namespace {
@@ -252,13 +253,69 @@ TEST(CColorDialogTest, OkReturnsTheInitialColour) {
   EXPECT_EQ(::CommDlgExtendedError(), 0u);
 }
 
-TEST(CPrintDialogTest, WithoutAPrinterItCancels) {
+class PrintDialogTest : public printtest::PrintFixture {};
+
+TEST_F(PrintDialogTest, TheDefaultsAreTheDefaultPrintersWithoutADialog) {
   CPrintDialog dlg(FALSE);
+  ASSERT_TRUE(dlg.GetDefaults());
+  EXPECT_STREQ(dlg.GetDeviceName(), "打印到文件");
+  auto* dm = static_cast<DEVMODEA*>(::GlobalLock(dlg.m_pd.hDevMode));
+  ASSERT_NE(dm, nullptr);
+  EXPECT_EQ(dm->dmPrintQuality, 300);
+  EXPECT_EQ(dm->dmPaperWidth, 2099);
+  ::GlobalUnlock(dlg.m_pd.hDevMode);
+  auto* dn = static_cast<DEVNAMES*>(::GlobalLock(dlg.m_pd.hDevNames));
+  ASSERT_NE(dn, nullptr);
+  EXPECT_STREQ(reinterpret_cast<char*>(dn) + dn->wOutputOffset, "FILE:");
+  EXPECT_EQ(dn->wDefault, DN_DEFAULTPRN);
+  ::GlobalUnlock(dlg.m_pd.hDevNames);
+  // The class asks for a DC, which the defaults then carry too.
+  ASSERT_NE(dlg.GetPrinterDC(), nullptr);
+  EXPECT_EQ(::GetDeviceCaps(dlg.GetPrinterDC(), HORZRES), 2480);
+  ::DeleteDC(dlg.GetPrinterDC());
+}
+
+// The list holds the CUPS queues, the file printer and the declared ones,
+// the default selected; Enter takes the selection, a key moves it.
+TEST_F(PrintDialogTest, TheListOffersEveryPrinterAndReturnsADcOfTheChoice) {
+  cups().dests = {{"lobby", false}, {"studio", true}};
+  Declare("fine", 600, 0, "");
+  PRINTDLGA pd{};
+  pd.lStructSize = 66;
+  pd.Flags = PD_RETURNDC;
+  Key(VK_RETURN);
+  ASSERT_TRUE(PrintDlgA(&pd));
+  ASSERT_NE(pd.hDC, nullptr);
+  auto* dn = static_cast<DEVNAMES*>(::GlobalLock(pd.hDevNames));
+  EXPECT_STREQ(reinterpret_cast<char*>(dn) + dn->wDeviceOffset, "studio");
+  ::GlobalUnlock(pd.hDevNames);
+  ::DeleteDC(pd.hDC);
+  ::GlobalFree(pd.hDevNames);
+  ::GlobalFree(pd.hDevMode);
+
+  PRINTDLGA down{};
+  down.lStructSize = 66;
+  down.Flags = PD_RETURNDC;
+  ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    for (UINT vk : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+      platform::display::InjectKey(vk, vk == VK_RETURN ? 0x1C : 0x50, true);
+      platform::display::InjectKey(vk, vk == VK_RETURN ? 0x1C : 0x50, false);
+    }
+  });
+  ASSERT_TRUE(PrintDlgA(&down));
+  EXPECT_EQ(::GetDeviceCaps(down.hDC, LOGPIXELSX), 600);
+  ::DeleteDC(down.hDC);
+  ::GlobalFree(down.hDevNames);
+  ::GlobalFree(down.hDevMode);
+}
+
+TEST_F(PrintDialogTest, CancelAnswersFalseWithoutAnError) {
+  CPrintDialog dlg(FALSE);
+  Key(VK_ESCAPE);
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_EQ(::CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
-  EXPECT_FALSE(dlg.GetDefaults());
+  EXPECT_EQ(::CommDlgExtendedError(), 0u);
   EXPECT_EQ(dlg.GetPrinterDC(), nullptr);
-  EXPECT_STREQ(dlg.GetDeviceName(), "默认打印机");
 }
 
 TEST_F(CommDlgTest, PicturesOfUnknownFormatsFail) {

@@ -521,25 +521,19 @@ TEST_F(ComboBox, TheOpenListsFrameAndSelectedRowByPixels) {
 namespace cbtest {
 namespace {
 
-// A stand-in for the shell's auto-complete export: records its calls and
-// answers as told (failing by default, as the shell here does).
-HRESULT g_autoCompleteAnswer = E_FAIL;
-std::vector<std::pair<HWND, DWORD>> g_autoCompleteCalls;
-HRESULT AutoCompleteStandIn(HWND hWnd, DWORD dwFlags) {
-  g_autoCompleteCalls.emplace_back(hWnd, dwFlags);
-  return g_autoCompleteAnswer;
-}
+// The shell's auto-complete as the tests provide it, answering as told.
+HRESULT& g_autoCompleteAnswer = AutoCompleteStandIn::Answer();
+std::vector<std::pair<HWND, DWORD>>& g_autoCompleteCalls = AutoCompleteStandIn::Calls();
 
 TEST_F(ComboBox, ShellAutoCompleteIsAskedOfTheShellAndItsFailureIsAnswered) {
   CKTControlComboBox* combo = AddCombo(TRUE, {});
   ASSERT_NE(combo, nullptr);
   ASSERT_NE(combo->GetEditCtrl()->GetSafeHwnd(), nullptr);
   g_autoCompleteAnswer = E_FAIL;
-  // The shell library has no such export (or a failing one): E_FAIL.
+  // The shell library has no such export, or a failing one: E_FAIL.
   EXPECT_EQ(combo->EnableShellAutoComplete(0x1), E_FAIL);
   EXPECT_EQ(combo->GetShellAutoCompleteFlags(), 0x1u);
-  static const bool registered = platform::RegisterExportFn("shlwapi.dll", "SHAutoComplete", &AutoCompleteStandIn);
-  ASSERT_TRUE(registered);
+  AutoCompleteStandIn::Install();
   g_autoCompleteCalls.clear();
   g_autoCompleteAnswer = S_OK;
   EXPECT_EQ(combo->EnableShellAutoComplete(0x9), S_OK);
@@ -549,7 +543,7 @@ TEST_F(ComboBox, ShellAutoCompleteIsAskedOfTheShellAndItsFailureIsAnswered) {
   // Off: the shell is not asked.
   EXPECT_EQ(combo->EnableShellAutoComplete(0), S_OK);
   EXPECT_EQ(g_autoCompleteCalls.size(), 1u);
-  g_autoCompleteAnswer = E_FAIL;
+  g_autoCompleteAnswer = S_OK;
 }
 
 // A stored entry count far beyond what a list holds is damaged state: the
@@ -619,7 +613,9 @@ TEST_F(ComboBox, TheWatcherTrustsTheShownSuggestionListAndRoutesArrowKeys) {
                     });
   {
     CKTControlComboBoxAutoCompleteWnd watcher;
-    EXPECT_EQ(watcher.EnableShellAutoComplete(edit, 0x1), E_FAIL);  // the shell here has none
+    g_autoCompleteAnswer = E_FAIL;
+    EXPECT_EQ(watcher.EnableShellAutoComplete(edit, 0x1), E_FAIL);  // the shell's failure is answered
+    g_autoCompleteAnswer = S_OK;
     EXPECT_EQ(watcher.GetEditWnd(), edit);
     watcher.SetupMessageHook(TRUE);
     EXPECT_EQ(CKTControlComboBoxAutoCompleteWnd::GetHookOwner(), &watcher);
@@ -663,8 +659,7 @@ TEST_F(ComboBox, AWatcherStaysOnlyWhenTheShellTakesTheEdit) {
   g_autoCompleteAnswer = E_FAIL;
   combo->EnableShellAutoComplete(0x1);
   EXPECT_EQ(combo->GetAutoCompleteWnd(), nullptr);
-  static const bool registered = platform::RegisterExportFn("shlwapi.dll", "SHAutoComplete", &AutoCompleteStandIn);
-  ASSERT_TRUE(registered);
+  AutoCompleteStandIn::Install();
   g_autoCompleteAnswer = S_OK;
   combo->EnableShellAutoComplete(0x1);
   ASSERT_NE(combo->GetAutoCompleteWnd(), nullptr);
@@ -674,7 +669,7 @@ TEST_F(ComboBox, AWatcherStaysOnlyWhenTheShellTakesTheEdit) {
   frame->SetFocus();
   wmtest::Pump();
   EXPECT_EQ(CKTControlComboBoxAutoCompleteWnd::GetHookOwner(), nullptr);
-  g_autoCompleteAnswer = E_FAIL;
+  g_autoCompleteAnswer = S_OK;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/control_button.h"
 #include "toolkit/commandbars/control_combo_box.h"
+#include "toolkit/commandbars/control_custom.h"
+#include "toolkit/commandbars/control_edit.h"
 #include "toolkit/commandbars/control_extended.h"
 #include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/controls.h"
@@ -54,9 +56,8 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
   CKTControls* c = b.Controls();
   EXPECT_EQ(c->AddByType(0, 1), nullptr);
   EXPECT_EQ(c->AddByType(12, 1), nullptr);
-  // Edits, custom controls and galleries come with their classes.
-  for (int nType : {ktControlEdit, ktControlCustom, ktControlGallery})
-    EXPECT_EQ(c->AddByType(nType, 100), nullptr) << nType;
+  // Galleries come with their class.
+  EXPECT_EQ(c->AddByType(ktControlGallery, 100), nullptr);
   EXPECT_EQ(c->GetCount(), 0);
   // The other kinds, and the list placeholders by their ids.
   struct Row {
@@ -66,6 +67,8 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
     CRuntimeClass* cls;
   } rows[] = {
       {ktControlComboBox, 100, FALSE, RUNTIME_CLASS(CKTControlComboBox)},
+      {ktControlEdit, 100, FALSE, RUNTIME_CLASS(CKTControlEdit)},
+      {ktControlCustom, 100, FALSE, RUNTIME_CLASS(CKTControlCustom)},  // keeps a button's type
       {ktControlLabel, 100, FALSE, RUNTIME_CLASS(CKTControlLabel)},
       {ktControlCheckBox, 100, FALSE, RUNTIME_CLASS(CKTControlCheckBox)},
       {ktControlRadioButton, 100, FALSE, RUNTIME_CLASS(CKTControlRadioButton)},
@@ -80,7 +83,7 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
     CKTControl* pControl = c->AddByType(r.type, r.id, nullptr, -1, r.temporary);
     ASSERT_NE(pControl, nullptr) << r.type << " " << r.id;
     EXPECT_EQ(pControl->GetRuntimeClass(), r.cls) << r.type << " " << r.id;
-    EXPECT_EQ(pControl->GetType(), r.type);
+    EXPECT_EQ(pControl->GetType(), r.type == ktControlCustom ? ktControlButton : r.type);
   }
   c->RemoveAll();
 
@@ -99,7 +102,7 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
   }
   // A type no class makes keeps the old control; popups change type only.
   CKTControl* pPopup = c->GetAt(c->GetCount() - 1);
-  EXPECT_EQ(c->SetControlType(pPopup->GetIndex(), ktControlEdit), pPopup);
+  EXPECT_EQ(c->SetControlType(pPopup->GetIndex(), ktControlGallery), pPopup);
   EXPECT_EQ(c->SetControlType(pPopup->GetIndex(), ktControlButtonPopup), pPopup);
   EXPECT_EQ(pPopup->GetType(), ktControlButtonPopup);
   pButton->SetCaption("剪切");

@@ -22,6 +22,11 @@ class HandScrollBar : public CKTScrollBase {
   BOOL m_bEnabled = TRUE;
   BOOL IsScrollBarEnabled() const override { return m_bEnabled; }
   CWnd* GetParentWindow() const override { return nullptr; }
+  void GetScrollBarRect(RECT* pRect) override { *pRect = m_spi.rcBar; }
+  void GetScrollInfo(SCROLLINFO*) override {}
+  void DoScroll(int, int) override {}
+  void RedrawScrollBar() override {}
+  CKTScrollBarPaintManager* GetScrollBarPaintManager() const override { return nullptr; }
   void Track(BOOL bInside) {
     delete m_pTracking;
     m_pTracking = new SCROLLBARTRACKINFO;
@@ -108,7 +113,7 @@ TEST_F(SubPainters, AScrollBarShowsItsThumbOnlyWhenEnabledAndInsideTheTrack) {
     bool thumb;
   } rows[] = {
       {"flat, enabled", ktScrollStyleFlat, 99, 10, 30, TRUE, true},
-      {"classic, enabled", 0, 99, 10, 30, TRUE, true},
+      {"classic, enabled", 1, 99, 10, 30, TRUE, true},
       {"range equals the page", ktScrollStyleFlat, 9, 10, 30, TRUE, false},
       {"range one above the page", ktScrollStyleFlat, 10, 10, 30, TRUE, true},
       {"owner says disabled", ktScrollStyleFlat, 99, 10, 30, FALSE, false},
@@ -200,13 +205,7 @@ TEST_F(SubPainters, AnArrowGlyphNeedsSixPixels) {
 class HandProgress : public CKTProgressBase {
  public:
   CRect m_rc;
-  int m_nLower = 0, m_nUpper = 100, m_nPos = 0;
   CRect GetProgressRect() override { return m_rc; }
-  void GetRange(int& nLower, int& nUpper) const override {
-    nLower = m_nLower;
-    nUpper = m_nUpper;
-  }
-  int GetPos() const override { return m_nPos; }
 };
 
 TEST_F(SubPainters, AFlatProgressBarFillsItsShareOfTheInnerWidth) {
@@ -223,7 +222,7 @@ TEST_F(SubPainters, AFlatProgressBarFillsItsShareOfTheInnerWidth) {
   for (const Row& r : rows) {
     HandProgress bar;
     bar.m_rc = CRect(0, 0, r.width, 16);
-    bar.m_nPos = r.pos;
+    bar.SetPos(r.pos);
     MemoryDC mem(r.width, 16);
     painter->DrawProgress(mem.dc(), &bar);
     EXPECT_EQ(mem.At(0, 0), Sys(COLOR_BTNSHADOW));

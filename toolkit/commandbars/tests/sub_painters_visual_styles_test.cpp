@@ -55,6 +55,11 @@ class HandScrollBar : public CKTScrollBase {
   BOOL m_bEnabled = TRUE;
   BOOL IsScrollBarEnabled() const override { return m_bEnabled; }
   CWnd* GetParentWindow() const override { return nullptr; }
+  void GetScrollBarRect(RECT* pRect) override { *pRect = m_spi.rcBar; }
+  void GetScrollInfo(SCROLLINFO*) override {}
+  void DoScroll(int, int) override {}
+  void RedrawScrollBar() override {}
+  CKTScrollBarPaintManager* GetScrollBarPaintManager() const override { return nullptr; }
   void Track(BOOL bInside) {
     delete m_pTracking;
     m_pTracking = new SCROLLBARTRACKINFO;
@@ -235,13 +240,7 @@ TEST_F(VisualStyles, OnlyTheVisualStyleAsksTheThemeAndAnUnopenedWrapperDrawsClas
 class HandProgress : public CKTProgressBase {
  public:
   CRect m_rc;
-  int m_nLower = 0, m_nUpper = 100, m_nPos = 0;
   CRect GetProgressRect() override { return m_rc; }
-  void GetRange(int& nLower, int& nUpper) const override {
-    nLower = m_nLower;
-    nUpper = m_nUpper;
-  }
-  int GetPos() const override { return m_nPos; }
 };
 
 TEST_F(VisualStyles, AThemedProgressBarDrawsItsBarAndChunksOfTheThemesSize) {
@@ -271,7 +270,7 @@ TEST_F(VisualStyles, AThemedProgressBarDrawsItsBarAndChunksOfTheThemesSize) {
     g_spaceSize = r.spaceProp;
     HandProgress bar;
     bar.m_rc = CRect(0, 0, r.width, 16);
-    bar.m_nPos = r.pos;
+    bar.SetPos(r.pos);
     g_drawn.clear();
     MemoryDC mem(r.width, 16);
     progress->DrawProgress(mem.dc(), &bar);
@@ -290,7 +289,7 @@ TEST_F(VisualStyles, AThemedProgressBarDrawsItsBarAndChunksOfTheThemesSize) {
 TEST_F(VisualStyles, AProgressBarOfTheClassicOwnersOrWithoutVisualStylesIsFlat) {
   HandProgress bar;
   bar.m_rc = CRect(0, 0, 104, 16);
-  bar.m_nPos = 50;
+  bar.SetPos(50);
   for (int theme : {static_cast<int>(ktThemeDefault), static_cast<int>(ktThemeOffice)}) {
     SCOPED_TRACE(theme);
     std::unique_ptr<CKTPaintManager, Release> classic(CKTPaintManager::CreateTheme(theme));

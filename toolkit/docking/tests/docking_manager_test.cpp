@@ -201,3 +201,90 @@ TEST_F(DockingManager, RollUpStepsAndKeepingFramesOnScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drawing into a bitmap: a memory DC of the given size filled white.
+class Canvas {
+ public:
+  Canvas(int cx, int cy) {
+    dc.CreateCompatibleDC(nullptr);
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    bmp.Attach(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    old = dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, cx, cy, RGB(255, 255, 255));
+  }
+  ~Canvas() { dc.SelectObject(old); }
+  COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+  CDC dc;
+  CBitmap bmp;
+  CBitmap* old = nullptr;
+};
+
+class DockingDrawing : public dockingtest::DockingFixture {};
+
+TEST_F(DockingDrawing, CaptionButtonsFromTheRightInTheDisabledColourWhenRefused) {
+  CKTDockingPane* a = manager->CreatePane(1, CRect(0, 0, 200, 100), KTDockLeft);
+  frame->RecalcLayout();  // docked: the pin shows
+  auto* group = a->GetTabbedContainer();
+  CKTDockingPanePaintManager* pm = manager->GetPaintManager();
+  pm->m_nCaptionButtonStyle = 1;
+  struct Row {
+    int enabled;
+    int colorIndex;
+  } rows[] = {{7, COLOR_BTNTEXT}, {1, COLOR_GRAYTEXT}};
+  for (const Row& r : rows) {
+    a->SetEnabled(r.enabled);
+    Canvas canvas(100, 20);
+    CRect rc(0, 0, 100, 20);
+    pm->DrawCaptionButtons(&canvas.dc, group->GetCaptionButtons(), rc, RGB(0, 0, 0), 14, 2);
+    // Close sits at the far right, the pin left of it (gap 2); the caption
+    // text stops a gap before the pin.
+    CRect close = group->FindCaptionButton(KTCaptionButtonClose)->GetRect();
+    CRect pin = group->FindCaptionButton(KTCaptionButtonPin)->GetRect();
+    EXPECT_EQ(close, CRect(86, 3, 100, 17));
+    EXPECT_EQ(pin, CRect(70, 3, 84, 17));
+    EXPECT_EQ(rc.right, 68);
+    EXPECT_TRUE(group->FindCaptionButton(KTCaptionButtonMaximize)->GetRect().IsRectEmpty());
+    // The close glyph's diagonal passes through the button's centre.
+    CPoint c = close.CenterPoint();
+    EXPECT_EQ(canvas.At(c.x - 4, c.y - 4), pm->GetColor(r.colorIndex)) << r.enabled;
+    EXPECT_EQ(canvas.At(c.x + 6, c.y - 4), RGB(255, 255, 255));
+  }
+  // Style 3 without visual styles draws as style 1: a 3D frame when hot.
+  pm->m_nCaptionButtonStyle = 3;
+  a->SetEnabled(7);
+  CKTDockingPaneCaptionButton* close = group->FindCaptionButton(KTCaptionButtonClose);
+  close->m_bHot = TRUE;
+  Canvas canvas(100, 20);
+  pm->DrawCaptionButton(&canvas.dc, close, RGB(0, 0, 0));
+  EXPECT_EQ(canvas.At(close->GetRect().left, close->GetRect().top), pm->GetColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(canvas.At(close->GetRect().right - 1, close->GetRect().bottom - 1), pm->GetColor(COLOR_BTNTEXT));
+  close->m_bHot = FALSE;
+}
+
+TEST_F(DockingDrawing, SplitterGripDotsOnAShortBar) {
+  CKTDockingPanePaintManager* pm = manager->GetPaintManager();
+  pm->SetSplitterStyle(0x200);
+  Canvas canvas(40, 7);
+  pm->DrawSplitter(&canvas.dc, nullptr, TRUE, CRect(0, 0, 40, 7));
+  // 40 pixels: dots from 10 before the middle to 10 after, every 4.
+  std::vector<int> dots;
+  for (int x = 0; x < 40; ++x)
+    if (canvas.At(x, 3) == pm->GetColor(COLOR_BTNHIGHLIGHT)) dots.push_back(x);
+  EXPECT_EQ(dots.front(), 10);
+  EXPECT_LT(dots.back(), 31);
+  EXPECT_EQ(canvas.At(8, 3), pm->GetColor(COLOR_BTNFACE));
+  EXPECT_EQ(canvas.At(33, 3), pm->GetColor(COLOR_BTNFACE));
+  pm->SetSplitterStyle(0);
+}
+
+}  // namespace

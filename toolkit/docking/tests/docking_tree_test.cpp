@@ -280,6 +280,16 @@ TEST_F(DockingWindows, FloatingFramesTitlesAndTheirCloseButton) {
   EXPECT_EQ(a->GetDockingSite(), frameNode->GetWnd());
   EXPECT_FALSE(frameNode->FindCaptionButton(KTCaptionButtonClose)->IsVisible());
   EXPECT_EQ(frameNode->GetTitle(), CString("Output"));
+  // Its system menu: no minimize or maximize, the close item greyed.
+  HMENU hSys = ::GetSystemMenu(frameNode->GetPaneHwnd(), FALSE);
+  ASSERT_NE(hSys, nullptr);
+  EXPECT_EQ(::GetMenuState(hSys, SC_MAXIMIZE, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_EQ(::GetMenuState(hSys, SC_MINIMIZE, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_TRUE(::GetMenuState(hSys, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+  // Closing the frame closes nothing that may not be closed.
+  ::SendMessageA(frameNode->GetPaneHwnd(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(a->IsClosed());
+  ASSERT_TRUE(::IsWindow(frameNode->GetPaneHwnd()));
   // Its one group shows no caption of its own; two groups show theirs and
   // the frame the manager's default title.
   EXPECT_FALSE(a->GetTabbedContainer()->m_bShowCaption);
@@ -290,6 +300,7 @@ TEST_F(DockingWindows, FloatingFramesTitlesAndTheirCloseButton) {
   EXPECT_TRUE(a->GetTabbedContainer()->m_bShowCaption);
   EXPECT_EQ(frameNode->GetTitle(), CString("Panes"));
   EXPECT_TRUE(frameNode->FindCaptionButton(KTCaptionButtonClose)->IsVisible());
+  EXPECT_FALSE(::GetMenuState(hSys, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
   // Docking back empties the frame (its groups stay as the panes' floating
   // holders) and hides its window.
   manager->DockPane(frameNode->GetTopPane(), KTDockLeft);
@@ -340,6 +351,7 @@ namespace {
 class DockingSplitterDrag : public dockingtest::DockingFixture {};
 
 TEST_F(DockingSplitterDrag, DraggingABarMovesTheSplitAndLockingStopsIt) {
+  manager->m_bSplitterTracker = FALSE;  // live: every move applies
   CKTDockingPane* left = manager->CreatePane(1, CRect(0, 0, 150, 100), KTDockLeft);
   frame->RecalcLayout();
   CKTDockingPaneBase* group = left->GetContainer();
@@ -374,4 +386,67 @@ TEST_F(DockingSplitterDrag, DraggingABarMovesTheSplitAndLockingStopsIt) {
   EXPECT_EQ(group->GetClientRect().Width(), width);
 }
 
+// With the tracker, a bar follows the mouse and the split changes once, on
+// release; Escape leaves it as it was.
+TEST_F(DockingSplitterDrag, TheTrackerAppliesTheSplitOnRelease) {
+  CKTDockingPane* left = manager->CreatePane(1, CRect(0, 0, 150, 100), KTDockLeft);
+  frame->RecalcLayout();
+  CKTDockingPaneBase* group = left->GetContainer();
+  HWND hBar = ::FindWindowExA(frame->GetSafeHwnd(), nullptr, "KTDockingPaneSplitter", nullptr);
+  ASSERT_NE(hBar, nullptr);
+  ASSERT_TRUE(manager->m_bSplitterTracker);
+
+  ::PostMessageA(hBar, WM_KEYDOWN, VK_ESCAPE, 0);
+  ::SendMessageA(hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+  frame->RecalcLayout();
+  EXPECT_EQ(group->GetClientRect().Width(), 150);
+
+  frame->heard.clear();
+  ::PostMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(31, 5));
+  ::PostMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(61, 5));
+  ::PostMessageA(hBar, WM_LBUTTONUP, 0, MAKELPARAM(61, 5));
+  ::SendMessageA(hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+  frame->RecalcLayout();
+  EXPECT_EQ(group->GetClientRect().Width(), 210);
+  EXPECT_EQ(Actions().back(), KTActionSplitterResized);
+  EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// The client margin is filled by four bars that cannot be dragged.
+TEST_F(DockingSplitterDrag, TheClientMarginHasFourBars) {
+  auto bars = [&] {
+    std::vector<CRect> found;
+    for (HWND h = ::FindWindowExA(frame->GetSafeHwnd(), nullptr, "KTDockingPaneSplitter", "Splitter"); h;
+         h = ::FindWindowExA(frame->GetSafeHwnd(), h, "KTDockingPaneSplitter", "Splitter")) {
+      CRect rc;
+      ::GetWindowRect(h, &rc);
+      frame->ScreenToClient(&rc);
+      found.push_back(rc);
+    }
+    return found;
+  };
+  frame->RecalcLayout();
+  EXPECT_TRUE(bars().empty());
+  manager->m_nClientMargin = 5;
+  frame->RecalcLayout();
+  std::vector<CRect> found = bars();
+  ASSERT_EQ(found.size(), 4u);
+  CRect client;
+  frame->GetClientRect(&client);
+  CRect view = manager->GetLayout()->GetClientContainer()->GetClientRect();
+  for (const CRect& rc : found) {
+    EXPECT_TRUE(rc.Width() == 5 || rc.Height() == 5);
+    CRect overlap;
+    EXPECT_FALSE(overlap.IntersectRect(rc, view));
+  }
+  EXPECT_EQ(view.left, client.left + 5);
+  ::SendMessageA(::FindWindowExA(frame->GetSafeHwnd(), nullptr, "KTDockingPaneSplitter", "Splitter"), WM_LBUTTONDOWN,
+                 MK_LBUTTON, MAKELPARAM(1, 1));
+  EXPECT_EQ(::GetCapture(), nullptr);
+  manager->m_nClientMargin = 0;
+  frame->RecalcLayout();
+  EXPECT_TRUE(bars().empty());
+}
+
 }  // namespace
+

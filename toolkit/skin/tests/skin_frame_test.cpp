@@ -190,14 +190,18 @@ TEST_F(SkinFrame, TheHoverTimerStopsWhenTheCursorLeavesTheButtons) {
 
 TEST_F(SkinFrame, NonClientSizeWithScrollBars) {
   CKTSkinManager* manager = Load();
-  const int bar = KTSkinOriginal<int (*)(int)>("USER32.DLL", "GetSystemMetrics")(SM_CXVSCROLL);
+  // The bars take the skin's widths (21 in the scheme), not the system's.
+  const int bar = manager->GetMetrics()->m_cxVScroll;
+  const int barHeight = manager->GetMetrics()->m_cyHScroll;
+  ASSERT_EQ(bar, 21);
+  ASSERT_NE(bar, KTSkinOriginal<int (*)(int)>("USER32.DLL", "GetSystemMetrics")(SM_CXVSCROLL));
   struct Row {
     DWORD style, ex;
     int left, right, bottom;  // what the bars add to the borders
   } rows[] = {
       {kDialogStyle | WS_VSCROLL, 0, 0, bar, 0},
       {kDialogStyle | WS_VSCROLL, WS_EX_LEFTSCROLLBAR, bar, 0, 0},
-      {kDialogStyle | WS_HSCROLL, 0, 0, 0, GetSystemMetrics(SM_CYHSCROLL)},
+      {kDialogStyle | WS_HSCROLL, 0, 0, 0, barHeight},
   };
   for (const Row& row : rows) {
     HWND w = MakeFrame(row.style, row.ex, 200, 150);

@@ -89,7 +89,7 @@ TEST_F(SkinObjects, TheClassNameChoosesTheObject) {
       {"msctfime ui", kNone, false},
       {"WindowsForms10.BUTTON.app.0.1", kTest, true},
       {"WindowsForms10.button.app", kTest, true},
-      {"WindowsForms10.EDIT.app.0.1", kAppFrame, true},   // a class whose windows get no object
+      {"WindowsForms10.EDIT.app.0.1", kFrame, true},      // the edit's object
       {"WindowsForms10.Unknown.app", kAppFrame, true},
       {"WindowsForms10.BUTTON", kAppFrame, true},         // a single dot
       {"Internet Explorer_Server", kNone, false},
@@ -97,8 +97,8 @@ TEST_F(SkinObjects, TheClassNameChoosesTheObject) {
       {"#32768", kNone, false},
       {"SysPager", kNone, false},
       {"KTSkinManagerMenu", kNone, false},
-      {"Edit", kNone, false},  // the controls draw themselves, through the replaced functions
-      {"SysListView32", kNone, false},
+      {"Edit", kFrame, false},  // the controls' own objects
+      {"SysListView32", kFrame, false},
       {"Button", kTest, false},
       {"AfxWnd42s", kAppFrame, false},
       {"#32770", kAppFrame, false},
@@ -187,7 +187,8 @@ TEST_F(SkinObjects, NewWindowsGetTheirObjectsAndSystemProceduresAreSubclassedAtA
   EXPECT_EQ(manager->Lookup(app)->GetSavedProcedure(), &AppProc);
   ASSERT_NE(manager->Lookup(dialog), nullptr);
   EXPECT_FALSE(manager->Lookup(dialog)->IsSubclassed());
-  EXPECT_EQ(manager->Lookup(edit), nullptr);
+  ASSERT_NE(manager->Lookup(edit), nullptr);
+  EXPECT_TRUE(manager->Lookup(edit)->IsSubclassed());
   // Subclassed objects pass everything on while no skin is loaded.
   SetWindowTextA(system, "text");
   char text[8] = {};
@@ -344,7 +345,7 @@ TEST_F(SkinObjects, ApplyWindowAttachesExistingWindowsAndTheirChildren) {
   manager->ApplyWindow(parent);
   EXPECT_NE(manager->Lookup(parent), nullptr);
   EXPECT_NE(manager->Lookup(child), nullptr);
-  EXPECT_EQ(manager->Lookup(edit), nullptr);
+  EXPECT_NE(manager->Lookup(edit), nullptr);
 }
 
 // The reorder event starts the frame's recalculation timer on windows with

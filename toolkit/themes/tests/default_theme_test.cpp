@@ -4,6 +4,8 @@
 // buttons on plain rectangles.
 #include "toolkit/themes/default_theme.h"
 
+#include "toolkit/commandbars/control_edit.h"
+
 #include "toolkit/themes/tests/recording_theme.h"
 #include "toolkit/themes/tests/themes_fixture.h"
 
@@ -280,6 +282,50 @@ TEST_F(DefaultTheme, PopupRowsDrawTheirIconBoxMarksAndHighlight) {
   EXPECT_EQ(At(3 + box + 2, 12), Palette(COLOR_HIGHLIGHT));
   EXPECT_EQ(At(3 + box - 1, 12), Palette(COLOR_BTNSHADOW));  // the icon box raised
   EXPECT_EQ(At(3, 3), Palette(COLOR_BTNHIGHLIGHT));
+}
+
+TEST_F(DefaultTheme, AnEditDrawsItsFieldAndItsSpinButtonsByTheirStates) {
+  ThemeBar* pBar = MakeBar(ktBarTypeNormal, ktBarTop, CRect(0, 0, 200, 26));
+  CKTControlEdit* pEdit = static_cast<CKTControlEdit*>(AddControl(pBar, ktControlEdit, 100, "数量"));
+  ASSERT_NE(pEdit, nullptr);
+  pEdit->ShowSpinButtons(TRUE);
+  theme->DrawControl(&dc, pEdit, FALSE);  // the label width
+  pEdit->SetRect(CRect(10, 2, 160, 24));
+  const CRect s = pEdit->GetSpinButtonsRect();
+  ASSERT_EQ(s, CRect(142, 3, 159, 23));
+  const int c = (s.top + s.bottom) / 2;
+  struct Row {
+    int selected, pressed;
+    COLORREF upCorner, downCorner;  // the top-left pixel inside each half
+  } rows[] = {
+      {0, 0, Palette(COLOR_WINDOW), Palette(COLOR_WINDOW)},  // idle: one window-coloured frame round both
+      {ktEditSpinUp, 0, Palette(COLOR_WINDOW), Palette(COLOR_WINDOW)},  // hot: both raised
+      {ktEditSpinUp, ktEditSpinUp, Palette(COLOR_BTNSHADOW), Palette(COLOR_WINDOW)},
+      {ktEditSpinDown, ktEditSpinDown, Palette(COLOR_WINDOW), Palette(COLOR_BTNSHADOW)},
+  };
+  for (const Row& r : rows) {
+    Clear(kBackground);
+    static_cast<CKTControl*>(pEdit)->CKTControl::SetSelected(r.selected);
+    pEdit->SetPressed(r.pressed);
+    theme->DrawControl(&dc, pEdit, TRUE);
+    EXPECT_EQ(At(s.left + 1, s.top + 1), r.upCorner) << r.selected << r.pressed;
+    EXPECT_EQ(At(s.left + 1, c), r.downCorner) << r.selected << r.pressed;
+    // Arrows in the button text colour, centred in each half.
+    EXPECT_EQ(At((s.left + s.right) / 2, (s.top + c) / 2), Palette(COLOR_BTNTEXT)) << r.selected << r.pressed;
+    // Idle, the face fills the buttons inside the frame.
+    if (r.selected == 0) {
+      EXPECT_EQ(At(s.left + 2, s.top + 2), Palette(COLOR_BTNFACE));
+    }
+    // The field is window-coloured between the label and the buttons.
+    EXPECT_EQ(At(10 + pEdit->GetLabelWidth() + 3, 12), Palette(COLOR_WINDOW));
+  }
+  // Disabled: no frame, grey arrows.
+  Clear(kBackground);
+  static_cast<CKTControl*>(pEdit)->CKTControl::SetSelected(0);
+  pEdit->SetPressed(0);
+  pEdit->SetEnabled(FALSE);
+  theme->DrawControl(&dc, pEdit, TRUE);
+  EXPECT_EQ(At((s.left + s.right) / 2, (s.top + c) / 2), Palette(COLOR_GRAYTEXT));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "toolkit/commandbars/control_edit.h"
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/themes/tests/fake_visual_styles.h"
 #include "toolkit/themes/tests/themes_fixture.h"
@@ -632,6 +633,34 @@ TEST_F(NativeXPThemed, MenuBarPopupsExcludeRectanglesAndCaptionButtons) {
   Clear(kBackground);
   theme->DrawSpecialControl(&dc, ktSpecialCloseButton, pCloseButton, pFloating, TRUE, nullptr);
   EXPECT_NE(At(180, 2), Palette(15));
+}
+
+TEST_F(NativeXPThemed, AnEditsSpinButtonsAreTheStylesSpinParts) {
+  ThemeBar* pBar = MakeBar(ktBarTypeNormal, ktBarTop, CRect(0, 0, 200, 26));
+  CKTControlEdit* pEdit = static_cast<CKTControlEdit*>(AddControl(pBar, ktControlEdit, 100, "数量"));
+  ASSERT_NE(pEdit, nullptr);
+  pEdit->ShowSpinButtons(TRUE);
+  theme->DrawControl(&dc, pEdit, FALSE);
+  pEdit->SetRect(CRect(10, 2, 160, 24));
+  // Spin rectangle (142, 3, 159, 23), split at 13.
+  struct Row {
+    BOOL enabled;
+    int selected, pressed, up, down;
+  } rows[] = {{TRUE, 0, 0, 1, 1}, {TRUE, ktEditSpinUp, 0, 2, 1}, {TRUE, ktEditSpinUp, ktEditSpinUp, 3, 1},
+              {TRUE, ktEditSpinDown, ktEditSpinDown, 1, 3}, {FALSE, 0, 0, 4, 4}};
+  for (const Row& r : rows) {
+    pEdit->SetEnabled(r.enabled);
+    static_cast<CKTControl*>(pEdit)->CKTControl::SetSelected(r.selected);
+    pEdit->SetPressed(r.pressed);
+    styles->Take();
+    theme->DrawControl(&dc, pEdit, TRUE);
+    Log spin;
+    for (const std::string& call : styles->Take())
+      if (call.rfind("SPIN", 0) == 0) spin.push_back(call);
+    EXPECT_EQ(spin, (Log{"SPIN 1 " + std::to_string(r.up) + " (142,3,159,13)",
+                         "SPIN 2 " + std::to_string(r.down) + " (142,13,159,23)"}))
+        << r.enabled << " " << r.selected << " " << r.pressed;
+  }
 }
 
 }  // namespace

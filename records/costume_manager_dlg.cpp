@@ -1,0 +1,147 @@
+// The costume catalogue dialog: the tree built from the costume tree, the
+// buttons by the selected depth, and the pick-mode commands.
+#include "records/costume_manager_dlg.h"
+
+#include "app/app_root.h"
+
+namespace {
+
+// The buttons at one depth: add caption (null: unchanged), and whether
+// each of add, delete and edit is enabled.
+struct ButtonState {
+  const char* szAdd;
+  bool bAdd;
+  bool bDelete;
+  bool bEdit;
+};
+constexpr ButtonState kManageButtons[] = {
+    {"添加类别", true, false, false},  // root or nothing
+    {"添加区域", true, true, true},    // category
+    {"添加服装", true, true, true},    // area
+    {"添加服装", true, true, true},    // costume
+};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(dlg_fuzhuang_m, CDialog)
+ON_NOTIFY(TVN_SELCHANGED, IDC_FUZHUANG_TREE, OnTreeSelChanged)
+ON_NOTIFY(NM_DBLCLK, IDC_FUZHUANG_TREE, OnTreeDblClk)
+ON_BN_CLICKED(IDC_FUZHUANG_ADD, OnAdd)
+ON_BN_CLICKED(IDC_FUZHUANG_DELETE, OnDelete)
+ON_BN_CLICKED(IDC_FUZHUANG_EDIT, OnEdit)
+END_MESSAGE_MAP()
+
+dlg_fuzhuang_m::dlg_fuzhuang_m(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void dlg_fuzhuang_m::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_FUZHUANG_TREE, m_tree);
+  DDX_Control(pDX, IDC_FUZHUANG_ADD, m_add);
+  DDX_Control(pDX, IDC_FUZHUANG_DELETE, m_delete);
+  DDX_Control(pDX, IDC_FUZHUANG_EDIT, m_edit);
+}
+
+BOOL dlg_fuzhuang_m::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(m_bPickMode ? "选择服装" : "服装管理");
+  if (RQ_Root* root = RQ_Root::InstancePtr()) m_tree.SetImageList(&root->m_icons, TVSIL_NORMAL);
+  FillTree();
+  return TRUE;
+}
+
+void dlg_fuzhuang_m::FillTree() {
+  m_hRoot = m_tree.InsertItem("所有服装", kImageRoot, kImageRoot, TVI_ROOT, TVI_LAST);
+  if (g_pCostumeTree) {
+    for (const CostumeCategory& category : g_pCostumeTree->m_categories) {
+      HTREEITEM c = m_tree.InsertItem(category.strName.GetString(), kImageCategory, kImageCategory, m_hRoot, TVI_LAST);
+      for (const CostumeArea& area : category.areas) {
+        HTREEITEM a = m_tree.InsertItem(area.strName.GetString(), kImageArea, kImageArea, c, TVI_LAST);
+        for (const CostumeItem& item : area.costumes) {
+          const int image = kImageCostume + item.nStyle;
+          m_tree.InsertItem(item.strNumber.GetString(), image, image, a, TVI_LAST);
+        }
+      }
+    }
+  }
+  m_tree.Expand(m_hRoot, TVE_EXPAND);
+}
+
+int dlg_fuzhuang_m::GetTreeItemDepth(const CTreeCtrl& tree, HTREEITEM item) {
+  int depth = 0;
+  for (HTREEITEM parent = tree.GetParentItem(item); parent; parent = tree.GetParentItem(parent)) ++depth;
+  return depth;
+}
+
+int dlg_fuzhuang_m::SelectedDepth() const {
+  HTREEITEM selected = m_tree.GetSelectedItem();
+  return selected ? GetTreeItemDepth(m_tree, selected) : kDepthRoot;
+}
+
+void dlg_fuzhuang_m::OnTreeSelChanged(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  const int depth = SelectedDepth();
+  if (m_bPickMode) {
+    m_add.SetWindowText("确定选择");
+    m_add.EnableWindow(depth == kDepthCostume);
+    m_delete.SetWindowText("未选择");
+    m_delete.EnableWindow(TRUE);
+    m_edit.ShowWindow(SW_HIDE);
+    return;
+  }
+  if (depth < kDepthRoot || depth > kDepthCostume) return;
+  const ButtonState& state = kManageButtons[depth];
+  m_add.SetWindowText(state.szAdd);
+  m_add.EnableWindow(state.bAdd);
+  m_delete.EnableWindow(state.bDelete);
+  m_edit.EnableWindow(state.bEdit);
+}
+
+void dlg_fuzhuang_m::OnTreeDblClk(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  if (SelectedDepth() != kDepthCostume) return;
+  if (m_bPickMode)
+    OnAdd();
+  else
+    OnEdit();
+}
+
+void dlg_fuzhuang_m::OnAdd() {
+  if (m_bPickMode)
+    PickSelected();
+  else
+    AddToCatalogue(SelectedDepth());
+}
+
+void dlg_fuzhuang_m::OnDelete() {
+  if (m_bPickMode)
+    PickNone();
+  else
+    DeleteFromCatalogue(SelectedDepth());
+}
+
+void dlg_fuzhuang_m::OnEdit() {
+  if (!m_bPickMode) EditInCatalogue(SelectedDepth());
+}
+
+void dlg_fuzhuang_m::PickSelected() {
+  HTREEITEM costume = m_tree.GetSelectedItem();
+  if (!costume || GetTreeItemDepth(m_tree, costume) != kDepthCostume) return;
+  HTREEITEM area = m_tree.GetParentItem(costume);
+  m_strCostumeNo = m_tree.GetItemText(costume);
+  m_strArea = m_tree.GetItemText(area);
+  m_strCategory = m_tree.GetItemText(m_tree.GetParentItem(area));
+  EndDialog(IDOK);
+}
+
+void dlg_fuzhuang_m::PickNone() {
+  m_strCategory.Empty();
+  m_strArea.Empty();
+  m_strCostumeNo.Empty();
+  EndDialog(IDOK);
+}
+
+// Manage mode is not reachable yet: no command opens the dialog in it, so
+// its maintenance commands do nothing.
+void dlg_fuzhuang_m::AddToCatalogue(int) {}
+void dlg_fuzhuang_m::EditInCatalogue(int) {}
+void dlg_fuzhuang_m::DeleteFromCatalogue(int) {}

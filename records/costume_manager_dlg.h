@@ -1,0 +1,69 @@
+// The costume catalogue as a tree (root "所有服装", categories, areas,
+// costumes). In pick mode it is the costume picker: the user chooses one
+// costume, or "未选择" for none, and the caller reads the three names. In
+// manage mode it maintains the catalogue; that mode's maintenance lives in
+// the functions of the "manage mode" block, which pick mode never calls.
+#pragma once
+
+#include "app/costume_tree.h"
+#include "app/res/records_ids.h"
+#include "platform/afx/afx_ctrl_common.h"
+#include "platform/afx/afx_win.h"
+
+// Depth of a tree item: the number of its ancestors.
+enum CostumeTreeDepth { kDepthRoot = 0, kDepthCategory = 1, kDepthArea = 2, kDepthCostume = 3 };
+
+// Images of the shared list (the application root's icons) per item kind;
+// a costume adds its style to kImageCostume.
+constexpr int kImageRoot = 0;
+constexpr int kImageCategory = 1;
+constexpr int kImageArea = 2;
+constexpr int kImageCostume = 3;
+
+class dlg_fuzhuang_m : public CDialog {
+ public:
+  enum { IDD = IDD_DLG_FUZHUANG_M };
+  explicit dlg_fuzhuang_m(CWnd* pParent = nullptr);
+
+  HTREEITEM m_hRoot = nullptr;
+  BYTE m_bPickMode = 0;  // set by the caller before DoModal
+  // The pick: all three empty after "未选择".
+  CString m_strArea;
+  CString m_strCostumeNo;
+  CString m_strCategory;
+  CTreeCtrl m_tree;
+  CButton m_add;
+  CButton m_delete;
+  CButton m_edit;
+
+  // The depth of the selected item, kDepthRoot when none is selected.
+  int SelectedDepth() const;
+  static int GetTreeItemDepth(const CTreeCtrl& tree, HTREEITEM item);
+
+  afx_msg void OnAdd();
+  afx_msg void OnDelete();
+  afx_msg void OnEdit();
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  // Enter never closes the dialog.
+  void OnOK() override {}
+  afx_msg void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnTreeDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+
+  // ---- pick mode ----
+  // Ends the dialog with the selected costume; nothing on another item.
+  void PickSelected();
+  // Ends the dialog with no costume.
+  void PickNone();
+
+  // ---- manage mode ----
+  void AddToCatalogue(int depth);
+  void EditInCatalogue(int depth);
+  void DeleteFromCatalogue(int depth);
+
+ private:
+  void FillTree();
+};

@@ -1,0 +1,111 @@
+// Screenshots of the customer-record dialog, a new record and a loaded one
+// with its product grid and costumes, and pixels of what they show.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_api.h"
+#include "app/package_store.h"
+#include "records/customer_edit_dlg.h"
+#include "records/tests/customer_page_fixture.h"
+
+namespace {
+
+using recordtest::ModalScript;
+
+constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
+// The grid's even rows.
+constexpr COLORREF kBandColor = RGB(0xF0, 0xF0, 0xFA);
+
+class CustomerEditScreenTest : public recordtest::PageTest {
+ protected:
+  // Whether text is drawn in a rectangle of a control's client area.
+  static bool HasDarkPixel(CWnd* control, const CRect& rect) {
+    pagetest::ScreenPixel(0, 0);  // composes the screen once
+    auto screen = platform::ScreenSurface();
+    for (int y = rect.top; y < rect.bottom; ++y) {
+      for (int x = rect.left; x < rect.right; ++x) {
+        CPoint p(x, y);
+        control->ClientToScreen(&p);
+        const COLORREF c = screen->ToColor(screen->Get(p.x, p.y));
+        if (GetRValue(c) < 0x80 && GetGValue(c) < 0x80 && GetBValue(c) < 0x80) return true;
+      }
+    }
+    return false;
+  }
+  // The screen pixel at a point of a control's client area.
+  static COLORREF PixelIn(CWnd* control, int x, int y) {
+    CPoint p(x, y);
+    control->ClientToScreen(&p);
+    return pagetest::ScreenPixel(p.x, p.y);
+  }
+};
+
+TEST_F(CustomerEditScreenTest, NewRecord) {
+  Open();
+  g_ColCustomer[0].strValue.Empty();
+  ModalScript script;
+  script.Queue([](CWnd* d) {
+    d->ShowWindow(SW_SHOW);
+    d->UpdateWindow();
+    pagetest::SaveScreen("customer_edit_new.png");
+    // An empty grid: white, no text in its first row.
+    auto* grid = static_cast<ControlListView*>(d->GetDlgItem(IDC_EDITLIST_GRID));
+    const CRect cell = grid->GetCellRect(0, 1);
+    EXPECT_EQ(PixelIn(grid, cell.right - 3, cell.top + 3), kWhite);
+    EXPECT_FALSE(HasDarkPixel(grid, cell));
+    ModalScript::Press(d, IDCANCEL);
+  });
+  dlg_editlist dialog;
+  dialog.DoModal();
+}
+
+TEST_F(CustomerEditScreenTest, LoadedRecord) {
+  const int id = recordtest::AddCustomer({{"客户编号", "000000005"},
+                                          {"先生姓名", "王明"},
+                                          {"小姐姓名", "李华"},
+                                          {"咨询日期", "2026-05-01"},
+                                          {"拍摄日期", "2026-05-20"},
+                                          {"看样日期", "1940-01-01"},
+                                          {"看版日期", "1940-01-01"},
+                                          {"试装日期", "1940-01-01"},
+                                          {"取件日期", "1940-01-01"},
+                                          {"佳期", "1940-01-01"},
+                                          {"先生生日", "1990-03-04"},
+                                          {"小姐生日", "1940-01-01"},
+                                          {"宝宝生日", "1940-01-01"},
+                                          {"先生生日类型", "农历"},
+                                          {"小姐生日类型", "公历"},
+                                          {"宝宝生日类型", "公历"},
+                                          {"门市", "未选择"},
+                                          {"摄影师", "老王"},
+                                          {"新娘装", "否"},
+                                          {"送婚期服装否", "否"},
+                                          {"订金", "1000"},
+                                          {"套系金额", "3000"},
+                                          {"服装", "婚纱 2 一区 A001<>礼服 1 二区 B7"},
+                                          {"套系", "婚纱A套"},
+                                          {"套系内容", "3|照片 × 30|未填写<>1|相册 × 1|2026-05-02<>0|相框 × 2|未填写<>"}});
+  Open();
+  g_ColCustomer[0].strValue.Format("%d", id);
+  ModalScript script;
+  script.Queue([](CWnd* d) {
+    d->ShowWindow(SW_SHOW);
+    d->UpdateWindow();
+    pagetest::SaveScreen("customer_edit_loaded.png");
+    // Three rows in alternating bands, the product texts drawn in them,
+    // nothing below.
+    auto* grid = static_cast<ControlListView*>(d->GetDlgItem(IDC_EDITLIST_GRID));
+    const COLORREF bands[] = {kBandColor, kWhite, kBandColor, kWhite};
+    for (int r = 0; r < 4; ++r) {
+      const CRect cell = grid->GetCellRect(r, 1);
+      EXPECT_EQ(PixelIn(grid, cell.right - 3, cell.top + 3), bands[r]) << "row " << r;
+      EXPECT_EQ(HasDarkPixel(grid, cell), r < 3) << "row " << r;
+    }
+    ModalScript::Press(d, IDCANCEL);
+  });
+  dlg_editlist dialog;
+  dialog.DoModal();
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// The product catalogue and its picker: loading until a type exists, the
+// refusals of adding, renames that keep quotes, deleting a type with its
+// products, and the buttons that follow the selection.
+#include "records/product_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/tests/global_db_fixture.h"
+#include "controls/res/input_ids.h"
+#include "platform/comctl/commctrl.h"
+#include "platform/controls/msgbox.h"
+#include "records/product_picker_dlg.h"
+#include "records/tests/records_test_support.h"
+
+namespace {
+
+using recordtest::ModalScript;
+
+// Answers the text input with `text` and OK.
+ModalScript::Script Enter(const char* text) {
+  return [text](CWnd* d) {
+    d->SetDlgItemText(IDC_INPUT_EDIT1, text);
+    ModalScript::Press(d, IDOK);
+  };
+}
+
+class ProductCatalogTest : public apptest::GlobalDbTest {
+ protected:
+  void SetUp() override {
+    GlobalDbTest::SetUp();
+    // The trees' class, as the application's start registers it.
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    g_ProductCatalog.Clear();
+    boxes_ = std::make_unique<platform::MessageBoxRecorder>(IDOK);
+  }
+  void TearDown() override {
+    boxes_.reset();
+    g_ProductCatalog.Clear();
+    GlobalDbTest::TearDown();
+  }
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& c : boxes_->Calls()) texts.push_back(c.text);
+    return texts;
+  }
+  static std::string Caption(CWnd* d, int id) {
+    CString text;
+    d->GetDlgItemText(id, text);
+    return text.GetString();
+  }
+  static bool Visible(CWnd* d, int id) { return (d->GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; }
+  static bool Enabled(CWnd* d, int id) { return d->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+  // The top-level item of that text, or its child of that text.
+  static HTREEITEM Item(CTreeCtrl& tree, const char* type, const char* product = nullptr) {
+    for (HTREEITEM t = tree.GetRootItem(); t; t = tree.GetNextSiblingItem(t)) {
+      if (tree.GetItemText(t) != type) continue;
+      if (!product) return t;
+      for (HTREEITEM p = tree.GetChildItem(t); p; p = tree.GetNextSiblingItem(p))
+        if (tree.GetItemText(p) == product) return p;
+    }
+    return nullptr;
+  }
+
+  std::unique_ptr<platform::MessageBoxRecorder> boxes_;
+};
+
+TEST_F(ProductCatalogTest, AnEmptyCatalogueOffersOnlyATypeAndIsReadAgainUntilOneExists) {
+  ModalScript script;
+  script.Queue([](CWnd* d) {
+    EXPECT_EQ(Caption(d, IDC_CPTREE_ADD), "添加分类");
+    EXPECT_FALSE(Visible(d, IDC_CPTREE_EDIT));
+    EXPECT_FALSE(Visible(d, IDC_CPTREE_DELETE));
+    EXPECT_FALSE(Enabled(d, IDOK));
+    ModalScript::Press(d, IDCANCEL);
+  });
+  dlg_cptree first;
+  EXPECT_EQ(first.DoModal(), IDCANCEL);
+  EXPECT_TRUE(g_ProductCatalog.m_types.empty());
+
+  Run("insert into 产品类型 (名称) values ('相框')");
+  g_pDb->Query("select ID from 产品类型");
+  CString sql;
+  sql.Format("insert into 产品 (名称,所属类型) values ('木框',%d)", g_pDb->GetFieldInt("ID"));
+  Run(sql);
+  script.Queue([](CWnd* d) {
+    auto* picker = static_cast<dlg_cptree*>(d);
+    HTREEITEM frame = Item(picker->m_tree, "相框", "木框");
+    ASSERT_NE(frame, nullptr);
+    picker->m_tree.SelectItem(picker->m_tree.GetParentItem(frame));
+    EXPECT_EQ(Caption(d, IDC_CPTREE_ADD), "添加产品");
+    EXPECT_EQ(Caption(d, IDC_CPTREE_EDIT), "编辑选定");
+    EXPECT_FALSE(Enabled(d, IDOK));
+    picker->m_tree.SelectItem(frame);
+    EXPECT_TRUE(Enabled(d, IDOK));
+    ModalScript::Press(d, IDOK);
+  });
+  dlg_cptree second;
+  EXPECT_EQ(second.DoModal(), IDOK);
+  EXPECT_STREQ(second.m_strProduct.GetString(), "木框");
+  ASSERT_EQ(g_ProductCatalog.m_types.size(), 1u);
+  EXPECT_EQ(g_ProductCatalog.m_types.front().products.size(), 1u);
+}
+
+TEST_F(ProductCatalogTest, AddingRefusesBlanksAndDuplicatesAndStoresTrimmedNames) {
+  ModalScript script;
+  script.Queue([&](CWnd* d) {
+    auto* picker = static_cast<dlg_cptree*>(d);
+    // Types, with nothing selected.
+    script.Queue(Enter("  相册  "));
+    picker->OnAdd();
+    script.Queue(Enter("   "));
+    picker->OnAdd();
+    script.Queue(Enter("相册"));
+    picker->OnAdd();
+    script.Queue(Enter("相框"));
+    picker->OnAdd();
+    // Products of the selected type; the same name in another type is fine.
+    HTREEITEM album = Item(picker->m_tree, "相册");
+    ASSERT_NE(album, nullptr);
+    picker->m_tree.SelectItem(album);
+    script.Queue(Enter("O'Neil"));
+    picker->OnAdd();
+    picker->m_tree.SelectItem(Item(picker->m_tree, "相册", "O'Neil"));
+    script.Queue(Enter("O'Neil"));
+    picker->OnAdd();  // the selected product's type
+    script.Queue(Enter(""));
+    picker->OnAdd();
+    picker->m_tree.SelectItem(Item(picker->m_tree, "相框"));
+    script.Queue(Enter("O'Neil"));
+    picker->OnAdd();
+    EXPECT_NE(Item(picker->m_tree, "相框", "O'Neil"), nullptr);
+    ModalScript::Press(d, IDCANCEL);
+  });
+  dlg_cptree picker;
+  picker.DoModal();
+  EXPECT_EQ(script.Dialogs(), (std::vector<std::string>{"选择产品", "添加产品类型", "添加产品类型", "添加产品类型",
+                                                        "添加产品类型", "添加产品到 相册", "添加产品到 相册",
+                                                        "添加产品到 相册", "添加产品到 相框"}));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"产品类型不能为空", "产品类型不能重名", "产品名称不能重复",
+                                                  "产品名称不能为空"}));
+  EXPECT_EQ(Rows("select * from 产品类型 where 名称='相册'"), 1);
+  EXPECT_EQ(Rows("select * from 产品 where 名称='O''Neil'"), 2);
+  ProductType* album = g_ProductCatalog.FindType("相册");
+  ASSERT_NE(album, nullptr);
+  ASSERT_NE(album->FindProduct("O'Neil"), nullptr);
+  CString sql;
+  sql.Format("select * from 产品 where ID=%d and 所属类型=%d", album->FindProduct("O'Neil")->nId, album->nId);
+  EXPECT_EQ(Rows(sql), 1);
+}
+
+TEST_F(ProductCatalogTest, RenamesKeepQuotesAndSkipTheUnchangedName) {
+  ASSERT_TRUE(g_ProductCatalog.AddType("相册").IsEmpty());
+  ASSERT_TRUE(g_ProductCatalog.AddProduct("相册", "小册").IsEmpty());
+  ASSERT_TRUE(g_ProductCatalog.AddProduct("相册", "大册").IsEmpty());
+  ModalScript script;
+  script.Queue([&](CWnd* d) {
+    auto* picker = static_cast<dlg_cptree*>(d);
+    picker->m_tree.SelectItem(Item(picker->m_tree, "相册", "小册"));
+    script.Queue([](CWnd* input) {
+      CString initial;
+      input->GetDlgItemText(IDC_INPUT_EDIT1, initial);
+      EXPECT_STREQ(initial.GetString(), "小册");
+      input->SetDlgItemText(IDC_INPUT_EDIT1, " O'Brien ");
+      ModalScript::Press(input, IDOK);
+    });
+    picker->OnEdit();
+    EXPECT_NE(Item(picker->m_tree, "相册", "O'Brien"), nullptr);
+    // Unchanged: nothing; another product's name: taken.
+    script.Queue(Enter("O'Brien"));
+    picker->OnEdit();
+    script.Queue(Enter("大册"));
+    picker->OnEdit();
+    picker->m_tree.SelectItem(Item(picker->m_tree, "相册"));
+    script.Queue(Enter("It's"));
+    picker->OnEdit();
+    ModalScript::Press(d, IDCANCEL);
+  });
+  dlg_cptree picker;
+  picker.DoModal();
+  EXPECT_EQ(script.Dialogs(), (std::vector<std::string>{"选择产品", "编辑产品 小册", "编辑产品 O'Brien",
+                                                        "编辑产品 O'Brien", "编辑产品类型 相册"}));
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(Rows("select * from 产品 where 名称='大册'"), 2);
+  EXPECT_EQ(Rows("select * from 产品类型 where 名称='It''s'"), 1);
+  EXPECT_EQ(g_ProductCatalog.RenameProduct("相册", "不在", "x"), "产品分类不存在");
+  EXPECT_EQ(g_ProductCatalog.RenameProduct("It's", "不在", "x"), "产品不存在");
+  EXPECT_EQ(g_ProductCatalog.RenameType("不在", "x"), "产品类型不存在");
+}
+
+TEST_F(ProductCatalogTest, DeletingATypeDeletesItsProductsAndOffersATypeAgain) {
+  ASSERT_TRUE(g_ProductCatalog.AddType("相册").IsEmpty());
+  ASSERT_TRUE(g_ProductCatalog.AddType("相框").IsEmpty());
+  for (const char* p : {"小册", "大册"}) ASSERT_TRUE(g_ProductCatalog.AddProduct("相册", p).IsEmpty());
+  ASSERT_TRUE(g_ProductCatalog.AddProduct("相框", "木框").IsEmpty());
+  boxes_->QueueAnswer(IDCANCEL);
+  ModalScript script;
+  script.Queue([](CWnd* d) {
+    auto* picker = static_cast<dlg_cptree*>(d);
+    picker->m_tree.SelectItem(Item(picker->m_tree, "相框", "木框"));
+    picker->OnDelete();  // cancelled
+    EXPECT_NE(Item(picker->m_tree, "相框", "木框"), nullptr);
+    picker->OnDelete();
+    EXPECT_EQ(Item(picker->m_tree, "相框", "木框"), nullptr);
+    picker->m_tree.SelectItem(Item(picker->m_tree, "相册"));
+    picker->OnDelete();
+    EXPECT_EQ(Item(picker->m_tree, "相册"), nullptr);
+    EXPECT_EQ(Rows("select * from 产品"), 0);
+    EXPECT_EQ(Rows("select * from 产品类型"), 1);
+    // The tree moved the selection to the other type; with the last one
+    // gone nothing is left selected.
+    picker->m_tree.SelectItem(Item(picker->m_tree, "相框"));
+    picker->OnDelete();
+    EXPECT_EQ(picker->GetSelectionKind(), dlg_cptree::kNothing);
+    EXPECT_EQ(Caption(d, IDC_CPTREE_ADD), "添加分类");
+    ModalScript::Press(d, IDCANCEL);
+  });
+  dlg_cptree picker;
+  picker.DoModal();
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"是否确定删除产品 木框 ？", "是否确定删除产品 木框 ？",
+                                                  "是否确定删除产品类型 相册 以及其中的所有产品？",
+                                                  "是否确定删除产品类型 相框 以及其中的所有产品？"}));
+  EXPECT_EQ(boxes_->Calls().back().caption, "确认删除");
+  EXPECT_EQ(Rows("select * from 产品类型"), 0);
+  EXPECT_TRUE(g_ProductCatalog.m_types.empty());
+}
+
+TEST_F(ProductCatalogTest, AClickOnEmptySpaceLeavesNothingSelected) {
+  ASSERT_TRUE(g_ProductCatalog.AddType("相册").IsEmpty());
+  ModalScript script;
+  script.Queue([](CWnd* d) {
+    auto* picker = static_cast<dlg_cptree*>(d);
+    picker->m_tree.SelectItem(Item(picker->m_tree, "相册"));
+    EXPECT_EQ(picker->GetSelectionKind(), dlg_cptree::kTypeItem);
+    CRect client;
+    picker->m_tree.GetClientRect(&client);
+    const LPARAM below = MAKELPARAM(client.Width() / 2, client.Height() - 4);
+    picker->m_tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, below);
+    picker->m_tree.SendMessage(WM_LBUTTONUP, 0, below);
+    EXPECT_EQ(picker->GetSelectionKind(), dlg_cptree::kNothing);
+    EXPECT_EQ(Caption(d, IDC_CPTREE_ADD), "添加分类");
+    ModalScript::Press(d, IDOK);
+  });
+  dlg_cptree picker;
+  EXPECT_EQ(picker.DoModal(), IDOK);
+  EXPECT_TRUE(picker.m_strProduct.IsEmpty());
+}
+
+}  // namespace
