@@ -380,7 +380,7 @@ void CKTControlComboBox::OnEditKillFocus() {
 }
 
 void CKTControlComboBox::OnUnderlineActivate() {
-  // The keyboard tips, once the manager shows them, are hidden first.
+  if (CKTCommandBars* pCommandBars = GetCommandBars()) pCommandBars->HideKeyboardTips();
   SetFocused(TRUE);
 }
 

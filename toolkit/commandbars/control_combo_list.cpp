@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/control_combo_box.h"
 #include "toolkit/commandbars/self_reference.h"
+#include "toolkit/commandbars/stored_counts.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/mouse_manager.h"
@@ -36,8 +37,6 @@ constexpr int kIconRowExtra = 4;
 constexpr int kListFrameHeight = 4;
 // The frame colour of the open list (palette).
 constexpr int kListFrameColor = 43;
-// The most entries a stored list may claim; more is damaged state.
-constexpr DWORD kMaxStoredItems = 4096;
 constexpr UINT kRightToLeftStyles = WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR;
 
 }  // namespace
@@ -330,7 +329,7 @@ void CKTControlComboBoxList::DoPropExchange(CKTPropExchange* pPX) {
     if (!m_hWnd) CreateListBox();
     DWORD nCount = pSection->ReadCount();
     // A count beyond what a list holds is damaged state.
-    if (nCount > kMaxStoredItems) nCount = 0;
+    if (nCount > kKTMaxStoredItems) nCount = 0;
     for (DWORD i = 0; i < nCount && m_hWnd; ++i) {
       CString strKey;
       strKey.Format("Item%u", i);

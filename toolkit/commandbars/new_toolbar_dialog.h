@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/afx/afx_win.h"
+#include "toolkit/commandbars/command_bars_defs.h"
 
 class CKTCommandBar;
 class CKTCommandBars;
@@ -20,10 +21,8 @@ class CKTCommandBars;
 #define KT_IDS_TOOLBAR_NAME_TAKEN 9166    // takes the name
 #define KT_IDS_RENAME_TOOLBAR 9167        // the caption when renaming
 
-// The bar ids of toolbars the user creates: 0xE800 up to, not including,
-// 0xE8FF.
-#define KT_FIRST_USER_TOOLBAR_ID 0xE800
-#define KT_USER_TOOLBAR_ID_LIMIT 0xE8FF
+// One past the last bar id of the toolbars the user creates.
+#define KT_USER_TOOLBAR_ID_LIMIT (KT_LAST_USER_TOOLBAR_ID + 1)
 
 class CKTNewToolbarDlg : public CDialog {
  public:
