@@ -223,3 +223,46 @@ TEST(ControlLists, TheControlClassesFillTheirSerialSlots) {
 
 }  // namespace
 }  // namespace cbtest
+
+namespace cbtest {
+namespace {
+
+// Without an OLE container document there are no verbs, and without the
+// tab workspace no workspace commands: both placeholders remove what they
+// made before and generate nothing.
+TEST_F(ListPlaceholders, OleVerbsAndWorkspaceActionsGenerateNothingWithoutTheirDocumentOrWorkspace) {
+  CKTControl* ole = Controls()->AddByType(ktControlButton, KT_ID_FIRST_OLE_VERB);
+  ASSERT_NE(ole, nullptr);
+  Controls()->Remove(ole);
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, KT_ID_FIRST_OLE_VERB, KT_OLE_VERBS_MARKER);
+  ASSERT_TRUE(Controls()->LoadMenu(&menu));
+  ole = Controls()->GetAt(0);
+  ASSERT_TRUE(ole->IsKindOf(RUNTIME_CLASS(CKTControlOleItems)));
+  // A verbs popup left from before goes; another control stays.
+  Controls()->AddByType(ktControlPopup, 0, KT_OLE_POPUP_PARAMETER, 1, TRUE);
+  Controls()->AddByType(ktControlButton, 100);
+  const DWORD hideBefore = ole->GetHideFlags();
+  ole->OnCalcDynamicSize(0);
+  ASSERT_EQ(Controls()->GetCount(), 2);
+  EXPECT_EQ(Controls()->GetAt(1)->GetID(), 100);
+  EXPECT_EQ(ole->GetHideFlags(), hideBefore);  // stays as it is
+
+  CKTControl* actions = Controls()->AddByType(ktControlButton, KT_ID_TABWORKSPACE, nullptr, 0);
+  ASSERT_NE(actions, nullptr);
+  Controls()->AddByType(ktControlButton, 9157, nullptr, 1, TRUE);
+  Controls()->AddByType(ktControlButton, 9155, nullptr, 2, TRUE);
+  actions->OnCalcDynamicSize(0);
+  ASSERT_EQ(Controls()->GetCount(), 3);
+  EXPECT_EQ(Controls()->GetAt(1), ole);
+  // Workspace actions do not show themselves in customise mode either.
+  bars->SetCustomizeMode(TRUE);
+  actions->SetHideFlags(KT_HIDE_HIDDEN);
+  actions->OnCalcDynamicSize(0);
+  EXPECT_EQ(actions->GetHideFlags(), static_cast<DWORD>(KT_HIDE_HIDDEN));
+  bars->SetCustomizeMode(FALSE);
+}
+
+}  // namespace
+}  // namespace cbtest
