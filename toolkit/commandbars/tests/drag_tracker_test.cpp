@@ -264,3 +264,28 @@ TEST_F(DragTracker, AltDragMovesAndCtrlAltDragCopiesAButton) {
 
 }  // namespace
 }  // namespace cbtest
+
+namespace cbtest {
+namespace {
+
+// Bars are tried from the last registered: a bar inside another one is the
+// target over its own area.
+TEST_F(DragTracker, TheLastRegisteredBarUnderTheCursorIsTried) {
+  CRect rcSecond;
+  second->GetClientRect(&rcSecond);
+  TestBar* inner = new TestBar;
+  inner->SetCommandBars(bars);
+  ASSERT_TRUE(inner->Make(second, ktBarTop, CRect(0, 0, rcSecond.Width(), rcSecond.Height())));
+  ASSERT_TRUE(tracker->IsRegistered(inner));
+  CPoint over = Centre(second, 1);
+  QueueMove(over);
+  QueueProbe();
+  QueueKey(WM_KEYDOWN, VK_ESCAPE);
+  EXPECT_EQ(tracker->Track(first->GetControl(0), FALSE), static_cast<DROPEFFECT>(KT_DRAG_CANCELLED));
+  EXPECT_EQ(targets, std::vector<CKTCommandBar*>{inner});
+  inner->DestroyWindow();
+  inner->InternalRelease();
+}
+
+}  // namespace
+}  // namespace cbtest
