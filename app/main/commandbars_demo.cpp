@@ -14,8 +14,13 @@
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
+#include "platform/afx/afx_app_mru.h"
 #include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/control_combo_box.h"
+#include "toolkit/commandbars/control_extended.h"
+#include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/commandbars/scroll_bar_ctrl.h"
 #include "toolkit/commandbars/frame_wnd.h"
@@ -125,6 +130,28 @@ std::string SuffixedScreenshotPath(const char* pszSuffix) {
 constexpr UINT kOpenFileMenu = WM_APP + 4;
 constexpr UINT_PTR kMenuShotTimer = 1;
 constexpr UINT kMenuShotDelay = 100;
+// Then the search combo's list is opened by keys and shot, then the
+// toolbars context menu.
+constexpr UINT kOpenComboList = WM_APP + 7;
+constexpr UINT kOpenToolbarsMenu = WM_APP + 8;
+constexpr UINT_PTR kComboShotTimer = 12;
+constexpr UINT_PTR kToolbarsShotTimer = 13;
+
+// The controls toolbar and its commands.
+constexpr UINT kControlsToolBarId = 0xE803;
+constexpr UINT kSearchCommand = 0x8101;
+constexpr UINT kStyleCommand = 0x8102;
+constexpr UINT kLabelCommand = 0x8103;
+constexpr UINT kPhotoCheckCommand = 0x8104;
+constexpr UINT kAlbumRadioCommand = 0x8105;
+constexpr UINT kLinkCommand = 0x8106;
+constexpr UINT kSelectorPopupCommand = 0x8107;
+constexpr UINT kSelectorCommand = 0x8108;
+constexpr int kSearchWidth = 140;
+const char* const kSearchEntries[] = {"张伟", "王芳", "李娜", "刘洋", "陈静", "杨帆"};
+const char* const kStyleEntries[] = {"婚纱照", "写真", "儿童照", "全家福"};
+// The demo's own recent files, shown in the File menu.
+const char* const kRecentFiles[] = {"C:\\影楼\\二〇二四年客户.tams", "C:\\影楼\\样片&套系.tams"};
 
 // The frame makes its command bars as the program's frame does: the menu
 // bar from the demo menu, a toolbar from the demo's toolbar resource docked
@@ -149,6 +176,8 @@ class DemoFrame : public CKTFrameWnd {
       SetTimer(kDemoProgressTimer, kDemoProgressPeriod, nullptr);
       m_pFloating = pEdit;
     }
+    AddControlsToolBar(pBars);
+    AddRecentFiles(pBars);
     if (g_nDemoToolTipKind >= 0) pBars->GetToolTipContext()->SetStyle(g_nDemoToolTipKind);
     pBars->GetCommandBarsOptions()->ToolBarAccelTips = TRUE;
     pBars->GetCommandBarsOptions()->bShowKeyboardTips = HasSwitch("--keytips");
@@ -158,6 +187,62 @@ class DemoFrame : public CKTFrameWnd {
       m_bStateLoaded = true;
     }
     return 0;
+  }
+  // A toolbar of the other controls: a search combo that completes typed
+  // names, a style list, a label, a check box, a radio button, a link and
+  // a grid selector in a popup.
+  void AddControlsToolBar(CKTCommandBars* pBars) {
+    CKTToolBar* pBar = pBars->Add("控件", kControlsToolBarId);
+    if (!pBar) return;
+    CKTControls* pControls = pBar->GetControls();
+    if (auto* pSearch = static_cast<CKTControlComboBox*>(pControls->AddByType(ktControlComboBox, kSearchCommand))) {
+      pSearch->SetDropDownListStyle(TRUE);
+      pSearch->EnableAutoComplete(TRUE);
+      pSearch->SetEditHint("搜索");
+      pSearch->SetWidth(kSearchWidth);
+      for (const char* pEntry : kSearchEntries) pSearch->AddString(pEntry);
+      m_pSearch = pSearch;
+    }
+    if (auto* pStyle = static_cast<CKTControlComboBox*>(pControls->AddByType(ktControlComboBox, kStyleCommand))) {
+      for (const char* pEntry : kStyleEntries) pStyle->AddString(pEntry);
+      pStyle->SetCurSel(0);
+    }
+    if (CKTControl* pLabel = pControls->AddByType(ktControlLabel, kLabelCommand)) {
+      pLabel->SetCaption("选项:");
+      pLabel->SetBeginGroup(TRUE);
+    }
+    if (CKTControl* pCheck = pControls->AddByType(ktControlCheckBox, kPhotoCheckCommand)) pCheck->SetCaption("精修");
+    if (CKTControl* pRadio = pControls->AddByType(ktControlRadioButton, kAlbumRadioCommand)) pRadio->SetCaption("相册");
+    if (CKTControl* pLink = pControls->AddControl(new CKTControlHyperlink, kLinkCommand)) {
+      pLink->SetCaption("帮助");
+      pLink->SetTooltip("http://localhost/");
+      pLink->SetBeginGroup(TRUE);
+    }
+    if (CKTControl* pPopup = pControls->AddByType(ktControlPopup, kSelectorPopupCommand)) {
+      pPopup->SetCaption("表格");
+      if (CKTCommandBar* pGrid = pPopup->GetCommandBar())
+        pGrid->GetControls()->AddControl(new CKTControlSelector, kSelectorCommand);
+    }
+  }
+  // The File menu lists the demo's recent files before Exit.
+  void AddRecentFiles(CKTCommandBars* pBars) {
+    CWinApp* pApp = AfxGetApp();
+    if (!pApp) return;
+    if (!pApp->m_pRecentFileList) {
+      pApp->m_pRecentFileList = new CRecentFileList(0, "Recent File List", "File%d", 4);
+      for (const char* pFile : kRecentFiles) pApp->m_pRecentFileList->Add(pFile);
+    }
+    CKTMenuBar* pMenuBar = pBars->GetMenuBar();
+    CKTControl* pFile = pMenuBar ? pMenuBar->GetControl(0) : nullptr;
+    CKTCommandBar* pFileMenu = pFile ? pFile->GetCommandBar() : nullptr;
+    if (!pFileMenu) return;
+    const int nExit = pFileMenu->GetControls()->IndexOf(ID_APP_EXIT);
+    CKTControl* pRecent =
+        pFileMenu->GetControls()->AddByType(ktControlButton, KT_ID_RECENTFILELIST, nullptr, nExit, FALSE);
+    if (pRecent) {
+      pRecent->SetCaption("最近的文件");
+      pRecent->SetBeginGroup(TRUE);
+    }
   }
   // The bars' state is saved at every close.
   afx_msg void OnClose() {
@@ -211,16 +296,63 @@ class DemoFrame : public CKTFrameWnd {
       StepDemoProgress(m_pProgress);
       return;
     }
-    if (nIDEvent != kMenuShotTimer) {
+    if (nIDEvent != kMenuShotTimer && nIDEvent != kComboShotTimer && nIDEvent != kToolbarsShotTimer) {
       CKTFrameWnd::OnTimer(nIDEvent);
       return;
     }
-    KillTimer(kMenuShotTimer);
-    DemoScreenshot(this, HasSwitch("--keytips") ? SuffixedScreenshotPath("-keytips") : DemoMenuScreenshotPath());
-    CKTCommandBars::ClosePopups(GetCommandBars());
-    if (CKTMenuBar* pMenuBar = GetCommandBars()->GetMenuBar()) pMenuBar->SetTrackingMode(0);
-    PostMessage(m_bStateLoaded ? WM_CLOSE : kMoveBars);
+    KillTimer(nIDEvent);
+    if (nIDEvent == kMenuShotTimer) {
+      DemoScreenshot(this, HasSwitch("--keytips") ? SuffixedScreenshotPath("-keytips") : DemoMenuScreenshotPath());
+      CKTCommandBars::ClosePopups(GetCommandBars());
+      if (CKTMenuBar* pMenuBar = GetCommandBars()->GetMenuBar()) pMenuBar->SetTrackingMode(0);
+      PostMessage(kOpenComboList);
+    } else if (nIDEvent == kComboShotTimer) {
+      DemoScreenshot(this, SuffixedScreenshotPath("-combo"));
+      if (m_pSearch) m_pSearch->OnKeyboardHookKeyDown(VK_ESCAPE, 0);
+      CKTCommandBars::ClosePopups(GetCommandBars());
+      PostMessage(kOpenToolbarsMenu);
+    } else if (nIDEvent == kToolbarsShotTimer) {
+      DemoScreenshot(this, SuffixedScreenshotPath("-toolbars"));
+      CKTCommandBars::ClosePopups(GetCommandBars());
+      PostMessage(m_bStateLoaded ? WM_CLOSE : kMoveBars);
+    }
   }
+  // The toolbars context menu: the Customize entry gets its caption here.
+  LRESULT OnToolbarsContextMenu(WPARAM, LPARAM lParam) {
+    CKTCommandBar* pPopup = reinterpret_cast<CKTCommandBar*>(lParam);
+    if (CKTControl* pCustomize = pPopup ? pPopup->GetControls()->FindControlEx(0, KT_ID_CUSTOMIZE, FALSE, FALSE) : nullptr)
+      pCustomize->SetCaption("自定义(&C)...");
+    return 0;
+  }
+  // The search combo takes the focus and F4 opens its list.
+  LRESULT OnOpenComboList(WPARAM, LPARAM) {
+    if (m_pSearch && m_pSearch->GetEditCtrl() && m_pSearch->GetEditCtrl()->GetSafeHwnd()) {
+      m_pSearch->GetEditCtrl()->SetFocus();
+      platform::display::InjectKey(VK_F4, 0x3E, true);
+      platform::display::InjectKey(VK_F4, 0x3E, false);
+    }
+    SetTimer(kComboShotTimer, kMenuShotDelay, nullptr);
+    return 0;
+  }
+  // A right click on the controls toolbar shows the toolbars menu.
+  LRESULT OnOpenToolbarsMenu(WPARAM, LPARAM) {
+    SetTimer(kToolbarsShotTimer, kMenuShotDelay, nullptr);
+    if (CKTToolBar* pBar = GetCommandBars()->GetToolBar(kControlsToolBarId)) {
+      CRect rc;
+      pBar->GetWindowRect(&rc);
+      const int x = rc.right - 4;
+      const int y = rc.CenterPoint().y;
+      platform::display::InjectMouseMove(x, y);
+      platform::display::InjectMouseButton(platform::display::MouseButton::Right, true, x, y);
+      platform::display::InjectMouseButton(platform::display::MouseButton::Right, false, x, y);
+    }
+    return 0;
+  }
+  // The frame takes the Customize command, which makes its bars
+  // customisable: Alt+drag moves a button to another toolbar (Ctrl+Alt
+  // copies it), and a button dropped away from every bar is removed until
+  // the program ends. The customise dialog itself is not offered.
+  afx_msg void OnCustomize() {}
   afx_msg void OnAbout() { MessageBox("婚纱影楼客户管理的命令栏演示。", "关于演示", MB_OK | MB_ICONINFORMATION); }
   DECLARE_MESSAGE_MAP()
 
@@ -229,16 +361,21 @@ class DemoFrame : public CKTFrameWnd {
   bool m_bStateLoaded = false;        // started with --load-state
   CKTControlProgress* m_pProgress = nullptr;  // the toolbar's
   CComboBox m_combo;                          // hosted on the toolbar
+  CKTControlComboBox* m_pSearch = nullptr;    // the controls toolbar's
 };
 IMPLEMENT_DYNCREATE(DemoFrame, CKTFrameWnd)
 BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_WM_CREATE()
   ON_MESSAGE(kTakeScreenshot, OnTakeScreenshot)
   ON_MESSAGE(kOpenFileMenu, OnOpenFileMenu)
+  ON_MESSAGE(kOpenComboList, OnOpenComboList)
+  ON_MESSAGE(WM_KT_TOOLBARSCONTEXTMENU, OnToolbarsContextMenu)
+  ON_MESSAGE(kOpenToolbarsMenu, OnOpenToolbarsMenu)
   ON_MESSAGE(kMoveBars, OnMoveBars)
   ON_WM_CLOSE()
   ON_WM_TIMER()
   ON_COMMAND(kAboutCommand, OnAbout)
+  ON_COMMAND(KT_ID_CUSTOMIZE, OnCustomize)
 END_MESSAGE_MAP()
 
 // Below the bars the view lists the command bars' state: the bars, the
@@ -282,6 +419,8 @@ class DemoView : public CView {
   // The toolbar's commands handled here; Cut is left without a handler.
   afx_msg void OnHandled() {}
   afx_msg void OnUpdateChecked(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
+  // The controls toolbar's commands and the recent files do nothing here.
+  afx_msg void OnControlCommand(UINT) {}
   afx_msg void OnSize(UINT nType, int cx, int cy) {
     CView::OnSize(nType, cx, cy);
     PlaceScrollBar();
@@ -398,6 +537,8 @@ BEGIN_MESSAGE_MAP(DemoView, CView)
   ON_COMMAND(0xE125, OnHandled)
   ON_COMMAND(0xE12B, OnHandled)
   ON_UPDATE_COMMAND_UI(kCheckedCommand, OnUpdateChecked)
+  ON_COMMAND_RANGE(kSearchCommand, kSelectorCommand, OnControlCommand)
+  ON_COMMAND_RANGE(0xE110, 0xE11F, OnControlCommand)
 END_MESSAGE_MAP()
 
 class DemoApp : public DemoDocumentApp {

@@ -114,9 +114,11 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCSTR lpszCu
   if (nIndex < 0 || nIndex >= m_nSize || m_arrNames[nIndex].IsEmpty()) return FALSE;
   char szName[MAX_PATH + 1];
   const CString& strPath = m_arrNames[nIndex];
-  if (lpszCurDir && nCurDir > 0 && nCurDir < strPath.GetLength() && strPath[nCurDir] == '\\' &&
+  // The folder may come with its trailing backslash or without it.
+  const bool bTrailing = lpszCurDir && nCurDir > 0 && lpszCurDir[nCurDir - 1] == '\\';
+  if (lpszCurDir && nCurDir > 0 && nCurDir < strPath.GetLength() && (bTrailing || strPath[nCurDir] == '\\') &&
       _strnicmp(lpszCurDir, strPath.GetString(), (size_t)nCurDir) == 0)
-    lstrcpynA(szName, strPath.GetString() + nCurDir + 1, (int)sizeof szName);
+    lstrcpynA(szName, strPath.GetString() + nCurDir + (bTrailing ? 0 : 1), (int)sizeof szName);
   else
     lstrcpynA(szName, strPath.GetString(), (int)sizeof szName);
   if (m_nMaxDisplayLength != -1) AfxAbbreviateName(szName, m_nMaxDisplayLength, bAtLeastName);

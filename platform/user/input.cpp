@@ -397,6 +397,9 @@ void InjectMouseButton(MouseButton b, bool down, int x, int y) {
       St().async[vk] |= 0x80;
     else
       St().async[vk] &= static_cast<BYTE>(~0x80);
+    // A click while Alt is held (Alt+drag) makes Alt's release an ordinary
+    // one, as a key between would.
+    if (down) St().altAlone = false;
   }
   WORD xb = b == MouseButton::X1 ? XBUTTON1 : b == MouseButton::X2 ? XBUTTON2 : 0;
   RouteMouse(ButtonMessage(b, down), xb, CursorPos());

@@ -9,6 +9,7 @@
 // application's own loop still ends.
 #include "toolkit/commandbars/command_bar_internal.h"
 #include "toolkit/commandbars/command_bars_internal.h"
+#include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/command_bars_context_menus.h"
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/controls.h"
@@ -30,12 +31,6 @@ constexpr DWORD kListEntryFlags = KT_CONTROLFLAG_MANUAL_UPDATE;
 // in its own popup would share, and so keep alive, the popup it sits in.
 BOOL IsToolBarOwnButton(const CKTControl* pControl) {
   return pControl->GetID() == KT_ID_TOOLBAR_EXPAND || pControl->GetID() == KT_ID_TOOLBAR_CLOSE;
-}
-
-CString DoubleAmpersands(const CString& strText) {
-  CString strResult = strText;
-  strResult.Replace("&", "&&");
-  return strResult;
 }
 
 }  // namespace
@@ -154,12 +149,7 @@ CKTPopupBar* CKTCommandBars::GetToolbarsPopup() {
     if (pBar) pBar->InternalRelease();
     return nullptr;
   }
-  // The toolbar entries come with the toolbars list; the Customize entry
-  // is here already.
-  if (m_bCustomizeAvail) {
-    CKTControl* pCustomize = pPopup->GetControls()->AddByType(ktControlButton, KT_ID_CUSTOMIZE);
-    if (pCustomize) pCustomize->SetBeginGroup(pPopup->GetControlCount() > 1);
-  }
+  FillToolbarsList(pPopup, 0, KT_ID_TOOLBARS_LIST, TRUE, FALSE);
   return pPopup;
 }
 

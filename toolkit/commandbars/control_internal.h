@@ -16,6 +16,13 @@
 //   the button and popup controls; the actions.
 // ---- control_action_persist.cpp ----
 //   the action's saved form (the controls' is in controls_persist.cpp).
+// ---- control_combo_box.cpp, control_combo_list.cpp ----
+//   the combo box; its drop-down list bars. Its edit window is in
+//   command_bar_edit_ctrl.cpp, the shell suggestion watcher in
+//   combo_auto_complete.cpp.
+// ---- control_extended.cpp, control_lists.cpp ----
+//   labels, check boxes, radio buttons, the link and the selector; the
+//   list placeholders and the toolbars list they share with the manager.
 #pragma once
 
 #include "toolkit/commandbars/command_bar.h"

@@ -4,8 +4,8 @@
 // without an id) before it only give it a group mark; an item with a
 // sub-menu whose text ends in a tab and a non-zero number takes that number
 // as its id; the site may fill the creation request itself (message
-// 0x285E); otherwise a button or a popup is made (kinds whose classes come
-// later skip the item); the control is bound to an action when the manager
+// 0x285E); otherwise a button, a popup or a list placeholder (recent files
+// at 0xE110, the OLE verbs at 0xE210 marked by its text) is made; the control is bound to an action when the manager
 // keeps actions (reserved ids too), else it takes the id and the item's
 // text; the default item is marked; the site hears of the new control
 // (0x285F). A menu break starts a new column (flag 0x80), a menu-bar break
@@ -16,21 +16,19 @@
 // among it: the collection and its bar are held for the time.
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/control_button.h"
+#include "toolkit/commandbars/control_combo_box.h"
 #include "toolkit/commandbars/control_custom.h"
 #include "toolkit/commandbars/control_edit.h"
+#include "toolkit/commandbars/control_extended.h"
+#include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/controls_internal.h"
 #include "toolkit/foundation/resource_manager.h"
 #include "toolkit/themes/paint_manager.h"
 
 namespace {
 
-// The class library's special command ids a menu item or a button may carry.
-constexpr int kIdToolbarsList = 0xE800;   // the toolbars list
-constexpr int kIdFirstRecentFile = 0xE110;
-constexpr int kIdFirstOleVerb = 0xE210;
-constexpr UINT kIdFirstMDIChild = 0xFF00;  // the MDI window list's items: never imported
-// The text by which a menu marks the place of the OLE verbs.
-constexpr char kOleVerbsPlaceholder[] = "<<OLE VERBS GO HERE>>";
+// The MDI window list's items are never imported.
+constexpr UINT kIdFirstMDIChild = KT_ID_FIRST_MDICHILD;
 
 // The id a sub-menu item gives itself: the menu loader puts the sub-menu's
 // handle there, which is no id.
@@ -76,20 +74,33 @@ CKTControl* CKTControls::CreatePopupControl(int nType, int nId, const CString& s
 CKTControl* CKTControls::CreateControlOfType(int nType, int nId, BOOL bTemporary, BOOL bFromMenu,
                                              const CString& strCaption) {
   if (KTIsPopupControlType(nType)) return CreatePopupControl(nType, nId, strCaption);
-  if (nType == ktControlEdit) return new CKTControlEdit;
-  // A custom control has no window to host when it comes from a menu.
-  if (nType == ktControlCustom) return bFromMenu ? nullptr : new CKTControlCustom;
-  if (nType != ktControlButton) {
-    // Combo boxes, labels, check boxes, radio buttons and galleries come
-    // with their classes.
-    return nullptr;
+  switch (nType) {
+    case ktControlComboBox:
+      return new CKTControlComboBox(GetCommandBars());
+    case ktControlEdit:
+      return new CKTControlEdit;
+    case ktControlCustom:
+      // A custom control has no window to host when it comes from a menu.
+      return bFromMenu ? nullptr : new CKTControlCustom;
+    case ktControlLabel:
+      return new CKTControlLabel;
+    case ktControlCheckBox:
+      return new CKTControlCheckBox;
+    case ktControlRadioButton:
+      return new CKTControlRadioButton;
+    case ktControlButton:
+      break;
+    default:
+      // Galleries come with their class.
+      return nullptr;
   }
-  // The list placeholders (window list, workspace actions, toolbars list,
-  // recent files, OLE items) come with their classes.
-  if (nId == KT_ID_WINDOWLIST || nId == KT_ID_TABWORKSPACE || nId == kIdToolbarsList) return nullptr;
-  if (nId == KT_ID_RECENTFILELIST && !bTemporary) return nullptr;
-  if (bFromMenu && nId == kIdFirstRecentFile) return nullptr;
-  if (bFromMenu && nId == kIdFirstOleVerb && strCaption == kOleVerbsPlaceholder) return nullptr;
+  // The list placeholders.
+  if (nId == KT_ID_WINDOWLIST) return new CKTControlWindowList;
+  if (nId == KT_ID_TABWORKSPACE) return new CKTControlWorkspaceActions;
+  if (nId == KT_ID_TOOLBARS_LIST) return new CKTControlToolbars;
+  if (nId == KT_ID_RECENTFILELIST && !bTemporary) return new CKTControlRecentFileList;
+  if (bFromMenu && nId == KT_ID_FIRST_RECENT_FILE) return new CKTControlRecentFileList;
+  if (bFromMenu && nId == KT_ID_FIRST_OLE_VERB && strCaption == KT_OLE_VERBS_MARKER) return new CKTControlOleItems;
   return new CKTControlButton;
 }
 

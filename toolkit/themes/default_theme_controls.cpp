@@ -15,6 +15,7 @@
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/control_combo_box.h"
 #include "toolkit/commandbars/control_edit.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/image_manager.h"
@@ -283,7 +284,24 @@ CSize CKTDefaultTheme::DrawListBoxControl(CDC* pDC, CKTControl* pControl, CRect 
 // ---- Fields of edits and combo boxes
 
 CSize CKTDefaultTheme::DrawControlComboBox(CDC* pDC, CKTControlComboBox* pComboBox, BOOL bDraw) {
-  return CKTPaintManager::DrawControlComboBox(pDC, pComboBox, bDraw);
+  const CSize size = CKTPaintManager::DrawControlComboBox(pDC, pComboBox, bDraw);
+  CKTCommandBar* pBar = pComboBox->GetParent();
+  if (!bDraw || (pBar && pBar->GetType() == ktBarTypePopup)) return size;
+  CKTFontDC font(pDC, &m_fontIconTitle);
+  const CRect r = pComboBox->GetRect();
+  const CRect f(r.left + pComboBox->GetLabelWidth(), r.top, r.right, r.bottom);
+  const int x = r.right - pComboBox->GetThumbWidth();
+  const BOOL bEnabled = pComboBox->GetEnabled();
+  if (bEnabled) {
+    CRect rcInside = f;
+    rcInside.DeflateRect(1, 1);
+    Rectangle(pDC, rcInside, ktPaletteWindow, ktPaletteWindow);
+  }
+  pComboBox->DrawEditText(pDC, CRect(f.left + 3, f.top + 1, x + 1, f.bottom - 1));
+  DrawComboBoxDropDownButton(pDC, CRect(x, r.top, r.right, r.bottom), bEnabled, pComboBox->GetSelected(),
+                             pComboBox->GetDroppedState());
+  DrawControlEditFrame(pDC, f, bEnabled, pComboBox->GetSelected());
+  return size;
 }
 
 CSize CKTDefaultTheme::DrawControlEdit(CDC* pDC, CKTControlEdit* pEdit, BOOL bDraw) {

@@ -14,6 +14,7 @@
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/control_combo_box.h"
 #include "toolkit/commandbars/control_edit.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/draw_helpers.h"
@@ -221,8 +222,16 @@ void CKTOfficeTheme::DrawImage(CDC* pDC, CPoint pt, CSize sz, CKTImageManagerIco
 // ---- Fields of combo boxes and edits
 
 CSize CKTOfficeTheme::DrawControlComboBox(CDC* pDC, CKTControlComboBox* pComboBox, BOOL bDraw) {
-  // The combo box class draws its field through DrawComboBoxField.
-  return CKTPaintManager::DrawControlComboBox(pDC, pComboBox, bDraw);
+  const CSize size = CKTPaintManager::DrawControlComboBox(pDC, pComboBox, bDraw);
+  CKTCommandBar* pBar = pComboBox->GetParent();
+  if (!bDraw || (pBar && pBar->GetType() == ktBarTypePopup)) return size;
+  const CRect rcText = DrawComboBoxField(pDC, pComboBox->GetRect(), pComboBox->GetLabelWidth(),
+                                         pComboBox->GetThumbWidth(), pComboBox->GetEnabled(),
+                                         pComboBox->GetSelected(), pComboBox->GetDroppedState(),
+                                         pBar ? pBar->GetType() : ktBarTypeNormal, pBar ? pBar->GetPosition() : ktBarTop);
+  CKTFontDC font(pDC, &m_fontIconTitle);
+  pComboBox->DrawEditText(pDC, rcText);
+  return size;
 }
 
 CSize CKTOfficeTheme::DrawControlEdit(CDC* pDC, CKTControlEdit* pEdit, BOOL bDraw) {

@@ -11,13 +11,15 @@
 // with the caption beside it, each kind of control with its own size
 // rules; every size through the control's fixed width and height.
 //
-// Edits measure and draw their labels in DrawControlEdit; combo boxes
-// through their own operation, which comes with their class.
+// Edits and combo boxes measure and draw their labels here
+// (DrawControlEdit, DrawControlComboBox); the themes draw the fields around
+// what these leave.
 #include <algorithm>
 
 #include "platform/kernel/mathapi.h"
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/control_combo_box.h"
 #include "toolkit/commandbars/control_edit.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/image_manager.h"
@@ -43,8 +45,8 @@ CSize CKTPaintManager::DrawControl(CDC* pDC, CKTControl* pControl, BOOL bDraw) {
                  ? DrawControlEdit(pDC, static_cast<CKTControlEdit*>(pControl), bDraw)
                  : CSize(0, 0);
     case ktControlComboBox:
-      // The combo box class measures and draws it (DrawControlComboBox)
-      // once it exists.
+      if (CKTControlComboBox* pComboBox = DYNAMIC_DOWNCAST(CKTControlComboBox, pControl))
+        return DrawControlComboBox(pDC, pComboBox, bDraw);
       return CSize(0, 0);
     default:
       break;
@@ -149,7 +151,74 @@ COLORREF CKTPaintManager::GetControlEditBackColor(CKTControl* pControl) {
   return pControl && pControl->GetEnabled() ? ktPaletteWindow : ktPaletteButtonFace;
 }
 
-CSize CKTPaintManager::DrawControlComboBox(CDC*, CKTControlComboBox*, BOOL) { return CSize(0, 0); }
+// ---- Combo box labels
+
+namespace {
+
+constexpr int kLabelExtra = 5;            // after the caption
+constexpr int kLabelIconExtra = 4;        // after an icon in front of the label
+constexpr int kLabelIconInset = 3;        // the icon's left inset when drawn
+constexpr int kLabelCaptionInset = 2;     // the caption's left inset
+constexpr int kLabelCaptionAfterIcon = 6; // the caption's gap after an icon
+
+}  // namespace
+
+CSize CKTPaintManager::DrawControlComboBox(CDC* pDC, CKTControlComboBox* pComboBox, BOOL bDraw) {
+  CKTCommandBar* pBar = pComboBox->GetParent();
+  const BOOL bPopupBar = pBar && pBar->GetType() == ktBarTypePopup;
+  const BOOL bCaption = pComboBox->IsCaptionVisible();
+  CString strCaption = pComboBox->GetCaption();
+  StripMnemonics(strCaption);
+  const CRect rc = pComboBox->GetRect();
+  CKTImageManagerIcon* pImage = pComboBox->IsImageVisible() ? pComboBox->GetImage(pComboBox->GetIconSize().cx) : nullptr;
+  if (bDraw) {
+    if (bPopupBar) return DrawControlPopupParent(pDC, pComboBox, TRUE);
+    int nCaptionLeft = rc.left + kLabelCaptionInset;
+    if (pImage) {
+      const CSize szIcon = pComboBox->GetIconSize();
+      DrawImage(pDC, CPoint(rc.left + kLabelIconInset, (rc.top + rc.bottom - szIcon.cy) / 2), szIcon, pImage, 0, 0,
+                pComboBox->GetEnabled(), FALSE, FALSE);
+      nCaptionLeft = rc.left + szIcon.cx + kLabelCaptionAfterIcon;
+    }
+    if (bCaption) {
+      CKTFontDC font(pDC, GetRegularFont(this));
+      pDC->SetTextColor(GetRectangleTextColor(FALSE, FALSE, pComboBox->GetEnabled(), FALSE, FALSE,
+                                              pBar ? pBar->GetType() : ktBarTypeNormal,
+                                              pBar ? pBar->GetPosition() : ktBarTop));
+      DrawControlCaption(pDC, pComboBox, CRect(nCaptionLeft, rc.top, rc.left + pComboBox->GetLabelWidth(), rc.bottom),
+                         TRUE, FALSE, FALSE, FALSE);
+    }
+    return CSize(0, 0);
+  }
+  int nHeight = 0;
+  {
+    CKTFontDC font(pDC, &m_fontIconTitle);
+    nHeight = GetFieldControlHeight(pDC->GetTextExtent(" ").cy, TRUE);
+  }
+  const int nThumb = GetComboDropDownWidth(nHeight);
+  int nLabel = 0;
+  {
+    CKTFontDC font(pDC, GetRegularFont(this));
+    if (bCaption && m_nEditHeight <= 0) nHeight = std::max(nHeight, pDC->GetTextExtent(" ").cy + kKTFieldPadding);
+    nLabel = pDC->GetTextExtent(strCaption).cx + kLabelExtra;
+  }
+  if (pComboBox->GetThumbWidth() != nThumb) pComboBox->SetThumbWidth(nThumb);
+  if (bPopupBar) {
+    const int nGripper = GetPopupBarGripperWidth(pBar) + m_nPopupTextGap + nLabel;
+    if (pComboBox->GetLabelWidth() != nGripper) pComboBox->SetLabelWidth(nGripper);
+    return CSize(GetPopupBarGripperWidth(pBar) + pComboBox->GetWidth(), nHeight);
+  }
+  int nIconPart = 0;
+  if (pImage) {
+    nIconPart = pComboBox->GetIconSize().cx + kLabelIconExtra;
+    if (pBar) nHeight = std::max(nHeight, static_cast<int>(pBar->GetButtonSize().cy));
+  }
+  const int nLabelWidth = nIconPart + (bCaption ? nLabel : 0);
+  if (pComboBox->GetLabelWidth() != nLabelWidth) pComboBox->SetLabelWidth(nLabelWidth);
+  return CSize(pComboBox->GetWidth(), nHeight);
+}
+
+
 void KTDrawEditBuddyButton(CKTPaintManager* pPaintManager, CDC* pDC, CKTControlEdit* pEdit) {
   const int nIconId = pEdit->GetBuddyButtonId();
   if (nIconId <= 0) return;

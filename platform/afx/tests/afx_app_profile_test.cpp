@@ -156,6 +156,21 @@ TEST(AfxAppMru, DisplayNamesAreAbbreviated) {
   }
 }
 
+// A file in the current folder is shown by its name alone, whether the
+// folder is given with its trailing backslash or without it.
+TEST(AfxAppMru, FilesOfTheCurrentFolderShowTheirNames) {
+  CRecentFileList list(0, "Recent", "File%d", 3);
+  list.Add("Z:\\data\\客户.db");
+  for (const char* dir : {"Z:\\data", "Z:\\data\\", "z:\\DATA\\"}) {
+    CString name;
+    ASSERT_TRUE(list.GetDisplayName(name, 0, dir, (int)strlen(dir)));
+    EXPECT_EQ(name, CString("客户.db")) << dir;
+  }
+  CString name;
+  ASSERT_TRUE(list.GetDisplayName(name, 0, "Z:\\dat", 6));
+  EXPECT_EQ(name, CString("Z:\\data\\客户.db"));
+}
+
 TEST(AfxAppCommandLine, ParamsSelectTheShellCommand) {
   struct Case {
     std::vector<std::pair<const char*, BOOL>> params;

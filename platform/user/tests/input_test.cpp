@@ -54,6 +54,20 @@ TEST_F(WmTest, AltReleasedAfterAKeyTheWindowNeverSawOpensNoMenu) {
   EXPECT_TRUE(KeyMenus(w).empty());
 }
 
+TEST_F(WmTest, AltReleasedAfterAClickOpensNoMenu) {
+  HWND w = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, EndMenusWhenIdle());
+  SetForegroundWindow(w);
+  SetFocus(w);
+  Pump();
+  Log().clear();
+  InjectKey(VK_MENU, 0, true);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, 50, 50);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, 50, 50);
+  InjectKey(VK_MENU, 0, false);
+  Pump();
+  EXPECT_TRUE(KeyMenus(w).empty());
+}
+
 TEST_F(WmTest, AltAloneF10AndAltKeySendKeyMenu) {
   // Alt alone and F10 start keyboard menu mode.
   HWND w = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr, EndMenusWhenIdle());

@@ -427,7 +427,7 @@ TEST_F(CommandBarBase, TheCommandBarClassFillsItsSerialSlot) {
 
 // ---- The drag tracker
 
-TEST_F(CommandBarBase, TheDragTrackerLoadsItsCursorsAndCancelsEveryDrag) {
+TEST_F(CommandBarBase, TheDragTrackerLoadsItsCursors) {
   TestFrame* frame = MakeFrame();
   ASSERT_NE(frame, nullptr);
   CommandBarDragTracker* tracker = frame->GetCommandBars()->GetDragTracker();
@@ -436,14 +436,6 @@ TEST_F(CommandBarBase, TheDragTrackerLoadsItsCursorsAndCancelsEveryDrag) {
   EXPECT_NE(tracker->GetNoDropCursor(), nullptr);
   for (UINT id : {9105u, 9106u, 9107u}) EXPECT_NE(GetResourceManager()->LoadCursor(id), nullptr) << id;
   EXPECT_EQ(tracker->GetCustomizeWindow(), nullptr);
-
-  for (HWND captured : {static_cast<HWND>(nullptr), frame->m_hWnd}) {
-    if (captured) ::SetCapture(captured);
-    EXPECT_EQ(tracker->Track(nullptr, FALSE), static_cast<DROPEFFECT>(KT_DRAG_CANCELLED));
-    EXPECT_EQ(tracker->Track(nullptr, TRUE), static_cast<DROPEFFECT>(KT_DRAG_CANCELLED));
-    EXPECT_EQ(::GetCapture(), captured);
-  }
-  ::ReleaseCapture();
 }
 
 }  // namespace

@@ -94,19 +94,35 @@ TEST_F(ManagerBars, APopupOfHiddenItemsIsHiddenOnlyWithAutoHideUnusedPopups) {
   EXPECT_FALSE(bars->IsControlHidden(sort));
 }
 
-TEST_F(ManagerBars, TheToolbarsContextMenuHoldsOnlyCustomize) {
+TEST_F(ManagerBars, TheToolbarsContextMenuListsTheToolbarsAndCustomizeLast) {
   for (bool customizable : {false, true}) {
     SCOPED_TRACE(customizable ? "customisable" : "not customisable");
     TestFrame* frame = customizable ? MakeFrame<CustomizableFrame>() : MakeFrame();
     ASSERT_NE(frame, nullptr);
     CKTCommandBars* bars = frame->GetCommandBars();
-    ASSERT_NE(bars->Add("工具", 0xE871), nullptr);
+    CKTToolBar* shown = bars->Add("工具&A", 0xE871);
+    CKTToolBar* hidden = bars->Add("格式", 0xE872);
+    CKTToolBar* fixed = bars->Add("固定", 0xE873);
+    ASSERT_TRUE(shown && hidden && fixed);
+    hidden->SetVisible(FALSE);
+    fixed->SetCloseable(FALSE);  // a toolbar that may not be closed is not listed
     CKTPopupBar* popup = bars->GetToolbarsPopup();
     ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(popup->GetControlCount(), customizable ? 1 : 0);
+    ASSERT_EQ(popup->GetControlCount(), customizable ? 3 : 2);
+    EXPECT_EQ(popup->GetControl(0)->GetCaption(), CString("工具&&A"));
+    EXPECT_EQ(popup->GetControl(0)->GetChecked(), TRUE);
+    EXPECT_EQ(popup->GetControl(1)->GetCaption(), CString("格式"));
+    EXPECT_EQ(popup->GetControl(1)->GetChecked(), FALSE);
+    EXPECT_TRUE(popup->GetControl(0)->IsTemporary());
     if (customizable) {
-      EXPECT_EQ(popup->GetControl(0)->GetID(), KT_ID_CUSTOMIZE);
+      EXPECT_EQ(popup->GetControl(2)->GetID(), KT_ID_CUSTOMIZE);
+      EXPECT_TRUE(popup->GetControl(2)->GetBeginGroup());
     }
+    // Executing an entry toggles its toolbar.
+    popup->GetControl(1)->OnExecute();
+    EXPECT_TRUE(hidden->IsVisible());
+    popup->GetControl(0)->OnExecute();
+    EXPECT_FALSE(shown->IsVisible());
     popup->InternalRelease();
   }
 }

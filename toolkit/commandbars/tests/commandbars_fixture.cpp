@@ -1,5 +1,7 @@
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
 
+#include "platform/kernel/modules.h"
+
 #include <cstring>
 
 #include "toolkit/foundation/bitmap_utils.h"
@@ -76,7 +78,7 @@ BOOL TestBar::Make(CWnd* pParent, int nPosition, const CRect& rc, int nType) {
 }
 
 BEGIN_MESSAGE_MAP(TestEdit, CKTCommandBarEditCtrl)
-  ON_COMMAND(kCopyCommand, OnCopy)
+  ON_MESSAGE(WM_COPY, OnCopy)
 END_MESSAGE_MAP()
 
 TrackedPopup::TrackedPopup() {
@@ -186,6 +188,30 @@ void CommandBarsFixture::AddTestIcon(CKTImageManager* pImages, UINT nId) {
   CKTImageManagerIconImage image;
   image.SetAlphaBitmap(hBitmap);
   pImages->SetIcon(image, nId, CSize(16, 16));
+}
+
+namespace {
+
+HRESULT WINAPI ShellAutoCompleteStandIn(HWND hWnd, DWORD dwFlags) {
+  AutoCompleteStandIn::Calls().push_back({hWnd, dwFlags});
+  return AutoCompleteStandIn::Answer();
+}
+
+}  // namespace
+
+void AutoCompleteStandIn::Install() {
+  static const bool registered = platform::RegisterExportFn("shlwapi.dll", "SHAutoComplete", &ShellAutoCompleteStandIn);
+  (void)registered;
+}
+
+std::vector<std::pair<HWND, DWORD>>& AutoCompleteStandIn::Calls() {
+  static std::vector<std::pair<HWND, DWORD>> calls;
+  return calls;
+}
+
+HRESULT& AutoCompleteStandIn::Answer() {
+  static HRESULT answer = S_OK;
+  return answer;
 }
 
 }  // namespace cbtest

@@ -27,6 +27,15 @@
 
 namespace cbtest {
 
+// The shell's auto-complete export as the tests provide it: registered once
+// for the process, its calls recorded, its answer chosen (S_OK unless a
+// test says otherwise).
+struct AutoCompleteStandIn {
+  static void Install();
+  static std::vector<std::pair<HWND, DWORD>>& Calls();
+  static HRESULT& Answer();
+};
+
 // Resources of tests/data/commandbars_test.rc.
 constexpr UINT kFrameResource = 500;        // menu, accelerators, title
 constexpr UINT kContextMenuResource = 510;  // one popup "客户(&K)" of two items
@@ -123,11 +132,14 @@ class TestBar : public CKTCommandBar {
   CKTCommandBar* m_pParentBar = nullptr;
 };
 
-// A command-bar edit that takes the Copy command.
+// A command-bar edit that counts the copies the Copy command makes.
 class TestEdit : public CKTCommandBarEditCtrl {
  public:
   int m_nCopies = 0;
-  void OnCopy() { ++m_nCopies; }
+  LRESULT OnCopy(WPARAM, LPARAM) {
+    ++m_nCopies;
+    return 0;
+  }
 
  protected:
   DECLARE_MESSAGE_MAP()

@@ -352,22 +352,15 @@ TEST_F(EditControls, TypesAndSavedClassesHaveTheirClasses) {
   EXPECT_EQ(pCustom->GetType(), ktControlButton);
 }
 
-// A stand-in for the shell's completion: the calls it had.
-std::vector<std::pair<HWND, DWORD>>& AutoCompleteCalls() {
-  static std::vector<std::pair<HWND, DWORD>> calls;
-  return calls;
-}
-HRESULT WINAPI StandInAutoComplete(HWND hWnd, DWORD dwFlags) {
-  AutoCompleteCalls().push_back({hWnd, dwFlags});
-  return S_OK;
-}
+// The shell's completion as the tests provide it: the calls it had.
+std::vector<std::pair<HWND, DWORD>>& AutoCompleteCalls() { return AutoCompleteStandIn::Calls(); }
 
 TEST_F(EditControls, ShellCompletionIsAskedForWhereTheSystemHasIt) {
   MakeEditBar();
   // Without the shell's export the flags are only kept.
   edit->EnableShellAutoComplete(0x10000001);
   EXPECT_EQ(edit->GetShellAutoCompleteFlags(), 0x10000001u);
-  ASSERT_TRUE(platform::RegisterExportFn("shlwapi.dll", "SHAutoComplete", &StandInAutoComplete));
+  AutoCompleteStandIn::Install();
   AutoCompleteCalls().clear();
   edit->EnableShellAutoComplete(0x10000001);
   ASSERT_EQ(AutoCompleteCalls().size(), 1u);

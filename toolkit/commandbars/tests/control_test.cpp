@@ -338,7 +338,7 @@ TEST_F(Control, TheResizeTakesAnEdgeFollowsTheMouseAndLeavesWmQuitQueued) {
   bar->InternalRelease();
 }
 
-TEST_F(Control, TheCustomiseDragOfTheTrackerCancelsAndTheControlStays) {
+TEST_F(Control, ACancelledCustomiseDragKeepsTheControl) {
   TestFrame* frame = MakeFrame();
   ASSERT_NE(frame, nullptr);
   CKTCommandBars* bars = frame->GetCommandBars();
@@ -347,6 +347,7 @@ TEST_F(Control, TheCustomiseDragOfTheTrackerCancelsAndTheControlStays) {
   CKTControl* pControl = bar->GetControls()->AddByType(ktControlButton, 100);
   pControl->SetRect(CRect(10, 0, 50, 22));
   const LONG refs = pControl->m_dwRef;
+  frame->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
   pControl->CustomizeStartDrag(CPoint(30, 5));
   EXPECT_EQ(bars->GetDragControl(), pControl);
   EXPECT_EQ(pControl->m_dwRef, refs + 1);  // the manager holds it

@@ -6,6 +6,11 @@
 
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/control_button.h"
+#include "toolkit/commandbars/control_combo_box.h"
+#include "toolkit/commandbars/control_custom.h"
+#include "toolkit/commandbars/control_edit.h"
+#include "toolkit/commandbars/control_extended.h"
+#include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
 
@@ -51,17 +56,36 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
   CKTControls* c = b.Controls();
   EXPECT_EQ(c->AddByType(0, 1), nullptr);
   EXPECT_EQ(c->AddByType(12, 1), nullptr);
-  // Combo boxes, labels, check boxes, galleries and radio buttons come with
-  // their classes.
-  for (int nType = ktControlComboBox; nType <= ktControlRadioButton; ++nType)
-    if (nType != ktControlEdit && nType != ktControlCustom) {
-      EXPECT_EQ(c->AddByType(nType, 100), nullptr) << nType;
-    }
-  // So do the list placeholders.
-  for (int nId : {35000, 35002, 0xE800}) EXPECT_EQ(c->AddByType(ktControlButton, nId), nullptr) << nId;
-  EXPECT_EQ(c->AddByType(ktControlButton, 35003), nullptr);
-  EXPECT_NE(c->AddByType(ktControlButton, 35003, nullptr, -1, TRUE), nullptr);  // temporary: a button
-  EXPECT_EQ(c->GetCount(), 1);
+  // Galleries come with their class.
+  EXPECT_EQ(c->AddByType(ktControlGallery, 100), nullptr);
+  EXPECT_EQ(c->GetCount(), 0);
+  // The other kinds, and the list placeholders by their ids.
+  struct Row {
+    int type;
+    int id;
+    BOOL temporary;
+    CRuntimeClass* cls;
+  } rows[] = {
+      {ktControlComboBox, 100, FALSE, RUNTIME_CLASS(CKTControlComboBox)},
+      {ktControlEdit, 100, FALSE, RUNTIME_CLASS(CKTControlEdit)},
+      {ktControlCustom, 100, FALSE, RUNTIME_CLASS(CKTControlCustom)},  // keeps a button's type
+      {ktControlLabel, 100, FALSE, RUNTIME_CLASS(CKTControlLabel)},
+      {ktControlCheckBox, 100, FALSE, RUNTIME_CLASS(CKTControlCheckBox)},
+      {ktControlRadioButton, 100, FALSE, RUNTIME_CLASS(CKTControlRadioButton)},
+      {ktControlButton, 35000, FALSE, RUNTIME_CLASS(CKTControlWindowList)},
+      {ktControlButton, 35002, FALSE, RUNTIME_CLASS(CKTControlWorkspaceActions)},
+      {ktControlButton, 0xE800, FALSE, RUNTIME_CLASS(CKTControlToolbars)},
+      {ktControlButton, 35003, FALSE, RUNTIME_CLASS(CKTControlRecentFileList)},
+      {ktControlButton, 35003, TRUE, RUNTIME_CLASS(CKTControlButton)},  // a generated item
+      {ktControlButton, 0xE110, FALSE, RUNTIME_CLASS(CKTControlButton)},  // only menus make it a list
+  };
+  for (const Row& r : rows) {
+    CKTControl* pControl = c->AddByType(r.type, r.id, nullptr, -1, r.temporary);
+    ASSERT_NE(pControl, nullptr) << r.type << " " << r.id;
+    EXPECT_EQ(pControl->GetRuntimeClass(), r.cls) << r.type << " " << r.id;
+    EXPECT_EQ(pControl->GetType(), r.type == ktControlCustom ? ktControlButton : r.type);
+  }
+  c->RemoveAll();
 
   CKTControl* pButton = c->AddByType(ktControlButton, 100);
   ASSERT_NE(pButton, nullptr);
@@ -78,7 +102,7 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
   }
   // A type no class makes keeps the old control; popups change type only.
   CKTControl* pPopup = c->GetAt(c->GetCount() - 1);
-  EXPECT_EQ(c->SetControlType(pPopup->GetIndex(), ktControlComboBox), pPopup);
+  EXPECT_EQ(c->SetControlType(pPopup->GetIndex(), ktControlGallery), pPopup);
   EXPECT_EQ(c->SetControlType(pPopup->GetIndex(), ktControlButtonPopup), pPopup);
   EXPECT_EQ(pPopup->GetType(), ktControlButtonPopup);
   pButton->SetCaption("剪切");
@@ -359,7 +383,7 @@ TEST_F(Controls, MenuItemsBecomeControlsWithTheirMarksAndBreaks) {
   EXPECT_EQ(c->GetAt(0)->GetCaption(), CString("新建(&N)"));  // the action's caption, cut at the tab
 }
 
-TEST_F(Controls, TheSiteMayFillTheRequestAndSkippedKindsLeaveNoControl) {
+TEST_F(Controls, TheSiteMayFillTheRequestAndSpecialItemsBecomePlaceholders) {
   CreateSiteFrame* frame = MakeFrame<CreateSiteFrame>();
   ASSERT_NE(frame, nullptr);
   LayoutBar b;
@@ -379,13 +403,19 @@ TEST_F(Controls, TheSiteMayFillTheRequestAndSkippedKindsLeaveNoControl) {
   menu.AppendMenu(MF_STRING, 0xE210, "对象");
   menu.AppendMenu(MF_STRING, 35000, "窗口");
   ASSERT_TRUE(b.Controls()->LoadMenu(&menu));
-  ASSERT_EQ(b.Controls()->GetCount(), 2);
+  ASSERT_EQ(b.Controls()->GetCount(), 5);
   CKTControl* pFilled = b.Controls()->GetAt(0);
   EXPECT_EQ(pFilled->GetID(), 301);
   EXPECT_EQ(pFilled->GetCaption(), CString("改过"));
   EXPECT_EQ(pFilled->GetOwnStyle(), ktButtonCaption);
-  EXPECT_EQ(b.Controls()->GetAt(1)->GetID(), 0xE210);  // another text: a plain button
-  EXPECT_EQ(b.Controls()->GetAt(1)->GetCaption(), CString("对象"));
+  // The first recent file and the marked OLE item become placeholders; the
+  // OLE id with another text stays a button.
+  EXPECT_EQ(b.Controls()->GetAt(1)->GetRuntimeClass(), RUNTIME_CLASS(CKTControlRecentFileList));
+  EXPECT_EQ(b.Controls()->GetAt(2)->GetRuntimeClass(), RUNTIME_CLASS(CKTControlOleItems));
+  EXPECT_EQ(b.Controls()->GetAt(3)->GetRuntimeClass(), RUNTIME_CLASS(CKTControlButton));
+  EXPECT_EQ(b.Controls()->GetAt(3)->GetID(), 0xE210);
+  EXPECT_EQ(b.Controls()->GetAt(3)->GetCaption(), CString("对象"));
+  EXPECT_EQ(b.Controls()->GetAt(4)->GetRuntimeClass(), RUNTIME_CLASS(CKTControlWindowList));
 }
 
 // ---- Snapshots

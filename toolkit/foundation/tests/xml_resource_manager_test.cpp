@@ -145,7 +145,7 @@ TEST_F(XmlResources, ResourceFileChoosesTheManager) {
   EXPECT_EQ(GetResourceManager()->GetResourcesLangID(), 0x0407);
   EXPECT_STREQ(GetResourceManager()->LoadString(5), "Hallo");
   BOOL error = FALSE;
-  GetResourceManager()->LoadString(9164, &error);
+  GetResourceManager()->LoadString(9199, &error);
   EXPECT_TRUE(error);
   CKTResourceManager::SetGlobalResourceManager(new CKTResourceManager);
   EXPECT_EQ(FindLanguageInfo(0x1234)->language, 0x0409);
