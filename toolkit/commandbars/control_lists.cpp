@@ -15,6 +15,7 @@
 #include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/foundation/resource_manager.h"
 #include "toolkit/foundation/serial_classes.h"
+#include "toolkit/tabs/tab_client_wnd.h"
 
 IMPLEMENT_DYNAMIC(CKTControlListBase, CKTControlButton)
 KT_IMPLEMENT_SERIAL(CKTControlWindowList, CKTControlListBase)
@@ -43,6 +44,9 @@ constexpr UINT kLowLastChildId = 46;
 // The workspace commands a placeholder's items may carry.
 constexpr int kFirstWorkspaceCommand = 9155;
 constexpr int kLastWorkspaceCommand = 9158;
+// The order the workspace's commands are offered in: the two new groups,
+// then the moves to the previous and next group.
+constexpr int kWorkspaceCommandOrder[] = {9157, 9158, 9155, 9156};
 
 UINT g_nFirstChildId = KT_ID_FIRST_MDICHILD;
 
@@ -274,8 +278,26 @@ void CKTControlWorkspaceActions::OnCalcDynamicSize(DWORD) {
   while ((pNext = m_pControls->GetAt(m_nIndex + 1)) != nullptr && pNext->GetID() >= kFirstWorkspaceCommand &&
          pNext->GetID() <= kLastWorkspaceCommand)
     m_pControls->Remove(pNext);
-  // The tab workspace that would list its commands here subclasses the MDI
-  // client; until it does, there is nothing to ask and nothing to add.
+  // Only a tab workspace on the site's MDI client has commands to offer;
+  // while it exists the placeholder itself stays hidden.
+  CKTCommandBars* pCommandBars = GetCommandBars();
+  CWnd* pSite = pCommandBars ? pCommandBars->GetSite() : nullptr;
+  if (!pSite && m_pParent) pSite = m_pParent->GetSite();
+  CKTTabClientWnd* pClient = CKTTabClientWnd::FindTabClient(pSite);
+  if (!pClient) {
+    m_dwHideFlags = 0;
+    return;
+  }
+  m_dwHideFlags |= KT_HIDE_HIDDEN;
+  int nInsert = m_nIndex + 1;
+  BOOL bFirst = TRUE;
+  for (int nId : kWorkspaceCommandOrder) {
+    if (!pClient->GetWorkspaceCommandState(static_cast<UINT>(nId))) continue;
+    CKTControl* pItem = m_pControls->AddByType(ktControlButton, nId, "", nInsert++, TRUE);
+    if (!pItem) break;
+    if (bFirst) pItem->SetBeginGroup(GetBeginGroup());
+    bFirst = FALSE;
+  }
 }
 
 CKTControl* CKTControlWorkspaceActions::Clone(BOOL bRecursive) { return CloneOf(this, bRecursive); }

@@ -352,9 +352,8 @@ void CKTTabClientWnd::ShowWorkspaceActionsPopup(CPoint pt) {
     return;
   }
   CKTControls* pControls = pPopup->GetControls();
-  // The placeholder that lists the applicable group commands comes with the
-  // extended controls; until then the commands are inserted here, in the
-  // order it gives them.
+  // The applicable group commands in the order the workspace-actions
+  // placeholder lists them, each with its caption.
   for (UINT nID : {KT_ID_WORKSPACE_NEWHORIZONTAL, KT_ID_WORKSPACE_NEWVERTICAL, KT_ID_WORKSPACE_MOVEPREVIOUS,
                    KT_ID_WORKSPACE_MOVENEXT}) {
     if (!GetWorkspaceCommandState(nID)) continue;

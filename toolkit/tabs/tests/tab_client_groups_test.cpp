@@ -1,6 +1,9 @@
 // The group commands on the active child's tab, moving and tiling, the
 // frame's routing of the commands to the client, the theme the client
 // takes from the command bars, and the command bars' redraw reaching it.
+#include "toolkit/commandbars/command_bar.h"
+#include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/controls.h"
 #include "toolkit/themes/paint_manager.h"
 #include "toolkit/tabs/tests/tab_client_fixture.h"
 
@@ -181,6 +184,38 @@ TEST_F(TabClientGroups, TheCommandBarsRedrawCarriesANewThemeUntilAnOwnPaintManag
   EXPECT_EQ(client->GetAppliedTheme(), 10);
   EXPECT_EQ(client->GetPaintManager(), own);
   EXPECT_NE(own->GetAppearance(), ktTabAppearanceVisualStudio);
+}
+
+// The workspace-actions placeholder of a menu lists the commands the active
+// tab's group allows, in its own order, and hides itself meanwhile.
+TEST_F(TabClientGroups, TheWorkspaceActionsPlaceholderListsTheApplicableCommands) {
+  OneGroup({"甲", "乙", "丙"}, true);
+  frame->MDIActivate(kids[0]);
+  CKTCommandBar* pPopup = CKTCommandBars::CreatePopupBar(client->GetCommandBars());
+  ASSERT_NE(pPopup, nullptr);
+  CKTControls* pControls = pPopup->GetControls();
+  ASSERT_NE(pControls->AddByType(ktControlButton, 9001), nullptr);
+  CKTControl* pActions = pControls->AddByType(ktControlButton, 35002);
+  ASSERT_NE(pActions, nullptr);
+  pActions->SetBeginGroup(TRUE);
+  auto Listed = [&] {
+    pActions->OnCalcDynamicSize(0);
+    std::string out;
+    for (int i = pActions->GetIndex() + 1; i < pControls->GetCount(); ++i) {
+      CKTControl* p = pControls->GetAt(i);
+      out += std::to_string(p->GetID()) + (p->GetBeginGroup() ? "|" : "") + (p->IsTemporary() ? "t " : " ");
+    }
+    return out;
+  };
+  // One group of three: the two new groups.
+  EXPECT_EQ(Listed(), "9157|t 9158t ");
+  EXPECT_TRUE(pActions->GetHideFlags() & KT_HIDE_HIDDEN);
+  client->OnWorkspaceCommand(9158);
+  frame->MDIActivate(kids[1]);
+  // Side by side: a new group on the right, then the move to the next one;
+  // the earlier items are replaced, not added to.
+  EXPECT_EQ(Listed(), "9158|t 9156t ");
+  pPopup->InternalRelease();
 }
 
 }  // namespace
