@@ -279,15 +279,13 @@ void CKTControlWorkspaceActions::OnCalcDynamicSize(DWORD) {
          pNext->GetID() <= kLastWorkspaceCommand)
     m_pControls->Remove(pNext);
   // Only a tab workspace on the site's MDI client has commands to offer;
-  // while it exists the placeholder itself stays hidden.
+  // while it exists the placeholder itself is hidden, otherwise its hide
+  // flags stay as they are.
   CKTCommandBars* pCommandBars = GetCommandBars();
   CWnd* pSite = pCommandBars ? pCommandBars->GetSite() : nullptr;
   if (!pSite && m_pParent) pSite = m_pParent->GetSite();
   CKTTabClientWnd* pClient = CKTTabClientWnd::FindTabClient(pSite);
-  if (!pClient) {
-    m_dwHideFlags = 0;
-    return;
-  }
+  if (!pClient) return;
   m_dwHideFlags |= KT_HIDE_HIDDEN;
   int nInsert = m_nIndex + 1;
   BOOL bFirst = TRUE;
