@@ -19,6 +19,7 @@
 #include "toolkit/commandbars/control_combo_box.h"
 #include "toolkit/commandbars/control_extended.h"
 #include "toolkit/commandbars/control_lists.h"
+#include "toolkit/commandbars/control_progress.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/dock_bar.h"
@@ -185,8 +186,23 @@ class DemoFrame : public CKTFrameWnd {
     if (HasSwitch("--load-state")) {
       LoadCommandBars(kStateProfile, TRUE);
       m_bStateLoaded = true;
+      FindKeptControls();
     }
     return 0;
+  }
+  // Loading the bars' state replaces their controls: the ones the frame
+  // keeps are found again.
+  void FindKeptControls() {
+    CKTCommandBars* pBars = GetCommandBars();
+    m_pProgress = nullptr;
+    if (CKTToolBar* pEdit = pBars->GetToolBar(kEditToolBarId)) {
+      for (int i = 0; i < pEdit->GetControlCount() && !m_pProgress; ++i)
+        m_pProgress = DYNAMIC_DOWNCAST(CKTControlProgress, pEdit->GetControl(i));
+    }
+    CKTToolBar* pControlsBar = pBars->GetToolBar(kControlsToolBarId);
+    m_pSearch = pControlsBar
+                    ? DYNAMIC_DOWNCAST(CKTControlComboBox, pControlsBar->GetControls()->FindControl(kSearchCommand))
+                    : nullptr;
   }
   // A toolbar of the other controls: a search combo that completes typed
   // names, a style list, a label, a check box, a radio button, a link and
