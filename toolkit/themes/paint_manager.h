@@ -390,6 +390,8 @@ class CKTPaintManager : public CCmdTarget {
   // options open it, else the classic frame control.
   void DrawButtonMark(CDC* pDC, CRect rc, int nPart, UINT nFrameKind, BOOL bSelected, BOOL bPressed, int nChecked,
                       BOOL bEnabled);
+  // The "STATUS" visual style is open and the application themed.
+  BOOL IsStatusBarThemed();
   // The "Marlett" font of the caption and MDI buttons.
   void CreateMarlettFont(CDC* pDC, CFont& font) const;
 
