@@ -175,6 +175,8 @@ CKTStatusBarScrollBarPane::CKTStatusBarScrollBarPane() {
   m_nStyle = SBPS_NOBORDERS;
   m_bButton = TRUE;
   MakeBare(this);
+  // A status bar scrolls along its length.
+  GetGeometry().bVertical = FALSE;
 }
 
 BOOL CKTStatusBarScrollBarPane::IsScrollBarEnabled() const { return IsEnabled(); }
@@ -240,6 +242,8 @@ void CKTStatusBarScrollBarPane::Draw(CDC* pDC, CRect) {
 void CKTStatusBarScrollBarPane::OnLButtonDown(CPoint point) {
   if (!m_pStatusBar || !m_pStatusBar->GetSafeHwnd()) return;
   CKTSelfReference hold(this);
+  // The geometry of the current layout, even when no paint has come since.
+  if (!GetTracking()) UpdateScrollBar();
   PerformTrackInit(m_pStatusBar->GetSafeHwnd(), point.x, point.y, &GetGeometry(),
                    (::GetKeyState(VK_SHIFT) & 0x8000) != 0);
 }
