@@ -39,7 +39,14 @@ class CKTOffice2003Theme : public CKTOfficeTheme {
   CSize DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw = TRUE) override;
   CSize DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl,
                                 BOOL bDraw = TRUE) override;
+  // The "STATUS" style's pane when it is in force, else a frame in the
+  // pane-border colour; the gripper as the style's part or three steps of
+  // diagonal lines (office2003_theme_draw.cpp).
+  void DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKTStatusBarPane* pPane, BOOL bGripperPane) override;
+  void DrawStatusBarGripper(CDC* pDC, CRect rcClient) override;
   void FillDockBar(CDC* pDC, CKTDockBar* pBar) override;
+  // The dock-bar gradient, the message field framed in the toolbar shadow.
+  void FillMessageBar(CDC* pDC, CKTMessageBar* pBar) override;
   void RefreshMetrics() override;
   CSize DrawSpecialControl(CDC* pDC, int nKind, CKTControl* pControl, CKTCommandBar* pBar, BOOL bDraw,
                            LPVOID pParam) override;

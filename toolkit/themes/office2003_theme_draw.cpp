@@ -29,6 +29,7 @@
 #include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/dock_bar.h"
+#include "toolkit/commandbars/message_bar.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/themes/office2003_theme.h"
@@ -124,6 +125,43 @@ void CKTOffice2003Theme::FillDockBar(CDC* pDC, CKTDockBar* pBar) {
     return;
   }
   GetDrawHelpers()->GradientFillColor(pDC, DockGradientRect(rc), &m_dockBarGradient, TRUE, rc);
+}
+
+// ---- The status bar and the message bar
+
+void CKTOffice2003Theme::DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKTStatusBarPane* pPane, BOOL bGripperPane) {
+  if (IsStatusBarThemed()) {
+    CKTPaintManager::DrawStatusBarPaneBorder(pDC, rc, pPane, bGripperPane);
+    return;
+  }
+  pDC->Draw3dRect(rc, m_paneBorderColor, m_paneBorderColor);
+}
+
+void CKTOffice2003Theme::DrawStatusBarGripper(CDC* pDC, CRect rcClient) {
+  if (IsStatusBarThemed()) {
+    CKTPaintManager::DrawStatusBarGripper(pDC, rcClient);
+    return;
+  }
+  const int R = rcClient.right - rcClient.left, B = rcClient.bottom - rcClient.top;
+  {
+    CKTPenDC pen(pDC->GetSafeHdc(), GetPaletteColor(ktPaletteButtonShadow));
+    for (int d : {0, 5, 10}) {
+      LineStatic(pDC, R - d, B - 1, R, B - d - 1);
+      LineStatic(pDC, R - d - 1, B - 1, R, B - d - 2);
+      LineStatic(pDC, R - d - 2, B - 1, R, B - d - 3);
+    }
+  }
+  CKTPenDC pen(pDC->GetSafeHdc(), GetPaletteColor(ktPaletteButtonHighlight));
+  for (int d : {0, 5, 10}) LineStatic(pDC, R - d - 3, B - 1, R, B - d - 4);
+}
+
+void CKTOffice2003Theme::FillMessageBar(CDC* pDC, CKTMessageBar* pBar) {
+  const CRect rc = KTClientRectOf(pBar);
+  GetDrawHelpers()->GradientFillColor(pDC, DockGradientRect(rc), &m_dockBarGradient, TRUE, rc);
+  CRect rcMessage = pBar->GetMessageRect();
+  pDC->Draw3dRect(rcMessage, m_toolBarShadowColor, m_toolBarShadowColor);
+  rcMessage.DeflateRect(1, 1);
+  pDC->FillSolidRect(rcMessage, GetPaletteColor(ktPaletteInfoBackground));
 }
 
 void CKTOffice2003Theme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) {
