@@ -168,8 +168,8 @@ class CKTCommandBars : public CCmdTarget {
   // tracking, on a press outside the tracked bars (left queued), or on
   // WM_QUIT (posted again).
   static void RunPopupLoop(CKTCommandBar* pPopup);
-  // The site's rebar child (0xE804) when it is the toolkit's rebar; none
-  // exists yet.
+  // The site's rebar child (0xE804) when it is the toolkit's rebar, else
+  // null.
   CWnd* GetReBar() const;
 
   // ---- Paint manager and actions (command_bars_themes.cpp)
