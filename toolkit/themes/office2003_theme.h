@@ -53,6 +53,9 @@ class CKTOffice2003Theme : public CKTOfficeTheme {
   // (4, 2, 2, 2) for bars docked at the top or bottom.
   CRect GetCommandBarBorders(CKTCommandBar* pBar) override;
   CSize DrawTearOffGripper(CDC* pDC, CRect rc, BOOL bSelected, BOOL bDraw) override;
+  // The caption band of a dialog bar, in the checked colours while the
+  // keyboard focus is inside the bar, with a column of dots.
+  CSize DrawDialogBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw) override;
   void DrawPopupBarGripper(CDC* pDC, int x, int y, int cx, int cy, BOOL bExpanded = FALSE) override;
   int GetBaseTheme() override { return ktThemeOffice2003; }
 

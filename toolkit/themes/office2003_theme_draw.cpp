@@ -28,6 +28,7 @@
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/dialog_bar.h"
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/commandbars/message_bar.h"
 #include "toolkit/foundation/dc_wrappers.h"
@@ -38,6 +39,10 @@
 namespace {
 
 // A dock bar along the right edge carries these style bits.
+// A dialog bar's caption band: 8 wide, the text height + 6 and at least 25 high.
+constexpr int kDialogBarGripperWidth = 8;
+constexpr int kDialogBarGripperExtra = 6;
+constexpr int kDialogBarGripperMinHeight = 25;
 constexpr DWORD kRightDockBarStyle = CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT;
 // Blunted ends of docked toolbars and their shadow line.
 constexpr int kBodyEndStrip = 3;
@@ -448,6 +453,29 @@ CSize CKTOffice2003Theme::DrawSpecialControl(CDC* pDC, int nKind, CKTControl* pC
 }
 
 // ---- Popup parts
+
+CSize CKTOffice2003Theme::DrawDialogBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw) {
+  const int h = std::max(m_nTextHeight + kDialogBarGripperExtra, kDialogBarGripperMinHeight);
+  const CSize sz(kDialogBarGripperWidth, h);
+  if (!bDraw || !pDC || !pBar) return sz;
+  CRect r = KTClientRectOf(pBar);
+  r.DeflateRect(3, 3);
+  r.bottom = r.top + h;
+  CKTDialogBar* pDialogBar = DYNAMIC_DOWNCAST(CKTDialogBar, pBar);
+  if (pDialogBar && pDialogBar->IsActive()) {
+    if (m_bLunaColors)
+      GetDrawHelpers()->GradientFillColor(pDC, r, &m_checkedGradient, FALSE);
+    else
+      pDC->FillSolidRect(r, GetPaletteColor(ktOfficeCheckedFill));
+  } else {
+    GetDrawHelpers()->GradientFillColor(pDC, r, &m_toolBarGradient, FALSE);
+  }
+  for (int y = r.top + 4; y < r.bottom - 5; y += 4) {
+    Dot(pDC, 6, y + 1, ktPaletteWindow);
+    Dot(pDC, 5, y, ktOfficeGripper);
+  }
+  return sz;
+}
 
 CSize CKTOffice2003Theme::DrawTearOffGripper(CDC* pDC, CRect rc, BOOL bSelected, BOOL bDraw) {
   if (!bDraw || !pDC) return kTearOffSize;
