@@ -12,6 +12,7 @@
 #include "toolkit/commandbars/menu_bar.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/rebar.h"
+#include "toolkit/commandbars/status_bar.h"
 #include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/commandbars/tooltip_context.h"
@@ -118,6 +119,12 @@ CKTToolBar* CKTCommandBars::GetAt(int nIndex) const {
 CWnd* CKTCommandBars::GetReBar() const {
   if (!m_pFrame || !m_pFrame->GetSafeHwnd()) return nullptr;
   return DYNAMIC_DOWNCAST(CKTReBar, CWnd::FromHandlePermanent(::GetDlgItem(m_pFrame->GetSafeHwnd(), AFX_IDW_REBAR)));
+}
+
+CKTStatusBar* CKTCommandBars::GetStatusBar() const {
+  if (!m_pFrame || !m_pFrame->GetSafeHwnd()) return nullptr;
+  return DYNAMIC_DOWNCAST(CKTStatusBar,
+                          CWnd::FromHandlePermanent(::GetDlgItem(m_pFrame->GetSafeHwnd(), AFX_IDW_STATUS_BAR)));
 }
 
 void CKTCommandBars::OnToolBarAdded(CKTToolBar* pToolBar) {
