@@ -131,7 +131,7 @@ int CKTDialogBar::MouseHitTest(CPoint point) const {
 // ---- The border hit test and the hosted window
 
 LRESULT CKTDialogBar::OnNcHitTest(CPoint point) {
-  if (!m_bResizable) return CKTToolBar::OnNcHitTest(point);
+  if (!m_bResizable) return CKTCommandBar::OnNcHitTest(point);
   CRect rc;
   GetWindowRect(&rc);
   rc.DeflateRect(kResizeBorder, kResizeBorder);
@@ -148,7 +148,7 @@ LRESULT CKTDialogBar::OnNcHitTest(CPoint point) {
     if (bBottom) return HTBOTTOM;
     if (bLeft) return HTLEFT;
     if (bRight) return HTRIGHT;
-    return CKTToolBar::OnNcHitTest(point);
+    return CKTCommandBar::OnNcHitTest(point);
   }
   if (nPosition == ktBarBottom) {
     if (point.y < rc.top) return HTTOP;
@@ -160,7 +160,7 @@ LRESULT CKTDialogBar::OnNcHitTest(CPoint point) {
   } else if (point.x < rc.left) {
     return HTLEFT;
   }
-  return CKTToolBar::OnNcHitTest(point);
+  return CKTCommandBar::OnNcHitTest(point);
 }
 
 void CKTDialogBar::OnSize(UINT, int, int) {
