@@ -10,6 +10,7 @@
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/message_bar.h"
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
+#include "toolkit/themes/office2003_theme.h"
 #include "toolkit/themes/paint_manager.h"
 
 namespace cbtest {
@@ -161,6 +162,40 @@ TEST_F(MessageBarTest, TheTooltipIsTheHotButtons) {
   platform::display::InjectMouseMove(pt.x, pt.y);
   wmtest::Pump();
   EXPECT_EQ(bar->OnToolHitTest(CPoint(1, 1), &ti), -1);  // an empty tooltip
+}
+
+TEST_F(MessageBarTest, TheMessageFieldIsFramedAndFilledByTheme) {
+  ASSERT_TRUE(MakeBar());
+  bar->AddButton(SC_CLOSE, "");
+  const CRect rcField = bar->GetMessageRect();
+  auto pixels = [&](CPoint pt) {
+    CClientDC dc(bar.get());
+    CDC mem;
+    mem.CreateCompatibleDC(&dc);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&dc, 800, 60);
+    CBitmap* pOld = mem.SelectObject(&bmp);
+    bar->FillMessageBar(&mem);
+    const COLORREF clr = mem.GetPixel(pt.x, pt.y);
+    mem.SelectObject(pOld);
+    return clr;
+  };
+  struct {
+    int theme;
+    int frame;   // palette index, -1: the Office 2003 toolbar shadow
+  } const rows[] = {{ktThemeDefault, 16}, {ktThemeOffice2003, -1}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.theme);
+    CKTPaintManager* pTheme = CKTPaintManager::CreateTheme(r.theme);
+    frame->GetCommandBars()->SetPaintManager(pTheme);
+    const COLORREF clrFrame = r.frame >= 0 ? pTheme->GetPaletteColor(r.frame)
+                                           : static_cast<COLORREF>(static_cast<CKTOffice2003Theme*>(pTheme)->m_toolBarShadowColor);
+    EXPECT_EQ(pixels(rcField.TopLeft()), clrFrame);
+    EXPECT_EQ(pixels(CPoint(rcField.right - 1, rcField.bottom - 1)), clrFrame);
+    EXPECT_EQ(pixels(rcField.CenterPoint()), pTheme->GetPaletteColor(24));
+    // The close button's column is outside the field.
+    EXPECT_NE(pixels(CPoint(rcField.right + 4, rcField.CenterPoint().y)), pTheme->GetPaletteColor(24));
+  }
 }
 
 }  // namespace
