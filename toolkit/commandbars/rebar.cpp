@@ -37,6 +37,12 @@ END_MESSAGE_MAP()
 CKTReBar::CKTReBar() = default;
 CKTReBar::~CKTReBar() = default;
 
+BOOL CKTReBar::Create(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID) {
+  INITCOMMONCONTROLSEX icc = {sizeof(INITCOMMONCONTROLSEX), ICC_COOL_CLASSES | ICC_BAR_CLASSES};
+  ::InitCommonControlsEx(&icc);
+  return CReBar::Create(pParentWnd, dwCtrlStyle, dwStyle, nID);
+}
+
 // ---- Bands
 
 BOOL CKTReBar::AddToolBar(CKTToolBar* pToolBar, DWORD dwBandStyle) {

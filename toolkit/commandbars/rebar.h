@@ -22,6 +22,12 @@ class CKTReBar : public CReBar {
   CKTReBar();
   ~CKTReBar() override;
 
+  // The class library's creation, after the rebar control's window class
+  // is registered.
+  BOOL Create(CWnd* pParentWnd, DWORD dwCtrlStyle = RBS_BANDBORDERS,
+              DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
+              UINT nID = AFX_IDW_REBAR) override;
+
   // Takes the toolbar out of its dock bar (its dock flags 0x1F and gripper
   // cleared) into a new last band whose id is the bar id. When the band
   // cannot be added, the toolbar gets its flags, gripper and dock place
