@@ -4,6 +4,7 @@
 // an entry that hides its pane at once.
 #include <gtest/gtest.h>
 
+#include "platform/user/display_port.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/status_bar.h"
@@ -139,6 +140,28 @@ TEST_F(StatusBarPersist, ThePopupListsCustomisablePanesAndAnEntryHidesItsPane) {
   EXPECT_FALSE(pEntry->GetChecked());
   EXPECT_EQ(bar->GetPaneListText(), CString("0=1;100=0;200=0;300=1"));
   pPopup->InternalRelease();
+}
+
+TEST_F(StatusBarPersist, ARightClickShowsThePopupAndEscapeClosesIt) {
+  ASSERT_TRUE(MakeBar());
+  ::SetForegroundWindow(parent);
+  wmtest::Pump();
+  CPoint pt(200, 10);
+  bar->ClientToScreen(&pt);
+  using platform::display::MouseButton;
+  platform::display::InjectMouseMove(pt.x, pt.y);
+  platform::display::InjectMouseButton(MouseButton::Right, true, pt.x, pt.y);
+  platform::display::InjectMouseButton(MouseButton::Right, false, pt.x, pt.y);
+  platform::display::InjectKey(VK_ESCAPE, 0, true);
+  platform::display::InjectKey(VK_ESCAPE, 0, false);
+  wmtest::Pump();
+  EXPECT_EQ(bar->GetPaneListText(), CString("0=1;100=1;200=1"));
+  // Not customisable: no popup at all.
+  bar->EnableCustomization(FALSE);
+  platform::display::InjectMouseButton(MouseButton::Right, true, pt.x, pt.y);
+  platform::display::InjectMouseButton(MouseButton::Right, false, pt.x, pt.y);
+  wmtest::Pump();
+  EXPECT_EQ(bar->GetPaneListText(), CString("0=1;100=1;200=1"));
 }
 
 }  // namespace
