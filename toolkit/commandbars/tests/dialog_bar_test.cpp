@@ -5,6 +5,7 @@
 // the Office 2003 caption following it, and the hide button.
 #include <gtest/gtest.h>
 
+#include "platform/user/display_port.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/dialog_bar.h"
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
@@ -210,6 +211,28 @@ TEST_F(DialogBarTest, TheFocusFlagFollowsTheFocusAndTheOffice2003CaptionFollowsI
   pBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
   EXPECT_FALSE(pBar->IsActive());
   EXPECT_EQ(captionPixel(), inactive);
+}
+
+TEST_F(DialogBarTest, DraggingTheRightBorderWidensTheDockedBar) {
+  CKTDialogBar* pBar = MakeDialogBar(ktBarLeft);
+  ASSERT_NE(pBar, nullptr);
+  const CSize szBefore = pBar->GetDockingClientSize();
+  CRect rc;
+  pBar->GetWindowRect(&rc);
+  const int x = rc.right - 1, y = rc.CenterPoint().y;
+  ASSERT_EQ(pBar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(x, y)), HTRIGHT);
+  using platform::display::MouseButton;
+  platform::display::InjectMouseMove(x, y);
+  platform::display::InjectMouseButton(MouseButton::Left, true, x, y);
+  platform::display::InjectMouseMove(x + 20, y);
+  platform::display::InjectMouseMove(x + 40, y);
+  platform::display::InjectMouseButton(MouseButton::Left, false, x + 40, y);
+  wmtest::Pump();
+  EXPECT_EQ(pBar->GetDockingClientSize(), CSize(szBefore.cx + 40, szBefore.cy));
+  EXPECT_EQ(::GetCapture(), nullptr);
+  CRect rcAfter;
+  pBar->GetWindowRect(&rcAfter);
+  EXPECT_EQ(rcAfter.Width(), rc.Width() + 40);
 }
 
 TEST_F(DialogBarTest, TheHideButtonHidesTheBar) {
