@@ -83,7 +83,7 @@ void CKTRibbonControlTab::NotifySelected(CKTRibbonTab* pTab) {
   const HWND hWnd = m_pParent->GetSafeHwnd();
   NotifySiteEx(KT_CONTROL_NOTIFY_EXECUTE, nullptr);
   if (pTab && pTab->GetTabManager() == this && hWnd && ::IsWindow(hWnd))
-    ::NotifyWinEvent(EVENT_OBJECT_FOCUS, hWnd, m_nIndex + 1, pTab->GetIndex() + 1);
+    CKTAccessible::NotifyWinEvent(EVENT_OBJECT_FOCUS, hWnd, OBJID_MENU, pTab->GetIndex() + 1);
 }
 
 void CKTRibbonControlTab::OnItemClick(CKTTabManagerItem* pItem) {
@@ -121,7 +121,7 @@ BOOL CKTRibbonControlTab::SetSelected(int nSelected) {
   if (nSelected != ktSelectedNone) {
     CKTTabManagerItem* pSelected = GetSelectedItem();
     if (pSelected && m_pParent && m_pParent->GetSafeHwnd())
-      ::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_pParent->GetSafeHwnd(), m_nIndex + 1, pSelected->GetIndex() + 1);
+      CKTAccessible::NotifyWinEvent(EVENT_OBJECT_FOCUS, m_pParent->GetSafeHwnd(), OBJID_MENU, pSelected->GetIndex() + 1);
   } else {
     SetFocused(FALSE);
     m_pHighlighted = nullptr;
