@@ -92,6 +92,19 @@ void CKTRibbonControlTab::OnItemClick(CKTTabManagerItem* pItem) {
   CKTTabManager::OnItemClick(pItem);
 }
 
+// ---- Mouse
+
+BOOL CKTRibbonControlTab::OnLButtonDown(CPoint point) {
+  CKTRibbonBar* pRibbonBar = GetRibbonBar();
+  if (!pRibbonBar || IsCustomizeMode()) return FALSE;
+  CKTSelfReference hold(static_cast<CKTControl*>(this));
+  return PerformClick(pRibbonBar->GetSafeHwnd(), point);
+}
+
+void CKTRibbonControlTab::OnMouseMove(CPoint point) {
+  if (CKTRibbonBar* pRibbonBar = GetRibbonBar()) PerformMouseMove(pRibbonBar->GetSafeHwnd(), point);
+}
+
 // ---- Focus and keyboard selection
 
 void CKTRibbonControlTab::SetFocused(BOOL bFocused) {

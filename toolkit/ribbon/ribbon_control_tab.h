@@ -62,6 +62,11 @@ class CKTRibbonControlTab : public CKTControlPopup, public CKTTabManager {
   void Copy(CKTControl* pControl, BOOL bRecursive = FALSE) override;
   // Clicks reach the tabs through the tab manager.
   void OnClick(BOOL = FALSE, CPoint = CPoint(0, 0)) override {}
+  // A press on a tab selects it; moving over the strip makes its tabs hot.
+  // (The ribbon's own mouse handling, with the minimised ribbon's popup and
+  // the double click, comes with the ribbon's input.)
+  BOOL OnLButtonDown(CPoint point) override;
+  void OnMouseMove(CPoint point) override;
   BOOL IsFocusable() const override { return TRUE; }
   BOOL OnKeyboardHookKeyDown(UINT nChar, LPARAM lParam) override;
   BOOL OnSetPopup(BOOL bPopup) override;

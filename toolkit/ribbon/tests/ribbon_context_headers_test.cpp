@@ -133,7 +133,7 @@ TEST_F(RibbonContextHeadersTest, TheTitleMovesClearOfTheHeaders) {
       {CRect(200, 0, 300, 30), CRect(240, 0, 340, 30)},
       // Centre left: before them.
       {CRect(100, 0, 200, 30), CRect(20, 0, 120, 30)},
-      // No room left: stops at the header area's edge.
+      // A narrower title left of the centre.
       {CRect(110, 0, 170, 30), CRect(60, 0, 120, 30)},
       // Clear already: left alone.
       {CRect(400, 0, 500, 30), CRect(400, 0, 500, 30)},
