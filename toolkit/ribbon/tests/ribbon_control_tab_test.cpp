@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/codepage.h"
+#include "toolkit/foundation/serial_classes.h"
 #include "toolkit/ribbon/tests/ribbon_fixture.h"
 
 namespace ribbontest {
@@ -239,6 +240,31 @@ TEST_F(RibbonControlTabTest, ACopyTakesTheOtherTabsWithTheirContextsAndSelection
   EXPECT_EQ(pOther->GetSelectedTab(), pCopy);
   EXPECT_EQ(pOther->FindTab(9), nullptr);
   pOther->InternalRelease();
+}
+
+TEST_F(RibbonControlTabTest, APressOnATabSelectsItAndTheMouseMakesTabsHot) {
+  RibbonFrame* pFrame = MakeTabbedFrame();
+  ASSERT_NE(pFrame, nullptr);
+  CKTRibbonBar* pRibbon = RibbonOf(pFrame);
+  CRect rc = pRibbon->GetTab(2)->GetRect();
+  MoveTo(pRibbon->GetSafeHwnd(), rc.CenterPoint().x, rc.CenterPoint().y);
+  EXPECT_EQ(pRibbon->GetControlTab()->GetHighlightedItem(), pRibbon->GetTab(2));
+  Click(pRibbon->GetSafeHwnd(), rc.CenterPoint().x, rc.CenterPoint().y);
+  EXPECT_EQ(pRibbon->GetSelectedTabIndex(), 2);
+  EXPECT_EQ(pFrame->Codes(), (std::vector<int>{-552, -551, 100}));
+}
+
+TEST_F(RibbonControlTabTest, TheRibbonClassesFillTheirSerialSlots) {
+  for (const char* pszName : {"CKTRibbonBar", "CKTRibbonTab", "CKTRibbonControlTab",
+                              "CKTRibbonBarControlQuickAccessPopup", "CKTRibbonControlSystemButton",
+                              "CKTRibbonSystemPopupBar"}) {
+    CRuntimeClass* pClass = KTGetSerialClass(KTFindSerialClassSlot(pszName));
+    ASSERT_NE(pClass, nullptr) << pszName;
+    EXPECT_STREQ(pClass->m_lpszClassName, pszName);
+    CObject* pObject = pClass->CreateObject();
+    ASSERT_NE(pObject, nullptr) << pszName;
+    static_cast<CCmdTarget*>(pObject)->InternalRelease();
+  }
 }
 
 TEST_F(RibbonControlTabTest, TooltipsFallBackOnTheCaption) {
