@@ -267,6 +267,37 @@ TEST_F(RibbonControlTabTest, TheRibbonClassesFillTheirSerialSlots) {
   }
 }
 
+TEST_F(RibbonControlTabTest, AMinimisedRibbonDrawsItsSelectedTabAsNotSelected) {
+  RibbonFrame* pFrame = MakeTabbedFrame();
+  ASSERT_NE(pFrame, nullptr);
+  CKTRibbonBar* pRibbon = RibbonOf(pFrame);
+  CKTRibbonTab* pSelected = pRibbon->GetTab(0);
+  KTRibbonTabState state = KTGetRibbonTabState(pSelected);
+  EXPECT_TRUE(state.bSelected);
+  pRibbon->SetMinimized(TRUE);
+  state = KTGetRibbonTabState(pSelected);
+  EXPECT_FALSE(state.bSelected);  // its groups popup is closed
+  EXPECT_FALSE(state.bHot);
+  EXPECT_FALSE(state.bFocused);
+  // The mouse over it makes it hot.
+  CRect rc = pSelected->GetRect();
+  MoveTo(pRibbon->GetSafeHwnd(), rc.CenterPoint().x, rc.CenterPoint().y);
+  state = KTGetRibbonTabState(pSelected);
+  EXPECT_FALSE(state.bSelected);
+  EXPECT_TRUE(state.bHot);
+  // The caption colour follows: hot, not selected.
+  CKTTabPaintManager::CColorSet* pColors = pRibbon->GetTabPaintManager()->GetColorSet();
+  pColors->m_clrHotText.SetStandardValue(RGB(3, 3, 3));
+  pColors->m_clrSelectedText.SetStandardValue(RGB(2, 2, 2));
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  pColors->SetTextColor(&dc, pSelected);
+  EXPECT_EQ(dc.GetTextColor(), RGB(3, 3, 3));
+  pRibbon->SetMinimized(FALSE);
+  pColors->SetTextColor(&dc, pSelected);
+  EXPECT_EQ(dc.GetTextColor(), RGB(2, 2, 2));
+}
+
 TEST_F(RibbonControlTabTest, TooltipsFallBackOnTheCaption) {
   RibbonFrame* pFrame = MakeTabbedFrame();
   ASSERT_NE(pFrame, nullptr);
