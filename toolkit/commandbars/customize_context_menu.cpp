@@ -254,7 +254,9 @@ void CKTCustomizeSheet::OnCopyImage() {
   CKTImageManager* pImages = m_pCommandBars->GetImageManager();
   CKTImageManagerIcon* pIcon = pImages->GetImage(static_cast<UINT>(pControl->GetIconId()), kIconWidth);
   if (!pIcon) return;
-  CKTImageManagerIconImage& image = pIcon->GetNormalImage();
+  // A standalone copy: the manager may keep the image in a shared strip.
+  CKTImageManagerIconImage image;
+  image.CopyFrom(pIcon->GetNormalImage());
   const BOOL bAlpha = image.IsAlpha();
   HBITMAP hBitmap = nullptr;
   if (bAlpha) {
@@ -285,10 +287,10 @@ void CKTCustomizeSheet::OnCopyImage() {
   ::SetClipboardData(CF_BITMAP, hBitmap);
   if (bAlpha)
     if (HGLOBAL hMarker = ::GlobalAlloc(GMEM_MOVEABLE, 1)) ::SetClipboardData(KTGetAlphaBitmapFormat(), hMarker);
-  ::CloseClipboard();
   // The whole icon set, for another control of the toolkit.
-  if (pImages->FindIconSet(static_cast<UINT>(pControl->GetIconId())))
-    pImages->CopyIconToClipboard(static_cast<UINT>(pControl->GetIconId()));
+  const UINT nOwnIcon = static_cast<UINT>(pControl->GetIconId());
+  if (pImages->FindIconSet(nOwnIcon)) pImages->CopyIconToClipboard(nOwnIcon);
+  ::CloseClipboard();
 }
 
 void CKTCustomizeSheet::OnPasteImage() {

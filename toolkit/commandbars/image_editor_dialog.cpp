@@ -111,8 +111,13 @@ void CKTImageEditorDlg::UnpremultiplyBits(LPBYTE pBits, UINT nCount) {
   }
 }
 
-void CKTImageEditorDlg::LoadFrom(CKTImageManagerIconImage* pImage) {
-  if (!pImage || pImage->IsEmpty()) return;
+void CKTImageEditorDlg::LoadFrom(CKTImageManagerIconImage* pSource) {
+  if (!pSource || pSource->IsEmpty()) return;
+  // A standalone copy: the manager may keep the image in a shared strip.
+  CKTImageManagerIconImage image;
+  image.CopyFrom(*pSource);
+  CKTImageManagerIconImage* pImage = &image;
+  if (pImage->IsEmpty()) return;
   const CSize szImage = pImage->GetExtent();
   if (szImage.cx <= 0 || szImage.cy <= 0) return;
   SetImageSize(szImage.cx, szImage.cy);
