@@ -120,7 +120,7 @@ BEGIN_MESSAGE_MAP(CKTCustomizeCommandsPage, CKTPropertyPage)
 END_MESSAGE_MAP()
 
 CKTCustomizeCommandsPage::CKTCustomizeCommandsPage(CKTCustomizeSheet* pSheet)
-    : CKTPropertyPage(KT_IDD_CUSTOMIZE_COMMANDS), m_pSheet(pSheet) {}
+    : CKTPropertyPage(KT_IDD_CUSTOMIZE_COMMANDS), m_pCustomizeSheet(pSheet) {}
 
 CKTCustomizeCommandsPage::~CKTCustomizeCommandsPage() {
   for (INT_PTR i = 0; i < m_arrCategories.GetSize(); ++i) {
@@ -132,7 +132,7 @@ CKTCustomizeCommandsPage::~CKTCustomizeCommandsPage() {
 }
 
 CKTCommandBars* CKTCustomizeCommandsPage::GetCommandBars() const {
-  return m_pSheet ? m_pSheet->GetCommandBars() : nullptr;
+  return m_pCustomizeSheet ? m_pCustomizeSheet->GetCommandBars() : nullptr;
 }
 
 void CKTCustomizeCommandsPage::DoDataExchange(CDataExchange* pDX) {

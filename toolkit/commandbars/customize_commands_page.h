@@ -87,6 +87,6 @@ class CKTCustomizeCommandsPage : public CKTPropertyPage {
 
   CKTCustomizeCommandsListBox m_wndCommands;
   CListBox m_wndCategories;
-  CKTCustomizeSheet* m_pSheet;
+  CKTCustomizeSheet* m_pCustomizeSheet;
   CArray<CustomizeCategory*, CustomizeCategory*> m_arrCategories;
 };

@@ -153,7 +153,7 @@ BEGIN_MESSAGE_MAP(CKTCustomizeToolbarsPage, CKTPropertyPage)
 END_MESSAGE_MAP()
 
 CKTCustomizeToolbarsPage::CKTCustomizeToolbarsPage(CKTCustomizeSheet* pSheet)
-    : CKTPropertyPage(KT_IDD_CUSTOMIZE_TOOLBARS), m_pSheet(pSheet) {}
+    : CKTPropertyPage(KT_IDD_CUSTOMIZE_TOOLBARS), m_pCustomizeSheet(pSheet) {}
 
 void CKTCustomizeToolbarsPage::DoDataExchange(CDataExchange* pDX) {
   CKTPropertyPage::DoDataExchange(pDX);
@@ -166,7 +166,7 @@ void CKTCustomizeToolbarsPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CKTCustomizeToolbarsPage::OnInitDialog() {
   CKTPropertyPage::OnInitDialog();
-  CKTCommandBars* pCommandBars = m_pSheet ? m_pSheet->GetCommandBars() : nullptr;
+  CKTCommandBars* pCommandBars = m_pCustomizeSheet ? m_pCustomizeSheet->GetCommandBars() : nullptr;
   if (pCommandBars && pCommandBars->IsLayoutRTL()) m_wndList.ModifyStyleEx(0, kRtlListExStyle);
   RefreshToolbarsList();
   m_btnNew.EnableWindow(m_bAllowNew);
@@ -179,7 +179,7 @@ BOOL CKTCustomizeToolbarsPage::OnInitDialog() {
 
 void CKTCustomizeToolbarsPage::RefreshToolbarsList() {
   if (!m_wndList.GetSafeHwnd()) return;
-  CKTCommandBars* pCommandBars = m_pSheet ? m_pSheet->GetCommandBars() : nullptr;
+  CKTCommandBars* pCommandBars = m_pCustomizeSheet ? m_pCustomizeSheet->GetCommandBars() : nullptr;
   const int nSelected = m_wndList.GetCurSel();
   const DWORD_PTR nRemembered = nSelected >= 0 ? m_wndList.GetItemData(nSelected) : 0;
   const int nTop = m_wndList.GetTopIndex();
@@ -197,7 +197,7 @@ void CKTCustomizeToolbarsPage::RefreshToolbarsList() {
 }
 
 CKTToolBar* CKTCustomizeToolbarsPage::GetSelectedToolbar() const {
-  CKTCommandBars* pCommandBars = m_pSheet ? m_pSheet->GetCommandBars() : nullptr;
+  CKTCommandBars* pCommandBars = m_pCustomizeSheet ? m_pCustomizeSheet->GetCommandBars() : nullptr;
   const int nRow = m_wndList.GetSafeHwnd() ? m_wndList.GetCurSel() : LB_ERR;
   if (!pCommandBars || nRow < 0) return nullptr;
   const DWORD_PTR nIndex = m_wndList.GetItemData(nRow);
@@ -237,14 +237,14 @@ void CKTCustomizeToolbarsPage::OnCheckChange() {
 INT_PTR CKTCustomizeToolbarsPage::RunNewToolbarDialog(CKTNewToolbarDlg& dlg) { return dlg.DoModal(); }
 
 void CKTCustomizeToolbarsPage::SendToSite(UINT nMessage, CKTToolBar* pToolBar) {
-  CWnd* pSite = m_pSheet ? m_pSheet->GetSite() : nullptr;
+  CWnd* pSite = m_pCustomizeSheet ? m_pCustomizeSheet->GetSite() : nullptr;
   if (pSite && pSite->GetSafeHwnd()) pSite->SendMessage(nMessage, 0, reinterpret_cast<LPARAM>(pToolBar));
 }
 
 void CKTCustomizeToolbarsPage::OnNewToolbar() {
-  CKTCommandBars* pCommandBars = m_pSheet ? m_pSheet->GetCommandBars() : nullptr;
+  CKTCommandBars* pCommandBars = m_pCustomizeSheet ? m_pCustomizeSheet->GetCommandBars() : nullptr;
   if (!pCommandBars) return;
-  CKTNewToolbarDlg dlg(m_pSheet, pCommandBars);
+  CKTNewToolbarDlg dlg(m_pCustomizeSheet, pCommandBars);
   if (RunNewToolbarDialog(dlg) != IDOK) return;
   CKTToolBar* pToolBar = pCommandBars->Add(dlg.m_strToolbarName, dlg.m_nNewID);
   if (!pToolBar) return;
@@ -256,7 +256,7 @@ void CKTCustomizeToolbarsPage::OnNewToolbar() {
 void CKTCustomizeToolbarsPage::OnRenameToolbar() {
   CKTToolBar* pToolBar = GetSelectedToolbar();
   if (!pToolBar || pToolBar->IsBuiltIn()) return;
-  CKTNewToolbarDlg dlg(m_pSheet, m_pSheet->GetCommandBars(), pToolBar);
+  CKTNewToolbarDlg dlg(m_pCustomizeSheet, m_pCustomizeSheet->GetCommandBars(), pToolBar);
   if (RunNewToolbarDialog(dlg) != IDOK) return;
   pToolBar->SetTitle(dlg.m_strToolbarName);
   const int nRow = m_wndList.GetCurSel();
@@ -273,9 +273,9 @@ void CKTCustomizeToolbarsPage::OnDeleteToolbar() {
   if (!pToolBar || pToolBar->IsBuiltIn()) return;
   CString strPrompt;
   strPrompt.Format(GetResourceManager()->LoadString(KT_IDS_DELETE_TOOLBAR), static_cast<LPCTSTR>(pToolBar->GetTitle()));
-  if (m_pSheet->MessageBox(strPrompt, MB_OKCANCEL | MB_ICONWARNING) != IDOK) return;
+  if (m_pCustomizeSheet->MessageBox(strPrompt, MB_OKCANCEL | MB_ICONWARNING) != IDOK) return;
   SendToSite(WM_KT_TOOLBARDELETED, pToolBar);
-  m_pSheet->GetCommandBars()->Remove(pToolBar);
+  m_pCustomizeSheet->GetCommandBars()->Remove(pToolBar);
   // With no row remembered the refresh selects the toolbar of index 0.
   m_wndList.SetCurSel(-1);
   RefreshToolbarsList();
@@ -286,7 +286,7 @@ void CKTCustomizeToolbarsPage::OnResetToolbar() {
   if (!pToolBar || !pToolBar->IsBuiltIn()) return;
   CString strPrompt;
   strPrompt.Format(GetResourceManager()->LoadString(KT_IDS_RESET_TOOLBAR), static_cast<LPCTSTR>(pToolBar->GetTitle()));
-  if (m_pSheet->MessageBox(strPrompt, MB_OKCANCEL | MB_ICONWARNING) != IDOK) return;
+  if (m_pCustomizeSheet->MessageBox(strPrompt, MB_OKCANCEL | MB_ICONWARNING) != IDOK) return;
   pToolBar->Reset(FALSE);
   RefreshToolbarsList();
 }

@@ -73,7 +73,7 @@ class CKTCustomizeToolbarsPage : public CKTPropertyPage {
   CKTToolBar* GetSelectedToolbar() const;
   void SendToSite(UINT nMessage, CKTToolBar* pToolBar);
 
-  CKTCustomizeSheet* m_pSheet;
+  CKTCustomizeSheet* m_pCustomizeSheet;
   CKTCustomizeToolbarsPageCheckListBox m_wndList;
   CButton m_btnReset;
   CButton m_btnRename;

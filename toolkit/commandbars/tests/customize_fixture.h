@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/user/tests/wm_fixture.h"
 #include "toolkit/commandbars/control.h"
@@ -62,11 +64,27 @@ struct ProbeCmdUI : CCmdUI {
   void SetCheck(int nCheck) override { checked = nCheck; }
 };
 
+// Resources of tests/data/commandbars_test.rc for the commands page.
+constexpr UINT kCategoryMenuResource = 560;
+constexpr UINT kCategoryToolBarResource = 570;
+
+// The frame, recording the toolbar notices of the toolbars page.
+class SheetFrame : public CustomizableFrame {
+ public:
+  std::vector<std::pair<UINT, LPARAM>> m_toolbarNotices;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == 0x2865 || message == 0x2866) m_toolbarNotices.emplace_back(message, lParam);
+    return CustomizableFrame::WindowProc(message, wParam, lParam);
+  }
+};
+
 class CustomizeFixture : public CommandBarsFixture {
  protected:
   void SetUp() override {
     CommandBarsFixture::SetUp();
-    frame = MakeFrame<CustomizableFrame>();
+    frame = MakeFrame<SheetFrame>();
     ASSERT_NE(frame, nullptr);
     bars = frame->GetCommandBars();
     UseTestTheme(bars);
@@ -137,7 +155,7 @@ class CustomizeFixture : public CommandBarsFixture {
     return ui;
   }
 
-  CustomizableFrame* frame = nullptr;
+  SheetFrame* frame = nullptr;
   CKTCommandBars* bars = nullptr;
   CKTToolBar* first = nullptr;
   CKTToolBar* second = nullptr;
