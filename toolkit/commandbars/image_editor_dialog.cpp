@@ -181,7 +181,14 @@ BOOL CKTImageEditorDlg::CreateToolBar(CDlgToolBar& bar, UINT nPlaceholder, const
   bar.GetToolBarCtrl().SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
   for (int i = kToolsPerRow - 1; i < nCount - 1; i += kToolsPerRow)
     bar.SetButtonStyle(i, bar.GetButtonStyle(i) | TBBS_WRAPPED);
-  const CSize szBar = bar.CalcDynamicLayout(0, LM_HORZ);
+  // The wrapped rows' extent: the last button's bottom right corner.
+  CSize szBar = bar.CalcDynamicLayout(0, LM_HORZ);
+  for (int i = 0; i < nCount; ++i) {
+    CRect rcItem;
+    bar.GetItemRect(i, &rcItem);
+    szBar.cx = std::max<int>(szBar.cx, rcItem.right);
+    szBar.cy = std::max<int>(szBar.cy, rcItem.bottom);
+  }
   CRect rcPlace;
   if (CWnd* pPlace = GetDlgItem(nPlaceholder)) {
     pPlace->GetWindowRect(&rcPlace);
