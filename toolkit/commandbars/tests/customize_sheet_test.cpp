@@ -3,6 +3,8 @@
 // into nothing with the sheet open, and the right click's context menu.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/surface.h"
+#include "platform/user/display_port.h"
 #include "toolkit/commandbars/customize_commands_page.h"
 #include "toolkit/commandbars/drag_tracker.h"
 #include "toolkit/commandbars/popup_bar.h"
@@ -330,6 +332,64 @@ TEST_F(ContextMenu, DeleteStylesAndBeginGroupChangeTheControlAndRelayoutItsBar) 
   EXPECT_EQ(bars->GetDragControl(), nullptr);
   sheet.OnDeleteControl();  // nothing selected: nothing happens
   EXPECT_EQ(first->GetControls()->GetCount(), nCount - 1);
+}
+
+}  // namespace
+}  // namespace cbtest
+
+namespace cbtest {
+namespace {
+
+// ---- On the screen
+
+// Dark pixels of a screen rectangle.
+int DarkPixels(const CRect& rc) {
+  auto screen = platform::ScreenSurface();
+  int n = 0;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x) {
+      const COLORREF clr = screen->ToColor(screen->Get(x, y));
+      if (GetRValue(clr) < 80 && GetGValue(clr) < 80 && GetBValue(clr) < 80) ++n;
+    }
+  return n;
+}
+
+using CustomizeScreen = CustomizeFixture;
+
+TEST_F(CustomizeScreen, TheSelectedControlIsFramedAndTheMenuChecksTheDefaultStyle) {
+  ScriptedSheet sheet(bars);
+  bool looked = false;
+  sheet.onPopupShown = [&](ScriptedSheet* s) {
+    looked = true;
+    wmtest::Pump();
+    platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+    platform::display::ComposeScreen();
+    platform::SaveScreenForInspection("customize_context_menu.png");
+    // The selected control: a dark frame on its edges, none inside.
+    const CRect rc = ControlScreenRect(first, 0);
+    EXPECT_GE(DarkPixels(CRect(rc.left, rc.top, rc.right, rc.top + 1)), rc.Width() - 2);
+    EXPECT_GE(DarkPixels(CRect(rc.left, rc.top, rc.left + 1, rc.bottom)), rc.Height() - 2);
+    // The menu: a check mark beside the default style, none beside the
+    // other two styles.
+    CKTPopupBar* menu = s->GetContextMenu();
+    auto checkArea = [&](int nIndex) {
+      CRect rcRow = menu->GetControls()->GetAt(nIndex)->GetRect();
+      menu->ClientToScreen(&rcRow);
+      return CRect(rcRow.left, rcRow.top, rcRow.left + rcRow.Height(), rcRow.bottom);
+    };
+    EXPECT_GT(DarkPixels(checkArea(8)), 5);  // 9131
+    EXPECT_EQ(DarkPixels(checkArea(9)), 0);  // 9132
+    EXPECT_EQ(DarkPixels(checkArea(10)), 0); // 9133
+    GetThreadMouseManager()->SendTrackLost();
+  };
+  sheet.script = [&](ScriptedSheet* s) {
+    s->SetWindowPos(nullptr, 720, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    bars->SetDragControl(first->GetControl(0));
+    const CRect rc = ControlScreenRect(first, 0);
+    s->TrackContextMenu(rc.left, rc.bottom + 2);
+  };
+  sheet.DoModal();
+  EXPECT_TRUE(looked);
 }
 
 }  // namespace
