@@ -64,6 +64,23 @@ struct ProbeCmdUI : CCmdUI {
   void SetCheck(int nCheck) override { checked = nCheck; }
 };
 
+// A left-button drag in screen coordinates through the points.
+inline void DragThrough(std::initializer_list<CPoint> points) {
+  using platform::display::MouseButton;
+  const CPoint start = *points.begin();
+  platform::display::InjectMouseMove(start.x, start.y);
+  platform::display::InjectMouseButton(MouseButton::Left, true, start.x, start.y);
+  CPoint last = start;
+  for (CPoint pt : points) {
+    platform::display::InjectMouseMove(pt.x, pt.y);
+    last = pt;
+  }
+  platform::display::InjectMouseButton(MouseButton::Left, false, last.x, last.y);
+  wmtest::Pump();
+  platform::FakeClock::Advance(GetDoubleClickTime() + 1);
+  wmtest::Pump();
+}
+
 // Resources of tests/data/commandbars_test.rc for the commands page.
 constexpr UINT kCategoryMenuResource = 560;
 constexpr UINT kCategoryToolBarResource = 570;
@@ -122,22 +139,7 @@ class CustomizeFixture : public CommandBarsFixture {
     ::GetWindowRect(view, &rc);
     return rc.CenterPoint();
   }
-  // A left-button drag in screen coordinates through the points.
-  void Drag(std::initializer_list<CPoint> points) {
-    using platform::display::MouseButton;
-    const CPoint start = *points.begin();
-    platform::display::InjectMouseMove(start.x, start.y);
-    platform::display::InjectMouseButton(MouseButton::Left, true, start.x, start.y);
-    CPoint last = start;
-    for (CPoint pt : points) {
-      platform::display::InjectMouseMove(pt.x, pt.y);
-      last = pt;
-    }
-    platform::display::InjectMouseButton(MouseButton::Left, false, last.x, last.y);
-    wmtest::Pump();
-    platform::FakeClock::Advance(GetDoubleClickTime() + 1);
-    wmtest::Pump();
-  }
+  void Drag(std::initializer_list<CPoint> points) { DragThrough(points); }
   void ClickAt(CPoint pt, bool right = false) {
     using platform::display::MouseButton;
     const MouseButton b = right ? MouseButton::Right : MouseButton::Left;

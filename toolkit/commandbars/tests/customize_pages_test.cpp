@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/new_toolbar_dialog.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/tests/customize_fixture.h"
+#include "toolkit/commandbars/tests/persist_fixture.h"
 #include "toolkit/foundation/resource_manager.h"
 
 namespace cbtest {
@@ -289,6 +290,64 @@ TEST_F(ToolbarsPage, NewTellsTheSiteAndRenameKeepsTheRowsPlaceAndCheck) {
   };
   sheet.DoModal();
   EXPECT_NE(pSheet, nullptr);
+}
+
+}  // namespace
+}  // namespace cbtest
+
+namespace cbtest {
+namespace {
+
+// A command dragged from the commands page is part of the saved bars.
+class CustomizePersist : public PersistFixture {
+ protected:
+  CKTToolBar* MakeToolbar(CustomizableFrame*& frame) {
+    frame = MakeFrameOf<CustomizableFrame>();
+    if (!frame) return nullptr;
+    CKTCommandBars* bars = frame->GetCommandBars();
+    UseTestTheme(bars);
+    CKTToolBar* bar = bars->Add("工具", 0xE850);
+    if (!bar) return nullptr;
+    bar->SetBuiltIn(TRUE);
+    const UINT ids[] = {kFirstCommand, kFirstCommand + 1};
+    bar->SetButtons(ids, 2);
+    bar->GetControls()->CreateOriginalControls();
+    bars->RecalcFrameLayout(FALSE);
+    wmtest::Pump();
+    return bar;
+  }
+};
+
+TEST_F(CustomizePersist, ACommandDraggedOntoAToolbarComesBackWithTheSavedBars) {
+  UseProfile(true);
+  CustomizableFrame* frame = nullptr;
+  CKTToolBar* bar = MakeToolbar(frame);
+  ASSERT_NE(bar, nullptr);
+  CKTCommandBars* bars = frame->GetCommandBars();
+  ScriptedSheet sheet(bars, 1);
+  ASSERT_TRUE(sheet.GetCommandsPage()->AddToolbarCategory("工具", kCategoryToolBarResource));
+  sheet.script = [&](ScriptedSheet* s) {
+    s->SetWindowPos(nullptr, 720, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    wmtest::Pump();
+    CRect rcItem;
+    sheet.GetCommandsPage()->GetCommandList().GetItemRect(0, &rcItem);
+    sheet.GetCommandsPage()->GetCommandList().ClientToScreen(&rcItem);
+    const CPoint to = ControlScreenRect(bar, 1).CenterPoint();
+    DragThrough({rcItem.CenterPoint(), rcItem.CenterPoint() + CPoint(0, 12), to, to + CPoint(1, 0)});
+  };
+  sheet.DoModal();
+  ASSERT_NE(bar->GetControls()->FindControl(41004), nullptr);
+  frame->SaveCommandBars("CommandBars");
+  ::DestroyWindow(frame->m_hWnd);
+  wmtest::Pump();
+
+  CKTToolBar* again = MakeToolbar(frame);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetControls()->FindControl(41004), nullptr);
+  frame->LoadCommandBars("CommandBars", TRUE);
+  CKTToolBar* loaded = frame->GetCommandBars()->GetToolBar(0xE850);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_NE(loaded->GetControls()->FindControl(41004), nullptr);
 }
 
 }  // namespace
