@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/drag_tracker.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/tests/customize_fixture.h"
+#include "toolkit/tabs/page_navigator.h"
 #include "toolkit/foundation/bitmap_utils.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/mouse_manager.h"
@@ -125,6 +126,29 @@ TEST_F(CustomizeMode, ARightClickSelectsTheControlAndOpensTheContextMenu) {
   };
   sheet.DoModal();
   EXPECT_TRUE(shown);
+}
+
+TEST_F(CustomizeMode, RightToLeftBarsMirrorTheSheetAndOpenTheMenuRightAligned) {
+  bars->SetLayoutRTL(TRUE);
+  ScriptedSheet sheet(bars);
+  const CPoint at(500, 300);
+  CRect rcMenu;
+  sheet.onPopupShown = [&](ScriptedSheet* s) {
+    s->GetContextMenu()->GetWindowRect(&rcMenu);
+    GetThreadMouseManager()->SendTrackLost();
+  };
+  sheet.script = [&](ScriptedSheet* s) {
+    EXPECT_TRUE(s->GetExStyle() & WS_EX_LAYOUTRTL);
+    ASSERT_NE(s->GetNavigator(), nullptr);
+    EXPECT_TRUE(::GetWindowLongA(s->GetNavigator()->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    bars->SetDragControl(first->GetControl(0));
+    s->TrackContextMenu(at.x, at.y);
+  };
+  sheet.DoModal();
+  bars->SetLayoutRTL(FALSE);
+  EXPECT_FALSE(rcMenu.IsRectEmpty());
+  EXPECT_LE(rcMenu.right, at.x + 1);
+  EXPECT_GT(rcMenu.right, at.x - 8);
 }
 
 // ---- The context menu, without the mode's window
