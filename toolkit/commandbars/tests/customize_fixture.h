@@ -89,10 +89,12 @@ constexpr UINT kCategoryToolBarResource = 570;
 class SheetFrame : public CustomizableFrame {
  public:
   std::vector<std::pair<UINT, LPARAM>> m_toolbarNotices;
+  std::vector<LPARAM> m_popupsShown;  // the bars of WM_KT_POPUPBARSHOWING
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == 0x2865 || message == 0x2866) m_toolbarNotices.emplace_back(message, lParam);
+    if (message == WM_KT_POPUPBARSHOWING) m_popupsShown.push_back(lParam);
     return CustomizableFrame::WindowProc(message, wParam, lParam);
   }
 };

@@ -6,7 +6,9 @@
 #include "platform/gdi/surface.h"
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/customize_commands_page.h"
+#include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/drag_tracker.h"
+#include "toolkit/commandbars/menu_bar.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/tests/customize_fixture.h"
 #include "toolkit/tabs/page_navigator.h"
@@ -126,6 +128,29 @@ TEST_F(CustomizeMode, ARightClickSelectsTheControlAndOpensTheContextMenu) {
   };
   sheet.DoModal();
   EXPECT_TRUE(shown);
+}
+
+TEST_F(CustomizeMode, AMenuOpensExpandedWithTheSheetOpen) {
+  bars->GetCommandBarsOptions()->AlwaysShowFullMenus = FALSE;
+  CKTMenuBar* menuBar = bars->GetMenuBar();
+  ASSERT_NE(menuBar, nullptr);
+  CKTCommandBar* fileMenu = menuBar->GetControl(0)->GetCommandBar();
+  ASSERT_NE(fileMenu, nullptr);
+  CKTControl* rare = fileMenu->GetControls()->GetAt(1);
+  rare->SetRarelyUsed(TRUE);
+  ScriptedSheet sheet(bars);
+  bool shown = false;
+  sheet.script = [&](ScriptedSheet*) {
+    frame->m_popupsShown.clear();
+    ClickAt(Centre(menuBar, 0));
+    shown = rare->IsVisible();
+    GetThreadMouseManager()->SendTrackLost();
+    wmtest::Pump();
+  };
+  sheet.DoModal();
+  ASSERT_FALSE(frame->m_popupsShown.empty());
+  EXPECT_EQ(frame->m_popupsShown[0], reinterpret_cast<LPARAM>(fileMenu));
+  EXPECT_TRUE(shown);  // a rarely used item shows: the menu opened expanded
 }
 
 TEST_F(CustomizeMode, RightToLeftBarsMirrorTheSheetAndOpenTheMenuRightAligned) {
