@@ -68,8 +68,11 @@ void ClearHookState(CustomizeHookState& state) {
 }  // namespace ktcustomize
 
 BOOL CKTCustomizeSheet::IsWindowOrDescendant(HWND hWnd, HWND hWndAncestor) {
-  for (HWND h = hWnd; h; h = ::GetParent(h))
+  for (HWND h = hWnd; h;) {
     if (h == hWndAncestor) return TRUE;
+    HWND hNext = ::GetParent(h);
+    h = hNext ? hNext : ::GetWindow(h, GW_OWNER);
+  }
   return FALSE;
 }
 

@@ -6,8 +6,10 @@
 #include "platform/gdi/surface.h"
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/customize_commands_page.h"
+#include "toolkit/commandbars/customize_sheet_internal.h"
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/drag_tracker.h"
+#include "toolkit/commandbars/image_editor_dialog.h"
 #include "toolkit/commandbars/menu_bar.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/tests/customize_fixture.h"
@@ -309,6 +311,37 @@ TEST_F(ContextMenu, CopyAndPasteGiveAnotherControlTheSameImageAndResetImageUndoe
   Select(nullptr);
 }
 
+// A sheet whose image editor answers at once, without showing.
+class EditingSheet : public CKTCustomizeSheet {
+ public:
+  using CKTCustomizeSheet::CKTCustomizeSheet;
+  INT_PTR answer = IDOK;
+  CSize loadedSize{0, 0};
+
+ protected:
+  INT_PTR RunImageEditor(CKTImageEditorDlg& dlg) override {
+    loadedSize = dlg.GetImageSize();
+    return answer;
+  }
+};
+
+TEST_F(ContextMenu, EditImageMakesACustomIconOnceAndThenReplacesItsImage) {
+  EditingSheet sheet(bars);
+  CKTControl* target = first->GetControl(0);
+  Select(target);
+  sheet.answer = IDCANCEL;
+  sheet.OnEditImage();
+  EXPECT_EQ(target->GetCustomIconId(), 0);  // cancelled: nothing
+  sheet.answer = IDOK;
+  sheet.OnEditImage();
+  EXPECT_EQ(sheet.loadedSize, CSize(16, 16));
+  const int nCustom = target->GetCustomIconId();
+  EXPECT_NE(nCustom, 0);
+  sheet.OnEditImage();
+  EXPECT_EQ(target->GetCustomIconId(), nCustom);  // the same icon, a new image
+  Select(nullptr);
+}
+
 TEST_F(ContextMenu, APlainBitmapPastesWithTheButtonFaceTransparent) {
   CKTCustomizeSheet sheet(bars);
   // A 16 x 16 bitmap of button face with one red pixel, as another window
@@ -439,6 +472,34 @@ TEST_F(CustomizeScreen, TheSelectedControlIsFramedAndTheMenuChecksTheDefaultStyl
   };
   sheet.DoModal();
   EXPECT_TRUE(looked);
+}
+
+}  // namespace
+}  // namespace cbtest
+
+namespace cbtest {
+namespace {
+
+TEST_F(CustomizeMode, WithoutAParentWindowTheModeRunsWithoutHooks) {
+  // Command bars of no site: the sheet has no parent.
+  auto* loose = DYNAMIC_DOWNCAST(CKTCommandBars, RUNTIME_CLASS(CKTCommandBars)->CreateObject());
+  ASSERT_NE(loose, nullptr);
+  ScriptedSheet sheet(loose);
+  bool ran = false;
+  sheet.script = [&](ScriptedSheet*) {
+    ran = true;
+    ktcustomize::CustomizeHookState* state = ktcustomize::CurrentHookState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->hMouse, nullptr);
+    EXPECT_EQ(state->hKeyboard, nullptr);
+    EXPECT_EQ(state->hCallWndProc, nullptr);
+    EXPECT_TRUE(loose->IsCustomizeMode());
+  };
+  sheet.DoModal();
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(loose->IsCustomizeMode());
+  EXPECT_EQ(ktcustomize::CurrentHookState(), nullptr);
+  loose->InternalRelease();
 }
 
 }  // namespace
