@@ -98,6 +98,9 @@ BOOL CKTCustomizeSheet::FilterMouse(UINT nMessage, const MOUSEHOOKSTRUCT* pHook)
   }
   if (!hWndSite || !IsWindowOrDescendant(hWndTarget, hWndSite)) return TRUE;
   if (m_hWnd && IsWindowOrDescendant(hWndTarget, m_hWnd)) return TRUE;
+  // A window in front that is not the frame itself (a message box, the
+  // image editor) takes its clicks; the frame in front lets nothing but
+  // its bars through, or every click inside it would pass.
   const HWND hWndForeground = ::GetForegroundWindow();
   if (hWndForeground && hWndForeground != hWndSite && IsWindowOrDescendant(hWndTarget, hWndForeground)) return TRUE;
 

@@ -84,6 +84,7 @@ inline void DragThrough(std::initializer_list<CPoint> points) {
 // Resources of tests/data/commandbars_test.rc for the commands page.
 constexpr UINT kCategoryMenuResource = 560;
 constexpr UINT kCategoryToolBarResource = 570;
+constexpr UINT kShortToolBarResource = 571;
 
 // The frame, recording the toolbar notices of the toolbars page.
 class SheetFrame : public CustomizableFrame {

@@ -75,6 +75,8 @@ TEST_F(CommandsPage, LoadToolBarReadsTheButtonsAndRefusesBadIds) {
   EXPECT_TRUE(bar->GetControls()->GetAt(1)->GetBeginGroup());
   EXPECT_FALSE(CKTCustomizeCommandsPage::LoadToolBar(bar, 0x10000));  // a zero low word
   EXPECT_FALSE(CKTCustomizeCommandsPage::LoadToolBar(bar, 4321));  // none
+  EXPECT_FALSE(CKTCustomizeCommandsPage::LoadToolBar(bar, kShortToolBarResource));
+  EXPECT_EQ(bar->GetControls()->GetCount(), 3);  // left as it was
   EXPECT_FALSE(CKTCustomizeCommandsPage::LoadToolBar(nullptr, kCategoryToolBarResource));
   bar->InternalRelease();
 }
