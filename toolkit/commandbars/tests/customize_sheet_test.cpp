@@ -138,8 +138,13 @@ TEST_F(CustomizeMode, AMenuOpensExpandedWithTheSheetOpen) {
   ASSERT_NE(menuBar, nullptr);
   CKTCommandBar* fileMenu = menuBar->GetControl(0)->GetCommandBar();
   ASSERT_NE(fileMenu, nullptr);
+  // A hidden command never used: rarely used, hidden while the menu is
+  // collapsed, as a collapsed menu left it.
   CKTControl* rare = fileMenu->GetControls()->GetAt(1);
-  rare->SetRarelyUsed(TRUE);
+  const UINT hidden[] = {static_cast<UINT>(rare->GetID())};
+  bars->HideCommands(hidden, 1);
+  rare->SetHideFlags(rare->GetHideFlags() | KT_HIDE_RARELY_USED);
+  ASSERT_FALSE(rare->IsVisible());
   ScriptedSheet sheet(bars);
   bool shown = false;
   sheet.script = [&](ScriptedSheet*) {
