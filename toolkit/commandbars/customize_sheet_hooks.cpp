@@ -79,7 +79,9 @@ BOOL CKTCustomizeSheet::IsWindowOrDescendant(HWND hWnd, HWND hWndAncestor) {
 BOOL CKTCustomizeSheet::FilterMouse(UINT nMessage, const MOUSEHOOKSTRUCT* pHook) {
   if (nMessage == WM_MOUSEMOVE || nMessage == WM_NCMOUSEMOVE) return TRUE;
   if (!pHook) return TRUE;
-  const HWND hWndTarget = pHook->hwnd;
+  // A window holding the capture (a drag, a resize) receives the message
+  // wherever the mouse is.
+  const HWND hWndTarget = ::GetCapture() ? ::GetCapture() : pHook->hwnd;
   const HWND hWndSite = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
 
   // Open popups: a bar of no command bars (the context menu) or a window

@@ -116,6 +116,32 @@ TEST_F(CustomizeMode, ControlsMoveBetweenBarsAndDraggedIntoNothingAreRemoved) {
   sheet.DoModal();
 }
 
+// The press, the moves and the release are queued at once: the release is
+// taken over the frame's view, where only the capture's holder may have it.
+TEST_F(CustomizeMode, TheSelectedComboBoxIsResizedByItsEdge) {
+  CKTControl* combo = second->GetControls()->AddByType(ktControlComboBox, 41900);
+  ASSERT_NE(combo, nullptr);
+  bars->RecalcFrameLayout(FALSE);
+  wmtest::Pump();
+  ScriptedSheet sheet(bars);
+  int widthBefore = 0, widthAfter = 0;
+  sheet.script = [&](ScriptedSheet* s) {
+    s->SetWindowPos(nullptr, 720, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    wmtest::Pump();
+    bars->SetDragControl(combo);
+    CRect rc = combo->GetRect();
+    second->ClientToScreen(&rc);
+    widthBefore = rc.Width();
+    const CPoint edge(rc.right - 1, rc.CenterPoint().y);
+    Drag({edge, edge + CPoint(10, 0), edge + CPoint(20, 0)});
+    widthAfter = combo->GetWidth();
+  };
+  sheet.DoModal();
+  // The right edge goes where the mouse let go: 20 right of a press one in
+  // from the edge.
+  EXPECT_EQ(widthAfter, widthBefore + 19);
+}
+
 TEST_F(CustomizeMode, ARightClickSelectsTheControlAndOpensTheContextMenu) {
   ScriptedSheet sheet(bars);
   ASSERT_NE(sheet.GetContextMenu(), nullptr);
