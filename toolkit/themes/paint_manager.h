@@ -20,8 +20,8 @@
 //
 // Where the code is: paint_manager_internal.h maps the files.
 //
-// Not here yet, each with its class: the ribbon and frame painters (their
-// accessors answer null).
+// Not here yet, with its class: the frame painter (its accessor answers
+// null).
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -418,6 +418,9 @@ class CKTPaintManager : public CCmdTarget {
   CKTControlGalleryPaintManager* m_pGalleryPaintManager = nullptr;  // owned
   CKTSliderPaintManager* m_pSliderPaintManager = nullptr;           // owned
   CKTProgressPaintManager* m_pProgressPaintManager = nullptr;       // owned
+  // The ribbon painter, made by the first GetRibbonPaintManager and
+  // refreshed at the end of every RefreshMetrics; referenced.
+  CCmdTarget* m_pRibbonPaintManager = nullptr;
   typedef BOOL(WINAPI* SetLayeredWindowAttributesFn)(HWND, COLORREF, BYTE, DWORD);
   SetLayeredWindowAttributesFn m_pfnSetLayeredWindowAttributes = nullptr;
 };
