@@ -47,22 +47,26 @@ BOOL CKTReBar::Create(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT n
 
 BOOL CKTReBar::AddToolBar(CKTToolBar* pToolBar, DWORD dwBandStyle) {
   if (!pToolBar || !pToolBar->GetSafeHwnd() || !GetSafeHwnd()) return FALSE;
-  const CSize sz = pToolBar->CalcDockingLayout(kUnlimitedLength, kModeEmbed);
 
   // What a failure gives back.
   CKTDockBar* pDock = pToolBar->GetDockBar();
+  const int nOldPosition = pToolBar->GetPosition();
   const DWORD dwOldFlags = pToolBar->GetFlags();
   const DWORD dwOldStyle = pToolBar->GetBarStyle();
   CRect rcOld;
   pToolBar->GetWindowRect(&rcOld);
 
-  pToolBar->SetWindowPos(nullptr, 0, 0, sz.cx, sz.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   if (pDock) {
     pDock->RemoveCommandBar(pToolBar);
     pToolBar->SetFlags(0, kDockFlags);
     pToolBar->SetBarStyle(pToolBar->GetBarStyle() & ~CBRS_GRIPPER);
+    // The rebar's bands are horizontal, whichever side the bar came from.
+    pToolBar->SetPositionField(ktBarTop);
   }
+  const CSize sz = pToolBar->CalcDockingLayout(kUnlimitedLength, kModeEmbed);
+  pToolBar->SetWindowPos(nullptr, 0, 0, sz.cx, sz.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   if (!AddBar(pToolBar, nullptr, nullptr, dwBandStyle)) {
+    pToolBar->SetPositionField(nOldPosition);
     pToolBar->SetFlags(dwOldFlags, ~dwOldFlags);
     pToolBar->SetBarStyle(dwOldStyle);
     CKTCommandBars* pCommandBars = pToolBar->GetCommandBars();
