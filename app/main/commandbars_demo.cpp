@@ -1,10 +1,12 @@
 #include "app/main/commandbars_demo.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/main/commandbars_demo_bars.h"
 #include "app/main/commandbars_demo_fields.h"
 #include "app/main/demo_document_app.h"
 #include "app/main/sdi_demo_res.h"
@@ -217,10 +219,18 @@ class DemoFrame : public CKTFrameWnd {
     pBars->GetCommandBarsOptions()->ToolBarAccelTips = TRUE;
     pBars->GetCommandBarsOptions()->bShowKeyboardTips = HasSwitch("--keytips");
     pBars->HideCommands(kHiddenCommands, 2);
+    if (HasSwitch("--bars")) {
+      m_pDemoBars = std::make_unique<DemoBars>();
+      if (!CreateDemoBars(this, pBars, *m_pDemoBars)) return -1;
+    }
     if (HasSwitch("--load-state")) {
       LoadCommandBars(kStateProfile, TRUE);
       m_bStateLoaded = true;
       FindKeptControls();
+    }
+    if (m_pDemoBars) {
+      EmbedDemoToolBar(this, pBars, *m_pDemoBars, IDR_SDIDEMO);
+      if (m_bStateLoaded) m_pDemoBars->rebar.LoadState(kStateProfile);
     }
     // Without a screenshot the sheet or the editor opens at once; with one,
     // once the frame is drawn.
@@ -229,6 +239,24 @@ class DemoFrame : public CKTFrameWnd {
       if (IsImageEditorRun()) PostMessage(kRunImageEditor);
     }
     return 0;
+  }
+  // The status bar's slider takes the position it is scrolled to.
+  afx_msg void OnSliderScroll(NMHDR* pNMHDR, LRESULT* pResult) {
+    if (m_pDemoBars) OnDemoSliderScroll(*m_pDemoBars, reinterpret_cast<NMKTSCROLL*>(pNMHDR));
+    *pResult = 0;
+  }
+  // A switch of the status bar is checked when clicked.
+  afx_msg void OnSwitch(UINT nID) {
+    if (!m_pDemoBars) return;
+    CKTStatusBar& status = m_pDemoBars->statusBar;
+    if (auto* pSwitches = DYNAMIC_DOWNCAST(CKTStatusBarSwitchPane, status.FindPane(kDemoSwitchPaneId)))
+      pSwitches->SetChecked(nID);
+    CString strText;
+    strText.Format("视图 %u", nID - kDemoFirstSwitch + 1);
+    status.SetPaneText(0, strText);
+  }
+  afx_msg void OnMessageBackup() {
+    if (m_pDemoBars) m_pDemoBars->statusBar.SetPaneText(0, "备份完成");
   }
   // Loading the bars' state replaces their controls: the ones the frame
   // keeps are found again.
@@ -303,6 +331,7 @@ class DemoFrame : public CKTFrameWnd {
   // The bars' state is saved at every close.
   afx_msg void OnClose() {
     SaveCommandBars(kStateProfile);
+    if (m_pDemoBars) m_pDemoBars->rebar.SaveState(kStateProfile);
     CKTFrameWnd::OnClose();
   }
   // The floating toolbar stands at a fixed place of the frame.
@@ -354,6 +383,7 @@ class DemoFrame : public CKTFrameWnd {
   afx_msg void OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kDemoProgressTimer) {
       StepDemoProgress(m_pProgress);
+      if (m_pDemoBars && m_pDemoBars->pProgress) m_pDemoBars->pProgress->SetPos((m_pDemoBars->pProgress->GetPos() + 5) % 101);
       return;
     }
     if (nIDEvent == kCustomizeShotTimer || nIDEvent == kContextMenuShotTimer || nIDEvent == kEditorShotTimer) {
@@ -499,6 +529,7 @@ class DemoFrame : public CKTFrameWnd {
   CKTControlProgress* m_pProgress = nullptr;  // the toolbar's
   CComboBox m_combo;                          // hosted on the toolbar
   CKTControlComboBox* m_pSearch = nullptr;    // the controls toolbar's
+  std::unique_ptr<DemoBars> m_pDemoBars;      // with "--bars"
   CKTCustomizeSheet* m_pSheet = nullptr;      // while the customise sheet runs
   CKTImageEditorDlg* m_pEditor = nullptr;     // while the image editor runs
 };
@@ -517,6 +548,9 @@ BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_WM_TIMER()
   ON_COMMAND(kAboutCommand, OnAbout)
   ON_COMMAND(KT_ID_CUSTOMIZE, OnCustomize)
+  ON_NOTIFY(KT_SBN_SCROLL, kDemoSliderPaneId, OnSliderScroll)
+  ON_COMMAND_RANGE(kDemoFirstSwitch, kDemoLastSwitch, OnSwitch)
+  ON_COMMAND(kDemoMessageShowCommand, OnMessageBackup)
 END_MESSAGE_MAP()
 
 // Below the bars the view lists the command bars' state: the bars, the
