@@ -98,7 +98,7 @@ class CKTStatusBarScrollBarPane : public CKTStatusBarPane, public CKTScrollBase 
   void SetPos(int nPos);
   int GetPos() const { return m_nPos; }
   void SetPage(int nPage) { m_nPage = nPage; }
-  // Part 0 or 60 line up, 1 or 61 line down, 2 or 62 page up, 3 or 63 page
+  // Scroll part 0 or 60 line up, 1 or 61 line down, 2 or 62 page up, 3 or 63 page
   // down, 5 or 64 the thumb; others change nothing.
   void SetTooltipPart(int nPart, LPCTSTR lpszTooltip);
   CString GetTooltipPart(int nPart) const;
