@@ -139,6 +139,9 @@ CKTPopupBar* CKTStatusBar::CreateCustomizationPopup() {
     if (pPane->GetID() == 0 || !pPane->IsCustomizable()) continue;
     CControlCustomization* pEntry = new CControlCustomization;
     pEntry->m_pPane = pPane;
+    // The entry stands for the pane, not for a command: the command-UI pass
+    // must not grey it out because no window handles the pane's id.
+    pEntry->SetFlags(pEntry->GetFlags() | KT_CONTROLFLAG_MANUAL_UPDATE);
     pControls->AddControl(pEntry, static_cast<int>(pPane->GetID()));
     pEntry->SetCaption(pPane->GetCaption().IsEmpty() ? pPane->GetText() : pPane->GetCaption());
     pEntry->SetShortcutText(pPane->GetValueText());
