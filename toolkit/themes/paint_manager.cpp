@@ -21,8 +21,10 @@
 #include "toolkit/foundation/toolkit_exit.h"
 #include "toolkit/foundation/version_helpers.h"
 #include "toolkit/themes/default_theme.h"
+#include "toolkit/themes/frame_paint_manager.h"
 #include "toolkit/themes/native_xp_theme.h"
 #include "toolkit/themes/office2003_theme.h"
+#include "toolkit/themes/office2007_theme.h"
 #include "toolkit/themes/paint_manager_internal.h"
 #include "toolkit/themes/whidbey_theme.h"
 
@@ -76,6 +78,7 @@ CKTPaintManager::~CKTPaintManager() {
   delete m_pGalleryPaintManager;
   delete m_pSliderPaintManager;
   delete m_pProgressPaintManager;
+  delete m_pFramePaintManager;
   m_statusStyle.CloseThemeData();
   m_buttonStyle.CloseThemeData();
 }
@@ -93,6 +96,9 @@ CKTPaintManager* CKTPaintManager::CreateTheme(int nTheme) {
       break;
     case ktThemeNativeXP:
       pPaintManager = new CKTNativeXPTheme;
+      break;
+    case ktThemeOffice2007:
+      pPaintManager = new CKTOffice2007Theme;
       break;
     case ktThemeWhidbey:
       pPaintManager = new CKTWhidbeyTheme;
@@ -229,9 +235,6 @@ void CKTPaintManager::RefreshMetrics() {
   RefreshFonts();
   RefreshStandardColors();
   if (m_pShadowManager) m_pShadowManager->SetShadowColor(0);
-  if (m_pGalleryPaintManager) m_pGalleryPaintManager->RefreshMetrics();
-  if (m_pSliderPaintManager) m_pSliderPaintManager->RefreshMetrics();
-  if (m_pProgressPaintManager) m_pProgressPaintManager->RefreshMetrics();
   m_clrStatusText = GetPaletteColor(ktPaletteButtonText);
   m_clrInfoText = GetPaletteColor(ktPaletteInfoText);
   m_clrFloatingCaption.SetStandardValue(ktPaletteButtonShadow);
@@ -248,8 +251,11 @@ void CKTPaintManager::RefreshMetrics() {
   }
   m_buttonStyle.CloseThemeData();
   if (m_bButtonVisualStyles) m_buttonStyle.OpenThemeData(nullptr, u"BUTTON");
-  // The gallery, slider, progress, frame and ribbon painters refresh here
-  // once they exist.
+  if (m_pGalleryPaintManager) m_pGalleryPaintManager->RefreshMetrics();
+  if (m_pSliderPaintManager) m_pSliderPaintManager->RefreshMetrics();
+  if (m_pProgressPaintManager) m_pProgressPaintManager->RefreshMetrics();
+  if (m_pFramePaintManager) m_pFramePaintManager->RefreshMetrics();
+  // (The ribbon painter refreshes here once it exists.)
 }
 
 void CKTPaintManager::RefreshStandardColors() {

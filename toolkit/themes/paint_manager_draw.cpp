@@ -17,6 +17,7 @@
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/draw_helpers.h"
+#include "toolkit/themes/frame_paint_manager.h"
 #include "toolkit/themes/paint_manager_internal.h"
 
 namespace {
@@ -270,5 +271,11 @@ BOOL CKTPaintManager::IsFlatToolBar(CKTCommandBar* pBar) {
 CKTControlGalleryPaintManager* CKTPaintManager::GetGalleryPaintManager() { return m_pGalleryPaintManager; }
 CKTSliderPaintManager* CKTPaintManager::GetSliderPaintManager() { return m_pSliderPaintManager; }
 CKTProgressPaintManager* CKTPaintManager::GetProgressPaintManager() { return m_pProgressPaintManager; }
-CCmdTarget* CKTPaintManager::GetFramePaintManager() { return nullptr; }
+CKTFramePaintManager* CKTPaintManager::GetFramePaintManager() {
+  if (!m_pFramePaintManager) {
+    m_pFramePaintManager = new CKTRibbonSystemFrameTheme(this);
+    m_pFramePaintManager->RefreshMetrics();
+  }
+  return m_pFramePaintManager;
+}
 CCmdTarget* CKTPaintManager::GetRibbonPaintManager() { return nullptr; }
