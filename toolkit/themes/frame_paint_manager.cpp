@@ -122,7 +122,7 @@ void CKTFramePaintManager::RefreshMetrics() {
 
 // ---- The region
 
-HRGN CKTFramePaintManager::MakeRegion(int cx, int cy, BOOL bRoundBottom) const {
+std::vector<RECT> CKTFramePaintManager::GetRegionRects(int cx, int cy, BOOL bRoundBottom) {
   std::vector<RECT> rects;
   for (const RowInset& row : kTopRows) rects.push_back({row.nInset, row.nTop, cx - row.nInset, row.nBottom});
   if (bRoundBottom) {
@@ -134,6 +134,14 @@ HRGN CKTFramePaintManager::MakeRegion(int cx, int cy, BOOL bRoundBottom) const {
     rects.push_back({0, kRoundedRows, cx, cy - kRoundedRows});
     rects.push_back({0, cy - 4, cx, cy});
   }
+  return rects;
+}
+
+HRGN CKTFramePaintManager::CalcFrameRegion(CKTOffice2007FrameHook* pHook, int cx, int cy) {
+  if (!pHook) return nullptr;
+  if (::GetWindowLong(pHook->GetFrameWindow(), GWL_STYLE) & WS_MAXIMIZE) return nullptr;
+  const BOOL bRoundBottom = (m_bAlwaysRoundBottom || pHook->HasStatusBar()) && pHook->GetBorderWidth() > 3;
+  const std::vector<RECT> rects = GetRegionRects(cx, cy, bRoundBottom);
   std::vector<BYTE> buffer(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
   RGNDATA* pData = reinterpret_cast<RGNDATA*>(buffer.data());
   pData->rdh.dwSize = sizeof(RGNDATAHEADER);
@@ -143,13 +151,6 @@ HRGN CKTFramePaintManager::MakeRegion(int cx, int cy, BOOL bRoundBottom) const {
   pData->rdh.rcBound = {0, 0, cx, cy};
   memcpy(pData->Buffer, rects.data(), rects.size() * sizeof(RECT));
   return ::ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), pData);
-}
-
-HRGN CKTFramePaintManager::CalcFrameRegion(CKTOffice2007FrameHook* pHook, int cx, int cy) {
-  if (!pHook) return nullptr;
-  if (::GetWindowLong(pHook->GetFrameWindow(), GWL_STYLE) & WS_MAXIMIZE) return nullptr;
-  const BOOL bRoundBottom = (m_bAlwaysRoundBottom || pHook->HasStatusBar()) && pHook->GetBorderWidth() > 3;
-  return MakeRegion(cx, cy, bRoundBottom);
 }
 
 // ---- The frame

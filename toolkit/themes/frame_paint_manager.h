@@ -16,6 +16,8 @@
 // frame_paint_manager_system.cpp (the system-colour painter and its markup).
 #pragma once
 
+#include <vector>
+
 #include "platform/afx/afx_win.h"
 #include "toolkit/themes/paint_manager.h"
 
@@ -53,6 +55,10 @@ class CKTFramePaintManager {
   // WM_GETICON (big), else the class icon; NULL for no window.
   static HICON GetFrameLargeIcon(CWnd* pWnd);
 
+  // The rectangles whose union is the region of a window of cx by cy: the
+  // rounded top rows, the body, and the bottom rounded or square.
+  static std::vector<RECT> GetRegionRects(int cx, int cy, BOOL bRoundBottom);
+
   // The process-wide resource images (not the owner theme's) and one named
   // image of them, NULL when missing.
   static CKTResourceImages* GetImages();
@@ -73,8 +79,6 @@ class CKTFramePaintManager {
   int m_nFlatFrame = 0;                       // non-zero: the flat border layout
 
  protected:
-  // The window's region from its rectangle list.
-  HRGN MakeRegion(int cx, int cy, BOOL bRoundBottom) const;
   // Side and bottom borders (steps 1 to 4 of the frame); answers the
   // layout's values.
   struct FrameLayout {
