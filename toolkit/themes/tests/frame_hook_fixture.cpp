@@ -71,12 +71,11 @@ CFrameWnd* FrameHookFixture::MakeFrame(int cx, int cy, DWORD dwStyle, DWORD dwEx
 
 void FrameHookFixture::Attach() { hook->EnableOffice2007Frame(frame, theme); }
 
-HWND FrameHookFixture::AddStatusBar(int nHeight) {
+HWND FrameHookFixture::AddStatusBarTo(HWND hParent, int nHeight) {
   CRect rc;
-  frame->GetClientRect(&rc);
+  ::GetClientRect(hParent, &rc);
   HWND hBar = ::CreateWindowExA(0, AfxRegisterWndClass(0), "status", WS_CHILD | WS_VISIBLE, 0, rc.bottom - nHeight,
-                                rc.Width(), nHeight, frame->GetSafeHwnd(), reinterpret_cast<HMENU>(0xE801), nullptr,
-                                nullptr);
+                                rc.Width(), nHeight, hParent, reinterpret_cast<HMENU>(0xE801), nullptr, nullptr);
   Painter()->m_bStatusBarInFrame = TRUE;
   return hBar;
 }

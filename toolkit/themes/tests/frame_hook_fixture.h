@@ -42,7 +42,8 @@ class FrameHookFixture : public Office2007Fixture {
   void Attach();
   // A visible status bar (child 0xE801) of a height along the frame's
   // client bottom; the frame painter keeps it in the frame.
-  HWND AddStatusBar(int nHeight);
+  HWND AddStatusBar(int nHeight) { return AddStatusBarTo(frame->GetSafeHwnd(), nHeight); }
+  HWND AddStatusBarTo(HWND hParent, int nHeight = 20);
   CKTFramePaintManager* Painter() { return hook->GetFramePaintManager(); }
   // The window rectangle at 0,0.
   CSize FrameSize() const;
