@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/main/commandbars_demo_fields.h"
+#include "app/main/commandbars_demo_look.h"
 #include "app/main/demo_document_app.h"
 #include "app/main/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
@@ -30,6 +31,8 @@
 #include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/foundation/image_manager.h"
+#include "toolkit/commandbars/control_gallery.h"
+#include "toolkit/themes/office2007_frame_hook.h"
 #include "toolkit/themes/paint_manager.h"
 
 namespace {
@@ -148,6 +151,7 @@ constexpr UINT kAlbumRadioCommand = 0x8105;
 constexpr UINT kLinkCommand = 0x8106;
 constexpr UINT kSelectorPopupCommand = 0x8107;
 constexpr UINT kSelectorCommand = 0x8108;
+constexpr UINT kGalleryCommand = 0x8109;
 constexpr int kSearchWidth = 140;
 const char* const kSearchEntries[] = {"张伟", "王芳", "李娜", "刘洋", "陈静", "杨帆"};
 const char* const kStyleEntries[] = {"婚纱照", "写真", "儿童照", "全家福"};
@@ -166,6 +170,7 @@ class DemoFrame : public CKTFrameWnd {
     if (!InitCommandBars(RUNTIME_CLASS(CKTCommandBars))) return -1;
     CKTCommandBars* pBars = GetCommandBars();
     if (g_nDemoTheme >= 0) CKTPaintManager::SetTheme(g_nDemoTheme);
+    if (g_nDemoTheme == ktThemeOffice2007) LoadDemoOffice2007Package(pBars);
     if (g_bDemoAnimate) pBars->GetPaintManager()->m_bAnimatedRedraw = TRUE;
     if (!pBars->SetMenu("Menu Bar", IDR_SDIDEMO)) return -1;
     if (CKTToolBar* pStandard = pBars->Add("标准", IDR_SDIDEMO)) pStandard->LoadToolBar(IDR_SDIDEMO);
@@ -188,6 +193,7 @@ class DemoFrame : public CKTFrameWnd {
       m_bStateLoaded = true;
       FindKeptControls();
     }
+    if (HasSwitch("--frame-hook")) m_pFrameHook = AttachDemoFrameHook(pBars);
     return 0;
   }
   // Loading the bars' state replaces their controls: the ones the frame
@@ -234,6 +240,11 @@ class DemoFrame : public CKTFrameWnd {
       pLink->SetTooltip("http://localhost/");
       pLink->SetBeginGroup(TRUE);
     }
+    // The Office 2007 look shows a gallery (its background and scroll bar).
+    if (g_nDemoTheme == ktThemeOffice2007) {
+      if (CKTControl* pGallery = pControls->AddControl(new CKTControlGallery, kGalleryCommand))
+        pGallery->SetBeginGroup(TRUE);
+    }
     if (CKTControl* pPopup = pControls->AddByType(ktControlPopup, kSelectorPopupCommand)) {
       pPopup->SetCaption("表格");
       if (CKTCommandBar* pGrid = pPopup->GetCommandBar())
@@ -260,9 +271,12 @@ class DemoFrame : public CKTFrameWnd {
       pRecent->SetBeginGroup(TRUE);
     }
   }
-  // The bars' state is saved at every close.
+  // The bars' state is saved at every close; the frame gives its
+  // non-client area back first.
   afx_msg void OnClose() {
     SaveCommandBars(kStateProfile);
+    delete m_pFrameHook;
+    m_pFrameHook = nullptr;
     CKTFrameWnd::OnClose();
   }
   // The floating toolbar stands at a fixed place of the frame.
@@ -378,6 +392,7 @@ class DemoFrame : public CKTFrameWnd {
   CKTControlProgress* m_pProgress = nullptr;  // the toolbar's
   CComboBox m_combo;                          // hosted on the toolbar
   CKTControlComboBox* m_pSearch = nullptr;    // the controls toolbar's
+  CKTOffice2007FrameHook* m_pFrameHook = nullptr;  // with --frame-hook; owned
 };
 IMPLEMENT_DYNCREATE(DemoFrame, CKTFrameWnd)
 BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)

@@ -17,6 +17,12 @@
 // <n>"); the edit toolbar's first button has a markup tooltip for kind 7.
 // bAnimate ("--animate") turns on the paint manager's animated redraw, which
 // the program leaves off: changed parts of the bars then fade in.
+//
+// With theme 5 (Office 2007) the frame loads the package beside the program
+// (office2007.twstyles) and its controls toolbar shows a gallery.
+// "--frame-hook" attaches the Office 2007 frame hook to the frame: the
+// image frame with rounded corners under theme 5, the system frame theme
+// drawn from markup under the others.
 #pragma once
 
 int RunCommandBarsDemo(int nTheme = -1, int nToolTipKind = -1, bool bAnimate = false);

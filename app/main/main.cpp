@@ -3,7 +3,8 @@
 // "--commandbars-demo" (with "--theme <id>" for a paint theme and
 // "--tooltip-kind <n>" for the kind of its tooltips, "--animate" for fading
 // bars, "--load-state" to start from the bar state its last close saved,
-// "--keytips" for keyboard tips), "--input-demo <name>", "--markup-demo", "--docking-demo",
+// "--keytips" for keyboard tips, "--frame-hook" for the Office 2007 frame), "--input-demo <name>",
+// "--markup-demo", "--docking-demo",
 // "--tabs-demo", "--menu-demo", "--controls-demo" ("--controls-demo
 // sheet" for a property sheet) and "--mdi-tabs-demo" (with "--theme <id>"
 // and "--groups") show the demonstrations instead.
