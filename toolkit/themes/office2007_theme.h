@@ -55,6 +55,24 @@ class CKTOffice2007Theme : public CKTOffice2003Theme {
   // without the image.
   void FillWorkspace(CDC* pDC, CRect rcClient, CRect rcExclude) override;
 
+  // ---- The status bar and the message bar from the package's colours
+  // (office2007_theme_status.cpp). The status-bar and message-bar
+  // operations of the paint manager draw through these once those bars
+  // come: they take the bars' rectangles and button states.
+  // The bar's background: a shadow row, 8 rows of the upper gradient, the
+  // lower gradient below.
+  void FillStatusBarBackground(CDC* pDC, CRect rcClient);
+  // A pane's right edge: a separator line and a white one beside it;
+  // nothing beside the gripper.
+  void DrawStatusBarPaneLines(CDC* pDC, CRect rc, BOOL bGripperPane);
+  // Six 2x2 dots in a triangle in the bottom-right corner.
+  void DrawStatusBarGripperDots(CDC* pDC, CRect rcClient);
+  // The bar's face and its framed message field with the gradient.
+  void FillMessageBarBackground(CDC* pDC, CRect rcClient, CRect rcMessage);
+  // A button's face by state; the close button (SC_CLOSE) gets the close
+  // glyph centred.
+  void DrawMessageBarButtonFace(CDC* pDC, CRect rc, BOOL bPressed, BOOL bHot, UINT nId);
+
   // ---- Colours of the package, read by the drawing and the tests
   COLORREF m_clrMenuBarText = (COLORREF)-1;
   COLORREF m_clrStatusBarShadow = (COLORREF)-1;

@@ -4,6 +4,7 @@
 // progress painters drawn from the package's images, told apart by pixel.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,8 @@
 
 namespace themetest {
 namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // ---- RefreshMetrics
 
@@ -218,6 +221,104 @@ TEST_F(Office2007Theme, WithoutAPackageNothingIsDrawnAndEveryColourIsMinusOne) {
   office->FillWorkspace(&dc, CRect(10, 10, 210, 130), CRect(0, 0, 0, 0));
   EXPECT_EQ(At(100, 100), RGB(255, 255, 255));
   office->SetImages(GetResourceImages());
+}
+
+TEST_F(Office2007Theme, StatusBarShadowRowUpperBandAndLowerBand) {
+  const COLORREF shadow = office->m_clrStatusBarShadow;
+  const COLORREF upper = office->m_statusBarUpperGradient.clrStart;
+  const COLORREF lowerEnd = office->m_statusBarLowerGradient.clrEnd;
+  Clear();
+  office->FillStatusBarBackground(&dc, CRect(0, 10, 200, 40));
+  EXPECT_EQ(At(100, 10), shadow);
+  EXPECT_EQ(At(100, 11), upper);
+  EXPECT_EQ(At(100, 39), lowerEnd);
+  EXPECT_EQ(At(100, 40), kWhite);
+  // Rows 11 to 18 are the upper band, 19 on the lower one.
+  EXPECT_NE(At(100, 19), At(100, 18));
+  // Nine pixels high: the shadow and the upper band only.
+  Clear();
+  office->FillStatusBarBackground(&dc, CRect(0, 10, 200, 19));
+  EXPECT_EQ(At(100, 11), upper);
+  EXPECT_EQ(At(100, 19), kWhite);
+  EXPECT_NE(At(100, 18), kWhite);
+}
+
+TEST_F(Office2007Theme, StatusBarPaneLinesAndTheSixGripperDots) {
+  Clear();
+  office->DrawStatusBarPaneLines(&dc, CRect(10, 10, 60, 30), FALSE);
+  EXPECT_EQ(At(59, 10), Palette(39));
+  EXPECT_EQ(At(60, 10), kWhite);
+  EXPECT_EQ(At(59, 27), Palette(39));
+  EXPECT_EQ(At(59, 28), kWhite);  // two rows short of the bottom
+  Clear(RGB(0, 0, 0));
+  office->DrawStatusBarPaneLines(&dc, CRect(10, 10, 60, 30), FALSE);
+  EXPECT_EQ(At(60, 15), kWhite);
+  Clear();
+  office->DrawStatusBarPaneLines(&dc, CRect(10, 10, 60, 30), TRUE);
+  EXPECT_EQ(At(59, 15), kWhite);
+
+  // Dots at (right-3-4k, bottom-3/7/11): 3, 2 and 1 per row.
+  Clear(RGB(0, 0, 0));
+  office->DrawStatusBarGripperDots(&dc, CRect(0, 0, 100, 40));
+  const struct {
+    int x, y;
+  } dots[] = {{97, 37}, {93, 37}, {89, 37}, {97, 33}, {93, 33}, {97, 29}};
+  int nDots = 0;
+  for (int y = 20; y < 40; ++y)
+    for (int x = 80; x < 100; ++x) nDots += At(x, y) == Palette(39);
+  EXPECT_EQ(nDots, 6 * 4);  // the separator square lies over the white one
+  for (const auto& d : dots) {
+    EXPECT_EQ(At(d.x, d.y), Palette(39)) << d.x << "," << d.y;
+    EXPECT_EQ(At(d.x + 2, d.y + 2), kWhite) << d.x << "," << d.y;
+  }
+  EXPECT_NE(At(89, 33), Palette(39));
+}
+
+TEST_F(Office2007Theme, MessageBarFaceFrameAndGradient) {
+  Clear();
+  office->FillMessageBarBackground(&dc, CRect(0, 0, 300, 40), CRect(10, 5, 290, 35));
+  EXPECT_EQ(At(5, 20), office->m_clrMessageBarFace);
+  EXPECT_EQ(At(10, 20), office->m_clrMessageBarFrame);
+  EXPECT_EQ(At(289, 20), office->m_clrMessageBarFrame);
+  EXPECT_EQ(At(150, 5), office->m_clrMessageBarFrame);
+  EXPECT_EQ(At(150, 6), COLORREF(office->m_messageBarGradient.clrStart));
+  // The gradient's last row comes within a step of its end colour.
+  const COLORREF end = office->m_messageBarGradient.clrEnd, last = At(150, 33);
+  EXPECT_LE(std::abs(GetRValue(end) - GetRValue(last)) + std::abs(GetGValue(end) - GetGValue(last)) +
+                std::abs(GetBValue(end) - GetBValue(last)),
+            6);
+}
+
+TEST_F(Office2007Theme, MessageBarButtonsByStateAndTheCloseGlyph) {
+  const CRect rc(10, 10, 40, 40);
+  const COLORREF glyph = FrameFill("FRAMECAPTIONCLOSE17", 0, 5);
+  struct Row {
+    const char* name;
+    BOOL pressed, hot;
+    UINT id;
+    COLORREF fill, frame;
+    bool glyph;
+  } rows[] = {
+      {"close pressed", TRUE, TRUE, SC_CLOSE, Palette(33), Palette(50), true},
+      {"close hot", FALSE, TRUE, SC_CLOSE, Palette(31), Palette(32), true},
+      {"close at rest: no face", FALSE, FALSE, SC_CLOSE, kWhite, kWhite, true},
+      {"a button hot", FALSE, TRUE, 100, Palette(31), Palette(32), false},
+      {"a button pressed", TRUE, FALSE, 100, kWhite, office->m_clrMessageBarFrame, false},
+      {"a button at rest", FALSE, FALSE, 100, kWhite, office->m_clrMessageBarFrame, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Clear(RGB(1, 2, 3));
+    office->DrawMessageBarButtonFace(&dc, rc, r.pressed, r.hot, r.id);
+    const COLORREF none = RGB(1, 2, 3);
+    EXPECT_EQ(At(12, 12), r.fill == kWhite && r.id == SC_CLOSE && !r.hot ? none : r.fill);
+    EXPECT_EQ(At(10, 25), r.frame == kWhite && r.id == SC_CLOSE && !r.hot ? none : r.frame);
+    // The glyph (frame 0 whatever the state) centred: 11 x 11 from (19, 19).
+    EXPECT_EQ(At(25, 25) == glyph, r.glyph);
+    if (r.glyph) {
+      EXPECT_EQ(At(19, 20), FrameBorder("FRAMECAPTIONCLOSE17", 0, 5));
+    }
+  }
 }
 
 }  // namespace
