@@ -1,6 +1,7 @@
 #include "app/main/commandbars_demo.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -140,6 +141,13 @@ constexpr UINT kOpenComboList = WM_APP + 7;
 constexpr UINT kOpenToolbarsMenu = WM_APP + 8;
 constexpr UINT_PTR kComboShotTimer = 12;
 constexpr UINT_PTR kToolbarsShotTimer = 13;
+// With the frame hook, before the close: the caption buttons are tried with
+// the mouse as a user would (hover, maximize, restore), the frame is
+// widened by its right border and closed by its close button, a step per
+// tick, each shot.
+constexpr UINT_PTR kFrameScriptTimer = 14;
+constexpr UINT kFrameScriptDelay = 150;
+constexpr int kFrameWidening = 80;
 
 // The controls toolbar and its commands.
 constexpr UINT kControlsToolBarId = 0xE803;
@@ -318,12 +326,80 @@ class DemoFrame : public CKTFrameWnd {
     }
     pBars->RecalcFrameLayout(FALSE);
     DemoScreenshot(this, SuffixedScreenshotPath("-closing"));
-    PostMessage(WM_CLOSE);
+    if (m_pFrameHook)
+      SetTimer(kFrameScriptTimer, kFrameScriptDelay, nullptr);
+    else
+      PostMessage(WM_CLOSE);
     return 0;
+  }
+  // The screen point at the middle of a caption button.
+  CPoint CaptionButtonPoint(UINT nId) {
+    CKTControls* pButtons = m_pFrameHook->GetCaptionButtons();
+    const int nIndex = pButtons->IndexOf(static_cast<int>(nId));
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    if (nIndex < 0) return rcWindow.TopLeft();
+    return pButtons->GetAt(nIndex)->GetRect().CenterPoint() + rcWindow.TopLeft();
+  }
+  static void Click(CPoint pt) {
+    platform::display::InjectMouseMove(pt.x, pt.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
+  }
+  // One step of the frame's script; each shows the result of the one before.
+  void StepFrameScript() {
+    CRect rc;
+    GetWindowRect(&rc);
+    std::printf("tams: frame step %d: %d x %d%s%s\n", m_nFrameStep, rc.Width(), rc.Height(),
+                IsZoomed() ? ", maximized" : "", m_pFrameHook->GetHotButton() ? ", a caption button hot" : "");
+    std::fflush(stdout);
+    switch (m_nFrameStep++) {
+      case 0: {
+        const CPoint pt = CaptionButtonPoint(SC_MAXIMIZE);
+        platform::display::InjectMouseMove(pt.x, pt.y);
+        break;
+      }
+      case 1:
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-hot"));
+        Click(CaptionButtonPoint(SC_MAXIMIZE));
+        break;
+      case 2:
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-maximized"));
+        Click(CaptionButtonPoint(SC_RESTORE));
+        break;
+      case 3: {
+        // The right border is grabbed, dragged and let go, a tick apart.
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-restored"));
+        m_ptBorder = CPoint(rc.right - 2, rc.CenterPoint().y);
+        platform::display::InjectMouseMove(m_ptBorder.x, m_ptBorder.y);
+        platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, m_ptBorder.x, m_ptBorder.y);
+        break;
+      }
+      case 4:
+        platform::display::InjectMouseMove(m_ptBorder.x + kFrameWidening, m_ptBorder.y);
+        break;
+      case 5:
+        platform::display::InjectMouseButton(platform::display::MouseButton::Left, false,
+                                             m_ptBorder.x + kFrameWidening, m_ptBorder.y);
+        break;
+      case 6:
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-resized"));
+        KillTimer(kFrameScriptTimer);
+        Click(CaptionButtonPoint(SC_CLOSE));
+        break;
+      default:
+        KillTimer(kFrameScriptTimer);
+        PostMessage(WM_CLOSE);
+        break;
+    }
   }
   afx_msg void OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kDemoProgressTimer) {
       StepDemoProgress(m_pProgress);
+      return;
+    }
+    if (nIDEvent == kFrameScriptTimer && m_pFrameHook) {
+      StepFrameScript();
       return;
     }
     if (nIDEvent != kMenuShotTimer && nIDEvent != kComboShotTimer && nIDEvent != kToolbarsShotTimer) {
@@ -393,6 +469,8 @@ class DemoFrame : public CKTFrameWnd {
   CComboBox m_combo;                          // hosted on the toolbar
   CKTControlComboBox* m_pSearch = nullptr;    // the controls toolbar's
   CKTOffice2007FrameHook* m_pFrameHook = nullptr;  // with --frame-hook; owned
+  int m_nFrameStep = 0;                            // the frame script's next step
+  CPoint m_ptBorder;                               // where the script grabs the border
 };
 IMPLEMENT_DYNCREATE(DemoFrame, CKTFrameWnd)
 BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)

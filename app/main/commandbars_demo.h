@@ -22,7 +22,11 @@
 // (office2007.twstyles) and its controls toolbar shows a gallery.
 // "--frame-hook" attaches the Office 2007 frame hook to the frame: the
 // image frame with rounded corners under theme 5, the system frame theme
-// drawn from markup under the others.
+// drawn from markup under the others. With both switches, before the close
+// the caption buttons are tried with the mouse (hover, maximize, restore),
+// the frame is widened by its right border and closed by its close button,
+// each step shot to <path>-frame-hot, -frame-maximized, -frame-restored and
+// -frame-resized.
 #pragma once
 
 int RunCommandBarsDemo(int nTheme = -1, int nToolTipKind = -1, bool bAnimate = false);

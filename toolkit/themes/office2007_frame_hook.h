@@ -136,6 +136,8 @@ class CKTOffice2007FrameHook : public CKTHookManagerHookAble {
   void OnSizeOrStyle(UINT nMessage, WPARAM wParam);
   BOOL OnTimer(WPARAM nIDEvent);
   void OnNcHitTest(LPARAM lParam, LRESULT& lResult);
+  // Hit tests while a ribbon bar draws the caption.
+  void OnRibbonNcHitTest(WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   void OnNcActivate(WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   void OnNcCalcSize(WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   void OnGetMinMaxInfo(LPARAM lParam, LRESULT& lResult);

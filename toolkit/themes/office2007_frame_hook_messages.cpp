@@ -80,11 +80,12 @@ int CKTOffice2007FrameHook::OnHookMessage(HWND, UINT nMessage, WPARAM& wParam, L
     case WM_TIMER:
       return OnTimer(wParam) ? kHandled : kPassed;
     case WM_NCHITTEST:
-      if (!IsCaptionCase()) {
-        // The frame under the composition frame: the system answers. (A
-        // ribbon that draws the caption answers here once it exists.)
-        return kPassed;
+      if (!IsFrameDrawingCaption()) {
+        OnRibbonNcHitTest(wParam, lParam, lResult);
+        return kHandled;
       }
+      // A frame under the composition frame: the system answers.
+      if (m_bCompositionFrame) return kPassed;
       OnNcHitTest(lParam, lResult);
       return kHandled;
     case WM_SETTEXT:
@@ -222,6 +223,20 @@ void CKTOffice2007FrameHook::OnNcHitTest(LPARAM lParam, LRESULT& lResult) {
     const BOOL bIcon = pt.x < ::GetSystemMetrics(SM_CXSMICON) + kKTSystemMenuExtent && (GetStyle() & WS_SYSMENU);
     lResult = bIcon ? HTSYSMENU : HTCAPTION;
   }
+}
+
+void CKTOffice2007FrameHook::OnRibbonNcHitTest(WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  lResult = GetHookManager()->Default();
+  const CPoint pt = ToWindowPoint(lParam);
+  if (m_bCompositionFrame) {
+    if (pt.y < GetCaptionHeight()) CKTWinDwmWrapper::DefWindowProc(m_hWndFrame, WM_NCHITTEST, wParam, lParam, &lResult);
+    return;
+  }
+  // The last row of a sizable frame with a client edge sizes it downwards.
+  const DWORD dwStyle = GetStyle();
+  if ((GetExStyle() & WS_EX_CLIENTEDGE) && (dwStyle & WS_THICKFRAME) && !(dwStyle & WS_MINIMIZE) &&
+      pt.y == m_szCached.cy - 1 && lResult == HTBORDER)
+    lResult = HTBOTTOM;
 }
 
 BOOL CKTOffice2007FrameHook::ComputeActive(WPARAM wParam) const {

@@ -3,10 +3,16 @@
 // chain, and the system-colour painter with its markup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "toolkit/foundation/color_manager.h"
+#include "toolkit/markup/markup_api.h"
+#include "toolkit/markup/markup_device_context.h"
+#include "toolkit/markup/markup_drawing_context.h"
+#include "toolkit/markup/markup_elements.h"
 #include "toolkit/themes/tests/frame_hook_fixture.h"
 
 namespace themetest {
@@ -387,6 +393,84 @@ TEST_F(SystemFramePainter, GlyphSetsByButtonWidthAndFacesByState) {
   Clear();
   painter->DrawFrameCaptionButton(&dc, CRect(0, 0, 20, 20), 1234, FALSE, FALSE, TRUE);
   EXPECT_EQ(At(10, 1), kWhite);
+}
+
+// A markup device that notes the lines and rounded frames it draws, in the
+// root's coordinates.
+class RecordingDevice : public CKTMarkupDeviceContext {
+ public:
+  RecordingDevice(HDC hDC, std::vector<std::string>* pLog) : CKTMarkupDeviceContext(hDC, hDC), m_pLog(pLog) {}
+  void OffsetViewportOrg(POINT pt) override {
+    m_origin.x += pt.x;
+    m_origin.y += pt.y;
+    CKTMarkupDeviceContext::OffsetViewportOrg(pt);
+  }
+  void DrawLine(int x1, int y1, int x2, int y2, const MARKUP_STROKE_STYLE* pStroke) override {
+    char sz[96];
+    snprintf(sz, sizeof(sz), "line %d,%d-%d,%d w%d", x1 + m_origin.x, y1 + m_origin.y, x2 + m_origin.x,
+             y2 + m_origin.y, pStroke ? pStroke->nThickness : 0);
+    m_pLog->push_back(sz);
+    CKTMarkupDeviceContext::DrawLine(x1, y1, x2, y2, pStroke);
+  }
+  void DrawRoundFrame(const RECT& rc, CKTMarkupBrush* pBrush, const CKTMarkupThickness* pThickness,
+                      const MARKUP_CORNER_RADII* pRadii) override {
+    char sz[96];
+    snprintf(sz, sizeof(sz), "round frame r%g", pRadii ? pRadii->dTopLeftHorizontal : 0.0);
+    m_pLog->push_back(sz);
+    CKTMarkupDeviceContext::DrawRoundFrame(rc, pBrush, pThickness, pRadii);
+  }
+
+ private:
+  std::vector<std::string>* m_pLog;
+  POINT m_origin = {0, 0};
+};
+
+std::vector<std::string> RecordMarkup(LPCSTR lpszText, CRect rc) {
+  std::vector<std::string> log;
+  CKTMarkupContext* pContext = KTMarkupCreateContext(nullptr);
+  CKTMarkupUIElement* pElement = KTMarkupParseText(pContext, lpszText);
+  EXPECT_NE(pElement, nullptr) << lpszText;
+  if (pElement) {
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hDC = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 40, 40);
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    {
+      CKTMarkupDrawingContext dc(new RecordingDevice(hDC, &log));
+      pElement->Arrange(rc);
+      pElement->Render(&dc);
+    }
+    ::SelectObject(hDC, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hDC);
+    KTMarkupReleaseElement(&pElement);
+  }
+  KTMarkupReleaseContext(&pContext);
+  return log;
+}
+
+TEST_F(SystemFramePainter, TheGlyphMarkupDrawsTheLinesOfEachSetWithARecordingDevice) {
+  using P = CKTRibbonSystemFrameTheme;
+  using Log = std::vector<std::string>;
+  EXPECT_EQ(RecordMarkup(P::GetGlyphMarkup(SC_CLOSE, TRUE), CRect(0, 0, 11, 11)),
+            (Log{"line 0,0-11,11 w2", "line 11,0-0,11 w2"}));
+  EXPECT_EQ(RecordMarkup(P::GetGlyphMarkup(SC_CLOSE, FALSE), CRect(0, 0, 9, 9)),
+            (Log{"line 0,0-9,9 w2", "line 9,0-0,9 w2"}));
+  EXPECT_EQ(RecordMarkup(P::GetGlyphMarkup(SC_MINIMIZE, TRUE), CRect(0, 0, 11, 11)), (Log{"line 0,9-8,9 w3"}));
+  EXPECT_EQ(RecordMarkup(P::GetGlyphMarkup(SC_MINIMIZE, FALSE), CRect(0, 0, 9, 9)), (Log{"line 0,8-7,8 w2"}));
+  // Maximize: the thick top line inside the one-pixel margin.
+  const Log maximize = RecordMarkup(P::GetGlyphMarkup(SC_MAXIMIZE, TRUE), CRect(0, 0, 11, 11));
+  ASSERT_FALSE(maximize.empty());
+  EXPECT_EQ(maximize[0], "line 0,1-11,1 w3");
+  // Restore: the five strokes' lines.
+  const Log restore = RecordMarkup(P::GetGlyphMarkup(SC_RESTORE, TRUE), CRect(0, 0, 11, 11));
+  ASSERT_GE(restore.size(), 4u);
+  EXPECT_EQ(restore[0], "line 3,2-9,2 w2");
+  EXPECT_EQ(restore[3], "line 0,5-7,5 w2");
+  // The caption background: the rounded frame of radius 5.
+  const Log caption = RecordMarkup(P::GetCaptionMarkup(TRUE), CRect(0, 0, 200, 26));
+  EXPECT_NE(std::find(caption.begin(), caption.end(), "round frame r5"), caption.end());
 }
 
 TEST_F(SystemFramePainter, TheMarkupTextsNameTheSystemColours) {
