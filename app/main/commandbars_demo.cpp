@@ -23,6 +23,9 @@
 #include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/control_progress.h"
 #include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/customize_commands_page.h"
+#include "toolkit/commandbars/customize_sheet.h"
+#include "toolkit/commandbars/image_editor_dialog.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/commandbars/scroll_bar_ctrl.h"
@@ -31,9 +34,11 @@
 #include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/commandbars/shortcut_manager.h"
+#include "toolkit/foundation/icon_image.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/commandbars/control_gallery.h"
 #include "toolkit/themes/office2007_frame_hook.h"
+#include "toolkit/foundation/mouse_manager.h"
 #include "toolkit/themes/paint_manager.h"
 
 namespace {
@@ -123,6 +128,35 @@ bool HasSwitch(const char* pszSwitch) {
   return false;
 }
 
+// The word after a switch, or empty.
+std::string SwitchValue(const char* pszSwitch) {
+  for (int i = 1; i + 1 < __argc; ++i)
+    if (std::strcmp(__argv[i], pszSwitch) == 0) return __argv[i + 1];
+  return std::string();
+}
+
+// Customisation: "--customize toolbars|commands" opens the customise sheet
+// on that page, "--image-editor" the button-image editor on the New
+// button's icon. With "--screenshot" the sheet shows the first standard
+// button selected with its context menu open, the editor a few drawn
+// pixels; each is shot, closed, and the frame closes.
+constexpr UINT kRunCustomize = WM_APP + 9;
+constexpr UINT kRunImageEditor = WM_APP + 10;
+constexpr UINT_PTR kCustomizeShotTimer = 14;
+constexpr UINT_PTR kContextMenuShotTimer = 15;
+constexpr UINT_PTR kEditorShotTimer = 16;
+// The category names (sdi_demo.rc).
+constexpr UINT kNewMenuCategoryName = 0x8140;
+constexpr UINT kAllCommandsCategoryName = 0x8141;
+// The sheet's pages.
+constexpr int kToolbarsPage = 0;
+constexpr int kCommandsPage = 1;
+// The editor's drawn pixels: a red diagonal and a blue bar.
+constexpr int kDrawnPixels = 6;
+
+bool IsCustomizeRun() { return !SwitchValue("--customize").empty(); }
+bool IsImageEditorRun() { return HasSwitch("--image-editor"); }
+
 // The screenshot path with a suffix before its extension.
 std::string SuffixedScreenshotPath(const char* pszSuffix) {
   std::string path = DemoScreenshotPath();
@@ -145,7 +179,7 @@ constexpr UINT_PTR kToolbarsShotTimer = 13;
 // the mouse as a user would (hover, maximize, restore), the frame is
 // widened by its right border and closed by its close button, a step per
 // tick, each shot.
-constexpr UINT_PTR kFrameScriptTimer = 14;
+constexpr UINT_PTR kFrameScriptTimer = 17;
 constexpr UINT kFrameScriptDelay = 150;
 constexpr int kFrameWidening = 80;
 
@@ -202,6 +236,12 @@ class DemoFrame : public CKTFrameWnd {
       FindKeptControls();
     }
     if (HasSwitch("--frame-hook")) m_pFrameHook = AttachDemoFrameHook(pBars);
+    // Without a screenshot the sheet or the editor opens at once; with one,
+    // once the frame is drawn.
+    if (DemoScreenshotPath().empty()) {
+      if (IsCustomizeRun()) PostMessage(kRunCustomize);
+      if (IsImageEditorRun()) PostMessage(kRunImageEditor);
+    }
     return 0;
   }
   // Loading the bars' state replaces their controls: the ones the frame
@@ -300,6 +340,10 @@ class DemoFrame : public CKTFrameWnd {
     // messages, so they are done here before the picture is taken.
     RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (m_pFloating && m_pFloating->GetSafeHwnd()) m_pFloating->UpdateWindow();
+    if (IsCustomizeRun() || IsImageEditorRun()) {
+      PostMessage(IsCustomizeRun() ? kRunCustomize : kRunImageEditor);
+      return 0;
+    }
     DemoScreenshot(this, DemoScreenshotPath());
     PostMessage(kOpenFileMenu);
     return 0;
@@ -402,6 +446,11 @@ class DemoFrame : public CKTFrameWnd {
       StepFrameScript();
       return;
     }
+    if (nIDEvent == kCustomizeShotTimer || nIDEvent == kContextMenuShotTimer || nIDEvent == kEditorShotTimer) {
+      KillTimer(nIDEvent);
+      OnCustomizeShotTimer(nIDEvent);
+      return;
+    }
     if (nIDEvent != kMenuShotTimer && nIDEvent != kComboShotTimer && nIDEvent != kToolbarsShotTimer) {
       CKTFrameWnd::OnTimer(nIDEvent);
       return;
@@ -454,11 +503,83 @@ class DemoFrame : public CKTFrameWnd {
     }
     return 0;
   }
-  // The frame takes the Customize command, which makes its bars
-  // customisable: Alt+drag moves a button to another toolbar (Ctrl+Alt
-  // copies it), and a button dropped away from every bar is removed until
-  // the program ends. The customise dialog itself is not offered.
-  afx_msg void OnCustomize() {}
+  // The frame takes the Customize command: its bars are customisable
+  // (Alt+drag moves a button to another toolbar, Ctrl+Alt copies it) and
+  // the command opens the customise sheet, whose commands page lists the
+  // demo menu's categories, the standard toolbar, a new menu and all
+  // commands.
+  afx_msg void OnCustomize() { RunCustomizeSheet(kToolbarsPage); }
+  void RunCustomizeSheet(int nPage) {
+    CKTCustomizeSheet sheet(GetCommandBars(), static_cast<UINT>(nPage));
+    CKTCustomizeCommandsPage* pCommands = sheet.GetCommandsPage();
+    pCommands->AddCategories(IDR_SDIDEMO);
+    pCommands->AddToolbarCategory("标准", IDR_SDIDEMO);
+    pCommands->InsertNewMenuCategory(kNewMenuCategoryName);
+    pCommands->InsertAllCommandsCategory(kAllCommandsCategoryName, -1, TRUE);
+    m_pSheet = &sheet;
+    sheet.DoModal();
+    m_pSheet = nullptr;
+  }
+  LRESULT OnRunCustomize(WPARAM, LPARAM) {
+    const bool bShot = !DemoScreenshotPath().empty();
+    if (bShot) SetTimer(kCustomizeShotTimer, kMenuShotDelay, nullptr);
+    RunCustomizeSheet(SwitchValue("--customize") == "commands" ? kCommandsPage : kToolbarsPage);
+    if (bShot) PostMessage(WM_CLOSE);
+    return 0;
+  }
+  LRESULT OnRunImageEditor(WPARAM, LPARAM) {
+    const bool bShot = !DemoScreenshotPath().empty();
+    CKTImageEditorDlg dlg(this, TRUE);
+    CKTImageManagerIcon* pIcon = GetCommandBars()->GetImageManager()->GetImage(ID_FILE_NEW, 16);
+    if (pIcon) dlg.LoadFrom(&pIcon->GetNormalImage());
+    m_pEditor = &dlg;
+    if (bShot) SetTimer(kEditorShotTimer, kMenuShotDelay, nullptr);
+    if (dlg.DoModal() == IDOK) {
+      CKTImageManagerIconImage image;
+      dlg.SaveTo(&image);
+      if (!image.IsEmpty() && pIcon) pIcon->SetNormalIcon(image);
+      GetCommandBars()->RedrawCommandBars();
+    }
+    m_pEditor = nullptr;
+    if (bShot) PostMessage(WM_CLOSE);
+    return 0;
+  }
+  // The scripted steps of the screenshot runs, inside the sheet's, the
+  // menu's and the editor's loops.
+  void OnCustomizeShotTimer(UINT_PTR nIDEvent) {
+    CKTCommandBars* pBars = GetCommandBars();
+    if (nIDEvent == kCustomizeShotTimer && m_pSheet) {
+      CKTToolBar* pStandard = pBars->GetToolBar(IDR_SDIDEMO);
+      CKTControl* pControl = pStandard ? pStandard->GetControl(0) : nullptr;
+      if (pControl) {
+        pBars->SetDragControl(pControl);
+        CRect rc = pControl->GetRect();
+        pStandard->ClientToScreen(&rc);
+        SetTimer(kContextMenuShotTimer, kMenuShotDelay, nullptr);
+        m_pSheet->TrackContextMenu(rc.left + rc.Width() / 2, rc.bottom);
+      }
+      if (m_pSheet && m_pSheet->GetDlgItem(IDCANCEL)) m_pSheet->GetDlgItem(IDCANCEL)->SendMessage(BM_CLICK);
+    } else if (nIDEvent == kContextMenuShotTimer) {
+      DemoScreenshot(this, DemoScreenshotPath());
+      GetThreadMouseManager()->SendTrackLost();
+    } else if (nIDEvent == kEditorShotTimer && m_pEditor) {
+      CKTImageEditorPicture& canvas = m_pEditor->GetPicture();
+      const CSize cell = canvas.GetCellSize();
+      auto press = [&](int x, int y) {
+        const LPARAM lParam = MAKELPARAM(x * cell.cx + cell.cx / 2, y * cell.cy + cell.cy / 2);
+        canvas.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+        canvas.SendMessage(WM_LBUTTONUP, 0, lParam);
+      };
+      m_pEditor->GetCustomPicker().SetColor(RGB(220, 30, 30));
+      m_pEditor->SelectPicker(&m_pEditor->GetCustomPicker());
+      for (int i = 0; i < kDrawnPixels; ++i) press(9 + i % 3, 9 + i);
+      m_pEditor->SelectPicker(m_pEditor->GetPalettePicker(14));  // blue
+      for (int i = 0; i < kDrawnPixels; ++i) press(2 + i, 14);
+      m_pEditor->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+      DemoScreenshot(m_pEditor, DemoScreenshotPath());
+      m_pEditor->EndDialog(IDCANCEL);
+    }
+  }
   afx_msg void OnAbout() { MessageBox("婚纱影楼客户管理的命令栏演示。", "关于演示", MB_OK | MB_ICONINFORMATION); }
   DECLARE_MESSAGE_MAP()
 
@@ -471,6 +592,8 @@ class DemoFrame : public CKTFrameWnd {
   CKTOffice2007FrameHook* m_pFrameHook = nullptr;  // with --frame-hook; owned
   int m_nFrameStep = 0;                            // the frame script's next step
   CPoint m_ptBorder;                               // where the script grabs the border
+  CKTCustomizeSheet* m_pSheet = nullptr;      // while the customise sheet runs
+  CKTImageEditorDlg* m_pEditor = nullptr;     // while the image editor runs
 };
 IMPLEMENT_DYNCREATE(DemoFrame, CKTFrameWnd)
 BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
@@ -481,6 +604,8 @@ BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_MESSAGE(WM_KT_TOOLBARSCONTEXTMENU, OnToolbarsContextMenu)
   ON_MESSAGE(kOpenToolbarsMenu, OnOpenToolbarsMenu)
   ON_MESSAGE(kMoveBars, OnMoveBars)
+  ON_MESSAGE(kRunCustomize, OnRunCustomize)
+  ON_MESSAGE(kRunImageEditor, OnRunImageEditor)
   ON_WM_CLOSE()
   ON_WM_TIMER()
   ON_COMMAND(kAboutCommand, OnAbout)

@@ -18,6 +18,12 @@
 // bAnimate ("--animate") turns on the paint manager's animated redraw, which
 // the program leaves off: changed parts of the bars then fade in.
 //
+// The frame handles the Customize command with the customise sheet.
+// "--customize toolbars|commands" opens it on that page at start,
+// "--image-editor" the button-image editor on the New button's icon; with
+// "--screenshot" these runs shoot the sheet with a selected button and its
+// context menu open, or the editor with a few drawn pixels, and close.
+//
 // With theme 5 (Office 2007) the frame loads the package beside the program
 // (office2007.twstyles) and its controls toolbar shows a gallery.
 // "--frame-hook" attaches the Office 2007 frame hook to the frame: the

@@ -27,6 +27,7 @@
 #include "toolkit/themes/office2007_theme.h"
 #include "toolkit/themes/paint_manager_internal.h"
 #include "toolkit/themes/whidbey_theme.h"
+#include "toolkit/ribbon/ribbon_paint_manager.h"
 
 IMPLEMENT_DYNAMIC(CKTPaintManager, CCmdTarget)
 
@@ -79,6 +80,7 @@ CKTPaintManager::~CKTPaintManager() {
   delete m_pSliderPaintManager;
   delete m_pProgressPaintManager;
   delete m_pFramePaintManager;
+  if (m_pRibbonPaintManager) m_pRibbonPaintManager->InternalRelease();
   m_statusStyle.CloseThemeData();
   m_buttonStyle.CloseThemeData();
 }
@@ -255,7 +257,9 @@ void CKTPaintManager::RefreshMetrics() {
   if (m_pSliderPaintManager) m_pSliderPaintManager->RefreshMetrics();
   if (m_pProgressPaintManager) m_pProgressPaintManager->RefreshMetrics();
   if (m_pFramePaintManager) m_pFramePaintManager->RefreshMetrics();
-  // (The ribbon painter refreshes here once it exists.)
+  // The ribbon painter last.
+  if (CKTRibbonPaintManager* pRibbon = DYNAMIC_DOWNCAST(CKTRibbonPaintManager, m_pRibbonPaintManager))
+    pRibbon->RefreshMetrics();
 }
 
 void CKTPaintManager::RefreshStandardColors() {

@@ -21,8 +21,7 @@
 // Where the code is: paint_manager_internal.h maps the files.
 //
 // Not here yet, each with its class: the status-bar and message-bar
-// operations, the gallery, slider and progress painters, the ribbon and
-// frame painters (their accessors answer null).
+// operations.
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -406,6 +405,9 @@ class CKTPaintManager : public CCmdTarget {
   CKTSliderPaintManager* m_pSliderPaintManager = nullptr;           // owned
   CKTProgressPaintManager* m_pProgressPaintManager = nullptr;       // owned
   CKTFramePaintManager* m_pFramePaintManager = nullptr;             // owned, made on first request
+  // The ribbon painter, made by the first GetRibbonPaintManager and
+  // refreshed at the end of every RefreshMetrics; referenced.
+  CCmdTarget* m_pRibbonPaintManager = nullptr;
   typedef BOOL(WINAPI* SetLayeredWindowAttributesFn)(HWND, COLORREF, BYTE, DWORD);
   SetLayeredWindowAttributesFn m_pfnSetLayeredWindowAttributes = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/themes/frame_paint_manager.h"
+#include "toolkit/ribbon/ribbon_paint_manager.h"
 #include "toolkit/themes/paint_manager_internal.h"
 
 namespace {
@@ -278,4 +279,12 @@ CKTFramePaintManager* CKTPaintManager::GetFramePaintManager() {
   }
   return m_pFramePaintManager;
 }
-CCmdTarget* CKTPaintManager::GetRibbonPaintManager() { return nullptr; }
+// The default themes draw a ribbon in the system's colours.
+CCmdTarget* CKTPaintManager::GetRibbonPaintManager() {
+  if (!m_pRibbonPaintManager) {
+    CKTRibbonSystemTheme* pPainter = new CKTRibbonSystemTheme(this);
+    m_pRibbonPaintManager = pPainter;
+    pPainter->RefreshMetrics();
+  }
+  return m_pRibbonPaintManager;
+}
