@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/main/commandbars_demo_bars.h"
 #include "app/main/commandbars_demo_fields.h"
 #include "app/main/commandbars_demo_look.h"
 #include "app/main/demo_document_app.h"
@@ -230,10 +232,18 @@ class DemoFrame : public CKTFrameWnd {
     pBars->GetCommandBarsOptions()->ToolBarAccelTips = TRUE;
     pBars->GetCommandBarsOptions()->bShowKeyboardTips = HasSwitch("--keytips");
     pBars->HideCommands(kHiddenCommands, 2);
+    if (HasSwitch("--bars")) {
+      m_pDemoBars = std::make_unique<DemoBars>();
+      if (!CreateDemoBars(this, pBars, *m_pDemoBars)) return -1;
+    }
     if (HasSwitch("--load-state")) {
       LoadCommandBars(kStateProfile, TRUE);
       m_bStateLoaded = true;
       FindKeptControls();
+    }
+    if (m_pDemoBars) {
+      EmbedDemoToolBar(this, pBars, *m_pDemoBars, IDR_SDIDEMO);
+      if (m_bStateLoaded) m_pDemoBars->rebar.LoadState(kStateProfile);
     }
     if (HasSwitch("--frame-hook")) m_pFrameHook = AttachDemoFrameHook(pBars);
     // Without a screenshot the sheet or the editor opens at once; with one,
@@ -243,6 +253,24 @@ class DemoFrame : public CKTFrameWnd {
       if (IsImageEditorRun()) PostMessage(kRunImageEditor);
     }
     return 0;
+  }
+  // The status bar's slider takes the position it is scrolled to.
+  afx_msg void OnSliderScroll(NMHDR* pNMHDR, LRESULT* pResult) {
+    if (m_pDemoBars) OnDemoSliderScroll(*m_pDemoBars, reinterpret_cast<NMKTSCROLL*>(pNMHDR));
+    *pResult = 0;
+  }
+  // A switch of the status bar is checked when clicked.
+  afx_msg void OnSwitch(UINT nID) {
+    if (!m_pDemoBars) return;
+    CKTStatusBar& status = m_pDemoBars->statusBar;
+    if (auto* pSwitches = DYNAMIC_DOWNCAST(CKTStatusBarSwitchPane, status.FindPane(kDemoSwitchPaneId)))
+      pSwitches->SetChecked(nID);
+    CString strText;
+    strText.Format("视图 %u", nID - kDemoFirstSwitch + 1);
+    status.SetPaneText(0, strText);
+  }
+  afx_msg void OnMessageBackup() {
+    if (m_pDemoBars) m_pDemoBars->statusBar.SetPaneText(0, "备份完成");
   }
   // Loading the bars' state replaces their controls: the ones the frame
   // keeps are found again.
@@ -323,6 +351,7 @@ class DemoFrame : public CKTFrameWnd {
   // non-client area back first.
   afx_msg void OnClose() {
     SaveCommandBars(kStateProfile);
+    if (m_pDemoBars) m_pDemoBars->rebar.SaveState(kStateProfile);
     delete m_pFrameHook;
     m_pFrameHook = nullptr;
     CKTFrameWnd::OnClose();
@@ -440,6 +469,7 @@ class DemoFrame : public CKTFrameWnd {
   afx_msg void OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kDemoProgressTimer) {
       StepDemoProgress(m_pProgress);
+      if (m_pDemoBars && m_pDemoBars->pProgress) m_pDemoBars->pProgress->SetPos((m_pDemoBars->pProgress->GetPos() + 5) % 101);
       return;
     }
     if (nIDEvent == kFrameScriptTimer && m_pFrameHook) {
@@ -592,6 +622,7 @@ class DemoFrame : public CKTFrameWnd {
   CKTOffice2007FrameHook* m_pFrameHook = nullptr;  // with --frame-hook; owned
   int m_nFrameStep = 0;                            // the frame script's next step
   CPoint m_ptBorder;                               // where the script grabs the border
+  std::unique_ptr<DemoBars> m_pDemoBars;      // with "--bars"
   CKTCustomizeSheet* m_pSheet = nullptr;      // while the customise sheet runs
   CKTImageEditorDlg* m_pEditor = nullptr;     // while the image editor runs
 };
@@ -610,6 +641,9 @@ BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_WM_TIMER()
   ON_COMMAND(kAboutCommand, OnAbout)
   ON_COMMAND(KT_ID_CUSTOMIZE, OnCustomize)
+  ON_NOTIFY(KT_SBN_SCROLL, kDemoSliderPaneId, OnSliderScroll)
+  ON_COMMAND_RANGE(kDemoFirstSwitch, kDemoLastSwitch, OnSwitch)
+  ON_COMMAND(kDemoMessageShowCommand, OnMessageBackup)
 END_MESSAGE_MAP()
 
 // Below the bars the view lists the command bars' state: the bars, the

@@ -15,6 +15,8 @@
 // the program's frame); negative leaves the current one. nToolTipKind, when
 // not negative, is the kind of the command bars' tooltips ("--tooltip-kind
 // <n>"); the edit toolbar's first button has a markup tooltip for kind 7.
+// With "--bars" the frame also has a status bar, a message bar, a rebar
+// holding the standard toolbar and a dialog bar (commandbars_demo_bars.h).
 // bAnimate ("--animate") turns on the paint manager's animated redraw, which
 // the program leaves off: changed parts of the bars then fade in.
 //
