@@ -47,6 +47,12 @@ class CKTOffice2007Theme : public CKTOffice2003Theme {
   // else the Office theme's rule.
   COLORREF GetRectangleTextColor(int nSelected, int nPressed, BOOL bEnabled, int nChecked, BOOL bPopuped,
                                  int nBarType, int nBarPosition) override;
+  // The status bar and the message bar through the drawing below.
+  void DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKTStatusBarPane* pPane, BOOL bGripperPane) override;
+  void DrawStatusBarGripper(CDC* pDC, CRect rcClient) override;
+  void FillMessageBar(CDC* pDC, CKTMessageBar* pBar) override;
+  void DrawMessageBarButton(CDC* pDC, CKTMessageBarButton* pButton) override;
+  void FillStatusBar(CDC* pDC, CKTStatusBar* pBar) override;
   void RefreshMetrics() override;
   int GetBaseTheme() override { return ktThemeOffice2007; }
   // The image frame painter, made on first call.
@@ -56,9 +62,8 @@ class CKTOffice2007Theme : public CKTOffice2003Theme {
   void FillWorkspace(CDC* pDC, CRect rcClient, CRect rcExclude) override;
 
   // ---- The status bar and the message bar from the package's colours
-  // (office2007_theme_status.cpp). The status-bar and message-bar
-  // operations of the paint manager draw through these once those bars
-  // come: they take the bars' rectangles and button states.
+  // (office2007_theme_status.cpp), on the bars' rectangles and button
+  // states.
   // The bar's background: a shadow row, 8 rows of the upper gradient, the
   // lower gradient below.
   void FillStatusBarBackground(CDC* pDC, CRect rcClient);

@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "platform/user/user.h"
+#include "toolkit/commandbars/message_bar.h"
+#include "toolkit/commandbars/status_bar.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/foundation/resource_image.h"
 #include "toolkit/themes/office2007_theme.h"
+#include "toolkit/themes/paint_manager_internal.h"
 #include "toolkit/themes/palette.h"
 
 namespace {
@@ -77,4 +80,24 @@ void CKTOffice2007Theme::DrawMessageBarButtonFace(CDC* pDC, CRect rc, BOOL bPres
     const CPoint pt((rc.left + rc.right - rcSrc.Width()) / 2, (rc.top + rc.bottom - rcSrc.Height()) / 2);
     pGlyph->DrawImageTransparentBlt(pDC, CRect(pt, rcSrc.Size()), rcSrc, CRect(0, 0, 0, 0), kColorKey);
   }
+}
+
+// ---- The paint manager's operations
+
+void CKTOffice2007Theme::FillStatusBar(CDC* pDC, CKTStatusBar* pBar) {
+  if (pBar) FillStatusBarBackground(pDC, KTClientRectOf(pBar));
+}
+
+void CKTOffice2007Theme::DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKTStatusBarPane*, BOOL bGripperPane) {
+  DrawStatusBarPaneLines(pDC, rc, bGripperPane);
+}
+
+void CKTOffice2007Theme::DrawStatusBarGripper(CDC* pDC, CRect rcClient) { DrawStatusBarGripperDots(pDC, rcClient); }
+
+void CKTOffice2007Theme::FillMessageBar(CDC* pDC, CKTMessageBar* pBar) {
+  if (pBar) FillMessageBarBackground(pDC, KTClientRectOf(pBar), pBar->GetMessageRect());
+}
+
+void CKTOffice2007Theme::DrawMessageBarButton(CDC* pDC, CKTMessageBarButton* pButton) {
+  if (pButton) DrawMessageBarButtonFace(pDC, pButton->m_rc, pButton->m_bPressed, pButton->m_bHot, pButton->m_nID);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/kernel/clock.h"
+#include "toolkit/commandbars/status_bar.h"
 #include "toolkit/themes/office2007_frame_hook_internal.h"
 #include "toolkit/themes/tests/frame_hook_fixture.h"
 
@@ -251,6 +252,29 @@ TEST_F(FrameHook, TheClientAreaBesideAStatusBarAndUnderAnAutoHiddenTaskbar) {
   EXPECT_EQ(CalcSize().bottom, 595);
   SetStyle(0, WS_MAXIMIZE);
   EXPECT_EQ(CalcSize().bottom, 599);
+}
+
+TEST_F(FrameHook, AStatusBarOfTheCommandBarsIsTheOneInTheFrame) {
+  MakeWindow(800, 600);
+  counting->painter.m_bStatusBarInFrame = TRUE;
+  CKTStatusBar statusBar;
+  ASSERT_TRUE(statusBar.Create(CWnd::FromHandle(window)));
+  statusBar.MoveWindow(0, 500, 792, 22);
+  int nHeight = 0;
+  EXPECT_TRUE(hook->HasStatusBar(&nHeight));
+  EXPECT_EQ(nHeight, 22);
+  EXPECT_EQ(CalcSize().bottom, 599);
+  // Hidden, or the painter not keeping it in the frame: no status bar.
+  statusBar.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(hook->HasStatusBar());
+  statusBar.ShowWindow(SW_SHOW);
+  counting->painter.m_bStatusBarInFrame = FALSE;
+  EXPECT_FALSE(hook->HasStatusBar());
+  // The paint manager without status bars in their visual style: none.
+  counting->painter.m_bStatusBarInFrame = TRUE;
+  counting->m_bStatusBarVisualStyles = FALSE;
+  EXPECT_FALSE(hook->HasStatusBar());
+  statusBar.DestroyWindow();
 }
 
 TEST_F(FrameHook, ABorderOfSixLeavesThreeUnderTheStatusBar) {

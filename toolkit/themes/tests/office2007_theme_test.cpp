@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "toolkit/commandbars/control_gallery.h"
+#include "toolkit/commandbars/message_bar.h"
+#include "toolkit/commandbars/status_bar.h"
 #include "toolkit/commandbars/control_progress.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/themes/office2007_theme_painters.h"
@@ -319,6 +321,35 @@ TEST_F(Office2007Theme, MessageBarButtonsByStateAndTheCloseGlyph) {
       EXPECT_EQ(At(19, 20), FrameBorder("FRAMECAPTIONCLOSE17", 0, 5));
     }
   }
+}
+
+TEST_F(Office2007Theme, TheStatusBarAndMessageBarOperationsDrawThroughTheTheme) {
+  CKTPaintManager* pPainter = office;  // through the paint manager's operations
+  CKTStatusBar statusBar;
+  ASSERT_TRUE(statusBar.Create(CWnd::FromHandle(parent)));
+  statusBar.MoveWindow(0, 0, 300, 24);
+  Clear();
+  pPainter->FillStatusBar(&dc, &statusBar);
+  EXPECT_EQ(At(150, 0), office->m_clrStatusBarShadow);
+  EXPECT_EQ(At(150, 1), COLORREF(office->m_statusBarUpperGradient.clrStart));
+  pPainter->DrawStatusBarPaneBorder(&dc, CRect(10, 2, 60, 22), nullptr, FALSE);
+  EXPECT_EQ(At(59, 10), Palette(39));
+  EXPECT_EQ(At(60, 10), kWhite);
+  pPainter->DrawStatusBarGripper(&dc, CRect(0, 0, 300, 24));
+  EXPECT_EQ(At(297, 21), Palette(39));
+  EXPECT_EQ(At(299, 23), kWhite);
+
+  CKTMessageBarButton close;
+  close.m_rc = CRect(10, 30, 40, 60);
+  close.m_nID = SC_CLOSE;
+  close.m_bHot = TRUE;
+  close.m_bPressed = TRUE;
+  Clear();
+  pPainter->DrawMessageBarButton(&dc, &close);
+  EXPECT_EQ(At(12, 32), Palette(33));
+  EXPECT_EQ(At(10, 45), Palette(50));
+  EXPECT_EQ(At(25, 45), FrameFill("FRAMECAPTIONCLOSE17", 0, 5));
+  statusBar.DestroyWindow();
 }
 
 }  // namespace
