@@ -1,6 +1,7 @@
 #include "app/main/commandbars_demo.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/main/commandbars_demo_bars.h"
 #include "app/main/commandbars_demo_fields.h"
+#include "app/main/commandbars_demo_look.h"
 #include "app/main/demo_document_app.h"
 #include "app/main/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
@@ -36,6 +38,8 @@
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/foundation/icon_image.h"
 #include "toolkit/foundation/image_manager.h"
+#include "toolkit/commandbars/control_gallery.h"
+#include "toolkit/themes/office2007_frame_hook.h"
 #include "toolkit/foundation/mouse_manager.h"
 #include "toolkit/themes/paint_manager.h"
 
@@ -173,6 +177,13 @@ constexpr UINT kOpenComboList = WM_APP + 7;
 constexpr UINT kOpenToolbarsMenu = WM_APP + 8;
 constexpr UINT_PTR kComboShotTimer = 12;
 constexpr UINT_PTR kToolbarsShotTimer = 13;
+// With the frame hook, before the close: the caption buttons are tried with
+// the mouse as a user would (hover, maximize, restore), the frame is
+// widened by its right border and closed by its close button, a step per
+// tick, each shot.
+constexpr UINT_PTR kFrameScriptTimer = 17;
+constexpr UINT kFrameScriptDelay = 150;
+constexpr int kFrameWidening = 80;
 
 // The controls toolbar and its commands.
 constexpr UINT kControlsToolBarId = 0xE803;
@@ -184,6 +195,7 @@ constexpr UINT kAlbumRadioCommand = 0x8105;
 constexpr UINT kLinkCommand = 0x8106;
 constexpr UINT kSelectorPopupCommand = 0x8107;
 constexpr UINT kSelectorCommand = 0x8108;
+constexpr UINT kGalleryCommand = 0x8109;
 constexpr int kSearchWidth = 140;
 const char* const kSearchEntries[] = {"张伟", "王芳", "李娜", "刘洋", "陈静", "杨帆"};
 const char* const kStyleEntries[] = {"婚纱照", "写真", "儿童照", "全家福"};
@@ -202,6 +214,7 @@ class DemoFrame : public CKTFrameWnd {
     if (!InitCommandBars(RUNTIME_CLASS(CKTCommandBars))) return -1;
     CKTCommandBars* pBars = GetCommandBars();
     if (g_nDemoTheme >= 0) CKTPaintManager::SetTheme(g_nDemoTheme);
+    if (g_nDemoTheme == ktThemeOffice2007) LoadDemoOffice2007Package(pBars);
     if (g_bDemoAnimate) pBars->GetPaintManager()->m_bAnimatedRedraw = TRUE;
     if (!pBars->SetMenu("Menu Bar", IDR_SDIDEMO)) return -1;
     if (CKTToolBar* pStandard = pBars->Add("标准", IDR_SDIDEMO)) pStandard->LoadToolBar(IDR_SDIDEMO);
@@ -232,6 +245,7 @@ class DemoFrame : public CKTFrameWnd {
       EmbedDemoToolBar(this, pBars, *m_pDemoBars, IDR_SDIDEMO);
       if (m_bStateLoaded) m_pDemoBars->rebar.LoadState(kStateProfile);
     }
+    if (HasSwitch("--frame-hook")) m_pFrameHook = AttachDemoFrameHook(pBars);
     // Without a screenshot the sheet or the editor opens at once; with one,
     // once the frame is drawn.
     if (DemoScreenshotPath().empty()) {
@@ -302,6 +316,11 @@ class DemoFrame : public CKTFrameWnd {
       pLink->SetTooltip("http://localhost/");
       pLink->SetBeginGroup(TRUE);
     }
+    // The Office 2007 look shows a gallery (its background and scroll bar).
+    if (g_nDemoTheme == ktThemeOffice2007) {
+      if (CKTControl* pGallery = pControls->AddControl(new CKTControlGallery, kGalleryCommand))
+        pGallery->SetBeginGroup(TRUE);
+    }
     if (CKTControl* pPopup = pControls->AddByType(ktControlPopup, kSelectorPopupCommand)) {
       pPopup->SetCaption("表格");
       if (CKTCommandBar* pGrid = pPopup->GetCommandBar())
@@ -328,10 +347,13 @@ class DemoFrame : public CKTFrameWnd {
       pRecent->SetBeginGroup(TRUE);
     }
   }
-  // The bars' state is saved at every close.
+  // The bars' state is saved at every close; the frame gives its
+  // non-client area back first.
   afx_msg void OnClose() {
     SaveCommandBars(kStateProfile);
     if (m_pDemoBars) m_pDemoBars->rebar.SaveState(kStateProfile);
+    delete m_pFrameHook;
+    m_pFrameHook = nullptr;
     CKTFrameWnd::OnClose();
   }
   // The floating toolbar stands at a fixed place of the frame.
@@ -377,13 +399,81 @@ class DemoFrame : public CKTFrameWnd {
     }
     pBars->RecalcFrameLayout(FALSE);
     DemoScreenshot(this, SuffixedScreenshotPath("-closing"));
-    PostMessage(WM_CLOSE);
+    if (m_pFrameHook)
+      SetTimer(kFrameScriptTimer, kFrameScriptDelay, nullptr);
+    else
+      PostMessage(WM_CLOSE);
     return 0;
+  }
+  // The screen point at the middle of a caption button.
+  CPoint CaptionButtonPoint(UINT nId) {
+    CKTControls* pButtons = m_pFrameHook->GetCaptionButtons();
+    const int nIndex = pButtons->IndexOf(static_cast<int>(nId));
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    if (nIndex < 0) return rcWindow.TopLeft();
+    return pButtons->GetAt(nIndex)->GetRect().CenterPoint() + rcWindow.TopLeft();
+  }
+  static void Click(CPoint pt) {
+    platform::display::InjectMouseMove(pt.x, pt.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
+  }
+  // One step of the frame's script; each shows the result of the one before.
+  void StepFrameScript() {
+    CRect rc;
+    GetWindowRect(&rc);
+    std::printf("tams: frame step %d: %d x %d%s%s\n", m_nFrameStep, rc.Width(), rc.Height(),
+                IsZoomed() ? ", maximized" : "", m_pFrameHook->GetHotButton() ? ", a caption button hot" : "");
+    std::fflush(stdout);
+    switch (m_nFrameStep++) {
+      case 0: {
+        const CPoint pt = CaptionButtonPoint(SC_MAXIMIZE);
+        platform::display::InjectMouseMove(pt.x, pt.y);
+        break;
+      }
+      case 1:
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-hot"));
+        Click(CaptionButtonPoint(SC_MAXIMIZE));
+        break;
+      case 2:
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-maximized"));
+        Click(CaptionButtonPoint(SC_RESTORE));
+        break;
+      case 3: {
+        // The right border is grabbed, dragged and let go, a tick apart.
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-restored"));
+        m_ptBorder = CPoint(rc.right - 2, rc.CenterPoint().y);
+        platform::display::InjectMouseMove(m_ptBorder.x, m_ptBorder.y);
+        platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, m_ptBorder.x, m_ptBorder.y);
+        break;
+      }
+      case 4:
+        platform::display::InjectMouseMove(m_ptBorder.x + kFrameWidening, m_ptBorder.y);
+        break;
+      case 5:
+        platform::display::InjectMouseButton(platform::display::MouseButton::Left, false,
+                                             m_ptBorder.x + kFrameWidening, m_ptBorder.y);
+        break;
+      case 6:
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-resized"));
+        KillTimer(kFrameScriptTimer);
+        Click(CaptionButtonPoint(SC_CLOSE));
+        break;
+      default:
+        KillTimer(kFrameScriptTimer);
+        PostMessage(WM_CLOSE);
+        break;
+    }
   }
   afx_msg void OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kDemoProgressTimer) {
       StepDemoProgress(m_pProgress);
       if (m_pDemoBars && m_pDemoBars->pProgress) m_pDemoBars->pProgress->SetPos((m_pDemoBars->pProgress->GetPos() + 5) % 101);
+      return;
+    }
+    if (nIDEvent == kFrameScriptTimer && m_pFrameHook) {
+      StepFrameScript();
       return;
     }
     if (nIDEvent == kCustomizeShotTimer || nIDEvent == kContextMenuShotTimer || nIDEvent == kEditorShotTimer) {
@@ -529,6 +619,9 @@ class DemoFrame : public CKTFrameWnd {
   CKTControlProgress* m_pProgress = nullptr;  // the toolbar's
   CComboBox m_combo;                          // hosted on the toolbar
   CKTControlComboBox* m_pSearch = nullptr;    // the controls toolbar's
+  CKTOffice2007FrameHook* m_pFrameHook = nullptr;  // with --frame-hook; owned
+  int m_nFrameStep = 0;                            // the frame script's next step
+  CPoint m_ptBorder;                               // where the script grabs the border
   std::unique_ptr<DemoBars> m_pDemoBars;      // with "--bars"
   CKTCustomizeSheet* m_pSheet = nullptr;      // while the customise sheet runs
   CKTImageEditorDlg* m_pEditor = nullptr;     // while the image editor runs

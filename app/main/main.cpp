@@ -4,7 +4,8 @@
 // "--tooltip-kind <n>" for the kind of its tooltips, "--animate" for fading
 // bars, "--load-state" to start from the bar state its last close saved,
 // "--keytips" for keyboard tips, "--bars" for a status bar, a message bar,
-// a rebar and a dialog bar), "--input-demo <name>", "--markup-demo", "--docking-demo",
+// a rebar and a dialog bar, "--frame-hook" for the Office 2007 frame),
+// "--input-demo <name>", "--markup-demo", "--docking-demo",
 // "--tabs-demo", "--menu-demo", "--controls-demo" ("--controls-demo
 // sheet" for a property sheet), "--mdi-tabs-demo" (with "--theme <id>"
 // and "--groups") and "--ribbon-demo" show the demonstrations instead.

@@ -19,9 +19,6 @@
 // from 0 to 62 is a palette index, anything larger a COLORREF used as it is.
 //
 // Where the code is: paint_manager_internal.h maps the files.
-//
-// Not here yet, with its class: the frame painter (its accessor answers
-// null).
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -96,6 +93,7 @@ struct KTIconsInfo {
 class CKTControlGalleryPaintManager;
 class CKTSliderPaintManager;
 class CKTProgressPaintManager;
+class CKTFramePaintManager;
 
 class CKTPaintManager : public CCmdTarget {
   DECLARE_DYNAMIC(CKTPaintManager)
@@ -106,8 +104,8 @@ class CKTPaintManager : public CCmdTarget {
 
   // ---- The theme factory and the current paint manager (paint_manager.cpp)
   // A new object of the theme's class, storing the id whatever it is: 1 the
-  // Office theme, 2 Office 2003, 3 native XP, 4 Whidbey, 7 Visual Studio
-  // 2008, 8 the Visual Studio 6 variant of the default theme, 9 Visual
+  // Office theme, 2 Office 2003, 3 native XP, 4 Whidbey, 5 Office 2007,
+  // 7 Visual Studio 2008, 8 the Visual Studio 6 variant of the default theme, 9 Visual
   // Studio 2010; ids whose class is not built yet make the default theme.
   static CKTPaintManager* CreateTheme(int nTheme);
   // SetCustomTheme(CreateTheme(id)), then the id is stored in the new one.
@@ -160,6 +158,10 @@ class CKTPaintManager : public CCmdTarget {
   int GetEditHeight() const { return m_nEditHeight; }
   void SetEditHeight(int nHeight) { m_nEditHeight = nHeight; }
   int GetFontHeight() const { return m_nFontHeight; }
+  // The preferred face and whether it is in use (the frame painters' caption
+  // font reads them).
+  BOOL IsPreferredFaceInUse() const { return m_bPreferredFaceInUse; }
+  const CString& GetPreferredFace() const { return m_strPreferredFace; }
   BOOL IsUseSystemFont() const { return m_bUseSystemFont; }
   KTIconsInfo* GetIconsInfo() { return &m_icons; }
   int GetShadowOptions() const;
@@ -334,7 +336,10 @@ class CKTPaintManager : public CCmdTarget {
   virtual CKTControlGalleryPaintManager* GetGalleryPaintManager();
   virtual CKTSliderPaintManager* GetSliderPaintManager();
   virtual CKTProgressPaintManager* GetProgressPaintManager();
-  virtual CCmdTarget* GetFramePaintManager();
+  // The painter of frames that a frame hook takes over, made on first call
+  // (here the system-colour one; frame_paint_manager.h), refreshed with
+  // the manager and deleted with it.
+  virtual CKTFramePaintManager* GetFramePaintManager();
   virtual CCmdTarget* GetRibbonPaintManager();
   virtual void FillWorkspace(CDC* pDC, CRect rcClient, CRect rcExclude);
   // A keyboard tip's face through DrawKeyboardTipFace; nothing when asked
@@ -418,6 +423,7 @@ class CKTPaintManager : public CCmdTarget {
   CKTControlGalleryPaintManager* m_pGalleryPaintManager = nullptr;  // owned
   CKTSliderPaintManager* m_pSliderPaintManager = nullptr;           // owned
   CKTProgressPaintManager* m_pProgressPaintManager = nullptr;       // owned
+  CKTFramePaintManager* m_pFramePaintManager = nullptr;             // owned, made on first request
   // The ribbon painter, made by the first GetRibbonPaintManager and
   // refreshed at the end of every RefreshMetrics; referenced.
   CCmdTarget* m_pRibbonPaintManager = nullptr;
