@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/control_button.h"
+#include "toolkit/commandbars/control_gallery.h"
 #include "toolkit/commandbars/control_internal.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/drag_tracker.h"
@@ -88,6 +89,10 @@ void CKTCommandBar::OnTimer(UINT_PTR nIDEvent) {
     }
     case KT_TIMER_KEYBOARDTIPS:
       OnKeyboardTipsTimer();
+      return;
+    case KT_SCROLL_ANIMATION_TIMER:
+      // Only a gallery the bar still holds gets the tick.
+      if (!CKTControlGallery::StepBarAnimations(this)) KillTimer(KT_SCROLL_ANIMATION_TIMER);
       return;
     default:
       return;
