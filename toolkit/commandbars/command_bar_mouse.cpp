@@ -60,6 +60,18 @@ int CKTCommandBar::HitTestIndex(CPoint point) const {
   return pControl ? pControl->GetIndex() : -1;
 }
 
+BOOL CKTCommandBar::RouteMouseWheel(UINT nFlags, short zDelta, CPoint ptScreen) {
+  if (!m_hWnd) return FALSE;
+  CKTSelfReference hold(this);
+  CPoint pt = ptScreen;
+  ScreenToClient(&pt);
+  CKTControl* pControl = m_pControls->HitTest(pt);
+  if (!pControl) pControl = GetControl(m_nSelected);
+  if (!pControl) return FALSE;
+  CKTSelfReference holdControl(pControl);
+  return pControl->OnHookMouseWheel(nFlags, zDelta, pt);
+}
+
 void CKTCommandBar::OnTrackedMouseMove(UINT nFlags, POINT ptClient) {
   if (m_hWnd) OnMouseMove(nFlags, CPoint(ptClient));
 }
