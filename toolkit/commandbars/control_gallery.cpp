@@ -46,9 +46,7 @@ CString CKTControlGallery::GetItemCaption(int nIndex) const {
   return pItem ? pItem->GetCaption() : CString();
 }
 
-BOOL CKTControlGallery::IsShowAsButton() const {
-  return m_nStyle == kKTGalleryButtonBuiltInStyle || GetStyle() == ktButtonIcon;
-}
+BOOL CKTControlGallery::IsShowAsButton() const { return GetStyle() == ktButtonIcon; }
 
 BOOL CKTControlGallery::HasPopup() const {
   CKTCommandBar* pPopup = GetCommandBar();

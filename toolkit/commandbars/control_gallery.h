@@ -12,8 +12,8 @@
 //   0x1014 drag started        5 pixels or more from where an item was pressed
 //   0x1015 selection changed   after every selection change
 //
-// Shown as a button (built-in style 4, or effective style 2) it is its
-// popup base and nothing more. The scroll animation runs timer 23346 on
+// Shown as a button (effective style 2, icon only) it is its popup base
+// and nothing more. The scroll animation runs timer 23346 on
 // the parent bar's window; the bar hands the ticks to the galleries it
 // holds, and a gallery that leaves its bar stops its animation.
 //
@@ -64,7 +64,7 @@ class CKTControlGallery : public CKTControlPopup, public CKTScrollBase {
   int GetItemCount() const;
   CKTControlGalleryItem* GetItem(int nIndex) const;
   CString GetItemCaption(int nIndex) const;
-  // Built-in style 4 or effective style 2: the popup base alone.
+  // Effective style 2 (icon only): the popup base alone.
   BOOL IsShowAsButton() const;
   // Its popup is a popup bar: up, down and popup buttons replace the
   // scroll bar.

@@ -48,5 +48,3 @@ inline constexpr int kKTGalleryWheelItems = 3;
 // The narrowest and lowest a resizable gallery becomes.
 inline constexpr int kKTGalleryMinWidth = 16;
 inline constexpr int kKTGalleryMinHeight = 32;
-// The built-in style that shows a gallery as a button.
-inline constexpr int kKTGalleryButtonBuiltInStyle = 4;
