@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/commandbars/tests/gallery_fixture.h"
+#include "platform/user/display_port.h"
+#include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/scroll_bar_paint_manager.h"
 #include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/themes/paint_manager.h"
@@ -290,6 +292,70 @@ TEST_F(Gallery, WithAPopupThreeButtonsReplaceTheScrollBar) {
   EXPECT_EQ(g->GetTargetPos(), 20);
   for (int i = 0; i < 3; ++i) Wait(40);
   EXPECT_EQ(g->GetScrollPos(), 20);
+}
+
+}  // namespace
+}  // namespace cbtest
+
+namespace cbtest {
+namespace {
+
+// ---- The popup bar's gripper resizes its first gallery
+
+TEST_F(Gallery, ThePopupsGripperResizesItsGalleryNoSmallerThanItsMinimum) {
+  ASSERT_NE(MakeItems(25), nullptr);
+  CKTControl* pSplit = toolBar->GetControls()->AddByType(ktControlSplitButtonPopup, kFirstCommand);
+  ASSERT_NE(pSplit, nullptr);
+  CKTCommandBar* pPopupBar = pSplit->GetCommandBar();
+  ASSERT_NE(pPopupBar, nullptr);
+  auto* g = static_cast<CKTControlGallery*>(pPopupBar->GetControls()->AddByType(ktControlGallery, kGalleryCommand));
+  ASSERT_NE(g, nullptr);
+  g->SetWidth(100 + ScrollBarWidth());
+  g->SetHeight(60);
+  g->SetResizable(TRUE, TRUE);
+  Relayout();
+  ASSERT_TRUE(toolBar->SetPopupControl(pSplit->GetIndex(), FALSE));
+  wmtest::Pump();
+  CKTPopupBar* pPopup = OpenPopup(toolBar, pSplit->GetIndex());
+  ASSERT_NE(pPopup, nullptr);
+  EXPECT_EQ(pPopup->GetResizeMode(), 3);
+  CRect rcBefore;
+  pPopup->GetWindowRect(&rcBefore);
+  // The gripper's corner: the row of 11 pixels under the gallery, its right end.
+  auto Gripper = [&] {
+    CRect rcClient;
+    pPopup->GetClientRect(&rcClient);
+    CPoint ptGripper(rcClient.right - 6, g->GetRect().bottom + 5);
+    pPopup->ClientToScreen(&ptGripper);
+    return ptGripper;
+  };
+  CPoint pt = Gripper();
+  const int cx = g->GetWidth();
+  auto drag = [&](CSize by) {
+    using platform::display::MouseButton;
+    platform::display::InjectMouseMove(pt.x, pt.y);
+    platform::display::InjectMouseButton(MouseButton::Left, true, pt.x, pt.y);
+    platform::display::InjectMouseMove(pt.x + by.cx, pt.y + by.cy);
+    platform::display::InjectMouseButton(MouseButton::Left, false, pt.x + by.cx, pt.y + by.cy);
+    wmtest::Pump();
+  };
+  drag(CSize(30, 20));
+  EXPECT_EQ(g->GetWidth(), cx + 30);
+  EXPECT_EQ(g->GetRect().Height(), 80);
+  EXPECT_EQ(g->GetItemsRect().Width(), 130);
+  CRect rcAfter;
+  pPopup->GetWindowRect(&rcAfter);
+  EXPECT_EQ(rcAfter.Width(), rcBefore.Width() + 30);
+  EXPECT_EQ(rcAfter.Height(), rcBefore.Height() + 20);
+  // Far back: the gallery keeps its minimum.
+  pt = Gripper();
+  drag(CSize(-400, -400));
+  EXPECT_EQ(g->GetWidth(), g->GetCustomizeMinWidth());
+  EXPECT_EQ(g->GetRect().Height(), g->GetCustomizeMinHeight());
+  EXPECT_EQ(g->GetCustomizeMinWidth(), 20 + ScrollBarWidth());
+  EXPECT_EQ(g->GetCustomizeMinHeight(), 32);
+  toolBar->SetPopupControl(-1, FALSE);
+  wmtest::Pump();
 }
 
 }  // namespace
