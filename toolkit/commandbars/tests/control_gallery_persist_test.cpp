@@ -218,9 +218,11 @@ TEST_F(GalleryCombo, EnterAndAClickExecuteThroughTheComboAndEscapeIsLeftToAFocus
 class DragProbe : public CKTControlGallery {
  public:
   std::function<void()> onTrackedScroll;
+  std::function<void()> onEndScroll;
   void DoScroll(int nCommand, int nPos) override {
     if (GetTracking() && onTrackedScroll) onTrackedScroll();
     CKTControlGallery::DoScroll(nCommand, nPos);
+    if (nCommand == SB_ENDSCROLL && onEndScroll) onEndScroll();
   }
 };
 
@@ -310,6 +312,42 @@ TEST_F(GalleryLifetime, ABarDestroyedDuringAThumbDragEndsTheLoopCleanly) {
   platform::display::InjectMouseMove(pt.x, pt.y + 10);
   wmtest::Pump();
   EXPECT_TRUE(bRemovedWhileTracking);
+  EXPECT_EQ(bars->GetCount(), 0);
+  frame->m_onCommand = nullptr;
+}
+
+TEST_F(GalleryLifetime, ABarDestroyedWhileThePressedArrowStillAnimatesEndsThePump) {
+  toolBar->GetControls()->Remove(gallery);
+  auto* probe = new DragProbe;
+  toolBar->GetControls()->AddControl(probe, kGalleryCommand);
+  CKTCommandBar* pPopup = CKTCommandBars::CreatePopupBar(bars);
+  probe->SetCommandBar(pPopup);
+  pPopup->InternalRelease();
+  probe->SetWidth(116);
+  probe->SetHeight(60);
+  Relayout();
+  const CRect rc = probe->GetRect();
+  CPoint pt(rc.right - 8, rc.top + 25);  // the down button
+  ASSERT_EQ(probe->HitTestScrollBar(pt.x, pt.y), ktScrollPartSecondArrow);
+  toolBar->ClientToScreen(&pt);
+  // The release ends the loop with the animation still running; the pump
+  // after it meets the request to remove the bar.
+  probe->onEndScroll = [&] {
+    probe->onEndScroll = nullptr;
+    EXPECT_TRUE(probe->IsAnimating());
+    frame->PostMessage(WM_COMMAND, kRemoveBarCommand);
+  };
+  BOOL bRemoved = FALSE;
+  frame->m_onCommand = [&](UINT nId) {
+    if (nId != kRemoveBarCommand) return;
+    bRemoved = TRUE;
+    bars->Remove(toolBar);
+  };
+  platform::display::InjectMouseMove(pt.x, pt.y);
+  platform::display::InjectMouseButton(MouseButton::Left, true, pt.x, pt.y);
+  platform::display::InjectMouseButton(MouseButton::Left, false, pt.x, pt.y);
+  wmtest::Pump();
+  EXPECT_TRUE(bRemoved);
   EXPECT_EQ(bars->GetCount(), 0);
   frame->m_onCommand = nullptr;
 }
