@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/foundation/prop_exchange_archive.h"
 #include "toolkit/foundation/prop_exchange_xml.h"
+#include "toolkit/foundation/serial_classes.h"
 
 namespace cbtest {
 namespace {
@@ -118,6 +119,9 @@ TEST_F(GalleryPersist, CopyAndCloneTakeTheGallerysSettings) {
   g->Copy(&button);
   EXPECT_TRUE(g->IsShowBorders());
   pClone->InternalRelease();
+  // Saved bars re-create both classes by name.
+  for (CRuntimeClass* pClass : {RUNTIME_CLASS(CKTControlGallery), RUNTIME_CLASS(CKTControlComboBoxGalleryPopupBar)})
+    EXPECT_EQ(KTGetSerialClass(KTFindSerialClassSlot(pClass->m_lpszClassName)), pClass) << pClass->m_lpszClassName;
 }
 
 // ---- The combo box's gallery drop-down
