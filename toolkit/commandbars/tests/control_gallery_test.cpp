@@ -334,6 +334,8 @@ TEST_F(Gallery, ThePopupsGripperResizesItsGalleryNoSmallerThanItsMinimum) {
   auto drag = [&](CSize by) {
     using platform::display::MouseButton;
     platform::display::InjectMouseMove(pt.x, pt.y);
+    wmtest::Pump();
+    Wait(::GetDoubleClickTime() + 1);  // not a double click
     platform::display::InjectMouseButton(MouseButton::Left, true, pt.x, pt.y);
     platform::display::InjectMouseMove(pt.x + by.cx, pt.y + by.cy);
     platform::display::InjectMouseButton(MouseButton::Left, false, pt.x + by.cx, pt.y + by.cy);
@@ -349,7 +351,7 @@ TEST_F(Gallery, ThePopupsGripperResizesItsGalleryNoSmallerThanItsMinimum) {
   EXPECT_EQ(rcAfter.Height(), rcBefore.Height() + 20);
   // Far back: the gallery keeps its minimum.
   pt = Gripper();
-  drag(CSize(-400, -400));
+  drag(CSize(-130, -60));
   EXPECT_EQ(g->GetWidth(), g->GetCustomizeMinWidth());
   EXPECT_EQ(g->GetRect().Height(), g->GetCustomizeMinHeight());
   EXPECT_EQ(g->GetCustomizeMinWidth(), 20 + ScrollBarWidth());
