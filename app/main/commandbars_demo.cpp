@@ -1,10 +1,12 @@
 #include "app/main/commandbars_demo.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/main/commandbars_demo_bars.h"
 #include "app/main/commandbars_demo_fields.h"
 #include "app/main/commandbars_demo_gallery.h"
 #include "app/main/demo_document_app.h"
@@ -22,6 +24,9 @@
 #include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/control_progress.h"
 #include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/customize_commands_page.h"
+#include "toolkit/commandbars/customize_sheet.h"
+#include "toolkit/commandbars/image_editor_dialog.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/commandbars/scroll_bar_ctrl.h"
@@ -30,7 +35,9 @@
 #include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/commandbars/shortcut_manager.h"
+#include "toolkit/foundation/icon_image.h"
 #include "toolkit/foundation/image_manager.h"
+#include "toolkit/foundation/mouse_manager.h"
 #include "toolkit/themes/paint_manager.h"
 
 namespace {
@@ -120,6 +127,35 @@ bool HasSwitch(const char* pszSwitch) {
   return false;
 }
 
+// The word after a switch, or empty.
+std::string SwitchValue(const char* pszSwitch) {
+  for (int i = 1; i + 1 < __argc; ++i)
+    if (std::strcmp(__argv[i], pszSwitch) == 0) return __argv[i + 1];
+  return std::string();
+}
+
+// Customisation: "--customize toolbars|commands" opens the customise sheet
+// on that page, "--image-editor" the button-image editor on the New
+// button's icon. With "--screenshot" the sheet shows the first standard
+// button selected with its context menu open, the editor a few drawn
+// pixels; each is shot, closed, and the frame closes.
+constexpr UINT kRunCustomize = WM_APP + 9;
+constexpr UINT kRunImageEditor = WM_APP + 10;
+constexpr UINT_PTR kCustomizeShotTimer = 14;
+constexpr UINT_PTR kContextMenuShotTimer = 15;
+constexpr UINT_PTR kEditorShotTimer = 16;
+// The category names (sdi_demo.rc).
+constexpr UINT kNewMenuCategoryName = 0x8140;
+constexpr UINT kAllCommandsCategoryName = 0x8141;
+// The sheet's pages.
+constexpr int kToolbarsPage = 0;
+constexpr int kCommandsPage = 1;
+// The editor's drawn pixels: a red diagonal and a blue bar.
+constexpr int kDrawnPixels = 6;
+
+bool IsCustomizeRun() { return !SwitchValue("--customize").empty(); }
+bool IsImageEditorRun() { return HasSwitch("--image-editor"); }
+
 // The screenshot path with a suffix before its extension.
 std::string SuffixedScreenshotPath(const char* pszSuffix) {
   std::string path = DemoScreenshotPath();
@@ -139,8 +175,8 @@ constexpr UINT kOpenToolbarsMenu = WM_APP + 8;
 constexpr UINT_PTR kComboShotTimer = 12;
 constexpr UINT_PTR kToolbarsShotTimer = 13;
 // Then the gallery toolbar's split popup is opened and shot.
-constexpr UINT kOpenGalleryPopup = WM_APP + 9;
-constexpr UINT_PTR kGalleryShotTimer = 14;
+constexpr UINT kOpenGalleryPopup = WM_APP + 11;
+constexpr UINT_PTR kGalleryShotTimer = 17;
 
 // The controls toolbar and its commands.
 constexpr UINT kControlsToolBarId = 0xE803;
@@ -188,12 +224,44 @@ class DemoFrame : public CKTFrameWnd {
     pBars->GetCommandBarsOptions()->ToolBarAccelTips = TRUE;
     pBars->GetCommandBarsOptions()->bShowKeyboardTips = HasSwitch("--keytips");
     pBars->HideCommands(kHiddenCommands, 2);
+    if (HasSwitch("--bars")) {
+      m_pDemoBars = std::make_unique<DemoBars>();
+      if (!CreateDemoBars(this, pBars, *m_pDemoBars)) return -1;
+    }
     if (HasSwitch("--load-state")) {
       LoadCommandBars(kStateProfile, TRUE);
       m_bStateLoaded = true;
       FindKeptControls();
     }
+    if (m_pDemoBars) {
+      EmbedDemoToolBar(this, pBars, *m_pDemoBars, IDR_SDIDEMO);
+      if (m_bStateLoaded) m_pDemoBars->rebar.LoadState(kStateProfile);
+    }
+    // Without a screenshot the sheet or the editor opens at once; with one,
+    // once the frame is drawn.
+    if (DemoScreenshotPath().empty()) {
+      if (IsCustomizeRun()) PostMessage(kRunCustomize);
+      if (IsImageEditorRun()) PostMessage(kRunImageEditor);
+    }
     return 0;
+  }
+  // The status bar's slider takes the position it is scrolled to.
+  afx_msg void OnSliderScroll(NMHDR* pNMHDR, LRESULT* pResult) {
+    if (m_pDemoBars) OnDemoSliderScroll(*m_pDemoBars, reinterpret_cast<NMKTSCROLL*>(pNMHDR));
+    *pResult = 0;
+  }
+  // A switch of the status bar is checked when clicked.
+  afx_msg void OnSwitch(UINT nID) {
+    if (!m_pDemoBars) return;
+    CKTStatusBar& status = m_pDemoBars->statusBar;
+    if (auto* pSwitches = DYNAMIC_DOWNCAST(CKTStatusBarSwitchPane, status.FindPane(kDemoSwitchPaneId)))
+      pSwitches->SetChecked(nID);
+    CString strText;
+    strText.Format("视图 %u", nID - kDemoFirstSwitch + 1);
+    status.SetPaneText(0, strText);
+  }
+  afx_msg void OnMessageBackup() {
+    if (m_pDemoBars) m_pDemoBars->statusBar.SetPaneText(0, "备份完成");
   }
   // Loading the bars' state replaces their controls: the ones the frame
   // keeps are found again.
@@ -268,6 +336,7 @@ class DemoFrame : public CKTFrameWnd {
   // The bars' state is saved at every close.
   afx_msg void OnClose() {
     SaveCommandBars(kStateProfile);
+    if (m_pDemoBars) m_pDemoBars->rebar.SaveState(kStateProfile);
     CKTFrameWnd::OnClose();
   }
   // The floating toolbar stands at a fixed place of the frame.
@@ -283,6 +352,10 @@ class DemoFrame : public CKTFrameWnd {
     // messages, so they are done here before the picture is taken.
     RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (m_pFloating && m_pFloating->GetSafeHwnd()) m_pFloating->UpdateWindow();
+    if (IsCustomizeRun() || IsImageEditorRun()) {
+      PostMessage(IsCustomizeRun() ? kRunCustomize : kRunImageEditor);
+      return 0;
+    }
     DemoScreenshot(this, DemoScreenshotPath());
     PostMessage(kOpenFileMenu);
     return 0;
@@ -315,6 +388,12 @@ class DemoFrame : public CKTFrameWnd {
   afx_msg void OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kDemoProgressTimer) {
       StepDemoProgress(m_pProgress);
+      if (m_pDemoBars && m_pDemoBars->pProgress) m_pDemoBars->pProgress->SetPos((m_pDemoBars->pProgress->GetPos() + 5) % 101);
+      return;
+    }
+    if (nIDEvent == kCustomizeShotTimer || nIDEvent == kContextMenuShotTimer || nIDEvent == kEditorShotTimer) {
+      KillTimer(nIDEvent);
+      OnCustomizeShotTimer(nIDEvent);
       return;
     }
     if (nIDEvent != kMenuShotTimer && nIDEvent != kComboShotTimer && nIDEvent != kToolbarsShotTimer &&
@@ -383,11 +462,6 @@ class DemoFrame : public CKTFrameWnd {
     SetTimer(kGalleryShotTimer, kMenuShotDelay, nullptr);
     return 0;
   }
-  // The frame takes the Customize command, which makes its bars
-  // customisable: Alt+drag moves a button to another toolbar (Ctrl+Alt
-  // copies it), and a button dropped away from every bar is removed until
-  // the program ends. The customise dialog itself is not offered.
-  afx_msg void OnCustomize() {}
   // A gallery's preview notification goes to the view's line.
   LRESULT OnControlNotify(WPARAM, LPARAM lParam) {
     const CString strLine = DescribeDemoGalleryNotification(reinterpret_cast<NMKTCONTROL*>(lParam));
@@ -396,6 +470,83 @@ class DemoFrame : public CKTFrameWnd {
       if (CView* pView = GetActiveView()) pView->Invalidate();
     }
     return 0;
+  }
+  // The frame takes the Customize command: its bars are customisable
+  // (Alt+drag moves a button to another toolbar, Ctrl+Alt copies it) and
+  // the command opens the customise sheet, whose commands page lists the
+  // demo menu's categories, the standard toolbar, a new menu and all
+  // commands.
+  afx_msg void OnCustomize() { RunCustomizeSheet(kToolbarsPage); }
+  void RunCustomizeSheet(int nPage) {
+    CKTCustomizeSheet sheet(GetCommandBars(), static_cast<UINT>(nPage));
+    CKTCustomizeCommandsPage* pCommands = sheet.GetCommandsPage();
+    pCommands->AddCategories(IDR_SDIDEMO);
+    pCommands->AddToolbarCategory("标准", IDR_SDIDEMO);
+    pCommands->InsertNewMenuCategory(kNewMenuCategoryName);
+    pCommands->InsertAllCommandsCategory(kAllCommandsCategoryName, -1, TRUE);
+    m_pSheet = &sheet;
+    sheet.DoModal();
+    m_pSheet = nullptr;
+  }
+  LRESULT OnRunCustomize(WPARAM, LPARAM) {
+    const bool bShot = !DemoScreenshotPath().empty();
+    if (bShot) SetTimer(kCustomizeShotTimer, kMenuShotDelay, nullptr);
+    RunCustomizeSheet(SwitchValue("--customize") == "commands" ? kCommandsPage : kToolbarsPage);
+    if (bShot) PostMessage(WM_CLOSE);
+    return 0;
+  }
+  LRESULT OnRunImageEditor(WPARAM, LPARAM) {
+    const bool bShot = !DemoScreenshotPath().empty();
+    CKTImageEditorDlg dlg(this, TRUE);
+    CKTImageManagerIcon* pIcon = GetCommandBars()->GetImageManager()->GetImage(ID_FILE_NEW, 16);
+    if (pIcon) dlg.LoadFrom(&pIcon->GetNormalImage());
+    m_pEditor = &dlg;
+    if (bShot) SetTimer(kEditorShotTimer, kMenuShotDelay, nullptr);
+    if (dlg.DoModal() == IDOK) {
+      CKTImageManagerIconImage image;
+      dlg.SaveTo(&image);
+      if (!image.IsEmpty() && pIcon) pIcon->SetNormalIcon(image);
+      GetCommandBars()->RedrawCommandBars();
+    }
+    m_pEditor = nullptr;
+    if (bShot) PostMessage(WM_CLOSE);
+    return 0;
+  }
+  // The scripted steps of the screenshot runs, inside the sheet's, the
+  // menu's and the editor's loops.
+  void OnCustomizeShotTimer(UINT_PTR nIDEvent) {
+    CKTCommandBars* pBars = GetCommandBars();
+    if (nIDEvent == kCustomizeShotTimer && m_pSheet) {
+      CKTToolBar* pStandard = pBars->GetToolBar(IDR_SDIDEMO);
+      CKTControl* pControl = pStandard ? pStandard->GetControl(0) : nullptr;
+      if (pControl) {
+        pBars->SetDragControl(pControl);
+        CRect rc = pControl->GetRect();
+        pStandard->ClientToScreen(&rc);
+        SetTimer(kContextMenuShotTimer, kMenuShotDelay, nullptr);
+        m_pSheet->TrackContextMenu(rc.left + rc.Width() / 2, rc.bottom);
+      }
+      if (m_pSheet && m_pSheet->GetDlgItem(IDCANCEL)) m_pSheet->GetDlgItem(IDCANCEL)->SendMessage(BM_CLICK);
+    } else if (nIDEvent == kContextMenuShotTimer) {
+      DemoScreenshot(this, DemoScreenshotPath());
+      GetThreadMouseManager()->SendTrackLost();
+    } else if (nIDEvent == kEditorShotTimer && m_pEditor) {
+      CKTImageEditorPicture& canvas = m_pEditor->GetPicture();
+      const CSize cell = canvas.GetCellSize();
+      auto press = [&](int x, int y) {
+        const LPARAM lParam = MAKELPARAM(x * cell.cx + cell.cx / 2, y * cell.cy + cell.cy / 2);
+        canvas.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+        canvas.SendMessage(WM_LBUTTONUP, 0, lParam);
+      };
+      m_pEditor->GetCustomPicker().SetColor(RGB(220, 30, 30));
+      m_pEditor->SelectPicker(&m_pEditor->GetCustomPicker());
+      for (int i = 0; i < kDrawnPixels; ++i) press(9 + i % 3, 9 + i);
+      m_pEditor->SelectPicker(m_pEditor->GetPalettePicker(14));  // blue
+      for (int i = 0; i < kDrawnPixels; ++i) press(2 + i, 14);
+      m_pEditor->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+      DemoScreenshot(m_pEditor, DemoScreenshotPath());
+      m_pEditor->EndDialog(IDCANCEL);
+    }
   }
   afx_msg void OnAbout() { MessageBox("婚纱影楼客户管理的命令栏演示。", "关于演示", MB_OK | MB_ICONINFORMATION); }
   DECLARE_MESSAGE_MAP()
@@ -410,6 +561,9 @@ class DemoFrame : public CKTFrameWnd {
   CKTControlProgress* m_pProgress = nullptr;  // the toolbar's
   CComboBox m_combo;                          // hosted on the toolbar
   CKTControlComboBox* m_pSearch = nullptr;    // the controls toolbar's
+  std::unique_ptr<DemoBars> m_pDemoBars;      // with "--bars"
+  CKTCustomizeSheet* m_pSheet = nullptr;      // while the customise sheet runs
+  CKTImageEditorDlg* m_pEditor = nullptr;     // while the image editor runs
 };
 IMPLEMENT_DYNCREATE(DemoFrame, CKTFrameWnd)
 BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
@@ -422,10 +576,15 @@ BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_MESSAGE(kOpenGalleryPopup, OnOpenGalleryPopup)
   ON_MESSAGE(kMoveBars, OnMoveBars)
   ON_MESSAGE(WM_KT_CONTROLNOTIFY, OnControlNotify)
+  ON_MESSAGE(kRunCustomize, OnRunCustomize)
+  ON_MESSAGE(kRunImageEditor, OnRunImageEditor)
   ON_WM_CLOSE()
   ON_WM_TIMER()
   ON_COMMAND(kAboutCommand, OnAbout)
   ON_COMMAND(KT_ID_CUSTOMIZE, OnCustomize)
+  ON_NOTIFY(KT_SBN_SCROLL, kDemoSliderPaneId, OnSliderScroll)
+  ON_COMMAND_RANGE(kDemoFirstSwitch, kDemoLastSwitch, OnSwitch)
+  ON_COMMAND(kDemoMessageShowCommand, OnMessageBackup)
 END_MESSAGE_MAP()
 
 // Below the bars the view lists the command bars' state: the bars, the

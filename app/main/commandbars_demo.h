@@ -15,8 +15,16 @@
 // the program's frame); negative leaves the current one. nToolTipKind, when
 // not negative, is the kind of the command bars' tooltips ("--tooltip-kind
 // <n>"); the edit toolbar's first button has a markup tooltip for kind 7.
+// With "--bars" the frame also has a status bar, a message bar, a rebar
+// holding the standard toolbar and a dialog bar (commandbars_demo_bars.h).
 // bAnimate ("--animate") turns on the paint manager's animated redraw, which
 // the program leaves off: changed parts of the bars then fade in.
+//
+// The frame handles the Customize command with the customise sheet.
+// "--customize toolbars|commands" opens it on that page at start,
+// "--image-editor" the button-image editor on the New button's icon; with
+// "--screenshot" these runs shoot the sheet with a selected button and its
+// context menu open, or the editor with a few drawn pixels, and close.
 #pragma once
 
 int RunCommandBarsDemo(int nTheme = -1, int nToolTipKind = -1, bool bAnimate = false);

@@ -16,6 +16,7 @@
 #include "toolkit/commandbars/control_gallery.h"
 #include "toolkit/commandbars/control_internal.h"
 #include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/customize_sheet.h"
 #include "toolkit/commandbars/drag_tracker.h"
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/commandbars/tooltip_context.h"
@@ -246,7 +247,11 @@ void CKTCommandBar::OnRButtonDown(UINT nFlags, CPoint point) {
     SetPopupControl(-1, FALSE);
     SetSelected(-1, 0);
     pCommandBars->SetDragControl(pControl);
-    // The customise sheet's context menu comes with the sheet.
+    if (auto* pSheet = DYNAMIC_DOWNCAST(CKTCustomizeSheet, pCommandBars->GetDragTracker()->GetCustomizeWindow())) {
+      CPoint ptScreen = point;
+      ClientToScreen(&ptScreen);
+      pSheet->TrackContextMenu(ptScreen.x, ptScreen.y);
+    }
     return;
   }
   CWnd::OnRButtonDown(nFlags, point);

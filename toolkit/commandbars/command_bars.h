@@ -38,6 +38,7 @@ class CKTPaintManager;
 class CKTPopupBar;
 class CKTPropExchange;
 class CKTShortcutManager;
+class CKTStatusBar;
 class CKTToolBar;
 class CKTToolTipContext;
 class CommandBarDragTracker;
@@ -168,9 +169,12 @@ class CKTCommandBars : public CCmdTarget {
   // tracking, on a press outside the tracked bars (left queued), or on
   // WM_QUIT (posted again).
   static void RunPopupLoop(CKTCommandBar* pPopup);
-  // The site's rebar child (0xE804) when it is the toolkit's rebar; none
-  // exists yet.
+  // The site's rebar child (0xE804) when it is the toolkit's rebar, else
+  // null.
   CWnd* GetReBar() const;
+  // The site's status-bar child (0xE801) when it is the toolkit's status
+  // bar, else null.
+  CKTStatusBar* GetStatusBar() const;
 
   // ---- Paint manager and actions (command_bars_themes.cpp)
   // The own paint manager, else the current one (the default theme is made

@@ -25,6 +25,7 @@
 #include "toolkit/themes/office2003_theme.h"
 #include "toolkit/themes/paint_manager_internal.h"
 #include "toolkit/themes/whidbey_theme.h"
+#include "toolkit/ribbon/ribbon_paint_manager.h"
 
 IMPLEMENT_DYNAMIC(CKTPaintManager, CCmdTarget)
 
@@ -76,6 +77,7 @@ CKTPaintManager::~CKTPaintManager() {
   delete m_pGalleryPaintManager;
   delete m_pSliderPaintManager;
   delete m_pProgressPaintManager;
+  if (m_pRibbonPaintManager) m_pRibbonPaintManager->InternalRelease();
   m_statusStyle.CloseThemeData();
   m_buttonStyle.CloseThemeData();
 }
@@ -248,8 +250,10 @@ void CKTPaintManager::RefreshMetrics() {
   }
   m_buttonStyle.CloseThemeData();
   if (m_bButtonVisualStyles) m_buttonStyle.OpenThemeData(nullptr, u"BUTTON");
-  // The gallery, slider, progress, frame and ribbon painters refresh here
-  // once they exist.
+  // The frame painter refreshes here once it exists; the ribbon painter
+  // last.
+  if (CKTRibbonPaintManager* pRibbon = DYNAMIC_DOWNCAST(CKTRibbonPaintManager, m_pRibbonPaintManager))
+    pRibbon->RefreshMetrics();
 }
 
 void CKTPaintManager::RefreshStandardColors() {

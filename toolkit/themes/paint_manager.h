@@ -20,9 +20,8 @@
 //
 // Where the code is: paint_manager_internal.h maps the files.
 //
-// Not here yet, each with its class: the status-bar and message-bar
-// operations, the gallery, slider and progress painters, the ribbon and
-// frame painters (their accessors answer null).
+// Not here yet, with its class: the frame painter (its accessor answers
+// null).
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -38,7 +37,12 @@ class CKTControlComboBox;
 class CKTControlEdit;
 class CKTDockBar;
 class CKTImageManagerIcon;
+class CKTMessageBar;
+class CKTMessageBarButton;
 class CKTShadowManager;
+class CKTStatusBar;
+class CKTStatusBarPane;
+class CKTStatusBarSwitchPane;
 
 // Theme ids; 10 marks a paint manager the application made itself.
 enum KTPaintTheme {
@@ -259,11 +263,26 @@ class CKTPaintManager : public CCmdTarget {
   virtual CSize DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw = TRUE);
   virtual CSize DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl, BOOL bDraw = TRUE) = 0;
   virtual void AdjustExcludeRect(CRect& rc, CKTControl* pControl, BOOL bVertical) = 0;
-  // (The six status-bar operations take their places here with the status
-  // bar.)
+  // Status-bar panes (paint_manager_status.cpp): a pane's background,
+  // button face, icon and text; the face of a button pane that is hot,
+  // pressed or checked; the switches of a switch pane (measured without a
+  // DC: every switch is given its width and the total is answered); a
+  // pane's border (bGripperPane: the last visible pane, beside the
+  // gripper); the separator left of a borderless pane that begins a group;
+  // the size gripper at the right end of the client rectangle.
+  virtual void DrawStatusBarPaneEntry(CDC* pDC, CRect rc, CKTStatusBarPane* pPane);
+  virtual void DrawStatusBarButtonFace(CDC* pDC, CRect rc, CKTStatusBarPane* pPane);
+  virtual int DrawStatusBarSwitches(CDC* pDC, CRect rc, CKTStatusBarSwitchPane* pPane);
+  virtual void DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKTStatusBarPane* pPane, BOOL bGripperPane);
+  virtual void DrawStatusBarPaneSeparator(CDC* pDC, CRect rc, CKTStatusBarPane* pPane);
+  virtual void DrawStatusBarGripper(CDC* pDC, CRect rcClient);
   virtual void FillDockBar(CDC* pDC, CKTDockBar* pBar);
-  // (FillMessageBar, DrawMessageBarButton and FillStatusBar take their
-  // places here with the message bar and the status bar.)
+  // The message bar's background with its framed message field, and one of
+  // its buttons by state (the close button as a cross); the status bar's
+  // background (paint_manager_status.cpp).
+  virtual void FillMessageBar(CDC* pDC, CKTMessageBar* pBar);
+  virtual void DrawMessageBarButton(CDC* pDC, CKTMessageBarButton* pButton);
+  virtual void FillStatusBar(CDC* pDC, CKTStatusBar* pBar);
   virtual void RefreshMetrics();
   virtual CSize DrawSpecialControl(CDC* pDC, int nKind, CKTControl* pControl, CKTCommandBar* pBar, BOOL bDraw,
                                    LPVOID pParam);
@@ -371,6 +390,8 @@ class CKTPaintManager : public CCmdTarget {
   // options open it, else the classic frame control.
   void DrawButtonMark(CDC* pDC, CRect rc, int nPart, UINT nFrameKind, BOOL bSelected, BOOL bPressed, int nChecked,
                       BOOL bEnabled);
+  // The "STATUS" visual style is open and the application themed.
+  BOOL IsStatusBarThemed();
   // The "Marlett" font of the caption and MDI buttons.
   void CreateMarlettFont(CDC* pDC, CFont& font) const;
 
@@ -397,6 +418,9 @@ class CKTPaintManager : public CCmdTarget {
   CKTControlGalleryPaintManager* m_pGalleryPaintManager = nullptr;  // owned
   CKTSliderPaintManager* m_pSliderPaintManager = nullptr;           // owned
   CKTProgressPaintManager* m_pProgressPaintManager = nullptr;       // owned
+  // The ribbon painter, made by the first GetRibbonPaintManager and
+  // refreshed at the end of every RefreshMetrics; referenced.
+  CCmdTarget* m_pRibbonPaintManager = nullptr;
   typedef BOOL(WINAPI* SetLayeredWindowAttributesFn)(HWND, COLORREF, BYTE, DWORD);
   SetLayeredWindowAttributesFn m_pfnSetLayeredWindowAttributes = nullptr;
 };

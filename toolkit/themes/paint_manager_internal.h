@@ -16,6 +16,10 @@
 //   bar elements: the floating caption, the special controls, MDI buttons,
 //   check and radio marks and glyphs, dock bar and workspace fills, and the
 //   slots that draw nothing yet.
+// ---- paint_manager_status.cpp ----
+//   the status bar (background, pane entries, button faces, switches,
+//   borders, separators, the gripper) and the message bar (background and
+//   buttons).
 // ---- paint_manager_primitives.cpp ----
 //   triangles, lines, 3-D frames, rectangles, pixels, gradients, the
 //   antialiased circle.
