@@ -9,6 +9,7 @@
 
 #include "app/main/commandbars_demo_bars.h"
 #include "app/main/commandbars_demo_fields.h"
+#include "app/main/commandbars_demo_gallery.h"
 #include "app/main/commandbars_demo_look.h"
 #include "app/main/demo_document_app.h"
 #include "app/main/sdi_demo_res.h"
@@ -184,6 +185,9 @@ constexpr UINT_PTR kToolbarsShotTimer = 13;
 constexpr UINT_PTR kFrameScriptTimer = 17;
 constexpr UINT kFrameScriptDelay = 150;
 constexpr int kFrameWidening = 80;
+// Then the gallery toolbar's split popup is opened and shot.
+constexpr UINT kOpenGalleryPopup = WM_APP + 11;
+constexpr UINT_PTR kGalleryShotTimer = 18;
 
 // The controls toolbar and its commands.
 constexpr UINT kControlsToolBarId = 0xE803;
@@ -227,6 +231,7 @@ class DemoFrame : public CKTFrameWnd {
       m_pFloating = pEdit;
     }
     AddControlsToolBar(pBars);
+    AddDemoGalleryToolBar(pBars);
     AddRecentFiles(pBars);
     if (g_nDemoToolTipKind >= 0) pBars->GetToolTipContext()->SetStyle(g_nDemoToolTipKind);
     pBars->GetCommandBarsOptions()->ToolBarAccelTips = TRUE;
@@ -481,7 +486,8 @@ class DemoFrame : public CKTFrameWnd {
       OnCustomizeShotTimer(nIDEvent);
       return;
     }
-    if (nIDEvent != kMenuShotTimer && nIDEvent != kComboShotTimer && nIDEvent != kToolbarsShotTimer) {
+    if (nIDEvent != kMenuShotTimer && nIDEvent != kComboShotTimer && nIDEvent != kToolbarsShotTimer &&
+        nIDEvent != kGalleryShotTimer) {
       CKTFrameWnd::OnTimer(nIDEvent);
       return;
     }
@@ -498,6 +504,10 @@ class DemoFrame : public CKTFrameWnd {
       PostMessage(kOpenToolbarsMenu);
     } else if (nIDEvent == kToolbarsShotTimer) {
       DemoScreenshot(this, SuffixedScreenshotPath("-toolbars"));
+      CKTCommandBars::ClosePopups(GetCommandBars());
+      PostMessage(kOpenGalleryPopup);
+    } else if (nIDEvent == kGalleryShotTimer) {
+      DemoScreenshot(this, SuffixedScreenshotPath("-gallery"));
       CKTCommandBars::ClosePopups(GetCommandBars());
       PostMessage(m_bStateLoaded ? WM_CLOSE : kMoveBars);
     }
@@ -530,6 +540,24 @@ class DemoFrame : public CKTFrameWnd {
       platform::display::InjectMouseMove(x, y);
       platform::display::InjectMouseButton(platform::display::MouseButton::Right, true, x, y);
       platform::display::InjectMouseButton(platform::display::MouseButton::Right, false, x, y);
+    }
+    return 0;
+  }
+  // The gallery toolbar's split button opens its popup gallery.
+  LRESULT OnOpenGalleryPopup(WPARAM, LPARAM) {
+    if (CKTToolBar* pBar = GetCommandBars()->GetToolBar(kDemoGalleryToolBarId)) {
+      const int nSplit = pBar->GetControls()->IndexOf(kDemoGallerySplitCommand);
+      if (nSplit >= 0) pBar->SetPopupControl(nSplit, FALSE);
+    }
+    SetTimer(kGalleryShotTimer, kMenuShotDelay, nullptr);
+    return 0;
+  }
+  // A gallery's preview notification goes to the view's line.
+  LRESULT OnControlNotify(WPARAM, LPARAM lParam) {
+    const CString strLine = DescribeDemoGalleryNotification(reinterpret_cast<NMKTCONTROL*>(lParam));
+    if (!strLine.IsEmpty()) {
+      m_strGalleryPreview = strLine;
+      if (CView* pView = GetActiveView()) pView->Invalidate();
     }
     return 0;
   }
@@ -613,6 +641,10 @@ class DemoFrame : public CKTFrameWnd {
   afx_msg void OnAbout() { MessageBox("婚纱影楼客户管理的命令栏演示。", "关于演示", MB_OK | MB_ICONINFORMATION); }
   DECLARE_MESSAGE_MAP()
 
+ public:
+  CString m_strGalleryPreview;  // the last preview notification of a gallery
+  CString m_strGalleryChoice;   // the last item chosen
+
  private:
   CKTToolBar* m_pFloating = nullptr;  // the manager's
   bool m_bStateLoaded = false;        // started with --load-state
@@ -634,7 +666,9 @@ BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_MESSAGE(kOpenComboList, OnOpenComboList)
   ON_MESSAGE(WM_KT_TOOLBARSCONTEXTMENU, OnToolbarsContextMenu)
   ON_MESSAGE(kOpenToolbarsMenu, OnOpenToolbarsMenu)
+  ON_MESSAGE(kOpenGalleryPopup, OnOpenGalleryPopup)
   ON_MESSAGE(kMoveBars, OnMoveBars)
+  ON_MESSAGE(WM_KT_CONTROLNOTIFY, OnControlNotify)
   ON_MESSAGE(kRunCustomize, OnRunCustomize)
   ON_MESSAGE(kRunImageEditor, OnRunImageEditor)
   ON_WM_CLOSE()
@@ -675,6 +709,10 @@ class DemoView : public CView {
     y = kMargin;
     DrawHeading(pDC, kSecondColumn, y, "菜单命令的快捷键");
     DrawShortcuts(pDC, pBars, y);
+    y += kLineHeight / 2;
+    DrawHeading(pDC, kSecondColumn, y, "图库");
+    Line(pDC, kSecondColumn, y, pFrame->m_strGalleryPreview.IsEmpty() ? CString("预览: -") : pFrame->m_strGalleryPreview);
+    Line(pDC, kSecondColumn, y, pFrame->m_strGalleryChoice.IsEmpty() ? CString("选择: -") : pFrame->m_strGalleryChoice);
     pDC->SelectObject(pOld);
   }
   void OnInitialUpdate() override {
@@ -689,6 +727,14 @@ class DemoView : public CView {
   afx_msg void OnUpdateChecked(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
   // The controls toolbar's commands and the recent files do nothing here.
   afx_msg void OnControlCommand(UINT) {}
+  // A gallery's item chosen (the combo box chooses from its gallery).
+  afx_msg void OnGalleryCommand(UINT nId) {
+    DemoFrame* pFrame = DYNAMIC_DOWNCAST(DemoFrame, GetParentFrame());
+    if (!pFrame) return;
+    const UINT nItems = nId == kDemoGalleryComboCommand ? kDemoGalleryStyleCommand : kDemoGalleryCommand;
+    pFrame->m_strGalleryChoice = DescribeDemoGalleryChoice(pFrame->GetCommandBars(), nItems);
+    Invalidate();
+  }
   afx_msg void OnSize(UINT nType, int cx, int cy) {
     CView::OnSize(nType, cx, cy);
     PlaceScrollBar();
@@ -806,6 +852,7 @@ BEGIN_MESSAGE_MAP(DemoView, CView)
   ON_COMMAND(0xE12B, OnHandled)
   ON_UPDATE_COMMAND_UI(kCheckedCommand, OnUpdateChecked)
   ON_COMMAND_RANGE(kSearchCommand, kSelectorCommand, OnControlCommand)
+  ON_COMMAND_RANGE(kDemoGalleryCommand, kDemoGalleryStyleCommand, OnGalleryCommand)
   ON_COMMAND_RANGE(0xE110, 0xE11F, OnControlCommand)
 END_MESSAGE_MAP()
 

@@ -338,6 +338,8 @@ class CKTCommandBars : public CCmdTarget {
   BOOL IsControlHidden(CKTControl* pControl, int nDepth);
   // Step 5 of the pre-translation: the shortcut keys.
   BOOL TranslateShortcut(MSG* pMsg);
+  // A wheel turn while no bar tracks: to the bar of these under the cursor.
+  BOOL RouteMouseWheel(const MSG* pMsg);
   // The site's top-level window is the foreground's last active popup.
   BOOL IsSiteInFront() const;
   // The removal steps of one bar, out of the array already.
