@@ -14,6 +14,7 @@
 #include "toolkit/foundation/resource_image.h"
 #include "toolkit/foundation/resource_images.h"
 #include "toolkit/foundation/shadow_manager.h"
+#include "toolkit/ribbon/ribbon_paint_manager.h"
 #include "toolkit/themes/frame_paint_manager.h"
 #include "toolkit/themes/office2007_theme_painters.h"
 
@@ -155,6 +156,15 @@ CKTFramePaintManager* CKTOffice2007Theme::GetFramePaintManager() {
     m_pFramePaintManager->RefreshMetrics();
   }
   return m_pFramePaintManager;
+}
+
+CCmdTarget* CKTOffice2007Theme::GetRibbonPaintManager() {
+  if (!m_pRibbonPaintManager) {
+    CKTRibbonPaintManager* pPainter = new CKTRibbonPaintManager(this);
+    m_pRibbonPaintManager = pPainter;
+    pPainter->RefreshMetrics();
+  }
+  return m_pRibbonPaintManager;
 }
 
 void CKTOffice2007Theme::FillWorkspace(CDC* pDC, CRect rcClient, CRect rcExclude) {

@@ -57,6 +57,8 @@ class CKTOffice2007Theme : public CKTOffice2003Theme {
   int GetBaseTheme() override { return ktThemeOffice2007; }
   // The image frame painter, made on first call.
   CKTFramePaintManager* GetFramePaintManager() override;
+  // The image ribbon painter, made on first call.
+  CCmdTarget* GetRibbonPaintManager() override;
   // "WORKSPACETOPLEFT" across the top, then two gradients down; nothing
   // without the image.
   void FillWorkspace(CDC* pDC, CRect rcClient, CRect rcExclude) override;
