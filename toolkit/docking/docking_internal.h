@@ -23,6 +23,10 @@
 // ---- Docking operations (docking_manager_operations.cpp) ----
 // ---- Manager window: system commands, initial update, pane menu, icons,
 //      accessibility (docking_manager_window.cpp) ----
+// ---- Drag context: the loop, moves, targets, drop (docking_context.cpp);
+//      outline, preview windows, live floating (docking_context_draw.cpp);
+//      snapping (docking_context_snap.cpp); stickers (docking_stickers.cpp,
+//      docking_sticker_wnd.h) ----
 // ---- Accessibility helpers (docking_access.cpp) ----
 // ---- Paint manager and default theme: metrics (docking_paint_manager.cpp),
 //      drawing (docking_paint_manager_draw.cpp) ----
@@ -31,6 +35,7 @@
 #include <algorithm>
 
 #include "toolkit/docking/docking_auto_hide_panel.h"
+#include "toolkit/docking/docking_context.h"
 #include "toolkit/docking/docking_layout.h"
 #include "toolkit/docking/docking_manager.h"
 #include "toolkit/docking/docking_mini_wnd.h"

@@ -61,6 +61,8 @@ CKTDockingPaneManager::CKTDockingPaneManager() {
   m_pPaintManager->RefreshMetrics();
   m_pImageManager = new CKTImageManager;
   m_pToolTipContext = new CKTToolTipContext;
+  m_pDockingContext = new CKTDockingPaneContext;
+  m_pDockingContext->m_pManager = this;
   RegisterWindowClasses();
   // The containers' drop targets need OLE on this thread.
   m_bOleInitialized = SUCCEEDED(::OleInitialize(nullptr));
@@ -73,7 +75,15 @@ CKTDockingPaneManager::~CKTDockingPaneManager() {
   m_pPaintManager->InternalRelease();
   m_pImageManager->InternalRelease();
   delete m_pToolTipContext;
+  delete m_pDockingContext;
   if (m_bOleInitialized) ::OleUninitialize();
+}
+
+void CKTDockingPaneManager::SetDockingContext(CKTDockingPaneContext* pContext) {
+  if (pContext == m_pDockingContext) return;
+  delete m_pDockingContext;
+  m_pDockingContext = pContext;
+  if (m_pDockingContext) m_pDockingContext->m_pManager = this;
 }
 
 BOOL CKTDockingPaneManager::InstallDockingPanes(CWnd* pSite, BOOL bClipChildren) {
