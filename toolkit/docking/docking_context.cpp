@@ -410,7 +410,11 @@ void CKTDockingPaneContext::Drop() {
     CRect rc = m_rcPreview;
     const CRect rcArea = DockingArea();
     rc.OffsetRect(-rcArea.left, -rcArea.top);
-    m_pManager->DockAsSidePanel(pNode, m_nDirection, rc);
+    CKTDockingPaneBaseContainer* pParent = pNode->GetContainer();
+    if (pParent && pParent->GetType() == KTNodeSidePanel)
+      static_cast<CKTDockingPaneSidePanel*>(pParent)->MoveSidePanel(m_nDirection, rc);
+    else
+      m_pManager->DockAsSidePanel(pNode, m_nDirection, rc);
     nAction = KTActionDocked;
   } else if (m_pTarget) {
     m_pManager->DockPane(pNode, m_pManager->MirrorDirection(m_nDirection), m_pTarget);

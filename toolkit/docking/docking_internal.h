@@ -16,6 +16,8 @@
 //      (docking_mini_wnd_rollup.cpp) ----
 // ---- Auto-hide panel (docking_auto_hide_panel.cpp); its strip, the slide
 //      and the sizing edge (docking_auto_hide_panel_wnd.cpp) ----
+// ---- Side panel: making, copies, packing (docking_side_panel.cpp); its
+//      window, mouse, sizing, roll-in (docking_side_panel_wnd.cpp) ----
 // ---- Layout: copy, collection, sizing (docking_layout.cpp) ----
 // ---- Layout persistence over every back end (docking_layout_persist.cpp) ----
 // ---- Manager: installation, notifications, themes, options
@@ -41,6 +43,7 @@
 #include "toolkit/docking/docking_mini_wnd.h"
 #include "toolkit/docking/docking_paint_manager.h"
 #include "toolkit/docking/docking_pane.h"
+#include "toolkit/docking/docking_side_panel.h"
 #include "toolkit/docking/docking_splitter_container.h"
 #include "toolkit/docking/docking_tabbed_container.h"
 

@@ -122,8 +122,9 @@ CKTDockingPaneBase* CKTDockingPaneManager::CreateNode(int nType, CKTDockingPaneL
       return new CKTDockingPaneClientContainer(pLayout);
     case KTNodeAutoHidePanel:
       return new CKTDockingPaneAutoHidePanel(pLayout);
+    case KTNodeSidePanel:
+      return new CKTDockingPaneSidePanel(pLayout);
   }
-  // Side panels (6) come later; any other code is no node.
   return nullptr;
 }
 

@@ -4,9 +4,8 @@
 // through the size-parent message, and tells its owner about panes through
 // WM_DOCKING_NOTIFY (several events the owner may refuse).
 //
-// Not here yet: side panels (CreateNode cannot make them), the window
-// selector (EnableKeyboardNavigation only stores its flags) and the themes
-// other than the default one.
+// Not here yet: the window selector (EnableKeyboardNavigation only stores
+// its flags) and the themes other than the default one.
 #pragma once
 
 #include "toolkit/docking/docking_layout.h"
@@ -101,7 +100,8 @@ class CKTDockingPaneManager : public CWnd, public CKTAccessible {
   void DockPane(CKTDockingPaneBase* pNode, int nDirection, CKTDockingPaneBase* pNeighbour = nullptr);
   CKTDockingPaneMiniWnd* FloatPane(CKTDockingPaneBase* pNode, CRect rc);
   void AttachPane(CKTDockingPaneBase* pNode, CKTDockingPaneBase* pTarget);
-  // Side panels come later: this answers none.
+  // A new side panel holding the node's panes at the side and rectangle
+  // (relative to the docking area); none when the node holds no pane.
   CKTDockingPaneBase* DockAsSidePanel(CKTDockingPaneBase* pNode, int nDirection, CRect rc);
   void ToggleDocking(CKTDockingPaneBase* pNode);
   BOOL TogglePaneDocking(CKTDockingPane* pPane, CKTDockingPaneBase* pHolder);

@@ -128,9 +128,19 @@ void CKTDockingPaneManager::AttachPane(CKTDockingPaneBase* pNode, CKTDockingPane
   UpdateHolders();
 }
 
-CKTDockingPaneBase* CKTDockingPaneManager::DockAsSidePanel(CKTDockingPaneBase*, int, CRect) {
-  // Side panels come later; CreateNode cannot make one.
-  return nullptr;
+CKTDockingPaneBase* CKTDockingPaneManager::DockAsSidePanel(CKTDockingPaneBase* pNode, int nDirection, CRect rc) {
+  if (!pNode || !m_pLayout) return nullptr;
+  auto* pPanel = static_cast<CKTDockingPaneSidePanel*>(CreateNode(KTNodeSidePanel, m_pLayout));
+  if (!pPanel->InitSidePanel(pNode, nDirection, rc)) {
+    m_pLayout->RemoveFromList(pPanel);
+    pPanel->DeleteNode();
+    return nullptr;
+  }
+  m_pLayout->CollectEmptyContainers();
+  UpdateHolders();
+  m_hwndLastFocus = nullptr;
+  RecalcFrameLayout(nullptr, TRUE);
+  return pPanel;
 }
 
 BOOL CKTDockingPaneManager::TogglePaneDocking(CKTDockingPane* pPane, CKTDockingPaneBase* pHolder) {
