@@ -13,6 +13,9 @@ namespace {
 // The frame around a panel's group, besides the caption.
 constexpr int kPanelFrame = 6;
 
+// How far from the docking area's corner a stored coordinate may lie.
+constexpr LONG kFarCoordinate = 1 << 24;
+
 BOOL IsAlongX(int nSide) { return nSide == KTDockTop || nSide == KTDockBottom; }
 
 }  // namespace
@@ -40,6 +43,12 @@ CKTDockingPaneSidePanel::~CKTDockingPaneSidePanel() {
     }
   }
   DestroyNodeWindow(m_pWnd);
+}
+
+CRect CKTDockingPaneSidePanel::SaneRect(CRect rc) {
+  for (LONG* p : {&rc.left, &rc.top, &rc.right, &rc.bottom}) *p = std::max(-kFarCoordinate, std::min(*p, kFarCoordinate));
+  rc.NormalizeRect();
+  return rc;
 }
 
 int CKTDockingPaneSidePanel::RollInStepCount(int nDuration, int nInterval) {
@@ -88,7 +97,7 @@ BOOL CKTDockingPaneSidePanel::InitSidePanel(CKTDockingPaneBase* pNode, int nSide
   std::vector<CKTDockingPaneBase*> nodes;
   if (pNode) pNode->FindNodes(KTNodePane, nodes);
   if (nodes.empty()) return FALSE;
-  m_rcPanel = rc;
+  m_rcPanel = SaneRect(rc);
   m_nSide = std::max(0, std::min(nSide, kDockingSideCount - 1));
   CreatePanelWindow();
   CKTDockingPaneManager* pManager = GetDockingPaneManager();
@@ -108,7 +117,7 @@ BOOL CKTDockingPaneSidePanel::InitSidePanel(CKTDockingPaneBase* pNode, int nSide
 
 void CKTDockingPaneSidePanel::MoveSidePanel(int nSide, const CRect& rc) {
   m_nSide = std::max(0, std::min(nSide, kDockingSideCount - 1));
-  m_rcPanel = rc;
+  m_rcPanel = SaneRect(rc);
   GetLayout()->MoveNodeToEnd(this);
   RecalcLayout();
   if (m_pWnd && m_pWnd->GetSafeHwnd()) m_pWnd->Invalidate(FALSE);
@@ -183,6 +192,7 @@ BOOL CKTDockingPaneSidePanel::DoPropExchange(CKTPropExchange* pPX, const CKTDock
   if (!pPX->IsLoading()) return TRUE;
   if (nSide < 0 || nSide >= kDockingSideCount) return FALSE;
   m_nSide = nSide;
+  m_rcPanel = SaneRect(m_rcPanel);
   CKTDockingPaneBase* pGroup = TakeLoadedChild(pContext, nTop, {KTNodeTabbedContainer});
   if (!pGroup) return FALSE;
   m_pDockingSite = GetDockingPaneManager()->GetSite();
@@ -254,8 +264,7 @@ void CKTDockingPaneSidePanel::PackSidePanels(std::vector<CKTDockingPaneSidePanel
   std::vector<Entry> entries;
   for (size_t i = 0; i < panels.size(); ++i) {
     CKTDockingPaneSidePanel* p = panels[i];
-    CRect rc = p->m_rcPanel;
-    rc.NormalizeRect();
+    CRect rc = SaneRect(p->m_rcPanel);
     p->ClampToMinMax(rc, HTBOTTOMRIGHT);
     long long nPos = bAlongX ? rc.left : rc.top;
     long long nLen = bAlongX ? static_cast<long long>(rc.right) - rc.left : static_cast<long long>(rc.bottom) - rc.top;

@@ -28,7 +28,10 @@ class CKTDockingPaneSidePanel : public CCmdTarget, public CKTDockingPaneBaseCont
   int GetSide() const { return m_nSide; }
   // The rectangle relative to the docking area's top-left corner.
   CRect GetPanelRect() const { return m_rcPanel; }
-  void SetPanelRect(const CRect& rc) { m_rcPanel = rc; }
+  // Stored rectangles are untrusted: each is brought into a range whose
+  // sizes cannot overflow, and set upright.
+  void SetPanelRect(const CRect& rc) { m_rcPanel = SaneRect(rc); }
+  static CRect SaneRect(CRect rc);
   CString GetTitle() const;
   CWnd* GetWnd() const;
 
