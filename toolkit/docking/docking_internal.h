@@ -29,6 +29,8 @@
 //      outline, preview windows, live floating (docking_context_draw.cpp);
 //      snapping (docking_context_snap.cpp); stickers (docking_stickers.cpp,
 //      docking_sticker_wnd.h) ----
+// ---- Keyboard navigation: the thread's hook (docking_keyboard_hook.cpp),
+//      the window selector (docking_window_select.cpp) ----
 // ---- Accessibility helpers (docking_access.cpp) ----
 // ---- Paint manager and default theme: metrics (docking_paint_manager.cpp),
 //      drawing (docking_paint_manager_draw.cpp) ----
@@ -45,6 +47,7 @@
 #include "toolkit/docking/docking_pane.h"
 #include "toolkit/docking/docking_side_panel.h"
 #include "toolkit/docking/docking_splitter_container.h"
+#include "toolkit/docking/docking_window_select.h"
 #include "toolkit/docking/docking_tabbed_container.h"
 
 class CKTAccessible;

@@ -24,10 +24,11 @@ const DockingWindowClass kWindowClasses[] = {
     {"KTDockingPaneMiniWnd", CS_DBLCLKS},   {"KTDockingPaneSidePanel", CS_DBLCLKS},
 };
 
-// The exit handler of the docking panes' per-thread state. That state is
-// the keyboard hook of the window selector, which comes with the selector;
-// until then there is deliberately nothing to release.
-void ReleaseDockingThreadState() {}
+// The exit handler of the docking panes' per-thread state: the keyboard
+// hook of this thread.
+void ReleaseDockingThreadState() {
+  if (CKTDockingPaneKeyboardHook* pHook = CKTDockingPaneKeyboardHook::PeekThreadHook()) pHook->RemoveHook();
+}
 
 void RegisterWindowClasses() {
   if (!KTGetExitSlotHandler(KTExitDockingThreadState))
@@ -61,6 +62,7 @@ CKTDockingPaneManager::CKTDockingPaneManager() {
   m_pPaintManager->RefreshMetrics();
   m_pImageManager = new CKTImageManager;
   m_pToolTipContext = new CKTToolTipContext;
+  m_pWindowSelectClass = RUNTIME_CLASS(CKTDockingPaneWindowSelect);
   m_pDockingContext = new CKTDockingPaneContext;
   m_pDockingContext->m_pManager = this;
   RegisterWindowClasses();
@@ -76,7 +78,14 @@ CKTDockingPaneManager::~CKTDockingPaneManager() {
   m_pImageManager->InternalRelease();
   delete m_pToolTipContext;
   delete m_pDockingContext;
+  if (CKTDockingPaneKeyboardHook* pHook = CKTDockingPaneKeyboardHook::PeekThreadHook())
+    pHook->SetupKeyboardHook(this, FALSE);
   if (m_bOleInitialized) ::OleUninitialize();
+}
+
+void CKTDockingPaneManager::EnableKeyboardNavigation(DWORD dwFlags) {
+  CKTDockingPaneKeyboardHook::GetThreadHook()->SetupKeyboardHook(this, dwFlags != 0);
+  m_dwKeyboardNavigation = dwFlags;
 }
 
 void CKTDockingPaneManager::SetDockingContext(CKTDockingPaneContext* pContext) {

@@ -4,8 +4,7 @@
 // through the size-parent message, and tells its owner about panes through
 // WM_DOCKING_NOTIFY (several events the owner may refuse).
 //
-// Not here yet: the window selector (EnableKeyboardNavigation only stores
-// its flags) and the themes other than the default one.
+// Not here yet: the themes other than the default one.
 #pragma once
 
 #include "toolkit/docking/docking_layout.h"
@@ -87,7 +86,8 @@ class CKTDockingPaneManager : public CWnd, public CKTAccessible {
   void SetFloatingFramesOpacity(int nOpacity);
   void SetSyncActiveFloatingFrames(BOOL bSync);
   void SetThemedFloatingFrames(BOOL bThemed);
-  void EnableKeyboardNavigation(DWORD dwFlags) { m_dwKeyboardNavigation = dwFlags; }
+  // Registers with the thread's keyboard hook (flags 0 drops it).
+  void EnableKeyboardNavigation(DWORD dwFlags);
   static void SetAnimationDelay(double dDelay, int nDuration, int nInterval);
   static double GetAnimationDelay(int* pDuration = nullptr, int* pInterval = nullptr);
 
@@ -154,6 +154,8 @@ class CKTDockingPaneManager : public CWnd, public CKTAccessible {
   BOOL m_bDragSizeAllCursor = FALSE;
   // The caption of a floating frame holding more than one group.
   CString m_strDefaultFrameTitle;
+  // The class the window selector is made from.
+  CRuntimeClass* m_pWindowSelectClass = nullptr;
 
   BOOL IsLockSplitters() const { return m_bLockSplitters; }
   DWORD GetKeyboardNavigation() const { return m_dwKeyboardNavigation; }

@@ -25,8 +25,10 @@ constexpr LONG kManagerAccessibleSize = 10;
 
 LRESULT CKTDockingPaneManager::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY && m_dwKeyboardNavigation) {
-    // The window selector's keyboard hook drops the manager with it.
+    // The thread's keyboard hook drops the manager with its window.
     m_dwKeyboardNavigation = 0;
+    if (CKTDockingPaneKeyboardHook* pHook = CKTDockingPaneKeyboardHook::PeekThreadHook())
+      pHook->SetupKeyboardHook(this, FALSE);
   }
   if (message == WM_SYSCOMMAND) {
     switch (wParam & 0xFFF0) {

@@ -15,7 +15,8 @@ struct ScanKey {
   bool extended;
 };
 inline constexpr ScanKey kEsc{VK_ESCAPE, 0x01, false}, kEnter{VK_RETURN, 0x1C, false}, kCtrl{VK_CONTROL, 0x1D, false},
-    kRight{VK_RIGHT, 0x4D, true}, kDown{VK_DOWN, 0x50, true};
+    kRight{VK_RIGHT, 0x4D, true}, kDown{VK_DOWN, 0x50, true}, kTab{VK_TAB, 0x0F, false},
+    kShift{VK_SHIFT, 0x2A, false};
 
 // Input played into a running drag loop. The window manager routes input
 // when it is injected and joins consecutive moves, so each batch goes in
@@ -24,7 +25,7 @@ inline constexpr ScanKey kEsc{VK_ESCAPE, 0x01, false}, kEnter{VK_RETURN, 0x1C, f
 class Script : public CWnd {
  public:
   struct Step {
-    enum Kind { MoveTo, Hover, KeyDown, KeyUp, Up } kind;
+    enum Kind { MoveTo, Hover, KeyDown, KeyUp, Up, Down } kind;
     CPoint pt;
     ScanKey key;
   };
@@ -33,6 +34,7 @@ class Script : public CWnd {
   static Step Down(ScanKey k) { return {Step::KeyDown, {}, k}; }
   static Step KeyUp(ScanKey k) { return {Step::KeyUp, {}, k}; }
   static Step Release(CPoint pt) { return {Step::Up, pt, {}}; }
+  static Step Press(CPoint pt) { return {Step::Down, pt, {}}; }
 
   Script() { CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0); }
   ~Script() override { DestroyWindow(); }
@@ -52,6 +54,9 @@ class Script : public CWnd {
         case Step::KeyUp: platform::display::InjectKey(s.key.vk, s.key.scan, false, s.key.extended); break;
         case Step::Up:
           platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, s.pt.x, s.pt.y);
+          break;
+        case Step::Down:
+          platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, s.pt.x, s.pt.y);
           break;
       }
       if (s.kind == Step::MoveTo) return;
