@@ -33,7 +33,8 @@
 //      the window selector (docking_window_select.cpp) ----
 // ---- Accessibility helpers (docking_access.cpp) ----
 // ---- Paint manager and default theme: metrics (docking_paint_manager.cpp),
-//      drawing (docking_paint_manager_draw.cpp) ----
+//      drawing (docking_paint_manager_draw.cpp); the other themes
+//      (docking_themes.cpp) ----
 #pragma once
 
 #include <algorithm>
@@ -47,6 +48,7 @@
 #include "toolkit/docking/docking_pane.h"
 #include "toolkit/docking/docking_side_panel.h"
 #include "toolkit/docking/docking_splitter_container.h"
+#include "toolkit/docking/docking_themes.h"
 #include "toolkit/docking/docking_window_select.h"
 #include "toolkit/docking/docking_tabbed_container.h"
 

@@ -247,8 +247,21 @@ BOOL CKTDockingPaneManager::ExchangeLayout(CKTPropExchange* pPX) {
 
 void CKTDockingPaneManager::SetTheme(int nTheme) {
   m_pPaintManager->InternalRelease();
-  // Every id gives the default theme until the others come.
-  m_pPaintManager = new CKTDockingPaneDefaultTheme;
+  // The numbers without a theme of their own yet give the default one.
+  switch (nTheme) {
+    case 1:
+      m_pPaintManager = new CKTDockingPaneVisualStudio2003Theme;
+      break;
+    case 4:
+      m_pPaintManager = new CKTDockingPaneGripperedTheme;
+      break;
+    case 13:
+      m_pPaintManager = new CKTDockingPaneVisualStudio6Theme;
+      break;
+    default:
+      m_pPaintManager = new CKTDockingPaneDefaultTheme;
+      break;
+  }
   m_pPaintManager->m_nTheme = nTheme;
   m_pPaintManager->RefreshMetrics();
   RedrawPanes();

@@ -1,0 +1,52 @@
+// The docking themes after the default one, by theme number: the
+// grippered look (4), the Visual Studio 6 look (13) and the Visual Studio
+// 2003 look (1), each a set of constructor settings, a RefreshMetrics that
+// picks its colours, and its caption drawing. The other numbers still give
+// the default theme.
+#pragma once
+
+#include "toolkit/docking/docking_paint_manager.h"
+#include "toolkit/tabs/tab_color_set.h"
+
+// Captions in the face colour with two grip bars after the title.
+class CKTDockingPaneGripperedTheme : public CKTDockingPaneDefaultTheme {
+ public:
+  CKTDockingPaneGripperedTheme();
+  void RefreshMetrics() override;
+  void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+  int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
+                      BOOL bVertical) override;
+
+ protected:
+  // Two 3-pixel 3-D bars across the caption from nStart to nEnd.
+  void DrawGripBars(CDC* pDC, CRect rc, int nStart, int nEnd, BOOL bVertical);
+};
+
+// Grip bars only, no title.
+class CKTDockingPaneVisualStudio6Theme : public CKTDockingPaneGripperedTheme {
+ public:
+  CKTDockingPaneVisualStudio6Theme();
+  int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
+                      BOOL bVertical) override;
+};
+
+// Gradient (or solid) active captions, outlined inactive ones, flat
+// auto-hide tabs and studio panel tabs.
+class CKTDockingPaneVisualStudio2003Theme : public CKTDockingPaneGripperedTheme {
+ public:
+  // The auto-hide strips' colours: darker frames on the flat tabs.
+  class COfficePanelColorSet : public CKTTabPaintManager::CColorSetVisualStudio2003 {
+   public:
+    void RefreshMetrics() override;
+  };
+
+  CKTDockingPaneVisualStudio2003Theme();
+  void RefreshMetrics() override;
+  int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
+                      BOOL bVertical) override;
+  // Paints a caption's background; the glyph and text colour on it.
+  virtual COLORREF DrawCaptionBackground(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, BOOL bActive, BOOL bVertical);
+
+  BOOL m_bGradientCaptions = FALSE;
+  int m_nCaptionButtonSize = 14;
+};
