@@ -3,10 +3,12 @@
 // "--commandbars-demo" (with "--theme <id>" for a paint theme and
 // "--tooltip-kind <n>" for the kind of its tooltips, "--animate" for fading
 // bars, "--load-state" to start from the bar state its last close saved,
-// "--keytips" for keyboard tips), "--input-demo <name>", "--markup-demo", "--docking-demo",
+// "--keytips" for keyboard tips, "--bars" for a status bar, a message bar,
+// a rebar and a dialog bar, "--frame-hook" for the Office 2007 frame),
+// "--input-demo <name>", "--markup-demo", "--docking-demo",
 // "--tabs-demo", "--menu-demo", "--controls-demo" ("--controls-demo
-// sheet" for a property sheet) and "--mdi-tabs-demo" (with "--theme <id>"
-// and "--groups") show the demonstrations instead.
+// sheet" for a property sheet), "--mdi-tabs-demo" (with "--theme <id>"
+// and "--groups") and "--ribbon-demo" show the demonstrations instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
 // the screen is written to <file>-splash.png while the splash shows and to
@@ -34,6 +36,7 @@
 #include "app/main/controls_demo.h"
 #include "app/main/mdi_tabs_demo.h"
 #include "app/main/menu_demo.h"
+#include "app/main/ribbon_demo.h"
 #include "app/main/sdi_demo.h"
 #include "app/main/tabs_demo.h"
 #include "app/startup/tams_app.h"
@@ -154,6 +157,7 @@ int main(int argc, char** argv) {
       return RunControlsDemo(i + 1 < argc && argv[i + 1][0] != '-' ? argv[i + 1] : "");
     if (std::strcmp(argv[i], "--mdi-tabs-demo") == 0)
       return RunMdiTabsDemo(NumberArgument(argc, argv, "--theme"), HasArgument(argc, argv, "--groups"));
+    if (std::strcmp(argv[i], "--ribbon-demo") == 0) return RunRibbonDemo();
     if (std::strcmp(argv[i], "--demo") == 0) return RunDemo();
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[i + 1];
   }

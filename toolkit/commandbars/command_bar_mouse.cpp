@@ -13,8 +13,10 @@
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/control_button.h"
+#include "toolkit/commandbars/control_gallery.h"
 #include "toolkit/commandbars/control_internal.h"
 #include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/customize_sheet.h"
 #include "toolkit/commandbars/drag_tracker.h"
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/commandbars/tooltip_context.h"
@@ -59,6 +61,18 @@ int CKTCommandBar::HitTestIndex(CPoint point) const {
   return pControl ? pControl->GetIndex() : -1;
 }
 
+BOOL CKTCommandBar::RouteMouseWheel(UINT nFlags, short zDelta, CPoint ptScreen) {
+  if (!m_hWnd) return FALSE;
+  CKTSelfReference hold(this);
+  CPoint pt = ptScreen;
+  ScreenToClient(&pt);
+  CKTControl* pControl = m_pControls->HitTest(pt);
+  if (!pControl) pControl = GetControl(m_nSelected);
+  if (!pControl) return FALSE;
+  CKTSelfReference holdControl(pControl);
+  return pControl->OnHookMouseWheel(nFlags, zDelta, pt);
+}
+
 void CKTCommandBar::OnTrackedMouseMove(UINT nFlags, POINT ptClient) {
   if (m_hWnd) OnMouseMove(nFlags, CPoint(ptClient));
 }
@@ -88,6 +102,10 @@ void CKTCommandBar::OnTimer(UINT_PTR nIDEvent) {
     }
     case KT_TIMER_KEYBOARDTIPS:
       OnKeyboardTipsTimer();
+      return;
+    case KT_SCROLL_ANIMATION_TIMER:
+      // Only a gallery the bar still holds gets the tick.
+      if (!CKTControlGallery::StepBarAnimations(this)) KillTimer(KT_SCROLL_ANIMATION_TIMER);
       return;
     default:
       return;
@@ -229,7 +247,11 @@ void CKTCommandBar::OnRButtonDown(UINT nFlags, CPoint point) {
     SetPopupControl(-1, FALSE);
     SetSelected(-1, 0);
     pCommandBars->SetDragControl(pControl);
-    // The customise sheet's context menu comes with the sheet.
+    if (auto* pSheet = DYNAMIC_DOWNCAST(CKTCustomizeSheet, pCommandBars->GetDragTracker()->GetCustomizeWindow())) {
+      CPoint ptScreen = point;
+      ClientToScreen(&ptScreen);
+      pSheet->TrackContextMenu(ptScreen.x, ptScreen.y);
+    }
     return;
   }
   CWnd::OnRButtonDown(nFlags, point);

@@ -251,6 +251,9 @@ class CKTControl : public CCmdTarget, public CKTAccessible {
   // The control an update handler's command-UI object stands for.
   static CKTControl* FromUI(CCmdUI* pCmdUI);
   BOOL IsCursorOver() const;
+  // The control lies in the caption of a ribbon drawn on the composited
+  // frame (the ribbon's files answer it).
+  BOOL IsInRibbonCaption() const;
 
   // ---- Virtual operations, in this order after the command target's own
   virtual CString GetCaption() const;

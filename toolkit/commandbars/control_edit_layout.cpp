@@ -39,7 +39,7 @@ void CKTControlEdit::SetRect(CRect rcControl) {
   pEdit->SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
   pEdit->UpdateCharFormat();
   if (::GetFocus() != pEdit->m_hWnd) SetEditText(strText);
-  pEdit->SetCaptionGlass(FALSE);
+  pEdit->SetCaptionGlass(IsInRibbonCaption());
   pEdit->SendMessage(EM_SETREADONLY, m_bReadOnly ? TRUE : FALSE);
 
   CRect rc = rcControl;

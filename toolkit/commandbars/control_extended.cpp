@@ -173,7 +173,7 @@ void CKTControlHyperlink::Draw(CDC* pDC) {
   const COLORREF clrOld = pDC->SetTextColor(GetTextColor());
   const int nOldMode = pDC->SetBkMode(TRANSPARENT);
   CKTPaintManager::DrawCompositedText(pDC, GetCaption(), m_rcControl, DT_SINGLELINE | DT_NOPREFIX,
-                                      FALSE);
+                                      IsInRibbonCaption());
   pDC->SetBkMode(nOldMode);
   pDC->SetTextColor(clrOld);
   pDC->SelectObject(pOld);

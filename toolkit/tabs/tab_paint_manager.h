@@ -172,6 +172,7 @@ class CKTTabPaintManager : public CCmdTarget {
   BOOL m_bCentreEllipsis = FALSE;
   BOOL m_bEndEllipsis = TRUE;
   BOOL m_bNoPrefix = TRUE;
+  BOOL m_bHidePrefix = FALSE;         // mnemonic underlines hidden (no keyboard cues)
   UINT m_nTextFormat = DT_VCENTER;
   BOOL m_bStripMnemonics = FALSE;
   BOOL m_bKeepSelectedRow = FALSE;

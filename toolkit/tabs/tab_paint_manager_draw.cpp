@@ -257,6 +257,8 @@ int CKTTabPaintManager::DrawSingleButton(CDC* pDC, CKTTabManagerItem* pItem, CRe
           nPrefix = DT_NOPREFIX;
         } else if (m_bNoPrefix) {
           nPrefix = DT_NOPREFIX;
+        } else if (m_bHidePrefix) {
+          nPrefix = DT_HIDEPREFIX;
         }
         UINT nFormat = (m_bEndEllipsis ? DT_END_ELLIPSIS : 0) | m_nTextFormat | nPrefix | kSingleLine;
         m_pAppearanceSet->DrawText(pDC, pManager, strCaption, rc, nFormat);

@@ -711,6 +711,259 @@ void TabDragOutside(cairo_t* cr, double s) {
   cairo_stroke(cr);
 }
 
+
+// ---- The button-image editor and the customise sheet
+
+// A 32-bit Windows bitmap file with straight alpha.
+bool WriteBmp32(const std::string& path, int w, int h, const Painter& paint) {
+  cairo_surface_t* s = Render(w, h, paint);
+  std::vector<uint8_t> file;
+  file.push_back('B');
+  file.push_back('M');
+  Put32(file, 54 + w * h * 4);
+  Put32(file, 0);
+  Put32(file, 54);
+  Put32(file, 40);
+  Put32(file, w);
+  Put32(file, h);
+  Put16(file, 1);
+  Put16(file, 32);
+  Put32(file, 0);
+  Put32(file, w * h * 4);
+  Put32(file, 2835);
+  Put32(file, 2835);
+  Put32(file, 0);
+  Put32(file, 0);
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t p[4];
+      Pixel(s, x, y, p);
+      file.insert(file.end(), p, p + 4);
+    }
+  cairo_surface_destroy(s);
+  return WriteFile(path, file);
+}
+
+constexpr int kEditorIcon = 16;
+constexpr int kEditorIconCount = 16;
+constexpr int kPaletteIconCount = 24;
+
+void Arrow(cairo_t* cr, double x, double angle) {
+  cairo_save(cr);
+  cairo_translate(cr, x + 8, 8);
+  cairo_rotate(cr, angle);
+  cairo_move_to(cr, -5, 0);
+  cairo_line_to(cr, 1, -5);
+  cairo_line_to(cr, 1, -2);
+  cairo_line_to(cr, 5, -2);
+  cairo_line_to(cr, 5, 2);
+  cairo_line_to(cr, 1, 2);
+  cairo_line_to(cr, 1, 5);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 0.15, 0.35, 0.70);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void PencilShape(cairo_t* cr, double x) {
+  cairo_move_to(cr, x + 2, 14);
+  cairo_line_to(cr, x + 3, 10.5);
+  cairo_line_to(cr, x + 11, 2.5);
+  cairo_line_to(cr, x + 13.5, 5);
+  cairo_line_to(cr, x + 5.5, 13);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 0.95, 0.75, 0.25);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.3, 0.2, 0.1);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+// The editor's tools and commands in toolbar order, then the move buttons.
+void EditorIcons(cairo_t* cr, double, bool masked) {
+  if (masked) {
+    cairo_set_source_rgb(cr, 192 / 255.0, 192 / 255.0, 192 / 255.0);
+    cairo_paint(cr);
+  }
+  cairo_set_antialias(cr, masked ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
+  cairo_set_line_width(cr, 1);
+  for (int i = 0; i < kEditorIconCount; ++i) {
+    const double x = i * kEditorIcon;
+    switch (i) {
+      case 0:  // pencil
+        PencilShape(cr, x);
+        break;
+      case 1:  // fill: a bucket
+        cairo_rectangle(cr, x + 3.5, 5.5, 8, 8);
+        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, x + 4, 9, 7, 4);
+        cairo_set_source_rgb(cr, 0.2, 0.5, 0.9);
+        cairo_fill(cr);
+        break;
+      case 2:  // undo
+      case 3:  // redo
+        cairo_save(cr);
+        if (i == 3) {
+          cairo_translate(cr, 2 * x + 16, 0);
+          cairo_scale(cr, -1, 1);
+        }
+        cairo_arc(cr, x + 8, 9, 4.5, M_PI, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.15, 0.35, 0.70);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, x + 1, 8);
+        cairo_line_to(cr, x + 7, 8);
+        cairo_line_to(cr, x + 3.5, 13);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_set_line_width(cr, 1);
+        break;
+      case 4:  // colour picker
+        cairo_move_to(cr, x + 2, 14);
+        cairo_line_to(cr, x + 10, 6);
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_arc(cr, x + 11.5, 4.5, 2.5, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.8, 0.2, 0.2);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 1);
+        break;
+      case 5:  // line
+        cairo_move_to(cr, x + 2, 13);
+        cairo_line_to(cr, x + 14, 3);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_stroke(cr);
+        break;
+      case 6:  // copy
+      case 7:  // paste
+        cairo_rectangle(cr, x + 2.5, 2.5, 7, 9);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, x + 6.5, 5.5, 7, 9);
+        cairo_set_source_rgb(cr, i == 6 ? 1 : 0.95, i == 6 ? 1 : 0.85, i == 6 ? 1 : 0.5);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+        cairo_stroke(cr);
+        break;
+      case 8:  // rectangle
+        cairo_rectangle(cr, x + 2.5, 3.5, 11, 9);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_stroke(cr);
+        break;
+      case 9:  // ellipse
+        cairo_save(cr);
+        cairo_translate(cr, x + 8, 8);
+        cairo_scale(cr, 6, 4.5);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_stroke(cr);
+        break;
+      case 10:  // clear: an eraser
+        cairo_rectangle(cr, x + 3.5, 5.5, 10, 6);
+        cairo_set_source_rgb(cr, 0.95, 0.6, 0.7);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.4, 0.2, 0.2);
+        cairo_stroke(cr);
+        break;
+      case 11:  // open: a folder
+        cairo_rectangle(cr, x + 1.5, 4.5, 13, 9);
+        cairo_set_source_rgb(cr, 0.95, 0.8, 0.35);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.5, 0.4, 0.1);
+        cairo_stroke(cr);
+        break;
+      case 12:
+        Arrow(cr, x, 0);
+        break;
+      case 13:
+        Arrow(cr, x, -M_PI / 2);
+        break;
+      case 14:
+        Arrow(cr, x, M_PI / 2);
+        break;
+      default:
+        Arrow(cr, x, M_PI);
+        break;
+    }
+  }
+}
+
+// The customise sheet's image palette: simple coloured shapes.
+void PaletteIcons(cairo_t* cr, double) {
+  const double colours[6][3] = {{0.85, 0.2, 0.2}, {0.2, 0.6, 0.25}, {0.2, 0.4, 0.85},
+                                {0.95, 0.75, 0.2}, {0.6, 0.3, 0.75}, {0.2, 0.7, 0.75}};
+  for (int i = 0; i < kPaletteIconCount; ++i) {
+    const double x = i * kEditorIcon;
+    const double* c = colours[i % 6];
+    cairo_set_source_rgb(cr, c[0], c[1], c[2]);
+    switch (i / 6) {
+      case 0:
+        cairo_arc(cr, x + 8, 8, 6, 0, 2 * M_PI);
+        break;
+      case 1:
+        cairo_rectangle(cr, x + 2, 2, 12, 12);
+        break;
+      case 2:
+        cairo_move_to(cr, x + 8, 1.5);
+        cairo_line_to(cr, x + 14.5, 14);
+        cairo_line_to(cr, x + 1.5, 14);
+        cairo_close_path(cr);
+        break;
+      default:
+        cairo_move_to(cr, x + 8, 1);
+        cairo_line_to(cr, x + 15, 8);
+        cairo_line_to(cr, x + 8, 15);
+        cairo_line_to(cr, x + 1, 8);
+        cairo_close_path(cr);
+        break;
+    }
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+}
+
+// The canvas cursors: a cross with a small sign of the tool beside it.
+void EditorCursor(cairo_t* cr, double s, int nTool) {
+  cairo_scale(cr, s / 32, s / 32);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 1);
+  cairo_move_to(cr, 0, 8.5);
+  cairo_line_to(cr, 17, 8.5);
+  cairo_move_to(cr, 8.5, 0);
+  cairo_line_to(cr, 8.5, 17);
+  cairo_stroke(cr);
+  cairo_translate(cr, 14, 14);
+  switch (nTool) {
+    case 1:  // picker
+      cairo_move_to(cr, 1, 15);
+      cairo_line_to(cr, 11, 5);
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+      break;
+    case 2:  // fill
+      cairo_rectangle(cr, 2.5, 4.5, 11, 10);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_fill_preserve(cr);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      cairo_stroke(cr);
+      break;
+    case 3:  // pencil
+      PencilShape(cr, 0);
+      break;
+    default:
+      break;
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -761,6 +1014,15 @@ int main(int argc, char** argv) {
     ok &= WriteBmp(kit + "/stickers.bmp", 161, 122, StickerSheet2);
     ok &= WriteIconFile(kit + "/tab_drag_client.cur", TabDragClient, true, 1, 1);
     ok &= WriteIconFile(kit + "/tab_drag_outside.cur", TabDragOutside, true, 1, 1);
+    ok &= WriteBmp(kit + "/editor_tools.bmp", kEditorIconCount * kEditorIcon, kEditorIcon,
+                   [](cairo_t* cr, double w) { EditorIcons(cr, w, true); });
+    ok &= WriteBmp32(kit + "/editor_tools_alpha.bmp", kEditorIconCount * kEditorIcon, kEditorIcon,
+                     [](cairo_t* cr, double w) { EditorIcons(cr, w, false); });
+    ok &= WriteBmp32(kit + "/customize_icons.bmp", kPaletteIconCount * kEditorIcon, kEditorIcon, PaletteIcons);
+    for (int i = 0; i < 4; ++i) {
+      const char* names[] = {"editor_shape.cur", "editor_picker.cur", "editor_fill.cur", "editor_pencil.cur"};
+      ok &= WriteIconFile(kit + "/" + names[i], [i](cairo_t* cr, double sz) { EditorCursor(cr, sz, i); }, true, 8, 8);
+    }
   }
   return ok ? 0 : 1;
 }

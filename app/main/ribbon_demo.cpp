@@ -1,0 +1,216 @@
+// The ribbon demonstration: a document frame whose menu bar is a ribbon.
+#include "app/main/ribbon_demo.h"
+
+#include <string>
+#include <vector>
+
+#include "app/main/demo_document_app.h"
+#include "app/main/ribbon_demo_res.h"
+#include "platform/afx/afx_win.h"
+#include "platform/user/display_port.h"
+#include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/frame_wnd.h"
+#include "toolkit/ribbon/ribbon_bar.h"
+#include "toolkit/ribbon/ribbon_control_tab.h"
+#include "toolkit/ribbon/ribbon_paint_manager.h"
+
+namespace {
+
+constexpr UINT kTakeScreenshot = WM_APP + 5;
+constexpr UINT_PTR kInsertShotTimer = 1;
+constexpr UINT_PTR kReviewShotTimer = 2;
+constexpr UINT kShotDelay = 300;
+constexpr int kTextLeft = 16;
+constexpr int kLineHeight = 18;
+constexpr char kPictureTools[] = "图片工具";
+
+const UINT kTabStrings[] = {IDS_RIBBONDEMO_HOME,   IDS_RIBBONDEMO_INSERT, IDS_RIBBONDEMO_VIEW,
+                            IDS_RIBBONDEMO_REVIEW, IDS_RIBBONDEMO_FORMAT, IDS_RIBBONDEMO_ARRANGE};
+
+class DemoDoc : public CDocument {
+  DECLARE_DYNCREATE(DemoDoc)
+};
+IMPLEMENT_DYNCREATE(DemoDoc, CDocument)
+
+class DemoFrame;
+
+// What the view shows: the frame's record of notifications.
+std::vector<CString> g_log;
+
+class DemoView : public CView {
+  DECLARE_DYNCREATE(DemoView)
+
+ public:
+  void OnDraw(CDC* pDC) override;
+};
+IMPLEMENT_DYNCREATE(DemoView, CView)
+
+class DemoFrame : public CKTFrameWnd {
+  DECLARE_DYNCREATE(DemoFrame)
+
+ public:
+  CKTRibbonBar* GetRibbon() const { return KTGetRibbonBar(GetCommandBars() ? GetCommandBars()->GetMenuBar() : nullptr); }
+
+  int OnCreate(LPCREATESTRUCT lpcs) {
+    if (CKTFrameWnd::OnCreate(lpcs) == -1) return -1;
+    if (!InitCommandBars()) return -1;
+    // The manager makes its menu bar of the replaceable class: a ribbon.
+    CRuntimeClass* pMenuBarClass = CKTCommandBars::m_pMenuBarClass;
+    CKTCommandBars::m_pMenuBarClass = RUNTIME_CLASS(CKTRibbonBar);
+    CKTMenuBar* pMenuBar = GetCommandBars()->SetMenu("Ribbon", 0);
+    CKTCommandBars::m_pMenuBarClass = pMenuBarClass;
+    CKTRibbonBar* pRibbon = KTGetRibbonBar(pMenuBar);
+    if (!pRibbon) return -1;
+    for (UINT nId : kTabStrings) pRibbon->AddTabFromResource(nId);
+    pRibbon->FindTab(IDS_RIBBONDEMO_FORMAT)->SetContext(ktRibbonContextGreen, kPictureTools);
+    pRibbon->FindTab(IDS_RIBBONDEMO_ARRANGE)->SetContext(ktRibbonContextGreen, kPictureTools);
+    return 0;
+  }
+
+  // The control notifications of the ribbon: written down, and the change
+  // to 审阅 refused.
+  LRESULT OnControlNotify(WPARAM, LPARAM lParam) {
+    NMKTCONTROL* pNotify = reinterpret_cast<NMKTCONTROL*>(lParam);
+    const int nCode = static_cast<int>(pNotify->hdr.code);
+    CString strLine;
+    if (nCode == KT_RIBBON_NOTIFY_TAB_CHANGING || nCode == KT_RIBBON_NOTIFY_TAB_CHANGED) {
+      CKTRibbonTab* pTab = reinterpret_cast<NMKTRIBBONTAB*>(lParam)->pTab;
+      strLine.Format("%d  %s", nCode, pTab ? (LPCTSTR)pTab->GetCaption() : "");
+      const BOOL bVeto = nCode == KT_RIBBON_NOTIFY_TAB_CHANGING && pTab && pTab->GetId() == IDS_RIBBONDEMO_REVIEW;
+      if (bVeto) strLine += "  (拒绝)";
+      Log(strLine);
+      return bVeto ? 1 : 0;
+    }
+    strLine.Format("%d  控件 %d", nCode, pNotify->pControl ? pNotify->pControl->GetID() : 0);
+    Log(strLine);
+    return nCode == KT_CONTROL_NOTIFY_EXECUTE ? 1 : 0;
+  }
+
+  LRESULT OnTakeScreenshot(WPARAM, LPARAM) {
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    DemoScreenshot(this, DemoScreenshotPath());
+    ClickTab(IDS_RIBBONDEMO_INSERT);
+    SetTimer(kInsertShotTimer, kShotDelay, nullptr);
+    return 0;
+  }
+
+  afx_msg void OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kInsertShotTimer && nIDEvent != kReviewShotTimer) {
+      CKTFrameWnd::OnTimer(nIDEvent);
+      return;
+    }
+    KillTimer(nIDEvent);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (nIDEvent == kInsertShotTimer) {
+      DemoScreenshot(this, Suffixed("-insert"));
+      ClickTab(IDS_RIBBONDEMO_REVIEW);
+      SetTimer(kReviewShotTimer, kShotDelay, nullptr);
+    } else {
+      DemoScreenshot(this, Suffixed("-review"));
+      PostMessage(WM_CLOSE);
+    }
+  }
+
+ private:
+  void Log(const CString& strLine) {
+    g_log.push_back(strLine);
+    if (CView* pView = GetActiveView()) pView->Invalidate();
+  }
+  static std::string Suffixed(const char* pszSuffix) {
+    std::string path = DemoScreenshotPath();
+    const size_t dot = path.rfind(".png");
+    path.insert(dot == std::string::npos ? path.size() : dot, pszSuffix);
+    return path;
+  }
+  // An injected click at the middle of a tab.
+  void ClickTab(UINT nId) {
+    CKTRibbonBar* pRibbon = GetRibbon();
+    CKTRibbonTab* pTab = pRibbon ? pRibbon->FindTab(static_cast<int>(nId)) : nullptr;
+    if (!pTab) return;
+    CRect rc = pTab->GetRect();
+    pRibbon->ClientToScreen(&rc);
+    const CPoint pt = rc.CenterPoint();
+    platform::display::InjectMouseMove(pt.x, pt.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
+  }
+
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(DemoFrame, CKTFrameWnd)
+BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
+  ON_WM_CREATE()
+  ON_WM_TIMER()
+  ON_MESSAGE(WM_KT_CONTROLNOTIFY, OnControlNotify)
+  ON_MESSAGE(kTakeScreenshot, OnTakeScreenshot)
+END_MESSAGE_MAP()
+
+CString AccessibleName(CKTRibbonControlTab* pStrip, LONG nChild) {
+  VARIANT var;
+  ::VariantInit(&var);
+  var.vt = VT_I4;
+  var.lVal = nChild;
+  BSTR bstr = nullptr;
+  if (FAILED(pStrip->get_accName(var, &bstr)) || !bstr) return CString();
+  CString strName(reinterpret_cast<const WCHAR*>(bstr));
+  ::SysFreeString(bstr);
+  return strName;
+}
+
+void DemoView::OnDraw(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  pDC->FillSolidRect(rc, ::GetSysColor(COLOR_WINDOW));
+  pDC->SetBkMode(TRANSPARENT);
+  DemoFrame* pFrame = DYNAMIC_DOWNCAST(DemoFrame, GetParentFrame());
+  CKTRibbonBar* pRibbon = pFrame ? pFrame->GetRibbon() : nullptr;
+  if (!pRibbon) return;
+  int y = 10;
+  auto line = [&](const CString& strText) {
+    pDC->TextOut(kTextLeft, y, strText, strText.GetLength());
+    y += kLineHeight;
+  };
+  CString strText;
+  line("选项卡:");
+  CKTRibbonControlTab* pStrip = pRibbon->GetControlTab();
+  for (int i = 0; i < pRibbon->GetTabCount(); ++i) {
+    CKTRibbonTab* pTab = pRibbon->GetTab(i);
+    strText.Format("  %d  %s  提示: %s  键: %s%s%s", i, (LPCTSTR)pTab->GetCaption(), (LPCTSTR)pTab->GetStoredTooltip(),
+                   (LPCTSTR)pTab->GetKeyboardTip(), pTab->GetContextColor() ? "  上下文: " : "",
+                   (LPCTSTR)pTab->GetContextCaption());
+    line(strText);
+  }
+  CKTRibbonTab* pSelected = pRibbon->GetSelectedTab();
+  strText.Format("选中: %s", pSelected ? (LPCTSTR)pSelected->GetCaption() : "(无)");
+  line(strText);
+  line("通知:");
+  for (const CString& strLine : g_log) line("  " + strLine);
+  line("辅助功能名称:");
+  strText = "  0 " + AccessibleName(pStrip, 0);
+  for (int i = 1; i <= pRibbon->GetTabCount(); ++i) {
+    CString strChild;
+    strChild.Format("  %d %s", i, (LPCTSTR)AccessibleName(pStrip, i));
+    strText += strChild;
+  }
+  line(strText);
+}
+
+class DemoApp : public DemoDocumentApp {
+ public:
+  BOOL InitInstance() override {
+    return OpenDemoDocument(new CSingleDocTemplate(IDR_RIBBONDEMO, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(DemoFrame),
+                                                   RUNTIME_CLASS(DemoView)),
+                            CRect(40, 30, 840, 560), kTakeScreenshot);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(DemoApp, DemoDocumentApp)
+  ON_COMMAND(ID_FILE_NEW, OnFileNew)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+int RunRibbonDemo() {
+  DemoApp app;
+  return AfxRunMain();
+}

@@ -1,0 +1,10 @@
+// Resource ids of the ribbon demonstration.
+#pragma once
+
+#define IDR_RIBBONDEMO 7600
+#define IDS_RIBBONDEMO_HOME 7601
+#define IDS_RIBBONDEMO_INSERT 7602
+#define IDS_RIBBONDEMO_VIEW 7603
+#define IDS_RIBBONDEMO_REVIEW 7604
+#define IDS_RIBBONDEMO_FORMAT 7605
+#define IDS_RIBBONDEMO_ARRANGE 7606

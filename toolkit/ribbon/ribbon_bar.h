@@ -1,0 +1,280 @@
+// CKTRibbonBar: the command bar that takes a frame's menu-bar place with a
+// ribbon: an optional system button, a quick-access toolbar, a strip of
+// tabs (the control tab), the groups of the selected tab and, when the
+// ribbon paints the frame, the caption. The manager makes one when its
+// replaceable menu-bar class is this one.
+//
+// Layout: until the group layout comes, the bar is (length, tab row height)
+// high; the control tab takes (2, 0, length - 2, tab row height) and every
+// other control of the ribbon carries hide flag 2. Drawing follows the
+// ribbon's order (face, caption, groups area, tab strip, groups, own
+// controls, customise marks) with the ribbon paint manager of the bar's
+// paint manager.
+//
+// Its controls collection is a CKTRibbonControls: after construction it
+// holds the two group scroll buttons, the quick-access popup (9603), the
+// quick-access more popup (9611) and the control tab (9604). The system
+// button goes in at index 0, quick-access copies after it.
+//
+// Files: ribbon_bar.cpp (construction, tabs, options, heights, removal),
+// ribbon_bar_paint.cpp (drawing and the stand-in layout),
+// ribbon_context_headers.cpp (the context headers), ribbon_controls.cpp
+// (the collections), ribbon_bar_controls.cpp (the popups and the system
+// button), ribbon_scrollable_bar.cpp; ribbon_internal.h maps them.
+#pragma once
+
+#include "toolkit/commandbars/menu_bar.h"
+#include "toolkit/commandbars/popup_bar.h"
+#include "toolkit/ribbon/ribbon_controls.h"
+#include "toolkit/ribbon/ribbon_scrollable_bar.h"
+#include "toolkit/ribbon/ribbon_tab.h"
+
+class CKTOffice2007FrameHook;
+class CKTRibbonControlTab;
+class CKTRibbonControlSystemButton;
+class CKTRibbonPaintManager;
+class CKTRibbonTabPopupToolBar;
+
+// Ids of the ribbon's own controls.
+#define KT_ID_RIBBON_QUICKACCESS 9603
+#define KT_ID_RIBBON_QUICKACCESS_MORE 9611
+// The bar's Flags: stretched alone in its row (0x40) and 0x400.
+#define KT_RIBBON_BAR_FLAGS 0x440
+
+class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
+  DECLARE_SERIAL(CKTRibbonBar)
+
+ public:
+  // The quick-access button of the controls that did not fit.
+  class CControlQuickAccessMorePopup : public CKTControlPopup {
+   public:
+    CControlQuickAccessMorePopup();
+    // (control height × 13 / 22, control height).
+    CSize GetSize(CDC* pDC) override;
+    void Draw(CDC* pDC) override;
+  };
+
+  CKTRibbonBar();
+  ~CKTRibbonBar() override;
+
+  // ---- Tabs (ribbon_bar.cpp)
+  CKTRibbonTab* InsertTab(int nIndex, LPCTSTR lpszCaption, int nId);
+  CKTRibbonTab* AddTab(LPCTSTR lpszCaption, int nId);
+  // The caption from a string resource; a string with newlines holds the
+  // fields 0 to 3: 2 the caption (1 when 2 is empty), 1 the tooltip, 3
+  // the keyboard tip. The id is the string id.
+  CKTRibbonTab* InsertTabFromResource(int nIndex, UINT nIDString);
+  CKTRibbonTab* AddTabFromResource(UINT nIDString);
+  CKTRibbonTab* GetTab(int nIndex) const;
+  int GetTabCount() const;
+  CKTRibbonTab* FindTab(int nId) const;
+  void RemoveTab(int nIndex);
+  void RemoveAllTabs();
+  CKTRibbonTab* GetSelectedTab() const;
+  int GetSelectedTabIndex() const;
+  void SelectTab(int nIndex);
+  // Shows the groups of the tab now selected (they come with the groups).
+  void ShowTabGroups(CKTRibbonTab* pTab);
+
+  // ---- Options; each setter lays the bar out again on a change
+  void SetGroupsVisible(BOOL bVisible);
+  // The option is on, a tab is selected and the ribbon is not minimised.
+  BOOL IsGroupsVisible() const;
+  void SetTabsVisible(BOOL bVisible);
+  BOOL IsTabsVisible() const { return m_bTabsVisible; }
+  void ShowQuickAccessBelowRibbon(BOOL bBelow);
+  BOOL IsQuickAccessBelowRibbon() const { return m_bQuickAccessBelow; }
+  void ShowQuickAccess(BOOL bShow);
+  BOOL IsQuickAccessVisible() const { return m_bQuickAccessVisible; }
+  BOOL IsMinimized() const { return m_bMinimized; }
+  BOOL IsFrameThemeEnabled() const { return m_pFrameHook != nullptr; }
+  // A frame hook exists and composition draws its frame (no hook yet).
+  BOOL IsDwmEnabled() const { return FALSE; }
+  BOOL IsCaptionVisible() const { return m_pFrameHook != nullptr || m_bShowCaptionAlways; }
+  void SetFontHeight(int nFontHeight);
+  int GetFontHeight() const;
+  BOOL IsAllowDuplicateQuickAccessControls() const { return m_bAllowDuplicates; }
+  void AllowDuplicateQuickAccessControls(BOOL bAllow) { m_bAllowDuplicates = bAllow; }
+  BOOL IsAllowQuickAccessCustomization() const { return m_bAllowQuickAccessCustomization; }
+  void AllowQuickAccessCustomization(BOOL bAllow) { m_bAllowQuickAccessCustomization = bAllow; }
+  BOOL IsAllowMinimize() const { return m_bAllowMinimize; }
+  void AllowMinimize(BOOL bAllow) { m_bAllowMinimize = bAllow; }
+  int GetMinimumVisibleWidth() const { return m_nMinVisibleWidth; }
+  void SetMinimumVisibleWidth(int nWidth) { m_nMinVisibleWidth = nWidth; }
+  int GetMinimumVisibleHeight() const { return m_nMinVisibleHeight; }
+  void SetMinimumVisibleHeight(int nHeight) { m_nMinVisibleHeight = nHeight; }
+  int GetGroupsHeightOverride() const { return m_nGroupsHeightOverride; }
+  void SetGroupsHeight(int nHeight) { m_nGroupsHeightOverride = nHeight; }
+  int GetGroupControlsHeightOverride() const { return m_nGroupControlsHeightOverride; }
+  void SetGroupControlsHeight(int nHeight) { m_nGroupControlsHeightOverride = nHeight; }
+  int GetQuickAccessIconId() const { return m_nQuickAccessIconId; }
+  void SetQuickAccessIconId(int nId) { m_nQuickAccessIconId = nId; }
+  int GetQuickAccessHeight() const { return m_nQuickAccessHeight; }
+  BOOL IsRibbonShown() const { return m_bRibbonShown; }
+
+  // ---- Parts and services
+  // The system button, made once: at index 0, with the id when > 0, and a
+  // system popup bar of this bar's command bars.
+  CKTControlPopup* AddSystemButton(int nId = 0);
+  CKTRibbonQuickAccessControls* GetQuickAccessControls() const { return m_pQuickAccessControls; }
+  CKTRibbonControlTab* GetControlTab() const { return m_pControlTab; }
+  CKTControlPopup* GetSystemButton() const { return m_pSystemButton; }
+  CKTControlPopup* GetQuickAccessPopup() const { return m_pQuickAccessPopup; }
+  CKTControlPopup* GetQuickAccessMorePopup() const { return m_pQuickAccessMorePopup; }
+  CKTOffice2007FrameHook* GetFrameHook() const { return m_pFrameHook; }
+  CKTRibbonTabContextHeaders* GetContextHeaders() const { return m_pContextHeaders; }
+  // The controls collection forgets a system button it removed.
+  void ForgetSystemButton(CKTControl* pControl) {
+    if (pControl == m_pSystemButton) m_pSystemButton = nullptr;
+  }
+  // The system button is open with a backstage view; FALSE until the
+  // backstage view comes.
+  BOOL IsBackstageVisible() const { return FALSE; }
+  // The quick-access popups, or a control of the quick-access collection
+  // outside a group.
+  BOOL IsQuickAccessControl(CKTControl* pControl) const;
+  CKTRibbonPaintManager* GetRibbonPaintManager() const;
+  CKTTabPaintManager* GetTabPaintManager() const;
+  // Called by the control tab when it learnt that a tab is about to change
+  // (a non-zero answer vetoes) and after it changed.
+  LRESULT NotifyTab(int nCode, CKTRibbonTab* pTab);
+
+  // ---- Rectangles of the last layout (client coordinates)
+  CRect GetTabControlRect() const { return m_rcTabControl; }
+  CRect GetGroupsRectField() const { return m_rcGroups; }
+  CRect GetCaptionRect() const { return m_rcCaption; }
+  CRect GetCaptionTextRect() const { return m_rcCaptionText; }
+  CRect GetHeaderRect() const { return m_rcHeader; }
+  CRect GetQuickAccessRect() const { return m_rcQuickAccess; }
+  // Where the layout puts these; the context headers are tested on them.
+  void SetCaptionRects(const CRect& rcCaption, const CRect& rcHeader, const CRect& rcCaptionText) {
+    m_rcCaption = rcCaption;
+    m_rcHeader = rcHeader;
+    m_rcCaptionText = rcCaptionText;
+  }
+  void SetQuickAccessRect(const CRect& rc) { m_rcQuickAccess = rc; }
+
+  // ---- Context headers (ribbon_context_headers.cpp)
+  // Rebuilds the headers from the tabs and fits them into the caption.
+  void RepositionContextHeaders();
+  // Fits the headers between two edges; FALSE when they do not fit.
+  BOOL ArrangeContextHeaders(int nLeft, int nRight);
+
+  // ---- Its own virtual operations, in this order
+  virtual void SetMinimized(BOOL bMinimized);
+  // The ribbon paint manager's tab height with the tabs shown, else 2.
+  virtual int GetTabsHeight() const;
+  virtual int GetGroupsAreaHeight() const;
+  virtual int GetGroupControlsHeight() const;
+  virtual int GetGroupsHeight() const;
+  virtual BOOL IsAllowQuickAccessControl(CKTControl* pControl);
+  virtual LRESULT OnTabChanging(CKTRibbonTab* pTab);
+  virtual void OnTabChanged(CKTRibbonTab* pTab);
+  // The popup of a minimised ribbon's tab; null until the popups come.
+  virtual CKTRibbonTabPopupToolBar* CreateTabPopupToolBar(CKTRibbonTab* pTab);
+  // The context menu of a control; null until the quick-access menus come.
+  virtual CKTPopupBar* CreateContextMenu(CKTControl* pControl);
+  virtual CKTPopupBar* CreateMoreQuickAccessPopup();
+
+  // ---- The command bar's operations
+  BOOL IsRibbonBar() const override { return TRUE; }
+  CSize GetIconSize() const override;
+  CSize GetButtonSize() const override;
+  BOOL IsKeyboardCuesVisible() const override;
+  void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+  void OnRemoved() override;
+  // (length, tab row height); placing the control tab when committed.
+  CSize CalcDockingLayout(int nLength, DWORD dwMode, int nWidth = 0) override;
+
+  // ---- The scrollable base's operations
+  void ScrollGroups(BOOL bScrollLeft) override;
+  CRect GetGroupsRect() const override { return m_rcGroups; }
+  CKTRibbonGroup* HitTestGroup(CPoint point) const override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSysColorChange();
+  DECLARE_MESSAGE_MAP()
+
+  // Lays out at once when the bar has a window.
+  void RecalcLayoutNow();
+  // Removes every header and the tabs' links to them.
+  void ClearContextHeaders();
+  // The stand-in layout: the control tab in the tab row, every other
+  // control hidden (ribbon_bar_paint.cpp).
+  void PlaceControls(int nLength);
+  // Steps of DrawCommandBar (ribbon_bar_paint.cpp).
+  void DrawOwnControls(CDC* pDC, CRect rcClipBox);
+  void DrawCustomizeMarks(CDC* pDC);
+
+  CRect m_rcTabControl{0, 0, 0, 0};
+  CRect m_rcGroups{0, 0, 0, 0};
+  CRect m_rcCaption{0, 0, 0, 0};
+  CRect m_rcCaptionText{0, 0, 0, 0};
+  CRect m_rcHeader{0, 0, 0, 0};
+  CRect m_rcQuickAccess{0, 0, 0, 0};
+  BOOL m_bRibbonShown = TRUE;
+  BOOL m_bGroupsVisible = TRUE;
+  BOOL m_bTabsVisible = TRUE;
+  BOOL m_bQuickAccessBelow = FALSE;
+  BOOL m_bQuickAccessVisible = TRUE;
+  BOOL m_bAllowDuplicates = FALSE;
+  BOOL m_bAllowQuickAccessCustomization = TRUE;
+  BOOL m_bUpdateUIAfterLayout = FALSE;
+  int m_nQuickAccessHeight = 0;
+  BOOL m_bAllowMinimize = TRUE;
+  CKTRibbonQuickAccessControls* m_pQuickAccessControls;  // owned, referenced
+  CKTRibbonControlTab* m_pControlTab;                     // in the controls
+  CKTControlPopup* m_pQuickAccessPopup;                   // in the controls
+  CKTControlPopup* m_pQuickAccessMorePopup;               // in the controls
+  CKTControlPopup* m_pSystemButton = nullptr;             // in the controls
+  BOOL m_bSelectedTabClicked = FALSE;
+  int m_nMinVisibleWidth = 250;
+  int m_nMinVisibleHeight = -1;  // -1: the minimum width decides
+  CKTOffice2007FrameHook* m_pFrameHook = nullptr;  // owned; none until the frame hook comes
+  CKTRibbonTabContextHeaders* m_pContextHeaders;   // owned
+  int m_nGroupsHeightOverride = 0;
+  int m_nGroupControlsHeightOverride = 0;
+  BOOL m_bMinimized = FALSE;
+  BOOL m_bShowCaptionAlways = TRUE;
+  CString m_strCaptionText;
+  int m_nQuickAccessIconId = -1;
+};
+
+// The quick-access customise button: temporary, Flags 0x18.
+class CKTRibbonBarControlQuickAccessPopup : public CKTControlPopup {
+  DECLARE_SERIAL(CKTRibbonBarControlQuickAccessPopup)
+
+ public:
+  CKTRibbonBarControlQuickAccessPopup();
+  // (control height × 13 / 22, control height).
+  CSize GetSize(CDC* pDC) override;
+  void Draw(CDC* pDC) override;
+  BOOL IsCustomizeMovable() const override { return FALSE; }
+  CKTControl* Clone(BOOL bRecursive) override;
+};
+
+// The system (application) button at the left of the tab row.
+class CKTRibbonControlSystemButton : public CKTControlPopup {
+  DECLARE_SERIAL(CKTRibbonControlSystemButton)
+
+ public:
+  CKTRibbonControlSystemButton();
+  void Draw(CDC* pDC) override;
+  BOOL IsCloseOnDoubleClick() const { return m_bCloseOnDoubleClick; }
+  void SetCloseOnDoubleClick(BOOL bClose) { m_bCloseOnDoubleClick = bClose; }
+
+ protected:
+  BOOL m_bCloseOnDoubleClick = TRUE;
+};
+
+// The system button's popup: wide borders for its bands, no gripper.
+class CKTRibbonSystemPopupBar : public CKTPopupBar {
+  DECLARE_SERIAL(CKTRibbonSystemPopupBar)
+
+ public:
+  CKTRibbonSystemPopupBar();
+};
+
+// The ribbon bar of a command bar, or null.
+CKTRibbonBar* KTGetRibbonBar(CKTCommandBar* pBar);

@@ -1,0 +1,54 @@
+// The map of the ribbon's files and the numbers they share.
+//
+// ---- The paint manager (ribbon_paint_manager.h) ----
+//   ribbon_paint_manager.cpp       construction, metrics, colour keys, names
+//   ribbon_paint_manager_draw.cpp  the drawing operations
+//   ribbon_tab_appearance.cpp      the strip's appearance and colour sets,
+//                                  the tab states, the caption test
+//   ribbon_system_theme.cpp        the system theme
+// ---- The bar (ribbon_bar.h) ----
+//   ribbon_bar.cpp                 construction, tabs, options, heights,
+//                                  removal and destruction
+//   ribbon_bar_paint.cpp           drawing and the stand-in layout
+//   ribbon_bar_controls.cpp        the quick-access popups, the system button
+//                                  and its popup bar
+//   ribbon_context_headers.cpp     building and fitting the context headers
+//   ribbon_scrollable_bar.cpp      the scrollable base and its buttons
+//   ribbon_controls.cpp            the two control collections
+// ---- Tabs ----
+//   ribbon_tab.cpp                 the tab, its groups, the header records
+//   ribbon_control_tab.cpp         the strip: slots, selection, keys
+//   ribbon_control_tab_access.cpp  the strip's accessibility
+#pragma once
+
+#include "platform/afx/afx_win.h"
+
+// The smallest control height the ribbon lays out with.
+inline constexpr int kKTRibbonMinControlHeight = 22;
+// Icons without a size of the bar's or of the options'.
+inline constexpr int kKTRibbonDefaultIconSize = 16;
+// The tab row when the tabs are hidden.
+inline constexpr int kKTRibbonHiddenTabsHeight = 2;
+// The groups: three control rows, the caption band and 10 more.
+inline constexpr int kKTRibbonGroupRows = 3;
+inline constexpr int kKTRibbonGroupsExtra = 10;
+// The control tab leaves this much of the bar's length at each end.
+inline constexpr int kKTRibbonTabInset = 2;
+// Context headers: no narrower than this; their band starts this far
+// under the caption top; the title keeps clear from this far.
+inline constexpr int kKTRibbonMinHeaderWidth = 40;
+inline constexpr int kKTRibbonHeaderTop = 4;
+inline constexpr int kKTRibbonTitleClearTop = 6;
+// The room after the quick-access toolbar without a customise button.
+inline constexpr int kKTRibbonQuickAccessGap = 12;
+// Groups scroll by this many pixels.
+inline constexpr int kKTRibbonScrollStep = 40;
+// The Flags words of the ribbon's controls.
+inline constexpr DWORD kKTRibbonPopupFlags = 0x18;
+inline constexpr DWORD kKTRibbonScrollFlags = 0x12;
+inline constexpr DWORD kKTRibbonControlTabFlags = 0x10;
+// The quick-access buttons: control height × 13 / 22 wide.
+inline constexpr int kKTQuickAccessWidthNumerator = 13;
+inline constexpr int kKTQuickAccessWidthDenominator = 22;
+// The system popup's borders.
+inline constexpr RECT kKTSystemPopupBorders = {6, 18, 6, 29};
