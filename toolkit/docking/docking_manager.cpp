@@ -258,6 +258,15 @@ void CKTDockingPaneManager::SetTheme(int nTheme) {
     case 13:
       m_pPaintManager = new CKTDockingPaneVisualStudio6Theme;
       break;
+    case 5:
+      m_pPaintManager = new CKTDockingPaneOffice2002VisioTheme;
+      break;
+    case 17:
+      m_pPaintManager = new CKTDockingPaneOffice2003VisioTheme;
+      break;
+    case 18:
+      m_pPaintManager = new CKTDockingPaneOffice2007VisioTheme;
+      break;
     default:
       m_pPaintManager = new CKTDockingPaneDefaultTheme;
       break;

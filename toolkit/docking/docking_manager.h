@@ -4,8 +4,8 @@
 // through the size-parent message, and tells its owner about panes through
 // WM_DOCKING_NOTIFY (several events the owner may refuse).
 //
-// Not here yet: the themes other than the default, grippered, Visual
-// Studio 6 and Visual Studio 2003 ones (their numbers give the default).
+// Not here yet: the Office 2003 and 2007, native, explorer and Visual
+// Studio 2005 to 2010 themes (their numbers give the default one).
 #pragma once
 
 #include "toolkit/docking/docking_layout.h"

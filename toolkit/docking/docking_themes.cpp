@@ -1,4 +1,5 @@
-// The grippered, Visual Studio 6 and Visual Studio 2003 docking themes.
+// The grippered, Visual Studio 6, Visual Studio 2003 and Visio docking
+// themes.
 #include "toolkit/docking/docking_themes.h"
 
 #include "toolkit/docking/docking_internal.h"
@@ -151,4 +152,119 @@ int CKTDockingPaneVisualStudio2003Theme::DrawCaptionPart(CDC* pDC, CKTDockingPan
   else
     rc.DeflateRect(kTitleInsetAlong, kTitleInsetAcross, 0, 0);
   return DrawCaptionTitle(pDC, pNode, rc, strTitle, bVertical);
+}
+
+// ---- The Visio looks ----
+
+namespace {
+
+constexpr int kColorPaneFace = 30;
+constexpr int kColorPaneFaceActive = 31;
+constexpr int kColorPaneCorner = 51;
+constexpr int kColorGripInactive = 38;
+constexpr int kVisioButtonSize = 16;
+constexpr int kVisioBorder = 3;
+constexpr int kGripLinesAfterTitle = 10;
+constexpr int kFrameGripAfterTitle = 14;
+constexpr int kTabsAtBottom = 2;
+
+}  // namespace
+
+CKTDockingPaneOffice2002VisioTheme::CKTDockingPaneOffice2002VisioTheme() {
+  m_nCaptionSpacing = 2;
+  m_nCaptionButtonStyle = 2;
+  m_pAutoHideTabs->SetAppearance(ktTabAppearanceFlat);
+  m_pPanelTabs->SetAppearance(ktTabAppearanceVisio);
+  m_pPanelTabs->SetPosition(0);
+}
+
+void CKTDockingPaneOffice2002VisioTheme::RefreshMetrics() { CKTDockingPanePaintManager::RefreshMetrics(); }
+
+void CKTDockingPaneOffice2002VisioTheme::AdjustCaptionRect(const CKTDockingPaneTabbedContainer* pContainer,
+                                                           CRect& rect) const {
+  CKTDockingPanePaintManager::AdjustCaptionRect(pContainer, rect);
+  if (pContainer->HasCaption()) {
+    if (pContainer->IsCaptionVertical())
+      rect.left += kVisioBorder;
+    else
+      rect.top += kVisioBorder;
+  } else {
+    rect.top += kVisioBorder;
+  }
+  rect.right -= kVisioBorder;
+  rect.bottom -= kVisioBorder;
+  if (!pContainer->IsTabsVisible() && m_pPanelTabs->GetPosition() != kTabsAtBottom) rect.DeflateRect(1, 1);
+}
+
+void CKTDockingPaneOffice2002VisioTheme::DrawPane(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) {
+  const BOOL bActive = m_bHighlightActive && pContainer->IsActive();
+  pDC->FillSolidRect(rc, GetColor(bActive ? kColorPaneFaceActive : kColorPaneFace));
+  pDC->SetBkMode(TRANSPARENT);
+  CRect rcContent = rc;
+  if (pContainer->HasCaption()) {
+    pDC->FillSolidRect(rc.left, rc.top, rc.Width(), 1, GetColor(kColorFace));
+    DrawCaption(pDC, pContainer, rc);
+    rcContent.top += 1;
+  }
+  CRect rcTabs = rcContent;
+  AdjustCaptionRect(pContainer, rcTabs);
+  if (pContainer->IsTabsVisible()) {
+    m_pPanelTabs->DrawTabControl(pContainer, pDC, rcTabs);
+  } else if (CKTTabPaintManager::CColorSet* pSet = m_pPanelTabs->GetColorSet()) {
+    rcTabs.InflateRect(1, 1);
+    const COLORREF clr = pSet->m_clrFrameBorder;
+    pDC->Draw3dRect(rcTabs, clr, clr);
+  }
+  const COLORREF clrCorner = GetColor(kColorPaneCorner);
+  pDC->SetPixel(rc.left, rc.top, clrCorner);
+  pDC->SetPixel(rc.right - 1, rc.top, clrCorner);
+  pDC->SetPixel(rc.left, rc.bottom - 1, clrCorner);
+  pDC->SetPixel(rc.right - 1, rc.bottom - 1, clrCorner);
+}
+
+void CKTDockingPaneOffice2002VisioTheme::DrawGripLines(CDC* pDC, CRect rc, int nStart, int nEnd, COLORREF clr) {
+  if (nEnd <= nStart) return;
+  const int nMiddle = (rc.top + rc.bottom) / 2;
+  for (int d : {-3, -1, 1, 3}) pDC->FillSolidRect(nStart, nMiddle + d, nEnd - nStart, 1, clr);
+}
+
+void CKTDockingPaneOffice2002VisioTheme::DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) {
+  const BOOL bActive = m_bHighlightActive && pContainer->IsActive();
+  CRect rcBand(rc.left, rc.top, rc.right, rc.top + m_nCaptionHeight + kVisioBorder);
+  rcBand.DeflateRect(2, 2);
+  CRect rcButtons = rcBand;
+  DrawCaptionButtons(pDC, pContainer->GetCaptionButtons(), rcButtons, RGB(0, 0, 0), kVisioButtonSize, 0, FALSE);
+  CKTDockingPane* pPane = pContainer->GetSelected();
+  const BOOL bEnabled = !pPane || (pPane->GetEnabled() & kPaneEnabledWindow);
+  pDC->SetTextColor(GetColor(bEnabled ? kColorButtonText : COLOR_GRAYTEXT));
+  CRect rcText = rcButtons;
+  const CString strTitle = pContainer->GetCaptionText();
+  const int cx = strTitle.IsEmpty() ? 0 : DrawCaptionTitle(pDC, pContainer, rcText, strTitle, FALSE);
+  DrawGripLines(pDC, rcBand, rcText.left + cx + kGripLinesAfterTitle, rcButtons.right,
+                GetColor(bActive ? kColorButtonText : kColorGripInactive));
+}
+
+void CKTDockingPaneOffice2002VisioTheme::DrawFloatingFrame(CDC* pDC, CKTDockingPaneMiniWnd* pFrame, CRect rc) {
+  const COLORREF clrFace = GetColor(pFrame->IsActive() ? kColorPaneFaceActive : kColorPaneFace);
+  pDC->Draw3dRect(rc, clrFace, RGB(0, 0, 0));
+  rc.DeflateRect(1, 1);
+  pDC->Draw3dRect(rc, GetColor(kColorHighlight), GetColor(kColorShadow));
+  rc.DeflateRect(1, 1);
+  pDC->Draw3dRect(rc, clrFace, clrFace);
+  rc.DeflateRect(1, 1);
+  CRect rcBand(rc.left, rc.top, rc.right, rc.top + m_nCaptionHeight + kVisioBorder);
+  pDC->FillSolidRect(rcBand, clrFace);
+  CRect rcButtons = rcBand;
+  DrawCaptionButtons(pDC, pFrame->GetCaptionButtons(), rcButtons, GetColor(kColorButtonText), kVisioButtonSize, 0,
+                     FALSE);
+  const CString strTitle = pFrame->GetTitle();
+  CRect rcText(rcBand.left + kTitleInsetAlong, rcBand.top, rcButtons.right, rcBand.bottom);
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextColor(GetColor(kColorButtonText));
+  CFont* pOld = pDC->SelectObject(&m_fntCaption);
+  const int cx = pDC->GetTextExtent(strTitle, strTitle.GetLength()).cx;
+  pDC->DrawText(strTitle, rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  pDC->SelectObject(pOld);
+  DrawGripLines(pDC, rcBand, rcText.left + cx + kFrameGripAfterTitle, rcButtons.right - kGripStartGap,
+                GetColor(kColorButtonText));
 }

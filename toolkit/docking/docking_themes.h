@@ -1,8 +1,8 @@
 // The docking themes after the default one, by theme number: the
-// grippered look (4), the Visual Studio 6 look (13) and the Visual Studio
-// 2003 look (1), each a set of constructor settings, a RefreshMetrics that
-// picks its colours, and its caption drawing. The other numbers still give
-// the default theme.
+// grippered look (4), the Visual Studio 6 look (13), the Visual Studio
+// 2003 look (1) and the Visio looks (5, 17, 18), each a set of constructor
+// settings, a RefreshMetrics that picks its colours, and its drawing. The
+// other numbers still give the default theme.
 #pragma once
 
 #include "toolkit/docking/docking_paint_manager.h"
@@ -50,3 +50,22 @@ class CKTDockingPaneVisualStudio2003Theme : public CKTDockingPaneGripperedTheme 
   BOOL m_bGradientCaptions = FALSE;
   int m_nCaptionButtonSize = 14;
 };
+
+// The Visio looks (5, 17, 18): faces in the toolkit's pane colours, tabs on
+// top, captions with four grip lines after the title.
+class CKTDockingPaneOffice2002VisioTheme : public CKTDockingPaneVisualStudio2003Theme {
+ public:
+  CKTDockingPaneOffice2002VisioTheme();
+  void RefreshMetrics() override;
+  void AdjustCaptionRect(const CKTDockingPaneTabbedContainer* pContainer, CRect& rect) const override;
+  void DrawPane(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+  void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+  void DrawFloatingFrame(CDC* pDC, CKTDockingPaneMiniWnd* pFrame, CRect rc) override;
+
+ protected:
+  // Four one-pixel lines along the caption from nStart to nEnd.
+  static void DrawGripLines(CDC* pDC, CRect rc, int nStart, int nEnd, COLORREF clr);
+};
+
+class CKTDockingPaneOffice2003VisioTheme : public CKTDockingPaneOffice2002VisioTheme {};
+class CKTDockingPaneOffice2007VisioTheme : public CKTDockingPaneOffice2003VisioTheme {};

@@ -43,6 +43,9 @@ TEST_F(DockingThemes, SettingsByNumber) {
       {4, 1, TRUE, ktTabAppearancePropertyPage, ktTabAppearancePropertyPage},
       {13, 0, TRUE, ktTabAppearancePropertyPage, ktTabAppearancePropertyPage},
       {1, 1, FALSE, ktTabAppearanceVisualStudio, ktTabAppearanceFlat},
+      {5, 2, FALSE, ktTabAppearanceVisio, ktTabAppearanceFlat},
+      {17, 2, FALSE, ktTabAppearanceVisio, ktTabAppearanceFlat},
+      {18, 2, FALSE, ktTabAppearanceVisio, ktTabAppearanceFlat},
       {99, 0, TRUE, ktTabAppearancePropertyPage, ktTabAppearancePropertyPage},
   };
   for (const Row& r : rows) {
@@ -85,6 +88,41 @@ TEST_F(DockingThemes, CaptionColoursPerTheme) {
   const COLORREF outline = manager->GetPaintManager()->GetColor(52);
   EXPECT_EQ(Caption(group, FALSE, {{50, 0}, {0, 10}, {0, 0}, {50, 10}}),
             (std::vector<COLORREF>{outline, outline, kSentinel, kSentinel}));
+}
+
+TEST_F(DockingThemes, VisioPanesAndTheirLaterNumbersDrawAlike) {
+  CKTDockingPane* pane = manager->CreatePane(1, CRect(0, 0, 100, 80), KTDockLeft);
+  pane->SetTitle("A");
+  CKTDockingPaneTabbedContainer* group = pane->GetTabbedContainer();
+  auto draw = [&](int theme) {
+    manager->SetTheme(theme);
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, 200, 120);
+    CBitmap* old = dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, 200, 120, kSentinel);
+    manager->GetPaintManager()->DrawPane(&dc, group, CRect(0, 0, 200, 120));
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 200; ++x) pixels.push_back(dc.GetPixel(x, y) & 0xFFFFFF);
+    dc.SelectObject(old);
+    return pixels;
+  };
+  std::vector<COLORREF> visio = draw(5);
+  CKTDockingPanePaintManager* theme = manager->GetPaintManager();
+  EXPECT_EQ(theme->GetPanelPaintManager()->GetPosition(), 0);  // tabs on top
+  EXPECT_EQ(visio[0], theme->GetColor(51));                      // the corners
+  EXPECT_EQ(visio[199], theme->GetColor(51));
+  EXPECT_EQ(visio[100 * 200 + 1], theme->GetColor(30));          // the face
+  // The caption's grip lines (inactive: colour 38) right of the title.
+  const int middle = (2 + theme->GetCaptionHeight() + 3 - 2) / 2;
+  EXPECT_EQ(visio[(middle - 3) * 200 + 120], theme->GetColor(38));
+  EXPECT_EQ(visio[(middle - 2) * 200 + 120], theme->GetColor(30));
+  EXPECT_EQ(draw(17), visio);
+  EXPECT_EQ(draw(18), visio);
+  EXPECT_NE(draw(1), visio);
 }
 
 }  // namespace
