@@ -232,6 +232,33 @@ TEST_F(DockingSidePanels, RollInOnTheFakeClockAndOpeningOnHover) {
   EXPECT_EQ(width(), caption);
 }
 
+TEST_F(DockingSidePanels, TheSizingAndButtonLoopsPassAQuitOn) {
+  CKTDockingPane* a = PaneWithWindow(1);
+  Layout();
+  CKTDockingPaneSidePanel* panel = Panel(a, KTDockLeft, CRect(0, 0, 160, 200));
+  Layout();
+  CRect rc;
+  panel->GetWnd()->GetWindowRect(&rc);
+  auto quitCode = [] {
+    MSG msg;
+    return ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) ? static_cast<int>(msg.wParam) : -1;
+  };
+  // The sizing loop at the right edge.
+  ::PostQuitMessage(7);
+  ::SendMessageA(panel->GetPaneHwnd(), WM_NCLBUTTONDOWN, HTRIGHT, MAKELPARAM(rc.right - 1, rc.top + 50));
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(quitCode(), 7);
+  // The press loop of a caption button.
+  CKTDockingPaneCaptionButton* close = panel->FindCaptionButton(KTCaptionButtonClose);
+  ASSERT_TRUE(close->IsVisible());
+  const CPoint onClose = close->GetRect().CenterPoint();
+  ::PostQuitMessage(9);
+  ::SendMessageA(panel->GetPaneHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onClose.x, onClose.y));
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(quitCode(), 9);
+  EXPECT_FALSE(a->IsClosed());  // no click completed
+}
+
 TEST_F(DockingSidePanels, CloseAsksThePanesLastToFirst) {
   CKTDockingPane* a = PaneWithWindow(1);
   CKTDockingPane* b = PaneWithWindow(2);
