@@ -147,7 +147,7 @@ inline LRESULT CALLBACK MenuOwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 class MenuSkinTest : public LoadedSkinTest {
  protected:
   void SetUp() override {
-    CKTSkinManager::DestroySkinManager();
+    LoadedSkinTest::SetUp();
     package_ = WriteModule("Menu.twstyles", MenuScheme(Themed()), WindowImages());
     static bool registered = false;
     if (!registered) {

@@ -86,6 +86,7 @@ inline bool SlotIsOriginal(const char* module, const char* name) {
 class LoadedSkinTest : public SkinFixture {
  protected:
   void SetUp() override {
+    SkinFixture::SetUp();  // the scratch folder the packages go in
     CKTSkinManager::DestroySkinManager();
     package_ = WriteModule("Window.twstyles", WindowScheme(), WindowImages());
   }
@@ -94,6 +95,7 @@ class LoadedSkinTest : public SkinFixture {
       if (IsWindow(w)) DestroyWindow(w);
     CKTSkinManager::DestroySkinManager();
     CKTSkinManager::SetLowColorTest(nullptr);
+    SkinFixture::TearDown();
   }
   // Loads the package with the options; the manager is the process's one.
   CKTSkinManager* Load(UINT options = 15) {
