@@ -10,7 +10,7 @@
 // search starts again at level 0 with the right-most group.
 #include <algorithm>
 
-#include "toolkit/commandbars/control_gallery.h"
+#include "toolkit/commandbars/control.h"
 #include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/ribbon_group_metrics.h"
@@ -49,11 +49,7 @@ struct KTGalleryGrowth {
   CRect rcBorders{0, 0, 0, 0};
 };
 
-KTGalleryGrowth KTGetGalleryGrowth(CKTControlGallery* pGallery) {
-  KTGalleryGrowth growth;
-  growth.rcBorders = pGallery->GetBorders();
-  return growth;
-}
+KTGalleryGrowth KTGetGalleryGrowth(CKTControl*) { return KTGalleryGrowth(); }
 
 void SetRunStyle(std::vector<LAYOUTITEM>& items, int nEnd, int nCount, int nStyle) {
   for (int j = nEnd; j > nEnd - nCount; --j) items[j].pControl->SetBuiltInStyle(nStyle);
@@ -198,9 +194,7 @@ BOOL CKTRibbonGroup::ExpandSize(int nExtra) {
   for (int i = m_pLayoutInfo->GetCount() - 1; i >= 0; --i) {
     LAYOUTITEM& item = m_pLayoutInfo->items[i];
     if (!IsGallery(item)) continue;
-    // Only the gallery control itself is of the gallery type.
-    CKTControlGallery* pGallery = static_cast<CKTControlGallery*>(item.pControl);
-    const KTGalleryGrowth growth = KTGetGalleryGrowth(pGallery);
+    const KTGalleryGrowth growth = KTGetGalleryGrowth(item.pControl);
     if (!(growth.nResizeFlags & kKTGalleryResizeHorizontal)) continue;
     const int w = growth.nItemWidth;
     if (w <= 0 || w > nExtra) return FALSE;
