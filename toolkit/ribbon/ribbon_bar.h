@@ -129,6 +129,7 @@ class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
   // A group left its collapsed state: the command-UI pass runs after the
   // layout.
   void SetUpdateUIAfterLayout() { m_bUpdateUIAfterLayout = TRUE; }
+  BOOL IsUpdateUIAfterLayout() const { return m_bUpdateUIAfterLayout; }
   // Lays out at once when the bar has a window.
   void RecalcLayoutNow();
   BOOL IsRibbonShown() const { return m_bRibbonShown; }
