@@ -4,7 +4,10 @@
 // the pixels of a large button drawn at its place.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
+
+#include "platform/kernel/clock.h"
 
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/ribbon/ribbon_group.h"
@@ -275,6 +278,79 @@ TEST_F(RibbonLayoutTest, ALargeButtonsIconIsDrawnAtItsPlace) {
   CRect rcInside;
   EXPECT_EQ(rcInside.IntersectRect(rcFound, rcLarge) ? rcInside : CRect(), rcFound);
   EXPECT_EQ(rcFound.CenterPoint().x, rcLarge.CenterPoint().x);
+}
+
+}  // namespace
+}  // namespace ribbontest
+
+namespace ribbontest {
+namespace {
+
+// Notes each new scroll offset a layout applies, with the tick, and says
+// what to do next.
+class ScrollWatchGroup : public CKTRibbonGroup {
+ public:
+  std::function<void(int nOffset)> onOffset;
+  void OnAfterCalcSize() override {
+    CKTRibbonGroup::OnAfterCalcSize();
+    const int nOffset = GetGroups() ? GetGroups()->GetScrollOffset() : 0;
+    if (nOffset == m_nLast) return;
+    m_nLast = nOffset;
+    if (onOffset) onOffset(nOffset);
+  }
+
+ private:
+  int m_nLast = 0;
+};
+
+TEST_F(RibbonScrollTest, AHeldScrollButtonRepeatsAfterFourFifthsThenEveryTenthOfTheDoubleClickTime) {
+  HWND ticker = Make(0, u"WmTestA", WS_POPUP, 0, 0, 1, 1, nullptr, [](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {
+    if (m == WM_USER) platform::FakeClock::Advance(static_cast<DWORD>(w));
+    return m == WM_USER;
+  });
+  ScrollWatchGroup* pWatch = new ScrollWatchGroup;
+  pTab->GetGroups()->InsertAt(0, pWatch);
+  pWatch->InsertAt(new FixedControl(CSize(60, 60)));
+  pFrame->GetCommandBars()->RecalcFrameLayout(FALSE);
+  wmtest::Pump();
+  ASSERT_EQ(Applied(), 0);
+  CKTControl* pButton = pRibbon->GetScrollRightButton();
+  ASSERT_TRUE(pButton->IsVisible());
+  CPoint pt = pButton->GetRect().CenterPoint();
+  pRibbon->ClientToScreen(&pt);
+
+  const UINT nFirst = ::GetDoubleClickTime() * 4 / 5, nNext = ::GetDoubleClickTime() / 10;
+  struct Step {
+    int nOffset;
+    DWORD dwTick;
+  };
+  std::vector<Step> steps;
+  pWatch->onOffset = [&](int nOffset) {
+    steps.push_back({nOffset, ::GetTickCount()});
+    if (steps.size() == 1)
+      ::PostMessage(ticker, WM_USER, nFirst, 0);
+    else if (steps.size() < 4)
+      ::PostMessage(ticker, WM_USER, nNext, 0);
+    else
+      platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
+  };
+  platform::display::InjectMouseMove(pt.x, pt.y);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
+  wmtest::Pump();
+  pWatch->onOffset = nullptr;
+  ASSERT_EQ(steps.size(), 4u);
+  for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i].nOffset, 40 * static_cast<int>(i + 1)) << i;
+  EXPECT_EQ(steps[1].dwTick - steps[0].dwTick, nFirst);
+  EXPECT_EQ(steps[2].dwTick - steps[1].dwTick, nNext);
+  EXPECT_EQ(steps[3].dwTick - steps[2].dwTick, nNext);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  // Once the button is up, time passing scrolls no more.
+  ::PostMessage(ticker, WM_USER, 10 * nNext, 0);
+  wmtest::Pump();
+  EXPECT_EQ(Applied(), 160);
+  // A click whose button is already up does nothing.
+  pButton->OnClick(FALSE, CPoint(0, 0));
+  EXPECT_EQ(Applied(), 160);
 }
 
 }  // namespace
