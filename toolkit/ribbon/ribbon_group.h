@@ -14,9 +14,9 @@
 //
 // Files: ribbon_group.cpp (the group's model and controls),
 // ribbon_group_controls.cpp (the option and popup buttons),
-// ribbon_groups.cpp (the collection), ribbon_group_persist.cpp (the
-// settings exchange), ribbon_group_layout.cpp (the pass, columns, grouped
-// rows, placement), ribbon_group_reduce.cpp (reduction and expansion).
+// ribbon_groups.cpp (the collection and the settings exchange),
+// ribbon_group_layout.cpp (the pass, columns, grouped rows, placement),
+// ribbon_group_reduce.cpp (reduction and expansion).
 #pragma once
 
 #include <vector>

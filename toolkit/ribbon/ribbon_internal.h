@@ -9,14 +9,26 @@
 // ---- The bar (ribbon_bar.h) ----
 //   ribbon_bar.cpp                 construction, tabs, options, heights,
 //                                  removal and destruction
-//   ribbon_bar_paint.cpp           drawing and the stand-in layout
+//   ribbon_bar_layout.cpp          heights, the docking size, the placement
+//                                  of everything the bar owns, the shown
+//                                  tab's groups
+//   ribbon_bar_paint.cpp           drawing
 //   ribbon_bar_controls.cpp        the quick-access popups, the system button
 //                                  and its popup bar
 //   ribbon_context_headers.cpp     building and fitting the context headers
-//   ribbon_scrollable_bar.cpp      the scrollable base and its buttons
+//   ribbon_scrollable_bar.cpp      the scrollable base, its buttons and
+//                                  their auto-repeat
 //   ribbon_controls.cpp            the two control collections
+// ---- Groups (ribbon_group.h) ----
+//   ribbon_group.cpp               the group's model, its controls, filling
+//                                  from ids and resources, copying, drawing
+//   ribbon_group_controls.cpp      the option and collapsed-group buttons
+//   ribbon_groups.cpp              the collection and the exchange
+//   ribbon_group_layout.cpp        the pass, columns, grouped rows, placing
+//   ribbon_group_reduce.cpp        reduction and expansion
+//   ribbon_group_metrics.h         the numbers the layout reads
 // ---- Tabs ----
-//   ribbon_tab.cpp                 the tab, its groups, the header records
+//   ribbon_tab.cpp                 the tab, the header records
 //   ribbon_control_tab.cpp         the strip: slots, selection, keys
 //   ribbon_control_tab_access.cpp  the strip's accessibility
 #pragma once

@@ -1,8 +1,9 @@
 // CKTRibbonScrollableBar: the second base of every bar that shows ribbon
 // groups (the ribbon bar, and later its popups). It holds the groups'
 // scroll offset, the two scroll buttons and the highlighted group; each bar
-// implements the three operations. The group layout that decides which
-// buttons show, and the highlight, come with the groups.
+// implements the three operations (and names the groups it shows). The
+// group layout decides which buttons show; a held button repeats its
+// scroll on timer 17821.
 #pragma once
 
 #include "toolkit/commandbars/control_button.h"
