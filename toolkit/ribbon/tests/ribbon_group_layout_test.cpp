@@ -8,9 +8,12 @@
 // large images for the ids from kLargeIds on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "toolkit/commandbars/control_combo_box.h"
+#include "toolkit/commandbars/control_edit.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/ribbon/ribbon_group.h"
@@ -412,6 +415,35 @@ TEST_F(GroupLayoutTest, CentringSpreadsTheSpareHeightOfAColumnIntoEqualGaps) {
   // 66 high, three controls of 20: a gap of (66 - 60) / 4 = 1.
   const int y0 = pGroup->GetRect().top + 2;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pGroup->GetAt(i)->GetRect().top, y0 + 20 * i + (i + 1)) << i;
+}
+
+// ---- Labels
+
+TEST_F(GroupLayoutTest, EditsAndCombosOfOneColumnShareTheWidestLabel) {
+  CKTRibbonGroup* pGroup = AddGroup("A");
+  CKTControlEdit* pShort = new CKTControlEdit;
+  CKTControlEdit* pLong = new CKTControlEdit;
+  CKTControlComboBox* pCombo = new CKTControlComboBox;
+  pGroup->AddControl(pShort, kSmallIds);
+  pGroup->AddControl(pLong, kSmallIds + 1);
+  pGroup->AddControl(pCombo, kSmallIds + 2);
+  pShort->SetCaption("名");
+  pLong->SetCaption("客户名称");
+  pCombo->SetCaption("类别");
+  for (CKTControl* pControl : {static_cast<CKTControl*>(pShort), static_cast<CKTControl*>(pLong),
+                               static_cast<CKTControl*>(pCombo)})
+    pControl->SetWidth(160);
+  pShort->ShowLabel(TRUE);
+  pLong->ShowLabel(TRUE);
+  pCombo->SetLabelWidth(10);
+  Layout(2000);
+  ASSERT_EQ(pShort->GetRect().left, pLong->GetRect().left);
+  ASSERT_EQ(pShort->GetRect().right, pCombo->GetRect().right);
+  const int nWidest = std::max({pShort->GetLabelWidth(), pLong->GetLabelWidth(), pCombo->GetLabelWidth()});
+  EXPECT_GT(nWidest, 10);
+  EXPECT_EQ(pShort->GetLabelWidth(), nWidest);
+  EXPECT_EQ(pLong->GetLabelWidth(), nWidest);
+  EXPECT_EQ(pCombo->GetLabelWidth(), nWidest);
 }
 
 }  // namespace
