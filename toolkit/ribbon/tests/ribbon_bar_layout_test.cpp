@@ -355,3 +355,44 @@ TEST_F(RibbonScrollTest, AHeldScrollButtonRepeatsAfterFourFifthsThenEveryTenthOf
 
 }  // namespace
 }  // namespace ribbontest
+
+namespace ribbontest {
+namespace {
+
+TEST_F(RibbonScrollTest, TheRepeatLoopEndsWhenItsFrameGoesAndPassesAQuitOn) {
+  const HWND hFrame = pFrame->m_hWnd;
+  HWND ticker = Make(0, u"WmTestA", WS_POPUP, 0, 0, 1, 1, nullptr, [hFrame](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_USER) ::DestroyWindow(hFrame);
+    if (m == WM_USER + 1) ::PostQuitMessage(3);
+    return m == WM_USER || m == WM_USER + 1;
+  });
+  ScrollWatchGroup* pWatch = new ScrollWatchGroup;
+  pTab->GetGroups()->InsertAt(0, pWatch);
+  pWatch->InsertAt(new FixedControl(CSize(60, 60)));
+  pFrame->GetCommandBars()->RecalcFrameLayout(FALSE);
+  wmtest::Pump();
+  CPoint pt = pRibbon->GetScrollRightButton()->GetRect().CenterPoint();
+  pRibbon->ClientToScreen(&pt);
+  // A quit posted while the button is held ends the loop and stays posted.
+  pWatch->onOffset = [&](int) { ::PostMessage(ticker, WM_USER + 1, 0, 0); };
+  platform::display::InjectMouseMove(pt.x, pt.y);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
+  wmtest::Pump();
+  MSG msg;
+  ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
+  wmtest::Pump();
+  // The frame, and the ribbon with it, destroyed from inside the loop.
+  pWatch->onOffset = [&](int) { ::PostMessage(ticker, WM_USER, 0, 0); };
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
+  wmtest::Pump();
+  EXPECT_FALSE(::IsWindow(hFrame));
+  EXPECT_EQ(::GetCapture(), nullptr);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
+  wmtest::Pump();
+}
+
+}  // namespace
+}  // namespace ribbontest
