@@ -1,14 +1,15 @@
-# tams_resources(<target> <script.rc> [INCLUDE_DIRS <dir>...])
+# tams_resources(<target> <script.rc> [INCLUDE_DIRS <dir>...] [DEPENDS <target>...])
 # Compiles a resource script with tams_rc at build time and embeds the result
 # in the target: the resources become the program's own, found through
 # FindResource(NULL, ...). The .res image is kept beside the generated source
 # (<build dir>/<target>_res/<name>.res). The target must link
 # platform_resources itself. Files the script reads (headers,
-# images) are tracked through a depfile, so editing one recompiles.
+# images) are tracked through a depfile, so editing one recompiles. DEPENDS
+# names targets that generate files the script reads; they run first.
 include_guard(GLOBAL)
 
 function(tams_resources target script)
-  cmake_parse_arguments(ARG "" "" "INCLUDE_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "INCLUDE_DIRS;DEPENDS" ${ARGN})
   get_filename_component(script_abs ${script} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(stem ${script} NAME_WE)
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_res)
@@ -34,6 +35,9 @@ function(tams_resources target script)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     target_sources(${target} PRIVATE ${out_cpp})
+    if(ARG_DEPENDS)
+      add_dependencies(${target} ${ARG_DEPENDS})
+    endif()
   else()
     # A library's object holding only a static initialiser would be dropped
     # by the linker; its objects go straight onto each consumer's link line.
@@ -42,6 +46,9 @@ function(tams_resources target script)
     target_link_libraries(${obj} PRIVATE tams_options)
     target_link_libraries(${target} INTERFACE $<TARGET_OBJECTS:${obj}>)
     add_dependencies(${target} ${obj})
+    if(ARG_DEPENDS)
+      add_dependencies(${obj} ${ARG_DEPENDS})
+    endif()
   endif()
 
 endfunction()

@@ -1,9 +1,11 @@
 // Stored docking-pane layouts: layouts the docking tests build (tabbed
-// groups, nested splitters, floating frames, auto-hide panels) saved as INI
+// groups, nested splitters, floating frames, auto-hide panels, side panels
+// on every edge, overlapping and at extreme rectangles) saved as INI
 // text, XML text and archive bytes, damaged and loaded through the
 // manager's ExchangeLayout. A failed load leaves the live layout as it was.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -38,6 +40,24 @@ void BuildLayout(CKTDockingPaneManager* m, int variant) {
     m->HidePane(e);
     m->HidePane(f);
     m->ClosePane(m->FindPane(4));
+  }
+  if (variant > 2) {
+    // Side panels on all four edges, two of them overlapping on the left.
+    const struct {
+      int id, side;
+      CRect rc;
+    } panels[] = {{8, KTDockLeft, CRect(0, 20, 150, 220)},  {9, KTDockLeft, CRect(0, 120, 150, 320)},
+                  {10, KTDockRight, CRect(0, 0, 120, 90)},  {11, KTDockTop, CRect(40, 0, 240, 80)},
+                  {12, KTDockBottom, CRect(10, 0, 310, 70)}};
+    for (const auto& p : panels) m->DockAsSidePanel(m->CreatePane(p.id, CRect(0, 0, 100, 100), KTDockLeft), p.side, p.rc);
+  }
+  if (variant > 3) {
+    // Stored rectangles at the ends of the range.
+    const CRect extremes[] = {CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), CRect(INT_MAX, 0, INT_MIN, 5),
+                              CRect(0, INT_MAX - 1, 10, INT_MAX)};
+    int id = 20;
+    for (const CRect& rc : extremes)
+      m->DockAsSidePanel(m->CreatePane(id++, CRect(0, 0, 100, 100), KTDockLeft), KTDockLeft, rc);
   }
 }
 
@@ -122,7 +142,7 @@ class DockingLayouts : public ::testing::Test {
   void RunForm(Form form, const char* name, uint64_t seed) {
     mutation::Target t;
     t.name = name;
-    for (int variant = 0; variant < 3; ++variant) {
+    for (int variant = 0; variant < 5; ++variant) {
       BuildLayout(manager, variant);
       t.seeds.push_back(Save(manager, form));
     }
@@ -144,9 +164,11 @@ class DockingLayouts : public ::testing::Test {
         return;
       }
       ++loaded;
-      // What loaded lays out and saves again.
-      m->GetLayout()->Reposition(m->GetSite(), CRect(0, 0, 800, 600), nullptr);
-      Save(m, form);
+      // What loaded is live: the site lays it out (packing and placing the
+      // side panels, making their windows), and it saves again (not as INI
+      // text, which writes its file key by key).
+      static_cast<CFrameWnd*>(m->GetSite())->RecalcLayout();
+      if (form != kIni) Save(m, form);
     };
     // The INI form goes through a file for every load and save.
     t.mutants = form == kIni ? 250 : 800;

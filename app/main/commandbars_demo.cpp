@@ -1,11 +1,16 @@
 #include "app/main/commandbars_demo.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/main/commandbars_demo_bars.h"
 #include "app/main/commandbars_demo_fields.h"
+#include "app/main/commandbars_demo_gallery.h"
+#include "app/main/commandbars_demo_look.h"
 #include "app/main/demo_document_app.h"
 #include "app/main/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
@@ -34,6 +39,8 @@
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/foundation/icon_image.h"
 #include "toolkit/foundation/image_manager.h"
+#include "toolkit/commandbars/control_gallery.h"
+#include "toolkit/themes/office2007_frame_hook.h"
 #include "toolkit/foundation/mouse_manager.h"
 #include "toolkit/themes/paint_manager.h"
 
@@ -171,6 +178,16 @@ constexpr UINT kOpenComboList = WM_APP + 7;
 constexpr UINT kOpenToolbarsMenu = WM_APP + 8;
 constexpr UINT_PTR kComboShotTimer = 12;
 constexpr UINT_PTR kToolbarsShotTimer = 13;
+// With the frame hook, before the close: the caption buttons are tried with
+// the mouse as a user would (hover, maximize, restore), the frame is
+// widened by its right border and closed by its close button, a step per
+// tick, each shot.
+constexpr UINT_PTR kFrameScriptTimer = 17;
+constexpr UINT kFrameScriptDelay = 150;
+constexpr int kFrameWidening = 80;
+// Then the gallery toolbar's split popup is opened and shot.
+constexpr UINT kOpenGalleryPopup = WM_APP + 11;
+constexpr UINT_PTR kGalleryShotTimer = 18;
 
 // The controls toolbar and its commands.
 constexpr UINT kControlsToolBarId = 0xE803;
@@ -182,6 +199,7 @@ constexpr UINT kAlbumRadioCommand = 0x8105;
 constexpr UINT kLinkCommand = 0x8106;
 constexpr UINT kSelectorPopupCommand = 0x8107;
 constexpr UINT kSelectorCommand = 0x8108;
+constexpr UINT kGalleryCommand = 0x8109;
 constexpr int kSearchWidth = 140;
 const char* const kSearchEntries[] = {"张伟", "王芳", "李娜", "刘洋", "陈静", "杨帆"};
 const char* const kStyleEntries[] = {"婚纱照", "写真", "儿童照", "全家福"};
@@ -200,6 +218,7 @@ class DemoFrame : public CKTFrameWnd {
     if (!InitCommandBars(RUNTIME_CLASS(CKTCommandBars))) return -1;
     CKTCommandBars* pBars = GetCommandBars();
     if (g_nDemoTheme >= 0) CKTPaintManager::SetTheme(g_nDemoTheme);
+    if (g_nDemoTheme == ktThemeOffice2007) LoadDemoOffice2007Package(pBars);
     if (g_bDemoAnimate) pBars->GetPaintManager()->m_bAnimatedRedraw = TRUE;
     if (!pBars->SetMenu("Menu Bar", IDR_SDIDEMO)) return -1;
     if (CKTToolBar* pStandard = pBars->Add("标准", IDR_SDIDEMO)) pStandard->LoadToolBar(IDR_SDIDEMO);
@@ -212,16 +231,26 @@ class DemoFrame : public CKTFrameWnd {
       m_pFloating = pEdit;
     }
     AddControlsToolBar(pBars);
+    AddDemoGalleryToolBar(pBars);
     AddRecentFiles(pBars);
     if (g_nDemoToolTipKind >= 0) pBars->GetToolTipContext()->SetStyle(g_nDemoToolTipKind);
     pBars->GetCommandBarsOptions()->ToolBarAccelTips = TRUE;
     pBars->GetCommandBarsOptions()->bShowKeyboardTips = HasSwitch("--keytips");
     pBars->HideCommands(kHiddenCommands, 2);
+    if (HasSwitch("--bars")) {
+      m_pDemoBars = std::make_unique<DemoBars>();
+      if (!CreateDemoBars(this, pBars, *m_pDemoBars)) return -1;
+    }
     if (HasSwitch("--load-state")) {
       LoadCommandBars(kStateProfile, TRUE);
       m_bStateLoaded = true;
       FindKeptControls();
     }
+    if (m_pDemoBars) {
+      EmbedDemoToolBar(this, pBars, *m_pDemoBars, IDR_SDIDEMO);
+      if (m_bStateLoaded) m_pDemoBars->rebar.LoadState(kStateProfile);
+    }
+    if (HasSwitch("--frame-hook")) m_pFrameHook = AttachDemoFrameHook(pBars);
     // Without a screenshot the sheet or the editor opens at once; with one,
     // once the frame is drawn.
     if (DemoScreenshotPath().empty()) {
@@ -229,6 +258,24 @@ class DemoFrame : public CKTFrameWnd {
       if (IsImageEditorRun()) PostMessage(kRunImageEditor);
     }
     return 0;
+  }
+  // The status bar's slider takes the position it is scrolled to.
+  afx_msg void OnSliderScroll(NMHDR* pNMHDR, LRESULT* pResult) {
+    if (m_pDemoBars) OnDemoSliderScroll(*m_pDemoBars, reinterpret_cast<NMKTSCROLL*>(pNMHDR));
+    *pResult = 0;
+  }
+  // A switch of the status bar is checked when clicked.
+  afx_msg void OnSwitch(UINT nID) {
+    if (!m_pDemoBars) return;
+    CKTStatusBar& status = m_pDemoBars->statusBar;
+    if (auto* pSwitches = DYNAMIC_DOWNCAST(CKTStatusBarSwitchPane, status.FindPane(kDemoSwitchPaneId)))
+      pSwitches->SetChecked(nID);
+    CString strText;
+    strText.Format("视图 %u", nID - kDemoFirstSwitch + 1);
+    status.SetPaneText(0, strText);
+  }
+  afx_msg void OnMessageBackup() {
+    if (m_pDemoBars) m_pDemoBars->statusBar.SetPaneText(0, "备份完成");
   }
   // Loading the bars' state replaces their controls: the ones the frame
   // keeps are found again.
@@ -274,6 +321,11 @@ class DemoFrame : public CKTFrameWnd {
       pLink->SetTooltip("http://localhost/");
       pLink->SetBeginGroup(TRUE);
     }
+    // The Office 2007 look shows a gallery (its background and scroll bar).
+    if (g_nDemoTheme == ktThemeOffice2007) {
+      if (CKTControl* pGallery = pControls->AddControl(new CKTControlGallery, kGalleryCommand))
+        pGallery->SetBeginGroup(TRUE);
+    }
     if (CKTControl* pPopup = pControls->AddByType(ktControlPopup, kSelectorPopupCommand)) {
       pPopup->SetCaption("表格");
       if (CKTCommandBar* pGrid = pPopup->GetCommandBar())
@@ -300,9 +352,13 @@ class DemoFrame : public CKTFrameWnd {
       pRecent->SetBeginGroup(TRUE);
     }
   }
-  // The bars' state is saved at every close.
+  // The bars' state is saved at every close; the frame gives its
+  // non-client area back first.
   afx_msg void OnClose() {
     SaveCommandBars(kStateProfile);
+    if (m_pDemoBars) m_pDemoBars->rebar.SaveState(kStateProfile);
+    delete m_pFrameHook;
+    m_pFrameHook = nullptr;
     CKTFrameWnd::OnClose();
   }
   // The floating toolbar stands at a fixed place of the frame.
@@ -348,12 +404,81 @@ class DemoFrame : public CKTFrameWnd {
     }
     pBars->RecalcFrameLayout(FALSE);
     DemoScreenshot(this, SuffixedScreenshotPath("-closing"));
-    PostMessage(WM_CLOSE);
+    if (m_pFrameHook)
+      SetTimer(kFrameScriptTimer, kFrameScriptDelay, nullptr);
+    else
+      PostMessage(WM_CLOSE);
     return 0;
+  }
+  // The screen point at the middle of a caption button.
+  CPoint CaptionButtonPoint(UINT nId) {
+    CKTControls* pButtons = m_pFrameHook->GetCaptionButtons();
+    const int nIndex = pButtons->IndexOf(static_cast<int>(nId));
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    if (nIndex < 0) return rcWindow.TopLeft();
+    return pButtons->GetAt(nIndex)->GetRect().CenterPoint() + rcWindow.TopLeft();
+  }
+  static void Click(CPoint pt) {
+    platform::display::InjectMouseMove(pt.x, pt.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
+  }
+  // One step of the frame's script; each shows the result of the one before.
+  void StepFrameScript() {
+    CRect rc;
+    GetWindowRect(&rc);
+    std::printf("tams: frame step %d: %d x %d%s%s\n", m_nFrameStep, rc.Width(), rc.Height(),
+                IsZoomed() ? ", maximized" : "", m_pFrameHook->GetHotButton() ? ", a caption button hot" : "");
+    std::fflush(stdout);
+    switch (m_nFrameStep++) {
+      case 0: {
+        const CPoint pt = CaptionButtonPoint(SC_MAXIMIZE);
+        platform::display::InjectMouseMove(pt.x, pt.y);
+        break;
+      }
+      case 1:
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-hot"));
+        Click(CaptionButtonPoint(SC_MAXIMIZE));
+        break;
+      case 2:
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-maximized"));
+        Click(CaptionButtonPoint(SC_RESTORE));
+        break;
+      case 3: {
+        // The right border is grabbed, dragged and let go, a tick apart.
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-restored"));
+        m_ptBorder = CPoint(rc.right - 2, rc.CenterPoint().y);
+        platform::display::InjectMouseMove(m_ptBorder.x, m_ptBorder.y);
+        platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, m_ptBorder.x, m_ptBorder.y);
+        break;
+      }
+      case 4:
+        platform::display::InjectMouseMove(m_ptBorder.x + kFrameWidening, m_ptBorder.y);
+        break;
+      case 5:
+        platform::display::InjectMouseButton(platform::display::MouseButton::Left, false,
+                                             m_ptBorder.x + kFrameWidening, m_ptBorder.y);
+        break;
+      case 6:
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-resized"));
+        KillTimer(kFrameScriptTimer);
+        Click(CaptionButtonPoint(SC_CLOSE));
+        break;
+      default:
+        KillTimer(kFrameScriptTimer);
+        PostMessage(WM_CLOSE);
+        break;
+    }
   }
   afx_msg void OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kDemoProgressTimer) {
       StepDemoProgress(m_pProgress);
+      if (m_pDemoBars && m_pDemoBars->pProgress) m_pDemoBars->pProgress->SetPos((m_pDemoBars->pProgress->GetPos() + 5) % 101);
+      return;
+    }
+    if (nIDEvent == kFrameScriptTimer && m_pFrameHook) {
+      StepFrameScript();
       return;
     }
     if (nIDEvent == kCustomizeShotTimer || nIDEvent == kContextMenuShotTimer || nIDEvent == kEditorShotTimer) {
@@ -361,7 +486,8 @@ class DemoFrame : public CKTFrameWnd {
       OnCustomizeShotTimer(nIDEvent);
       return;
     }
-    if (nIDEvent != kMenuShotTimer && nIDEvent != kComboShotTimer && nIDEvent != kToolbarsShotTimer) {
+    if (nIDEvent != kMenuShotTimer && nIDEvent != kComboShotTimer && nIDEvent != kToolbarsShotTimer &&
+        nIDEvent != kGalleryShotTimer) {
       CKTFrameWnd::OnTimer(nIDEvent);
       return;
     }
@@ -378,6 +504,10 @@ class DemoFrame : public CKTFrameWnd {
       PostMessage(kOpenToolbarsMenu);
     } else if (nIDEvent == kToolbarsShotTimer) {
       DemoScreenshot(this, SuffixedScreenshotPath("-toolbars"));
+      CKTCommandBars::ClosePopups(GetCommandBars());
+      PostMessage(kOpenGalleryPopup);
+    } else if (nIDEvent == kGalleryShotTimer) {
+      DemoScreenshot(this, SuffixedScreenshotPath("-gallery"));
       CKTCommandBars::ClosePopups(GetCommandBars());
       PostMessage(m_bStateLoaded ? WM_CLOSE : kMoveBars);
     }
@@ -410,6 +540,24 @@ class DemoFrame : public CKTFrameWnd {
       platform::display::InjectMouseMove(x, y);
       platform::display::InjectMouseButton(platform::display::MouseButton::Right, true, x, y);
       platform::display::InjectMouseButton(platform::display::MouseButton::Right, false, x, y);
+    }
+    return 0;
+  }
+  // The gallery toolbar's split button opens its popup gallery.
+  LRESULT OnOpenGalleryPopup(WPARAM, LPARAM) {
+    if (CKTToolBar* pBar = GetCommandBars()->GetToolBar(kDemoGalleryToolBarId)) {
+      const int nSplit = pBar->GetControls()->IndexOf(kDemoGallerySplitCommand);
+      if (nSplit >= 0) pBar->SetPopupControl(nSplit, FALSE);
+    }
+    SetTimer(kGalleryShotTimer, kMenuShotDelay, nullptr);
+    return 0;
+  }
+  // A gallery's preview notification goes to the view's line.
+  LRESULT OnControlNotify(WPARAM, LPARAM lParam) {
+    const CString strLine = DescribeDemoGalleryNotification(reinterpret_cast<NMKTCONTROL*>(lParam));
+    if (!strLine.IsEmpty()) {
+      m_strGalleryPreview = strLine;
+      if (CView* pView = GetActiveView()) pView->Invalidate();
     }
     return 0;
   }
@@ -493,12 +641,20 @@ class DemoFrame : public CKTFrameWnd {
   afx_msg void OnAbout() { MessageBox("婚纱影楼客户管理的命令栏演示。", "关于演示", MB_OK | MB_ICONINFORMATION); }
   DECLARE_MESSAGE_MAP()
 
+ public:
+  CString m_strGalleryPreview;  // the last preview notification of a gallery
+  CString m_strGalleryChoice;   // the last item chosen
+
  private:
   CKTToolBar* m_pFloating = nullptr;  // the manager's
   bool m_bStateLoaded = false;        // started with --load-state
   CKTControlProgress* m_pProgress = nullptr;  // the toolbar's
   CComboBox m_combo;                          // hosted on the toolbar
   CKTControlComboBox* m_pSearch = nullptr;    // the controls toolbar's
+  CKTOffice2007FrameHook* m_pFrameHook = nullptr;  // with --frame-hook; owned
+  int m_nFrameStep = 0;                            // the frame script's next step
+  CPoint m_ptBorder;                               // where the script grabs the border
+  std::unique_ptr<DemoBars> m_pDemoBars;      // with "--bars"
   CKTCustomizeSheet* m_pSheet = nullptr;      // while the customise sheet runs
   CKTImageEditorDlg* m_pEditor = nullptr;     // while the image editor runs
 };
@@ -510,13 +666,18 @@ BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_MESSAGE(kOpenComboList, OnOpenComboList)
   ON_MESSAGE(WM_KT_TOOLBARSCONTEXTMENU, OnToolbarsContextMenu)
   ON_MESSAGE(kOpenToolbarsMenu, OnOpenToolbarsMenu)
+  ON_MESSAGE(kOpenGalleryPopup, OnOpenGalleryPopup)
   ON_MESSAGE(kMoveBars, OnMoveBars)
+  ON_MESSAGE(WM_KT_CONTROLNOTIFY, OnControlNotify)
   ON_MESSAGE(kRunCustomize, OnRunCustomize)
   ON_MESSAGE(kRunImageEditor, OnRunImageEditor)
   ON_WM_CLOSE()
   ON_WM_TIMER()
   ON_COMMAND(kAboutCommand, OnAbout)
   ON_COMMAND(KT_ID_CUSTOMIZE, OnCustomize)
+  ON_NOTIFY(KT_SBN_SCROLL, kDemoSliderPaneId, OnSliderScroll)
+  ON_COMMAND_RANGE(kDemoFirstSwitch, kDemoLastSwitch, OnSwitch)
+  ON_COMMAND(kDemoMessageShowCommand, OnMessageBackup)
 END_MESSAGE_MAP()
 
 // Below the bars the view lists the command bars' state: the bars, the
@@ -548,6 +709,10 @@ class DemoView : public CView {
     y = kMargin;
     DrawHeading(pDC, kSecondColumn, y, "菜单命令的快捷键");
     DrawShortcuts(pDC, pBars, y);
+    y += kLineHeight / 2;
+    DrawHeading(pDC, kSecondColumn, y, "图库");
+    Line(pDC, kSecondColumn, y, pFrame->m_strGalleryPreview.IsEmpty() ? CString("预览: -") : pFrame->m_strGalleryPreview);
+    Line(pDC, kSecondColumn, y, pFrame->m_strGalleryChoice.IsEmpty() ? CString("选择: -") : pFrame->m_strGalleryChoice);
     pDC->SelectObject(pOld);
   }
   void OnInitialUpdate() override {
@@ -562,6 +727,14 @@ class DemoView : public CView {
   afx_msg void OnUpdateChecked(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
   // The controls toolbar's commands and the recent files do nothing here.
   afx_msg void OnControlCommand(UINT) {}
+  // A gallery's item chosen (the combo box chooses from its gallery).
+  afx_msg void OnGalleryCommand(UINT nId) {
+    DemoFrame* pFrame = DYNAMIC_DOWNCAST(DemoFrame, GetParentFrame());
+    if (!pFrame) return;
+    const UINT nItems = nId == kDemoGalleryComboCommand ? kDemoGalleryStyleCommand : kDemoGalleryCommand;
+    pFrame->m_strGalleryChoice = DescribeDemoGalleryChoice(pFrame->GetCommandBars(), nItems);
+    Invalidate();
+  }
   afx_msg void OnSize(UINT nType, int cx, int cy) {
     CView::OnSize(nType, cx, cy);
     PlaceScrollBar();
@@ -679,6 +852,7 @@ BEGIN_MESSAGE_MAP(DemoView, CView)
   ON_COMMAND(0xE12B, OnHandled)
   ON_UPDATE_COMMAND_UI(kCheckedCommand, OnUpdateChecked)
   ON_COMMAND_RANGE(kSearchCommand, kSelectorCommand, OnControlCommand)
+  ON_COMMAND_RANGE(kDemoGalleryCommand, kDemoGalleryStyleCommand, OnGalleryCommand)
   ON_COMMAND_RANGE(0xE110, 0xE11F, OnControlCommand)
 END_MESSAGE_MAP()
 

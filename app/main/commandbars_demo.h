@@ -15,6 +15,8 @@
 // the program's frame); negative leaves the current one. nToolTipKind, when
 // not negative, is the kind of the command bars' tooltips ("--tooltip-kind
 // <n>"); the edit toolbar's first button has a markup tooltip for kind 7.
+// With "--bars" the frame also has a status bar, a message bar, a rebar
+// holding the standard toolbar and a dialog bar (commandbars_demo_bars.h).
 // bAnimate ("--animate") turns on the paint manager's animated redraw, which
 // the program leaves off: changed parts of the bars then fade in.
 //
@@ -23,6 +25,16 @@
 // "--image-editor" the button-image editor on the New button's icon; with
 // "--screenshot" these runs shoot the sheet with a selected button and its
 // context menu open, or the editor with a few drawn pixels, and close.
+//
+// With theme 5 (Office 2007) the frame loads the package beside the program
+// (office2007.twstyles) and its controls toolbar shows a gallery.
+// "--frame-hook" attaches the Office 2007 frame hook to the frame: the
+// image frame with rounded corners under theme 5, the system frame theme
+// drawn from markup under the others. With both switches, before the close
+// the caption buttons are tried with the mouse (hover, maximize, restore),
+// the frame is widened by its right border and closed by its close button,
+// each step shot to <path>-frame-hot, -frame-maximized, -frame-restored and
+// -frame-resized.
 #pragma once
 
 int RunCommandBarsDemo(int nTheme = -1, int nToolTipKind = -1, bool bAnimate = false);

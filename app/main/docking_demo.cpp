@@ -7,12 +7,69 @@
 #include "app/main/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
 #include "platform/display/display.h"
+#include "platform/user/display_port.h"
 #include "toolkit/docking/docking_internal.h"
+#include "toolkit/docking/docking_sticker_wnd.h"
 
 namespace {
 
 constexpr UINT kTakeScreenshot = WM_APP + 4;
+// Steps of the scripted drag and selector pictures, run inside their loops.
+constexpr UINT kDragStep = WM_APP + 5;
+constexpr UINT kSelectStep = WM_APP + 6;
 constexpr char kLayoutName[] = "DemoLayout";
+constexpr UINT_PTR kCloseTimer = 1;
+constexpr UINT kCloseDelay = 50;
+bool g_bStickers = false;
+
+std::string ShotPath(const char* lpszSuffix) {
+  std::string path = DemoScreenshotPath();
+  size_t dot = path.rfind(".png");
+  path.insert(dot == std::string::npos ? path.size() : dot, lpszSuffix);
+  return path;
+}
+
+void SaveShot(const char* lpszSuffix) {
+  std::string path = ShotPath(lpszSuffix);
+  if (platform::display::SaveScreenshot(path.c_str())) std::printf("tams: screen written to %s\n", path.c_str());
+}
+
+void InjectKeyPress(UINT nKey, UINT nScan, bool bDown) { platform::display::InjectKey(nKey, nScan, bDown); }
+
+// The drag of the pictures: once its loop runs, the cursor goes over a
+// group; the first step there is photographed, and Esc ends the drag.
+class DemoDragContext : public CKTDockingPaneContext {
+ public:
+  CWnd* m_pFrame = nullptr;
+  bool m_bScripted = false;
+  void Track() override {
+    if (m_bScripted && m_pFrame) m_pFrame->PostMessage(kDragStep);
+    CKTDockingPaneContext::Track();
+  }
+  void Move(int x, int y) override {
+    CKTDockingPaneContext::Move(x, y);
+    if (!m_bScripted) return;
+    m_bScripted = false;
+    for (auto* p : GetStickers()) p->UpdateWindow();
+    SaveShot("-drag");
+    InjectKeyPress(VK_ESCAPE, 0x01, true);
+    InjectKeyPress(VK_ESCAPE, 0x01, false);
+  }
+};
+
+// The selector of the pictures: once up, it asks the frame for its picture.
+class DemoWindowSelect : public CKTDockingPaneWindowSelect {
+  DECLARE_DYNCREATE(DemoWindowSelect)
+ public:
+  static CWnd* s_pFrame;
+  BOOL BuildItems() override {
+    BOOL bBuilt = CKTDockingPaneWindowSelect::BuildItems();
+    if (s_pFrame) s_pFrame->PostMessage(kSelectStep);
+    return bBuilt;
+  }
+};
+IMPLEMENT_DYNCREATE(DemoWindowSelect, CKTDockingPaneWindowSelect)
+CWnd* DemoWindowSelect::s_pFrame = nullptr;
 
 // The panes: id, title ("title\ntab caption"), the text their window shows.
 struct DemoPane {
@@ -28,8 +85,9 @@ const DemoPane kPanes[] = {
     {5, "日程", "周六 10:00 外景拍摄"},
     {6, "提醒", "3 位客户待回访"},
     {7, "备注", "关闭的窗格"},
+    {8, "查找", "按姓名或电话查找客户"},
 };
-enum DemoPaneId { kList = 1, kOrders, kOutput, kPreview, kSchedule, kReminders, kNotes };
+enum DemoPaneId { kList = 1, kOrders, kOutput, kPreview, kSchedule, kReminders, kNotes, kSearch };
 
 class DemoDoc : public CDocument {
   DECLARE_DYNCREATE(DemoDoc)
@@ -62,6 +120,12 @@ class DemoFrame : public CFrameWnd {
     if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
     if (!m_panes.InstallDockingPanes(this)) return -1;
     m_panes.m_strDefaultFrameTitle = "窗格";
+    m_pContext = new DemoDragContext;
+    m_pContext->m_pFrame = this;
+    m_panes.SetDockingContext(m_pContext);
+    m_panes.m_bAlphaDragPreview = m_panes.m_bShowDragStickers = m_panes.m_bSidePanelDocking = g_bStickers;
+    m_panes.EnableKeyboardNavigation(KTNavigationPaneMenu | KTNavigationNextPane | KTNavigationSelectPanes |
+                                     KTNavigationSelectWindows);
     CKTDockingPaneLayout* pStored = m_panes.CreateLayout();
     if (!pStored->Load(kLayoutName)) {
       BuildPanes();
@@ -117,7 +181,48 @@ class DemoFrame : public CFrameWnd {
     size_t dot = slid.rfind(".png");
     slid.insert(dot == std::string::npos ? slid.size() : dot, "-slid");
     if (platform::display::SaveScreenshot(slid.c_str())) std::printf("tams: screen written to %s\n", slid.c_str());
+    if (auto* pPanel = m_panes.GetLayout()->GetAutoHidePanel(KTDockRight)) pPanel->SlideIn();
+    // The third: the output pane dragged over the list's group.
+    CKTDockingPane* pOutput = m_panes.FindPane(kOutput);
+    if (CKTDockingPaneTabbedContainer* pGroup = pOutput ? pOutput->GetTabbedContainer() : nullptr) {
+      CPoint pt = pGroup->GetWindowRect().TopLeft() + CSize(40, 8);
+      m_pContext->m_bScripted = true;
+      m_pContext->Drag(pGroup, pt.x, pt.y);
+    }
+    // The fourth: the selector opened by Ctrl+Tab from the list.
+    if (CKTDockingPane* pList = m_panes.FindPane(kList)) m_panes.ShowPane(pList, TRUE);
+    m_panes.m_pWindowSelectClass = RUNTIME_CLASS(DemoWindowSelect);
+    DemoWindowSelect::s_pFrame = this;
+    InjectKeyPress(VK_CONTROL, 0x1D, true);
+    InjectKeyPress(VK_TAB, 0x0F, true);
+    // Closes once the keys were read and no selector runs any more.
+    SetTimer(kCloseTimer, kCloseDelay, nullptr);
+    return 0;
+  }
+  void OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kCloseTimer) return CFrameWnd::OnTimer(nIDEvent);
+    if (CKTDockingPaneKeyboardHook::GetThreadHook()->GetActiveSelector()) return;
+    KillTimer(kCloseTimer);
     PostMessage(WM_CLOSE);
+  }
+  LRESULT OnDragStep(WPARAM, LPARAM) {
+    CKTDockingPane* pList = m_panes.FindPane(kList);
+    CKTDockingPaneTabbedContainer* pGroup = pList ? pList->GetTabbedContainer() : nullptr;
+    if (!pGroup) return 0;
+    CRect rc = pGroup->GetWindowRect();
+    CPoint pt(rc.CenterPoint().x, rc.CenterPoint().y + 30);
+    platform::display::InjectMouseMove(pt.x, pt.y);
+    return 0;
+  }
+  LRESULT OnSelectStep(WPARAM, LPARAM) {
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (CKTDockingPaneWindowSelect* pSelector = CKTDockingPaneKeyboardHook::GetThreadHook()->GetActiveSelector())
+      pSelector->UpdateWindow();
+    SaveShot("-select");
+    InjectKeyPress(VK_TAB, 0x0F, false);
+    InjectKeyPress(VK_ESCAPE, 0x01, true);
+    InjectKeyPress(VK_ESCAPE, 0x01, false);
+    InjectKeyPress(VK_CONTROL, 0x1D, false);
     return 0;
   }
   ~DemoFrame() override {
@@ -134,6 +239,7 @@ class DemoFrame : public CFrameWnd {
     CKTDockingPane* pSchedule = m_panes.CreatePane(kSchedule, CRect(0, 0, 220, 200), KTDockRight);
     CKTDockingPane* pReminders = m_panes.CreatePane(kReminders, CRect(0, 0, 220, 200), KTDockRight);
     CKTDockingPane* pNotes = m_panes.CreatePane(kNotes, CRect(0, 0, 200, 120), KTDockBottom);
+    CKTDockingPane* pSearch = m_panes.CreatePane(kSearch, CRect(0, 0, 180, 160), KTDockTop);
     for (const DemoPane& p : kPanes) m_panes.FindPane(p.nId)->SetTitle(p.title);
     CRect rcFrame;
     GetWindowRect(&rcFrame);
@@ -141,6 +247,7 @@ class DemoFrame : public CFrameWnd {
     m_panes.HidePane(pSchedule);
     m_panes.HidePane(pReminders);
     m_panes.ClosePane(pNotes);
+    m_panes.DockAsSidePanel(pSearch, KTDockLeft, CRect(0, 60, 180, 220));
   }
   void UpdateFloatingFrames() {
     for (CKTDockingPaneBase* p : m_panes.GetLayout()->GetNodes()) {
@@ -151,6 +258,7 @@ class DemoFrame : public CFrameWnd {
   }
 
   CKTDockingPaneManager m_panes;
+  DemoDragContext* m_pContext = nullptr;  // the manager's
   std::vector<CWnd*> m_windows;
   DECLARE_MESSAGE_MAP()
 };
@@ -160,6 +268,9 @@ BEGIN_MESSAGE_MAP(DemoFrame, CFrameWnd)
   ON_WM_CLOSE()
   ON_MESSAGE(WM_DOCKING_NOTIFY, OnDockingNotify)
   ON_MESSAGE(kTakeScreenshot, OnTakeScreenshot)
+  ON_WM_TIMER()
+  ON_MESSAGE(kDragStep, OnDragStep)
+  ON_MESSAGE(kSelectStep, OnSelectStep)
 END_MESSAGE_MAP()
 
 class DemoApp : public DemoDocumentApp {
@@ -178,7 +289,8 @@ END_MESSAGE_MAP()
 
 }  // namespace
 
-int RunDockingDemo() {
+int RunDockingDemo(bool bStickers) {
+  g_bStickers = bStickers;
   DemoApp app;
   return AfxRunMain();
 }

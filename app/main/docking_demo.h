@@ -5,9 +5,16 @@
 // resets the panes and restores them from there; a later start restores
 // what the last one left (moved splitters included), and closing saves.
 //
+// A search pane lies as a side panel on the left edge, and keyboard
+// navigation is on (Ctrl+Tab opens the window selector). "--stickers"
+// turns on the translucent drag preview, the docking stickers and docking
+// as side panels.
+//
 // With "--screenshot <path>" it writes the restored frame to that PNG file,
 // then a second one ("<path>" with "-slid" before ".png") with one
-// auto-hidden pane slid out, and closes.
+// auto-hidden pane slid out, one ("-drag") of a drag resting over a group
+// (with "--stickers" the cross and the four arrows show), one ("-select")
+// of the selector opened by Ctrl+Tab, and closes.
 #pragma once
 
-int RunDockingDemo();
+int RunDockingDemo(bool bStickers);

@@ -3,7 +3,9 @@
 // "--commandbars-demo" (with "--theme <id>" for a paint theme and
 // "--tooltip-kind <n>" for the kind of its tooltips, "--animate" for fading
 // bars, "--load-state" to start from the bar state its last close saved,
-// "--keytips" for keyboard tips), "--input-demo <name>", "--markup-demo", "--docking-demo",
+// "--keytips" for keyboard tips, "--bars" for a status bar, a message bar,
+// a rebar and a dialog bar, "--frame-hook" for the Office 2007 frame),
+// "--input-demo <name>", "--markup-demo", "--docking-demo",
 // "--tabs-demo", "--menu-demo", "--controls-demo" ("--controls-demo
 // sheet" for a property sheet), "--mdi-tabs-demo" (with "--theme <id>"
 // and "--groups") and "--ribbon-demo" (with "--width <n>" for the frame's
@@ -149,7 +151,7 @@ int main(int argc, char** argv) {
                                 HasArgument(argc, argv, "--animate"));
     if (std::strcmp(argv[i], "--input-demo") == 0) return RunInputDemo(i + 1 < argc ? argv[i + 1] : "");
     if (std::strcmp(argv[i], "--markup-demo") == 0) return RunMarkupDemo();
-    if (std::strcmp(argv[i], "--docking-demo") == 0) return RunDockingDemo();
+    if (std::strcmp(argv[i], "--docking-demo") == 0) return RunDockingDemo(HasArgument(argc, argv, "--stickers"));
     if (std::strcmp(argv[i], "--tabs-demo") == 0) return RunTabsDemo();
     if (std::strcmp(argv[i], "--menu-demo") == 0) return RunMenuDemo();
     if (std::strcmp(argv[i], "--controls-demo") == 0)

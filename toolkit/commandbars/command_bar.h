@@ -102,6 +102,9 @@ class CKTCommandBar : public CWnd, public CKTHookManagerHookAble, public CKTAcce
   BOOL SetButtons(const UINT* pIds, int nCount);
   // The control under a client point (visible controls only), or -1.
   int HitTestIndex(CPoint point) const;
+  // A wheel turn at a screen point goes to the control under it, else to
+  // the selected one; TRUE when that control scrolled.
+  BOOL RouteMouseWheel(UINT nFlags, short zDelta, CPoint ptScreen);
   // The control whose command loop ran last (its status text is not shown
   // again when it is deselected).
   void SetLastExecuted(int nIndex) { m_nLastExecuted = nIndex; }

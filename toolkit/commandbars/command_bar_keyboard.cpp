@@ -141,6 +141,11 @@ int CKTCommandBar::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARA
   // The keyboard manager's keys come without a window.
   if (!hWnd && (nMessage == WM_KEYDOWN || nMessage == WM_SYSKEYDOWN))
     return OnKeyboardHookKeyDown(static_cast<UINT>(wParam), lParam);
+  if (!hWnd && nMessage == WM_MOUSEWHEEL)
+    return RouteMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)),
+                           CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))))
+               ? 1
+               : 0;
   return 0;
 }
 

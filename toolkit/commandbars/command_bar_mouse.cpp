@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/control_button.h"
+#include "toolkit/commandbars/control_gallery.h"
 #include "toolkit/commandbars/control_internal.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/customize_sheet.h"
@@ -60,6 +61,18 @@ int CKTCommandBar::HitTestIndex(CPoint point) const {
   return pControl ? pControl->GetIndex() : -1;
 }
 
+BOOL CKTCommandBar::RouteMouseWheel(UINT nFlags, short zDelta, CPoint ptScreen) {
+  if (!m_hWnd) return FALSE;
+  CKTSelfReference hold(this);
+  CPoint pt = ptScreen;
+  ScreenToClient(&pt);
+  CKTControl* pControl = m_pControls->HitTest(pt);
+  if (!pControl) pControl = GetControl(m_nSelected);
+  if (!pControl) return FALSE;
+  CKTSelfReference holdControl(pControl);
+  return pControl->OnHookMouseWheel(nFlags, zDelta, pt);
+}
+
 void CKTCommandBar::OnTrackedMouseMove(UINT nFlags, POINT ptClient) {
   if (m_hWnd) OnMouseMove(nFlags, CPoint(ptClient));
 }
@@ -89,6 +102,10 @@ void CKTCommandBar::OnTimer(UINT_PTR nIDEvent) {
     }
     case KT_TIMER_KEYBOARDTIPS:
       OnKeyboardTipsTimer();
+      return;
+    case KT_SCROLL_ANIMATION_TIMER:
+      // Only a gallery the bar still holds gets the tick.
+      if (!CKTControlGallery::StepBarAnimations(this)) KillTimer(KT_SCROLL_ANIMATION_TIMER);
       return;
     default:
       return;

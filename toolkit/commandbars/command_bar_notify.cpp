@@ -4,6 +4,7 @@
 // removal from a manager (which removes the controls).
 #include "toolkit/commandbars/command_bar_internal.h"
 #include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/control_gallery.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/drag_tracker.h"
 #include "toolkit/commandbars/tooltip_context.h"
@@ -63,6 +64,7 @@ void CKTCommandBar::OnDestroy() {
   // nothing; a bar moved there since its creation still leaves the list.
   if (CKTCommandBars* pCommandBars = GetCommandBars()) pCommandBars->GetDragTracker()->Unregister(this);
   if (m_nTrackingMode) SetTrackingMode(0, TRUE, FALSE);
+  CKTControlGallery::StopBarAnimations(this);
   m_pAnimation->OnDestroy();
   CWnd::OnDestroy();
 }

@@ -11,6 +11,8 @@
 #include "toolkit/commandbars/drag_tracker.h"
 #include "toolkit/commandbars/menu_bar.h"
 #include "toolkit/commandbars/popup_bar.h"
+#include "toolkit/commandbars/rebar.h"
+#include "toolkit/commandbars/status_bar.h"
 #include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/commandbars/tooltip_context.h"
@@ -25,6 +27,9 @@ namespace {
 // How deep IsControlHidden follows popup bars: beyond any real menu, and a
 // bound for a bar that contains itself.
 constexpr int kMaxHiddenPopupDepth = 32;
+// A toolbar's band in the site's rebar starts a row and always shows a
+// gripper.
+constexpr DWORD kReBarBandStyle = RBBS_BREAK | RBBS_GRIPPERALWAYS;
 
 }  // namespace
 
@@ -111,10 +116,24 @@ CKTToolBar* CKTCommandBars::GetAt(int nIndex) const {
   return nIndex >= 0 && nIndex < GetCount() ? m_arrBars[nIndex] : nullptr;
 }
 
-// The toolkit's rebar is not built yet, so no child of the site is one.
-CWnd* CKTCommandBars::GetReBar() const { return nullptr; }
-void CKTCommandBars::OnToolBarAdded(CKTToolBar*) {}
-void CKTCommandBars::OnToolBarRemoved(CKTToolBar*) {}
+CWnd* CKTCommandBars::GetReBar() const {
+  if (!m_pFrame || !m_pFrame->GetSafeHwnd()) return nullptr;
+  return DYNAMIC_DOWNCAST(CKTReBar, CWnd::FromHandlePermanent(::GetDlgItem(m_pFrame->GetSafeHwnd(), AFX_IDW_REBAR)));
+}
+
+CKTStatusBar* CKTCommandBars::GetStatusBar() const {
+  if (!m_pFrame || !m_pFrame->GetSafeHwnd()) return nullptr;
+  return DYNAMIC_DOWNCAST(CKTStatusBar,
+                          CWnd::FromHandlePermanent(::GetDlgItem(m_pFrame->GetSafeHwnd(), AFX_IDW_STATUS_BAR)));
+}
+
+void CKTCommandBars::OnToolBarAdded(CKTToolBar* pToolBar) {
+  if (CKTReBar* pReBar = static_cast<CKTReBar*>(GetReBar())) pReBar->AddToolBar(pToolBar, kReBarBandStyle);
+}
+
+void CKTCommandBars::OnToolBarRemoved(CKTToolBar* pToolBar) {
+  if (CKTReBar* pReBar = static_cast<CKTReBar*>(GetReBar())) pReBar->DeleteToolBar(pToolBar);
+}
 
 UINT CKTCommandBars::GetActiveMenuResourceId() {
   CMDIFrameWnd* pMDIFrame = DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pFrame);

@@ -38,6 +38,7 @@ class CKTPaintManager;
 class CKTPopupBar;
 class CKTPropExchange;
 class CKTShortcutManager;
+class CKTStatusBar;
 class CKTToolBar;
 class CKTToolTipContext;
 class CommandBarDragTracker;
@@ -168,9 +169,12 @@ class CKTCommandBars : public CCmdTarget {
   // tracking, on a press outside the tracked bars (left queued), or on
   // WM_QUIT (posted again).
   static void RunPopupLoop(CKTCommandBar* pPopup);
-  // The site's rebar child (0xE804) when it is the toolkit's rebar; none
-  // exists yet.
+  // The site's rebar child (0xE804) when it is the toolkit's rebar, else
+  // null.
   CWnd* GetReBar() const;
+  // The site's status-bar child (0xE801) when it is the toolkit's status
+  // bar, else null.
+  CKTStatusBar* GetStatusBar() const;
 
   // ---- Paint manager and actions (command_bars_themes.cpp)
   // The own paint manager, else the current one (the default theme is made
@@ -334,6 +338,8 @@ class CKTCommandBars : public CCmdTarget {
   BOOL IsControlHidden(CKTControl* pControl, int nDepth);
   // Step 5 of the pre-translation: the shortcut keys.
   BOOL TranslateShortcut(MSG* pMsg);
+  // A wheel turn while no bar tracks: to the bar of these under the cursor.
+  BOOL RouteMouseWheel(const MSG* pMsg);
   // The site's top-level window is the foreground's last active popup.
   BOOL IsSiteInFront() const;
   // The removal steps of one bar, out of the array already.

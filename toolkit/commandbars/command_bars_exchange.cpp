@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/dock_bar.h"
+#include "toolkit/commandbars/status_bar.h"
 #include "toolkit/commandbars/menu_bar.h"
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/commandbars/stored_counts.h"
@@ -116,13 +117,18 @@ void CKTCommandBars::ExchangeDockBars(CKTPropExchange* pPX) {
     pDockSection->InternalRelease();
   }
   if (pPX->GetSchema() > kSchemaStatusBar) {
-    // No frame here has the toolkit's status bar: its placeholder values
-    // keep the stream aligned with one written by a frame that has.
+    // The site's status bar exchanges its own state; without one, the
+    // placeholder values keep the stream aligned with one written by a
+    // frame that has it.
     CKTPropExchange* pStatus = pSection->GetSection("StatusBar");
-    BOOL bVisible = TRUE;
-    CString strPanes;
-    PX_Bool(pStatus, "Visible", bVisible, TRUE);
-    PX_String(pStatus, "Panes", strPanes, "");
+    if (CKTStatusBar* pStatusBar = GetStatusBar()) {
+      pStatusBar->DoPropExchange(pStatus);
+    } else {
+      BOOL bVisible = TRUE;
+      CString strPanes;
+      PX_Bool(pStatus, "Visible", bVisible, TRUE);
+      PX_String(pStatus, "Panes", strPanes, "");
+    }
     pStatus->InternalRelease();
   }
   pSection->InternalRelease();

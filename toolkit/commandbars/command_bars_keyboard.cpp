@@ -58,11 +58,20 @@ BOOL CKTCommandBars::PreTranslateFrameMessage(MSG* pMsg) {
   }
   if (pMsg->message == WM_MOUSEWHEEL && GetKeyboardManager()->IsKeyboardHooked())
     return GetKeyboardManager()->ProcessKeyboardHooks(pMsg->message, pMsg->wParam, pMsg->lParam);
+  if (pMsg->message == WM_MOUSEWHEEL && RouteMouseWheel(pMsg)) return TRUE;
   if ((pMsg->message == WM_SYSKEYUP || pMsg->message == WM_KEYUP) && m_bKeyboardCuesAuto && m_bKeyboardCuesVisible &&
       GetMouseManager()->GetTrackedBars().GetSize() == 0)
     ShowKeyboardCues(FALSE);
   if (pMsg->message >= WM_KEYDOWN && pMsg->message <= kLastShortcutMessage && TranslateShortcut(pMsg)) return TRUE;
   return FALSE;
+}
+
+BOOL CKTCommandBars::RouteMouseWheel(const MSG* pMsg) {
+  // Not tracking: the wheel goes to one of these bars under the cursor.
+  const CPoint pt(static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam)));
+  CKTCommandBar* pBar = DYNAMIC_DOWNCAST(CKTCommandBar, CWnd::FromHandlePermanent(::WindowFromPoint(pt)));
+  if (!pBar || pBar->GetCommandBars() != this) return FALSE;
+  return pBar->RouteMouseWheel(LOWORD(pMsg->wParam), static_cast<short>(HIWORD(pMsg->wParam)), pt);
 }
 
 BOOL CKTCommandBars::TranslateShortcut(MSG* pMsg) {

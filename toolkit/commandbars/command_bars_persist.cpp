@@ -13,10 +13,12 @@
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/command_bars_state.h"
 #include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/dialog_bar.h"
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/commandbars/exchange_section.h"
 #include "toolkit/commandbars/menu_bar.h"
 #include "toolkit/commandbars/profile_exchange.h"
+#include "toolkit/commandbars/status_bar.h"
 #include "toolkit/commandbars/stored_counts.h"
 #include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/foundation/prop_exchange_archive.h"
@@ -103,7 +105,11 @@ void CKTCommandBars::GetDockState(CKTDockState& state) const {
     info.rcMRUDockPos = pBar->GetMRUDockRect();
     info.ptMRUFloatPos = pBar->GetMRUFloatPoint();
     info.bDialogBar = pBar->IsDialogBar();
-    if (!info.bDialogBar) info.szDockingClient = info.szFloatingClient = CSize(0, 0);
+    info.szDockingClient = info.szFloatingClient = CSize(0, 0);
+    if (CKTDialogBar* pDialogBar = DYNAMIC_DOWNCAST(CKTDialogBar, pBar)) {
+      info.szDockingClient = pDialogBar->GetDockingClientSize();
+      info.szFloatingClient = pDialogBar->GetFloatingClientSize();
+    }
   }
 }
 
@@ -113,6 +119,11 @@ void CKTCommandBars::SetDockState(const CKTDockState& state) {
     CKTToolBar* pBar = GetToolBar(info.nBarID);
     if (!pBar) continue;
     pBar->SetMRUWidth(info.nMRUWidth == CKTDockState::kNoMRUWidth ? 0 : info.nMRUWidth);
+    CKTDialogBar* pDialogBar = DYNAMIC_DOWNCAST(CKTDialogBar, pBar);
+    if (pDialogBar && info.bDialogBar) {
+      pDialogBar->SetDockingClientSize(info.szDockingClient);
+      pDialogBar->SetFloatingClientSize(info.szFloatingClient);
+    }
     if (!pBar->HasDockContext()) continue;
     if (info.bFloating)
       FloatCommandBar(pBar);
@@ -294,9 +305,11 @@ void CKTCommandBars::SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized)
   GetDockState(state);
   state.SaveProfile(lpszProfileName);
   SaveDockBars(lpszProfileName);
-  // No frame of this system has a status bar of the toolkit's: its value
-  // goes.
-  pApp->WriteProfileString(lpszProfileName, "StatusBar", nullptr);
+  // The site's status bar keeps its own state; without one its value goes.
+  if (CKTStatusBar* pStatusBar = GetStatusBar())
+    pStatusBar->SaveState(lpszProfileName);
+  else
+    pApp->WriteProfileString(lpszProfileName, "StatusBar", nullptr);
   if (m_bCustomizeAvail) SaveControls(lpszProfileName, bOnlyCustomized);
   if (CKTMenuBar* pMenuBar = GetMenuBar()) pMenuBar->RestoreActiveMenu();
   m_pOptions->bDirty = FALSE;
@@ -313,6 +326,7 @@ void CKTCommandBars::LoadBarState(LPCTSTR lpszProfileName, BOOL bSilent) {
   state.LoadProfile(lpszProfileName);
   LoadDockBars(lpszProfileName);
   SetDockState(state);
+  if (CKTStatusBar* pStatusBar = GetStatusBar()) pStatusBar->LoadState(lpszProfileName);
   RecalcFrameLayout(TRUE);
   m_pOptions->bDirty = FALSE;
 }

@@ -3,6 +3,7 @@
 
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/control_gallery_items.h"
 #include "toolkit/foundation/resource_manager.h"
 
 IMPLEMENT_DYNAMIC(CKTControlAction, CCmdTarget)
@@ -134,6 +135,14 @@ void CKTControlAction::RemoveControl(CKTControl* pControl) {
 
 void CKTControlAction::RemoveAllControls() {
   while (GetControlCount() > 0) m_arrControls[0]->SetAction(nullptr);
+}
+
+CKTControlAction::~CKTControlAction() {
+  if (CKTControlGalleryItems* pItems = m_pGalleryItems) {
+    m_pGalleryItems = nullptr;
+    pItems->DetachAction();
+    pItems->InternalRelease();
+  }
 }
 
 CKTControl* CKTControlAction::GetControl(int nIndex) const {

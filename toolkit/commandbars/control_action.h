@@ -12,6 +12,7 @@
 class CKTCommandBars;
 class CKTControl;
 class CKTControlActions;
+class CKTControlGalleryItems;
 class CKTPropExchange;
 
 class CKTControlAction : public CCmdTarget {
@@ -19,8 +20,9 @@ class CKTControlAction : public CCmdTarget {
 
  public:
   explicit CKTControlAction(CKTControlActions* pActions = nullptr) : m_pActions(pActions) {}
-  // Frees the linked-controls array (the controls are not referenced).
-  ~CKTControlAction() override = default;
+  // Frees the linked-controls array (the controls are not referenced) and
+  // lets go of its gallery items.
+  ~CKTControlAction() override;
 
   int GetId() const { return m_nId; }
   int GetIconId() const { return m_nIconId; }
@@ -74,6 +76,10 @@ class CKTControlAction : public CCmdTarget {
   int GetControlCount() const { return static_cast<int>(m_arrControls.GetSize()); }
   CKTControl* GetControl(int nIndex) const;
   void RedrawControls();
+  // The items every gallery of this command shows; the collection's
+  // constructor stores itself here and the action holds that reference.
+  CKTControlGalleryItems* GetGalleryItems() const { return m_pGalleryItems; }
+  void SetGalleryItems(CKTControlGalleryItems* pItems) { m_pGalleryItems = pItems; }
 
  protected:
   friend class CKTControlActions;
@@ -97,6 +103,7 @@ class CKTControlAction : public CCmdTarget {
   CString m_strKey;
   CArray<CKTControl*, CKTControl*> m_arrControls;  // linked, not referenced
   CKTControlActions* m_pActions;
+  CKTControlGalleryItems* m_pGalleryItems = nullptr;  // referenced
 };
 
 // The manager's actions in ascending id order; each entry holds one

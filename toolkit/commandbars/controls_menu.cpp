@@ -20,6 +20,7 @@
 #include "toolkit/commandbars/control_custom.h"
 #include "toolkit/commandbars/control_edit.h"
 #include "toolkit/commandbars/control_extended.h"
+#include "toolkit/commandbars/control_gallery.h"
 #include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/controls_internal.h"
 #include "toolkit/foundation/resource_manager.h"
@@ -88,10 +89,11 @@ CKTControl* CKTControls::CreateControlOfType(int nType, int nId, BOOL bTemporary
       return new CKTControlCheckBox;
     case ktControlRadioButton:
       return new CKTControlRadioButton;
+    case ktControlGallery:
+      return new CKTControlGallery;
     case ktControlButton:
       break;
     default:
-      // Galleries come with their class.
       return nullptr;
   }
   // The list placeholders.

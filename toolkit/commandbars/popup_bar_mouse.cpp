@@ -268,8 +268,9 @@ void CKTPopupBar::TrackResize() {
   SetSelected(-1, 0);
   const HWND hWnd = m_hWnd;
   SetCapture();
-  CPoint ptStart;
-  ::GetCursorPos(&ptStart);
+  // Where the press was: the cursor may have moved on since.
+  const DWORD dwPressPos = ::GetMessagePos();
+  const CPoint ptStart(static_cast<short>(LOWORD(dwPressPos)), static_cast<short>(HIWORD(dwPressPos)));
   const BOOL bRTL = IsLayoutRTL();
   while (::GetCapture() == hWnd) {
     MSG msg;

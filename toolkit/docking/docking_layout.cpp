@@ -209,6 +209,9 @@ void CKTDockingPaneLayout::CollectEmptyContainers() {
         case KTNodeFloatingFrame:
           if (static_cast<CKTDockingPaneMiniWnd*>(pNode)->GetTopPane()) continue;
           break;
+        case KTNodeSidePanel:
+          if (static_cast<CKTDockingPaneSidePanel*>(pNode)->GetCount() > 0) continue;
+          break;
         default:
           continue;
       }
@@ -233,6 +236,9 @@ void CKTDockingPaneLayout::Reposition(CWnd* pSite, CRect rect, AFX_SIZEPARENTPAR
     rect.DeflateRect(m, m);
   if (m_pClient) m_pClient->OnSizeParent(pSite, rect, pParams);
   if (m_pTopContainer) m_pTopContainer->OnSizeParent(pSite, rect, pParams);
+  // Side panels lie over the view's place.
+  if (pParams && pParams->hDWP && !m_bSnapshot && pSite && pSite->GetSafeHwnd())
+    CKTDockingPaneSidePanel::LayoutSidePanels(m_pManager, pSite, pParams->rect);
 }
 
 int CKTDockingPaneLayout::GetPaneDirection(const CKTDockingPaneBase* pNode) const {
@@ -243,6 +249,7 @@ int CKTDockingPaneLayout::GetPaneDirection(const CKTDockingPaneBase* pNode) cons
     if (!pParent) return KTDockNone;
     if (pParent->GetType() == KTNodeAutoHidePanel)
       return static_cast<const CKTDockingPaneAutoHidePanel*>(pParent)->GetDirection();
+    if (pParent->GetType() == KTNodeSidePanel) return static_cast<const CKTDockingPaneSidePanel*>(pParent)->GetSide();
     if (pParent->GetType() == KTNodeSplitterContainer && m_pClient && pParent->ContainsPane(m_pClient)) {
       const auto* pSplitter = static_cast<const CKTDockingPaneSplitterContainer*>(pParent);
       BOOL bBefore = FALSE;

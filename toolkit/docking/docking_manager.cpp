@@ -24,10 +24,11 @@ const DockingWindowClass kWindowClasses[] = {
     {"KTDockingPaneMiniWnd", CS_DBLCLKS},   {"KTDockingPaneSidePanel", CS_DBLCLKS},
 };
 
-// The exit handler of the docking panes' per-thread state. That state is
-// the keyboard hook of the window selector, which comes with the selector;
-// until then there is deliberately nothing to release.
-void ReleaseDockingThreadState() {}
+// The exit handler of the docking panes' per-thread state: the keyboard
+// hook of this thread.
+void ReleaseDockingThreadState() {
+  if (CKTDockingPaneKeyboardHook* pHook = CKTDockingPaneKeyboardHook::PeekThreadHook()) pHook->RemoveHook();
+}
 
 void RegisterWindowClasses() {
   if (!KTGetExitSlotHandler(KTExitDockingThreadState))
@@ -61,6 +62,9 @@ CKTDockingPaneManager::CKTDockingPaneManager() {
   m_pPaintManager->RefreshMetrics();
   m_pImageManager = new CKTImageManager;
   m_pToolTipContext = new CKTToolTipContext;
+  m_pWindowSelectClass = RUNTIME_CLASS(CKTDockingPaneWindowSelect);
+  m_pDockingContext = new CKTDockingPaneContext;
+  m_pDockingContext->m_pManager = this;
   RegisterWindowClasses();
   // The containers' drop targets need OLE on this thread.
   m_bOleInitialized = SUCCEEDED(::OleInitialize(nullptr));
@@ -73,7 +77,22 @@ CKTDockingPaneManager::~CKTDockingPaneManager() {
   m_pPaintManager->InternalRelease();
   m_pImageManager->InternalRelease();
   delete m_pToolTipContext;
+  delete m_pDockingContext;
+  if (CKTDockingPaneKeyboardHook* pHook = CKTDockingPaneKeyboardHook::PeekThreadHook())
+    pHook->SetupKeyboardHook(this, FALSE);
   if (m_bOleInitialized) ::OleUninitialize();
+}
+
+void CKTDockingPaneManager::EnableKeyboardNavigation(DWORD dwFlags) {
+  CKTDockingPaneKeyboardHook::GetThreadHook()->SetupKeyboardHook(this, dwFlags != 0);
+  m_dwKeyboardNavigation = dwFlags;
+}
+
+void CKTDockingPaneManager::SetDockingContext(CKTDockingPaneContext* pContext) {
+  if (pContext == m_pDockingContext) return;
+  delete m_pDockingContext;
+  m_pDockingContext = pContext;
+  if (m_pDockingContext) m_pDockingContext->m_pManager = this;
 }
 
 BOOL CKTDockingPaneManager::InstallDockingPanes(CWnd* pSite, BOOL bClipChildren) {
@@ -112,8 +131,9 @@ CKTDockingPaneBase* CKTDockingPaneManager::CreateNode(int nType, CKTDockingPaneL
       return new CKTDockingPaneClientContainer(pLayout);
     case KTNodeAutoHidePanel:
       return new CKTDockingPaneAutoHidePanel(pLayout);
+    case KTNodeSidePanel:
+      return new CKTDockingPaneSidePanel(pLayout);
   }
-  // Side panels (6) come later; any other code is no node.
   return nullptr;
 }
 
@@ -227,8 +247,30 @@ BOOL CKTDockingPaneManager::ExchangeLayout(CKTPropExchange* pPX) {
 
 void CKTDockingPaneManager::SetTheme(int nTheme) {
   m_pPaintManager->InternalRelease();
-  // Every id gives the default theme until the others come.
-  m_pPaintManager = new CKTDockingPaneDefaultTheme;
+  // The numbers without a theme of their own yet give the default one.
+  switch (nTheme) {
+    case 1:
+      m_pPaintManager = new CKTDockingPaneVisualStudio2003Theme;
+      break;
+    case 4:
+      m_pPaintManager = new CKTDockingPaneGripperedTheme;
+      break;
+    case 13:
+      m_pPaintManager = new CKTDockingPaneVisualStudio6Theme;
+      break;
+    case 5:
+      m_pPaintManager = new CKTDockingPaneOffice2002VisioTheme;
+      break;
+    case 17:
+      m_pPaintManager = new CKTDockingPaneOffice2003VisioTheme;
+      break;
+    case 18:
+      m_pPaintManager = new CKTDockingPaneOffice2007VisioTheme;
+      break;
+    default:
+      m_pPaintManager = new CKTDockingPaneDefaultTheme;
+      break;
+  }
   m_pPaintManager->m_nTheme = nTheme;
   m_pPaintManager->RefreshMetrics();
   RedrawPanes();

@@ -4,10 +4,8 @@
 // through the size-parent message, and tells its owner about panes through
 // WM_DOCKING_NOTIFY (several events the owner may refuse).
 //
-// Not here yet: the drag context (its slot stays empty: presses on captions
-// activate but start no drag), side panels (CreateNode cannot make them),
-// the window selector (EnableKeyboardNavigation only stores its flags) and
-// the themes other than the default one.
+// Not here yet: the Office 2003 and 2007, native, explorer and Visual
+// Studio 2005 to 2010 themes (their numbers give the default one).
 #pragma once
 
 #include "toolkit/docking/docking_layout.h"
@@ -19,6 +17,7 @@ class CKTToolTipContext;
 class CKTImageManagerIcon;
 class CKTDockingPaneMiniWnd;
 class CKTDockingPaneTabbedContainer;
+class CKTDockingPaneContext;
 
 // The window id of the manager window.
 constexpr UINT kDockingManagerId = 1300;
@@ -47,6 +46,10 @@ class CKTDockingPaneManager : public CWnd, public CKTAccessible {
   CKTDockingPanePaintManager* GetPaintManager() const { return m_pPaintManager; }
   CKTDockingPane* GetActivePane() const { return m_pActivePane; }
   CKTImageManager* GetImageManager() const { return m_pImageManager; }
+  // The drag context; a replacement is bound to this manager (the old one
+  // is deleted).
+  CKTDockingPaneContext* GetDockingContext() const { return m_pDockingContext; }
+  void SetDockingContext(CKTDockingPaneContext* pContext);
   // The tooltips of the containers' and frames' windows.
   CKTToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
   std::vector<KT_DOCKINGPANE_INFO>& GetPaneList() { return m_pLayout->GetPaneList(); }
@@ -84,7 +87,8 @@ class CKTDockingPaneManager : public CWnd, public CKTAccessible {
   void SetFloatingFramesOpacity(int nOpacity);
   void SetSyncActiveFloatingFrames(BOOL bSync);
   void SetThemedFloatingFrames(BOOL bThemed);
-  void EnableKeyboardNavigation(DWORD dwFlags) { m_dwKeyboardNavigation = dwFlags; }
+  // Registers with the thread's keyboard hook (flags 0 drops it).
+  void EnableKeyboardNavigation(DWORD dwFlags);
   static void SetAnimationDelay(double dDelay, int nDuration, int nInterval);
   static double GetAnimationDelay(int* pDuration = nullptr, int* pInterval = nullptr);
 
@@ -97,7 +101,8 @@ class CKTDockingPaneManager : public CWnd, public CKTAccessible {
   void DockPane(CKTDockingPaneBase* pNode, int nDirection, CKTDockingPaneBase* pNeighbour = nullptr);
   CKTDockingPaneMiniWnd* FloatPane(CKTDockingPaneBase* pNode, CRect rc);
   void AttachPane(CKTDockingPaneBase* pNode, CKTDockingPaneBase* pTarget);
-  // Side panels come later: this answers none.
+  // A new side panel holding the node's panes at the side and rectangle
+  // (relative to the docking area); none when the node holds no pane.
   CKTDockingPaneBase* DockAsSidePanel(CKTDockingPaneBase* pNode, int nDirection, CRect rc);
   void ToggleDocking(CKTDockingPaneBase* pNode);
   BOOL TogglePaneDocking(CKTDockingPane* pPane, CKTDockingPaneBase* pHolder);
@@ -114,6 +119,14 @@ class CKTDockingPaneManager : public CWnd, public CKTAccessible {
   // The pane menu: one item, the move command, at the pane's caption.
   void ShowPaneMenu(CKTDockingPane* pPane);
   int GetPaneDirection(const CKTDockingPaneBase* pNode) const;
+  // Where the node would lie docked beside the target (the top container
+  // when none) in the direction, on the screen; empty when it cannot.
+  CRect GetDockingRect(CKTDockingPaneBase* pNode, int nDirection, CKTDockingPaneBase* pTarget) const;
+  // Left and right exchanged when the site lays out right to left.
+  int MirrorDirection(int nDirection) const;
+  // Shows a node after a drop: its group's pane, its sliding window or
+  // its frame.
+  void BringPaneToFront(CKTDockingPaneBase* pNode);
 
   // ---- Options (plain fields) ----
   DWORD m_dwDefaultPaneOptions = 0;
@@ -142,6 +155,8 @@ class CKTDockingPaneManager : public CWnd, public CKTAccessible {
   BOOL m_bDragSizeAllCursor = FALSE;
   // The caption of a floating frame holding more than one group.
   CString m_strDefaultFrameTitle;
+  // The class the window selector is made from.
+  CRuntimeClass* m_pWindowSelectClass = nullptr;
 
   BOOL IsLockSplitters() const { return m_bLockSplitters; }
   DWORD GetKeyboardNavigation() const { return m_dwKeyboardNavigation; }
@@ -185,6 +200,7 @@ class CKTDockingPaneManager : public CWnd, public CKTAccessible {
   CKTDockingPane* m_pActivePane = nullptr;
   CKTImageManager* m_pImageManager = nullptr;
   CKTToolTipContext* m_pToolTipContext = nullptr;
+  CKTDockingPaneContext* m_pDockingContext = nullptr;
   BOOL m_bOleInitialized = FALSE;
   CKTDockingPaneLayout* m_pSavedLayout = nullptr;
   HWND m_hwndLastFocus = nullptr;

@@ -128,9 +128,19 @@ void CKTDockingPaneManager::AttachPane(CKTDockingPaneBase* pNode, CKTDockingPane
   UpdateHolders();
 }
 
-CKTDockingPaneBase* CKTDockingPaneManager::DockAsSidePanel(CKTDockingPaneBase*, int, CRect) {
-  // Side panels come later; CreateNode cannot make one.
-  return nullptr;
+CKTDockingPaneBase* CKTDockingPaneManager::DockAsSidePanel(CKTDockingPaneBase* pNode, int nDirection, CRect rc) {
+  if (!pNode || !m_pLayout) return nullptr;
+  auto* pPanel = static_cast<CKTDockingPaneSidePanel*>(CreateNode(KTNodeSidePanel, m_pLayout));
+  if (!pPanel->InitSidePanel(pNode, nDirection, rc)) {
+    m_pLayout->RemoveFromList(pPanel);
+    pPanel->DeleteNode();
+    return nullptr;
+  }
+  m_pLayout->CollectEmptyContainers();
+  UpdateHolders();
+  m_hwndLastFocus = nullptr;
+  RecalcFrameLayout(nullptr, TRUE);
+  return pPanel;
 }
 
 BOOL CKTDockingPaneManager::TogglePaneDocking(CKTDockingPane* pPane, CKTDockingPaneBase* pHolder) {
@@ -351,4 +361,74 @@ BOOL CKTDockingPaneManager::ActivateNextPane(CKTDockingPane* pPane, BOOL bForwar
 
 int CKTDockingPaneManager::GetPaneDirection(const CKTDockingPaneBase* pNode) const {
   return m_pLayout ? m_pLayout->GetPaneDirection(pNode) : KTDockTop;
+}
+
+// ---- The drag's questions ----
+
+int CKTDockingPaneManager::MirrorDirection(int nDirection) const {
+  if (!m_pSite || !m_pSite->GetSafeHwnd() || !(m_pSite->GetExStyle() & WS_EX_LAYOUTRTL)) return nDirection;
+  if (nDirection == KTDockLeft) return KTDockRight;
+  if (nDirection == KTDockRight) return KTDockLeft;
+  return nDirection;
+}
+
+CRect CKTDockingPaneManager::GetDockingRect(CKTDockingPaneBase* pNode, int nDirection,
+                                            CKTDockingPaneBase* pTarget) const {
+  const CRect rcNone(0, 0, 0, 0);
+  CKTDockingPaneSplitterContainer* pTop = m_pLayout ? m_pLayout->GetTopContainer() : nullptr;
+  if (!pTarget) pTarget = pTop;
+  if (!pTarget || !pNode) return rcNone;
+  const BOOL bHorizontal = IsHorizontalDirection(nDirection);
+  const BOOL bAfter = IsAfterDirection(MirrorDirection(nDirection));
+  auto splitRect = [&](CKTDockingPaneBase* pBeside) {
+    std::vector<CKTDockingPaneBase*> list;
+    if (bAfter)
+      list = {pBeside, pNode};
+    else
+      list = {pNode, pBeside};
+    return CKTDockingPaneSplitterContainer::CalcChildRect(bHorizontal, list, pBeside->GetWindowRect(), pNode);
+  };
+  if (pTarget == pTop) return splitRect(pTarget);
+  CKTDockingPaneBaseContainer* pParent = pTarget->GetContainer();
+  if (!pParent) return rcNone;
+  if (pParent->GetType() == KTNodeTabbedContainer) {
+    if (!pParent->GetContainer()) return rcNone;
+    pTarget = pParent;
+    pParent = pParent->GetContainer();
+  }
+  if (pParent->GetType() != KTNodeSplitterContainer) return splitRect(pTarget);
+  auto* pSplitter = static_cast<CKTDockingPaneSplitterContainer*>(pParent);
+  if (pSplitter->IsHorizontal() != bHorizontal) return splitRect(pTarget);
+  // Beside the target in its own row: the others give way.
+  std::vector<CKTDockingPaneBase*> list;
+  for (CKTDockingPaneBase* p : pSplitter->GetNonEmptyChildren()) {
+    if (p == pNode) continue;
+    if (p == pTarget && !bAfter) list.push_back(pNode);
+    list.push_back(p);
+    if (p == pTarget && bAfter) list.push_back(pNode);
+  }
+  CRect rc = CKTDockingPaneSplitterContainer::CalcChildRect(bHorizontal, list, pSplitter->m_rcWindow, pNode);
+  if (CWnd* pSite = pSplitter->GetDockingSite(); pSite && pSite->GetSafeHwnd()) pSite->ClientToScreen(&rc);
+  return rc;
+}
+
+void CKTDockingPaneManager::BringPaneToFront(CKTDockingPaneBase* pNode) {
+  if (!pNode) return;
+  if (pNode->GetType() == KTNodePane) {
+    ShowPane(static_cast<CKTDockingPane*>(pNode), FALSE);
+    pNode = pNode->GetContainer();
+    if (!pNode) return;
+  }
+  if (pNode->GetType() == KTNodeTabbedContainer) {
+    auto* pTabbed = static_cast<CKTDockingPaneTabbedContainer*>(pNode);
+    CKTDockingPaneBaseContainer* pParent = pTabbed->GetContainer();
+    if (pParent && pParent->GetType() == KTNodeAutoHidePanel && pTabbed->GetSelected())
+      static_cast<CKTDockingPaneAutoHidePanel*>(pParent)->SlideOut(pTabbed->GetSelected());
+    else if (auto* pFrame = static_cast<CKTDockingPaneMiniWnd*>(pTabbed->FindAncestorOfType(KTNodeFloatingFrame)))
+      pFrame->ExpandFrame();
+  }
+  if (auto* pFrame = static_cast<CKTDockingPaneMiniWnd*>(pNode->FindAncestorOfType(KTNodeFloatingFrame))) {
+    if (CWnd* pWnd = pFrame->GetWnd(); pWnd && pWnd->GetSafeHwnd())
+      pWnd->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 }

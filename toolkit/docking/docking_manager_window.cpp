@@ -25,8 +25,10 @@ constexpr LONG kManagerAccessibleSize = 10;
 
 LRESULT CKTDockingPaneManager::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY && m_dwKeyboardNavigation) {
-    // The window selector's keyboard hook drops the manager with it.
+    // The thread's keyboard hook drops the manager with its window.
     m_dwKeyboardNavigation = 0;
+    if (CKTDockingPaneKeyboardHook* pHook = CKTDockingPaneKeyboardHook::PeekThreadHook())
+      pHook->SetupKeyboardHook(this, FALSE);
   }
   if (message == WM_SYSCOMMAND) {
     switch (wParam & 0xFFF0) {
@@ -86,8 +88,10 @@ void CKTDockingPaneManager::ShowPaneMenu(CKTDockingPane* pPane) {
   CKTDockingPaneTabbedContainer* pContainer = pPane ? pPane->GetTabbedContainer() : nullptr;
   if (!pContainer || !m_pSite) return;
   CPoint pt(0, 0);
+  CKTDockingPaneBase* pMoved = pContainer;
   if (auto* pFrame = static_cast<CKTDockingPaneMiniWnd*>(pContainer->FindAncestorOfType(KTNodeFloatingFrame))) {
     if (CWnd* pWnd = pFrame->GetWnd()) pWnd->ClientToScreen(&pt);
+    pMoved = pFrame->GetTopPane();
   } else {
     CRect rc(0, 0, 0, 0);
     if (CWnd* pWnd = pContainer->GetWnd()) {
@@ -100,9 +104,9 @@ void CKTDockingPaneManager::ShowPaneMenu(CKTDockingPane* pPane) {
   CMenu menu;
   if (!menu.CreatePopupMenu()) return;
   menu.AppendMenu(MF_STRING, SC_MOVE, m_strMove);
-  // Choosing the move command starts a keyboard drag of the node, which is
-  // the drag context's; without one there is nothing more to do.
-  menu.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, m_pSite);
+  // Choosing the move command drags the node with the keys.
+  UINT nCommand = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, m_pSite);
+  if (nCommand == SC_MOVE && pMoved && m_pDockingContext) m_pDockingContext->Drag(pMoved, -1, -1);
 }
 
 // ---- Icons from a bitmap ----

@@ -215,6 +215,14 @@ BOOL CKTDockingPaneMiniWnd::OnWindowMessage(CWnd*, UINT message, WPARAM wParam, 
     *pResult = HitTestBorder(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
     return *pResult != HTNOWHERE;
   }
+  if (message == WM_SIZING) {
+    // The edges being dragged snap to the frames around.
+    *pResult = ::DefWindowProcA(m_pWnd->GetSafeHwnd(), message, wParam, lParam);
+    if (CKTDockingPaneContext* pContext = GetDockingPaneManager()->GetDockingContext())
+      pContext->SnapSizingRect(this, static_cast<int>(wParam), reinterpret_cast<LPRECT>(lParam));
+    *pResult = TRUE;
+    return TRUE;
+  }
   if (message == WM_GETMINMAXINFO) {
     GetFrameMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
     *pResult = 0;

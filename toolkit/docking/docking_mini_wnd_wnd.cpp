@@ -1,8 +1,7 @@
 // The floating frame's window: a popup owned by the site frame, drawn by
 // the theme (three-line border, caption band with a close button) and
 // laying out its tree in the rest. A double click on the caption docks the
-// frame's groups again; a press on it starts no drag (the drag context
-// comes later).
+// frame's groups again; a press on it drags the frame.
 #include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/docking_node_wnd.h"
@@ -161,8 +160,19 @@ BOOL CKTDockingPaneMiniWnd::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
         if (pButton->Click(m_pWnd, pt)) OnCaptionButtonClick(pButton);
         return TRUE;
       }
-      if (bOnCaption) m_pWnd->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      return bOnCaption;
+      if (!bOnCaption) return FALSE;
+      {
+        // Activates the owner, raises the frame and drags its tree.
+        if (CWnd* pTopLevel = GetDockingPaneManager()->GetSite()) {
+          if (CWnd* pOwner = pTopLevel->GetTopLevelParent()) pOwner->SetActiveWindow();
+        }
+        m_pWnd->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        CPoint ptScreen = pt;
+        m_pWnd->ClientToScreen(&ptScreen);
+        CKTDockingPaneContext* pContext = GetDockingPaneManager()->GetDockingContext();
+        if (pContext && GetTopPane()) pContext->Drag(GetTopPane(), ptScreen.x, ptScreen.y);
+      }
+      return TRUE;
     case WM_LBUTTONDBLCLK:
       if (!bOnCaption || pButton) return FALSE;
       // In roll-up mode a double click only turns roll-up off.

@@ -137,8 +137,8 @@ CKTDockingPaneDefaultTheme::CKTDockingPaneDefaultTheme() {}
 
 void CKTDockingPaneDefaultTheme::RefreshMetrics() {
   CKTDockingPanePaintManager::RefreshMetrics();
-  m_clrActiveCaption = GetColor(COLOR_ACTIVECAPTION);
-  m_clrInactiveCaption = GetColor(COLOR_INACTIVECAPTION);
+  m_clrActiveCaption = m_clrActiveCaptionLight = GetColor(COLOR_ACTIVECAPTION);
+  m_clrInactiveCaption = m_clrInactiveCaptionLight = GetColor(COLOR_INACTIVECAPTION);
   m_clrActiveCaptionText = GetColor(COLOR_CAPTIONTEXT);
   m_clrInactiveCaptionText = GetColor(COLOR_INACTIVECAPTIONTEXT);
 }

@@ -129,8 +129,21 @@ class CKTDockingPaneDefaultTheme : public CKTDockingPanePaintManager {
   // A caption's background, buttons and text; the text's width.
   virtual int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
                               BOOL bVertical);
+  // The caption's text colour: active, inactive, or grey for a disabled
+  // pane; and its icon and title from the start of rc, the title's width.
+  void SetCaptionTextColor(CDC* pDC, CKTDockingPaneBase* pNode, BOOL bActive) const;
+  int DrawCaptionTitle(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bVertical);
+
+  COLORREF GetActiveCaptionColor() const { return m_clrActiveCaption; }
+  COLORREF GetInactiveCaptionColor() const { return m_clrInactiveCaption; }
+  COLORREF GetActiveCaptionTextColor() const { return m_clrActiveCaptionText; }
+  COLORREF GetInactiveCaptionTextColor() const { return m_clrInactiveCaptionText; }
 
  protected:
+  // The caption gradients' far colours (the near ones are the fields
+  // below, which a solid caption fills with).
+  COLORREF m_clrActiveCaptionLight = 0;
+  COLORREF m_clrInactiveCaptionLight = 0;
   COLORREF m_clrActiveCaption = 0;
   COLORREF m_clrInactiveCaption = 0;
   COLORREF m_clrActiveCaptionText = 0;

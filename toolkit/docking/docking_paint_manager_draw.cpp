@@ -453,9 +453,7 @@ int CKTDockingPaneDefaultTheme::DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pN
   else
     rc.right -= 2;
   DrawCaptionButtons(pDC, pNode->GetCaptionButtons(), rc, GetColor(kColorButtonText), kCaptionButtonSize, 0, bVertical);
-  CKTDockingPane* pPane = DockingCaptionPane(pNode);
-  BOOL bEnabled = !pPane || (pPane->GetEnabled() & kPaneEnabledWindow);
-  pDC->SetTextColor(!bEnabled ? GetColor(kColorGrayText) : bActive ? m_clrActiveCaptionText : m_clrInactiveCaptionText);
+  SetCaptionTextColor(pDC, pNode, bActive);
   if (bVertical) {
     rc.left += 1;
     rc.top += 4;
@@ -463,6 +461,19 @@ int CKTDockingPaneDefaultTheme::DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pN
     rc.left += 4;
     rc.top += 1;
   }
+  return DrawCaptionTitle(pDC, pNode, rc, strTitle, bVertical);
+}
+
+void CKTDockingPaneDefaultTheme::SetCaptionTextColor(CDC* pDC, CKTDockingPaneBase* pNode, BOOL bActive) const {
+  CKTDockingPane* pPane = DockingCaptionPane(pNode);
+  BOOL bEnabled = !pPane || (pPane->GetEnabled() & kPaneEnabledWindow);
+  pDC->SetTextColor(!bEnabled ? GetColor(kColorGrayText) : bActive ? m_clrActiveCaptionText : m_clrInactiveCaptionText);
+}
+
+int CKTDockingPaneDefaultTheme::DrawCaptionTitle(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc,
+                                                 const CString& strTitle, BOOL bVertical) {
+  CKTDockingPane* pPane = DockingCaptionPane(pNode);
+  BOOL bEnabled = !pPane || (pPane->GetEnabled() & kPaneEnabledWindow);
   // The pane's icon at the start of the caption, when it fits.
   if (m_bDrawCaptionIcon && pPane) {
     CSize szIcon = m_pPanelTabs->m_szIcon;

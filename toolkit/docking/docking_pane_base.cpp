@@ -245,6 +245,10 @@ BOOL CKTDockingPaneClientContainer::IsEmpty() const { return GetDockingPaneManag
 CKTDockingPane* DockingCaptionPane(const CKTDockingPaneBase* pNode) {
   if (!pNode) return nullptr;
   if (pNode->GetType() == KTNodeTabbedContainer) return static_cast<const CKTDockingPaneTabbedContainer*>(pNode)->GetSelected();
+  if (pNode->GetType() == KTNodeSidePanel) {
+    CKTDockingPaneTabbedContainer* pGroup = static_cast<const CKTDockingPaneSidePanel*>(pNode)->GetGroup();
+    return pGroup ? pGroup->GetSelected() : nullptr;
+  }
   if (pNode->GetType() != KTNodeFloatingFrame) return nullptr;
   std::vector<CKTDockingPaneBase*> groups;
   const_cast<CKTDockingPaneBase*>(pNode)->FindNodes(KTNodeTabbedContainer, groups);

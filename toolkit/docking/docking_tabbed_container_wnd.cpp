@@ -3,7 +3,7 @@
 // on caption buttons, caption and tabs, the tab drag that reorders panes,
 // double clicks, right clicks, help, the drag-over tab switching and the
 // container's accessible object. A press on the caption, or a tab dragged
-// off the strip, starts no docking drag: there is no drag context.
+// off the strip, starts a docking drag.
 #include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/docking_node_wnd.h"
@@ -163,11 +163,15 @@ void CKTDockingPaneTabbedContainer::OnLButtonDown(CPoint pt) {
   if (IsTabsVisible() && PerformClick(m_pWnd->GetSafeHwnd(), pt, TRUE)) return;
   int nHit = HitTest(pt);
   if (nHit == -2 && !IsHidden()) {
-    // The caption: activates; a docking drag would start here.
+    // The caption: activates, and a press still held drags the group.
     SetFocusInside();
     pManager->SyncActivePane();
-    if ((::GetKeyState(VK_LBUTTON) & 0x8000) && m_pSelectedPane)
-      pManager->NotifyAction(KTActionDragging, m_pSelectedPane, this);
+    if ((::GetKeyState(VK_LBUTTON) & 0x8000) && m_pSelectedPane &&
+        !pManager->NotifyAction(KTActionDragging, m_pSelectedPane, this)) {
+      CPoint ptScreen = pt;
+      m_pWnd->ClientToScreen(&ptScreen);
+      if (CKTDockingPaneContext* pContext = pManager->GetDockingContext()) pContext->Drag(this, ptScreen.x, ptScreen.y);
+    }
     return;
   }
   if (nHit >= 0) {
@@ -207,8 +211,14 @@ void CKTDockingPaneTabbedContainer::OnMouseMove(CPoint pt) {
     return;
   }
   if (nOver >= 0) return;
-  // Off the strip: a docking drag would take over from here.
-  if (!GetDockingPaneManager()->NotifyAction(KTActionDetaching, m_pDraggedPane, this)) EndTabDrag();
+  // Off the strip: a docking drag of the pane takes over.
+  CKTDockingPaneManager* pManager = GetDockingPaneManager();
+  if (pManager->NotifyAction(KTActionDetaching, m_pDraggedPane, this)) return;
+  EndTabDrag();
+  CPoint ptScreen = pt;
+  m_pWnd->ClientToScreen(&ptScreen);
+  if (CKTDockingPaneContext* pContext = pManager->GetDockingContext(); pContext && m_pSelectedPane)
+    pContext->Drag(m_pSelectedPane, ptScreen.x, ptScreen.y);
 }
 
 void CKTDockingPaneTabbedContainer::EndTabDrag() {

@@ -143,7 +143,14 @@ void CKTHookManager::SetHook(HWND hWnd, CKTHookManagerHookAble* pHook) {
 
 void CKTHookManager::RemoveHook(HWND hWnd, CKTHookManagerHookAble* pHook) {
   CHookSink* pSink = Lookup(hWnd);
-  if (!pSink) return;
+  if (!pSink) {
+    for (INT_PTR i = 0; i < m_orphanSinks.GetSize(); ++i) {
+      CHookSink* pOrphan = m_orphanSinks[i];
+      const int nIndex = pOrphan->m_hWnd == hWnd ? pOrphan->Find(pHook) : -1;
+      if (nIndex >= 0) pOrphan->RemoveAt(nIndex);
+    }
+    return;
+  }
   int nIndex = pSink->Find(pHook);
   if (nIndex < 0) return;
   pSink->RemoveAt(nIndex);
@@ -167,6 +174,10 @@ void CKTHookManager::RemoveAll(CKTHookManagerHookAble* pHook) {
     CHookSink* pSink = FindSink(arrEmptied[i]);
     if (pSink && pSink->GetSize() == 0) RemoveSink(pSink, FALSE);
   }
+  for (INT_PTR i = 0; i < m_orphanSinks.GetSize(); ++i) {
+    const int nIndex = m_orphanSinks[i]->Find(pHook);
+    if (nIndex >= 0) m_orphanSinks[i]->RemoveAt(nIndex);
+  }
   ReleaseListener(pHook);
 }
 
@@ -178,6 +189,8 @@ BOOL CKTHookManager::IsHeld(CKTHookManagerHookAble* pHook) const {
     m_hookedWindows.GetNextAssoc(pos, hWnd, pSink);
     if (pSink->Find(pHook) >= 0) return TRUE;
   }
+  for (INT_PTR i = 0; i < m_orphanSinks.GetSize(); ++i)
+    if (m_orphanSinks[i]->Find(pHook) >= 0) return TRUE;
   return FALSE;
 }
 
@@ -194,8 +207,15 @@ void CKTHookManager::RemoveSink(CHookSink* pSink, BOOL bDestroying) {
   m_hookedWindows.RemoveKey(pSink->m_hWnd);
   if (pSink->m_dispatchDepth > 0) {
     pSink->m_bOrphan = TRUE;  // the message under way deletes it
+    m_orphanSinks.Add(pSink);
     return;
   }
+  delete pSink;
+}
+
+void CKTHookManager::DeleteOrphan(CHookSink* pSink) {
+  for (INT_PTR i = m_orphanSinks.GetSize() - 1; i >= 0; --i)
+    if (m_orphanSinks[i] == pSink) m_orphanSinks.RemoveAt(i);
   delete pSink;
 }
 
@@ -248,7 +268,7 @@ LRESULT CKTHookManager::HookWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPA
   BOOL bHandled = pSink->OnHookMessage(hWnd, nMessage, wParam, lParam, lResult);
   WNDPROC pfnOld = pSink->m_previousProc;
   BOOL bSinkUnicode = pSink->m_bUnicode;
-  if (--pSink->m_dispatchDepth == 0 && pSink->m_bOrphan) delete pSink;
+  if (--pSink->m_dispatchDepth == 0 && pSink->m_bOrphan) pManager->DeleteOrphan(pSink);
   if (bHandled) return lResult;
   return CallPrevious(pfnOld, bSinkUnicode, hWnd, nMessage, wParam, lParam);
 }

@@ -74,6 +74,8 @@ class CKTHookManager {
   // The window's sink, also one that is leaving.
   CHookSink* FindSink(HWND hWnd) const;
   void RemoveSink(CHookSink* pSink, BOOL bDestroying);
+  // Deletes a sink whose window went while a message was under way.
+  void DeleteOrphan(CHookSink* pSink);
   void RemoveAllSinks();
   // Deletes an auto-delete listener that no watched window holds any more.
   void ReleaseListener(CKTHookManagerHookAble* pHook);
@@ -81,6 +83,10 @@ class CKTHookManager {
   static void TearDownAtExit();
 
   CMap<HWND, HWND, CHookSink*, CHookSink*> m_hookedWindows;
+  // Sinks of windows that went while one of their messages was under way:
+  // they are deleted when it ends, and listeners removed meanwhile leave
+  // them too (a listener may be deleted before the message ends).
+  CArray<CHookSink*, CHookSink*> m_orphanSinks;
   // Windows left with the hook procedure in their chain under a subclasser
   // that ignored the removal message: their earlier procedure, so their
   // messages still reach it.

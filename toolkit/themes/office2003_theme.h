@@ -39,13 +39,23 @@ class CKTOffice2003Theme : public CKTOfficeTheme {
   CSize DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw = TRUE) override;
   CSize DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl,
                                 BOOL bDraw = TRUE) override;
+  // The "STATUS" style's pane when it is in force, else a frame in the
+  // pane-border colour; the gripper as the style's part or three steps of
+  // diagonal lines (office2003_theme_draw.cpp).
+  void DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKTStatusBarPane* pPane, BOOL bGripperPane) override;
+  void DrawStatusBarGripper(CDC* pDC, CRect rcClient) override;
   void FillDockBar(CDC* pDC, CKTDockBar* pBar) override;
+  // The dock-bar gradient, the message field framed in the toolbar shadow.
+  void FillMessageBar(CDC* pDC, CKTMessageBar* pBar) override;
   void RefreshMetrics() override;
   CSize DrawSpecialControl(CDC* pDC, int nKind, CKTControl* pControl, CKTCommandBar* pBar, BOOL bDraw,
                            LPVOID pParam) override;
   // (4, 2, 2, 2) for bars docked at the top or bottom.
   CRect GetCommandBarBorders(CKTCommandBar* pBar) override;
   CSize DrawTearOffGripper(CDC* pDC, CRect rc, BOOL bSelected, BOOL bDraw) override;
+  // The caption band of a dialog bar, in the checked colours while the
+  // keyboard focus is inside the bar, with a column of dots.
+  CSize DrawDialogBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw) override;
   void DrawPopupBarGripper(CDC* pDC, int x, int y, int cx, int cy, BOOL bExpanded = FALSE) override;
   int GetBaseTheme() override { return ktThemeOffice2003; }
 

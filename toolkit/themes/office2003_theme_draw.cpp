@@ -28,7 +28,9 @@
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/dialog_bar.h"
 #include "toolkit/commandbars/dock_bar.h"
+#include "toolkit/commandbars/message_bar.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/themes/office2003_theme.h"
@@ -37,6 +39,10 @@
 namespace {
 
 // A dock bar along the right edge carries these style bits.
+// A dialog bar's caption band: 8 wide, the text height + 6 and at least 25 high.
+constexpr int kDialogBarGripperWidth = 8;
+constexpr int kDialogBarGripperExtra = 6;
+constexpr int kDialogBarGripperMinHeight = 25;
 constexpr DWORD kRightDockBarStyle = CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT;
 // Blunted ends of docked toolbars and their shadow line.
 constexpr int kBodyEndStrip = 3;
@@ -124,6 +130,43 @@ void CKTOffice2003Theme::FillDockBar(CDC* pDC, CKTDockBar* pBar) {
     return;
   }
   GetDrawHelpers()->GradientFillColor(pDC, DockGradientRect(rc), &m_dockBarGradient, TRUE, rc);
+}
+
+// ---- The status bar and the message bar
+
+void CKTOffice2003Theme::DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKTStatusBarPane* pPane, BOOL bGripperPane) {
+  if (IsStatusBarThemed()) {
+    CKTPaintManager::DrawStatusBarPaneBorder(pDC, rc, pPane, bGripperPane);
+    return;
+  }
+  pDC->Draw3dRect(rc, m_paneBorderColor, m_paneBorderColor);
+}
+
+void CKTOffice2003Theme::DrawStatusBarGripper(CDC* pDC, CRect rcClient) {
+  if (IsStatusBarThemed()) {
+    CKTPaintManager::DrawStatusBarGripper(pDC, rcClient);
+    return;
+  }
+  const int R = rcClient.right - rcClient.left, B = rcClient.bottom - rcClient.top;
+  {
+    CKTPenDC pen(pDC->GetSafeHdc(), GetPaletteColor(ktPaletteButtonShadow));
+    for (int d : {0, 5, 10}) {
+      LineStatic(pDC, R - d, B - 1, R, B - d - 1);
+      LineStatic(pDC, R - d - 1, B - 1, R, B - d - 2);
+      LineStatic(pDC, R - d - 2, B - 1, R, B - d - 3);
+    }
+  }
+  CKTPenDC pen(pDC->GetSafeHdc(), GetPaletteColor(ktPaletteButtonHighlight));
+  for (int d : {0, 5, 10}) LineStatic(pDC, R - d - 3, B - 1, R, B - d - 4);
+}
+
+void CKTOffice2003Theme::FillMessageBar(CDC* pDC, CKTMessageBar* pBar) {
+  const CRect rc = KTClientRectOf(pBar);
+  GetDrawHelpers()->GradientFillColor(pDC, DockGradientRect(rc), &m_dockBarGradient, TRUE, rc);
+  CRect rcMessage = pBar->GetMessageRect();
+  pDC->Draw3dRect(rcMessage, m_toolBarShadowColor, m_toolBarShadowColor);
+  rcMessage.DeflateRect(1, 1);
+  pDC->FillSolidRect(rcMessage, GetPaletteColor(ktPaletteInfoBackground));
 }
 
 void CKTOffice2003Theme::FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) {
@@ -410,6 +453,29 @@ CSize CKTOffice2003Theme::DrawSpecialControl(CDC* pDC, int nKind, CKTControl* pC
 }
 
 // ---- Popup parts
+
+CSize CKTOffice2003Theme::DrawDialogBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw) {
+  const int h = std::max(m_nTextHeight + kDialogBarGripperExtra, kDialogBarGripperMinHeight);
+  const CSize sz(kDialogBarGripperWidth, h);
+  if (!bDraw || !pDC || !pBar) return sz;
+  CRect r = KTClientRectOf(pBar);
+  r.DeflateRect(3, 3);
+  r.bottom = r.top + h;
+  CKTDialogBar* pDialogBar = DYNAMIC_DOWNCAST(CKTDialogBar, pBar);
+  if (pDialogBar && pDialogBar->IsActive()) {
+    if (m_bLunaColors)
+      GetDrawHelpers()->GradientFillColor(pDC, r, &m_checkedGradient, FALSE);
+    else
+      pDC->FillSolidRect(r, GetPaletteColor(ktOfficeCheckedFill));
+  } else {
+    GetDrawHelpers()->GradientFillColor(pDC, r, &m_toolBarGradient, FALSE);
+  }
+  for (int y = r.top + 4; y < r.bottom - 5; y += 4) {
+    Dot(pDC, 6, y + 1, ktPaletteWindow);
+    Dot(pDC, 5, y, ktOfficeGripper);
+  }
+  return sz;
+}
 
 CSize CKTOffice2003Theme::DrawTearOffGripper(CDC* pDC, CRect rc, BOOL bSelected, BOOL bDraw) {
   if (!bDraw || !pDC) return kTearOffSize;

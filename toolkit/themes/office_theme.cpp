@@ -361,3 +361,13 @@ CSize CKTOfficeTheme::DrawControlRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw,
   }
   return kKTMarkSize;
 }
+
+// ---- The status bar
+
+void CKTOfficeTheme::DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKTStatusBarPane*, BOOL) {
+  Draw3dRectByIndex(pDC, rc, ktPaletteButtonShadow, ktPaletteButtonShadow);
+}
+
+void CKTOfficeTheme::DrawStatusBarPaneSeparator(CDC* pDC, CRect rc, CKTStatusBarPane*) {
+  VerticalLine(pDC, rc.left - 2, rc.top, rc.bottom, GetPaletteColor(ktOfficeSeparator));
+}

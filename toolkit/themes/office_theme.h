@@ -48,6 +48,10 @@ class CKTOfficeTheme : public CKTPaintManager {
   CSize DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl,
                                 BOOL bDraw = TRUE) override;
   void AdjustExcludeRect(CRect& rc, CKTControl* pControl, BOOL bVertical) override;
+  // A pane's frame in palette 16; a separator as one palette-39 line two
+  // pixels left of the pane (office_theme.cpp).
+  void DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKTStatusBarPane* pPane, BOOL bGripperPane) override;
+  void DrawStatusBarPaneSeparator(CDC* pDC, CRect rc, CKTStatusBarPane* pPane) override;
   CSize DrawTearOffGripper(CDC* pDC, CRect rc, BOOL bSelected, BOOL bDraw) override;
   void DrawPopupResizeGripper(CDC* pDC, CRect rc, int nKind) override;
   void DrawImage(CDC* pDC, CPoint pt, CSize sz, CKTImageManagerIcon* pImage, int nSelected, int nPressed,

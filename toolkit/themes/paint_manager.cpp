@@ -21,8 +21,10 @@
 #include "toolkit/foundation/toolkit_exit.h"
 #include "toolkit/foundation/version_helpers.h"
 #include "toolkit/themes/default_theme.h"
+#include "toolkit/themes/frame_paint_manager.h"
 #include "toolkit/themes/native_xp_theme.h"
 #include "toolkit/themes/office2003_theme.h"
+#include "toolkit/themes/office2007_theme.h"
 #include "toolkit/themes/paint_manager_internal.h"
 #include "toolkit/themes/whidbey_theme.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
@@ -77,6 +79,7 @@ CKTPaintManager::~CKTPaintManager() {
   delete m_pGalleryPaintManager;
   delete m_pSliderPaintManager;
   delete m_pProgressPaintManager;
+  delete m_pFramePaintManager;
   if (m_pRibbonPaintManager) m_pRibbonPaintManager->InternalRelease();
   m_statusStyle.CloseThemeData();
   m_buttonStyle.CloseThemeData();
@@ -95,6 +98,9 @@ CKTPaintManager* CKTPaintManager::CreateTheme(int nTheme) {
       break;
     case ktThemeNativeXP:
       pPaintManager = new CKTNativeXPTheme;
+      break;
+    case ktThemeOffice2007:
+      pPaintManager = new CKTOffice2007Theme;
       break;
     case ktThemeWhidbey:
       pPaintManager = new CKTWhidbeyTheme;
@@ -231,9 +237,6 @@ void CKTPaintManager::RefreshMetrics() {
   RefreshFonts();
   RefreshStandardColors();
   if (m_pShadowManager) m_pShadowManager->SetShadowColor(0);
-  if (m_pGalleryPaintManager) m_pGalleryPaintManager->RefreshMetrics();
-  if (m_pSliderPaintManager) m_pSliderPaintManager->RefreshMetrics();
-  if (m_pProgressPaintManager) m_pProgressPaintManager->RefreshMetrics();
   m_clrStatusText = GetPaletteColor(ktPaletteButtonText);
   m_clrInfoText = GetPaletteColor(ktPaletteInfoText);
   m_clrFloatingCaption.SetStandardValue(ktPaletteButtonShadow);
@@ -250,8 +253,11 @@ void CKTPaintManager::RefreshMetrics() {
   }
   m_buttonStyle.CloseThemeData();
   if (m_bButtonVisualStyles) m_buttonStyle.OpenThemeData(nullptr, u"BUTTON");
-  // The frame painter refreshes here once it exists; the ribbon painter
-  // last.
+  if (m_pGalleryPaintManager) m_pGalleryPaintManager->RefreshMetrics();
+  if (m_pSliderPaintManager) m_pSliderPaintManager->RefreshMetrics();
+  if (m_pProgressPaintManager) m_pProgressPaintManager->RefreshMetrics();
+  if (m_pFramePaintManager) m_pFramePaintManager->RefreshMetrics();
+  // The ribbon painter last.
   if (CKTRibbonPaintManager* pRibbon = DYNAMIC_DOWNCAST(CKTRibbonPaintManager, m_pRibbonPaintManager))
     pRibbon->RefreshMetrics();
 }

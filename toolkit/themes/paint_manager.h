@@ -19,9 +19,6 @@
 // from 0 to 62 is a palette index, anything larger a COLORREF used as it is.
 //
 // Where the code is: paint_manager_internal.h maps the files.
-//
-// Not here yet, each with its class: the status-bar and message-bar
-// operations and the frame painter (its accessor answers null).
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -37,7 +34,12 @@ class CKTControlComboBox;
 class CKTControlEdit;
 class CKTDockBar;
 class CKTImageManagerIcon;
+class CKTMessageBar;
+class CKTMessageBarButton;
 class CKTShadowManager;
+class CKTStatusBar;
+class CKTStatusBarPane;
+class CKTStatusBarSwitchPane;
 
 // Theme ids; 10 marks a paint manager the application made itself.
 enum KTPaintTheme {
@@ -91,6 +93,7 @@ struct KTIconsInfo {
 class CKTControlGalleryPaintManager;
 class CKTSliderPaintManager;
 class CKTProgressPaintManager;
+class CKTFramePaintManager;
 
 class CKTPaintManager : public CCmdTarget {
   DECLARE_DYNAMIC(CKTPaintManager)
@@ -101,8 +104,8 @@ class CKTPaintManager : public CCmdTarget {
 
   // ---- The theme factory and the current paint manager (paint_manager.cpp)
   // A new object of the theme's class, storing the id whatever it is: 1 the
-  // Office theme, 2 Office 2003, 3 native XP, 4 Whidbey, 7 Visual Studio
-  // 2008, 8 the Visual Studio 6 variant of the default theme, 9 Visual
+  // Office theme, 2 Office 2003, 3 native XP, 4 Whidbey, 5 Office 2007,
+  // 7 Visual Studio 2008, 8 the Visual Studio 6 variant of the default theme, 9 Visual
   // Studio 2010; ids whose class is not built yet make the default theme.
   static CKTPaintManager* CreateTheme(int nTheme);
   // SetCustomTheme(CreateTheme(id)), then the id is stored in the new one.
@@ -155,6 +158,10 @@ class CKTPaintManager : public CCmdTarget {
   int GetEditHeight() const { return m_nEditHeight; }
   void SetEditHeight(int nHeight) { m_nEditHeight = nHeight; }
   int GetFontHeight() const { return m_nFontHeight; }
+  // The preferred face and whether it is in use (the frame painters' caption
+  // font reads them).
+  BOOL IsPreferredFaceInUse() const { return m_bPreferredFaceInUse; }
+  const CString& GetPreferredFace() const { return m_strPreferredFace; }
   BOOL IsUseSystemFont() const { return m_bUseSystemFont; }
   KTIconsInfo* GetIconsInfo() { return &m_icons; }
   int GetShadowOptions() const;
@@ -258,11 +265,26 @@ class CKTPaintManager : public CCmdTarget {
   virtual CSize DrawCommandBarGripper(CDC* pDC, CKTCommandBar* pBar, BOOL bDraw = TRUE);
   virtual CSize DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl, BOOL bDraw = TRUE) = 0;
   virtual void AdjustExcludeRect(CRect& rc, CKTControl* pControl, BOOL bVertical) = 0;
-  // (The six status-bar operations take their places here with the status
-  // bar.)
+  // Status-bar panes (paint_manager_status.cpp): a pane's background,
+  // button face, icon and text; the face of a button pane that is hot,
+  // pressed or checked; the switches of a switch pane (measured without a
+  // DC: every switch is given its width and the total is answered); a
+  // pane's border (bGripperPane: the last visible pane, beside the
+  // gripper); the separator left of a borderless pane that begins a group;
+  // the size gripper at the right end of the client rectangle.
+  virtual void DrawStatusBarPaneEntry(CDC* pDC, CRect rc, CKTStatusBarPane* pPane);
+  virtual void DrawStatusBarButtonFace(CDC* pDC, CRect rc, CKTStatusBarPane* pPane);
+  virtual int DrawStatusBarSwitches(CDC* pDC, CRect rc, CKTStatusBarSwitchPane* pPane);
+  virtual void DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKTStatusBarPane* pPane, BOOL bGripperPane);
+  virtual void DrawStatusBarPaneSeparator(CDC* pDC, CRect rc, CKTStatusBarPane* pPane);
+  virtual void DrawStatusBarGripper(CDC* pDC, CRect rcClient);
   virtual void FillDockBar(CDC* pDC, CKTDockBar* pBar);
-  // (FillMessageBar, DrawMessageBarButton and FillStatusBar take their
-  // places here with the message bar and the status bar.)
+  // The message bar's background with its framed message field, and one of
+  // its buttons by state (the close button as a cross); the status bar's
+  // background (paint_manager_status.cpp).
+  virtual void FillMessageBar(CDC* pDC, CKTMessageBar* pBar);
+  virtual void DrawMessageBarButton(CDC* pDC, CKTMessageBarButton* pButton);
+  virtual void FillStatusBar(CDC* pDC, CKTStatusBar* pBar);
   virtual void RefreshMetrics();
   virtual CSize DrawSpecialControl(CDC* pDC, int nKind, CKTControl* pControl, CKTCommandBar* pBar, BOOL bDraw,
                                    LPVOID pParam);
@@ -314,7 +336,10 @@ class CKTPaintManager : public CCmdTarget {
   virtual CKTControlGalleryPaintManager* GetGalleryPaintManager();
   virtual CKTSliderPaintManager* GetSliderPaintManager();
   virtual CKTProgressPaintManager* GetProgressPaintManager();
-  virtual CCmdTarget* GetFramePaintManager();
+  // The painter of frames that a frame hook takes over, made on first call
+  // (here the system-colour one; frame_paint_manager.h), refreshed with
+  // the manager and deleted with it.
+  virtual CKTFramePaintManager* GetFramePaintManager();
   virtual CCmdTarget* GetRibbonPaintManager();
   virtual void FillWorkspace(CDC* pDC, CRect rcClient, CRect rcExclude);
   // A keyboard tip's face through DrawKeyboardTipFace; nothing when asked
@@ -370,6 +395,8 @@ class CKTPaintManager : public CCmdTarget {
   // options open it, else the classic frame control.
   void DrawButtonMark(CDC* pDC, CRect rc, int nPart, UINT nFrameKind, BOOL bSelected, BOOL bPressed, int nChecked,
                       BOOL bEnabled);
+  // The "STATUS" visual style is open and the application themed.
+  BOOL IsStatusBarThemed();
   // The "Marlett" font of the caption and MDI buttons.
   void CreateMarlettFont(CDC* pDC, CFont& font) const;
 
@@ -396,6 +423,7 @@ class CKTPaintManager : public CCmdTarget {
   CKTControlGalleryPaintManager* m_pGalleryPaintManager = nullptr;  // owned
   CKTSliderPaintManager* m_pSliderPaintManager = nullptr;           // owned
   CKTProgressPaintManager* m_pProgressPaintManager = nullptr;       // owned
+  CKTFramePaintManager* m_pFramePaintManager = nullptr;             // owned, made on first request
   // The ribbon painter, made by the first GetRibbonPaintManager and
   // refreshed at the end of every RefreshMetrics; referenced.
   CCmdTarget* m_pRibbonPaintManager = nullptr;

@@ -17,6 +17,7 @@
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/draw_helpers.h"
+#include "toolkit/themes/frame_paint_manager.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
 #include "toolkit/themes/paint_manager_internal.h"
 
@@ -271,7 +272,13 @@ BOOL CKTPaintManager::IsFlatToolBar(CKTCommandBar* pBar) {
 CKTControlGalleryPaintManager* CKTPaintManager::GetGalleryPaintManager() { return m_pGalleryPaintManager; }
 CKTSliderPaintManager* CKTPaintManager::GetSliderPaintManager() { return m_pSliderPaintManager; }
 CKTProgressPaintManager* CKTPaintManager::GetProgressPaintManager() { return m_pProgressPaintManager; }
-CCmdTarget* CKTPaintManager::GetFramePaintManager() { return nullptr; }
+CKTFramePaintManager* CKTPaintManager::GetFramePaintManager() {
+  if (!m_pFramePaintManager) {
+    m_pFramePaintManager = new CKTRibbonSystemFrameTheme(this);
+    m_pFramePaintManager->RefreshMetrics();
+  }
+  return m_pFramePaintManager;
+}
 // The default themes draw a ribbon in the system's colours.
 CCmdTarget* CKTPaintManager::GetRibbonPaintManager() {
   if (!m_pRibbonPaintManager) {

@@ -16,6 +16,10 @@
 //   bar elements: the floating caption, the special controls, MDI buttons,
 //   check and radio marks and glyphs, dock bar and workspace fills, and the
 //   slots that draw nothing yet.
+// ---- paint_manager_status.cpp ----
+//   the status bar (background, pane entries, button faces, switches,
+//   borders, separators, the gripper) and the message bar (background and
+//   buttons).
 // ---- paint_manager_primitives.cpp ----
 //   triangles, lines, 3-D frames, rectangles, pixels, gradients, the
 //   antialiased circle.
@@ -41,6 +45,15 @@
 //   the Whidbey (4), Visual Studio 2008 (7) and 2010 (9) themes: their
 //   colour sets; the rounded highlight frame, hot rows and menu-bar items,
 //   separators, borders, the icon column and the 2010 bar bodies.
+// ---- office2007_theme.cpp, office2007_theme_painters.cpp,
+//      office2007_theme_status.cpp ----
+//   the Office 2007 theme (5) from the resource images: its colours, text
+//   colour, workspace and frame painter; its gallery, slider and progress
+//   painters; its status-bar and message-bar drawing.
+// ---- frame_paint_manager.cpp, frame_paint_manager_system.cpp ----
+//   the frame painters: from images, and from system colours and markup.
+// ---- office2007_frame_hook.cpp, office2007_frame_hook_messages.cpp ----
+//   the frame hook that hands a frame's non-client area to a frame painter.
 // ---- native_xp_theme.cpp, native_xp_theme_parts.cpp ----
 //   the native XP theme (3): the visual-style classes and their refresh,
 //   the rebar background, text colours, state rectangles, bar and dock-bar

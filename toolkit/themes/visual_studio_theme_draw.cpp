@@ -17,6 +17,7 @@
 
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/status_bar.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/themes/paint_manager_internal.h"
 #include "toolkit/themes/whidbey_theme.h"
@@ -37,6 +38,8 @@ const CRect kVS2010PopupBorders(3, 3, 3, 3);
 // A docked Visual Studio 2010 menu bar's gradient from Vista on.
 constexpr COLORREF kMenuBarGradientStart = RGB(200, 209, 224);
 constexpr COLORREF kMenuBarGradientEnd = RGB(174, 185, 205);
+// The 2010 status bar.
+constexpr COLORREF kStatusBarFill2010 = RGB(41, 57, 85);
 
 BOOL IsPopupRow(int nBarType, int nBarPosition) {
   return nBarType == ktBarTypePopup && nBarPosition == ktBarPopup;
@@ -256,4 +259,10 @@ CSize CKTVisualStudio2010Theme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar*
 CRect CKTVisualStudio2010Theme::GetCommandBarBorders(CKTCommandBar* pBar) {
   if (pBar && IsPopupRow(pBar->GetType(), pBar->GetPosition())) return kVS2010PopupBorders;
   return CKTOffice2003Theme::GetCommandBarBorders(pBar);
+}
+
+// ---- The status bar
+
+void CKTVisualStudio2010Theme::FillStatusBar(CDC* pDC, CKTStatusBar* pBar) {
+  pDC->FillSolidRect(KTClientRectOf(pBar), kStatusBarFill2010);
 }

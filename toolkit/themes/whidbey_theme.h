@@ -72,7 +72,7 @@ class CKTVisualStudio2008Theme : public CKTWhidbeyTheme {
 };
 
 // Its text colours, exclude rectangles and popup gripper are the Office
-// family's; the status-bar fill comes with the status bar.
+// family's.
 class CKTVisualStudio2010Theme : public CKTOffice2003Theme {
  public:
   // Then a popup text gap of 10, unclipped shadows whatever the system
@@ -86,6 +86,8 @@ class CKTVisualStudio2010Theme : public CKTOffice2003Theme {
                      BOOL bPopuped, int nBarType, int nBarPosition) override;
   CSize DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl,
                                 BOOL bDraw = TRUE) override;
+  // The status bar's client rectangle in the dark blue of the frame.
+  void FillStatusBar(CDC* pDC, CKTStatusBar* pBar) override;
   void RefreshMetrics() override;
   // (3, 3, 3, 3) for popups.
   CRect GetCommandBarBorders(CKTCommandBar* pBar) override;

@@ -545,6 +545,99 @@ void TabIcons(cairo_t* cr, double) {
   cairo_fill(cr);
 }
 
+// The docking stickers: sheets of arrow parts on green (the mask), each
+// part a face with a border and an arrow (or a square for the centre), no
+// pixel of a part black. A lit part has a warmer face.
+enum StickerGlyph { kGlyphUp, kGlyphLeft, kGlyphDown, kGlyphRight, kGlyphCentre, kGlyphNone };
+struct StickerPart {
+  int left, top, right, bottom;
+  StickerGlyph glyph;
+  bool lit;
+};
+struct StickerColours {
+  double face[3], lit[3], border[3], arrow[3];
+};
+
+void StickerSheet(cairo_t* cr, const std::vector<StickerPart>& parts, const StickerColours& c) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_source_rgb(cr, 0, 1, 0);
+  cairo_paint(cr);
+  for (const StickerPart& p : parts) {
+    const double x = p.left, y = p.top, w = p.right - p.left, h = p.bottom - p.top;
+    const double* face = p.lit ? c.lit : c.face;
+    cairo_set_source_rgb(cr, c.border[0], c.border[1], c.border[2]);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, face[0], face[1], face[2]);
+    cairo_rectangle(cr, x + 1, y + 1, w - 2, h - 2);
+    cairo_fill(cr);
+    if (p.glyph == kGlyphNone) continue;
+    const double cx = x + w / 2, cy = y + h / 2, r = std::min(w, h) / 4;
+    cairo_set_source_rgb(cr, c.arrow[0], c.arrow[1], c.arrow[2]);
+    switch (p.glyph) {
+      case kGlyphUp:
+        cairo_move_to(cr, cx - r, cy + r / 2);
+        cairo_line_to(cr, cx + r, cy + r / 2);
+        cairo_line_to(cr, cx, cy - r);
+        break;
+      case kGlyphDown:
+        cairo_move_to(cr, cx - r, cy - r / 2);
+        cairo_line_to(cr, cx + r, cy - r / 2);
+        cairo_line_to(cr, cx, cy + r);
+        break;
+      case kGlyphLeft:
+        cairo_move_to(cr, cx + r / 2, cy - r);
+        cairo_line_to(cr, cx + r / 2, cy + r);
+        cairo_line_to(cr, cx - r, cy);
+        break;
+      case kGlyphRight:
+        cairo_move_to(cr, cx - r / 2, cy - r);
+        cairo_line_to(cr, cx - r / 2, cy + r);
+        cairo_line_to(cr, cx + r, cy);
+        break;
+      default:
+        cairo_rectangle(cr, cx - r, cy - r, 2 * r, 2 * r);
+        break;
+    }
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+}
+
+const StickerColours kStickerBlue{{0.86, 0.90, 0.97}, {1.0, 0.86, 0.55}, {0.33, 0.45, 0.66}, {0.16, 0.32, 0.64}};
+const StickerColours kStickerOlive{{0.90, 0.92, 0.80}, {1.0, 0.86, 0.55}, {0.45, 0.52, 0.30}, {0.33, 0.42, 0.18}};
+const StickerColours kStickerSilver{{0.92, 0.92, 0.94}, {1.0, 0.86, 0.55}, {0.50, 0.50, 0.56}, {0.35, 0.35, 0.45}};
+
+// The first style's arrows (120 by 109) and its cross background (43 by 43).
+void StickerArrows(cairo_t* cr, const StickerColours& c) {
+  StickerSheet(cr,
+               {{0, 0, 43, 30, kGlyphUp, false}, {43, 0, 86, 30, kGlyphDown, false},
+                {0, 33, 30, 76, kGlyphRight, false}, {30, 33, 60, 76, kGlyphLeft, false},
+                {86, 0, 119, 33, kGlyphCentre, false}, {0, 76, 43, 106, kGlyphUp, true},
+                {43, 76, 86, 106, kGlyphDown, true}, {60, 33, 90, 76, kGlyphRight, true},
+                {90, 33, 120, 76, kGlyphLeft, true}, {86, 76, 119, 109, kGlyphCentre, true}},
+               c);
+}
+
+void StickerBackground(cairo_t* cr, double) { StickerSheet(cr, {{0, 0, 43, 43, kGlyphNone, false}}, kStickerBlue); }
+
+// The second style's sheet (161 by 122): the cross's parts, its two
+// backgrounds, and the single stickers.
+void StickerSheet2(cairo_t* cr, double) {
+  StickerSheet(cr,
+               {{120, 0, 161, 41, kGlyphNone, false},   {120, 41, 161, 82, kGlyphNone, true},
+                {61, 29, 90, 59, kGlyphUp, false},      {90, 30, 120, 59, kGlyphLeft, false},
+                {91, 0, 120, 30, kGlyphDown, false},    {62, 0, 91, 29, kGlyphRight, false},
+                {120, 82, 148, 111, kGlyphCentre, false}, {61, 90, 90, 120, kGlyphUp, true},
+                {90, 91, 120, 120, kGlyphLeft, true},   {91, 61, 120, 91, kGlyphDown, true},
+                {62, 61, 91, 90, kGlyphRight, true},    {0, 29, 29, 61, kGlyphUp, false},
+                {29, 32, 61, 61, kGlyphLeft, false},    {32, 0, 61, 32, kGlyphDown, false},
+                {0, 0, 32, 29, kGlyphRight, false},     {0, 90, 29, 122, kGlyphUp, true},
+                {29, 93, 61, 122, kGlyphLeft, true},    {32, 61, 61, 93, kGlyphDown, true},
+                {0, 61, 32, 90, kGlyphRight, true}},
+               kStickerBlue);
+}
+
 // The toolkit's tab workspace: two 16-pixel images on green (the mask) for
 // a new group below and a new group to the right, and the cursors of a tab
 // dragged over the client (an arrow with a page) and outside it (an arrow
@@ -912,6 +1005,13 @@ int main(int argc, char** argv) {
   if (argc == 5) {
     std::string kit = argv[4];
     ok &= WriteBmp(kit + "/workspace_icons.bmp", 2 * kWorkspaceIcon, kWorkspaceIcon, WorkspaceIcons);
+    ok &= WriteBmp(kit + "/sticker_background.bmp", 43, 43, StickerBackground);
+    ok &= WriteBmp(kit + "/sticker_arrows.bmp", 120, 109, [](cairo_t* cr, double) { StickerArrows(cr, kStickerBlue); });
+    ok &= WriteBmp(kit + "/sticker_arrows_olive.bmp", 120, 109,
+                   [](cairo_t* cr, double) { StickerArrows(cr, kStickerOlive); });
+    ok &= WriteBmp(kit + "/sticker_arrows_silver.bmp", 120, 109,
+                   [](cairo_t* cr, double) { StickerArrows(cr, kStickerSilver); });
+    ok &= WriteBmp(kit + "/stickers.bmp", 161, 122, StickerSheet2);
     ok &= WriteIconFile(kit + "/tab_drag_client.cur", TabDragClient, true, 1, 1);
     ok &= WriteIconFile(kit + "/tab_drag_outside.cur", TabDragOutside, true, 1, 1);
     ok &= WriteBmp(kit + "/editor_tools.bmp", kEditorIconCount * kEditorIcon, kEditorIcon,

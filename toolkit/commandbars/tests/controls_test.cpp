@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/control_custom.h"
 #include "toolkit/commandbars/control_edit.h"
 #include "toolkit/commandbars/control_extended.h"
+#include "toolkit/commandbars/control_gallery.h"
 #include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
@@ -56,8 +57,6 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
   CKTControls* c = b.Controls();
   EXPECT_EQ(c->AddByType(0, 1), nullptr);
   EXPECT_EQ(c->AddByType(12, 1), nullptr);
-  // Galleries come with their class.
-  EXPECT_EQ(c->AddByType(ktControlGallery, 100), nullptr);
   EXPECT_EQ(c->GetCount(), 0);
   // The other kinds, and the list placeholders by their ids.
   struct Row {
@@ -72,6 +71,7 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
       {ktControlLabel, 100, FALSE, RUNTIME_CLASS(CKTControlLabel)},
       {ktControlCheckBox, 100, FALSE, RUNTIME_CLASS(CKTControlCheckBox)},
       {ktControlRadioButton, 100, FALSE, RUNTIME_CLASS(CKTControlRadioButton)},
+      {ktControlGallery, 100, FALSE, RUNTIME_CLASS(CKTControlGallery)},
       {ktControlButton, 35000, FALSE, RUNTIME_CLASS(CKTControlWindowList)},
       {ktControlButton, 35002, FALSE, RUNTIME_CLASS(CKTControlWorkspaceActions)},
       {ktControlButton, 0xE800, FALSE, RUNTIME_CLASS(CKTControlToolbars)},
@@ -102,7 +102,7 @@ TEST_F(Controls, TypesMakeTheControlsTheirClassesExistFor) {
   }
   // A type no class makes keeps the old control; popups change type only.
   CKTControl* pPopup = c->GetAt(c->GetCount() - 1);
-  EXPECT_EQ(c->SetControlType(pPopup->GetIndex(), ktControlGallery), pPopup);
+  EXPECT_EQ(c->SetControlType(pPopup->GetIndex(), 12), pPopup);
   EXPECT_EQ(c->SetControlType(pPopup->GetIndex(), ktControlButtonPopup), pPopup);
   EXPECT_EQ(pPopup->GetType(), ktControlButtonPopup);
   pButton->SetCaption("剪切");

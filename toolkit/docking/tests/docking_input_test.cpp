@@ -188,7 +188,8 @@ TEST_F(DockingInput, DraggingATabAlongTheStripReordersThePanes) {
   EXPECT_EQ(::GetCapture(), nullptr);
 
   // Refused, the press only selects; dragged off the strip without a
-  // refusal of action 16, the drag ends.
+  // refusal of action 16, the tab drag ends and a docking drag of the pane
+  // begins (Esc ends it here).
   frame->answer = [](WPARAM code, LPARAM l) -> LRESULT {
     auto* act = reinterpret_cast<DockingPaneAction*>(l);
     if (code == KTNotifyAction && act->action == KTActionDragging) act->bCancel = TRUE;
@@ -201,9 +202,13 @@ TEST_F(DockingInput, DraggingATabAlongTheStripReordersThePanes) {
   frame->answer = nullptr;
   ::SendMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onFirst.x, onFirst.y));
   ASSERT_EQ(group->GetDraggedPane(), b);
+  frame->heard.clear();
+  ::PostMessageA(frame->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
   ::SendMessageA(hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onFirst.x, 2));
   EXPECT_EQ(group->GetDraggedPane(), nullptr);
-  EXPECT_EQ(Actions().back(), KTActionDetaching);
+  EXPECT_EQ(Actions(), (std::vector<int>{KTActionDetaching, KTActionFloating}));
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(b->GetTabbedContainer(), group);
 }
 
 TEST_F(DockingInput, HelpIdsAndDragOverTabSwitching) {

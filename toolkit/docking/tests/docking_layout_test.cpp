@@ -189,6 +189,10 @@ TEST_F(DockingLayout, FailedLoadsLeaveTheLiveLayoutUnchanged) {
   const std::string client = "[DockingPaneLayouts\\NormalLayout\\Pane-1]\nType=4\nDockingCX=0\nDockingCY=0\n";
   const std::string top =
       "[DockingPaneLayouts\\NormalLayout\\Pane-2]\nType=2\nDockingCX=0\nDockingCY=0\nHoriz=1\nPanes=1\nPane-1=1\n";
+  // A group of one pane for a side panel to hold.
+  const std::string sideGroup =
+      "[DockingPaneLayouts\\NormalLayout\\Pane-3]\nType=1\nPanes=1\nPane-1=4\n"
+      "[DockingPaneLayouts\\NormalLayout\\Pane-4]\nType=0\nTitle=x\nID=5\n";
   struct Case {
     const char* name;
     std::string text;
@@ -230,6 +234,19 @@ TEST_F(DockingLayout, FailedLoadsLeaveTheLiveLayoutUnchanged) {
            "[DockingPaneLayouts\\NormalLayout\\Pane-3]\nType=0\nTitle=x\nID=5\n"
            "[DockingPaneLayouts\\NormalLayout\\Pane-4]\nType=1\nPanes=1\nPane-1=3\n"
            "[DockingPaneLayouts\\NormalLayout\\Pane-5]\nType=1\nPanes=1\nPane-1=3\n"},
+      {"side panel side 4",
+       head + "Panes=5\nTopContainer=2\nClient=1\n" + client + top + sideGroup +
+           "[DockingPaneLayouts\\NormalLayout\\Pane-5]\nType=6\nDirection=4\nTopContaner=3\n"},
+      {"side panel side -1",
+       head + "Panes=5\nTopContainer=2\nClient=1\n" + client + top + sideGroup +
+           "[DockingPaneLayouts\\NormalLayout\\Pane-5]\nType=6\nDirection=-1\nTopContaner=3\n"},
+      {"side panel holds the top",
+       head + "Panes=5\nTopContainer=2\nClient=1\n" + client + top + sideGroup +
+           "[DockingPaneLayouts\\NormalLayout\\Pane-5]\nType=6\nDirection=0\nTopContaner=2\n"},
+      {"two side panels hold one group",
+       head + "Panes=6\nTopContainer=2\nClient=1\n" + client + top + sideGroup +
+           "[DockingPaneLayouts\\NormalLayout\\Pane-5]\nType=6\nDirection=0\nTopContaner=3\n"
+           "[DockingPaneLayouts\\NormalLayout\\Pane-6]\nType=6\nDirection=1\nTopContaner=3\n"},
       {"floating frame holds the top",
        head + "Panes=3\nTopContainer=2\nClient=1\n" + client + top +
            "[DockingPaneLayouts\\NormalLayout\\Pane-3]\nType=3\nWindowRectTopPos=0\nWindowRectBottomPos=9\n"
@@ -241,7 +258,10 @@ TEST_F(DockingLayout, FailedLoadsLeaveTheLiveLayoutUnchanged) {
     EXPECT_FALSE(LoadIni(c.text)) << c.name;
     EXPECT_EQ(Shape(), before) << c.name;
   }
-  // The sound two-node layout loads.
+  // A sound side panel loads; then the sound two-node layout.
+  EXPECT_TRUE(LoadIni(head + "Panes=5\nTopContainer=2\nClient=1\n" + client + top + sideGroup +
+                      "[DockingPaneLayouts\\NormalLayout\\Pane-5]\nType=6\nDirection=3\nTopContaner=3\n"));
+  EXPECT_EQ(Shape(), "5:5@3,");
   EXPECT_TRUE(LoadIni(head + "Panes=2\nTopContainer=2\nClient=1\n" + client + top));
   EXPECT_EQ(Shape(), "2:");
 }

@@ -262,7 +262,12 @@ TEST_F(DockingTree, CollectionFlattensAndDeletesEmptyContainers) {
   // The pane, its group and the wrapping splitter are gone.
   EXPECT_LT(manager->GetLayout()->GetNodes().size(), nodes - 1);
   EXPECT_EQ(manager->GetPaneDirection(a), KTDockLeft);
-  EXPECT_EQ(manager->DockAsSidePanel(a, KTDockLeft, CRect(0, 0, 10, 10)), nullptr);
+  // A node without panes makes no side panel; a pane does.
+  EXPECT_EQ(manager->DockAsSidePanel(manager->GetClientPane(), KTDockLeft, CRect(0, 0, 10, 10)), nullptr);
+  CKTDockingPaneBase* panel = manager->DockAsSidePanel(a, KTDockTop, CRect(0, 0, 10, 10));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetType(), KTNodeSidePanel);
+  EXPECT_EQ(manager->GetPaneDirection(a), KTDockTop);
 }
 
 }  // namespace

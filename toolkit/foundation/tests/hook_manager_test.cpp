@@ -259,6 +259,47 @@ TEST_F(HookManagerTest, AListenerMayLeaveWhileItIsAsked) {
   EXPECT_EQ(CurrentProc(), own);
 }
 
+// On the probe destroys the window it listens to, and then deletes
+// another listener of that window, as a frame's closing deletes its bars.
+class Destroyer : public CKTHookManagerHookAble {
+ public:
+  explicit Destroyer(Listener* pVictim) : m_pVictim(pVictim) {}
+  int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM&, LPARAM&, LRESULT&) override {
+    if (nMessage != kProbe) return 0;
+    ::DestroyWindow(hWnd);
+    GetHookManager()->RemoveHook(hWnd, m_pVictim);
+    delete m_pVictim;
+    m_pVictim = nullptr;
+    return 1;
+  }
+  Listener* m_pVictim;
+};
+
+TEST_F(HookManagerTest, AListenerDeletedAfterItsWindowWentDuringAMessageIsNotTouchedAgain) {
+  int deleted = 0;
+  auto* victim = new Listener("victim", 0, &deleted);
+  Destroyer destroyer(victim);
+  GetHookManager()->SetHook(m_hWnd, victim);
+  GetHookManager()->SetHook(m_hWnd, &destroyer);
+  ::SendMessageA(m_hWnd, kProbe, 0, 0);
+  EXPECT_FALSE(::IsWindow(m_hWnd));
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(GetHookManager()->Lookup(m_hWnd), nullptr);
+
+  // The same with RemoveAll, and an auto-delete listener still in the sink
+  // goes when the message ends.
+  m_hWnd = ::CreateWindowExA(0, "KTHookTestA", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  auto* owned = new Listener("owned", 0, &deleted);
+  owned->m_bDeleteWithWindow = TRUE;
+  auto* second = new Listener("second", 0, &deleted);
+  Destroyer again(second);
+  GetHookManager()->SetHook(m_hWnd, owned);
+  GetHookManager()->SetHook(m_hWnd, second);
+  GetHookManager()->SetHook(m_hWnd, &again);
+  ::SendMessageA(m_hWnd, kProbe, 0, 0);
+  EXPECT_EQ(deleted, 3);
+}
+
 // Lets the window answer first, then changes the answer.
 class AfterDefault : public CKTHookManagerHookAble {
  public:

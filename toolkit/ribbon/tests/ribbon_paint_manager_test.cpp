@@ -287,5 +287,18 @@ TEST_F(RibbonPaintManagerTest, TheDefaultThemeMakesTheSystemThemeOnceAndRefreshe
   pTheme->InternalRelease();
 }
 
+TEST_F(RibbonPaintManagerTest, TheOffice2007ThemeMakesTheImagePainterOnce) {
+  CKTPaintManager* pTheme = CKTPaintManager::CreateTheme(ktThemeOffice2007);
+  ASSERT_NE(pTheme, nullptr);
+  CCmdTarget* pFirst = pTheme->GetRibbonPaintManager();
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_TRUE(pFirst->IsKindOf(RUNTIME_CLASS(CKTRibbonPaintManager)));
+  EXPECT_FALSE(pFirst->IsKindOf(RUNTIME_CLASS(CKTRibbonSystemTheme)));
+  EXPECT_EQ(pTheme->GetRibbonPaintManager(), pFirst);
+  pTheme->RefreshMetrics();
+  EXPECT_EQ(pTheme->GetRibbonPaintManager(), pFirst);
+  pTheme->InternalRelease();
+}
+
 }  // namespace
 }  // namespace ribbontest

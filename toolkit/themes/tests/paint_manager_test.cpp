@@ -3,6 +3,7 @@
 // fonts.
 #include "toolkit/themes/native_xp_theme.h"
 #include "toolkit/themes/office2003_theme.h"
+#include "toolkit/themes/office2007_theme.h"
 #include "toolkit/themes/paint_manager.h"
 #include "toolkit/themes/whidbey_theme.h"
 
@@ -55,7 +56,7 @@ TEST_F(PaintManager, TheFactoryStoresTheIdAndTheCurrentOneIsMadeWhenAskedFor) {
       {4, ktThemeWhidbey, RUNTIME_CLASS(CKTWhidbeyTheme), false},
       {7, ktThemeVisualStudio2008, RUNTIME_CLASS(CKTWhidbeyTheme), false},     // reports the Whidbey theme's
       {9, ktThemeVisualStudio2010, RUNTIME_CLASS(CKTOffice2003Theme), false},  // reports the Office 2003 theme's
-      {5, ktThemeDefault, RUNTIME_CLASS(CKTDefaultTheme), false},
+      {5, ktThemeOffice2007, RUNTIME_CLASS(CKTOffice2007Theme), false},
       {42, ktThemeDefault, RUNTIME_CLASS(CKTDefaultTheme), false},
       {-3, ktThemeDefault, RUNTIME_CLASS(CKTDefaultTheme), false},
   };

@@ -1,0 +1,303 @@
+// Draws the resource-image package of the Office 2007 look that the
+// command-bars demo and the theme tests carry: every named bitmap of the
+// theme and of its frame painter, and the INI text of the package's colours.
+// Run at build time; office2007_package.rc beside the demo's resources
+// compiles the outputs.
+//
+// Every frame of a bitmap is a flat colour of its own with a one-pixel
+// border in another, no two alike in the whole package, so that a pixel
+// read back from a drawing tells which image, which frame and which part
+// (margin or middle) was drawn. Images drawn with the magenta colour key
+// have magenta corner pixels in every frame. The progress chunk's last four
+// columns (its tail) have colours of their own.
+//
+//   tams_make_office2007_package <output folder>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+constexpr uint32_t kMagenta = 0xFF00FF;
+
+uint32_t Pack(Rgb c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | uint32_t(c.b); }
+
+// Hands out colours no other part of the package has: a wanted colour is
+// nudged along its blue (then green) channel until it is new.
+class UniqueColors {
+ public:
+  Rgb Take(Rgb c) {
+    for (;;) {
+      uint32_t v = Pack(c);
+      if (v != kMagenta && used_.insert(v).second) return c;
+      c.b = (c.b + 3) % 256;
+      if (c.b < 3) c.g = (c.g + 1) % 256;
+    }
+  }
+
+ private:
+  std::set<uint32_t> used_;
+};
+
+Rgb Lighten(Rgb c, int n) {
+  auto up = [n](int v) { return v + (255 - v) * n / 100; };
+  return {up(c.r), up(c.g), up(c.b)};
+}
+Rgb Darken(Rgb c, int n) { return {c.r * (100 - n) / 100, c.g * (100 - n) / 100, c.b * (100 - n) / 100}; }
+
+struct Image {
+  const char* name;
+  int width;
+  int frameHeight;
+  int frames;
+  Rgb base;
+  bool keyed;        // magenta corners
+  int tailColumns;   // last columns in colours of their own
+};
+
+// Every bitmap of the package: name, width, height of one frame, frames,
+// base colour, colour key, tail.
+const Image kImages[] = {
+    // The frame painter's parts.
+    {"FRAMETOPLEFT", 12, 30, 2, {0x9E, 0xBE, 0xE5}, false, 0},
+    {"FRAMETOPRIGHT", 12, 30, 2, {0x9A, 0xBA, 0xE2}, false, 0},
+    {"FRAMETOPCENTER", 8, 30, 2, {0xBF, 0xD6, 0xF2}, false, 0},
+    {"FRAMEBOTTOMLEFT", 8, 8, 2, {0x86, 0xA6, 0xD2}, true, 0},
+    {"FRAMEBOTTOMRIGHT", 8, 8, 2, {0x82, 0xA2, 0xCE}, true, 0},
+    {"STATUSBARLIGHT", 4, 22, 1, {0xC4, 0xDA, 0xF3}, false, 0},
+    {"STATUSBARDARK", 4, 22, 1, {0x8A, 0xAA, 0xD6}, false, 0},
+    {"FRAMECAPTIONBUTTON", 19, 19, 2, {0xF6, 0xD7, 0x7C}, true, 0},
+    {"FRAMECAPTIONCLOSEBUTTON", 19, 19, 2, {0xD8, 0x5C, 0x4A}, true, 0},
+    {"FRAMECAPTIONCLOSE13", 7, 7, 5, {0x3A, 0x4C, 0x66}, true, 0},
+    {"FRAMECAPTIONCLOSE17", 11, 11, 5, {0x36, 0x48, 0x62}, true, 0},
+    {"FRAMECAPTIONCLOSE23", 15, 15, 5, {0x32, 0x44, 0x5E}, true, 0},
+    {"FRAMECAPTIONMINIMIZE13", 7, 7, 5, {0x3C, 0x5C, 0x3A}, true, 0},
+    {"FRAMECAPTIONMINIMIZE17", 11, 11, 5, {0x38, 0x58, 0x36}, true, 0},
+    {"FRAMECAPTIONMINIMIZE23", 15, 15, 5, {0x34, 0x54, 0x32}, true, 0},
+    {"FRAMECAPTIONMAXIMIZE13", 7, 7, 5, {0x5C, 0x3A, 0x5C}, true, 0},
+    {"FRAMECAPTIONMAXIMIZE17", 11, 11, 5, {0x58, 0x36, 0x58}, true, 0},
+    {"FRAMECAPTIONMAXIMIZE23", 15, 15, 5, {0x54, 0x32, 0x54}, true, 0},
+    {"FRAMECAPTIONRESTORE13", 7, 7, 5, {0x5C, 0x5C, 0x3A}, true, 0},
+    {"FRAMECAPTIONRESTORE17", 11, 11, 5, {0x58, 0x58, 0x36}, true, 0},
+    {"FRAMECAPTIONRESTORE23", 15, 15, 5, {0x54, 0x54, 0x32}, true, 0},
+    // The theme's workspace, gallery, scroll-bar, slider and progress parts.
+    {"WORKSPACETOPLEFT", 40, 20, 1, {0x90, 0xAE, 0xD8}, false, 0},
+    {"CONTROLGALLERYUP", 15, 12, 5, {0xC8, 0xDB, 0xEE}, true, 0},
+    {"CONTROLGALLERYDOWN", 15, 12, 5, {0xC4, 0xD7, 0xEA}, true, 0},
+    {"CONTROLGALLERYPOPUP", 15, 12, 5, {0xC0, 0xD3, 0xE6}, true, 0},
+    {"CONTROLGALLERYSCROLLARROWGLYPHS", 9, 9, 16, {0x40, 0x50, 0x70}, true, 0},
+    {"CONTROLGALLERYSCROLLARROWGLYPHSDARK", 9, 9, 16, {0x30, 0x30, 0x40}, true, 0},
+    {"CONTROLGALLERYSCROLLVERTICALLIGHT", 17, 20, 2, {0xE4, 0xEC, 0xF7}, false, 0},
+    {"CONTROLGALLERYSCROLLVERTICALDARK", 17, 20, 2, {0x6E, 0x7A, 0x8C}, false, 0},
+    {"CONTROLGALLERYSCROLLHORIZONTALLIGHT", 20, 17, 2, {0xE0, 0xE8, 0xF3}, false, 0},
+    {"CONTROLGALLERYSCROLLHORIZONTALDARK", 20, 17, 2, {0x6A, 0x76, 0x88}, false, 0},
+    {"CONTROLGALLERYSCROLLARROWSVERTICALLIGHT", 17, 17, 4, {0xD2, 0xE2, 0xF5}, false, 0},
+    {"CONTROLGALLERYSCROLLARROWSVERTICALDARK", 17, 17, 4, {0x5A, 0x66, 0x78}, false, 0},
+    {"CONTROLGALLERYSCROLLARROWSHORIZONTALLIGHT", 17, 17, 4, {0xCE, 0xDE, 0xF1}, false, 0},
+    {"CONTROLGALLERYSCROLLARROWSHORIZONTALDARK", 17, 17, 4, {0x56, 0x62, 0x74}, false, 0},
+    {"CONTROLGALLERYSCROLLTHUMBVERTICAL", 17, 17, 3, {0xB6, 0xCC, 0xE8}, false, 0},
+    {"CONTROLGALLERYSCROLLTHUMBVERTICALDARK", 17, 17, 3, {0x4E, 0x5A, 0x6C}, false, 0},
+    {"CONTROLGALLERYSCROLLTHUMBHORIZONTAL", 17, 17, 3, {0xB2, 0xC8, 0xE4}, false, 0},
+    {"CONTROLGALLERYSCROLLTHUMBHORIZONTALDARK", 17, 17, 3, {0x4A, 0x56, 0x68}, false, 0},
+    {"CONTROLGALLERYSCROLLTHUMBGRIPPERVERTICAL", 8, 8, 3, {0x70, 0x88, 0xA8}, false, 0},
+    {"CONTROLGALLERYSCROLLTHUMBGRIPPERHORIZONTAL", 8, 8, 3, {0x6C, 0x84, 0xA4}, false, 0},
+    {"SLIDERTRACK", 40, 4, 1, {0x8C, 0x9C, 0xB4}, false, 0},
+    {"SLIDERTICK", 3, 5, 1, {0x50, 0x60, 0x78}, true, 0},
+    {"SLIDERUP", 16, 16, 3, {0xA8, 0xC0, 0xDE}, false, 0},
+    {"SLIDERDOWN", 16, 16, 3, {0xA4, 0xBC, 0xDA}, false, 0},
+    {"SLIDERTHUMB", 11, 16, 3, {0xE8, 0xC8, 0x70}, false, 0},
+    {"PROGRESSTRACK", 12, 12, 1, {0xE8, 0xEE, 0xF6}, true, 0},
+    {"PROGRESSCHUNK", 20, 8, 1, {0x5C, 0xB8, 0x4C}, false, 4},
+};
+
+// Writes a 24-bit bottom-up bitmap file of top-down pixels.
+bool WriteBitmap(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels) {
+  const int stride = (width * 3 + 3) & ~3;
+  const uint32_t imageSize = uint32_t(stride) * uint32_t(height);
+  std::vector<uint8_t> b;
+  auto put16 = [&b](unsigned v) {
+    b.push_back(v & 0xFF);
+    b.push_back((v >> 8) & 0xFF);
+  };
+  auto put32 = [&b](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF);
+  };
+  put16(0x4D42);
+  put32(14 + 40 + imageSize);
+  put32(0);
+  put32(14 + 40);
+  put32(40);
+  put32(uint32_t(width));
+  put32(uint32_t(height));
+  put16(1);
+  put16(24);
+  for (int i = 0; i < 6; ++i) put32(0);
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t v = pixels[size_t(y) * size_t(width) + size_t(x)];
+      b.push_back(v & 0xFF);
+      b.push_back((v >> 8) & 0xFF);
+      b.push_back((v >> 16) & 0xFF);
+    }
+    for (int p = width * 3; p < stride; ++p) b.push_back(0);
+  }
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = fwrite(b.data(), 1, b.size(), f) == b.size();
+  return fclose(f) == 0 && ok;
+}
+
+bool DrawImage(const std::string& folder, const Image& image, UniqueColors& colors) {
+  const int height = image.frameHeight * image.frames;
+  std::vector<uint32_t> pixels(size_t(image.width) * size_t(height));
+  for (int f = 0; f < image.frames; ++f) {
+    const Rgb wanted = Lighten(image.base, f * 60 / image.frames);
+    const uint32_t fill = Pack(colors.Take(wanted));
+    const uint32_t border = Pack(colors.Take(Darken(wanted, 30)));
+    const uint32_t tailFill = Pack(colors.Take(Lighten(wanted, 40)));
+    const uint32_t tailBorder = Pack(colors.Take(Darken(wanted, 50)));
+    for (int y = 0; y < image.frameHeight; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const bool tail = x >= image.width - image.tailColumns;
+        const int left = tail ? image.width - image.tailColumns : 0;
+        const int right = tail ? image.width - 1 : image.width - image.tailColumns - 1;
+        const bool edge = x == left || x == right || y == 0 || y == image.frameHeight - 1;
+        uint32_t v = edge ? (tail ? tailBorder : border) : (tail ? tailFill : fill);
+        const bool corner = (x == 0 || x == image.width - 1) && (y == 0 || y == image.frameHeight - 1);
+        if (image.keyed && corner) v = kMagenta;
+        pixels[size_t(f * image.frameHeight + y) * size_t(image.width) + size_t(x)] = v;
+      }
+    }
+  }
+  std::string file = image.name;
+  for (char& c : file) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return WriteBitmap(folder + "/" + file + ".bmp", image.width, height, pixels);
+}
+
+struct Key {
+  const char* section;
+  const char* key;
+  Rgb color;
+};
+
+// Every colour of the package, near the blue look's own.
+const Key kKeys[] = {
+    {"StatusBar", "StatusBarText", {0x15, 0x42, 0x8B}},
+    {"StatusBar", "StatusBarShadow", {0x56, 0x7D, 0xB1}},
+    {"StatusBar", "StatusBarFaceTopLight", {0xDA, 0xE7, 0xF8}},
+    {"StatusBar", "StatusBarFaceTopDark", {0xC7, 0xDA, 0xF3}},
+    {"StatusBar", "StatusBarFaceBottomLight", {0xB6, 0xCE, 0xEE}},
+    {"StatusBar", "StatusBarFaceBottomDark", {0xA5, 0xC3, 0xEA}},
+    {"Toolbar", "DockBarFace", {0xBF, 0xDB, 0xFF}},
+    {"Toolbar", "ToolbarFaceLight", {0xE3, 0xEF, 0xFF}},
+    {"Toolbar", "ToolbarFaceDark", {0xAD, 0xD1, 0xFF}},
+    {"Toolbar", "ToolbarFaceShadow", {0x6F, 0x9D, 0xD9}},
+    {"Toolbar", "ControlToolbarExpandLight", {0xB3, 0xD0, 0xF5}},
+    {"Toolbar", "ControlToolbarExpandDark", {0x7A, 0xA6, 0xE0}},
+    {"Toolbar", "ControlHighlightPopupedLight", {0xFF, 0xF0, 0xC8}},
+    {"Toolbar", "ControlHighlightPopupedDark", {0xFF, 0xD2, 0x8C}},
+    {"Toolbar", "MenuPopupGripperLight", {0xE9, 0xEE, 0xEE}},
+    {"Toolbar", "MenuPopupGripperDark", {0xE3, 0xE9, 0xEA}},
+    {"Toolbar", "MenuPopupExpandedGripperLight", {0xD8, 0xDE, 0xE0}},
+    {"Toolbar", "MenuPopupExpandedGripperDark", {0xCE, 0xD5, 0xD8}},
+    {"Toolbar", "MenuPopupTearOffGripper", {0xC5, 0xD7, 0xEE}},
+    {"Toolbar", "MenuBarText", {0x15, 0x42, 0x8C}},
+    {"Toolbar", "MenuPopupBorder", {0x86, 0x86, 0x87}},
+    {"Toolbar", "ToolbarGripper", {0x27, 0x41, 0x76}},
+    {"Toolbar", "FloatingBarGripper", {0x5E, 0x8A, 0xC8}},
+    {"Toolbar", "FloatingBarGripperText", {0xFE, 0xFE, 0xFE}},
+    {"Toolbar", "FloatingBarBorder", {0x4F, 0x7B, 0xB8}},
+    {"Toolbar", "ToolbarFace", {0xC2, 0xDA, 0xFC}},
+    {"Toolbar", "ToolbarSeparator", {0x9A, 0xC6, 0xFF}},
+    {"Toolbar", "ControlDisabledIcon", {0x8D, 0x8D, 0x8E}},
+    {"Toolbar", "ControlLabel", {0xDD, 0xE7, 0xEE}},
+    {"Toolbar", "ControlEditBorder", {0xAB, 0xC1, 0xDE}},
+    {"Toolbar", "ControlDisabledIconLight", {0xF7, 0xF7, 0xF8}},
+    {"Toolbar", "ControlDisabledIconDark", {0xB4, 0xB4, 0xB5}},
+    {"Toolbar", "ControlGallerySelected", {0xF5, 0xF9, 0xFF}},
+    {"Toolbar", "ControlGalleryNormal", {0xE8, 0xF0, 0xFA}},
+    {"Toolbar", "ControlGalleryBorder", {0x9F, 0xB8, 0xD8}},
+    {"Window", "WindowFrame", {0x3B, 0x61, 0x9C}},
+    {"Window", "ButtonFace", {0xD6, 0xE6, 0xF8}},
+    {"Window", "HighlightSelected", {0xFF, 0xE7, 0xA2}},
+    {"Window", "HighlightSelectedBorder", {0xFF, 0xBD, 0x69}},
+    {"Window", "HighlightPressed", {0xFB, 0x8C, 0x3C}},
+    {"Window", "HighlightPressedBorder", {0xFB, 0x8C, 0x3D}},
+    {"Window", "HighlightChecked", {0xFF, 0xC8, 0x80}},
+    {"Window", "HighlightCheckedBorder", {0xFF, 0xBD, 0x6A}},
+    {"Window", "HighlightSelectedLight", {0xFF, 0xF5, 0xCC}},
+    {"Window", "HighlightSelectedDark", {0xFF, 0xD8, 0x6C}},
+    {"Window", "HighlightCheckedLight", {0xFF, 0xD9, 0x9A}},
+    {"Window", "HighlightCheckedDark", {0xFF, 0xB4, 0x5C}},
+    {"Window", "HighlightPressedLight", {0xFC, 0x97, 0x4A}},
+    {"Window", "HighlightPressedDark", {0xF8, 0xB6, 0x6C}},
+    {"Window", "BorderActive0", {0x3B, 0x61, 0x9D}},
+    {"Window", "BorderActive1", {0xC0, 0xD3, 0xEB}},
+    {"Window", "BorderActive2", {0xD4, 0xE4, 0xF6}},
+    {"Window", "BorderActive3", {0xBB, 0xD2, 0xF0}},
+    {"Window", "BorderInactive0", {0x8B, 0xA0, 0xBD}},
+    {"Window", "BorderInactive1", {0xD8, 0xE2, 0xEE}},
+    {"Window", "BorderInactive2", {0xE3, 0xEB, 0xF5}},
+    {"Window", "BorderInactive3", {0xD0, 0xDC, 0xEB}},
+    {"Window", "CaptionTextActiveTitle", {0x3E, 0x6A, 0xAA}},
+    {"Window", "CaptionTextInActive", {0x6E, 0x7F, 0x98}},
+    {"Window", "CaptionTextActive", {0x15, 0x42, 0x8D}},
+    {"Workspace", "AppWorkspace", {0x90, 0xAF, 0xDA}},
+    {"Workspace", "WorkspaceClientTop", {0xAE, 0xC8, 0xEB}},
+    {"Workspace", "WorkspaceClientMiddle", {0x9C, 0xBB, 0xE6}},
+    {"Workspace", "WorkspaceClientBottom", {0x85, 0xA8, 0xDA}},
+    {"MessageBar", "MessageBarLight", {0xFF, 0xFB, 0xE0}},
+    {"MessageBar", "MessageBarDark", {0xFF, 0xEF, 0xB0}},
+    {"MessageBar", "MessageBarFrame", {0xC8, 0xA8, 0x50}},
+    {"MessageBar", "MessageBarText", {0x40, 0x30, 0x10}},
+    {"MessageBar", "MessageBar", {0xF4, 0xF6, 0xF9}},
+};
+
+bool WriteIni(const std::string& path, UniqueColors& colors) {
+  std::string text = "; The Office 2007 look of the command-bars demo: colours as \"r g b\".\r\n";
+  std::string section;
+  for (const Key& k : kKeys) {
+    if (section != k.section) {
+      section = k.section;
+      text += "\r\n[" + section + "]\r\n";
+      if (section == "Window") text += "FlatFrame = 0\r\n";
+    }
+    const Rgb c = colors.Take(k.color);
+    char line[128];
+    snprintf(line, sizeof line, "%s = %d %d %d\r\n", k.key, c.r, c.g, c.b);
+    text += line;
+  }
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
+  return fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  UniqueColors colors;
+  // The INI's colours first, so that they stay as chosen.
+  if (!WriteIni(folder + "/office2007blue.ini", colors)) {
+    fprintf(stderr, "cannot write the INI text into %s\n", folder.c_str());
+    return 1;
+  }
+  for (const Image& image : kImages) {
+    if (!DrawImage(folder, image, colors)) {
+      fprintf(stderr, "cannot write %s into %s\n", image.name, folder.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

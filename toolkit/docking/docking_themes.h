@@ -1,0 +1,71 @@
+// The docking themes after the default one, by theme number: the
+// grippered look (4), the Visual Studio 6 look (13), the Visual Studio
+// 2003 look (1) and the Visio looks (5, 17, 18), each a set of constructor
+// settings, a RefreshMetrics that picks its colours, and its drawing. The
+// other numbers still give the default theme.
+#pragma once
+
+#include "toolkit/docking/docking_paint_manager.h"
+#include "toolkit/tabs/tab_color_set.h"
+
+// Captions in the face colour with two grip bars after the title.
+class CKTDockingPaneGripperedTheme : public CKTDockingPaneDefaultTheme {
+ public:
+  CKTDockingPaneGripperedTheme();
+  void RefreshMetrics() override;
+  void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+  int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
+                      BOOL bVertical) override;
+
+ protected:
+  // Two 3-pixel 3-D bars across the caption from nStart to nEnd.
+  void DrawGripBars(CDC* pDC, CRect rc, int nStart, int nEnd, BOOL bVertical);
+};
+
+// Grip bars only, no title.
+class CKTDockingPaneVisualStudio6Theme : public CKTDockingPaneGripperedTheme {
+ public:
+  CKTDockingPaneVisualStudio6Theme();
+  int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
+                      BOOL bVertical) override;
+};
+
+// Gradient (or solid) active captions, outlined inactive ones, flat
+// auto-hide tabs and studio panel tabs.
+class CKTDockingPaneVisualStudio2003Theme : public CKTDockingPaneGripperedTheme {
+ public:
+  // The auto-hide strips' colours: darker frames on the flat tabs.
+  class COfficePanelColorSet : public CKTTabPaintManager::CColorSetVisualStudio2003 {
+   public:
+    void RefreshMetrics() override;
+  };
+
+  CKTDockingPaneVisualStudio2003Theme();
+  void RefreshMetrics() override;
+  int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
+                      BOOL bVertical) override;
+  // Paints a caption's background; the glyph and text colour on it.
+  virtual COLORREF DrawCaptionBackground(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, BOOL bActive, BOOL bVertical);
+
+  BOOL m_bGradientCaptions = FALSE;
+  int m_nCaptionButtonSize = 14;
+};
+
+// The Visio looks (5, 17, 18): faces in the toolkit's pane colours, tabs on
+// top, captions with four grip lines after the title.
+class CKTDockingPaneOffice2002VisioTheme : public CKTDockingPaneVisualStudio2003Theme {
+ public:
+  CKTDockingPaneOffice2002VisioTheme();
+  void RefreshMetrics() override;
+  void AdjustCaptionRect(const CKTDockingPaneTabbedContainer* pContainer, CRect& rect) const override;
+  void DrawPane(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+  void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+  void DrawFloatingFrame(CDC* pDC, CKTDockingPaneMiniWnd* pFrame, CRect rc) override;
+
+ protected:
+  // Four one-pixel lines along the caption from nStart to nEnd.
+  static void DrawGripLines(CDC* pDC, CRect rc, int nStart, int nEnd, COLORREF clr);
+};
+
+class CKTDockingPaneOffice2003VisioTheme : public CKTDockingPaneOffice2002VisioTheme {};
+class CKTDockingPaneOffice2007VisioTheme : public CKTDockingPaneOffice2003VisioTheme {};
