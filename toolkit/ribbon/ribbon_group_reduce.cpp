@@ -10,7 +10,8 @@
 // search starts again at level 0 with the right-most group.
 #include <algorithm>
 
-#include "toolkit/commandbars/control.h"
+#include "toolkit/commandbars/control_gallery.h"
+#include "toolkit/commandbars/control_gallery_items.h"
 #include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/ribbon_group_metrics.h"
@@ -37,11 +38,9 @@ int ScanRun(const std::vector<LAYOUTITEM>& items, int nEnd, int nCapacity, Accep
   return nCount;
 }
 
-// What a gallery tells about growing sideways: its resize flags (1 the
-// horizontal one), the width and number of its items and its borders. The
-// gallery control does not tell these yet: it answers no flags, so it is
-// passed over and does not grow.
-constexpr int kKTGalleryResizeHorizontal = 1;
+// What a gallery tells about growing sideways: its resize flags (none
+// while it is shown as a button or has no items), the width and number of
+// its items and its borders.
 struct KTGalleryGrowth {
   int nResizeFlags = 0;
   int nItemWidth = 0;
@@ -49,7 +48,17 @@ struct KTGalleryGrowth {
   CRect rcBorders{0, 0, 0, 0};
 };
 
-KTGalleryGrowth KTGetGalleryGrowth(CKTControl*) { return KTGalleryGrowth(); }
+KTGalleryGrowth KTGetGalleryGrowth(CKTControl* pControl) {
+  KTGalleryGrowth growth;
+  CKTControlGallery* pGallery = DYNAMIC_DOWNCAST(CKTControlGallery, pControl);
+  if (!pGallery) return growth;
+  growth.nResizeFlags = pGallery->GetResizable();
+  CKTControlGalleryItems* pItems = pGallery->GetItems();
+  growth.nItemWidth = pItems ? pItems->GetItemSize().cx : 0;
+  growth.nItemCount = pGallery->GetItemCount();
+  growth.rcBorders = pGallery->GetBorders();
+  return growth;
+}
 
 void SetRunStyle(std::vector<LAYOUTITEM>& items, int nEnd, int nCount, int nStyle) {
   for (int j = nEnd; j > nEnd - nCount; --j) items[j].pControl->SetBuiltInStyle(nStyle);
@@ -195,7 +204,7 @@ BOOL CKTRibbonGroup::ExpandSize(int nExtra) {
     LAYOUTITEM& item = m_pLayoutInfo->items[i];
     if (!IsGallery(item)) continue;
     const KTGalleryGrowth growth = KTGetGalleryGrowth(item.pControl);
-    if (!(growth.nResizeFlags & kKTGalleryResizeHorizontal)) continue;
+    if (!(growth.nResizeFlags & KT_GALLERY_RESIZE_WIDTH)) continue;
     const int w = growth.nItemWidth;
     if (w <= 0 || w > nExtra) return FALSE;
     const int nFullWidth = w * growth.nItemCount + growth.rcBorders.left + growth.rcBorders.right;

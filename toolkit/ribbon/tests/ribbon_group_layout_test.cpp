@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "toolkit/commandbars/control_combo_box.h"
+#include "toolkit/commandbars/control_gallery.h"
+#include "toolkit/commandbars/control_gallery_items.h"
 #include "toolkit/commandbars/control_edit.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/image_manager.h"
@@ -415,6 +417,51 @@ TEST_F(GroupLayoutTest, CentringSpreadsTheSpareHeightOfAColumnIntoEqualGaps) {
   // 66 high, three controls of 20: a gap of (66 - 60) / 4 = 1.
   const int y0 = pGroup->GetRect().top + 2;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pGroup->GetAt(i)->GetRect().top, y0 + 20 * i + (i + 1)) << i;
+}
+
+// ---- Expansion
+
+TEST_F(GroupLayoutTest, OnlyTheLastResizableGalleryGrowsByWholeItemsUpToAllOfThem) {
+  CKTCommandBars* pBars = pFrame->GetCommandBars();
+  pBars->EnableActions();
+  constexpr int kGalleryId = 7000, kItemWidth = 30, kItems = 10;
+  CKTControlGalleryItems* pItems = CKTControlGalleryItems::CreateItems(pBars, kGalleryId);
+  ASSERT_NE(pItems, nullptr);
+  pItems->SetItemSize(CSize(kItemWidth, kItemWidth));
+  for (int i = 0; i < kItems; ++i) pItems->AddItem(i + 1);
+  CKTRibbonGroup* pFirst = AddGroup("A");
+  CKTRibbonGroup* pSecond = AddGroup("B");
+  auto* pLeft = static_cast<CKTControlGallery*>(pFirst->Add(ktControlGallery, kGalleryId));
+  auto* pRight = static_cast<CKTControlGallery*>(pSecond->Add(ktControlGallery, kGalleryId));
+  ASSERT_TRUE(pLeft && pRight);
+  pLeft->SetResizable(TRUE, FALSE);
+  pRight->SetResizable(TRUE, FALSE);
+  pLeft->SetWidth(100);
+  pRight->SetWidth(100);
+  Layout(2000);
+  const std::vector<int> tight = {2 + 100 + 2, 2 + 100 + 2};
+  const int nTotal = tight[0] + 7 + tight[1];
+  const int nFull = kItemWidth * kItems + pRight->GetBorders().left + pRight->GetBorders().right;
+  const struct {
+    int nSpare;
+    int nRightWidth;
+  } cases[] = {
+      {0, 100},                          // no spare width: nothing grows
+      {kItemWidth - 1, 100},             // less than an item
+      {2 * kItemWidth + 5, 100 + 2 * kItemWidth},  // whole items only
+      {2000, nFull},                     // never past all the items
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nSpare);
+    Layout(nTotal + c.nSpare);
+    EXPECT_EQ(Widths(), (std::vector<int>{tight[0], 2 + c.nRightWidth + 2}));
+    EXPECT_EQ(pRight->GetRect().Width(), c.nRightWidth);
+    EXPECT_EQ(pLeft->GetRect().Width(), 100);
+  }
+  // A gallery that is not resizable is passed over: the next group's grows.
+  pRight->SetResizable(FALSE, FALSE);
+  Layout(nTotal + 2 * kItemWidth);
+  EXPECT_EQ(Widths(), (std::vector<int>{2 + 100 + 2 * kItemWidth + 2, tight[1]}));
 }
 
 // ---- Labels
