@@ -10,6 +10,7 @@
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/control_gallery.h"
+#include "toolkit/commandbars/control_gallery_items.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/commandbars/frame_wnd.h"
 #include "toolkit/ribbon/ribbon_bar.h"
@@ -30,6 +31,12 @@ constexpr char kPictureTools[] = "图片工具";
 constexpr int kDefaultWidth = 800;
 constexpr int kFontNameWidth = 110;
 constexpr int kFontSizeWidth = 50;
+// The style gallery: its items, its own size before it grows.
+constexpr int kStyleItemWidth = 56;
+constexpr int kStyleItemHeight = 30;
+constexpr int kStyleGalleryWidth = 2 * kStyleItemWidth + 20;
+constexpr int kStyleGalleryHeight = 64;
+const char* const kStyleNames[] = {"正文", "标题 1", "标题 2", "标题", "副标题", "强调", "引用", "要点"};
 
 // The groups of 开始, each filled from the toolbar resource of its id.
 void AddHomeGroups(CKTRibbonBar* pRibbon) {
@@ -58,10 +65,20 @@ void AddHomeGroups(CKTRibbonBar* pRibbon) {
   pParagraph->SetControlsGrouping(TRUE);
   for (int i = 0; i < pParagraph->GetCount(); ++i) pParagraph->GetAt(i)->SetStyle(ktButtonIcon);
 
-  // The gallery takes the place of the toolbar's button.
+  // A gallery of styles takes the place of the toolbar's button; it grows
+  // into spare width by whole items.
   CKTRibbonGroup* pStyles = pGroups->AddGroup("样式", IDR_RIBBONDEMO_STYLES);
   pStyles->RemoveAll();
-  pStyles->AddControl(new CKTControlGallery, ID_RIBBONDEMO_STYLE_GALLERY);
+  if (CKTControlGalleryItems* pItems =
+          CKTControlGalleryItems::CreateItems(pRibbon->GetCommandBars(), ID_RIBBONDEMO_STYLE_GALLERY)) {
+    pItems->SetItemSize(CSize(kStyleItemWidth, kStyleItemHeight));
+    for (const char* pszStyle : kStyleNames) pItems->AddItem(pszStyle);
+  }
+  if (auto* pGallery = static_cast<CKTControlGallery*>(pStyles->Add(ktControlGallery, ID_RIBBONDEMO_STYLE_GALLERY))) {
+    pGallery->SetResizable(TRUE, FALSE);
+    pGallery->SetWidth(kStyleGalleryWidth);
+    pGallery->SetHeight(kStyleGalleryHeight);
+  }
 
   pGroups->AddGroup("编辑", IDR_RIBBONDEMO_EDITING);
 }
@@ -103,6 +120,7 @@ class DemoFrame : public CKTFrameWnd {
     CKTCommandBars::m_pMenuBarClass = pMenuBarClass;
     CKTRibbonBar* pRibbon = KTGetRibbonBar(pMenuBar);
     if (!pRibbon) return -1;
+    GetCommandBars()->EnableActions();  // the style gallery's items live on its action
     for (UINT nId : kTabStrings) pRibbon->AddTabFromResource(nId);
     pRibbon->FindTab(IDS_RIBBONDEMO_FORMAT)->SetContext(ktRibbonContextGreen, kPictureTools);
     pRibbon->FindTab(IDS_RIBBONDEMO_ARRANGE)->SetContext(ktRibbonContextGreen, kPictureTools);
