@@ -8,7 +8,8 @@
 // "--input-demo <name>", "--markup-demo", "--docking-demo",
 // "--tabs-demo", "--menu-demo", "--controls-demo" ("--controls-demo
 // sheet" for a property sheet), "--mdi-tabs-demo" (with "--theme <id>"
-// and "--groups") and "--ribbon-demo" show the demonstrations instead.
+// and "--groups") and "--ribbon-demo" (with "--width <n>" for the frame's
+// width) show the demonstrations instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
 // the screen is written to <file>-splash.png while the splash shows and to
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
       return RunControlsDemo(i + 1 < argc && argv[i + 1][0] != '-' ? argv[i + 1] : "");
     if (std::strcmp(argv[i], "--mdi-tabs-demo") == 0)
       return RunMdiTabsDemo(NumberArgument(argc, argv, "--theme"), HasArgument(argc, argv, "--groups"));
-    if (std::strcmp(argv[i], "--ribbon-demo") == 0) return RunRibbonDemo();
+    if (std::strcmp(argv[i], "--ribbon-demo") == 0) return RunRibbonDemo(NumberArgument(argc, argv, "--width"));
     if (std::strcmp(argv[i], "--demo") == 0) return RunDemo();
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[i + 1];
   }

@@ -9,9 +9,13 @@
 #include "platform/afx/afx_win.h"
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/control_gallery.h"
+#include "toolkit/commandbars/control_gallery_items.h"
+#include "toolkit/foundation/image_manager.h"
 #include "toolkit/commandbars/frame_wnd.h"
 #include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_control_tab.h"
+#include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
 
 namespace {
@@ -23,6 +27,61 @@ constexpr UINT kShotDelay = 300;
 constexpr int kTextLeft = 16;
 constexpr int kLineHeight = 18;
 constexpr char kPictureTools[] = "图片工具";
+// The frame's width without --width, and the widths of the font combos.
+constexpr int kDefaultWidth = 800;
+constexpr int kFontNameWidth = 110;
+constexpr int kFontSizeWidth = 50;
+// The style gallery: its items, its own size before it grows.
+constexpr int kStyleItemWidth = 56;
+constexpr int kStyleItemHeight = 30;
+constexpr int kStyleGalleryWidth = 2 * kStyleItemWidth + 20;
+constexpr int kStyleGalleryHeight = 64;
+const char* const kStyleNames[] = {"正文", "标题 1", "标题 2", "标题", "副标题", "强调", "引用", "要点"};
+
+// The groups of 开始, each filled from the toolbar resource of its id.
+void AddHomeGroups(CKTRibbonBar* pRibbon) {
+  CKTRibbonTab* pHome = pRibbon->FindTab(IDS_RIBBONDEMO_HOME);
+  if (!pHome) return;
+  pRibbon->GetImageManager()->SetIconsFromToolBarResource(IDR_RIBBONDEMO_LARGE);
+  CKTRibbonGroups* pGroups = pHome->GetGroups();
+  pGroups->AddGroup("剪贴板", IDR_RIBBONDEMO_CLIPBOARD);
+
+  // Two combos on the first row, the three buttons on the second.
+  CKTRibbonGroup* pFont = pGroups->AddGroup("字体", IDR_RIBBONDEMO_FONT);
+  pFont->SetControlsGrouping(TRUE);
+  pFont->ShowOptionButton(TRUE);
+  for (int i = 0; i < pFont->GetCount(); ++i) pFont->GetAt(i)->SetStyle(ktButtonIcon);
+  if (CKTControl* pBold = pFont->GetAt(0)) pBold->SetFlags(pBold->GetFlags() | KT_CONTROLFLAG_WRAP);
+  if (CKTControl* pName = pFont->Add(ktControlComboBox, ID_RIBBONDEMO_FONT_NAME, nullptr, 0)) {
+    pName->SetWidth(kFontNameWidth);
+    pName->SetCaption("宋体");
+  }
+  if (CKTControl* pSize = pFont->Add(ktControlComboBox, ID_RIBBONDEMO_FONT_SIZE, nullptr, 1)) {
+    pSize->SetWidth(kFontSizeWidth);
+    pSize->SetBeginGroup(TRUE);
+  }
+
+  CKTRibbonGroup* pParagraph = pGroups->AddGroup("段落", IDR_RIBBONDEMO_PARAGRAPH);
+  pParagraph->SetControlsGrouping(TRUE);
+  for (int i = 0; i < pParagraph->GetCount(); ++i) pParagraph->GetAt(i)->SetStyle(ktButtonIcon);
+
+  // A gallery of styles takes the place of the toolbar's button; it grows
+  // into spare width by whole items.
+  CKTRibbonGroup* pStyles = pGroups->AddGroup("样式", IDR_RIBBONDEMO_STYLES);
+  pStyles->RemoveAll();
+  if (CKTControlGalleryItems* pItems =
+          CKTControlGalleryItems::CreateItems(pRibbon->GetCommandBars(), ID_RIBBONDEMO_STYLE_GALLERY)) {
+    pItems->SetItemSize(CSize(kStyleItemWidth, kStyleItemHeight));
+    for (const char* pszStyle : kStyleNames) pItems->AddItem(pszStyle);
+  }
+  if (auto* pGallery = static_cast<CKTControlGallery*>(pStyles->Add(ktControlGallery, ID_RIBBONDEMO_STYLE_GALLERY))) {
+    pGallery->SetResizable(TRUE, FALSE);
+    pGallery->SetWidth(kStyleGalleryWidth);
+    pGallery->SetHeight(kStyleGalleryHeight);
+  }
+
+  pGroups->AddGroup("编辑", IDR_RIBBONDEMO_EDITING);
+}
 
 const UINT kTabStrings[] = {IDS_RIBBONDEMO_HOME,   IDS_RIBBONDEMO_INSERT, IDS_RIBBONDEMO_VIEW,
                             IDS_RIBBONDEMO_REVIEW, IDS_RIBBONDEMO_FORMAT, IDS_RIBBONDEMO_ARRANGE};
@@ -61,9 +120,11 @@ class DemoFrame : public CKTFrameWnd {
     CKTCommandBars::m_pMenuBarClass = pMenuBarClass;
     CKTRibbonBar* pRibbon = KTGetRibbonBar(pMenuBar);
     if (!pRibbon) return -1;
+    GetCommandBars()->EnableActions();  // the style gallery's items live on its action
     for (UINT nId : kTabStrings) pRibbon->AddTabFromResource(nId);
     pRibbon->FindTab(IDS_RIBBONDEMO_FORMAT)->SetContext(ktRibbonContextGreen, kPictureTools);
     pRibbon->FindTab(IDS_RIBBONDEMO_ARRANGE)->SetContext(ktRibbonContextGreen, kPictureTools);
+    AddHomeGroups(pRibbon);
     return 0;
   }
 
@@ -193,14 +254,31 @@ void DemoView::OnDraw(CDC* pDC) {
     strText += strChild;
   }
   line(strText);
+  line("组:");
+  CKTRibbonTab* pShown = pRibbon->GetSelectedTab();
+  CKTRibbonGroups* pGroups = pShown ? pShown->GetGroups() : nullptr;
+  for (int i = 0; pGroups && i < pGroups->GetCount(); ++i) {
+    CKTRibbonGroup* pGroup = pGroups->GetAt(i);
+    const CRect rcGroup = pGroup->GetRect();
+    strText.Format("  %s  (%d, %d, %d, %d)  %s  样式:", (LPCTSTR)pGroup->GetCaption(), rcGroup.left, rcGroup.top,
+                   rcGroup.right, rcGroup.bottom, pGroup->IsReduced() ? "折叠" : "展开");
+    for (int j = 0; j < pGroup->GetCount(); ++j) {
+      CString strStyle;
+      strStyle.Format(" %d", pGroup->GetAt(j)->GetBuiltInStyle());
+      strText += strStyle;
+    }
+    line(strText);
+  }
 }
+
+int g_nWidth = kDefaultWidth;
 
 class DemoApp : public DemoDocumentApp {
  public:
   BOOL InitInstance() override {
     return OpenDemoDocument(new CSingleDocTemplate(IDR_RIBBONDEMO, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(DemoFrame),
                                                    RUNTIME_CLASS(DemoView)),
-                            CRect(40, 30, 840, 560), kTakeScreenshot);
+                            CRect(40, 30, 40 + g_nWidth, 700), kTakeScreenshot);
   }
   DECLARE_MESSAGE_MAP()
 };
@@ -210,7 +288,8 @@ END_MESSAGE_MAP()
 
 }  // namespace
 
-int RunRibbonDemo() {
+int RunRibbonDemo(int nWidth) {
+  if (nWidth > 0) g_nWidth = nWidth;
   DemoApp app;
   return AfxRunMain();
 }

@@ -41,6 +41,7 @@ CKTControl::~CKTControl() {
 int CKTControl::GetStyle() const {
   if (m_nCustomStyle != -1) return m_nCustomStyle;
   if (m_nStyle != ktButtonAutomatic) return m_nStyle;
+  if (m_nBuiltInStyle != ktButtonAutomatic) return m_nBuiltInStyle;
   return m_pParent ? m_pParent->GetDefaultButtonStyle() : ktButtonAutomatic;
 }
 

@@ -32,6 +32,7 @@ class CKTImageManager;
 class CKTImageManagerIcon;
 class CKTPaintManager;
 class CKTPropExchange;
+class CKTRibbonGroup;
 struct CKTCommandBarsExchangeParam;
 
 
@@ -211,6 +212,13 @@ class CKTControl : public CCmdTarget, public CKTAccessible {
   void SetStyle(int nStyle);
   int GetCustomStyle() const { return m_nCustomStyle; }
   void SetCustomStyle(int nStyle) { m_nCustomStyle = nStyle; }
+  // The style a ribbon group's layout gives the control (0 none); GetStyle
+  // takes it after the custom and the own style.
+  int GetBuiltInStyle() const { return m_nBuiltInStyle; }
+  void SetBuiltInStyle(int nStyle) { m_nBuiltInStyle = nStyle; }
+  // The ribbon group the control belongs to, or null (not referenced).
+  CKTRibbonGroup* GetRibbonGroup() const { return m_pRibbonGroup; }
+  void SetRibbonGroup(CKTRibbonGroup* pGroup) { m_pRibbonGroup = pGroup; }
   BOOL GetCloseSubMenuOnClick() const { return m_bCloseSubMenuOnClick; }
   void SetCloseSubMenuOnClick(BOOL bClose) { m_bCloseSubMenuOnClick = bClose; }
   int GetWidth() const { return m_nWidth; }
@@ -408,4 +416,6 @@ class CKTControl : public CCmdTarget, public CKTAccessible {
   int m_nHeight = 0;                   // fixed height, 0 measured
   int m_nExecuteOnPressInterval = 0;   // auto-repeat period while held
   CSize m_szIcon = CSize(0, 0);        // (0, 0): the bar's
+  int m_nBuiltInStyle = 0;             // written by a ribbon group's layout
+  CKTRibbonGroup* m_pRibbonGroup = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "toolkit/foundation/resource_manager.h"
 #include "toolkit/foundation/serial_classes.h"
 #include "toolkit/ribbon/ribbon_control_tab.h"
+#include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/ribbon_internal.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
 
@@ -138,10 +139,6 @@ CKTRibbonTab* CKTRibbonBar::GetSelectedTab() const { return m_pControlTab->GetSe
 int CKTRibbonBar::GetSelectedTabIndex() const { return m_pControlTab->GetCurSel(); }
 void CKTRibbonBar::SelectTab(int nIndex) { m_pControlTab->SetCurSel(nIndex); }
 
-// The groups of a tab are shown by the group layout, which comes with the
-// groups; the new selection is laid out when the bar next lays out.
-void CKTRibbonBar::ShowTabGroups(CKTRibbonTab*) { DelayLayout(); }
-
 // ---- Options
 
 void CKTRibbonBar::RecalcLayoutNow() {
@@ -179,6 +176,7 @@ void CKTRibbonBar::ShowQuickAccess(BOOL bShow) {
 void CKTRibbonBar::SetMinimized(BOOL bMinimized) {
   if (bMinimized == m_bMinimized) return;
   m_bMinimized = bMinimized;
+  ShowTabGroups(GetSelectedTab());
   RecalcLayoutNow();
 }
 
@@ -290,15 +288,14 @@ CKTPopupBar* CKTRibbonBar::CreateMoreQuickAccessPopup() { return nullptr; }
 // ---- The scrollable base
 
 void CKTRibbonBar::ScrollGroups(BOOL bScrollLeft) {
-  if (!GetSelectedTab()) return;
+  CKTRibbonTab* pTab = GetSelectedTab();
+  if (!pTab) return;
   CKTCommandBars::ClosePopups(GetCommandBars());
   if (CKTCommandBars* pCommandBars = GetCommandBars()) pCommandBars->HideKeyboardTips();
-  int nOffset = m_nGroupsScrollPos + (bScrollLeft ? -kKTRibbonScrollStep : kKTRibbonScrollStep);
+  const int nApplied = pTab->GetGroups()->GetScrollOffset();
+  int nOffset = nApplied + (bScrollLeft ? -kKTRibbonScrollStep : kKTRibbonScrollStep);
   if (nOffset < 0) nOffset = 0;
   if (nOffset == m_nGroupsScrollPos) return;
   m_nGroupsScrollPos = nOffset;
   RecalcLayoutNow();
 }
-
-// The groups come with the group layout; no point is on one yet.
-CKTRibbonGroup* CKTRibbonBar::HitTestGroup(CPoint) const { return nullptr; }

@@ -4,10 +4,11 @@
 // ribbon paints the frame, the caption. The manager makes one when its
 // replaceable menu-bar class is this one.
 //
-// Layout: until the group layout comes, the bar is (length, tab row height)
-// high; the control tab takes (2, 0, length - 2, tab row height) and every
-// other control of the ribbon carries hide flag 2. Drawing follows the
-// ribbon's order (face, caption, groups area, tab strip, groups, own
+// Layout (ribbon_bar_layout.cpp): the bar is as high as its caption band,
+// tab row and groups band (and the quick access below it); a committed
+// layout places the system button, the tab-row controls, the quick-access
+// controls, the tab strip and the selected tab's groups. Drawing follows
+// the ribbon's order (face, caption, groups area, tab strip, groups, own
 // controls, customise marks) with the ribbon paint manager of the bar's
 // paint manager.
 //
@@ -17,7 +18,8 @@
 // button goes in at index 0, quick-access copies after it.
 //
 // Files: ribbon_bar.cpp (construction, tabs, options, heights, removal),
-// ribbon_bar_paint.cpp (drawing and the stand-in layout),
+// ribbon_bar_layout.cpp (heights, docking size, placement, groups),
+// ribbon_bar_paint.cpp (drawing),
 // ribbon_context_headers.cpp (the context headers), ribbon_controls.cpp
 // (the collections), ribbon_bar_controls.cpp (the popups and the system
 // button), ribbon_scrollable_bar.cpp; ribbon_internal.h maps them.
@@ -73,8 +75,11 @@ class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
   CKTRibbonTab* GetSelectedTab() const;
   int GetSelectedTabIndex() const;
   void SelectTab(int nIndex);
-  // Shows the groups of the tab now selected (they come with the groups).
+  // Hide flag 0x80 on every group control outside the tab's visible groups
+  // (all of them while minimised); offset 0.
   void ShowTabGroups(CKTRibbonTab* pTab);
+  // The first group with the id, searching the tabs in order.
+  CKTRibbonGroup* FindGroup(int nId) const;
 
   // ---- Options; each setter lays the bar out again on a change
   void SetGroupsVisible(BOOL bVisible);
@@ -110,6 +115,23 @@ class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
   int GetQuickAccessIconId() const { return m_nQuickAccessIconId; }
   void SetQuickAccessIconId(int nId) { m_nQuickAccessIconId = nId; }
   int GetQuickAccessHeight() const { return m_nQuickAccessHeight; }
+  // 0 without the caption; else the paint manager's caption height, raised
+  // to the quick access and the tab row - 2 while the quick access is in
+  // the caption.
+  int GetCaptionHeight() const;
+  int GetFrameBorderTop() const;
+  // The ribbon's button height + 4, raised to each visible quick-access
+  // control's height + 4.
+  int CalcQuickAccessHeight();
+  // The width a large image has: the icon width when the bar has a button
+  // size, else the options' large icons, else twice the icon width.
+  int GetLargeImageWidth() const;
+  // A group left its collapsed state: the command-UI pass runs after the
+  // layout.
+  void SetUpdateUIAfterLayout() { m_bUpdateUIAfterLayout = TRUE; }
+  BOOL IsUpdateUIAfterLayout() const { return m_bUpdateUIAfterLayout; }
+  // Lays out at once when the bar has a window.
+  void RecalcLayoutNow();
   BOOL IsRibbonShown() const { return m_bRibbonShown; }
 
   // ---- Parts and services
@@ -183,27 +205,29 @@ class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
   BOOL IsKeyboardCuesVisible() const override;
   void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
   void OnRemoved() override;
-  // (length, tab row height); placing the control tab when committed.
+  // Hidden (length, 0) when the frame is below the minimum size; else the
+  // ribbon's height, placing everything when committed.
   CSize CalcDockingLayout(int nLength, DWORD dwMode, int nWidth = 0) override;
 
   // ---- The scrollable base's operations
   void ScrollGroups(BOOL bScrollLeft) override;
   CRect GetGroupsRect() const override { return m_rcGroups; }
   CKTRibbonGroup* HitTestGroup(CPoint point) const override;
+  CKTRibbonGroups* GetShownGroups() const override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSysColorChange();
   DECLARE_MESSAGE_MAP()
 
-  // Lays out at once when the bar has a window.
-  void RecalcLayoutNow();
   // Removes every header and the tabs' links to them.
   void ClearContextHeaders();
-  // The stand-in layout: the control tab in the tab row, every other
-  // control hidden (ribbon_bar_paint.cpp).
-  void PlaceControls(int nLength);
+  // The placement of a committed layout (ribbon_bar_layout.cpp).
+  void RepositionControls(int cx, int cy);
+  void RepositionGroups(CDC* pDC, CRect rcGroups);
+  void RepositionCaptionButtons();
   // Steps of DrawCommandBar (ribbon_bar_paint.cpp).
+  void DrawGroups(CDC* pDC, CRect rcClipBox);
   void DrawOwnControls(CDC* pDC, CRect rcClipBox);
   void DrawCustomizeMarks(CDC* pDC);
 
@@ -260,6 +284,9 @@ class CKTRibbonControlSystemButton : public CKTControlPopup {
 
  public:
   CKTRibbonControlSystemButton();
+  // The base size; shown as an ordinary button (an effective style), at
+  // least 56 × 23.
+  CSize GetSize(CDC* pDC) override;
   void Draw(CDC* pDC) override;
   BOOL IsCloseOnDoubleClick() const { return m_bCloseOnDoubleClick; }
   void SetCloseOnDoubleClick(BOOL bClose) { m_bCloseOnDoubleClick = bClose; }

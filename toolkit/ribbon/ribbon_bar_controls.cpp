@@ -1,6 +1,8 @@
 // The ribbon's own popup controls as far as the bar makes them: the two
 // quick-access buttons, the system button and its popup bar. Their menus
 // and popups come with the quick-access toolbar and the system popup.
+#include <algorithm>
+
 #include "toolkit/foundation/serial_classes.h"
 #include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_internal.h"
@@ -60,6 +62,15 @@ void CKTRibbonBar::CControlQuickAccessMorePopup::Draw(CDC* pDC) {
 CKTRibbonControlSystemButton::CKTRibbonControlSystemButton() {
   m_dwFlags = kKTRibbonPopupFlags;
   m_bPopup = FALSE;
+}
+
+CSize CKTRibbonControlSystemButton::GetSize(CDC* pDC) {
+  CSize sz = CKTControlPopup::GetSize(pDC);
+  if (GetStyle() != ktButtonAutomatic) {
+    sz.cx = std::max<int>(sz.cx, kKTSystemButtonMinSize.cx);
+    sz.cy = std::max<int>(sz.cy, kKTSystemButtonMinSize.cy);
+  }
+  return sz;
 }
 
 void CKTRibbonControlSystemButton::Draw(CDC* pDC) {

@@ -1,5 +1,4 @@
-// The ribbon bar's drawing and the layout that stands in until the group
-// layout comes.
+// The ribbon bar's drawing.
 //
 // DrawCommandBar, in order, with a transparent background and the bar's
 // font: the face; the caption (the frame's when the ribbon paints it, else
@@ -11,6 +10,7 @@
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_control_tab.h"
+#include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/ribbon_internal.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
 
@@ -22,32 +22,6 @@ BOOL Meets(const CRect& rc, const CRect& rcClip) {
 }
 
 }  // namespace
-
-// ---- The stand-in layout
-
-CSize CKTRibbonBar::CalcDockingLayout(int nLength, DWORD dwMode, int) {
-  const int nHeight = GetTabsHeight();
-  if (dwMode & LM_COMMIT) PlaceControls(nLength);
-  return CSize(nLength, nHeight);
-}
-
-void CKTRibbonBar::PlaceControls(int nLength) {
-  for (int i = 0; i < m_pControls->GetCount(); ++i) {
-    CKTControl* pControl = m_pControls->GetAt(i);
-    if (pControl == m_pControlTab) {
-      pControl->SetHideFlags(pControl->GetHideFlags() & ~KT_HIDE_WRAP);
-      continue;
-    }
-    pControl->SetHideFlags(pControl->GetHideFlags() | KT_HIDE_WRAP);
-  }
-  m_rcTabControl.SetRect(kKTRibbonTabInset, 0, nLength - kKTRibbonTabInset, GetTabsHeight());
-  m_rcGroups.SetRectEmpty();
-  m_pControlTab->SetRect(m_rcTabControl);
-  CKTTabPaintManager* pTabPaintManager = GetTabPaintManager();
-  if (!pTabPaintManager || !m_bTabsVisible) return;
-  CWindowDC dc(nullptr);
-  pTabPaintManager->RepositionTabControl(m_pControlTab, &dc, m_rcTabControl);
-}
 
 // ---- Drawing
 
@@ -69,6 +43,7 @@ void CKTRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox) {
   if (m_pControlTab && m_bTabsVisible && Meets(m_rcTabControl, rcClipBox))
     pTabPaintManager->DrawTabControl(m_pControlTab, pDC, m_rcTabControl);
 
+  if (IsGroupsVisible()) DrawGroups(pDC, rcClipBox);
   DrawOwnControls(pDC, rcClipBox);
   if (IsCustomizeMode()) DrawCustomizeMarks(pDC);
 
@@ -76,11 +51,19 @@ void CKTRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox) {
   pDC->SetBkMode(nOldMode);
 }
 
+void CKTRibbonBar::DrawGroups(CDC* pDC, CRect rcClipBox) {
+  CKTRibbonGroups* pGroups = GetShownGroups();
+  for (int i = 0; pGroups && i < pGroups->GetCount(); ++i) {
+    CKTRibbonGroup* pGroup = pGroups->GetAt(i);
+    if (pGroup->IsVisible() && Meets(pGroup->GetRect(), rcClipBox)) pGroup->Draw(pDC, rcClipBox);
+  }
+}
+
 void CKTRibbonBar::DrawOwnControls(CDC* pDC, CRect rcClipBox) {
   BOOL bFirst = TRUE;
   for (int i = 0; i < m_pControls->GetCount(); ++i) {
     CKTControl* pControl = m_pControls->GetAt(i);
-    if (!pControl->IsVisible()) continue;
+    if (!pControl->IsVisible() || pControl->GetRibbonGroup()) continue;
     if (pControl->GetBeginGroup() && !bFirst) GetPaintManager()->DrawCommandBarSeparator(pDC, this, pControl);
     bFirst = FALSE;
     if (Meets(pControl->GetRect(), rcClipBox)) pControl->Draw(pDC);

@@ -28,6 +28,7 @@ BOOL CKTRibbonControls::IsFixedControl(CKTControl* pControl) const {
 
 BOOL CKTRibbonControls::ShouldSerializeControl(CKTControl* pControl) const {
   if (!CKTControls::ShouldSerializeControl(pControl)) return FALSE;
+  if (pControl->GetRibbonGroup()) return FALSE;  // the group saves its own
   CKTRibbonBar* pRibbonBar = GetRibbonBar();
   if (!pRibbonBar) return TRUE;
   if (pControl == pRibbonBar->GetSystemButton() || pControl == pRibbonBar->GetControlTab()) return FALSE;

@@ -9,19 +9,33 @@
 // ---- The bar (ribbon_bar.h) ----
 //   ribbon_bar.cpp                 construction, tabs, options, heights,
 //                                  removal and destruction
-//   ribbon_bar_paint.cpp           drawing and the stand-in layout
+//   ribbon_bar_layout.cpp          heights, the docking size, the placement
+//                                  of everything the bar owns, the shown
+//                                  tab's groups
+//   ribbon_bar_paint.cpp           drawing
 //   ribbon_bar_controls.cpp        the quick-access popups, the system button
 //                                  and its popup bar
 //   ribbon_context_headers.cpp     building and fitting the context headers
-//   ribbon_scrollable_bar.cpp      the scrollable base and its buttons
+//   ribbon_scrollable_bar.cpp      the scrollable base, its buttons and
+//                                  their auto-repeat
 //   ribbon_controls.cpp            the two control collections
+// ---- Groups (ribbon_group.h) ----
+//   ribbon_group.cpp               the group's model, its controls, filling
+//                                  from ids and resources, copying, drawing
+//   ribbon_group_controls.cpp      the option and collapsed-group buttons
+//   ribbon_groups.cpp              the collection and the exchange
+//   ribbon_group_layout.cpp        the pass, columns, grouped rows, placing
+//   ribbon_group_reduce.cpp        reduction and expansion
+//   ribbon_group_metrics.h         the numbers the layout reads
 // ---- Tabs ----
-//   ribbon_tab.cpp                 the tab, its groups, the header records
+//   ribbon_tab.cpp                 the tab, the header records
 //   ribbon_control_tab.cpp         the strip: slots, selection, keys
 //   ribbon_control_tab_access.cpp  the strip's accessibility
 #pragma once
 
 #include "platform/afx/afx_win.h"
+
+class CKTControl;
 
 // The smallest control height the ribbon lays out with.
 inline constexpr int kKTRibbonMinControlHeight = 22;
@@ -52,3 +66,39 @@ inline constexpr int kKTQuickAccessWidthNumerator = 13;
 inline constexpr int kKTQuickAccessWidthDenominator = 22;
 // The system popup's borders.
 inline constexpr RECT kKTSystemPopupBorders = {6, 18, 6, 29};
+
+// ---- Groups ----
+// Hide flag of a group's controls while the group is not shown.
+inline constexpr DWORD kKTHideOtherTab = 0x80;
+// Hide flags of the bar layout: the tab row is hidden; a scroll button is
+// not needed.
+inline constexpr DWORD kKTHideTabRow = 0x04;
+inline constexpr DWORD kKTHideScrollUnneeded = 0x08;
+// Controls side by side start this far right of the group's left edge.
+inline constexpr int kKTRibbonRowIndent = 4;
+// Sets or clears one hide flag, calling SetHideFlags only on a change.
+void KTSetControlHideFlag(CKTControl* pControl, DWORD dwFlag, BOOL bSet);
+// The group layout's numbers: groups are 5 wider than their content and
+// the total leaves out 7 at its end; the content starts 2 in; a separator
+// takes 6 between columns and 3 between grouped rows' blocks; the column
+// height leaves 9 of the band, the group 7, centring 3 more.
+inline constexpr int kKTRibbonGroupMargin = 5;
+inline constexpr int kKTRibbonGroupGap = 7;
+inline constexpr int kKTRibbonContentIndent = 2;
+inline constexpr int kKTRibbonSeparatorWidth = 6;
+inline constexpr int kKTRibbonGroupedGap = 3;
+inline constexpr int kKTRibbonColumnReserve = 9;
+inline constexpr int kKTRibbonGroupBottomReserve = 7;
+inline constexpr int kKTRibbonCentringReserve = 3;
+// A limit no row of a group reaches: only forced breaks.
+inline constexpr int kKTRibbonNoWrapLimit = 32000;
+// Reduction: the capacity of a column leaves 2 of the band; a caption
+// shrinks only above this content width.
+inline constexpr int kKTRibbonCapacityReserve = 2;
+inline constexpr int kKTRibbonMinShrinkContent = 16;
+// The last reduction level: a group collapsed into its popup button.
+inline constexpr int kKTRibbonLastReductionLevel = 3;
+// A system button shown as an ordinary button is at least this large.
+inline constexpr SIZE kKTSystemButtonMinSize = {56, 23};
+// The timer of a held group scroll button.
+inline constexpr UINT_PTR kKTRibbonScrollTimer = 17821;

@@ -1,19 +1,46 @@
 // The ribbon paint manager's drawing operations. The picture-based drawing
 // of tabs, groups, the caption and the system button comes with the
-// ribbon's pictures; until then each of these draws nothing and
+// ribbon's pictures; until then each of these draws nothing (the
+// reduced-group and option buttons already measure) and
 // DrawGroupedButton answers FALSE (the command-bar painter draws the
 // control). FillRibbonBar fills the bar's client rectangle with the ribbon
 // face.
+#include <algorithm>
+
 #include "toolkit/ribbon/ribbon_bar.h"
+#include "toolkit/ribbon/ribbon_internal.h"
+#include "toolkit/themes/paint_manager.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
+
+namespace {
+
+constexpr int kReducedButtonMinWidth = 42;
+constexpr int kReducedButtonTextMargin = 5;
+const CSize kOptionButtonSize(15, 14);
+
+}  // namespace
 
 void CKTRibbonPaintManager::FillRibbonBar(CDC* pDC, CKTRibbonBar* pRibbonBar) { FillRibbonFace(pDC, pRibbonBar); }
 
 // Deliberately empty until the ribbon's pictures come.
 void CKTRibbonPaintManager::FillGroupsArea(CDC*, CKTRibbonTab*, CRect) {}
 void CKTRibbonPaintManager::DrawGroup(CDC*, CKTRibbonGroup*) {}
-CSize CKTRibbonPaintManager::DrawReducedGroupButton(CDC*, CKTControl*, BOOL) { return CSize(0, 0); }
-CSize CKTRibbonPaintManager::DrawGroupOptionButton(CDC*, CKTControl*, BOOL) { return CSize(0, 0); }
+
+// Only the measuring half for now: 2 × the owner's text height - 3 and at
+// least 42 wide, widened to the two-line caption + 5; 3 control heights
+// high.
+CSize CKTRibbonPaintManager::DrawReducedGroupButton(CDC* pDC, CKTControl* pControl, BOOL bDraw) {
+  const int nWidth = std::max(kReducedButtonMinWidth, 2 * m_pOwner->GetTextHeight() - 3);
+  CSize sz(nWidth, kKTRibbonGroupRows * GetControlHeight());
+  if (bDraw || !pDC || !pControl) return sz;
+  CFont* pOldFont = pDC->SelectObject(m_pOwner->GetControlFont(pControl));
+  const CSize szText = m_pOwner->DrawControlTextTwoLines(pDC, pControl, CRect(0, 0, 0, 0), FALSE, FALSE, TRUE);
+  pDC->SelectObject(pOldFont);
+  sz.cx = std::max<int>(sz.cx, szText.cx + kReducedButtonTextMargin);
+  return sz;
+}
+
+CSize CKTRibbonPaintManager::DrawGroupOptionButton(CDC*, CKTControl*, BOOL) { return kOptionButtonSize; }
 void CKTRibbonPaintManager::DrawRibbonTab(CDC*, CKTRibbonTab*) {}
 void CKTRibbonPaintManager::FillContextTabs(CDC*, CKTRibbonBar*, CRect) {}
 void CKTRibbonPaintManager::FillGroupPopupBackground(CDC*, CKTCommandBar*, CWnd*) {}

@@ -1,14 +1,16 @@
 // CKTRibbonScrollableBar: the second base of every bar that shows ribbon
 // groups (the ribbon bar, and later its popups). It holds the groups'
 // scroll offset, the two scroll buttons and the highlighted group; each bar
-// implements the three operations. The group layout that decides which
-// buttons show, and the highlight, come with the groups.
+// implements the three operations (and names the groups it shows). The
+// group layout decides which buttons show; a held button repeats its
+// scroll on timer 17821.
 #pragma once
 
 #include "toolkit/commandbars/control_button.h"
 
 class CKTCommandBar;
 class CKTRibbonGroup;
+class CKTRibbonGroups;
 
 class CKTRibbonScrollableBar {
  public:
@@ -20,6 +22,9 @@ class CKTRibbonScrollableBar {
     void Draw(CDC* pDC) override;
     BOOL IsCustomizeMovable() const override { return FALSE; }
     BOOL IsScrollLeft() const { return m_bScrollLeft; }
+    // One scroll, then auto-repeat while the left mouse button is held.
+    void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+    BOOL OnLButtonDblClk(CPoint point) override;
 
    protected:
     BOOL m_bScrollLeft;
@@ -42,6 +47,19 @@ class CKTRibbonScrollableBar {
   CControlGroupsScroll* GetScrollLeftButton() const { return m_pScrollLeft; }
   CControlGroupsScroll* GetScrollRightButton() const { return m_pScrollRight; }
   CKTRibbonGroup* GetHighlightedGroup() const { return m_pHighlightedGroup; }
+  // A group leaving the bar stops being highlighted, without a redraw.
+  void ClearHighlightedGroup() { m_pHighlightedGroup = nullptr; }
+  // Shows or hides (flag 8) the two buttons at the edges of the groups
+  // rectangle.
+  void ShowScrollButtons(BOOL bScrollLeft, BOOL bScrollRight);
+  // Scrolls so that a rectangle of a control in the groups is visible.
+  void EnsureVisibleRect(int nLeft, int nTop, int nRight, int nBottom);
+  // Redraws the old and the new highlighted group.
+  void HighlightGroup(CKTRibbonGroup* pGroup);
+  // The offset the next layout is asked to apply.
+  void SetGroupsScrollPos(int nPos) { m_nGroupsScrollPos = nPos; }
+  // The groups the bar shows: the ribbon's selected tab's; null when none.
+  virtual CKTRibbonGroups* GetShownGroups() const = 0;
 
  protected:
   int m_nGroupsScrollPos = 0;
@@ -50,3 +68,6 @@ class CKTRibbonScrollableBar {
   CControlGroupsScroll* m_pScrollRight = nullptr;  // in the bar's controls
   CKTRibbonGroup* m_pHighlightedGroup = nullptr;
 };
+
+// The scrollable part of a bar that shows groups, or null.
+CKTRibbonScrollableBar* KTGetScrollableBar(CKTCommandBar* pBar);

@@ -3,7 +3,9 @@
 
 #include "toolkit/commandbars/control.h"
 #include "toolkit/foundation/serial_classes.h"
+#include "toolkit/foundation/resource_manager.h"
 #include "toolkit/ribbon/ribbon_bar.h"
+#include "toolkit/ribbon/ribbon_group.h"
 
 KT_IMPLEMENT_SERIAL(CKTRibbonTab, CKTTabManagerItem)
 
@@ -20,6 +22,21 @@ void CKTRibbonTab::SetVisible(BOOL bVisible) {
 }
 
 void CKTRibbonTab::OnRemoved() { m_pGroups->RemoveAll(); }
+
+CKTRibbonGroup* CKTRibbonTab::AddGroup(LPCTSTR lpszCaption) { return m_pGroups->AddGroup(lpszCaption, -1); }
+
+CKTRibbonGroup* CKTRibbonTab::AddGroupFromResource(UINT nIDString) {
+  CString strText;
+  if (!GetResourceManager()->LoadString(&strText, nIDString)) strText.Empty();
+  if (strText.Find('\n') != -1) {
+    CString strCaption;
+    AfxExtractSubString(strCaption, strText, 1, '\n');
+    strText = strCaption;
+  }
+  return m_pGroups->AddGroup(strText, static_cast<int>(nIDString));
+}
+
+CKTRibbonGroup* CKTRibbonTab::FindGroup(int nId) const { return m_pGroups->FindGroup(nId); }
 
 BOOL CKTRibbonTab::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (nID == KT_CONTROL_REDRAW_ID && nCode == KT_CONTROL_REDRAW_CODE) {

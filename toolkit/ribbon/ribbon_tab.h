@@ -4,10 +4,9 @@
 // one context share a header, a captioned band drawn above them in the
 // caption area (CKTRibbonTabContextHeader; the ribbon bar keeps the list).
 //
-// CKTRibbonGroups is the tab's groups collection; the groups themselves
-// come with the group layout, so that it stays empty here.
+// The tab's groups collection, CKTRibbonGroups, is in ribbon_group.h.
 //
-// Files: ribbon_tab.cpp (the tab, the groups collection, the headers),
+// Files: ribbon_tab.cpp (the tab, the header records),
 // ribbon_context_headers.cpp (building and fitting headers in the caption).
 #pragma once
 
@@ -18,26 +17,9 @@ class CKTCommandBar;
 class CKTPropExchange;
 class CKTRibbonBar;
 class CKTRibbonGroup;
+class CKTRibbonGroups;
 class CKTRibbonTab;
 class CKTRibbonTabContextHeader;
-
-// The groups of one tab. Empty until the group classes come.
-class CKTRibbonGroups : public CCmdTarget {
- public:
-  CKTRibbonGroups() = default;
-  ~CKTRibbonGroups() override { RemoveAll(); }
-
-  int GetCount() const { return 0; }
-  CKTRibbonGroup* GetAt(int) const { return nullptr; }
-  void RemoveAll() {}
-  // Takes copies of the other tab's groups (none yet).
-  void Copy(CKTRibbonGroups*) {}
-  void SetParentTab(CKTRibbonTab* pTab) { m_pParentTab = pTab; }
-  CKTRibbonTab* GetParentTab() const { return m_pParentTab; }
-
- private:
-  CKTRibbonTab* m_pParentTab = nullptr;  // not owned
-};
 
 class CKTRibbonTab : public CKTTabManagerItem {
   DECLARE_SERIAL(CKTRibbonTab)
@@ -67,6 +49,12 @@ class CKTRibbonTab : public CKTTabManagerItem {
   CKTCommandBar* GetParent() const { return m_pParent; }
   void SetParent(CKTCommandBar* pParent) { m_pParent = pParent; }
   CKTRibbonGroups* GetGroups() const { return m_pGroups; }
+  // A group with the caption and id -1 at the end.
+  CKTRibbonGroup* AddGroup(LPCTSTR lpszCaption);
+  // The caption from the string resource (field 1 of a string with
+  // newlines), the id the string id.
+  CKTRibbonGroup* AddGroupFromResource(UINT nIDString);
+  CKTRibbonGroup* FindGroup(int nId) const;
   int GetId() const { return m_nId; }
   void SetId(int nId) { m_nId = nId; }
   int GetContextColor() const { return m_nContextColor; }

@@ -200,7 +200,7 @@ TEST_F(RibbonBarTest, TheRibbonKeepsTheFirstRowOfTheTopDockBarAlone) {
   pFrame->GetClientRect(&rcFrameClient);
   pFrame->ClientToScreen(&rcFrameClient);
   EXPECT_EQ(rcRibbon.Width(), rcFrameClient.Width());
-  EXPECT_EQ(rcRibbon.Height(), pRibbon->GetTabsHeight());
+  EXPECT_EQ(rcRibbon.Height(), pRibbon->GetCaptionHeight() + pRibbon->GetTabsHeight() + pRibbon->GetGroupsHeight());
   EXPECT_GE(rcToolBar.top, rcRibbon.bottom);  // a row of its own
   // The top dock bar lets the frame's caption through.
   CKTDockBar* pDock = pRibbon->GetDockBar();
@@ -210,7 +210,7 @@ TEST_F(RibbonBarTest, TheRibbonKeepsTheFirstRowOfTheTopDockBarAlone) {
   EXPECT_EQ(pDock->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rcDock.left + 1, rcDock.top + 1)), HTTRANSPARENT);
 }
 
-TEST_F(RibbonBarTest, TheControlTabTakesTheTabRowAndEveryOtherControlIsHidden) {
+TEST_F(RibbonBarTest, TheControlTabTakesTheTabRowPastTheSystemButtonUnderTheCaption) {
   RibbonFrame* pFrame = MakeRibbonFrame();
   ASSERT_NE(pFrame, nullptr);
   CKTRibbonBar* pRibbon = RibbonOf(pFrame);
@@ -221,12 +221,16 @@ TEST_F(RibbonBarTest, TheControlTabTakesTheTabRowAndEveryOtherControlIsHidden) {
   wmtest::Pump();
   CRect rcClient;
   pRibbon->GetClientRect(&rcClient);
-  EXPECT_EQ(pRibbon->GetControlTab()->GetRect(), CRect(2, 0, rcClient.Width() - 2, pRibbon->GetTabsHeight()));
-  for (int i = 0; i < pRibbon->GetControlCount(); ++i) {
-    CKTControl* pControl = pRibbon->GetControl(i);
-    const BOOL bHidden = (pControl->GetHideFlags() & KT_HIDE_WRAP) != 0;
-    EXPECT_EQ(bHidden, pControl != pRibbon->GetControlTab()) << i;
-  }
+  // The round system button is tab row + quick access - 3 wide; the strip
+  // takes the rest of the tab row, below the caption band.
+  const int nCaption = pRibbon->GetCaptionHeight(), nTabs = pRibbon->GetTabsHeight();
+  const int nSystem = nTabs + pRibbon->GetQuickAccessHeight() - 3;
+  EXPECT_EQ(pRibbon->GetSystemButton()->GetRect(), CRect(0, -1, nSystem, nSystem - 2));
+  EXPECT_EQ(pRibbon->GetControlTab()->GetRect(), CRect(nSystem, nCaption, rcClient.Width(), nCaption + nTabs + 1));
+  EXPECT_EQ(pRibbon->GetCaptionRect(), CRect(0, 0, rcClient.Width(), nCaption));
+  // Nothing is in the quick access: its customise button sits in the caption.
+  EXPECT_TRUE(pRibbon->GetQuickAccessPopup()->IsVisible());
+  EXPECT_FALSE(pRibbon->GetQuickAccessMorePopup()->IsVisible());
   // The strip laid out both tabs side by side inside it.
   CRect rc0 = pRibbon->GetTab(0)->GetRect(), rc1 = pRibbon->GetTab(1)->GetRect();
   EXPECT_FALSE(rc0.IsRectEmpty());

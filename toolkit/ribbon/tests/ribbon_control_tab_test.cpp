@@ -257,7 +257,8 @@ TEST_F(RibbonControlTabTest, APressOnATabSelectsItAndTheMouseMakesTabsHot) {
 TEST_F(RibbonControlTabTest, TheRibbonClassesFillTheirSerialSlots) {
   for (const char* pszName : {"CKTRibbonBar", "CKTRibbonTab", "CKTRibbonControlTab",
                               "CKTRibbonBarControlQuickAccessPopup", "CKTRibbonControlSystemButton",
-                              "CKTRibbonSystemPopupBar"}) {
+                              "CKTRibbonSystemPopupBar", "CKTRibbonGroup", "CKTRibbonGroupOption",
+                              "CKTRibbonGroupControlPopup"}) {
     CRuntimeClass* pClass = KTGetSerialClass(KTFindSerialClassSlot(pszName));
     ASSERT_NE(pClass, nullptr) << pszName;
     EXPECT_STREQ(pClass->m_lpszClassName, pszName);

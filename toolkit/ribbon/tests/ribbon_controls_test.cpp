@@ -4,6 +4,8 @@
 // structural ones, and copies are found ignoring the wrap flag.
 #include <gtest/gtest.h>
 
+#include "toolkit/ribbon/ribbon_group.h"
+
 #include "toolkit/ribbon/tests/ribbon_fixture.h"
 
 namespace ribbontest {
@@ -100,6 +102,9 @@ TEST_F(RibbonControlsTest, SavingSkipsTheStructuralAndQuickAccessControls) {
   CKTControl* pTemporary = ribbon->GetControls()->Append(NewButton(1003));
   pTemporary->SetTemporary(TRUE);
   ribbon->AddSystemButton(700);
+  // A group's controls and buttons are the group's to save.
+  CKTRibbonGroup* pGroup = ribbon->AddTab("开始", 1)->AddGroup("组");
+  pGroup->Add(ktControlButton, 1004);
   CKTControls* pControls = ribbon->GetControls();
   for (int i = 0; i < pControls->GetCount(); ++i) {
     CKTControl* pControl = pControls->GetAt(i);

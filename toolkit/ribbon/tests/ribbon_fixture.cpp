@@ -7,7 +7,19 @@ namespace ribbontest {
 BEGIN_MESSAGE_MAP(RibbonFrame, CKTFrameWnd)
   ON_WM_CREATE()
   ON_MESSAGE(WM_KT_CONTROLNOTIFY, OnControlNotify)
+  ON_MESSAGE(WM_KT_CREATECONTROL, OnCreateControl)
+  ON_MESSAGE(WM_KT_CONTROLCREATED, OnControlCreated)
 END_MESSAGE_MAP()
+
+LRESULT RibbonFrame::OnCreateControl(WPARAM, LPARAM lParam) {
+  return onCreateControl ? onCreateControl(WM_KT_CREATECONTROL, reinterpret_cast<KT_CONTROL_CREATE_REQUEST*>(lParam))
+                         : 0;
+}
+
+LRESULT RibbonFrame::OnControlCreated(WPARAM, LPARAM lParam) {
+  return onCreateControl ? onCreateControl(WM_KT_CONTROLCREATED, reinterpret_cast<KT_CONTROL_CREATE_REQUEST*>(lParam))
+                         : 0;
+}
 
 int RibbonFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CKTFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;

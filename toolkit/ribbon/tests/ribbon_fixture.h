@@ -26,6 +26,10 @@ constexpr UINT kTabTwoNewlines = 612;   // "描述\n提示\n插入"
 constexpr UINT kTabThreeNewlines = 613; // "描述\n提示\n视图\nV"
 constexpr UINT kTabEmptyCaption = 614;  // "描述\n提示\n\nR"
 constexpr UINT kTabMissing = 699;
+// A group's toolbar: 41001, separator, 41002, 41003 with a 16-px bitmap;
+// one cut short (four ids announced, one there).
+constexpr UINT kGroupToolBar = 620;
+constexpr UINT kShortGroupToolBar = 621;
 
 class RibbonFrame : public CKTFrameWnd {
  public:
@@ -39,8 +43,14 @@ class RibbonFrame : public CKTFrameWnd {
   // Run after each notification was written down.
   std::function<void(int nCode)> onNotify;
 
+  // Answers the site messages that ask for a control (0x285E) and tell of
+  // one added (0x285F); unset, they are not answered.
+  std::function<LRESULT(UINT nMessage, KT_CONTROL_CREATE_REQUEST* pRequest)> onCreateControl;
+
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
   LRESULT OnControlNotify(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
+  LRESULT OnControlCreated(WPARAM wParam, LPARAM lParam);
   std::vector<int> Codes() const;
 
  protected:
