@@ -46,7 +46,10 @@ CString CKTControlGallery::GetItemCaption(int nIndex) const {
   return pItem ? pItem->GetCaption() : CString();
 }
 
-BOOL CKTControlGallery::IsShowAsButton() const { return GetStyle() == ktButtonIcon; }
+// A ribbon group that reduced the gallery gives it the large-button style.
+BOOL CKTControlGallery::IsShowAsButton() const {
+  return GetBuiltInStyle() == ktButtonLarge || GetStyle() == ktButtonIcon;
+}
 
 BOOL CKTControlGallery::HasPopup() const {
   CKTCommandBar* pPopup = GetCommandBar();

@@ -33,6 +33,27 @@ class Gallery : public GalleryFixture {
   }
 };
 
+// ---- Shown as a button
+
+TEST_F(Gallery, AGalleryShowsAsAButtonInTheIconStyleOrWhenAGroupMadeItALargeButton) {
+  ASSERT_NE(MakeItems(4), nullptr);
+  CKTControlGallery* pGallery = AddArea(100, 60);
+  ASSERT_NE(pGallery, nullptr);
+  struct Row {
+    int nStyle, nBuiltIn;
+    BOOL bButton;
+  } rows[] = {{ktButtonAutomatic, 0, FALSE},
+              {ktButtonIcon, 0, TRUE},
+              {ktButtonAutomatic, ktButtonLarge, TRUE},
+              {ktButtonAutomatic, ktButtonIcon, TRUE},
+              {ktButtonCaption, ktButtonIcon, FALSE}};
+  for (const Row& row : rows) {
+    pGallery->SetStyle(row.nStyle);
+    pGallery->SetBuiltInStyle(row.nBuiltIn);
+    EXPECT_EQ(pGallery->IsShowAsButton(), row.bButton) << row.nStyle << "/" << row.nBuiltIn;
+  }
+}
+
 // ---- Items
 
 TEST_F(Gallery, ItemsInsertOutOfRangeAppendTakeCaptionsFromStringsAndTheCollectionsSize) {
