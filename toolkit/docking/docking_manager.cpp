@@ -267,6 +267,21 @@ void CKTDockingPaneManager::SetTheme(int nTheme) {
     case 18:
       m_pPaintManager = new CKTDockingPaneOffice2007VisioTheme;
       break;
+    case 2:
+      m_pPaintManager = new CKTDockingPaneOffice2003Theme;
+      break;
+    case 7:
+      m_pPaintManager = new CKTDockingPaneOffice2003OutlookTheme;
+      break;
+    case 10:
+      m_pPaintManager = new CKTDockingPaneOffice2007Theme;
+      break;
+    case 12:
+      m_pPaintManager = new CKTDockingPaneOffice2007OutlookTheme;
+      break;
+    case 11:
+      m_pPaintManager = new CKTDockingPaneOffice2007WordTheme;
+      break;
     default:
       m_pPaintManager = new CKTDockingPaneDefaultTheme;
       break;

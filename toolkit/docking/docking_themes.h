@@ -69,3 +69,74 @@ class CKTDockingPaneOffice2002VisioTheme : public CKTDockingPaneVisualStudio2003
 
 class CKTDockingPaneOffice2003VisioTheme : public CKTDockingPaneOffice2002VisioTheme {};
 class CKTDockingPaneOffice2007VisioTheme : public CKTDockingPaneOffice2003VisioTheme {};
+
+// ---- The Office looks (2, 7, 10, 12, 11) ----
+
+// Gradient captions with a dotted gripper, framed in the splitter colour;
+// the luna schemes' colours when one is in use.
+class CKTDockingPaneOffice2003Theme : public CKTDockingPaneVisualStudio2003Theme {
+ public:
+  CKTDockingPaneOffice2003Theme();
+  void RefreshMetrics() override;
+  CRect GetSidePanelCaptionRect(CRect rcPanel, int nSide) const override;
+  void DrawSidePanel(CDC* pDC, CKTDockingPaneBase* pPanel, int nSide, const CString& strTitle, BOOL bActive,
+                     CRect rc) override;
+  CRect GetCaptionGripperRect(const CKTDockingPaneTabbedContainer* pContainer) const override;
+  void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+  int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
+                      BOOL bVertical) override;
+  void DrawFloatingFrame(CDC* pDC, CKTDockingPaneMiniWnd* pFrame, CRect rc) override;
+
+  COLORREF GetActiveCaptionEndColor() const { return m_clrActiveCaptionLight; }
+  COLORREF GetInactiveCaptionEndColor() const { return m_clrInactiveCaptionLight; }
+
+  BOOL m_bGripper = TRUE;
+  BOOL m_bFramedCaptions = TRUE;
+
+ protected:
+  // The blue (1), olive (2) or silver (3) table: the inactive caption
+  // gradient, the splitter and border colours and 13 table entries.
+  void SetLunaColors(int nScheme);
+  // A caption band in the active or inactive gradient, across the caption.
+  void FillCaptionGradient(CDC* pDC, CRect rc, BOOL bActive, BOOL bVertical);
+  // The band of a container's caption: caption height + 3 from the start.
+  CRect GetCaptionBand(CKTDockingPaneTabbedContainer* pContainer, CRect rc) const;
+};
+
+// Large bold captions without gripper or frame.
+class CKTDockingPaneOffice2003OutlookTheme : public CKTDockingPaneOffice2003Theme {
+ public:
+  CKTDockingPaneOffice2003OutlookTheme();
+  void RefreshMetrics() override;
+  CRect GetCaptionGripperRect(const CKTDockingPaneTabbedContainer*) const override { return CRect(0, 0, 0, 0); }
+};
+
+// Colours from the resource images, or fixed blue ones without them.
+class CKTDockingPaneOffice2007Theme : public CKTDockingPaneOffice2003Theme {
+ public:
+  CKTDockingPaneOffice2007Theme();
+  void RefreshMetrics() override;
+  void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+};
+
+class CKTDockingPaneOffice2007OutlookTheme : public CKTDockingPaneOffice2007Theme {
+ public:
+  CKTDockingPaneOffice2007OutlookTheme();
+  void RefreshMetrics() override;
+  void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+};
+
+// Framed panes on the Word pane background; the Office 2010 style when the
+// resource images ask for it.
+class CKTDockingPaneOffice2007WordTheme : public CKTDockingPaneOffice2003Theme {
+ public:
+  CKTDockingPaneOffice2007WordTheme();
+  void RefreshMetrics() override;
+  void AdjustClientRect(CKTDockingPaneTabbedContainer* pContainer, CRect& rect, BOOL bApply) const override;
+  void DrawPane(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+  void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+  int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
+                      BOOL bVertical) override;
+
+  BOOL m_bOffice2010Style = FALSE;
+};

@@ -2,7 +2,11 @@
 // caption pixels read back from a drawing.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/surface.h"
+#include "toolkit/docking/docking_themes.h"
 #include "toolkit/docking/tests/docking_fixture.h"
+#include "toolkit/foundation/color_manager.h"
+#include "toolkit/foundation/resource_images.h"
 #include "toolkit/tabs/tab_paint_manager.h"
 
 namespace {
@@ -13,6 +17,13 @@ constexpr COLORREF kSentinel = RGB(1, 2, 3);
 
 class DockingThemes : public DockingFixture {
  protected:
+  void TearDown() override {
+    platform::SetScreenColorDepth(0);
+    GetColorManager()->SetSystemTheme(CKTColorManager::ThemeAuto);
+    GetColorManager()->RefreshColors();
+    DockingFixture::TearDown();
+  }
+  CKTDockingPaneDefaultTheme* Theme() { return static_cast<CKTDockingPaneDefaultTheme*>(manager->GetPaintManager()); }
   // A caption of the container drawn by the current theme into a 200 x 20
   // bitmap; the colour at each point asked.
   std::vector<COLORREF> Caption(CKTDockingPaneBase* node, BOOL active, std::vector<CPoint> points) {
@@ -46,6 +57,11 @@ TEST_F(DockingThemes, SettingsByNumber) {
       {5, 2, FALSE, ktTabAppearanceVisio, ktTabAppearanceFlat},
       {17, 2, FALSE, ktTabAppearanceVisio, ktTabAppearanceFlat},
       {18, 2, FALSE, ktTabAppearanceVisio, ktTabAppearanceFlat},
+      {2, 2, TRUE, ktTabAppearancePropertyPageFlat, ktTabAppearancePropertyPageFlat},
+      {7, 2, TRUE, ktTabAppearancePropertyPageFlat, ktTabAppearancePropertyPageFlat},
+      {10, 2, FALSE, ktTabAppearancePropertyPage2007, ktTabAppearancePropertyPage2007},
+      {12, 2, FALSE, ktTabAppearancePropertyPage2007, ktTabAppearancePropertyPage2007},
+      {11, 2, FALSE, ktTabAppearancePropertyPageAccess2007, ktTabAppearancePropertyPageAccess2007},
       {99, 0, TRUE, ktTabAppearancePropertyPage, ktTabAppearancePropertyPage},
   };
   for (const Row& r : rows) {
@@ -123,6 +139,154 @@ TEST_F(DockingThemes, VisioPanesAndTheirLaterNumbersDrawAlike) {
   EXPECT_EQ(draw(17), visio);
   EXPECT_EQ(draw(18), visio);
   EXPECT_NE(draw(1), visio);
+}
+
+// The Office looks' own settings: gripper, framed captions, spacing,
+// splitter style and size, and the tab colour.
+TEST_F(DockingThemes, OfficeSettingsByNumber) {
+  struct Row {
+    int theme;
+    BOOL gripper, framed;
+    int spacing;
+    DWORD splitterStyle;
+    int splitterSize;
+    int tabColor;
+  } rows[] = {
+      {2, TRUE, TRUE, 7, 0, 4, ktTabColorOffice2003},
+      {7, FALSE, FALSE, 3, 0, 4, ktTabColorOffice2003},
+      {10, FALSE, FALSE, 5, 8, 7, ktTabColorOffice2007},
+      {12, FALSE, FALSE, 3, 8, 7, ktTabColorOffice2007},
+      {11, FALSE, FALSE, 2, 0, 0, ktTabColorOffice2007Access},
+  };
+  for (const Row& r : rows) {
+    manager->SetTheme(r.theme);
+    auto* theme = static_cast<CKTDockingPaneOffice2003Theme*>(manager->GetPaintManager());
+    EXPECT_EQ(theme->m_bGripper, r.gripper) << r.theme;
+    EXPECT_EQ(theme->m_bFramedCaptions, r.framed) << r.theme;
+    EXPECT_EQ(theme->m_nCaptionSpacing, r.spacing) << r.theme;
+    EXPECT_EQ(theme->GetSplitterStyle(), r.splitterStyle) << r.theme;
+    EXPECT_EQ(theme->GetSplitterSize(), r.splitterSize) << r.theme;
+    EXPECT_EQ(theme->GetPanelPaintManager()->GetColor(), r.tabColor) << r.theme;
+    EXPECT_TRUE(theme->GetPanelPaintManager()->m_bHotTracking) << r.theme;
+  }
+  manager->SetTheme(11);
+  EXPECT_EQ(manager->GetPaintManager()->m_nSplitterOverlap, 2);
+  // The gripper takes the start of a caption; the Outlook look has none.
+  manager->SetTheme(2);
+  EXPECT_EQ(manager->GetPaintManager()->GetCaptionGripperRect(nullptr),
+            CRect(0, 0, 10, manager->GetPaintManager()->GetCaptionHeight()));
+  manager->SetTheme(7);
+  EXPECT_TRUE(manager->GetPaintManager()->GetCaptionGripperRect(nullptr).IsRectNull());
+}
+
+// The Office 2003 colours per luna scheme, forced through the colour
+// manager; schemes 4 and 5 count as blue, none keeps the system's.
+TEST_F(DockingThemes, Office2003LunaTables) {
+  struct Row {
+    int scheme;
+    COLORREF inactiveStart, inactiveEnd, splitter, gripper, paneFace, frame, checked;
+  } rows[] = {
+      {CKTColorManager::ThemeLunaBlue, 0xFEECDD, 0xE2A981, 0xFCE7D8, 0x764127, 0xF5BE9E, 0x962D00, 0x800000},
+      {CKTColorManager::ThemeLunaOlive, 0xDEF7F4, 0x91C6B7, 0xBFE7E2, 0x335E51, 0xA7D9D9, 0x5E8D75, 0x385D3F},
+      {CKTColorManager::ThemeLunaSilver, 0xFFF9F9, 0xB79B9C, 0xEADFDF, 0x755454, 0xE5D7D7, 0x947C7C, 0x6F4B4B},
+      {CKTColorManager::ThemeRoyale, 0xFEECDD, 0xE2A981, 0xFCE7D8, 0x764127, 0xF5BE9E, 0x962D00, 0x800000},
+      {CKTColorManager::ThemeAero, 0xFEECDD, 0xE2A981, 0xFCE7D8, 0x764127, 0xF5BE9E, 0x962D00, 0x800000},
+  };
+  for (const Row& r : rows) {
+    GetColorManager()->SetSystemTheme(r.scheme);
+    manager->SetTheme(2);
+    auto* theme = static_cast<CKTDockingPaneOffice2003Theme*>(manager->GetPaintManager());
+    EXPECT_TRUE(theme->IsLunaColors()) << r.scheme;
+    EXPECT_EQ(theme->GetInactiveCaptionColor(), r.inactiveStart) << r.scheme;
+    EXPECT_EQ(theme->GetInactiveCaptionEndColor(), r.inactiveEnd) << r.scheme;
+    EXPECT_EQ(theme->m_clrSplitter, r.splitter) << r.scheme;
+    EXPECT_EQ(theme->GetColor(38), r.gripper) << r.scheme;
+    EXPECT_EQ(theme->m_clrBorder, r.gripper) << r.scheme;
+    EXPECT_EQ(theme->GetColor(30), r.paneFace) << r.scheme;
+    EXPECT_EQ(theme->GetColor(43), r.frame) << r.scheme;
+    for (int entry : {32, 37, 50}) EXPECT_EQ(theme->GetColor(entry), r.checked) << r.scheme << " " << entry;
+    EXPECT_EQ(theme->GetActiveCaptionColor(), 0x8CD5FFu) << r.scheme;
+    EXPECT_EQ(theme->GetActiveCaptionEndColor(), 0x4CA6FFu) << r.scheme;
+  }
+  // Without a scheme: face blends and the active face colour.
+  GetColorManager()->SetSystemTheme(CKTColorManager::ThemeNone);
+  manager->SetTheme(2);
+  auto* theme = static_cast<CKTDockingPaneOffice2003Theme*>(manager->GetPaintManager());
+  EXPECT_FALSE(theme->IsLunaColors());
+  EXPECT_EQ(theme->GetInactiveCaptionEndColor(), theme->GetColor(COLOR_BTNFACE));
+  EXPECT_EQ(theme->GetActiveCaptionColor(), theme->GetColor(36));
+  // The paint manager's own fixed scheme wins over the colour manager's.
+  theme->SetSystemTheme(CKTColorManager::ThemeLunaOlive);
+  EXPECT_EQ(theme->GetColor(38), 0x335E51u);
+}
+
+// On a 256-colour screen the Office 2003 active caption takes the
+// highlight colours.
+TEST_F(DockingThemes, Office2003OnLowColourUsesHighlight) {
+  GetColorManager()->SetSystemTheme(CKTColorManager::ThemeNone);
+  platform::SetScreenColorDepth(8);
+  manager->SetTheme(2);
+  auto* theme = static_cast<CKTDockingPaneOffice2003Theme*>(manager->GetPaintManager());
+  EXPECT_EQ(theme->GetActiveCaptionColor(), ::GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(theme->GetActiveCaptionEndColor(), ::GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(theme->GetActiveCaptionTextColor(), ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+  EXPECT_EQ(theme->GetInactiveCaptionColor(), ::GetSysColor(COLOR_BTNFACE));
+  platform::SetScreenColorDepth(0);
+  manager->SetTheme(2);
+  EXPECT_NE(manager->GetPaintManager()->GetColor(36), ::GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(static_cast<CKTDockingPaneOffice2003Theme*>(manager->GetPaintManager())->GetActiveCaptionColor(),
+            manager->GetPaintManager()->GetColor(36));
+}
+
+// Office 2003 to Office 2007 without resource images: the fixed blue
+// values, whatever scheme the colour manager has.
+TEST_F(DockingThemes, Office2007WithoutResourceImagesIsFixedBlue) {
+  ASSERT_FALSE(GetResourceImages()->IsValid());
+  GetColorManager()->SetSystemTheme(CKTColorManager::ThemeLunaSilver);
+  manager->SetTheme(2);
+  manager->SetTheme(10);
+  auto* theme = static_cast<CKTDockingPaneOffice2003Theme*>(manager->GetPaintManager());
+  EXPECT_TRUE(theme->IsLunaColors());
+  EXPECT_EQ(theme->GetInactiveCaptionColor(), 0xFFEFE3u);
+  EXPECT_EQ(theme->GetInactiveCaptionEndColor(), 0xFFD2AFu);
+  EXPECT_EQ(theme->GetActiveCaptionColor(), 0xA2E7FFu);
+  EXPECT_EQ(theme->GetActiveCaptionEndColor(), 0x4CA6FFu);
+  EXPECT_EQ(theme->GetActiveCaptionTextColor(), 0x723708u);
+  EXPECT_EQ(theme->GetInactiveCaptionTextColor(), 0x723708u);
+  EXPECT_EQ(theme->GetColor(54), 0xCF9365u);
+  EXPECT_EQ(theme->GetColor(51), 0xFFDBBFu);
+  EXPECT_EQ(theme->GetColor(20), 0xFFFFFFu);
+  EXPECT_EQ(theme->GetColor(38), 0x764127u);  // the blue column, not silver
+  EXPECT_EQ(theme->GetColor(30), 0xF5BE9Eu);
+  EXPECT_EQ(theme->m_clrSplitter, 0xFCE7D8u);
+  EXPECT_EQ(theme->m_clrBorder, 0x764127u);
+  EXPECT_EQ(theme->m_clrSplitterGradientStart, 0xFEDABEu);
+  EXPECT_EQ(theme->m_clrSplitterGradientEnd, 0xCB8F64u);
+}
+
+// An Office 2003 caption: framed in the splitter colour with its corners
+// left, the gripper's dots at the start.
+TEST_F(DockingThemes, Office2003CaptionIsFramedWithGripper) {
+  GetColorManager()->SetSystemTheme(CKTColorManager::ThemeLunaBlue);
+  CKTDockingPane* pane = manager->CreatePane(1, CRect(0, 0, 100, 80), KTDockLeft);
+  CKTDockingPaneTabbedContainer* group = pane->GetTabbedContainer();
+  manager->SetTheme(2);
+  CKTDockingPanePaintManager* theme = manager->GetPaintManager();
+  CClientDC screen(nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&screen, 200, 40);
+  CBitmap* old = dc.SelectObject(&bmp);
+  dc.FillSolidRect(0, 0, 200, 40, kSentinel);
+  theme->DrawCaption(&dc, group, CRect(0, 0, 200, 40));
+  const int band = theme->GetCaptionHeight() + 3;
+  EXPECT_EQ(dc.GetPixel(0, 5) & 0xFFFFFF, theme->m_clrSplitter);          // the frame column
+  EXPECT_EQ(dc.GetPixel(1, 0) & 0xFFFFFF, theme->m_clrSplitter);          // a corner left out
+  EXPECT_EQ(dc.GetPixel(2, 3) & 0xFFFFFF, theme->GetColor(38));          // a gripper dot's dark half
+  EXPECT_EQ(dc.GetPixel(3, 4) & 0xFFFFFF, theme->GetColor(COLOR_WINDOW));  // and its light half
+  EXPECT_EQ(dc.GetPixel(100, band) & 0xFFFFFF, kSentinel);                // nothing below the band
+  dc.SelectObject(old);
 }
 
 }  // namespace
