@@ -282,6 +282,21 @@ void CKTDockingPaneManager::SetTheme(int nTheme) {
     case 11:
       m_pPaintManager = new CKTDockingPaneOffice2007WordTheme;
       break;
+    case 6:
+      m_pPaintManager = new CKTDockingPaneVisualStudio2005Beta1Theme;
+      break;
+    case 14:
+      m_pPaintManager = new CKTDockingPaneVisualStudio2005Beta2Theme;
+      break;
+    case 9:
+      m_pPaintManager = new CKTDockingPaneVisualStudio2005Theme;
+      break;
+    case 15:
+      m_pPaintManager = new CKTDockingPaneVisualStudio2008Theme;
+      break;
+    case 16:
+      m_pPaintManager = new CKTDockingPaneVisualStudio2010Theme;
+      break;
     default:
       m_pPaintManager = new CKTDockingPaneDefaultTheme;
       break;

@@ -140,3 +140,110 @@ class CKTDockingPaneOffice2007WordTheme : public CKTDockingPaneOffice2003Theme {
 
   BOOL m_bOffice2010Style = FALSE;
 };
+
+// ---- The Visual Studio 2005 to 2010 looks (6, 14, 9, 15, 16) ----
+
+// Gradient captions on a gradient splitter; tab colours of its own.
+class CKTDockingPaneVisualStudio2005Beta1Theme : public CKTDockingPaneVisualStudio2003Theme {
+ public:
+  // Tabs on the splitter's gradient; the luna scheme's header colours.
+  // bAutoHide frames the tabs in the window text colour and tints the
+  // selected one.
+  class CColorSetVisualStudio2005 : public CKTTabPaintManager::CColorSetOffice2003 {
+   public:
+    explicit CColorSetVisualStudio2005(BOOL bAutoHide) : m_bAutoHide(bAutoHide) {}
+    void RefreshMetrics() override;
+    void FillHeader(CDC* pDC, CRect rc, CKTTabManager* pManager) override;
+    COLORREF GetItemColor(CKTTabManagerItem* pItem) override;
+
+    BOOL m_bAutoHide;
+    BOOL m_bGradientItems = FALSE;
+  };
+  // The same without luna colours; items get no colour of their own but
+  // the current one of an auto-hide strip.
+  class CColorSetVisualStudio2003 : public CColorSetVisualStudio2005 {
+   public:
+    explicit CColorSetVisualStudio2003(BOOL bKeepTabBorder)
+        : CColorSetVisualStudio2005(bKeepTabBorder), m_bKeepTabBorder(bKeepTabBorder) {}
+    void RefreshMetrics() override;
+    COLORREF GetItemColor(CKTTabManagerItem* pItem) override;
+
+    BOOL m_bKeepTabBorder;
+  };
+
+  CKTDockingPaneVisualStudio2005Beta1Theme();
+  void RefreshMetrics() override;
+
+  COLORREF GetActiveCaptionEndColor() const { return m_clrActiveCaptionLight; }
+  COLORREF GetInactiveCaptionEndColor() const { return m_clrInactiveCaptionLight; }
+
+ protected:
+  // The luna scheme of the colour manager (0 without one).
+  static int LunaScheme();
+};
+
+// Solid inactive captions outlined on three sides.
+class CKTDockingPaneVisualStudio2005Beta2Theme : public CKTDockingPaneVisualStudio2005Beta1Theme {
+ public:
+  CKTDockingPaneVisualStudio2005Beta2Theme();
+  void RefreshMetrics() override;
+  COLORREF DrawCaptionBackground(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, BOOL bActive,
+                                 BOOL bVertical) override;
+};
+
+// Flat tabs in both strips.
+class CKTDockingPaneVisualStudio2005Theme : public CKTDockingPaneVisualStudio2005Beta2Theme {
+ public:
+  CKTDockingPaneVisualStudio2005Theme();
+};
+
+// Tabs in the rebar's look where the visual style has one.
+class CKTDockingPaneVisualStudio2008Theme : public CKTDockingPaneVisualStudio2005Theme {
+ public:
+  void RefreshMetrics() override;
+  BOOL HasRebarTheme() const { return m_themeRebar.HasTheme(); }
+
+ protected:
+  CKTWinThemeWrapper m_themeRebar;
+};
+
+// Dark blue panes, light captions, a pin of its own.
+class CKTDockingPaneVisualStudio2010Theme : public CKTDockingPaneVisualStudio2008Theme {
+ public:
+  CKTDockingPaneVisualStudio2010Theme();
+  void RefreshMetrics() override;
+  COLORREF DrawCaptionBackground(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, BOOL bActive,
+                                 BOOL bVertical) override;
+  void DrawCaptionButtonGlyph(CDC* pDC, CKTDockingPaneCaptionButton* pButton, CPoint pt, COLORREF clr) override;
+  void DrawFloatingFrame(CDC* pDC, CKTDockingPaneMiniWnd* pFrame, CRect rc) override;
+};
+
+// ---- The system looks (3, 8) ----
+
+// Captions and floating frames from the "WINDOW" visual style; without it
+// each drawing is its base's.
+class CKTDockingPaneWinNativeTheme : public CKTDockingPaneVisualStudio2003Theme {
+ public:
+  CKTDockingPaneWinNativeTheme();
+  void RefreshMetrics() override;
+  void DrawCaption(CDC* pDC, CKTDockingPaneTabbedContainer* pContainer, CRect rc) override;
+  void DrawFloatingFrame(CDC* pDC, CKTDockingPaneMiniWnd* pFrame, CRect rc) override;
+  void DrawSidePanel(CDC* pDC, CKTDockingPaneBase* pPanel, int nSide, const CString& strTitle, BOOL bActive,
+                     CRect rc) override;
+  int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
+                      BOOL bVertical) override;
+};
+
+// Grippered captions on the rebar's background where the visual style has
+// one.
+class CKTDockingPaneWinExplorerTheme : public CKTDockingPaneGripperedTheme {
+ public:
+  CKTDockingPaneWinExplorerTheme();
+  void RefreshMetrics() override;
+  int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
+                      BOOL bVertical) override;
+  BOOL HasRebarTheme() const { return m_themeRebar.HasTheme(); }
+
+ protected:
+  CKTWinThemeWrapper m_themeRebar;
+};
