@@ -247,7 +247,7 @@ BOOL CKTDockingPaneManager::ExchangeLayout(CKTPropExchange* pPX) {
 
 void CKTDockingPaneManager::SetTheme(int nTheme) {
   m_pPaintManager->InternalRelease();
-  // The numbers without a theme of their own yet give the default one.
+  // 0 and the numbers without a theme give the default one.
   switch (nTheme) {
     case 1:
       m_pPaintManager = new CKTDockingPaneVisualStudio2003Theme;
@@ -296,6 +296,12 @@ void CKTDockingPaneManager::SetTheme(int nTheme) {
       break;
     case 16:
       m_pPaintManager = new CKTDockingPaneVisualStudio2010Theme;
+      break;
+    case 3:
+      m_pPaintManager = new CKTDockingPaneWinNativeTheme;
+      break;
+    case 8:
+      m_pPaintManager = new CKTDockingPaneWinExplorerTheme;
       break;
     default:
       m_pPaintManager = new CKTDockingPaneDefaultTheme;

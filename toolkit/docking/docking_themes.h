@@ -232,6 +232,13 @@ class CKTDockingPaneWinNativeTheme : public CKTDockingPaneVisualStudio2003Theme 
                      CRect rc) override;
   int DrawCaptionPart(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc, const CString& strTitle, BOOL bActive,
                       BOOL bVertical) override;
+  BOOL IsThemed() const { return m_themeWindow.HasTheme(); }
+
+ private:
+  // Without the visual style the settings are the Visual Studio 2003
+  // look's, so that it draws alike.
+  void ApplySettings(BOOL bThemed);
+  int m_nSettingsThemed = -1;
 };
 
 // Grippered captions on the rebar's background where the visual style has
