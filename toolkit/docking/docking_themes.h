@@ -1,8 +1,9 @@
 // The docking themes after the default one, by theme number: the
-// grippered look (4), the Visual Studio 6 look (13), the Visual Studio
-// 2003 look (1) and the Visio looks (5, 17, 18), each a set of constructor
-// settings, a RefreshMetrics that picks its colours, and its drawing. The
-// other numbers still give the default theme.
+// grippered (4), Visual Studio 6 (13), Visual Studio 2003 (1), Visio (5,
+// 17, 18), Office (2, 7, 10, 12, 11), Visual Studio 2005 to 2010 (6, 14,
+// 9, 15, 16), native window (3) and explorer (8) looks, each a set of
+// constructor settings, a RefreshMetrics that picks its colours, and its
+// drawing.
 #pragma once
 
 #include "toolkit/docking/docking_paint_manager.h"

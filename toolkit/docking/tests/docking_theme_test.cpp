@@ -62,6 +62,14 @@ TEST_F(DockingThemes, SettingsByNumber) {
       {10, 2, FALSE, ktTabAppearancePropertyPage2007, ktTabAppearancePropertyPage2007},
       {12, 2, FALSE, ktTabAppearancePropertyPage2007, ktTabAppearancePropertyPage2007},
       {11, 2, FALSE, ktTabAppearancePropertyPageAccess2007, ktTabAppearancePropertyPageAccess2007},
+      {6, 1, FALSE, ktTabAppearancePropertyPageFlat, ktTabAppearancePropertyPageFlat},
+      {14, 1, FALSE, ktTabAppearanceVisualStudio2005, ktTabAppearanceVisualStudio2005},
+      {9, 1, FALSE, ktTabAppearanceVisualStudio2005, ktTabAppearanceVisualStudio2005},
+      {15, 1, FALSE, ktTabAppearanceVisualStudio2005, ktTabAppearanceVisualStudio2005},
+      {16, 2, FALSE, ktTabAppearanceVisualStudio2005, ktTabAppearanceVisualStudio2005},
+      // Without visual styles: the Visual Studio 2003 look's settings.
+      {3, 1, FALSE, ktTabAppearanceVisualStudio, ktTabAppearanceFlat},
+      {8, 5, FALSE, ktTabAppearanceVisualStudio, ktTabAppearanceFlat},
       {99, 0, TRUE, ktTabAppearancePropertyPage, ktTabAppearancePropertyPage},
   };
   for (const Row& r : rows) {
@@ -287,6 +295,198 @@ TEST_F(DockingThemes, Office2003CaptionIsFramedWithGripper) {
   EXPECT_EQ(dc.GetPixel(3, 4) & 0xFFFFFF, theme->GetColor(COLOR_WINDOW));  // and its light half
   EXPECT_EQ(dc.GetPixel(100, band) & 0xFFFFFF, kSentinel);                // nothing below the band
   dc.SelectObject(old);
+}
+
+// The Visual Studio 2005 to 2010 looks: margins, splitter style, caption
+// button size, and the tab colour sets they install.
+TEST_F(DockingThemes, StudioSettingsAndColourSets) {
+  using Beta1 = CKTDockingPaneVisualStudio2005Beta1Theme;
+  struct Row {
+    int theme;
+    int buttonSize, spacing;
+    BOOL selectInStrips;
+    const char* panelSet;
+    const char* autoHideSet;
+  } rows[] = {
+      {6, 14, 5, TRUE, "2005", "2005"},
+      {14, 14, 5, TRUE, "2005", "2005"},
+      {9, 14, 5, TRUE, "2003", "2003"},
+      {15, 14, 5, TRUE, "2003", "2003"},
+      {16, 15, 6, FALSE, "2010", "2010"},
+  };
+  auto kind = [](CKTTabPaintManager::CColorSet* set) -> std::string {
+    if (dynamic_cast<Beta1::CColorSetVisualStudio2003*>(set)) return "2003";
+    if (dynamic_cast<Beta1::CColorSetVisualStudio2005*>(set)) return "2005";
+    if (dynamic_cast<CKTTabPaintManager::CColorSetVisualStudio2010*>(set)) return "2010";
+    return "other";
+  };
+  for (const Row& r : rows) {
+    manager->SetTheme(r.theme);
+    auto* theme = static_cast<Beta1*>(manager->GetPaintManager());
+    EXPECT_EQ(theme->m_nCaptionButtonSize, r.buttonSize) << r.theme;
+    EXPECT_EQ(theme->m_nCaptionSpacing, r.spacing) << r.theme;
+    EXPECT_TRUE(theme->m_bGradientCaptions) << r.theme;
+    EXPECT_EQ(theme->m_rcCaptionMargin, CRect(0, 0, 0, 0)) << r.theme;
+    EXPECT_EQ(theme->GetSplitterStyle(), 4u) << r.theme;
+    EXPECT_EQ(theme->m_bSelectInAutoHideStrips, r.selectInStrips) << r.theme;
+    EXPECT_EQ(kind(theme->GetPanelPaintManager()->GetColorSet()), r.panelSet) << r.theme;
+    EXPECT_EQ(kind(theme->GetAutoHidePanelPaintManager()->GetColorSet()), r.autoHideSet) << r.theme;
+  }
+  // The 2005 sets: the auto-hide one frames in the window text.
+  manager->SetTheme(14);
+  auto* panel = static_cast<Beta1::CColorSetVisualStudio2005*>(
+      manager->GetPaintManager()->GetPanelPaintManager()->GetColorSet());
+  auto* strip = static_cast<Beta1::CColorSetVisualStudio2005*>(
+      manager->GetPaintManager()->GetAutoHidePanelPaintManager()->GetColorSet());
+  EXPECT_TRUE(panel->m_bAutoHide);
+  EXPECT_FALSE(strip->m_bAutoHide);
+  EXPECT_EQ(static_cast<COLORREF>(panel->m_clrTabBorder), ::GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(static_cast<COLORREF>(strip->m_clrTabBorder), ::GetSysColor(COLOR_3DDKSHADOW));
+}
+
+// The tab headers and caption colours of the 2005 looks follow the colour
+// manager's luna scheme.
+TEST_F(DockingThemes, Studio2005ColoursByScheme) {
+  using Beta1 = CKTDockingPaneVisualStudio2005Beta1Theme;
+  struct Row {
+    int scheme;
+    COLORREF headerStart, headerEnd;
+    COLORREF beta2Inactive, beta2ActiveStart, beta2ActiveEnd;
+    COLORREF studio2003Frame;
+  } rows[] = {
+      {CKTColorManager::ThemeLunaBlue, 0xD7E5E5, 0xE7F1F4, 0xBAC7CC, 0xED803B, 0xC56A31, 0x646F71},
+      {CKTColorManager::ThemeLunaOlive, 0xD7E5E5, 0xE7F1F4, 0xBAC7CC, 0x92C3B6, 0x75A091, 0x646F71},
+      {CKTColorManager::ThemeLunaSilver, 0xE5D7D7, 0xF7F3F3, 0xF5F0F0, 0xDDD4D3, 0xBFA5A6, 0x646F71},
+  };
+  for (const Row& r : rows) {
+    GetColorManager()->SetSystemTheme(r.scheme);
+    manager->SetTheme(14);
+    auto* theme = static_cast<Beta1*>(manager->GetPaintManager());
+    auto* set = static_cast<Beta1::CColorSetVisualStudio2005*>(theme->GetPanelPaintManager()->GetColorSet());
+    EXPECT_TRUE(set->m_bLunaTheme) << r.scheme;
+    EXPECT_EQ(static_cast<COLORREF>(set->m_clrHeaderFace.clrStart), r.headerStart) << r.scheme;
+    EXPECT_EQ(static_cast<COLORREF>(set->m_clrHeaderFace.clrEnd), r.headerEnd) << r.scheme;
+    EXPECT_EQ(static_cast<COLORREF>(set->m_clrHeaderFace2.clrEnd), r.headerEnd) << r.scheme;
+    EXPECT_EQ(theme->m_clrSplitterGradientStart, r.headerStart) << r.scheme;
+    EXPECT_EQ(theme->GetInactiveCaptionColor(), r.beta2Inactive) << r.scheme;
+    EXPECT_EQ(theme->GetActiveCaptionColor(), r.beta2ActiveStart) << r.scheme;
+    EXPECT_EQ(theme->GetActiveCaptionEndColor(), r.beta2ActiveEnd) << r.scheme;
+    EXPECT_EQ(theme->GetInactiveCaptionTextColor(), 0u) << r.scheme;
+    manager->SetTheme(9);
+    auto* flat = static_cast<Beta1::CColorSetVisualStudio2003*>(
+        manager->GetPaintManager()->GetAutoHidePanelPaintManager()->GetColorSet());
+    EXPECT_FALSE(flat->m_bLunaTheme) << r.scheme;
+    EXPECT_EQ(static_cast<COLORREF>(flat->m_clrFrameBorder), r.studio2003Frame) << r.scheme;
+    EXPECT_EQ(static_cast<COLORREF>(flat->m_clrTabBorder), r.studio2003Frame) << r.scheme;
+    EXPECT_EQ(flat->GetItemColor(nullptr), static_cast<COLORREF>(-1)) << r.scheme;
+  }
+  // No scheme: the system's caption colours and a face gradient.
+  GetColorManager()->SetSystemTheme(CKTColorManager::ThemeNone);
+  manager->SetTheme(14);
+  auto* theme = static_cast<Beta1*>(manager->GetPaintManager());
+  EXPECT_EQ(theme->GetActiveCaptionColor(), ::GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(theme->GetInactiveCaptionColor(), ::GetSysColor(COLOR_INACTIVECAPTION));
+  EXPECT_EQ(theme->GetInactiveCaptionTextColor(), ::GetSysColor(COLOR_INACTIVECAPTIONTEXT));
+  EXPECT_FALSE(static_cast<Beta1::CColorSetVisualStudio2005*>(theme->GetPanelPaintManager()->GetColorSet())->m_bLunaTheme);
+}
+
+// The Visual Studio 2010 pin, upright and lying, drawn into a bitmap and
+// compared with its recipe; other glyphs are the paint manager's.
+TEST_F(DockingThemes, Studio2010PinGlyphs) {
+  manager->SetTheme(16);
+  CKTDockingPaneCaptionButton pin(KTCaptionButtonPin, nullptr);
+  auto draw = [&](CKTDockingPaneCaptionButton& button, int nTheme) {
+    manager->SetTheme(nTheme);
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, 20, 20);
+    CBitmap* old = dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, 20, 20, RGB(255, 255, 255));
+    manager->GetPaintManager()->DrawCaptionButtonGlyph(&dc, &button, CPoint(10, 10), RGB(0, 0, 0));
+    std::vector<std::string> rows;
+    for (int y = 0; y < 20; ++y) {
+      std::string row;
+      for (int x = 0; x < 20; ++x) row += (dc.GetPixel(x, y) & 0xFFFFFF) == 0 ? '#' : '.';
+      rows.push_back(row);
+    }
+    dc.SelectObject(old);
+    return rows;
+  };
+  // The recipe: head x-2..x+2 from y-5 to y+1 with a line at x+1, base
+  // line at y+1 from x-3, needle at x down to y+5.
+  const std::vector<std::string> upright = {
+      "....................", "....................", "....................", "....................",
+      "....................", "........#####.......", "........#..##.......", "........#..##.......",
+      "........#..##.......", "........#..##.......", "........#..##.......", ".......#######......",
+      "..........#.........", "..........#.........", "..........#.........", "..........#.........",
+      "....................", "....................", "....................", "...................."};
+  EXPECT_EQ(draw(pin, 16), upright);
+  pin.m_dwState = 0x04;
+  const std::vector<std::string> lying = {
+      "....................", "....................", "....................", "....................",
+      "....................", "....................", ".........#..........", ".........#######....",
+      ".........#.....#....", ".....#####.....#....", ".........#######....", ".........#######....",
+      ".........#..........", "....................", "....................", "....................",
+      "....................", "....................", "....................", "...................."};
+  EXPECT_EQ(draw(pin, 16), lying);
+  // The base's pin is shorter.
+  EXPECT_NE(draw(pin, 0), lying);
+  CKTDockingPaneCaptionButton close(KTCaptionButtonClose, nullptr);
+  EXPECT_EQ(draw(close, 16), draw(close, 0));
+}
+
+// Without "REBAR" the explorer and studio 2008 looks keep the tabs of
+// their bases; the native look draws like Visual Studio 2003.
+TEST_F(DockingThemes, VisualStylesMissingFallBack) {
+  manager->SetTheme(8);
+  auto* explorer = static_cast<CKTDockingPaneWinExplorerTheme*>(manager->GetPaintManager());
+  EXPECT_FALSE(explorer->HasRebarTheme());
+  EXPECT_EQ(explorer->GetPanelPaintManager()->GetAppearance(), ktTabAppearanceVisualStudio);
+  EXPECT_EQ(explorer->GetAutoHidePanelPaintManager()->GetAppearance(), ktTabAppearanceFlat);
+  EXPECT_FALSE(explorer->GetPanelPaintManager()->m_bHotTracking);
+  manager->SetTheme(15);
+  auto* studio = static_cast<CKTDockingPaneVisualStudio2008Theme*>(manager->GetPaintManager());
+  EXPECT_FALSE(studio->HasRebarTheme());
+  EXPECT_NE(studio->GetPanelPaintManager()->GetColor(), ktTabColorWinNative);
+
+  // The native look's constructor asks for the styles' settings.
+  auto* native = new CKTDockingPaneWinNativeTheme;
+  EXPECT_EQ(native->m_nCaptionButtonStyle, 3);
+  EXPECT_EQ(native->m_nCaptionSpacing, 7);
+  EXPECT_EQ(native->GetPanelPaintManager()->GetColor(), ktTabColorWinNative);
+  native->InternalRelease();
+
+  CKTDockingPane* pane = manager->CreatePane(1, CRect(0, 0, 100, 80), KTDockLeft);
+  pane->SetTitle("A");
+  CKTDockingPane* second = manager->CreatePane(2, CRect(0, 0, 100, 80), KTDockLeft);
+  manager->AttachPane(second, pane);
+  CKTDockingPaneTabbedContainer* group = pane->GetTabbedContainer();
+  auto draw = [&](int nTheme, BOOL bActive) {
+    manager->SetTheme(nTheme);
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, 200, 120);
+    CBitmap* old = dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, 200, 120, kSentinel);
+    CKTDockingPanePaintManager* theme = manager->GetPaintManager();
+    theme->DrawPane(&dc, group, CRect(0, 0, 200, 120));
+    auto* caption = static_cast<CKTDockingPaneDefaultTheme*>(theme);
+    caption->DrawCaptionPart(&dc, group, CRect(0, 100, 200, 118), "A", bActive, FALSE);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 200; ++x) pixels.push_back(dc.GetPixel(x, y) & 0xFFFFFF);
+    dc.SelectObject(old);
+    return pixels;
+  };
+  for (BOOL bActive : {FALSE, TRUE}) {
+    std::vector<COLORREF> studio2003 = draw(1, bActive);
+    EXPECT_EQ(draw(3, bActive), studio2003) << bActive;
+    EXPECT_NE(draw(0, bActive), studio2003) << bActive;
+  }
 }
 
 }  // namespace
