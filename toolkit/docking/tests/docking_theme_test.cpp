@@ -19,6 +19,7 @@ class DockingThemes : public DockingFixture {
  protected:
   void TearDown() override {
     platform::SetScreenColorDepth(0);
+    if (GetResourceImages()->IsValid()) GetResourceImages()->SetHandle(static_cast<HMODULE>(nullptr), nullptr, FALSE);
     GetColorManager()->SetSystemTheme(CKTColorManager::ThemeAuto);
     GetColorManager()->RefreshColors();
     DockingFixture::TearDown();
@@ -487,6 +488,61 @@ TEST_F(DockingThemes, VisualStylesMissingFallBack) {
     EXPECT_EQ(draw(3, bActive), studio2003) << bActive;
     EXPECT_NE(draw(0, bActive), studio2003) << bActive;
   }
+}
+
+// Office 2007 and the Word look with a resource-image INI: each value from
+// its key; the Word look's Office 2010 style changes its splitters.
+TEST_F(DockingThemes, Office2007ReadsTheResourceImages) {
+  CKTResourceImages* images = GetResourceImages();
+  images->SetHandle(::AfxGetInstanceHandle(), "DOCKING2007.INI", FALSE);
+  ASSERT_TRUE(images->IsValid());
+  manager->SetTheme(10);
+  auto* theme = static_cast<CKTDockingPaneOffice2003Theme*>(manager->GetPaintManager());
+  struct Row {
+    const char* what;
+    COLORREF value, expected;
+  } rows[] = {
+      {"colour 54", theme->GetColor(54), RGB(1, 2, 3)},
+      {"colour 51", theme->GetColor(51), RGB(4, 5, 6)},
+      {"colour 20", theme->GetColor(20), RGB(7, 8, 9)},
+      {"colour 38", theme->GetColor(38), RGB(22, 23, 24)},
+      {"colour 43", theme->GetColor(43), RGB(25, 26, 27)},
+      {"splitter", theme->m_clrSplitter, RGB(28, 29, 30)},
+      {"border", theme->m_clrBorder, RGB(1, 2, 3)},
+      {"splitter gradient start", theme->m_clrSplitterGradientStart, RGB(31, 32, 33)},
+      {"splitter gradient end", theme->m_clrSplitterGradientEnd, RGB(34, 35, 36)},
+      {"inactive caption start", theme->GetInactiveCaptionColor(), RGB(37, 38, 39)},
+      {"inactive caption end", theme->GetInactiveCaptionEndColor(), RGB(40, 41, 42)},
+      {"inactive caption text", theme->GetInactiveCaptionTextColor(), RGB(43, 44, 45)},
+      {"active caption start", theme->GetActiveCaptionColor(), RGB(46, 47, 48)},
+      {"active caption end", theme->GetActiveCaptionEndColor(), RGB(49, 50, 51)},
+      {"active caption text", theme->GetActiveCaptionTextColor(), RGB(52, 53, 54)},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.value, r.expected) << r.what;
+  EXPECT_TRUE(theme->IsLunaColors());
+
+  manager->SetTheme(11);
+  auto* word = static_cast<CKTDockingPaneOffice2007WordTheme*>(manager->GetPaintManager());
+  EXPECT_TRUE(word->m_bOffice2010Style);
+  EXPECT_FALSE(word->IsLunaColors());
+  EXPECT_EQ(word->GetSplitterSize(), 4);
+  EXPECT_EQ(word->m_nSplitterOverlap, 0);
+  EXPECT_EQ(word->GetColor(38), RGB(64, 65, 66));
+  EXPECT_EQ(word->GetColor(43), RGB(64, 65, 66));  // the border's, in the 2010 style
+  EXPECT_EQ(word->GetColor(51), RGB(61, 62, 63));
+  EXPECT_EQ(word->GetColor(31), RGB(13, 14, 15));
+  EXPECT_EQ(word->GetColor(47), 0u);
+  EXPECT_EQ(word->m_clrSplitter, RGB(55, 56, 57));
+  EXPECT_EQ(word->m_clrBorder, RGB(79, 80, 81));
+  EXPECT_EQ(word->GetActiveCaptionColor(), RGB(73, 74, 75));
+
+  images->SetHandle(static_cast<HMODULE>(nullptr), nullptr, FALSE);
+  ASSERT_FALSE(images->IsValid());
+  manager->SetTheme(11);
+  word = static_cast<CKTDockingPaneOffice2007WordTheme*>(manager->GetPaintManager());
+  EXPECT_FALSE(word->m_bOffice2010Style);
+  EXPECT_EQ(word->GetSplitterSize(), 0);
+  EXPECT_EQ(word->m_nSplitterOverlap, 2);
 }
 
 }  // namespace
