@@ -152,6 +152,8 @@ class CKTDockingPaneDefaultTheme : public CKTDockingPanePaintManager {
   COLORREF GetInactiveCaptionColor() const { return m_clrInactiveCaption; }
   COLORREF GetActiveCaptionTextColor() const { return m_clrActiveCaptionText; }
   COLORREF GetInactiveCaptionTextColor() const { return m_clrInactiveCaptionText; }
+  COLORREF GetActiveCaptionEndColor() const { return m_clrActiveCaptionLight; }
+  COLORREF GetInactiveCaptionEndColor() const { return m_clrInactiveCaptionLight; }
 
  protected:
   // The caption gradients' far colours (the near ones are the fields

@@ -88,9 +88,6 @@ class CKTDockingPaneOffice2003Theme : public CKTDockingPaneVisualStudio2003Theme
                       BOOL bVertical) override;
   void DrawFloatingFrame(CDC* pDC, CKTDockingPaneMiniWnd* pFrame, CRect rc) override;
 
-  COLORREF GetActiveCaptionEndColor() const { return m_clrActiveCaptionLight; }
-  COLORREF GetInactiveCaptionEndColor() const { return m_clrInactiveCaptionLight; }
-
   BOOL m_bGripper = TRUE;
   BOOL m_bFramedCaptions = TRUE;
 
@@ -174,9 +171,6 @@ class CKTDockingPaneVisualStudio2005Beta1Theme : public CKTDockingPaneVisualStud
 
   CKTDockingPaneVisualStudio2005Beta1Theme();
   void RefreshMetrics() override;
-
-  COLORREF GetActiveCaptionEndColor() const { return m_clrActiveCaptionLight; }
-  COLORREF GetInactiveCaptionEndColor() const { return m_clrInactiveCaptionLight; }
 
  protected:
   // The luna scheme of the colour manager (0 without one).

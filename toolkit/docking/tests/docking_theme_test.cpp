@@ -545,4 +545,38 @@ TEST_F(DockingThemes, Office2007ReadsTheResourceImages) {
   EXPECT_EQ(word->m_nSplitterOverlap, 2);
 }
 
+// An inactive caption drawn by each theme: a pixel above the grip bars in
+// the caption band lies within the theme's inactive caption gradient (the
+// Visio looks paint their captions on the pane face, the outlined Visual
+// Studio 2003 ones show the face inside).
+TEST_F(DockingThemes, CaptionColourPerTheme) {
+  GetColorManager()->SetSystemTheme(CKTColorManager::ThemeLunaBlue);
+  CKTDockingPane* pane = manager->CreatePane(1, CRect(0, 0, 100, 80), KTDockLeft);
+  CKTDockingPaneTabbedContainer* group = pane->GetTabbedContainer();
+  ASSERT_FALSE(group->IsActive());
+  for (int nTheme = 0; nTheme <= 18; ++nTheme) {
+    manager->SetTheme(nTheme);
+    auto* theme = static_cast<CKTDockingPaneDefaultTheme*>(manager->GetPaintManager());
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, 200, 80);
+    CBitmap* old = dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, 200, 80, kSentinel);
+    theme->DrawPane(&dc, group, CRect(0, 0, 200, 80));
+    const CRect rcCaption = theme->GetCaptionRect(group, CRect(0, 0, 200, 80));
+    const COLORREF pixel = dc.GetPixel(100, (rcCaption.top + rcCaption.bottom) / 2 - 5) & 0xFFFFFF;
+    dc.SelectObject(old);
+    COLORREF start = theme->GetInactiveCaptionColor(), end = theme->GetInactiveCaptionEndColor();
+    if (nTheme == 5 || nTheme == 17 || nTheme == 18) start = end = theme->GetColor(30);
+    if (nTheme == 1 || nTheme == 3) start = end = theme->GetColor(COLOR_BTNFACE);
+    auto within = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+    EXPECT_TRUE(within(GetRValue(pixel), GetRValue(start), GetRValue(end)) &&
+                within(GetGValue(pixel), GetGValue(start), GetGValue(end)) &&
+                within(GetBValue(pixel), GetBValue(start), GetBValue(end)))
+        << "theme " << nTheme << std::hex << ": " << pixel << " not within " << start << ".." << end;
+  }
+}
+
 }  // namespace
