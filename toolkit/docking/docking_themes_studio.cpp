@@ -105,7 +105,18 @@ void CKTDockingPaneVisualStudio2005Beta1Theme::CColorSetVisualStudio2005::Refres
 
 void CKTDockingPaneVisualStudio2005Beta1Theme::CColorSetVisualStudio2005::FillHeader(CDC* pDC, CRect rc,
                                                                                    CKTTabManager*) {
-  GetDrawHelpers()->GradientFill(pDC, rc, m_clrHeaderFace.clrStart, m_clrHeaderFace.clrEnd, TRUE);
+  // Like the splitters' gradient: laid over the tab window's parent, so
+  // that the header joins the bars beside it. A DC of no window (a
+  // buffer) gets the gradient over the header alone.
+  CRect rcParent = rc;
+  const HWND hWnd = ::WindowFromDC(pDC->GetSafeHdc());
+  const HWND hParent = hWnd ? ::GetParent(hWnd) : nullptr;
+  if (hParent) {
+    ::GetClientRect(hParent, &rcParent);
+    ::MapWindowPoints(hParent, hWnd, reinterpret_cast<LPPOINT>(&rcParent), 2);
+    rcParent.right = rcParent.left + std::max(rcParent.Width(), ::GetSystemMetrics(SM_CXFULLSCREEN) / 2);
+  }
+  GetDrawHelpers()->GradientFillRegion(pDC, rcParent, m_clrHeaderFace.clrStart, m_clrHeaderFace.clrEnd, TRUE, rc);
 }
 
 COLORREF CKTDockingPaneVisualStudio2005Beta1Theme::CColorSetVisualStudio2005::GetItemColor(CKTTabManagerItem* pItem) {
