@@ -21,6 +21,7 @@ constexpr char kLayoutName[] = "DemoLayout";
 constexpr UINT_PTR kCloseTimer = 1;
 constexpr UINT kCloseDelay = 50;
 bool g_bStickers = false;
+int g_nTheme = -1;  // the docking theme asked for, -1 for none
 
 std::string ShotPath(const char* lpszSuffix) {
   std::string path = DemoScreenshotPath();
@@ -123,6 +124,7 @@ class DemoFrame : public CFrameWnd {
     m_pContext = new DemoDragContext;
     m_pContext->m_pFrame = this;
     m_panes.SetDockingContext(m_pContext);
+    if (g_nTheme >= 0) m_panes.SetTheme(g_nTheme);
     m_panes.m_bAlphaDragPreview = m_panes.m_bShowDragStickers = m_panes.m_bSidePanelDocking = g_bStickers;
     m_panes.EnableKeyboardNavigation(KTNavigationPaneMenu | KTNavigationNextPane | KTNavigationSelectPanes |
                                      KTNavigationSelectWindows);
@@ -289,8 +291,9 @@ END_MESSAGE_MAP()
 
 }  // namespace
 
-int RunDockingDemo(bool bStickers) {
+int RunDockingDemo(bool bStickers, int nTheme) {
   g_bStickers = bStickers;
+  g_nTheme = nTheme;
   DemoApp app;
   return AfxRunMain();
 }

@@ -8,7 +8,7 @@
 // A search pane lies as a side panel on the left edge, and keyboard
 // navigation is on (Ctrl+Tab opens the window selector). "--stickers"
 // turns on the translucent drag preview, the docking stickers and docking
-// as side panels.
+// as side panels, and "--theme <n>" picks the docking theme (0-18).
 //
 // With "--screenshot <path>" it writes the restored frame to that PNG file,
 // then a second one ("<path>" with "-slid" before ".png") with one
@@ -17,4 +17,4 @@
 // of the selector opened by Ctrl+Tab, and closes.
 #pragma once
 
-int RunDockingDemo(bool bStickers);
+int RunDockingDemo(bool bStickers, int nTheme = -1);

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
                                 HasArgument(argc, argv, "--animate"));
     if (std::strcmp(argv[i], "--input-demo") == 0) return RunInputDemo(i + 1 < argc ? argv[i + 1] : "");
     if (std::strcmp(argv[i], "--markup-demo") == 0) return RunMarkupDemo();
-    if (std::strcmp(argv[i], "--docking-demo") == 0) return RunDockingDemo(HasArgument(argc, argv, "--stickers"));
+    if (std::strcmp(argv[i], "--docking-demo") == 0) return RunDockingDemo(HasArgument(argc, argv, "--stickers"), NumberArgument(argc, argv, "--theme"));
     if (std::strcmp(argv[i], "--tabs-demo") == 0) return RunTabsDemo();
     if (std::strcmp(argv[i], "--menu-demo") == 0) return RunMenuDemo();
     if (std::strcmp(argv[i], "--controls-demo") == 0)

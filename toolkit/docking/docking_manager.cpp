@@ -247,7 +247,7 @@ BOOL CKTDockingPaneManager::ExchangeLayout(CKTPropExchange* pPX) {
 
 void CKTDockingPaneManager::SetTheme(int nTheme) {
   m_pPaintManager->InternalRelease();
-  // The numbers without a theme of their own yet give the default one.
+  // 0 and the numbers without a theme give the default one.
   switch (nTheme) {
     case 1:
       m_pPaintManager = new CKTDockingPaneVisualStudio2003Theme;
@@ -266,6 +266,42 @@ void CKTDockingPaneManager::SetTheme(int nTheme) {
       break;
     case 18:
       m_pPaintManager = new CKTDockingPaneOffice2007VisioTheme;
+      break;
+    case 2:
+      m_pPaintManager = new CKTDockingPaneOffice2003Theme;
+      break;
+    case 7:
+      m_pPaintManager = new CKTDockingPaneOffice2003OutlookTheme;
+      break;
+    case 10:
+      m_pPaintManager = new CKTDockingPaneOffice2007Theme;
+      break;
+    case 12:
+      m_pPaintManager = new CKTDockingPaneOffice2007OutlookTheme;
+      break;
+    case 11:
+      m_pPaintManager = new CKTDockingPaneOffice2007WordTheme;
+      break;
+    case 6:
+      m_pPaintManager = new CKTDockingPaneVisualStudio2005Beta1Theme;
+      break;
+    case 14:
+      m_pPaintManager = new CKTDockingPaneVisualStudio2005Beta2Theme;
+      break;
+    case 9:
+      m_pPaintManager = new CKTDockingPaneVisualStudio2005Theme;
+      break;
+    case 15:
+      m_pPaintManager = new CKTDockingPaneVisualStudio2008Theme;
+      break;
+    case 16:
+      m_pPaintManager = new CKTDockingPaneVisualStudio2010Theme;
+      break;
+    case 3:
+      m_pPaintManager = new CKTDockingPaneWinNativeTheme;
+      break;
+    case 8:
+      m_pPaintManager = new CKTDockingPaneWinExplorerTheme;
       break;
     default:
       m_pPaintManager = new CKTDockingPaneDefaultTheme;

@@ -13,6 +13,17 @@ constexpr int kFallbackTabHeight = 24;
 // Splitter sizes without and with a splitter style.
 constexpr int kPlainSplitterSize = 4;
 constexpr int kStyledSplitterSize = 7;
+// The blend of face and window colours that ends the splitter gradient.
+constexpr int kSplitterBlendRatio = 205;
+
+// The system-theme settings that ask the colour manager.
+constexpr int kDetectedScheme = 6;
+constexpr int kFollowColorManager = 7;
+
+COLORREF BlendDockingColors(COLORREF a, COLORREF b, int nRatio) {
+  auto mix = [&](int x, int y) { return (x * nRatio + y * (255 - nRatio)) / 255; };
+  return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+}
 
 CKTDockingPanePaintManager::CKTDockingPanePaintManager() {
   m_pPanelTabs = new CKTTabPaintManager;
@@ -37,6 +48,10 @@ int CKTDockingPanePaintManager::SpaceHeight(CFont* pFont) {
 void CKTDockingPanePaintManager::RefreshMetrics() {
   GetColorManager()->RefreshColors();
   for (int i = 0; i < kDockingColorCount; ++i) m_clr[i] = ToolkitColor(static_cast<UINT>(i));
+  m_clrBorder = GetColor(COLOR_BTNSHADOW);
+  m_clrSplitter = GetColor(COLOR_BTNFACE);
+  m_clrSplitterGradientStart = GetColor(COLOR_BTNFACE);
+  m_clrSplitterGradientEnd = BlendDockingColors(GetColor(COLOR_BTNFACE), GetColor(COLOR_WINDOW), kSplitterBlendRatio);
   if (m_bUseSystemCaptionFont) {
     NONCLIENTMETRICSA ncm{};
     ncm.cbSize = sizeof(ncm);
@@ -53,6 +68,19 @@ void CKTDockingPanePaintManager::RefreshMetrics() {
   m_themeToolbar.OpenThemeData(nullptr, u"TOOLBAR");
   m_themeWindow.OpenThemeData(nullptr, u"WINDOW");
   m_bLunaColors = FALSE;
+}
+
+int CKTDockingPanePaintManager::GetCurrentSystemTheme() const {
+  CKTColorManager* pColors = GetColorManager();
+  if (m_nSystemTheme == kFollowColorManager)
+    return pColors->IsLunaColorsDisabled() ? CKTColorManager::ThemeNone : pColors->GetCurrentSystemTheme();
+  if (m_nSystemTheme == kDetectedScheme) return pColors->GetDetectedSystemTheme();
+  return m_nSystemTheme;
+}
+
+void CKTDockingPanePaintManager::SetSystemTheme(int nSystemTheme) {
+  m_nSystemTheme = nSystemTheme;
+  RefreshMetrics();
 }
 
 void CKTDockingPanePaintManager::SetCaptionFont(const LOGFONT* pLogFont, BOOL bUseOfficeFace) {

@@ -19,6 +19,9 @@ class CKTDockingPaneAutoHidePanel;
 class CKTDockingPaneCaptionButtons;
 class CKTDockingPaneCaptionButton;
 
+// nRatio/255 of a and the rest of b, channel by channel.
+COLORREF BlendDockingColors(COLORREF a, COLORREF b, int nRatio);
+
 // Entries of the colour table (0-30 system colours, 31-62 the toolkit's).
 constexpr int kDockingColorCount = 63;
 
@@ -97,6 +100,17 @@ class CKTDockingPanePaintManager : public CCmdTarget {
   int m_nCaptionSpacing = 5;
   int m_nSplitterOverlap = 0;
   CRect m_rcCaptionMargin{0, 2, 0, 1};
+  // Splitter bars and borders: their colours and the splitter gradient.
+  COLORREF m_clrSplitter = 0;
+  COLORREF m_clrBorder = 0;
+  COLORREF m_clrSplitterGradientStart = 0;
+  COLORREF m_clrSplitterGradientEnd = 0;
+  // The luna scheme the themes colour by: 7 follows the colour manager,
+  // 6 takes its detected scheme, another value is a fixed scheme.
+  int m_nSystemTheme = 7;
+  int GetCurrentSystemTheme() const;
+  void SetSystemTheme(int nSystemTheme);
+  BOOL IsLunaColors() const { return m_bLunaColors; }
   CFont m_fntCaption;
   CFont m_fntCaptionVertical;
 
@@ -138,6 +152,8 @@ class CKTDockingPaneDefaultTheme : public CKTDockingPanePaintManager {
   COLORREF GetInactiveCaptionColor() const { return m_clrInactiveCaption; }
   COLORREF GetActiveCaptionTextColor() const { return m_clrActiveCaptionText; }
   COLORREF GetInactiveCaptionTextColor() const { return m_clrInactiveCaptionText; }
+  COLORREF GetActiveCaptionEndColor() const { return m_clrActiveCaptionLight; }
+  COLORREF GetInactiveCaptionEndColor() const { return m_clrInactiveCaptionLight; }
 
  protected:
   // The caption gradients' far colours (the near ones are the fields

@@ -58,8 +58,6 @@ constexpr int kGripDotsHalf = 32;
 constexpr int kGripDotsShortLength = 86;
 constexpr int kGripDotsShortMargin = 10;
 constexpr int kGripDotSpacing = 4;
-// The blend of face and window colours that ends the splitter gradient.
-constexpr int kSplitterBlendRatio = 205;
 
 void Line(CDC* pDC, int x1, int y1, int x2, int y2) {
   pDC->MoveTo(x1, y1);
@@ -70,11 +68,6 @@ void Outline(CDC* pDC, std::initializer_list<CPoint> points) {
   auto it = points.begin();
   pDC->MoveTo(*it);
   for (++it; it != points.end(); ++it) pDC->LineTo(*it);
-}
-
-COLORREF Blend(COLORREF a, COLORREF b, int nRatio) {
-  auto mix = [&](int x, int y) { return (x * nRatio + y * (255 - nRatio)) / 255; };
-  return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
 }
 
 }  // namespace
@@ -246,7 +239,7 @@ void CKTDockingPanePaintManager::DrawCaptionButtonGlyph(CDC* pDC, CKTDockingPane
 
 void CKTDockingPanePaintManager::DrawSplitter(CDC* pDC, CWnd* pBar, BOOL bHorizontal, CRect rc) {
   DWORD dwStyle = m_dwSplitterStyle;
-  COLORREF clrSplitter = GetColor(kColorFace);
+  COLORREF clrSplitter = m_clrSplitter;
   if (dwStyle & kSplitterFlat) {
     pDC->FillSolidRect(rc, clrSplitter);
     if (bHorizontal) {
@@ -279,8 +272,8 @@ void CKTDockingPanePaintManager::DrawSplitter(CDC* pDC, CWnd* pBar, BOOL bHorizo
       pParent->ClientToScreen(&rcParent);
       pBar->ScreenToClient(&rcParent);
     }
-    COLORREF clrLight = GetColor(kColorFace);
-    COLORREF clrDark = Blend(GetColor(kColorFace), GetColor(kColorWindow), kSplitterBlendRatio);
+    COLORREF clrLight = m_clrSplitterGradientStart;
+    COLORREF clrDark = m_clrSplitterGradientEnd;
     if (dwStyle & kSplitterGradientHorz) {
       rcParent.right = rcParent.left + std::max(rcParent.Width(), ::GetSystemMetrics(SM_CXFULLSCREEN) / 2);
       GetDrawHelpers()->GradientFillRegion(pDC, rcParent, clrLight, clrDark, TRUE, rc);
@@ -294,7 +287,7 @@ void CKTDockingPanePaintManager::DrawSplitter(CDC* pDC, CWnd* pBar, BOOL bHorizo
   int nLength = bHorizontal ? rc.Width() : rc.Height();
   int nMiddle = (bHorizontal ? rc.left : rc.top) + nLength / 2;
   if (dwStyle & kSplitterGripLines) {
-    COLORREF clrBorder = GetColor(kColorShadow);
+    COLORREF clrBorder = m_clrBorder;
     for (int nOffset : {2, 4}) {
       if (bHorizontal)
         pDC->FillSolidRect(nMiddle, rc.top + nOffset, kGripLineLength, 1, clrBorder);
@@ -307,7 +300,7 @@ void CKTDockingPanePaintManager::DrawSplitter(CDC* pDC, CWnd* pBar, BOOL bHorizo
       int x = bHorizontal ? nMiddle + d : rc.left + (rc.Width() - 2) / 2;
       int y = bHorizontal ? rc.top + (rc.Height() - 2) / 2 : nMiddle + d;
       pDC->FillSolidRect(x, y, 2, 2, GetColor(kColorHighlight));
-      pDC->FillSolidRect(x - 1, y - 1, 2, 2, GetColor(kColorShadow));
+      pDC->FillSolidRect(x - 1, y - 1, 2, 2, m_clrBorder);
     }
   }
 }
