@@ -10,6 +10,7 @@
 #include "platform/kernel/modules.h"
 #include "platform/user/core.h"
 #include "platform/user/dce.h"
+#include "platform/user/port_internal.h"
 #include "platform/user/winclass.h"
 
 namespace platform::user {
@@ -33,10 +34,13 @@ class WinDC : public DcOwner {
     Recompute(h);
   }
   void Drawn(HDC, const RECT& bounds) override {
-    UserGuard g(UserLock());
     if (!hwnd) {
-      return;  // the screen itself; the next composition redraws over it
+      // Straight on the screen (drag outlines and trackers): shown as it is,
+      // until the next composition of that part redraws the windows over it.
+      platform::display::internal::ScreenDrawn(bounds);
+      return;
     }
+    UserGuard g(UserLock());
     Wnd* w = PeekWnd(hwnd);
     if (!w) return;
     Wnd* top = TopLevelOf(w);

@@ -117,6 +117,14 @@ HCURSOR CurrentCursor() {
 
 namespace internal {
 
+void ScreenDrawn(const RECT& rc) {
+  const SIZE size = ScreenSize();
+  RECT r;
+  const RECT full{0, 0, size.cx, size.cy};
+  if (!IntersectRect(&r, &rc, &full)) return;
+  for (ScreenObserver* o : Observers()) o->OnScreenComposed(r);
+}
+
 HWND RemoteFind(const std::u16string* cls, const std::u16string* title) {
   RemoteWindowProvider* p = Provider();
   if (!p) return nullptr;

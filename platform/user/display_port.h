@@ -45,8 +45,9 @@ void ResizeScreen(int width, int height);
 // Told of changes of the composed screen. OnScreenChanged says something
 // needs composing (from any thread, possibly with the window manager busy):
 // the back end calls ComposeScreen soon, not from inside the callback.
-// OnScreenComposed runs after a composition with the screen rectangle that
-// changed; the pixels are in platform::ScreenSurface().
+// OnScreenComposed runs after a composition, or after a drawing straight on
+// the screen (a desktop DC), with the screen rectangle that changed; the
+// pixels are in platform::ScreenSurface().
 class ScreenObserver {
  public:
   virtual ~ScreenObserver() = default;

@@ -9,6 +9,7 @@
 #include "platform/kernel/modules.h"
 #include "platform/user/core.h"
 #include "platform/user/dce.h"
+#include "platform/user/display_port.h"
 #include "platform/user/queue.h"
 
 namespace platform::user {
@@ -389,14 +390,21 @@ BOOL UpdateWindow(HWND hwnd) {
 }
 
 BOOL LockWindowUpdate(HWND hwnd) {
-  UserGuard g(UserLock());
-  if (hwnd && lockedWindow && PeekWnd(lockedWindow)) return FALSE;
-  HWND old = lockedWindow;
-  lockedWindow = hwnd;
-  if (!hwnd && old) {
-    Wnd* w = PeekWnd(old);
-    if (w) InvalidateWindowArea(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  {
+    UserGuard g(UserLock());
+    if (hwnd && lockedWindow && PeekWnd(lockedWindow)) return FALSE;
+    HWND old = lockedWindow;
+    lockedWindow = hwnd;
+    if (!hwnd && old) {
+      Wnd* w = PeekWnd(old);
+      if (w) InvalidateWindowArea(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    if (!hwnd) return TRUE;
   }
+  // What the windows drew before the lock goes on the screen now, so that a
+  // later composition does not lay it over what the caller draws on the
+  // screen (inverted drag outlines would then be left behind).
+  platform::display::ComposeScreen();
   return TRUE;
 }
 

@@ -17,5 +17,8 @@ bool RemoteShow(HWND hwnd, int cmd, BOOL* result);
 
 ScreenOverlay* Overlay();
 RECT Reservation();  // left, top, right, bottom strip sizes
+// Something was drawn straight on the screen surface: the observers show
+// that part without a composition.
+void ScreenDrawn(const RECT& rc);
 
 }  // namespace platform::display::internal

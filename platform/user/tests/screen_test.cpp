@@ -158,3 +158,50 @@ TEST_F(WmTest, ScreenshotOfComposedWindows) {
 }
 
 }  // namespace
+
+// Drawing straight on the screen (a desktop DC, as drag outlines do) is shown
+// at once: observers hear of the drawn part without a composition, and the
+// pixels stand on the screen surface until something recomposes there.
+TEST_F(WmTest, DesktopDcDrawingIsShownWithoutComposing) {
+  struct Recorder : platform::display::ScreenObserver {
+    std::vector<RECT> shown;
+    int changes = 0;
+    void OnScreenChanged() override { ++changes; }
+    void OnScreenComposed(const RECT& rc) override { shown.push_back(rc); }
+  } recorder;
+  FullCompose();
+  const int id = platform::display::AddScreenObserver(&recorder);
+  HDC dc = GetDCEx(GetDesktopWindow(), nullptr, DCX_WINDOW | DCX_CACHE);
+  ASSERT_NE(dc, nullptr);
+  PatBlt(dc, 50, 60, 30, 20, WHITENESS);
+  ReleaseDC(GetDesktopWindow(), dc);
+  platform::display::RemoveScreenObserver(id);
+  ASSERT_FALSE(recorder.shown.empty());
+  RECT all = recorder.shown.front();
+  for (const RECT& rc : recorder.shown) UnionRect(&all, &all, &rc);
+  EXPECT_LE(all.left, 50);
+  EXPECT_LE(all.top, 60);
+  EXPECT_GE(all.right, 80);
+  EXPECT_GE(all.bottom, 80);
+  EXPECT_EQ(recorder.changes, 0);  // nothing asked for a composition
+  EXPECT_EQ(ScreenPixel(60, 70), RGB(255, 255, 255));
+}
+
+// A window painted but not yet composed when the desktop is locked for a drag
+// outline: the lock composes it first, so inverting the outline twice leaves
+// the window's own pixels, whenever the display composes afterwards.
+TEST_F(WmTest, LockingTheDesktopComposesFirstSoInvertedOutlinesEraseCleanly) {
+  FullCompose();
+  HWND w = Make(0, u"WmTestW", WS_POPUP, 300, 300, 100, 100, nullptr, Paint(RGB(0, 128, 0)));
+  ShowWindow(w, SW_SHOWNA);
+  Pump();  // painted and marked dirty, not composed
+  ASSERT_TRUE(LockWindowUpdate(GetDesktopWindow()));
+  HDC dc = GetDCEx(GetDesktopWindow(), nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+  PatBlt(dc, 320, 320, 40, 40, DSTINVERT);
+  platform::display::ComposeScreen();  // the display thread's turn
+  EXPECT_EQ(ScreenPixel(330, 330), RGB(255, 127, 255));
+  PatBlt(dc, 320, 320, 40, 40, DSTINVERT);
+  EXPECT_EQ(ScreenPixel(330, 330), RGB(0, 128, 0));
+  ReleaseDC(GetDesktopWindow(), dc);
+  LockWindowUpdate(nullptr);
+}
