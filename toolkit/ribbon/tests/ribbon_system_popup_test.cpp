@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "toolkit/foundation/dc_wrappers.h"
+#include "toolkit/foundation/serial_classes.h"
+#include "toolkit/ribbon/ribbon_backstage.h"
+#include "toolkit/ribbon/ribbon_recent_files.h"
 #include "toolkit/ribbon/ribbon_system_popup.h"
 #include "toolkit/ribbon/tests/ribbon_fixture.h"
 
@@ -268,6 +271,45 @@ TEST_F(RibbonSystemPopupTest, APageIsNeverShorterThanTheSystemPopupsItemArea) {
 
   CKTCommandBars::ClosePopups(frame->GetCommandBars());
   wmtest::Pump();
+}
+
+// Saved bars name these classes; loading makes them by name.
+TEST_F(RibbonSystemPopupTest, TheSystemPopupAndBackstageClassesFillTheirSerialSlots) {
+  CRuntimeClass* classes[] = {
+      RUNTIME_CLASS(CKTRibbonControlSystemPopupBarButton),
+      RUNTIME_CLASS(CKTRibbonControlSystemPopupBarListItem),
+      RUNTIME_CLASS(CKTRibbonControlSystemPopupBarPinableListItem),
+      RUNTIME_CLASS(CKTRibbonControlSystemPopupBarListCaption),
+      RUNTIME_CLASS(CKTRibbonControlSystemRecentFileList),
+      RUNTIME_CLASS(CKTRibbonSystemPopupBarPage),
+      RUNTIME_CLASS(CKTRibbonBackstageView),
+      RUNTIME_CLASS(CKTRibbonBackstageCommand),
+      RUNTIME_CLASS(CKTRibbonBackstageTab),
+  };
+  for (CRuntimeClass* pClass : classes) {
+    const int nSlot = KTFindSerialClassSlot(pClass->m_lpszClassName);
+    ASSERT_GE(nSlot, 0) << pClass->m_lpszClassName;
+    EXPECT_EQ(KTGetSerialClass(nSlot), pClass) << pClass->m_lpszClassName;
+    CObject* pObject = CRuntimeClass::CreateObject(pClass->m_lpszClassName);
+    ASSERT_NE(pObject, nullptr) << pClass->m_lpszClassName;
+    EXPECT_TRUE(pObject->IsKindOf(pClass));
+    static_cast<CCmdTarget*>(pObject)->InternalRelease();
+  }
+  // The caption rows and list rows keep their fixed sizes and flags.
+  CKTRibbonControlSystemPopupBarListCaption caption;
+  EXPECT_EQ(caption.GetSize(nullptr), CSize(300, 27));
+  EXPECT_EQ(caption.GetFlags(), 0x9Au);
+  // A copy of a tab does not take its page.
+  CKTRibbonBackstageTab tab;
+  tab.SetPageWindow(reinterpret_cast<HWND>(0x1234));
+  tab.SetMinimumPageSize(300, 200);
+  CKTControl* pClone = tab.Clone(FALSE);
+  ASSERT_NE(pClone, nullptr);
+  auto* pTabClone = DYNAMIC_DOWNCAST(CKTRibbonBackstageTab, pClone);
+  ASSERT_NE(pTabClone, nullptr);
+  EXPECT_EQ(pTabClone->GetPageWindow(), nullptr);
+  EXPECT_EQ(pTabClone->GetMinimumPageWidth(), 300);
+  pClone->InternalRelease();
 }
 
 }  // namespace
