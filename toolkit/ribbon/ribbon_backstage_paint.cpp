@@ -60,7 +60,9 @@ void CKTRibbonBackstageView::DrawItem(CDC* pDC, CKTControl* pItem) {
   const CRect rcItem = pItem->GetRect();
   CKTFontDC font(pDC, bCommand ? &m_fontCommand : &m_fontTab);
   const COLORREF clrOld = pDC->GetTextColor();
-  if (pItem == m_pActiveTab) pDC->SetTextColor(RGB(255, 255, 255));
+  // The active tab's text is white over its picture; without the picture
+  // (no package) it keeps the column's colour, so that it stays readable.
+  if (pItem == m_pActiveTab && Picture(kPageImage)) pDC->SetTextColor(RGB(255, 255, 255));
   CRect rcText;
   if (!bCommand) {
     const BOOL bActive = pItem == m_pActiveTab;

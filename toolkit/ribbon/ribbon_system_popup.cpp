@@ -88,10 +88,11 @@ END_MESSAGE_MAP()
 CRect CKTRibbonSystemPopupBar::GetBorders() { return m_rcBorders; }
 
 void CKTRibbonSystemPopupBar::FillCommandBarEntry(CDC* pDC) {
+  // The popup's own fill first, so that a ribbon painter without the
+  // system popup's pictures leaves no part of the bar unpainted.
+  CKTPopupBar::FillCommandBarEntry(pDC);
   if (CKTRibbonPaintManager* pPainter = KTGetRibbonPaintManager(GetPaintManager()))
     pPainter->FillSystemPopupBar(pDC, this);
-  else
-    CKTPopupBar::FillCommandBarEntry(pDC);
 }
 
 CSize CKTRibbonSystemPopupBar::CalcDynamicLayout(int nLength, DWORD dwMode) {
@@ -177,8 +178,8 @@ void CKTRibbonControlSystemPopupBarButton::Draw(CDC* pDC) {
     CKTControlButton::Draw(pDC);
     return;
   }
-  if (CKTRibbonPaintManager* pPainter = KTGetRibbonPaintManager(GetPaintManager()))
-    pPainter->DrawSystemPopupBarButton(pDC, this);
-  else
-    CKTControlButton::Draw(pDC);
+  // A ribbon painter without the band's pictures draws nothing and answers
+  // no size: the button is then drawn as a plain one.
+  CKTRibbonPaintManager* pPainter = KTGetRibbonPaintManager(GetPaintManager());
+  if (!pPainter || pPainter->DrawSystemPopupBarButton(pDC, this) == CSize(0, 0)) CKTControlButton::Draw(pDC);
 }
