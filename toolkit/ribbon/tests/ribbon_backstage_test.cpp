@@ -3,6 +3,7 @@
 // messages, handles that went stale, and its pixels in the package.
 #include <gtest/gtest.h>
 
+#include "platform/user/display_port.h"
 #include "toolkit/foundation/hook_manager.h"
 #include "toolkit/foundation/resource_image.h"
 #include "toolkit/foundation/resource_images.h"
@@ -301,6 +302,42 @@ TEST_F(RibbonBackstageTest, TabMovesIntoThePagesFirstTabStop) {
   EXPECT_EQ(::GetFocus(), hFirst);
   EXPECT_NE(::GetFocus(), hSecond);
   view->OnCancel();
+}
+
+// The whole way by mouse and keyboard: a click on the system button opens
+// the view, a click on a tab shows its page, Down moves on, and Escape
+// (through the thread's keyboard hook) closes the view.
+TEST_F(RibbonBackstageTest, TheViewWorksByMouseAndKeyboard) {
+  ASSERT_TRUE(MakeView());
+  auto click = [](CWnd* pWnd, CPoint pt) {
+    pWnd->ClientToScreen(&pt);
+    platform::display::InjectMouseMove(pt.x, pt.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
+    wmtest::Pump();
+  };
+  CRect rcButton = button->GetRect();
+  rcButton.top = std::max<LONG>(rcButton.top, 0);
+  click(ribbon, rcButton.CenterPoint());
+  ASSERT_TRUE(::IsWindow(view->GetSafeHwnd()));
+  EXPECT_TRUE(ribbon->IsBackstageVisible());
+
+  click(view, Row(kTabPrint)->GetRect().CenterPoint());
+  EXPECT_EQ(view->GetActiveTab(), Row(kTabPrint));
+  EXPECT_TRUE(::IsWindowVisible(pages[0]));
+
+  platform::display::InjectKey(VK_DOWN, 0x50, true);
+  platform::display::InjectKey(VK_DOWN, 0x50, false);
+  wmtest::Pump();
+  EXPECT_EQ(FocusedId(), kCommandExit);
+
+  platform::display::InjectKey(VK_ESCAPE, 0x01, true);
+  platform::display::InjectKey(VK_ESCAPE, 0x01, false);
+  wmtest::Pump();
+  EXPECT_FALSE(::IsWindow(view->GetSafeHwnd()));
+  EXPECT_FALSE(ribbon->IsBackstageVisible());
+  EXPECT_FALSE(button->GetPopuped());
+  EXPECT_TRUE(::IsWindow(frame->m_hWnd));
 }
 
 // Records whether the view still had its window when a frame message got

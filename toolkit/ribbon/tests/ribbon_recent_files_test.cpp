@@ -309,5 +309,48 @@ TEST_F(RibbonRecentFileRowsTest, TheRightMost28PixelsToggleThePinElsewhereTheRow
   EXPECT_FALSE(pList->IsPinned(0));
 }
 
+// By mouse: the system button opens the popup; a click on a row's pin pins
+// it and leaves the popup open; a click on the row's name opens the file.
+TEST_F(RibbonRecentFileRowsTest, ByMouseAPinClickPinsAndANameClickExecutes) {
+  ASSERT_NE(MakePopup(), nullptr);
+  auto* pList = new CKTPinableRecentFileList(0, kSection, "File%d", 4);
+  app->m_pRecentFileList = pList;
+  pList->Add("Z:\\一.tams");
+  pList->Add("Z:\\二.tams");
+  CKTRibbonBar* pRibbon = RibbonOf(frame);
+  pRibbon->AddTab("开始", 1);
+  frame->GetCommandBars()->RecalcFrameLayout(FALSE);
+  wmtest::Pump();
+  auto click = [](CWnd* pWnd, CPoint pt) {
+    pWnd->ClientToScreen(&pt);
+    platform::display::InjectMouseMove(pt.x, pt.y);
+    wmtest::Pump();
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
+    wmtest::Pump();
+  };
+  CRect rcButton = pRibbon->GetSystemButton()->GetRect();
+  rcButton.top = std::max<LONG>(rcButton.top, 0);
+  click(pRibbon, rcButton.CenterPoint());
+  ASSERT_TRUE(::IsWindowVisible(popup->GetSafeHwnd()));
+  std::vector<CKTControl*> rows = Rows();
+  ASSERT_EQ(rows.size(), 2u);
+
+  const CRect rcRow = rows[1]->GetRect();
+  click(popup, CPoint(rcRow.right - 14, rcRow.CenterPoint().y));
+  EXPECT_TRUE(pList->IsPinned(1));
+  EXPECT_FALSE(pList->IsPinned(0));
+  ASSERT_TRUE(::IsWindowVisible(popup->GetSafeHwnd()));
+
+  frame->notes.clear();
+  rows = Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  click(popup, CPoint(rows[0]->GetRect().left + 40, rows[0]->GetRect().CenterPoint().y));
+  EXPECT_FALSE(::IsWindowVisible(popup->GetSafeHwnd()));
+  ASSERT_FALSE(frame->notes.empty());
+  EXPECT_EQ(frame->notes.back().nCode, KT_CONTROL_NOTIFY_EXECUTE);
+  EXPECT_EQ(pList->IsPinned(1), TRUE);
+}
+
 }  // namespace
 }  // namespace ribbontest
