@@ -273,6 +273,30 @@ TEST_F(RibbonSystemPopupTest, APageIsNeverShorterThanTheSystemPopupsItemArea) {
   wmtest::Pump();
 }
 
+// The button drawn over the popup's corner stays reachable: the popup lets
+// the mouse through over it.
+TEST_F(RibbonSystemPopupTest, ThePopupIsTransparentOverTheSystemButton) {
+  CKTRibbonControlSystemButton* pButton = MakeSystemButton();
+  ASSERT_NE(pButton, nullptr);
+  CKTRibbonSystemPopupBar* pPopup = PopupOf(pButton);
+  pPopup->GetControls()->AddByType(ktControlButton, 801);
+  ASSERT_TRUE(pButton->OnSetPopup(TRUE));
+  wmtest::Pump();
+  ASSERT_TRUE(::IsWindowVisible(pPopup->GetSafeHwnd()));
+  CRect rcButton = pButton->GetRect(), rcPopup;
+  ribbon->ClientToScreen(&rcButton);
+  pPopup->GetWindowRect(&rcPopup);
+  CRect rcOver;
+  ASSERT_TRUE(rcOver.IntersectRect(rcButton, rcPopup)) << "the popup overlaps the button's lower part";
+  const CPoint ptOver = rcOver.CenterPoint();
+  EXPECT_EQ(pPopup->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptOver.x, ptOver.y)), HTTRANSPARENT);
+  const CPoint ptInside(rcPopup.CenterPoint().x, rcPopup.bottom - 40);
+  ASSERT_FALSE(rcButton.PtInRect(ptInside));
+  EXPECT_NE(pPopup->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptInside.x, ptInside.y)), HTTRANSPARENT);
+  CKTCommandBars::ClosePopups(frame->GetCommandBars());
+  wmtest::Pump();
+}
+
 // Saved bars name these classes; loading makes them by name.
 TEST_F(RibbonSystemPopupTest, TheSystemPopupAndBackstageClassesFillTheirSerialSlots) {
   CRuntimeClass* classes[] = {
