@@ -156,7 +156,13 @@ BOOL CKTRibbonBackstageView::Popup(CKTControlPopup* pControlPopup, BOOL) {
   auto* pButton = DYNAMIC_DOWNCAST(CKTRibbonControlSystemButton, pControlPopup);
   if (!pButton) return FALSE;
   CKTSelfReference hold(this);
-  m_pSystemButton = pButton;
+  // The button is held while the view is open: removing it from the ribbon
+  // meanwhile leaves the view a live button to give its state back to.
+  if (m_pSystemButton != pButton) {
+    pButton->InternalAddRef();
+    if (m_pSystemButton) m_pSystemButton->InternalRelease();
+    m_pSystemButton = pButton;
+  }
   CKTCommandBars::ClosePopups(GetCommandBars());
   m_nTrackingMode = 1;
   pButton->OnSetPopup(TRUE);
@@ -166,6 +172,7 @@ BOOL CKTRibbonBackstageView::Popup(CKTControlPopup* pControlPopup, BOOL) {
     m_nTrackingMode = 0;
     pButton->OnSetPopup(FALSE);
     m_pSystemButton = nullptr;
+    pButton->InternalRelease();
     return FALSE;
   }
   NotifyRibbonControls();
@@ -235,7 +242,10 @@ void CKTRibbonBackstageView::OnDestroy() {
     if (CKTCommandBars* pCommandBars = GetCommandBars()) pCommandBars->RecalcFrameLayout(FALSE);
   }
   GetThreadKeyboardManager()->UnhookKeyboard(this);
-  m_pSystemButton = nullptr;
+  if (CKTRibbonControlSystemButton* pButton = m_pSystemButton) {
+    m_pSystemButton = nullptr;
+    pButton->InternalRelease();
+  }
   CWnd::OnDestroy();
 }
 

@@ -150,7 +150,7 @@ class CKTRibbonBackstageView : public CKTCommandBar {
   CKTControl* m_pHotItem = nullptr;      // in the controls
   CKTControl* m_pFocusedItem = nullptr;  // in the controls
   CKTControl* m_pActiveTab = nullptr;    // in the controls
-  CKTRibbonControlSystemButton* m_pSystemButton = nullptr;  // not referenced
+  CKTRibbonControlSystemButton* m_pSystemButton = nullptr;  // referenced while open
   std::vector<HWND> m_arrHiddenWindows;
   BOOL m_bDestroying = FALSE;
 };

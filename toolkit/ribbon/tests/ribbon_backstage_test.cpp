@@ -340,6 +340,45 @@ TEST_F(RibbonBackstageTest, TheViewWorksByMouseAndKeyboard) {
   EXPECT_TRUE(::IsWindow(frame->m_hWnd));
 }
 
+// The frame may go while the view is open, whoever still holds the view.
+TEST_F(RibbonBackstageTest, DestroyingTheFrameWithTheViewOpenIsSafe) {
+  for (bool bHoldView : {false, true}) {
+    SCOPED_TRACE(bHoldView ? "the test holds the view" : "only the button holds the view");
+    pages.clear();
+    ASSERT_TRUE(MakeView());
+    ASSERT_TRUE(Open());
+    view->SetFocusedItem(Row(kTabPrint));
+    const HWND hView = view->m_hWnd;
+    if (!bHoldView) {
+      view->InternalRelease();
+      view = nullptr;
+    }
+    ::DestroyWindow(frame->m_hWnd);
+    wmtest::Pump();
+    EXPECT_FALSE(::IsWindow(hView));
+    if (view) {
+      EXPECT_EQ(view->GetSystemButton(), nullptr);
+      view->InternalRelease();
+      view = nullptr;
+    }
+  }
+}
+
+// The ribbon may lose its system button while the view is open (a loaded
+// state replaces it); closing then still gives the old button its state.
+TEST_F(RibbonBackstageTest, TheButtonMayLeaveTheRibbonWhileTheViewIsOpen) {
+  ASSERT_TRUE(MakeView());
+  ASSERT_TRUE(Open());
+  ribbon->GetControls()->Remove(button);
+  wmtest::Pump();
+  ASSERT_TRUE(::IsWindow(view->GetSafeHwnd()));
+  view->OnCancel();
+  wmtest::Pump();
+  EXPECT_FALSE(::IsWindow(view->GetSafeHwnd()));
+  EXPECT_EQ(view->GetSystemButton(), nullptr);
+  button = nullptr;
+}
+
 // Records whether the view still had its window when a frame message got
 // past it to the next listener.
 class AfterTheView : public CKTHookManagerHookAble {
