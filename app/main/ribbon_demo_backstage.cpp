@@ -48,10 +48,13 @@ std::string Suffixed(const char* lpszSuffix) {
   return path;
 }
 
-// A page of the backstage view: a modeless dialog that deletes itself.
+// A page of the backstage view: a modeless dialog that deletes itself and
+// stays when Enter or Escape reach its own dialog keys.
 class DemoPage : public CDialog {
  public:
   void PostNcDestroy() override { delete this; }
+  void OnOK() override {}
+  void OnCancel() override {}
 };
 
 CWnd* MakePage(CFrameWnd* pFrame, UINT nIDTemplate) {
