@@ -114,6 +114,31 @@ TEST_F(RibbonBackstageTest, OpeningCoversTheFrameBelowTheTabsAndClosingShowsTheH
   EXPECT_FALSE(::IsWindow(view->GetSafeHwnd()));
 }
 
+// A ribbon control that writes down what the ribbon answers each time it
+// is asked to re-evaluate its enabled state.
+class EnabledRecorder : public CKTControlButton {
+ public:
+  void OnEnabledChanged() override {
+    CKTRibbonBar* pRibbon = KTGetRibbonBar(GetParent());
+    answers.push_back(pRibbon && pRibbon->IsBackstageVisible());
+    CKTControlButton::OnEnabledChanged();
+  }
+  std::vector<bool> answers;
+};
+
+TEST_F(RibbonBackstageTest, TheRibbonsControlsReEvaluateWithTheViewShownAndGone) {
+  ASSERT_TRUE(MakeView());
+  auto* pRecorder = new EnabledRecorder;
+  ribbon->GetControls()->AddControl(pRecorder, 990);
+  ASSERT_TRUE(Open());
+  ASSERT_FALSE(pRecorder->answers.empty());
+  EXPECT_TRUE(pRecorder->answers.back()) << "told after the view is up";
+  pRecorder->answers.clear();
+  view->OnCancel();
+  ASSERT_FALSE(pRecorder->answers.empty());
+  EXPECT_FALSE(pRecorder->answers.back()) << "told once the view is leaving";
+}
+
 TEST_F(RibbonBackstageTest, TheLeftColumnIsAtLeast132WideWithRowsFromTheTop) {
   ASSERT_TRUE(MakeView(false));
   ASSERT_TRUE(Open());
