@@ -38,3 +38,21 @@
 #define ID_RIBBONDEMO_FIND 7660
 #define ID_RIBBONDEMO_REPLACE 7661
 #define ID_RIBBONDEMO_SELECT 7662
+// The system popup and the backstage view: the print page, the list of
+// recent documents, the band button 选项, the backstage tabs and their
+// pages (dialogs) with their controls.
+#define ID_RIBBONDEMO_PRINT_PAGE 7670
+#define ID_RIBBONDEMO_QUICK_PRINT 7671
+#define ID_RIBBONDEMO_RECENT 7672
+#define ID_RIBBONDEMO_OPTIONS 7673
+#define ID_RIBBONDEMO_TAB_INFO 7674
+#define ID_RIBBONDEMO_TAB_RECENT 7675
+#define ID_RIBBONDEMO_TAB_PRINT 7676
+#define IDD_RIBBONDEMO_INFO 7680
+#define IDD_RIBBONDEMO_RECENT 7681
+#define IDD_RIBBONDEMO_PRINT 7682
+#define IDC_RIBBONDEMO_NOTES 7690
+#define IDC_RIBBONDEMO_RECENT_LIST 7691
+#define IDC_RIBBONDEMO_PRINTER 7692
+#define IDC_RIBBONDEMO_COPIES 7693
+#define IDC_RIBBONDEMO_PRINT_NOW 7694

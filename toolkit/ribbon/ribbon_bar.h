@@ -149,9 +149,9 @@ class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
   void ForgetSystemButton(CKTControl* pControl) {
     if (pControl == m_pSystemButton) m_pSystemButton = nullptr;
   }
-  // The system button is open with a backstage view; FALSE until the
-  // backstage view comes.
-  BOOL IsBackstageVisible() const { return FALSE; }
+  // The system button's popup is a backstage view that is open
+  // (ribbon_backstage.cpp).
+  BOOL IsBackstageVisible() const;
   // The quick-access popups, or a control of the quick-access collection
   // outside a group.
   BOOL IsQuickAccessControl(CKTControl* pControl) const;
@@ -290,6 +290,13 @@ class CKTRibbonControlSystemButton : public CKTControlPopup {
   void Draw(CDC* pDC) override;
   BOOL IsCloseOnDoubleClick() const { return m_bCloseOnDoubleClick; }
   void SetCloseOnDoubleClick(BOOL bClose) { m_bCloseOnDoubleClick = bClose; }
+  // Closes the popups; a top-level site with close on double click and a
+  // button without an effective style is sent SC_CLOSE, else the button
+  // executes as on a click (ribbon_system_popup.cpp).
+  BOOL OnLButtonDblClk(CPoint point) override;
+  // On a ribbon with caption and tabs shown, the system popup overlaps the
+  // button's lower 18 pixels.
+  void AdjustExcludeRect(CRect& rc, BOOL bVertical) override;
 
  protected:
   BOOL m_bCloseOnDoubleClick = TRUE;
@@ -301,6 +308,17 @@ class CKTRibbonSystemPopupBar : public CKTPopupBar {
 
  public:
   CKTRibbonSystemPopupBar();
+  // The bar's own borders, not the paint manager's (ribbon_system_popup.cpp).
+  CRect GetBorders() override;
+  void FillCommandBarEntry(CDC* pDC) override;
+  // The popup layout without the bottom-band buttons, which are then placed
+  // right-aligned in the bottom border band.
+  CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
+
+ protected:
+  // The system button drawn over the popup's corner stays reachable.
+  afx_msg LRESULT OnNcHitTest(CPoint point);
+  DECLARE_MESSAGE_MAP()
 };
 
 // The ribbon bar of a command bar, or null.

@@ -31,6 +31,17 @@
 //   ribbon_tab.cpp                 the tab, the header records
 //   ribbon_control_tab.cpp         the strip: slots, selection, keys
 //   ribbon_control_tab_access.cpp  the strip's accessibility
+// ---- The system popup (ribbon_system_popup.h, ribbon_recent_files.h) ----
+//   ribbon_system_popup.cpp        the system button's double click and
+//                                  exclude rectangle, the popup's band and
+//                                  hit test, the page, the band buttons
+//   ribbon_system_popup_items.cpp  list rows, pinable rows, caption rows
+//   ribbon_recent_files.cpp        the pinable list, the recent-files row
+// ---- The backstage view (ribbon_backstage.h) ----
+//   ribbon_backstage.cpp           rows, opening, layout, tabs, hooks,
+//                                  closing
+//   ribbon_backstage_input.cpp     mouse, keys, pre-translation
+//   ribbon_backstage_paint.cpp     drawing
 #pragma once
 
 #include "platform/afx/afx_win.h"

@@ -114,6 +114,13 @@ const Image kImages[] = {
     {"SLIDERTHUMB", 11, 16, 3, {0xE8, 0xC8, 0x70}, false, 0},
     {"PROGRESSTRACK", 12, 12, 1, {0xE8, 0xEE, 0xF6}, true, 0},
     {"PROGRESSCHUNK", 20, 8, 1, {0x5C, 0xB8, 0x4C}, false, 4},
+    // The ribbon's backstage view: its top border, the left column, the
+    // command rows (3 states), the tab rows (4) and the active tab's glyph.
+    {"BACKSTAGETOPBORDER", 8, 2, 1, {0x2B, 0x57, 0x9A}, false, 0},
+    {"BACKSTAGEMENUBACKGROUND", 12, 24, 1, {0xD9, 0xE5, 0xF5}, false, 0},
+    {"BACKSTAGEMENUCOMMAND", 16, 22, 3, {0xF8, 0xD6, 0x8A}, false, 0},
+    {"BACKSTAGEMENUPAGE", 20, 32, 4, {0x2E, 0x6B, 0xC4}, false, 0},
+    {"BACKSTAGEMENUPAGEGLYPH", 8, 16, 1, {0xFA, 0xFB, 0xFD}, false, 0},
 };
 
 // Writes a 24-bit bottom-up bitmap file of top-down pixels.
@@ -257,6 +264,8 @@ const Key kKeys[] = {
     {"MessageBar", "MessageBarFrame", {0xC8, 0xA8, 0x50}},
     {"MessageBar", "MessageBarText", {0x40, 0x30, 0x10}},
     {"MessageBar", "MessageBar", {0xF4, 0xF6, 0xF9}},
+    // The text of the backstage view's rows.
+    {"Ribbon", "BackstageMenuTextColor", {0x1E, 0x39, 0x5B}},
 };
 
 bool WriteIni(const std::string& path, UniqueColors& colors) {
