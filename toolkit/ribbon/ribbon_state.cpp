@@ -47,8 +47,24 @@ void CKTRibbonBar::DoPropExchange(CKTPropExchange* pPX) {
   if (nSchema > kSchemaCustomizable) PX_Bool(pPX, "Customizable", m_bCustomizable, FALSE);
 
   if (IsCustomizable()) {
-    CKTMenuBar::DoPropExchange(pPX);
-    ExchangeSystemButton(pPX);
+    // Reading the bar's controls empties them, the system button with
+    // them; the button is held until the section says what replaces it.
+    CKTSelfReference holdButton(pPX->IsLoading() ? m_pSystemButton : nullptr);
+    CKTControlPopup* pLiveButton = pPX->IsLoading() ? m_pSystemButton : nullptr;
+    auto keepLiveButton = [&] {
+      if (!pLiveButton || m_pSystemButton) return;
+      pLiveButton->InternalAddRef();
+      m_pControls->InsertAt(pLiveButton, 0);
+      m_pSystemButton = pLiveButton;
+    };
+    try {
+      CKTMenuBar::DoPropExchange(pPX);
+      ExchangeSystemButton(pPX);
+    } catch (...) {
+      keepLiveButton();
+      throw;
+    }
+    keepLiveButton();
     KTSectionPtr pTabs(pPX->GetSection("Tabs"));
     m_pControlTab->DoPropExchange(pTabs.get());
   }
