@@ -22,7 +22,9 @@
 // ribbon_bar_paint.cpp (drawing),
 // ribbon_context_headers.cpp (the context headers), ribbon_controls.cpp
 // (the collections), ribbon_bar_controls.cpp (the popups and the system
-// button), ribbon_scrollable_bar.cpp; ribbon_internal.h maps them.
+// button), ribbon_scrollable_bar.cpp, the quick access and its menus
+// (ribbon_quick_access*.cpp, ribbon_bar_context_menu.cpp), the saved state
+// (ribbon_state.cpp); ribbon_internal.h maps them.
 #pragma once
 
 #include "toolkit/commandbars/menu_bar.h"
