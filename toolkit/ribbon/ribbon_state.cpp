@@ -117,7 +117,11 @@ void CKTRibbonControlTab::DoPropExchange(CKTPropExchange* pPX) {
     }
     return;
   }
-  DeleteAllItems();
+  // The ribbon's way drops its context headers with the tabs.
+  if (CKTRibbonBar* pRibbonBar = GetRibbonBar())
+    pRibbonBar->RemoveAllTabs();
+  else
+    DeleteAllItems();
   POSITION pos = pEnum->GetPosition(0);
   if (pEnum->GetCount() > kKTMaxStoredItems) AfxThrowArchiveException(CArchiveException::badIndex);
   while (pos) {
@@ -184,6 +188,7 @@ void CKTRibbonBar::Copy(CKTCommandBar* pCommandBar, BOOL bRecursive) {
 
   if (pOther->IsCustomizable()) {
     CKTMenuBar::Copy(pOther, bRecursive);
+    RemoveAllTabs();  // the context headers go with the tabs
     m_pControlTab->Copy(pOther->m_pControlTab, bRecursive);
     if (m_pSystemButton) m_pControls->Remove(m_pSystemButton);
     if (pOther->m_pSystemButton) {

@@ -362,19 +362,23 @@ TEST_F(RibbonStateTest, LoadingTabsReplacesThemAndTheLastSelectedWins) {
   const CString strXml = store.GetXML();
   pSaved->InternalRelease();
 
-  CKTRibbonBar* pLive = new CKTRibbonBar;
-  pLive->AddTab("旧一", 7);
-  pLive->AddTab("旧二", 8);
+  // The live ribbon's old tabs stand under a context header.
+  CKTRibbonBar* pLive = MakeLiveRibbon();
+  ASSERT_NE(pLive, nullptr);
+  pLive->AddTab("旧一", 7)->SetContext(2, "旧的");
+  pLive->AddTab("旧二", 8)->SetContext(2, "旧的");
+  pLive->RecalcLayoutNow();
+  ASSERT_GT(pLive->GetContextHeaders()->GetCount(), 0);
   CKTPropExchangeXMLNode load(TRUE, nullptr, "Tabs");
   ASSERT_TRUE(load.LoadFromText(strXml));
   pLive->GetControlTab()->DoPropExchange(&load);
   EXPECT_EQ(Captions(pLive), (std::vector<CString>{"甲", "乙", "丙"}));
   EXPECT_EQ(pLive->GetSelectedTabIndex(), 2);
+  EXPECT_EQ(pLive->GetContextHeaders()->GetCount(), 0);  // none left pointing at the old tabs
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(pLive->GetTab(i)->GetRibbonBar(), pLive);
     EXPECT_EQ(pLive->GetTab(i)->GetParent(), pLive);
   }
-  pLive->InternalRelease();
 }
 
 // A copy takes the flags and the quick access; a customisable source also
