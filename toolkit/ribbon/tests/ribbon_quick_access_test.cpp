@@ -499,3 +499,36 @@ TEST_F(RibbonQuickAccessTest, TheCustomiseButtonOpensTheQuickAccessMenu) {
 
 }  // namespace
 }  // namespace ribbontest
+
+namespace ribbontest {
+namespace {
+
+// By mouse: a click on the customise button opens its menu; a click on a
+// default command's item there adds its copy to the toolbar.
+TEST_F(RibbonQuickAccessTest, ByMouseTheCustomiseButtonsMenuAddsACommand) {
+  CKTRibbonBar* pRibbon = MakeRibbon();
+  ASSERT_NE(pRibbon, nullptr);
+  AddDefaults(pRibbon);
+  pRibbon->RecalcLayoutNow();
+  wmtest::Pump();
+  CKTControlPopup* pButton = pRibbon->GetQuickAccessPopup();
+  const CRect rcButton = pButton->GetRect();
+  ASSERT_FALSE(rcButton.IsRectEmpty());
+  Click(pRibbon->GetSafeHwnd(), rcButton.CenterPoint().x, rcButton.CenterPoint().y);
+  CKTCommandBar* pMenu = pButton->GetCommandBar();
+  ASSERT_NE(pMenu, nullptr);
+  ASSERT_TRUE(pMenu->GetSafeHwnd() && pMenu->IsWindowVisible());
+  CKTControl* pCopyItem = nullptr;
+  for (int i = 0; i < pMenu->GetControlCount(); ++i)
+    if (pMenu->GetControl(i)->GetCaption() == CString("复制")) pCopyItem = pMenu->GetControl(i);
+  ASSERT_NE(pCopyItem, nullptr);
+  const CRect rcItem = pCopyItem->GetRect();
+  Click(pMenu->GetSafeHwnd(), rcItem.CenterPoint().x, rcItem.CenterPoint().y);
+  CKTRibbonQuickAccessControls* pQuick = pRibbon->GetQuickAccessControls();
+  ASSERT_EQ(pQuick->GetCount(), 4);
+  EXPECT_EQ(pQuick->GetAt(3)->GetID(), kFirstCommand + 2);
+  EXPECT_TRUE(pQuick->GetAt(3)->IsVisible());
+}
+
+}  // namespace
+}  // namespace ribbontest
