@@ -337,6 +337,54 @@ TEST_F(RibbonStateTest, TheSystemButtonOnLoading) {
   }
 }
 
+// An archive whose stored button names an unknown class throws on loading
+// (the command bars' state catches it); the live ribbon keeps its button
+// and its controls hold no null.
+TEST_F(RibbonStateTest, AnUnknownSystemButtonInAnArchiveKeepsTheLiveButton) {
+  CKTRibbonBar* pSaved = new CKTRibbonBar;
+  pSaved->SetCustomizable(TRUE);
+  pSaved->AddSystemButton(800);
+  CMemFile stored;
+  {
+    CArchive ar(&stored, CArchive::store);
+    CKTPropExchangeArchive px(ar);
+    pSaved->DoPropExchange(&px);
+  }
+  pSaved->InternalRelease();
+  // The button's class name, renamed in place to one nobody knows.
+  const ULONGLONG nLength = stored.GetLength();
+  BYTE* pBytes = stored.Detach();
+  std::string bytes(reinterpret_cast<const char*>(pBytes), static_cast<size_t>(nLength));
+  free(pBytes);
+  const std::string strClass = "CKTRibbonControlSystemButton";
+  const size_t nAt = bytes.find(strClass);
+  ASSERT_NE(nAt, std::string::npos);
+  bytes[nAt + strClass.size() - 1] = 'X';
+  CMemFile mem(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+
+  CKTRibbonBar* pLive = new CKTRibbonBar;
+  pLive->SetCustomizable(TRUE);
+  pLive->AddSystemButton(kSystemButtonId);
+  mem.SeekToBegin();
+  bool bThrown = false;
+  {
+    CArchive ar(&mem, CArchive::load);
+    CKTPropExchangeArchive px(ar);
+    try {
+      pLive->DoPropExchange(&px);
+    } catch (CArchiveException* e) {
+      bThrown = e->m_cause == CArchiveException::badClass;
+      e->Delete();
+    }
+  }
+  EXPECT_TRUE(bThrown);
+  ASSERT_NE(pLive->GetSystemButton(), nullptr);
+  EXPECT_EQ(pLive->GetSystemButton()->GetID(), kSystemButtonId);
+  EXPECT_EQ(pLive->GetControl(0), pLive->GetSystemButton());
+  ExpectSound(pLive);
+  pLive->InternalRelease();
+}
+
 // Loading tabs replaces every tab; with "Selected" stored on two tabs the
 // last one is selected.
 TEST_F(RibbonStateTest, LoadingTabsReplacesThemAndTheLastSelectedWins) {
