@@ -6,6 +6,7 @@
 
 #include "app/main/demo_document_app.h"
 #include "app/main/ribbon_demo_backstage.h"
+#include "app/main/ribbon_demo_quick_access.h"
 #include "app/main/ribbon_demo_res.h"
 #include "platform/afx/afx_win.h"
 #include "platform/user/display_port.h"
@@ -127,6 +128,7 @@ class DemoFrame : public CKTFrameWnd {
     pRibbon->FindTab(IDS_RIBBONDEMO_ARRANGE)->SetContext(ktRibbonContextGreen, kPictureTools);
     AddHomeGroups(pRibbon);
     InstallRibbonDemoSystemMenu(this, pRibbon);
+    SetUpRibbonDemoQuickAccess(this, pRibbon);
     return 0;
   }
 

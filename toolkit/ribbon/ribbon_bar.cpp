@@ -12,12 +12,15 @@
 #include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/ribbon_internal.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
+#include "toolkit/themes/office2007_frame_hook.h"
 
 KT_IMPLEMENT_SERIAL(CKTRibbonBar, CKTMenuBar)
 
 BEGIN_MESSAGE_MAP(CKTRibbonBar, CKTMenuBar)
   ON_WM_CREATE()
   ON_WM_SYSCOLORCHANGE()
+  ON_COMMAND_RANGE(KT_ID_RIBBON_QUICKACCESS_BELOW, KT_ID_RIBBON_QUICKACCESS_ABOVE, OnQuickAccessPositionCommand)
+  ON_MESSAGE(WM_KT_CONTROLNOTIFY, OnCustomizeCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -163,6 +166,14 @@ void CKTRibbonBar::ShowQuickAccessBelowRibbon(BOOL bBelow) {
   if (bBelow == m_bQuickAccessBelow) return;
   m_bQuickAccessBelow = bBelow;
   RecalcLayoutNow();
+  // The toolbar left or entered the caption the frame draws.
+  if (!m_hWnd || !m_pFrameHook) return;
+  if (IsDwmEnabled()) {
+    UpdateWindow();
+    m_pFrameHook->UpdateFrameRegion();
+  } else if (CWnd* pSite = GetSite(); pSite && pSite->GetSafeHwnd()) {
+    pSite->SendMessage(WM_NCPAINT, 1, 0);
+  }
 }
 
 void CKTRibbonBar::ShowQuickAccess(BOOL bShow) {
@@ -242,6 +253,10 @@ BOOL CKTRibbonBar::IsQuickAccessControl(CKTControl* pControl) const {
 BOOL CKTRibbonBar::IsAllowQuickAccessControl(CKTControl* pControl) {
   if (!pControl) return FALSE;
   if (!m_bAllowDuplicates && m_pQuickAccessControls->FindCopy(pControl)) return FALSE;
+  // A group's own buttons stand for the group: they need an id of their own.
+  if (pControl->IsKindOf(RUNTIME_CLASS(CKTRibbonGroupControlPopup)) ||
+      pControl->IsKindOf(RUNTIME_CLASS(CKTRibbonGroupOption)))
+    return pControl->GetID() > 0;
   return (pControl->GetFlags() & KT_CONTROLFLAG_NO_MOVABLE) == 0;
 }
 
@@ -282,8 +297,6 @@ void CKTRibbonBar::OnTabChanged(CKTRibbonTab* pTab) { NotifyTab(KT_RIBBON_NOTIFY
 // The popups of the ribbon come with the quick-access toolbar and the
 // minimised ribbon.
 CKTRibbonTabPopupToolBar* CKTRibbonBar::CreateTabPopupToolBar(CKTRibbonTab*) { return nullptr; }
-CKTPopupBar* CKTRibbonBar::CreateContextMenu(CKTControl*) { return nullptr; }
-CKTPopupBar* CKTRibbonBar::CreateMoreQuickAccessPopup() { return nullptr; }
 
 // ---- The scrollable base
 

@@ -22,7 +22,9 @@
 // ribbon_bar_paint.cpp (drawing),
 // ribbon_context_headers.cpp (the context headers), ribbon_controls.cpp
 // (the collections), ribbon_bar_controls.cpp (the popups and the system
-// button), ribbon_scrollable_bar.cpp; ribbon_internal.h maps them.
+// button), ribbon_scrollable_bar.cpp, the quick access and its menus
+// (ribbon_quick_access*.cpp, ribbon_bar_context_menu.cpp), the saved state
+// (ribbon_state.cpp); ribbon_internal.h maps them.
 #pragma once
 
 #include "toolkit/commandbars/menu_bar.h"
@@ -42,6 +44,25 @@ class CKTRibbonTabPopupToolBar;
 #define KT_ID_RIBBON_QUICKACCESS_MORE 9611
 // The bar's Flags: stretched alone in its row (0x40) and 0x400.
 #define KT_RIBBON_BAR_FLAGS 0x440
+// The context menus: of the quick-access customise button, of any other
+// control; their items, and the menu-resource ids of three items that take
+// the ids 9607, 9608 and 9610 when the menu is built.
+#define KT_IDR_RIBBON_QUICKACCESS_MENU 9601
+#define KT_IDR_RIBBON_CONTROL_MENU 9602
+#define KT_ID_RIBBON_QUICKACCESS_REMOVE 9605
+#define KT_ID_RIBBON_QUICKACCESS_ADD 9606
+#define KT_ID_RIBBON_QUICKACCESS_CUSTOMIZE 9607
+#define KT_ID_RIBBON_QUICKACCESS_BELOW 9608
+#define KT_ID_RIBBON_QUICKACCESS_ABOVE 9610
+#define KT_ID_RIBBON_MINIMIZE 9612
+#define KT_ID_RIBBON_QUICKACCESS_COMMANDS 9613
+#define KT_ID_RIBBON_QUICKACCESS_HEADING 9614
+#define KT_ID_RIBBON_QUICKACCESS_MORE_COMMANDS 9616
+#define KT_ID_RIBBON_QUICKACCESS_SHOW_BELOW 9617
+#define KT_ID_RIBBON_QUICKACCESS_SHOW_ABOVE 9618
+// The string of the customise item where the ribbon does not offer quick-
+// access customisation (also the customise sheet's title).
+#define KT_IDS_RIBBON_CUSTOMIZE 9161
 
 class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
   DECLARE_SERIAL(CKTRibbonBar)
@@ -54,6 +75,24 @@ class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
     // (control height × 13 / 22, control height).
     CSize GetSize(CDC* pDC) override;
     void Draw(CDC* pDC) override;
+    // Opening builds a new popup of the hidden copies (ribbon_quick_access.cpp).
+    BOOL OnSetPopup(BOOL bPopup) override;
+  };
+  // One check item of the customise menu: a default quick-access command,
+  // checked while the toolbar holds a copy of it. Executing it removes that
+  // copy, or appends a new one (ribbon_quick_access.cpp).
+  class CControlQuickAccessCommand : public CKTControlButton {
+   public:
+    CControlQuickAccessCommand(CKTRibbonQuickAccessControls* pQuickAccessControls, CKTControl* pDefault);
+    ~CControlQuickAccessCommand() override;
+    void OnExecute() override;
+    CKTControl* GetDefaultControl() const { return m_pDefault; }
+    CKTControl* GetPresentCopy() const { return m_pCopy; }
+
+   private:
+    CKTRibbonQuickAccessControls* m_pQuickAccessControls;  // the ribbon's, not referenced
+    CKTControl* m_pDefault;                                 // referenced
+    CKTControl* m_pCopy;                                    // referenced; null when absent
   };
 
   CKTRibbonBar();
@@ -161,6 +200,41 @@ class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
   // (a non-zero answer vetoes) and after it changed.
   LRESULT NotifyTab(int nCode, CKTRibbonTab* pTab);
 
+  // ---- Quick access and the context menu (ribbon_quick_access*.cpp,
+  // ribbon_bar_context_menu.cpp)
+  // WM_COMMAND 9608 to 9610: popups closed; 9608 puts the toolbar below the
+  // ribbon, the others above.
+  afx_msg void OnQuickAccessPositionCommand(UINT nID);
+  // Message 0x2862 from the context menu's items: 9605 removes the target
+  // (the item's Tag), 9606 adds a copy, 9607 asks the site to customise,
+  // 9612 toggles minimised; other ids of 9000-10000 are not handled (0);
+  // any other id goes on to the command bars' site (1).
+  afx_msg LRESULT OnCustomizeCommand(WPARAM wParam, LPARAM lParam);
+  // A copy of the control appended to the quick-access toolbar, shown, its
+  // style 2 for galleries and popups, else 0, and the quick-access icon id
+  // when it has no 16-pixel image. Null for a control refused.
+  CKTControl* AddQuickAccessCopy(CKTControl* pControl);
+
+  // ---- State (ribbon_state.cpp)
+  // The three flags, the customisable bar's own keys, system button and
+  // tabs, then the quick-access controls.
+  void DoPropExchange(CKTPropExchange* pPX) override;
+  // Quick access below and minimised (a minimised copy selects no tab); a
+  // customisable other's bar, tabs and system button; copies of its
+  // quick-access controls.
+  void Copy(CKTCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+  CKTCommandBar* Clone(BOOL bRecursive) override;
+  // The loaded bar is copied in (RestoreState).
+  void MergeLoadedBar(CKTToolBar* pLoaded, BOOL bSilent) override;
+  // A ribbon is saved even when nothing changed.
+  BOOL ShouldSaveControls() override { return TRUE; }
+  void GenerateCommandBarList(DWORD& nID, CKTCommandBarList* pCommandBarList,
+                              CKTCommandBarsExchangeParam* pParam) override;
+  void RestoreCommandBarList(CKTCommandBarList* pCommandBarList) override;
+  // The site hears 0x2864; the menu, the command-UI pass and the layout
+  // follow.
+  void Reset(BOOL bShowWarning) override;
+
   // ---- Rectangles of the last layout (client coordinates)
   CRect GetTabControlRect() const { return m_rcTabControl; }
   CRect GetGroupsRectField() const { return m_rcGroups; }
@@ -222,6 +296,8 @@ class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
 
   // Removes every header and the tabs' links to them.
   void ClearContextHeaders();
+  // Section "SystemButton" of the state (ribbon_state.cpp).
+  void ExchangeSystemButton(CKTPropExchange* pPX);
   // The placement of a committed layout (ribbon_bar_layout.cpp).
   void RepositionControls(int cx, int cy);
   void RepositionGroups(CDC* pDC, CRect rcGroups);
@@ -276,6 +352,9 @@ class CKTRibbonBarControlQuickAccessPopup : public CKTControlPopup {
   void Draw(CDC* pDC) override;
   BOOL IsCustomizeMovable() const override { return FALSE; }
   CKTControl* Clone(BOOL bRecursive) override;
+  // Opening builds the root ribbon's context menu for this button
+  // (ribbon_quick_access.cpp).
+  BOOL OnSetPopup(BOOL bPopup) override;
 };
 
 // The system (application) button at the left of the tab row.

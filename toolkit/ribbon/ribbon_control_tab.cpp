@@ -281,6 +281,3 @@ CKTControl* CKTRibbonControlTab::Clone(BOOL bRecursive) {
   pClone->Copy(this, bRecursive);
   return pClone;
 }
-
-// The strip's keys come with the ribbon's state exchange.
-void CKTRibbonControlTab::DoPropExchange(CKTPropExchange*) {}

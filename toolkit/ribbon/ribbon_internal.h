@@ -19,6 +19,13 @@
 //   ribbon_scrollable_bar.cpp      the scrollable base, its buttons and
 //                                  their auto-repeat
 //   ribbon_controls.cpp            the two control collections
+//   ribbon_quick_access.cpp        the quick-access popups, the more popup
+//                                  (ribbon_more_popup.h), the default
+//                                  commands' check items, added copies
+//   ribbon_bar_context_menu.cpp    the context menus 9601 and 9602
+//   ribbon_quick_access_commands.cpp  the menus' commands
+//   ribbon_state.cpp               the saved state of the ribbon, the strip
+//                                  and the tabs; copies, clones, reset
 // ---- Groups (ribbon_group.h) ----
 //   ribbon_group.cpp               the group's model, its controls, filling
 //                                  from ids and resources, copying, drawing

@@ -59,9 +59,6 @@ void CKTRibbonTab::Copy(CKTRibbonTab* pOther) {
   m_pGroups->Copy(pOther->m_pGroups);
 }
 
-// The tab's keys come with the ribbon's state exchange.
-void CKTRibbonTab::DoPropExchange(CKTPropExchange*) {}
-
 // ---- Context headers
 
 CKTRibbonTabContextHeader::CKTRibbonTabContextHeader(CKTRibbonTab* pTab)

@@ -41,7 +41,8 @@ class CKTRibbonTab : public CKTTabManagerItem {
   // Caption, context, id, visibility and tooltip; the selection when the
   // other was selected in its own strip; the groups.
   virtual void Copy(CKTRibbonTab* pOther);
-  // The tab's keys come with the ribbon's state exchange.
+  // Caption, tooltip, context, id, visibility, selection and the groups
+  // (ribbon_state.cpp).
   virtual void DoPropExchange(CKTPropExchange* pPX);
 
   CKTRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
