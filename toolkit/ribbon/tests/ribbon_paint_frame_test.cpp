@@ -179,6 +179,49 @@ TEST_F(RibbonFramePictureTest, QuickAccessButtonsDrawTheirFrames) {
   pMore->SetSelected(ktSelectedNone);
 }
 
+TEST_F(RibbonFramePictureTest, TheCaptionBandShowsTheQuickAccessAreaOnlyBesideARoundSystemButton) {
+  const COLORREF clrArea = FrameFill("RIBBONQUICKACCESSAREA", 0, 1);
+  auto areaShown = [&]() {
+    CRect rcClient;
+    pRibbon->GetClientRect(&rcClient);
+    Canvas canvas(rcClient.Width(), rcClient.Height());
+    pPainter->DrawCaptionBar(canvas.dc(), pRibbon);
+    const CRect rcQuickAccess = pRibbon->GetQuickAccessRect();
+    return canvas.At(rcQuickAccess.left - 5, pRibbon->GetQuickAccessHeight() / 2) == clrArea;
+  };
+  CKTControl* pQuick = pRibbon->GetQuickAccessControls()->AddByType(ktControlButton, 41400);
+  ASSERT_NE(pQuick, nullptr);
+  pFrame->GetCommandBars()->RecalcFrameLayout(FALSE);
+  wmtest::Pump();
+  EXPECT_FALSE(areaShown());  // no system button
+  pRibbon->AddSystemButton();
+  pFrame->GetCommandBars()->RecalcFrameLayout(FALSE);
+  wmtest::Pump();
+  EXPECT_TRUE(areaShown());
+  pQuick->SetVisible(FALSE);
+  EXPECT_FALSE(areaShown());  // no visible quick-access control
+}
+
+TEST_F(RibbonFramePictureTest, PopupBarsFillWithTheirFramesAndSystemMenuButtonsLieUnderTheirRows) {
+  CRect rcClient;
+  pRibbon->GetClientRect(&rcClient);
+  Canvas canvas(rcClient.Width(), rcClient.Height());
+  const CPoint pt = rcClient.CenterPoint();
+  pPainter->FillMorePopupToolBar(canvas.dc(), pRibbon);
+  EXPECT_EQ(canvas.At(pt.x, pt.y), FrameFill("MOREPOPUPBARFRAME", 0, 1));
+  pPainter->FillSystemPopupBar(canvas.dc(), pRibbon);
+  EXPECT_EQ(canvas.At(pt.x, pt.y), FrameFill("RIBBONSYSTEMMENU", 0, 1));
+
+  PoppedButton button;
+  button.SetRect(CRect(10, 10, 90, 32));
+  Canvas rows(100, 40);
+  // Under the row the paint manager draws (its caption and, for a hot row,
+  // its highlight), and whose size it answers.
+  const CSize sz = pPainter->DrawSystemPopupBarButton(rows.dc(), &button);
+  EXPECT_EQ(rows.At(12, 21), FrameFill("RIBBONSYSTEMMENUBUTTON", 0, 2));
+  EXPECT_GT(sz.cy, 0);
+}
+
 // The demonstration's ribbon: its tabs, two of them in a green context, a
 // tab of groups filled from a toolbar and the system button, 1100 wide.
 TEST_F(RibbonFramePictureTest, TheDemonstrationsRibbonShowsItsPictures) {
