@@ -38,6 +38,7 @@
 #include "app/main/mdi_tabs_demo.h"
 #include "app/main/menu_demo.h"
 #include "app/main/ribbon_demo.h"
+#include "app/main/ribbon_demo_look.h"
 #include "app/main/sdi_demo.h"
 #include "app/main/tabs_demo.h"
 #include "app/startup/tams_app.h"
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string screenshot;
+  // The ribbon demo's paint theme ("--ribbon-demo --theme <id>").
+  SetRibbonDemoTheme(NumberArgument(argc, argv, "--theme"));
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dialog-demo") == 0) return RunDialogDemo();
     if (std::strcmp(argv[i], "--sdi-demo") == 0) return RunSdiDemo();

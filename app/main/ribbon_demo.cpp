@@ -7,6 +7,7 @@
 #include "app/main/demo_document_app.h"
 #include "app/main/ribbon_demo_backstage.h"
 #include "app/main/ribbon_demo_quick_access.h"
+#include "app/main/ribbon_demo_look.h"
 #include "app/main/ribbon_demo_res.h"
 #include "platform/afx/afx_win.h"
 #include "platform/user/display_port.h"
@@ -115,6 +116,7 @@ class DemoFrame : public CKTFrameWnd {
   int OnCreate(LPCREATESTRUCT lpcs) {
     if (CKTFrameWnd::OnCreate(lpcs) == -1) return -1;
     if (!InitCommandBars()) return -1;
+    ApplyRibbonDemoTheme(GetCommandBars());
     // The manager makes its menu bar of the replaceable class: a ribbon.
     CRuntimeClass* pMenuBarClass = CKTCommandBars::m_pMenuBarClass;
     CKTCommandBars::m_pMenuBarClass = RUNTIME_CLASS(CKTRibbonBar);
@@ -127,6 +129,7 @@ class DemoFrame : public CKTFrameWnd {
     pRibbon->FindTab(IDS_RIBBONDEMO_FORMAT)->SetContext(ktRibbonContextGreen, kPictureTools);
     pRibbon->FindTab(IDS_RIBBONDEMO_ARRANGE)->SetContext(ktRibbonContextGreen, kPictureTools);
     AddHomeGroups(pRibbon);
+    AddRibbonDemoSystemButton(pRibbon);
     InstallRibbonDemoSystemMenu(this, pRibbon);
     SetUpRibbonDemoQuickAccess(this, pRibbon);
     return 0;

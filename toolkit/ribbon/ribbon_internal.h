@@ -2,7 +2,12 @@
 //
 // ---- The paint manager (ribbon_paint_manager.h) ----
 //   ribbon_paint_manager.cpp       construction, metrics, colour keys, names
-//   ribbon_paint_manager_draw.cpp  the drawing operations
+//   ribbon_paint_tabs.cpp          tabs, context backgrounds, headers
+//   ribbon_paint_groups.cpp        groups area, groups, their buttons,
+//                                  grouped rows, scroll buttons
+//   ribbon_paint_frame.cpp         face, caption band, frame edges, quick
+//                                  access, system button and popups
+//   ribbon_paint_images.h          how a named picture is drawn
 //   ribbon_tab_appearance.cpp      the strip's appearance and colour sets,
 //                                  the tab states, the caption test
 //   ribbon_system_theme.cpp        the system theme

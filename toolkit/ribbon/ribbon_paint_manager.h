@@ -19,7 +19,11 @@
 // the ribbon's tab states.
 //
 // Files: ribbon_paint_manager.cpp (construction, metrics, colour keys,
-// images), ribbon_paint_manager_draw.cpp (the drawing operations),
+// images), ribbon_paint_tabs.cpp (tabs, context tabs and headers),
+// ribbon_paint_groups.cpp (groups area, groups, their buttons, grouped
+// rows), ribbon_paint_frame.cpp (face, caption band, frame edges, quick
+// access, system button and popups), ribbon_paint_images.h (how a
+// picture is drawn),
 // ribbon_tab_appearance.cpp (the appearance and colour sets and the caption
 // test), ribbon_system_theme.cpp.
 #pragma once
@@ -64,9 +68,9 @@ class CKTRibbonPaintManager : public CCmdTarget {
   // Releases the tab paint manager and deletes the font.
   ~CKTRibbonPaintManager() override;
 
-  // ---- Virtual operations, in this order. The drawing ones draw nothing
-  // until the ribbon's pictures come; FillRibbonBar meanwhile fills the
-  // bar with the ribbon face.
+  // ---- Virtual operations, in this order. The drawing ones draw the
+  // named pictures of the resource images; a missing picture draws
+  // nothing.
   virtual void FillGroupsArea(CDC* pDC, CKTRibbonTab* pTab, CRect rcGroups);
   virtual void FillRibbonBar(CDC* pDC, CKTRibbonBar* pRibbonBar);
   virtual void RefreshMetrics();
@@ -75,7 +79,7 @@ class CKTRibbonPaintManager : public CCmdTarget {
   virtual CSize DrawGroupOptionButton(CDC* pDC, CKTControl* pControl, BOOL bDraw);
   virtual void DrawRibbonTab(CDC* pDC, CKTRibbonTab* pTab);
   virtual void FillContextTabs(CDC* pDC, CKTRibbonBar* pRibbonBar, CRect rcControl);
-  virtual void FillGroupPopupBackground(CDC* pDC, CKTCommandBar* pBar, CWnd* pWnd);
+  virtual void FillGroupPopupBackground(CDC* pDC, CKTRibbonGroup* pGroup, CWnd* pWnd);
   virtual void DrawFrameCaptionBar(CDC* pDC, CKTRibbonBar* pRibbonBar, BOOL bActive);
   virtual void DrawCaptionBar(CDC* pDC, CKTRibbonBar* pRibbonBar);
   virtual void DrawFrameEdges(CDC* pDC, CKTCommandBar* pBar);
@@ -93,6 +97,17 @@ class CKTRibbonPaintManager : public CCmdTarget {
   // A new tab paint manager set up for the ribbon's strip; the caller owns
   // its reference.
   virtual CKTTabPaintManager* CreateTabPaintManager();
+
+  // The background of a collapsed group's popup bar, for the group of the
+  // bar's first control that belongs to one.
+  void FillGroupPopupBackground(CDC* pDC, CKTCommandBar* pBar, CWnd* pWnd);
+  // The window icon in the caption: on the composition frame scaled into
+  // the rectangle (icons without alpha through the drawing helpers), else
+  // DrawIconEx at the rectangle's size.
+  void DrawCaptionIcon(CDC* pDC, CKTRibbonBar* pRibbonBar, int nLeft, int nTop, int nRight, int nBottom, HICON hIcon);
+  // Caption text on the composition frame (the frame painter's caption
+  // text in the window's active or inactive colour).
+  void DrawDwmCaptionText(CDC* pDC, CRect rc, const CString& strText, CWnd* pSite, BOOL bActive);
 
   // ---- Metrics and options
   // The owner's control height, at least 22.
@@ -199,6 +214,8 @@ class CKTRibbonSystemTheme : public CKTRibbonPaintManager {
 
   // The base refresh, then the system colours.
   void RefreshMetrics() override;
+  // The bar's whole client rectangle in the face colour.
+  void FillRibbonBar(CDC* pDC, CKTRibbonBar* pRibbonBar) override;
   CKTMarkupContext* GetMarkupContext() const { return m_pMarkupContext; }
 
  protected:

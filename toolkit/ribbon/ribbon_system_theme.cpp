@@ -1,7 +1,10 @@
 // The ribbon system theme: the ribbon in the system's colours. Its markup
-// pieces come with the ribbon themes; here it holds its markup context and
-// refreshes its colours from the system after the base refresh.
+// pieces come with the ribbon themes; here it holds its markup context,
+// refreshes its colours from the system after the base refresh, and fills
+// the whole bar with the face (the caption band too, which the pictures
+// of the base would cover).
 #include "toolkit/markup/markup_api.h"
+#include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
 
 IMPLEMENT_DYNAMIC(CKTRibbonSystemTheme, CKTRibbonPaintManager)
@@ -25,4 +28,8 @@ void CKTRibbonSystemTheme::RefreshMetrics() {
   m_clrRecentFileListEdgeHighlight = ToolkitColor(COLOR_BTNHIGHLIGHT);
   m_nGroupSpacing = 2;
   m_bFlatFrame = FALSE;
+}
+
+void CKTRibbonSystemTheme::FillRibbonBar(CDC* pDC, CKTRibbonBar* pRibbonBar) {
+  FillRibbonFace(pDC, pRibbonBar);
 }

@@ -255,6 +255,10 @@ class CKTPaintManager : public CCmdTarget {
   virtual void FillCommandBarEntry(CDC* pDC, CKTCommandBar* pBar) = 0;
   // The control's state background through DrawRectangle.
   virtual void DrawControlEntry(CDC* pDC, CKTControl* pControl);
+  // A control of a ribbon group offered to the ribbon painter, when one
+  // exists: TRUE when it drew the control's background
+  // (paint_manager_ribbon.cpp).
+  BOOL DrawRibbonGroupEntry(CDC* pDC, CKTControl* pControl);
   virtual COLORREF GetControlTextColor(CKTControl* pControl);
   virtual COLORREF GetRectangleTextColor(int nSelected, int nPressed, BOOL bEnabled, int nChecked, BOOL bPopuped,
                                          int nBarType, int nBarPosition) = 0;

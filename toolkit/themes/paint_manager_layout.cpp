@@ -129,7 +129,7 @@ CRect CKTPaintManager::GetSplitButtonCommandRect(CKTControl* pControl) {
 // ---- State background and text colour
 
 void CKTPaintManager::DrawControlEntry(CDC* pDC, CKTControl* pControl) {
-  // The ribbon painter draws its controls first once it exists.
+  if (DrawRibbonGroupEntry(pDC, pControl)) return;
   DrawRectangle(pDC, pControl->GetRect(), pControl->GetSelected(), pControl->GetPressed(), pControl->GetEnabled(),
                 pControl->GetChecked(), pControl->GetPopuped(), BarTypeOf(pControl), BarPositionOf(pControl));
 }
@@ -371,9 +371,9 @@ CSize CKTPaintManager::DrawControlToolBarParent(CDC* pDC, CKTControl* pControl, 
   }
 
   if (bDraw) {
-    if (nType == ktControlSplitButtonPopup)
-      DrawSplitButtonFrame(pDC, pControl, rc);
-    else if (!pControl->IsFaceDrawingSkipped())
+    if (nType == ktControlSplitButtonPopup) {
+      if (!DrawRibbonGroupEntry(pDC, pControl)) DrawSplitButtonFrame(pDC, pControl, rc);
+    } else if (!pControl->IsFaceDrawingSkipped())
       DrawControlEntry(pDC, pControl);
     pDC->SetTextColor(GetPaletteColor(GetControlTextColor(pControl)));
   }

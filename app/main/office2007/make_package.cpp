@@ -121,6 +121,77 @@ const Image kImages[] = {
     {"BACKSTAGEMENUCOMMAND", 16, 22, 3, {0xF8, 0xD6, 0x8A}, false, 0},
     {"BACKSTAGEMENUPAGE", 20, 32, 4, {0x2E, 0x6B, 0xC4}, false, 0},
     {"BACKSTAGEMENUPAGEGLYPH", 8, 16, 1, {0xFA, 0xFB, 0xFD}, false, 0},
+    // The ribbon's parts: tabs, groups, their buttons, the quick-access
+    // toolbar, the system button and its popup (the context colours' parts
+    // come from kContextPieces). The last two are cut only for the ribbon
+    // tests' second package: a 5-frame context tab 70 pixels high and a
+    // 7-frame file button.
+    {"RIBBONTAB", 20, 24, 6, {0xC6, 0xDA, 0xF2}, true, 0},
+    {"RIBBONTABSEPARATOR", 1, 22, 1, {0x9C, 0xB4, 0xD6}, false, 0},
+    {"CONTEXTTABSEPARATOR", 1, 22, 1, {0xA0, 0xA4, 0xA8}, false, 0},
+    {"RIBBONGROUPS", 24, 40, 1, {0xD4, 0xE3, 0xF5}, false, 0},
+    {"RIBBONGROUPCLIENT", 20, 40, 2, {0xDB, 0xE8, 0xF7}, true, 0},
+    {"RIBBONGROUPCAPTION", 20, 17, 2, {0xC2, 0xD8, 0xF1}, true, 0},
+    {"CONTEXTTABGROUPCLIENT", 20, 40, 2, {0xE2, 0xEC, 0xD8}, true, 0},
+    {"CONTEXTTABGROUPCAPTION", 20, 17, 2, {0xCC, 0xDC, 0xBC}, true, 0},
+    {"RIBBONGROUPSEPARATOR", 3, 60, 1, {0xA9, 0xC1, 0xE0}, false, 0},
+    {"RIBBONGROUPBUTTON", 42, 66, 3, {0xCF, 0xE0, 0xF5}, true, 0},
+    {"RIBBONGROUPBUTTONICON", 32, 32, 1, {0xF0, 0xF4, 0xFA}, true, 0},
+    {"RIBBONGROUPQUICKACCESS", 22, 22, 3, {0xD9, 0xE6, 0xF6}, true, 0},
+    {"RIBBONOPTIONBUTTON", 15, 14, 4, {0xB4, 0xCA, 0xE8}, true, 0},
+    {"RIBBONGROUPPOPUPBACKGROUND", 24, 40, 1, {0xD8, 0xE6, 0xF6}, false, 0},
+    {"RIBBONGROUPSSCROLLLEFT", 12, 40, 3, {0xBC, 0xD2, 0xEE}, true, 0},
+    {"RIBBONGROUPSSCROLLRIGHT", 12, 40, 3, {0xB8, 0xCE, 0xEA}, true, 0},
+    {"RIBBONGROUPSSCROLLLEFTGLYPH", 5, 8, 3, {0x30, 0x40, 0x60}, true, 0},
+    {"RIBBONGROUPSSCROLLRIGHTGLYPH", 5, 8, 3, {0x2C, 0x3C, 0x5C}, true, 0},
+    {"TOOLBARBUTTONSSPECIALSINGLE", 22, 22, 5, {0xE6, 0xEE, 0xF8}, true, 0},
+    {"TOOLBARBUTTONSSPECIALLEFT", 22, 22, 5, {0xE2, 0xEA, 0xF4}, true, 0},
+    {"TOOLBARBUTTONSSPECIALCENTER", 22, 22, 5, {0xDE, 0xE6, 0xF0}, true, 0},
+    {"TOOLBARBUTTONSSPECIALRIGHT", 22, 22, 5, {0xDA, 0xE2, 0xEC}, true, 0},
+    {"RIBBONTABBACKGROUNDDWM", 40, 50, 1, {0x50, 0x60, 0x78}, false, 0},
+    {"RIBBONQUICKACCESSFRAME", 20, 26, 1, {0xCA, 0xDC, 0xF2}, false, 0},
+    {"RIBBONQUICKACCESSAREA", 40, 22, 1, {0xB6, 0xCD, 0xEB}, true, 0},
+    {"RIBBONQUICKACCESSAREADWM", 40, 22, 1, {0x7A, 0x8A, 0xA4}, true, 0},
+    {"SYSTEMICONSEPARATOR", 2, 16, 1, {0x8A, 0xA4, 0xC8}, false, 0},
+    {"FRAMESYSTEMBUTTON", 40, 40, 3, {0x5A, 0x82, 0xC2}, true, 0},
+    {"FRAMESYSTEMBUTTON52", 52, 52, 3, {0x56, 0x7E, 0xBE}, true, 0},
+    {"FILEBUTTON", 56, 22, 3, {0x2F, 0x5F, 0xAF}, true, 0},
+    {"RIBBONQUICKACCESSBUTTON", 13, 22, 5, {0xC0, 0xD4, 0xEE}, true, 0},
+    {"RIBBONQUICKACCESSMORE", 13, 22, 4, {0xBC, 0xD0, 0xEA}, true, 0},
+    {"MOREPOPUPBARFRAME", 20, 20, 1, {0xEE, 0xF3, 0xFA}, false, 0},
+    {"POPUPBARFRAME", 20, 20, 1, {0xEA, 0xEF, 0xF6}, false, 0},
+    {"RIBBONSYSTEMMENU", 40, 60, 1, {0xC8, 0xDA, 0xF0}, false, 0},
+    {"RIBBONSYSTEMMENUBUTTON", 20, 22, 2, {0xDC, 0xE8, 0xF6}, true, 0},
+    {"CONTEXTTABGREEN70", 20, 14, 5, {0x98, 0xCC, 0x78}, true, 0},
+    {"FILEBUTTON7", 56, 22, 7, {0x2B, 0x5B, 0xAB}, true, 0},
+};
+
+// The ribbon's context colours: every piece of "CONTEXTTAB<colour>..." is
+// drawn for each hue by the one routine DrawContextImages (its name the
+// prefix, the colour's name and the piece's suffix).
+struct ContextHue {
+  const char* name;
+  Rgb base;
+};
+const ContextHue kContextHues[] = {
+    {"BLUE", {0x8C, 0xB4, 0xE8}},   {"YELLOW", {0xF0, 0xD8, 0x70}}, {"GREEN", {0x9C, 0xD0, 0x7C}},
+    {"RED", {0xE8, 0x8C, 0x8C}},    {"PURPLE", {0xB8, 0x9C, 0xDC}}, {"CYAN", {0x80, 0xD0, 0xD8}},
+    {"ORANGE", {0xF0, 0xB0, 0x70}},
+};
+struct ContextPiece {
+  const char* suffix;
+  int width;
+  int frameHeight;
+  int frames;
+  int lighten;  // per cent towards white from the hue
+  bool keyed;
+};
+// The tab image stays under 70 pixels high: three frames.
+const ContextPiece kContextPieces[] = {
+    {"", 20, 22, 3, 20, true},           {"BACKGROUND", 20, 26, 1, 60, false},
+    {"HEADER", 20, 24, 1, 30, false},    {"CLIENT", 24, 40, 1, 75, false},
+    {"GROUPCLIENT", 20, 57, 2, 80, true}, {"GROUPBUTTON", 42, 66, 3, 70, true},
+    {"GROUPPOPUPBACKGROUND", 24, 40, 1, 85, false},
 };
 
 // Writes a 24-bit bottom-up bitmap file of top-down pixels.
@@ -266,7 +337,46 @@ const Key kKeys[] = {
     {"MessageBar", "MessageBar", {0xF4, 0xF6, 0xF9}},
     // The text of the backstage view's rows.
     {"Ribbon", "BackstageMenuTextColor", {0x1E, 0x39, 0x5B}},
+    // The ribbon's colours.
+    {"Ribbon", "RibbonFace", {0xBF, 0xDB, 0xFE}},
+    {"Ribbon", "RibbonInactiveFace", {0xD6, 0xE2, 0xF0}},
+    {"Ribbon", "TabNormalText", {0x15, 0x42, 0x8B}},
+    {"Ribbon", "TabHighlightText", {0x15, 0x42, 0x8A}},
+    {"Ribbon", "TabSelectedText", {0x15, 0x42, 0x89}},
+    {"Ribbon", "GroupCaptionText", {0x3E, 0x6A, 0xAA}},
+    {"Ribbon", "MinimizedFrameEdgeHighLight", {0xEE, 0xF4, 0xFC}},
+    {"Ribbon", "MinimizedFrameEdgeShadow", {0x8D, 0xB2, 0xE3}},
+    {"Ribbon", "RecentFileListEdgeShadow", {0xC5, 0xC5, 0xC5}},
+    {"Ribbon", "RecentFileListEdgeHighLight", {0xF5, 0xF5, 0xF5}},
+    {"Ribbon", "RecentFileListBackground", {0xE9, 0xEA, 0xEE}},
+    {"Ribbon", "FileButtonText", {0xFF, 0xFF, 0xFE}},
 };
+
+// Values of the package that are no colours, written under their section's
+// heading.
+struct Value {
+  const char* section;
+  const char* key;
+  const char* text;
+};
+const Value kValues[] = {
+    {"Ribbon", "GroupSpacing", "2"},
+    {"Ribbon", "FileButtonImageCount", "3"},
+    {"Ribbon", "FileButtonMargin", "0 0 0 0"},
+};
+
+// Every context piece in every hue.
+bool DrawContextImages(const std::string& folder, UniqueColors& colors) {
+  for (const ContextHue& hue : kContextHues) {
+    for (const ContextPiece& piece : kContextPieces) {
+      const std::string name = std::string("CONTEXTTAB") + hue.name + piece.suffix;
+      const Image image{name.c_str(), piece.width, piece.frameHeight, piece.frames,
+                        Lighten(hue.base, piece.lighten), piece.keyed, 0};
+      if (!DrawImage(folder, image, colors)) return false;
+    }
+  }
+  return true;
+}
 
 bool WriteIni(const std::string& path, UniqueColors& colors) {
   std::string text = "; The Office 2007 look of the command-bars demo: colours as \"r g b\".\r\n";
@@ -276,6 +386,8 @@ bool WriteIni(const std::string& path, UniqueColors& colors) {
       section = k.section;
       text += "\r\n[" + section + "]\r\n";
       if (section == "Window") text += "FlatFrame = 0\r\n";
+      for (const Value& v : kValues)
+        if (section == v.section) text += std::string(v.key) + " = " + v.text + "\r\n";
     }
     const Rgb c = colors.Take(k.color);
     char line[128];
@@ -307,6 +419,10 @@ int main(int argc, char** argv) {
       fprintf(stderr, "cannot write %s into %s\n", image.name, folder.c_str());
       return 1;
     }
+  }
+  if (!DrawContextImages(folder, colors)) {
+    fprintf(stderr, "cannot write the context images into %s\n", folder.c_str());
+    return 1;
   }
   return 0;
 }

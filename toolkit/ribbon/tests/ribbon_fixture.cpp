@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "toolkit/foundation/resource_images.h"
+
 namespace ribbontest {
 
 BEGIN_MESSAGE_MAP(RibbonFrame, CKTFrameWnd)
@@ -47,6 +49,8 @@ std::vector<int> RibbonFrame::Codes() const {
 void RibbonFixture::SetUp() {
   BarFixture::SetUp();
   app = std::make_unique<CWinApp>("功能区测试");
+  // The tests carry a resource-image package; only the picture tests load it.
+  GetResourceImages()->SetHandle(static_cast<HMODULE>(nullptr), nullptr, FALSE);
 }
 
 void RibbonFixture::TearDown() {
