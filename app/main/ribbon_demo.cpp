@@ -6,6 +6,7 @@
 
 #include "app/main/demo_document_app.h"
 #include "app/main/ribbon_demo_res.h"
+#include "app/main/ribbon_demo_status.h"
 #include "platform/afx/afx_win.h"
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/command_bars.h"
@@ -125,6 +126,7 @@ class DemoFrame : public CKTFrameWnd {
     pRibbon->FindTab(IDS_RIBBONDEMO_FORMAT)->SetContext(ktRibbonContextGreen, kPictureTools);
     pRibbon->FindTab(IDS_RIBBONDEMO_ARRANGE)->SetContext(ktRibbonContextGreen, kPictureTools);
     AddHomeGroups(pRibbon);
+    AddRibbonDemoStatusBar(this, GetCommandBars());
     return 0;
   }
 
