@@ -262,18 +262,18 @@ COLORREF CKTRibbonTheme::GetControlTextColor(CKTControl* pControl) {
       CWnd* pSite = pBar->GetSite();
       return pSite && pSite->GetSafeHwnd() && pSite->IsZoomed() ? kTextWhite : kTextBlack;
     }
-    return m_clrRibbonText;
+    return KTColorValue(m_clrRibbonText);
   }
-  if (!bEnabled) return m_clrRibbonGrayText;
+  if (!bEnabled) return KTColorValue(m_clrRibbonGrayText);
   return CKTOffice2007Theme::GetControlTextColor(pControl);
 }
 
 COLORREF CKTRibbonTheme::GetControlEditBackColor(CKTControl* pControl) {
   if (!pControl || !pControl->GetEnabled()) return ktPaletteButtonFace;
-  if (pControl->GetSelected()) return m_clrEditSelected;
+  if (pControl->GetSelected()) return KTColorValue(m_clrEditSelected);
   CKTCommandBar* pBar = pControl->GetParent();
   if (pBar && pBar->GetType() == ktBarTypePopup) return ktOfficePopupFace;
-  return m_clrEditNormal;
+  return KTColorValue(m_clrEditNormal);
 }
 
 // ---- The state rectangle
