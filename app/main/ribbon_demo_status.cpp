@@ -56,8 +56,8 @@ bool AddRibbonDemoStatusBar(CFrameWnd* pFrame, CKTCommandBars* pBars) {
   if (CKTStatusBarPane* pMessage = pStatus->AddIndicator(0)) pMessage->SetText("就绪");
   if (CKTStatusBarPane* pPage = pStatus->AddIndicator(kPagePaneId)) pPage->SetText("第 1 页，共 1 页");
   if (CKTStatusBarPane* pWords = pStatus->AddIndicator(kWordsPaneId)) pWords->SetText("字数: 128");
-  if (auto* pSwitches =
-          static_cast<CKTStatusBarSwitchPane*>(pStatus->AddIndicator(new CKTStatusBarSwitchPane, kSwitchPaneId))) {
+  if (auto* pSwitches = static_cast<CKTStatusBarSwitchPane*>(
+          pStatus->AddIndicator(new CKTStatusBarSwitchPane, kSwitchPaneId))) {
     for (size_t i = 0; i < sizeof(kSwitchIds) / sizeof(kSwitchIds[0]); ++i)
       pSwitches->AddSwitch(kSwitchIds[i], kSwitchTexts[i]);
     pSwitches->SetChecked(kSwitchIds[0]);

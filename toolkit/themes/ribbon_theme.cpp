@@ -169,7 +169,8 @@ void CKTRibbonTheme::RefreshMetrics() {
     m_pFramePaintManager->m_bStatusBarInFrame = !m_bNoGroupSpacing;
     m_pFramePaintManager->m_bAlwaysRoundBottom = m_bNoGroupSpacing;
   }
-  m_clrEditDisabledBorder = color("Toolbar", "ControlEditDisabledBorder", GetPaletteColor(kPaletteEditBorder));
+  m_clrEditDisabledBorder =
+      color("Toolbar", "ControlEditDisabledBorder", GetPaletteColor(kPaletteEditBorder));
   RebuildExpandGlyph();
 }
 
@@ -238,8 +239,8 @@ void CKTRibbonTheme::RefreshFonts() {
 COLORREF CKTRibbonTheme::GetRectangleTextColor(int nSelected, int nPressed, BOOL bEnabled, int nChecked,
                                                BOOL bPopuped, int nBarType, int nBarPosition) {
   if (nBarType == ktBarTypeMenuBar && bEnabled && IsIdle(nSelected, nPressed, nChecked, bPopuped))
-    return CKTOffice2007Theme::GetRectangleTextColor(nSelected, nPressed, bEnabled, nChecked, bPopuped, nBarType,
-                                                     nBarPosition);
+    return CKTOffice2007Theme::GetRectangleTextColor(nSelected, nPressed, bEnabled, nChecked, bPopuped,
+                                                     nBarType, nBarPosition);
   if (nBarType == ktBarTypePopup) return bEnabled ? ktOfficePopupText : ktOfficePopupGrayText;
   return bEnabled ? ktOfficeBarText : ktOfficeGrayText;
 }
@@ -282,13 +283,14 @@ void CKTRibbonTheme::DrawControlEntry(CDC* pDC, CKTControl* pControl) {
   CKTPaintManager::DrawControlEntry(pDC, pControl);
 }
 
-void CKTRibbonTheme::DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled, int nChecked,
-                                   BOOL bPopuped, int nBarType, int nBarPosition) {
+void CKTRibbonTheme::DrawRectangle(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled,
+                                   int nChecked, BOOL bPopuped, int nBarType, int nBarPosition) {
   const BOOL bSmall = rc.Height() < kLargeRectHeight;
   if (nBarType != ktBarTypePopup) {
     const int nFrame = ButtonFrame(nSelected, nPressed, bEnabled, nChecked, bPopuped);
     if (nFrame >= 0)
-      DrawNamedImage(pDC, bSmall ? "TOOLBARBUTTONS22" : "TOOLBARBUTTONS50", rc, nFrame, 4, kButtonMargins, FALSE);
+      DrawNamedImage(pDC, bSmall ? "TOOLBARBUTTONS22" : "TOOLBARBUTTONS50", rc, nFrame, 4, kButtonMargins,
+                     FALSE);
     return;
   }
   if (nBarPosition == ktBarPopup) {

@@ -84,8 +84,8 @@ class CKTRibbonTheme : public CKTOffice2007Theme {
   void SetCommandBarRegion(CKTCommandBar* pBar) override;
   CSize DrawControlCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed, int nChecked,
                                 BOOL bEnabled) override;
-  CSize DrawControlRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed, int nChecked,
-                                   BOOL bEnabled) override;
+  CSize DrawControlRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed,
+                                   int nChecked, BOOL bEnabled) override;
   void DrawPopupBarGripper(CDC* pDC, int x, int y, int cx, int cy, BOOL bExpanded = FALSE) override;
   int GetBaseTheme() override { return ktThemeRibbon; }
   void RefreshFonts() override;
@@ -116,14 +116,14 @@ class CKTRibbonTheme : public CKTOffice2007Theme {
   static int GetSwitchColumn(int nIndex, int nCount, BOOL bRightToLeft);
 
   // ---- Colours and options, read by the drawing and the tests
-  COLORREF m_clrEditNormal = (COLORREF)-1;              // [Ribbon] "ControlEditNormal"
-  COLORREF m_clrEditSelected = RGB(255, 255, 255);      // [Ribbon] "ControlEditSelected"
-  COLORREF m_clrEditDisabledBorder = (COLORREF)-1;      // [Toolbar] "ControlEditDisabledBorder"
-  COLORREF m_clrRibbonText = (COLORREF)-1;              // [Ribbon] "RibbonText"
-  COLORREF m_clrRibbonGrayText = RGB(0x8D, 0x8D, 0x8D); // [Ribbon] "RibbonGrayText"
-  COLORREF m_clrPopupSeparator = RGB(0xC5, 0xC5, 0xC5); // [Ribbon] "MenuPopupSeparator"
+  COLORREF m_clrEditNormal = (COLORREF)-1;                  // [Ribbon] "ControlEditNormal"
+  COLORREF m_clrEditSelected = RGB(255, 255, 255);          // [Ribbon] "ControlEditSelected"
+  COLORREF m_clrEditDisabledBorder = (COLORREF)-1;          // [Toolbar] "ControlEditDisabledBorder"
+  COLORREF m_clrRibbonText = (COLORREF)-1;                  // [Ribbon] "RibbonText"
+  COLORREF m_clrRibbonGrayText = RGB(0x8D, 0x8D, 0x8D);     // [Ribbon] "RibbonGrayText"
+  COLORREF m_clrPopupSeparator = RGB(0xC5, 0xC5, 0xC5);     // [Ribbon] "MenuPopupSeparator"
   COLORREF m_clrPopupColumnShadow = RGB(0xC5, 0xC5, 0xC5);  // [Ribbon] "MenuPopupGripperShadow"
-  BOOL m_bNoGroupSpacing = FALSE;                       // [Ribbon] "GroupSpacing" is 0
+  BOOL m_bNoGroupSpacing = FALSE;                           // [Ribbon] "GroupSpacing" is 0
 
  protected:
   // Draws frame nFrame of nFrames of a named image into rc with sizing

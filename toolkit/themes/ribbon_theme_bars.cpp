@@ -63,12 +63,12 @@ void CKTRibbonTheme::DrawPopupSplitPart(CDC* pDC, CKTControl* pControl) {
     int nFrame = 0;
     if (nSelected)
       nFrame = nSelected == ktSelectedSplitCommand || (KTIsKeyboardSelected(nSelected) && !bPopuped) ? 2 : 1;
-    DrawNamedImage(pDC, "MENUSPLITITEM", CRect(r.left, r.top, r.right - w, r.bottom), nFrame, 3, kSplitMargins,
-                   TRUE);
+    DrawNamedImage(pDC, "MENUSPLITITEM", CRect(r.left, r.top, r.right - w, r.bottom), nFrame, 3,
+                   kSplitMargins, TRUE);
   }
   const int nDropDown = nSelected && bEnabled ? (bPopuped ? 2 : 1) : 0;
-  DrawNamedImage(pDC, "MENUSPLITDROPDOWN", CRect(r.right - w, r.top, r.right, r.bottom), nDropDown, 3, kSplitMargins,
-                 TRUE);
+  DrawNamedImage(pDC, "MENUSPLITDROPDOWN", CRect(r.right - w, r.top, r.right, r.bottom), nDropDown, 3,
+                 kSplitMargins, TRUE);
 }
 
 void CKTRibbonTheme::DrawPopupArrow(CDC* pDC, CKTControl* pControl) {
@@ -92,7 +92,8 @@ void CKTRibbonTheme::DrawPopupBarGripper(CDC* pDC, int x, int y, int cx, int cy,
   VerticalLine(pDC, x + cx, y, y + cy, kColumnLight);
 }
 
-CSize CKTRibbonTheme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl, BOOL bDraw) {
+CSize CKTRibbonTheme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar, CKTControl* pControl,
+                                              BOOL bDraw) {
   if (!pBar || pBar->GetType() != ktBarTypePopup)
     return CKTOffice2003Theme::DrawCommandBarSeparator(pDC, pBar, pControl, bDraw);
   if (bDraw && pDC && pControl) {
@@ -115,7 +116,8 @@ void CKTRibbonTheme::DrawPopupResizeGripper(CDC* pDC, CRect rc, int nKind) {
     return;
   }
   const BOOL bBottomBar = nKind == kKTResizeGripperBottomBar;
-  CKTResourceImage* pImage = GetImage(bBottomBar ? "POPUPBARRESIZEGRIPPERHEIGHT" : "POPUPBARRESIZEGRIPPERWIDTH");
+  CKTResourceImage* pImage =
+      GetImage(bBottomBar ? "POPUPBARRESIZEGRIPPERHEIGHT" : "POPUPBARRESIZEGRIPPERWIDTH");
   if (!pImage) return;
   const CSize sz = pImage->GetSource(0, 1).Size();
   const int x = bBottomBar ? (rc.left + rc.right - sz.cx) / 2 : rc.right - sz.cx;

@@ -177,15 +177,16 @@ void CKTRibbonTheme::DrawControlPopupGlyph(CDC* pDC, CKTControl* pControl, CPoin
   }
   const CRect rc(pt.x - 2, pt.y - 2, pt.x + 3, pt.y + 2);
   const int nFrame = !bEnabled ? 3 : bSelected ? 1 : 0;
-  DrawNamedImage(pDC, "TOOLBARBUTTONDROPDOWNGLYPH", rc, nFrame, 4, CRect(0, 0, 0, 0), TRUE, OnGlass(pControl, rc));
+  DrawNamedImage(pDC, "TOOLBARBUTTONDROPDOWNGLYPH", rc, nFrame, 4, CRect(0, 0, 0, 0), TRUE,
+                 OnGlass(pControl, rc));
 }
 
 // ---- Fields
 
 void CKTRibbonTheme::DrawFieldFrame(CDC* pDC, CRect rc, BOOL bEnabled, int nSelected, COLORREF clrFill) {
   if (clrFill != (COLORREF)-1) pDC->FillSolidRect(rc, GetPaletteColor(clrFill));
-  const COLORREF clrFrame = bEnabled || IsKeyboard(nSelected) ? GetPaletteColor(ktOfficePopupFieldFrame)
-                                                              : m_clrEditDisabledBorder;
+  const COLORREF clrFrame =
+      bEnabled || IsKeyboard(nSelected) ? GetPaletteColor(ktOfficePopupFieldFrame) : m_clrEditDisabledBorder;
   pDC->Draw3dRect(rc, clrFrame, clrFrame);
 }
 
@@ -217,7 +218,8 @@ CSize CKTRibbonTheme::DrawControlComboBox(CDC* pDC, CKTControlComboBox* pCombo, 
     nFrame = 3;
   } else if (nSelected) {
     clrFill = m_clrEditSelected;
-    const BOOL bIdleEdit = pCombo->GetEditCtrl() && pCombo->GetEditCtrl()->GetSafeHwnd() && !pCombo->IsFocused();
+    const BOOL bIdleEdit =
+        pCombo->GetEditCtrl() && pCombo->GetEditCtrl()->GetSafeHwnd() && !pCombo->IsFocused();
     nFrame = bIdleEdit && nSelected == ktSelectedHot ? 1 : 2;
   } else if (bPopupBar) {
     clrFill = (COLORREF)-1;
@@ -250,8 +252,8 @@ CSize CKTRibbonTheme::DrawControlEdit(CDC* pDC, CKTControlEdit* pEdit, BOOL bDra
     clrFill = ktPaletteButtonFace;
   }
   DrawFieldFrame(pDC, rcField, bEnabled, nSelected, clrFill);
-  pEdit->DrawEditIcon(pDC, rc.left + pEdit->GetLabelWidth() + kFieldTextInset, rc.top + 1, rc.right - kFieldTextInset,
-                      rc.bottom - 1);
+  pEdit->DrawEditIcon(pDC, rc.left + pEdit->GetLabelWidth() + kFieldTextInset, rc.top + 1,
+                      rc.right - kFieldTextInset, rc.bottom - 1);
 
   if (pEdit->IsSpinButtonsVisible()) {
     if (!GetImage("TOOLBARBUTTONSPINARROWSVERTICAL")) return CSize(0, 0);
@@ -267,8 +269,8 @@ CSize CKTRibbonTheme::DrawControlEdit(CDC* pDC, CKTControlEdit* pEdit, BOOL bDra
       if (nSelected) return nBase + 1;
       return nBase;
     };
-    DrawNamedImage(pDC, "TOOLBARBUTTONSPINARROWSVERTICAL", rcUp, frame(ktEditSpinUp, 0), kSpinFrames, CRect(0, 0, 0, 0),
-                   TRUE);
+    DrawNamedImage(pDC, "TOOLBARBUTTONSPINARROWSVERTICAL", rcUp, frame(ktEditSpinUp, 0), kSpinFrames,
+                   CRect(0, 0, 0, 0), TRUE);
     DrawNamedImage(pDC, "TOOLBARBUTTONSPINARROWSVERTICAL", rcDown, frame(ktEditSpinDown, 5), kSpinFrames,
                    CRect(0, 0, 0, 0), TRUE);
     const BOOL bSmall = rcUp.Width() < kSmallSpinGlyph || rcUp.Height() < kSmallSpinGlyph;
@@ -283,7 +285,8 @@ CSize CKTRibbonTheme::DrawControlEdit(CDC* pDC, CKTControlEdit* pEdit, BOOL bDra
           n += 2;
         else if (nSelected)
           n += 1;
-        const CPoint pt(rcButton.left + (rcButton.Width() - sz.cx) / 2, rcButton.top + (rcButton.Height() - sz.cy) / 2);
+        const CPoint pt(rcButton.left + (rcButton.Width() - sz.cx) / 2,
+                        rcButton.top + (rcButton.Height() - sz.cy) / 2);
         DrawNamedImage(pDC, lpszGlyphs, CRect(pt, sz), n, kSpinGlyphFrames, CRect(0, 0, 0, 0), TRUE);
       };
       glyph(ktEditSpinUp, 0, rcUp);
@@ -300,8 +303,11 @@ CSize CKTRibbonTheme::DrawControlEdit(CDC* pDC, CKTControlEdit* pEdit, BOOL bDra
         pImages ? pImages->GetImage(static_cast<UINT>(pEdit->GetBuddyButtonId()), kBuddyIconSize) : nullptr;
     if (pIcon) {
       const CSize sz(kBuddyIconSize, kBuddyIconSize);
-      const CPoint pt(rcBuddy.left + (rcBuddy.Width() - sz.cx) / 2, rcBuddy.top + (rcBuddy.Height() - sz.cy) / 2);
-      const int nState = !bEnabled ? KT_IMAGE_DISABLED : nSelected == ktEditBuddy ? KT_IMAGE_HOT : KT_IMAGE_NORMAL;
+      const CPoint pt(rcBuddy.left + (rcBuddy.Width() - sz.cx) / 2,
+                      rcBuddy.top + (rcBuddy.Height() - sz.cy) / 2);
+      const int nState = !bEnabled                  ? KT_IMAGE_DISABLED
+                         : nSelected == ktEditBuddy ? KT_IMAGE_HOT
+                                                    : KT_IMAGE_NORMAL;
       pIcon->Draw(pDC, pt, pIcon->GetImage(nState), sz);
     }
   }
@@ -331,11 +337,12 @@ CSize CKTRibbonTheme::DrawControlCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BO
   return kKTMarkSize;
 }
 
-CSize CKTRibbonTheme::DrawControlRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed,
-                                                 int nChecked, BOOL bEnabled) {
+CSize CKTRibbonTheme::DrawControlRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected,
+                                                 BOOL bPressed, int nChecked, BOOL bEnabled) {
   if (bDraw && pDC) {
     const int b = MarkBase(bSelected, bPressed, bEnabled);
-    DrawNamedImage(pDC, "TOOLBARBUTTONRADIOBUTTON", rc, nChecked ? b + 4 : b, kRadioFrames, CRect(0, 0, 0, 0), FALSE);
+    DrawNamedImage(pDC, "TOOLBARBUTTONRADIOBUTTON", rc, nChecked ? b + 4 : b, kRadioFrames, CRect(0, 0, 0, 0),
+                   FALSE);
   }
   return kKTMarkSize;
 }

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int kLightEndGap = 3;      // between the light part's end and the first dark pane, twice
+constexpr int kLightEndGap = 3;  // between the light part's end and the first dark pane, twice
 const CRect kSeparatorMargins(0, 2, 0, 2);
-constexpr int kGripperLift = 4;      // the gripper above the bottom edge
+constexpr int kGripperLift = 4;  // the gripper above the bottom edge
 constexpr int kSwitchWidth = 18;
 constexpr int kEndSwitchWidth = 19;  // the first and the last switch
 constexpr int kSwitchFrames = 6;
@@ -77,7 +77,8 @@ void CKTRibbonTheme::DrawStatusBarGripper(CDC* pDC, CRect rcClient) {
   if (!pImage) return;
   const CRect rcSrc = pImage->GetSource(0, 1);
   const int w = rcSrc.Width(), h = rcSrc.Height();
-  const CRect rc(rcClient.right - w, rcClient.bottom - h - kGripperLift, rcClient.right, rcClient.bottom - kGripperLift);
+  const CRect rc(rcClient.right - w, rcClient.bottom - h - kGripperLift, rcClient.right,
+                 rcClient.bottom - kGripperLift);
   pImage->DrawImageTransparent(pDC, rc, rcSrc, CRect(0, 0, 0, 0), kMagenta, 0);
 }
 
@@ -117,15 +118,19 @@ int CKTRibbonTheme::DrawStatusBarSwitches(CDC* pDC, CRect rc, CKTStatusBarSwitch
     if (pImage) {
       int nFrame = 5;
       if (bActive)
-        nFrame = pSwitch->bPressed ? 2 : pSwitch->bChecked && pSwitch->bHot ? 4 : pSwitch->bChecked ? 3 : pSwitch->bHot ? 1 : 0;
+        nFrame = pSwitch->bPressed                    ? 2
+                 : pSwitch->bChecked && pSwitch->bHot ? 4
+                 : pSwitch->bChecked                  ? 3
+                 : pSwitch->bHot                      ? 1
+                                                      : 0;
       CRect rcSrc = pImage->GetSource(nFrame, kSwitchFrames);
       const int nColumnWidth = rcSrc.Width() / kSwitchColumns;
       rcSrc.left += GetSwitchColumn(i, nCount, bRightToLeft) * nColumnWidth;
       rcSrc.right = rcSrc.left + nColumnWidth;
       pImage->DrawImageTransparent(pDC, rcSwitch, rcSrc, kSwitchMargins, kMagenta, 0);
     } else if (bActive && (pSwitch->bHot || pSwitch->bPressed || pSwitch->bChecked)) {
-      DrawRectangle(pDC, rcSwitch, pSwitch->bHot, pSwitch->bPressed, TRUE, pSwitch->bChecked, FALSE, kToolBarType,
-                    kBottomPosition);
+      DrawRectangle(pDC, rcSwitch, pSwitch->bHot, pSwitch->bPressed, TRUE, pSwitch->bChecked, FALSE,
+                    kToolBarType, kBottomPosition);
     }
     CKTImageManagerIcon* pIcon = pIcons ? pIcons->GetImage(pSwitch->nID, 0) : nullptr;
     if (!pIcon) continue;

@@ -337,7 +337,8 @@ TEST_F(RibbonParts, ARibbonsOwnControlsTakeTheRibbonTextColours) {
   pQuickAccess->SetEnabled(TRUE);
   pQuickAccess->SetSelected(ktSelectedHot);
   EXPECT_EQ(ribbon->GetControlTextColor(pQuickAccess),
-            ribbon->GetRectangleTextColor(ktSelectedHot, 0, TRUE, 0, FALSE, pRibbon->GetType(), pRibbon->GetPosition()));
+            ribbon->GetRectangleTextColor(ktSelectedHot, 0, TRUE, 0, FALSE, pRibbon->GetType(),
+                                          pRibbon->GetPosition()));
   pQuickAccess->SetSelected(0);
 
   // A check box counts as idle whatever its state; a control of a group

@@ -114,13 +114,14 @@ std::vector<KeyRow> RibbonKeys(CKTRibbonTheme* t) {
       {"Ribbon", "MenuPopupGripper", [](T p) { return COLORREF(p->m_iconColumnGradient.clrEnd); }, none},
       {"Ribbon", "MenuPopupExpandedGripperLight",
        [](T p) { return COLORREF(p->m_expandedColumnGradient.clrStart); }, none},
-      {"Ribbon", "MenuPopupExpandedGripperDark", [](T p) { return COLORREF(p->m_expandedColumnGradient.clrEnd); },
-       none},
+      {"Ribbon", "MenuPopupExpandedGripperDark",
+       [](T p) { return COLORREF(p->m_expandedColumnGradient.clrEnd); }, none},
       {"Ribbon", "ControlHighlightText", pal(45), none},
       {"Ribbon", "MenuPopupSeparator", [](T p) { return p->m_clrPopupSeparator; }, RGB(0xC5, 0xC5, 0xC5)},
       {"Ribbon", "RibbonText", [](T p) { return p->m_clrRibbonText; }, none},
       {"Ribbon", "RibbonGrayText", [](T p) { return p->m_clrRibbonGrayText; }, RGB(0x8D, 0x8D, 0x8D)},
-      {"Ribbon", "MenuPopupGripperShadow", [](T p) { return p->m_clrPopupColumnShadow; }, RGB(0xC5, 0xC5, 0xC5)},
+      {"Ribbon", "MenuPopupGripperShadow", [](T p) { return p->m_clrPopupColumnShadow; },
+       RGB(0xC5, 0xC5, 0xC5)},
       // Without the key: the popup field frame (palette 53) as it is then.
       {"Toolbar", "ControlEditDisabledBorder", [](T p) { return p->m_clrEditDisabledBorder; },
        t->GetPaletteColor(53)},
@@ -173,13 +174,10 @@ TEST_F(RibbonTheme, FontMetricsFollowTheMenuFontAndTheFontHeightSetting) {
     int nFontHeight;
     CKTRibbonTheme::FontMetrics expected;  // size, LOGFONT, text, edit, split
   } rows[] = {
-      {-11, 0, {11, 13, 22, 22, 12}},
-      {-12, 0, {11, 13, 22, 22, 12}},   // 12 or less becomes 11
+      {-11, 0, {11, 13, 22, 22, 12}},  {-12, 0, {11, 13, 22, 22, 12}},  // 12 or less becomes 11
       {-12, 12, {11, 13, 22, 22, 12}},  // the setting wins only above 11, and 12 becomes 11
-      {-12, 11, {11, 13, 22, 22, 12}},
-      {-12, 16, {16, 20, 30, 32, 15}},
-      {-14, 0, {14, 17, 27, 28, 13}},
-      {14, 0, {14, 17, 27, 28, 13}},    // a positive height counts alike
+      {-12, 11, {11, 13, 22, 22, 12}}, {-12, 16, {16, 20, 30, 32, 15}},
+      {-14, 0, {14, 17, 27, 28, 13}},  {14, 0, {14, 17, 27, 28, 13}},  // a positive height counts alike
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.lMenu << " / " << r.nFontHeight);
@@ -499,8 +497,8 @@ TEST_F(RibbonTheme, TheGripperSitsFourPixelsAboveTheBottomRight) {
   // 12 by 12, its corners keyed out.
   EXPECT_EQ(At(294, 30), FrameFill("STATUSBARGRIPPER", 0, 1));
   EXPECT_EQ(At(288, 30), PackagePixel("STATUSBARGRIPPER", 0, 1, 0, 6));  // its left column
-  EXPECT_EQ(At(288, 35), kWhite);  // the keyed corner
-  EXPECT_EQ(At(294, 37), kWhite);  // below it
+  EXPECT_EQ(At(288, 35), kWhite);                                        // the keyed corner
+  EXPECT_EQ(At(294, 37), kWhite);                                        // below it
 }
 
 TEST_F(RibbonTheme, SwitchesAreMeasuredWiderAtTheEndsAndDrawnFromTheirColumns) {
