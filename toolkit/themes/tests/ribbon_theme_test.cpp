@@ -6,6 +6,7 @@
 // so a pixel tells which image and frame was drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -462,6 +463,14 @@ TEST_F(RibbonTheme, TheStatusBarIsLightUpToItsLastLightPaneThenADividerAndDark) 
   EXPECT_EQ(At(lightEnd + 6, 12), PackagePixel("STATUSBARDARK", 0, 1, 0, 11));
   EXPECT_EQ(At((lightEnd + 6 + 300) / 2, 12), FrameFill("STATUSBARDARK", 0, 1));
   EXPECT_EQ(At(299, 12), PackagePixel("STATUSBARDARK", 0, 1, 3, 11));
+  // A hidden pane after the light ones: the next visible one ends the light
+  // part.
+  pBar->GetPane(2)->SetVisible(FALSE);
+  const int left3 = pBar->GetPane(3)->GetRect().left;
+  Clear();
+  ribbon->FillStatusBar(&dc, pBar);
+  EXPECT_EQ(At(left3 - 6, 12), PackagePixel("STATUSBARDEVIDER", 0, 1, 0, 11));
+  pBar->GetPane(2)->SetVisible(TRUE);
 
   // Borders go to the panes before the last light one, separators to the
   // panes up to it.
@@ -578,7 +587,24 @@ TEST_F(RibbonTheme, TheKeyboardTipIsAGradientInItsFrameOrOnlyItsRegion) {
   EXPECT_NE(At(0, 19), kWhite);
   EXPECT_EQ(At(4, 4), FrameFill("TOOLTIPFRAME", 0, 1));
   EXPECT_EQ(At(1, 0), FrameBorder("TOOLTIPFRAME", 0, 1));
-
+  // Its text (smoothed) in the button text colour, black here, or in the
+  // gray text colour while disabled: nothing near black then.
+  ASSERT_EQ(Palette(18), RGB(0, 0, 0));
+  ASSERT_EQ(Palette(17), RGB(0x80, 0x80, 0x80));
+  auto darkest = [&]() {  // inside the frame's margins
+    int n = 3 * 255;
+    for (int y = 3; y < 17; ++y)
+      for (int x = 3; x < 27; ++x) {
+        const COLORREF c = At(x, y);
+        n = std::min(n, GetRValue(c) + GetGValue(c) + GetBValue(c));
+      }
+    return n;
+  };
+  EXPECT_LT(darkest(), 3 * 0x20);
+  tip.m_bEnabled = FALSE;
+  Clear();
+  ribbon->DrawKeyboardTip(&dc, &tip, FALSE);
+  EXPECT_GE(darkest(), 3 * 0x70);
   tip.DestroyWindow();
 }
 
