@@ -218,7 +218,7 @@ class DemoFrame : public CKTFrameWnd {
     if (!InitCommandBars(RUNTIME_CLASS(CKTCommandBars))) return -1;
     CKTCommandBars* pBars = GetCommandBars();
     if (g_nDemoTheme >= 0) CKTPaintManager::SetTheme(g_nDemoTheme);
-    if (g_nDemoTheme == ktThemeOffice2007) LoadDemoOffice2007Package(pBars);
+    if (g_nDemoTheme == ktThemeOffice2007 || g_nDemoTheme == ktThemeRibbon) LoadDemoOffice2007Package(pBars);
     if (g_bDemoAnimate) pBars->GetPaintManager()->m_bAnimatedRedraw = TRUE;
     if (!pBars->SetMenu("Menu Bar", IDR_SDIDEMO)) return -1;
     if (CKTToolBar* pStandard = pBars->Add("标准", IDR_SDIDEMO)) pStandard->LoadToolBar(IDR_SDIDEMO);

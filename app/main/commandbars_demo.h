@@ -27,7 +27,8 @@
 // context menu open, or the editor with a few drawn pixels, and close.
 //
 // With theme 5 (Office 2007) the frame loads the package beside the program
-// (office2007.twstyles) and its controls toolbar shows a gallery.
+// (office2007.twstyles) and its controls toolbar shows a gallery; theme 6
+// (the ribbon theme) loads the package too.
 // "--frame-hook" attaches the Office 2007 frame hook to the frame: the
 // image frame with rounded corners under theme 5, the system frame theme
 // drawn from markup under the others. With both switches, before the close

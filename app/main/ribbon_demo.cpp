@@ -9,6 +9,7 @@
 #include "app/main/ribbon_demo_quick_access.h"
 #include "app/main/ribbon_demo_look.h"
 #include "app/main/ribbon_demo_res.h"
+#include "app/main/ribbon_demo_status.h"
 #include "platform/afx/afx_win.h"
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/command_bars.h"
@@ -132,6 +133,7 @@ class DemoFrame : public CKTFrameWnd {
     AddRibbonDemoSystemButton(pRibbon);
     InstallRibbonDemoSystemMenu(this, pRibbon);
     SetUpRibbonDemoQuickAccess(this, pRibbon);
+    AddRibbonDemoStatusBar(this, GetCommandBars());
     return 0;
   }
 

@@ -250,6 +250,10 @@ class CKTStatusBar : public CControlBar {
   BOOL HasGripper() const { return m_bGripper; }
   int GetGroupGap() const { return m_nGroupGap; }
   int GetMinHeight() const { return m_nMinHeight; }
+  // The panes up to this index form the light part of a ribbon-style
+  // status bar, the rest its dark part (the ribbon theme draws them).
+  int GetLastLightPane() const { return m_nLastLightPane; }
+  void SetLastLightPane(int nIndex) { m_nLastLightPane = nIndex; }
 
   // ---- Layout (status_bar_layout.cpp)
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
@@ -315,6 +319,7 @@ class CKTStatusBar : public CControlBar {
   BOOL m_bCustomizable = FALSE;
   CKTCommandBars* m_pCommandBars = nullptr;
   CKTToolTipContext* m_pToolTipContext = nullptr;  // own
+  int m_nLastLightPane = 0;
 
   DECLARE_MESSAGE_MAP()
 };

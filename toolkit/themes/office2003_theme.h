@@ -113,6 +113,9 @@ class CKTOffice2003Theme : public CKTOfficeTheme {
   void FillFloatingBody(CDC* pDC, CKTCommandBar* pBar, CRect rcBody);
   // A gradient as a plain two-colour fill (its factor not used).
   void FillPlainGradient(CDC* pDC, CRect rc, const CKTPaintManagerColorGradient& gradient, BOOL bHorz);
+  // The expand button's glyph in rc: a bar over a triangle, and two
+  // chevrons when hidden commands exist.
+  void DrawExpandButtonGlyph(CDC* pDC, CRect rc, BOOL bVertical, BOOL bHidden, COLORREF clr);
   // A 2x2 dot of a palette colour.
   void Dot(CDC* pDC, int x, int y, int nColor);
 };

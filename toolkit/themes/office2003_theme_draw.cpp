@@ -362,6 +362,28 @@ CSize CKTOffice2003Theme::DrawCommandBarSeparator(CDC* pDC, CKTCommandBar* pBar,
   return CSize(0, 0);
 }
 
+void CKTOffice2003Theme::DrawExpandButtonGlyph(CDC* pDC, CRect rc, BOOL bVertical, BOOL bHidden, COLORREF clr) {
+  if (!bVertical) {
+    const int x = (rc.left + rc.right) / 2, b = rc.bottom;
+    HorizontalLine(pDC, x - 2, b - 10, x + 3, clr);
+    Triangle(pDC, CPoint(x - 2, b - 7), CPoint(x + 2, b - 7), CPoint(x, b - 5), clr);
+    if (bHidden) {
+      const int l = rc.left, t = rc.top;
+      Triangle(pDC, CPoint(l + 3, t + 5), CPoint(l + 4, t + 6), CPoint(l + 3, t + 7), clr);
+      Triangle(pDC, CPoint(l + 7, t + 5), CPoint(l + 8, t + 6), CPoint(l + 7, t + 7), clr);
+    }
+    return;
+  }
+  const int y = (rc.top + rc.bottom) / 2, r = rc.right;
+  VerticalLine(pDC, r - 10, y - 2, y + 3, clr);
+  Triangle(pDC, CPoint(r - 5, y), CPoint(r - 7, y - 2), CPoint(r - 7, y + 2), clr);
+  if (bHidden) {
+    const int l = rc.left, t = rc.top;
+    Triangle(pDC, CPoint(l + 5, t + 3), CPoint(l + 6, t + 4), CPoint(l + 7, t + 3), clr);
+    Triangle(pDC, CPoint(l + 5, t + 7), CPoint(l + 6, t + 8), CPoint(l + 7, t + 7), clr);
+  }
+}
+
 CRect CKTOffice2003Theme::GetCommandBarBorders(CKTCommandBar* pBar) {
   if (pBar && (pBar->GetPosition() == ktBarTop || pBar->GetPosition() == ktBarBottom))
     return CRect(4, 2, 2, 2);
@@ -425,29 +447,10 @@ CSize CKTOffice2003Theme::DrawSpecialControl(CDC* pDC, int nKind, CKTControl* pC
       pDC->FillSolidRect(rc, GetPaletteColor(bPopuped ? ktOfficeCheckedFill : ktOfficeHotFill));
   }
   const int nGlyph = bPopuped ? ktOfficeBarText : bHot ? ktOfficeHotText : ktOfficeBarText;
-  auto glyph = [&](CPoint o, COLORREF clr) {
-    if (!bVertical) {
-      const int x = (rc.left + rc.right) / 2 + o.x, b = rc.bottom + o.y;
-      HorizontalLine(pDC, x - 2, b - 10, x + 3, clr);
-      Triangle(pDC, CPoint(x - 2, b - 7), CPoint(x + 2, b - 7), CPoint(x, b - 5), clr);
-      if (bHidden) {
-        const int l = rc.left + o.x, t = rc.top + o.y;
-        Triangle(pDC, CPoint(l + 3, t + 5), CPoint(l + 4, t + 6), CPoint(l + 3, t + 7), clr);
-        Triangle(pDC, CPoint(l + 7, t + 5), CPoint(l + 8, t + 6), CPoint(l + 7, t + 7), clr);
-      }
-    } else {
-      const int y = (rc.top + rc.bottom) / 2 + o.y, r = rc.right + o.x;
-      VerticalLine(pDC, r - 10, y - 2, y + 3, clr);
-      Triangle(pDC, CPoint(r - 5, y), CPoint(r - 7, y - 2), CPoint(r - 7, y + 2), clr);
-      if (bHidden) {
-        const int l = rc.left + o.x, t = rc.top + o.y;
-        Triangle(pDC, CPoint(l + 5, t + 3), CPoint(l + 6, t + 4), CPoint(l + 7, t + 3), clr);
-        Triangle(pDC, CPoint(l + 5, t + 7), CPoint(l + 6, t + 8), CPoint(l + 7, t + 7), clr);
-      }
-    }
-  };
-  glyph(CPoint(1, 1), GetPaletteColor(ktPaletteButtonHighlight));
-  glyph(CPoint(0, 0), GetPaletteColor(static_cast<UINT>(nGlyph)));
+  CRect rcShadow = rc;
+  rcShadow.OffsetRect(1, 1);
+  DrawExpandButtonGlyph(pDC, rcShadow, bVertical, bHidden, GetPaletteColor(ktPaletteButtonHighlight));
+  DrawExpandButtonGlyph(pDC, rc, bVertical, bHidden, GetPaletteColor(static_cast<UINT>(nGlyph)));
   pDC->SelectClipRgn(nullptr);
   return CSize(0, 0);
 }

@@ -26,6 +26,7 @@
 #include "toolkit/themes/office2003_theme.h"
 #include "toolkit/themes/office2007_theme.h"
 #include "toolkit/themes/paint_manager_internal.h"
+#include "toolkit/themes/ribbon_theme.h"
 #include "toolkit/themes/whidbey_theme.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
 
@@ -101,6 +102,9 @@ CKTPaintManager* CKTPaintManager::CreateTheme(int nTheme) {
       break;
     case ktThemeOffice2007:
       pPaintManager = new CKTOffice2007Theme;
+      break;
+    case ktThemeRibbon:
+      pPaintManager = new CKTRibbonTheme;
       break;
     case ktThemeWhidbey:
       pPaintManager = new CKTWhidbeyTheme;

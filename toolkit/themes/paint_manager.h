@@ -105,7 +105,7 @@ class CKTPaintManager : public CCmdTarget {
   // ---- The theme factory and the current paint manager (paint_manager.cpp)
   // A new object of the theme's class, storing the id whatever it is: 1 the
   // Office theme, 2 Office 2003, 3 native XP, 4 Whidbey, 5 Office 2007,
-  // 7 Visual Studio 2008, 8 the Visual Studio 6 variant of the default theme, 9 Visual
+  // 6 the ribbon theme, 7 Visual Studio 2008, 8 the Visual Studio 6 variant of the default theme, 9 Visual
   // Studio 2010; ids whose class is not built yet make the default theme.
   static CKTPaintManager* CreateTheme(int nTheme);
   // SetCustomTheme(CreateTheme(id)), then the id is stored in the new one.

@@ -164,6 +164,45 @@ const Image kImages[] = {
     {"RIBBONSYSTEMMENUBUTTON", 20, 22, 2, {0xDC, 0xE8, 0xF6}, true, 0},
     {"CONTEXTTABGREEN70", 20, 14, 5, {0x98, 0xCC, 0x78}, true, 0},
     {"FILEBUTTON7", 56, 22, 7, {0x2B, 0x5B, 0xAB}, true, 0},
+    // The ribbon theme's command bars, menus, fields, marks, tooltips and
+    // status bar.
+    {"TOOLBARBUTTONS22", 22, 22, 4, {0xFF, 0xE0, 0x90}, false, 0},
+    {"TOOLBARBUTTONS50", 24, 50, 4, {0xFF, 0xD8, 0x88}, false, 0},
+    {"TOOLBARBUTTONSSPLIT22", 14, 22, 6, {0xF8, 0xD0, 0x80}, true, 0},
+    {"TOOLBARBUTTONSSPLITDROPDOWN22", 12, 22, 5, {0xF0, 0xC8, 0x78}, true, 0},
+    {"TOOLBARBUTTONSSPLIT50", 24, 30, 6, {0xE8, 0xC0, 0x70}, true, 0},
+    {"TOOLBARBUTTONSSPLITDROPDOWN50", 24, 20, 5, {0xE0, 0xB8, 0x68}, true, 0},
+    {"TOOLBARBUTTONSSPECIALSPLITLEFT", 14, 22, 7, {0xC8, 0xD8, 0xF0}, true, 0},
+    {"TOOLBARBUTTONSSPECIALSPLITCENTER", 14, 22, 7, {0xC0, 0xD0, 0xE8}, true, 0},
+    {"TOOLBARBUTTONSSPECIALSPLITDROPDOWNRIGHT", 12, 22, 6, {0xB8, 0xC8, 0xE0}, true, 0},
+    {"TOOLBARBUTTONSSPECIALSPLITDROPDOWNCENTER", 12, 22, 6, {0xB0, 0xC0, 0xD8}, true, 0},
+    {"TOOLBARBUTTONDROPDOWNGLYPH", 5, 4, 4, {0x20, 0x30, 0x50}, true, 0},
+    {"TOOLBARBUTTONSCOMBODROPDOWN", 14, 22, 5, {0xD0, 0xE0, 0xF4}, false, 0},
+    {"TOOLBARBUTTONSPINARROWSVERTICAL", 17, 10, 10, {0xCC, 0xDC, 0xF0}, true, 0},
+    {"TOOLBARBUTTONSPINARROWGLYPHS", 7, 4, 16, {0x28, 0x38, 0x58}, true, 0},
+    {"TOOLBARBUTTONCHECKBOX", 13, 13, 12, {0xA0, 0xB4, 0xD0}, false, 0},
+    {"TOOLBARBUTTONRADIOBUTTON", 13, 13, 8, {0x98, 0xAC, 0xC8}, false, 0},
+    {"MENUCHECKEDITEM", 22, 22, 2, {0xFC, 0xE0, 0xA0}, false, 0},
+    {"MENUCHECKEDITEMMARK", 9, 9, 4, {0x30, 0x40, 0x60}, true, 0},
+    {"MENUSELECTEDITEM22", 22, 22, 1, {0xFF, 0xEC, 0xB4}, false, 0},
+    {"MENUSELECTEDITEM54", 22, 54, 1, {0xFF, 0xE8, 0xAC}, false, 0},
+    {"MENUSELECTEDDISABLEDITEM22", 22, 22, 1, {0xE4, 0xE4, 0xE4}, false, 0},
+    {"MENUSELECTEDDISABLEDITEM54", 22, 54, 1, {0xDC, 0xDC, 0xDC}, false, 0},
+    {"MENUSPLITITEM", 20, 54, 3, {0xFF, 0xE4, 0xA8}, true, 0},
+    {"MENUSPLITDROPDOWN", 14, 22, 3, {0xFF, 0xDC, 0xA0}, true, 0},
+    {"MENUPOPUPGLYPH", 4, 7, 2, {0x38, 0x38, 0x38}, true, 0},
+    {"POPUPBARRESIZEGRIPPERFACE", 12, 12, 1, {0xE8, 0xEC, 0xF0}, true, 0},
+    {"POPUPBARRESIZEGRIPPERWIDTH", 8, 8, 1, {0x70, 0x78, 0x88}, true, 0},
+    {"POPUPBARRESIZEGRIPPERHEIGHT", 12, 5, 1, {0x68, 0x70, 0x80}, true, 0},
+    {"TOOLBARFACEHORIZONTAL", 20, 26, 1, {0xD4, 0xE4, 0xF8}, false, 0},
+    {"TOOLBARFACEVERTICAL", 26, 20, 1, {0xD0, 0xE0, 0xF4}, false, 0},
+    {"TOOLBAREXPANDBUTTONHORIZONTAL", 12, 26, 3, {0x9C, 0xB8, 0xE0}, true, 0},
+    {"TOOLBAREXPANDBUTTONVERTICAL", 26, 12, 3, {0x94, 0xB0, 0xD8}, true, 0},
+    {"TOOLTIPFRAME", 12, 12, 1, {0x76, 0x76, 0x80}, true, 0},
+    {"STATUSBARSEPARATOR", 2, 22, 1, {0x90, 0xA8, 0xCC}, false, 0},
+    {"STATUSBARDEVIDER", 6, 22, 1, {0xA8, 0xC0, 0xE4}, false, 0},
+    {"STATUSBARGRIPPER", 12, 12, 1, {0x60, 0x7C, 0xA8}, true, 0},
+    {"STATUSBARSWITCHES", 72, 22, 6, {0xB0, 0xCC, 0xF0}, true, 18},
 };
 
 // The ribbon's context colours: every piece of "CONTEXTTAB<colour>..." is
@@ -350,6 +389,23 @@ const Key kKeys[] = {
     {"Ribbon", "RecentFileListEdgeHighLight", {0xF5, 0xF5, 0xF5}},
     {"Ribbon", "RecentFileListBackground", {0xE9, 0xEA, 0xEE}},
     {"Ribbon", "FileButtonText", {0xFF, 0xFF, 0xFE}},
+    // The ribbon theme's colours.
+    {"Ribbon", "GroupClientText", {0x15, 0x42, 0x8B}},
+    {"Ribbon", "ControlEditNormal", {0xEA, 0xF2, 0xFB}},
+    {"Ribbon", "ControlEditSelected", {0xFF, 0xFF, 0xFE}},
+    {"Ribbon", "MenuPopupText", {0x10, 0x10, 0x10}},
+    {"Ribbon", "MenuPopupGripper", {0xE9, 0xEE, 0xEE}},
+    {"Ribbon", "MenuPopupExpandedGripperLight", {0xD8, 0xDE, 0xE0}},
+    {"Ribbon", "MenuPopupExpandedGripperDark", {0xCE, 0xD5, 0xD8}},
+    {"Ribbon", "ControlHighlightText", {0x20, 0x20, 0x40}},
+    {"Ribbon", "MenuPopupSeparator", {0xC5, 0xC5, 0xC5}},
+    {"Ribbon", "RibbonText", {0x15, 0x42, 0x8C}},
+    {"Ribbon", "RibbonGrayText", {0x8D, 0x8D, 0x8D}},
+    {"Ribbon", "MenuPopupGripperShadow", {0xC5, 0xC5, 0xC6}},
+    {"Toolbar", "ControlEditDisabledBorder", {0xB4, 0xB4, 0xB4}},
+    {"Window", "TooltipLight", {0xFF, 0xFF, 0xFF}},
+    {"Window", "TooltipDark", {0xE4, 0xE4, 0xF0}},
+    {"Window", "TooltipBorder", {0x76, 0x76, 0x76}},
 };
 
 // Values of the package that are no colours, written under their section's
@@ -379,20 +435,30 @@ bool DrawContextImages(const std::string& folder, UniqueColors& colors) {
 }
 
 bool WriteIni(const std::string& path, UniqueColors& colors) {
-  std::string text = "; The Office 2007 look of the command-bars demo: colours as \"r g b\".\r\n";
-  std::string section;
+  // Colours are taken in the table's order; keys of one section are written
+  // under one header (the package reads only the first section of a name),
+  // sections in the order they first appear.
+  std::vector<Rgb> taken;
+  std::vector<std::string> sections;
   for (const Key& k : kKeys) {
-    if (section != k.section) {
-      section = k.section;
-      text += "\r\n[" + section + "]\r\n";
-      if (section == "Window") text += "FlatFrame = 0\r\n";
-      for (const Value& v : kValues)
-        if (section == v.section) text += std::string(v.key) + " = " + v.text + "\r\n";
+    taken.push_back(colors.Take(k.color));
+    bool known = false;
+    for (const std::string& s : sections) known = known || s == k.section;
+    if (!known) sections.push_back(k.section);
+  }
+  std::string text = "; The Office 2007 look of the command-bars demo: colours as \"r g b\".\r\n";
+  for (const std::string& section : sections) {
+    text += "\r\n[" + section + "]\r\n";
+    if (section == "Window") text += "FlatFrame = 0\r\n";
+    for (const Value& v : kValues)
+      if (section == v.section) text += std::string(v.key) + " = " + v.text + "\r\n";
+    for (size_t i = 0; i < sizeof kKeys / sizeof kKeys[0]; ++i) {
+      if (section != kKeys[i].section) continue;
+      const Rgb c = taken[i];
+      char line[128];
+      snprintf(line, sizeof line, "%s = %d %d %d\r\n", kKeys[i].key, c.r, c.g, c.b);
+      text += line;
     }
-    const Rgb c = colors.Take(k.color);
-    char line[128];
-    snprintf(line, sizeof line, "%s = %d %d %d\r\n", k.key, c.r, c.g, c.b);
-    text += line;
   }
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return false;
