@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/gdi/surface.h"
+#include "toolkit/commandbars/control_button.h"
+#include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/ribbon_system_theme_templates.h"
 #include "toolkit/ribbon/tests/ribbon_fixture.h"
 #include "toolkit/ribbon/tests/ribbon_theme_canvas.h"
@@ -90,6 +92,50 @@ TEST_F(RibbonSystemThemeSheet, EveryTemplateDrawsOntoTheSheet) {
   }
   pPainter->InternalRelease();
   pTheme->InternalRelease();
+}
+
+// The bar as the ribbon demonstration shows it: caption band with the
+// quick-access shape, the orb, the selected tab over the groups area, and a
+// group. Written as ribbon_system_theme_bar.png on request.
+TEST_F(RibbonSystemThemeSheet, TheBarDrawsInTheSystemTheme) {
+  RibbonFrame* pFrame = MakeRibbonFrame();
+  ASSERT_NE(pFrame, nullptr);
+  CKTRibbonBar* pRibbon = RibbonOf(pFrame);
+  CKTRibbonGroup* pGroup = pRibbon->AddTab("开始", 1)->AddGroup("剪贴板");
+  pGroup->Add(ktControlButton, 41001);
+  pRibbon->AddTab("插入", 2);
+  pRibbon->AddSystemButton();
+  CKTControl* pCopy = new CKTControlButton;
+  pCopy->SetID(41001);
+  pRibbon->GetQuickAccessControls()->Append(pCopy);
+  pRibbon->RecalcLayoutNow();
+  ASSERT_TRUE(
+      KTGetRibbonPaintManager(pRibbon->GetPaintManager())->IsKindOf(RUNTIME_CLASS(CKTRibbonSystemTheme)));
+  CRect rcClient;
+  pRibbon->GetClientRect(&rcClient);
+  Canvas bar(rcClient.Width(), rcClient.Height(), kGrey);
+  pRibbon->DrawCommandBar(bar.Dc(), rcClient);
+  if (const char* pszDir = std::getenv("TAMS_SCREENSHOT_DIR")) {
+    EXPECT_TRUE(
+        platform::SaveSurfacePng(bar.Hdc(), (std::string(pszDir) + "/ribbon_system_theme_bar.png").c_str()));
+  }
+
+  const CRect rcOrb = pRibbon->GetSystemButton()->GetRect(), rcTab = pRibbon->GetTab(0)->GetRect();
+  const CRect rcGroup = pGroup->GetRect(), rcQuickAccess = pRibbon->GetQuickAccessRect();
+  const struct {
+    const char* what;
+    CPoint pt;
+    uint32_t color;
+  } samples[] = {
+      {"caption band", CPoint(rcClient.right - 60, 3), 0xA6CAF0},
+      {"quick-access shape", CPoint(rcQuickAccess.left - 6, rcQuickAccess.CenterPoint().y), 0xB3D2F2},
+      {"orb, upper half", CPoint(rcOrb.CenterPoint().x, rcOrb.top + 8), 0xEFEFEF},
+      {"selected tab", CPoint(rcTab.CenterPoint().x, rcTab.top + 4), 0xFFFFFF},
+      {"group caption band", CPoint(rcGroup.left + 4, rcGroup.bottom - 3), 0x8E8D8C},
+      {"groups area, near its bottom", CPoint(rcClient.right - 20, pRibbon->GetGroupsRect().bottom - 4),
+       0xE7E4E0},
+  };
+  for (const auto& sample : samples) EXPECT_EQ(bar.At(sample.pt.x, sample.pt.y), sample.color) << sample.what;
 }
 
 }  // namespace
