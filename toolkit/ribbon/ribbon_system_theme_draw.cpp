@@ -147,7 +147,7 @@ CSize CKTRibbonSystemTheme::DrawReducedGroupButton(CDC* pDC, CKTControl* pContro
     const CSize szImage = pImage->GetExtent();
     const int nTop = rc.top + (szImage.cx < kNarrowIcon ? kReducedNarrowIconTop : kReducedIconTop);
     m_pOwner->DrawImage(pDC, CPoint(rc.CenterPoint().x - szImage.cx / 2, nTop), szImage, pImage,
-                        pControl->GetSelected(), pControl->GetPressed(), pControl->GetEnabled(), FALSE,
+                        pControl->GetSelected(), FALSE, pControl->GetEnabled(), FALSE,
                         pControl->GetPopuped());
   }
   pDC->SetTextColor(m_pOwner->GetPaletteColor(m_pOwner->GetControlTextColor(pControl)));
@@ -358,6 +358,7 @@ void CKTRibbonSystemTheme::DrawSystemButton(CDC* pDC, CKTControl* pControl, CRec
 }
 
 void CKTRibbonSystemTheme::FillSystemPopupBar(CDC* pDC, CKTCommandBar* pBar) {
+  if (!pBar->GetSafeHwnd()) return;
   CRect rcClient;
   pBar->GetClientRect(&rcClient);
   RenderTemplate(pDC, rcClient, ktRibbonTemplateSystemPopup);
@@ -367,7 +368,7 @@ void CKTRibbonSystemTheme::FillSystemPopupBar(CDC* pDC, CKTCommandBar* pBar) {
   CKTControlPopup* pOpener = pPopupBar ? pPopupBar->GetControlPopup() : nullptr;
   CKTRibbonBar* pRibbonBar = pOpener ? RibbonOf(pOpener) : nullptr;
   if (pRibbonBar && pOpener->IsKindOf(RUNTIME_CLASS(CKTRibbonControlSystemButton)) &&
-      pRibbonBar->IsCaptionVisible() && pRibbonBar->GetSafeHwnd() && pBar->GetSafeHwnd()) {
+      pRibbonBar->IsCaptionVisible() && pRibbonBar->GetSafeHwnd()) {
     CRect rcButton = pOpener->GetRect();
     pRibbonBar->ClientToScreen(&rcButton);
     pBar->ScreenToClient(&rcButton);
@@ -394,6 +395,7 @@ CSize CKTRibbonSystemTheme::DrawSystemPopupBarButton(CDC* pDC, CKTControl* pCont
 }
 
 void CKTRibbonSystemTheme::FillMorePopupToolBar(CDC* pDC, CKTCommandBar* pBar) {
+  if (!pBar->GetSafeHwnd()) return;
   CRect rc;
   pBar->GetClientRect(&rc);
   pDC->FillSolidRect(rc, m_clrRibbonFace);

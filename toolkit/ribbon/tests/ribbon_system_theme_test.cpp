@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/commandbars/control_button.h"
+#include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/markup/ribbon_system_templates.h"
 #include "toolkit/ribbon/ribbon_group.h"
@@ -459,6 +460,39 @@ TEST_F(RibbonSystemThemeTest, TheOtherPiecesRenderTheirTemplates) {
   painter->DrawGroupOptionButton(canvas.Dc(), pControl, TRUE);
   painter->DrawQuickAccessCustomizeButton(canvas.Dc(), pControl);
   painter->DrawQuickAccessMoreButton(canvas.Dc(), pControl);
+  EXPECT_EQ(painter->Take(), Templates{});
+}
+
+TEST_F(RibbonSystemThemeTest, TheSystemPopupIsItsBandsWithTheSecondColumnFilled) {
+  CKTRibbonBar* pRibbon = MakeRibbon();
+  ASSERT_TRUE(pRibbon);
+  CKTControlPopup* pButton = pRibbon->AddSystemButton(42001);
+  CKTCommandBar* pPopup = pButton->GetCommandBar();
+  ASSERT_TRUE(pPopup);
+  pPopup->GetControls()->AddByType(ktControlButton, 41001);
+  pPopup->GetControls()->AddByType(ktControlButton, 41002);
+  pRibbon->RecalcLayoutNow();
+  ASSERT_TRUE(pRibbon->SetPopupControl(pButton->GetIndex(), FALSE));
+  ASSERT_TRUE(pPopup->GetSafeHwnd());
+  CRect rcClient;
+  pPopup->GetClientRect(&rcClient);
+  // The second control starts a column: its column is filled.
+  CKTControl* pSecond = pPopup->GetControls()->GetAt(1);
+  pSecond->SetWrap(TRUE);
+  const CRect rcColumn(rcClient.right - 30, 20, rcClient.right - 10, 40);
+  pSecond->SetRowRect(rcColumn);
+  Canvas canvas(rcClient.Width() + 10, rcClient.Height() + 10, kGrey);
+  painter->FillSystemPopupBar(canvas.Dc(), pPopup);
+  const Templates drawn = painter->Take();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn[0], ktRibbonTemplateSystemPopup);
+  EXPECT_EQ(R(painter->rects[0]), R(rcClient));
+  EXPECT_EQ(canvas.At(rcColumn.left + 2, rcColumn.top + 2), Px(ToolkitColor(30)));
+  pRibbon->SetPopupControl(-1, FALSE);
+  // Without a window there is nothing to fill.
+  ASSERT_FALSE(pPopup->GetSafeHwnd());
+  painter->FillSystemPopupBar(canvas.Dc(), pPopup);
+  painter->FillMorePopupToolBar(canvas.Dc(), pPopup);
   EXPECT_EQ(painter->Take(), Templates{});
 }
 
