@@ -203,8 +203,10 @@ class CKTRibbonPaintManager::CRibbonColorSet : public CKTTabPaintManager::CColor
 
 // The ribbon painter of the themes that have no ribbon look of their own:
 // the ribbon in the system's colours. Its pieces are small markup documents
-// drawn in a markup context of its own; until they come it draws what its
-// base draws.
+// (ribbon_system_theme_templates.h) drawn in a markup context of its own,
+// plus a few GDI glyphs; context tabs, frame edges and context headers are
+// its base's. Files: ribbon_system_theme.cpp (context, metrics, markup
+// rendering), ribbon_system_theme_draw.cpp (the pieces).
 class CKTRibbonSystemTheme : public CKTRibbonPaintManager {
   DECLARE_DYNAMIC(CKTRibbonSystemTheme)
 
@@ -212,13 +214,45 @@ class CKTRibbonSystemTheme : public CKTRibbonPaintManager {
   explicit CKTRibbonSystemTheme(CKTPaintManager* pOwner);
   ~CKTRibbonSystemTheme() override;
 
+  void FillGroupsArea(CDC* pDC, CKTRibbonTab* pTab, CRect rcGroups) override;
+  void FillRibbonBar(CDC* pDC, CKTRibbonBar* pRibbonBar) override;
   // The base refresh, then the system colours.
   void RefreshMetrics() override;
-  // The bar's whole client rectangle in the face colour.
-  void FillRibbonBar(CDC* pDC, CKTRibbonBar* pRibbonBar) override;
+  void DrawGroup(CDC* pDC, CKTRibbonGroup* pGroup) override;
+  CSize DrawReducedGroupButton(CDC* pDC, CKTControl* pControl, BOOL bDraw) override;
+  CSize DrawGroupOptionButton(CDC* pDC, CKTControl* pControl, BOOL bDraw) override;
+  void DrawRibbonTab(CDC* pDC, CKTRibbonTab* pTab) override;
+  void FillGroupPopupBackground(CDC* pDC, CKTRibbonGroup* pGroup, CWnd* pWnd) override;
+  using CKTRibbonPaintManager::FillGroupPopupBackground;
+  void DrawFrameCaptionBar(CDC* pDC, CKTRibbonBar* pRibbonBar, BOOL bActive) override;
+  void DrawCaptionBar(CDC* pDC, CKTRibbonBar* pRibbonBar) override;
+  void DrawSystemButton(CDC* pDC, CKTControl* pControl, CRect rc) override;
+  void DrawQuickAccessCustomizeButton(CDC* pDC, CKTControl* pControl) override;
+  void DrawQuickAccessMoreButton(CDC* pDC, CKTControl* pControl) override;
+  void DrawGroupsScrollButton(CDC* pDC, CKTControl* pControl, BOOL bScrollLeft) override;
+  void FillMorePopupToolBar(CDC* pDC, CKTCommandBar* pBar) override;
+  void FillSystemPopupBar(CDC* pDC, CKTCommandBar* pBar) override;
+  CSize DrawSystemPopupBarButton(CDC* pDC, CKTControl* pControl) override;
+  // Draws the grouped-row face and answers FALSE: the command-bar painter
+  // draws the control over it.
+  BOOL DrawGroupedButton(CDC* pDC, CKTControl* pControl) override;
+
   CKTMarkupContext* GetMarkupContext() const { return m_pMarkupContext; }
 
+  // Parses the text in the theme's context, renders the tree arranged to
+  // the rectangle and releases it; a text that does not parse draws
+  // nothing. Every drawing parses again: nothing is kept.
+  virtual void RenderMarkup(CDC* pDC, CRect rc, LPCSTR lpszText);
+
  protected:
+  // Template n of the table, and the quick-access shape formatted for the
+  // rectangle's size.
+  void RenderTemplate(CDC* pDC, CRect rc, int nTemplate);
+  void RenderQuickAccessShape(CDC* pDC, CRect rc);
+  // The shape behind quick-access controls above the ribbon, when they
+  // are shown and any is visible; nTop and nBottom bound it.
+  void DrawQuickAccessShape(CDC* pDC, CKTRibbonBar* pRibbonBar, int nTop, int nBottom);
+
   CKTMarkupContext* m_pMarkupContext;  // owned
 };
 

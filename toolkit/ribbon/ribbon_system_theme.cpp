@@ -1,13 +1,20 @@
-// The ribbon system theme: the ribbon in the system's colours. Its markup
-// pieces come with the ribbon themes; here it holds its markup context,
-// refreshes its colours from the system after the base refresh, and fills
-// the whole bar with the face (the caption band too, which the pictures
-// of the base would cover).
+// The ribbon system theme: the ribbon in the system's colours. Here it
+// holds its markup context, refreshes its colours from the system after the
+// base refresh and renders its markup templates; the pieces it draws with
+// them are in ribbon_system_theme_draw.cpp.
 #include "toolkit/markup/markup_api.h"
 #include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
+#include "toolkit/ribbon/ribbon_system_theme_templates.h"
 
 IMPLEMENT_DYNAMIC(CKTRibbonSystemTheme, CKTRibbonPaintManager)
+
+namespace {
+
+// Room for the quick-access shape with fourteen integers of any size.
+constexpr size_t kShapeBufferSize = 512;
+
+}  // namespace
 
 CKTRibbonSystemTheme::CKTRibbonSystemTheme(CKTPaintManager* pOwner)
     : CKTRibbonPaintManager(pOwner), m_pMarkupContext(KTMarkupCreateContext(nullptr)) {}
@@ -30,6 +37,22 @@ void CKTRibbonSystemTheme::RefreshMetrics() {
   m_bFlatFrame = FALSE;
 }
 
-void CKTRibbonSystemTheme::FillRibbonBar(CDC* pDC, CKTRibbonBar* pRibbonBar) {
-  FillRibbonFace(pDC, pRibbonBar);
+// ---- Markup
+
+void CKTRibbonSystemTheme::RenderMarkup(CDC* pDC, CRect rc, LPCSTR lpszText) {
+  if (!pDC || !lpszText) return;
+  CKTMarkupUIElement* pElement = KTMarkupParseText(m_pMarkupContext, lpszText);
+  if (!pElement) return;
+  KTMarkupRenderElement(pElement, pDC->GetSafeHdc(), &rc);
+  KTMarkupReleaseElement(&pElement);
+}
+
+void CKTRibbonSystemTheme::RenderTemplate(CDC* pDC, CRect rc, int nTemplate) {
+  RenderMarkup(pDC, rc, KTGetRibbonSystemTemplate(nTemplate));
+}
+
+void CKTRibbonSystemTheme::RenderQuickAccessShape(CDC* pDC, CRect rc) {
+  char szShape[kShapeBufferSize];
+  if (KTFormatRibbonQuickAccessShape(szShape, sizeof(szShape), rc.Width(), rc.Height()) < 0) return;
+  RenderMarkup(pDC, rc, szShape);
 }

@@ -259,9 +259,10 @@ TEST_F(RibbonBarTest, TheTabRowShowsTheFaceAndButtonTextCaptionsInEachTab) {
   dc.FillSolidRect(rcClient, RGB(255, 0, 255));
   pRibbon->DrawCommandBar(&dc, rcClient);
   const COLORREF clrFace = ToolkitColor(COLOR_BTNFACE), clrText = ToolkitColor(COLOR_BTNTEXT);
-  // The face over the bar: a corner and a point under the tabs.
-  EXPECT_EQ(dc.GetPixel(0, 0), clrFace);
-  EXPECT_EQ(dc.GetPixel(rcClient.right - 1, rcClient.bottom - 1), clrFace);
+  // The face in the tab row beyond the tabs (the caption band and the
+  // groups area are the theme's markup).
+  const CRect rcStrip = pRibbon->GetControlTab()->GetRect();
+  EXPECT_EQ(dc.GetPixel(rcClient.right - 2, (rcStrip.top + rcStrip.bottom) / 2), clrFace);
   for (int i = 0; i < 2; ++i) {
     CRect rc = pRibbon->GetTab(i)->GetRect();
     int nText = 0;
