@@ -12,12 +12,23 @@
 #include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/ribbon_internal.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
+#include "toolkit/ribbon/ribbon_popups.h"
+#include "toolkit/themes/office2007_frame_hook.h"
 
 KT_IMPLEMENT_SERIAL(CKTRibbonBar, CKTMenuBar)
 
 BEGIN_MESSAGE_MAP(CKTRibbonBar, CKTMenuBar)
   ON_WM_CREATE()
   ON_WM_SYSCOLORCHANGE()
+  ON_WM_SHOWWINDOW()
+  ON_WM_SETCURSOR()
+  ON_WM_NCHITTEST()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
 END_MESSAGE_MAP()
 
 namespace {
@@ -62,6 +73,7 @@ CKTRibbonBar::CKTRibbonBar() {
 }
 
 CKTRibbonBar::~CKTRibbonBar() {
+  DeleteFrameHook();
   RemoveAllTabs();
   m_pQuickAccessControls->RemoveAll();
   m_pQuickAccessControls->InternalRelease();
@@ -79,9 +91,19 @@ int CKTRibbonBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CKTRibbonBar::OnRemoved() {
   CKTSelfReference hold(this);
+  // Open popups close first: they show copies made from this ribbon.
+  if (m_nTrackingMode) SetTrackingMode(0, TRUE, FALSE);
+  KTDetachRibbonPopups(this);
+  DeleteFrameHook();
   m_pQuickAccessControls->RemoveAll();
   RemoveAllTabs();
   CKTMenuBar::OnRemoved();
+}
+
+void CKTRibbonBar::DeleteFrameHook() {
+  CKTOffice2007FrameHook* pHook = m_pFrameHook;
+  m_pFrameHook = nullptr;
+  delete pHook;
 }
 
 void CKTRibbonBar::OnSysColorChange() {
@@ -168,20 +190,6 @@ void CKTRibbonBar::ShowQuickAccessBelowRibbon(BOOL bBelow) {
 void CKTRibbonBar::ShowQuickAccess(BOOL bShow) {
   if (bShow == m_bQuickAccessVisible) return;
   m_bQuickAccessVisible = bShow;
-  RecalcLayoutNow();
-}
-
-// The mouse and keys of a minimised ribbon come with the ribbon's input;
-// the option itself is kept.
-void CKTRibbonBar::SetMinimized(BOOL bMinimized) {
-  if (bMinimized == m_bMinimized) return;
-  m_bMinimized = bMinimized;
-  ShowTabGroups(GetSelectedTab());
-  RecalcLayoutNow();
-}
-
-void CKTRibbonBar::SetFontHeight(int nFontHeight) {
-  if (CKTRibbonPaintManager* pPainter = GetRibbonPaintManager()) pPainter->SetFontHeight(nFontHeight);
   RecalcLayoutNow();
 }
 
@@ -279,10 +287,7 @@ LRESULT CKTRibbonBar::OnTabChanging(CKTRibbonTab* pTab) { return NotifyTab(KT_RI
 
 void CKTRibbonBar::OnTabChanged(CKTRibbonTab* pTab) { NotifyTab(KT_RIBBON_NOTIFY_TAB_CHANGED, pTab); }
 
-// The popups of the ribbon come with the quick-access toolbar and the
-// minimised ribbon.
-CKTRibbonTabPopupToolBar* CKTRibbonBar::CreateTabPopupToolBar(CKTRibbonTab*) { return nullptr; }
-CKTPopupBar* CKTRibbonBar::CreateContextMenu(CKTControl*) { return nullptr; }
+// The more popup comes with the quick-access toolbar.
 CKTPopupBar* CKTRibbonBar::CreateMoreQuickAccessPopup() { return nullptr; }
 
 // ---- The scrollable base
