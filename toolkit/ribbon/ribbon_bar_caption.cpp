@@ -202,10 +202,16 @@ void CKTRibbonBar::RepositionCaptionButtons() {
   }
   int w = std::min(nTextWidth + kTitlePadding, static_cast<int>(m_rcCaptionText.Width()));
   CRect rcTitle = m_rcCaptionText;
-  rcTitle.left = std::max(static_cast<int>(m_rcHeader.left), static_cast<int>(m_rcCaptionText.CenterPoint().x) - w / 2);
+  rcTitle.left = m_rcCaptionText.CenterPoint().x - w / 2;
   rcTitle.right = rcTitle.left + w;
+  // The centred title meeting A (before it is kept right of the header's
+  // left) goes over the header's middle instead.
   CRect rcMeet;
-  if (rcMeet.IntersectRect(rcTitle, CRect(rcReference.left, m_rcHeader.top, rcReference.right, m_rcHeader.bottom))) {
+  const BOOL bMeetsReference =
+      rcMeet.IntersectRect(rcTitle, CRect(rcReference.left, m_rcHeader.top, rcReference.right, m_rcHeader.bottom));
+  rcTitle.left = std::max(rcTitle.left, m_rcHeader.left);
+  rcTitle.right = rcTitle.left + w;
+  if (bMeetsReference) {
     w = std::min(w, static_cast<int>(m_rcHeader.Width()));
     rcTitle.left = std::max(static_cast<int>(m_rcHeader.left), static_cast<int>(m_rcHeader.CenterPoint().x) - w / 2);
     rcTitle.right = rcTitle.left + w;
