@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/main/demo_document_app.h"
+#include "app/main/ribbon_demo_frame.h"
 #include "app/main/ribbon_demo_res.h"
 #include "platform/afx/afx_win.h"
 #include "platform/user/display_port.h"
@@ -125,6 +126,7 @@ class DemoFrame : public CKTFrameWnd {
     pRibbon->FindTab(IDS_RIBBONDEMO_FORMAT)->SetContext(ktRibbonContextGreen, kPictureTools);
     pRibbon->FindTab(IDS_RIBBONDEMO_ARRANGE)->SetContext(ktRibbonContextGreen, kPictureTools);
     AddHomeGroups(pRibbon);
+    SetUpRibbonDemoInteraction(this, pRibbon, kTakeScreenshot);
     return 0;
   }
 
