@@ -241,6 +241,28 @@ TEST_F(RibbonKeyboardTest, TipsOfControlsScrolledOutOfTheGroupsAreHidden) {
   EXPECT_GT(nHidden, 0);
 }
 
+TEST_F(RibbonKeyboardTest, ATypedTipWhoseCommandRemovesTheRibbonEndsSafely) {
+  AddTabs();
+  pBars->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
+  CKTRibbonGroup* pGroup = pHome->GetGroups()->GetAt(0);
+  pGroup->GetAt(0)->SetKeyboardTip("Q");
+  ASSERT_TRUE(pRibbon->HandleFrameMnemonic('H'));
+  ASSERT_EQ(pBars->GetKeyboardTipsLevel(), 2);
+  BOOL bRemoved = FALSE;
+  pFrame->onNotify = [&](int nCode) {
+    if (nCode != KT_CONTROL_NOTIFY_EXECUTE || bRemoved) return;
+    bRemoved = TRUE;
+    pBars->Remove(pRibbon);
+  };
+  pRibbon->ProcessKeyboardTipsKey('Q');
+  wmtest::Pump();
+  pFrame->onNotify = nullptr;
+  pRibbon = nullptr;
+  EXPECT_TRUE(bRemoved);
+  EXPECT_EQ(pBars->GetMenuBar(), nullptr);
+  EXPECT_EQ(pBars->GetKeyboardTipCount(), 0);
+}
+
 TEST_F(RibbonKeyboardTest, F10LeavesTracking) {
   AddTabs();
   ASSERT_TRUE(pRibbon->HandleFrameMnemonic(VK_MENU));
