@@ -110,6 +110,18 @@ TEST_F(RibbonFrameTest, TheFramesStyleDecidesTheCaptionButtons) {
   EXPECT_FALSE(pClose->IsCustomizeMovable());
 }
 
+TEST_F(RibbonFrameTest, RemovingTheRibbonGivesTheFrameItsCaptionBack) {
+  CKTCommandBars* pBars = pFrame->GetCommandBars();
+  pBars->Remove(pRibbon);
+  pRibbon = nullptr;
+  wmtest::Pump();
+  // The frame is no longer hooked: its own procedure answers the hit test.
+  EXPECT_EQ(::SendMessage(pFrame->m_hWnd, CKTOffice2007FrameHook::GetFrameHookMessage(), 0, 0), 0);
+  pFrame->SetWindowPos(nullptr, 0, 0, 500, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+  wmtest::Pump();
+}
+
 TEST_F(RibbonFrameTest, ACaptionButtonPostsItsSystemCommandToTheFrame) {
   CKTControl* pMinimize = pRibbon->FindCaptionButton(SC_MINIMIZE);
   ASSERT_NE(pMinimize, nullptr);

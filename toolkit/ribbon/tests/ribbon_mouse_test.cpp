@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/kernel/clock.h"
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/tests/ribbon_fixture.h"
@@ -94,6 +95,28 @@ TEST_F(RibbonMouseTest, DoubleClicksSelectMinimiseAndRestore) {
   DoubleClick(TabPoint(pInsert));
   EXPECT_FALSE(pRibbon->IsMinimized());
   EXPECT_EQ(pFrame->minimizedMessages.size(), 2u);
+}
+
+TEST_F(RibbonMouseTest, AnInjectedDoubleClickOnTheSelectedTabMinimisesAndRestores) {
+  ::SetForegroundWindow(pFrame->m_hWnd);
+  auto doubleClick = [&](CKTRibbonTab* pTab) {
+    CPoint pt = TabPoint(pTab);
+    pRibbon->ClientToScreen(&pt);
+    using platform::display::MouseButton;
+    platform::display::InjectMouseMove(pt.x, pt.y);
+    for (int i = 0; i < 2; ++i) {
+      platform::display::InjectMouseButton(MouseButton::Left, true, pt.x, pt.y);
+      platform::display::InjectMouseButton(MouseButton::Left, false, pt.x, pt.y);
+    }
+    wmtest::Pump();
+    platform::FakeClock::Advance(::GetDoubleClickTime() + 1);
+    wmtest::Pump();
+  };
+  doubleClick(pHome);
+  EXPECT_TRUE(pRibbon->IsMinimized());
+  doubleClick(pHome);
+  EXPECT_FALSE(pRibbon->IsMinimized());
+  EXPECT_EQ(pRibbon->GetSelectedTab(), pHome);
 }
 
 TEST_F(RibbonMouseTest, LeavingTheMinimisedStateWithoutASelectionSelectsTheFirstVisibleTab) {
