@@ -1,9 +1,10 @@
 // CKTRibbonScrollableBar: the second base of every bar that shows ribbon
-// groups (the ribbon bar, and later its popups). It holds the groups'
-// scroll offset, the two scroll buttons and the highlighted group; each bar
-// implements the three operations (and names the groups it shows). The
-// group layout decides which buttons show; a held button repeats its
-// scroll on timer 17821.
+// groups (the ribbon bar, its tab popup and its group popup). It holds the
+// groups' scroll offset, the two scroll buttons and the highlighted group;
+// each bar implements the three operations (and names the groups it
+// shows). The group layout decides which buttons show; a held button
+// repeats its scroll on timer 17821. The bars share its keyboard part: the
+// arrow navigation by place and the group controls' keyboard tips.
 #pragma once
 
 #include "toolkit/commandbars/control_button.h"
