@@ -5,6 +5,7 @@
 // theirs runs.
 #include <gtest/gtest.h>
 
+#include "platform/kernel/clock.h"
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/keyboard_tip.h"
@@ -85,6 +86,34 @@ TEST_F(RibbonPopupTest, TheTabPopupSpansTheRibbonBelowTheStrip) {
   EXPECT_EQ(pCopyGroup->GetParentBar(), pPopup);
   EXPECT_EQ(pCopyGroup->GetAt(0)->GetParent(), pPopup);
   EXPECT_EQ(pCopyGroup->GetAt(0)->GetID(), 1000);
+}
+
+TEST_F(RibbonPopupTest, AClickOnAMinimisedRibbonsTabOpensItsPopupAndAClickElsewhereClosesIt) {
+  ::SetForegroundWindow(pFrame->m_hWnd);
+  pRibbon->SetMinimized(TRUE);
+  CKTRibbonTab* pInsert = pRibbon->GetTab(1);
+  CPoint pt = pInsert->GetRect().CenterPoint();
+  pRibbon->ClientToScreen(&pt);
+  auto click = [&](CPoint ptScreen) {
+    using platform::display::MouseButton;
+    platform::display::InjectMouseMove(ptScreen.x, ptScreen.y);
+    platform::display::InjectMouseButton(MouseButton::Left, true, ptScreen.x, ptScreen.y);
+    platform::display::InjectMouseButton(MouseButton::Left, false, ptScreen.x, ptScreen.y);
+    wmtest::Pump();
+    platform::FakeClock::Advance(::GetDoubleClickTime() + 1);
+    wmtest::Pump();
+  };
+  click(pt);
+  EXPECT_EQ(pRibbon->GetSelectedTab(), pInsert);
+  auto* pPopup = DYNAMIC_DOWNCAST(CKTRibbonTabPopupToolBar, pRibbon->GetControlTab()->GetCommandBar());
+  ASSERT_TRUE(pPopup && pPopup->GetSafeHwnd() && pPopup->IsWindowVisible());
+  EXPECT_EQ(pPopup->GetTabCopy()->GetId(), 2);
+  // A click in the frame's view, outside the popup: closed.
+  CRect rcFrame;
+  pFrame->GetWindowRect(&rcFrame);
+  click(CPoint(rcFrame.left + 300, rcFrame.bottom - 20));
+  EXPECT_FALSE(pPopup->GetSafeHwnd());
+  EXPECT_TRUE(pRibbon->IsMinimized());
 }
 
 TEST_F(RibbonPopupTest, OnACutWorkAreaTheTabPopupStopsFourPixelsShort) {
