@@ -202,6 +202,30 @@ TEST_F(RibbonPopupTest, TheGroupPopupsTipsShowOnlyForItsCopy) {
   pBars->HideKeyboardTips();
 }
 
+TEST_F(RibbonPopupTest, TheTipOfACollapsedGroupsControlOpensThePopupAndRunsTheCopy) {
+  CKTRibbonGroup* pGroup = CollapseAGroup();
+  ASSERT_NE(pGroup, nullptr);
+  pBars->GetCommandBarsOptions()->bShowKeyboardTips = TRUE;
+  pBars->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
+  pBars->ShowKeyboardTips(pRibbon, 2);
+  CKTCommandBarKeyboardTip* pTip = nullptr;
+  for (int i = 0; i < pBars->GetKeyboardTipCount() && !pTip; ++i)
+    if (pBars->GetKeyboardTip(i)->m_pOwner == pGroup->GetAt(1)) pTip = pBars->GetKeyboardTip(i);
+  ASSERT_NE(pTip, nullptr);
+  EXPECT_FALSE(pTip->m_bVisible);
+  pFrame->notes.clear();
+  pRibbon->OnKeyboardTip(pTip);
+  wmtest::Pump();
+  auto* pPopup = DYNAMIC_DOWNCAST(CKTRibbonGroupPopupToolBar, pGroup->GetControlGroupPopup()->GetCommandBar());
+  ASSERT_NE(pPopup, nullptr);
+  CKTControl* pCopy = pPopup->GetGroupCopy()->GetAt(1);
+  BOOL bCopyRan = FALSE;
+  for (const RibbonFrame::Note& note : pFrame->notes)
+    if (note.nCode == KT_CONTROL_NOTIFY_EXECUTE && note.pControl == pCopy) bCopyRan = TRUE;
+  EXPECT_TRUE(bCopyRan);
+  pBars->HideKeyboardTips();
+}
+
 TEST_F(RibbonPopupTest, RemovingTheRibbonClosesItsOpenTabPopupFirst) {
   CKTRibbonTabPopupToolBar* pPopup = OpenTabPopup();
   ASSERT_TRUE(pPopup && pPopup->GetSafeHwnd());
