@@ -8,6 +8,7 @@
 #include "app/main/ribbon_demo_backstage.h"
 #include "app/main/ribbon_demo_quick_access.h"
 #include "app/main/ribbon_demo_look.h"
+#include "app/main/ribbon_demo_frame.h"
 #include "app/main/ribbon_demo_res.h"
 #include "app/main/ribbon_demo_status.h"
 #include "platform/afx/afx_win.h"
@@ -134,6 +135,7 @@ class DemoFrame : public CKTFrameWnd {
     InstallRibbonDemoSystemMenu(this, pRibbon);
     SetUpRibbonDemoQuickAccess(this, pRibbon);
     AddRibbonDemoStatusBar(this, GetCommandBars());
+    SetUpRibbonDemoInteraction(this, pRibbon, kTakeScreenshot);
     return 0;
   }
 

@@ -731,13 +731,49 @@ bool PointInWindowShape(Wnd* w, POINT pt) {
   return true;
 }
 
+// The window under a screen point at or below w: its children first (the
+// first that takes the point wins), then w itself. A disabled child yields
+// w. With sendHitTest, a window of the calling thread that answers the hit
+// test with HTTRANSPARENT lets the point through (null), so the search goes
+// on with its next sibling or its parent, as the system searches.
+static HWND SearchAtPoint(HWND hwnd, POINT pt, bool sendHitTest) {
+  std::vector<HWND> kids;
+  DWORD tid = 0;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    if (!w) return nullptr;
+    tid = w->tid;
+    RECT c = ScreenClientRect(w);
+    const bool inClient = pt.x >= c.left && pt.x < c.right && pt.y >= c.top && pt.y < c.bottom;
+    if (!(w->style & WS_MINIMIZE) && inClient)
+      for (Wnd* k : w->children)
+        if ((k->style & WS_VISIBLE) && PointInWindowShape(k, pt)) kids.push_back(k->hwnd);
+  }
+  for (HWND k : kids) {
+    bool disabled;
+    {
+      UserGuard g(UserLock());
+      Wnd* kw = PeekWnd(k);
+      if (!kw) continue;
+      disabled = (kw->style & WS_DISABLED) != 0;
+    }
+    if (disabled) break;  // the parent takes it
+    if (HWND found = SearchAtPoint(k, pt, sendHitTest)) return found;
+  }
+  if (sendHitTest && tid == GetCurrentThreadId() && SendW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTTRANSPARENT)
+    return nullptr;
+  return hwnd;
+}
+
 // The deepest window under a screen point, starting from the top-level
 // windows (below `above` in z-order when given). Disabled children yield
 // their parent; hidden windows and layered click-through windows are
 // skipped, and so are windows of the calling thread that answer the hit
-// test with HTTRANSPARENT (a drop shadow lets clicks through that way).
+// test with HTTRANSPARENT (a drop shadow lets clicks through that way, and
+// a child window lets its parent have the point).
 HWND WindowAtPoint(POINT pt, bool sendHitTest, HWND above) {
-  std::vector<std::pair<HWND, DWORD>> tops;
+  std::vector<HWND> tops;
   {
     UserGuard g(UserLock());
     bool seen = above == nullptr;
@@ -748,50 +784,11 @@ HWND WindowAtPoint(POINT pt, bool sendHitTest, HWND above) {
       }
       if ((t->style & WS_VISIBLE) && !t->destroying && PointInWindowShape(t, pt) &&
           !((t->exStyle & WS_EX_LAYERED) && (t->exStyle & WS_EX_TRANSPARENT)))
-        tops.emplace_back(t->hwnd, t->tid);
+        tops.push_back(t->hwnd);
     }
   }
-  for (auto [top, topTid] : tops) {
-    if (sendHitTest && topTid == GetCurrentThreadId() &&
-        SendW(top, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTTRANSPARENT)
-      continue;
-    HWND cur = top;
-    for (;;) {
-      HWND next = nullptr;
-      std::vector<HWND> kids;
-      {
-        UserGuard g(UserLock());
-        Wnd* w = PeekWnd(cur);
-        if (!w) break;
-        if (w->style & WS_MINIMIZE) break;
-        RECT c = ScreenClientRect(w);
-        if (pt.x < c.left || pt.x >= c.right || pt.y < c.top || pt.y >= c.bottom) break;
-        for (Wnd* k : w->children)
-          if ((k->style & WS_VISIBLE) && PointInWindowShape(k, pt)) kids.push_back(k->hwnd);
-      }
-      for (HWND k : kids) {
-        bool disabled;
-        DWORD tid;
-        {
-          UserGuard g(UserLock());
-          Wnd* kw = PeekWnd(k);
-          if (!kw) continue;
-          disabled = (kw->style & WS_DISABLED) != 0;
-          tid = kw->tid;
-        }
-        if (disabled) break;  // the parent takes it
-        if (sendHitTest && tid == GetCurrentThreadId()) {
-          LRESULT ht = SendW(k, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-          if (ht == HTTRANSPARENT) continue;
-        }
-        next = k;
-        break;
-      }
-      if (!next) break;
-      cur = next;
-    }
-    return cur;
-  }
+  for (HWND top : tops)
+    if (HWND found = SearchAtPoint(top, pt, sendHitTest)) return found;
   return nullptr;
 }
 

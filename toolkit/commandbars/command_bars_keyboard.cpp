@@ -9,7 +9,6 @@
 //      keyboard hook's listeners;
 //   4. the mouse wheel (the hook's listeners, or the ribbon's tabs);
 //   5. key messages become shortcuts through the shortcut manager.
-// The ribbon's tab switching by the wheel (step 4) comes with the ribbon.
 //
 // Mnemonics (ProcessMnemonic): the target bar is the tracked one, else the
 // visible menu bar, else (KeyboardCuesUse bit 0) the first visible bar; the
@@ -22,6 +21,7 @@
 #include "toolkit/commandbars/shortcut_manager.h"
 #include "toolkit/foundation/keyboard_manager.h"
 #include "toolkit/foundation/mouse_manager.h"
+#include "toolkit/ribbon/ribbon_bar.h"
 
 namespace {
 
@@ -58,6 +58,13 @@ BOOL CKTCommandBars::PreTranslateFrameMessage(MSG* pMsg) {
   }
   if (pMsg->message == WM_MOUSEWHEEL && GetKeyboardManager()->IsKeyboardHooked())
     return GetKeyboardManager()->ProcessKeyboardHooks(pMsg->message, pMsg->wParam, pMsg->lParam);
+  if (pMsg->message == WM_MOUSEWHEEL) {
+    // A ribbon menu bar switches tabs with the wheel over it.
+    CKTRibbonBar* pRibbonBar = KTGetRibbonBar(GetMenuBar());
+    if (pRibbonBar && pRibbonBar->GetType() == ktBarTypeRibbon &&
+        pRibbonBar->ProcessMouseWheel(static_cast<short>(HIWORD(pMsg->wParam)) <= 0))
+      return TRUE;
+  }
   if (pMsg->message == WM_MOUSEWHEEL && RouteMouseWheel(pMsg)) return TRUE;
   if ((pMsg->message == WM_SYSKEYUP || pMsg->message == WM_KEYUP) && m_bKeyboardCuesAuto && m_bKeyboardCuesVisible &&
       GetMouseManager()->GetTrackedBars().GetSize() == 0)

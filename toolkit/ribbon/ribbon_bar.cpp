@@ -12,6 +12,7 @@
 #include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/ribbon_internal.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
+#include "toolkit/ribbon/ribbon_popups.h"
 #include "toolkit/themes/office2007_frame_hook.h"
 
 KT_IMPLEMENT_SERIAL(CKTRibbonBar, CKTMenuBar)
@@ -21,6 +22,15 @@ BEGIN_MESSAGE_MAP(CKTRibbonBar, CKTMenuBar)
   ON_WM_SYSCOLORCHANGE()
   ON_COMMAND_RANGE(KT_ID_RIBBON_QUICKACCESS_BELOW, KT_ID_RIBBON_QUICKACCESS_ABOVE, OnQuickAccessPositionCommand)
   ON_MESSAGE(WM_KT_CONTROLNOTIFY, OnCustomizeCommand)
+  ON_WM_SHOWWINDOW()
+  ON_WM_SETCURSOR()
+  ON_WM_NCHITTEST()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
 END_MESSAGE_MAP()
 
 namespace {
@@ -65,6 +75,7 @@ CKTRibbonBar::CKTRibbonBar() {
 }
 
 CKTRibbonBar::~CKTRibbonBar() {
+  DeleteFrameHook();
   RemoveAllTabs();
   m_pQuickAccessControls->RemoveAll();
   m_pQuickAccessControls->InternalRelease();
@@ -82,9 +93,19 @@ int CKTRibbonBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CKTRibbonBar::OnRemoved() {
   CKTSelfReference hold(this);
+  // Open popups close first: they show copies made from this ribbon.
+  if (m_nTrackingMode) SetTrackingMode(0, TRUE, FALSE);
+  KTDetachRibbonPopups(this);
+  DeleteFrameHook();
   m_pQuickAccessControls->RemoveAll();
   RemoveAllTabs();
   CKTMenuBar::OnRemoved();
+}
+
+void CKTRibbonBar::DeleteFrameHook() {
+  CKTOffice2007FrameHook* pHook = m_pFrameHook;
+  m_pFrameHook = nullptr;
+  delete pHook;
 }
 
 void CKTRibbonBar::OnSysColorChange() {
@@ -179,20 +200,6 @@ void CKTRibbonBar::ShowQuickAccessBelowRibbon(BOOL bBelow) {
 void CKTRibbonBar::ShowQuickAccess(BOOL bShow) {
   if (bShow == m_bQuickAccessVisible) return;
   m_bQuickAccessVisible = bShow;
-  RecalcLayoutNow();
-}
-
-// The mouse and keys of a minimised ribbon come with the ribbon's input;
-// the option itself is kept.
-void CKTRibbonBar::SetMinimized(BOOL bMinimized) {
-  if (bMinimized == m_bMinimized) return;
-  m_bMinimized = bMinimized;
-  ShowTabGroups(GetSelectedTab());
-  RecalcLayoutNow();
-}
-
-void CKTRibbonBar::SetFontHeight(int nFontHeight) {
-  if (CKTRibbonPaintManager* pPainter = GetRibbonPaintManager()) pPainter->SetFontHeight(nFontHeight);
   RecalcLayoutNow();
 }
 
@@ -293,10 +300,6 @@ LRESULT CKTRibbonBar::NotifyTab(int nCode, CKTRibbonTab* pTab) {
 LRESULT CKTRibbonBar::OnTabChanging(CKTRibbonTab* pTab) { return NotifyTab(KT_RIBBON_NOTIFY_TAB_CHANGING, pTab); }
 
 void CKTRibbonBar::OnTabChanged(CKTRibbonTab* pTab) { NotifyTab(KT_RIBBON_NOTIFY_TAB_CHANGED, pTab); }
-
-// The popups of the ribbon come with the quick-access toolbar and the
-// minimised ribbon.
-CKTRibbonTabPopupToolBar* CKTRibbonBar::CreateTabPopupToolBar(CKTRibbonTab*) { return nullptr; }
 
 // ---- The scrollable base
 

@@ -19,7 +19,12 @@
 //
 // Files: ribbon_bar.cpp (construction, tabs, options, heights, removal),
 // ribbon_bar_layout.cpp (heights, docking size, placement, groups),
-// ribbon_bar_paint.cpp (drawing),
+// ribbon_bar_paint.cpp (drawing), ribbon_bar_caption.cpp (the frame hook,
+// caption buttons, the caption's non-client answers),
+// ribbon_bar_mouse.cpp (mouse, wheel, minimising, context menus, customise
+// drops), ribbon_bar_keyboard.cpp (keys and keyboard tips),
+// ribbon_bar_context_menu.cpp (the context menu), ribbon_popups.cpp (the
+// tab and group popups),
 // ribbon_context_headers.cpp (the context headers), ribbon_controls.cpp
 // (the collections), ribbon_bar_controls.cpp (the popups and the system
 // button), ribbon_scrollable_bar.cpp, the quick access and its menus
@@ -42,6 +47,9 @@ class CKTRibbonTabPopupToolBar;
 // Ids of the ribbon's own controls.
 #define KT_ID_RIBBON_QUICKACCESS 9603
 #define KT_ID_RIBBON_QUICKACCESS_MORE 9611
+// The site hears that the ribbon was minimised or restored: wParam the
+// ribbon bar, lParam 0.
+#define WM_KT_RIBBONMINIMIZED 0x286D
 // The bar's Flags: stretched alone in its row (0x40) and 0x400.
 #define KT_RIBBON_BAR_FLAGS 0x440
 // The context menus: of the quick-access customise button, of any other
@@ -132,8 +140,8 @@ class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
   BOOL IsQuickAccessVisible() const { return m_bQuickAccessVisible; }
   BOOL IsMinimized() const { return m_bMinimized; }
   BOOL IsFrameThemeEnabled() const { return m_pFrameHook != nullptr; }
-  // A frame hook exists and composition draws its frame (no hook yet).
-  BOOL IsDwmEnabled() const { return FALSE; }
+  // A frame hook exists and composition draws its frame.
+  BOOL IsDwmEnabled() const;
   BOOL IsCaptionVisible() const { return m_pFrameHook != nullptr || m_bShowCaptionAlways; }
   void SetFontHeight(int nFontHeight);
   int GetFontHeight() const;
@@ -250,6 +258,34 @@ class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
   }
   void SetQuickAccessRect(const CRect& rc) { m_rcQuickAccess = rc; }
 
+  // ---- Caption and frame (ribbon_bar_caption.cpp)
+  // On: a frame hook attached to the command bars' site. Off: the caption
+  // buttons go, the hook is deleted (detaching it) and the bar laid out.
+  void EnableFrameTheme(BOOL bEnable = TRUE);
+  // The bar's non-client code at a client point: 0 none, HTCAPTION,
+  // HTSYSMENU or HTTOP; 0 in customise mode or without a frame hook.
+  int HitTestCaption(CPoint point) const;
+  // The caption's mouse actions for a hit code; TRUE when the frame took
+  // the click.
+  BOOL OnCaptionLButtonDown(int nHit, CPoint point);
+  BOOL OnCaptionLButtonDblClk(int nHit, CPoint point);
+  BOOL OnCaptionRButtonUp(int nHit, CPoint point);
+  // The caption button of a system command in the bar's controls, or null.
+  CKTControl* FindCaptionButton(int nId) const;
+
+  // ---- Mouse (ribbon_bar_mouse.cpp)
+  // The wheel over the ribbon or one of its children switches tabs; FALSE
+  // over a disabled frame or elsewhere.
+  BOOL ProcessMouseWheel(BOOL bForward);
+  void SwitchTab(BOOL bForward);
+  // The context menu of a control at a client point of the control's bar.
+  void ShowContextMenu(CPoint point, CKTControl* pControl);
+  BOOL IsSelectedTabClicked() const { return m_bSelectedTabClicked; }
+
+  // ---- Keyboard (ribbon_bar_keyboard.cpp)
+  // Alt, Alt+digit and tab mnemonics; TRUE when the ribbon took the key.
+  BOOL HandleFrameMnemonic(UINT nKey);
+
   // ---- Context headers (ribbon_context_headers.cpp)
   // Rebuilds the headers from the tabs and fits them into the caption.
   void RepositionContextHeaders();
@@ -274,6 +310,22 @@ class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
 
   // ---- The command bar's operations
   BOOL IsRibbonBar() const override { return TRUE; }
+  // A change of the shown state lets the frame hook lay the frame out.
+  void SetVisible(BOOL bVisible) override;
+  void RefreshSysButtons() override;
+  void FindDropIndex(CKTControl* pDataObject, CPoint pt, CRect* pRect, int* pIndex, BOOL* pbAfter) override;
+  void OnCustomizeDrop(CKTControl* pDataObject, DROPEFFECT* pDropEffect, CPoint ptDrop, CPoint ptDrag) override;
+  void OnPopupRButtonUp(CKTCommandBar* pCommandBar, CPoint point) override;
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const override;
+  BOOL PreviewMnemonicKey(UINT nKey) override { return HandleFrameMnemonic(nKey); }
+  BOOL HandleNavigationKey(int nKey) override;
+  int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+  BOOL SetTrackingMode(int bMode, BOOL bSelection = TRUE, BOOL bKeyboard = FALSE) override;
+  void EnsureVisible(CKTControl* pControl) override;
+  // -1 unless the backstage view is open.
+  int IsControlEnabled(const CKTControl* pControl) const override;
+  void CreateKeyboardTips() override;
+  void OnKeyboardTip(CKTCommandBarKeyboardTip* pTip) override;
   CSize GetIconSize() const override;
   CSize GetButtonSize() const override;
   BOOL IsKeyboardCuesVisible() const override;
@@ -292,7 +344,25 @@ class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSysColorChange();
+  // Caption and frame (ribbon_bar_caption.cpp).
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg LRESULT OnNcHitTest(CPoint point);
+  // Mouse (ribbon_bar_mouse.cpp).
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+
+  // Detaches and deletes the frame hook, when there is one.
+  void DeleteFrameHook();
+  // Adds, removes or places one caption button in the header rectangle.
+  void AddCaptionButton(int nId, BOOL bShown, BOOL bEnabled, CRect& rcHeader);
+  // The move blocked for the group highlight and the strip's hot tab.
+  BOOL IsRibbonMouseBlocked() const;
 
   // Removes every header and the tabs' links to them.
   void ClearContextHeaders();
@@ -339,6 +409,23 @@ class CKTRibbonBar : public CKTMenuBar, public CKTRibbonScrollableBar {
   BOOL m_bShowCaptionAlways = TRUE;
   CString m_strCaptionText;
   int m_nQuickAccessIconId = -1;
+};
+
+// A caption button of the frame the ribbon paints: its id is the system
+// command it stands for; temporary, Flags 0x1A.
+class CKTRibbonBarControlCaptionButton : public CKTControlButton {
+  DECLARE_DYNAMIC(CKTRibbonBarControlCaptionButton)
+
+ public:
+  explicit CKTRibbonBarControlCaptionButton(CKTOffice2007FrameHook* pFrameHook);
+  // WM_SYSCOMMAND with the id to the site.
+  void OnExecute() override;
+  void Draw(CDC* pDC) override;
+  BOOL IsCustomizeMovable() const override { return FALSE; }
+  CKTOffice2007FrameHook* GetFrameHook() const { return m_pFrameHook; }
+
+ protected:
+  CKTOffice2007FrameHook* m_pFrameHook;  // not owned
 };
 
 // The quick-access customise button: temporary, Flags 0x18.

@@ -21,6 +21,7 @@
 #include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/ribbon_internal.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
+#include "toolkit/themes/office2007_frame_hook.h"
 #include "toolkit/themes/paint_manager.h"
 
 namespace {
@@ -65,9 +66,6 @@ int CKTRibbonBar::GetCaptionHeight() const {
   return nHeight;
 }
 
-// The frame hook's border while composition draws the frame; no hook yet.
-int CKTRibbonBar::GetFrameBorderTop() const { return 0; }
-
 int CKTRibbonBar::CalcQuickAccessHeight() {
   int nHeight = GetButtonSize().cy + 4;
   CClientDC dc(m_hWnd);
@@ -97,7 +95,10 @@ CSize CKTRibbonBar::CalcDockingLayout(int nLength, DWORD dwMode, int) {
   if (pSite && pSite->GetSafeHwnd()) pSite->GetWindowRect(&rcSite);
   const int nMinHeight = m_nMinVisibleHeight == -1 ? m_nMinVisibleWidth : m_nMinVisibleHeight;
   const BOOL bShown = nLength >= m_nMinVisibleWidth && (!pSite || !pSite->GetSafeHwnd() || rcSite.Height() >= nMinHeight);
-  if (bShown != m_bRibbonShown) m_bRibbonShown = bShown;  // a frame hook recalculates its frame later
+  if (bShown != m_bRibbonShown) {
+    m_bRibbonShown = bShown;
+    if (m_pFrameHook) m_pFrameHook->DelayRecalcFrame();
+  }
   if (!bShown) return CSize(nLength, 0);
 
   m_nQuickAccessHeight = CalcQuickAccessHeight();
@@ -136,7 +137,7 @@ void CKTRibbonBar::RepositionControls(int cx, int) {
 
   // 3: the caption band.
   if (bCaption) {
-    nBorder = 0;  // the frame hook's border width; no hook yet
+    nBorder = m_pFrameHook ? m_pFrameHook->GetBorderWidth() : 0;
     const int nTop = GetFrameBorderTop();
     m_rcCaption.SetRect(-nBorder, nTop - nBorder, cx + nBorder, GetCaptionHeight() + nTop);
     rcTabRow.OffsetRect(0, m_rcCaption.bottom);
@@ -315,9 +316,6 @@ void CKTRibbonBar::RepositionGroups(CDC* pDC, CRect rcGroups) {
   pTab->GetGroups()->CalcLayout(pDC, rcGroups.Width(),
                                 CRect(rcGroups.left + m, rcGroups.top + kGroupsTop, m + kGroupsIndent, kGroupsTop));
 }
-
-// The caption buttons come with the frame the ribbon paints.
-void CKTRibbonBar::RepositionCaptionButtons() {}
 
 void CKTRibbonBar::ShowTabGroups(CKTRibbonTab* pTab) {
   m_nGroupsScrollPos = 0;

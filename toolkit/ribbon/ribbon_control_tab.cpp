@@ -194,18 +194,7 @@ BOOL CKTRibbonControlTab::IsTabPopupVisible() const {
   return m_pCommandBar && m_pCommandBar->GetTrackingMode() != 0;
 }
 
-BOOL CKTRibbonControlTab::OnSetPopup(BOOL bPopup) {
-  if (!bPopup) {
-    m_bPopup = FALSE;
-    if (m_pCommandBar) m_pCommandBar->SetTrackingMode(0, TRUE, FALSE);
-    RedrawParent();
-    return TRUE;
-  }
-  // Opening the groups of a minimised ribbon's tab comes with the tab
-  // popup; until then the request is cleared.
-  m_bPopup = FALSE;
-  return FALSE;
-}
+// OnSetPopup opens the tab popup (ribbon_popups.cpp).
 
 void CKTRibbonControlTab::AdjustExcludeRect(CRect& rc, BOOL) { rc.bottom -= 1; }
 

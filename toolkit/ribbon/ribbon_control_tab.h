@@ -63,12 +63,14 @@ class CKTRibbonControlTab : public CKTControlPopup, public CKTTabManager {
   // Clicks reach the tabs through the tab manager.
   void OnClick(BOOL = FALSE, CPoint = CPoint(0, 0)) override {}
   // A press on a tab selects it; moving over the strip makes its tabs hot.
-  // (The ribbon's own mouse handling, with the minimised ribbon's popup and
-  // the double click, comes with the ribbon's input.)
+  // (The ribbon bar's own handlers come first: the minimised ribbon's popup
+  // and the double click are theirs, ribbon_bar_mouse.cpp.)
   BOOL OnLButtonDown(CPoint point) override;
   void OnMouseMove(CPoint point) override;
   BOOL IsFocusable() const override { return TRUE; }
   BOOL OnKeyboardHookKeyDown(UINT nChar, LPARAM lParam) override;
+  // Opens the selected tab's groups in a tab popup while the ribbon is
+  // minimised (ribbon_popups.cpp); closing ends the popup's tracking.
   BOOL OnSetPopup(BOOL bPopup) override;
   BOOL SetSelected(int nSelected) override;
   CKTControl* Clone(BOOL bRecursive) override;

@@ -86,24 +86,6 @@ void CKTRibbonGroupControlPopup::Copy(CKTControl* pControl, BOOL bRecursive) {
     m_pShownGroup = pSource->m_pShownGroup;
 }
 
-// The group popup toolbar comes with the ribbon's popups; until then the
-// button opens a plain popup toolbar of its bar's command bars.
-BOOL CKTRibbonGroupControlPopup::OnSetPopup(BOOL bPopup) {
-  if (!m_pParent || !m_pParent->GetSafeHwnd()) return FALSE;
-  CKTSelfReference hold(this);
-  m_bPopup = bPopup;
-  if (bPopup) {
-    CKTPopupToolBar* pBar = new CKTPopupToolBar;
-    pBar->SetCommandBars(m_pParent->GetCommandBars());
-    pBar->SetCustomizable(FALSE);
-    SetCommandBar(pBar);
-    pBar->InternalRelease();
-    if (!pBar->Popup(this, KTIsKeyboardSelected(m_nSelected))) m_bPopup = FALSE;
-  } else if (m_pCommandBar) {
-    m_pCommandBar->SetTrackingMode(0, TRUE, FALSE);
-  }
-  RedrawParent(FALSE);
-  return TRUE;
-}
+// OnSetPopup opens the group popup (ribbon_popups.cpp).
 
 CKTControl* CKTRibbonGroupControlPopup::Clone(BOOL bRecursive) { return CloneOf(this, bRecursive); }

@@ -18,11 +18,21 @@
 //                                  of everything the bar owns, the shown
 //                                  tab's groups
 //   ribbon_bar_paint.cpp           drawing
+//   ribbon_bar_caption.cpp         the frame hook, caption buttons, the
+//                                  title's place, caption hit codes and
+//                                  actions
+//   ribbon_bar_mouse.cpp           clicks, minimising, the wheel, context
+//                                  menus, the group highlight, customise drops
+//   ribbon_bar_keyboard.cpp        Alt and mnemonics, keys while tracking,
+//                                  keyboard tips
+//   ribbon_bar_context_menu.cpp    the context menu
+//   ribbon_popups.cpp              the tab and group popups and their opening
 //   ribbon_bar_controls.cpp        the quick-access popups, the system button
 //                                  and its popup bar
 //   ribbon_context_headers.cpp     building and fitting the context headers
 //   ribbon_scrollable_bar.cpp      the scrollable base, its buttons and
 //                                  their auto-repeat
+//   ribbon_scrollable_bar_keyboard.cpp  arrow navigation and group tips
 //   ribbon_controls.cpp            the two control collections
 //   ribbon_quick_access.cpp        the quick-access popups, the more popup
 //                                  (ribbon_more_popup.h), the default

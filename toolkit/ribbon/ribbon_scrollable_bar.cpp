@@ -81,10 +81,8 @@ void CKTRibbonScrollableBar::CControlGroupsScroll::OnClick(BOOL, CPoint) {
 // ---- The base
 
 CKTRibbonScrollableBar* KTGetScrollableBar(CKTCommandBar* pBar) {
-  if (!pBar) return nullptr;
-  if (CKTRibbonBar* pRibbonBar = KTGetRibbonBar(pBar)) return pRibbonBar;
-  // The tab and group popups come with the ribbon's popups.
-  return nullptr;
+  // The ribbon bar and its tab and group popups.
+  return dynamic_cast<CKTRibbonScrollableBar*>(pBar);
 }
 
 void CKTRibbonScrollableBar::InitScrollButtons(CKTCommandBar* pBar) {

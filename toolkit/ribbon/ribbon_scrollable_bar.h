@@ -1,9 +1,10 @@
 // CKTRibbonScrollableBar: the second base of every bar that shows ribbon
-// groups (the ribbon bar, and later its popups). It holds the groups'
-// scroll offset, the two scroll buttons and the highlighted group; each bar
-// implements the three operations (and names the groups it shows). The
-// group layout decides which buttons show; a held button repeats its
-// scroll on timer 17821.
+// groups (the ribbon bar, its tab popup and its group popup). It holds the
+// groups' scroll offset, the two scroll buttons and the highlighted group;
+// each bar implements the three operations (and names the groups it
+// shows). The group layout decides which buttons show; a held button
+// repeats its scroll on timer 17821. The bars share its keyboard part: the
+// arrow navigation by place and the group controls' keyboard tips.
 #pragma once
 
 #include "toolkit/commandbars/control_button.h"
@@ -11,6 +12,7 @@
 class CKTCommandBar;
 class CKTRibbonGroup;
 class CKTRibbonGroups;
+class CKTRibbonTab;
 
 class CKTRibbonScrollableBar {
  public:
@@ -60,6 +62,18 @@ class CKTRibbonScrollableBar {
   void SetGroupsScrollPos(int nPos) { m_nGroupsScrollPos = nPos; }
   // The groups the bar shows: the ribbon's selected tab's; null when none.
   virtual CKTRibbonGroups* GetShownGroups() const = 0;
+
+  // ---- Keyboard (ribbon_scrollable_bar_keyboard.cpp)
+  // Enter and Space act on the selected control; the arrows move to the
+  // nearest control on screen (Left and Right wrap within the row). TRUE
+  // for those codes even when nothing was found.
+  BOOL NavigateControls(int nCode);
+  // The rectangle a control stands for in the navigation.
+  CRect GetNavigationRect(CKTControl* pControl, BOOL bCurrent, int nCode) const;
+  // The tips of a tab's group controls, option buttons and collapsed-group
+  // buttons (prefix "Z").
+  void CreateGroupKeyboardTips(CKTRibbonTab* pTab);
+  void CreateControlKeyboardTip(CKTControl* pControl, LPCTSTR lpszPrefix, BOOL bGroupShown);
 
  protected:
   int m_nGroupsScrollPos = 0;

@@ -9,6 +9,8 @@
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/foundation/resource_images.h"
 #include "toolkit/foundation/theme_wrapper.h"
+#include "toolkit/ribbon/ribbon_bar.h"
+#include "toolkit/ribbon/ribbon_paint_manager.h"
 #include "toolkit/themes/frame_paint_manager.h"
 #include "toolkit/themes/office2007_frame_hook_internal.h"
 #include "toolkit/themes/paint_manager.h"
@@ -138,8 +140,8 @@ void CKTOffice2007FrameHook::EnableOffice2007Frame(CKTCommandBars* pCommandBars)
   m_pRibbonBar = nullptr;
   m_pOwnPaintManager = nullptr;
   if (pCommandBars) {
-    // The ribbon bar is the command bars' menu bar when it is one; no menu
-    // bar is a ribbon bar until the ribbon exists.
+    // The ribbon bar is the command bars' menu bar when it is one.
+    m_pRibbonBar = KTGetRibbonBar(pCommandBars->GetMenuBar());
     CWnd* pSite = pCommandBars->GetSite();
     m_hWndFrame = pSite ? pSite->GetSafeHwnd() : nullptr;
   }
@@ -228,12 +230,16 @@ CKTFramePaintManager* CKTOffice2007FrameHook::GetFramePaintManager() const {
 }
 
 BOOL CKTOffice2007FrameHook::IsFrameDrawingCaption() const {
-  // A visible ribbon bar at the top draws the caption; none is found
-  // before the ribbon exists, so the frame always draws it.
-  return m_pRibbonBar == nullptr;
+  // A visible, shown ribbon bar at the top draws the caption, unless the
+  // window is a minimized child.
+  if (!m_pRibbonBar || !m_pRibbonBar->IsVisible() || !m_pRibbonBar->IsRibbonShown() ||
+      m_pRibbonBar->GetPosition() != ktBarTop)
+    return TRUE;
+  return (GetStyle() & (WS_CHILD | WS_MINIMIZE)) == (WS_CHILD | WS_MINIMIZE);
 }
 
 int CKTOffice2007FrameHook::GetCaptionHeight() const {
+  if (m_pRibbonBar && !IsFrameDrawingCaption()) return m_pRibbonBar->GetCaptionHeight() + m_nBorderWidth;
   CKTFramePaintManager* pFrame = GetFramePaintManager();
   return (pFrame ? pFrame->GetCaptionHeight() : 0) + m_nBorderWidth;
 }
@@ -257,12 +263,16 @@ BOOL CKTOffice2007FrameHook::IsMDIMaximized() const {
   return (GetStyle() & WS_MAXIMIZE) && (GetExStyle() & WS_EX_MDICHILD);
 }
 
-void CKTOffice2007FrameHook::DrawRibbonCaption(CDC*) {
-  // The ribbon's painter draws its caption here once the ribbon exists.
+void CKTOffice2007FrameHook::DrawRibbonCaption(CDC* pDC) {
+  if (!m_pRibbonBar || !pDC) return;
+  if (CKTRibbonPaintManager* pPainter = m_pRibbonBar->GetRibbonPaintManager())
+    pPainter->DrawFrameCaptionBar(pDC, m_pRibbonBar, m_bActive);
 }
 
 void CKTOffice2007FrameHook::RedrawRibbonBar() {
-  // The ribbon bar redraws itself here once it exists.
+  if (!m_pRibbonBar || !m_pRibbonBar->GetSafeHwnd()) return;
+  m_pRibbonBar->Redraw(nullptr, TRUE);
+  m_pRibbonBar->UpdateWindow();
 }
 
 CKTControl* CKTOffice2007FrameHook::HitTestCaptionButton(int x, int y) const {
@@ -324,8 +334,11 @@ void CKTOffice2007FrameHook::UpdateFrameRegion(int cx, int cy, BOOL bForce) {
     if (m_bCompositionFrame) {
       if (!(dwStyle & WS_MAXIMIZE)) m_nBorderWidth = kKTCompositionBorder;
       int nTop = IsFrameDrawingCaption() ? 0 : GetCaptionHeight();
-      // (A flat frame under a ribbon that draws the caption grows by the
-      // ribbon's extra top height here once the ribbon exists.)
+      // A flat frame under a ribbon that draws the caption takes its tab
+      // row too.
+      CKTFramePaintManager* pFrame = GetFramePaintManager();
+      if (pFrame && pFrame->m_nFlatFrame && m_pRibbonBar && !IsFrameDrawingCaption())
+        nTop += m_pRibbonBar->GetTabsHeight() + 1;
       CKTWinDwmWrapper::ExtendFrameIntoClientArea(m_hWndFrame, 0, nTop, 0, 0);
     } else if (IsMDIMaximized()) {
       ::SetWindowRgn(m_hWndFrame, nullptr, TRUE);

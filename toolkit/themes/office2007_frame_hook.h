@@ -8,9 +8,10 @@
 //
 // While desktop composition is on the system draws the frame, and the hook
 // only extends the composition frame into the client area when a ribbon
-// bar draws the caption there. The ribbon bar is the hook's only creator in
-// the program; until it exists no ribbon is ever found, so the frame always
-// draws its caption.
+// bar draws the caption there. The ribbon bar is the hook's only creator:
+// while the command bars' menu bar is a visible ribbon at the top, the
+// ribbon draws the caption (its height, its painting) and the frame the
+// rest.
 //
 // Where the code is: office2007_frame_hook.cpp (attaching, detaching, the
 // region, the caption-button layout and tracking, the window-event hook),

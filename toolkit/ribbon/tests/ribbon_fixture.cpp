@@ -9,6 +9,7 @@ namespace ribbontest {
 BEGIN_MESSAGE_MAP(RibbonFrame, CKTFrameWnd)
   ON_WM_CREATE()
   ON_MESSAGE(WM_KT_CONTROLNOTIFY, OnControlNotify)
+  ON_MESSAGE(WM_KT_RIBBONMINIMIZED, OnRibbonMinimized)
   ON_MESSAGE(WM_KT_CREATECONTROL, OnCreateControl)
   ON_MESSAGE(WM_KT_CONTROLCREATED, OnControlCreated)
 END_MESSAGE_MAP()
@@ -26,6 +27,11 @@ LRESULT RibbonFrame::OnControlCreated(WPARAM, LPARAM lParam) {
 int RibbonFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CKTFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
   return InitCommandBars() ? 0 : -1;
+}
+
+LRESULT RibbonFrame::OnRibbonMinimized(WPARAM wParam, LPARAM) {
+  minimizedMessages.push_back(wParam);
+  return 0;
 }
 
 LRESULT RibbonFrame::OnControlNotify(WPARAM, LPARAM lParam) {
@@ -74,7 +80,7 @@ CKTPaintManager* RibbonFixture::MakeTestTheme() {
   return pTheme;
 }
 
-RibbonFrame* RibbonFixture::MakeRibbonFrame() {
+RibbonFrame* RibbonFixture::MakeRibbonFrame(CRuntimeClass* pRibbonClass) {
   RibbonFrame* pFrame = new RibbonFrame;
   if (!pFrame->LoadFrame(kFrameResource, WS_OVERLAPPEDWINDOW, nullptr, nullptr)) return nullptr;
   frames.push_back(pFrame->m_hWnd);
@@ -83,7 +89,7 @@ RibbonFrame* RibbonFixture::MakeRibbonFrame() {
   CKTCommandBars* pBars = pFrame->GetCommandBars();
   pBars->SetPaintManager(MakeTestTheme());
   CRuntimeClass* pOld = CKTCommandBars::m_pMenuBarClass;
-  CKTCommandBars::m_pMenuBarClass = RUNTIME_CLASS(CKTRibbonBar);
+  CKTCommandBars::m_pMenuBarClass = pRibbonClass ? pRibbonClass : RUNTIME_CLASS(CKTRibbonBar);
   CKTMenuBar* pMenuBar = pBars->SetMenu("Ribbon", 0);
   CKTCommandBars::m_pMenuBarClass = pOld;
   if (!pMenuBar) return nullptr;

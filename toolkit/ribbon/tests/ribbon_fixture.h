@@ -47,7 +47,11 @@ class RibbonFrame : public CKTFrameWnd {
   // one added (0x285F); unset, they are not answered.
   std::function<LRESULT(UINT nMessage, KT_CONTROL_CREATE_REQUEST* pRequest)> onCreateControl;
 
+  // The ribbon's minimised-state messages (wParam each).
+  std::vector<WPARAM> minimizedMessages;
+
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  LRESULT OnRibbonMinimized(WPARAM wParam, LPARAM lParam);
   LRESULT OnControlNotify(WPARAM wParam, LPARAM lParam);
   LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
   LRESULT OnControlCreated(WPARAM wParam, LPARAM lParam);
@@ -64,7 +68,7 @@ class RibbonFixture : public bartest::BarFixture {
 
   // A shown frame at (100, 100, 700, 400) with a ribbon as its menu bar, in
   // the test theme; null when either cannot be made.
-  RibbonFrame* MakeRibbonFrame();
+  RibbonFrame* MakeRibbonFrame(CRuntimeClass* pRibbonClass = nullptr);
   CKTRibbonBar* RibbonOf(RibbonFrame* pFrame) const;
 
  public:

@@ -1,0 +1,144 @@
+// The ribbon demonstration's extras for the frame and the interaction.
+//
+// "--frame": the ribbon takes the frame's caption through its frame hook
+// (title, caption buttons, the context header of 格式 and 排列 over the
+// caption) and the quick-access toolbar gets copies of three commands of
+// 开始, added through the quick-access collection.
+//
+// "--show <what>" replaces the demo's screenshot run: the frame's first
+// screenshot message is caught here, the scene is set up, and after a short
+// wait the screen is written to the screenshot path and the frame closes:
+//   collapsed  the popup of the first collapsed group of 开始 (with
+//              "--width 560" the groups reduce that far);
+//   minimized  the ribbon minimised with the selected tab's popup open;
+//   keytips    Alt pressed and released, the level-1 keyboard tips shown.
+#include "app/main/ribbon_demo_frame.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/main/demo_document_app.h"
+#include "app/main/ribbon_demo_res.h"
+#include "platform/afx/afx_win.h"
+#include "platform/kernel/cmdline.h"
+#include "platform/user/display_port.h"
+#include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/command_bars_options.h"
+#include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/frame_wnd.h"
+#include "toolkit/foundation/hook_manager.h"
+#include "toolkit/ribbon/ribbon_bar.h"
+#include "toolkit/ribbon/ribbon_control_tab.h"
+#include "toolkit/ribbon/ribbon_group.h"
+
+namespace {
+
+// The wait before the scene's screenshot, and its timer on the frame.
+constexpr UINT_PTR kSceneTimer = 0x7A11;
+constexpr UINT kSceneDelay = 400;
+// The commands of 开始 the quick-access toolbar gets copies of.
+const UINT kQuickAccessCommands[] = {ID_RIBBONDEMO_CUT, ID_RIBBONDEMO_COPY, ID_RIBBONDEMO_BOLD};
+
+BOOL HasSwitch(const char* pszSwitch) {
+  for (int i = 1; i < __argc; ++i)
+    if (std::strcmp(__argv[i], pszSwitch) == 0) return TRUE;
+  return FALSE;
+}
+
+std::string SwitchValue(const char* pszSwitch) {
+  for (int i = 1; i + 1 < __argc; ++i)
+    if (std::strcmp(__argv[i], pszSwitch) == 0) return __argv[i + 1];
+  return std::string();
+}
+
+void AddQuickAccessCopies(CKTRibbonBar* pRibbon) {
+  CKTRibbonTab* pHome = pRibbon->FindTab(IDS_RIBBONDEMO_HOME);
+  if (!pHome) return;
+  for (UINT nId : kQuickAccessCommands) {
+    CKTRibbonGroups* pGroups = pHome->GetGroups();
+    for (int i = 0; i < pGroups->GetCount(); ++i) {
+      if (CKTControl* pControl = pGroups->GetAt(i)->FindControl(static_cast<int>(nId))) {
+        if (CKTControl* pCopy = pRibbon->GetQuickAccessControls()->AddCopy(pControl)) pCopy->SetStyle(ktButtonIcon);
+        break;
+      }
+    }
+  }
+}
+
+// Sets up one scene on the frame's first screenshot message, and writes the
+// screen when its timer fires.
+class SceneListener : public CKTHookManagerHookAble {
+ public:
+  SceneListener(CFrameWnd* pFrame, std::string scene, UINT nScreenshotMessage)
+      : m_pFrame(pFrame), m_scene(std::move(scene)), m_nScreenshotMessage(nScreenshotMessage) {
+    m_bDeleteWithWindow = TRUE;
+  }
+
+  int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM&, LRESULT& lResult) override {
+    if (hWnd != m_pFrame->GetSafeHwnd()) return 0;
+    if (nMessage == m_nScreenshotMessage) {
+      SetUpScene();
+      ::SetTimer(hWnd, kSceneTimer, kSceneDelay, nullptr);
+      lResult = 0;
+      return 1;
+    }
+    if (nMessage == WM_TIMER && wParam == kSceneTimer) {
+      ::KillTimer(hWnd, kSceneTimer);
+      DemoScreenshot(m_pFrame, DemoScreenshotPath());
+      CKTCommandBars::ClosePopups(Ribbon() ? Ribbon()->GetCommandBars() : nullptr);
+      m_pFrame->PostMessage(WM_CLOSE);
+      lResult = 0;
+      return 1;
+    }
+    return 0;
+  }
+
+ private:
+  CKTRibbonBar* Ribbon() const {
+    CKTFrameWnd* pFrame = DYNAMIC_DOWNCAST(CKTFrameWnd, m_pFrame);
+    CKTCommandBars* pCommandBars = pFrame ? pFrame->GetCommandBars() : nullptr;
+    return KTGetRibbonBar(pCommandBars ? pCommandBars->GetMenuBar() : nullptr);
+  }
+
+  void SetUpScene() {
+    CKTRibbonBar* pRibbon = Ribbon();
+    if (!pRibbon) return;
+    if (m_scene == "collapsed") {
+      CKTRibbonTab* pTab = pRibbon->GetSelectedTab();
+      CKTRibbonGroups* pGroups = pTab ? pTab->GetGroups() : nullptr;
+      for (int i = 0; pGroups && i < pGroups->GetCount(); ++i) {
+        if (!pGroups->GetAt(i)->IsReduced()) continue;
+        pRibbon->SetPopupControl(pGroups->GetAt(i)->GetControlGroupPopup()->GetIndex(), FALSE);
+        break;
+      }
+    } else if (m_scene == "minimized") {
+      pRibbon->SetMinimized(TRUE);
+      pRibbon->GetControlTab()->ShowSelectedTabPopup(FALSE);
+    } else if (m_scene == "keytips") {
+      // Alt as the keyboard gives it: down, then up.
+      platform::display::InjectKey(VK_MENU, 0x38, true);
+      platform::display::InjectKey(VK_MENU, 0x38, false);
+    }
+  }
+
+  CFrameWnd* m_pFrame;
+  std::string m_scene;
+  UINT m_nScreenshotMessage;
+};
+
+}  // namespace
+
+void SetUpRibbonDemoInteraction(CFrameWnd* pFrame, CKTRibbonBar* pRibbon, unsigned int nScreenshotMessage) {
+  if (!pFrame || !pRibbon) return;
+  if (CKTCommandBars* pCommandBars = pRibbon->GetCommandBars())
+    pCommandBars->GetCommandBarsOptions()->bShowKeyboardTips = TRUE;
+  const std::string scene = SwitchValue("--show");
+  if (HasSwitch("--frame")) {
+    pRibbon->EnableFrameTheme(TRUE);
+    AddQuickAccessCopies(pRibbon);
+  } else if (scene == "keytips") {
+    AddQuickAccessCopies(pRibbon);
+  }
+  if (!scene.empty() && !DemoScreenshotPath().empty())
+    GetHookManager()->SetHook(pFrame->GetSafeHwnd(), new SceneListener(pFrame, scene, nScreenshotMessage));
+}
