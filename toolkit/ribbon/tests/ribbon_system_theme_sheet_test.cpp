@@ -29,7 +29,7 @@ TEST_F(RibbonSystemThemeSheet, EveryTemplateDrawsOntoTheSheet) {
   CKTPaintManager* pTheme = MakeTestTheme();
   CKTRibbonSystemTheme* pPainter = new CKTRibbonSystemTheme(pTheme);
   pPainter->RefreshMetrics();
-  Canvas sheet(kCellWidth * kCellsPerRow, kCellHeight * kFlatRows + kOrbHeight,
+  DibCanvas sheet(kCellWidth * kCellsPerRow, kCellHeight * kFlatRows + kOrbHeight,
                Px(::GetSysColor(COLOR_BTNFACE)));
 
   CRect cells[kKTRibbonSystemTemplateTotal + 1];
@@ -113,7 +113,7 @@ TEST_F(RibbonSystemThemeSheet, TheBarDrawsInTheSystemTheme) {
       KTGetRibbonPaintManager(pRibbon->GetPaintManager())->IsKindOf(RUNTIME_CLASS(CKTRibbonSystemTheme)));
   CRect rcClient;
   pRibbon->GetClientRect(&rcClient);
-  Canvas bar(rcClient.Width(), rcClient.Height(), kGrey);
+  DibCanvas bar(rcClient.Width(), rcClient.Height(), kGrey);
   pRibbon->DrawCommandBar(bar.Dc(), rcClient);
   if (const char* pszDir = std::getenv("TAMS_SCREENSHOT_DIR")) {
     EXPECT_TRUE(

@@ -162,7 +162,7 @@ TEST(RibbonSystemTemplates, TheQuickAccessShapeTakesItsFourteenIntegers) {
 TEST_F(RibbonSystemThemeTest, EveryTemplateChangesItsBox) {
   for (int n = 1; n <= kKTRibbonSystemTemplateTotal; ++n) {
     const BOOL bOrb = n >= ktRibbonTemplateOrb && n <= ktRibbonTemplateOrbPopuped;
-    Canvas canvas(bOrb ? 46 : 60, bOrb ? 45 : 24, kGrey);
+    DibCanvas canvas(bOrb ? 46 : 60, bOrb ? 45 : 24, kGrey);
     const CRect rc(0, 0, canvas.w, canvas.h);
     std::string text = KTGetRibbonSystemTemplate(n);
     if (n == ktRibbonTemplateQuickAccessShape) {
@@ -179,11 +179,11 @@ TEST_F(RibbonSystemThemeTest, ATextThatDoesNotParseDrawsNothing) {
   const char* const texts[] = {"<Grid><Border Margin='1'", "<NoSuchElement Width='3'/>", "plain words", "",
                                "<Border Background='{x:Static SystemColors.NoSuchBrush}'/><Grid>"};
   for (const char* pszText : texts) {
-    Canvas canvas(60, 24, kGrey);
+    DibCanvas canvas(60, 24, kGrey);
     painter->RenderMarkup(canvas.Dc(), CRect(0, 0, 60, 24), pszText);
     EXPECT_EQ(canvas.CountNot(kGrey), 0) << pszText;
   }
-  Canvas canvas(60, 24, kGrey);
+  DibCanvas canvas(60, 24, kGrey);
   painter->RenderMarkup(canvas.Dc(), CRect(0, 0, 60, 24), nullptr);
   painter->RenderMarkup(nullptr, CRect(0, 0, 60, 24), KTGetRibbonSystemTemplate(1));
   EXPECT_EQ(canvas.CountNot(kGrey), 0);
@@ -198,7 +198,7 @@ TEST_F(RibbonSystemThemeTest, TabsRenderByTheirState) {
   CKTRibbonTab* pOther = new CKTRibbonTab;
   strip.AddItem(1, pOther);
   pTab->SetRect(CRect(10, 0, 60, 24));
-  Canvas canvas(80, 30, kGrey);
+  DibCanvas canvas(80, 30, kGrey);
   struct Row {
     BOOL bSelected, bHot, bFocus;
     Templates expected;
@@ -236,7 +236,7 @@ TEST_F(RibbonSystemThemeTest, AContextTabIsTheBasesDrawing) {
   pTab->SetContext(ktRibbonContextGreen, "图片工具");
   strip.SetSelectedItem(pTab);
   strip.Hot(pTab);
-  Canvas canvas(80, 30, kGrey);
+  DibCanvas canvas(80, 30, kGrey);
   painter->DrawRibbonTab(canvas.Dc(), pTab);
   EXPECT_EQ(painter->Take(), Templates{});
 }
@@ -246,7 +246,7 @@ TEST_F(RibbonSystemThemeTest, TheReducedGroupButtonRendersByState) {
   ASSERT_TRUE(pRibbon);
   CKTRibbonGroupControlPopup* pButton = group->GetControlGroupPopup();
   pButton->SetRect(CRect(0, 0, 42, 66));
-  Canvas canvas(50, 70, kGrey);
+  DibCanvas canvas(50, 70, kGrey);
   painter->DrawReducedGroupButton(canvas.Dc(), pButton, TRUE);
   EXPECT_EQ(painter->Take(), Templates{ktRibbonTemplateReducedButton});
   pButton->SetSelected(ktSelectedHot);
@@ -272,7 +272,7 @@ TEST_F(RibbonSystemThemeTest, GroupedButtonsRenderByTheirPlaceInTheRow) {
     group->GetAt(i)->SetBeginGroup(i == 4);
     group->GetAt(i)->SetWrap(i == 0 || i == 5);
   }
-  Canvas canvas(300, 100, kGrey);
+  DibCanvas canvas(300, 100, kGrey);
   const Templates expected[] = {{ktRibbonTemplateGroupedFirst},  {ktRibbonTemplateGroupedMiddle},
                                 {ktRibbonTemplateGroupedMiddle}, {ktRibbonTemplateGroupedLast},
                                 {ktRibbonTemplateButton},        {ktRibbonTemplateButton}};
@@ -300,7 +300,7 @@ TEST_F(RibbonSystemThemeTest, GroupedButtonsRenderByTheirPlaceInTheRow) {
 TEST_F(RibbonSystemThemeTest, GroupsRenderTheirFrameAndCaptionUnlessReduced) {
   CKTRibbonBar* pRibbon = MakeRibbon(2);
   ASSERT_TRUE(pRibbon);
-  Canvas canvas(400, 140, kGrey);
+  DibCanvas canvas(400, 140, kGrey);
   const CRect rcGroup = group->GetRect();
   ASSERT_FALSE(rcGroup.IsRectEmpty());
   painter->DrawGroup(canvas.Dc(), group);
@@ -329,7 +329,7 @@ TEST_F(RibbonSystemThemeTest, TheOrbRendersByStateInItsBox) {
   pRibbon->RecalcLayoutNow();
   const CRect rc = pButton->GetRect();
   ASSERT_FALSE(rc.IsRectEmpty());
-  Canvas canvas(200, 120, kGrey);
+  DibCanvas canvas(200, 120, kGrey);
   painter->DrawSystemButton(canvas.Dc(), pButton, rc);
   EXPECT_EQ(painter->Take(), Templates{ktRibbonTemplateOrb});
   const int nLeft = (rc.left + rc.right - 46) / 2, nTop = (rc.top + rc.bottom - 45) / 2;
@@ -357,7 +357,7 @@ TEST_F(RibbonSystemThemeTest, AWideSystemButtonImageReplacesTheOrb) {
   pRibbon->RecalcLayoutNow();
   // A 48 x 32 picture in red for the button's id (its first pixel is the
   // transparent colour).
-  Canvas picture(48, 32, 0xFF0000);
+  DibCanvas picture(48, 32, 0xFF0000);
   picture.Set(0, 0, 0x00FF00);
   const UINT nId = 42001;
   HBITMAP hBitmap = picture.Detach();
@@ -366,7 +366,7 @@ TEST_F(RibbonSystemThemeTest, AWideSystemButtonImageReplacesTheOrb) {
   ASSERT_TRUE(pButton->GetImage(32));
   ASSERT_GT(pButton->GetImage(32)->GetWidth(), 32);
   const CRect rc = pButton->GetRect();
-  Canvas canvas(200, 120, kGrey);
+  DibCanvas canvas(200, 120, kGrey);
   painter->DrawSystemButton(canvas.Dc(), pButton, rc);
   EXPECT_EQ(painter->Take(), Templates{});
   const CPoint c = rc.CenterPoint();
@@ -386,7 +386,7 @@ TEST_F(RibbonSystemThemeTest, WithoutTabsTheSystemButtonIsAnOrdinaryButton) {
   ASSERT_TRUE(pRibbon->IsCaptionVisible());
   pButton->SetSelected(ktSelectedHot);
   const CRect rc = pButton->GetRect();
-  Canvas ours(200, 120, kGrey), ordinary(200, 120, kGrey);
+  DibCanvas ours(200, 120, kGrey), ordinary(200, 120, kGrey);
   painter->DrawSystemButton(ours.Dc(), pButton, rc);
   EXPECT_EQ(painter->Take(), Templates{});
   theme->DrawControl(ordinary.Dc(), pButton, TRUE);
@@ -398,7 +398,7 @@ TEST_F(RibbonSystemThemeTest, WithoutTabsTheSystemButtonIsAnOrdinaryButton) {
 TEST_F(RibbonSystemThemeTest, CaptionBarsRenderByActivityWithTheQuickAccessShape) {
   CKTRibbonBar* pRibbon = MakeRibbon();
   ASSERT_TRUE(pRibbon);
-  Canvas canvas(700, 160, kGrey);
+  DibCanvas canvas(700, 160, kGrey);
   // No quick-access control is visible yet: no shape.
   painter->DrawFrameCaptionBar(canvas.Dc(), pRibbon, TRUE);
   EXPECT_EQ(painter->Take(), Templates{ktRibbonTemplateCaptionActive});
@@ -442,7 +442,7 @@ TEST_F(RibbonSystemThemeTest, CaptionBarsRenderByActivityWithTheQuickAccessShape
 TEST_F(RibbonSystemThemeTest, TheOtherPiecesRenderTheirTemplates) {
   CKTRibbonBar* pRibbon = MakeRibbon(1);
   ASSERT_TRUE(pRibbon);
-  Canvas canvas(700, 200, kGrey);
+  DibCanvas canvas(700, 200, kGrey);
   painter->FillGroupsArea(canvas.Dc(), pRibbon->GetSelectedTab(), CRect(0, 30, 600, 120));
   EXPECT_EQ(painter->Take(), Templates{ktRibbonTemplateGroupsArea});
   CKTControl* pControl = group->GetAt(0);
@@ -481,7 +481,7 @@ TEST_F(RibbonSystemThemeTest, TheSystemPopupIsItsBandsWithTheSecondColumnFilled)
   pSecond->SetWrap(TRUE);
   const CRect rcColumn(rcClient.right - 30, 20, rcClient.right - 10, 40);
   pSecond->SetRowRect(rcColumn);
-  Canvas canvas(rcClient.Width() + 10, rcClient.Height() + 10, kGrey);
+  DibCanvas canvas(rcClient.Width() + 10, rcClient.Height() + 10, kGrey);
   painter->FillSystemPopupBar(canvas.Dc(), pPopup);
   const Templates drawn = painter->Take();
   ASSERT_FALSE(drawn.empty());
@@ -572,7 +572,7 @@ TEST_F(RibbonSystemThemeTest, QuickAccessAndScrollGlyphsAreInTheButtonColours) {
        {{{c.x - 1, c.y - 2}, text}, {{c.x + 1, c.y}, text}, {{c.x - 1, c.y + 2}, text}}},
   };
   for (const Row& row : rows) {
-    Canvas canvas(60, 60, kGrey);
+    DibCanvas canvas(60, 60, kGrey);
     row.draw(painter, canvas.Dc(), pControl);
     for (const auto& pixel : row.pixels)
       EXPECT_EQ(canvas.At(pixel.first.x, pixel.first.y), pixel.second)
@@ -585,7 +585,7 @@ TEST_F(RibbonSystemThemeTest, TheOptionButtonGlyphIsBlackWithAWhiteEdge) {
   ASSERT_TRUE(pRibbon);
   CKTControl* pControl = group->GetAt(0);
   pControl->SetRect(CRect(10, 10, 25, 24));
-  Canvas canvas(40, 40, kGrey);
+  DibCanvas canvas(40, 40, kGrey);
   painter->DrawGroupOptionButton(canvas.Dc(), pControl, TRUE);
   const int x = (10 + 25 - 6) / 2, y = (10 + 24 - 8) / 2;
   const struct {
@@ -603,14 +603,14 @@ TEST_F(RibbonSystemThemeTest, TheBarIsTheFaceWithTheMinimizedEdgeWhenTheGroupsAr
   ASSERT_TRUE(pRibbon);
   CRect rc;
   pRibbon->GetClientRect(&rc);
-  Canvas canvas(rc.Width(), rc.Height(), kGrey);
+  DibCanvas canvas(rc.Width(), rc.Height(), kGrey);
   painter->FillRibbonBar(canvas.Dc(), pRibbon);
   const uint32_t face = Px(::GetSysColor(COLOR_BTNFACE));
   EXPECT_EQ(canvas.At(5, 5), face);
   EXPECT_EQ(canvas.At(5, rc.bottom - 1), face);
   pRibbon->SetGroupsVisible(FALSE);
   pRibbon->GetClientRect(&rc);
-  Canvas minimized(rc.Width(), rc.Height(), kGrey);
+  DibCanvas minimized(rc.Width(), rc.Height(), kGrey);
   painter->FillRibbonBar(minimized.Dc(), pRibbon);
   EXPECT_EQ(minimized.At(5, rc.bottom - 2), Px(::GetSysColor(COLOR_BTNSHADOW)));
   EXPECT_EQ(minimized.At(5, rc.bottom - 1), Px(::GetSysColor(COLOR_BTNHIGHLIGHT)));

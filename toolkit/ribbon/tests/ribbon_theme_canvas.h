@@ -19,9 +19,9 @@ inline uint32_t Px(COLORREF clr) {
          GetBValue(clr);
 }
 
-class Canvas {
+class DibCanvas {
  public:
-  Canvas(int cx, int cy, uint32_t rgb) : w(cx), h(cy) {
+  DibCanvas(int cx, int cy, uint32_t rgb) : w(cx), h(cy) {
     BITMAPINFO bi;
     std::memset(&bi, 0, sizeof(bi));
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -36,14 +36,14 @@ class Canvas {
     m_dc.Attach(m_hDC);
     Clear(rgb);
   }
-  ~Canvas() {
+  ~DibCanvas() {
     m_dc.Detach();
     if (m_hOld) ::SelectObject(m_hDC, m_hOld);
     ::DeleteDC(m_hDC);
     if (m_hBitmap) ::DeleteObject(m_hBitmap);
   }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
+  DibCanvas(const DibCanvas&) = delete;
+  DibCanvas& operator=(const DibCanvas&) = delete;
 
   CDC* Dc() { return &m_dc; }
   HDC Hdc() const { return m_hDC; }
@@ -58,7 +58,7 @@ class Canvas {
     for (int i = 0; i < w * h; ++i) n += (m_pBits[i] & 0xFFFFFF) != rgb ? 1 : 0;
     return n;
   }
-  bool SameAs(const Canvas& other) const {
+  bool SameAs(const DibCanvas& other) const {
     if (other.w != w || other.h != h) return false;
     for (int i = 0; i < w * h; ++i)
       if ((m_pBits[i] & 0xFFFFFF) != (other.m_pBits[i] & 0xFFFFFF)) return false;
