@@ -8,8 +8,9 @@
 // "--show <what>" replaces the demo's screenshot run: the frame's first
 // screenshot message is caught here, the scene is set up, and after a short
 // wait the screen is written to the screenshot path and the frame closes:
-//   collapsed  the popup of the first collapsed group of 开始 (with
-//              "--width 560" the groups reduce that far);
+//   collapsed  the popup of the first collapsed group of 开始 (at 560
+//              pixels the groups only shrink; from "--width 460" down
+//              编辑 collapses);
 //   minimized  the ribbon minimised with the selected tab's popup open;
 //   keytips    Alt pressed and released, the level-1 keyboard tips shown.
 #include "app/main/ribbon_demo_frame.h"

@@ -7,6 +7,7 @@
 
 #include "toolkit/ribbon/tests/ribbon_picture_fixture.h"
 #include "toolkit/themes/frame_paint_manager.h"
+#include "toolkit/themes/office2007_frame_hook.h"
 
 namespace ribbontest {
 namespace {
@@ -126,6 +127,78 @@ TEST_F(RibbonFramePictureTest, AMinimisedRibbonHasItsEdgeLinesOnlyWithTheQuickAc
   wmtest::Pump();
   rows = edgeRows();
   EXPECT_EQ(rows.second, pPainter->GetRibbonFace());
+}
+
+// The variant package's flat frame: an inactive frame's tab row takes the
+// inactive face, and the frame's side lines run beside the tab row in the
+// border colour of the frame's state.
+TEST_F(RibbonFramePictureTest, AFlatFramesTabRowAndSideLinesFollowTheFramesActivity) {
+  UseIni(kVariantIni);
+  ASSERT_TRUE(pPainter->IsFlatFrame());
+  pRibbon->EnableFrameTheme(TRUE);
+  wmtest::Pump();
+  pRibbon->RecalcLayoutNow();
+  ASSERT_NE(pRibbon->GetFrameHook(), nullptr);
+  CKTFramePaintManager* pFramePainter = pRibbon->GetPaintManager()->GetFramePaintManager();
+  ASSERT_NE(pFramePainter, nullptr);
+  const COLORREF clrInactiveFace = RGB(200, 100, 50);
+  ASSERT_EQ(pPainter->GetRibbonInactiveFace(), clrInactiveFace);
+  // The variant package has no border colours of its own.
+  pFramePainter->m_clrActiveBorder[0] = RGB(10, 200, 10);
+  pFramePainter->m_clrInactiveBorder[0] = RGB(10, 10, 200);
+
+  // A point of the tab row right of the last tab, and the frame's lines.
+  auto tabRow = [&]() {
+    CRect rcClient;
+    pRibbon->GetClientRect(&rcClient);
+    Canvas canvas(rcClient.Width(), rcClient.Height());
+    pPainter->FillRibbonBar(canvas.dc(), pRibbon);
+    const CRect rcTabs = pRibbon->GetTabControlRect();
+    return canvas.At(rcClient.right - 5, rcTabs.CenterPoint().y);
+  };
+  auto sideLines = [&]() {
+    CRect rcWindow, rcClient;
+    pFrame->GetWindowRect(&rcWindow);
+    pFrame->GetClientRect(&rcClient);
+    pFrame->ClientToScreen(&rcClient);
+    CRect rcTabs = pRibbon->GetTabControlRect();
+    pRibbon->ClientToScreen(&rcTabs);
+    rcTabs.OffsetRect(-rcWindow.left, -rcWindow.top);
+    const int nSide = rcClient.left - rcWindow.left;
+    Canvas canvas(rcWindow.Width(), rcWindow.Height());
+    pPainter->DrawFrameEdges(canvas.dc(), pRibbon);
+    const int y = rcTabs.CenterPoint().y;
+    EXPECT_EQ(canvas.At(nSide - 1, rcTabs.bottom - 1), kCanvas);  // stops a row short
+    EXPECT_EQ(canvas.At(nSide, y), kCanvas);
+    return std::make_pair(canvas.At(nSide - 1, y), canvas.At(rcWindow.Width() - nSide, y));
+  };
+
+  EXPECT_NE(tabRow(), clrInactiveFace);
+  auto lines = sideLines();
+  EXPECT_EQ(lines.first, pFramePainter->m_clrActiveBorder[0]);
+  EXPECT_EQ(lines.second, pFramePainter->m_clrActiveBorder[0]);
+
+  pFrame->m_nFlags &= ~WF_STAYACTIVE;
+  pFrame->SendMessage(WM_NCACTIVATE, FALSE, 0);
+  ASSERT_FALSE(pRibbon->GetFrameHook()->IsActive());
+  EXPECT_EQ(tabRow(), clrInactiveFace);
+  lines = sideLines();
+  EXPECT_EQ(lines.first, pFramePainter->m_clrInactiveBorder[0]);
+  EXPECT_EQ(lines.second, pFramePainter->m_clrInactiveBorder[0]);
+
+  // Without the flat frame: the face, and no lines.
+  UseIni(kPackageIni);
+  ASSERT_FALSE(pPainter->IsFlatFrame());
+  EXPECT_EQ(tabRow(), pPainter->GetRibbonFace());
+  pFramePainter->m_clrInactiveBorder[0] = RGB(10, 10, 200);
+  CRect rcWindow;
+  pFrame->GetWindowRect(&rcWindow);
+  Canvas canvas(rcWindow.Width(), rcWindow.Height());
+  pPainter->DrawFrameEdges(canvas.dc(), pRibbon);
+  EXPECT_FALSE(canvas.Has(CRect(0, 0, rcWindow.Width(), rcWindow.Height()), pFramePainter->m_clrInactiveBorder[0]));
+
+  pFrame->SendMessage(WM_NCACTIVATE, TRUE, 0);
+  pRibbon->EnableFrameTheme(FALSE);
 }
 
 TEST_F(RibbonFramePictureTest, ATitleWiderThanItsRectangleIsNotCentred) {

@@ -91,6 +91,30 @@ TEST_F(RibbonTabPictureTest, AMinimisedRibbonsSelectedTabIsHotOnlyWhenHovered) {
   EXPECT_EQ(TabPixel(pHome), FrameFill("RIBBONTAB", 4, 6));
 }
 
+TEST_F(RibbonTabPictureTest, AMinimisedRibbonsSelectedTabDrawsAsSelectedWhileItsPopupIsOpen) {
+  CKTRibbonGroup* pGroup = pHome->AddGroup("剪贴板");
+  pGroup->Add(ktControlButton, 700)->SetCaption("粘贴");
+  pRibbon->SetMinimized(TRUE);
+  CKTRibbonControlTab* pStrip = pRibbon->GetControlTab();
+  ASSERT_EQ(pStrip->GetSelectedItem(), pHome);
+  // Hovered and focused with the popup closed: hot.
+  StripStates::Set(pStrip, pHome, pHome, nullptr);
+  EXPECT_EQ(TabPixel(pHome), FrameFill("RIBBONTAB", 1, 6));
+  pStrip->ShowSelectedTabPopup(FALSE);
+  wmtest::Pump();
+  ASSERT_TRUE(pStrip->IsTabPopupVisible());
+  // Open, the tab is selected, whatever hover or focus say.
+  StripStates::Set(pStrip, pHome, pHome, nullptr);
+  EXPECT_EQ(TabPixel(pHome), FrameFill("RIBBONTAB", 3, 6));
+  EXPECT_EQ(TabPixel(pInsert), kCanvas);
+  CKTCommandBars::ClosePopups(pRibbon->GetCommandBars());
+  wmtest::Pump();
+  ASSERT_FALSE(pStrip->IsTabPopupVisible());
+  StripStates::Set(pStrip, pHome, nullptr, nullptr);
+  EXPECT_EQ(TabPixel(pHome), kCanvas);
+  pRibbon->SetMinimized(FALSE);
+}
+
 TEST_F(RibbonTabPictureTest, AContextPictureUnderSeventyPixelsHasThreeFramesAndFromSeventyFive) {
   CKTRibbonControlTab* pStrip = pRibbon->GetControlTab();
   ASSERT_LT(GetResourceImages()->LoadImage("CONTEXTTABGREEN")->GetHeight(), 70);
