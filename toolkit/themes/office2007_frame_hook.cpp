@@ -265,8 +265,11 @@ BOOL CKTOffice2007FrameHook::IsMDIMaximized() const {
 
 void CKTOffice2007FrameHook::DrawRibbonCaption(CDC* pDC) {
   if (!m_pRibbonBar || !pDC) return;
-  if (CKTRibbonPaintManager* pPainter = m_pRibbonBar->GetRibbonPaintManager())
-    pPainter->DrawFrameCaptionBar(pDC, m_pRibbonBar, m_bActive);
+  CKTRibbonPaintManager* pPainter = m_pRibbonBar->GetRibbonPaintManager();
+  if (!pPainter) return;
+  pPainter->DrawFrameCaptionBar(pDC, m_pRibbonBar, m_bActive);
+  // Then the lines a flat frame keeps beside the ribbon's tab row.
+  pPainter->DrawFrameEdges(pDC, m_pRibbonBar);
 }
 
 void CKTOffice2007FrameHook::RedrawRibbonBar() {

@@ -86,8 +86,8 @@ class CKTOffice2007FrameHook : public CKTHookManagerHookAble {
   BOOL IsMDIMaximized() const;
   CKTPaintManager* GetPaintManager() const;
   CKTFramePaintManager* GetFramePaintManager() const;
-  // The ribbon's caption into the DC, and the ribbon redrawn; nothing
-  // without a ribbon bar.
+  // The ribbon's caption into the DC, with the lines a flat frame keeps
+  // beside its tab row; nothing without a ribbon bar.
   void DrawRibbonCaption(CDC* pDC);
   void RedrawRibbonBar();
   // The enabled visible caption button at a window point, else NULL.

@@ -156,7 +156,9 @@ TEST_F(RibbonFramePictureTest, AFlatFramesTabRowAndSideLinesFollowTheFramesActiv
     const CRect rcTabs = pRibbon->GetTabControlRect();
     return canvas.At(rcClient.right - 5, rcTabs.CenterPoint().y);
   };
-  auto sideLines = [&]() {
+  // Drawn alone, or by the frame hook with the ribbon's caption while it
+  // paints the frame.
+  auto sideLines = [&](bool bThroughHook = false) {
     CRect rcWindow, rcClient;
     pFrame->GetWindowRect(&rcWindow);
     pFrame->GetClientRect(&rcClient);
@@ -166,7 +168,10 @@ TEST_F(RibbonFramePictureTest, AFlatFramesTabRowAndSideLinesFollowTheFramesActiv
     rcTabs.OffsetRect(-rcWindow.left, -rcWindow.top);
     const int nSide = rcClient.left - rcWindow.left;
     Canvas canvas(rcWindow.Width(), rcWindow.Height());
-    pPainter->DrawFrameEdges(canvas.dc(), pRibbon);
+    if (bThroughHook)
+      pRibbon->GetFrameHook()->DrawRibbonCaption(canvas.dc());
+    else
+      pPainter->DrawFrameEdges(canvas.dc(), pRibbon);
     const int y = rcTabs.CenterPoint().y;
     EXPECT_EQ(canvas.At(nSide - 1, rcTabs.bottom - 1), kCanvas);  // stops a row short
     EXPECT_EQ(canvas.At(nSide, y), kCanvas);
@@ -175,6 +180,9 @@ TEST_F(RibbonFramePictureTest, AFlatFramesTabRowAndSideLinesFollowTheFramesActiv
 
   EXPECT_NE(tabRow(), clrInactiveFace);
   auto lines = sideLines();
+  EXPECT_EQ(lines.first, pFramePainter->m_clrActiveBorder[0]);
+  EXPECT_EQ(lines.second, pFramePainter->m_clrActiveBorder[0]);
+  lines = sideLines(true);
   EXPECT_EQ(lines.first, pFramePainter->m_clrActiveBorder[0]);
   EXPECT_EQ(lines.second, pFramePainter->m_clrActiveBorder[0]);
 
