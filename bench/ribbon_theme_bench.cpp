@@ -18,6 +18,7 @@
 
 #include "app/main/ribbon_demo_res.h"
 #include "platform/afx/afx_win.h"
+#include "platform/gdi/surface.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/control_button.h"
 #include "toolkit/commandbars/control_gallery.h"
@@ -243,10 +244,29 @@ void BM_PictureRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureRepaint)->Unit(benchmark::kMicrosecond);
 
+// With TAMS_SCREENSHOT_DIR set, one repaint of each painter is written
+// there, to see that both draw the same pieces.
+void WriteRepaints() {
+  const char* pszDir = std::getenv("TAMS_SCREENSHOT_DIR");
+  if (!pszDir || !*pszDir) return;
+  const struct {
+    RibbonFrame& (*frame)();
+    const char* name;
+  } painters[] = {{&SystemFrame, "/ribbon_theme_bench_system.png"},
+                  {&PictureFrame, "/ribbon_theme_bench_picture.png"}};
+  for (const auto& painter : painters) {
+    RibbonFrame& f = painter.frame();
+    TheTarget().dc.FillSolidRect(CRect(0, 0, kRibbonWidth, 300), RGB(255, 0, 255));
+    Repaint(f);
+    platform::SaveSurfacePng(TheTarget().dc.GetSafeHdc(), (std::string(pszDir) + painter.name).c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CWinApp app("功能区主题基准");
+  WriteRepaints();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

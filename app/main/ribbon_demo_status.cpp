@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/status_bar.h"
 #include "toolkit/commandbars/status_bar_panes.h"
+#include "toolkit/foundation/hook_manager.h"
 
 namespace {
 
@@ -18,6 +19,25 @@ const UINT kSwitchIds[] = {ID_RIBBONDEMO_ALIGN_LEFT, ID_RIBBONDEMO_ALIGN_CENTER,
 const char* const kSwitchTexts[] = {"页面视图", "阅读视图", "大纲视图"};
 // The message pane and the page pane are the light part.
 constexpr int kLastLightPane = 1;
+
+// A click on a view switch checks it: the frame hears the switch's command.
+class SwitchWatcher : public CKTHookManagerHookAble {
+ public:
+  explicit SwitchWatcher(CKTStatusBar* pStatus) : m_pStatus(pStatus) { m_bDeleteWithWindow = TRUE; }
+
+  int OnHookMessage(HWND, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override {
+    if (nMessage != WM_COMMAND || lParam != 0) return 0;
+    const UINT nID = LOWORD(wParam);
+    auto* pSwitches = static_cast<CKTStatusBarSwitchPane*>(m_pStatus->FindPane(kSwitchPaneId));
+    if (!pSwitches || !pSwitches->FindSwitch(nID)) return 0;
+    pSwitches->SetChecked(nID);
+    lResult = 0;
+    return 1;
+  }
+
+ private:
+  CKTStatusBar* m_pStatus;  // the frame's child: it lives as long as the frame
+};
 
 }  // namespace
 
@@ -41,6 +61,7 @@ bool AddRibbonDemoStatusBar(CFrameWnd* pFrame, CKTCommandBars* pBars) {
   }
   if (CKTStatusBarPane* pLanguage = pStatus->AddIndicator(kLanguagePaneId)) pLanguage->SetText("中文(中国)");
   pStatus->SetLastLightPane(kLastLightPane);
+  GetHookManager()->SetHook(pFrame->GetSafeHwnd(), new SwitchWatcher(pStatus));
   // First in the frame's layout: the bar spans the whole bottom edge.
   pStatus->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   pStatus->RecalcLayout();

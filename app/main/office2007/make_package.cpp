@@ -59,6 +59,7 @@ struct Image {
   Rgb base;
   bool keyed;        // magenta corners
   int tailColumns;   // last columns in colours of their own
+  bool bands = false;  // edged at top and bottom only: a picture stretched whole across a width
 };
 
 // Every bitmap of the package: name, width, height of one frame, frames,
@@ -70,8 +71,8 @@ const Image kImages[] = {
     {"FRAMETOPCENTER", 8, 30, 2, {0xBF, 0xD6, 0xF2}, false, 0},
     {"FRAMEBOTTOMLEFT", 8, 8, 2, {0x86, 0xA6, 0xD2}, true, 0},
     {"FRAMEBOTTOMRIGHT", 8, 8, 2, {0x82, 0xA2, 0xCE}, true, 0},
-    {"STATUSBARLIGHT", 4, 22, 1, {0xC4, 0xDA, 0xF3}, false, 0},
-    {"STATUSBARDARK", 4, 22, 1, {0x8A, 0xAA, 0xD6}, false, 0},
+    {"STATUSBARLIGHT", 4, 22, 1, {0xC4, 0xDA, 0xF3}, false, 0, true},
+    {"STATUSBARDARK", 4, 22, 1, {0x8A, 0xAA, 0xD6}, false, 0, true},
     {"FRAMECAPTIONBUTTON", 19, 19, 2, {0xF6, 0xD7, 0x7C}, true, 0},
     {"FRAMECAPTIONCLOSEBUTTON", 19, 19, 2, {0xD8, 0x5C, 0x4A}, true, 0},
     {"FRAMECAPTIONCLOSE13", 7, 7, 5, {0x3A, 0x4C, 0x66}, true, 0},
@@ -284,7 +285,8 @@ bool DrawImage(const std::string& folder, const Image& image, UniqueColors& colo
         const bool tail = x >= image.width - image.tailColumns;
         const int left = tail ? image.width - image.tailColumns : 0;
         const int right = tail ? image.width - 1 : image.width - image.tailColumns - 1;
-        const bool edge = x == left || x == right || y == 0 || y == image.frameHeight - 1;
+        const bool edge =
+            (!image.bands && (x == left || x == right)) || y == 0 || y == image.frameHeight - 1;
         uint32_t v = edge ? (tail ? tailBorder : border) : (tail ? tailFill : fill);
         const bool corner = (x == 0 || x == image.width - 1) && (y == 0 || y == image.frameHeight - 1);
         if (image.keyed && corner) v = kMagenta;
