@@ -6,6 +6,7 @@
 
 #include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/popup_bar.h"
+#include "toolkit/foundation/hook_manager.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/ribbon_more_popup.h"
@@ -407,6 +408,55 @@ TEST_F(RibbonQuickAccessTest, PositionAndMinimiseItems) {
   EXPECT_FALSE(Item(pMenu, 9612)->GetEnabled());
   pMenu->InternalRelease();
   EXPECT_TRUE(frame->commands.empty());
+}
+
+// Counts the non-client paints the frame is sent.
+class NcPaintCounter : public CKTHookManagerHookAble {
+ public:
+  int OnHookMessage(HWND, UINT nMessage, WPARAM&, LPARAM&, LRESULT&) override {
+    if (nMessage == WM_NCPAINT) ++nPaints;
+    return 0;
+  }
+  int nPaints = 0;
+};
+
+// The toolbar moves between the caption and the row below the ribbon: the
+// layout follows at once, and a frame the ribbon draws is repainted, since
+// its caption gained or lost the toolbar. A frame the system draws is not
+// touched.
+TEST_F(RibbonQuickAccessTest, MovingTheToolbarRepaintsAFrameTheRibbonDraws) {
+  CKTRibbonBar* pRibbon = MakeRibbon();
+  ASSERT_NE(pRibbon, nullptr);
+  AddDefaults(pRibbon);
+  pRibbon->RecalcLayoutNow();
+  wmtest::Pump();
+  CKTControl* pCopy = pRibbon->GetQuickAccessControls()->GetAt(0);
+  const int nAboveTop = pCopy->GetRect().top;
+
+  NcPaintCounter counter;
+  GetHookManager()->SetHook(frame->m_hWnd, &counter);
+  pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+  EXPECT_GT(pCopy->GetRect().top, nAboveTop) << "laid out below at once";
+  EXPECT_EQ(counter.nPaints, 0) << "the system's frame";
+  pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+  EXPECT_EQ(pCopy->GetRect().top, nAboveTop);
+  GetHookManager()->RemoveAll(&counter);
+
+  pRibbon->EnableFrameTheme(TRUE);
+  wmtest::Pump();
+  ASSERT_FALSE(pRibbon->IsDwmEnabled());
+  GetHookManager()->SetHook(frame->m_hWnd, &counter);  // asked before the frame hook
+  for (BOOL bBelow : {TRUE, FALSE}) {
+    counter.nPaints = 0;
+    pRibbon->ShowQuickAccessBelowRibbon(bBelow);
+    EXPECT_EQ(counter.nPaints, 1) << bBelow;
+    EXPECT_EQ(!!pRibbon->IsQuickAccessBelowRibbon(), !!bBelow);
+  }
+  counter.nPaints = 0;
+  pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+  EXPECT_EQ(counter.nPaints, 0) << "no change, no paint";
+  GetHookManager()->RemoveAll(&counter);
+  pRibbon->EnableFrameTheme(FALSE);
 }
 
 // A default command's check item adds a copy (flag 0x10 cleared) when the
