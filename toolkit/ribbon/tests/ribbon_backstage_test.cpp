@@ -190,7 +190,14 @@ TEST_F(RibbonBackstageTest, WhileOpenOnlySystemCaptionAndFlaggedControlsStayEnab
   auto tabState = [&]() { return KTGetRibbonTabState(pTab); };
   ASSERT_TRUE(tabState().bSelected);
 
-  ASSERT_TRUE(Open());
+  // Opening repaints the tab row, which stays in sight.
+  ribbon->ValidateRect(nullptr);
+  ASSERT_TRUE(button->OnSetPopup(TRUE));
+  CRect rcUpdate;
+  EXPECT_TRUE(::GetUpdateRect(ribbon->m_hWnd, &rcUpdate, FALSE));
+  EXPECT_TRUE(CRect().IntersectRect(rcUpdate, pTab->GetRect()));
+  wmtest::Pump();
+  ASSERT_TRUE(::IsWindow(view->GetSafeHwnd()));
   for (const Expect& e : expects) EXPECT_EQ(!!e.pControl->GetEnabled(), e.bEnabledOpen) << e.name;
   EXPECT_FALSE(tabState().bSelected) << "the selected tab draws as not selected";
   EXPECT_EQ(ribbon->GetSelectedTab(), pTab) << "but stays the selected tab";

@@ -4,6 +4,8 @@
 // customise item), and the copies the ribbon adds.
 #include <gtest/gtest.h>
 
+#include "platform/user/display_port.h"
+
 #include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/foundation/hook_manager.h"
@@ -545,6 +547,47 @@ TEST_F(RibbonQuickAccessTest, TheCustomiseButtonOpensTheQuickAccessMenu) {
   CKTCommandBars::ClosePopups(pRibbon->GetCommandBars());
   pRibbon->GetQuickAccessMorePopup()->SetCommandBar(nullptr);
   pMore->InternalRelease();
+}
+
+// A right click on a group's button opens the ribbon's own menu; its add
+// item, chosen by the keyboard, reaches the ribbon (not the frame) and puts
+// a copy on the toolbar; the copy's menu then removes it. Disabled until
+// the right click tracks the menu with the ribbon as the owner of its
+// commands (today the frame gets them and nothing changes).
+TEST_F(RibbonQuickAccessTest, DISABLED_TheRightClickMenuAddsAndRemovesByMouseAndKeys) {
+  CKTRibbonBar* pRibbon = MakeRibbon();
+  ASSERT_NE(pRibbon, nullptr);
+  pRibbon->RecalcLayoutNow();
+  wmtest::Pump();
+  CKTRibbonQuickAccessControls* pQuick = pRibbon->GetQuickAccessControls();
+  ASSERT_EQ(pQuick->GetCount(), 0);
+  // The first item shown in the menu, chosen once the menu is up.
+  auto rightClickAndChooseFirst = [&](CKTControl* pControl) {
+    POINT pt = pControl->GetRect().CenterPoint();
+    ::ClientToScreen(pRibbon->GetSafeHwnd(), &pt);
+    using platform::display::MouseButton;
+    platform::display::InjectMouseMove(pt.x, pt.y);
+    platform::display::InjectMouseButton(MouseButton::Right, true, pt.x, pt.y);
+    platform::display::InjectMouseButton(MouseButton::Right, false, pt.x, pt.y);
+    platform::display::InjectKey(VK_DOWN, 0x50, true, true);
+    platform::display::InjectKey(VK_DOWN, 0x50, false, true);
+    platform::display::InjectKey(VK_RETURN, 0x1C, true);
+    platform::display::InjectKey(VK_RETURN, 0x1C, false);
+    wmtest::Pump();
+    platform::FakeClock::Advance(GetDoubleClickTime() + 1);
+    wmtest::Pump();
+  };
+  rightClickAndChooseFirst(group->GetAt(1));
+  EXPECT_EQ(frame->contextMenus.size(), 1u);
+  ASSERT_EQ(pQuick->GetCount(), 1);
+  EXPECT_EQ(pQuick->GetAt(0)->GetID(), kFirstCommand + 1);
+  EXPECT_TRUE(frame->commands.empty()) << "the menu's commands are the ribbon's";
+
+  pRibbon->RecalcLayoutNow();
+  wmtest::Pump();
+  rightClickAndChooseFirst(pQuick->GetAt(0));
+  EXPECT_EQ(pQuick->GetCount(), 0);
+  EXPECT_TRUE(frame->commands.empty());
 }
 
 }  // namespace
