@@ -180,8 +180,10 @@ class DemoFrameListener : public CKTHookManagerHookAble {
     CKTCommandBars* pBars = m_pRibbon->GetCommandBars();
     if (auto* pView = DYNAMIC_DOWNCAST(CKTRibbonBackstageView, pButton->GetCommandBar())) {
       if (!pButton->OnSetPopup(TRUE)) return;
+      Show(m_pFrame);
       DemoScreenshot(m_pFrame, Suffixed("-backstage"));
       if (CKTControl* pPrint = pView->GetControls()->FindControl(ID_RIBBONDEMO_TAB_PRINT)) pView->SetFocusedItem(pPrint);
+      Show(m_pFrame);
       DemoScreenshot(m_pFrame, Suffixed("-backstage-print"));
       pView->OnCancel();
       return;

@@ -176,6 +176,8 @@ BOOL CKTRibbonBackstageView::Popup(CKTControlPopup* pControlPopup, BOOL) {
     return FALSE;
   }
   NotifyRibbonControls();
+  // The tab row stays in sight and no longer shows a selected tab.
+  if (CKTRibbonBar* pRibbon = GetRibbonBar()) pRibbon->Redraw();
   return TRUE;
 }
 

@@ -8,7 +8,9 @@
 #include "toolkit/foundation/resource_image.h"
 #include "toolkit/foundation/resource_images.h"
 #include "toolkit/ribbon/ribbon_backstage.h"
+#include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/tests/ribbon_fixture.h"
+#include "toolkit/ribbon/tests/ribbon_picture_fixture.h"
 
 namespace ribbontest {
 namespace {
@@ -137,6 +139,75 @@ TEST_F(RibbonBackstageTest, TheRibbonsControlsReEvaluateWithTheViewShownAndGone)
   view->OnCancel();
   ASSERT_FALSE(pRecorder->answers.empty());
   EXPECT_FALSE(pRecorder->answers.back()) << "told once the view is leaving";
+}
+
+// While the view is open the ribbon lends it the screen: only the system
+// button, the frame's caption buttons and the controls marked usable with
+// the view (Flags 8) keep their own state; the selected tab draws as not
+// selected. Closing gives every control its state back.
+TEST_F(RibbonBackstageTest, WhileOpenOnlySystemCaptionAndFlaggedControlsStayEnabled) {
+  ASSERT_TRUE(MakeView());
+  CKTRibbonTab* pTab = ribbon->GetSelectedTab();
+  ASSERT_NE(pTab, nullptr);
+  CKTRibbonGroup* pGroup = pTab->AddGroup("剪贴板");
+  CKTControl* pGroupButton = pGroup->Add(ktControlButton, 41001);
+  pGroupButton->SetCaption("粘贴");
+  CKTControl* pUsable = ribbon->GetControls()->AddControl(new CKTControlButton, 991);
+  pUsable->SetFlags(pUsable->GetFlags() | 0x08);
+  CKTControl* pUsableDisabled = ribbon->GetControls()->AddControl(new CKTControlButton, 992);
+  pUsableDisabled->SetFlags(pUsableDisabled->GetFlags() | 0x08);
+  pUsableDisabled->SetEnabled(FALSE);
+  CKTControl* pPlain = ribbon->GetControls()->AddControl(new CKTControlButton, 993);
+  ribbon->GetQuickAccessControls()->AddCopy(pGroupButton);
+  ribbon->EnableFrameTheme(TRUE);
+  ribbon->RecalcLayoutNow();
+  wmtest::Pump();
+  CKTControl* pCopy = ribbon->GetQuickAccessControls()->GetAt(0);
+  ASSERT_NE(pCopy, nullptr);
+  std::vector<CKTControl*> captionButtons;
+  for (int i = 0; i < ribbon->GetControls()->GetCount(); ++i) {
+    CKTControl* pControl = ribbon->GetControls()->GetAt(i);
+    if (pControl->IsKindOf(RUNTIME_CLASS(CKTRibbonBarControlCaptionButton))) captionButtons.push_back(pControl);
+  }
+  ASSERT_FALSE(captionButtons.empty());
+
+  struct Expect {
+    const char* name;
+    CKTControl* pControl;
+    bool bEnabledOpen;
+    bool bEnabledClosed;
+  };
+  const std::vector<Expect> expects = {
+      {"system button", button, true, true},
+      {"caption button", captionButtons[0], true, true},
+      {"Flags 8", pUsable, true, true},
+      {"Flags 8, disabled", pUsableDisabled, false, false},
+      {"group button", pGroupButton, false, true},
+      {"quick-access copy", pCopy, false, true},
+      {"customise button", ribbon->GetQuickAccessPopup(), false, true},
+      {"plain control", pPlain, false, true},
+  };
+  auto tabState = [&]() { return KTGetRibbonTabState(pTab); };
+  ASSERT_TRUE(tabState().bSelected);
+
+  // Opening repaints the tab row, which stays in sight.
+  ribbon->ValidateRect(nullptr);
+  ASSERT_TRUE(button->OnSetPopup(TRUE));
+  CRect rcUpdate;
+  EXPECT_TRUE(::GetUpdateRect(ribbon->m_hWnd, &rcUpdate, FALSE));
+  EXPECT_TRUE(CRect().IntersectRect(rcUpdate, pTab->GetRect()));
+  wmtest::Pump();
+  ASSERT_TRUE(::IsWindow(view->GetSafeHwnd()));
+  for (const Expect& e : expects) EXPECT_EQ(!!e.pControl->GetEnabled(), e.bEnabledOpen) << e.name;
+  EXPECT_FALSE(tabState().bSelected) << "the selected tab draws as not selected";
+  EXPECT_EQ(ribbon->GetSelectedTab(), pTab) << "but stays the selected tab";
+
+  view->OnCancel();
+  wmtest::Pump();
+  for (const Expect& e : expects) EXPECT_EQ(!!e.pControl->GetEnabled(), e.bEnabledClosed) << e.name;
+  EXPECT_TRUE(tabState().bSelected);
+
+  ribbon->EnableFrameTheme(FALSE);
 }
 
 TEST_F(RibbonBackstageTest, TheLeftColumnIsAtLeast132WideWithRowsFromTheTop) {
@@ -546,6 +617,40 @@ TEST_F(RibbonBackstagePixelsTest, TheLeftColumnAndTheRowsShowTheirPictures) {
   const CRect rcOpen = Row(kCommandOpen)->GetRect();
   EXPECT_EQ(At(CPoint(w / 2, rcOpen.CenterPoint().y)), clrMenu);
   view->OnCancel();
+}
+
+// The selected tab drawn from the package: its "RIBBONTAB" picture, none
+// while the view is open, and again once it closed.
+class RibbonBackstageTabPictureTest : public RibbonPictureFixture {};
+
+TEST_F(RibbonBackstageTabPictureTest, NoTabDrawsAsSelectedWhileTheViewIsOpen) {
+  CKTRibbonTab* pHome = pRibbon->AddTab("开始", 1);
+  pRibbon->AddTab("插入", 2);
+  auto* pButton = static_cast<CKTRibbonControlSystemButton*>(pRibbon->AddSystemButton(700));
+  CKTRibbonBackstageView* pView = CKTRibbonBackstageView::CreateBackstageView(pFrame->GetCommandBars());
+  pView->AddCommand(kCommandOpen)->SetCaption("打开");
+  pFrame->GetCommandBars()->RecalcFrameLayout(FALSE);
+  wmtest::Pump();
+  ASSERT_EQ(pRibbon->GetSelectedTab(), pHome);
+  auto tabPixel = [&]() {
+    const CRect rc = pHome->GetRect();
+    Canvas canvas(800, 200);
+    pPainter->DrawRibbonTab(canvas.dc(), pHome);
+    return canvas.At(rc.left + 3, rc.CenterPoint().y);
+  };
+  const COLORREF clrSelected = FrameFill("RIBBONTAB", 3, 6);
+  ASSERT_NE(clrSelected, CLR_INVALID);
+  EXPECT_EQ(tabPixel(), clrSelected);
+
+  ASSERT_TRUE(pButton->OnSetPopup(TRUE));
+  wmtest::Pump();
+  ASSERT_TRUE(pRibbon->IsBackstageVisible());
+  EXPECT_EQ(tabPixel(), kCanvas);
+
+  pView->OnCancel();
+  wmtest::Pump();
+  EXPECT_EQ(tabPixel(), clrSelected);
+  pView->InternalRelease();
 }
 
 }  // namespace

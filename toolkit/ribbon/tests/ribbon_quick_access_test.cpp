@@ -4,8 +4,11 @@
 // customise item), and the copies the ribbon adds.
 #include <gtest/gtest.h>
 
+#include "platform/user/display_port.h"
+
 #include "toolkit/commandbars/control_lists.h"
 #include "toolkit/commandbars/popup_bar.h"
+#include "toolkit/foundation/hook_manager.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/ribbon_more_popup.h"
@@ -409,6 +412,55 @@ TEST_F(RibbonQuickAccessTest, PositionAndMinimiseItems) {
   EXPECT_TRUE(frame->commands.empty());
 }
 
+// Counts the non-client paints the frame is sent.
+class NcPaintCounter : public CKTHookManagerHookAble {
+ public:
+  int OnHookMessage(HWND, UINT nMessage, WPARAM&, LPARAM&, LRESULT&) override {
+    if (nMessage == WM_NCPAINT) ++nPaints;
+    return 0;
+  }
+  int nPaints = 0;
+};
+
+// The toolbar moves between the caption and the row below the ribbon: the
+// layout follows at once, and a frame the ribbon draws is repainted, since
+// its caption gained or lost the toolbar. A frame the system draws is not
+// touched.
+TEST_F(RibbonQuickAccessTest, MovingTheToolbarRepaintsAFrameTheRibbonDraws) {
+  CKTRibbonBar* pRibbon = MakeRibbon();
+  ASSERT_NE(pRibbon, nullptr);
+  AddDefaults(pRibbon);
+  pRibbon->RecalcLayoutNow();
+  wmtest::Pump();
+  CKTControl* pCopy = pRibbon->GetQuickAccessControls()->GetAt(0);
+  const int nAboveTop = pCopy->GetRect().top;
+
+  NcPaintCounter counter;
+  GetHookManager()->SetHook(frame->m_hWnd, &counter);
+  pRibbon->ShowQuickAccessBelowRibbon(TRUE);
+  EXPECT_GT(pCopy->GetRect().top, nAboveTop) << "laid out below at once";
+  EXPECT_EQ(counter.nPaints, 0) << "the system's frame";
+  pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+  EXPECT_EQ(pCopy->GetRect().top, nAboveTop);
+  GetHookManager()->RemoveAll(&counter);
+
+  pRibbon->EnableFrameTheme(TRUE);
+  wmtest::Pump();
+  ASSERT_FALSE(pRibbon->IsDwmEnabled());
+  GetHookManager()->SetHook(frame->m_hWnd, &counter);  // asked before the frame hook
+  for (BOOL bBelow : {TRUE, FALSE}) {
+    counter.nPaints = 0;
+    pRibbon->ShowQuickAccessBelowRibbon(bBelow);
+    EXPECT_EQ(counter.nPaints, 1) << bBelow;
+    EXPECT_EQ(!!pRibbon->IsQuickAccessBelowRibbon(), !!bBelow);
+  }
+  counter.nPaints = 0;
+  pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+  EXPECT_EQ(counter.nPaints, 0) << "no change, no paint";
+  GetHookManager()->RemoveAll(&counter);
+  pRibbon->EnableFrameTheme(FALSE);
+}
+
 // A default command's check item adds a copy (flag 0x10 cleared) when the
 // toolbar has none, and removes the copy it was linked to.
 TEST_F(RibbonQuickAccessTest, ADefaultCommandsCheckItemAddsAndRemovesItsCopy) {
@@ -495,6 +547,47 @@ TEST_F(RibbonQuickAccessTest, TheCustomiseButtonOpensTheQuickAccessMenu) {
   CKTCommandBars::ClosePopups(pRibbon->GetCommandBars());
   pRibbon->GetQuickAccessMorePopup()->SetCommandBar(nullptr);
   pMore->InternalRelease();
+}
+
+// A right click on a group's button opens the ribbon's own menu; its add
+// item, chosen by the keyboard, reaches the ribbon (not the frame) and puts
+// a copy on the toolbar; the copy's menu then removes it. Disabled until
+// the right click tracks the menu with the ribbon as the owner of its
+// commands (today the frame gets them and nothing changes).
+TEST_F(RibbonQuickAccessTest, DISABLED_TheRightClickMenuAddsAndRemovesByMouseAndKeys) {
+  CKTRibbonBar* pRibbon = MakeRibbon();
+  ASSERT_NE(pRibbon, nullptr);
+  pRibbon->RecalcLayoutNow();
+  wmtest::Pump();
+  CKTRibbonQuickAccessControls* pQuick = pRibbon->GetQuickAccessControls();
+  ASSERT_EQ(pQuick->GetCount(), 0);
+  // The first item shown in the menu, chosen once the menu is up.
+  auto rightClickAndChooseFirst = [&](CKTControl* pControl) {
+    POINT pt = pControl->GetRect().CenterPoint();
+    ::ClientToScreen(pRibbon->GetSafeHwnd(), &pt);
+    using platform::display::MouseButton;
+    platform::display::InjectMouseMove(pt.x, pt.y);
+    platform::display::InjectMouseButton(MouseButton::Right, true, pt.x, pt.y);
+    platform::display::InjectMouseButton(MouseButton::Right, false, pt.x, pt.y);
+    platform::display::InjectKey(VK_DOWN, 0x50, true, true);
+    platform::display::InjectKey(VK_DOWN, 0x50, false, true);
+    platform::display::InjectKey(VK_RETURN, 0x1C, true);
+    platform::display::InjectKey(VK_RETURN, 0x1C, false);
+    wmtest::Pump();
+    platform::FakeClock::Advance(GetDoubleClickTime() + 1);
+    wmtest::Pump();
+  };
+  rightClickAndChooseFirst(group->GetAt(1));
+  EXPECT_EQ(frame->contextMenus.size(), 1u);
+  ASSERT_EQ(pQuick->GetCount(), 1);
+  EXPECT_EQ(pQuick->GetAt(0)->GetID(), kFirstCommand + 1);
+  EXPECT_TRUE(frame->commands.empty()) << "the menu's commands are the ribbon's";
+
+  pRibbon->RecalcLayoutNow();
+  wmtest::Pump();
+  rightClickAndChooseFirst(pQuick->GetAt(0));
+  EXPECT_EQ(pQuick->GetCount(), 0);
+  EXPECT_TRUE(frame->commands.empty());
 }
 
 }  // namespace

@@ -121,6 +121,56 @@ TEST_F(RibbonSystemPopupTest, ThePopupOverlapsTheButtonOnlyWithCaptionAndTabsSho
   EXPECT_EQ(adjusted(), painterAdjusted());
 }
 
+// The opened popup itself: its top edge meets the button 18 px above the
+// button's bottom with the caption and tabs shown, with or without the
+// frame drawn by the ribbon (the ribbon always lays out a caption); with
+// the tabs hidden it opens below the button.
+TEST_F(RibbonSystemPopupTest, TheOpenedPopupCoversTheButtonsLower18PixelsOnlyWithTabsShown) {
+  CKTRibbonControlSystemButton* pButton = MakeSystemButton();
+  ASSERT_NE(pButton, nullptr);
+  CKTRibbonSystemPopupBar* pPopup = PopupOf(pButton);
+  ASSERT_NE(pPopup, nullptr);
+  pPopup->GetControls()->AddByType(ktControlButton, 801)->SetCaption("新建");
+  auto popupTopAgainstButton = [&]() {
+    ribbon->RecalcLayoutNow();
+    wmtest::Pump();
+    CRect rcButton = pButton->GetRect();
+    ribbon->ClientToScreen(&rcButton);
+    EXPECT_TRUE(pButton->OnSetPopup(TRUE));
+    wmtest::Pump();
+    CRect rcPopup;
+    EXPECT_TRUE(::IsWindow(pPopup->GetSafeHwnd()));
+    pPopup->GetWindowRect(&rcPopup);
+    CKTCommandBars::ClosePopups(frame->GetCommandBars());
+    wmtest::Pump();
+    return rcPopup.top - rcButton.bottom;
+  };
+  struct Case {
+    const char* name;
+    BOOL bFrameTheme;
+    BOOL bTabs;
+    bool bOverlaps;
+  } cases[] = {
+      {"caption and tabs", FALSE, TRUE, true},
+      {"frame drawn by the ribbon", TRUE, TRUE, true},
+      {"tabs hidden", FALSE, FALSE, false},
+      {"tabs hidden, frame drawn by the ribbon", TRUE, FALSE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ribbon->EnableFrameTheme(c.bFrameTheme);
+    ribbon->SetTabsVisible(c.bTabs);
+    EXPECT_TRUE(ribbon->IsCaptionVisible());
+    const int nOffset = popupTopAgainstButton();
+    if (c.bOverlaps)
+      EXPECT_EQ(nOffset, -18);
+    else
+      EXPECT_GE(nOffset, 0);
+  }
+  ribbon->SetTabsVisible(TRUE);
+  ribbon->EnableFrameTheme(FALSE);
+}
+
 TEST_F(RibbonSystemPopupTest, ADoubleClickClosesATopLevelFrameElseActsAsAClick) {
   struct Case {
     const char* name;

@@ -108,6 +108,24 @@ TEST_F(RibbonComposition, TheSystemsButtonsKeepAHundredPixelsAndTheRibbonMakesNo
   EXPECT_FALSE(pRibbon->IsDwmEnabled());
 }
 
+// Moving the quick-access toolbar in or out of the caption rebuilds the
+// composition frame at once.
+TEST_F(RibbonComposition, MovingTheQuickAccessToolbarRebuildsTheFrame) {
+  pRibbon->EnableFrameTheme(TRUE);
+  ASSERT_TRUE(pRibbon->IsDwmEnabled());
+  pRibbon->RecalcLayoutNow();
+  for (BOOL bBelow : {TRUE, FALSE}) {
+    g_extends.clear();
+    pRibbon->ShowQuickAccessBelowRibbon(bBelow);
+    ASSERT_FALSE(g_extends.empty()) << bBelow;
+    EXPECT_EQ(g_extends.back().top, pRibbon->GetFrameHook()->GetCaptionHeight());
+  }
+  g_extends.clear();
+  pRibbon->ShowQuickAccessBelowRibbon(FALSE);
+  EXPECT_TRUE(g_extends.empty()) << "no change, nothing rebuilt";
+  pRibbon->EnableFrameTheme(FALSE);
+}
+
 TEST_F(RibbonComposition, OverTheSystemsCaptionButtonsTheRibbonIsSeeThrough) {
   pRibbon->EnableFrameTheme(TRUE);
   pRibbon->RecalcLayoutNow();
