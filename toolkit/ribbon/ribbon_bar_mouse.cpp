@@ -168,7 +168,7 @@ void CKTRibbonBar::ShowContextMenu(CPoint point, CKTControl* pControl) {
   CKTMouseManager* pMouse = CKTCommandBars::GetMouseManager(GetCommandBars());
   const BOOL bLowered = pMouse->GetLockCount() > 0;
   if (bLowered) pMouse->UnlockMouseMove();
-  CKTCommandBars::TrackPopupMenu(pPopup, nFlags, ptScreen.x, ptScreen.y, pOwner);
+  CKTCommandBars::TrackPopupMenu(pPopup, nFlags, ptScreen.x, ptScreen.y, nullptr, nullptr, pOwner);
   if (bLowered) pMouse->LockMouseMove();
 }
 

@@ -226,22 +226,9 @@ void CKTRibbonSystemTheme::DrawRibbonTab(CDC* pDC, CKTRibbonTab* pTab) {
   CRect rc = pTab->GetRect();
   CKTTabPaintManager::CAppearanceSet::DeflateRectEx(rc, CRect(0, 1, -1, -1), pManager->GetPosition());
 
-  BOOL bSelected = pManager->GetSelectedItem() == pTab;
-  BOOL bHot = pManager->GetHighlightedItem() == pTab;
-  BOOL bFocused = bSelected && pManager->HasFocus();
-  CKTRibbonControlTab* pControlTab = dynamic_cast<CKTRibbonControlTab*>(pManager);
-  CKTRibbonBar* pRibbonBar = pControlTab ? pControlTab->GetRibbonBar() : nullptr;
-  if (pRibbonBar && pRibbonBar->IsMinimized() && bSelected) {
-    // Selected only while its groups are open in the popup; else hot when
-    // the strip has the keyboard, else only when the mouse is over it.
-    if (pControlTab->IsTabPopupVisible()) {
-      bHot = bFocused = FALSE;
-    } else {
-      bSelected = FALSE;
-      if (pControlTab->GetSelected() != ktSelectedNone && bFocused) bHot = TRUE;
-      bFocused = FALSE;
-    }
-  }
+  // The states the minimised ribbon and the backstage view leave it.
+  const KTRibbonTabState state = KTGetRibbonTabState(pTab);
+  const BOOL bSelected = state.bSelected, bHot = state.bHot, bFocused = state.bFocused;
   int nTemplate = 0;
   if (bSelected && bFocused)
     nTemplate = ktRibbonTemplateTabSelectedFocused;

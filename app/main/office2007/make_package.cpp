@@ -68,7 +68,7 @@ const Image kImages[] = {
     // The frame painter's parts.
     {"FRAMETOPLEFT", 12, 30, 2, {0x9E, 0xBE, 0xE5}, false, 0},
     {"FRAMETOPRIGHT", 12, 30, 2, {0x9A, 0xBA, 0xE2}, false, 0},
-    {"FRAMETOPCENTER", 8, 30, 2, {0xBF, 0xD6, 0xF2}, false, 0},
+    {"FRAMETOPCENTER", 8, 30, 2, {0xBF, 0xD6, 0xF2}, false, 0, true},
     {"FRAMEBOTTOMLEFT", 8, 8, 2, {0x86, 0xA6, 0xD2}, true, 0},
     {"FRAMEBOTTOMRIGHT", 8, 8, 2, {0x82, 0xA2, 0xCE}, true, 0},
     {"STATUSBARLIGHT", 4, 22, 1, {0xC4, 0xDA, 0xF3}, false, 0, true},
@@ -131,10 +131,10 @@ const Image kImages[] = {
     {"RIBBONTABSEPARATOR", 1, 22, 1, {0x9C, 0xB4, 0xD6}, false, 0},
     {"CONTEXTTABSEPARATOR", 1, 22, 1, {0xA0, 0xA4, 0xA8}, false, 0},
     {"RIBBONGROUPS", 24, 40, 1, {0xD4, 0xE3, 0xF5}, false, 0},
-    {"RIBBONGROUPCLIENT", 20, 40, 2, {0xDB, 0xE8, 0xF7}, true, 0},
-    {"RIBBONGROUPCAPTION", 20, 17, 2, {0xC2, 0xD8, 0xF1}, true, 0},
-    {"CONTEXTTABGROUPCLIENT", 20, 40, 2, {0xE2, 0xEC, 0xD8}, true, 0},
-    {"CONTEXTTABGROUPCAPTION", 20, 17, 2, {0xCC, 0xDC, 0xBC}, true, 0},
+    {"RIBBONGROUPCLIENT", 20, 40, 2, {0xDB, 0xE8, 0xF7}, false, 0},
+    {"RIBBONGROUPCAPTION", 20, 17, 2, {0xC2, 0xD8, 0xF1}, false, 0},
+    {"CONTEXTTABGROUPCLIENT", 20, 40, 2, {0xE2, 0xEC, 0xD8}, false, 0},
+    {"CONTEXTTABGROUPCAPTION", 20, 17, 2, {0xCC, 0xDC, 0xBC}, false, 0},
     {"RIBBONGROUPSEPARATOR", 3, 60, 1, {0xA9, 0xC1, 0xE0}, false, 0},
     {"RIBBONGROUPBUTTON", 42, 66, 3, {0xCF, 0xE0, 0xF5}, true, 0},
     {"RIBBONGROUPBUTTONICON", 32, 32, 1, {0xF0, 0xF4, 0xFA}, true, 0},
@@ -230,7 +230,7 @@ struct ContextPiece {
 const ContextPiece kContextPieces[] = {
     {"", 20, 22, 3, 20, true},           {"BACKGROUND", 20, 26, 1, 60, false},
     {"HEADER", 20, 24, 1, 30, false},    {"CLIENT", 24, 40, 1, 75, false},
-    {"GROUPCLIENT", 20, 57, 2, 80, true}, {"GROUPBUTTON", 42, 66, 3, 70, true},
+    {"GROUPCLIENT", 20, 57, 2, 80, false}, {"GROUPBUTTON", 42, 66, 3, 70, true},
     {"GROUPPOPUPBACKGROUND", 24, 40, 1, 85, false},
 };
 

@@ -551,10 +551,8 @@ TEST_F(RibbonQuickAccessTest, TheCustomiseButtonOpensTheQuickAccessMenu) {
 
 // A right click on a group's button opens the ribbon's own menu; its add
 // item, chosen by the keyboard, reaches the ribbon (not the frame) and puts
-// a copy on the toolbar; the copy's menu then removes it. Disabled until
-// the right click tracks the menu with the ribbon as the owner of its
-// commands (today the frame gets them and nothing changes).
-TEST_F(RibbonQuickAccessTest, DISABLED_TheRightClickMenuAddsAndRemovesByMouseAndKeys) {
+// a copy on the toolbar; the copy's menu then removes it.
+TEST_F(RibbonQuickAccessTest, TheRightClickMenuAddsAndRemovesByMouseAndKeys) {
   CKTRibbonBar* pRibbon = MakeRibbon();
   ASSERT_NE(pRibbon, nullptr);
   pRibbon->RecalcLayoutNow();
