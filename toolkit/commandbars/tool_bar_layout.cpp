@@ -3,30 +3,12 @@
 // frame's client area when it sits directly in a frame (WM_SIZEPARENT).
 #include <algorithm>
 
+#include "toolkit/commandbars/bar_dc.h"
 #include "toolkit/commandbars/tool_bar_internal.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/themes/paint_manager.h"
 
 namespace {
-
-// A device context of the bar's window (the screen's without one) with the
-// bar's font selected.
-class BarDC {
- public:
-  explicit BarDC(CKTCommandBar* pBar)
-      : m_hWnd(pBar->GetSafeHwnd()),
-        m_hDC(::GetDC(m_hWnd)),
-        m_font(CDC::FromHandle(m_hDC), pBar->GetPaintManager()->GetCommandBarFont(pBar)) {}
-  ~BarDC() { ::ReleaseDC(m_hWnd, m_hDC); }
-  BarDC(const BarDC&) = delete;
-  BarDC& operator=(const BarDC&) = delete;
-  operator CDC*() const { return CDC::FromHandle(m_hDC); }
-
- private:
-  HWND m_hWnd;
-  HDC m_hDC;
-  CKTFontDC m_font;
-};
 
 // The toolbar's own buttons sit out the controls' layout; shown again, they
 // keep no mark the layout gave the controls that did not fit.
@@ -45,7 +27,7 @@ CRect CKTToolBar::GetBorders() {
   CKTPaintManager* pPaintManager = GetPaintManager();
   CRect rc = pPaintManager->GetCommandBarBorders(this);
   if (IsGripperVisible()) {
-    BarDC dc(this);
+    CKTBarDC dc(this);
     CSize szGripper = pPaintManager->DrawCommandBarGripper(dc, this, FALSE);
     rc.left += szGripper.cx;
     rc.top += szGripper.cy;
@@ -67,7 +49,7 @@ BOOL CKTToolBar::HasWrappedControl() const {
 }
 
 CSize CKTToolBar::CalcDockingLayout(int nLength, DWORD dwMode, int nWidth) {
-  BarDC dc(this);
+  CKTBarDC dc(this);
   CRect rcBorders = GetBorders();
   SetHidden(FindControlById(KT_ID_TOOLBAR_CLOSE), TRUE);
   CSize size(0, 0);
@@ -116,7 +98,7 @@ CSize CKTToolBar::CalcDynamicLayout(int nLength, DWORD dwMode) {
     dwMode &= ~static_cast<DWORD>(LM_MRUWIDTH);
     nLength = m_nWidthLimit;
   }
-  BarDC dc(this);
+  CKTBarDC dc(this);
   CKTPaintManager* pPaintManager = GetPaintManager();
   const int h = pPaintManager->DrawCommandBarGripper(dc, this, FALSE).cy;
   CRect rcBorders = GetBorders();

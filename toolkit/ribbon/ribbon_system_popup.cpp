@@ -3,6 +3,7 @@
 // beside the popup's items; the buttons of the bottom band.
 #include <vector>
 
+#include "toolkit/commandbars/bar_dc.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/self_reference.h"
 #include "toolkit/foundation/dc_wrappers.h"
@@ -27,25 +28,6 @@ constexpr int kBandButtonBottom = 3;
 constexpr int kBandButtonGap = 6;
 // The hide flag that keeps the band's buttons out of the ordinary layout.
 constexpr DWORD kHideBandButton = 0x04;
-
-// A device context of a bar's window (the screen's without one) with the
-// bar's font selected.
-class BarDC {
- public:
-  explicit BarDC(CKTCommandBar* pBar)
-      : m_hWnd(pBar->GetSafeHwnd()),
-        m_hDC(::GetDC(m_hWnd)),
-        m_font(CDC::FromHandle(m_hDC), pBar->GetPaintManager()->GetCommandBarFont(pBar)) {}
-  ~BarDC() { ::ReleaseDC(m_hWnd, m_hDC); }
-  BarDC(const BarDC&) = delete;
-  BarDC& operator=(const BarDC&) = delete;
-  operator CDC*() const { return CDC::FromHandle(m_hDC); }
-
- private:
-  HWND m_hWnd;
-  HDC m_hDC;
-  CKTFontDC m_font;
-};
 
 }  // namespace
 
@@ -109,7 +91,7 @@ CSize CKTRibbonSystemPopupBar::CalcDynamicLayout(int nLength, DWORD dwMode) {
   if (buttons.empty()) return size;
 
   // Then they are placed right-aligned in the bottom band, in their order.
-  BarDC dc(this);
+  CKTBarDC dc(this);
   const CRect rcBorders = GetBorders();
   int x = size.cx - rcBorders.right + 1;
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
