@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/foundation/mouse_manager.h"
 #include "toolkit/markup/markup_api.h"
+#include "toolkit/themes/office2007_frame_hook.h"
 #include "toolkit/themes/paint_manager.h"
 
 namespace {
@@ -16,6 +17,8 @@ namespace {
 constexpr UINT kSizeFromBottom = SC_SIZE + 6;
 // A change that shows or hides a window.
 constexpr UINT kShowHideFlags = SWP_SHOWWINDOW | SWP_HIDEWINDOW;
+// The bar's bottom rows that size a frame drawing the bar into itself.
+constexpr int kFrameSizingRows = 3;
 
 }  // namespace
 
@@ -108,10 +111,15 @@ LRESULT CKTStatusBar::OnNcHitTest(CPoint point) {
   } else if (point.x > rcWindow.right - w) {
     return HTBOTTOMRIGHT;
   }
-  // Above the bottom band, and without a frame hook that draws the bar into
-  // the frame (the ribbon theme's, which comes with its theme), the bar's
-  // own.
-  return HTCLIENT;
+  if (point.y < rcWindow.bottom - kFrameSizingRows) return HTCLIENT;
+  // The bottom rows size the frame when the ribbon theme's frame hook draws
+  // the bar as part of the frame.
+  if (GetPaintManager()->GetCurrentTheme() != kKTThemeRibbon) return HTCLIENT;
+  CWnd* pParent = GetParent();
+  const UINT nMessage = CKTOffice2007FrameHook::GetFrameHookMessage();
+  if (!pParent || !pParent->GetSafeHwnd() || nMessage == 0) return HTCLIENT;
+  auto* pHook = reinterpret_cast<CKTOffice2007FrameHook*>(pParent->SendMessage(nMessage, 0, 0));
+  return pHook && pHook->HasStatusBar() ? HTBOTTOM : HTCLIENT;
 }
 
 void CKTStatusBar::OnSysCommand(UINT nID, LPARAM lParam) {

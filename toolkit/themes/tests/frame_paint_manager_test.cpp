@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/commandbars/status_bar.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/markup/markup_api.h"
 #include "toolkit/markup/markup_device_context.h"
@@ -495,4 +496,43 @@ TEST_F(SystemFramePainter, TheMarkupTextsNameTheSystemColours) {
 }
 
 }  // namespace
+}  // namespace themetest
+
+namespace themetest {
+
+// Under the ribbon theme, the bottom rows of a status bar the frame hook
+// draws into the frame size the frame; elsewhere, and in other themes, the
+// bar is client area.
+TEST_F(FramePainter, TheRibbonThemesStatusBarSizesTheFrameFromItsBottomRows) {
+  SetTheme(MakeTheme(ktThemeRibbon));
+  MakeFrame(400, 300);
+  Attach();
+  CKTStatusBar statusBar;
+  ASSERT_TRUE(statusBar.Create(frame));
+  CRect rcClient;
+  frame->GetClientRect(&rcClient);
+  statusBar.MoveWindow(0, rcClient.bottom - 22, rcClient.Width(), 22);
+  ASSERT_TRUE(Painter()->m_bStatusBarInFrame);  // the ribbon theme's setting
+  ASSERT_TRUE(hook->HasStatusBar());
+  CRect rc;
+  statusBar.GetWindowRect(&rc);
+  ASSERT_TRUE(statusBar.HasGripper());
+  // The bar without command bars follows the process's theme.
+  const int nPrevious = CKTPaintManager::GetCurrent()->GetCurrentTheme();
+  CKTPaintManager::SetTheme(ktThemeRibbon);
+  auto hit = [&](int y) { return statusBar.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rc.left + 40, y)); };
+  EXPECT_EQ(hit(rc.bottom - 1), HTBOTTOM);
+  EXPECT_EQ(hit(rc.bottom - 3), HTBOTTOM);
+  EXPECT_EQ(hit(rc.bottom - 4), HTCLIENT);
+  // A status bar the frame does not draw is the bar's own to the bottom.
+  Painter()->m_bStatusBarInFrame = FALSE;
+  EXPECT_EQ(hit(rc.bottom - 1), HTCLIENT);
+  // In another theme, too.
+  Painter()->m_bStatusBarInFrame = TRUE;
+  CKTPaintManager::SetTheme(ktThemeOffice2007);
+  EXPECT_EQ(hit(rc.bottom - 1), HTCLIENT);
+  CKTPaintManager::SetTheme(nPrevious);
+  statusBar.DestroyWindow();
+}
+
 }  // namespace themetest
