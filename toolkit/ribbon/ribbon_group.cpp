@@ -37,6 +37,16 @@ void SetHideFlag(CKTControl* pControl, DWORD dwFlag, BOOL bSet) {
 
 void KTSetControlHideFlag(CKTControl* pControl, DWORD dwFlag, BOOL bSet) { SetHideFlag(pControl, dwFlag, bSet); }
 
+CKTControl* KTNextVisibleControl(CKTControl* pControl) {
+  CKTControls* pControls = pControl->GetControls();
+  if (!pControls) return nullptr;
+  for (int i = pControl->GetIndex() + 1; i < pControls->GetCount(); ++i) {
+    CKTControl* pNext = pControls->GetAt(i);
+    if (pNext && pNext->IsVisible()) return pNext;
+  }
+  return nullptr;
+}
+
 CKTRibbonGroup::CKTRibbonGroup()
     : m_pOptionButton(new CKTRibbonGroupOption), m_pPopupControl(new CKTRibbonGroupControlPopup(this)) {
   m_pOptionButton->SetRibbonGroup(this);

@@ -111,6 +111,8 @@ inline constexpr DWORD kKTHideScrollUnneeded = 0x08;
 inline constexpr int kKTRibbonRowIndent = 4;
 // Sets or clears one hide flag, calling SetHideFlags only on a change.
 void KTSetControlHideFlag(CKTControl* pControl, DWORD dwFlag, BOOL bSet);
+// The next visible control after this one in its collection, or null.
+CKTControl* KTNextVisibleControl(CKTControl* pControl);
 // The group layout's numbers: groups are 5 wider than their content and
 // the total leaves out 7 at its end; the content starts 2 in; a separator
 // takes 6 between columns and 3 between grouped rows' blocks; the column

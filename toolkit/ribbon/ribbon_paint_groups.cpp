@@ -76,17 +76,6 @@ int ContextColorOf(CKTRibbonGroup* pGroup) {
   return pTab ? pTab->GetContextColor() : 0;
 }
 
-// The next visible control after pControl in its collection, or null.
-CKTControl* NextVisible(CKTControl* pControl) {
-  CKTControls* pControls = pControl->GetControls();
-  if (!pControls) return nullptr;
-  for (int i = pControl->GetIndex() + 1; i < pControls->GetCount(); ++i) {
-    CKTControl* pNext = pControls->GetAt(i);
-    if (pNext && pNext->IsVisible()) return pNext;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void CKTRibbonPaintManager::FillGroupsArea(CDC* pDC, CKTRibbonTab* pTab, CRect rcGroups) {
@@ -283,7 +272,7 @@ BOOL CKTRibbonPaintManager::DrawGroupedButton(CDC* pDC, CKTControl* pControl) {
   if (!pDC || !pGroup || !pGroup->IsControlsGrouping() || pControl->GetType() == ktControlSplitButtonPopup)
     return FALSE;
   const BOOL bFirst = pControl->GetBeginGroup() || pControl->GetWrap();
-  CKTControl* pNext = NextVisible(pControl);
+  CKTControl* pNext = KTNextVisibleControl(pControl);
   const BOOL bLast = !pNext || pNext->GetBeginGroup() || pNext->GetWrap();
   CKTResourceImage* pImage = LoadImage(bFirst && bLast ? "TOOLBARBUTTONSSPECIALSINGLE"
                                        : bFirst        ? "TOOLBARBUTTONSSPECIALLEFT"

@@ -61,17 +61,6 @@ void PolyLine(CDC* pDC, std::initializer_list<CPoint> points) {
 // start of a row.
 BOOL StartsRow(const CKTControl* pControl) { return pControl->GetBeginGroup() || pControl->GetWrap(); }
 
-// The next visible control after this one in its collection, or null.
-CKTControl* NextVisible(CKTControl* pControl) {
-  CKTControls* pControls = pControl->GetControls();
-  if (!pControls) return nullptr;
-  for (int i = pControl->GetIndex() + 1; i < pControls->GetCount(); ++i) {
-    CKTControl* pNext = pControls->GetAt(i);
-    if (pNext && pNext->IsVisible()) return pNext;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 // ---- The bar and its groups
@@ -204,7 +193,7 @@ BOOL CKTRibbonSystemTheme::DrawGroupedButton(CDC* pDC, CKTControl* pControl) {
   CKTRibbonGroup* pGroup = pControl->GetRibbonGroup();
   if (!pGroup || !pGroup->IsControlsGrouping() || pControl->GetSelected() != ktSelectedNone) return FALSE;
   const BOOL bFirst = StartsRow(pControl);
-  CKTControl* pNext = NextVisible(pControl);
+  CKTControl* pNext = KTNextVisibleControl(pControl);
   const BOOL bLast = !pNext || StartsRow(pNext);
   const int nTemplate = bFirst && bLast ? ktRibbonTemplateButton
                         : bFirst        ? ktRibbonTemplateGroupedFirst
