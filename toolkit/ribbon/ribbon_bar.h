@@ -23,8 +23,7 @@
 // caption buttons, the caption's non-client answers),
 // ribbon_bar_mouse.cpp (mouse, wheel, minimising, context menus, customise
 // drops), ribbon_bar_keyboard.cpp (keys and keyboard tips),
-// ribbon_bar_context_menu.cpp (the context menu), ribbon_popups.cpp (the
-// tab and group popups),
+// ribbon_popups.cpp (the tab and group popups),
 // ribbon_context_headers.cpp (the context headers), ribbon_controls.cpp
 // (the collections), ribbon_bar_controls.cpp (the popups and the system
 // button), ribbon_scrollable_bar.cpp, the quick access and its menus
