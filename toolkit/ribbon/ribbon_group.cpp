@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/resources/template_toolbar.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/controls.h"
@@ -18,14 +19,6 @@
 KT_IMPLEMENT_SERIAL(CKTRibbonGroup, CCmdTarget)
 
 namespace {
-
-// The header words of a toolbar resource.
-struct ToolBarResourceHeader {
-  WORD wVersion;
-  WORD wWidth;
-  WORD wHeight;
-  WORD wItemCount;
-};
 
 void SetHideFlag(CKTControl* pControl, DWORD dwFlag, BOOL bSet) {
   const DWORD dwFlags = pControl->GetHideFlags();
@@ -282,25 +275,17 @@ BOOL CKTRibbonGroup::LoadToolBar(UINT nIDResource, BOOL bLoadIcons) {
   if (!hResource) return FALSE;
   HGLOBAL hData = ::LoadResource(hInstance, hResource);
   if (!hData) return FALSE;
-  const DWORD dwSize = ::SizeofResource(hInstance, hResource);
-  const BYTE* pData = static_cast<const BYTE*>(::LockResource(hData));
-  ToolBarResourceHeader header{};
-  if (pData && dwSize >= sizeof(header)) memcpy(&header, pData, sizeof(header));
+  const void* pData = ::LockResource(hData);
   // A count the resource does not hold is refused before anything changes.
-  if (!pData || dwSize < sizeof(header) || header.wItemCount > (dwSize - sizeof(header)) / sizeof(WORD)) {
-    ::FreeResource(hData);
-    return FALSE;
-  }
-  std::vector<UINT> ids(header.wItemCount);
-  for (size_t i = 0; i < ids.size(); ++i) {
-    WORD wId;
-    memcpy(&wId, pData + sizeof(header) + i * sizeof(WORD), sizeof(WORD));
-    ids[i] = wId;
-  }
+  platform::res::ToolBarTemplate toolbar;
+  const bool bParsed =
+      pData && platform::res::ParseToolBarTemplate(pData, ::SizeofResource(hInstance, hResource), &toolbar);
   ::FreeResource(hData);
+  if (!bParsed) return FALSE;
+  std::vector<UINT> ids(toolbar.items.begin(), toolbar.items.end());
   BOOL bResult = SetButtons(ids.data(), static_cast<int>(ids.size()));
   if (bLoadIcons && m_pRibbonBar) {
-    const CSize szIcon(header.wWidth, header.wHeight);
+    const CSize szIcon(toolbar.width, toolbar.height);
     if (!m_pRibbonBar->GetImageManager()->SetIconsById(nIDResource, ids.data(), static_cast<int>(ids.size()),
                                                         szIcon, 0))
       bResult = FALSE;

@@ -175,3 +175,31 @@ class CKTSkinObjectPaintDC : public CDC {
   PAINTSTRUCT m_ps = {};
   BOOL m_bBeganPaint = FALSE;
 };
+
+// The painting messages of a window the skin paints whole: its background is
+// never erased, WM_PAINT paints through the object's paint DC and
+// WM_PRINTCLIENT paints into the DC it carries when the client is asked for.
+// Answers 1 when handled, 0 for a print without the client (left to the
+// window), -1 for any other message.
+template <class PaintFn>
+int KTSkinPaintWholeWindow(CKTSkinObject* pObject, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult,
+                           PaintFn paint) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      *pResult = 1;
+      return 1;
+    case WM_PAINT: {
+      CKTSkinObjectPaintDC dc(pObject);
+      paint(&dc);
+      *pResult = 0;
+      return 1;
+    }
+    case WM_PRINTCLIENT:
+      if (!(lParam & PRF_CLIENT)) return 0;
+      paint(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+      *pResult = 0;
+      return 1;
+    default:
+      return -1;
+  }
+}

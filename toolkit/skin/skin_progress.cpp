@@ -70,21 +70,10 @@ void CKTSkinObjectProgress::OnSkinChanged(BOOL prevEnabled, BOOL newEnabled) {
 
 BOOL CKTSkinObjectProgress::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   LRESULT& r = *pResult;
+  const int nPainted =
+      KTSkinPaintWholeWindow(this, message, wParam, lParam, pResult, [this](CDC* pDC) { Paint(pDC); });
+  if (nPainted >= 0) return nPainted;
   switch (message) {
-    case WM_ERASEBKGND:
-      r = 1;
-      return TRUE;
-    case WM_PAINT: {
-      CKTSkinObjectPaintDC dc(this);
-      Paint(&dc);
-      r = 0;
-      return TRUE;
-    }
-    case WM_PRINTCLIENT:
-      if (!(lParam & PRF_CLIENT)) return FALSE;
-      Paint(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
-      r = 0;
-      return TRUE;
     case WM_CREATE:
       r = CKTSkinObjectFrame::OnCreate(wParam, lParam);
       if ((::GetWindowLongA(m_hWnd, GWL_EXSTYLE) & WS_EX_STATICEDGE) && m_pManager && m_pManager->IsEnabled()) {

@@ -31,21 +31,10 @@ int CKTSkinObjectSpin::HitTestButton(CPoint pt) const {
 
 BOOL CKTSkinObjectSpin::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   LRESULT& r = *pResult;
+  const int nPainted =
+      KTSkinPaintWholeWindow(this, message, wParam, lParam, pResult, [this](CDC* pDC) { Paint(pDC); });
+  if (nPainted >= 0) return nPainted;
   switch (message) {
-    case WM_ERASEBKGND:
-      r = 1;
-      return TRUE;
-    case WM_PAINT: {
-      CKTSkinObjectPaintDC dc(this);
-      Paint(&dc);
-      r = 0;
-      return TRUE;
-    }
-    case WM_PRINTCLIENT:
-      if (!(lParam & PRF_CLIENT)) return FALSE;
-      Paint(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
-      r = 0;
-      return TRUE;
     case WM_MOUSEMOVE:
       OnMouseAt(CPoint((short)LOWORD(lParam), (short)HIWORD(lParam)));
       r = 0;

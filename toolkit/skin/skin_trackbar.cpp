@@ -38,21 +38,10 @@ CKTSkinObjectTrackBar::CKTSkinObjectTrackBar() { m_strClassName = "TRACKBAR"; }
 
 BOOL CKTSkinObjectTrackBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   LRESULT& r = *pResult;
+  const int nPainted =
+      KTSkinPaintWholeWindow(this, message, wParam, lParam, pResult, [this](CDC* pDC) { Paint(pDC); });
+  if (nPainted >= 0) return nPainted;
   switch (message) {
-    case WM_ERASEBKGND:
-      r = 1;
-      return TRUE;
-    case WM_PAINT: {
-      CKTSkinObjectPaintDC dc(this);
-      Paint(&dc);
-      r = 0;
-      return TRUE;
-    }
-    case WM_PRINTCLIENT:
-      if (!(lParam & PRF_CLIENT)) return FALSE;
-      Paint(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
-      r = 0;
-      return TRUE;
     case TBM_SETTICFREQ:
       m_nTickFrequency = (int)wParam;
       r = DefWindowProc(message, wParam, lParam);
