@@ -118,6 +118,7 @@ function(tams_folder_tests test_name dir lib)
   tams_link(${test_name}_tests ${lib})
   target_link_libraries(${test_name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   tams_speed_up(${test_name}_tests TESTS)
+  tams_unity_tests(${test_name}_tests)
   # One ctest entry per executable: starting a sanitized process per test
   # case costs more than the tests themselves.
   add_test(NAME ${test_name} COMMAND ${test_name}_tests WORKING_DIRECTORY ${dir}/tests)
@@ -162,6 +163,41 @@ function(tams_pch_targets level)
       list(PREPEND headers ${TAMS_PCH_TEST})
     endif()
     target_precompile_headers(tams_pch_${kind} PRIVATE ${headers})
+  endforeach()
+endfunction()
+
+# tams_unity_tests(<target>): a tests executable compiles its sources in a
+# few groups, each group one translation unit, so that GoogleTest's and the
+# class library's templates and inline functions are compiled once per group
+# rather than once per file. A file's group follows from its name alone
+# (TAMS_UNITY_GROUPS groups per folder), so adding a file never moves
+# another. Files of one group share a namespace scope: helpers in anonymous
+# namespaces or static ones must not share a name with another test file's
+# of the folder (give them a name of their own, or move a common one into
+# the folder's fixture header). A file that cannot (one with its own main,
+# say) says so in a line of its own, and is compiled on its own:
+#     // Compiled alone: <why>
+option(TAMS_UNITY_TESTS "Compile test files in groups" ON)
+set(TAMS_UNITY_GROUPS 6 CACHE STRING "How many groups one tests folder's files form")
+function(tams_unity_tests target)
+  if(NOT TAMS_UNITY_TESTS)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  get_target_property(srcs ${target} SOURCES)
+  foreach(src ${srcs})
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(STRINGS ${src} alone LIMIT_COUNT 1 REGEX "^// Compiled alone: ")
+    if(alone)
+      continue()
+    endif()
+    get_filename_component(name ${src} NAME)
+    string(MD5 hash ${name})
+    string(SUBSTRING ${hash} 0 6 hash)
+    math(EXPR group "0x${hash} % ${TAMS_UNITY_GROUPS}")
+    set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${group})
   endforeach()
 endfunction()
 
