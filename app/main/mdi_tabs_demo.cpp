@@ -102,7 +102,7 @@ class DemoFrame : public CKTMDIFrameWnd {
     menu.AppendMenu(MF_POPUP, (UINT_PTR)window.Detach(), "窗口(&W)");
     pMenuBar->LoadMenu(&menu);
 
-    m_tabs.SetFlags(ktWorkspaceShowActiveFiles | ktWorkspaceHideArrows);
+    m_tabs.SetFlags(ktWorkspaceActiveFilesButton | ktWorkspaceArrowsWhenNeeded);
     if (!m_tabs.Attach(this, TRUE)) return FALSE;
     for (const DemoChild& c : kChildren) {
       auto* pChild = new DemoChildWnd;

@@ -160,14 +160,14 @@ CSize KTKeyboardTipSize(CSize szText) {
 
 CPoint KTKeyboardTipOrigin(CPoint pt, CSize size, DWORD dwAlign, BOOL bRightToLeft) {
   int dy = 0;
-  if (dwAlign & KT_TIPALIGN_CENTERVERT)
+  if (dwAlign & KT_TIP_CENTRED_VERTICALLY)
     dy = size.cy / 2;
-  else if (dwAlign & KT_TIPALIGN_BOTTOM)
+  else if (dwAlign & KT_TIP_BOTTOM_EDGE_AT_POINT)
     dy = size.cy;
   int dx = 0;
-  if (dwAlign & KT_TIPALIGN_CENTERHORZ)
+  if (dwAlign & KT_TIP_CENTRED_HORIZONTALLY)
     dx = size.cx / 2;
-  else if ((dwAlign & KT_TIPALIGN_RIGHT) || bRightToLeft)
+  else if ((dwAlign & KT_TIP_RIGHT_EDGE_AT_POINT) || bRightToLeft)
     dx = size.cx;
   return CPoint(pt.x - dx, pt.y - dy);
 }

@@ -9,11 +9,12 @@
 
 class CKTCommandBars;
 
-// Anchor flags of a tip.
-#define KT_TIPALIGN_CENTERHORZ 1
-#define KT_TIPALIGN_RIGHT 2
-#define KT_TIPALIGN_CENTERVERT 4
-#define KT_TIPALIGN_BOTTOM 8
+// Anchor bits of a tip: how it sits on its point. With none, its top-left
+// corner is at the point.
+#define KT_TIP_CENTRED_HORIZONTALLY 1
+#define KT_TIP_RIGHT_EDGE_AT_POINT 2  // unless centred horizontally
+#define KT_TIP_CENTRED_VERTICALLY 4
+#define KT_TIP_BOTTOM_EDGE_AT_POINT 8  // unless centred vertically
 
 class CKTCommandBarKeyboardTip : public CWnd {
  public:
@@ -35,7 +36,7 @@ class CKTCommandBarKeyboardTip : public CWnd {
   BOOL m_bEnabled;
   BOOL m_bVisible = TRUE;
   CKTCommandBars* m_pCommandBars;
-  DWORD m_dwAlign;       // KT_TIPALIGN_ bits
+  DWORD m_dwAlign;           // KT_TIP_ anchor bits
   BOOL m_bExplicit = FALSE;  // the text is the target's own keyboard tip
 
  protected:

@@ -213,7 +213,7 @@ void CKTRibbonBar::CreateKeyboardTips() {
     const CRect rc = pControl->GetRect();
     auto* pTip = new CKTCommandBarKeyboardTip(pCommandBars, pControl, strText,
                                               CPoint(rc.CenterPoint().x, rc.bottom - kQuickAccessTipRise),
-                                              KT_TIPALIGN_CENTERHORZ, pControl->GetEnabled());
+                                              KT_TIP_CENTRED_HORIZONTALLY, pControl->GetEnabled());
     pTip->m_strTip = strText;
     pCommandBars->AddKeyboardTip(pTip);
   }
@@ -226,7 +226,8 @@ void CKTRibbonBar::CreateKeyboardTips() {
       const CRect rc = pTab->GetRect();
       CPoint pt(rc.CenterPoint().x, rc.bottom - kTabTipRise);
       ClientToScreen(&pt);
-      auto* pTip = new CKTCommandBarKeyboardTip(pCommandBars, pTab, pTab->GetCaption(), pt, KT_TIPALIGN_CENTERHORZ, TRUE);
+      auto* pTip = new CKTCommandBarKeyboardTip(pCommandBars, pTab, pTab->GetCaption(), pt,
+                                                KT_TIP_CENTRED_HORIZONTALLY, TRUE);
       pTip->m_strTip = pTab->GetKeyboardTip();
       pCommandBars->AddKeyboardTip(pTip);
     }
@@ -235,8 +236,9 @@ void CKTRibbonBar::CreateKeyboardTips() {
   // 3: the system button.
   if (m_pSystemButton && m_pSystemButton->IsVisible()) {
     pCommandBars->AddKeyboardTip(new CKTCommandBarKeyboardTip(
-        pCommandBars, m_pSystemButton, m_pSystemButton->GetCaption(), m_pSystemButton->GetRect().CenterPoint(),
-        KT_TIPALIGN_CENTERHORZ | KT_TIPALIGN_CENTERVERT, m_pSystemButton->GetEnabled()));
+        pCommandBars, m_pSystemButton, m_pSystemButton->GetCaption(),
+        m_pSystemButton->GetRect().CenterPoint(), KT_TIP_CENTRED_HORIZONTALLY | KT_TIP_CENTRED_VERTICALLY,
+        m_pSystemButton->GetEnabled()));
   }
 
   // 4: without tabs, the bar's own captioned controls.

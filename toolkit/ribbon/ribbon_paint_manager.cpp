@@ -71,7 +71,7 @@ CKTTabPaintManager* CKTRibbonPaintManager::CreateTabPaintManager() {
   pPaintManager->m_nExtraItemLength = 21;
   pPaintManager->m_bEndEllipsis = FALSE;
   pPaintManager->m_bFocusRect = FALSE;
-  pPaintManager->m_nToolTipMode = ktTabToolTipShrinked;
+  pPaintManager->m_nToolTipMode = ktTabToolTipTruncated;
   pPaintManager->m_bClearType = m_pOwner ? m_pOwner->m_bClearTypeText : FALSE;
   pPaintManager->m_bClipHeader = FALSE;
   return pPaintManager;

@@ -182,16 +182,16 @@ void CKTRibbonScrollableBar::CreateControlKeyboardTip(CKTControl* pControl, LPCT
   DWORD dwAlign;
   CRect rcMeet;
   if (rcMeet.IntersectRect(rc, rcStrip)) {
-    dwAlign = KT_TIPALIGN_CENTERHORZ;
+    dwAlign = KT_TIP_CENTRED_HORIZONTALLY;
     pt = CPoint(rc.CenterPoint().x, rcGroups.bottom - kCaptionTipRise);
   } else if (pControl->GetStyle() == ktButtonLarge && rc.Height() > h / 2) {
-    dwAlign = KT_TIPALIGN_CENTERHORZ | KT_TIPALIGN_CENTERVERT;
+    dwAlign = KT_TIP_CENTRED_HORIZONTALLY | KT_TIP_CENTRED_VERTICALLY;
     pt = CPoint(rc.CenterPoint().x, c);
   } else if (pControl->GetType() == ktControlGallery) {
-    dwAlign = KT_TIPALIGN_CENTERHORZ | KT_TIPALIGN_CENTERVERT;
+    dwAlign = KT_TIP_CENTRED_HORIZONTALLY | KT_TIP_CENTRED_VERTICALLY;
     pt = CPoint(rc.right, c);
   } else {
-    dwAlign = KT_TIPALIGN_CENTERVERT;
+    dwAlign = KT_TIP_CENTRED_VERTICALLY;
     const int m = rc.CenterPoint().y;
     int y;
     if (m < rcGroup.top + h / 3)
@@ -205,7 +205,7 @@ void CKTRibbonScrollableBar::CreateControlKeyboardTip(CKTControl* pControl, LPCT
   const int nType = pControl->GetType();
   if (nType == ktControlCheckBox || nType == ktControlRadioButton) pt.x = rc.left + kCheckTipIndent;
   if ((nType == ktControlComboBox || nType == ktControlEdit) && pControl->GetStyle() == ktButtonAutomatic) {
-    dwAlign |= KT_TIPALIGN_CENTERHORZ;
+    dwAlign |= KT_TIP_CENTRED_HORIZONTALLY;
     pt.x = rc.CenterPoint().x;
   }
 

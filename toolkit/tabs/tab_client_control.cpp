@@ -107,7 +107,8 @@ INT_PTR CKTControlTabWorkspace::OnToolHitTest(CPoint point, TOOLINFOA* pTI) cons
   CKTTabPaintManager* pPaint = GetPaintManager();
   CKTTabManagerItem* pItem = HitTest(point);
   if (!pItem || pPaint->m_nToolTipMode == ktTabToolTipNever) return 0;
-  if (pPaint->m_nToolTipMode == ktTabToolTipShrinked && pItem->GetButtonLength() >= pItem->GetContentLength())
+  if (pPaint->m_nToolTipMode == ktTabToolTipTruncated &&
+      pItem->GetButtonLength() >= pItem->GetContentLength())
     return 0;
   CString strTip = GetItemTooltip(pItem);
   if (strTip.IsEmpty()) return 0;

@@ -12,10 +12,10 @@ CKTTabClientWnd::CKTTabClientWnd() {
   m_pToolTipContext = new CKTToolTipContext;
   m_pDropTarget = new CTabClientDropTarget(this);
   CKTResourceManager* pResources = GetResourceManager();
-  m_hCursorSideBySide = pResources->LoadCursor(KT_IDC_SPLITTER_SIDEBYSIDE);
-  m_hCursorStacked = pResources->LoadCursor(KT_IDC_SPLITTER_STACKED);
-  m_hCursorDragClient = pResources->LoadCursor(KT_IDC_TABDRAG_CLIENT);
-  m_hCursorDragOutside = pResources->LoadCursor(KT_IDC_TABDRAG_OUTSIDE);
+  m_hCursorSideBySide = pResources->LoadCursor(KT_CURSOR_SPLITTER_BETWEEN_COLUMNS);
+  m_hCursorStacked = pResources->LoadCursor(KT_CURSOR_SPLITTER_BETWEEN_ROWS);
+  m_hCursorDragClient = pResources->LoadCursor(KT_CURSOR_TAB_OVER_CLIENT);
+  m_hCursorDragOutside = pResources->LoadCursor(KT_CURSOR_TAB_OUTSIDE_CLIENT);
   m_nMsgUpdateState = ::RegisterWindowMessageA(kttabclient::kUpdateStateMessage);
   m_nMsgQueryState = ::RegisterWindowMessageA(kttabclient::kQueryStateMessage);
   ::GetImageManager()->SetImageListFromResource(KT_IDB_WORKSPACE_ICONS, kttabclient::kIconSize,
@@ -262,25 +262,28 @@ void CKTTabClientWnd::ApplyFlags(CWorkspace* pWorkspace) {
     CKTTabManagerNavigateButton* pButton = pWorkspace->GetNavigateButton(i);
     switch (pButton->GetID()) {
       case ktNavigateButtonClose:
-        pButton->SetDisplayMode((dw & ktWorkspaceHideClose) ? ktNavigateButtonNone : ktNavigateButtonAutomatic);
+        pButton->SetDisplayMode((dw & ktWorkspaceNoCloseButton) ? ktNavigateButtonNone
+                                                                : ktNavigateButtonAutomatic);
         break;
       case kttabclient::kActiveFilesButtonId:
-        pButton->SetDisplayMode((dw & ktWorkspaceShowActiveFiles) ? ktNavigateButtonAlways : ktNavigateButtonNone);
+        pButton->SetDisplayMode((dw & ktWorkspaceActiveFilesButton) ? ktNavigateButtonAlways
+                                                                    : ktNavigateButtonNone);
         break;
       case ktNavigateButtonLeft:
       case ktNavigateButtonRight:
-        if ((dw & ktWorkspaceHideArrows) && (dw & ktWorkspaceHideAllArrows))
+        if ((dw & ktWorkspaceArrowsWhenNeeded) && (dw & ktWorkspaceNoArrows))
           pButton->SetDisplayMode(ktNavigateButtonNone);
         else
-          pButton->SetDisplayMode((dw & ktWorkspaceHideArrows) ? ktNavigateButtonAutomatic : ktNavigateButtonAlways);
+          pButton->SetDisplayMode((dw & ktWorkspaceArrowsWhenNeeded) ? ktNavigateButtonAutomatic
+                                                                     : ktNavigateButtonAlways);
         break;
       default:
         break;
     }
   }
-  if (dw & (ktWorkspaceCloseOnTabs | ktWorkspaceCloseOnSelected))
-    pWorkspace->SetCloseButtonMode((dw & ktWorkspaceCloseOnSelected) ? ktNavigateButtonAutomatic
-                                                                      : ktNavigateButtonAlways);
+  if (dw & (ktWorkspaceCloseButtonOnEveryTab | ktWorkspaceCloseButtonOnSelectedTab))
+    pWorkspace->SetCloseButtonMode((dw & ktWorkspaceCloseButtonOnSelectedTab) ? ktNavigateButtonAutomatic
+                                                                              : ktNavigateButtonAlways);
 }
 
 // ---- Item data, asked of the child

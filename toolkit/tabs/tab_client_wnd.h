@@ -49,20 +49,20 @@ class CKTControlTabWorkspace;
 #define KT_ID_WORKSPACE_CANCEL 9159
 // Toolkit resources of the workspace.
 #define KT_IDB_WORKSPACE_ICONS 9104      // icons of 9157 and 9158
-#define KT_IDC_TABDRAG_CLIENT 9108       // a tab dragged over the client
-#define KT_IDC_TABDRAG_OUTSIDE 9109      // ... outside it
-#define KT_IDC_SPLITTER_SIDEBYSIDE 9970
-#define KT_IDC_SPLITTER_STACKED 9971
+#define KT_CURSOR_TAB_OVER_CLIENT 9108   // a tab dragged over the client: it can drop
+#define KT_CURSOR_TAB_OUTSIDE_CLIENT 9109        // a tab dragged outside the client
+#define KT_CURSOR_SPLITTER_BETWEEN_COLUMNS 9970  // between groups side by side
+#define KT_CURSOR_SPLITTER_BETWEEN_ROWS 9971     // between stacked groups
 #define KT_IDS_TAB_ACTIVEFILES 9185      // tooltip of the active-files button
 
 // SetFlags: which strip buttons show.
 enum KTWorkspaceFlags {
-  ktWorkspaceHideArrows = 0x1,       // arrows only when the tabs overflow
-  ktWorkspaceHideClose = 0x2,
-  ktWorkspaceShowActiveFiles = 0x4,
-  ktWorkspaceHideAllArrows = 0x8,    // with 0x1: no arrows at all
-  ktWorkspaceCloseOnTabs = 0x10,     // every tab its close button
-  ktWorkspaceCloseOnSelected = 0x20  // the selected tab its close button
+  ktWorkspaceArrowsWhenNeeded = 0x1,          // scroll arrows only when the tabs overflow
+  ktWorkspaceNoCloseButton = 0x2,             // no close button at the strip's end
+  ktWorkspaceActiveFilesButton = 0x4,         // the active-files button, always
+  ktWorkspaceNoArrows = 0x8,                  // with 0x1: no scroll arrows at all
+  ktWorkspaceCloseButtonOnEveryTab = 0x10,    // every tab its own close button
+  ktWorkspaceCloseButtonOnSelectedTab = 0x20  // the selected tab its own close button
 };
 
 // Where a tab dragged off its strip is dropped.

@@ -192,7 +192,7 @@ INT_PTR CKTTabManager::PerformToolHitTest(HWND hWnd, CPoint pt, TOOLINFO* pTI) {
   if (!pItem) return -1;
   int nMode = GetPaintManager()->m_nToolTipMode;
   BOOL bShow = nMode == ktTabToolTipAlways ||
-               (nMode == ktTabToolTipShrinked && pItem->GetButtonLength() < pItem->GetContentLength());
+               (nMode == ktTabToolTipTruncated && pItem->GetButtonLength() < pItem->GetContentLength());
   if (!bShow) return -1;
   CString strTip = GetItemTooltip(pItem);
   if (strTip.IsEmpty()) return -1;

@@ -54,7 +54,7 @@ enum KTTabColor {
 enum KTTabClientFrame { ktTabClientFrameBorder = 0, ktTabClientFrameSingleLine = 1, ktTabClientFrameNone = 2 };
 
 // Tooltip modes.
-enum KTTabToolTipMode { ktTabToolTipNever = 0, ktTabToolTipAlways = 1, ktTabToolTipShrinked = 2 };
+enum KTTabToolTipMode { ktTabToolTipNever = 0, ktTabToolTipAlways = 1, ktTabToolTipTruncated = 2 };
 
 // Text-drawing flags the tab drawing uses.
 #define KT_TAB_DT_MEASURE (DT_SINGLELINE | DT_NOCLIP | DT_CALCRECT)  // 0x520
@@ -189,7 +189,7 @@ class CKTTabPaintManager : public CCmdTarget {
   int m_nMinTabLength = 0;   // 0 = none
   int m_nMaxTabLength = 0;   // 0 = none
   int m_nFixedTabLength = 70;
-  int m_nToolTipMode = ktTabToolTipShrinked;
+  int m_nToolTipMode = ktTabToolTipTruncated;
   BOOL m_bUseSystemFont = TRUE;
   int m_nItemCounter = 0;  // next predefined colour of a new tab
 

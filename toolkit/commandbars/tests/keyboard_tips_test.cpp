@@ -48,11 +48,11 @@ TEST_F(KeyboardTips, SizeAndAnchor) {
     CPoint origin;
   } rows[] = {
       {0, FALSE, CPoint(100, 50)},
-      {KT_TIPALIGN_CENTERHORZ, FALSE, CPoint(90, 50)},
-      {KT_TIPALIGN_RIGHT, FALSE, CPoint(80, 50)},
-      {KT_TIPALIGN_CENTERVERT, FALSE, CPoint(100, 45)},
-      {KT_TIPALIGN_BOTTOM, FALSE, CPoint(100, 40)},
-      {KT_TIPALIGN_CENTERHORZ | KT_TIPALIGN_BOTTOM, FALSE, CPoint(90, 40)},
+      {KT_TIP_CENTRED_HORIZONTALLY, FALSE, CPoint(90, 50)},
+      {KT_TIP_RIGHT_EDGE_AT_POINT, FALSE, CPoint(80, 50)},
+      {KT_TIP_CENTRED_VERTICALLY, FALSE, CPoint(100, 45)},
+      {KT_TIP_BOTTOM_EDGE_AT_POINT, FALSE, CPoint(100, 40)},
+      {KT_TIP_CENTRED_HORIZONTALLY | KT_TIP_BOTTOM_EDGE_AT_POINT, FALSE, CPoint(90, 40)},
       {0, TRUE, CPoint(80, 50)},
   };
   for (const Row& r : rows) EXPECT_EQ(KTKeyboardTipOrigin(CPoint(100, 50), size, r.align, r.rtl), r.origin) << r.align;

@@ -128,7 +128,7 @@ TEST_F(RibbonPaintManagerTest, TheTabPaintManagerIsSetUpForTheRibbon) {
   EXPECT_EQ(pTabs->m_nExtraItemLength, 21);
   EXPECT_FALSE(pTabs->m_bEndEllipsis);
   EXPECT_FALSE(pTabs->m_bFocusRect);
-  EXPECT_EQ(pTabs->m_nToolTipMode, ktTabToolTipShrinked);
+  EXPECT_EQ(pTabs->m_nToolTipMode, ktTabToolTipTruncated);
   EXPECT_TRUE(pTabs->m_bClearType);
   EXPECT_FALSE(pTabs->m_bClipHeader);
   auto* pSet = static_cast<CKTRibbonPaintManager::CRibbonAppearanceSet*>(pTabs->GetAppearanceSet());

@@ -200,7 +200,8 @@ TEST_F(TabClientMouse, TheCursorOverASplitterShowsItsDirection) {
     Move(pt);
     wmtest::Pump();
     ::SendMessage(client->m_hWnd, WM_SETCURSOR, (WPARAM)client->m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    HCURSOR expected = GetResourceManager()->LoadCursor(stacked ? KT_IDC_SPLITTER_STACKED : KT_IDC_SPLITTER_SIDEBYSIDE);
+    HCURSOR expected = GetResourceManager()->LoadCursor(stacked ? KT_CURSOR_SPLITTER_BETWEEN_ROWS
+                                                                : KT_CURSOR_SPLITTER_BETWEEN_COLUMNS);
     ASSERT_NE(expected, nullptr);
     EXPECT_EQ(::GetCursor(), expected) << stacked;
     kids.clear();

@@ -362,7 +362,7 @@ TEST_F(TabControlTest, ARealDragOverATabSelectsItAndIsNeverDropped) {
 }
 
 TEST_F(TabControlTest, TruncatedCaptionsReachTheTooltipRecord) {
-  control.SetTooltipMode(ktTabToolTipShrinked);
+  control.SetTooltipMode(ktTabToolTipTruncated);
   control.GetPaintManager()->SetLayout(ktTabLayoutSizeToFit);
   control.MoveWindow(10, 10, 120, 100);
   control.InsertItem(0, "一个很长很长的标签标题", pages[0])->SetTooltip("一个很长很长的标签标题");

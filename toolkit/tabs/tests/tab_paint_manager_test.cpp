@@ -14,7 +14,7 @@ TEST_F(TabPaintManager, OptionsStartAtTheirDefaults) {
   CKTTabPaintManager* p = MakePaintManager();
   EXPECT_EQ(p->m_rcItemContentMargin, CRect(6, 0, 6, 0));
   EXPECT_EQ(p->m_nFixedTabLength, 70);
-  EXPECT_EQ(p->m_nToolTipMode, ktTabToolTipShrinked);
+  EXPECT_EQ(p->m_nToolTipMode, ktTabToolTipTruncated);
   EXPECT_EQ(p->m_nDragOverSwitching, 2);
   EXPECT_EQ(p->m_szNavigateButton, CSize(14, 15));
   EXPECT_EQ(p->m_szIcon, CSize(16, 16));
@@ -193,7 +193,7 @@ TEST_F(TabPaintManager, TheDockingSetUpOfTheTwoPaintManagers) {
   EXPECT_FALSE(autoHide->m_bBoldSelected);
   EXPECT_TRUE(autoHide->m_bInvertGradient);
   EXPECT_FALSE(autoHide->m_bFillBackground);
-  EXPECT_EQ(autoHide->m_nToolTipMode, ktTabToolTipShrinked);
+  EXPECT_EQ(autoHide->m_nToolTipMode, ktTabToolTipTruncated);
 
   for (CKTTabPaintManager* p : {containers, autoHide}) {
     EXPECT_EQ(p->GetAppearance(), ktTabAppearancePropertyPage);
