@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main/ribbon_demo_res.h"
+#include "demos/ribbon_demo_res.h"
 #include "platform/afx/afx_win.h"
 #include "platform/gdi/surface.h"
 #include "toolkit/commandbars/command_bars.h"

@@ -1,4 +1,4 @@
-#include "app/main/demo_document_app.h"
+#include "demos/demo_document_app.h"
 
 #include <cstdio>
 #include <cstring>

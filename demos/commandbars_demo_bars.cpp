@@ -1,10 +1,10 @@
 // The command-bars demo's status bar, message bar, rebar and dialog bar
 // (commandbars_demo_bars.h).
-#include "app/main/commandbars_demo_bars.h"
+#include "demos/commandbars_demo_bars.h"
 
 #include <algorithm>
 
-#include "app/main/sdi_demo_res.h"
+#include "demos/sdi_demo_res.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/foundation/image_manager.h"

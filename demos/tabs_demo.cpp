@@ -1,4 +1,4 @@
-#include "app/main/tabs_demo.h"
+#include "demos/tabs_demo.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 #include "platform/afx/afx_oledrop.h"
 #include "platform/display/display.h"
-#include "app/main/tabs_sheet_demo.h"
+#include "demos/tabs_sheet_demo.h"
 #include "platform/kernel/cmdline.h"
 #include "toolkit/tabs/tab_control.h"
 

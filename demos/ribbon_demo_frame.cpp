@@ -13,13 +13,13 @@
 //              编辑 collapses);
 //   minimized  the ribbon minimised with the selected tab's popup open;
 //   keytips    Alt pressed and released, the level-1 keyboard tips shown.
-#include "app/main/ribbon_demo_frame.h"
+#include "demos/ribbon_demo_frame.h"
 
 #include <cstring>
 #include <string>
 
-#include "app/main/demo_document_app.h"
-#include "app/main/ribbon_demo_res.h"
+#include "demos/demo_document_app.h"
+#include "demos/ribbon_demo_res.h"
 #include "platform/afx/afx_win.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/user/display_port.h"

@@ -1,4 +1,4 @@
-#include "app/main/demo.h"
+#include "demos/demo.h"
 
 #include <cstdio>
 #include <cstring>

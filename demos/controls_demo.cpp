@@ -1,7 +1,7 @@
 // The control-skin demonstration: one dialog with every kind of control the
 // skin draws, or ("sheet") a property sheet of two pages on the tab body's
 // texture, with the program's package loaded as start-up loads it.
-#include "app/main/controls_demo.h"
+#include "demos/controls_demo.h"
 
 #include <atomic>
 #include <chrono>
@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "app/main/controls_demo_res.h"
+#include "demos/controls_demo_res.h"
 #include "app/startup/skin_loader.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/comctl/datetime.h"

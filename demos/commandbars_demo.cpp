@@ -1,4 +1,4 @@
-#include "app/main/commandbars_demo.h"
+#include "demos/commandbars_demo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/main/commandbars_demo_bars.h"
-#include "app/main/commandbars_demo_fields.h"
-#include "app/main/commandbars_demo_gallery.h"
-#include "app/main/commandbars_demo_look.h"
-#include "app/main/demo_document_app.h"
-#include "app/main/sdi_demo_res.h"
+#include "demos/commandbars_demo_bars.h"
+#include "demos/commandbars_demo_fields.h"
+#include "demos/commandbars_demo_gallery.h"
+#include "demos/commandbars_demo_look.h"
+#include "demos/demo_document_app.h"
+#include "demos/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/user/display_port.h"

@@ -1,10 +1,10 @@
-#include "app/main/docking_demo.h"
+#include "demos/docking_demo.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/main/demo_document_app.h"
-#include "app/main/sdi_demo_res.h"
+#include "demos/demo_document_app.h"
+#include "demos/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
 #include "platform/display/display.h"
 #include "platform/user/display_port.h"

@@ -1,4 +1,4 @@
-#include "app/main/markup_demo.h"
+#include "demos/markup_demo.h"
 
 #include <cstdio>
 #include <cstring>

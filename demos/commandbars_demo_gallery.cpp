@@ -1,4 +1,4 @@
-#include "app/main/commandbars_demo_gallery.h"
+#include "demos/commandbars_demo_gallery.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/main/commandbars_demo_look.h"
+#include "demos/commandbars_demo_look.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The ribbon demo's status bar (ribbon_demo_status.h).
-#include "app/main/ribbon_demo_status.h"
+#include "demos/ribbon_demo_status.h"
 
-#include "app/main/ribbon_demo_res.h"
+#include "demos/ribbon_demo_res.h"
 #include "platform/afx/afx_win.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/status_bar.h"

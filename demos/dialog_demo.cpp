@@ -1,4 +1,4 @@
-#include "app/main/dialog_demo.h"
+#include "demos/dialog_demo.h"
 
 #include <cstdio>
 #include <cstring>

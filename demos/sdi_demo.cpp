@@ -1,7 +1,7 @@
-#include "app/main/sdi_demo.h"
+#include "demos/sdi_demo.h"
 
-#include "app/main/demo_document_app.h"
-#include "app/main/sdi_demo_res.h"
+#include "demos/demo_document_app.h"
+#include "demos/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
 
 namespace {

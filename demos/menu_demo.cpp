@@ -1,6 +1,6 @@
 // The skinned-menu demonstration: a top-level window with a classic menu
 // bar, skinned as the program's windows are.
-#include "app/main/menu_demo.h"
+#include "demos/menu_demo.h"
 
 #include <atomic>
 #include <chrono>
@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "app/main/menu_demo_res.h"
+#include "demos/menu_demo_res.h"
 #include "app/startup/skin_loader.h"
 #include "platform/display/display.h"
 #include "platform/display/inject.h"

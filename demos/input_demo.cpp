@@ -1,4 +1,4 @@
-#include "app/main/input_demo.h"
+#include "demos/input_demo.h"
 
 #include <cstdio>
 #include <cstring>

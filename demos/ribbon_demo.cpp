@@ -1,16 +1,16 @@
 // The ribbon demonstration: a document frame whose menu bar is a ribbon.
-#include "app/main/ribbon_demo.h"
+#include "demos/ribbon_demo.h"
 
 #include <string>
 #include <vector>
 
-#include "app/main/demo_document_app.h"
-#include "app/main/ribbon_demo_backstage.h"
-#include "app/main/ribbon_demo_quick_access.h"
-#include "app/main/ribbon_demo_look.h"
-#include "app/main/ribbon_demo_frame.h"
-#include "app/main/ribbon_demo_res.h"
-#include "app/main/ribbon_demo_status.h"
+#include "demos/demo_document_app.h"
+#include "demos/ribbon_demo_backstage.h"
+#include "demos/ribbon_demo_quick_access.h"
+#include "demos/ribbon_demo_look.h"
+#include "demos/ribbon_demo_frame.h"
+#include "demos/ribbon_demo_res.h"
+#include "demos/ribbon_demo_status.h"
 #include "platform/afx/afx_win.h"
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/command_bars.h"

@@ -1,11 +1,11 @@
 // The ribbon demo's system popup, recent documents and backstage view.
-#include "app/main/ribbon_demo_backstage.h"
+#include "demos/ribbon_demo_backstage.h"
 
 #include <cstring>
 #include <string>
 
-#include "app/main/demo_document_app.h"
-#include "app/main/ribbon_demo_res.h"
+#include "demos/demo_document_app.h"
+#include "demos/ribbon_demo_res.h"
 #include "platform/afx/afx_app_mru.h"
 #include "platform/afx/afx_win.h"
 #include "platform/kernel/cmdline.h"

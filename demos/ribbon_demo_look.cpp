@@ -1,6 +1,6 @@
-#include "app/main/ribbon_demo_look.h"
+#include "demos/ribbon_demo_look.h"
 
-#include "app/main/commandbars_demo_look.h"
+#include "demos/commandbars_demo_look.h"
 #include "platform/afx/afx_win.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/ribbon/ribbon_bar.h"

@@ -3,13 +3,13 @@
 //
 // A listener on the frame's messages does the work at the close: the frame
 // keeps its own message map, and the listener goes with the frame.
-#include "app/main/ribbon_demo_quick_access.h"
+#include "demos/ribbon_demo_quick_access.h"
 
 #include <cstring>
 #include <string>
 
-#include "app/main/demo_document_app.h"
-#include "app/main/ribbon_demo_res.h"
+#include "demos/demo_document_app.h"
+#include "demos/ribbon_demo_res.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/kernel/fileapi.h"
 #include "platform/shell/shlobj.h"

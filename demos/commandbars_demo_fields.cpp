@@ -1,4 +1,4 @@
-#include "app/main/commandbars_demo_fields.h"
+#include "demos/commandbars_demo_fields.h"
 
 #include "toolkit/commandbars/control_custom.h"
 #include "toolkit/commandbars/control_edit.h"

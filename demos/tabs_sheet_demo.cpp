@@ -1,8 +1,8 @@
-#include "app/main/tabs_sheet_demo.h"
+#include "demos/tabs_sheet_demo.h"
 
 #include <cstdio>
 
-#include "app/main/tabs_demo_res.h"
+#include "demos/tabs_demo_res.h"
 #include "platform/afx/afx_win.h"
 #include "platform/display/display.h"
 #include "toolkit/tabs/page_navigator.h"

@@ -1,9 +1,9 @@
-#include "app/main/mdi_tabs_demo.h"
+#include "demos/mdi_tabs_demo.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/main/demo_document_app.h"
+#include "demos/demo_document_app.h"
 #include "platform/afx/afx_mdi.h"
 #include "platform/display/display.h"
 #include "platform/display/inject.h"
