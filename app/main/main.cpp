@@ -1,15 +1,6 @@
 // The program's entry: starts the screen, then runs the application object
-// (splash, login, main window). "--dialog-demo", "--sdi-demo",
-// "--commandbars-demo" (with "--theme <id>" for a paint theme and
-// "--tooltip-kind <n>" for the kind of its tooltips, "--animate" for fading
-// bars, "--load-state" to start from the bar state its last close saved,
-// "--keytips" for keyboard tips, "--bars" for a status bar, a message bar,
-// a rebar and a dialog bar, "--frame-hook" for the Office 2007 frame),
-// "--input-demo <name>", "--markup-demo", "--docking-demo",
-// "--tabs-demo", "--menu-demo", "--controls-demo" ("--controls-demo
-// sheet" for a property sheet), "--mdi-tabs-demo" (with "--theme <id>"
-// and "--groups") and "--ribbon-demo" (with "--width <n>" for the frame's
-// width) show the demonstrations instead.
+// (splash, login, main window); a demonstration's switch (demos/) runs that
+// demonstration instead.
 //
 // "--screenshot <file.png>" makes a scripted run for checks without a user:
 // the screen is written to <file>-splash.png while the splash shows and to
@@ -23,25 +14,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 
-#include "demos/commandbars_demo.h"
-#include "demos/demo.h"
-#include "demos/dialog_demo.h"
-#include "demos/input_demo.h"
-#include "demos/docking_demo.h"
-#include "demos/markup_demo.h"
-#include "demos/controls_demo.h"
-#include "demos/mdi_tabs_demo.h"
-#include "demos/menu_demo.h"
-#include "demos/ribbon_demo.h"
-#include "demos/ribbon_demo_look.h"
-#include "demos/sdi_demo.h"
-#include "demos/tabs_demo.h"
 #include "app/startup/tams_app.h"
+#include "demos/demo_switches.h"
 #include "platform/afx/afx_app.h"
 #include "platform/display/display.h"
 #include "platform/display/inject.h"
@@ -121,20 +99,6 @@ void ScriptedRun(std::string path, std::atomic<bool>* stop) {
   }
 }
 
-// Whether a switch is on the command line.
-bool HasArgument(int argc, char** argv, const char* pszSwitch) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], pszSwitch) == 0) return true;
-  return false;
-}
-
-// The number after an option ("--theme <id>", "--tooltip-kind <n>"), or -1.
-int NumberArgument(int argc, char** argv, const char* option) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], option) == 0) return std::atoi(argv[i + 1]);
-  return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,32 +107,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tams: %s\n", error.c_str());
     return 1;
   }
+  int code = 0;
+  if (RunDemoSwitches(argc, argv, &code)) return code;
   std::string screenshot;
-  // The ribbon demo's paint theme ("--ribbon-demo --theme <id>").
-  SetRibbonDemoTheme(NumberArgument(argc, argv, "--theme"));
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--dialog-demo") == 0) return RunDialogDemo();
-    if (std::strcmp(argv[i], "--sdi-demo") == 0) return RunSdiDemo();
-    if (std::strcmp(argv[i], "--commandbars-demo") == 0)
-      return RunCommandBarsDemo(NumberArgument(argc, argv, "--theme"), NumberArgument(argc, argv, "--tooltip-kind"),
-                                HasArgument(argc, argv, "--animate"));
-    if (std::strcmp(argv[i], "--input-demo") == 0) return RunInputDemo(i + 1 < argc ? argv[i + 1] : "");
-    if (std::strcmp(argv[i], "--markup-demo") == 0) return RunMarkupDemo();
-    if (std::strcmp(argv[i], "--docking-demo") == 0) return RunDockingDemo(HasArgument(argc, argv, "--stickers"), NumberArgument(argc, argv, "--theme"));
-    if (std::strcmp(argv[i], "--tabs-demo") == 0) return RunTabsDemo();
-    if (std::strcmp(argv[i], "--menu-demo") == 0) return RunMenuDemo();
-    if (std::strcmp(argv[i], "--controls-demo") == 0)
-      return RunControlsDemo(i + 1 < argc && argv[i + 1][0] != '-' ? argv[i + 1] : "");
-    if (std::strcmp(argv[i], "--mdi-tabs-demo") == 0)
-      return RunMdiTabsDemo(NumberArgument(argc, argv, "--theme"), HasArgument(argc, argv, "--groups"));
-    if (std::strcmp(argv[i], "--ribbon-demo") == 0) return RunRibbonDemo(NumberArgument(argc, argv, "--width"));
-    if (std::strcmp(argv[i], "--demo") == 0) return RunDemo();
-    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[i + 1];
-  }
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--screenshot") == 0) screenshot = argv[i + 1];
   std::atomic<bool> stop{false};
   std::thread script;
   if (!screenshot.empty()) script = std::thread(ScriptedRun, screenshot, &stop);
-  int code = AfxRunMain();
+  code = AfxRunMain();
   stop = true;
   if (script.joinable()) script.join();
   return code;
