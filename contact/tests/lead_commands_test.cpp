@@ -19,14 +19,12 @@
 #include "contact/lead_page.h"
 #include "contact/lead_search.h"
 #include "contact/sms_compose_page.h"
+#include "contact/tests/dialog_actions.h"
 #include "controls/tests/page_test_support.h"
 #include "records/tests/records_test_support.h"
 #include "platform/controls/msgbox.h"
 
 namespace {
-
-void Press(CWnd* dlg, int id) { dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-bool StillOpen(CWnd* dlg) { return ::IsWindow(dlg->GetSafeHwnd()) && (dlg->m_nFlags & WF_CONTINUEMODAL); }
 
 using EntryScript = std::function<void(dlg_zhun_gu_ke_input*)>;
 

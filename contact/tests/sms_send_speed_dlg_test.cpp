@@ -9,6 +9,7 @@
 #include "app/startup_data.h"
 #include "app/tests/global_db_fixture.h"
 #include "contact/sms_send_speed_dlg.h"
+#include "contact/tests/dialog_actions.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
 
@@ -33,9 +34,6 @@ class ScriptedSpeedDialog : public dlg_msgsendspeedset {
 BEGIN_MESSAGE_MAP(ScriptedSpeedDialog, dlg_msgsendspeedset)
 ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
 END_MESSAGE_MAP()
-
-void Press(CWnd* dlg, int id) { dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-bool StillOpen(CWnd* dlg) { return ::IsWindow(dlg->GetSafeHwnd()) && (dlg->m_nFlags & WF_CONTINUEMODAL); }
 
 class SmsSendSpeedTest : public apptest::GlobalDbTest {
  protected:

@@ -13,13 +13,11 @@
 
 #include "app/tests/global_db_fixture.h"
 #include "app/user_rights.h"
+#include "contact/tests/dialog_actions.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
 
 namespace {
-
-void Press(CWnd* dlg, int id) { dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-bool StillOpen(CWnd* dlg) { return ::IsWindow(dlg->GetSafeHwnd()) && (dlg->m_nFlags & WF_CONTINUEMODAL); }
 
 // The template editor as the test finds it while it runs modally.
 using EditorScript = std::function<void(Dlg_MsgEdit*)>;

@@ -20,7 +20,7 @@ namespace {
 
 using recordtest::ModalScript;
 
-std::string Text(CWnd* d, int id) {
+std::string ItemText(CWnd* d, int id) {
   CString text;
   d->GetDlgItemText(id, text);
   return text.GetString();
@@ -114,7 +114,7 @@ TEST_F(LineDialogTest, ThePackageLineAddsEditsAndTakesThePickedProduct) {
   ModalScript script;
   script.Queue([&](CWnd* d) {
     EXPECT_EQ(Caption(d), "添加套系内容");
-    EXPECT_EQ(Text(d, IDOK), "(&K)确认添加");
+    EXPECT_EQ(ItemText(d, IDOK), "(&K)确认添加");
     d->SetDlgItemText(IDC_TAOXIEDIT_QUANTITY, "2");
     script.Queue([](CWnd* picker) {
       auto* tree = &static_cast<dlg_cptree*>(picker)->m_tree;
@@ -122,7 +122,7 @@ TEST_F(LineDialogTest, ThePackageLineAddsEditsAndTakesThePickedProduct) {
       ModalScript::Press(picker, IDOK);
     });
     ModalScript::Press(d, IDC_TAOXIEDIT_PICK);
-    EXPECT_EQ(Text(d, IDC_TAOXIEDIT_NAME), "水晶册");
+    EXPECT_EQ(ItemText(d, IDC_TAOXIEDIT_NAME), "水晶册");
     d->SetDlgItemText(IDC_TAOXIEDIT_QUANTITY, "");
     ModalScript::Press(d, IDOK);  // refused, stays open
     d->SetDlgItemText(IDC_TAOXIEDIT_QUANTITY, "2");
@@ -136,8 +136,8 @@ TEST_F(LineDialogTest, ThePackageLineAddsEditsAndTakesThePickedProduct) {
 
   script.Queue([](CWnd* d) {
     EXPECT_EQ(Caption(d), "修改套系内容");
-    EXPECT_EQ(Text(d, IDOK), "(&K)确认修改");
-    EXPECT_EQ(Text(d, IDC_TAOXIEDIT_NAME), "照片");
+    EXPECT_EQ(ItemText(d, IDOK), "(&K)确认修改");
+    EXPECT_EQ(ItemText(d, IDC_TAOXIEDIT_NAME), "照片");
     EXPECT_FALSE(Enabled(d, IDC_TAOXIEDIT_NAME));
     d->SetDlgItemText(IDC_TAOXIEDIT_QUANTITY, "40");
     ModalScript::Press(d, IDOK);
@@ -169,9 +169,9 @@ TEST_F(LineDialogTest, ThePickerShowsTheTreeAndAllowsOnlyACostume) {
     // Root, category and area: no choice yet; "未选择" always.
     for (HTREEITEM item : {picker->m_hRoot, Path(tree, {"礼服"}), Path(tree, {"礼服", "二区"})}) {
       tree.SelectItem(item);
-      EXPECT_EQ(Text(d, IDC_FUZHUANG_ADD), "确定选择");
+      EXPECT_EQ(ItemText(d, IDC_FUZHUANG_ADD), "确定选择");
       EXPECT_FALSE(Enabled(d, IDC_FUZHUANG_ADD));
-      EXPECT_EQ(Text(d, IDC_FUZHUANG_DELETE), "未选择");
+      EXPECT_EQ(ItemText(d, IDC_FUZHUANG_DELETE), "未选择");
       EXPECT_TRUE(Enabled(d, IDC_FUZHUANG_DELETE));
       EXPECT_FALSE(Visible(d, IDC_FUZHUANG_EDIT));
       picker->OnAdd();  // nothing at these depths
@@ -203,7 +203,7 @@ TEST_F(LineDialogTest, TheCostumeLineAsksForSetsBeforeTheCostume) {
   ModalScript script;
   script.Queue([&](CWnd* d) {
     EXPECT_EQ(Caption(d), "添加服装");
-    EXPECT_EQ(Text(d, IDC_FUZHUANGBYI_SETS), "1");
+    EXPECT_EQ(ItemText(d, IDC_FUZHUANGBYI_SETS), "1");
     d->SetDlgItemText(IDC_FUZHUANGBYI_SETS, "");
     ModalScript::Press(d, IDOK);
     d->SetDlgItemText(IDC_FUZHUANGBYI_SETS, "2");
@@ -214,8 +214,8 @@ TEST_F(LineDialogTest, TheCostumeLineAsksForSetsBeforeTheCostume) {
       ModalScript::Press(picker, IDC_FUZHUANG_ADD);
     });
     ModalScript::Press(d, IDC_FUZHUANGBYI_CHANGE);
-    EXPECT_EQ(Text(d, IDC_FUZHUANGBYI_CATEGORY), "婚纱");
-    EXPECT_EQ(Text(d, IDC_FUZHUANGBYI_AREA), "一区");
+    EXPECT_EQ(ItemText(d, IDC_FUZHUANGBYI_CATEGORY), "婚纱");
+    EXPECT_EQ(ItemText(d, IDC_FUZHUANGBYI_AREA), "一区");
     ModalScript::Press(d, IDOK);
   });
   dlg_Edit_FuZhuangByI line;
@@ -231,7 +231,7 @@ TEST_F(LineDialogTest, TheCostumeLineAsksForSetsBeforeTheCostume) {
     EXPECT_EQ(Caption(d), "编辑服装");
     script.Queue([](CWnd* picker) { ModalScript::Press(picker, IDC_FUZHUANG_DELETE); });
     ModalScript::Press(d, IDC_FUZHUANGBYI_CHANGE);
-    EXPECT_EQ(Text(d, IDC_FUZHUANGBYI_NUMBER), "");
+    EXPECT_EQ(ItemText(d, IDC_FUZHUANGBYI_NUMBER), "");
     ModalScript::Press(d, IDOK);
     ModalScript::Press(d, IDCANCEL);
   });

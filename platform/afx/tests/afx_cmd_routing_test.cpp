@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::string>& Trace() {
+std::vector<std::string>& RoutingTrace() {
   static std::vector<std::string> t;
   return t;
 }
@@ -24,42 +24,42 @@ constexpr UINT ID_CMD_EX = 40020;
 
 // The frame -> view -> document -> application order a frame window routes
 // commands in, built from plain targets.
-class TestApp : public CCmdTarget {
+class RoutingApp : public CCmdTarget {
  public:
-  void OnAppCmd() { Trace().push_back("app"); }
+  void OnAppCmd() { RoutingTrace().push_back("app"); }
   void OnUpdateApp(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
   BOOL OnExCmd(UINT) {
-    Trace().push_back("app-ex");
+    RoutingTrace().push_back("app-ex");
     return TRUE;
   }
   DECLARE_MESSAGE_MAP()
 };
-BEGIN_MESSAGE_MAP(TestApp, CCmdTarget)
+BEGIN_MESSAGE_MAP(RoutingApp, CCmdTarget)
   ON_COMMAND(ID_CMD_APP, OnAppCmd)
   ON_UPDATE_COMMAND_UI(ID_CMD_APP, OnUpdateApp)
   ON_COMMAND_EX(ID_CMD_EX, OnExCmd)
 END_MESSAGE_MAP()
 
-class TestDoc : public CCmdTarget {
+class RoutingDoc : public CCmdTarget {
  public:
-  void OnDocCmd() { Trace().push_back("doc"); }
-  void OnRange(UINT nID) { Trace().push_back("range " + std::to_string(nID)); }
+  void OnDocCmd() { RoutingTrace().push_back("doc"); }
+  void OnRange(UINT nID) { RoutingTrace().push_back("range " + std::to_string(nID)); }
   void OnUpdateRange(CCmdUI* pCmdUI) { pCmdUI->SetCheck(pCmdUI->m_nID == ID_RANGE_FIRST + 1); }
   DECLARE_MESSAGE_MAP()
 };
-BEGIN_MESSAGE_MAP(TestDoc, CCmdTarget)
+BEGIN_MESSAGE_MAP(RoutingDoc, CCmdTarget)
   ON_COMMAND(ID_CMD_DOC, OnDocCmd)
   ON_COMMAND_RANGE(ID_RANGE_FIRST, ID_RANGE_LAST, OnRange)
   ON_UPDATE_COMMAND_UI_RANGE(ID_RANGE_FIRST, ID_RANGE_LAST, OnUpdateRange)
 END_MESSAGE_MAP()
 
-class TestView : public CCmdTarget {
+class RoutingView : public CCmdTarget {
  public:
-  TestDoc* m_pDoc = nullptr;
-  void OnViewCmd() { Trace().push_back("view"); }
+  RoutingDoc* m_pDoc = nullptr;
+  void OnViewCmd() { RoutingTrace().push_back("view"); }
   // Declines: the command goes on to the next target.
   BOOL OnExCmd(UINT) {
-    Trace().push_back("view-ex");
+    RoutingTrace().push_back("view-ex");
     return FALSE;
   }
   void OnUpdatePassOn(CCmdUI* pCmdUI) { pCmdUI->ContinueRouting(); }
@@ -69,16 +69,16 @@ class TestView : public CCmdTarget {
   }
   DECLARE_MESSAGE_MAP()
 };
-BEGIN_MESSAGE_MAP(TestView, CCmdTarget)
+BEGIN_MESSAGE_MAP(RoutingView, CCmdTarget)
   ON_COMMAND(ID_CMD_VIEW, OnViewCmd)
   ON_COMMAND_EX(ID_CMD_EX, OnExCmd)
   ON_UPDATE_COMMAND_UI(ID_CMD_APP, OnUpdatePassOn)
 END_MESSAGE_MAP()
 
-class TestFrame : public CCmdTarget {
+class RoutingFrame : public CCmdTarget {
  public:
-  TestView* m_pView = nullptr;
-  TestApp* m_pApp = nullptr;
+  RoutingView* m_pView = nullptr;
+  RoutingApp* m_pApp = nullptr;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pInfo) override {
     if (m_pView && m_pView->OnCmdMsg(nID, nCode, pExtra, pInfo)) return TRUE;
     if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pInfo)) return TRUE;
@@ -89,15 +89,15 @@ class TestFrame : public CCmdTarget {
 class CmdRouting : public ::testing::Test {
  protected:
   void SetUp() override {
-    Trace().clear();
+    RoutingTrace().clear();
     view.m_pDoc = &doc;
     frame.m_pView = &view;
     frame.m_pApp = &app;
   }
-  TestApp app;
-  TestDoc doc;
-  TestView view;
-  TestFrame frame;
+  RoutingApp app;
+  RoutingDoc doc;
+  RoutingView view;
+  RoutingFrame frame;
 };
 
 TEST_F(CmdRouting, CommandsReachTheFirstTargetWithAHandler) {
@@ -115,9 +115,9 @@ TEST_F(CmdRouting, CommandsReachTheFirstTargetWithAHandler) {
       {ID_CMD_EX, TRUE, {"view-ex", "app-ex"}},
   };
   for (const Case& c : cases) {
-    Trace().clear();
+    RoutingTrace().clear();
     EXPECT_EQ(frame.OnCmdMsg(c.nID, CN_COMMAND, nullptr, nullptr), c.handled) << c.nID;
-    EXPECT_EQ(Trace(), c.trace) << c.nID;
+    EXPECT_EQ(RoutingTrace(), c.trace) << c.nID;
   }
 }
 
@@ -129,7 +129,7 @@ TEST_F(CmdRouting, HandlerInfoFindsTheHandlerWithoutRunningIt) {
   info = {};
   EXPECT_FALSE(frame.OnCmdMsg(ID_CMD_NONE, CN_COMMAND, nullptr, &info));
   EXPECT_EQ(info.pTarget, nullptr);
-  EXPECT_TRUE(Trace().empty());
+  EXPECT_TRUE(RoutingTrace().empty());
 }
 
 TEST_F(CmdRouting, UpdatesDisableItemsWithoutAHandler) {
@@ -162,7 +162,7 @@ TEST_F(CmdRouting, UpdatesDisableItemsWithoutAHandler) {
     EXPECT_EQ(ui.enabled, c.enabled) << c.nID;
     EXPECT_EQ(ui.checked, c.checked) << c.nID;
   }
-  EXPECT_TRUE(Trace().empty());  // updates never run commands
+  EXPECT_TRUE(RoutingTrace().empty());  // updates never run commands
 }
 
 // A window's menu and accelerator commands are refused while their update
@@ -170,7 +170,7 @@ TEST_F(CmdRouting, UpdatesDisableItemsWithoutAHandler) {
 class CmdWnd : public CWnd {
  public:
   BOOL m_bEnabled = TRUE;
-  void OnCmd() { Trace().push_back("cmd"); }
+  void OnCmd() { RoutingTrace().push_back("cmd"); }
   void OnUpdateCmd(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bEnabled); }
   DECLARE_MESSAGE_MAP()
 };
@@ -180,13 +180,13 @@ BEGIN_MESSAGE_MAP(CmdWnd, CWnd)
 END_MESSAGE_MAP()
 
 TEST(CmdWindow, DisabledCommandsAreNotRun) {
-  Trace().clear();
+  RoutingTrace().clear();
   CmdWnd wnd;
   ASSERT_TRUE(wnd.CreateEx(0, nullptr, "cmd", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
   wnd.SendMessage(WM_COMMAND, ID_CMD_VIEW, 0);
   wnd.m_bEnabled = FALSE;
   wnd.SendMessage(WM_COMMAND, ID_CMD_VIEW, 0);
-  EXPECT_EQ(Trace(), std::vector<std::string>{"cmd"});
+  EXPECT_EQ(RoutingTrace(), std::vector<std::string>{"cmd"});
   wnd.DestroyWindow();
 }
 
@@ -228,8 +228,8 @@ TEST(CmdUI, MenuFormWorksOnItemsByPosition) {
   ASSERT_TRUE(menu.h);
   ::AppendMenuA(menu.h, MF_STRING, ID_CMD_VIEW, "有");
   ::AppendMenuA(menu.h, MF_STRING, ID_CMD_NONE, "无");
-  TestFrame frame;
-  TestView view;
+  RoutingFrame frame;
+  RoutingView view;
   frame.m_pView = &view;
 
   CCmdUI ui;

@@ -60,7 +60,7 @@ std::string Head(const std::string& path) {
   return std::string(buf, static_cast<size_t>(f.gcount()));
 }
 
-const char kPassword[] = "ferned372密码";
+const char kKeyingPassword[] = "ferned372密码";
 
 class Keying : public ::testing::Test {
  protected:
@@ -71,23 +71,23 @@ class Keying : public ::testing::Test {
 TEST_F(Keying, FileKeyedWithPasswordOpensHereAndStaysReadableThere) {
   std::string path = dir_.File("tool.db");
   {
-    PlainConnection tool(path, kPassword);
+    PlainConnection tool(path, kKeyingPassword);
     ASSERT_TRUE(tool.Exec("CREATE TABLE t(x); INSERT INTO t VALUES ('from tool')"));
   }
   DbError err;
   uint64_t before = FileKeyDerivations();
   {
-    auto db = Database::Open(path, kPassword, &err);
+    auto db = Database::Open(path, kKeyingPassword, &err);
     ASSERT_TRUE(db) << err.description;
     EXPECT_EQ(Column(*db, "select x from t"), "from tool");
     ASSERT_TRUE(db->Execute("insert into t (x) values ('from engine')", nullptr, &err)) << err.description;
     // Another connection to the same file costs no second derivation.
-    auto second = Database::Open(path, kPassword, &err);
+    auto second = Database::Open(path, kKeyingPassword, &err);
     ASSERT_TRUE(second) << err.description;
     EXPECT_EQ(Column(*second, "select x from t"), "from tool,from engine");
   }
   EXPECT_EQ(FileKeyDerivations(), before + 1);
-  PlainConnection tool(path, kPassword);
+  PlainConnection tool(path, kKeyingPassword);
   EXPECT_EQ(tool.Column("SELECT x FROM t"), "from tool,from engine");
 
   EXPECT_FALSE(Database::Open(path, "ferned373", &err));
@@ -98,9 +98,9 @@ TEST_F(Keying, CreatedFileOpensWithPasswordAloneAfterWritesOnBothSides) {
   std::string path = dir_.File("made.mdb");
   DbError err;
   uint64_t before = FileKeyDerivations();
-  ASSERT_TRUE(Database::Create(path, kPassword, &err)) << err.description;
+  ASSERT_TRUE(Database::Create(path, kKeyingPassword, &err)) << err.description;
   {
-    auto db = Database::Open(path, kPassword, &err);
+    auto db = Database::Open(path, kKeyingPassword, &err);
     ASSERT_TRUE(db) << err.description;
     ASSERT_TRUE(db->Execute("create table t (x TEXT(20))", nullptr, &err)) << err.description;
     ASSERT_TRUE(db->Execute("insert into t (x) values ('from engine')", nullptr, &err));
@@ -108,7 +108,7 @@ TEST_F(Keying, CreatedFileOpensWithPasswordAloneAfterWritesOnBothSides) {
   EXPECT_EQ(FileKeyDerivations(), before + 1);  // creation's key served the open
   EXPECT_NE(Head(path), std::string("SQLite format 3", 16));
   {
-    PlainConnection tool(path, kPassword);
+    PlainConnection tool(path, kKeyingPassword);
     EXPECT_EQ(tool.Column("SELECT x FROM t"), "from engine");
     EXPECT_TRUE(tool.Exec("INSERT INTO t VALUES ('from tool')"));
     // The file keeps the library's default parameters.
@@ -117,42 +117,42 @@ TEST_F(Keying, CreatedFileOpensWithPasswordAloneAfterWritesOnBothSides) {
   }
   PlainConnection wrong(path, "ferned373");
   EXPECT_EQ(wrong.Column("SELECT x FROM t"), "<error>");
-  auto db = Database::Open(path, kPassword, &err);
+  auto db = Database::Open(path, kKeyingPassword, &err);
   ASSERT_TRUE(db) << err.description;
   EXPECT_EQ(Column(*db, "select x from t"), "from engine,from tool");
 
   // Each new file has a salt of its own.
   std::string other = dir_.File("other.mdb");
-  ASSERT_TRUE(Database::Create(other, kPassword, &err)) << err.description;
+  ASSERT_TRUE(Database::Create(other, kKeyingPassword, &err)) << err.description;
   EXPECT_NE(Head(path), Head(other));
 }
 
 TEST_F(Keying, CompactedFilesOpenWithPasswordAlone) {
   std::string path = dir_.File("src.mdb");
   DbError err;
-  ASSERT_TRUE(Database::Create(path, kPassword, &err)) << err.description;
+  ASSERT_TRUE(Database::Create(path, kKeyingPassword, &err)) << err.description;
   {
-    auto db = Database::Open(path, kPassword, &err);
+    auto db = Database::Open(path, kKeyingPassword, &err);
     ASSERT_TRUE(db) << err.description;
     ASSERT_TRUE(db->Execute("create table t (x LONG)", nullptr, &err));
     ASSERT_TRUE(db->Execute("insert into t (x) values (1)", nullptr, &err));
   }
   std::string salt = Head(path);
-  ASSERT_TRUE(Database::Compact(path, kPassword, &err)) << err.description;
+  ASSERT_TRUE(Database::Compact(path, kKeyingPassword, &err)) << err.description;
   EXPECT_NE(Head(path), salt);
   {
-    PlainConnection tool(path, kPassword);
+    PlainConnection tool(path, kKeyingPassword);
     EXPECT_EQ(tool.Column("SELECT x FROM t"), "1");
   }
   std::string target = dir_.File("copy.mdb");
-  ASSERT_TRUE(Database::CompactTo(path, kPassword, target, "new密码", &err)) << err.description;
+  ASSERT_TRUE(Database::CompactTo(path, kKeyingPassword, target, "new密码", &err)) << err.description;
   PlainConnection tool(target, "new密码");
   EXPECT_EQ(tool.Column("SELECT x FROM t"), "1");
   EXPECT_TRUE(tool.Exec("INSERT INTO t VALUES (2)"));
   auto db = Database::Open(target, "new密码", &err);
   ASSERT_TRUE(db) << err.description;
   EXPECT_EQ(Column(*db, "select x from t order by x"), "1,2");
-  EXPECT_FALSE(Database::Open(target, kPassword, &err));
+  EXPECT_FALSE(Database::Open(target, kKeyingPassword, &err));
   EXPECT_EQ(err.kind, DbErrorKind::WrongPassword);
 }
 

@@ -11,7 +11,7 @@ using namespace wmtest;
 
 namespace {
 
-COLORREF ScreenPixel(int x, int y) {
+COLORREF ComposedPixel(int x, int y) {
   platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
   platform::display::ComposeScreen();
   auto s = platform::ScreenSurface();
@@ -57,10 +57,10 @@ TEST_F(WmTest, ParentWithoutClipChildrenPaintsBeforeItsChildren) {
   EXPECT_EQ(order[0], parent);
   auto at = [&](HWND h) { return std::find(order.begin(), order.end(), h) - order.begin(); };
   EXPECT_LT(at(b), at(inner));
-  EXPECT_EQ(ScreenPixel(130, 130), RGB(0, 255, 0));
-  EXPECT_EQ(ScreenPixel(230, 130), RGB(0, 0, 255));
-  EXPECT_EQ(ScreenPixel(210, 120), RGB(255, 255, 0));
-  EXPECT_EQ(ScreenPixel(350, 250), RGB(255, 0, 0));
+  EXPECT_EQ(ComposedPixel(130, 130), RGB(0, 255, 0));
+  EXPECT_EQ(ComposedPixel(230, 130), RGB(0, 0, 255));
+  EXPECT_EQ(ComposedPixel(210, 120), RGB(255, 255, 0));
+  EXPECT_EQ(ComposedPixel(350, 250), RGB(255, 0, 0));
 
   // The parent invalidated alone later: its children are invalid with it
   // (no WS_CLIPCHILDREN) and paint after it.
@@ -70,8 +70,8 @@ TEST_F(WmTest, ParentWithoutClipChildrenPaintsBeforeItsChildren) {
   order = PaintOrder();
   ASSERT_FALSE(order.empty());
   EXPECT_EQ(order[0], parent);
-  EXPECT_EQ(ScreenPixel(130, 130), RGB(0, 255, 0));
-  EXPECT_EQ(ScreenPixel(210, 120), RGB(255, 255, 0));
+  EXPECT_EQ(ComposedPixel(130, 130), RGB(0, 255, 0));
+  EXPECT_EQ(ComposedPixel(210, 120), RGB(255, 255, 0));
 
   // RedrawWindow with RDW_UPDATENOW | RDW_ALLCHILDREN: parent, then children.
   Log().clear();
@@ -80,7 +80,7 @@ TEST_F(WmTest, ParentWithoutClipChildrenPaintsBeforeItsChildren) {
   ASSERT_EQ(order.size(), 4u);
   EXPECT_EQ(order[0], parent);
   EXPECT_LT(at(b), at(inner));
-  EXPECT_EQ(ScreenPixel(130, 130), RGB(0, 255, 0));
+  EXPECT_EQ(ComposedPixel(130, 130), RGB(0, 255, 0));
 }
 
 // However a parent without WS_CLIPCHILDREN and its child both became
@@ -134,7 +134,7 @@ TEST_F(WmTest, ParentErasesAndPaintsBeforeItsChildWhenBothAreInvalid) {
     ASSERT_NE(lastParent, order.rend()) << w.what;
     ASSERT_NE(firstChild, order.end()) << w.what;
     EXPECT_LT(order.rend() - lastParent - 1, firstChild - order.begin()) << w.what;
-    EXPECT_EQ(ScreenPixel(130, 130), RGB(0, 255, 0)) << w.what;
+    EXPECT_EQ(ComposedPixel(130, 130), RGB(0, 255, 0)) << w.what;
   }
 }
 

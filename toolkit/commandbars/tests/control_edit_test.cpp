@@ -652,7 +652,7 @@ TEST_F(EditControls, TheSpinLoopEndsWhenItsBarGoesAndTouchesNothingFreed) {
 
 // ---- On the screen
 
-COLORREF ScreenPixel(int x, int y) {
+COLORREF PixelOnScreen(int x, int y) {
   auto s = platform::ScreenSurface();
   return s->ToColor(s->Get(x, y));
 }
@@ -674,11 +674,11 @@ TEST_F(EditControls, OnTheScreenTheHintGoesWhenTheEditIsFocused) {
   edit->GetEditCtrl()->GetWindowRect(&rcWindow);
   // Text pixels: anything but the field's background, right of where the
   // caret stands.
-  const COLORREF background = ScreenPixel(rcWindow.right - 1, rcWindow.top);
+  const COLORREF background = PixelOnScreen(rcWindow.right - 1, rcWindow.top);
   auto textPixels = [&] {
     int n = 0;
     for (int y = rcWindow.top; y < rcWindow.bottom; ++y)
-      for (int x = rcWindow.left + 3; x < rcWindow.right; ++x) n += ScreenPixel(x, y) != background;
+      for (int x = rcWindow.left + 3; x < rcWindow.right; ++x) n += PixelOnScreen(x, y) != background;
     return n;
   };
   EXPECT_GT(textPixels(), 20);
@@ -687,8 +687,8 @@ TEST_F(EditControls, OnTheScreenTheHintGoesWhenTheEditIsFocused) {
   const CPoint corner = BarToScreen(CPoint(s.left + 1, s.top + 1));
   const CPoint inside = BarToScreen(CPoint(s.left + 2, s.top + 2));
   CKTPaintManager* pPaintManager = toolBar->GetPaintManager();
-  EXPECT_EQ(ScreenPixel(corner.x, corner.y), pPaintManager->GetPaletteColor(COLOR_WINDOW));
-  EXPECT_EQ(ScreenPixel(inside.x, inside.y), pPaintManager->GetPaletteColor(COLOR_BTNFACE));
+  EXPECT_EQ(PixelOnScreen(corner.x, corner.y), pPaintManager->GetPaletteColor(COLOR_WINDOW));
+  EXPECT_EQ(PixelOnScreen(inside.x, inside.y), pPaintManager->GetPaletteColor(COLOR_BTNFACE));
 
   Focus();
   toolBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);

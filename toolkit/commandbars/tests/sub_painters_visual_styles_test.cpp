@@ -51,7 +51,7 @@ void AnswerThemed(CKTWinThemeWrapper& wrapper) {
   wrapper.SetTableEntry(ThemeEntry::GetThemeInt, reinterpret_cast<void*>(&FakeInt));
 }
 
-class HandScrollBar : public CKTScrollBase {
+class StyledScrollBar : public CKTScrollBase {
  public:
   BOOL m_bEnabled = TRUE;
   BOOL IsScrollBarEnabled() const override { return m_bEnabled; }
@@ -136,7 +136,7 @@ TEST_F(VisualStyles, ArrowsTracksAndTheThumbTakeTheirPartsAndStatesFromThePartCo
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    HandScrollBar bar;
+    StyledScrollBar bar;
     Geometry(bar.GetGeometry(), r.vertical);
     bar.GetGeometry().nHotPart = r.hot;
     bar.SetExplicitStyle(ktScrollStyleVisual);
@@ -168,7 +168,7 @@ TEST_F(VisualStyles, ArrowsTracksAndTheThumbTakeTheirPartsAndStatesFromThePartCo
 TEST_F(VisualStyles, ADisabledBarHasDisabledArrowsAndTracksAndNoThumb) {
   for (int variant = 0; variant < 2; ++variant) {
     SCOPED_TRACE(variant);
-    HandScrollBar bar;
+    StyledScrollBar bar;
     Geometry(bar.GetGeometry(), TRUE);
     bar.SetExplicitStyle(ktScrollStyleVisual);
     if (variant == 0) bar.m_bEnabled = FALSE;    // the owner says so
@@ -189,7 +189,7 @@ TEST_F(VisualStyles, ADisabledBarHasDisabledArrowsAndTracksAndNoThumb) {
 
 TEST_F(VisualStyles, AThumbCarriesItsGripperOnlyPastThirteenPixelsAndAnEmptyTrackEndsAfterTheArrows) {
   for (int length : {13, 14}) {
-    HandScrollBar bar;
+    StyledScrollBar bar;
     Geometry(bar.GetGeometry(), TRUE, length);
     bar.SetExplicitStyle(ktScrollStyleVisual);
     g_drawn.clear();
@@ -199,7 +199,7 @@ TEST_F(VisualStyles, AThumbCarriesItsGripperOnlyPastThirteenPixelsAndAnEmptyTrac
     EXPECT_EQ(g_drawn.back().part, length == 13 ? 3 : 9) << length;
   }
   // Arrows that meet: no track, no thumb.
-  HandScrollBar bar;
+  StyledScrollBar bar;
   Geometry(bar.GetGeometry(), TRUE);
   bar.GetGeometry().nFirstArrowEdge = bar.GetGeometry().nSecondArrowEdge = 50;
   bar.GetGeometry().nThumbStart = 50;
@@ -216,7 +216,7 @@ TEST_F(VisualStyles, AThumbCarriesItsGripperOnlyPastThirteenPixelsAndAnEmptyTrac
 TEST_F(VisualStyles, OnlyTheVisualStyleAsksTheThemeAndAnUnopenedWrapperDrawsClassic) {
   // Flat and classic bars never reach the theme.
   for (int style : {static_cast<int>(ktScrollStyleFlat), 0}) {
-    HandScrollBar bar;
+    StyledScrollBar bar;
     Geometry(bar.GetGeometry(), TRUE);
     bar.SetExplicitStyle(style);
     g_drawn.clear();
@@ -229,7 +229,7 @@ TEST_F(VisualStyles, OnlyTheVisualStyleAsksTheThemeAndAnUnopenedWrapperDrawsClas
   // the visual style classic.
   CKTScrollBarPaintManager fresh(manager.get());
   fresh.RefreshMetrics();
-  HandScrollBar bar;
+  StyledScrollBar bar;
   Geometry(bar.GetGeometry(), TRUE);
   bar.SetExplicitStyle(ktScrollStyleVisual);
   MemoryDC mem(17, 100);
@@ -238,7 +238,7 @@ TEST_F(VisualStyles, OnlyTheVisualStyleAsksTheThemeAndAnUnopenedWrapperDrawsClas
 }
 
 // A progress bar of a fixed rectangle and range.
-class HandProgress : public CKTProgressBase {
+class StyledProgress : public CKTProgressBase {
  public:
   CRect m_rc;
   CRect GetProgressRect() override { return m_rc; }
@@ -278,7 +278,7 @@ TEST_F(VisualStyles, AThemedProgressBarDrawsItsBarAndChunksOfTheThemesSize) {
     SCOPED_TRACE(r.name);
     g_chunkSize = r.chunkProp;
     g_spaceSize = r.spaceProp;
-    HandProgress bar;
+    StyledProgress bar;
     bar.m_rc = CRect(0, 0, r.width, 16);
     bar.SetRange(r.lower, r.upper);
     bar.SetPos(r.pos);
@@ -298,7 +298,7 @@ TEST_F(VisualStyles, AThemedProgressBarDrawsItsBarAndChunksOfTheThemesSize) {
 }
 
 TEST_F(VisualStyles, AProgressBarOfTheClassicOwnersOrWithoutVisualStylesIsFlat) {
-  HandProgress bar;
+  StyledProgress bar;
   bar.m_rc = CRect(0, 0, 104, 16);
   bar.SetPos(50);
   for (int theme : {static_cast<int>(ktThemeDefault), static_cast<int>(ktThemeOffice)}) {

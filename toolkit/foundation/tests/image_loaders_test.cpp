@@ -24,7 +24,7 @@ namespace {
 using pngtest::Put16;
 using pngtest::Put32;
 
-std::vector<BYTE> InfoHeader(int w, int h, int bpp) {
+std::vector<BYTE> DibInfoHeader(int w, int h, int bpp) {
   std::vector<BYTE> v;
   Put32(v, 40);
   Put32(v, (DWORD)w);
@@ -40,7 +40,7 @@ std::vector<BYTE> InfoHeader(int w, int h, int bpp) {
 // transparent pixel (by the mask, or by alpha for 32 bits), then red; every
 // other row black and opaque.
 std::vector<BYTE> IconImage(int size, int bpp) {
-  std::vector<BYTE> v = InfoHeader(size, size * 2, bpp);
+  std::vector<BYTE> v = DibInfoHeader(size, size * 2, bpp);
   const DWORD red = 0x00FF0000;
   if (bpp <= 8) {
     const int colours = 1 << bpp;
@@ -108,7 +108,7 @@ std::vector<BYTE> StripBmp(const std::vector<COLORREF>& colours) {
   Put32(v, (DWORD)(54 + stride * h));
   Put32(v, 0);
   Put32(v, 54);
-  std::vector<BYTE> ih = InfoHeader(w, h, 24);
+  std::vector<BYTE> ih = DibInfoHeader(w, h, 24);
   v.insert(v.end(), ih.begin(), ih.end());
   for (int row = h - 1; row >= 0; --row) {
     std::vector<BYTE> line((size_t)stride, 0);

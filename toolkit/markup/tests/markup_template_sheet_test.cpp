@@ -16,7 +16,7 @@ namespace {
 constexpr int kCellWidth = 60, kCellHeight = 24, kCellsPerRow = 7;
 
 // Template n as text; the quick-access shape is formatted for a cell.
-std::string TemplateText(int n) {
+std::string SheetTemplateText(int n) {
   if (n != kKTQuickAccessShapeTemplate) return kKTRibbonSystemTemplates[n - 1];
   char buffer[512];
   EXPECT_GT(KTFormatQuickAccessShape(buffer, sizeof(buffer), kCellWidth, kCellHeight), 0);
@@ -29,7 +29,7 @@ TEST_F(MarkupTest, TheTemplatesRenderIntoASheet) {
   int nCell = 0;
   RECT cells[kKTRibbonSystemTemplateCount + 1] = {};
   for (int n = 1; n <= kKTRibbonSystemTemplateCount; ++n) {
-    const std::string text = TemplateText(n);
+    const std::string text = SheetTemplateText(n);
     CKTMarkupUIElement* pElement = KTMarkupParseText(m_pContext, text.c_str());
     ASSERT_TRUE(pElement) << n;
     const int x = (nCell % kCellsPerRow) * kCellWidth, y = (nCell / kCellsPerRow) * kCellHeight;

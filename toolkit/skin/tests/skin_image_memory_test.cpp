@@ -30,7 +30,7 @@ using namespace skintest;
 
 namespace {
 
-class SwapRedBlue : public CKTSkinManagerColorFilter {
+class SwapRedAndBlue : public CKTSkinManagerColorFilter {
  public:
   void ApplyFilter(COLORREF& clr) override { clr = RGB(GetBValue(clr), GetGValue(clr), GetRValue(clr)); }
 };
@@ -56,7 +56,7 @@ TEST_F(SkinImageMemory, WhenNoCopyCanBeMadeTheOriginalBitmapIsDrawn) {
   FreeLibrary(h);
   ASSERT_TRUE(image.IsAlphaImage());
   const HBITMAP original = image.GetBitmap();
-  manager.AddColorFilter(new SwapRedBlue);
+  manager.AddColorFilter(new SwapRedAndBlue);
 
   FailLargeCopies failing(64);  // the 8 x 8 pixel copies need 256 bytes
   Canvas rtl(8, 8, RGB(255, 255, 255), true);

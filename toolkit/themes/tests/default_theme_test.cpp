@@ -8,14 +8,12 @@
 
 #include "toolkit/themes/tests/recording_theme.h"
 #include "toolkit/themes/tests/themes_fixture.h"
+#include "toolkit/themes/tests/test_colours.h"
 
 namespace themetest {
 namespace {
 
 using DefaultTheme = ThemeFixture;
-
-// A colour no theme draws with: what the DC holds before a test draws.
-const COLORREF kBackground = RGB(200, 0, 200);
 
 TEST_F(DefaultTheme, TextColoursFollowTheBarAndTheState) {
   CKTDefaultTheme* pTheme = static_cast<CKTDefaultTheme*>(theme);

@@ -15,11 +15,11 @@
 #include "toolkit/markup/markup_drawing_context.h"
 #include "toolkit/markup/markup_elements.h"
 #include "toolkit/themes/tests/frame_hook_fixture.h"
+#include "toolkit/themes/tests/test_colours.h"
 
 namespace themetest {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 
 // The frame painter's border drawing on a layout the test makes.

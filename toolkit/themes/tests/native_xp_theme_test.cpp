@@ -10,11 +10,11 @@
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/themes/tests/fake_visual_styles.h"
 #include "toolkit/themes/tests/themes_fixture.h"
+#include "toolkit/themes/tests/test_colours.h"
 
 namespace themetest {
 namespace {
 
-const COLORREF kBackground = RGB(200, 0, 200);
 using Log = std::vector<std::string>;
 
 // A control whose popped state the test sets.

@@ -15,11 +15,10 @@
 #include "toolkit/foundation/shadow_manager.h"
 #include "toolkit/foundation/tests/png_fixture.h"
 #include "toolkit/themes/tests/themes_fixture.h"
+#include "toolkit/themes/tests/test_colours.h"
 
 namespace themetest {
 namespace {
-
-const COLORREF kBackground = RGB(200, 0, 200);
 
 COLORREF Blend(COLORREF a, COLORREF b, int r) { return CKTColorManager::BlendColors(a, b, r); }
 

@@ -13,11 +13,10 @@
 #include "toolkit/commandbars/status_bar.h"
 #include "toolkit/themes/office2007_frame_hook_internal.h"
 #include "toolkit/themes/tests/frame_hook_fixture.h"
+#include "toolkit/themes/tests/test_colours.h"
 
 namespace themetest {
 namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // What the window's own procedure saw.
 struct WindowLog {

@@ -8,11 +8,10 @@
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/themes/office2007_theme_painters.h"
 #include "toolkit/themes/tests/office2007_fixture.h"
+#include "toolkit/themes/tests/test_colours.h"
 
 namespace themetest {
 namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // A gallery whose selection and tracking the test sets.
 class HandGallery : public CKTControlGallery {

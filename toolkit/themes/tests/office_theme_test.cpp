@@ -5,12 +5,10 @@
 
 #include "toolkit/foundation/shadow_manager.h"
 #include "toolkit/themes/tests/themes_fixture.h"
+#include "toolkit/themes/tests/test_colours.h"
 
 namespace themetest {
 namespace {
-
-// A colour no theme draws with: what the DC holds before a test draws.
-const COLORREF kBackground = RGB(200, 0, 200);
 
 class OfficeTheme : public ThemeFixture {
  protected:

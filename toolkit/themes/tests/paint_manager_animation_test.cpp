@@ -8,11 +8,10 @@
 #include "platform/kernel/tests/thread_testutil.h"
 #include "toolkit/foundation/bitmap_utils.h"
 #include "toolkit/themes/tests/themes_fixture.h"
+#include "toolkit/themes/tests/test_colours.h"
 
 namespace themetest {
 namespace {
-
-const COLORREF kWhite = RGB(255, 255, 255);
 
 // A 32-bit image in a memory DC whose bytes a test reads and writes.
 struct Image {

@@ -6,13 +6,12 @@
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/themes/paint_manager.h"
 #include "toolkit/themes/tests/themes_fixture.h"
+#include "toolkit/themes/tests/test_colours.h"
 
 namespace themetest {
 namespace {
 
 using PaintManagerDraw = ThemeFixture;
-
-const COLORREF kWhite = RGB(255, 255, 255);
 
 // The pixels of a rectangle that are not white.
 std::set<std::pair<int, int>> Painted(ThemeFixture* f, const CRect& rc) {

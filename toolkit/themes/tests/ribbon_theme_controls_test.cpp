@@ -10,11 +10,10 @@
 #include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/themes/ribbon_theme.h"
 #include "toolkit/themes/tests/office2007_fixture.h"
+#include "toolkit/themes/tests/test_colours.h"
 
 namespace themetest {
 namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 class RibbonParts : public Office2007Fixture {
  protected:

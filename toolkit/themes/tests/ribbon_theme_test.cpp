@@ -21,11 +21,10 @@
 #include "toolkit/themes/frame_paint_manager.h"
 #include "toolkit/themes/ribbon_theme.h"
 #include "toolkit/themes/tests/office2007_fixture.h"
+#include "toolkit/themes/tests/test_colours.h"
 
 namespace themetest {
 namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 class RibbonTheme : public Office2007Fixture {
  protected:

@@ -6,12 +6,12 @@
 #include "toolkit/commandbars/dock_bar.h"
 #include "toolkit/foundation/version_helpers.h"
 #include "toolkit/themes/tests/themes_fixture.h"
+#include "toolkit/themes/tests/test_colours.h"
 #include "toolkit/themes/whidbey_theme.h"
 
 namespace themetest {
 namespace {
 
-const COLORREF kBackground = RGB(200, 0, 200);
 const COLORREF kFrame = RGB(10, 100, 250);
 
 // The colour c laid over o at alpha a (of 255).
