@@ -23,7 +23,7 @@ class Columns : public ::testing::Test {
   }
 };
 
-std::vector<std::string> Fields(const ColumnDef* t, int n) {
+std::vector<std::string> FieldNames(const ColumnDef* t, int n) {
   std::vector<std::string> v;
   for (int i = 0; i < n; ++i) v.emplace_back(t[i].szField);
   return v;
@@ -115,7 +115,7 @@ TEST_F(Columns, CustomerEntriesUsedByPosition) {
 
 TEST_F(Columns, OtherTables) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(Fields(g_ColCard, kColCardCount),
+  EXPECT_EQ(FieldNames(g_ColCard, kColCardCount),
             (V{"id", "先生姓名", "小姐姓名", "卡名", "卡号", "积分", "总积分", "介绍对数", "编号",
                "先生电话", "小姐电话", "发卡日期", "重消费日期"}));
   for (int i = 0; i < kColCardCount; ++i) {
@@ -128,23 +128,23 @@ TEST_F(Columns, OtherTables) {
   EXPECT_EQ(g_ColCard[5].nKind, kColNumber);
   EXPECT_EQ(g_ColCard[12].nKind, kColDate);
 
-  EXPECT_EQ(Fields(g_ColFollowUp, kColFollowUpCount),
+  EXPECT_EQ(FieldNames(g_ColFollowUp, kColFollowUpCount),
             (V{"ID", "先生姓名", "小姐姓名", "回访工作员", "回访内容", "客户意见", "回访时间", "备注"}));
   EXPECT_EQ(g_ColFollowUp[6].nPrintWidth, 150);
   EXPECT_EQ(g_ColFollowUp[7].nPrintWidth, 0);
 
-  EXPECT_EQ(Fields(g_ColProspect, kColProspectCount), (V{"ID", "先生姓名", "小姐姓名", "先生手机", "小姐手机"}));
-  EXPECT_EQ(Fields(g_ColPointsDetail, kColPointsDetailCount),
+  EXPECT_EQ(FieldNames(g_ColProspect, kColProspectCount), (V{"ID", "先生姓名", "小姐姓名", "先生手机", "小姐手机"}));
+  EXPECT_EQ(FieldNames(g_ColPointsDetail, kColPointsDetailCount),
             (V{"ID", "积分类型", "积分时间", "积分理由", "增加积分", "操作员"}));
   EXPECT_EQ(g_ColPointsDetail[1].nWidth, 0);
   EXPECT_STREQ(g_ColCardLevel[0].szCaption, "id");
   EXPECT_STREQ(g_ColCardLevel[0].szField, "ID");
-  EXPECT_EQ(Fields(g_ColRedeem, kColRedeemCount),
+  EXPECT_EQ(FieldNames(g_ColRedeem, kColRedeemCount),
             (V{"ID", "卡号", "回馈时间", "回馈方式", "返现", "返物品", "回馈积分", "经手人", "备注"}));
-  EXPECT_EQ(Fields(g_ColProduct, kColProductCount),
+  EXPECT_EQ(FieldNames(g_ColProduct, kColProductCount),
             (V{"ID", "产品", "到件日期", "产品状态", "先生姓名", "小姐姓名"}));
   EXPECT_EQ(g_ColProduct[2].nKind, kColDate);
-  EXPECT_EQ(Fields(g_ColSmsQueue, kColSmsQueueCount), (V{"ID", "先生", "小姐", "号码", "内容", "时间"}));
+  EXPECT_EQ(FieldNames(g_ColSmsQueue, kColSmsQueueCount), (V{"ID", "先生", "小姐", "号码", "内容", "时间"}));
   EXPECT_STREQ(g_ColSmsQueue[3].szCaption, "手机号");
   EXPECT_EQ(g_ColSmsQueue[4].nWidth, 220);
 }

@@ -9,6 +9,7 @@
 #include "platform/kernel/globalmem.h"
 #include "toolkit/foundation/bitmap_utils.h"
 #include "toolkit/foundation/prop_exchange_archive.h"
+#include "toolkit/foundation/tests/png_fixture.h"
 
 namespace {
 
@@ -232,14 +233,8 @@ void ReadPayload(const std::vector<BYTE>& bytes, CKTImageManagerIcon* icon) {
   icon->Serialize(ar);
 }
 
-void Put16(std::vector<BYTE>& v, WORD w) {
-  v.push_back((BYTE)w);
-  v.push_back((BYTE)(w >> 8));
-}
-void Put32(std::vector<BYTE>& v, DWORD d) {
-  Put16(v, (WORD)d);
-  Put16(v, (WORD)(d >> 16));
-}
+using pngtest::Put16;
+using pngtest::Put32;
 
 TEST(ImageManagerArchive, DamagedRecordsGiveEmptyImagesAndSchemaGatesCount) {
   // Schema 7: three image records. The first has a 20-byte header, the
