@@ -184,6 +184,10 @@ function(tams_unity_tests target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A test of a fixture from an anonymous namespace is a type that uses that
+  # namespace; the compiler stays quiet about it only in the file it
+  # compiles, and each file here is a translation unit of its own in spirit.
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   get_target_property(srcs ${target} SOURCES)
   foreach(src ${srcs})
     if(NOT src MATCHES "\\.cpp$")
