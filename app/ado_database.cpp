@@ -78,6 +78,38 @@ int CADODatabase::Execute(const char* statement) {
   }
 }
 
+long CADODatabase::BeginTransaction() {
+  m_lastErrorKind = platform::data::DbErrorKind::None;
+  try {
+    return m_connection->BeginTrans();
+  } catch (const _com_error& e) {
+    m_lastErrorKind = KindOf(e);
+    return 0;
+  }
+}
+
+int CADODatabase::CommitTransaction() {
+  m_lastErrorKind = platform::data::DbErrorKind::None;
+  try {
+    m_connection->CommitTrans();
+    return 1;
+  } catch (const _com_error& e) {
+    m_lastErrorKind = KindOf(e);
+    return 0;
+  }
+}
+
+int CADODatabase::RollbackTransaction() {
+  m_lastErrorKind = platform::data::DbErrorKind::None;
+  try {
+    m_connection->RollbackTrans();
+    return 1;
+  } catch (const _com_error& e) {
+    m_lastErrorKind = KindOf(e);
+    return 0;
+  }
+}
+
 int CreateJetDatabase(const char* path, const char* password) {
   try {
     _CatalogPtr catalog;

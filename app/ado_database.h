@@ -23,6 +23,11 @@ class CADODatabase {
   int OpenJet(const char* path, const char* password);
   // Runs a statement that returns no rows; 1 done.
   int Execute(const char* statement);
+  // Transactions of the connection: the new nesting level (0 failed), and
+  // 1 when the innermost one was committed or rolled back.
+  long BeginTransaction();
+  int CommitTransaction();
+  int RollbackTransaction();
 
   _ConnectionPtr m_connection;
   CString m_connectionText;

@@ -54,6 +54,14 @@ int CustomerLevelEntry() {
   return -1;
 }
 
+// Runs the statement just formatted into the shared buffer; false when it
+// did not fit or the database refused it.
+bool RunSql(bool formatted) {
+  if (!formatted) return false;
+  g_pDb->Execute(g_szSql);
+  return g_pDb->LastSucceeded();
+}
+
 bool Meets(const CardLevelRule& card, const CardLevelRule& level) {
   return card.nSingleSpend >= level.nSingleSpend || card.nPoints >= level.nPoints ||
          card.nReferrals >= level.nReferrals;
@@ -89,13 +97,19 @@ void CCardLevelTable::Load() {
 }
 
 bool CCardLevelTable::SetRate(int rate) {
+  // The rate and every card's points under it are stored together.
+  const int before = m_nRate;
+  CDbTransaction transaction(g_pDb);
   if (g_pDb) {
-    FormatSql("update dbset set 值=%d where 变量名='比率'", rate);
+    if (!transaction.IsOpen() || !FormatSql("update dbset set 值=%d where 变量名='比率'", rate)) return false;
     g_pDb->Execute(g_szSql);
     if (!g_pDb->LastSucceeded()) return false;
   }
   m_nRate = rate;
-  RecalculateAllCardPoints();
+  if (!RecalculateAllCardPoints() || (g_pDb && !transaction.Commit())) {
+    m_nRate = before;
+    return false;
+  }
   ReloadCardPage();
   return true;
 }
@@ -126,18 +140,22 @@ int CCardLevelTable::AddLevel(CardLevelRule* rule) {
   if (FindRuleByName(rule->strName)) return kLevelDuplicate;
   int id = rule->nId;
   if (g_pDb) {
+    // The level's row and the recalculation mark are one write.
+    CDbTransaction transaction(g_pDb);
+    if (!transaction.IsOpen()) return kLevelFailed;
     FillLevelFields(*rule);
     g_pDb->Query("select top 1 * from 升级需求");
     if (!g_pDb->LastSucceeded() || g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 4) != 1 || !g_pDb->LastSucceeded())
       return kLevelFailed;
     id = g_pDb->GetFieldInt("ID");
+    if (!SetLevelRecalcFlag(1) || !transaction.Commit()) return kLevelFailed;
   }
   CardLevelRule& entry = m_rules[m_nCount];
   entry = *rule;
   entry.nId = id;
   rule->nId = id;
   ++m_nCount;
-  SetLevelRecalcFlag(1);
+  g_bLevelsNeedRecalc = 1;
   SortRules();
   return kLevelDone;
 }
@@ -148,25 +166,29 @@ int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule) {
   CardLevelRule* holder = FindRuleByName(rule->strName);
   if (holder && holder != old) return kLevelDuplicate;
   rule->nId = old->nId;
+  CString oldName = old->strName;
+  const CString& newName = rule->strName;
   if (g_pDb) {
+    // The level's row, its new name in the customers and cards, and the
+    // recalculation mark are one write.
+    CDbTransaction transaction(g_pDb);
+    if (!transaction.IsOpen()) return kLevelFailed;
     FillLevelFields(*rule);
     FormatSql("select  * from 升级需求 where ID=%d", rule->nId);
     g_pDb->Query(g_szSql);
     if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0 ||
         g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, 4) != 1 || !g_pDb->LastSucceeded())
       return kLevelFailed;
+    if (!Same(oldName, newName)) {
+      std::string n = SqlEscape(newName.GetString()), o = SqlEscape(oldName.GetString());
+      if (!RunSql(FormatSql("update list set 卡名称='%s' where 卡名称='%s'", n.c_str(), o.c_str())) ||
+          !RunSql(FormatSql("update 会员卡 set 卡名='%s' where 卡名='%s'", n.c_str(), o.c_str())))
+        return kLevelFailed;
+    }
+    if (!SetLevelRecalcFlag(1) || !transaction.Commit()) return kLevelFailed;
   }
 
-  CString oldName = old->strName;
-  const CString& newName = rule->strName;
   if (!Same(oldName, newName)) {
-    if (g_pDb) {
-      std::string n = SqlEscape(newName.GetString()), o = SqlEscape(oldName.GetString());
-      FormatSql("update list set 卡名称='%s' where 卡名称='%s'", n.c_str(), o.c_str());
-      g_pDb->Execute(g_szSql);
-      FormatSql("update 会员卡 set 卡名='%s' where 卡名='%s'", n.c_str(), o.c_str());
-      g_pDb->Execute(g_szSql);
-    }
     // Column 3 of the card list is the card's level.
     ReplaceColumnText(g_pCardList, 3, oldName, newName);
     int entry = CustomerLevelEntry();
@@ -174,7 +196,7 @@ int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule) {
   }
 
   *old = *rule;
-  SetLevelRecalcFlag(1);
+  g_bLevelsNeedRecalc = 1;
   // A changed single spend moves the level in the hierarchy at once, so
   // CheckUpgrade never walks a stale order.
   SortRules();
@@ -187,21 +209,18 @@ int CCardLevelTable::DeleteLevel(int id) {
   CString name = level->strName;
   int levelId = level->nId;
   if (g_pDb) {
-    FormatSql("delete from 升级需求 where ID=%d", levelId);
-    g_pDb->Execute(g_szSql);
-    if (!g_pDb->LastSucceeded()) return kLevelFailed;
+    // The level, its customers' links and its cards go together.
+    CDbTransaction transaction(g_pDb);
+    std::string n = SqlEscape(name.GetString());
+    if (!transaction.IsOpen() || !RunSql(FormatSql("delete from 升级需求 where ID=%d", levelId)) ||
+        !RunSql(FormatSql("update list set 卡名称='',卡号='' where 卡名称='%s'", n.c_str())) ||
+        !RunSql(FormatSql("update list,会员卡 set list.推荐人卡号='' where 会员卡.卡名='%s' and "
+                          "list.推荐人卡号=会员卡.卡号",
+                          n.c_str())) ||
+        !RunSql(FormatSql("delete from 会员卡 where 卡名='%s'", n.c_str())) || !transaction.Commit())
+      return kLevelFailed;
   }
   RemoveCardRowsOfLevel(name);
-  if (g_pDb) {
-    std::string n = SqlEscape(name.GetString());
-    FormatSql("update list set 卡名称='',卡号='' where 卡名称='%s'", n.c_str());
-    g_pDb->Execute(g_szSql);
-    FormatSql("update list,会员卡 set list.推荐人卡号='' where 会员卡.卡名='%s' and list.推荐人卡号=会员卡.卡号",
-              n.c_str());
-    g_pDb->Execute(g_szSql);
-    FormatSql("delete from 会员卡 where 卡名='%s'", n.c_str());
-    g_pDb->Execute(g_szSql);
-  }
   for (int i = static_cast<int>(level - m_rules); i + 1 < m_nCount; ++i) m_rules[i] = m_rules[i + 1];
   --m_nCount;
   m_rules[m_nCount] = CardLevelRule();
@@ -293,7 +312,11 @@ void RecomputeCardPoints(const CString& cardNumber, const CString& levelName) {
   g_bReloadCards = 1;
 }
 
-void RecalculateAllCardPoints() {
+bool RecalculateAllCardPoints() {
+  // The mark, every card and the mark's reset are one write: a stop
+  // halfway leaves the figures as they were and the mark as it was.
+  CDbTransaction transaction(g_pDb);
+  if (g_pDb && !transaction.IsOpen()) return false;
   SetPointsRecalcFlag(1);
 
   // Each card number once, with the level of its first row.
@@ -321,19 +344,24 @@ void RecalculateAllCardPoints() {
   }
   HideProgress();
   g_bReloadCards = 1;
-  SetPointsRecalcFlag(0);
+  if (!g_pDb) return true;
+  if (SetPointsRecalcFlag(0) && transaction.Commit()) return true;
+  // Nothing was stored: the mark asks the next start to do it again (unless
+  // this runs inside an action's transaction, which fails as a whole).
+  transaction.Rollback();
+  if (g_pDb->TransactionLevel() == 0) SetPointsRecalcFlag(1);
+  return false;
 }
 
-void SetLevelRecalcFlag(int value) {
+bool SetLevelRecalcFlag(int value) {
   if (g_pDb) {
-    FormatSql("update dbset set 值=%d where 变量名='需要重算升级'", value);
-    g_pDb->Execute(g_szSql);
+    if (!RunSql(FormatSql("update dbset set 值=%d where 变量名='需要重算升级'", value))) return false;
   }
   g_bLevelsNeedRecalc = value != 0;
+  return true;
 }
 
-void SetPointsRecalcFlag(int value) {
-  if (!g_pDb) return;
-  FormatSql("update dbset set 值=%d where 变量名='重新计算积分'", value);
-  g_pDb->Execute(g_szSql);
+bool SetPointsRecalcFlag(int value) {
+  if (!g_pDb) return false;
+  return RunSql(FormatSql("update dbset set 值=%d where 变量名='重新计算积分'", value));
 }

@@ -70,7 +70,9 @@ extern BYTE g_bLevelsNeedRecalc;
 // Recomputes and writes 介绍对数, 最高消费, 待升级, 积分 and 总积分 of every
 // card row with that number; nothing for an empty number.
 void RecomputeCardPoints(const CString& cardNumber, const CString& levelName);
-// Recomputes every card; 重新计算积分 reads 1 while it runs.
-void RecalculateAllCardPoints();
-void SetLevelRecalcFlag(int value);
-void SetPointsRecalcFlag(int value);
+// Recomputes every card, in one transaction (重新计算积分 reads 1 inside
+// it); false, with nothing changed, when a statement was refused.
+bool RecalculateAllCardPoints();
+// Write the marks; false when the database refused.
+bool SetLevelRecalcFlag(int value);
+bool SetPointsRecalcFlag(int value);

@@ -134,6 +134,93 @@ bool CDbManager::IsOpen() const {
 void CDbManager::SetOutcome(DbFailure failure, const CString& text) {
   m_lastFailure = failure;
   m_lastErrorText = text;
+  m_lastFailedTransaction = false;
+  if (failure != DbFailure::None && !m_levels.empty() && !m_levels.back().failed) {
+    m_levels.back() = {true, failure, text};
+    m_lastFailedTransaction = true;
+  }
+}
+
+// ---- transactions ----
+
+bool CDbManager::BeginTransaction() {
+  ::EnterCriticalSection(&m_lock.m_sect);
+  const bool open = m_pDatabase && IsOpen();
+  const long level = !open ? 0 : m_bWithoutTransactions ? 1 : m_pDatabase->BeginTransaction();
+  if (level <= 0) {
+    ::LeaveCriticalSection(&m_lock.m_sect);
+    // A nested level that cannot begin fails the transaction around it.
+    SetOutcome(open ? FailureOf(m_pDatabase->m_lastErrorKind) : DbFailure::NotOpen,
+               open ? CString(platform::data::AdoLastError().description.c_str())
+                    : CString("The database is not open."));
+    return false;
+  }
+  m_levels.emplace_back();
+  SetOutcome(DbFailure::None);
+  return true;
+}
+
+bool CDbManager::CommitTransaction() {
+  if (m_levels.empty() || !m_pDatabase) {
+    SetOutcome(DbFailure::Other, "No transaction is open.");
+    return false;
+  }
+  TransactionLevelState level = m_levels.back();
+  m_levels.pop_back();
+  // A level that had a failure is undone whole; the connection ends a
+  // level whose commit the file refuses by undoing it too.
+  bool stored = false;
+  if (level.failed) {
+    if (!m_bWithoutTransactions) m_pDatabase->RollbackTransaction();
+    SetOutcome(level.failure, level.text);
+  } else if (m_bWithoutTransactions || m_pDatabase->CommitTransaction()) {
+    stored = true;
+    SetOutcome(DbFailure::None);
+  } else {
+    CString text = platform::data::AdoLastError().description.c_str();
+    DbFailure failure = FailureOf(m_pDatabase->m_lastErrorKind);
+    // The failed commit is the caller's to report, not a failure of the
+    // transaction around it.
+    m_lastFailure = failure;
+    m_lastErrorText = text;
+  }
+  ::LeaveCriticalSection(&m_lock.m_sect);
+  return stored;
+}
+
+void CDbManager::RollbackTransaction() {
+  if (m_levels.empty() || !m_pDatabase) return;
+  m_levels.pop_back();
+  if (!m_bWithoutTransactions) m_pDatabase->RollbackTransaction();
+  ::LeaveCriticalSection(&m_lock.m_sect);
+}
+
+void CDbManager::ExcuseLastFailure() {
+  if (m_lastFailedTransaction && !m_levels.empty()) m_levels.back() = TransactionLevelState();
+  m_lastFailedTransaction = false;
+}
+
+// The connection is going: closing it undoes what a transaction left open,
+// and the lock the transaction kept is given back.
+void CDbManager::ForgetTransaction() {
+  for (; !m_levels.empty(); m_levels.pop_back()) ::LeaveCriticalSection(&m_lock.m_sect);
+  m_lastFailedTransaction = false;
+}
+
+CDbTransaction::CDbTransaction(CDbManager* db) : m_pDb(db) { m_bOpen = m_pDb && m_pDb->BeginTransaction(); }
+
+CDbTransaction::~CDbTransaction() { Rollback(); }
+
+bool CDbTransaction::Commit() {
+  if (!m_bOpen) return false;
+  m_bOpen = false;
+  return m_pDb->CommitTransaction();
+}
+
+void CDbTransaction::Rollback() {
+  if (!m_bOpen) return;
+  m_bOpen = false;
+  m_pDb->RollbackTransaction();
 }
 
 void CDbManager::SetOutcomeFromRecordset() {
@@ -141,6 +228,7 @@ void CDbManager::SetOutcomeFromRecordset() {
 }
 
 int CDbManager::Open(CString path, CString password) {
+  ForgetTransaction();
   try {
     delete m_pDatabase;
     m_pDatabase = new CADODatabase;
@@ -177,6 +265,7 @@ int CDbManager::Open(CString path, CString password) {
 }
 
 void CDbManager::Close() {
+  ForgetTransaction();
   try {
     delete m_pCommand;
   } catch (...) {

@@ -5,6 +5,8 @@
 // or update can be asked for with LastSucceeded / LastFailure.
 #pragma once
 
+#include <vector>
+
 #include "platform/afx/afx_sync.h"
 #include "platform/base/cstring.h"
 
@@ -78,6 +80,37 @@ class CDbManager {
   // comes before the path's last backslash (the whole path when it has none).
   static void FolderOfCommandLine(const char* commandLine, char* buffer, int size);
 
+  // ---- transactions: one user action's writes stored together or not at all ----
+  // Begins a transaction on the connection, or one nested in the open one.
+  // The calling thread keeps the manager's lock from here to the matching
+  // CommitTransaction or RollbackTransaction, so that no other thread's
+  // statement lands inside it; reads in between see the transaction's own
+  // writes. False (nothing begun, the lock not kept) when the connection
+  // refused, e.g. another process held the file longer than the busy time-out.
+  bool BeginTransaction();
+  // Ends the innermost transaction keeping its writes. A statement that
+  // failed inside it (Query/Execute, Add/Insert/EditRecord without
+  // success, a nested transaction that could not begin) fails it whole: the
+  // commit then undoes all of its writes and answers false, with that first
+  // failure as the outcome. False, with nothing stored, also when the file
+  // refused the commit. A nested transaction's false is its caller's to
+  // pass on: the transaction around it goes on.
+  bool CommitTransaction();
+  // Ends the innermost transaction undoing its writes.
+  void RollbackTransaction();
+  // The nesting level of the open transaction, 0 when none is open.
+  int TransactionLevel() const { return static_cast<int>(m_levels.size()); }
+  // Whether a failure has already doomed the innermost open transaction.
+  bool TransactionFailed() const { return !m_levels.empty() && m_levels.back().failed; }
+  // For measurements only: while set, transactions begin nothing on the
+  // connection (the lock and the failure tracking stay), so that every
+  // statement is stored by itself as it was before actions had
+  // transactions; commit and rollback then store or undo nothing more.
+  bool m_bWithoutTransactions = false;
+  // The caller expected the last statement's failure (an upgrade step that
+  // finds its column in place): it does not fail the open transaction.
+  void ExcuseLastFailure();
+
   // ---- outcome of the last Open, Query/Execute or Add/Insert/EditRecord ----
   bool LastSucceeded() const { return m_lastFailure == DbFailure::None; }
   DbFailure LastFailure() const { return m_lastFailure; }
@@ -97,8 +130,40 @@ class CDbManager {
   void SetOutcomeFromRecordset();
   int WriteRecord(bool addNew, const char (*names)[kSqlFieldNameSize], const CString* values, int n);
 
+  void ForgetTransaction();
+
+  // One open transaction level, innermost last.
+  struct TransactionLevelState {
+    bool failed = false;
+    DbFailure failure = DbFailure::None;  // the first failure inside it
+    CString text;
+  };
+
   DbFailure m_lastFailure = DbFailure::None;
   CString m_lastErrorText;
+  std::vector<TransactionLevelState> m_levels;
+  bool m_lastFailedTransaction = false;  // the last outcome is what failed the innermost level
+};
+
+// One action's transaction for the length of a block: begun at
+// construction, rolled back when the block ends without Commit. Without a
+// manager nothing is begun and Commit answers false.
+class CDbTransaction {
+ public:
+  explicit CDbTransaction(CDbManager* db);
+  ~CDbTransaction();
+  CDbTransaction(const CDbTransaction&) = delete;
+  CDbTransaction& operator=(const CDbTransaction&) = delete;
+
+  // Whether the transaction was begun.
+  bool IsOpen() const { return m_bOpen; }
+  // True when the action's writes were stored (see CommitTransaction).
+  bool Commit();
+  void Rollback();
+
+ private:
+  CDbManager* m_pDb;
+  bool m_bOpen = false;
 };
 
 // Compacts the database file into a temporary copy under the same password

@@ -77,9 +77,11 @@ std::string CheckDatabaseVersion(SchemaConnection& db) {
   // its version is written.
   for (const UpgradeStep& step : kSteps) {
     if (d >= PackVersion(step.version)) continue;
-    for (const char* const* s = step.statements; *s; ++s)
-      if (db.Execute(*s) == SchemaExec::Failed) return kMsgUpgradeFailed;
-    if (!WriteDatabaseVersion(db, step.text)) return kMsgUpgradeFailed;
+    if (!db.BeginStep()) return kMsgUpgradeFailed;
+    bool done = true;
+    for (const char* const* s = step.statements; done && *s; ++s) done = db.Execute(*s) != SchemaExec::Failed;
+    done = done && WriteDatabaseVersion(db, step.text);
+    if (!db.EndStep(done) || !done) return kMsgUpgradeFailed;
   }
   return "";
 }

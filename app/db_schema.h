@@ -24,6 +24,10 @@ class SchemaConnection {
   // statement yields no row (or fails).
   virtual bool QueryText(const CString& sql, const char* column, CString* value) = 0;
   virtual SchemaExec Execute(const CString& sql) = 0;
+  // One upgrade step's statements and its version row are stored together:
+  // BeginStep before them, EndStep after (keep false undoes the step).
+  virtual bool BeginStep() { return true; }
+  virtual bool EndStep(bool /*keep*/) { return true; }
 };
 
 // Messages the check returns; start-up shows them, then ends the run.

@@ -18,9 +18,18 @@ class ManagerConnection : public SchemaConnection {
     db_.Execute(sql);
     switch (db_.LastFailure()) {
       case DbFailure::None: return SchemaExec::Done;
-      case DbFailure::AlreadyExists: return SchemaExec::AlreadyExists;
+      case DbFailure::AlreadyExists:
+        // The step's work is in place: that is no failure of the step.
+        db_.ExcuseLastFailure();
+        return SchemaExec::AlreadyExists;
       default: return SchemaExec::Failed;
     }
+  }
+  bool BeginStep() override { return db_.BeginTransaction(); }
+  bool EndStep(bool keep) override {
+    if (keep) return db_.CommitTransaction();
+    db_.RollbackTransaction();
+    return true;
   }
 
  private:

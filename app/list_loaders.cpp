@@ -247,21 +247,24 @@ void RemoveCardRowsOfLevel(CString levelName) {
   g_bReloadCustomers = 1;
 }
 
-void SaveOptionFlags(int printReceipt, int printOrder, int smsToReferrer, int printVoucher) {
+bool SaveOptionFlags(int printReceipt, int printOrder, int smsToReferrer, int printVoucher) {
   if (printReceipt == g_bPrintReceipt && printOrder == g_bPrintOrder && smsToReferrer == g_bSmsToReferrer &&
       printVoucher == g_bPrintVoucher)
-    return;
+    return true;
   g_bPrintReceipt = printReceipt;
   g_bPrintOrder = printOrder;
   g_bSmsToReferrer = smsToReferrer;
   g_bPrintVoucher = printVoucher;
-  if (!g_pDb) return;
-  FormatSql("UPDATE dbset SET 值='%d' WHERE 变量名='打印小票'", printReceipt);
-  g_pDb->Query(g_szSql);
-  FormatSql("UPDATE dbset SET 值='%d' WHERE 变量名='打印订单'", printOrder);
-  g_pDb->Query(g_szSql);
-  FormatSql("UPDATE dbset SET 值='%d' WHERE 变量名='给推荐人短信'", smsToReferrer);
-  g_pDb->Query(g_szSql);
-  FormatSql("UPDATE dbset SET 值='%d' WHERE 变量名='打印凭证'", printVoucher);
-  g_pDb->Query(g_szSql);
+  if (!g_pDb) return true;
+  const struct {
+    const char* name;
+    int value;
+  } flags[] = {{"打印小票", printReceipt}, {"打印订单", printOrder}, {"给推荐人短信", smsToReferrer}, {"打印凭证", printVoucher}};
+  CDbTransaction transaction(g_pDb);
+  for (const auto& flag : flags) {
+    if (!FormatSql("UPDATE dbset SET 值='%d' WHERE 变量名='%s'", flag.value, flag.name)) return false;
+    g_pDb->Query(g_szSql);
+    if (!g_pDb->LastSucceeded()) return false;
+  }
+  return transaction.Commit();
 }

@@ -55,4 +55,4 @@ void ReplaceCustomerColumnText(int entry, const CString& oldText, const CString&
 // reload (their records showed the level).
 void RemoveCardRowsOfLevel(CString levelName);
 // Stores and writes the four option flags when any of them changed.
-void SaveOptionFlags(int printReceipt, int printOrder, int smsToReferrer, int printVoucher);
+bool SaveOptionFlags(int printReceipt, int printOrder, int smsToReferrer, int printVoucher);

@@ -68,6 +68,9 @@ int CPackageStore::AddPackage(const char* name, PackageRecord** added) {
   photos.strName = "照片";
   photos.strQuantity = "35";
   if (g_pDb) {
+    // The package and its photo line are stored together.
+    CDbTransaction transaction(g_pDb);
+    if (!transaction.IsOpen()) return kStoreWriteFailed;
     g_pDb->Query("select top 1 * from 套系");
     std::strcpy(g_SqlFieldNames[0], "名字");
     g_SqlValues[0] = fresh.strName;
@@ -85,12 +88,8 @@ int CPackageStore::AddPackage(const char* name, PackageRecord** added) {
     g_SqlValues[2].Format("%d", fresh.nId);
     g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 3);
     if (g_pDb->LastSucceeded()) photos.nId = g_pDb->GetFieldInt("ID");
-    if (!g_pDb->LastSucceeded() || photos.nId == 0) {
-      // A package without its photo line is not kept.
-      FormatSql("delete from 套系 where ID=%d", fresh.nId);
-      g_pDb->Execute(g_szSql);
-      return kStoreWriteFailed;
-    }
+    // A package without its photo line is not kept.
+    if (!g_pDb->LastSucceeded() || photos.nId == 0 || !transaction.Commit()) return kStoreWriteFailed;
   }
 
   PackageRecord& p = m_packages[m_nCount++];
@@ -101,18 +100,18 @@ int CPackageStore::AddPackage(const char* name, PackageRecord** added) {
   return kStoreAdded;
 }
 
-// The package row goes first: when the database refuses it nothing has
-// changed, and lines left behind by a later failure belong to no package
-// and are never loaded.
+// The package row and its lines go in one transaction: when the database
+// refuses either nothing has changed.
 bool CPackageStore::DeletePackage(const char* name) {
   PackageRecord* p = FindPackage(name);
   if (!p) return false;
   if (g_pDb) {
-    FormatSql("delete from 套系 where ID=%d", p->nId);
+    CDbTransaction transaction(g_pDb);
+    if (!transaction.IsOpen() || !FormatSql("delete from 套系 where ID=%d", p->nId)) return false;
     g_pDb->Execute(g_szSql);
-    if (!g_pDb->LastSucceeded()) return false;
-    FormatSql("delete from 套系内容 where 所属套系=%d", p->nId);
+    if (!g_pDb->LastSucceeded() || !FormatSql("delete from 套系内容 where 所属套系=%d", p->nId)) return false;
     g_pDb->Execute(g_szSql);
+    if (!g_pDb->LastSucceeded() || !transaction.Commit()) return false;
   }
   for (int i = static_cast<int>(p - m_packages); i + 1 < m_nCount; ++i) m_packages[i] = m_packages[i + 1];
   --m_nCount;

@@ -351,6 +351,18 @@ void BM_Save_Program(benchmark::State& state) {
     if (!ProgramSave(f, n++)) return state.SkipWithError("save failed");
 }
 
+// The save as before actions had transactions: each statement stored by
+// itself (the same run as BM_Save_Program, for the transaction's cost).
+void BM_Save_Program_WithoutTransaction(benchmark::State& state) {
+  Customers f(static_cast<int>(state.range(0)));
+  Program program(f);
+  if (!program.ok) return state.SkipWithError("cannot open");
+  g_pDb->m_bWithoutTransactions = true;
+  int n = 0;
+  for (auto _ : state)
+    if (!ProgramSave(f, n++)) return state.SkipWithError("save failed");
+}
+
 void BM_Save_Direct(benchmark::State& state) {
   FillCustomerColumns();
   Customers f(static_cast<int>(state.range(0)));
@@ -379,6 +391,7 @@ void BM_Recount_Direct(benchmark::State& state) {
 BENCHMARK(BM_SaveAndRecount_Program) SIZES;
 BENCHMARK(BM_SaveAndRecount_Direct) SIZES;
 BENCHMARK(BM_Save_Program) SIZES;
+BENCHMARK(BM_Save_Program_WithoutTransaction) SIZES;
 BENCHMARK(BM_Save_Direct) SIZES;
 BENCHMARK(BM_Recount_Program) SIZES;
 BENCHMARK(BM_Recount_Direct) SIZES;

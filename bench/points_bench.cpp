@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/card_levels.h"
+#include "app/columns.h"
+#include "cards/points_store.h"
 #include "bench/template_db.h"
 #include "app/db/jet_script.h"
 #include "app/db_file.h"
@@ -99,7 +101,45 @@ void BM_RecalculateAllCardPoints(benchmark::State& state) {
   FreeSqlBuffer();
 }
 
+// One manual add of points to a card: the history row, the card's figures
+// and its recomputation, stored in one transaction (range(1) 1) or, as
+// before actions had transactions, each statement by itself (0).
+void BM_AddPoints(benchmark::State& state) {
+  const int cards = 5000, customers = static_cast<int>(state.range(0));
+  Fixture f(cards, customers);
+  CoInitialize(nullptr);
+  AllocateSqlBuffer();
+  FillPointsDetailColumns();
+  g_pDb = new CDbManager;
+  if (!g_pDb->Open(f.path.c_str(), kDbPassword)) {
+    state.SkipWithError("cannot open");
+    return;
+  }
+  g_pDb->m_bWithoutTransactions = state.range(1) == 0;
+  g_CardLevels = CCardLevelTable();
+  g_CardLevels.Load();
+  int i = 0;
+  for (auto _ : state) {
+    const std::string number = CardNumber(i++ % cards);
+    SetPointsEntry(kPointsAdded, "2026-05-07", "bench", "5", "admin");
+    CString update;
+    update.Format("UPDATE 会员卡 SET 积分=积分+(5),总积分=总积分+(5),手动加减=手动加减+(5) WHERE 卡号='%s'",
+                  number.c_str());
+    if (!StorePointsAdjustment(number.c_str(), "金卡", update)) return state.SkipWithError("not stored");
+  }
+  delete g_pDb;
+  g_pDb = nullptr;
+  FreeSqlBuffer();
+}
+
 }  // namespace
+
+BENCHMARK(BM_AddPoints)
+    ->ArgNames({"customers", "transaction"})
+    ->Args({50000, 1})
+    ->Args({50000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_RecalculateAllCardPoints)
     ->Args({5000, 50000})

@@ -82,9 +82,16 @@ class dlg_kaedit : public CDialog {
   // The first uniqueness check that finds another card; false after its
   // message.
   bool CheckUnique(int id);
-  // Stores the field list; false when the database refused.
-  bool StoreEdit(int id);
-  bool StoreNew();
-  void CarryNumberChange(const CString& oldNumber, const CString& newNumber);
-  void CarryLevelChange(int id, const CString& number, const CString& newLevel);
+  // What a stored number or level change shows in the customer page.
+  void ShowNumberChange(const CString& oldNumber, const CString& newNumber);
+  void ShowLevelChange(const CString& number, const CString& newLevel);
 };
+
+// The writes of a card's save, from the current values of g_ColCard, in one
+// transaction: the row added (id 0) or written, and for an edit a number
+// that changed from a non-empty `oldNumber` carried into the customers'
+// 卡号 and 推荐人卡号 and the points history, and a level that changed from
+// `oldLevel` into the customers' 卡名称 and the card's upgrade mark. False,
+// with nothing stored, when any of it was refused. A new card's ID, points
+// and issue date go into g_ColCard (the issue date also into *issueDate).
+bool StoreCardRecord(int id, const CString& oldNumber, const CString& oldLevel, CString* issueDate);

@@ -119,16 +119,16 @@ bool dlg_kaedit::SaveCard() {
   if (!ReadInput()) return false;
   const int id = IsEditMode() ? atoi(g_ColCard[kCardColId].strValue.GetString()) : 0;
   if (!CheckUnique(id)) return false;
-  const bool stored = IsEditMode() ? StoreEdit(id) : StoreNew();
-  if (!stored) {
+  const bool edit = IsEditMode() && id > 0;
+  if (!StoreCardRecord(IsEditMode() ? id : 0, edit ? m_strOldNumber : CString(), edit ? m_strOldLevel : CString(),
+                       &m_strIssueDate)) {
     MessageBox("保存失败!");
     return false;
   }
-  if (IsEditMode() && id > 0) {
+  if (edit) {
     const CString& number = g_ColCard[kCardColNumber].strValue;
-    if (number != m_strOldNumber) CarryNumberChange(m_strOldNumber, number);
-    if (g_ColCard[kCardColLevel].strValue != m_strOldLevel)
-      CarryLevelChange(id, number, g_ColCard[kCardColLevel].strValue);
+    if (number != m_strOldNumber && !m_strOldNumber.IsEmpty()) ShowNumberChange(m_strOldNumber, number);
+    if (g_ColCard[kCardColLevel].strValue != m_strOldLevel) ShowLevelChange(number, g_ColCard[kCardColLevel].strValue);
   }
   return true;
 }
@@ -149,9 +149,8 @@ void FillFieldList(int* n) {
   *n = i;
 }
 
-}  // namespace
-
-bool dlg_kaedit::StoreEdit(int id) {
+// Writes the field list into the card's row.
+bool StoreEdit(int id) {
   if (id <= 0 || !FormatSql("select * from 会员卡 where ID=%d", id)) return false;
   g_pDb->Query(g_szSql);
   if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0) return false;
@@ -160,7 +159,8 @@ bool dlg_kaedit::StoreEdit(int id) {
   return g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, n) == 1 && g_pDb->LastSucceeded();
 }
 
-bool dlg_kaedit::StoreNew() {
+// Adds the card's row; its ID and the issue date the table gave it come back.
+bool StoreNew(int* id, CString* issued) {
   // An empty row set on the table takes the new row.
   if (!FormatSql("select * from 会员卡 where ID=0")) return false;
   g_pDb->Query(g_szSql);
@@ -168,47 +168,76 @@ bool dlg_kaedit::StoreNew() {
   int n = 0;
   FillFieldList(&n);
   if (g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, n) != 1 || !g_pDb->LastSucceeded()) return false;
-  const int id = g_pDb->GetFieldInt("ID");
-  if (id <= 0) return false;
+  *id = g_pDb->GetFieldInt("ID");
+  if (*id <= 0) return false;
   // The row as stored, for the columns the table fills itself.
-  if (!FormatSql("select * from 会员卡 where ID=%d", id)) return false;
+  if (!FormatSql("select * from 会员卡 where ID=%d", *id)) return false;
   g_pDb->Query(g_szSql);
   if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0) return false;
-  CString issued;
-  g_pDb->GetFieldString("发卡日期", &issued);
-  if (issued.IsEmpty() || issued == kStoredNoDate) issued = kDateNotEntered;
-  g_ColCard[kCardColId].strValue.Format("%d", id);
-  g_ColCard[kCardColPoints].strValue = "0";
-  g_ColCard[kCardColTotalPoints].strValue = "0";
-  g_ColCard[kCardColReferrals].strValue = "0";
-  g_ColCard[kCardColIssueDate].strValue = issued;
-  m_strIssueDate = issued;
+  g_pDb->GetFieldString("发卡日期", issued);
+  if (issued->IsEmpty() || *issued == kStoredNoDate) *issued = kDateNotEntered;
   return true;
 }
 
 // Customers without a card are not handed the new number: an empty old
 // number carries nothing.
-void dlg_kaedit::CarryNumberChange(const CString& oldNumber, const CString& newNumber) {
-  if (oldNumber.IsEmpty()) return;
+bool CarryNumberChange(const CString& oldNumber, const CString& newNumber) {
+  if (oldNumber.IsEmpty() || oldNumber == newNumber) return true;
   const std::string o = Quoted(oldNumber), n = Quoted(newNumber);
-  Run(FormatSql("update list set 卡号='%s' where 卡号='%s'", n.c_str(), o.c_str()));
-  Run(FormatSql("update list set 推荐人卡号='%s' where 推荐人卡号='%s'", n.c_str(), o.c_str()));
-  Run(FormatSql("update 会员卡积分详情 set 所属会员卡='%s' where 所属会员卡='%s'", n.c_str(), o.c_str()));
+  return Run(FormatSql("update list set 卡号='%s' where 卡号='%s'", n.c_str(), o.c_str())) &&
+         Run(FormatSql("update list set 推荐人卡号='%s' where 推荐人卡号='%s'", n.c_str(), o.c_str())) &&
+         Run(FormatSql("update 会员卡积分详情 set 所属会员卡='%s' where 所属会员卡='%s'", n.c_str(), o.c_str()));
+}
+
+bool CarryLevelChange(int id, const CString& number, const CString& newLevel) {
+  if (!number.IsEmpty() &&
+      !Run(FormatSql("update list set 卡名称='%s' where 卡号='%s'", Quoted(newLevel).c_str(), Quoted(number).c_str())))
+    return false;
+  CardLevelRule card;
+  card.nId = id;
+  g_CardLevels.CheckUpgrade(&card, nullptr, true);
+  return g_pDb->LastSucceeded();
+}
+
+}  // namespace
+
+bool StoreCardRecord(int id, const CString& oldNumber, const CString& oldLevel, CString* issueDate) {
+  if (!g_pDb || !g_szSql) return false;
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen()) return false;
+  const CString& number = g_ColCard[kCardColNumber].strValue;
+  const CString& level = g_ColCard[kCardColLevel].strValue;
+  int newId = 0;
+  CString issued;
+  if (id > 0) {
+    if (!StoreEdit(id) || !CarryNumberChange(oldNumber, number)) return false;
+    if (level != oldLevel && !CarryLevelChange(id, number, level)) return false;
+  } else if (!StoreNew(&newId, &issued)) {
+    return false;
+  }
+  if (!transaction.Commit()) return false;
+  if (id <= 0) {
+    g_ColCard[kCardColId].strValue.Format("%d", newId);
+    g_ColCard[kCardColPoints].strValue = "0";
+    g_ColCard[kCardColTotalPoints].strValue = "0";
+    g_ColCard[kCardColReferrals].strValue = "0";
+    g_ColCard[kCardColIssueDate].strValue = issued;
+    if (issueDate) *issueDate = issued;
+  }
+  return true;
+}
+
+void dlg_kaedit::ShowNumberChange(const CString& oldNumber, const CString& newNumber) {
   ReplaceCustomerColumnText(CustomerEntry("卡号"), oldNumber, newNumber);
   ReplaceCustomerColumnText(CustomerEntry("推荐人卡号"), oldNumber, newNumber);
 }
 
-void dlg_kaedit::CarryLevelChange(int id, const CString& number, const CString& newLevel) {
-  if (!number.IsEmpty()) {
-    Run(FormatSql("update list set 卡名称='%s' where 卡号='%s'", Quoted(newLevel).c_str(), Quoted(number).c_str()));
-    CListCtrl* list = g_pCustomerList;
-    const int numberColumn = CustomerListColumn("卡号");
-    const int levelColumn = CustomerListColumn("卡名称");
-    if (list && list->GetSafeHwnd() && numberColumn >= 0 && levelColumn >= 0)
-      for (int row = 0; row < list->GetItemCount(); ++row)
-        if (list->GetItemText(row, numberColumn) == number) list->SetItemText(row, levelColumn, newLevel);
-  }
-  CardLevelRule card;
-  card.nId = id;
-  g_CardLevels.CheckUpgrade(&card, nullptr, true);
+void dlg_kaedit::ShowLevelChange(const CString& number, const CString& newLevel) {
+  if (number.IsEmpty()) return;
+  CListCtrl* list = g_pCustomerList;
+  const int numberColumn = CustomerListColumn("卡号");
+  const int levelColumn = CustomerListColumn("卡名称");
+  if (list && list->GetSafeHwnd() && numberColumn >= 0 && levelColumn >= 0)
+    for (int row = 0; row < list->GetItemCount(); ++row)
+      if (list->GetItemText(row, numberColumn) == number) list->SetItemText(row, levelColumn, newLevel);
 }

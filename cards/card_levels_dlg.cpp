@@ -234,7 +234,9 @@ void dlg_kaleixing::OnListRightClick(NMHDR*, LRESULT* pResult) {
 
 void dlg_kaleixing::Finish() {
   if (!m_bChanged) return;
-  RecalculateAllCardPoints();
+  // The levels are stored; a recomputation that was refused is marked for
+  // the next start.
+  if (!RecalculateAllCardPoints()) MessageBox("保存失败!");
   ReloadCardPage();
   m_bChanged = 0;
 }

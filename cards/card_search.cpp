@@ -55,6 +55,9 @@ int CountRows(const char* sql) {
 
 bool RecalcAllUpgradeFlags() {
   if (!g_bLevelsNeedRecalc || !g_pDb) return false;
+  // Every card's mark and the mark's reset are one write.
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen()) return false;
   g_pDb->Query("select ID from 会员卡");
   std::vector<int> ids;
   for (int n = g_pDb->GetRecordCount(); n > 0; --n) {
@@ -71,8 +74,10 @@ bool RecalcAllUpgradeFlags() {
     g_CardLevels.CheckUpgrade(&card, nullptr, true);
   }
   HideProgress();
-  SetLevelRecalcFlag(0);
-  return true;
+  const bool stored = !g_pDb->TransactionFailed() && SetLevelRecalcFlag(0) && transaction.Commit();
+  // A recomputation that was not stored is asked for again.
+  if (!stored) g_bLevelsNeedRecalc = 1;
+  return stored;
 }
 
 BEGIN_MESSAGE_MAP(dlg_kafind, CDialog)

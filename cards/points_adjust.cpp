@@ -97,12 +97,11 @@ void dlg_ka_add_jifen::OnOK() {
   CString update;
   update.Format("UPDATE 会员卡 SET 积分=积分+(%s),总积分=总积分+(%s),手动加减=手动加减+(%s) WHERE 卡号='%s'",
                 change.GetString(), change.GetString(), change.GetString(), number.c_str());
-  if (!StorePointsEntry(m_strCardNumber, update)) {
+  if (!StorePointsAdjustment(m_strCardNumber, m_strLevelName, update)) {
     MessageBox("保存失败!");
     return;
   }
   // The amount field shows what was stored.
   m_editAmount.SetWindowText(change);
-  RecomputeCardPoints(m_strCardNumber, m_strLevelName);
   EndDialog(IDOK);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/card_levels.h"
 #include "app/columns.h"
 #include "app/db_manager.h"
 #include "platform/data/sqlquote.h"
@@ -34,6 +35,11 @@ void SetPointsEntry(const char* kind, const CString& date, const CString& reason
 
 bool StorePointsEntry(const CString& cardNumber, const CString& cardUpdate) {
   if (!g_pDb || !FormatSql("SELECT TOP 1 * FROM 会员卡积分详情")) return false;
+  // The history row and the card's figures are one write: a card whose
+  // totals differ from its history is never stored, whatever stops the
+  // program in between.
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen()) return false;
   g_pDb->Query(g_szSql);
   if (!g_pDb->LastSucceeded()) return false;
   int n = 0;
@@ -45,14 +51,21 @@ bool StorePointsEntry(const CString& cardNumber, const CString& cardUpdate) {
   g_SqlValues[n++] = cardNumber;
   if (g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, n) != 1 || !g_pDb->LastSucceeded()) return false;
   const int id = g_pDb->GetFieldInt("ID");
-  g_ColPointsDetail[kColEntryId].strValue.Format("%d", id);
-
   g_pDb->Execute(cardUpdate);
-  if (g_pDb->LastSucceeded()) return true;
-  // The card kept its figures, so the history must not show the operation.
-  if (id > 0 && FormatSql("DELETE FROM 会员卡积分详情 WHERE ID=%d", id)) g_pDb->Execute(g_szSql);
-  g_ColPointsDetail[kColEntryId].strValue.Empty();
-  return false;
+  if (id <= 0 || !g_pDb->LastSucceeded() || !transaction.Commit()) return false;
+  g_ColPointsDetail[kColEntryId].strValue.Format("%d", id);
+  return true;
+}
+
+bool StorePointsAdjustment(const CString& cardNumber, const CString& levelName, const CString& cardUpdate) {
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen() || !StorePointsEntry(cardNumber, cardUpdate)) return false;
+  RecomputeCardPoints(cardNumber, levelName);
+  if (g_pDb->TransactionFailed() || !transaction.Commit()) {
+    g_ColPointsDetail[kColEntryId].strValue.Empty();
+    return false;
+  }
+  return true;
 }
 
 int StoredCardPoints(const CString& cardNumber) {

@@ -1,6 +1,6 @@
 // Storing one points operation: a row of 会员卡积分详情 from the current
-// values of g_ColPointsDetail, then the card's own figures. Both are written
-// or neither: when the card's update fails the new row is deleted again.
+// values of g_ColPointsDetail, then the card's own figures, in one
+// transaction: both are stored or neither.
 #pragma once
 
 #include "platform/base/cstring.h"
@@ -19,6 +19,11 @@ void SetPointsEntry(const char* kind, const CString& date, const CString& reason
 // current value), then runs `cardUpdate`. False, with nothing stored, when
 // either write failed.
 bool StorePointsEntry(const CString& cardNumber, const CString& cardUpdate);
+
+// A manual add or deduction: StorePointsEntry, then the card's points
+// recomputed (RecomputeCardPoints with `levelName`), all in one
+// transaction. False, with nothing stored, when any write failed.
+bool StorePointsAdjustment(const CString& cardNumber, const CString& levelName, const CString& cardUpdate);
 
 // The card's stored 积分; 0 when the card is not found.
 int StoredCardPoints(const CString& cardNumber);

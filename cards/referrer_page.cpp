@@ -40,15 +40,19 @@ bool Run(bool formatted) {
 }
 
 // Deletes one referrer card and unlinks its customers; its points history
-// stays. The card row goes first, so that a card the database keeps keeps
-// its links too. False when the card row stayed.
+// stays. The card and its links go in one transaction; false when the card
+// row stayed (and with it everything else).
 bool DeleteReferrerCard(int id, const CString& number) {
-  if (id <= 0 || !Run(FormatSql("DELETE FROM 会员卡 WHERE id=%d", id))) return false;
-  if (number.IsEmpty()) return true;  // nobody holds an empty number
-  const std::string n = SqlEscape(number.GetString());
-  Run(FormatSql("update  list set 卡号='',卡名称='' WHERE 卡号='%s'", n.c_str()));
-  Run(FormatSql("update  list set 推荐人卡号='' WHERE 推荐人卡号='%s'", n.c_str()));
-  return true;
+  if (id <= 0) return false;
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen() || !Run(FormatSql("DELETE FROM 会员卡 WHERE id=%d", id))) return false;
+  if (!number.IsEmpty()) {  // nobody holds an empty number
+    const std::string n = SqlEscape(number.GetString());
+    if (!Run(FormatSql("update  list set 卡号='',卡名称='' WHERE 卡号='%s'", n.c_str())) ||
+        !Run(FormatSql("update  list set 推荐人卡号='' WHERE 推荐人卡号='%s'", n.c_str())))
+      return false;
+  }
+  return transaction.Commit();
 }
 
 }  // namespace

@@ -120,6 +120,8 @@ void dlg_ShortMsgDengDai::RemoveSelectedRows(CListCtrl& list) {
   list.ShowWindow(SW_HIDE);
   {
     CSingleLock lock(&m_lock, TRUE);
+    // The rows go from the table in one transaction.
+    CDbTransaction transaction(m_pDb);
     for (bool more = m_pDb != nullptr; more;) {
       POSITION pos = list.GetFirstSelectedItemPosition();
       if (!pos) break;
@@ -128,6 +130,7 @@ void dlg_ShortMsgDengDai::RemoveSelectedRows(CListCtrl& list) {
       RunForRow(m_pDb, kSqlRemove, list.GetItemText(row, kQueueColId));
       list.DeleteItem(row);
     }
+    transaction.Commit();
   }
   ShowSelectedList();
   RefreshReminderSummary();

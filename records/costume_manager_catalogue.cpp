@@ -349,13 +349,6 @@ void dlg_fuzhuang_m::EditCostume(HTREEITEM costumeItem) {
 
 // ---- deleting ----
 
-bool dlg_fuzhuang_m::DeleteAreaRows(CostumeArea& area, HTREEITEM areaItem) {
-  if (!Run("DELETE FROM 服装 WHERE 所属区域=%d", area.nId)) return false;
-  area.costumes.clear();
-  if (areaItem) DeleteChildItems(areaItem);
-  return true;
-}
-
 void dlg_fuzhuang_m::DeleteCategory(HTREEITEM categoryItem) {
   const CString name = m_tree.GetItemText(categoryItem);
   CString question;
@@ -366,21 +359,24 @@ void dlg_fuzhuang_m::DeleteCategory(HTREEITEM categoryItem) {
     MessageBox("错误的服装类型");
     return;
   }
-  // Every costume of each area, then the areas, then the category. A step
-  // the database refuses stops the deletion; what was deleted before it
-  // leaves memory and the tree too, so they keep matching the tables.
-  bool done = true;
-  for (CostumeArea& area : category->areas)
-    if (!(done = DeleteAreaRows(area, ChildItem(categoryItem, area.strName)))) break;
-  if (done && (done = Run("DELETE FROM 服装区域 WHERE 所属类别=%d", category->nId))) {
-    category->areas.clear();
-    DeleteChildItems(categoryItem);
+  // Every costume of each area, then the areas, then the category, in one
+  // transaction: a step the database refuses leaves all of it in place, in
+  // the tables, in memory and in the tree.
+  bool done = false;
+  {
+    CDbTransaction transaction(g_pDb);
+    done = transaction.IsOpen();
+    for (CostumeArea& area : category->areas)
+      if (!(done = done && Run("DELETE FROM 服装 WHERE 所属区域=%d", area.nId))) break;
+    done = done && Run("DELETE FROM 服装区域 WHERE 所属类别=%d", category->nId) &&
+           Run("DELETE FROM 服装类别 WHERE ID=%d", category->nId) && transaction.Commit();
   }
-  if (done && (done = Run("DELETE FROM 服装类别 WHERE ID=%d", category->nId))) {
-    g_pCostumeTree->RemoveCategory(name);
-    m_tree.DeleteItem(categoryItem);
+  if (!done) {
+    MessageBox(kSaveFailedText);
+    return;
   }
-  if (!done) MessageBox(kSaveFailedText);
+  g_pCostumeTree->RemoveCategory(name);
+  m_tree.DeleteItem(categoryItem);
 }
 
 void dlg_fuzhuang_m::DeleteArea(HTREEITEM areaItem) {
@@ -399,7 +395,14 @@ void dlg_fuzhuang_m::DeleteArea(HTREEITEM areaItem) {
     MessageBox("错误的服装区域");
     return;
   }
-  if (!DeleteAreaRows(*area, areaItem) || !Run("DELETE FROM 服装区域 WHERE ID=%d", area->nId)) {
+  // The area's costumes and the area go together.
+  bool done = false;
+  {
+    CDbTransaction transaction(g_pDb);
+    done = transaction.IsOpen() && Run("DELETE FROM 服装 WHERE 所属区域=%d", area->nId) &&
+           Run("DELETE FROM 服装区域 WHERE ID=%d", area->nId) && transaction.Commit();
+  }
+  if (!done) {
     MessageBox(kSaveFailedText);
     return;
   }

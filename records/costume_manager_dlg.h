@@ -84,9 +84,6 @@ class dlg_fuzhuang_m : public CDialog {
   void DeleteCategory(HTREEITEM categoryItem);
   void DeleteArea(HTREEITEM areaItem);
   void DeleteCostume(HTREEITEM costumeItem);
-  // Deletes an area's costumes and then the area's row; false when the
-  // database refused either (memory and tree then hold what is left).
-  bool DeleteAreaRows(CostumeArea& area, HTREEITEM areaItem);
   void DeleteChildItems(HTREEITEM item);
   HTREEITEM ChildItem(HTREEITEM parent, const CString& text) const;
 };

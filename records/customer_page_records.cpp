@@ -69,7 +69,7 @@ bool RunForRecord(const char* format, const CString& id) {
 
 // The recomputation of the collected cards, under the progress window,
 // which cannot be cancelled; from the card added last to the first.
-void RecomputeCards(const StringPairList& cards) {
+bool RecomputeCards(const StringPairList& cards) {
   ShowProgress("正在重算卡积分", false);
   SetPointsRecalcFlag(1);
   const int n = cards.m_nCount;
@@ -82,6 +82,16 @@ void RecomputeCards(const StringPairList& cards) {
   SetPointsRecalcFlag(0);
   HideProgress();
   g_bReloadCards = 1;
+  return !g_pDb->TransactionFailed();
+}
+
+// Deletes one record with its follow-ups and arrived products; false, with
+// all of them kept, when any was refused.
+bool DeleteRecord(const CString& id) {
+  CDbTransaction transaction(g_pDb);
+  return transaction.IsOpen() && RunForRecord("DELETE FROM list WHERE id=%s", id) &&
+         RunForRecord("DELETE FROM 电话回访 WHERE 客户id=%s", id) &&
+         RunForRecord("DELETE FROM 已到产品 WHERE 客户资料ID=%s", id) && transaction.Commit();
 }
 
 }  // namespace
@@ -180,14 +190,8 @@ void dlg_clientdata::EditSelected() {
     ShowCurrentValues(m_list, row);
     const CString& husband = g_ColCustomer[2].strValue;
     const CString& wife = g_ColCustomer[3].strValue;
-    if (husband != oldHusband || wife != oldWife) {
-      if (FormatSql("update 电话回访 set 先生姓名='%s',小姐姓名='%s' where 客户id=%s",
-                    platform::data::SqlEscape(husband.GetString()).c_str(),
-                    platform::data::SqlEscape(wife.GetString()).c_str(), id.GetString())) {
-        g_pDb->Execute(g_szSql);
-        g_bReloadFollowUps = 1;
-      }
-    }
+    // The save carried changed names into the record's follow-ups.
+    if (husband != oldHusband || wife != oldWife) g_bReloadFollowUps = 1;
     UpdateTotals();
   }
   delete dialog;
@@ -211,28 +215,34 @@ void dlg_clientdata::DeleteSelected() {
   if (!g_pDb || !CanEditCustomers(&g_dwRights) || m_list.GetSelectedCount() == 0) return;
   if (MessageBox("是否删除选定记录,以及与它们相关的电话回访记录?", "确认删除", MB_OKCANCEL) != IDOK) return;
 
+  // The deletions and the recomputation of the cards they touched are one
+  // transaction: a record the database refuses stays with everything of
+  // it; the others go, and their cards' figures with them.
   StringPairList cards;
   bool refused = false;
+  CDbTransaction transaction(g_pDb);
   RemoveSelectedRows(&m_list, [&](int row) {
     const CString id = RowId(row);
-    if (id.IsEmpty()) {
+    if (id.IsEmpty() || !transaction.IsOpen()) {
       refused = true;
       return true;
     }
     const std::vector<CardPair> rowCards = CardsOfRecord(id);
-    if (!RunForRecord("DELETE FROM list WHERE id=%s", id)) {
+    if (!DeleteRecord(id)) {
       // The record stays, and so do its follow-ups, products and cards.
       refused = true;
       return true;
     }
-    RunForRecord("DELETE FROM 电话回访 WHERE 客户id=%s", id);
-    RunForRecord("DELETE FROM 已到产品 WHERE 客户资料ID=%s", id);
     g_bReloadFollowUps = 1;
     for (const CardPair& card : rowCards) cards.Add(card.number, card.level);
     return false;
   });
 
-  RecomputeCards(cards);
+  if (transaction.IsOpen() && (!RecomputeCards(cards) || !transaction.Commit())) {
+    // Nothing was deleted after all: the page lists the records again.
+    refused = true;
+    g_bReloadCustomers = 1;
+  }
   m_list.ShowWindow(SW_SHOW);
   UpdateTotals();
   if (m_pRemindersPane) m_pRemindersPane->RefreshSummary();

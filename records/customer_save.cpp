@@ -209,24 +209,44 @@ bool WriteRecord(const CustomerForm& form, const std::vector<FieldValue>& fields
     Value(kEntryId) = id;
     return true;
   }
-  FormatSql("select * from list where id=%ld", std::atol(Value(kEntryId).GetString()));
+  const long id = std::atol(Value(kEntryId).GetString());
+  if (!FormatSql("select * from list where id=%ld", id)) return false;
   g_pDb->Query(g_szSql);
   if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0) return false;
-  return g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, n) && g_pDb->LastSucceeded();
+  CString oldHusband, oldWife;
+  g_pDb->GetFieldString("先生姓名", &oldHusband);
+  g_pDb->GetFieldString("小姐姓名", &oldWife);
+  if (!g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, n) || !g_pDb->LastSucceeded()) return false;
+  // The record's follow-ups carry the couple's names: a changed name goes
+  // there with the same save.
+  const CString& husband = Value(kEntryHusband);
+  const CString& wife = Value(kEntryWife);
+  if (husband == oldHusband && wife == oldWife) return true;
+  if (!FormatSql("update 电话回访 set 先生姓名='%s',小姐姓名='%s' where 客户id=%ld", Esc(husband).c_str(),
+                 Esc(wife).c_str(), id))
+    return false;
+  g_pDb->Execute(g_szSql);
+  if (!g_pDb->LastSucceeded()) return false;
+  g_bReloadFollowUps = 1;
+  return true;
 }
 
-void RecomputeLinkedCards(StringPairList& cardPairs, const CString& referrerName) {
+bool RecomputeLinkedCards(StringPairList& cardPairs, const CString& referrerName) {
   SetPointsRecalcFlag(1);
   cardPairs.Add(Value(kEntryCard), Value(kEntryCardName));
   cardPairs.Add(Value(kEntryReferrerCard), referrerName);
   for (const StringPairNode* node = cardPairs.m_pHead; node; node = node->pNext)
     RecomputeCardPoints(node->strKey, node->strValue);
   SetPointsRecalcFlag(0);
+  // Inside the save's transaction any refused statement of the walk has
+  // failed it.
+  return !g_pDb->TransactionFailed();
 }
 
-void RewriteArrivedProducts(const PackageRows& rows, int recordId, const CString& husband, const CString& wife) {
-  FormatSql("DELETE FROM 已到产品 WHERE 客户资料ID=%d", recordId);
+bool RewriteArrivedProducts(const PackageRows& rows, int recordId, const CString& husband, const CString& wife) {
+  if (!FormatSql("DELETE FROM 已到产品 WHERE 客户资料ID=%d", recordId)) return false;
   g_pDb->Execute(g_szSql);
+  if (!g_pDb->LastSucceeded()) return false;
   for (size_t r = 1; r < rows.size(); ++r) {
     if (rows[r].nStatus <= kStatusNotArrived) continue;
     if (!FormatSql("INSERT INTO 已到产品 (产品,到件日期,产品状态,先生姓名,小姐姓名,客户资料ID) VALUES "
@@ -234,17 +254,26 @@ void RewriteArrivedProducts(const PackageRows& rows, int recordId, const CString
                    Esc(rows[r].strProduct).c_str(), Esc(rows[r].strDate).c_str(),
                    Esc(PackageStatusName(static_cast<int>(r), rows[r].nStatus)).c_str(), Esc(husband).c_str(),
                    Esc(wife).c_str(), recordId))
-      continue;
+      return false;
     g_pDb->Execute(g_szSql);
+    if (!g_pDb->LastSucceeded()) return false;
   }
+  return true;
 }
+
+// One short message for the queue: husband, wife, number, content.
+struct QueuedMessage {
+  CString strHusband, strWife, strNumber, strText;
+};
 
 // The referrer couple learns of the points this record earned them; nothing
 // when the points rate is not above 0.
-void QueueReferrerMessage(const MessageSink& queueMessage) {
+// The messages are made from what the save's transaction reads and queued
+// once it is stored: a save that is not stored sends nothing.
+void CollectReferrerMessages(std::vector<QueuedMessage>* messages) {
   CString& referrer = Value(kEntryReferrerCard);
   referrer.Trim();
-  if (referrer.IsEmpty() || !queueMessage) return;
+  if (referrer.IsEmpty()) return;
   const int rate = g_CardLevels.GetRate();
   if (rate <= 0) return;
   if (!FormatSql("SELECT 先生姓名,小姐姓名,先生电话,小姐电话 FROM 会员卡 WHERE 卡号='%s'", Esc(referrer).c_str()))
@@ -274,7 +303,7 @@ void QueueReferrerMessage(const MessageSink& queueMessage) {
     CString text;
     text.Format("亲爱的%s您好，您的朋友%s在%s消费%s元，您获得了%s积分", name.GetString(), friends.GetString(),
                 kStudioName, Value(kEntryPackagePrice).GetString(), pointsText.GetString());
-    queueMessage(isHusband ? name : CString(), isHusband ? CString() : name, phone, text);
+    messages->push_back({isHusband ? name : CString(), isHusband ? CString() : name, phone, text});
   };
   send(husband, husbandPhone, true);
   send(wife, wifePhone, false);
@@ -360,19 +389,31 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
   CollectComputedFields(form, fields);
   ASSERT(static_cast<int>(fields.size()) <= kMaxSaveFields);
 
-  if (!WriteRecord(form, fields)) {
-    SaveOutcome failed = Refuse("保存失败!");
-    failed.result = SaveResult::WriteFailed;
-    return failed;
+  // The row, the linked cards' figures, the arrived products and the
+  // option flags are stored together or not at all.
+  std::vector<QueuedMessage> messages;
+  const CString idBefore = Value(kEntryId);
+  {
+    CDbTransaction transaction(g_pDb);
+    bool stored = transaction.IsOpen() && WriteRecord(form, fields) && RecomputeLinkedCards(cardPairs, referrerName) &&
+                  RewriteArrivedProducts(form.grid, std::atoi(Value(kEntryId).GetString()), Value(kEntryHusband),
+                                         Value(kEntryWife)) &&
+                  SaveOptionFlags(form.nOptions[0], form.nOptions[1], form.nOptions[2], form.nOptions[3]);
+    if (stored && form.bNewRecord && g_bSmsToReferrer) CollectReferrerMessages(&messages);
+    if (!stored || !transaction.Commit()) {
+      // A new row's ID came from a row that is not stored.
+      Value(kEntryId) = idBefore;
+      SaveOutcome failed = Refuse("保存失败!");
+      failed.result = SaveResult::WriteFailed;
+      return failed;
+    }
   }
-  RecomputeLinkedCards(cardPairs, referrerName);
-  RewriteArrivedProducts(form.grid, std::atoi(Value(kEntryId).GetString()), Value(kEntryHusband), Value(kEntryWife));
-  SaveOptionFlags(form.nOptions[0], form.nOptions[1], form.nOptions[2], form.nOptions[3]);
   if (!form.bNewRecord) {
     g_nPaidThisTime = static_cast<int>(std::atol(form.strPaidNow.GetString()));
   } else {
     g_nPaidThisTime = static_cast<int>(std::atol(form.strText[kEntryPaidTotal].GetString()));
-    if (g_bSmsToReferrer) QueueReferrerMessage(queueMessage);
+    if (queueMessage)
+      for (const QueuedMessage& m : messages) queueMessage(m.strHusband, m.strWife, m.strNumber, m.strText);
   }
   SaveOutcome saved;
   saved.result = SaveResult::Saved;

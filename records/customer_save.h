@@ -83,7 +83,7 @@ struct CustomerForm {
 enum class SaveResult {
   Saved,
   Refused,       // a check failed: nothing written
-  WriteFailed,   // the database did not take the row: nothing else done
+  WriteFailed,   // the database refused a write: nothing of the save is stored
 };
 
 struct SaveOutcome {

@@ -116,10 +116,13 @@ void ProductCatalog::RemoveType(const CString& name) {
     const int id = it->nId;
     m_types.erase(it);
     if (g_pDb) {
-      FormatSql("DELETE FROM 产品 WHERE 所属类型=%d", id);
-      g_pDb->Execute(g_szSql);
-      FormatSql("DELETE FROM 产品类型 WHERE ID=%d", id);
-      g_pDb->Execute(g_szSql);
+      // The type and its products go together.
+      CDbTransaction transaction(g_pDb);
+      bool removed = transaction.IsOpen() && FormatSql("DELETE FROM 产品 WHERE 所属类型=%d", id);
+      if (removed) g_pDb->Execute(g_szSql);
+      removed = removed && g_pDb->LastSucceeded() && FormatSql("DELETE FROM 产品类型 WHERE ID=%d", id);
+      if (removed) g_pDb->Execute(g_szSql);
+      if (removed && g_pDb->LastSucceeded()) transaction.Commit();
     }
     return;
   }

@@ -89,6 +89,14 @@ struct _Connection : IDispatch {
   STDMETHOD(raw_Execute)(BSTR commandText, VARIANT* recordsAffected, long options, _Recordset** ppiRset) = 0;
   STDMETHOD(raw_Open)(BSTR connectionString, BSTR userID, BSTR password, long options) = 0;
   STDMETHOD(raw_OpenSchema)(SchemaEnum schema, VARIANT restrictions, VARIANT schemaID, _Recordset** pprset) = 0;
+  // Transactions: BeginTrans gives the new nesting level (1 for the
+  // outermost; a nested one undoes or keeps its own changes only), the two
+  // others end the innermost one. Without an open transaction the two end
+  // members fail (kDbErrNoTransaction); closing the connection undoes an
+  // open one.
+  STDMETHOD(raw_BeginTrans)(long* transactionLevel) = 0;
+  STDMETHOD(raw_CommitTrans)() = 0;
+  STDMETHOD(raw_RollbackTrans)() = 0;
 
   _bstr_t GetConnectionString();
   void PutConnectionString(const _bstr_t& s);
@@ -105,6 +113,9 @@ struct _Connection : IDispatch {
   HRESULT Open(const _bstr_t& connectionString, const _bstr_t& userID, const _bstr_t& password, long options);
   _RecordsetPtr OpenSchema(SchemaEnum schema, const _variant_t& restrictions = vtMissing,
                            const _variant_t& schemaID = vtMissing);
+  long BeginTrans();
+  HRESULT CommitTrans();
+  HRESULT RollbackTrans();
 
  protected:
   ~_Connection() = default;

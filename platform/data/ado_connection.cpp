@@ -129,6 +129,17 @@ class ConnectionImpl final : public platform::com::ComObject<_Connection, IAdoSe
     return MakeRecordset(session_, this, std::move(rows), "", adLockReadOnly, out);
   }
 
+  STDMETHODIMP raw_BeginTrans(long* level) override {
+    if (!level) return E_POINTER;
+    *level = 0;
+    if (!session_) return AdoFail(adErrObjectClosed, kConnSource, "Operation is not allowed when the object is closed.");
+    DbError err;
+    if (!session_->db->BeginTransaction(level, &err)) return AdoFailDb(err, kConnSource);
+    return S_OK;
+  }
+  STDMETHODIMP raw_CommitTrans() override { return EndTransaction(true); }
+  STDMETHODIMP raw_RollbackTrans() override { return EndTransaction(false); }
+
   // Runs a statement; rows come back as a read-only recordset.
   HRESULT Run(const std::string& sql, const std::string& source, VARIANT* recordsAffected, bool noRecords,
               _Recordset** out) {
@@ -152,6 +163,12 @@ class ConnectionImpl final : public platform::com::ComObject<_Connection, IAdoSe
     if (!p) return E_POINTER;
     *p = v;
     return S_OK;
+  }
+  HRESULT EndTransaction(bool commit) {
+    if (!session_) return AdoFail(adErrObjectClosed, kConnSource, "Operation is not allowed when the object is closed.");
+    DbError err;
+    bool ok = commit ? session_->db->CommitTransaction(&err) : session_->db->RollbackTransaction(&err);
+    return ok ? S_OK : AdoFailDb(err, kConnSource);
   }
   void CloseNow() {
     std::vector<Cursor*> open = cursors_;

@@ -58,6 +58,9 @@ _RecordsetPtr _Connection::OpenSchema(SchemaEnum schema, const _variant_t& restr
   AdoCheck(raw_OpenSchema(schema, restrictions, schemaID, &rs));
   return _RecordsetPtr(rs, false);
 }
+long _Connection::BeginTrans() { return GetProp<long>(this, &_Connection::raw_BeginTrans); }
+HRESULT _Connection::CommitTrans() { return AdoCheck(raw_CommitTrans()); }
+HRESULT _Connection::RollbackTrans() { return AdoCheck(raw_RollbackTrans()); }
 
 // ---- _Recordset ----
 _variant_t _Recordset::GetBookmark() {

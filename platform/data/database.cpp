@@ -530,6 +530,77 @@ bool Database::Run(std::string_view sql, long* rowsAffected, std::unique_ptr<Res
   return ok;
 }
 
+// ---- transactions ----
+// The outermost level is the engine's transaction; each nested level is a
+// savepoint named after its level, so that ending it ends exactly that one.
+
+namespace {
+std::string SavepointName(long level) { return "jet_transaction_" + std::to_string(level); }
+constexpr const char* kNoTransactionText = "No transaction is active.";
+constexpr const char* kTransactionLostText =
+    "The transaction was cancelled by the database; none of its changes were kept.";
+}  // namespace
+
+// The engine rolls a transaction back by itself after some failures (a
+// full disk, an I/O error): then every open level is gone.
+bool Database::TransactionLost(DbError* err) {
+  if (transactionLevel_ == 0 || !sqlite3_get_autocommit(db_)) return false;
+  transactionLevel_ = 0;
+  err->Set(DbErrorKind::Other, kDbErrFail, kTransactionLostText);
+  return true;
+}
+
+bool Database::BeginTransaction(long* level, DbError* err) {
+  err->Clear();
+  if (TransactionLost(err)) return false;
+  std::string sql = transactionLevel_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + SavepointName(transactionLevel_ + 1);
+  int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    SetError(err, rc);
+    return false;
+  }
+  ++transactionLevel_;
+  if (level) *level = transactionLevel_;
+  return true;
+}
+
+bool Database::EndTransaction(bool commit, DbError* err) {
+  err->Clear();
+  if (TransactionLost(err)) return false;
+  if (transactionLevel_ == 0) {
+    err->Set(DbErrorKind::Other, kDbErrNoTransaction, kNoTransactionText);
+    return false;
+  }
+  if (transactionLevel_ > 1) {
+    const std::string name = SavepointName(transactionLevel_);
+    std::string sql = commit ? "RELEASE " + name : "ROLLBACK TO " + name + "; RELEASE " + name;
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      SetError(err, rc);
+      if (TransactionLost(err)) return false;
+      // A savepoint that cannot be released is rolled back instead: the
+      // level ends either way.
+      std::string undo = "ROLLBACK TO " + name + "; RELEASE " + name;
+      sqlite3_exec(db_, undo.c_str(), nullptr, nullptr, nullptr);
+    }
+    --transactionLevel_;
+    return rc == SQLITE_OK;
+  }
+  int rc = sqlite3_exec(db_, commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    SetError(err, rc);
+    // A commit the file refused leaves the transaction open: it is undone,
+    // so that the caller's next statement does not land in it.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  transactionLevel_ = 0;
+  return rc == SQLITE_OK;
+}
+
+bool Database::CommitTransaction(DbError* err) { return EndTransaction(true, err); }
+
+bool Database::RollbackTransaction(DbError* err) { return EndTransaction(false, err); }
+
 std::unique_ptr<ResultSet> Database::Query(std::string_view sql, DbError* err) {
   std::unique_ptr<ResultSet> rs;
   Run(sql, nullptr, &rs, err);

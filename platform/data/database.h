@@ -62,6 +62,21 @@ class Database {
   // statement that returns no rows.
   std::unique_ptr<ResultSet> Query(std::string_view sql, DbError* err);
 
+  // ---- transactions ----
+  // Begins a transaction, or one nested in the open one; `*level` (when
+  // given) is the new nesting level, 1 for the outermost. The outermost
+  // takes the file's write lock at once, waiting for another connection's
+  // up to the busy time-out, so that its first write never fails as locked.
+  bool BeginTransaction(long* level, DbError* err);
+  // Ends the innermost transaction, keeping its changes: the outermost
+  // writes them to the file, a nested one hands them to the one around it.
+  // A commit the file refuses rolls the transaction back and fails.
+  bool CommitTransaction(DbError* err);
+  // Ends the innermost transaction, undoing its changes.
+  bool RollbackTransaction(DbError* err);
+  // The nesting level of the open transaction, 0 when none is open.
+  long TransactionLevel() const { return transactionLevel_; }
+
   const std::string& Path() const { return path_; }  // Linux path, UTF-8
   sqlite3* Handle() const { return db_; }
   // The last autonumber assigned on this connection.
@@ -81,6 +96,8 @@ class Database {
   bool RebuildTable(const Translation& t, DbError* err);
   void ClearCache();
   void SetError(DbError* err, int rc, const std::string& context = {}) const;
+  bool EndTransaction(bool commit, DbError* err);
+  bool TransactionLost(DbError* err);
 
   sqlite3* db_;
   std::string path_;
@@ -90,6 +107,7 @@ class Database {
   std::unordered_map<std::string_view, std::list<std::pair<std::string, Cached>>::iterator> cacheIndex_;
   std::unordered_map<std::string, sqlite3_stmt*> internal_;  // engine's own statements
   std::shared_ptr<ResultBuffers> buffers_ = std::make_shared<ResultBuffers>();
+  long transactionLevel_ = 0;
 };
 
 // A database file held for compaction. Every connection holds the file's

@@ -17,6 +17,7 @@ constexpr HRESULT kDbErrNoColumn = static_cast<HRESULT>(0x80040E10);       // un
 constexpr HRESULT kDbErrIntegrity = static_cast<HRESULT>(0x80040E2F);      // key/NOT NULL
 constexpr HRESULT kDbErrAuth = static_cast<HRESULT>(0x80040E4D);           // wrong password
 constexpr HRESULT kDbErrReadOnly = static_cast<HRESULT>(0x80040E21);       // not updatable
+constexpr HRESULT kDbErrNoTransaction = static_cast<HRESULT>(0x8004D00E);  // commit/rollback without one
 
 enum class DbErrorKind {
   None,

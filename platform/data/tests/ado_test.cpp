@@ -205,5 +205,56 @@ TEST_F(Ado, ClosingTheConnectionClosesItsRecordsets) {
   EXPECT_THROW(rs->MoveNext(), _com_error);
 }
 
+// ---- transactions ----
+
+long Count(_ConnectionPtr& c) {
+  _RecordsetPtr rs = c->Execute("select count(*) as n from people", nullptr, adCmdText);
+  return static_cast<long>(rs->GetFields()->GetItem("n")->GetValue());
+}
+
+TEST_F(Ado, TransactionsNestAndEndInnermostFirst) {
+  // Each row: what a level does to its own insert, and the people left.
+  struct Case {
+    const char* name;
+    bool keepInner, keepOuter;
+    long people;
+  };
+  const Case cases[] = {
+      {"both kept", true, true, 5},
+      {"inner undone, outer kept", false, true, 4},
+      {"inner kept, outer undone", true, false, 3},
+      {"both undone", false, false, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(conn_->BeginTrans(), 1) << c.name;
+    Exec("INSERT INTO people (name) VALUES ('outer')");
+    EXPECT_EQ(conn_->BeginTrans(), 2) << c.name;
+    Exec("INSERT INTO people (name) VALUES ('inner')");
+    // Reads on the connection see the open transaction's writes.
+    EXPECT_EQ(Count(conn_), 5) << c.name;
+    if (c.keepInner) conn_->CommitTrans(); else conn_->RollbackTrans();
+    if (c.keepOuter) conn_->CommitTrans(); else conn_->RollbackTrans();
+    EXPECT_EQ(Count(conn_), c.people) << c.name;
+    Exec("DELETE FROM people WHERE name IN ('outer', 'inner')");
+  }
+}
+
+TEST_F(Ado, EndingWithoutTransactionFailsAndClosingUndoesOne) {
+  EXPECT_THROW(conn_->CommitTrans(), _com_error);
+  EXPECT_EQ(AdoLastError().code, kDbErrNoTransaction);
+  EXPECT_THROW(conn_->RollbackTrans(), _com_error);
+  // Another connection sees nothing of an open transaction, and nothing
+  // stays of it once its connection closed.
+  _ConnectionPtr other("ADODB.Connection");
+  other->Open(_bstr_t(Conn(file_).c_str()), "", "", 0);
+  EXPECT_EQ(conn_->BeginTrans(), 1);
+  Exec("INSERT INTO people (name) VALUES ('gone')");
+  EXPECT_EQ(Count(other), 3);
+  conn_->Close();
+  EXPECT_EQ(Count(other), 3);
+  _ConnectionPtr closed("ADODB.Connection");
+  EXPECT_THROW(closed->BeginTrans(), _com_error);
+}
+
 }  // namespace
 }  // namespace platform::data::test
