@@ -259,9 +259,10 @@ class Worker {
     ThreadVariables vars;
     void (*dropMission)(M) = nullptr;
     void (*dropResult)(R) = nullptr;
-    // Called on the thread after each mission, once its results are in.
+    // Called on the thread after each mission, once its results are in,
+    // while its context is set.
     void (*missionDone)(void*) = nullptr;
-    void* missionDoneContext = nullptr;
+    std::atomic<void*> missionDoneContext{nullptr};
   };
 
   // The thread body.
@@ -279,7 +280,8 @@ class Worker {
           if (!v.BeginMission()) break;  // a stop that skips what is left
           listener->Work(*slot, *v.m_pResults);
           v.m_pMissions->Advance();
-          if (m_pState->missionDone) m_pState->missionDone(m_pState->missionDoneContext);
+          if (void* context = m_pState->missionDoneContext.load(std::memory_order_acquire))
+            m_pState->missionDone(context);
           continue;  // missions follow one another without a look at the flag
         }
         if (canceled) break;
@@ -327,14 +329,15 @@ class Worker {
     m_pState->dropMission = dropMission;
     m_pState->dropResult = dropResult;
   }
-  // What the thread calls after each mission, with `context`: a way to
-  // tell the owner that results are there (set before Start; the call may
-  // come after the owner has gone, so the context must stay valid or
-  // harmless).
+  // What the thread calls after each mission, with `context` (not null):
+  // a way to tell the owner that results are there. Set before Start;
+  // StopSignalling ends the calls, so that a thread the owner stopped
+  // waiting for calls nothing of the owner's.
   void SetMissionDoneSignal(void (*signal)(void*), void* context) {
     m_pState->missionDone = signal;
-    m_pState->missionDoneContext = context;
+    m_pState->missionDoneContext.store(context, std::memory_order_release);
   }
+  void StopSignalling() { m_pState->missionDoneContext.store(nullptr, std::memory_order_release); }
 
   // Asks the thread to end and waits until it has handed every queued
   // mission to the listener and left its body. Nothing for a worker that was

@@ -302,8 +302,7 @@ void dlg_ShortMsgDengDai::QueueBalanceQuestion() {
 
 namespace {
 
-// Asks the worker thread to post kMsgSmsResultsReady to the window after
-// each mission. Posting to a window that has gone does nothing.
+// What the worker thread calls after each mission: results are waiting.
 void PostResultsReady(void* window) {
   ::PostMessageA(static_cast<HWND>(window), kMsgSmsResultsReady, 0, 0);
 }
@@ -338,6 +337,8 @@ void dlg_ShortMsgDengDai::StopSending() {
   // Missions not yet begun are not sent; the one under way is waited for.
   uint64_t begun = 0;
   StopWithin(StopWaitMs(), &begun);
+  // A thread still finishing its mission no longer posts to this window.
+  StopSignalling();
   CSingleLock lock(&m_lock, TRUE);
   // The results delivered are handled, so that a batch the gateway has
   // taken is not sent again at the next start. Balance results are dropped.
