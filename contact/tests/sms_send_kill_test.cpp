@@ -49,7 +49,7 @@ namespace {
 
 constexpr const char* kDirVariable = "TAMS_SMS_KILL_DIR";
 constexpr const char* kPortVariable = "TAMS_SMS_KILL_PORT";
-constexpr int kMessages = 64;
+constexpr int kMessages = 200;
 constexpr int kKills = 32;
 
 using Clock = std::chrono::steady_clock;
