@@ -436,7 +436,7 @@ TEST_F(SmsSendCycleTest, ASentBatchsRowsGoAtOnceAndItsBalanceIsAskedWithinOneInt
       gateway_.Http().Script(held);
       w.m_bBalancePending = true;
       w.RequestBalance();
-      ASSERT_TRUE(gateway_.Http().WaitForHeld(1));
+      ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
     }
     ASSERT_TRUE(w.EnqueueMessage("王", "", ("1390000" + std::to_string(1000 + round)).c_str(),
                                  ("第" + std::to_string(round) + "条").c_str()));
@@ -465,14 +465,13 @@ TEST_F(SmsSendCycleTest, ASentBatchsRowsGoAtOnceAndItsBalanceIsAskedWithinOneInt
 TEST_F(SmsSendCycleTest, ASendThatTimesOutIsUnconfirmedAndNotSentAgain) {
   AddRowWithId(1, "13900000001", "A");
   CreateAndSettle();
-  Tick();
   DWORD shortWait = 2000;
   InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &shortWait, sizeof shortWait);
   Answer held = Answer::Text("ok");
   held.hold = true;
   gateway_.Http().Script(held);
-  Tick();
-  ASSERT_TRUE(gateway_.Http().WaitForHeld(1));
+  Tick();  // A goes and is held
+  ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
   // The client's time-out passes on the clock.
   ASSERT_TRUE(PumpUntil([&] { return window_->m_listFailed.GetItemCount() == 1; }));
   EXPECT_EQ(ListRows(window_->m_listFailed), (Rows{"1|||13900000001|A|2024-05-01 10:00:00"}));
@@ -542,7 +541,7 @@ TEST_F(SmsSendCycleTest, ClosingWithASlowGatewayEndsWithinTheBoundAndSendsNothin
   held.hold = true;
   gateway_.Http().Script(held);
   Tick();  // B goes and is held
-  ASSERT_TRUE(gateway_.Http().WaitForHeld(1));
+  ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
   Tick();  // A waits behind it
   EXPECT_EQ(window_->m_missions.WriteIndex() - window_->m_missions.ReadIndex(), 2u);
 
