@@ -14,14 +14,24 @@
 // millisecond on the platform's clock until the consumer frees a slot.
 //
 // The worker waits for missions in idle periods of N milliseconds, as a wait
-// on its cancellation: a stop request ends the wait at once, and a stop hands
-// every mission queued before it to the listener before the thread ends.
-// Stop joins the thread, so it never waits on time the clock has to pass.
+// on its cancellation: a stop request ends the wait at once. Stop hands every
+// mission queued before it to the listener before the thread ends, and joins
+// the thread, so it never waits on time the clock has to pass. StopWithin
+// begins no further mission and waits a bounded time for the one under way;
+// when that one takes longer, the thread finishes it alone: the rings, the
+// thread state and the element disposers are shared between the owner and
+// the thread, and go with whichever of them ends last. The listener of such
+// a worker must outlive its thread (a listener without state, made once).
+//
+// A started worker that nobody stopped is stopped (as StopWithin does) when
+// the process exits, before the thread library's own exit handling, which
+// would otherwise wait for the thread for good.
 //
 // Elements are pointers to heap objects. The owner allocates missions, the
 // listener deletes each one (and nulls its slot) inside its work call and
-// allocates the results, the owner deletes those. The worker itself deletes
-// no element: what is left in a ring when the worker goes is dropped.
+// allocates the results, the owner deletes those. What is left in a ring when
+// the shared state goes is handed to the disposers the owner set, or dropped
+// when it set none.
 #pragma once
 
 #include <zthread/Cancelable.h>
@@ -35,7 +45,11 @@
 #include <atomic>
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/kernel/handles.h"
 #include "platform/kernel/sync.h"
@@ -169,6 +183,28 @@ class Worker {
       ZThread::Guard<ZThread::Mutex> g(m_mutex);
       return m_bCanceled;
     }
+    // A cancellation that also skips the missions not yet begun. Returns how
+    // many missions the thread has begun since it started: none after them
+    // will be.
+    uint64_t CancelUnbegun() {
+      uint64_t begun;
+      {
+        ZThread::Guard<ZThread::Mutex> g(m_mutex);
+        m_bCanceled = true;
+        m_bSkipUnbegun = true;
+        begun = m_nBegun;
+      }
+      if (m_hWake) ::SetEvent(m_hWake);
+      return begun;
+    }
+    // The thread's step before it hands a mission to the listener: false
+    // when a stop skips the missions not yet begun.
+    bool BeginMission() {
+      ZThread::Guard<ZThread::Mutex> g(m_mutex);
+      if (m_bSkipUnbegun) return false;
+      ++m_nBegun;
+      return true;
+    }
     bool IsFinished() {
       ZThread::Guard<ZThread::Mutex> g(m_mutex);
       return m_bFinished;
@@ -194,23 +230,58 @@ class Worker {
     bool m_bCanceled = false;
     ZThread::Mutex m_mutex;
     bool m_bFinished = false;
+    bool m_bSkipUnbegun = false;  // under the mutex
+    uint64_t m_nBegun = 0;        // missions handed to the listener; under the mutex
     HANDLE m_hWake;
+  };
+
+  // What the owner and the thread share: the rings, the thread state, and
+  // how elements left in the rings are disposed of when it goes.
+  struct SharedState {
+    SharedState(WorkListener<M, R>* listener, uint32_t capacity)
+        : results(capacity), missions(capacity), vars(&missions.m_reader, &results.m_writer, listener) {}
+    ~SharedState() {
+      // Nobody else is left: both rings are this side's to empty.
+      while (M* slot = missions.m_reader.Peek()) {
+        if (dropMission && *slot) dropMission(*slot);
+        missions.m_reader.Advance();
+      }
+      while (R* slot = results.m_reader.Peek()) {
+        if (dropResult && *slot) dropResult(*slot);
+        results.m_reader.Advance();
+      }
+    }
+    SharedState(const SharedState&) = delete;
+    SharedState& operator=(const SharedState&) = delete;
+
+    RingBuffer<R> results;
+    RingBuffer<M> missions;
+    ThreadVariables vars;
+    void (*dropMission)(M) = nullptr;
+    void (*dropResult)(R) = nullptr;
+    // Called on the thread after each mission, once its results are in,
+    // while its context is set.
+    void (*missionDone)(void*) = nullptr;
+    std::atomic<void*> missionDoneContext{nullptr};
   };
 
   // The thread body.
   class WorkThread : public ZThread::Runnable {
    public:
-    explicit WorkThread(ThreadVariables* vars) : m_pVars(vars) {}
+    explicit WorkThread(std::shared_ptr<SharedState> state) : m_pState(std::move(state)) {}
     void run() override {
-      ThreadVariables& v = *m_pVars;
+      ThreadVariables& v = m_pState->vars;
       WorkListener<M, R>* listener = v.m_pListener;
       // The flag is read before the peek that decides to leave: every
       // mission committed before the request was made is seen by that peek.
       bool canceled = v.isCanceled();
       for (;;) {
         if (M* slot = v.m_pMissions->Peek()) {
+          if (!v.BeginMission()) break;  // a stop that skips what is left
           listener->Work(*slot, *v.m_pResults);
           v.m_pMissions->Advance();
+          if (void* context = m_pState->missionDoneContext.load(std::memory_order_acquire))
+            m_pState->missionDone(context);
           continue;  // missions follow one another without a look at the flag
         }
         if (canceled) break;
@@ -221,13 +292,16 @@ class Worker {
     }
 
    private:
-    ThreadVariables* m_pVars;
+    std::shared_ptr<SharedState> m_pState;
   };
 
   // The listener may be a member of the owner built after the worker; it is
   // not called before Start.
   Worker(WorkListener<M, R>* listener, uint32_t capacity)
-      : m_results(capacity), m_missions(capacity), m_vars(&m_missions.m_reader, &m_results.m_writer, listener) {}
+      : m_pState(std::make_shared<SharedState>(listener, capacity)),
+        m_results(m_pState->results),
+        m_missions(m_pState->missions),
+        m_vars(m_pState->vars) {}
   ~Worker() {
     assert(!m_pThread && "the owner stops a started worker before it goes");
     if (m_pThread) Stop();
@@ -239,12 +313,31 @@ class Worker {
   bool Start() {
     assert(!m_pThread && m_vars.m_pListener && "started once, with a listener");
     try {
-      m_pThread = std::make_unique<ZThread::Thread>(ZThread::Task(new WorkThread(&m_vars)), false);
+      m_pThread = std::make_unique<ZThread::Thread>(ZThread::Task(new WorkThread(m_pState)), false);
     } catch (const ZThread::Synchronization_Exception&) {
       return false;
     }
+    // After the thread library's first thread: the exit hook runs before
+    // the library's own exit handling.
+    StopAtExit(this, true);
     return true;
   }
+
+  // How elements left in the rings are disposed of when the shared state
+  // goes (set before Start).
+  void SetDisposers(void (*dropMission)(M), void (*dropResult)(R)) {
+    m_pState->dropMission = dropMission;
+    m_pState->dropResult = dropResult;
+  }
+  // What the thread calls after each mission, with `context` (not null):
+  // a way to tell the owner that results are there. Set before Start;
+  // StopSignalling ends the calls, so that a thread the owner stopped
+  // waiting for calls nothing of the owner's.
+  void SetMissionDoneSignal(void (*signal)(void*), void* context) {
+    m_pState->missionDone = signal;
+    m_pState->missionDoneContext.store(context, std::memory_order_release);
+  }
+  void StopSignalling() { m_pState->missionDoneContext.store(nullptr, std::memory_order_release); }
 
   // Asks the thread to end and waits until it has handed every queued
   // mission to the listener and left its body. Nothing for a worker that was
@@ -254,16 +347,84 @@ class Worker {
     if (!m_pThread) return;
     m_pThread->wait();
     m_pThread.reset();
+    StopAtExit(this, false);
     assert(m_vars.IsFinished());
+  }
+
+  // Asks the thread to end without beginning another mission and waits at
+  // most `waitMs` real milliseconds for the one under way. *begun is the
+  // number of missions the thread began since Start: the missions queued
+  // after those were never handed to the listener. True when the thread
+  // has ended: the rings are then the owner's alone. False when the time
+  // ran out: the thread finishes its mission by itself and ends; the owner
+  // may still drain the result ring but leaves the mission ring alone.
+  bool StopWithin(unsigned long waitMs, uint64_t* begun) {
+    uint64_t n = m_vars.CancelUnbegun();
+    if (begun) *begun = n;
+    if (!m_pThread) return true;
+    bool ended = m_pThread->wait(waitMs);
+    // A thread still working goes on alone; the handle only lets it go.
+    m_pThread.reset();
+    StopAtExit(this, false);
+    return ended;
   }
 
   bool IsRunning() const { return m_pThread != nullptr; }
 
-  RingBuffer<R> m_results;   // the owner reads, the listener writes
-  RingBuffer<M> m_missions;  // the owner writes, the thread reads
-  ThreadVariables m_vars;
+  // How long the exit hook waits for a mission under way, in real
+  // milliseconds.
+  static constexpr unsigned long kExitWaitMs = 3000;
 
  private:
+  std::shared_ptr<SharedState> m_pState;
+
+ public:
+  RingBuffer<R>& m_results;   // the owner reads, the listener writes
+  RingBuffer<M>& m_missions;  // the owner writes, the thread reads
+  ThreadVariables& m_vars;
+
+ private:
+  // Enters (or takes out) this worker in the list the process's exit hook
+  // stops.
+  static void StopAtExit(Worker* worker, bool enter) {
+    RunningWorkers& running = Running();
+    std::lock_guard<std::mutex> g(running.lock);
+    if (enter) {
+      if (!running.hooked) running.hooked = std::atexit(&StopRunningWorkers) == 0;
+      running.workers.push_back(worker);
+    } else {
+      for (auto it = running.workers.begin(); it != running.workers.end(); ++it) {
+        if (*it != worker) continue;
+        running.workers.erase(it);
+        break;
+      }
+    }
+  }
+  struct RunningWorkers {
+    std::mutex lock;
+    std::vector<Worker*> workers;
+    bool hooked = false;
+  };
+  // Never destroyed: the exit hook may run after static destructors of
+  // objects made later.
+  static RunningWorkers& Running() {
+    static RunningWorkers* running = new RunningWorkers;
+    return *running;
+  }
+  static void StopRunningWorkers() {
+    for (;;) {
+      Worker* worker = nullptr;
+      {
+        RunningWorkers& running = Running();
+        std::lock_guard<std::mutex> g(running.lock);
+        if (running.workers.empty()) return;
+        worker = running.workers.back();
+      }
+      uint64_t begun = 0;
+      worker->StopWithin(kExitWaitMs, &begun);  // takes it out of the list
+    }
+  }
+
   std::unique_ptr<ZThread::Thread> m_pThread;
 };
 

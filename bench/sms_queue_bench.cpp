@@ -89,8 +89,11 @@ QueueFolder& Folder() {
 }
 
 // The window as the main panel makes it, hidden, on the folder's database.
+// Made on first use; main deletes it.
+dlg_ShortMsgDengDai* g_window = nullptr;
+
 dlg_ShortMsgDengDai& Window() {
-  static dlg_ShortMsgDengDai* w = [] {
+  static dlg_ShortMsgDengDai* w = g_window = [] {
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&icc);
     ULONG_PTR token = 0;
@@ -162,4 +165,14 @@ BENCHMARK(BM_Enqueue_Direct)->Unit(benchmark::kMillisecond)->Iterations(1)->Repe
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The window goes before the process ends: its end stops and joins the
+// worker thread, before any static destructor runs.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  delete g_window;
+  g_window = nullptr;
+  return 0;
+}

@@ -3,7 +3,9 @@
 // HTTP, the gateway stub, the result drained and its row deleted), over 200
 // distinct texts, beside 200 plain libcurl POSTs of the same bodies to the
 // same stub, each on a fresh connection, in the same run. The figure to read
-// is the time per message of each.
+// is the time per message of each. (The first sent batch of an iteration
+// queues one balance question, which the worker asks within the next
+// iteration's wait.)
 //
 //   build/bench/bench_sms_send_bench
 #include <benchmark/benchmark.h>
@@ -62,8 +64,11 @@ std::string Folder() {
 }
 
 // The window as the main panel makes it, hidden, sending to the stub.
+// Made on first use; main deletes it.
+dlg_ShortMsgDengDai* g_window = nullptr;
+
 dlg_ShortMsgDengDai& Window() {
-  static dlg_ShortMsgDengDai* w = [] {
+  static dlg_ShortMsgDengDai* w = g_window = [] {
     g_strSmsHost = "127.0.0.1";
     g_nSmsPort = Gateway().Port();
     g_pSmsGateway = new CSmsHttpClient;
@@ -179,4 +184,14 @@ BENCHMARK(BM_RawCurl)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime(
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The window goes before the process ends: its end stops and joins the
+// worker thread, before any static destructor runs.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  delete g_window;
+  g_window = nullptr;
+  return 0;
+}

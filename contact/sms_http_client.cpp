@@ -49,8 +49,25 @@ CSmsHttpClient::~CSmsHttpClient() = default;
 
 CString CSmsHttpClient::Connect(int) { return CString(); }
 
+namespace {
+
+// Failures that leave no doubt that nothing reached the server.
+bool NothingWentOut(DWORD error) {
+  return error == ERROR_INTERNET_CANNOT_CONNECT || error == ERROR_INTERNET_NAME_NOT_RESOLVED;
+}
+
+}  // namespace
+
 bool CSmsHttpClient::Post(const CString& path, const CString& body, CString& reply) {
+  return Post(path, body, reply, nullptr);
+}
+
+bool CSmsHttpClient::Post(const CString& path, const CString& body, CString& reply, bool* unanswered) {
   reply.Empty();
+  if (unanswered) *unanswered = false;
+  // Set once the request may have reached the server: the exchange goes out
+  // when the request is ended, the body having been gathered before.
+  bool wentOut = false;
   CString data = body;
   CString headers;
   headers.Format(kHeaderFormat, g_strSmsHost.GetString());
@@ -74,6 +91,7 @@ bool CSmsHttpClient::Post(const CString& path, const CString& body, CString& rep
           file->AddRequestHeaders(headers, HTTP_ADDREQ_FLAG_ADD_IF_NEW);
           file->SendRequestEx(static_cast<DWORD>(data.GetLength()), HSR_INITIATE, 1);
           file->Write(data.GetString(), static_cast<UINT>(data.GetLength()));
+          wentOut = true;
           file->EndRequest(0, nullptr, 1);
           DWORD status = 0;
           file->QueryInfoStatusCode(status);
@@ -84,6 +102,7 @@ bool CSmsHttpClient::Post(const CString& path, const CString& body, CString& rep
           result = true;
         }
       } catch (CInternetException* e) {
+        if (wentOut && unanswered && !NothingWentOut(e->m_dwError)) *unanswered = true;
         e->Delete();
         result = false;
       }
@@ -113,9 +132,12 @@ bool CSmsHttpClient::GetBalance(int& balance) {
   return false;
 }
 
-bool CSmsHttpClient::Send(const CString& mobiles, const CString& content) {
+bool CSmsHttpClient::Send(const CString& mobiles, const CString& content, bool* unconfirmed) {
   CString body, reply;
   body.Format(kSendBodyFormat, Encoded(mobiles).GetString(), Encoded(content).GetString(),
               g_strSmsUser.GetString(), g_strSmsPassword.GetString(), TickStamp());
-  return Post(kSmsSendPath, body, reply) && reply == "ok";
+  bool unanswered = false;
+  bool answered = Post(kSmsSendPath, body, reply, &unanswered);
+  if (unconfirmed) *unconfirmed = !answered && unanswered;
+  return answered && reply == "ok";
 }

@@ -105,12 +105,18 @@ class CSmsHttpClient {
   // and holds the reply's lines joined without breaks when the status is
   // 200.
   bool Post(const CString& path, const CString& body, CString& reply);
+  // The same; on false, *unanswered tells whether the request may have
+  // reached the server all the same (it went out and no answer was read,
+  // a time-out among others), as opposed to nothing having gone out.
+  bool Post(const CString& path, const CString& body, CString& reply, bool* unanswered);
   // True with the balance when the gateway answered "ok" and a number (read
   // as atoi reads it). False otherwise, with -900 when the account is not
   // activated, else 0.
   bool GetBalance(int& balance);
-  // True only when the gateway's whole reply is "ok".
-  bool Send(const CString& mobiles, const CString& content);
+  // True only when the gateway's whole reply is "ok". On false,
+  // *unconfirmed (when given) tells whether the gateway may have taken the
+  // text all the same: the request went out and no answer came back.
+  bool Send(const CString& mobiles, const CString& content, bool* unconfirmed = nullptr);
 
  private:
   DWORD m_reserved[2] = {};  // not used by the client itself

@@ -43,6 +43,9 @@ using SmsRowList = std::list<SmsRowSnapshot>;
 
 // Frees every snapshot of the list and empties it.
 void FreeSmsRowSnapshots(SmsRowList& rows);
+// A mission or result nobody will handle, with its snapshots.
+void DropSmsMission(SMS_Mission_S* mission);
+void DropSmsResult(SMS_Mission_R* result);
 
 // One text to a batch of numbers.
 class SMSAC_SEND_S : public SMS_Mission_S {
@@ -62,7 +65,8 @@ class SMSAC_SEND_R : public SMS_Mission_R {
 
   SmsRowList rows;
   std::string condition;
-  bool success = false;  // the gateway accepted the text
+  bool success = false;      // the gateway accepted the text
+  bool unconfirmed = false;  // no answer after the request went out: the gateway may have it
 };
 
 // A question for the account's balance.

@@ -16,13 +16,14 @@ using namespace sms_queue;
 BEGIN_MESSAGE_MAP(dlg_ShortMsgDengDai, CDialog)
   ON_WM_PAINT()
   ON_WM_TIMER()
+  ON_MESSAGE(kMsgSmsResultsReady, OnResultsReady)
   ON_NOTIFY(TCN_SELCHANGE, IDC_SMSQUEUE_TABS, OnTabChanged)
   ON_NOTIFY(NM_RCLICK, IDC_SMSQUEUE_SENDING, OnSendingRightClick)
   ON_NOTIFY(NM_RCLICK, IDC_SMSQUEUE_FAILED, OnFailedRightClick)
 END_MESSAGE_MAP()
 
 dlg_ShortMsgDengDai::dlg_ShortMsgDengDai()
-    : CDialog(IDD, nullptr), SmsWorker(&m_sender, kSmsRingCapacity) {
+    : CDialog(IDD, nullptr), SmsWorker(&SMS_Sender::ForWorker(), kSmsRingCapacity) {
   FillSmsQueueColumns();
   for (ColumnDef& column : g_ColSmsQueue) column.strValue.Empty();
 }
@@ -55,6 +56,7 @@ BOOL dlg_ShortMsgDengDai::OnInitDialog() {
   CDialog::OnInitDialog();
   CSingleLock lock(&m_lock, TRUE);
   OpenOwnConnection();
+  if (m_pDb) m_pDb->Execute(kSqlUnconfirmLeftovers);
   LoadPicture();
   PlaceControls();
   InsertColumns();
@@ -66,17 +68,6 @@ BOOL dlg_ShortMsgDengDai::OnInitDialog() {
   ShowSelectedList();
   StartSending();
   return TRUE;
-}
-
-// Timer 0 runs the send cycle; the worker thread runs from here to the
-// window's end. Without a thread nothing is ever sent, and the user is told.
-void dlg_ShortMsgDengDai::StartSending() {
-  SetTimer(kSendTimer, SendIntervalMs(), nullptr);
-  if (!Start()) {
-    AfxMessageBox(kMsgWorkerFailed, MB_OK);
-    return;
-  }
-  RequestBalance();
 }
 
 void dlg_ShortMsgDengDai::OnOK() {}
@@ -123,6 +114,7 @@ void dlg_ShortMsgDengDai::InsertColumns() {
     m_listSending.InsertColumn(i, column.szCaption, LVCFMT_LEFT, column.nWidth);
     m_listFailed.InsertColumn(i, column.szCaption, LVCFMT_LEFT, column.nWidth);
   }
+  m_listFailed.InsertColumn(kFailedColState, kStateCaption, LVCFMT_LEFT, kFailedColStateWidth);
 }
 
 // Through the main connection, oldest first, so that the newest row ends on
@@ -132,6 +124,11 @@ void dlg_ShortMsgDengDai::LoadLists() {
     FillListFromSqlQuiet(g_ColSmsQueue, kColSmsQueueCount, &m_listSending, false);
   if (FormatSql("%s", kSqlLoadFailed))
     FillListFromSqlQuiet(g_ColSmsQueue, kColSmsQueueCount, &m_listFailed, false);
+  // The unconfirmed rows above the failed ones, their state shown.
+  if (FormatSql("%s", kSqlLoadUnconfirmed)) {
+    int added = FillListFromSqlQuiet(g_ColSmsQueue, kColSmsQueueCount, &m_listFailed, true);
+    for (int row = 0; row < added; ++row) m_listFailed.SetItemText(row, kFailedColState, kStateUnconfirmed);
+  }
 }
 
 void dlg_ShortMsgDengDai::ShowTab(int tab) {

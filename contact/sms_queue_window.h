@@ -14,15 +14,23 @@
 // A lock (re-entrant for its thread) serialises the handlers that nested
 // message loops can interleave and guards the connection pointer.
 //
-// Rows of the table (已失败): 0 waiting, 2 handed to the gateway, 1 failed.
-// The table gives 时间 the current date and time and 已失败 0.
+// Rows of the table (已失败): 0 waiting, 2 handed to the gateway, 1 failed,
+// 3 not confirmed: handed over, and no answer came (a time-out after the
+// request went out, or the program ended first), so the gateway may have
+// sent it. Such a row is never sent again by itself: it waits in the failed
+// list, its state shown as "未确认", until the user resends or deletes it. At
+// start nothing is being handed over, so every row still in state 2 is one
+// of those. The table gives 时间 the current date and time and 已失败 0.
 //
 // The window sends through the worker thread it derives from: its timer 0
-// runs the send cycle, its SMS_Sender member carries the missions out on the
-// worker thread. The worker starts when the window is initialised (with a
-// first balance request) and stops when the window goes; the results it
-// delivered by then are handled, so that nothing the gateway took is sent
-// again at the next start.
+// runs the send cycle, the process's SMS_Sender carries the missions out on
+// the worker thread, and after each one the thread posts
+// kMsgSmsResultsReady, so that a result is handled as soon as it is there.
+// The worker starts when the window is initialised (with a first balance
+// request) and stops when the window goes: missions not yet begun are not
+// sent (their rows wait again), the one under way is waited for a few
+// seconds at most (its rows stay unconfirmed when it takes longer), and the
+// results delivered by then are handled.
 //
 // Files: sms_queue_window.cpp (life, layout, tabs, painting),
 // sms_queue_window_rows.cpp (the table and the lists' rows),
@@ -53,6 +61,11 @@ constexpr int kSmsWorkerIdleMs = 50;
 constexpr uint32_t kSmsRingCapacity = 10000;
 // The shortest interval between two ticks of the send cycle, in seconds.
 constexpr int kMinSmsIntervalSeconds = 5;
+// Posted by the worker thread after each mission: results are waiting.
+constexpr UINT kMsgSmsResultsReady = WM_APP + 1;
+// The longest the window's end waits for a mission under way, in real
+// milliseconds; never longer than the HTTP client's connect time-out.
+constexpr DWORD kSmsStopWaitMs = 3000;
 
 using SmsWorker = ZV_Common::ThreadSafety::Worker<SMS_Mission_S*, SMS_Mission_R*, kSmsWorkerIdleMs>;
 
@@ -99,6 +112,11 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void DrainResults();
   // Queues a balance question unless one is waiting or being asked.
   void RequestBalance();
+  // Stops the worker and records what became of the rows handed to it:
+  // the results delivered are handled, sends not yet begun wait again
+  // (state 0), a send under way that did not end in kSmsStopWaitMs is
+  // unconfirmed (state 3). Called by the window's end.
+  void StopSending();
 
   // A balance request is wanted; the send cycle reads it.
   bool m_bBalancePending = true;
@@ -108,15 +126,26 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   CCriticalSection m_lock;
   // "skins\msg.png", for the decoration; null when it did not load.
   Gdiplus::Image* m_pPicture = nullptr;
-  // The worker's listener.
-  SMS_Sender m_sender;
   CListCtrl m_listSending;  // rows in state 0 (and 2 after a restart)
   CListCtrl m_listFailed;   // rows in state 1
   CTabCtrl m_tabs;
-  // Balance questions queued and not yet answered (0 or 1).
+  // Balance questions queued and not yet answered.
   int m_nBalanceRequests = 0;
+  // Missions queued since the worker started, and the number of the
+  // newest balance question among them.
+  uint64_t m_nMissionsQueued = 0;
+  uint64_t m_nLastBalanceQuestion = 0;
+  // Send missions whose result has not been handled: their number and
+  // condition, oldest first.
+  struct SendOut {
+    uint64_t number;
+    std::string condition;
+  };
+  std::deque<SendOut> m_sendsOut;
   // Send results that came while the window had no connection.
   std::deque<SMS_Mission_R*> m_deferredResults;
+  // A results message came while a tick or a drain was running.
+  bool m_bResultsWaiting = false;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -126,6 +155,7 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void OnOK() override;
   afx_msg void OnPaint();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnResultsReady(WPARAM, LPARAM);
   afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnSendingRightClick(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnFailedRightClick(NMHDR* nmhdr, LRESULT* result);
@@ -149,15 +179,20 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
 
   // ---- sending (sms_queue_window_send.cpp) ----
   void StartSending();
-  // Stops the worker and handles the send results it left (the window
-  // stays whole meanwhile).
-  void StopSending();
+  // The results, again while one more message said they were waiting.
+  void DrainResultsUntilSettled();
+  // Puts a mission into the ring; its number among the missions queued.
+  uint64_t QueueMission(SMS_Mission_S* mission);
+  void QueueBalanceQuestion();
   static UINT SendIntervalMs();
   // The stored text of the row with that ID cell; false when it is gone.
   bool ReadStoredText(const CString& idText, CString* text);
   // Copies rows of the sending list (indices ascending) to the top of the
   // failed list.
   void CopyRowsToFailed(const std::vector<int>& rows);
+  // A row on top of the failed list; `unconfirmed` shows "未确认" as its
+  // state.
+  void InsertFailedRow(const CString* cells, bool unconfirmed);
   // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, in
   // parts when the condition is long; true when every part succeeded.
   bool RunForCondition(const char* prefix, const std::string& condition);

@@ -8,18 +8,25 @@
 namespace sms_queue {
 
 // ---- statements (the window's own connection, except the two loads) ----
-inline constexpr const char* kSqlLoadSending = "SELECT * FROM 短信发送队列 WHERE 已失败=0 OR 已失败=2 order by ID";
+// At start nothing is being handed over: rows still in state 2 were handed
+// over by a run that ended before their answer, and are unconfirmed.
+inline constexpr const char* kSqlUnconfirmLeftovers = "UPDATE 短信发送队列 SET 已失败=3 WHERE 已失败=2";
+inline constexpr const char* kSqlLoadSending = "SELECT * FROM 短信发送队列 WHERE 已失败=0 order by ID";
 inline constexpr const char* kSqlLoadFailed = "SELECT * FROM 短信发送队列 WHERE 已失败=1 order by ID";
+inline constexpr const char* kSqlLoadUnconfirmed =
+    "SELECT * FROM 短信发送队列 WHERE 已失败=2 OR 已失败=3 order by ID";
 inline constexpr const char* kSqlOpenForAdd = "select top 1 * from 短信发送队列";
 inline constexpr const char* kSqlRowById = "SELECT * FROM 短信发送队列 WHERE ID=%ld";
 inline constexpr const char* kSqlCountSending = "select Id from 短信发送队列 where 已失败=0 or 已失败=2";
-inline constexpr const char* kSqlCountFailed = "select Id from 短信发送队列 where 已失败=1";
+inline constexpr const char* kSqlCountFailed = "select Id from 短信发送队列 where 已失败=1 or 已失败=3";
 inline constexpr const char* kSqlResend = "UPDATE 短信发送队列 SET 已失败=0,时间=now() WHERE ID=%ld";
 inline constexpr const char* kSqlRemove = "DELETE FROM 短信发送队列 WHERE ID=%ld";
 // The send cycle's, each followed by a batch's condition ("ID=9 OR ID=7").
 inline constexpr const char* kSqlMarkHandedOverPrefix = "UPDATE 短信发送队列 SET 已失败=2 WHERE ";
 inline constexpr const char* kSqlRemoveBatchPrefix = "DELETE FROM 短信发送队列 WHERE ";
 inline constexpr const char* kSqlMarkFailedPrefix = "UPDATE 短信发送队列 SET 已失败=1 WHERE ";
+inline constexpr const char* kSqlMarkUnconfirmedPrefix = "UPDATE 短信发送队列 SET 已失败=3 WHERE ";
+inline constexpr const char* kSqlBackToWaitingPrefix = "UPDATE 短信发送队列 SET 已失败=0 WHERE ";
 // IDs of a batch's condition run in one statement; a longer condition runs
 // in parts.
 constexpr int kIdsPerStatement = 200;
@@ -34,6 +41,10 @@ inline constexpr const char* kConfirmCaption = "确认操作";
 inline constexpr const char* kTabSendingText = "正在发送";
 inline constexpr const char* kTabFailedText = "失败队列";
 inline constexpr const char* kPicturePath = "skins\\msg.png";
+// The failed list's own last column: the state of a row that is not simply
+// failed.
+inline constexpr const char* kStateCaption = "状态";
+inline constexpr const char* kStateUnconfirmed = "未确认";
 
 // ---- the queue's columns (g_ColSmsQueue) ----
 constexpr int kQueueColId = 0;
@@ -42,6 +53,9 @@ constexpr int kQueueColWife = 2;
 constexpr int kQueueColNumber = 3;
 constexpr int kQueueColContent = 4;
 constexpr int kQueueColTime = 5;
+// The failed list only, after the queue's columns.
+constexpr int kFailedColState = kColSmsQueueCount;
+constexpr int kFailedColStateWidth = 60;
 
 // ---- layout, from the client rectangle ----
 constexpr int kListInsetX = 10;       // the lists sit inside the tab control

@@ -5,10 +5,17 @@
 // user-interface thread under the window lock; the worker thread is met only
 // in the two rings.
 //
-// A batch's rows move through the table's states: 0 (or 2 after a restart)
-// -> 2 when the batch goes to the worker -> deleted when the gateway took
-// the text, or 1 (failed list) when it did not. Rows of the batch without a
+// A batch's rows move through the table's states: 0 -> 2 when the batch goes
+// to the worker -> deleted when the gateway took the text, 1 (failed list)
+// when it refused it or nothing reached it, 3 (failed list, "未确认") when
+// the request went out and no answer came. Rows of the batch without a
 // number are not sent: they go to state 1 and the failed list at once.
+//
+// The worker posts kMsgSmsResultsReady after each mission, so a result is
+// handled within moments of the gateway's answer, not at the next tick: a
+// sent batch's rows are gone before anything could send them again. A sent
+// batch asks for the new balance at once, unless a question already queued
+// after it will answer with it.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,6 +24,7 @@
 #include "app/page_globals.h"
 #include "app/startup_data.h"
 #include "contact/sms_http_client.h"
+#include "platform/inet/wininet.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
 #include "records/daily_reminders.h"
@@ -62,7 +70,7 @@ void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
       // Without a worker thread nothing would ever take a mission: the rows
       // keep waiting instead of filling the ring.
       if (IsRunning()) BuildSendBatch();
-      DrainResults();
+      DrainResultsUntilSettled();
       if (m_bBalancePending && IsRunning()) RequestBalance();
     }
     g_bSmsTickBusy = false;
@@ -70,6 +78,29 @@ void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
   // The interval is read anew at every re-arming: a new setting applies from
   // the next tick on.
   SetTimer(kSendTimer, SendIntervalMs(), nullptr);
+}
+
+LRESULT dlg_ShortMsgDengDai::OnResultsReady(WPARAM, LPARAM) {
+  // Inside a tick (a nested message loop) the tick drains once more when it
+  // is done.
+  if (g_bSmsTickBusy) {
+    m_bResultsWaiting = true;
+    return 0;
+  }
+  g_bSmsTickBusy = true;
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    DrainResultsUntilSettled();
+  }
+  g_bSmsTickBusy = false;
+  return 0;
+}
+
+void dlg_ShortMsgDengDai::DrainResultsUntilSettled() {
+  do {
+    m_bResultsWaiting = false;
+    DrainResults();
+  } while (m_bResultsWaiting);
 }
 
 UINT dlg_ShortMsgDengDai::SendIntervalMs() {
@@ -137,8 +168,7 @@ void dlg_ShortMsgDengDai::BuildSendBatch() {
     mission->mobiles = mobiles;
     mission->content = text.GetString();
     mission->gateway = g_pSmsGateway;
-    m_missions.m_writer.Slot() = mission;
-    m_missions.m_writer.Commit();
+    m_sendsOut.push_back({QueueMission(mission), condition});
     taken.insert(taken.end(), sendRows.begin(), sendRows.end());
   }
   // The rows taken leave the list from the bottom up, so that the indices
@@ -154,8 +184,20 @@ void dlg_ShortMsgDengDai::CopyRowsToFailed(const std::vector<int>& rows) {
   for (int row : rows) {
     CString cells[kColSmsQueueCount];
     for (int c = 0; c < kColSmsQueueCount; ++c) cells[c] = m_listSending.GetItemText(row, c);
-    InsertRowOnTop(m_listFailed, cells);
+    InsertFailedRow(cells, false);
   }
+}
+
+void dlg_ShortMsgDengDai::InsertFailedRow(const CString* cells, bool unconfirmed) {
+  if (!m_listFailed.GetSafeHwnd()) return;
+  InsertRowOnTop(m_listFailed, cells);
+  if (unconfirmed) m_listFailed.SetItemText(0, kFailedColState, kStateUnconfirmed);
+}
+
+uint64_t dlg_ShortMsgDengDai::QueueMission(SMS_Mission_S* mission) {
+  m_missions.m_writer.Slot() = mission;
+  m_missions.m_writer.Commit();
+  return ++m_nMissionsQueued;
 }
 
 bool dlg_ShortMsgDengDai::RunForCondition(const char* prefix, const std::string& condition) {
@@ -210,17 +252,27 @@ void dlg_ShortMsgDengDai::DrainResults() {
 }
 
 void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
+  // The batch is no longer out; its number tells whether a balance
+  // question was queued after it.
+  uint64_t number = 0;
+  for (auto it = m_sendsOut.begin(); it != m_sendsOut.end(); ++it) {
+    if (it->condition != result->condition) continue;
+    number = it->number;
+    m_sendsOut.erase(it);
+    break;
+  }
   if (result->success) {
     RunForCondition(kSqlRemoveBatchPrefix, result->condition);
     m_bBalancePending = true;
+    // A question queued before this batch went out may answer with the old
+    // balance: ask now, in the same turn that deleted the rows.
+    if (IsRunning() && m_nLastBalanceQuestion < number) QueueBalanceQuestion();
   } else {
-    RunForCondition(kSqlMarkFailedPrefix, result->condition);
-    if (m_listFailed.GetSafeHwnd()) {
-      for (SmsRowSnapshot row : result->rows) {
-        CString cells[kColSmsQueueCount];
-        for (int c = 0; c < kColSmsQueueCount; ++c) cells[c] = row[c].strValue;
-        InsertRowOnTop(m_listFailed, cells);
-      }
+    RunForCondition(result->unconfirmed ? kSqlMarkUnconfirmedPrefix : kSqlMarkFailedPrefix, result->condition);
+    for (SmsRowSnapshot row : result->rows) {
+      CString cells[kColSmsQueueCount];
+      for (int c = 0; c < kColSmsQueueCount; ++c) cells[c] = row[c].strValue;
+      InsertFailedRow(cells, result->unconfirmed);
     }
   }
   FreeSmsRowSnapshots(result->rows);
@@ -230,43 +282,83 @@ void dlg_ShortMsgDengDai::OnBalanceResult(SMSAC_GetBalance_R* result) {
   if (m_nBalanceRequests > 0) --m_nBalanceRequests;
   if (!result->success) return;  // asked again at the next tick
   ShowBalance(result->balance);
-  m_bBalancePending = false;
+  // A later question still out will bring a newer balance.
+  if (m_nBalanceRequests == 0) m_bBalancePending = false;
 }
 
 void dlg_ShortMsgDengDai::RequestBalance() {
   // One question at a time: while one waits in the ring or is being asked,
   // a slow gateway does not pile more up behind it.
   if (m_nBalanceRequests > 0) return;
+  QueueBalanceQuestion();
+}
+
+void dlg_ShortMsgDengDai::QueueBalanceQuestion() {
   auto* mission = new SMSAC_GetBalance_S;
   mission->gateway = g_pSmsGateway;
   ++m_nBalanceRequests;
-  m_missions.m_writer.Slot() = mission;
-  m_missions.m_writer.Commit();
+  m_nLastBalanceQuestion = QueueMission(mission);
+}
+
+namespace {
+
+// What the worker thread calls after each mission: results are waiting.
+void PostResultsReady(void* window) {
+  ::PostMessageA(static_cast<HWND>(window), kMsgSmsResultsReady, 0, 0);
+}
+
+// The window's end waits a few seconds at most, and never longer than the
+// HTTP client's own connect time-out.
+DWORD StopWaitMs() {
+  DWORD connect = 0, size = sizeof connect;
+  if (InternetQueryOptionA(nullptr, INTERNET_OPTION_CONNECT_TIMEOUT, &connect, &size) && connect < kSmsStopWaitMs)
+    return connect;
+  return kSmsStopWaitMs;
+}
+
+}  // namespace
+
+// Timer 0 runs the send cycle; the worker thread runs from here to the
+// window's end. Without a thread nothing is ever sent, and the user is told.
+void dlg_ShortMsgDengDai::StartSending() {
+  SetTimer(kSendTimer, SendIntervalMs(), nullptr);
+  SetDisposers(&DropSmsMission, &DropSmsResult);
+  SetMissionDoneSignal(&PostResultsReady, m_hWnd);
+  if (!Start()) {
+    AfxMessageBox(kMsgWorkerFailed, MB_OK);
+    return;
+  }
+  RequestBalance();
 }
 
 void dlg_ShortMsgDengDai::StopSending() {
   if (!IsRunning()) return;
   KillTimer(kSendTimer);
-  // The worker carries out every mission still queued before it ends.
-  Stop();
-  // Their results are handled once, so that a batch the gateway has taken
-  // is not sent again at the next start. Balance results are dropped.
+  // Missions not yet begun are not sent; the one under way is waited for.
+  uint64_t begun = 0;
+  StopWithin(StopWaitMs(), &begun);
+  // A thread still finishing its mission no longer posts to this window.
+  StopSignalling();
   CSingleLock lock(&m_lock, TRUE);
+  // The results delivered are handled, so that a batch the gateway has
+  // taken is not sent again at the next start. Balance results are dropped.
   for (SMS_Mission_R* result : m_deferredResults) {
     if (m_pDb) OnSendResult(static_cast<SMSAC_SEND_R*>(result));
-    FreeSmsRowSnapshots(static_cast<SMSAC_SEND_R*>(result)->rows);
-    delete result;
+    DropSmsResult(result);
   }
   m_deferredResults.clear();
   while (SMS_Mission_R** slot = m_results.m_reader.Peek()) {
     SMS_Mission_R* result = *slot;
     *slot = nullptr;
     m_results.m_reader.Advance();
-    if (result && result->GetType() == kSmsMissionSend) {
-      auto* send = static_cast<SMSAC_SEND_R*>(result);
-      if (m_pDb) OnSendResult(send);
-      FreeSmsRowSnapshots(send->rows);
-    }
-    delete result;
+    if (result && result->GetType() == kSmsMissionSend && m_pDb) OnSendResult(static_cast<SMSAC_SEND_R*>(result));
+    DropSmsResult(result);
   }
+  // The batches left: never begun ones wait again; one begun and not
+  // answered in time may have reached the gateway.
+  if (m_pDb) {
+    for (const SendOut& out : m_sendsOut)
+      RunForCondition(out.number > begun ? kSqlBackToWaitingPrefix : kSqlMarkUnconfirmedPrefix, out.condition);
+  }
+  m_sendsOut.clear();
 }

@@ -7,6 +7,23 @@ void FreeSmsRowSnapshots(SmsRowList& rows) {
   rows.clear();
 }
 
+void DropSmsMission(SMS_Mission_S* mission) {
+  if (mission && mission->GetType() == kSmsMissionSend) FreeSmsRowSnapshots(static_cast<SMSAC_SEND_S*>(mission)->rows);
+  delete mission;
+}
+
+void DropSmsResult(SMS_Mission_R* result) {
+  if (result && result->GetType() == kSmsMissionSend) FreeSmsRowSnapshots(static_cast<SMSAC_SEND_R*>(result)->rows);
+  delete result;
+}
+
+SMS_Sender& SMS_Sender::ForWorker() {
+  // Made once and never destroyed: a worker thread that finishes its last
+  // mission after its window has gone still returns into it.
+  static SMS_Sender* sender = new SMS_Sender;
+  return *sender;
+}
+
 void SMS_Sender::Work(SMS_Mission_S*& mission, SmsResultWriter& results) {
   if (!mission) return;
   switch (mission->GetType()) {
@@ -14,7 +31,8 @@ void SMS_Sender::Work(SMS_Mission_S*& mission, SmsResultWriter& results) {
       auto* send = static_cast<SMSAC_SEND_S*>(mission);
       auto* result = new SMSAC_SEND_R;
       results.Slot() = result;
-      result->success = send->gateway && send->gateway->Send(send->mobiles.c_str(), send->content.c_str());
+      result->success = send->gateway && send->gateway->Send(send->mobiles.c_str(), send->content.c_str(),
+                                                             &result->unconfirmed);
       result->rows = send->rows;
       result->condition = send->condition;
       break;

@@ -11,6 +11,10 @@ using SmsResultWriter = ZV_Common::ThreadSafety::RingBuffer<SMS_Mission_R*>::Wri
 
 class SMS_Sender : public SmsWorkListener {
  public:
+  // The one listener of the queue windows' workers: it has no state, and
+  // lives as long as the process.
+  static SMS_Sender& ForWorker();
+
   // Sends or asks for the balance, commits the result (waiting while the
   // result ring is full), deletes the mission and nulls its slot.
   void Work(SMS_Mission_S*& mission, SmsResultWriter& results) override;

@@ -121,6 +121,20 @@ class AppCommandLineInfo : public CCommandLineInfo {
 
 }  // namespace
 
+bool ClaimSingleInstance(const char* name, HANDLE* held) {
+  // One step: creating the object tells whether it existed already, so two
+  // starts at the same moment cannot both miss each other.
+  *held = nullptr;
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
+  if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    return false;
+  }
+  // Without the object the guard cannot tell; the program runs.
+  *held = mutex;
+  return true;
+}
+
 CString GetAppTitle() {
   CString title;
   title.Format("%sV%s", kProductTitle, g_strVersion.GetString());
@@ -172,16 +186,17 @@ BOOL CTAMSApp::InitInstance() {
     AfxEnableControlContainer();
     if (!InitATL()) return FALSE;
 
-    m_hMutex = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kInstanceMutexName);
-    if (m_hMutex) {
-      // Another instance runs: bring its frame back, if it has one yet.
+    if (!ClaimSingleInstance(kInstanceMutexName, &m_hMutex)) {
+      // Another instance runs: say so, then bring its frame back, if it has
+      // one yet.
+      AfxMessageBox(kMsgAlreadyRunning, MB_OK | MB_ICONINFORMATION);
       if (HWND other = ::FindWindowA(nullptr, GetAppTitle())) {
         ::PostMessageA(other, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        ::SetForegroundWindow(other);
         ::SetActiveWindow(other);
       }
       return FALSE;
     }
-    m_hMutex = CreateMutexA(nullptr, FALSE, kInstanceMutexName);
 
     LoadLayeredWindowApi();
     CreateSharedFonts();

@@ -13,6 +13,7 @@ class RQ_Root;
 
 inline constexpr const char* kProductTitle = "Lumora-Velvetline";
 inline constexpr const char* kInstanceMutexName = "QUILLBERRYMOSSA3-2007-04-25";
+inline constexpr const char* kMsgAlreadyRunning = "程序已经在运行!";
 inline constexpr const char* kProfileKey = "Local AppWizard-Generated Applications";
 constexpr UINT kRegistryScriptId = 103;
 constexpr UINT kDocTemplateId = 134;
@@ -79,6 +80,12 @@ extern CTAMSModule _Module;
 // "Lumora-VelvetlineV7.0.2.2": the frame's title, by which a second start
 // finds the first.
 CString GetAppTitle();
+
+// The single-instance guard: creates the named mutex `name`. True when no
+// other instance holds it, with the handle this instance keeps in *held
+// (null when no object could be made at all: the guard cannot tell, and the
+// program runs); false when another instance holds it.
+bool ClaimSingleInstance(const char* name, HANDLE* held);
 
 // Which switch the command line (past the program's name) holds: at each
 // '-' or '/', the rest of the line compared to its end, ignoring case.

@@ -6,11 +6,17 @@
 #include "app/worker.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <condition_variable>
 #include <fstream>
 #include <functional>
@@ -20,6 +26,8 @@
 #include <vector>
 
 #include "platform/kernel/clock.h"
+
+extern char** environ;
 
 namespace {
 
@@ -312,6 +320,122 @@ TEST_F(WorkerTest, ACancellationBeforeTheThreadLooksEndsItAtOnce) {
       worker.m_results.m_reader.Advance();
     }
   }
+}
+
+// ---- a stop that begins nothing more ----
+
+// What the disposers received, in order.
+std::mutex g_droppedLock;
+std::vector<int> g_dropped;
+void Drop(int* element) {
+  std::lock_guard<std::mutex> g(g_droppedLock);
+  g_dropped.push_back(*element);
+  delete element;
+}
+std::vector<int> Dropped() {
+  std::lock_guard<std::mutex> g(g_droppedLock);
+  std::vector<int> d = g_dropped;
+  std::sort(d.begin(), d.end());
+  return d;
+}
+
+TEST_F(WorkerTest, StopWithinBeginsNoQueuedMissionAndEndsWhenTheOneUnderWayEnds) {
+  listener_.SetGate(false);
+  Queue(1);
+  Queue(2);
+  Queue(3);
+  ASSERT_TRUE(worker_.Start());
+  ASSERT_TRUE(WaitFor([&] { return listener_.Worked().size() == 1; }));
+  // The first mission ends while the stop waits for it.
+  std::thread gate([&] {
+    WaitFor([&] { return worker_.m_vars.isCanceled(); });
+    listener_.SetGate(true);
+  });
+  uint64_t begun = 0;
+  EXPECT_TRUE(worker_.StopWithin(60000, &begun));
+  gate.join();
+  EXPECT_EQ(begun, 1u);
+  EXPECT_FALSE(worker_.IsRunning());
+  EXPECT_EQ(listener_.Worked(), std::vector<int>{1});
+  EXPECT_EQ(DrainResults(), std::vector<int>{10});
+  // The rings are the owner's: what is left was never begun.
+  std::vector<int> left;
+  while (int** slot = worker_.m_missions.m_reader.Peek()) {
+    left.push_back(**slot);
+    delete *slot;
+    worker_.m_missions.m_reader.Advance();
+  }
+  EXPECT_EQ(left, (std::vector<int>{2, 3}));
+}
+
+// The mission under way outlasts the wait: the owner goes, the thread
+// finishes alone, and what is left in the rings reaches the disposers.
+TEST_F(WorkerTest, AMissionThatOutlastsTheWaitIsFinishedByTheThreadAlone) {
+  {
+    std::lock_guard<std::mutex> g(g_droppedLock);
+    g_dropped.clear();
+  }
+  // The listener outlives the owner, as a listener of such a worker must.
+  static RecordingListener* listener = new RecordingListener;
+  listener->SetGate(false);
+  {
+    TestWorker worker(listener, 16);
+    worker.SetDisposers(&Drop, &Drop);
+    for (int v : {4, 5, 6}) {
+      worker.m_missions.m_writer.Slot() = new int(v);
+      worker.m_missions.m_writer.Commit();
+    }
+    ASSERT_TRUE(worker.Start());
+    ASSERT_TRUE(WaitFor([&] { return listener->Worked().size() == 1; }));
+    uint64_t begun = 0;
+    auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(worker.StopWithin(200, &begun));
+    auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_EQ(begun, 1u);
+    EXPECT_FALSE(worker.IsRunning());
+  }
+  listener->SetGate(true);
+  EXPECT_TRUE(WaitFor([] { return Dropped().size() == 3; }));
+  EXPECT_EQ(Dropped(), (std::vector<int>{5, 6, 40}));
+  EXPECT_EQ(listener->Worked(), std::vector<int>{4});
+}
+
+// ---- the process's end ----
+
+// A process that started a worker and never stopped it ends all the same:
+// this test program runs again as that process (WorkerLeftRunningChild).
+TEST(WorkerAtExit, AProcessWhoseWorkerWasNeverStoppedEnds) {
+  std::string self = std::filesystem::read_symlink("/proc/self/exe");
+  std::string filter = "--gtest_filter=WorkerLeftRunningChild.*";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  std::string flag = "TAMS_WORKER_LEFT_RUNNING=1";
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  env.push_back(flag.data());
+  env.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
+  int status = 0;
+  bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  EXPECT_TRUE(ended) << "the process did not end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(WorkerLeftRunningChild, StartsAWorkerAndLeavesItRunning) {
+  if (!std::getenv("TAMS_WORKER_LEFT_RUNNING")) GTEST_SKIP() << "runs as the process of WorkerAtExit";
+  static RecordingListener* listener = new RecordingListener;
+  // Never deleted, never stopped: the process's end stops its thread.
+  static TestWorker* worker = new TestWorker(listener, 16);
+  ASSERT_TRUE(worker->Start());
+  worker->m_missions.m_writer.Slot() = new int(1);
+  worker->m_missions.m_writer.Commit();
+  ASSERT_TRUE(WaitFor([&] { return listener->Worked().size() == 1; }));
 }
 
 }  // namespace

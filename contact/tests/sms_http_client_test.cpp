@@ -3,6 +3,7 @@
 // that end a request without a second one.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <string>
 #include <vector>
@@ -239,6 +240,61 @@ TEST(SmsSharedPtr, CountsHoldersAndDisposesByItsKind) {
     EXPECT_EQ(d.Get(), nullptr);
     EXPECT_EQ(e.UseCount(), 1);
   }
+}
+
+// A send that fails says whether the gateway may have taken the text all
+// the same: it may when the request went out and no answer was read; it
+// cannot when nothing could connect or the gateway answered.
+TEST_F(SmsHttpClientTest, AFailedSendTellsWhetherTheGatewayMayHaveTheTextAfterAll) {
+  DWORD shortWait = 1000;
+  InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &shortWait, sizeof shortWait);
+  Answer closed = Answer::Text("");
+  closed.end = Answer::End::kClose;
+  Answer held = Answer::Text("ok");
+  held.hold = true;
+  struct Case {
+    const char* what;
+    bool noServer;
+    Answer answer;
+    bool sent;
+    bool unconfirmed;
+  };
+  const Case cases[] = {
+      {"accepted", false, Answer::Text("ok"), true, false},
+      {"refused by the gateway", false, Answer::Text("-2"), false, false},
+      {"answered 500", false, Answer::Text("ok", 500), false, false},
+      {"nobody listening", true, Answer::Text("ok"), false, false},
+      {"closed without an answer", false, closed, false, true},
+      {"no answer within the time-out", false, held, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.noServer) {
+      uint16_t gone = 0;
+      {
+        inetstub::HttpStub closedStub;
+        gone = closedStub.Port();
+      }
+      g_nSmsPort = gone;
+    } else {
+      g_nSmsPort = stub_.Port();
+      stub_.Http().Script(c.answer);
+    }
+    auto call = std::async(std::launch::async, [this] {
+      bool unconfirmed = true;  // the call sets it either way
+      bool sent = client_.Send("13900000001", "x", &unconfirmed);
+      return std::make_pair(sent, unconfirmed);
+    });
+    // A held answer waits until the client's time-out has passed.
+    while (call.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+      if (stub_.Http().Held() > 0) platform::FakeClock::Advance(100);
+    auto [sent, unconfirmed] = call.get();
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(unconfirmed, c.unconfirmed);
+    stub_.Http().Release();
+  }
+  DWORD usual = INTERNET_DEFAULT_RECEIVE_TIMEOUT_MS;
+  InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &usual, sizeof usual);
 }
 
 TEST(SmsGatewaySetting, HostAndPortFromTheEnvironmentsText) {

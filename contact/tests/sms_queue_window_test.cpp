@@ -42,10 +42,13 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
   struct Column {
     const char* caption;
     int width;
-  } columns[] = {{"ID", 0}, {"先生", 50}, {"小姐", 50}, {"手机号", 60}, {"发送内容", 220}, {"发送时间", 160}};
+  } columns[] = {{"ID", 0},         {"先生", 50},      {"小姐", 50}, {"手机号", 60},
+                 {"发送内容", 220}, {"发送时间", 160}, {"状态", 60}};
   for (CListCtrl* list : {&w.m_listSending, &w.m_listFailed}) {
-    ASSERT_EQ(list->GetHeaderCtrl()->GetItemCount(), kColSmsQueueCount);
-    for (int i = 0; i < kColSmsQueueCount; ++i) {
+    // The failed list has a last column of its own: the state.
+    const int count = kColSmsQueueCount + (list == &w.m_listFailed ? 1 : 0);
+    ASSERT_EQ(list->GetHeaderCtrl()->GetItemCount(), count);
+    for (int i = 0; i < count; ++i) {
       char text[32] = {};
       LVCOLUMN col{};
       col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
@@ -84,17 +87,24 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
   EXPECT_EQ(ChildRect(w, w.m_tabs), CRect(0, 0, client.right, client.bottom - 15));
 }
 
+// A row still handed over (2) was in flight when the last run ended: it is
+// unconfirmed, above the failed rows, and never sent by itself.
 TEST_F(SmsQueueTest, StartUpLoadsWaitingAndFailedRowsNewestFirst) {
   AddRow("张", "1", "A", 0, "2024-05-01 10:00:00");
   AddRow("李", "2", "B", 2, "2024-05-01 11:00:00");
   AddRow("王", "3", "C", 1, "2024-05-01 12:00:00");
   AddRow("赵", "4", "D", 0, "2024-05-01 13:00:00");
   AddRow("钱", "5", "E", 1, "2024-05-01 14:00:00");
+  AddRow("孙", "6", "F", 3, "2024-05-01 15:00:00");
   CreateQueueWindow();
-  EXPECT_EQ(ListRows(window_->m_listSending), (Rows{"4|赵||4|D|2024-05-01 13:00:00", "2|李||2|B|2024-05-01 11:00:00",
-                                                     "1|张||1|A|2024-05-01 10:00:00"}));
-  EXPECT_EQ(ListRows(window_->m_listFailed),
-            (Rows{"5|钱||5|E|2024-05-01 14:00:00", "3|王||3|C|2024-05-01 12:00:00"}));
+  CListCtrl& failed = window_->m_listFailed;
+  EXPECT_EQ(ListRows(window_->m_listSending),
+            (Rows{"4|赵||4|D|2024-05-01 13:00:00", "1|张||1|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(ListRows(failed), (Rows{"6|孙||6|F|2024-05-01 15:00:00", "2|李||2|B|2024-05-01 11:00:00",
+                                    "5|钱||5|E|2024-05-01 14:00:00", "3|王||3|C|2024-05-01 12:00:00"}));
+  const char* states[] = {"未确认", "未确认", "", ""};
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(std::string(failed.GetItemText(row, kColSmsQueueCount)), states[row]);
+  EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=2", "已失败"), "3");
 }
 
 TEST_F(SmsQueueTest, AQueuedMessageGoesOnTopWithItsIdAndTheTablesTime) {
@@ -129,10 +139,12 @@ TEST_F(SmsQueueTest, ARefusedRowIsReportedAndNotShown) {
 }
 
 TEST_F(SmsQueueTest, CountsWaitingAndFailedRows) {
-  const int states[] = {0, 2, 0, 1};
+  // At start a row still handed over (2) becomes unconfirmed (3), which
+  // counts with the failed ones.
+  const int states[] = {0, 2, 0, 1, 3};
   for (int s : states) AddRow("张", "1", "A", s, "2024-05-01 10:00:00");
   CreateQueueWindow();
-  EXPECT_EQ(Counts(), std::make_pair(3, 1));
+  EXPECT_EQ(Counts(), std::make_pair(2, 3));
 }
 
 // The compaction's swap: without a connection the window reads, queues and
@@ -419,7 +431,7 @@ class SmsQueueScreenTest : public SmsQueueTest {
 // control with its rows, and the decoration sits in the bottom-right corner.
 TEST_F(SmsQueueScreenTest, BothTabsShowTheirRowsAndTheDecorationSitsBottomRight) {
   AddRow("张三", "13800138000", "张三先生您好,您的照片已到,请来店取件", 0, "2024-05-01 10:00:00");
-  AddRow("李四", "13900139000", "李四先生您好,祝新婚快乐", 2, "2024-05-01 11:00:00");
+  AddRow("李四", "13900139000", "李四先生您好,祝新婚快乐", 0, "2024-05-01 11:00:00");
   AddRow("王五", "13700137000", "王五先生您好,您的照片已到", 1, "2024-05-01 12:00:00");
   CreateQueueWindow();
   ScriptedQueueWindow& w = *window_;

@@ -100,6 +100,43 @@ class SmsSendCycleTest : public SmsQueueTest {
     }
     return true;
   }
+  // Pumps the window's messages and lets the worker run until `done`
+  // holds, the clock moving on by the worker's idle wait whenever nothing
+  // happened for a moment. At most 20 s of real time.
+  template <class Done>
+  bool PumpUntil(Done done) {
+    using Clock = std::chrono::steady_clock;
+    auto limit = Clock::now() + std::chrono::seconds(20);
+    auto lastNudge = Clock::now();
+    for (;;) {
+      Pump();
+      if (done()) return true;
+      if (Clock::now() > limit) return false;
+      if (Clock::now() - lastNudge > std::chrono::milliseconds(2)) {
+        platform::FakeClock::Advance(kSmsWorkerIdleMs);
+        lastNudge = Clock::now();
+      }
+      std::this_thread::yield();
+    }
+  }
+  // Requests of that path at the stub after request `after`.
+  size_t RequestsAfter(size_t after, const char* path) {
+    size_t n = 0;
+    std::vector<inetstub::Request> all = gateway_.Http().Requests();
+    for (size_t i = after + 1; i < all.size(); ++i)
+      if (all[i].path == path) ++n;
+    return n;
+  }
+  // The index of the last request of that path, or -1 as size_t.
+  size_t LastRequestOf(const char* path) {
+    std::vector<inetstub::Request> all = gateway_.Http().Requests();
+    for (size_t i = all.size(); i > 0; --i)
+      if (all[i - 1].path == path) return i - 1;
+    return static_cast<size_t>(-1);
+  }
+  // The state cell of a failed-list row.
+  std::string FailedState(int row) { return std::string(window_->m_listFailed.GetItemText(row, kColSmsQueueCount)); }
+
   // Until the worker has carried out every mission queued so far.
   bool Settle() {
     auto& missions = window_->m_missions;
@@ -242,13 +279,13 @@ TEST_F(SmsSendCycleTest, ANewIntervalAppliesFromTheNextRearming) {
   EXPECT_EQ(gateway_.Http().RequestCount(), asked + 2);
 }
 
-TEST_F(SmsSendCycleTest, ATickEnteredAgainFromInsideATickDoesNothing) {
+TEST_F(SmsSendCycleTest, ATickEnteredFromInsideTheHandlingOfResultsDoesNothing) {
   AddRowWithId(1, "13900000001", "A");
   AddRowWithId(2, "13900000002", "B");
   CreateAndSettle();
   ScriptedQueueWindow& w = *window_;
-  // The balance answer is handled inside the tick; its display runs a
-  // nested tick, as a message loop inside the tick would.
+  // The balance answer's display runs a nested tick, as a message loop
+  // inside the handling of results would.
   static HWND s_window;
   s_window = w.m_hWnd;
   static int nestedSending;
@@ -258,14 +295,17 @@ TEST_F(SmsSendCycleTest, ATickEnteredAgainFromInsideATickDoesNothing) {
     nestedSending =
         static_cast<int>(::SendDlgItemMessageA(s_window, IDC_SMSQUEUE_SENDING, LVM_GETITEMCOUNT, 0, 0));
   };
-  Tick();  // batch B; the first balance is handled with the nested tick inside
-  // The nested tick left A where it was: one batch per tick.
-  EXPECT_EQ(nestedSending, 1);
+  Tick();  // the first balance is handled, the nested tick inside it
+  EXPECT_EQ(g_shown, std::vector<int>{100});
+  // The nested tick took no batch.
+  EXPECT_EQ(nestedSending, 2);
+  g_onBalance = nullptr;
+  Tick();  // batch B
   ASSERT_TRUE(Settle());
   EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send"}));
-  Tick();  // batch A
+  Tick();  // B's result, then batch A
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "send", "balance"}));
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "balance", "send"}));
 }
 
 TEST_F(SmsSendCycleTest, RowsWithoutANumberFailAtOnceAndAGroupOfThemSendsNothing) {
@@ -299,8 +339,9 @@ TEST_F(SmsSendCycleTest, AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThe
   ASSERT_TRUE(Settle());
   Tick();
   ASSERT_TRUE(Settle());
-  // The second tick sent "other", then handled the big batch's result.
-  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "send", "balance"}));
+  // The big batch's result was handled as soon as it came (and the balance
+  // asked), then the second tick sent "other".
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "balance", "send"}));
   auto sent = gateway_.SentMessages();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].mobiles.size(), static_cast<size_t>(kRows + 1));
@@ -372,6 +413,154 @@ TEST_F(SmsSendCycleTest, TheUserInterfaceGoesOnWhileTheGatewayHoldsASend) {
   // A's answer was the script's, B's the gateway's; both rows are gone.
   EXPECT_EQ(gateway_.SentMessages().size(), 1u);
   EXPECT_EQ(TableRows().size(), 1u);  // C waits
+}
+
+// After a sent batch the new balance is asked at once: the rows go as soon
+// as the answer is there, and a balance question follows the send within
+// one interval, every time. Every other round a question asked before the
+// send (its answer held until the send is queued behind it) must not count
+// as the new balance.
+TEST_F(SmsSendCycleTest, ASentBatchsRowsGoAtOnceAndItsBalanceIsAskedWithinOneInterval) {
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  Tick();
+  const uint64_t interval = static_cast<uint64_t>(g_nSmsInterval) * 1000;
+  constexpr int kRounds = 50;
+  int timely = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    bool staleQuestion = round % 2 == 1;
+    if (staleQuestion) {
+      Answer held = Answer::Text("ok7");
+      held.hold = true;
+      gateway_.Http().Script(held);
+      w.m_bBalancePending = true;
+      w.RequestBalance();
+      ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
+    }
+    ASSERT_TRUE(w.EnqueueMessage("王", "", ("1390000" + std::to_string(1000 + round)).c_str(),
+                                 ("第" + std::to_string(round) + "条").c_str()));
+    const uint64_t sentAt = platform::TickNow();
+    Tick();  // the batch goes
+    if (staleQuestion) gateway_.Http().Release();
+    ASSERT_TRUE(PumpUntil([&] { return TableRows().empty(); }));
+    const uint64_t deletedAt = platform::TickNow();
+    size_t send = LastRequestOf(kSmsSendPath);
+    ASSERT_NE(send, static_cast<size_t>(-1));
+    ASSERT_TRUE(PumpUntil([&] { return RequestsAfter(send, kSmsBalancePath) >= 1; }));
+    const uint64_t askedAt = platform::TickNow();
+    // The clock moved one interval for the tick itself.
+    EXPECT_LT(deletedAt - sentAt, 2 * interval);
+    if (askedAt - deletedAt < interval) ++timely;
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(PumpUntil([&] { return w.m_nBalanceRequests == 0; }));
+  }
+  EXPECT_EQ(timely, kRounds);
+  EXPECT_EQ(gateway_.SentMessages().size(), static_cast<size_t>(kRounds));
+}
+
+// No answer after the request went out: the gateway may have the text. The
+// rows are listed as unconfirmed, and nothing sends them again, neither a
+// tick nor the next start.
+TEST_F(SmsSendCycleTest, ASendThatTimesOutIsUnconfirmedAndNotSentAgain) {
+  AddRowWithId(1, "13900000001", "A");
+  CreateAndSettle();
+  DWORD shortWait = 2000;
+  InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &shortWait, sizeof shortWait);
+  Answer held = Answer::Text("ok");
+  held.hold = true;
+  gateway_.Http().Script(held);
+  Tick();  // A goes and is held
+  ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
+  // The client's time-out passes on the clock.
+  ASSERT_TRUE(PumpUntil([&] { return window_->m_listFailed.GetItemCount() == 1; }));
+  EXPECT_EQ(ListRows(window_->m_listFailed), (Rows{"1|||13900000001|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(FailedState(0), "未确认");
+  EXPECT_EQ(TableRows(), (Rows{"1 13900000001 3 2024-05-01 10:00:00"}));
+  EXPECT_EQ(Counts(), std::make_pair(0, 1));
+  gateway_.Http().Release(true);
+  for (int tick = 0; tick < 3; ++tick) Tick();
+  ASSERT_TRUE(Settle());
+
+  window_.reset();
+  CreateAndSettle();
+  Tick();
+  Tick();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(ListRows(window_->m_listFailed), (Rows{"1|||13900000001|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(FailedState(0), "未确认");
+  size_t sends = 0;
+  for (const std::string& path : Paths()) sends += path == "send";
+  EXPECT_EQ(sends, 1u);
+}
+
+// Rows still handed over when the program stopped: the gateway may have
+// them. At start they are unconfirmed, on top of the failed list, and only
+// the user's resend sends them.
+TEST_F(SmsSendCycleTest, RowsHandedOverWhenTheProgramStoppedAreUnconfirmedAtStart) {
+  AddRowWithId(1, "13900000001", "A", 2);
+  AddRowWithId(2, "13900000002", "B", 0);
+  AddRowWithId(3, "13900000003", "C", 1);
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  EXPECT_EQ(ListRows(w.m_listSending), (Rows{"2|||13900000002|B|2024-05-01 10:00:00"}));
+  EXPECT_EQ(ListRows(w.m_listFailed),
+            (Rows{"1|||13900000001|A|2024-05-01 10:00:00", "3|||13900000003|C|2024-05-01 10:00:00"}));
+  EXPECT_EQ(FailedState(0), "未确认");
+  EXPECT_EQ(FailedState(1), "");
+  EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=1", "已失败"), "3");
+  EXPECT_EQ(Counts(), std::make_pair(1, 2));
+  Tick();
+  ASSERT_TRUE(Settle());
+  Tick();
+  Tick();
+  ASSERT_TRUE(Settle());
+  auto sent = gateway_.SentMessages();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].content, "B");
+  // The user decides.
+  w.ResendRow(0);
+  Tick();
+  ASSERT_TRUE(Settle());
+  Tick();
+  sent = gateway_.SentMessages();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].content, "A");
+  EXPECT_EQ(TableRows(), (Rows{"3 13900000003 1 2024-05-01 10:00:00"}));
+}
+
+// The window goes while the gateway holds one batch's answer and a second
+// batch waits behind it: the end waits a few seconds at most, the waiting
+// batch is not sent and waits again, the held one is unconfirmed.
+TEST_F(SmsSendCycleTest, ClosingWithASlowGatewayEndsWithinTheBoundAndSendsNothingMore) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "B");
+  CreateAndSettle();
+  Pump();
+  Answer held = Answer::Text("ok");
+  held.hold = true;
+  gateway_.Http().Script(held);
+  Tick();  // B goes and is held
+  ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
+  Tick();  // A waits behind it
+  EXPECT_EQ(window_->m_missions.WriteIndex() - window_->m_missions.ReadIndex(), 2u);
+
+  auto before = std::chrono::steady_clock::now();
+  window_.reset();
+  auto took = std::chrono::steady_clock::now() - before;
+  EXPECT_LT(took, std::chrono::milliseconds(kSmsStopWaitMs + 1500));
+  EXPECT_EQ(TableRows(), (Rows{"1 13900000001 0 2024-05-01 10:00:00", "2 13900000002 3 2024-05-01 10:00:00"}));
+  gateway_.Http().Release(true);
+
+  // The next start sends A once and leaves B to the user.
+  CreateAndSettle();
+  EXPECT_EQ(ListRows(window_->m_listSending), (Rows{"1|||13900000001|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(FailedState(0), "未确认");
+  Tick();
+  ASSERT_TRUE(Settle());
+  size_t sends = 0;
+  for (const std::string& path : Paths()) sends += path == "send";
+  EXPECT_EQ(sends, 2u);
 }
 
 // The window goes while the gateway holds a send's answer; the answer then

@@ -100,8 +100,11 @@ TEST_F(SmsSendingPanelTest, SendsInBatchesShowsTheBalanceAndSendsNothingTwice) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].mobiles, (std::vector<std::string>{"13900000003", "13900000001"}));
 
-  gateway_.Http().Script(Answer::Text("-2"));  // B fails
-  Tick();                                      // A's rows go, the balance is asked; batch B
+  // A's answer is handled first: its rows go and the new balance is asked
+  // at once; then the tick's batch B goes, and fails.
+  gateway_.Http().Script(Answer::Text("ok55"));
+  gateway_.Http().Script(Answer::Text("-2"));
+  Tick();
   EXPECT_EQ(State(1), "<no row>");
   EXPECT_EQ(State(3), "<no row>");
   ASSERT_TRUE(Settle());

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -467,13 +469,65 @@ TEST_F(AppStartupTest, SecondStartInTheSameSessionBringsTheFrameBack) {
   Pump(200);
   EXPECT_TRUE(IsWindowVisible(frame));
   EXPECT_TRUE(IsZoomed(frame));
-  EXPECT_TRUE(boxes.Calls().empty());
+  ASSERT_EQ(boxes.Calls().size(), 1u);
+  EXPECT_EQ(boxes.Calls()[0].text, kMsgAlreadyRunning);
   EXPECT_FALSE(splashShown_);
   DestroyWindow(frame);
   CloseHandle(first);
 }
 
 // ---- across processes ----
+
+// Two processes claim the guard at the same instant, released together by
+// the closing of one pipe; each says whether it may run and keeps its claim
+// until both have answered. Exactly one runs, every round.
+TEST(SingleInstanceGuard, OfTwoProcessesStartingTogetherExactlyOneRuns) {
+  const std::string name = "TamsGuardRace-" + std::to_string(getpid());
+  constexpr int kRounds = 100;
+  int oneRan = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    int go[2], answers[2], hold[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(answers), 0);
+    ASSERT_EQ(pipe(hold), 0);
+    pid_t children[2];
+    for (pid_t& child : children) {
+      child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(go[1]);
+        close(answers[0]);
+        close(hold[1]);
+        char c;
+        while (read(go[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        HANDLE held = nullptr;
+        char said = ClaimSingleInstance(name.c_str(), &held) ? 'R' : 'O';
+        if (write(answers[1], &said, 1) != 1) _exit(2);
+        while (read(hold[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        _exit(0);
+      }
+    }
+    close(go[0]);
+    close(answers[1]);
+    close(hold[0]);
+    close(go[1]);  // both start now
+    std::string said;
+    char c;
+    while (said.size() < 2 && read(answers[0], &c, 1) == 1) said += c;
+    close(hold[1]);  // both end now
+    close(answers[0]);
+    for (pid_t child : children) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_EQ(said.size(), 2u) << "round " << round;
+    if (std::count(said.begin(), said.end(), 'R') == 1) ++oneRan;
+  }
+  EXPECT_EQ(oneRan, kRounds);
+}
 
 // Runs this test program again as a second start of the program; true when
 // that start ended as the test expects (see SecondStartChild).
@@ -498,7 +552,7 @@ bool RunSecondStart(const char* expect) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-TEST(SecondStartChild, EndsSilently) {
+TEST(SecondStartChild, TellsTheUserAndEnds) {
   const char* expect = getenv("TAMS_SECOND_START");
   if (!expect) GTEST_SKIP() << "runs as the second program of SecondStart";
   StartScreen();
@@ -507,7 +561,8 @@ TEST(SecondStartChild, EndsSilently) {
   CTAMSDlg::s_statusObserver = [&](const char*) { shown = true; };
   theApp.m_lpCmdLine = const_cast<char*>("");
   EXPECT_FALSE(theApp.InitInstance());
-  EXPECT_TRUE(boxes.Calls().empty());
+  ASSERT_EQ(boxes.Calls().size(), 1u);
+  EXPECT_EQ(boxes.Calls()[0].text, kMsgAlreadyRunning);
   EXPECT_FALSE(shown);
   EXPECT_EQ(theApp.m_pRoot, nullptr);
   theApp.ExitInstance();
@@ -519,7 +574,7 @@ TEST(SecondStart, DuringSplashOrLoginTheSecondEndsAndTheFirstIsUndisturbed) {
   // What shows during start-up: windows without the program's title.
   HWND login = CreateWindowExA(0, "STATIC", "登陆管理", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr,
                                nullptr, nullptr);
-  EXPECT_TRUE(RunSecondStart("silent"));
+  EXPECT_TRUE(RunSecondStart("told"));
   EXPECT_FALSE(IsZoomed(login));
   EXPECT_TRUE(IsWindowVisible(login));
   DestroyWindow(login);
