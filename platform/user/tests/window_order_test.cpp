@@ -138,24 +138,48 @@ TEST_F(WindowOrder, PopupMadeMaximisedIsMaximisedAtCreation) {
 }
 
 // Destroying the active top-level window hides it with 0x97 (no activation
-// inside the hide); the next window is activated after its
-// WM_WINDOWPOSCHANGED and before WM_DESTROY.
-TEST_F(WindowOrder, DestroyedTopLevelWindowIsHiddenBeforeActivationMovesOn) {
+// inside the hide), then deactivates it as the next window in z-order takes
+// the activation (which takes the focus from it), and only then sends
+// WM_DESTROY.
+TEST_F(WindowOrder, DestroyedTopLevelWindowIsHiddenAndDeactivatedBeforeItsDestroy) {
   HWND a = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200);
   HWND b = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 200);
   ASSERT_EQ(GetActiveWindow(), b);
+  ASSERT_EQ(GetFocus(), b);
   CbtRecorder cbt;
   Log().clear();
   ASSERT_TRUE(DestroyWindow(b));
   EXPECT_TRUE(SequenceIs({{b, kCbt + HCBT_DESTROYWND}, WithFlags(b, WM_WINDOWPOSCHANGING, kDestroyHide),
                           WithFlags(b, WM_WINDOWPOSCHANGED, kDestroyHide), {a, kCbt + HCBT_ACTIVATE},
+                          WithWParam(b, WM_NCACTIVATE, FALSE), WithWParam(b, WM_ACTIVATE, WA_INACTIVE),
                           WithFlags(a, WM_WINDOWPOSCHANGING, kBringToTop), WithFlags(a, WM_WINDOWPOSCHANGED, kBringToTop),
-                          WithWParam(a, WM_NCACTIVATE, TRUE), WithWParam(a, WM_ACTIVATE, WA_ACTIVE), {b, WM_DESTROY},
-                          {b, WM_NCDESTROY}},
+                          WithWParam(a, WM_NCACTIVATE, TRUE), WithWParam(a, WM_ACTIVATE, WA_ACTIVE), {b, WM_KILLFOCUS},
+                          {a, WM_SETFOCUS}, {b, WM_DESTROY}, {b, WM_NCDESTROY}},
                          {a, b},
                          {kCbt + HCBT_DESTROYWND, kCbt + HCBT_ACTIVATE, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED,
-                          WM_NCACTIVATE, WM_ACTIVATE, WM_DESTROY, WM_NCDESTROY}));
+                          WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_SETFOCUS, WM_DESTROY,
+                          WM_NCDESTROY}));
   EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(GetFocus(), a);
+}
+
+// The thread's last window, active with the focus on a child: deactivated,
+// the application deactivated with it, the focus taken, then destroyed.
+TEST_F(WindowOrder, DestroyedLastWindowDeactivatesTheApplication) {
+  HWND b = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 200);
+  HWND child = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, b);
+  ASSERT_EQ(GetActiveWindow(), b);
+  SetFocus(child);
+  Log().clear();
+  ASSERT_TRUE(DestroyWindow(b));
+  EXPECT_TRUE(SequenceIs({WithWParam(b, WM_NCACTIVATE, FALSE), WithWParam(b, WM_ACTIVATE, WA_INACTIVE),
+                          WithWParam(b, WM_ACTIVATEAPP, FALSE), {child, WM_KILLFOCUS}, {b, WM_DESTROY},
+                          {child, WM_DESTROY}, {child, WM_NCDESTROY}, {b, WM_NCDESTROY}},
+                         {b, child},
+                         {WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_SETFOCUS, WM_DESTROY,
+                          WM_NCDESTROY}));
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
 }
 
 // A visible child is hidden as ShowWindow(SW_HIDE) hides it (WM_SHOWWINDOW
