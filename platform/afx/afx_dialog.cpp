@@ -86,7 +86,13 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
   m_nModalResult = -1;
   m_nFlags |= WF_CONTINUEMODAL;
   AfxHookWindowCreate(this);
-  HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, platform::AfxHwndOf(pParentWnd), &AfxDlgProc, 0);
+  // A resource's template is read within its size; one given by pointer
+  // alone is trusted to be whole.
+  HWND hWndParent = platform::AfxHwndOf(pParentWnd);
+  HWND hWnd = m_dwTemplateSize
+                  ? platform::CreateDialogIndirectSized(hInst, lpDialogTemplate, m_dwTemplateSize, hWndParent,
+                                                        &AfxDlgProc, 0, true)
+                  : ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, hWndParent, &AfxDlgProc, 0);
   if (!AfxUnhookWindowCreate()) PostNcDestroy();  // the hook never fired
   // EndDialog during WM_INITDIALOG: the dialog is over before it started.
   if (hWnd && !(m_nFlags & WF_CONTINUEMODAL)) {
@@ -108,7 +114,9 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
   HRSRC hResource = ::FindResourceA(hInst, lpszTemplateName, reinterpret_cast<LPCSTR>(RT_DIALOG));
   if (!hResource) return FALSE;
   HGLOBAL hTemplate = ::LoadResource(hInst, hResource);
-  BOOL bResult = CreateIndirect(hTemplate, pParentWnd, hInst);
+  m_dwTemplateSize = ::SizeofResource(hInst, hResource);
+  BOOL bResult = hTemplate && m_dwTemplateSize ? CreateIndirect(hTemplate, pParentWnd, hInst) : FALSE;
+  m_dwTemplateSize = 0;
   ::FreeResource(hTemplate);
   return bResult;
 }
@@ -155,6 +163,7 @@ INT_PTR CDialog::DoModal() {
     hInst = AfxFindResourceHandle(m_lpszTemplateName, reinterpret_cast<LPCSTR>(RT_DIALOG));
     HRSRC hResource = ::FindResourceA(hInst, m_lpszTemplateName, reinterpret_cast<LPCSTR>(RT_DIALOG));
     hDialogTemplate = hResource ? ::LoadResource(hInst, hResource) : nullptr;
+    m_dwTemplateSize = hResource ? ::SizeofResource(hInst, hResource) : 0;
   }
   if (hDialogTemplate) lpDialogTemplate = static_cast<LPCDLGTEMPLATE>(::LockResource(hDialogTemplate));
   if (!lpDialogTemplate) return -1;
@@ -188,6 +197,7 @@ INT_PTR CDialog::DoModal() {
 
   DestroyWindow();
   PostModal();
+  m_dwTemplateSize = 0;
   if (m_lpszTemplateName && hDialogTemplate) ::FreeResource(hDialogTemplate);
   return m_nModalResult;
 }

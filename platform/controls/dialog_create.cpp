@@ -311,6 +311,15 @@ bool ApplyDlgInit(HWND dlg, const std::vector<res::DlgInitRecord>& records) {
   return ok;
 }
 
+HWND CreateDialogIndirectSized(HINSTANCE inst, const void* tmpl, DWORD size, HWND parent, DLGPROC proc,
+                               LPARAM param, bool ansi) {
+  if (size == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return dlg::CreateFromTemplate(inst, tmpl, size, parent, proc, param, ansi, false, nullptr);
+}
+
 }  // namespace platform
 
 using platform::dlg::CreateFromTemplate;

@@ -4,6 +4,11 @@
 // hide that comes before destruction, WM_CHILDACTIVATE and the WINDOWPOS
 // flags of SetWindowPos, the bring-to-top of an activation, children of
 // hidden parents, and GetParent.
+#include <climits>
+#include <cstdint>
+
+#include "platform/gdi/surface.h"
+#include "platform/user/core.h"
 #include "platform/user/tests/wm_fixture.h"
 
 using namespace wmtest;
@@ -386,3 +391,50 @@ TEST_F(WindowOrder, GetParentGivesAChildsParentAndAPopupsOwner) {
 }
 
 }  // namespace
+
+// Sizes and positions from damaged data: kept within the platform's window
+// geometry (sizes to 32767, positions to -32768..32767) without an overflow
+// of the rectangle's edges, and a huge top-level window gets a bounded
+// backing surface instead of gigabytes. Each row once overflowed or asked
+// for the memory of its whole size.
+TEST(WindowGeometry, HugeSizesAndPositionsAreClampedAndCostBoundedMemory) {
+  RegisterTestClasses();
+  struct Case {
+    int x, y, cx, cy;
+    RECT want;
+  } cases[] = {
+      {0, 0, INT_MAX, INT_MAX, {0, 0, 32767, 32767}},
+      {INT_MAX - 5, INT_MIN + 5, 100, 100, {32767, -32768, 32867, -32668}},
+      {10, 10, 40000, 20, {10, 10, 32777, 30}},
+      {10, 10, -5, 20, {10, 10, 10, 30}},
+  };
+  for (const Case& c : cases) {
+    HWND w = CreateWindowExW(0, u"WmTestW", u"big", WS_POPUP, c.x, c.y, c.cx, c.cy, nullptr, nullptr, nullptr,
+                             nullptr);
+    ASSERT_NE(w, nullptr);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_TRUE(EqualRect(&r, &c.want)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    // Moved and sized the same way afterwards.
+    SetWindowPos(w, nullptr, 0, 0, 10, 10, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(w, nullptr, c.x, c.y, c.cx, c.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(w, &r);
+    EXPECT_TRUE(EqualRect(&r, &c.want)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    {
+      platform::user::UserGuard g(platform::user::UserLock());
+      platform::user::Wnd* p = platform::user::PeekWnd(w);
+      ASSERT_TRUE(p && p->backing);
+      EXPECT_LE(int64_t(p->backing->width) * p->backing->height, int64_t(8192) * 8192);
+    }
+    // A stored placement of any numbers.
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    wp.showCmd = SW_SHOWNA;
+    wp.rcNormalPosition = RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    EXPECT_TRUE(SetWindowPlacement(w, &wp));
+    GetWindowRect(w, &r);
+    EXPECT_LE(r.right - r.left, 32767);
+    EXPECT_LE(r.bottom - r.top, 32767);
+    DestroyWindow(w);
+  }
+}
