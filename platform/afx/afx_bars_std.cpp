@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/afx/afx_dialog.h"
+#include "platform/controls/dialog_sized.h"
 #include "platform/resources/template_toolbar.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)

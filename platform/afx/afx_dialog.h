@@ -64,7 +64,6 @@ class CDialog : public CWnd {
   HGLOBAL m_hDialogTemplate = nullptr;   // indirect: a template handle
   LPCDLGTEMPLATE m_lpDialogTemplate = nullptr;  // indirect: a template pointer
   void* m_lpDialogInit = nullptr;        // indirect: DLGINIT data
-  DWORD m_dwTemplateSize = 0;            // the template's size while created from a resource, else 0
   CWnd* m_pParentWnd = nullptr;
   HWND m_hWndTop = nullptr;              // the top window disabled while modal
   UINT m_nIDHelp = 0;

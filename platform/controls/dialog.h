@@ -182,13 +182,6 @@ using DialogControlFactory = HWND (*)(const DialogControlRequest& request);
 // Installs the factory (null removes it) and returns the previous one.
 DialogControlFactory SetDialogControlFactory(DialogControlFactory factory);
 
-// CreateDialogIndirectParamA (`ansi`) or W for a template whose size is
-// known, as a resource's is: nothing past `size` bytes is read, and a
-// template that does not fit in them (or a size of 0) fails the creation
-// with ERROR_INVALID_PARAMETER.
-HWND CreateDialogIndirectSized(HINSTANCE inst, const void* tmpl, DWORD size, HWND parent, DLGPROC proc,
-                               LPARAM param, bool ansi);
-
 // The dialog base units of a dialog (its template font's average character
 // width and height), or the system font's when `dlg` is not a dialog.
 SIZE DialogBaseUnits(HWND dlg);

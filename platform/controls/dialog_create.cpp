@@ -7,6 +7,7 @@
 #include "platform/base/codepage.h"
 #include "platform/controls/button.h"
 #include "platform/controls/dialog_internal.h"
+#include "platform/controls/dialog_sized.h"
 #include "platform/controls/static.h"
 #include "platform/kernel/mathapi.h"
 #include "platform/kernel/modules.h"

@@ -160,6 +160,12 @@ COLORREF Surface::ToColor(uint32_t v) const {
   }
 }
 
+namespace {
+// The most one surface may take: far above a page printed at 1200 dots per
+// inch, far below what a size read from damaged data could ask for.
+constexpr uint64_t kSurfaceBytesMax = uint64_t(1) << 30;
+}  // namespace
+
 std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align) {
   if (width < 0) width = 0;
   if (height < 0) height = 0;
@@ -171,7 +177,7 @@ std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align
   int64_t stride = ((bitsPerRow + alignBits - 1) / alignBits) * align;
   if (stride > INT32_MAX) return nullptr;
   uint64_t bytes = uint64_t(stride) * uint64_t(height) + 4;
-  if (bytes > uint64_t(PTRDIFF_MAX) / 2) return nullptr;
+  if (bytes > kSurfaceBytesMax) return nullptr;
   auto s = std::make_shared<Surface>();
   s->width = width;
   s->height = height;

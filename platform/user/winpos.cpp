@@ -106,7 +106,7 @@ namespace {
 // The most a top-level window's backing surface holds: a window larger than
 // this shows its top-left part (what lies beyond is never drawn on the
 // screen), so a window sized from damaged data cannot ask for gigabytes.
-constexpr int64_t kBackingPixelsMax = int64_t(8192) * 8192;
+constexpr int64_t kBackingPixelsMax = int64_t(4096) * 3072;  // a 4K screen and more, 48 MB
 }  // namespace
 
 void SizeBacking(Wnd* w) {

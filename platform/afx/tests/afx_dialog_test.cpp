@@ -416,4 +416,24 @@ TEST_F(AfxDialogTest, TemplatesCutShortInTheResourceFailTheirCreation) {
   frame->DestroyWindow();
 }
 
+// A template as large as its fields allow (32767 x 32767 dialog units,
+// about 57000 pixels a side) makes a dialog kept within the platform's
+// window sizes, with a bounded backing surface, not gigabytes.
+TEST_F(AfxDialogTest, AHugeTemplateMakesAClampedDialog) {
+  Builder huge(WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 32767, 32767, "大");
+  huge.AddItem(WS_VISIBLE | BS_PUSHBUTTON, 0, 32000, 32000, 700, 700, IDOK, Builder::kButton, "确定");
+  std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(huge.Get()),
+                          reinterpret_cast<const BYTE*>(huge.Get()) + huge.Size());
+  DialogModule module({{720, bytes}});
+  ASSERT_NE(module.get(), nullptr);
+  CDialog dlg;
+  ASSERT_TRUE(dlg.Create(720u, nullptr));
+  CRect rc;
+  dlg.GetWindowRect(&rc);
+  EXPECT_LE(rc.Width(), 32767);
+  EXPECT_LE(rc.Height(), 32767);
+  EXPECT_GT(rc.Width(), 10000);
+  dlg.DestroyWindow();
+}
+
 }  // namespace

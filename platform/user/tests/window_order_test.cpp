@@ -424,7 +424,7 @@ TEST(WindowGeometry, HugeSizesAndPositionsAreClampedAndCostBoundedMemory) {
       platform::user::UserGuard g(platform::user::UserLock());
       platform::user::Wnd* p = platform::user::PeekWnd(w);
       ASSERT_TRUE(p && p->backing);
-      EXPECT_LE(int64_t(p->backing->width) * p->backing->height, int64_t(8192) * 8192);
+      EXPECT_LE(int64_t(p->backing->width) * p->backing->height, int64_t(4096) * 3072);
     }
     // A stored placement of any numbers.
     WINDOWPLACEMENT wp{};

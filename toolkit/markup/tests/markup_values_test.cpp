@@ -266,13 +266,15 @@ TEST_F(MarkupValues, UnsetElementPropertiesReadTheirDefaults) {
       {CKTMarkupFrameworkElement::m_pMaxHeightProperty, INT_MAX},
   };
   for (const auto& c : cases) {
+    const std::u16string name = c.property->GetName();
+    const std::string shown(name.begin(), name.end());  // the names are ASCII
     CKTMarkupObject* pValue = pBorder->GetValue(c.property);
-    ASSERT_NE(pValue, nullptr) << c.property->GetName();
+    ASSERT_NE(pValue, nullptr) << shown;
     int got = -12345;
     if (auto* pInt = MarkupDynamicCast<CKTMarkupInt>(pValue)) got = pInt->GetValue();
     if (auto* pEnum = MarkupDynamicCast<CKTMarkupEnum>(pValue)) got = pEnum->GetValue();
     if (auto* pBool = MarkupDynamicCast<CKTMarkupBool>(pValue)) got = pBool->GetValue();
-    EXPECT_EQ(got, c.value) << c.property->GetName();
+    EXPECT_EQ(got, c.value) << shown;
   }
   // Tag has no default.
   EXPECT_EQ(pBorder->GetValue(CKTMarkupFrameworkElement::m_pTagProperty), nullptr);
