@@ -1,12 +1,14 @@
 // Stored docking-pane layouts: layouts the docking tests build (tabbed
 // groups, nested splitters, floating frames, auto-hide panels, side panels
 // on every edge, overlapping and at extreme rectangles) saved as INI
-// text, XML text and archive bytes, damaged and loaded through the
-// manager's ExchangeLayout. A failed load leaves the live layout as it was.
+// text, XML text, archive bytes and registry keys (as a text listing of
+// keys and values), damaged and loaded through the manager's
+// ExchangeLayout. A failed load leaves the live layout as it was.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/foundation/prop_exchange_archive.h"
 #include "toolkit/foundation/prop_exchange_ini.h"
+#include "toolkit/foundation/prop_exchange_registry.h"
 #include "toolkit/foundation/prop_exchange_xml.h"
 
 namespace {
@@ -70,7 +73,71 @@ std::string Shape(CKTDockingPaneManager* m) {
   return os.str();
 }
 
-enum Form { kIni, kXml, kArchive };
+enum Form { kIni, kXml, kArchive, kRegistry };
+
+// The registry form as text: "K path" opens a key below the layout's,
+// "V name<TAB>type<TAB>hex" gives it a value. The listing of a saved
+// layout is a seed; a damaged listing is written back as it reads.
+const char kRegistryRoot[] = "Software\\TamsMutation";
+
+void ListKey(HKEY key, const std::string& path, std::string* out) {
+  *out += "K " + path + "\n";
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    DWORD cch = sizeof name;
+    DWORD type = 0;
+    BYTE data[4096];
+    DWORD size = sizeof data;
+    if (RegEnumValueA(key, i, name, &cch, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
+    char hex[3];
+    std::string line = "V " + std::string(name, cch) + "\t" + std::to_string(type) + "\t";
+    for (DWORD k = 0; k < size; ++k) {
+      std::snprintf(hex, sizeof hex, "%02x", data[k]);
+      line += hex;
+    }
+    *out += line + "\n";
+  }
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    DWORD cch = sizeof name;
+    if (RegEnumKeyExA(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    HKEY child = nullptr;
+    if (RegOpenKeyExA(key, name, 0, KEY_READ, &child) != ERROR_SUCCESS) continue;
+    ListKey(child, path.empty() ? std::string(name, cch) : path + "\\" + std::string(name, cch), out);
+    RegCloseKey(child);
+  }
+}
+
+void WriteListing(const Bytes& bytes) {
+  RegDeleteTreeA(HKEY_CURRENT_USER, kRegistryRoot);
+  HKEY root = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kRegistryRoot, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &root, nullptr) !=
+      ERROR_SUCCESS)
+    return;
+  HKEY key = nullptr;
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("K ", 0) == 0) {
+      if (key) RegCloseKey(key);
+      key = nullptr;
+      std::string sub = line.substr(2);
+      if (sub.empty()) RegOpenKeyExA(root, nullptr, 0, KEY_ALL_ACCESS, &key);
+      else RegCreateKeyExA(root, sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    } else if (line.rfind("V ", 0) == 0 && key) {
+      size_t t1 = line.find('\t', 2), t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
+      if (t2 == std::string::npos) continue;
+      std::string name = line.substr(2, t1 - 2);
+      DWORD type = static_cast<DWORD>(std::strtoul(line.substr(t1 + 1, t2 - t1 - 1).c_str(), nullptr, 10));
+      std::vector<BYTE> data;
+      for (size_t k = t2 + 1; k + 1 < line.size(); k += 2)
+        data.push_back(static_cast<BYTE>(std::strtoul(line.substr(k, 2).c_str(), nullptr, 16)));
+      RegSetValueExA(key, name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
+    }
+  }
+  if (key) RegCloseKey(key);
+  RegCloseKey(root);
+}
 
 Bytes Save(CKTDockingPaneManager* m, Form form) {
   if (form == kArchive) {
@@ -85,6 +152,23 @@ Bytes Save(CKTDockingPaneManager* m, Form form) {
     Bytes bytes(p, p + n);
     free(p);
     return bytes;
+  }
+  if (form == kRegistry) {
+    RegDeleteTreeA(HKEY_CURRENT_USER, kRegistryRoot);
+    HKEY root = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, kRegistryRoot, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &root, nullptr);
+    {
+      CKTPropExchangeRegistry px(FALSE, root, "NormalLayout");
+      m->ExchangeLayout(&px);
+    }
+    std::string listing;
+    HKEY layout = nullptr;
+    if (RegOpenKeyExA(root, "NormalLayout", 0, KEY_READ, &layout) == ERROR_SUCCESS) {
+      ListKey(layout, "", &listing);
+      RegCloseKey(layout);
+    }
+    RegCloseKey(root);
+    return mutation::FromText(listing);
   }
   std::string path = mutation::WriteTempFile(form == kIni ? "seed.ini" : "seed.xml", Bytes());
   if (form == kIni) {
@@ -107,6 +191,22 @@ BOOL Load(CKTDockingPaneManager* m, Form form, const Bytes& bytes) {
     CArchive ar(&file, CArchive::load);
     CKTPropExchangeArchive px(ar);
     return m->ExchangeLayout(&px);
+  }
+  if (form == kRegistry) {
+    WriteListing(bytes);
+    HKEY root = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kRegistryRoot, 0, KEY_ALL_ACCESS, &root) != ERROR_SUCCESS) return FALSE;
+    // The listing's keys sit below the layout's own key.
+    HKEY layout = nullptr;
+    RegCreateKeyExA(root, "NormalLayout", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &layout, nullptr);
+    if (layout) RegCloseKey(layout);
+    BOOL ok;
+    {
+      CKTPropExchangeRegistry px(TRUE, root, "NormalLayout");
+      ok = m->ExchangeLayout(&px);
+    }
+    RegCloseKey(root);
+    return ok;
   }
   std::string path = mutation::WriteTempFile(form == kIni ? "in.ini" : "in.xml", bytes);
   if (form == kIni) {
@@ -146,9 +246,11 @@ class DockingLayouts : public ::testing::Test {
       BuildLayout(manager, variant);
       t.seeds.push_back(Save(manager, form));
     }
-    const std::vector<std::string> words = {"Pane-", "Type=", "Panes=", "TopContainer=", "TopContaner=",
+    std::vector<std::string> words = {"Pane-", "Type=", "Panes=", "TopContainer=", "TopContaner=",
                                             "Direction=", "Selected=", "1", "2", "3", "5", "-1", "\n",
                                             "[", "]", "<", "/>", "\"", "0"};
+    if (form == kRegistry)
+      words.insert(words.end(), {"K ", "V ", "\t4\t", "\t3\t", "\t1\t", "ffffffff", "00000080", "\\"});
     if (form != kArchive) {
       t.mutate = [seeds = t.seeds, words](mutation::Random& r) { return mutation::MutateText(seeds, words, r); };
     }
@@ -168,10 +270,10 @@ class DockingLayouts : public ::testing::Test {
       // side panels, making their windows), and it saves again (not as INI
       // text, which writes its file key by key).
       static_cast<CFrameWnd*>(m->GetSite())->RecalcLayout();
-      if (form != kIni) Save(m, form);
+      if (form != kIni && form != kRegistry) Save(m, form);
     };
     // The INI form goes through a file for every load and save.
-    t.mutants = form == kIni ? 250 : 800;
+    t.mutants = form == kIni || form == kRegistry ? 250 : 800;
     t.seed = seed;
     mutation::Run(t);
     // The seeds and some mutants load; the rest fail cleanly.
@@ -186,5 +288,6 @@ class DockingLayouts : public ::testing::Test {
 TEST_F(DockingLayouts, IniText) { RunForm(kIni, "docking layouts (INI)", 0x36); }
 TEST_F(DockingLayouts, XmlText) { RunForm(kXml, "docking layouts (XML)", 0x37); }
 TEST_F(DockingLayouts, ArchiveBytes) { RunForm(kArchive, "docking layouts (archive)", 0x38); }
+TEST_F(DockingLayouts, RegistryKeys) { RunForm(kRegistry, "docking layouts (registry)", 0x39); }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "mutation/mutation.h"
 #include "platform/afx/afx_memfile.h"
+#include "platform/afx/afx_win.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icon.h"
 #include "platform/kernel/modules.h"
@@ -18,6 +19,9 @@
 #include "platform/resources/template_dlginit.h"
 #include "platform/resources/template_menu.h"
 #include "platform/resources/template_toolbar.h"
+#include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/frame_wnd.h"
+#include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/foundation/png_loader.h"
 #include "toolkit/foundation/tests/png_fixture.h"
 
@@ -165,6 +169,66 @@ TEST(Mutation, ResourceModules) {
   t.mutants = 1500;
   t.seed = 0x4E5;
   mutation::Run(t);
+}
+
+// The same modules through the consumers of their templates: each dialog
+// created modeless and as a dialog bar from the module's resources (read
+// within the resource's size), each toolbar resource loaded into a bar.
+void UseThroughConsumers(const Bytes& b, CKTFrameWnd* frame) {
+  std::string path = mutation::WriteTempFile("consumers.res", b);
+  HMODULE h = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!h) return;
+  HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(h);
+  auto names = [h](WORD type) {
+    std::vector<ResName> out;
+    EnumResourceNamesA(
+        h, MAKEINTRESOURCEA(type),
+        [](HMODULE, LPCSTR, LPSTR name, LONG_PTR p) -> BOOL {
+          reinterpret_cast<std::vector<ResName>*>(p)->push_back(Keep(name));
+          return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&out));
+    return out;
+  };
+  for (const ResName& name : names(5)) {
+    CDialog dialog;
+    if (dialog.Create(name.Get(), nullptr)) dialog.DestroyWindow();
+    CDialogBar bar;
+    if (bar.Create(frame, name.Get(), CBRS_TOP, 0xE801)) bar.DestroyWindow();
+  }
+  for (const ResName& name : names(kToolBar)) {
+    if (!name.isId) continue;
+    CKTToolBar* bar = frame->GetCommandBars()->Add("bar", 0x600);
+    if (bar) {
+      bar->LoadToolBar(name.id);
+      frame->GetCommandBars()->Remove(bar);
+    }
+  }
+  AfxSetResourceHandle(previous);
+  FreeLibrary(h);
+}
+
+TEST(Mutation, ResourceModulesThroughTheirConsumers) {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  CKTFrameWnd* frame = new CKTFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "consumers", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480)));
+  ASSERT_TRUE(frame->InitCommandBars());
+  mutation::Target t;
+  t.name = "resource modules (dialogs and toolbars through their consumers)";
+  t.seeds = ModuleSeeds();
+  // The dialog template cut short that was read past its resource.
+  std::vector<BYTE> block;
+  pngtest::AppendRes(block, u"", 0, 0, {});
+  pngtest::AppendRes(block, u"", 5, 700, {0x01, 0x00, 0xff, 0xff, 0xcc, 0x2d, 0x00, 0x00, 0x00, 0x00,
+                                          0x00, 0x65, 0x00, 0x6c, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+  t.fixed.emplace_back(block.begin(), block.end());
+  t.feed = [frame](const Bytes& b) { UseThroughConsumers(b, frame); };
+  t.mutants = 300;
+  t.seed = 0xD1A;
+  mutation::Run(t);
+  frame->DestroyWindow();
+  CoUninitialize();
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // as UTF-16 bytes (odd lengths, lone surrogates, stray marks and carriage
 // returns anywhere), read through the module form of the package reader
 // into a schema and drawn from: every class and part the input names, the
-// metrics, themed text and a scroll bar.
+// metrics, themed text and a scroll bar; and the program's own skin package
+// whole, damaged as a module file and, scheme damaged, in its folder form.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -108,6 +111,111 @@ TEST(Mutation, SkinSchemeUtf16) {
   t.feed = ReadAndDraw;
   t.mutants = 250;
   t.seed = 0x3716;
+  mutation::Run(t);
+}
+
+// The program's own skin package, whole: its scheme, its list of schemes
+// and every image the scheme names, as the module the build compiles
+// (resource names are file names with '.' and '\\' turned into '_').
+struct PackageFile {
+  const char* path;  // below the package's folder, as the scheme writes it
+  bool image;
+};
+
+std::vector<std::string> PackageImages() {
+  std::vector<std::string> out;
+  const std::string rc = [] {
+    Bytes b = mutation::ReadFile(mutation::SourcePath("app/data/skins/Tarnwell/Tarnwell.rc"));
+    return std::string(b.begin(), b.end());
+  }();
+  size_t at = 0;
+  while ((at = rc.find(" PNG \"", at)) != std::string::npos) {
+    size_t start = at + 6, end = rc.find('"', start);
+    out.push_back(rc.substr(start, end - start));
+    at = end;
+  }
+  return out;
+}
+
+std::u16string ResourceName(const std::string& file) {
+  std::u16string name;
+  for (char c : file) name += (c == '.' || c == '/' || c == '\\') ? u'_' : static_cast<char16_t>(c);
+  return name;
+}
+
+Bytes PackageModule() {
+  skintest::ModuleBuilder module;
+  for (const char* text : {"NormalRed.ini", "Themes.ini"}) {
+    Bytes b = mutation::ReadFile(mutation::SourcePath((std::string("app/data/skins/Tarnwell/") + text).c_str()));
+    module.Text(std::string(text) == "Themes.ini" ? u"THEMES_INI" : u"NormalRed_ini",
+                skintest::Utf16Text(std::string(b.begin(), b.end())));
+  }
+  for (const std::string& image : PackageImages()) {
+    Bytes png = mutation::ReadFile(mutation::SourcePath(("app/data/skins/Tarnwell/" + image).c_str()));
+    module.Add(u"PNG", ResourceName(image), std::vector<BYTE>(png.begin(), png.end()));
+  }
+  return Bytes(module.bytes().begin(), module.bytes().end());
+}
+
+// Opens a package (module file or folder) and draws from its schema.
+void OpenAndDraw(const std::string& path, const char* scheme) {
+  static CKTSkinManager manager;
+  static skintest::Canvas canvas(32, 32);
+  Released<CKTSkinManagerResourceFile> reader(new CKTSkinManagerResourceFile(&manager));
+  if (!reader->Open(path.c_str(), scheme)) return;
+  Released<CKTSkinManagerSchema> schema(reader->CreateSchema());
+  schema->ReadProperties();
+  schema->RefreshMetrics();
+  const RECT r = {2, 2, 30, 26};
+  for (const char* name : {"WINDOW", "BUTTON", "SCROLLBAR", "MENU", "TAB", "HEADER"}) {
+    CKTSkinManagerClass* c = schema->GetSkinClass(name);
+    for (int part = 0; part <= 3; ++part) c->DrawThemeBackground(canvas.dc(), part, 1, &r);
+  }
+}
+
+TEST(Mutation, SkinPackageModules) {
+  mutation::Target t;
+  t.name = "skin package (module form)";
+  t.seeds.push_back(PackageModule());
+  t.feed = [](const Bytes& b) {
+    OpenAndDraw(mutation::WriteTempFile("package.twstyles", b), "");
+    OpenAndDraw(mutation::WriteTempFile("package.twstyles", b), "NormalRed.ini");
+  };
+  t.mutants = 120;
+  t.seed = 0x5C1;
+  t.maxAllocation = 256u << 20;
+  mutation::Run(t);
+}
+
+// The folder form: the scheme file (damaged) beside the package's images.
+TEST(Mutation, SkinPackageFolders) {
+  const std::string folder = [] {
+    std::string file = mutation::WriteTempFile("skinfolder.marker", Bytes());
+    return file.substr(0, file.rfind('/')) + "/skin";
+  }();
+  for (const std::string& image : PackageImages()) {
+    std::string target = folder + "/" + image;
+    for (size_t at = folder.size() + 1; (at = target.find('/', at)) != std::string::npos; ++at)
+      mkdir(target.substr(0, at).c_str(), 0755);
+    Bytes png = mutation::ReadFile(mutation::SourcePath(("app/data/skins/Tarnwell/" + image).c_str()));
+    FILE* f = fopen(target.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(png.data(), 1, png.size(), f);
+    fclose(f);
+  }
+  mutation::Target t;
+  t.name = "skin package (folder form)";
+  t.seeds = TextSeeds();
+  t.mutate = [seeds = t.seeds](mutation::Random& r) { return mutation::MutateText(seeds, kWords, r); };
+  t.feed = [folder](const Bytes& text) {
+    FILE* f = fopen((folder + "/Scheme.ini").c_str(), "wb");
+    if (!f) return;
+    if (!text.empty()) fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+    OpenAndDraw(folder, "Scheme.ini");
+  };
+  t.mutants = 200;
+  t.seed = 0x5C2;
   mutation::Run(t);
 }
 

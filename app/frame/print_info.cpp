@@ -1,5 +1,6 @@
 #include "app/frame/print_info.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -33,12 +34,17 @@ void AppendInt(std::string* out, int value) {
   for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<char>((v >> shift) & 0xFF));
 }
 
+// A width from the file as the print list's columns take it: none below 0
+// (the list view's rule) and none wider than a window can be.
+constexpr int kPrintWidthMax = 32767;
+int StoredWidth(int width) { return std::clamp(width, 0, kPrintWidthMax); }
+
 // A short file gives what it holds; the rest keeps its defaults.
 bool ReadTable(CFileStream& f, ColumnDef* table, int count) {
   for (int i = 0; i < count; ++i) {
     int width = 0, shown = 0;
     if (!ReadInt(f, &width)) return false;
-    table[i].nPrintWidth = width;
+    table[i].nPrintWidth = StoredWidth(width);
     if (!ReadInt(f, &shown)) return false;
     table[i].bShown = shown;
   }

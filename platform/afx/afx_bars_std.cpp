@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/afx/afx_dialog.h"
+#include "platform/controls/dialog_sized.h"
 #include "platform/resources/template_toolbar.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
@@ -826,6 +827,7 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, 
   HRSRC hRsrc = ::FindResourceA(hInst, lpszTemplateName, RT_DIALOG);
   HGLOBAL hTemplate = hRsrc ? ::LoadResource(hInst, hRsrc) : nullptr;
   const DLGTEMPLATE* lpTemplate = hTemplate ? static_cast<const DLGTEMPLATE*>(::LockResource(hTemplate)) : nullptr;
+  DWORD dwTemplateSize = hRsrc ? ::SizeofResource(hInst, hRsrc) : 0;
   if (!lpTemplate) return FALSE;
 
   // A modeless child dialog attached to this object from its first message.
@@ -833,7 +835,9 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, 
   bool bInstalledHook = pThreadState->m_hCreationHook == nullptr;
   CWnd* pOldInit = pThreadState->m_pWndCreating;
   AfxHookWindowCreate(this);
-  HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpTemplate, platform::AfxHwndOf(pParentWnd), &AfxDlgProc, 0);
+  // Read within the resource's size: a template cut short fails the bar.
+  HWND hWnd = platform::CreateDialogIndirectSized(hInst, lpTemplate, dwTemplateSize, platform::AfxHwndOf(pParentWnd),
+                                                  &AfxDlgProc, 0, true);
   AfxUnhookWindowCreate();
   pThreadState->m_pWndCreating = pOldInit;
   if (bInstalledHook && pThreadState->m_hCreationHook && !pOldInit) {

@@ -3,6 +3,7 @@
 #include "platform/afx/afx_dialog.h"
 
 #include "platform/afx/afx_app.h"
+#include "platform/controls/dialog_sized.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template_dlginit.h"
 
@@ -80,13 +81,38 @@ BOOL CDialog::InitModalIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd) {
 
 // ---- Creation ----
 
+namespace {
+// The size of the resource template a dialog of this thread is being
+// created from (Create and DoModal by name know it), 0 for a template given
+// by pointer alone.
+thread_local DWORD t_dwTemplateSize = 0;
+
+class TemplateSizeScope {
+ public:
+  explicit TemplateSizeScope(DWORD dwSize) : m_dwSaved(t_dwTemplateSize) { t_dwTemplateSize = dwSize; }
+  ~TemplateSizeScope() { t_dwTemplateSize = m_dwSaved; }
+  TemplateSizeScope(const TemplateSizeScope&) = delete;
+  TemplateSizeScope& operator=(const TemplateSizeScope&) = delete;
+
+ private:
+  DWORD m_dwSaved;
+};
+}  // namespace
+
 BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst) {
   if (!lpDialogTemplate) return FALSE;
   if (!hInst) hInst = AfxGetResourceHandle();
   m_nModalResult = -1;
   m_nFlags |= WF_CONTINUEMODAL;
   AfxHookWindowCreate(this);
-  HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, platform::AfxHwndOf(pParentWnd), &AfxDlgProc, 0);
+  // A resource's template is read within its size; one given by pointer
+  // alone is trusted to be whole.
+  HWND hWndParent = platform::AfxHwndOf(pParentWnd);
+  const DWORD dwSize = t_dwTemplateSize;
+  t_dwTemplateSize = 0;  // not for the dialogs this one creates
+  HWND hWnd = dwSize ? platform::CreateDialogIndirectSized(hInst, lpDialogTemplate, dwSize, hWndParent, &AfxDlgProc,
+                                                           0, true)
+                     : ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, hWndParent, &AfxDlgProc, 0);
   if (!AfxUnhookWindowCreate()) PostNcDestroy();  // the hook never fired
   // EndDialog during WM_INITDIALOG: the dialog is over before it started.
   if (hWnd && !(m_nFlags & WF_CONTINUEMODAL)) {
@@ -108,7 +134,12 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
   HRSRC hResource = ::FindResourceA(hInst, lpszTemplateName, reinterpret_cast<LPCSTR>(RT_DIALOG));
   if (!hResource) return FALSE;
   HGLOBAL hTemplate = ::LoadResource(hInst, hResource);
-  BOOL bResult = CreateIndirect(hTemplate, pParentWnd, hInst);
+  const DWORD dwSize = ::SizeofResource(hInst, hResource);
+  BOOL bResult = FALSE;
+  if (hTemplate && dwSize) {
+    TemplateSizeScope size(dwSize);
+    bResult = CreateIndirect(hTemplate, pParentWnd, hInst);
+  }
   ::FreeResource(hTemplate);
   return bResult;
 }
@@ -150,11 +181,14 @@ void CDialog::PostModal() {
 INT_PTR CDialog::DoModal() {
   LPCDLGTEMPLATE lpDialogTemplate = m_lpDialogTemplate;
   HGLOBAL hDialogTemplate = m_hDialogTemplate;
+  DWORD dwTemplateSize = 0;  // known for a resource's template
   HINSTANCE hInst = AfxGetResourceHandle();
   if (m_lpszTemplateName) {
     hInst = AfxFindResourceHandle(m_lpszTemplateName, reinterpret_cast<LPCSTR>(RT_DIALOG));
     HRSRC hResource = ::FindResourceA(hInst, m_lpszTemplateName, reinterpret_cast<LPCSTR>(RT_DIALOG));
     hDialogTemplate = hResource ? ::LoadResource(hInst, hResource) : nullptr;
+    dwTemplateSize = hResource ? ::SizeofResource(hInst, hResource) : 0;
+    if (!dwTemplateSize) hDialogTemplate = nullptr;
   }
   if (hDialogTemplate) lpDialogTemplate = static_cast<LPCDLGTEMPLATE>(::LockResource(hDialogTemplate));
   if (!lpDialogTemplate) return -1;
@@ -168,7 +202,12 @@ INT_PTR CDialog::DoModal() {
   }
 
   try {
-    if (CreateDlgIndirect(lpDialogTemplate, CWnd::FromHandle(hWndParent), hInst)) {
+    BOOL bCreated;
+    {
+      TemplateSizeScope size(dwTemplateSize);
+      bCreated = CreateDlgIndirect(lpDialogTemplate, CWnd::FromHandle(hWndParent), hInst);
+    }
+    if (bCreated) {
       if (m_nFlags & WF_CONTINUEMODAL) {
         DWORD dwFlags = MLF_SHOWONIDLE;
         if (GetStyle() & DS_NOIDLEMSG) dwFlags |= MLF_NOIDLEMSG;

@@ -178,9 +178,13 @@ bool CInternetFile::Fill() {
 
 BOOL CInternetFile::ReadString(CString& rString) {
   rString.Empty();
+  // Each refill is searched alone: the bytes before it held no line feed.
+  size_t searched = 0;
   size_t newline;
-  while ((newline = m_pending.find('\n')) == std::string::npos)
+  while ((newline = m_pending.find('\n', searched)) == std::string::npos) {
+    searched = m_pending.size();
     if (!Fill()) break;
+  }
   if (newline == std::string::npos) {
     if (m_pending.empty()) return FALSE;
     rString = CString(m_pending.data(), static_cast<int>(m_pending.size()));

@@ -1,6 +1,7 @@
 // The list view's columns: kept in the header control (captions, widths,
 // order), with the list view's own format and sub-item per column.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/comctl/headerctl_internal.h"
 #include "platform/comctl/headerctl_notify.h"
@@ -40,23 +41,31 @@ std::vector<int> ListView::ColumnOrder() const {
   return h->order;
 }
 
+namespace {
+// Column widths are added in 64 bits and the sum kept within 2^30 - 1, so
+// that what the layout adds to or takes from it stays in an int however
+// wide the columns were set.
+constexpr int64_t kColumnExtentMax = (int64_t(1) << 30) - 1;
+int ClampExtent(int64_t x) { return static_cast<int>(std::clamp<int64_t>(x, 0, kColumnExtentMax)); }
+}  // namespace
+
 int ListView::TotalWidth() const {
   header::Header* h = Hdr();
   if (!h) return 0;
-  int w = 0;
-  for (const auto& it : h->items) w += it.cxy;
-  return w;
+  int64_t w = 0;
+  for (const auto& it : h->items) w += std::max(0, it.cxy);
+  return ClampExtent(w);
 }
 
 int ListView::ColumnLeft(int c) const {
   header::Header* h = Hdr();
   if (!h) return 0;
-  int x = 0;
+  int64_t x = 0;
   for (int idx : h->order) {
-    if (idx == c) return x;
-    x += h->items[static_cast<size_t>(idx)].cxy;
+    if (idx == c) return ClampExtent(x);
+    x += std::max(0, h->items[static_cast<size_t>(idx)].cxy);
   }
-  return x;
+  return ClampExtent(x);
 }
 
 int ListView::InsertColumn(int at, const LVCOLUMNW& col, std::u16string_view text) {

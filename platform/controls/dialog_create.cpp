@@ -7,6 +7,7 @@
 #include "platform/base/codepage.h"
 #include "platform/controls/button.h"
 #include "platform/controls/dialog_internal.h"
+#include "platform/controls/dialog_sized.h"
 #include "platform/controls/static.h"
 #include "platform/kernel/mathapi.h"
 #include "platform/kernel/modules.h"
@@ -309,6 +310,15 @@ bool ApplyDlgInit(HWND dlg, const std::vector<res::DlgInitRecord>& records) {
     SendMessageA(ctl, msg, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
   return ok;
+}
+
+HWND CreateDialogIndirectSized(HINSTANCE inst, const void* tmpl, DWORD size, HWND parent, DLGPROC proc,
+                               LPARAM param, bool ansi) {
+  if (size == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return dlg::CreateFromTemplate(inst, tmpl, size, parent, proc, param, ansi, false, nullptr);
 }
 
 }  // namespace platform

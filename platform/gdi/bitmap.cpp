@@ -79,7 +79,11 @@ HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bpp, const void* bits) {
   else
     depth = 32;
   if ((long long)w * h * depth > 0x7FFFFFFFLL * 8) return nullptr;
-  auto s = NewSurface(w, h, depth, 2);
+  auto s = TryNewSurface(w, h, depth, 2);
+  if (!s) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   SetDefaultPalette(*s);
   if (depth == 16) {
     s->masks[0] = 0xF800;
@@ -116,7 +120,11 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT usage, void** bits, HA
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  auto s = NewSurface(fmt.width, fmt.height, fmt.bpp);
+  auto s = TryNewSurface(fmt.width, fmt.height, fmt.bpp);
+  if (!s) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   s->topDown = fmt.topDown;
   s->palette = fmt.palette;
   memcpy(s->masks, fmt.masks, sizeof s->masks);

@@ -5,6 +5,7 @@
 // Widths come from the same extents TextOut draws with, so DT_CALCRECT
 // matches the pixels drawn.
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -204,13 +205,18 @@ class Formatter {
             if (brk < n && IsTrail(p.text[brk])) ++brk;
           } else {
             // A word longer than the line stays whole on a line of its own;
-            // with DT_WORD_ELLIPSIS its end gives way to an ellipsis.
-            int e = over;
+            // with DT_WORD_ELLIPSIS its end gives way to an ellipsis. The
+            // search starts past the line's first unit: a break right at the
+            // start (a space before it) would give an empty line and never
+            // move on.
+            int e = std::max(over, start + 1);
             while (e < n && !CanBreakBefore(p.text, e)) ++e;
             brk = e;
           }
         }
       }
+      // Every line takes at least one unit, so the loop always ends.
+      assert(brk > start);
       int lineEnd = brk;
       while (lineEnd > start && IsSpace(p.text[lineEnd - 1]) && brk < n) --lineEnd;
       int next = brk;
@@ -350,6 +356,13 @@ int Core(HDC hdc, const Source& src, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp, s
   int total = lineH * (int)lines.size();
   if (modified && lines.size() == 1 && lines[0].ellipsized) *modified = lines[0].text;
   if (calc) {
+    if (src.text.empty() && !(fmt & DT_SINGLELINE)) {
+      // An empty text measures as an empty rectangle; only the single-line
+      // form keeps a line's height.
+      rc->right = rc->left + lm + rm;
+      rc->bottom = rc->top;
+      return lineH;
+    }
     int maxW = 0;
     for (auto& l : lines) maxW = std::max(maxW, l.width);
     rc->right = rc->left + lm + maxW + rm;

@@ -1,6 +1,10 @@
 #include "platform/gdi/surface.h"
 
 #include <atomic>
+#include <climits>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <cstring>
 #include <mutex>
 
@@ -156,17 +160,47 @@ COLORREF Surface::ToColor(uint32_t v) const {
   }
 }
 
-std::shared_ptr<Surface> NewSurface(int width, int height, int bpp, int align) {
-  auto s = std::make_shared<Surface>();
+namespace {
+// The most one surface may take: far above a page printed at 1200 dots per
+// inch, far below what a size read from damaged data could ask for.
+constexpr uint64_t kSurfaceBytesMax = uint64_t(1) << 30;
+}  // namespace
+
+std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align) {
   if (width < 0) width = 0;
   if (height < 0) height = 0;
+  if (bpp <= 0 || align <= 0) return nullptr;
+  // Sizes in 64 bits: a row's stride must fit the int it is kept in, and
+  // the whole must fit the address space.
+  int64_t bitsPerRow = int64_t(width) * bpp;
+  int64_t alignBits = int64_t(align) * 8;
+  int64_t stride = ((bitsPerRow + alignBits - 1) / alignBits) * align;
+  if (stride > INT32_MAX) return nullptr;
+  uint64_t bytes = uint64_t(stride) * uint64_t(height) + 4;
+  if (bytes > kSurfaceBytesMax) return nullptr;
+  auto s = std::make_shared<Surface>();
   s->width = width;
   s->height = height;
   s->bpp = bpp;
-  int bitsPerRow = width * bpp;
-  int alignBits = align * 8;
-  s->stride = ((bitsPerRow + alignBits - 1) / alignBits) * align;
-  s->storage.assign((size_t)s->stride * height + 4, 0);
+  s->stride = static_cast<int>(stride);
+  try {
+    s->storage.assign(static_cast<size_t>(bytes), 0);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  } catch (const std::length_error&) {
+    return nullptr;
+  }
+  s->bits = s->storage.data();
+  if (bpp == 1) s->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+  return s;
+}
+
+std::shared_ptr<Surface> NewSurface(int width, int height, int bpp, int align) {
+  if (auto s = TryNewSurface(width, height, bpp, align)) return s;
+  // Refused: an empty surface, on which every drawing is clipped away.
+  auto s = std::make_shared<Surface>();
+  s->bpp = bpp;
+  s->storage.assign(4, 0);
   s->bits = s->storage.data();
   if (bpp == 1) s->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
   return s;

@@ -30,16 +30,39 @@ bool HasHeader(const std::vector<Header>& headers, const char* name) {
   return false;
 }
 
-// The reply as it arrives, and the deadline of the wait. Each callback
-// moves the deadline itself, before the bytes it reports could have been
-// answered, so a clock change the answer waits for always comes after it.
+// The most a reply may bring: its decoded body and its header block. The
+// answers this client reads are a few lines; a reply beyond these (a small
+// compressed body that decodes to megabytes, say) is refused as invalid and
+// its reading stops there.
+constexpr size_t kReplyBodyLimit = 64 * 1024;
+constexpr size_t kReplyHeaderLimit = 64 * 1024;
+
+// The whole exchange (connect, send and receive together) ends by the sum
+// of its time-outs, however the server paces its bytes (an infinite sum
+// when one of them is infinite).
+DWORD OverallMs(const Timeouts& t) {
+  uint64_t sum = uint64_t(t.connectMs) + t.sendMs + t.receiveMs;
+  return static_cast<DWORD>(std::min<uint64_t>(sum, INFINITE));
+}
+
+// The reply as it arrives, and the deadlines of the wait. Each callback
+// moves the progress deadline itself, before the bytes it reports could
+// have been answered, so a clock change the answer waits for always comes
+// after it.
 struct Received {
   Received(Reply* r, const Timeouts& t)
-      : reply(r), receiveMs(t.receiveMs), deadline(ClockDeadline::After(t.connectMs)) {}
+      : reply(r),
+        receiveMs(t.receiveMs),
+        deadline(ClockDeadline::After(t.connectMs)),
+        overall(ClockDeadline::After(OverallMs(t))) {}
   void Progress() { deadline = ClockDeadline::After(receiveMs); }
+  // The deadline that comes first.
+  const ClockDeadline& Next() const { return overall.TickAt() < deadline.TickAt() ? overall : deadline; }
   Reply* reply;
   DWORD receiveMs;
   ClockDeadline deadline;
+  ClockDeadline overall;
+  bool tooLong = false;  // the reply passed a limit
 };
 
 // Called when the connection stands, right before the request is written:
@@ -51,6 +74,10 @@ int OnConnected(void* user, char*, char*, int, int) {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* r = static_cast<Received*>(user);
+  if (r->reply->body.size() + size * count > kReplyBodyLimit) {
+    r->tooLong = true;
+    return 0;  // stops the transfer
+  }
   r->reply->body.append(data, size * count);
   r->Progress();
   return size * count;
@@ -58,6 +85,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* r = static_cast<Received*>(user);
+  if (r->reply->rawHeaders.size() + size * count > kReplyHeaderLimit) {
+    r->tooLong = true;
+    return 0;
+  }
   std::string line(data, size * count);
   r->Progress();
   // An interim or redirected status starts the header block afresh.
@@ -199,8 +230,8 @@ DWORD Transfer(const Exchange& e, Reply* reply) {
 
   // Until the connection stands, the connect time-out runs; then the
   // receive time-out, started when the request goes out and again by every
-  // byte that arrives. Both callbacks run inside curl_multi_perform on this
-  // thread.
+  // byte that arrives; the overall deadline bounds them all. The callbacks
+  // run inside curl_multi_perform on this thread.
   CURLcode result = CURLE_OK;
   bool done = false;
   while (!done) {
@@ -217,7 +248,7 @@ DWORD Transfer(const Exchange& e, Reply* reply) {
       }
     }
     if (done) break;
-    const ClockDeadline& deadline = received.deadline;
+    const ClockDeadline& deadline = received.Next();
     if (deadline.Expired()) {
       result = CURLE_OPERATION_TIMEDOUT;
       break;
@@ -231,6 +262,10 @@ DWORD Transfer(const Exchange& e, Reply* reply) {
   {
     std::lock_guard<std::mutex> g(waker->lock);
     waker->multi = nullptr;
+  }
+  if (received.tooLong) {
+    reply->body.clear();
+    return ERROR_HTTP_INVALID_SERVER_RESPONSE;
   }
   if (result != CURLE_OK) return ErrorOf(result);
   long status = 0;

@@ -84,20 +84,25 @@ struct Profile {
   bool exists = false;
 };
 
-Profile Load(const std::string& host) {
-  Profile p;
+// The file's bytes; false when it cannot be opened.
+bool ReadBytes(const std::string& host, std::string* data) {
+  data->clear();
   int fd = host.empty() ? -1 : open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return p;
-  p.exists = true;
-  std::string data;
+  if (fd < 0) return false;
   char buf[8192];
   for (;;) {
     ssize_t n = read(fd, buf, sizeof(buf));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    data.append(buf, static_cast<size_t>(n));
+    data->append(buf, static_cast<size_t>(n));
   }
   close(fd);
+  return true;
+}
+
+Profile Parse(const std::string& data) {
+  Profile p;
+  p.exists = true;
   size_t start = 0;
   while (start < data.size()) {
     size_t end = data.find('\n', start);
@@ -108,6 +113,46 @@ Profile Load(const std::string& host) {
     start = end + 1;
   }
   return p;
+}
+
+Profile Load(const std::string& host) {
+  std::string data;
+  if (!ReadBytes(host, &data)) return Profile();
+  return Parse(data);
+}
+
+// The last file read, parsed, kept with its bytes: a settings load reads
+// many keys of one file in a row, and parsing the whole file again for each
+// made a long layout cost seconds. The file is read each time all the same
+// (a change by anyone shows at once); only unchanged bytes skip the parse.
+// Used under ProfileLock.
+struct CachedProfile {
+  bool valid = false;
+  std::string host;
+  std::string data;
+  Profile profile;
+};
+
+CachedProfile& Cache() {
+  static CachedProfile* c = new CachedProfile;
+  return *c;
+}
+
+// The parsed file for a read.
+const Profile& LoadForRead(const std::string& host) {
+  CachedProfile& c = Cache();
+  std::string data;
+  if (!ReadBytes(host, &data)) {
+    c.valid = false;
+    c.profile = Profile();
+    return c.profile;
+  }
+  if (c.valid && c.host == host && c.data == data) return c.profile;
+  c.profile = Parse(data);
+  c.host = host;
+  c.data = std::move(data);
+  c.valid = true;
+  return c.profile;
 }
 
 // The file a profile path stands for: a link is followed, so that the file
@@ -172,7 +217,7 @@ struct Answer {
 
 Answer Read(LPCSTR section, LPCSTR key, LPCSTR def, const std::string& host) {
   std::lock_guard<std::mutex> g(ProfileLock());
-  Profile p = Load(host);
+  const Profile& p = LoadForRead(host);
   Answer a;
   if (!section) {
     a.list = true;
@@ -421,7 +466,7 @@ DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR buf, DWORD size, LPCSTR fi
   std::vector<std::string> items;
   {
     std::lock_guard<std::mutex> g(ProfileLock());
-    Profile p = Load(ProfileHostPath(file));
+    const Profile& p = LoadForRead(ProfileHostPath(file));
     auto [begin, end] = FindSection(p, section);
     if (begin != std::string::npos) {
       for (size_t i = begin + 1; i < end; ++i) {

@@ -230,6 +230,13 @@ Region VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren, bool clipSiblin
 // again (the window is told of no SWP_NOACTIVATE).
 bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, bool activating = false);
 void SizeBacking(Wnd* w);
+// Window positions and sizes as the platform keeps them: sizes from 0 to
+// 32767, positions from -32768 to 32767, so neither the rectangle's edges
+// nor anything sized from it overflow.
+constexpr int kWindowSizeMax = 32767;
+constexpr int kWindowPosMin = -32768;
+constexpr int kWindowPosMax = 32767;
+void ClampWindowGeometry(int* x, int* y, int* cx, int* cy);
 RECT WorkAreaRect();
 // Where a top-level window of this style goes when maximised: the work area
 // for a captioned window, the whole screen for one without a caption.

@@ -162,8 +162,7 @@ HWND CreateCore(CreateArgs& a) {
       if (a.x == CW_USEDEFAULT) a.x = a.y = 0;
       if (a.cx == CW_USEDEFAULT) a.cx = a.cy = 0;
     }
-    if (a.cx < 0) a.cx = 0;
-    if (a.cy < 0) a.cy = 0;
+    ClampWindowGeometry(&a.x, &a.y, &a.cx, &a.cy);
     w->wnd = RECT{a.x, a.y, a.x + a.cx, a.y + a.cy};
     w->client = w->wnd;
     w->normalRect = w->wnd;
@@ -194,6 +193,7 @@ HWND CreateCore(CreateArgs& a) {
     if (!IsWindow(hwnd)) return nullptr;
     // The hook may have changed the creation values.
     if (a.ansi) memcpy(&csw, &csa, offsetof(CREATESTRUCTW, lpszName));
+    ClampWindowGeometry(&csw.x, &csw.y, &csw.cx, &csw.cy);
     UserGuard g(UserLock());
     w->wnd = RECT{csw.x, csw.y, csw.x + csw.cx, csw.y + csw.cy};
     w->client = w->wnd;

@@ -105,8 +105,18 @@ bool ActivateWindow(HWND hwnd, bool mouse, bool setForeground) {
     }
     if (w && (w->style & WS_VISIBLE)) SetWindowPosCore(w, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE, true);
   }
-  // A change of thread is a change of application for WM_ACTIVATEAPP.
-  if (oldTid != newTid || !old) {
+  // A change of thread is a change of application for WM_ACTIVATEAPP; so is
+  // a thread left with no active window.
+  if (!hwnd && old) {
+    std::vector<HWND> losing;
+    {
+      UserGuard g(UserLock());
+      for (Wnd* t : TopLevels())
+        if (t->tid == oldTid) losing.push_back(t->hwnd);
+    }
+    for (HWND h : losing)
+      if (IsWindow(h)) SendW(h, WM_ACTIVATEAPP, FALSE, 0);
+  } else if (oldTid != newTid || !old) {
     std::vector<HWND> losing, gaining;
     {
       UserGuard g(UserLock());
@@ -156,21 +166,28 @@ void WindowDestroyedFocus(HWND hwnd) {
     if (foreground == hwnd) foreground = nullptr;
     if (lastForeground == hwnd) lastForeground = nullptr;
   }
-  if (focus) {
-    if (parent)
-      SetFocus(parent);
-    else {
+  // A child's focus goes to its parent at once. A top-level window keeps
+  // it through its deactivation: the window taking the activation sets the
+  // focus (and the leaving one hears WM_KILLFOCUS), or with none to take it
+  // the focus goes with the activation.
+  if (focus && parent) SetFocus(parent);
+  if (wasActive) {
+    // Deactivated first (WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP when the
+    // application loses the activation), then the next one activated.
+    HWND next = NextToActivate(hwnd);
+    ActivateWindow(next, false, next != nullptr);
+  }
+  HWND stillFocused = nullptr;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    Wnd* f = ti->focus ? PeekWnd(ti->focus) : nullptr;
+    if (w && f && (f == w || IsDescendant(w, f))) {
+      stillFocused = ti->focus;
       ti->focus = nullptr;
     }
   }
-  if (wasActive) {
-    HWND next = NextToActivate(hwnd);
-    {
-      UserGuard g(UserLock());
-      ti->active = nullptr;
-    }
-    if (next) ActivateWindow(next, false, true);
-  }
+  if (stillFocused) SendW(stillFocused, WM_KILLFOCUS, 0, 0);
 }
 
 HWND NextToActivate(HWND leaving) {

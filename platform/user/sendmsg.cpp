@@ -194,6 +194,13 @@ LRESULT SendMessageTimeoutW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT flag
 
 namespace {
 BOOL SendAsync(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi, SENDASYNCPROC cb, ULONG_PTR data) {
+  // A system message carrying a pointer is never sent without waiting, to a
+  // window of this thread or any other: the sender may free what it points
+  // to as soon as the call returns.
+  if (CarriesPointer(msg)) {
+    SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+    return FALSE;
+  }
   if (hwnd == HWND_BROADCAST) {
     std::vector<HWND> all;
     {
@@ -215,11 +222,6 @@ BOOL SendAsync(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi, SENDASYNCPR
     LRESULT r = CallWndProc(hwnd, msg, wp, lp, ansi);
     if (cb) cb(hwnd, msg, data, r);
     return TRUE;
-  }
-  // Another thread would read the pointer after the sender moved on.
-  if (CarriesPointer(msg)) {
-    SetLastError(ERROR_MESSAGE_SYNC_ONLY);
-    return FALSE;
   }
   auto s = std::make_shared<SentMsg>();
   s->hwnd = hwnd;

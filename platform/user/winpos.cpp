@@ -2,6 +2,7 @@
 // positioning, ShowWindow with minimised, maximised and restored states,
 // placements, rectangles and point mapping, and the window at a point.
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "platform/gdi/gdiobj.h"
@@ -94,11 +95,29 @@ RECT MaximizeArea(DWORD style) {
   return RECT{0, 0, s.cx, s.cy};
 }
 
+void ClampWindowGeometry(int* x, int* y, int* cx, int* cy) {
+  *cx = std::clamp(*cx, 0, kWindowSizeMax);
+  *cy = std::clamp(*cy, 0, kWindowSizeMax);
+  *x = std::clamp(*x, kWindowPosMin, kWindowPosMax);
+  *y = std::clamp(*y, kWindowPosMin, kWindowPosMax);
+}
+
+namespace {
+// The most a top-level window's backing surface holds: a window larger than
+// this shows its top-left part (what lies beyond is never drawn on the
+// screen), so a window sized from damaged data cannot ask for gigabytes.
+constexpr int64_t kBackingPixelsMax = int64_t(4096) * 3072;  // a 4K screen and more, 48 MB
+}  // namespace
+
 void SizeBacking(Wnd* w) {
   if (!w->IsTopLevel()) return;
   int cx = std::max<int>(0, w->wnd.right - w->wnd.left), cy = std::max<int>(0, w->wnd.bottom - w->wnd.top);
+  cx = std::max(cx, 1);
+  cy = std::max(cy, 1);
+  if (int64_t(cx) * cy > kBackingPixelsMax) cy = static_cast<int>(std::max<int64_t>(1, kBackingPixelsMax / cx));
   if (w->backing && w->backing->width == cx && w->backing->height == cy) return;
-  auto s = NewSurface(std::max(cx, 1), std::max(cy, 1), 32);
+  auto s = TryNewSurface(cx, cy, 32);
+  if (!s) s = NewSurface(1, 1, 32);  // memory refused: the window shows nothing
   if (w->backing) {
     int mw = std::min(s->width, w->backing->width), mh = std::min(s->height, w->backing->height);
     for (int y = 0; y < mh; ++y) memcpy(s->Row(y), w->backing->Row(y), static_cast<size_t>(mw) * 4);
@@ -152,8 +171,7 @@ bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UI
   bool visible = (w->style & WS_VISIBLE) != 0;
   if ((flags & SWP_SHOWWINDOW) && visible) flags &= ~static_cast<UINT>(SWP_SHOWWINDOW);
   if ((flags & SWP_HIDEWINDOW) && !visible) flags &= ~static_cast<UINT>(SWP_HIDEWINDOW);
-  if (cx < 0) cx = 0;
-  if (cy < 0) cy = 0;
+  ClampWindowGeometry(&x, &y, &cx, &cy);
   RECT oldWnd = w->wnd, oldClient = w->client;
   if (flags & SWP_NOMOVE) {
     x = oldWnd.left;
@@ -185,6 +203,7 @@ bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UI
       cx = oldWnd.right - oldWnd.left;
       cy = oldWnd.bottom - oldWnd.top;
     }
+    ClampWindowGeometry(&x, &y, &cx, &cy);
   }
   RECT newWnd = Rect(x, y, x + cx, y + cy);
   RECT newClient = oldClient;
@@ -631,7 +650,16 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
 
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
   if (!wp) return FALSE;
+  // A stored placement may hold any numbers: kept within the platform's
+  // window geometry, its width and height taken in 64 bits.
   RECT n = wp->rcNormalPosition;
+  {
+    int x = n.left, y = n.top;
+    int cx = static_cast<int>(std::clamp<int64_t>(int64_t(n.right) - n.left, 0, kWindowSizeMax));
+    int cy = static_cast<int>(std::clamp<int64_t>(int64_t(n.bottom) - n.top, 0, kWindowSizeMax));
+    ClampWindowGeometry(&x, &y, &cx, &cy);
+    n = RECT{x, y, x + cx, y + cy};
+  }
   bool top;
   {
     UserGuard g(UserLock());

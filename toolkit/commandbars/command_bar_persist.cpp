@@ -85,7 +85,9 @@ void CKTMenuBar::DoPropExchange(CKTPropExchange* pPX) {
   PX_UInt(pPX, "ResourceId", m_nIDDefaultMenu, 0);
   if (pPX->IsLoading() && pPX->GetSchema() <= kSchemaMDIMenus) return;
 
-  CKTPropExchangeEnumerator* pEnum = pPX->GetEnumerator("MDIMenu");
+  // The enumerator and each item's section are held, so that a damaged
+  // stream that throws anywhere (an item's id included) releases them.
+  KTEnumeratorPtr pEnum(pPX->GetEnumerator("MDIMenu"));
   if (!pPX->IsLoading()) {
     CArray<CKTMenuBarMDIMenuInfo*, CKTMenuBarMDIMenuInfo*> arrChanged;
     for (POSITION pos = m_pMDIMenus->GetStartPosition(); pos;) {
@@ -96,44 +98,38 @@ void CKTMenuBar::DoPropExchange(CKTPropExchange* pPX) {
     }
     POSITION pos = pEnum->GetPosition(static_cast<DWORD>(arrChanged.GetSize()));
     for (INT_PTR i = 0; pos && i < arrChanged.GetSize(); ++i) {
-      CKTPropExchange* pItem = pEnum->GetNext(pos);
+      KTSectionPtr pItem(pEnum->GetNext(pos));
       UINT nID = arrChanged[i]->m_nIDResource;
-      PX_UInt(pItem, "Id", nID, 0);
-      arrChanged[i]->m_pControls->DoPropExchange(pItem);
-      pItem->InternalRelease();
+      PX_UInt(pItem.get(), "Id", nID, 0);
+      arrChanged[i]->m_pControls->DoPropExchange(pItem.get());
     }
-    delete pEnum;
     return;
   }
   POSITION pos = pEnum->GetPosition(0);
   if (pEnum->GetCount() > kKTMaxStoredItems) pos = nullptr;
   while (pos) {
-    CKTPropExchange* pItem = pEnum->GetNext(pos);
+    KTSectionPtr pItem(pEnum->GetNext(pos));
     UINT nID = 0;
-    PX_UInt(pItem, "Id", nID, 0);
+    PX_UInt(pItem.get(), "Id", nID, 0);
     // A menu the bar has already keeps its controls; the stored ones are
     // read past all the same.
     CKTMenuBarMDIMenuInfo* pInfo = m_pMDIMenus->Lookup(nID) ? nullptr : new CKTMenuBarMDIMenuInfo(m_pCommandBars, nID);
     CKTControls* pControls = pInfo ? pInfo->m_pControls : new CKTControls;
     pControls->SetCommandBars(m_pCommandBars);
     try {
-      pControls->DoPropExchange(pItem);
+      pControls->DoPropExchange(pItem.get());
     } catch (...) {
       if (pInfo)
         pInfo->InternalRelease();
       else
         pControls->InternalRelease();
-      pItem->InternalRelease();
-      delete pEnum;
       throw;
     }
     if (pInfo)
       m_pMDIMenus->SetAt(nID, pInfo);
     else
       pControls->InternalRelease();
-    pItem->InternalRelease();
   }
-  delete pEnum;
 }
 
 void CKTMenuBar::RestoreActiveMenu() {

@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/dock_bar.h"
+#include "toolkit/commandbars/exchange_section.h"
 #include "toolkit/commandbars/status_bar.h"
 #include "toolkit/commandbars/menu_bar.h"
 #include "toolkit/commandbars/shortcut_manager.h"
@@ -36,47 +37,45 @@ constexpr UINT kSchemaStatusBar = 33;  // above it
 // ---- Actions
 
 void CKTCommandBars::ExchangeActions(CKTPropExchange* pPX) {
-  CKTPropExchange* pSection = pPX->GetSection("Actions");
-  PX_Bool(pSection, "Enabled", m_bActionsEnabled, FALSE);
-  CKTPropExchangeEnumerator* pEnum = pSection->GetEnumerator("Action");
+  KTSectionPtr pSection(pPX->GetSection("Actions"));
+  PX_Bool(pSection.get(), "Enabled", m_bActionsEnabled, FALSE);
+  KTEnumeratorPtr pEnum(pSection->GetEnumerator("Action"));
   if (!pSection->IsLoading()) {
     POSITION pos = pEnum->GetPosition(static_cast<DWORD>(m_pActions->GetCount()));
     for (int i = 0; pos && i < m_pActions->GetCount(); ++i) {
-      CKTPropExchange* pItem = pEnum->GetNext(pos);
+      KTSectionPtr pItem(pEnum->GetNext(pos));
       CKTControlAction* pAction = m_pActions->GetAt(i);
       int nId = pAction->GetId();
-      PX_Int(pItem, "Id", nId, 0);
-      pAction->DoPropExchange(pItem);
-      pItem->InternalRelease();
+      PX_Int(pItem.get(), "Id", nId, 0);
+      pAction->DoPropExchange(pItem.get());
     }
   } else {
     POSITION pos = pEnum->GetPosition(0);
     if (pEnum->GetCount() > kKTMaxStoredItems) pos = nullptr;
     while (pos) {
-      CKTPropExchange* pItem = pEnum->GetNext(pos);
+      KTSectionPtr pItem(pEnum->GetNext(pos));
       int nId = 0;
-      PX_Int(pItem, "Id", nId, 0);
+      PX_Int(pItem.get(), "Id", nId, 0);
       if (CKTControlAction* pAction = m_pActions->CreateAction(nId)) {
-        pAction->DoPropExchange(pItem);
+        pAction->DoPropExchange(pItem.get());
       } else {
         CKTControlAction stray;
-        stray.DoPropExchange(pItem);  // read past it
+        stray.DoPropExchange(pItem.get());  // read past it
       }
-      pItem->InternalRelease();
     }
   }
-  delete pEnum;
-  pSection->InternalRelease();
 }
 
 // ---- Layout
 
 void CKTCommandBars::ExchangeDockBars(CKTPropExchange* pPX) {
-  CKTPropExchange* pSection = pPX->GetSection("DockBars");
+  // Sections are held so that a damaged stream that throws half-way
+  // releases them.
+  KTSectionPtr pSection(pPX->GetSection("DockBars"));
   for (int d = 0; d < 4; ++d) {
     CString strName;
     strName.Format("DockBar%i", d);
-    CKTPropExchange* pDockSection = pSection->GetSection(strName);
+    KTSectionPtr pDockSection(pSection->GetSection(strName));
     CKTDockBar* pDock = m_pDocks[d];
     if (!pDockSection->IsLoading()) {
       CArray<UINT, UINT> arrIds;
@@ -91,22 +90,22 @@ void CKTCommandBars::ExchangeDockBars(CKTPropExchange* pPX) {
         }
       }
       int nCount = arrIds.GetSize() < 2 ? 0 : static_cast<int>(arrIds.GetSize());
-      PX_Int(pDockSection, "Count", nCount, 0);
+      PX_Int(pDockSection.get(), "Count", nCount, 0);
       for (int j = 0; j < nCount; ++j) {
         CString strId;
         strId.Format("Id%i", j);
         int nId = static_cast<int>(arrIds[j]);
-        PX_Int(pDockSection, strId, nId, 0);
+        PX_Int(pDockSection.get(), strId, nId, 0);
       }
     } else {
       int nCount = 0;
-      PX_Int(pDockSection, "Count", nCount, 0);
+      PX_Int(pDockSection.get(), "Count", nCount, 0);
       if (nCount < 0 || static_cast<DWORD>(nCount) > kKTMaxStoredItems) nCount = 0;
       for (int j = 0; j < nCount; ++j) {
         CString strId;
         strId.Format("Id%i", j);
         int nId = 0;
-        PX_Int(pDockSection, strId, nId, 0);
+        PX_Int(pDockSection.get(), strId, nId, 0);
         if (nCount < 2 || !pDock) continue;
         CKTToolBar* pBar = nId ? GetToolBar(static_cast<UINT>(nId)) : nullptr;
         if (pBar) MoveToDockBar(pBar, pDock);
@@ -114,36 +113,33 @@ void CKTCommandBars::ExchangeDockBars(CKTPropExchange* pPX) {
       }
       if (pDock && nCount >= 2) pDock->CompactRows();
     }
-    pDockSection->InternalRelease();
   }
   if (pPX->GetSchema() > kSchemaStatusBar) {
     // The site's status bar exchanges its own state; without one, the
     // placeholder values keep the stream aligned with one written by a
     // frame that has it.
-    CKTPropExchange* pStatus = pSection->GetSection("StatusBar");
+    KTSectionPtr pStatus(pSection->GetSection("StatusBar"));
     if (CKTStatusBar* pStatusBar = GetStatusBar()) {
-      pStatusBar->DoPropExchange(pStatus);
+      pStatusBar->DoPropExchange(pStatus.get());
     } else {
       BOOL bVisible = TRUE;
       CString strPanes;
-      PX_Bool(pStatus, "Visible", bVisible, TRUE);
-      PX_String(pStatus, "Panes", strPanes, "");
+      PX_Bool(pStatus.get(), "Visible", bVisible, TRUE);
+      PX_String(pStatus.get(), "Panes", strPanes, "");
     }
-    pStatus->InternalRelease();
   }
-  pSection->InternalRelease();
 }
 
 void CKTCommandBars::ExchangeLayout(CKTPropExchange* pPX) {
-  CKTPropExchange* pSection = pPX->GetSection("Layout");
+  KTSectionPtr pSection(pPX->GetSection("Layout"));
   CKTDockState state;
   if (!pSection->IsLoading()) GetDockState(state);
-  CKTPropExchange* pState = pSection->GetSection("DockState");
-  state.DoPropExchange(pState);
-  pState->InternalRelease();
-  ExchangeDockBars(pSection);
+  {
+    KTSectionPtr pState(pSection->GetSection("DockState"));
+    state.DoPropExchange(pState.get());
+  }
+  ExchangeDockBars(pSection.get());
   if (pSection->IsLoading()) SetDockState(state);
-  pSection->InternalRelease();
 }
 
 // ---- The whole exchange
@@ -203,21 +199,20 @@ void CKTCommandBars::DoPropExchange(CKTPropExchange* pPX, CKTCommandBarsExchange
   }
 
   if (pParam->bSerializeImages) {
-    CKTPropExchange* pSection = pPX->GetSection("Images");
-    GetImageManager()->DoPropExchange(pSection);
-    pSection->InternalRelease();
+    KTSectionPtr pSection(pPX->GetSection("Images"));
+    GetImageManager()->DoPropExchange(pSection.get());
   }
   if (pParam->bSerializeOptions) {
-    CKTPropExchange* pShortcuts = pPX->GetSection("Shortcuts");
-    m_pShortcutManager->DoPropExchange(pShortcuts);
-    pShortcuts->InternalRelease();
-    CKTPropExchange* pOptions = pPX->GetSection("Options");
+    {
+      KTSectionPtr pShortcuts(pPX->GetSection("Shortcuts"));
+      m_pShortcutManager->DoPropExchange(pShortcuts.get());
+    }
+    KTSectionPtr pOptions(pPX->GetSection("Options"));
     int nTheme = GetPaintManager()->GetCurrentTheme();
-    PX_Int(pOptions, "Theme", nTheme, 0);
+    PX_Int(pOptions.get(), "Theme", nTheme, 0);
     if (pOptions->IsLoading()) SetTheme(nTheme);
-    m_pOptions->DoPropExchange(pOptions, FALSE);
-    PX_Bool(pOptions, "Customizable", m_bCustomizeAvail, TRUE);
-    pOptions->InternalRelease();
+    m_pOptions->DoPropExchange(pOptions.get(), FALSE);
+    PX_Bool(pOptions.get(), "Customizable", m_bCustomizeAvail, TRUE);
   }
   if (pPX->IsLoading() && pParam->bSerializeDesignerControls) {
     m_pShortcutManager->CreateDefaultsSnapshot();

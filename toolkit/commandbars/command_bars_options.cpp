@@ -2,6 +2,7 @@
 #include "toolkit/commandbars/command_bars_options.h"
 
 #include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/exchange_section.h"
 #include "toolkit/commandbars/stored_counts.h"
 #include "toolkit/foundation/prop_exchange.h"
 #include "toolkit/foundation/prop_exchange_archive.h"
@@ -85,17 +86,16 @@ BOOL CKTCommandBarsOptions::ExchangeCommandSet(CKTPropExchange* pPX, LPCSTR lpsz
     }
     return TRUE;
   }
-  CKTPropExchange* pSection = pPX->GetSection(lpszName);
+  KTSectionPtr pSection(pPX->GetSection(lpszName));
   if (!pSection) return FALSE;
   BOOL bResult = FALSE;
   try {
-    bResult = ExchangeCommandSetItems(pSection, set);
+    bResult = ExchangeCommandSetItems(pSection.get(), set);
   } catch (COleException* e) {
     // The string service could not read the section: a failed load of
     // this set, which keeps what it had.
     e->Delete();
   }
-  pSection->InternalRelease();
   return bResult;
 }
 

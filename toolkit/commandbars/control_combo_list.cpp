@@ -10,6 +10,7 @@
 #include "platform/controls/listbox.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/control_combo_box.h"
+#include "toolkit/commandbars/exchange_section.h"
 #include "toolkit/commandbars/self_reference.h"
 #include "toolkit/commandbars/stored_counts.h"
 #include "toolkit/foundation/dc_wrappers.h"
@@ -323,7 +324,8 @@ void CKTControlComboBoxList::DoPropExchange(CKTPropExchange* pPX) {
   CKTControlComboBoxPopupBar::DoPropExchange(pPX);
   const UINT nSchema = pPX->GetSchema();
   if (nSchema > 23) PX_Int(pPX, "ListIconId", m_nListIconId, -1);
-  CKTPropExchange* pSection = pPX->GetSection("Items");
+  KTSectionPtr pSectionHolder(pPX->GetSection("Items"));
+  CKTPropExchange* pSection = pSectionHolder.get();
   if (!pSection) return;
   if (pPX->IsLoading()) {
     if (!m_hWnd) CreateListBox();
@@ -359,7 +361,6 @@ void CKTControlComboBoxList::DoPropExchange(CKTPropExchange* pPX) {
       }
     }
   }
-  pSection->InternalRelease();
 }
 
 void CKTControlComboBoxList::Copy(CKTCommandBar* pCommandBar, BOOL bRecursive) {

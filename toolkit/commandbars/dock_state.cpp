@@ -4,6 +4,7 @@
 
 #include "platform/kernel/mathapi.h"
 #include "toolkit/commandbars/command_bars_state.h"
+#include "toolkit/commandbars/exchange_section.h"
 #include "toolkit/commandbars/stored_counts.h"
 #include "toolkit/foundation/monitor_helper.h"
 
@@ -156,7 +157,8 @@ void CKTDockState::DoPropExchange(CKTPropExchange* pPX) {
   for (int i = 0; i < nCount; ++i) {
     CString strName;
     strName.Format("BarInfo%i", i);
-    CKTPropExchange* pSection = pPX->GetSection(strName);
+    KTSectionPtr pSectionHolder(pPX->GetSection(strName));
+    CKTPropExchange* pSection = pSectionHolder.get();
     if (!pSection) break;
     BarInfo& info = pPX->IsLoading() ? *Add() : *m_arrInfos[i];
     PX_UInt(pSection, "BarId", info.nBarID, 0);
@@ -174,7 +176,6 @@ void CKTDockState::DoPropExchange(CKTPropExchange* pPX) {
         PX_Size(pSection, "DialogBarFloatingClientSize", info.szFloatingClient, CSize(0, 0));
       }
     }
-    pSection->InternalRelease();
   }
   if (pPX->IsLoading()) nVersion = kVersion;
 }

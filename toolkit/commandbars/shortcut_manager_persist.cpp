@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/commandbars/exchange_section.h"
 #include "toolkit/commandbars/shortcut_manager_internal.h"
 #include "toolkit/commandbars/stored_counts.h"
 #include "toolkit/foundation/prop_exchange.h"
@@ -84,7 +85,8 @@ void LoadItems(CKTShortcutManager* pManager, CKTPropExchange* pPX, BOOL bTextFor
   POSITION pos = pEnum->GetPosition(0);
   if (pEnum->GetCount() > kKTMaxStoredItems) return;
   while (pos) {
-    CKTPropExchange* pItem = pEnum->GetNext(pos);
+    KTSectionPtr pItemHolder(pEnum->GetNext(pos));
+    CKTPropExchange* pItem = pItemHolder.get();
     if (!pItem) break;
     if (bTextForm) {
       LONG nId = 0;
@@ -105,7 +107,6 @@ void LoadItems(CKTShortcutManager* pManager, CKTPropExchange* pPX, BOOL bTextFor
       ACCEL accel{nVirt, nKey, nId};
       pList->Add(CKTShortcutManagerAccel(accel).Entry());
     }
-    pItem->InternalRelease();
   }
 }
 
@@ -114,14 +115,14 @@ void SaveItems(CKTShortcutManager* pManager, CKTPropExchange* pPX) {
   std::unique_ptr<CKTPropExchangeEnumerator> pEnum(pPX->GetEnumerator("Shortcut"));
   POSITION pos = pEnum->GetPosition(static_cast<DWORD>(pList->GetCount()));
   for (int i = 0; pos && i < pList->GetCount(); ++i) {
-    CKTPropExchange* pItem = pEnum->GetNext(pos);
+    KTSectionPtr pItemHolder(pEnum->GetNext(pos));
+    CKTPropExchange* pItem = pItemHolder.get();
     if (!pItem) break;
     const KT_SHORTCUTMANAGER_ACCEL& accel = pList->GetAt(i)->Entry();
     LONG nId = accel.cmd;
     CString strKey = pManager->Format(&accel);
     PX_Long(pItem, "Id", nId, 0);
     PX_String(pItem, "Key", strKey, "");
-    pItem->InternalRelease();
   }
 }
 

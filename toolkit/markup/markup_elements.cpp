@@ -74,10 +74,13 @@ CKTMarkupVisual* CKTMarkupVisual::GetVisualParent() const {
 
 void CKTMarkupUIElement::RegisterProperties() {
   using DP = CKTMarkupDependencyProperty;
-  m_pClipToBoundsProperty = DP::Register(u"ClipToBounds", CKTMarkupBool::StaticType(), StaticType());
-  m_pVisibilityProperty =
-      DP::Register(u"Visibility", CKTMarkupEnum::StaticType(), StaticType(),
-                   new CKTMarkupPropertyMetadata(nullptr, &KTConvertVisibility, KT_MARKUP_AFFECTS_MEASURE));
+  // Each property's value when unset is its metadata default, so that
+  // GetValue and the typed getters agree.
+  m_pClipToBoundsProperty = DP::Register(u"ClipToBounds", CKTMarkupBool::StaticType(), StaticType(),
+                                         new CKTMarkupPropertyMetadata(CreateBool(FALSE)));
+  m_pVisibilityProperty = DP::Register(
+      u"Visibility", CKTMarkupEnum::StaticType(), StaticType(),
+      new CKTMarkupPropertyMetadata(CreateEnum(kVisibilityVisible), &KTConvertVisibility, KT_MARKUP_AFFECTS_MEASURE));
   m_pFocusableProperty = DP::Register(u"Focusable", CKTMarkupBool::StaticType(), StaticType(),
                                       new CKTMarkupPropertyMetadata(CreateBool(FALSE)));
   m_pIsEnabledProperty = DP::Register(u"IsEnabled", CKTMarkupBool::StaticType(), StaticType(),
@@ -103,21 +106,27 @@ BOOL CKTMarkupUIElement::IsEnabled() const { return KTMarkupBoolValue(GetValue(m
 void CKTMarkupFrameworkElement::RegisterProperties() {
   using DP = CKTMarkupDependencyProperty;
   using MD = CKTMarkupPropertyMetadata;
-  auto length = [] { return new MD(nullptr, &KTConvertLength, KT_MARKUP_AFFECTS_MEASURE); };
+  // Lengths default to unbounded or 0; margins to the shared zero thickness;
+  // both alignments to Stretch.
+  auto length = [](int nDefault) {
+    return new MD(new CKTMarkupInt(nDefault), &KTConvertLength, KT_MARKUP_AFFECTS_MEASURE);
+  };
   m_pMarginProperty = DP::Register(u"Margin", CKTMarkupThickness::StaticType(), StaticType(),
-                                   new MD(nullptr, KT_MARKUP_AFFECTS_MEASURE));
+                                   new MD(GetZeroThickness(), KT_MARKUP_AFFECTS_MEASURE));
   m_pHorizontalAlignmentProperty =
       DP::Register(u"HorizontalAlignment", CKTMarkupEnum::StaticType(), StaticType(),
-                   new MD(nullptr, &KTConvertHorizontalAlignment, KT_MARKUP_AFFECTS_ARRANGE));
+                   new MD(CreateEnum(kAlignStretch), &KTConvertHorizontalAlignment, KT_MARKUP_AFFECTS_ARRANGE));
   m_pVerticalAlignmentProperty =
       DP::Register(u"VerticalAlignment", CKTMarkupEnum::StaticType(), StaticType(),
-                   new MD(nullptr, &KTConvertVerticalAlignment, KT_MARKUP_AFFECTS_ARRANGE));
-  m_pWidthProperty = DP::Register(u"Width", CKTMarkupInt::StaticType(), StaticType(), length());
-  m_pHeightProperty = DP::Register(u"Height", CKTMarkupInt::StaticType(), StaticType(), length());
-  m_pMinWidthProperty = DP::Register(u"MinWidth", CKTMarkupInt::StaticType(), StaticType(), length());
-  m_pMinHeightProperty = DP::Register(u"MinHeight", CKTMarkupInt::StaticType(), StaticType(), length());
-  m_pMaxWidthProperty = DP::Register(u"MaxWidth", CKTMarkupInt::StaticType(), StaticType(), length());
-  m_pMaxHeightProperty = DP::Register(u"MaxHeight", CKTMarkupInt::StaticType(), StaticType(), length());
+                   new MD(CreateEnum(kAlignStretch), &KTConvertVerticalAlignment, KT_MARKUP_AFFECTS_ARRANGE));
+  m_pWidthProperty = DP::Register(u"Width", CKTMarkupInt::StaticType(), StaticType(), length(kKTMarkupUnbounded));
+  m_pHeightProperty = DP::Register(u"Height", CKTMarkupInt::StaticType(), StaticType(), length(kKTMarkupUnbounded));
+  m_pMinWidthProperty = DP::Register(u"MinWidth", CKTMarkupInt::StaticType(), StaticType(), length(0));
+  m_pMinHeightProperty = DP::Register(u"MinHeight", CKTMarkupInt::StaticType(), StaticType(), length(0));
+  m_pMaxWidthProperty =
+      DP::Register(u"MaxWidth", CKTMarkupInt::StaticType(), StaticType(), length(kKTMarkupUnbounded));
+  m_pMaxHeightProperty =
+      DP::Register(u"MaxHeight", CKTMarkupInt::StaticType(), StaticType(), length(kKTMarkupUnbounded));
   m_pTagProperty = DP::Register(u"Tag", CKTMarkupObject::StaticType(), StaticType());
 }
 

@@ -82,6 +82,24 @@ TEST_F(PrintInfoTest, OtherVersionAndShortFilesKeepTheDefaults) {
   EXPECT_EQ(g_ColCustomer[1].bShown, second);
 }
 
+// Widths stored as any 32-bit number come back within what a column can
+// be: two of 0x7FFFFFFF once summed past an int in the print list.
+TEST_F(PrintInfoTest, StoredWidthsAreClampedToWhatAColumnCanBe) {
+  {
+    std::ofstream f(File(kPrintInfoFile), std::ios::binary);
+    f.write("7.0.2.2\0\0\0", 10);
+    const unsigned char recs[] = {0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0,   // INT_MAX
+                                  0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0,   // INT_MAX
+                                  0x00, 0x00, 0x00, 0x80, 1, 0, 0, 0,   // INT_MIN
+                                  0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0,   // -1
+                                  0x78, 0x00, 0x00, 0x00, 1, 0, 0, 0};  // 120
+    f.write(reinterpret_cast<const char*>(recs), sizeof recs);
+  }
+  ASSERT_EQ(ReadWritePrintInfo(false), 1);
+  const int want[] = {32767, 32767, 0, 0, 120};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(g_ColCustomer[i].nPrintWidth, want[i]) << i;
+}
+
 // A damaged or foreign file must not hide the columns the pages find a
 // record by: the key, 客户编号 and both names, and the card key.
 TEST_F(PrintInfoTest, TheKeyColumnsAreShownWhateverTheFileSays) {

@@ -3,8 +3,13 @@
 // from a timer and from OnInitDialog.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/afx/afx_win.h"
 #include "platform/gdi/surface.h"
@@ -311,6 +316,123 @@ TEST_F(AfxDialogTest, DefaultButtonAndDialogUnits) {
   EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDC_RATE);
   dlg.NextDlgCtrl();
   EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDC_RADIO2);  // the group's checked button
+  dlg.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A resource module (the .res layout) holding RT_DIALOG templates, written
+// to a file of its own and loaded as data.
+class DialogModule {
+ public:
+  explicit DialogModule(const std::vector<std::pair<WORD, std::vector<BYTE>>>& dialogs) {
+    std::vector<BYTE> res;
+    Append(res, 0, 0, {});
+    for (const auto& d : dialogs) Append(res, 5 /* RT_DIALOG */, d.first, d.second);
+    char name[] = "/tmp/tams_dialog_moduleXXXXXX";
+    int fd = mkstemp(name);
+    path_ = name;
+    if (fd >= 0) {
+      EXPECT_EQ(write(fd, res.data(), res.size()), static_cast<ssize_t>(res.size()));
+      close(fd);
+    }
+    module_ = ::LoadLibraryExA(path_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    previous_ = AfxGetResourceHandle();
+    if (module_) AfxSetResourceHandle(module_);
+  }
+  ~DialogModule() {
+    AfxSetResourceHandle(previous_);
+    if (module_) ::FreeLibrary(module_);
+    unlink(path_.c_str());
+  }
+  HMODULE get() const { return module_; }
+
+ private:
+  static void Put16(std::vector<BYTE>& out, WORD v) {
+    out.push_back(static_cast<BYTE>(v));
+    out.push_back(static_cast<BYTE>(v >> 8));
+  }
+  static void Put32(std::vector<BYTE>& out, DWORD v) {
+    Put16(out, static_cast<WORD>(v));
+    Put16(out, static_cast<WORD>(v >> 16));
+  }
+  static void Append(std::vector<BYTE>& out, WORD type, WORD name, const std::vector<BYTE>& data) {
+    Put32(out, static_cast<DWORD>(data.size()));
+    Put32(out, 32);  // the header's size
+    for (WORD w : {WORD(0xFFFF), type, WORD(0xFFFF), name}) Put16(out, w);
+    Put32(out, 0);       // data version
+    Put16(out, 0x1030);  // memory flags
+    Put16(out, 0);       // language
+    Put32(out, 0);
+    Put32(out, 0);
+    out.insert(out.end(), data.begin(), data.end());
+    while (out.size() % 4) out.push_back(0);
+  }
+  std::string path_;
+  HMODULE module_ = nullptr;
+  HINSTANCE previous_ = nullptr;
+};
+
+std::vector<BYTE> FromHex(const char* hex) {
+  std::vector<BYTE> out;
+  for (const char* p = hex; p[0] && p[1]; p += 2) out.push_back(static_cast<BYTE>(std::stoi(std::string(p, 2), nullptr, 16)));
+  return out;
+}
+
+// Templates cut short in a resource: each creation path reads the template
+// within the resource's size and fails, where it read past the resource's
+// end before. A whole template of the same module still works.
+TEST_F(AfxDialogTest, TemplatesCutShortInTheResourceFailTheirCreation) {
+  const Builder& whole = TestTemplate();
+  std::vector<BYTE> good(reinterpret_cast<const BYTE*>(whole.Get()),
+                         reinterpret_cast<const BYTE*>(whole.Get()) + whole.Size());
+  // An extended template whose caption runs past its 20 bytes.
+  const std::vector<BYTE> extended = FromHex("0100ffffcc2d000000000065006c000000000000");
+  // The whole template less its last item's end, and less all but its header.
+  std::vector<BYTE> lessItem(good.begin(), good.end() - 6), header(good.begin(), good.begin() + 10);
+  DialogModule module({{700, extended}, {701, lessItem}, {702, header}, {710, good}});
+  ASSERT_NE(module.get(), nullptr);
+  for (UINT id : {700u, 701u, 702u}) {
+    CDialog modeless;
+    EXPECT_FALSE(modeless.Create(id, nullptr)) << id;
+    EXPECT_EQ(modeless.m_hWnd, nullptr) << id;
+    CDialog modal(id);
+    EXPECT_EQ(modal.DoModal(), -1) << id;
+    CFrameWnd* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "frame"));
+    CDialogBar bar;
+    EXPECT_FALSE(bar.Create(frame, id, CBRS_TOP, 0xE801)) << id;
+    frame->DestroyWindow();
+  }
+  DataDialog modeless;
+  EXPECT_TRUE(modeless.Create(710u, nullptr));
+  modeless.DestroyWindow();
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "frame"));
+  CDialogBar bar;
+  EXPECT_TRUE(bar.Create(frame, 710u, CBRS_TOP, 0xE801));
+  frame->DestroyWindow();
+}
+
+// A template as large as its fields allow (32767 x 32767 dialog units,
+// about 57000 pixels a side) makes a dialog kept within the platform's
+// window sizes, with a bounded backing surface, not gigabytes.
+TEST_F(AfxDialogTest, AHugeTemplateMakesAClampedDialog) {
+  Builder huge(WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 32767, 32767, "大");
+  huge.AddItem(WS_VISIBLE | BS_PUSHBUTTON, 0, 32000, 32000, 700, 700, IDOK, Builder::kButton, "确定");
+  std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(huge.Get()),
+                          reinterpret_cast<const BYTE*>(huge.Get()) + huge.Size());
+  DialogModule module({{720, bytes}});
+  ASSERT_NE(module.get(), nullptr);
+  CDialog dlg;
+  ASSERT_TRUE(dlg.Create(720u, nullptr));
+  CRect rc;
+  dlg.GetWindowRect(&rc);
+  EXPECT_LE(rc.Width(), 32767);
+  EXPECT_LE(rc.Height(), 32767);
+  EXPECT_GT(rc.Width(), 10000);
   dlg.DestroyWindow();
 }
 

@@ -56,6 +56,12 @@ TEST(AfxInternet, ReadStringGivesEachLineWithoutItsBreak) {
       {"ok", {"ok"}},   {"ok\r\n5", {"ok", "5"}},
       {"ok\n", {"ok"}}, {"a\r\n\r\nb\r\n", {"a", "", "b"}},
       {"", {}},         {std::string(1200, 'x') + "\r\ny", {std::string(1200, 'x'), "y"}},
+      // Breaks on the edges of the 512-byte refills: CR and LF split
+      // between two, a line feed as the first byte of the next.
+      {std::string(511, 'x') + "\r\ny", {std::string(511, 'x'), "y"}},
+      {std::string(512, 'x') + "\nz\n", {std::string(512, 'x'), "z"}},
+      // A reply without a line feed, as long as a reply may be: one line.
+      {std::string(64 * 1024, 'x'), {std::string(64 * 1024, 'x')}},
   };
   for (const Case& c : cases) {
     inetstub::HttpStub stub;
@@ -68,6 +74,18 @@ TEST(AfxInternet, ReadStringGivesEachLineWithoutItsBreak) {
     EXPECT_EQ(stub.RequestAt(0).body, "body\r\n");
     EXPECT_EQ(stub.RequestAt(0).HeaderValues("Content-Type"), std::vector<std::string>{"text/plain"});
   }
+}
+
+// A reply longer than a reply may be (here a small gzip body that decodes
+// to a byte too many) fails the request instead of being kept in memory.
+TEST(AfxInternet, AReplyBeyondTheLimitIsThrownAsInvalid) {
+  inetstub::HttpStub stub;
+  Answer bomb = Answer::Text(std::string(64 * 1024 + 1, '\0'));
+  bomb.gzip = true;
+  stub.Script(bomb);
+  Result r = PostAndReadLines("127.0.0.1", stub.Port(), "x");
+  EXPECT_EQ(r.error, static_cast<DWORD>(ERROR_HTTP_INVALID_SERVER_RESPONSE));
+  EXPECT_TRUE(r.lines.empty());
 }
 
 TEST(AfxInternet, AFailureOfTheLayerBelowIsThrownWithItsCode) {

@@ -447,3 +447,35 @@ TEST_F(ListViewTest, DoubleAndRightClicksNotify) {
 }
 
 }  // namespace
+
+namespace {
+
+// Report columns as wide as an int allows: their sum is taken in 64 bits,
+// so scrolling, hit tests and painting see a bounded width instead of an
+// overflowed (negative) one.
+TEST_F(ListViewTest, ColumnsOfTheWidestWidthsDoNotOverflowTheLayout) {
+  MakeList(LVS_REPORT);
+  AddColumns(3, 80);
+  for (int c = 0; c < 2; ++c) SendMessageW(list, LVM_SETCOLUMNWIDTH, c, 0x7FFFFFFF);
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.pszText = const_cast<LPWSTR>(u"一");
+  ASSERT_EQ(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)), 0);
+  RECT r{};
+  r.left = LVIR_BOUNDS;
+  ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r)));
+  EXPECT_GT(r.right, r.left);
+  RECT sub{};
+  sub.top = 2;  // the third column
+  sub.left = LVIR_BOUNDS;
+  SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&sub));
+  EXPECT_GE(sub.left, 0);
+  SCROLLINFO si{sizeof si, SIF_ALL};
+  GetScrollInfo(list, SB_HORZ, &si);
+  EXPECT_GE(si.nMax, 0);
+  SendMessageW(list, LVM_SCROLL, 1 << 20, 0);
+  UpdateWindow(parent);
+  wmtest::Pump();
+}
+
+}  // namespace

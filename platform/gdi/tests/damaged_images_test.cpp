@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -201,6 +202,32 @@ TEST_F(DamagedImages, PngFilesCutShortOrOverclaimingAreRefused) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(BitmapPixel(back, 999, 999), kRed);
   DeleteObject(back);
+}
+
+// Surfaces sized in 64 bits: a size whose rows or whole cannot be had is
+// refused (null, or an empty surface where one must be given) instead of
+// overflowing the stride; bitmaps of such sizes fail to be made.
+TEST(SurfaceSizes, SizesBeyondTheAddressSpaceAreRefused) {
+  EXPECT_EQ(platform::TryNewSurface(INT_MAX, INT_MAX, 32), nullptr);
+  EXPECT_EQ(platform::TryNewSurface(INT_MAX, 1, 32), nullptr);  // the stride alone passes an int
+  auto empty = platform::NewSurface(INT_MAX, INT_MAX, 32);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->width, 0);
+  EXPECT_EQ(empty->height, 0);
+  auto small = platform::TryNewSurface(3, 2, 24);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small->stride, 12);
+  SetLastError(0);
+  EXPECT_EQ(CreateBitmap(0x40000000, 0x40000000, 1, 32, nullptr), nullptr);
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+  bmi.bmiHeader.biWidth = 0x7FFFFFFF;
+  bmi.bmiHeader.biHeight = 0x7FFFFFFF;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  EXPECT_EQ(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+  EXPECT_EQ(bits, nullptr);
 }
 
 }  // namespace

@@ -74,9 +74,7 @@ TEST_F(DrawTextTest, CalcRectSizesLinesAsThePlatformDoes) {
       {"&File", 100, DT_SINGLELINE | DT_NOPREFIX, 40, 16},
       {"a\tb", 200, DT_SINGLELINE | DT_EXPANDTABS, 72, 16},  // tabs every eight average widths
       {"abcdefghij", 50, DT_SINGLELINE | DT_END_ELLIPSIS, 48, 16},  // "abc..."
-      {"", 100, 0, 0, 16},                          // an empty string is one empty line
-      {"", 100, DT_SINGLELINE, 0, 16},
-      {"", 100, DT_WORDBREAK, 0, 16},
+      {"", 100, DT_SINGLELINE, 0, 16},              // one empty line (the multi-line forms below)
   };
   for (const Case& c : cases) {
     int h = 0;
@@ -251,9 +249,9 @@ TEST_F(DrawTextTest, CountZeroAndEmptyStrings) {
       {"abc", 0, DT_CALCRECT, 0, {10, 10, 100, 100}},
       {"", 0, DT_CALCRECT, 0, {10, 10, 100, 100}},
       {"abc", 0, 0, 0, {10, 10, 100, 100}},
-      {"", -1, DT_CALCRECT, 16, {10, 10, 10, 26}},
+      {"", -1, DT_CALCRECT, 16, {10, 10, 10, 10}},  // an empty rectangle, a line's height returned
       {"", -1, DT_CALCRECT | DT_SINGLELINE, 16, {10, 10, 10, 26}},
-      {"", -1, DT_CALCRECT | DT_WORDBREAK, 16, {10, 10, 10, 26}},
+      {"", -1, DT_CALCRECT | DT_WORDBREAK, 16, {10, 10, 10, 10}},
       {"", -1, 0, 16, {10, 10, 100, 100}},
   };
   for (const Case& c : cases) {
@@ -281,6 +279,69 @@ TEST_F(DrawTextTest, LongWordsOverflowUnlessAnEditControlWraps) {
   DrawTextA(s.dc, "abcdefghij", -1, &r, DT_WORDBREAK | DT_EDITCONTROL | DT_NOCLIP);
   EXPECT_EQ(Ink().right, 38);  // five per line, two lines
   EXPECT_EQ(Ink().bottom, 30);
+}
+
+// Wrapping into rectangles narrower than a word: every word too wide gets
+// a line of its own and the layout always moves on (a word after a space
+// used to give empty lines for ever). Width 0 and 1 are narrower than any
+// character of the test face.
+TEST_F(DrawTextTest, NarrowRectanglesPutEachWideWordOnItsOwnLine) {
+  struct Case {
+    const char* text;
+    int width;
+    int lines;  // lines measured
+    int right;  // widest line
+  } cases[] = {
+      {"word", 0, 1, 32},            // one word
+      {"word", 1, 1, 32},
+      {"a bb ccc", 0, 3, 24},        // many words, one per line
+      {"a bb ccc", 1, 3, 24},
+      {"a bbbbbbbb", 20, 2, 64},     // the second word wider than the line
+      {"ab   cd", 0, 2, 16},         // runs of spaces between words
+      {"    ", 0, 1, 32},            // spaces only
+      {"    ", 1, 1, 32},
+      {" word", 0, 2, 32},           // a leading space
+      {"中文字", 0, 3, 16},          // each CJK character may stand alone
+      {"中文字", 1, 3, 16},
+      {"ab 中文 cd", 0, 4, 16},      // mixed
+      {"ab中文cd", 1, 4, 16},
+  };
+  const UINT forms[] = {DT_WORDBREAK, DT_WORDBREAK | DT_EDITCONTROL, DT_WORDBREAK | DT_END_ELLIPSIS,
+                        DT_WORDBREAK | DT_WORD_ELLIPSIS};
+  for (const Case& c : cases) {
+    int h = 0;
+    RECT r = Calc(c.text, c.width, DT_WORDBREAK, &h);
+    EXPECT_EQ(h, 16 * c.lines) << c.text << " in " << c.width;
+    EXPECT_EQ(r.right, c.right) << c.text << " in " << c.width;
+    for (UINT fmt : forms) {
+      // Measured and drawn, each form ends with no more lines than units.
+      int units = (int)strlen(c.text);
+      RECT m = Calc(c.text, c.width, fmt, &h);
+      EXPECT_GE(h, 16) << c.text << "/" << fmt;
+      EXPECT_LE(h, 16 * units) << c.text << "/" << fmt;
+      EXPECT_LE(m.right, std::max(c.right, 24)) << c.text << "/" << fmt;
+      RECT d{0, 0, c.width, 80};
+      EXPECT_EQ(DrawTextA(s.dc, c.text, -1, &d, fmt), h) << c.text << "/" << fmt;
+      std::u16string wide;
+      for (const char* p = c.text; *p;) {
+        // The cases hold ASCII and the GBK units of full-width characters.
+        if ((unsigned char)*p < 0x80) {
+          wide += (char16_t)*p++;
+        } else {
+          wide += u'中';
+          p += 2;
+        }
+      }
+      RECT w{0, 0, c.width, 0};
+      EXPECT_EQ(DrawTextW(s.dc, wide.c_str(), -1, &w, fmt | DT_CALCRECT), h) << c.text << "/" << fmt;
+    }
+  }
+  // The word of its own line is ellipsed when asked, cut otherwise.
+  RECT r = Calc("a bbbbbbbb", 20, DT_WORDBREAK | DT_WORD_ELLIPSIS);
+  EXPECT_EQ(r.bottom, 32);
+  EXPECT_EQ(r.right, 24);  // "..." alone: nothing of the word fits beside it
+  RECT e{0, 0, 20, 0};
+  EXPECT_EQ(DrawTextA(s.dc, "a bbbbbbbb", -1, &e, DT_WORDBREAK | DT_EDITCONTROL | DT_CALCRECT), 16 * 5);
 }
 
 TEST_F(DrawTextTest, TabbedTextUsesTheCallersStops) {

@@ -178,6 +178,29 @@ TEST(InternetReplies, AreDecodedBeforeTheyAreRead) {
   }
 }
 
+// The decoded body is bounded: a small gzip body of zeros that decodes past
+// 64 KB is refused as an invalid reply at once, and reading stops there;
+// one of exactly 64 KB is read whole.
+TEST(InternetReplies, AreRefusedWhenTheyDecodeBeyondTheLimit) {
+  struct Case {
+    size_t zeros;
+    bool ok;
+  } cases[] = {{64 * 1024, true}, {64 * 1024 + 1, false}, {16 * 1024 * 1024, false}};
+  for (const Case& c : cases) {
+    HttpStub stub;
+    Answer a = Answer::Text(std::string(c.zeros, '\0'));
+    a.gzip = true;
+    stub.Script(a);
+    Outcome o = Post("127.0.0.1", stub.Port(), kBlock, "u=1\r\n");
+    EXPECT_EQ(o.ok, c.ok) << c.zeros;
+    if (c.ok) {
+      EXPECT_EQ(o.body.size(), c.zeros);
+    } else {
+      EXPECT_EQ(o.error, static_cast<DWORD>(ERROR_HTTP_INVALID_SERVER_RESPONSE)) << c.zeros;
+    }
+  }
+}
+
 // A port where nothing listens: bound, never listening.
 struct DeadPort {
   DeadPort() {
@@ -241,6 +264,66 @@ TEST_F(InternetTimeouts, NoAnswerEndsWhenTheFakeClockPassesTheReceiveTimeout) {
   EXPECT_FALSE(o.ok);
   EXPECT_EQ(o.error, static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
   EXPECT_EQ(stub.RequestCount(), 1u);
+}
+
+// A server of its own for replies paced byte by byte: it takes one
+// connection, reads the request, and the test writes the reply.
+struct PacedServer {
+  PacedServer() {
+    listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(listenFd, 1);
+    ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+  }
+  ~PacedServer() {
+    if (fd >= 0) ::close(fd);
+    ::close(listenFd);
+  }
+  // Accepts the connection and reads up to the end of the request's body.
+  void TakeRequest(size_t bodyBytes) {
+    fd = ::accept(listenFd, nullptr, nullptr);
+    std::string in;
+    char buffer[1024];
+    size_t end;
+    while ((end = in.find("\r\n\r\n")) == std::string::npos || in.size() < end + 4 + bodyBytes) {
+      ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      in.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  void Send(const std::string& bytes) { ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+  int listenFd = -1;
+  int fd = -1;
+  INTERNET_PORT port = 0;
+};
+
+// A reply that trickles in, a byte every half second, each well inside the
+// receive time-out: the request still ends when connect, send and receive
+// time-outs together have passed since it started.
+TEST_F(InternetTimeouts, AReplyPacedUnderTheReceiveTimeoutEndsAtTheOverallDeadline) {
+  PacedServer server;
+  auto outcome = std::async(std::launch::async, [&] { return Post("127.0.0.1", server.port, kBlock, "x\r\n"); });
+  server.TakeRequest(3);
+  server.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+  const DWORD overall = INTERNET_DEFAULT_CONNECT_TIMEOUT_MS + 2 * INTERNET_DEFAULT_RECEIVE_TIMEOUT_MS;
+  DWORD passed = 0;
+  while (outcome.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && passed < 2 * overall) {
+    server.Send("x");
+    platform::FakeClock::Advance(500);
+    passed += 500;
+    if (passed >= overall) outcome.wait_for(std::chrono::seconds(5));  // the wait wakes on the clock
+  }
+  ASSERT_EQ(outcome.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  Outcome o = outcome.get();
+  EXPECT_FALSE(o.ok);
+  EXPECT_EQ(o.error, static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+  EXPECT_GE(passed, overall);
+  EXPECT_LE(passed, overall + 500);
 }
 
 TEST_F(InternetTimeouts, AreSetForTheProcessOnNoHandleAndInheritedByNewSessions) {

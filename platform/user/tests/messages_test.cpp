@@ -1,6 +1,8 @@
 // Message sequences, cross-thread SendMessage, hooks, nested loops with
 // capture and WM_QUIT, and timers on the fake clock.
 #include <atomic>
+#include <functional>
+#include <iterator>
 #include <thread>
 
 #include "platform/kernel/clock.h"
@@ -177,8 +179,7 @@ Handler CountedAnswer(std::atomic<int>& handled, LRESULT answer) {
 }
 
 // Messages whose parameters point at the sender's memory are never posted
-// (nor sent to another thread without waiting): ERROR_MESSAGE_SYNC_ONLY.
-// Within the thread SendNotifyMessage is a send and works.
+// nor sent without waiting, to a window of any thread: ERROR_MESSAGE_SYNC_ONLY.
 TEST_F(WmTest, PointerMessagesAreNeverPosted) {
   HWND mine = Make(0, u"WmTestW", WS_POPUP, 0, 0, 10, 10);
   std::atomic<int> heard{0};
@@ -201,14 +202,25 @@ TEST_F(WmTest, PointerMessagesAreNeverPosted) {
     SetLastError(0);
     EXPECT_FALSE(PostThreadMessageW(other.tid(), m, 0, lp)) << std::hex << m;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY)) << std::hex << m;
-    SetLastError(0);
-    EXPECT_FALSE(SendNotifyMessageW(other.hwnd(), m, 0, lp)) << std::hex << m;
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY)) << std::hex << m;
+    // The asynchronous sends, A and W, to either thread's window.
+    const std::function<BOOL(HWND)> sends[] = {
+        [&](HWND h) { return SendNotifyMessageW(h, m, 0, lp); },
+        [&](HWND h) { return SendNotifyMessageA(h, m, 0, lp); },
+        [&](HWND h) { return SendMessageCallbackW(h, m, 0, lp, nullptr, 0); },
+        [&](HWND h) { return SendMessageCallbackA(h, m, 0, lp, nullptr, 0); },
+    };
+    for (size_t k = 0; k < std::size(sends); ++k)
+      for (HWND target : {mine, other.hwnd()}) {
+        SetLastError(0);
+        EXPECT_FALSE(sends[k](target)) << std::hex << m << " form " << k << (target == mine ? " mine" : " other");
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY)) << std::hex << m << " form " << k;
+      }
   }
-  EXPECT_FALSE(SendMessageCallbackW(other.hwnd(), WM_SETTEXT, 0, lp, nullptr, 0));
-  // The same messages are sent, and SendNotifyMessage to the own thread is a send.
-  EXPECT_TRUE(SendNotifyMessageW(mine, WM_SETTEXT, 0, lp));
   char16_t back[16] = {};
+  GetWindowTextW(mine, back, 16);
+  EXPECT_EQ(std::u16string(back), u"");  // never reached the window
+  // The same messages are sent.
+  EXPECT_TRUE(SendMessageW(mine, WM_SETTEXT, 0, lp));
   GetWindowTextW(mine, back, 16);
   EXPECT_EQ(std::u16string(back), u"新标题");
   EXPECT_TRUE(SendMessageW(other.hwnd(), WM_SETTEXT, 0, lp));

@@ -209,3 +209,44 @@ TEST(WmPaint, ValidatingTheClientAloneDoesNotLeaveThePaintPending) {
 }
 
 }  // namespace
+
+// RedrawWindow of a framed parent with RDW_FRAME | RDW_ALLCHILDREN and a
+// rectangle over its children: the message loop hands out the parent's
+// WM_PAINT (with its frame and background) before any child's, and each
+// child erases with its own paint, after the parent's.
+TEST_F(WmTest, RedrawWithAllChildrenPaintsTheParentFirst) {
+  for (DWORD clip : {DWORD(0), DWORD(WS_CLIPCHILDREN)}) {
+    HWND parent = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE | clip, 100, 100, 300, 200, nullptr,
+                       Fill(RGB(255, 0, 0)));
+    HWND a = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 50, 50, parent, Fill(RGB(0, 255, 0)));
+    HWND b = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 80, 10, 50, 50, parent);
+    HWND inner = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 5, 5, 20, 20, b);
+    Pump();
+    Log().clear();
+    RECT rc{0, 0, 200, 100};
+    RedrawWindow(parent, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    std::vector<std::pair<HWND, UINT>> order;
+    for (const Rec& r : Log())
+      if (r.msg == WM_ERASEBKGND || r.msg == WM_PAINT || r.msg == WM_NCPAINT) order.emplace_back(r.hwnd, r.msg);
+    EXPECT_TRUE(order.empty()) << "nothing is drawn before the loop asks";
+    Log().clear();
+    Pump();
+    order.clear();
+    for (const Rec& r : Log())
+      if (r.msg == WM_ERASEBKGND || r.msg == WM_PAINT) order.emplace_back(r.hwnd, r.msg);
+    auto at = [&](HWND h, UINT m) {
+      return std::find(order.begin(), order.end(), std::make_pair(h, m)) - order.begin();
+    };
+    const int n = (int)order.size();
+    ASSERT_LT(at(parent, WM_PAINT), n) << clip;
+    for (HWND kid : {a, b, inner}) {
+      ASSERT_LT(at(kid, WM_PAINT), n) << clip;
+      EXPECT_LT(at(parent, WM_PAINT), at(kid, WM_PAINT)) << clip;
+      EXPECT_LT(at(parent, WM_ERASEBKGND), at(kid, WM_ERASEBKGND)) << clip;
+      // Erased inside its own paint (the log records a message as it arrives).
+      EXPECT_GT(at(kid, WM_ERASEBKGND), at(kid, WM_PAINT)) << clip;
+    }
+    EXPECT_LT(at(b, WM_PAINT), at(inner, WM_PAINT)) << clip;
+    DestroyWindow(parent);
+  }
+}

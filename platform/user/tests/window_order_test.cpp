@@ -4,6 +4,11 @@
 // hide that comes before destruction, WM_CHILDACTIVATE and the WINDOWPOS
 // flags of SetWindowPos, the bring-to-top of an activation, children of
 // hidden parents, and GetParent.
+#include <climits>
+#include <cstdint>
+
+#include "platform/gdi/surface.h"
+#include "platform/user/core.h"
 #include "platform/user/tests/wm_fixture.h"
 
 using namespace wmtest;
@@ -138,24 +143,48 @@ TEST_F(WindowOrder, PopupMadeMaximisedIsMaximisedAtCreation) {
 }
 
 // Destroying the active top-level window hides it with 0x97 (no activation
-// inside the hide); the next window is activated after its
-// WM_WINDOWPOSCHANGED and before WM_DESTROY.
-TEST_F(WindowOrder, DestroyedTopLevelWindowIsHiddenBeforeActivationMovesOn) {
+// inside the hide), then deactivates it as the next window in z-order takes
+// the activation (which takes the focus from it), and only then sends
+// WM_DESTROY.
+TEST_F(WindowOrder, DestroyedTopLevelWindowIsHiddenAndDeactivatedBeforeItsDestroy) {
   HWND a = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200);
   HWND b = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 200);
   ASSERT_EQ(GetActiveWindow(), b);
+  ASSERT_EQ(GetFocus(), b);
   CbtRecorder cbt;
   Log().clear();
   ASSERT_TRUE(DestroyWindow(b));
   EXPECT_TRUE(SequenceIs({{b, kCbt + HCBT_DESTROYWND}, WithFlags(b, WM_WINDOWPOSCHANGING, kDestroyHide),
                           WithFlags(b, WM_WINDOWPOSCHANGED, kDestroyHide), {a, kCbt + HCBT_ACTIVATE},
+                          WithWParam(b, WM_NCACTIVATE, FALSE), WithWParam(b, WM_ACTIVATE, WA_INACTIVE),
                           WithFlags(a, WM_WINDOWPOSCHANGING, kBringToTop), WithFlags(a, WM_WINDOWPOSCHANGED, kBringToTop),
-                          WithWParam(a, WM_NCACTIVATE, TRUE), WithWParam(a, WM_ACTIVATE, WA_ACTIVE), {b, WM_DESTROY},
-                          {b, WM_NCDESTROY}},
+                          WithWParam(a, WM_NCACTIVATE, TRUE), WithWParam(a, WM_ACTIVATE, WA_ACTIVE), {b, WM_KILLFOCUS},
+                          {a, WM_SETFOCUS}, {b, WM_DESTROY}, {b, WM_NCDESTROY}},
                          {a, b},
                          {kCbt + HCBT_DESTROYWND, kCbt + HCBT_ACTIVATE, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED,
-                          WM_NCACTIVATE, WM_ACTIVATE, WM_DESTROY, WM_NCDESTROY}));
+                          WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_SETFOCUS, WM_DESTROY,
+                          WM_NCDESTROY}));
   EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(GetFocus(), a);
+}
+
+// The thread's last window, active with the focus on a child: deactivated,
+// the application deactivated with it, the focus taken, then destroyed.
+TEST_F(WindowOrder, DestroyedLastWindowDeactivatesTheApplication) {
+  HWND b = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 200);
+  HWND child = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, b);
+  ASSERT_EQ(GetActiveWindow(), b);
+  SetFocus(child);
+  Log().clear();
+  ASSERT_TRUE(DestroyWindow(b));
+  EXPECT_TRUE(SequenceIs({WithWParam(b, WM_NCACTIVATE, FALSE), WithWParam(b, WM_ACTIVATE, WA_INACTIVE),
+                          WithWParam(b, WM_ACTIVATEAPP, FALSE), {child, WM_KILLFOCUS}, {b, WM_DESTROY},
+                          {child, WM_DESTROY}, {child, WM_NCDESTROY}, {b, WM_NCDESTROY}},
+                         {b, child},
+                         {WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_SETFOCUS, WM_DESTROY,
+                          WM_NCDESTROY}));
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
 }
 
 // A visible child is hidden as ShowWindow(SW_HIDE) hides it (WM_SHOWWINDOW
@@ -362,3 +391,50 @@ TEST_F(WindowOrder, GetParentGivesAChildsParentAndAPopupsOwner) {
 }
 
 }  // namespace
+
+// Sizes and positions from damaged data: kept within the platform's window
+// geometry (sizes to 32767, positions to -32768..32767) without an overflow
+// of the rectangle's edges, and a huge top-level window gets a bounded
+// backing surface instead of gigabytes. Each row once overflowed or asked
+// for the memory of its whole size.
+TEST(WindowGeometry, HugeSizesAndPositionsAreClampedAndCostBoundedMemory) {
+  RegisterTestClasses();
+  struct Case {
+    int x, y, cx, cy;
+    RECT want;
+  } cases[] = {
+      {0, 0, INT_MAX, INT_MAX, {0, 0, 32767, 32767}},
+      {INT_MAX - 5, INT_MIN + 5, 100, 100, {32767, -32768, 32867, -32668}},
+      {10, 10, 40000, 20, {10, 10, 32777, 30}},
+      {10, 10, -5, 20, {10, 10, 10, 30}},
+  };
+  for (const Case& c : cases) {
+    HWND w = CreateWindowExW(0, u"WmTestW", u"big", WS_POPUP, c.x, c.y, c.cx, c.cy, nullptr, nullptr, nullptr,
+                             nullptr);
+    ASSERT_NE(w, nullptr);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_TRUE(EqualRect(&r, &c.want)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    // Moved and sized the same way afterwards.
+    SetWindowPos(w, nullptr, 0, 0, 10, 10, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(w, nullptr, c.x, c.y, c.cx, c.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(w, &r);
+    EXPECT_TRUE(EqualRect(&r, &c.want)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    {
+      platform::user::UserGuard g(platform::user::UserLock());
+      platform::user::Wnd* p = platform::user::PeekWnd(w);
+      ASSERT_TRUE(p && p->backing);
+      EXPECT_LE(int64_t(p->backing->width) * p->backing->height, int64_t(4096) * 3072);
+    }
+    // A stored placement of any numbers.
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    wp.showCmd = SW_SHOWNA;
+    wp.rcNormalPosition = RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    EXPECT_TRUE(SetWindowPlacement(w, &wp));
+    GetWindowRect(w, &r);
+    EXPECT_LE(r.right - r.left, 32767);
+    EXPECT_LE(r.bottom - r.top, 32767);
+    DestroyWindow(w);
+  }
+}

@@ -159,6 +159,68 @@ TEST_F(ExchangeForm, TheWholeStateRoundTrips) {
   }
 }
 
+// The archive form cut short anywhere: each load ends in the archive's
+// exception with every section and enumerator it held released (the
+// sanitizer build's leak check sees any left behind: the dock bars' rows,
+// the layout and the menu bar's MDI menus held theirs by raw pointer).
+TEST_F(ExchangeForm, AnArchiveCutShortAnywhereReleasesWhatTheLoadHeld) {
+  CustomizableFrame* frame = MakeFrameOf<CustomizableFrame>();
+  ASSERT_NE(frame, nullptr);
+  CKTCommandBars* bars = frame->GetCommandBars();
+  ASSERT_NE(bars->SetMenu("Menu Bar", kFrameResource), nullptr);
+  CKTToolBar* bar = bars->Add("工具", 0x500);
+  ASSERT_NE(bar, nullptr);
+  const UINT ids[] = {100, 101};
+  bar->SetButtons(ids, 2);
+  bar->SetBuiltIn(FALSE);
+  bars->DockCommandBar(bar, ktBarLeft);
+  bars->GetShortcutManager()->AddShortcut(100, "Ctrl+K, C");
+  bars->CreateAction(100)->SetCaption("动作");
+  CKTCommandBarsExchangeParam param;
+  param.bSerializeControls = param.bSerializeOptions = param.bSerializeActions = TRUE;
+  CMemFile mem;
+  {
+    CArchive ar(&mem, CArchive::store);
+    CKTPropExchangeArchive px(ar);
+    bars->DoPropExchange(&px, &param);
+  }
+  const ULONGLONG whole = mem.GetLength();
+  ASSERT_GT(whole, 64u);
+  std::vector<BYTE> bytes(static_cast<size_t>(whole));
+  mem.SeekToBegin();
+  mem.Read(bytes.data(), static_cast<UINT>(whole));
+  int thrown = 0;
+  for (size_t cut = 0; cut < bytes.size(); cut += 3) {
+    CMemFile part;
+    part.Write(bytes.data(), static_cast<UINT>(cut));
+    part.SeekToBegin();
+    CKTCommandBarsExchangeParam in = param;
+    in.bLoadSilent = TRUE;
+    try {
+      CArchive ar(&part, CArchive::load);
+      CKTPropExchangeArchive px(ar);
+      bars->DoPropExchange(&px, &in);
+    } catch (CException* e) {
+      ++thrown;
+      e->Delete();
+    }
+  }
+  EXPECT_GT(thrown, 0);
+  // The whole stream still loads afterwards.
+  CMemFile again;
+  again.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+  again.SeekToBegin();
+  {
+    CArchive ar(&again, CArchive::load);
+    CKTPropExchangeArchive px(ar);
+    CKTCommandBarsExchangeParam in = param;
+    in.bLoadSilent = TRUE;
+    bars->DoPropExchange(&px, &in);
+  }
+  ASSERT_NE(bars->GetToolBar(0x500), nullptr);
+  EXPECT_EQ(bars->GetToolBar(0x500)->GetPosition(), ktBarLeft);
+}
+
 // A list that cannot be loaded stops the exchange before the layout.
 TEST_F(ExchangeForm, AFailedListLoadStopsBeforeTheLayout) {
   CustomizableFrame* frame = MakeFrameOf<CustomizableFrame>();

@@ -1,5 +1,7 @@
 // Layouts: the close-time save, persistence over every back end, and the
 // load failures that must leave the live layout as it was.
+#include <climits>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -104,6 +106,42 @@ TEST_F(DockingLayout, TheCloseTimeSaveOfAnEmptyManagerIsExact) {
     EXPECT_TRUE(pBack->IsValid());
     pBack->InternalRelease();
   }
+}
+
+// A long layout in the INI form (tabbed groups on every edge, floating
+// panes and side panels, some at the ends of the rectangle range) loads in
+// a small share of a second: each key read used to parse the whole file
+// again, seconds of processor time for a few kilobytes.
+TEST_F(DockingLayout, ALongIniLayoutLoadsQuickly) {
+  int id = 1;
+  const int sides[] = {KTDockLeft, KTDockRight, KTDockTop, KTDockBottom};
+  for (int side : sides) {
+    CKTDockingPane* first = manager->CreatePane(id++, CRect(0, 0, 200, 120), side);
+    for (int k = 0; k < 4; ++k) manager->AttachPane(manager->CreatePane(id++, CRect(0, 0, 200, 120), side), first);
+  }
+  for (int k = 0; k < 3; ++k)
+    manager->FloatPane(manager->CreatePane(id++, CRect(0, 0, 120, 120), KTDockTop), CRect(50 + k, 50, 250, 250));
+  const CRect panels[] = {CRect(0, 20, 150, 220), CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), CRect(INT_MAX, 0, INT_MIN, 5)};
+  for (const CRect& rc : panels)
+    manager->DockAsSidePanel(manager->CreatePane(id++, CRect(0, 0, 100, 100), KTDockLeft), KTDockLeft, rc);
+  const std::string path = Path("long.ini");
+  {
+    CKTPropExchangeIniFile px(FALSE, nullptr, "DockingPaneLayouts\\NormalLayout");
+    px.AssignFile(path.c_str());
+    ASSERT_TRUE(manager->ExchangeLayout(&px));
+  }
+  ASSERT_GT(ReadFile(path).size(), 6000u);
+  const std::string before = Shape();
+  manager->ResetLayout();
+  const std::clock_t start = std::clock();
+  {
+    CKTPropExchangeIniFile px(TRUE, nullptr, "DockingPaneLayouts\\NormalLayout");
+    px.AssignFile(path.c_str());
+    EXPECT_TRUE(manager->ExchangeLayout(&px));
+  }
+  const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+  EXPECT_EQ(Shape(), before);
+  EXPECT_LT(seconds, 1.5) << "processor time of the load";
 }
 
 TEST_F(DockingLayout, RoundTripsOverIniXmlArchiveAndRegistry) {

@@ -239,6 +239,47 @@ TEST_F(MarkupValues, SharedStringsAndBooleans) {
   EXPECT_EQ(Convert<CKTMarkupBool>(u"yes").Get(), nullptr);
 }
 
+// Unset element properties read through GetValue give the default of the
+// element table (the typed getters already did): the margin is the shared
+// zero thickness, never null.
+TEST_F(MarkupValues, UnsetElementPropertiesReadTheirDefaults) {
+  Built built = Build("<Border/>");
+  ASSERT_TRUE(built) << built.error;
+  CKTMarkupObject* pBorder = built.root;
+  CKTMarkupAutoPtr<CKTMarkupThickness> zero(GetZeroThickness());
+  EXPECT_EQ(pBorder->GetValue(CKTMarkupFrameworkElement::m_pMarginProperty), zero.Get());
+  struct {
+    CKTMarkupDependencyProperty* property;
+    int value;  // as an integer, an enumeration value or a boolean
+  } cases[] = {
+      {CKTMarkupUIElement::m_pClipToBoundsProperty, FALSE},
+      {CKTMarkupUIElement::m_pVisibilityProperty, kVisibilityVisible},
+      {CKTMarkupUIElement::m_pFocusableProperty, FALSE},
+      {CKTMarkupUIElement::m_pIsEnabledProperty, TRUE},
+      {CKTMarkupFrameworkElement::m_pHorizontalAlignmentProperty, kAlignStretch},
+      {CKTMarkupFrameworkElement::m_pVerticalAlignmentProperty, kAlignStretch},
+      {CKTMarkupFrameworkElement::m_pWidthProperty, INT_MAX},
+      {CKTMarkupFrameworkElement::m_pHeightProperty, INT_MAX},
+      {CKTMarkupFrameworkElement::m_pMinWidthProperty, 0},
+      {CKTMarkupFrameworkElement::m_pMinHeightProperty, 0},
+      {CKTMarkupFrameworkElement::m_pMaxWidthProperty, INT_MAX},
+      {CKTMarkupFrameworkElement::m_pMaxHeightProperty, INT_MAX},
+  };
+  for (const auto& c : cases) {
+    const std::u16string name = c.property->GetName();
+    const std::string shown(name.begin(), name.end());  // the names are ASCII
+    CKTMarkupObject* pValue = pBorder->GetValue(c.property);
+    ASSERT_NE(pValue, nullptr) << shown;
+    int got = -12345;
+    if (auto* pInt = MarkupDynamicCast<CKTMarkupInt>(pValue)) got = pInt->GetValue();
+    if (auto* pEnum = MarkupDynamicCast<CKTMarkupEnum>(pValue)) got = pEnum->GetValue();
+    if (auto* pBool = MarkupDynamicCast<CKTMarkupBool>(pValue)) got = pBool->GetValue();
+    EXPECT_EQ(got, c.value) << shown;
+  }
+  // Tag has no default.
+  EXPECT_EQ(pBorder->GetValue(CKTMarkupFrameworkElement::m_pTagProperty), nullptr);
+}
+
 TEST_F(MarkupValues, CollectionsRefuseItemsOfTheWrongTypeSilently) {
   CKTMarkupAutoPtr<CKTMarkupPanel> panel(new CKTMarkupPanel);
   CKTMarkupAutoPtr<CKTMarkupSolidColorBrush> brush(new CKTMarkupSolidColorBrush(RGB(1, 2, 3)));
