@@ -8,6 +8,7 @@
 
 #include "platform/gdi/printer_dc.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/userdraw.h"
 #include "platform/gdiplus/tests/gdiplus_fixture.h"
 
 using namespace Gdiplus;
