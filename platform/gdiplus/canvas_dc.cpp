@@ -1,8 +1,9 @@
 // Drawing on a DC. A 32-bit top-down surface in the usual channel order is
-// drawn on in place: cairo gets the surface's own bits, clipped to the
-// primitive's area and the DC's clip region, so nothing is copied. Any other
-// layout is copied, over the primitive's area only, into a premultiplied
-// ARGB buffer, drawn on, and copied back inside the DC's clip region. A
+// drawn on in place where the DC's clip is one rectangle over the
+// primitive's area: cairo gets the surface's own bits clipped to it, so
+// nothing is copied. Otherwise the primitive's area only is copied into a
+// premultiplied ARGB buffer, drawn on, and copied back inside the DC's clip
+// region. A
 // 32-bit surface keeps the alpha the drawing leaves (layered windows read
 // it); other depths are opaque. A printer DC's page kept as vector
 // operations is drawn on through its recording, with the same clipping.
@@ -60,7 +61,11 @@ class DcSession : public Session {
     if (!IntersectRects(&a, want, limit)) return nullptr;
     area_ = a;
     if (record_) return Clipped(cairo_create(record_), a);
-    return InPlace(*surf_) ? BeginInPlace(a) : BeginCopy(a);
+    // Cairo draws through a clip of several rectangles by another route than
+    // through one, with other edge pixels: a clip that is not one rectangle
+    // within the area is drawn as before, on a copy of the area.
+    if (InPlace(*surf_) && ClipRectsWithin(a) == 1) return BeginInPlace(a);
+    return BeginCopy(a);
   }
 
   void End(cairo_t* cr) override {
@@ -90,6 +95,17 @@ class DcSession : public Session {
       cairo_surface_mark_dirty(own_);
     }
     return Clipped(cairo_create(own_), a);
+  }
+
+  // How many rectangles of the clip region lie within the area.
+  int ClipRectsWithin(const RECT& a) const {
+    int n = 0;
+    for (const platform::Region::Band& band : clip_.Bands()) {
+      if (band.bottom <= a.top || band.top >= a.bottom) continue;
+      for (size_t k = 0; k + 1 < band.xs.size(); k += 2)
+        if (band.xs[k] < a.right && band.xs[k + 1] > a.left && ++n > 1) return n;
+    }
+    return n;
   }
 
   // Clips a context to the clip region's rectangles within the area; all of

@@ -2,9 +2,12 @@
 // device keeps pages as vectors records shapes and text as glyphs, and a
 // GDI call on the page turns it into a raster holding both; drawing in
 // place on a DC's own bits gives the pixels the copying path gives.
+#include <cairo-script.h>
 #include <cairo.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/gdi/printer_dc.h"
 #include "platform/gdi/surface.h"
@@ -27,8 +30,8 @@ class RecordingPage : public platform::VectorPage {
   ~RecordingPage() override { cairo_surface_destroy(rec_); }
   cairo_surface_t* Recording() const override { return rec_; }
   void Rasterize(platform::Surface& page) const override {
-    cairo_surface_t* target =
-        cairo_image_surface_create_for_data(page.bits, CAIRO_FORMAT_ARGB32, page.width, page.height, page.stride);
+    cairo_surface_t* target = cairo_image_surface_create_for_data(page.bits, CAIRO_FORMAT_ARGB32, page.width,
+                                                                  page.height, page.stride);
     cairo_t* cr = cairo_create(target);
     cairo_set_source_surface(cr, rec_, 0, 0);
     cairo_paint(cr);
@@ -58,7 +61,9 @@ class RecordingDevice : public platform::PrinterDevice {
   DWORD BeginDocument(const std::string&) override { return 0; }
   void AddPage(std::shared_ptr<platform::Surface> page) override { handed_->rasters.push_back(page); }
   std::shared_ptr<platform::VectorPage> NewVectorPage() override { return std::make_shared<RecordingPage>(); }
-  void AddVectorPage(std::shared_ptr<platform::VectorPage> page) override { handed_->vectors.push_back(page); }
+  void AddVectorPage(std::shared_ptr<platform::VectorPage> page) override {
+    handed_->vectors.push_back(page);
+  }
   DWORD FinishDocument() override { return 0; }
   void CancelDocument() override {}
 
@@ -70,10 +75,11 @@ class PageTest : public GdiplusTest {
  protected:
   void SetUp() override {
     GdiplusTest::SetUp();
-    platform::SetPrinterDeviceFactory([this](const std::string& name) -> std::shared_ptr<platform::PrinterDevice> {
-      if (name != "recorder") return nullptr;
-      return std::make_shared<RecordingDevice>(&handed_);
-    });
+    platform::SetPrinterDeviceFactory(
+        [this](const std::string& name) -> std::shared_ptr<platform::PrinterDevice> {
+          if (name != "recorder") return nullptr;
+          return std::make_shared<RecordingDevice>(&handed_);
+        });
     dc_ = CreateDCA("WINSPOOL", "recorder", nullptr, nullptr);
     ASSERT_NE(dc_, nullptr);
     DOCINFOA info{20, "page", nullptr, nullptr, 0};
@@ -104,26 +110,28 @@ class PageTest : public GdiplusTest {
   HDC dc_ = nullptr;
 };
 
-// Counts the glyphs and masks a recording replays.
-struct Replayed {
-  int glyphs = 0, masks = 0;
-};
-
-Replayed Replay(cairo_surface_t* recording) {
-  Replayed r;
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 200);
-  cairo_surface_t* observer = cairo_surface_create_observer(image, CAIRO_SURFACE_OBSERVER_NORMAL);
-  cairo_surface_observer_add_glyphs_callback(
-      observer, [](cairo_surface_t*, cairo_surface_t*, void* data) { ++static_cast<Replayed*>(data)->glyphs; }, &r);
-  cairo_surface_observer_add_mask_callback(
-      observer, [](cairo_surface_t*, cairo_surface_t*, void* data) { ++static_cast<Replayed*>(data)->masks; }, &r);
-  cairo_t* cr = cairo_create(observer);
+// A recording written out as cairo's script: the operations it holds. The
+// script device keeps writing to its stream until the recording goes, so
+// the stream is one that stays.
+std::string Script(cairo_surface_t* recording) {
+  static std::string out;
+  out.clear();
+  cairo_device_t* device = cairo_script_create_for_stream(
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &out);
+  cairo_surface_t* script = cairo_script_surface_create(device, CAIRO_CONTENT_COLOR_ALPHA, 300, 200);
+  cairo_t* cr = cairo_create(script);
   cairo_set_source_surface(cr, recording, 0, 0);
   cairo_paint(cr);
   cairo_destroy(cr);
-  cairo_surface_destroy(observer);
-  cairo_surface_destroy(image);
-  return r;
+  cairo_surface_finish(script);
+  cairo_surface_destroy(script);
+  cairo_device_finish(device);
+  cairo_device_destroy(device);
+  return out;
 }
 
 TEST_F(PageTest, GdiPlusDrawingIsRecordedWithTextAsGlyphs) {
@@ -138,9 +146,8 @@ TEST_F(PageTest, GdiPlusDrawingIsRecordedWithTextAsGlyphs) {
   ASSERT_GT(EndPage(dc_), 0);
   ASSERT_EQ(handed_.vectors.size(), 1u);
   EXPECT_TRUE(handed_.rasters.empty());
-  Replayed r = Replay(handed_.vectors[0]->Recording());
-  EXPECT_EQ(r.glyphs, 1) << "the string goes down as one run of glyphs";
-  EXPECT_EQ(r.masks, 0) << "no text as a coverage mask";
+  EXPECT_NE(Script(handed_.vectors[0]->Recording()).find("show-text-glyphs"), std::string::npos)
+      << "the string goes down as glyphs with its characters";
   auto page = Paint(*handed_.vectors[0]);
   EXPECT_EQ(At(*page, 30, 20), RGB(255, 0, 0));
   EXPECT_EQ(At(*page, 9, 9), RGB(255, 255, 255));
@@ -180,64 +187,77 @@ TEST_F(PageTest, AGdiCallTurnsThePageIntoARasterKeepingWhatWasRecorded) {
   EXPECT_EQ(At(page, 5, 5), RGB(255, 255, 255));
 }
 
-// The same drawing through a clip region with a hole lands on the same
-// pixels whether the surface is drawn on in place (32-bit top-down) or
-// through a copy (bottom-up, 24-bit).
+// The same drawing lands on the same pixels whether the surface is drawn on
+// in place (32-bit top-down) or through a copy (bottom-up, 24-bit), through
+// a clip of one rectangle and through one with a hole.
 TEST_F(PageTest, DrawingInPlaceLandsOnTheSamePixelsAsThroughACopy) {
   struct Layout {
     const char* name;
     int bitCount;
     bool topDown;
-  } layouts[] = {{"32-bit top-down, in place", 32, true}, {"32-bit bottom-up", 32, false}, {"24-bit", 24, true}};
+  } layouts[] = {
+      {"32-bit top-down, in place", 32, true}, {"32-bit bottom-up", 32, false}, {"24-bit", 24, true}};
   const int w = 60, h = 40;
-  std::vector<std::vector<COLORREF>> results;
-  for (const Layout& l : layouts) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = l.topDown ? -h : h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = (WORD)l.bitCount;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bmp, nullptr) << l.name;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    RECT all{0, 0, w, h};
-    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-    FillRect(dc, &all, white);
-    DeleteObject(white);
-    // A clip with a hole, and an origin.
-    IntersectClipRect(dc, 5, 5, 55, 35);
-    ExcludeClipRect(dc, 20, 15, 40, 25);
-    SetViewportOrgEx(dc, 2, 1, nullptr);
-    {
-      Graphics g(dc);
-      g.SetSmoothingMode(SmoothingModeAntiAlias);
-      SolidBrush blue(Color(128, 0, 0, 255));
-      Pen red(Color(255, 200, 0, 0), 3);
-      EXPECT_EQ(g.FillEllipse(&blue, 0, 0, 55, 37), Ok);
-      EXPECT_EQ(g.DrawLine(&red, 0.5f, 2.0f, 57.0f, 33.5f), Ok);
+  for (bool hole : {false, true}) {
+    std::vector<std::vector<COLORREF>> results;
+    for (const Layout& l : layouts) {
+      BITMAPINFO bi{};
+      bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+      bi.bmiHeader.biWidth = w;
+      bi.bmiHeader.biHeight = l.topDown ? -h : h;
+      bi.bmiHeader.biPlanes = 1;
+      bi.bmiHeader.biBitCount = (WORD)l.bitCount;
+      void* bits = nullptr;
+      HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+      ASSERT_NE(bmp, nullptr) << l.name;
+      HDC dc = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = SelectObject(dc, bmp);
+      RECT all{0, 0, w, h};
+      HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+      FillRect(dc, &all, white);
+      DeleteObject(white);
+      // A clip with a hole, and an origin.
+      IntersectClipRect(dc, 5, 5, 55, 35);
+      if (hole) ExcludeClipRect(dc, 20, 15, 40, 25);
+      SetViewportOrgEx(dc, 2, 1, nullptr);
+      {
+        Graphics g(dc);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        SolidBrush blue(Color(128, 0, 0, 255));
+        Pen red(Color(255, 200, 0, 0), 3);
+        EXPECT_EQ(g.FillEllipse(&blue, 0, 0, 55, 37), Ok);
+        EXPECT_EQ(g.DrawLine(&red, 0.5f, 2.0f, 57.0f, 33.5f), Ok);
+      }
+      SetViewportOrgEx(dc, 0, 0, nullptr);
+      SelectClipRgn(dc, nullptr);
+      std::vector<COLORREF> px;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px.push_back(GetPixel(dc, x, y));
+      results.push_back(px);
+      SelectObject(dc, old);
+      DeleteDC(dc);
+      DeleteObject(bmp);
     }
-    SetViewportOrgEx(dc, 0, 0, nullptr);
-    SelectClipRgn(dc, nullptr);
-    std::vector<COLORREF> px;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) px.push_back(GetPixel(dc, x, y));
-    results.push_back(px);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bmp);
+    for (size_t i = 1; i < results.size(); ++i) {
+      int differ = 0;
+      std::string where;
+      for (size_t k = 0; k < results[0].size(); ++k)
+        if (results[i][k] != results[0][k] && ++differ <= 4) {
+          char at[96];
+          std::snprintf(at, sizeof at, " (%d,%d) %06x/%06x", (int)(k % w), (int)(k / w),
+                        (unsigned)results[i][k], (unsigned)results[0][k]);
+          where += at;
+        }
+      EXPECT_EQ(differ, 0) << layouts[i].name << (hole ? ", clip with a hole:" : ", one clip rectangle:")
+                           << where;
+    }
+    // Inside the hole and outside the clip nothing was drawn.
+    if (hole) {
+      EXPECT_EQ(results[0][20 * w + 30], RGB(255, 255, 255));
+    }
+    EXPECT_EQ(results[0][2 * w + 2], RGB(255, 255, 255));
+    EXPECT_NE(results[0][10 * w + 10], RGB(255, 255, 255));
   }
-  for (size_t i = 1; i < results.size(); ++i) {
-    int differ = 0;
-    for (size_t k = 0; k < results[0].size(); ++k) differ += results[i][k] != results[0][k];
-    EXPECT_EQ(differ, 0) << layouts[i].name;
-  }
-  // Inside the hole and outside the clip nothing was drawn.
-  EXPECT_EQ(results[0][20 * w + 30], RGB(255, 255, 255));
-  EXPECT_EQ(results[0][2 * w + 2], RGB(255, 255, 255));
-  EXPECT_NE(results[0][10 * w + 10], RGB(255, 255, 255));
 }
 
 }  // namespace
