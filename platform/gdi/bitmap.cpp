@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gdi/bitmap_view.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
@@ -344,6 +345,25 @@ namespace platform {
 std::shared_ptr<Surface> SurfaceOfBitmap(HBITMAP bmp) {
   auto b = FindAs<BitmapObj>(bmp);
   return b ? b->surf : nullptr;
+}
+
+HBITMAP CreateBitmapView(HBITMAP whole, int width, int height) {
+  auto b = FindAs<BitmapObj>(whole);
+  if (!b || !b->surf || b->stock || width <= 0 || height <= 0) return nullptr;
+  std::shared_ptr<Surface> parent = b->surf;
+  if (width > parent->width || height > parent->height || !parent->topDown) return nullptr;
+  // The view's deleter holds the larger surface, whose storage the rows are.
+  std::shared_ptr<Surface> view(new Surface, [parent](Surface* s) { delete s; });
+  view->width = width;
+  view->height = height;
+  view->bpp = parent->bpp;
+  view->stride = parent->stride;
+  view->topDown = true;
+  view->bits = parent->bits;
+  view->external = parent->bits;
+  view->palette = parent->palette;
+  memcpy(view->masks, parent->masks, sizeof view->masks);
+  return AddBitmap(view, false);
 }
 
 }  // namespace platform

@@ -26,7 +26,7 @@ int EffectiveKind(DcLock& dc) { return dc->ClipSurface().Kind(); }
 }  // namespace
 
 int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return ERROR;
   auto r = FindAs<RegionObj>(hrgn);
   if (!r) {
@@ -47,7 +47,7 @@ int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
 int SelectClipRgn(HDC hdc, HRGN hrgn) { return ExtSelectClipRgn(hdc, hrgn, RGN_COPY); }
 
 int IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return ERROR;
   Region rect(dc->ToDeviceRect(RECT{l, t, r, b}));
   dc->st.clip = dc->st.clip ? Region::Combine(*dc->st.clip, rect, RGN_AND) : rect;
@@ -55,7 +55,7 @@ int IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
 }
 
 int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return ERROR;
   Region rect(dc->ToDeviceRect(RECT{l, t, r, b}));
   Region cur = dc->st.clip ? *dc->st.clip : WholeSurface(*dc);
@@ -64,7 +64,7 @@ int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
 }
 
 int OffsetClipRgn(HDC hdc, int x, int y) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return ERROR;
   if (dc->st.clip) {
     POINT a = dc->ToDevice(POINT{0, 0}), b = dc->ToDevice(POINT{x, y});
@@ -74,7 +74,7 @@ int OffsetClipRgn(HDC hdc, int x, int y) {
 }
 
 int GetClipBox(HDC hdc, LPRECT rc) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || !rc) return ERROR;
   Region eff = dc->ClipSurface();
   RECT b = eff.Bounds();
@@ -96,7 +96,7 @@ int GetClipBox(HDC hdc, LPRECT rc) {
 }
 
 int GetClipRgn(HDC hdc, HRGN hrgn) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   auto r = FindAs<RegionObj>(hrgn);
   if (!dc || !r) return -1;
   if (!dc->st.clip) return 0;
@@ -105,7 +105,7 @@ int GetClipRgn(HDC hdc, HRGN hrgn) {
 }
 
 int GetMetaRgn(HDC hdc, HRGN hrgn) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   auto r = FindAs<RegionObj>(hrgn);
   if (!dc || !r) return 0;
   if (!dc->st.meta) return 0;
@@ -114,7 +114,7 @@ int GetMetaRgn(HDC hdc, HRGN hrgn) {
 }
 
 int SetMetaRgn(HDC hdc) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return ERROR;
   if (dc->st.clip) {
     dc->st.meta = dc->st.meta ? Region::Combine(*dc->st.meta, *dc->st.clip, RGN_AND) : *dc->st.clip;
@@ -124,7 +124,7 @@ int SetMetaRgn(HDC hdc) {
 }
 
 int GetRandomRgn(HDC hdc, HRGN hrgn, INT which) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   auto r = FindAs<RegionObj>(hrgn);
   if (!dc || !r) return -1;
   switch (which) {
@@ -158,14 +158,14 @@ int GetRandomRgn(HDC hdc, HRGN hrgn, INT which) {
 }
 
 BOOL PtVisible(HDC hdc, int x, int y) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return -1;
   POINT d = dc->ToDevice(POINT{x, y});
   return dc->ClipSurface().Contains(d.x + dc->origin.x, d.y + dc->origin.y);
 }
 
 BOOL RectVisible(HDC hdc, const RECT* rc) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || !rc) return FALSE;
   RECT d = dc->ToDeviceRect(*rc);
   d.left += dc->origin.x;

@@ -26,7 +26,7 @@ void FixIsotropic(platform::DcState& st) {
 }  // namespace
 
 int SetMapMode(HDC hdc, int mode) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
   int old = dc->st.mapMode;
   auto& st = dc->st;
@@ -71,12 +71,12 @@ int SetMapMode(HDC hdc, int mode) {
 }
 
 int GetMapMode(HDC hdc) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   return dc ? dc->st.mapMode : 0;
 }
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return FALSE;
   if (old) *old = dc->st.vpOrg;
   dc->st.vpOrg = POINT{x, y};
@@ -84,14 +84,14 @@ BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
 }
 
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT pt) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || !pt) return FALSE;
   *pt = dc->st.vpOrg;
   return TRUE;
 }
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return FALSE;
   if (old) *old = dc->st.winOrg;
   dc->st.winOrg = POINT{x, y};
@@ -99,14 +99,14 @@ BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
 }
 
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT pt) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || !pt) return FALSE;
   *pt = dc->st.winOrg;
   return TRUE;
 }
 
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return FALSE;
   if (old) *old = dc->st.vpOrg;
   dc->st.vpOrg.x += dx;
@@ -115,7 +115,7 @@ BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
 }
 
 BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return FALSE;
   if (old) *old = dc->st.winOrg;
   dc->st.winOrg.x += dx;
@@ -125,7 +125,7 @@ BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
 
 // Extents change only in the two scalable modes; the call still succeeds.
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return FALSE;
   if (old) *old = dc->st.vpExt;
   if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
@@ -136,14 +136,14 @@ BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old) {
 }
 
 BOOL GetViewportExtEx(HDC hdc, LPSIZE sz) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || !sz) return FALSE;
   *sz = dc->st.vpExt;
   return TRUE;
 }
 
 BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return FALSE;
   if (old) *old = dc->st.winExt;
   if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
@@ -154,14 +154,14 @@ BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old) {
 }
 
 BOOL GetWindowExtEx(HDC hdc, LPSIZE sz) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || !sz) return FALSE;
   *sz = dc->st.winExt;
   return TRUE;
 }
 
 BOOL ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || !xd || !yd) return FALSE;
   if (old) *old = dc->st.vpExt;
   if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
@@ -174,7 +174,7 @@ BOOL ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
 }
 
 BOOL ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || !xd || !yd) return FALSE;
   if (old) *old = dc->st.winExt;
   if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
@@ -187,14 +187,14 @@ BOOL ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
 }
 
 BOOL LPtoDP(HDC hdc, LPPOINT pts, int c) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || (!pts && c > 0)) return FALSE;
   for (int i = 0; i < c; ++i) pts[i] = dc->ToDevice(pts[i]);
   return TRUE;
 }
 
 BOOL DPtoLP(HDC hdc, LPPOINT pts, int c) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || (!pts && c > 0)) return FALSE;
   for (int i = 0; i < c; ++i) pts[i] = dc->ToLogical(pts[i]);
   return TRUE;

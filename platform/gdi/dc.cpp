@@ -110,7 +110,7 @@ int DcObj::ScaleY(int v) const {
   return std::abs(MulDivRound(v, st.vpExt.cy, st.winExt.cy));
 }
 
-DcLock::DcLock(HDC h) : h_(h) {
+DcLock::DcLock(HDC h, Use use) : h_(h) {
   auto o = FindObject(h);
   if (!o || (o->type != OBJ_DC && o->type != OBJ_MEMDC)) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -118,6 +118,7 @@ DcLock::DcLock(HDC h) : h_(h) {
   }
   dc_ = std::static_pointer_cast<DcObj>(o);
   guard_ = std::unique_lock<std::recursive_mutex>(dc_->lock);
+  if (dc_->vectorPage && use == kDraw) RasterizeVectorPage(*dc_);
   if (dc_->owner) dc_->owner->Prepare(h);
 }
 
@@ -234,7 +235,7 @@ using platform::DcLock;
 
 HDC CreateCompatibleDC(HDC hdc) {
   if (hdc) {
-    DcLock ref(hdc);
+    DcLock ref(hdc, DcLock::kState);
     if (!ref) return nullptr;
   }
   auto dc = platform::NewDc(OBJ_MEMDC);
@@ -301,14 +302,14 @@ BOOL DeleteDC(HDC hdc) {
 }
 
 int SaveDC(HDC hdc) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return 0;
   dc->saved.push_back(dc->st);
   return (int)dc->saved.size();
 }
 
 BOOL RestoreDC(HDC hdc, int n) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return FALSE;
   int size = (int)dc->saved.size();
   int target = n < 0 ? size + n + 1 : n;  // the level to restore
@@ -324,7 +325,7 @@ BOOL RestoreDC(HDC hdc, int n) {
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   using namespace platform;
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return nullptr;
   auto obj = FindObject(h);
   if (!obj) {
@@ -383,7 +384,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
 }
 
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return nullptr;
   switch (type) {
     case OBJ_PEN:
@@ -403,14 +404,14 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
 
 #define DC_ATTR(Setter, Getter, Type, field, fail)   \
   Type Setter(HDC hdc, Type v) {                      \
-    DcLock dc(hdc);                                   \
+    DcLock dc(hdc, DcLock::kState);                                   \
     if (!dc) return fail;                             \
     Type old = (Type)dc->st.field;                    \
     dc->st.field = v;                                 \
     return old;                                       \
   }                                                   \
   Type Getter(HDC hdc) {                              \
-    DcLock dc(hdc);                                   \
+    DcLock dc(hdc, DcLock::kState);                                   \
     if (!dc) return fail;                             \
     return (Type)dc->st.field;                        \
   }
@@ -424,7 +425,7 @@ DC_ATTR(SetTextAlign, GetTextAlign, UINT, textAlign, GDI_ERROR)
 
 #define DC_MODE(Setter, Getter, field, lo, hi)  \
   int Setter(HDC hdc, int v) {                   \
-    DcLock dc(hdc);                              \
+    DcLock dc(hdc, DcLock::kState);                              \
     if (!dc || v < (lo) || v > (hi)) {           \
       SetLastError(ERROR_INVALID_PARAMETER);     \
       return 0;                                  \
@@ -434,7 +435,7 @@ DC_ATTR(SetTextAlign, GetTextAlign, UINT, textAlign, GDI_ERROR)
     return old;                                  \
   }                                              \
   int Getter(HDC hdc) {                          \
-    DcLock dc(hdc);                              \
+    DcLock dc(hdc, DcLock::kState);                              \
     return dc ? dc->st.field : 0;                \
   }
 
@@ -445,7 +446,7 @@ DC_MODE(SetStretchBltMode, GetStretchBltMode, stretchMode, BLACKONWHITE, HALFTON
 DC_MODE(SetArcDirection, GetArcDirection, arcDirection, AD_COUNTERCLOCKWISE, AD_CLOCKWISE)
 
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return FALSE;
   if (old) *old = dc->st.brushOrg;
   dc->st.brushOrg = POINT{x, y};
@@ -453,21 +454,21 @@ BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
 }
 
 BOOL GetBrushOrgEx(HDC hdc, LPPOINT pt) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || !pt) return FALSE;
   *pt = dc->st.brushOrg;
   return TRUE;
 }
 
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT pt) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || !pt) return FALSE;
   *pt = dc->st.cur;
   return TRUE;
 }
 
 DWORD SetLayout(HDC hdc, DWORD layout) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return GDI_ERROR;
   DWORD old = dc->st.layout;
   dc->st.layout = layout;
@@ -475,20 +476,20 @@ DWORD SetLayout(HDC hdc, DWORD layout) {
 }
 
 DWORD GetLayout(HDC hdc) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return GDI_ERROR;
   return dc->st.layout;
 }
 
 BOOL GetDCOrgEx(HDC hdc, LPPOINT pt) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc || !pt) return FALSE;
   *pt = dc->origin;
   return TRUE;
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return 0;
   if (dc->printer) return platform::PrinterDeviceCaps(*dc->printer, index);
   auto screen = platform::ScreenSurface();

@@ -11,6 +11,7 @@
 namespace platform {
 
 class PrinterDevice;
+class VectorPage;
 
 struct PathData {
   std::vector<POINT> pts;   // device coordinates
@@ -60,6 +61,10 @@ struct DcObj : GdiObject {
   std::shared_ptr<PrinterDevice> printer;
   bool inDocument = false;
   bool inPage = false;
+  // The open page while it is kept as vector operations; `surf` is then a
+  // surface of the page's size without bits, and any call that draws on
+  // pixels turns the page into a raster first.
+  std::shared_ptr<VectorPage> vectorPage;
   // Path state.
   bool pathOpen = false;
   bool pathClosed = false;  // EndPath done, path available
@@ -80,10 +85,13 @@ struct DcObj : GdiObject {
 };
 
 // Locks a DC for one call: finds it, lets the owner prepare it, and after the
-// call reports the touched bounds to the owner.
+// call reports the touched bounds to the owner. A call that only reads or
+// sets the DC's state says so; one that records on a vector page itself
+// says that; any other call is taken to draw on the surface's pixels.
 class DcLock {
  public:
-  explicit DcLock(HDC h);
+  enum Use { kDraw, kState, kVector };
+  explicit DcLock(HDC h, Use use = kDraw);
   ~DcLock();
   explicit operator bool() const { return dc_ != nullptr; }
   DcObj* operator->() const { return dc_.get(); }

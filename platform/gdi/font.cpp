@@ -113,6 +113,10 @@ class FtFont : public FontInstance {
     italic_ = lf.lfItalic && !(face_->style_flags & FT_STYLE_FLAG_ITALIC);
     mono_ = lf.lfQuality == NONANTIALIASED_QUALITY;
     escapement = lf.lfEscapement;
+    source.em = em_;
+    source.cell = cell_;
+    source.bold = bold_;
+    source.italic = italic_;
     if (italic_ || escapement) {
       double a = escapement * 3.14159265358979 / 1800.0;
       double c = std::cos(a), s = std::sin(a), sh = italic_ ? 0.2 : 0;
@@ -462,6 +466,8 @@ std::shared_ptr<FontInstance> Create(const LOGFONTW& lf) {
     em = std::max(1, (int)std::lround((double)h * ftface->units_per_EM / std::max(1, asc + desc)));
   }
   auto f = std::make_shared<FtFont>(ftface, std::max(1, em), cell, lf);
+  f->source.path = file.path;
+  f->source.index = file.index;
   f->requestedFace = face.empty() ? std::u16string(kSongTi) : face;
   f->actualFamily = Utf8ToUtf16(file.family);
   return f;

@@ -40,6 +40,17 @@ struct FontInstance {
   std::u16string actualFamily;   // the face really used
   // Escapement in tenths of a degree (text direction).
   int escapement = 0;
+  // Where the glyphs come from, for drawing the text as outlines on a page
+  // kept as vectors: the font file and face (no path for the layer's own
+  // faces), the em in pixels, whether the cell metrics of the stand-in for
+  // 宋体 apply, and the bold and italic the face lacks and the glyphs make up.
+  struct Source {
+    std::string path;
+    int index = 0;
+    int em = 0;
+    bool cell = false, bold = false, italic = false;
+  };
+  Source source;
   // Advance of one character in pixels.
   int Advance(char32_t c);
   // The cached glyph of a character.

@@ -1,10 +1,12 @@
 // Printer DCs: a DC whose surface is the current page, at the printer's
 // resolution. Between pages it draws on a one-pixel stand-in, so a caller
-// drawing outside a page changes nothing. StartPage makes a white page of the
-// printable area; EndPage hands it to the device, which keeps the pages until
-// EndDoc turns them into the job's output.
+// drawing outside a page changes nothing. StartPage opens a page of the
+// printable area: a vector page when the device keeps them (no pixels until
+// a GDI call draws), else a white raster; EndPage hands it to the device,
+// which keeps the pages until EndDoc turns them into the job's output.
 #include "platform/gdi/printer_dc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -31,6 +33,23 @@ PrinterDeviceFactory& Factory() {
 }
 
 std::shared_ptr<Surface> Placeholder() { return NewSurface(1, 1, 32); }
+
+// A white page of the printable area.
+std::shared_ptr<Surface> WhitePage(const PrinterDevice::Geometry& geo) {
+  auto page = NewSurface(geo.printWidth, geo.printHeight, 32);
+  std::memset(page->bits, 0xFF, static_cast<size_t>(page->stride) * page->height);
+  return page;
+}
+
+// The stand-in surface of a vector page: the page's size, no pixels.
+std::shared_ptr<Surface> SizeOnly(const PrinterDevice::Geometry& geo) {
+  auto s = std::make_shared<Surface>();
+  s->width = std::max(0, geo.printWidth);
+  s->height = std::max(0, geo.printHeight);
+  s->bpp = 32;
+  s->stride = s->width * 4;
+  return s;
+}
 
 }  // namespace
 
@@ -65,6 +84,15 @@ HDC CreatePrinterDc(const std::string& name) {
   HDC h = CreateSurfaceDC(Placeholder(), POINT{0, 0}, g.printWidth, g.printHeight, nullptr);
   if (auto dc = FindAs<DcObj>(h)) dc->printer = std::move(device);
   return h;
+}
+
+void RasterizeVectorPage(DcObj& dc) {
+  std::shared_ptr<VectorPage> page = std::move(dc.vectorPage);
+  dc.vectorPage.reset();
+  if (!page || !dc.printer) return;
+  auto raster = WhitePage(dc.printer->Caps());
+  page->Rasterize(*raster);
+  dc.surf = raster;
 }
 
 int PrinterDeviceCaps(const PrinterDevice& device, int index) {
@@ -112,6 +140,8 @@ int StartDocA(HDC hdc, const DOCINFOA* info) {
   std::lock_guard<std::recursive_mutex> g(dc->lock);
   if (dc->inDocument) dc->printer->CancelDocument();
   dc->inDocument = dc->inPage = false;
+  dc->vectorPage.reset();
+  dc->surf = platform::Placeholder();
   DWORD err = dc->printer->BeginDocument(info->lpszDocName ? info->lpszDocName : "");
   if (err) {
     SetLastError(err);
@@ -131,9 +161,8 @@ int StartPage(HDC hdc) {
     return SP_ERROR;
   }
   platform::PrinterDevice::Geometry geo = dc->printer->Caps();
-  auto page = platform::NewSurface(geo.printWidth, geo.printHeight, 32);
-  std::memset(page->bits, 0xFF, static_cast<size_t>(page->stride) * page->height);
-  dc->surf = page;
+  dc->vectorPage = dc->printer->NewVectorPage();
+  dc->surf = dc->vectorPage ? platform::SizeOnly(geo) : platform::WhitePage(geo);
   dc->inPage = true;
   return 1;
 }
@@ -146,7 +175,11 @@ int EndPage(HDC hdc) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
-  dc->printer->AddPage(dc->surf);
+  if (dc->vectorPage)
+    dc->printer->AddVectorPage(std::move(dc->vectorPage));
+  else
+    dc->printer->AddPage(dc->surf);
+  dc->vectorPage.reset();
   dc->surf = platform::Placeholder();
   dc->inPage = false;
   return 1;
@@ -176,6 +209,7 @@ int AbortDoc(HDC hdc) {
   std::lock_guard<std::recursive_mutex> g(dc->lock);
   if (dc->inDocument) dc->printer->CancelDocument();
   dc->inDocument = dc->inPage = false;
+  dc->vectorPage.reset();
   dc->surf = platform::Placeholder();
   return 1;
 }

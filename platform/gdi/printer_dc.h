@@ -1,8 +1,12 @@
 // Printer device contexts. The drawing layer knows nothing of printers: the
 // print area registers a factory that answers CreateDC for a printer name
-// with a PrinterDevice, and the DC draws each page into its own surface at
-// the printer's resolution, one page at a time, handing the finished page
-// to the device.
+// with a PrinterDevice, and the DC draws one page at a time, handing the
+// finished page to the device. A device that keeps pages as vector
+// operations gives each page a VectorPage: GDI+ drawing is recorded into it
+// (text as text, shapes as paths, images as images) and no page raster is
+// made. The first GDI call that draws on such a page turns it into a raster
+// at the printer's resolution, holding what was recorded so far, and the
+// rest of the page is drawn on that.
 #pragma once
 
 #include <functional>
@@ -31,9 +35,24 @@ int EndDoc(HDC hdc);
 int AbortDoc(HDC hdc);
 #define StartDoc StartDocA
 
+// cairo's surface type, which a vector page hands out.
+struct _cairo_surface;
+
 namespace platform {
 
 struct Surface;
+
+// A page kept as vector operations.
+class VectorPage {
+ public:
+  virtual ~VectorPage() = default;
+  // The cairo recording surface (a cairo_surface_t) the drawing goes to,
+  // in device pixels of the printable area.
+  virtual ::_cairo_surface* Recording() const = 0;
+  // Paints what was recorded over a 32-bit surface of the printable area's
+  // size (which the caller has made white).
+  virtual void Rasterize(Surface& page) const = 0;
+};
 
 // What a printer DC reports and where its pages go.
 class PrinterDevice {
@@ -50,6 +69,11 @@ class PrinterDevice {
   virtual DWORD BeginDocument(const std::string& docName) = 0;
   // One finished page: the printable area, 32 bpp, printWidth x printHeight.
   virtual void AddPage(std::shared_ptr<Surface> page) = 0;
+  // A new page of the printable area kept as vector operations, or null
+  // when the device takes rasters only; a page it made comes back whole
+  // through AddVectorPage.
+  virtual std::shared_ptr<VectorPage> NewVectorPage() { return nullptr; }
+  virtual void AddVectorPage(std::shared_ptr<VectorPage>) {}
   // Ends the job (the pages become its output); a Win32 error code or 0.
   virtual DWORD FinishDocument() = 0;
   virtual void CancelDocument() = 0;

@@ -1,9 +1,17 @@
 // DrawString and MeasureString over the platform's realised fonts: the
 // same faces, metrics and glyph coverage GDI text uses, composited with a
-// brush through an 8-bit mask.
+// brush through an 8-bit mask. On a printed page kept as vectors the text
+// goes down as glyphs of the same font file at the same pen positions, so
+// the document holds text a reader can search and copy.
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "platform/gdi/font.h"
 #include "platform/gdi/text.h"
@@ -132,6 +140,116 @@ bool DrawArea(const Prepared& p, const StringFormat& fmt, RectF* area) {
   return !a.IsEmptyArea();
 }
 
+// The cairo face of a font file, with the bold and italic the file lacks
+// made up; made once and kept.
+cairo_font_face_t* OutlineFace(const platform::FontInstance::Source& src) {
+  static std::mutex lock;
+  static std::map<std::tuple<std::string, int, bool, bool>, cairo_font_face_t*> faces;
+  std::lock_guard<std::mutex> g(lock);
+  auto key = std::make_tuple(src.path, src.index, src.bold, src.italic);
+  auto it = faces.find(key);
+  if (it != faces.end()) return it->second;
+  cairo_font_face_t* face = nullptr;
+  if (FcPattern* pattern = FcPatternCreate()) {
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(src.path.c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, src.index);
+    face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+  }
+  if (face && cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(face);
+    face = nullptr;
+  }
+  if (face)
+    cairo_ft_font_face_set_synthesize(face, (src.bold ? CAIRO_FT_SYNTHESIZE_BOLD : 0) |
+                                                (src.italic ? CAIRO_FT_SYNTHESIZE_OBLIQUE : 0));
+  faces[key] = face;
+  return face;
+}
+
+void AppendUtf8(std::string* out, char32_t c) {
+  if (c < 0x80) {
+    out->push_back((char)c);
+  } else if (c < 0x800) {
+    out->push_back((char)(0xC0 | (c >> 6)));
+    out->push_back((char)(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out->push_back((char)(0xE0 | (c >> 12)));
+    out->push_back((char)(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back((char)(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back((char)(0xF0 | (c >> 18)));
+    out->push_back((char)(0x80 | ((c >> 12) & 0x3F)));
+    out->push_back((char)(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back((char)(0x80 | (c & 0x3F)));
+  }
+}
+
+// The laid-out lines as glyphs with their characters, each glyph at the pen
+// position the mask would put it (centred in its cell for cell metrics);
+// false when the font has no file to draw from.
+bool DrawAsText(cairo_t* cr, Prepared& p, const cairo_matrix_t& toDev) {
+  platform::FontInstance& f = *p.font;
+  const platform::FontInstance::Source& src = f.source;
+  if (src.path.empty() || src.em <= 0 || f.escapement) return false;
+  cairo_font_face_t* face = OutlineFace(src);
+  if (!face) return false;
+  cairo_set_font_face(cr, face);
+  cairo_matrix_t em;
+  cairo_matrix_init_scale(&em, src.em, src.em);
+  cairo_set_font_matrix(cr, &em);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
+  if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) return false;
+  const double sx = toDev.xx;
+  for (const TextLine& line : p.layout.lines) {
+    double ox = line.x, oy = line.y + f.m.ascent;
+    cairo_matrix_transform_point(&toDev, &ox, &oy);
+    double pen = ox;
+    const double base = std::lround(oy);
+    std::string utf8;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    for (size_t i = line.begin; i < line.end; ++i) {
+      char32_t c = p.text[i];
+      if (c != '\r' && c != '\n') {
+        std::string one;
+        AppendUtf8(&one, c);
+        cairo_glyph_t* found = nullptr;
+        int count = 0;
+        if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, one.data(), (int)one.size(), &found, &count, nullptr,
+                                             nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+            count == 1) {
+          double x = pen;
+          if (src.cell) {
+            cairo_text_extents_t ext;
+            cairo_scaled_font_glyph_extents(scaled, found, 1, &ext);
+            x += (f.Advance(c) * sx - ext.x_advance) / 2;
+          }
+          glyphs.push_back(cairo_glyph_t{found[0].index, x, base});
+          clusters.push_back(cairo_text_cluster_t{(int)one.size(), 1});
+          utf8 += one;
+        }
+        cairo_glyph_free(found);
+      }
+      pen += p.adv[i] * sx;
+    }
+    if (!glyphs.empty())
+      cairo_show_text_glyphs(cr, utf8.data(), (int)utf8.size(), glyphs.data(), (int)glyphs.size(), clusters.data(),
+                             (int)clusters.size(), (cairo_text_cluster_flags_t)0);
+    const double w = std::lround(line.width * sx);
+    if (p.underline) cairo_rectangle(cr, std::lround(ox), base + f.m.underlinePos, w, f.m.underlineThickness);
+    if (p.strike) cairo_rectangle(cr, std::lround(ox), base - f.m.strikePos, w, f.m.underlineThickness);
+    if (p.underline || p.strike) cairo_fill(cr);
+  }
+  return true;
+}
+
 }  // namespace
 
 Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, const RectF& layout,
@@ -163,6 +281,8 @@ Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, con
     int mx = (int)std::floor(x0), my = (int)std::floor(y0);
     int mw = (int)std::ceil(x1) - mx, mh = (int)std::ceil(y1) - my;
     if (mw <= 0 || mh <= 0) return true;
+    if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_RECORDING && DrawAsText(cr, p, toDev))
+      return true;
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, mw, mh);
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(mask);

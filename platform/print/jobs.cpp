@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -26,7 +27,7 @@ const double kPointsPerInch = 72.0;
 const int kMaxNumberedName = 9999;
 
 std::mutex g_lastLock;
-std::vector<std::shared_ptr<Surface>> g_lastPages;
+std::vector<PrintedPage> g_lastPages;
 std::string g_lastFile;
 
 std::string OutputFolder(const Printer& p) {
@@ -112,9 +113,11 @@ std::string Job::PdfOfPages() const {
   std::string pdf;
   cairo_surface_t* doc = cairo_pdf_surface_create_for_stream(AppendToString, &pdf, g.paperWidth * sx, g.paperHeight * sy);
   cairo_t* cr = cairo_create(doc);
-  for (const auto& page : pages_) {
-    cairo_surface_t* img = cairo_image_surface_create_for_data(page->bits, CAIRO_FORMAT_RGB24, page->width,
-                                                               page->height, page->stride);
+  for (const PrintedPage& page : pages_) {
+    cairo_surface_t* img =
+        page.vector ? cairo_surface_reference(page.vector->Recording())
+                    : cairo_image_surface_create_for_data(page.raster->bits, CAIRO_FORMAT_RGB24, page.raster->width,
+                                                          page.raster->height, page.raster->stride);
     cairo_save(cr);
     cairo_scale(cr, sx, sy);
     cairo_set_source_surface(cr, img, g.offsetX, g.offsetY);
@@ -174,7 +177,7 @@ void Job::Cancel() {
   pages_.clear();
 }
 
-void RememberJob(const std::vector<std::shared_ptr<Surface>>& pages, const std::string& file) {
+void RememberJob(const std::vector<PrintedPage>& pages, const std::string& file) {
   std::lock_guard<std::mutex> g(g_lastLock);
   if (!pages.empty()) g_lastPages = pages;
   g_lastFile = file;
@@ -182,7 +185,21 @@ void RememberJob(const std::vector<std::shared_ptr<Surface>>& pages, const std::
 
 std::vector<std::shared_ptr<Surface>> LastJobPages() {
   std::lock_guard<std::mutex> g(g_lastLock);
-  return g_lastPages;
+  std::vector<std::shared_ptr<Surface>> rasters;
+  for (PrintedPage& page : g_lastPages) {
+    // A vector page is drawn on white paper the first time it is asked for.
+    if (!page.raster && page.vector) {
+      cairo_surface_t* rec = page.vector->Recording();
+      cairo_rectangle_t extents{0, 0, 0, 0};
+      cairo_recording_surface_get_extents(rec, &extents);
+      auto raster = NewSurface((int)extents.width, (int)extents.height, 32);
+      std::memset(raster->bits, 0xFF, static_cast<size_t>(raster->stride) * raster->height);
+      page.vector->Rasterize(*raster);
+      page.raster = raster;
+    }
+    rasters.push_back(page.raster);
+  }
+  return rasters;
 }
 
 std::string LastJobFile() {

@@ -2,6 +2,7 @@
 //   printers.cpp      the printer list, the default printer, the profile hook
 //   cups_calls.cpp    the libcups calls behind the CupsCalls seam
 //   jobs.cpp          a job's output: file names, raw bytes, pages into PDF
+//   recorded_page.cpp pages kept as vector operations until they go into PDF
 //   spooler.cpp       the WINSPOOL.DRV functions over jobs
 //   printer_device.cpp the drawing layer's printer DCs over jobs
 #pragma once
@@ -11,12 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/printer_dc.h"
 #include "platform/print/print.h"
 
 namespace platform {
 namespace print {
 
 CupsCalls& Cups();
+
+// A page of width x height device pixels that records its drawing (a cairo
+// recording surface), to be painted into the job's PDF as vectors.
+std::shared_ptr<VectorPage> NewRecordedPage(int width, int height);
+
+// A finished page: a raster, or the vector page it stayed.
+struct PrintedPage {
+  std::shared_ptr<Surface> raster;
+  std::shared_ptr<VectorPage> vector;
+};
 
 // One job's output. Begin opens it (a Win32 error code on failure).
 class Job {
@@ -25,7 +37,8 @@ class Job {
   ~Job();
   DWORD Begin(const std::string& docName);
   bool Write(const void* bytes, size_t n);
-  void AddPage(std::shared_ptr<Surface> page) { pages_.push_back(std::move(page)); }
+  void AddPage(std::shared_ptr<Surface> page) { pages_.push_back(PrintedPage{std::move(page), nullptr}); }
+  void AddPage(std::shared_ptr<VectorPage> page) { pages_.push_back(PrintedPage{nullptr, std::move(page)}); }
   DWORD Finish();
   void Cancel();
 
@@ -39,10 +52,10 @@ class Job {
   std::string path_;         // its host path
   int cupsJob_ = 0;
   std::string bytes_;        // a CUPS job's document
-  std::vector<std::shared_ptr<Surface>> pages_;
+  std::vector<PrintedPage> pages_;
 };
 
-void RememberJob(const std::vector<std::shared_ptr<Surface>>& pages, const std::string& file);
+void RememberJob(const std::vector<PrintedPage>& pages, const std::string& file);
 
 }  // namespace print
 }  // namespace platform

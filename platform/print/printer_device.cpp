@@ -19,6 +19,13 @@ class JobDevice : public PrinterDevice {
   void AddPage(std::shared_ptr<Surface> page) override {
     if (job_) job_->AddPage(std::move(page));
   }
+  std::shared_ptr<VectorPage> NewVectorPage() override {
+    const Geometry& g = printer_.geometry;
+    return NewRecordedPage(g.printWidth, g.printHeight);
+  }
+  void AddVectorPage(std::shared_ptr<VectorPage> page) override {
+    if (job_) job_->AddPage(std::move(page));
+  }
   DWORD FinishDocument() override {
     if (!job_) return ERROR_INVALID_PARAMETER;
     DWORD err = job_->Finish();

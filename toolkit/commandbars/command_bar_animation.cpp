@@ -139,21 +139,17 @@ void CKTCommandBarAnimation::RedrawRect(LPCRECT lpRect, BOOL bAnimate) {
   const CRect rcClient = GetOwnerClientRect();
   CClientDC dcClient(m_pOwner);
 
-  CDC dcScratch;
-  CBitmap bmpScratch;
-  if (!dcScratch.CreateCompatibleDC(&dcClient) ||
-      !bmpScratch.CreateCompatibleBitmap(&dcClient, rcClient.Width(), rcClient.Height()))
-    return;
-  CBitmap* pOldScratch = dcScratch.SelectObject(&bmpScratch);
+  // The scratch image is the thread's reused off-screen bitmap; nothing of
+  // it goes to the window by itself.
+  CKTBufferDC dcScratch(dcClient.m_hDC, rcClient);
+  dcScratch.Discard();
+  if (!dcScratch.GetSafeHdc() || !dcScratch.GetCurrentBitmap()) return;
   dcScratch.IntersectClipRect(rc);
   m_pOwner->DrawCommandBar(&dcScratch, rc);
   dcScratch.SelectClipRgn(nullptr);
 
   CDC dcCache;
-  if (!dcCache.CreateCompatibleDC(&dcClient)) {
-    dcScratch.SelectObject(pOldScratch);
-    return;
-  }
+  if (!dcCache.CreateCompatibleDC(&dcClient)) return;
   CBitmap* pOldCache = dcCache.SelectObject(&m_bmpCache);
 
   CAnimateInfo* pInfo = nullptr;
@@ -187,7 +183,6 @@ void CKTCommandBarAnimation::RedrawRect(LPCRECT lpRect, BOOL bAnimate) {
   }
 
   dcCache.SelectObject(pOldCache);
-  dcScratch.SelectObject(pOldScratch);
 }
 
 // ---- Fades

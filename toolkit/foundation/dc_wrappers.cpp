@@ -1,8 +1,113 @@
 #include "toolkit/foundation/dc_wrappers.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
+#include "platform/gdi/bitmap_view.h"
+#include "platform/gdi/surface.h"
 #include "toolkit/foundation/draw_helpers.h"
+
+namespace {
+
+// The off-screen bitmaps of one thread. A buffer DC borrows one that is at
+// least as large as it needs (growing the largest free one when none is) and
+// gets a view of exactly its size, so painting does not make, zero-fill and
+// free a screen-sized bitmap every time. Buffers opened while another is
+// open (a painter painting a child) borrow another one.
+class BufferBitmapPool {
+ public:
+  ~BufferBitmapPool() {
+    for (Slot& slot : m_slots)
+      if (slot.hWhole) ::DeleteObject(slot.hWhole);
+  }
+
+  HBITMAP Take(HDC hTarget, int cx, int cy, int* pSlot) {
+    *pSlot = -1;
+    // Zero sizes get the platform's stand-in bitmap; monochrome targets
+    // their own kind: neither is kept.
+    if (cx <= 0 || cy <= 0 || cx > kMaxSide || cy > kMaxSide || IsMonochrome(hTarget))
+      return ::CreateCompatibleBitmap(hTarget, cx, cy);
+    int nBest = -1;
+    for (int i = 0; i < (int)m_slots.size(); ++i) {
+      const Slot& slot = m_slots[i];
+      if (slot.bBusy) continue;
+      if (nBest < 0 || Covers(slot, cx, cy) > Covers(m_slots[nBest], cx, cy) ||
+          (Covers(slot, cx, cy) == Covers(m_slots[nBest], cx, cy) &&
+           (long long)slot.cx * slot.cy > (long long)m_slots[nBest].cx * m_slots[nBest].cy))
+        nBest = i;
+    }
+    if (nBest < 0) {
+      m_slots.push_back(Slot());
+      nBest = (int)m_slots.size() - 1;
+    }
+    Slot& slot = m_slots[nBest];
+    if (!Covers(slot, cx, cy)) {
+      const int nWidth = std::max(slot.cx, cx), nHeight = std::max(slot.cy, cy);
+      HBITMAP hWhole = ::CreateCompatibleBitmap(hTarget, nWidth, nHeight);
+      if (!hWhole) return ::CreateCompatibleBitmap(hTarget, cx, cy);
+      if (slot.hWhole) ::DeleteObject(slot.hWhole);
+      slot.hWhole = hWhole;
+      slot.cx = nWidth;
+      slot.cy = nHeight;
+    }
+    HBITMAP hView = platform::CreateBitmapView(slot.hWhole, cx, cy);
+    if (!hView) return ::CreateCompatibleBitmap(hTarget, cx, cy);
+    slot.bBusy = true;
+    *pSlot = nBest;
+    return hView;
+  }
+
+  void GiveBack(int nSlot) {
+    if (nSlot >= 0 && nSlot < (int)m_slots.size()) m_slots[nSlot].bBusy = false;
+  }
+
+ private:
+  // Larger requests are rare (a whole print page): they get their own bits.
+  static constexpr int kMaxSide = 4096;
+
+  struct Slot {
+    HBITMAP hWhole = nullptr;
+    int cx = 0, cy = 0;
+    bool bBusy = false;
+  };
+
+  static bool Covers(const Slot& slot, int cx, int cy) { return slot.hWhole && slot.cx >= cx && slot.cy >= cy; }
+
+  static bool IsMonochrome(HDC hTarget) {
+    if (::GetObjectType(hTarget) != OBJ_MEMDC) return false;
+    BITMAP bm{};
+    HGDIOBJ hBitmap = ::GetCurrentObject(hTarget, OBJ_BITMAP);
+    return hBitmap && ::GetObjectA(hBitmap, sizeof(bm), &bm) && bm.bmBitsPixel == 1;
+  }
+
+  std::vector<Slot> m_slots;
+};
+
+BufferBitmapPool& ThreadBufferPool() {
+  thread_local BufferBitmapPool pool;
+  return pool;
+}
+
+HBITMAP TakeBufferBitmap(HDC hTarget, int cx, int cy, int* pSlot) {
+  return ThreadBufferPool().Take(hTarget, cx, cy, pSlot);
+}
+
+void GiveBackBufferBitmap(int nSlot) {
+  if (nSlot >= 0) ThreadBufferPool().GiveBack(nSlot);
+}
+
+// Zeroes the part of a borrowed bitmap that lies in `rc`.
+void ClearBufferArea(HBITMAP hBitmap, const CRect& rc) {
+  std::shared_ptr<platform::Surface> surface = platform::SurfaceOfBitmap(hBitmap);
+  if (!surface || !surface->bits || surface->bpp != 32) return;
+  const int x0 = std::max(0, (int)rc.left), x1 = std::min(surface->width, (int)rc.right);
+  const int y0 = std::max(0, (int)rc.top), y1 = std::min(surface->height, (int)rc.bottom);
+  if (x0 >= x1) return;
+  for (int y = y0; y < y1; ++y) std::memset(surface->Row(y) + (size_t)x0 * 4, 0, (size_t)(x1 - x0) * 4);
+}
+
+}  // namespace
 
 CKTBufferDC::CKTBufferDC(HDC hDestDC, const CRect& rcPaint) : m_hTargetDC(hDestDC), m_rect(rcPaint) {
   Create(rcPaint.right, rcPaint.bottom);
@@ -35,10 +140,13 @@ CKTBufferDC::CKTBufferDC(CPaintDC& paintDC)
 
 void CKTBufferDC::Create(int cx, int cy) {
   if (!CreateCompatibleDC(CDC::FromHandle(m_hTargetDC))) return;
-  HBITMAP hBitmap = ::CreateCompatibleBitmap(m_hTargetDC, cx, cy);
+  HBITMAP hBitmap = TakeBufferBitmap(m_hTargetDC, cx, cy, &m_nPoolSlot);
   if (hBitmap) {
     m_bitmap.Attach(hBitmap);
     m_hPrevBitmap = ::SelectObject(m_hDC, hBitmap);
+    // A fresh bitmap is black; the part of the reused one that is copied
+    // out starts black too.
+    if (m_nPoolSlot >= 0) ClearBufferArea(hBitmap, m_rect);
   }
 }
 
@@ -49,6 +157,7 @@ CKTBufferDC::~CKTBufferDC() {
              m_rect.top, SRCCOPY);
   if (m_hPrevBitmap) ::SelectObject(m_hDC, m_hPrevBitmap);
   m_bitmap.DeleteObject();
+  GiveBackBufferBitmap(m_nPoolSlot);
   DeleteDC();
 }
 
@@ -60,7 +169,8 @@ void CKTBufferDC::TakeSnapshot() {
 
 CKTBufferDCEx::CKTBufferDCEx(HDC hDestDC, const CRect& rcPaint) : m_hTargetDC(hDestDC), m_rect(rcPaint) {
   if (!CreateCompatibleDC(CDC::FromHandle(hDestDC))) return;
-  m_bitmap = ::CreateCompatibleBitmap(hDestDC, m_rect.Width(), m_rect.Height());
+  m_bitmap = TakeBufferBitmap(hDestDC, m_rect.Width(), m_rect.Height(), &m_nPoolSlot);
+  if (m_nPoolSlot >= 0) ClearBufferArea(m_bitmap, CRect(0, 0, m_rect.Width(), m_rect.Height()));
   m_hPrevBitmap = ::SelectObject(m_hDC, m_bitmap);
   SetViewportOrg(-m_rect.left, -m_rect.top);
 }
@@ -71,6 +181,7 @@ CKTBufferDCEx::~CKTBufferDCEx() {
   ::BitBlt(m_hTargetDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, 0, 0, SRCCOPY);
   ::SelectObject(m_hDC, m_hPrevBitmap);
   ::DeleteObject(m_bitmap);
+  GiveBackBufferBitmap(m_nPoolSlot);
   DeleteDC();
 }
 

@@ -25,6 +25,7 @@ class CKTBufferDC : public CDC {
   CBitmap m_bitmap;
   CRect m_rect;
   HGDIOBJ m_hPrevBitmap = nullptr;
+  int m_nPoolSlot = -1;  // the thread's reused bitmap the buffer's view shows, or -1
 };
 
 class CKTBufferDCEx : public CDC {
@@ -37,6 +38,7 @@ class CKTBufferDCEx : public CDC {
   HBITMAP m_bitmap = nullptr;
   CRect m_rect;
   HGDIOBJ m_hPrevBitmap = nullptr;
+  int m_nPoolSlot = -1;
 };
 
 class CKTBitmapDC {

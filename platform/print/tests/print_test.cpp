@@ -10,6 +10,7 @@
 #include "platform/gdi/userdraw.h"
 #include "platform/gdi/printer_dc.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/print/tests/print_test_support.h"
 
 #ifdef TAMS_HAVE_POPPLER
@@ -178,6 +179,56 @@ TEST_F(PrintFixture, APageJobWritesAPdfOfItsPagesAndKeepsTheBitmaps) {
   poppler_page_get_size(p, &w, &h);
   EXPECT_NEAR(w, 595.3, 0.5);
   EXPECT_NEAR(h, 841.9, 0.5);
+  g_object_unref(p);
+  g_object_unref(doc);
+#endif
+}
+
+// A page drawn with GDI+ goes into the PDF as vectors: its text can be found
+// in the document, and the page still reads back as the drawn pixels.
+TEST_F(PrintFixture, APageDrawnWithGdiPlusKeepsItsTextSearchableInThePdf) {
+  Gdiplus::GdiplusStartupInput in;
+  ULONG_PTR token = 0;
+  ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &in, nullptr), Gdiplus::Ok);
+  HDC dc = CreateDCA(nullptr, "打印到文件", nullptr, nullptr);
+  ASSERT_NE(dc, nullptr);
+  DOCINFOA di{20, "order", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(dc, &di), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  {
+    Gdiplus::Graphics g(dc);
+    g.SetPageUnit(Gdiplus::UnitDisplay);  // hundredths of an inch on a printer
+    g.Clear(Gdiplus::Color(0xFFFFFFFFu));
+    Gdiplus::SolidBrush red(Gdiplus::Color(255, 255, 0, 0)), black(Gdiplus::Color(255, 0, 0, 0));
+    EXPECT_EQ(g.FillRectangle(&red, 100, 100, 200, 50), Gdiplus::Ok);
+    Gdiplus::Font font(u"\u5B8B\u4F53", 14, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+    EXPECT_EQ(g.DrawString(u"\u738B\u5148\u751F 8800", -1, &font, Gdiplus::RectF(100, 300, 0, 0), nullptr, &black),
+              Gdiplus::Ok);
+  }
+  ASSERT_GT(EndPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  Gdiplus::GdiplusShutdown(token);
+  auto pages = platform::print::LastJobPages();
+  ASSERT_EQ(pages.size(), 1u);
+  const platform::Surface& page = *pages[0];
+  auto at = [&page](int x, int y) { return page.ToColor(page.Get(x, y)); };
+  EXPECT_EQ(at(600, 400), RGB(255, 0, 0));  // 2 inches in, at 300 dpi
+  EXPECT_EQ(at(250, 250), RGB(255, 255, 255));
+  int dark = 0;
+  for (int y = 900; y < 1000; ++y)
+    for (int x = 300; x < 1000; ++x) dark += GetRValue(at(x, y)) < 128;
+  EXPECT_GT(dark, 100);
+#ifdef TAMS_HAVE_POPPLER
+  std::string uri = "file://" + Out("order.pdf");
+  PopplerDocument* doc = poppler_document_new_from_file(uri.c_str(), nullptr, nullptr);
+  ASSERT_NE(doc, nullptr);
+  PopplerPage* p = poppler_document_get_page(doc, 0);
+  char* text = poppler_page_get_text(p);
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(std::string(text).find(platform::GbkToUtf8("王先生")), std::string::npos) << text;
+  EXPECT_NE(std::string(text).find("8800"), std::string::npos) << text;
+  g_free(text);
   g_object_unref(p);
   g_object_unref(doc);
 #endif

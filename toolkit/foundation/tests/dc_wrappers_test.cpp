@@ -53,6 +53,53 @@ TEST(BufferDCTest, GradientBackgroundAndSnapshot) {
   EXPECT_EQ(t.dc.GetPixel(3, 3), 0x445566u);
 }
 
+// Buffers reuse the thread's off-screen bitmaps; each still behaves as a
+// fresh bitmap of its own size.
+TEST(BufferDCTest, AReusedBufferStartsBlackAndHasTheSizeAskedFor) {
+  Target t(120, 90);
+  {
+    CKTBufferDC big(t.dc, CRect(0, 0, 120, 90));
+    big.FillSolidRect(0, 0, 120, 90, 0x0000FF);
+    big.Discard();
+  }
+  CRect rc(2, 2, 10, 12);
+  {
+    CKTBufferDC buffer(t.dc, rc);
+    BITMAP bm{};
+    ASSERT_TRUE(buffer.GetCurrentBitmap()->GetBitmap(&bm));
+    EXPECT_EQ(bm.bmWidth, 10);
+    EXPECT_EQ(bm.bmHeight, 12);
+    CRect clip;
+    buffer.GetClipBox(&clip);
+    EXPECT_EQ(clip, CRect(0, 0, 10, 12));
+    EXPECT_EQ(buffer.GetPixel(5, 5), 0u) << "nothing left from the buffer before";
+  }
+  EXPECT_EQ(t.dc.GetPixel(5, 5), 0u);
+  EXPECT_EQ(t.dc.GetPixel(1, 1), 0xFFFFFFu);
+}
+
+TEST(BufferDCTest, ABufferOpenedInsideAnotherDrawsOnItsOwnBitmap) {
+  Target t(64, 48);
+  {
+    CKTBufferDC outer(t.dc, CRect(0, 0, 64, 48));
+    outer.FillSolidRect(0, 0, 64, 48, 0xFF0000);
+    {
+      CKTBufferDC inner(outer, CRect(10, 10, 20, 20));
+      inner.FillSolidRect(10, 10, 10, 10, 0x0000FF);
+      EXPECT_EQ(outer.GetPixel(15, 15), 0xFF0000u);
+    }
+    EXPECT_EQ(outer.GetPixel(15, 15), 0x0000FFu);
+    {
+      // A third at once, wider than the inner one was.
+      CKTBufferDCEx wide(outer, CRect(0, 30, 64, 48));
+      wide.FillSolidRect(0, 30, 64, 18, 0x00FF00);
+    }
+  }
+  EXPECT_EQ(t.dc.GetPixel(5, 5), 0xFF0000u);
+  EXPECT_EQ(t.dc.GetPixel(15, 15), 0x0000FFu);
+  EXPECT_EQ(t.dc.GetPixel(63, 47), 0x00FF00u);
+}
+
 TEST(BufferDCExTest, DrawsInTargetCoordinates) {
   Target t;
   {
