@@ -146,7 +146,7 @@ int CDbManager::Open(CString path, CString password) {
     m_pDatabase = new CADODatabase;
     m_strPath = path;
     m_strPassword = password;
-    if (!m_pDatabase->OpenJet(path, password)) {
+    if (!m_pDatabase->OpenJet(path, password, m_nCacheKb)) {
       // The old command and row set belong to the connection just closed.
       delete m_pCommand;
       delete m_pRecordset;

@@ -87,6 +87,10 @@ class CDbManager {
 
   CString m_strPassword;
   CString m_strPath;
+  // The page cache of the connection in KB, set before Open: 0 sizes it
+  // from the file (the main connection keeps the hot tables in memory); a
+  // side connection that reads one small table keeps a small one.
+  int m_nCacheKb = 0;
   CADOCommand* m_pCommand = nullptr;
   CADORecordset* m_pRecordset = nullptr;
   CADODatabase* m_pDatabase = nullptr;

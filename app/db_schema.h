@@ -44,6 +44,12 @@ std::string CheckDatabaseVersion();
 // the database refused the write.
 bool WriteDatabaseVersion(CString version);
 
+// Converts a database file of the earlier storage format into the current
+// one, once, before any connection opens it (the upgrade's first step). A
+// file already current, a missing file, and a conversion refused or failed
+// leave the file as it was and usable; false only in the last two cases.
+bool ConvertDatabaseFile(const CString& path, const CString& password);
+
 // The same over any connection.
 std::string CheckDatabaseVersion(SchemaConnection& db);
 bool WriteDatabaseVersion(SchemaConnection& db, CString version);
