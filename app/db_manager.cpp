@@ -25,6 +25,14 @@ CString g_SqlValues[kSqlMaxFields];
 
 namespace {
 
+// Whether a statement only reads: it starts with SELECT (after blanks and
+// opening parentheses).
+bool IsSelect(const CString& sql) {
+  const char* p = sql.GetString();
+  while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '(') ++p;
+  return _strnicmp(p, "select", 6) == 0;
+}
+
 // The manager's critical section held for one call, entered directly: the
 // field readers run once for every cell of a list.
 class SectionLock {
@@ -141,6 +149,7 @@ void CDbManager::SetOutcomeFromRecordset() {
 }
 
 int CDbManager::Open(CString path, CString password) {
+  ++m_dataVersion;
   try {
     delete m_pDatabase;
     m_pDatabase = new CADODatabase;
@@ -177,6 +186,7 @@ int CDbManager::Open(CString path, CString password) {
 }
 
 void CDbManager::Close() {
+  ++m_dataVersion;
   try {
     delete m_pCommand;
   } catch (...) {
@@ -216,6 +226,7 @@ void CDbManager::Query(CString sql) {
     return;
   }
   CSingleLock lock(&m_lock, TRUE);
+  if (!IsSelect(sql)) ++m_dataVersion;
   try {
     if (m_pRecordset->IsOpen()) m_pRecordset->Close();
     // A statement longer than the buffer holds (kSqlBufferSize - 1 bytes)
@@ -300,6 +311,7 @@ int CDbManager::WriteRecord(bool addNew, const char (*names)[kSqlFieldNameSize],
     return 0;
   }
   CSingleLock lock(&m_lock, TRUE);
+  ++m_dataVersion;
   try {
     if (!m_pRecordset->IsOpen()) {
       SetOutcome(DbFailure::NotOpen, "No row set is open.");

@@ -84,6 +84,10 @@ class CDbManager {
   // The database's description of the failure (GBK); empty after success.
   const CString& LastErrorText() const { return m_lastErrorText; }
   bool IsOpen() const;
+  // Goes up with every statement or row write that may change data (each
+  // statement but a SELECT, every add and edit, every open and close):
+  // what was computed from the data at one value still holds while it stays.
+  unsigned DataVersion() const { return m_dataVersion; }
 
   CString m_strPassword;
   CString m_strPath;
@@ -102,6 +106,7 @@ class CDbManager {
   int WriteRecord(bool addNew, const char (*names)[kSqlFieldNameSize], const CString* values, int n);
 
   DbFailure m_lastFailure = DbFailure::None;
+  unsigned m_dataVersion = 0;
   CString m_lastErrorText;
 };
 

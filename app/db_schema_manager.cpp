@@ -38,6 +38,12 @@ std::string CheckDatabaseVersion() {
   return CheckDatabaseVersion(conn);
 }
 
+void EnsureFilterIndexes() {
+  if (!g_pDb) return;
+  ManagerConnection conn(*g_pDb);
+  EnsureFilterIndexes(conn);
+}
+
 bool WriteDatabaseVersion(CString version) {
   if (!g_pDb) return false;
   ManagerConnection conn(*g_pDb);
@@ -48,11 +54,11 @@ bool ConvertDatabaseFile(const CString& path, const CString& password) {
   platform::data::DbError err;
   if (platform::data::Database::FilePageSize(path.GetString(), password.GetString(), &err) ==
       platform::data::kFilePageSize)
-    return true;
-  if (err.kind == platform::data::DbErrorKind::CannotOpen) return true;  // seeding failed; the open says so
+    return false;
+  if (err.kind == platform::data::DbErrorKind::CannotOpen) return false;  // seeding failed; the open says so
   bool converted = false;
   if (platform::data::Database::ConvertFileFormat(path.GetString(), password.GetString(), &converted, &err))
-    return true;
+    return converted;
   // The old file stays in place and opens as before, only slower.
   OutputDebugStringA(("The database was not converted: " + err.description + "\n").c_str());
   return false;

@@ -1,5 +1,6 @@
 #include "records/daily_reminders.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/columns.h"
@@ -160,6 +161,17 @@ std::string dlg_meiritixing::Query(ReminderKind kind, const ReminderDate& d, boo
   return std::string();
 }
 
+std::string dlg_meiritixing::CountsQuery(const ReminderDate& d, bool afterToday, const ReminderDate* lunar) {
+  static const char kPrefix[] = "select * from list where ";
+  std::string sql = "select ";
+  for (const ReminderRow& row : kReminders) {
+    const int i = static_cast<int>(row.kind);
+    std::string condition = Query(row.kind, d, afterToday, lunar).substr(sizeof kPrefix - 1);
+    sql += (i ? ", sum(iif(" : "sum(iif(") + condition + ", 1, 0)) as n" + std::to_string(i);
+  }
+  return sql + " from list";
+}
+
 CString dlg_meiritixing::CountText(ReminderKind kind, int count) {
   CString text;
   text.Format(kReminders[static_cast<int>(kind)].text, count);
@@ -207,18 +219,40 @@ dlg_meiritixing::Chosen dlg_meiritixing::ReadChosen() {
   return c;
 }
 
+void dlg_meiritixing::CountAll(const Chosen& c, int counts[kReminderKindCount]) {
+  auto same = [](const ReminderDate& a, const ReminderDate& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+  };
+  const CountsKey& k = m_countsKey;
+  if (g_pDb && k.valid && k.dataVersion == g_pDb->DataVersion() && same(k.date, c.date) &&
+      k.afterToday == c.afterToday && k.hasLunar == c.hasLunar && (!c.hasLunar || same(k.lunar, c.lunar))) {
+    std::copy(m_counts, m_counts + kReminderKindCount, counts);
+    return;
+  }
+  std::fill(counts, counts + kReminderKindCount, 0);
+  m_countsKey.valid = false;
+  if (!g_pDb) return;
+  // A failed count shows 0, as a failed query of one reminder would.
+  g_pDb->Query(CountsQuery(c.date, c.afterToday, c.hasLunar ? &c.lunar : nullptr).c_str());
+  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() < 1) return;
+  for (int i = 0; i < kReminderKindCount; ++i) {
+    char column[8];
+    std::snprintf(column, sizeof column, "n%d", i);
+    counts[i] = std::max(0, g_pDb->GetFieldInt(column));
+  }
+  std::copy(counts, counts + kReminderKindCount, m_counts);
+  m_countsKey = {true, c.date, c.afterToday, c.lunar, c.hasLunar, g_pDb->DataVersion()};
+}
+
 void dlg_meiritixing::RefreshSummary() {
   if (!GetSafeHwnd()) return;
   CSingleLock lock(&m_lock, TRUE);
   m_date.SetFormat(kDateFormat);
   const Chosen c = ReadChosen();
+  int counts[kReminderKindCount];
+  CountAll(c, counts);
   for (const ReminderRow& row : kReminders) {
-    int n = 0;
-    if (g_pDb) {
-      g_pDb->Query(Query(row.kind, c.date, c.afterToday, c.hasLunar ? &c.lunar : nullptr).c_str());
-      n = g_pDb->GetRecordCount();
-      if (n < 0) n = 0;
-    }
+    const int n = counts[static_cast<int>(row.kind)];
     CXPButton& button = ButtonOf(row.kind);
     button.SetHighlight(n > 0);
     button.SetWindowText(CountText(row.kind, n));
