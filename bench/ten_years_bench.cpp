@@ -26,7 +26,7 @@
 #include "bench/ten_years_db.h"
 #include "platform/base/codepage.h"
 #include "platform/data/database.h"
-#include "records/daily_reminders.h"
+#include "records/reminder_queries.h"
 
 namespace {
 
@@ -139,13 +139,13 @@ struct Action {
 std::string Reminders() {
   const ReminderDate d{tenyears::kTodayYear, tenyears::kTodayMonth, tenyears::kTodayDay};
   const ReminderDate lunar{2026, 3, 21};
-  return platform::GbkToUtf8(dlg_meiritixing::CountsQuery(d, false, &lunar));
+  return platform::GbkToUtf8(ReminderCountsQuery(d, false, &lunar));
 }
 
 std::string ReminderList(ReminderKind kind) {
   const ReminderDate d{tenyears::kTodayYear, tenyears::kTodayMonth, tenyears::kTodayDay};
   const ReminderDate lunar{2026, 3, 21};
-  return platform::GbkToUtf8(dlg_meiritixing::Query(kind, d, false, &lunar));
+  return platform::GbkToUtf8(ReminderQuery(kind, d, false, &lunar));
 }
 
 const std::vector<Action>& Actions() {

@@ -11,20 +11,12 @@
 #include <string>
 
 #include "app/res/records_ids.h"
+#include "records/reminder_queries.h"
 #include "controls/xp_button.h"
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/afx/afx_sync.h"
 #include "platform/afx/afx_win.h"
 
-// The kinds of reminder, in the order of the recount.
-enum class ReminderKind { Shooting, Proof, Layout, Pickup, Bridal, Birthday, BabyBirthday, Anniversary };
-constexpr int kReminderKindCount = 8;
-
-struct ReminderDate {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-};
 
 class dlg_meiritixing : public CDialog {
  public:
