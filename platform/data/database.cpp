@@ -76,8 +76,9 @@ sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   KeyConnection(db, platform::GbkToUtf8(password));
-  std::string size = "PRAGMA cipher_page_size = " + std::to_string(pageSize);
-  sqlite3_exec(db, size.c_str(), nullptr, nullptr, nullptr);
+  char size[48];
+  std::snprintf(size, sizeof size, "PRAGMA cipher_page_size = %d", pageSize);
+  sqlite3_exec(db, size, nullptr, nullptr, nullptr);
   rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     if (rc == SQLITE_NOTADB)
@@ -257,8 +258,10 @@ std::unique_ptr<Database> Database::Open(std::string_view path, std::string_view
   if (!db) return nullptr;
   // Pages stay decrypted in memory for the next read of the same tables
   // (the pages reload and recount their lists often).
-  std::string cache = "PRAGMA cache_size = -" + std::to_string(CacheBytesFor(file, options) / 1024);
-  sqlite3_exec(db, cache.c_str(), nullptr, nullptr, nullptr);
+  char cache[48];
+  std::snprintf(cache, sizeof cache, "PRAGMA cache_size = -%lld",
+                static_cast<long long>(CacheBytesFor(file, options) / 1024));
+  sqlite3_exec(db, cache, nullptr, nullptr, nullptr);
   if (!RegisterJetFunctions(db)) {
     err->Set(DbErrorKind::Other, kDbErrFail, "Could not register the database functions.");
     sqlite3_close(db);
