@@ -50,7 +50,7 @@ int CADODatabase::Open(const char* connection, const char* user, const char* pas
   }
 }
 
-int CADODatabase::OpenJet(const char* path, const char* password) {
+int CADODatabase::OpenJet(const char* path, const char* password, int cacheKb) {
   try {
     if (IsOpen()) Close();
   } catch (const _com_error& e) {
@@ -60,6 +60,11 @@ int CADODatabase::OpenJet(const char* path, const char* password) {
   CString text;
   text.Format("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;Jet OLEDB:Database Password=%s", path ? path : "",
               password ? password : "");
+  if (cacheKb > 0) {
+    CString buffer;
+    buffer.Format(";Jet OLEDB:Max Buffer Size=%d", cacheKb);
+    text += buffer;
+  }
   return Open(text, "", "");
 }
 

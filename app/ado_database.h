@@ -20,7 +20,9 @@ class CADODatabase {
   void Close();
   // 1 when opened. An empty connection text reopens the last one.
   int Open(const char* connection, const char* user, const char* password);
-  int OpenJet(const char* path, const char* password);
+  // `cacheKb` above 0 fixes the connection's page cache (the provider's
+  // "Max Buffer Size"); 0 lets it be sized from the file.
+  int OpenJet(const char* path, const char* password, int cacheKb = 0);
   // Runs a statement that returns no rows; 1 done.
   int Execute(const char* statement);
   // Transactions of the connection: the new nesting level (0 failed), and

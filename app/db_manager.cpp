@@ -25,6 +25,14 @@ CString g_SqlValues[kSqlMaxFields];
 
 namespace {
 
+// Whether a statement only reads: it starts with SELECT (after blanks and
+// opening parentheses).
+bool IsSelect(const CString& sql) {
+  const char* p = sql.GetString();
+  while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '(') ++p;
+  return _strnicmp(p, "select", 6) == 0;
+}
+
 // The manager's critical section held for one call, entered directly: the
 // field readers run once for every cell of a list.
 class SectionLock {
@@ -229,12 +237,13 @@ void CDbManager::SetOutcomeFromRecordset() {
 
 int CDbManager::Open(CString path, CString password) {
   ForgetTransaction();
+  ++m_dataVersion;
   try {
     delete m_pDatabase;
     m_pDatabase = new CADODatabase;
     m_strPath = path;
     m_strPassword = password;
-    if (!m_pDatabase->OpenJet(path, password)) {
+    if (!m_pDatabase->OpenJet(path, password, m_nCacheKb)) {
       // The old command and row set belong to the connection just closed.
       delete m_pCommand;
       delete m_pRecordset;
@@ -266,6 +275,7 @@ int CDbManager::Open(CString path, CString password) {
 
 void CDbManager::Close() {
   ForgetTransaction();
+  ++m_dataVersion;
   try {
     delete m_pCommand;
   } catch (...) {
@@ -305,6 +315,7 @@ void CDbManager::Query(CString sql) {
     return;
   }
   CSingleLock lock(&m_lock, TRUE);
+  if (!IsSelect(sql)) ++m_dataVersion;
   try {
     if (m_pRecordset->IsOpen()) m_pRecordset->Close();
     // A statement longer than the buffer holds (kSqlBufferSize - 1 bytes)
@@ -389,6 +400,7 @@ int CDbManager::WriteRecord(bool addNew, const char (*names)[kSqlFieldNameSize],
     return 0;
   }
   CSingleLock lock(&m_lock, TRUE);
+  ++m_dataVersion;
   try {
     if (!m_pRecordset->IsOpen()) {
       SetOutcome(DbFailure::NotOpen, "No row set is open.");

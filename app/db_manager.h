@@ -117,9 +117,17 @@ class CDbManager {
   // The database's description of the failure (GBK); empty after success.
   const CString& LastErrorText() const { return m_lastErrorText; }
   bool IsOpen() const;
+  // Goes up with every statement or row write that may change data (each
+  // statement but a SELECT, every add and edit, every open and close):
+  // what was computed from the data at one value still holds while it stays.
+  unsigned DataVersion() const { return m_dataVersion; }
 
   CString m_strPassword;
   CString m_strPath;
+  // The page cache of the connection in KB, set before Open: 0 sizes it
+  // from the file (the main connection keeps the hot tables in memory); a
+  // side connection that reads one small table keeps a small one.
+  int m_nCacheKb = 0;
   CADOCommand* m_pCommand = nullptr;
   CADORecordset* m_pRecordset = nullptr;
   CADODatabase* m_pDatabase = nullptr;
@@ -140,6 +148,7 @@ class CDbManager {
   };
 
   DbFailure m_lastFailure = DbFailure::None;
+  unsigned m_dataVersion = 0;
   CString m_lastErrorText;
   std::vector<TransactionLevelState> m_levels;
   bool m_lastFailedTransaction = false;  // the last outcome is what failed the innermost level

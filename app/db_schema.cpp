@@ -49,7 +49,23 @@ const UpgradeStep kSteps[] = {
       nullptr}},
 };
 
+// The indexes the reminders, searches and statistics filter by, as the
+// schema script makes them.
+const char* const kFilterIndexes[] = {
+    "create index list_照片情况 on list(照片情况)",
+    "create index list_咨询日期_其它 on list(咨询日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 咨询日期)",
+    "create index list_拍摄日期_其它 on list(拍摄日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 拍摄日期)",
+    "create index list_看样日期_其它 on list(看样日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 看样日期)",
+    "create index list_看版日期_其它 on list(看版日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 看版日期)",
+    "create index list_取件日期_其它 on list(取件日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 取件日期)",
+    "create index 已到产品_到件日期_其它 on 已到产品(到件日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 到件日期)",
+};
+
 }  // namespace
+
+void EnsureFilterIndexes(SchemaConnection& db) {
+  for (const char* sql : kFilterIndexes) db.Execute(sql);
+}
 
 std::string CheckDatabaseVersion(SchemaConnection& db) {
   CString text;
@@ -75,13 +91,16 @@ std::string CheckDatabaseVersion(SchemaConnection& db) {
   // finds its column or table in place counts as done, so a step that was
   // cut short runs again cleanly; any other refusal stops the upgrade before
   // its version is written.
+  bool upgraded = false;
   for (const UpgradeStep& step : kSteps) {
     if (d >= PackVersion(step.version)) continue;
+    upgraded = true;
     if (!db.BeginStep()) return kMsgUpgradeFailed;
     bool done = true;
     for (const char* const* s = step.statements; done && *s; ++s) done = db.Execute(*s) != SchemaExec::Failed;
     done = done && WriteDatabaseVersion(db, step.text);
     if (!db.EndStep(done) || !done) return kMsgUpgradeFailed;
   }
+  if (upgraded) EnsureFilterIndexes(db);
   return "";
 }

@@ -48,6 +48,18 @@ std::string CheckDatabaseVersion();
 // the database refused the write.
 bool WriteDatabaseVersion(CString version);
 
+// Converts a database file of the earlier storage format into the current
+// one, once, before any connection opens it (the upgrade's first step);
+// true when it converted the file now. A file already current, a missing
+// file, and a conversion refused or failed leave the file as it was and
+// usable.
+bool ConvertDatabaseFile(const CString& path, const CString& password);
+// Makes the indexes the reminders, searches and statistics filter by that
+// the database lacks (an upgrade and a conversion bring them; a database
+// without them works as before, only slower, so a refusal stops nothing).
+void EnsureFilterIndexes();
+void EnsureFilterIndexes(SchemaConnection& db);
+
 // The same over any connection.
 std::string CheckDatabaseVersion(SchemaConnection& db);
 bool WriteDatabaseVersion(SchemaConnection& db, CString version);

@@ -1,6 +1,8 @@
 // The version check over the global database manager, as start-up runs it.
 #include "app/db_manager.h"
 #include "app/db_schema.h"
+#include "platform/data/database.h"
+#include "platform/kernel/debug.h"
 
 namespace {
 
@@ -45,8 +47,28 @@ std::string CheckDatabaseVersion() {
   return CheckDatabaseVersion(conn);
 }
 
+void EnsureFilterIndexes() {
+  if (!g_pDb) return;
+  ManagerConnection conn(*g_pDb);
+  EnsureFilterIndexes(conn);
+}
+
 bool WriteDatabaseVersion(CString version) {
   if (!g_pDb) return false;
   ManagerConnection conn(*g_pDb);
   return WriteDatabaseVersion(conn, version);
+}
+
+bool ConvertDatabaseFile(const CString& path, const CString& password) {
+  platform::data::DbError err;
+  if (platform::data::Database::FilePageSize(path.GetString(), password.GetString(), &err) ==
+      platform::data::kFilePageSize)
+    return false;
+  if (err.kind == platform::data::DbErrorKind::CannotOpen) return false;  // seeding failed; the open says so
+  bool converted = false;
+  if (platform::data::Database::ConvertFileFormat(path.GetString(), password.GetString(), &converted, &err))
+    return converted;
+  // The old file stays in place and opens as before, only slower.
+  OutputDebugStringA(("The database was not converted: " + err.description + "\n").c_str());
+  return false;
 }

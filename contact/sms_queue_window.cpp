@@ -72,10 +72,12 @@ BOOL dlg_ShortMsgDengDai::OnInitDialog() {
 
 void dlg_ShortMsgDengDai::OnOK() {}
 
-// The same file and password as the main connection. Without it the window
+// The same file and password as the main connection, with a small cache:
+// the window reads only the queue. Without it the window
 // carries on: its lists still load, but nothing can be queued or changed.
 void dlg_ShortMsgDengDai::OpenOwnConnection() {
   m_pDb = new CDbManager;
+  m_pDb->m_nCacheKb = kOwnConnectionCacheKb;
   if (!m_pDb->Open(ProgramPath(kDbRelativePath), kDbPassword)) {
     delete m_pDb;
     m_pDb = nullptr;

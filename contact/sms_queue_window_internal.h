@@ -32,6 +32,8 @@ inline constexpr const char* kSqlBackToWaitingPrefix = "UPDATE 短信发送队�
 constexpr int kIdsPerStatement = 200;
 
 // ---- texts ----
+// The page cache of the window's own connection, in KB.
+inline constexpr int kOwnConnectionCacheKb = 2048;
 inline constexpr const char* kMsgOwnConnectionFailed = "读取短信发送队列失败!短信模块将无法正常工作";
 inline constexpr const char* kMsgWorkerFailed = "短信发送环境初始化失败! 暂时无法发送短信!";
 inline constexpr const char* kAskCancel = "是否确定取消发送选定的短信?";

@@ -1,5 +1,6 @@
 #include "records/daily_reminders.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/columns.h"
@@ -31,51 +32,6 @@ constexpr ReminderRow kReminders[kReminderKindCount] = {
     {ReminderKind::BabyBirthday, "有 %d 个宝宝过生日 [察看]"},
     {ReminderKind::Anniversary, "有 %d 个客户结婚或周年庆 [察看]"},
 };
-
-// The four kinds of work: due exactly on the day (a date in the future),
-// or due on it or before and still open (never-entered dates left out).
-struct WorkQuery {
-  const char* onTheDay;
-  const char* dueOrOverdue;
-};
-const WorkQuery& WorkQueryOf(ReminderKind kind) {
-  static const WorkQuery kShooting = {
-      "select * from list where (cdate(拍摄日期)=cdate('%s')) and 照片情况=0",
-      "select * from list where (cdate(拍摄日期)<=cdate('%s')) and (cdate(拍摄日期)<>cdate('1940-01-01')) and 照片情况=0"};
-  static const WorkQuery kProof = {
-      "select * from list where (cdate(看样日期)=cdate('%s')) and 照片情况<2",
-      "select * from list where (cdate(看样日期)<=cdate('%s')) and (cdate(看样日期)<>cdate('1940-01-01')) and 照片情况<2"};
-  static const WorkQuery kLayout = {
-      "select * from list where (cdate(看版日期)=cdate('%s')) and 照片情况<4",
-      "select * from list where (cdate(看版日期)<=cdate('%s')) and (cdate(看版日期)<>cdate('1940-01-01')) and 照片情况<4"};
-  static const WorkQuery kPickup = {
-      "select * from list where 到件数量=件总数 AND 取件数量<件总数 AND (cdate(取件日期)=cdate('%s'))",
-      "select * from list where 到件数量=件总数 AND 取件数量<件总数 AND (cdate(取件日期)<=cdate('%s')) and "
-      "(cdate(取件日期)<>cdate('1940-01-01'))"};
-  switch (kind) {
-    case ReminderKind::Shooting:
-      return kShooting;
-    case ReminderKind::Proof:
-      return kProof;
-    case ReminderKind::Layout:
-      return kLayout;
-    default:
-      return kPickup;
-  }
-}
-
-std::string Format(const char* format, const char* a, const char* b = "") {
-  char text[1024];
-  std::snprintf(text, sizeof text, format, a, b);
-  return text;
-}
-
-// "%-mm-dd": that month and day in any year.
-std::string MonthDayPattern(int month, int day) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%%-%.2d-%.2d", month, day);
-  return text;
-}
 
 int DateNumber(int year, int month, int day) { return (year * 100 + month) * 100 + day; }
 
@@ -124,40 +80,11 @@ void dlg_meiritixing::OnCancel() {}
 
 std::string dlg_meiritixing::Query(ReminderKind kind, const ReminderDate& d, bool afterToday,
                                    const ReminderDate* lunar) {
-  char date[32];
-  std::snprintf(date, sizeof date, "%.2d-%.2d-%.2d", d.year, d.month, d.day);
-  const std::string solar = MonthDayPattern(d.month, d.day);
-  const std::string moon = lunar ? MonthDayPattern(lunar->month, lunar->day) : solar;
-  switch (kind) {
-    case ReminderKind::Shooting:
-    case ReminderKind::Proof:
-    case ReminderKind::Layout:
-    case ReminderKind::Pickup: {
-      const WorkQuery& q = WorkQueryOf(kind);
-      return Format(afterToday ? q.onTheDay : q.dueOrOverdue, date);
-    }
-    case ReminderKind::Bridal:
-      return Format("select * from list where 佳期='%s' and 新娘装='是'", date);
-    case ReminderKind::Birthday: {
-      const char* partners =
-          "(((先生生日 like '%s') AND 先生生日<>'1940-01-01' AND 先生生日类型='%s') or "
-          "((小姐生日 like '%s') AND 小姐生日<>'1940-01-01' AND 小姐生日类型='%s'))";
-      char solarPart[512], lunarPart[512];
-      std::snprintf(solarPart, sizeof solarPart, partners, solar.c_str(), "公历", solar.c_str(), "公历");
-      std::snprintf(lunarPart, sizeof lunarPart, partners, moon.c_str(), "农历", moon.c_str(), "农历");
-      return Format("select * from list where %s or %s", solarPart, lunarPart);
-    }
-    case ReminderKind::BabyBirthday: {
-      const char* baby = "((宝宝生日 like '%s') AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='%s')";
-      char solarPart[256], lunarPart[256];
-      std::snprintf(solarPart, sizeof solarPart, baby, solar.c_str(), "公历");
-      std::snprintf(lunarPart, sizeof lunarPart, baby, moon.c_str(), "农历");
-      return Format("select * from list where %s or %s", solarPart, lunarPart);
-    }
-    case ReminderKind::Anniversary:
-      return Format("select * from list where (佳期 like '%s') AND 佳期<>'1940-01-01'", solar.c_str());
-  }
-  return std::string();
+  return ReminderQuery(kind, d, afterToday, lunar);
+}
+
+std::string dlg_meiritixing::CountsQuery(const ReminderDate& d, bool afterToday, const ReminderDate* lunar) {
+  return ReminderCountsQuery(d, afterToday, lunar);
 }
 
 CString dlg_meiritixing::CountText(ReminderKind kind, int count) {
@@ -207,18 +134,40 @@ dlg_meiritixing::Chosen dlg_meiritixing::ReadChosen() {
   return c;
 }
 
+void dlg_meiritixing::CountAll(const Chosen& c, int counts[kReminderKindCount]) {
+  auto same = [](const ReminderDate& a, const ReminderDate& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+  };
+  const CountsKey& k = m_countsKey;
+  if (g_pDb && k.valid && k.dataVersion == g_pDb->DataVersion() && same(k.date, c.date) &&
+      k.afterToday == c.afterToday && k.hasLunar == c.hasLunar && (!c.hasLunar || same(k.lunar, c.lunar))) {
+    std::copy(m_counts, m_counts + kReminderKindCount, counts);
+    return;
+  }
+  std::fill(counts, counts + kReminderKindCount, 0);
+  m_countsKey.valid = false;
+  if (!g_pDb) return;
+  // A failed count shows 0, as a failed query of one reminder would.
+  g_pDb->Query(CountsQuery(c.date, c.afterToday, c.hasLunar ? &c.lunar : nullptr).c_str());
+  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() < 1) return;
+  for (int i = 0; i < kReminderKindCount; ++i) {
+    char column[8];
+    std::snprintf(column, sizeof column, "n%d", i);
+    counts[i] = std::max(0, g_pDb->GetFieldInt(column));
+  }
+  std::copy(counts, counts + kReminderKindCount, m_counts);
+  m_countsKey = {true, c.date, c.afterToday, c.lunar, c.hasLunar, g_pDb->DataVersion()};
+}
+
 void dlg_meiritixing::RefreshSummary() {
   if (!GetSafeHwnd()) return;
   CSingleLock lock(&m_lock, TRUE);
   m_date.SetFormat(kDateFormat);
   const Chosen c = ReadChosen();
+  int counts[kReminderKindCount];
+  CountAll(c, counts);
   for (const ReminderRow& row : kReminders) {
-    int n = 0;
-    if (g_pDb) {
-      g_pDb->Query(Query(row.kind, c.date, c.afterToday, c.hasLunar ? &c.lunar : nullptr).c_str());
-      n = g_pDb->GetRecordCount();
-      if (n < 0) n = 0;
-    }
+    const int n = counts[static_cast<int>(row.kind)];
     CXPButton& button = ButtonOf(row.kind);
     button.SetHighlight(n > 0);
     button.SetWindowText(CountText(row.kind, n));

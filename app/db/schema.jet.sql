@@ -107,6 +107,18 @@ create table 试装师(ID COUNTER PRIMARY KEY, 名字 TEXT(50));
 create table 客户来源(ID COUNTER PRIMARY KEY, 名字 TEXT(50));
 create table 其它服务(ID COUNTER PRIMARY KEY, 名字 TEXT(50));
 
+-- The indexes the reminders, searches and statistics filter by: the photo
+-- status, and for each date the rows whose text is not a whole date
+-- ('yyyy-mm-dd'); date conditions find the others through the date's own
+-- index. The upgrade makes the same ones (db_schema.cpp).
+create index list_照片情况 on list(照片情况);
+create index list_咨询日期_其它 on list(咨询日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 咨询日期);
+create index list_拍摄日期_其它 on list(拍摄日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 拍摄日期);
+create index list_看样日期_其它 on list(看样日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 看样日期);
+create index list_看版日期_其它 on list(看版日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 看版日期);
+create index list_取件日期_其它 on list(取件日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 取件日期);
+create index 已到产品_到件日期_其它 on 已到产品(到件日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 到件日期);
+
 insert into dbset (变量名,值) values ('版本','7.0.2.2');
 insert into dbset (变量名,值) values ('打印小票','0');
 insert into dbset (变量名,值) values ('打印凭证','0');

@@ -77,6 +77,9 @@ bool TaMS_InitThread::Run() {
   Status(kStatusUpgrade);
   g_pDb = new CDbManager;
   SeedDatabase();
+  // A database of the earlier storage format is converted before it is
+  // opened, with no connection or transaction on it.
+  const bool converted = ConvertDatabaseFile(ProgramPath(kDbRelativePath), kDbPassword);
   if (!g_pDb->Open(ProgramPath(kDbRelativePath), kDbPassword)) {
     Status(kStatusOpenFailed);
     Sleep(kFailureDisplayMs);
@@ -88,6 +91,7 @@ bool TaMS_InitThread::Run() {
     Sleep(kFailureDisplayMs);
     return false;
   }
+  if (converted) EnsureFilterIndexes();
 
   Status(kStatusSettings);
   g_bPrintReceipt = OptionFlag("打印小票");

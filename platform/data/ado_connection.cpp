@@ -101,7 +101,9 @@ class ConnectionImpl final : public platform::com::ComObject<_Connection, IAdoSe
       return AdoFail(adErrProviderNotFound, kConnSource,
                      error.empty() ? "Provider cannot be found. It may not be properly installed." : error);
     DbError err;
-    auto db = Database::Open(parts.dataSource, parts.password, &err);
+    OpenOptions options;
+    options.cacheBytes = static_cast<int64_t>(parts.cacheKb) * 1024;
+    auto db = Database::Open(parts.dataSource, parts.password, &err, options);
     if (!db) return AdoFailDb(err, kConnSource);
     auto s = std::make_shared<Session>();
     s->db = std::move(db);

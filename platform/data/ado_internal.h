@@ -150,6 +150,7 @@ struct ConnectionParts {
   std::string provider;
   std::string dataSource;
   std::string password;  // the database password
+  long cacheKb = 0;      // "Jet OLEDB:Max Buffer Size": the page cache, 0 when not given
   bool persistProvider = false;  // the provider that reads saved recordsets
 };
 bool ParseConnectionString(std::string_view gbk, ConnectionParts* out, std::string* error);

@@ -629,6 +629,7 @@ bool ParseConnectionString(std::string_view s, ConnectionParts* out, std::string
     if (key == "provider") out->provider = value;
     else if (key == "data source") out->dataSource = value;
     else if (key == "jet oledb:database password") out->password = value;
+    else if (key == "jet oledb:max buffer size") out->cacheKb = std::max(0L, std::atol(value.c_str()));
   }
   std::string p = LowerAscii(out->provider);
   if (p.find("jet.oledb") != std::string::npos || p.find("ace.oledb") != std::string::npos) return true;

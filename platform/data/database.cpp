@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -61,9 +62,10 @@ bool FileExists(const std::string& file) {
   return stat(file.c_str(), &st) == 0;
 }
 
-// Opens and unlocks a file; verifies the password by reading the schema.
-// The check waits for another process's lock as every later statement does.
-sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags, DbError* err) {
+// Opens and unlocks a file whose cipher pages are `pageSize` bytes;
+// verifies the password by reading the schema. The check waits for another
+// process's lock as every later statement does.
+sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags, int pageSize, DbError* err) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -74,6 +76,9 @@ sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   KeyConnection(db, platform::GbkToUtf8(password));
+  char size[48];
+  std::snprintf(size, sizeof size, "PRAGMA cipher_page_size = %d", pageSize);
+  sqlite3_exec(db, size, nullptr, nullptr, nullptr);
   rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     if (rc == SQLITE_NOTADB)
@@ -88,6 +93,43 @@ sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags
     return nullptr;
   }
   return db;
+}
+
+// Opens an existing file in the current format or, failing that, in the
+// earlier one; `pageSize` tells which. A file that opens in neither keeps
+// the current format's failure (a wrong password, most often).
+sqlite3* OpenExisting(const std::string& file, std::string_view password, int flags, int* pageSize,
+                      DbError* err) {
+  // A file of the current format is made of whole pages of its size; a
+  // damaged one fails as such there, and is not tried as the earlier
+  // format.
+  struct stat st;
+  bool whole = stat(file.c_str(), &st) != 0 || st.st_size == 0 || st.st_size % kFilePageSize == 0;
+  *pageSize = kFilePageSize;
+  if (whole) {
+    sqlite3* db = OpenKeyed(file, password, flags, kFilePageSize, err);
+    if (db || err->kind != DbErrorKind::WrongPassword) return db;
+  }
+  DbError legacy;
+  sqlite3* db = OpenKeyed(file, password, flags, kLegacyFilePageSize, &legacy);
+  if (db) {
+    *pageSize = kLegacyFilePageSize;
+    err->Clear();
+  } else if (!whole || legacy.kind != DbErrorKind::WrongPassword) {
+    *err = legacy;
+  }
+  return db;
+}
+
+// The cache a connection keeps: all of the file and half as much again for
+// its growth, within the bounds, unless the caller fixed it.
+int64_t CacheBytesFor(const std::string& file, const OpenOptions& options) {
+  if (options.cacheBytes > 0) return options.cacheBytes;
+  struct stat st;
+  int64_t size = stat(file.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+  int64_t want = size + size / 2;
+  int64_t limit = std::max(options.cacheLimitBytes, kMinCacheBytes);
+  return std::clamp(want, kMinCacheBytes, limit);
 }
 
 // An integer the connection reports for a pragma, -1 when it reports none.
@@ -133,6 +175,23 @@ std::string QuoteLiteral(std::string_view v) {
   return r + "'";
 }
 
+// Whether every table of `source` holds as many rows in `copy`.
+bool SameRowCounts(sqlite3* source, sqlite3* copy) {
+  std::vector<std::string> tables;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(source, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) !=
+      SQLITE_OK)
+    return false;
+  while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  for (const std::string& t : tables) {
+    std::string count = "SELECT count(*) FROM " + QuoteIdentifier(t);
+    int64_t a = PragmaValue(source, count.c_str());
+    if (a < 0 || a != PragmaValue(copy, count.c_str())) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string DatabaseFilePath(std::string_view path) { return platform::HostPath(std::string(path).c_str()); }
@@ -169,7 +228,7 @@ void ClassifySqliteError(int rc, std::string_view utf8Message, DbError* err) {
 }
 
 std::unique_ptr<Database> Database::Open(std::string_view path, std::string_view password,
-                                         DbError* err) {
+                                         DbError* err, const OpenOptions& options) {
   err->Clear();
   std::string file = DatabaseFilePath(path);
   if (!FileExists(file)) {
@@ -194,11 +253,15 @@ std::unique_ptr<Database> Database::Open(std::string_view path, std::string_view
   // A connection is used by one thread at a time (the Database itself is
   // not shared between threads at once), so SQLite need not lock it on
   // every call.
-  sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, err);
+  int pageSize = kFilePageSize;
+  sqlite3* db = OpenExisting(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &pageSize, err);
   if (!db) return nullptr;
   // Pages stay decrypted in memory for the next read of the same tables
-  // (the pages reload their lists often): up to 16 MB, not SQLite's 2 MB.
-  sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+  // (the pages reload and recount their lists often).
+  char cache[48];
+  std::snprintf(cache, sizeof cache, "PRAGMA cache_size = -%lld",
+                static_cast<long long>(CacheBytesFor(file, options) / 1024));
+  sqlite3_exec(db, cache, nullptr, nullptr, nullptr);
   if (!RegisterJetFunctions(db)) {
     err->Set(DbErrorKind::Other, kDbErrFail, "Could not register the database functions.");
     sqlite3_close(db);
@@ -208,7 +271,7 @@ std::unique_ptr<Database> Database::Open(std::string_view path, std::string_view
     std::lock_guard<std::mutex> lock(RegistryLock());
     ++Registry()[canonical];
   }
-  auto opened = std::unique_ptr<Database>(new Database(db, canonical));
+  auto opened = std::unique_ptr<Database>(new Database(db, canonical, pageSize));
   opened->useLock_ = std::move(use);
   return opened;
 }
@@ -220,7 +283,7 @@ bool Database::Create(std::string_view path, std::string_view password, DbError*
     err->Set(DbErrorKind::AlreadyExists, kDbErrFail, "Database already exists.");
     return false;
   }
-  sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, err);
+  sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kFilePageSize, err);
   if (!db) return false;
   // Writing the header now makes the file exist, encrypted, from the start.
   int rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
@@ -321,11 +384,14 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
   std::remove(temp.c_str());
   std::remove((temp + "-journal").c_str());
   // CREATE lets the attached copy be made; the source exists already.
-  sqlite3* db = OpenKeyed(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, err);
+  int sourcePageSize = kFilePageSize;
+  sqlite3* db = OpenExisting(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &sourcePageSize, err);
   if (!db) return false;
   std::string key = NewFileKeyText(platform::GbkToUtf8(destPassword));
   int64_t version = PragmaValue(db, "PRAGMA user_version");
+  // The copy is written in the current format, whatever the source's.
   std::string script = "ATTACH DATABASE " + QuoteLiteral(temp) + " AS compacted KEY " + QuoteLiteral(key) +
+                       "; PRAGMA compacted.cipher_page_size = " + std::to_string(kFilePageSize) +
                        "; SELECT sqlcipher_export('compacted'); PRAGMA compacted.user_version = " +
                        std::to_string(version < 0 ? 1 : version) + "; DETACH DATABASE compacted;";
   int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
@@ -336,10 +402,11 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
     std::remove(temp.c_str());
     return false;
   }
-  // The copy must open with the password and be sound before it replaces
-  // the original.
+  // The copy must open with the password in the current format, be sound
+  // and hold as many rows in every table as the original before it
+  // replaces the original.
   DbError check;
-  sqlite3* copy = OpenKeyed(temp, destPassword, SQLITE_OPEN_READWRITE, &check);
+  sqlite3* copy = OpenKeyed(temp, destPassword, SQLITE_OPEN_READWRITE, kFilePageSize, &check);
   bool sound = false;
   if (copy) {
     sqlite3_stmt* st = nullptr;
@@ -349,6 +416,7 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
       sound = r && std::string_view(r) == "ok";
     }
     sqlite3_finalize(st);
+    sound = sound && SameRowCounts(db, copy);
     sqlite3_close(copy);
   }
   if (sound) {
@@ -391,6 +459,47 @@ bool Database::CompactTo(std::string_view path, std::string_view password, std::
     return false;
   }
   return CompactInto(path, password, dest, targetPassword, err);
+}
+
+bool Database::ConvertFileFormat(std::string_view path, std::string_view password, bool* converted,
+                                 DbError* err) {
+  err->Clear();
+  *converted = false;
+  std::unique_ptr<CompactionLock> lock;
+  if (!CompactionLock::HeldHere(path)) {
+    lock = CompactionLock::Take(path, err);
+    if (!lock) return false;
+  }
+  int pageSize = FilePageSize(path, password, err);
+  if (pageSize == 0) return false;
+  if (pageSize == kFilePageSize) return true;
+  std::string file = DatabaseFilePath(path);
+  if (!CompactInto(path, password, file, password, err)) return false;
+  *converted = true;
+  return true;
+}
+
+int Database::FilePageSize(std::string_view path, std::string_view password, DbError* err) {
+  err->Clear();
+  std::string file = DatabaseFilePath(path);
+  if (!FileExists(file)) {
+    err->Set(DbErrorKind::CannotOpen, kDbErrFail, "Could not find file '" + std::string(path) + "'.");
+    return 0;
+  }
+  if (!CouldBeDatabase(file)) {
+    err->Set(DbErrorKind::NotADatabase, kDbErrFail, NotADatabaseText(file));
+    return 0;
+  }
+  int pageSize = 0;
+  sqlite3* db = OpenExisting(file, password, SQLITE_OPEN_READONLY, &pageSize, err);
+  if (!db) return 0;
+  sqlite3_close(db);
+  return pageSize;
+}
+
+int64_t Database::CacheBytes() const {
+  int64_t pages = PragmaValue(db_, "PRAGMA cache_size");
+  return pages < 0 ? -pages * 1024 : pages * pageSize_;
 }
 
 Database::~Database() {

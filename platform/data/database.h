@@ -5,6 +5,7 @@
 // password; a wrong password fails to open.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -21,6 +22,23 @@ struct sqlite3_stmt;
 
 namespace platform::data {
 
+// Cipher pages of the files this layer writes, and of the files earlier
+// versions wrote. A file of the earlier size still opens; ConvertFileFormat
+// rewrites it once into the current one.
+constexpr int kFilePageSize = 4096;
+constexpr int kLegacyFilePageSize = 1024;
+
+// How much of the file a connection keeps decrypted in memory. By default
+// the cache is sized from the file (room for all of it and some growth),
+// between kMinCacheBytes and `cacheLimitBytes`; a positive `cacheBytes`
+// fixes it instead (a side connection that reads one small table).
+constexpr int64_t kMinCacheBytes = 16LL << 20;
+constexpr int64_t kMaxCacheBytes = 256LL << 20;
+struct OpenOptions {
+  int64_t cacheBytes = 0;
+  int64_t cacheLimitBytes = kMaxCacheBytes;
+};
+
 class Database {
  public:
   // Opens an existing file (Windows or Linux path, GBK). Null with `err` set
@@ -30,7 +48,7 @@ class Database {
   // (Busy, "database is locked"). The connection holds the file's lock file
   // "<file>.lock" shared for its life (see CompactionLock).
   static std::unique_ptr<Database> Open(std::string_view path, std::string_view password,
-                                        DbError* err);
+                                        DbError* err, const OpenOptions& options = {});
   // Creates a new, empty encrypted file; fails when the file exists.
   static bool Create(std::string_view path, std::string_view password, DbError* err);
   // Rewrites the file compactly under the same password, then replaces it
@@ -45,6 +63,16 @@ class Database {
                         std::string_view targetPassword, DbError* err);
   // Connections of this process currently open on the file.
   static int OpenConnections(std::string_view path);
+  // Rewrites a file of the earlier page size into the current format, as
+  // Compact does (a copy made, checked against the original table by table,
+  // and renamed over it), and leaves a current file alone; `converted`
+  // tells which. Refused (Busy) while a connection is open on the file.
+  // Killed halfway, the old file stays as it was and the next call starts
+  // over.
+  static bool ConvertFileFormat(std::string_view path, std::string_view password, bool* converted,
+                                DbError* err);
+  // The cipher page size the file was opened with (0 when not known).
+  static int FilePageSize(std::string_view path, std::string_view password, DbError* err);
 
   ~Database();
   Database(const Database&) = delete;
@@ -81,6 +109,10 @@ class Database {
   sqlite3* Handle() const { return db_; }
   // The last autonumber assigned on this connection.
   int64_t LastInsertId() const;
+  // The cipher page size of the file and the page cache this connection
+  // keeps, in bytes.
+  int PageSize() const { return pageSize_; }
+  int64_t CacheBytes() const;
 
  private:
   friend class ResultSet;
@@ -89,7 +121,7 @@ class Database {
     sqlite3_stmt* stmt = nullptr;
   };
 
-  Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+  Database(sqlite3* db, std::string path, int pageSize) : db_(db), path_(std::move(path)), pageSize_(pageSize) {}
   Cached* Prepare(std::string_view sql, DbError* err);
   sqlite3_stmt* PrepareInternal(const std::string& utf8Sql, DbError* err);
   bool ExecScript(const std::string& utf8Sql, DbError* err);
@@ -101,6 +133,7 @@ class Database {
 
   sqlite3* db_;
   std::string path_;
+  int pageSize_;
   std::unique_ptr<platform::StoreLock> useLock_;  // the file's lock, shared
   // Prepared statements by statement text, most recently used first.
   std::list<std::pair<std::string, Cached>> cache_;

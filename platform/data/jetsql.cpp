@@ -248,6 +248,7 @@ class Translator {
   // recurses.
   void PairParentheses() {
     match_.assign(t_.size(), kNoMatch);
+    openOf_.assign(t_.size(), kNoMatch);
     std::vector<size_t> open;    // the '(' not closed yet
     std::vector<int> selects{0};  // SELECT levels begun in each open group, the statement first
     int nesting = 0;
@@ -259,6 +260,7 @@ class Translator {
       } else if (IsOp(t_[k], ")")) {
         if (open.empty()) throw TranslateError("unbalanced parentheses");
         match_[open.back()] = k;
+        openOf_[k] = open.back();
         open.pop_back();
         nesting -= 1 + selects.back();
         selects.pop_back();
@@ -341,6 +343,15 @@ class Translator {
     };
     for (size_t k = b; k < e; k = Skip(k, e)) {
       const Token& t = t_[k];
+      size_t runEnd = 0;
+      std::string dates;
+      if (TryDateRun(k, e, &runEnd, &dates)) {
+        flush(k);
+        out.Put(dates);
+        segStart = runEnd;
+        k = runEnd - 1;  // a ')': the loop goes on after it
+        continue;
+      }
       if (IsOp(t, "(") || IsOp(t, ")")) continue;
       if (IsWord(t, "SELECT")) {
         // A sub-select runs to the end of the enclosing parentheses.
@@ -358,6 +369,215 @@ class Translator {
     }
     flush(e);
     return out.Take();
+  }
+
+  // ---- date conditions on stored date texts ------------------------------
+  //
+  // Dates are stored as 'yyyy-mm-dd' texts, and the application compares
+  // them as cdate(column) op cdate('a date'). Written so, the comparison
+  // converts every row's text and no index on the column can answer it.
+  // Where such comparisons filter rows (a WHERE, ON or HAVING term, not
+  // under NOT or inside an expression), a run of them on one column ANDed
+  // together is written as two branches that together give the same rows:
+  //  - rows whose text has the full date's shape compare the text itself
+  //    (the shape sorts as the date does, and cdate() of such a text is that
+  //    date or, when it is no date, Null), which an index answers;
+  //  - every other row keeps the old comparison. A partial index of the
+  //    column's odd texts (WHERE NOT glob(kFullDateShape, column)) lets the
+  //    engine find these without a scan; without one the result is the same,
+  //    only slower.
+  // Literals that are no whole day (a time of day) keep the old form, and
+  // so do runs bounded only from above (see TryDateRun).
+
+  struct DateCmp {
+    std::string column;     // the column as emitted
+    std::string textCond;   // the comparison of the texts
+    std::string oldCond;    // the comparison as written
+    bool fromBelow = false; // =, >, >= or BETWEEN: the rows lie at or after a day
+  };
+
+  static bool IsCDate(const Token& t) { return IsWord(t, "CDATE") || IsWord(t, "CVDATE"); }
+
+  // A column reference [b, e): name, or qualifier.name / qualifier!name.
+  bool IsColumnRef(size_t b, size_t e) const {
+    auto name = [&](size_t i) {
+      return (t_[i].kind == Tok::Word && !IsKeyword(t_[i])) || t_[i].kind == Tok::QIdent;
+    };
+    if (e == b + 1) return name(b);
+    return e == b + 3 && name(b) && (IsOp(t_[b + 1], ".") || IsOp(t_[b + 1], "!")) && name(b + 2);
+  }
+
+  // cdate(<column>) at k: the column's tokens [*cb, *ce); the index after
+  // the call, or 0.
+  size_t ColumnCall(size_t k, size_t e, size_t* cb, size_t* ce) const {
+    if (k + 3 >= e || !IsCDate(t_[k]) || !IsOp(t_[k + 1], "(")) return 0;
+    size_t close = match_[k + 1];
+    if (close >= e || !IsColumnRef(k + 2, close)) return 0;
+    *cb = k + 2;
+    *ce = close;
+    return close + 1;
+  }
+
+  // cdate('<whole day>') at k: the literal's own text and the day as
+  // 'yyyy-mm-dd'; the index after the call, or 0.
+  size_t DayCall(size_t k, size_t e, std::string* literal, std::string* day) const {
+    if (k + 3 >= e || !IsCDate(t_[k]) || !IsOp(t_[k + 1], "(") || t_[k + 2].kind != Tok::String ||
+        !IsOp(t_[k + 3], ")"))
+      return 0;
+    double serial = 0;
+    if (!ParseDateText(t_[k + 2].text, &serial) || serial != static_cast<double>(static_cast<long long>(serial)))
+      return 0;
+    std::string text = FormatSerialDate(serial);
+    if (text.size() < 10 || text[0] < '1' || text[0] > '9') return 0;  // years 1000 to 9999
+    *literal = t_[k + 2].text;
+    *day = text.substr(0, 10);
+    return k + 4;
+  }
+
+  static const char* Flipped(const std::string& op) {
+    if (op == "<") return ">";
+    if (op == ">") return "<";
+    if (op == "<=") return ">=";
+    if (op == ">=") return "<=";
+    return op == "!=" ? "<>" : op.c_str();
+  }
+
+  static bool IsComparison(const Token& t) {
+    return IsOp(t, "=") || IsOp(t, "<>") || IsOp(t, "!=") || IsOp(t, "<") || IsOp(t, ">") || IsOp(t, "<=") ||
+           IsOp(t, ">=");
+  }
+
+  // Whether a predicate may end before the token at k.
+  bool EndsPredicate(size_t k, size_t e) const {
+    if (k >= e) return true;
+    const Token& t = t_[k];
+    return IsOp(t, ")") || IsOp(t, ";") || IsWord(t, "AND") || IsWord(t, "OR") || IsWord(t, "ORDER") ||
+           IsWord(t, "GROUP") || IsWord(t, "HAVING") || IsWord(t, "UNION");
+  }
+
+  // One date comparison at k, bare or in its own parentheses; the index
+  // after it, or 0.
+  size_t ParseDateCmp(size_t k, size_t e, DateCmp* out) {
+    if (k < e && IsOp(t_[k], "(")) {
+      size_t close = match_[k];
+      if (close >= e) return 0;
+      size_t inner = ParseDateCmp(k + 1, close, out);
+      return inner == close && EndsPredicate(close + 1, e) ? close + 1 : 0;
+    }
+    size_t cb = 0, ce = 0, next = 0;
+    std::string literal, day, literal2, day2;
+    auto column = [&] {
+      Emitter c;
+      EmitRaw(cb, ce, c);
+      return c.Take();
+    };
+    if ((next = ColumnCall(k, e, &cb, &ce)) != 0) {
+      if (next < e && IsComparison(t_[next])) {
+        std::string op = t_[next].text == "!=" ? "<>" : t_[next].text;
+        size_t end = DayCall(next + 1, e, &literal, &day);
+        if (!end || !EndsPredicate(end, e)) return 0;
+        out->column = column();
+        out->textCond = out->column + " " + op + " " + QuoteString(day);
+        out->oldCond = "jet_cdate(" + out->column + ") " + op + " jet_cdate(" + QuoteString(literal) + ")";
+        out->fromBelow = op == "=" || op == ">" || op == ">=";
+        return end;
+      }
+      if (next < e && IsWord(t_[next], "BETWEEN")) {
+        size_t mid = DayCall(next + 1, e, &literal, &day);
+        if (!mid || mid >= e || !IsWord(t_[mid], "AND")) return 0;
+        size_t end = DayCall(mid + 1, e, &literal2, &day2);
+        if (!end || !EndsPredicate(end, e)) return 0;
+        out->column = column();
+        out->textCond = out->column + " BETWEEN " + QuoteString(day) + " AND " + QuoteString(day2);
+        out->oldCond = "jet_cdate(" + out->column + ") BETWEEN jet_cdate(" + QuoteString(literal) +
+                       ") AND jet_cdate(" + QuoteString(literal2) + ")";
+        out->fromBelow = true;
+        return end;
+      }
+      return 0;
+    }
+    if ((next = DayCall(k, e, &literal, &day)) != 0 && next < e && IsComparison(t_[next])) {
+      std::string op = Flipped(t_[next].text);
+      size_t end = ColumnCall(next + 1, e, &cb, &ce);
+      if (!end || !EndsPredicate(end, e)) return 0;
+      out->column = column();
+      out->textCond = out->column + " " + op + " " + QuoteString(day);
+      out->oldCond = "jet_cdate(" + out->column + ") " + op + " jet_cdate(" + QuoteString(literal) + ")";
+      out->fromBelow = op == "=" || op == ">" || op == ">=";
+      return end;
+    }
+    return 0;
+  }
+
+  // Whether a predicate starting at k filters rows: it starts a term of a
+  // WHERE, ON or HAVING clause, through ANDs, ORs and grouping parentheses
+  // only, so that a Null result and a false one drop the row alike.
+  bool InFilterPosition(size_t k) const {
+    size_t j = k;
+    while (j > 0) {
+      const Token& p = t_[j - 1];
+      if (IsWord(p, "WHERE") || IsWord(p, "HAVING") || IsWord(p, "ON")) return true;
+      if (IsOp(p, "(")) {
+        // A group that is itself a term: nothing but AND, OR or the end
+        // follows it.
+        if (!EndsPredicate(match_[j - 1] + 1, t_.size())) return false;
+        --j;
+        continue;
+      }
+      if (!IsWord(p, "AND") && !IsWord(p, "OR")) return false;
+      // Back over the previous term of this level to where it starts.
+      size_t q = j - 1;
+      while (q > 0) {
+        const Token& x = t_[q - 1];
+        if (IsOp(x, ")")) {
+          q = openOf_[q - 1];
+          continue;
+        }
+        if (IsOp(x, "(") || IsWord(x, "AND") || IsWord(x, "OR") || IsWord(x, "WHERE") || IsWord(x, "HAVING") ||
+            IsWord(x, "ON"))
+          break;
+        if (IsWord(x, "BETWEEN") || IsWord(x, "CASE") || IsWord(x, "WHEN") || IsWord(x, "THEN") ||
+            IsWord(x, "ELSE") || IsWord(x, "SELECT") || IsWord(x, "SET") || IsWord(x, "VALUES") || IsOp(x, ","))
+          return false;
+        --q;
+      }
+      j = q;
+    }
+    return false;
+  }
+
+  // A run of date comparisons on one column ANDed together at k, written
+  // as described above; false when there is none.
+  bool TryDateRun(size_t k, size_t e, size_t* runEnd, std::string* text) {
+    if (!opts_.indexDates || (!IsCDate(t_[k]) && !IsOp(t_[k], "("))) return false;
+    std::vector<DateCmp> run(1);
+    size_t end = ParseDateCmp(k, e, &run[0]);
+    if (!end || !InFilterPosition(k)) return false;
+    for (;;) {
+      DateCmp next;
+      size_t after = end < e && IsWord(t_[end], "AND") ? ParseDateCmp(end + 1, e, &next) : 0;
+      if (!after || next.column != run[0].column) break;
+      run.push_back(std::move(next));
+      end = after;
+    }
+    // Only a run bounded from below is rewritten: one bounded only from
+    // above ("due up to today") takes most of ten years of rows, which a
+    // scan reads faster than the index, and other conditions of the
+    // statement (a status) select better.
+    bool fromBelow = false;
+    for (const DateCmp& d : run) fromBelow = fromBelow || d.fromBelow;
+    if (!fromBelow) return false;
+    const std::string& c = run[0].column;
+    std::string shape = "glob(" + QuoteString(kFullDateShape) + ", " + c + ")";
+    std::string texts, olds;
+    for (const DateCmp& d : run) {
+      texts += d.textCond + " AND ";
+      olds += " AND " + d.oldCond;
+    }
+    *text = "((" + texts + shape + " AND jet_cdate(" + c + ") IS NOT NULL) OR (" + c + " >= '' AND NOT " + shape +
+            olds + "))";
+    *runEnd = end;
+    return true;
   }
 
   void EmitRaw(size_t b, size_t e, Emitter& out) {
@@ -1045,9 +1265,11 @@ class Translator {
         list += (list.empty() ? "" : ", ") + QuoteIdentifier(Name(t_[s]));
         if (f > s + 1 && IsWord(t_[s + 1], "DESC")) list += " DESC";
       }
-      // WITH PRIMARY / DISALLOW NULL / IGNORE NULL options are dropped.
+      // WITH PRIMARY / DISALLOW NULL / IGNORE NULL options are dropped; a
+      // WHERE makes an index of the rows it holds true for.
       r_->sql = std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
                 QuoteIdentifier(name) + " ON " + QuoteIdentifier(r_->table) + " (" + list + ")";
+      if (IsWord(At(close + 1), "WHERE")) r_->sql += " WHERE " + EmitRange(close + 2, n);
       return;
     }
     throw TranslateError("CREATE TABLE or CREATE INDEX expected");
@@ -1141,7 +1363,8 @@ class Translator {
   };
 
   std::vector<Token> t_;
-  std::vector<size_t> match_;  // for each '(' the index of its ')'
+  std::vector<size_t> match_;   // for each '(' the index of its ')'
+  std::vector<size_t> openOf_;  // for each ')' the index of its '('
   int depth_ = 0;              // levels of EmitRange now running
   TranslateOptions opts_;
   Translation* r_;

@@ -60,9 +60,18 @@ struct Translation {
 
 struct TranslateOptions {
   bool appendRowid = false;
+  // Date conditions on stored date texts written so that an index can
+  // answer them (same rows; see jetsql.cpp); false keeps them as written.
+  bool indexDates = true;
 };
 
 Translation TranslateJetSql(std::string_view utf8Sql, const TranslateOptions& options = {});
+
+// The shape of a whole date as stored, 'yyyy-mm-dd' with a year from 1000,
+// as a glob pattern. Date conditions are answered from a column's index for
+// texts of this shape; a partial index of the other texts, made with
+// "WHERE NOT glob(<this pattern>, column)", serves the rest.
+constexpr std::string_view kFullDateShape = "[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]";
 
 // Name of the hidden rowid column appended to single-table SELECTs.
 constexpr std::string_view kRowidColumn = "__jet_rowid";

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/db_file.h"
 #include "controls/list_helpers.h"
+#include "platform/data/database.h"
 #include "records/tests/customer_page_fixture.h"
 
 namespace {
@@ -164,6 +166,48 @@ TEST_F(DailyRemindersTest, ADateWithoutALunarDayStopsOnlyTheBirthdayButtons) {
   Click(pane_->m_btnAnniversary);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"错误日期!", "错误日期!"}));
   EXPECT_EQ(List().GetItemCount(), 1);  // the anniversary's record
+}
+
+// The counts of one pass are those of the kinds' own statements; a recount
+// for the same date reuses them while no statement has changed the data,
+// and counts anew after a save or for another date.
+TEST_F(DailyRemindersTest, CountsAreReusedOnlyWhileNothingChanged) {
+  AddCustomer({{"拍摄日期", "2026-05-07"}, {"看样日期", "2026-05-01"}, {"照片情况", "0"}, {"佳期", "2026-05-07"},
+               {"新娘装", "是"}});
+  AddCustomer({{"取件日期", "2026-05-02"}, {"件总数", "2"}, {"到件数量", "2"}, {"取件数量", "1"},
+               {"先生生日", "1980-05-07"}, {"先生生日类型", "公历"}, {"佳期", "2010-05-07"}});
+  AddCustomer({{"看版日期", "2026-05-08"}, {"照片情况", "3"}, {"宝宝生日", "2020-05-08"}, {"宝宝生日类型", "公历"}});
+  for (const char* d : {"2026-05-07", "2026-05-08", "2026-05-01"}) {
+    SCOPED_TRACE(d);
+    const std::vector<int> counts = Counts(d);
+    for (int k = 0; k < kReminderKindCount; ++k) {
+      int year = 0, month = 0, day = 0;
+      std::sscanf(d, "%d-%d-%d", &year, &month, &day);
+      const ReminderDate date{year, month, day};
+      const bool afterToday = std::string(d) > "2026-05-04";
+      EXPECT_EQ(counts[k], recordtest::Count(dlg_meiritixing::Query(static_cast<ReminderKind>(k), date, afterToday,
+                                                                     nullptr)))
+          << k;
+    }
+  }
+
+  const int before = Counts("2026-05-07")[0];
+  // A row written past the manager changes no data version: the counts stay.
+  {
+    platform::data::DbError err;
+    auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(raw) << err.description;
+    ASSERT_TRUE(raw->Execute("insert into list (拍摄日期, 照片情况) values ('2026-05-07', 0)", nullptr, &err))
+        << err.description;
+  }
+  EXPECT_EQ(Counts()[0], before);
+  EXPECT_EQ(Counts("2026-05-07")[0], before);
+  // Another date counts anew, and so does the first date again.
+  EXPECT_EQ(Counts("2026-05-06")[0], 0);
+  EXPECT_EQ(Counts("2026-05-07")[0], before + 1);
+  // A save through the manager counts anew.
+  AddCustomer({{"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
+  EXPECT_EQ(Counts()[0], before + 2);
 }
 
 TEST(ReminderQueries, TheStatementsOfTheDueWork) {

@@ -62,7 +62,8 @@ class EngineSafety : public ::testing::Test {
 
 TEST_F(EngineSafety, DamagedFilesAreRefusedAtOpen) {
   std::string sound = Bytes(path_);
-  ASSERT_GE(sound.size(), 4096u);
+  const size_t page = kFilePageSize;
+  ASSERT_GE(sound.size(), 2 * page);
   std::mt19937 random(11);
   std::string noise(4096, '\0');
   for (char& c : noise) c = static_cast<char>(random());
@@ -77,9 +78,9 @@ TEST_F(EngineSafety, DamagedFilesAreRefusedAtOpen) {
       {"one byte", "S", DbErrorKind::NotADatabase},
       {"shorter than a page", std::string(100, 'x'), DbErrorKind::NotADatabase},
       {"cut inside a page", sound.substr(0, 1500), DbErrorKind::NotADatabase},
-      {"cut after its first page", sound.substr(0, 1024), DbErrorKind::NotADatabase},
-      {"cut after half its pages", sound.substr(0, sound.size() / 2048 * 1024), DbErrorKind::NotADatabase},
-      {"its last page missing", sound.substr(0, sound.size() - 1024), DbErrorKind::NotADatabase},
+      {"cut after its first page", sound.substr(0, page), DbErrorKind::NotADatabase},
+      {"cut after half its pages", sound.substr(0, sound.size() / (2 * page) * page), DbErrorKind::NotADatabase},
+      {"its last page missing", sound.substr(0, sound.size() - page), DbErrorKind::NotADatabase},
       // Whole pages of anything look like a database under another password.
       {"noise", noise, DbErrorKind::WrongPassword},
       {"first page wiped", zeroedFirstPage, DbErrorKind::WrongPassword},
@@ -166,6 +167,7 @@ TEST_F(EngineSafety, CompactionIsRefusedWhileAnotherProcessWrites) {
         if (db) raw = db->Handle();
       } else if (sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         KeyConnection(raw, kPassword);
+        sqlite3_exec(raw, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
       }
       if (!raw || sqlite3_exec(raw, "BEGIN; INSERT INTO t (ID) VALUES (1000)", nullptr, nullptr, nullptr) !=
                       SQLITE_OK)

@@ -13,13 +13,15 @@
 namespace platform::data::test {
 namespace {
 
-// A connection keyed the way any SQLCipher tool does: the password alone.
+// A connection keyed the way any SQLCipher tool does: the password and the
+// page size (left at the library's default for files the tool makes).
 class PlainConnection {
  public:
-  PlainConnection(const std::string& path, const std::string& gbkPassword) {
+  PlainConnection(const std::string& path, const std::string& gbkPassword, int pageSize = kFilePageSize) {
     sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string pw = platform::GbkToUtf8(gbkPassword);
     sqlite3_key(db_, pw.data(), static_cast<int>(pw.size()));
+    if (pageSize != kLegacyFilePageSize) Exec("PRAGMA cipher_page_size = " + std::to_string(pageSize));
   }
   ~PlainConnection() { sqlite3_close(db_); }
   bool Exec(const std::string& sql) {
@@ -71,7 +73,7 @@ class Keying : public ::testing::Test {
 TEST_F(Keying, FileKeyedWithPasswordOpensHereAndStaysReadableThere) {
   std::string path = dir_.File("tool.db");
   {
-    PlainConnection tool(path, kKeyingPassword);
+    PlainConnection tool(path, kKeyingPassword, kLegacyFilePageSize);
     ASSERT_TRUE(tool.Exec("CREATE TABLE t(x); INSERT INTO t VALUES ('from tool')"));
   }
   DbError err;
@@ -87,11 +89,19 @@ TEST_F(Keying, FileKeyedWithPasswordOpensHereAndStaysReadableThere) {
     EXPECT_EQ(Column(*second, "select x from t"), "from tool,from engine");
   }
   EXPECT_EQ(FileKeyDerivations(), before + 1);
-  PlainConnection tool(path, kKeyingPassword);
-  EXPECT_EQ(tool.Column("SELECT x FROM t"), "from tool,from engine");
-
+  {
+    PlainConnection tool(path, kKeyingPassword, kLegacyFilePageSize);
+    EXPECT_EQ(tool.Column("SELECT x FROM t"), "from tool,from engine");
+  }
   EXPECT_FALSE(Database::Open(path, "ferned373", &err));
   EXPECT_EQ(err.kind, DbErrorKind::WrongPassword);
+
+  // Converted, the file opens in the tool with the current page size.
+  bool converted = false;
+  ASSERT_TRUE(Database::ConvertFileFormat(path, kKeyingPassword, &converted, &err)) << err.description;
+  EXPECT_TRUE(converted);
+  PlainConnection tool(path, kKeyingPassword);
+  EXPECT_EQ(tool.Column("SELECT x FROM t"), "from tool,from engine");
 }
 
 TEST_F(Keying, CreatedFileOpensWithPasswordAloneAfterWritesOnBothSides) {
@@ -111,9 +121,10 @@ TEST_F(Keying, CreatedFileOpensWithPasswordAloneAfterWritesOnBothSides) {
     PlainConnection tool(path, kKeyingPassword);
     EXPECT_EQ(tool.Column("SELECT x FROM t"), "from engine");
     EXPECT_TRUE(tool.Exec("INSERT INTO t VALUES ('from tool')"));
-    // The file keeps the library's default parameters.
+    // The file keeps the library's key derivation, with pages of 4 KB.
     EXPECT_EQ(tool.Column("PRAGMA kdf_iter"), std::to_string(kFileKdfIterations));
-    EXPECT_EQ(tool.Column("PRAGMA cipher_page_size"), "1024");
+    EXPECT_EQ(tool.Column("PRAGMA cipher_page_size"), "4096");
+    EXPECT_EQ(tool.Column("PRAGMA page_size"), "4096");
   }
   PlainConnection wrong(path, "ferned373");
   EXPECT_EQ(wrong.Column("SELECT x FROM t"), "<error>");

@@ -1,0 +1,260 @@
+// Ten years of a studio's data (see ten_years_db.h) at 10,000, 50,000 and
+// 100,000 customer records: each action's statements as the program runs
+// them (translated, run and read whole through the data layer) against the
+// best statement SQLite has for the same figure on the same file, through
+// its C API with the same indexes. The databases are written once per size
+// into TMPDIR (/dev/shm keeps the disk out of the figures).
+//
+//   build/bench/bench/bench_ten_years_bench --benchmark_counters_tabular=true
+//
+// "Cold" opens the file anew (the first scan after start, from the page
+// cache of the system, decrypting every page); the others run on an open,
+// warm connection, as the program does after start. Peak RSS is reported by
+// the last benchmark.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/db_file.h"
+#include "bench/ten_years_db.h"
+#include "platform/base/codepage.h"
+#include "platform/data/database.h"
+#include "records/reminder_queries.h"
+
+namespace {
+
+using tenyears::U8;
+
+struct Size {
+  std::string dir, path;
+};
+
+// The databases made, removed at exit (after the connections, which are
+// made later and so closed first).
+struct Made {
+  std::map<int, Size> sizes;
+  ~Made() {
+    for (auto& [n, s] : sizes) {
+      std::error_code ec;
+      std::filesystem::remove_all(s.dir, ec);
+    }
+  }
+};
+
+const Size& DatabaseOf(int customers) {
+  static Made all;
+  auto& made = all.sizes;
+  auto it = made.find(customers);
+  if (it != made.end()) return it->second;
+  const char* tmp = getenv("TMPDIR");
+  std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/tams-tenyears-XXXXXX";
+  Size s;
+  s.dir = mkdtemp(tmpl.data());
+  s.path = s.dir + "/db.mdb";
+  std::string error;
+  if (!tenyears::MakeTenYearsDb(s.path, customers, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    abort();
+  }
+  return made.emplace(customers, s).first->second;
+}
+
+// The program's connection per size, kept open (warm) between runs.
+platform::data::Database& Ours(int customers) {
+  static std::map<int, std::unique_ptr<platform::data::Database>> open;
+  auto& db = open[customers];
+  if (!db) {
+    platform::data::DbError err;
+    db = platform::data::Database::Open(DatabaseOf(customers).path, kDbPassword, &err);
+    if (!db) abort();
+  }
+  return *db;
+}
+
+// A plain SQLite connection on the same file, keyed and cached alike.
+sqlite3* Best(int customers) {
+  static std::map<int, sqlite3*> open;
+  sqlite3*& h = open[customers];
+  if (!h) {
+    // The data layer keys the file and sizes the cache; the raw handle of a
+    // second connection of it is the plain C API from there on.
+    static std::map<int, std::unique_ptr<platform::data::Database>> keep;
+    platform::data::DbError err;
+    keep[customers] = platform::data::Database::Open(DatabaseOf(customers).path, kDbPassword, &err);
+    if (!keep[customers]) abort();
+    h = keep[customers]->Handle();
+  }
+  return h;
+}
+
+// Runs a statement of the program's dialect (UTF-8 here) and reads every
+// row, as the pages do.
+long RunOurs(platform::data::Database& db, const std::string& utf8) {
+  platform::data::DbError err;
+  auto rs = db.Query(platform::Utf8ToGbk(utf8), &err);
+  if (!rs) {
+    std::fprintf(stderr, "%s\n%s\n", utf8.c_str(), platform::GbkToUtf8(err.description).c_str());
+    abort();
+  }
+  std::string text;
+  for (long r = 0; r < rs->RowCount(); ++r)
+    for (int c = 0; c < rs->ColumnCount(); ++c) {
+      text.clear();
+      rs->AppendText(r, c, &text);
+    }
+  return rs->RowCount();
+}
+
+// Steps a SQLite statement and reads every column of every row.
+long RunBest(sqlite3* h, const std::string& sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "%s\n%s\n", sql.c_str(), sqlite3_errmsg(h));
+    abort();
+  }
+  long rows = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ++rows;
+    for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+  }
+  sqlite3_finalize(st);
+  return rows;
+}
+
+// ---- the actions: the program's statements and SQLite's best ------------
+
+struct Action {
+  const char* name;
+  std::string ours;  // the program's dialect
+  std::string best;  // SQLite
+};
+
+std::string Reminders() {
+  const ReminderDate d{tenyears::kTodayYear, tenyears::kTodayMonth, tenyears::kTodayDay};
+  const ReminderDate lunar{2026, 3, 21};
+  return platform::GbkToUtf8(ReminderCountsQuery(d, false, &lunar));
+}
+
+std::string ReminderList(ReminderKind kind) {
+  const ReminderDate d{tenyears::kTodayYear, tenyears::kTodayMonth, tenyears::kTodayDay};
+  const ReminderDate lunar{2026, 3, 21};
+  return platform::GbkToUtf8(ReminderQuery(kind, d, false, &lunar));
+}
+
+const std::vector<Action>& Actions() {
+  static const std::vector<Action> actions = {
+      {"customer page fill", U8(u8"select top 50 * from list order by ID desc"),
+       U8(u8"SELECT * FROM list ORDER BY ID DESC LIMIT 50")},
+      {"keyword search",
+       U8(u8"select distinct  * from list where (cdate(咨询日期)>=cdate('2026-04-07')) and "
+          u8"(cdate(咨询日期)<=cdate('2026-05-07'))  and 先生姓名 like '%张9%' "),
+       U8(u8"SELECT DISTINCT * FROM list WHERE 咨询日期 BETWEEN '2026-04-07' AND '2026-05-07' AND 先生姓名 LIKE '%张9%'")},
+      {"date-range search",
+       U8(u8"select distinct  * from list where (cdate(咨询日期)>=cdate('2026-04-07')) and "
+          u8"(cdate(咨询日期)<=cdate('2026-05-07')) "),
+       U8(u8"SELECT DISTINCT * FROM list WHERE 咨询日期 BETWEEN '2026-04-07' AND '2026-05-07'")},
+      {"reminders recount", Reminders(),
+       U8(u8"SELECT (SELECT count(*) FROM list WHERE 照片情况=0 AND 拍摄日期<='2026-05-07' AND 拍摄日期<>'1940-01-01'),"
+          u8"(SELECT count(*) FROM list WHERE 照片情况<2 AND 看样日期<='2026-05-07' AND 看样日期<>'1940-01-01'),"
+          u8"(SELECT count(*) FROM list WHERE 照片情况<4 AND 看版日期<='2026-05-07' AND 看版日期<>'1940-01-01'),"
+          u8"(SELECT count(*) FROM list WHERE 到件数量=件总数 AND 取件数量<件总数 AND 取件日期<='2026-05-07' AND 取件日期<>'1940-01-01'),"
+          u8"(SELECT count(*) FROM list WHERE 佳期='2026-05-07' AND 新娘装='是'),"
+          u8"(SELECT count(*) FROM list WHERE (先生生日 LIKE '%-05-07' AND 先生生日类型='公历') OR (小姐生日 LIKE '%-05-07' AND 小姐生日类型='公历') "
+          u8"OR (先生生日 LIKE '%-03-21' AND 先生生日类型='农历') OR (小姐生日 LIKE '%-03-21' AND 小姐生日类型='农历')),"
+          u8"(SELECT count(*) FROM list WHERE (宝宝生日 LIKE '%-05-07' AND 宝宝生日类型='公历') OR (宝宝生日 LIKE '%-03-21' AND 宝宝生日类型='农历')),"
+          u8"(SELECT count(*) FROM list WHERE 佳期 LIKE '%-05-07' AND 佳期<>'1940-01-01')")},
+      {"list: shooting", ReminderList(ReminderKind::Shooting),
+       U8(u8"SELECT * FROM list WHERE 照片情况=0 AND 拍摄日期<='2026-05-07' AND 拍摄日期<>'1940-01-01'")},
+      {"list: proof", ReminderList(ReminderKind::Proof),
+       U8(u8"SELECT * FROM list WHERE 照片情况<2 AND 看样日期<='2026-05-07' AND 看样日期<>'1940-01-01'")},
+      {"list: layout", ReminderList(ReminderKind::Layout),
+       U8(u8"SELECT * FROM list WHERE 照片情况<4 AND 看版日期<='2026-05-07' AND 看版日期<>'1940-01-01'")},
+      {"list: pick-up", ReminderList(ReminderKind::Pickup),
+       U8(u8"SELECT * FROM list WHERE 到件数量=件总数 AND 取件数量<件总数 AND 取件日期<='2026-05-07' AND 取件日期<>'1940-01-01'")},
+      {"list: bridal", ReminderList(ReminderKind::Bridal),
+       U8(u8"SELECT * FROM list WHERE 佳期='2026-05-07' AND 新娘装='是'")},
+      {"list: birthdays", ReminderList(ReminderKind::Birthday),
+       U8(u8"SELECT * FROM list WHERE (先生生日 LIKE '%-05-07' AND 先生生日类型='公历') OR (小姐生日 LIKE '%-05-07' AND 小姐生日类型='公历') "
+          u8"OR (先生生日 LIKE '%-03-21' AND 先生生日类型='农历') OR (小姐生日 LIKE '%-03-21' AND 小姐生日类型='农历')")},
+      {"list: babies", ReminderList(ReminderKind::BabyBirthday),
+       U8(u8"SELECT * FROM list WHERE (宝宝生日 LIKE '%-05-07' AND 宝宝生日类型='公历') OR (宝宝生日 LIKE '%-03-21' AND 宝宝生日类型='农历')")},
+      {"list: anniversaries", ReminderList(ReminderKind::Anniversary),
+       U8(u8"SELECT * FROM list WHERE 佳期 LIKE '%-05-07' AND 佳期<>'1940-01-01'")},
+      {"source analysis", U8(u8"SELECT 客户来源,咨询日期 FROM list WHERE 咨询日期 like '%2025-%'"),
+       U8(u8"SELECT 客户来源,咨询日期 FROM list WHERE 咨询日期 >= '2025-' AND 咨询日期 < '2025.'")},
+      {"staff comparison",
+       U8(u8"SELECT 咨询日期,前后期总额,门市,化妆师,礼服师,摄影师,看样师,数码修片师,客户经理,取件师,看版师,试装师 FROM list "
+          u8"WHERE 咨询日期 like '%2025-%'"),
+       U8(u8"SELECT 咨询日期,前后期总额,门市,化妆师,礼服师,摄影师,看样师,数码修片师,客户经理,取件师,看版师,试装师 FROM list "
+          u8"WHERE 咨询日期 >= '2025-' AND 咨询日期 < '2025.'")},
+      {"individual results", U8(u8"SELECT 咨询日期 FROM list WHERE  咨询日期 like '2025-%' AND 摄影师='王丽'"),
+       U8(u8"SELECT 咨询日期 FROM list WHERE 咨询日期 >= '2025-' AND 咨询日期 < '2025.' AND 摄影师='王丽'")},
+      {"card page fill", U8(u8"select top 50 * from 会员卡 where 卡名<>'推荐人'"),
+       U8(u8"SELECT * FROM 会员卡 WHERE 卡名<>'推荐人' LIMIT 50")},
+      {"card summary", U8(u8"select ID from 会员卡"), U8(u8"SELECT count(*) FROM 会员卡")},
+      {"card search", U8(u8"select * from 会员卡 where (先生姓名 like '%张12%') and 卡名<>'推荐人'"),
+       U8(u8"SELECT * FROM 会员卡 WHERE 先生姓名 LIKE '%张12%' AND 卡名<>'推荐人'")},
+      {"points history", U8(u8"SELECT * FROM 会员卡积分详情 WHERE 所属会员卡='000000123' order by ID desc"),
+       U8(u8"SELECT * FROM 会员卡积分详情 WHERE 所属会员卡='000000123' ORDER BY ID DESC")},
+      {"SMS queue load", U8(u8"SELECT * FROM 短信发送队列 WHERE 已失败=0 OR 已失败=2 order by ID"),
+       U8(u8"SELECT * FROM 短信发送队列 WHERE 已失败 IN (0,2) ORDER BY ID")},
+      {"follow-up page fill", U8(u8"select top 50 * from 电话回访"), U8(u8"SELECT * FROM 电话回访 LIMIT 50")},
+      {"print preview rows", U8(u8"select top 50 * from list order by ID desc"),
+       U8(u8"SELECT * FROM list ORDER BY ID DESC LIMIT 50")},
+  };
+  return actions;
+}
+
+void BM_Ours(benchmark::State& state) {
+  const Action& a = Actions()[static_cast<size_t>(state.range(1))];
+  platform::data::Database& db = Ours(static_cast<int>(state.range(0)));
+  long rows = RunOurs(db, a.ours);  // warm
+  for (auto _ : state) rows = RunOurs(db, a.ours);
+  state.SetLabel(a.name);
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_Best(benchmark::State& state) {
+  const Action& a = Actions()[static_cast<size_t>(state.range(1))];
+  sqlite3* h = Best(static_cast<int>(state.range(0)));
+  long rows = RunBest(h, a.best);
+  for (auto _ : state) rows = RunBest(h, a.best);
+  state.SetLabel(a.name);
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The start-up's data work on a file just opened: the open itself, the
+// customer page's first fill and the first reminders recount, which reads
+// and decrypts the whole table (the first, cold scan).
+void BM_ColdStart(benchmark::State& state) {
+  const std::string& path = DatabaseOf(static_cast<int>(state.range(0))).path;
+  for (auto _ : state) {
+    platform::data::DbError err;
+    auto db = platform::data::Database::Open(path, kDbPassword, &err);
+    RunOurs(*db, Actions()[0].ours);
+    RunOurs(*db, Reminders());
+  }
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  state.counters["peak_rss_mb"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int customers : {10000, 50000, 100000})
+    for (size_t a = 0; a < Actions().size(); ++a) b->Args({customers, static_cast<long>(a)});
+}
+
+}  // namespace
+
+BENCHMARK(BM_Ours)->Apply(Sizes)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_Best)->Apply(Sizes)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_ColdStart)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,242 @@
+// A studio's ten years of data for the benchmarks: the template's schema
+// (the build's own script) filled with realistic values. Per 100,000
+// customer records: 20,000 cards (some referrer cards) with levels, 200,000
+// points-history rows, 50,000 phone follow-ups and 10,000 queued messages;
+// smaller sizes scale all of these.
+//
+// Records are spread over the ten years before the benchmark's day (order
+// dates, then shooting, proof, layout viewing and pick-up dates after them;
+// never-entered dates as 1940-01-01), with staff of every role, packages,
+// solar and lunar birthdays, sources joined by "|", money and photo
+// states: old records are finished, the last months' ones still open.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "app/db/jet_script.h"
+#include "app/db_file.h"
+#include "platform/data/database.h"
+
+namespace tenyears {
+
+// The benchmark's today.
+constexpr int kTodayYear = 2026, kTodayMonth = 5, kTodayDay = 7;
+constexpr const char* kToday = "2026-05-07";
+
+inline const char* U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// Days since 2016-05-08 as 'yyyy-mm-dd' (a simple proleptic count).
+inline std::string DayText(int daysFromStart) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int y = 2016, m = 5, d = 8;
+  for (int left = daysFromStart; left > 0; --left) {
+    int dim = kDays[m - 1] + (m == 2 && y % 4 == 0 ? 1 : 0);
+    if (++d > dim) {
+      d = 1;
+      if (++m > 12) {
+        m = 1;
+        ++y;
+      }
+    }
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+  return text;
+}
+
+// Writes the database `path` (a new file) with `customers` records.
+inline bool MakeTenYearsDb(const std::string& path, int customers, std::string* error) {
+  std::string schema = std::string(TAMS_SCHEMA_DIR) + "/schema.jet.sql";
+  if (!tams::dbscript::CreateFromScript(schema, path, kDbPassword, error)) return false;
+  platform::data::DbError err;
+  auto db = platform::data::Database::Open(path, kDbPassword, &err);
+  if (!db) {
+    *error = err.description;
+    return false;
+  }
+  sqlite3* h = db->Handle();
+  std::mt19937 rnd(20260507);
+  auto pick = [&](int n) { return static_cast<int>(rnd() % static_cast<unsigned>(n)); };
+  const int days = 3652;  // ten years up to the benchmark's today
+  std::vector<std::string> dayText(days + 200);
+  for (int i = 0; i < days + 200; ++i) dayText[i] = DayText(i);
+  const char* staff[] = {U8(u8"王丽"), U8(u8"李娜"), U8(u8"张伟"), U8(u8"刘洋"), U8(u8"陈静"),
+                         U8(u8"杨帆"), U8(u8"赵敏"), U8(u8"黄磊"), U8(u8"周杰"), U8(u8"吴倩")};
+  const char* packages[] = {U8(u8"浪漫婚纱"), U8(u8"韩式经典"), U8(u8"欧式宫廷"), U8(u8"海景旅拍"), U8(u8"简约时尚")};
+  const char* sources[] = {U8(u8"朋友介绍"), U8(u8"老客户介绍"), U8(u8"网络"), U8(u8"报纸杂志"), U8(u8"婚纱展会"),
+                           U8(u8"路过")};
+  const char* statusNames[] = {U8(u8"未拍摄"), U8(u8"已拍摄"), U8(u8"已看样"), U8(u8"设计版面"), U8(u8"已看版"),
+                               U8(u8"可发件")};
+  const int cards = customers / 5;
+  auto cardNo = [](int i) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%09d", i + 1);
+    return std::string(t);
+  };
+  sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  std::string insert = U8(
+      u8"INSERT INTO list (客户编号,先生姓名,小姐姓名,门市,化妆师,礼服师,摄影师,看样师,数码修片师,客户经理,取件师,"
+      u8"看版师,试装师,小姐生日,先生生日,宝宝生日,小姐电话,先生电话,咨询日期,拍摄日期,看样日期,看版日期,试装日期,"
+      u8"取件日期,佳期,宝宝姓名,宝宝性别,套系,套系内容,套系金额,订金,家庭地址,后期内容,一点五次,二次,三次,后期经额,"
+      u8"前后期总额,备注,卡号,推荐人卡号,卡名称,服装,送婚期服装否,婚期服装,其它服务,客户来源,外景地,客户满意度,"
+      u8"新娘装,接收短信,照片情况,照片状态,件总数,到件数量,取件数量,先生生日类型,小姐生日类型,宝宝生日类型) VALUES "
+      u8"(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20,?21,?22,?23,?24,?25,?26,?27,?28,"
+      u8"?29,?30,?31,?32,?33,?34,?35,?36,?37,?38,?39,?40,?41,?42,?43,?44,?45,?46,?47,?48,?49,?50,?51,?52,?53,?54,"
+      u8"?55,?56,?57,?58,?59)");
+  if (sqlite3_prepare_v2(h, insert.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    *error = sqlite3_errmsg(h);
+    return false;
+  }
+  const std::string content(600, 'x');
+  for (int i = 0; i < customers; ++i) {
+    int b = 1;
+    auto text = [&](const std::string& v) { sqlite3_bind_text(st, b++, v.c_str(), -1, SQLITE_TRANSIENT); };
+    auto num = [&](int v) { sqlite3_bind_int(st, b++, v); };
+    // Order dates grow with the row number: the newest records are the
+    // last ones, as a studio enters them.
+    const int order = static_cast<int>(static_cast<long long>(i) * days / customers);
+    const int age = days - order;  // days before today
+    const int shoot = order + 14 + pick(30), proof = shoot + 10 + pick(10), layout = proof + 10 + pick(10),
+              pickup = layout + 20 + pick(20);
+    int status = age > 120 ? 5 : age > 90 ? 4 : age > 60 ? 2 : age > 30 ? 1 : 0;
+    const int products = 3 + pick(5);
+    const int arrived = status >= 4 ? products : pick(products + 1);
+    const int taken = age > 150 ? arrived : (arrived == products ? pick(products + 1) : 0);
+    text("K" + std::to_string(100000 + i));
+    text(std::string(U8(u8"张")) + std::to_string(i));
+    text(std::string(U8(u8"李")) + std::to_string(i));
+    for (int r = 0; r < 10; ++r) text(staff[pick(10)]);
+    const bool lunar = pick(3) == 0;
+    text(std::to_string(1980 + pick(20)) + DayText(pick(365)).substr(4));
+    text(std::to_string(1978 + pick(20)) + DayText(pick(365)).substr(4));
+    text(pick(3) == 0 ? std::to_string(2017 + pick(8)) + DayText(pick(365)).substr(4) : "1940-01-01");
+    text("139" + std::to_string(10000000 + i));
+    text("138" + std::to_string(10000000 + i));
+    text(dayText[order]);
+    text(dayText[shoot]);
+    text(dayText[proof]);
+    text(dayText[layout]);
+    text(pick(2) ? dayText[layout + 5] : "1940-01-01");
+    text(dayText[pickup]);
+    text(dayText[shoot + 30 + pick(200)]);
+    text(pick(3) == 0 ? U8(u8"宝宝") : "");
+    text(pick(2) ? U8(u8"男") : U8(u8"女"));
+    text(packages[pick(5)]);
+    text(content);
+    num(3000 + pick(20) * 500);
+    num(1000 + pick(10) * 200);
+    text(U8(u8"某市某区某路某号"));
+    text(U8(u8"精修二十张"));
+    num(pick(500));
+    num(pick(300));
+    num(pick(200));
+    num(pick(1000));
+    num(5000 + pick(10000));
+    text(U8(u8"无"));
+    text(i % 5 == 0 ? cardNo(pick(cards)) : "");
+    text(i % 7 == 0 ? cardNo(pick(cards)) : "");
+    text(i % 5 == 0 ? U8(u8"银卡") : "");
+    text(U8(u8"A01|B02|C03"));
+    text(pick(2) ? U8(u8"是") : U8(u8"否"));
+    text("");
+    text(U8(u8"婚礼摄像|婚车"));
+    text(std::string(sources[pick(6)]) + "|" + sources[pick(6)]);
+    text(U8(u8"海滨公园"));
+    text(U8(u8"满意度90%"));
+    text(pick(2) ? U8(u8"是") : U8(u8"否"));
+    text(U8(u8"都接收"));
+    num(status);
+    text(statusNames[status]);
+    num(products);
+    num(arrived);
+    num(taken);
+    text(lunar ? U8(u8"农历") : U8(u8"公历"));
+    text(pick(3) == 0 ? U8(u8"农历") : U8(u8"公历"));
+    text(U8(u8"公历"));
+    if (sqlite3_step(st) != SQLITE_DONE) {
+      *error = sqlite3_errmsg(h);
+      return false;
+    }
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+
+  auto run = [&](const char8_t* sql, int rows, auto bind) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(h, U8(sql), -1, &s, nullptr) != SQLITE_OK) return false;
+    for (int i = 0; i < rows; ++i) {
+      bind(s, i);
+      if (sqlite3_step(s) != SQLITE_DONE) return false;
+      sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    return true;
+  };
+  auto bindText = [](sqlite3_stmt* s, int k, const std::string& v) {
+    sqlite3_bind_text(s, k, v.c_str(), -1, SQLITE_TRANSIENT);
+  };
+  const char* levels[] = {U8(u8"银卡"), U8(u8"金卡"), U8(u8"钻石卡"), U8(u8"推荐人")};
+  bool ok = run(u8"INSERT INTO 会员卡 (先生姓名,小姐姓名,先生电话,小姐电话,卡名,卡号,编号,积分,总积分,介绍对数,"
+                u8"手动加减,已回馈积分,最高消费,待升级,发卡日期,重消费日期) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                cards, [&](sqlite3_stmt* s, int i) {
+                  bindText(s, 1, std::string(U8(u8"张")) + std::to_string(i));
+                  bindText(s, 2, std::string(U8(u8"李")) + std::to_string(i));
+                  bindText(s, 3, "138" + std::to_string(20000000 + i));
+                  bindText(s, 4, "139" + std::to_string(20000000 + i));
+                  bindText(s, 5, levels[i % 10 == 0 ? 3 : pick(3)]);
+                  bindText(s, 6, cardNo(i));
+                  bindText(s, 7, "S" + std::to_string(i));
+                  sqlite3_bind_int(s, 8, pick(3000));
+                  sqlite3_bind_int(s, 9, pick(5000));
+                  sqlite3_bind_int(s, 10, pick(10));
+                  sqlite3_bind_int(s, 11, 0);
+                  sqlite3_bind_int(s, 12, pick(500));
+                  sqlite3_bind_int(s, 13, pick(30000));
+                  sqlite3_bind_int(s, 14, pick(20) == 0 ? 1 : 0);
+                  bindText(s, 15, dayText[pick(days)]);
+                  bindText(s, 16, pick(3) ? "1940-01-01" : dayText[pick(days)]);
+                });
+  ok = ok && run(u8"INSERT INTO 会员卡积分详情 (所属会员卡,积分类型,积分时间,积分理由,增加积分,操作员) VALUES (?,?,?,?,?,?)",
+                 customers * 2, [&](sqlite3_stmt* s, int i) {
+                   bindText(s, 1, cardNo(pick(cards)));
+                   sqlite3_bind_int(s, 2, pick(4));
+                   bindText(s, 3, dayText[i * days / (customers * 2)] + " 10:20:30");
+                   bindText(s, 4, U8(u8"消费积分"));
+                   sqlite3_bind_int(s, 5, pick(200) - 20);
+                   bindText(s, 6, "admin");
+                 });
+  ok = ok && run(u8"INSERT INTO 电话回访 (客户id,先生姓名,小姐姓名,回访工作员,回访内容,客户意见,回访时间,备注) "
+                 u8"VALUES (?,?,?,?,?,?,?,?)",
+                 customers / 2, [&](sqlite3_stmt* s, int i) {
+                   sqlite3_bind_int(s, 1, 1 + pick(customers));
+                   bindText(s, 2, std::string(U8(u8"张")) + std::to_string(i));
+                   bindText(s, 3, std::string(U8(u8"李")) + std::to_string(i));
+                   bindText(s, 4, staff[pick(10)]);
+                   bindText(s, 5, U8(u8"询问照片满意度"));
+                   bindText(s, 6, U8(u8"满意"));
+                   bindText(s, 7, dayText[i * days / (customers / 2)] + " 15:00:00");
+                   bindText(s, 8, "");
+                 });
+  ok = ok && run(u8"INSERT INTO 短信发送队列 (先生,小姐,号码,内容,时间,已失败) VALUES (?,?,?,?,?,?)", customers / 10,
+                 [&](sqlite3_stmt* s, int i) {
+                   bindText(s, 1, std::string(U8(u8"张")) + std::to_string(i));
+                   bindText(s, 2, std::string(U8(u8"李")) + std::to_string(i));
+                   bindText(s, 3, "13800000000,13900000000");
+                   bindText(s, 4, U8(u8"您的照片已可取件，欢迎光临。"));
+                   sqlite3_bind_double(s, 5, 45000.0 + i % 400);
+                   sqlite3_bind_int(s, 6, i % 3);
+                 });
+  if (!ok) {
+    *error = sqlite3_errmsg(h);
+    return false;
+  }
+  sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+  return true;
+}
+
+}  // namespace tenyears

@@ -1,0 +1,147 @@
+// Date conditions on stored date texts: written so that an index answers
+// them, they select exactly the rows they selected as written, whatever the
+// texts hold.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/data/jetfunctions.h"
+#include "platform/data/jetsql.h"
+#include "platform/data/tests/test_support.h"
+
+namespace platform::data::test {
+namespace {
+
+// Texts a date column may hold: whole dates, the never-entered date, dates
+// written otherwise, dates with a time, texts of the date's shape that are
+// no date, and no dates at all.
+const char* const kTexts[] = {
+    "2024-03-04", "2024-03-05", "2024-03-06", "2024-03-31", "2024-04-01", "2023-12-31", "1940-01-01",
+    "2999-12-31", "1000-01-01",
+    "2024-3-5", "2024/03/05", "3/5/2024", "2024年3月5日", "24-3-5", "45356", "2024-03", " 2024-03-05",
+    "2024-03-05 10:00:00", "2024-03-05 00:00:00", "2024-03-05 0:00",
+    "2024-02-30", "2024-13-01", "2024-00-10", "2023-02-29", "0999-01-01", "9999-99-99",
+    "", "未填写", "abc", "-",
+};
+
+// Conditions as the application writes them; each runs over every text.
+const char* const kConditions[] = {
+    "cdate(d)=cdate('2024-03-05')",
+    "cdate(d)<>cdate('2024-03-05')",
+    "cdate(d)<cdate('2024-03-05')",
+    "cdate(d)<=cdate('2024-03-05')",
+    "cdate(d)>cdate('2024-03-05')",
+    "cdate(d)>=cdate('2024-03-05')",
+    "cdate('2024-03-05')>=cdate(d)",
+    "(cdate(d)<=cdate('2024-03-05')) and (cdate(d)<>cdate('1940-01-01')) and n=0",
+    "(cdate(d)>=cdate('2024-03-01')) and (cdate(d)<=cdate('2024-03-31'))",
+    "cdate(d) between cdate('2024-03-01') and cdate('2024-03-31')",
+    "cdate(t.d)>=cdate('2024-3-1') and cdate(t.d)<cdate('2024-4-1')",
+    "cdate(d)>=cdate('2024-03-05 0:00:00')",
+    "cdate(d)>=cdate('2024-03-05 10:00:00')",
+    "cdate(d)=cdate('1940-01-01') or n=1",
+    "n=1 or (cdate(d)>cdate('2024-03-05') and n=0)",
+    "not (cdate(d)=cdate('2024-03-05'))",
+    "not cdate(d)>=cdate('2024-03-05')",
+    "iif(cdate(d)=cdate('2024-03-05'), 1, 0)=0",
+    "n between 0 and cdate(d)>=cdate('2024-03-05')",
+    "(cdate(d)=cdate('2024-03-05'))=0",
+};
+
+class DateConditions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.File("dates.mdb");
+    DbError err;
+    ASSERT_TRUE(Database::Create(path_, "pw", &err)) << err.description;
+    db_ = Database::Open(path_, "pw", &err);
+    ASSERT_TRUE(db_) << err.description;
+    Exec("create table t (ID COUNTER PRIMARY KEY, d TEXT(30), n LONG DEFAULT 0)");
+    Exec("create index t_d on t(d)");
+    Exec("create index t_d_odd on t(d) where not glob('" + std::string(kFullDateShape) + "', d)");
+    int i = 0;
+    for (const char* text : kTexts) Exec("insert into t (d, n) values ('" + G(text) + "', " + std::to_string(i++ % 2) + ")");
+    Exec("insert into t (d, n) values (NULL, 0)");
+    Exec("insert into t (d, n) values (NULL, 1)");
+  }
+  void Exec(const std::string& gbk) {
+    DbError err;
+    ASSERT_TRUE(db_->Execute(gbk, nullptr, &err)) << gbk << ": " << err.description;
+  }
+  // The IDs a translated statement selects, or "<error>".
+  std::string Ids(const std::string& sqliteSql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_->Handle(), sqliteSql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+      return "<error> " + std::string(sqlite3_errmsg(db_->Handle()));
+    std::vector<int> ids;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) ids.push_back(sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return "<error> " + std::string(sqlite3_errmsg(db_->Handle()));
+    std::sort(ids.begin(), ids.end());
+    std::string out;
+    for (int id : ids) out += std::to_string(id) + ",";
+    return out;
+  }
+  std::string PlanText(const std::string& sqliteSql) {
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db_->Handle(), ("EXPLAIN QUERY PLAN " + sqliteSql).c_str(), -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW) out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + "\n";
+    sqlite3_finalize(st);
+    return out;
+  }
+  static std::string Translate(const std::string& where, bool indexDates) {
+    TranslateOptions options;
+    options.indexDates = indexDates;
+    Translation t = TranslateJetSql("select ID, d from t where " + where, options);
+    EXPECT_EQ(t.error, "") << where;
+    return t.sql;
+  }
+
+  TempDir dir_;
+  std::string path_;
+  std::unique_ptr<Database> db_;
+};
+
+TEST_F(DateConditions, SelectTheRowsTheyDidAsWritten) {
+  for (const char* condition : kConditions) {
+    SCOPED_TRACE(condition);
+    std::string before = Ids(Translate(condition, false));
+    std::string after = Ids(Translate(condition, true));
+    ASSERT_EQ(before.find("<error>"), std::string::npos) << before;
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST_F(DateConditions, AreAnsweredFromTheIndexWhereTheyFilter) {
+  struct Case {
+    const char* condition;
+    bool rewritten;
+    const char* plan;  // a part of the engine's plan
+  } cases[] = {
+      {"cdate(d)=cdate('2024-03-05')", true, "USING INDEX t_d (d=?)"},
+      {"(cdate(d)>=cdate('2024-03-01')) and (cdate(d)<=cdate('2024-03-31'))", true, "USING INDEX t_d (d>? AND d<?)"},
+      {"cdate(d) between cdate('2024-03-01') and cdate('2024-03-31')", true, "USING INDEX t_d (d>? AND d<?)"},
+      {"cdate(d)>=cdate('2024-03-01')", true, "USING INDEX t_d_odd"},
+      {"cdate(d)<=cdate('2024-03-01') and cdate(d)<>cdate('1940-01-01')", false, ""},
+      {"cdate(d)>=cdate('2024-03-05 10:00:00')", false, ""},
+      {"not (cdate(d)=cdate('2024-03-05'))", false, ""},
+      {"iif(cdate(d)=cdate('2024-03-05'), 1, 0)=0", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.condition);
+    std::string sql = Translate(c.condition, true);
+    EXPECT_EQ(sql != Translate(c.condition, false), c.rewritten) << sql;
+    if (*c.plan) {
+      EXPECT_NE(PlanText(sql).find(c.plan), std::string::npos) << PlanText(sql);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform::data::test

@@ -1,0 +1,163 @@
+// Files of the earlier 1 KB cipher pages: they open, convert once into the
+// current format keeping every row, and a conversion killed halfway leaves
+// the old file as it was.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/data/tests/test_support.h"
+#include "platform/kernel/tests/store_testutil.h"
+
+namespace platform::data::test {
+namespace {
+
+const char kPassword[] = "ferned372";
+
+// A file as earlier versions wrote it: the library's 1 KB pages, keyed with
+// the password, holding `rows` rows of a customer-like table (text, dates,
+// NULLs, numbers and a long memo that overflows a 1 KB page).
+void MakeLegacyFile(const std::string& path, int rows) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  sqlite3_key(db, kPassword, static_cast<int>(sizeof kPassword - 1));
+  std::string script =
+      "CREATE TABLE list (ID INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT COLLATE NOCASE, "
+      "day TEXT COLLATE NOCASE, amount INTEGER, memo TEXT); CREATE INDEX list_day ON list(day); "
+      "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+      std::to_string(rows) +
+      ") INSERT INTO list (name, day, amount, memo) SELECT '客户' || i, "
+      "CASE WHEN i % 7 = 0 THEN NULL ELSE printf('%04d-%02d-%02d', 2010 + i % 10, 1 + i % 12, 1 + i % 28) END, "
+      "i * 3, CASE WHEN i % 5 = 0 THEN NULL ELSE printf('%.1200c', 'x') || i END FROM n; COMMIT;";
+  ASSERT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// Everything the table holds, as one checksum-like text.
+std::string Contents(const std::string& path) {
+  DbError err;
+  auto db = Database::Open(path, kPassword, &err);
+  if (!db) return "cannot open: " + err.description;
+  sqlite3_stmt* st = nullptr;
+  std::string out = "<error>";
+  if (sqlite3_prepare_v2(db->Handle(),
+                         "SELECT count(*), sum(length(name)), group_concat(day, ''), sum(amount), "
+                         "sum(length(memo)), count(memo) FROM list",
+                         -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW) {
+    out.clear();
+    for (int i = 0; i < 6; ++i) {
+      const unsigned char* t = sqlite3_column_text(st, i);
+      out += (t ? reinterpret_cast<const char*>(t) : "NULL");
+      out += '|';
+    }
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+int PageSizeOf(const std::string& path) {
+  DbError err;
+  auto db = Database::Open(path, kPassword, &err);
+  return db ? db->PageSize() : 0;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+TEST(FileFormat, LegacyFileOpensConvertsOnceAndKeepsEveryRow) {
+  TempDir dir;
+  std::string path = dir.File("db.mdb");
+  MakeLegacyFile(path, 500);
+  std::string before = Contents(path);
+  ASSERT_EQ(before.substr(0, 4), "500|");
+  EXPECT_EQ(PageSizeOf(path), kLegacyFilePageSize);
+
+  DbError err;
+  bool converted = false;
+  {
+    // Not while a connection is open.
+    auto open = Database::Open(path, kPassword, &err);
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(Database::ConvertFileFormat(path, kPassword, &converted, &err));
+    EXPECT_EQ(err.kind, DbErrorKind::Busy);
+  }
+  ASSERT_TRUE(Database::ConvertFileFormat(path, kPassword, &converted, &err)) << err.description;
+  EXPECT_TRUE(converted);
+  EXPECT_EQ(PageSizeOf(path), kFilePageSize);
+  EXPECT_EQ(Contents(path), before);
+  EXPECT_EQ(IntegrityOf(path, kPassword), "ok");
+  EXPECT_FALSE(Exists(path + ".compacting"));
+
+  // The index came along and new rows take the next number.
+  {
+    auto db = Database::Open(path, kPassword, &err);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Execute("insert into list (name) values ('new')", nullptr, &err)) << err.description;
+    EXPECT_EQ(db->LastInsertId(), 501);
+    auto rs = db->Query("select count(*) from list where day = '2011-02-02'", &err);
+    ASSERT_TRUE(rs);
+    std::string n;
+    rs->AppendText(0, 0, &n);
+    EXPECT_NE(n, "0");
+  }
+
+  // A current file is left alone.
+  ASSERT_TRUE(Database::ConvertFileFormat(path, kPassword, &converted, &err)) << err.description;
+  EXPECT_FALSE(converted);
+
+  // A wrong password converts nothing.
+  EXPECT_FALSE(Database::ConvertFileFormat(path, "ferned373", &converted, &err));
+  EXPECT_EQ(err.kind, DbErrorKind::WrongPassword);
+}
+
+// The conversion is killed while it writes the new file: the old file is
+// untouched and opens with every row; the next conversion removes what the
+// killed one left and succeeds.
+TEST(FileFormat, ConversionKilledHalfwayLeavesTheOldFile) {
+  TempDir dir;
+  std::string path = dir.File("db.mdb");
+  MakeLegacyFile(path, 5000);
+  std::string before = Contents(path);
+  std::string partial = path + ".compacting";
+
+  storetest::Child child([&](storetest::LinePipe&) {
+    DbError err;
+    bool converted = false;
+    return Database::ConvertFileFormat(path, kPassword, &converted, &err) ? 0 : 1;
+  });
+  // Stopped as soon as its copy exists, then killed.
+  bool seen = false;
+  for (;;) {
+    if (Exists(partial)) {
+      kill(child.Pid(), SIGSTOP);
+      seen = true;
+      break;
+    }
+    if (waitpid(child.Pid(), nullptr, WNOHANG) != 0) break;
+    usleep(200);
+  }
+  ASSERT_TRUE(seen) << "the conversion ended before its copy was seen";
+  child.Kill();
+  EXPECT_TRUE(Exists(partial));
+  EXPECT_EQ(PageSizeOf(path), kLegacyFilePageSize);
+  EXPECT_EQ(Contents(path), before);
+
+  DbError err;
+  bool converted = false;
+  ASSERT_TRUE(Database::ConvertFileFormat(path, kPassword, &converted, &err)) << err.description;
+  EXPECT_TRUE(converted);
+  EXPECT_FALSE(Exists(partial));
+  EXPECT_EQ(PageSizeOf(path), kFilePageSize);
+  EXPECT_EQ(Contents(path), before);
+}
+
+}  // namespace
+}  // namespace platform::data::test
