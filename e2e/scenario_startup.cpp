@@ -5,7 +5,6 @@
 // the menu.
 #include <filesystem>
 
-#include "app/res/contact_ids.h"
 #include "app/res/frame_ids.h"
 #include "app/res/records_ids.h"
 #include "e2e/driver.h"
@@ -49,18 +48,19 @@ TEST(EndToEnd, StartUp) {
     HWND customers = PageOfTab(0);
     HWND strip = Descendant(customers, IDC_CLIENTDATA_TABS);
     checks.push_back({"the customer page's strip shows", Shown(strip)});
+    // Each pane found by a control of its own.
     struct Pane {
       const char* name;
-      int control;
+      HWND control;
     } panes[] = {
-        {"daily reminders", IDC_REMIND_SHOOT},
-        {"record search", IDC_LISTFIND_KEYWORD},
-        {"follow-up coverage search", IDC_CALLFIND_CALLED},
+        {"daily reminders", Descendant(customers, IDC_REMIND_SHOOT)},
+        {"record search", Descendant(customers, IDC_LISTFIND_BY_SHOOT_DATE)},
+        {"follow-up coverage search", DescendantWithText(customers, "(&F)时间段内已回访客户")},
     };
     for (int i = 0; i < 3; ++i) {
+      checks.push_back({std::string("the pane of ") + panes[i].name + " is created", panes[i].control != nullptr});
       ClickStripTab(strip, i);
-      HWND control = Descendant(customers, panes[i].control);
-      checks.push_back({std::string("the pane of ") + panes[i].name + " shows", Shown(control)});
+      checks.push_back({std::string("the pane of ") + panes[i].name + " shows", Shown(panes[i].control)});
     }
     ClickStripTab(strip, 0);
 
