@@ -474,7 +474,7 @@ int RunProgram(ProgramFolder& folder, const std::function<void()>& script, RunOp
   setenv("XDG_DATA_HOME", (folder.Root() + "/share").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (folder.Root() + "/runtime").c_str(), 1);
   setenv("TAMS_PRINT_DIR", (folder.Root() + "/print").c_str(), 1);
-  SetProgramFolderForTesting(folder.File("").c_str());
+  SetProgramFolderForTesting(folder.Path().c_str());
 
   static bool screen = [] {
     std::string error;

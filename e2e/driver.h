@@ -46,6 +46,8 @@ class ProgramFolder {
   ProgramFolder& operator=(const ProgramFolder&) = delete;
   // A path below the folder (Linux form, '/').
   std::string File(const std::string& relative) const { return folder_ + "/" + relative; }
+  const std::string& Path() const { return folder_; }
+  // The temporary directory the folder lies in.
   const std::string& Root() const { return root_; }
 
  private:
