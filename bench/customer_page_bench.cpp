@@ -102,7 +102,7 @@ class ProgramSide {
  public:
   explicit ProgramSide(const std::string& path) {
     CoInitialize(nullptr);
-    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     AllocateSqlBuffer();
     FillCustomerColumns();

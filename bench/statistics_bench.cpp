@@ -90,7 +90,7 @@ struct Customers : BenchTemplateDb {
 class ProgramSide {
  public:
   explicit ProgramSide(const std::string& path) {
-    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     AllocateSqlBuffer();
     g_pDb = new CDbManager;

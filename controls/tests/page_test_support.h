@@ -50,8 +50,9 @@ inline COLORREF ScreenPixel(int x, int y) {
 class PageHost {
  public:
   PageHost(int x, int y, int w, int h) {
-    // As the application's start does: every class of the common controls.
-    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    // As the application's start does: the classes of the main window;
+    // dialogs register the rest their templates name.
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&icc);
     hwnd_ = ::CreateWindowExA(0, "STATIC", "main panel", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr, nullptr,
                               nullptr);

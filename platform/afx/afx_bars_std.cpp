@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/afx/afx_dialog.h"
+#include "platform/afx/afx_dialog_controls.h"
 #include "platform/controls/dialog_sized.h"
 #include "platform/resources/template_toolbar.h"
 
@@ -829,6 +830,7 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, 
   const DLGTEMPLATE* lpTemplate = hTemplate ? static_cast<const DLGTEMPLATE*>(::LockResource(hTemplate)) : nullptr;
   DWORD dwTemplateSize = hRsrc ? ::SizeofResource(hInst, hRsrc) : 0;
   if (!lpTemplate) return FALSE;
+  AfxRegisterTemplateControlClasses(lpTemplate, dwTemplateSize);
 
   // A modeless child dialog attached to this object from its first message.
   CAfxThreadState* pThreadState = AfxGetCurrentThreadState();

@@ -3,6 +3,7 @@
 #include "platform/afx/afx_dialog.h"
 
 #include "platform/afx/afx_app.h"
+#include "platform/afx/afx_dialog_controls.h"
 #include "platform/controls/dialog_sized.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template_dlginit.h"
@@ -104,12 +105,13 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
   if (!hInst) hInst = AfxGetResourceHandle();
   m_nModalResult = -1;
   m_nFlags |= WF_CONTINUEMODAL;
-  AfxHookWindowCreate(this);
   // A resource's template is read within its size; one given by pointer
   // alone is trusted to be whole.
-  HWND hWndParent = platform::AfxHwndOf(pParentWnd);
   const DWORD dwSize = t_dwTemplateSize;
   t_dwTemplateSize = 0;  // not for the dialogs this one creates
+  AfxRegisterTemplateControlClasses(lpDialogTemplate, dwSize);
+  AfxHookWindowCreate(this);
+  HWND hWndParent = platform::AfxHwndOf(pParentWnd);
   HWND hWnd = dwSize ? platform::CreateDialogIndirectSized(hInst, lpDialogTemplate, dwSize, hWndParent, &AfxDlgProc,
                                                            0, true)
                      : ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, hWndParent, &AfxDlgProc, 0);

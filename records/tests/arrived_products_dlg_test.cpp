@@ -67,7 +67,7 @@ class ArrivedProductsTest : public apptest::GlobalDbTest {
     platform::display::DisplayOptions options;
     options.headless = true;
     ASSERT_TRUE(platform::display::Start(options, &error)) << error;
-    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&icc);
     platform::FakeClock::Enable(Day(2009, 3, 15));
   }

@@ -54,7 +54,7 @@ class CatalogueEndToEndTest : public recordtest::PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&icc);
     g_pCostumeTree = new CCostumeTree;
     g_pCostumeTree->Load();

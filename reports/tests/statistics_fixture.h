@@ -44,8 +44,8 @@ class StatisticsTest : public apptest::GlobalDbTest {
  protected:
   void SetUp() override {
     GlobalDbTest::SetUp();
-    // As the application's start does: the pickers' class among the others.
-    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    // As the application's start does; the pages register their pickers.
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&icc);
     g_pStaffLists = AllocateStaffLists();
     ASSERT_NE(g_pStaffLists, nullptr);

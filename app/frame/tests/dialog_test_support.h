@@ -23,7 +23,7 @@ inline void StartScreen() {
   options.headless = true;
   ASSERT_TRUE(platform::display::Start(options, &error)) << error;
   // As the program starts: the common controls and the control container.
-  INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+  INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&icc);
   AfxEnableControlContainer();
 }

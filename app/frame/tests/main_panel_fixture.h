@@ -103,7 +103,7 @@ class MainPanelTest : public ::testing::Test {
     ASSERT_TRUE(apptest::CopyOfScriptDatabase("schema.jet.sql", root_ + "/prog/data/db.mdb"));
     SetProgramFolderForTesting((root_ + "/prog").c_str());
 
-    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&icc);
     AfxEnableControlContainer();
     platform::FakeClock::Enable({2026, 5, 0, 7, 9, 0, 0, 0});

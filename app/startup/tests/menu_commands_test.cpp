@@ -82,7 +82,7 @@ class MenuCommandsTest : public apptest::GlobalDbTest {
     platform::display::DisplayOptions options;
     options.headless = true;
     ASSERT_TRUE(platform::display::Start(options, &error)) << error;
-    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&icc);
     AfxEnableControlContainer();
     platform::FakeClock::Enable({2009, 3, 0, 15, 9, 0, 0, 0});

@@ -152,6 +152,40 @@ TEST_F(TabTest, RowsWrapWhenMultilineAndScrollArrowsOtherwise) {
   EXPECT_LE(seven.right, ar.left);
 }
 
+// Only the tabs take the mouse: a page laid over the display area (below
+// the tab control in z-order, created after it) gets its clicks, and a
+// point of the display area with no page goes to the parent.
+TEST_F(TabTest, ThePageOverTheDisplayAreaTakesItsClicks) {
+  MakeTab(0);
+  Add(u"客户资料");
+  Add(u"会员卡");
+  RECT area{};
+  GetClientRect(tab, &area);
+  SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  MapWindowPoints(tab, parent, reinterpret_cast<POINT*>(&area), 2);
+  HWND page = MakeChild(u"Edit", WS_BORDER, area.left + 10, area.top + 10, 120, 24, 2001);
+  ASSERT_EQ(GetWindow(parent, GW_CHILD), tab);  // the tab control is on top
+
+  POINT inPage{20, 12};
+  ClientToScreen(page, &inPage);
+  EXPECT_EQ(WindowFromPoint(inPage), page);
+  events.clear();
+  Click(page, POINT{20, 12});
+  EXPECT_EQ(GetFocus(), page);
+  EXPECT_TRUE(Codes().empty());  // the tab control heard nothing
+
+  POINT empty{area.right - 10, area.bottom - 10};
+  ClientToScreen(parent, &empty);
+  EXPECT_EQ(WindowFromPoint(empty), parent);
+  // A tab itself still takes the click.
+  RECT r = ItemRect(1);
+  POINT onTab{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(tab, &onTab);
+  EXPECT_EQ(WindowFromPoint(onTab), tab);
+  Click(tab, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  EXPECT_EQ(Cur(), 1);
+}
+
 TEST_F(TabTest, HitTestAndOwnerDraw) {
   MakeTab(TCS_OWNERDRAWFIXED);
   Add(u"一");

@@ -117,6 +117,34 @@ TEST_F(ButtonTest, MouseClickNeedsPressAndReleaseInside) {
   EXPECT_EQ(Commands()[0].code, BN_CLICKED);
 }
 
+// A group box lies above the controls it frames, as a template makes them
+// (the first item on top); it lets the mouse through to the button below
+// it, and a point on no control to its parent.
+TEST_F(ButtonTest, AClickInsideAGroupBoxReachesTheButtonBelowIt) {
+  HWND group = CreateWindowExW(0, u"Button", u"套系内容", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 5, 5, 240, 120, parent_,
+                               reinterpret_cast<HMENU>(static_cast<LONG_PTR>(200)), nullptr, nullptr);
+  HWND b = Button(BS_PUSHBUTTON, u"添加套系内容", 100);
+  ASSERT_EQ(GetWindow(parent_, GW_CHILD), group);  // the group box is on top
+  RECT rb;
+  GetWindowRect(b, &rb);
+  POINT in{(rb.left + rb.right) / 2, (rb.top + rb.bottom) / 2};
+  EXPECT_EQ(WindowFromPoint(in), b);
+  platform::display::InjectMouseMove(in.x, in.y);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, in.x, in.y);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, in.x, in.y);
+  wmtest::Pump();
+  ASSERT_EQ(Commands().size(), 1u);
+  EXPECT_EQ(Commands()[0].id, 100);
+  EXPECT_EQ(Commands()[0].code, BN_CLICKED);
+  EXPECT_EQ(GetFocus(), b);
+
+  // Inside the frame but on no control: the parent has the point.
+  RECT rg;
+  GetWindowRect(group, &rg);
+  POINT empty{rg.right - 10, rg.bottom - 10};
+  EXPECT_EQ(WindowFromPoint(empty), parent_);
+}
+
 TEST_F(ButtonTest, SpaceClicksAndNotifyButtonsReportFocus) {
   HWND b = Button(BS_AUTOCHECKBOX | BS_NOTIFY);
   HWND plain = Button(BS_PUSHBUTTON, u"plain", 101);

@@ -1,0 +1,81 @@
+#include "e2e/pages.h"
+
+#include "app/res/records_ids.h"
+#include "controls/res/input_ids.h"
+#include "platform/display/inject.h"
+
+namespace e2e {
+
+HWND LogIn(const char* user, const char* password) {
+  HWND login = WaitForTop("登陆管理");
+  if (!login) return nullptr;
+  if (user) TypeInto(Descendant(login, 1002), user);
+  if (password) TypeInto(Descendant(login, 1003), password);
+  Key(VK_RETURN);
+  return WaitForTop(ProgramTitle().c_str());
+}
+
+void ClickStripTab(HWND strip, int index) {
+  // The strip's tabs: 90, 90 and 140 pixels wide from x 5, each overlapping
+  // the one before by 8, 18 pixels high.
+  constexpr int kWidths[] = {90, 90, 140};
+  int left = 5;
+  for (int i = 0; i < index; ++i) left += kWidths[i] - 8;
+  POINT p{left + kWidths[index] / 2, 9};
+  ::ClientToScreen(strip, &p);
+  ClickAt(p);
+}
+
+namespace {
+
+HWND OpenMenuWindow() {
+  HWND found = nullptr;
+  ::EnumWindows(
+      [](HWND w, LPARAM lp) -> BOOL {
+        if (!::IsWindowVisible(w) || ClassOf(w) != "#32768") return TRUE;
+        *reinterpret_cast<HWND*>(lp) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+}  // namespace
+
+bool ListMenu(HWND list, int row, char mnemonic) {
+  if (row >= 0) {
+    ClickRow(list, row);
+    ClickRow(list, row, true);
+  } else {
+    RECT rc{};
+    ::GetWindowRect(list, &rc);
+    ClickAt(POINT{(rc.left + rc.right) / 2, rc.bottom - 12}, true);
+  }
+  if (!WaitUntil([] { return OpenMenuWindow() != nullptr; }, 3000)) return false;
+  Key(static_cast<UINT>(mnemonic));
+  return WaitUntil([] { return OpenMenuWindow() == nullptr; }, 3000);
+}
+
+bool EnterToday(HWND dialog, int button, const char* title) {
+  Click(Descendant(dialog, button));
+  HWND input = WaitForTop(title);
+  if (!input) return false;
+  Click(Descendant(input, IDC_DATEINPUT_TODAY));
+  Click(Descendant(input, IDOK));
+  return WaitGone(title);
+}
+
+bool EnterCouple(HWND dialog, const Couple& c) {
+  TypeInto(Item(dialog, IDC_EDITLIST_NUMBER), c.number);
+  TypeInto(Item(dialog, IDC_EDITLIST_HUSBAND), c.husband);
+  TypeInto(Item(dialog, IDC_EDITLIST_WIFE), c.wife);
+  TypeInto(Item(dialog, IDC_EDITLIST_HUSBAND_PHONE), c.phone);
+  TypeInto(Item(dialog, IDC_EDITLIST_PACKAGE_AMOUNT), c.price);
+  TypeInto(Item(dialog, IDC_EDITLIST_PAID), "1000");
+  EnterToday(dialog, IDC_EDITLIST_ORDER_DATE, "输入订单日期");
+  if (c.shootToday) EnterToday(dialog, IDC_EDITLIST_SHOOT_DATE, "输入拍摄日期");
+  Click(Item(dialog, IDOK));
+  return WaitUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); });
+}
+
+}  // namespace e2e

@@ -1,0 +1,47 @@
+// What the scenarios share about the program's own windows: the login,
+// where the customer page's strip puts its tabs, the lists' right-button
+// menus and the date input. Each helper reaches the windows through what a
+// user sees and clicks.
+#pragma once
+
+#include <string>
+
+#include "e2e/driver.h"
+
+namespace e2e {
+
+// Waits for the login, types the account (when given; else the one it
+// offers stays), presses Enter and waits for the main window. Null when it
+// does not show.
+HWND LogIn(const char* user = nullptr, const char* password = nullptr);
+
+// Clicks tab `index` of the customer page's lower strip (daily reminders,
+// record search, follow-up coverage search), at the middle of the tab as
+// the strip draws it.
+void ClickStripTab(HWND strip, int index);
+
+// Right-clicks row `row` of a list (-1: below its rows) and picks the item
+// of the menu that opens by its mnemonic letter; false when no menu opened.
+bool ListMenu(HWND list, int row, char mnemonic);
+
+// Clicks a date button of a dialog, then in the date input that opens
+// (caption `title`) "今天" or nothing, and OK.
+bool EnterToday(HWND dialog, int button, const char* title);
+
+// A couple as the front desk enters it in the record's edit dialog.
+struct Couple {
+  const char* number;
+  const char* husband;
+  const char* wife;
+  const char* phone;
+  const char* price;
+  bool shootToday;  // the shooting date set to today
+};
+// Fills the open edit dialog with a couple (ordered today, 1000 paid) and
+// confirms; true when the dialog closed.
+bool EnterCouple(HWND dialog, const Couple& c);
+
+// The control of a dialog by id (a shorthand of Descendant).
+inline HWND Item(HWND dialog, int id) { return Descendant(dialog, id); }
+
+}  // namespace e2e

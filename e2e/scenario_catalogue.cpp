@@ -1,0 +1,123 @@
+// The catalogue and the users: a scenic spot and a photo package (with a
+// line of its contents) added from the menu and offered by the record's
+// edit dialog; a new user whose rights leave out user management, who,
+// logged in after a restart, finds the users command greyed.
+#include "app/res/frame_ids.h"
+#include "app/res/records_ids.h"
+#include "controls/res/input_ids.h"
+#include "e2e/driver.h"
+#include "e2e/pages.h"
+
+namespace e2e {
+namespace {
+
+// Types a name into the input dialog of that caption and confirms it.
+bool AnswerInput(const char* caption, const char* first, const char* second = nullptr) {
+  HWND input = WaitForTop(caption);
+  if (!input) return false;
+  TypeInto(Item(input, IDC_INPUT_EDIT1), first);
+  if (second) TypeInto(Item(input, IDC_INPUT_EDIT2), second);
+  Click(Item(input, IDOK));
+  return WaitGone(caption);
+}
+
+bool ComboOffers(HWND combo, const char* text) {
+  return ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)) >= 0;
+}
+
+TEST(EndToEnd, CatalogueAndUsers) {
+  ProgramFolder folder;
+  MessageBoxes boxes;
+  std::vector<Check> checks;
+  RunProgram(folder, [&] {
+    HWND frame = LogIn();
+    ASSERT_TRUE(frame);
+    Settle();
+
+    // A scenic spot.
+    Command(frame, ID_MENU_SCENIC_SPOTS);
+    HWND spots = WaitForTop("景区管理");
+    checks.push_back({"the scenic spots open", spots != nullptr});
+    if (spots) {
+      Click(Item(spots, IDC_JINGQU_ADD));
+      checks.push_back({"a scenic spot is named", AnswerInput("添加景区", "海滨公园")});
+      checks.push_back({"the spot is listed", ::SendMessageA(Item(spots, IDC_JINGQU_NAMES), LB_FINDSTRINGEXACT,
+                                                             static_cast<WPARAM>(-1),
+                                                             reinterpret_cast<LPARAM>("海滨公园")) >= 0});
+      Key(VK_ESCAPE);
+      WaitGone("景区管理");
+    }
+
+    // A photo package, and the button inside its contents' frame.
+    Command(frame, ID_MENU_PACKAGES);
+    HWND packages = WaitForTop("套系管理");
+    checks.push_back({"the packages open", packages != nullptr});
+    if (packages) {
+      Click(Item(packages, IDC_TAOXI_NEW));
+      checks.push_back({"a package is named", AnswerInput("新建套系", "经典婚纱套系")});
+      checks.push_back({"the package is offered", ComboOffers(Item(packages, IDC_TAOXI_PACKAGE), "经典婚纱套系")});
+      ChooseInCombo(Item(packages, IDC_TAOXI_PACKAGE), "经典婚纱套系");
+      Click(Item(packages, IDC_TAOXI_ADD_LINE));
+      checks.push_back({"the button inside the contents' frame takes the click",
+                        WaitForTop("添加/编辑 套系内容", 3000) != nullptr});
+      if (TopWindow("添加/编辑 套系内容")) {
+        Key(VK_ESCAPE);
+        WaitGone("添加/编辑 套系内容");
+      }
+      Key(VK_ESCAPE);
+      WaitGone("套系管理");
+    }
+
+    // The edit dialog offers both.
+    HWND list = Descendant(PageOfTab(0), IDC_CLIENTDATA_LIST, "SysListView32");
+    if (ListMenu(list, -1, 'A')) {
+      HWND dialog = WaitForTop("添加新客资料");
+      checks.push_back({"the edit dialog opens", dialog != nullptr});
+      if (dialog) {
+        checks.push_back({"the edit dialog offers the scenic spot",
+                          ComboOffers(Item(dialog, IDC_EDITLIST_SCENIC_SPOT), "海滨公园")});
+        checks.push_back({"the edit dialog offers the package",
+                          ComboOffers(Item(dialog, IDC_EDITLIST_PACKAGE), "经典婚纱套系")});
+        Key(VK_ESCAPE);
+        WaitGone("添加新客资料");
+      }
+    } else {
+      checks.push_back({"the customer list's menu opens", false});
+    }
+
+    // A user with the right to edit customers only.
+    Command(frame, ID_MENU_USERS);
+    HWND users = WaitForTop("管理员");
+    checks.push_back({"the users open for the first account", users != nullptr});
+    if (users) {
+      Click(Item(users, IDOK));
+      checks.push_back({"a user is added", AnswerInput("添加管理员", "小王", "wang88")});
+      HWND userList = Item(users, IDC_USERM_LIST);
+      const int row = FindRow(userList, "小王");
+      checks.push_back({"the user is listed", row >= 0});
+      if (row >= 0) {
+        ClickRow(userList, row);
+        checks.push_back({"a click on the user's row inside the frame shows the user's rights",
+                          ::SendMessageA(Item(users, IDC_USERM_EDIT_CUSTOMERS), BM_GETCHECK, 0, 0) == BST_CHECKED &&
+                              ::SendMessageA(Item(users, IDC_USERM_MANAGE_LOGINS), BM_GETCHECK, 0, 0) ==
+                                  BST_UNCHECKED});
+      }
+      Key(VK_ESCAPE);
+      WaitGone("管理员");
+    }
+  });
+
+  // After a restart, the new user finds user management out of reach.
+  RunProgram(folder, [&] {
+    HWND frame = LogIn("小王", "wang88");
+    checks.push_back({"the new user logs in", frame != nullptr});
+    if (!frame) return;
+    Settle();
+    Command(frame, ID_MENU_USERS);
+    checks.push_back({"the users command is greyed for the new user", !WaitForTop("管理员", 1000)});
+  });
+  ExpectAll(checks);
+}
+
+}  // namespace
+}  // namespace e2e
