@@ -205,6 +205,18 @@ TEST_F(StaffListDialogTest, TheLookupListsEditTheirOwnRecords) {
       EXPECT_EQ(d->m_editor.m_nList, c.record);
       EXPECT_TRUE(Shown(&d->m_editor));
       EXPECT_EQ(static_cast<size_t>(d->m_editor.m_names.GetCount()), before);
+      // The dialog's own template is smaller than the editor's: the editor's
+      // buttons and list still lie wholly inside the window.
+      CRect client;
+      d->GetClientRect(&client);
+      d->ClientToScreen(&client);
+      for (UINT id : {static_cast<UINT>(IDOK), static_cast<UINT>(IDC_MENSHI_DELETE),
+                      static_cast<UINT>(IDC_MENSHI_NAMES)}) {
+        CRect control, inside;
+        d->m_editor.GetDlgItem(id)->GetWindowRect(&control);
+        inside.IntersectRect(&control, &client);
+        EXPECT_EQ(inside, control) << c.title << " control " << id;
+      }
       Answer("新条目");
       d->m_editor.OnAdd();
       EXPECT_EQ(TakeBoxes(), Boxes{});
