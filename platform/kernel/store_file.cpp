@@ -76,9 +76,9 @@ namespace {
 
 // Whether the open file `fd` is the one that stands at `path` now.
 bool IsFileAt(int fd, const std::string& path) {
-  struct stat open, named;
-  return fstat(fd, &open) == 0 && stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
-         open.st_ino == named.st_ino;
+  struct stat held, atPath;
+  return fstat(fd, &held) == 0 && stat(path.c_str(), &atPath) == 0 && held.st_dev == atPath.st_dev &&
+         held.st_ino == atPath.st_ino;
 }
 
 // Takes `op` on `fd`: waiting as long as it takes when `waitMs` is negative,
