@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/afx/afx_dialog.h"
+#include "platform/afx/afx_dialog_controls.h"
 #include "platform/resources/template_toolbar.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
@@ -827,6 +828,7 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, 
   HGLOBAL hTemplate = hRsrc ? ::LoadResource(hInst, hRsrc) : nullptr;
   const DLGTEMPLATE* lpTemplate = hTemplate ? static_cast<const DLGTEMPLATE*>(::LockResource(hTemplate)) : nullptr;
   if (!lpTemplate) return FALSE;
+  AfxRegisterTemplateControlClasses(lpTemplate, ::SizeofResource(hInst, hRsrc));
 
   // A modeless child dialog attached to this object from its first message.
   CAfxThreadState* pThreadState = AfxGetCurrentThreadState();

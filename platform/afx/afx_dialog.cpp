@@ -3,6 +3,7 @@
 #include "platform/afx/afx_dialog.h"
 
 #include "platform/afx/afx_app.h"
+#include "platform/afx/afx_dialog_controls.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template_dlginit.h"
 
@@ -85,6 +86,7 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
   if (!hInst) hInst = AfxGetResourceHandle();
   m_nModalResult = -1;
   m_nFlags |= WF_CONTINUEMODAL;
+  AfxRegisterTemplateControlClasses(lpDialogTemplate, 0);
   AfxHookWindowCreate(this);
   HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, platform::AfxHwndOf(pParentWnd), &AfxDlgProc, 0);
   if (!AfxUnhookWindowCreate()) PostNcDestroy();  // the hook never fired

@@ -5,6 +5,7 @@
 #include "platform/afx/afx_propsheet.h"
 
 #include "platform/afx/afx_app.h"
+#include "platform/afx/afx_dialog_controls.h"
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/resources/resources.h"
 
@@ -16,6 +17,7 @@ namespace {
 UINT CALLBACK AfxPropPageCallback(HWND, UINT message, PROPSHEETPAGEA* pPropPage) {
   if (message == PSPCB_CREATE) {
     auto* pPage = reinterpret_cast<CPropertyPage*>(pPropPage->lParam);
+    AfxRegisterPageControlClasses(pPropPage);
     AfxHookWindowCreate(pPage);
     return TRUE;
   }

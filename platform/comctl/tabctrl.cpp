@@ -194,6 +194,16 @@ void OnButtonDown(Tab* t, LPARAM lp) {
   SelectByUser(t, i);
 }
 
+// Only the tabs take the mouse: elsewhere (the display area, the strip
+// beyond the last tab) the point goes on to the window below, such as the
+// page laid over the display area, or the parent.
+LRESULT OnNcHitTest(Tab* t, LPARAM lp) {
+  POINT pt{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+  ScreenToClient(t->hwnd, &pt);
+  if (t->HitTest(pt, nullptr) < 0) return HTTRANSPARENT;
+  return DefWindowProcW(t->hwnd, WM_NCHITTEST, 0, lp);
+}
+
 LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Tab* t = FromHwnd(hwnd);
   if (!t) {
@@ -260,6 +270,8 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYDOWN:
       OnKey(t, wp, lp);
       return 0;
+    case WM_NCHITTEST:
+      return OnNcHitTest(t, lp);
     case WM_LBUTTONDOWN:
       OnButtonDown(t, lp);
       return 0;

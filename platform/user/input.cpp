@@ -16,6 +16,7 @@
 namespace platform::user {
 void AppActivation(bool active);
 HWND WindowAtPoint(POINT pt, bool sendHitTest, HWND above = nullptr);
+HWND WindowBelowAtPoint(HWND hwnd, POINT pt);
 
 namespace {
 
@@ -258,14 +259,10 @@ bool CookInputMessage(ThreadInfo* ti, const QMsg& q, bool remove, MSG* out) {
     for (int guard = 0; guard < 16; ++guard) {
       hit = SendW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
       if (hit != HTTRANSPARENT) break;
-      HWND parent = GetAncestor(hwnd, GA_PARENT);
-      if (parent && parent != GetDesktopWindow()) {
-        hwnd = parent;
-        continue;
-      }
-      // A see-through top-level window passes the mouse to the window
-      // beneath it.
-      HWND below = WindowAtPoint(pt, false, hwnd);
+      // A see-through window (a group box, a tab control outside its tabs)
+      // passes the mouse to the next window below it among its siblings,
+      // else to its parent; a top-level one to the window beneath it.
+      HWND below = WindowBelowAtPoint(hwnd, pt);
       if (!below) break;
       hwnd = below;
     }

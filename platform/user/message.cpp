@@ -3,10 +3,13 @@
 // paint, timer), WaitMessage, TranslateMessage, DispatchMessage and
 // MsgWaitForMultipleObjects.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/base/codepage.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/modules.h"
+#include "platform/kernel/thread.h"
 #include "platform/user/core.h"
 #include "platform/user/input.h"
 #include "platform/user/port_internal.h"
@@ -631,7 +634,51 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
   return MsgWaitForMultipleObjectsEx(count, handles, ms, mask, waitAll ? MWMO_WAITALL : 0);
 }
 
-DWORD WaitForInputIdle(HANDLE, DWORD) { return 0; }
+namespace platform::user {
+namespace {
+
+// Whether the threads of the process that own a visible top-level window
+// (the caller's own aside) all wait for messages with nothing there for
+// them: no sent, posted or input message and no window to paint. Timers do
+// not count: a timer falling due wakes a thread that had nothing to do.
+bool WindowThreadsIdle() {
+  std::vector<DWORD> tids;
+  {
+    UserGuard g(UserLock());
+    for (Wnd* t : TopLevels())
+      if ((t->style & WS_VISIBLE) && !t->destroying && t->tid != GetCurrentThreadId() &&
+          std::find(tids.begin(), tids.end(), t->tid) == tids.end())
+        tids.push_back(t->tid);
+  }
+  for (DWORD tid : tids) {
+    std::shared_ptr<ThreadInfo> ti = ThreadById(tid);
+    if (!ti || !ti->queue) continue;
+    std::lock_guard<std::mutex> g(WaitLock());
+    const MsgQueue* q = ti->queue.get();
+    if (q->dead) continue;
+    if (q->idle == 0 || !q->posted.empty() || !q->input.empty() || !q->sent.empty() || q->paintCount > 0)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace platform::user
+
+// For the own process: waits until its window threads have handled all
+// their input and wait for more (seen twice a moment apart, so that a
+// thread between two messages is not taken for idle). Another process has
+// no input of ours to handle: at once.
+DWORD WaitForInputIdle(HANDLE process, DWORD ms) {
+  if (process != GetCurrentProcess()) return 0;
+  platform::ClockDeadline deadline = platform::ClockDeadline::After(ms);
+  for (int seen = 0;;) {
+    seen = platform::user::WindowThreadsIdle() ? seen + 1 : 0;
+    if (seen == 2) return 0;
+    if (deadline.Expired()) return WAIT_TIMEOUT;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+}
 
 long BroadcastSystemMessageA(DWORD, LPDWORD, UINT msg, WPARAM wp, LPARAM lp) {
   return PostCore(HWND_BROADCAST, msg, wp, lp, true) ? 1 : -1;

@@ -792,6 +792,53 @@ HWND WindowAtPoint(POINT pt, bool sendHitTest, HWND above) {
   return nullptr;
 }
 
+// The window that takes a point `hwnd` let through (its hit test answered
+// HTTRANSPARENT), as WindowFromPoint would find it: the windows below hwnd
+// among its siblings, searched as above, then its parent, unless the parent
+// too lets the point through; for a top-level window, the windows beneath
+// it. Null when nothing is there.
+HWND WindowBelowAtPoint(HWND hwnd, POINT pt) {
+  HWND desktop = GetDesktopWindow();
+  for (HWND cur = hwnd; cur;) {
+    HWND parent = nullptr;
+    std::vector<HWND> below;
+    DWORD parentTid = 0;
+    bool disabledBelow = false;
+    {
+      UserGuard g(UserLock());
+      Wnd* w = PeekWnd(cur);
+      if (!w) return nullptr;
+      if (w->parent && w->parent->hwnd != desktop) {
+        parent = w->parent->hwnd;
+        parentTid = w->parent->tid;
+        bool after = false;
+        for (Wnd* k : w->parent->children) {
+          if (k == w) {
+            after = true;
+            continue;
+          }
+          if (!after || !(k->style & WS_VISIBLE) || !PointInWindowShape(k, pt)) continue;
+          if (k->style & WS_DISABLED) {
+            disabledBelow = true;  // the parent takes it, as in the search
+            break;
+          }
+          below.push_back(k->hwnd);
+        }
+      }
+    }
+    if (!parent) return WindowAtPoint(pt, false, cur);
+    if (!disabledBelow)
+      for (HWND k : below)
+        if (HWND found = SearchAtPoint(k, pt, true)) return found;
+    if (parentTid == GetCurrentThreadId() && SendW(parent, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTTRANSPARENT) {
+      cur = parent;
+      continue;
+    }
+    return parent;
+  }
+  return nullptr;
+}
+
 }  // namespace platform::user
 
 HWND WindowFromPoint(POINT pt) { return WindowAtPoint(pt, true, nullptr); }

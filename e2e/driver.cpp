@@ -1,0 +1,507 @@
+#include "e2e/driver.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+
+#include "app/program_paths.h"
+#include "app/res/main_panel_ids.h"
+#include "app/startup/tams_app.h"
+#include "platform/comctl/commctrl.h"
+#include "platform/controls/msgbox.h"
+#include "platform/display/display.h"
+#include "platform/display/inject.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/thread.h"
+
+#ifndef TAMS_BIN_DIR
+#define TAMS_BIN_DIR "../bin"
+#endif
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+// ---- The program folder ----
+
+ProgramFolder::ProgramFolder() {
+  char tmpl[] = "/tmp/tams-e2e-XXXXXX";
+  root_ = mkdtemp(tmpl);
+  folder_ = root_ + "/prog";
+  fs::create_directories(folder_);
+  const fs::path bin = TAMS_BIN_DIR;
+  fs::copy_file(bin / "_data._db", folder_ + "/_data._db");
+  for (const char* sub : {"P_FMT", "skins", "help"})
+    if (fs::exists(bin / sub)) fs::copy(bin / sub, folder_ + "/" + sub, fs::copy_options::recursive);
+  fs::create_directories(folder_ + "/data");
+  for (const char* sub : {"config", "share", "runtime", "print"}) fs::create_directories(root_ + "/" + sub);
+}
+
+ProgramFolder::~ProgramFolder() {
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
+// ---- Message boxes ----
+
+namespace {
+
+struct BoxState {
+  mutable std::mutex lock;
+  std::deque<int> answers;
+  std::vector<MessageBoxes::Box> boxes;
+};
+
+BoxState& BoxStore() {
+  static BoxState* s = new BoxState;
+  return *s;
+}
+
+int AffirmativeButton(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+      return IDYES;
+    case MB_RETRYCANCEL:
+      return IDRETRY;
+    case MB_ABORTRETRYIGNORE:
+      return IDIGNORE;
+    default:
+      return IDOK;
+  }
+}
+
+}  // namespace
+
+MessageBoxes::MessageBoxes() { platform::SetMessageBoxHook(&MessageBoxes::Answer); }
+
+MessageBoxes::~MessageBoxes() { platform::SetMessageBoxHook(nullptr); }
+
+int MessageBoxes::Answer(HWND, const char* text, const char* caption, UINT type) {
+  BoxState& s = BoxStore();
+  std::lock_guard<std::mutex> g(s.lock);
+  int answer = AffirmativeButton(type);
+  if (!s.answers.empty()) {
+    answer = s.answers.front();
+    s.answers.pop_front();
+  }
+  s.boxes.push_back(Box{text ? text : "", caption ? caption : "", type, answer});
+  return answer;
+}
+
+void MessageBoxes::QueueAnswer(int id) {
+  std::lock_guard<std::mutex> g(BoxStore().lock);
+  BoxStore().answers.push_back(id);
+}
+
+std::vector<MessageBoxes::Box> MessageBoxes::Boxes() const {
+  std::lock_guard<std::mutex> g(e2e::BoxStore().lock);
+  return e2e::BoxStore().boxes;
+}
+
+size_t MessageBoxes::Count() const {
+  std::lock_guard<std::mutex> g(e2e::BoxStore().lock);
+  return e2e::BoxStore().boxes.size();
+}
+
+bool MessageBoxes::WaitForBox(size_t index, int timeoutMs) const {
+  return WaitUntil([&] { return Count() > index; }, timeoutMs);
+}
+
+std::string MessageBoxes::TextsFrom(size_t from) const {
+  std::string all;
+  std::vector<Box> boxes = Boxes();
+  for (size_t i = from; i < boxes.size(); ++i) {
+    if (!all.empty()) all += " | ";
+    all += boxes[i].text;
+  }
+  return all;
+}
+
+void MessageBoxes::Clear() {
+  std::lock_guard<std::mutex> g(e2e::BoxStore().lock);
+  e2e::BoxStore().boxes.clear();
+  e2e::BoxStore().answers.clear();
+}
+
+// ---- Windows ----
+
+std::string TextOf(HWND hwnd) {
+  if (!hwnd) return "";
+  char buf[1024] = {};
+  ::GetWindowTextA(hwnd, buf, sizeof buf);
+  return buf;
+}
+
+std::string ClassOf(HWND hwnd) {
+  char buf[128] = {};
+  if (hwnd) ::GetClassNameA(hwnd, buf, sizeof buf);
+  return buf;
+}
+
+HWND TopWindow(const char* caption) {
+  struct Search {
+    const char* caption;
+    HWND found;
+  } search{caption, nullptr};
+  ::EnumWindows(
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (!::IsWindowVisible(w) || TextOf(w) != s->caption) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+namespace {
+
+HWND FindDescendant(HWND root, const std::function<bool(HWND)>& match) {
+  struct Search {
+    const std::function<bool(HWND)>* match;
+    HWND found;
+  } search{&match, nullptr};
+  if (!root) return nullptr;
+  ::EnumChildWindows(
+      root,
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (!(*s->match)(w)) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+HWND Descendant(HWND root, int id, const char* cls) {
+  return FindDescendant(root, [&](HWND w) { return ::GetDlgCtrlID(w) == id && (!cls || ClassOf(w) == cls); });
+}
+
+HWND DescendantWithText(HWND root, const char* text, const char* cls) {
+  return FindDescendant(root, [&](HWND w) { return TextOf(w) == text && (!cls || ClassOf(w) == cls); });
+}
+
+bool Shown(HWND hwnd) {
+  if (!hwnd || !::IsWindowVisible(hwnd)) return false;
+  RECT rc{};
+  ::GetWindowRect(hwnd, &rc);
+  return rc.right > rc.left && rc.bottom > rc.top;
+}
+
+// ---- Waiting ----
+
+namespace {
+
+// Whether the program runs: once it has ended, no wait goes on.
+std::atomic<bool> g_running{false};
+
+}  // namespace
+
+bool ProgramRunning() { return g_running; }
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (condition()) return true;
+    if (!g_running || std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+void Settle(int timeoutMs) {
+  // The fake clock runs on, so the wait's own time-out is counted in real
+  // time here.
+  WaitUntil([] { return ::WaitForInputIdle(::GetCurrentProcess(), 50) == 0; }, timeoutMs);
+}
+
+HWND WaitForTop(const char* caption, int timeoutMs) {
+  HWND found = nullptr;
+  WaitUntil([&] { return (found = TopWindow(caption)) != nullptr; }, timeoutMs);
+  return found;
+}
+
+bool WaitGone(const char* caption, int timeoutMs) {
+  return WaitUntil([&] { return TopWindow(caption) == nullptr; }, timeoutMs);
+}
+
+// ---- Input ----
+
+namespace {
+
+POINT CentreOf(HWND hwnd) {
+  RECT rc{};
+  ::GetWindowRect(hwnd, &rc);
+  return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+}  // namespace
+
+void ClickAt(POINT screen, bool right) {
+  Settle();
+  platform::display::ClickAt(screen.x, screen.y, right);
+  Settle();
+}
+
+void Click(HWND hwnd, bool right) { ClickAt(CentreOf(hwnd), right); }
+
+void DoubleClick(HWND hwnd) {
+  Settle();
+  POINT p = CentreOf(hwnd);
+  platform::display::DoubleClickAt(p.x, p.y);
+  Settle();
+}
+
+void Key(UINT vk, unsigned modifiers) {
+  Settle();
+  platform::display::PressKey(vk, modifiers);
+  Settle();
+}
+
+void TypeInto(HWND edit, const std::string& text) {
+  Click(edit);
+  // Everything there is selected and typed over.
+  Key(VK_HOME);
+  Key(VK_END, platform::display::kModShift);
+  Key(VK_DELETE);
+  platform::display::TypeText(text);
+  Settle();
+}
+
+bool ChooseInCombo(HWND combo, const std::string& text) {
+  const int index = static_cast<int>(::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                   reinterpret_cast<LPARAM>(text.c_str())));
+  if (index < 0) return false;
+  Click(combo);
+  const int current = static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+  if (::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0) Key(VK_F4);
+  Key(VK_HOME);
+  for (int i = 0; i < index; ++i) Key(VK_DOWN);
+  (void)current;
+  Key(VK_RETURN);
+  return static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0)) == index;
+}
+
+void SetDate(HWND picker, int year, int month, int day) {
+  // The picker's first field is focused by a click at its left end.
+  RECT rc{};
+  ::GetWindowRect(picker, &rc);
+  ClickAt(POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
+  char text[16];
+  snprintf(text, sizeof text, "%04d", year);
+  platform::display::TypeText(text);
+  Key(VK_RIGHT);
+  snprintf(text, sizeof text, "%02d", month);
+  platform::display::TypeText(text);
+  Key(VK_RIGHT);
+  snprintf(text, sizeof text, "%02d", day);
+  platform::display::TypeText(text);
+  Settle();
+}
+
+void Command(HWND frame, UINT id) {
+  Settle();
+  ::PostMessageA(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  Settle();
+}
+
+// ---- Lists ----
+
+int ListCount(HWND list) { return static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
+
+std::vector<std::string> ListColumns(HWND list) {
+  std::vector<std::string> columns;
+  HWND header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+  const int n = header ? static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+  for (int i = 0; i < n; ++i) {
+    char buf[256] = {};
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = buf;
+    column.cchTextMax = sizeof buf;
+    ::SendMessageA(list, LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    columns.push_back(buf);
+  }
+  return columns;
+}
+
+std::vector<std::vector<std::string>> ListRows(HWND list) {
+  std::vector<std::vector<std::string>> rows;
+  const int columns = static_cast<int>(ListColumns(list).size());
+  const int n = ListCount(list);
+  for (int r = 0; r < n; ++r) {
+    std::vector<std::string> row;
+    for (int c = 0; c < std::max(columns, 1); ++c) {
+      char buf[512] = {};
+      LVITEMA item{};
+      item.iSubItem = c;
+      item.pszText = buf;
+      item.cchTextMax = sizeof buf;
+      ::SendMessageA(list, LVM_GETITEMTEXTA, r, reinterpret_cast<LPARAM>(&item));
+      row.push_back(buf);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+int FindRow(HWND list, const std::string& text) {
+  auto rows = ListRows(list);
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (const std::string& cell : rows[r])
+      if (cell == text) return static_cast<int>(r);
+  return -1;
+}
+
+namespace {
+
+POINT RowPoint(HWND list, int row) {
+  ::SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
+  Settle();
+  RECT rc{};
+  rc.left = LVIR_LABEL;
+  ::SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rc));
+  POINT p{rc.left + 6, (rc.top + rc.bottom) / 2};
+  ::ClientToScreen(list, &p);
+  return p;
+}
+
+}  // namespace
+
+void ClickRow(HWND list, int row, bool right) { ClickAt(RowPoint(list, row), right); }
+
+void DoubleClickRow(HWND list, int row) {
+  POINT p = RowPoint(list, row);
+  Settle();
+  platform::display::DoubleClickAt(p.x, p.y);
+  Settle();
+}
+
+int TabCount(HWND tabs) { return static_cast<int>(::SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0)); }
+
+std::string TabText(HWND tabs, int index) {
+  char buf[128] = {};
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = buf;
+  item.cchTextMax = sizeof buf;
+  ::SendMessageA(tabs, TCM_GETITEMA, index, reinterpret_cast<LPARAM>(&item));
+  return buf;
+}
+
+void ClickTab(HWND tabs, int index) {
+  RECT rc{};
+  ::SendMessageA(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc));
+  POINT p{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  ::ClientToScreen(tabs, &p);
+  ClickAt(p);
+}
+
+// ---- The run ----
+
+std::string ProgramTitle() { return "Lumora-VelvetlineV7.0.2.2"; }
+
+HWND MainWindow() { return TopWindow(ProgramTitle().c_str()); }
+
+HWND PanelTabs() { return Descendant(MainWindow(), IDC_MAIN_TABS, "SysTabControl32"); }
+
+HWND PageOfTab(int index) {
+  HWND tabs = PanelTabs();
+  if (!tabs) return nullptr;
+  if (static_cast<int>(::SendMessageA(tabs, TCM_GETCURSEL, 0, 0)) != index) ClickTab(tabs, index);
+  HWND panel = ::GetParent(tabs);
+  // The page shown is the one dialog of the panel that is visible.
+  for (HWND w = ::GetWindow(panel, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
+    if (ClassOf(w) == "#32770" && ::IsWindowVisible(w)) return w;
+  return nullptr;
+}
+
+namespace {
+
+// The fake clock, moved on in small steps while the program runs, so that
+// its timers fire and its waits end without real waiting.
+class ClockRunner {
+ public:
+  explicit ClockRunner(const SYSTEMTIME& start) {
+    platform::FakeClock::Enable(start);
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        platform::FakeClock::Advance(10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  }
+  ~ClockRunner() {
+    stop_ = true;
+    thread_.join();
+    platform::FakeClock::Disable();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Ends a run the script left: cancels what dialogs are open, then closes
+// the frame (its confirmation answered by the message boxes' default).
+void WindUp() {
+  for (int round = 0; round < 20 && g_running; ++round) {
+    std::vector<HWND> dialogs;
+    ::EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+          if (::IsWindowVisible(w) && ClassOf(w) == "#32770") reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&dialogs));
+    for (HWND d : dialogs) ::PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+    if (dialogs.empty())
+      if (HWND frame = MainWindow()) ::PostMessageA(frame, WM_CLOSE, 0, 0);
+    WaitUntil([] { return !g_running; }, 500);
+  }
+}
+
+}  // namespace
+
+int RunProgram(ProgramFolder& folder, const std::function<void()>& script, RunOptions options) {
+  setenv("XDG_CONFIG_HOME", (folder.Root() + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (folder.Root() + "/share").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (folder.Root() + "/runtime").c_str(), 1);
+  setenv("TAMS_PRINT_DIR", (folder.Root() + "/print").c_str(), 1);
+  SetProgramFolderForTesting(folder.File("").c_str());
+
+  static bool screen = [] {
+    std::string error;
+    platform::display::DisplayOptions display;
+    display.headless = true;
+    const bool ok = platform::display::Start(display, &error);
+    if (!ok) ADD_FAILURE() << error;
+    return ok;
+  }();
+  if (!screen) return -1;
+
+  ClockRunner clock(options.start);
+  g_running = true;
+  std::thread scriptThread([&] {
+    script();
+    WindUp();
+  });
+  char commandLine[] = "";
+  const int code = AfxWinMain(::GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
+  g_running = false;
+  scriptThread.join();
+  SetProgramFolderForTesting(nullptr);
+  return code;
+}
+
+void ExpectAll(const std::vector<Check>& checks) {
+  for (const Check& c : checks) EXPECT_TRUE(c.ok) << c.what;
+}
+
+}  // namespace e2e
