@@ -13,4 +13,38 @@ void ClickStripTab(HWND strip, int index) {
   ClickAt(p);
 }
 
+bool LogIn() {
+  if (!WaitForTop("登陆管理", 30000)) return false;
+  Key(VK_RETURN);
+  HWND frame = WaitForTop(ProgramTitle().c_str(), 30000);
+  Settle();
+  return frame != nullptr;
+}
+
+void RightClickInList(HWND list) {
+  RECT rc{};
+  ::GetClientRect(list, &rc);
+  POINT p{rc.left + 40, rc.bottom - 12};
+  ::ClientToScreen(list, &p);
+  ClickAt(p, true);
+}
+
+HWND OpenMenu() {
+  HWND found = nullptr;
+  ::EnumWindows(
+      [](HWND w, LPARAM lp) -> BOOL {
+        if (!::IsWindowVisible(w) || ClassOf(w) != "#32768") return TRUE;
+        *reinterpret_cast<HWND*>(lp) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+HWND WaitForMenu(int timeoutMs) {
+  HWND menu = nullptr;
+  WaitUntil([&] { return (menu = OpenMenu()) != nullptr; }, timeoutMs);
+  return menu;
+}
+
 }  // namespace e2e

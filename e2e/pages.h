@@ -12,4 +12,18 @@ namespace e2e {
 // the strip draws it.
 void ClickStripTab(HWND strip, int index);
 
+// Waits for the login after the splash and logs in with the account it
+// offers (Enter), then waits for the main window; false when it never came.
+bool LogIn();
+
+// A right click on the empty part of a list, below its rows.
+void RightClickInList(HWND list);
+// A right click on a row.
+inline void RightClickRow(HWND list, int row) { ClickRow(list, row, true); }
+
+// The pop-up menu on the screen (a visible menu window), or null; and a
+// wait for one.
+HWND OpenMenu();
+HWND WaitForMenu(int timeoutMs = 5000);
+
 }  // namespace e2e
