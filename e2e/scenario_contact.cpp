@@ -4,6 +4,8 @@
 // open), the compose page queueing a text to three prospects, the queue
 // window reached from the daily reminders, the send-speed dialog, and the
 // balance label once the gateway has not answered.
+#include <cstdlib>
+
 #include "app/res/contact_ids.h"
 #include "app/res/frame_ids.h"
 #include "app/res/main_panel_ids.h"
@@ -136,14 +138,19 @@ TEST(EndToEnd, Contact) {
     HWND customers = PageOfTab(0);
     ClickStripTab(Descendant(customers, IDC_CLIENTDATA_TABS), 0);
     HWND waiting = Descendant(customers, IDC_REMIND_SMS_WAITING);
-    checks.push_back({"the reminders count the waiting messages",
-                      WaitUntil([&] { return TextOf(waiting) == std::to_string(queued) + " 条待发"; }, 3000)});
+    HWND failed = Descendant(customers, IDC_REMIND_SMS_FAILED);
+    // The send cycle may have tried the gateway meanwhile: every message is
+    // either waiting or failed.
+    checks.push_back({"the reminders count the queued messages", WaitUntil([&] {
+                        return std::atoi(TextOf(waiting).c_str()) + std::atoi(TextOf(failed).c_str()) == queued;
+                      }, 3000)});
     Click(waiting);
     HWND queue = WaitForTop("短信队列");
     checks.push_back({"the waiting button opens the queue window", queue != nullptr});
     if (queue) {
-      checks.push_back({"which lists the waiting messages",
-                        ListCount(Descendant(queue, IDC_SMSQUEUE_SENDING)) == queued});
+      checks.push_back({"which holds the queued messages",
+                        ListCount(Descendant(queue, IDC_SMSQUEUE_SENDING)) +
+                                ListCount(Descendant(queue, IDC_SMSQUEUE_FAILED)) == queued});
       ::PostMessageA(queue, WM_CLOSE, 0, 0);
       WaitGone("短信队列");
     }
