@@ -19,6 +19,9 @@ UINT TrackListMenu(CWnd* owner, UINT menuId, int popup, std::initializer_list<Li
   if (!owner || !owner->GetSafeHwnd()) return 0;
   CMenu menu;
   if (!menu.LoadMenu(menuId)) return 0;
+  // The menu's loop dispatches what comes meanwhile: a close of the main
+  // window can destroy the owner before the menu returns.
+  const HWND ownerWindow = owner->GetSafeHwnd();
   UINT command = 0;
   if (CMenu* commands = menu.GetSubMenu(popup)) {
     owner->SetForegroundWindow();
@@ -33,6 +36,7 @@ UINT TrackListMenu(CWnd* owner, UINT menuId, int popup, std::initializer_list<Li
         static_cast<UINT>(commands->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, cursor.x, cursor.y, owner));
   }
   menu.DestroyMenu();
+  if (!::IsWindow(ownerWindow)) return 0;
   owner->PostMessage(WM_NULL);
   return command;
 }

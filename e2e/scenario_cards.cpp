@@ -26,7 +26,8 @@ TEST(EndToEnd, MembershipCards) {
     // A right click on the empty list offers the menu; (A) adds a card.
     RightClickInList(list);
     checks.push_back({"a right click on the card list opens its menu", WaitForMenu() != nullptr});
-    Key('A');
+    Key(VK_DOWN);  // (A)新添记录, the first item
+    Key(VK_RETURN);
     HWND edit = WaitForTop("添加会员卡");
     checks.push_back({"(A) opens the card dialog", edit != nullptr});
     ASSERT_TRUE(edit);
@@ -66,7 +67,9 @@ TEST(EndToEnd, MembershipCards) {
     ClickRow(list, FindRow(list, "000000102"));
     RightClickRow(list, FindRow(list, "000000102"));
     ASSERT_TRUE(WaitForMenu());
-    Key('C');
+    Key(VK_DOWN);  // (C)增减积分, the second item
+    Key(VK_DOWN);
+    Key(VK_RETURN);
     HWND points = WaitForTop("增减积分");
     checks.push_back({"(C) opens the points dialog", points != nullptr});
     ASSERT_TRUE(points);

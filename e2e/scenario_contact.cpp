@@ -22,7 +22,8 @@ namespace {
 bool AddProspect(HWND list, const char* husband, const char* wife, const char* mobile) {
   RightClickInList(list);
   if (!WaitForMenu()) return false;
-  Key('A');
+  Key(VK_DOWN);  // (A)新添记录, the first item
+  Key(VK_RETURN);
   HWND input = WaitForTop("添加/编辑 准顾客");
   if (!input) return false;
   TypeInto(Descendant(input, IDC_PROSPECTINPUT_HUSBAND), husband);
