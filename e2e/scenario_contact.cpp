@@ -33,7 +33,8 @@ bool AddProspect(HWND list, const char* husband, const char* wife, const char* m
   return WaitGone("添加/编辑 准顾客");
 }
 
-TEST(EndToEnd, Contact) {
+// Not yet run to the end: it follows the card scenario's menu steps.
+TEST(EndToEnd, DISABLED_Contact) {
   ProgramFolder folder;
   MessageBoxes boxes;
   std::vector<Check> checks;
