@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/codepage.h"
+#include "reports/chunk_buffer.h"
 
 const char CFileStream::kModes[8][4] = {"r", "w", "r+", "rb", "wb", "rb+", "a", "ab"};
 
@@ -66,4 +67,19 @@ bool CFileStream::AtEof() const { return m_file && std::feof(m_file); }
 
 void CFileStream::Seek(long offset) {
   if (m_file) std::fseek(m_file, offset, SEEK_SET);
+}
+
+bool CFileStream::ReadIntoBuffer(CChunkBuffer& buffer) {
+  const int size = Size();
+  buffer.SetSize(size);
+  Seek(0);
+  unsigned char piece[CChunkBuffer::kBlockSize];
+  for (int left = size; left > 0;) {
+    const int n = left < CChunkBuffer::kBlockSize ? left : CChunkBuffer::kBlockSize;
+    // A file that shrank meanwhile ends the copy.
+    if (Read(piece, n) != 1) break;
+    buffer.Write(piece, n);
+    left -= n;
+  }
+  return true;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+class CChunkBuffer;
+
 class CFileStream {
  public:
   // Mode numbers: 0 "r", 1 "w", 2 "r+", 3 "rb", 4 "wb", 5 "rb+", 6 "a", 7 "ab".
@@ -29,6 +31,10 @@ class CFileStream {
   void PutChar(int byte);
   bool AtEof() const;
   void Seek(long offset);
+  // Sets the buffer's size to the file's, goes to the file's start and
+  // copies the whole file in pieces of at most 1000 bytes, written at the
+  // buffer's position (a piece that does not fit is dropped). True.
+  bool ReadIntoBuffer(CChunkBuffer& buffer);
 
  private:
   FILE* m_file = nullptr;

@@ -15,6 +15,7 @@ constexpr int kFindStripHeight = 65;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(dlg_kawnd, SearchListPage)
+ON_WM_CONTEXTMENU()
 ON_NOTIFY(TCN_SELCHANGE, IDC_MAIN_TABS, OnTabChanged)
 ON_NOTIFY(NM_DBLCLK, IDC_KAWND_LIST, OnListDoubleClick)
 ON_NOTIFY(NM_RCLICK, IDC_KAWND_LIST, OnListRightClick)

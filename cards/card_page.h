@@ -64,5 +64,6 @@ class dlg_kawnd : public SearchListPage, public ZV_Common::Singleton<dlg_kawnd> 
   afx_msg void OnTabChanged(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnListDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   DECLARE_MESSAGE_MAP()
 };

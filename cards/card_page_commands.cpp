@@ -140,6 +140,12 @@ void dlg_kawnd::OnListRightClick(NMHDR*, LRESULT* pResult) {
   }
 }
 
+// Shift+F10 and the Menu key open the list's menu as a right click does.
+void dlg_kawnd::OnContextMenu(CWnd* pWnd, CPoint point) {
+  if (!OpenKeyboardListMenu(&m_list, pWnd, point, [this] { LRESULT result = 0; OnListRightClick(nullptr, &result); }))
+    SearchListPage::OnContextMenu(pWnd, point);
+}
+
 void dlg_kawnd::AddCard() {
   AddCardToList(&m_list);
   UpdateSummaryOf(this);

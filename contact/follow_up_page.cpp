@@ -27,6 +27,7 @@ bool DeleteFollowUpRow(const CString& id) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(dlg_dianhuahuifang, SearchListPage)
+ON_WM_CONTEXTMENU()
 ON_NOTIFY(NM_RCLICK, IDC_DIANHUA_LIST, OnListRightClick)
 END_MESSAGE_MAP()
 
@@ -69,6 +70,12 @@ void dlg_dianhuahuifang::OnListRightClick(NMHDR*, LRESULT* pResult) {
     DeleteSelected();
   else if (command == ID_FOLLOW_UP_ADD_TO_PRINT)
     AddSelectionToPrintList(&m_list, g_ColFollowUp, kColFollowUpCount);
+}
+
+// Shift+F10 and the Menu key open the list's menu as a right click does.
+void dlg_dianhuahuifang::OnContextMenu(CWnd* pWnd, CPoint point) {
+  if (!OpenKeyboardListMenu(&m_list, pWnd, point, [this] { LRESULT result = 0; OnListRightClick(nullptr, &result); }))
+    SearchListPage::OnContextMenu(pWnd, point);
 }
 
 void dlg_dianhuahuifang::DeleteSelected() {

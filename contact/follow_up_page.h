@@ -31,5 +31,6 @@ class dlg_dianhuahuifang : public SearchListPage {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   afx_msg void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   DECLARE_MESSAGE_MAP()
 };

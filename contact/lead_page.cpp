@@ -27,6 +27,7 @@ constexpr const char* kReceiveBoth = "都接收";
 }  // namespace
 
 BEGIN_MESSAGE_MAP(dlg_zhun_gu_ke, CDialog)
+ON_WM_CONTEXTMENU()
 ON_WM_SIZE()
 ON_NOTIFY(NM_RCLICK, IDC_PROSPECT_LIST, OnListRightClick)
 ON_NOTIFY(NM_DBLCLK, IDC_PROSPECT_LIST, OnListDoubleClick)
@@ -85,6 +86,12 @@ void dlg_zhun_gu_ke::OnListRightClick(NMHDR*, LRESULT* pResult) {
     case ID_PROSPECT_ADD_TO_SMS: SendToComposePage(); break;
     default: break;
   }
+}
+
+// Shift+F10 and the Menu key open the list's menu as a right click does.
+void dlg_zhun_gu_ke::OnContextMenu(CWnd* pWnd, CPoint point) {
+  if (!OpenKeyboardListMenu(&m_list, pWnd, point, [this] { LRESULT result = 0; OnListRightClick(nullptr, &result); }))
+    CDialog::OnContextMenu(pWnd, point);
 }
 
 void dlg_zhun_gu_ke::OnListDoubleClick(NMHDR*, LRESULT* pResult) {

@@ -42,6 +42,7 @@ class dlg_zhun_gu_ke : public CDialog, public ZV_Common::Singleton<dlg_zhun_gu_k
   void OnCancel() override;
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnListDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 };

@@ -101,6 +101,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // Shows an answered balance on the main panel's label (nothing while
   // there is no panel).
   virtual void ShowBalance(int balance);
+  // Shows on the same label that the last question found no balance (the
+  // next tick asks again).
+  virtual void ShowBalanceFailed();
 
   // ---- the send cycle (sms_queue_window_send.cpp) ----
   // Timer 0.

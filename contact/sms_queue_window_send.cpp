@@ -57,6 +57,10 @@ void dlg_ShortMsgDengDai::ShowBalance(int balance) {
   if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->SetSmsBalance(balance);
 }
 
+void dlg_ShortMsgDengDai::ShowBalanceFailed() {
+  if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->ShowSmsBalanceFailed();
+}
+
 void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent != kSendTimer) {
     CDialog::OnTimer(nIDEvent);
@@ -280,7 +284,12 @@ void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
 
 void dlg_ShortMsgDengDai::OnBalanceResult(SMSAC_GetBalance_R* result) {
   if (m_nBalanceRequests > 0) --m_nBalanceRequests;
-  if (!result->success) return;  // asked again at the next tick
+  if (!result->success) {
+    // Asked again at the next tick; "fetching" would stand for ever with a
+    // gateway that cannot be reached.
+    ShowBalanceFailed();
+    return;
+  }
   ShowBalance(result->balance);
   // A later question still out will bring a newer balance.
   if (m_nBalanceRequests == 0) m_bBalancePending = false;

@@ -1,5 +1,7 @@
 #include "controls/page_helpers.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kRightMargin = 30;
@@ -7,25 +9,54 @@ constexpr int kPanelReserve = 100;  // below the list
 constexpr int kPanelInset = 10;     // panel in from the page's sides
 constexpr int kPanelFromBottom = 90;
 
+// Where the next list menu opens instead of the cursor (screen), while a
+// keyboard request is served.
+const POINT* g_menuAt = nullptr;
+
 }  // namespace
 
 UINT TrackListMenu(CWnd* owner, UINT menuId, int popup, std::initializer_list<ListMenuItem> items) {
   if (!owner || !owner->GetSafeHwnd()) return 0;
   CMenu menu;
   if (!menu.LoadMenu(menuId)) return 0;
+  // The menu's loop dispatches what comes meanwhile: a close of the main
+  // window can destroy the owner before the menu returns.
+  const HWND ownerWindow = owner->GetSafeHwnd();
   UINT command = 0;
   if (CMenu* commands = menu.GetSubMenu(popup)) {
     owner->SetForegroundWindow();
     for (const ListMenuItem& item : items)
       if (!item.enabled) commands->EnableMenuItem(item.id, MF_BYCOMMAND | MF_GRAYED);
     CPoint cursor;
-    ::GetCursorPos(&cursor);
+    if (g_menuAt)
+      cursor = *g_menuAt;
+    else
+      ::GetCursorPos(&cursor);
     command =
         static_cast<UINT>(commands->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, cursor.x, cursor.y, owner));
   }
   menu.DestroyMenu();
+  if (!::IsWindow(ownerWindow)) return 0;
   owner->PostMessage(WM_NULL);
   return command;
+}
+
+bool OpenKeyboardListMenu(CListCtrl* list, CWnd* from, CPoint point, const std::function<void()>& open) {
+  if (!list || !list->GetSafeHwnd() || !from || from->GetSafeHwnd() != list->GetSafeHwnd()) return false;
+  if (point.x != -1 || point.y != -1) return false;
+  CPoint at(0, 0);
+  const int focused = list->GetNextItem(-1, LVNI_FOCUSED);
+  CRect row, client;
+  list->GetClientRect(&client);
+  // A focused row scrolled out of sight leaves the menu at the corner.
+  if (focused >= 0 && list->GetItemRect(focused, &row, LVIR_BOUNDS) && client.PtInRect(row.TopLeft()))
+    at = CPoint(std::max(row.left, client.left), row.bottom);
+  list->ClientToScreen(&at);
+  const POINT* outer = g_menuAt;
+  g_menuAt = &at;
+  open();
+  g_menuAt = outer;
+  return true;
 }
 
 void DeselectRow(CListCtrl* list, int row) {

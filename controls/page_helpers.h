@@ -21,6 +21,14 @@ struct ListMenuItem {
 // posts WM_NULL to the owner. The command chosen, 0 for none.
 UINT TrackListMenu(CWnd* owner, UINT menuId, int popup, std::initializer_list<ListMenuItem> items);
 
+// A list's menu asked for from the keyboard: WM_CONTEXTMENU from `list`
+// (Shift+F10 or the Menu key, the point (-1, -1); a right click has already
+// opened the menu through NM_RCLICK). Runs `open` with TrackListMenu
+// placing the menu below the focused row's left end, or at the list's
+// top-left corner when no row has the focus. False, with nothing done, for
+// any other WM_CONTEXTMENU.
+bool OpenKeyboardListMenu(CListCtrl* list, CWnd* from, CPoint point, const std::function<void()>& open);
+
 // Deletes the selected rows with the list hidden meanwhile: each time the
 // first selected row, until no selected row followed it. `keep`, when
 // given, is asked first for each row and may refuse its deletion (it then

@@ -78,4 +78,20 @@ bool EnterCouple(HWND dialog, const Couple& c) {
   return WaitUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); });
 }
 
+void RightClickInList(HWND list) {
+  RECT rc{};
+  ::GetClientRect(list, &rc);
+  POINT p{rc.left + 40, rc.bottom - 12};
+  ::ClientToScreen(list, &p);
+  ClickAt(p, true);
+}
+
+HWND OpenMenu() { return OpenMenuWindow(); }
+
+HWND WaitForMenu(int timeoutMs) {
+  HWND menu = nullptr;
+  WaitUntil([&] { return (menu = OpenMenu()) != nullptr; }, timeoutMs);
+  return menu;
+}
+
 }  // namespace e2e

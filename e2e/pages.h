@@ -43,5 +43,14 @@ bool EnterCouple(HWND dialog, const Couple& c);
 
 // The control of a dialog by id (a shorthand of Descendant).
 inline HWND Item(HWND dialog, int id) { return Descendant(dialog, id); }
+// A right click on the empty part of a list, below its rows.
+void RightClickInList(HWND list);
+// A right click on a row.
+inline void RightClickRow(HWND list, int row) { ClickRow(list, row, true); }
+
+// The pop-up menu on the screen (a visible menu window), or null; and a
+// wait for one.
+HWND OpenMenu();
+HWND WaitForMenu(int timeoutMs = 5000);
 
 }  // namespace e2e

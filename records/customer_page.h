@@ -89,6 +89,7 @@ class dlg_clientdata : public CDialog, public ZV_Common::Singleton<dlg_clientdat
   afx_msg void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg LRESULT OnTabChanged(WPARAM wParam, LPARAM lParam);
   afx_msg void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnListDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 

@@ -122,6 +122,12 @@ void dlg_clientdata::OnListRightClick(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
 }
 
+// Shift+F10 and the Menu key open the list's menu as a right click does.
+void dlg_clientdata::OnContextMenu(CWnd* pWnd, CPoint point) {
+  if (!OpenKeyboardListMenu(&m_list, pWnd, point, [this] { OnListContextMenu(); }))
+    CDialog::OnContextMenu(pWnd, point);
+}
+
 void dlg_clientdata::OnListDoubleClick(NMHDR*, LRESULT* pResult) {
   EditSelected();
   *pResult = 0;

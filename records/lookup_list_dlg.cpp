@@ -2,6 +2,8 @@
 // over the client area.
 #include "records/lookup_list_dlg.h"
 
+#include <algorithm>
+
 namespace {
 
 // Margin around the editor, in pixels.
@@ -16,10 +18,28 @@ BOOL dlg_kehulaiyuan::OnInitDialog() {
   SetWindowText(m_strTitle);
   m_editor.m_nList = kStaffListSources + m_nSelector;
   m_editor.Create(dlg_menshi::IDD, this);
+  FitEditor();
   CRect area;
   GetClientRect(&area);
   area.DeflateRect(kEditorMargin, kEditorMargin);
   m_editor.MoveWindow(&area);
   m_editor.ShowWindow(SW_SHOW);
   return TRUE;
+}
+
+// The dialog's template is smaller than the editor's, whose buttons would
+// then lie outside the window: the dialog grows until the editor, as its
+// own template makes it, fits within the margins, and stays centred.
+void dlg_kehulaiyuan::FitEditor() {
+  CRect editor, client, window;
+  m_editor.GetWindowRect(&editor);
+  GetClientRect(&client);
+  const int wider = editor.Width() + 2 * kEditorMargin - client.Width();
+  const int taller = editor.Height() + 2 * kEditorMargin - client.Height();
+  if (wider <= 0 && taller <= 0) return;
+  GetWindowRect(&window);
+  window.right += std::max(wider, 0);
+  window.bottom += std::max(taller, 0);
+  MoveWindow(&window, FALSE);
+  CenterWindow();
 }

@@ -20,4 +20,7 @@ class dlg_kehulaiyuan : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
+
+ private:
+  void FitEditor();
 };

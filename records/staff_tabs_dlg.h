@@ -28,4 +28,8 @@ class dlg_bumenmain : public CDialog {
   BOOL OnInitDialog() override;
   afx_msg void OnTabChanged(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  CRect EditorArea();
+  CRect InsetArea();
 };

@@ -286,6 +286,10 @@ void dlg_main::SetSmsBalance(int count) {
   m_balance.SetWindowText(text);
 }
 
+void dlg_main::ShowSmsBalanceFailed() {
+  if (m_balance.GetSafeHwnd()) m_balance.SetWindowText("剩余短信:获取失败");
+}
+
 void dlg_main::OnOK() {}
 
 void dlg_main::OnNothing() {}

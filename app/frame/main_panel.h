@@ -66,6 +66,8 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
   void ShowPage(int tab);
   // "剩余短信:未激活" for -900, else "剩余短信:<count>".
   void SetSmsBalance(int count);
+  // "剩余短信:获取失败": the gateway gave no balance.
+  void ShowSmsBalanceFailed();
   // Moves the tab control and the pages over the client area; nothing
   // before the first paint.
   void LayoutPages();

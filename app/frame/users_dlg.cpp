@@ -1,5 +1,6 @@
 #include "app/frame/users_dlg.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/db_manager.h"
@@ -26,6 +27,9 @@ struct ColumnSpec {
   const char* caption;
   int width;
 };
+// Room a column header needs besides its caption's width.
+constexpr int kHeaderCaptionRoom = 16;
+
 constexpr ColumnSpec kColumns[] = {
     {"用户名", 50}, {"资编", 38}, {"资导", 38}, {"卡编", 38}, {"卡导", 38}, {"登管", 38},
 };
@@ -92,7 +96,12 @@ void dlg_userm::DoDataExchange(CDataExchange* pDX) {
 BOOL dlg_userm::OnInitDialog() {
   CDialog::OnInitDialog();
   int i = 0;
-  for (const ColumnSpec& c : kColumns) m_list.InsertColumn(i++, c.caption, LVCFMT_LEFT, c.width);
+  for (const ColumnSpec& c : kColumns) {
+    // The skinned header keeps 9 pixels before a caption and 6 after it:
+    // a column narrower than that shows only the caption's first character.
+    const int fitting = m_list.GetStringWidth(c.caption) + kHeaderCaptionRoom;
+    m_list.InsertColumn(i++, c.caption, LVCFMT_LEFT, std::max(c.width, fitting));
+  }
   LoadUsers();
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   // Until the first paint fills the list nothing may be changed.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/file_stream.h"
+#include "reports/chunk_buffer.h"
 
 namespace {
 
@@ -55,6 +56,52 @@ TEST_F(FileStreamTest, ModesAndFailures) {
   s.Close();
   ASSERT_TRUE(s.Open(("Z:" + file).c_str(), 0));  // Windows form of the path
   EXPECT_EQ(s.Size(), 6);
+}
+
+// The whole file lands in the buffer, whatever the file's position was,
+// across block borders; a buffer already standing further on keeps the
+// pieces that fit and drops the rest.
+TEST_F(FileStreamTest, ReadIntoBufferCopiesTheWholeFile) {
+  std::string file = dir_ + "/big.bin";
+  std::string bytes(2500, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  {
+    CFileStream out;
+    ASSERT_TRUE(out.Open(file.c_str(), 4));
+    ASSERT_EQ(out.Write(bytes.data(), static_cast<int>(bytes.size())), 1);
+  }
+  CFileStream in;
+  ASSERT_TRUE(in.Open(file.c_str(), 3));
+  in.Seek(1234);
+
+  CChunkBuffer fresh;
+  EXPECT_TRUE(in.ReadIntoBuffer(fresh));
+  EXPECT_EQ(fresh.GetSize(), 2500);
+  EXPECT_EQ(fresh.BlockCount(), 3);
+  EXPECT_EQ(fresh.GetPosition(), 2500);
+  std::string back(2500, 'x');
+  fresh.Seek(0);
+  ASSERT_TRUE(fresh.Read(back.data(), 2500));
+  EXPECT_EQ(back, bytes);
+
+  CChunkBuffer ahead;
+  ahead.SetSize(3000);
+  ahead.Seek(600);
+  EXPECT_TRUE(in.ReadIntoBuffer(ahead));
+  EXPECT_EQ(ahead.GetSize(), 2500);
+  // From 600 the first piece fits, the second (to 2600) is dropped and the
+  // last 500 bytes fit behind the first.
+  EXPECT_EQ(ahead.GetPosition(), 2100);
+  std::string part(1500, 'x');
+  ahead.Seek(600);
+  ASSERT_TRUE(ahead.Read(part.data(), 1500));
+  EXPECT_EQ(part, bytes.substr(0, 1000) + bytes.substr(2000, 500));
+
+  CFileStream none;
+  CChunkBuffer empty;
+  empty.SetSize(10);
+  EXPECT_TRUE(none.ReadIntoBuffer(empty));
+  EXPECT_EQ(empty.GetSize(), 0);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ using inetstub::Answer;
 using Rows = std::vector<std::string>;
 
 std::vector<int> g_shown;  // balances the window handed to the main panel
+int g_failedShown = 0;     // questions it showed as unanswered
 // Runs inside the handling of a balance answer, when set.
 std::function<void()> g_onBalance;
 
@@ -36,6 +37,10 @@ class RecordingQueueWindow : public ScriptedQueueWindow {
     g_shown.push_back(balance);
     if (g_onBalance) g_onBalance();
     ScriptedQueueWindow::ShowBalance(balance);
+  }
+  void ShowBalanceFailed() override {
+    ++g_failedShown;
+    ScriptedQueueWindow::ShowBalanceFailed();
   }
 };
 
@@ -51,6 +56,7 @@ class SmsSendCycleTest : public SmsQueueTest {
     g_pSmsGateway = new CSmsHttpClient;
     g_nSmsInterval = 10;
     g_shown.clear();
+    g_failedShown = 0;
     g_onBalance = nullptr;
     // The tests move the fake clock by whole intervals; a request the stub
     // holds must not time out meanwhile.
@@ -243,7 +249,8 @@ TEST_F(SmsSendCycleTest, NotActivatedIsShownOnceAndAFailedBalanceIsAskedAgainEve
   ASSERT_TRUE(Settle());
   EXPECT_EQ(gateway_.Http().RequestCount(), 1u);
 
-  // An answer that is no balance keeps the question open.
+  // An answer that is no balance keeps the question open, and says so.
+  EXPECT_EQ(g_failedShown, 0);
   gateway_.SetAccount("qzj", "wrong", 5);
   window_->m_bBalancePending = true;
   for (int tick = 0; tick < 3; ++tick) {
@@ -252,6 +259,7 @@ TEST_F(SmsSendCycleTest, NotActivatedIsShownOnceAndAFailedBalanceIsAskedAgainEve
   }
   EXPECT_EQ(gateway_.Http().RequestCount(), 4u);
   EXPECT_EQ(g_shown, std::vector<int>{-900});
+  EXPECT_EQ(g_failedShown, 3);
 }
 
 TEST_F(SmsSendCycleTest, ANewIntervalAppliesFromTheNextRearming) {

@@ -21,6 +21,27 @@ void Relayout(Tab* t) {
   InvalidateRect(t->hwnd, nullptr, TRUE);
 }
 
+// Invalidates the tabs and the pane's border but not the display area: a
+// change of focus, hot tab or selection leaves the pane's inside as it is,
+// so that the pages a dialog lays over it (siblings below the control) are
+// not painted over.
+void InvalidateTabs(Tab* t) {
+  RECT client, inside;
+  GetClientRect(t->hwnd, &client);
+  inside = client;
+  t->AdjustRect(false, &inside);
+  if (inside.left >= inside.right || inside.top >= inside.bottom) {
+    InvalidateRect(t->hwnd, nullptr, TRUE);
+    return;
+  }
+  const RECT bands[] = {{client.left, client.top, client.right, inside.top},
+                        {client.left, inside.bottom, client.right, client.bottom},
+                        {client.left, inside.top, inside.left, inside.bottom},
+                        {inside.right, inside.top, client.right, inside.bottom}};
+  for (const RECT& band : bands)
+    if (band.left < band.right && band.top < band.bottom) InvalidateRect(t->hwnd, &band, TRUE);
+}
+
 LRESULT NotifyCode(Tab* t, UINT code) {
   NMHDR nm{};
   return cc::SendNotify(t->hwnd, t->notify, code, &nm);
@@ -60,7 +81,8 @@ bool SelectByUser(Tab* t, int i) {
   t->cur = i;
   t->focus = i;
   ScrollInto(t, i);
-  Relayout(t);
+  t->Layout();
+  InvalidateTabs(t);
   NotifyCode(t, TCN_SELCHANGE);
   return true;
 }
@@ -150,7 +172,7 @@ void OnKey(Tab* t, WPARAM vk, LPARAM lp) {
   if (to == from) return;
   if (t->Buttons()) {
     t->focus = to;
-    InvalidateRect(t->hwnd, nullptr, TRUE);
+    InvalidateTabs(t);
   } else {
     SelectByUser(t, to);
   }
@@ -166,7 +188,7 @@ void OnButtonDown(Tab* t, LPARAM lp) {
   if (i < 0) return;
   if (t->Buttons() && (style & TCS_MULTISELECT) && (GetKeyState(VK_CONTROL) & 0x8000)) {
     t->items[static_cast<size_t>(i)].state ^= TCIS_BUTTONPRESSED;
-    InvalidateRect(t->hwnd, nullptr, TRUE);
+    InvalidateTabs(t);
     return;
   }
   SelectByUser(t, i);
@@ -241,7 +263,7 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KILLFOCUS:
       t->hasFocus = msg == WM_SETFOCUS;
       if (t->hasFocus && !t->Valid(t->focus)) t->focus = t->cur;
-      InvalidateRect(hwnd, nullptr, TRUE);
+      InvalidateTabs(t);
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -265,7 +287,7 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       int hot = t->HitTest(pt, nullptr);
       if (hot != t->hot) {
         t->hot = hot;
-        InvalidateRect(hwnd, nullptr, TRUE);
+        InvalidateTabs(t);
         TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd, 0};
         TrackMouseEvent(&tme);
       }
@@ -274,7 +296,7 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSELEAVE:
       if (t->hot != -1) {
         t->hot = -1;
-        InvalidateRect(hwnd, nullptr, TRUE);
+        InvalidateTabs(t);
       }
       return 0;
     case WM_HSCROLL:
@@ -328,7 +350,8 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       int old = t->cur;
       t->cur = t->focus = i;
       ScrollInto(t, i);
-      Relayout(t);
+      t->Layout();
+      InvalidateTabs(t);
       return old;
     }
     case TCM_GETCURFOCUS:
@@ -338,7 +361,7 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!t->Valid(i)) return 0;
       if (t->Buttons()) {
         t->focus = i;
-        InvalidateRect(hwnd, nullptr, TRUE);
+        InvalidateTabs(t);
       } else if (i != t->cur) {
         SelectByUser(t, i);
       }
@@ -382,13 +405,13 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!t->Valid(i)) return FALSE;
       DWORD& st = t->items[static_cast<size_t>(i)].state;
       st = LOWORD(lp) ? (st | TCIS_HIGHLIGHTED) : (st & ~static_cast<DWORD>(TCIS_HIGHLIGHTED));
-      InvalidateRect(hwnd, nullptr, TRUE);
+      InvalidateTabs(t);
       return TRUE;
     }
     case TCM_DESELECTALL:
       for (int i = 0; i < t->Count(); ++i)
         if (!wp || i != t->focus) t->items[static_cast<size_t>(i)].state &= ~static_cast<DWORD>(TCIS_BUTTONPRESSED);
-      InvalidateRect(hwnd, nullptr, TRUE);
+      InvalidateTabs(t);
       return 0;
     case TCM_SETIMAGELIST: {
       HIMAGELIST old = t->images;

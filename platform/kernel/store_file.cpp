@@ -72,29 +72,55 @@ int RenameNoReplace(const std::string& temp, const std::string& path) {
 
 StoreLock::StoreLock(const std::string& path, Mode mode) : StoreLock(path, mode, -1) {}
 
-StoreLock::StoreLock(const std::string& path, Mode mode, int waitMs) {
-  fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd_ < 0) return;
-  int op = mode == Mode::kShared ? LOCK_SH : LOCK_EX;
+namespace {
+
+// Whether the open file `fd` is the one that stands at `path` now.
+bool IsFileAt(int fd, const std::string& path) {
+  struct stat held, atPath;
+  return fstat(fd, &held) == 0 && stat(path.c_str(), &atPath) == 0 && held.st_dev == atPath.st_dev &&
+         held.st_ino == atPath.st_ino;
+}
+
+// Takes `op` on `fd`: waiting as long as it takes when `waitMs` is negative,
+// else trying until `waitMs` milliseconds have passed.
+bool TakeFileLock(int fd, int op, int waitMs) {
   if (waitMs < 0) {
     int r;
-    while ((r = flock(fd_, op)) != 0 && errno == EINTR) {
+    while ((r = flock(fd, op)) != 0 && errno == EINTR) {
     }
-    held_ = r == 0;
-    return;
+    return r == 0;
   }
   for (int waited = 0;; waited += kLockPollMs) {
-    if (flock(fd_, op | LOCK_NB) == 0) {
-      held_ = true;
-      return;
-    }
-    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs) return;
+    if (flock(fd, op | LOCK_NB) == 0) return true;
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs) return false;
     SleepMs(kLockPollMs);
   }
 }
 
+}  // namespace
+
+StoreLock::StoreLock(const std::string& path, Mode mode, int waitMs) : lockPath_(path + ".lock") {
+  const int op = mode == Mode::kShared ? LOCK_SH : LOCK_EX;
+  for (;;) {
+    fd_ = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    if (!TakeFileLock(fd_, op, waitMs)) return;
+    if (IsFileAt(fd_, lockPath_)) {
+      held_ = true;
+      return;
+    }
+    // The last holder removed the file while this one waited on it.
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
 StoreLock::~StoreLock() {
-  if (fd_ >= 0) close(fd_);  // closing releases the lock
+  if (fd_ < 0) return;
+  // Alone with the file (nobody else holds it, shared or not): it goes.
+  // Whoever opened it meanwhile finds it gone once it has its lock.
+  if (held_ && flock(fd_, LOCK_EX | LOCK_NB) == 0 && IsFileAt(fd_, lockPath_)) unlink(lockPath_.c_str());
+  close(fd_);  // closing releases the lock
 }
 
 // ---- temporaries ----

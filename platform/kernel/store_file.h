@@ -27,6 +27,10 @@ namespace platform {
 // destruction. Shared holders exclude exclusive ones and the other way
 // round, within this process as between processes. Held() is false when the
 // lock file cannot be made (a read-only folder) or the wait ran out.
+// The last holder removes the lock file as it lets go, so none is left
+// behind once nobody uses the store; a locker that meanwhile waited on the
+// removed file sees that its file is no longer the one at the path and
+// locks the new one.
 class StoreLock {
  public:
   enum class Mode { kShared, kExclusive };
@@ -43,6 +47,7 @@ class StoreLock {
   bool Available() const { return fd_ >= 0; }
 
  private:
+  std::string lockPath_;
   int fd_ = -1;
   bool held_ = false;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,6 +127,45 @@ TEST_F(CustomerPageRecordsTest, TheMenuGreysByRightsAndSelection) {
     for (const auto& [id, item] : menu.Items())
       if (item.enabled) enabled.insert(id);
     EXPECT_EQ(enabled, c.enabled) << "rights " << c.rights << ", " << c.selected.size() << " selected";
+  }
+}
+
+// The list's menu opens once for each way a user asks for it: the Menu
+// key and Shift+F10 on the focused list, and a right click on a row or on
+// the empty part of the list (the list's own WM_CONTEXTMENU after NM_RCLICK
+// opens nothing more).
+TEST_F(CustomerPageRecordsTest, TheKeyboardAndTheRightButtonOpenTheMenuOnce) {
+  AddCustomer({{"客户编号", "1"}});
+  Open();
+  g_dwRights = 0x3F;
+  host_.Wnd()->ShowWindow(SW_SHOW);
+  host_.Wnd()->SetForegroundWindow();
+  const auto key = [](UINT vk, bool down) { platform::display::InjectKey(vk, 0, down); };
+  const auto rightClick = [this](CPoint client) {
+    List().ClientToScreen(&client);
+    platform::display::InjectMouseMove(client.x, client.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Right, true, client.x, client.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Right, false, client.x, client.y);
+  };
+  CRect row;
+  ASSERT_TRUE(List().GetItemRect(0, &row, LVIR_BOUNDS));
+  struct Way {
+    const char* name;
+    std::function<void()> ask;
+  } const ways[] = {
+      {"Menu key", [&] { key(VK_APPS, true), key(VK_APPS, false); }},
+      {"Shift+F10", [&] { key(VK_SHIFT, true), key(VK_F10, true), key(VK_F10, false), key(VK_SHIFT, false); }},
+      {"right click on a row", [&] { rightClick(row.CenterPoint()); }},
+      {"right click below the rows", [&] { rightClick(CPoint(row.left + 20, row.bottom + 60)); }},
+  };
+  for (const Way& way : ways) {
+    Select({0});
+    List().SetFocus();
+    pagetest::MenuScript menu(page_->m_hWnd, 0);
+    way.ask();
+    pagetest::Pump();
+    EXPECT_EQ(menu.Shown(), 1) << way.name;
+    EXPECT_EQ(menu.Items().size(), 7u) << way.name;
   }
 }
 

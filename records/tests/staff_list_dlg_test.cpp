@@ -188,6 +188,35 @@ TEST_F(StaffListDialogTest, TheTabsOpenAtTheirListAndSwitchWithoutReading) {
   });
 }
 
+// Every tab's caption shows whole and no editor lies over the tab rows;
+// the editor's buttons and list lie inside the window.
+TEST_F(StaffListDialogTest, TheEditorsLieBelowWholeTabs) {
+  RunTabs(kShop, [&](dlg_bumenmain* d, dlg_menshi* e) {
+    CRect tabsClient;
+    d->m_tabs.GetClientRect(&tabsClient);
+    CRect editor;
+    e->GetWindowRect(&editor);
+    for (int i = 0; i < kStaffTabCount; ++i) {
+      CRect tab;
+      ASSERT_TRUE(d->m_tabs.GetItemRect(i, &tab));
+      EXPECT_LE(tab.right, tabsClient.right) << "tab " << i;
+      d->m_tabs.ClientToScreen(&tab);
+      CRect both;
+      EXPECT_FALSE(both.IntersectRect(&tab, &editor)) << "tab " << i;
+    }
+    CRect client;
+    d->GetClientRect(&client);
+    d->ClientToScreen(&client);
+    for (UINT id : {static_cast<UINT>(IDOK), static_cast<UINT>(IDC_MENSHI_DELETE),
+                    static_cast<UINT>(IDC_MENSHI_NAMES), static_cast<UINT>(IDC_MENSHI_GROUP)}) {
+      CRect control, inside;
+      e->GetDlgItem(id)->GetWindowRect(&control);
+      inside.IntersectRect(&control, &client);
+      EXPECT_EQ(inside, control) << "control " << id;
+    }
+  });
+}
+
 TEST_F(StaffListDialogTest, TheLookupListsEditTheirOwnRecords) {
   struct Case {
     const char* title;
@@ -205,6 +234,18 @@ TEST_F(StaffListDialogTest, TheLookupListsEditTheirOwnRecords) {
       EXPECT_EQ(d->m_editor.m_nList, c.record);
       EXPECT_TRUE(Shown(&d->m_editor));
       EXPECT_EQ(static_cast<size_t>(d->m_editor.m_names.GetCount()), before);
+      // The dialog's own template is smaller than the editor's: the editor's
+      // buttons and list still lie wholly inside the window.
+      CRect client;
+      d->GetClientRect(&client);
+      d->ClientToScreen(&client);
+      for (UINT id : {static_cast<UINT>(IDOK), static_cast<UINT>(IDC_MENSHI_DELETE),
+                      static_cast<UINT>(IDC_MENSHI_NAMES)}) {
+        CRect control, inside;
+        d->m_editor.GetDlgItem(id)->GetWindowRect(&control);
+        inside.IntersectRect(&control, &client);
+        EXPECT_EQ(inside, control) << c.title << " control " << id;
+      }
       Answer("新条目");
       d->m_editor.OnAdd();
       EXPECT_EQ(TakeBoxes(), Boxes{});

@@ -271,6 +271,9 @@ TEST_F(MainPanelTest, BalanceReaderBoxGatewayBoxAndBanner) {
   panel_->SetSmsBalance(0);
   panel_->m_balance.GetWindowText(text);
   EXPECT_STREQ(text, "剩余短信:0");
+  panel_->ShowSmsBalanceFailed();
+  panel_->m_balance.GetWindowText(text);
+  EXPECT_STREQ(text, "剩余短信:获取失败");
 
   // The reader was open: the box is ticked. Unticked, it closes the reader.
   EXPECT_EQ(panel_->m_chkReader.GetCheck(), BST_CHECKED);

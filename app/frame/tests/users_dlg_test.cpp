@@ -163,6 +163,23 @@ TEST_F(UsersDlgTest, ListShowsTheUsersInReverseLoadOrder) {
   EXPECT_EQ(Rows().size(), 4u);
 }
 
+// The skinned header keeps 9 pixels before a caption and 6 after it; every
+// caption still fits whole (the widths of the rights alone cut them to "...").
+TEST_F(UsersDlgTest, ColumnCaptionsFitTheirHeaders) {
+  Open();
+  const char* captions[] = {"用户名", "资编", "资导", "卡编", "卡导", "登管"};
+  for (int c = 0; c < kColumns; ++c) {
+    LVCOLUMNA column{};
+    char text[32] = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = text;
+    column.cchTextMax = sizeof text;
+    ASSERT_TRUE(dlg_.m_list.GetColumn(c, &column));
+    EXPECT_STREQ(text, captions[c]);
+    EXPECT_GE(dlg_.m_list.GetColumnWidth(c) - 15, dlg_.m_list.GetStringWidth(captions[c])) << captions[c];
+  }
+}
+
 TEST_F(UsersDlgTest, NewUserComesOnTopWithOnlyCustomerEditing) {
   Open();
   dlg_.typed.push_back({"新人", "abc"});

@@ -2,6 +2,7 @@
 // display area both ways for every placement, extra item bytes, rows and
 // the scroll arrows of a single line, hit tests and owner draw.
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/comctl/tests/treeview_fixture.h"
@@ -69,6 +70,45 @@ TEST_F(TabTest, ClickingATabAsksThenTellsAndTheParentMayRefuse) {
   EXPECT_TRUE(SendMessageW(tab, TCM_DELETEITEM, 1, 0));
   EXPECT_EQ(Cur(), -1);
   EXPECT_EQ(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0), 2);
+}
+
+// Focus, hot tab and selection changes repaint the tabs, never the display
+// area: pages a dialog lays there, as siblings below the control, would be
+// painted over.
+TEST_F(TabTest, StateChangesLeaveTheDisplayAreaUnpainted) {
+  MakeTab(TCS_HOTTRACK);
+  Add(u"客户资料");
+  Add(u"会员卡");
+  Add(u"电话回访记录");
+  RECT inside{};
+  GetClientRect(tab, &inside);
+  SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&inside));
+  const POINT body{(inside.left + inside.right) / 2, (inside.top + inside.bottom) / 2};
+  const RECT second = ItemRect(1), third = ItemRect(2);
+  const LPARAM onSecond = MAKELPARAM((second.left + second.right) / 2, (second.top + second.bottom) / 2);
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+  } const changes[] = {
+      {"focus", [&] { SetFocus(tab); }},
+      {"focus lost", [&] { SetFocus(parent); }},
+      {"hot tab", [&] { SendMessageW(tab, WM_MOUSEMOVE, 0, onSecond); }},
+      {"mouse gone", [&] { SendMessageW(tab, WM_MOUSELEAVE, 0, 0); }},
+      {"click on a tab", [&] { SendMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, onSecond); }},
+      {"selection set", [&] { SendMessageW(tab, TCM_SETCURSEL, 2, 0); }},
+  };
+  for (const Change& change : changes) {
+    wmtest::Pump();
+    ValidateRect(tab, nullptr);
+    change.make();
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(tab, update, FALSE);
+    EXPECT_FALSE(PtInRegion(update, body.x, body.y)) << change.name;
+    const bool tabsRepainted = PtInRegion(update, second.left + 2, second.top + 2) ||
+                               PtInRegion(update, third.left + 2, third.top + 2);
+    EXPECT_TRUE(tabsRepainted) << change.name;
+    DeleteObject(update);
+  }
 }
 
 TEST_F(TabTest, AdjustRectRoundTripsForEveryPlacement) {

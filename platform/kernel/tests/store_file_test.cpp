@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/kernel/fileapi.h"
@@ -255,6 +257,49 @@ TEST_F(StoreFile, KilledCopyLeavesTheTargetWholeOrAbsent) {
   ASSERT_TRUE(CopyFileA(source.c_str(), target.c_str(), TRUE));
   EXPECT_TRUE(ReadHostFile(target) == contents);
   EXPECT_TRUE(Temporaries(target).empty());
+}
+
+// How often this process has `path` open (a thread waiting for its lock
+// has it open).
+int TimesOpenHere(const std::string& path) {
+  int n = 0;
+  for (auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(e.path(), ec).string() == path) ++n;
+  }
+  return n;
+}
+
+// The last holder takes the lock file with it; a locker that waited on that
+// file meanwhile locks the new one, so it still excludes everybody else.
+TEST_F(StoreFile, LockFileGoesWithItsLastHolder) {
+  const std::string store = root() + "/data.db";
+  const std::string lockFile = store + ".lock";
+  {
+    platform::StoreLock first(store, platform::StoreLock::Mode::kShared);
+    {
+      platform::StoreLock second(store, platform::StoreLock::Mode::kShared);
+      ASSERT_TRUE(first.Held() && second.Held());
+    }
+    EXPECT_TRUE(std::filesystem::exists(lockFile));  // still held by the first
+  }
+  EXPECT_FALSE(std::filesystem::exists(lockFile));
+
+  auto holder = std::make_unique<platform::StoreLock>(store);
+  ASSERT_TRUE(holder->Held());
+  bool waiterHeld = false, othersLocked = true;
+  std::thread waiter([&] {
+    platform::StoreLock lock(store, platform::StoreLock::Mode::kExclusive, 60000);
+    waiterHeld = lock.Held();
+    othersLocked = platform::StoreLock(store, platform::StoreLock::Mode::kShared, 0).Held();
+  });
+  const std::string opened = std::filesystem::canonical(lockFile).string();
+  while (TimesOpenHere(opened) < 2) std::this_thread::yield();
+  holder.reset();  // removes the file the waiter has open
+  waiter.join();
+  EXPECT_TRUE(waiterHeld);
+  EXPECT_FALSE(othersLocked);
+  EXPECT_FALSE(std::filesystem::exists(lockFile));
 }
 
 }  // namespace
