@@ -409,9 +409,12 @@ class SmsQueueScreenTest : public SmsQueueTest {
   }
   // A row of a list, in the window's client coordinates, without the
   // hidden ID column.
+  // The part of a row the list shows (a row wider than the list scrolls).
   CRect RowRect(CListCtrl& list, int row) const {
-    CRect r;
+    CRect r, client;
     list.GetItemRect(row, &r, LVIR_BOUNDS);
+    list.GetClientRect(&client);
+    r.IntersectRect(&r, &client);
     list.ClientToScreen(&r);
     window_->ScreenToClient(&r);
     return r;

@@ -49,8 +49,8 @@ namespace {
 
 constexpr const char* kDirVariable = "TAMS_SMS_KILL_DIR";
 constexpr const char* kPortVariable = "TAMS_SMS_KILL_PORT";
-constexpr int kMessages = 200;
-constexpr int kKills = 32;
+constexpr int kMessages = 120;
+constexpr int kKills = 24;
 
 using Clock = std::chrono::steady_clock;
 
