@@ -43,7 +43,7 @@ inline std::string DayText(int daysFromStart) {
       }
     }
   }
-  char text[16];
+  char text[40];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
   return text;
 }
