@@ -58,6 +58,7 @@ struct Fixture {
     sqlite3* h = nullptr;
     sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_key(h, kPassword, static_cast<int>(std::strlen(kPassword)));
+    sqlite3_exec(h, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
     return h;
   }
 

@@ -78,6 +78,7 @@ struct QueueFolder {
     sqlite3* h = nullptr;
     sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_key(h, kDbPassword, static_cast<int>(std::strlen(kDbPassword)));
+    sqlite3_exec(h, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
     platform::data::RegisterJetFunctions(h);
     return h;
   }

@@ -128,6 +128,15 @@ long RunBest(sqlite3* h, const std::string& sql) {
   return rows;
 }
 
+// The process's peak resident memory so far. Run the program's side alone
+// (--benchmark_filter=BM_Ours/100000/) for the program's figure: SQLite's
+// side keeps a connection and cache of its own.
+double PeakRssMb() {
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  return static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
+
 // ---- the actions: the program's statements and SQLite's best ------------
 
 struct Action {
@@ -219,6 +228,7 @@ void BM_Ours(benchmark::State& state) {
   for (auto _ : state) rows = RunOurs(db, a.ours);
   state.SetLabel(a.name);
   state.counters["rows"] = static_cast<double>(rows);
+  state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
 void BM_Best(benchmark::State& state) {
@@ -241,9 +251,7 @@ void BM_ColdStart(benchmark::State& state) {
     RunOurs(*db, Actions()[0].ours);
     RunOurs(*db, Reminders());
   }
-  struct rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  state.counters["peak_rss_mb"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
+  state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

@@ -43,7 +43,7 @@ inline std::string DayText(int daysFromStart) {
       }
     }
   }
-  char text[16];
+  char text[40];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
   return text;
 }
@@ -62,8 +62,8 @@ inline bool MakeTenYearsDb(const std::string& path, int customers, std::string* 
   std::mt19937 rnd(20260507);
   auto pick = [&](int n) { return static_cast<int>(rnd() % static_cast<unsigned>(n)); };
   const int days = 3652;  // ten years up to the benchmark's today
-  std::vector<std::string> dayText(days + 200);
-  for (int i = 0; i < days + 200; ++i) dayText[i] = DayText(i);
+  std::vector<std::string> dayText(days + 400);
+  for (int i = 0; i < days + 400; ++i) dayText[i] = DayText(i);
   const char* staff[] = {U8(u8"王丽"), U8(u8"李娜"), U8(u8"张伟"), U8(u8"刘洋"), U8(u8"陈静"),
                          U8(u8"杨帆"), U8(u8"赵敏"), U8(u8"黄磊"), U8(u8"周杰"), U8(u8"吴倩")};
   const char* packages[] = {U8(u8"浪漫婚纱"), U8(u8"韩式经典"), U8(u8"欧式宫廷"), U8(u8"海景旅拍"), U8(u8"简约时尚")};

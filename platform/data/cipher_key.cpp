@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/data/kdf.h"
@@ -76,7 +77,9 @@ bool RawKeyingAvailable() {
   return available;
 }
 
-void KeyConnection(sqlite3* db, std::string_view utf8Password) {
+namespace {
+
+void KeyWithPassword(sqlite3* db, std::string_view utf8Password) {
   FileSalt salt;
   int found = -1;
   if (!utf8Password.empty() && RawKeyingAvailable()) {
@@ -92,6 +95,15 @@ void KeyConnection(sqlite3* db, std::string_view utf8Password) {
   sqlite3_key(db, text.data(), static_cast<int>(text.size()));
   Wipe(&text);
   std::memset(key.data(), 0, key.size());
+}
+
+}  // namespace
+
+void KeyConnection(sqlite3* db, std::string_view utf8Password, int pageSize) {
+  KeyWithPassword(db, utf8Password);
+  char pragma[48];
+  std::snprintf(pragma, sizeof pragma, "PRAGMA cipher_page_size = %d", pageSize);
+  sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
 }
 
 std::string NewFileKeyText(std::string_view utf8Password) {

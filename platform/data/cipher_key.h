@@ -12,12 +12,19 @@ struct sqlite3;
 
 namespace platform::data {
 
+// Cipher pages of the files this layer writes, and of the files earlier
+// versions wrote. A file of the earlier size still opens; the data layer
+// converts it once into the current one (Database::ConvertFileFormat).
+constexpr int kFilePageSize = 4096;
+constexpr int kLegacyFilePageSize = 1024;
+
 // Keys a freshly opened connection with `utf8Password`. An existing file
 // gives its salt (its first 16 bytes); an empty or new file gets a fresh
 // random salt. Falls back to handing SQLCipher the password itself when the
 // raw form does not apply (no password, a file too short to hold a salt, a
-// library whose defaults differ from the ones derived here).
-void KeyConnection(sqlite3* db, std::string_view utf8Password);
+// library whose defaults differ from the ones derived here). The file's
+// pages are `pageSize` bytes.
+void KeyConnection(sqlite3* db, std::string_view utf8Password, int pageSize = kFilePageSize);
 
 // The KEY text for ATTACHing a new file under `utf8Password` (a fresh salt,
 // its key derived and cached): the raw form, or the password itself when

@@ -75,10 +75,7 @@ sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags
     return nullptr;
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  KeyConnection(db, platform::GbkToUtf8(password));
-  char size[48];
-  std::snprintf(size, sizeof size, "PRAGMA cipher_page_size = %d", pageSize);
-  sqlite3_exec(db, size, nullptr, nullptr, nullptr);
+  KeyConnection(db, platform::GbkToUtf8(password), pageSize);
   rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     if (rc == SQLITE_NOTADB)

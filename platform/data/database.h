@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/data/cipher_key.h"
 #include "platform/data/dberror.h"
 #include "platform/data/jetsql.h"
 #include "platform/data/resultset.h"
@@ -21,12 +22,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform::data {
-
-// Cipher pages of the files this layer writes, and of the files earlier
-// versions wrote. A file of the earlier size still opens; ConvertFileFormat
-// rewrites it once into the current one.
-constexpr int kFilePageSize = 4096;
-constexpr int kLegacyFilePageSize = 1024;
 
 // How much of the file a connection keeps decrypted in memory. By default
 // the cache is sized from the file (room for all of it and some growth),

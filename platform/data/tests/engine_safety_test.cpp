@@ -167,7 +167,6 @@ TEST_F(EngineSafety, CompactionIsRefusedWhileAnotherProcessWrites) {
         if (db) raw = db->Handle();
       } else if (sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         KeyConnection(raw, kPassword);
-        sqlite3_exec(raw, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
       }
       if (!raw || sqlite3_exec(raw, "BEGIN; INSERT INTO t (ID) VALUES (1000)", nullptr, nullptr, nullptr) !=
                       SQLITE_OK)
