@@ -6,6 +6,7 @@
 // what it held or run away.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "mutation/mutation.h"
@@ -129,8 +130,14 @@ TEST_F(CommandBarState, RibbonArchiveBytes) {
   t.feed = [&](const Bytes& bytes) {
     // The ribbon's own exchange, and the whole state that holds it.
     LoadArchive(bytes, [&](CKTPropExchange* px) {
-      CKTRibbonBar loaded;
-      loaded.DoPropExchange(px);
+      CKTRibbonBar* loaded = new CKTRibbonBar;
+      try {
+        loaded->DoPropExchange(px);
+      } catch (...) {
+        loaded->InternalRelease();
+        throw;
+      }
+      loaded->InternalRelease();
     });
     LoadArchive(bytes, [&](CKTPropExchange* px) { bars->DoPropExchange(px, &param); });
   };

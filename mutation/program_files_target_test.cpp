@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -119,45 +122,46 @@ TEST(Mutation, SpreadsheetTextFiles) {
 }
 
 // A resource module holding one TEXTFILE resource named STYLE_INI.
+void Put16(Bytes& out, unsigned v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put32(Bytes& out, unsigned v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+// One record of the .res layout: sizes, type and name (text, or the empty
+// record's ordinals), then the fixed fields and the data.
+void AppendRecord(Bytes& out, const char* type, const char* name, const Bytes& data) {
+  Bytes header;
+  for (const char* s : {type, name}) {
+    if (!*s) {
+      Put16(header, 0xFFFF);
+      Put16(header, 0);
+      continue;
+    }
+    for (const char* p = s; *p; ++p) Put16(header, static_cast<unsigned char>(*p));
+    Put16(header, 0);
+  }
+  while ((header.size() + 8) % 4) header.push_back(0);
+  Put32(header, 0);       // data version
+  Put16(header, 0x1030);  // memory flags
+  Put16(header, 0);       // language
+  Put32(header, 0);       // version
+  Put32(header, 0);       // characteristics
+  Put32(out, static_cast<unsigned>(data.size()));
+  Put32(out, static_cast<unsigned>(header.size() + 8));
+  out.insert(out.end(), header.begin(), header.end());
+  out.insert(out.end(), data.begin(), data.end());
+  while (out.size() % 4) out.push_back(0);
+}
+
 Bytes StyleModule(const Bytes& ini) {
   Bytes out;
-  auto put16 = [&](unsigned v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  auto put32 = [&](unsigned v) {
-    put16(v & 0xFFFF);
-    put16(v >> 16);
-  };
-  auto entry = [&](const char* type, const char* name, const Bytes& data) {
-    Bytes header;
-    std::swap(header, out);
-    for (const char* s : {type, name}) {
-      if (!*s) {
-        put16(0xFFFF);
-        put16(0);
-      } else {
-        for (const char* p = s; *p; ++p) put16(static_cast<unsigned char>(*p));
-        put16(0);
-      }
-    }
-    while (out.size() % 4) out.push_back(0);
-    put32(0);
-    put16(0x1030);
-    put16(0);
-    put32(0);
-    put32(0);
-    Bytes names;
-    std::swap(names, out);
-    std::swap(out, header);
-    put32(static_cast<unsigned>(data.size()));
-    put32(static_cast<unsigned>(names.size() + 8));
-    out.insert(out.end(), names.begin(), names.end());
-    out.insert(out.end(), data.begin(), data.end());
-    while (out.size() % 4) out.push_back(0);
-  };
-  entry("", "", {});
-  entry("TEXTFILE", "STYLE_INI", ini);
+  AppendRecord(out, "", "", {});
+  AppendRecord(out, "TEXTFILE", "STYLE_INI", ini);
   return out;
 }
 

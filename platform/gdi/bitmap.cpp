@@ -79,7 +79,8 @@ HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bpp, const void* bits) {
     depth = 24;
   else
     depth = 32;
-  if ((long long)w * h * depth > 0x7FFFFFFFLL * 8) return nullptr;
+  // w * h * depth > 2^31 bytes, without the product overflowing.
+  if ((unsigned long long)w * (unsigned long long)h > 0x7FFFFFFFULL * 8 / (unsigned)depth) return nullptr;
   auto s = TryNewSurface(w, h, depth, 2);
   if (!s) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);

@@ -41,8 +41,8 @@ struct Surface {
 // A new zero-filled surface owning its bits. Rows are aligned to `align`
 // bytes (2 for device bitmaps, 4 for DIBs).
 std::shared_ptr<Surface> NewSurface(int width, int height, int bpp, int align = 4);
-// The same, or null when the size cannot be had (above 1 GiB, or memory
-// refused); NewSurface then gives an empty 0 x 0 surface.
+// The same, or null when the size cannot be had (too large for the address
+// space, or memory refused); NewSurface then gives an empty 0 x 0 surface.
 std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align = 4);
 
 // The screen surface behind CreateDC("DISPLAY"), 32 bpp. The window manager
