@@ -11,6 +11,7 @@
 
 #include "mutation/mutation.h"
 #include "platform/kernel/registry.h"
+#include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/command_bars_state.h"
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/controls.h"
