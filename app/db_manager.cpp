@@ -177,21 +177,21 @@ bool CDbManager::CommitTransaction() {
   m_levels.pop_back();
   // A level that had a failure is undone whole; the connection ends a
   // level whose commit the file refuses by undoing it too.
+  // What failed is the caller's to report, not a failure of the
+  // transaction around it: the outcome is set without touching that one.
   bool stored = false;
   if (level.failed) {
     if (!m_bWithoutTransactions) m_pDatabase->RollbackTransaction();
-    SetOutcome(level.failure, level.text);
+    m_lastFailure = level.failure;
+    m_lastErrorText = level.text;
   } else if (m_bWithoutTransactions || m_pDatabase->CommitTransaction()) {
     stored = true;
     SetOutcome(DbFailure::None);
   } else {
-    CString text = platform::data::AdoLastError().description.c_str();
-    DbFailure failure = FailureOf(m_pDatabase->m_lastErrorKind);
-    // The failed commit is the caller's to report, not a failure of the
-    // transaction around it.
-    m_lastFailure = failure;
-    m_lastErrorText = text;
+    m_lastErrorText = platform::data::AdoLastError().description.c_str();
+    m_lastFailure = FailureOf(m_pDatabase->m_lastErrorKind);
   }
+  m_lastFailedTransaction = false;
   ::LeaveCriticalSection(&m_lock.m_sect);
   return stored;
 }

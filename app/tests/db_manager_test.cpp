@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -583,6 +584,127 @@ TEST_F(Manager, LockIsReleasedAfterEveryCall) {
   // And the check itself can fail: held here, the other thread waits in vain.
   CSingleLock held(&db_.m_lock, TRUE);
   EXPECT_FALSE(LockFreeForAnotherThread(db_));
+}
+
+// ---- transactions ----
+
+int Rows(CDbManager& db, const char* sql) {
+  db.Query(sql);
+  return db.GetRecordCount();
+}
+
+TEST_F(Manager, TransactionStoresAllOrNothing) {
+  // Each row: what happens inside the transaction, and the rows stored.
+  struct Case {
+    const char* what;
+    std::function<bool()> action;  // whether the commit should store it
+    int rows;
+  } cases[] = {
+      {"committed", [&] { return true; }, 2},
+      {"a failed statement in the middle",
+       [&] {
+         db_.Execute("insert into nowhere (a) values (1)");
+         return true;
+       },
+       0},
+      {"a refused value in the middle",
+       [&] {
+         std::strcpy(g_SqlFieldNames[0], "套系金额");
+         g_SqlValues[0] = "not a number";
+         db_.Query("select top 1 * from list");
+         db_.AddRecord(g_SqlFieldNames, g_SqlValues, 1);
+         return true;
+       },
+       0},
+      {"the scope left without commit", [&] { return false; }, 0},
+  };
+  for (const Case& c : cases) {
+    Run("delete from list");
+    {
+      CDbTransaction transaction(&db_);
+      ASSERT_TRUE(transaction.IsOpen()) << c.what;
+      Add("A1", "张三");
+      // Reads inside see the transaction's own writes.
+      EXPECT_EQ(Rows(db_, "select * from list"), 1) << c.what;
+      const bool commit = c.action();
+      Add("A2", "李四");
+      if (commit) {
+        EXPECT_EQ(transaction.Commit(), c.rows > 0) << c.what;
+      }
+    }
+    EXPECT_EQ(Rows(db_, "select * from list"), c.rows) << c.what;
+    EXPECT_EQ(db_.TransactionLevel(), 0) << c.what;
+  }
+  // The commit that undid its transaction reports the first failure.
+  CDbTransaction transaction(&db_);
+  db_.Execute("select * from nowhere");
+  db_.Execute("update list set 备注='a'");
+  EXPECT_FALSE(transaction.Commit());
+  EXPECT_EQ(db_.LastFailure(), DbFailure::NotFound);
+}
+
+TEST_F(Manager, NestedTransactionUndoesOnlyItsOwnWrites) {
+  CDbTransaction outer(&db_);
+  Add("A1", "张三");
+  {
+    CDbTransaction inner(&db_);
+    EXPECT_EQ(db_.TransactionLevel(), 2);
+    Add("A2", "李四");
+    db_.Execute("select * from nowhere");
+    EXPECT_TRUE(db_.TransactionFailed());
+    EXPECT_FALSE(inner.Commit());
+  }
+  // The inner failure is its caller's to pass on: the outer one goes on.
+  EXPECT_FALSE(db_.TransactionFailed());
+  {
+    CDbTransaction inner(&db_);
+    Add("A3", "王五");
+    EXPECT_TRUE(inner.Commit());
+  }
+  EXPECT_TRUE(outer.Commit());
+  EXPECT_EQ(Rows(db_, "select * from list"), 2);
+  EXPECT_EQ(Rows(db_, "select * from list where 客户编号='A2'"), 0);
+}
+
+TEST_F(Manager, ExcusedFailureDoesNotFailTheTransaction) {
+  CDbTransaction transaction(&db_);
+  db_.Execute("alter table list add 客户编号 TEXT(20)");
+  EXPECT_EQ(db_.LastFailure(), DbFailure::AlreadyExists);
+  db_.ExcuseLastFailure();
+  Add("A1", "张三");
+  EXPECT_TRUE(transaction.Commit());
+  EXPECT_EQ(Rows(db_, "select * from list"), 1);
+}
+
+TEST_F(Manager, TransactionKeepsTheLockFromAnotherThread) {
+  CDbTransaction transaction(&db_);
+  EXPECT_FALSE(LockFreeForAnotherThread(db_));
+  Add("A1", "张三");
+  EXPECT_FALSE(LockFreeForAnotherThread(db_));
+  // A statement of another thread waits for the commit, then sees it whole.
+  std::atomic<int> seen{-1};
+  std::thread other([&] { seen = Rows(db_, "select * from list"); });
+  Add("A2", "李四");
+  EXPECT_EQ(seen, -1);
+  EXPECT_TRUE(transaction.Commit());
+  other.join();
+  EXPECT_EQ(seen, 2);
+  EXPECT_TRUE(LockFreeForAnotherThread(db_));
+}
+
+TEST_F(Manager, ClosingUndoesAnOpenTransactionAndFreesTheLock) {
+  EXPECT_TRUE(db_.BeginTransaction());
+  Add("A1", "张三");
+  db_.Close();
+  EXPECT_EQ(db_.TransactionLevel(), 0);
+  EXPECT_TRUE(LockFreeForAnotherThread(db_));
+  ASSERT_EQ(db_.Reopen(), 1);
+  EXPECT_EQ(Rows(db_, "select * from list"), 0);
+  EXPECT_FALSE(db_.CommitTransaction());
+  CDbManager closed;
+  CDbTransaction none(&closed);
+  EXPECT_FALSE(none.IsOpen());
+  EXPECT_FALSE(none.Commit());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Every user action is stored whole or not at all. The kill tests run an
-// action over and over in a child process (tams_action_driver), kill it
+// action over and over in a child process (the loop of tams_action_driver,
+// in a forked copy of this process, which starts in a moment), kill it
 // with SIGKILL at a random instant inside an action and check the database
 // afterwards: the cards' figures agree with their customers and their
 // points history, every record's arrived products agree with its package,
@@ -34,10 +35,7 @@
 #include "cards/points_store.h"
 #include "platform/data/database.h"
 #include "records/customer_save.h"
-
-#ifndef TAMS_ACTION_DRIVER
-#define TAMS_ACTION_DRIVER "tams_action_driver"
-#endif
+#include "records/tool/action_loop.h"
 
 namespace {
 
@@ -164,21 +162,17 @@ class ActionTest : public apptest::GlobalDbTest {
     std::string firstFault;
   };
 
-  // Starts the driver with its output on a pipe; its pid and the pipe's
-  // reading end.
+  // Starts the action loop in a child process with its acknowledgements on
+  // a pipe; its pid and the pipe's reading end. The child opens a
+  // connection of its own and never touches this process's.
   pid_t Start(const char* action, int seed, int* fd) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return -1;
     const std::string file = dir_.File("db.mdb");
-    const std::string seedText = std::to_string(seed);
     pid_t pid = ::fork();
     if (pid == 0) {
-      ::dup2(pipeEnds[1], STDOUT_FILENO);
       ::close(pipeEnds[0]);
-      ::close(pipeEnds[1]);
-      ::execl(TAMS_ACTION_DRIVER, TAMS_ACTION_DRIVER, action, file.c_str(), seedText.c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
+      ::_exit(action_loop::RunActionLoop(action, file.c_str(), seed, pipeEnds[1]));
     }
     ::close(pipeEnds[1]);
     *fd = pipeEnds[0];
@@ -343,10 +337,11 @@ TEST_F(ActionTest, RefusedHistoryCarryKeepsTheCardOnItsOldNumber) {
 TEST_F(ActionTest, RefusedCardDeletionOfALevelKeepsTheLevel) {
   Run("insert into list (客户编号,卡号,卡名称) values ('C1','00000000000001','金卡')");
   const int levelId = g_CardLevels.FindRuleByName("金卡")->nId;
+  const size_t levels = Rows("select * from 升级需求", {"ID"}).size();
   Refuse("DELETE", u8"会员卡");
   EXPECT_EQ(g_CardLevels.DeleteLevel(levelId), kLevelFailed);
   EXPECT_NE(g_CardLevels.FindRuleByName("金卡"), nullptr);
-  EXPECT_EQ(Rows("select * from 升级需求 where 卡名='金卡'", {"ID"}).size(), 1u);
+  EXPECT_EQ(Rows("select * from 升级需求", {"ID"}).size(), levels);
   EXPECT_EQ(Value("select * from list", "卡名称"), "金卡");
 }
 
