@@ -124,10 +124,10 @@ TEST_F(DateConditions, AreAnsweredFromTheIndexWhereTheyFilter) {
     bool rewritten;
     const char* plan;  // a part of the engine's plan
   } cases[] = {
-      {"cdate(d)=cdate('2024-03-05')", true, "USING INDEX t_d (d=?)"},
-      {"(cdate(d)>=cdate('2024-03-01')) and (cdate(d)<=cdate('2024-03-31'))", true, "USING INDEX t_d (d>? AND d<?)"},
-      {"cdate(d) between cdate('2024-03-01') and cdate('2024-03-31')", true, "USING INDEX t_d (d>? AND d<?)"},
-      {"cdate(d)>=cdate('2024-03-01')", true, "USING INDEX t_d_odd"},
+      {"cdate(d)=cdate('2024-03-05')", true, "INDEX t_d (d=?)"},
+      {"(cdate(d)>=cdate('2024-03-01')) and (cdate(d)<=cdate('2024-03-31'))", true, "INDEX t_d (d>? AND d<?)"},
+      {"cdate(d) between cdate('2024-03-01') and cdate('2024-03-31')", true, "INDEX t_d (d>? AND d<?)"},
+      {"cdate(d)>=cdate('2024-03-01')", true, "INDEX t_d_odd (d>?)"},
       {"cdate(d)<=cdate('2024-03-01') and cdate(d)<>cdate('1940-01-01')", false, ""},
       {"cdate(d)>=cdate('2024-03-05 10:00:00')", false, ""},
       {"not (cdate(d)=cdate('2024-03-05'))", false, ""},
