@@ -77,7 +77,10 @@ int AffirmativeButton(UINT type) {
 
 }  // namespace
 
-MessageBoxes::MessageBoxes() { platform::SetMessageBoxHook(&MessageBoxes::Answer); }
+MessageBoxes::MessageBoxes() {
+  Clear();  // nothing of an earlier run
+  platform::SetMessageBoxHook(&MessageBoxes::Answer);
+}
 
 MessageBoxes::~MessageBoxes() { platform::SetMessageBoxHook(nullptr); }
 

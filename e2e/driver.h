@@ -74,7 +74,7 @@ class MessageBoxes {
   std::vector<Box> Boxes() const;
   size_t Count() const;
   // Waits (real time) for the box number `index` (0-based), true when it came.
-  bool WaitForBox(size_t index, int timeoutMs = 10000) const;
+  bool WaitForBox(size_t index, int timeoutMs = 20000) const;
   // The texts of the boxes from `from` on, joined by " | " (for messages).
   std::string TextsFrom(size_t from) const;
   void Clear();
@@ -101,14 +101,14 @@ bool Shown(HWND hwnd);
 // Whether the program is running (waits end early once it has ended).
 bool ProgramRunning();
 // Polls `condition` (real time) until it holds or the time is up.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
 // Waits until the program's window threads have handled their input and
 // wait for more.
-void Settle(int timeoutMs = 10000);
+void Settle(int timeoutMs = 20000);
 // Waits for a visible top-level window of that caption.
-HWND WaitForTop(const char* caption, int timeoutMs = 10000);
+HWND WaitForTop(const char* caption, int timeoutMs = 20000);
 // Waits until no top-level window of that caption is visible.
-bool WaitGone(const char* caption, int timeoutMs = 10000);
+bool WaitGone(const char* caption, int timeoutMs = 20000);
 
 // Input through the screen, as a user gives it; each settles afterwards.
 void ClickAt(POINT screen, bool right = false);

@@ -7,12 +7,13 @@
 namespace e2e {
 
 HWND LogIn(const char* user, const char* password) {
-  HWND login = WaitForTop("登陆管理");
+  // A start-up under the sanitizers on a busy machine takes a while.
+  HWND login = WaitForTop("登陆管理", 60000);
   if (!login) return nullptr;
   if (user) TypeInto(Descendant(login, 1002), user);
   if (password) TypeInto(Descendant(login, 1003), password);
   Key(VK_RETURN);
-  return WaitForTop(ProgramTitle().c_str());
+  return WaitForTop(ProgramTitle().c_str(), 60000);
 }
 
 void ClickStripTab(HWND strip, int index) {

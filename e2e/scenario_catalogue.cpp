@@ -54,9 +54,9 @@ TEST(EndToEnd, CatalogueAndUsers) {
     checks.push_back({"the packages open", packages != nullptr});
     if (packages) {
       Click(Item(packages, IDC_TAOXI_NEW));
-      checks.push_back({"a package is named", AnswerInput("新建套系", "经典婚纱套系")});
-      checks.push_back({"the package is offered", ComboOffers(Item(packages, IDC_TAOXI_PACKAGE), "经典婚纱套系")});
-      ChooseInCombo(Item(packages, IDC_TAOXI_PACKAGE), "经典婚纱套系");
+      checks.push_back({"a package is named", AnswerInput("新建套系", "经典套系")});
+      checks.push_back({"the package is offered", ComboOffers(Item(packages, IDC_TAOXI_PACKAGE), "经典套系")});
+      ChooseInCombo(Item(packages, IDC_TAOXI_PACKAGE), "经典套系");
       Click(Item(packages, IDC_TAOXI_ADD_LINE));
       checks.push_back({"the button inside the contents' frame takes the click",
                         WaitForTop("添加/编辑 套系内容", 3000) != nullptr});
@@ -77,7 +77,7 @@ TEST(EndToEnd, CatalogueAndUsers) {
         checks.push_back({"the edit dialog offers the scenic spot",
                           ComboOffers(Item(dialog, IDC_EDITLIST_SCENIC_SPOT), "海滨公园")});
         checks.push_back({"the edit dialog offers the package",
-                          ComboOffers(Item(dialog, IDC_EDITLIST_PACKAGE), "经典婚纱套系")});
+                          ComboOffers(Item(dialog, IDC_EDITLIST_PACKAGE), "经典套系")});
         Key(VK_ESCAPE);
         WaitGone("添加新客资料");
       }

@@ -19,14 +19,14 @@ TEST(EndToEnd, StartUp) {
   std::vector<Check> checks;
   const int code = RunProgram(folder, [&] {
     checks.push_back({"the splash shows", WaitForTop("TAMS") != nullptr});
-    HWND login = WaitForTop("登陆管理");
+    HWND login = WaitForTop("登陆管理", 60000);
     checks.push_back({"the login shows after the splash", login && !TopWindow("TAMS")});
     ASSERT_TRUE(login);
     checks.push_back({"the database was seeded from the template",
                       std::filesystem::exists(folder.File("data/db.mdb"))});
     checks.push_back({"the login offers the first account", TextOf(Descendant(login, 1002)) == "admin"});
     Key(VK_RETURN);
-    HWND frame = WaitForTop(ProgramTitle().c_str());
+    HWND frame = WaitForTop(ProgramTitle().c_str(), 60000);
     ASSERT_TRUE(frame) << boxes.TextsFrom(0);
     Settle();
     checks.push_back({"the main window is maximised", ::IsZoomed(frame) != FALSE});

@@ -17,6 +17,7 @@
 #include "app/user_rights.h"
 #include "cards/card_levels_dlg.h"
 #include "cards/points_rate.h"
+#include "contact/sms_http_client.h"
 #include "contact/sms_send_speed_dlg.h"
 #include "contact/sms_templates.h"
 #include "controls/list_helpers.h"
@@ -251,6 +252,10 @@ int CTAMSApp::ExitInstance() {
     FreeStaffLists(g_pStaffLists);
     g_pStaffLists = nullptr;
     FreeSqlBuffer();
+    // The main panel deletes the gateway the start-up made; a run that
+    // ended before the panel (a cancelled login) deletes it here.
+    delete g_pSmsGateway;
+    g_pSmsGateway = nullptr;
     ShutdownGdiplus();
     if (m_bATLInited) {
       _Module.RevokeClassObjects();
