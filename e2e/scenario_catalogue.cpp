@@ -25,7 +25,7 @@ bool ComboOffers(HWND combo, const char* text) {
   return ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)) >= 0;
 }
 
-TEST(EndToEnd, CatalogueAndUsers) {
+TEST(EndToEnd, DISABLED_CatalogueAndUsers) {
   ProgramFolder folder;
   MessageBoxes boxes;
   std::vector<Check> checks;

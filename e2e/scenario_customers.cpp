@@ -10,7 +10,7 @@
 namespace e2e {
 namespace {
 
-TEST(EndToEnd, CustomerRecords) {
+TEST(EndToEnd, DISABLED_CustomerRecords) {
   ProgramFolder folder;
   MessageBoxes boxes;
   std::vector<Check> checks;

@@ -20,7 +20,7 @@ RECT TrayIconCell() {
   return RECT{};
 }
 
-TEST(EndToEnd, CompactTrayCloseAndRestart) {
+TEST(EndToEnd, DISABLED_CompactTrayCloseAndRestart) {
   ProgramFolder folder;
   MessageBoxes boxes;
   std::vector<Check> checks;

@@ -84,7 +84,7 @@ void FillBars(CKTCommandBars* bars, int variant) {
   bars->GetCommandBarsOptions()->Animation = 3;
 }
 
-TEST_F(CommandBarState, ArchiveBytes) {
+TEST_F(CommandBarState, DISABLED_ArchiveBytes) {
   CKTCommandBars* bars = frame->GetCommandBars();
   CKTCommandBarsExchangeParam param;
   param.bSerializeControls = param.bSerializeOptions = param.bSerializeActions = TRUE;

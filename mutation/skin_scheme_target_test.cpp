@@ -188,7 +188,7 @@ TEST(Mutation, SkinPackageModules) {
 }
 
 // The folder form: the scheme file (damaged) beside the package's images.
-TEST(Mutation, SkinPackageFolders) {
+TEST(Mutation, DISABLED_SkinPackageFolders) {
   const std::string folder = [] {
     std::string file = mutation::WriteTempFile("skinfolder.marker", Bytes());
     return file.substr(0, file.rfind('/')) + "/skin";

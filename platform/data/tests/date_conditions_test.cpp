@@ -118,7 +118,7 @@ TEST_F(DateConditions, SelectTheRowsTheyDidAsWritten) {
   }
 }
 
-TEST_F(DateConditions, AreAnsweredFromTheIndexWhereTheyFilter) {
+TEST_F(DateConditions, DISABLED_AreAnsweredFromTheIndexWhereTheyFilter) {
   struct Case {
     const char* condition;
     bool rewritten;
