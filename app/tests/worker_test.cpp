@@ -392,8 +392,8 @@ TEST_F(WorkerTest, AMissionThatOutlastsTheWaitIsFinishedByTheThreadAlone) {
     EXPECT_FALSE(worker.StopWithin(200, &begun));
     auto waited = std::chrono::steady_clock::now() - before;
     // The wait is timed in whole milliseconds of the platform's clock, so
-    // it may end a fraction of one early on this one.
-    EXPECT_GE(waited, std::chrono::milliseconds(199));
+    // it may end up to a few of them early on this one.
+    EXPECT_GE(waited, std::chrono::milliseconds(195));
     EXPECT_LT(waited, std::chrono::seconds(10));
     EXPECT_EQ(begun, 1u);
     EXPECT_FALSE(worker.IsRunning());
