@@ -2,11 +2,29 @@
 // groups are tabbed containers; it takes no space while it has none.
 #pragma once
 
+#include "platform/afx/afx_oledrop.h"
+#include "toolkit/docking/docking_node_wnd.h"
 #include "toolkit/docking/docking_pane_base.h"
 
 class CKTDockingPaneTabbedContainer;
-class CKTDockingPaneNodeWnd;
 class CKTDockingPane;
+class CKTDockingPaneAutoHidePanel;
+
+// The window beside a slid-out group: it spans the group's inner sizing
+// edge, sizes the group there and paints that edge (the theme's colour 51
+// with the edge lines facing the docking area).
+class CKTDockingPaneAutoHideWnd : public CKTDockingPaneNodeWnd {
+ public:
+  explicit CKTDockingPaneAutoHideWnd(CKTDockingPaneAutoHidePanel* pPanel);
+  CKTDockingPaneAutoHidePanel* GetPanel() const { return m_pPanel; }
+  // The group it shows, none once it is closing.
+  CKTDockingPaneTabbedContainer* GetContainer() const;
+  int GetSide() const;
+  void Paint(CDC* pDC, CRect rcClient);
+
+ private:
+  CKTDockingPaneAutoHidePanel* m_pPanel;
+};
 
 class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBaseContainer {
  public:
@@ -19,6 +37,24 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   // application active), and comes back if the mouse returns meanwhile.
   void SlideOut(CKTDockingPane* pPane);
   void SlideIn();
+  // Slides the pane's group out (the focus into it when asked); a pane
+  // already out only takes the focus, or turns a slide-in round.
+  void ShowAutoHideWindow(CKTDockingPane* pPane, BOOL bSetFocus);
+  // Slides the group out at once; nothing while windows do not slide in by
+  // themselves (they then stay until clicked away).
+  void CloseActiveWindow(BOOL bDelayed = FALSE);
+  // CloseActiveWindow on each of the layout's four panels.
+  void CloseAllActiveWindows();
+  // The window of the slid-out group, none while nothing is out.
+  CKTDockingPaneAutoHideWnd* GetActiveWnd() const;
+  // Whether slid-out groups slide in by themselves when the mouse leaves
+  // them (process-wide; on). Off, a group stays out until a click lands
+  // outside it and its strip, or another tab is clicked.
+  static BOOL m_bSlideInAutomatically;
+  // Whether a screen point lies on the slid-out group, its edge or the strip.
+  BOOL IsOverGroupOrStrip(CPoint ptScreen) const;
+  // A press elsewhere while groups do not slide in by themselves.
+  void OnClickAway(CPoint ptScreen);
   // The number of animation steps for a slide over an extent.
   static int SlideStepCount(int nExtent);
   int GetSlideSteps() const { return m_nSlideSteps; }
@@ -61,6 +97,39 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   // What the last sizing pass left beside the strip.
   CRect GetArea() const { return m_rcArea; }
 
+  // Scrolling strips (the manager's ScrollableAutoHideStrips): when the
+  // tabs do not fit, two scroll buttons take the strip's far end and the
+  // tabs shift by the scroll offset (0 or less). Client coordinates.
+  void RepositionTabs(CRect rcStrip);
+  BOOL IsScrollButtonsVisible() const { return m_bScrollButtons; }
+  // 0 the button back towards the start, 1 the one towards the end.
+  CRect GetScrollButtonRect(int nButton) const { return m_rcScrollButtons[nButton ? 1 : 0]; }
+  // The part of the strip the tabs show in.
+  CRect GetTabArea() const { return m_rcTabArea; }
+  int GetScrollOffset() const { return m_nScrollOffset; }
+  int GetTotalLength() const { return m_nTotalLength; }
+  // Scrolls by one tab towards the end (nDirection 1) or the start (-1).
+  void Scroll(int nDirection);
+
+  // Dragging something over a tab slides that pane out, by the auto-hide
+  // tab paint manager's drag-over mode: 0 never, 1 at once, 2 once the
+  // point has rested more than 300 ms. Nothing is ever dropped.
+  class CPanelDropTarget : public COleDropTarget {
+   public:
+    explicit CPanelDropTarget(CKTDockingPaneAutoHidePanel* pPanel) : m_pPanel(pPanel) {}
+    DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    void OnDragLeave(CWnd* pWnd) override;
+    static constexpr DWORD kRestTime = 300;
+    DWORD m_dwLastTime = 0;
+    CPoint m_ptLast{-1, -1};
+    BOOL m_bElapsed = FALSE;
+
+   private:
+    CKTDockingPaneAutoHidePanel* m_pPanel;
+  };
+  CPanelDropTarget* GetDropTarget() { return &m_dropTarget; }
+
  private:
   int m_nDirection = KTDockLeft;
   CKTDockingPaneNodeWnd* m_pWnd = nullptr;
@@ -83,4 +152,14 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   CKTDockingPaneNodeWnd* m_pEdgeWnd = nullptr;
   BOOL m_bResizing = FALSE;
   int m_nResizeOffset = 0;
+  // A click outside the group and the strip closes it while groups do not
+  // slide in by themselves.
+  void WatchClicksAway(BOOL bWatch);
+  // The strip's scrolling.
+  BOOL m_bScrollButtons = FALSE;
+  CRect m_rcScrollButtons[2];
+  CRect m_rcTabArea;
+  int m_nScrollOffset = 0;
+  int m_nTotalLength = 0;
+  CPanelDropTarget m_dropTarget{this};
 };

@@ -6,6 +6,7 @@
 #include "toolkit/docking/docking_node_wnd.h"
 #include "toolkit/foundation/resource_manager.h"
 #include "toolkit/foundation/splitter_tracker.h"
+#include "toolkit/tabs/tab_paint_manager.h"
 
 namespace {
 
@@ -22,6 +23,33 @@ constexpr int kLeaveTicks = 6;
 // A positive animation delay scales the steps by the extent.
 constexpr double kDelayStepFactor = 50.0;
 
+// The scroll buttons' length along a scrolling strip.
+constexpr int kScrollButtonLength = 16;
+// The theme's colour of the slid-out window and of its edge lines.
+constexpr int kColorAutoHideWnd = 51;
+constexpr int kColorEdgeDark = 18;
+constexpr int kColorEdgeShadow = 16;
+constexpr int kColorEdgeLight = 20;
+
+// The panel whose group stays out until a click lands elsewhere.
+thread_local CKTDockingPaneAutoHidePanel* t_pClickAwayPanel = nullptr;
+thread_local HHOOK t_hClickAwayHook = nullptr;
+
+LRESULT CALLBACK ClickAwayHook(int nCode, WPARAM wParam, LPARAM lParam) {
+  if (nCode == HC_ACTION && t_pClickAwayPanel) {
+    switch (wParam) {
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+      case WM_NCLBUTTONDOWN:
+      case WM_NCRBUTTONDOWN:
+        t_pClickAwayPanel->OnClickAway(reinterpret_cast<MOUSEHOOKSTRUCT*>(lParam)->pt);
+        break;
+    }
+  }
+  return ::CallNextHookEx(t_hClickAwayHook, nCode, wParam, lParam);
+}
+
 UINT SlideInterval() {
   int nInterval = 0;
   CKTDockingPaneManager::GetAnimationDelay(nullptr, &nInterval);
@@ -29,6 +57,41 @@ UINT SlideInterval() {
 }
 
 }  // namespace
+
+BOOL CKTDockingPaneAutoHidePanel::m_bSlideInAutomatically = TRUE;
+
+CKTDockingPaneAutoHideWnd::CKTDockingPaneAutoHideWnd(CKTDockingPaneAutoHidePanel* pPanel)
+    : CKTDockingPaneNodeWnd(pPanel), m_pPanel(pPanel) {}
+
+CKTDockingPaneTabbedContainer* CKTDockingPaneAutoHideWnd::GetContainer() const { return m_pPanel->GetSlidOut(); }
+
+int CKTDockingPaneAutoHideWnd::GetSide() const { return m_pPanel->GetDirection(); }
+
+void CKTDockingPaneAutoHideWnd::Paint(CDC* pDC, CRect rc) {
+  CKTDockingPanePaintManager* pTheme = m_pPanel->GetPaintManager();
+  pDC->FillSolidRect(rc, pTheme->GetColor(kColorAutoHideWnd));
+  // The lines along the side that faces the docking area.
+  switch (GetSide()) {
+    case KTDockLeft:
+      pDC->FillSolidRect(rc.right - 1, rc.top, 1, rc.Height(), pTheme->GetColor(kColorEdgeDark));
+      pDC->FillSolidRect(rc.right - 2, rc.top, 1, rc.Height(), pTheme->GetColor(kColorEdgeShadow));
+      break;
+    case KTDockTop:
+      pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, pTheme->GetColor(kColorEdgeDark));
+      pDC->FillSolidRect(rc.left, rc.bottom - 2, rc.Width(), 1, pTheme->GetColor(kColorEdgeShadow));
+      break;
+    case KTDockRight:
+      pDC->FillSolidRect(rc.left + 1, rc.top, 1, rc.Height(), pTheme->GetColor(kColorEdgeLight));
+      break;
+    default:
+      pDC->FillSolidRect(rc.left, rc.top + 1, rc.Width(), 1, pTheme->GetColor(kColorEdgeLight));
+      break;
+  }
+}
+
+CKTDockingPaneAutoHideWnd* CKTDockingPaneAutoHidePanel::GetActiveWnd() const {
+  return m_pSlidOut && m_pEdgeWnd ? static_cast<CKTDockingPaneAutoHideWnd*>(m_pEdgeWnd) : nullptr;
+}
 
 int CKTDockingPaneAutoHidePanel::SlideStepCount(int nExtent) {
   int nDuration = 0, nInterval = 0;
@@ -39,21 +102,55 @@ int CKTDockingPaneAutoHidePanel::SlideStepCount(int nExtent) {
 }
 
 CKTDockingPaneAutoHidePanel::~CKTDockingPaneAutoHidePanel() {
+  WatchClicksAway(FALSE);
+  m_dropTarget.Revoke();
   DestroyNodeWindow(m_pEdgeWnd);
   DestroyNodeWindow(m_pWnd);
 }
 
 void CKTDockingPaneAutoHidePanel::OnWindowDestroyed(CWnd* pWnd) {
-  if (pWnd == m_pEdgeWnd)
+  if (pWnd == m_pEdgeWnd) {
     m_pEdgeWnd = nullptr;
-  else
+  } else {
+    m_dropTarget.Revoke();
     m_pWnd = nullptr;
+  }
 }
 
 CWnd* CKTDockingPaneAutoHidePanel::GetEdgeWnd() const { return m_pEdgeWnd; }
 
 void CKTDockingPaneAutoHidePanel::HideEdge() {
+  WatchClicksAway(FALSE);
   if (m_pEdgeWnd && m_pEdgeWnd->GetSafeHwnd()) m_pEdgeWnd->ShowWindow(SW_HIDE);
+}
+
+void CKTDockingPaneAutoHidePanel::WatchClicksAway(BOOL bWatch) {
+  if (bWatch) {
+    if (t_pClickAwayPanel == this) return;
+    WatchClicksAway(FALSE);
+    if (t_pClickAwayPanel) t_pClickAwayPanel->WatchClicksAway(FALSE);
+    t_pClickAwayPanel = this;
+    t_hClickAwayHook = ::SetWindowsHookExA(WH_MOUSE, ClickAwayHook, nullptr, ::GetCurrentThreadId());
+    return;
+  }
+  if (t_pClickAwayPanel != this) return;
+  if (t_hClickAwayHook) ::UnhookWindowsHookEx(t_hClickAwayHook);
+  t_hClickAwayHook = nullptr;
+  t_pClickAwayPanel = nullptr;
+}
+
+BOOL CKTDockingPaneAutoHidePanel::IsOverGroupOrStrip(CPoint ptScreen) const {
+  for (HWND hWnd : {m_pSlidOut ? m_pSlidOut->GetPaneHwnd() : nullptr, m_pEdgeWnd ? m_pEdgeWnd->GetSafeHwnd() : nullptr,
+                    m_pWnd ? m_pWnd->GetSafeHwnd() : nullptr}) {
+    CRect rc;
+    if (hWnd && ::IsWindowVisible(hWnd) && ::GetWindowRect(hWnd, &rc) && rc.PtInRect(ptScreen)) return TRUE;
+  }
+  return FALSE;
+}
+
+void CKTDockingPaneAutoHidePanel::OnClickAway(CPoint ptScreen) {
+  if (!m_pSlidOut || m_bResizing || IsOverGroupOrStrip(ptScreen)) return;
+  SlideIn();
 }
 
 HWND CKTDockingPaneAutoHidePanel::GetPaneHwnd() const { return m_pWnd ? m_pWnd->GetSafeHwnd() : nullptr; }
@@ -75,9 +172,12 @@ void CKTDockingPaneAutoHidePanel::OnSizeParent(CWnd* pSite, CRect rect, AFX_SIZE
       DestroyNodeWindow(m_pWnd);
       return;
     }
+    // Something dragged over a tab slides its pane out.
+    m_dropTarget.Register(m_pWnd);
   }
   m_pWnd->SetWindowPos(nullptr, m_rcWindow.left, m_rcWindow.top, m_rcWindow.Width(), m_rcWindow.Height(),
                        SWP_NOACTIVATE | SWP_NOZORDER);
+  RepositionTabs(CRect(0, 0, m_rcWindow.Width(), m_rcWindow.Height()));
   m_pWnd->Invalidate(FALSE);
   if (m_pSlidOut) PlaceForStep();
 }
@@ -123,7 +223,7 @@ void CKTDockingPaneAutoHidePanel::PlaceForStep() {
   if (CWnd* pWnd = m_pSlidOut->GetWnd())
     pWnd->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (!m_pEdgeWnd && m_pDockingSite && m_pDockingSite->GetSafeHwnd() && !GetLayout()->IsSnapshot()) {
-    m_pEdgeWnd = new CKTDockingPaneNodeWnd(this);
+    m_pEdgeWnd = new CKTDockingPaneAutoHideWnd(this);
     if (!m_pEdgeWnd->CreateFor("KTDockingPaneAutoHidePanel", m_pDockingSite, WS_CHILD | WS_CLIPSIBLINGS, 0, rcEdge))
       DestroyNodeWindow(m_pEdgeWnd);
   }
@@ -245,24 +345,7 @@ BOOL CKTDockingPaneAutoHidePanel::OnEdgeMouse(UINT message, CPoint pt) {
 }
 
 void CKTDockingPaneAutoHidePanel::PaintEdge(CDC* pDC, CRect rc) {
-  CKTDockingPanePaintManager* pTheme = GetPaintManager();
-  pDC->FillSolidRect(rc, pTheme->GetColor(COLOR_BTNFACE));
-  switch (m_nDirection) {
-    case KTDockLeft:
-      pDC->FillSolidRect(rc.right - 1, rc.top, 1, rc.Height(), pTheme->GetColor(COLOR_BTNTEXT));
-      pDC->FillSolidRect(rc.right - 2, rc.top, 1, rc.Height(), pTheme->GetColor(COLOR_BTNSHADOW));
-      break;
-    case KTDockTop:
-      pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, pTheme->GetColor(COLOR_BTNTEXT));
-      pDC->FillSolidRect(rc.left, rc.bottom - 2, rc.Width(), 1, pTheme->GetColor(COLOR_BTNSHADOW));
-      break;
-    case KTDockRight:
-      pDC->FillSolidRect(rc.left + 1, rc.top, 1, rc.Height(), pTheme->GetColor(COLOR_BTNHIGHLIGHT));
-      break;
-    default:
-      pDC->FillSolidRect(rc.left, rc.top + 1, rc.Width(), 1, pTheme->GetColor(COLOR_BTNHIGHLIGHT));
-      break;
-  }
+  static_cast<CKTDockingPaneAutoHideWnd*>(m_pEdgeWnd)->Paint(pDC, rc);
 }
 
 void CKTDockingPaneAutoHidePanel::StopSlideTimers() {
@@ -293,7 +376,8 @@ void CKTDockingPaneAutoHidePanel::OnLeaveTimer() {
   BOOL bFocusInside = hFocus && hGroup && (hFocus == hGroup || ::IsChild(hGroup, hFocus));
   if (!bFocusInside && !rcGroup.PtInRect(pt) && !rcStrip.PtInRect(pt) && !m_bSlidingIn && bAppActive) {
     if (--m_nLeaveCountdown > 0) return;
-    if (GetDockingPaneManager()->NotifyAction(KTActionCollapsing, pGroup->GetSelected(), pGroup)) {
+    if (!m_bSlideInAutomatically ||
+        GetDockingPaneManager()->NotifyAction(KTActionCollapsing, pGroup->GetSelected(), pGroup)) {
       m_nLeaveCountdown = kLeaveTicks;
       return;
     }
@@ -426,6 +510,7 @@ void CKTDockingPaneAutoHidePanel::SlideOut(CKTDockingPane* pPane) {
     return;
   }
   StopSlideTimers();
+  if (!m_bSlideInAutomatically) WatchClicksAway(TRUE);
   if (m_nSlideSteps > 1)
     m_pWnd->SetTimer(kSlideOutTimer, SlideInterval(), nullptr);
   else
@@ -459,6 +544,7 @@ CKTDockingPane* CKTDockingPaneAutoHidePanel::HitTestTab(CPoint pt) const {
   if (!m_pWnd || !m_pWnd->GetSafeHwnd()) return nullptr;
   CRect rc;
   m_pWnd->GetClientRect(&rc);
+  if (m_bScrollButtons && !m_rcTabArea.PtInRect(pt)) return nullptr;
   std::vector<CRect> tabs = GetPaintManager()->GetAutoHideTabRects(this, rc);
   size_t n = 0;
   for (CKTDockingPaneBase* pGroup : m_children) {
@@ -488,16 +574,28 @@ BOOL CKTDockingPaneAutoHidePanel::OnWindowMouse(CWnd* pWnd, UINT message, CPoint
       return TRUE;
     case WM_MOUSEHOVER: {
       // Pointing at a tab slides its pane out, unless it asks for a click.
+      // A group that stays out until clicked away is not replaced by
+      // pointing at another tab.
       CWnd* pSite = pManager->GetSite();
       HWND hTop = pSite && pSite->GetSafeHwnd() ? ::GetAncestor(pSite->GetSafeHwnd(), GA_ROOT) : nullptr;
+      BOOL bOtherOut = FALSE;
+      for (int nSide = 0; nSide < kDockingSideCount; ++nSide) {
+        CKTDockingPaneAutoHidePanel* pPanel = GetLayout()->GetAutoHidePanel(nSide);
+        if (pPanel && pPanel->GetSlidOut()) bOtherOut = TRUE;
+      }
+      if (!m_bSlideInAutomatically && bOtherOut) return TRUE;
       if (pPane && !bShown && !(pPane->GetOptions() & KTPaneSlideOutOnClick) && hTop && ::GetActiveWindow() == hTop)
-        SlideOut(pPane);
+        ShowAutoHideWindow(pPane, FALSE);
       return TRUE;
     }
     case WM_LBUTTONDOWN:
+      for (int nButton = 0; nButton < 2 && m_bScrollButtons; ++nButton) {
+        if (!m_rcScrollButtons[nButton].PtInRect(pt)) continue;
+        Scroll(nButton ? 1 : -1);
+        return TRUE;
+      }
       if (!pPane) return FALSE;
-      if (!bShown) SlideOut(pPane);
-      if (m_pSlidOut && m_pSlidOut->GetSelected() == pPane) pPane->SetFocus();
+      ShowAutoHideWindow(pPane, TRUE);
       return TRUE;
     case WM_RBUTTONDOWN:
       if (pPane) pManager->NotifyOwner(KTNotifyRClick, reinterpret_cast<LPARAM>(static_cast<CKTDockingPaneBase*>(pPane)));
@@ -514,4 +612,133 @@ BOOL CKTDockingPaneAutoHidePanel::OnWindowMouse(CWnd* pWnd, UINT message, CPoint
     }
   }
   return FALSE;
+}
+
+void CKTDockingPaneAutoHidePanel::ShowAutoHideWindow(CKTDockingPane* pPane, BOOL bSetFocus) {
+  CKTDockingPaneTabbedContainer* pGroup = pPane ? pPane->GetTabbedContainer() : nullptr;
+  if (!pGroup || pGroup->GetContainer() != this) return;
+  // SlideOut turns a slide-in of this very pane round.
+  SlideOut(pPane);
+  if (bSetFocus && m_pSlidOut == pGroup && pGroup->GetSelected() == pPane) pPane->SetFocus();
+}
+
+void CKTDockingPaneAutoHidePanel::CloseActiveWindow(BOOL) {
+  if (!m_bSlideInAutomatically || !m_pSlidOut) return;
+  SlideIn();
+}
+
+void CKTDockingPaneAutoHidePanel::CloseAllActiveWindows() {
+  for (int nSide = 0; nSide < kDockingSideCount; ++nSide)
+    if (CKTDockingPaneAutoHidePanel* pPanel = GetLayout()->GetAutoHidePanel(nSide)) pPanel->CloseActiveWindow(FALSE);
+}
+
+// ---- Scrolling strips ----
+
+void CKTDockingPaneAutoHidePanel::RepositionTabs(CRect rcStrip) {
+  m_rcTabArea = rcStrip;
+  m_bScrollButtons = FALSE;
+  m_rcScrollButtons[0] = m_rcScrollButtons[1] = CRect(0, 0, 0, 0);
+  m_nTotalLength = 0;
+  std::vector<CRect> rects = GetPaintManager()->GetAutoHideTabRects(this, rcStrip, 0);
+  const BOOL bVertical = m_nDirection == KTDockLeft || m_nDirection == KTDockRight;
+  const int nStart = bVertical ? rcStrip.top : rcStrip.left;
+  const int nEnd = bVertical ? rcStrip.bottom : rcStrip.right;
+  if (!rects.empty()) m_nTotalLength = (bVertical ? rects.back().bottom : rects.back().right) - nStart;
+  if (!GetDockingPaneManager()->m_bScrollableAutoHideStrips || m_nTotalLength <= nEnd - nStart) {
+    m_nScrollOffset = 0;
+    return;
+  }
+  // The two buttons at the far end; the tabs show before them.
+  m_bScrollButtons = TRUE;
+  for (int nButton = 0; nButton < 2; ++nButton) {
+    int nFrom = nEnd - (2 - nButton) * kScrollButtonLength;
+    m_rcScrollButtons[nButton] = bVertical ? CRect(rcStrip.left, nFrom, rcStrip.right, nFrom + kScrollButtonLength)
+                                           : CRect(nFrom, rcStrip.top, nFrom + kScrollButtonLength, rcStrip.bottom);
+  }
+  const int nTabsEnd = std::max(nStart, nEnd - 2 * kScrollButtonLength);
+  if (bVertical)
+    m_rcTabArea.bottom = nTabsEnd;
+  else
+    m_rcTabArea.right = nTabsEnd;
+  // Scrolled back as far as the last tab's end allows: no gap opens after it.
+  const int nVisible = nTabsEnd - nStart;
+  if (m_nScrollOffset < 0 && m_nTotalLength + m_nScrollOffset < nVisible)
+    m_nScrollOffset = std::min(0, nVisible - m_nTotalLength);
+}
+
+void CKTDockingPaneAutoHidePanel::Scroll(int nDirection) {
+  if (!m_bScrollButtons || !m_pWnd || !m_pWnd->GetSafeHwnd()) return;
+  CRect rcStrip;
+  m_pWnd->GetClientRect(&rcStrip);
+  const BOOL bVertical = m_nDirection == KTDockLeft || m_nDirection == KTDockRight;
+  std::vector<CRect> rects = GetPaintManager()->GetAutoHideTabRects(this, rcStrip, 0);
+  if (rects.empty()) return;
+  const int nFirst = bVertical ? rects.front().top : rects.front().left;
+  const int nVisible = bVertical ? m_rcTabArea.Height() : m_rcTabArea.Width();
+  const int nLowest = std::min(0, nVisible - m_nTotalLength);
+  int nOffset = m_nScrollOffset;
+  if (nDirection > 0) {
+    // The next tab's start comes to the strip's start.
+    for (const CRect& rc : rects) {
+      int nAt = (bVertical ? rc.top : rc.left) - nFirst;
+      if (nAt > -m_nScrollOffset) {
+        nOffset = -nAt;
+        break;
+      }
+    }
+    nOffset = std::max(nOffset, nLowest);
+  } else {
+    nOffset = 0;
+    for (const CRect& rc : rects) {
+      int nAt = (bVertical ? rc.top : rc.left) - nFirst;
+      if (nAt < -m_nScrollOffset) nOffset = -nAt;
+    }
+  }
+  if (nOffset == m_nScrollOffset) return;
+  m_nScrollOffset = nOffset;
+  m_pWnd->Invalidate(FALSE);
+}
+
+// ---- Dragging over the strip ----
+
+DROPEFFECT CKTDockingPaneAutoHidePanel::CPanelDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject,
+                                                                       DWORD dwKeyState, CPoint point) {
+  return OnDragOver(pWnd, pDataObject, dwKeyState, point);
+}
+
+DROPEFFECT CKTDockingPaneAutoHidePanel::CPanelDropTarget::OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint point) {
+  CKTTabPaintManager* pTabs = m_pPanel->GetPaintManager()->GetAutoHidePanelPaintManager();
+  const int nMode = pTabs ? pTabs->m_nDragOverSwitching : 0;
+  if (nMode == 0) return DROPEFFECT_NONE;
+  if (nMode == 1 || m_bElapsed) {
+    CKTDockingPane* pPane = m_pPanel->HitTestTab(point);
+    if (!pPane) {
+      // Over no tab the rest starts again.
+      m_bElapsed = FALSE;
+      m_ptLast = CPoint(-1, -1);
+      return DROPEFFECT_NONE;
+    }
+    CKTDockingPaneTabbedContainer* pOut = m_pPanel->GetSlidOut();
+    if (!(pOut && pOut == pPane->GetTabbedContainer() && pOut->GetSelected() == pPane))
+      m_pPanel->ShowAutoHideWindow(pPane, FALSE);
+    return DROPEFFECT_NONE;
+  }
+  // The point has to rest: each change starts the wait again.
+  const DWORD dwNow = ::GetTickCount();
+  if (point != m_ptLast) {
+    m_ptLast = point;
+    m_dwLastTime = dwNow;
+    return DROPEFFECT_NONE;
+  }
+  if (dwNow - m_dwLastTime > kRestTime) {
+    m_bElapsed = TRUE;
+    return OnDragOver(nullptr, nullptr, 0, point);
+  }
+  return DROPEFFECT_NONE;
+}
+
+void CKTDockingPaneAutoHidePanel::CPanelDropTarget::OnDragLeave(CWnd*) {
+  m_bElapsed = FALSE;
+  m_dwLastTime = 0;
+  m_ptLast = CPoint(-1, -1);
 }

@@ -387,7 +387,7 @@ void CKTDockingPaneManager::SetSyncActiveFloatingFrames(BOOL bSync) {
 
 void CKTDockingPaneManager::SetThemedFloatingFrames(BOOL bThemed) {
   m_bThemedFloatingFrames = bThemed;
-  for (CKTDockingPaneMiniWnd* pFrame : FloatingFrames(m_pLayout)) pFrame->RedrawPane();
+  for (CKTDockingPaneMiniWnd* pFrame : FloatingFrames(m_pLayout)) pFrame->UpdateThemedStyle();
 }
 
 void CKTDockingPaneManager::SetAnimationDelay(double dDelay, int nDuration, int nInterval) {
@@ -431,6 +431,8 @@ void CKTDockingPaneManager::RecalcFrameLayout(const CKTDockingPaneBase* pNode, B
 
 void CKTDockingPaneManager::RedrawPanes() {
   if (!m_hWnd || !m_pLayout) return;
+  // Floating frames take the theme's look (or leave it).
+  for (CKTDockingPaneMiniWnd* pFrame : FloatingFrames(m_pLayout)) pFrame->UpdateThemedStyle();
   for (KT_DOCKINGPANE_INFO& info : m_pLayout->GetPaneList()) {
     RecalcFrameLayout(info.pPane, TRUE);
     if (CKTDockingPaneBaseContainer* pContainer = info.pPane->GetContainer()) pContainer->OnChildChanged(FALSE);

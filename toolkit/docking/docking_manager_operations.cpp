@@ -423,7 +423,7 @@ void CKTDockingPaneManager::BringPaneToFront(CKTDockingPaneBase* pNode) {
     auto* pTabbed = static_cast<CKTDockingPaneTabbedContainer*>(pNode);
     CKTDockingPaneBaseContainer* pParent = pTabbed->GetContainer();
     if (pParent && pParent->GetType() == KTNodeAutoHidePanel && pTabbed->GetSelected())
-      static_cast<CKTDockingPaneAutoHidePanel*>(pParent)->SlideOut(pTabbed->GetSelected());
+      static_cast<CKTDockingPaneAutoHidePanel*>(pParent)->ShowAutoHideWindow(pTabbed->GetSelected(), FALSE);
     else if (auto* pFrame = static_cast<CKTDockingPaneMiniWnd*>(pTabbed->FindAncestorOfType(KTNodeFloatingFrame)))
       pFrame->ExpandFrame();
   }

@@ -57,6 +57,11 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   void GetFrameMinMaxInfo(MINMAXINFO* pInfo) const;
   // Translucent (the manager's opacity) while the focus is elsewhere.
   void UpdateAlpha();
+  // Themed frames (the manager's option) draw their own border and caption;
+  // the others have the system's. Switching keeps the window's rectangle;
+  // leaving the themed look turns roll-up off.
+  BOOL IsThemed() const;
+  void UpdateThemedStyle();
   BOOL IsActive() const { return m_bActive; }
   void OnFocusChanged() override;
   // Whether frames show the pin that turns roll-up on (process-wide).
@@ -83,6 +88,10 @@ class CKTDockingPaneMiniWnd : public CCmdTarget, public CKTDockingPaneBaseContai
   void OnLeaveTimer();
   void OnRollTimer();
   void StopRolling();
+  // The caption's actions, from the themed band or the system caption.
+  void OnCaptionPress(CPoint ptScreen);
+  void OnCaptionDoubleClick();
+  void OnCaptionMenu(CPoint ptScreen);
 
   CKTDockingPaneNodeWnd* m_pWnd = nullptr;
   CRect m_rcFrame;

@@ -190,10 +190,12 @@ void CKTDockingPaneMiniWnd::GetFrameMinMaxInfo(MINMAXINFO* pInfo) const {
   if ((m_bCollapsed && !m_bOpen) || m_bRolling || !pTop || !m_pWnd) return;
   KTDockingMinMax mm;
   pTop->GetMinMaxInfo(&mm);
-  CRect rc;
+  // What border and caption take, drawn by the theme or by the system.
+  CRect rc, rcWindow;
   m_pWnd->GetClientRect(&rc);
+  m_pWnd->GetWindowRect(&rcWindow);
   CRect rcTree = GetTreeRect(rc);
-  int cx = rc.Width() - rcTree.Width(), cy = rc.Height() - rcTree.Height();
+  int cx = rcWindow.Width() - rcTree.Width(), cy = rcWindow.Height() - rcTree.Height();
   pInfo->ptMinTrackSize.x = std::max<LONG>(pInfo->ptMinTrackSize.x, mm.ptMinTrackSize.x + cx);
   pInfo->ptMinTrackSize.y = std::max<LONG>(pInfo->ptMinTrackSize.y, mm.ptMinTrackSize.y + cy);
   pInfo->ptMaxTrackSize.x = std::min<LONG>(pInfo->ptMaxTrackSize.x, mm.ptMaxTrackSize.x + cx);
@@ -212,8 +214,23 @@ BOOL CKTDockingPaneMiniWnd::OnWindowMessage(CWnd*, UINT message, WPARAM wParam, 
     return TRUE;
   }
   if (message == WM_NCHITTEST) {
+    if (!IsThemed()) return FALSE;  // the system's frame answers
     *pResult = HitTestBorder(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
     return *pResult != HTNOWHERE;
+  }
+  if (!IsThemed() && wParam == HTCAPTION &&
+      (message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK || message == WM_NCRBUTTONUP)) {
+    // The system caption starts the same drag, double click and menu as
+    // the themed band.
+    CPoint ptScreen(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    if (message == WM_NCLBUTTONDOWN)
+      OnCaptionPress(ptScreen);
+    else if (message == WM_NCLBUTTONDBLCLK)
+      OnCaptionDoubleClick();
+    else
+      OnCaptionMenu(ptScreen);
+    *pResult = 0;
+    return TRUE;
   }
   if (message == WM_SIZING) {
     // The edges being dragged snap to the frames around.

@@ -10,6 +10,36 @@
 constexpr int kFloatingBorder = 3;
 // The program's text for the system menu's close item.
 constexpr UINT kFloatingCloseTextId = 61457;
+// The system's border and caption of a frame without the themed look.
+constexpr DWORD kSystemFrameStyles = WS_CAPTION | WS_THICKFRAME;
+
+BOOL CKTDockingPaneMiniWnd::IsThemed() const { return GetDockingPaneManager()->m_bThemedFloatingFrames; }
+
+void CKTDockingPaneMiniWnd::UpdateThemedStyle() {
+  if (!m_pWnd || !m_pWnd->GetSafeHwnd()) return;
+  const BOOL bThemed = IsThemed();
+  CRect rcWindow;
+  m_pWnd->GetWindowRect(&rcWindow);
+  if (bThemed)
+    m_pWnd->ModifyStyle(kSystemFrameStyles, 0, SWP_FRAMECHANGED);
+  else
+    m_pWnd->ModifyStyle(0, kSystemFrameStyles, SWP_FRAMECHANGED);
+  if (!bThemed) {
+    // The system caption has no pin: roll-up ends with the full height back.
+    if (m_bCollapsed) {
+      m_pWnd->KillTimer(1);
+      m_pWnd->KillTimer(3);
+      if (m_nExpandedHeight > 0) rcWindow.bottom = rcWindow.top + m_nExpandedHeight;
+      m_bCollapsed = m_bOpen = m_bRolling = FALSE;
+    }
+    for (CKTDockingPaneCaptionButton* p : *m_pCaptionButtons) p->SetRect(CRect(0, 0, 0, 0));
+  }
+  m_pWnd->SetWindowPos(nullptr, rcWindow.left, rcWindow.top, rcWindow.Width(), rcWindow.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  if (bThemed && m_bCollapsed && !m_bOpen) SetFrameHeight(FALSE);
+  OnWindowSize();
+  m_pWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
 
 CKTDockingPaneMiniWnd::~CKTDockingPaneMiniWnd() {
   if (!m_pWnd) return;
@@ -44,8 +74,11 @@ void CKTDockingPaneMiniWnd::CreateFrameWindow() {
   m_rcFrame.bottom = m_rcFrame.top + std::min(m_rcFrame.Height(), cyMax);
   KeepRectOnScreen(&m_rcFrame);
   m_pWnd = new CKTDockingPaneNodeWnd(this);
-  if (!m_pWnd->CreateFor("KTDockingPaneMiniWnd", pSite, WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                         WS_EX_TOOLWINDOW, m_rcFrame)) {
+  // Without the themed look the system draws the border and the caption.
+  const DWORD dwFrame = IsThemed() ? 0 : kSystemFrameStyles;
+  if (!m_pWnd->CreateFor("KTDockingPaneMiniWnd", pSite,
+                         WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | dwFrame, WS_EX_TOOLWINDOW,
+                         m_rcFrame)) {
     DestroyNodeWindow(m_pWnd);
     return;
   }
@@ -79,6 +112,7 @@ CString CKTDockingPaneMiniWnd::GetTitle() const {
 }
 
 CRect CKTDockingPaneMiniWnd::GetTreeRect(CRect rc) const {
+  if (!IsThemed()) return rc;  // the system's border and caption are outside
   rc.DeflateRect(kFloatingBorder, kFloatingBorder);
   rc.top = std::min(rc.bottom, rc.top + GetPaintManager()->GetFloatingCaptionHeight());
   return rc;
@@ -100,6 +134,10 @@ void CKTDockingPaneMiniWnd::OnWindowSize() {
     if (CMenu* pMenu = m_pWnd->GetSystemMenu(FALSE))
       pMenu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | (bCloseAllowed ? MF_ENABLED : MF_GRAYED));
   }
+  // The system caption shows the title.
+  CString strTitle = GetTitle(), strShown;
+  m_pWnd->GetWindowText(strShown);
+  if (strShown != strTitle) m_pWnd->SetWindowText(strTitle);
   if (bShow != ((m_pWnd->GetStyle() & WS_VISIBLE) != 0)) m_pWnd->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
   CRect rc;
   m_pWnd->GetClientRect(&rc);
@@ -108,6 +146,10 @@ void CKTDockingPaneMiniWnd::OnWindowSize() {
 }
 
 void CKTDockingPaneMiniWnd::PaintWindow(CWnd*, CDC* pDC, CRect rcClient) {
+  if (!IsThemed()) {
+    pDC->FillSolidRect(rcClient, GetPaintManager()->GetColor(COLOR_BTNFACE));
+    return;
+  }
   // The pin looks pressed while roll-up mode is on.
   CKTDockingPaneCaptionButton* pPin = FindCaptionButton(KTCaptionButtonPin);
   BOOL bPressed = pPin->m_bPressed;
@@ -138,8 +180,9 @@ BOOL CKTDockingPaneMiniWnd::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
   m_pWnd->GetClientRect(&rc);
   BOOL bOnCaption = pt.y < GetTreeRect(rc).top && pt.y >= 0;
   CKTDockingPaneCaptionButton* pButton = nullptr;
-  for (CKTDockingPaneCaptionButton* p : *m_pCaptionButtons)
-    if (p->IsVisible() && p->GetRect().PtInRect(pt)) pButton = p;
+  if (IsThemed())
+    for (CKTDockingPaneCaptionButton* p : *m_pCaptionButtons)
+      if (p->IsVisible() && p->GetRect().PtInRect(pt)) pButton = p;
   switch (message) {
     case WM_LBUTTONDOWN:
       if (pButton) {
@@ -162,24 +205,14 @@ BOOL CKTDockingPaneMiniWnd::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
       }
       if (!bOnCaption) return FALSE;
       {
-        // Activates the owner, raises the frame and drags its tree.
-        if (CWnd* pTopLevel = GetDockingPaneManager()->GetSite()) {
-          if (CWnd* pOwner = pTopLevel->GetTopLevelParent()) pOwner->SetActiveWindow();
-        }
-        m_pWnd->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         CPoint ptScreen = pt;
         m_pWnd->ClientToScreen(&ptScreen);
-        CKTDockingPaneContext* pContext = GetDockingPaneManager()->GetDockingContext();
-        if (pContext && GetTopPane()) pContext->Drag(GetTopPane(), ptScreen.x, ptScreen.y);
+        OnCaptionPress(ptScreen);
       }
       return TRUE;
     case WM_LBUTTONDBLCLK:
       if (!bOnCaption || pButton) return FALSE;
-      // In roll-up mode a double click only turns roll-up off.
-      if (m_bCollapsed)
-        ToggleRollUp();
-      else if (GetTopPane())
-        GetDockingPaneManager()->ToggleDocking(GetTopPane());
+      OnCaptionDoubleClick();
       return TRUE;
     case WM_MOUSEMOVE:
       if (m_pCaptionButtons->CheckForMouseOver(pt)) m_pWnd->Invalidate(FALSE);
@@ -187,30 +220,52 @@ BOOL CKTDockingPaneMiniWnd::OnWindowMouse(CWnd*, UINT message, CPoint pt) {
       return FALSE;
     case WM_RBUTTONUP: {
       if (!bOnCaption) return FALSE;
-      // The pane menu of the single group's selected pane, or of the first
-      // active group's.
-      CKTDockingPane* pPane = DockingCaptionPane(this);
-      if (!pPane) {
-        std::vector<CKTDockingPaneBase*> groups;
-        FindNodes(KTNodeTabbedContainer, groups);
-        for (CKTDockingPaneBase* g : groups) {
-          auto* pGroup = static_cast<CKTDockingPaneTabbedContainer*>(g);
-          if (!pGroup->IsActive()) continue;
-          pPane = pGroup->GetSelected();
-          break;
-        }
-      }
-      DockingPaneMenuRequest request{};
-      request.pPane = pPane;
-      request.pContainer = this;
       CPoint ptScreen = pt;
       m_pWnd->ClientToScreen(&ptScreen);
-      request.pt = ptScreen;
-      GetDockingPaneManager()->NotifyOwner(KTNotifyContextMenu, reinterpret_cast<LPARAM>(&request));
+      OnCaptionMenu(ptScreen);
       return TRUE;
     }
   }
   return FALSE;
+}
+
+void CKTDockingPaneMiniWnd::OnCaptionPress(CPoint ptScreen) {
+  // Activates the owner, raises the frame and drags its tree.
+  if (CWnd* pTopLevel = GetDockingPaneManager()->GetSite()) {
+    if (CWnd* pOwner = pTopLevel->GetTopLevelParent()) pOwner->SetActiveWindow();
+  }
+  m_pWnd->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  CKTDockingPaneContext* pContext = GetDockingPaneManager()->GetDockingContext();
+  if (pContext && GetTopPane()) pContext->Drag(GetTopPane(), ptScreen.x, ptScreen.y);
+}
+
+void CKTDockingPaneMiniWnd::OnCaptionDoubleClick() {
+  // In roll-up mode a double click only turns roll-up off.
+  if (m_bCollapsed)
+    ToggleRollUp();
+  else if (GetTopPane())
+    GetDockingPaneManager()->ToggleDocking(GetTopPane());
+}
+
+void CKTDockingPaneMiniWnd::OnCaptionMenu(CPoint ptScreen) {
+  // The pane menu of the single group's selected pane, or of the first
+  // active group's.
+  CKTDockingPane* pPane = DockingCaptionPane(this);
+  if (!pPane) {
+    std::vector<CKTDockingPaneBase*> groups;
+    FindNodes(KTNodeTabbedContainer, groups);
+    for (CKTDockingPaneBase* g : groups) {
+      auto* pGroup = static_cast<CKTDockingPaneTabbedContainer*>(g);
+      if (!pGroup->IsActive()) continue;
+      pPane = pGroup->GetSelected();
+      break;
+    }
+  }
+  DockingPaneMenuRequest request{};
+  request.pPane = pPane;
+  request.pContainer = this;
+  request.pt = ptScreen;
+  GetDockingPaneManager()->NotifyOwner(KTNotifyContextMenu, reinterpret_cast<LPARAM>(&request));
 }
 
 void CKTDockingPaneMiniWnd::OnWindowDestroyed(CWnd*) {

@@ -64,8 +64,11 @@ class CKTDockingPanePaintManager : public CCmdTarget {
   virtual void AdjustSidePanelClientRect(int nSide, CRect& rc) const;
   // The part of a caption that shows the size-all cursor (none here).
   virtual CRect GetCaptionGripperRect(const CKTDockingPaneTabbedContainer*) const { return CRect(0, 0, 0, 0); }
-  // The tab rectangles of an auto-hide strip's panes, in order.
+  // The tab rectangles of an auto-hide strip's panes, in order, shifted by
+  // the strip's scroll offset (or by the offset given).
   std::vector<CRect> GetAutoHideTabRects(const CKTDockingPaneAutoHidePanel* pPanel, CRect rcStrip) const;
+  std::vector<CRect> GetAutoHideTabRects(const CKTDockingPaneAutoHidePanel* pPanel, CRect rcStrip,
+                                         int nOffset) const;
   // The floating frame's caption band below its border.
   int GetFloatingCaptionHeight() const { return m_nCaptionHeight + 3; }
 

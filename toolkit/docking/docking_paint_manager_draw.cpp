@@ -364,12 +364,17 @@ void CKTDockingPanePaintManager::DrawPane(CDC* pDC, CKTDockingPaneTabbedContaine
 
 std::vector<CRect> CKTDockingPanePaintManager::GetAutoHideTabRects(const CKTDockingPaneAutoHidePanel* pPanel,
                                                                    CRect rcStrip) const {
+  return GetAutoHideTabRects(pPanel, rcStrip, pPanel->GetScrollOffset());
+}
+
+std::vector<CRect> CKTDockingPanePaintManager::GetAutoHideTabRects(const CKTDockingPaneAutoHidePanel* pPanel,
+                                                                   CRect rcStrip, int nOffset) const {
   std::vector<CRect> rects;
   BOOL bVertical = pPanel->GetDirection() == KTDockLeft || pPanel->GetDirection() == KTDockRight;
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   CFont* pOld = dc.SelectObject(const_cast<CFont*>(&m_fntCaption));
-  int pos = (bVertical ? rcStrip.top : rcStrip.left) + 2;
+  int pos = (bVertical ? rcStrip.top : rcStrip.left) + 2 + nOffset;
   for (CKTDockingPaneBase* pGroup : pPanel->GetChildren()) {
     auto* pTabbed = static_cast<CKTDockingPaneTabbedContainer*>(pGroup);
     for (int i = 0; i < pTabbed->GetCount(); ++i) {
@@ -390,6 +395,28 @@ void CKTDockingPanePaintManager::DrawAutoHideStrip(CDC* pDC, CKTDockingPaneAutoH
   pDC->SetBkMode(TRANSPARENT);
   BOOL bVertical = pPanel->GetDirection() == KTDockLeft || pPanel->GetDirection() == KTDockRight;
   std::vector<CRect> rects = GetAutoHideTabRects(pPanel, rc);
+  int nSaved = pDC->SaveDC();
+  if (pPanel->IsScrollButtonsVisible()) {
+    // The scroll buttons at the strip's far end, arrows pointing along it;
+    // the tabs show only before them.
+    for (int nButton = 0; nButton < 2; ++nButton) {
+      CRect rcButton = pPanel->GetScrollButtonRect(nButton);
+      pDC->FillSolidRect(rcButton, GetColor(kColorFace));
+      pDC->Draw3dRect(rcButton, GetColor(kColorHighlight), GetColor(kColorShadow));
+      CPoint c = rcButton.CenterPoint();
+      const int nDir = nButton ? 1 : -1;
+      for (int k = 0; k < 4; ++k) {
+        // A triangle: its tip towards the end the button scrolls to.
+        const int nAt = nDir * (2 - k), nHalf = k;
+        if (bVertical)
+          pDC->FillSolidRect(c.x - nHalf, c.y + nAt, 2 * nHalf + 1, 1, GetColor(kColorButtonText));
+        else
+          pDC->FillSolidRect(c.x + nAt, c.y - nHalf, 1, 2 * nHalf + 1, GetColor(kColorButtonText));
+      }
+    }
+    CRect rcTabs = pPanel->GetTabArea();
+    pDC->IntersectClipRect(rcTabs);
+  }
   CFont* pOld = pDC->SelectObject(bVertical ? &m_fntCaptionVertical : &m_fntCaption);
   pDC->SetTextColor(GetColor(kColorButtonText));
   size_t n = 0;
@@ -397,7 +424,13 @@ void CKTDockingPanePaintManager::DrawAutoHideStrip(CDC* pDC, CKTDockingPaneAutoH
     auto* pTabbed = static_cast<CKTDockingPaneTabbedContainer*>(pGroup);
     for (int i = 0; i < pTabbed->GetCount() && n < rects.size(); ++i, ++n) {
       CRect rcTab = rects[n];
-      pDC->Draw3dRect(rcTab, GetColor(kColorHighlight), GetColor(kColorShadow));
+      // The group's selected pane, marked when the theme marks them.
+      if (m_bSelectInAutoHideStrips && pTabbed->GetPaneByTab(i) == pTabbed->GetSelected()) {
+        pDC->FillSolidRect(rcTab, GetColor(kColorWindow));
+        pDC->Draw3dRect(rcTab, GetColor(kColorShadow), GetColor(kColorHighlight));
+      } else {
+        pDC->Draw3dRect(rcTab, GetColor(kColorHighlight), GetColor(kColorShadow));
+      }
       CString str = pTabbed->GetPaneByTab(i)->GetTabCaption();
       if (bVertical) {
         // The text turned by 270 degrees runs down from the top.
@@ -409,6 +442,7 @@ void CKTDockingPanePaintManager::DrawAutoHideStrip(CDC* pDC, CKTDockingPaneAutoH
     }
   }
   pDC->SelectObject(pOld);
+  pDC->RestoreDC(nSaved);
 }
 
 // ---- The default theme ----

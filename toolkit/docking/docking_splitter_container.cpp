@@ -9,6 +9,9 @@ CKTDockingPaneSplitterContainer::CKTDockingPaneSplitterContainer(CKTDockingPaneL
     : CKTDockingPaneBaseContainer(KTNodeSplitterContainer, pLayout) {}
 
 static int SplitterSize(const CKTDockingPaneBase* pNode) { return pNode->GetPaintManager()->GetSplitterSize(); }
+static int SplitterOverlap(const CKTDockingPaneBase* pNode) {
+  return std::max(0, pNode->GetPaintManager()->m_nSplitterOverlap);
+}
 
 // ---- Structure ----
 
@@ -255,10 +258,16 @@ void CKTDockingPaneSplitterContainer::OnSizeParent(CWnd* pSite, CRect rect, AFX_
   m_bInLayout = TRUE;
   std::vector<CRect> rects = CalcChildRects(children, rect, m_bHorizontal, TRUE);
   if (bRealPass) {
+    // The theme's overlap widens each bar over its neighbours on both sides,
+    // within the container.
+    const int nOverlap = SplitterOverlap(this);
     std::vector<CRect> gaps;
-    for (size_t i = 0; i + 1 < rects.size(); ++i)
-      gaps.push_back(m_bHorizontal ? CRect(rects[i].right, rect.top, rects[i + 1].left, rect.bottom)
-                                   : CRect(rect.left, rects[i].bottom, rect.right, rects[i + 1].top));
+    for (size_t i = 0; i + 1 < rects.size(); ++i) {
+      CRect rcGap = m_bHorizontal ? CRect(rects[i].right - nOverlap, rect.top, rects[i + 1].left + nOverlap, rect.bottom)
+                                  : CRect(rect.left, rects[i].bottom - nOverlap, rect.right, rects[i + 1].top + nOverlap);
+      rcGap.IntersectRect(rcGap, rect);
+      gaps.push_back(rcGap);
+    }
     PlaceSplitters(gaps);
   }
   for (size_t i = 0; i < children.size(); ++i) children[i]->OnSizeParent(pSite, rects[i], pParams);
@@ -311,7 +320,32 @@ BOOL CKTDockingPaneSplitterContainer::DoPropExchange(CKTPropExchange* pPX, const
 
 // ---- Bar windows ----
 
+namespace {
+
+// The container whose bar is being dragged live on this thread; Escape
+// reaches it through a keyboard hook while the bar holds the capture.
+thread_local CKTDockingPaneSplitterContainer* t_pLiveDrag = nullptr;
+thread_local HHOOK t_hLiveDragHook = nullptr;
+
+LRESULT CALLBACK LiveDragKeyHook(int nCode, WPARAM wParam, LPARAM lParam) {
+  const BOOL bKeyDown = (lParam & (static_cast<LPARAM>(1) << 31)) == 0;
+  if (nCode == HC_ACTION && wParam == VK_ESCAPE && bKeyDown && t_pLiveDrag) {
+    t_pLiveDrag->CancelDrag();
+    return 1;  // swallowed
+  }
+  return ::CallNextHookEx(t_hLiveDragHook, nCode, wParam, lParam);
+}
+
+void EndLiveDragHook() {
+  if (t_hLiveDragHook) ::UnhookWindowsHookEx(t_hLiveDragHook);
+  t_hLiveDragHook = nullptr;
+  t_pLiveDrag = nullptr;
+}
+
+}  // namespace
+
 CKTDockingPaneSplitterContainer::~CKTDockingPaneSplitterContainer() {
+  if (t_pLiveDrag == this) EndLiveDragHook();
   while (!m_splitters.empty()) {
     CKTDockingPaneNodeWnd* p = m_splitters.back();
     m_splitters.pop_back();
@@ -339,8 +373,10 @@ void CKTDockingPaneSplitterContainer::PlaceSplitters(const std::vector<CRect>& g
     CKTDockingPaneNodeWnd* pWnd = m_splitters[i];
     if (::GetParent(pWnd->GetSafeHwnd()) != m_pDockingSite->GetSafeHwnd())
       ::SetParent(pWnd->GetSafeHwnd(), m_pDockingSite->GetSafeHwnd());
-    pWnd->SetWindowPos(nullptr, gaps[i].left, gaps[i].top, gaps[i].Width(), gaps[i].Height(),
-                       SWP_NOACTIVATE | SWP_NOZORDER);
+    // Bars reaching over their neighbours lie above them.
+    const BOOL bOver = SplitterOverlap(this) > 0;
+    pWnd->SetWindowPos(bOver ? &CWnd::wndTop : nullptr, gaps[i].left, gaps[i].top, gaps[i].Width(), gaps[i].Height(),
+                       SWP_NOACTIVATE | (bOver ? 0 : SWP_NOZORDER));
     pWnd->Invalidate(FALSE);
   }
 }
@@ -397,6 +433,30 @@ void CKTDockingPaneSplitterContainer::MoveSplitter(int nBar, int nPos) {
   after = static_cast<LONG>(total - before);
 }
 
+
+void CKTDockingPaneSplitterContainer::EndDrag(BOOL bRestore) {
+  if (m_nDragBar < 0) return;
+  const int nBar = m_nDragBar;
+  m_nDragBar = -1;
+  if (t_pLiveDrag == this) EndLiveDragHook();
+  if (bRestore) {
+    // The sizes from before the drag come back.
+    std::vector<CKTDockingPaneBase*> children = GetNonEmptyChildren();
+    if (nBar + 1 < static_cast<int>(children.size())) {
+      children[nBar]->m_szDocking = m_szDragBefore[0];
+      children[nBar + 1]->m_szDocking = m_szDragBefore[1];
+    }
+    GetDockingPaneManager()->RecalcFrameLayout(this, FALSE);
+  }
+  if (nBar < static_cast<int>(m_splitters.size())) {
+    HWND hBar = m_splitters[nBar]->GetSafeHwnd();
+    if (hBar && ::GetCapture() == hBar) ::ReleaseCapture();
+  }
+  NotifyPanes(KTActionSplitterResized);
+}
+
+void CKTDockingPaneSplitterContainer::CancelDrag() { EndDrag(TRUE); }
+
 BOOL CKTDockingPaneSplitterContainer::OnWindowMouse(CWnd* pWnd, UINT message, CPoint pt) {
   CKTDockingPaneManager* pManager = GetDockingPaneManager();
   int nBar = -1;
@@ -407,6 +467,8 @@ BOOL CKTDockingPaneSplitterContainer::OnWindowMouse(CWnd* pWnd, UINT message, CP
   pWnd->ClientToScreen(&ptSite);
   if (m_pDockingSite && m_pDockingSite->GetSafeHwnd()) m_pDockingSite->ScreenToClient(&ptSite);
   int nAlong = m_bHorizontal ? ptSite.x : ptSite.y;
+  // The bar window reaches the overlap beyond the gap it stands for.
+  const int nOverlap = SplitterOverlap(this);
   switch (message) {
     case WM_LBUTTONDOWN: {
       int nMin = 0, nMax = 0;
@@ -421,26 +483,34 @@ BOOL CKTDockingPaneSplitterContainer::OnWindowMouse(CWnd* pWnd, UINT message, CP
         if (m_pDockingSite && m_pDockingSite->GetSafeHwnd()) m_pDockingSite->ClientToScreen(&ptOrigin);
         CRect rcAvail = rcBar;
         if (m_bHorizontal) {
-          rcAvail.left = nMin + ptOrigin.x;
-          rcAvail.right = nMax + ptOrigin.x;
+          rcAvail.left = nMin - nOverlap + ptOrigin.x;
+          rcAvail.right = nMax + nOverlap + ptOrigin.x;
         } else {
-          rcAvail.top = nMin + ptOrigin.y;
-          rcAvail.bottom = nMax + ptOrigin.y;
+          rcAvail.top = nMin - nOverlap + ptOrigin.y;
+          rcAvail.bottom = nMax + nOverlap + ptOrigin.y;
         }
         CPoint ptScreen = pt;
         pWnd->ClientToScreen(&ptScreen);
         CKTSplitterDragTracker tracker;
         if (tracker.Track(pWnd, rcAvail, rcBar, ptScreen, m_bHorizontal)) {
-          MoveSplitter(nBar, m_bHorizontal ? rcBar.left - ptOrigin.x : rcBar.top - ptOrigin.y);
+          int nPos = (m_bHorizontal ? rcBar.left - ptOrigin.x : rcBar.top - ptOrigin.y) + nOverlap;
+          MoveSplitter(nBar, std::max(nMin, std::min(nPos, nMax)));
           pManager->RecalcFrameLayout(this, TRUE);
         }
         NotifyPanes(KTActionSplitterResized);
         return TRUE;
       }
       if (m_pDockingSite && m_pDockingSite->GetSafeHwnd()) m_pDockingSite->ScreenToClient(&rcBar);
+      std::vector<CKTDockingPaneBase*> children = GetNonEmptyChildren();
+      m_szDragBefore[0] = children[nBar]->m_szDocking;
+      m_szDragBefore[1] = children[nBar + 1]->m_szDocking;
       m_nDragBar = nBar;
-      m_nDragOffset = (m_bHorizontal ? rcBar.left : rcBar.top) - nAlong;
+      m_nDragOffset = (m_bHorizontal ? rcBar.left : rcBar.top) + nOverlap - nAlong;
       pWnd->SetCapture();
+      // Escape goes to the window with the focus; the hook catches it.
+      EndLiveDragHook();
+      t_pLiveDrag = this;
+      t_hLiveDragHook = ::SetWindowsHookExA(WH_KEYBOARD, LiveDragKeyHook, nullptr, ::GetCurrentThreadId());
       return TRUE;
     }
     case WM_MOUSEMOVE: {
@@ -454,9 +524,7 @@ BOOL CKTDockingPaneSplitterContainer::OnWindowMouse(CWnd* pWnd, UINT message, CP
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
       if (m_nDragBar != nBar) return FALSE;
-      m_nDragBar = -1;
-      if (message == WM_LBUTTONUP && ::GetCapture() == pWnd->GetSafeHwnd()) ::ReleaseCapture();
-      NotifyPanes(KTActionSplitterResized);
+      EndDrag(FALSE);
       return TRUE;
   }
   return FALSE;

@@ -57,14 +57,19 @@ class CKTDockingPaneSplitterContainer : public CCmdTarget, public CKTDockingPane
   // Puts bar nBar's near edge at nPos (site coordinates): the two
   // neighbours' docking sizes share their total by it.
   void MoveSplitter(int nBar, int nPos);
+  // Ends a live drag; Escape restores the sizes from before it.
+  void CancelDrag();
+  BOOL IsDragging() const { return m_nDragBar >= 0; }
 
  private:
   // Places a bar window in each gap; removes the rest.
   void PlaceSplitters(const std::vector<CRect>& gaps);
+  void EndDrag(BOOL bRestore);
 
   std::vector<CKTDockingPaneNodeWnd*> m_splitters;
   int m_nDragBar = -1;
   int m_nDragOffset = 0;
+  CSize m_szDragBefore[2];  // the two neighbours' sizes when the drag began
   BOOL m_bHorizontal = FALSE;
   BOOL m_bInLayout = FALSE;
 };

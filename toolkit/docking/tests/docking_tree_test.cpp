@@ -1,5 +1,6 @@
 // The pane tree: the splitter's space sharing, the docking operations and
 // the tabbed container's groups.
+#include "platform/user/tests/wm_fixture.h"
 #include "toolkit/docking/tests/docking_fixture.h"
 
 namespace {
@@ -415,6 +416,102 @@ TEST_F(DockingSplitterDrag, TheTrackerAppliesTheSplitOnRelease) {
   EXPECT_EQ(group->GetClientRect().Width(), 210);
   EXPECT_EQ(Actions().back(), KTActionSplitterResized);
   EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// Escape during a live drag ends it and gives back the sizes from before
+// the press; the bar lets the capture go.
+TEST_F(DockingSplitterDrag, EscapeDuringALiveDragRestoresTheSizes) {
+  manager->m_bSplitterTracker = FALSE;
+  frame->ShowWindow(SW_SHOW);
+  frame->SetActiveWindow();
+  frame->SetFocus();
+  CKTDockingPane* left = manager->CreatePane(1, CRect(0, 0, 150, 100), KTDockLeft);
+  frame->RecalcLayout();
+  CKTDockingPaneBase* group = left->GetContainer();
+  HWND hBar = ::FindWindowExA(frame->GetSafeHwnd(), nullptr, "KTDockingPaneSplitter", nullptr);
+  ASSERT_NE(hBar, nullptr);
+  const CSize before = group->m_szDocking;
+
+  frame->heard.clear();
+  ::SendMessageA(hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+  ::SendMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(41, 5));
+  EXPECT_EQ(group->GetClientRect().Width(), 190);
+  EXPECT_EQ(::GetCapture(), hBar);
+  platform::display::InjectKey(VK_ESCAPE, 1, true);
+  platform::display::InjectKey(VK_ESCAPE, 1, false);
+  wmtest::PumpA();
+  frame->RecalcLayout();
+  EXPECT_EQ(group->GetClientRect().Width(), 150);
+  EXPECT_EQ(group->m_szDocking, before);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(Actions().back(), KTActionSplitterResized);
+  // Moves after the Escape no longer drag.
+  ::SendMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(61, 5));
+  frame->RecalcLayout();
+  EXPECT_EQ(group->GetClientRect().Width(), 150);
+}
+
+// A theme's splitter overlap widens each bar over both neighbours; the
+// split still follows the gap the bar stands for.
+TEST_F(DockingSplitterDrag, TheThemesOverlapWidensTheBars) {
+  manager->m_bSplitterTracker = FALSE;
+  manager->SetTheme(11);  // no gap, 2 pixels of overlap
+  ASSERT_EQ(manager->GetPaintManager()->GetSplitterSize(), 0);
+  ASSERT_EQ(manager->GetPaintManager()->m_nSplitterOverlap, 2);
+  CKTDockingPane* left = manager->CreatePane(1, CRect(0, 0, 150, 100), KTDockLeft);
+  frame->RecalcLayout();
+  CKTDockingPaneBase* group = left->GetContainer();
+  const CRect rcGroup = group->GetClientRect();
+  HWND hBar = ::FindWindowExA(frame->GetSafeHwnd(), nullptr, "KTDockingPaneSplitter", nullptr);
+  ASSERT_NE(hBar, nullptr);
+  CRect rcBar;
+  ::GetWindowRect(hBar, &rcBar);
+  frame->ScreenToClient(&rcBar);
+  EXPECT_EQ(rcBar, CRect(rcGroup.right - 2, rcGroup.top, rcGroup.right + 2, rcGroup.bottom));
+  // Above the group it reaches over.
+  CPoint ptInside(rcGroup.right - 1, rcGroup.top + 20);
+  EXPECT_EQ(::ChildWindowFromPoint(frame->GetSafeHwnd(), ptInside), hBar);
+
+  ::SendMessageA(hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+  ::SendMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(41, 5));
+  ::SendMessageA(hBar, WM_LBUTTONUP, 0, MAKELPARAM(41, 5));
+  EXPECT_EQ(group->GetClientRect().Width(), 190);
+}
+
+// In a right-to-left frame the site's client coordinates are mirrored, so
+// the bar position applies by the same rule: the first group stands at the
+// right and a drag towards the inside widens it.
+TEST_F(DockingSplitterDrag, ARightToLeftFrameAppliesTheBarPositionMirrored) {
+  auto* rtl = new dockingtest::RecordingFrame;
+  ASSERT_TRUE(rtl->Create(nullptr, "rtl", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600), nullptr, nullptr,
+                          WS_EX_LAYOUTRTL));
+  auto* rtlManager = new CKTDockingPaneManager;
+  ASSERT_TRUE(rtlManager->InstallDockingPanes(rtl));
+  rtlManager->m_bSplitterTracker = FALSE;
+  CKTDockingPane* first = rtlManager->CreatePane(1, CRect(0, 0, 150, 100), KTDockLeft);
+  rtl->RecalcLayout();
+  CKTDockingPaneBase* group = first->GetContainer();
+  CRect rcClient, rcScreen;
+  rtl->GetClientRect(&rcClient);
+  rtl->ClientToScreen(&rcClient);
+  ::GetWindowRect(group->GetPaneHwnd(), &rcScreen);
+  EXPECT_EQ(rcScreen.right, rcClient.right);  // the start of the row is at the right
+  EXPECT_EQ(rcScreen.Width(), 150);
+  HWND hBar = ::FindWindowExA(rtl->GetSafeHwnd(), nullptr, "KTDockingPaneSplitter", nullptr);
+  ASSERT_NE(hBar, nullptr);
+  CRect rcBar;
+  ::GetWindowRect(hBar, &rcBar);
+  EXPECT_EQ(rcBar.right, rcScreen.left);
+  // The bar's own coordinates run right to left too: +40 is 40 to the left.
+  ::SendMessageA(hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+  ::SendMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(41, 5));
+  ::SendMessageA(hBar, WM_LBUTTONUP, 0, MAKELPARAM(41, 5));
+  ::GetWindowRect(group->GetPaneHwnd(), &rcScreen);
+  EXPECT_EQ(rcScreen.Width(), 190);
+  EXPECT_EQ(rcScreen.right, rcClient.right);
+  EXPECT_EQ(first->m_szDocking.cx, 190);
+  delete rtlManager;
+  rtl->DestroyWindow();
 }
 
 // The client margin is filled by four bars that cannot be dragged.

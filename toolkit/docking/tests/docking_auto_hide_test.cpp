@@ -1,0 +1,308 @@
+// The auto-hide strips: scrolling tabs, the selected pane's mark, groups
+// that stay out until clicked away, dragging over a tab, and the slid-out
+// window's own painting.
+#include "platform/kernel/clock.h"
+#include "platform/user/tests/wm_fixture.h"
+#include "toolkit/docking/tests/docking_fixture.h"
+#include "toolkit/tabs/tab_paint_manager.h"
+
+namespace {
+
+// Drawing into a bitmap: a memory DC of the given size filled white.
+class Canvas {
+ public:
+  Canvas(int cx, int cy) {
+    dc.CreateCompatibleDC(nullptr);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    bmp.Attach(::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    old = dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, cx, cy, RGB(255, 255, 255));
+  }
+  ~Canvas() { dc.SelectObject(old); }
+  COLORREF At(int x, int y) { return dc.GetPixel(x, y) & 0xFFFFFF; }
+  CDC dc;
+  CBitmap bmp;
+  CBitmap* old = nullptr;
+};
+
+class DockingAutoHide : public dockingtest::DockingFixture {
+ protected:
+  void SetUp() override {
+    DockingFixture::SetUp();
+    platform::FakeClock::Enable({2026, 5, 0, 7, 9, 0, 0, 0});
+  }
+  void TearDown() override {
+    CKTDockingPaneAutoHidePanel::m_bSlideInAutomatically = TRUE;
+    CKTDockingPaneManager::SetAnimationDelay(-1.0, 128, 16);
+    platform::FakeClock::Disable();
+    DockingFixture::TearDown();
+  }
+  void Tick(int ms) {
+    platform::FakeClock::Advance(static_cast<uint64_t>(ms));
+    wmtest::PumpA();
+  }
+  // Panes hidden to a side, each its own group, with the given captions.
+  CKTDockingPaneAutoHidePanel* Hidden(int nSide, std::initializer_list<const char*> captions) {
+    int nId = 1;
+    for (const char* caption : captions) {
+      CKTDockingPane* pane = manager->CreatePane(nId++, CRect(0, 0, 200, 120), nSide);
+      pane->SetTitle(caption);
+      panes.push_back(pane);
+      manager->HidePane(pane);
+    }
+    frame->RecalcLayout();
+    return manager->GetLayout()->GetAutoHidePanel(nSide);
+  }
+  CRect StripRect(CKTDockingPaneAutoHidePanel* panel) {
+    CRect rc;
+    ::GetClientRect(panel->GetPaneHwnd(), &rc);
+    return rc;
+  }
+  std::vector<CRect> Tabs(CKTDockingPaneAutoHidePanel* panel) {
+    return manager->GetPaintManager()->GetAutoHideTabRects(panel, StripRect(panel));
+  }
+  std::vector<CKTDockingPane*> panes;
+};
+
+// A strip whose tabs do not fit shows two scroll buttons at its far end
+// and scrolls a tab at a time, never past the last tab; without the
+// option it shows no buttons and never scrolls.
+TEST_F(DockingAutoHide, AStripThatDoesNotFitScrollsWithTwoButtons) {
+  frame->MoveWindow(0, 0, 800, 300);
+  CKTDockingPaneAutoHidePanel* panel =
+      Hidden(KTDockLeft, {"客户资料一览表", "拍摄日程安排表", "礼服租借记录表", "相册制作进度表", "回访提醒列表"});
+  ASSERT_NE(panel, nullptr);
+  const CRect strip = StripRect(panel);
+  ASSERT_GT(panel->GetTotalLength(), strip.Height());  // the tabs overflow
+  EXPECT_FALSE(panel->IsScrollButtonsVisible());
+  EXPECT_EQ(panel->GetScrollOffset(), 0);
+
+  manager->m_bScrollableAutoHideStrips = TRUE;
+  frame->RecalcLayout();
+  ASSERT_TRUE(panel->IsScrollButtonsVisible());
+  EXPECT_EQ(panel->GetScrollButtonRect(1), CRect(strip.left, strip.bottom - 16, strip.right, strip.bottom));
+  EXPECT_EQ(panel->GetScrollButtonRect(0), CRect(strip.left, strip.bottom - 32, strip.right, strip.bottom - 16));
+  EXPECT_EQ(panel->GetTabArea(), CRect(strip.left, strip.top, strip.right, strip.bottom - 32));
+  // A press on a button is no press on a tab.
+  EXPECT_EQ(panel->HitTestTab(panel->GetScrollButtonRect(1).CenterPoint()), nullptr);
+
+  // Forward: the second tab comes to where the first was.
+  std::vector<CRect> before = Tabs(panel);
+  HWND hStrip = panel->GetPaneHwnd();
+  CPoint forward = panel->GetScrollButtonRect(1).CenterPoint();
+  ::SendMessageA(hStrip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(forward.x, forward.y));
+  EXPECT_EQ(panel->GetScrollOffset(), -(before[1].top - before[0].top));
+  EXPECT_EQ(Tabs(panel)[1].top, before[0].top);
+  EXPECT_EQ(panel->GetSlidOut(), nullptr);
+  // Far forward: the last tab's end stops at the buttons.
+  for (int i = 0; i < 10; ++i) ::SendMessageA(hStrip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(forward.x, forward.y));
+  EXPECT_EQ(panel->GetScrollOffset(), panel->GetTabArea().Height() - panel->GetTotalLength());
+  EXPECT_GE(Tabs(panel).back().bottom, panel->GetTabArea().bottom - 2);
+  // A taller strip takes back what would leave a gap after the last tab.
+  frame->MoveWindow(0, 0, 800, 400);
+  frame->RecalcLayout();
+  if (panel->IsScrollButtonsVisible())
+    EXPECT_EQ(panel->GetScrollOffset(), panel->GetTabArea().Height() - panel->GetTotalLength());
+  // Back to the start.
+  CPoint back = panel->GetScrollButtonRect(0).CenterPoint();
+  for (int i = 0; i < 10; ++i) ::SendMessageA(hStrip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(back.x, back.y));
+  EXPECT_EQ(panel->GetScrollOffset(), 0);
+
+  // Tall enough for every tab: no buttons, no offset.
+  ::SendMessageA(hStrip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(forward.x, forward.y));
+  frame->MoveWindow(0, 0, 800, 1200);
+  frame->RecalcLayout();
+  EXPECT_FALSE(panel->IsScrollButtonsVisible());
+  EXPECT_EQ(panel->GetScrollOffset(), 0);
+}
+
+// A group's selected pane shows marked in the strip when the theme marks
+// selected panes, the others not.
+TEST_F(DockingAutoHide, TheSelectedPaneIsMarkedWhenTheThemeSaysSo) {
+  CKTDockingPane* a = manager->CreatePane(1, CRect(0, 0, 200, 120), KTDockLeft);
+  a->SetTitle("客户");
+  CKTDockingPane* b = manager->CreatePane(2, CRect(0, 0, 200, 120), KTDockLeft);
+  b->SetTitle("日程");
+  manager->AttachPane(b, a);
+  a->GetTabbedContainer()->SelectPane(b, FALSE, FALSE);
+  manager->HidePane(a->GetTabbedContainer());
+  frame->RecalcLayout();
+  CKTDockingPaneAutoHidePanel* panel = manager->GetLayout()->GetAutoHidePanel(KTDockLeft);
+  ASSERT_NE(panel, nullptr);
+  CKTDockingPanePaintManager* pm = manager->GetPaintManager();
+  ASSERT_NE(pm->GetColor(COLOR_WINDOW), pm->GetColor(COLOR_BTNFACE));
+  const CRect strip = StripRect(panel);
+  std::vector<CRect> tabs = Tabs(panel);
+  ASSERT_EQ(tabs.size(), 2u);
+  // The pane order in the strip is the group's tab order.
+  const size_t nB = a->GetTabbedContainer()->GetPaneByTab(0) == b ? 0 : 1;
+  struct Row {
+    BOOL select;
+    COLORREF selected, other;
+  } rows[] = {{TRUE, pm->GetColor(COLOR_WINDOW), pm->GetColor(COLOR_BTNFACE)},
+              {FALSE, pm->GetColor(COLOR_BTNFACE), pm->GetColor(COLOR_BTNFACE)}};
+  for (const Row& r : rows) {
+    pm->m_bSelectInAutoHideStrips = r.select;
+    Canvas canvas(strip.Width(), strip.Height());
+    pm->DrawAutoHideStrip(&canvas.dc, panel, strip);
+    EXPECT_EQ(canvas.At(tabs[nB].left + 2, tabs[nB].top + 2), r.selected & 0xFFFFFF) << r.select;
+    EXPECT_EQ(canvas.At(tabs[1 - nB].left + 2, tabs[1 - nB].top + 2), r.other & 0xFFFFFF) << r.select;
+  }
+}
+
+// With SlideInAutomatically off a group stays out when the mouse leaves,
+// pointing at another tab does not replace it, CloseActiveWindow leaves it,
+// and a press outside it and its strip slides it in.
+TEST_F(DockingAutoHide, WithoutSlidingInByItselfAGroupStaysUntilClickedAway) {
+  CKTDockingPaneManager::SetAnimationDelay(0.0, 128, 16);  // out at once
+  frame->ShowWindow(SW_SHOW);
+  frame->SetActiveWindow();
+  frame->SetFocus();
+  CKTDockingPaneAutoHidePanel* panel = Hidden(KTDockLeft, {"客户", "日程"});
+  ASSERT_NE(panel, nullptr);
+  CKTDockingPaneAutoHidePanel::m_bSlideInAutomatically = FALSE;
+  panel->ShowAutoHideWindow(panes[0], FALSE);
+  ASSERT_EQ(panel->GetSlidOut(), panes[0]->GetTabbedContainer());
+  platform::display::InjectMouseMove(700, 250);
+  for (int i = 0; i < 12; ++i) Tick(100);
+  EXPECT_EQ(panel->GetSlidOut(), panes[0]->GetTabbedContainer());
+  EXPECT_FALSE(panel->IsSlidingIn());
+  panel->CloseActiveWindow();
+  panel->CloseAllActiveWindows();
+  EXPECT_EQ(panel->GetSlidOut(), panes[0]->GetTabbedContainer());
+  // Pointing at the other tab leaves the group out.
+  std::vector<CRect> tabs = Tabs(panel);
+  CPoint other = tabs[1].CenterPoint();
+  ::SendMessageA(panel->GetPaneHwnd(), WM_MOUSEHOVER, 0, MAKELPARAM(other.x, other.y));
+  EXPECT_EQ(panel->GetSlidOut(), panes[0]->GetTabbedContainer());
+
+  // A press on the group itself keeps it out; one elsewhere slides it in.
+  frame->heard.clear();
+  CRect group;
+  ::GetWindowRect(panes[0]->GetTabbedContainer()->GetPaneHwnd(), &group);
+  using platform::display::MouseButton;
+  platform::display::InjectMouseButton(MouseButton::Left, true, group.left + 10, group.bottom - 10);
+  platform::display::InjectMouseButton(MouseButton::Left, false, group.left + 10, group.bottom - 10);
+  wmtest::PumpA();
+  EXPECT_EQ(panel->GetSlidOut(), panes[0]->GetTabbedContainer());
+  CRect client;
+  frame->GetClientRect(&client);
+  frame->ClientToScreen(&client);
+  platform::display::InjectMouseButton(MouseButton::Left, true, client.right - 20, client.bottom - 20);
+  platform::display::InjectMouseButton(MouseButton::Left, false, client.right - 20, client.bottom - 20);
+  wmtest::PumpA();
+  EXPECT_EQ(panel->GetSlidOut(), nullptr);
+  ASSERT_FALSE(Actions().empty());
+  EXPECT_EQ(Actions().back(), KTActionCollapsed);
+
+  // Sliding in by itself again: CloseActiveWindow closes at once.
+  CKTDockingPaneAutoHidePanel::m_bSlideInAutomatically = TRUE;
+  panel->ShowAutoHideWindow(panes[1], TRUE);
+  EXPECT_EQ(panel->GetSlidOut(), panes[1]->GetTabbedContainer());
+  panel->CloseAllActiveWindows();
+  EXPECT_EQ(panel->GetSlidOut(), nullptr);
+}
+
+// The strip is a drop target that takes nothing; a drag held over a tab
+// slides its pane out: never in mode 0, at once in mode 1, and in mode 2
+// once the point has rested more than 300 ms.
+TEST_F(DockingAutoHide, DraggingOverATabSlidesItsPaneOut) {
+  CKTDockingPaneManager::SetAnimationDelay(0.0, 128, 16);
+  CKTDockingPaneAutoHidePanel* panel = Hidden(KTDockLeft, {"客户", "日程", "提醒"});
+  ASSERT_NE(panel, nullptr);
+  CKTDockingPaneAutoHidePanel::CPanelDropTarget* target = panel->GetDropTarget();
+  EXPECT_EQ(target->m_hWnd, panel->GetPaneHwnd());  // registered with the window
+  CWnd* pWnd = CWnd::FromHandle(panel->GetPaneHwnd());
+  std::vector<CRect> tabs = Tabs(panel);
+  auto center = [&](int i) { return tabs[static_cast<size_t>(i)].CenterPoint(); };
+  auto out = [&](int i) { return panel->GetSlidOut() == panes[static_cast<size_t>(i)]->GetTabbedContainer(); };
+  CKTTabPaintManager* tabsPm = manager->GetPaintManager()->GetAutoHidePanelPaintManager();
+
+  tabsPm->m_nDragOverSwitching = 0;
+  EXPECT_EQ(target->OnDragEnter(pWnd, nullptr, 0, center(1)), DROPEFFECT_NONE);
+  Tick(1000);
+  target->OnDragOver(pWnd, nullptr, 0, center(1));
+  EXPECT_EQ(panel->GetSlidOut(), nullptr);
+  target->OnDragLeave(pWnd);
+
+  tabsPm->m_nDragOverSwitching = 1;
+  EXPECT_EQ(target->OnDragOver(pWnd, nullptr, 0, center(1)), DROPEFFECT_NONE);
+  EXPECT_TRUE(out(1));
+  target->OnDragLeave(pWnd);
+
+  tabsPm->m_nDragOverSwitching = 2;
+  target->OnDragOver(pWnd, nullptr, 0, center(2));
+  Tick(300);
+  target->OnDragOver(pWnd, nullptr, 0, center(2));
+  EXPECT_TRUE(out(1));  // 300 ms is not more than 300
+  target->OnDragOver(pWnd, nullptr, 0, center(2) + CPoint(0, 1));  // a move starts the wait again
+  Tick(250);
+  target->OnDragOver(pWnd, nullptr, 0, center(2) + CPoint(0, 1));
+  EXPECT_TRUE(out(1));
+  Tick(60);
+  EXPECT_EQ(target->OnDragOver(pWnd, nullptr, 0, center(2) + CPoint(0, 1)), DROPEFFECT_NONE);
+  EXPECT_TRUE(out(2));
+  // Then every tab crossed slides out at once, until the point leaves the tabs.
+  target->OnDragOver(pWnd, nullptr, 0, center(0));
+  EXPECT_TRUE(out(0));
+  target->OnDragOver(pWnd, nullptr, 0, CPoint(2, StripRect(panel).bottom - 2));
+  target->OnDragOver(pWnd, nullptr, 0, center(1));
+  EXPECT_TRUE(out(0));
+  target->OnDragLeave(pWnd);
+  EXPECT_EQ(target->m_ptLast, CPoint(-1, -1));
+}
+
+// The window beside the slid-out group paints itself in the theme's colour
+// 51 with the edge lines on the side facing the docking area.
+TEST_F(DockingAutoHide, TheSlidOutWindowPaintsColour51AndItsEdgeLines) {
+  CKTDockingPaneManager::SetAnimationDelay(0.0, 128, 16);
+  CKTDockingPanePaintManager* pm = manager->GetPaintManager();
+  const int indexes[] = {51, 16, 18, 20};
+  const COLORREF values[] = {RGB(1, 2, 3), RGB(40, 50, 60), RGB(70, 80, 90), RGB(200, 210, 220)};
+  pm->SetColors(4, indexes, values);
+  const COLORREF fill = values[0], shadow = values[1], dark = values[2], light = values[3];
+  struct Row {
+    int side;
+    COLORREF across[4];  // the edge's four pixels from its left (or top)
+  } rows[] = {
+      {KTDockLeft, {fill, fill, shadow, dark}},
+      {KTDockRight, {fill, light, fill, fill}},
+      {KTDockTop, {fill, fill, shadow, dark}},
+      {KTDockBottom, {fill, light, fill, fill}},
+  };
+  int nId = 1;
+  for (const Row& r : rows) {
+    CKTDockingPane* pane = manager->CreatePane(nId++, CRect(0, 0, 200, 120), r.side);
+    manager->HidePane(pane);
+    frame->RecalcLayout();
+    CKTDockingPaneAutoHidePanel* panel = manager->GetLayout()->GetAutoHidePanel(r.side);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetActiveWnd(), nullptr);
+    panel->ShowAutoHideWindow(pane, FALSE);
+    CKTDockingPaneAutoHideWnd* wnd = panel->GetActiveWnd();
+    ASSERT_NE(wnd, nullptr) << r.side;
+    EXPECT_EQ(wnd->GetPanel(), panel);
+    EXPECT_EQ(wnd->GetContainer(), pane->GetTabbedContainer());
+    EXPECT_EQ(wnd->GetSide(), r.side);
+    CRect rc;
+    wnd->GetClientRect(&rc);
+    const BOOL across = r.side == KTDockLeft || r.side == KTDockRight;
+    ASSERT_EQ(across ? rc.Width() : rc.Height(), 4) << r.side;
+    Canvas canvas(rc.Width(), rc.Height());
+    wnd->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc.m_hDC), PRF_CLIENT);
+    for (int k = 0; k < 4; ++k) {
+      CPoint pt = across ? CPoint(k, rc.Height() / 2) : CPoint(rc.Width() / 2, k);
+      EXPECT_EQ(canvas.At(pt.x, pt.y), r.across[k]) << r.side << " pixel " << k;
+    }
+    panel->CloseActiveWindow();
+    EXPECT_EQ(panel->GetActiveWnd(), nullptr);
+  }
+}
+
+}  // namespace
