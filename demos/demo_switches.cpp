@@ -45,7 +45,8 @@ int RunNamed(int argc, char** argv, int i, bool* pbFound) {
   if (std::strcmp(arg, "--input-demo") == 0) return RunInputDemo(i + 1 < argc ? argv[i + 1] : "");
   if (std::strcmp(arg, "--markup-demo") == 0) return RunMarkupDemo();
   if (std::strcmp(arg, "--docking-demo") == 0)
-    return RunDockingDemo(HasArgument(argc, argv, "--stickers"), NumberArgument(argc, argv, "--theme"));
+    return RunDockingDemo(HasArgument(argc, argv, "--stickers"), NumberArgument(argc, argv, "--theme"),
+                          HasArgument(argc, argv, "--themed-frames"));
   if (std::strcmp(arg, "--tabs-demo") == 0) return RunTabsDemo();
   if (std::strcmp(arg, "--menu-demo") == 0) return RunMenuDemo();
   if (std::strcmp(arg, "--controls-demo") == 0)

@@ -18,10 +18,20 @@ constexpr UINT kTakeScreenshot = WM_APP + 4;
 constexpr UINT kDragStep = WM_APP + 5;
 constexpr UINT kSelectStep = WM_APP + 6;
 constexpr char kLayoutName[] = "DemoLayout";
+constexpr char kThemedLayoutName[] = "DemoLayoutThemed";
 constexpr UINT_PTR kCloseTimer = 1;
 constexpr UINT kCloseDelay = 50;
 bool g_bStickers = false;
 int g_nTheme = -1;  // the docking theme asked for, -1 for none
+// Themed floating frames and scrolling auto-hide strips.
+bool g_bThemedFrames = false;
+
+// Long tab captions for the panes hidden on the right with
+// "--themed-frames": more than the strip holds.
+struct DemoStripCaption {
+  int nId;
+  const char* title;
+};
 
 std::string ShotPath(const char* lpszSuffix) {
   std::string path = DemoScreenshotPath();
@@ -89,6 +99,12 @@ const DemoPane kPanes[] = {
     {8, "查找", "按姓名或电话查找客户"},
 };
 enum DemoPaneId { kList = 1, kOrders, kOutput, kPreview, kSchedule, kReminders, kNotes, kSearch };
+const DemoStripCaption kStripCaptions[] = {
+    {kOrders, "订单\n婚纱照套系订单明细"},
+    {kSchedule, "日程\n本周日程与外景拍摄安排"},
+    {kReminders, "提醒\n待回访客户与取件提醒"},
+    {kNotes, "备注\n客户备注与特殊要求记录"},
+};
 
 class DemoDoc : public CDocument {
   DECLARE_DYNCREATE(DemoDoc)
@@ -125,19 +141,24 @@ class DemoFrame : public CFrameWnd {
     m_pContext->m_pFrame = this;
     m_panes.SetDockingContext(m_pContext);
     if (g_nTheme >= 0) m_panes.SetTheme(g_nTheme);
+    if (g_bThemedFrames) {
+      m_panes.SetThemedFloatingFrames(TRUE);
+      m_panes.m_bScrollableAutoHideStrips = TRUE;
+    }
+    const char* lpszLayout = g_bThemedFrames ? kThemedLayoutName : kLayoutName;
     m_panes.m_bAlphaDragPreview = m_panes.m_bShowDragStickers = m_panes.m_bSidePanelDocking = g_bStickers;
     m_panes.EnableKeyboardNavigation(KTNavigationPaneMenu | KTNavigationNextPane | KTNavigationSelectPanes |
                                      KTNavigationSelectWindows);
     CKTDockingPaneLayout* pStored = m_panes.CreateLayout();
-    if (!pStored->Load(kLayoutName)) {
+    if (!pStored->Load(lpszLayout)) {
       BuildPanes();
       // Saved, reset, and restored from the profile.
       CKTDockingPaneLayout* pLayout = m_panes.CreateLayout();
       m_panes.GetLayout(pLayout);
-      pLayout->Save(kLayoutName);
+      pLayout->Save(lpszLayout);
       pLayout->InternalRelease();
       m_panes.ResetLayout();
-      pStored->Load(kLayoutName);
+      pStored->Load(lpszLayout);
     }
     m_panes.SetLayout(pStored);
     pStored->InternalRelease();
@@ -146,7 +167,7 @@ class DemoFrame : public CFrameWnd {
   void OnClose() {
     CKTDockingPaneLayout* pLayout = m_panes.CreateLayout();
     m_panes.GetLayout(pLayout);
-    pLayout->Save(kLayoutName);
+    pLayout->Save(g_bThemedFrames ? kThemedLayoutName : kLayoutName);
     pLayout->InternalRelease();
     CFrameWnd::OnClose();
   }
@@ -176,14 +197,22 @@ class DemoFrame : public CFrameWnd {
     CKTDockingPane* pSchedule = m_panes.FindPane(kSchedule);
     // No slide animation for the picture: the pane comes out whole at once.
     CKTDockingPaneManager::SetAnimationDelay(0.0, 128, 16);
-    if (auto* pPanel = m_panes.GetLayout()->GetAutoHidePanel(KTDockRight)) pPanel->SlideOut(pSchedule);
+    if (auto* pPanel = m_panes.GetLayout()->GetAutoHidePanel(KTDockRight)) pPanel->ShowAutoHideWindow(pSchedule, FALSE);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
     UpdateFloatingFrames();
     std::string slid = path;
     size_t dot = slid.rfind(".png");
     slid.insert(dot == std::string::npos ? slid.size() : dot, "-slid");
     if (platform::display::SaveScreenshot(slid.c_str())) std::printf("tams: screen written to %s\n", slid.c_str());
-    if (auto* pPanel = m_panes.GetLayout()->GetAutoHidePanel(KTDockRight)) pPanel->SlideIn();
+    if (auto* pPanel = m_panes.GetLayout()->GetAutoHidePanel(KTDockRight)) pPanel->CloseActiveWindow();
+    if (g_bThemedFrames) {
+      // The floating frame switched back to the system's border and caption.
+      m_panes.SetThemedFloatingFrames(FALSE);
+      RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
+      UpdateFloatingFrames();
+      SaveShot("-plain");
+      m_panes.SetThemedFloatingFrames(TRUE);
+    }
     // The third: the output pane dragged over the list's group.
     CKTDockingPane* pOutput = m_panes.FindPane(kOutput);
     if (CKTDockingPaneTabbedContainer* pGroup = pOutput ? pOutput->GetTabbedContainer() : nullptr) {
@@ -243,12 +272,20 @@ class DemoFrame : public CFrameWnd {
     CKTDockingPane* pNotes = m_panes.CreatePane(kNotes, CRect(0, 0, 200, 120), KTDockBottom);
     CKTDockingPane* pSearch = m_panes.CreatePane(kSearch, CRect(0, 0, 180, 160), KTDockTop);
     for (const DemoPane& p : kPanes) m_panes.FindPane(p.nId)->SetTitle(p.title);
+    if (g_bThemedFrames) {
+      // Four panes on the right strip, more than it holds: it scrolls.
+      for (const DemoStripCaption& c : kStripCaptions) m_panes.FindPane(c.nId)->SetTitle(c.title);
+      m_panes.DockPane(pOrders, KTDockRight);
+      m_panes.DockPane(pNotes, KTDockRight);
+      m_panes.HidePane(pOrders);
+      m_panes.HidePane(pNotes);
+    }
     CRect rcFrame;
     GetWindowRect(&rcFrame);
     m_panes.FloatPane(pPreview, CRect(rcFrame.right - 420, rcFrame.top + 150, rcFrame.right - 200, rcFrame.top + 320));
     m_panes.HidePane(pSchedule);
     m_panes.HidePane(pReminders);
-    m_panes.ClosePane(pNotes);
+    if (!g_bThemedFrames) m_panes.ClosePane(pNotes);
     m_panes.DockAsSidePanel(pSearch, KTDockLeft, CRect(0, 60, 180, 220));
   }
   void UpdateFloatingFrames() {
@@ -291,9 +328,10 @@ END_MESSAGE_MAP()
 
 }  // namespace
 
-int RunDockingDemo(bool bStickers, int nTheme) {
+int RunDockingDemo(bool bStickers, int nTheme, bool bThemedFrames) {
   g_bStickers = bStickers;
   g_nTheme = nTheme;
+  g_bThemedFrames = bThemedFrames;
   DemoApp app;
   return AfxRunMain();
 }

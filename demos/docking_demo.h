@@ -9,12 +9,18 @@
 // navigation is on (Ctrl+Tab opens the window selector). "--stickers"
 // turns on the translucent drag preview, the docking stickers and docking
 // as side panels, and "--theme <n>" picks the docking theme (0-18).
+// "--themed-frames" gives floating frames the theme's border and caption
+// and lets the auto-hide strips scroll; it hides four panes with long tab
+// captions on the right, more than the strip holds, and keeps its layout
+// apart from the plain demo's.
 //
 // With "--screenshot <path>" it writes the restored frame to that PNG file,
 // then a second one ("<path>" with "-slid" before ".png") with one
 // auto-hidden pane slid out, one ("-drag") of a drag resting over a group
 // (with "--stickers" the cross and the four arrows show), one ("-select")
-// of the selector opened by Ctrl+Tab, and closes.
+// of the selector opened by Ctrl+Tab, and closes. With "--themed-frames"
+// one more ("-plain") shows the floating frame switched back to the
+// system's border and caption.
 #pragma once
 
-int RunDockingDemo(bool bStickers, int nTheme = -1);
+int RunDockingDemo(bool bStickers, int nTheme = -1, bool bThemedFrames = false);

@@ -69,6 +69,10 @@ class CKTDockingPanePaintManager : public CCmdTarget {
   std::vector<CRect> GetAutoHideTabRects(const CKTDockingPaneAutoHidePanel* pPanel, CRect rcStrip) const;
   std::vector<CRect> GetAutoHideTabRects(const CKTDockingPaneAutoHidePanel* pPanel, CRect rcStrip,
                                          int nOffset) const;
+  // Text turned to run down from the top of rc, readable top to bottom,
+  // centred across rc, at the turned font's natural advance; text longer
+  // than rc ends with an ellipsis instead of being cut. The length drawn.
+  int DrawVerticalText(CDC* pDC, CRect rc, const CString& strText) const;
   // The floating frame's caption band below its border.
   int GetFloatingCaptionHeight() const { return m_nCaptionHeight + 3; }
 

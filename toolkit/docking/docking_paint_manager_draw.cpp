@@ -362,6 +362,34 @@ void CKTDockingPanePaintManager::DrawPane(CDC* pDC, CKTDockingPaneTabbedContaine
   if (pContainer->HasCaption()) DrawCaption(pDC, pContainer, rc);
 }
 
+int CKTDockingPanePaintManager::DrawVerticalText(CDC* pDC, CRect rc, const CString& strText) const {
+  CFont* pOld = pDC->SelectObject(const_cast<CFont*>(&m_fntCaptionVertical));
+  CString str = strText;
+  int cx = pDC->GetTextExtent(str, str.GetLength()).cx;
+  if (cx > rc.Height()) {
+    // Whole characters from the start while they and the ellipsis fit.
+    static const char kEllipsis[] = "...";
+    const int nRoom = rc.Height() - pDC->GetTextExtent(kEllipsis, 3).cx;
+    int nKeep = 0;
+    for (int i = 0; i < strText.GetLength();) {
+      int nChar = IsDBCSLeadByte(static_cast<BYTE>(strText[i])) && i + 1 < strText.GetLength() ? 2 : 1;
+      if (pDC->GetTextExtent(strText, i + nChar).cx > nRoom) break;
+      i += nChar;
+      nKeep = i;
+    }
+    str = strText.Left(nKeep) + kEllipsis;
+    cx = pDC->GetTextExtent(str, str.GetLength()).cx;
+  }
+  // The turned cell lies left of its reference point, one font height wide.
+  TEXTMETRIC tm{};
+  pDC->GetTextMetrics(&tm);
+  UINT nAlign = pDC->SetTextAlign(TA_LEFT | TA_TOP);
+  pDC->TextOut(rc.left + (rc.Width() + tm.tmHeight) / 2, rc.top, str);
+  pDC->SetTextAlign(nAlign);
+  pDC->SelectObject(pOld);
+  return cx;
+}
+
 std::vector<CRect> CKTDockingPanePaintManager::GetAutoHideTabRects(const CKTDockingPaneAutoHidePanel* pPanel,
                                                                    CRect rcStrip) const {
   return GetAutoHideTabRects(pPanel, rcStrip, pPanel->GetScrollOffset());
@@ -373,7 +401,8 @@ std::vector<CRect> CKTDockingPanePaintManager::GetAutoHideTabRects(const CKTDock
   BOOL bVertical = pPanel->GetDirection() == KTDockLeft || pPanel->GetDirection() == KTDockRight;
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
-  CFont* pOld = dc.SelectObject(const_cast<CFont*>(&m_fntCaption));
+  // Measured in the font that draws them: the turned one along a side.
+  CFont* pOld = dc.SelectObject(const_cast<CFont*>(bVertical ? &m_fntCaptionVertical : &m_fntCaption));
   int pos = (bVertical ? rcStrip.top : rcStrip.left) + 2 + nOffset;
   for (CKTDockingPaneBase* pGroup : pPanel->GetChildren()) {
     auto* pTabbed = static_cast<CKTDockingPaneTabbedContainer*>(pGroup);
@@ -433,9 +462,9 @@ void CKTDockingPanePaintManager::DrawAutoHideStrip(CDC* pDC, CKTDockingPaneAutoH
       }
       CString str = pTabbed->GetPaneByTab(i)->GetTabCaption();
       if (bVertical) {
-        // The text turned by 270 degrees runs down from the top.
-        CSize sz = pDC->GetTextExtent(str, str.GetLength());
-        pDC->TextOut(rcTab.left + (rcTab.Width() + sz.cy) / 2, rcTab.top + kTabTextPadding / 2, str);
+        CRect rcText = rcTab;
+        rcText.DeflateRect(0, kTabTextPadding / 2);
+        DrawVerticalText(pDC, rcText, str);
       } else {
         pDC->DrawText(str, rcTab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       }
@@ -519,15 +548,10 @@ int CKTDockingPaneDefaultTheme::DrawCaptionTitle(CDC* pDC, CKTDockingPaneBase* p
   }
   if (strTitle.IsEmpty()) return 0;
   pDC->SetBkMode(TRANSPARENT);
-  CFont* pOld = pDC->SelectObject(bVertical ? &m_fntCaptionVertical : &m_fntCaption);
+  if (bVertical) return DrawVerticalText(pDC, rc, strTitle);
+  CFont* pOld = pDC->SelectObject(&m_fntCaption);
   int cx = pDC->GetTextExtent(strTitle, strTitle.GetLength()).cx;
-  if (bVertical) {
-    // The text turned by 270 degrees runs down from its start point.
-    CSize sz = pDC->GetTextExtent(strTitle, strTitle.GetLength());
-    pDC->ExtTextOut(rc.left + (rc.Width() + sz.cy) / 2, rc.top, ETO_CLIPPED, rc, strTitle, strTitle.GetLength(), nullptr);
-  } else {
-    pDC->DrawText(strTitle, rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-  }
+  pDC->DrawText(strTitle, rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   pDC->SelectObject(pOld);
   return cx;
 }

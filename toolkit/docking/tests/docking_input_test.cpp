@@ -467,6 +467,71 @@ TEST_F(DockingInput, FloatingFramesFadeWhileTheFocusIsElsewhere) {
   EXPECT_FALSE(::GetWindowLongA(hFrame, GWL_EXSTYLE) & WS_EX_LAYERED);
 }
 
+// Without the themed look a floating frame has the system's border and
+// caption and its tree fills the client area; switching the option gives
+// frames already floating the theme's border and caption (drawn and hit
+// tested by the frame) and takes it back, keeping the window's rectangle
+// and ending roll-up.
+TEST_F(DockingInput, FloatingFramesSwitchBetweenTheSystemAndTheThemedLook) {
+  CKTDockingPane* a = PaneWithWindow(1);
+  ASSERT_FALSE(manager->m_bThemedFloatingFrames);
+  CKTDockingPaneMiniWnd* node = manager->FloatPane(a, CRect(100, 100, 300, 260));
+  HWND hFrame = node->GetPaneHwnd();
+  ASSERT_NE(hFrame, nullptr);
+  const DWORD frameStyles = WS_CAPTION | WS_THICKFRAME;
+  auto style = [&] { return static_cast<DWORD>(::GetWindowLongA(hFrame, GWL_STYLE)) & frameStyles; };
+  auto windowRect = [&] {
+    CRect rc;
+    ::GetWindowRect(hFrame, &rc);
+    return rc;
+  };
+  auto treeRect = [&] {
+    CRect rc;
+    ::GetWindowRect(a->GetTabbedContainer()->GetPaneHwnd(), &rc);
+    return rc;
+  };
+  auto clientRect = [&] {
+    CRect rc;
+    ::GetClientRect(hFrame, &rc);
+    ::MapWindowPoints(hFrame, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+  };
+  EXPECT_EQ(style(), frameStyles);
+  const CRect rcWindow = windowRect();
+  EXPECT_EQ(treeRect(), clientRect());
+  EXPECT_LT(clientRect().Height(), rcWindow.Height());
+  CString title;
+  CWnd::FromHandle(hFrame)->GetWindowText(title);
+  EXPECT_EQ(title, a->GetTitle());  // the system caption shows the title
+  EXPECT_EQ(::SendMessageA(hFrame, WM_NCHITTEST, 0, MAKELPARAM(rcWindow.CenterPoint().x, clientRect().top - 2)),
+            HTCAPTION);
+
+  manager->SetThemedFloatingFrames(TRUE);
+  EXPECT_EQ(style(), 0u);
+  EXPECT_EQ(windowRect(), rcWindow);
+  EXPECT_EQ(clientRect(), rcWindow);
+  CRect inner = node->GetTreeRect(CRect(0, 0, rcWindow.Width(), rcWindow.Height()));
+  inner.OffsetRect(rcWindow.TopLeft());
+  EXPECT_EQ(treeRect(), inner);
+  EXPECT_GT(inner.top, rcWindow.top + 3);  // the themed caption band
+  EXPECT_EQ(::SendMessageA(hFrame, WM_NCHITTEST, 0, MAKELPARAM(rcWindow.left, rcWindow.top)), HTTOPLEFT);
+
+  // Leaving the themed look ends roll-up with the full height back.
+  node->ToggleRollUp();
+  ASSERT_TRUE(node->IsCollapsed());
+  manager->SetThemedFloatingFrames(FALSE);
+  EXPECT_FALSE(node->IsCollapsed());
+  EXPECT_EQ(style(), frameStyles);
+  EXPECT_EQ(windowRect(), rcWindow);
+  EXPECT_EQ(treeRect(), clientRect());
+
+  // A frame floated while themed is made themed.
+  manager->SetThemedFloatingFrames(TRUE);
+  CKTDockingPane* b = PaneWithWindow(2);
+  CKTDockingPaneMiniWnd* other = manager->FloatPane(b, CRect(400, 100, 600, 260));
+  EXPECT_EQ(static_cast<DWORD>(::GetWindowLongA(other->GetPaneHwnd(), GWL_STYLE)) & frameStyles, 0u);
+}
+
 // Tooltips: a caption button's is its toolkit string, the caption's the
 // selected pane's title tooltip.
 TEST_F(DockingInput, TooltipsOfCaptionButtonsAndTheCaption) {
