@@ -3,6 +3,7 @@
 // auto-hide strips. Each function draws what it is given into the
 // rectangle; the layout of what it draws comes from the paint manager's
 // rectangle functions, which hit testing uses as well.
+#include "platform/base/mbcs.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/foundation/image_manager.h"
