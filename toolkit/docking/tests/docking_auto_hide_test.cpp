@@ -305,4 +305,76 @@ TEST_F(DockingAutoHide, TheSlidOutWindowPaintsColour51AndItsEdgeLines) {
   }
 }
 
+// The inked box of what differs from white.
+CRect Ink(Canvas& canvas, int cx, int cy) {
+  CRect ink(cx, cy, -1, -1);
+  for (int y = 0; y < cy; ++y)
+    for (int x = 0; x < cx; ++x)
+      if (canvas.At(x, y) != RGB(255, 255, 255)) {
+        ink.left = std::min<LONG>(ink.left, x);
+        ink.top = std::min<LONG>(ink.top, y);
+        ink.right = std::max<LONG>(ink.right, x + 1);
+        ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+      }
+  return ink;
+}
+
+// Vertical text is the turned font at its natural advance: it runs down
+// from the top of its rectangle, its characters turned (a horizontal
+// stroke stands upright), as long as the turned font measures it, centred
+// across; too long, it ends with an ellipsis inside the rectangle. The
+// strip's tabs are as long as that text.
+TEST_F(DockingAutoHide, VerticalTextRunsDownAtItsNaturalLength) {
+  CKTDockingPanePaintManager* pm = manager->GetPaintManager();
+  LOGFONT lf{};
+  lf.lfHeight = -16;
+  lf.lfCharSet = GB2312_CHARSET;
+  strcpy(lf.lfFaceName, "宋体");
+  pm->SetCaptionFont(&lf, FALSE);
+  CDC measure;
+  measure.CreateCompatibleDC(nullptr);
+  CFont* pOld = measure.SelectObject(&pm->m_fntCaptionVertical);
+  const CString text("一二三四");
+  const int natural = measure.GetTextExtent(text, text.GetLength()).cx;
+  measure.SelectObject(pOld);
+  ASSERT_EQ(natural, 4 * 16);
+
+  {
+    Canvas canvas(30, 200);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    canvas.dc.SetTextColor(RGB(0, 0, 0));
+    EXPECT_EQ(pm->DrawVerticalText(&canvas.dc, CRect(0, 10, 30, 200), text), natural);
+    CRect ink = Ink(canvas, 30, 200);
+    EXPECT_GE(ink.top, 10);
+    EXPECT_LE(ink.bottom, 10 + natural);
+    EXPECT_GT(ink.Height(), natural - 16);  // not squeezed
+    EXPECT_LE(ink.Width(), 16);
+    EXPECT_NEAR((ink.left + ink.right) / 2, 15, 3);  // centred across
+  }
+  {
+    // One horizontal stroke, turned, stands upright.
+    Canvas canvas(30, 40);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    pm->DrawVerticalText(&canvas.dc, CRect(0, 0, 30, 40), CString("一"));
+    CRect ink = Ink(canvas, 30, 40);
+    EXPECT_GT(ink.Height(), 2 * ink.Width());
+  }
+  {
+    // Too long: an ellipsis ends it inside the rectangle.
+    Canvas canvas(30, 200);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    const int drawn = pm->DrawVerticalText(&canvas.dc, CRect(0, 0, 30, 40), text);
+    EXPECT_LE(drawn, 40);
+    EXPECT_GT(drawn, 16);
+    EXPECT_LE(Ink(canvas, 30, 200).bottom, 40);
+  }
+
+  // The strip's tab holds the turned text with its padding.
+  CKTDockingPaneAutoHidePanel* panel = Hidden(KTDockLeft, {"一二三四"});
+  ASSERT_NE(panel, nullptr);
+  std::vector<CRect> tabs = Tabs(panel);
+  ASSERT_EQ(tabs.size(), 1u);
+  EXPECT_EQ(tabs[0].Height(), natural + 12);
+}
+
 }  // namespace
