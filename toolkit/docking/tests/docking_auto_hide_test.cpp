@@ -107,8 +107,9 @@ TEST_F(DockingAutoHide, AStripThatDoesNotFitScrollsWithTwoButtons) {
   // A taller strip takes back what would leave a gap after the last tab.
   frame->MoveWindow(0, 0, 800, 400);
   frame->RecalcLayout();
-  if (panel->IsScrollButtonsVisible())
+  if (panel->IsScrollButtonsVisible()) {
     EXPECT_EQ(panel->GetScrollOffset(), panel->GetTabArea().Height() - panel->GetTotalLength());
+  }
   // Back to the start.
   CPoint back = panel->GetScrollButtonRect(0).CenterPoint();
   for (int i = 0; i < 10; ++i) ::SendMessageA(hStrip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(back.x, back.y));
