@@ -14,8 +14,9 @@
 // ---- Floating frame, KeepRectOnScreen (docking_mini_wnd.cpp); its window
 //      (docking_mini_wnd_wnd.cpp); roll-up, border, close
 //      (docking_mini_wnd_rollup.cpp) ----
-// ---- Auto-hide panel (docking_auto_hide_panel.cpp); its strip, the slide
-//      and the sizing edge (docking_auto_hide_panel_wnd.cpp) ----
+// ---- Auto-hide panel (docking_auto_hide_panel.cpp); its strip, the slide,
+//      the slid-out group's window and sizing edge, scrolling tabs and the
+//      drop target (docking_auto_hide_panel_wnd.cpp) ----
 // ---- Side panel: making, copies, packing (docking_side_panel.cpp); its
 //      window, mouse, sizing, roll-in (docking_side_panel_wnd.cpp) ----
 // ---- Layout: copy, collection, sizing (docking_layout.cpp) ----
