@@ -271,6 +271,10 @@ void CKTDockingPaneSplitterContainer::OnSizeParent(CWnd* pSite, CRect rect, AFX_
     PlaceSplitters(gaps);
   }
   for (size_t i = 0; i < children.size(); ++i) children[i]->OnSizeParent(pSite, rects[i], pParams);
+  // Bars reaching over their neighbours stay above them.
+  if (bRealPass && SplitterOverlap(this) > 0)
+    for (CKTDockingPaneNodeWnd* pBar : m_splitters)
+      pBar->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   m_bInLayout = FALSE;
 }
 

@@ -280,6 +280,7 @@ class DockingRollUp : public dockingtest::DockingFixture {
 };
 
 TEST_F(DockingRollUp, AFrameRollsUpOutsideTheMouseAndOpensOnItsCaption) {
+  manager->SetThemedFloatingFrames(TRUE);  // the caption with the pin is the theme's
   CKTDockingPane* a = manager->CreatePane(1, CRect(0, 0, 100, 80), KTDockLeft);
   CKTDockingPaneMiniWnd* node = manager->FloatPane(a, CRect(100, 100, 300, 260));
   ASSERT_NE(node->GetWnd(), nullptr);

@@ -478,13 +478,15 @@ TEST_F(DockingSplitterDrag, TheThemesOverlapWidensTheBars) {
   EXPECT_EQ(group->GetClientRect().Width(), 190);
 }
 
-// In a right-to-left frame the site's client coordinates are mirrored, so
-// the bar position applies by the same rule: the first group stands at the
-// right and a drag towards the inside widens it.
-TEST_F(DockingSplitterDrag, ARightToLeftFrameAppliesTheBarPositionMirrored) {
+// The platform keeps a right-to-left frame's client coordinates (and its
+// bars') unmirrored, so the site's coordinates already run the way the
+// mirrored rule would count them: the bar position applies by the plain
+// rule and the split follows the mouse.
+TEST_F(DockingSplitterDrag, ARightToLeftFrameAppliesTheBarPositionByThePlainRule) {
   auto* rtl = new dockingtest::RecordingFrame;
   ASSERT_TRUE(rtl->Create(nullptr, "rtl", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600), nullptr, nullptr,
                           WS_EX_LAYOUTRTL));
+  ASSERT_TRUE(rtl->GetExStyle() & WS_EX_LAYOUTRTL);
   auto* rtlManager = new CKTDockingPaneManager;
   ASSERT_TRUE(rtlManager->InstallDockingPanes(rtl));
   rtlManager->m_bSplitterTracker = FALSE;
@@ -495,21 +497,22 @@ TEST_F(DockingSplitterDrag, ARightToLeftFrameAppliesTheBarPositionMirrored) {
   rtl->GetClientRect(&rcClient);
   rtl->ClientToScreen(&rcClient);
   ::GetWindowRect(group->GetPaneHwnd(), &rcScreen);
-  EXPECT_EQ(rcScreen.right, rcClient.right);  // the start of the row is at the right
   EXPECT_EQ(rcScreen.Width(), 150);
   HWND hBar = ::FindWindowExA(rtl->GetSafeHwnd(), nullptr, "KTDockingPaneSplitter", nullptr);
   ASSERT_NE(hBar, nullptr);
   CRect rcBar;
   ::GetWindowRect(hBar, &rcBar);
-  EXPECT_EQ(rcBar.right, rcScreen.left);
-  // The bar's own coordinates run right to left too: +40 is 40 to the left.
+  EXPECT_EQ(rcBar.left, rcScreen.right);  // the bar stands after the group on screen
   ::SendMessageA(hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
   ::SendMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(41, 5));
   ::SendMessageA(hBar, WM_LBUTTONUP, 0, MAKELPARAM(41, 5));
-  ::GetWindowRect(group->GetPaneHwnd(), &rcScreen);
-  EXPECT_EQ(rcScreen.Width(), 190);
-  EXPECT_EQ(rcScreen.right, rcClient.right);
-  EXPECT_EQ(first->m_szDocking.cx, 190);
+  CRect rcAfter;
+  ::GetWindowRect(group->GetPaneHwnd(), &rcAfter);
+  EXPECT_EQ(rcAfter.Width(), 190);
+  EXPECT_EQ(rcAfter.left, rcScreen.left);
+  EXPECT_EQ(group->m_szDocking.cx, 190);
+  ::GetWindowRect(hBar, &rcBar);
+  EXPECT_EQ(rcBar.left, rcAfter.right);  // under the mouse
   delete rtlManager;
   rtl->DestroyWindow();
 }
