@@ -3,8 +3,10 @@
 // window's end with a send in flight, and the user-interface thread never
 // waiting for the gateway.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -15,8 +17,10 @@
 #include "contact/gateway_stub/sms_gateway_stub.h"
 #include "contact/sms_gateway_config.h"
 #include "contact/sms_http_client.h"
+#include "contact/sms_queue_window_internal.h"
 #include "contact/sms_sender.h"
 #include "contact/tests/sms_queue_fixture.h"
+#include "platform/data/database.h"
 #include "platform/inet/wininet.h"
 
 namespace smsqueue_test {
@@ -80,6 +84,32 @@ class SmsSendCycleTest : public SmsQueueTest {
   static void AddRowWithId(int id, const char* number, const char* content, int state = 0) {
     Run("insert into 短信发送队列 (ID,先生,小姐,号码,内容,时间,已失败) values (" + std::to_string(id) +
         ",'','','" + number + "','" + content + "',#2024-05-01 10:00:00#," + std::to_string(state) + ")");
+  }
+
+  // Makes the database refuse `when` ("UPDATE" or "DELETE") of the queue
+  // row with that ID; with `refuse` false, takes the refusal back.
+  void RefuseOnRow(const char* when, int id, bool refuse = true) {
+    platform::data::DbError err;
+    auto raw = platform::data::Database::Open(DbFile(), kDbPassword, &err);
+    ASSERT_TRUE(raw) << err.description;
+    const std::string name = std::string("refuse_") + when;
+    const std::string sql =
+        refuse ? "CREATE TRIGGER " + name + " BEFORE " + when + reinterpret_cast<const char*>(u8" ON \"短信发送队列\"") +
+                     " WHEN old.ID = " + std::to_string(id) + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+               : "DROP TRIGGER " + name;
+    char* message = nullptr;
+    ASSERT_EQ(sqlite3_exec(raw->Handle(), sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+        << (message ? message : "");
+  }
+  // How many table rows are in that state.
+  static size_t RowsInState(int state) {
+    size_t n = 0;
+    for (const std::string& row : TableRows()) {
+      int id = 0, rowState = -1;
+      char number[32];
+      if (std::sscanf(row.c_str(), "%d %31s %d", &id, number, &rowState) == 3 && rowState == state) ++n;
+    }
+    return n;
   }
 
   // One tick of timer 0: the interval passes and the window's messages run.
@@ -356,6 +386,44 @@ TEST_F(SmsSendCycleTest, DISABLED_AThousandRowsOfOneTextMakeOneRequestAndDeleteE
   EXPECT_EQ(sent[0].mobiles.front(), "13800000000");
   // "other" waits for its result in state 2.
   EXPECT_EQ(TableRows(), (Rows{"5000 13700000000 2 2024-05-01 10:00:00"}));
+}
+
+// A batch longer than one statement's IDs changes all its rows or none:
+// a row the database refuses in a later part leaves the whole batch as it
+// was, when it is handed over and when it is deleted after the gateway
+// took it.
+TEST_F(SmsSendCycleTest, ABatchLongerThanOneStatementChangesAllItsRowsOrNone) {
+  constexpr int kRows = sms_queue::kIdsPerStatement + 50;
+  for (int i = 1; i <= kRows; ++i) AddRowWithId(i, ("139" + std::to_string(10000000 + i)).c_str(), "same");
+  // The newest row leads the batch: ID 10 stands in its last part.
+  RefuseOnRow("UPDATE", 10);
+  CreateAndSettle();
+  Tick();
+  ASSERT_TRUE(Settle());
+  // Not handed over: nothing went out, and every row still waits, listed.
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance"}));
+  EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
+  EXPECT_EQ(window_->m_listSending.GetItemCount(), kRows);
+
+  RefuseOnRow("UPDATE", 10, false);
+  RefuseOnRow("DELETE", 10);
+  Tick();
+  ASSERT_TRUE(PumpUntil([&] { return gateway_.SentMessages().size() == 1 && window_->m_sendsOut.empty(); }));
+  // The gateway took the batch but its rows could not all go: none went,
+  // all stay handed over.
+  EXPECT_EQ(RowsInState(2), static_cast<size_t>(kRows));
+  EXPECT_EQ(gateway_.SentMessages()[0].mobiles.size(), static_cast<size_t>(kRows));
+
+  // The next start lists them as unconfirmed and sends none of them again.
+  RefuseOnRow("DELETE", 10, false);
+  window_.reset();
+  CreateAndSettle();
+  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(window_->m_listFailed.GetItemCount(), kRows);
+  Tick();
+  Tick();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(gateway_.SentMessages().size(), 1u);
 }
 
 TEST_F(SmsSendCycleTest, AResultDuringTheConnectionSwapIsRecordedWhenTheConnectionIsBack) {
