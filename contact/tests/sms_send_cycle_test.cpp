@@ -178,6 +178,14 @@ class SmsSendCycleTest : public SmsQueueTest {
     auto& missions = window_->m_missions;
     return WakeWorkerUntil([&] { return missions.ReadIndex() == missions.WriteIndex(); });
   }
+  // Until the worker has carried out every mission queued so far and its
+  // results wait, posted, for the window's next messages.
+  bool SettleAndPost() {
+    return Settle() && WakeWorkerUntil([&] {
+      MSG m;
+      return ::PeekMessageA(&m, window_->m_hWnd, kMsgSmsResultsReady, kMsgSmsResultsReady, PM_NOREMOVE) != FALSE;
+    });
+  }
   // Until the stub has seen `count` requests.
   bool Requests(size_t count) {
     return WakeWorkerUntil([&] { return gateway_.Http().RequestCount() >= count; });
@@ -269,7 +277,7 @@ TEST_F(SmsSendCycleTest, ASentBatchIsDeletedAndTheBalanceAskedInTheSameTick) {
   EXPECT_EQ(gateway_.SentMessages().size(), 1u);
 }
 
-TEST_F(SmsSendCycleTest, DISABLED_NotActivatedIsShownOnceAndAFailedBalanceIsAskedAgainEveryTick) {
+TEST_F(SmsSendCycleTest, NotActivatedIsShownOnceAndAFailedBalanceIsAskedAgainEveryTick) {
   gateway_.SetAccount("qzj", "qzj", SmsGatewayStub::kNotActivated);
   CreateAndSettle();
   Tick();
@@ -279,13 +287,14 @@ TEST_F(SmsSendCycleTest, DISABLED_NotActivatedIsShownOnceAndAFailedBalanceIsAske
   ASSERT_TRUE(Settle());
   EXPECT_EQ(gateway_.Http().RequestCount(), 1u);
 
-  // An answer that is no balance keeps the question open, and says so.
+  // An answer that is no balance keeps the question open, and says so as
+  // soon as it is there; every tick asks again.
   EXPECT_EQ(g_failedShown, 0);
   gateway_.SetAccount("qzj", "wrong", 5);
   window_->m_bBalancePending = true;
   for (int tick = 0; tick < 3; ++tick) {
     Tick();
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(PumpUntil([&] { return g_failedShown == tick + 1; }));
   }
   EXPECT_EQ(gateway_.Http().RequestCount(), 4u);
   EXPECT_EQ(g_shown, std::vector<int>{-900});
@@ -317,10 +326,11 @@ TEST_F(SmsSendCycleTest, ANewIntervalAppliesFromTheNextRearming) {
   EXPECT_EQ(gateway_.Http().RequestCount(), asked + 2);
 }
 
-TEST_F(SmsSendCycleTest, DISABLED_ATickEnteredFromInsideTheHandlingOfResultsDoesNothing) {
+TEST_F(SmsSendCycleTest, ATickEnteredFromInsideTheHandlingOfResultsDoesNothing) {
   AddRowWithId(1, "13900000001", "A");
   AddRowWithId(2, "13900000002", "B");
-  CreateAndSettle();
+  CreateRecordingWindow();
+  ASSERT_TRUE(SettleAndPost());
   ScriptedQueueWindow& w = *window_;
   // The balance answer's display runs a nested tick, as a message loop
   // inside the handling of results would.
@@ -366,7 +376,7 @@ TEST_F(SmsSendCycleTest, RowsWithoutANumberFailAtOnceAndAGroupOfThemSendsNothing
   EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
 }
 
-TEST_F(SmsSendCycleTest, DISABLED_AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThem) {
+TEST_F(SmsSendCycleTest, AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThem) {
   constexpr int kRows = 1000;
   AddRowWithId(5000, "13700000000", "other");
   for (int i = 1; i <= kRows; ++i) AddRowWithId(i, ("139" + std::to_string(10000000 + i)).c_str(), "same");
@@ -374,7 +384,7 @@ TEST_F(SmsSendCycleTest, DISABLED_AThousandRowsOfOneTextMakeOneRequestAndDeleteE
   gateway_.SetAccount("qzj", "qzj", 5000);
   CreateAndSettle();
   Tick();
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleAndPost());
   Tick();
   ASSERT_TRUE(Settle());
   // The big batch's result was handled as soon as it came (and the balance
@@ -395,6 +405,7 @@ TEST_F(SmsSendCycleTest, DISABLED_AThousandRowsOfOneTextMakeOneRequestAndDeleteE
 TEST_F(SmsSendCycleTest, ABatchLongerThanOneStatementChangesAllItsRowsOrNone) {
   constexpr int kRows = sms_queue::kIdsPerStatement + 50;
   for (int i = 1; i <= kRows; ++i) AddRowWithId(i, ("139" + std::to_string(10000000 + i)).c_str(), "same");
+  gateway_.SetAccount("qzj", "qzj", 5000);
   // The newest row leads the batch: ID 10 stands in its last part.
   RefuseOnRow("UPDATE", 10);
   CreateAndSettle();
