@@ -7,6 +7,21 @@ platform::data::DbErrorKind KindOf(const _com_error& e) {
   if (last.code == e.Error() && last.kind != platform::data::DbErrorKind::None) return last.kind;
   return platform::data::DbErrorKind::Other;
 }
+
+// Ends the connection's innermost transaction with `end` (commit or
+// rollback), which reports a refusal by throwing: 1 when it went through,
+// else 0 with the refusal's kind kept in `kind`.
+template <class End>
+int EndTransaction(platform::data::DbErrorKind* kind, End end) {
+  *kind = platform::data::DbErrorKind::None;
+  try {
+    end();
+    return 1;
+  } catch (const _com_error& e) {
+    *kind = KindOf(e);
+    return 0;
+  }
+}
 }  // namespace
 
 CADODatabase::CADODatabase() {
@@ -94,25 +109,11 @@ long CADODatabase::BeginTransaction() {
 }
 
 int CADODatabase::CommitTransaction() {
-  m_lastErrorKind = platform::data::DbErrorKind::None;
-  try {
-    m_connection->CommitTrans();
-    return 1;
-  } catch (const _com_error& e) {
-    m_lastErrorKind = KindOf(e);
-    return 0;
-  }
+  return EndTransaction(&m_lastErrorKind, [this] { m_connection->CommitTrans(); });
 }
 
 int CADODatabase::RollbackTransaction() {
-  m_lastErrorKind = platform::data::DbErrorKind::None;
-  try {
-    m_connection->RollbackTrans();
-    return 1;
-  } catch (const _com_error& e) {
-    m_lastErrorKind = KindOf(e);
-    return 0;
-  }
+  return EndTransaction(&m_lastErrorKind, [this] { m_connection->RollbackTrans(); });
 }
 
 int CreateJetDatabase(const char* path, const char* password) {

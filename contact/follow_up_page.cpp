@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kFindStripHeight = 90;
+constexpr const char* kMsgDeleteFailed = "删除失败!";
 
 // Deletes one follow-up by the ID text of its row; false when the database
 // refused it. A text that is no number is never pasted into the statement.
@@ -81,11 +82,18 @@ void dlg_dianhuahuifang::OnContextMenu(CWnd* pWnd, CPoint point) {
 void dlg_dianhuahuifang::DeleteSelected() {
   if (!CanEditCards(&g_dwRights) || m_list.GetSelectedCount() == 0) return;
   if (MessageBox("是否删除选定记录?", "确认删除", MB_OKCANCEL) != IDOK) return;
-  bool refused = false;
-  RemoveSelectedRows(&m_list, [&](int row) {
-    if (DeleteFollowUpRow(m_list.GetItemText(row, 0))) return false;
-    refused = true;
-    return true;  // the row stays, as its follow-up does
-  });
-  if (refused) MessageBox("部分记录删除失败!");
+  // The selected follow-ups go together or not at all.
+  bool deleted = false;
+  {
+    CDbTransaction transaction(g_pDb);
+    deleted = transaction.IsOpen();
+    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); deleted && row >= 0;
+         row = m_list.GetNextItem(row, LVNI_SELECTED))
+      deleted = DeleteFollowUpRow(m_list.GetItemText(row, 0));
+    deleted = deleted && transaction.Commit();
+  }
+  if (deleted)
+    RemoveSelectedRows(&m_list);
+  else
+    MessageBox(kMsgDeleteFailed);  // every row stays listed, as its follow-up does
 }

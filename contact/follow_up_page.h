@@ -18,8 +18,9 @@ class dlg_dianhuahuifang : public SearchListPage {
   ~dlg_dianhuahuifang() override;
 
   // Deletes the selected follow-ups after one confirmation; needs the right
-  // to edit cards. A row whose deletion the database refused stays, and
-  // "部分记录删除失败!" says so once at the end.
+  // to edit cards. All of them go in one transaction: when the database
+  // refuses any (or a row's ID is no number), none is deleted, every row
+  // stays listed and "删除失败!" says so.
   void DeleteSelected();
 
   dlg_dianhuafind* m_pFindDlg = nullptr;  // the search strip, created hidden at initialisation

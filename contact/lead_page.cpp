@@ -21,6 +21,7 @@ constexpr int kProspectPopup = 1;
 constexpr const char* kMsgConfirmDelete = "是否删除选定的准顾客?";
 constexpr const char* kCaptionConfirmDelete = "确认删除";
 constexpr const char* kSqlDelete = "DELETE FROM 准顾客 WHERE id=%d";
+constexpr const char* kMsgDeleteFailed = "删除失败!";
 constexpr const char* kSqlFind = "SELECT * FROM 准顾客 WHERE ID=%d";
 constexpr const char* kReceiveBoth = "都接收";
 
@@ -120,14 +121,25 @@ void dlg_zhun_gu_ke::EditSelected() {
 void dlg_zhun_gu_ke::DeleteSelected() {
   if (m_list.GetSelectedCount() == 0) return;
   if (MessageBox(kMsgConfirmDelete, kCaptionConfirmDelete, MB_OKCANCEL) != IDOK) return;
-  RemoveSelectedRows(&m_list, [this](int row) {
-    if (g_pDb && FormatSql(kSqlDelete, std::atoi(m_list.GetItemText(row, 0).GetString()))) {
-      g_pDb->Execute(g_szSql);
-      if (g_pDb->LastSucceeded()) return false;
+  // The selected prospects go together or not at all.
+  bool deleted = false;
+  {
+    CDbTransaction transaction(g_pDb);
+    deleted = transaction.IsOpen();
+    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); deleted && row >= 0;
+         row = m_list.GetNextItem(row, LVNI_SELECTED)) {
+      deleted = FormatSql(kSqlDelete, std::atoi(m_list.GetItemText(row, 0).GetString()));
+      if (deleted) {
+        g_pDb->Execute(g_szSql);
+        deleted = g_pDb->LastSucceeded();
+      }
     }
-    // A row the database kept stays listed.
-    return true;
-  });
+    deleted = deleted && transaction.Commit();
+  }
+  if (deleted)
+    RemoveSelectedRows(&m_list);
+  else
+    MessageBox(kMsgDeleteFailed);  // every row stays listed, as its prospect does
 }
 
 void dlg_zhun_gu_ke::SendToComposePage() {

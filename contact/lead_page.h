@@ -26,7 +26,9 @@ class dlg_zhun_gu_ke : public CDialog, public ZV_Common::Singleton<dlg_zhun_gu_k
   void AddProspect();
   // Needs exactly one selected row.
   void EditSelected();
-  // Asks first; needs a selection.
+  // Asks first; needs a selection. The selected prospects go in one
+  // transaction: when the database refuses any, none is deleted, every row
+  // stays listed and "删除失败!" says so.
   void DeleteSelected();
   // Both mobiles of every selected prospect; the rows end deselected.
   void SendToComposePage();

@@ -197,7 +197,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // state.
   void InsertFailedRow(const CString* cells, bool unconfirmed);
   // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, in
-  // parts when the condition is long; true when every part succeeded.
+  // parts when the condition is long, in one transaction: true when every
+  // part was stored, else none is.
   bool RunForCondition(const char* prefix, const std::string& condition);
   void OnSendResult(SMSAC_SEND_R* result);
   void OnBalanceResult(SMSAC_GetBalance_R* result);

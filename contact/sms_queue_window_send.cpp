@@ -206,11 +206,14 @@ uint64_t dlg_ShortMsgDengDai::QueueMission(SMS_Mission_S* mission) {
 
 bool dlg_ShortMsgDengDai::RunForCondition(const char* prefix, const std::string& condition) {
   // The database takes only so many terms in one expression: a long
-  // condition runs in parts of kIdsPerStatement IDs each.
+  // condition runs in parts of kIdsPerStatement IDs each, all of them in
+  // one transaction, so that a batch's rows never end up half in one state
+  // and half in another.
   static const std::string kOr = " OR ";
-  bool ok = true;
+  CDbTransaction transaction(m_pDb);
+  bool ok = transaction.IsOpen();
   size_t start = 0;
-  while (start < condition.size()) {
+  while (ok && start < condition.size()) {
     // The end of the part: the kIdsPerStatement-th " OR " after its start,
     // or the end of the condition.
     size_t end = start;
@@ -221,10 +224,10 @@ bool dlg_ShortMsgDengDai::RunForCondition(const char* prefix, const std::string&
     }
     std::string part = condition.substr(start, end == std::string::npos ? std::string::npos : end - start);
     m_pDb->Execute((std::string(prefix) + part).c_str());
-    ok = ok && m_pDb->LastSucceeded();
+    ok = m_pDb->LastSucceeded();
     start = end == std::string::npos ? condition.size() : end + kOr.size();
   }
-  return ok;
+  return ok && transaction.Commit();
 }
 
 void dlg_ShortMsgDengDai::DrainResults() {

@@ -110,9 +110,11 @@ void ListKey(HKEY key, const std::string& path, std::string* out) {
 
 void WriteListing(const Bytes& bytes) {
   RegDeleteTreeA(HKEY_CURRENT_USER, kRegistryRoot);
+  // The listing's paths are below the layout's own key, as ListKey wrote
+  // them.
   HKEY root = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kRegistryRoot, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &root, nullptr) !=
-      ERROR_SUCCESS)
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kRegistryRoot) + "\\NormalLayout").c_str(), 0, nullptr, 0,
+                      KEY_ALL_ACCESS, nullptr, &root, nullptr) != ERROR_SUCCESS)
     return;
   HKEY key = nullptr;
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
@@ -196,10 +198,6 @@ BOOL Load(CKTDockingPaneManager* m, Form form, const Bytes& bytes) {
     WriteListing(bytes);
     HKEY root = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kRegistryRoot, 0, KEY_ALL_ACCESS, &root) != ERROR_SUCCESS) return FALSE;
-    // The listing's keys sit below the layout's own key.
-    HKEY layout = nullptr;
-    RegCreateKeyExA(root, "NormalLayout", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &layout, nullptr);
-    if (layout) RegCloseKey(layout);
     BOOL ok;
     {
       CKTPropExchangeRegistry px(TRUE, root, "NormalLayout");

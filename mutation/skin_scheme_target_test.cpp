@@ -188,14 +188,15 @@ TEST(Mutation, SkinPackageModules) {
 }
 
 // The folder form: the scheme file (damaged) beside the package's images.
-TEST(Mutation, DISABLED_SkinPackageFolders) {
+TEST(Mutation, SkinPackageFolders) {
   const std::string folder = [] {
     std::string file = mutation::WriteTempFile("skinfolder.marker", Bytes());
     return file.substr(0, file.rfind('/')) + "/skin";
   }();
   for (const std::string& image : PackageImages()) {
     std::string target = folder + "/" + image;
-    for (size_t at = folder.size() + 1; (at = target.find('/', at)) != std::string::npos; ++at)
+    // The package's folder itself first, then the image's folders in it.
+    for (size_t at = folder.size(); (at = target.find('/', at)) != std::string::npos; ++at)
       mkdir(target.substr(0, at).c_str(), 0755);
     Bytes png = mutation::ReadFile(mutation::SourcePath(("app/data/skins/Tarnwell/" + image).c_str()));
     FILE* f = fopen(target.c_str(), "wb");

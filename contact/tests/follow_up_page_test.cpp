@@ -1,6 +1,6 @@
 // The follow-up and prospect pages over a database the test fills: their
 // columns and loads, the follow-up menu by rights and selection, deleting
-// exactly the selected follow-ups (a refused deletion keeps its row and is
+// exactly the selected follow-ups (a refused deletion keeps them all and is
 // reported), and the layout.
 #include "contact/follow_up_page.h"
 
@@ -158,7 +158,10 @@ TEST_F(ContactPagesTest, DeletingAsksOnceAndDeletesExactlyTheSelectedFollowUps) 
   EXPECT_EQ(Ids(), "2 5 ");
 }
 
-TEST_F(ContactPagesTest, ARefusedDeletionKeepsItsRowAndIsReportedOnce) {
+// The selected follow-ups go together or not at all: one the database
+// refuses half-way, or a row whose ID cell is no number (never pasted into
+// a statement), keeps every one of them, listed, and says so once.
+TEST_F(ContactPagesTest, ARefusedDeletionKeepsEveryRowAndIsReportedOnce) {
   AddFollowUps(4);
   // The database refuses to delete follow-up 2.
   {
@@ -174,19 +177,41 @@ TEST_F(ContactPagesTest, ARefusedDeletionKeepsItsRowAndIsReportedOnce) {
         << (message ? message : "");
   }
   OpenFollowUps();
+  const struct {
+    const char* what;
+    const char* junkCellOfOne;  // the text put into follow-up 1's ID cell, when given
+    bool selectTwo;
+  } cases[] = {
+      {"follow-up 2 refused after 3 went", nullptr, true},
+      {"an ID cell that is no number after 3 went", "1 or 1=1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReloadFollowUpPage();
+    CListCtrl& list = followUps_->m_list;
+    ASSERT_EQ(pagetest::ColumnTexts(list, 0), "4 3 2 1 ");
+    if (c.junkCellOfOne) list.SetItemText(3, 0, c.junkCellOfOne);
+    if (c.selectTwo)
+      Select({"1", "2", "3"});
+    else
+      Select({"3", c.junkCellOfOne});
+    platform::MessageBoxRecorder boxes(IDOK);
+    followUps_->DeleteSelected();
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[1].text, "删除失败!");
+    EXPECT_EQ(boxes.Calls()[1].owner, followUps_->m_hWnd);
+    EXPECT_EQ(Ids(), "1 2 3 4 ");
+    EXPECT_EQ(list.GetItemCount(), 4);
+    EXPECT_TRUE(list.IsWindowVisible());
+  }
+  // Without the refused one the rest go together.
   ReloadFollowUpPage();
-  // A cell that is no number is never pasted into the statement.
-  followUps_->m_list.SetItemText(0, 0, "4 or 1=1");
-  Select({"1", "2", "3", "4 or 1=1"});
+  Select({"1", "3"});
   platform::MessageBoxRecorder boxes(IDOK);
   followUps_->DeleteSelected();
-  ASSERT_EQ(boxes.Calls().size(), 2u);
-  EXPECT_EQ(boxes.Calls()[1].text, "部分记录删除失败!");
-  EXPECT_EQ(boxes.Calls()[1].owner, followUps_->m_hWnd);
+  EXPECT_EQ(boxes.Calls().size(), 1u);
   EXPECT_EQ(Ids(), "2 4 ");
-  // The kept rows stay, deselected.
-  EXPECT_EQ(pagetest::ColumnTexts(followUps_->m_list, 0), "4 or 1=1 2 ");
-  EXPECT_EQ(followUps_->m_list.GetSelectedCount(), 0u);
+  EXPECT_EQ(pagetest::ColumnTexts(followUps_->m_list, 0), "4 2 ");
 }
 
 TEST_F(ContactPagesTest, AFollowUpPageThreeHundredHighHasAListTwoHundredHigh) {

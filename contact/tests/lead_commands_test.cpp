@@ -3,6 +3,7 @@
 // length checks and failures, passing mobiles to the compose page, and the
 // search strip.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <deque>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "controls/tests/page_test_support.h"
 #include "records/tests/records_test_support.h"
 #include "platform/controls/msgbox.h"
+#include "platform/data/database.h"
 
 namespace {
 
@@ -185,6 +187,30 @@ TEST_F(ProspectCommandsTest, AddEditAndDeleteThroughTheEntryDialog) {
   EXPECT_EQ(List().GetItemCount(), 2);
   EXPECT_EQ(Rows("select * from 准顾客"), 2);
   EXPECT_EQ(Rows(("select * from 准顾客 where ID=" + id).c_str()), 0);
+}
+
+// The selected prospects go together or not at all: one the database
+// refuses half-way keeps every one of them, listed, and says so.
+TEST_F(ProspectCommandsTest, ARefusedDeletionKeepsEverySelectedProspect) {
+  const std::string second = Value("select ID from 准顾客 where 先生姓名='先生2'", "ID");
+  {
+    platform::data::DbError err;
+    auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(raw) << err.description;
+    const std::string sql = reinterpret_cast<const char*>(u8"CREATE TRIGGER keep_second BEFORE DELETE ON \"准顾客\" "
+                                                          u8"WHEN old.ID = ") +
+                            second + " BEGIN SELECT RAISE(ABORT, 'kept'); END;";
+    char* message = nullptr;
+    ASSERT_EQ(sqlite3_exec(raw->Handle(), sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+        << (message ? message : "");
+  }
+  Select({0, 1, 2});
+  boxes_->Clear();
+  page_.DeleteSelected();
+  EXPECT_EQ(Texts(), "是否删除选定的准顾客?;删除失败!;");
+  EXPECT_EQ(List().GetItemCount(), 3);
+  EXPECT_EQ(Rows("select * from 准顾客"), 3);
+  EXPECT_TRUE(List().IsWindowVisible());
 }
 
 TEST_F(ProspectCommandsTest, AnAddTheDatabaseRefusesKeepsTheDialogOpenAndAddsNoRow) {

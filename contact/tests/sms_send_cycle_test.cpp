@@ -3,8 +3,10 @@
 // window's end with a send in flight, and the user-interface thread never
 // waiting for the gateway.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -15,8 +17,10 @@
 #include "contact/gateway_stub/sms_gateway_stub.h"
 #include "contact/sms_gateway_config.h"
 #include "contact/sms_http_client.h"
+#include "contact/sms_queue_window_internal.h"
 #include "contact/sms_sender.h"
 #include "contact/tests/sms_queue_fixture.h"
+#include "platform/data/database.h"
 #include "platform/inet/wininet.h"
 
 namespace smsqueue_test {
@@ -80,6 +84,32 @@ class SmsSendCycleTest : public SmsQueueTest {
   static void AddRowWithId(int id, const char* number, const char* content, int state = 0) {
     Run("insert into 短信发送队列 (ID,先生,小姐,号码,内容,时间,已失败) values (" + std::to_string(id) +
         ",'','','" + number + "','" + content + "',#2024-05-01 10:00:00#," + std::to_string(state) + ")");
+  }
+
+  // Makes the database refuse `when` ("UPDATE" or "DELETE") of the queue
+  // row with that ID; with `refuse` false, takes the refusal back.
+  void RefuseOnRow(const char* when, int id, bool refuse = true) {
+    platform::data::DbError err;
+    auto raw = platform::data::Database::Open(DbFile(), kDbPassword, &err);
+    ASSERT_TRUE(raw) << err.description;
+    const std::string name = std::string("refuse_") + when;
+    const std::string sql =
+        refuse ? "CREATE TRIGGER " + name + " BEFORE " + when + reinterpret_cast<const char*>(u8" ON \"短信发送队列\"") +
+                     " WHEN old.ID = " + std::to_string(id) + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+               : "DROP TRIGGER " + name;
+    char* message = nullptr;
+    ASSERT_EQ(sqlite3_exec(raw->Handle(), sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+        << (message ? message : "");
+  }
+  // How many table rows are in that state.
+  static size_t RowsInState(int state) {
+    size_t n = 0;
+    for (const std::string& row : TableRows()) {
+      int id = 0, rowState = -1;
+      char number[32];
+      if (std::sscanf(row.c_str(), "%d %31s %d", &id, number, &rowState) == 3 && rowState == state) ++n;
+    }
+    return n;
   }
 
   // One tick of timer 0: the interval passes and the window's messages run.
@@ -147,6 +177,14 @@ class SmsSendCycleTest : public SmsQueueTest {
   bool Settle() {
     auto& missions = window_->m_missions;
     return WakeWorkerUntil([&] { return missions.ReadIndex() == missions.WriteIndex(); });
+  }
+  // Until the worker has carried out every mission queued so far and its
+  // results wait, posted, for the window's next messages.
+  bool SettleAndPost() {
+    return Settle() && WakeWorkerUntil([&] {
+      MSG m;
+      return ::PeekMessageA(&m, window_->m_hWnd, kMsgSmsResultsReady, kMsgSmsResultsReady, PM_NOREMOVE) != FALSE;
+    });
   }
   // Until the stub has seen `count` requests.
   bool Requests(size_t count) {
@@ -239,7 +277,7 @@ TEST_F(SmsSendCycleTest, ASentBatchIsDeletedAndTheBalanceAskedInTheSameTick) {
   EXPECT_EQ(gateway_.SentMessages().size(), 1u);
 }
 
-TEST_F(SmsSendCycleTest, DISABLED_NotActivatedIsShownOnceAndAFailedBalanceIsAskedAgainEveryTick) {
+TEST_F(SmsSendCycleTest, NotActivatedIsShownOnceAndAFailedBalanceIsAskedAgainEveryTick) {
   gateway_.SetAccount("qzj", "qzj", SmsGatewayStub::kNotActivated);
   CreateAndSettle();
   Tick();
@@ -249,13 +287,14 @@ TEST_F(SmsSendCycleTest, DISABLED_NotActivatedIsShownOnceAndAFailedBalanceIsAske
   ASSERT_TRUE(Settle());
   EXPECT_EQ(gateway_.Http().RequestCount(), 1u);
 
-  // An answer that is no balance keeps the question open, and says so.
+  // An answer that is no balance keeps the question open, and says so as
+  // soon as it is there; every tick asks again.
   EXPECT_EQ(g_failedShown, 0);
   gateway_.SetAccount("qzj", "wrong", 5);
   window_->m_bBalancePending = true;
   for (int tick = 0; tick < 3; ++tick) {
     Tick();
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(PumpUntil([&] { return g_failedShown == tick + 1; }));
   }
   EXPECT_EQ(gateway_.Http().RequestCount(), 4u);
   EXPECT_EQ(g_shown, std::vector<int>{-900});
@@ -287,10 +326,11 @@ TEST_F(SmsSendCycleTest, ANewIntervalAppliesFromTheNextRearming) {
   EXPECT_EQ(gateway_.Http().RequestCount(), asked + 2);
 }
 
-TEST_F(SmsSendCycleTest, DISABLED_ATickEnteredFromInsideTheHandlingOfResultsDoesNothing) {
+TEST_F(SmsSendCycleTest, ATickEnteredFromInsideTheHandlingOfResultsDoesNothing) {
   AddRowWithId(1, "13900000001", "A");
   AddRowWithId(2, "13900000002", "B");
-  CreateAndSettle();
+  CreateRecordingWindow();
+  ASSERT_TRUE(SettleAndPost());
   ScriptedQueueWindow& w = *window_;
   // The balance answer's display runs a nested tick, as a message loop
   // inside the handling of results would.
@@ -336,7 +376,7 @@ TEST_F(SmsSendCycleTest, RowsWithoutANumberFailAtOnceAndAGroupOfThemSendsNothing
   EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
 }
 
-TEST_F(SmsSendCycleTest, DISABLED_AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThem) {
+TEST_F(SmsSendCycleTest, AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThem) {
   constexpr int kRows = 1000;
   AddRowWithId(5000, "13700000000", "other");
   for (int i = 1; i <= kRows; ++i) AddRowWithId(i, ("139" + std::to_string(10000000 + i)).c_str(), "same");
@@ -344,7 +384,7 @@ TEST_F(SmsSendCycleTest, DISABLED_AThousandRowsOfOneTextMakeOneRequestAndDeleteE
   gateway_.SetAccount("qzj", "qzj", 5000);
   CreateAndSettle();
   Tick();
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleAndPost());
   Tick();
   ASSERT_TRUE(Settle());
   // The big batch's result was handled as soon as it came (and the balance
@@ -356,6 +396,45 @@ TEST_F(SmsSendCycleTest, DISABLED_AThousandRowsOfOneTextMakeOneRequestAndDeleteE
   EXPECT_EQ(sent[0].mobiles.front(), "13800000000");
   // "other" waits for its result in state 2.
   EXPECT_EQ(TableRows(), (Rows{"5000 13700000000 2 2024-05-01 10:00:00"}));
+}
+
+// A batch longer than one statement's IDs changes all its rows or none:
+// a row the database refuses in a later part leaves the whole batch as it
+// was, when it is handed over and when it is deleted after the gateway
+// took it.
+TEST_F(SmsSendCycleTest, ABatchLongerThanOneStatementChangesAllItsRowsOrNone) {
+  constexpr int kRows = sms_queue::kIdsPerStatement + 50;
+  for (int i = 1; i <= kRows; ++i) AddRowWithId(i, ("139" + std::to_string(10000000 + i)).c_str(), "same");
+  gateway_.SetAccount("qzj", "qzj", 5000);
+  // The newest row leads the batch: ID 10 stands in its last part.
+  RefuseOnRow("UPDATE", 10);
+  CreateAndSettle();
+  Tick();
+  ASSERT_TRUE(Settle());
+  // Not handed over: nothing went out, and every row still waits, listed.
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance"}));
+  EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
+  EXPECT_EQ(window_->m_listSending.GetItemCount(), kRows);
+
+  RefuseOnRow("UPDATE", 10, false);
+  RefuseOnRow("DELETE", 10);
+  Tick();
+  ASSERT_TRUE(PumpUntil([&] { return gateway_.SentMessages().size() == 1 && window_->m_sendsOut.empty(); }));
+  // The gateway took the batch but its rows could not all go: none went,
+  // all stay handed over.
+  EXPECT_EQ(RowsInState(2), static_cast<size_t>(kRows));
+  EXPECT_EQ(gateway_.SentMessages()[0].mobiles.size(), static_cast<size_t>(kRows));
+
+  // The next start lists them as unconfirmed and sends none of them again.
+  RefuseOnRow("DELETE", 10, false);
+  window_.reset();
+  CreateAndSettle();
+  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(window_->m_listFailed.GetItemCount(), kRows);
+  Tick();
+  Tick();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(gateway_.SentMessages().size(), 1u);
 }
 
 TEST_F(SmsSendCycleTest, AResultDuringTheConnectionSwapIsRecordedWhenTheConnectionIsBack) {

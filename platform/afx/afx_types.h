@@ -76,8 +76,13 @@ class CRect : public RECT {
   CRect(LPCRECT lpSrcRect) noexcept : RECT{0, 0, 0, 0} {
     if (lpSrcRect) *static_cast<RECT*>(this) = *lpSrcRect;
   }
+  // The far edges are worked out modulo 2^32, as the 32-bit platform's own
+  // arithmetic does: an origin and size read from stored state can sum past
+  // the int range, and then wrap rather than being undefined.
   CRect(POINT point, SIZE size) noexcept {
-    left = point.x, top = point.y, right = point.x + size.cx, bottom = point.y + size.cy;
+    left = point.x, top = point.y;
+    right = static_cast<LONG>(static_cast<ULONG>(point.x) + static_cast<ULONG>(size.cx));
+    bottom = static_cast<LONG>(static_cast<ULONG>(point.y) + static_cast<ULONG>(size.cy));
   }
   CRect(POINT topLeft, POINT bottomRight) noexcept {
     left = topLeft.x, top = topLeft.y, right = bottomRight.x, bottom = bottomRight.y;

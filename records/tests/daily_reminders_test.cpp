@@ -171,7 +171,7 @@ TEST_F(DailyRemindersTest, ADateWithoutALunarDayStopsOnlyTheBirthdayButtons) {
 // The counts of one pass are those of the kinds' own statements; a recount
 // for the same date reuses them while no statement has changed the data,
 // and counts anew after a save or for another date.
-TEST_F(DailyRemindersTest, DISABLED_CountsAreReusedOnlyWhileNothingChanged) {
+TEST_F(DailyRemindersTest, CountsAreReusedOnlyWhileNothingChanged) {
   AddCustomer({{"拍摄日期", "2026-05-07"}, {"看样日期", "2026-05-01"}, {"照片情况", "0"}, {"佳期", "2026-05-07"},
                {"新娘装", "是"}});
   AddCustomer({{"取件日期", "2026-05-02"}, {"件总数", "2"}, {"到件数量", "2"}, {"取件数量", "1"},
@@ -180,14 +180,22 @@ TEST_F(DailyRemindersTest, DISABLED_CountsAreReusedOnlyWhileNothingChanged) {
   for (const char* d : {"2026-05-07", "2026-05-08", "2026-05-01"}) {
     SCOPED_TRACE(d);
     const std::vector<int> counts = Counts(d);
+    const std::vector<CXPButton*> buttons = Buttons();
     for (int k = 0; k < kReminderKindCount; ++k) {
       int year = 0, month = 0, day = 0;
       std::sscanf(d, "%d-%d-%d", &year, &month, &day);
       const ReminderDate date{year, month, day};
-      const bool afterToday = std::string(d) > "2026-05-04";
+      // The fixture's today is 7 May 2026: a later date lists the work due
+      // on that day alone, today and the past what is due or overdue.
+      const bool afterToday = std::string(d) > "2026-05-07";
+      // No record here has a lunar birthday: the solar day stands in.
       EXPECT_EQ(counts[k], recordtest::Count(dlg_meiritixing::Query(static_cast<ReminderKind>(k), date, afterToday,
                                                                      nullptr)))
           << k;
+      // What the button lists is what it counted.
+      List().DeleteAllItems();
+      Click(*buttons[k]);
+      EXPECT_EQ(List().GetItemCount(), counts[k]) << k;
     }
   }
 

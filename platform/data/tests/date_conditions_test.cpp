@@ -118,7 +118,7 @@ TEST_F(DateConditions, SelectTheRowsTheyDidAsWritten) {
   }
 }
 
-TEST_F(DateConditions, DISABLED_AreAnsweredFromTheIndexWhereTheyFilter) {
+TEST_F(DateConditions, AreAnsweredFromTheIndexWhereTheyFilter) {
   struct Case {
     const char* condition;
     bool rewritten;
