@@ -1,6 +1,7 @@
 // The ribbon demonstration: a document frame whose menu bar is a ribbon.
 #include "demos/ribbon_demo.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,79 @@ void AddHomeGroups(CKTRibbonBar* pRibbon) {
   pGroups->AddGroup("编辑", IDR_RIBBONDEMO_EDITING);
 }
 
+// A control of a group made by the demo rather than its toolbar: its kind
+// and command.
+struct DemoControl {
+  int nType;
+  int nId;
+};
+
+// A group of the tab nTab: the buttons of its toolbar resource (nId, with
+// their 16-pixel pictures), or, when `controls` is given, these controls
+// in their place.
+CKTRibbonGroup* AddDemoGroup(CKTRibbonBar* pRibbon, UINT nTab, UINT nId, std::initializer_list<DemoControl> controls = {}) {
+  CKTRibbonTab* pTab = pRibbon->FindTab(static_cast<int>(nTab));
+  if (!pTab) return nullptr;
+  CString strCaption;
+  strCaption.LoadString(nId);
+  CKTRibbonGroup* pGroup = pTab->GetGroups()->AddGroup(strCaption, static_cast<int>(nId));
+  if (!pGroup || controls.size() == 0) return pGroup;
+  pGroup->RemoveAll();
+  for (const DemoControl& control : controls) pGroup->Add(control.nType, control.nId);
+  return pGroup;
+}
+
+// The groups of 插入, 视图, 审阅 and of the picture tools' tabs 格式 and 排列.
+void AddOtherGroups(CKTRibbonBar* pRibbon) {
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_INSERT, IDR_RIBBONDEMO_PAGES);
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_INSERT, IDR_RIBBONDEMO_TABLES,
+               {{ktControlButtonPopup, ID_RIBBONDEMO_TABLE}});
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_INSERT, IDR_RIBBONDEMO_ILLUSTRATIONS,
+               {{ktControlButton, ID_RIBBONDEMO_PICTURE},
+                {ktControlButton, ID_RIBBONDEMO_CLIP_ART},
+                {ktControlButtonPopup, ID_RIBBONDEMO_SHAPES},
+                {ktControlButton, ID_RIBBONDEMO_CHART}});
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_INSERT, IDR_RIBBONDEMO_TEXT);
+
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_VIEW, IDR_RIBBONDEMO_VIEWS);
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_VIEW, IDR_RIBBONDEMO_SHOW,
+               {{ktControlCheckBox, ID_RIBBONDEMO_RULER},
+                {ktControlCheckBox, ID_RIBBONDEMO_GRIDLINES},
+                {ktControlCheckBox, ID_RIBBONDEMO_NAVIGATION}});
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_VIEW, IDR_RIBBONDEMO_ZOOM);
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_VIEW, IDR_RIBBONDEMO_WINDOW);
+
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_REVIEW, IDR_RIBBONDEMO_PROOFING);
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_REVIEW, IDR_RIBBONDEMO_COMMENTS);
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_REVIEW, IDR_RIBBONDEMO_TRACKING,
+               {{ktControlSplitButtonPopup, ID_RIBBONDEMO_TRACK_CHANGES}});
+
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_FORMAT, IDR_RIBBONDEMO_ADJUST);
+  if (CKTRibbonGroup* pStyles = AddDemoGroup(pRibbon, IDS_RIBBONDEMO_FORMAT, IDR_RIBBONDEMO_PICTURE_STYLES,
+                                             {{ktControlButtonPopup, ID_RIBBONDEMO_PICTURE_BORDER},
+                                              {ktControlButtonPopup, ID_RIBBONDEMO_PICTURE_EFFECTS}}))
+    pStyles->ShowOptionButton(TRUE);
+  if (CKTRibbonGroup* pSize = AddDemoGroup(pRibbon, IDS_RIBBONDEMO_FORMAT, IDR_RIBBONDEMO_SIZE))
+    pSize->ShowOptionButton(TRUE);
+
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_ARRANGE, IDR_RIBBONDEMO_ARRANGE_GROUP,
+               {{ktControlButton, ID_RIBBONDEMO_BRING_FRONT},
+                {ktControlButton, ID_RIBBONDEMO_SEND_BACK},
+                {ktControlButtonPopup, ID_RIBBONDEMO_ALIGN},
+                {ktControlButton, ID_RIBBONDEMO_GROUP_OBJECTS},
+                {ktControlButtonPopup, ID_RIBBONDEMO_ROTATE}});
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_ARRANGE, IDR_RIBBONDEMO_WRAPPING,
+               {{ktControlRadioButton, ID_RIBBONDEMO_WRAP_INLINE},
+                {ktControlRadioButton, ID_RIBBONDEMO_WRAP_SQUARE},
+                {ktControlRadioButton, ID_RIBBONDEMO_WRAP_TIGHT}});
+}
+
+// The demo's check boxes and radio buttons start in these states.
+bool g_bRuler = true;
+bool g_bGridlines = false;
+bool g_bNavigation = true;
+UINT g_nWrap = ID_RIBBONDEMO_WRAP_INLINE;
+
 const UINT kTabStrings[] = {IDS_RIBBONDEMO_HOME,   IDS_RIBBONDEMO_INSERT, IDS_RIBBONDEMO_VIEW,
                             IDS_RIBBONDEMO_REVIEW, IDS_RIBBONDEMO_FORMAT, IDS_RIBBONDEMO_ARRANGE};
 
@@ -131,6 +205,7 @@ class DemoFrame : public CKTFrameWnd {
     pRibbon->FindTab(IDS_RIBBONDEMO_FORMAT)->SetContext(ktRibbonContextGreen, kPictureTools);
     pRibbon->FindTab(IDS_RIBBONDEMO_ARRANGE)->SetContext(ktRibbonContextGreen, kPictureTools);
     AddHomeGroups(pRibbon);
+    AddOtherGroups(pRibbon);
     AddRibbonDemoSystemButton(pRibbon);
     InstallRibbonDemoSystemMenu(this, pRibbon);
     SetUpRibbonDemoQuickAccess(this, pRibbon);
@@ -156,6 +231,32 @@ class DemoFrame : public CKTFrameWnd {
     strLine.Format("%d  控件 %d", nCode, pNotify->pControl ? pNotify->pControl->GetID() : 0);
     Log(strLine);
     return nCode == KT_CONTROL_NOTIFY_EXECUTE ? 1 : 0;
+  }
+
+  // Every command of the groups is enabled; the check boxes and radio
+  // buttons show and keep their states.
+  void OnDemoCommand(UINT nId) {
+    switch (nId) {
+      case ID_RIBBONDEMO_RULER: g_bRuler = !g_bRuler; break;
+      case ID_RIBBONDEMO_GRIDLINES: g_bGridlines = !g_bGridlines; break;
+      case ID_RIBBONDEMO_NAVIGATION: g_bNavigation = !g_bNavigation; break;
+      case ID_RIBBONDEMO_WRAP_INLINE:
+      case ID_RIBBONDEMO_WRAP_SQUARE:
+      case ID_RIBBONDEMO_WRAP_TIGHT: g_nWrap = nId; break;
+      default: break;
+    }
+  }
+  void OnUpdateDemoCommand(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+    switch (pCmdUI->m_nID) {
+      case ID_RIBBONDEMO_RULER: pCmdUI->SetCheck(g_bRuler); break;
+      case ID_RIBBONDEMO_GRIDLINES: pCmdUI->SetCheck(g_bGridlines); break;
+      case ID_RIBBONDEMO_NAVIGATION: pCmdUI->SetCheck(g_bNavigation); break;
+      case ID_RIBBONDEMO_WRAP_INLINE:
+      case ID_RIBBONDEMO_WRAP_SQUARE:
+      case ID_RIBBONDEMO_WRAP_TIGHT: pCmdUI->SetCheck(g_nWrap == pCmdUI->m_nID); break;
+      default: break;
+    }
   }
 
   LRESULT OnTakeScreenshot(WPARAM, LPARAM) {
@@ -215,6 +316,10 @@ BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_WM_TIMER()
   ON_MESSAGE(WM_KT_CONTROLNOTIFY, OnControlNotify)
   ON_MESSAGE(kTakeScreenshot, OnTakeScreenshot)
+  ON_COMMAND_RANGE(ID_RIBBONDEMO_PASTE, ID_RIBBONDEMO_SELECT, OnDemoCommand)
+  ON_COMMAND_RANGE(ID_RIBBONDEMO_COVER, ID_RIBBONDEMO_WRAP_TIGHT, OnDemoCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(IDR_RIBBONDEMO_CLIPBOARD, ID_RIBBONDEMO_SELECT, OnUpdateDemoCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(IDR_RIBBONDEMO_PAGES, ID_RIBBONDEMO_WRAP_TIGHT, OnUpdateDemoCommand)
 END_MESSAGE_MAP()
 
 CString AccessibleName(CKTRibbonControlTab* pStrip, LONG nChild) {
