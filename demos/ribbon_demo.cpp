@@ -29,6 +29,8 @@ namespace {
 constexpr UINT kTakeScreenshot = WM_APP + 5;
 constexpr UINT_PTR kInsertShotTimer = 1;
 constexpr UINT_PTR kReviewShotTimer = 2;
+constexpr UINT_PTR kViewShotTimer = 3;
+constexpr UINT_PTR kArrangeShotTimer = 4;
 constexpr UINT kShotDelay = 300;
 constexpr int kTextLeft = 16;
 constexpr int kLineHeight = 18;
@@ -162,6 +164,34 @@ bool g_bGridlines = false;
 bool g_bNavigation = true;
 UINT g_nWrap = ID_RIBBONDEMO_WRAP_INLINE;
 
+// The keys of 开始's commands, shown by their second-level keyboard tips.
+struct DemoKeyTip {
+  int nId;
+  const char* pszKeys;
+};
+const DemoKeyTip kHomeKeyTips[] = {
+    {ID_RIBBONDEMO_PASTE, "V"},        {ID_RIBBONDEMO_CUT, "X"},          {ID_RIBBONDEMO_COPY, "C"},
+    {ID_RIBBONDEMO_FORMAT_PAINTER, "FP"}, {ID_RIBBONDEMO_FONT_NAME, "FF"}, {ID_RIBBONDEMO_FONT_SIZE, "FS"},
+    {ID_RIBBONDEMO_BOLD, "1"},         {ID_RIBBONDEMO_ITALIC, "2"},       {ID_RIBBONDEMO_UNDERLINE, "3"},
+    {ID_RIBBONDEMO_BULLETS, "U"},      {ID_RIBBONDEMO_NUMBERING, "N"},    {ID_RIBBONDEMO_OUTDENT, "AO"},
+    {ID_RIBBONDEMO_INDENT, "AI"},      {ID_RIBBONDEMO_ALIGN_LEFT, "AL"},  {ID_RIBBONDEMO_ALIGN_CENTER, "AC"},
+    {ID_RIBBONDEMO_ALIGN_RIGHT, "AR"}, {ID_RIBBONDEMO_JUSTIFY, "AJ"},     {ID_RIBBONDEMO_STYLE_GALLERY, "L"},
+    {ID_RIBBONDEMO_FIND, "FD"},        {ID_RIBBONDEMO_REPLACE, "R"},      {ID_RIBBONDEMO_SELECT, "SL"},
+    {IDR_RIBBONDEMO_FONT, "FN"},
+};
+
+void SetHomeKeyTips(CKTRibbonBar* pRibbon) {
+  CKTRibbonTab* pHome = pRibbon->FindTab(IDS_RIBBONDEMO_HOME);
+  CKTRibbonGroups* pGroups = pHome ? pHome->GetGroups() : nullptr;
+  for (int i = 0; pGroups && i < pGroups->GetCount(); ++i) {
+    CKTRibbonGroup* pGroup = pGroups->GetAt(i);
+    for (const DemoKeyTip& tip : kHomeKeyTips) {
+      if (CKTControl* pControl = pGroup->FindControl(tip.nId)) pControl->SetKeyboardTip(tip.pszKeys);
+      if (tip.nId == pGroup->GetID()) pGroup->GetControlGroupOption()->SetKeyboardTip(tip.pszKeys);
+    }
+  }
+}
+
 const UINT kTabStrings[] = {IDS_RIBBONDEMO_HOME,   IDS_RIBBONDEMO_INSERT, IDS_RIBBONDEMO_VIEW,
                             IDS_RIBBONDEMO_REVIEW, IDS_RIBBONDEMO_FORMAT, IDS_RIBBONDEMO_ARRANGE};
 
@@ -206,6 +236,7 @@ class DemoFrame : public CKTFrameWnd {
     pRibbon->FindTab(IDS_RIBBONDEMO_ARRANGE)->SetContext(ktRibbonContextGreen, kPictureTools);
     AddHomeGroups(pRibbon);
     AddOtherGroups(pRibbon);
+    SetHomeKeyTips(pRibbon);
     AddRibbonDemoSystemButton(pRibbon);
     InstallRibbonDemoSystemMenu(this, pRibbon);
     SetUpRibbonDemoQuickAccess(this, pRibbon);
@@ -267,21 +298,32 @@ class DemoFrame : public CKTFrameWnd {
     return 0;
   }
 
+  // The scripted pictures after the first: each tab's, one per timer tick
+  // (审阅 refuses the change, so its picture still shows 视图).
   afx_msg void OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent != kInsertShotTimer && nIDEvent != kReviewShotTimer) {
-      CKTFrameWnd::OnTimer(nIDEvent);
+    struct Shot {
+      UINT_PTR nTimer;
+      const char* pszSuffix;
+      UINT nNextTab;  // 0: the last picture
+    };
+    static const Shot kShots[] = {{kInsertShotTimer, "-insert", IDS_RIBBONDEMO_VIEW},
+                                  {kViewShotTimer, "-view", IDS_RIBBONDEMO_REVIEW},
+                                  {kReviewShotTimer, "-review", IDS_RIBBONDEMO_ARRANGE},
+                                  {kArrangeShotTimer, "-arrange", 0}};
+    for (size_t i = 0; i < sizeof(kShots) / sizeof(kShots[0]); ++i) {
+      if (nIDEvent != kShots[i].nTimer) continue;
+      KillTimer(nIDEvent);
+      RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      DemoScreenshot(this, Suffixed(kShots[i].pszSuffix));
+      if (kShots[i].nNextTab) {
+        ClickTab(kShots[i].nNextTab);
+        SetTimer(kShots[i + 1].nTimer, kShotDelay, nullptr);
+      } else {
+        PostMessage(WM_CLOSE);
+      }
       return;
     }
-    KillTimer(nIDEvent);
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    if (nIDEvent == kInsertShotTimer) {
-      DemoScreenshot(this, Suffixed("-insert"));
-      ClickTab(IDS_RIBBONDEMO_REVIEW);
-      SetTimer(kReviewShotTimer, kShotDelay, nullptr);
-    } else {
-      DemoScreenshot(this, Suffixed("-review"));
-      PostMessage(WM_CLOSE);
-    }
+    CKTFrameWnd::OnTimer(nIDEvent);
   }
 
  private:
