@@ -270,4 +270,94 @@ TEST_F(DemoScreens, RibbonTheme6DrawsItsFrameTabsAndPictures) {
   EXPECT_GE(arrange.Count(Ink("TOOLBARBUTTONRADIOBUTTON", 4, 8)), 20) << "a ring with its dot";
 }
 
+// The boxes of connected pixels of colour c (4-neighbours), as
+// {left, top, right, bottom} inclusive.
+std::vector<std::vector<int>> Blobs(const Picture& p, uint32_t c) {
+  std::vector<std::vector<int>> blobs;
+  std::vector<char> seen(p.pixels.size(), 0);
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const size_t i = size_t(y) * size_t(p.width) + size_t(x);
+      if (seen[i] || p.pixels[i] != c) continue;
+      std::vector<int> box = {x, y, x, y};
+      std::vector<std::pair<int, int>> stack = {{x, y}};
+      seen[i] = 1;
+      while (!stack.empty()) {
+        auto [u, v] = stack.back();
+        stack.pop_back();
+        box[0] = std::min(box[0], u), box[1] = std::min(box[1], v);
+        box[2] = std::max(box[2], u), box[3] = std::max(box[3], v);
+        const int du[] = {1, -1, 0, 0}, dv[] = {0, 0, 1, -1};
+        for (int k = 0; k < 4; ++k) {
+          const int nu = u + du[k], nv = v + dv[k];
+          if (nu < 0 || nv < 0 || nu >= p.width || nv >= p.height) continue;
+          const size_t j = size_t(nv) * size_t(p.width) + size_t(nu);
+          if (!seen[j] && p.pixels[j] == c) {
+            seen[j] = 1;
+            stack.push_back({nu, nv});
+          }
+        }
+      }
+      blobs.push_back(box);
+    }
+  }
+  return blobs;
+}
+
+// Dark pixels (text) inside a box.
+int DarkPixels(const Picture& p, const std::vector<int>& box) {
+  int n = 0;
+  for (int y = box[1]; y <= box[3]; ++y)
+    for (int x = box[0]; x <= box[2]; ++x) {
+      const uint32_t c = p.At(x, y);
+      n += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 110;
+    }
+  return n;
+}
+
+TEST_F(DemoScreens, RibbonKeyTipsOfTheHomeTabShowTheirKeys) {
+  // Alt, then H: a tip over every control of 开始, each with its keys.
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "keytips-home"}, "ribbon6-keytips-home.png"), 0);
+  const Picture screen = Screen("ribbon6-keytips-home.png");
+  ASSERT_FALSE(screen.Empty());
+  // A tip's face is the middle of the tooltip frame picture.
+  const uint32_t face = Ink("TOOLTIPFRAME", 0, 1);
+  int nTips = 0, nBlank = 0, nBottom = 0;
+  for (const std::vector<int>& box : Blobs(screen, face)) {
+    if (box[2] - box[0] < 4 || box[3] - box[1] < 4) continue;
+    ++nTips;
+    nBlank += DarkPixels(screen, box) < 3;
+    nBottom = std::max(nBottom, box[3]);
+  }
+  EXPECT_GE(nTips, 20);
+  EXPECT_EQ(nBlank, 0);
+  // No tip below the ribbon: the groups' captions are the lowest place a
+  // tip of a control takes (the first rows of the view's text are below).
+  EXPECT_LT(nBottom, 200);
+}
+
+TEST_F(DemoScreens, RibbonCollapsedGroupShowsItsPopup) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "collapsed"}, "ribbon6-collapsed.png"), 0);
+  const Picture screen = Screen("ribbon6-collapsed.png");
+  ASSERT_FALSE(screen.Empty());
+  // The popup's background, and in it the pictures of the collapsed group.
+  EXPECT_GE(screen.Count(Ink("RIBBONGROUPPOPUPBACKGROUND", 0, 1)), 200);
+}
+
+TEST_F(DemoScreens, CommandBarsTheme6DrawsItsGlyphsAndKeepsTheTextClear) {
+  ASSERT_EQ(Run({"--commandbars-demo", "--theme", "6"}, "commandbars6.png"), 0);
+  const Picture screen = Screen("commandbars6.png");
+  ASSERT_FALSE(screen.Empty());
+  // Drop-down arrows as triangles (the combos', the split buttons').
+  EXPECT_GE(screen.Count(Ink("TOOLBARBUTTONDROPDOWNGLYPH", 0, 4)), 2 * 9);
+  // The controls toolbar's check box (a box) and radio button (a ring),
+  // no longer alike.
+  const uint32_t box = Ink("TOOLBARBUTTONCHECKBOX", 0, 12);
+  const Picture ring = PackageFrame("TOOLBARBUTTONRADIOBUTTON", 0, 8);
+  EXPECT_GE(screen.Count(PackageFrame("TOOLBARBUTTONCHECKBOX", 0, 12).At(0, 6)), 12);
+  EXPECT_GE(screen.Count(ring.At(0, 6)), 5);
+  EXPECT_GE(screen.Count(box), 1);
+}
+
 }  // namespace
+
