@@ -453,15 +453,34 @@ class DemoFrame : public CKTFrameWnd {
         platform::display::InjectMouseMove(pt.x, pt.y);
         break;
       }
-      case 1:
+      case 1: {
+        // Close pressed: the button tracks the mouse until it is let go.
         DemoScreenshot(this, SuffixedScreenshotPath("-frame-hot"));
+        const CPoint pt = CaptionButtonPoint(SC_CLOSE);
+        platform::display::InjectMouseMove(pt.x, pt.y);
+        platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
+        break;
+      }
+      case 2: {
+        // ... and let go away from it: no click.
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-pressed"));
+        const CPoint pt = rc.CenterPoint();
+        platform::display::InjectMouseMove(pt.x, pt.y);
+        platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
+        break;
+      }
+      case 3:
+        // The frame as another window's being active draws it.
+        SendMessage(WM_NCACTIVATE, FALSE);
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-inactive"));
+        SendMessage(WM_NCACTIVATE, TRUE);
         Click(CaptionButtonPoint(SC_MAXIMIZE));
         break;
-      case 2:
+      case 4:
         DemoScreenshot(this, SuffixedScreenshotPath("-frame-maximized"));
         Click(CaptionButtonPoint(SC_RESTORE));
         break;
-      case 3: {
+      case 5: {
         // The right border is grabbed, dragged and let go, a tick apart.
         DemoScreenshot(this, SuffixedScreenshotPath("-frame-restored"));
         m_ptBorder = CPoint(rc.right - 2, rc.CenterPoint().y);
@@ -469,14 +488,14 @@ class DemoFrame : public CKTFrameWnd {
         platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, m_ptBorder.x, m_ptBorder.y);
         break;
       }
-      case 4:
+      case 6:
         platform::display::InjectMouseMove(m_ptBorder.x + kFrameWidening, m_ptBorder.y);
         break;
-      case 5:
+      case 7:
         platform::display::InjectMouseButton(platform::display::MouseButton::Left, false,
                                              m_ptBorder.x + kFrameWidening, m_ptBorder.y);
         break;
-      case 6:
+      case 8:
         DemoScreenshot(this, SuffixedScreenshotPath("-frame-resized"));
         KillTimer(kFrameScriptTimer);
         Click(CaptionButtonPoint(SC_CLOSE));

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 
 extern char** environ;
@@ -203,7 +204,10 @@ const char* const kCaptionGlyphs[][3] = {
     {"FRAMECAPTIONCLOSE13", "FRAMECAPTIONCLOSE17", "FRAMECAPTIONCLOSE23"},
     {"FRAMECAPTIONMINIMIZE13", "FRAMECAPTIONMINIMIZE17", "FRAMECAPTIONMINIMIZE23"},
     {"FRAMECAPTIONMAXIMIZE13", "FRAMECAPTIONMAXIMIZE17", "FRAMECAPTIONMAXIMIZE23"},
+    {"FRAMECAPTIONRESTORE13", "FRAMECAPTIONRESTORE17", "FRAMECAPTIONRESTORE23"},
 };
+enum { kClose, kMinimize, kMaximize, kRestore };
+enum { kNormal, kHot, kPressed, kInactive };
 constexpr int kCaptionStates = 5;
 
 // The most pixels of one caption glyph in state n on the screen, as a
@@ -357,6 +361,33 @@ TEST_F(DemoScreens, CommandBarsTheme6DrawsItsGlyphsAndKeepsTheTextClear) {
   EXPECT_GE(screen.Count(PackageFrame("TOOLBARBUTTONCHECKBOX", 0, 12).At(0, 6)), 12);
   EXPECT_GE(screen.Count(ring.At(0, 6)), 5);
   EXPECT_GE(screen.Count(box), 1);
+}
+
+TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateWithItsSymbol) {
+  ASSERT_EQ(Run({"--commandbars-demo", "--theme", "5", "--frame-hook"}, "commandbars5.png"), 0);
+  // Each picture of the frame's script, a button and its state there: the
+  // whole symbol is on the screen in that state's ink.
+  const struct {
+    const char* file;
+    int button;
+    int state;
+  } kCases[] = {
+      {"commandbars5.png", kClose, kNormal},
+      {"commandbars5.png", kMinimize, kNormal},
+      {"commandbars5.png", kMaximize, kNormal},
+      {"commandbars5-frame-hot.png", kMaximize, kHot},
+      {"commandbars5-frame-hot.png", kClose, kNormal},
+      {"commandbars5-frame-pressed.png", kClose, kPressed},
+      {"commandbars5-frame-inactive.png", kClose, kInactive},
+      {"commandbars5-frame-inactive.png", kMinimize, kInactive},
+      {"commandbars5-frame-maximized.png", kRestore, kNormal},
+      {"commandbars5-frame-resized.png", kClose, kNormal},
+  };
+  for (const auto& c : kCases) {
+    const Picture screen = Screen(c.file);
+    ASSERT_FALSE(screen.Empty()) << c.file;
+    EXPECT_GE(CaptionGlyphShown(screen, c.button, c.state), 1.0) << c.file << " button " << c.button;
+  }
 }
 
 }  // namespace
