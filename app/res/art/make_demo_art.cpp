@@ -1,7 +1,8 @@
 // Draws the toolbar pictures of the toolkit's demonstrations: the ribbon
 // demo's 16-pixel strips (one per group, in the order of the group's
-// toolbar resource in demos/ribbon_demo.rc) and its 32-pixel strip of the
-// large buttons. Each picture is drawn on a 16-unit grid, scaled to its
+// toolbar resource in demos/ribbon_demo.rc), its 32-pixel strip of the
+// large buttons, and the standard toolbar of the document demos (the
+// command-bars, SDI and docking demos). Each picture is drawn on a 16-unit grid, scaled to its
 // size, and written as a 24-bit bitmap whose magenta pixels are the
 // transparent ones. Run by hand when a picture changes; the outputs are
 // kept with the sources.
@@ -253,6 +254,41 @@ const std::map<std::string, Painter>& Painters() {
          cairo_set_line_width(cr, 1);
          cairo_stroke(cr);
        }},
+      // The command-bars demo's standard toolbar.
+      {"new",
+       [](cairo_t* cr) {
+         Page(cr, 2, 0, 12, 15);
+         Line(cr, 11, 9, 15, 9, kYellow, 2);
+         Line(cr, 13, 7, 13, 11, kYellow, 2);
+       }},
+      {"open",
+       [](cairo_t* cr) {
+         Box(cr, 0, 3, 7, 3, kYellow, kBrown);
+         Box(cr, 0, 5, 14, 9, kYellow, kBrown);
+         cairo_move_to(cr, 3.5, 8.5);
+         cairo_line_to(cr, 15.5, 8.5);
+         cairo_line_to(cr, 12.5, 13.5);
+         cairo_line_to(cr, 0.5, 13.5);
+         cairo_close_path(cr);
+         Set(cr, kOrange);
+         cairo_fill_preserve(cr);
+         Set(cr, kBrown);
+         cairo_set_line_width(cr, 1);
+         cairo_stroke(cr);
+       }},
+      {"save",
+       [](cairo_t* cr) {
+         Box(cr, 1, 1, 14, 14, kBlue);
+         Fill(cr, 4, 2, 8, 5, kPaper);
+         Fill(cr, 4, 10, 8, 4, kGrey);
+         Fill(cr, 9, 11, 2, 2, kInk);
+       }},
+      {"about",
+       [](cairo_t* cr) {
+         Disc(cr, 8, 7.5, 6.5, kBlue, kInk);
+         Fill(cr, 7, 3, 2, 2, kPaper);
+         Fill(cr, 7, 6, 2, 6, kPaper);
+       }},
       // 插入
       {"cover",
        [](cairo_t* cr) {
@@ -475,7 +511,7 @@ const std::map<std::string, Painter>& Painters() {
 }
 
 // The picture `name` drawn at size x size into a cell of the strip.
-void PaintCell(cairo_surface_t* strip, int index, int size, const std::string& name) {
+void PaintCell(cairo_surface_t* strip, int index, int size, int height, const std::string& name) {
   auto it = Painters().find(name);
   if (it == Painters().end()) {
     std::fprintf(stderr, "no picture named %s\n", name.c_str());
@@ -483,7 +519,7 @@ void PaintCell(cairo_surface_t* strip, int index, int size, const std::string& n
   }
   cairo_t* cr = cairo_create(strip);
   cairo_translate(cr, index * size, 0);
-  cairo_rectangle(cr, 0, 0, size, size);
+  cairo_rectangle(cr, 0, 0, size, height);
   cairo_clip(cr);
   cairo_scale(cr, size / 16.0, size / 16.0);
   it->second(cr);
@@ -491,8 +527,9 @@ void PaintCell(cairo_surface_t* strip, int index, int size, const std::string& n
 }
 
 // The strip as a 24-bit bottom-up bitmap: a pixel at least half covered
-// keeps its colour, any other becomes magenta, the transparent colour.
-bool WriteStrip(const std::string& path, cairo_surface_t* s) {
+// keeps its colour, any other becomes the transparent colour (magenta, or
+// the light grey of the classic toolbar bitmaps).
+bool WriteStrip(const std::string& path, cairo_surface_t* s, uint32_t transparent) {
   cairo_surface_flush(s);
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   const int stride = (w * 3 + 3) & ~3;
@@ -527,11 +564,11 @@ bool WriteStrip(const std::string& path, cairo_surface_t* s) {
       const unsigned a = v >> 24;
       unsigned r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, bl = v & 0xFF;
       if (a < 128) {
-        r = 255, g = 0, bl = 255;
+        r = transparent >> 16, g = (transparent >> 8) & 0xFF, bl = transparent & 0xFF;
       } else {
         r = std::min(255u, r * 255 / a), g = std::min(255u, g * 255 / a), bl = std::min(255u, bl * 255 / a);
         // A drawn pixel never takes the transparent colour.
-        if (r == 255 && g == 0 && bl == 255) g = 1;
+        if ((r << 16 | g << 8 | bl) == transparent) g ^= 1;
       }
       b.push_back(uint8_t(bl));
       b.push_back(uint8_t(g));
@@ -549,10 +586,15 @@ bool WriteStrip(const std::string& path, cairo_surface_t* s) {
   return std::fclose(f) == 0 && ok;
 }
 
+constexpr uint32_t kMagentaKey = 0xFF00FF;
+constexpr uint32_t kGreyKey = 0xC0C0C0;
+
 struct Strip {
   const char* file;
   int size;
   std::vector<const char*> pictures;
+  int height = 0;  // when not square
+  uint32_t transparent = kMagentaKey;
 };
 
 // The strips, each in the order of its toolbar resource's buttons.
@@ -582,6 +624,8 @@ const Strip kStrips[] = {
      32,
      {"paste", "styles", "table", "picture", "textbox", "layout", "reading", "zoom", "spelling", "comment", "track",
       "crop", "front", "back"}},
+    // The standard toolbar of the document demos (16 x 15, grey behind).
+    {"sdi_demo_toolbar.bmp", 16, {"new", "open", "save", "cut", "copy", "paste", "about"}, 15, kGreyKey},
 };
 
 }  // namespace
@@ -594,9 +638,10 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   for (const Strip& strip : kStrips) {
     const int n = static_cast<int>(strip.pictures.size());
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, n * strip.size, strip.size);
-    for (int i = 0; i < n; ++i) PaintCell(s, i, strip.size, strip.pictures[size_t(i)]);
-    const bool ok = WriteStrip(folder + "/" + strip.file, s);
+    const int height = strip.height ? strip.height : strip.size;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, n * strip.size, height);
+    for (int i = 0; i < n; ++i) PaintCell(s, i, strip.size, height, strip.pictures[size_t(i)]);
+    const bool ok = WriteStrip(folder + "/" + strip.file, s, strip.transparent);
     cairo_surface_destroy(s);
     if (!ok) return 1;
   }
