@@ -29,8 +29,8 @@ namespace {
 constexpr UINT kTakeScreenshot = WM_APP + 5;
 constexpr UINT_PTR kInsertShotTimer = 1;
 constexpr UINT_PTR kReviewShotTimer = 2;
-constexpr UINT_PTR kViewShotTimer = 3;
-constexpr UINT_PTR kArrangeShotTimer = 4;
+constexpr UINT_PTR kViewShotTimer = 0x7A21;
+constexpr UINT_PTR kArrangeShotTimer = 0x7A22;
 constexpr UINT kShotDelay = 300;
 constexpr int kTextLeft = 16;
 constexpr int kLineHeight = 18;
@@ -261,6 +261,8 @@ class DemoFrame : public CKTFrameWnd {
     }
     strLine.Format("%d  控件 %d", nCode, pNotify->pControl ? pNotify->pControl->GetID() : 0);
     Log(strLine);
+    if (nCode == KT_CONTROL_NOTIFY_EXECUTE && pNotify->pControl)
+      OnDemoCommand(static_cast<UINT>(pNotify->pControl->GetID()));
     return nCode == KT_CONTROL_NOTIFY_EXECUTE ? 1 : 0;
   }
 

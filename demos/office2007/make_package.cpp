@@ -374,7 +374,7 @@ bool GlyphPixel(Glyph glyph, int n, int w, int h, int x, int y) {
       return w <= 7 ? (d1 == 0 || d1 == 1 || d2 == 0 || d2 == 1) : (std::abs(d1) <= 1 || std::abs(d2) <= 1);
     }
     case Glyph::kMinimize:
-      return y >= cy - (w > 7 ? 1 : 0) && y <= cy && x >= 1 && x <= w - 2;
+      return (y == cy || y == cy + 1) && x >= 1 && x <= w - 2;
     case Glyph::kMaximize: {
       const int t = w > 7 ? 2 : 1;  // the title edge
       const bool box = x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2;
