@@ -153,6 +153,20 @@ bool Shows(const Picture& screen, const Picture& art) {
   return false;
 }
 
+// A colour of the package's INI text ("key = r g b"); 0xFFFFFFFF when
+// missing.
+uint32_t PackageColor(const char* pszKey) {
+  std::ifstream f(std::string(TAMS_OFFICE2007_PACKAGE) + "/office2007blue.ini");
+  std::string line;
+  const std::string prefix = std::string(pszKey) + " = ";
+  while (std::getline(f, line)) {
+    if (line.compare(0, prefix.size(), prefix) != 0) continue;
+    int r = 0, g = 0, b = 0;
+    if (std::sscanf(line.c_str() + prefix.size(), "%d %d %d", &r, &g, &b) == 3) return uint32_t(r << 16 | g << 8 | b);
+  }
+  return 0xFFFFFFFF;
+}
+
 class DemoScreens : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -388,6 +402,28 @@ TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateWithItsSymbo
     ASSERT_FALSE(screen.Empty()) << c.file;
     EXPECT_GE(CaptionGlyphShown(screen, c.button, c.state), 1.0) << c.file << " button " << c.button;
   }
+}
+
+// The Blobs of a colour taller than a few pixels: a frame drawn in it.
+std::vector<std::vector<int>> Frames(const Picture& p, uint32_t c) {
+  std::vector<std::vector<int>> frames;
+  for (const std::vector<int>& box : Blobs(p, c))
+    if (box[2] - box[0] >= 8 && box[3] - box[1] >= 8) frames.push_back(box);
+  return frames;
+}
+
+TEST_F(DemoScreens, CommandBarsTheme5KeepsTheControlsToolbarOneRowHigh) {
+  ASSERT_EQ(Run({"--commandbars-demo", "--theme", "5"}, "commandbars5-bars.png"), 0);
+  const Picture screen = Screen("commandbars5-bars.png");
+  ASSERT_FALSE(screen.Empty());
+  // The controls toolbar's gallery: one row of items, framed, no taller
+  // than the toolbar's buttons (the 图库 toolbar's gallery is the taller
+  // one).
+  const std::vector<std::vector<int>> frames = Frames(screen, PackageColor("ControlGalleryBorder"));
+  ASSERT_GE(frames.size(), 1u);
+  int nShortest = 1000;
+  for (const std::vector<int>& box : frames) nShortest = std::min(nShortest, box[3] - box[1] + 1);
+  EXPECT_LE(nShortest, 24);
 }
 
 }  // namespace
