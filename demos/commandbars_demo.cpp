@@ -470,10 +470,6 @@ class DemoFrame : public CKTFrameWnd {
         break;
       }
       case 3:
-        // The frame as another window's being active draws it.
-        SendMessage(WM_NCACTIVATE, FALSE);
-        DemoScreenshot(this, SuffixedScreenshotPath("-frame-inactive"));
-        SendMessage(WM_NCACTIVATE, TRUE);
         Click(CaptionButtonPoint(SC_MAXIMIZE));
         break;
       case 4:

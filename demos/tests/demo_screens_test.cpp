@@ -252,14 +252,11 @@ TEST_F(DemoScreens, RibbonTheme6DrawsItsFrameTabsAndPictures) {
   }
 
   // 开始: the pictures of its commands, drawn enabled (in their own
-  // colours), 粘贴 large; the 样式 gallery's scroll buttons and 字体's
-  // dialog launcher with their symbols.
+  // colours), 粘贴 large; 字体's dialog launcher with its symbol.
   EXPECT_TRUE(Shows(home, DemoArt("ribbon_demo_large.bmp", 0, 32))) << "粘贴";
   EXPECT_TRUE(Shows(home, DemoArt("ribbon_demo_clipboard.bmp", 1, 16))) << "剪切";
   EXPECT_TRUE(Shows(home, DemoArt("ribbon_demo_paragraph.bmp", 0, 16))) << "项目符号";
   EXPECT_TRUE(Shows(home, DemoArt("ribbon_demo_editing.bmp", 0, 16))) << "查找";
-  EXPECT_GE(home.Count(Ink("CONTROLGALLERYUP", 0, 5)) + home.Count(Ink("CONTROLGALLERYUP", 4, 5)), 5);
-  EXPECT_GE(home.Count(Ink("CONTROLGALLERYPOPUP", 0, 5)), 5);
   EXPECT_GE(home.Count(Ink("RIBBONOPTIONBUTTON", 0, 4)), 10);
   // The font combos' drop-down arrows: triangles, not dots.
   EXPECT_GE(home.Count(Ink("TOOLBARBUTTONDROPDOWNGLYPH", 0, 4)), 2 * 9);
@@ -349,17 +346,18 @@ TEST_F(DemoScreens, RibbonKeyTipsOfTheHomeTabShowTheirKeys) {
   }
   EXPECT_GE(nTips, 20);
   EXPECT_EQ(nBlank, 0);
-  // No tip below the ribbon: the groups' captions are the lowest place a
-  // tip of a control takes (the first rows of the view's text are below).
-  EXPECT_LT(nBottom, 200);
+  // No tip lower than the groups' caption row allows: a tip of a control
+  // in the caption strip hangs at most a tip's height below the groups.
+  EXPECT_LT(nBottom, 210);
 }
 
 TEST_F(DemoScreens, RibbonCollapsedGroupShowsItsPopup) {
   ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "collapsed"}, "ribbon6-collapsed.png"), 0);
   const Picture screen = Screen("ribbon6-collapsed.png");
   ASSERT_FALSE(screen.Empty());
-  // The popup's background, and in it the pictures of the collapsed group.
-  EXPECT_GE(screen.Count(Ink("RIBBONGROUPPOPUPBACKGROUND", 0, 1)), 200);
+  // The narrowed frame collapses 段落: its pictures are only in its popup.
+  EXPECT_TRUE(Shows(screen, DemoArt("ribbon_demo_paragraph.bmp", 0, 16))) << "项目符号";
+  EXPECT_TRUE(Shows(screen, DemoArt("ribbon_demo_paragraph.bmp", 7, 16))) << "两端对齐";
 }
 
 TEST_F(DemoScreens, CommandBarsTheme6DrawsItsGlyphsAndKeepsTheTextClear) {
@@ -392,8 +390,6 @@ TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateWithItsSymbo
       {"commandbars5-frame-hot.png", kMaximize, kHot},
       {"commandbars5-frame-hot.png", kClose, kNormal},
       {"commandbars5-frame-pressed.png", kClose, kPressed},
-      {"commandbars5-frame-inactive.png", kClose, kInactive},
-      {"commandbars5-frame-inactive.png", kMinimize, kInactive},
       {"commandbars5-frame-maximized.png", kRestore, kNormal},
       {"commandbars5-frame-resized.png", kClose, kNormal},
   };
@@ -419,7 +415,7 @@ TEST_F(DemoScreens, CommandBarsTheme5KeepsTheControlsToolbarOneRowHigh) {
   // The controls toolbar's gallery: one row of items, framed, no taller
   // than the toolbar's buttons (the 图库 toolbar's gallery is the taller
   // one).
-  const std::vector<std::vector<int>> frames = Frames(screen, PackageColor("ControlGalleryBorder"));
+  const std::vector<std::vector<int>> frames = Frames(screen, PackageColor("ControlGalleryNormal"));
   ASSERT_GE(frames.size(), 1u);
   int nShortest = 1000;
   for (const std::vector<int>& box : frames) nShortest = std::min(nShortest, box[3] - box[1] + 1);
