@@ -40,6 +40,7 @@
 #include "toolkit/foundation/icon_image.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/commandbars/control_gallery.h"
+#include "toolkit/commandbars/control_gallery_items.h"
 #include "toolkit/themes/office2007_frame_hook.h"
 #include "toolkit/foundation/mouse_manager.h"
 #include "toolkit/themes/paint_manager.h"
@@ -200,6 +201,10 @@ constexpr UINT kLinkCommand = 0x8106;
 constexpr UINT kSelectorPopupCommand = 0x8107;
 constexpr UINT kSelectorCommand = 0x8108;
 constexpr UINT kGalleryCommand = 0x8109;
+// The controls toolbar's gallery: one row of its items at a time.
+constexpr int kInlineGalleryRow = 20;
+constexpr int kInlineGalleryWidth = 110;
+const char* const kInlineGalleryItems[] = {"婚纱套系", "写真套系", "儿童套系", "全家福"};
 constexpr int kSearchWidth = 140;
 const char* const kSearchEntries[] = {"张伟", "王芳", "李娜", "刘洋", "陈静", "杨帆"};
 const char* const kStyleEntries[] = {"婚纱照", "写真", "儿童照", "全家福"};
@@ -321,10 +326,21 @@ class DemoFrame : public CKTFrameWnd {
       pLink->SetTooltip("http://localhost/");
       pLink->SetBeginGroup(TRUE);
     }
-    // The Office 2007 look shows a gallery (its background and scroll bar).
+    // The Office 2007 look shows a gallery (its background and scroll
+    // bar): a list of the studio's packages one row high, no taller than
+    // the toolbar's buttons.
     if (g_nDemoTheme == ktThemeOffice2007) {
-      if (CKTControl* pGallery = pControls->AddControl(new CKTControlGallery, kGalleryCommand))
+      if (CKTControlGalleryItems* pItems = CKTControlGalleryItems::CreateItems(pBars, kGalleryCommand)) {
+        if (pItems->GetItemCount() == 0) {
+          pItems->SetItemSize(CSize(0, kInlineGalleryRow));
+          for (const char* pszItem : kInlineGalleryItems) pItems->AddItem(pszItem);
+        }
+      }
+      if (auto* pGallery = static_cast<CKTControlGallery*>(pControls->AddControl(new CKTControlGallery, kGalleryCommand))) {
         pGallery->SetBeginGroup(TRUE);
+        pGallery->SetWidth(kInlineGalleryWidth);
+        pGallery->SetHeight(kInlineGalleryRow);
+      }
     }
     if (CKTControl* pPopup = pControls->AddByType(ktControlPopup, kSelectorPopupCommand)) {
       pPopup->SetCaption("表格");
@@ -437,15 +453,30 @@ class DemoFrame : public CKTFrameWnd {
         platform::display::InjectMouseMove(pt.x, pt.y);
         break;
       }
-      case 1:
+      case 1: {
+        // Close pressed: the button tracks the mouse until it is let go.
         DemoScreenshot(this, SuffixedScreenshotPath("-frame-hot"));
+        const CPoint pt = CaptionButtonPoint(SC_CLOSE);
+        platform::display::InjectMouseMove(pt.x, pt.y);
+        platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
+        break;
+      }
+      case 2: {
+        // ... and let go away from it: no click.
+        DemoScreenshot(this, SuffixedScreenshotPath("-frame-pressed"));
+        const CPoint pt = rc.CenterPoint();
+        platform::display::InjectMouseMove(pt.x, pt.y);
+        platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
+        break;
+      }
+      case 3:
         Click(CaptionButtonPoint(SC_MAXIMIZE));
         break;
-      case 2:
+      case 4:
         DemoScreenshot(this, SuffixedScreenshotPath("-frame-maximized"));
         Click(CaptionButtonPoint(SC_RESTORE));
         break;
-      case 3: {
+      case 5: {
         // The right border is grabbed, dragged and let go, a tick apart.
         DemoScreenshot(this, SuffixedScreenshotPath("-frame-restored"));
         m_ptBorder = CPoint(rc.right - 2, rc.CenterPoint().y);
@@ -453,14 +484,14 @@ class DemoFrame : public CKTFrameWnd {
         platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, m_ptBorder.x, m_ptBorder.y);
         break;
       }
-      case 4:
+      case 6:
         platform::display::InjectMouseMove(m_ptBorder.x + kFrameWidening, m_ptBorder.y);
         break;
-      case 5:
+      case 7:
         platform::display::InjectMouseButton(platform::display::MouseButton::Left, false,
                                              m_ptBorder.x + kFrameWidening, m_ptBorder.y);
         break;
-      case 6:
+      case 8:
         DemoScreenshot(this, SuffixedScreenshotPath("-frame-resized"));
         KillTimer(kFrameScriptTimer);
         Click(CaptionButtonPoint(SC_CLOSE));
@@ -706,6 +737,11 @@ class DemoView : public CView {
     y += kLineHeight / 2;
     DrawHeading(pDC, kMargin, y, "选项");
     DrawOptions(pDC, pBars, y);
+    // The scroll bar goes below the first column's last row.
+    if (y != m_nTextBottom) {
+      m_nTextBottom = y;
+      PlaceScrollBar();
+    }
     y = kMargin;
     DrawHeading(pDC, kSecondColumn, y, "菜单命令的快捷键");
     DrawShortcuts(pDC, pBars, y);
@@ -768,11 +804,14 @@ class DemoView : public CView {
     if (!m_scrollBar.GetSafeHwnd()) return;
     CRect rc;
     GetClientRect(&rc);
-    m_scrollBar.MoveWindow(kMargin, rc.bottom - kMargin - kScrollBarHeight, kSecondColumn - 2 * kMargin,
-                           kScrollBarHeight);
+    // At the bottom of the view, but never over the text of the first
+    // column.
+    const int nTop = std::max<int>(rc.bottom - kMargin - kScrollBarHeight, m_nTextBottom + kMargin / 2);
+    m_scrollBar.MoveWindow(kMargin, nTop, kSecondColumn - 2 * kMargin, kScrollBarHeight);
   }
 
   CKTCommandBarScrollBarCtrl m_scrollBar;
+  int m_nTextBottom = 0;  // below the first column's text, as last drawn
 
  private:
   static void Line(CDC* pDC, int x, int& y, const CString& text) {

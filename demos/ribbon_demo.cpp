@@ -1,6 +1,7 @@
 // The ribbon demonstration: a document frame whose menu bar is a ribbon.
 #include "demos/ribbon_demo.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ namespace {
 constexpr UINT kTakeScreenshot = WM_APP + 5;
 constexpr UINT_PTR kInsertShotTimer = 1;
 constexpr UINT_PTR kReviewShotTimer = 2;
+constexpr UINT_PTR kViewShotTimer = 0x7A21;
+constexpr UINT_PTR kArrangeShotTimer = 0x7A22;
 constexpr UINT kShotDelay = 300;
 constexpr int kTextLeft = 16;
 constexpr int kLineHeight = 18;
@@ -88,6 +91,107 @@ void AddHomeGroups(CKTRibbonBar* pRibbon) {
   pGroups->AddGroup("编辑", IDR_RIBBONDEMO_EDITING);
 }
 
+// A control of a group made by the demo rather than its toolbar: its kind
+// and command.
+struct DemoControl {
+  int nType;
+  int nId;
+};
+
+// A group of the tab nTab: the buttons of its toolbar resource (nId, with
+// their 16-pixel pictures), or, when `controls` is given, these controls
+// in their place.
+CKTRibbonGroup* AddDemoGroup(CKTRibbonBar* pRibbon, UINT nTab, UINT nId, std::initializer_list<DemoControl> controls = {}) {
+  CKTRibbonTab* pTab = pRibbon->FindTab(static_cast<int>(nTab));
+  if (!pTab) return nullptr;
+  CString strCaption;
+  strCaption.LoadString(nId);
+  CKTRibbonGroup* pGroup = pTab->GetGroups()->AddGroup(strCaption, static_cast<int>(nId));
+  if (!pGroup || controls.size() == 0) return pGroup;
+  pGroup->RemoveAll();
+  for (const DemoControl& control : controls) pGroup->Add(control.nType, control.nId);
+  return pGroup;
+}
+
+// The groups of 插入, 视图, 审阅 and of the picture tools' tabs 格式 and 排列.
+void AddOtherGroups(CKTRibbonBar* pRibbon) {
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_INSERT, IDR_RIBBONDEMO_PAGES);
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_INSERT, IDR_RIBBONDEMO_TABLES,
+               {{ktControlButtonPopup, ID_RIBBONDEMO_TABLE}});
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_INSERT, IDR_RIBBONDEMO_ILLUSTRATIONS,
+               {{ktControlButton, ID_RIBBONDEMO_PICTURE},
+                {ktControlButton, ID_RIBBONDEMO_CLIP_ART},
+                {ktControlButtonPopup, ID_RIBBONDEMO_SHAPES},
+                {ktControlButton, ID_RIBBONDEMO_CHART}});
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_INSERT, IDR_RIBBONDEMO_TEXT);
+
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_VIEW, IDR_RIBBONDEMO_VIEWS);
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_VIEW, IDR_RIBBONDEMO_SHOW,
+               {{ktControlCheckBox, ID_RIBBONDEMO_RULER},
+                {ktControlCheckBox, ID_RIBBONDEMO_GRIDLINES},
+                {ktControlCheckBox, ID_RIBBONDEMO_NAVIGATION}});
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_VIEW, IDR_RIBBONDEMO_ZOOM);
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_VIEW, IDR_RIBBONDEMO_WINDOW);
+
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_REVIEW, IDR_RIBBONDEMO_PROOFING);
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_REVIEW, IDR_RIBBONDEMO_COMMENTS);
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_REVIEW, IDR_RIBBONDEMO_TRACKING,
+               {{ktControlSplitButtonPopup, ID_RIBBONDEMO_TRACK_CHANGES}});
+
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_FORMAT, IDR_RIBBONDEMO_ADJUST);
+  if (CKTRibbonGroup* pStyles = AddDemoGroup(pRibbon, IDS_RIBBONDEMO_FORMAT, IDR_RIBBONDEMO_PICTURE_STYLES,
+                                             {{ktControlButtonPopup, ID_RIBBONDEMO_PICTURE_BORDER},
+                                              {ktControlButtonPopup, ID_RIBBONDEMO_PICTURE_EFFECTS}}))
+    pStyles->ShowOptionButton(TRUE);
+  if (CKTRibbonGroup* pSize = AddDemoGroup(pRibbon, IDS_RIBBONDEMO_FORMAT, IDR_RIBBONDEMO_SIZE))
+    pSize->ShowOptionButton(TRUE);
+
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_ARRANGE, IDR_RIBBONDEMO_ARRANGE_GROUP,
+               {{ktControlButton, ID_RIBBONDEMO_BRING_FRONT},
+                {ktControlButton, ID_RIBBONDEMO_SEND_BACK},
+                {ktControlButtonPopup, ID_RIBBONDEMO_ALIGN},
+                {ktControlButton, ID_RIBBONDEMO_GROUP_OBJECTS},
+                {ktControlButtonPopup, ID_RIBBONDEMO_ROTATE}});
+  AddDemoGroup(pRibbon, IDS_RIBBONDEMO_ARRANGE, IDR_RIBBONDEMO_WRAPPING,
+               {{ktControlRadioButton, ID_RIBBONDEMO_WRAP_INLINE},
+                {ktControlRadioButton, ID_RIBBONDEMO_WRAP_SQUARE},
+                {ktControlRadioButton, ID_RIBBONDEMO_WRAP_TIGHT}});
+}
+
+// The demo's check boxes and radio buttons start in these states.
+bool g_bRuler = true;
+bool g_bGridlines = false;
+bool g_bNavigation = true;
+UINT g_nWrap = ID_RIBBONDEMO_WRAP_INLINE;
+
+// The keys of 开始's commands, shown by their second-level keyboard tips.
+struct DemoKeyTip {
+  int nId;
+  const char* pszKeys;
+};
+const DemoKeyTip kHomeKeyTips[] = {
+    {ID_RIBBONDEMO_PASTE, "V"},        {ID_RIBBONDEMO_CUT, "X"},          {ID_RIBBONDEMO_COPY, "C"},
+    {ID_RIBBONDEMO_FORMAT_PAINTER, "FP"}, {ID_RIBBONDEMO_FONT_NAME, "FF"}, {ID_RIBBONDEMO_FONT_SIZE, "FS"},
+    {ID_RIBBONDEMO_BOLD, "1"},         {ID_RIBBONDEMO_ITALIC, "2"},       {ID_RIBBONDEMO_UNDERLINE, "3"},
+    {ID_RIBBONDEMO_BULLETS, "U"},      {ID_RIBBONDEMO_NUMBERING, "N"},    {ID_RIBBONDEMO_OUTDENT, "AO"},
+    {ID_RIBBONDEMO_INDENT, "AI"},      {ID_RIBBONDEMO_ALIGN_LEFT, "AL"},  {ID_RIBBONDEMO_ALIGN_CENTER, "AC"},
+    {ID_RIBBONDEMO_ALIGN_RIGHT, "AR"}, {ID_RIBBONDEMO_JUSTIFY, "AJ"},     {ID_RIBBONDEMO_STYLE_GALLERY, "L"},
+    {ID_RIBBONDEMO_FIND, "FD"},        {ID_RIBBONDEMO_REPLACE, "R"},      {ID_RIBBONDEMO_SELECT, "SL"},
+    {IDR_RIBBONDEMO_FONT, "FN"},
+};
+
+void SetHomeKeyTips(CKTRibbonBar* pRibbon) {
+  CKTRibbonTab* pHome = pRibbon->FindTab(IDS_RIBBONDEMO_HOME);
+  CKTRibbonGroups* pGroups = pHome ? pHome->GetGroups() : nullptr;
+  for (int i = 0; pGroups && i < pGroups->GetCount(); ++i) {
+    CKTRibbonGroup* pGroup = pGroups->GetAt(i);
+    for (const DemoKeyTip& tip : kHomeKeyTips) {
+      if (CKTControl* pControl = pGroup->FindControl(tip.nId)) pControl->SetKeyboardTip(tip.pszKeys);
+      if (tip.nId == pGroup->GetID()) pGroup->GetControlGroupOption()->SetKeyboardTip(tip.pszKeys);
+    }
+  }
+}
+
 const UINT kTabStrings[] = {IDS_RIBBONDEMO_HOME,   IDS_RIBBONDEMO_INSERT, IDS_RIBBONDEMO_VIEW,
                             IDS_RIBBONDEMO_REVIEW, IDS_RIBBONDEMO_FORMAT, IDS_RIBBONDEMO_ARRANGE};
 
@@ -131,6 +235,8 @@ class DemoFrame : public CKTFrameWnd {
     pRibbon->FindTab(IDS_RIBBONDEMO_FORMAT)->SetContext(ktRibbonContextGreen, kPictureTools);
     pRibbon->FindTab(IDS_RIBBONDEMO_ARRANGE)->SetContext(ktRibbonContextGreen, kPictureTools);
     AddHomeGroups(pRibbon);
+    AddOtherGroups(pRibbon);
+    SetHomeKeyTips(pRibbon);
     AddRibbonDemoSystemButton(pRibbon);
     InstallRibbonDemoSystemMenu(this, pRibbon);
     SetUpRibbonDemoQuickAccess(this, pRibbon);
@@ -155,7 +261,35 @@ class DemoFrame : public CKTFrameWnd {
     }
     strLine.Format("%d  控件 %d", nCode, pNotify->pControl ? pNotify->pControl->GetID() : 0);
     Log(strLine);
+    if (nCode == KT_CONTROL_NOTIFY_EXECUTE && pNotify->pControl)
+      OnDemoCommand(static_cast<UINT>(pNotify->pControl->GetID()));
     return nCode == KT_CONTROL_NOTIFY_EXECUTE ? 1 : 0;
+  }
+
+  // Every command of the groups is enabled; the check boxes and radio
+  // buttons show and keep their states.
+  void OnDemoCommand(UINT nId) {
+    switch (nId) {
+      case ID_RIBBONDEMO_RULER: g_bRuler = !g_bRuler; break;
+      case ID_RIBBONDEMO_GRIDLINES: g_bGridlines = !g_bGridlines; break;
+      case ID_RIBBONDEMO_NAVIGATION: g_bNavigation = !g_bNavigation; break;
+      case ID_RIBBONDEMO_WRAP_INLINE:
+      case ID_RIBBONDEMO_WRAP_SQUARE:
+      case ID_RIBBONDEMO_WRAP_TIGHT: g_nWrap = nId; break;
+      default: break;
+    }
+  }
+  void OnUpdateDemoCommand(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+    switch (pCmdUI->m_nID) {
+      case ID_RIBBONDEMO_RULER: pCmdUI->SetCheck(g_bRuler); break;
+      case ID_RIBBONDEMO_GRIDLINES: pCmdUI->SetCheck(g_bGridlines); break;
+      case ID_RIBBONDEMO_NAVIGATION: pCmdUI->SetCheck(g_bNavigation); break;
+      case ID_RIBBONDEMO_WRAP_INLINE:
+      case ID_RIBBONDEMO_WRAP_SQUARE:
+      case ID_RIBBONDEMO_WRAP_TIGHT: pCmdUI->SetCheck(g_nWrap == pCmdUI->m_nID); break;
+      default: break;
+    }
   }
 
   LRESULT OnTakeScreenshot(WPARAM, LPARAM) {
@@ -166,21 +300,32 @@ class DemoFrame : public CKTFrameWnd {
     return 0;
   }
 
+  // The scripted pictures after the first: each tab's, one per timer tick
+  // (审阅 refuses the change, so its picture still shows 视图).
   afx_msg void OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent != kInsertShotTimer && nIDEvent != kReviewShotTimer) {
-      CKTFrameWnd::OnTimer(nIDEvent);
+    struct Shot {
+      UINT_PTR nTimer;
+      const char* pszSuffix;
+      UINT nNextTab;  // 0: the last picture
+    };
+    static const Shot kShots[] = {{kInsertShotTimer, "-insert", IDS_RIBBONDEMO_VIEW},
+                                  {kViewShotTimer, "-view", IDS_RIBBONDEMO_REVIEW},
+                                  {kReviewShotTimer, "-review", IDS_RIBBONDEMO_ARRANGE},
+                                  {kArrangeShotTimer, "-arrange", 0}};
+    for (size_t i = 0; i < sizeof(kShots) / sizeof(kShots[0]); ++i) {
+      if (nIDEvent != kShots[i].nTimer) continue;
+      KillTimer(nIDEvent);
+      RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      DemoScreenshot(this, Suffixed(kShots[i].pszSuffix));
+      if (kShots[i].nNextTab) {
+        ClickTab(kShots[i].nNextTab);
+        SetTimer(kShots[i + 1].nTimer, kShotDelay, nullptr);
+      } else {
+        PostMessage(WM_CLOSE);
+      }
       return;
     }
-    KillTimer(nIDEvent);
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    if (nIDEvent == kInsertShotTimer) {
-      DemoScreenshot(this, Suffixed("-insert"));
-      ClickTab(IDS_RIBBONDEMO_REVIEW);
-      SetTimer(kReviewShotTimer, kShotDelay, nullptr);
-    } else {
-      DemoScreenshot(this, Suffixed("-review"));
-      PostMessage(WM_CLOSE);
-    }
+    CKTFrameWnd::OnTimer(nIDEvent);
   }
 
  private:
@@ -215,6 +360,10 @@ BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_WM_TIMER()
   ON_MESSAGE(WM_KT_CONTROLNOTIFY, OnControlNotify)
   ON_MESSAGE(kTakeScreenshot, OnTakeScreenshot)
+  ON_COMMAND_RANGE(ID_RIBBONDEMO_PASTE, ID_RIBBONDEMO_SELECT, OnDemoCommand)
+  ON_COMMAND_RANGE(ID_RIBBONDEMO_COVER, ID_RIBBONDEMO_WRAP_TIGHT, OnDemoCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(IDR_RIBBONDEMO_CLIPBOARD, ID_RIBBONDEMO_SELECT, OnUpdateDemoCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(IDR_RIBBONDEMO_PAGES, ID_RIBBONDEMO_WRAP_TIGHT, OnUpdateDemoCommand)
 END_MESSAGE_MAP()
 
 CString AccessibleName(CKTRibbonControlTab* pStrip, LONG nChild) {

@@ -141,7 +141,10 @@ void InstallBackstage(CFrameWnd* pFrame, CKTRibbonBar* pRibbon) {
                                         reinterpret_cast<LPARAM>(strPath.GetString()));
     }
   }
-  if (pPrint->GetPageWindow()) ::SetDlgItemTextA(pPrint->GetPageWindow(), IDC_RIBBONDEMO_PRINTER, "默认打印机");
+  if (HWND hPrintPage = pPrint->GetPageWindow()) {
+    ::SetDlgItemTextA(hPrintPage, IDC_RIBBONDEMO_PRINTER, "默认打印机");
+    ::SetDlgItemTextA(hPrintPage, IDC_RIBBONDEMO_COPIES, "1");
+  }
   pView->InternalRelease();  // the system button holds it
 }
 

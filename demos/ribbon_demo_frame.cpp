@@ -8,11 +8,13 @@
 // "--show <what>" replaces the demo's screenshot run: the frame's first
 // screenshot message is caught here, the scene is set up, and after a short
 // wait the screen is written to the screenshot path and the frame closes:
-//   collapsed  the popup of the first collapsed group of 开始 (at 560
-//              pixels the groups only shrink; from "--width 460" down
-//              编辑 collapses);
+//   collapsed  the popup of the first collapsed group of 开始: the frame is
+//              narrowed first, when needed, until a group collapses (at 560
+//              pixels the groups only shrink; from 460 down 编辑
+//              collapses);
 //   minimized  the ribbon minimised with the selected tab's popup open;
-//   keytips    Alt pressed and released, the level-1 keyboard tips shown.
+//   keytips    Alt pressed and released, the level-1 keyboard tips shown;
+//   keytips-home  then H: the level-2 tips of 开始's controls.
 #include "demos/ribbon_demo_frame.h"
 
 #include <cstring>
@@ -37,6 +39,9 @@ namespace {
 // The wait before the scene's screenshot, and its timer on the frame.
 constexpr UINT_PTR kSceneTimer = 0x7A11;
 constexpr UINT kSceneDelay = 400;
+// How the collapsed scene narrows the frame, and how far at most.
+constexpr int kNarrowingStep = 40;
+constexpr int kNarrowestFrame = 300;
 // The commands of 开始 the quick-access toolbar gets copies of.
 const UINT kQuickAccessCommands[] = {ID_RIBBONDEMO_CUT, ID_RIBBONDEMO_COPY, ID_RIBBONDEMO_BOLD};
 
@@ -105,21 +110,41 @@ class SceneListener : public CKTHookManagerHookAble {
     CKTRibbonBar* pRibbon = Ribbon();
     if (!pRibbon) return;
     if (m_scene == "collapsed") {
-      CKTRibbonTab* pTab = pRibbon->GetSelectedTab();
-      CKTRibbonGroups* pGroups = pTab ? pTab->GetGroups() : nullptr;
-      for (int i = 0; pGroups && i < pGroups->GetCount(); ++i) {
-        if (!pGroups->GetAt(i)->IsReduced()) continue;
-        pRibbon->SetPopupControl(pGroups->GetAt(i)->GetControlGroupPopup()->GetIndex(), FALSE);
-        break;
+      CKTRibbonGroup* pReduced = FirstReducedGroup(pRibbon);
+      CRect rc;
+      m_pFrame->GetWindowRect(&rc);
+      while (!pReduced && rc.Width() > kNarrowestFrame) {
+        rc.right -= kNarrowingStep;
+        m_pFrame->SetWindowPos(nullptr, 0, 0, rc.Width(), rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pFrame->RecalcLayout();
+        pRibbon->RecalcLayoutNow();
+        pReduced = FirstReducedGroup(pRibbon);
+      }
+      if (pReduced) {
+        m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        pRibbon->SetPopupControl(pReduced->GetControlGroupPopup()->GetIndex(), FALSE);
       }
     } else if (m_scene == "minimized") {
       pRibbon->SetMinimized(TRUE);
       pRibbon->GetControlTab()->ShowSelectedTabPopup(FALSE);
-    } else if (m_scene == "keytips") {
-      // Alt as the keyboard gives it: down, then up.
+    } else if (m_scene == "keytips" || m_scene == "keytips-home") {
+      // Alt as the keyboard gives it: down, then up; then H for 开始.
       platform::display::InjectKey(VK_MENU, 0x38, true);
       platform::display::InjectKey(VK_MENU, 0x38, false);
+      if (m_scene == "keytips-home") {
+        platform::display::InjectKey('H', 0x23, true);
+        platform::display::InjectKey('H', 0x23, false);
+      }
     }
+  }
+
+  // The selected tab's first collapsed group, or none.
+  static CKTRibbonGroup* FirstReducedGroup(CKTRibbonBar* pRibbon) {
+    CKTRibbonTab* pTab = pRibbon->GetSelectedTab();
+    CKTRibbonGroups* pGroups = pTab ? pTab->GetGroups() : nullptr;
+    for (int i = 0; pGroups && i < pGroups->GetCount(); ++i)
+      if (pGroups->GetAt(i)->IsReduced()) return pGroups->GetAt(i);
+    return nullptr;
   }
 
   CFrameWnd* m_pFrame;
@@ -137,7 +162,7 @@ void SetUpRibbonDemoInteraction(CFrameWnd* pFrame, CKTRibbonBar* pRibbon, unsign
   if (HasSwitch("--frame")) {
     pRibbon->EnableFrameTheme(TRUE);
     AddQuickAccessCopies(pRibbon);
-  } else if (scene == "keytips") {
+  } else if (scene == "keytips" || scene == "keytips-home") {
     AddQuickAccessCopies(pRibbon);
   }
   if (!scene.empty() && !DemoScreenshotPath().empty())

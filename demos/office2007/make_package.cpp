@@ -11,8 +11,16 @@
 // have magenta corner pixels in every frame. The progress chunk's last four
 // columns (its tail) have colours of their own.
 //
+// The images that are symbols (the caption buttons' glyphs, the drop-down
+// and scroll arrows, the check box and radio marks, the group's dialog
+// launcher) carry their symbol instead: drawn in an ink of the frame's own,
+// always through the frame's middle pixel, on the magenta key (or, for the
+// opaque marks, on the frame's fill).
+//
 //   tams_make_office2007_package <output folder>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -62,6 +70,78 @@ struct Image {
   bool bands = false;  // edged at top and bottom only: a picture stretched whole across a width
 };
 
+// The symbol an image carries (see DrawGlyphImage).
+enum class Glyph {
+  kClose,       // a cross
+  kMinimize,    // a bar across the middle
+  kMaximize,    // a window: a box with a thick top edge
+  kRestore,     // two overlapping windows
+  kDropDown,    // a triangle pointing down
+  kSpinArrows,  // frames 0-3 up, 4-7 down (the rest down too)
+  kScrollArrows,  // 9x9 cells: 1-4 up, 5-8 down, 9-12 left, 13-16 right
+  kGalleryUp,   // a gallery's scroll buttons: a face with an arrow
+  kGalleryDown,
+  kGalleryPopup,  // a bar over a down arrow
+  kCheckBox,    // a box; frames 4-7 ticked, 8-11 half set
+  kRadio,       // a ring; frames 4-7 with a dot
+  kLauncher,    // a dialog launcher: a corner with an arrow to the bottom right
+  kLeft,        // a triangle pointing left
+  kRight,       // a triangle pointing right
+};
+
+struct GlyphImage {
+  const char* name;
+  int width;
+  int frameHeight;
+  int frames;
+  Glyph glyph;
+  bool keyed;  // the symbol on the magenta key, else on the frame's fill
+};
+
+// The symbol images, per frame: normal, hot, pressed, inactive (or
+// disabled), and so on as each image's frames are counted by its painter.
+const GlyphImage kGlyphImages[] = {
+    {"FRAMECAPTIONCLOSE13", 7, 7, 5, Glyph::kClose, true},
+    {"FRAMECAPTIONCLOSE17", 11, 11, 5, Glyph::kClose, true},
+    {"FRAMECAPTIONCLOSE23", 15, 15, 5, Glyph::kClose, true},
+    {"FRAMECAPTIONMINIMIZE13", 7, 7, 5, Glyph::kMinimize, true},
+    {"FRAMECAPTIONMINIMIZE17", 11, 11, 5, Glyph::kMinimize, true},
+    {"FRAMECAPTIONMINIMIZE23", 15, 15, 5, Glyph::kMinimize, true},
+    {"FRAMECAPTIONMAXIMIZE13", 7, 7, 5, Glyph::kMaximize, true},
+    {"FRAMECAPTIONMAXIMIZE17", 11, 11, 5, Glyph::kMaximize, true},
+    {"FRAMECAPTIONMAXIMIZE23", 15, 15, 5, Glyph::kMaximize, true},
+    {"FRAMECAPTIONRESTORE13", 7, 7, 5, Glyph::kRestore, true},
+    {"FRAMECAPTIONRESTORE17", 11, 11, 5, Glyph::kRestore, true},
+    {"FRAMECAPTIONRESTORE23", 15, 15, 5, Glyph::kRestore, true},
+    {"CONTROLGALLERYUP", 15, 21, 5, Glyph::kGalleryUp, true},
+    {"CONTROLGALLERYDOWN", 15, 19, 5, Glyph::kGalleryDown, true},
+    {"CONTROLGALLERYPOPUP", 15, 21, 5, Glyph::kGalleryPopup, true},
+    {"CONTROLGALLERYSCROLLARROWGLYPHS", 9, 9, 16, Glyph::kScrollArrows, true},
+    {"CONTROLGALLERYSCROLLARROWGLYPHSDARK", 9, 9, 16, Glyph::kScrollArrows, true},
+    {"RIBBONOPTIONBUTTON", 15, 14, 4, Glyph::kLauncher, true},
+    {"RIBBONGROUPSSCROLLLEFTGLYPH", 5, 8, 3, Glyph::kLeft, true},
+    {"RIBBONGROUPSSCROLLRIGHTGLYPH", 5, 8, 3, Glyph::kRight, true},
+    {"TOOLBARBUTTONDROPDOWNGLYPH", 5, 4, 4, Glyph::kDropDown, true},
+    {"TOOLBARBUTTONSPINARROWGLYPHS", 7, 4, 16, Glyph::kSpinArrows, true},
+    {"TOOLBARBUTTONCHECKBOX", 13, 13, 12, Glyph::kCheckBox, false},
+    {"TOOLBARBUTTONRADIOBUTTON", 13, 13, 8, Glyph::kRadio, false},
+    {"MENUPOPUPGLYPH", 4, 7, 2, Glyph::kRight, true},
+};
+
+// The ink of a symbol's frame n of an image of `frames`: the caption
+// buttons' five states (normal, hot, pressed, inactive, disabled) and the
+// marks' four (normal, hot, pressed, disabled) repeating.
+Rgb GlyphInk(const GlyphImage& image, int n) {
+  const Rgb kCaption[] = {{0x2E, 0x3F, 0x58}, {0x1A, 0x2A, 0x44}, {0xFF, 0xFF, 0xF6},
+                          {0x8A, 0x96, 0xA8}, {0xB4, 0xBA, 0xC4}};
+  const Rgb kMarks[] = {{0x24, 0x3C, 0x64}, {0x1C, 0x34, 0x5C}, {0x14, 0x2C, 0x54}, {0x9A, 0x9E, 0xA6}};
+  if (image.frames == 5 && image.width <= 15 && image.frameHeight <= 15) return kCaption[n % 5];
+  if (image.glyph == Glyph::kGalleryUp || image.glyph == Glyph::kGalleryDown ||
+      image.glyph == Glyph::kGalleryPopup)
+    return n == 4 ? kMarks[3] : kMarks[n % 3];
+  return kMarks[n % 4];
+}
+
 // Every bitmap of the package: name, width, height of one frame, frames,
 // base colour, colour key, tail.
 const Image kImages[] = {
@@ -75,25 +155,8 @@ const Image kImages[] = {
     {"STATUSBARDARK", 4, 22, 1, {0x8A, 0xAA, 0xD6}, false, 0, true},
     {"FRAMECAPTIONBUTTON", 19, 19, 2, {0xF6, 0xD7, 0x7C}, true, 0},
     {"FRAMECAPTIONCLOSEBUTTON", 19, 19, 2, {0xD8, 0x5C, 0x4A}, true, 0},
-    {"FRAMECAPTIONCLOSE13", 7, 7, 5, {0x3A, 0x4C, 0x66}, true, 0},
-    {"FRAMECAPTIONCLOSE17", 11, 11, 5, {0x36, 0x48, 0x62}, true, 0},
-    {"FRAMECAPTIONCLOSE23", 15, 15, 5, {0x32, 0x44, 0x5E}, true, 0},
-    {"FRAMECAPTIONMINIMIZE13", 7, 7, 5, {0x3C, 0x5C, 0x3A}, true, 0},
-    {"FRAMECAPTIONMINIMIZE17", 11, 11, 5, {0x38, 0x58, 0x36}, true, 0},
-    {"FRAMECAPTIONMINIMIZE23", 15, 15, 5, {0x34, 0x54, 0x32}, true, 0},
-    {"FRAMECAPTIONMAXIMIZE13", 7, 7, 5, {0x5C, 0x3A, 0x5C}, true, 0},
-    {"FRAMECAPTIONMAXIMIZE17", 11, 11, 5, {0x58, 0x36, 0x58}, true, 0},
-    {"FRAMECAPTIONMAXIMIZE23", 15, 15, 5, {0x54, 0x32, 0x54}, true, 0},
-    {"FRAMECAPTIONRESTORE13", 7, 7, 5, {0x5C, 0x5C, 0x3A}, true, 0},
-    {"FRAMECAPTIONRESTORE17", 11, 11, 5, {0x58, 0x58, 0x36}, true, 0},
-    {"FRAMECAPTIONRESTORE23", 15, 15, 5, {0x54, 0x54, 0x32}, true, 0},
     // The theme's workspace, gallery, scroll-bar, slider and progress parts.
     {"WORKSPACETOPLEFT", 40, 20, 1, {0x90, 0xAE, 0xD8}, false, 0},
-    {"CONTROLGALLERYUP", 15, 12, 5, {0xC8, 0xDB, 0xEE}, true, 0},
-    {"CONTROLGALLERYDOWN", 15, 12, 5, {0xC4, 0xD7, 0xEA}, true, 0},
-    {"CONTROLGALLERYPOPUP", 15, 12, 5, {0xC0, 0xD3, 0xE6}, true, 0},
-    {"CONTROLGALLERYSCROLLARROWGLYPHS", 9, 9, 16, {0x40, 0x50, 0x70}, true, 0},
-    {"CONTROLGALLERYSCROLLARROWGLYPHSDARK", 9, 9, 16, {0x30, 0x30, 0x40}, true, 0},
     {"CONTROLGALLERYSCROLLVERTICALLIGHT", 17, 20, 2, {0xE4, 0xEC, 0xF7}, false, 0},
     {"CONTROLGALLERYSCROLLVERTICALDARK", 17, 20, 2, {0x6E, 0x7A, 0x8C}, false, 0},
     {"CONTROLGALLERYSCROLLHORIZONTALLIGHT", 20, 17, 2, {0xE0, 0xE8, 0xF3}, false, 0},
@@ -139,12 +202,9 @@ const Image kImages[] = {
     {"RIBBONGROUPBUTTON", 42, 66, 3, {0xCF, 0xE0, 0xF5}, true, 0},
     {"RIBBONGROUPBUTTONICON", 32, 32, 1, {0xF0, 0xF4, 0xFA}, true, 0},
     {"RIBBONGROUPQUICKACCESS", 22, 22, 3, {0xD9, 0xE6, 0xF6}, true, 0},
-    {"RIBBONOPTIONBUTTON", 15, 14, 4, {0xB4, 0xCA, 0xE8}, true, 0},
     {"RIBBONGROUPPOPUPBACKGROUND", 24, 40, 1, {0xD8, 0xE6, 0xF6}, false, 0},
     {"RIBBONGROUPSSCROLLLEFT", 12, 40, 3, {0xBC, 0xD2, 0xEE}, true, 0},
     {"RIBBONGROUPSSCROLLRIGHT", 12, 40, 3, {0xB8, 0xCE, 0xEA}, true, 0},
-    {"RIBBONGROUPSSCROLLLEFTGLYPH", 5, 8, 3, {0x30, 0x40, 0x60}, true, 0},
-    {"RIBBONGROUPSSCROLLRIGHTGLYPH", 5, 8, 3, {0x2C, 0x3C, 0x5C}, true, 0},
     {"TOOLBARBUTTONSSPECIALSINGLE", 22, 22, 5, {0xE6, 0xEE, 0xF8}, true, 0},
     {"TOOLBARBUTTONSSPECIALLEFT", 22, 22, 5, {0xE2, 0xEA, 0xF4}, true, 0},
     {"TOOLBARBUTTONSSPECIALCENTER", 22, 22, 5, {0xDE, 0xE6, 0xF0}, true, 0},
@@ -177,12 +237,8 @@ const Image kImages[] = {
     {"TOOLBARBUTTONSSPECIALSPLITCENTER", 14, 22, 7, {0xC0, 0xD0, 0xE8}, true, 0},
     {"TOOLBARBUTTONSSPECIALSPLITDROPDOWNRIGHT", 12, 22, 6, {0xB8, 0xC8, 0xE0}, true, 0},
     {"TOOLBARBUTTONSSPECIALSPLITDROPDOWNCENTER", 12, 22, 6, {0xB0, 0xC0, 0xD8}, true, 0},
-    {"TOOLBARBUTTONDROPDOWNGLYPH", 5, 4, 4, {0x20, 0x30, 0x50}, true, 0},
     {"TOOLBARBUTTONSCOMBODROPDOWN", 14, 22, 5, {0xD0, 0xE0, 0xF4}, false, 0},
     {"TOOLBARBUTTONSPINARROWSVERTICAL", 17, 10, 10, {0xCC, 0xDC, 0xF0}, true, 0},
-    {"TOOLBARBUTTONSPINARROWGLYPHS", 7, 4, 16, {0x28, 0x38, 0x58}, true, 0},
-    {"TOOLBARBUTTONCHECKBOX", 13, 13, 12, {0xA0, 0xB4, 0xD0}, false, 0},
-    {"TOOLBARBUTTONRADIOBUTTON", 13, 13, 8, {0x98, 0xAC, 0xC8}, false, 0},
     {"MENUCHECKEDITEM", 22, 22, 2, {0xFC, 0xE0, 0xA0}, false, 0},
     {"MENUCHECKEDITEMMARK", 9, 9, 4, {0x30, 0x40, 0x60}, true, 0},
     {"MENUSELECTEDITEM22", 22, 22, 1, {0xFF, 0xEC, 0xB4}, false, 0},
@@ -191,7 +247,6 @@ const Image kImages[] = {
     {"MENUSELECTEDDISABLEDITEM54", 22, 54, 1, {0xDC, 0xDC, 0xDC}, false, 0},
     {"MENUSPLITITEM", 20, 54, 3, {0xFF, 0xE4, 0xA8}, true, 0},
     {"MENUSPLITDROPDOWN", 14, 22, 3, {0xFF, 0xDC, 0xA0}, true, 0},
-    {"MENUPOPUPGLYPH", 4, 7, 2, {0x38, 0x38, 0x38}, true, 0},
     {"POPUPBARRESIZEGRIPPERFACE", 12, 12, 1, {0xE8, 0xEC, 0xF0}, true, 0},
     {"POPUPBARRESIZEGRIPPERWIDTH", 8, 8, 1, {0x70, 0x78, 0x88}, true, 0},
     {"POPUPBARRESIZEGRIPPERHEIGHT", 12, 5, 1, {0x68, 0x70, 0x80}, true, 0},
@@ -291,6 +346,144 @@ bool DrawImage(const std::string& folder, const Image& image, UniqueColors& colo
         const bool corner = (x == 0 || x == image.width - 1) && (y == 0 || y == image.frameHeight - 1);
         if (image.keyed && corner) v = kMagenta;
         pixels[size_t(f * image.frameHeight + y) * size_t(image.width) + size_t(x)] = v;
+      }
+    }
+  }
+  std::string file = image.name;
+  for (char& c : file) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return WriteBitmap(folder + "/" + file + ".bmp", image.width, height, pixels);
+}
+
+// Whether pixel (x, y) of a w x h cell belongs to a symbol; `n` is the frame
+// (the arrows' direction and the marks' checked state depend on it).
+bool GlyphPixel(Glyph glyph, int n, int w, int h, int x, int y) {
+  const int cx = w / 2, cy = h / 2;
+  // A solid triangle with its point at the middle row (or column), pointing
+  // up (0), down (1), left (2) or right (3), `size` rows deep from the point.
+  auto triangle = [&](int dir, int px, int py, int size) {
+    switch (dir) {
+      case 0: return y >= py && y < py + size && std::abs(x - px) <= y - py;
+      case 1: return y <= py && y > py - size && std::abs(x - px) <= py - y;
+      case 2: return x >= px && x < px + size && std::abs(y - py) <= x - px;
+      default: return x <= px && x > px - size && std::abs(y - py) <= px - x;
+    }
+  };
+  switch (glyph) {
+    case Glyph::kClose: {
+      const int d1 = x - y, d2 = x + y - (w - 1);
+      return w <= 7 ? (d1 == 0 || d1 == 1 || d2 == 0 || d2 == 1) : (std::abs(d1) <= 1 || std::abs(d2) <= 1);
+    }
+    case Glyph::kMinimize:
+      return (y == cy || y == cy + 1) && x >= 1 && x <= w - 2;
+    case Glyph::kMaximize: {
+      const int t = w > 7 ? 2 : 1;  // the title edge
+      const bool box = x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2;
+      const bool edge = x == 1 || x == w - 2 || y == h - 2 || (y >= 1 && y < 1 + t);
+      return box && edge;
+    }
+    case Glyph::kRestore: {
+      // The back window at the top right, the front one at the bottom left.
+      const int s = w * 2 / 3;
+      auto outline = [&](int l, int t) {
+        return x >= l && x < l + s && y >= t && y < t + s &&
+               (x == l || x == l + s - 1 || y == t || y == t + 1 || y == t + s - 1);
+      };
+      const bool front = x >= 0 && x < s && y >= w - s && y < w;
+      return outline(0, w - s) || (!front && outline(w - s, 0));
+    }
+    case Glyph::kDropDown:
+      return triangle(1, cx, cy, 3) || (y == 0 && x >= 0 && x < w);
+    case Glyph::kSpinArrows:
+      return n < 4 ? triangle(0, cx, 0, h) : triangle(1, cx, h - 1, h);
+    case Glyph::kScrollArrows: {
+      const int dir = n / 4;
+      if (dir == 0) return triangle(0, cx, cy - 1, 3) && y <= cy + 1;
+      if (dir == 1) return triangle(1, cx, cy + 1, 3) && y >= cy - 1;
+      if (dir == 2) return triangle(2, cx - 1, cy, 3);
+      return triangle(3, cx + 1, cy, 3);
+    }
+    case Glyph::kGalleryUp:
+      return triangle(0, cx, cy - 1, 3) && y <= cy + 1;
+    case Glyph::kGalleryDown:
+      return triangle(1, cx, cy + 1, 3) && y >= cy - 1;
+    case Glyph::kGalleryPopup:
+      return (y == cy - 3 && std::abs(x - cx) <= 3) || (triangle(1, cx, cy + 1, 3) && y >= cy - 1);
+    case Glyph::kCheckBox: {
+      const bool frame = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      if (n >= 8) return frame || (std::abs(x - cx) <= 2 && std::abs(y - cy) <= 2);
+      if (n >= 4) {
+        // A tick: down from (3, 6) to (5, 8), then up to (9, 4), two pixels
+        // thick.
+        const bool down = x >= 3 && x <= 5 && (y - x == 3 || y - x == 2);
+        const bool up = x >= 5 && x <= 9 && (x + y == 13 || x + y == 12);
+        return frame || down || up || (x == cx && y == cy);
+      }
+      return frame;
+    }
+    case Glyph::kRadio: {
+      const int dx = x - cx, dy = y - cy, r2 = dx * dx + dy * dy;
+      const bool ring = r2 <= 36 && r2 >= 25;
+      return ring || (n >= 4 && r2 <= 5);
+    }
+    case Glyph::kLauncher: {
+      // The corner: a line along the top and down the left of a 7-pixel
+      // square; the arrow from the middle to its head at the bottom right.
+      const int l = cx - 3, t = cy - 3;
+      const bool corner = (y == t && x >= l && x <= l + 4) || (x == l && y >= t && y <= t + 4);
+      const bool shaft = x - l == y - t && x >= l + 2 && x <= l + 6;
+      const bool head = (y == t + 6 && x >= l + 3 && x <= l + 6) || (x == l + 6 && y >= t + 3 && y <= t + 6);
+      return corner || shaft || head || (x == cx && y == cy);
+    }
+    case Glyph::kLeft:
+      return triangle(2, cx - (w > 4 ? 1 : 0), cy, w);
+    case Glyph::kRight:
+      return triangle(3, w > 4 ? cx + 1 : w - 1, cy, w);
+  }
+  return false;
+}
+
+// The face inside a window symbol (maximise, restore's front window), so
+// that the symbol's middle pixel is never the key.
+bool GlyphInner(Glyph glyph, int w, int h, int x, int y) {
+  if (glyph == Glyph::kMaximize) return x > 1 && x < w - 2 && y > 1 && y < h - 2;
+  if (glyph == Glyph::kRestore) {
+    const int s = w * 2 / 3;
+    return x > 0 && x < s - 1 && y > w - s + 1 && y < w - 1;
+  }
+  return false;
+}
+
+// A near-white or light colour no other part has: the wanted colour is
+// moved along red and green by a running count, so that the unique-colour
+// hand-out need not wrap its blue channel into another hue.
+Rgb Nearby(Rgb c, int& salt) {
+  ++salt;
+  return {std::max(0, c.r - salt % 24), std::max(0, c.g - (salt / 24) % 24), c.b};
+}
+
+// An image of a symbol: per frame the symbol in the frame's ink on the
+// magenta key, or on the frame's fill (a radio button's ring has the fill
+// inside it and a lighter colour of its own outside).
+bool DrawGlyphImage(const std::string& folder, const GlyphImage& image, UniqueColors& colors, int& salt) {
+  const int height = image.frameHeight * image.frames;
+  std::vector<uint32_t> pixels(size_t(image.width) * size_t(height));
+  for (int f = 0; f < image.frames; ++f) {
+    const uint32_t v = Pack(colors.Take(Nearby(GlyphInk(image, f), salt)));
+    const Rgb fillWanted = f % 4 == 3 ? Rgb{0xEE, 0xEF, 0xF1} : f % 4 == 1 ? Rgb{0xFF, 0xF4, 0xD8} : Rgb{0xFC, 0xFD, 0xF0};
+    const uint32_t fill = image.keyed ? kMagenta : Pack(colors.Take(Nearby(fillWanted, salt)));
+    const uint32_t inner = Pack(colors.Take(Nearby(Rgb{0xF4, 0xF7, 0xE8}, salt)));
+    const uint32_t outside =
+        image.glyph == Glyph::kRadio ? Pack(colors.Take(Nearby(Rgb{0xE0, 0xEA, 0xF0}, salt))) : fill;
+    for (int y = 0; y < image.frameHeight; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        uint32_t c = GlyphPixel(image.glyph, f, image.width, image.frameHeight, x, y) ? v
+                     : GlyphInner(image.glyph, image.width, image.frameHeight, x, y) ? inner
+                                                                                       : fill;
+        if (image.glyph == Glyph::kRadio && c == fill) {
+          const int dx = x - image.width / 2, dy = y - image.frameHeight / 2;
+          if (dx * dx + dy * dy > 36) c = outside;
+        }
+        pixels[size_t(f * image.frameHeight + y) * size_t(image.width) + size_t(x)] = c;
       }
     }
   }
@@ -484,6 +677,13 @@ int main(int argc, char** argv) {
   }
   for (const Image& image : kImages) {
     if (!DrawImage(folder, image, colors)) {
+      fprintf(stderr, "cannot write %s into %s\n", image.name, folder.c_str());
+      return 1;
+    }
+  }
+  int salt = 0;
+  for (const GlyphImage& image : kGlyphImages) {
+    if (!DrawGlyphImage(folder, image, colors, salt)) {
       fprintf(stderr, "cannot write %s into %s\n", image.name, folder.c_str());
       return 1;
     }

@@ -263,6 +263,11 @@ BOOL CKTRibbonBar::ProcessMouseWheel(BOOL bForward) {
 void CKTRibbonBar::SwitchTab(BOOL bForward) {
   CKTSelfReference hold(this);
   m_pControlTab->PerformKeyDown(m_hWnd, bForward ? VK_RIGHT : VK_LEFT);
+  // A tooltip shown for what was under the mouse speaks of the tab that was
+  // selected: it goes with the switch, not with the next move.
+  CKTCommandBars* pCommandBars = GetCommandBars();
+  if (CKTToolTipContext* pContext = pCommandBars ? pCommandBars->GetToolTipContext() : nullptr)
+    pContext->CancelToolTips();
 }
 
 // ---- Customise drops

@@ -174,6 +174,42 @@ TEST_F(RibbonMouseTest, TheWheelSwitchesTabsOverTheRibbonAndItsChildrenOnly) {
   pFrame->EnableWindow(TRUE);
 }
 
+TEST_F(RibbonMouseTest, TheWheelsTabSwitchTakesTheShownTooltipAway) {
+  ::SetForegroundWindow(pFrame->m_hWnd);
+  CKTRibbonGroup* pGroup = pHome->AddGroup("剪贴板");
+  CKTControl* pButton = pGroup->Add(ktControlButton, 301);
+  pButton->SetTooltip("粘贴剪贴板的内容");
+  pFrame->GetCommandBars()->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
+  pRibbon->RecalcLayoutNow();
+  wmtest::Pump();
+  // The tooltip window: the only visible tool window the frame owns.
+  auto shownTip = [&]() -> HWND {
+    for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+      if (::GetWindow(h, GW_OWNER) == pFrame->m_hWnd && (::GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) &&
+          ::IsWindowVisible(h))
+        return h;
+    return nullptr;
+  };
+  CPoint pt = pButton->GetRect().CenterPoint();
+  pRibbon->ClientToScreen(&pt);
+  platform::display::InjectMouseMove(pt.x, pt.y);
+  wmtest::Pump();
+  platform::FakeClock::Advance(1000);
+  wmtest::Pump();
+  ASSERT_NE(shownTip(), nullptr);
+  // The wheel over the button: 插入 is selected, and the tip of 开始's
+  // button does not wait for the next move to go.
+  MSG msg{};
+  msg.hwnd = pRibbon->m_hWnd;
+  msg.message = WM_MOUSEWHEEL;
+  msg.wParam = MAKEWPARAM(0, static_cast<WORD>(-120));
+  msg.lParam = MAKELPARAM(pt.x, pt.y);
+  EXPECT_TRUE(pFrame->GetCommandBars()->PreTranslateFrameMessage(&msg));
+  wmtest::Pump();
+  EXPECT_EQ(pRibbon->GetSelectedTab(), pInsert);
+  EXPECT_EQ(shownTip(), nullptr);
+}
+
 TEST_F(RibbonMouseTest, RightClicksAskForTheContextMenuOfWhatIsUnderThem) {
   CKTControl* pCopy = pRibbon->GetQuickAccessControls()->Append(new FixedButton);
   pCopy->SetID(300);

@@ -1,0 +1,426 @@
+// The demonstrations' pictures, taken as a person would take them: the
+// program is started with a demo's switches, --headless and --screenshot,
+// and the PNG files it writes are read back. With TAMS_SCREENSHOT_DIR set
+// they are written there to be looked at; otherwise into a folder of the
+// test's own that is removed afterwards.
+//
+// The Office 2007 package the program loads for themes 5 and 6 gives every
+// symbol an ink of its own (no other picture of the package has that
+// colour), so a symbol's pixels on the screen are found by that colour; the
+// demo's toolbar pictures are found whole, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr uint32_t kMagenta = 0xFF00FF;
+
+// An image as 0xRRGGBB pixels, top row first.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  bool Empty() const { return pixels.empty(); }
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+  // Pixels of colour c inside [x0, x1) x [y0, y1) (the whole picture by
+  // default).
+  int Count(uint32_t c, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
+    if (x1 < 0) x1 = width;
+    if (y1 < 0) y1 = height;
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(width, x1); ++x) n += At(x, y) == c;
+    return n;
+  }
+  // The box around every pixel of colour c; empty when there is none.
+  void Bounds(uint32_t c, int* pLeft, int* pTop, int* pRight, int* pBottom) const {
+    *pLeft = width, *pTop = height, *pRight = -1, *pBottom = -1;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (At(x, y) == c) {
+          *pLeft = std::min(*pLeft, x), *pTop = std::min(*pTop, y);
+          *pRight = std::max(*pRight, x), *pBottom = std::max(*pBottom, y);
+        }
+  }
+};
+
+// A 24-bit bitmap file (the package's and the demo art's).
+Picture ReadBitmap(const std::string& path) {
+  Picture p;
+  std::ifstream f(path, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (b.size() < 54) return p;
+  auto u32 = [&b](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
+  const uint32_t offset = u32(10);
+  const int w = int(u32(18)), h = int(u32(22));
+  if (w <= 0 || h <= 0 || (b[28] | b[29] << 8) != 24) return p;
+  const size_t stride = (size_t(w) * 3 + 3) & ~size_t(3);
+  if (offset + stride * size_t(h) > b.size()) return p;
+  p.width = w, p.height = h;
+  p.pixels.resize(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = b.data() + offset + stride * size_t(h - 1 - y);
+    for (int x = 0; x < w; ++x)
+      p.pixels[size_t(y) * size_t(w) + size_t(x)] = uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x];
+  }
+  return p;
+}
+
+// A PNG the program wrote.
+Picture ReadScreen(const std::string& path) {
+  Picture p;
+  HBITMAP hBitmap = platform::LoadPngBitmap(path.c_str());
+  if (!hBitmap) return p;
+  DIBSECTION ds{};
+  if (::GetObject(hBitmap, sizeof(ds), &ds) == sizeof(ds) && ds.dsBm.bmBits && ds.dsBm.bmBitsPixel == 32) {
+    p.width = ds.dsBm.bmWidth, p.height = std::abs(ds.dsBm.bmHeight);
+    p.pixels.resize(size_t(p.width) * size_t(p.height));
+    const auto* bits = static_cast<const uint8_t*>(ds.dsBm.bmBits);
+    for (size_t i = 0; i < p.pixels.size(); ++i)
+      p.pixels[i] = uint32_t(bits[4 * i + 2]) << 16 | uint32_t(bits[4 * i + 1]) << 8 | bits[4 * i];
+  }
+  ::DeleteObject(hBitmap);
+  return p;
+}
+
+// Frame n of `frames` of a package image.
+Picture PackageFrame(const char* pszName, int n, int frames) {
+  std::string file = pszName;
+  for (char& c : file) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const Picture whole = ReadBitmap(std::string(TAMS_OFFICE2007_PACKAGE) + "/" + file + ".bmp");
+  Picture p;
+  if (whole.Empty() || whole.height % frames) return p;
+  p.width = whole.width, p.height = whole.height / frames;
+  p.pixels.assign(whole.pixels.begin() + size_t(n) * size_t(p.height) * size_t(p.width),
+                  whole.pixels.begin() + size_t(n + 1) * size_t(p.height) * size_t(p.width));
+  return p;
+}
+// A symbol's ink: the colour of the frame's middle pixel, which every
+// symbol of the package passes through.
+uint32_t Ink(const char* pszName, int n, int frames) {
+  const Picture p = PackageFrame(pszName, n, frames);
+  return p.Empty() ? 0xFFFFFFFF : p.At(p.width / 2, p.height / 2);
+}
+
+// Cell n of size x size of one of the demo's toolbar strips.
+Picture DemoArt(const char* pszFile, int n, int size) {
+  const Picture strip = ReadBitmap(std::string(TAMS_DEMOS_FOLDER) + "/" + pszFile);
+  Picture p;
+  if (strip.Empty() || strip.width < (n + 1) * size) return p;
+  p.width = p.height = size;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) p.pixels.push_back(strip.At(n * size + x, y));
+  return p;
+}
+// Whether every opaque pixel of `art` is on the screen, in its colour, at
+// one place.
+bool Shows(const Picture& screen, const Picture& art) {
+  if (art.Empty()) return false;
+  int ax = -1, ay = -1;
+  for (int y = 0; y < art.height && ax < 0; ++y)
+    for (int x = 0; x < art.width && ax < 0; ++x)
+      if (art.At(x, y) != kMagenta) ax = x, ay = y;
+  for (int y = 0; y + art.height <= screen.height; ++y) {
+    for (int x = 0; x + art.width <= screen.width; ++x) {
+      if (screen.At(x + ax, y + ay) != art.At(ax, ay)) continue;
+      bool all = true;
+      for (int v = 0; v < art.height && all; ++v)
+        for (int u = 0; u < art.width && all; ++u)
+          all = art.At(u, v) == kMagenta || screen.At(x + u, y + v) == art.At(u, v);
+      if (all) return true;
+    }
+  }
+  return false;
+}
+
+// A colour of the package's INI text ("key = r g b"); 0xFFFFFFFF when
+// missing.
+uint32_t PackageColor(const char* pszKey) {
+  std::ifstream f(std::string(TAMS_OFFICE2007_PACKAGE) + "/office2007blue.ini");
+  std::string line;
+  const std::string prefix = std::string(pszKey) + " = ";
+  while (std::getline(f, line)) {
+    if (line.compare(0, prefix.size(), prefix) != 0) continue;
+    int r = 0, g = 0, b = 0;
+    if (std::sscanf(line.c_str() + prefix.size(), "%d %d %d", &r, &g, &b) == 3) return uint32_t(r << 16 | g << 8 | b);
+  }
+  return 0xFFFFFFFF;
+}
+
+class DemoScreens : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const char* dir = std::getenv("TAMS_SCREENSHOT_DIR");
+    if (dir && *dir) {
+      s_folder = dir;
+      s_bKeep = true;
+    } else {
+      char tmpl[] = "/tmp/tams_demo_screens_XXXXXX";
+      if (mkdtemp(tmpl)) s_folder = tmpl;
+    }
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    if (!s_bKeep && !s_folder.empty()) std::filesystem::remove_all(s_folder, ec);
+  }
+
+  // Runs the program with a demo's switches and --screenshot <name>.png;
+  // its exit status.
+  static int Run(std::vector<std::string> args, const std::string& name) {
+    args.insert(args.begin(), "--headless");
+    args.insert(args.begin(), TAMS_PROGRAM);
+    args.push_back("--screenshot");
+    args.push_back(Path(name));
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, TAMS_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string Path(const std::string& name) { return s_folder + "/" + name; }
+  static Picture Screen(const std::string& name) { return ReadScreen(Path(name)); }
+
+  static std::string s_folder;
+  static bool s_bKeep;
+};
+std::string DemoScreens::s_folder;
+bool DemoScreens::s_bKeep = false;
+
+}  // namespace
+
+namespace {
+
+// The caption buttons' glyph images by button, at the three sizes.
+const char* const kCaptionGlyphs[][3] = {
+    {"FRAMECAPTIONCLOSE13", "FRAMECAPTIONCLOSE17", "FRAMECAPTIONCLOSE23"},
+    {"FRAMECAPTIONMINIMIZE13", "FRAMECAPTIONMINIMIZE17", "FRAMECAPTIONMINIMIZE23"},
+    {"FRAMECAPTIONMAXIMIZE13", "FRAMECAPTIONMAXIMIZE17", "FRAMECAPTIONMAXIMIZE23"},
+    {"FRAMECAPTIONRESTORE13", "FRAMECAPTIONRESTORE17", "FRAMECAPTIONRESTORE23"},
+};
+enum { kClose, kMinimize, kMaximize, kRestore };
+enum { kNormal, kHot, kPressed, kInactive };
+constexpr int kCaptionStates = 5;
+
+// The most pixels of one caption glyph in state n on the screen, as a
+// share of the glyph's own ink pixels (1: the whole symbol is there).
+double CaptionGlyphShown(const Picture& screen, int nButton, int nState) {
+  double best = 0;
+  for (const char* pszName : kCaptionGlyphs[nButton]) {
+    const Picture glyph = PackageFrame(pszName, nState, kCaptionStates);
+    if (glyph.Empty()) continue;
+    const uint32_t ink = glyph.At(glyph.width / 2, glyph.height / 2);
+    const int nOwn = glyph.Count(ink);
+    if (nOwn > 0) best = std::max(best, double(screen.Count(ink)) / nOwn);
+  }
+  return best;
+}
+
+TEST_F(DemoScreens, RibbonTheme6DrawsItsFrameTabsAndPictures) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--frame"}, "ribbon6.png"), 0);
+  const Picture home = Screen("ribbon6.png");
+  ASSERT_FALSE(home.Empty());
+
+  // The caption buttons, each with its whole symbol (the close button's
+  // cross not cut by the frame's edge).
+  for (int nButton = 0; nButton < 3; ++nButton) {
+    double shown = 0;
+    for (int nState = 0; nState < kCaptionStates; ++nState) shown = std::max(shown, CaptionGlyphShown(home, nButton, nState));
+    EXPECT_GE(shown, 1.0) << "caption button " << nButton;
+  }
+
+  // 开始: the pictures of its commands, drawn enabled (in their own
+  // colours), 粘贴 large; 字体's dialog launcher with its symbol.
+  EXPECT_TRUE(Shows(home, DemoArt("ribbon_demo_large.bmp", 0, 32))) << "粘贴";
+  EXPECT_TRUE(Shows(home, DemoArt("ribbon_demo_clipboard.bmp", 1, 16))) << "剪切";
+  EXPECT_TRUE(Shows(home, DemoArt("ribbon_demo_paragraph.bmp", 0, 16))) << "项目符号";
+  EXPECT_TRUE(Shows(home, DemoArt("ribbon_demo_editing.bmp", 0, 16))) << "查找";
+  EXPECT_GE(home.Count(Ink("RIBBONOPTIONBUTTON", 0, 4)), 10);
+  // The font combos' drop-down arrows: triangles, not dots.
+  EXPECT_GE(home.Count(Ink("TOOLBARBUTTONDROPDOWNGLYPH", 0, 4)), 2 * 9);
+
+  // 插入 with its groups: large 表格 and 图片, 形状's drop-down arrow.
+  const Picture insert = Screen("ribbon6-insert.png");
+  ASSERT_FALSE(insert.Empty());
+  EXPECT_TRUE(Shows(insert, DemoArt("ribbon_demo_large.bmp", 2, 32))) << "表格";
+  EXPECT_TRUE(Shows(insert, DemoArt("ribbon_demo_large.bmp", 3, 32))) << "图片";
+  EXPECT_TRUE(Shows(insert, DemoArt("ribbon_demo_illustrations.bmp", 3, 16))) << "图表";
+  EXPECT_GE(insert.Count(Ink("TOOLBARBUTTONDROPDOWNGLYPH", 0, 4)), 9);
+
+  // 视图: its check boxes, two of them ticked.
+  const Picture view = Screen("ribbon6-view.png");
+  ASSERT_FALSE(view.Empty());
+  EXPECT_TRUE(Shows(view, DemoArt("ribbon_demo_large.bmp", 5, 32))) << "页面视图";
+  const Picture ticked = PackageFrame("TOOLBARBUTTONCHECKBOX", 4, 12);
+  const uint32_t tick = ticked.At(6, 6);
+  EXPECT_GE(view.Count(tick), 2 * (ticked.Count(tick) - 4 * 12)) << "two ticks";
+
+  // 排列 (a tab of the picture tools): its pictures and radio buttons, one
+  // with its dot.
+  const Picture arrange = Screen("ribbon6-arrange.png");
+  ASSERT_FALSE(arrange.Empty());
+  EXPECT_TRUE(Shows(arrange, DemoArt("ribbon_demo_large.bmp", 12, 32))) << "置于顶层";
+  EXPECT_GE(arrange.Count(Ink("TOOLBARBUTTONRADIOBUTTON", 4, 8)), 20) << "a ring with its dot";
+}
+
+// The boxes of connected pixels of colour c (4-neighbours), as
+// {left, top, right, bottom} inclusive.
+std::vector<std::vector<int>> Blobs(const Picture& p, uint32_t c) {
+  std::vector<std::vector<int>> blobs;
+  std::vector<char> seen(p.pixels.size(), 0);
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const size_t i = size_t(y) * size_t(p.width) + size_t(x);
+      if (seen[i] || p.pixels[i] != c) continue;
+      std::vector<int> box = {x, y, x, y};
+      std::vector<std::pair<int, int>> stack = {{x, y}};
+      seen[i] = 1;
+      while (!stack.empty()) {
+        auto [u, v] = stack.back();
+        stack.pop_back();
+        box[0] = std::min(box[0], u), box[1] = std::min(box[1], v);
+        box[2] = std::max(box[2], u), box[3] = std::max(box[3], v);
+        const int du[] = {1, -1, 0, 0}, dv[] = {0, 0, 1, -1};
+        for (int k = 0; k < 4; ++k) {
+          const int nu = u + du[k], nv = v + dv[k];
+          if (nu < 0 || nv < 0 || nu >= p.width || nv >= p.height) continue;
+          const size_t j = size_t(nv) * size_t(p.width) + size_t(nu);
+          if (!seen[j] && p.pixels[j] == c) {
+            seen[j] = 1;
+            stack.push_back({nu, nv});
+          }
+        }
+      }
+      blobs.push_back(box);
+    }
+  }
+  return blobs;
+}
+
+// Dark pixels (text) inside a box.
+int DarkPixels(const Picture& p, const std::vector<int>& box) {
+  int n = 0;
+  for (int y = box[1]; y <= box[3]; ++y)
+    for (int x = box[0]; x <= box[2]; ++x) {
+      const uint32_t c = p.At(x, y);
+      n += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 110;
+    }
+  return n;
+}
+
+TEST_F(DemoScreens, RibbonKeyTipsOfTheHomeTabShowTheirKeys) {
+  // Alt, then H: a tip over every control of 开始, each with its keys.
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "keytips-home"}, "ribbon6-keytips-home.png"), 0);
+  const Picture screen = Screen("ribbon6-keytips-home.png");
+  ASSERT_FALSE(screen.Empty());
+  // A tip's face is the middle of the tooltip frame picture.
+  const uint32_t face = Ink("TOOLTIPFRAME", 0, 1);
+  int nTips = 0, nBlank = 0, nBottom = 0;
+  for (const std::vector<int>& box : Blobs(screen, face)) {
+    if (box[2] - box[0] < 4 || box[3] - box[1] < 4) continue;
+    ++nTips;
+    nBlank += DarkPixels(screen, box) < 3;
+    nBottom = std::max(nBottom, box[3]);
+  }
+  EXPECT_GE(nTips, 20);
+  EXPECT_EQ(nBlank, 0);
+  // No tip lower than the groups' caption row allows: a tip of a control
+  // in the caption strip hangs at most a tip's height below the groups.
+  EXPECT_LT(nBottom, 210);
+}
+
+TEST_F(DemoScreens, RibbonCollapsedGroupShowsItsPopup) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "collapsed"}, "ribbon6-collapsed.png"), 0);
+  const Picture screen = Screen("ribbon6-collapsed.png");
+  ASSERT_FALSE(screen.Empty());
+  // The narrowed frame collapses 段落: its pictures are only in its popup.
+  EXPECT_TRUE(Shows(screen, DemoArt("ribbon_demo_paragraph.bmp", 0, 16))) << "项目符号";
+  EXPECT_TRUE(Shows(screen, DemoArt("ribbon_demo_paragraph.bmp", 7, 16))) << "两端对齐";
+}
+
+TEST_F(DemoScreens, CommandBarsTheme6DrawsItsGlyphsAndKeepsTheTextClear) {
+  ASSERT_EQ(Run({"--commandbars-demo", "--theme", "6"}, "commandbars6.png"), 0);
+  const Picture screen = Screen("commandbars6.png");
+  ASSERT_FALSE(screen.Empty());
+  // Drop-down arrows as triangles (the combos', the split buttons').
+  EXPECT_GE(screen.Count(Ink("TOOLBARBUTTONDROPDOWNGLYPH", 0, 4)), 2 * 9);
+  // The controls toolbar's check box (a box) and radio button (a ring),
+  // no longer alike.
+  const uint32_t box = Ink("TOOLBARBUTTONCHECKBOX", 0, 12);
+  const Picture ring = PackageFrame("TOOLBARBUTTONRADIOBUTTON", 0, 8);
+  EXPECT_GE(screen.Count(PackageFrame("TOOLBARBUTTONCHECKBOX", 0, 12).At(0, 6)), 12);
+  EXPECT_GE(screen.Count(ring.At(0, 6)), 5);
+  EXPECT_GE(screen.Count(box), 1);
+}
+
+TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateWithItsSymbol) {
+  ASSERT_EQ(Run({"--commandbars-demo", "--theme", "5", "--frame-hook"}, "commandbars5.png"), 0);
+  // Each picture of the frame's script, a button and its state there: the
+  // whole symbol is on the screen in that state's ink.
+  const struct {
+    const char* file;
+    int button;
+    int state;
+  } kCases[] = {
+      {"commandbars5.png", kClose, kNormal},
+      {"commandbars5.png", kMinimize, kNormal},
+      {"commandbars5.png", kMaximize, kNormal},
+      {"commandbars5-frame-hot.png", kMaximize, kHot},
+      {"commandbars5-frame-hot.png", kClose, kNormal},
+      {"commandbars5-frame-pressed.png", kClose, kPressed},
+      {"commandbars5-frame-maximized.png", kRestore, kNormal},
+      {"commandbars5-frame-resized.png", kClose, kNormal},
+  };
+  for (const auto& c : kCases) {
+    const Picture screen = Screen(c.file);
+    ASSERT_FALSE(screen.Empty()) << c.file;
+    EXPECT_GE(CaptionGlyphShown(screen, c.button, c.state), 1.0) << c.file << " button " << c.button;
+  }
+}
+
+// The Blobs of a colour taller than a few pixels: a frame drawn in it.
+std::vector<std::vector<int>> Frames(const Picture& p, uint32_t c) {
+  std::vector<std::vector<int>> frames;
+  for (const std::vector<int>& box : Blobs(p, c))
+    if (box[2] - box[0] >= 8 && box[3] - box[1] >= 8) frames.push_back(box);
+  return frames;
+}
+
+TEST_F(DemoScreens, CommandBarsTheme5KeepsTheControlsToolbarOneRowHigh) {
+  ASSERT_EQ(Run({"--commandbars-demo", "--theme", "5"}, "commandbars5-bars.png"), 0);
+  const Picture screen = Screen("commandbars5-bars.png");
+  ASSERT_FALSE(screen.Empty());
+  // The controls toolbar's gallery: one row of items, framed, no taller
+  // than the toolbar's buttons (the 图库 toolbar's gallery is the taller
+  // one).
+  const std::vector<std::vector<int>> frames = Frames(screen, PackageColor("ControlGalleryNormal"));
+  ASSERT_GE(frames.size(), 1u);
+  int nShortest = 1000;
+  for (const std::vector<int>& box : frames) nShortest = std::min(nShortest, box[3] - box[1] + 1);
+  EXPECT_LE(nShortest, 24);
+}
+
+}  // namespace
+
