@@ -531,6 +531,12 @@ std::shared_ptr<FontInstance> GetFontInstance(const LOGFONTW& lf) {
   return inst;
 }
 
+SIZE StandInCell(const LOGFONTW& lf) {
+  std::shared_ptr<FontInstance> f = GetFontInstance(lf);
+  if (!f || !f->source.cell || f->source.em <= 0) return SIZE{0, 0};
+  return SIZE{(f->source.em + 1) / 2, f->source.em};
+}
+
 std::vector<std::u16string> FontFamilies() {
   Ft();
   std::vector<std::u16string> out;

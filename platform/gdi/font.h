@@ -69,6 +69,12 @@ struct FontInstance {
 // scaled to device units); shared between DCs.
 std::shared_ptr<FontInstance> GetFontInstance(const LOGFONTW& lf);
 
+// The character cell of the font a realised font stands in for: for the
+// stand-in for 宋体, that font's own cell (half the em wide, the em high),
+// in which the layouts made for it, dialog units above all, are measured;
+// (0, 0) for every other face.
+SIZE StandInCell(const LOGFONTW& lf);
+
 // Faces that EnumFontFamiliesEx reports: the installed families plus the
 // aliases the layer answers itself.
 std::vector<std::u16string> FontFamilies();
