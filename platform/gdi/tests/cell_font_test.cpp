@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/gdi/surface.h"
 #include "platform/gdi/tests/gdi_fixture.h"
 #include "platform/gdi/userdraw.h"
 
@@ -150,6 +152,8 @@ TEST(CellFont, LinesOfHanCharactersAreApartAndBottomRowsWhole) {
     const int lines = DrawTextA(s.dc, text, -1, &rc, DT_LEFT | DT_TOP | DT_NOPREFIX) / tm.tmHeight;
     EXPECT_EQ(lines, 3);
     const std::string rows = InkRows(s);
+    if (const char* dir = std::getenv("TAMS_SCREENSHOT_DIR"))
+      EXPECT_TRUE(platform::SaveSurfacePng(s.bmp, (std::string(dir) + "/song_ti_lines_" + std::to_string(px) + ".png").c_str()));
     for (int line = 0; line < 2; ++line) {
       // The row between two lines' cells and the rows around it.
       const int border = 2 + (line + 1) * tm.tmHeight;

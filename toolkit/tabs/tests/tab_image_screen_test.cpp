@@ -5,6 +5,8 @@
 // caption of the tab before the selected one whole. The composed screens
 // are kept, with TAMS_SCREENSHOT_DIR set, as tabs_image_tabs.png and
 // tabs_workspace_office2007.png for a person to look at.
+#include <cstdlib>
+
 #include "platform/gdi/surface.h"
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/command_bars.h"
@@ -129,14 +131,18 @@ class WorkspaceScreen : public TabClientFixture {
 TEST_F(WorkspaceScreen, TheMenuBarShowsItsItemsUnderTheOffice2007Theme) {
   Redraw();
   EXPECT_TRUE(platform::SaveScreenForInspection("tabs_workspace_office2007.png"));
-  // Dark pixels of the menu items' captions on the bar.
+  // The menu items' captions on the bar, in the package's text colour.
+  const COLORREF text = GetResourceImages()->GetImageColor("Toolbar", "MenuBarText");
+  ASSERT_NE(text, (COLORREF)-1);
   CRect rc;
   menuBar->GetClientRect(rc);
   int dark = 0;
   for (int y = rc.top; y < rc.bottom; ++y)
     for (int x = rc.left; x < std::min<LONG>(rc.right, 200); ++x) {
       COLORREF c = ScreenAt(menuBar->m_hWnd, CPoint(x, y));
-      if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++dark;
+      if (std::abs(GetRValue(c) - GetRValue(text)) + std::abs(GetGValue(c) - GetGValue(text)) +
+              std::abs(GetBValue(c) - GetBValue(text)) < 24)
+        ++dark;
     }
   EXPECT_GT(dark, 20) << "the menu bar shows its items";
 }
@@ -151,7 +157,10 @@ TEST_F(WorkspaceScreen, TheSelectedTabsSlantLeavesTheCaptionBeforeItWhole) {
   ASSERT_EQ(w->GetItem(2)->GetRect().left, rcSecond.right - 2) << "neighbours overlap by the spacing";
   const CRect rcTab(rcSecond.left, rcSecond.top + 1, rcSecond.right, rcSecond.bottom - 1);
   const std::vector<COLORREF> before = Pixels(rcTab);
-  auto ink = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 200; };
+  // The test face draws solid glyphs in the caption's colour.
+  CKTTabPaintManager::CColorSet* pColors = client->GetPaintManager()->GetColorSet();
+  const COLORREF normal = pColors->m_clrNormalText, inactive = pColors->m_clrInactiveText;
+  auto ink = [&](COLORREF c) { return c == normal || c == inactive; };
   int inked = 0, lastInkColumn = -1;
   for (size_t i = 0; i < before.size(); ++i)
     if (ink(before[i])) {
