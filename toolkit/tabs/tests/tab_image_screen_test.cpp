@@ -15,6 +15,7 @@
 #include "toolkit/foundation/bitmap_utils.h"
 #include "toolkit/foundation/resource_images.h"
 #include "toolkit/tabs/tests/tab_client_fixture.h"
+#include "toolkit/themes/paint_manager.h"
 
 namespace tabtest {
 namespace {

@@ -6,8 +6,10 @@
 // kept, with TAMS_SCREENSHOT_DIR set, as themes_0_to_4.png.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/surface.h"
+#include "toolkit/foundation/bitmap_utils.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/themes/office2003_theme.h"
 #include "toolkit/themes/tests/themes_fixture.h"
@@ -21,11 +23,12 @@ class ThemeFamily : public ThemeFixture {
     GetColorManager()->SetSystemTheme(CKTColorManager::ThemeAuto);
     ThemeFixture::TearDown();
   }
-  static constexpr int kRow = 38;
-  // Theme n's toolbar drawn at row n: its body, and its first button hot.
+  static constexpr int kRow = 38, kRowWidth = 300;
+  // Theme n's toolbar, its body and its first button hot, drawn at the
+  // fixture's origin and copied to row n of the picture.
   void DrawRow(int nTheme) {
     SetTheme(MakeTheme(nTheme));
-    ThemeBar* pBar = MakeBar(ktBarTypeNormal, ktBarTop, CRect(0, 0, 300, 34));
+    ThemeBar* pBar = MakeBar(ktBarTypeNormal, ktBarTop, CRect(0, 0, kRowWidth, 34));
     pBar->SetFlags(0xF);
     CKTControl* pHot = AddControl(pBar, ktControlButton, 401, "新建");
     CKTControl* pOther = AddControl(pBar, ktControlButton, 402, "打开");
@@ -33,19 +36,35 @@ class ThemeFamily : public ThemeFixture {
     pHot->SetRowRect(CRect(4, 3, 296, 29));
     pOther->SetRect(CRect(70, 3, 130, 29));
     pOther->SetRowRect(CRect(4, 3, 296, 29));
-    const int nSaved = dc.SaveDC();
-    dc.SetViewportOrg(0, nTheme * kRow);
+    Clear(RGB(255, 255, 255));
     theme->FillCommandBarEntry(&dc, pBar);
     theme->DrawRectangle(&dc, CRect(10, 3, 70, 29), TRUE, FALSE, TRUE, FALSE, FALSE, ktBarTypeNormal, ktBarTop);
-    dc.RestoreDC(nSaved);
+    for (int y = 0; y < kRow; ++y)
+      for (int x = 0; x < kRowWidth; ++x) picture[(size_t)(nTheme * kRow + y) * kRowWidth + x] = At(x, y);
   }
   // The pixel of row n's toolbar at (x, y).
-  COLORREF RowAt(int nTheme, int x, int y) { return At(x, nTheme * kRow + y); }
+  COLORREF RowAt(int nTheme, int x, int y) { return picture[(size_t)(nTheme * kRow + y) * kRowWidth + x]; }
+  // The picture written as a PNG into TAMS_SCREENSHOT_DIR, when it is set.
+  void Keep(const char* name, int nRows) {
+    const char* dir = std::getenv("TAMS_SCREENSHOT_DIR");
+    if (!dir) return;
+    LPBYTE pBits = nullptr;
+    HBITMAP hBitmap = CreateBitmap32(nullptr, kRowWidth, nRows * kRow, &pBits);
+    ASSERT_TRUE(hBitmap && pBits);
+    for (int y = 0; y < nRows * kRow; ++y)
+      for (int x = 0; x < kRowWidth; ++x) {
+        COLORREF c = picture[(size_t)y * kRowWidth + x];
+        LPBYTE p = pBits + ((size_t)(nRows * kRow - 1 - y) * kRowWidth + x) * 4;  // bottom-up rows
+        p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c), p[3] = 255;
+      }
+    EXPECT_TRUE(platform::SaveSurfacePng(hBitmap, (std::string(dir) + "/" + name).c_str()));
+    ::DeleteObject(hBitmap);
+  }
+  std::vector<COLORREF> picture = std::vector<COLORREF>((size_t)5 * kRow * kRowWidth, RGB(255, 255, 255));
 };
 
 TEST_F(ThemeFamily, TheOffice2003FamilyShowsItsBlueGradientsBesideTheOthers) {
   GetColorManager()->SetSystemTheme(CKTColorManager::ThemeLunaBlue);
-  Clear(RGB(255, 255, 255));
   COLORREF start = 0, end = 0;
   for (int n = ktThemeDefault; n <= ktThemeWhidbey; ++n) {
     DrawRow(n);
@@ -55,8 +74,7 @@ TEST_F(ThemeFamily, TheOffice2003FamilyShowsItsBlueGradientsBesideTheOthers) {
       end = pTheme->m_toolBarGradient.clrEnd;
     }
   }
-  if (const char* dir = std::getenv("TAMS_SCREENSHOT_DIR"))
-    EXPECT_TRUE(platform::SaveSurfacePng(dc.m_hDC, (std::string(dir) + "/themes_0_to_4.png").c_str()));
+  Keep("themes_0_to_4.png", 5);
 
   // The blue scheme's toolbar gradient, top to bottom of the body, on the
   // Office 2003 row: light blue at the top, the deeper blue at the bottom.
