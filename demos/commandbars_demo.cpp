@@ -12,6 +12,7 @@
 #include "demos/commandbars_demo_gallery.h"
 #include "demos/commandbars_demo_look.h"
 #include "demos/demo_document_app.h"
+#include "demos/demo_looks.h"
 #include "demos/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
 #include "platform/kernel/cmdline.h"
@@ -222,6 +223,7 @@ class DemoFrame : public CKTFrameWnd {
     if (CKTFrameWnd::OnCreate(lpcs) == -1) return -1;
     if (!InitCommandBars(RUNTIME_CLASS(CKTCommandBars))) return -1;
     CKTCommandBars* pBars = GetCommandBars();
+    UseDemoColourScheme(g_nDemoTheme);
     if (g_nDemoTheme >= 0) CKTPaintManager::SetTheme(g_nDemoTheme);
     if (g_nDemoTheme == ktThemeOffice2007 || g_nDemoTheme == ktThemeRibbon) LoadDemoOffice2007Package(pBars);
     if (g_bDemoAnimate) pBars->GetPaintManager()->m_bAnimatedRedraw = TRUE;

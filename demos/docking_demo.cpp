@@ -4,6 +4,7 @@
 #include <string>
 
 #include "demos/demo_document_app.h"
+#include "demos/demo_looks.h"
 #include "demos/sdi_demo_res.h"
 #include "platform/afx/afx_win.h"
 #include "platform/display/display.h"
@@ -23,6 +24,7 @@ constexpr UINT_PTR kCloseTimer = 1;
 constexpr UINT kCloseDelay = 50;
 bool g_bStickers = false;
 int g_nTheme = -1;  // the docking theme asked for, -1 for none
+constexpr int kOffice2007Theme = 10, kOffice2007WordTheme = 11, kOffice2007OutlookTheme = 12;
 // Themed floating frames and scrolling auto-hide strips.
 bool g_bThemedFrames = false;
 
@@ -140,6 +142,9 @@ class DemoFrame : public CFrameWnd {
     m_pContext = new DemoDragContext;
     m_pContext->m_pFrame = this;
     m_panes.SetDockingContext(m_pContext);
+    // The Office 2007 themes draw their tabs from the picture package.
+    if (g_nTheme == kOffice2007Theme || g_nTheme == kOffice2007WordTheme || g_nTheme == kOffice2007OutlookTheme)
+      LoadDemoPicturePackage();
     if (g_nTheme >= 0) m_panes.SetTheme(g_nTheme);
     if (g_bThemedFrames) {
       m_panes.SetThemedFloatingFrames(TRUE);

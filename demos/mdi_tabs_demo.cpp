@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "demos/commandbars_demo_look.h"
 #include "demos/demo_document_app.h"
+#include "demos/demo_looks.h"
 #include "platform/afx/afx_mdi.h"
 #include "platform/display/display.h"
 #include "platform/display/inject.h"
@@ -85,7 +87,11 @@ class DemoFrame : public CKTMDIFrameWnd {
     if (!Create(nullptr, "标签工作区", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 30, 840, 590))) return FALSE;
     if (!InitCommandBars()) return FALSE;
     CKTCommandBars* pBars = GetCommandBars();
+    UseDemoColourScheme(g_nTheme);
     if (g_nTheme >= 0) pBars->SetTheme(g_nTheme);
+    // The Office 2007 looks draw the bars (and the ribbon theme the tabs)
+    // from the picture package.
+    if (g_nTheme == ktThemeOffice2007 || g_nTheme == ktThemeRibbon) LoadDemoOffice2007Package(pBars);
     CKTMenuBar* pMenuBar = pBars->SetMenu("Menu Bar", 0);
     if (!pMenuBar) return FALSE;
     CMenu menu, file, window;

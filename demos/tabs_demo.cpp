@@ -9,6 +9,7 @@
 
 #include "platform/afx/afx_oledrop.h"
 #include "platform/display/display.h"
+#include "demos/demo_looks.h"
 #include "demos/tabs_sheet_demo.h"
 #include "platform/kernel/cmdline.h"
 #include "toolkit/tabs/tab_control.h"
@@ -80,7 +81,13 @@ void MakeControls(HWND hWnd) {
   g_demo.control = std::make_unique<CKTTabControl>();
   CKTTabControl* pControl = g_demo.control.get();
   std::string appearance = Argument("--appearance"), position = Argument("--position");
-  if (!appearance.empty()) pControl->GetPaintManager()->SetAppearance(std::atoi(appearance.c_str()));
+  if (!appearance.empty()) {
+    const int nAppearance = std::atoi(appearance.c_str());
+    // The image tabs draw from the picture package.
+    if (nAppearance == ktTabAppearancePropertyPage2007 || nAppearance == ktTabAppearancePropertyPageAccess2007)
+      LoadDemoPicturePackage();
+    pControl->GetPaintManager()->SetAppearance(nAppearance);
+  }
   if (!position.empty()) pControl->GetPaintManager()->SetPosition(std::atoi(position.c_str()));
   pControl->SetCloseButtonMode(ktNavigateButtonAlways);
   pControl->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, CRect(10, 10, 500, 260), pParent, 100);

@@ -3,6 +3,7 @@
 // the slanted document tab drawn toward the selected one (9). Each stroke
 // is skipped when its colour is -1. Lines are (x, y, width, height) boxes,
 // polylines run through absolute points.
+#include <algorithm>
 #include <initializer_list>
 
 #include "toolkit/tabs/tab_internal.h"
@@ -174,6 +175,19 @@ CRect CKTTabPaintManager::CAppearanceSetPropertyPage2003::GetHeaderMargin() {
   return rc;
 }
 
+// The selected tab is drawn over the others, so its slant lies over the end
+// of the tab before it: every tab keeps that much room after its caption,
+// so that no caption is cut whichever tab is selected.
+int CKTTabPaintManager::CAppearanceSetPropertyPage2003::GetButtonLength(CDC* pDC, CKTTabManagerItem* pItem) {
+  int nLength = CAppearanceSet::GetButtonLength(pDC, pItem);
+  const int nClearance = GetCaptionClearance();
+  if (nClearance <= 0 || nLength <= 0) return nLength;
+  CSize szMax(0, 0);
+  pItem->GetTabManager()->GetItemMetrics(nullptr, nullptr, &szMax);
+  nLength += nClearance;
+  return szMax.cx > 0 ? std::min<int>(nLength, szMax.cx) : nLength;
+}
+
 CRect CKTTabPaintManager::CAppearanceSetPropertyPage2003::GetButtonDrawRect(const CKTTabManagerItem* pItem) {
   CRect rc = pItem->GetRect();
   if (IsHorizontalTabPosition(Position()))
@@ -249,6 +263,11 @@ void CKTTabPaintManager::CAppearanceSetPropertyPage2003::DrawSingleButton(CDC* p
       if (bSelected) Line(pDC, face, L + 5 - H, B - 1, R - (L + 5 - H) + 1, 1);
       break;
   }
+  // Icon and caption stay clear of the end the next tab's slant may cover.
+  if (IsHorizontalTabPosition(Position()))
+    rc.right -= std::min(GetCaptionClearance(), std::max(0, W / 2));
+  else
+    rc.bottom -= std::min(GetCaptionClearance(), std::max(0, H / 2));
   m_pPaintManager->DrawSingleButton(pDC, pItem, rc, TRUE);
 }
 

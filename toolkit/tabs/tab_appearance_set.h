@@ -96,6 +96,8 @@ class CKTTabPaintManager::CAppearanceSetPropertyPage2003 : public CAppearanceSet
  public:
   CAppearanceSetPropertyPage2003() { m_rcHeaderMargin.SetRect(2, 3, 6, 0); }
   CRect GetHeaderMargin() override;
+  // Longer by the caption clearance.
+  int GetButtonLength(CDC* pDC, CKTTabManagerItem* pItem) override;
   CRect GetButtonDrawRect(const CKTTabManagerItem* pItem) override;
   CRect FillTabControl(CKTTabManager* pManager, CDC* pDC, CRect rcControl) override;
   void DrawSingleButton(CDC* pDC, CKTTabManagerItem* pItem) override;
@@ -105,6 +107,10 @@ class CKTTabPaintManager::CAppearanceSetPropertyPage2003 : public CAppearanceSet
   int GetDefaultColorSet() override { return ktTabColorOffice2003; }
 
   BOOL m_bHotColoring = FALSE;  // a hot tab is outlined in the hot colour
+
+  // The room kept free after a caption, where the slant of the next tab
+  // lies over this one when that tab is selected: half the button height.
+  virtual int GetCaptionClearance() const { return m_nButtonHeight / 2; }
 
  protected:
   struct Outline {
@@ -117,6 +123,8 @@ class CKTTabPaintManager::CAppearanceSetVisualStudio2005 : public CAppearanceSet
  public:
   CAppearanceSetVisualStudio2005() { m_bStackTowardSelected = TRUE; }
   CRect GetHeaderMargin() override;
+  // The document tabs meet at their slants; their captions need no room.
+  int GetCaptionClearance() const override { return 0; }
   CRect GetButtonDrawRect(const CKTTabManagerItem* pItem) override;
   void DrawSingleButton(CDC* pDC, CKTTabManagerItem* pItem) override;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "toolkit/foundation/bitmap_utils.h"
+#include "toolkit/foundation/resource_images.h"
 
 namespace tabtest {
 
@@ -112,6 +113,9 @@ int NumberedTabs::GetButtonLength(CDC*, CKTTabManagerItem* pItem) { return atoi(
 
 void TabFixture::SetUp() {
   BarFixture::SetUp();
+  // The executable carries the picture package, which the resource images
+  // find on their own: every test starts without it.
+  UnloadPicturePackage();
   app = std::make_unique<CWinApp>("标签测试");
   MakeParent(true, 0, 0, 1280, 760);
   pm = MakePaintManager();
@@ -122,7 +126,16 @@ void TabFixture::SetUp() {
   Clear();
 }
 
+void TabFixture::LoadPicturePackage() {
+  ASSERT_TRUE(GetResourceImages()->SetHandle(::AfxGetInstanceHandle(), "OFFICE2007BLUE_INI", FALSE));
+}
+
+void TabFixture::UnloadPicturePackage() {
+  if (GetResourceImages()->IsValid()) GetResourceImages()->SetHandle(static_cast<HMODULE>(nullptr), nullptr, FALSE);
+}
+
 void TabFixture::TearDown() {
+  UnloadPicturePackage();
   for (TestStrip* pStrip : strips) {
     if (pStrip->hwnd && ::IsWindow(pStrip->hwnd)) ::DestroyWindow(pStrip->hwnd);
     delete pStrip;

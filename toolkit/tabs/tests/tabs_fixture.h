@@ -110,6 +110,12 @@ class TabFixture : public bartest::BarFixture {
   void Clear(COLORREF clr = RGB(255, 255, 255));
   COLORREF At(int x, int y) { return ::GetPixel(dc.m_hDC, x, y); }
 
+  // The Office 2007 picture package the executable carries, in the
+  // toolkit's resource images (as the program's demonstrations load it
+  // from the file beside them), and out again.
+  void LoadPicturePackage();
+  static void UnloadPicturePackage();
+
   std::unique_ptr<CWinApp> app;
   CKTTabPaintManager* pm = nullptr;  // the first paint manager
   RecordingDC dc;

@@ -32,13 +32,17 @@ TEST_F(PaintManagerLayout, ToolbarButtonsMeasureTheirCaptionBesideOrWithoutTheIc
   };
   for (const Row& r : rows) EXPECT_EQ(r.control->GetSize(&dc), r.size) << r.name;
 
-  // On a vertical bar the caption runs downwards: its thickness is at least
-  // the 22 of a button without an icon.
+  // On a vertical bar the caption runs downwards, in the theme's vertical
+  // font (of the default face, not the test face): its thickness is at
+  // least the 22 of a button without an icon.
   ThemeBar* pLeft = MakeBar(ktBarTypeNormal, ktBarLeft);
   CKTControl* pVertical = AddControl(pLeft, ktControlButton, 101, "Save as");
   const CSize szVertical = pVertical->GetSize(&dc);
   EXPECT_GE(szVertical.cx, 22);
-  EXPECT_EQ(szVertical.cy, TextWidth("Save as") + 8);
+  CFont* pOld = dc.SelectObject(theme->GetVerticalFont());
+  const int nVerticalText = dc.GetTextExtent("Save as").cx;
+  dc.SelectObject(pOld);
+  EXPECT_EQ(szVertical.cy, nVerticalText + 8);
 
   // A fixed width or height replaces the measured one.
   pCaptionOnly->SetWidth(90);
