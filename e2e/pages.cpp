@@ -33,7 +33,10 @@ HWND OpenMenuWindow() {
   HWND found = nullptr;
   ::EnumWindows(
       [](HWND w, LPARAM lp) -> BOOL {
-        if (!::IsWindowVisible(w) || ClassOf(w) != "#32768") return TRUE;
+        // The platform's pop-up menu window, or the skin's when the skin
+        // draws the program's pop-up menus.
+        const std::string cls = ClassOf(w);
+        if (!::IsWindowVisible(w) || (cls != "#32768" && cls != "KTSkinManagerMenu")) return TRUE;
         *reinterpret_cast<HWND*>(lp) = w;
         return FALSE;
       },
@@ -48,9 +51,9 @@ bool ListMenu(HWND list, int row, char mnemonic) {
     ClickRow(list, row);
     ClickRow(list, row, true);
   } else {
-    RECT rc{};
-    ::GetWindowRect(list, &rc);
-    ClickAt(POINT{(rc.left + rc.right) / 2, rc.bottom - 12}, true);
+    // Inside the client area: the window's lower edge holds the horizontal
+    // scroll bar when the columns are wider than the list.
+    RightClickInList(list);
   }
   if (!WaitUntil([] { return OpenMenuWindow() != nullptr; }, 3000)) return false;
   Key(static_cast<UINT>(mnemonic));

@@ -10,7 +10,9 @@
 namespace e2e {
 namespace {
 
-// Not yet passing: the list's menu is not seen on the screen within the wait.
+// Not yet passing: the list's menu opens (drawn by the skin), but its
+// items are not chosen by the keyboard (Down, Enter), so the card dialog
+// never opens.
 TEST(EndToEnd, DISABLED_MembershipCards) {
   ProgramFolder folder;
   MessageBoxes boxes;

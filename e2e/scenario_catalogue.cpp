@@ -25,6 +25,9 @@ bool ComboOffers(HWND combo, const char* text) {
   return ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)) >= 0;
 }
 
+// Not yet passing: the package contents' button inside its frame opens
+// nothing, the customer list's menu (drawn by the skin) takes no mnemonic,
+// and the user added through the input dialog is not listed.
 TEST(EndToEnd, DISABLED_CatalogueAndUsers) {
   ProgramFolder folder;
   MessageBoxes boxes;

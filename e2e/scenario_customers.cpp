@@ -10,6 +10,8 @@
 namespace e2e {
 namespace {
 
+// Not yet passing: the customer list's menu opens (drawn by the skin) but
+// takes no mnemonic, so no couple is entered.
 TEST(EndToEnd, DISABLED_CustomerRecords) {
   ProgramFolder folder;
   MessageBoxes boxes;

@@ -20,6 +20,9 @@ RECT TrayIconCell() {
   return RECT{};
 }
 
+// Not yet passing: the customer list's menu (drawn by the skin) takes no
+// mnemonic, so no record is entered, and the tray icon's double click does
+// not bring the window back.
 TEST(EndToEnd, DISABLED_CompactTrayCloseAndRestart) {
   ProgramFolder folder;
   MessageBoxes boxes;

@@ -134,7 +134,7 @@ TEST_F(CustomerPageRecordsTest, TheMenuGreysByRightsAndSelection) {
 // key and Shift+F10 on the focused list, and a right click on a row or on
 // the empty part of the list (the list's own WM_CONTEXTMENU after NM_RCLICK
 // opens nothing more).
-TEST_F(CustomerPageRecordsTest, DISABLED_TheKeyboardAndTheRightButtonOpenTheMenuOnce) {
+TEST_F(CustomerPageRecordsTest, TheKeyboardAndTheRightButtonOpenTheMenuOnce) {
   AddCustomer({{"客户编号", "1"}});
   Open();
   g_dwRights = 0x3F;
@@ -147,6 +147,8 @@ TEST_F(CustomerPageRecordsTest, DISABLED_TheKeyboardAndTheRightButtonOpenTheMenu
     platform::display::InjectMouseButton(platform::display::MouseButton::Right, true, client.x, client.y);
     platform::display::InjectMouseButton(platform::display::MouseButton::Right, false, client.x, client.y);
   };
+  // The row's bounds run over every column, far past the list's right edge:
+  // the clicks land on its visible start.
   CRect row;
   ASSERT_TRUE(List().GetItemRect(0, &row, LVIR_BOUNDS));
   struct Way {
@@ -155,7 +157,7 @@ TEST_F(CustomerPageRecordsTest, DISABLED_TheKeyboardAndTheRightButtonOpenTheMenu
   } const ways[] = {
       {"Menu key", [&] { key(VK_APPS, true), key(VK_APPS, false); }},
       {"Shift+F10", [&] { key(VK_SHIFT, true), key(VK_F10, true), key(VK_F10, false), key(VK_SHIFT, false); }},
-      {"right click on a row", [&] { rightClick(row.CenterPoint()); }},
+      {"right click on a row", [&] { rightClick(CPoint(row.left + 20, row.CenterPoint().y)); }},
       {"right click below the rows", [&] { rightClick(CPoint(row.left + 20, row.bottom + 60)); }},
   };
   for (const Way& way : ways) {
