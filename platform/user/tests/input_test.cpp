@@ -281,7 +281,8 @@ TEST_F(WmTest, ADisabledWindowAndItsChildrenTakeNoClick) {
     EXPECT_EQ(Count(frame, WM_LBUTTONDOWN) + Count(frame, WM_LBUTTONUP), 0) << c.where;
     bool errorHit = false;
     for (const Rec& r : Log())
-      errorHit |= r.hwnd == frame && r.msg == WM_SETCURSOR && LOWORD(r.lp) == HTERROR && HIWORD(r.lp) == WM_LBUTTONDOWN;
+      errorHit |= r.hwnd == frame && r.msg == WM_SETCURSOR && static_cast<short>(LOWORD(r.lp)) == HTERROR &&
+                  HIWORD(r.lp) == WM_LBUTTONDOWN;
     EXPECT_TRUE(errorHit) << c.where;
     EXPECT_EQ(GetActiveWindow(), dialog) << c.where;
   }
