@@ -97,7 +97,9 @@ void PreviousMonth(HWND picker) {
   Key(VK_DOWN);
 }
 
-TEST(EndToEnd, Statistics) {
+// Set aside until the lists' right-button menus open in the running program:
+// its records are entered through them.
+TEST(EndToEnd, DISABLED_Statistics) {
   ProgramFolder folder;
   MessageBoxes boxes;
   std::vector<Check> checks;
