@@ -270,6 +270,14 @@ bool CookInputMessage(ThreadInfo* ti, const QMsg& q, bool remove, MSG* out) {
     hit = SendW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
   }
   m.hwnd = hwnd;
+  if (!captured && !IsWindowEnabled(hwnd)) {
+    // A disabled window (one a modal dialog holds) takes no mouse input:
+    // the cursor hears of it as an error hit (a click beeps), and the
+    // message goes.
+    SendW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTERROR, m.message));
+    UpdateKeyStateFromMessage(m);
+    return false;
+  }
   if (HooksInstalled(WH_MOUSE)) {
     MOUSEHOOKSTRUCT mh{pt, hwnd, static_cast<UINT>(hit), static_cast<ULONG_PTR>(q.extra)};
     if (CallHooks(WH_MOUSE, remove ? HC_ACTION : HC_NOREMOVE, m.message, reinterpret_cast<LPARAM>(&mh))) {

@@ -761,7 +761,8 @@ bool PointInWindowShape(Wnd* w, POINT pt) {
 
 // The window under a screen point at or below w: its children first (the
 // first that takes the point wins), then w itself. A disabled child yields
-// w. With sendHitTest, a window of the calling thread that answers the hit
+// w; a disabled w keeps the point for itself, so nothing inside a window
+// that a modal dialog holds is reached. With sendHitTest, a window of the calling thread that answers the hit
 // test with HTTRANSPARENT lets the point through (null), so the search goes
 // on with its next sibling or its parent, as the system searches.
 static HWND SearchAtPoint(HWND hwnd, POINT pt, bool sendHitTest) {
@@ -774,7 +775,7 @@ static HWND SearchAtPoint(HWND hwnd, POINT pt, bool sendHitTest) {
     tid = w->tid;
     RECT c = ScreenClientRect(w);
     const bool inClient = pt.x >= c.left && pt.x < c.right && pt.y >= c.top && pt.y < c.bottom;
-    if (!(w->style & WS_MINIMIZE) && inClient)
+    if (!(w->style & (WS_MINIMIZE | WS_DISABLED)) && inClient)
       for (Wnd* k : w->children)
         if ((k->style & WS_VISIBLE) && PointInWindowShape(k, pt)) kids.push_back(k->hwnd);
   }

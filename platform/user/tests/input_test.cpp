@@ -257,6 +257,44 @@ TEST_F(WmTest, ASeeThroughPopupPassesClicksToTheWindowBeneath) {
   EXPECT_EQ(Count(shadow, WM_LBUTTONDOWN), 0);
 }
 
+// A window held by a modal dialog (disabled) takes no click for itself or
+// for its children: its children are not searched, the click is dropped
+// after an error hit to the cursor, and the dialog stays active.
+TEST_F(WmTest, ADisabledWindowAndItsChildrenTakeNoClick) {
+  HWND frame = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300);
+  HWND child = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, frame);
+  HWND dialog = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 500, 100, 100, 100, frame);
+  EnableWindow(frame, FALSE);
+  SetForegroundWindow(dialog);
+  Pump();
+  EXPECT_EQ(WindowFromPoint(POINT{50, 50}), frame);
+  struct Case {
+    const char* where;
+    int x, y;
+  } cases[] = {{"on the child", 50, 50}, {"on the window's own client area", 300, 200}};
+  for (const Case& c : cases) {
+    Log().clear();
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, c.x, c.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, c.x, c.y);
+    Pump();
+    EXPECT_EQ(Count(child, WM_LBUTTONDOWN) + Count(child, WM_LBUTTONUP), 0) << c.where;
+    EXPECT_EQ(Count(frame, WM_LBUTTONDOWN) + Count(frame, WM_LBUTTONUP), 0) << c.where;
+    bool errorHit = false;
+    for (const Rec& r : Log())
+      errorHit |= r.hwnd == frame && r.msg == WM_SETCURSOR && static_cast<short>(LOWORD(r.lp)) == HTERROR &&
+                  HIWORD(r.lp) == WM_LBUTTONDOWN;
+    EXPECT_TRUE(errorHit) << c.where;
+    EXPECT_EQ(GetActiveWindow(), dialog) << c.where;
+  }
+  // Enabled again, the child takes the click.
+  EnableWindow(frame, TRUE);
+  Log().clear();
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, 50, 50);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, 50, 50);
+  Pump();
+  EXPECT_EQ(Count(child, WM_LBUTTONDOWN), 1);
+}
+
 TEST_F(WmTest, DoubleClicksNeedTheClassStyle) {
   HWND w = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   HWND a = Make(0, u"WmTestA", WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
