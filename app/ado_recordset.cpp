@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The recordset wrapper: query mode with a static client-side cursor, the
 // edit cycle, and reading values as text by the wrapper's own rules.
 #include "app/ado_recordset.h"

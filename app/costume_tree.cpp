@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // Loading of the costume catalogue and the lookups and removals by name.
 #include "app/costume_tree.h"
 

@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The card list's right-button menu and its commands. Each command tests
 // its conditions again, so a command that arrives otherwise than through
 // the greyed menu (a double click) does nothing it may not.

@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 #include "cards/referrer_search.h"
 
 #include "app/columns.h"

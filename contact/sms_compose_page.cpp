@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 #include "contact/sms_compose_page.h"
 
 #include <cstring>

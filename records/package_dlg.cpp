@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The photo-package manager: packages through the package store, single
 // content lines written here to 套系内容 and mirrored in the store.
 #include "records/package_dlg.h"

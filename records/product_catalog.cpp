@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // Loading, adding, renaming and removing products and product types, in
 // memory and in the tables 产品类型 and 产品. The database's answers are not
 // checked: its manager keeps the last failure, and the next start reads the

@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The printer output class: conversion from points, the printer's choice,
 // the document and its pages, fonts, lines and text.
 #include "reports/print_rx.h"

@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The print preview's window: the printer's choice and the document when it
 // opens, the page, zoom and window surfaces, painting through the window
 // buffer, the page and zoom boxes, the zoom buttons, the totals box, and

@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 #include "reports/source_analysis_page.h"
 
 #include <list>

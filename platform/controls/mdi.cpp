@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The MDI client window: creates, activates, maximises, restores, arranges
 // and destroys the document windows, keeps their list in the frame's window
 // menu, and tells the menu bar when a maximised child's controls belong there.

@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The static control's behaviour: images loaded from the template's name,
 // the image and icon messages, SS_NOTIFY clicks, and transparency to the
 // mouse otherwise.

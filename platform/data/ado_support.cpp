@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // Row stores, value conversion, criteria, connection strings and error
 // reporting for the data-access objects.
 #include <algorithm>

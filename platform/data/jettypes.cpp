@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // Dialect types <-> SQLite declared types.
 #include "platform/data/jettypes.h"
 

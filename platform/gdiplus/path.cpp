@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // GraphicsPath: figures of lines and curves kept as points with type bytes.
 #include <algorithm>
 #include <cmath>

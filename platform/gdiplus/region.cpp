@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // Region: a tree of rectangles and paths under the combine modes, turned
 // into pixels (centres inside) when a clip or a GDI region needs them.
 #include <algorithm>

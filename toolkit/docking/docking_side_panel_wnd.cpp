@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The side panel's window: painting by the theme, the mouse on its caption
 // and buttons, the drag from the caption, sizing at the edges that face
 // the docking area, tooltips, and the roll-in machine (pin off: the panel

@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The Office docking themes: Office 2003 with its luna tables, the Outlook
 // looks, Office 2007 from the resource images and the Word look.
 #include "toolkit/docking/docking_internal.h"

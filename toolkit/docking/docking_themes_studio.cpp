@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The Visual Studio 2005 to 2010 docking themes and their tab colour sets.
 #include "platform/kernel/sysinfo.h"
 #include "toolkit/docking/docking_internal.h"

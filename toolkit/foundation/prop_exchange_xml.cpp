@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 #include "toolkit/foundation/prop_exchange_xml.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The keyboard part of the bars that show ribbon groups (the ribbon and its
 // popups): arrow keys that move to the nearest control on screen, and the
 // keyboard tips of the groups' controls.

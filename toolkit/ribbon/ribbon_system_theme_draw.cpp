@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The system theme's pieces of the ribbon: each is one or more markup
 // templates (ribbon_system_theme_templates.h) rendered into the piece's
 // rectangle, plus a few GDI glyphs in the system's button colours. Context

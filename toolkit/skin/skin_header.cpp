@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The header control's skin object.
 #include "toolkit/skin/skin_header.h"
 

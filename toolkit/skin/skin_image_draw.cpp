@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // Skin images: drawing. A draw cuts source and destination into nine
 // pieces around the sizing margins (shrinking the destination margins when
 // the destination is too small for them), copies the corners and stretches

@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The schema's drawing of part backgrounds: an image frame (stretched,
 // tiled or at its true size, keyed or blended, with an image glyph on top),
 // a border fill, or nothing. Every value comes from the class object's

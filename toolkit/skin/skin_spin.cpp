@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The up-down control's skin object: two arrow halves with hot and pressed
 // states, and the border it shares with a buddy edit.
 #include "toolkit/skin/skin_spin.h"

@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The card-index tabs drawn with lines: the classic raised tab (style 0),
 // the same on the selected and hot tab only (1), the slanted tab (3) and
 // the slanted document tab drawn toward the selected one (9). Each stroke

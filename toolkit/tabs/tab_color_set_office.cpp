@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The Office 2003 set (the system colour scheme's colours, or the toolkit's accent
 // colours without them) and the Office 2007 pair, which read the loaded
 // resource images and otherwise take the 2003 blue values.

@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The strip under the mouse: hot tracking, the left button (navigate
 // buttons, tabs), click tracking, drag reordering and tooltips. The
 // tracking and reordering loops hold the capture until release, Escape,

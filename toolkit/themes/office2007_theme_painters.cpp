@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The Office 2007 theme's gallery, slider and progress painters.
 #include "toolkit/themes/office2007_theme_painters.h"
 

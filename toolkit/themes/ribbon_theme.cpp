@@ -1,3 +1,4 @@
+// Compiled alone: file-local names it shares with another file of its folder.
 // The ribbon theme: construction, the ribbon painter setter, RefreshMetrics,
 // RefreshFonts, text colours, the state rectangle, the popup region and the
 // keyboard tip.
