@@ -1,7 +1,6 @@
 // Dialog units: a font's average character size as the dialog manager
 // measures it, and the conversion of template rectangles to pixels.
 #include "platform/controls/dialog_internal.h"
-#include "platform/gdi/font.h"
 #include "platform/kernel/mathapi.h"
 #include "platform/kernel/modules.h"
 
@@ -11,14 +10,6 @@ SIZE FontBaseUnits(HFONT font) {
   if (!font) {
     LONG u = GetDialogBaseUnits();
     return SIZE{LOWORD(u), HIWORD(u)};
-  }
-  // The face standing for 宋体 draws with a roomier line and Latin letters
-  // of their own width, but templates are laid out in the units of the
-  // font it stands for (6 by 12 pixels at 9 points).
-  LOGFONTW lf{};
-  if (GetObjectW(font, sizeof lf, &lf) == (int)sizeof lf) {
-    SIZE cell = StandInCell(lf);
-    if (cell.cx > 0 && cell.cy > 0) return cell;
   }
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);

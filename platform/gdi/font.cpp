@@ -87,8 +87,7 @@ FaceFile FindFace(const std::string& familyUtf8, bool bold, bool italic) {
 }
 
 // The face that stands in for "宋体": the monospaced cut of WenQuanYi Micro
-// Hei, whose Han characters fill the em and whose Latin letters are all of
-// one width.
+// Hei, whose Latin letters are half as wide as its Han characters.
 FaceFile SubstituteFace() {
   static FaceFile* f = [] {
     auto* p = new FaceFile(FindFace("WenQuanYi Micro Hei Mono", false, false));
@@ -129,34 +128,27 @@ class FtFont : public FontInstance {
       mtx.yy = (FT_Fixed)((s * sh + c) * 65536);
       FT_Set_Transform(face_, &mtx, nullptr);
     }
-    TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
-    double scale = (double)em_ / face_->units_per_EM;
-    int asc = os2 && os2->usWinAscent ? os2->usWinAscent : face_->ascender;
-    int desc = os2 && os2->usWinDescent ? os2->usWinDescent : -face_->descender;
-    int gap = face_->height - (face_->ascender - face_->descender);
-    m.externalLeading = std::max(0, (int)std::lround(gap * scale));
     if (cell_) {
-      // The stand-in keeps its own line: the face's ascent (rounded, so that
-      // the Han characters sit in the middle of the line rather than at its
-      // foot) and its whole descent, so that descenders keep their length.
-      // Full-width characters take the em, half-width ones their own advance.
-      m.ascent = std::max(1, (int)std::lround(asc * scale));
-      m.descent = std::max(1, (int)std::ceil(desc * scale - 0.01));
-      m.height = m.ascent + m.descent;
-      m.internalLeading = std::max(0, m.height - em_);
-      FT_Set_Pixel_Sizes(face_, 0, (FT_UInt)em_);
-      int latin = (em_ + 1) / 2;
-      if (FT_Load_Char(face_, 'x', FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0)
-        latin = std::max(1, (int)((face_->glyph->advance.x + 32) >> 6));
-      m.aveCharWidth = latin;
-      m.maxCharWidth = std::max(em_, latin);
+      m.ascent = (int)std::lround(em_ * 220.0 / 256.0);
+      m.descent = em_ - m.ascent;
+      m.height = em_;
+      m.internalLeading = 0;
+      m.externalLeading = 0;
+      m.aveCharWidth = (em_ + 1) / 2;
+      m.maxCharWidth = em_;
       m.pitchAndFamily = TMPF_TRUETYPE | TMPF_VECTOR | FF_DONTCARE;  // fixed pitch: bit clear
       m.charSet = GB2312_CHARSET;
     } else {
+      TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+      double scale = (double)em_ / face_->units_per_EM;
+      int asc = os2 && os2->usWinAscent ? os2->usWinAscent : face_->ascender;
+      int desc = os2 && os2->usWinDescent ? os2->usWinDescent : -face_->descender;
       m.ascent = (int)std::ceil(asc * scale - 0.01);
       m.descent = (int)std::ceil(desc * scale - 0.01);
       m.height = m.ascent + m.descent;
       m.internalLeading = std::max(0, m.height - em_);
+      int gap = face_->height - (face_->ascender - face_->descender);
+      m.externalLeading = std::max(0, (int)std::lround(gap * scale));
       m.aveCharWidth = os2 && os2->xAvgCharWidth ? (int)std::lround(os2->xAvgCharWidth * scale) : em_ / 2;
       m.maxCharWidth = (int)std::lround(face_->max_advance_width * scale);
       bool fixed = FT_IS_FIXED_WIDTH(face_);
@@ -177,15 +169,13 @@ class FtFont : public FontInstance {
   void Render(char32_t c, Glyph& g) override {
     std::lock_guard<std::mutex> lib(Ft().lock);  // faces share the library's caches
     FT_Int32 flags = FT_LOAD_DEFAULT | (mono_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
-    // Where the stand-in has no glyph, a character keeps the width of its
-    // kind: the em when it is double-byte in GBK, half of it otherwise.
-    int fallback = cell_ ? (DoubleByteInGbk(c) ? em_ : (em_ + 1) / 2) : em_ / 2;
+    int cellAdvance = cell_ ? (DoubleByteInGbk(c) ? em_ : (em_ + 1) / 2) : -1;
     if (c == '\t' || c == '\n' || c == '\r') {
-      g.advance = cell_ ? fallback : 0;
+      g.advance = cell_ ? cellAdvance : 0;
       return;
     }
     if (FT_Load_Char(face_, c, flags) != 0) {
-      g.advance = fallback;
+      g.advance = cell_ ? cellAdvance : em_ / 2;
       return;
     }
     FT_GlyphSlot slot = face_->glyph;
@@ -199,13 +189,8 @@ class FtFont : public FontInstance {
     int ftAdvance = (int)((slot->advance.x + 32) >> 6);
     if (escapement) ftAdvance = (int)std::lround(std::hypot(slot->advance.x, slot->advance.y) / 64.0);
     if (bold_ && !cell_) ftAdvance += 1;
-    g.advance = ftAdvance;
-    if (cell_ && DoubleByteInGbk(c) && !escapement) {
-      // A full-width character fills the em, as in the font it stands for;
-      // the face's own glyph is centred in it.
-      g.left += (em_ - ftAdvance) / 2;
-      g.advance = em_;
-    }
+    g.advance = cell_ ? cellAdvance : ftAdvance;
+    if (cell_) g.left += (cellAdvance - ftAdvance) / 2;
     g.cov.assign((size_t)g.width * g.height, 0);
     for (int y = 0; y < g.height; ++y) {
       const uint8_t* row = bm.buffer + (ptrdiff_t)y * bm.pitch;
@@ -218,12 +203,12 @@ class FtFont : public FontInstance {
   }
 
  private:
-  // Every glyph of the font the stand-in replaces lies within its ascent
-  // and descent, so text stays inside the box it measures and its opaque
-  // background. The stand-in's ascent is rounded, so a glyph reaching a row
-  // above it (an accented capital) moves down into the line; one taller
-  // than the whole line loses its faintest edge rows first. Glyphs inside
-  // the line keep their baseline.
+  // The face standing in for the cell font reaches past the cell (Latin
+  // descenders by up to a quarter of the em, some Han characters by a row),
+  // while every glyph of the real font lies within ascent and descent, so
+  // text stays inside the box it measures and its opaque background. A glyph
+  // taller than the cell loses its faintest edge rows; then it moves
+  // vertically until it lies inside.
   void FitInCell(Glyph& g) {
     auto rowSum = [&](int y) {
       int s = 0;
@@ -529,12 +514,6 @@ std::shared_ptr<FontInstance> GetFontInstance(const LOGFONTW& lf) {
   c.recent.push_back(inst);
   if (c.recent.size() > 64) c.recent.erase(c.recent.begin());
   return inst;
-}
-
-SIZE StandInCell(const LOGFONTW& lf) {
-  std::shared_ptr<FontInstance> f = GetFontInstance(lf);
-  if (!f || !f->source.cell || f->source.em <= 0) return SIZE{0, 0};
-  return SIZE{(f->source.em + 1) / 2, f->source.em};
 }
 
 std::vector<std::u16string> FontFamilies() {

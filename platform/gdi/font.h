@@ -2,9 +2,8 @@
 // through fontconfig and rendered by FreeType, or to one of the layer's own
 // faces: the symbol face answering "Marlett" and the fixed-metric test face
 // "TamsTest". The face standing for "宋体" (and for any face that is not
-// installed) gives full-width characters the whole em, as that font does;
-// half-width characters keep the face's own advance, every glyph its own
-// baseline, and the line is the face's ascent plus descent.
+// installed) keeps that font's cell metrics: half-width characters take half
+// the em, full-width characters the whole em, and the cell height is the em.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +42,8 @@ struct FontInstance {
   int escapement = 0;
   // Where the glyphs come from, for drawing the text as outlines on a page
   // kept as vectors: the font file and face (no path for the layer's own
-  // faces), the em in pixels, whether this is the stand-in for 宋体 (whose
-  // full-width characters are centred in the em), and the bold and italic the face lacks and the glyphs make up.
+  // faces), the em in pixels, whether the cell metrics of the stand-in for
+  // 宋体 apply, and the bold and italic the face lacks and the glyphs make up.
   struct Source {
     std::string path;
     int index = 0;
@@ -68,12 +67,6 @@ struct FontInstance {
 // The realised font for a logical font at a device height (lfHeight already
 // scaled to device units); shared between DCs.
 std::shared_ptr<FontInstance> GetFontInstance(const LOGFONTW& lf);
-
-// The character cell of the font a realised font stands in for: for the
-// stand-in for 宋体, that font's own cell (half the em wide, the em high),
-// in which the layouts made for it, dialog units above all, are measured;
-// (0, 0) for every other face.
-SIZE StandInCell(const LOGFONTW& lf);
 
 // Faces that EnumFontFamiliesEx reports: the installed families plus the
 // aliases the layer answers itself.

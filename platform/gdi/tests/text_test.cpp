@@ -93,13 +93,9 @@ TEST(Text, GbkAndWideDrawTheSameGlyphs) {
   GetTextExtentPoint32A(a.dc, "客户资料ab", (int)strlen("客户资料ab"), &sa);
   GetTextExtentPoint32W(w.dc, u"客户资料ab", 6, &sw);
   EXPECT_EQ(sa.cx, sw.cx);
-  // The face standing for 宋体: full-width characters fill the em, Latin
-  // letters keep the face's own advance, the line is ascent plus descent.
-  TEXTMETRICW tm;
-  GetTextMetricsW(w.dc, &tm);
-  EXPECT_EQ(sw.cx, 4 * 16 + 2 * tm.tmAveCharWidth);
-  EXPECT_EQ(sw.cy, tm.tmAscent + tm.tmDescent);
-  EXPECT_GT(sw.cy, 16);
+  // The face standing for 宋体 keeps its cells: full-width 16, half-width 8.
+  EXPECT_EQ(sw.cx, 4 * 16 + 2 * 8);
+  EXPECT_EQ(sw.cy, 16);
   EXPECT_LT(a.Count(kWhite), a.w * a.h);  // something was drawn
   char face[LF_FACESIZE];
   GetTextFaceA(a.dc, LF_FACESIZE, face);
@@ -118,8 +114,6 @@ TEST(Text, TextTurnedToRunDownwardLiesLeftOfItsPoint) {
   HGDIOBJ old = SelectObject(s.dc, f);
   SetBkMode(s.dc, TRANSPARENT);
   TextOutA(s.dc, 40, 10, "客户", (int)strlen("客户"));
-  TEXTMETRICA tm;
-  GetTextMetricsA(s.dc, &tm);
   int minX = 99, maxX = -1, minY = 99, maxY = -1;
   for (int y = 0; y < s.h; ++y)
     for (int x = 0; x < s.w; ++x)
@@ -130,7 +124,7 @@ TEST(Text, TextTurnedToRunDownwardLiesLeftOfItsPoint) {
         maxY = std::max(maxY, y);
       }
   ASSERT_GE(maxX, 0);
-  EXPECT_GE(minX, 40 - tm.tmHeight);
+  EXPECT_GE(minX, 40 - 16);
   EXPECT_LE(maxX, 40);
   EXPECT_GE(minY, 10);
   EXPECT_LE(maxY, 10 + 2 * 16);
