@@ -520,6 +520,8 @@ int RunProgram(ProgramFolder& folder, const std::function<void()>& script, RunOp
 }
 
 void ExpectAll(const std::vector<Check>& checks) {
+  // A script that stopped before its first check proved nothing.
+  EXPECT_FALSE(checks.empty()) << "no check was made";
   for (const Check& c : checks) EXPECT_TRUE(c.ok) << c.what;
 }
 
