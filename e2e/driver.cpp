@@ -253,9 +253,21 @@ void ClickAt(POINT screen, bool right) {
   Settle();
 }
 
-void Click(HWND hwnd, bool right) { ClickAt(CentreOf(hwnd), right); }
+void Click(HWND hwnd, bool right) {
+  // A window that is not there is a failed step, not a click at the
+  // screen's corner.
+  if (!::IsWindow(hwnd)) {
+    ADD_FAILURE() << "a click on a window that is not there";
+    return;
+  }
+  ClickAt(CentreOf(hwnd), right);
+}
 
 void DoubleClick(HWND hwnd) {
+  if (!::IsWindow(hwnd)) {
+    ADD_FAILURE() << "a double click on a window that is not there";
+    return;
+  }
   Settle();
   POINT p = CentreOf(hwnd);
   platform::display::DoubleClickAt(p.x, p.y);
@@ -269,6 +281,10 @@ void Key(UINT vk, unsigned modifiers) {
 }
 
 void TypeInto(HWND edit, const std::string& text) {
+  if (!::IsWindow(edit)) {
+    ADD_FAILURE() << "typing into a window that is not there: " << text;
+    return;
+  }
   Click(edit);
   // Everything there is selected and typed over.
   Key(VK_HOME);
@@ -504,6 +520,8 @@ int RunProgram(ProgramFolder& folder, const std::function<void()>& script, RunOp
 }
 
 void ExpectAll(const std::vector<Check>& checks) {
+  // A script that stopped before its first check proved nothing.
+  EXPECT_FALSE(checks.empty()) << "no check was made";
   for (const Check& c : checks) EXPECT_TRUE(c.ok) << c.what;
 }
 

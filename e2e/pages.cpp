@@ -57,15 +57,22 @@ bool ListMenu(HWND list, int row, char mnemonic) {
   }
   if (!WaitUntil([] { return OpenMenuWindow() != nullptr; }, 3000)) return false;
   Key(static_cast<UINT>(mnemonic));
-  return WaitUntil([] { return OpenMenuWindow() == nullptr; }, 3000);
+  if (WaitUntil([] { return OpenMenuWindow() == nullptr; }, 3000)) return true;
+  // A menu that took no choice is closed, so that the script goes on (and
+  // fails) instead of waiting behind it.
+  for (int i = 0; i < 3 && OpenMenuWindow(); ++i) {
+    platform::display::PressKey(VK_ESCAPE);
+    WaitUntil([] { return OpenMenuWindow() == nullptr; }, 1000);
+  }
+  return false;
 }
 
 bool EnterToday(HWND dialog, int button, const char* title) {
   Click(Descendant(dialog, button));
   HWND input = WaitForTop(title);
   if (!input) return false;
+  // "今天" takes today's date and closes the input.
   Click(Descendant(input, IDC_DATEINPUT_TODAY));
-  Click(Descendant(input, IDOK));
   return WaitGone(title);
 }
 

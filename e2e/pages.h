@@ -24,8 +24,8 @@ void ClickStripTab(HWND strip, int index);
 // of the menu that opens by its mnemonic letter; false when no menu opened.
 bool ListMenu(HWND list, int row, char mnemonic);
 
-// Clicks a date button of a dialog, then in the date input that opens
-// (caption `title`) "今天" or nothing, and OK.
+// Clicks a date button of a dialog, then "今天" in the date input that opens
+// (caption `title`), which takes today's date and closes it.
 bool EnterToday(HWND dialog, int button, const char* title);
 
 // A couple as the front desk enters it in the record's edit dialog.

@@ -10,10 +10,7 @@
 namespace e2e {
 namespace {
 
-// Not yet passing: the list's menu opens (drawn by the skin), but its
-// items are not chosen by the keyboard (Down, Enter), so the card dialog
-// never opens.
-TEST(EndToEnd, DISABLED_MembershipCards) {
+TEST(EndToEnd, MembershipCards) {
   ProgramFolder folder;
   MessageBoxes boxes;
   std::vector<Check> checks;

@@ -10,9 +10,7 @@
 namespace e2e {
 namespace {
 
-// Not yet passing: the customer list's menu opens (drawn by the skin) but
-// takes no mnemonic, so no couple is entered.
-TEST(EndToEnd, DISABLED_CustomerRecords) {
+TEST(EndToEnd, CustomerRecords) {
   ProgramFolder folder;
   MessageBoxes boxes;
   std::vector<Check> checks;
@@ -26,10 +24,12 @@ TEST(EndToEnd, DISABLED_CustomerRecords) {
     checks.push_back({"a fresh database lists no customer", ListCount(list) == 0});
 
     // Three couples through the edit dialog, opened from the list's menu.
+    // Their numbers have the nine characters the list shows (a shorter one
+    // is stored padded with zeros).
     const Couple couples[] = {
-        {"A001", "张伟", "李娜", "13800000001", "3999", true},
-        {"A002", "王强", "刘芳", "13800000002", "5999", false},
-        {"A003", "陈杰", "赵敏", "13800000003", "2999", true},
+        {"260610001", "张伟", "李娜", "13800000001", "3999", true},
+        {"260610002", "王强", "刘芳", "13800000002", "5999", false},
+        {"260610003", "陈杰", "赵敏", "13800000003", "2999", true},
     };
     for (const Couple& c : couples) {
       const bool opened = ListMenu(list, -1, 'A');
@@ -46,7 +46,7 @@ TEST(EndToEnd, DISABLED_CustomerRecords) {
     checks.push_back({"three customers listed", ListCount(list) == 3});
 
     // One edited through a double click on its row.
-    int row = FindRow(list, "A002");
+    int row = FindRow(list, "260610002");
     if (row >= 0) {
       DoubleClickRow(list, row);
       HWND dialog = WaitForTop("修改新客资料", 3000);
@@ -69,10 +69,12 @@ TEST(EndToEnd, DISABLED_CustomerRecords) {
     HWND keyword = Item(searchPane, IDC_LISTFIND_KEYWORD);
     HWND search = Item(searchPane, IDOK);
     checks.push_back({"the search pane shows", Shown(keyword) && Shown(search)});
+    checks.push_back({"the search offers the husband's name",
+                      ChooseInCombo(Item(searchPane, IDC_LISTFIND_FIELD), "先生姓名")});
     TypeInto(keyword, "张伟");
     Click(search);
     checks.push_back({"the keyword finds its couple",
-                      WaitUntil([&] { return ListCount(list) == 1 && FindRow(list, "A001") == 0; }, 3000)});
+                      WaitUntil([&] { return ListCount(list) == 1 && FindRow(list, "260610001") == 0; }, 3000)});
 
     TypeInto(keyword, "");
     Click(Item(searchPane, IDC_LISTFIND_BY_SHOOT_DATE));
@@ -80,12 +82,12 @@ TEST(EndToEnd, DISABLED_CustomerRecords) {
     SetDate(Item(searchPane, IDC_LISTFIND_TO), 2026, 6, 10);
     Click(search);
     checks.push_back({"the shooting date finds the two shot today",
-                      WaitUntil([&] { return ListCount(list) == 2 && FindRow(list, "A002") < 0; }, 3000)});
+                      WaitUntil([&] { return ListCount(list) == 2 && FindRow(list, "260610002") < 0; }, 3000)});
     Click(Item(searchPane, IDC_LISTFIND_IN_RESULTS));
     TypeInto(keyword, "陈杰");
     Click(search);
     checks.push_back({"a search within the results narrows them",
-                      WaitUntil([&] { return ListCount(list) == 1 && FindRow(list, "A003") == 0; }, 3000)});
+                      WaitUntil([&] { return ListCount(list) == 1 && FindRow(list, "260610003") == 0; }, 3000)});
     Click(Item(searchPane, IDC_LISTFIND_IN_RESULTS));
 
     // The daily reminders of the day: two shootings, and the button lists them.
@@ -95,8 +97,8 @@ TEST(EndToEnd, DISABLED_CustomerRecords) {
                       TextOf(shoot).find(" 2 ") != std::string::npos});
     Click(shoot);
     checks.push_back({"the shooting reminder lists its couples",
-                      WaitUntil([&] { return ListCount(list) == 2; }, 3000) && FindRow(list, "A001") >= 0 &&
-                          FindRow(list, "A003") >= 0});
+                      WaitUntil([&] { return ListCount(list) == 2; }, 3000) && FindRow(list, "260610001") >= 0 &&
+                          FindRow(list, "260610003") >= 0});
     Click(Item(::GetParent(shoot), IDC_REMIND_RECENT));
     checks.push_back({"the recent customers are all three", WaitUntil([&] { return ListCount(list) == 3; }, 3000)});
 
@@ -121,13 +123,13 @@ TEST(EndToEnd, DISABLED_CustomerRecords) {
     }
 
     // One deleted from the list's menu, confirmed.
-    row = FindRow(list, "A003");
+    row = FindRow(list, "260610003");
     if (row >= 0) {
       const size_t before = boxes.Count();
       checks.push_back({"the delete command is offered", ListMenu(list, row, 'D')});
       checks.push_back({"the deletion asks first", boxes.WaitForBox(before, 3000)});
       checks.push_back({"the deleted couple goes",
-                        WaitUntil([&] { return FindRow(list, "A003") < 0 && ListCount(list) == 2; }, 3000)});
+                        WaitUntil([&] { return FindRow(list, "260610003") < 0 && ListCount(list) == 2; }, 3000)});
     }
   });
   ExpectAll(checks);

@@ -20,10 +20,7 @@ RECT TrayIconCell() {
   return RECT{};
 }
 
-// Not yet passing: the customer list's menu (drawn by the skin) takes no
-// mnemonic, so no record is entered, and the tray icon's double click does
-// not bring the window back.
-TEST(EndToEnd, DISABLED_CompactTrayCloseAndRestart) {
+TEST(EndToEnd, CompactTrayCloseAndRestart) {
   ProgramFolder folder;
   MessageBoxes boxes;
   std::vector<Check> checks;
@@ -35,15 +32,15 @@ TEST(EndToEnd, DISABLED_CompactTrayCloseAndRestart) {
     const bool opened = ListMenu(list, -1, 'A');
     HWND dialog = opened ? WaitForTop("添加新客资料") : nullptr;
     checks.push_back({"the edit dialog opens", dialog != nullptr});
-    if (dialog) EnterCouple(dialog, Couple{"B001", "孙亮", "周婷", "13900000001", "4999", false});
-    checks.push_back({"the record is listed", WaitUntil([&] { return FindRow(list, "B001") >= 0; }, 3000)});
+    if (dialog) EnterCouple(dialog, Couple{"260610101", "孙亮", "周婷", "13900000001", "4999", false});
+    checks.push_back({"the record is listed", WaitUntil([&] { return FindRow(list, "260610101") >= 0; }, 3000)});
 
     // Compaction from the menu.
     size_t before = boxes.Count();
     Command(frame, ID_MENU_COMPACT_DB);
     checks.push_back({"compaction reports success: " + boxes.TextsFrom(before),
                       boxes.WaitForBox(before) && boxes.Boxes()[before].text == "成功压缩数据库"});
-    checks.push_back({"the program goes on after the compaction", FindRow(list, "B001") >= 0});
+    checks.push_back({"the program goes on after the compaction", FindRow(list, "260610101") >= 0});
 
     // Minimised into the tray, back by a double click on the icon.
     ::PostMessageA(frame, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -75,8 +72,8 @@ TEST(EndToEnd, DISABLED_CompactTrayCloseAndRestart) {
     Settle();
     HWND list = Descendant(PageOfTab(0), IDC_CLIENTDATA_LIST, "SysListView32");
     checks.push_back({"the record entered before is there",
-                      WaitUntil([&] { return FindRow(list, "B001") >= 0; }, 3000)});
-    const int row = FindRow(list, "B001");
+                      WaitUntil([&] { return FindRow(list, "260610101") >= 0; }, 3000)});
+    const int row = FindRow(list, "260610101");
     const auto rows = ListRows(list);
     checks.push_back({"with its names",
                       row >= 0 && std::find(rows[row].begin(), rows[row].end(), "周婷") != rows[row].end()});

@@ -221,6 +221,28 @@ void UpdateKeyStateFromMessage(const MSG& m) {
   }
 }
 
+HWND MouseTarget(ThreadInfo* ti, const MSG& m, LRESULT* hitOut) {
+  HWND hwnd = m.hwnd;
+  const POINT pt = m.pt;
+  LRESULT hit = HTCLIENT;
+  if (!(ti->capture && ti->capture == hwnd)) {
+    for (int guard = 0; guard < 16; ++guard) {
+      hit = SendW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+      if (hit != HTTRANSPARENT) break;
+      // A see-through window (a group box, a tab control outside its tabs)
+      // passes the mouse to the next window below it among its siblings,
+      // else to its parent; a top-level one to the window beneath it.
+      HWND below = WindowBelowAtPoint(hwnd, pt);
+      if (!below) break;
+      hwnd = below;
+    }
+  } else if (ti->captureNonClient) {
+    hit = SendW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+  }
+  if (hitOut) *hitOut = hit;
+  return hwnd;
+}
+
 bool CookInputMessage(ThreadInfo* ti, const QMsg& q, bool remove, MSG* out) {
   MSG m = q.msg;
   if (!IsWindow(m.hwnd)) {
@@ -252,23 +274,9 @@ bool CookInputMessage(ThreadInfo* ti, const QMsg& q, bool remove, MSG* out) {
     *out = m;
     return true;
   }
-  HWND hwnd = m.hwnd;
-  bool captured = ti->capture && ti->capture == hwnd;
+  const bool captured = ti->capture && ti->capture == m.hwnd;
   LRESULT hit = HTCLIENT;
-  if (!captured) {
-    for (int guard = 0; guard < 16; ++guard) {
-      hit = SendW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-      if (hit != HTTRANSPARENT) break;
-      // A see-through window (a group box, a tab control outside its tabs)
-      // passes the mouse to the next window below it among its siblings,
-      // else to its parent; a top-level one to the window beneath it.
-      HWND below = WindowBelowAtPoint(hwnd, pt);
-      if (!below) break;
-      hwnd = below;
-    }
-  } else if (ti->captureNonClient) {
-    hit = SendW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-  }
+  HWND hwnd = MouseTarget(ti, m, &hit);
   m.hwnd = hwnd;
   if (!captured && !IsWindowEnabled(hwnd)) {
     // A disabled window (one a modal dialog holds) takes no mouse input:

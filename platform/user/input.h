@@ -13,6 +13,12 @@ namespace platform::user {
 // hook, MA_*ANDEAT, a window that went away) and the caller moves on.
 bool CookInputMessage(ThreadInfo* ti, const QMsg& q, bool remove, MSG* out);
 
+// The window a queued mouse message goes to when it is retrieved: its
+// capture window, else the window under its point that does not let the
+// point through (hit-testing, so called on the message's own thread).
+// `hit` receives the hit-test answer (HTCLIENT for a captured message).
+HWND MouseTarget(ThreadInfo* ti, const MSG& m, LRESULT* hit = nullptr);
+
 // The key state as the thread sees it (updated when key messages are
 // retrieved) and as the hardware has it (updated on injection).
 void UpdateKeyStateFromMessage(const MSG& m);

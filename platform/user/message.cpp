@@ -118,8 +118,13 @@ bool PeekCore(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool ans
         if (!mouse && !(qs & QS_KEY)) continue;
         g.unlock();
         // Mouse messages match the filter by their client or non-client form;
-        // the range test uses both.
-        bool ok = HwndMatches(m.hwnd, filter) &&
+        // the range test uses both. A window filter is matched against the
+        // window the message is retrieved for (a see-through window passes
+        // it on), so that a look at a message and its removal by the window
+        // it named find the same message.
+        HWND target = m.hwnd;
+        if (mouse && filter && IsWindow(m.hwnd)) target = MouseTarget(ti, m);
+        bool ok = HwndMatches(target, filter) &&
                   (RangeMatches(kind, first, last) ||
                    (mouse && RangeMatches(kind - WM_MOUSEMOVE + WM_NCMOUSEMOVE, first, last)));
         g.lock();

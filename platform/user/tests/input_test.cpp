@@ -295,6 +295,42 @@ TEST_F(WmTest, ADisabledWindowAndItsChildrenTakeNoClick) {
   EXPECT_EQ(Count(child, WM_LBUTTONDOWN), 1);
 }
 
+// A child that lets the mouse through (a tab control outside its tabs laid
+// over a page) hands a queued move to the sibling beneath. A modal loop that
+// looks at the move and then removes it by the window the look named must
+// get it, or it sees the same move for ever and never reaches the keys
+// behind it.
+TEST_F(WmTest, AMessagePassedOnBySeeThroughChildIsRemovedByTheWindowItReaches) {
+  HWND frame = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 500, 100, 300, 200);
+  HWND page = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 10, 10, 200, 100, frame);
+  HWND seeThrough = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, frame,
+                         [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+                           if (m != WM_NCHITTEST) return false;
+                           *r = HTTRANSPARENT;
+                           return true;
+                         });
+  SetWindowPos(seeThrough, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  Pump();
+  for (UINT kind : {WM_MOUSEMOVE, WM_LBUTTONDOWN}) {
+    SCOPED_TRACE(kind);
+    if (kind == WM_MOUSEMOVE)
+      platform::display::InjectMouseMove(560, 160);
+    else
+      platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, 560, 160);
+    MSG look{};
+    ASSERT_TRUE(PeekMessageW(&look, nullptr, kind, kind, PM_NOREMOVE));
+    EXPECT_EQ(look.hwnd, page);
+    MSG taken{};
+    EXPECT_TRUE(PeekMessageW(&taken, look.hwnd, kind, kind, PM_REMOVE));
+    EXPECT_EQ(taken.hwnd, page);
+    // Filtered by the window it passed, it is not that window's.
+    EXPECT_FALSE(PeekMessageW(&taken, seeThrough, kind, kind, PM_NOREMOVE));
+    EXPECT_FALSE(PeekMessageW(&taken, nullptr, kind, kind, PM_NOREMOVE));
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, 560, 160);
+    Pump();
+  }
+}
+
 TEST_F(WmTest, DoubleClicksNeedTheClassStyle) {
   HWND w = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   HWND a = Make(0, u"WmTestA", WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
