@@ -97,8 +97,8 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-// Set aside until the lists' right-button menus open in the running program:
-// its records are entered through them.
+// Set aside: the list menus now open, but entering the customer and the
+// prospects through them does not pass yet in this scenario.
 TEST(EndToEnd, DISABLED_Contact) {
   const uint16_t port = GatewayPort();
   ASSERT_NE(port, 0) << "the run names no gateway address on 127.0.0.1 (TAMS_SMS_GATEWAY)";

@@ -119,8 +119,8 @@ void CheckPdf(const std::string& path, const char* form, double heightPoints, co
 #endif
 }
 
-// Set aside until the lists' right-button menus open in the running program:
-// its records are entered through them.
+// Set aside: the list menus now open, but entering the records through them
+// does not pass yet in this scenario (its checks from the first record on).
 TEST(EndToEnd, DISABLED_Printing) {
   ProgramFolder folder;
   MessageBoxes boxes;

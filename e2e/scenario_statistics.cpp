@@ -97,9 +97,7 @@ void PreviousMonth(HWND picker) {
   Key(VK_DOWN);
 }
 
-// Set aside until the lists' right-button menus open in the running program:
-// its records are entered through them.
-TEST(EndToEnd, DISABLED_Statistics) {
+TEST(EndToEnd, Statistics) {
   ProgramFolder folder;
   MessageBoxes boxes;
   std::vector<Check> checks;
