@@ -6,8 +6,17 @@
 // visual styles does not report.
 #pragma once
 
-// False, with a word on the error stream, when the package cannot be
-// loaded; the looks then draw without pictures.
+#include "platform/kernel/modules.h"
+
+// The package's name in its resources.
+inline constexpr char kDemoPackageIni[] = "OFFICE2007BLUE_INI";
+
+// The package loaded as data from beside the program, for the rest of the
+// run; null, with a word on the error stream, when it cannot be loaded.
+HMODULE LoadDemoPackageModule();
+
+// False when the package cannot be loaded; the looks then draw without
+// pictures.
 bool LoadDemoPicturePackage();
 
 // Under the paint themes that follow the system's colour scheme (Office
