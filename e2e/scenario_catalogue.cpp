@@ -25,10 +25,7 @@ bool ComboOffers(HWND combo, const char* text) {
   return ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)) >= 0;
 }
 
-// Not yet passing: the package contents' button inside its frame opens
-// nothing, the customer list's menu (drawn by the skin) takes no mnemonic,
-// and the user added through the input dialog is not listed.
-TEST(EndToEnd, DISABLED_CatalogueAndUsers) {
+TEST(EndToEnd, CatalogueAndUsers) {
   ProgramFolder folder;
   MessageBoxes boxes;
   std::vector<Check> checks;
@@ -47,8 +44,9 @@ TEST(EndToEnd, DISABLED_CatalogueAndUsers) {
       checks.push_back({"the spot is listed", ::SendMessageA(Item(spots, IDC_JINGQU_NAMES), LB_FINDSTRINGEXACT,
                                                              static_cast<WPARAM>(-1),
                                                              reinterpret_cast<LPARAM>("海滨公园")) >= 0});
+      // The focus is back in the list after the input closed: Esc ends it.
       Key(VK_ESCAPE);
-      WaitGone("景区管理");
+      checks.push_back({"Esc closes the scenic spots", WaitGone("景区管理")});
     }
 
     // A photo package, and the button inside its contents' frame.
@@ -59,16 +57,17 @@ TEST(EndToEnd, DISABLED_CatalogueAndUsers) {
       Click(Item(packages, IDC_TAOXI_NEW));
       checks.push_back({"a package is named", AnswerInput("新建套系", "经典套系")});
       checks.push_back({"the package is offered", ComboOffers(Item(packages, IDC_TAOXI_PACKAGE), "经典套系")});
-      ChooseInCombo(Item(packages, IDC_TAOXI_PACKAGE), "经典套系");
+      checks.push_back({"the package is chosen by the keyboard",
+                        ChooseInCombo(Item(packages, IDC_TAOXI_PACKAGE), "经典套系")});
       Click(Item(packages, IDC_TAOXI_ADD_LINE));
       checks.push_back({"the button inside the contents' frame takes the click",
-                        WaitForTop("添加/编辑 套系内容", 3000) != nullptr});
-      if (TopWindow("添加/编辑 套系内容")) {
+                        WaitForTop("添加套系内容", 3000) != nullptr});
+      if (TopWindow("添加套系内容")) {
         Key(VK_ESCAPE);
-        WaitGone("添加/编辑 套系内容");
+        WaitGone("添加套系内容");
       }
       Key(VK_ESCAPE);
-      WaitGone("套系管理");
+      checks.push_back({"Esc closes the packages", WaitGone("套系管理")});
     }
 
     // The edit dialog offers both.

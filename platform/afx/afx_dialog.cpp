@@ -225,7 +225,9 @@ INT_PTR CDialog::DoModal() {
   }
 
   if (bEnableParent) ::EnableWindow(hWndParent, TRUE);
-  if (hWndParent && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hWndParent);
+  // The parent, enabled again, takes the activation back (and with it its
+  // focus) from the dialog, or when the dialog's hiding left none active.
+  if (hWndParent && (::GetActiveWindow() == m_hWnd || !::GetActiveWindow())) ::SetActiveWindow(hWndParent);
 
   DestroyWindow();
   PostModal();

@@ -134,9 +134,11 @@ BOOL EndDialog(HWND dlg, INT_PTR result) {
     EnableWindow(owner, TRUE);
   }
   // The owner is active again before the dialog goes, so the focus returns
-  // to where it was. A modeless dialog ends hidden too, and lives on until
-  // its owner destroys it or shows it again.
-  if (owner && IsWindow(owner) && GetActiveWindow() == dlg) SetActiveWindow(owner);
+  // to where it was. An owner still disabled (by the caller's own modal
+  // run) could take no focus: whoever enables it activates it. A modeless
+  // dialog ends hidden too, and lives on until its owner destroys it or
+  // shows it again.
+  if (owner && IsWindow(owner) && IsWindowEnabled(owner) && GetActiveWindow() == dlg) SetActiveWindow(owner);
   SetWindowPos(dlg, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
   if (info->modal) PostMessageW(dlg, WM_NULL, 0, 0);
   return TRUE;

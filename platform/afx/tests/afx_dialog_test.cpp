@@ -158,6 +158,42 @@ TEST_F(AfxDialogTest, ModalRunLoadsTheControlsAndSavesThemOnOK) {
   ownerWnd.Detach();
 }
 
+// A dialog run from a dialog (an input asked for by a manager window):
+// when it ends, the outer dialog is active again with the focus inside it,
+// so its keys (Esc, Enter, arrows) reach its controls.
+TEST_F(AfxDialogTest, AnInnerDialogGivesTheOuterOneItsFocusBack) {
+  CWnd ownerWnd;
+  ownerWnd.Attach(owner_);
+  for (int endedBy : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(endedBy);
+    DataDialog outer;
+    outer.m_pParentWnd = &ownerWnd;
+    HWND age = nullptr, activeAfter = nullptr, focusRoot = nullptr, outerWindow = nullptr;
+    BOOL outerEnabledDuring = TRUE;
+    outer.m_script = [&](DataDialog* d) {
+      age = ::GetDlgItem(d->m_hWnd, IDC_AGE);
+      ::SetFocus(age);
+      DataDialog inner;
+      inner.m_pParentWnd = d;
+      inner.m_script = [&](DataDialog* i) {
+        outerEnabledDuring = ::IsWindowEnabled(d->m_hWnd);
+        i->EndDialog(endedBy);
+      };
+      inner.DoModal();
+      activeAfter = ::GetActiveWindow();
+      focusRoot = ::GetAncestor(::GetFocus(), GA_ROOT);
+      outerWindow = d->m_hWnd;
+      d->EndDialog(IDCANCEL);
+    };
+    EXPECT_EQ(outer.DoModal(), IDCANCEL);
+    EXPECT_FALSE(outerEnabledDuring);
+    EXPECT_NE(age, nullptr);
+    EXPECT_EQ(activeAfter, outerWindow);
+    EXPECT_EQ(focusRoot, outerWindow);
+  }
+  ownerWnd.Detach();
+}
+
 TEST_F(AfxDialogTest, FocusStartsOnTheFirstTabStop) {
   DataDialog dlg;
   HWND hName = nullptr;
