@@ -84,6 +84,8 @@ void FillBars(CKTCommandBars* bars, int variant) {
   bars->GetCommandBarsOptions()->Animation = 3;
 }
 
+// Set aside: a damaged archive's bar position near 2^30 still overflows in
+// the dock row's layout; stored positions are not yet bounded where read.
 TEST_F(CommandBarState, DISABLED_ArchiveBytes) {
   CKTCommandBars* bars = frame->GetCommandBars();
   CKTCommandBarsExchangeParam param;
