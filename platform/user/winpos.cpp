@@ -762,9 +762,10 @@ bool PointInWindowShape(Wnd* w, POINT pt) {
 // The window under a screen point at or below w: its children first (the
 // first that takes the point wins), then w itself. A disabled child yields
 // w; a disabled w keeps the point for itself, so nothing inside a window
-// that a modal dialog holds is reached. With sendHitTest, a window of the calling thread that answers the hit
-// test with HTTRANSPARENT lets the point through (null), so the search goes
-// on with its next sibling or its parent, as the system searches.
+// that a modal dialog holds is reached. With sendHitTest, a window of the
+// calling thread that answers the hit test with HTTRANSPARENT lets the
+// point through (null), so the search goes on with its next sibling or its
+// parent, as the system searches.
 static HWND SearchAtPoint(HWND hwnd, POINT pt, bool sendHitTest) {
   std::vector<HWND> kids;
   DWORD tid = 0;
