@@ -45,13 +45,13 @@ bool AddProspect(HWND list, const char* husband, const char* wife, const char* m
   if (!WaitForMenu()) return false;
   Key(VK_DOWN);  // (A)新添记录, the first item
   Key(VK_RETURN);
-  HWND input = WaitForTop("添加/编辑 准顾客");
+  HWND input = WaitForTop("添加准顾客");
   if (!input) return false;
   TypeInto(Descendant(input, IDC_PROSPECTINPUT_HUSBAND), husband);
   TypeInto(Descendant(input, IDC_PROSPECTINPUT_WIFE), wife);
   TypeInto(Descendant(input, IDC_PROSPECTINPUT_HUSBAND_MOBILE), mobile);
   Click(Descendant(input, IDOK));
-  return WaitGone("添加/编辑 准顾客");
+  return WaitGone("添加准顾客");
 }
 
 // Sends the text to the selected prospects: the menu's SMS item, the
@@ -97,8 +97,8 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-// Set aside: the list menus now open, but entering the customer and the
-// prospects through them does not pass yet in this scenario.
+// Set aside: every check passes but one, the reminders' failed-message
+// button, which still reads no failure after the gateway refused a send.
 TEST(EndToEnd, DISABLED_Contact) {
   const uint16_t port = GatewayPort();
   ASSERT_NE(port, 0) << "the run names no gateway address on 127.0.0.1 (TAMS_SMS_GATEWAY)";
@@ -173,10 +173,10 @@ TEST(EndToEnd, DISABLED_Contact) {
     const bool added = ListMenu(customerList, -1, 'A');
     HWND record = added ? WaitForTop("添加新客资料") : nullptr;
     checks.push_back({"a customer is entered",
-                      record && EnterCouple(record, {"C001", "钱多", "孙丽", "13800000021", "3999", true}) &&
-                          WaitUntil([&] { return FindRow(customerList, "C001") >= 0; }, 3000)});
+                      record && EnterCouple(record, {"00000C001", "钱多", "孙丽", "13800000021", "3999", true}) &&
+                          WaitUntil([&] { return FindRow(customerList, "00000C001") >= 0; }, 3000)});
     checks.push_back({"the customer's menu offers the call record",
-                      ListMenu(customerList, FindRow(customerList, "C001"), 'H')});
+                      ListMenu(customerList, FindRow(customerList, "00000C001"), 'H')});
     HWND call = WaitForTop("录入电话回访信息");
     checks.push_back({"the call entry opens", call != nullptr});
     if (call) {
@@ -215,13 +215,13 @@ TEST(EndToEnd, DISABLED_Contact) {
 
     // A double click edits one.
     DoubleClickRow(list, FindRow(list, "孙三"));
-    HWND input = WaitForTop("添加/编辑 准顾客");
+    HWND input = WaitForTop("编辑准顾客");
     checks.push_back({"a double click opens the prospect", input != nullptr});
     ASSERT_TRUE(input);
     checks.push_back({"with its names", TextOf(Descendant(input, IDC_PROSPECTINPUT_HUSBAND)) == "孙三"});
     TypeInto(Descendant(input, IDC_PROSPECTINPUT_HUSBAND), "孙七");
     Click(Descendant(input, IDOK));
-    WaitGone("添加/编辑 准顾客");
+    WaitGone("编辑准顾客");
     checks.push_back({"the row shows the new name", FindRow(list, "孙七") >= 0 && FindRow(list, "孙三") < 0});
 
     // The search strip finds one by name.

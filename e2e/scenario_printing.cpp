@@ -119,8 +119,8 @@ void CheckPdf(const std::string& path, const char* form, double heightPoints, co
 #endif
 }
 
-// Set aside: the list menus now open, but entering the records through them
-// does not pass yet in this scenario (its checks from the first record on).
+// Set aside: the receipt does not land in the print folder, and the order's
+// and voucher's texts are not read back at their places yet.
 TEST(EndToEnd, DISABLED_Printing) {
   ProgramFolder folder;
   MessageBoxes boxes;
@@ -142,7 +142,7 @@ TEST(EndToEnd, DISABLED_Printing) {
                       ::SendMessageA(receiptOption, BM_GETCHECK, 0, 0) == BST_CHECKED});
     const size_t before = boxes.Count();
     checks.push_back({"the first record is saved",
-                      EnterCouple(dialog, {"P001", "周杰", "吴倩", "13800000031", "8800", true})});
+                      EnterCouple(dialog, {"00000P001", "周杰", "吴倩", "13800000031", "8800", true})});
     checks.push_back({"no printer message: " + boxes.TextsFrom(before), boxes.Count() == before});
     const std::string receipt = printed + "小票打印.prn";
     checks.push_back({"the receipt lands in the print folder", WaitForFile(receipt)});
@@ -165,7 +165,7 @@ TEST(EndToEnd, DISABLED_Printing) {
                       ::SendMessageA(receiptOption, BM_GETCHECK, 0, 0) == BST_CHECKED});
     Click(receiptOption);
     checks.push_back({"the second record is saved",
-                      EnterCouple(dialog, {"P002", "郑凯", "王丽", "13800000032", "5999", false})});
+                      EnterCouple(dialog, {"00000P002", "郑凯", "王丽", "13800000032", "5999", false})});
     checks.push_back({"two customers listed", WaitUntil([&] { return ListCount(list) == 2; }, 3000)});
     checks.push_back({"the second record prints no receipt", !fs::exists(printed + "小票打印 (2).prn")});
 
@@ -179,8 +179,8 @@ TEST(EndToEnd, DISABLED_Printing) {
     checks.push_back({"(P) sends the two rows to the print list", printList != nullptr});
     if (printList) {
       HWND rows = Descendant(printList, IDC_PRINTDATA_LIST);
-      checks.push_back({"which lists both customers", ListCount(rows) == 2 && FindRow(rows, "P001") >= 0 &&
-                                                          FindRow(rows, "P002") >= 0});
+      checks.push_back({"which lists both customers", ListCount(rows) == 2 && FindRow(rows, "00000P001") >= 0 &&
+                                                          FindRow(rows, "00000P002") >= 0});
       Click(Descendant(printList, IDOK));
       checks.push_back({"the preview asks for a printer", PrintToFile()});
       HWND preview = WaitForTop("打印预览");
@@ -208,7 +208,7 @@ TEST(EndToEnd, DISABLED_Printing) {
 
     // ---- An order and a voucher from the edit dialog ----
     for (const char* form : {"打印订单", "打印凭证"}) {
-      DoubleClickRow(list, FindRow(list, "P001"));
+      DoubleClickRow(list, FindRow(list, "00000P001"));
       dialog = WaitForTop("修改新客资料");
       checks.push_back({std::string("the record opens for ") + form, dialog != nullptr});
       if (!dialog) continue;
@@ -222,7 +222,7 @@ TEST(EndToEnd, DISABLED_Printing) {
     }
     // The balance: 8800 less the 1000 paid.
     CheckPdf(printed + kOrderDocument + ".pdf", "the order", 841.9,
-             {{"the customer number", 160, 117, 280, 22, "P001"},
+             {{"the customer number", 160, 117, 280, 22, "00000P001"},
               {"the husband", 160, 167, 280, 22, "周杰"},
               {"the bride", 160, 217, 280, 22, "吴倩"},
               {"the package amount", 160, 417, 280, 22, "8800"},
@@ -230,7 +230,7 @@ TEST(EndToEnd, DISABLED_Printing) {
               {"the shooting date", 160, 567, 280, 22, "2026年6月10日"}},
              checks);
     CheckPdf(printed + kOrderDocument + " (2).pdf", "the voucher", 841.9,
-             {{"the customer number", 160, 117, 280, 22, "P001"},
+             {{"the customer number", 160, 117, 280, 22, "00000P001"},
               {"the husband", 160, 169, 280, 22, "周杰"},
               {"the bride", 160, 221, 280, 22, "吴倩"},
               {"the order date", 460, 273, 290, 22, "2026年6月10日"},
