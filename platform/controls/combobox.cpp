@@ -163,7 +163,7 @@ void ComboBoxImpl::Layout() {
   int width = wr.right - wr.left;
   int fieldH = fieldHeight_ + 2 + 2 * kEdge;
   if (Kind() == CBS_SIMPLE) {
-    int total = std::max(dropHeight_, fieldH);
+    int total = fieldH + WholeItemsHeight(std::max(dropHeight_, fieldH) - fieldH);
     if (wr.bottom - wr.top != total)
       SetWindowPos(hwnd_, nullptr, 0, 0, width, total, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (list_) SetWindowPos(list_, nullptr, 0, fieldH, width, std::max(total - fieldH, 0), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -176,6 +176,19 @@ void ComboBoxImpl::Layout() {
                  std::max<int>(0, f.bottom - f.top - 2), SWP_NOZORDER | SWP_NOACTIVATE);
   }
   InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+int ComboBoxImpl::WholeItemsHeight(int height) const {
+  ListBoxImpl* lb = List();
+  if (!lb || (style_ & (CBS_NOINTEGRALHEIGHT | CBS_OWNERDRAWVARIABLE))) return height;
+  RECT wr, cr;
+  GetWindowRect(list_, &wr);
+  GetClientRect(list_, &cr);
+  const int frame = (wr.bottom - wr.top) - cr.bottom;
+  const int item = std::max(1, lb->ItemHeight(0));
+  const int client = height - frame;
+  if (client < item) return height;
+  return frame + client / item * item;
 }
 
 void ComboBoxImpl::Paint(HDC dc) {
@@ -733,7 +746,9 @@ LRESULT ComboBoxImpl::Handle(UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
         Layout();
         return CB_OKAY;
       }
-      return toList(LB_SETITEMHEIGHT, wp, lp);
+      LRESULT r = toList(LB_SETITEMHEIGHT, wp, lp);
+      if (r != CB_ERR && Kind() == CBS_SIMPLE) Layout();
+      return r;
     }
     case CB_GETITEMHEIGHT:
       if (static_cast<int>(static_cast<INT_PTR>(wp)) == -1) return fieldHeight_;

@@ -38,6 +38,10 @@ class ComboBoxImpl {
   ListBoxImpl* List() const;
   void Create(const CREATESTRUCTA* cs);
   void Layout();
+  // The height of the simple kind's list window of at most `height` pixels
+  // that shows whole items only (the height itself where the box keeps the
+  // size it was given).
+  int WholeItemsHeight(int height) const;
   RECT ButtonRect() const;
   RECT FieldRect() const;
   RECT DropRect() const;  // screen

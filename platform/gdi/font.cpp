@@ -264,36 +264,72 @@ class FtFont : public FontInstance {
     return Placed{rowOfBitmap + k.top, rowOfBitmap + k.bottom, g.left + k.left, g.left + k.right};
   }
 
+  // Where a character's glyph would lie in the cell at the face's current
+  // size, centred in an advance of `advance`; false when the face has no
+  // such glyph or it is blank. Up to a size the bitmap's ink is measured;
+  // above it, where bitmaps are costly to make, the outline's box, which may
+  // be a column wider than the ink.
+  static constexpr int kLargestMeasuredBitmap = 96;
+  bool Measure(char32_t c, int advance, Placed* out) {
+    if (FT_Load_Char(face_, c, LoadFlags()) != 0) return false;
+    FT_GlyphSlot slot = face_->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || em_ <= kLargestMeasuredBitmap) {
+      Glyph g;
+      int ftAdvance = 0;
+      if (!Load(c, g, &ftAdvance)) return false;
+      g.left += (advance - ftAdvance) / 2;
+      Ink k = InkOf(g);
+      if (k.Empty()) return false;
+      *out = PlaceOf(g, k);
+      return true;
+    }
+    if (bold_) FT_GlyphSlot_Embolden(slot);
+    if (slot->outline.n_points == 0) return false;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const int ftAdvance = (int)((slot->advance.x + 32) >> 6);
+    const int shift = (advance - ftAdvance) / 2;
+    const auto floorPx = [](FT_Pos v) { return (int)(v >> 6); };
+    const auto ceilPx = [](FT_Pos v) { return (int)((v + 63) >> 6); };
+    *out = Placed{m.ascent - ceilPx(box.yMax), m.ascent - floorPx(box.yMin), shift + floorPx(box.xMin),
+                  shift + ceilPx(box.xMax)};
+    return out->bottom > out->top && out->right > out->left;
+  }
+
   void SetSize(FT_F26Dot6 size) { FT_Set_Char_Size(face_, 0, size, 72, 72); }
   static FT_F26Dot6 Smaller(FT_F26Dot6 size) { return size - std::max<FT_F26Dot6>(16, size / 48); }
   static constexpr FT_F26Dot6 kSmallestSize = 3 * 64;
 
-  // The size and drop for a kind, found once from characters that are the
-  // widest and reach highest and lowest in the face.
+  // The size and drop for a kind, found once: the characters of the kind
+  // that reach highest and lowest in the face must fit the rows, and its
+  // letters and digits of common width the columns. A wider one (W, M, @)
+  // is drawn smaller on its own rather than every letter with it.
   const CellFit& FitOf(bool full) {
     CellFit& fit = full ? fullFit_ : halfFit_;
     if (fit.known) return fit;
-    static const char32_t kHalf[] = U"gjpqy_|[]()$@QWMmbdfhkl";
+    static const char32_t kHalfTall[] = U"gjpqy|[]()Q";
+    static const char32_t kHalfCommon[] = U"0123456789abcdeghnopqsuvxyz";
     static const char32_t kFull[] = U"\u56fd\u5668\u91cf\u9ed1\u9f0e\u7586\u5b57\u6d4b\u4e2d\u6587\u8d44\u7ba1";
+    const char32_t* tall = full ? kFull : kHalfTall;
+    const char32_t* common = full ? kFull : kHalfCommon;
     const int advance = full ? em_ : (em_ + 1) / 2;
     const int rows = RowsFor(full), cols = ColsFor(full, advance);
     // Sizes of the face are tried from the em down; the first at which the
-    // whole kind fits is kept.
+    // kind fits is kept.
     FT_F26Dot6 size = (FT_F26Dot6)em_ * 64;
     for (;; size = Smaller(size)) {
       SetSize(size);
       int top = INT_MAX, bottom = INT_MIN, widest = 0;
-      for (const char32_t* c = full ? kFull : kHalf; *c; ++c) {
-        Glyph g;
-        int ftAdvance = 0;
-        if (!Load(*c, g, &ftAdvance)) continue;
-        g.left += (advance - ftAdvance) / 2;
-        Ink k = InkOf(g);
-        if (k.Empty()) continue;
-        Placed p = PlaceOf(g, k);
-        top = std::min(top, p.top), bottom = std::max(bottom, p.bottom);
-        widest = std::max(widest, p.right - p.left);
-      }
+      auto measure = [&](const char32_t* set, bool rowsToo) {
+        for (const char32_t* c = set; *c; ++c) {
+          Placed p;
+          if (!Measure(*c, advance, &p)) continue;
+          if (rowsToo) top = std::min(top, p.top), bottom = std::max(bottom, p.bottom);
+          widest = std::max(widest, p.right - p.left);
+        }
+      };
+      measure(common, full);
+      if (!full) measure(tall, true);
       if (top > bottom) break;  // the face has none of them: its own size
       fit.drop = 0;
       if (full && bottom > rows) fit.drop = rows - bottom;
@@ -322,27 +358,41 @@ class FtFont : public FontInstance {
     }
     const CellFit fit = FitOf(full);
     const int rows = RowsFor(full), cols = ColsFor(full, cellAdvance);
-    bool loaded = false;
-    for (FT_F26Dot6 size = fit.size;; size = Smaller(size)) {
+    // The kind's size, or a smaller one where this glyph is larger than the
+    // ones the size was found with.
+    FT_F26Dot6 size = fit.size;
+    for (;; size = Smaller(size)) {
       SetSize(size);
-      Glyph at;
-      int ftAdvance = 0;
-      if (!Load(c, at, &ftAdvance)) break;
-      at.left += (cellAdvance - ftAdvance) / 2;
-      at.top -= fit.drop;
-      g = std::move(at);
-      loaded = true;
-      Ink k = InkOf(g);
-      if (k.Empty()) break;
+      Placed p;
+      if (!Measure(c, cellAdvance, &p)) break;
+      const bool fits = p.top + fit.drop >= 0 && p.bottom + fit.drop <= rows && p.right - p.left <= cols;
+      if (fits || Smaller(size) < kSmallestSize) break;
+    }
+    int ftAdvance = 0;
+    const bool loaded = Load(c, g, &ftAdvance);
+    if (loaded) {
+      g.left += (cellAdvance - ftAdvance) / 2;
+      g.top -= fit.drop;
+      // Moved left where it would take the cell's last column, or right
+      // where it would reach into the cell before.
+      const Ink k = InkOf(g);
       const Placed p = PlaceOf(g, k);
-      const int wide = p.right - p.left;
-      if (wide <= cols) g.left += p.right > cols ? cols - p.right : std::max(0, -p.left);
-      if (p.top >= 0 && p.bottom <= rows && wide <= cols) break;
-      if (Smaller(size) < kSmallestSize) break;
+      if (!k.Empty() && p.right - p.left <= cols) g.left += p.right > cols ? cols - p.right : std::max(0, -p.left);
     }
     SetSize((FT_F26Dot6)em_ * 64);
     g.advance = cellAdvance;
-    if (loaded) FitInCell(g, rows);
+    if (!loaded) return;
+    KeepStrokeWeight(g, size);
+    FitInCell(g, rows);
+  }
+
+  // A glyph drawn smaller has thinner strokes, which cover less of each
+  // pixel and so look grey: coverage grows by the factor the glyph shrank
+  // by, so that its strokes are as dark as at the em.
+  void KeepStrokeWeight(Glyph& g, FT_F26Dot6 size) const {
+    const FT_F26Dot6 em = (FT_F26Dot6)em_ * 64;
+    if (size <= 0 || size >= em) return;
+    for (uint8_t& v : g.cov) v = (uint8_t)std::min<FT_F26Dot6>(255, (v * em + size / 2) / size);
   }
 
   // The last resort for a glyph still larger than its room (a cell of a few

@@ -4,6 +4,9 @@
 // "TamsTest". The face standing for "宋体" (and for any face that is not
 // installed) keeps that font's cell metrics: half-width characters take half
 // the em, full-width characters the whole em, and the cell height is the em.
+// Its glyphs are drawn smaller to fit those cells as that font's do: Latin
+// letters on the baseline with a blank column beside them, Han characters
+// clear of the cell's last row.
 #pragma once
 
 #include <cstdint>

@@ -215,4 +215,41 @@ TEST_F(ComboBoxTest, FieldHeightAndDroppedWidth) {
   EXPECT_FALSE(IsWindowVisible(info.hwndList));
 }
 
+TEST_F(ComboBoxTest, TheSimpleKindShowsWholeItemsUnlessItKeepsItsSize) {
+  // The box is made 150 pixels high; its list loses what would show only
+  // part of an item, for the font's item height and for one set later.
+  struct Case {
+    DWORD style;
+    int fontPx, itemHeight;  // itemHeight 0: the font's
+    bool whole;
+  } cases[] = {{0, 12, 0, true}, {0, 14, 0, true}, {0, 12, 17, true}, {CBS_NOINTEGRALHEIGHT, 12, 0, false}};
+  for (const Case& c : cases) {
+    HWND cb = MakeCombo(CBS_SIMPLE | c.style, {"婚纱照", "艺术照", "全家福", "儿童照", "写真", "证件照", "毕业照", "情侣照",
+                                               "孕妇照", "老年照", "宠物照"});
+    HFONT font = CreateFontA(-c.fontPx, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+    SendMessageA(cb, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (c.itemHeight) {
+      ASSERT_EQ(SendMessageA(cb, CB_SETITEMHEIGHT, 0, c.itemHeight), CB_OKAY);
+    }
+    const int item = static_cast<int>(SendMessageA(cb, CB_GETITEMHEIGHT, 0, 0));
+    ASSERT_EQ(item, c.itemHeight ? c.itemHeight : c.fontPx);
+    COMBOBOXINFO info{sizeof(info)};
+    ASSERT_TRUE(GetComboBoxInfo(cb, &info));
+    RECT box, list, client;
+    GetWindowRect(cb, &box);
+    GetWindowRect(info.hwndList, &list);
+    GetClientRect(info.hwndList, &client);
+    EXPECT_EQ(list.bottom, box.bottom) << "the list fills the box below the field";
+    if (c.whole) {
+      EXPECT_EQ(client.bottom % item, 0) << c.fontPx << "px, item " << item << ": list client " << client.bottom;
+      EXPECT_GT(box.bottom - box.top, 150 - item) << "no more than part of an item is given up";
+    } else {
+      EXPECT_EQ(box.bottom - box.top, 150);
+    }
+    DestroyWindow(cb);
+    made_.pop_back();
+    DeleteObject(font);
+  }
+}
+
 }  // namespace

@@ -63,4 +63,49 @@ TEST_F(WmTest, ListControlsScreenshot) {
   DeleteObject(font);
 }
 
+TEST_F(WmTest, ListRowsOfHanCharactersAreWholeAndABlankRowApart) {
+  // Rows of the same text, as the screen shows them: every row inked alike
+  // (none cut short by the row below or the list's bottom edge), and each
+  // row's last pixel row blank, so that neighbouring rows do not touch.
+  HWND frame = Make(0, u"WmTestA", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, 300, 240);
+  for (int px : {12, 14, 16}) {
+    HFONT font = CreateFontA(-px, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+    HWND lb = CreateWindowExA(WS_EX_CLIENTEDGE, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 10, 200, 107, frame,
+                              reinterpret_cast<HMENU>(1), nullptr, nullptr);
+    SendMessageA(lb, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    for (int i = 0; i < 12; ++i) SendMessageA(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("黑鼎疆量器国"));
+    Pump();
+    platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+    platform::display::ComposeScreen();
+    auto s = platform::ScreenSurface();
+    const COLORREF back = GetSysColor(COLOR_WINDOW);
+    RECT client;
+    GetClientRect(lb, &client);
+    const int item = static_cast<int>(SendMessageA(lb, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(item, px);
+    EXPECT_EQ(client.bottom % item, 0) << px << "px: the list shows whole rows";
+    std::string first;
+    for (int i = 0; i < client.bottom / item; ++i) {
+      RECT r;
+      SendMessageA(lb, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+      std::string rows;  // '#' for each pixel row of the item holding ink
+      for (int y = r.top; y < r.bottom; ++y) {
+        bool ink = false;
+        for (int x = r.left; x < r.right && !ink; ++x) {
+          POINT p{x, y};
+          ClientToScreen(lb, &p);
+          ink = s->ToColor(s->Get(p.x, p.y)) != back;
+        }
+        rows += ink ? '#' : '.';
+      }
+      if (i == 0) first = rows;
+      EXPECT_EQ(rows, first) << px << "px row " << i;
+      EXPECT_EQ(rows.back(), '.') << px << "px row " << i << ": " << rows;
+      EXPECT_NE(rows.find('#'), std::string::npos) << px << "px row " << i;
+    }
+    DestroyWindow(lb);
+    DeleteObject(font);
+  }
+}
+
 }  // namespace

@@ -164,6 +164,10 @@ TEST(CellFont, LatinLettersSitOnTheBaselineWithTheirDescendersBelowIt) {
         EXPECT_EQ(ink.top, x.top) << px << "px '" << letter << "' is as high as an 'x': " << InkRows(s);
         EXPECT_GT(ink.bottom, baseline) << px << "px '" << letter << "' reaches below the baseline: " << InkRows(s);
         EXPECT_LE(ink.bottom, top + tm.tmHeight) << px << "px '" << letter << "' stays in the cell: " << InkRows(s);
+        int darkest = 255;
+        for (int y = 0; y < s.h; ++y)
+          for (int x = 0; x < s.w; ++x) darkest = std::min<int>(darkest, GetRValue(s.At(x, y)));
+        EXPECT_LE(darkest, 32) << px << "px '" << letter << "': its strokes are nearly as dark as the text";
       }
       SelectObject(s.dc, old);
       DeleteObject(f);
