@@ -111,7 +111,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // One batch to the worker: the newest waiting text with every waiting row
   // of the same text.
   void BuildSendBatch();
-  // Handles every result the worker has delivered.
+  // Handles every result the worker has delivered; when a send result moved
+  // rows (gone, failed or unconfirmed), the reminders recount the queue.
   void DrainResults();
   // Queues a balance question unless one is waiting or being asked.
   void RequestBalance();

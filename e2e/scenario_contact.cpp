@@ -97,9 +97,7 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-// Set aside: every check passes but one, the reminders' failed-message
-// button, which still reads no failure after the gateway refused a send.
-TEST(EndToEnd, DISABLED_Contact) {
+TEST(EndToEnd, Contact) {
   const uint16_t port = GatewayPort();
   ASSERT_NE(port, 0) << "the run names no gateway address on 127.0.0.1 (TAMS_SMS_GATEWAY)";
   SmsGatewayStub gateway(port);
