@@ -214,15 +214,8 @@ void dlg_meiritixing::OnBabyBirthday() { ShowRecords(ReminderKind::BabyBirthday)
 void dlg_meiritixing::OnAnniversary() { ShowRecords(ReminderKind::Anniversary); }
 void dlg_meiritixing::OnRecent() { ReloadCustomerPage(); }
 
-void dlg_meiritixing::ShowQueueTab(int tab) {
-  dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
-  if (!panel || !panel->m_pQueueWindow || !panel->m_pQueueWindow->GetSafeHwnd()) return;
-  panel->m_pQueueWindow->ShowTab(tab);
-  panel->m_pQueueWindow->ShowWindow(SW_SHOW);
-}
-
-void dlg_meiritixing::OnSmsWaiting() { ShowQueueTab(dlg_ShortMsgDengDai::kTabSending); }
-void dlg_meiritixing::OnSmsFailed() { ShowQueueTab(dlg_ShortMsgDengDai::kTabFailed); }
+void dlg_meiritixing::OnSmsWaiting() { ShowSmsQueueWindow(dlg_ShortMsgDengDai::kTabSending); }
+void dlg_meiritixing::OnSmsFailed() { ShowSmsQueueWindow(dlg_ShortMsgDengDai::kTabFailed); }
 
 void RefreshReminderSummary() {
   dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::InstancePtr();

@@ -88,7 +88,6 @@ class dlg_meiritixing : public CDialog {
   // Loads the records of one reminder into the customer list. The birthday
   // kinds refuse a date without a lunar day.
   void ShowRecords(ReminderKind kind);
-  void ShowQueueTab(int tab);
 
   // What the last counts were made of.
   struct CountsKey {
