@@ -390,21 +390,25 @@ BOOL UpdateWindow(HWND hwnd) {
 }
 
 BOOL LockWindowUpdate(HWND hwnd) {
-  {
-    UserGuard g(UserLock());
-    if (hwnd && lockedWindow && PeekWnd(lockedWindow)) return FALSE;
-    HWND old = lockedWindow;
-    lockedWindow = hwnd;
-    if (!hwnd && old) {
-      Wnd* w = PeekWnd(old);
-      if (w) InvalidateWindowArea(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  if (hwnd) {
+    {
+      UserGuard g(UserLock());
+      if (lockedWindow && PeekWnd(lockedWindow)) return FALSE;
     }
-    if (!hwnd) return TRUE;
+    // What the windows drew before the lock goes on the screen now, so that a
+    // later composition does not lay it over what the caller draws on the
+    // screen (inverted drag outlines would then be left behind). Done before
+    // the lock is taken: while the desktop is locked the compositor waits.
+    platform::display::ComposeScreen();
   }
-  // What the windows drew before the lock goes on the screen now, so that a
-  // later composition does not lay it over what the caller draws on the
-  // screen (inverted drag outlines would then be left behind).
-  platform::display::ComposeScreen();
+  UserGuard g(UserLock());
+  if (hwnd && lockedWindow && PeekWnd(lockedWindow)) return FALSE;
+  HWND old = lockedWindow;
+  lockedWindow = hwnd;
+  if (!hwnd && old) {
+    Wnd* w = PeekWnd(old);
+    if (w) InvalidateWindowArea(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  }
   return TRUE;
 }
 
