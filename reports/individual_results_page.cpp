@@ -11,6 +11,7 @@
 #include "reports/line_chart.h"
 #include "reports/staff_order_tally.h"
 #include "reports/tally_pass.h"
+#include "reports/year_condition.h"
 
 namespace {
 

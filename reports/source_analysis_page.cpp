@@ -7,6 +7,7 @@
 #include "app/db_manager.h"
 #include "app/text_utils.h"
 #include "reports/tally_pass.h"
+#include "reports/year_condition.h"
 
 namespace {
 

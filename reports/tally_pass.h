@@ -10,7 +10,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "platform/base/cstring.h"
@@ -40,15 +39,6 @@ void RunTallyPass(const std::vector<const char*>& fields, const std::function<vo
 // Reads a stored date "year-month-day" as three numbers ("%d-%d-%d");
 // false when it does not read as three, and the outputs are then unset.
 bool ReadDateNumbers(const char* text, int* year, int* month, int* day);
-
-// The condition that the stored date in `column` holds "<year>-": anywhere
-// in its text (as `column like '%<year>-%'` selects) or, with atStart, at
-// its start (as `column like '<year>-%'`). It selects the same rows as that
-// comparison, written so that the column's index finds them: texts shaped
-// as a whole date ('yyyy-mm-dd') by a range of texts, the others by the
-// comparison itself (the partial index of the column's other texts finds
-// those). A year that is not four digits keeps the comparison as it is.
-std::string YearInDateCondition(const char* column, const char* yearText, bool atStart);
 
 // Years before this one are not counted.
 constexpr int kFirstCountedYear = 1933;

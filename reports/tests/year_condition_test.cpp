@@ -14,6 +14,7 @@
 #include "platform/data/jetsql.h"
 #include "platform/data/sqlquote.h"
 #include "reports/tally_pass.h"
+#include "reports/year_condition.h"
 
 namespace {
 
