@@ -5,13 +5,17 @@
 #include "records/daily_reminders.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/db_file.h"
 #include "controls/list_helpers.h"
+#include "platform/base/codepage.h"
 #include "platform/data/database.h"
+#include "platform/data/jetsql.h"
 #include "records/tests/customer_page_fixture.h"
 
 namespace {
@@ -216,6 +220,48 @@ TEST_F(DailyRemindersTest, CountsAreReusedOnlyWhileNothingChanged) {
   // A save through the manager counts anew.
   AddCustomer({{"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
   EXPECT_EQ(Counts()[0], before + 2);
+}
+
+// The start-up counts today's reminders behind the splash: the pane shows
+// those counts without counting again while the data stays, and counts anew
+// once the file is opened again.
+TEST_F(DailyRemindersTest, TodaysCountsMadeAtStartAreThoseThePaneShows) {
+  AddCustomer({{"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
+  CountTodaysReminders();
+  {
+    platform::data::DbError err;
+    auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(raw) << err.description;
+    ASSERT_TRUE(raw->Execute("insert into list (拍摄日期, 照片情况) values ('2026-05-06', 0)", nullptr, &err))
+        << err.description;
+  }
+  EXPECT_EQ(Counts("2026-05-07")[0], 1);
+  ASSERT_EQ(g_pDb->Reopen(), 1);
+  EXPECT_EQ(Counts("2026-05-07")[0], 2);
+}
+
+// The counts read the reminders' indexes, never the table's wide rows:
+// every scan the engine plans is one of a covering index.
+TEST_F(DailyRemindersTest, TheCountsReadOnlyIndexes) {
+  platform::data::DbError err;
+  auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+  ASSERT_TRUE(raw) << err.description;
+  const ReminderDate lunar{2026, 3, 21};
+  for (bool afterToday : {false, true}) {
+    SCOPED_TRACE(afterToday);
+    const platform::data::Translation t = platform::data::TranslateJetSql(
+        platform::GbkToUtf8(dlg_meiritixing::CountsQuery({2026, 5, 7}, afterToday, &lunar)));
+    ASSERT_EQ(t.error, "");
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw->Handle(), ("EXPLAIN QUERY PLAN " + t.sql).c_str(), -1, &st, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(raw->Handle());
+    std::string plan;
+    while (sqlite3_step(st) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(st, 3)) + std::string("\n");
+    sqlite3_finalize(st);
+    std::istringstream lines(plan);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("SCAN") != std::string::npos) EXPECT_NE(line.find("COVERING INDEX"), std::string::npos) << plan;
+  }
 }
 
 TEST(ReminderQueries, TheStatementsOfTheDueWork) {
