@@ -14,7 +14,9 @@
 // Peak RSS is reported by the last benchmark.
 //
 // TENYEARS_DIR=<folder> keeps the databases there (tenyears-<n>.mdb) and
-// reuses them in later runs instead of writing them again.
+// reuses them in later runs instead of writing them again. --plan=<file>
+// prints the reminders recount as translated and the engine's plan of it
+// on that database (an empty one is made when the file is missing).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -239,12 +241,14 @@ const std::vector<Action>& Actions() {
       {"list: bridal", ReminderList(ReminderKind::Bridal),
        U8(u8"SELECT * FROM list WHERE 佳期='2026-05-07' AND 新娘装='是'")},
       {"list: birthdays", ReminderList(ReminderKind::Birthday),
-       U8(u8"SELECT * FROM list WHERE (先生生日 LIKE '%-05-07' AND 先生生日类型='公历') OR (小姐生日 LIKE '%-05-07' AND 小姐生日类型='公历') "
-          u8"OR (先生生日 LIKE '%-03-21' AND 先生生日类型='农历') OR (小姐生日 LIKE '%-03-21' AND 小姐生日类型='农历')")},
+       U8(u8"SELECT * FROM list WHERE (substr(先生生日, -6)='-05-07' AND 先生生日类型='公历') OR "
+          u8"(substr(小姐生日, -6)='-05-07' AND 小姐生日类型='公历') "
+          u8"OR (substr(先生生日, -6)='-03-21' AND 先生生日类型='农历') OR (substr(小姐生日, -6)='-03-21' AND 小姐生日类型='农历')")},
       {"list: babies", ReminderList(ReminderKind::BabyBirthday),
-       U8(u8"SELECT * FROM list WHERE (宝宝生日 LIKE '%-05-07' AND 宝宝生日类型='公历') OR (宝宝生日 LIKE '%-03-21' AND 宝宝生日类型='农历')")},
+       U8(u8"SELECT * FROM list WHERE (substr(宝宝生日, -6)='-05-07' AND 宝宝生日类型='公历') OR "
+          u8"(substr(宝宝生日, -6)='-03-21' AND 宝宝生日类型='农历')")},
       {"list: anniversaries", ReminderList(ReminderKind::Anniversary),
-       U8(u8"SELECT * FROM list WHERE 佳期 LIKE '%-05-07' AND 佳期<>'1940-01-01'")},
+       U8(u8"SELECT * FROM list WHERE substr(佳期, -6)='-05-07' AND 佳期<>'1940-01-01'")},
       {"source analysis", U8(u8"SELECT 客户来源,咨询日期 FROM list WHERE ") + Year(false),
        U8(u8"SELECT 客户来源,咨询日期 FROM list WHERE 咨询日期 >= '2025-' AND 咨询日期 < '2025.'")},
       {"staff comparison",
