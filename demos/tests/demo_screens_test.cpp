@@ -446,6 +446,14 @@ TEST_F(DemoScreens, CommandBarsTheme6DrawsItsGlyphsAndKeepsTheTextClear) {
   EXPECT_GE(screen.Count(PackageFrame("TOOLBARBUTTONCHECKBOX", 0, 12).At(0, 6)), 12);
   EXPECT_GE(screen.Count(ring.At(0, 6)), 5);
   EXPECT_GE(screen.Count(box), 1);
+  // The 图库 gallery's scroll bar: its up and down arrows (frames 0-3 and
+  // 4-7 of the glyph strip, light or dark).
+  for (int nFirst : {0, 4}) {
+    int n = 0;
+    for (const char* pszStrip : {"CONTROLGALLERYSCROLLARROWGLYPHS", "CONTROLGALLERYSCROLLARROWGLYPHSDARK"})
+      for (int f = nFirst; f < nFirst + 4; ++f) n += screen.Count(Ink(pszStrip, f, 16));
+    EXPECT_GE(n, 5) << (nFirst ? "down" : "up");
+  }
 }
 
 TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateWithItsSymbol) {
