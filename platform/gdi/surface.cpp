@@ -164,67 +164,6 @@ namespace {
 // The most one surface may take: far above a page printed at 1200 dots per
 // inch, far below what a size read from damaged data could ask for.
 constexpr uint64_t kSurfaceBytesMax = uint64_t(1) << 30;
-
-// The bits of freed surfaces, kept for the next surface of about their size.
-// Windows that open and close (popups, menus, tips) and pages printed one
-// after another ask for the same few sizes again and again; reusing bits
-// already in memory spares the fresh pages, their first-touch faults and
-// their return to the system. Small surfaces are left to the heap, and what
-// is kept is bounded, oldest dropped first.
-class SpareBits {
- public:
-  static constexpr size_t kSmallestKept = size_t(64) << 10;
-  static constexpr size_t kLargestKept = size_t(16) << 20;
-  static constexpr size_t kTotalKept = size_t(32) << 20;
-  static constexpr size_t kMostKept = 8;
-
-  // Bits of at least `bytes` and at most twice that, when some are kept.
-  bool Take(size_t bytes, std::vector<uint8_t>* out) {
-    if (bytes < kSmallestKept || bytes > kLargestKept) return false;
-    std::lock_guard<std::mutex> g(lock_);
-    size_t best = spare_.size();
-    for (size_t i = 0; i < spare_.size(); ++i) {
-      const size_t have = spare_[i].capacity();
-      if (have < bytes || have / 2 > bytes) continue;
-      if (best == spare_.size() || have < spare_[best].capacity()) best = i;
-    }
-    if (best == spare_.size()) return false;
-    total_ -= spare_[best].capacity();
-    out->swap(spare_[best]);
-    spare_.erase(spare_.begin() + static_cast<std::ptrdiff_t>(best));
-    return true;
-  }
-
-  void Give(std::vector<uint8_t>&& bits) {
-    const size_t have = bits.capacity();
-    if (have < kSmallestKept || have > kLargestKept) return;
-    std::vector<std::vector<uint8_t>> dropped;  // freed after the lock is left
-    std::lock_guard<std::mutex> g(lock_);
-    while (!spare_.empty() && (spare_.size() >= kMostKept || total_ + have > kTotalKept)) {
-      total_ -= spare_.front().capacity();
-      dropped.push_back(std::move(spare_.front()));
-      spare_.erase(spare_.begin());
-    }
-    total_ += have;
-    spare_.push_back(std::move(bits));
-  }
-
- private:
-  std::mutex lock_;
-  std::vector<std::vector<uint8_t>> spare_;
-  size_t total_ = 0;
-};
-
-// Never destroyed: surfaces freed by static destructors still give back.
-SpareBits& Spare() {
-  static SpareBits* spare = new SpareBits;
-  return *spare;
-}
-
-void FreeSurface(Surface* s) {
-  Spare().Give(std::move(s->storage));
-  delete s;
-}
 }  // namespace
 
 std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align) {
@@ -239,14 +178,12 @@ std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align
   if (stride > INT32_MAX) return nullptr;
   uint64_t bytes = uint64_t(stride) * uint64_t(height) + 4;
   if (bytes > kSurfaceBytesMax) return nullptr;
-  std::shared_ptr<Surface> s(new Surface, &FreeSurface);
+  auto s = std::make_shared<Surface>();
   s->width = width;
   s->height = height;
   s->bpp = bpp;
   s->stride = static_cast<int>(stride);
   try {
-    // A new surface starts zero-filled, kept bits too.
-    Spare().Take(static_cast<size_t>(bytes), &s->storage);
     s->storage.assign(static_cast<size_t>(bytes), 0);
   } catch (const std::bad_alloc&) {
     return nullptr;

@@ -1,7 +1,6 @@
-// Surfaces made after others were freed: the bits of a freed surface are
-// handed to the next one of about its size, which must still start
-// zero-filled, with its own size and stride, and never share bits with a
-// surface still alive.
+// Surfaces made right after others were freed: whatever memory the heap
+// hands out again, a new surface starts zero-filled, with its own size and
+// stride, and never shares bits with a surface still alive.
 #include <gtest/gtest.h>
 
 #include <cstring>
