@@ -25,6 +25,12 @@ CString g_SqlValues[kSqlMaxFields];
 
 namespace {
 
+// Data versions are drawn from one sequence for every manager of the
+// process: a figure kept at one version of one manager's data can never
+// be taken for another manager's (or another file's) at the same number.
+std::atomic<unsigned> g_lastDataVersion{0};
+unsigned NextDataVersion() { return ++g_lastDataVersion; }
+
 // Whether a statement only reads: it starts with SELECT (after blanks and
 // opening parentheses).
 bool IsSelect(const CString& sql) {
@@ -237,7 +243,7 @@ void CDbManager::SetOutcomeFromRecordset() {
 
 int CDbManager::Open(CString path, CString password) {
   ForgetTransaction();
-  ++m_dataVersion;
+  m_dataVersion = NextDataVersion();
   try {
     delete m_pDatabase;
     m_pDatabase = new CADODatabase;
@@ -275,7 +281,7 @@ int CDbManager::Open(CString path, CString password) {
 
 void CDbManager::Close() {
   ForgetTransaction();
-  ++m_dataVersion;
+  m_dataVersion = NextDataVersion();
   try {
     delete m_pCommand;
   } catch (...) {
@@ -315,7 +321,7 @@ void CDbManager::Query(CString sql) {
     return;
   }
   CSingleLock lock(&m_lock, TRUE);
-  if (!IsSelect(sql)) ++m_dataVersion;
+  if (!IsSelect(sql)) m_dataVersion = NextDataVersion();
   try {
     if (m_pRecordset->IsOpen()) m_pRecordset->Close();
     // A statement longer than the buffer holds (kSqlBufferSize - 1 bytes)
@@ -400,7 +406,7 @@ int CDbManager::WriteRecord(bool addNew, const char (*names)[kSqlFieldNameSize],
     return 0;
   }
   CSingleLock lock(&m_lock, TRUE);
-  ++m_dataVersion;
+  m_dataVersion = NextDataVersion();
   try {
     if (!m_pRecordset->IsOpen()) {
       SetOutcome(DbFailure::NotOpen, "No row set is open.");

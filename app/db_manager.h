@@ -120,6 +120,7 @@ class CDbManager {
   // Goes up with every statement or row write that may change data (each
   // statement but a SELECT, every add and edit, every open and close):
   // what was computed from the data at one value still holds while it stays.
+  // No two managers of the process share a value.
   unsigned DataVersion() const { return m_dataVersion; }
 
   CString m_strPassword;

@@ -14,6 +14,7 @@
 
 #include "app/app_root.h"
 #include "app/columns.h"
+#include "app/program_paths.h"
 #include "platform/base/codepage.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/printer_dc.h"
@@ -50,7 +51,7 @@ struct Setup {
     std::filesystem::copy_file(std::string(TAMS_DATA_DIR) + "/P_FMT/DING_DAN.ini", root + "/P_FMT/DING_DAN.ini");
     setenv("XDG_CONFIG_HOME", root.c_str(), 1);
     setenv("TAMS_PRINT_DIR", (root + "/out").c_str(), 1);
-    if (chdir(root.c_str()) != 0) std::perror("chdir");
+    SetProgramFolderForTesting(root.c_str());
     platform::print::SetCupsCalls(&noServer);
     appRoot = new RQ_Root();
     std::u16string picture = platform::GbkToUtf16(std::string(TAMS_DATA_DIR) + "/P_FMT/DING_DAN.png");

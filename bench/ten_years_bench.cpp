@@ -7,16 +7,27 @@
 //
 //   build/bench/bench/bench_ten_years_bench --benchmark_counters_tabular=true
 //
-// "Cold" opens the file anew (the first scan after start, from the page
-// cache of the system, decrypting every page); the others run on an open,
-// warm connection, as the program does after start. Peak RSS is reported by
-// the last benchmark.
+// "Cold" is the start-up's data work in a process of its own (this program
+// started again with --cold-child): the first scan after start, with the
+// process's memory untouched and every page read and decrypted anew. The
+// others run on an open, warm connection, as the program does after start.
+// Peak RSS is reported by the last benchmark.
+//
+// TENYEARS_DIR=<folder> keeps the databases there (tenyears-<n>.mdb) and
+// reuses them in later runs instead of writing them again. --plan=<file>
+// prints the reminders recount as translated and the engine's plan of it
+// on that database (an empty one is made when the file is missing).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,7 +37,11 @@
 #include "bench/ten_years_db.h"
 #include "platform/base/codepage.h"
 #include "platform/data/database.h"
+#include "platform/data/jetsql.h"
 #include "records/reminder_queries.h"
+#include "reports/year_condition.h"
+
+extern char** environ;
 
 namespace {
 
@@ -53,6 +68,24 @@ const Size& DatabaseOf(int customers) {
   auto& made = all.sizes;
   auto it = made.find(customers);
   if (it != made.end()) return it->second;
+  static std::map<int, Size> kept;
+  if (const char* keep = getenv("TENYEARS_DIR"); keep && *keep) {
+    auto k = kept.find(customers);
+    if (k != kept.end()) return k->second;
+    Size s;
+    s.path = std::string(keep) + "/tenyears-" + std::to_string(customers) + ".mdb";
+    if (!std::filesystem::exists(s.path)) {
+      const std::string part = s.path + ".part";
+      std::filesystem::remove(part);
+      std::string error;
+      if (!tenyears::MakeTenYearsDb(part, customers, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        abort();
+      }
+      std::filesystem::rename(part, s.path);
+    }
+    return kept.emplace(customers, s).first->second;
+  }
   const char* tmp = getenv("TMPDIR");
   std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/tams-tenyears-XXXXXX";
   Size s;
@@ -94,9 +127,22 @@ sqlite3* Best(int customers) {
   return h;
 }
 
-// Runs a statement of the program's dialect (UTF-8 here) and reads every
-// row, as the pages do.
+// An action of several statements lists them separated by this.
+constexpr char kNextStatement[] = "\n;\n";
+
+long RunOne(platform::data::Database& db, const std::string& utf8);
+
+// Runs the statements of an action in the program's dialect (UTF-8 here)
+// and reads every row, as the pages do; the rows of all of them.
 long RunOurs(platform::data::Database& db, const std::string& utf8) {
+  long rows = 0;
+  size_t from = 0;
+  for (size_t next; (next = utf8.find(kNextStatement, from)) != std::string::npos; from = next + 3)
+    rows += RunOne(db, utf8.substr(from, next - from));
+  return rows + RunOne(db, utf8.substr(from));
+}
+
+long RunOne(platform::data::Database& db, const std::string& utf8) {
   platform::data::DbError err;
   auto rs = db.Query(platform::Utf8ToGbk(utf8), &err);
   if (!rs) {
@@ -157,6 +203,9 @@ std::string ReminderList(ReminderKind kind) {
   return platform::GbkToUtf8(ReminderQuery(kind, d, false, &lunar));
 }
 
+// The statistics pages' condition on the year 2025 of the order date.
+std::string Year(bool atStart) { return YearInDateCondition(U8(u8"咨询日期"), "2025", atStart); }
+
 const std::vector<Action>& Actions() {
   static const std::vector<Action> actions = {
       {"customer page fill", U8(u8"select top 50 * from list order by ID desc"),
@@ -169,16 +218,22 @@ const std::vector<Action>& Actions() {
        U8(u8"select distinct  * from list where (cdate(咨询日期)>=cdate('2026-04-07')) and "
           u8"(cdate(咨询日期)<=cdate('2026-05-07')) "),
        U8(u8"SELECT DISTINCT * FROM list WHERE 咨询日期 BETWEEN '2026-04-07' AND '2026-05-07'")},
-      {"reminders recount", Reminders(),
+      {"reminders recount",
+       Reminders() + U8(u8"\n;\nselect count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2"
+                        u8"\n;\nselect count(*) as n from 短信发送队列 where 已失败=1 or 已失败=3"),
        U8(u8"SELECT (SELECT count(*) FROM list WHERE 照片情况=0 AND 拍摄日期<='2026-05-07' AND 拍摄日期<>'1940-01-01'),"
           u8"(SELECT count(*) FROM list WHERE 照片情况<2 AND 看样日期<='2026-05-07' AND 看样日期<>'1940-01-01'),"
           u8"(SELECT count(*) FROM list WHERE 照片情况<4 AND 看版日期<='2026-05-07' AND 看版日期<>'1940-01-01'),"
           u8"(SELECT count(*) FROM list WHERE 到件数量=件总数 AND 取件数量<件总数 AND 取件日期<='2026-05-07' AND 取件日期<>'1940-01-01'),"
           u8"(SELECT count(*) FROM list WHERE 佳期='2026-05-07' AND 新娘装='是'),"
-          u8"(SELECT count(*) FROM list WHERE (先生生日 LIKE '%-05-07' AND 先生生日类型='公历') OR (小姐生日 LIKE '%-05-07' AND 小姐生日类型='公历') "
-          u8"OR (先生生日 LIKE '%-03-21' AND 先生生日类型='农历') OR (小姐生日 LIKE '%-03-21' AND 小姐生日类型='农历')),"
-          u8"(SELECT count(*) FROM list WHERE (宝宝生日 LIKE '%-05-07' AND 宝宝生日类型='公历') OR (宝宝生日 LIKE '%-03-21' AND 宝宝生日类型='农历')),"
-          u8"(SELECT count(*) FROM list WHERE 佳期 LIKE '%-05-07' AND 佳期<>'1940-01-01')")},
+          u8"(SELECT count(*) FROM list WHERE (substr(先生生日, -6)='-05-07' AND 先生生日类型='公历') OR "
+          u8"(substr(小姐生日, -6)='-05-07' AND 小姐生日类型='公历') "
+          u8"OR (substr(先生生日, -6)='-03-21' AND 先生生日类型='农历') OR (substr(小姐生日, -6)='-03-21' AND 小姐生日类型='农历')),"
+          u8"(SELECT count(*) FROM list WHERE (substr(宝宝生日, -6)='-05-07' AND 宝宝生日类型='公历') OR "
+          u8"(substr(宝宝生日, -6)='-03-21' AND 宝宝生日类型='农历')),"
+          u8"(SELECT count(*) FROM list WHERE substr(佳期, -6)='-05-07' AND 佳期<>'1940-01-01'),"
+          u8"(SELECT count(*) FROM 短信发送队列 WHERE 已失败 IN (0,2)),"
+          u8"(SELECT count(*) FROM 短信发送队列 WHERE 已失败 IN (1,3))")},
       {"list: shooting", ReminderList(ReminderKind::Shooting),
        U8(u8"SELECT * FROM list WHERE 照片情况=0 AND 拍摄日期<='2026-05-07' AND 拍摄日期<>'1940-01-01'")},
       {"list: proof", ReminderList(ReminderKind::Proof),
@@ -190,24 +245,36 @@ const std::vector<Action>& Actions() {
       {"list: bridal", ReminderList(ReminderKind::Bridal),
        U8(u8"SELECT * FROM list WHERE 佳期='2026-05-07' AND 新娘装='是'")},
       {"list: birthdays", ReminderList(ReminderKind::Birthday),
-       U8(u8"SELECT * FROM list WHERE (先生生日 LIKE '%-05-07' AND 先生生日类型='公历') OR (小姐生日 LIKE '%-05-07' AND 小姐生日类型='公历') "
-          u8"OR (先生生日 LIKE '%-03-21' AND 先生生日类型='农历') OR (小姐生日 LIKE '%-03-21' AND 小姐生日类型='农历')")},
+       U8(u8"SELECT * FROM list WHERE (substr(先生生日, -6)='-05-07' AND 先生生日类型='公历') OR "
+          u8"(substr(小姐生日, -6)='-05-07' AND 小姐生日类型='公历') "
+          u8"OR (substr(先生生日, -6)='-03-21' AND 先生生日类型='农历') OR (substr(小姐生日, -6)='-03-21' AND 小姐生日类型='农历')")},
       {"list: babies", ReminderList(ReminderKind::BabyBirthday),
-       U8(u8"SELECT * FROM list WHERE (宝宝生日 LIKE '%-05-07' AND 宝宝生日类型='公历') OR (宝宝生日 LIKE '%-03-21' AND 宝宝生日类型='农历')")},
+       U8(u8"SELECT * FROM list WHERE (substr(宝宝生日, -6)='-05-07' AND 宝宝生日类型='公历') OR "
+          u8"(substr(宝宝生日, -6)='-03-21' AND 宝宝生日类型='农历')")},
       {"list: anniversaries", ReminderList(ReminderKind::Anniversary),
-       U8(u8"SELECT * FROM list WHERE 佳期 LIKE '%-05-07' AND 佳期<>'1940-01-01'")},
-      {"source analysis", U8(u8"SELECT 客户来源,咨询日期 FROM list WHERE 咨询日期 like '%2025-%'"),
+       U8(u8"SELECT * FROM list WHERE substr(佳期, -6)='-05-07' AND 佳期<>'1940-01-01'")},
+      {"source analysis", U8(u8"SELECT 客户来源,咨询日期 FROM list WHERE ") + Year(false),
        U8(u8"SELECT 客户来源,咨询日期 FROM list WHERE 咨询日期 >= '2025-' AND 咨询日期 < '2025.'")},
       {"staff comparison",
        U8(u8"SELECT 咨询日期,前后期总额,门市,化妆师,礼服师,摄影师,看样师,数码修片师,客户经理,取件师,看版师,试装师 FROM list "
-          u8"WHERE 咨询日期 like '%2025-%'"),
+          u8"WHERE ") + Year(false),
        U8(u8"SELECT 咨询日期,前后期总额,门市,化妆师,礼服师,摄影师,看样师,数码修片师,客户经理,取件师,看版师,试装师 FROM list "
           u8"WHERE 咨询日期 >= '2025-' AND 咨询日期 < '2025.'")},
-      {"individual results", U8(u8"SELECT 咨询日期 FROM list WHERE  咨询日期 like '2025-%' AND 摄影师='王丽'"),
+      {"individual results", U8(u8"SELECT 咨询日期 FROM list WHERE ") + Year(true) + U8(u8" AND 摄影师='王丽'"),
        U8(u8"SELECT 咨询日期 FROM list WHERE 咨询日期 >= '2025-' AND 咨询日期 < '2025.' AND 摄影师='王丽'")},
       {"card page fill", U8(u8"select top 50 * from 会员卡 where 卡名<>'推荐人'"),
        U8(u8"SELECT * FROM 会员卡 WHERE 卡名<>'推荐人' LIMIT 50")},
-      {"card summary", U8(u8"select ID from 会员卡"), U8(u8"SELECT count(*) FROM 会员卡")},
+      {"card summary",
+       U8(u8"select count(*) as n from 会员卡 where 待升级<>0 and 卡名<>'推荐人'\n;\n"
+          u8"select count(*) as n from 会员卡 where 积分>0 and 卡名<>'推荐人'\n;\n"
+          u8"select count(*) as n from 会员卡 where (cdate(重消费日期)<DateAdd('yyyy', int(DateDiff('m',cdate(发卡日期),now())/12) "
+          u8",cdate(发卡日期)) AND 重消费日期<>'1940-01-01') or (重消费日期='1940-01-01' AND "
+          u8"DateDiff('yyyy',cdate(发卡日期),now())>0)"),
+       U8(u8"SELECT (SELECT count(*) FROM 会员卡 WHERE 待升级<>0 AND 卡名<>'推荐人'),"
+          u8"(SELECT count(*) FROM 会员卡 WHERE 积分>0 AND 卡名<>'推荐人'),"
+          u8"(SELECT count(*) FROM 会员卡 WHERE (重消费日期 < date(发卡日期, '+' || ((strftime('%Y','now') - substr(发卡日期,1,4)) * 12 "
+          u8"+ strftime('%m','now') - substr(发卡日期,6,2)) / 12 || ' years') AND 重消费日期<>'1940-01-01') "
+          u8"OR (重消费日期='1940-01-01' AND strftime('%Y','now') - substr(发卡日期,1,4) > 0))")},
       {"card search", U8(u8"select * from 会员卡 where (先生姓名 like '%张12%') and 卡名<>'推荐人'"),
        U8(u8"SELECT * FROM 会员卡 WHERE 先生姓名 LIKE '%张12%' AND 卡名<>'推荐人'")},
       {"points history", U8(u8"SELECT * FROM 会员卡积分详情 WHERE 所属会员卡='000000123' order by ID desc"),
@@ -241,17 +308,66 @@ void BM_Best(benchmark::State& state) {
 }
 
 // The start-up's data work on a file just opened: the open itself, the
-// customer page's first fill and the first reminders recount, which reads
-// and decrypts the whole table (the first, cold scan).
+// customer page's first fill and the first reminders recount (the first,
+// cold reads of the file). Returns the time in milliseconds.
+double ColdStartMs(const std::string& path) {
+  const auto start = std::chrono::steady_clock::now();
+  platform::data::DbError err;
+  auto db = platform::data::Database::Open(path, kDbPassword, &err);
+  if (!db) abort();
+  RunOurs(*db, Actions()[0].ours);
+  RunOurs(*db, Actions()[3].ours);  // the reminders recount
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double OwnPeakRssMb();
+
+// Runs the cold start in a new process of this program; its time, and its
+// peak resident memory in MB.
+double ColdStartInChild(const std::string& path, double* childRssMb) {
+  int out[2];
+  if (pipe(out) != 0) abort();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string flag = "--cold-child=" + path;
+  char self[] = "/proc/self/exe";
+  char* argv[] = {self, flag.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) abort();
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buf[64];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) abort();
+  double ms = 0;
+  if (std::sscanf(text.c_str(), "%lf %lf", &ms, childRssMb) != 2) abort();
+  return ms;
+}
+
+// The peak resident memory of this process's own memory in MB (the
+// kernel's high-water mark; a spawned child's rusage would count the
+// parent's memory it shared before its exec).
+double OwnPeakRssMb() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
 void BM_ColdStart(benchmark::State& state) {
   const std::string& path = DatabaseOf(static_cast<int>(state.range(0))).path;
-  for (auto _ : state) {
-    platform::data::DbError err;
-    auto db = platform::data::Database::Open(path, kDbPassword, &err);
-    RunOurs(*db, Actions()[0].ours);
-    RunOurs(*db, Reminders());
-  }
-  state.counters["peak_rss_mb"] = PeakRssMb();
+  double rss = 0;
+  for (auto _ : state) state.SetIterationTime(ColdStartInChild(path, &rss) / 1000.0);
+  state.counters["child_peak_rss_mb"] = rss;
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -263,6 +379,39 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Ours)->Apply(Sizes)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 BENCHMARK(BM_Best)->Apply(Sizes)->Unit(benchmark::kMillisecond)->MinTime(0.2);
-BENCHMARK(BM_ColdStart)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ColdStart)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  constexpr char kChild[] = "--cold-child=";
+  if (argc == 2 && std::strncmp(argv[1], kChild, sizeof kChild - 1) == 0) {
+    const double ms = ColdStartMs(argv[1] + sizeof kChild - 1);
+    std::printf("%.3f %.1f\n", ms, OwnPeakRssMb());
+    return 0;
+  }
+  constexpr char kPlan[] = "--plan=";
+  if (argc == 2 && std::strncmp(argv[1], kPlan, sizeof kPlan - 1) == 0) {
+    std::string path = argv[1] + sizeof kPlan - 1;
+    std::string error;
+    if (!std::filesystem::exists(path) && !tenyears::MakeTenYearsDb(path, 0, &error)) return 1;
+    platform::data::DbError err;
+    auto db = platform::data::Database::Open(path, kDbPassword, &err);
+    std::string sql = platform::data::TranslateJetSql(Reminders()).sql;
+    std::printf("%s\n", sql.c_str());
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db->Handle(), ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) std::printf("%s\n", sqlite3_column_text(st, 3));
+    sqlite3_finalize(st);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

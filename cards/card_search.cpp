@@ -1,6 +1,7 @@
 #include "cards/card_search.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,19 @@ void LoadCards(const char* sql, bool showCount) {
   if (FormatSql("%s", sql)) LoadCardPageList(showCount);
 }
 
+// The number of rows a "select * from ..." statement selects, counted by
+// the engine instead of read whole.
 int CountRows(const char* sql) {
   if (!g_pDb) return 0;
-  g_pDb->Query(sql);
-  return g_pDb->LastSucceeded() ? g_pDb->GetRecordCount() : 0;
+  static const char kSelectAll[] = "select * from ";
+  const bool counted = std::strncmp(sql, kSelectAll, sizeof kSelectAll - 1) == 0;
+  if (!counted) {
+    g_pDb->Query(sql);
+    return g_pDb->LastSucceeded() ? g_pDb->GetRecordCount() : 0;
+  }
+  g_pDb->Query((std::string("select count(*) as n from ") + (sql + sizeof kSelectAll - 1)).c_str());
+  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() < 1) return 0;
+  return g_pDb->GetFieldInt("n");
 }
 
 }  // namespace

@@ -164,6 +164,13 @@ function(tams_pch_targets level)
       list(PREPEND headers ${TAMS_PCH_TEST})
     endif()
     target_precompile_headers(tams_pch_${kind} PRIVATE ${headers})
+    # A precompiled header records the absolute paths of what it includes,
+    # so the cache keys it under its full paths: a .gch stored by a clone in
+    # another folder would point the compiler at that clone's headers.
+    if(CCACHE_PROGRAM)
+      set_target_properties(tams_pch_${kind} PROPERTIES CXX_COMPILER_LAUNCHER
+          "env;CCACHE_BASEDIR=;CCACHE_HASHDIR=1;CCACHE_SLOPPINESS=pch_defines,time_macros;${CCACHE_PROGRAM}")
+    endif()
   endforeach()
 endfunction()
 

@@ -5,6 +5,7 @@
 
 #include "app/columns.h"
 #include "app/db_file.h"
+#include "app/frame/main_panel.h"
 #include "app/list_loaders.h"
 #include "app/program_paths.h"
 #include "contact/sms_queue_window_internal.h"
@@ -131,6 +132,13 @@ void dlg_ShortMsgDengDai::LoadLists() {
     int added = FillListFromSqlQuiet(g_ColSmsQueue, kColSmsQueueCount, &m_listFailed, true);
     for (int row = 0; row < added; ++row) m_listFailed.SetItemText(row, kFailedColState, kStateUnconfirmed);
   }
+}
+
+void ShowSmsQueueWindow(int tab) {
+  dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
+  if (!panel || !panel->m_pQueueWindow || !panel->m_pQueueWindow->GetSafeHwnd()) return;
+  panel->m_pQueueWindow->ShowTab(tab);
+  panel->m_pQueueWindow->ShowWindow(SW_SHOW);
 }
 
 void dlg_ShortMsgDengDai::ShowTab(int tab) {

@@ -67,6 +67,14 @@ constexpr UINT kMsgSmsResultsReady = WM_APP + 1;
 // milliseconds; never longer than the HTTP client's connect time-out.
 constexpr DWORD kSmsStopWaitMs = 3000;
 
+class dlg_ShortMsgDengDai;
+
+// Shows the main panel's queue window on tab `tab` (dlg_ShortMsgDengDai::
+// kTabSending or kTabFailed); nothing while there is no panel or window.
+// The reminders' two SMS buttons and the menu command 短信 -> (&Q)短信队列
+// open it so.
+void ShowSmsQueueWindow(int tab);
+
 using SmsWorker = ZV_Common::ThreadSafety::Worker<SMS_Mission_S*, SMS_Mission_R*, kSmsWorkerIdleMs>;
 
 class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
@@ -111,7 +119,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // One batch to the worker: the newest waiting text with every waiting row
   // of the same text.
   void BuildSendBatch();
-  // Handles every result the worker has delivered.
+  // Handles every result the worker has delivered; when a send result moved
+  // rows (gone, failed or unconfirmed), the reminders recount the queue.
   void DrainResults();
   // Queues a balance question unless one is waiting or being asked.
   void RequestBalance();

@@ -231,11 +231,14 @@ bool dlg_ShortMsgDengDai::RunForCondition(const char* prefix, const std::string&
 }
 
 void dlg_ShortMsgDengDai::DrainResults() {
+  // Rows left the queue or moved to the failed list: the reminders recount.
+  bool rowsMoved = false;
   // Send results that waited for the connection come first.
   while (m_pDb && !m_deferredResults.empty()) {
     SMS_Mission_R* result = m_deferredResults.front();
     m_deferredResults.pop_front();
     OnSendResult(static_cast<SMSAC_SEND_R*>(result));
+    rowsMoved = true;
     delete result;
   }
   while (SMS_Mission_R** slot = m_results.m_reader.Peek()) {
@@ -251,11 +254,13 @@ void dlg_ShortMsgDengDai::DrainResults() {
         continue;
       }
       OnSendResult(static_cast<SMSAC_SEND_R*>(result));
+      rowsMoved = true;
     } else if (result->GetType() == kSmsMissionBalance) {
       OnBalanceResult(static_cast<SMSAC_GetBalance_R*>(result));
     }
     delete result;
   }
+  if (rowsMoved) RefreshReminderSummary();
 }
 
 void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {

@@ -1,5 +1,7 @@
 #include "controls/jb_static.h"
 
+#include <algorithm>
+
 BEGIN_MESSAGE_MAP(JB_CStatic, CStatic)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
@@ -54,7 +56,9 @@ void JB_CStatic::OnPaint() {
   CFont* font = CFont::FromHandle((HFONT)SendMessage(WM_GETFONT, 0, 0));
   CFont* oldFont = font && font->GetSafeHandle() ? mem.SelectObject(font) : nullptr;
   mem.SetBkMode(TRANSPARENT);
-  CRect text(client.left + 5, cy / 2 - 6, client.right, client.bottom);
+  // The line starts 6 pixels above the middle, but never above the label:
+  // a label as high as its font's line would lose the glyphs' top row.
+  CRect text(client.left + 5, std::max(0, cy / 2 - 6), client.right, client.bottom);
   if (m_hIcon) {
     ::DrawIconEx(mem.GetSafeHdc(), client.left + 5, cy / 2 - m_nIconHeight / 2, m_hIcon, m_nIconWidth,
                  m_nIconHeight, 0, nullptr, DI_NORMAL);

@@ -187,6 +187,9 @@ constexpr UINT_PTR kToolbarsShotTimer = 13;
 constexpr UINT_PTR kFrameScriptTimer = 17;
 constexpr UINT kFrameScriptDelay = 150;
 constexpr int kFrameWidening = 80;
+// The window made active for the picture of the inactive frame, below it.
+constexpr int kOtherWindowGap = 20;
+constexpr SIZE kOtherWindowSize = {240, 120};
 // Then the gallery toolbar's split popup is opened and shot.
 constexpr UINT kOpenGalleryPopup = WM_APP + 11;
 constexpr UINT_PTR kGalleryShotTimer = 18;
@@ -442,6 +445,23 @@ class DemoFrame : public CKTFrameWnd {
     platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
     platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
   }
+  // The frame while another program's window is the active one, away from
+  // the frame's caption; the frame is active again afterwards.
+  void ShootInactiveFrame() {
+    CRect rc;
+    GetWindowRect(&rc);
+    CWnd other;
+    const CRect rcOther(rc.left, rc.bottom + kOtherWindowGap, rc.left + kOtherWindowSize.cx,
+                        rc.bottom + kOtherWindowGap + kOtherWindowSize.cy);
+    if (!other.CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)), "其他窗口",
+                        WS_POPUP | WS_CAPTION | WS_VISIBLE, rcOther, nullptr, 0))
+      return;
+    other.SetActiveWindow();
+    other.UpdateWindow();
+    DemoScreenshot(this, SuffixedScreenshotPath("-frame-inactive"));
+    other.DestroyWindow();
+    SetActiveWindow();
+  }
   // One step of the frame's script; each shows the result of the one before.
   void StepFrameScript() {
     CRect rc;
@@ -472,6 +492,7 @@ class DemoFrame : public CKTFrameWnd {
         break;
       }
       case 3:
+        ShootInactiveFrame();
         Click(CaptionButtonPoint(SC_MAXIMIZE));
         break;
       case 4:

@@ -44,7 +44,12 @@ constexpr int kStyleItemWidth = 56;
 constexpr int kStyleItemHeight = 30;
 constexpr int kStyleGalleryWidth = 2 * kStyleItemWidth + 20;
 constexpr int kStyleGalleryHeight = 64;
-const char* const kStyleNames[] = {"正文", "标题 1", "标题 2", "标题", "副标题", "强调", "引用", "要点"};
+// Its popup: every style at once.
+constexpr int kStylePopupColumns = 4;
+constexpr int kStylePopupRows = 3;
+// More than two rows of the gallery hold: its scroll buttons have work.
+const char* const kStyleNames[] = {"正文", "标题 1", "标题 2", "标题",     "副标题", "强调",
+                                   "引用", "要点",   "书名",   "列表段落", "明显强调", "无间隔"};
 
 // The groups of 开始, each filled from the toolbar resource of its id.
 void AddHomeGroups(CKTRibbonBar* pRibbon) {
@@ -86,6 +91,16 @@ void AddHomeGroups(CKTRibbonBar* pRibbon) {
     pGallery->SetResizable(TRUE, FALSE);
     pGallery->SetWidth(kStyleGalleryWidth);
     pGallery->SetHeight(kStyleGalleryHeight);
+    // Its scroll buttons and the button that opens every style in a popup.
+    if (CKTCommandBar* pPopup = CKTCommandBars::CreatePopupBar(pRibbon->GetCommandBars())) {
+      if (auto* pAll = static_cast<CKTControlGallery*>(
+              pPopup->GetControls()->AddByType(ktControlGallery, ID_RIBBONDEMO_STYLE_GALLERY))) {
+        pAll->SetWidth(kStylePopupColumns * kStyleItemWidth);
+        pAll->SetHeight(kStylePopupRows * kStyleItemHeight);
+      }
+      pGallery->SetCommandBar(pPopup);
+      pPopup->InternalRelease();
+    }
   }
 
   pGroups->AddGroup("编辑", IDR_RIBBONDEMO_EDITING);

@@ -48,9 +48,10 @@ std::string Suffixed(const char* lpszSuffix) {
   return path;
 }
 
-// A page of the backstage view: a modeless dialog that deletes itself and
-// stays when Enter or Escape reach its own dialog keys.
-class DemoPage : public CDialog {
+// A page of the backstage view: a modeless dialog on the view's white face
+// that deletes itself and stays when Enter or Escape reach its own dialog
+// keys.
+class DemoPage : public CDialogEx {
  public:
   void PostNcDestroy() override { delete this; }
   void OnOK() override {}
@@ -63,6 +64,7 @@ CWnd* MakePage(CFrameWnd* pFrame, UINT nIDTemplate) {
     delete pPage;
     return nullptr;
   }
+  pPage->SetBackgroundColor(RGB(255, 255, 255), FALSE);
   return pPage;
 }
 

@@ -14,7 +14,11 @@
 //              collapses);
 //   minimized  the ribbon minimised with the selected tab's popup open;
 //   keytips    Alt pressed and released, the level-1 keyboard tips shown;
-//   keytips-home  then H: the level-2 tips of 开始's controls.
+//   keytips-home  then H: the level-2 tips of 开始's controls;
+//   wheel      the mouse rests on 粘贴 until its tooltip shows (written with
+//              "-tip" before the name's extension), then the wheel turns
+//              over the ribbon: the next tab is selected and the tooltip
+//              has gone before the mouse moves again.
 #include "demos/ribbon_demo_frame.h"
 
 #include <cstring>
@@ -42,6 +46,10 @@ constexpr UINT kSceneDelay = 400;
 // How the collapsed scene narrows the frame, and how far at most.
 constexpr int kNarrowingStep = 40;
 constexpr int kNarrowestFrame = 300;
+// How long the wheel scene's mouse rests before the tooltip's picture.
+constexpr UINT kTooltipWait = 1500;
+// One notch of the wheel, towards the user: the next tab.
+constexpr int kWheelNotch = -120;
 // The commands of 开始 the quick-access toolbar gets copies of.
 const UINT kQuickAccessCommands[] = {ID_RIBBONDEMO_CUT, ID_RIBBONDEMO_COPY, ID_RIBBONDEMO_BOLD};
 
@@ -84,12 +92,18 @@ class SceneListener : public CKTHookManagerHookAble {
     if (hWnd != m_pFrame->GetSafeHwnd()) return 0;
     if (nMessage == m_nScreenshotMessage) {
       SetUpScene();
-      ::SetTimer(hWnd, kSceneTimer, kSceneDelay, nullptr);
+      ::SetTimer(hWnd, kSceneTimer, m_scene == "wheel" ? kTooltipWait : kSceneDelay, nullptr);
       lResult = 0;
       return 1;
     }
     if (nMessage == WM_TIMER && wParam == kSceneTimer) {
       ::KillTimer(hWnd, kSceneTimer);
+      if (m_scene == "wheel" && !m_bWheelTurned) {
+        TurnWheelUnderTooltip();
+        ::SetTimer(hWnd, kSceneTimer, kSceneDelay, nullptr);
+        lResult = 0;
+        return 1;
+      }
       DemoScreenshot(m_pFrame, DemoScreenshotPath());
       CKTCommandBars::ClosePopups(Ribbon() ? Ribbon()->GetCommandBars() : nullptr);
       m_pFrame->PostMessage(WM_CLOSE);
@@ -127,6 +141,19 @@ class SceneListener : public CKTHookManagerHookAble {
     } else if (m_scene == "minimized") {
       pRibbon->SetMinimized(TRUE);
       pRibbon->GetControlTab()->ShowSelectedTabPopup(FALSE);
+    } else if (m_scene == "wheel") {
+      // The mouse onto 粘贴, where it rests.
+      CKTRibbonTab* pTab = pRibbon->GetSelectedTab();
+      CKTRibbonGroups* pGroups = pTab ? pTab->GetGroups() : nullptr;
+      for (int i = 0; pGroups && i < pGroups->GetCount(); ++i) {
+        if (CKTControl* pPaste = pGroups->GetAt(i)->FindControl(ID_RIBBONDEMO_PASTE)) {
+          CPoint pt = pPaste->GetRect().CenterPoint();
+          pRibbon->ClientToScreen(&pt);
+          m_ptMouse = pt;
+          platform::display::InjectMouseMove(pt.x, pt.y);
+          break;
+        }
+      }
     } else if (m_scene == "keytips" || m_scene == "keytips-home") {
       // Alt as the keyboard gives it: down, then up; then H for 开始.
       platform::display::InjectKey(VK_MENU, 0x38, true);
@@ -136,6 +163,17 @@ class SceneListener : public CKTHookManagerHookAble {
         platform::display::InjectKey('H', 0x23, false);
       }
     }
+  }
+
+  // The wheel scene's turn: the tooltip's picture, then one notch of the
+  // wheel where the mouse rests.
+  void TurnWheelUnderTooltip() {
+    m_bWheelTurned = TRUE;
+    std::string path = DemoScreenshotPath();
+    const size_t nDot = path.rfind(".png");
+    path.insert(nDot == std::string::npos ? path.size() : nDot, "-tip");
+    DemoScreenshot(m_pFrame, path);
+    platform::display::InjectMouseWheel(kWheelNotch, m_ptMouse.x, m_ptMouse.y);
   }
 
   // The selected tab's first collapsed group, or none.
@@ -150,6 +188,8 @@ class SceneListener : public CKTHookManagerHookAble {
   CFrameWnd* m_pFrame;
   std::string m_scene;
   UINT m_nScreenshotMessage;
+  CPoint m_ptMouse;                // where the wheel scene's mouse rests
+  BOOL m_bWheelTurned = FALSE;
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The ribbon demonstration's frame and interaction extras (see
 // ribbon_demo_frame.cpp): "--frame" lets the ribbon paint the window's
 // caption, with quick-access copies of 剪切, 复制 and 加粗 in it; keyboard
-// tips are on; "--show <collapsed|minimized|keytips>" takes its own
+// tips are on; "--show <collapsed|minimized|keytips|wheel>" takes its own
 // screenshot with a collapsed group's popup open, with the minimised
-// ribbon's tab popup open, or after Alt with the keyboard tips shown.
+// ribbon's tab popup open, after Alt with the keyboard tips shown, or after
+// the wheel switched tabs under a control's tooltip.
 #pragma once
 
 class CFrameWnd;

@@ -1,12 +1,13 @@
 // Customer contact as the front desk uses it: the SMS template manager
-// (which holds the main window while it is open) and the send-speed
-// setting from the menu; a phone call recorded for a customer and found
-// by the follow-up search; prospects added, edited and found; the compose
-// page queueing a text to three prospects; the send cycle delivering them
-// to the SMS gateway (the project's stub on 127.0.0.1, at the address the
-// run names in TAMS_SMS_GATEWAY) and the balance it reports; a send the
-// gateway refuses, listed in the queue window's failed list and resent
-// from there.
+// (which holds the main window while it is open), the send-speed setting
+// and the queue window from the menu; a phone call recorded for a
+// customer and found by the follow-up search; prospects added, edited and
+// found; the compose page queueing a text to three prospects; the send
+// cycle delivering them to the SMS gateway (the project's stub on
+// 127.0.0.1, at the address the run names in TAMS_SMS_GATEWAY) and the
+// balance it reports; a send the gateway refuses, counted by the
+// reminders, listed in the queue window's failed list and resent from
+// there.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -97,9 +98,7 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-// Set aside: every check passes but one, the reminders' failed-message
-// button, which still reads no failure after the gateway refused a send.
-TEST(EndToEnd, DISABLED_Contact) {
+TEST(EndToEnd, Contact) {
   const uint16_t port = GatewayPort();
   ASSERT_NE(port, 0) << "the run names no gateway address on 127.0.0.1 (TAMS_SMS_GATEWAY)";
   SmsGatewayStub gateway(port);
@@ -165,6 +164,17 @@ TEST(EndToEnd, DISABLED_Contact) {
       checks.push_back({"the new interval is kept", speed && TextOf(Descendant(speed, IDC_SPEED_SECONDS)) == "5"});
       Key(VK_ESCAPE);
       WaitGone("短信发送速度设定");
+    }
+
+    // ---- The queue window from the menu ----
+    Command(frame, ID_MENU_SMS_QUEUE);
+    HWND queueFromMenu = WaitForTop("短信队列");
+    checks.push_back({"the SMS menu shows the queue window", queueFromMenu != nullptr});
+    if (queueFromMenu) {
+      checks.push_back({"on its list of waiting messages", Shown(Descendant(queueFromMenu, IDC_SMSQUEUE_SENDING)) &&
+                                                               !Shown(Descendant(queueFromMenu, IDC_SMSQUEUE_FAILED))});
+      ::PostMessageA(queueFromMenu, WM_CLOSE, 0, 0);
+      checks.push_back({"its close box hides it", WaitGone("短信队列")});
     }
 
     // ---- A phone call recorded for a customer, and found ----

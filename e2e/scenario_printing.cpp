@@ -74,13 +74,27 @@ struct Placed {
 };
 
 #ifdef TAMS_HAVE_POPPLER
-// The text the PDF's first page holds inside a rectangle given in
-// hundredths of an inch from the top left corner (with two points of room
-// around it), as UTF-8.
+// The text of the PDF's first page whose characters lie inside a rectangle
+// given in hundredths of an inch from the top left corner (a character
+// counts by its box's centre), as UTF-8. Poppler's selection by area runs
+// in reading order from corner to corner and so picks up neighbours on the
+// form's other column; the characters' own boxes do not.
 std::string PdfTextAt(PopplerPage* page, const Placed& p) {
-  PopplerRectangle area{p.x * 0.72 - 2, p.y * 0.72 - 2, (p.x + p.w) * 0.72 + 2, (p.y + p.h) * 0.72 + 2};
-  char* text = poppler_page_get_selected_text(page, POPPLER_SELECTION_GLYPH, &area);
-  std::string out = text ? text : "";
+  const double left = p.x * 0.72, top = p.y * 0.72, right = (p.x + p.w) * 0.72, bottom = (p.y + p.h) * 0.72;
+  char* text = poppler_page_get_text(page);
+  PopplerRectangle* boxes = nullptr;
+  guint count = 0;
+  std::string out;
+  if (text && poppler_page_get_text_layout(page, &boxes, &count)) {
+    const char* c = text;
+    for (guint i = 0; i < count && *c; ++i) {
+      const char* next = g_utf8_next_char(c);
+      const double cx = (boxes[i].x1 + boxes[i].x2) / 2, cy = (boxes[i].y1 + boxes[i].y2) / 2;
+      if (cx >= left && cx <= right && cy >= top && cy <= bottom) out.append(c, next);
+      c = next;
+    }
+  }
+  g_free(boxes);
   g_free(text);
   return out;
 }
@@ -119,9 +133,7 @@ void CheckPdf(const std::string& path, const char* form, double heightPoints, co
 #endif
 }
 
-// Set aside: the receipt does not land in the print folder, and the order's
-// and voucher's texts are not read back at their places yet.
-TEST(EndToEnd, DISABLED_Printing) {
+TEST(EndToEnd, Printing) {
   ProgramFolder folder;
   MessageBoxes boxes;
   std::vector<Check> checks;
@@ -144,11 +156,12 @@ TEST(EndToEnd, DISABLED_Printing) {
     checks.push_back({"the first record is saved",
                       EnterCouple(dialog, {"00000P001", "周杰", "吴倩", "13800000031", "8800", true})});
     checks.push_back({"no printer message: " + boxes.TextsFrom(before), boxes.Count() == before});
-    const std::string receipt = printed + "小票打印.prn";
+    // File names on disk are UTF-8; the program's narrow texts are GBK.
+    const std::string receipt = printed + platform::GbkToUtf8("小票打印.prn");
     checks.push_back({"the receipt lands in the print folder", WaitForFile(receipt)});
     const std::string bytes = ReadAll(receipt);
     const std::string expectedStart = std::string(13, ' ') + "Lumora\n" + std::string(16, ' ') + "\n" +
-                                      "单号:P001\t\t门市:未选择\n" + "先生:周杰\t\t小姐:吴倩\n" + "套系金:8800\n" +
+                                      "单号:00000P001\t\t门市:未选择\n" + "先生:周杰\t\t小姐:吴倩\n" + "套系金:8800\n" +
                                       "订单日期:2026-06-10\n";
     checks.push_back({"the receipt's first lines, as raw bytes with line feeds: " + bytes.substr(0, 120),
                       bytes.compare(0, expectedStart.size(), expectedStart) == 0});
@@ -167,7 +180,8 @@ TEST(EndToEnd, DISABLED_Printing) {
     checks.push_back({"the second record is saved",
                       EnterCouple(dialog, {"00000P002", "郑凯", "王丽", "13800000032", "5999", false})});
     checks.push_back({"two customers listed", WaitUntil([&] { return ListCount(list) == 2; }, 3000)});
-    checks.push_back({"the second record prints no receipt", !fs::exists(printed + "小票打印 (2).prn")});
+    checks.push_back({"the second record prints no receipt",
+                      !fs::exists(printed + platform::GbkToUtf8("小票打印 (2).prn"))});
 
     // ---- The print list and its preview ----
     ClickRow(list, 0);

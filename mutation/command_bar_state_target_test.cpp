@@ -84,9 +84,7 @@ void FillBars(CKTCommandBars* bars, int variant) {
   bars->GetCommandBarsOptions()->Animation = 3;
 }
 
-// Set aside: a damaged archive's bar position near 2^30 still overflows in
-// the dock row's layout; stored positions are not yet bounded where read.
-TEST_F(CommandBarState, DISABLED_ArchiveBytes) {
+TEST_F(CommandBarState, ArchiveBytes) {
   CKTCommandBars* bars = frame->GetCommandBars();
   CKTCommandBarsExchangeParam param;
   param.bSerializeControls = param.bSerializeOptions = param.bSerializeActions = TRUE;

@@ -286,8 +286,6 @@ class DockingLayouts : public ::testing::Test {
 TEST_F(DockingLayouts, IniText) { RunForm(kIni, "docking layouts (INI)", 0x36); }
 TEST_F(DockingLayouts, XmlText) { RunForm(kXml, "docking layouts (XML)", 0x37); }
 TEST_F(DockingLayouts, ArchiveBytes) { RunForm(kArchive, "docking layouts (archive)", 0x38); }
-// Set aside: every value written rewrites the whole registry file, so the
-// mutants of a layout take longer than the run allows.
-TEST_F(DockingLayouts, DISABLED_RegistryKeys) { RunForm(kRegistry, "docking layouts (registry)", 0x39); }
+TEST_F(DockingLayouts, RegistryKeys) { RunForm(kRegistry, "docking layouts (registry)", 0x39); }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
 #include "contact/sms_queue_window.h"
-#include "controls/lunar_calendar.h"
 #include "platform/data/sqlquote.h"
 #include "records/customer_page.h"
 
@@ -32,8 +31,6 @@ constexpr ReminderRow kReminders[kReminderKindCount] = {
     {ReminderKind::BabyBirthday, "有 %d 个宝宝过生日 [察看]"},
     {ReminderKind::Anniversary, "有 %d 个客户结婚或周年庆 [察看]"},
 };
-
-int DateNumber(int year, int month, int day) { return (year * 100 + month) * 100 + day; }
 
 }  // namespace
 
@@ -115,57 +112,22 @@ CXPButton& dlg_meiritixing::ButtonOf(ReminderKind kind) {
   return m_btnAnniversary;
 }
 
-dlg_meiritixing::Chosen dlg_meiritixing::ReadChosen() {
-  Chosen c;
+ReminderChoice dlg_meiritixing::ReadChosen() {
+  int year = 0, month = 0, day = 0;
   CString text;
   m_date.GetWindowText(text);
-  std::sscanf(text.GetString(), "%d-%d-%d", &c.date.year, &c.date.month, &c.date.day);
+  std::sscanf(text.GetString(), "%d-%d-%d", &year, &month, &day);
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  c.afterToday = DateNumber(c.date.year, c.date.month, c.date.day) > DateNumber(now.wYear, now.wMonth, now.wDay);
-  SYSTEMTIME solar{}, lunar{};
-  solar.wYear = static_cast<WORD>(c.date.year);
-  solar.wMonth = static_cast<WORD>(c.date.month);
-  solar.wDay = static_cast<WORD>(c.date.day);
-  BOOL leap = FALSE;
-  // A day of a leap month matches the ordinary month of its number.
-  c.hasLunar = SolarToLunar(&solar, &lunar, &leap) != FALSE;
-  if (c.hasLunar) c.lunar = {lunar.wYear, lunar.wMonth, lunar.wDay};
-  return c;
-}
-
-void dlg_meiritixing::CountAll(const Chosen& c, int counts[kReminderKindCount]) {
-  auto same = [](const ReminderDate& a, const ReminderDate& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day;
-  };
-  const CountsKey& k = m_countsKey;
-  if (g_pDb && k.valid && k.dataVersion == g_pDb->DataVersion() && same(k.date, c.date) &&
-      k.afterToday == c.afterToday && k.hasLunar == c.hasLunar && (!c.hasLunar || same(k.lunar, c.lunar))) {
-    std::copy(m_counts, m_counts + kReminderKindCount, counts);
-    return;
-  }
-  std::fill(counts, counts + kReminderKindCount, 0);
-  m_countsKey.valid = false;
-  if (!g_pDb) return;
-  // A failed count shows 0, as a failed query of one reminder would.
-  g_pDb->Query(CountsQuery(c.date, c.afterToday, c.hasLunar ? &c.lunar : nullptr).c_str());
-  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() < 1) return;
-  for (int i = 0; i < kReminderKindCount; ++i) {
-    char column[8];
-    std::snprintf(column, sizeof column, "n%d", i);
-    counts[i] = std::max(0, g_pDb->GetFieldInt(column));
-  }
-  std::copy(counts, counts + kReminderKindCount, m_counts);
-  m_countsKey = {true, c.date, c.afterToday, c.lunar, c.hasLunar, g_pDb->DataVersion()};
+  return ChooseReminderDate(year, month, day, {now.wYear, now.wMonth, now.wDay});
 }
 
 void dlg_meiritixing::RefreshSummary() {
   if (!GetSafeHwnd()) return;
   CSingleLock lock(&m_lock, TRUE);
   m_date.SetFormat(kDateFormat);
-  const Chosen c = ReadChosen();
   int counts[kReminderKindCount];
-  CountAll(c, counts);
+  CountReminders(ReadChosen(), counts);
   for (const ReminderRow& row : kReminders) {
     const int n = counts[static_cast<int>(row.kind)];
     CXPButton& button = ButtonOf(row.kind);
@@ -189,7 +151,7 @@ void dlg_meiritixing::RefreshSummary() {
 }
 
 void dlg_meiritixing::ShowRecords(ReminderKind kind) {
-  const Chosen c = ReadChosen();
+  const ReminderChoice c = ReadChosen();
   const bool birthday = kind == ReminderKind::Birthday || kind == ReminderKind::BabyBirthday;
   if (birthday && !c.hasLunar) {
     MessageBox("错误日期!");
@@ -214,15 +176,8 @@ void dlg_meiritixing::OnBabyBirthday() { ShowRecords(ReminderKind::BabyBirthday)
 void dlg_meiritixing::OnAnniversary() { ShowRecords(ReminderKind::Anniversary); }
 void dlg_meiritixing::OnRecent() { ReloadCustomerPage(); }
 
-void dlg_meiritixing::ShowQueueTab(int tab) {
-  dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
-  if (!panel || !panel->m_pQueueWindow || !panel->m_pQueueWindow->GetSafeHwnd()) return;
-  panel->m_pQueueWindow->ShowTab(tab);
-  panel->m_pQueueWindow->ShowWindow(SW_SHOW);
-}
-
-void dlg_meiritixing::OnSmsWaiting() { ShowQueueTab(dlg_ShortMsgDengDai::kTabSending); }
-void dlg_meiritixing::OnSmsFailed() { ShowQueueTab(dlg_ShortMsgDengDai::kTabFailed); }
+void dlg_meiritixing::OnSmsWaiting() { ShowSmsQueueWindow(dlg_ShortMsgDengDai::kTabSending); }
+void dlg_meiritixing::OnSmsFailed() { ShowSmsQueueWindow(dlg_ShortMsgDengDai::kTabFailed); }
 
 void RefreshReminderSummary() {
   dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::InstancePtr();

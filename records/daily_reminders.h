@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/res/records_ids.h"
-#include "records/reminder_queries.h"
+#include "records/reminder_counts.h"
 #include "controls/xp_button.h"
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/afx/afx_sync.h"
@@ -28,9 +28,7 @@ class dlg_meiritixing : public CDialog {
   // form. `lunar` is the lunar month and day of `d` for the birthdays; null
   // when the date has none, and the solar month and day stand in.
   static std::string Query(ReminderKind kind, const ReminderDate& d, bool afterToday, const ReminderDate* lunar);
-  // One statement that counts all eight reminders in one pass over the
-  // table: a row of the columns "n0" to "n7", in the order of the kinds,
-  // each the number of rows the kind's own statement selects.
+  // The statement of all eight counts (see ReminderCountsQuery).
   static std::string CountsQuery(const ReminderDate& d, bool afterToday, const ReminderDate* lunar);
   // The button's text for a count.
   static CString CountText(ReminderKind kind, int count);
@@ -72,35 +70,12 @@ class dlg_meiritixing : public CDialog {
 
  private:
   // The picker's date, whether it lies after today, and its lunar month
-  // and day (false when the date has none).
-  struct Chosen {
-    ReminderDate date;
-    bool afterToday = false;
-    ReminderDate lunar;
-    bool hasLunar = false;
-  };
-  Chosen ReadChosen();
-  // The eight counts for the chosen date: those of the last recount when
-  // neither the date (nor whether it lies after today) nor the data has
-  // changed since, else counted anew.
-  void CountAll(const Chosen& c, int counts[kReminderKindCount]);
+  // and day.
+  ReminderChoice ReadChosen();
   CXPButton& ButtonOf(ReminderKind kind);
   // Loads the records of one reminder into the customer list. The birthday
   // kinds refuse a date without a lunar day.
   void ShowRecords(ReminderKind kind);
-  void ShowQueueTab(int tab);
-
-  // What the last counts were made of.
-  struct CountsKey {
-    bool valid = false;
-    ReminderDate date;
-    bool afterToday = false;
-    ReminderDate lunar;
-    bool hasLunar = false;
-    unsigned dataVersion = 0;
-  };
-  CountsKey m_countsKey;
-  int m_counts[kReminderKindCount] = {};
 };
 
 // Recounts the reminders pane of the customer page, when both exist. The

@@ -12,17 +12,17 @@ struct WorkQuery {
 };
 const WorkQuery& WorkQueryOf(ReminderKind kind) {
   static const WorkQuery kShooting = {
-      "select * from list where (cdate(拍摄日期)=cdate('%s')) and 照片情况=0",
-      "select * from list where (cdate(拍摄日期)<=cdate('%s')) and (cdate(拍摄日期)<>cdate('1940-01-01')) and 照片情况=0"};
+      "(cdate(拍摄日期)=cdate('%s')) and 照片情况=0",
+      "(cdate(拍摄日期)<=cdate('%s')) and (cdate(拍摄日期)<>cdate('1940-01-01')) and 照片情况=0"};
   static const WorkQuery kProof = {
-      "select * from list where (cdate(看样日期)=cdate('%s')) and 照片情况<2",
-      "select * from list where (cdate(看样日期)<=cdate('%s')) and (cdate(看样日期)<>cdate('1940-01-01')) and 照片情况<2"};
+      "(cdate(看样日期)=cdate('%s')) and 照片情况<2",
+      "(cdate(看样日期)<=cdate('%s')) and (cdate(看样日期)<>cdate('1940-01-01')) and 照片情况<2"};
   static const WorkQuery kLayout = {
-      "select * from list where (cdate(看版日期)=cdate('%s')) and 照片情况<4",
-      "select * from list where (cdate(看版日期)<=cdate('%s')) and (cdate(看版日期)<>cdate('1940-01-01')) and 照片情况<4"};
+      "(cdate(看版日期)=cdate('%s')) and 照片情况<4",
+      "(cdate(看版日期)<=cdate('%s')) and (cdate(看版日期)<>cdate('1940-01-01')) and 照片情况<4"};
   static const WorkQuery kPickup = {
-      "select * from list where 到件数量=件总数 AND 取件数量<件总数 AND (cdate(取件日期)=cdate('%s'))",
-      "select * from list where 到件数量=件总数 AND 取件数量<件总数 AND (cdate(取件日期)<=cdate('%s')) and "
+      "到件数量=件总数 AND 取件数量<件总数 AND (cdate(取件日期)=cdate('%s'))",
+      "到件数量=件总数 AND 取件数量<件总数 AND (cdate(取件日期)<=cdate('%s')) and "
       "(cdate(取件日期)<>cdate('1940-01-01'))"};
   switch (kind) {
     case ReminderKind::Shooting:
@@ -42,20 +42,31 @@ std::string Format(const char* format, const char* a, const char* b = "") {
   return text;
 }
 
-// "%-mm-dd": that month and day in any year.
-std::string MonthDayPattern(int month, int day) {
+// "-mm-dd", the end of a date of that month and day in any year.
+std::string MonthDayEnd(int month, int day) {
   char text[16];
-  std::snprintf(text, sizeof text, "%%-%.2d-%.2d", month, day);
+  std::snprintf(text, sizeof text, "-%.2d-%.2d", month, day);
   return text;
 }
 
-}  // namespace
+// A date column's text ends with `end` ("-mm-dd"): written as a pattern
+// (like '%-mm-dd'), or as the column's month-and-day index keeps it
+// (substr(column, -6) = '-mm-dd'), which the index answers. The two hold
+// for the same texts: the pattern has no letter and no wildcard but its
+// leading '%', and the end is six characters.
+std::string EndsWith(const char* column, const std::string& end, bool byIndex) {
+  std::string text(byIndex ? "(substr(" : "(");
+  text.append(column).append(byIndex ? ", -6)='" : " like '%").append(end).append("')");
+  return text;
+}
 
-std::string ReminderQuery(ReminderKind kind, const ReminderDate& d, bool afterToday, const ReminderDate* lunar) {
+// The condition of one reminder (the statement's WHERE).
+std::string Condition(ReminderKind kind, const ReminderDate& d, bool afterToday, const ReminderDate* lunar,
+                      bool byIndex) {
   char date[32];
   std::snprintf(date, sizeof date, "%.2d-%.2d-%.2d", d.year, d.month, d.day);
-  const std::string solar = MonthDayPattern(d.month, d.day);
-  const std::string moon = lunar ? MonthDayPattern(lunar->month, lunar->day) : solar;
+  const std::string solar = MonthDayEnd(d.month, d.day);
+  const std::string moon = lunar ? MonthDayEnd(lunar->month, lunar->day) : solar;
   switch (kind) {
     case ReminderKind::Shooting:
     case ReminderKind::Proof:
@@ -65,37 +76,48 @@ std::string ReminderQuery(ReminderKind kind, const ReminderDate& d, bool afterTo
       return Format(afterToday ? q.onTheDay : q.dueOrOverdue, date);
     }
     case ReminderKind::Bridal:
-      return Format("select * from list where 佳期='%s' and 新娘装='是'", date);
+      return Format("佳期='%s' and 新娘装='是'", date);
     case ReminderKind::Birthday: {
-      const char* partners =
-          "(((先生生日 like '%s') AND 先生生日<>'1940-01-01' AND 先生生日类型='%s') or "
-          "((小姐生日 like '%s') AND 小姐生日<>'1940-01-01' AND 小姐生日类型='%s'))";
-      char solarPart[512], lunarPart[512];
-      std::snprintf(solarPart, sizeof solarPart, partners, solar.c_str(), "公历", solar.c_str(), "公历");
-      std::snprintf(lunarPart, sizeof lunarPart, partners, moon.c_str(), "农历", moon.c_str(), "农历");
-      return Format("select * from list where %s or %s", solarPart, lunarPart);
+      auto partner = [&](const char* column, const char* typeColumn, const std::string& end, const char* type) {
+        std::string text("(");
+        text.append(EndsWith(column, end, byIndex)).append(" AND ").append(column).append("<>'1940-01-01' AND ");
+        return text.append(typeColumn).append("='").append(type).append("')");
+      };
+      auto partners = [&](const std::string& end, const char* type) {
+        std::string text("(");
+        text.append(partner("先生生日", "先生生日类型", end, type)).append(" or ");
+        return text.append(partner("小姐生日", "小姐生日类型", end, type)).append(")");
+      };
+      return partners(solar, "公历").append(" or ").append(partners(moon, "农历"));
     }
     case ReminderKind::BabyBirthday: {
-      const char* baby = "((宝宝生日 like '%s') AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='%s')";
-      char solarPart[256], lunarPart[256];
-      std::snprintf(solarPart, sizeof solarPart, baby, solar.c_str(), "公历");
-      std::snprintf(lunarPart, sizeof lunarPart, baby, moon.c_str(), "农历");
-      return Format("select * from list where %s or %s", solarPart, lunarPart);
+      auto baby = [&](const std::string& end, const char* type) {
+        std::string text("(");
+        text.append(EndsWith("宝宝生日", end, byIndex)).append(" AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='");
+        return text.append(type).append("')");
+      };
+      return baby(solar, "公历").append(" or ").append(baby(moon, "农历"));
     }
     case ReminderKind::Anniversary:
-      return Format("select * from list where (佳期 like '%s') AND 佳期<>'1940-01-01'", solar.c_str());
+      return EndsWith("佳期", solar, byIndex).append(" AND 佳期<>'1940-01-01'");
   }
   return std::string();
 }
 
-std::string ReminderCountsQuery(const ReminderDate& d, bool afterToday, const ReminderDate* lunar) {
-  static const char kPrefix[] = "select * from list where ";
-  std::string sql = "select ";
-  for (int i = 0; i < kReminderKindCount; ++i) {
-    const ReminderKind kind = static_cast<ReminderKind>(i);
-    std::string condition = ReminderQuery(kind, d, afterToday, lunar).substr(sizeof kPrefix - 1);
-    sql += (i ? ", sum(iif(" : "sum(iif(") + condition + ", 1, 0)) as n" + std::to_string(i);
-  }
-  return sql + " from list";
+}  // namespace
+
+std::string ReminderQuery(ReminderKind kind, const ReminderDate& d, bool afterToday, const ReminderDate* lunar) {
+  return "select * from list where " + Condition(kind, d, afterToday, lunar, true);
 }
 
+std::string ReminderCountsQuery(const ReminderDate& d, bool afterToday, const ReminderDate* lunar) {
+  // Each kind is counted apart, from the index that finds its rows; the
+  // last one is the statement's own.
+  std::string sql = "select ";
+  for (int i = 0; i + 1 < kReminderKindCount; ++i)
+    sql += "(select count(*) from list where " + Condition(static_cast<ReminderKind>(i), d, afterToday, lunar, true) +
+           ") as n" + std::to_string(i) + ", ";
+  constexpr int kLast = kReminderKindCount - 1;
+  return sql + "count(*) as n" + std::to_string(kLast) + " from list where " +
+         Condition(static_cast<ReminderKind>(kLast), d, afterToday, lunar, true);
+}

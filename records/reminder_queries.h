@@ -21,7 +21,7 @@ struct ReminderDate {
 // form. `lunar` is the lunar month and day of `d` for the birthdays; null
 // when the date has none, and the solar month and day stand in.
 std::string ReminderQuery(ReminderKind kind, const ReminderDate& d, bool afterToday, const ReminderDate* lunar);
-// One statement that counts all eight reminders in one pass over the
-// table: a row of the columns "n0" to "n7", in the order of the kinds, each
-// the number of rows the kind's own statement selects.
+// One statement that counts all eight reminders: a row of the columns "n0"
+// to "n7", in the order of the kinds, each the number of rows the kind's
+// own statement selects (null when the table has no rows).
 std::string ReminderCountsQuery(const ReminderDate& d, bool afterToday, const ReminderDate* lunar);

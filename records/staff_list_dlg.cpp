@@ -2,6 +2,7 @@
 // name after the rules and deleting the selected one, table first.
 #include "records/staff_list_dlg.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,13 @@
 #include "app/user_rights.h"
 #include "platform/data/sqlquote.h"
 #include "records/catalogue_writes.h"
+
+namespace {
+
+// Room on each side of a button's caption (inside its edge).
+constexpr int kCaptionRoom = 8;
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(dlg_menshi, CDialog)
 ON_BN_CLICKED(IDC_MENSHI_DELETE, OnDelete)
@@ -40,10 +48,47 @@ BOOL dlg_menshi::OnInitDialog() {
   m_delete.SetWindowText(text);
   text.Format("%s列表", caption);
   m_group.SetWindowText(text);
+  FitButtonsToCaptions();
   if (const StaffList* list = List())
     for (int i = 0; i < list->nCount; ++i) m_names.AddString(list->strNames[i].GetString());
   Activate();
   return TRUE;
+}
+
+void dlg_menshi::FitButtonsToCaptions() {
+  CButton* buttons[] = {&m_add, &m_delete};
+  int needed = 0;
+  {
+    CClientDC dc(this);
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), reinterpret_cast<HFONT>(m_add.SendMessage(WM_GETFONT)));
+    for (CButton* b : buttons) {
+      CString caption;
+      b->GetWindowText(caption);
+      CRect r(0, 0, 0, 0);
+      dc.DrawText(caption, &r, DT_CALCRECT | DT_SINGLELINE);
+      needed = std::max<int>(needed, r.Width() + 2 * kCaptionRoom);
+    }
+    ::SelectObject(dc.GetSafeHdc(), old);
+  }
+  CRect client;
+  GetClientRect(&client);
+  int right = 0, margin = client.right;
+  for (CButton* b : buttons) {
+    CRect r;
+    b->GetWindowRect(&r);
+    ScreenToClient(&r);
+    margin = std::min<int>(margin, client.right - r.right);
+    if (r.Width() < needed)
+      b->SetWindowPos(nullptr, 0, 0, needed, r.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    right = std::max<int>(right, r.left + std::max<int>(r.Width(), needed));
+  }
+  // The template's margin right of the buttons is kept.
+  const int grow = right + std::max(margin, 0) - client.right;
+  if (grow > 0) {
+    CRect window;
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.Width() + grow, window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void dlg_menshi::Activate() {

@@ -41,4 +41,8 @@ class dlg_menshi : public CDialog {
  private:
   StaffList* List();
   void Activate();
+  // Widens the add and delete buttons alike, their left edges kept, when a
+  // caption would not fit, and the editor with them when they would pass
+  // its right margin.
+  void FitButtonsToCaptions();
 };

@@ -54,8 +54,8 @@ BOOL dlg_bumenmain::OnInitDialog() {
   return TRUE;
 }
 
-// The client area less its insets, kept below the tab rows so that the
-// editor covers no caption; the dialog and its tab control grow first when
+// The client area less its insets, kept below the tab rows and inside the
+// tab control's frame so that the editor covers no caption and no edge; the dialog and its tab control grow first when
 // the tabs' captions or an editor, as its template makes it, would not fit.
 CRect dlg_bumenmain::EditorArea() {
   CRect editor(0, 0, 0, 0);
@@ -97,6 +97,10 @@ CRect dlg_bumenmain::InsetArea() {
     area.bottom += body.top - area.top;
     area.top = body.top;
   }
+  // Inside the tab control's frame, which the editor would paint over.
+  area.left = std::max(area.left, body.left);
+  area.right = std::min(area.right, body.right);
+  area.bottom = std::min(area.bottom, body.bottom);
   return area;
 }
 

@@ -11,6 +11,7 @@
 #include "reports/line_chart.h"
 #include "reports/staff_order_tally.h"
 #include "reports/tally_pass.h"
+#include "reports/year_condition.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ void dlg_YingLouYeJi::CountOrders() {
     const StaffList& list = g_pStaffLists[k];
     if (role != list.szCaption) continue;
     // Names come from lists the users type: quoted like every value.
-    FormatSql("SELECT 咨询日期 FROM list WHERE  咨询日期 like '%s-%%' AND %s='%s'",
-              platform::data::SqlEscape(yearText.GetString()).c_str(), list.szTable,
+    FormatSql("SELECT 咨询日期 FROM list WHERE %s AND %s='%s'",
+              YearInDateCondition(kDateField, yearText.GetString(), true).c_str(), list.szTable,
               platform::data::SqlEscape(name.GetString()).c_str());
     RunTallyPass({kDateField}, [&](const TallyRow& row) {
       int y = 0, m = 0, d = 0;

@@ -6,7 +6,7 @@
 //   print_order_page.cpp  the page: format files, item texts, DrawPage
 //
 // Format files (P_FMT\DING_DAN.ini for the order, P_FMT\PING_ZHENG.ini for
-// the voucher, relative to the current folder): section [POS] with
+// the voucher, in the program's folder): section [POS] with
 // "item=x,y,width,height,font" per field (item: a customer column 0-59, -1
 // the balance, -2 the amount paid now; other negative items print nothing,
 // 60 and above are skipped), section [TAOXI] with one "key=x,y,width,height,

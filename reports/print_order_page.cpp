@@ -6,6 +6,7 @@
 
 #include "app/app_root.h"
 #include "app/columns.h"
+#include "app/program_paths.h"
 #include "app/text_utils.h"
 #include "platform/base/codepage.h"
 #include "platform/gdiplus/gdiplus.h"
@@ -82,7 +83,9 @@ void dlg_print_dingdan::LoadFormat() {
   m_fields.clear();
   m_packages.clear();
   CFormatIni ini;
-  if (!ini.LoadFile(m_nMode == kModeVoucher ? kVoucherFormat : kOrderFormat)) return;
+  // The format files lie beside the program, as its other data files do,
+  // whatever folder it was started from.
+  if (!ini.LoadFile(ProgramPath(m_nMode == kModeVoucher ? kVoucherFormat : kOrderFormat))) return;
   if (ini.FindSection(kFieldSection)) {
     for (; !ini.AtEnd(); ini.Next())
       m_fields.push_back(ParsePosition(ini.CurrentValue(), std::atoi(ini.CurrentKey())));

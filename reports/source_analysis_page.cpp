@@ -2,10 +2,12 @@
 #include "reports/source_analysis_page.h"
 
 #include <list>
+#include <string>
 
 #include "app/db_manager.h"
 #include "app/text_utils.h"
 #include "reports/tally_pass.h"
+#include "reports/year_condition.h"
 
 namespace {
 
@@ -46,9 +48,9 @@ void dlg_laiyuanfenxi::CountSources() {
   m_monthTally.clear();
   PickedPeriod picked;
   if (!ReadPickedPeriod(PickerText(), &picked)) return;
-  CString prefix;
-  prefix.Format("%d-", picked.year);
-  FormatSql("SELECT 客户来源,咨询日期 FROM list WHERE 咨询日期 like '%%%s%%'", prefix.GetString());
+  const std::string year = std::to_string(picked.year);
+  FormatSql("SELECT 客户来源,咨询日期 FROM list WHERE %s",
+            YearInDateCondition(kDateField, year.c_str(), false).c_str());
   RunTallyPass({kSourceField, kDateField}, [&](const TallyRow& row) {
     std::list<CString> sources;
     SplitString(row.Field(kSourceField), kSourceSeparator, sources);

@@ -1,11 +1,13 @@
 // Compiled alone: file-local names it shares with another file of its folder.
 #include "reports/staff_comparison_page.h"
 
+#include <string>
 #include <vector>
 
 #include "app/db_manager.h"
 #include "app/page_globals.h"
 #include "reports/tally_pass.h"
+#include "reports/year_condition.h"
 
 namespace {
 
@@ -59,12 +61,11 @@ void Dlg_YuanGongYeJi::CountStaffOrders() {
   m_monthTally.Clear();
   PickedPeriod picked;
   if (!ReadPickedPeriod(PickerText(), &picked)) return;
-  CString prefix;
-  prefix.Format("%d-", picked.year);
+  const std::string year = std::to_string(picked.year);
   FormatSql(
       "SELECT 咨询日期,前后期总额,门市,化妆师,礼服师,摄影师,看样师,数码修片师,客户经理,取件师,看版师,试装师 "
-      "FROM list WHERE 咨询日期 like '%%%s%%'",
-      prefix.GetString());
+      "FROM list WHERE %s",
+      YearInDateCondition(kDateField, year.c_str(), false).c_str());
   // Every record is one order: the amount column takes no part.
   std::vector<const char*> fields{kDateField};
   for (const RoleTally& role : m_yearTally.roles)

@@ -48,8 +48,12 @@ class StatisticsPage : public CDialog {
   // The picture over the page's whole client area, repainted.
   void StretchChartOverPage();
   // The picker shows `format` and starts on the first day of the current
-  // month.
+  // month; it is widened to show that text whole (FitPickerToText).
   void StartPickerOnFirstOfMonth(const char* format);
+  // Widens the picker, its left edge kept, when its text with every digit
+  // the widest one ("2026-12" and the like) would not fit beside its spin
+  // buttons in its font.
+  void FitPickerToText();
   // The picker's text, at most 49 characters.
   CString PickerText();
 

@@ -118,6 +118,16 @@ create index list_看样日期_其它 on list(看样日期) where not glob('[1-9
 create index list_看版日期_其它 on list(看版日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 看版日期);
 create index list_取件日期_其它 on list(取件日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 取件日期);
 create index 已到产品_到件日期_其它 on 已到产品(到件日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 到件日期);
+-- The reminders' counts find their rows through these, never reading the
+-- whole table: the open work by its photo status, the pick-ups waiting (all
+-- arrived, not all taken), and birthdays and anniversaries by the month and
+-- day that end their dates ('-mm-dd').
+create index list_照片情况_日期 on list(照片情况, 拍摄日期, 看样日期, 看版日期);
+create index list_取件日期_待取 on list(取件日期, 到件数量, 件总数, 取件数量) where 到件数量=件总数 and 取件数量<件总数;
+create index list_先生生日_月日 on list(substr(先生生日, -6));
+create index list_小姐生日_月日 on list(substr(小姐生日, -6));
+create index list_宝宝生日_月日 on list(substr(宝宝生日, -6));
+create index list_佳期_月日 on list(substr(佳期, -6));
 
 insert into dbset (变量名,值) values ('版本','7.0.2.2');
 insert into dbset (变量名,值) values ('打印小票','0');

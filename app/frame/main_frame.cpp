@@ -3,6 +3,8 @@
 #include "app/frame/main_panel.h"
 #include "app/frame/print_info.h"
 #include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/docking/docking_layout.h"
 #include "toolkit/themes/paint_manager.h"
 
@@ -14,6 +16,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKTFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_COMMAND(kIdleCommand, OnIdleCommand)
+ON_MESSAGE(WM_KT_TOOLBARSCONTEXTMENU, OnToolbarsContextMenu)
 ON_MESSAGE(kDockingPaneNotify, OnDockingPaneNotify)
 END_MESSAGE_MAP()
 
@@ -80,6 +83,16 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 void CMainFrame::OnUpdateFrameTitle(BOOL) {}
 
 void CMainFrame::OnIdleCommand() {}
+
+LRESULT CMainFrame::OnToolbarsContextMenu(WPARAM, LPARAM lParam) {
+  auto* popup = reinterpret_cast<CKTPopupBar*>(lParam);
+  if (!popup) return 0;
+  for (int i = popup->GetControlCount() - 1; i >= 0; --i) {
+    CKTControl* control = popup->GetControl(i);
+    if (control && control->GetID() == static_cast<int>(kIdleCommand)) popup->GetControls()->Remove(control);
+  }
+  return 0;
+}
 
 LRESULT CMainFrame::OnDockingPaneNotify(WPARAM, LPARAM) { return 0; }
 

@@ -27,7 +27,9 @@ inline constexpr const char* kExitCaption = "确认退出";
 constexpr DWORD kMainFrameStyle = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                                   WS_MINIMIZEBOX | WS_MAXIMIZEBOX | FWS_ADDTOTITLE;
 // A command of the frame's that does nothing, and the docking panes'
-// notification, which no pane here accepts.
+// notification, which no pane here accepts. The command bars take a frame
+// with a handler for this command for one whose bars may be customised and
+// offer it in their toolbars menu; the frame takes that entry out again.
 constexpr UINT kIdleCommand = 35001;
 constexpr UINT kDockingPaneNotify = WM_USER + 9901;
 // The print commands the bars hide: print and print preview.
@@ -56,6 +58,10 @@ class CMainFrame : public CKTFrameWnd, public ZV_Common::Singleton<CMainFrame> {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnIdleCommand();
+  // The toolbars menu of a right click on the bars, before it shows: the
+  // idle command's entry goes, and a menu left without entries does not
+  // show at all (the menu bar is the frame's only bar, and not listed).
+  afx_msg LRESULT OnToolbarsContextMenu(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };

@@ -18,6 +18,7 @@
 #include "platform/afx/afx_win.h"
 #include "platform/data/sqlquote.h"
 #include "platform/kernel/fileapi.h"
+#include "records/reminder_counts.h"
 #include "records/staff_lists.h"
 
 namespace {
@@ -79,7 +80,7 @@ bool TaMS_InitThread::Run() {
   SeedDatabase();
   // A database of the earlier storage format is converted before it is
   // opened, with no connection or transaction on it.
-  const bool converted = ConvertDatabaseFile(ProgramPath(kDbRelativePath), kDbPassword);
+  ConvertDatabaseFile(ProgramPath(kDbRelativePath), kDbPassword);
   if (!g_pDb->Open(ProgramPath(kDbRelativePath), kDbPassword)) {
     Status(kStatusOpenFailed);
     Sleep(kFailureDisplayMs);
@@ -91,7 +92,9 @@ bool TaMS_InitThread::Run() {
     Sleep(kFailureDisplayMs);
     return false;
   }
-  if (converted) EnsureFilterIndexes();
+  // A database made before some of the filter indexes existed gains them
+  // now (once: the others are found in place).
+  EnsureFilterIndexes();
 
   Status(kStatusSettings);
   g_bPrintReceipt = OptionFlag("打印小票");
@@ -125,5 +128,9 @@ bool TaMS_InitThread::Run() {
 
   Status(kStatusSms);
   CreateSmsGateway();
+  // The customer page shows today's reminders first: counted here, behind
+  // the splash, they are ready when it asks (the last statement here, so
+  // that nothing changes the data between).
+  CountTodaysReminders();
   return true;
 }

@@ -18,6 +18,7 @@
 #include "cards/card_levels_dlg.h"
 #include "cards/points_rate.h"
 #include "contact/sms_http_client.h"
+#include "contact/sms_queue_window.h"
 #include "contact/sms_send_speed_dlg.h"
 #include "contact/sms_templates.h"
 #include "controls/list_helpers.h"
@@ -43,6 +44,7 @@ ON_COMMAND(ID_MENU_ABOUT, OnMenuAbout)
 ON_COMMAND(ID_MENU_COLUMNS, OnMenuColumns)
 ON_COMMAND(ID_MENU_SMS_SPEED, OnSmsSendSpeed)
 ON_COMMAND(ID_MENU_SMS_TEMPLATES, OnSmsTemplates)
+ON_COMMAND(ID_MENU_SMS_QUEUE, OnSmsQueue)
 ON_COMMAND(ID_MENU_USERS, OnMenuUsers)
 ON_UPDATE_COMMAND_UI(ID_MENU_USERS, OnUpdateMenuUsers)
 ON_COMMAND(ID_MENU_HELP_TOPICS, OnMenuHelpTopics)
@@ -75,6 +77,8 @@ void CTAMSApp::OnSmsTemplates() {
   dialog->DoModal();
   delete dialog;
 }
+
+void CTAMSApp::OnSmsQueue() { ShowSmsQueueWindow(dlg_ShortMsgDengDai::kTabSending); }
 
 void CTAMSApp::OnSmsSendSpeed() {
   auto* dialog = new dlg_msgsendspeedset(nullptr);

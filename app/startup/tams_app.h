@@ -52,6 +52,8 @@ class CTAMSApp : public CWinApp, public ZV_Common::Singleton<CTAMSApp> {
   afx_msg void OnMenuCardLevels();
   afx_msg void OnMenuPointsRate();
   afx_msg void OnSmsTemplates();
+  // 32854: the main panel's SMS queue window, on its sending tab.
+  afx_msg void OnSmsQueue();
   // 32807: the user management, greyed without the right to manage logins.
   // 40001 and 32853: the help window on readme.htm and qyhc.htm. Each then
   // repaints the main panel. 32827: the arrived-products query.

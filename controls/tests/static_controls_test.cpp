@@ -55,6 +55,40 @@ TEST_F(StaticControls, LabelPaintsItsGradientAndClipsLongTextAtTheRightEdge) {
   label.DestroyWindow();
 }
 
+// A label exactly as high as its font's line (the statistics pages' captions
+// in their dialog font) shows every row of ink that a tall label shows: the
+// top stroke of 工 is not cut off.
+TEST_F(StaticControls, ALabelAsHighAsItsLineKeepsTheGlyphsTopRow) {
+  HFONT font = ::CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+  HDC screen = ::GetDC(nullptr);
+  HGDIOBJ old = ::SelectObject(screen, font);
+  TEXTMETRICA tm{};
+  ::GetTextMetricsA(screen, &tm);
+  ::SelectObject(screen, old);
+  ::ReleaseDC(nullptr, screen);
+  ASSERT_LT(tm.tmHeight, 12) << "the line must start above the middle less 6 for this to show anything";
+  auto inkRows = [&](int height) {
+    JB_CStatic label;
+    EXPECT_TRUE(label.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 40, 60, 40 + height), &parentWnd_, 2));
+    label.SetFont(CFont::FromHandle(font), FALSE);
+    label.SetColors(0xFFFFFFFF, 0xFFFFFFFF, RGB(0, 0, 0));
+    label.SetText("工");
+    label.UpdateWindow();
+    int rows = 0;
+    for (int y = 0; y < height; ++y) {
+      bool ink = false;
+      for (int x = 0; x < 50 && !ink; ++x) ink = GetRValue(Painted(label, x, y)) < 128;
+      rows += ink ? 1 : 0;
+    }
+    label.DestroyWindow();
+    return rows;
+  };
+  const int tall = inkRows(40);
+  EXPECT_GT(tall, 1);
+  EXPECT_EQ(inkRows(tm.tmHeight), tall);
+  ::DeleteObject(font);
+}
+
 TEST_F(StaticControls, PictureShowsItsCanvasAndNothingElse) {
   MyPic pic;
   ASSERT_TRUE(pic.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 70), &parentWnd_, 2));

@@ -59,6 +59,9 @@ Rgb Lighten(Rgb c, int n) {
 }
 Rgb Darken(Rgb c, int n) { return {c.r * (100 - n) / 100, c.g * (100 - n) / 100, c.b * (100 - n) / 100}; }
 
+// The sides of a picture drawn with an edge.
+enum Edges { kEdgeLeft = 1, kEdgeTop = 2, kEdgeRight = 4, kEdgeBottom = 8, kAllEdges = 15 };
+
 struct Image {
   const char* name;
   int width;
@@ -68,6 +71,7 @@ struct Image {
   bool keyed;        // magenta corners
   int tailColumns;   // last columns in colours of their own
   bool bands = false;  // edged at top and bottom only: a picture stretched whole across a width
+  int edges = kAllEdges;  // fewer where the picture meets its neighbour, or is stretched whole
 };
 
 // The symbol an image carries (see DrawGlyphImage).
@@ -87,6 +91,7 @@ enum class Glyph {
   kLauncher,    // a dialog launcher: a corner with an arrow to the bottom right
   kLeft,        // a triangle pointing left
   kRight,       // a triangle pointing right
+  kMore,        // two chevrons pointing right
 };
 
 struct GlyphImage {
@@ -126,6 +131,10 @@ const GlyphImage kGlyphImages[] = {
     {"TOOLBARBUTTONCHECKBOX", 13, 13, 12, Glyph::kCheckBox, false},
     {"TOOLBARBUTTONRADIOBUTTON", 13, 13, 8, Glyph::kRadio, false},
     {"MENUPOPUPGLYPH", 4, 7, 2, Glyph::kRight, true},
+    // The quick-access toolbar's customise button (a bar over a down arrow)
+    // and the button of the commands that do not fit.
+    {"RIBBONQUICKACCESSBUTTON", 13, 22, 5, Glyph::kGalleryPopup, true},
+    {"RIBBONQUICKACCESSMORE", 13, 22, 4, Glyph::kMore, true},
 };
 
 // The ink of a symbol's frame n of an image of `frames`: the caption
@@ -146,8 +155,10 @@ Rgb GlyphInk(const GlyphImage& image, int n) {
 // base colour, colour key, tail.
 const Image kImages[] = {
     // The frame painter's parts.
-    {"FRAMETOPLEFT", 12, 30, 2, {0x9E, 0xBE, 0xE5}, false, 0},
-    {"FRAMETOPRIGHT", 12, 30, 2, {0x9A, 0xBA, 0xE2}, false, 0},
+    // The caption's ends, in the centre's colour and open towards it: the
+    // caption buttons that reach over the right end show on one face.
+    {"FRAMETOPLEFT", 12, 30, 2, {0xBF, 0xD6, 0xF2}, false, 0, false, kAllEdges & ~kEdgeRight},
+    {"FRAMETOPRIGHT", 12, 30, 2, {0xBF, 0xD6, 0xF2}, false, 0, false, kAllEdges & ~kEdgeLeft},
     {"FRAMETOPCENTER", 8, 30, 2, {0xBF, 0xD6, 0xF2}, false, 0, true},
     {"FRAMEBOTTOMLEFT", 8, 8, 2, {0x86, 0xA6, 0xD2}, true, 0},
     {"FRAMEBOTTOMRIGHT", 8, 8, 2, {0x82, 0xA2, 0xCE}, true, 0},
@@ -180,8 +191,9 @@ const Image kImages[] = {
     {"PROGRESSCHUNK", 20, 8, 1, {0x5C, 0xB8, 0x4C}, false, 4},
     // The ribbon's backstage view: its top border, the left column, the
     // command rows (3 states), the tab rows (4) and the active tab's glyph.
+    // The column is stretched whole over the view's height: no edges.
     {"BACKSTAGETOPBORDER", 8, 2, 1, {0x2B, 0x57, 0x9A}, false, 0},
-    {"BACKSTAGEMENUBACKGROUND", 12, 24, 1, {0xD9, 0xE5, 0xF5}, false, 0},
+    {"BACKSTAGEMENUBACKGROUND", 12, 24, 1, {0xD9, 0xE5, 0xF5}, false, 0, false, 0},
     {"BACKSTAGEMENUCOMMAND", 16, 22, 3, {0xF8, 0xD6, 0x8A}, false, 0},
     {"BACKSTAGEMENUPAGE", 20, 32, 4, {0x2E, 0x6B, 0xC4}, false, 0},
     {"BACKSTAGEMENUPAGEGLYPH", 8, 16, 1, {0xFA, 0xFB, 0xFD}, false, 0},
@@ -217,8 +229,6 @@ const Image kImages[] = {
     {"FRAMESYSTEMBUTTON", 40, 40, 3, {0x5A, 0x82, 0xC2}, true, 0},
     {"FRAMESYSTEMBUTTON52", 52, 52, 3, {0x56, 0x7E, 0xBE}, true, 0},
     {"FILEBUTTON", 56, 22, 3, {0x2F, 0x5F, 0xAF}, true, 0},
-    {"RIBBONQUICKACCESSBUTTON", 13, 22, 5, {0xC0, 0xD4, 0xEE}, true, 0},
-    {"RIBBONQUICKACCESSMORE", 13, 22, 4, {0xBC, 0xD0, 0xEA}, true, 0},
     {"MOREPOPUPBARFRAME", 20, 20, 1, {0xEE, 0xF3, 0xFA}, false, 0},
     {"POPUPBARFRAME", 20, 20, 1, {0xEA, 0xEF, 0xF6}, false, 0},
     {"RIBBONSYSTEMMENU", 40, 60, 1, {0xC8, 0xDA, 0xF0}, false, 0},
@@ -340,8 +350,9 @@ bool DrawImage(const std::string& folder, const Image& image, UniqueColors& colo
         const bool tail = x >= image.width - image.tailColumns;
         const int left = tail ? image.width - image.tailColumns : 0;
         const int right = tail ? image.width - 1 : image.width - image.tailColumns - 1;
-        const bool edge =
-            (!image.bands && (x == left || x == right)) || y == 0 || y == image.frameHeight - 1;
+        const int edges = image.bands ? (kEdgeTop | kEdgeBottom) : image.edges;
+        const bool edge = (x == left && (edges & kEdgeLeft)) || (x == right && (edges & kEdgeRight)) ||
+                          (y == 0 && (edges & kEdgeTop)) || (y == image.frameHeight - 1 && (edges & kEdgeBottom));
         uint32_t v = edge ? (tail ? tailBorder : border) : (tail ? tailFill : fill);
         const bool corner = (x == 0 || x == image.width - 1) && (y == 0 || y == image.frameHeight - 1);
         if (image.keyed && corner) v = kMagenta;
@@ -438,6 +449,10 @@ bool GlyphPixel(Glyph glyph, int n, int w, int h, int x, int y) {
       return triangle(2, cx - (w > 4 ? 1 : 0), cy, w);
     case Glyph::kRight:
       return triangle(3, w > 4 ? cx + 1 : w - 1, cy, w);
+    case Glyph::kMore: {
+      const int dy = std::abs(y - cy);
+      return dy <= 2 && (x == cx - dy || x == cx + 3 - dy);
+    }
   }
   return false;
 }

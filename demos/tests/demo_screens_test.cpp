@@ -238,6 +238,50 @@ double CaptionGlyphShown(const Picture& screen, int nButton, int nState) {
   return best;
 }
 
+// The ink of the caption glyph of a button in state n that the screen
+// shows (of whichever size the button took); 0xFFFFFFFF when none shows.
+uint32_t CaptionGlyphInk(const Picture& screen, int nButton, int nState) {
+  for (const char* pszName : kCaptionGlyphs[nButton]) {
+    const Picture glyph = PackageFrame(pszName, nState, kCaptionStates);
+    if (glyph.Empty()) continue;
+    const uint32_t ink = glyph.At(glyph.width / 2, glyph.height / 2);
+    if (screen.Count(ink) > 0) return ink;
+  }
+  return 0xFFFFFFFF;
+}
+
+// Whether a glyph of colour `ink` stands on one face: every other pixel of
+// the box around it, a margin wider, is of one colour give or take a few
+// steps per channel (the package gives neighbouring pictures of one face
+// colours a step apart), so that no edge of the frame's pictures runs
+// through the button.
+std::vector<std::vector<int>> Blobs(const Picture& p, uint32_t c);
+// The box of the largest patch of colour c (a pixel of text elsewhere may
+// share it), as {left, top, right, bottom} inclusive; empty when none.
+std::vector<int> LargestBlob(const Picture& p, uint32_t c) {
+  std::vector<int> largest;
+  for (const std::vector<int>& box : Blobs(p, c))
+    if (largest.empty() || (box[2] - box[0]) * (box[3] - box[1]) > (largest[2] - largest[0]) * (largest[3] - largest[1]))
+      largest = box;
+  return largest;
+}
+
+bool OnOneFace(const Picture& screen, uint32_t ink, int nMargin) {
+  constexpr int kCloseEnough = 8;
+  const std::vector<int> glyph = LargestBlob(screen, ink);
+  if (glyph.empty()) return false;
+  const int l = glyph[0], t = glyph[1], r = glyph[2], b = glyph[3];
+  std::set<uint32_t> around;
+  for (int y = std::max(0, t - nMargin); y <= std::min(screen.height - 1, b + nMargin); ++y)
+    for (int x = std::max(0, l - nMargin); x <= std::min(screen.width - 1, r + nMargin); ++x)
+      if (screen.At(x, y) != ink) around.insert(screen.At(x, y));
+  for (uint32_t a : around)
+    for (uint32_t c : around)
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((c >> shift) & 0xFF)) > kCloseEnough) return false;
+  return !around.empty();
+}
+
 TEST_F(DemoScreens, RibbonTheme6DrawsItsFrameTabsAndPictures) {
   ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--frame"}, "ribbon6.png"), 0);
   const Picture home = Screen("ribbon6.png");
@@ -250,6 +294,7 @@ TEST_F(DemoScreens, RibbonTheme6DrawsItsFrameTabsAndPictures) {
     for (int nState = 0; nState < kCaptionStates; ++nState) shown = std::max(shown, CaptionGlyphShown(home, nButton, nState));
     EXPECT_GE(shown, 1.0) << "caption button " << nButton;
   }
+  EXPECT_TRUE(OnOneFace(home, CaptionGlyphInk(home, kClose, kNormal), 2)) << "the close button inside the frame";
 
   // 开始: the pictures of its commands, drawn enabled (in their own
   // colours), 粘贴 large; 字体's dialog launcher with its symbol.
@@ -258,6 +303,13 @@ TEST_F(DemoScreens, RibbonTheme6DrawsItsFrameTabsAndPictures) {
   EXPECT_TRUE(Shows(home, DemoArt("ribbon_demo_paragraph.bmp", 0, 16))) << "项目符号";
   EXPECT_TRUE(Shows(home, DemoArt("ribbon_demo_editing.bmp", 0, 16))) << "查找";
   EXPECT_GE(home.Count(Ink("RIBBONOPTIONBUTTON", 0, 4)), 10);
+  // The 样式 gallery's buttons: up (nothing above: disabled), down, and
+  // the one that opens every style; the quick-access toolbar's customise
+  // button.
+  EXPECT_GE(home.Count(Ink("CONTROLGALLERYUP", 4, 5)), 5) << "gallery up";
+  EXPECT_GE(home.Count(Ink("CONTROLGALLERYDOWN", 0, 5)), 5) << "gallery down";
+  EXPECT_GE(home.Count(Ink("CONTROLGALLERYPOPUP", 0, 5)), 5) << "gallery popup";
+  EXPECT_GE(home.Count(Ink("RIBBONQUICKACCESSBUTTON", 0, 5)), 5) << "customise quick access";
   // The font combos' drop-down arrows: triangles, not dots.
   EXPECT_GE(home.Count(Ink("TOOLBARBUTTONDROPDOWNGLYPH", 0, 4)), 2 * 9);
 
@@ -283,6 +335,27 @@ TEST_F(DemoScreens, RibbonTheme6DrawsItsFrameTabsAndPictures) {
   ASSERT_FALSE(arrange.Empty());
   EXPECT_TRUE(Shows(arrange, DemoArt("ribbon_demo_large.bmp", 12, 32))) << "置于顶层";
   EXPECT_GE(arrange.Count(Ink("TOOLBARBUTTONRADIOBUTTON", 4, 8)), 20) << "a ring with its dot";
+}
+
+TEST_F(DemoScreens, RibbonTheme5DrawsItsSymbols) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "5", "--frame"}, "ribbon5.png"), 0);
+  const Picture home = Screen("ribbon5.png");
+  ASSERT_FALSE(home.Empty());
+  for (int nButton = 0; nButton < 3; ++nButton) EXPECT_GE(CaptionGlyphShown(home, nButton, kNormal), 1.0) << nButton;
+  EXPECT_TRUE(OnOneFace(home, CaptionGlyphInk(home, kClose, kNormal), 2)) << "the close button inside the frame";
+  // Each symbol's ink in the frame that 开始 shows it in, and how many
+  // pixels of it at least (this theme draws the combos' arrows itself).
+  const struct {
+    const char* image;
+    int frame, frames, pixels;
+  } kSymbols[] = {
+      {"RIBBONOPTIONBUTTON", 0, 4, 10},  // 字体's dialog launcher
+      {"CONTROLGALLERYUP", 4, 5, 5},     // nothing above the first row
+      {"CONTROLGALLERYDOWN", 0, 5, 5},
+      {"CONTROLGALLERYPOPUP", 0, 5, 5},
+      {"RIBBONQUICKACCESSBUTTON", 0, 5, 5},
+  };
+  for (const auto& c : kSymbols) EXPECT_GE(home.Count(Ink(c.image, c.frame, c.frames)), c.pixels) << c.image;
 }
 
 // The boxes of connected pixels of colour c (4-neighbours), as
@@ -373,6 +446,14 @@ TEST_F(DemoScreens, CommandBarsTheme6DrawsItsGlyphsAndKeepsTheTextClear) {
   EXPECT_GE(screen.Count(PackageFrame("TOOLBARBUTTONCHECKBOX", 0, 12).At(0, 6)), 12);
   EXPECT_GE(screen.Count(ring.At(0, 6)), 5);
   EXPECT_GE(screen.Count(box), 1);
+  // The 图库 gallery's scroll bar: its up and down arrows (frames 0-3 and
+  // 4-7 of the glyph strip, light or dark).
+  for (int nFirst : {0, 4}) {
+    int n = 0;
+    for (const char* pszStrip : {"CONTROLGALLERYSCROLLARROWGLYPHS", "CONTROLGALLERYSCROLLARROWGLYPHSDARK"})
+      for (int f = nFirst; f < nFirst + 4; ++f) n += screen.Count(Ink(pszStrip, f, 16));
+    EXPECT_GE(n, 5) << (nFirst ? "down" : "up");
+  }
 }
 
 TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateWithItsSymbol) {
@@ -390,6 +471,9 @@ TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateWithItsSymbo
       {"commandbars5-frame-hot.png", kMaximize, kHot},
       {"commandbars5-frame-hot.png", kClose, kNormal},
       {"commandbars5-frame-pressed.png", kClose, kPressed},
+      {"commandbars5-frame-inactive.png", kClose, kInactive},
+      {"commandbars5-frame-inactive.png", kMinimize, kInactive},
+      {"commandbars5-frame-inactive.png", kMaximize, kInactive},
       {"commandbars5-frame-maximized.png", kRestore, kNormal},
       {"commandbars5-frame-resized.png", kClose, kNormal},
   };
@@ -398,6 +482,12 @@ TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateWithItsSymbo
     ASSERT_FALSE(screen.Empty()) << c.file;
     EXPECT_GE(CaptionGlyphShown(screen, c.button, c.state), 1.0) << c.file << " button " << c.button;
   }
+  // The close button lies inside the frame: its cross on the caption's
+  // face alone, not across the edge of the frame's corner.
+  const Picture normal = Screen("commandbars5.png");
+  EXPECT_TRUE(OnOneFace(normal, CaptionGlyphInk(normal, kClose, kNormal), 2));
+  const Picture inactive = Screen("commandbars5-frame-inactive.png");
+  EXPECT_TRUE(OnOneFace(inactive, CaptionGlyphInk(inactive, kClose, kInactive), 2));
 }
 
 // The Blobs of a colour taller than a few pixels: a frame drawn in it.
@@ -422,5 +512,80 @@ TEST_F(DemoScreens, CommandBarsTheme5KeepsTheControlsToolbarOneRowHigh) {
   EXPECT_LE(nShortest, 24);
 }
 
-}  // namespace
+// Lines (rows, or columns with bVertical) holding a run of at least nRun
+// pixels that alternate between a colour and its inverse: a halftone drawn
+// inverted over the screen, as drag outlines are.
+int InvertedHalftoneLines(const Picture& p, bool bVertical, int nRun) {
+  const int nLines = bVertical ? p.width : p.height, nLength = bVertical ? p.height : p.width;
+  int n = 0;
+  for (int i = 0; i < nLines; ++i) {
+    int run = 1, best = 1;
+    for (int j = 1; j < nLength; ++j) {
+      const uint32_t a = bVertical ? p.At(i, j - 1) : p.At(j - 1, i);
+      const uint32_t b = bVertical ? p.At(i, j) : p.At(j, i);
+      run = (a ^ b) == 0xFFFFFF ? run + 1 : 1;
+      best = std::max(best, run);
+    }
+    n += best >= nRun;
+  }
+  return n;
+}
 
+TEST_F(DemoScreens, DockingDragPictureShowsTheOutline) {
+  ASSERT_EQ(Run({"--docking-demo"}, "docking.png"), 0);
+  // Before the drag, no outline; while the output pane is dragged, its
+  // outline: a frame of four halftone lines on each side.
+  EXPECT_EQ(InvertedHalftoneLines(Screen("docking.png"), false, 40), 0);
+  const Picture drag = Screen("docking-drag.png");
+  ASSERT_FALSE(drag.Empty());
+  EXPECT_GE(InvertedHalftoneLines(drag, false, 40), 2 * 4) << "top and bottom";
+  EXPECT_GE(InvertedHalftoneLines(drag, true, 40), 2 * 4) << "left and right";
+}
+
+TEST_F(DemoScreens, RibbonBackstagePagesLieOnTheViewsFaceBesideTheColumn) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--backstage"}, "backstage6.png"), 0);
+  const Picture print = Screen("backstage6-backstage-print.png");
+  ASSERT_FALSE(print.Empty());
+  // The left column: its picture's face, from just below the top border.
+  const uint32_t column = Ink("BACKSTAGEMENUBACKGROUND", 0, 1);
+  const std::vector<int> columnBox = LargestBlob(print, column);
+  ASSERT_FALSE(columnBox.empty()) << "no column";
+  const int cl = columnBox[0], ct = columnBox[1], cr = columnBox[2], cb = columnBox[3];
+  // 保存, the first row, inside the column: the column's face begins right
+  // under the view's top border, and the row's text lies on it.
+  EXPECT_EQ(DarkPixels(print, {cl + 8, ct - 1, cl + 8, ct - 1}), 1) << "the column's face starts lower";
+  int yFirstInk = -1;
+  for (int y = ct; y < cb && yFirstInk < 0; ++y)
+    if (DarkPixels(print, {cl + 8, y, cr - 8, y}) > 0) yFirstInk = y;
+  ASSERT_GE(yFirstInk, ct + 2) << "保存 not on the column";
+  EXPECT_EQ(print.Count(column, cl + 8, ct, cr - 7, yFirstInk), (cr - 15 - cl) * (yFirstInk - ct));
+  // The page beside the column is on the view's white face, not grey: but
+  // for its fields and button, white as far as the column is tall.
+  constexpr int kPageWidth = 400;
+  EXPECT_GE(print.Count(0xFFFFFF, cr + 1, ct, cr + 1 + kPageWidth, cb + 1), kPageWidth * (cb - ct + 1) * 9 / 10);
+  // The copies field holds its number: text inside the smaller of the two
+  // framed fields.
+  std::vector<int> copies;
+  for (const std::vector<int>& box : Blobs(print, 0x000000))
+    if (box[0] > cr && box[2] - box[0] >= 20 && box[3] - box[1] >= 12 && (copies.empty() || box[2] - box[0] < copies[2] - copies[0]))
+      copies = box;
+  ASSERT_FALSE(copies.empty());
+  EXPECT_GE(DarkPixels(print, {copies[0] + 2, copies[1] + 2, copies[2] - 2, copies[3] - 2}), 3) << "copies empty";
+}
+
+TEST_F(DemoScreens, RibbonWheelSwitchTakesTheTooltipAway) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "wheel"}, "ribbon6-wheel.png"), 0);
+  // The tooltip's face: the system's info colour.
+  constexpr uint32_t kTooltipFace = 0xFFFFE1;
+  const Picture tip = Screen("ribbon6-wheel-tip.png");
+  ASSERT_FALSE(tip.Empty());
+  EXPECT_GE(tip.Count(kTooltipFace), 100) << "no tooltip over 粘贴";
+  // After one notch of the wheel: 插入 selected, the tooltip gone though
+  // the mouse has not moved.
+  const Picture after = Screen("ribbon6-wheel.png");
+  ASSERT_FALSE(after.Empty());
+  EXPECT_EQ(after.Count(kTooltipFace), 0);
+  EXPECT_TRUE(Shows(after, DemoArt("ribbon_demo_large.bmp", 2, 32))) << "表格 of 插入";
+}
+
+}  // namespace

@@ -108,8 +108,9 @@ BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue) 
     DWORD dwValue = (DWORD)nValue;
     LONG lResult = ::RegSetValueExA(hSecKey, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
                                     sizeof dwValue);
-    ::RegCloseKey(hSecKey);
-    return lResult == ERROR_SUCCESS;
+    // Closing the key writes the value: a failed write shows there.
+    LONG lClose = ::RegCloseKey(hSecKey);
+    return lResult == ERROR_SUCCESS && lClose == ERROR_SUCCESS;
   }
   char szT[16];
   snprintf(szT, sizeof szT, "%d", nValue);
@@ -126,18 +127,18 @@ BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lp
       lResult = ::RegDeleteTreeA(hAppKey, lpszSection);
       if (lResult == ERROR_SUCCESS) lResult = ::RegDeleteKeyA(hAppKey, lpszSection);
       if (lResult == ERROR_FILE_NOT_FOUND) lResult = ERROR_SUCCESS;
-      ::RegCloseKey(hAppKey);
+      if (::RegCloseKey(hAppKey) != ERROR_SUCCESS && lResult == ERROR_SUCCESS) lResult = ERROR_CANTWRITE;
     } else if (!lpszValue) {
       HKEY hSecKey = GetSectionKey(lpszSection);
       if (!hSecKey) return FALSE;
       lResult = ::RegDeleteValueA(hSecKey, lpszEntry);
-      ::RegCloseKey(hSecKey);
+      if (::RegCloseKey(hSecKey) != ERROR_SUCCESS && lResult == ERROR_SUCCESS) lResult = ERROR_CANTWRITE;
     } else {
       HKEY hSecKey = GetSectionKey(lpszSection);
       if (!hSecKey) return FALSE;
       lResult = ::RegSetValueExA(hSecKey, lpszEntry, 0, REG_SZ, reinterpret_cast<const BYTE*>(lpszValue),
                                  (DWORD)strlen(lpszValue) + 1);
-      ::RegCloseKey(hSecKey);
+      if (::RegCloseKey(hSecKey) != ERROR_SUCCESS && lResult == ERROR_SUCCESS) lResult = ERROR_CANTWRITE;
     }
     return lResult == ERROR_SUCCESS;
   }
@@ -185,8 +186,8 @@ BOOL CWinApp::WriteProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, LPBYTE pD
     HKEY hSecKey = GetSectionKey(lpszSection);
     if (!hSecKey) return FALSE;
     LONG lResult = ::RegSetValueExA(hSecKey, lpszEntry, 0, REG_BINARY, pData, nBytes);
-    ::RegCloseKey(hSecKey);
-    return lResult == ERROR_SUCCESS;
+    LONG lClose = ::RegCloseKey(hSecKey);
+    return lResult == ERROR_SUCCESS && lClose == ERROR_SUCCESS;
   }
   std::vector<char> sz((size_t)nBytes * 2 + 1);
   for (UINT i = 0; i < nBytes; i++) {

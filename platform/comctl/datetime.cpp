@@ -40,6 +40,7 @@ LRESULT OnCreate(Picker* p) {
   DefaultCalendarColors(p);
   p->unicodeParent = cc::AskParentUnicode(p->hwnd, p->notify);
   p->SetFormat(nullptr);
+  p->SyncSpin();
   return 0;
 }
 
@@ -48,6 +49,7 @@ LRESULT SetSystemTime(Picker* p, WPARAM flag, LPARAM lp) {
     if (!p->ShowNone()) return FALSE;
     p->pendCount = 0;
     p->checked = false;
+    p->SyncSpin();
     InvalidateRect(p->hwnd, nullptr, TRUE);
     return TRUE;
   }
@@ -58,6 +60,7 @@ LRESULT SetSystemTime(Picker* p, WPARAM flag, LPARAM lp) {
   p->pendCount = 0;
   p->st = s;
   p->checked = true;
+  p->SyncSpin();
   InvalidateRect(p->hwnd, nullptr, TRUE);
   return TRUE;
 }
@@ -205,6 +208,7 @@ void Picker::UserSet(const SYSTEMTIME& s0) {
   InvalidateRect(hwnd, nullptr, FALSE);
   bool wasChecked = checked;
   checked = true;
+  if (!wasChecked) SyncSpin();
   if (wasChecked && dtcal::CompareDateTime(s, st) == 0) return;
   st = s;
   NotifyChange();
@@ -214,8 +218,46 @@ void Picker::UserCheck(bool on) {
   if (!ShowNone() || checked == on) return;
   pendCount = 0;
   checked = on;
+  SyncSpin();
   InvalidateRect(hwnd, nullptr, TRUE);
   NotifyChange();
+}
+
+void Picker::SyncSpin() {
+  if (!UpDown()) {
+    if (spin) {
+      HWND s = spin;
+      spin = nullptr;
+      DestroyWindow(s);
+    }
+    return;
+  }
+  const RECT b = ButtonRect();
+  if (!spin) {
+    RegisterUpDownClass();
+    spin = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, b.left, b.top, b.right - b.left,
+                           b.bottom - b.top, hwnd, nullptr, nullptr, nullptr);
+    if (!spin) return;  // the picker's own arrows stand in
+    // The arrows only say which way: the picker steps its selected field
+    // by one and the control keeps no position of its own.
+    SendMessageW(spin, UDM_SETRANGE32, 0, 1);
+    UDACCEL one{0, 1};
+    SendMessageW(spin, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&one));
+  } else {
+    SetWindowPos(spin, nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  const bool can = Editable();
+  if ((IsWindowEnabled(spin) != FALSE) != can) EnableWindow(spin, can);
+}
+
+bool Picker::OnSpinDelta(const NMUPDOWN* nm) {
+  if (!Editable() || !nm->iDelta) return true;
+  if (GetFocus() != hwnd) {
+    SetFocus(hwnd);
+    if (!IsWindow(hwnd) || !Editable()) return true;
+  }
+  StepField(nm->iDelta > 0 ? 1 : -1);
+  return true;  // the control's position stays where it is
 }
 
 LRESULT CALLBACK DateTimeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -240,6 +282,7 @@ LRESULT CALLBACK DateTimeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         p->cal = nullptr;
         DestroyWindow(c);
       }
+      p->spin = nullptr;  // a child: destroyed with the picker
       return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd, 0, 0);
@@ -309,10 +352,12 @@ LRESULT CALLBACK DateTimeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         p->style = reinterpret_cast<STYLESTRUCT*>(lp)->styleNew;
         if (!p->ShowNone()) p->checked = true;
         if (!p->customFormat && ((old ^ p->style) & 0x000C)) p->SetFormat(nullptr);
+        p->SyncSpin();
         InvalidateRect(hwnd, nullptr, TRUE);
       }
       return 0;
     case WM_SIZE:
+      p->SyncSpin();
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_ENABLE:
@@ -320,6 +365,7 @@ LRESULT CALLBACK DateTimeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         p->CloseUp(false);
         EndSpin(p);
       }
+      p->SyncSpin();
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_ERASEBKGND:
@@ -392,6 +438,8 @@ LRESULT CALLBACK DateTimeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NOTIFY: {
       auto* nm = reinterpret_cast<NMHDR*>(lp);
       if (nm && p->cal && nm->hwndFrom == p->cal) p->OnCalendarNotify(nm);
+      if (nm && p->spin && nm->hwndFrom == p->spin && nm->code == (UINT)UDN_DELTAPOS)
+        return p->OnSpinDelta(reinterpret_cast<const NMUPDOWN*>(nm)) ? 1 : 0;
       return 0;
     }
     default:

@@ -9,6 +9,7 @@
 #include "platform/comctl/ccwindow.h"
 #include "platform/comctl/datetime.h"
 #include "platform/comctl/datetime_format.h"
+#include "platform/comctl/updown.h"
 
 namespace platform::dtp {
 
@@ -37,6 +38,7 @@ struct Picker : cc::CommonState {
   bool hasFocus = false;
   bool buttonDown = false;   // the drop button pressed by the mouse
   int spinPressed = 0;       // +1 / -1 while a spin half is held
+  HWND spin = nullptr;       // DTS_UPDOWN's up-down control at the right
   HWND edit = nullptr;       // DTS_APPCANPARSE's edit box
 
   DWORD Style() const { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
@@ -65,6 +67,12 @@ struct Picker : cc::CommonState {
   void UserSet(const SYSTEMTIME& s);
   void UserCheck(bool on);
   void NotifyChange();
+
+  // The up-down child of DTS_UPDOWN (datetime.cpp): made or removed with the
+  // style, kept over the button rectangle, enabled while the value can be
+  // stepped.
+  void SyncSpin();
+  bool OnSpinDelta(const NMUPDOWN* nm);
 
   // Field editing (datetime_edit.cpp).
   bool OnKeyDown(UINT vk);

@@ -138,6 +138,7 @@ void Picker::Paint(HDC dc) {
   RestoreDC(dc, saved);
 
   RECT b = ButtonRect();
+  if (UpDown() && spin) return;  // the up-down control paints its own arrows
   if (UpDown()) {
     int mid = (b.top + b.bottom) / 2;
     RECT up{b.left, b.top, b.right, mid}, down{b.left, mid, b.right, b.bottom};

@@ -1262,8 +1262,13 @@ class Translator {
       size_t close = MatchParen(i + 4, n);
       std::string list;
       for (auto [s, f] : SplitCommas(i + 5, close)) {
-        list += (list.empty() ? "" : ", ") + QuoteIdentifier(Name(t_[s]));
-        if (f > s + 1 && IsWord(t_[s + 1], "DESC")) list += " DESC";
+        // A column, or an expression of columns (a function call) whose
+        // values the index keeps.
+        const bool desc = f > s + 1 && IsWord(t_[f - 1], "DESC");
+        const size_t end = desc ? f - 1 : f;
+        const bool expression = end > s + 1 && IsOp(t_[s + 1], "(");
+        list += (list.empty() ? "" : ", ") + (expression ? EmitRange(s, end) : QuoteIdentifier(Name(t_[s])));
+        if (desc) list += " DESC";
       }
       // WITH PRIMARY / DISALLOW NULL / IGNORE NULL options are dropped; a
       // WHERE makes an index of the rows it holds true for.

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,7 @@ bool IsString(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || ty
 struct OpenKey {
   KeyPath path;
   REGSAM sam;
+  pid_t owner;  // the process that opened it (a forked child inherits its parent's)
 };
 
 struct FileStamp {
@@ -136,39 +138,82 @@ const char16_t* DisplayName(const Name& folded) {
   return nullptr;
 }
 
-// The whole registry of this user, cached from its file.
+class Store;
+
+// One change of the tree, on paths resolved when it was made (never on
+// handles, which may be closed by the time it is applied again). It sets
+// `changed` when it changed anything.
+using Edit = std::function<LONG(Store& s, bool* changed)>;
+
+// The whole registry of this user, cached from its file. Changes are made
+// in memory and kept as edits until the file is written: when the process
+// closes its last open key, at RegFlushKey and at exit. The write runs under
+// the cross-process lock; when another process wrote the file meanwhile,
+// its contents are read and the edits made again on them, so that neither
+// process loses a value.
 class Store {
  public:
   std::mutex lock;
   std::map<uintptr_t, OpenKey> handles;
   uintptr_t nextHandle = 0x1000;
 
-  // Re-locates the file and re-reads it when it changed. Caller holds lock.
+  // Re-locates the file and re-reads it when it changed, the edits not yet
+  // written made again on what was read. Caller holds lock.
   void Refresh() {
+    DropInherited();
     std::string path = RegistryHostPath();
     if (path != path_) {
+      // The edits belong to the file they were made on.
+      if (loaded_) Flush();
+      pending_.clear();
       path_ = path;
       loaded_ = false;
     }
     FileStamp now = StampOf(path_);
     if (loaded_ && now == stamp_) return;
     Load();
+    Replay();
     stamp_ = now;
     loaded_ = true;
   }
 
-  void Forget() { loaded_ = false; }
+  // Writes what was not written yet and forgets what was read.
+  void Forget() {
+    Flush();
+    loaded_ = false;
+  }
 
-  // Runs a change under the cross-process lock on the freshest contents and
-  // writes the file when the change succeeded.
-  template <class Fn>
-  LONG Change(Fn fn) {
-    StoreLock lock(RegistryHostPath());
+  // Makes a change on the freshest contents; a change that succeeded and
+  // changed anything is kept for the next write. `changedOut` tells
+  // whether it changed anything.
+  LONG Change(Edit edit, bool* changedOut = nullptr) {
     Refresh();
     bool changed = false;
-    LONG r = fn(&changed);
-    if (r == ERROR_SUCCESS && changed && !Save()) r = ERROR_CANTWRITE;
+    LONG r = edit(*this, &changed);
+    if (r == ERROR_SUCCESS && changed) {
+      if (pending_.empty()) pendingPid_ = getpid();
+      pending_.push_back(std::move(edit));
+    }
+    if (changedOut) *changedOut = changed;
     return r;
+  }
+
+  // Writes the edits not yet written, under the cross-process lock, on the
+  // file's freshest contents. A write that fails drops them and reads the
+  // file again: the caller is told, and the registry is what the file
+  // holds. Caller holds lock.
+  bool Flush() {
+    DropInherited();
+    if (pending_.empty()) return true;
+    StoreLock fileLock(path_);
+    if (!loaded_ || !(StampOf(path_) == stamp_)) {
+      Load();
+      Replay();
+    }
+    bool ok = Save();
+    pending_.clear();
+    if (!ok) loaded_ = false;
+    return ok;
   }
 
   Key* Root() { return &root_; }
@@ -191,6 +236,21 @@ class Store {
   }
 
  private:
+  void Replay() {
+    for (Edit& edit : pending_) {
+      bool changed = false;
+      edit(*this, &changed);  // an edit the other process's change made void is dropped
+    }
+  }
+
+  // A child made by fork starts with its parent's edits in memory; they are
+  // the parent's to write, so the child reads the file afresh.
+  void DropInherited() {
+    if (pending_.empty() || pendingPid_ == getpid()) return;
+    pending_.clear();
+    loaded_ = false;
+  }
+
   void Load() {
     root_ = Key();
     FILE* f = fopen(path_.c_str(), "rb");
@@ -267,11 +327,26 @@ class Store {
   std::string path_;
   FileStamp stamp_;
   bool loaded_ = false;
+  std::vector<Edit> pending_;  // made in memory, not yet in the file
+  pid_t pendingPid_ = 0;       // the process that made them
 };
 
+void FlushAtExit();
+
 Store& TheStore() {
-  static Store* s = new Store;
+  static Store* s = [] {
+    Store* store = new Store;
+    std::atexit(FlushAtExit);
+    return store;
+  }();
   return *s;
+}
+
+// A process that ends normally leaves nothing unwritten.
+void FlushAtExit() {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.Flush();
 }
 
 bool PredefinedPath(HKEY h, KeyPath* path) {
@@ -340,7 +415,7 @@ HKEY NewHandle(KeyPath path, REGSAM sam) {
   Store& s = TheStore();
   uintptr_t h = s.nextHandle;
   s.nextHandle += 4;
-  s.handles[h] = OpenKey{std::move(path), Normalise(sam)};
+  s.handles[h] = OpenKey{std::move(path), Normalise(sam), getpid()};
   return reinterpret_cast<HKEY>(h);
 }
 
@@ -368,22 +443,23 @@ LONG OpenOrCreate(HKEY parent, const Name* sub, REGSAM sam, PHKEY result, LPDWOR
     return ERROR_SUCCESS;
   }
   bool created = false;
-  r = s.Change([&](bool* changed) -> LONG {
-    Key* k = s.Walk(base, predefined);
-    if (!k) return ERROR_KEY_DELETED;
-    for (size_t i = 0; i < parts.size(); ++i) {
-      auto it = k->subkeys.find(parts[i]);
-      if (it == k->subkeys.end()) {
-        auto child = std::make_unique<Key>();
-        child->name = spelled[i];
-        it = k->subkeys.emplace(parts[i], std::move(child)).first;
-        created = true;
-      }
-      k = it->second.get();
-    }
-    *changed = created;
-    return ERROR_SUCCESS;
-  });
+  r = s.Change(
+      [base, predefined, parts, spelled](Store& s, bool* changed) -> LONG {
+        Key* k = s.Walk(base, predefined);
+        if (!k) return ERROR_KEY_DELETED;
+        for (size_t i = 0; i < parts.size(); ++i) {
+          auto it = k->subkeys.find(parts[i]);
+          if (it == k->subkeys.end()) {
+            auto child = std::make_unique<Key>();
+            child->name = spelled[i];
+            it = k->subkeys.emplace(parts[i], std::move(child)).first;
+            *changed = true;
+          }
+          k = it->second.get();
+        }
+        return ERROR_SUCCESS;
+      },
+      &created);
   if (r != ERROR_SUCCESS) return r;
   *result = NewHandle(full, sam);
   if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
@@ -410,25 +486,41 @@ LONG QueryRaw(HKEY h, const Name& name, DWORD* type, std::string* data) {
   return ERROR_FILE_NOT_FOUND;
 }
 
+// The key an edit works on: the path of a handle, resolved as the edit is
+// made, and whether the handle may change it.
+struct EditTarget {
+  KeyPath path;
+  bool predefined = false;
+  bool mayWrite = false;
+};
+
+LONG TargetOf(HKEY h, EditTarget* t) {
+  REGSAM sam;
+  LONG r = Resolve(h, &t->path, &sam, &t->predefined);
+  t->mayWrite = (sam & KEY_SET_VALUE) != 0;
+  return r;
+}
+
 LONG SetRaw(HKEY h, const Name& name, DWORD type, std::string data) {
   Store& s = TheStore();
   std::lock_guard<std::mutex> g(s.lock);
-  return s.Change([&](bool* changed) -> LONG {
-    REGSAM sam;
-    LONG r;
-    Key* k = KeyOf(h, &sam, &r);
-    if (!k) return r;
-    if (!(sam & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  EditTarget t;
+  LONG r = TargetOf(h, &t);
+  if (r != ERROR_SUCCESS) return r;
+  return s.Change([t, name, type, data = std::move(data)](Store& s, bool* changed) -> LONG {
+    Key* k = s.Walk(t.path, t.predefined);
+    if (!k) return ERROR_KEY_DELETED;
+    if (!t.mayWrite) return ERROR_ACCESS_DENIED;
     *changed = true;
     Name folded = Fold(name);
     for (Value& v : k->values) {
       if (Fold(v.name) == folded) {
         v.type = type;
-        v.data = std::move(data);
+        v.data = data;
         return ERROR_SUCCESS;
       }
     }
-    k->values.push_back(Value{name, type, std::move(data)});
+    k->values.push_back(Value{name, type, data});
     return ERROR_SUCCESS;
   });
 }
@@ -436,12 +528,13 @@ LONG SetRaw(HKEY h, const Name& name, DWORD type, std::string data) {
 LONG DeleteValueRaw(HKEY h, const Name& name) {
   Store& s = TheStore();
   std::lock_guard<std::mutex> g(s.lock);
-  return s.Change([&](bool* changed) -> LONG {
-    REGSAM sam;
-    LONG r;
-    Key* k = KeyOf(h, &sam, &r);
-    if (!k) return r;
-    if (!(sam & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  EditTarget t;
+  LONG r = TargetOf(h, &t);
+  if (r != ERROR_SUCCESS) return r;
+  return s.Change([t, name](Store& s, bool* changed) -> LONG {
+    Key* k = s.Walk(t.path, t.predefined);
+    if (!k) return ERROR_KEY_DELETED;
+    if (!t.mayWrite) return ERROR_ACCESS_DENIED;
     Name folded = Fold(name);
     for (auto it = k->values.begin(); it != k->values.end(); ++it) {
       if (Fold(it->name) == folded) {
@@ -470,9 +563,10 @@ LONG DeleteKeyRaw(HKEY h, const Name* sub, DeleteMode mode) {
   if (parts.empty() && predefined && mode != DeleteMode::kContents) return ERROR_ACCESS_DENIED;
   KeyPath full = base;
   full.insert(full.end(), parts.begin(), parts.end());
-  return s.Change([&](bool* changed) -> LONG {
-    Key* k = s.Walk(full, predefined && parts.empty());
-    if (!k) return parts.empty() ? ERROR_KEY_DELETED : ERROR_FILE_NOT_FOUND;
+  const bool whole = parts.empty();
+  return s.Change([full, predefined, whole, mode](Store& s, bool* changed) -> LONG {
+    Key* k = s.Walk(full, predefined && whole);
+    if (!k) return whole ? ERROR_KEY_DELETED : ERROR_FILE_NOT_FOUND;
     if (mode == DeleteMode::kContents) {
       *changed = !k->values.empty() || !k->subkeys.empty();
       k->values.clear();
@@ -631,7 +725,13 @@ LSTATUS RegCloseKey(HKEY h) {
   if (PredefinedPath(h, &path)) return ERROR_SUCCESS;
   Store& s = TheStore();
   std::lock_guard<std::mutex> g(s.lock);
-  return s.handles.erase(reinterpret_cast<uintptr_t>(h)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+  if (!s.handles.erase(reinterpret_cast<uintptr_t>(h))) return ERROR_INVALID_HANDLE;
+  // The last key this process opened closed: what was changed goes to the
+  // file.
+  const pid_t self = getpid();
+  for (const auto& [handle, key] : s.handles)
+    if (key.owner == self) return ERROR_SUCCESS;
+  return s.Flush() ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 LSTATUS RegFlushKey(HKEY h) {
@@ -642,8 +742,9 @@ LSTATUS RegFlushKey(HKEY h) {
     REGSAM sam;
     LONG r = Resolve(h, &path, &sam);
     if (r != ERROR_SUCCESS) return r;
+    if (!s.Flush()) return ERROR_CANTWRITE;
   }
-  // Every change is already in the file; make it durable.
+  // The file is written; make it durable.
   int fd = open(RegistryHostPath().c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     fsync(fd);

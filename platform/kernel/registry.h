@@ -1,7 +1,11 @@
 // The registry: keys and values under the predefined roots, kept in one file
-// in the user's configuration folder (registry under ConfigHostDir()). Every
-// change is written through at once, atomically and under a lock file, and a
-// change made by another process is picked up on the next call.
+// in the user's configuration folder (registry under ConfigHostDir()).
+// Changes are made in memory and written to the file, whole, atomically and
+// under a lock file, when the process closes the last key it has open, at
+// RegFlushKey and when the process exits normally; a failed write is told
+// by the RegCloseKey or RegFlushKey that made it. A change made by another
+// process is picked up on the next call, and one made meanwhile in the file
+// is kept when this process writes its own.
 #pragma once
 
 #include <string>
@@ -129,8 +133,9 @@ namespace platform {
 
 // The file the registry lives in, from the environment at the time of call.
 std::string RegistryHostPath();
-// Forgets what was read, as a restart of the program would; open key handles
-// stay valid and see the file's contents on their next use.
+// Writes what was changed and forgets what was read, as an exit and a
+// restart of the program would; open key handles stay valid and see the
+// file's contents on their next use.
 void ResetRegistryForTests();
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 // picture UpdateLayeredWindow gave it) is laid onto the screen surface from
 // the bottom of the z-order up, with window regions, colour keys, constant
 // and per-pixel alpha; the taskbar overlay goes last. Only the part of the
-// screen marked dirty since the last composition is redone.
+// screen marked dirty since the last composition is redone, and nothing
+// while the desktop is locked for drawing straight on the screen.
 #include <algorithm>
 
 #include "platform/gdi/dc.h"
@@ -66,6 +67,13 @@ void MarkScreenDirty(const RECT& r) {
 RECT ComposeNow() {
   DirtyState& d = Dirty();
   std::lock_guard<std::mutex> cg(d.composeLock);
+  {
+    // While the desktop is locked, what is drawn straight on the screen (a
+    // drag outline) is the screen: composing would lay the windows over it.
+    // The dirty part waits for the unlock, which repaints everything.
+    UserGuard g(UserLock());
+    if (HWND locked = LockedWindow(); locked && locked == Desktop()->hwnd) return RECT{0, 0, 0, 0};
+  }
   std::shared_ptr<Surface> screen = ScreenSurface();
   RECT dirty;
   {

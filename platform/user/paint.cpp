@@ -390,6 +390,18 @@ BOOL UpdateWindow(HWND hwnd) {
 }
 
 BOOL LockWindowUpdate(HWND hwnd) {
+  if (hwnd) {
+    {
+      UserGuard g(UserLock());
+      if (lockedWindow && PeekWnd(lockedWindow)) return FALSE;
+    }
+    // What the windows drew before the lock goes on the screen now, so that a
+    // later composition does not lay it over what the caller draws on the
+    // screen (inverted drag outlines would then be left behind). Done before
+    // the lock is taken: while the desktop is locked the compositor waits.
+    platform::display::ComposeScreen();
+  }
+  bool desktopFreed = false;
   {
     UserGuard g(UserLock());
     if (hwnd && lockedWindow && PeekWnd(lockedWindow)) return FALSE;
@@ -398,13 +410,11 @@ BOOL LockWindowUpdate(HWND hwnd) {
     if (!hwnd && old) {
       Wnd* w = PeekWnd(old);
       if (w) InvalidateWindowArea(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+      desktopFreed = w == Desktop();
     }
-    if (!hwnd) return TRUE;
   }
-  // What the windows drew before the lock goes on the screen now, so that a
-  // later composition does not lay it over what the caller draws on the
-  // screen (inverted drag outlines would then be left behind).
-  platform::display::ComposeScreen();
+  // What waited for the desktop's unlock goes on the screen now.
+  if (desktopFreed) platform::display::ComposeScreen();
   return TRUE;
 }
 

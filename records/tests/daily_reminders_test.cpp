@@ -5,13 +5,17 @@
 #include "records/daily_reminders.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/db_file.h"
 #include "controls/list_helpers.h"
+#include "platform/base/codepage.h"
 #include "platform/data/database.h"
+#include "platform/data/jetsql.h"
 #include "records/tests/customer_page_fixture.h"
 
 namespace {
@@ -218,6 +222,50 @@ TEST_F(DailyRemindersTest, CountsAreReusedOnlyWhileNothingChanged) {
   EXPECT_EQ(Counts()[0], before + 2);
 }
 
+// The start-up counts today's reminders behind the splash: the pane shows
+// those counts without counting again while the data stays, and counts anew
+// once the file is opened again.
+TEST_F(DailyRemindersTest, TodaysCountsMadeAtStartAreThoseThePaneShows) {
+  AddCustomer({{"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
+  CountTodaysReminders();
+  {
+    platform::data::DbError err;
+    auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(raw) << err.description;
+    ASSERT_TRUE(raw->Execute("insert into list (拍摄日期, 照片情况) values ('2026-05-06', 0)", nullptr, &err))
+        << err.description;
+  }
+  EXPECT_EQ(Counts("2026-05-07")[0], 1);
+  ASSERT_EQ(g_pDb->Reopen(), 1);
+  EXPECT_EQ(Counts("2026-05-07")[0], 2);
+}
+
+// The counts read the reminders' indexes, never the table's wide rows:
+// every scan the engine plans is one of a covering index.
+TEST_F(DailyRemindersTest, TheCountsReadOnlyIndexes) {
+  platform::data::DbError err;
+  auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+  ASSERT_TRUE(raw) << err.description;
+  const ReminderDate lunar{2026, 3, 21};
+  for (bool afterToday : {false, true}) {
+    SCOPED_TRACE(afterToday);
+    const platform::data::Translation t = platform::data::TranslateJetSql(
+        platform::GbkToUtf8(dlg_meiritixing::CountsQuery({2026, 5, 7}, afterToday, &lunar)));
+    ASSERT_EQ(t.error, "");
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw->Handle(), ("EXPLAIN QUERY PLAN " + t.sql).c_str(), -1, &st, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(raw->Handle());
+    std::string plan;
+    while (sqlite3_step(st) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(st, 3)) + std::string("\n");
+    sqlite3_finalize(st);
+    std::istringstream lines(plan);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("SCAN") != std::string::npos) {
+        EXPECT_NE(line.find("COVERING INDEX"), std::string::npos) << plan;
+      }
+  }
+}
+
 TEST(ReminderQueries, TheStatementsOfTheDueWork) {
   const ReminderDate d{2026, 5, 7};
   EXPECT_EQ(dlg_meiritixing::Query(ReminderKind::Shooting, d, true, nullptr),
@@ -227,8 +275,34 @@ TEST(ReminderQueries, TheStatementsOfTheDueWork) {
             "(cdate(取件日期)<>cdate('1940-01-01'))");
   const ReminderDate lunar{2026, 3, 21};
   EXPECT_EQ(dlg_meiritixing::Query(ReminderKind::BabyBirthday, d, false, &lunar),
-            "select * from list where ((宝宝生日 like '%-05-07') AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='公历') or "
-            "((宝宝生日 like '%-03-21') AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='农历')");
+            "select * from list where ((substr(宝宝生日, -6)='-05-07') AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='公历') or "
+            "((substr(宝宝生日, -6)='-03-21') AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='农历')");
+}
+
+// Birthdays and anniversaries are found by the month and day that end the
+// date, from an index of those six characters: the rows are those the
+// pattern '%-mm-dd' selects, whatever the column holds.
+TEST_F(DailyRemindersTest, TheMonthAndDayIndexFindsTheRowsOfThePattern) {
+  const char* const texts[] = {"1988-05-07", "2000-05-07", "1988-05-17", "1988-5-7", "05-07", "-05-07", "5-07",
+                               "1988-05-07 ", " 1988-05-07", "1988-05-07 10:00:00", "生日-05-07", "1988/05/07",
+                               "x-05-07", "1988-05-077", "", "1940-01-01", "1988-03-21", "19880507"};
+  for (const char* text : texts) AddCustomer({{"先生生日", text}, {"佳期", text}});
+  AddCustomer({{"客户编号", "K0"}});  // nothing entered
+  for (const char* end : {"-05-07", "-03-21", "-01-01"}) {
+    for (const char* column : {"先生生日", "佳期"}) {
+      SCOPED_TRACE(std::string(column) + end);
+      auto ids = [](const std::string& condition) {
+        g_pDb->Query(("select ID from list where " + condition + " order by ID").c_str());
+        std::string out;
+        for (int r = 0, n = g_pDb->GetRecordCount(); r < n; ++r, g_pDb->MoveNext())
+          out += std::to_string(g_pDb->GetFieldInt("ID")) + ",";
+        return out;
+      };
+      const std::string pattern = ids(std::string(column) + " like '%" + end + "'");
+      EXPECT_FALSE(pattern.empty());
+      EXPECT_EQ(ids("substr(" + std::string(column) + ", -6)='" + end + "'"), pattern);
+    }
+  }
 }
 
 }  // namespace

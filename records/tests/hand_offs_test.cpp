@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/frame/tests/main_panel_fixture.h"
@@ -54,6 +56,24 @@ class HandOffTest : public paneltest::MainPanelTest {
     CString text;
     w.GetWindowText(text);
     return text.GetString();
+  }
+  // Polls `done` until it holds, at most 20 s of real time. The idle SMS
+  // worker waits on the fake clock, so the clock moves on by the worker's
+  // idle wait whenever `done` has not held for a moment.
+  template <class Done>
+  static bool WakeWorkerUntil(Done done) {
+    using Clock = std::chrono::steady_clock;
+    const auto limit = Clock::now() + std::chrono::seconds(20);
+    auto nudged = Clock::now();
+    while (!done()) {
+      if (Clock::now() > limit) return false;
+      if (Clock::now() - nudged > std::chrono::milliseconds(2)) {
+        platform::FakeClock::Advance(kSmsWorkerIdleMs);
+        nudged = Clock::now();
+      }
+      std::this_thread::yield();
+    }
+    return true;
   }
   dlg_clientdata* page_ = nullptr;
 };
@@ -149,21 +169,38 @@ TEST_F(HandOffTest, TheRemindersCountTheSmsQueueAndRecountAfterACancel) {
   EXPECT_EQ(queue->m_tabs.GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
 }
 
-TEST_F(HandOffTest, ASendTickRecountsTheRemindersSmsCounts) {
+TEST_F(HandOffTest, TheRemindersRecountAfterASendTickAndAgainWhenItsResultIsIn) {
   OpenPanel();
   dlg_ShortMsgDengDai* queue = panel_->m_pQueueWindow;
   ASSERT_NE(queue, nullptr);
-  // One text to two numbers and to a row without one: the tick hands the
-  // two over (still counted as waiting) and fails the third at once.
-  for (const char* n : {"13800000001", "", "13800000002"}) ASSERT_TRUE(queue->EnqueueMessage("王", "", n, "$K您好"));
+  // One text to a number, then a newer text to two rows without one: the
+  // first tick takes the newer text and fails both rows at once, sending
+  // nothing; the second hands the first text over.
+  ASSERT_TRUE(queue->EnqueueMessage("王", "", "13800000001", "$K您好"));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(queue->EnqueueMessage("李", "", "", "$K再会"));
   dlg_meiritixing* pane = page_->m_pRemindersPane;
   pane->RefreshSummary();
+  ASSERT_EQ(Text(pane->m_btnSmsWaiting), "3 条待发");
   ASSERT_EQ(Text(pane->m_btnSmsFailed), "0 条失败");
 
-  paneltest::RunClock(std::max(g_nSmsInterval, kMinSmsIntervalSeconds) * 1000);
+  const int interval = std::max(g_nSmsInterval, kMinSmsIntervalSeconds) * 1000;
+  paneltest::RunClock(interval);
+  EXPECT_EQ(queue->m_listSending.GetItemCount(), 1);
+  EXPECT_EQ(Text(pane->m_btnSmsWaiting), "1 条待发");
+  EXPECT_EQ(Text(pane->m_btnSmsFailed), "2 条失败");
+  EXPECT_TRUE(pane->m_btnSmsFailed.GetHighlight());
+
+  // Nothing answers on the fixture's gateway port: once the refused
+  // batch's result is handled, the reminders count it as failed, without
+  // anything else asking them to recount.
+  paneltest::RunClock(interval);
   EXPECT_EQ(queue->m_listSending.GetItemCount(), 0);
-  EXPECT_EQ(Text(pane->m_btnSmsWaiting), "2 条待发");
-  EXPECT_EQ(Text(pane->m_btnSmsFailed), "1 条失败");
+  EXPECT_TRUE(WakeWorkerUntil([&] {
+    paneltest::Pump();
+    return Text(pane->m_btnSmsFailed) == "3 条失败";
+  })) << Text(pane->m_btnSmsFailed);
+  EXPECT_EQ(Text(pane->m_btnSmsWaiting), "0 条待发");
+  EXPECT_FALSE(pane->m_btnSmsWaiting.GetHighlight());
 }
 
 }  // namespace

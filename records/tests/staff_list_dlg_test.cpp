@@ -204,6 +204,13 @@ TEST_F(StaffListDialogTest, TheEditorsLieBelowWholeTabs) {
       CRect both;
       EXPECT_FALSE(both.IntersectRect(&tab, &editor)) << "tab " << i;
     }
+    // Nor over the tab control's frame.
+    CRect body;
+    d->m_tabs.GetWindowRect(&body);
+    d->m_tabs.AdjustRect(FALSE, &body);
+    CRect within;
+    within.IntersectRect(&editor, &body);
+    EXPECT_EQ(within, editor) << "the editor lies inside the tabs' frame";
     CRect client;
     d->GetClientRect(&client);
     d->ClientToScreen(&client);
@@ -213,6 +220,34 @@ TEST_F(StaffListDialogTest, TheEditorsLieBelowWholeTabs) {
       e->GetDlgItem(id)->GetWindowRect(&control);
       inside.IntersectRect(&control, &client);
       EXPECT_EQ(inside, control) << "control " << id;
+    }
+  });
+}
+
+// The add and delete buttons show their whole captions on every tab (the
+// longest name the longest caption) and lie inside their editor.
+TEST_F(StaffListDialogTest, EveryButtonShowsItsWholeCaption) {
+  RunTabs(kShop, [&](dlg_bumenmain* d, dlg_menshi*) {
+    for (int i = 0; i < kStaffTabCount; ++i) {
+      dlg_menshi* e = d->m_pEditors[i];
+      CRect editor;
+      e->GetClientRect(&editor);
+      for (CButton* b : {&e->m_add, &e->m_delete}) {
+        CString caption;
+        b->GetWindowText(caption);
+        CClientDC dc(b);
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), reinterpret_cast<HFONT>(b->SendMessage(WM_GETFONT)));
+        CRect text(0, 0, 0, 0);
+        dc.DrawText(caption, &text, DT_CALCRECT | DT_SINGLELINE);
+        ::SelectObject(dc.GetSafeHdc(), old);
+        CRect button;
+        b->GetWindowRect(&button);
+        e->ScreenToClient(&button);
+        EXPECT_GE(button.Width(), text.Width() + 8) << caption.GetString();
+        CRect inside;
+        inside.IntersectRect(&button, &editor);
+        EXPECT_EQ(inside, button) << caption.GetString();
+      }
     }
   });
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "app/app_root.h"
 #include "app/columns.h"
+#include "app/program_paths.h"
 #include "platform/afx/afx_win.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/print/tests/print_test_support.h"
@@ -59,16 +59,13 @@ class PrintOrderFixture : public printtest::PrintFixture {
     PrintFixture::SetUp();
     ASSERT_TRUE(FillCustomerColumns());
     std::filesystem::create_directories(root_ + "/program/P_FMT");
-    char cwd[4096] = {};
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    cwd_ = cwd;
-    ASSERT_EQ(chdir((root_ + "/program").c_str()), 0);
+    SetProgramFolderForTesting((root_ + "/program").c_str());
     root_object_ = new RQ_Root();
   }
   void TearDown() override {
     delete root_object_;
     FillCustomerColumns();
-    ASSERT_EQ(chdir(cwd_.c_str()), 0);
+    SetProgramFolderForTesting(nullptr);
     PrintFixture::TearDown();
   }
   // The form pictures of the program, as start-up loads them.
@@ -85,7 +82,6 @@ class PrintOrderFixture : public printtest::PrintFixture {
   static void SetValue(int column, const char* value) { g_ColCustomer[column].strValue = value; }
 
   RQ_Root* root_object_ = nullptr;
-  std::string cwd_;
 };
 
 }  // namespace printordertest

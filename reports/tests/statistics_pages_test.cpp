@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/text_utils.h"
+#include "controls/list_helpers.h"
 #include "controls/tests/page_test_support.h"
 #include "reports/individual_results_page.h"
 #include "reports/line_chart.h"
@@ -61,6 +62,30 @@ TEST(StatisticsPages, TheirLabelsAndSelectorsAreTheTemplatesControls) {
   EXPECT_EQ(std::string(text), "选择职业");
   staff.m_dateLabel.GetWindowText(text);
   EXPECT_EQ(std::string(text), "选择年月");
+}
+
+// The month pickers show their longest month whole: the text, from the
+// picker's left padding on, ends before the spin buttons in the picker's
+// own font.
+TEST(StatisticsPages, TheMonthPickersShowDecemberWhole) {
+  pagetest::PageHost host(0, 0, 800, 500);
+  dlg_laiyuanfenxi sources;
+  ASSERT_TRUE(sources.Create(dlg_laiyuanfenxi::IDD, host.Wnd()));
+  Dlg_YuanGongYeJi staff;
+  ASSERT_TRUE(staff.Create(Dlg_YuanGongYeJi::IDD, host.Wnd()));
+  for (CDateTimeCtrl* picker : {&sources.m_date, &staff.m_date}) {
+    SetDateCtrlText(picker, "2026-12-01");
+    CString text;
+    picker->GetWindowText(text);
+    EXPECT_EQ(std::string(text), "2026-12");
+    CClientDC dc(picker);
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), reinterpret_cast<HFONT>(picker->SendMessage(WM_GETFONT)));
+    const int textWidth = dc.GetTextExtent(text).cx;
+    ::SelectObject(dc.GetSafeHdc(), old);
+    CRect client;
+    picker->GetClientRect(&client);
+    EXPECT_LE(2 + textWidth, client.Width() - ::GetSystemMetrics(SM_CXVSCROLL)) << "client " << client.Width();
+  }
 }
 
 // ---- customer sources ----

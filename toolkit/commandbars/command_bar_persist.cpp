@@ -56,6 +56,12 @@ void CKTCommandBar::DoPropExchange(CKTPropExchange* pPX) {
     if (pPX->IsLoading()) EnableAnimation(bAnimation);
   }
   if (nSchema > kSchemaButtonStyle) PX_Int(pPX, "DefaultButtonStyle", m_nDefaultButtonStyle, 0);
+  if (pPX->IsLoading()) {
+    // Lengths the bar is laid out with, in the range of window sizes.
+    m_nMRUWidth = KTBoundStoredLength(m_nMRUWidth);
+    for (CSize* size : {&m_szIcons, &m_szButtons})
+      *size = CSize(KTBoundStoredLength(size->cx), KTBoundStoredLength(size->cy));
+  }
   if (KTSectionPtr pSection{pPX->GetSection("Controls")}) {
     if (pPX->IsLoading()) m_pControls->SetCommandBars(m_pCommandBars);
     m_pControls->DoPropExchange(pSection.get());
@@ -149,6 +155,11 @@ void CKTPopupBar::DoPropExchange(CKTPropExchange* pPX) {
   if (nSchema > kSchemaPopupBorders) {
     PX_Rect(pPX, "Borders", m_rcBorders, kBorderX, kBorderY, kBorderX, kBorderY);
     PX_Bool(pPX, "ShowShadow", m_bShowShadow, TRUE);
+  }
+  if (pPX->IsLoading()) {
+    m_nTearOffWidth = KTBoundStoredLength(m_nTearOffWidth);
+    m_rcBorders = CRect(KTBoundStoredLength(m_rcBorders.left), KTBoundStoredLength(m_rcBorders.top),
+                        KTBoundStoredLength(m_rcBorders.right), KTBoundStoredLength(m_rcBorders.bottom));
   }
   if (nSchema > kSchemaDoubleGripper) PX_Bool(pPX, "DoubleGripper", m_bDoubleGripper, FALSE);
   if (nSchema > kSchemaButtonStyle) PX_Bool(pPX, "ContextMenu", m_bContextMenu, FALSE);

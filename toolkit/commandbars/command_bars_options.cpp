@@ -18,6 +18,15 @@ constexpr int kSchemaKeyboardCues = 9;   // exchanged from it on
 
 const CSize kNoSize(0, 0);
 
+// A stored size, taken into the live options only once read whole and
+// brought into the range of window sizes: a stream that fails half-way
+// leaves the options as they were.
+void ExchangeLength(CKTPropExchange* pPX, LPCTSTR pszName, CSize& size) {
+  CSize value = size;
+  PX_Size(pPX, pszName, value, kNoSize);
+  if (pPX->IsLoading()) size = CSize(KTBoundStoredLength(value.cx), KTBoundStoredLength(value.cy));
+}
+
 // The "Count"/"Item%i" section form of a set. FALSE, with the set as it
 // was, when the section is damaged: a value that cannot be read, or a count
 // beyond what a profile plausibly holds.
@@ -123,8 +132,8 @@ void CKTCommandBarsOptions::DoPropExchange(CKTPropExchange* pPX, BOOL bUserOptio
 
   PX_Bool(pPX, "SyncFloatingBars", SyncFloatingBars, TRUE);
   PX_Bool(pPX, "ShowExpandButtonAlways", ShowExpandButtonAlways, TRUE);
-  PX_Size(pPX, "IconsSize", IconsSize, kNoSize);
-  PX_Size(pPX, "LargeIconsSize", LargeIconsSize, kNoSize);
+  ExchangeLength(pPX, "IconsSize", IconsSize);
+  ExchangeLength(pPX, "LargeIconsSize", LargeIconsSize);
   ExchangeCommandSet(pPX, "HiddenCommands", HiddenCommands);
   // The paint manager's icon switches are exchanged in place; without a
   // manager they go through stand-ins.
@@ -141,7 +150,7 @@ void CKTCommandBarsOptions::DoPropExchange(CKTPropExchange* pPX, BOOL bUserOptio
     PX_Bool(pPX, "ShowTextBelowIcons", ShowTextBelowIcons, FALSE);
     PX_Bool(pPX, "AltDragCustomization", AltDragCustomization, TRUE);
     PX_Bool(pPX, "AutoHideUnusedPopups", AutoHideUnusedPopups, TRUE);
-    PX_Size(pPX, "PopupIconsSize", PopupIconsSize, kNoSize);
+    ExchangeLength(pPX, "PopupIconsSize", PopupIconsSize);
   }
   if (nSchema >= kSchemaKeyboardCues) {
     PX_Int(pPX, "KeyboardCuesUse", KeyboardCuesUse, 1);

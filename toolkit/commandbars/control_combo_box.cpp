@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/combo_auto_complete.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/self_reference.h"
+#include "toolkit/commandbars/stored_counts.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/mouse_manager.h"
@@ -759,6 +760,7 @@ void CKTControlComboBox::DoPropExchange(CKTPropExchange* pPX) {
   if (nSchema > 16) PX_DWord(pPX, "EditStyle", m_dwEditStyle, 0);
   if (nSchema > 34) PX_Int(pPX, "TextLimit", m_nTextLimit, 0);
   if (pPX->IsLoading()) {
+    m_nWidth = KTBoundStoredLength(m_nWidth);
     SetDropDownListStyle(m_bDropDown);
     EnableShellAutoComplete(m_dwShellAutoCompleteFlags);
   }

@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/tool_bar.h"
+#include "toolkit/commandbars/stored_counts.h"
 #include "toolkit/foundation/prop_exchange.h"
 #include "toolkit/foundation/serial_classes.h"
 
@@ -173,8 +174,9 @@ void CKTControlCustom::DoPropExchange(CKTPropExchange* pPX) {
   LONG nControlId = m_nControlId;
   if (pPX->GetSchema() > kSchemaControlId) PX_Long(pPX, "ControlId", nControlId, 0);
   if (!pPX->IsLoading()) return;
-  m_rcBorders = rcBorders;
-  m_szControl = szControl;
+  m_rcBorders = CRect(KTBoundStoredLength(rcBorders.left), KTBoundStoredLength(rcBorders.top),
+                      KTBoundStoredLength(rcBorders.right), KTBoundStoredLength(rcBorders.bottom));
+  m_szControl = CSize(KTBoundStoredLength(szControl.cx), KTBoundStoredLength(szControl.cy));
   m_nVerticalOptions = nVertical;
   m_nControlId = nControlId;
   // The window is found again by its id; the loaded control does not

@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/control_edit_internal.h"
 #include "toolkit/commandbars/controls.h"
+#include "toolkit/commandbars/stored_counts.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/prop_exchange.h"
@@ -315,7 +316,7 @@ void CKTControlEdit::DoPropExchange(CKTPropExchange* pPX) {
   if (nSchema > kSchemaBuddy) PX_Long(pPX, "BuddyButtonId", nBuddy, 0);
   if (!pPX->IsLoading()) return;
   m_bHasLabel = bHasLabel;
-  m_nWidth = nWidth;
+  m_nWidth = KTBoundStoredLength(nWidth);
   m_bReadOnly = bReadOnly;
   m_strEditHint = strHint;
   m_dwEditStyle = dwStyle;

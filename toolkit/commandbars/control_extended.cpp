@@ -6,6 +6,7 @@
 #include "platform/shell/shellapi.h"
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/commandbars/self_reference.h"
+#include "toolkit/commandbars/stored_counts.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/foundation/prop_exchange.h"
@@ -212,7 +213,8 @@ CKTControlSelector::CKTControlSelector()
 }
 
 void CKTControlSelector::Validate() {
-  if (m_szItem.cx < 1 || m_szItem.cy < 1) m_szItem = kSelectorItemSize;
+  if (m_szItem.cx < 1 || m_szItem.cy < 1 || m_szItem.cx > kKTStoredCoordMax || m_szItem.cy > kKTStoredCoordMax)
+    m_szItem = kSelectorItemSize;
   if (m_szItemsMax.cx < 1 || m_szItemsMax.cy < 1 || m_szItemsMax.cx > kSelectorGridLimit ||
       m_szItemsMax.cy > kSelectorGridLimit)
     m_szItemsMax = kSelectorItemsMax;

@@ -5,6 +5,7 @@
 
 #include "toolkit/commandbars/control_action.h"
 #include "toolkit/commandbars/control_gallery_internal.h"
+#include "toolkit/commandbars/stored_counts.h"
 #include "toolkit/foundation/prop_exchange.h"
 #include "toolkit/foundation/serial_classes.h"
 #include "toolkit/themes/paint_manager.h"
@@ -175,7 +176,8 @@ void CKTControlGallery::DoPropExchange(CKTPropExchange* pPX) {
     m_bShowLabels = bShowLabels;
     m_bShowBorders = bShowBorders;
     m_bShowScrollBar = bShowScrollBar;
-    m_rcMargin = rcMargin;
+    m_rcMargin = CRect(KTBoundStoredLength(rcMargin.left), KTBoundStoredLength(rcMargin.top),
+                       KTBoundStoredLength(rcMargin.right), KTBoundStoredLength(rcMargin.bottom));
     m_nResizable = static_cast<int>(nResizable);
   }
 }

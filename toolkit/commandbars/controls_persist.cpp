@@ -167,7 +167,12 @@ void CKTControl::DoPropExchange(CKTPropExchange* pPX) {
   if (nSchema > kSchemaShortcutAuto) PX_String(pPX, "ShortcutTextAuto", m_strShortcutTextAuto, "");
   if (nSchema > kSchemaKeyboardTip) PX_String(pPX, "KeyboardTip", m_strKeyboardTip, "");
   if (nSchema > kSchemaIconSize) PX_Size(pPX, "IconSize", m_szIcon, kNoSize);
-  if (bLoading) OnCaptionChanged();
+  if (bLoading) {
+    m_nWidth = KTBoundStoredLength(m_nWidth);
+    m_nHeight = KTBoundStoredLength(m_nHeight);
+    m_szIcon = CSize(KTBoundStoredLength(m_szIcon.cx), KTBoundStoredLength(m_szIcon.cy));
+    OnCaptionChanged();
+  }
 }
 
 void CKTControlButton::DoPropExchange(CKTPropExchange* pPX) {

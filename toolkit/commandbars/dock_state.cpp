@@ -23,6 +23,19 @@ CString SectionName(LPCTSTR lpszProfileName, LPCTSTR lpszSuffix, int nIndex = -1
   return strName;
 }
 
+// A record as read, its positions and lengths brought into the range the
+// bars are laid out in.
+void BoundStoredInfo(CKTDockState::BarInfo& info) {
+  info.ptPos = CPoint(KTBoundStoredCoord(info.ptPos.x), KTBoundStoredCoord(info.ptPos.y));
+  CRect& rc = info.rcMRUDockPos;
+  rc = CRect(KTBoundStoredCoord(rc.left), KTBoundStoredCoord(rc.top), KTBoundStoredCoord(rc.right),
+             KTBoundStoredCoord(rc.bottom));
+  info.ptMRUFloatPos = CPoint(KTBoundStoredCoord(info.ptMRUFloatPos.x), KTBoundStoredCoord(info.ptMRUFloatPos.y));
+  info.nMRUWidth = KTBoundStoredLength(info.nMRUWidth);
+  for (CSize* size : {&info.szDockingClient, &info.szFloatingClient})
+    *size = CSize(KTBoundStoredLength(size->cx), KTBoundStoredLength(size->cy));
+}
+
 int ReadInt(CWinApp* pApp, LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) {
   return static_cast<int>(pApp->GetProfileInt(lpszSection, lpszEntry, nDefault));
 }
@@ -120,17 +133,14 @@ void CKTDockState::LoadProfile(LPCTSTR lpszProfileName) {
     info.bVisible = ReadInt(pApp, strSection, "Visible", TRUE);
     info.bFloating = ReadInt(pApp, strSection, "Floating", FALSE);
     info.ptPos = CPoint(ReadInt(pApp, strSection, "XPos", -1), ReadInt(pApp, strSection, "YPos", -1));
-    ScalePoint(info.ptPos);
     info.nMRUWidth = ReadInt(pApp, strSection, "MRUWidth", kNoMRUWidth);
     info.nMRUDockID = ReadInt(pApp, strSection, "MRUDockID", 0);
     info.rcMRUDockPos = CRect(ReadInt(pApp, strSection, "MRUDockLeftPos", 0),
                               ReadInt(pApp, strSection, "MRUDockTopPos", 0),
                               ReadInt(pApp, strSection, "MRUDockRightPos", 0),
                               ReadInt(pApp, strSection, "MRUDockBottomPos", 0));
-    ScaleRect(info.rcMRUDockPos);
     info.ptMRUFloatPos = CPoint(ReadInt(pApp, strSection, "MRUFloatXPos", 0),
                                 ReadInt(pApp, strSection, "MRUFloatYPos", 0));
-    ScalePoint(info.ptMRUFloatPos);
     info.bDialogBar = ReadInt(pApp, strSection, "DialogBar", FALSE);
     if (info.bDialogBar) {
       info.szDockingClient = CSize(ReadInt(pApp, strSection, "DialogBarDockingClientCx", info.szDockingClient.cx),
@@ -139,6 +149,13 @@ void CKTDockState::LoadProfile(LPCTSTR lpszProfileName) {
           CSize(ReadInt(pApp, strSection, "DialogBarFloatingClientCx", info.szFloatingClient.cx),
                 ReadInt(pApp, strSection, "DialogBarFloatingClientCy", info.szFloatingClient.cy));
     }
+    // Bounded before scaling, so that the scaling's sums stay in range, and
+    // again after, as a small saved screen scales positions up.
+    BoundStoredInfo(info);
+    ScalePoint(info.ptPos);
+    ScaleRect(info.rcMRUDockPos);
+    ScalePoint(info.ptMRUFloatPos);
+    BoundStoredInfo(info);
   }
 }
 
@@ -176,6 +193,7 @@ void CKTDockState::DoPropExchange(CKTPropExchange* pPX) {
         PX_Size(pSection, "DialogBarFloatingClientSize", info.szFloatingClient, CSize(0, 0));
       }
     }
+    if (pPX->IsLoading()) BoundStoredInfo(info);
   }
   if (pPX->IsLoading()) nVersion = kVersion;
 }

@@ -310,4 +310,39 @@ TEST_F(MainFrameTest, ItemsWithoutAHandlerAreGreyedAndTheOthersReachTheApplicati
   EXPECT_EQ(OpenedPopup(0), nullptr);
 }
 
+// The frame's idle command makes the bars offer a customise entry in their
+// toolbars menu; the menu bar, the only bar, is not listed. The frame takes
+// the entry out, so a right click on the menu bar shows no empty menu.
+TEST_F(MainFrameTest, ARightClickOnTheMenuBarShowsNoEmptyMenu) {
+  OpenFrame();
+  frame_->ShowWindow(SW_SHOWNORMAL);
+  CKTCommandBars* bars = frame_->GetCommandBars();
+  ASSERT_TRUE(bars->IsCustomizeAvail());
+  CKTPopupBar* popup = bars->GetToolbarsPopup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->GetControlCount(), 1);
+  EXPECT_EQ(popup->GetControl(0)->GetID(), static_cast<int>(kIdleCommand));
+  frame_->SendMessage(WM_KT_TOOLBARSCONTEXTMENU, reinterpret_cast<WPARAM>(MenuBar()),
+                      reinterpret_cast<LPARAM>(popup));
+  const int left = popup->GetControlCount();
+  popup->InternalRelease();
+  // With an entry left the click below would open the menu's own loop.
+  ASSERT_EQ(left, 0);
+
+  // Beyond the last title, and on the first one.
+  CRect client;
+  MenuBar()->GetClientRect(&client);
+  for (CPoint at : {CPoint(client.right - 20, client.CenterPoint().y), CPoint(10, client.CenterPoint().y)}) {
+    MenuBar()->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    MenuBar()->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    Pump();
+    for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+      char cls[64] = {};
+      ::GetClassNameA(w, cls, sizeof cls);
+      EXPECT_FALSE(::IsWindowVisible(w) && std::string(cls) == "KTPopupBar") << "at " << at.x;
+    }
+    for (int i = 0; i < MenuBar()->GetControlCount(); ++i) EXPECT_EQ(OpenedPopup(i), nullptr) << i;
+  }
+}
+
 }  // namespace

@@ -414,6 +414,49 @@ TEST_F(DatePickerTest, SpinButtonsStepTheSelectedField) {
   EXPECT_EQ(3u, Of(DTN_DATETIMECHANGE).size());
 }
 
+// The arrows show on screen in both halves of the button strip, dark while
+// the value can be stepped and greyed while it cannot; a greyed arrow
+// steps nothing.
+TEST_F(DatePickerTest, SpinArrowsShowInBothHalvesAndGreyWithTheValue) {
+  MakePicker(DTS_UPDOWN | DTS_SHOWNONE);
+  Format(u"yyyy-MM");
+  RECT rc{};
+  GetClientRect(picker, &rc);
+  const int w = GetSystemMetrics(SM_CXVSCROLL), mid = rc.bottom / 2;
+  // Inside each half, clear of the button's edges.
+  const RECT halves[] = {{rc.right - w + 2, 2, rc.right - 2, mid - 2},
+                         {rc.right - w + 2, mid + 2, rc.right - 2, rc.bottom - 2}};
+  struct Row {
+    const char* what;
+    bool date, enabled;
+  } rows[] = {{"enabled", true, true}, {"disabled", true, false}, {"no date", false, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.date)
+      ASSERT_TRUE(Set(Date(2024, 3, 5)));
+    else
+      SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_NONE, 0);
+    EnableWindow(picker, row.enabled);
+    wmtest::Pump();
+    screentest::Compose();
+    const bool live = row.date && row.enabled;
+    for (const RECT& half : halves) {
+      const int dark = screentest::ClientCount(picker, half, GetSysColor(COLOR_BTNTEXT));
+      const int grey = screentest::ClientCount(picker, half, GetSysColor(COLOR_3DSHADOW));
+      EXPECT_GT(live ? dark : grey, 2);
+      if (!live) {
+        EXPECT_EQ(dark, 0);
+      }
+    }
+    const size_t changes = Of(DTN_DATETIMECHANGE).size();
+    Click(picker, POINT{rc.right - w / 2, 3});
+    EXPECT_EQ(Of(DTN_DATETIMECHANGE).size(), changes + (live ? 1 : 0));
+    if (live) {
+      EXPECT_EQ(u"2025-03", TextOf(picker));
+    }
+  }
+}
+
 TEST_F(DatePickerTest, Screenshot) {
   MakeParent();
   SendMessageW(parent, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));

@@ -43,6 +43,8 @@ TEST(Translator, RewritesTheDialect) {
        "\"m\" LONGTEXT COLLATE NOCASE, \"y\" BIT DEFAULT 0)"},
       {"create unique index ix on t (a, b desc) with disallow null",
        "CREATE UNIQUE INDEX \"ix\" ON \"t\" (\"a\", \"b\" DESC)"},
+      {"create index ix on t (substr(a, -6), b, left(c, 2) desc)",
+       "CREATE INDEX \"ix\" ON \"t\" (substr(a, - 6), \"b\", jet_left(c, 2) DESC)"},
   };
   for (const Case& c : cases) {
     Translation t = TranslateJetSql(U(c.jet));

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -153,6 +154,8 @@ TEST_F(RegistryTest, KeysEnumerateDeleteAndDefaultValues) {
 
 TEST_F(RegistryTest, TwoProcessesWritingKeepBothValues) {
   HKEY k = Create(HKEY_CURRENT_USER, "Software\\Shared");
+  // The key stays open: flushing puts it in the file for the other process.
+  ASSERT_EQ(RegFlushKey(k), ERROR_SUCCESS);
   constexpr int kRounds = 40;
   pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -163,6 +166,7 @@ TEST_F(RegistryTest, TwoProcessesWritingKeepBothValues) {
       std::string name = "child" + std::to_string(i);
       bad |= RegSetValueExA(ck, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), 4) != ERROR_SUCCESS;
     }
+    bad |= RegCloseKey(ck) != ERROR_SUCCESS;  // its last key: the values are written
     _exit(bad);
   }
   for (DWORD i = 0; i < kRounds; ++i) {
@@ -183,6 +187,50 @@ TEST_F(RegistryTest, TwoProcessesWritingKeepBothValues) {
   EXPECT_EQ(RegQueryValueExA(k, "child39", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
   EXPECT_EQ(got, 39u);
   RegCloseKey(k);
+}
+
+// Changes are made in memory and reach the file when the process closes the
+// last key it has open, at RegFlushKey, and when it exits normally; the
+// file's form is the same whenever it is written.
+TEST_F(RegistryTest, ChangesReachTheFileAtTheLastCloseAtFlushAndAtExit) {
+  const std::string file = platform::RegistryHostPath();
+  auto inFile = [&](const std::string& line) {
+    return filetest::ReadHostFile(file).find(line + "\n") != std::string::npos;
+  };
+  const DWORD seven = 7;
+  const BYTE* data = reinterpret_cast<const BYTE*>(&seven);
+  HKEY outer = Create(HKEY_CURRENT_USER, "Software\\Lazy");
+  HKEY inner = Create(outer, "Inner");
+  ASSERT_EQ(RegSetValueExA(inner, "first", 0, REG_DWORD, data, 4), ERROR_SUCCESS);
+  ASSERT_EQ(RegCloseKey(inner), ERROR_SUCCESS);
+  EXPECT_FALSE(inFile("V\t4\tfirst\t07000000"));  // a key is still open
+  ASSERT_EQ(RegFlushKey(outer), ERROR_SUCCESS);
+  EXPECT_TRUE(inFile("K\tHKEY_CURRENT_USER\\Software\\Lazy\\Inner"));
+  EXPECT_TRUE(inFile("V\t4\tfirst\t07000000"));
+  ASSERT_EQ(RegSetValueExA(outer, "second", 0, REG_DWORD, data, 4), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteKeyA(outer, "Inner"), ERROR_SUCCESS);
+  EXPECT_TRUE(inFile("V\t4\tfirst\t07000000"));
+  ASSERT_EQ(RegCloseKey(outer), ERROR_SUCCESS);
+  EXPECT_TRUE(inFile("V\t4\tsecond\t07000000"));
+  EXPECT_FALSE(inFile("V\t4\tfirst\t07000000"));
+
+  // A process that keeps its key open and exits normally writes it all.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    HKEY ck = nullptr;
+    int bad = RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Lazy", 0, KEY_WRITE, &ck) != ERROR_SUCCESS;
+    bad |= RegSetValueExA(ck, "atExit", 0, REG_DWORD, data, 4) != ERROR_SUCCESS;
+    bad |= RegSetValueExA(HKEY_CURRENT_USER, "rootValue", 0, REG_DWORD, data, 4) != ERROR_SUCCESS;
+    std::exit(bad);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(inFile("V\t4\tatExit\t07000000"));
+  EXPECT_TRUE(inFile("V\t4\trootValue\t07000000"));
+  EXPECT_TRUE(inFile("V\t4\tsecond\t07000000"));
 }
 
 TEST_F(RegistryTest, RootsAndBadHandles) {

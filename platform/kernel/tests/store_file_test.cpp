@@ -49,8 +49,9 @@ class StoreFile : public filetest::ScratchDir {
       return false;
     LONG r = RegSetValueExA(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                             static_cast<DWORD>(value.size() + 1));
-    RegCloseKey(k);
-    return r == ERROR_SUCCESS;
+    // Closing the last open key writes the file: a failed write shows there.
+    LONG closed = RegCloseKey(k);
+    return r == ERROR_SUCCESS && closed == ERROR_SUCCESS;
   }
   static std::string RegistryValue(const std::string& name) {
     char buf[16384] = {};

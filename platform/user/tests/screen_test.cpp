@@ -205,3 +205,31 @@ TEST_F(WmTest, LockingTheDesktopComposesFirstSoInvertedOutlinesEraseCleanly) {
   ReleaseDC(GetDesktopWindow(), dc);
   LockWindowUpdate(nullptr);
 }
+
+// While the desktop is locked for a drag outline, a composition (the
+// display's turn, a screenshot) leaves the screen as drawn: a window moved
+// or invalidated meanwhile does not cover the outline. The unlock shows the
+// windows again.
+TEST_F(WmTest, CompositionWaitsWhileTheDesktopIsLocked) {
+  FullCompose();
+  HWND w = Make(0, u"WmTestW", WS_POPUP, 300, 300, 100, 100, nullptr, Paint(RGB(0, 128, 0)));
+  ShowWindow(w, SW_SHOWNA);
+  Pump();
+  platform::display::ComposeScreen();
+  ASSERT_EQ(ScreenPixel(330, 330), RGB(0, 128, 0));
+  ASSERT_TRUE(LockWindowUpdate(GetDesktopWindow()));
+  HDC dc = GetDCEx(GetDesktopWindow(), nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+  PatBlt(dc, 320, 320, 40, 40, WHITENESS);
+  // Something on the screen changes under the outline, and composition is
+  // asked for.
+  platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+  InvalidateRect(w, nullptr, TRUE);
+  Pump();
+  const RECT composed = platform::display::ComposeScreen();
+  EXPECT_TRUE(IsRectEmpty(&composed));
+  EXPECT_EQ(ScreenPixel(330, 330), RGB(255, 255, 255));
+  ReleaseDC(GetDesktopWindow(), dc);
+  // The unlock puts what waited on the screen at once.
+  LockWindowUpdate(nullptr);
+  EXPECT_EQ(ScreenPixel(330, 330), RGB(0, 128, 0));
+}

@@ -1,6 +1,7 @@
 // The bars' saved state in the profile: the program's close written out
 // exactly, the controls blob against its size limit and the hidden file,
 // the controls file's name, screen scaling, and damaged profiles.
+#include <climits>
 #include <fstream>
 
 #include "toolkit/commandbars/command_bars_state.h"
@@ -117,6 +118,77 @@ TEST_F(BarStatePersist, DockBarRowsAndPlacesComeBack) {
   app->WriteProfileInt("S-DockBar0", "Bars", 100000000);
   frame->LoadCommandBars("S", TRUE);
   EXPECT_EQ(bars->GetAt(0)->GetPosition(), ktBarTop);
+}
+
+// A damaged state's positions and lengths come back in the range of window
+// coordinates, from the exchange and from the profile, and the bars lay
+// out with them: a dock row adds a bar's remembered place to its size.
+TEST_F(BarStatePersist, StoredPlacesComeBackInTheRangeOfWindowCoordinates) {
+  UseProfile(true);
+  CustomizableFrame* frame = nullptr;
+  CKTCommandBars* bars = MakeCloseFrame(this, frame);
+  ASSERT_NE(bars, nullptr);
+  const struct {
+    int stored, coord, length;
+  } cases[] = {{INT_MAX, 32767, 32767},   {1 << 30, 32767, 32767}, {-(1 << 30), -32768, 0},
+               {INT_MIN, -32768, 0},      {-40, -40, 0},           {120, 120, 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    CKTDockState saved;
+    CKTDockState::BarInfo& info = *saved.Add();
+    const int v = c.stored;
+    info.nBarID = bars->GetAt(0)->GetBarID();
+    info.bVisible = TRUE;
+    info.ptPos = CPoint(v, v);
+    info.nMRUWidth = v;
+    info.nMRUDockID = ktBarTop;
+    info.rcMRUDockPos = CRect(v, v, v, v);
+    info.ptMRUFloatPos = CPoint(v, v);
+    info.bDialogBar = TRUE;
+    info.szDockingClient = info.szFloatingClient = CSize(v, v);
+
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      CKTPropExchangeArchive px(ar);
+      saved.DoPropExchange(&px);
+    }
+    file.SeekToBegin();
+    CKTDockState loaded;
+    {
+      CArchive ar(&file, CArchive::load);
+      CKTPropExchangeArchive px(ar);
+      loaded.DoPropExchange(&px);
+    }
+    ASSERT_EQ(loaded.GetCount(), 1);
+    const CKTDockState::BarInfo& got = *loaded.GetAt(0);
+    EXPECT_EQ(got.ptPos, CPoint(c.coord, c.coord));
+    EXPECT_EQ(got.rcMRUDockPos, CRect(c.coord, c.coord, c.coord, c.coord));
+    EXPECT_EQ(got.ptMRUFloatPos, CPoint(c.coord, c.coord));
+    EXPECT_EQ(got.nMRUWidth, c.length);
+    EXPECT_EQ(got.szDockingClient, CSize(c.length, c.length));
+    EXPECT_EQ(got.szFloatingClient, CSize(c.length, c.length));
+    bars->SetDockState(loaded);
+    bars->RecalcFrameLayout(FALSE);
+    wmtest::Pump();
+
+    // The profile form moves places into the work area as well; they stay
+    // in range all the same.
+    saved.SaveProfile("Far");
+    loaded.LoadProfile("Far");
+    ASSERT_EQ(loaded.GetCount(), 1);
+    const CKTDockState::BarInfo& fromProfile = *loaded.GetAt(0);
+    for (int n : {fromProfile.ptPos.x, fromProfile.ptPos.y, fromProfile.rcMRUDockPos.left,
+                  fromProfile.rcMRUDockPos.right, fromProfile.ptMRUFloatPos.x, fromProfile.ptMRUFloatPos.y}) {
+      EXPECT_GE(n, -32768);
+      EXPECT_LE(n, 32767);
+    }
+    EXPECT_EQ(fromProfile.nMRUWidth, c.length);
+    EXPECT_EQ(fromProfile.szDockingClient, CSize(c.length, c.length));
+    bars->SetDockState(loaded);
+    bars->RecalcFrameLayout(FALSE);
+    wmtest::Pump();
+  }
 }
 
 TEST_F(BarStatePersist, ScalingToTheCurrentScreen) {

@@ -104,6 +104,43 @@ TEST_F(OptionsPersist, TheFullExchangeFollowsItsSchemaGates) {
   }
 }
 
+// Stored icon sizes beyond any window come back as the largest window
+// size; a stream cut anywhere leaves the live options' sizes as they were
+// or as a whole read gives them, never half-read.
+TEST_F(OptionsPersist, StoredIconSizesAreBoundedAndNeverTakenHalfRead) {
+  TestFrame* frame = MakeFrame();
+  ASSERT_NE(frame, nullptr);
+  CKTCommandBarsOptions stored(frame->GetCommandBars());
+  stored.IconsSize = stored.LargeIconsSize = stored.PopupIconsSize = CSize(1 << 30, -(1 << 30));
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    stored.Serialize(ar);
+  }
+  const ULONGLONG nLength = file.GetLength();
+  BYTE* pBytes = file.Detach();
+  const std::vector<BYTE> bytes(pBytes, pBytes + nLength);
+  free(pBytes);
+  const CSize kBefore(16, 16), kWhole(32767, 0);
+  CKTCommandBarsOptions* options = frame->GetCommandBars()->GetCommandBarsOptions();
+  for (size_t n = 0; n <= bytes.size(); ++n) {
+    SCOPED_TRACE(n);
+    options->IconsSize = options->LargeIconsSize = options->PopupIconsSize = kBefore;
+    CMemFile cut(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(n));
+    try {
+      CArchive ar(&cut, CArchive::load);
+      options->Serialize(ar);
+    } catch (CException* e) {
+      e->Delete();
+    }
+    for (const CSize& size : {options->IconsSize, options->LargeIconsSize, options->PopupIconsSize})
+      EXPECT_TRUE(size == kBefore || size == kWhole) << size.cx << "x" << size.cy;
+    if (n == bytes.size()) {
+      EXPECT_EQ(options->PopupIconsSize, kWhole);
+    }
+  }
+}
+
 // The command sets: one value where the back end stores bytes, a section
 // of "Count" and "Item%i" in an INI file; a damaged section leaves the set
 // as it was.

@@ -1,8 +1,8 @@
 // The combo box, date-time picker and month calendar objects: edge styles
 // taken at creation, the background message, the border (border fill or
 // image) and the drop-down button, simple combo boxes, the list as a list
-// box, the picker's strip opening the calendar, the DTS_SHOWNONE glyph and
-// the calendars' colours.
+// box, the picker's strip opening the calendar, the DTS_SHOWNONE glyph, the
+// up-down picker's arrows on screen, and the calendars' colours.
 #include <gtest/gtest.h>
 
 #include "platform/comctl/datetime.h"
@@ -12,6 +12,7 @@
 #include "toolkit/skin/skin_combobox.h"
 #include "toolkit/skin/skin_edit.h"
 #include "toolkit/skin/tests/skin_control_fixture.h"
+#include "platform/user/tests/screen_pixels.h"
 
 using namespace skintest;
 
@@ -168,6 +169,36 @@ TEST_F(SkinComboBox, TheShowNoneGlyphFollowsTheDateAndEnabling) {
     Canvas canvas(rc.right, rc.bottom);
     Print(picker, canvas);
     EXPECT_EQ(canvas.At(cx, cy), PartColor(kTagButton, 3, row.state)) << row.date << row.enabled;
+  }
+}
+
+// The year-month pickers of the statistics pages: their arrows are the
+// skin's spin pictures on screen, the upper half "up" and the lower half
+// "down", greyed while the value cannot be stepped. (The picker clears its
+// button strip; what lies over it must still show.)
+TEST_F(SkinComboBox, AnUpDownPickersArrowsAreTheSpinPicturesOnScreen) {
+  Load();
+  HWND picker = Control(DATETIMEPICK_CLASSA, DTS_UPDOWN | DTS_SHOWNONE, 10, 10, 150, 24);
+  SendMessageA(picker, DTM_SETFORMATA, 0, (LPARAM) "yyyy-MM");
+  RECT rc;
+  GetClientRect(picker, &rc);
+  const int x = rc.right - GetSystemMetrics(SM_CXVSCROLL) / 2;
+  const int upY = rc.bottom / 4, downY = rc.bottom * 3 / 4;
+  struct Row {
+    const char* what;
+    bool date, enabled;
+    int state;
+  } rows[] = {{"enabled", true, true, 1}, {"disabled", true, false, 4}, {"no date", false, true, 4}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SYSTEMTIME st = {2024, 5, 0, 20, 9, 0, 0, 0};
+    SendMessageA(picker, DTM_SETSYSTEMTIME, row.date ? GDT_VALID : GDT_NONE, row.date ? (LPARAM)&st : 0);
+    EnableWindow(picker, row.enabled);
+    InvalidateRect(picker, nullptr, TRUE);
+    Pump();
+    screentest::Compose();
+    EXPECT_EQ(screentest::ClientPixel(picker, x, upY), PartColor(kTagSpin, 1, row.state));
+    EXPECT_EQ(screentest::ClientPixel(picker, x, downY), PartColor(kTagSpin, 2, row.state));
   }
 }
 
