@@ -14,7 +14,9 @@
 // Peak RSS is reported by the last benchmark.
 //
 // TENYEARS_DIR=<folder> keeps the databases there (tenyears-<n>.mdb) and
-// reuses them in later runs instead of writing them again.
+// reuses them in later runs instead of writing them again. --plan=<file>
+// prints the reminders recount as translated and the engine's plan of it
+// on that database (an empty one is made when the file is missing).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -216,7 +218,9 @@ const std::vector<Action>& Actions() {
        U8(u8"select distinct  * from list where (cdate(咨询日期)>=cdate('2026-04-07')) and "
           u8"(cdate(咨询日期)<=cdate('2026-05-07')) "),
        U8(u8"SELECT DISTINCT * FROM list WHERE 咨询日期 BETWEEN '2026-04-07' AND '2026-05-07'")},
-      {"reminders recount", Reminders(),
+      {"reminders recount",
+       Reminders() + U8(u8"\n;\nselect count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2"
+                        u8"\n;\nselect count(*) as n from 短信发送队列 where 已失败=1 or 已失败=3"),
        U8(u8"SELECT (SELECT count(*) FROM list WHERE 照片情况=0 AND 拍摄日期<='2026-05-07' AND 拍摄日期<>'1940-01-01'),"
           u8"(SELECT count(*) FROM list WHERE 照片情况<2 AND 看样日期<='2026-05-07' AND 看样日期<>'1940-01-01'),"
           u8"(SELECT count(*) FROM list WHERE 照片情况<4 AND 看版日期<='2026-05-07' AND 看版日期<>'1940-01-01'),"
@@ -227,7 +231,9 @@ const std::vector<Action>& Actions() {
           u8"OR (substr(先生生日, -6)='-03-21' AND 先生生日类型='农历') OR (substr(小姐生日, -6)='-03-21' AND 小姐生日类型='农历')),"
           u8"(SELECT count(*) FROM list WHERE (substr(宝宝生日, -6)='-05-07' AND 宝宝生日类型='公历') OR "
           u8"(substr(宝宝生日, -6)='-03-21' AND 宝宝生日类型='农历')),"
-          u8"(SELECT count(*) FROM list WHERE substr(佳期, -6)='-05-07' AND 佳期<>'1940-01-01')")},
+          u8"(SELECT count(*) FROM list WHERE substr(佳期, -6)='-05-07' AND 佳期<>'1940-01-01'),"
+          u8"(SELECT count(*) FROM 短信发送队列 WHERE 已失败 IN (0,2)),"
+          u8"(SELECT count(*) FROM 短信发送队列 WHERE 已失败 IN (1,3))")},
       {"list: shooting", ReminderList(ReminderKind::Shooting),
        U8(u8"SELECT * FROM list WHERE 照片情况=0 AND 拍摄日期<='2026-05-07' AND 拍摄日期<>'1940-01-01'")},
       {"list: proof", ReminderList(ReminderKind::Proof),
@@ -239,12 +245,14 @@ const std::vector<Action>& Actions() {
       {"list: bridal", ReminderList(ReminderKind::Bridal),
        U8(u8"SELECT * FROM list WHERE 佳期='2026-05-07' AND 新娘装='是'")},
       {"list: birthdays", ReminderList(ReminderKind::Birthday),
-       U8(u8"SELECT * FROM list WHERE (先生生日 LIKE '%-05-07' AND 先生生日类型='公历') OR (小姐生日 LIKE '%-05-07' AND 小姐生日类型='公历') "
-          u8"OR (先生生日 LIKE '%-03-21' AND 先生生日类型='农历') OR (小姐生日 LIKE '%-03-21' AND 小姐生日类型='农历')")},
+       U8(u8"SELECT * FROM list WHERE (substr(先生生日, -6)='-05-07' AND 先生生日类型='公历') OR "
+          u8"(substr(小姐生日, -6)='-05-07' AND 小姐生日类型='公历') "
+          u8"OR (substr(先生生日, -6)='-03-21' AND 先生生日类型='农历') OR (substr(小姐生日, -6)='-03-21' AND 小姐生日类型='农历')")},
       {"list: babies", ReminderList(ReminderKind::BabyBirthday),
-       U8(u8"SELECT * FROM list WHERE (宝宝生日 LIKE '%-05-07' AND 宝宝生日类型='公历') OR (宝宝生日 LIKE '%-03-21' AND 宝宝生日类型='农历')")},
+       U8(u8"SELECT * FROM list WHERE (substr(宝宝生日, -6)='-05-07' AND 宝宝生日类型='公历') OR "
+          u8"(substr(宝宝生日, -6)='-03-21' AND 宝宝生日类型='农历')")},
       {"list: anniversaries", ReminderList(ReminderKind::Anniversary),
-       U8(u8"SELECT * FROM list WHERE 佳期 LIKE '%-05-07' AND 佳期<>'1940-01-01'")},
+       U8(u8"SELECT * FROM list WHERE substr(佳期, -6)='-05-07' AND 佳期<>'1940-01-01'")},
       {"source analysis", U8(u8"SELECT 客户来源,咨询日期 FROM list WHERE ") + Year(false),
        U8(u8"SELECT 客户来源,咨询日期 FROM list WHERE 咨询日期 >= '2025-' AND 咨询日期 < '2025.'")},
       {"staff comparison",
@@ -300,16 +308,15 @@ void BM_Best(benchmark::State& state) {
 }
 
 // The start-up's data work on a file just opened: the open itself, the
-// customer page's first fill and the first reminders recount, which reads
-// and decrypts the whole table (the first, cold scan). Returns the time in
-// milliseconds.
+// customer page's first fill and the first reminders recount (the first,
+// cold reads of the file). Returns the time in milliseconds.
 double ColdStartMs(const std::string& path) {
   const auto start = std::chrono::steady_clock::now();
   platform::data::DbError err;
   auto db = platform::data::Database::Open(path, kDbPassword, &err);
   if (!db) abort();
   RunOurs(*db, Actions()[0].ours);
-  RunOurs(*db, Reminders());
+  RunOurs(*db, Actions()[3].ours);  // the reminders recount
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

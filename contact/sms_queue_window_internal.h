@@ -17,8 +17,9 @@ inline constexpr const char* kSqlLoadUnconfirmed =
     "SELECT * FROM 短信发送队列 WHERE 已失败=2 OR 已失败=3 order by ID";
 inline constexpr const char* kSqlOpenForAdd = "select top 1 * from 短信发送队列";
 inline constexpr const char* kSqlRowById = "SELECT * FROM 短信发送队列 WHERE ID=%ld";
-inline constexpr const char* kSqlCountSending = "select Id from 短信发送队列 where 已失败=0 or 已失败=2";
-inline constexpr const char* kSqlCountFailed = "select Id from 短信发送队列 where 已失败=1 or 已失败=3";
+// The counts of the reminders' buttons, counted by the engine (column n).
+inline constexpr const char* kSqlCountSending = "select count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2";
+inline constexpr const char* kSqlCountFailed = "select count(*) as n from 短信发送队列 where 已失败=1 or 已失败=3";
 inline constexpr const char* kSqlResend = "UPDATE 短信发送队列 SET 已失败=0,时间=now() WHERE ID=%ld";
 inline constexpr const char* kSqlRemove = "DELETE FROM 短信发送队列 WHERE ID=%ld";
 // The send cycle's, each followed by a batch's condition ("ID=9 OR ID=7").

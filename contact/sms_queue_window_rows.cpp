@@ -84,11 +84,14 @@ void dlg_ShortMsgDengDai::GetQueueCounts(int* sending, int* failed) {
   int waiting = 0, failures = 0;
   {
     CSingleLock lock(&m_lock, TRUE);
+    // A count that failed shows 0.
+    auto count = [&](const char* sql) {
+      m_pDb->Query(sql);
+      return m_pDb->LastSucceeded() && m_pDb->GetRecordCount() > 0 ? m_pDb->GetFieldInt("n") : 0;
+    };
     if (m_pDb) {
-      m_pDb->Query(kSqlCountSending);
-      waiting = m_pDb->GetRecordCount();
-      m_pDb->Query(kSqlCountFailed);
-      failures = m_pDb->GetRecordCount();
+      waiting = count(kSqlCountSending);
+      failures = count(kSqlCountFailed);
     }
   }
   if (sending) *sending = waiting;

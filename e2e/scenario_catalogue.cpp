@@ -1,7 +1,8 @@
 // The catalogue and the users: a scenic spot and a photo package (with a
 // line of its contents) added from the menu and offered by the record's
-// edit dialog; a new user whose rights leave out user management, who,
-// logged in after a restart, finds the users command greyed.
+// edit dialog; a customer source added with one input; a new user whose
+// rights leave out user management, who, logged in after a restart, finds
+// the users command greyed.
 #include "app/res/frame_ids.h"
 #include "app/res/records_ids.h"
 #include "controls/res/input_ids.h"
@@ -68,6 +69,30 @@ TEST(EndToEnd, CatalogueAndUsers) {
       }
       Key(VK_ESCAPE);
       checks.push_back({"Esc closes the packages", WaitGone("套系管理")});
+    }
+
+    // A customer source, confirmed by Enter: the one input it asked for
+    // closes and no second one follows.
+    Command(frame, ID_MENU_SOURCES);
+    HWND sources = WaitForTop("客户来源");
+    checks.push_back({"the customer sources open", sources != nullptr});
+    if (sources) {
+      Click(DescendantWithText(sources, "(&A)添加客户来源", "Button"));
+      HWND input = WaitForTop("添加客户来源");
+      checks.push_back({"the add button asks for a source", input != nullptr});
+      if (input) {
+        TypeInto(Item(input, IDC_INPUT_EDIT1), "婚博会");
+        Key(VK_RETURN);
+        checks.push_back({"Enter takes the source", WaitGone("添加客户来源")});
+        Settle();
+        checks.push_back({"no second input follows", TopWindow("添加客户来源") == nullptr});
+        if (HWND again = TopWindow("添加客户来源")) ::PostMessageA(again, WM_COMMAND, IDCANCEL, 0);
+        checks.push_back({"the source is listed",
+                          ::SendMessageA(Descendant(sources, IDC_MENSHI_NAMES, "ListBox"), LB_FINDSTRINGEXACT,
+                                         static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("婚博会")) >= 0});
+      }
+      ::PostMessageA(sources, WM_COMMAND, IDCANCEL, 0);
+      checks.push_back({"its close ends it", WaitGone("客户来源")});
     }
 
     // The edit dialog offers both.

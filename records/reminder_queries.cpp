@@ -49,9 +49,9 @@ std::string MonthDayEnd(int month, int day) {
   return text;
 }
 
-// A date column's text ends with `end` ("-mm-dd"): as the statements of the
-// lists write it (like '%-mm-dd'), or, for the counts, as the column's
-// month-and-day index keeps it (substr(column, -6) = '-mm-dd'). The two hold
+// A date column's text ends with `end` ("-mm-dd"): written as a pattern
+// (like '%-mm-dd'), or as the column's month-and-day index keeps it
+// (substr(column, -6) = '-mm-dd'), which the index answers. The two hold
 // for the same texts: the pattern has no letter and no wildcard but its
 // leading '%', and the end is six characters.
 std::string EndsWith(const char* column, const std::string& end, bool byIndex) {
@@ -107,7 +107,7 @@ std::string Condition(ReminderKind kind, const ReminderDate& d, bool afterToday,
 }  // namespace
 
 std::string ReminderQuery(ReminderKind kind, const ReminderDate& d, bool afterToday, const ReminderDate* lunar) {
-  return "select * from list where " + Condition(kind, d, afterToday, lunar, false);
+  return "select * from list where " + Condition(kind, d, afterToday, lunar, true);
 }
 
 std::string ReminderCountsQuery(const ReminderDate& d, bool afterToday, const ReminderDate* lunar) {

@@ -14,7 +14,9 @@ std::string YearInDateCondition(const char* column, const char* yearText, bool a
   // starts with "<year>-", under the columns' collation too.
   const std::string range = "(" + c + " >= '" + year + "-' AND " + c + " < '" + year + ".')";
   if (atStart) return range;
-  // A whole date holds "<year>-" only at its start.
+  // Every text of the range holds "<year>-"; outside it, a whole date never
+  // does (its only "dddd-" is its start), so only the other texts are
+  // compared, found through their partial index.
   const std::string shape = "glob('" + std::string(platform::data::kFullDateShape) + "', " + c + ")";
-  return "((" + range + " AND " + shape + ") OR (" + c + " >= '' AND NOT " + shape + " AND " + like + "))";
+  return "(" + range + " OR (" + c + " >= '' AND NOT " + shape + " AND " + like + "))";
 }

@@ -1,12 +1,18 @@
 // The version check as start-up runs it: through the global manager.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <set>
+#include <string>
 
 #include "app/app_globals.h"
 #include "app/db_manager.h"
 #include "app/db_schema.h"
 #include "app/tests/db_test_support.h"
+#include "platform/base/codepage.h"
 
 namespace {
 
@@ -46,6 +52,46 @@ TEST_F(ManagerVersionCheck, UpgradesAnOldDatabase) {
   delete g_pDb;
   g_pDb = nullptr;
   EXPECT_EQ(VersionRow(file), "7.0.2.2");
+}
+
+// The names of the indexes a database file holds (those made by a statement).
+std::set<std::string> IndexesOf(const std::string& file) {
+  platform::data::DbError err;
+  auto db = platform::data::Database::Open(file, kDbPassword, &err);
+  std::set<std::string> names;
+  sqlite3_stmt* st = nullptr;
+  if (!db || sqlite3_prepare_v2(db->Handle(), "select name from sqlite_master where type='index' and sql is not null",
+                                -1, &st, nullptr) != SQLITE_OK)
+    return names;
+  while (sqlite3_step(st) == SQLITE_ROW) names.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  return names;
+}
+
+// An old database gains, in the upgrade, every index the schema has gained
+// since; start-up makes those an upgraded database still lacks.
+TEST_F(ManagerVersionCheck, TheUpgradeMakesTheIndexesTheSchemaGained) {
+  const std::string old = dir_.File("old.mdb"), current = dir_.File("current.mdb");
+  ASSERT_TRUE(apptest::CopyOfScriptDatabase("schema-6.7.1.jet.sql", old));
+  ASSERT_TRUE(apptest::CopyOfScriptDatabase("schema.jet.sql", current));
+  std::set<std::string> gained;
+  const std::set<std::string> before = IndexesOf(old), wanted = IndexesOf(current);
+  std::set_difference(wanted.begin(), wanted.end(), before.begin(), before.end(), std::inserter(gained, gained.end()));
+  ASSERT_FALSE(gained.empty());
+
+  std::string file = Open("schema-6.7.1.jet.sql", "6.7.1");
+  EXPECT_EQ(CheckDatabaseVersion(), "");
+  std::set<std::string> after = IndexesOf(file);
+  for (const std::string& name : gained) EXPECT_EQ(after.count(name), 1u) << name;
+
+  // One lost later is made again at the next start; the others are found
+  // in place.
+  g_pDb->Execute(CString("drop index ") + platform::Utf8ToGbk(*gained.begin()).c_str() + " on list");
+  ASSERT_TRUE(g_pDb->LastSucceeded()) << g_pDb->LastErrorText().GetString();
+  ASSERT_EQ(IndexesOf(file).count(*gained.begin()), 0u);
+  EnsureFilterIndexes();
+  after = IndexesOf(file);
+  for (const std::string& name : gained) EXPECT_EQ(after.count(name), 1u) << name;
 }
 
 // The current schema with an old version row: every statement finds its

@@ -337,6 +337,27 @@ TEST_F(DemoScreens, RibbonTheme6DrawsItsFrameTabsAndPictures) {
   EXPECT_GE(arrange.Count(Ink("TOOLBARBUTTONRADIOBUTTON", 4, 8)), 20) << "a ring with its dot";
 }
 
+TEST_F(DemoScreens, RibbonTheme5DrawsItsSymbols) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "5", "--frame"}, "ribbon5.png"), 0);
+  const Picture home = Screen("ribbon5.png");
+  ASSERT_FALSE(home.Empty());
+  for (int nButton = 0; nButton < 3; ++nButton) EXPECT_GE(CaptionGlyphShown(home, nButton, kNormal), 1.0) << nButton;
+  EXPECT_TRUE(OnOneFace(home, CaptionGlyphInk(home, kClose, kNormal), 2)) << "the close button inside the frame";
+  // Each symbol's ink in the frame that 开始 shows it in, and how many
+  // pixels of it at least (this theme draws the combos' arrows itself).
+  const struct {
+    const char* image;
+    int frame, frames, pixels;
+  } kSymbols[] = {
+      {"RIBBONOPTIONBUTTON", 0, 4, 10},  // 字体's dialog launcher
+      {"CONTROLGALLERYUP", 4, 5, 5},     // nothing above the first row
+      {"CONTROLGALLERYDOWN", 0, 5, 5},
+      {"CONTROLGALLERYPOPUP", 0, 5, 5},
+      {"RIBBONQUICKACCESSBUTTON", 0, 5, 5},
+  };
+  for (const auto& c : kSymbols) EXPECT_GE(home.Count(Ink(c.image, c.frame, c.frames)), c.pixels) << c.image;
+}
+
 // The boxes of connected pixels of colour c (4-neighbours), as
 // {left, top, right, bottom} inclusive.
 std::vector<std::vector<int>> Blobs(const Picture& p, uint32_t c) {
@@ -425,6 +446,14 @@ TEST_F(DemoScreens, CommandBarsTheme6DrawsItsGlyphsAndKeepsTheTextClear) {
   EXPECT_GE(screen.Count(PackageFrame("TOOLBARBUTTONCHECKBOX", 0, 12).At(0, 6)), 12);
   EXPECT_GE(screen.Count(ring.At(0, 6)), 5);
   EXPECT_GE(screen.Count(box), 1);
+  // The 图库 gallery's scroll bar: its up and down arrows (frames 0-3 and
+  // 4-7 of the glyph strip, light or dark).
+  for (int nFirst : {0, 4}) {
+    int n = 0;
+    for (const char* pszStrip : {"CONTROLGALLERYSCROLLARROWGLYPHS", "CONTROLGALLERYSCROLLARROWGLYPHSDARK"})
+      for (int f = nFirst; f < nFirst + 4; ++f) n += screen.Count(Ink(pszStrip, f, 16));
+    EXPECT_GE(n, 5) << (nFirst ? "down" : "up");
+  }
 }
 
 TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateWithItsSymbol) {

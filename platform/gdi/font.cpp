@@ -8,7 +8,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <map>
 #include <strings.h>
@@ -169,30 +168,16 @@ class FtFont : public FontInstance {
  protected:
   void Render(char32_t c, Glyph& g) override {
     std::lock_guard<std::mutex> lib(Ft().lock);  // faces share the library's caches
+    FT_Int32 flags = FT_LOAD_DEFAULT | (mono_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
     int cellAdvance = cell_ ? (DoubleByteInGbk(c) ? em_ : (em_ + 1) / 2) : -1;
     if (c == '\t' || c == '\n' || c == '\r') {
       g.advance = cell_ ? cellAdvance : 0;
       return;
     }
-    if (cell_) {
-      RenderInCell(c, cellAdvance, g);
+    if (FT_Load_Char(face_, c, flags) != 0) {
+      g.advance = cell_ ? cellAdvance : em_ / 2;
       return;
     }
-    int ftAdvance = 0;
-    if (!Load(c, g, &ftAdvance)) {
-      g.advance = em_ / 2;
-      return;
-    }
-    g.advance = ftAdvance + (bold_ ? 1 : 0);
-  }
-
- private:
-  FT_Int32 LoadFlags() const { return FT_LOAD_DEFAULT | (mono_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT); }
-
-  // Loads and renders one character at the face's current size into `g`
-  // (bitmap, origin and coverage; the advance is left to the caller).
-  bool Load(char32_t c, Glyph& g, int* ftAdvance) {
-    if (FT_Load_Char(face_, c, LoadFlags()) != 0) return false;
     FT_GlyphSlot slot = face_->glyph;
     if (bold_) FT_GlyphSlot_Embolden(slot);
     FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL);
@@ -201,8 +186,11 @@ class FtFont : public FontInstance {
     g.height = (int)bm.rows;
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
-    *ftAdvance = (int)((slot->advance.x + 32) >> 6);
-    if (escapement) *ftAdvance = (int)std::lround(std::hypot(slot->advance.x, slot->advance.y) / 64.0);
+    int ftAdvance = (int)((slot->advance.x + 32) >> 6);
+    if (escapement) ftAdvance = (int)std::lround(std::hypot(slot->advance.x, slot->advance.y) / 64.0);
+    if (bold_ && !cell_) ftAdvance += 1;
+    g.advance = cell_ ? cellAdvance : ftAdvance;
+    if (cell_) g.left += (cellAdvance - ftAdvance) / 2;
     g.cov.assign((size_t)g.width * g.height, 0);
     for (int y = 0; y < g.height; ++y) {
       const uint8_t* row = bm.buffer + (ptrdiff_t)y * bm.pitch;
@@ -211,146 +199,17 @@ class FtFont : public FontInstance {
         g.cov[(size_t)y * g.width + x] = v;
       }
     }
-    return true;
+    if (cell_ && !escapement) FitInCell(g);
   }
 
-  // The inked part of a glyph's bitmap: rows [top, bottom) and columns
-  // [left, right) of its coverage; empty when nothing is inked.
-  struct Ink {
-    int top = 0, bottom = 0, left = 0, right = 0;
-    bool Empty() const { return bottom <= top; }
-  };
-  static Ink InkOf(const Glyph& g) {
-    Ink k{g.height, 0, g.width, 0};
-    for (int y = 0; y < g.height; ++y)
-      for (int x = 0; x < g.width; ++x)
-        if (g.cov[(size_t)y * g.width + x]) {
-          k.top = std::min(k.top, y), k.bottom = std::max(k.bottom, y + 1);
-          k.left = std::min(k.left, x), k.right = std::max(k.right, x + 1);
-        }
-    if (k.bottom <= k.top) k = Ink{};
-    return k;
-  }
-
-  // How the glyphs of one kind are drawn into the cell of the font the face
-  // stands in for. That font's Latin letters keep a blank column on their
-  // right and their descenders inside its descent; its Han characters keep
-  // the cell's last row and last column blank, so that neighbouring
-  // characters and lines of text never touch. The face's own glyphs are
-  // larger (its Latin letters wider than half the em, its descenders and Han
-  // characters deeper), so each kind is rendered whole at a smaller size:
-  // the largest at which the kind's widest and tallest glyphs fit. Latin
-  // letters keep their baseline; Han characters move by whole rows.
-  struct CellFit {
-    FT_F26Dot6 size = 0;  // 26.6 pixels per em
-    int drop = 0;         // rows the glyphs move down (negative: up)
-    bool known = false;
-  };
-  // The room a glyph of a kind may take in its cell: rows [0, rows) from the
-  // cell's top and columns [0, cols) from the pen position.
-  int RowsFor(bool full) const { return full ? std::max(1, em_ - 1) : m.height; }
-  int ColsFor(bool full, int cellAdvance) const {
-    if (italic_) return INT_MAX / 2;  // slanted letters lean into the next cell, as they should
-    return full ? std::max(1, em_ - 1) : std::max(1, cellAdvance - 1);
-  }
-
-  // Where a glyph at the current size lies in the cell: its ink's rows from
-  // the cell's top (before the kind's drop) and columns from the pen.
-  struct Placed {
-    int top, bottom, left, right;
-  };
-  Placed PlaceOf(const Glyph& g, const Ink& k) const {
-    const int rowOfBitmap = m.ascent - g.top;
-    return Placed{rowOfBitmap + k.top, rowOfBitmap + k.bottom, g.left + k.left, g.left + k.right};
-  }
-
-  void SetSize(FT_F26Dot6 size) { FT_Set_Char_Size(face_, 0, size, 72, 72); }
-  static FT_F26Dot6 Smaller(FT_F26Dot6 size) { return size - std::max<FT_F26Dot6>(16, size / 48); }
-  static constexpr FT_F26Dot6 kSmallestSize = 3 * 64;
-
-  // The size and drop for a kind, found once from characters that are the
-  // widest and reach highest and lowest in the face.
-  const CellFit& FitOf(bool full) {
-    CellFit& fit = full ? fullFit_ : halfFit_;
-    if (fit.known) return fit;
-    static const char32_t kHalf[] = U"gjpqy_|[]()$@QWMmbdfhkl";
-    static const char32_t kFull[] = U"\u56fd\u5668\u91cf\u9ed1\u9f0e\u7586\u5b57\u6d4b\u4e2d\u6587\u8d44\u7ba1";
-    const int advance = full ? em_ : (em_ + 1) / 2;
-    const int rows = RowsFor(full), cols = ColsFor(full, advance);
-    // Sizes of the face are tried from the em down; the first at which the
-    // whole kind fits is kept.
-    FT_F26Dot6 size = (FT_F26Dot6)em_ * 64;
-    for (;; size = Smaller(size)) {
-      SetSize(size);
-      int top = INT_MAX, bottom = INT_MIN, widest = 0;
-      for (const char32_t* c = full ? kFull : kHalf; *c; ++c) {
-        Glyph g;
-        int ftAdvance = 0;
-        if (!Load(*c, g, &ftAdvance)) continue;
-        g.left += (advance - ftAdvance) / 2;
-        Ink k = InkOf(g);
-        if (k.Empty()) continue;
-        Placed p = PlaceOf(g, k);
-        top = std::min(top, p.top), bottom = std::max(bottom, p.bottom);
-        widest = std::max(widest, p.right - p.left);
-      }
-      if (top > bottom) break;  // the face has none of them: its own size
-      fit.drop = 0;
-      if (full && bottom > rows) fit.drop = rows - bottom;
-      if (full && top + fit.drop < 0) fit.drop = -top;
-      const bool fits = widest <= cols && top + fit.drop >= 0 && bottom + fit.drop <= rows;
-      if (fits || Smaller(size) < kSmallestSize) break;
-    }
-    fit.size = size;
-    fit.known = true;
-    SetSize((FT_F26Dot6)em_ * 64);
-    return fit;
-  }
-
-  // A glyph of the stand-in, drawn into its cell: at its kind's size, and
-  // smaller still where this glyph is larger than the ones the size was
-  // found with; moved left where it would take the cell's last column.
-  void RenderInCell(char32_t c, int cellAdvance, Glyph& g) {
-    g.advance = cellAdvance;
-    const bool full = DoubleByteInGbk(c);
-    if (escapement) {
-      // Turned text is drawn at the em, its glyphs kept where they fall.
-      int ftAdvance = 0;
-      if (Load(c, g, &ftAdvance)) g.left += (cellAdvance - ftAdvance) / 2;
-      g.advance = cellAdvance;
-      return;
-    }
-    const CellFit fit = FitOf(full);
-    const int rows = RowsFor(full), cols = ColsFor(full, cellAdvance);
-    bool loaded = false;
-    for (FT_F26Dot6 size = fit.size;; size = Smaller(size)) {
-      SetSize(size);
-      Glyph at;
-      int ftAdvance = 0;
-      if (!Load(c, at, &ftAdvance)) break;
-      at.left += (cellAdvance - ftAdvance) / 2;
-      at.top -= fit.drop;
-      g = std::move(at);
-      loaded = true;
-      Ink k = InkOf(g);
-      if (k.Empty()) break;
-      const Placed p = PlaceOf(g, k);
-      const int wide = p.right - p.left;
-      if (wide <= cols) g.left += p.right > cols ? cols - p.right : std::max(0, -p.left);
-      if (p.top >= 0 && p.bottom <= rows && wide <= cols) break;
-      if (Smaller(size) < kSmallestSize) break;
-    }
-    SetSize((FT_F26Dot6)em_ * 64);
-    g.advance = cellAdvance;
-    if (loaded) FitInCell(g, rows);
-  }
-
-  // The last resort for a glyph still larger than its room (a cell of a few
-  // pixels): every glyph of the real font lies within its cell, so text
-  // stays inside the box it measures and its opaque background. The glyph
-  // loses its faintest edge rows; then it moves vertically until it lies
-  // inside rows [0, rows) of the cell.
-  void FitInCell(Glyph& g, int rows) {
+ private:
+  // The face standing in for the cell font reaches past the cell (Latin
+  // descenders by up to a quarter of the em, some Han characters by a row),
+  // while every glyph of the real font lies within ascent and descent, so
+  // text stays inside the box it measures and its opaque background. A glyph
+  // taller than the cell loses its faintest edge rows; then it moves
+  // vertically until it lies inside.
+  void FitInCell(Glyph& g) {
     auto rowSum = [&](int y) {
       int s = 0;
       for (int x = 0; x < g.width; ++x) s += g.cov[(size_t)y * g.width + x];
@@ -359,29 +218,27 @@ class FtFont : public FontInstance {
     int first = 0, last = g.height;  // rows kept: [first, last)
     while (first < last && rowSum(first) == 0) ++first;
     while (last > first && rowSum(last - 1) == 0) --last;
-    while (last - first > rows) {
+    while (last - first > m.height) {
       if (rowSum(first) <= rowSum(last - 1))
         ++first;
       else
         --last;
     }
-    int top = g.top - first, height = last - first;
-    if (height <= 0) {
+    int top = g.top - first, rows = last - first;
+    if (rows <= 0) {
       g.width = g.height = 0;
       g.cov.clear();
       return;
     }
-    const int lowest = rows - m.ascent;  // rows below the baseline the room reaches (negative: above)
-    if (height - top > lowest) top = height - lowest;  // up, above the room's bottom
-    if (top > m.ascent) top = m.ascent;                // down, below the cell's top
+    if (rows - top > m.descent) top = rows - m.descent;  // up, above the cell's bottom
+    if (top > m.ascent) top = m.ascent;                   // down, below the cell's top
     if (first || last != g.height)
       g.cov = std::vector<uint8_t>(g.cov.begin() + (ptrdiff_t)first * g.width,
                                    g.cov.begin() + (ptrdiff_t)last * g.width);
-    g.height = height;
+    g.height = rows;
     g.top = top;
   }
 
-  CellFit halfFit_, fullFit_;
   FT_Face face_;
   int em_;
   bool cell_;

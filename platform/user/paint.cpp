@@ -401,14 +401,20 @@ BOOL LockWindowUpdate(HWND hwnd) {
     // the lock is taken: while the desktop is locked the compositor waits.
     platform::display::ComposeScreen();
   }
-  UserGuard g(UserLock());
-  if (hwnd && lockedWindow && PeekWnd(lockedWindow)) return FALSE;
-  HWND old = lockedWindow;
-  lockedWindow = hwnd;
-  if (!hwnd && old) {
-    Wnd* w = PeekWnd(old);
-    if (w) InvalidateWindowArea(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  bool desktopFreed = false;
+  {
+    UserGuard g(UserLock());
+    if (hwnd && lockedWindow && PeekWnd(lockedWindow)) return FALSE;
+    HWND old = lockedWindow;
+    lockedWindow = hwnd;
+    if (!hwnd && old) {
+      Wnd* w = PeekWnd(old);
+      if (w) InvalidateWindowArea(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+      desktopFreed = w == Desktop();
+    }
   }
+  // What waited for the desktop's unlock goes on the screen now.
+  if (desktopFreed) platform::display::ComposeScreen();
   return TRUE;
 }
 

@@ -260,7 +260,9 @@ TEST_F(DailyRemindersTest, TheCountsReadOnlyIndexes) {
     sqlite3_finalize(st);
     std::istringstream lines(plan);
     for (std::string line; std::getline(lines, line);)
-      if (line.find("SCAN") != std::string::npos) EXPECT_NE(line.find("COVERING INDEX"), std::string::npos) << plan;
+      if (line.find("SCAN") != std::string::npos) {
+        EXPECT_NE(line.find("COVERING INDEX"), std::string::npos) << plan;
+      }
   }
 }
 
@@ -273,8 +275,34 @@ TEST(ReminderQueries, TheStatementsOfTheDueWork) {
             "(cdate(取件日期)<>cdate('1940-01-01'))");
   const ReminderDate lunar{2026, 3, 21};
   EXPECT_EQ(dlg_meiritixing::Query(ReminderKind::BabyBirthday, d, false, &lunar),
-            "select * from list where ((宝宝生日 like '%-05-07') AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='公历') or "
-            "((宝宝生日 like '%-03-21') AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='农历')");
+            "select * from list where ((substr(宝宝生日, -6)='-05-07') AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='公历') or "
+            "((substr(宝宝生日, -6)='-03-21') AND 宝宝生日<>'1940-01-01' AND 宝宝生日类型='农历')");
+}
+
+// Birthdays and anniversaries are found by the month and day that end the
+// date, from an index of those six characters: the rows are those the
+// pattern '%-mm-dd' selects, whatever the column holds.
+TEST_F(DailyRemindersTest, TheMonthAndDayIndexFindsTheRowsOfThePattern) {
+  const char* const texts[] = {"1988-05-07", "2000-05-07", "1988-05-17", "1988-5-7", "05-07", "-05-07", "5-07",
+                               "1988-05-07 ", " 1988-05-07", "1988-05-07 10:00:00", "生日-05-07", "1988/05/07",
+                               "x-05-07", "1988-05-077", "", "1940-01-01", "1988-03-21", "19880507"};
+  for (const char* text : texts) AddCustomer({{"先生生日", text}, {"佳期", text}});
+  AddCustomer({{"客户编号", "K0"}});  // nothing entered
+  for (const char* end : {"-05-07", "-03-21", "-01-01"}) {
+    for (const char* column : {"先生生日", "佳期"}) {
+      SCOPED_TRACE(std::string(column) + end);
+      auto ids = [](const std::string& condition) {
+        g_pDb->Query(("select ID from list where " + condition + " order by ID").c_str());
+        std::string out;
+        for (int r = 0, n = g_pDb->GetRecordCount(); r < n; ++r, g_pDb->MoveNext())
+          out += std::to_string(g_pDb->GetFieldInt("ID")) + ",";
+        return out;
+      };
+      const std::string pattern = ids(std::string(column) + " like '%" + end + "'");
+      EXPECT_FALSE(pattern.empty());
+      EXPECT_EQ(ids("substr(" + std::string(column) + ", -6)='" + end + "'"), pattern);
+    }
+  }
 }
 
 }  // namespace

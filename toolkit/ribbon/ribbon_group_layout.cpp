@@ -17,7 +17,49 @@
 
 // ---- Metrics
 
+namespace {
+
+// The metrics of the ribbon whose groups are being laid out on this thread.
+// They cannot change within one pass, which asks for them at every width it
+// tries for every group; they are gathered once when the pass starts.
+struct RibbonLayoutPassMetrics {
+  const CKTRibbonBar* pRibbonBar = nullptr;
+  KTRibbonGroupMetrics metrics;
+};
+thread_local RibbonLayoutPassMetrics* t_pLayoutPassMetrics = nullptr;
+
+KTRibbonGroupMetrics GatherRibbonGroupMetrics(const CKTRibbonBar* pRibbonBar);
+
+// Keeps a ribbon's metrics for the scope of one layout pass; a nested pass
+// (another ribbon laid out meanwhile) keeps its own and restores the outer.
+class RibbonLayoutPassScope {
+ public:
+  explicit RibbonLayoutPassScope(const CKTRibbonBar* pRibbonBar) : m_pOuter(t_pLayoutPassMetrics) {
+    m_pass.pRibbonBar = pRibbonBar;
+    m_pass.metrics = GatherRibbonGroupMetrics(pRibbonBar);
+    t_pLayoutPassMetrics = &m_pass;
+  }
+  ~RibbonLayoutPassScope() { t_pLayoutPassMetrics = m_pOuter; }
+  RibbonLayoutPassScope(const RibbonLayoutPassScope&) = delete;
+  RibbonLayoutPassScope& operator=(const RibbonLayoutPassScope&) = delete;
+  const KTRibbonGroupMetrics& Metrics() const { return m_pass.metrics; }
+
+ private:
+  RibbonLayoutPassMetrics m_pass;
+  RibbonLayoutPassMetrics* m_pOuter;
+};
+
+}  // namespace
+
 KTRibbonGroupMetrics KTGetRibbonGroupMetrics(const CKTRibbonBar* pRibbonBar) {
+  if (t_pLayoutPassMetrics && pRibbonBar && t_pLayoutPassMetrics->pRibbonBar == pRibbonBar)
+    return t_pLayoutPassMetrics->metrics;
+  return GatherRibbonGroupMetrics(pRibbonBar);
+}
+
+namespace {
+
+KTRibbonGroupMetrics GatherRibbonGroupMetrics(const CKTRibbonBar* pRibbonBar) {
   KTRibbonGroupMetrics metrics;
   if (!pRibbonBar) return metrics;
   if (CKTRibbonPaintManager* pPainter = pRibbonBar->GetRibbonPaintManager()) {
@@ -30,6 +72,8 @@ KTRibbonGroupMetrics KTGetRibbonGroupMetrics(const CKTRibbonBar* pRibbonBar) {
   metrics.nLargeWidth = pRibbonBar->GetLargeImageWidth();
   return metrics;
 }
+
+}  // namespace
 
 // ---- Items
 
@@ -67,7 +111,8 @@ void CKTRibbonGroups::CalcLayout(CDC* pDC, int nWidth, const CRect& rcMargins) {
     if (pScrollable) pScrollable->ShowScrollButtons(FALSE, FALSE);
     return;
   }
-  const KTRibbonGroupMetrics metrics = KTGetRibbonGroupMetrics(GetRibbonBar());
+  const RibbonLayoutPassScope pass(GetRibbonBar());
+  const KTRibbonGroupMetrics& metrics = pass.Metrics();
   for (int i = 0; i < GetCount(); ++i)
     if (m_arrGroups[i]->IsVisible()) m_arrGroups[i]->OnBeforeCalcSize(pDC);
   std::vector<int> widths(GetCount(), 0);

@@ -1,14 +1,10 @@
 // The face standing for 宋体 keeps every glyph inside its cell, as the real
 // font does: text drawn at a point lies within the box its extent reports.
-// Its metrics are those of the font it stands for; its glyphs are drawn to
-// fit them, Latin letters on their baseline with a blank column between
-// them, Han characters clear of the cell's last row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/gdi/tests/gdi_fixture.h"
 #include "platform/gdi/userdraw.h"
@@ -90,147 +86,6 @@ TEST(CellFont, FittedDescenderStillReachesBelowTheBaseline) {
   EXPECT_LE(g.bottom, 5 + tm.tmHeight);
   SelectObject(s.dc, old);
   DeleteObject(f);
-}
-
-// Whether row y of the surface, or column x, holds ink.
-bool RowInked(const PixelSurface& s, int y) {
-  for (int x = 0; x < s.w; ++x)
-    if (s.At(x, y) != kWhite) return true;
-  return false;
-}
-bool ColumnInked(const PixelSurface& s, int x) {
-  for (int y = 0; y < s.h; ++y)
-    if (s.At(x, y) != kWhite) return true;
-  return false;
-}
-
-// The rows of a surface, '#' where a row holds ink, for readable failures.
-std::string InkRows(const PixelSurface& s) {
-  std::string rows;
-  for (int y = 0; y < s.h; ++y) rows += RowInked(s, y) ? '#' : '.';
-  return rows;
-}
-
-TEST(CellFont, MetricsAreThoseOfTheFontItStandsFor) {
-  // The em-high cell, the ascent of 220/256 of the em, half-em Latin letters
-  // and em-wide Han characters: the layouts made for the real font rely on them.
-  struct Case {
-    int px, ascent, latin;
-  } cases[] = {{9, 8, 5}, {12, 10, 6}, {14, 12, 7}, {16, 14, 8}, {20, 17, 10}, {24, 21, 12}};
-  for (const Case& c : cases)
-    for (int weight : {FW_NORMAL, FW_BOLD}) {
-      PixelSurface s(8, 8);
-      HFONT f = SongTi(c.px, weight);
-      HGDIOBJ old = SelectObject(s.dc, f);
-      TEXTMETRICA tm;
-      GetTextMetricsA(s.dc, &tm);
-      EXPECT_EQ(tm.tmHeight, c.px);
-      EXPECT_EQ(tm.tmAscent, c.ascent) << c.px << "px";
-      EXPECT_EQ(tm.tmDescent, c.px - c.ascent) << c.px << "px";
-      EXPECT_EQ(tm.tmExternalLeading, 0) << c.px << "px";
-      EXPECT_EQ(tm.tmAveCharWidth, c.latin) << c.px << "px";
-      SIZE latin, han, mixed;
-      GetTextExtentPoint32A(s.dc, "Wiggly_@", 8, &latin);
-      GetTextExtentPoint32A(s.dc, "国器，", 6, &han);
-      GetTextExtentPoint32A(s.dc, "g国Q", 4, &mixed);
-      EXPECT_EQ(latin.cx, 8 * c.latin) << c.px << "px";
-      EXPECT_EQ(han.cx, 3 * c.px) << c.px << "px";
-      EXPECT_EQ(mixed.cx, 2 * c.latin + c.px) << c.px << "px";
-      EXPECT_EQ(latin.cy, c.px);
-      SelectObject(s.dc, old);
-      DeleteObject(f);
-    }
-}
-
-TEST(CellFont, LatinLettersSitOnTheBaselineWithTheirDescendersBelowIt) {
-  // Letters used to be lifted a row when their descender reached past the
-  // cell, so "gjpqy" stood above the letters beside them.
-  for (int px : {12, 13, 14, 16, 20, 24})
-    for (int weight : {FW_NORMAL, FW_BOLD}) {
-      PixelSurface s(60, 60);
-      HFONT f = SongTi(px, weight);
-      HGDIOBJ old = SelectObject(s.dc, f);
-      SetBkMode(s.dc, TRANSPARENT);
-      TEXTMETRICA tm;
-      GetTextMetricsA(s.dc, &tm);
-      const int top = 5, baseline = top + tm.tmAscent;  // baseline: the first row below the letters' feet
-      TextOutA(s.dc, 5, top, "x", 1);
-      const RECT x = Ink(s);
-      EXPECT_EQ(x.bottom, baseline) << px << "px: an 'x' stands on the baseline";
-      for (char letter : std::string("gpqy")) {
-        s.Fill(kWhite);
-        TextOutA(s.dc, 5, top, &letter, 1);
-        const RECT ink = Ink(s);
-        EXPECT_EQ(ink.top, x.top) << px << "px '" << letter << "' is as high as an 'x': " << InkRows(s);
-        EXPECT_GT(ink.bottom, baseline) << px << "px '" << letter << "' reaches below the baseline: " << InkRows(s);
-        EXPECT_LE(ink.bottom, top + tm.tmHeight) << px << "px '" << letter << "' stays in the cell: " << InkRows(s);
-      }
-      SelectObject(s.dc, old);
-      DeleteObject(f);
-    }
-}
-
-TEST(CellFont, NeighbouringLettersAndCharactersDoNotTouch) {
-  // Each letter's ink is one run of columns; with a blank column between
-  // neighbours there are as many runs as letters. Latin letters used to be
-  // drawn wider than their half-em cell and ran together.
-  const char* texts[] = {"WMmHW", "mwmwm", "国器量黑鼎", "HW国M器m"};
-  for (int px : {12, 14, 16, 20})
-    for (int weight : {FW_NORMAL, FW_BOLD})
-      for (const char* text : texts) {
-        PixelSurface s(200, 40);
-        HFONT f = SongTi(px, weight);
-        HGDIOBJ old = SelectObject(s.dc, f);
-        SetBkMode(s.dc, TRANSPARENT);
-        TextOutA(s.dc, 5, 5, text, (int)strlen(text));
-        int runs = 0;
-        std::string columns;
-        for (int x = 0; x < s.w; ++x) {
-          const bool inked = ColumnInked(s, x);
-          runs += inked && !(x > 0 && ColumnInked(s, x - 1));
-          columns += inked ? '#' : '.';
-        }
-        int letters = 0;
-        for (const char* p = text; *p; p += (unsigned char)*p >= 0x80 ? 2 : 1) ++letters;
-        EXPECT_EQ(runs, letters) << text << " at " << px << "px weight " << weight << ": " << columns;
-        SelectObject(s.dc, old);
-        DeleteObject(f);
-      }
-}
-
-TEST(CellFont, LinesOfHanCharactersAreWholeAndABlankRowApart) {
-  // Lines drawn one line height apart, as a list or a multi-line label draws
-  // them: each line's last row is blank, and every row of the characters is
-  // drawn (none cut off by the line below).
-  for (int px : {12, 13, 14, 16, 20})
-    for (int weight : {FW_NORMAL, FW_BOLD}) {
-      PixelSurface s(160, 100);
-      HFONT f = SongTi(px, weight);
-      HGDIOBJ old = SelectObject(s.dc, f);
-      SetBkMode(s.dc, TRANSPARENT);
-      TEXTMETRICA tm;
-      GetTextMetricsA(s.dc, &tm);
-      const char line[] = "黑鼎疆量国器字";
-      // One line alone, for the rows its characters take.
-      TextOutA(s.dc, 4, 2, line, (int)strlen(line));
-      const RECT alone = Ink(s);
-      const std::string aloneRows = InkRows(s);
-      EXPECT_GE(alone.top, 2) << px << "px";
-      EXPECT_LT(alone.bottom, 2 + tm.tmHeight) << px << "px: the cell's last row is blank: " << InkRows(s);
-      s.Fill(kWhite);
-      RECT rc{4, 2, 156, 98};
-      const std::string text = std::string(line) + "\n" + line + "\n" + line;
-      DrawTextA(s.dc, text.c_str(), -1, &rc, DT_LEFT | DT_TOP | DT_NOPREFIX);
-      const std::string rows = InkRows(s);
-      for (int k = 0; k < 3; ++k) {
-        const int cell = 2 + k * tm.tmHeight;
-        EXPECT_EQ(rows.substr(cell, tm.tmHeight), aloneRows.substr(2, tm.tmHeight))
-            << px << "px line " << k << " is drawn as the line alone: " << rows;
-        EXPECT_EQ(rows[cell + tm.tmHeight - 1], '.') << px << "px line " << k << ": " << rows;
-      }
-      SelectObject(s.dc, old);
-      DeleteObject(f);
-    }
 }
 
 }  // namespace

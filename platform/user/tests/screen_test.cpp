@@ -208,8 +208,8 @@ TEST_F(WmTest, LockingTheDesktopComposesFirstSoInvertedOutlinesEraseCleanly) {
 
 // While the desktop is locked for a drag outline, a composition (the
 // display's turn, a screenshot) leaves the screen as drawn: a window moved
-// or invalidated meanwhile does not cover the outline. The unlock repaints,
-// and the next composition shows the windows again.
+// or invalidated meanwhile does not cover the outline. The unlock shows the
+// windows again.
 TEST_F(WmTest, CompositionWaitsWhileTheDesktopIsLocked) {
   FullCompose();
   HWND w = Make(0, u"WmTestW", WS_POPUP, 300, 300, 100, 100, nullptr, Paint(RGB(0, 128, 0)));
@@ -229,8 +229,7 @@ TEST_F(WmTest, CompositionWaitsWhileTheDesktopIsLocked) {
   EXPECT_TRUE(IsRectEmpty(&composed));
   EXPECT_EQ(ScreenPixel(330, 330), RGB(255, 255, 255));
   ReleaseDC(GetDesktopWindow(), dc);
+  // The unlock puts what waited on the screen at once.
   LockWindowUpdate(nullptr);
-  Pump();
-  platform::display::ComposeScreen();
   EXPECT_EQ(ScreenPixel(330, 330), RGB(0, 128, 0));
 }

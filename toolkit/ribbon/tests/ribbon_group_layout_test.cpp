@@ -79,6 +79,20 @@ class RecordingGroup : public CKTRibbonGroup {
   std::string m_strName;
 };
 
+// Writes down the ribbon's button height as the group sees it when the pass
+// asks for its width.
+class MetricsReadingGroup : public CKTRibbonGroup {
+ public:
+  explicit MetricsReadingGroup(std::vector<int>* pHeights) : m_pHeights(pHeights) {}
+  int CalcWidth(CDC* pDC) override {
+    m_pHeights->push_back(KTGetRibbonGroupMetrics(GetRibbonBar()).nButtonHeight);
+    return CKTRibbonGroup::CalcWidth(pDC);
+  }
+
+ private:
+  std::vector<int>* m_pHeights;
+};
+
 class GroupLayoutTest : public RibbonFixture {
  protected:
   void SetUp() override {
@@ -136,6 +150,7 @@ class GroupLayoutTest : public RibbonFixture {
   CKTRibbonTab* pTab = nullptr;
   KTRibbonGroupMetrics metrics;
   std::vector<std::string> callLog;
+  std::vector<int> heightLog;
 };
 
 TEST_F(GroupLayoutTest, APassMeasuresAllThenReducesThenPlacesThenFinishes) {
@@ -491,6 +506,23 @@ TEST_F(GroupLayoutTest, EditsAndCombosOfOneColumnShareTheWidestLabel) {
   EXPECT_EQ(pShort->GetLabelWidth(), nWidest);
   EXPECT_EQ(pLong->GetLabelWidth(), nWidest);
   EXPECT_EQ(pCombo->GetLabelWidth(), nWidest);
+}
+
+// A pass gathers the ribbon's metrics once; a change made between passes is
+// seen by the next pass, and by readers outside any pass.
+TEST_F(GroupLayoutTest, EachPassSeesTheRibbonsMetricsAsTheyAreWhenItStarts) {
+  std::vector<int>& heights = heightLog;  // outlives the groups
+  CKTRibbonGroup* pGroup = pTab->GetGroups()->InsertAt(0, new MetricsReadingGroup(&heights));
+  AddSized(pGroup, kSmallIds);
+  const int nFirst = metrics.nButtonHeight;
+  for (int nGrowth : {0, 6, 9}) {
+    SCOPED_TRACE(nGrowth);
+    if (nGrowth) pRibbon->SetButtonSize(CSize(nFirst + nGrowth, nFirst + nGrowth));
+    EXPECT_EQ(KTGetRibbonGroupMetrics(pRibbon).nButtonHeight, nFirst + nGrowth);
+    heights.clear();
+    Layout(1000);
+    EXPECT_EQ(heights, std::vector<int>{nFirst + nGrowth});
+  }
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// Surfaces made right after others were freed: whatever memory the heap
+// hands out again, a new surface starts zero-filled, with its own size and
+// stride, and never shares bits with a surface still alive.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/gdi/surface.h"
+
+namespace {
+
+bool ReusedBitsAllZero(const platform::Surface& s) {
+  for (int y = 0; y < s.height; ++y) {
+    const uint8_t* row = s.Row(y);
+    for (int x = 0; x < s.stride; ++x)
+      if (row[x]) return false;
+  }
+  return true;
+}
+
+void ScribbleOverBits(platform::Surface& s) { std::memset(s.bits, 0xAB, static_cast<size_t>(s.stride) * s.height); }
+
+struct ReuseCase {
+  const char* what;
+  int firstWidth, firstHeight;   // made, scribbled on and freed
+  int secondWidth, secondHeight; // made next
+  int bpp;
+};
+
+const ReuseCase kReuseCases[] = {
+    {"the same size again", 300, 200, 300, 200, 32},
+    {"a little smaller", 300, 200, 280, 190, 32},
+    {"a little larger than the freed one", 300, 200, 310, 200, 32},
+    {"another row layout over the same bytes", 300, 200, 400, 150, 32},
+    {"a smaller depth", 640, 480, 640, 480, 24},
+    {"too small to be kept", 16, 16, 16, 16, 32},
+};
+
+TEST(SurfaceReuse, ANewSurfaceStartsZeroFilledWhateverTheFreedOneHeld) {
+  for (const ReuseCase& c : kReuseCases) {
+    SCOPED_TRACE(c.what);
+    {
+      auto first = platform::NewSurface(c.firstWidth, c.firstHeight, c.bpp);
+      ASSERT_EQ(first->width, c.firstWidth);
+      ScribbleOverBits(*first);
+    }
+    auto second = platform::NewSurface(c.secondWidth, c.secondHeight, c.bpp);
+    ASSERT_EQ(second->width, c.secondWidth);
+    ASSERT_EQ(second->height, c.secondHeight);
+    EXPECT_GE(second->stride, c.secondWidth * c.bpp / 8);
+    EXPECT_TRUE(ReusedBitsAllZero(*second));
+  }
+}
+
+TEST(SurfaceReuse, SurfacesAliveTogetherNeverShareBits) {
+  {
+    auto freed = platform::NewSurface(300, 200, 32);
+    ScribbleOverBits(*freed);
+  }
+  auto a = platform::NewSurface(300, 200, 32);
+  auto b = platform::NewSurface(300, 200, 32);
+  ASSERT_NE(a->bits, b->bits);
+  const size_t bytes = static_cast<size_t>(a->stride) * a->height;
+  EXPECT_TRUE(a->bits + bytes <= b->bits || b->bits + bytes <= a->bits);
+  ScribbleOverBits(*a);
+  EXPECT_TRUE(ReusedBitsAllZero(*b));
+}
+
+}  // namespace
