@@ -88,6 +88,22 @@ bool EnterRecord(HWND list, const Entry& e, std::vector<Check>& checks) {
   return EnterCouple(dialog, e.couple);
 }
 
+// A picker's spin arrows as the skin draws them: at least half of each half
+// of its button strip holds something other than the plain white field.
+bool ArrowsDrawn(HWND picker) {
+  RECT rc{};
+  ::GetClientRect(picker, &rc);
+  const int left = rc.right - ::GetSystemMetrics(SM_CXVSCROLL), mid = rc.bottom / 2;
+  for (const int top : {0, mid}) {
+    const int bottom = top ? rc.bottom : mid;
+    int drawn = 0, all = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < rc.right; ++x, ++all) drawn += PixelAt(picker, x, y) != 0xFFFFFFu;
+    if (all == 0 || drawn * 2 < all) return false;
+  }
+  return true;
+}
+
 // The month field of a "yyyy-MM" picker moved one month back by the keys.
 void PreviousMonth(HWND picker) {
   RECT rc{};
@@ -131,6 +147,8 @@ TEST(EndToEnd, Statistics) {
     checks.push_back({"the year pie shares 朋友介绍 and 网络 two to one",
                       ChartShows(sourcesChart, [&] { return TwoToOne(sourcesChart, false); })});
     checks.push_back({"and so does the month pie", TwoToOne(sourcesChart, true)});
+    checks.push_back({"the month picker shows both spin arrows",
+                      WaitUntil([&] { return ArrowsDrawn(Descendant(sourcesPage, IDC_STATS_DATE)); }, 3000)});
     PreviousMonth(Descendant(sourcesPage, IDC_STATS_DATE));
     checks.push_back({"the month before holds no record", ChartShows(sourcesChart, [&] {
                         return Placeholder(sourcesChart, true) && TwoToOne(sourcesChart, false);
