@@ -55,8 +55,9 @@ BOOL dlg_bumenmain::OnInitDialog() {
 }
 
 // The client area less its insets, kept below the tab rows and inside the
-// tab control's frame so that the editor covers no caption and no edge; the dialog and its tab control grow first when
-// the tabs' captions or an editor, as its template makes it, would not fit.
+// tab control's frame so that the editor covers no caption and no edge; the
+// dialog and its tab control grow first when the tabs' captions or an
+// editor, as its template makes it, would not fit.
 CRect dlg_bumenmain::EditorArea() {
   CRect editor(0, 0, 0, 0);
   if (m_pEditors[0] && m_pEditors[0]->GetSafeHwnd()) m_pEditors[0]->GetWindowRect(&editor);
