@@ -6,6 +6,14 @@ target_compile_options(tams_options INTERFACE
   -finput-charset=UTF-8 -fexec-charset=GB18030
   -Wall -Wextra
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
+# GCC 12's optimiser reports overlapping or oversized copies inside the
+# standard library's own string and vector code (appending to a string,
+# resizing or inserting into a vector) where none can happen; later
+# releases no longer do. Those two warnings are off for it outside Debug.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tams_options INTERFACE
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict -Wno-stringop-overflow>)
+endif()
 target_include_directories(tams_options INTERFACE ${PROJECT_SOURCE_DIR})
 # The display back end's library defines _REENTRANT for its users; defined
 # for every target, all of them can share one precompiled header.

@@ -28,9 +28,8 @@
 #define STATFLAG_NONAME 1
 #define STATFLAG_NOOPEN 2
 #define STGC_DEFAULT 0
-#define LOCK_WRITE 1
-#define LOCK_EXCLUSIVE 2
-#define LOCK_ONLYONCE 4
+// No lock types for LockRegion: the C library's <fcntl.h> has a LOCK_WRITE
+// of its own, and no stream here locks regions.
 
 struct STATSTG {
   LPOLESTR pwcsName;

@@ -747,7 +747,7 @@ class RecordsetImpl final
   }
   STDMETHODIMP put_Bookmark(VARIANT v) override {
     if (!c_->open) return Closed();
-    long p, row;
+    long p = 0, row = 0;
     HRESULT hr = c_->BookmarkRow(v, &p, &row);
     if (FAILED(hr)) return hr;
     hr = c_->BeforeMove();

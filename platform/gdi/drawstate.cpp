@@ -73,7 +73,7 @@ SIZE NaturalSize(HDC hdc, const Image& im) {
 // Draws the image itself at (x, y) with size (cx, cy) on `hdc`.
 BOOL Render(HDC hdc, const Image& im, int x, int y, int cx, int cy, bool shapeOnly) {
   if (im.proc && (im.type == DST_COMPLEX || im.type == DST_TEXT || im.type == DST_PREFIXTEXT)) {
-    POINT old;
+    POINT old{};
     OffsetViewportOrgEx(hdc, x, y, &old);
     BOOL ok = im.proc(hdc, im.lData, im.wData, cx, cy);
     SetViewportOrgEx(hdc, old.x, old.y, nullptr);

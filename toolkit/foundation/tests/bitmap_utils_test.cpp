@@ -238,7 +238,7 @@ TEST_F(BitmapFiles, LoadsAlphaIconImages) {
   ASSERT_NE(any.h, nullptr);
   EXPECT_EQ(Pixels(any.h), (std::vector<DWORD>{0x44332211, 0x88776655}));
   EXPECT_EQ(LoadAlphaIconFile(path.c_str(), 16), nullptr);  // 24-bit only
-  ico.resize(ico.size() - 10);
+  ico.erase(ico.end() - 10, ico.end());
   std::string cut = Write("cut.ico", ico);
   EXPECT_EQ(LoadAlphaIconFile(cut.c_str(), 0), nullptr);
 }

@@ -90,8 +90,11 @@ TEST(MarkupTemplateText, TheQuickAccessShapeIsFormattedWithItsFourteenIntegers) 
       buffer,
       "<Path Data='M0 0 S 10 0 10 21 L 91 21 S 101 21 101 10 l 0 0 S  101 0 91 0 Z' Stroke='#22FFFFFF' "
       "StrokeThickness='2' Fill='#44FFFFFF' ></Path>");
+  // A buffer too small is refused; its size is hidden from the compiler,
+  // which would otherwise warn about the very truncation tested here.
   char small[16];
-  EXPECT_EQ(KTFormatQuickAccessShape(small, sizeof(small), 101, 21), -1);
+  volatile size_t smallSize = sizeof(small);
+  EXPECT_EQ(KTFormatQuickAccessShape(small, smallSize, 101, 21), -1);
 }
 
 }  // namespace
