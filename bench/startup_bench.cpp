@@ -33,13 +33,13 @@
 //   idle ................ every window thread waits with nothing to do
 //
 // The time reported is idle minus the end of the splash's minimum (its
-// 30th tick, see MinimumEnd), less the moment the script took to press
-// Enter (the user's share). The counters split it: over_min (the splash up
-// after its minimum, waiting for the thread), login (splash gone to login
-// ready), frame, fill and idle as above. Besides: thread_done (the thread's
-// end from 3 s after the splash showed; negative when it was done before),
-// ticks_late (how far the 30th tick fell after 3 s; not counted) and rss
-// (the child's peak, MB).
+// 30th tick, see MinimumEnd); the script presses Enter the moment the
+// login is ready, so the user's share in it is nil. The counters split it:
+// over_min (the splash up after its minimum, waiting for the thread),
+// login (splash gone to login ready), frame, fill and idle as above.
+// Besides: thread_done (the thread's end from 3 s after the splash showed;
+// negative when it was done before), ticks_late (how far the 30th tick
+// fell after 3 s; not counted) and rss (the child's peak, MB).
 //
 // Where the time goes: run one child under perf with the monotonic clock
 // (perf record -k mono --call-graph dwarf <this program>
@@ -172,7 +172,7 @@ class Installation {
 // The stages of one start in milliseconds from the splash shown, in the
 // order the child prints them.
 struct Stages {
-  double threadDone, splashGone, loginShown, loginReady, enter, frameShown, filled, idle;
+  double threadDone, splashGone, loginShown, loginReady, frameShown, filled, idle;
   double rssMb;
   int rows;
   double shownAt;  // seconds of the monotonic clock
@@ -286,7 +286,6 @@ bool Watch(int expectedRows, Stages* s) {
   s->loginShown = Since(shown);
   if (!UntilIdle()) return fail("idle login");
   s->loginReady = Since(shown);
-  s->enter = Since(shown);
   platform::display::PressKey(VK_RETURN);
   const std::string title = GetAppTitle().GetString();
   HWND frame = nullptr;
@@ -322,7 +321,8 @@ void WindUp() {
 // Answers every message box affirmatively; a box before the main window
 // is idle is a start that went wrong, and is said on stderr.
 int AnswerYes(HWND, const char* text, const char*, UINT type) {
-  if (!g_windingUp) std::fprintf(stderr, "startup_bench: the program said %s\n", platform::GbkToUtf8(text ? text : "").c_str());
+  if (!g_windingUp)
+    std::fprintf(stderr, "startup_bench: the program said %s\n", platform::GbkToUtf8(text ? text : "").c_str());
   switch (type & MB_TYPEMASK) {
     case MB_YESNO:
     case MB_YESNOCANCEL:
@@ -376,8 +376,8 @@ int RunChild(const std::string& root, int expectedRows) {
   }
   script.join();
   if (!watched) return 1;
-  std::printf("%.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.1f %d\n", s.threadDone, s.splashGone, s.loginShown,
-              s.loginReady, s.enter, s.frameShown, s.filled, s.idle, s.rssMb, s.rows);
+  std::printf("%.3f %.3f %.3f %.3f %.3f %.3f %.3f %.1f %d\n", s.threadDone, s.splashGone, s.loginShown,
+              s.loginReady, s.frameShown, s.filled, s.idle, s.rssMb, s.rows);
   // For a profile of the start (perf record -k mono): when the splash showed.
   std::printf("splash shown at %.6f s of the monotonic clock\n", s.shownAt);
   std::fflush(stdout);
@@ -409,9 +409,9 @@ bool StartInChild(const std::string& root, int expectedRows, Stages* s) {
   close(out[0]);
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %d", &s->threadDone, &s->splashGone,
-                     &s->loginShown, &s->loginReady, &s->enter, &s->frameShown, &s->filled, &s->idle, &s->rssMb,
-                     &s->rows) == 10;
+  return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %d", &s->threadDone, &s->splashGone,
+                     &s->loginShown, &s->loginReady, &s->frameShown, &s->filled, &s->idle, &s->rssMb,
+                     &s->rows) == 9;
 }
 
 // When the splash's minimum ended. Its timer's ticks come a little late
@@ -439,14 +439,13 @@ void BM_StartUp(benchmark::State& state) {
       state.SkipWithError("the start did not reach an idle main window");
       return;
     }
-    const double user = s.enter - s.loginReady;
-    state.SetIterationTime((s.idle - MinimumEnd(s) - user) / 1000.0);
+    state.SetIterationTime((s.idle - MinimumEnd(s)) / 1000.0);
   }
   state.counters["thread_done"] = s.threadDone - kSplashMinimumMs;
   state.counters["ticks_late"] = MinimumEnd(s) - kSplashMinimumMs;
   state.counters["over_min"] = s.splashGone - MinimumEnd(s);
   state.counters["login"] = s.loginReady - s.splashGone;
-  state.counters["frame"] = s.frameShown - s.enter;
+  state.counters["frame"] = s.frameShown - s.loginReady;
   state.counters["fill"] = s.filled - s.frameShown;
   state.counters["idle"] = s.idle - s.filled;
   state.counters["rss_mb"] = s.rssMb;
