@@ -225,11 +225,20 @@ void MarkScreenDirty(const RECT& screenRect);
 // coordinates of w), for the client area or the whole window.
 Region VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren, bool clipSiblings);
 
+// ---- Backing surfaces (backing.cpp) ----
+// Gives a top-level window a backing surface of its size, the old content
+// kept at the top left; a new one starts zero-filled.
+void SizeBacking(Wnd* w);
+// Takes the backing away (a destroyed window, one that became a child); the
+// thread may keep its memory as the spare for its next window.
+void DropBacking(Wnd* w);
+// The bytes of the calling thread's spare (0: none), for tests.
+size_t SpareBackingBytes();
+
 // ---- Positions (winpos.cpp) ----
 // `activating`: the bring-to-top of an activation, which must not activate
 // again (the window is told of no SWP_NOACTIVATE).
 bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, bool activating = false);
-void SizeBacking(Wnd* w);
 // Window positions and sizes as the platform keeps them: sizes from 0 to
 // 32767, positions from -32768 to 32767, so neither the rectangle's edges
 // nor anything sized from it overflow.

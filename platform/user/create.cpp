@@ -69,7 +69,7 @@ void FreeWindow(Wnd* w) {
   w->thread.reset();
   w->props.clear();
   w->props.shrink_to_fit();
-  w->backing.reset();
+  DropBacking(w);
   w->layeredBits.reset();
   w->update.Clear();
 }

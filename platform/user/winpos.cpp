@@ -102,30 +102,6 @@ void ClampWindowGeometry(int* x, int* y, int* cx, int* cy) {
   *y = std::clamp(*y, kWindowPosMin, kWindowPosMax);
 }
 
-namespace {
-// The most a top-level window's backing surface holds: a window larger than
-// this shows its top-left part (what lies beyond is never drawn on the
-// screen), so a window sized from damaged data cannot ask for gigabytes.
-constexpr int64_t kBackingPixelsMax = int64_t(4096) * 3072;  // a 4K screen and more, 48 MB
-}  // namespace
-
-void SizeBacking(Wnd* w) {
-  if (!w->IsTopLevel()) return;
-  int cx = std::max<int>(0, w->wnd.right - w->wnd.left), cy = std::max<int>(0, w->wnd.bottom - w->wnd.top);
-  cx = std::max(cx, 1);
-  cy = std::max(cy, 1);
-  if (int64_t(cx) * cy > kBackingPixelsMax) cy = static_cast<int>(std::max<int64_t>(1, kBackingPixelsMax / cx));
-  if (w->backing && w->backing->width == cx && w->backing->height == cy) return;
-  auto s = TryNewSurface(cx, cy, 32);
-  if (!s) s = NewSurface(1, 1, 32);  // memory refused: the window shows nothing
-  if (w->backing) {
-    int mw = std::min(s->width, w->backing->width), mh = std::min(s->height, w->backing->height);
-    for (int y = 0; y < mh; ++y) memcpy(s->Row(y), w->backing->Row(y), static_cast<size_t>(mw) * 4);
-  }
-  w->backing = s;
-  RefreshWindowDCs(w);
-}
-
 MINMAXINFO MinMaxInfo(HWND hwnd) {
   MINMAXINFO mmi{};
   DWORD style = 0, exStyle = 0;
@@ -924,7 +900,7 @@ HWND SetParent(HWND child, HWND newParent) {
     if (w->IsTopLevel()) {
       SizeBacking(w);
     } else {
-      w->backing.reset();
+      DropBacking(w);
     }
     ReleaseWindowDCs(w);
   }

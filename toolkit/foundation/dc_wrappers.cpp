@@ -216,6 +216,13 @@ CKTFontDC::~CKTFontDC() {
 
 CFont* CKTFontDC::SetFont(CFont* pFont) {
   if (!m_pDC || !m_pDC->GetSafeHdc() || !pFont) return nullptr;
+  // The font a caller already selected (a bar's, for each of its rows) is
+  // left as it is: nothing to select now, nothing to put back later.
+  const HGDIOBJ hFont = pFont->GetSafeHandle();
+  const HDC hAttrib = m_pDC->m_hAttribDC ? m_pDC->m_hAttribDC : m_pDC->m_hDC;
+  if (hFont && ::GetCurrentObject(m_pDC->m_hDC, OBJ_FONT) == hFont &&
+      (hAttrib == m_pDC->m_hDC || ::GetCurrentObject(hAttrib, OBJ_FONT) == hFont))
+    return pFont;
   CFont* pOld = m_pDC->SelectObject(pFont);
   if (!m_pPrevFont) m_pPrevFont = pOld;
   return pOld;

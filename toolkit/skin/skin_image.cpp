@@ -154,6 +154,7 @@ void CKTSkinImage::SetBitmap(HBITMAP bitmap, BOOL alpha) {
   m_bFiltered = FALSE;
   m_bMirrored = FALSE;
   m_arrSolidRects.clear();
+  m_arrSolidColumns.clear();
   m_nWidth = m_nHeight = 0;
   BITMAP bm;
   if (bitmap && GetObjectA(bitmap, sizeof bm, &bm) == sizeof bm) {

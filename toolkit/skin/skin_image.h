@@ -62,6 +62,7 @@ class CKTSkinImage {
   BOOL IsMirrored() const { return m_bMirrored; }
   void SetMirrorAllowed(BOOL allowed) { m_bMirrorAllowed = allowed; }
   const std::vector<SOLIDRECT>& GetSolidRects() const { return m_arrSolidRects; }
+  const std::vector<SOLIDRECT>& GetSolidColumns() const { return m_arrSolidColumns; }
   COLORREF GetLastTransparentColor() const { return m_clrLastTransparent; }
 
   // Frame `index` of `count` frames stacked vertically.
@@ -91,6 +92,12 @@ class CKTSkinImage {
   // ---- Analysis, filtering, mirroring (skin_image_analysis.cpp) ----
   void CheckSolidRect(const BYTE* pixels, BOOL topDown, const RECT& area);
   const SOLIDRECT* FindSolidRect(const RECT& src) const;
+  // The widest edge whose columns are recorded one by one: a fill per
+  // column beats a blend per row only for a few columns.
+  static constexpr int kSolidColumnsMax = 4;
+  // The single-colour columns of narrow left and right edges that are not
+  // one colour as a whole.
+  void CheckSolidColumns(const BYTE* pixels, BOOL topDown, const RECT& edge);
   void FilterImage(COLORREF protectedColor);
   void Mirror();
   // The colour of a recorded area after the colour filters (unless it is
@@ -101,6 +108,9 @@ class CKTSkinImage {
   void DrawImageSizing(CDC* pDC, const RECT& dest, const RECT& src, const RECT& margins, int sizing, BOOL borderOnly);
   void DrawImageTile(CDC* pDC, const RECT& dest, HDC memDC, const RECT& src, UINT tileFlags);
   void DrawImagePart(CDC* pDC, const RECT& dest, HDC memDC, const RECT& src);
+  // A narrow edge of single-colour columns as a fill per column; FALSE
+  // when the piece is not one.
+  BOOL DrawSolidColumns(CDC* pDC, const RECT& dest, const RECT& src);
   // Where a source rectangle lies in the bitmap as it is now (flipped while
   // the image is mirrored).
   RECT BitmapRect(const RECT& src) const;
@@ -120,6 +130,7 @@ class CKTSkinImage {
   int m_nHeight = 0;
   COLORREF m_clrLastTransparent = (COLORREF)-1;
   std::vector<SOLIDRECT> m_arrSolidRects;
+  std::vector<SOLIDRECT> m_arrSolidColumns;
   // Set while a draw goes to a right-to-left context with mirroring not
   // allowed: copies keep the bitmap's orientation.
   BOOL m_bKeepOrientation = FALSE;

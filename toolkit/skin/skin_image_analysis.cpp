@@ -1,6 +1,7 @@
 // Skin images: the once-per-image work that makes later draws cheap or
 // right. The solid-area analysis records the single-colour pieces of each
-// frame, so a draw of such a piece becomes a rectangle fill; the colour
+// frame, so a draw of such a piece becomes a rectangle fill (and the
+// single-colour columns of a narrow edge, a fill per column); the colour
 // filtering passes every pixel through the skin manager's filters; the
 // mirroring flips alpha images for right-to-left contexts.
 //
@@ -82,10 +83,23 @@ void CKTSkinImage::CheckSolidRect(const BYTE* pixels, BOOL topDown, const RECT& 
   m_arrSolidRects.push_back(SOLIDRECT{area, color});
 }
 
+void CKTSkinImage::CheckSolidColumns(const BYTE* pixels, BOOL topDown, const RECT& edge) {
+  const int width = edge.right - edge.left;
+  if (!m_bAlpha || m_bMirrored || width <= 0 || width > kSolidColumnsMax) return;
+  const size_t whole = m_arrSolidRects.size();
+  for (int x = edge.left; x < edge.right; ++x) {
+    CheckSolidRect(pixels, topDown, RECT{x, edge.top, x + 1, edge.bottom});
+    if (m_arrSolidRects.size() == whole) continue;
+    m_arrSolidColumns.push_back(m_arrSolidRects.back());
+    m_arrSolidRects.pop_back();
+  }
+}
+
 void CKTSkinImage::CreateSolidRectArray(int frameCount, BOOL horizontalLayout, const RECT& margins) {
   if (!m_hBitmap || frameCount < 1 || m_bAnalysed || m_bFiltered) return;
   m_bAnalysed = TRUE;
   m_arrSolidRects.clear();
+  m_arrSolidColumns.clear();
   // Frames side by side are not analysed.
   if (frameCount != 1 && horizontalLayout) return;
 
@@ -110,9 +124,16 @@ void CKTSkinImage::CreateSolidRectArray(int frameCount, BOOL horizontalLayout, c
     if (m_arrSolidRects.size() != before || !hasMargins) continue;
     const int innerLeft = margins.left, innerRight = m_nWidth - margins.right;
     const int innerTop = top + margins.top, innerBottom = bottom - margins.bottom;
-    CheckSolidRect(pixels, topDown, RECT{0, innerTop, innerLeft, innerBottom});                // left edge
+    // Left and right edges not one colour as a whole may still be columns
+    // of one colour each.
+    auto checkSideEdge = [&](const RECT& edge) {
+      const size_t whole = m_arrSolidRects.size();
+      CheckSolidRect(pixels, topDown, edge);
+      if (m_arrSolidRects.size() == whole) CheckSolidColumns(pixels, topDown, edge);
+    };
+    checkSideEdge(RECT{0, innerTop, innerLeft, innerBottom});                                    // left edge
     CheckSolidRect(pixels, topDown, RECT{innerLeft, top, innerRight, innerTop});               // top edge
-    CheckSolidRect(pixels, topDown, RECT{innerRight, innerTop, m_nWidth, innerBottom});        // right edge
+    checkSideEdge(RECT{innerRight, innerTop, m_nWidth, innerBottom});                            // right edge
     CheckSolidRect(pixels, topDown, RECT{innerLeft, innerBottom, innerRight, bottom});         // bottom edge
     CheckSolidRect(pixels, topDown, RECT{innerLeft, innerTop, innerRight, innerBottom});       // centre
   }

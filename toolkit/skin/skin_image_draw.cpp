@@ -3,8 +3,10 @@
 // pieces around the sizing margins (shrinking the destination margins when
 // the destination is too small for them), copies the corners and stretches
 // or tiles the edges and the centre; recorded single-colour pieces become
-// rectangle fills. Keyed images are drawn into a scratch bitmap filled with
-// the key and copied out without it; alpha images are blended.
+// rectangle fills, and a narrow edge of single-colour columns a fill per
+// column instead of a blend per row. Keyed images are drawn into a scratch
+// bitmap filled with the key and copied out without it; alpha images are
+// blended.
 //
 // Right-to-left contexts: a context mirrors the positions of what is drawn
 // into it. Plain images are copied with the context's own mirroring (or
@@ -26,6 +28,10 @@ constexpr BYTE kOpaque = 255;
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool Contains(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
 
 // A memory DC holding one bitmap for the length of a draw.
 class BitmapDC {
@@ -174,6 +180,7 @@ void CKTSkinImage::DrawImageTile(CDC* pDC, const RECT& dest, HDC memDC, const RE
       return;
     }
   }
+  if (DrawSolidColumns(pDC, dest, src)) return;
   const int ws = Width(src), hs = Height(src), wd = Width(dest), hd = Height(dest);
   const bool single = tileFlags == 0 || (ws == 1 && (hs == 1 || hs == hd)) || (hs == 1 && (ws == 1 || ws == wd));
   if (single) {
@@ -192,6 +199,32 @@ void CKTSkinImage::DrawImageTile(CDC* pDC, const RECT& dest, HDC memDC, const RE
       DrawImagePart(pDC, RECT{x, y, x + tw, y + th}, memDC, RECT{src.left, src.top, src.left + sw, src.top + sh});
     }
   }
+}
+
+BOOL CKTSkinImage::DrawSolidColumns(CDC* pDC, const RECT& dest, const RECT& src) {
+  // Drawn across at its own width, in a plain left-to-right context: dest
+  // column i shows source column i, whatever rows it is stretched or tiled
+  // to.
+  const int columns = Width(src);
+  if (!m_bAlpha || m_bMirrored || m_arrSolidColumns.empty() || columns > kSolidColumnsMax ||
+      Width(dest) != columns)
+    return FALSE;
+  HDC hDC = pDC->GetSafeHdc();
+  if (IsDCRightToLeft(pDC) || GetMapMode(hDC) != MM_TEXT) return FALSE;
+  const SOLIDRECT* solid[kSolidColumnsMax] = {};
+  for (int i = 0; i < columns; ++i) {
+    const RECT column = {src.left + i, src.top, src.left + i + 1, src.bottom};
+    for (const SOLIDRECT& candidate : m_arrSolidColumns)
+      if (Contains(candidate.rc, column)) solid[i] = &candidate;
+    // A column neither opaque nor clear is left to the blend.
+    if (!solid[i] || (solid[i]->clr != 0 && (solid[i]->clr >> 24) != kOpaque)) return FALSE;
+  }
+  for (int i = 0; i < columns; ++i) {
+    if (solid[i]->clr == 0) continue;  // clear: the blend leaves what is there
+    const RECT strip = {dest.left + i, dest.top, dest.left + i + 1, dest.bottom};
+    pDC->FillSolidRect(&strip, FilteredSolidColor(*solid[i], m_clrLastTransparent));
+  }
+  return TRUE;
 }
 
 void CKTSkinImage::DrawImagePart(CDC* pDC, const RECT& dest, HDC memDC, const RECT& src) {

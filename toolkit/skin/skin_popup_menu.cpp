@@ -41,7 +41,8 @@ ULONG_PTR CKTSkinPopupMenuItem::GetItemData() const {
 UINT CKTSkinPopupMenuItem::GetType() const {
   if (IsSystemBarLevel(m_pLevel)) return 0;
   MENUITEMINFOA info;
-  return Query(MIIM_TYPE, info) ? info.fType : 0;
+  // The type alone: MIIM_TYPE would also copy out the caption.
+  return Query(MIIM_FTYPE, info) ? info.fType : 0;
 }
 
 UINT CKTSkinPopupMenuItem::GetState() const {

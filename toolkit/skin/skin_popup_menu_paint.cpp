@@ -121,7 +121,8 @@ void CKTSkinPopupMenu::DrawItem(CDC* pDC, int index, BOOL themed, CKTSkinManager
   CKTSkinPopupMenuItem* item = GetItem(index);
   MENUITEMINFOA info = {};
   info.cbSize = sizeof info;
-  info.fMask = MIIM_STATE | MIIM_ID | MIIM_CHECKMARKS | MIIM_TYPE | MIIM_DATA;
+  // The caption is read apart (GetCaption): the type alone here.
+  info.fMask = MIIM_STATE | MIIM_ID | MIIM_CHECKMARKS | MIIM_FTYPE | MIIM_DATA;
   ::GetMenuItemInfoA(item->m_hMenu, (UINT)item->m_nPosition, TRUE, &info);
   const CRect rc = item->m_rc;
   const BOOL separator = (info.fType & MFT_SEPARATOR) != 0;

@@ -133,6 +133,33 @@ TEST(FontDCTest, RestoresTheFirstFontAndColour) {
   EXPECT_EQ(none.SetFont(&b), nullptr);
 }
 
+// Rows drawn inside a bar's own font selection: a row asking for the font
+// already there leaves it, one asking for another puts the bar's back, and
+// the bar's selection ends with the DC's first font.
+TEST(FontDCTest, AFontAlreadySelectedStaysAndTheFirstComesBack) {
+  Target t;
+  HGDIOBJ before = ::GetCurrentObject(t.dc, OBJ_FONT);
+  CFont bar, bold;
+  bar.CreatePointFont(90, "TamsTest");
+  bold.CreatePointFont(120, "TamsTest");
+  {
+    CKTFontDC barFont(&t.dc, &bar);
+    for (CFont* row : {&bar, &bold, &bar}) {
+      {
+        CKTFontDC rowFont(&t.dc, row);
+        EXPECT_EQ(::GetCurrentObject(t.dc, OBJ_FONT), row->GetSafeHandle());
+        // Asking again for what is there, then for the other, then back.
+        rowFont.SetFont(row);
+        rowFont.SetFont(row == &bar ? &bold : &bar);
+        rowFont.SetFont(row);
+        EXPECT_EQ(::GetCurrentObject(t.dc, OBJ_FONT), row->GetSafeHandle());
+      }
+      EXPECT_EQ(::GetCurrentObject(t.dc, OBJ_FONT), bar.GetSafeHandle());
+    }
+  }
+  EXPECT_EQ(::GetCurrentObject(t.dc, OBJ_FONT), before);
+}
+
 TEST(PenBrushDCTest, SelectAndRestore) {
   Target t;
   HGDIOBJ pen = ::GetCurrentObject(t.dc, OBJ_PEN);

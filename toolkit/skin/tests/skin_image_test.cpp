@@ -221,6 +221,50 @@ TEST_F(SkinImage, SolidPiecesAreRecordedOnceAndDrawnAsFillsAfterTheFilters) {
   EXPECT_EQ(canvas.At(29, 29), kBlue);
 }
 
+// A frame's ring, as popup borders are drawn: the left and right edges are
+// columns of one colour each (opaque, white, clear), but not one colour as
+// a whole. Filled column by column, they must come out exactly as blended.
+TEST_F(SkinImage, NarrowEdgesOfSingleColourColumnsDrawAsTheBlendDoes) {
+  constexpr COLORREF kBorder = RGB(180, 60, 80);
+  Rgba ring(12, 12, Argb(0, 0, 0, 0));
+  ring.Fill(0, 0, 12, 12, Opaque(kBorder));
+  ring.Fill(1, 1, 11, 11, Opaque(kWhite));
+  ring.Fill(2, 2, 10, 10, Argb(0, 0, 0, 0));
+  Rgba translucent = ring;
+  translucent.Fill(2, 2, 3, 10, Argb(128, 0, 0, 128));  // the left edge's third column
+  const RECT margins = {3, 3, 3, 3};
+  struct Case {
+    const char* what;
+    const Rgba& pixels;
+    int width, height;
+    int sizing;
+    size_t columns;  // single-colour columns recorded
+  } cases[] = {
+      {"stretched down", ring, 40, 60, ktSkinSizingStretch, 6},
+      {"tiled down", ring, 40, 61, ktSkinSizingTile, 6},
+      {"narrower than its margins", ring, 4, 60, ktSkinSizingStretch, 6},
+      {"with a translucent column", translucent, 40, 60, ktSkinSizingStretch, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The same pixels twice: one blended throughout, one analysed first.
+    auto blended = Load(c.pixels);
+    auto analysed = Load(c.pixels);
+    analysed->CreateSolidRectArray(1, TRUE, margins);
+    EXPECT_EQ(analysed->GetSolidColumns().size(), c.columns);
+    Canvas expected(c.width, c.height, kGreen), actual(c.width, c.height, kGreen);
+    const RECT dest = {0, 0, c.width, c.height};
+    blended->DrawImage(expected.dc(), dest, RECT{0, 0, 12, 12}, margins, kNone, c.sizing, TRUE);
+    analysed->DrawImage(actual.dc(), dest, RECT{0, 0, 12, 12}, margins, kNone, c.sizing, TRUE);
+    int differing = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) differing += expected.At(x, y) != actual.At(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(actual.At(0, c.height / 2), kBorder);
+    EXPECT_EQ(actual.At(c.width - 1, c.height / 2), kBorder);
+  }
+}
+
 TEST_F(SkinImage, FramesSideBySideAreNotAnalysed) {
   auto image = Load(Rgba(20, 10, Opaque(kRed)));
   image->CreateSolidRectArray(2, TRUE, kNoMargins);

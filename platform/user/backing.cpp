@@ -1,0 +1,139 @@
+// The backing surfaces of top-level windows: made when a window gets its
+// size, kept across moves, replaced (with the old content at the top left)
+// when the size changes, and given up when the window is destroyed or
+// becomes a child.
+//
+// A thread that opens and closes popups (menus, drop-downs, tooltips) would
+// otherwise allocate, fault in and free a surface of the same size at every
+// open. The last surface a thread gave up is therefore kept as its one
+// spare: a later window of that thread whose size fits in it takes its
+// memory. The spare is bounded in size, never taken by a window far smaller
+// than it (the tiny backing a window has before its first sizing makes its
+// own), neither kept when small (the heap serves those well) nor when
+// large, dropped when it has waited longer than kSpareIdleMs by the time the
+// thread next makes or gives up a backing, and freed at the thread's exit.
+// A surface anything else still holds (a DC not yet released, a composition
+// under way) is never kept. Whatever memory it comes from, a new backing
+// starts zero-filled, as a fresh one does.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/kernel/clock.h"
+#include "platform/user/core.h"
+
+namespace platform::user {
+namespace {
+
+// The most a top-level window's backing surface holds: a window larger than
+// this shows its top-left part (what lies beyond is never drawn on the
+// screen), so a window sized from damaged data cannot ask for gigabytes.
+constexpr int64_t kBackingPixelsMax = int64_t(4096) * 3072;  // a 4K screen and more, 48 MB
+// The spares a thread keeps: from what the heap no longer serves from its
+// own free lists to a popup of a tall screen and more.
+constexpr size_t kSpareBytesMin = size_t(64) << 10;
+constexpr size_t kSpareBytesMax = size_t(4) << 20;
+// A window takes the spare only when it needs at least this share of it.
+constexpr size_t kSpareFitDivisor = 4;
+// How long a spare may wait for a window before it is let go.
+constexpr uint64_t kSpareIdleMs = 10000;
+
+struct SpareBacking {
+  std::vector<uint8_t> storage;
+  uint64_t keptAt = 0;
+};
+
+// The thread's spare, made on first use and freed at the thread's exit. The
+// pointer is a plain value, so a window given up later in the thread's
+// exit (a static destructor's) finds the spare gone and keeps nothing.
+SpareBacking* const kSpareGone = reinterpret_cast<SpareBacking*>(1);
+thread_local SpareBacking* tlsSpare = nullptr;
+
+struct SpareFreedAtExit {
+  ~SpareFreedAtExit() {
+    if (tlsSpare != kSpareGone) delete tlsSpare;
+    tlsSpare = kSpareGone;
+  }
+};
+
+SpareBacking* ThreadSpare() {
+  if (tlsSpare == kSpareGone) return nullptr;
+  if (!tlsSpare) {
+    thread_local SpareFreedAtExit freedAtExit;
+    (void)freedAtExit;
+    tlsSpare = new SpareBacking;
+  }
+  return tlsSpare;
+}
+
+void DropStaleSpare(SpareBacking* spare) {
+  if (spare->storage.empty()) return;
+  const uint64_t now = TickNow();
+  // A clock set back (a test's fake clock ending) counts as a long wait.
+  if (now < spare->keptAt || now - spare->keptAt > kSpareIdleMs) std::vector<uint8_t>().swap(spare->storage);
+}
+
+// A 32-bit surface of cx x cy over the thread's spare, zero-filled; null
+// when there is no spare it fits well.
+std::shared_ptr<Surface> SurfaceFromSpare(int cx, int cy) {
+  SpareBacking* spare = ThreadSpare();
+  if (!spare) return nullptr;
+  DropStaleSpare(spare);
+  const size_t stride = static_cast<size_t>(cx) * 4;
+  const size_t bytes = stride * static_cast<size_t>(cy) + 4;
+  if (spare->storage.size() < bytes || bytes < spare->storage.size() / kSpareFitDivisor) return nullptr;
+  auto s = std::make_shared<Surface>();
+  s->width = cx;
+  s->height = cy;
+  s->bpp = 32;
+  s->stride = static_cast<int>(stride);
+  s->storage = std::move(spare->storage);
+  spare->storage.clear();
+  s->bits = s->storage.data();
+  std::memset(s->bits, 0, bytes);
+  return s;
+}
+
+}  // namespace
+
+void SizeBacking(Wnd* w) {
+  if (!w->IsTopLevel()) return;
+  int cx = std::max<int>(0, w->wnd.right - w->wnd.left), cy = std::max<int>(0, w->wnd.bottom - w->wnd.top);
+  cx = std::max(cx, 1);
+  cy = std::max(cy, 1);
+  if (int64_t(cx) * cy > kBackingPixelsMax) cy = static_cast<int>(std::max<int64_t>(1, kBackingPixelsMax / cx));
+  if (w->backing && w->backing->width == cx && w->backing->height == cy) return;
+  auto s = SurfaceFromSpare(cx, cy);
+  if (!s) s = TryNewSurface(cx, cy, 32);
+  if (!s) s = NewSurface(1, 1, 32);  // memory refused: the window shows nothing
+  if (w->backing) {
+    int mw = std::min(s->width, w->backing->width), mh = std::min(s->height, w->backing->height);
+    for (int y = 0; y < mh; ++y) memcpy(s->Row(y), w->backing->Row(y), static_cast<size_t>(mw) * 4);
+  }
+  w->backing = s;
+  RefreshWindowDCs(w);
+}
+
+void DropBacking(Wnd* w) {
+  std::shared_ptr<Surface> s = std::move(w->backing);
+  w->backing.reset();
+  SpareBacking* spare = ThreadSpare();
+  if (!spare) return;
+  DropStaleSpare(spare);
+  // Only a surface nothing else holds, of the layout SurfaceFromSpare
+  // makes, and within the bound.
+  if (!s || s.use_count() != 1 || s->bpp != 32 || s->external || s->storage.size() > kSpareBytesMax ||
+      s->storage.size() < kSpareBytesMin)
+    return;
+  if (s->storage.size() < spare->storage.size()) return;  // the larger one stays
+  spare->storage = std::move(s->storage);
+  s->bits = nullptr;
+  spare->keptAt = TickNow();
+}
+
+size_t SpareBackingBytes() {
+  SpareBacking* spare = ThreadSpare();
+  return spare ? spare->storage.size() : 0;
+}
+
+}  // namespace platform::user
