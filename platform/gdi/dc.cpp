@@ -41,9 +41,40 @@ void Select(std::shared_ptr<GdiObject> o) {
 
 }  // namespace
 
+namespace {
+
+// Narrows `box` to a clip part moved by the origin when the part is one
+// rectangle or empty; false when it has more shapes than one rectangle.
+bool NarrowToRect(RECT& box, const std::optional<Region>& part, POINT origin) {
+  if (!part) return true;
+  switch (part->Kind()) {
+    case NULLREGION:
+      box = RECT{0, 0, 0, 0};
+      return true;
+    case SIMPLEREGION: {
+      const RECT r = part->Bounds();
+      box.left = std::max(box.left, r.left + origin.x);
+      box.top = std::max(box.top, r.top + origin.y);
+      box.right = std::min(box.right, r.right + origin.x);
+      box.bottom = std::min(box.bottom, r.bottom + origin.y);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 Region DcObj::ClipSurface() const {
   Region r;
   if (!surf) return r;
+  // Usually every part is a rectangle: their common part, at once.
+  RECT box{0, 0, surf->width, surf->height};
+  if (NarrowToRect(box, vis, origin) && NarrowToRect(box, st.clip, origin) && NarrowToRect(box, st.meta, origin)) {
+    if (box.left < box.right && box.top < box.bottom) r.SetRect(box);
+    return r;
+  }
   r.SetRect(RECT{0, 0, surf->width, surf->height});
   if (vis) {
     Region v = *vis;
@@ -327,6 +358,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   using namespace platform;
   DcLock dc(hdc, DcLock::kState);
   if (!dc) return nullptr;
+  // The font already selected (a caption measured in the font its bar
+  // painted with): nothing changes. A selected font's handle stays valid
+  // while it is selected, even when deleted meanwhile.
+  if (h && dc->st.font && dc->st.font->handle == h) return h;
   auto obj = FindObject(h);
   if (!obj) {
     SetLastError(ERROR_INVALID_HANDLE);

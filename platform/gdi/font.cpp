@@ -670,13 +670,38 @@ std::shared_ptr<FontInstance> Create(const LOGFONTW& lf) {
 
 int FontInstance::Advance(char32_t c) { return GlyphOf(c).advance; }
 
+FontInstance::~FontInstance() {
+  for (auto& page : pages_) delete page.load(std::memory_order_relaxed);
+}
+
+const Glyph* FontInstance::Paged(char32_t c) const {
+  if (c >= kPagedLimit) return nullptr;
+  const GlyphPage* page = pages_[c >> kPageBits].load(std::memory_order_acquire);
+  return page ? page->slot[c & ((1u << kPageBits) - 1)].load(std::memory_order_acquire) : nullptr;
+}
+
+void FontInstance::Publish(char32_t c, const Glyph* g) {
+  if (c >= kPagedLimit) return;
+  std::atomic<GlyphPage*>& entry = pages_[c >> kPageBits];
+  GlyphPage* page = entry.load(std::memory_order_relaxed);
+  if (!page) {
+    page = new GlyphPage;
+    entry.store(page, std::memory_order_release);
+  }
+  page->slot[c & ((1u << kPageBits) - 1)].store(g, std::memory_order_release);
+}
+
 const Glyph& FontInstance::GlyphOf(char32_t c) {
+  if (const Glyph* known = Paged(c)) return *known;
   std::lock_guard<std::mutex> g(lock_);
   auto it = cache_.find(c);
-  if (it != cache_.end()) return it->second;
-  Glyph gl;
-  Render(c, gl);
-  return cache_.emplace(c, std::move(gl)).first->second;
+  if (it == cache_.end()) {
+    Glyph gl;
+    Render(c, gl);
+    it = cache_.emplace(c, std::move(gl)).first;
+  }
+  Publish(c, &it->second);
+  return it->second;
 }
 
 void FontInstance::Abc(char32_t c, int* a, int* b, int* cc) {

@@ -9,6 +9,7 @@
 // clear of the cell's last row.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -37,7 +38,10 @@ struct FontMetrics {
 };
 
 struct FontInstance {
-  virtual ~FontInstance() = default;
+  FontInstance() = default;
+  FontInstance(const FontInstance&) = delete;
+  FontInstance& operator=(const FontInstance&) = delete;
+  virtual ~FontInstance();
   FontMetrics m;
   std::u16string requestedFace;  // what GetTextFace reports
   std::u16string actualFamily;   // the face really used
@@ -56,7 +60,9 @@ struct FontInstance {
   Source source;
   // Advance of one character in pixels.
   int Advance(char32_t c);
-  // The cached glyph of a character.
+  // The cached glyph of a character. A glyph once made is never changed or
+  // moved, so the reference stays good for the instance's life; a glyph of
+  // the basic plane is found again without taking the lock.
   const Glyph& GlyphOf(char32_t c);
   // ABC widths (a: left bearing, b: black width, c: right bearing).
   void Abc(char32_t c, int* a, int* b, int* cc);
@@ -65,6 +71,19 @@ struct FontInstance {
   virtual void Render(char32_t c, Glyph& g) = 0;
   std::mutex lock_;
   std::unordered_map<char32_t, Glyph> cache_;
+
+ private:
+  // Glyphs of the basic plane already in `cache_`, by the character's high
+  // and low byte; a page and a slot are written once, under the lock, and
+  // read without it.
+  static constexpr int kPageBits = 8;
+  static constexpr char32_t kPagedLimit = 0x10000;
+  struct GlyphPage {
+    std::atomic<const Glyph*> slot[1 << kPageBits] = {};
+  };
+  std::atomic<GlyphPage*> pages_[kPagedLimit >> kPageBits] = {};
+  const Glyph* Paged(char32_t c) const;
+  void Publish(char32_t c, const Glyph* g);
 };
 
 // The realised font for a logical font at a device height (lfHeight already

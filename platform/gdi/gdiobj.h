@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/base/error.h"
@@ -72,7 +73,15 @@ struct RegionObj : GdiObject {
 struct FontInstance;
 struct FontObj : GdiObject {
   FontObj() : GdiObject(OBJ_FONT) {}
-  LOGFONTW lf{};
+  LOGFONTW lf{};  // as created; never changed once the handle is out
+  // The realised font of `lf` where device units are logical units: found
+  // on first use and kept with the handle, so a DC drawing or measuring in
+  // the font does not look it up again.
+  std::shared_ptr<FontInstance> Realised();
+
+ private:
+  std::mutex realisedLock_;
+  std::shared_ptr<FontInstance> realised_;
 };
 
 struct PaletteObj : GdiObject {

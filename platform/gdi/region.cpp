@@ -133,6 +133,16 @@ Region Region::Combine(const Region& a, const Region& b, int op) {
   if (op == 4 && (a.Empty() || b.Empty())) return a;
   if ((op == 2 || op == 3) && b.Empty()) return a;
   if ((op == 2 || op == 3) && a.Empty()) return b;
+  if (op == 1 && a.Kind() == 2 && b.Kind() == 2) {
+    // Two rectangles (a DC's clip meeting a text or paint rectangle): their
+    // common part, without the band walk.
+    const Band& x = a.bands_[0];
+    const Band& y = b.bands_[0];
+    const RECT meet{std::max(x.xs[0], y.xs[0]), std::max(x.top, y.top), std::min(x.xs[1], y.xs[1]),
+                    std::min(x.bottom, y.bottom)};
+    if (meet.left < meet.right && meet.top < meet.bottom) r.SetRect(meet);
+    return r;
+  }
   std::vector<int> ys;
   ys.reserve((a.bands_.size() + b.bands_.size()) * 2);
   for (auto& x : a.bands_) {

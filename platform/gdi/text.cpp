@@ -11,37 +11,6 @@
 
 namespace platform {
 
-std::u32string DecodeUtf16(const char16_t* s, int c) {
-  std::u32string out;
-  if (!s) return out;
-  if (c < 0) c = (int)std::char_traits<char16_t>::length(s);
-  out.reserve((size_t)c);
-  for (int i = 0; i < c; ++i) {
-    char32_t ch = s[i];
-    if (ch >= 0xD800 && ch < 0xDC00 && i + 1 < c && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-      ch = 0x10000 + ((ch - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-      ++i;
-    }
-    out += ch;
-  }
-  return out;
-}
-
-std::vector<int> Utf16Units(const char16_t* s, int c) {
-  std::vector<int> out;
-  if (!s) return out;
-  if (c < 0) c = (int)std::char_traits<char16_t>::length(s);
-  for (int i = 0; i < c; ++i) {
-    if (s[i] >= 0xD800 && s[i] < 0xDC00 && i + 1 < c && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-      out.push_back(2);
-      ++i;
-    } else {
-      out.push_back(1);
-    }
-  }
-  return out;
-}
-
 namespace {
 
 // Bytes of the GBK character at s[i] (c bytes in all).
@@ -53,7 +22,62 @@ int GbkUnitAt(const char* s, int i, int c) {
   return n;
 }
 
+bool IsLead(char32_t u) { return u >= 0xD800 && u < 0xDC00; }
+bool IsTrailUnit(char32_t u) { return u >= 0xDC00 && u < 0xE000; }
+char32_t Pair(char32_t lead, char32_t trail) { return 0x10000 + ((lead - 0xD800) << 10) + (trail - 0xDC00); }
+
+// Calls f(code point, units it took) for each character of c UTF-16 units.
+template <class F>
+void EachUtf16(const char16_t* s, int c, F&& f) {
+  for (int i = 0; i < c; ++i) {
+    const char32_t ch = s[i];
+    if (IsLead(ch) && i + 1 < c && IsTrailUnit(s[i + 1])) {
+      f(Pair(ch, s[i + 1]), 2);
+      ++i;
+    } else {
+      f(ch, 1);
+    }
+  }
+}
+
+// The same for c bytes of GBK. ASCII bytes are their own code points and
+// need no conversion; a character that does not convert reads as '?'.
+template <class F>
+void EachGbk(const char* s, int c, F&& f) {
+  for (int i = 0; i < c;) {
+    const unsigned char b = (unsigned char)s[i];
+    if (b < 0x80) {
+      f((char32_t)b, 1);
+      ++i;
+      continue;
+    }
+    const int n = GbkUnitAt(s, i, c);
+    const std::u16string w = GbkToUtf16(std::string_view(s + i, (size_t)n));  // short: no heap
+    char32_t cp = U'?';
+    if (!w.empty()) cp = (IsLead(w[0]) && w.size() > 1 && IsTrailUnit(w[1])) ? Pair(w[0], w[1]) : w[0];
+    f(cp, n);
+    i += n;
+  }
+}
+
 }  // namespace
+
+std::u32string DecodeUtf16(const char16_t* s, int c) {
+  std::u32string out;
+  if (!s) return out;
+  if (c < 0) c = (int)std::char_traits<char16_t>::length(s);
+  out.reserve((size_t)c);
+  EachUtf16(s, c, [&](char32_t ch, int) { out += ch; });
+  return out;
+}
+
+std::vector<int> Utf16Units(const char16_t* s, int c) {
+  std::vector<int> out;
+  if (!s) return out;
+  if (c < 0) c = (int)std::char_traits<char16_t>::length(s);
+  EachUtf16(s, c, [&](char32_t, int n) { out.push_back(n); });
+  return out;
+}
 
 std::vector<int> GbkUnits(const char* s, int c) {
   std::vector<int> out;
@@ -73,41 +97,37 @@ std::u32string DecodeGbk(const char* s, int c) {
   if (!s) return out;
   if (c < 0) c = (int)strlen(s);
   out.reserve((size_t)c);
-  // Character by character, so the result lines up with GbkUnits. ASCII
-  // bytes are their own code points and need no conversion.
-  for (int i = 0; i < c;) {
-    unsigned char b = (unsigned char)s[i];
-    if (b < 0x80) {
-      out += (char32_t)b;
-      ++i;
-      continue;
-    }
-    int n = GbkUnitAt(s, i, c);
-    std::u16string w = GbkToUtf16(std::string_view(s + i, (size_t)n));
-    std::u32string d = DecodeUtf16(w.data(), (int)w.size());
-    out += d.empty() ? U'?' : d[0];
-    i += n;
-  }
+  EachGbk(s, c, [&](char32_t ch, int) { out += ch; });
   return out;
 }
 
+std::shared_ptr<FontInstance> FontObj::Realised() {
+  std::lock_guard<std::mutex> g(realisedLock_);
+  if (!realised_) realised_ = GetFontInstance(lf);
+  return realised_;
+}
+
 std::shared_ptr<FontInstance> DcFont(DcObj& dc) {
-  auto f = dc.st.font;
+  const auto& f = dc.st.font;
   if (!f) return GetFontInstance(LOGFONTW{});
+  if (dc.st.mapMode == MM_TEXT) return f->Realised();
   LOGFONTW lf = f->lf;
-  if (dc.st.mapMode != MM_TEXT) {
-    int h = dc.ScaleY(std::abs(lf.lfHeight));
-    lf.lfHeight = lf.lfHeight < 0 ? -h : h;
-    lf.lfWidth = dc.ScaleX(lf.lfWidth);
-  }
+  int h = dc.ScaleY(std::abs(lf.lfHeight));
+  lf.lfHeight = lf.lfHeight < 0 ? -h : h;
+  lf.lfWidth = dc.ScaleX(lf.lfWidth);
   return GetFontInstance(lf);
+}
+
+void Advances(DcObj& dc, FontInstance& f, const std::u32string& text, std::vector<int>& adv) {
+  adv.clear();
+  adv.reserve(text.size());
+  const int extra = dc.ScaleX(dc.st.charExtra);
+  for (char32_t c : text) adv.push_back(f.Advance(c) + extra);
 }
 
 std::vector<int> Advances(DcObj& dc, FontInstance& f, const std::u32string& text) {
   std::vector<int> adv;
-  adv.reserve(text.size());
-  int extra = dc.ScaleX(dc.st.charExtra);
-  for (char32_t c : text) adv.push_back(f.Advance(c) + extra);
+  Advances(dc, f, text, adv);
   return adv;
 }
 
@@ -219,6 +239,36 @@ HFONT CreateFontA(int h, int w, int esc, int orient, int weight, DWORD italic, D
 
 namespace {
 
+// Buffers for the text of one TextOut call, kept by the thread so that
+// drawing a caption allocates nothing once they have grown. A call made
+// while the thread's buffers are in use gets buffers of its own.
+struct TextBuffers {
+  std::u32string text;
+  std::vector<int> units;
+  std::vector<int> adv;
+  bool busy = false;
+};
+
+class ScratchText {
+ public:
+  ScratchText() {
+    thread_local TextBuffers kept;
+    b_ = kept.busy ? &own_ : &kept;
+    b_->busy = true;
+    b_->text.clear();
+    b_->units.clear();
+    b_->adv.clear();
+  }
+  ~ScratchText() { b_->busy = false; }
+  ScratchText(const ScratchText&) = delete;
+  ScratchText& operator=(const ScratchText&) = delete;
+  TextBuffers* operator->() { return b_; }
+
+ private:
+  TextBuffers own_;
+  TextBuffers* b_;
+};
+
 // Logical extent of device units (x axis).
 int ToLogicalX(DcObj& dc, int v) {
   if (dc.st.mapMode == MM_TEXT) return v;
@@ -232,11 +282,11 @@ int ToLogicalY(DcObj& dc, int v) {
 }
 
 BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, const std::u32string& text,
-                   const std::vector<int>& units, const INT* dx) {
+                   const std::vector<int>& units, const INT* dx, std::vector<int>& adv) {
   DcLock dc(hdc);
   if (!dc || !dc->surf) return FALSE;
   auto font = DcFont(*dc);
-  std::vector<int> adv = Advances(*dc, *font, text);
+  Advances(*dc, *font, text, adv);
   if (dx) {
     // lpDx holds one advance per unit (byte or UTF-16 unit) of the input.
     size_t pos = 0;
@@ -318,25 +368,29 @@ BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, const std::
   return TRUE;
 }
 
-BOOL ExtentCommon(HDC hdc, const std::u32string& text, int maxExtent, LPINT fit, LPINT dxOut,
-                  const std::vector<int>& units, LPSIZE sz) {
+// Extents of a run whose characters `each` hands out with the units
+// (bytes or UTF-16 units) each took: the whole extent, how many units fit
+// in maxExtent (when it is not negative), and the extent after each unit.
+template <class Each>
+BOOL ExtentCommon(HDC hdc, Each each, int maxExtent, LPINT fit, LPINT dxOut, LPSIZE sz) {
   DcLock dc(hdc);
   if (!dc) return FALSE;
   auto font = DcFont(*dc);
-  std::vector<int> adv = Advances(*dc, *font, text);
+  const int extra = dc->ScaleX(dc->st.charExtra);
   int total = 0, nfit = 0, pos = 0;
   bool fitting = true;
-  for (size_t i = 0; i < text.size(); ++i) {
-    total += adv[i];
+  each([&](char32_t ch, int units) {
+    total += font->Advance(ch) + extra;
     if (fitting && (maxExtent < 0 || ToLogicalX(*dc, total) <= maxExtent)) {
-      nfit += units.empty() ? 1 : units[i];
+      nfit += units;
     } else {
       fitting = false;
     }
     if (dxOut) {
-      for (int k = 0; k < (units.empty() ? 1 : units[i]); ++k) dxOut[pos++] = ToLogicalX(*dc, total);
+      const int at = ToLogicalX(*dc, total);
+      for (int k = 0; k < units; ++k) dxOut[pos++] = at;
     }
-  }
+  });
   if (fit) *fit = nfit;
   if (sz) {
     sz->cx = ToLogicalX(*dc, total);
@@ -349,14 +403,24 @@ BOOL ExtentCommon(HDC hdc, const std::u32string& text, int maxExtent, LPINT fit,
 
 BOOL ExtTextOutW(HDC hdc, int x, int y, UINT opts, const RECT* rc, LPCWSTR s, UINT c, const INT* dx) {
   if (!s) c = 0;
-  std::u32string text = DecodeUtf16(s, (int)c);
-  return TextOutCommon(hdc, x, y, opts, rc, text, dx ? Utf16Units(s, (int)c) : std::vector<int>{}, dx);
+  const int units = (int)c < 0 ? (int)std::char_traits<char16_t>::length(s) : (int)c;
+  ScratchText t;
+  EachUtf16(s, units, [&](char32_t ch, int n) {
+    t->text += ch;
+    if (dx) t->units.push_back(n);
+  });
+  return TextOutCommon(hdc, x, y, opts, rc, t->text, t->units, dx, t->adv);
 }
 
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT opts, const RECT* rc, LPCSTR s, UINT c, const INT* dx) {
   if (!s) c = 0;
-  std::u32string text = DecodeGbk(s, (int)c);
-  return TextOutCommon(hdc, x, y, opts, rc, text, dx ? GbkUnits(s, (int)c) : std::vector<int>{}, dx);
+  const int bytes = (int)c < 0 ? (int)strlen(s) : (int)c;
+  ScratchText t;
+  EachGbk(s, bytes, [&](char32_t ch, int n) {
+    t->text += ch;
+    if (dx) t->units.push_back(n);
+  });
+  return TextOutCommon(hdc, x, y, opts, rc, t->text, t->units, dx, t->adv);
 }
 
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR s, int c) {
@@ -371,12 +435,12 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR s, int c) {
 
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR s, int c, LPSIZE sz) {
   if (c < 0 || (!s && c > 0) || !sz) return FALSE;
-  return ExtentCommon(hdc, DecodeUtf16(s, c), -1, nullptr, nullptr, {}, sz);
+  return ExtentCommon(hdc, [&](auto&& f) { EachUtf16(s, c, f); }, -1, nullptr, nullptr, sz);
 }
 
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR s, int c, LPSIZE sz) {
   if (c < 0 || (!s && c > 0) || !sz) return FALSE;
-  return ExtentCommon(hdc, DecodeGbk(s, c), -1, nullptr, nullptr, {}, sz);
+  return ExtentCommon(hdc, [&](auto&& f) { EachGbk(s, c, f); }, -1, nullptr, nullptr, sz);
 }
 
 BOOL GetTextExtentPointW(HDC hdc, LPCWSTR s, int c, LPSIZE sz) { return GetTextExtentPoint32W(hdc, s, c, sz); }
@@ -384,12 +448,12 @@ BOOL GetTextExtentPointA(HDC hdc, LPCSTR s, int c, LPSIZE sz) { return GetTextEx
 
 BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR s, int c, int maxExtent, LPINT fit, LPINT dx, LPSIZE sz) {
   if (c < 0 || (!s && c > 0)) return FALSE;
-  return ExtentCommon(hdc, DecodeUtf16(s, c), fit ? maxExtent : -1, fit, dx, Utf16Units(s, c), sz);
+  return ExtentCommon(hdc, [&](auto&& f) { EachUtf16(s, c, f); }, fit ? maxExtent : -1, fit, dx, sz);
 }
 
 BOOL GetTextExtentExPointA(HDC hdc, LPCSTR s, int c, int maxExtent, LPINT fit, LPINT dx, LPSIZE sz) {
   if (c < 0 || (!s && c > 0)) return FALSE;
-  return ExtentCommon(hdc, DecodeGbk(s, c), fit ? maxExtent : -1, fit, dx, GbkUnits(s, c), sz);
+  return ExtentCommon(hdc, [&](auto&& f) { EachGbk(s, c, f); }, fit ? maxExtent : -1, fit, dx, sz);
 }
 
 namespace {

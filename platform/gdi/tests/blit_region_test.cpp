@@ -32,6 +32,38 @@ TEST(Regions, CombineModesAndQueries) {
   for (HRGN r : {a, b, d, e}) DeleteObject(r);
 }
 
+// Two rectangles meeting: the common part, or nothing where they only touch
+// or overlap along one axis.
+TEST(Regions, TwoRectanglesMeet) {
+  struct Case {
+    const char* name;
+    RECT b;
+    int kind;
+    RECT box;
+  } cases[] = {
+      {"overlapping", {5, 5, 15, 15}, SIMPLEREGION, {5, 5, 10, 10}},
+      {"inside", {2, 3, 4, 5}, SIMPLEREGION, {2, 3, 4, 5}},
+      {"the same", {0, 0, 10, 10}, SIMPLEREGION, {0, 0, 10, 10}},
+      {"touching on the right", {10, 0, 20, 10}, NULLREGION, {0, 0, 0, 0}},
+      {"rows shared, columns apart", {12, 2, 20, 8}, NULLREGION, {0, 0, 0, 0}},
+      {"columns shared, rows apart", {2, 12, 8, 20}, NULLREGION, {0, 0, 0, 0}},
+      {"left and above", {-5, -5, 1, 1}, SIMPLEREGION, {0, 0, 1, 1}},
+  };
+  HRGN a = CreateRectRgn(0, 0, 10, 10), d = CreateRectRgn(0, 0, 0, 0);
+  for (const Case& c : cases) {
+    HRGN b = CreateRectRgnIndirect(&c.b);
+    EXPECT_EQ(CombineRgn(d, a, b, RGN_AND), c.kind) << c.name;
+    EXPECT_EQ(CombineRgn(d, b, a, RGN_AND), c.kind) << c.name;
+    RECT box;
+    GetRgnBox(d, &box);
+    EXPECT_TRUE(SameRect(box, c.box)) << c.name << ": " << box.left << "," << box.top << "," << box.right << ","
+                                      << box.bottom;
+    DeleteObject(b);
+  }
+  DeleteObject(a);
+  DeleteObject(d);
+}
+
 TEST(Clipping, ClipRectsAndBox) {
   PixelSurface s(10, 10);
   IntersectClipRect(s.dc, 2, 2, 8, 8);

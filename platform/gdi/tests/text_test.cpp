@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/gdi/surface.h"
 #include "platform/gdi/tests/gdi_fixture.h"
@@ -166,4 +171,94 @@ TEST(Text, ChineseTextToPng) {
   SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
   DeleteObject(f);
   DeleteObject(g);
+}
+
+// How many units fit and the extent after each unit, in the narrow form
+// (units are bytes) and the wide form (units are UTF-16 units, a character
+// outside the basic plane taking two). The test face's cells: 8 for a
+// half-width character, 16 for a full-width one.
+TEST(Text, ExtentsPerUnitAndFit) {
+  PixelSurface s(16, 16);
+  HFONT f = TestFont(16);
+  SelectObject(s.dc, f);
+  struct Case {
+    const char* name;
+    const char* narrow;     // or null
+    const char16_t* wide;   // or null
+    int maxExtent, fit, cx;
+    std::vector<int> dx;
+  } cases[] = {
+      {"narrow, a half- and a full-width character", "a中b", nullptr, 20, 1, 32, {8, 24, 24, 32}},
+      {"narrow, all fit", "ab", nullptr, 16, 2, 16, {8, 16}},
+      {"narrow, none fit", "中a", nullptr, 15, 0, 24, {16, 16, 24}},
+      {"wide", nullptr, u"a中b", 24, 2, 32, {8, 24, 32}},
+      {"wide, a surrogate pair", nullptr, u"a\U00020000b", 24, 3, 32, {8, 24, 24, 32}},
+      {"wide, a lone trail unit counts alone", nullptr, u"a\xDC00", 100, 2, 16, {8, 16}},
+  };
+  for (const Case& c : cases) {
+    int fit = -1;
+    std::vector<int> dx(c.dx.size() + 1, -1);
+    SIZE sz{};
+    if (c.narrow)
+      ASSERT_TRUE(GetTextExtentExPointA(s.dc, c.narrow, (int)strlen(c.narrow), c.maxExtent, &fit, dx.data(), &sz));
+    else
+      ASSERT_TRUE(GetTextExtentExPointW(s.dc, c.wide, (int)std::char_traits<char16_t>::length(c.wide), c.maxExtent,
+                                        &fit, dx.data(), &sz));
+    EXPECT_EQ(fit, c.fit) << c.name;
+    EXPECT_EQ(sz.cx, c.cx) << c.name;
+    EXPECT_EQ(std::vector<int>(dx.begin(), dx.end() - 1), c.dx) << c.name;
+    EXPECT_EQ(dx.back(), -1) << c.name << ": written past the last unit";
+    SIZE plain{};
+    if (c.narrow)
+      GetTextExtentPoint32A(s.dc, c.narrow, (int)strlen(c.narrow), &plain);
+    else
+      GetTextExtentPoint32W(s.dc, c.wide, (int)std::char_traits<char16_t>::length(c.wide), &plain);
+    EXPECT_EQ(plain.cx, c.cx) << c.name;
+  }
+  SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+}
+
+// One font drawn on several threads at once, each making glyphs the others
+// may be making too: every thread draws the same pixels as one thread
+// drawing alone afterwards.
+TEST(Text, OneFontDrawnOnSeveralThreadsAtOnce) {
+  const std::u16string text = u"婚纱摄影客户管理会员卡积分报表短信 ABCxyz 0123456789 摄影师化妆师门店预约";
+  HFONT f = CreateFontA(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+  constexpr int kThreads = 4, kW = 560, kH = 20;
+  std::vector<std::vector<uint32_t>> drawn(kThreads);
+  std::vector<int> widths(kThreads);
+  std::mutex m;
+  std::condition_variable cv;
+  int ready = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      PixelSurface s(kW, kH);
+      SelectObject(s.dc, f);
+      {
+        // All threads start drawing together.
+        std::unique_lock<std::mutex> lock(m);
+        ++ready;
+        cv.notify_all();
+        cv.wait(lock, [&] { return ready == kThreads; });
+      }
+      TextOutW(s.dc, 1, 1, text.data(), (int)text.size());
+      SIZE sz{};
+      GetTextExtentPoint32W(s.dc, text.data(), (int)text.size(), &sz);
+      widths[t] = sz.cx;
+      drawn[t].assign(s.bits, s.bits + kW * kH);
+      SelectObject(s.dc, GetStockObject(SYSTEM_FONT));
+    });
+  for (auto& th : threads) th.join();
+  PixelSurface alone(kW, kH);
+  SelectObject(alone.dc, f);
+  TextOutW(alone.dc, 1, 1, text.data(), (int)text.size());
+  EXPECT_LT(alone.Count(kWhite), kW * kH);
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_TRUE(drawn[t] == std::vector<uint32_t>(alone.bits, alone.bits + kW * kH)) << "thread " << t;
+    EXPECT_EQ(widths[t], widths[0]);
+  }
+  SelectObject(alone.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
 }
