@@ -87,12 +87,28 @@ void CKTRibbonGroups::ReduceGroups(CDC* pDC, std::vector<int>& widths, int nAvai
     }
     return;
   }
+  // A group's answer at a level depends on nothing but the group itself
+  // (its items' styles and places, its rows and reduced state), which only
+  // its own reduction changes. A level it refused is therefore not asked
+  // again until the group has been reduced at some level; the search would
+  // otherwise ask every group again after every step.
+  static_assert(kKTRibbonLastReductionLevel < 8, "the refused levels are kept as bits of a byte");
+  std::vector<BYTE> refused(static_cast<size_t>(GetCount()), 0);
+  for (int i = 0; i < GetCount(); ++i)
+    if (!m_arrGroups[i]->IsVisible()) refused[static_cast<size_t>(i)] = 0xFF;
   int nLevel = 0;
   while (nLevel <= kKTRibbonLastReductionLevel) {
     BOOL bReduced = FALSE;
+    const BYTE levelBit = static_cast<BYTE>(1u << nLevel);
     for (int i = GetCount() - 1; i >= 0; --i) {
+      BYTE& groupRefused = refused[static_cast<size_t>(i)];
+      if (groupRefused & levelBit) continue;
       CKTRibbonGroup* pGroup = m_arrGroups[i];
-      if (!pGroup->IsVisible() || !pGroup->ReduceSize(nLevel, nTotal - nAvailable)) continue;
+      if (!pGroup->ReduceSize(nLevel, nTotal - nAvailable)) {
+        groupRefused |= levelBit;
+        continue;
+      }
+      groupRefused = 0;
       const int nWidth = pGroup->CalcWidth(pDC);
       nTotal += nWidth - widths[i];
       widths[i] = nWidth;
