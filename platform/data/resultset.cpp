@@ -86,7 +86,9 @@ struct ResultSet::TextMemo {
     if (n >= 8)
       return Load8(p) == Load8(q) && Load8(p + n - 8) == Load8(q + n - 8) && (n <= 16 || Load8(p + 8) == Load8(q + 8));
     if (n >= 4) return Load4(p) == Load4(q) && Load4(p + n - 4) == Load4(q + n - 4);
-    return std::memcmp(p, q, n) == 0;
+    for (size_t i = 0; i < n; ++i)
+      if (p[i] != q[i]) return false;
+    return true;
   }
 };
 
