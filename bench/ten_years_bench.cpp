@@ -15,8 +15,9 @@
 //
 // TENYEARS_DIR=<folder> keeps the databases there (tenyears-<n>.mdb) and
 // reuses them in later runs instead of writing them again. --plan=<file>
-// prints the reminders recount as translated and the engine's plan of it
-// on that database (an empty one is made when the file is missing).
+// prints each action's statements as the data layer runs them and the best
+// statement, with the engine's plan of each on that database (an empty one
+// is made when the file is missing).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -401,12 +402,28 @@ int main(int argc, char** argv) {
     if (!std::filesystem::exists(path) && !tenyears::MakeTenYearsDb(path, 0, &error)) return 1;
     platform::data::DbError err;
     auto db = platform::data::Database::Open(path, kDbPassword, &err);
-    std::string sql = platform::data::TranslateJetSql(Reminders()).sql;
-    std::printf("%s\n", sql.c_str());
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db->Handle(), ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) std::printf("%s\n", sqlite3_column_text(st, 3));
-    sqlite3_finalize(st);
+    if (!db) return 1;
+    auto plan = [&](const std::string& sql) {
+      std::printf("%s\n", sql.c_str());
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db->Handle(), ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr);
+      while (sqlite3_step(st) == SQLITE_ROW) std::printf("  %s\n", sqlite3_column_text(st, 3));
+      sqlite3_finalize(st);
+    };
+    // Each action's statements as the data layer runs them (with the rowid
+    // it appends), then the best statement.
+    platform::data::TranslateOptions asRun;
+    asRun.appendRowid = true;
+    for (const Action& a : Actions()) {
+      std::printf("==== %s\n-- ours\n", a.name);
+      size_t from = 0;
+      for (size_t next = 0; from != std::string::npos; from = next == std::string::npos ? next : next + 3) {
+        next = a.ours.find(kNextStatement, from);
+        plan(platform::data::TranslateJetSql(a.ours.substr(from, next - from), asRun).sql);
+      }
+      std::printf("-- best\n");
+      plan(a.best);
+    }
     return 0;
   }
   benchmark::Initialize(&argc, argv);

@@ -309,9 +309,24 @@ int FormatSerialDate(double serial, char* out) {
     out[0] = 0;
     return 0;
   }
-  // Each field is bounded by SerialToParts, so the text is exactly 19 bytes.
-  return std::snprintf(out, 20, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day,
-                       p.hour, p.minute, p.second);
+  // Each field is bounded by SerialToParts (years 100 to 9999), so the text
+  // is exactly 19 bytes: "yyyy-mm-dd hh:nn:ss", written digit by digit.
+  auto put = [&](int at, int value, int digits) {
+    for (int k = digits - 1; k >= 0; --k, value /= 10) out[at + k] = static_cast<char>('0' + value % 10);
+  };
+  put(0, p.year, 4);
+  out[4] = '-';
+  put(5, p.month, 2);
+  out[7] = '-';
+  put(8, p.day, 2);
+  out[10] = ' ';
+  put(11, p.hour, 2);
+  out[13] = ':';
+  put(14, p.minute, 2);
+  out[16] = ':';
+  put(17, p.second, 2);
+  out[19] = 0;
+  return 19;
 }
 
 std::string FormatSerialDate(double serial) {

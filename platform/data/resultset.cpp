@@ -26,18 +26,102 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::string Utf8(const char* s) { return s ? s : ""; }
 
-// A cell's text into the arena in GBK. Bytes below 0x80 are the same in
-// both, so all-ASCII text (dates, numbers, codes) is copied as it stands.
-void AppendCellText(std::string& arena, const char* p, size_t n) {
+// Whether all `n` bytes are below 0x80, read eight at a time.
+bool AllAscii(const char* p, size_t n) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  uint64_t seen = 0;
   size_t i = 0;
-  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
-  if (i == n)
-    arena.append(p, n);
-  else
-    platform::AppendUtf8ToGbk(arena, std::string_view(p, n));
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    seen |= word;
+  }
+  for (; i < n; ++i) seen |= static_cast<unsigned char>(p[i]);
+  return (seen & kHighBits) == 0;
 }
 
 }  // namespace
+
+// The short non-ASCII texts a fetch has converted lately (names of staff,
+// kinds, yes and no repeat from row to row), by their UTF-8 bytes: a text
+// met again takes the GBK bytes already in the arena instead of being
+// converted and stored once more. Cells never change their bytes in place,
+// so sharing them is safe.
+struct ResultSet::TextMemo {
+  static constexpr size_t kMaxBytes = 24;  // eight CJK characters
+  static constexpr size_t kSlots = 256;
+  struct Entry {
+    uint8_t len = 0;  // 0: empty
+    char utf8[kMaxBytes];
+    uint32_t gbkLen = 0;
+    uint64_t off = 0;
+  };
+  Entry entries[kSlots];
+
+  // Texts of 1 to kMaxBytes bytes are read as whole words that may
+  // overlap: no byte-by-byte copies, which would stall the loads after them.
+  static uint64_t Load8(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+  }
+  static uint64_t Load4(const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
+  static size_t SlotOf(const char* p, size_t n) {
+    uint64_t a, b;
+    if (n >= 8) a = Load8(p), b = Load8(p + n - 8);
+    else if (n >= 4) a = Load4(p), b = Load4(p + n - 4);
+    else a = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+             static_cast<unsigned char>(p[n - 1]) << 16, b = 0;
+    uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
+    return static_cast<size_t>(h >> 56);  // kSlots == 256
+  }
+  // Whether `e` holds the `n` bytes at p.
+  static bool Holds(const Entry& e, const char* p, size_t n) {
+    if (e.len != n) return false;
+    const char* q = e.utf8;
+    if (n >= 8)
+      return Load8(p) == Load8(q) && Load8(p + n - 8) == Load8(q + n - 8) && (n <= 16 || Load8(p + 8) == Load8(q + 8));
+    if (n >= 4) return Load4(p) == Load4(q) && Load4(p + n - 4) == Load4(q + n - 4);
+    for (size_t i = 0; i < n; ++i)
+      if (p[i] != q[i]) return false;
+    return true;
+  }
+};
+
+// A cell's text into the arena in GBK. Bytes below 0x80 are the same in
+// both, so all-ASCII text (dates, numbers, codes) is copied as it stands.
+void ResultSet::StoreText(const char* p, size_t n, Slot* s, TextMemo* memo) {
+  s->kind = ValueKind::Text;
+  if (AllAscii(p, n)) {
+    s->off = arena_.size();
+    s->len = static_cast<uint32_t>(n);
+    arena_.append(p, n);
+    return;
+  }
+  TextMemo::Entry* e = nullptr;
+  if (memo && n <= TextMemo::kMaxBytes) {
+    e = &memo->entries[TextMemo::SlotOf(p, n)];
+    if (TextMemo::Holds(*e, p, n)) {
+      s->off = e->off;
+      s->len = e->gbkLen;
+      return;
+    }
+  }
+  size_t start = arena_.size();
+  platform::AppendUtf8ToGbk(arena_, std::string_view(p, n));
+  s->off = start;
+  s->len = static_cast<uint32_t>(arena_.size() - start);
+  if (e) {
+    e->len = static_cast<uint8_t>(n);
+    std::memcpy(e->utf8, p, n);
+    e->off = s->off;
+    e->gbkLen = s->len;
+  }
+}
 
 ResultSet::ResultSet(Database* db, std::shared_ptr<ResultBuffers> pool) : db_(db), pool_(std::move(pool)) {
   if (pool_ && pool_->held) {
@@ -135,6 +219,8 @@ bool ResultSet::Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::strin
     f.typeDeclared = true;
   }
   updatable_ = allFromTable && dataColumns_ > 0;
+  reads_.resize(fields_.size());
+  for (size_t c = 0; c < fields_.size(); ++c) reads_[c] = CellReadOf(fields_[c]);
   index_.clear();
   index_.reserve(static_cast<size_t>(dataColumns_));
   // With every name distinct (the usual case) no column needs its table.
@@ -159,25 +245,44 @@ bool ResultSet::Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::strin
   return true;
 }
 
-void ResultSet::ReadRow(sqlite3_stmt* stmt, Slot* out) {
+ResultSet::CellRead ResultSet::CellReadOf(const FieldInfo& f) {
+  if (!f.typeDeclared) return CellRead::AsStored;
+  switch (f.type.type) {
+    case JetType::Text:
+    case JetType::Memo: return CellRead::Text;
+    case JetType::Byte:
+    case JetType::Short:
+    case JetType::Long:
+    case JetType::Counter: return CellRead::Number;
+    case JetType::YesNo: return CellRead::YesNo;
+    case JetType::Single:
+    case JetType::Double:
+    case JetType::Currency: return CellRead::Float;
+    case JetType::DateTime: return CellRead::Date;
+    case JetType::Binary:
+    case JetType::LongBinary: return CellRead::Binary;
+  }
+  return CellRead::AsStored;
+}
+
+void ResultSet::ReadRow(sqlite3_stmt* stmt, Slot* out, TextMemo* memo) {
   for (int c = 0; c < dataColumns_; ++c) {
     Slot& s = out[c];
     s = Slot();
-    int ct = sqlite3_column_type(stmt, c);
+    // The column's value is read through one handle rather than a call per
+    // question: the connection is used by one thread at a time, which is
+    // all an unprotected value asks.
+    sqlite3_value* v = sqlite3_column_value(stmt, c);
+    int ct = sqlite3_value_type(v);
     if (ct == SQLITE_NULL) continue;
-    const FieldInfo& f = fields_[static_cast<size_t>(c)];
     auto text = [&] {
-      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-      size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, c));
-      size_t start = arena_.size();
-      AppendCellText(arena_, p ? p : "", n);
-      s.kind = ValueKind::Text;
-      s.off = start;
-      s.len = static_cast<uint32_t>(arena_.size() - start);
+      const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      size_t n = static_cast<size_t>(sqlite3_value_bytes(v));
+      StoreText(p ? p : "", n, &s, memo);
     };
     auto blob = [&] {
-      const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, c));
-      size_t n = static_cast<size_t>(sqlite3_column_bytes(stmt, c));
+      const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+      size_t n = static_cast<size_t>(sqlite3_value_bytes(v));
       s.kind = ValueKind::Binary;
       s.off = arena_.size();
       s.len = static_cast<uint32_t>(n);
@@ -187,53 +292,45 @@ void ResultSet::ReadRow(sqlite3_stmt* stmt, Slot* out) {
       blob();
       continue;
     }
-    JetType t = f.typeDeclared ? f.type.type : JetType::Memo;
-    if (!f.typeDeclared) {
-      if (ct == SQLITE_INTEGER) s.kind = ValueKind::Integer, s.i = sqlite3_column_int64(stmt, c);
-      else if (ct == SQLITE_FLOAT) s.kind = ValueKind::Double, s.d = sqlite3_column_double(stmt, c);
-      else text();
-      continue;
-    }
-    switch (t) {
-      case JetType::Text:
-      case JetType::Memo: text(); break;
-      case JetType::Byte:
-      case JetType::Short:
-      case JetType::Long:
-      case JetType::Counter:
-        if (ct == SQLITE_INTEGER) s.kind = ValueKind::Integer, s.i = sqlite3_column_int64(stmt, c);
-        else if (ct == SQLITE_FLOAT) s.kind = ValueKind::Double, s.d = sqlite3_column_double(stmt, c);
+    switch (reads_[static_cast<size_t>(c)]) {
+      case CellRead::AsStored:
+        if (ct == SQLITE_INTEGER) s.kind = ValueKind::Integer, s.i = sqlite3_value_int64(v);
+        else if (ct == SQLITE_FLOAT) s.kind = ValueKind::Double, s.d = sqlite3_value_double(v);
         else text();
         break;
-      case JetType::YesNo:
-        if (ct == SQLITE_TEXT) text();
-        else s.kind = ValueKind::Bool, s.i = sqlite3_column_double(stmt, c) != 0;
+      case CellRead::Text: text(); break;
+      case CellRead::Number:
+        if (ct == SQLITE_INTEGER) s.kind = ValueKind::Integer, s.i = sqlite3_value_int64(v);
+        else if (ct == SQLITE_FLOAT) s.kind = ValueKind::Double, s.d = sqlite3_value_double(v);
+        else text();
         break;
-      case JetType::Single:
-      case JetType::Double:
-      case JetType::Currency:
+      case CellRead::YesNo:
         if (ct == SQLITE_TEXT) text();
-        else s.kind = ValueKind::Double, s.d = sqlite3_column_double(stmt, c);
+        else s.kind = ValueKind::Bool, s.i = sqlite3_value_double(v) != 0;
         break;
-      case JetType::DateTime:
+      case CellRead::Float:
+        if (ct == SQLITE_TEXT) text();
+        else s.kind = ValueKind::Double, s.d = sqlite3_value_double(v);
+        break;
+      case CellRead::Date:
         if (ct == SQLITE_TEXT) {
           double d;
-          const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+          const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
           if (p && ParseDateText(p, &d)) s.kind = ValueKind::Date, s.d = d;
           else text();
         } else {
           s.kind = ValueKind::Date;
-          s.d = sqlite3_column_double(stmt, c);
+          s.d = sqlite3_value_double(v);
         }
         break;
-      case JetType::Binary:
-      case JetType::LongBinary: blob(); break;
+      case CellRead::Binary: blob(); break;
     }
   }
 }
 
 bool ResultSet::Fetch(sqlite3_stmt* stmt, DbError* err) {
   size_t n = fields_.size();
+  auto memo = std::make_unique<TextMemo>();
   for (;;) {
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
@@ -243,7 +340,7 @@ bool ResultSet::Fetch(sqlite3_stmt* stmt, DbError* err) {
     }
     size_t at = cells_.size();
     cells_.resize(at + n);
-    ReadRow(stmt, cells_.data() + at);
+    ReadRow(stmt, cells_.data() + at, memo.get());
     rowIds_.push_back(hasRowid_ ? sqlite3_column_int64(stmt, dataColumns_) : 0);
   }
   // Expressions take the type of their first value.

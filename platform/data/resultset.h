@@ -107,8 +107,11 @@ class ResultSet {
   const Slot& Cell(long row, int col) const {
     return cells_[static_cast<size_t>(row) * static_cast<size_t>(dataColumns_) + static_cast<size_t>(col)];
   }
-  // Reads the current row of `stmt` into `out` (ColumnCount slots).
-  void ReadRow(sqlite3_stmt* stmt, Slot* out);
+  struct TextMemo;
+  // Reads the current row of `stmt` into `out` (ColumnCount slots); `memo`,
+  // when given, lets texts met before share their stored bytes.
+  void ReadRow(sqlite3_stmt* stmt, Slot* out, TextMemo* memo = nullptr);
+  void StoreText(const char* p, size_t n, Slot* s, TextMemo* memo);
   // `dateColumns`: the expressions typed as dates (Translation::dateColumns).
   bool Prepare(sqlite3_stmt* stmt, bool rowidAppended, const std::string& table,
                const std::vector<int>& dateColumns = {});
@@ -145,6 +148,10 @@ class ResultSet {
   std::string table_;     // GBK
   std::string tableUtf8_;
   std::vector<std::string> origins_;  // origin column names, UTF-8
+  // How each column's cells are read, from its type (see ReadRow).
+  enum class CellRead : uint8_t { AsStored, Text, Number, YesNo, Float, Date, Binary };
+  static CellRead CellReadOf(const FieldInfo& f);
+  std::vector<CellRead> reads_;
 };
 
 }  // namespace platform::data

@@ -258,6 +258,43 @@ TEST_F(Engine, RowsWrittenBackAndAutonumberVisible) {
   EXPECT_TRUE(sorted->Updatable());
 }
 
+// Texts that repeat from row to row are stored once and shared by their
+// cells: each cell still reads its own text, one that looks alike to the
+// sharing (same length, same first and last bytes) is not taken for it, and
+// a row written back takes new bytes without changing its neighbours.
+TEST_F(Engine, RepeatedTextsReadBackCellByCell) {
+  const std::string texts[] = {
+      "是", "公历", "张三", "",
+      "一二三四五六七八",      // eight characters, the longest shared
+      "一二三五四六七八",      // the same but in the middle
+      "一二三四五六七八九",    // one more: converted every time
+      "abc", "a是b", "公历 ",
+  };
+  constexpr int kRows = 60;
+  for (int r = 0; r < kRows; ++r) {
+    const std::string& text = texts[(r * 7) % std::size(texts)];
+    Exec("insert into t (备注,名字) values ('" + text + "','" + texts[r % 3] + "')");
+  }
+  auto expect = [&](ResultSet& rs) {
+    for (int r = 0; r < kRows; ++r) {
+      EXPECT_EQ(rs.Text(r, rs.FindColumn("备注")), texts[(r * 7) % std::size(texts)]) << "row " << r;
+      EXPECT_EQ(rs.Text(r, rs.FindColumn("名字")), texts[r % 3]) << "row " << r;
+    }
+  };
+  auto rs = Q("select * from t order by ID");
+  ASSERT_TRUE(rs);
+  ASSERT_EQ(rs->RowCount(), kRows);
+  expect(*rs);
+
+  // Row 3 shares its text with rows 13, 23...; writing it changes row 3 only.
+  DbError err;
+  ASSERT_TRUE(rs->UpdateRow(3, {{rs->FindColumn("名字"), Value::Text("李四")}}, &err)) << err.description;
+  EXPECT_EQ(rs->Text(3, rs->FindColumn("名字")), "李四");
+  EXPECT_EQ(rs->Text(6, rs->FindColumn("名字")), "是");
+  Exec("update t set 名字='" + texts[0] + "' where ID=4");
+  expect(*Q("select * from t order by ID"));
+}
+
 // A default of now() is taken per row from the clock at the time of the
 // insert, and a column rebuild (ALTER COLUMN) keeps it, with the literal
 // defaults beside it.
