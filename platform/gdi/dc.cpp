@@ -45,21 +45,9 @@ Region DcObj::ClipSurface() const {
   Region r;
   if (!surf) return r;
   r.SetRect(RECT{0, 0, surf->width, surf->height});
-  if (vis) {
-    Region v = *vis;
-    v.Offset(origin.x, origin.y);
-    r = Region::Combine(r, v, RGN_AND);
-  }
-  if (st.clip) {
-    Region c = *st.clip;
-    c.Offset(origin.x, origin.y);
-    r = Region::Combine(r, c, RGN_AND);
-  }
-  if (st.meta) {
-    Region m = *st.meta;
-    m.Offset(origin.x, origin.y);
-    r = Region::Combine(r, m, RGN_AND);
-  }
+  if (vis) r.IntersectWith(*vis, origin.x, origin.y);
+  if (st.clip) r.IntersectWith(*st.clip, origin.x, origin.y);
+  if (st.meta) r.IntersectWith(*st.meta, origin.x, origin.y);
   return r;
 }
 
