@@ -104,7 +104,7 @@ DcLock::DcLock(HDC h, Use use) : h_(h) {
     SetLastError(ERROR_INVALID_HANDLE);
     return;
   }
-  dc_ = std::static_pointer_cast<DcObj>(o);
+  dc_ = std::static_pointer_cast<DcObj>(std::move(o));
   guard_ = std::unique_lock<std::recursive_mutex>(dc_->lock);
   if (dc_->vectorPage && use == kDraw) RasterizeVectorPage(*dc_);
   if (dc_->owner) dc_->owner->Prepare(h);

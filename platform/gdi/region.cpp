@@ -166,12 +166,22 @@ void Region::IntersectWith(const Region& o, int dx, int dy) {
 Region Region::Combine(const Region& a, const Region& b, int op) {
   Region r;
   if (op == 1 && (a.Empty() || b.Empty())) return r;
-  if (op == 1 && a.Kind() == 2 && b.Kind() == 2) {
-    // Two rectangles meet in one rectangle or in nothing.
-    r = a;
-    const Band& band = b.bands_[0];
-    r.IntersectRect(RECT{band.xs[0], band.top, band.xs[1], band.bottom});
-    return r;
+  if (a.Kind() == 2 && b.Kind() == 2) {
+    const Band& ba = a.bands_[0];
+    const Band& bb = b.bands_[0];
+    if (op == 1) {
+      // Two rectangles meet in one rectangle or in nothing.
+      r = a;
+      r.IntersectRect(RECT{bb.xs[0], bb.top, bb.xs[1], bb.bottom});
+      return r;
+    }
+    const bool aInB = bb.xs[0] <= ba.xs[0] && ba.xs[1] <= bb.xs[1] && bb.top <= ba.top && ba.bottom <= bb.bottom;
+    const bool bInA = ba.xs[0] <= bb.xs[0] && bb.xs[1] <= ba.xs[1] && ba.top <= bb.top && bb.bottom <= ba.bottom;
+    const bool apart = ba.xs[1] <= bb.xs[0] || bb.xs[1] <= ba.xs[0] || ba.bottom <= bb.top || bb.bottom <= ba.top;
+    if (op == 2 && aInB) return b;
+    if (op == 2 && bInA) return a;
+    if (op == 4 && aInB) return r;
+    if (op == 4 && apart) return a;
   }
   if (op == 4 && (a.Empty() || b.Empty())) return a;
   if ((op == 2 || op == 3) && b.Empty()) return a;

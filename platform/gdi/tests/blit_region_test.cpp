@@ -88,6 +88,44 @@ TEST(Regions, CutsToARectangleMatchTheAreaBothCover) {
   }
 }
 
+// Two rectangles combined by each operation, in every arrangement: the
+// result covers exactly the pixels the operation says and has the bands a
+// row-by-row build gives it.
+TEST(Regions, TwoRectanglesCombineAsTheirPixelsDo) {
+  using platform::Region;
+  const RECT a{3, 3, 9, 9};
+  const RECT others[] = {
+      {3, 3, 9, 9},    // the same
+      {4, 5, 8, 7},    // inside
+      {0, 0, 12, 12},  // around
+      {3, 0, 9, 12},   // around, sharing the sides
+      {9, 3, 12, 9},   // touching at the right
+      {3, 9, 9, 11},   // touching below
+      {10, 10, 12, 12},  // apart
+      {6, 6, 12, 12},  // overlapping a corner
+      {5, 0, 7, 12},   // crossing
+  };
+  for (int op : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}) {
+    for (const RECT& b : others) {
+      for (bool swapped : {false, true}) {
+        const RECT& first = swapped ? b : a;
+        const RECT& second = swapped ? a : b;
+        std::vector<std::array<int, 3>> spans;
+        for (int y = 0; y < 13; ++y)
+          for (int x = 0; x < 13; ++x) {
+            const bool in1 = x >= first.left && x < first.right && y >= first.top && y < first.bottom;
+            const bool in2 = x >= second.left && x < second.right && y >= second.top && y < second.bottom;
+            const bool in = op == RGN_AND ? in1 && in2 : op == RGN_OR ? in1 || in2 : op == RGN_XOR ? in1 != in2 : in1 && !in2;
+            if (in) spans.push_back({y, x, x + 1});
+          }
+        EXPECT_TRUE(Region::Combine(Region(first), Region(second), op) == Region::FromSpans(spans))
+            << "op " << op << " with " << b.left << "," << b.top << "," << b.right << "," << b.bottom
+            << (swapped ? " first" : " second");
+      }
+    }
+  }
+}
+
 TEST(Clipping, ClipRectsAndBox) {
   PixelSurface s(10, 10);
   IntersectClipRect(s.dc, 2, 2, 8, 8);
