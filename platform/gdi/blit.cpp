@@ -115,8 +115,8 @@ bool BlitCore(DcLock& dc, int x, int y, int w, int h, const BlitSource& src, int
     pat.none = false;
     pat.solid = 0;  // a null brush as pattern reads as black
   }
-  Region clip = dc->ClipSurface();
-  Region area = Region::Combine(clip, Region(dr), RGN_AND);
+  Region area = dc->ClipSurface();
+  area.IntersectRect(dr);
   if (area.Empty()) return true;
   uint32_t mask = d.RawMask();
   const Surface* s = src.surf;
@@ -328,7 +328,8 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, 
           std::max(a.y, b.y) + d->origin.y};
   int adw = dr.right - dr.left, adh = dr.bottom - dr.top;
   if (!adw || !adh || !ws || !hs) return TRUE;
-  Region area = Region::Combine(d->ClipSurface(), Region(dr), RGN_AND);
+  Region area = d->ClipSurface();
+  area.IntersectRect(dr);
   uint32_t sca = bf.SourceConstantAlpha;
   bool perPixel = (bf.AlphaFormat & AC_SRC_ALPHA) && src->bpp == 32;
   if (FastPathsEnabled() && src->bpp == 32 && !src->masks[0] && ds.bpp == 32 && !ds.masks[0] &&
@@ -415,7 +416,8 @@ BOOL TransparentBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int 
   RECT dr{std::min(a.x, b.x) + d->origin.x, std::min(a.y, b.y) + d->origin.y, std::max(a.x, b.x) + d->origin.x,
           std::max(a.y, b.y) + d->origin.y};
   int adw = dr.right - dr.left, adh = dr.bottom - dr.top;
-  Region area = Region::Combine(d->ClipSurface(), Region(dr), RGN_AND);
+  Region area = d->ClipSurface();
+  area.IntersectRect(dr);
   COLORREF key = transparent & 0xFFFFFF;
   if (FastPathsEnabled() && conv.identity && src->bpp == 32 && !src->masks[0] && ds.bpp == 32 && !ds.masks[0] &&
       !SurfacesOverlap(ds, *src)) {

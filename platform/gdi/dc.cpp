@@ -76,21 +76,9 @@ Region DcObj::ClipSurface() const {
     return r;
   }
   r.SetRect(RECT{0, 0, surf->width, surf->height});
-  if (vis) {
-    Region v = *vis;
-    v.Offset(origin.x, origin.y);
-    r = Region::Combine(r, v, RGN_AND);
-  }
-  if (st.clip) {
-    Region c = *st.clip;
-    c.Offset(origin.x, origin.y);
-    r = Region::Combine(r, c, RGN_AND);
-  }
-  if (st.meta) {
-    Region m = *st.meta;
-    m.Offset(origin.x, origin.y);
-    r = Region::Combine(r, m, RGN_AND);
-  }
+  if (vis) r.IntersectWith(*vis, origin.x, origin.y);
+  if (st.clip) r.IntersectWith(*st.clip, origin.x, origin.y);
+  if (st.meta) r.IntersectWith(*st.meta, origin.x, origin.y);
   return r;
 }
 
@@ -147,7 +135,7 @@ DcLock::DcLock(HDC h, Use use) : h_(h) {
     SetLastError(ERROR_INVALID_HANDLE);
     return;
   }
-  dc_ = std::static_pointer_cast<DcObj>(o);
+  dc_ = std::static_pointer_cast<DcObj>(std::move(o));
   guard_ = std::unique_lock<std::recursive_mutex>(dc_->lock);
   if (dc_->vectorPage && use == kDraw) RasterizeVectorPage(*dc_);
   if (dc_->owner) dc_->owner->Prepare(h);

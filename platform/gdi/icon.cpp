@@ -362,7 +362,8 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH 
   int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return TRUE;
   if (dc->Mirrored()) mirror = !mirror;
-  Region clip = Region::Combine(dc->ClipSurface(), Region(r), RGN_AND);
+  Region clip = dc->ClipSurface();
+  clip.IntersectRect(r);
   const Surface& mask = *d->mask;
   const Surface* color = d->color.get();
   bool drawMask = flags & DI_MASK, drawImage = flags & DI_IMAGE;

@@ -127,22 +127,65 @@ void CombineRow(const std::vector<int>* a, const std::vector<int>* b, int op, st
 
 }  // namespace
 
+void Region::IntersectRect(const RECT& rc) {
+  const int l = std::min(rc.left, rc.right), r = std::max(rc.left, rc.right);
+  const int t = std::min(rc.top, rc.bottom), b = std::max(rc.top, rc.bottom);
+  if (bands_.empty()) return;
+  if (l >= r || t >= b) {
+    bands_.clear();
+    return;
+  }
+  if (Kind() != 2) {
+    *this = Combine(*this, Region(RECT{l, t, r, b}), 1);
+    return;
+  }
+  Band& band = bands_[0];
+  band.top = std::max(band.top, t);
+  band.bottom = std::min(band.bottom, b);
+  band.xs[0] = std::max(band.xs[0], l);
+  band.xs[1] = std::min(band.xs[1], r);
+  if (band.top >= band.bottom || band.xs[0] >= band.xs[1]) bands_.clear();
+}
+
+void Region::IntersectWith(const Region& o, int dx, int dy) {
+  if (bands_.empty()) return;
+  if (o.Kind() == 2) {
+    const Band& band = o.bands_[0];
+    IntersectRect(RECT{band.xs[0] + dx, band.top + dy, band.xs[1] + dx, band.bottom + dy});
+    return;
+  }
+  if (o.Empty()) {
+    bands_.clear();
+    return;
+  }
+  Region moved = o;
+  moved.Offset(dx, dy);
+  *this = Combine(*this, moved, 1);
+}
+
 Region Region::Combine(const Region& a, const Region& b, int op) {
   Region r;
   if (op == 1 && (a.Empty() || b.Empty())) return r;
+  if (a.Kind() == 2 && b.Kind() == 2) {
+    const Band& ba = a.bands_[0];
+    const Band& bb = b.bands_[0];
+    if (op == 1) {
+      // Two rectangles meet in one rectangle or in nothing.
+      r = a;
+      r.IntersectRect(RECT{bb.xs[0], bb.top, bb.xs[1], bb.bottom});
+      return r;
+    }
+    const bool aInB = bb.xs[0] <= ba.xs[0] && ba.xs[1] <= bb.xs[1] && bb.top <= ba.top && ba.bottom <= bb.bottom;
+    const bool bInA = ba.xs[0] <= bb.xs[0] && bb.xs[1] <= ba.xs[1] && ba.top <= bb.top && bb.bottom <= ba.bottom;
+    const bool apart = ba.xs[1] <= bb.xs[0] || bb.xs[1] <= ba.xs[0] || ba.bottom <= bb.top || bb.bottom <= ba.top;
+    if (op == 2 && aInB) return b;
+    if (op == 2 && bInA) return a;
+    if (op == 4 && aInB) return r;
+    if (op == 4 && apart) return a;
+  }
   if (op == 4 && (a.Empty() || b.Empty())) return a;
   if ((op == 2 || op == 3) && b.Empty()) return a;
   if ((op == 2 || op == 3) && a.Empty()) return b;
-  if (op == 1 && a.Kind() == 2 && b.Kind() == 2) {
-    // Two rectangles (a DC's clip meeting a text or paint rectangle): their
-    // common part, without the band walk.
-    const Band& x = a.bands_[0];
-    const Band& y = b.bands_[0];
-    const RECT meet{std::max(x.xs[0], y.xs[0]), std::max(x.top, y.top), std::min(x.xs[1], y.xs[1]),
-                    std::min(x.bottom, y.bottom)};
-    if (meet.left < meet.right && meet.top < meet.bottom) r.SetRect(meet);
-    return r;
-  }
   std::vector<int> ys;
   ys.reserve((a.bands_.size() + b.bands_.size()) * 2);
   for (auto& x : a.bands_) {

@@ -35,6 +35,12 @@ class Region {
   // op: RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF.
   static Region Combine(const Region& a, const Region& b, int op);
   Region& operator&=(const Region& o) { return *this = Combine(*this, o, 1); }
+  // Keeps only what lies in r. A region of one rectangle is cut in place,
+  // without building bands or allocating.
+  void IntersectRect(const RECT& r);
+  // Keeps only what lies in o moved by (dx, dy); in place when o is one
+  // rectangle.
+  void IntersectWith(const Region& o, int dx = 0, int dy = 0);
 
   // Builds a region from sorted spans (y, x0, x1): rows may repeat.
   static Region FromSpans(std::vector<std::array<int, 3>>& spans);

@@ -23,6 +23,8 @@ BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound);
 BOOL PlaySoundW(LPCWSTR pszSound, HMODULE hmod, DWORD fdwSound);
 BOOL sndPlaySoundA(LPCSTR pszSound, UINT fuSound);
 BOOL sndPlaySoundW(LPCWSTR pszSound, UINT fuSound);
+// The number of wave output devices: none here.
+UINT waveOutGetNumDevs();
 
 #define PlaySound PlaySoundA
 #define sndPlaySound sndPlaySoundA

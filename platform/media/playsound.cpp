@@ -22,8 +22,11 @@ BOOL sndPlaySoundA(LPCSTR pszSound, UINT) { return PlayNothing(pszSound != nullp
 
 BOOL sndPlaySoundW(LPCWSTR pszSound, UINT) { return PlayNothing(pszSound != nullptr); }
 
+UINT waveOutGetNumDevs() { return 0; }
+
 PLATFORM_EXPORT("WINMM.dll", "PlaySoundA", &PlaySoundA);
 PLATFORM_EXPORT("WINMM.dll", "PlaySoundW", &PlaySoundW);
 PLATFORM_EXPORT("WINMM.dll", "PlaySound", &PlaySoundA);
 PLATFORM_EXPORT("WINMM.dll", "sndPlaySoundA", &sndPlaySoundA);
 PLATFORM_EXPORT("WINMM.dll", "sndPlaySoundW", &sndPlaySoundW);
+PLATFORM_EXPORT("WINMM.dll", "waveOutGetNumDevs", &waveOutGetNumDevs);

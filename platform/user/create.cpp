@@ -57,7 +57,9 @@ void FreeWindow(Wnd* w) {
   if (w->cls) w->cls->windows--;
   DropHandle(w);
   // The record itself is kept: a stale pointer held across a call stays
-  // harmless, and the handle is never reused for it.
+  // harmless (a pending send's sender is checked for `dead`), and the
+  // handle is never reused for it. What it owns is let go, so each kept
+  // record costs only its own size.
   static auto* graveyard = new std::vector<Wnd*>;
   graveyard->push_back(w);
   w->children.clear();
@@ -71,7 +73,8 @@ void FreeWindow(Wnd* w) {
   w->props.shrink_to_fit();
   DropBacking(w);
   w->layeredBits.reset();
-  w->update.Clear();
+  w->update = Region();
+  w->windowRgn.reset();
 }
 
 HWND CreateCore(CreateArgs& a) {

@@ -39,6 +39,9 @@ CKTMenuSoundPlayer::~CKTMenuSoundPlayer() { StopThread(); }
 void CKTMenuSoundPlayer::PlaySystemSound(int nSound) {
   if (!m_bEnabled || !m_bUseSystemSounds) return;
   if (!m_hPlayerThread) StartThread();
+  // With no device to play on, the system's sound function can make no
+  // sound: the thread is not woken for nothing at each popup.
+  if (m_shared->pfnPlaySound == DefaultSoundFunction() && ::waveOutGetNumDevs() == 0) return;
   m_shared->nPending = nSound;
   ::SetEvent(m_shared->hEvent);
 }

@@ -25,7 +25,8 @@ class CKTMenuSoundPlayer {
 
   // Leaves a request (KT_MENU_SOUND_COMMAND or KT_MENU_SOUND_POPUP) for the
   // thread, starting it when none runs. Only the last request before the
-  // thread looks is played.
+  // thread looks is played. With the system's own sound function and no
+  // output device, the thread is started but not woken.
   void PlaySystemSound(int nSound);
   void StartThread();
   // Tells the thread to end and waits about a second for it; a thread still

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "platform/gdi/region.h"
 #include "platform/gdi/tests/gdi_fixture.h"
 
 TEST(Regions, CombineModesAndQueries) {
@@ -62,6 +65,97 @@ TEST(Regions, TwoRectanglesMeet) {
   }
   DeleteObject(a);
   DeleteObject(d);
+}
+
+// Cutting a region to a rectangle, or to another region moved by an
+// offset, gives the same area and the same bands as building it row by row
+// from the pixels both cover; rectangles take a shortcut that must agree.
+TEST(Regions, CutsToARectangleMatchTheAreaBothCover) {
+  using platform::Region;
+  auto ell = [] {
+    Region r = Region::Combine(Region(RECT{0, 0, 12, 4}), Region(RECT{0, 4, 4, 12}), RGN_OR);
+    EXPECT_EQ(r.Kind(), COMPLEXREGION);
+    return r;
+  };
+  struct Case {
+    const char* name;
+    Region region;
+    RECT cut;
+  } cases[] = {
+      {"rectangle inside", Region(RECT{2, 2, 10, 10}), RECT{4, 3, 8, 9}},
+      {"rectangle overlapping", Region(RECT{2, 2, 10, 10}), RECT{6, -3, 20, 5}},
+      {"rectangle containing", Region(RECT{2, 2, 10, 10}), RECT{0, 0, 16, 16}},
+      {"rectangle touching an edge", Region(RECT{2, 2, 10, 10}), RECT{10, 2, 14, 10}},
+      {"rectangle apart", Region(RECT{2, 2, 10, 10}), RECT{11, 11, 14, 14}},
+      {"rectangle, cut given right to left", Region(RECT{2, 2, 10, 10}), RECT{8, 9, 4, 3}},
+      {"rectangle, empty cut", Region(RECT{2, 2, 10, 10}), RECT{5, 5, 5, 9}},
+      {"empty region", Region(), RECT{0, 0, 16, 16}},
+      {"L shape, corner", ell(), RECT{2, 2, 8, 8}},
+      {"L shape, one arm", ell(), RECT{6, 0, 16, 16}},
+      {"L shape, the hollow", ell(), RECT{5, 5, 12, 12}},
+  };
+  for (auto& c : cases) {
+    for (POINT offset : {POINT{0, 0}, POINT{-3, 2}}) {
+      // What both cover, pixel by pixel, in the cut's coordinates.
+      std::vector<std::array<int, 3>> spans;
+      for (int y = -4; y < 20; ++y)
+        for (int x = -4; x < 20; ++x) {
+          const bool inCut = x >= std::min(c.cut.left, c.cut.right) && x < std::max(c.cut.left, c.cut.right) &&
+                             y >= std::min(c.cut.top, c.cut.bottom) && y < std::max(c.cut.top, c.cut.bottom);
+          if (inCut && c.region.Contains(x - offset.x, y - offset.y)) spans.push_back({y, x, x + 1});
+        }
+      const Region expected = Region::FromSpans(spans);
+      Region cutByRect = c.region;
+      cutByRect.Offset(offset.x, offset.y);
+      cutByRect.IntersectRect(c.cut);
+      EXPECT_TRUE(cutByRect == expected) << c.name << " offset " << offset.x;
+      Region cutByRegion(c.cut);
+      cutByRegion.IntersectWith(c.region, offset.x, offset.y);
+      EXPECT_TRUE(cutByRegion == expected) << c.name << " offset " << offset.x;
+      Region moved = c.region;
+      moved.Offset(offset.x, offset.y);
+      EXPECT_TRUE(Region::Combine(moved, Region(c.cut), RGN_AND) == expected) << c.name << " offset " << offset.x;
+      EXPECT_TRUE(Region::Combine(Region(c.cut), moved, RGN_AND) == expected) << c.name << " offset " << offset.x;
+    }
+  }
+}
+
+// Two rectangles combined by each operation, in every arrangement: the
+// result covers exactly the pixels the operation says and has the bands a
+// row-by-row build gives it.
+TEST(Regions, TwoRectanglesCombineAsTheirPixelsDo) {
+  using platform::Region;
+  const RECT a{3, 3, 9, 9};
+  const RECT others[] = {
+      {3, 3, 9, 9},    // the same
+      {4, 5, 8, 7},    // inside
+      {0, 0, 12, 12},  // around
+      {3, 0, 9, 12},   // around, sharing the sides
+      {9, 3, 12, 9},   // touching at the right
+      {3, 9, 9, 11},   // touching below
+      {10, 10, 12, 12},  // apart
+      {6, 6, 12, 12},  // overlapping a corner
+      {5, 0, 7, 12},   // crossing
+  };
+  for (int op : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}) {
+    for (const RECT& b : others) {
+      for (bool swapped : {false, true}) {
+        const RECT& first = swapped ? b : a;
+        const RECT& second = swapped ? a : b;
+        std::vector<std::array<int, 3>> spans;
+        for (int y = 0; y < 13; ++y)
+          for (int x = 0; x < 13; ++x) {
+            const bool in1 = x >= first.left && x < first.right && y >= first.top && y < first.bottom;
+            const bool in2 = x >= second.left && x < second.right && y >= second.top && y < second.bottom;
+            const bool in = op == RGN_AND ? in1 && in2 : op == RGN_OR ? in1 || in2 : op == RGN_XOR ? in1 != in2 : in1 && !in2;
+            if (in) spans.push_back({y, x, x + 1});
+          }
+        EXPECT_TRUE(Region::Combine(Region(first), Region(second), op) == Region::FromSpans(spans))
+            << "op " << op << " with " << b.left << "," << b.top << "," << b.right << "," << b.bottom
+            << (swapped ? " first" : " second");
+      }
+    }
+  }
 }
 
 TEST(Clipping, ClipRectsAndBox) {

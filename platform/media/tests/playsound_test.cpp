@@ -34,6 +34,11 @@ TEST(PlaySound, IsFoundInTheMultimediaLibrary) {
   ASSERT_NE(winmm, nullptr);
   EXPECT_EQ(GetProcAddress(winmm, "PlaySoundA"), reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&PlaySoundA)));
   EXPECT_NE(GetProcAddress(winmm, "PlaySoundW"), nullptr);
+  EXPECT_NE(GetProcAddress(winmm, "waveOutGetNumDevs"), nullptr);
+}
+
+TEST(PlaySound, NoOutputDeviceIsReported) {
+  EXPECT_EQ(waveOutGetNumDevs(), 0u);
 }
 
 }  // namespace
