@@ -51,9 +51,7 @@
 // with bench_ten_years_bench) and reuses them; without it they are written
 // into TMPDIR and removed at exit.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,6 +72,7 @@
 #include "app/res/records_ids.h"
 #include "app/startup/startup_dlg.h"
 #include "app/startup/tams_app.h"
+#include "bench/bench_process.h"
 #include "bench/ten_years_db.h"
 #include "platform/afx/afx_app.h"
 #include "platform/base/codepage.h"
@@ -86,8 +85,6 @@
 #define TAMS_BIN_DIR "../bin"
 #endif
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,46 +96,6 @@ constexpr double kSplashMinimumMs = 30 * kSplashTickMs;
 // How long the script waits for any stage before it gives the run up.
 constexpr int kStageTimeoutMs = 120000;
 constexpr char kChildSwitch[] = "--startup-child=";
-
-// ---- the databases -------------------------------------------------------
-
-struct Made {
-  std::map<int, std::string> dirs;
-  ~Made() {
-    for (auto& [n, dir] : dirs) {
-      std::error_code ec;
-      fs::remove_all(dir, ec);
-    }
-  }
-};
-
-// The ten-years database of that size: kept in TENYEARS_DIR (written there
-// under a temporary name and renamed, as another benchmark may be reading
-// the folder), or made in TMPDIR for this run.
-std::string DatabaseOf(int customers) {
-  static Made made;
-  static std::map<int, std::string> paths;
-  if (auto it = paths.find(customers); it != paths.end()) return it->second;
-  std::string path;
-  if (const char* keep = getenv("TENYEARS_DIR"); keep && *keep) {
-    path = std::string(keep) + "/tenyears-" + std::to_string(customers) + ".mdb";
-  } else {
-    const char* tmp = getenv("TMPDIR");
-    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/tams-startup-db-XXXXXX";
-    made.dirs[customers] = mkdtemp(tmpl.data());
-    path = made.dirs[customers] + "/db.mdb";
-  }
-  if (!fs::exists(path)) {
-    const std::string part = path + ".part." + std::to_string(getpid());
-    std::string error;
-    if (!tenyears::MakeTenYearsDb(part, customers, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      abort();
-    }
-    fs::rename(part, path);
-  }
-  return paths.emplace(customers, path).first->second;
-}
 
 // A program folder as an installation has it, with `database` as its
 // data/db.mdb, and the user's folders beside it; removed when it goes.
@@ -256,17 +213,6 @@ bool ThreadFinished() {
   return g_vars && g_vars->isFinished();
 }
 
-double PeakRssMb() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  char line[256];
-  double kb = 0;
-  while (std::fgets(line, sizeof line, f))
-    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
-  std::fclose(f);
-  return kb / 1024.0;
-}
-
 // Watches one start; false (with the stage named on stderr) when a stage
 // never came.
 bool Watch(int expectedRows, Stages* s) {
@@ -301,7 +247,7 @@ bool Watch(int expectedRows, Stages* s) {
   if (!UntilIdle()) return fail("idle main window");
   s->idle = Since(shown);
   s->rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-  s->rssMb = PeakRssMb();
+  s->rssMb = benchproc::OwnPeakRssMb();
   // The reminders were counted on the page's first layout.
   if (TextOf(Descendant(frame, IDC_REMIND_SHOOT)).find_first_of("0123456789") == std::string::npos)
     return fail("reminder count");
@@ -388,27 +334,10 @@ int RunChild(const std::string& root, int expectedRows) {
 // ---- the parent: one child per start ----------------------------------------
 
 bool StartInChild(const std::string& root, int expectedRows, Stages* s) {
-  int out[2];
-  if (pipe(out) != 0) abort();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
   // One switch, which the program's own parser passes over: a word of its
   // own would be taken for a document to open.
-  std::string flag = kChildSwitch + std::to_string(expectedRows) + "," + root;
-  char self[] = "/proc/self/exe";
-  char* argv[] = {self, flag.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) abort();
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
   std::string text;
-  char buf[256];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-  close(out[0]);
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  if (!benchproc::RunSelfAsChild(kChildSwitch + std::to_string(expectedRows) + "," + root, &text)) return false;
   return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %d", &s->threadDone, &s->splashGone,
                      &s->loginShown, &s->loginReady, &s->frameShown, &s->filled, &s->idle, &s->rssMb,
                      &s->rows) == 9;
@@ -428,7 +357,7 @@ double MinimumEnd(const Stages& s) {
 
 void BM_StartUp(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
-  const std::string database = DatabaseOf(customers);
+  const std::string database = tenyears::DatabaseOf(customers);
   const int expectedRows = std::min(customers, kPageReloadRows);
   Stages s{};
   for (auto _ : state) {

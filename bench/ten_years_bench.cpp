@@ -21,10 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -35,6 +32,7 @@
 #include <string>
 
 #include "app/db_file.h"
+#include "bench/bench_process.h"
 #include "bench/ten_years_db.h"
 #include "platform/base/codepage.h"
 #include "platform/data/database.h"
@@ -42,63 +40,9 @@
 #include "records/reminder_queries.h"
 #include "reports/year_condition.h"
 
-extern char** environ;
-
 namespace {
 
 using tenyears::U8;
-
-struct Size {
-  std::string dir, path;
-};
-
-// The databases made, removed at exit (after the connections, which are
-// made later and so closed first).
-struct Made {
-  std::map<int, Size> sizes;
-  ~Made() {
-    for (auto& [n, s] : sizes) {
-      std::error_code ec;
-      std::filesystem::remove_all(s.dir, ec);
-    }
-  }
-};
-
-const Size& DatabaseOf(int customers) {
-  static Made all;
-  auto& made = all.sizes;
-  auto it = made.find(customers);
-  if (it != made.end()) return it->second;
-  static std::map<int, Size> kept;
-  if (const char* keep = getenv("TENYEARS_DIR"); keep && *keep) {
-    auto k = kept.find(customers);
-    if (k != kept.end()) return k->second;
-    Size s;
-    s.path = std::string(keep) + "/tenyears-" + std::to_string(customers) + ".mdb";
-    if (!std::filesystem::exists(s.path)) {
-      const std::string part = s.path + ".part";
-      std::filesystem::remove(part);
-      std::string error;
-      if (!tenyears::MakeTenYearsDb(part, customers, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        abort();
-      }
-      std::filesystem::rename(part, s.path);
-    }
-    return kept.emplace(customers, s).first->second;
-  }
-  const char* tmp = getenv("TMPDIR");
-  std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/tams-tenyears-XXXXXX";
-  Size s;
-  s.dir = mkdtemp(tmpl.data());
-  s.path = s.dir + "/db.mdb";
-  std::string error;
-  if (!tenyears::MakeTenYearsDb(s.path, customers, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    abort();
-  }
-  return made.emplace(customers, s).first->second;
-}
 
 // The program's connection per size, kept open (warm) between runs.
 platform::data::Database& Ours(int customers) {
@@ -106,7 +50,7 @@ platform::data::Database& Ours(int customers) {
   auto& db = open[customers];
   if (!db) {
     platform::data::DbError err;
-    db = platform::data::Database::Open(DatabaseOf(customers).path, kDbPassword, &err);
+    db = platform::data::Database::Open(tenyears::DatabaseOf(customers), kDbPassword, &err);
     if (!db) abort();
   }
   return *db;
@@ -121,7 +65,7 @@ sqlite3* Best(int customers) {
     // second connection of it is the plain C API from there on.
     static std::map<int, std::unique_ptr<platform::data::Database>> keep;
     platform::data::DbError err;
-    keep[customers] = platform::data::Database::Open(DatabaseOf(customers).path, kDbPassword, &err);
+    keep[customers] = platform::data::Database::Open(tenyears::DatabaseOf(customers), kDbPassword, &err);
     if (!keep[customers]) abort();
     h = keep[customers]->Handle();
   }
@@ -321,51 +265,18 @@ double ColdStartMs(const std::string& path) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double OwnPeakRssMb();
-
 // Runs the cold start in a new process of this program; its time, and its
 // peak resident memory in MB.
 double ColdStartInChild(const std::string& path, double* childRssMb) {
-  int out[2];
-  if (pipe(out) != 0) abort();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string flag = "--cold-child=" + path;
-  char self[] = "/proc/self/exe";
-  char* argv[] = {self, flag.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) abort();
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
   std::string text;
-  char buf[64];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-  close(out[0]);
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) abort();
+  if (!benchproc::RunSelfAsChild("--cold-child=" + path, &text)) abort();
   double ms = 0;
   if (std::sscanf(text.c_str(), "%lf %lf", &ms, childRssMb) != 2) abort();
   return ms;
 }
 
-// The peak resident memory of this process's own memory in MB (the
-// kernel's high-water mark; a spawned child's rusage would count the
-// parent's memory it shared before its exec).
-double OwnPeakRssMb() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  char line[256];
-  double kb = 0;
-  while (std::fgets(line, sizeof line, f))
-    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
-  std::fclose(f);
-  return kb / 1024.0;
-}
-
 void BM_ColdStart(benchmark::State& state) {
-  const std::string& path = DatabaseOf(static_cast<int>(state.range(0))).path;
+  const std::string path = tenyears::DatabaseOf(static_cast<int>(state.range(0)));
   double rss = 0;
   for (auto _ : state) state.SetIterationTime(ColdStartInChild(path, &rss) / 1000.0);
   state.counters["child_peak_rss_mb"] = rss;
@@ -392,7 +303,7 @@ int main(int argc, char** argv) {
   constexpr char kChild[] = "--cold-child=";
   if (argc == 2 && std::strncmp(argv[1], kChild, sizeof kChild - 1) == 0) {
     const double ms = ColdStartMs(argv[1] + sizeof kChild - 1);
-    std::printf("%.3f %.1f\n", ms, OwnPeakRssMb());
+    std::printf("%.3f %.1f\n", ms, benchproc::OwnPeakRssMb());
     return 0;
   }
   constexpr char kPlan[] = "--plan=";

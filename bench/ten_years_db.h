@@ -12,8 +12,12 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 
@@ -237,6 +241,44 @@ inline bool MakeTenYearsDb(const std::string& path, int customers, std::string* 
   }
   sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
   return true;
+}
+
+// The database of that size for this run: kept in TENYEARS_DIR
+// (tenyears-<n>.mdb, reused by later runs; written there under a name of
+// this process and renamed, as another benchmark may be reading the
+// folder), or made in TMPDIR and removed at exit.
+inline std::string DatabaseOf(int customers) {
+  struct Made {
+    std::map<int, std::string> dirs;
+    ~Made() {
+      for (auto& [n, dir] : dirs) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+      }
+    }
+  };
+  static Made made;
+  static std::map<int, std::string> paths;
+  if (auto it = paths.find(customers); it != paths.end()) return it->second;
+  std::string path;
+  if (const char* keep = getenv("TENYEARS_DIR"); keep && *keep) {
+    path = std::string(keep) + "/tenyears-" + std::to_string(customers) + ".mdb";
+  } else {
+    const char* tmp = getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/tams-tenyears-XXXXXX";
+    made.dirs[customers] = mkdtemp(tmpl.data());
+    path = made.dirs[customers] + "/db.mdb";
+  }
+  if (!std::filesystem::exists(path)) {
+    const std::string part = path + ".part." + std::to_string(getpid());
+    std::string error;
+    if (!MakeTenYearsDb(part, customers, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      abort();
+    }
+    std::filesystem::rename(part, path);
+  }
+  return paths.emplace(customers, path).first->second;
 }
 
 }  // namespace tenyears

@@ -125,12 +125,6 @@ void Advances(DcObj& dc, FontInstance& f, const std::u32string& text, std::vecto
   for (char32_t c : text) adv.push_back(f.Advance(c) + extra);
 }
 
-std::vector<int> Advances(DcObj& dc, FontInstance& f, const std::u32string& text) {
-  std::vector<int> adv;
-  Advances(dc, f, text, adv);
-  return adv;
-}
-
 void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const std::vector<int>& adv, int x,
                   int baseline, const Region& clip, COLORREF color) {
   Surface& s = *dc->surf;

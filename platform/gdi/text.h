@@ -18,9 +18,8 @@ std::vector<int> Utf16Units(const char16_t* s, int c);
 
 // The DC's realised font at its device size.
 std::shared_ptr<FontInstance> DcFont(DcObj& dc);
-// Advance widths (device units) including the character extra.
-std::vector<int> Advances(DcObj& dc, FontInstance& f, const std::u32string& text);
-// The same into a vector the caller keeps.
+// Advance widths (device units) including the character extra, into a
+// vector the caller keeps.
 void Advances(DcObj& dc, FontInstance& f, const std::u32string& text, std::vector<int>& adv);
 
 // Draws a run at a device position (the pen's start on the baseline, in
