@@ -17,7 +17,10 @@
 // reuses them in later runs instead of writing them again. --plan=<file>
 // prints each action's statements as the data layer runs them and the best
 // statement, with the engine's plan of each on that database (an empty one
-// is made when the file is missing).
+// is made when the file is missing). --pairs=<customers> [<part of a name>]
+// runs each action's two sides one after the other, 41 times, and prints
+// the minimum and median of each and their ratios: on a loaded machine the
+// two sides then share the same minutes.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -27,7 +30,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -325,6 +330,9 @@ int main(int argc, char** argv) {
     // it appends), then the best statement.
     platform::data::TranslateOptions asRun;
     asRun.appendRowid = true;
+    asRun.oddTextsIndexed = [&](std::string_view table, std::string_view column) {
+      return db->OddTextsIndexed(table, column);
+    };
     for (const Action& a : Actions()) {
       std::printf("==== %s\n-- ours\n", a.name);
       size_t from = 0;
@@ -334,6 +342,35 @@ int main(int argc, char** argv) {
       }
       std::printf("-- best\n");
       plan(a.best);
+    }
+    return 0;
+  }
+  constexpr char kPairs[] = "--pairs=";
+  if (argc >= 2 && std::strncmp(argv[1], kPairs, sizeof kPairs - 1) == 0) {
+    const int customers = std::atoi(argv[1] + sizeof kPairs - 1);
+    const char* only = argc >= 3 ? argv[2] : nullptr;
+    for (size_t k = 0; k < Actions().size(); ++k) {
+      const Action& a = Actions()[k];
+      if (only && std::strstr(a.name, only) == nullptr) continue;
+      platform::data::Database& db = Ours(customers);
+      sqlite3* h = Best(customers);
+      RunOurs(db, a.ours);
+      RunBest(h, a.best);
+      std::vector<double> o, b;
+      constexpr int kRounds = 41;
+      for (int i = 0; i < kRounds; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        RunOurs(db, a.ours);
+        auto t1 = std::chrono::steady_clock::now();
+        RunBest(h, a.best);
+        auto t2 = std::chrono::steady_clock::now();
+        o.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+      }
+      std::sort(o.begin(), o.end());
+      std::sort(b.begin(), b.end());
+      std::printf("%-22s min %7.3f / %7.3f = %.2f   median %7.3f / %7.3f = %.2f\n", a.name, o[0], b[0], o[0] / b[0],
+                  o[o.size() / 2], b[b.size() / 2], o[o.size() / 2] / b[b.size() / 2]);
     }
     return 0;
   }

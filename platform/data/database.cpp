@@ -538,6 +538,50 @@ sqlite3_stmt* Database::PrepareInternal(const std::string& utf8Sql, DbError* err
   return st;
 }
 
+namespace {
+
+// Whether an index's SQL ends in "WHERE NOT glob('<whole date>', <column>)",
+// the column bare or quoted; ASCII letters in any case.
+bool IsOddTextsIndex(std::string_view sql, std::string_view column) {
+  std::string lower(sql);
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const std::string head = "not glob('" + std::string(kFullDateShape) + "',";
+  size_t at = lower.rfind(head);
+  if (at == std::string::npos || lower.rfind("where", at) == std::string::npos) return false;
+  std::string_view rest = std::string_view(lower).substr(at + head.size());
+  auto skip = [&](std::string_view chars) {
+    while (!rest.empty() && chars.find(rest.front()) != std::string_view::npos) rest.remove_prefix(1);
+  };
+  skip(" \t\n");
+  skip("\"[`");
+  std::string name(column);
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (rest.substr(0, name.size()) != name) return false;
+  rest.remove_prefix(name.size());
+  skip("\"]`");
+  skip(" \t\n");
+  if (rest.empty() || rest.front() != ')') return false;
+  rest.remove_prefix(1);
+  skip(" \t\n;");
+  return rest.empty();
+}
+
+}  // namespace
+
+bool Database::OddTextsIndexed(std::string_view table, std::string_view column) {
+  sqlite3_stmt* st = nullptr;
+  const char* kSql = "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE";
+  if (sqlite3_prepare_v2(db_, kSql, -1, &st, nullptr) != SQLITE_OK) return false;
+  sqlite3_bind_text(st, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+  bool found = false;
+  while (!found && sqlite3_step(st) == SQLITE_ROW) {
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    found = text && IsOddTextsIndex(text, column);
+  }
+  sqlite3_finalize(st);
+  return found;
+}
+
 Database::Cached* Database::Prepare(std::string_view sql, DbError* err) {
   auto found = cacheIndex_.find(sql);
   if (found != cacheIndex_.end()) {
@@ -547,6 +591,9 @@ Database::Cached* Database::Prepare(std::string_view sql, DbError* err) {
   Cached c;
   TranslateOptions opts;
   opts.appendRowid = true;
+  opts.oddTextsIndexed = [this](std::string_view table, std::string_view column) {
+    return OddTextsIndexed(table, column);
+  };
   c.translation = TranslateJetSql(platform::GbkToUtf8(sql), opts);
   if (!c.translation.error.empty()) {
     err->Set(DbErrorKind::Syntax, kDbErrSyntax,

@@ -108,6 +108,10 @@ class Database {
   // keeps, in bytes.
   int PageSize() const { return pageSize_; }
   int64_t CacheBytes() const;
+  // Whether `table` has a partial index of `column`'s texts that are not
+  // whole dates (see kFullDateShape); UTF-8 names. The translation of
+  // statements asks it (TranslateOptions::oddTextsIndexed).
+  bool OddTextsIndexed(std::string_view table, std::string_view column);
 
  private:
   friend class ResultSet;
@@ -119,6 +123,7 @@ class Database {
   Database(sqlite3* db, std::string path, int pageSize) : db_(db), path_(std::move(path)), pageSize_(pageSize) {}
   Cached* Prepare(std::string_view sql, DbError* err);
   sqlite3_stmt* PrepareInternal(const std::string& utf8Sql, DbError* err);
+
   bool ExecScript(const std::string& utf8Sql, DbError* err);
   bool RebuildTable(const Translation& t, DbError* err);
   void ClearCache();

@@ -212,7 +212,38 @@ bool SerialToParts(double serial, DateParts* p) {
   return p->year >= 100 && p->year <= 9999;
 }
 
+// The form every stored date takes, "yyyy-mm-dd" and nothing else, read
+// without the scanner: the same day the general reading gives, or false
+// when it is no day. `*handled` is false for any other text.
+static bool ParseStoredDay(std::string_view t, double* serial, bool* handled) {
+  *handled = false;
+  if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+  auto digit = [&](size_t i) { return static_cast<unsigned>(t[i] - '0'); };
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (digit(i) > 9) return false;
+  *handled = true;
+  int year = static_cast<int>(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
+  int month = static_cast<int>(digit(5) * 10 + digit(6));
+  int day = static_cast<int>(digit(8) * 10 + digit(9));
+  if (!IsValidDate(year, month, day)) return false;
+  *serial = JoinSerial(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+                           kSerialEpochFromUnix,
+                       0);
+  return true;
+}
+
+bool IsWholeDateText(std::string_view t) {
+  if (t.size() != 10 || t[0] < '1' || t[0] > '9' || t[5] < '0' || t[5] > '1' || t[8] < '0' || t[8] > '3')
+    return false;
+  double serial;
+  bool handled;
+  return ParseStoredDay(t, &serial, &handled) && handled;
+}
+
 bool ParseDateText(std::string_view text, double* serial) {
+  bool handled;
+  bool day = ParseStoredDay(text, serial, &handled);
+  if (handled) return day;
   Scanner sc{text};
   sc.SkipBlanks();
   size_t end = text.size();

@@ -33,6 +33,11 @@ bool SerialToParts(double serial, DateParts* p);
 // Two-digit years 0..29 are 20xx, 30..99 19xx. False for anything else.
 bool ParseDateText(std::string_view text, double* serial);
 
+// Whether the text is a whole date as stored, "yyyy-mm-dd" of the shape
+// kFullDateShape (jetsql.h) gives, that names a real day: exactly the texts
+// for which glob(kFullDateShape, text) holds and ParseDateText succeeds.
+bool IsWholeDateText(std::string_view text);
+
 // "%Y-%m-%d %H:%M:%S" with a four-digit year; into a caller buffer of at
 // least 20 bytes, returning the length (0 when the date is out of range).
 int FormatSerialDate(double serial, char* out);

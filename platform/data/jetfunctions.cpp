@@ -155,6 +155,13 @@ void FnCDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
   else sqlite3_result_null(ctx);
 }
 
+// is_whole_date(x): 1 when x is a stored whole date naming a real day (see
+// IsWholeDateText), else 0. The translator's date conditions test the rows
+// an index range found with it.
+void FnIsWholeDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_TEXT && IsWholeDateText(TextArg(argv[0])));
+}
+
 void FnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
   double d;
   DateParts p;
@@ -613,7 +620,7 @@ int CompareTextNoCase(const void* a, int na, const void* b, int nb) {
 
 bool RegisterJetFunctions(sqlite3* db) {
   static const Fn kFns[] = {
-      {"jet_cdate", 1, FnCDate, true},        {"jet_datevalue", 1, FnDateValue, true},
+      {"is_whole_date", 1, FnIsWholeDate, true}, {"jet_cdate", 1, FnCDate, true},        {"jet_datevalue", 1, FnDateValue, true},
       {"jet_timevalue", 1, FnTimeValue, true}, {"jet_now", 0, FnNow, false},
       {"jet_date", 0, FnDate, false},         {"jet_time", 0, FnTime, false},
       {"jet_year", 1, FnDateField<0>, true},  {"jet_month", 1, FnDateField<1>, true},

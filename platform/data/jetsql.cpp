@@ -345,7 +345,8 @@ class Translator {
       const Token& t = t_[k];
       size_t runEnd = 0;
       std::string dates;
-      if (TryDateRun(k, e, &runEnd, &dates)) {
+      if ((k > 0 && IsWord(t_[k - 1], "WHERE") && TryCarriedConditions(k, e, &runEnd, &dates)) ||
+          TryDateRun(k, e, &runEnd, &dates)) {
         flush(k);
         out.Put(dates);
         segStart = runEnd;
@@ -381,16 +382,20 @@ class Translator {
   // together is written as two branches that together give the same rows:
   //  - rows whose text has the full date's shape compare the text itself
   //    (the shape sorts as the date does, and cdate() of such a text is that
-  //    date or, when it is no date, Null), which an index answers;
+  //    date or, when it is no date, Null), which an index answers; a row
+  //    the range finds is kept when is_whole_date() holds for it (the shape,
+  //    and a real day);
   //  - every other row keeps the old comparison. A partial index of the
   //    column's odd texts (WHERE NOT glob(kFullDateShape, column)) lets the
   //    engine find these without a scan; without one the result is the same,
   //    only slower.
   // Literals that are no whole day (a time of day) keep the old form, and
-  // so do runs bounded only from above (see TryDateRun).
+  // so do runs bounded only from above (see TryDateRun), unless the
+  // statement's other conditions can go with them (TryCarriedConditions).
 
   struct DateCmp {
     std::string column;     // the column as emitted
+    std::string name;       // the column's own name when unqualified
     std::string textCond;   // the comparison of the texts
     std::string oldCond;    // the comparison as written
     bool fromBelow = false; // =, >, >= or BETWEEN: the rows lie at or after a day
@@ -469,6 +474,7 @@ class Translator {
     auto column = [&] {
       Emitter c;
       EmitRaw(cb, ce, c);
+      out->name = ce == cb + 1 ? t_[cb].text : std::string();
       return c.Take();
     };
     if ((next = ColumnCall(k, e, &cb, &ce)) != 0) {
@@ -574,9 +580,86 @@ class Translator {
       texts += d.textCond + " AND ";
       olds += " AND " + d.oldCond;
     }
-    *text = "((" + texts + shape + " AND jet_cdate(" + c + ") IS NOT NULL) OR (" + c + " >= '' AND NOT " + shape +
-            olds + "))";
+    *text = "((" + texts + "is_whole_date(" + c + ")) OR (" + c + " >= '' AND NOT " + shape + olds + "))";
     *runEnd = end;
+    return true;
+  }
+
+  // A WHERE condition at k made of terms ANDed together, where the date
+  // comparisons on one column are bounded only from above and another term
+  // compares a column with a constant ("due up to today, status 0"). The
+  // plain rewrite above is not used for such a run: the status then selects
+  // better than a range of ten years of dates. Here the other terms go into
+  // both branches, so the first can be answered by an index on (status,
+  // date) and the second by the partial index of the odd texts:
+  //   (dates as texts AND others) OR (odd texts as before AND others)
+  // In the second branch the others are written as CASE WHEN others THEN 1
+  // END, which filters alike but gives the engine no term in common to take
+  // out of the OR. Only where the table has that partial index, and the
+  // others hold no sub-select; false otherwise.
+  bool TryCarriedConditions(size_t k, size_t e, size_t* condEnd, std::string* text) {
+    if (!opts_.indexDates || !opts_.oddTextsIndexed || tables_.empty() || tables_.back().empty()) return false;
+    // The condition's extent and its terms.
+    size_t end = k;
+    while (end < e && !IsOp(t_[end], ")") && !IsOp(t_[end], ";") && !IsWord(t_[end], "GROUP") &&
+           !IsWord(t_[end], "HAVING") && !IsWord(t_[end], "ORDER") && !IsWord(t_[end], "UNION"))
+      end = Skip(end, e);
+    std::vector<std::pair<size_t, size_t>> terms;
+    size_t start = k;
+    bool inBetween = false;
+    for (size_t j = k; j < end; j = Skip(j, end)) {
+      if (IsWord(t_[j], "OR") || IsWord(t_[j], "SELECT")) return false;
+      if (IsWord(t_[j], "BETWEEN")) inBetween = true;
+      else if (IsWord(t_[j], "AND")) {
+        if (inBetween) {
+          inBetween = false;
+          continue;
+        }
+        if (j == start) return false;
+        terms.push_back({start, j});
+        start = j + 1;
+      }
+    }
+    if (start >= end) return false;
+    terms.push_back({start, end});
+    if (terms.size() < 2) return false;
+
+    // The date comparisons on the first column met, and the other terms.
+    std::vector<DateCmp> dates;
+    std::vector<std::pair<size_t, size_t>> others;
+    for (auto [b, f] : terms) {
+      DateCmp d;
+      if (ParseDateCmp(b, f, &d) == f && (dates.empty() || d.column == dates[0].column)) {
+        if (d.fromBelow || d.name.empty()) return false;
+        dates.push_back(std::move(d));
+      } else {
+        for (size_t j = b; j < f; ++j)
+          if (IsWord(t_[j], "SELECT")) return false;
+        others.push_back({b, f});
+      }
+    }
+    if (dates.empty() || others.empty()) return false;
+    auto isConstant = [&](size_t j) {
+      return t_[j].kind == Tok::Number || t_[j].kind == Tok::String || t_[j].kind == Tok::Date;
+    };
+    bool equality = false;
+    for (auto [b, f] : others)
+      equality = equality || (f == b + 3 && IsOp(t_[b + 1], "=") &&
+                              ((IsColumnRef(b, b + 1) && isConstant(b + 2)) || (isConstant(b) && IsColumnRef(b + 2, b + 3))));
+    if (!equality || !opts_.oddTextsIndexed(tables_.back(), dates[0].name)) return false;
+
+    std::string rest;
+    for (auto [b, f] : others) rest += (rest.empty() ? "(" : " AND (") + EmitRange(b, f) + ")";
+    const std::string& c = dates[0].column;
+    std::string shape = "glob(" + QuoteString(kFullDateShape) + ", " + c + ")";
+    std::string texts, olds;
+    for (const DateCmp& d : dates) {
+      texts += d.textCond + " AND ";
+      olds += " AND " + d.oldCond;
+    }
+    *text = "((" + texts + "is_whole_date(" + c + ") AND " + rest + ") OR (" + c + " >= '' AND NOT " + shape + olds +
+            " AND CASE WHEN " + rest + " THEN 1 END))";
+    *condEnd = end;
     return true;
   }
 
@@ -864,24 +947,30 @@ class Translator {
     bool grouped = FindWord(i, e, {"GROUP", "HAVING", "UNION"}) != e;
 
     std::string rowid;
-    if (topLevel && from < e) {
+    std::string single;
+    if (from < e) {
       // A single table: name [AS] [alias].
       size_t k = from + 1;
       size_t n = clauseEnd - k;
       if ((n == 1 || n == 2 || (n == 3 && IsWord(At(k + 1), "AS"))) &&
           (At(k).kind == Tok::Word || At(k).kind == Tok::QIdent) && !IsKeyword(At(k)) &&
-          (n == 1 || At(clauseEnd - 1).kind == Tok::Word || At(clauseEnd - 1).kind == Tok::QIdent)) {
-        r_->table = At(k).text;
-        if (opts_.appendRowid && !distinct && !grouped) {
-          std::string q = QuoteIdentifier(n == 1 ? At(k).text : At(clauseEnd - 1).text);
-          rowid = ", " + q + ".rowid AS " + std::string(kRowidColumn);
-          r_->rowidAppended = true;
-        }
+          (n == 1 || At(clauseEnd - 1).kind == Tok::Word || At(clauseEnd - 1).kind == Tok::QIdent))
+        single = At(k).text;
+    }
+    if (topLevel && !single.empty()) {
+      r_->table = single;
+      if (opts_.appendRowid && !distinct && !grouped) {
+        // The alias, when the table has one, names it in the statement.
+        std::string q = QuoteIdentifier(clauseEnd - from == 2 ? single : At(clauseEnd - 1).text);
+        rowid = ", " + q + ".rowid AS " + std::string(kRowidColumn);
+        r_->rowidAppended = true;
       }
     }
     if (topLevel) NoteDateColumns(i, from);
     std::string sql = head + " " + EmitRange(i, from) + rowid;
+    tables_.push_back(single);
     if (from < e) sql += " " + EmitRange(from, e);
+    tables_.pop_back();
     if (!limit.empty()) sql += " LIMIT " + limit;
     return sql;
   }
@@ -1372,6 +1461,9 @@ class Translator {
   std::vector<size_t> openOf_;  // for each ')' the index of its '('
   int depth_ = 0;              // levels of EmitRange now running
   TranslateOptions opts_;
+  // The one table of each SELECT being written, innermost last (empty for
+  // a join or a sub-select in FROM).
+  std::vector<std::string> tables_;
   Translation* r_;
 };
 

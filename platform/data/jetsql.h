@@ -6,6 +6,7 @@
 // engine registers on each connection.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,12 @@ struct TranslateOptions {
   // Date conditions on stored date texts written so that an index can
   // answer them (same rows; see jetsql.cpp); false keeps them as written.
   bool indexDates = true;
+  // Whether the table holds a partial index of the column's odd texts (made
+  // with "WHERE NOT glob(<kFullDateShape>, column)"); names in UTF-8. With
+  // it, a date condition bounded only from above takes the statement's other
+  // conditions into both of its branches, so that an index on (status,
+  // date) can answer the whole condition. Unset: never.
+  std::function<bool(std::string_view table, std::string_view column)> oddTextsIndexed;
 };
 
 Translation TranslateJetSql(std::string_view utf8Sql, const TranslateOptions& options = {});

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/codepage.h"
 #include "platform/data/jetfunctions.h"
 #include "platform/data/jetsql.h"
 #include "platform/data/tests/test_support.h"
@@ -50,6 +51,13 @@ const char* const kConditions[] = {
     "iif(cdate(d)=cdate('2024-03-05'), 1, 0)=0",
     "n between 0 and cdate(d)>=cdate('2024-03-05')",
     "(cdate(d)=cdate('2024-03-05'))=0",
+    // Bounded from above only, beside a status: the status goes with them.
+    "n=0 and cdate(d)<cdate('2024-03-05')",
+    "cdate(d)<=cdate('2024-03-05') and n=1 and cdate(d)<>cdate('1940-01-01')",
+    "cdate(d)<=cdate('2024-03-05') and n between 0 and 1 and 1=n",
+    "cdate(d)<=cdate('2024-03-05') and (n=0 or d='abc') and n=0",
+    "cdate(d)<>cdate('1940-01-01') and n=0 order by ID",
+    "cdate(d)<=cdate('2024-03-05') and n=0 and d in (select d from t where n=1)",
 };
 
 class DateConditions : public ::testing::Test {
@@ -63,6 +71,7 @@ class DateConditions : public ::testing::Test {
     Exec("create table t (ID COUNTER PRIMARY KEY, d TEXT(30), n LONG DEFAULT 0)");
     Exec("create index t_d on t(d)");
     Exec("create index t_d_odd on t(d) where not glob('" + std::string(kFullDateShape) + "', d)");
+    Exec("create index t_n_d on t(n, d)");
     int i = 0;
     for (const char* text : kTexts) Exec("insert into t (d, n) values ('" + G(text) + "', " + std::to_string(i++ % 2) + ")");
     Exec("insert into t (d, n) values (NULL, 0)");
@@ -95,9 +104,14 @@ class DateConditions : public ::testing::Test {
     sqlite3_finalize(st);
     return out;
   }
-  static std::string Translate(const std::string& where, bool indexDates) {
+  // As the connection translates its statements, or (indexDates false)
+  // with the date conditions as written.
+  std::string Translate(const std::string& where, bool indexDates) {
     TranslateOptions options;
     options.indexDates = indexDates;
+    options.oddTextsIndexed = [this](std::string_view table, std::string_view column) {
+      return db_->OddTextsIndexed(table, column);
+    };
     Translation t = TranslateJetSql("select ID, d from t where " + where, options);
     EXPECT_EQ(t.error, "") << where;
     return t.sql;
@@ -129,6 +143,9 @@ TEST_F(DateConditions, AreAnsweredFromTheIndexWhereTheyFilter) {
       {"cdate(d) between cdate('2024-03-01') and cdate('2024-03-31')", true, "INDEX t_d (d>? AND d<?)"},
       {"cdate(d)>=cdate('2024-03-01')", true, "INDEX t_d_odd (d>?)"},
       {"cdate(d)<=cdate('2024-03-01') and cdate(d)<>cdate('1940-01-01')", false, ""},
+      {"(cdate(d)<=cdate('2024-03-05')) and (cdate(d)<>cdate('1940-01-01')) and n=0", true, "INDEX t_n_d (n=? AND d<?)"},
+      {"cdate(d)<=cdate('2024-03-05') and n<1", false, ""},
+      {"cdate(d)<=cdate('2024-03-05') or n=0", false, ""},
       {"cdate(d)>=cdate('2024-03-05 10:00:00')", false, ""},
       {"not (cdate(d)=cdate('2024-03-05'))", false, ""},
       {"iif(cdate(d)=cdate('2024-03-05'), 1, 0)=0", false, ""},
@@ -141,6 +158,37 @@ TEST_F(DateConditions, AreAnsweredFromTheIndexWhereTheyFilter) {
       EXPECT_NE(PlanText(sql).find(c.plan), std::string::npos) << PlanText(sql);
     }
   }
+}
+
+// The rewrite above takes a status into a date condition's branches only
+// where the table has the partial index of the column's odd texts.
+TEST_F(DateConditions, KnowWhichColumnsHaveTheirOddTextsIndexed) {
+  const std::string shape(kFullDateShape);
+  Exec("create table u (ID COUNTER PRIMARY KEY, 日期 TEXT(30), e TEXT(30), f TEXT(30), n LONG DEFAULT 0)");
+  Exec("create index u_日期_odd on u(日期) where not glob('" + shape + "', [日期])");
+  Exec("create index u_e_other on u(e) where glob('" + shape + "', e)");
+  Exec("create index u_f_odd on u(f, n) where not glob('" + shape + "', f) and n = 0");
+  // Names as the translator passes them, in UTF-8 (the literals here are GBK).
+  struct Case {
+    const char* table;
+    const char* column;
+    bool indexed;
+  } cases[] = {
+      {"t", "d", true},        {"T", "D", true},     {"t", "n", false},    {"u", "日期", true},
+      {"u", "e", false},       {"u", "f", false},    {"u", "d", false},    {"nosuch", "d", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(db_->OddTextsIndexed(c.table, platform::GbkToUtf8(c.column)), c.indexed) << c.table << "." << c.column;
+  // Without the index the status stays where it was written.
+  std::string where = platform::GbkToUtf8("cdate(日期)<=cdate('2024-03-05') and n=0");
+  TranslateOptions options;
+  options.oddTextsIndexed = [this](std::string_view table, std::string_view column) {
+    return db_->OddTextsIndexed(table, column);
+  };
+  EXPECT_NE(TranslateJetSql("select ID from u where " + where, options).sql.find("CASE WHEN"), std::string::npos);
+  EXPECT_EQ(TranslateJetSql("select ID from u where " + std::string("cdate(f)<=cdate('2024-03-05') and n=0"), options)
+                .sql.find("CASE WHEN"),
+            std::string::npos);
 }
 
 }  // namespace

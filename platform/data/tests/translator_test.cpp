@@ -1,6 +1,9 @@
 // The dialect translator and the date arithmetic behind its functions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/base/codepage.h"
 #include "platform/data/jetdate.h"
 #include "platform/data/jetsql.h"
@@ -183,6 +186,29 @@ TEST(Dates, AddParseAndFormat) {
   }
   for (const char* bad : {"", "abc", "2024-2-30", "2024-13-1", "2024-3-5 25:00", "2024-3-5x"})
     EXPECT_FALSE(ParseDateText(bad, &r)) << bad;
+}
+
+// Stored dates ("yyyy-mm-dd" exactly) are read by a shortcut; a leading
+// blank sends the same text the general way, and both must agree on every
+// day and non-day.
+TEST(Dates, StoredDayShortcutAgreesWithTheGeneralReading) {
+  auto agree = [](const std::string& text) {
+    double fast = -1, general = -1;
+    bool okFast = ParseDateText(text, &fast);
+    bool okGeneral = ParseDateText(" " + text, &general);
+    EXPECT_EQ(okFast, okGeneral) << text;
+    if (okFast && okGeneral) {
+      EXPECT_EQ(fast, general) << text;
+    }
+  };
+  char buf[16];
+  for (int y : {99, 100, 999, 1900, 1940, 2000, 2023, 2024, 2100, 9999})
+    for (int m = 0; m <= 13; ++m)
+      for (int d = 0; d <= 32; ++d) {
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+        agree(buf);
+      }
+  for (const char* odd : {"2024-0a-05", "2024/03/05", "2024-03-5 ", "+024-03-05", "2024-03-0 "}) agree(odd);
 }
 
 }  // namespace
