@@ -99,11 +99,19 @@ long RunOne(platform::data::Database& db, const std::string& utf8) {
     std::fprintf(stderr, "%s\n%s\n", utf8.c_str(), platform::GbkToUtf8(err.description).c_str());
     abort();
   }
+  // Each cell as text, as the best side takes it from SQLite: a text cell
+  // is read where it lies, a number or date is written out.
   std::string text;
+  std::string_view view;
   for (long r = 0; r < rs->RowCount(); ++r)
     for (int c = 0; c < rs->ColumnCount(); ++c) {
+      if (rs->TextCell(r, c, &view)) {
+        benchmark::DoNotOptimize(view.data());
+        continue;
+      }
       text.clear();
       rs->AppendText(r, c, &text);
+      benchmark::DoNotOptimize(text.data());
     }
   return rs->RowCount();
 }
