@@ -69,6 +69,12 @@ CString CKTSkinPopupMenuItem::GetCaption() const {
   return CString(text);
 }
 
+int CKTSkinPopupMenuItem::GetCaptionW(WCHAR* text, int size) const {
+  if (!text || size <= 0) return 0;
+  text[0] = 0;
+  return std::max(0, ::GetMenuStringW(m_hMenu, (UINT)m_nPosition, text, size, MF_BYPOSITION));
+}
+
 BOOL CKTSkinPopupMenuItem::IsMDIButton() const {
   const UINT id = GetID();
   return id == SC_MINIMIZE || id == SC_RESTORE || id == SC_CLOSE;
@@ -241,13 +247,15 @@ CSize CKTSkinPopupMenu::RecalcLayout() {
     } else {
       HGDIOBJ prev = nullptr;
       if (item->IsDefault() && bold.GetSafeHandle()) prev = ::SelectObject(dc, bold.GetSafeHandle());
-      const CString caption = item->GetCaption();
-      const int tab = caption.Find('\t');
-      const CString text = tab >= 0 ? caption.Left(tab) : caption;
-      const CString rest = tab >= 0 ? caption.Mid(tab) : CString();
-      const CSize textSize = pDC->GetTextExtent(text, text.GetLength());
-      const int restWidth = rest.IsEmpty() ? 0 : pDC->GetTextExtent(rest, rest.GetLength()).cx;
-      w = textSize.cx + restWidth + (themed ? kThemedTextExtra : kClassicTextExtra);
+      WCHAR caption[kMaxCaption + 1];
+      const int length = item->GetCaptionW(caption, kMaxCaption + 1);
+      const WCHAR* tab = std::find(caption, caption + length, u'\t');
+      // The label before the tab; the rest from the tab on.
+      const int labelLength = (int)(tab - caption), restLength = length - labelLength;
+      SIZE textSize = {}, restSize = {};
+      ::GetTextExtentPoint32W(dc, caption, labelLength, &textSize);
+      if (restLength > 0) ::GetTextExtentPoint32W(dc, tab, restLength, &restSize);
+      w = textSize.cx + restSize.cx + (themed ? kThemedTextExtra : kClassicTextExtra);
       h = std::max<int>(textSize.cy, themed ? kThemedMinItemHeight : kClassicMinItemHeight);
       if (prev) ::SelectObject(dc, prev);
     }

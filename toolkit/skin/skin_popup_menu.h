@@ -35,6 +35,10 @@ class CKTSkinPopupMenuItem {
   HMENU GetSubMenu() const;
   HBITMAP GetItemBitmap() const;
   CString GetCaption() const;
+  // The caption as the menu keeps it, into `text` (`size` units with the
+  // terminator); returns its length. Measured and drawn as it is, without
+  // a round trip through the narrow code page.
+  int GetCaptionW(WCHAR* text, int size) const;
 
   BOOL IsSeparator() const { return (GetType() & MFT_SEPARATOR) != 0; }
   BOOL IsOwnerDraw() const { return (GetType() & MFT_OWNERDRAW) != 0; }

@@ -121,7 +121,7 @@ void CKTSkinPopupMenu::DrawItem(CDC* pDC, int index, BOOL themed, CKTSkinManager
   CKTSkinPopupMenuItem* item = GetItem(index);
   MENUITEMINFOA info = {};
   info.cbSize = sizeof info;
-  // The caption is read apart (GetCaption): the type alone here.
+  // The caption is read apart (GetCaptionW): the type alone here.
   info.fMask = MIIM_STATE | MIIM_ID | MIIM_CHECKMARKS | MIIM_FTYPE | MIIM_DATA;
   ::GetMenuItemInfoA(item->m_hMenu, (UINT)item->m_nPosition, TRUE, &info);
   const CRect rc = item->m_rc;
@@ -186,18 +186,18 @@ void CKTSkinPopupMenu::DrawItem(CDC* pDC, int index, BOOL themed, CKTSkinManager
       if (bold.CreateFontIndirect(&lf)) oldFont = pDC->SelectObject(&bold);
     }
   }
-  const CString caption = item->GetCaption();
-  const int tab = caption.Find('\t');
-  CString label = tab >= 0 ? caption.Left(tab) : caption;
-  if (tab >= 0) {
-    CString accel = caption.Mid(tab + 1);
+  WCHAR caption[kMaxCaption + 1];
+  const int length = item->GetCaptionW(caption, kMaxCaption + 1);
+  const WCHAR* tab = std::find(caption, caption + length, u'\t');
+  if (tab != caption + length) {
     CRect rcAccel = rc;
     rcAccel.right -= kAcceleratorRight;
-    pDC->DrawText(accel, &rcAccel, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    ::DrawTextW(pDC->GetSafeHdc(), tab + 1, (int)(caption + length - tab - 1), &rcAccel,
+                DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
   }
   CRect rcText = rc;
   rcText.left += themed ? kThemedTextLeft : kClassicTextLeft;
-  pDC->DrawText(label, &rcText, DT_SINGLELINE | DT_VCENTER);
+  ::DrawTextW(pDC->GetSafeHdc(), caption, (int)(tab - caption), &rcText, DT_SINGLELINE | DT_VCENTER);
   if (oldFont) pDC->SelectObject(oldFont);
 
   if (subMenu) {
