@@ -3,6 +3,8 @@
 // same random pixels and clip, and the two results are compared bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -227,4 +229,42 @@ TEST(FastPaths, NarrowTextDrawsAsWideText) {
     DeleteObject(f);
   }
   EXPECT_EQ(a.Pixels(), b.Pixels());
+}
+
+TEST(FastPaths, StretchesOfOneWidthAfterAnotherEachTakeTheirOwnColumns) {
+  // Back-to-back stretches to the same destination width whose column
+  // mapping differs in one thing at a time (source offset, source width,
+  // flip, the source bitmap's width): a column table made for one must not
+  // serve the next.
+  struct Step {
+    const char* what;
+    int srcWidth, x, w, xs, ws;
+  };
+  const Step steps[] = {
+      {"the whole source", 41, 2, 30, 0, 41},
+      {"the source moved", 41, 2, 30, 5, 41},    // reaches past the source's right edge
+      {"the source narrower", 41, 2, 30, 5, 20},
+      {"flipped", 41, 32, -30, 5, 20},
+      {"a narrower bitmap", 13, 2, 30, 5, 20},  // the same rectangle, more of it outside
+      {"the whole source again", 41, 2, 30, 0, 41},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Step& s : steps) {
+      std::vector<uint32_t> out[2];
+      for (bool fast : {true, false}) {
+        RandomDib dst(67, 53, 3);
+        RandomDib src(s.srcWidth, 29, 4, true);
+        platform::SetFastPathsEnabled(fast);
+        StretchBlt(dst.dc, s.x, 1, s.w, 40, src.dc, s.xs, 2, s.ws, 20, SRCCOPY);
+        TransparentBlt(dst.dc, std::min(s.x, s.x + s.w), 43, std::abs(s.w), 9, src.dc, s.xs, 0, s.ws, 9,
+                       RGB(0, 0, 0));
+        if (s.xs + s.ws <= s.srcWidth && s.w > 0) {
+          BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+          AlphaBlend(dst.dc, s.x + 20, 5, s.w, 30, src.dc, s.xs, 3, s.ws, 11, bf);
+        }
+        platform::SetFastPathsEnabled(true);
+        out[fast ? 0 : 1] = dst.Pixels();
+      }
+      EXPECT_EQ(out[0], out[1]) << s.what << ", round " << round;
+    }
 }
