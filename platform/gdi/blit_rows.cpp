@@ -132,6 +132,17 @@ inline uint32_t Divide(uint32_t x, uint32_t n, uint64_t reciprocal) {
   return (uint32_t)(((unsigned __int128)x * reciprocal) >> 64);
 }
 
+// Whether the source pixels from column a to column b (either order) are all
+// one value, and which: a stretched row of one colour is a fill.
+bool OneValue(const uint32_t* sp, int a, int b, uint32_t* value) {
+  if (a > b) std::swap(a, b);
+  const uint32_t v = sp[a];
+  for (int x = a + 1; x <= b; ++x)
+    if (sp[x] != v) return false;
+  *value = v;
+  return true;
+}
+
 inline uint32_t* Row32(const Surface& s, int y) { return reinterpret_cast<uint32_t*>(s.Row(y)); }
 
 }  // namespace
@@ -174,7 +185,12 @@ void StretchNearest32(Surface& d, const Surface& s, const Region& area, const St
           continue;
         }
         const uint32_t* sp = Row32(s, sy);
-        if (copy) {
+        uint32_t value;
+        if (copy && OneValue(sp, tab[0], tab[n - 1], &value)) {
+          Fill32(dp, n, value);
+          prevSy = sy;
+          prevRow = dp;
+        } else if (copy) {
           for (int k = 0; k < n; ++k) dp[k] = sp[tab[k]];
           prevSy = sy;
           prevRow = dp;
@@ -294,6 +310,10 @@ void AlphaBlend32(Surface& d, const Surface& s, const Region& area, const Stretc
       int x0 = band.xs[i], n = band.xs[i + 1] - x0;
       if (scaled) gathered.Reserve(n);
       int gatheredRow = -1;
+      // What a source row of one value does to every destination pixel:
+      // blended as gathered, written as it is, or nothing.
+      enum RowEffect { kBlend, kWrite, kLeave } effect = kBlend;
+      uint32_t value = 0;
       RowStepper rows(m, band.top);
       for (int py = band.top; py < band.bottom; ++py, rows.Next()) {
         uint32_t* dp = Row32(d, py) + x0;
@@ -308,12 +328,29 @@ void AlphaBlend32(Surface& d, const Surface& s, const Region& area, const Stretc
           BlendRow32(dp, sp + m.xs + (x0 - m.dr.left), n, sca, perPixel);
           continue;
         }
-        // Enlarged rows repeat their source row: it is gathered once.
+        // Enlarged rows repeat their source row: it is gathered once. A row
+        // of one value is not gathered where the blend of that value is
+        // known: an opaque one (or any at full constant alpha without
+        // per-pixel alpha) comes out as it is, a clear one per pixel leaves
+        // the destination as it is.
         if (sy != gatheredRow) {
-          GatherRow32(gathered.data(), sp, s.width, cols + (x0 - m.dr.left), n);
+          const int* tab = cols + (x0 - m.dr.left);
+          effect = kBlend;
+          if (!OneValue(sp, tab[0], tab[n - 1], &value)) {
+            GatherRow32(gathered.data(), sp, s.width, tab, n);
+          } else if (sca == 255 && (!perPixel || (value >> 24) == 255)) {
+            effect = kWrite;
+          } else if (perPixel && value == 0) {
+            effect = kLeave;
+          } else {
+            Fill32(gathered.data(), n, value);
+          }
           gatheredRow = sy;
         }
-        BlendRow32(dp, gathered.data(), n, sca, perPixel);
+        if (effect == kWrite)
+          Fill32(dp, n, value);
+        else if (effect == kBlend)
+          BlendRow32(dp, gathered.data(), n, sca, perPixel);
       }
     }
   }

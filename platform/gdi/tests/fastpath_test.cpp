@@ -268,3 +268,48 @@ TEST(FastPaths, StretchesOfOneWidthAfterAnotherEachTakeTheirOwnColumns) {
       EXPECT_EQ(out[0], out[1]) << s.what << ", round " << round;
     }
 }
+
+namespace {
+
+// Rewrites the source DIB so that most rows are one value each: clear,
+// opaque, translucent (premultiplied), and every fourth row left mixed.
+void MakeRowsOfOneValue(HDC src) {
+  BITMAP bm = {};
+  ASSERT_TRUE(GetObjectA(GetCurrentObject(src, OBJ_BITMAP), sizeof bm, &bm));
+  ASSERT_NE(bm.bmBits, nullptr);
+  auto* bits = static_cast<uint32_t*>(bm.bmBits);
+  const uint32_t kRowValues[] = {0x00000000u, 0xFF3060C0u, 0x80402010u};
+  for (int y = 0; y < bm.bmHeight; ++y) {
+    if (y % 4 == 3) continue;
+    for (int x = 0; x < bm.bmWidth; ++x) bits[(size_t)y * bm.bmWidth + x] = kRowValues[y % 4];
+  }
+}
+
+}  // namespace
+
+TEST(FastPaths, StretchedRowsOfOneValueAsFillsOrLeftAlone) {
+  const StretchCase cases[] = {
+      {3, 2, 41, 29, 0, 0, 41, 29},  {0, 0, 67, 53, 0, 0, 41, 29},  {5, 3, 55, 47, 3, 1, 17, 13},
+      {1, 1, 19, 11, 0, 0, 41, 29},  {2, 3, 60, 6, 4, 0, 8, 29},    {60, 50, -45, -33, 0, 0, 41, 29},
+      {9, 4, 50, 40, 40, 0, 1, 29},  // one source column: every row is one value
+  };
+  for (const StretchCase& c : cases) {
+    const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h) + " from " + std::to_string(c.ws) + "x" +
+                             std::to_string(c.hs);
+    ExpectSameBothWays(("StretchBlt to " + size).c_str(), [&](HDC dst, HDC src) {
+      MakeRowsOfOneValue(src);
+      StretchBlt(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, c.ws, c.hs, SRCCOPY);
+    });
+    if (c.w < 0) continue;  // blends take no flipping
+    for (BYTE sca : {255, 128})
+      for (BYTE format : {0, AC_SRC_ALPHA}) {
+        const std::string what = "AlphaBlend constant " + std::to_string(sca) + " format " + std::to_string(format) +
+                                 " to " + size;
+        ExpectSameBothWays(what.c_str(), [&](HDC dst, HDC src) {
+          MakeRowsOfOneValue(src);
+          BLENDFUNCTION bf{AC_SRC_OVER, 0, sca, format};
+          EXPECT_TRUE(AlphaBlend(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, c.ws, c.hs, bf));
+        });
+      }
+  }
+}
