@@ -57,10 +57,14 @@ HMENU CKTSkinPopupMenuItem::GetSubMenu() const {
 }
 
 HBITMAP CKTSkinPopupMenuItem::GetItemBitmap() const {
+  MENUITEMINFOA info;
+  return Query(MIIM_BITMAP, info) ? ItemBitmapOf(info) : nullptr;
+}
+
+HBITMAP CKTSkinPopupMenuItem::ItemBitmapOf(const MENUITEMINFOA& info) {
   const CKTSystemVersion* version = GetSystemVersion();
   if (version->IsWin95() || version->IsWinNT4()) return nullptr;
-  MENUITEMINFOA info;
-  return Query(MIIM_BITMAP, info) ? info.hbmpItem : nullptr;
+  return info.hbmpItem;
 }
 
 CString CKTSkinPopupMenuItem::GetCaption() const {
@@ -164,6 +168,7 @@ int CKTSkinPopupMenu::GetItemCount() {
 
 void CKTSkinPopupMenu::RebuildItems() {
   m_arrItems.clear();
+  m_nLaidOutThemed = -1;
   const int count = m_hMenu ? std::max(0, ::GetMenuItemCount(m_hMenu)) : 0;
   for (int i = 0; i < count; ++i) m_arrItems.push_back(std::make_unique<CKTSkinPopupMenuItem>(this, m_hMenu, i));
 }
@@ -199,11 +204,20 @@ BOOL CKTSkinPopupMenu::IsThemedLayout() {
   return TRUE;
 }
 
+BOOL CKTSkinPopupMenu::IsThemedPaint() {
+  const int count = GetItemCount();  // rebuilt items forget their layout
+  if (m_nLaidOutThemed < 0 || (size_t)count != m_arrItems.size()) return IsThemedLayout();
+  if (!m_nLaidOutThemed) return FALSE;
+  CKTSkinManagerClass* menuClass = GetMenuClass();
+  return menuClass && menuClass->GetThemeInt(MENU_POPUPBACKGROUND, 0, TMT_BORDERSIZE, 0);
+}
+
 // ---- Measurement ----
 
 CSize CKTSkinPopupMenu::RecalcLayout() {
   RebuildItems();
   const BOOL themed = IsThemedLayout();
+  m_nLaidOutThemed = themed ? 1 : 0;
   const int count = GetItemCount();
   HWND hwnd = GetLevelWindow();
   HDC dc = ::GetDC(hwnd);

@@ -82,7 +82,7 @@ void CKTSkinPopupMenu::OnPaint() {
 
 void CKTSkinPopupMenu::DrawPopup(CDC* pDC, const CRect& client) {
   const int count = GetItemCount();
-  const BOOL themed = IsThemedLayout();
+  const BOOL themed = IsThemedPaint();
   CKTSkinManagerClass* menuClass = GetMenuClass();
   if (themed) {
     menuClass->DrawThemeBackground(pDC, MENU_POPUPBORDERS, 0, &client);
@@ -121,8 +121,9 @@ void CKTSkinPopupMenu::DrawItem(CDC* pDC, int index, BOOL themed, CKTSkinManager
   CKTSkinPopupMenuItem* item = GetItem(index);
   MENUITEMINFOA info = {};
   info.cbSize = sizeof info;
-  // The caption is read apart (GetCaptionW): the type alone here.
-  info.fMask = MIIM_STATE | MIIM_ID | MIIM_CHECKMARKS | MIIM_FTYPE | MIIM_DATA;
+  // One query for all but the caption, which is read apart (GetCaptionW):
+  // the type alone here, not the text.
+  info.fMask = MIIM_STATE | MIIM_ID | MIIM_CHECKMARKS | MIIM_FTYPE | MIIM_DATA | MIIM_SUBMENU | MIIM_BITMAP;
   ::GetMenuItemInfoA(item->m_hMenu, (UINT)item->m_nPosition, TRUE, &info);
   const CRect rc = item->m_rc;
   const BOOL separator = (info.fType & MFT_SEPARATOR) != 0;
@@ -130,7 +131,7 @@ void CKTSkinPopupMenu::DrawItem(CDC* pDC, int index, BOOL themed, CKTSkinManager
   const BOOL enabled = (info.fState & (MF_GRAYED | MF_DISABLED)) == 0;
   const COLORREF baseText = GetColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
   const int centre = rc.top + rc.Height() / 2;
-  HMENU subMenu = item->GetSubMenu();
+  HMENU subMenu = IsSystemBarLevel(this) ? item->GetSubMenu() : info.hSubMenu;
 
   if (info.fType & MFT_OWNERDRAW) {
     pDC->SetTextColor(GetColor(COLOR_MENUTEXT));
@@ -243,7 +244,7 @@ void CKTSkinPopupMenu::DrawCheckColumn(CDC* pDC, CKTSkinPopupMenuItem* item, con
     }
     return;
   }
-  HBITMAP bitmap = item->GetItemBitmap();
+  HBITMAP bitmap = CKTSkinPopupMenuItem::ItemBitmapOf(info);
   if (!bitmap) return;
   char symbol = 0;
   if (const int glyph = SystemGlyph(bitmap, &symbol)) {

@@ -3,6 +3,8 @@
 // placement of submenus and root popups on the work area.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/user/ownerdraw.h"
 #include "toolkit/foundation/version_helpers.h"
 #include "toolkit/skin/skin_menu_internal.h"
@@ -185,6 +187,41 @@ TEST_F(SkinPopupMenu, PaintsBordersGutterHotItemSeparatorAndCheckFromTheParts) {
       {"disabled submenu arrow", sub2.right - 10, sub2.top + 2, kMenuSubmenuDisabled},
   };
   for (const Row& row : rows) EXPECT_EQ(PixelOf(popup, level.p, row.x, row.y), row.want) << row.what;
+}
+
+TEST_F(SkinPopupMenu, PaintsInTheStyleItsItemsWereLaidOutIn) {
+  // The layout decides the style; painting follows it until the items
+  // change in number, when the style is asked for again.
+  Load();
+  HWND owner = Owner();
+  HMENU m = Keep(CreatePopupMenu());
+  AppendMenuA(m, MF_STRING, 1, "One");
+  AppendMenuA(m, MF_STRING, 2, "Two");
+  Level level(owner, m);
+  const CSize size = level->RecalcLayout();
+  SetWindowPos(level->m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    COLORREF corner;  // the themed border or the classic frame
+  } steps[] = {
+      {"as laid out", [] {}, kMenuBorders},
+      {"an item turned owner-drawn after the layout", [&] { ModifyMenuA(m, 1, MF_BYPOSITION | MF_OWNERDRAW, 2, nullptr); },
+       kMenuBorders},
+      {"an owner-drawn item added", [&] { AppendMenuA(m, MF_OWNERDRAW, 3, nullptr); }, kClrShadow},
+      {"laid out again with it", [&] { level->RecalcLayout(); }, kClrShadow},
+      {"the owner-drawn items gone, laid out again",
+       [&] {
+         DeleteMenu(m, 2, MF_BYPOSITION);
+         ModifyMenuA(m, 1, MF_BYPOSITION | MF_STRING, 2, "Two");
+         level->RecalcLayout();
+       },
+       kMenuBorders},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(PixelOf(level->m_hWnd, level.p, 0, 5), step.corner) << step.what;
+  }
 }
 
 TEST_F(SkinPopupMenuClassic, PaintsTheFlatStyle) {
