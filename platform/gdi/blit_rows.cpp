@@ -32,7 +32,7 @@ void FillNearestColumns(const StretchMap& m, int srcWidth, std::vector<int>& tab
 class ColumnTables {
  public:
   static constexpr int kKept = 16;
-  static constexpr int kMaxKeptWidth = 4096;
+  static constexpr int kMaxKeptWidth = 2048;  // at most 128 KB kept by a thread
 
   // The table for `m` over a source `srcWidth` wide: a kept one, or one made
   // into `own` (valid until `own` changes).

@@ -267,6 +267,19 @@ TEST(FastPaths, StretchesOfOneWidthAfterAnotherEachTakeTheirOwnColumns) {
       }
       EXPECT_EQ(out[0], out[1]) << s.what << ", round " << round;
     }
+  // Wider than any kept table: made afresh for each stretch.
+  for (int xs : {0, 3, 0}) {
+    std::vector<uint32_t> out[2];
+    for (bool fast : {true, false}) {
+      RandomDib dst(2200, 3, 5);
+      RandomDib src(41, 3, 6, true);
+      platform::SetFastPathsEnabled(fast);
+      StretchBlt(dst.dc, 7, 0, 2150, 3, src.dc, xs, 0, 40, 3, SRCCOPY);
+      platform::SetFastPathsEnabled(true);
+      out[fast ? 0 : 1] = dst.Pixels();
+    }
+    EXPECT_EQ(out[0], out[1]) << "2150 wide from column " << xs;
+  }
 }
 
 namespace {
