@@ -3,6 +3,7 @@
 #include "toolkit/skin/skin_popup_menu.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/user/menu.h"
 #include "platform/user/ownerdraw.h"
@@ -212,6 +213,19 @@ BOOL CKTSkinPopupMenu::IsThemedPaint() {
   return menuClass && menuClass->GetThemeInt(MENU_POPUPBACKGROUND, 0, TMT_BORDERSIZE, 0);
 }
 
+CFont* CKTSkinPopupMenu::GetBoldFont() {
+  CKTSkinManagerMetrics* metrics = GetMetrics();
+  if (!metrics || !metrics->m_fntMenu.GetSafeHandle()) return nullptr;
+  LOGFONT lf = {};
+  metrics->m_fntMenu.GetLogFont(&lf);
+  lf.lfWeight = FW_BOLD;
+  if (m_fntBold.GetSafeHandle() && memcmp(&lf, &m_lfBold, sizeof lf) == 0) return &m_fntBold;
+  m_fntBold.DeleteObject();
+  if (!m_fntBold.CreateFontIndirect(&lf)) return nullptr;
+  m_lfBold = lf;
+  return &m_fntBold;
+}
+
 // ---- Measurement ----
 
 CSize CKTSkinPopupMenu::RecalcLayout() {
@@ -224,13 +238,7 @@ CSize CKTSkinPopupMenu::RecalcLayout() {
   CDC* pDC = CDC::FromHandle(dc);
   CKTSkinManagerMetrics* metrics = GetMetrics();
   CFont* menuFont = metrics ? &metrics->m_fntMenu : nullptr;
-  CFont bold;
-  if (menuFont && menuFont->GetSafeHandle()) {
-    LOGFONT lf = {};
-    menuFont->GetLogFont(&lf);
-    lf.lfWeight = FW_BOLD;
-    bold.CreateFontIndirect(&lf);
-  }
+  CFont* bold = GetBoldFont();
   HGDIOBJ oldFont = menuFont && menuFont->GetSafeHandle() ? ::SelectObject(dc, menuFont->GetSafeHandle()) : nullptr;
   const int spaceHeight = pDC->GetTextExtent(" ", 1).cy;
 
@@ -260,7 +268,7 @@ CSize CKTSkinPopupMenu::RecalcLayout() {
       h = themed ? kThemedSeparatorHeight : kClassicSeparatorHeight;
     } else {
       HGDIOBJ prev = nullptr;
-      if (item->IsDefault() && bold.GetSafeHandle()) prev = ::SelectObject(dc, bold.GetSafeHandle());
+      if (item->IsDefault() && bold) prev = ::SelectObject(dc, bold->GetSafeHandle());
       WCHAR caption[kMaxCaption + 1];
       const int length = item->GetCaptionW(caption, kMaxCaption + 1);
       const WCHAR* tab = std::find(caption, caption + length, u'\t');

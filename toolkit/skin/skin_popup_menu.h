@@ -93,6 +93,9 @@ class CKTSkinPopupMenu : public CWnd {
   CKTSkinManagerMetrics* GetMetrics() const;
   CKTSkinManagerClass* GetMenuClass() const;
   COLORREF GetColor(int index) const;
+  // The bold form of the menu font, for default items: made once, and again
+  // only when the menu font changes; null without a menu font.
+  CFont* GetBoldFont();
 
   // Paints the whole popup into `pDC`.
   void DrawPopup(CDC* pDC, const CRect& client);
@@ -143,4 +146,6 @@ class CKTSkinPopupMenu : public CWnd {
   // The style of the last layout of these items (-1: none since they were
   // built).
   int m_nLaidOutThemed = -1;
+  CFont m_fntBold;
+  LOGFONT m_lfBold = {};  // what m_fntBold was made from
 };

@@ -176,16 +176,9 @@ void CKTSkinPopupMenu::DrawItem(CDC* pDC, int index, BOOL themed, CKTSkinManager
   if (!enabled) text = GetColor(COLOR_GRAYTEXT);
   pDC->SetTextColor(text);
 
-  CFont bold;
   CFont* oldFont = nullptr;
   if (info.fState & MFS_DEFAULT) {
-    CKTSkinManagerMetrics* metrics = GetMetrics();
-    if (metrics && metrics->m_fntMenu.GetSafeHandle()) {
-      LOGFONT lf = {};
-      metrics->m_fntMenu.GetLogFont(&lf);
-      lf.lfWeight = FW_BOLD;
-      if (bold.CreateFontIndirect(&lf)) oldFont = pDC->SelectObject(&bold);
-    }
+    if (CFont* bold = GetBoldFont()) oldFont = pDC->SelectObject(bold);
   }
   WCHAR caption[kMaxCaption + 1];
   const int length = item->GetCaptionW(caption, kMaxCaption + 1);

@@ -224,6 +224,38 @@ TEST_F(SkinPopupMenu, PaintsInTheStyleItsItemsWereLaidOutIn) {
   }
 }
 
+TEST_F(SkinPopupMenu, DefaultItemsTakeABoldFontKeptUntilTheMenuFontChanges) {
+  Load();
+  HMENU m = Keep(CreatePopupMenu());
+  AppendMenuA(m, MF_STRING, 1, "Open");
+  Level level(Owner(), m);
+  CKTSkinManagerMetrics* metrics = level->GetMetrics();
+  ASSERT_NE(metrics, nullptr);
+  LOGFONT menu = {};
+  metrics->m_fntMenu.GetLogFont(&menu);
+  CFont* bold = level->GetBoldFont();
+  ASSERT_NE(bold, nullptr);
+  const HGDIOBJ made = bold->GetSafeHandle();
+  LOGFONT lf = {};
+  bold->GetLogFont(&lf);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfHeight, menu.lfHeight);
+  EXPECT_STREQ(lf.lfFaceName, menu.lfFaceName);
+  EXPECT_EQ(level->GetBoldFont()->GetSafeHandle(), made);  // not made again per item or paint
+
+  // A larger menu font: the bold one follows it.
+  LOGFONT larger = menu;
+  larger.lfHeight = menu.lfHeight < 0 ? menu.lfHeight - 4 : menu.lfHeight + 4;
+  metrics->m_fntMenu.DeleteObject();
+  ASSERT_TRUE(metrics->m_fntMenu.CreateFontIndirect(&larger));
+  ASSERT_NE(level->GetBoldFont(), nullptr);
+  level->GetBoldFont()->GetLogFont(&lf);
+  EXPECT_EQ(lf.lfHeight, larger.lfHeight);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  metrics->m_fntMenu.DeleteObject();
+  ASSERT_TRUE(metrics->m_fntMenu.CreateFontIndirect(&menu));
+}
+
 TEST_F(SkinPopupMenuClassic, PaintsTheFlatStyle) {
   Load();
   HWND owner = Owner();
