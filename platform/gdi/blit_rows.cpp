@@ -14,16 +14,84 @@ namespace {
 // Source column of each destination column (-1: outside the source), with
 // the same rounding as the per-pixel loop: the centre of the destination
 // pixel mapped back.
-std::vector<int> NearestColumns(const StretchMap& m, int srcWidth) {
+void FillNearestColumns(const StretchMap& m, int srcWidth, std::vector<int>& tab) {
   int adw = m.dr.right - m.dr.left;
-  std::vector<int> tab((size_t)adw);
+  tab.resize((size_t)adw);
   for (int rx0 = 0; rx0 < adw; ++rx0) {
     int rx = m.flipX ? adw - 1 - rx0 : rx0;
     int sx = m.xs + (int)(((long long)rx * 2 + 1) * m.ws / (2LL * adw));
     tab[(size_t)rx0] = sx < 0 || sx >= srcWidth ? -1 : sx;
   }
-  return tab;
 }
+
+// The column tables a thread made last. A table depends only on the
+// destination width, the source columns, the flip and the source width, and
+// the pieces of a framed image are stretched to the same sizes on every
+// repaint, so the recent ones are kept and handed out again. Per thread: no
+// lock. Wide tables are made fresh each time, so what is kept stays small.
+class ColumnTables {
+ public:
+  static constexpr int kKept = 16;
+  static constexpr int kMaxKeptWidth = 2048;  // at most 128 KB kept by a thread
+
+  // The table for `m` over a source `srcWidth` wide: a kept one, or one made
+  // into `own` (valid until `own` changes).
+  const int* For(const StretchMap& m, int srcWidth, std::vector<int>& own) {
+    const Key key{m.dr.right - m.dr.left, m.xs, m.ws, srcWidth, m.flipX};
+    if (key.width > kMaxKeptWidth) {
+      FillNearestColumns(m, srcWidth, own);
+      return own.data();
+    }
+    for (Entry& e : entries_)
+      if (e.used && e.key == key) return e.table.data();
+    Entry& e = entries_[next_];
+    next_ = (next_ + 1) % kKept;
+    e.key = key;
+    e.used = true;
+    FillNearestColumns(m, srcWidth, e.table);
+    return e.table.data();
+  }
+
+ private:
+  struct Key {
+    int width, xs, ws, srcWidth;
+    bool flipX;
+    bool operator==(const Key& o) const {
+      return width == o.width && xs == o.xs && ws == o.ws && srcWidth == o.srcWidth && flipX == o.flipX;
+    }
+  };
+  struct Entry {
+    Key key{};
+    bool used = false;
+    std::vector<int> table;
+  };
+  Entry entries_[kKept];
+  int next_ = 0;
+};
+
+const int* NearestColumns(const StretchMap& m, int srcWidth, std::vector<int>& own) {
+  thread_local ColumnTables tables;
+  return tables.For(m, srcWidth, own);
+}
+
+// A row of gathered source pixels. Rows up to the kept width use a buffer
+// the thread keeps between blends, so the many small stretches of a repaint
+// allocate nothing; wider rows get their own.
+class GatherBuffer {
+ public:
+  static constexpr int kMaxKeptWidth = 4096;
+  void Reserve(int n) {
+    thread_local std::vector<uint32_t> kept;
+    std::vector<uint32_t>& buffer = n <= kMaxKeptWidth ? kept : own_;
+    if (buffer.size() < (size_t)n) buffer.resize((size_t)n);
+    data_ = buffer.data();
+  }
+  uint32_t* data() const { return data_; }
+
+ private:
+  std::vector<uint32_t> own_;
+  uint32_t* data_ = nullptr;
+};
 
 int NearestRow(const StretchMap& m, int py) {
   int adh = m.dr.bottom - m.dr.top;
@@ -64,6 +132,17 @@ inline uint32_t Divide(uint32_t x, uint32_t n, uint64_t reciprocal) {
   return (uint32_t)(((unsigned __int128)x * reciprocal) >> 64);
 }
 
+// Whether the source pixels from column a to column b (either order) are all
+// one value, and which: a stretched row of one colour is a fill.
+bool OneValue(const uint32_t* sp, int a, int b, uint32_t* value) {
+  if (a > b) std::swap(a, b);
+  const uint32_t v = sp[a];
+  for (int x = a + 1; x <= b; ++x)
+    if (sp[x] != v) return false;
+  *value = v;
+  return true;
+}
+
 inline uint32_t* Row32(const Surface& s, int y) { return reinterpret_cast<uint32_t*>(s.Row(y)); }
 
 }  // namespace
@@ -77,7 +156,8 @@ bool SurfacesOverlap(const Surface& a, const Surface& b) {
 }
 
 void StretchNearest32(Surface& d, const Surface& s, const Region& area, const StretchMap& m, uint32_t rop) {
-  std::vector<int> cols = NearestColumns(m, s.width);
+  std::vector<int> own;
+  const int* cols = NearestColumns(m, s.width, own);
   bool copy = rop == 0xCC;
   bool usesDst = RopUsesDest(rop << 16);
   for (auto& band : area.Bands()) {
@@ -86,15 +166,16 @@ void StretchNearest32(Surface& d, const Surface& s, const Region& area, const St
       // The source columns are monotonic in x, so the ones inside the source
       // form one run [lo, hi).
       int lo = x0, hi = x1;
-      while (lo < hi && cols[(size_t)(lo - m.dr.left)] < 0) ++lo;
-      while (hi > lo && cols[(size_t)(hi - 1 - m.dr.left)] < 0) --hi;
+      while (lo < hi && cols[lo - m.dr.left] < 0) ++lo;
+      while (hi > lo && cols[hi - 1 - m.dr.left] < 0) --hi;
       if (lo >= hi) continue;
-      const int* tab = cols.data() + (lo - m.dr.left);
+      const int* tab = cols + (lo - m.dr.left);
       int n = hi - lo;
       int prevSy = -1;
       uint32_t* prevRow = nullptr;
-      for (int py = band.top; py < band.bottom; ++py) {
-        int sy = NearestRow(m, py);
+      RowStepper rows(m, band.top);
+      for (int py = band.top; py < band.bottom; ++py, rows.Next()) {
+        int sy = m.flipY ? NearestRow(m, py) : rows.Row();
         if (sy < 0 || sy >= s.height) continue;
         uint32_t* dp = Row32(d, py) + lo;
         if (copy && sy == prevSy) {
@@ -104,7 +185,12 @@ void StretchNearest32(Surface& d, const Surface& s, const Region& area, const St
           continue;
         }
         const uint32_t* sp = Row32(s, sy);
-        if (copy) {
+        uint32_t value;
+        if (copy && OneValue(sp, tab[0], tab[n - 1], &value)) {
+          Fill32(dp, n, value);
+          prevSy = sy;
+          prevRow = dp;
+        } else if (copy) {
           for (int k = 0; k < n; ++k) dp[k] = sp[tab[k]];
           prevSy = sy;
           prevRow = dp;
@@ -118,7 +204,8 @@ void StretchNearest32(Surface& d, const Surface& s, const Region& area, const St
 
 void StretchHalftone32(Surface& d, const Surface& s, const Region& area, const StretchMap& m, uint32_t rop) {
   int adw = m.dr.right - m.dr.left, adh = m.dr.bottom - m.dr.top;
-  std::vector<int> cols = NearestColumns(m, s.width);
+  std::vector<int> own;
+  const int* cols = NearestColumns(m, s.width, own);
   // Each destination column's source box [bx0, bx1), clamped as the
   // per-pixel loop clamps it (empty when it falls outside the source).
   std::vector<int> bx0((size_t)adw), bx1((size_t)adw);
@@ -215,14 +302,18 @@ void AlphaBlend32(Surface& d, const Surface& s, const Region& area, const Stretc
                   bool perPixel) {
   int adw = m.dr.right - m.dr.left, adh = m.dr.bottom - m.dr.top;
   bool scaled = m.ws != adw || m.hs != adh;
-  std::vector<int> cols;
-  std::vector<uint32_t> gathered;
-  if (scaled) cols = NearestColumns(m, s.width);
+  std::vector<int> own;
+  const int* cols = scaled ? NearestColumns(m, s.width, own) : nullptr;
+  GatherBuffer gathered;
   for (auto& band : area.Bands()) {
     for (size_t i = 0; i < band.xs.size(); i += 2) {
       int x0 = band.xs[i], n = band.xs[i + 1] - x0;
-      if (scaled) gathered.resize((size_t)n);
+      if (scaled) gathered.Reserve(n);
       int gatheredRow = -1;
+      // What a source row of one value does to every destination pixel:
+      // blended as gathered, written as it is, or nothing.
+      enum RowEffect { kBlend, kWrite, kLeave } effect = kBlend;
+      uint32_t value = 0;
       RowStepper rows(m, band.top);
       for (int py = band.top; py < band.bottom; ++py, rows.Next()) {
         uint32_t* dp = Row32(d, py) + x0;
@@ -237,25 +328,44 @@ void AlphaBlend32(Surface& d, const Surface& s, const Region& area, const Stretc
           BlendRow32(dp, sp + m.xs + (x0 - m.dr.left), n, sca, perPixel);
           continue;
         }
-        // Enlarged rows repeat their source row: it is gathered once.
+        // Enlarged rows repeat their source row: it is gathered once. A row
+        // of one value is not gathered where the blend of that value is
+        // known: an opaque one (or any at full constant alpha without
+        // per-pixel alpha) comes out as it is, a clear one per pixel leaves
+        // the destination as it is.
         if (sy != gatheredRow) {
-          GatherRow32(gathered.data(), sp, s.width, cols.data() + (x0 - m.dr.left), n);
+          const int* tab = cols + (x0 - m.dr.left);
+          effect = kBlend;
+          if (!OneValue(sp, tab[0], tab[n - 1], &value)) {
+            GatherRow32(gathered.data(), sp, s.width, tab, n);
+          } else if (sca == 255 && (!perPixel || (value >> 24) == 255)) {
+            effect = kWrite;
+          } else if (perPixel && value == 0) {
+            effect = kLeave;
+          } else {
+            Fill32(gathered.data(), n, value);
+          }
           gatheredRow = sy;
         }
-        BlendRow32(dp, gathered.data(), n, sca, perPixel);
+        if (effect == kWrite)
+          Fill32(dp, n, value);
+        else if (effect == kBlend)
+          BlendRow32(dp, gathered.data(), n, sca, perPixel);
       }
     }
   }
 }
 
 void TransparentBlt32(Surface& d, const Surface& s, const Region& area, const StretchMap& m, uint32_t rawKey) {
-  std::vector<int> cols = NearestColumns(m, s.width);
+  std::vector<int> own;
+  const int* cols = NearestColumns(m, s.width, own);
   for (auto& band : area.Bands()) {
     for (size_t i = 0; i < band.xs.size(); i += 2) {
       int x0 = band.xs[i], x1 = band.xs[i + 1];
-      const int* tab = cols.data() + (x0 - m.dr.left);
-      for (int py = band.top; py < band.bottom; ++py) {
-        int sy = NearestRow(m, py);
+      const int* tab = cols + (x0 - m.dr.left);
+      RowStepper rows(m, band.top);
+      for (int py = band.top; py < band.bottom; ++py, rows.Next()) {
+        int sy = rows.Row();
         if (sy < 0 || sy >= s.height) continue;
         const uint32_t* sp = Row32(s, sy);
         uint32_t* dp = Row32(d, py) + x0;

@@ -35,7 +35,7 @@ UINT CKTSkinManagerClass::CacheKey(int part, int state, int propertyId) {
 
 void CKTSkinManagerClass::ResetCaches() {
   m_mapPropertyCache.clear();
-  m_images.RemoveAll();
+  m_images.RemoveAll();  // and with them the background images found
 }
 
 const CKTSkinManagerSchemaProperty* CKTSkinManagerClass::FindProperty(int part, int state, int propertyId, int kind) {
@@ -107,6 +107,21 @@ CString CKTSkinManagerClass::GetBackgroundImageFile(int part, int state) {
 
 CKTSkinImage* CKTSkinManagerClass::GetImage(LPCTSTR fileName) {
   return m_images.GetImage(m_pSchema ? m_pSchema->GetResourceFile() : nullptr, fileName);
+}
+
+CKTSkinImage* CKTSkinManagerClass::GetBackgroundImage(int part, int state) {
+  if (m_nBackgroundGeneration != m_images.GetGeneration()) {
+    m_mapBackgroundImage.clear();
+    m_nBackgroundGeneration = m_images.GetGeneration();
+  }
+  const UINT key = CacheKey(part, state, 0);
+  auto it = m_mapBackgroundImage.find(key);
+  if (it != m_mapBackgroundImage.end()) return it->second;
+  const CString file = GetBackgroundImageFile(part, state);
+  CKTSkinImage* image = file.IsEmpty() ? nullptr : GetImage(file);
+  // An image that failed to load is tried again next time, as GetImage does.
+  if (image || file.IsEmpty()) m_mapBackgroundImage.emplace(key, image);
+  return image;
 }
 
 CSize CKTSkinManagerClass::GetFrameSize(CKTSkinImage* image, int part, int state) {

@@ -52,6 +52,9 @@ class CKTSkinManagerClass {
   // The image of a file name of this class, loaded on first use; null when
   // it cannot be had.
   CKTSkinImage* GetImage(LPCTSTR fileName);
+  // The image of GetBackgroundImageFile, kept per part and state once
+  // found (every paint asks for the same few); null when there is none.
+  CKTSkinImage* GetBackgroundImage(int part, int state);
   // The size of one frame of the part's image (IMAGECOUNT, IMAGELAYOUT).
   CSize GetFrameSize(CKTSkinImage* image, int part, int state);
 
@@ -80,4 +83,9 @@ class CKTSkinManagerClass {
   CKTSkinImages m_images;
   // Null entries are cached misses.
   std::unordered_map<UINT, const CKTSkinManagerSchemaProperty*> m_mapPropertyCache;
+  // Background images by CacheKey(part, state, 0), found in the images'
+  // generation m_nBackgroundGeneration; null entries are parts without a
+  // file name.
+  std::unordered_map<UINT, CKTSkinImage*> m_mapBackgroundImage;
+  unsigned m_nBackgroundGeneration = 0;
 };

@@ -150,9 +150,16 @@ class CKTSkinImages {
   CKTSkinImage* GetImage(CKTSkinManagerResourceFile* reader, LPCTSTR fileName);
   // The image's size, or (0, 0) when it cannot be had.
   CSize GetExtent(CKTSkinManagerResourceFile* reader, LPCTSTR fileName);
-  void RemoveAll() { m_images.clear(); }
+  void RemoveAll() {
+    m_images.clear();
+    ++m_nGeneration;
+  }
   size_t GetCount() const { return m_images.size(); }
+  // Changes whenever images are let go: pointers kept from an earlier
+  // generation are no longer valid.
+  unsigned GetGeneration() const { return m_nGeneration; }
 
  private:
   std::map<CString, std::unique_ptr<CKTSkinImage>> m_images;
+  unsigned m_nGeneration = 0;
 };

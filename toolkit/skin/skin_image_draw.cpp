@@ -33,16 +33,63 @@ bool Contains(const RECT& outer, const RECT& inner) {
          inner.bottom <= outer.bottom;
 }
 
-// A memory DC holding one bitmap for the length of a draw.
+// Memory DCs a thread keeps between image draws: a repaint draws many
+// images, each through a memory DC that only serves as the source of its
+// blits, so the DCs are made once instead of per draw. A draw inside a draw
+// (a keyed image drawn into its scratch bitmap) takes the next one; beyond
+// the kept ones a DC is made and deleted as before.
+class KeptMemoryDCs {
+ public:
+  static constexpr int kKept = 2;
+  KeptMemoryDCs() = default;
+  KeptMemoryDCs(const KeptMemoryDCs&) = delete;
+  KeptMemoryDCs& operator=(const KeptMemoryDCs&) = delete;
+  ~KeptMemoryDCs() {
+    for (HDC dc : dcs_)
+      if (dc) DeleteDC(dc);
+  }
+  // A DC with its default bitmap selected, or null when every kept one is
+  // in use.
+  HDC Take(HDC reference) {
+    for (int i = 0; i < kKept; ++i) {
+      if (busy_[i]) continue;
+      if (!dcs_[i]) dcs_[i] = CreateCompatibleDC(reference);
+      if (!dcs_[i]) return nullptr;
+      busy_[i] = true;
+      return dcs_[i];
+    }
+    return nullptr;
+  }
+  // Hands back a DC from Take; false for one it did not give.
+  bool Give(HDC dc) {
+    for (int i = 0; i < kKept; ++i)
+      if (dcs_[i] == dc && busy_[i]) return busy_[i] = false, true;
+    return false;
+  }
+
+ private:
+  HDC dcs_[kKept] = {};
+  bool busy_[kKept] = {};
+};
+
+KeptMemoryDCs& ThreadMemoryDCs() {
+  thread_local KeptMemoryDCs kept;
+  return kept;
+}
+
+// A memory DC holding one bitmap for the length of a draw: a kept one when
+// the draw leaves its state as it found it (`keptState`), else its own.
 class BitmapDC {
  public:
-  BitmapDC(HDC reference, HBITMAP bitmap) : dc_(CreateCompatibleDC(reference)) {
+  BitmapDC(HDC reference, HBITMAP bitmap, bool keptState = true)
+      : dc_(keptState ? ThreadMemoryDCs().Take(reference) : nullptr) {
+    if (!dc_) dc_ = CreateCompatibleDC(reference);
     if (dc_) old_ = SelectObject(dc_, bitmap);
   }
   ~BitmapDC() {
     if (!dc_) return;
     SelectObject(dc_, old_);
-    DeleteDC(dc_);
+    if (!ThreadMemoryDCs().Give(dc_)) DeleteDC(dc_);
   }
   BitmapDC(const BitmapDC&) = delete;
   BitmapDC& operator=(const BitmapDC&) = delete;
@@ -96,7 +143,7 @@ void CKTSkinImage::DrawImage(CDC* pDC, const RECT& dest, const RECT& src, const 
   HBITMAP scratch = CreateCompatibleBitmap(pDC->GetSafeHdc(), w, h);
   if (!scratch) return;
   {
-    BitmapDC scratchDC(pDC->GetSafeHdc(), scratch);
+    BitmapDC scratchDC(pDC->GetSafeHdc(), scratch, /*keptState=*/false);  // its layout may change
     if (scratchDC.get()) {
       if (IsDCRightToLeft(pDC)) SetLayout(scratchDC.get(), LAYOUT_RTL);
       CDC* pScratch = CDC::FromHandle(scratchDC.get());

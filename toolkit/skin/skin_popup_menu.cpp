@@ -3,6 +3,7 @@
 #include "toolkit/skin/skin_popup_menu.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/user/menu.h"
 #include "platform/user/ownerdraw.h"
@@ -57,16 +58,26 @@ HMENU CKTSkinPopupMenuItem::GetSubMenu() const {
 }
 
 HBITMAP CKTSkinPopupMenuItem::GetItemBitmap() const {
+  MENUITEMINFOA info;
+  return Query(MIIM_BITMAP, info) ? ItemBitmapOf(info) : nullptr;
+}
+
+HBITMAP CKTSkinPopupMenuItem::ItemBitmapOf(const MENUITEMINFOA& info) {
   const CKTSystemVersion* version = GetSystemVersion();
   if (version->IsWin95() || version->IsWinNT4()) return nullptr;
-  MENUITEMINFOA info;
-  return Query(MIIM_BITMAP, info) ? info.hbmpItem : nullptr;
+  return info.hbmpItem;
 }
 
 CString CKTSkinPopupMenuItem::GetCaption() const {
   char text[kMaxCaption + 1] = {};
   ::GetMenuStringA(m_hMenu, (UINT)m_nPosition, text, kMaxCaption, MF_BYPOSITION);
   return CString(text);
+}
+
+int CKTSkinPopupMenuItem::GetCaptionW(WCHAR* text, int size) const {
+  if (!text || size <= 0) return 0;
+  text[0] = 0;
+  return std::max(0, ::GetMenuStringW(m_hMenu, (UINT)m_nPosition, text, size, MF_BYPOSITION));
 }
 
 BOOL CKTSkinPopupMenuItem::IsMDIButton() const {
@@ -158,6 +169,7 @@ int CKTSkinPopupMenu::GetItemCount() {
 
 void CKTSkinPopupMenu::RebuildItems() {
   m_arrItems.clear();
+  m_nLaidOutThemed = -1;
   const int count = m_hMenu ? std::max(0, ::GetMenuItemCount(m_hMenu)) : 0;
   for (int i = 0; i < count; ++i) m_arrItems.push_back(std::make_unique<CKTSkinPopupMenuItem>(this, m_hMenu, i));
 }
@@ -193,24 +205,40 @@ BOOL CKTSkinPopupMenu::IsThemedLayout() {
   return TRUE;
 }
 
+BOOL CKTSkinPopupMenu::IsThemedPaint() {
+  const int count = GetItemCount();  // rebuilt items forget their layout
+  if (m_nLaidOutThemed < 0 || (size_t)count != m_arrItems.size()) return IsThemedLayout();
+  if (!m_nLaidOutThemed) return FALSE;
+  CKTSkinManagerClass* menuClass = GetMenuClass();
+  return menuClass && menuClass->GetThemeInt(MENU_POPUPBACKGROUND, 0, TMT_BORDERSIZE, 0);
+}
+
+CFont* CKTSkinPopupMenu::GetBoldFont() {
+  CKTSkinManagerMetrics* metrics = GetMetrics();
+  if (!metrics || !metrics->m_fntMenu.GetSafeHandle()) return nullptr;
+  LOGFONT lf = {};
+  metrics->m_fntMenu.GetLogFont(&lf);
+  lf.lfWeight = FW_BOLD;
+  if (m_fntBold.GetSafeHandle() && memcmp(&lf, &m_lfBold, sizeof lf) == 0) return &m_fntBold;
+  m_fntBold.DeleteObject();
+  if (!m_fntBold.CreateFontIndirect(&lf)) return nullptr;
+  m_lfBold = lf;
+  return &m_fntBold;
+}
+
 // ---- Measurement ----
 
 CSize CKTSkinPopupMenu::RecalcLayout() {
   RebuildItems();
   const BOOL themed = IsThemedLayout();
+  m_nLaidOutThemed = themed ? 1 : 0;
   const int count = GetItemCount();
   HWND hwnd = GetLevelWindow();
   HDC dc = ::GetDC(hwnd);
   CDC* pDC = CDC::FromHandle(dc);
   CKTSkinManagerMetrics* metrics = GetMetrics();
   CFont* menuFont = metrics ? &metrics->m_fntMenu : nullptr;
-  CFont bold;
-  if (menuFont && menuFont->GetSafeHandle()) {
-    LOGFONT lf = {};
-    menuFont->GetLogFont(&lf);
-    lf.lfWeight = FW_BOLD;
-    bold.CreateFontIndirect(&lf);
-  }
+  CFont* bold = GetBoldFont();
   HGDIOBJ oldFont = menuFont && menuFont->GetSafeHandle() ? ::SelectObject(dc, menuFont->GetSafeHandle()) : nullptr;
   const int spaceHeight = pDC->GetTextExtent(" ", 1).cy;
 
@@ -240,14 +268,16 @@ CSize CKTSkinPopupMenu::RecalcLayout() {
       h = themed ? kThemedSeparatorHeight : kClassicSeparatorHeight;
     } else {
       HGDIOBJ prev = nullptr;
-      if (item->IsDefault() && bold.GetSafeHandle()) prev = ::SelectObject(dc, bold.GetSafeHandle());
-      const CString caption = item->GetCaption();
-      const int tab = caption.Find('\t');
-      const CString text = tab >= 0 ? caption.Left(tab) : caption;
-      const CString rest = tab >= 0 ? caption.Mid(tab) : CString();
-      const CSize textSize = pDC->GetTextExtent(text, text.GetLength());
-      const int restWidth = rest.IsEmpty() ? 0 : pDC->GetTextExtent(rest, rest.GetLength()).cx;
-      w = textSize.cx + restWidth + (themed ? kThemedTextExtra : kClassicTextExtra);
+      if (item->IsDefault() && bold) prev = ::SelectObject(dc, bold->GetSafeHandle());
+      WCHAR caption[kMaxCaption + 1];
+      const int length = item->GetCaptionW(caption, kMaxCaption + 1);
+      const WCHAR* tab = std::find(caption, caption + length, u'\t');
+      // The label before the tab; the rest from the tab on.
+      const int labelLength = (int)(tab - caption), restLength = length - labelLength;
+      SIZE textSize = {}, restSize = {};
+      ::GetTextExtentPoint32W(dc, caption, labelLength, &textSize);
+      if (restLength > 0) ::GetTextExtentPoint32W(dc, tab, restLength, &restSize);
+      w = textSize.cx + restSize.cx + (themed ? kThemedTextExtra : kClassicTextExtra);
       h = std::max<int>(textSize.cy, themed ? kThemedMinItemHeight : kClassicMinItemHeight);
       if (prev) ::SelectObject(dc, prev);
     }

@@ -34,7 +34,14 @@ class CKTSkinPopupMenuItem {
   UINT GetState() const;
   HMENU GetSubMenu() const;
   HBITMAP GetItemBitmap() const;
+  // The item's bitmap out of a query that asked for MIIM_BITMAP, as
+  // GetItemBitmap gives it.
+  static HBITMAP ItemBitmapOf(const MENUITEMINFOA& info);
   CString GetCaption() const;
+  // The caption as the menu keeps it, into `text` (`size` units with the
+  // terminator); returns its length. Measured and drawn as it is, without
+  // a round trip through the narrow code page.
+  int GetCaptionW(WCHAR* text, int size) const;
 
   BOOL IsSeparator() const { return (GetType() & MFT_SEPARATOR) != 0; }
   BOOL IsOwnerDraw() const { return (GetType() & MFT_OWNERDRAW) != 0; }
@@ -65,6 +72,8 @@ class CKTSkinPopupMenu : public CWnd {
   BOOL Create(HWND owner);
   // The popup's size; fills the item rectangles.
   CSize RecalcLayout();
+  // Whether the items are laid out and drawn in the skin's style: the skin
+  // gives the popup background a border size and no item is owner-drawn.
   BOOL IsThemedLayout();
   // A system-menu bar level: one item over the caption icon.
   void InitSystemMenuItem();
@@ -84,6 +93,9 @@ class CKTSkinPopupMenu : public CWnd {
   CKTSkinManagerMetrics* GetMetrics() const;
   CKTSkinManagerClass* GetMenuClass() const;
   COLORREF GetColor(int index) const;
+  // The bold form of the menu font, for default items: made once, and again
+  // only when the menu font changes; null without a menu font.
+  CFont* GetBoldFont();
 
   // Paints the whole popup into `pDC`.
   void DrawPopup(CDC* pDC, const CRect& client);
@@ -126,5 +138,14 @@ class CKTSkinPopupMenu : public CWnd {
   void DrawCheckColumn(CDC* pDC, CKTSkinPopupMenuItem* item, const MENUITEMINFOA& info, BOOL themed,
                        BOOL enabled, CKTSkinManagerClass* menuClass);
 
+  // The style painting follows: the one the items were laid out in, while
+  // the skin still draws themed popups; asked afresh before any layout.
+  BOOL IsThemedPaint();
+
   std::vector<std::unique_ptr<CKTSkinPopupMenuItem>> m_arrItems;
+  // The style of the last layout of these items (-1: none since they were
+  // built).
+  int m_nLaidOutThemed = -1;
+  CFont m_fntBold;
+  LOGFONT m_lfBold = {};  // what m_fntBold was made from
 };

@@ -82,7 +82,7 @@ void CKTSkinPopupMenu::OnPaint() {
 
 void CKTSkinPopupMenu::DrawPopup(CDC* pDC, const CRect& client) {
   const int count = GetItemCount();
-  const BOOL themed = IsThemedLayout();
+  const BOOL themed = IsThemedPaint();
   CKTSkinManagerClass* menuClass = GetMenuClass();
   if (themed) {
     menuClass->DrawThemeBackground(pDC, MENU_POPUPBORDERS, 0, &client);
@@ -121,8 +121,9 @@ void CKTSkinPopupMenu::DrawItem(CDC* pDC, int index, BOOL themed, CKTSkinManager
   CKTSkinPopupMenuItem* item = GetItem(index);
   MENUITEMINFOA info = {};
   info.cbSize = sizeof info;
-  // The caption is read apart (GetCaption): the type alone here.
-  info.fMask = MIIM_STATE | MIIM_ID | MIIM_CHECKMARKS | MIIM_FTYPE | MIIM_DATA;
+  // One query for all but the caption, which is read apart (GetCaptionW):
+  // the type alone here, not the text.
+  info.fMask = MIIM_STATE | MIIM_ID | MIIM_CHECKMARKS | MIIM_FTYPE | MIIM_DATA | MIIM_SUBMENU | MIIM_BITMAP;
   ::GetMenuItemInfoA(item->m_hMenu, (UINT)item->m_nPosition, TRUE, &info);
   const CRect rc = item->m_rc;
   const BOOL separator = (info.fType & MFT_SEPARATOR) != 0;
@@ -130,7 +131,7 @@ void CKTSkinPopupMenu::DrawItem(CDC* pDC, int index, BOOL themed, CKTSkinManager
   const BOOL enabled = (info.fState & (MF_GRAYED | MF_DISABLED)) == 0;
   const COLORREF baseText = GetColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
   const int centre = rc.top + rc.Height() / 2;
-  HMENU subMenu = item->GetSubMenu();
+  HMENU subMenu = IsSystemBarLevel(this) ? item->GetSubMenu() : info.hSubMenu;
 
   if (info.fType & MFT_OWNERDRAW) {
     pDC->SetTextColor(GetColor(COLOR_MENUTEXT));
@@ -175,29 +176,22 @@ void CKTSkinPopupMenu::DrawItem(CDC* pDC, int index, BOOL themed, CKTSkinManager
   if (!enabled) text = GetColor(COLOR_GRAYTEXT);
   pDC->SetTextColor(text);
 
-  CFont bold;
   CFont* oldFont = nullptr;
   if (info.fState & MFS_DEFAULT) {
-    CKTSkinManagerMetrics* metrics = GetMetrics();
-    if (metrics && metrics->m_fntMenu.GetSafeHandle()) {
-      LOGFONT lf = {};
-      metrics->m_fntMenu.GetLogFont(&lf);
-      lf.lfWeight = FW_BOLD;
-      if (bold.CreateFontIndirect(&lf)) oldFont = pDC->SelectObject(&bold);
-    }
+    if (CFont* bold = GetBoldFont()) oldFont = pDC->SelectObject(bold);
   }
-  const CString caption = item->GetCaption();
-  const int tab = caption.Find('\t');
-  CString label = tab >= 0 ? caption.Left(tab) : caption;
-  if (tab >= 0) {
-    CString accel = caption.Mid(tab + 1);
+  WCHAR caption[kMaxCaption + 1];
+  const int length = item->GetCaptionW(caption, kMaxCaption + 1);
+  const WCHAR* tab = std::find(caption, caption + length, u'\t');
+  if (tab != caption + length) {
     CRect rcAccel = rc;
     rcAccel.right -= kAcceleratorRight;
-    pDC->DrawText(accel, &rcAccel, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    ::DrawTextW(pDC->GetSafeHdc(), tab + 1, (int)(caption + length - tab - 1), &rcAccel,
+                DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
   }
   CRect rcText = rc;
   rcText.left += themed ? kThemedTextLeft : kClassicTextLeft;
-  pDC->DrawText(label, &rcText, DT_SINGLELINE | DT_VCENTER);
+  ::DrawTextW(pDC->GetSafeHdc(), caption, (int)(tab - caption), &rcText, DT_SINGLELINE | DT_VCENTER);
   if (oldFont) pDC->SelectObject(oldFont);
 
   if (subMenu) {
@@ -243,7 +237,7 @@ void CKTSkinPopupMenu::DrawCheckColumn(CDC* pDC, CKTSkinPopupMenuItem* item, con
     }
     return;
   }
-  HBITMAP bitmap = item->GetItemBitmap();
+  HBITMAP bitmap = CKTSkinPopupMenuItem::ItemBitmapOf(info);
   if (!bitmap) return;
   char symbol = 0;
   if (const int glyph = SystemGlyph(bitmap, &symbol)) {

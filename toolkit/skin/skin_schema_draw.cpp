@@ -48,7 +48,7 @@ RECT FrameSource(CSize frame, int state, int count, bool horizontal) {
   return RECT{0, index * frame.cy, frame.cx, (index + 1) * frame.cy};
 }
 
-// The image of a file name for a part, with how its frames lie.
+// A part's image, with how its frames lie.
 struct PartImage {
   CKTSkinImage* image = nullptr;
   int count = 1;
@@ -57,9 +57,9 @@ struct PartImage {
   RECT FrameOf(int state) const { return FrameSource(frame, state, count, horizontal); }
 };
 
-PartImage PartImageOf(CKTSkinManagerClass* skinClass, int part, int state, const CString& file) {
+PartImage PartImageOf(CKTSkinManagerClass* skinClass, int part, int state, CKTSkinImage* image) {
   PartImage p;
-  p.image = file.IsEmpty() ? nullptr : skinClass->GetImage(file);
+  p.image = image;
   if (!p.image) return p;
   p.count = ImageCount(skinClass, part, state);
   p.horizontal = IsHorizontalLayout(skinClass, part, state);
@@ -122,7 +122,7 @@ BOOL DrawGlyph(CDC* pDC, CKTSkinManagerClass* skinClass, int part, int state, co
                                ktSkinSelectBySize
                            ? ChooseImageBySize(skinClass, part, state, glyph)
                            : skinClass->GetThemeString(part, state, TMT_GLYPHIMAGEFILE, "");
-  const PartImage glyphImage = PartImageOf(skinClass, part, state, file);
+  const PartImage glyphImage = PartImageOf(skinClass, part, state, file.IsEmpty() ? nullptr : skinClass->GetImage(file));
   if (!glyphImage.image) return FALSE;
   const CSize frame = glyphImage.frame;
   const int x = Clamped(glyph.left + ((long long)glyph.right - glyph.left - frame.cx) / 2);
@@ -146,7 +146,7 @@ BOOL CKTSkinManagerSchema::DrawThemeBackground(CDC* pDC, CKTSkinManagerClass* sk
   }
   if (kind != ktSkinBackgroundImage) return TRUE;
 
-  const PartImage background = PartImageOf(skinClass, part, state, skinClass->GetBackgroundImageFile(part, state));
+  const PartImage background = PartImageOf(skinClass, part, state, skinClass->GetBackgroundImage(part, state));
   CKTSkinImage* image = background.image;
   if (!image) return FALSE;
   const CSize frame = background.frame;

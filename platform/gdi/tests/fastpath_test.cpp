@@ -3,6 +3,8 @@
 // same random pixels and clip, and the two results are compared bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -227,4 +229,100 @@ TEST(FastPaths, NarrowTextDrawsAsWideText) {
     DeleteObject(f);
   }
   EXPECT_EQ(a.Pixels(), b.Pixels());
+}
+
+TEST(FastPaths, StretchesOfOneWidthAfterAnotherEachTakeTheirOwnColumns) {
+  // Back-to-back stretches to the same destination width whose column
+  // mapping differs in one thing at a time (source offset, source width,
+  // flip, the source bitmap's width): a column table made for one must not
+  // serve the next.
+  struct Step {
+    const char* what;
+    int srcWidth, x, w, xs, ws;
+  };
+  const Step steps[] = {
+      {"the whole source", 41, 2, 30, 0, 41},
+      {"the source moved", 41, 2, 30, 5, 41},    // reaches past the source's right edge
+      {"the source narrower", 41, 2, 30, 5, 20},
+      {"flipped", 41, 32, -30, 5, 20},
+      {"a narrower bitmap", 13, 2, 30, 5, 20},  // the same rectangle, more of it outside
+      {"the whole source again", 41, 2, 30, 0, 41},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Step& s : steps) {
+      std::vector<uint32_t> out[2];
+      for (bool fast : {true, false}) {
+        RandomDib dst(67, 53, 3);
+        RandomDib src(s.srcWidth, 29, 4, true);
+        platform::SetFastPathsEnabled(fast);
+        StretchBlt(dst.dc, s.x, 1, s.w, 40, src.dc, s.xs, 2, s.ws, 20, SRCCOPY);
+        TransparentBlt(dst.dc, std::min(s.x, s.x + s.w), 43, std::abs(s.w), 9, src.dc, s.xs, 0, s.ws, 9,
+                       RGB(0, 0, 0));
+        if (s.xs + s.ws <= s.srcWidth && s.w > 0) {
+          BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+          AlphaBlend(dst.dc, s.x + 20, 5, s.w, 30, src.dc, s.xs, 3, s.ws, 11, bf);
+        }
+        platform::SetFastPathsEnabled(true);
+        out[fast ? 0 : 1] = dst.Pixels();
+      }
+      EXPECT_EQ(out[0], out[1]) << s.what << ", round " << round;
+    }
+  // Wider than any kept table: made afresh for each stretch.
+  for (int xs : {0, 3, 0}) {
+    std::vector<uint32_t> out[2];
+    for (bool fast : {true, false}) {
+      RandomDib dst(2200, 3, 5);
+      RandomDib src(41, 3, 6, true);
+      platform::SetFastPathsEnabled(fast);
+      StretchBlt(dst.dc, 7, 0, 2150, 3, src.dc, xs, 0, 40, 3, SRCCOPY);
+      platform::SetFastPathsEnabled(true);
+      out[fast ? 0 : 1] = dst.Pixels();
+    }
+    EXPECT_EQ(out[0], out[1]) << "2150 wide from column " << xs;
+  }
+}
+
+namespace {
+
+// Rewrites the source DIB so that most rows are one value each: clear,
+// opaque, translucent (premultiplied), and every fourth row left mixed.
+void MakeRowsOfOneValue(HDC src) {
+  BITMAP bm = {};
+  ASSERT_TRUE(GetObjectA(GetCurrentObject(src, OBJ_BITMAP), sizeof bm, &bm));
+  ASSERT_NE(bm.bmBits, nullptr);
+  auto* bits = static_cast<uint32_t*>(bm.bmBits);
+  const uint32_t kRowValues[] = {0x00000000u, 0xFF3060C0u, 0x80402010u};
+  for (int y = 0; y < bm.bmHeight; ++y) {
+    if (y % 4 == 3) continue;
+    for (int x = 0; x < bm.bmWidth; ++x) bits[(size_t)y * bm.bmWidth + x] = kRowValues[y % 4];
+  }
+}
+
+}  // namespace
+
+TEST(FastPaths, StretchedRowsOfOneValueAsFillsOrLeftAlone) {
+  const StretchCase cases[] = {
+      {3, 2, 41, 29, 0, 0, 41, 29},  {0, 0, 67, 53, 0, 0, 41, 29},  {5, 3, 55, 47, 3, 1, 17, 13},
+      {1, 1, 19, 11, 0, 0, 41, 29},  {2, 3, 60, 6, 4, 0, 8, 29},    {60, 50, -45, -33, 0, 0, 41, 29},
+      {9, 4, 50, 40, 40, 0, 1, 29},  // one source column: every row is one value
+  };
+  for (const StretchCase& c : cases) {
+    const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h) + " from " + std::to_string(c.ws) + "x" +
+                             std::to_string(c.hs);
+    ExpectSameBothWays(("StretchBlt to " + size).c_str(), [&](HDC dst, HDC src) {
+      MakeRowsOfOneValue(src);
+      StretchBlt(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, c.ws, c.hs, SRCCOPY);
+    });
+    if (c.w < 0) continue;  // blends take no flipping
+    for (BYTE sca : {255, 128})
+      for (BYTE format : {0, AC_SRC_ALPHA}) {
+        const std::string what = "AlphaBlend constant " + std::to_string(sca) + " format " + std::to_string(format) +
+                                 " to " + size;
+        ExpectSameBothWays(what.c_str(), [&](HDC dst, HDC src) {
+          MakeRowsOfOneValue(src);
+          BLENDFUNCTION bf{AC_SRC_OVER, 0, sca, format};
+          EXPECT_TRUE(AlphaBlend(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, c.ws, c.hs, bf));
+        });
+      }
+  }
 }

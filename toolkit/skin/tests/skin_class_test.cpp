@@ -5,6 +5,7 @@
 #include "platform/gdi/syscolor.h"
 #include "platform/user/user.h"
 #include "toolkit/skin/skin_class.h"
+#include "toolkit/skin/skin_image.h"
 #include "toolkit/skin/skin_metrics.h"
 #include "toolkit/skin/skin_vocabulary.h"
 #include "toolkit/skin/tests/skin_fixture.h"
@@ -58,6 +59,35 @@ TEST_F(SkinClass, AnswersAreCachedMissesTooButNotValuesOfAnotherKind) {
   const RECT fallback = {1, 2, 3, 4};
   EXPECT_EQ(button->GetThemeRect(BP_PUSHBUTTON, 0, TMT_SIZINGMARGINS, fallback).bottom, 4);
   EXPECT_EQ(button->GetThemePosition(BP_PUSHBUTTON, 0, TMT_TEXTSHADOWOFFSET, POINT{5, 6}).y, 6);
+}
+
+TEST_F(SkinClass, BackgroundImagesAreKeptPerPartUntilTheCachesAreReset) {
+  Released<CKTSkinManagerSchema> schema(ReadSchema(&manager_,
+                                                   "[Button.PushButton]\nImageFile = Strip.png\n"
+                                                   "[Button.PushButton(Hot)]\nImageFile = Small.png\n"
+                                                   "[Button.CheckBox]\nImageFile = Strip.png\n"
+                                                   "[Button.RadioButton]\nImageFile = Missing.png\n",
+                                                   {{u"STRIP_PNG", Rgba(20, 80, Opaque(RGB(1, 2, 3)))},
+                                                    {u"SMALL_PNG", Rgba(6, 4, Opaque(RGB(1, 2, 3)))}}));
+  CKTSkinManagerClass* button = schema->GetSkinClass("BUTTON");
+  ASSERT_NE(button, nullptr);
+  for (int pass = 0; pass < 2; ++pass) {  // the first finds, the second is answered from what was kept
+    CKTSkinImage* strip = button->GetBackgroundImage(BP_PUSHBUTTON, 1);
+    ASSERT_NE(strip, nullptr) << pass;
+    EXPECT_EQ(strip, button->GetImage(button->GetBackgroundImageFile(BP_PUSHBUTTON, 1))) << pass;
+    EXPECT_EQ(button->GetBackgroundImage(BP_CHECKBOX, 1), strip) << pass;  // one file, one image
+    ASSERT_NE(button->GetBackgroundImage(BP_PUSHBUTTON, 2), nullptr) << pass;
+    EXPECT_EQ(button->GetBackgroundImage(BP_PUSHBUTTON, 2)->GetExtent(), CSize(6, 4)) << pass;
+    EXPECT_EQ(button->GetBackgroundImage(BP_RADIOBUTTON, 1), nullptr) << pass;  // cannot be loaded
+    EXPECT_EQ(button->GetBackgroundImage(BP_GROUPBOX, 1), nullptr) << pass;     // no file at all
+  }
+  // A reset lets the images go: the next answer is the image loaded again,
+  // never the one let go (the sanitiser build would report its use).
+  button->ResetCaches();
+  CKTSkinImage* again = button->GetBackgroundImage(BP_PUSHBUTTON, 1);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again, button->GetImage(button->GetBackgroundImageFile(BP_PUSHBUTTON, 1)));
+  EXPECT_EQ(again->GetExtent(), CSize(20, 80));
 }
 
 TEST_F(SkinClass, ColourFiltersChangeFoundColoursOnly) {

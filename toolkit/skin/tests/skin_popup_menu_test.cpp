@@ -3,6 +3,8 @@
 // placement of submenus and root popups on the work area.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/user/ownerdraw.h"
 #include "toolkit/foundation/version_helpers.h"
 #include "toolkit/skin/skin_menu_internal.h"
@@ -185,6 +187,73 @@ TEST_F(SkinPopupMenu, PaintsBordersGutterHotItemSeparatorAndCheckFromTheParts) {
       {"disabled submenu arrow", sub2.right - 10, sub2.top + 2, kMenuSubmenuDisabled},
   };
   for (const Row& row : rows) EXPECT_EQ(PixelOf(popup, level.p, row.x, row.y), row.want) << row.what;
+}
+
+TEST_F(SkinPopupMenu, PaintsInTheStyleItsItemsWereLaidOutIn) {
+  // The layout decides the style; painting follows it until the items
+  // change in number, when the style is asked for again.
+  Load();
+  HWND owner = Owner();
+  HMENU m = Keep(CreatePopupMenu());
+  AppendMenuA(m, MF_STRING, 1, "One");
+  AppendMenuA(m, MF_STRING, 2, "Two");
+  Level level(owner, m);
+  const CSize size = level->RecalcLayout();
+  SetWindowPos(level->m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    COLORREF corner;  // the themed border or the classic frame
+  } steps[] = {
+      {"as laid out", [] {}, kMenuBorders},
+      {"an item turned owner-drawn after the layout", [&] { ModifyMenuA(m, 1, MF_BYPOSITION | MF_OWNERDRAW, 2, nullptr); },
+       kMenuBorders},
+      {"an owner-drawn item added", [&] { AppendMenuA(m, MF_OWNERDRAW, 3, nullptr); }, kClrShadow},
+      {"laid out again with it", [&] { level->RecalcLayout(); }, kClrShadow},
+      {"the owner-drawn items gone, laid out again",
+       [&] {
+         DeleteMenu(m, 2, MF_BYPOSITION);
+         ModifyMenuA(m, 1, MF_BYPOSITION | MF_STRING, 2, "Two");
+         level->RecalcLayout();
+       },
+       kMenuBorders},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(PixelOf(level->m_hWnd, level.p, 0, 5), step.corner) << step.what;
+  }
+}
+
+TEST_F(SkinPopupMenu, DefaultItemsTakeABoldFontKeptUntilTheMenuFontChanges) {
+  Load();
+  HMENU m = Keep(CreatePopupMenu());
+  AppendMenuA(m, MF_STRING, 1, "Open");
+  Level level(Owner(), m);
+  CKTSkinManagerMetrics* metrics = level->GetMetrics();
+  ASSERT_NE(metrics, nullptr);
+  LOGFONT menu = {};
+  metrics->m_fntMenu.GetLogFont(&menu);
+  CFont* bold = level->GetBoldFont();
+  ASSERT_NE(bold, nullptr);
+  const HGDIOBJ made = bold->GetSafeHandle();
+  LOGFONT lf = {};
+  bold->GetLogFont(&lf);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfHeight, menu.lfHeight);
+  EXPECT_STREQ(lf.lfFaceName, menu.lfFaceName);
+  EXPECT_EQ(level->GetBoldFont()->GetSafeHandle(), made);  // not made again per item or paint
+
+  // A larger menu font: the bold one follows it.
+  LOGFONT larger = menu;
+  larger.lfHeight = menu.lfHeight < 0 ? menu.lfHeight - 4 : menu.lfHeight + 4;
+  metrics->m_fntMenu.DeleteObject();
+  ASSERT_TRUE(metrics->m_fntMenu.CreateFontIndirect(&larger));
+  ASSERT_NE(level->GetBoldFont(), nullptr);
+  level->GetBoldFont()->GetLogFont(&lf);
+  EXPECT_EQ(lf.lfHeight, larger.lfHeight);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  metrics->m_fntMenu.DeleteObject();
+  ASSERT_TRUE(metrics->m_fntMenu.CreateFontIndirect(&menu));
 }
 
 TEST_F(SkinPopupMenuClassic, PaintsTheFlatStyle) {
