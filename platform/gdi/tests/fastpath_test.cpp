@@ -134,6 +134,38 @@ TEST(FastPaths, Fill32MatchesAPlainLoopAtEveryAlignment) {
     }
 }
 
+TEST(FastPaths, CoverageRowMatchesThePerPixelRuleAtEveryLength) {
+  // Coverage in runs as glyph rows have them: blank, full and partial,
+  // across the blocks the kernel takes at once; the pixels on both sides of
+  // the row stay as they were.
+  std::mt19937 rng(7);
+  const uint32_t colour = 0x5A20E0F0u;  // the alpha byte is ignored
+  for (int n = 0; n <= 40; ++n)
+    for (int pattern = 0; pattern < 4; ++pattern) {
+      std::vector<uint8_t> cov((size_t)n);
+      for (int i = 0; i < n; ++i) {
+        const uint32_t v = rng();
+        const int kind = pattern == 3 ? (int)(v % 3) : pattern;  // mixed, or all of one kind
+        cov[(size_t)i] = kind == 0 ? 0 : kind == 1 ? 255 : (uint8_t)(1 + v % 254);
+      }
+      std::vector<uint32_t> got((size_t)n + 2), want;
+      for (auto& px : got) px = rng();
+      want = got;
+      platform::CoverageRow32(got.data() + 1, cov.data(), n, colour);
+      for (int i = 0; i < n; ++i) {
+        const int a = cov[(size_t)i];
+        uint32_t& d = want[(size_t)i + 1];
+        if (!a) continue;
+        int r = (d >> 16) & 0xFF, g = (d >> 8) & 0xFF, b = d & 0xFF;
+        r += ((int)((colour >> 16) & 0xFF) - r) * a / 255;
+        g += ((int)((colour >> 8) & 0xFF) - g) * a / 255;
+        b += ((int)(colour & 0xFF) - b) * a / 255;
+        d = ((uint32_t)r << 16) | ((uint32_t)g << 8) | (uint32_t)b;
+      }
+      ASSERT_EQ(got, want) << "count " << n << ", pattern " << pattern;
+    }
+}
+
 TEST(FastPaths, FillsAndCopies) {
   ExpectSameBothWays("FillRect", [](HDC dst, HDC) {
     HBRUSH b = CreateSolidBrush(RGB(10, 36, 106));
