@@ -267,10 +267,10 @@ __attribute__((target("avx2"))) inline __m256i CoverEight(__m256i dv, uint64_t a
 }
 
 // CoverageRow32 eight pixels at a time, the last few under a mask; returns
-// how many pixels it did (all of them).
-__attribute__((target("avx2"))) int CoverageRow32Avx2(uint32_t* d, const uint8_t* cov, int n, uint32_t c) {
-  const __m256i solid = _mm256_set1_epi32((int)c);
-  const __m256i col = _mm256_unpacklo_epi8(solid, _mm256_setzero_si256());
+// how many pixels it did (all of them). `solid` is the colour in every
+// pixel, `col` the same widened to 16-bit lanes.
+__attribute__((target("avx2"))) inline int CoverRowAvx2(uint32_t* d, const uint8_t* cov, int n, __m256i solid,
+                                                        __m256i col) {
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     uint64_t a8;
@@ -297,6 +297,18 @@ __attribute__((target("avx2"))) int CoverageRow32Avx2(uint32_t* d, const uint8_t
     i = n;
   }
   return i;
+}
+
+__attribute__((target("avx2"))) int CoverageRow32Avx2(uint32_t* d, const uint8_t* cov, int n, uint32_t c) {
+  const __m256i solid = _mm256_set1_epi32((int)c);
+  return CoverRowAvx2(d, cov, n, solid, _mm256_unpacklo_epi8(solid, _mm256_setzero_si256()));
+}
+
+__attribute__((target("avx2"))) void CoverageRect32Avx2(uint32_t* d, ptrdiff_t stride, const uint8_t* cov,
+                                                         ptrdiff_t covStride, int w, int h, uint32_t c) {
+  const __m256i solid = _mm256_set1_epi32((int)c);
+  const __m256i col = _mm256_unpacklo_epi8(solid, _mm256_setzero_si256());
+  for (int y = 0; y < h; ++y, d += stride, cov += covStride) CoverRowAvx2(d, cov, w, solid, col);
 }
 
 }  // namespace
@@ -337,6 +349,18 @@ void CoverageRow32(uint32_t* d, const uint8_t* cov, int n, uint32_t c) {
 #endif
   for (; i < n; ++i)
     if (cov[i]) d[i] = CoveragePixel(d[i], cov[i], c);
+}
+
+void CoverageRect32(uint32_t* d, ptrdiff_t stride, const uint8_t* cov, ptrdiff_t covStride, int w, int h,
+                    uint32_t c) {
+  if (w <= 0) return;
+#if defined(__x86_64__) || defined(__i386__)
+  if (HaveAvx2()) {
+    CoverageRect32Avx2(d, stride, cov, covStride, w, h, c & 0xFFFFFF);
+    return;
+  }
+#endif
+  for (int y = 0; y < h; ++y, d += stride, cov += covStride) CoverageRow32(d, cov, w, c);
 }
 
 }  // namespace platform

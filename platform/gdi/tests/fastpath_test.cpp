@@ -166,6 +166,26 @@ TEST(FastPaths, CoverageRowMatchesThePerPixelRuleAtEveryLength) {
     }
 }
 
+TEST(FastPaths, CoverageRectIsItsRowsInEitherRowOrder) {
+  // A glyph's box blended at once: rows of pixels going down in memory
+  // (top-down bitmaps) or up (bottom-up ones), the coverage rows wider than
+  // the part drawn.
+  constexpr int kWidth = 13, kHeight = 5, kCovStride = 16, kPitch = 20;
+  std::mt19937 rng(11);
+  std::vector<uint8_t> cov(kCovStride * kHeight);
+  for (auto& a : cov) a = (uint8_t)(rng() % 3 == 0 ? 0 : rng() % 3 == 0 ? 255 : rng());
+  for (ptrdiff_t step : {(ptrdiff_t)kPitch, -(ptrdiff_t)kPitch}) {
+    std::vector<uint32_t> got(kPitch * kHeight), want;
+    for (auto& px : got) px = rng();
+    want = got;
+    const size_t first = step > 0 ? 1 : (size_t)kPitch * (kHeight - 1) + 1;
+    platform::CoverageRect32(got.data() + first, step, cov.data() + 2, kCovStride, kWidth, kHeight, 0x00336699u);
+    for (int y = 0; y < kHeight; ++y)
+      platform::CoverageRow32(want.data() + first + y * step, cov.data() + 2 + y * kCovStride, kWidth, 0x00336699u);
+    EXPECT_EQ(got, want) << "row step " << step;
+  }
+}
+
 TEST(FastPaths, FillsAndCopies) {
   ExpectSameBothWays("FillRect", [](HDC dst, HDC) {
     HBRUSH b = CreateSolidBrush(RGB(10, 36, 106));
