@@ -103,6 +103,7 @@ class Formatter {
   std::vector<Line> Run(const std::u16string& text, const std::vector<int>& srcOf, int srcLen) {
     std::vector<Line> lines;
     bool single = fmt_ & DT_SINGLELINE;
+    if (single) lines.reserve(1);
     size_t i = 0;
     while (true) {
       size_t end = i;
@@ -134,6 +135,8 @@ class Formatter {
   // Removes the prefix marks of one source line.
   Line Strip(const std::u16string& t, const std::vector<int>& srcOf, size_t from, size_t to) {
     Line l;
+    l.text.reserve(to - from);
+    l.src.reserve(to - from);
     bool prefixes = !(fmt_ & DT_NOPREFIX);
     for (size_t k = from; k < to; ++k) {
       char16_t c = t[k];
@@ -319,8 +322,16 @@ Source FromWide(const char16_t* s, int cch) {
 
 Source FromGbk(const char* s, int cch) {
   Source r;
+  r.text.reserve((size_t)cch);
+  r.srcOf.reserve((size_t)cch);
   int pos = 0;
   for (int n : GbkUnits(s, cch)) {
+    const unsigned char b = (unsigned char)s[pos];
+    if (n == 1 && b > 0 && b < 0x80) {  // ASCII is its own code point
+      r.text += (char16_t)b;
+      r.srcOf.push_back(pos++);
+      continue;
+    }
     std::u16string w = GbkToUtf16(std::string_view(s + pos, (size_t)n));
     if (w.empty()) w = u"?";
     for (char16_t c : w) {
@@ -375,10 +386,21 @@ int Core(HDC hdc, const Source& src, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp, s
   if (single && (fmt & DT_VCENTER)) y = rc->top + (rc->bottom - rc->top - lineH) / 2;
   else if (single && (fmt & DT_BOTTOM)) y = rc->bottom - lineH;
 
-  UINT oldAlign = SetTextAlign(hdc, TA_LEFT | TA_TOP | ((fmt & DT_RTLREADING) ? TA_RTLREADING : 0));
+  // The alignment the lines are placed for, and the ink of the underlines,
+  // in one visit to the DC.
+  const UINT align = TA_LEFT | TA_TOP | ((fmt & DT_RTLREADING) ? TA_RTLREADING : 0);
+  UINT oldAlign = align;
+  COLORREF ink = CLR_INVALID;
+  {
+    DcLock dc(hdc, DcLock::kState);
+    if (dc) {
+      oldAlign = dc->st.textAlign;
+      dc->st.textAlign = align;
+      ink = dc->st.textColor;
+    }
+  }
   UINT eto = (fmt & DT_NOCLIP) ? 0 : ETO_CLIPPED;
   if (fmt & DT_RTLREADING) eto |= ETO_RTLREADING;
-  COLORREF ink = GetTextColor(hdc);
   int drawnTo = 0;
   int startY = y;
   for (size_t li = 0; li < lines.size(); ++li) {
@@ -431,7 +453,7 @@ int Core(HDC hdc, const Source& src, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp, s
     }
     y += lineH;
   }
-  SetTextAlign(hdc, oldAlign);
+  if (oldAlign != align) SetTextAlign(hdc, oldAlign);
   if (dtp) dtp->uiLengthDrawn = (UINT)drawnTo;
   if (single && (fmt & (DT_VCENTER | DT_BOTTOM))) return startY - rc->top + lineH;
   return total;

@@ -229,6 +229,24 @@ void FillRectClipped(Surface& s, RECT r, const Region& clip, const Paint& p, REC
 
 void FillRegion(Surface& s, const Region& shape, const Region& clip, const Paint& p, RECT* touched) {
   if (p.none || shape.Empty()) return;
+  if (clip.Kind() == SIMPLEREGION) {
+    // Each span of the shape cut by the clip's rectangle, without building
+    // their common region.
+    const RECT c = clip.Bounds();
+    RECT drawn{0, 0, 0, 0};
+    for (auto& b : shape.Bands()) {
+      const int y0 = std::max<int>(b.top, c.top), y1 = std::min<int>(b.bottom, c.bottom);
+      if (y0 >= y1) continue;
+      for (size_t i = 0; i < b.xs.size(); i += 2) {
+        const int x0 = std::max<int>(b.xs[i], c.left), x1 = std::min<int>(b.xs[i + 1], c.right);
+        if (x0 >= x1) continue;
+        for (int y = y0; y < y1; ++y) FillSpan(s, y, x0, x1, p);
+        UnionRect(&drawn, RECT{x0, y0, x1, y1});
+      }
+    }
+    if (drawn.left < drawn.right) UnionRect(touched, drawn);
+    return;
+  }
   Region r = Region::Combine(shape, clip, RGN_AND);
   for (auto& b : r.Bands())
     for (size_t i = 0; i < b.xs.size(); i += 2) {
