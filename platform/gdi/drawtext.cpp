@@ -89,7 +89,7 @@ struct Line {
   std::vector<int> src;        // source unit of each display unit
   std::vector<int> underline;  // display indices to underline
   int srcEnd = 0;              // source units consumed through this line
-  int width = 0;
+  int width = 0;  // measured only where the format needs it
   bool ellipsized = false;
 };
 
@@ -232,7 +232,14 @@ class Formatter {
     }
   }
 
+  // A line's width is measured where something depends on it: the
+  // rectangle measured, a centred or right-aligned line, an ellipsis.
+  bool WidthNeeded() const {
+    return (fmt_ & (DT_CALCRECT | DT_CENTER | DT_RIGHT | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) != 0;
+  }
+
   void Finish(Line& l) {
+    if (!WidthNeeded()) return;
     l.width = m_.Width(l.text, 0, (int)l.text.size());
     if (l.width <= max_ || !(fmt_ & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))) return;
     if (fmt_ & DT_PATH_ELLIPSIS) {
@@ -324,8 +331,8 @@ Source FromGbk(const char* s, int cch) {
   Source r;
   r.text.reserve((size_t)cch);
   r.srcOf.reserve((size_t)cch);
-  int pos = 0;
-  for (int n : GbkUnits(s, cch)) {
+  for (int pos = 0; pos < cch;) {
+    const int n = GbkUnitAt(s, pos, cch);
     const unsigned char b = (unsigned char)s[pos];
     if (n == 1 && b > 0 && b < 0x80) {  // ASCII is its own code point
       r.text += (char16_t)b;

@@ -11,9 +11,6 @@
 
 namespace platform {
 
-namespace {
-
-// Bytes of the GBK character at s[i] (c bytes in all).
 int GbkUnitAt(const char* s, int i, int c) {
   unsigned char b = (unsigned char)s[i];
   int n = (b >= 0x81 && b <= 0xFE && i + 1 < c) ? 2 : 1;
@@ -21,6 +18,8 @@ int GbkUnitAt(const char* s, int i, int c) {
   if (n == 2 && i + 3 < c && (unsigned char)s[i + 1] >= 0x30 && (unsigned char)s[i + 1] <= 0x39) n = 4;
   return n;
 }
+
+namespace {
 
 bool IsLead(char32_t u) { return u >= 0xD800 && u < 0xDC00; }
 bool IsTrailUnit(char32_t u) { return u >= 0xDC00 && u < 0xE000; }

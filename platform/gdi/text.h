@@ -12,6 +12,8 @@ namespace platform {
 // UTF-32 code points of a GBK or UTF-16 string (c < 0: up to the NUL).
 std::u32string DecodeGbk(const char* s, int c);
 std::u32string DecodeUtf16(const char16_t* s, int c);
+// Bytes of the GBK character at s[i] (c bytes in all).
+int GbkUnitAt(const char* s, int i, int c);
 // For each code point, the number of units (bytes or UTF-16 units) it took.
 std::vector<int> GbkUnits(const char* s, int c);
 std::vector<int> Utf16Units(const char16_t* s, int c);
