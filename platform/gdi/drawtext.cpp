@@ -93,17 +93,46 @@ struct Line {
   bool ellipsized = false;
 };
 
+// The lines of one layout, in buffers kept from one layout to the next: a
+// line taken again keeps the room of its text and tables.
+class LineList {
+ public:
+  void Clear() { count_ = 0; }
+  // A new empty line at the end.
+  Line& Add() {
+    if (count_ == all_.size()) all_.emplace_back();
+    Line& l = all_[count_++];
+    l.text.clear();
+    l.src.clear();
+    l.underline.clear();
+    l.srcEnd = 0;
+    l.width = 0;
+    l.ellipsized = false;
+    return l;
+  }
+  void push_back(Line&& l) { Add() = std::move(l); }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const Line& operator[](size_t i) const { return all_[i]; }
+  const Line& back() const { return all_[count_ - 1]; }
+  const Line* begin() const { return all_.data(); }
+  const Line* end() const { return all_.data() + count_; }
+
+ private:
+  std::vector<Line> all_;
+  size_t count_ = 0;
+};
+
 class Formatter {
  public:
   Formatter(HDC hdc, UINT fmt, int tabWidth, int maxWidth, const TEXTMETRICW& tm)
       : fmt_(fmt), max_(maxWidth), tm_(tm), m_(hdc, tabWidth, (fmt & DT_EXPANDTABS) != 0) {}
 
   // Lays out the whole text (UTF-16, with `srcOf` giving each unit's offset
-  // in the caller's string and `srcLen` its total length).
-  std::vector<Line> Run(const std::u16string& text, const std::vector<int>& srcOf, int srcLen) {
-    std::vector<Line> lines;
+  // in the caller's string and `srcLen` its total length) into `lines`.
+  void Run(const std::u16string& text, const std::vector<int>& srcOf, int srcLen, LineList& lines) {
+    lines.Clear();
     bool single = fmt_ & DT_SINGLELINE;
-    if (single) lines.reserve(1);
     size_t i = 0;
     while (true) {
       size_t end = i;
@@ -115,26 +144,26 @@ class Formatter {
       if (next < text.size() && text[next] == '\r') ++next;
       if (next < text.size() && text[next] == '\n') ++next;
       int consumed = next < text.size() ? srcOf[next] : srcLen;
-      Line para = Strip(text, srcOf, i, end);
       if ((fmt_ & DT_WORDBREAK) && !single) {
+        Line para;
+        Strip(text, srcOf, i, end, para);
         Wrap(para, consumed, lines);
       } else {
+        Line& para = lines.Add();
+        Strip(text, srcOf, i, end, para);
         para.srcEnd = consumed;
         Finish(para);
-        lines.push_back(std::move(para));
       }
       if (next >= text.size()) break;
       i = next;
     }
-    return lines;
   }
 
   const TextMeasure& measure() const { return m_; }
 
  private:
-  // Removes the prefix marks of one source line.
-  Line Strip(const std::u16string& t, const std::vector<int>& srcOf, size_t from, size_t to) {
-    Line l;
+  // One source line without its prefix marks, into the empty line `l`.
+  void Strip(const std::u16string& t, const std::vector<int>& srcOf, size_t from, size_t to, Line& l) {
     l.text.reserve(to - from);
     l.src.reserve(to - from);
     bool prefixes = !(fmt_ & DT_NOPREFIX);
@@ -153,7 +182,6 @@ class Formatter {
       l.text += t[k];
       l.src.push_back(srcOf[k]);
     }
-    return l;
   }
 
   bool CanBreakBefore(const std::u16string& s, int k) const {
@@ -175,7 +203,7 @@ class Formatter {
     return l;
   }
 
-  void Wrap(const Line& p, int consumed, std::vector<Line>& out) {
+  void Wrap(const Line& p, int consumed, LineList& out) {
     int n = (int)p.text.size();
     if (n == 0) {
       Line l = p;
@@ -318,17 +346,16 @@ struct Source {
   int srcLen = 0;
 };
 
-Source FromWide(const char16_t* s, int cch) {
-  Source r;
+void FromWide(const char16_t* s, int cch, Source& r) {
   r.text.assign(s, (size_t)cch);
   r.srcOf.resize((size_t)cch);
   for (int i = 0; i < cch; ++i) r.srcOf[(size_t)i] = i;
   r.srcLen = cch;
-  return r;
 }
 
-Source FromGbk(const char* s, int cch) {
-  Source r;
+void FromGbk(const char* s, int cch, Source& r) {
+  r.text.clear();
+  r.srcOf.clear();
   r.text.reserve((size_t)cch);
   r.srcOf.reserve((size_t)cch);
   for (int pos = 0; pos < cch;) {
@@ -348,8 +375,33 @@ Source FromGbk(const char* s, int cch) {
     pos += n;
   }
   r.srcLen = cch;
-  return r;
 }
+
+// The decoded text and the lines of one DrawText call, kept by the thread so
+// that drawing a caption allocates nothing once they have grown. A call
+// made while the thread's are in use gets buffers of its own.
+struct LayoutBuffers {
+  Source src;
+  LineList lines;
+  bool busy = false;
+};
+
+class ScratchLayout {
+ public:
+  ScratchLayout() {
+    thread_local LayoutBuffers kept;
+    b_ = kept.busy ? &own_ : &kept;
+    b_->busy = true;
+  }
+  ~ScratchLayout() { b_->busy = false; }
+  ScratchLayout(const ScratchLayout&) = delete;
+  ScratchLayout& operator=(const ScratchLayout&) = delete;
+  LayoutBuffers* operator->() { return b_; }
+
+ private:
+  LayoutBuffers own_;
+  LayoutBuffers* b_;
+};
 
 // The tab width in logical units for the format and parameters.
 int TabWidth(UINT fmt, const DRAWTEXTPARAMS* dtp, const TEXTMETRICW& tm) {
@@ -359,7 +411,8 @@ int TabWidth(UINT fmt, const DRAWTEXTPARAMS* dtp, const TEXTMETRICW& tm) {
   return chars * tm.tmAveCharWidth;
 }
 
-int Core(HDC hdc, const Source& src, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp, std::u16string* modified) {
+int Core(HDC hdc, const Source& src, LineList& lines, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp,
+         std::u16string* modified) {
   TEXTMETRICW tm{};
   if (!GetTextMetricsW(hdc, &tm)) return 0;
   int tab = TabWidth(fmt, dtp, tm);
@@ -370,7 +423,7 @@ int Core(HDC hdc, const Source& src, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp, s
   bool calc = fmt & DT_CALCRECT;
   int width = rc->right - rc->left - lm - rm;
   Formatter f(hdc, fmt, tab, width, tm);
-  std::vector<Line> lines = f.Run(src.text, src.srcOf, src.srcLen);
+  f.Run(src.text, src.srcOf, src.srcLen, lines);
   int total = lineH * (int)lines.size();
   if (modified && lines.size() == 1 && lines[0].ellipsized) *modified = lines[0].text;
   if (calc) {
@@ -482,10 +535,11 @@ bool NothingToLayOut(const void* text, int cch, const RECT* rc) { return !rc || 
 int DrawTextExW(HDC hdc, LPWSTR text, int cch, LPRECT rc, UINT fmt, LPDRAWTEXTPARAMS dtp) {
   if (NothingToLayOut(text, cch, rc)) return 0;
   if (cch < 0) cch = (int)std::char_traits<char16_t>::length(text);
-  Source src = FromWide(text, cch);
+  ScratchLayout layout;
+  FromWide(text, cch, layout->src);
   std::u16string mod;
   bool wantMod = (fmt & DT_MODIFYSTRING) && (fmt & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS));
-  int h = Core(hdc, src, rc, fmt, dtp, wantMod ? &mod : nullptr);
+  int h = Core(hdc, layout->src, layout->lines, rc, fmt, dtp, wantMod ? &mod : nullptr);
   if (wantMod && !mod.empty()) {
     // The caller's buffer has room for the text plus four units.
     size_t n = std::min(mod.size(), (size_t)cch + 4);
@@ -498,10 +552,11 @@ int DrawTextExW(HDC hdc, LPWSTR text, int cch, LPRECT rc, UINT fmt, LPDRAWTEXTPA
 int DrawTextExA(HDC hdc, LPSTR text, int cch, LPRECT rc, UINT fmt, LPDRAWTEXTPARAMS dtp) {
   if (NothingToLayOut(text, cch, rc)) return 0;
   if (cch < 0) cch = (int)strlen(text);
-  Source src = FromGbk(text, cch);
+  ScratchLayout layout;
+  FromGbk(text, cch, layout->src);
   std::u16string mod;
   bool wantMod = (fmt & DT_MODIFYSTRING) && (fmt & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS));
-  int h = Core(hdc, src, rc, fmt, dtp, wantMod ? &mod : nullptr);
+  int h = Core(hdc, layout->src, layout->lines, rc, fmt, dtp, wantMod ? &mod : nullptr);
   if (wantMod && !mod.empty()) {
     std::string g = Utf16ToGbk(mod);
     size_t n = std::min(g.size(), (size_t)cch + 4);
