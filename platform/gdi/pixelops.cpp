@@ -17,6 +17,9 @@ namespace {
 
 std::atomic<bool> g_fast{true};
 
+// Pixels from which a fill takes the widest stores.
+constexpr int kWideFill = 64;
+
 // The scalar form of BlendRow32 for one pixel.
 inline uint32_t BlendPixel(uint32_t sv, uint32_t dv, uint32_t sca, bool perPixel) {
   uint32_t sa = sv >> 24, sr = (sv >> 16) & 0xFF, sg = (sv >> 8) & 0xFF, sb = sv & 0xFF;
@@ -74,7 +77,9 @@ inline __m128i CoverHalf(__m128i d, __m128i a, __m128i c) {
 bool FastPathsEnabled() { return g_fast.load(std::memory_order_relaxed); }
 void SetFastPathsEnabled(bool on) { g_fast.store(on); }
 
-void Fill32(uint32_t* p, int n, uint32_t v) {
+namespace {
+
+void Fill32Sse(uint32_t* p, int n, uint32_t v) {
 #if defined(__SSE2__)
   // Aligned, unrolled stores: a plain loop leaves a third of the store
   // bandwidth unused on wide fills.
@@ -95,6 +100,8 @@ void Fill32(uint32_t* p, int n, uint32_t v) {
 #endif
   for (; n > 0; --n) *p++ = v;
 }
+
+}  // namespace
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
@@ -171,8 +178,36 @@ __attribute__((target("avx2"))) int GatherRow32Avx2(uint32_t* out, const uint32_
   return i;
 }
 
+// Fill32 in 32-byte stores: wide fills (a bar's background) are bound by
+// the stores, and these halve their number.
+__attribute__((target("avx2"))) void Fill32Avx2(uint32_t* p, int n, uint32_t v) {
+  while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 31)) {
+    *p++ = v;
+    --n;
+  }
+  const __m256i x = _mm256_set1_epi32((int)v);
+  for (; n >= 32; n -= 32, p += 32) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p), x);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + 8), x);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + 16), x);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + 24), x);
+  }
+  for (; n >= 8; n -= 8, p += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p), x);
+  for (; n > 0; --n) *p++ = v;
+}
+
 }  // namespace
 #endif
+
+void Fill32(uint32_t* p, int n, uint32_t v) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (n >= kWideFill && !(reinterpret_cast<uintptr_t>(p) & 3) && HaveAvx2()) {
+    Fill32Avx2(p, n, v);
+    return;
+  }
+#endif
+  Fill32Sse(p, n, v);
+}
 
 void GatherRow32(uint32_t* out, const uint32_t* src, int srcWidth, const int* cols, int n) {
   int i = 0;

@@ -123,9 +123,10 @@ const StretchCase kStretches[] = {
 }  // namespace
 
 TEST(FastPaths, Fill32MatchesAPlainLoopAtEveryAlignment) {
-  std::vector<uint32_t> a(64 + 8), b(a.size());
+  // Up to rows wide enough for the widest stores, at every start within them.
+  std::vector<uint32_t> a(160 + 8), b(a.size());
   for (int off = 0; off < 8; ++off)
-    for (int n = 0; n <= 64; ++n) {
+    for (int n = 0; n <= 160; ++n) {
       std::fill(a.begin(), a.end(), 0x11111111u);
       b = a;
       platform::Fill32(a.data() + off, n, 0xA0B0C0D0u);
