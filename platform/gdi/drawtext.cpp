@@ -413,8 +413,18 @@ int TabWidth(UINT fmt, const DRAWTEXTPARAMS* dtp, const TEXTMETRICW& tm) {
 
 int Core(HDC hdc, const Source& src, LineList& lines, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp,
          std::u16string* modified) {
+  // The font's metrics, the alignment to put back and the ink of the
+  // underlines, in one visit to the DC.
   TEXTMETRICW tm{};
-  if (!GetTextMetricsW(hdc, &tm)) return 0;
+  UINT oldAlign = 0;
+  COLORREF ink = CLR_INVALID;
+  {
+    DcLock dc(hdc, DcLock::kState);
+    if (!dc) return 0;
+    TextMetricsOf(*dc, &tm);
+    oldAlign = dc->st.textAlign;
+    ink = dc->st.textColor;
+  }
   int tab = TabWidth(fmt, dtp, tm);
   if (fmt & DT_TABSTOP) fmt &= ~0xFF00u;  // those bits held the tab size
   int lm = dtp ? dtp->iLeftMargin : 0, rm = dtp ? dtp->iRightMargin : 0;
@@ -446,19 +456,9 @@ int Core(HDC hdc, const Source& src, LineList& lines, LPRECT rc, UINT fmt, DRAWT
   if (single && (fmt & DT_VCENTER)) y = rc->top + (rc->bottom - rc->top - lineH) / 2;
   else if (single && (fmt & DT_BOTTOM)) y = rc->bottom - lineH;
 
-  // The alignment the lines are placed for, and the ink of the underlines,
-  // in one visit to the DC.
+  // The alignment the lines are placed for, set only where it differs.
   const UINT align = TA_LEFT | TA_TOP | ((fmt & DT_RTLREADING) ? TA_RTLREADING : 0);
-  UINT oldAlign = align;
-  COLORREF ink = CLR_INVALID;
-  {
-    DcLock dc(hdc, DcLock::kState);
-    if (dc) {
-      oldAlign = dc->st.textAlign;
-      dc->st.textAlign = align;
-      ink = dc->st.textColor;
-    }
-  }
+  if (oldAlign != align) SetTextAlign(hdc, align);
   UINT eto = (fmt & DT_NOCLIP) ? 0 : ETO_CLIPPED;
   if (fmt & DT_RTLREADING) eto |= ETO_RTLREADING;
   int drawnTo = 0;

@@ -575,19 +575,17 @@ BOOL GetTextExtentExPointA(HDC hdc, LPCSTR s, int c, int maxExtent, LPINT fit, L
 namespace {
 
 template <class TM>
-BOOL FillMetrics(HDC hdc, TM* tm, bool wide) {
-  DcLock dc(hdc, DcLock::kState);
-  if (!dc || !tm) return FALSE;
+void MetricsOf(DcObj& dc, TM* tm, bool wide) {
   std::shared_ptr<FontInstance> kept;
-  const FontMetrics& m = DcFontRef(*dc, kept).m;
+  const FontMetrics& m = DcFontRef(dc, kept).m;
   memset(tm, 0, sizeof *tm);
-  tm->tmHeight = ToLogicalY(*dc, m.height);
-  tm->tmAscent = ToLogicalY(*dc, m.ascent);
-  tm->tmDescent = ToLogicalY(*dc, m.descent);
-  tm->tmInternalLeading = ToLogicalY(*dc, m.internalLeading);
-  tm->tmExternalLeading = ToLogicalY(*dc, m.externalLeading);
-  tm->tmAveCharWidth = ToLogicalX(*dc, m.aveCharWidth);
-  tm->tmMaxCharWidth = ToLogicalX(*dc, m.maxCharWidth);
+  tm->tmHeight = ToLogicalY(dc, m.height);
+  tm->tmAscent = ToLogicalY(dc, m.ascent);
+  tm->tmDescent = ToLogicalY(dc, m.descent);
+  tm->tmInternalLeading = ToLogicalY(dc, m.internalLeading);
+  tm->tmExternalLeading = ToLogicalY(dc, m.externalLeading);
+  tm->tmAveCharWidth = ToLogicalX(dc, m.aveCharWidth);
+  tm->tmMaxCharWidth = ToLogicalX(dc, m.maxCharWidth);
   tm->tmWeight = m.weight;
   tm->tmOverhang = m.overhang;
   tm->tmDigitizedAspectX = 96;
@@ -600,8 +598,15 @@ BOOL FillMetrics(HDC hdc, TM* tm, bool wide) {
   tm->tmUnderlined = m.underline ? 0xFF : 0;
   tm->tmStruckOut = m.strikeOut ? 0xFF : 0;
   tm->tmPitchAndFamily = (BYTE)m.pitchAndFamily;
-  tm->tmCharSet = (BYTE)(dc->st.font && dc->st.font->lf.lfCharSet != DEFAULT_CHARSET ? dc->st.font->lf.lfCharSet
-                                                                                     : m.charSet);
+  tm->tmCharSet = (BYTE)(dc.st.font && dc.st.font->lf.lfCharSet != DEFAULT_CHARSET ? dc.st.font->lf.lfCharSet
+                                                                                   : m.charSet);
+}
+
+template <class TM>
+BOOL FillMetrics(HDC hdc, TM* tm, bool wide) {
+  DcLock dc(hdc, DcLock::kState);
+  if (!dc || !tm) return FALSE;
+  MetricsOf(*dc, tm, wide);
   return TRUE;
 }
 
@@ -646,6 +651,10 @@ BOOL AbcWidths(HDC hdc, UINT first, UINT last, LPABC abc, bool ansi) {
 }
 
 }  // namespace
+
+namespace platform {
+void TextMetricsOf(DcObj& dc, TEXTMETRICW* tm) { MetricsOf(dc, tm, true); }
+}  // namespace platform
 
 BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm) { return FillMetrics(hdc, tm, true); }
 BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA tm) { return FillMetrics(hdc, tm, false); }

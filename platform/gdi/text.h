@@ -23,6 +23,8 @@ std::shared_ptr<FontInstance> DcFont(DcObj& dc);
 // The same without taking a count where the selected font's handle keeps
 // it; otherwise `keep` holds it. Good while the DC stays locked.
 FontInstance& DcFontRef(DcObj& dc, std::shared_ptr<FontInstance>& keep);
+// What GetTextMetricsW reports for a DC already locked.
+void TextMetricsOf(DcObj& dc, TEXTMETRICW* tm);
 // Advance widths (device units) including the character extra, into a
 // vector the caller keeps.
 void Advances(DcObj& dc, FontInstance& f, const std::u32string& text, std::vector<int>& adv);
