@@ -66,12 +66,22 @@ bool NarrowToRect(RECT& box, const std::optional<Region>& part, POINT origin) {
 
 }  // namespace
 
+bool DcObj::ClipSurfaceRect(RECT* box) const {
+  *box = RECT{0, 0, 0, 0};
+  if (!surf) return true;
+  RECT r{0, 0, surf->width, surf->height};
+  if (!NarrowToRect(r, vis, origin) || !NarrowToRect(r, st.clip, origin) || !NarrowToRect(r, st.meta, origin))
+    return false;
+  if (r.left < r.right && r.top < r.bottom) *box = r;
+  return true;
+}
+
 Region DcObj::ClipSurface() const {
   Region r;
   if (!surf) return r;
   // Usually every part is a rectangle: their common part, at once.
-  RECT box{0, 0, surf->width, surf->height};
-  if (NarrowToRect(box, vis, origin) && NarrowToRect(box, st.clip, origin) && NarrowToRect(box, st.meta, origin)) {
+  RECT box;
+  if (ClipSurfaceRect(&box)) {
     if (box.left < box.right && box.top < box.bottom) r.SetRect(box);
     return r;
   }

@@ -73,6 +73,10 @@ struct DcObj : GdiObject {
   // The effective clip in surface coordinates (surface bounds, visible region,
   // application clip, meta region).
   Region ClipSurface() const;
+  // The same when it is one rectangle or nothing, without building a
+  // region (an empty `box` when nothing may be drawn); false when the clip
+  // has more shapes than one rectangle.
+  bool ClipSurfaceRect(RECT* box) const;
   // Logical to device and device to logical (device = before the origin).
   POINT ToDevice(POINT p) const;  // pixel position
   POINT ToDeviceEdge(POINT p) const;  // rectangle edge (mirroring maps to W - x)

@@ -89,8 +89,38 @@ struct Line {
   std::vector<int> src;        // source unit of each display unit
   std::vector<int> underline;  // display indices to underline
   int srcEnd = 0;              // source units consumed through this line
-  int width = 0;
+  int width = 0;  // measured only where the format needs it
   bool ellipsized = false;
+};
+
+// The lines of one layout, in buffers kept from one layout to the next: a
+// line taken again keeps the room of its text and tables.
+class LineList {
+ public:
+  void Clear() { count_ = 0; }
+  // A new empty line at the end.
+  Line& Add() {
+    if (count_ == all_.size()) all_.emplace_back();
+    Line& l = all_[count_++];
+    l.text.clear();
+    l.src.clear();
+    l.underline.clear();
+    l.srcEnd = 0;
+    l.width = 0;
+    l.ellipsized = false;
+    return l;
+  }
+  void push_back(Line&& l) { Add() = std::move(l); }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const Line& operator[](size_t i) const { return all_[i]; }
+  const Line& back() const { return all_[count_ - 1]; }
+  const Line* begin() const { return all_.data(); }
+  const Line* end() const { return all_.data() + count_; }
+
+ private:
+  std::vector<Line> all_;
+  size_t count_ = 0;
 };
 
 class Formatter {
@@ -99,9 +129,9 @@ class Formatter {
       : fmt_(fmt), max_(maxWidth), tm_(tm), m_(hdc, tabWidth, (fmt & DT_EXPANDTABS) != 0) {}
 
   // Lays out the whole text (UTF-16, with `srcOf` giving each unit's offset
-  // in the caller's string and `srcLen` its total length).
-  std::vector<Line> Run(const std::u16string& text, const std::vector<int>& srcOf, int srcLen) {
-    std::vector<Line> lines;
+  // in the caller's string and `srcLen` its total length) into `lines`.
+  void Run(const std::u16string& text, const std::vector<int>& srcOf, int srcLen, LineList& lines) {
+    lines.Clear();
     bool single = fmt_ & DT_SINGLELINE;
     size_t i = 0;
     while (true) {
@@ -114,26 +144,28 @@ class Formatter {
       if (next < text.size() && text[next] == '\r') ++next;
       if (next < text.size() && text[next] == '\n') ++next;
       int consumed = next < text.size() ? srcOf[next] : srcLen;
-      Line para = Strip(text, srcOf, i, end);
       if ((fmt_ & DT_WORDBREAK) && !single) {
+        Line para;
+        Strip(text, srcOf, i, end, para);
         Wrap(para, consumed, lines);
       } else {
+        Line& para = lines.Add();
+        Strip(text, srcOf, i, end, para);
         para.srcEnd = consumed;
         Finish(para);
-        lines.push_back(std::move(para));
       }
       if (next >= text.size()) break;
       i = next;
     }
-    return lines;
   }
 
   const TextMeasure& measure() const { return m_; }
 
  private:
-  // Removes the prefix marks of one source line.
-  Line Strip(const std::u16string& t, const std::vector<int>& srcOf, size_t from, size_t to) {
-    Line l;
+  // One source line without its prefix marks, into the empty line `l`.
+  void Strip(const std::u16string& t, const std::vector<int>& srcOf, size_t from, size_t to, Line& l) {
+    l.text.reserve(to - from);
+    l.src.reserve(to - from);
     bool prefixes = !(fmt_ & DT_NOPREFIX);
     for (size_t k = from; k < to; ++k) {
       char16_t c = t[k];
@@ -150,7 +182,6 @@ class Formatter {
       l.text += t[k];
       l.src.push_back(srcOf[k]);
     }
-    return l;
   }
 
   bool CanBreakBefore(const std::u16string& s, int k) const {
@@ -172,7 +203,7 @@ class Formatter {
     return l;
   }
 
-  void Wrap(const Line& p, int consumed, std::vector<Line>& out) {
+  void Wrap(const Line& p, int consumed, LineList& out) {
     int n = (int)p.text.size();
     if (n == 0) {
       Line l = p;
@@ -229,7 +260,14 @@ class Formatter {
     }
   }
 
+  // A line's width is measured where something depends on it: the
+  // rectangle measured, a centred or right-aligned line, an ellipsis.
+  bool WidthNeeded() const {
+    return (fmt_ & (DT_CALCRECT | DT_CENTER | DT_RIGHT | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) != 0;
+  }
+
   void Finish(Line& l) {
+    if (!WidthNeeded()) return;
     l.width = m_.Width(l.text, 0, (int)l.text.size());
     if (l.width <= max_ || !(fmt_ & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))) return;
     if (fmt_ & DT_PATH_ELLIPSIS) {
@@ -308,19 +346,26 @@ struct Source {
   int srcLen = 0;
 };
 
-Source FromWide(const char16_t* s, int cch) {
-  Source r;
+void FromWide(const char16_t* s, int cch, Source& r) {
   r.text.assign(s, (size_t)cch);
   r.srcOf.resize((size_t)cch);
   for (int i = 0; i < cch; ++i) r.srcOf[(size_t)i] = i;
   r.srcLen = cch;
-  return r;
 }
 
-Source FromGbk(const char* s, int cch) {
-  Source r;
-  int pos = 0;
-  for (int n : GbkUnits(s, cch)) {
+void FromGbk(const char* s, int cch, Source& r) {
+  r.text.clear();
+  r.srcOf.clear();
+  r.text.reserve((size_t)cch);
+  r.srcOf.reserve((size_t)cch);
+  for (int pos = 0; pos < cch;) {
+    const int n = GbkUnitAt(s, pos, cch);
+    const unsigned char b = (unsigned char)s[pos];
+    if (n == 1 && b > 0 && b < 0x80) {  // ASCII is its own code point
+      r.text += (char16_t)b;
+      r.srcOf.push_back(pos++);
+      continue;
+    }
     std::u16string w = GbkToUtf16(std::string_view(s + pos, (size_t)n));
     if (w.empty()) w = u"?";
     for (char16_t c : w) {
@@ -330,8 +375,33 @@ Source FromGbk(const char* s, int cch) {
     pos += n;
   }
   r.srcLen = cch;
-  return r;
 }
+
+// The decoded text and the lines of one DrawText call, kept by the thread so
+// that drawing a caption allocates nothing once they have grown. A call
+// made while the thread's are in use gets buffers of its own.
+struct LayoutBuffers {
+  Source src;
+  LineList lines;
+  bool busy = false;
+};
+
+class ScratchLayout {
+ public:
+  ScratchLayout() {
+    thread_local LayoutBuffers kept;
+    b_ = kept.busy ? &own_ : &kept;
+    b_->busy = true;
+  }
+  ~ScratchLayout() { b_->busy = false; }
+  ScratchLayout(const ScratchLayout&) = delete;
+  ScratchLayout& operator=(const ScratchLayout&) = delete;
+  LayoutBuffers* operator->() { return b_; }
+
+ private:
+  LayoutBuffers own_;
+  LayoutBuffers* b_;
+};
 
 // The tab width in logical units for the format and parameters.
 int TabWidth(UINT fmt, const DRAWTEXTPARAMS* dtp, const TEXTMETRICW& tm) {
@@ -341,9 +411,20 @@ int TabWidth(UINT fmt, const DRAWTEXTPARAMS* dtp, const TEXTMETRICW& tm) {
   return chars * tm.tmAveCharWidth;
 }
 
-int Core(HDC hdc, const Source& src, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp, std::u16string* modified) {
+int Core(HDC hdc, const Source& src, LineList& lines, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp,
+         std::u16string* modified) {
+  // The font's metrics, the alignment to put back and the ink of the
+  // underlines, in one visit to the DC.
   TEXTMETRICW tm{};
-  if (!GetTextMetricsW(hdc, &tm)) return 0;
+  UINT oldAlign = 0;
+  COLORREF ink = CLR_INVALID;
+  {
+    DcLock dc(hdc, DcLock::kState);
+    if (!dc) return 0;
+    TextMetricsOf(*dc, &tm);
+    oldAlign = dc->st.textAlign;
+    ink = dc->st.textColor;
+  }
   int tab = TabWidth(fmt, dtp, tm);
   if (fmt & DT_TABSTOP) fmt &= ~0xFF00u;  // those bits held the tab size
   int lm = dtp ? dtp->iLeftMargin : 0, rm = dtp ? dtp->iRightMargin : 0;
@@ -352,7 +433,7 @@ int Core(HDC hdc, const Source& src, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp, s
   bool calc = fmt & DT_CALCRECT;
   int width = rc->right - rc->left - lm - rm;
   Formatter f(hdc, fmt, tab, width, tm);
-  std::vector<Line> lines = f.Run(src.text, src.srcOf, src.srcLen);
+  f.Run(src.text, src.srcOf, src.srcLen, lines);
   int total = lineH * (int)lines.size();
   if (modified && lines.size() == 1 && lines[0].ellipsized) *modified = lines[0].text;
   if (calc) {
@@ -375,10 +456,11 @@ int Core(HDC hdc, const Source& src, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp, s
   if (single && (fmt & DT_VCENTER)) y = rc->top + (rc->bottom - rc->top - lineH) / 2;
   else if (single && (fmt & DT_BOTTOM)) y = rc->bottom - lineH;
 
-  UINT oldAlign = SetTextAlign(hdc, TA_LEFT | TA_TOP | ((fmt & DT_RTLREADING) ? TA_RTLREADING : 0));
+  // The alignment the lines are placed for, set only where it differs.
+  const UINT align = TA_LEFT | TA_TOP | ((fmt & DT_RTLREADING) ? TA_RTLREADING : 0);
+  if (oldAlign != align) SetTextAlign(hdc, align);
   UINT eto = (fmt & DT_NOCLIP) ? 0 : ETO_CLIPPED;
   if (fmt & DT_RTLREADING) eto |= ETO_RTLREADING;
-  COLORREF ink = GetTextColor(hdc);
   int drawnTo = 0;
   int startY = y;
   for (size_t li = 0; li < lines.size(); ++li) {
@@ -431,7 +513,7 @@ int Core(HDC hdc, const Source& src, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp, s
     }
     y += lineH;
   }
-  SetTextAlign(hdc, oldAlign);
+  if (oldAlign != align) SetTextAlign(hdc, oldAlign);
   if (dtp) dtp->uiLengthDrawn = (UINT)drawnTo;
   if (single && (fmt & (DT_VCENTER | DT_BOTTOM))) return startY - rc->top + lineH;
   return total;
@@ -453,10 +535,11 @@ bool NothingToLayOut(const void* text, int cch, const RECT* rc) { return !rc || 
 int DrawTextExW(HDC hdc, LPWSTR text, int cch, LPRECT rc, UINT fmt, LPDRAWTEXTPARAMS dtp) {
   if (NothingToLayOut(text, cch, rc)) return 0;
   if (cch < 0) cch = (int)std::char_traits<char16_t>::length(text);
-  Source src = FromWide(text, cch);
+  ScratchLayout layout;
+  FromWide(text, cch, layout->src);
   std::u16string mod;
   bool wantMod = (fmt & DT_MODIFYSTRING) && (fmt & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS));
-  int h = Core(hdc, src, rc, fmt, dtp, wantMod ? &mod : nullptr);
+  int h = Core(hdc, layout->src, layout->lines, rc, fmt, dtp, wantMod ? &mod : nullptr);
   if (wantMod && !mod.empty()) {
     // The caller's buffer has room for the text plus four units.
     size_t n = std::min(mod.size(), (size_t)cch + 4);
@@ -469,10 +552,11 @@ int DrawTextExW(HDC hdc, LPWSTR text, int cch, LPRECT rc, UINT fmt, LPDRAWTEXTPA
 int DrawTextExA(HDC hdc, LPSTR text, int cch, LPRECT rc, UINT fmt, LPDRAWTEXTPARAMS dtp) {
   if (NothingToLayOut(text, cch, rc)) return 0;
   if (cch < 0) cch = (int)strlen(text);
-  Source src = FromGbk(text, cch);
+  ScratchLayout layout;
+  FromGbk(text, cch, layout->src);
   std::u16string mod;
   bool wantMod = (fmt & DT_MODIFYSTRING) && (fmt & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS));
-  int h = Core(hdc, src, rc, fmt, dtp, wantMod ? &mod : nullptr);
+  int h = Core(hdc, layout->src, layout->lines, rc, fmt, dtp, wantMod ? &mod : nullptr);
   if (wantMod && !mod.empty()) {
     std::string g = Utf16ToGbk(mod);
     size_t n = std::min(g.size(), (size_t)cch + 4);

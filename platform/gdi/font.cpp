@@ -670,6 +670,26 @@ std::shared_ptr<FontInstance> Create(const LOGFONTW& lf) {
 
 int FontInstance::Advance(char32_t c) { return GlyphOf(c).advance; }
 
+namespace {
+
+// The rows and columns of a rendered glyph that carry coverage.
+void MeasureInk(Glyph& g) {
+  g.inkLeft = g.width, g.inkTop = g.height, g.inkRight = 0, g.inkBottom = 0;
+  const bool whole = g.width > 0 && g.height > 0 && g.cov.size() >= (size_t)g.width * g.height;
+  for (int y = 0; whole && y < g.height; ++y) {
+    const uint8_t* row = g.cov.data() + (size_t)y * g.width;
+    int x0 = 0, x1 = g.width;
+    while (x0 < x1 && !row[x0]) ++x0;
+    if (x0 == x1) continue;
+    while (!row[x1 - 1]) --x1;
+    g.inkLeft = std::min(g.inkLeft, x0), g.inkRight = std::max(g.inkRight, x1);
+    g.inkTop = std::min(g.inkTop, y), g.inkBottom = y + 1;
+  }
+  if (g.inkBottom <= g.inkTop || g.inkRight <= g.inkLeft) g.inkLeft = g.inkTop = g.inkRight = g.inkBottom = 0;
+}
+
+}  // namespace
+
 FontInstance::~FontInstance() {
   for (auto& page : pages_) delete page.load(std::memory_order_relaxed);
 }
@@ -698,6 +718,7 @@ const Glyph& FontInstance::GlyphOf(char32_t c) {
   if (it == cache_.end()) {
     Glyph gl;
     Render(c, gl);
+    MeasureInk(gl);
     it = cache_.emplace(c, std::move(gl)).first;
   }
   Publish(c, &it->second);

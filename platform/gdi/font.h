@@ -26,6 +26,10 @@ struct Glyph {
   int left = 0, top = 0;      // bitmap origin relative to the pen position (top: above the baseline)
   int width = 0, height = 0;  // bitmap size
   std::vector<uint8_t> cov;   // coverage 0..255, width x height
+  // The part of the bitmap with any coverage, rows [inkTop, inkBottom) and
+  // columns [inkLeft, inkRight); empty for a blank glyph. Drawing skips the
+  // rest, which would leave every pixel as it is.
+  int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
 };
 
 struct FontMetrics {
@@ -60,9 +64,10 @@ struct FontInstance {
   Source source;
   // Advance of one character in pixels.
   int Advance(char32_t c);
-  // The cached glyph of a character. A glyph once made is never changed or
-  // moved, so the reference stays good for the instance's life; a glyph of
-  // the basic plane is found again without taking the lock.
+  // The cached glyph of a character, with its ink measured. A glyph once
+  // made is never changed or moved, so the reference stays good for the
+  // instance's life; a glyph of the basic plane is found again without
+  // taking the lock.
   const Glyph& GlyphOf(char32_t c);
   // ABC widths (a: left bearing, b: black width, c: right bearing).
   void Abc(char32_t c, int* a, int* b, int* cc);

@@ -78,10 +78,14 @@ struct FontObj : GdiObject {
   // on first use and kept with the handle, so a DC drawing or measuring in
   // the font does not look it up again.
   std::shared_ptr<FontInstance> Realised();
+  // The same without a count of its own: the handle keeps it as long as the
+  // handle lives. Once found it is read without the lock.
+  FontInstance& RealisedRef();
 
  private:
   std::mutex realisedLock_;
   std::shared_ptr<FontInstance> realised_;
+  std::atomic<FontInstance*> known_{nullptr};  // realised_, published once set
 };
 
 struct PaletteObj : GdiObject {

@@ -17,6 +17,9 @@ namespace {
 
 std::atomic<bool> g_fast{true};
 
+// Pixels from which a fill takes the widest stores.
+constexpr int kWideFill = 64;
+
 // The scalar form of BlendRow32 for one pixel.
 inline uint32_t BlendPixel(uint32_t sv, uint32_t dv, uint32_t sca, bool perPixel) {
   uint32_t sa = sv >> 24, sr = (sv >> 16) & 0xFF, sg = (sv >> 8) & 0xFF, sb = sv & 0xFF;
@@ -74,7 +77,9 @@ inline __m128i CoverHalf(__m128i d, __m128i a, __m128i c) {
 bool FastPathsEnabled() { return g_fast.load(std::memory_order_relaxed); }
 void SetFastPathsEnabled(bool on) { g_fast.store(on); }
 
-void Fill32(uint32_t* p, int n, uint32_t v) {
+namespace {
+
+void Fill32Sse(uint32_t* p, int n, uint32_t v) {
 #if defined(__SSE2__)
   // Aligned, unrolled stores: a plain loop leaves a third of the store
   // bandwidth unused on wide fills.
@@ -95,6 +100,8 @@ void Fill32(uint32_t* p, int n, uint32_t v) {
 #endif
   for (; n > 0; --n) *p++ = v;
 }
+
+}  // namespace
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
@@ -171,8 +178,36 @@ __attribute__((target("avx2"))) int GatherRow32Avx2(uint32_t* out, const uint32_
   return i;
 }
 
+// Fill32 in 32-byte stores: wide fills (a bar's background) are bound by
+// the stores, and these halve their number.
+__attribute__((target("avx2"))) void Fill32Avx2(uint32_t* p, int n, uint32_t v) {
+  while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 31)) {
+    *p++ = v;
+    --n;
+  }
+  const __m256i x = _mm256_set1_epi32((int)v);
+  for (; n >= 32; n -= 32, p += 32) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p), x);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + 8), x);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + 16), x);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + 24), x);
+  }
+  for (; n >= 8; n -= 8, p += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p), x);
+  for (; n > 0; --n) *p++ = v;
+}
+
 }  // namespace
 #endif
+
+void Fill32(uint32_t* p, int n, uint32_t v) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (n >= kWideFill && !(reinterpret_cast<uintptr_t>(p) & 3) && HaveAvx2()) {
+    Fill32Avx2(p, n, v);
+    return;
+  }
+#endif
+  Fill32Sse(p, n, v);
+}
 
 void GatherRow32(uint32_t* out, const uint32_t* src, int srcWidth, const int* cols, int n) {
   int i = 0;
@@ -218,33 +253,149 @@ void BlendRow32(uint32_t* d, const uint32_t* s, int n, uint32_t sca, bool perPix
 
 namespace platform {
 
+#if defined(__SSE2__)
+namespace {
+
+// Four pixels of CoverageRow32: the text colour `col` (widened to 16-bit
+// lanes) over `dv` by the four coverages of a4, pixels without coverage
+// kept as they are.
+inline __m128i CoverFour(__m128i dv, uint32_t a4, __m128i col) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i a8 = _mm_cvtsi32_si128((int)a4);
+  __m128i a16 = _mm_unpacklo_epi8(a8, zero);     // a0 a1 a2 a3 in 16-bit lanes
+  __m128i a32 = _mm_unpacklo_epi16(a16, zero);   // one per pixel
+  __m128i pairs = _mm_unpacklo_epi16(a16, a16);  // a0 a0 a1 a1 a2 a2 a3 a3
+  __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
+  __m128i lo = CoverHalf(_mm_unpacklo_epi8(dv, zero), aLo, col);
+  __m128i hi = CoverHalf(_mm_unpackhi_epi8(dv, zero), aHi, col);
+  __m128i out = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
+  __m128i keep = _mm_cmpeq_epi32(a32, zero);
+  return _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, out));
+}
+
+}  // namespace
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// CoverHalf on eight pixels at once (four per 128-bit lane).
+__attribute__((target("avx2"))) inline __m256i CoverHalf256(__m256i d, __m256i a, __m256i c) {
+  __m256i diff = _mm256_sub_epi16(c, d);
+  __m256i sign = _mm256_srai_epi16(diff, 15);
+  __m256i mag = _mm256_sub_epi16(_mm256_xor_si256(diff, sign), sign);
+  __m256i q = Div255x16(_mm256_mullo_epi16(mag, a));
+  return _mm256_add_epi16(d, _mm256_sub_epi16(_mm256_xor_si256(q, sign), sign));
+}
+
+// Eight pixels of CoverageRow32, as CoverFour does four.
+__attribute__((target("avx2"))) inline __m256i CoverEight(__m256i dv, uint64_t a8, __m256i col) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i a32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128((long long)a8));  // one per pixel
+  const __m256i a16 = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));        // in both halves
+  // Pixels 0, 1 | 4, 5 and 2, 3 | 6, 7, as the bytes widen.
+  const __m256i aLo = _mm256_unpacklo_epi32(a16, a16), aHi = _mm256_unpackhi_epi32(a16, a16);
+  __m256i lo = CoverHalf256(_mm256_unpacklo_epi8(dv, zero), aLo, col);
+  __m256i hi = CoverHalf256(_mm256_unpackhi_epi8(dv, zero), aHi, col);
+  __m256i out = _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
+  return _mm256_blendv_epi8(out, dv, _mm256_cmpeq_epi32(a32, zero));
+}
+
+// CoverageRow32 eight pixels at a time, the last few under a mask; returns
+// how many pixels it did (all of them). `solid` is the colour in every
+// pixel, `col` the same widened to 16-bit lanes.
+__attribute__((target("avx2"))) inline int CoverRowAvx2(uint32_t* d, const uint8_t* cov, int n, __m256i solid,
+                                                        __m256i col) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t a8;
+    memcpy(&a8, cov + i, 8);
+    if (!a8) continue;
+    __m256i* p = reinterpret_cast<__m256i*>(d + i);
+    if (a8 == ~uint64_t{0}) {  // full coverage: the colour itself
+      _mm256_storeu_si256(p, solid);
+      continue;
+    }
+    _mm256_storeu_si256(p, CoverEight(_mm256_loadu_si256(p), a8, col));
+  }
+  if (i < n) {
+    // The last one to seven pixels: loaded and stored under a mask, so
+    // nothing past the row's end is touched.
+    const int rest = n - i;
+    uint64_t a8 = 0;
+    for (int k = 0; k < rest; ++k) a8 |= (uint64_t)cov[i + k] << (8 * k);
+    if (a8) {
+      const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+      int* p = reinterpret_cast<int*>(d + i);
+      _mm256_maskstore_epi32(p, mask, CoverEight(_mm256_maskload_epi32(p, mask), a8, col));
+    }
+    i = n;
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) int CoverageRow32Avx2(uint32_t* d, const uint8_t* cov, int n, uint32_t c) {
+  const __m256i solid = _mm256_set1_epi32((int)c);
+  return CoverRowAvx2(d, cov, n, solid, _mm256_unpacklo_epi8(solid, _mm256_setzero_si256()));
+}
+
+__attribute__((target("avx2"))) void CoverageRect32Avx2(uint32_t* d, ptrdiff_t stride, const uint8_t* cov,
+                                                         ptrdiff_t covStride, int w, int h, uint32_t c) {
+  const __m256i solid = _mm256_set1_epi32((int)c);
+  const __m256i col = _mm256_unpacklo_epi8(solid, _mm256_setzero_si256());
+  for (int y = 0; y < h; ++y, d += stride, cov += covStride) CoverRowAvx2(d, cov, w, solid, col);
+}
+
+}  // namespace
+#endif
+
 void CoverageRow32(uint32_t* d, const uint8_t* cov, int n, uint32_t c) {
   c &= 0xFFFFFF;
   int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (HaveAvx2()) i = CoverageRow32Avx2(d, cov, n, c);
+#endif
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i col = _mm_unpacklo_epi8(_mm_set1_epi32((int)c), zero);
-  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i col = _mm_unpacklo_epi8(_mm_set1_epi32((int)c), _mm_setzero_si128());
+  const __m128i solid = _mm_set1_epi32((int)c);
   for (; i + 4 <= n; i += 4) {
     uint32_t a4;
     memcpy(&a4, cov + i, 4);
     if (!a4) continue;
-    __m128i a8 = _mm_cvtsi32_si128((int)a4);
-    __m128i a16 = _mm_unpacklo_epi8(a8, zero);         // a0 a1 a2 a3 in 16-bit lanes
-    __m128i a32 = _mm_unpacklo_epi16(a16, zero);       // one per pixel
-    __m128i pairs = _mm_unpacklo_epi16(a16, a16);      // a0 a0 a1 a1 a2 a2 a3 a3
-    __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
-    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i lo = CoverHalf(_mm_unpacklo_epi8(dv, zero), aLo, col);
-    __m128i hi = CoverHalf(_mm_unpackhi_epi8(dv, zero), aHi, col);
-    __m128i out = _mm_and_si128(_mm_packus_epi16(lo, hi), rgb);
-    __m128i keep = _mm_cmpeq_epi32(a32, zero);
-    out = _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, out));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+    __m128i* p = reinterpret_cast<__m128i*>(d + i);
+    if (a4 == 0xFFFFFFFFu) {  // full coverage: the colour itself
+      _mm_storeu_si128(p, solid);
+      continue;
+    }
+    _mm_storeu_si128(p, CoverFour(_mm_loadu_si128(p), a4, col));
+  }
+  if (i < n) {
+    // The last one to three pixels through the same lanes, by way of a copy.
+    const int rest = n - i;
+    uint32_t a4 = 0;
+    for (int k = 0; k < rest; ++k) a4 |= (uint32_t)cov[i + k] << (8 * k);
+    if (!a4) return;
+    alignas(16) uint32_t px[4] = {0, 0, 0, 0};
+    for (int k = 0; k < rest; ++k) px[k] = d[i + k];
+    _mm_store_si128(reinterpret_cast<__m128i*>(px), CoverFour(_mm_load_si128(reinterpret_cast<const __m128i*>(px)), a4, col));
+    for (int k = 0; k < rest; ++k) d[i + k] = px[k];
+    return;
   }
 #endif
   for (; i < n; ++i)
     if (cov[i]) d[i] = CoveragePixel(d[i], cov[i], c);
+}
+
+void CoverageRect32(uint32_t* d, ptrdiff_t stride, const uint8_t* cov, ptrdiff_t covStride, int w, int h,
+                    uint32_t c) {
+  if (w <= 0) return;
+#if defined(__x86_64__) || defined(__i386__)
+  if (HaveAvx2()) {
+    CoverageRect32Avx2(d, stride, cov, covStride, w, h, c & 0xFFFFFF);
+    return;
+  }
+#endif
+  for (int y = 0; y < h; ++y, d += stride, cov += covStride) CoverageRow32(d, cov, w, c);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // it stands for.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -25,6 +26,9 @@ void GatherRow32(uint32_t* out, const uint32_t* src, int srcWidth, const int* co
 // channel: d += (c - d) * a / 255 truncated toward zero, the alpha byte
 // cleared; pixels with no coverage stay as they are.
 void CoverageRow32(uint32_t* d, const uint8_t* cov, int n, uint32_t c);
+// The same over h rows of w pixels: each next row of pixels `stride`
+// pixels on, of coverage `covStride` bytes on.
+void CoverageRect32(uint32_t* d, ptrdiff_t stride, const uint8_t* cov, ptrdiff_t covStride, int w, int h, uint32_t c);
 
 // Whether the drawing layer may take its row-wise fast paths. Always on in
 // the program; tests switch it off to compare against the general paths.

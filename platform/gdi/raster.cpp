@@ -208,26 +208,45 @@ void UnionRect(RECT* acc, const RECT& r) {
   acc->bottom = std::max(acc->bottom, r.bottom);
 }
 
+void FillRectClipped(Surface& s, RECT r, const RECT& clip, const Paint& p, RECT* touched) {
+  if (p.none) return;
+  int y0 = std::max<int>(clip.top, r.top), y1 = std::min<int>(clip.bottom, r.bottom);
+  int x0 = std::max<int>(clip.left, r.left), x1 = std::min<int>(clip.right, r.right);
+  if (y0 >= y1 || x0 >= x1) return;
+  if (s.bpp == 32 && !p.pattern && p.rop2 == R2_COPYPEN) {
+    for (int y = y0; y < y1; ++y) Fill32(reinterpret_cast<uint32_t*>(s.Row(y)) + x0, x1 - x0, p.solid);
+  } else {
+    for (int y = y0; y < y1; ++y) FillSpan(s, y, x0, x1, p);
+  }
+  UnionRect(touched, RECT{x0, y0, x1, y1});
+}
+
 void FillRectClipped(Surface& s, RECT r, const Region& clip, const Paint& p, RECT* touched) {
   if (p.none) return;
-  for (auto& b : clip.Bands()) {
-    int y0 = std::max<int>(b.top, r.top), y1 = std::min<int>(b.bottom, r.bottom);
-    if (y0 >= y1) continue;
-    for (size_t i = 0; i < b.xs.size(); i += 2) {
-      int x0 = std::max<int>(b.xs[i], r.left), x1 = std::min<int>(b.xs[i + 1], r.right);
-      if (x0 >= x1) continue;
-      if (s.bpp == 32 && !p.pattern && p.rop2 == R2_COPYPEN) {
-        for (int y = y0; y < y1; ++y) Fill32(reinterpret_cast<uint32_t*>(s.Row(y)) + x0, x1 - x0, p.solid);
-      } else {
-        for (int y = y0; y < y1; ++y) FillSpan(s, y, x0, x1, p);
-      }
-      UnionRect(touched, RECT{x0, y0, x1, y1});
-    }
-  }
+  for (auto& b : clip.Bands())
+    for (size_t i = 0; i < b.xs.size(); i += 2) FillRectClipped(s, r, RECT{b.xs[i], b.top, b.xs[i + 1], b.bottom}, p, touched);
 }
 
 void FillRegion(Surface& s, const Region& shape, const Region& clip, const Paint& p, RECT* touched) {
   if (p.none || shape.Empty()) return;
+  if (clip.Kind() == SIMPLEREGION) {
+    // Each span of the shape cut by the clip's rectangle, without building
+    // their common region.
+    const RECT c = clip.Bounds();
+    RECT drawn{0, 0, 0, 0};
+    for (auto& b : shape.Bands()) {
+      const int y0 = std::max<int>(b.top, c.top), y1 = std::min<int>(b.bottom, c.bottom);
+      if (y0 >= y1) continue;
+      for (size_t i = 0; i < b.xs.size(); i += 2) {
+        const int x0 = std::max<int>(b.xs[i], c.left), x1 = std::min<int>(b.xs[i + 1], c.right);
+        if (x0 >= x1) continue;
+        for (int y = y0; y < y1; ++y) FillSpan(s, y, x0, x1, p);
+        UnionRect(&drawn, RECT{x0, y0, x1, y1});
+      }
+    }
+    if (drawn.left < drawn.right) UnionRect(touched, drawn);
+    return;
+  }
   Region r = Region::Combine(shape, clip, RGN_AND);
   for (auto& b : r.Bands())
     for (size_t i = 0; i < b.xs.size(); i += 2) {

@@ -40,6 +40,8 @@ void FillSpan(Surface& s, int y, int x0, int x1, const Paint& p);
 // Fills `shape` (surface coordinates) within `clip`; adds the touched area.
 void FillRegion(Surface& s, const Region& shape, const Region& clip, const Paint& p, RECT* touched);
 void FillRectClipped(Surface& s, RECT r, const Region& clip, const Paint& p, RECT* touched);
+// The same within one rectangle (surface coordinates).
+void FillRectClipped(Surface& s, RECT r, const RECT& clip, const Paint& p, RECT* touched);
 // Puts one pixel through the paint, if inside the clip.
 void PlotClipped(Surface& s, int x, int y, const Region& clip, const Paint& p, RECT* touched);
 

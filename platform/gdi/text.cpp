@@ -11,9 +11,6 @@
 
 namespace platform {
 
-namespace {
-
-// Bytes of the GBK character at s[i] (c bytes in all).
 int GbkUnitAt(const char* s, int i, int c) {
   unsigned char b = (unsigned char)s[i];
   int n = (b >= 0x81 && b <= 0xFE && i + 1 < c) ? 2 : 1;
@@ -21,6 +18,8 @@ int GbkUnitAt(const char* s, int i, int c) {
   if (n == 2 && i + 3 < c && (unsigned char)s[i + 1] >= 0x30 && (unsigned char)s[i + 1] <= 0x39) n = 4;
   return n;
 }
+
+namespace {
 
 bool IsLead(char32_t u) { return u >= 0xD800 && u < 0xDC00; }
 bool IsTrailUnit(char32_t u) { return u >= 0xDC00 && u < 0xE000; }
@@ -102,9 +101,18 @@ std::u32string DecodeGbk(const char* s, int c) {
 }
 
 std::shared_ptr<FontInstance> FontObj::Realised() {
+  if (known_.load(std::memory_order_acquire)) return realised_;  // set once, never changed after
   std::lock_guard<std::mutex> g(realisedLock_);
-  if (!realised_) realised_ = GetFontInstance(lf);
+  if (!realised_) {
+    realised_ = GetFontInstance(lf);
+    known_.store(realised_.get(), std::memory_order_release);
+  }
   return realised_;
+}
+
+FontInstance& FontObj::RealisedRef() {
+  if (FontInstance* f = known_.load(std::memory_order_acquire)) return *f;
+  return *Realised();
 }
 
 std::shared_ptr<FontInstance> DcFont(DcObj& dc) {
@@ -118,12 +126,67 @@ std::shared_ptr<FontInstance> DcFont(DcObj& dc) {
   return GetFontInstance(lf);
 }
 
+FontInstance& DcFontRef(DcObj& dc, std::shared_ptr<FontInstance>& keep) {
+  if (dc.st.font && dc.st.mapMode == MM_TEXT) return dc.st.font->RealisedRef();
+  keep = DcFont(dc);
+  return *keep;
+}
+
 void Advances(DcObj& dc, FontInstance& f, const std::u32string& text, std::vector<int>& adv) {
   adv.clear();
   adv.reserve(text.size());
   const int extra = dc.ScaleX(dc.st.charExtra);
   for (char32_t c : text) adv.push_back(f.Advance(c) + extra);
 }
+
+namespace {
+
+// Calls draw(glyph, left, top) for each glyph of a run with a bitmap, at its
+// surface position: the pen moves by the advances along the font's writing
+// direction and is rounded to whole pixels at each glyph.
+template <class Draw>
+void EachPlacedGlyph(FontInstance& f, const std::u32string& text, const std::vector<int>& adv, int x, int baseline,
+                     Draw&& draw) {
+  if (!f.escapement) {
+    int pen = x;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const Glyph& g = f.GlyphOf(text[i]);
+      const int gx = pen + g.left, gy = baseline - g.top;
+      pen += adv[i];
+      if (!g.cov.empty()) draw(g, gx, gy);
+    }
+    return;
+  }
+  double ang = f.escapement * 3.14159265358979 / 1800.0;
+  double dx = std::cos(ang), dy = -std::sin(ang);
+  double penX = x, penY = baseline;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const Glyph& g = f.GlyphOf(text[i]);
+    int gx = (int)std::lround(penX) + g.left, gy = (int)std::lround(penY) - g.top;
+    penX += adv[i] * dx;
+    penY += adv[i] * dy;
+    if (!g.cov.empty()) draw(g, gx, gy);
+  }
+}
+
+bool Outside(const Glyph& g, int gx, int gy, const RECT& bounds) {
+  return gx >= bounds.right || gy >= bounds.bottom || gx + g.width <= bounds.left || gy + g.height <= bounds.top;
+}
+
+// A glyph's inked rows within a rectangle of a 32-bit surface, blended row by
+// row; what it reports drawn is the glyph's whole box within the rectangle.
+void CoverGlyphIn(Surface& s, const Glyph& g, int gx, int gy, const RECT& box, uint32_t raw, RECT* touched) {
+  if (Outside(g, gx, gy, box)) return;
+  const int x0 = std::max(gx + g.inkLeft, (int)box.left), x1 = std::min(gx + g.inkRight, (int)box.right);
+  const int y0 = std::max(gy + g.inkTop, (int)box.top), y1 = std::min(gy + g.inkBottom, (int)box.bottom);
+  if (x0 < x1 && y0 < y1)
+    CoverageRect32(reinterpret_cast<uint32_t*>(s.Row(y0)) + x0, (s.topDown ? 1 : -1) * (ptrdiff_t)(s.stride / 4),
+                   g.cov.data() + (size_t)(y0 - gy) * g.width + (x0 - gx), g.width, x1 - x0, y1 - y0, raw);
+  UnionRect(touched, RECT{std::max(gx, (int)box.left), std::max(gy, (int)box.top),
+                          std::min(gx + g.width, (int)box.right), std::min(gy + g.height, (int)box.bottom)});
+}
+
+}  // namespace
 
 void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const std::vector<int>& adv, int x,
                   int baseline, const Region& clip, COLORREF color) {
@@ -136,25 +199,12 @@ void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const
   // A rectangular clip (the usual case) clips each glyph once instead of
   // looking up the clip's band row by row.
   bool rectClip = fast && clip.Bands().size() == 1 && clip.Bands()[0].xs.size() == 2;
-  double ang = f.escapement * 3.14159265358979 / 1800.0;
-  double dx = std::cos(ang), dy = -std::sin(ang);
-  double penX = x, penY = baseline;
   RECT touched{0, 0, 0, 0};
-  for (size_t i = 0; i < text.size(); ++i) {
-    const Glyph& g = f.GlyphOf(text[i]);
-    int gx = (int)std::lround(penX) + g.left, gy = (int)std::lround(penY) - g.top;
-    penX += adv[i] * dx;
-    penY += adv[i] * dy;
-    if (g.cov.empty()) continue;
-    if (gx >= bounds.right || gy >= bounds.bottom || gx + g.width <= bounds.left || gy + g.height <= bounds.top) continue;
+  EachPlacedGlyph(f, text, adv, x, baseline, [&](const Glyph& g, int gx, int gy) {
+    if (Outside(g, gx, gy, bounds)) return;
     if (rectClip) {
-      int x0 = std::max(gx, (int)bounds.left), x1 = std::min(gx + g.width, (int)bounds.right);
-      int y0 = std::max(gy, (int)bounds.top), y1 = std::min(gy + g.height, (int)bounds.bottom);
-      for (int py = y0; py < y1; ++py)
-        CoverageRow32(reinterpret_cast<uint32_t*>(s.Row(py)) + x0, g.cov.data() + (size_t)(py - gy) * g.width + (x0 - gx),
-                      x1 - x0, raw);
-      UnionRect(&touched, RECT{x0, y0, x1, y1});
-      continue;
+      CoverGlyphIn(s, g, gx, gy, bounds, raw, &touched);
+      return;
     }
     for (int y = 0; y < g.height; ++y) {
       int py = gy + y;
@@ -189,7 +239,22 @@ void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const
         UnionRect(&touched, RECT{x0, py, x1, py + 1});
       }
     }
+  });
+  dc.Touch(touched);
+}
+
+void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const std::vector<int>& adv, int x,
+                  int baseline, const RECT& clip, COLORREF color) {
+  Surface& s = *dc->surf;
+  if (s.bpp != 32 || s.masks[0] || !FastPathsEnabled()) {
+    DrawGlyphRun(dc, f, text, adv, x, baseline, Region(clip), color);
+    return;
   }
+  if (clip.left >= clip.right || clip.top >= clip.bottom) return;
+  const uint32_t raw = s.FromColor(color);
+  RECT touched{0, 0, 0, 0};
+  EachPlacedGlyph(f, text, adv, x, baseline,
+                  [&](const Glyph& g, int gx, int gy) { CoverGlyphIn(s, g, gx, gy, clip, raw, &touched); });
   dc.Touch(touched);
 }
 
@@ -275,12 +340,73 @@ int ToLogicalY(DcObj& dc, int v) {
   return std::abs(b.y - a.y);
 }
 
+// The clip of one text call: a rectangle when the DC's clip is one (the
+// usual case), so that narrowing it and filling in it build no region.
+class TextClip {
+ public:
+  explicit TextClip(const DcObj& dc) : simple_(dc.ClipSurfaceRect(&box_)) {
+    if (!simple_) region_ = dc.ClipSurface();
+  }
+  void Narrow(const RECT& r) {
+    if (!simple_) {
+      region_ = Region::Combine(region_, Region(r), RGN_AND);
+      return;
+    }
+    box_.left = std::max(box_.left, std::min(r.left, r.right));
+    box_.top = std::max(box_.top, std::min(r.top, r.bottom));
+    box_.right = std::min(box_.right, std::max(r.left, r.right));
+    box_.bottom = std::min(box_.bottom, std::max(r.top, r.bottom));
+    if (box_.left >= box_.right || box_.top >= box_.bottom) box_ = RECT{0, 0, 0, 0};
+  }
+  void Fill(Surface& s, const RECT& r, const Paint& p, RECT* touched) const {
+    if (simple_)
+      FillRectClipped(s, r, box_, p, touched);
+    else
+      FillRectClipped(s, r, region_, p, touched);
+  }
+  void Glyphs(DcLock& dc, FontInstance& f, const std::u32string& text, const std::vector<int>& adv, int x,
+              int baseline, COLORREF color) const {
+    if (simple_)
+      DrawGlyphRun(dc, f, text, adv, x, baseline, box_, color);
+    else
+      DrawGlyphRun(dc, f, text, adv, x, baseline, region_, color);
+  }
+
+ private:
+  RECT box_{0, 0, 0, 0};
+  bool simple_;
+  Region region_;
+};
+
+// The opaque rectangle of ExtTextOut in surface coordinates.
+RECT OpaqueRect(DcObj& dc, const RECT& rc) {
+  RECT r = dc.ToDeviceRect(rc);
+  r.left += dc.origin.x;
+  r.right += dc.origin.x;
+  r.top += dc.origin.y;
+  r.bottom += dc.origin.y;
+  return r;
+}
+
 BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, const std::u32string& text,
                    const std::vector<int>& units, const INT* dx, std::vector<int>& adv) {
   DcLock dc(hdc);
   if (!dc || !dc->surf) return FALSE;
-  auto font = DcFont(*dc);
-  Advances(*dc, *font, text, adv);
+  UINT align = dc->st.textAlign;
+  if (text.empty() && !(align & TA_UPDATECP)) {
+    // No characters: the opaque rectangle is all there is to draw (the
+    // common way of filling a rectangle), and no font is needed.
+    if (rc && (opts & ETO_OPAQUE)) {
+      RECT touched{0, 0, 0, 0};
+      TextClip(*dc).Fill(*dc->surf, OpaqueRect(*dc, *rc), SolidPaint(*dc->surf, dc->st.bkColor, R2_COPYPEN),
+                         &touched);
+      dc.Touch(touched);
+    }
+    return TRUE;
+  }
+  std::shared_ptr<FontInstance> kept;
+  FontInstance& font = DcFontRef(*dc, kept);
+  Advances(*dc, font, text, adv);
   if (dx) {
     // lpDx holds one advance per unit (byte or UTF-16 unit) of the input.
     size_t pos = 0;
@@ -293,8 +419,7 @@ BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, const std::
   }
   int total = 0;
   for (int a : adv) total += a;
-  const FontMetrics& m = font->m;
-  UINT align = dc->st.textAlign;
+  const FontMetrics& m = font.m;
   POINT start = (align & TA_UPDATECP) ? dc->st.cur : POINT{x, y};
   POINT d = dc->ToDevice(start);
   int px = d.x + dc->origin.x, py = d.y + dc->origin.y;
@@ -309,11 +434,11 @@ BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, const std::
   }
   int left = h == TA_CENTER ? px - total / 2 : (h == TA_RIGHT ? px - total : px);
   int baseline = (align & TA_BASELINE) == TA_BASELINE ? py : ((align & TA_BOTTOM) ? py - m.descent : py + m.ascent);
-  if (font->escapement) {
+  if (font.escapement) {
     // Turned text: the reference point moves along the turned writing
     // direction and the turned "down" of the glyphs, as the system does, so
     // that text turned a quarter to run downward lies left of its point.
-    double ang = font->escapement * 3.14159265358979 / 1800.0;
+    double ang = font.escapement * 3.14159265358979 / 1800.0;
     double wx = std::cos(ang), wy = -std::sin(ang);   // writing direction
     double downX = std::sin(ang), downY = std::cos(ang);  // toward the descent
     double along = h == TA_CENTER ? -total / 2.0 : (h == TA_RIGHT ? -(double)total : 0.0);
@@ -321,36 +446,32 @@ BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, const std::
     left = (int)std::lround(px + along * wx + across * downX);
     baseline = (int)std::lround(py + along * wy + across * downY);
   }
-  Region clip = dc->ClipSurface();
+  TextClip clip(*dc);
   if (rc) {
-    RECT r = dc->ToDeviceRect(*rc);
-    r.left += dc->origin.x;
-    r.right += dc->origin.x;
-    r.top += dc->origin.y;
-    r.bottom += dc->origin.y;
+    RECT r = OpaqueRect(*dc, *rc);
     if (opts & ETO_OPAQUE) {
       RECT touched{0, 0, 0, 0};
-      FillRectClipped(*dc->surf, r, clip, SolidPaint(*dc->surf, dc->st.bkColor, R2_COPYPEN), &touched);
+      clip.Fill(*dc->surf, r, SolidPaint(*dc->surf, dc->st.bkColor, R2_COPYPEN), &touched);
       dc.Touch(touched);
     }
-    if (opts & ETO_CLIPPED) clip = Region::Combine(clip, Region(r), RGN_AND);
+    if (opts & ETO_CLIPPED) clip.Narrow(r);
   }
   if (dc->st.bkMode == OPAQUE && !(opts & ETO_OPAQUE && rc)) {
     RECT cell{left, baseline - m.ascent, left + total, baseline + m.descent};
     RECT touched{0, 0, 0, 0};
-    FillRectClipped(*dc->surf, cell, clip, SolidPaint(*dc->surf, dc->st.bkColor, R2_COPYPEN), &touched);
+    clip.Fill(*dc->surf, cell, SolidPaint(*dc->surf, dc->st.bkColor, R2_COPYPEN), &touched);
     dc.Touch(touched);
   }
-  DrawGlyphRun(dc, *font, text, adv, left, baseline, clip, dc->st.textColor);
+  clip.Glyphs(dc, font, text, adv, left, baseline, dc->st.textColor);
   if (m.underline || m.strikeOut) {
     Paint p = SolidPaint(*dc->surf, dc->st.textColor, R2_COPYPEN);
     RECT touched{0, 0, 0, 0};
     if (m.underline)
-      FillRectClipped(*dc->surf, RECT{left, baseline + m.underlinePos, left + total, baseline + m.underlinePos + m.underlineThickness},
-                      clip, p, &touched);
+      clip.Fill(*dc->surf, RECT{left, baseline + m.underlinePos, left + total, baseline + m.underlinePos + m.underlineThickness},
+                p, &touched);
     if (m.strikeOut)
-      FillRectClipped(*dc->surf, RECT{left, baseline - m.strikePos, left + total, baseline - m.strikePos + m.underlineThickness},
-                      clip, p, &touched);
+      clip.Fill(*dc->surf, RECT{left, baseline - m.strikePos, left + total, baseline - m.strikePos + m.underlineThickness},
+                p, &touched);
     dc.Touch(touched);
   }
   if (align & TA_UPDATECP) {
@@ -367,14 +488,15 @@ BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, const std::
 // in maxExtent (when it is not negative), and the extent after each unit.
 template <class Each>
 BOOL ExtentCommon(HDC hdc, Each each, int maxExtent, LPINT fit, LPINT dxOut, LPSIZE sz) {
-  DcLock dc(hdc);
+  DcLock dc(hdc, DcLock::kState);
   if (!dc) return FALSE;
-  auto font = DcFont(*dc);
+  std::shared_ptr<FontInstance> kept;
+  FontInstance& font = DcFontRef(*dc, kept);
   const int extra = dc->ScaleX(dc->st.charExtra);
   int total = 0, nfit = 0, pos = 0;
   bool fitting = true;
   each([&](char32_t ch, int units) {
-    total += font->Advance(ch) + extra;
+    total += font.Advance(ch) + extra;
     if (fitting && (maxExtent < 0 || ToLogicalX(*dc, total) <= maxExtent)) {
       nfit += units;
     } else {
@@ -388,7 +510,7 @@ BOOL ExtentCommon(HDC hdc, Each each, int maxExtent, LPINT fit, LPINT dxOut, LPS
   if (fit) *fit = nfit;
   if (sz) {
     sz->cx = ToLogicalX(*dc, total);
-    sz->cy = ToLogicalY(*dc, font->m.height);
+    sz->cy = ToLogicalY(*dc, font.m.height);
   }
   return TRUE;
 }
@@ -453,19 +575,17 @@ BOOL GetTextExtentExPointA(HDC hdc, LPCSTR s, int c, int maxExtent, LPINT fit, L
 namespace {
 
 template <class TM>
-BOOL FillMetrics(HDC hdc, TM* tm, bool wide) {
-  DcLock dc(hdc);
-  if (!dc || !tm) return FALSE;
-  auto f = DcFont(*dc);
-  const FontMetrics& m = f->m;
+void MetricsOf(DcObj& dc, TM* tm, bool wide) {
+  std::shared_ptr<FontInstance> kept;
+  const FontMetrics& m = DcFontRef(dc, kept).m;
   memset(tm, 0, sizeof *tm);
-  tm->tmHeight = ToLogicalY(*dc, m.height);
-  tm->tmAscent = ToLogicalY(*dc, m.ascent);
-  tm->tmDescent = ToLogicalY(*dc, m.descent);
-  tm->tmInternalLeading = ToLogicalY(*dc, m.internalLeading);
-  tm->tmExternalLeading = ToLogicalY(*dc, m.externalLeading);
-  tm->tmAveCharWidth = ToLogicalX(*dc, m.aveCharWidth);
-  tm->tmMaxCharWidth = ToLogicalX(*dc, m.maxCharWidth);
+  tm->tmHeight = ToLogicalY(dc, m.height);
+  tm->tmAscent = ToLogicalY(dc, m.ascent);
+  tm->tmDescent = ToLogicalY(dc, m.descent);
+  tm->tmInternalLeading = ToLogicalY(dc, m.internalLeading);
+  tm->tmExternalLeading = ToLogicalY(dc, m.externalLeading);
+  tm->tmAveCharWidth = ToLogicalX(dc, m.aveCharWidth);
+  tm->tmMaxCharWidth = ToLogicalX(dc, m.maxCharWidth);
   tm->tmWeight = m.weight;
   tm->tmOverhang = m.overhang;
   tm->tmDigitizedAspectX = 96;
@@ -478,8 +598,15 @@ BOOL FillMetrics(HDC hdc, TM* tm, bool wide) {
   tm->tmUnderlined = m.underline ? 0xFF : 0;
   tm->tmStruckOut = m.strikeOut ? 0xFF : 0;
   tm->tmPitchAndFamily = (BYTE)m.pitchAndFamily;
-  tm->tmCharSet = (BYTE)(dc->st.font && dc->st.font->lf.lfCharSet != DEFAULT_CHARSET ? dc->st.font->lf.lfCharSet
-                                                                                     : m.charSet);
+  tm->tmCharSet = (BYTE)(dc.st.font && dc.st.font->lf.lfCharSet != DEFAULT_CHARSET ? dc.st.font->lf.lfCharSet
+                                                                                   : m.charSet);
+}
+
+template <class TM>
+BOOL FillMetrics(HDC hdc, TM* tm, bool wide) {
+  DcLock dc(hdc, DcLock::kState);
+  if (!dc || !tm) return FALSE;
+  MetricsOf(*dc, tm, wide);
   return TRUE;
 }
 
@@ -524,6 +651,10 @@ BOOL AbcWidths(HDC hdc, UINT first, UINT last, LPABC abc, bool ansi) {
 }
 
 }  // namespace
+
+namespace platform {
+void TextMetricsOf(DcObj& dc, TEXTMETRICW* tm) { MetricsOf(dc, tm, true); }
+}  // namespace platform
 
 BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm) { return FillMetrics(hdc, tm, true); }
 BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA tm) { return FillMetrics(hdc, tm, false); }

@@ -91,11 +91,13 @@ CSize CKTPaintManager::DrawSpecialControl(CDC* pDC, int nKind, CKTControl* pCont
       const COLORREF clr = GetPaletteColor(GetControlTextColor(pControl));
       const BOOL bHidden = pParam && *static_cast<BOOL*>(pParam);
       const CRect rc = pControl->GetRect();
-      CKTPenDC pen(pDC->GetSafeHdc(), clr);
+      // The triangle brings its own pen; the chevrons of hidden controls
+      // are stroked in one of the text colour.
       if (bVerticalOrPopup) {
         Triangle(pDC, CPoint(rc.left + 6, rc.top + 3), CPoint(rc.left + 6, rc.top + 7), CPoint(rc.left + 4, rc.top + 5),
                  clr);
         if (bHidden) {
+          CKTPenDC pen(pDC->GetSafeHdc(), clr);
           for (int d : kChevronOffsets)
             Stroke(pDC, CPoint(rc.right - 8, rc.top + 2 + d), CPoint(rc.right - 6, rc.top + 4 + d),
                    CPoint(rc.right - 3, rc.top + 1 + d));
@@ -104,6 +106,7 @@ CSize CKTPaintManager::DrawSpecialControl(CDC* pDC, int nKind, CKTControl* pCont
         const int cx = (rc.left + rc.right) / 2;
         Triangle(pDC, CPoint(cx - 2, rc.bottom - 7), CPoint(cx + 2, rc.bottom - 7), CPoint(cx, rc.bottom - 5), clr);
         if (bHidden) {
+          CKTPenDC pen(pDC->GetSafeHdc(), clr);
           for (int x : {rc.left + 2, rc.left + 3, rc.left + 6, rc.left + 7})
             Stroke(pDC, CPoint(x, rc.top + 4), CPoint(x + 2, rc.top + 6), CPoint(x - 1, rc.top + 9));
         }

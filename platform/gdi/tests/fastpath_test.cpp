@@ -125,15 +125,68 @@ const StretchCase kStretches[] = {
 }  // namespace
 
 TEST(FastPaths, Fill32MatchesAPlainLoopAtEveryAlignment) {
-  std::vector<uint32_t> a(64 + 8), b(a.size());
+  // Up to rows wide enough for the widest stores, at every start within them.
+  std::vector<uint32_t> a(160 + 8), b(a.size());
   for (int off = 0; off < 8; ++off)
-    for (int n = 0; n <= 64; ++n) {
+    for (int n = 0; n <= 160; ++n) {
       std::fill(a.begin(), a.end(), 0x11111111u);
       b = a;
       platform::Fill32(a.data() + off, n, 0xA0B0C0D0u);
       for (int i = 0; i < n; ++i) b[(size_t)(off + i)] = 0xA0B0C0D0u;
       ASSERT_EQ(a, b) << "offset " << off << ", count " << n;
     }
+}
+
+TEST(FastPaths, CoverageRowMatchesThePerPixelRuleAtEveryLength) {
+  // Coverage in runs as glyph rows have them: blank, full and partial,
+  // across the blocks the kernel takes at once; the pixels on both sides of
+  // the row stay as they were.
+  std::mt19937 rng(7);
+  const uint32_t colour = 0x5A20E0F0u;  // the alpha byte is ignored
+  for (int n = 0; n <= 40; ++n)
+    for (int pattern = 0; pattern < 4; ++pattern) {
+      std::vector<uint8_t> cov((size_t)n);
+      for (int i = 0; i < n; ++i) {
+        const uint32_t v = rng();
+        const int kind = pattern == 3 ? (int)(v % 3) : pattern;  // mixed, or all of one kind
+        cov[(size_t)i] = kind == 0 ? 0 : kind == 1 ? 255 : (uint8_t)(1 + v % 254);
+      }
+      std::vector<uint32_t> got((size_t)n + 2), want;
+      for (auto& px : got) px = rng();
+      want = got;
+      platform::CoverageRow32(got.data() + 1, cov.data(), n, colour);
+      for (int i = 0; i < n; ++i) {
+        const int a = cov[(size_t)i];
+        uint32_t& d = want[(size_t)i + 1];
+        if (!a) continue;
+        int r = (d >> 16) & 0xFF, g = (d >> 8) & 0xFF, b = d & 0xFF;
+        r += ((int)((colour >> 16) & 0xFF) - r) * a / 255;
+        g += ((int)((colour >> 8) & 0xFF) - g) * a / 255;
+        b += ((int)(colour & 0xFF) - b) * a / 255;
+        d = ((uint32_t)r << 16) | ((uint32_t)g << 8) | (uint32_t)b;
+      }
+      ASSERT_EQ(got, want) << "count " << n << ", pattern " << pattern;
+    }
+}
+
+TEST(FastPaths, CoverageRectIsItsRowsInEitherRowOrder) {
+  // A glyph's box blended at once: rows of pixels going down in memory
+  // (top-down bitmaps) or up (bottom-up ones), the coverage rows wider than
+  // the part drawn.
+  constexpr int kWidth = 13, kHeight = 5, kCovStride = 16, kPitch = 20;
+  std::mt19937 rng(11);
+  std::vector<uint8_t> cov(kCovStride * kHeight);
+  for (auto& a : cov) a = (uint8_t)(rng() % 3 == 0 ? 0 : rng() % 3 == 0 ? 255 : rng());
+  for (ptrdiff_t step : {(ptrdiff_t)kPitch, -(ptrdiff_t)kPitch}) {
+    std::vector<uint32_t> got(kPitch * kHeight), want;
+    for (auto& px : got) px = rng();
+    want = got;
+    const size_t first = step > 0 ? 1 : (size_t)kPitch * (kHeight - 1) + 1;
+    platform::CoverageRect32(got.data() + first, step, cov.data() + 2, kCovStride, kWidth, kHeight, 0x00336699u);
+    for (int y = 0; y < kHeight; ++y)
+      platform::CoverageRow32(want.data() + first + y * step, cov.data() + 2 + y * kCovStride, kWidth, 0x00336699u);
+    EXPECT_EQ(got, want) << "row step " << step;
+  }
 }
 
 TEST(FastPaths, FillsAndCopies) {

@@ -234,6 +234,59 @@ TEST_F(PrintFixture, APageDrawnWithGdiPlusKeepsItsTextSearchableInThePdf) {
 #endif
 }
 
+// Measuring text on a page kept as vectors (a layout sizing its columns)
+// reads the DC's font and draws nothing: the page stays vectors, and text
+// drawn after it stays searchable.
+TEST_F(PrintFixture, MeasuringTextOnAVectorPageKeepsTheTextDrawnAfterSearchable) {
+  Gdiplus::GdiplusStartupInput in;
+  ULONG_PTR token = 0;
+  ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &in, nullptr), Gdiplus::Ok);
+  HDC dc = CreateDCA(nullptr, "打印到文件", nullptr, nullptr);
+  ASSERT_NE(dc, nullptr);
+  DOCINFOA di{20, "measured", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(dc, &di), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  {
+    Gdiplus::Graphics g(dc);
+    g.SetPageUnit(Gdiplus::UnitDisplay);
+    g.Clear(Gdiplus::Color(0xFFFFFFFFu));
+  }
+  HFONT font = CreateFontA(-50, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  EXPECT_TRUE(GetTextExtentPoint32A(dc, "客户姓名", 8, &size));
+  EXPECT_GT(size.cx, 0);
+  TEXTMETRICA tm{};
+  EXPECT_TRUE(GetTextMetricsA(dc, &tm));
+  EXPECT_EQ(tm.tmHeight, size.cy);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  {
+    Gdiplus::Graphics g(dc);
+    g.SetPageUnit(Gdiplus::UnitDisplay);
+    Gdiplus::SolidBrush black(Gdiplus::Color(255, 0, 0, 0));
+    Gdiplus::Font text(u"\u5B8B\u4F53", 14, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+    EXPECT_EQ(g.DrawString(u"\u738B\u5148\u751F 8800", -1, &text, Gdiplus::RectF(100, 300, 0, 0), nullptr, &black),
+              Gdiplus::Ok);
+  }
+  ASSERT_GT(EndPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  Gdiplus::GdiplusShutdown(token);
+#ifdef TAMS_HAVE_POPPLER
+  std::string uri = "file://" + Out("measured.pdf");
+  PopplerDocument* doc = poppler_document_new_from_file(uri.c_str(), nullptr, nullptr);
+  ASSERT_NE(doc, nullptr);
+  PopplerPage* p = poppler_document_get_page(doc, 0);
+  char* found = poppler_page_get_text(p);
+  ASSERT_NE(found, nullptr);
+  EXPECT_NE(std::string(found).find("8800"), std::string::npos) << found;
+  g_free(found);
+  g_object_unref(p);
+  g_object_unref(doc);
+#endif
+}
+
 TEST_F(PrintFixture, AbortDocDropsTheFile) {
   HDC dc = CreateDCA(nullptr, "打印到文件", nullptr, nullptr);
   DOCINFOA di{20, "dropped", nullptr, nullptr, 0};
