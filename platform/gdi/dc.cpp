@@ -178,10 +178,10 @@ namespace {
 
 std::shared_ptr<DcObj> NewDc(int type) {
   auto dc = std::make_shared<DcObj>(type);
-  dc->st.pen = FindAs<PenObj>(GetStockObject(BLACK_PEN));
-  dc->st.brush = FindAs<BrushObj>(GetStockObject(WHITE_BRUSH));
-  dc->st.font = FindAs<FontObj>(GetStockObject(SYSTEM_FONT));
-  dc->st.palette = FindAs<PaletteObj>(GetStockObject(DEFAULT_PALETTE));
+  dc->st.pen = std::static_pointer_cast<PenObj>(StockObject(BLACK_PEN));
+  dc->st.brush = std::static_pointer_cast<BrushObj>(StockObject(WHITE_BRUSH));
+  dc->st.font = std::static_pointer_cast<FontObj>(StockObject(SYSTEM_FONT));
+  dc->st.palette = std::static_pointer_cast<PaletteObj>(StockObject(DEFAULT_PALETTE));
   Select(dc->st.pen);
   Select(dc->st.brush);
   Select(dc->st.font);
