@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "platform/base/codepage.h"
+#include "platform/gdi/bitmap_view.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/printer_dc.h"
 #include "platform/gdi/printer_dc_internal.h"
@@ -137,7 +138,8 @@ DcLock::DcLock(HDC h, Use use) : h_(h) {
   }
   dc_ = std::static_pointer_cast<DcObj>(std::move(o));
   guard_ = std::unique_lock<std::recursive_mutex>(dc_->lock);
-  if (dc_->vectorPage && use == kDraw) RasterizeVectorPage(*dc_);
+  if (dc_->owedClear && use != kState && use != kCover) PayOwedClear(*dc_);
+  if (dc_->vectorPage && (use == kDraw || use == kCover)) RasterizeVectorPage(*dc_);
   if (dc_->owner) dc_->owner->Prepare(h);
 }
 
@@ -160,9 +162,47 @@ void DcLock::Touch(const RECT& r) {
 
 void SetDcSurfaceFromBitmap(DcObj& dc) {
   if (dc.type != OBJ_MEMDC) return;
+  // The owed pixels belong to the surface the DC leaves.
+  PayOwedClear(dc);
   dc.surf = dc.st.bitmap ? dc.st.bitmap->surf : nullptr;
   dc.devWidth = dc.surf ? dc.surf->width : 0;
   dc.devHeight = dc.surf ? dc.surf->height : 0;
+}
+
+void PayOwedClear(DcObj& dc) {
+  if (!dc.owedClear) return;
+  const RECT owed = *dc.owedClear;
+  dc.owedClear.reset();
+  Surface* s = dc.surf.get();
+  if (!s || !s->bits || s->bpp != 32) return;
+  const int x0 = std::max(0, (int)owed.left), x1 = std::min(s->width, (int)owed.right);
+  const int y0 = std::max(0, (int)owed.top), y1 = std::min(s->height, (int)owed.bottom);
+  if (x0 >= x1) return;
+  for (int y = y0; y < y1; ++y) memset(s->Row(y) + (size_t)x0 * 4, 0, (size_t)(x1 - x0) * 4);
+}
+
+void SettleOwedClear(DcObj& dc, const RECT& filled, const Region& clip) {
+  if (!dc.owedClear) return;
+  const RECT& owed = *dc.owedClear;
+  // Only a clip of one rectangle is looked at; any other pays.
+  const RECT bounds = clip.Bounds();
+  const bool covered = clip.Kind() == SIMPLEREGION && filled.left <= owed.left && filled.top <= owed.top &&
+                       filled.right >= owed.right && filled.bottom >= owed.bottom && bounds.left <= owed.left &&
+                       bounds.top <= owed.top && bounds.right >= owed.right && bounds.bottom >= owed.bottom;
+  if (covered)
+    dc.owedClear.reset();
+  else
+    PayOwedClear(dc);
+}
+
+bool OweClear(HDC hdc, const RECT& rc) {
+  DcLock dc(hdc, DcLock::kState);
+  if (!dc || dc->type != OBJ_MEMDC || !dc->surf || !dc->surf->bits || dc->surf->bpp != 32) return false;
+  PayOwedClear(*dc);
+  const RECT owed{std::max(0, (int)rc.left), std::max(0, (int)rc.top), std::min(dc->surf->width, (int)rc.right),
+                  std::min(dc->surf->height, (int)rc.bottom)};
+  if (owed.left < owed.right && owed.top < owed.bottom) dc->owedClear = owed;
+  return true;
 }
 
 COLORREF PenColor(const DcObj& dc) {
@@ -309,6 +349,7 @@ BOOL DeleteDC(HDC hdc) {
   }
   {
     std::lock_guard<std::recursive_mutex> g(dc->lock);
+    platform::PayOwedClear(*dc);
     platform::ReleaseState(dc->st, dc.get());
     dc->st = platform::DcState();
     dc->saved.clear();
@@ -418,6 +459,8 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     case OBJ_FONT:
       return dc->st.font ? dc->st.font->handle : nullptr;
     case OBJ_BITMAP:
+      // Whoever asks for the bitmap may read its bits past this DC.
+      PayOwedClear(*dc);
       return dc->st.bitmap ? dc->st.bitmap->handle : nullptr;
     case OBJ_PAL:
       return dc->st.palette ? dc->st.palette->handle : nullptr;
