@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 
 #include "platform/base/codepage.h"
 #include "platform/gdi/bitmap_view.h"
@@ -36,7 +37,7 @@ int MulDivRound(long long a, long long b, long long c) {
   return (int)(neg ? -r : r);
 }
 
-void Select(std::shared_ptr<GdiObject> o) {
+void Select(GdiObject* o) {
   if (o) o->selected.fetch_add(1);
 }
 
@@ -222,9 +223,9 @@ std::shared_ptr<DcObj> NewDc(int type) {
   dc->st.brush = std::static_pointer_cast<BrushObj>(StockObject(WHITE_BRUSH));
   dc->st.font = std::static_pointer_cast<FontObj>(StockObject(SYSTEM_FONT));
   dc->st.palette = std::static_pointer_cast<PaletteObj>(StockObject(DEFAULT_PALETTE));
-  Select(dc->st.pen);
-  Select(dc->st.brush);
-  Select(dc->st.font);
+  Select(dc->st.pen.get());
+  Select(dc->st.brush.get());
+  Select(dc->st.font.get());
   return dc;
 }
 
@@ -240,12 +241,12 @@ void ReleaseState(DcState& st, DcObj* dc) {
 }
 
 void AcquireState(DcState& st, DcObj* dc) {
-  Select(st.pen);
-  Select(st.brush);
-  Select(st.font);
+  Select(st.pen.get());
+  Select(st.brush.get());
+  Select(st.font.get());
   if (st.bitmap && !st.bitmap->stock) {
     st.bitmap->dc = reinterpret_cast<HDC>(dc->handle);
-    Select(st.bitmap);
+    Select(st.bitmap.get());
   }
 }
 
@@ -397,9 +398,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     return nullptr;
   }
   auto swap = [&](auto& slot, auto newObj) -> HGDIOBJ {
-    auto old = slot;
-    Select(newObj);
-    slot = newObj;
+    Select(newObj.get());
+    auto old = std::exchange(slot, std::move(newObj));
     HGDIOBJ oh = old ? old->handle : nullptr;
     ObjectDeselected(old);
     return oh;
@@ -407,11 +407,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   switch (obj->type) {
     case OBJ_PEN:
     case OBJ_EXTPEN:
-      return swap(dc->st.pen, std::static_pointer_cast<PenObj>(obj));
+      return swap(dc->st.pen, std::static_pointer_cast<PenObj>(std::move(obj)));
     case OBJ_BRUSH:
-      return swap(dc->st.brush, std::static_pointer_cast<BrushObj>(obj));
+      return swap(dc->st.brush, std::static_pointer_cast<BrushObj>(std::move(obj)));
     case OBJ_FONT:
-      return swap(dc->st.font, std::static_pointer_cast<FontObj>(obj));
+      return swap(dc->st.font, std::static_pointer_cast<FontObj>(std::move(obj)));
     case OBJ_REGION: {
       auto r = std::static_pointer_cast<RegionObj>(obj);
       dc->st.clip = r->rgn;
@@ -420,15 +420,14 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     }
     case OBJ_BITMAP: {
       if (dc->type != OBJ_MEMDC) return nullptr;
-      auto b = std::static_pointer_cast<BitmapObj>(obj);
+      auto b = std::static_pointer_cast<BitmapObj>(std::move(obj));
       if (b == dc->st.bitmap) return h;
       if (!b->stock) {
         HDC expect = nullptr;
         if (!b->dc.compare_exchange_strong(expect, hdc)) return nullptr;  // selected elsewhere
       }
-      auto old = dc->st.bitmap;
-      Select(b);
-      dc->st.bitmap = b;
+      Select(b.get());
+      auto old = std::exchange(dc->st.bitmap, std::move(b));
       if (old && !old->stock) {
         HDC expect = hdc;
         old->dc.compare_exchange_strong(expect, nullptr);

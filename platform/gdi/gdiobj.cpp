@@ -244,7 +244,7 @@ void RemoveObject(HGDIOBJ h) {
   }
 }
 
-void ObjectDeselected(const std::shared_ptr<GdiObject>& obj) {
+void ObjectDeselected(GdiObject* obj) {
   if (!obj) return;
   if (obj->selected.fetch_sub(1) == 1 && obj->deletePending.load()) RemoveObject(obj->handle);
 }

@@ -107,7 +107,12 @@ std::shared_ptr<T> FindAs(HGDIOBJ h) {
 std::shared_ptr<GdiObject> StockObject(int i);
 // Removes a handle from the table (the object lives on while referenced).
 void RemoveObject(HGDIOBJ h);
-// Called when a DC deselects an object: completes a deferred deletion.
-void ObjectDeselected(const std::shared_ptr<GdiObject>& obj);
+// Called when a DC deselects an object: completes a deferred deletion. The
+// caller holds the object.
+void ObjectDeselected(GdiObject* obj);
+template <class T>
+void ObjectDeselected(const std::shared_ptr<T>& obj) {
+  ObjectDeselected(static_cast<GdiObject*>(obj.get()));
+}
 
 }  // namespace platform
