@@ -9,6 +9,7 @@
 #include "platform/afx/afx_exception.h"
 #include "platform/afx/afx_handlemap.h"
 #include "platform/gdi/icon.h"
+#include "platform/gdi/solid_fill.h"
 #include "platform/kernel/mathapi.h"
 #include "platform/user/user.h"
 
@@ -881,10 +882,7 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
   if (!lpRect) return;
   CRect rect(lpRect);
   rect.NormalizeRect();
-  COLORREF clrOld = ::SetBkColor(m_hDC, clr);
-  if (clrOld == CLR_INVALID) return;
-  ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-  ::SetBkColor(m_hDC, clrOld);
+  platform::FillSolidColor(m_hDC, rect, clr);
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {

@@ -14,4 +14,12 @@ namespace platform {
 // DeleteObject like any bitmap.
 HBITMAP CreateBitmapView(HBITMAP whole, int width, int height);
 
+// Marks `rc` of a memory DC's 32-bit bitmap (its pixel coordinates) as
+// zero-filled, without writing it yet: the pixels are cleared before the
+// first call that draws on or reads them, or never, when that call is an
+// opaque fill covering them all (FillSolidColor). Any bitmap selected
+// instead, the bitmap asked for (GetCurrentObject), or the DC deleted pays
+// first. False, with nothing owed, for any other DC or bitmap.
+bool OweClear(HDC hdc, const RECT& rc);
+
 }  // namespace platform

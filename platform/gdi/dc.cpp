@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 
 #include "platform/base/codepage.h"
+#include "platform/gdi/bitmap_view.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/printer_dc.h"
 #include "platform/gdi/printer_dc_internal.h"
@@ -35,7 +37,7 @@ int MulDivRound(long long a, long long b, long long c) {
   return (int)(neg ? -r : r);
 }
 
-void Select(std::shared_ptr<GdiObject> o) {
+void Select(GdiObject* o) {
   if (o) o->selected.fetch_add(1);
 }
 
@@ -147,7 +149,8 @@ DcLock::DcLock(HDC h, Use use) : h_(h) {
   }
   dc_ = std::static_pointer_cast<DcObj>(std::move(o));
   guard_ = std::unique_lock<std::recursive_mutex>(dc_->lock);
-  if (dc_->vectorPage && use == kDraw) RasterizeVectorPage(*dc_);
+  if (dc_->owedClear && use != kState && use != kCover) PayOwedClear(*dc_);
+  if (dc_->vectorPage && (use == kDraw || use == kCover)) RasterizeVectorPage(*dc_);
   if (dc_->owner) dc_->owner->Prepare(h);
 }
 
@@ -170,9 +173,47 @@ void DcLock::Touch(const RECT& r) {
 
 void SetDcSurfaceFromBitmap(DcObj& dc) {
   if (dc.type != OBJ_MEMDC) return;
+  // The owed pixels belong to the surface the DC leaves.
+  PayOwedClear(dc);
   dc.surf = dc.st.bitmap ? dc.st.bitmap->surf : nullptr;
   dc.devWidth = dc.surf ? dc.surf->width : 0;
   dc.devHeight = dc.surf ? dc.surf->height : 0;
+}
+
+void PayOwedClear(DcObj& dc) {
+  if (!dc.owedClear) return;
+  const RECT owed = *dc.owedClear;
+  dc.owedClear.reset();
+  Surface* s = dc.surf.get();
+  if (!s || !s->bits || s->bpp != 32) return;
+  const int x0 = std::max(0, (int)owed.left), x1 = std::min(s->width, (int)owed.right);
+  const int y0 = std::max(0, (int)owed.top), y1 = std::min(s->height, (int)owed.bottom);
+  if (x0 >= x1) return;
+  for (int y = y0; y < y1; ++y) memset(s->Row(y) + (size_t)x0 * 4, 0, (size_t)(x1 - x0) * 4);
+}
+
+void SettleOwedClear(DcObj& dc, const RECT& filled, const Region& clip) {
+  if (!dc.owedClear) return;
+  const RECT& owed = *dc.owedClear;
+  // Only a clip of one rectangle is looked at; any other pays.
+  const RECT bounds = clip.Bounds();
+  const bool covered = clip.Kind() == SIMPLEREGION && filled.left <= owed.left && filled.top <= owed.top &&
+                       filled.right >= owed.right && filled.bottom >= owed.bottom && bounds.left <= owed.left &&
+                       bounds.top <= owed.top && bounds.right >= owed.right && bounds.bottom >= owed.bottom;
+  if (covered)
+    dc.owedClear.reset();
+  else
+    PayOwedClear(dc);
+}
+
+bool OweClear(HDC hdc, const RECT& rc) {
+  DcLock dc(hdc, DcLock::kState);
+  if (!dc || dc->type != OBJ_MEMDC || !dc->surf || !dc->surf->bits || dc->surf->bpp != 32) return false;
+  PayOwedClear(*dc);
+  const RECT owed{std::max(0, (int)rc.left), std::max(0, (int)rc.top), std::min(dc->surf->width, (int)rc.right),
+                  std::min(dc->surf->height, (int)rc.bottom)};
+  if (owed.left < owed.right && owed.top < owed.bottom) dc->owedClear = owed;
+  return true;
 }
 
 COLORREF PenColor(const DcObj& dc) {
@@ -188,13 +229,13 @@ namespace {
 
 std::shared_ptr<DcObj> NewDc(int type) {
   auto dc = std::make_shared<DcObj>(type);
-  dc->st.pen = FindAs<PenObj>(GetStockObject(BLACK_PEN));
-  dc->st.brush = FindAs<BrushObj>(GetStockObject(WHITE_BRUSH));
-  dc->st.font = FindAs<FontObj>(GetStockObject(SYSTEM_FONT));
-  dc->st.palette = FindAs<PaletteObj>(GetStockObject(DEFAULT_PALETTE));
-  Select(dc->st.pen);
-  Select(dc->st.brush);
-  Select(dc->st.font);
+  dc->st.pen = std::static_pointer_cast<PenObj>(StockObject(BLACK_PEN));
+  dc->st.brush = std::static_pointer_cast<BrushObj>(StockObject(WHITE_BRUSH));
+  dc->st.font = std::static_pointer_cast<FontObj>(StockObject(SYSTEM_FONT));
+  dc->st.palette = std::static_pointer_cast<PaletteObj>(StockObject(DEFAULT_PALETTE));
+  Select(dc->st.pen.get());
+  Select(dc->st.brush.get());
+  Select(dc->st.font.get());
   return dc;
 }
 
@@ -210,12 +251,12 @@ void ReleaseState(DcState& st, DcObj* dc) {
 }
 
 void AcquireState(DcState& st, DcObj* dc) {
-  Select(st.pen);
-  Select(st.brush);
-  Select(st.font);
+  Select(st.pen.get());
+  Select(st.brush.get());
+  Select(st.font.get());
   if (st.bitmap && !st.bitmap->stock) {
     st.bitmap->dc = reinterpret_cast<HDC>(dc->handle);
-    Select(st.bitmap);
+    Select(st.bitmap.get());
   }
 }
 
@@ -319,6 +360,7 @@ BOOL DeleteDC(HDC hdc) {
   }
   {
     std::lock_guard<std::recursive_mutex> g(dc->lock);
+    platform::PayOwedClear(*dc);
     platform::ReleaseState(dc->st, dc.get());
     dc->st = platform::DcState();
     dc->saved.clear();
@@ -366,9 +408,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     return nullptr;
   }
   auto swap = [&](auto& slot, auto newObj) -> HGDIOBJ {
-    auto old = slot;
-    Select(newObj);
-    slot = newObj;
+    Select(newObj.get());
+    auto old = std::exchange(slot, std::move(newObj));
     HGDIOBJ oh = old ? old->handle : nullptr;
     ObjectDeselected(old);
     return oh;
@@ -376,11 +417,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   switch (obj->type) {
     case OBJ_PEN:
     case OBJ_EXTPEN:
-      return swap(dc->st.pen, std::static_pointer_cast<PenObj>(obj));
+      return swap(dc->st.pen, std::static_pointer_cast<PenObj>(std::move(obj)));
     case OBJ_BRUSH:
-      return swap(dc->st.brush, std::static_pointer_cast<BrushObj>(obj));
+      return swap(dc->st.brush, std::static_pointer_cast<BrushObj>(std::move(obj)));
     case OBJ_FONT:
-      return swap(dc->st.font, std::static_pointer_cast<FontObj>(obj));
+      return swap(dc->st.font, std::static_pointer_cast<FontObj>(std::move(obj)));
     case OBJ_REGION: {
       auto r = std::static_pointer_cast<RegionObj>(obj);
       dc->st.clip = r->rgn;
@@ -389,15 +430,14 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     }
     case OBJ_BITMAP: {
       if (dc->type != OBJ_MEMDC) return nullptr;
-      auto b = std::static_pointer_cast<BitmapObj>(obj);
+      auto b = std::static_pointer_cast<BitmapObj>(std::move(obj));
       if (b == dc->st.bitmap) return h;
       if (!b->stock) {
         HDC expect = nullptr;
         if (!b->dc.compare_exchange_strong(expect, hdc)) return nullptr;  // selected elsewhere
       }
-      auto old = dc->st.bitmap;
-      Select(b);
-      dc->st.bitmap = b;
+      Select(b.get());
+      auto old = std::exchange(dc->st.bitmap, std::move(b));
       if (old && !old->stock) {
         HDC expect = hdc;
         old->dc.compare_exchange_strong(expect, nullptr);
@@ -428,6 +468,8 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     case OBJ_FONT:
       return dc->st.font ? dc->st.font->handle : nullptr;
     case OBJ_BITMAP:
+      // Whoever asks for the bitmap may read its bits past this DC.
+      PayOwedClear(*dc);
       return dc->st.bitmap ? dc->st.bitmap->handle : nullptr;
     case OBJ_PAL:
       return dc->st.palette ? dc->st.palette->handle : nullptr;

@@ -65,6 +65,10 @@ struct DcObj : GdiObject {
   // surface of the page's size without bits, and any call that draws on
   // pixels turns the page into a raster first.
   std::shared_ptr<VectorPage> vectorPage;
+  // Surface pixels (surface coordinates) owed a zero-fill before anything
+  // draws on or reads them: the area of a reused off-screen buffer. An
+  // opaque fill that covers them all settles the debt without clearing.
+  std::optional<RECT> owedClear;
   // Path state.
   bool pathOpen = false;
   bool pathClosed = false;  // EndPath done, path available
@@ -91,10 +95,12 @@ struct DcObj : GdiObject {
 // Locks a DC for one call: finds it, lets the owner prepare it, and after the
 // call reports the touched bounds to the owner. A call that only reads or
 // sets the DC's state says so; one that records on a vector page itself
-// says that; any other call is taken to draw on the surface's pixels.
+// says that; an opaque fill that settles the owed clear itself (see
+// SettleOwedClear) says that; any other call is taken to draw on the
+// surface's pixels, and the owed clear is paid before it.
 class DcLock {
  public:
-  enum Use { kDraw, kState, kVector };
+  enum Use { kDraw, kState, kVector, kCover };
   explicit DcLock(HDC h, Use use = kDraw);
   ~DcLock();
   explicit operator bool() const { return dc_ != nullptr; }
@@ -113,6 +119,12 @@ class DcLock {
 
 // Memory DCs follow the bitmap selected into them.
 void SetDcSurfaceFromBitmap(DcObj& dc);
+
+// Zero-fills the DC's owed clear now, if it has one.
+void PayOwedClear(DcObj& dc);
+// Before an opaque fill of `filled` (surface coordinates) through `clip`:
+// a fill that reaches every owed pixel settles the debt, any other pays it.
+void SettleOwedClear(DcObj& dc, const RECT& filled, const Region& clip);
 
 // The pen and brush colours that take DC_PEN/DC_BRUSH into account.
 COLORREF PenColor(const DcObj& dc);

@@ -26,6 +26,9 @@ struct ObjectTable {
   std::vector<Slot> slots;
   std::vector<uint32_t> freeSlots;
   HGDIOBJ stock[STOCK_LAST + 1] = {};
+  // Stock objects never leave the table: a new DC takes its defaults from
+  // here without a look-up.
+  std::shared_ptr<GdiObject> stockObj[STOCK_LAST + 1];
 };
 
 constexpr uintptr_t kHandleBase = 0x01000000;
@@ -124,7 +127,10 @@ void CreateStock(ObjectTable& t) {
   dcp->dcPen = true;
   o[DC_PEN] = dcp;
   for (int i = 0; i <= STOCK_LAST; ++i)
-    if (o[i]) t.stock[i] = AddLocked(t, o[i]);
+    if (o[i]) {
+      t.stock[i] = AddLocked(t, o[i]);
+      t.stockObj[i] = o[i];
+    }
 }
 
 ObjectTable& Ready() {
@@ -135,6 +141,51 @@ ObjectTable& Ready() {
     return &tab;
   }();
   return *t;
+}
+
+// A thread's last few look-ups. Painting asks for the same handles over and
+// over (the DC's own for every call, the fonts and bitmaps it selects); one
+// found here costs a reference count instead of the table's lock. Entries
+// are weak, so they keep nothing alive, and an object whose handle has left
+// the table is never handed out from here: its handle may already name a
+// newer object.
+constexpr int kRecentLookups = 8;
+
+struct RecentLookups {
+  HGDIOBJ handles[kRecentLookups] = {};
+  std::weak_ptr<GdiObject> objects[kRecentLookups];
+  int next = 0;
+};
+
+// Made on first use and freed at the thread's exit; a look-up later in the
+// exit (a static destructor's) finds it gone and goes to the table.
+RecentLookups* const kRecentGone = reinterpret_cast<RecentLookups*>(1);
+thread_local RecentLookups* tlsRecent = nullptr;
+
+struct RecentFreedAtExit {
+  ~RecentFreedAtExit() {
+    if (tlsRecent != kRecentGone) delete tlsRecent;
+    tlsRecent = kRecentGone;
+  }
+};
+
+RecentLookups* ThreadRecent() {
+  if (tlsRecent == kRecentGone) return nullptr;
+  if (!tlsRecent) {
+    thread_local RecentFreedAtExit freedAtExit;
+    (void)freedAtExit;
+    tlsRecent = new RecentLookups;
+  }
+  return tlsRecent;
+}
+
+std::shared_ptr<GdiObject> FindInTable(uint32_t slot, uint32_t gen) {
+  ObjectTable& t = Ready();
+  std::lock_guard<std::mutex> g(t.lock);
+  if (slot >= t.slots.size()) return nullptr;
+  Slot& s = t.slots[slot];
+  if ((s.gen & 0x3F) != gen || !s.obj) return nullptr;
+  return s.obj;
 }
 
 }  // namespace
@@ -148,12 +199,30 @@ HGDIOBJ AddObject(std::shared_ptr<GdiObject> obj) {
 std::shared_ptr<GdiObject> FindObject(HGDIOBJ h) {
   uint32_t slot, gen;
   if (!Decode(h, &slot, &gen)) return nullptr;
-  ObjectTable& t = Ready();
-  std::lock_guard<std::mutex> g(t.lock);
-  if (slot >= t.slots.size()) return nullptr;
-  Slot& s = t.slots[slot];
-  if ((s.gen & 0x3F) != gen || !s.obj) return nullptr;
-  return s.obj;
+  RecentLookups* recent = ThreadRecent();
+  if (!recent) return FindInTable(slot, gen);
+  int entry = -1;
+  for (int i = 0; i < kRecentLookups; ++i)
+    if (recent->handles[i] == h) {
+      std::shared_ptr<GdiObject> obj = recent->objects[i].lock();
+      if (obj && !obj->removed.load(std::memory_order_acquire)) return obj;
+      entry = i;
+      break;
+    }
+  std::shared_ptr<GdiObject> obj = FindInTable(slot, gen);
+  if (!obj) return nullptr;
+  if (entry < 0) {
+    entry = recent->next;
+    recent->next = (recent->next + 1) % kRecentLookups;
+  }
+  recent->handles[entry] = h;
+  recent->objects[entry] = obj;
+  return obj;
+}
+
+std::shared_ptr<GdiObject> StockObject(int i) {
+  if (i < 0 || i > STOCK_LAST) return nullptr;
+  return Ready().stockObj[i];
 }
 
 void RemoveObject(HGDIOBJ h) {
@@ -168,13 +237,14 @@ void RemoveObject(HGDIOBJ h) {
     if ((s.gen & 0x3F) != gen || !s.obj) return;
     dying = std::move(s.obj);
     s.obj.reset();
+    dying->removed.store(true, std::memory_order_release);
     // Generation 0 never occurs, so handles never become null-like.
     s.gen = (s.gen % 0x3F) + 1;
     t.freeSlots.push_back(slot);
   }
 }
 
-void ObjectDeselected(const std::shared_ptr<GdiObject>& obj) {
+void ObjectDeselected(GdiObject* obj) {
   if (!obj) return;
   if (obj->selected.fetch_sub(1) == 1 && obj->deletePending.load()) RemoveObject(obj->handle);
 }

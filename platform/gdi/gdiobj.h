@@ -27,6 +27,9 @@ struct GdiObject {
   bool stock = false;
   std::atomic<int> selected{0};         // DCs that have it selected
   std::atomic<bool> deletePending{false};
+  // Set once the handle has left the table; a thread's recent look-ups
+  // check it before handing the object out again.
+  std::atomic<bool> removed{false};
   HGDIOBJ handle = nullptr;
 };
 
@@ -99,11 +102,21 @@ HGDIOBJ AddObject(std::shared_ptr<GdiObject> obj);
 std::shared_ptr<GdiObject> FindObject(HGDIOBJ h);
 template <class T>
 std::shared_ptr<T> FindAs(HGDIOBJ h) {
-  return std::dynamic_pointer_cast<T>(FindObject(h));
+  std::shared_ptr<GdiObject> obj = FindObject(h);
+  T* typed = dynamic_cast<T*>(obj.get());
+  if (!typed) return nullptr;
+  return std::shared_ptr<T>(std::move(obj), typed);
 }
+// A stock object (GetStockObject's index), or null for an index without one.
+std::shared_ptr<GdiObject> StockObject(int i);
 // Removes a handle from the table (the object lives on while referenced).
 void RemoveObject(HGDIOBJ h);
-// Called when a DC deselects an object: completes a deferred deletion.
-void ObjectDeselected(const std::shared_ptr<GdiObject>& obj);
+// Called when a DC deselects an object: completes a deferred deletion. The
+// caller holds the object.
+void ObjectDeselected(GdiObject* obj);
+template <class T>
+void ObjectDeselected(const std::shared_ptr<T>& obj) {
+  ObjectDeselected(static_cast<GdiObject*>(obj.get()));
+}
 
 }  // namespace platform

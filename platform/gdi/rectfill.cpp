@@ -2,6 +2,7 @@
 // frames, inversions and the dotted focus rectangle.
 #include <algorithm>
 
+#include "platform/gdi/solid_fill.h"
 #include "platform/gdi/userdraw.h"
 #include "platform/gdi/userpaint.h"
 #include "platform/kernel/replaceable.h"
@@ -52,6 +53,17 @@ Paint Canvas::Solid(COLORREF c) const { return SolidPaint(*dc_->surf, c, R2_COPY
 void Canvas::Fill(const RECT& logical, COLORREF c) {
   if (!ok_) return;
   Fill(logical, Solid(c));
+}
+
+BOOL FillSolidColor(HDC hdc, const RECT& logical, COLORREF clr) {
+  DcLock dc(hdc, DcLock::kCover);
+  if (!dc) return FALSE;
+  if (!dc->surf) return FALSE;
+  const RECT r = SurfaceRect(*dc, logical);
+  const Region clip = dc->ClipSurface();
+  SettleOwedClear(*dc, r, clip);
+  FillSurfaceRect(dc, r, SolidPaint(*dc->surf, clr, R2_COPYPEN), clip);
+  return TRUE;
 }
 
 namespace original {

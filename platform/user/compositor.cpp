@@ -239,6 +239,7 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* ptDst, SIZE* size, HDC src, POIN
     POINT sp = ptSrc ? *ptSrc : POINT{0, 0};
     pic = NewSurface(std::max(cx, 1), std::max(cy, 1), 32);
     std::lock_guard<std::recursive_mutex> dl(dc->lock);
+    platform::PayOwedClear(*dc);
     const Surface& s = *dc->surf;
     for (int y = 0; y < cy; ++y)
       for (int x = 0; x < cx; ++x) {

@@ -1,11 +1,9 @@
 #include "toolkit/foundation/dc_wrappers.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "platform/gdi/bitmap_view.h"
-#include "platform/gdi/surface.h"
 #include "toolkit/foundation/draw_helpers.h"
 
 namespace {
@@ -97,15 +95,10 @@ void GiveBackBufferBitmap(int nSlot) {
   if (nSlot >= 0) ThreadBufferPool().GiveBack(nSlot);
 }
 
-// Zeroes the part of a borrowed bitmap that lies in `rc`.
-void ClearBufferArea(HBITMAP hBitmap, const CRect& rc) {
-  std::shared_ptr<platform::Surface> surface = platform::SurfaceOfBitmap(hBitmap);
-  if (!surface || !surface->bits || surface->bpp != 32) return;
-  const int x0 = std::max(0, (int)rc.left), x1 = std::min(surface->width, (int)rc.right);
-  const int y0 = std::max(0, (int)rc.top), y1 = std::min(surface->height, (int)rc.bottom);
-  if (x0 >= x1) return;
-  for (int y = y0; y < y1; ++y) std::memset(surface->Row(y) + (size_t)x0 * 4, 0, (size_t)(x1 - x0) * 4);
-}
+// The part of a borrowed bitmap in `rc` starts black, as a fresh bitmap
+// does. It is only owed: a painter that first fills it all with one colour
+// (a bar's background) never has it cleared.
+void ClearBufferArea(HDC hDC, const CRect& rc) { platform::OweClear(hDC, rc); }
 
 }  // namespace
 
@@ -146,7 +139,7 @@ void CKTBufferDC::Create(int cx, int cy) {
     m_hPrevBitmap = ::SelectObject(m_hDC, hBitmap);
     // A fresh bitmap is black; the part of the reused one that is copied
     // out starts black too.
-    if (m_nPoolSlot >= 0) ClearBufferArea(hBitmap, m_rect);
+    if (m_nPoolSlot >= 0) ClearBufferArea(m_hDC, m_rect);
   }
 }
 
@@ -170,8 +163,8 @@ void CKTBufferDC::TakeSnapshot() {
 CKTBufferDCEx::CKTBufferDCEx(HDC hDestDC, const CRect& rcPaint) : m_hTargetDC(hDestDC), m_rect(rcPaint) {
   if (!CreateCompatibleDC(CDC::FromHandle(hDestDC))) return;
   m_bitmap = TakeBufferBitmap(hDestDC, m_rect.Width(), m_rect.Height(), &m_nPoolSlot);
-  if (m_nPoolSlot >= 0) ClearBufferArea(m_bitmap, CRect(0, 0, m_rect.Width(), m_rect.Height()));
   m_hPrevBitmap = ::SelectObject(m_hDC, m_bitmap);
+  if (m_nPoolSlot >= 0) ClearBufferArea(m_hDC, CRect(0, 0, m_rect.Width(), m_rect.Height()));
   SetViewportOrg(-m_rect.left, -m_rect.top);
 }
 

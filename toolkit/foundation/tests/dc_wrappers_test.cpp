@@ -78,6 +78,34 @@ TEST(BufferDCTest, AReusedBufferStartsBlackAndHasTheSizeAskedFor) {
   EXPECT_EQ(t.dc.GetPixel(1, 1), 0xFFFFFFu);
 }
 
+// What a painter fills first decides whether the reused bitmap is cleared:
+// either way, whatever it did not draw on is copied out black.
+TEST(BufferDCTest, AReusedBufferCopiesBlackWhereverThePainterDidNotDraw) {
+  struct Case {
+    const char* what;
+    CRect rcFilled;
+  } const cases[] = {
+      {"everything filled", CRect(0, 0, 40, 30)},
+      {"the left half filled", CRect(0, 0, 20, 30)},
+      {"nothing filled", CRect(0, 0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Target t(40, 30);
+    {
+      CKTBufferDC before(t.dc, CRect(0, 0, 40, 30));
+      before.FillSolidRect(0, 0, 40, 30, 0x00FF00);
+      before.Discard();
+    }
+    {
+      CKTBufferDC buffer(t.dc, CRect(0, 0, 40, 30));
+      buffer.FillSolidRect(c.rcFilled, 0x0000FF);
+    }
+    for (CPoint pt : {CPoint(5, 5), CPoint(35, 25)})
+      EXPECT_EQ(t.dc.GetPixel(pt), c.rcFilled.PtInRect(pt) ? 0x0000FFu : 0u) << pt.x << "," << pt.y;
+  }
+}
+
 TEST(BufferDCTest, ABufferOpenedInsideAnotherDrawsOnItsOwnBitmap) {
   Target t(64, 48);
   {

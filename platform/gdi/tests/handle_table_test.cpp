@@ -1,0 +1,58 @@
+// The handle table as seen from threads that looked a handle up a moment
+// before: a handle deleted meanwhile is refused, and a handle value that
+// comes round again names the new object, never the one looked up before.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+COLORREF BrushColour(HGDIOBJ h) {
+  LOGBRUSH lb{};
+  if (GetObjectA(h, sizeof lb, &lb) != (int)sizeof lb) return CLR_INVALID;
+  return lb.lbColor;
+}
+
+TEST(HandleTable, AHandleDeletedAfterItWasLookedUpIsRefused) {
+  HBRUSH hBrush = CreateSolidBrush(RGB(10, 20, 30));
+  ASSERT_EQ(BrushColour(hBrush), RGB(10, 20, 30));
+  ASSERT_TRUE(DeleteObject(hBrush));
+  EXPECT_EQ(GetObjectType(hBrush), 0u);
+  EXPECT_EQ(BrushColour(hBrush), CLR_INVALID);
+}
+
+TEST(HandleTable, AHandleDeletedByAnotherThreadIsRefusedHere) {
+  HBRUSH hBrush = CreateSolidBrush(RGB(1, 2, 3));
+  ASSERT_EQ(BrushColour(hBrush), RGB(1, 2, 3));
+  std::thread other([hBrush] { DeleteObject(hBrush); });
+  other.join();
+  EXPECT_EQ(GetObjectType(hBrush), 0u);
+}
+
+TEST(HandleTable, AHandleValueThatComesRoundAgainNamesTheNewObject) {
+  HBRUSH hFirst = CreateSolidBrush(RGB(0, 0, 1));
+  ASSERT_EQ(BrushColour(hFirst), RGB(0, 0, 1));
+  ASSERT_TRUE(DeleteObject(hFirst));
+  // A freed slot is the next one given out, under a new generation, until
+  // the generations wrap and the first value is handed out again.
+  constexpr int kMostTries = 1000;
+  HBRUSH hAgain = nullptr;
+  for (int i = 2; i < kMostTries && !hAgain; ++i) {
+    const COLORREF clr = RGB(0, i / 256, i % 256);
+    HBRUSH h = CreateSolidBrush(clr);
+    ASSERT_EQ(BrushColour(h), clr);
+    if (h == hFirst) {
+      hAgain = h;
+      break;
+    }
+    ASSERT_TRUE(DeleteObject(h));
+  }
+  ASSERT_NE(hAgain, nullptr) << "the first handle's value never came round again";
+  EXPECT_NE(BrushColour(hAgain), RGB(0, 0, 1));
+  EXPECT_EQ(GetObjectType(hAgain), (DWORD)OBJ_BRUSH);
+  DeleteObject(hAgain);
+}
+
+}  // namespace
