@@ -246,7 +246,7 @@ TEST_F(SmsSendCycleTest, AFailedBatchMovesToTheFailedListWithItsLastRowOnTop) {
   ScriptedQueueWindow& w = *window_;
   gateway_.Http().Script(Answer::Text("-2"));
   Tick();
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleAndPost());
   EXPECT_TRUE(w.m_listFailed.GetItemCount() == 0);
   Tick();  // handles the result, then sends B
   EXPECT_EQ(ListRows(w.m_listFailed),
@@ -262,10 +262,10 @@ TEST_F(SmsSendCycleTest, ASentBatchIsDeletedAndTheBalanceAskedInTheSameTick) {
   CreateAndSettle();
   Tick();  // the batch goes; the first balance is shown
   EXPECT_EQ(g_shown, std::vector<int>{100});
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleAndPost());
   Tick();
   EXPECT_EQ(TableRows(), Rows{});
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleAndPost());
   EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "balance"}));
   Tick();
   EXPECT_EQ(g_shown, (std::vector<int>{100, 98}));
@@ -329,8 +329,13 @@ TEST_F(SmsSendCycleTest, ANewIntervalAppliesFromTheNextRearming) {
 TEST_F(SmsSendCycleTest, ATickEnteredFromInsideTheHandlingOfResultsDoesNothing) {
   AddRowWithId(1, "13900000001", "A");
   AddRowWithId(2, "13900000002", "B");
+  // The first balance answer is held at the gateway, so that it is handled
+  // in the tick below and not already while the window is made.
+  Answer held = Answer::Text("ok100");
+  held.hold = true;
+  gateway_.Http().Script(held);
   CreateRecordingWindow();
-  ASSERT_TRUE(SettleAndPost());
+  ASSERT_TRUE(WakeWorkerUntil([&] { return gateway_.Http().Held() == 1; }));
   ScriptedQueueWindow& w = *window_;
   // The balance answer's display runs a nested tick, as a message loop
   // inside the handling of results would.
@@ -343,13 +348,17 @@ TEST_F(SmsSendCycleTest, ATickEnteredFromInsideTheHandlingOfResultsDoesNothing) 
     nestedSending =
         static_cast<int>(::SendDlgItemMessageA(s_window, IDC_SMSQUEUE_SENDING, LVM_GETITEMCOUNT, 0, 0));
   };
+  gateway_.Http().Release();
+  ASSERT_TRUE(SettleAndPost());
   Tick();  // the first balance is handled, the nested tick inside it
   EXPECT_EQ(g_shown, std::vector<int>{100});
   // The nested tick took no batch.
   EXPECT_EQ(nestedSending, 2);
   g_onBalance = nullptr;
   Tick();  // batch B
-  ASSERT_TRUE(Settle());
+  // B's result waits, posted, before the next tick: the tick's timer
+  // message comes after it.
+  ASSERT_TRUE(SettleAndPost());
   EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send"}));
   Tick();  // B's result, then batch A
   ASSERT_TRUE(Settle());
@@ -448,7 +457,7 @@ TEST_F(SmsSendCycleTest, AResultDuringTheConnectionSwapIsRecordedWhenTheConnecti
   w.m_bBalancePending = true;
   gateway_.SetAccount("qzj", "qzj", 42);
   Tick();  // no batch, the send result waits, the balance is asked
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleAndPost());
   Tick();  // the balance is handled meanwhile
   EXPECT_EQ(g_shown.back(), 42);
   EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=2", "已失败"), "2");
@@ -471,7 +480,7 @@ TEST_F(SmsSendCycleTest, BalanceQuestionsDoNotPileUpBehindAGatewayThatHoldsEvery
   EXPECT_EQ(window_->m_missions.WriteIndex() - window_->m_missions.ReadIndex(), 1u);
   EXPECT_EQ(gateway_.Http().RequestCount(), 1u);
   gateway_.Http().Release();
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleAndPost());
   Tick();
   EXPECT_EQ(g_shown, std::vector<int>{1});
 }
@@ -495,7 +504,7 @@ TEST_F(SmsSendCycleTest, TheUserInterfaceGoesOnWhileTheGatewayHoldsASend) {
   Pump();
   EXPECT_EQ(w.m_tabs.GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
   gateway_.Http().Release(true);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleAndPost());
   Tick();
   // A's answer was the script's, B's the gateway's; both rows are gone.
   EXPECT_EQ(gateway_.SentMessages().size(), 1u);
@@ -608,7 +617,7 @@ TEST_F(SmsSendCycleTest, RowsHandedOverWhenTheProgramStoppedAreUnconfirmedAtStar
   // The user decides.
   w.ResendRow(0);
   Tick();
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleAndPost());
   Tick();
   sent = gateway_.SentMessages();
   ASSERT_EQ(sent.size(), 2u);
