@@ -21,7 +21,13 @@ Region WholeSurface(const platform::DcObj& dc) {
   return Region();
 }
 
-int EffectiveKind(DcLock& dc) { return dc->ClipSurface().Kind(); }
+// The kind of the DC's effective clip; one rectangle (or none) is told
+// without building the region.
+int EffectiveKind(DcLock& dc) {
+  RECT box;
+  if (dc->ClipSurfaceRect(&box)) return box.left < box.right ? SIMPLEREGION : NULLREGION;
+  return dc->ClipSurface().Kind();
+}
 
 }  // namespace
 
@@ -76,23 +82,28 @@ int OffsetClipRgn(HDC hdc, int x, int y) {
 int GetClipBox(HDC hdc, LPRECT rc) {
   DcLock dc(hdc, DcLock::kState);
   if (!dc || !rc) return ERROR;
-  Region eff = dc->ClipSurface();
-  RECT b = eff.Bounds();
+  RECT b;
+  int kind = SIMPLEREGION;
+  if (!dc->ClipSurfaceRect(&b)) {
+    const Region eff = dc->ClipSurface();
+    b = eff.Bounds();
+    kind = eff.Kind();
+  }
+  if (b.left >= b.right || b.top >= b.bottom) {
+    *rc = RECT{0, 0, 0, 0};
+    return NULLREGION;
+  }
   b.left -= dc->origin.x;
   b.right -= dc->origin.x;
   b.top -= dc->origin.y;
   b.bottom -= dc->origin.y;
-  if (eff.Empty()) {
-    *rc = RECT{0, 0, 0, 0};
-    return NULLREGION;
-  }
   POINT a = dc->ToLogical(POINT{b.left, b.top}), c = dc->ToLogical(POINT{b.right, b.bottom});
   if (dc->Mirrored()) {
     a = dc->ToLogical(POINT{b.left - 1, b.top});
     c = dc->ToLogical(POINT{b.right - 1, b.bottom});
   }
   *rc = RECT{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
-  return eff.Kind();
+  return kind;
 }
 
 int GetClipRgn(HDC hdc, HRGN hrgn) {

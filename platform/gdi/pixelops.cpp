@@ -288,6 +288,33 @@ __attribute__((target("avx2"))) inline __m256i CoverHalf256(__m256i d, __m256i a
   return _mm256_add_epi16(d, _mm256_sub_epi16(_mm256_xor_si256(q, sign), sign));
 }
 
+// The coverage of the last one to seven pixels of a row, as the low bytes
+// of a word, read in at most three loads.
+inline uint64_t TailCoverage(const uint8_t* cov, int rest) {
+  uint64_t a8 = 0;
+  int shift = 0;
+  if (rest & 4) {
+    uint32_t four;
+    memcpy(&four, cov, 4);
+    a8 = four;
+    cov += 4;
+    shift = 32;
+  }
+  if (rest & 2) {
+    uint16_t two;
+    memcpy(&two, cov, 2);
+    a8 |= (uint64_t)two << shift;
+    cov += 2;
+    shift += 16;
+  }
+  if (rest & 1) a8 |= (uint64_t)*cov << shift;
+  return a8;
+}
+
+// Lanes for the last few pixels: from kTailMasks + 8 - rest, the first
+// `rest` of eight are set.
+alignas(32) constexpr int32_t kTailMasks[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+
 // Eight pixels of CoverageRow32, as CoverFour does four.
 __attribute__((target("avx2"))) inline __m256i CoverEight(__m256i dv, uint64_t a8, __m256i col) {
   const __m256i zero = _mm256_setzero_si256();
@@ -322,10 +349,9 @@ __attribute__((target("avx2"))) inline int CoverRowAvx2(uint32_t* d, const uint8
     // The last one to seven pixels: loaded and stored under a mask, so
     // nothing past the row's end is touched.
     const int rest = n - i;
-    uint64_t a8 = 0;
-    for (int k = 0; k < rest; ++k) a8 |= (uint64_t)cov[i + k] << (8 * k);
+    const uint64_t a8 = TailCoverage(cov + i, rest);
     if (a8) {
-      const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+      const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kTailMasks + 8 - rest));
       int* p = reinterpret_cast<int*>(d + i);
       _mm256_maskstore_epi32(p, mask, CoverEight(_mm256_maskload_epi32(p, mask), a8, col));
     }

@@ -158,6 +158,43 @@ TEST(Regions, TwoRectanglesCombineAsTheirPixelsDo) {
   }
 }
 
+TEST(Clipping, TheKindAndBoxOfEachClip) {
+  // Each clip as the clipping calls report its kind and GetClipBox its box:
+  // none, one rectangle, nothing left, and two rectangles.
+  struct Case {
+    const char* what;
+    RECT first, second;  // the second, when not empty, is added to the first
+    int kind;
+    RECT box;
+  } const cases[] = {
+      {"no clip", {0, 0, 0, 0}, {0, 0, 0, 0}, SIMPLEREGION, {0, 0, 10, 10}},
+      {"one rectangle", {2, 3, 7, 8}, {0, 0, 0, 0}, SIMPLEREGION, {2, 3, 7, 8}},
+      {"outside the surface", {12, 12, 15, 15}, {0, 0, 0, 0}, NULLREGION, {0, 0, 0, 0}},
+      {"two rectangles", {1, 1, 3, 3}, {6, 5, 9, 9}, COMPLEXREGION, {1, 1, 9, 9}},
+  };
+  for (const Case& c : cases) {
+    PixelSurface s(10, 10);
+    int kind = SIMPLEREGION;
+    if (c.first.right > c.first.left) {
+      HRGN r = CreateRectRgnIndirect(&c.first);
+      kind = SelectClipRgn(s.dc, r);
+      DeleteObject(r);
+    }
+    if (c.second.right > c.second.left) {
+      HRGN r = CreateRectRgnIndirect(&c.second);
+      kind = ExtSelectClipRgn(s.dc, r, RGN_OR);
+      DeleteObject(r);
+    }
+    RECT box{-1, -1, -1, -1};
+    EXPECT_EQ(kind, c.kind) << c.what;
+    EXPECT_EQ(GetClipBox(s.dc, &box), c.kind) << c.what;
+    EXPECT_EQ(box.left, c.box.left) << c.what;
+    EXPECT_EQ(box.top, c.box.top) << c.what;
+    EXPECT_EQ(box.right, c.box.right) << c.what;
+    EXPECT_EQ(box.bottom, c.box.bottom) << c.what;
+  }
+}
+
 TEST(Clipping, ClipRectsAndBox) {
   PixelSurface s(10, 10);
   IntersectClipRect(s.dc, 2, 2, 8, 8);
