@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gdi/bitmap_view.h"
+#include "platform/gdi/solid_fill.h"
 #include "toolkit/foundation/draw_helpers.h"
 
 namespace {
@@ -115,7 +116,7 @@ CKTBufferDC::CKTBufferDC(HDC hDestDC, const CRect& rcPaint, const CKTPaintManage
   CRect rc(0, 0, m_rect.Width(), m_rect.Height());
   if (from == to) {
     ::SetBkColor(m_hDC, from);
-    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    platform::FillSolidColor(m_hDC, rc, from);
   } else {
     GetDrawHelpers()->GradientFillColor(this, &rc, &background, bHorz, nullptr);
   }
