@@ -16,6 +16,7 @@ namespace platform {
 namespace {
 
 std::atomic<bool> g_fast{true};
+std::atomic<bool> g_wide{true};
 
 // Pixels from which a fill takes the widest stores.
 constexpr int kWideFill = 64;
@@ -76,6 +77,7 @@ inline __m128i CoverHalf(__m128i d, __m128i a, __m128i c) {
 
 bool FastPathsEnabled() { return g_fast.load(std::memory_order_relaxed); }
 void SetFastPathsEnabled(bool on) { g_fast.store(on); }
+void SetWideVectorsEnabled(bool on) { g_wide.store(on); }
 
 namespace {
 
@@ -155,7 +157,7 @@ __attribute__((target("avx2"))) int BlendRow32Avx2(uint32_t* d, const uint32_t* 
 
 bool HaveAvx2() {
   static const bool have = __builtin_cpu_supports("avx2");
-  return have;
+  return have && g_wide.load(std::memory_order_relaxed);
 }
 
 // GatherRow32 eight pixels at a time where the eight come from a span of at

@@ -34,5 +34,9 @@ void CoverageRect32(uint32_t* d, ptrdiff_t stride, const uint8_t* cov, ptrdiff_t
 // the program; tests switch it off to compare against the general paths.
 bool FastPathsEnabled();
 void SetFastPathsEnabled(bool on);
+// Whether the kernels may take the processor's 256-bit vectors where it has
+// them. Always on in the program; tests switch it off to run the paths a
+// processor without them takes.
+void SetWideVectorsEnabled(bool on);
 
 }  // namespace platform

@@ -39,7 +39,8 @@ struct RandomDib {
         if (kind == 0) v = 0;
         if (kind == 1) v |= 0xFF000000u;
         if (kind == 2) {
-          uint32_t r = ((v >> 16) & 0xFF) * a / 255, g = ((v >> 8) & 0xFF) * a / 255, b = (v & 0xFF) * a / 255;
+          uint32_t r = ((v >> 16) & 0xFF) * a / 255, g = ((v >> 8) & 0xFF) * a / 255,
+                   b = (v & 0xFF) * a / 255;
           v = (a << 24) | (r << 16) | (g << 8) | b;
         }
       }
@@ -98,14 +99,28 @@ std::vector<uint32_t> Render(const Clip& clip, const Op& op, bool fast, uint32_t
   return dst.Pixels();
 }
 
+// For the length of a scope, the kernels take the processor's 256-bit
+// vectors (where it has them) or not, as a processor without them runs.
+struct WideVectors {
+  explicit WideVectors(bool on) { platform::SetWideVectorsEnabled(on); }
+  ~WideVectors() { platform::SetWideVectorsEnabled(true); }
+  WideVectors(const WideVectors&) = delete;
+  WideVectors& operator=(const WideVectors&) = delete;
+};
+
 void ExpectSameBothWays(const char* what, const Op& op) {
   for (const Clip& clip : Clips())
     for (uint32_t seed : {1u, 77u}) {
-      std::vector<uint32_t> fast = Render(clip, op, true, seed), general = Render(clip, op, false, seed);
-      size_t diff = 0;
-      while (diff < fast.size() && fast[diff] == general[diff]) ++diff;
-      EXPECT_EQ(diff, fast.size()) << what << ", clip " << clip.name << ", seed " << seed << ": first difference at ("
-                                   << diff % 67 << ", " << diff / 67 << ")";
+      const std::vector<uint32_t> general = Render(clip, op, false, seed);
+      for (bool wide : {true, false}) {
+        WideVectors vectors(wide);
+        std::vector<uint32_t> fast = Render(clip, op, true, seed);
+        size_t diff = 0;
+        while (diff < fast.size() && fast[diff] == general[diff]) ++diff;
+        EXPECT_EQ(diff, fast.size()) << what << ", clip " << clip.name << ", seed " << seed
+                                     << (wide ? "" : ", narrow vectors") << ": first difference at ("
+                                     << diff % 67 << ", " << diff / 67 << ")";
+      }
     }
 }
 
@@ -116,10 +131,10 @@ struct StretchCase {
 // Same size, enlarged, shrunk, flipped, odd sizes, and source rectangles
 // that reach outside the source bitmap.
 const StretchCase kStretches[] = {
-    {3, 2, 41, 29, 0, 0, 41, 29},    {-5, 7, 40, 20, 1, 2, 40, 20},   {0, 0, 67, 53, 0, 0, 41, 29},
-    {5, 3, 55, 47, 3, 1, 17, 13},    {1, 1, 19, 11, 0, 0, 41, 29},    {2, 9, 23, 7, 4, 3, 33, 25},
+    {3, 2, 41, 29, 0, 0, 41, 29},     {-5, 7, 40, 20, 1, 2, 40, 20},    {0, 0, 67, 53, 0, 0, 41, 29},
+    {5, 3, 55, 47, 3, 1, 17, 13},     {1, 1, 19, 11, 0, 0, 41, 29},     {2, 9, 23, 7, 4, 3, 33, 25},
     {60, 50, -45, -33, 0, 0, 41, 29}, {4, 4, 30, 30, 40, 28, -37, -25}, {6, 2, 50, 40, -10, -6, 60, 45},
-    {0, 0, 13, 50, 2, 2, 39, 3},     {7, 5, 37, 21, 30, 20, 30, 20},
+    {0, 0, 13, 50, 2, 2, 39, 3},      {7, 5, 37, 21, 30, 20, 30, 20},
 };
 
 }  // namespace
@@ -127,46 +142,52 @@ const StretchCase kStretches[] = {
 TEST(FastPaths, Fill32MatchesAPlainLoopAtEveryAlignment) {
   // Up to rows wide enough for the widest stores, at every start within them.
   std::vector<uint32_t> a(160 + 8), b(a.size());
-  for (int off = 0; off < 8; ++off)
-    for (int n = 0; n <= 160; ++n) {
-      std::fill(a.begin(), a.end(), 0x11111111u);
-      b = a;
-      platform::Fill32(a.data() + off, n, 0xA0B0C0D0u);
-      for (int i = 0; i < n; ++i) b[(size_t)(off + i)] = 0xA0B0C0D0u;
-      ASSERT_EQ(a, b) << "offset " << off << ", count " << n;
-    }
+  for (bool wide : {true, false}) {
+    WideVectors vectors(wide);
+    for (int off = 0; off < 8; ++off)
+      for (int n = 0; n <= 160; ++n) {
+        std::fill(a.begin(), a.end(), 0x11111111u);
+        b = a;
+        platform::Fill32(a.data() + off, n, 0xA0B0C0D0u);
+        for (int i = 0; i < n; ++i) b[(size_t)(off + i)] = 0xA0B0C0D0u;
+        ASSERT_EQ(a, b) << "offset " << off << ", count " << n << (wide ? "" : ", narrow vectors");
+      }
+  }
 }
 
 TEST(FastPaths, CoverageRowMatchesThePerPixelRuleAtEveryLength) {
   // Coverage in runs as glyph rows have them: blank, full and partial,
   // across the blocks the kernel takes at once; the pixels on both sides of
   // the row stay as they were.
-  std::mt19937 rng(7);
   const uint32_t colour = 0x5A20E0F0u;  // the alpha byte is ignored
-  for (int n = 0; n <= 40; ++n)
-    for (int pattern = 0; pattern < 4; ++pattern) {
-      std::vector<uint8_t> cov((size_t)n);
-      for (int i = 0; i < n; ++i) {
-        const uint32_t v = rng();
-        const int kind = pattern == 3 ? (int)(v % 3) : pattern;  // mixed, or all of one kind
-        cov[(size_t)i] = kind == 0 ? 0 : kind == 1 ? 255 : (uint8_t)(1 + v % 254);
+  for (bool wide : {true, false}) {
+    WideVectors vectors(wide);
+    std::mt19937 rng(7);
+    for (int n = 0; n <= 40; ++n)
+      for (int pattern = 0; pattern < 4; ++pattern) {
+        std::vector<uint8_t> cov((size_t)n);
+        for (int i = 0; i < n; ++i) {
+          const uint32_t v = rng();
+          const int kind = pattern == 3 ? (int)(v % 3) : pattern;  // mixed, or all of one kind
+          cov[(size_t)i] = kind == 0 ? 0 : kind == 1 ? 255 : (uint8_t)(1 + v % 254);
+        }
+        std::vector<uint32_t> got((size_t)n + 2), want;
+        for (auto& px : got) px = rng();
+        want = got;
+        platform::CoverageRow32(got.data() + 1, cov.data(), n, colour);
+        for (int i = 0; i < n; ++i) {
+          const int a = cov[(size_t)i];
+          uint32_t& d = want[(size_t)i + 1];
+          if (!a) continue;
+          int r = (d >> 16) & 0xFF, g = (d >> 8) & 0xFF, b = d & 0xFF;
+          r += ((int)((colour >> 16) & 0xFF) - r) * a / 255;
+          g += ((int)((colour >> 8) & 0xFF) - g) * a / 255;
+          b += ((int)(colour & 0xFF) - b) * a / 255;
+          d = ((uint32_t)r << 16) | ((uint32_t)g << 8) | (uint32_t)b;
+        }
+        ASSERT_EQ(got, want) << "count " << n << ", pattern " << pattern << (wide ? "" : ", narrow vectors");
       }
-      std::vector<uint32_t> got((size_t)n + 2), want;
-      for (auto& px : got) px = rng();
-      want = got;
-      platform::CoverageRow32(got.data() + 1, cov.data(), n, colour);
-      for (int i = 0; i < n; ++i) {
-        const int a = cov[(size_t)i];
-        uint32_t& d = want[(size_t)i + 1];
-        if (!a) continue;
-        int r = (d >> 16) & 0xFF, g = (d >> 8) & 0xFF, b = d & 0xFF;
-        r += ((int)((colour >> 16) & 0xFF) - r) * a / 255;
-        g += ((int)((colour >> 8) & 0xFF) - g) * a / 255;
-        b += ((int)(colour & 0xFF) - b) * a / 255;
-        d = ((uint32_t)r << 16) | ((uint32_t)g << 8) | (uint32_t)b;
-      }
-      ASSERT_EQ(got, want) << "count " << n << ", pattern " << pattern;
-    }
+  }
 }
 
 TEST(FastPaths, CoverageRectIsItsRowsInEitherRowOrder) {
@@ -177,36 +198,42 @@ TEST(FastPaths, CoverageRectIsItsRowsInEitherRowOrder) {
   std::mt19937 rng(11);
   std::vector<uint8_t> cov(kCovStride * kHeight);
   for (auto& a : cov) a = (uint8_t)(rng() % 3 == 0 ? 0 : rng() % 3 == 0 ? 255 : rng());
-  for (ptrdiff_t step : {(ptrdiff_t)kPitch, -(ptrdiff_t)kPitch}) {
-    std::vector<uint32_t> got(kPitch * kHeight), want;
-    for (auto& px : got) px = rng();
-    want = got;
-    const size_t first = step > 0 ? 1 : (size_t)kPitch * (kHeight - 1) + 1;
-    platform::CoverageRect32(got.data() + first, step, cov.data() + 2, kCovStride, kWidth, kHeight, 0x00336699u);
-    for (int y = 0; y < kHeight; ++y)
-      platform::CoverageRow32(want.data() + first + y * step, cov.data() + 2 + y * kCovStride, kWidth, 0x00336699u);
-    EXPECT_EQ(got, want) << "row step " << step;
-  }
+  for (bool wide : {true, false})
+    for (ptrdiff_t step : {(ptrdiff_t)kPitch, -(ptrdiff_t)kPitch}) {
+      WideVectors vectors(wide);
+      std::vector<uint32_t> got(kPitch * kHeight), want;
+      for (auto& px : got) px = rng();
+      want = got;
+      const size_t first = step > 0 ? 1 : (size_t)kPitch * (kHeight - 1) + 1;
+      platform::CoverageRect32(got.data() + first, step, cov.data() + 2, kCovStride, kWidth, kHeight,
+                               0x00336699u);
+      for (int y = 0; y < kHeight; ++y)
+        platform::CoverageRow32(want.data() + first + y * step, cov.data() + 2 + y * kCovStride, kWidth,
+                                0x00336699u);
+      EXPECT_EQ(got, want) << "row step " << step << (wide ? "" : ", narrow vectors");
+    }
 }
 
 TEST(FastPaths, FillsAndCopies) {
   ExpectSameBothWays("FillRect", [](HDC dst, HDC) {
     HBRUSH b = CreateSolidBrush(RGB(10, 36, 106));
-    for (RECT r : {RECT{0, 0, 67, 53}, RECT{1, 3, 2, 40}, RECT{5, 7, 62, 9}, RECT{-3, -3, 20, 70}}) FillRect(dst, &r, b);
+    for (RECT r : {RECT{0, 0, 67, 53}, RECT{1, 3, 2, 40}, RECT{5, 7, 62, 9}, RECT{-3, -3, 20, 70}})
+      FillRect(dst, &r, b);
     DeleteObject(b);
   });
   for (const StretchCase& c : kStretches)
     if (c.ws == c.w && c.hs == c.h)
-      ExpectSameBothWays("BitBlt", [c](HDC dst, HDC src) { BitBlt(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, SRCCOPY); });
+      ExpectSameBothWays(
+          "BitBlt", [c](HDC dst, HDC src) { BitBlt(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, SRCCOPY); });
 }
 
 TEST(FastPaths, StretchBltNearestAndHalftone) {
   for (int mode : {COLORONCOLOR, HALFTONE})
     for (DWORD rop : {SRCCOPY, SRCINVERT, SRCAND, NOTSRCCOPY, MERGEPAINT})
       for (const StretchCase& c : kStretches) {
-        std::string what = "StretchBlt mode " + std::to_string(mode) + " rop " + std::to_string(rop >> 16) + " to " +
-                           std::to_string(c.w) + "x" + std::to_string(c.h) + " from " + std::to_string(c.ws) + "x" +
-                           std::to_string(c.hs);
+        std::string what = "StretchBlt mode " + std::to_string(mode) + " rop " + std::to_string(rop >> 16) +
+                           " to " + std::to_string(c.w) + "x" + std::to_string(c.h) + " from " +
+                           std::to_string(c.ws) + "x" + std::to_string(c.hs);
         ExpectSameBothWays(what.c_str(), [&](HDC dst, HDC src) {
           SetStretchBltMode(dst, mode);
           StretchBlt(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, c.ws, c.hs, rop);
@@ -217,15 +244,15 @@ TEST(FastPaths, StretchBltNearestAndHalftone) {
 TEST(FastPaths, AlphaBlendUnscaledAndScaled) {
   const StretchCase cases[] = {
       {3, 2, 41, 29, 0, 0, 41, 29}, {-5, 7, 40, 20, 1, 2, 40, 20}, {0, 0, 67, 53, 0, 0, 41, 29},
-      {5, 3, 55, 47, 3, 1, 17, 13}, {1, 1, 19, 11, 0, 0, 41, 29}, {9, 9, 3, 1, 5, 5, 1, 1},
+      {5, 3, 55, 47, 3, 1, 17, 13}, {1, 1, 19, 11, 0, 0, 41, 29},  {9, 9, 3, 1, 5, 5, 1, 1},
       {2, 3, 45, 20, 0, 0, 41, 29},  // a little wider: eight columns from eight source pixels or fewer
       {2, 3, 37, 31, 0, 0, 41, 29},  // a little narrower: some eight from more
   };
   for (BYTE sca : {255, 128, 0})
     for (BYTE format : {0, AC_SRC_ALPHA})
       for (const StretchCase& c : cases) {
-        std::string what = "AlphaBlend constant " + std::to_string(sca) + " format " + std::to_string(format) +
-                           " to " + std::to_string(c.w) + "x" + std::to_string(c.h);
+        std::string what = "AlphaBlend constant " + std::to_string(sca) + " format " +
+                           std::to_string(format) + " to " + std::to_string(c.w) + "x" + std::to_string(c.h);
         ExpectSameBothWays(what.c_str(), [&](HDC dst, HDC src) {
           BLENDFUNCTION bf{AC_SRC_OVER, 0, sca, format};
           EXPECT_TRUE(AlphaBlend(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, c.ws, c.hs, bf));
@@ -254,7 +281,8 @@ TEST(FastPaths, AntialiasedText) {
   for (COLORREF color : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(200, 30, 120)})
     for (int height : {12, 17})
       ExpectSameBothWays("TextOutW", [&](HDC dst, HDC) {
-        HFONT f = CreateFontW(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, u"\u5B8B\u4F53");
+        HFONT f =
+            CreateFontW(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, u"\u5B8B\u4F53");
         HGDIOBJ old = SelectObject(dst, f);
         SetBkMode(dst, TRANSPARENT);
         SetTextColor(dst, color);
@@ -295,7 +323,7 @@ TEST(FastPaths, StretchesOfOneWidthAfterAnotherEachTakeTheirOwnColumns) {
   };
   const Step steps[] = {
       {"the whole source", 41, 2, 30, 0, 41},
-      {"the source moved", 41, 2, 30, 5, 41},    // reaches past the source's right edge
+      {"the source moved", 41, 2, 30, 5, 41},  // reaches past the source's right edge
       {"the source narrower", 41, 2, 30, 5, 20},
       {"flipped", 41, 32, -30, 5, 20},
       {"a narrower bitmap", 13, 2, 30, 5, 20},  // the same rectangle, more of it outside
@@ -355,13 +383,13 @@ void MakeRowsOfOneValue(HDC src) {
 
 TEST(FastPaths, StretchedRowsOfOneValueAsFillsOrLeftAlone) {
   const StretchCase cases[] = {
-      {3, 2, 41, 29, 0, 0, 41, 29},  {0, 0, 67, 53, 0, 0, 41, 29},  {5, 3, 55, 47, 3, 1, 17, 13},
-      {1, 1, 19, 11, 0, 0, 41, 29},  {2, 3, 60, 6, 4, 0, 8, 29},    {60, 50, -45, -33, 0, 0, 41, 29},
+      {3, 2, 41, 29, 0, 0, 41, 29}, {0, 0, 67, 53, 0, 0, 41, 29}, {5, 3, 55, 47, 3, 1, 17, 13},
+      {1, 1, 19, 11, 0, 0, 41, 29}, {2, 3, 60, 6, 4, 0, 8, 29},   {60, 50, -45, -33, 0, 0, 41, 29},
       {9, 4, 50, 40, 40, 0, 1, 29},  // one source column: every row is one value
   };
   for (const StretchCase& c : cases) {
-    const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h) + " from " + std::to_string(c.ws) + "x" +
-                             std::to_string(c.hs);
+    const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h) + " from " +
+                             std::to_string(c.ws) + "x" + std::to_string(c.hs);
     ExpectSameBothWays(("StretchBlt to " + size).c_str(), [&](HDC dst, HDC src) {
       MakeRowsOfOneValue(src);
       StretchBlt(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, c.ws, c.hs, SRCCOPY);
@@ -369,8 +397,8 @@ TEST(FastPaths, StretchedRowsOfOneValueAsFillsOrLeftAlone) {
     if (c.w < 0) continue;  // blends take no flipping
     for (BYTE sca : {255, 128})
       for (BYTE format : {0, AC_SRC_ALPHA}) {
-        const std::string what = "AlphaBlend constant " + std::to_string(sca) + " format " + std::to_string(format) +
-                                 " to " + size;
+        const std::string what = "AlphaBlend constant " + std::to_string(sca) + " format " +
+                                 std::to_string(format) + " to " + size;
         ExpectSameBothWays(what.c_str(), [&](HDC dst, HDC src) {
           MakeRowsOfOneValue(src);
           BLENDFUNCTION bf{AC_SRC_OVER, 0, sca, format};
