@@ -24,17 +24,16 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <algorithm>
 #include <map>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/db_file.h"
 #include "bench/bench_process.h"
@@ -80,16 +79,25 @@ sqlite3* Best(int customers) {
 // An action of several statements lists them separated by this.
 constexpr char kNextStatement[] = "\n;\n";
 
+// The statements of an action, in order.
+std::vector<std::string> Statements(const std::string& action) {
+  std::vector<std::string> all;
+  size_t from = 0;
+  for (size_t next; (next = action.find(kNextStatement, from)) != std::string::npos;
+       from = next + sizeof kNextStatement - 1)
+    all.push_back(action.substr(from, next - from));
+  all.push_back(action.substr(from));
+  return all;
+}
+
 long RunOne(platform::data::Database& db, const std::string& utf8);
 
 // Runs the statements of an action in the program's dialect (UTF-8 here)
 // and reads every row, as the pages do; the rows of all of them.
 long RunOurs(platform::data::Database& db, const std::string& utf8) {
   long rows = 0;
-  size_t from = 0;
-  for (size_t next; (next = utf8.find(kNextStatement, from)) != std::string::npos; from = next + 3)
-    rows += RunOne(db, utf8.substr(from, next - from));
-  return rows + RunOne(db, utf8.substr(from));
+  for (const std::string& statement : Statements(utf8)) rows += RunOne(db, statement);
+  return rows;
 }
 
 long RunOne(platform::data::Database& db, const std::string& utf8) {
@@ -130,15 +138,6 @@ long RunBest(sqlite3* h, const std::string& sql) {
   }
   sqlite3_finalize(st);
   return rows;
-}
-
-// The process's peak resident memory so far. Run the program's side alone
-// (--benchmark_filter=BM_Ours/100000/) for the program's figure: SQLite's
-// side keeps a connection and cache of its own.
-double PeakRssMb() {
-  struct rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  return static_cast<double>(ru.ru_maxrss) / 1024.0;
 }
 
 // ---- the actions: the program's statements and SQLite's best ------------
@@ -253,7 +252,10 @@ void BM_Ours(benchmark::State& state) {
   for (auto _ : state) rows = RunOurs(db, a.ours);
   state.SetLabel(a.name);
   state.counters["rows"] = static_cast<double>(rows);
-  state.counters["peak_rss_mb"] = PeakRssMb();
+  // The process's peak so far: run the program's side alone
+  // (--benchmark_filter=BM_Ours/100000/) for the program's figure, as
+  // SQLite's side keeps a connection and cache of its own.
+  state.counters["peak_rss_mb"] = benchproc::OwnPeakRssMb();
 }
 
 void BM_Best(benchmark::State& state) {
@@ -343,11 +345,8 @@ int main(int argc, char** argv) {
     };
     for (const Action& a : Actions()) {
       std::printf("==== %s\n-- ours\n", a.name);
-      size_t from = 0;
-      for (size_t next = 0; from != std::string::npos; from = next == std::string::npos ? next : next + 3) {
-        next = a.ours.find(kNextStatement, from);
-        plan(platform::data::TranslateJetSql(a.ours.substr(from, next - from), asRun).sql);
-      }
+      for (const std::string& statement : Statements(a.ours))
+        plan(platform::data::TranslateJetSql(statement, asRun).sql);
       std::printf("-- best\n");
       plan(a.best);
     }

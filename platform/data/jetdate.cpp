@@ -237,7 +237,7 @@ bool IsWholeDateText(std::string_view t) {
     return false;
   double serial;
   bool handled;
-  return ParseStoredDay(t, &serial, &handled) && handled;
+  return ParseStoredDay(t, &serial, &handled);
 }
 
 bool ParseDateText(std::string_view text, double* serial) {

@@ -620,7 +620,8 @@ int CompareTextNoCase(const void* a, int na, const void* b, int nb) {
 
 bool RegisterJetFunctions(sqlite3* db) {
   static const Fn kFns[] = {
-      {"is_whole_date", 1, FnIsWholeDate, true}, {"jet_cdate", 1, FnCDate, true},        {"jet_datevalue", 1, FnDateValue, true},
+      {"is_whole_date", 1, FnIsWholeDate, true},
+      {"jet_cdate", 1, FnCDate, true},        {"jet_datevalue", 1, FnDateValue, true},
       {"jet_timevalue", 1, FnTimeValue, true}, {"jet_now", 0, FnNow, false},
       {"jet_date", 0, FnDate, false},         {"jet_time", 0, FnTime, false},
       {"jet_year", 1, FnDateField<0>, true},  {"jet_month", 1, FnDateField<1>, true},
