@@ -17,6 +17,9 @@
 // files, OLE items) give null from AddByType, and menu import skips them.
 #pragma once
 
+#include <typeinfo>
+#include <vector>
+
 #include "platform/afx/afx_win.h"
 #include "toolkit/commandbars/control.h"
 
@@ -49,6 +52,36 @@ struct KT_BAR_CREATE_REQUEST {
   BOOL bTearOff = FALSE;                 // that toolbar is torn off a popup
   LPCTSTR lpszCaption = nullptr;         // in/out
   int nId = 0;
+};
+
+// What measuring a popup row reads, for a layout pass as a whole and for
+// one row, with the size the row measured (controls_layout_popup.cpp): a
+// row is measured again only when one of these differs.
+struct KTPopupMeasureContext {
+  const void* pPaintManager = nullptr;
+  const std::type_info* pTheme = nullptr;
+  LOGFONT lfBar{};       // the layout DC's font
+  int nMapMode = 0;
+  int nCharExtra = 0;
+  int nBarType = 0;
+  BOOL bCues = FALSE;    // keyboard cues shown: mnemonics measured or stripped
+  CSize szImageBox;
+  int nGripper = 0;
+  int nTextHeight = 0;
+  int nTextGap = 0;
+};
+
+struct KTPopupRowMeasure {
+  const std::type_info* pClass = nullptr;
+  int nType = 0;
+  int nStyle = 0;
+  int nWidth = 0;
+  int nHeight = 0;
+  BOOL bLabelImage = FALSE;
+  LOGFONT lfRow{};       // the font the theme selects for the row
+  CString strCaption;
+  CString strShortcut;
+  CSize size;
 };
 
 // Layout modes: the class library's dynamic-layout bits and two of the
@@ -191,12 +224,19 @@ class CKTControls : public CCmdTarget {
   CSize CalcGroupSize(KTControlLayout& layout, CDC* pDC, int nLength, DWORD& dwMode) const;
   CSize ArrangeGroups(KTControlLayout& layout, BOOL bVertical) const;
   BOOL ReduceGroups(KTControlLayout& layout, CDC* pDC) const;
+  // A popup row's size: the one measured before when nothing it was measured
+  // from changed, else measured now (controls_layout_popup.cpp).
+  CSize MeasurePopupRow(CKTControl* pControl, CDC* pDC, int nRow, const KTPopupMeasureContext* pContext);
 
   CKTCommandBar* m_pParent = nullptr;        // not owned
   CArray<CKTControl*, CKTControl*> m_arrControls;  // one reference each
   CKTCommandBars* m_pCommandBars = nullptr;  // when there is no parent bar
   CKTControls* m_pOriginalControls = nullptr;  // owned snapshot
   BOOL m_bOriginalControls = FALSE;          // this is a snapshot
+  // The popup rows as last measured, by position, and what the pass that
+  // measured them read.
+  KTPopupMeasureContext m_popupMeasureContext;
+  std::vector<KTPopupRowMeasure> m_popupMeasures;
 };
 
 // The snapshot of a bar's built-in controls.

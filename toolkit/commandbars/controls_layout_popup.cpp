@@ -6,13 +6,115 @@
 // and no control wider than a third of the work area's right edge unless
 // the popup has a resize gripper. Every control's row rectangle spans the
 // tallest column.
+//
+// Measuring a row (the theme's popup-row measure, text extents included) is
+// most of a pass, and a popup opened again measures the same rows again. A
+// row's size is therefore kept with everything the measure reads: the
+// theme (its class and metrics), the layout DC's font and text settings, the
+// bar's image box, gripper and keyboard cues, and the row's class, type,
+// style, fixed size, caption, shortcut, label image and font. It is reused
+// only while all of them are equal, and only for the plain menu rows of the
+// toolkit's own themes, whose measure reads nothing else; other controls
+// and themes are measured at every pass.
 #include <algorithm>
+#include <cstring>
 
+#include "toolkit/commandbars/control_button.h"
 #include "toolkit/commandbars/controls_internal.h"
 #include "toolkit/foundation/dc_wrappers.h"
+#include "toolkit/themes/default_theme.h"
+#include "toolkit/themes/native_xp_theme.h"
+#include "toolkit/themes/office2003_theme.h"
+#include "toolkit/themes/office2007_theme.h"
+#include "toolkit/themes/office_theme.h"
 #include "toolkit/themes/paint_manager.h"
+#include "toolkit/themes/ribbon_theme.h"
+#include "toolkit/themes/whidbey_theme.h"
 
 namespace {
+
+// The themes whose popup-row measure reads only what a row's measure keeps.
+bool IsOwnTheme(const std::type_info& theme) {
+  static const std::type_info* const kThemes[] = {
+      &typeid(CKTDefaultTheme),         &typeid(CKTVisualStudio6Theme),    &typeid(CKTNativeXPTheme),
+      &typeid(CKTOfficeTheme),          &typeid(CKTOffice2003Theme),       &typeid(CKTOffice2007Theme),
+      &typeid(CKTRibbonTheme),          &typeid(CKTWhidbeyTheme),          &typeid(CKTVisualStudio2008Theme),
+      &typeid(CKTVisualStudio2010Theme)};
+  for (const std::type_info* pTheme : kThemes)
+    if (*pTheme == theme) return true;
+  return false;
+}
+
+// Rows measured by the theme alone: the plain button and popup classes
+// (others measure themselves), without a description (measured in fonts a
+// row's measure does not keep).
+bool IsPlainRow(CKTControl* pControl) {
+  const std::type_info& cls = typeid(*pControl);
+  return (cls == typeid(CKTControlButton) || cls == typeid(CKTControlPopup)) &&
+         pControl->GetStyle() != ktButtonCaptionAndDescription;
+}
+
+BOOL FontOf(HGDIOBJ hFont, LOGFONT& lf) {
+  std::memset(&lf, 0, sizeof(lf));
+  return hFont && ::GetObject(hFont, sizeof(lf), &lf) == static_cast<int>(sizeof(lf));
+}
+
+BOOL SameFont(const LOGFONT& a, const LOGFONT& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+BOOL SameContext(const KTPopupMeasureContext& a, const KTPopupMeasureContext& b) {
+  return a.pPaintManager == b.pPaintManager && a.pTheme == b.pTheme && SameFont(a.lfBar, b.lfBar) &&
+         a.nMapMode == b.nMapMode && a.nCharExtra == b.nCharExtra && a.nBarType == b.nBarType &&
+         a.bCues == b.bCues && a.szImageBox == b.szImageBox && a.nGripper == b.nGripper &&
+         a.nTextHeight == b.nTextHeight && a.nTextGap == b.nTextGap;
+}
+
+// What this pass's measure reads for every row; false when the rows are not
+// to be kept (no bar, a theme of another kind, a font that cannot be read).
+BOOL ReadMeasureContext(CKTCommandBar* pBar, CKTPaintManager* pPaintManager, CDC* pDC,
+                        KTPopupMeasureContext& context) {
+  if (!pBar || !pPaintManager || !pDC || !IsOwnTheme(typeid(*pPaintManager))) return FALSE;
+  context.pPaintManager = pPaintManager;
+  context.pTheme = &typeid(*pPaintManager);
+  if (!FontOf(::GetCurrentObject(pDC->m_hDC, OBJ_FONT), context.lfBar)) return FALSE;
+  context.nMapMode = ::GetMapMode(pDC->m_hDC);
+  context.nCharExtra = ::GetTextCharacterExtra(pDC->m_hDC);
+  context.nBarType = pBar->GetType();
+  context.bCues = pBar->IsKeyboardCuesVisible();
+  context.szImageBox = pPaintManager->GetPopupBarImageSize(pBar);
+  context.nGripper = pPaintManager->GetPopupBarGripperWidth(pBar);
+  context.nTextHeight = pPaintManager->GetTextHeight();
+  context.nTextGap = pPaintManager->GetPopupTextGap();
+  return TRUE;
+}
+
+// What the measure reads of one row; false when the row is not to be kept.
+BOOL ReadRowMeasure(CKTControl* pControl, CKTPaintManager* pPaintManager, KTPopupRowMeasure& row) {
+  if (!IsPlainRow(pControl)) return FALSE;
+  CFont* pFont = pPaintManager->GetControlFont(pControl);
+  if (!pFont || !FontOf(pFont->GetSafeHandle(), row.lfRow)) return FALSE;
+  row.pClass = &typeid(*pControl);
+  row.nType = pControl->GetType();
+  row.nStyle = pControl->GetStyle();
+  row.nWidth = pControl->GetWidth();
+  row.nHeight = pControl->GetHeight();
+  row.bLabelImage = row.nType == ktControlLabel && pControl->GetImage(pControl->GetIconSize().cx) != nullptr;
+  row.strCaption = pControl->GetCaption();
+  row.strShortcut = row.nType == ktControlButton ? pControl->GetShortcutText() : CString();
+  return TRUE;
+}
+
+BOOL SameRow(const KTPopupRowMeasure& a, const KTPopupRowMeasure& b) {
+  return a.pClass == b.pClass && a.nType == b.nType && a.nStyle == b.nStyle && a.nWidth == b.nWidth &&
+         a.nHeight == b.nHeight && a.bLabelImage == b.bLabelImage && SameFont(a.lfRow, b.lfRow) &&
+         a.strCaption == b.strCaption && a.strShortcut == b.strShortcut;
+}
 
 // Widens the controls of one column, [nFirst, nEnd), to its width.
 void WidenColumn(const std::vector<CKTControl*>& column, int nWidth) {
@@ -25,6 +127,19 @@ void WidenColumn(const std::vector<CKTControl*>& column, int nWidth) {
 
 }  // namespace
 
+CSize CKTControls::MeasurePopupRow(CKTControl* pControl, CDC* pDC, int nRow, const KTPopupMeasureContext* pContext) {
+  KTPopupRowMeasure row;
+  CKTPaintManager* pPaintManager = m_pParent ? m_pParent->GetPaintManager() : nullptr;
+  if (!pContext || !pPaintManager || !ReadRowMeasure(pControl, pPaintManager, row)) return pControl->GetSize(pDC);
+  if (nRow < static_cast<int>(m_popupMeasures.size()) && m_popupMeasures[nRow].pClass &&
+      SameRow(m_popupMeasures[nRow], row))
+    return m_popupMeasures[nRow].size;
+  row.size = pControl->GetSize(pDC);
+  if (nRow >= static_cast<int>(m_popupMeasures.size())) m_popupMeasures.resize(nRow + 1);
+  m_popupMeasures[nRow] = row;
+  return row.size;
+}
+
 void CKTControls::CalcPopupSize(CSize& szResult, CDC* pDC, int nMaxHeight, int nWidth, const CRect& rcBorder) {
   CRect rcWork(0, 0, 0, 0);
   ::SystemParametersInfo(SPI_GETWORKAREA, 0, &rcWork, 0);
@@ -34,6 +149,10 @@ void CKTControls::CalcPopupSize(CSize& szResult, CDC* pDC, int nMaxHeight, int n
   const BOOL bLimitWidth = !m_pParent || m_pParent->GetResizeMode() == 0;
   const int nWidestControl = rcWork.right / kKTPopupWorkAreaFraction;
   if (m_pParent) m_pParent->SetMultiColumn(FALSE);
+  KTPopupMeasureContext context;
+  const BOOL bKeep = ReadMeasureContext(m_pParent, pPaintManager, pDC, context);
+  if (!bKeep || !SameContext(context, m_popupMeasureContext)) m_popupMeasures.clear();
+  if (bKeep) m_popupMeasureContext = context;
 
   int x = rcBorder.left, y = rcBorder.top;
   int nColumnWidth = 0, nTallest = 0;
@@ -44,7 +163,7 @@ void CKTControls::CalcPopupSize(CSize& szResult, CDC* pDC, int nMaxHeight, int n
     if (m_pParent && pControl->GetParent() != m_pParent) continue;
     pControl->SetHideFlags(pControl->GetHideFlags() & ~static_cast<DWORD>(KT_HIDE_SCROLL));
     if (!pControl->IsVisible()) continue;
-    CSize size = pControl->GetSize(pDC);
+    CSize size = MeasurePopupRow(pControl, pDC, i, bKeep ? &context : nullptr);
     pControl->SetWrap(FALSE);
     const BOOL bNewColumn = !bFirst && ((pControl->GetFlags() & KT_CONTROLFLAG_WRAP) ||
                                         (nMaxHeight > 0 && y + size.cy > nMaxHeight - rcBorder.bottom));

@@ -3,7 +3,10 @@
 // kind, and TrackPopupMenu with its modal loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <thread>
 
 #include "platform/kernel/clock.h"
@@ -12,6 +15,7 @@
 #include "platform/user/test_monitors.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/self_reference.h"
+#include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
 #include "toolkit/foundation/mouse_manager.h"
 
@@ -166,6 +170,83 @@ TEST_F(PopupBar, APopupOfOnlyHiddenCommandsShowsThemAllWithoutTheRow) {
   EXPECT_FALSE(popup->IsShowExpandRow());
   EXPECT_TRUE(popup->GetControl(0)->IsVisible());
   menuBar->SetTrackingMode(0, TRUE, FALSE);
+}
+
+// The popup's rows stand as measuring them afresh gives: each visible row
+// as tall as its measure, the popup as wide as its widest row.
+void ExpectRowsAsMeasuredNow(CKTPopupBar* popup, const char* step) {
+  CClientDC dc(popup);
+  CKTFontDC font(&dc, popup->GetPaintManager()->GetCommandBarFont(popup));
+  int nWidest = 0, nRows = 0;
+  for (int i = 0; i < popup->GetControlCount(); ++i) {
+    CKTControl* control = popup->GetControl(i);
+    if (control->GetParent() != popup || !control->IsVisible()) continue;
+    const CSize size = control->GetSize(&dc);
+    EXPECT_EQ(control->GetRect().Height(), size.cy) << step << ", row " << i;
+    nWidest = std::max(nWidest, static_cast<int>(size.cx));
+    ++nRows;
+  }
+  EXPECT_GT(nRows, 0) << step;
+  CRect rc;
+  popup->GetWindowRect(&rc);
+  const CRect borders = popup->GetBorders();
+  EXPECT_EQ(rc.Width(), nWidest + borders.left + borders.right) << step;
+}
+
+int Sign(int n) { return (n > 0) - (n < 0); }
+
+TEST_F(PopupBar, AReopenedPopupIsLaidOutAfreshForWhatChangedWhileItWasClosed) {
+  TestFrame* frame = MakeMenuFrame();
+  ASSERT_NE(frame, nullptr);
+  CKTCommandBars* bars = frame->GetCommandBars();
+  CKTMenuBar* menuBar = bars->GetMenuBar();
+  ASSERT_TRUE(menuBar->SetPopupControl(0, FALSE));
+  CKTPopupBar* popup = OpenPopup(menuBar, 0);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_GE(popup->GetControlCount(), 3);
+  menuBar->SetTrackingMode(0, TRUE, FALSE);
+  constexpr int kAny = 2;  // the size may move either way
+  LOGFONT lfLarge{};
+  lfLarge.lfHeight = -20;
+  lfLarge.lfCharSet = ANSI_CHARSET;
+  strcpy(lfLarge.lfFaceName, "TamsTest");
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int nWider;  // how the popup's width and height move: -1, 0, 1 or kAny
+    int nTaller;
+  } steps[] = {
+      {"nothing", [] {}, 0, 0},
+      {"a longer caption", [&] { popup->GetControl(0)->SetCaption("一个比其他各行都长得多的命令标题(&L)"); }, 1, 0},
+      {"a longer shortcut", [&] { popup->GetControl(0)->SetShortcutText("Ctrl+Shift+Alt+F12"); }, 1, 0},
+      {"a row added", [&] { popup->GetControls()->AddByType(ktControlButton, kFirstCommand + 40)->SetCaption("新行"); }, 0, 1},
+      {"a row hidden", [&] { popup->GetControl(popup->GetControlCount() - 1)->SetVisible(FALSE); }, 0, -1},
+      {"the long caption's row removed", [&] { popup->GetControls()->RemoveAt(0); }, -1, -1},
+      {"a larger font", [&] { bars->GetPaintManager()->SetCommandBarsFont(&lfLarge, FALSE); }, 1, 1},
+      {"another theme", [&] { UseTestTheme(bars); }, -1, -1},
+      {"a theme of another kind", [&] { bars->SetTheme(ktThemeOffice2003); }, kAny, kAny},
+  };
+  CRect rcBefore;
+  ASSERT_TRUE(menuBar->SetPopupControl(0, FALSE));
+  OpenPopup(menuBar, 0)->GetWindowRect(&rcBefore);
+  menuBar->SetTrackingMode(0, TRUE, FALSE);
+  for (const Step& step : steps) {
+    step.change();
+    ASSERT_TRUE(menuBar->SetPopupControl(0, FALSE)) << step.name;
+    popup = OpenPopup(menuBar, 0);
+    ASSERT_NE(popup, nullptr) << step.name;
+    ExpectRowsAsMeasuredNow(popup, step.name);
+    CRect rc;
+    popup->GetWindowRect(&rc);
+    if (step.nWider != kAny) {
+      EXPECT_EQ(Sign(rc.Width() - rcBefore.Width()), step.nWider) << step.name;
+    }
+    if (step.nTaller != kAny) {
+      EXPECT_EQ(Sign(rc.Height() - rcBefore.Height()), step.nTaller) << step.name;
+    }
+    rcBefore = rc;
+    menuBar->SetTrackingMode(0, TRUE, FALSE);
+  }
 }
 
 TEST_F(PopupBar, ATallPopupScrollsBetweenItsArrows) {
