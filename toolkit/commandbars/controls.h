@@ -224,9 +224,6 @@ class CKTControls : public CCmdTarget {
   CSize CalcGroupSize(KTControlLayout& layout, CDC* pDC, int nLength, DWORD& dwMode) const;
   CSize ArrangeGroups(KTControlLayout& layout, BOOL bVertical) const;
   BOOL ReduceGroups(KTControlLayout& layout, CDC* pDC) const;
-  // A popup row's size: the one measured before when nothing it was measured
-  // from changed, else measured now (controls_layout_popup.cpp).
-  CSize MeasurePopupRow(CKTControl* pControl, CDC* pDC, int nRow, const KTPopupMeasureContext* pContext);
 
   CKTCommandBar* m_pParent = nullptr;        // not owned
   CArray<CKTControl*, CKTControl*> m_arrControls;  // one reference each

@@ -94,11 +94,40 @@ BOOL ReadMeasureContext(CKTCommandBar* pBar, CKTPaintManager* pPaintManager, CDC
   return TRUE;
 }
 
+// The fonts of one pass, each read once: rows share a font or two, and a
+// font's handle names one font for the length of a pass.
+class PassFonts {
+ public:
+  BOOL Read(HGDIOBJ hFont, LOGFONT& lf) {
+    for (int i = 0; i < m_nCount; ++i)
+      if (m_fonts[i].hFont == hFont) {
+        lf = m_fonts[i].lf;
+        return TRUE;
+      }
+    if (!FontOf(hFont, lf)) return FALSE;
+    m_fonts[m_nNext] = {hFont, lf};
+    m_nNext = (m_nNext + 1) % kKept;
+    m_nCount = std::min(m_nCount + 1, kKept);
+    return TRUE;
+  }
+
+ private:
+  static constexpr int kKept = 4;
+  struct Entry {
+    HGDIOBJ hFont;
+    LOGFONT lf;
+  };
+  Entry m_fonts[kKept] = {};
+  int m_nCount = 0;
+  int m_nNext = 0;
+};
+
 // What the measure reads of one row; false when the row is not to be kept.
-BOOL ReadRowMeasure(CKTControl* pControl, CKTPaintManager* pPaintManager, KTPopupRowMeasure& row) {
+BOOL ReadRowMeasure(CKTControl* pControl, CKTPaintManager* pPaintManager, PassFonts& fonts,
+                    KTPopupRowMeasure& row) {
   if (!IsPlainRow(pControl)) return FALSE;
   CFont* pFont = pPaintManager->GetControlFont(pControl);
-  if (!pFont || !FontOf(pFont->GetSafeHandle(), row.lfRow)) return FALSE;
+  if (!pFont || !fonts.Read(pFont->GetSafeHandle(), row.lfRow)) return FALSE;
   row.pClass = &typeid(*pControl);
   row.nType = pControl->GetType();
   row.nStyle = pControl->GetStyle();
@@ -116,6 +145,21 @@ BOOL SameRow(const KTPopupRowMeasure& a, const KTPopupRowMeasure& b) {
          a.strCaption == b.strCaption && a.strShortcut == b.strShortcut;
 }
 
+// A row's size: the one measured before when nothing it was measured from
+// changed, else measured now and kept. Without a paint manager to keep
+// rows for, measured.
+CSize MeasureRow(CKTControl* pControl, CDC* pDC, int nRow, CKTPaintManager* pPaintManager, PassFonts& fonts,
+                 std::vector<KTPopupRowMeasure>& measures) {
+  KTPopupRowMeasure row;
+  if (!pPaintManager || !ReadRowMeasure(pControl, pPaintManager, fonts, row)) return pControl->GetSize(pDC);
+  if (nRow < static_cast<int>(measures.size()) && measures[nRow].pClass && SameRow(measures[nRow], row))
+    return measures[nRow].size;
+  row.size = pControl->GetSize(pDC);
+  if (nRow >= static_cast<int>(measures.size())) measures.resize(nRow + 1);
+  measures[nRow] = row;
+  return row.size;
+}
+
 // Widens the controls of one column, [nFirst, nEnd), to its width.
 void WidenColumn(const std::vector<CKTControl*>& column, int nWidth) {
   for (CKTControl* pControl : column) {
@@ -126,19 +170,6 @@ void WidenColumn(const std::vector<CKTControl*>& column, int nWidth) {
 }
 
 }  // namespace
-
-CSize CKTControls::MeasurePopupRow(CKTControl* pControl, CDC* pDC, int nRow, const KTPopupMeasureContext* pContext) {
-  KTPopupRowMeasure row;
-  CKTPaintManager* pPaintManager = m_pParent ? m_pParent->GetPaintManager() : nullptr;
-  if (!pContext || !pPaintManager || !ReadRowMeasure(pControl, pPaintManager, row)) return pControl->GetSize(pDC);
-  if (nRow < static_cast<int>(m_popupMeasures.size()) && m_popupMeasures[nRow].pClass &&
-      SameRow(m_popupMeasures[nRow], row))
-    return m_popupMeasures[nRow].size;
-  row.size = pControl->GetSize(pDC);
-  if (nRow >= static_cast<int>(m_popupMeasures.size())) m_popupMeasures.resize(nRow + 1);
-  m_popupMeasures[nRow] = row;
-  return row.size;
-}
 
 void CKTControls::CalcPopupSize(CSize& szResult, CDC* pDC, int nMaxHeight, int nWidth, const CRect& rcBorder) {
   CRect rcWork(0, 0, 0, 0);
@@ -153,6 +184,7 @@ void CKTControls::CalcPopupSize(CSize& szResult, CDC* pDC, int nMaxHeight, int n
   const BOOL bKeep = ReadMeasureContext(m_pParent, pPaintManager, pDC, context);
   if (!bKeep || !SameContext(context, m_popupMeasureContext)) m_popupMeasures.clear();
   if (bKeep) m_popupMeasureContext = context;
+  PassFonts fonts;
 
   int x = rcBorder.left, y = rcBorder.top;
   int nColumnWidth = 0, nTallest = 0;
@@ -163,7 +195,7 @@ void CKTControls::CalcPopupSize(CSize& szResult, CDC* pDC, int nMaxHeight, int n
     if (m_pParent && pControl->GetParent() != m_pParent) continue;
     pControl->SetHideFlags(pControl->GetHideFlags() & ~static_cast<DWORD>(KT_HIDE_SCROLL));
     if (!pControl->IsVisible()) continue;
-    CSize size = MeasurePopupRow(pControl, pDC, i, bKeep ? &context : nullptr);
+    CSize size = MeasureRow(pControl, pDC, i, bKeep ? pPaintManager : nullptr, fonts, m_popupMeasures);
     pControl->SetWrap(FALSE);
     const BOOL bNewColumn = !bFirst && ((pControl->GetFlags() & KT_CONTROLFLAG_WRAP) ||
                                         (nMaxHeight > 0 && y + size.cy > nMaxHeight - rcBorder.bottom));
