@@ -139,10 +139,16 @@ BOOL ReadRowMeasure(CKTControl* pControl, CKTPaintManager* pPaintManager, PassFo
   return TRUE;
 }
 
+// Byte for byte: texts that differ in any byte are measured again.
+BOOL SameText(const CString& a, const CString& b) {
+  return a.GetLength() == b.GetLength() &&
+         std::memcmp(a.GetString(), b.GetString(), static_cast<size_t>(a.GetLength())) == 0;
+}
+
 BOOL SameRow(const KTPopupRowMeasure& a, const KTPopupRowMeasure& b) {
   return a.pClass == b.pClass && a.nType == b.nType && a.nStyle == b.nStyle && a.nWidth == b.nWidth &&
          a.nHeight == b.nHeight && a.bLabelImage == b.bLabelImage && SameFont(a.lfRow, b.lfRow) &&
-         a.strCaption == b.strCaption && a.strShortcut == b.strShortcut;
+         SameText(a.strCaption, b.strCaption) && SameText(a.strShortcut, b.strShortcut);
 }
 
 // A row's size: the one measured before when nothing it was measured from

@@ -52,7 +52,9 @@ BOOL CKTPopupBar::Create() {
   CKTCommandBars* pCommandBars = GetCommandBars();
   UINT nClassStyle = CS_DBLCLKS;
   if (!pCommandBars || pCommandBars->GetCommandBarsOptions()->bUseSystemSaveBitsStyle) nClassStyle |= CS_SAVEBITS;
-  RegisterWndClass(AfxGetInstanceHandle(), kKTPopupBarClass, nClassStyle);
+  WNDCLASSA wcRegistered;
+  if (!::GetClassInfoA(AfxGetInstanceHandle(), kKTPopupBarClass, &wcRegistered))
+    RegisterWndClass(AfxGetInstanceHandle(), kKTPopupBarClass, nClassStyle);
   DWORD dwExStyle = WS_EX_TOOLWINDOW;
   CWnd* pSite = GetSite();
   BOOL bRTL;
