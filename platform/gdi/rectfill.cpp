@@ -66,20 +66,6 @@ BOOL FillSolidColor(HDC hdc, const RECT& logical, COLORREF clr) {
   return TRUE;
 }
 
-BOOL FillSolidColors(HDC hdc, const SolidFill* fills, size_t count) {
-  if (!fills && count) return FALSE;
-  DcLock dc(hdc, DcLock::kCover);
-  if (!dc) return FALSE;
-  if (!dc->surf) return FALSE;
-  const Region clip = dc->ClipSurface();
-  for (size_t i = 0; i < count; ++i) {
-    const RECT r = SurfaceRect(*dc, fills[i].rect);
-    SettleOwedClear(*dc, r, clip);
-    FillSurfaceRect(dc, r, SolidPaint(*dc->surf, fills[i].color, R2_COPYPEN), clip);
-  }
-  return TRUE;
-}
-
 namespace original {
 
 int FillRect(HDC hdc, const RECT* rc, HBRUSH hbr) {
