@@ -897,10 +897,16 @@ void CDC::Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRigh
 }
 
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight) {
-  FillSolidRect(x, y, cx - 1, 1, clrTopLeft);
-  FillSolidRect(x, y, 1, cy - 1, clrTopLeft);
-  FillSolidRect(x + cx, y, -1, cy, clrBottomRight);
-  FillSolidRect(x, y + cy, cx, -1, clrBottomRight);
+  // Top, left, right and bottom edges, in that order, in one DC call.
+  auto edge = [](int l, int t, int w, int h, COLORREF clr) {
+    CRect rect(l, t, l + w, t + h);
+    rect.NormalizeRect();
+    return platform::SolidFill{rect, clr};
+  };
+  const platform::SolidFill edges[] = {edge(x, y, cx - 1, 1, clrTopLeft), edge(x, y, 1, cy - 1, clrTopLeft),
+                                       edge(x + cx, y, -1, cy, clrBottomRight),
+                                       edge(x, y + cy, cx, -1, clrBottomRight)};
+  platform::FillSolidColors(m_hDC, edges, sizeof(edges) / sizeof(edges[0]));
 }
 
 namespace {

@@ -1,5 +1,8 @@
 // Closed shapes: the pen draws the outline, the brush fills the inside.
+#include "platform/gdi/shapes.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/gdi/draw.h"
@@ -86,6 +89,127 @@ Region SectorFilter(const Region& r, const RECT& b, double a0, double sweep) {
           if (d <= sweep + 1e-9) spans.push_back({y, x, x + 1});
         }
   return Region::FromSpans(spans);
+}
+
+// ---- Small polygons
+
+// The most points a polygon filled straight from its edges may have.
+constexpr int kSmallPolygonPoints = 8;
+
+std::atomic<bool> g_smallPolygons{true};
+
+// One side of a thin solid outline, a to b leaving out b, stepped as the
+// pen's thin lines step, cut by a clip rectangle.
+void OutlineSide(Surface& s, POINT a, POINT b, const RECT& clip, const Paint& p, RECT* touched) {
+  const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+  const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+  const int n = std::max(dx, dy);
+  int err = (dx > dy ? dx : -dy) / 2;
+  int x = a.x, y = a.y;
+  for (int i = 0; i < n; ++i) {
+    if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) {
+      FillSpan(s, y, x, x + 1, p);
+      UnionRect(touched, RECT{x, y, x + 1, y + 1});
+    }
+    const int e2 = err;
+    if (e2 > -dx) {
+      err -= dy;
+      x += sx;
+    }
+    if (e2 < dy) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+// Whether DrawSmallPolygon takes a polygon of `count` points on this DC
+// now; its clip rectangle (surface coordinates) when it does.
+bool TakesSmallPolygon(DcObj& dc, int count, RECT* clip) {
+  return g_smallPolygons.load(std::memory_order_relaxed) && count >= 2 && count <= kSmallPolygonPoints &&
+         !dc.pathOpen && dc.ClipSurfaceRect(clip);
+}
+
+// Fills and outlines one small polygon (points in logical units) as the
+// general path does: the pixels whose top-left corner lies inside by the
+// DC's fill mode, then the thin pen's outline (none, or one not wider than
+// a pixel).
+void DrawSmallPolygon(DcLock& dc, const POINT* pts, int count, const RECT& clip, const PenInfo& pen,
+                      const Paint& brush) {
+  POINT dev[kSmallPolygonPoints];
+  for (int k = 0; k < count; ++k) {
+    const POINT d = dc->ToDevice(pts[k]);
+    dev[k] = POINT{d.x + dc->origin.x, d.y + dc->origin.y};
+  }
+  // Edges run downwards; horizontal ones cross no row.
+  struct Edge {
+    double x0, y0, x1, y1;
+    int dir;
+  };
+  Edge edges[kSmallPolygonPoints];
+  int nEdges = 0;
+  double minY = 1e18, maxY = -1e18;
+  for (int i = 0; i < count; ++i) {
+    double a[2] = {(double)dev[i].x, (double)dev[i].y};
+    double b[2] = {(double)dev[(i + 1) % count].x, (double)dev[(i + 1) % count].y};
+    if (a[1] == b[1]) continue;
+    const int dir = a[1] < b[1] ? 1 : -1;
+    if (dir < 0) std::swap(a, b);
+    edges[nEdges++] = Edge{a[0], a[1], b[0], b[1], dir};
+    minY = std::min(minY, a[1]);
+    maxY = std::max(maxY, b[1]);
+  }
+
+  RECT touched{0, 0, 0, 0};
+  if (nEdges && !brush.none) {
+    Surface& s = *dc->surf;
+    const bool winding = dc->st.polyFill == WINDING;
+    const int yStart = std::max<int>((int)std::ceil(minY - kSampleAtCorner), clip.top);
+    const int yEnd = std::min<int>((int)std::ceil(maxY - kSampleAtCorner), clip.bottom);
+    std::pair<double, int> xs[kSmallPolygonPoints];
+    for (int y = yStart; y < yEnd; ++y) {
+      const double yc = y + kSampleAtCorner;
+      int nXs = 0;
+      for (int i = 0; i < nEdges; ++i) {
+        const Edge& e = edges[i];
+        if (yc < e.y0 || yc >= e.y1) continue;
+        xs[nXs++] = {e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir};
+      }
+      for (int i = 1; i < nXs; ++i) {  // a few crossings: insertion sort
+        const std::pair<double, int> v = xs[i];
+        int j = i;
+        for (; j > 0 && xs[j - 1].first > v.first; --j) xs[j] = xs[j - 1];
+        xs[j] = v;
+      }
+      int wind = 0;
+      bool in = false;
+      double start = 0;
+      for (int i = 0; i < nXs; ++i) {
+        wind += winding ? xs[i].second : 1;
+        const bool now = winding ? wind != 0 : (wind & 1) != 0;
+        if (now && !in) {
+          start = xs[i].first;
+        } else if (!now && in) {
+          const int x0 = std::max<int>((int)std::ceil(start - kSampleAtCorner), clip.left);
+          const int x1 = std::min<int>((int)std::ceil(xs[i].first - kSampleAtCorner), clip.right);
+          if (x0 < x1) {
+            FillSpan(s, y, x0, x1, brush);
+            UnionRect(&touched, RECT{x0, y, x1, y + 1});
+          }
+        }
+        in = now;
+      }
+    }
+  }
+  if (!pen.none && pen.dashes.empty() && !pen.paint.none) {
+    // A solid one-pixel outline: each side from its first point up to,
+    // not including, its last, cut by the clip rectangle.
+    Surface& s = *dc->surf;
+    for (int i = 0; i < count; ++i) OutlineSide(s, dev[i], dev[(i + 1) % count], clip, pen.paint, &touched);
+  }
+  dc.Touch(touched);
+  if (!pen.none && !pen.dashes.empty())
+    StrokePolyline(dc, pen, std::vector<POINT>(dev, dev + count), true, dc->ClipSurface());
 }
 
 enum class ArcKind { Arc, Pie, Chord };
@@ -217,9 +341,19 @@ BOOL RoundRect(HDC hdc, int l, int t, int r, int b, int w, int h) {
   return TRUE;
 }
 
+void platform::SetSmallPolygonFastPath(bool on) { g_smallPolygons.store(on); }
+
 BOOL PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int n) {
   DcLock dc(hdc);
   if (!dc || !dc->surf || !pts || !counts || n <= 0) return FALSE;
+  RECT smallClip;
+  if (n == 1 && TakesSmallPolygon(*dc, counts[0], &smallClip)) {
+    const PenInfo pen = CurrentPen(*dc);
+    if (!pen.wide) {
+      DrawSmallPolygon(dc, pts, counts[0], smallClip, pen, DcBrushPaint(*dc));
+      return TRUE;
+    }
+  }
   std::vector<std::vector<POINT>> polys;
   for (int i = 0; i < n; ++i) {
     if (counts[i] < 2) return FALSE;
@@ -261,6 +395,34 @@ BOOL Polygon(HDC hdc, const POINT* pts, int c) {
   if (c < 2) return FALSE;
   INT counts[1] = {c};
   return PolyPolygon(hdc, pts, counts, 1);
+}
+
+BOOL platform::PolygonInColor(HDC hdc, const POINT* pts, int count, COLORREF clr) {
+  if (!pts || count < 2) return FALSE;
+  {
+    DcLock dc(hdc);
+    if (!dc || !dc->surf) return FALSE;
+    RECT clip;
+    if (TakesSmallPolygon(*dc, count, &clip)) {
+      // The pixels of DC_PEN and DC_BRUSH in that colour: a one-pixel
+      // solid outline and a solid fill through the DC's raster operation.
+      PenInfo pen;
+      pen.none = false;
+      pen.paint = SolidPaint(*dc->surf, clr, dc->st.rop2);
+      DrawSmallPolygon(dc, pts, count, clip, pen, SolidPaint(*dc->surf, clr, dc->st.rop2));
+      return TRUE;
+    }
+  }
+  const HGDIOBJ hOldPen = SelectObject(hdc, GetStockObject(DC_PEN));
+  const HGDIOBJ hOldBrush = SelectObject(hdc, GetStockObject(DC_BRUSH));
+  const COLORREF clrOldPen = SetDCPenColor(hdc, clr & 0xFFFFFF);
+  const COLORREF clrOldBrush = SetDCBrushColor(hdc, clr & 0xFFFFFF);
+  const BOOL bDone = Polygon(hdc, pts, count);
+  SetDCBrushColor(hdc, clrOldBrush);
+  SetDCPenColor(hdc, clrOldPen);
+  if (hOldBrush) SelectObject(hdc, hOldBrush);
+  if (hOldPen) SelectObject(hdc, hOldPen);
+  return bDone;
 }
 
 BOOL Arc(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {

@@ -11,4 +11,14 @@ namespace platform {
 // pixels a reused buffer owes a clear (OweClear) settles them.
 BOOL FillSolidColor(HDC hdc, const RECT& logical, COLORREF clr);
 
+// One rectangle (logical) of a run of solid fills and its colour.
+struct SolidFill {
+  RECT rect;
+  COLORREF color;
+};
+
+// The fills one after another, each as FillSolidColor makes it, under one
+// hold of the DC: a background and its edges, a 3D frame.
+BOOL FillSolidColors(HDC hdc, const SolidFill* fills, size_t count);
+
 }  // namespace platform

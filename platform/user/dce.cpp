@@ -5,6 +5,7 @@
 // to the compositor as a dirty part of the screen.
 #include <atomic>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/gdi/dc.h"
 #include "platform/kernel/modules.h"
@@ -98,7 +99,7 @@ class WinDC : public DcOwner {
       Wnd* lw = PeekWnd(locked);
       if (lw && (lw == w || IsDescendant(lw, w))) vis.Clear();
     }
-    dc->vis = vis;
+    dc->vis = std::move(vis);
   }
 };
 

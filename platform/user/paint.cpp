@@ -4,6 +4,7 @@
 // LockWindowUpdate and ScrollWindowEx.
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "platform/gdi/gdiobj.h"
 #include "platform/kernel/modules.h"
@@ -98,11 +99,75 @@ Wnd* FindWindowToPaint(ThreadInfo* ti, HWND filter) {
   return found;
 }
 
+namespace {
+
+// A rectangle as a region takes it: its corners in either order.
+RECT Normal(const RECT& r) {
+  return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+              std::max(r.top, r.bottom)};
+}
+
+// The visible part of a window while it is worked out: one rectangle as
+// long as only rectangles cut it, a region once a window region or a window
+// over it gives it another shape.
+class VisibleShape {
+ public:
+  explicit VisibleShape(const RECT& r) : box_(Normal(r)) {}
+  void Keep(const RECT& r) {
+    const RECT n = Normal(r);
+    if (shape_) {
+      *shape_ &= Region(n);
+    } else if (!IntersectRect(&box_, &box_, &n)) {
+      box_ = RECT{0, 0, 0, 0};
+    }
+  }
+  void Keep(const Region& r) {
+    Widen();
+    *shape_ &= r;
+  }
+  void Remove(const RECT& r) {
+    const RECT n = Normal(r);
+    RECT meet;
+    if (!shape_ && !IntersectRect(&meet, &box_, &n)) return;  // nothing of it is covered
+    Remove(Region(n));
+  }
+  void Remove(const Region& r) {
+    Widen();
+    *shape_ = Region::Combine(*shape_, r, RGN_DIFF);
+  }
+  Region Take() {
+    if (shape_) return std::move(*shape_);
+    if (box_.left >= box_.right || box_.top >= box_.bottom) return Region();
+    return Region(box_);
+  }
+
+ private:
+  void Widen() {
+    if (shape_) return;
+    shape_ = box_.left < box_.right && box_.top < box_.bottom ? Region(box_) : Region();
+  }
+  RECT box_;
+  std::optional<Region> shape_;
+};
+
+RECT WholeWindowRect(const Wnd* w) { return RECT{0, 0, w->wnd.right - w->wnd.left, w->wnd.bottom - w->wnd.top}; }
+
+RECT ClientInWindowRect(const Wnd* w) {
+  return RECT{w->client.left - w->wnd.left, w->client.top - w->wnd.top, w->client.right - w->wnd.left,
+              w->client.bottom - w->wnd.top};
+}
+
+RECT Moved(RECT r, int dx, int dy) {
+  OffsetRect(&r, dx, dy);
+  return r;
+}
+
+}  // namespace
+
 Region VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren, bool clipSiblings) {
-  Region vis;
-  if (!ReallyVisible(w) && w->parent) return vis;
-  vis = clientOnly ? ClientInWindow(w) : WholeWindow(w);
-  if (w->windowRgn) vis &= *w->windowRgn;
+  if (!ReallyVisible(w) && w->parent) return Region();
+  VisibleShape vis(clientOnly ? ClientInWindowRect(w) : WholeWindowRect(w));
+  if (w->windowRgn) vis.Keep(*w->windowRgn);
   POINT wo = OffsetInTopLevel(w);
   // Clip by every ancestor's client area and, with WS_CLIPSIBLINGS, by the
   // siblings above each level.
@@ -111,23 +176,25 @@ Region VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren, bool clipSiblin
   while (cur->parent && cur->parent != Desktop() && cur->IsChild()) {
     Wnd* p = cur->parent;
     POINT po = OffsetInTopLevel(p);
-    Region pc = ClientInWindow(p);
-    pc.Offset(po.x - wo.x, po.y - wo.y);
-    vis &= pc;
+    vis.Keep(Moved(ClientInWindowRect(p), po.x - wo.x, po.y - wo.y));
     if (p->windowRgn) {
       Region pr = *p->windowRgn;
       pr.Offset(po.x - wo.x, po.y - wo.y);
-      vis &= pr;
+      vis.Keep(pr);
     }
     if (siblings || (cur->style & WS_CLIPSIBLINGS)) {
       for (Wnd* s : p->children) {
         if (s == cur) break;
         if (!(s->style & WS_VISIBLE)) continue;
         POINT so = OffsetInTopLevel(s);
-        Region sr = WholeWindow(s);
-        if (s->windowRgn) sr &= *s->windowRgn;
-        sr.Offset(so.x - wo.x, so.y - wo.y);
-        vis = Region::Combine(vis, sr, RGN_DIFF);
+        if (s->windowRgn) {
+          Region sr = WholeWindow(s);
+          sr &= *s->windowRgn;
+          sr.Offset(so.x - wo.x, so.y - wo.y);
+          vis.Remove(sr);
+        } else {
+          vis.Remove(Moved(WholeWindowRect(s), so.x - wo.x, so.y - wo.y));
+        }
       }
     }
     siblings = false;
@@ -136,13 +203,18 @@ Region VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren, bool clipSiblin
   if (clipChildren) {
     for (Wnd* c : w->children) {
       if (!(c->style & WS_VISIBLE)) continue;
-      Region cr = WholeWindow(c);
-      if (c->windowRgn) cr &= *c->windowRgn;
-      cr.Offset(w->client.left - w->wnd.left + c->wnd.left, w->client.top - w->wnd.top + c->wnd.top);
-      vis = Region::Combine(vis, cr, RGN_DIFF);
+      const int dx = w->client.left - w->wnd.left + c->wnd.left, dy = w->client.top - w->wnd.top + c->wnd.top;
+      if (c->windowRgn) {
+        Region cr = WholeWindow(c);
+        cr &= *c->windowRgn;
+        cr.Offset(dx, dy);
+        vis.Remove(cr);
+      } else {
+        vis.Remove(Moved(WholeWindowRect(c), dx, dy));
+      }
     }
   }
-  return vis;
+  return vis.Take();
 }
 
 // Sends WM_NCPAINT and WM_ERASEBKGND owed by a window (RDW_ERASENOW, and

@@ -63,11 +63,7 @@ CRect CKTCommandBarAnimation::GetOwnerClientRect() const {
 
 void CKTCommandBarAnimation::OnPaint(CDC* pPaintDC, CRect rcPaint) {
   const CRect rcClient = GetOwnerClientRect();
-  if (GetCache()) {
-    BITMAP bm = {};
-    m_bmpCache.GetBitmap(&bm);
-    if (bm.bmWidth != rcClient.Width() || bm.bmHeight != rcClient.Height()) DeleteCache();
-  }
+  if (GetCache() && m_szCache != rcClient.Size()) DeleteCache();
 
   if (!m_bKeepCache && !IsAnimationEnabled()) {
     DeleteCache();
@@ -76,38 +72,57 @@ void CKTCommandBarAnimation::OnPaint(CDC* pPaintDC, CRect rcPaint) {
   }
 
   if (!m_bDirty && GetCache()) {
-    CDC dc;
-    if (dc.CreateCompatibleDC(pPaintDC)) {
-      CBitmap* pOld = dc.SelectObject(&m_bmpCache);
-      pPaintDC->BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &dc, 0, 0, SRCCOPY);
-      dc.SelectObject(pOld);
-    }
+    if (CDC* pCache = CacheDC(pPaintDC))
+      pPaintDC->BitBlt(0, 0, rcClient.Width(), rcClient.Height(), pCache, 0, 0, SRCCOPY);
     m_bDirty = FALSE;
     return;
   }
 
-  CDC dc;
   if (!GetCache()) {
     // Without a cache the bar is still painted, only through a buffer.
     if (!m_bmpCache.CreateCompatibleBitmap(pPaintDC, rcClient.Width(), rcClient.Height())) {
       PaintBuffered(pPaintDC, rcPaint);
       return;
     }
+    m_szCache = rcClient.Size();
     rcPaint = rcClient;
   }
-  if (!dc.CreateCompatibleDC(pPaintDC)) {
+  CDC* pCache = CacheDC(pPaintDC);
+  if (!pCache) {
     PaintBuffered(pPaintDC, rcPaint);
     return;
   }
-  CBitmap* pOld = dc.SelectObject(&m_bmpCache);
-  dc.IntersectClipRect(rcPaint);
-  m_pOwner->DrawCommandBar(&dc, rcPaint);
-  dc.SelectClipRgn(nullptr);
-  pPaintDC->BitBlt(rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), &dc, rcPaint.left, rcPaint.top,
+  // Each rendering starts from the state a new memory DC has.
+  const int nSaved = pCache->SaveDC();
+  pCache->IntersectClipRect(rcPaint);
+  m_pOwner->DrawCommandBar(pCache, rcPaint);
+  pCache->RestoreDC(nSaved);
+  pPaintDC->BitBlt(rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), pCache, rcPaint.left, rcPaint.top,
                    SRCCOPY);
-  dc.SelectObject(pOld);
   RemoveAll();
   m_bDirty = FALSE;
+}
+
+CDC* CKTCommandBarAnimation::CacheDC(CDC* pLike) {
+  if (!GetCache()) return nullptr;
+  if (m_dcCache.GetSafeHdc()) return &m_dcCache;
+  if (!m_dcCache.CreateCompatibleDC(pLike)) return nullptr;
+  m_hOldCacheBitmap = ::SelectObject(m_dcCache.m_hDC, m_bmpCache.GetSafeHandle());
+  if (!m_hOldCacheBitmap) {
+    m_dcCache.DeleteDC();
+    return nullptr;
+  }
+  return &m_dcCache;
+}
+
+void CKTCommandBarAnimation::DeleteCache() {
+  if (m_dcCache.GetSafeHdc()) {
+    ::SelectObject(m_dcCache.m_hDC, m_hOldCacheBitmap);
+    m_dcCache.DeleteDC();
+    m_hOldCacheBitmap = nullptr;
+  }
+  m_bmpCache.DeleteObject();
+  m_szCache = CSize(0, 0);
 }
 
 void CKTCommandBarAnimation::PaintBuffered(CDC* pPaintDC, const CRect& rcPaint) {
@@ -148,9 +163,9 @@ void CKTCommandBarAnimation::RedrawRect(LPCRECT lpRect, BOOL bAnimate) {
   m_pOwner->DrawCommandBar(&dcScratch, rc);
   dcScratch.SelectClipRgn(nullptr);
 
-  CDC dcCache;
-  if (!dcCache.CreateCompatibleDC(&dcClient)) return;
-  CBitmap* pOldCache = dcCache.SelectObject(&m_bmpCache);
+  CDC* pCache = CacheDC(&dcClient);
+  if (!pCache) return;
+  CDC& dcCache = *pCache;
 
   CAnimateInfo* pInfo = nullptr;
   if (bAnimate && rc.Width() > 0 && rc.Height() > 0) {
@@ -181,8 +196,6 @@ void CKTCommandBarAnimation::RedrawRect(LPCRECT lpRect, BOOL bAnimate) {
     dcCache.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcScratch, rc.left, rc.top, SRCCOPY);
     dcClient.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcScratch, rc.left, rc.top, SRCCOPY);
   }
-
-  dcCache.SelectObject(pOldCache);
 }
 
 // ---- Fades
@@ -213,12 +226,8 @@ void CKTCommandBarAnimation::ClipAnimations(const CRect& rc, BOOL bExclude) {
 void CKTCommandBarAnimation::DrawStep(CDC* pDC, CAnimateInfo* pInfo) {
   const CRect& rc = pInfo->rc;
   if (pInfo->nStep >= kStepCount) {
-    CDC dc;
-    if (GetCache() && dc.CreateCompatibleDC(pDC)) {
-      CBitmap* pOld = dc.SelectObject(&m_bmpCache);
-      pDC->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dc, rc.left, rc.top, SRCCOPY);
-      dc.SelectObject(pOld);
-    }
+    if (CDC* pCache = CacheDC(pDC))
+      pDC->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), pCache, rc.left, rc.top, SRCCOPY);
   } else {
     const int nWeight = pInfo->nStep * kMaxWeight / kStepCount;
     LPBYTE pBits = nullptr;

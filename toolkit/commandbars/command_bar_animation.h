@@ -70,13 +70,20 @@ class CKTCommandBarAnimation {
   void DrawStep(CDC* pDC, CAnimateInfo* pInfo);
   void ClipAnimations(const CRect& rc, BOOL bExclude);
   void RemoveAll();
-  void DeleteCache() { m_bmpCache.DeleteObject(); }
+  // The cache bitmap and the memory DC that keeps it selected go together.
+  void DeleteCache();
+  // The memory DC holding the cache bitmap, made on first use like pLike;
+  // null when it cannot be made.
+  CDC* CacheDC(CDC* pLike);
   // Renders rcPaint through an off-screen buffer, keeping no bitmap.
   void PaintBuffered(CDC* pPaintDC, const CRect& rcPaint);
   CRect GetOwnerClientRect() const;
 
   CKTCommandBar* m_pOwner;
   CBitmap m_bmpCache;        // the client area, when kept
+  CSize m_szCache;           // its size, told without asking the bitmap
+  CDC m_dcCache;             // keeps m_bmpCache selected between paints
+  HGDIOBJ m_hOldCacheBitmap = nullptr;  // what m_dcCache held before it
   BOOL m_bDirty = FALSE;     // a redraw only invalidated: the next paint renders
   UINT m_nTimer = 0;         // the running fade timer, 0 none
   BOOL m_bAnimate = FALSE;   // the bar's own switch

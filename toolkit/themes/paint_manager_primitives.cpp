@@ -2,6 +2,7 @@
 // colours; the members take palette indexes (or colours above 62).
 #include <cmath>
 
+#include "platform/gdi/shapes.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/themes/paint_manager_internal.h"
@@ -14,21 +15,11 @@ constexpr COLORREF kTriangleColorBits = 0x00FFFFFF;
 }  // namespace
 
 void CKTPaintManager::Triangle(CDC* pDC, CPoint pt0, CPoint pt1, CPoint pt2, COLORREF clr) {
-  // Outlined and filled in one colour through the DC's own pen and brush,
-  // which draw as a one-pixel solid pen and a solid brush of that colour
-  // without a pen and a brush made and deleted for every triangle.
+  // Outlined and filled in one colour, as a one-pixel solid pen and a solid
+  // brush of that colour draw it, without touching the DC's own pen and
+  // brush.
   const POINT points[3] = {pt0, pt1, pt2};
-  const HDC hDC = pDC->GetSafeHdc();
-  const COLORREF clrSolid = clr & kTriangleColorBits;
-  const HGDIOBJ hOldPen = ::SelectObject(hDC, ::GetStockObject(DC_PEN));
-  const HGDIOBJ hOldBrush = ::SelectObject(hDC, ::GetStockObject(DC_BRUSH));
-  const COLORREF clrOldPen = ::SetDCPenColor(hDC, clrSolid);
-  const COLORREF clrOldBrush = ::SetDCBrushColor(hDC, clrSolid);
-  pDC->Polygon(points, 3);
-  ::SetDCBrushColor(hDC, clrOldBrush);
-  ::SetDCPenColor(hDC, clrOldPen);
-  if (hOldBrush) ::SelectObject(hDC, hOldBrush);
-  if (hOldPen) ::SelectObject(hDC, hOldPen);
+  platform::PolygonInColor(pDC->GetSafeHdc(), points, 3, clr & kTriangleColorBits);
 }
 
 void CKTPaintManager::HorizontalLine(CDC* pDC, int x0, int y, int x1, COLORREF clr) {

@@ -82,6 +82,52 @@ TEST_F(MemDC, Draw3dRectDrawsOnePixelLinesWithBottomRightCorners) {
   for (const auto& e : expected) EXPECT_EQ(dc.GetPixel(e.x, e.y), e.c) << e.x << "," << e.y;
 }
 
+TEST_F(MemDC, Draw3dRectIsItsFourEdgesFilledOneByOne) {
+  // The frame in one call against its four edges as separate solid fills:
+  // odd sizes, empty and reversed boxes, a clip and a moved origin.
+  const struct {
+    const char* name;
+    CRect rc;
+    int clip;  // 0 none, 1 a rectangle cutting the frame
+    CPoint origin;
+  } cases[] = {
+      {"plain", CRect(10, 10, 30, 25), 0, CPoint(0, 0)},
+      {"one pixel", CRect(5, 5, 6, 6), 0, CPoint(0, 0)},
+      {"two by two", CRect(5, 5, 7, 7), 0, CPoint(0, 0)},
+      {"empty", CRect(8, 8, 8, 8), 0, CPoint(0, 0)},
+      {"reversed", CRect(30, 30, 20, 22), 0, CPoint(0, 0)},
+      {"clipped", CRect(10, 10, 50, 40), 1, CPoint(0, 0)},
+      {"moved origin", CRect(10, 10, 30, 25), 0, CPoint(-4, 6)},
+  };
+  CBitmap other;
+  ASSERT_TRUE(MakeSurface(other));
+  CDC dc2;
+  ASSERT_TRUE(dc2.CreateCompatibleDC(nullptr));
+  CBitmap* old2 = dc2.SelectObject(&other);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (CDC* d : {&dc, &dc2}) {
+      d->SelectClipRgn(nullptr);
+      d->SetViewportOrg(0, 0);
+      d->FillSolidRect(0, 0, kSize, kSize, kWhite);
+      if (c.clip) d->IntersectClipRect(15, 0, 40, 33);
+      d->SetViewportOrg(c.origin);
+    }
+    dc.Draw3dRect(c.rc, kRed, kBlue);
+    const int x = c.rc.left, y = c.rc.top, cx = c.rc.Width(), cy = c.rc.Height();
+    dc2.FillSolidRect(x, y, cx - 1, 1, kRed);
+    dc2.FillSolidRect(x, y, 1, cy - 1, kRed);
+    dc2.FillSolidRect(x + cx, y, -1, cy, kBlue);
+    dc2.FillSolidRect(x, y + cy, cx, -1, kBlue);
+    for (CDC* d : {&dc, &dc2}) {
+      d->SelectClipRgn(nullptr);
+      d->SetViewportOrg(0, 0);
+    }
+    EXPECT_EQ(Pixels(dc), Pixels(dc2));
+  }
+  dc2.SelectObject(old2);
+}
+
 TEST_F(MemDC, DrawDragRectInvertsAHalftoneFrameAndMovesIt) {
   const CRect first(10, 10, 40, 30), second(15, 14, 45, 34);
   const CSize border(4, 3);

@@ -61,6 +61,25 @@ TEST(OwedClear, TheFirstCallSeesTheOwedPixelsBlack) {
          platform::FillSolidColor(dc, kOwed, kRed);
        },
        "sRRR/sRRR"},
+      {"a run of fills whose first covers the owed pixels",
+       [](HDC dc) {
+         const platform::SolidFill run[] = {{kOwed, kRed}, {RECT{0, 0, 1, 1}, kRed}};
+         platform::FillSolidColors(dc, run, 2);
+       },
+       "RRRR/sRRR"},
+      {"a run of fills whose first covers part of them",
+       [](HDC dc) {
+         const platform::SolidFill run[] = {{RECT{3, 0, kWidth, kHeight}, kRed}, {kOwed, kRed}};
+         platform::FillSolidColors(dc, run, 2);
+       },
+       "sRRR/sRRR"},
+      {"a run of fills through a clip of two rectangles",
+       [](HDC dc) {
+         ExcludeClipRect(dc, 2, 0, 3, kHeight);
+         const platform::SolidFill run[] = {{RECT{0, 0, kWidth, kHeight}, kRed}};
+         platform::FillSolidColors(dc, run, 1);
+       },
+       "RRkR/RRkR"},
       {"one pixel set", [](HDC dc) { SetPixel(dc, 3, 1, kRed); }, "skkk/skkR"},
       {"a pixel read", [](HDC dc) { EXPECT_EQ(GetPixel(dc, 2, 0), 0u); }, "skkk/skkk"},
       {"a brush fill over everything",

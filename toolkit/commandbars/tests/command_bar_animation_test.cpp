@@ -271,6 +271,45 @@ TEST_F(CommandBarAnimationTest, WithoutItsImagesAFadeBecomesADirectRedraw) {
   EXPECT_EQ(At(30, 10), Blend(kNew, kThird, 127));
 }
 
+TEST_F(CommandBarAnimationTest, EachRenderingIntoTheCacheStartsFromAFreshDcState) {
+  // A bar that leaves its DC changed after drawing: another colour, origin,
+  // mode and clip. What one rendering leaves must not reach the next.
+  struct Untidy : FillBar {
+    std::vector<COLORREF> textColors;
+    std::vector<CPoint> origins;
+    void DrawCommandBar(CDC* pDC, CRect rcClipBox) override {
+      textColors.push_back(pDC->GetTextColor());
+      origins.push_back(pDC->GetViewportOrg());
+      FillBar::DrawCommandBar(pDC, rcClipBox);
+      pDC->SetTextColor(RGB(9, 9, 9));
+      pDC->SetViewportOrg(7, 3);
+      pDC->SetBkMode(TRANSPARENT);
+      pDC->IntersectClipRect(0, 0, 1, 1);
+    }
+  };
+  bar.DestroyWindow();
+  Untidy untidy;
+  ASSERT_TRUE(untidy.Make(CWnd::FromHandle(parent), ktBarTop, CRect(10, 10, 110, 36)));
+  wmtest::Pump();
+  untidy.SetAnimationOption(TRUE);
+  untidy.Redraw(CRect(0, 0, 100, 26), FALSE);
+  untidy.UpdateWindow();
+  const HBITMAP hCache = untidy.GetAnimation()->GetCache();
+  ASSERT_NE(hCache, nullptr);
+  untidy.m_color = kNew;
+  untidy.Redraw(CRect(0, 0, 100, 26), FALSE);
+  untidy.UpdateWindow();
+  ASSERT_GE(untidy.textColors.size(), 2u);
+  EXPECT_EQ(untidy.textColors.back(), untidy.textColors.front());
+  EXPECT_EQ(untidy.origins.back(), CPoint(0, 0));
+  // The whole second rendering reached the window, not one clipped pixel.
+  CClientDC dc(&untidy);
+  EXPECT_EQ(::GetPixel(dc.m_hDC, 90, 20), kNew);
+  // Destroying the bar really frees its cache bitmap.
+  untidy.DestroyWindow();
+  EXPECT_EQ(::GetObjectType(hCache), 0u);
+}
+
 TEST_F(CommandBarAnimationTest, TheSwitchesTheLockAndDestruction) {
   // The paint manager's switch counts as the bar's own.
   CKTPaintManager* pm = bar.GetPaintManager();
