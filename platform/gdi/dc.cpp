@@ -159,6 +159,12 @@ DcLock::~DcLock() {
     dc_->owner->Drawn(h_, touched_);
 }
 
+void DcLock::ReadyToDraw() {
+  if (!dc_) return;
+  if (dc_->owedClear) PayOwedClear(*dc_);
+  if (dc_->vectorPage) RasterizeVectorPage(*dc_);
+}
+
 void DcLock::Touch(const RECT& r) {
   if (r.left >= r.right || r.top >= r.bottom) return;
   if (touched_.left >= touched_.right) {

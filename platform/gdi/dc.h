@@ -108,6 +108,10 @@ class DcLock {
   DcObj& operator*() const { return *dc_; }
   // Adds a surface-coordinate rectangle to what the owner is told was drawn.
   void Touch(const RECT& r);
+  // A call that took the lock to read the DC's state and goes on to draw
+  // on its pixels: does now what a kDraw lock does first (the owed clear
+  // paid, a vector page made a raster). Cheap when there is nothing to do.
+  void ReadyToDraw();
   HDC handle() const { return h_; }
 
  private:
