@@ -129,6 +129,8 @@ void PayOwedClear(DcObj& dc);
 // Before an opaque fill of `filled` (surface coordinates) through `clip`:
 // a fill that reaches every owed pixel settles the debt, any other pays it.
 void SettleOwedClear(DcObj& dc, const RECT& filled, const Region& clip);
+// The same through a clip of one rectangle (empty: nothing may be drawn).
+void SettleOwedClear(DcObj& dc, const RECT& filled, const RECT& clipBox);
 
 // The pen and brush colours that take DC_PEN/DC_BRUSH into account.
 COLORREF PenColor(const DcObj& dc);
