@@ -136,15 +136,13 @@ FontInstance& DcFontRef(DcObj& dc, std::shared_ptr<FontInstance>& keep) {
 
 void Advances(DcObj& dc, FontInstance& f, const std::u32string& text, std::vector<int>& adv,
               std::vector<const Glyph*>& glyphs) {
-  adv.clear();
-  glyphs.clear();
-  adv.reserve(text.size());
-  glyphs.reserve(text.size());
+  adv.resize(text.size());
+  glyphs.resize(text.size());
   const int extra = dc.ScaleX(dc.st.charExtra);
-  for (char32_t c : text) {
-    const Glyph& g = f.GlyphOf(c);
-    glyphs.push_back(&g);
-    adv.push_back(g.advance + extra);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const Glyph& g = f.GlyphOf(text[i]);
+    glyphs[i] = &g;
+    adv[i] = g.advance + extra;
   }
 }
 
@@ -584,7 +582,12 @@ int TextExtentLocked(DcObj& dc, const char16_t* s, int c, int* dx) {
 
 BOOL TextOutLocked(DcLock& dc, int x, int y, UINT opts, const RECT* rc, const char16_t* s, int c, UINT align) {
   ScratchText t;
-  EachUtf16(s, s ? c : 0, [&](char32_t ch, int) { t->text += ch; });
+  if (!s) c = 0;
+  // A unit gives at most one character.
+  t->text.resize((size_t)c);
+  size_t n = 0;
+  EachUtf16(s, c, [&](char32_t ch, int) { t->text[n++] = ch; });
+  t->text.resize(n);
   return TextOutOn(dc, x, y, opts, rc, align, *t, nullptr);
 }
 
