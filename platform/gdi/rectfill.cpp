@@ -52,13 +52,17 @@ void FillColor(DcLock& dc, const RECT& logical, COLORREF c) {
 Canvas::Canvas(DcLock& dc) : dc_(dc) {
   if (dc && dc->surf) {
     ok_ = true;
-    clip_ = dc->ClipSurface();
+    simple_ = dc->ClipSurfaceRect(&box_);
+    if (!simple_) clip_ = dc->ClipSurface();
   }
 }
 
 void Canvas::Fill(const RECT& logical, const Paint& p) {
   if (!ok_ || RectEmpty(logical)) return;
-  FillSurfaceRect(dc_, SurfaceRect(*dc_, logical), p, clip_);
+  if (simple_)
+    FillSurfaceRect(dc_, SurfaceRect(*dc_, logical), p, box_);
+  else
+    FillSurfaceRect(dc_, SurfaceRect(*dc_, logical), p, clip_);
 }
 
 Paint Canvas::Solid(COLORREF c) const { return SolidPaint(*dc_->surf, c, R2_COPYPEN); }

@@ -34,6 +34,10 @@ class Canvas {
 
  private:
   DcLock& dc_;
+  // The clip as one rectangle when it is one (the usual case), so that the
+  // pieces are filled without a region; otherwise as a region.
+  bool simple_ = false;
+  RECT box_{0, 0, 0, 0};
   Region clip_;
   bool ok_ = false;
 };
