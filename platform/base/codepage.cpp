@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/base/error.h"
+#include "platform/base/gbk_units.h"
 #include "platform/base/mbcs.h"
 
 namespace {
@@ -413,18 +414,22 @@ std::string Utf8ToGbk(std::string_view utf8) {
   return out;
 }
 
-std::u16string GbkToUtf16(std::string_view gbk) {
+size_t GbkToUtf16(std::string_view gbk, char16_t* out) {
   const GbkTables& t = Tables();
   const auto* s = (const unsigned char*)gbk.data();
   size_t n = gbk.size();
-  std::u16string out(n, u'\0');
   size_t k = 0;
   for (size_t i = 0; i < n;) {
     char16_t u;
     i += DecodeGbk(t, s, i, n, &u);
     out[k++] = (u || s[i - 1] == 0) ? u : kBadWide;
   }
-  out.resize(k);
+  return k;
+}
+
+std::u16string GbkToUtf16(std::string_view gbk) {
+  std::u16string out(gbk.size(), u'\0');
+  out.resize(GbkToUtf16(gbk, out.data()));
   return out;
 }
 

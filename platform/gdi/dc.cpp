@@ -159,6 +159,12 @@ DcLock::~DcLock() {
     dc_->owner->Drawn(h_, touched_);
 }
 
+void DcLock::ReadyToDraw() {
+  if (!dc_) return;
+  if (dc_->owedClear) PayOwedClear(*dc_);
+  if (dc_->vectorPage) RasterizeVectorPage(*dc_);
+}
+
 void DcLock::Touch(const RECT& r) {
   if (r.left >= r.right || r.top >= r.bottom) return;
   if (touched_.left >= touched_.right) {
@@ -194,12 +200,17 @@ void PayOwedClear(DcObj& dc) {
 
 void SettleOwedClear(DcObj& dc, const RECT& filled, const Region& clip) {
   if (!dc.owedClear) return;
-  const RECT& owed = *dc.owedClear;
   // Only a clip of one rectangle is looked at; any other pays.
-  const RECT bounds = clip.Bounds();
-  const bool covered = clip.Kind() == SIMPLEREGION && filled.left <= owed.left && filled.top <= owed.top &&
-                       filled.right >= owed.right && filled.bottom >= owed.bottom && bounds.left <= owed.left &&
-                       bounds.top <= owed.top && bounds.right >= owed.right && bounds.bottom >= owed.bottom;
+  SettleOwedClear(dc, filled, clip.Kind() == SIMPLEREGION ? clip.Bounds() : RECT{0, 0, 0, 0});
+}
+
+void SettleOwedClear(DcObj& dc, const RECT& filled, const RECT& bounds) {
+  if (!dc.owedClear) return;
+  const RECT& owed = *dc.owedClear;
+  const bool covered = bounds.left < bounds.right && bounds.top < bounds.bottom && filled.left <= owed.left &&
+                       filled.top <= owed.top && filled.right >= owed.right && filled.bottom >= owed.bottom &&
+                       bounds.left <= owed.left && bounds.top <= owed.top && bounds.right >= owed.right &&
+                       bounds.bottom >= owed.bottom;
   if (covered)
     dc.owedClear.reset();
   else
@@ -398,10 +409,14 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   using namespace platform;
   DcLock dc(hdc, DcLock::kState);
   if (!dc) return nullptr;
-  // The font already selected (a caption measured in the font its bar
-  // painted with): nothing changes. A selected font's handle stays valid
-  // while it is selected, even when deleted meanwhile.
-  if (h && dc->st.font && dc->st.font->handle == h) return h;
+  // The font, pen or brush already selected (a caption measured in the
+  // font its bar painted with, a shape drawn with the pen the last one
+  // left): nothing changes, and the handle needs no look-up. A selected
+  // object's handle stays valid while it is selected, even when deleted
+  // meanwhile.
+  if (h && ((dc->st.font && dc->st.font->handle == h) || (dc->st.pen && dc->st.pen->handle == h) ||
+            (dc->st.brush && dc->st.brush->handle == h)))
+    return h;
   auto obj = FindObject(h);
   if (!obj) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -108,6 +108,10 @@ class DcLock {
   DcObj& operator*() const { return *dc_; }
   // Adds a surface-coordinate rectangle to what the owner is told was drawn.
   void Touch(const RECT& r);
+  // A call that took the lock to read the DC's state and goes on to draw
+  // on its pixels: does now what a kDraw lock does first (the owed clear
+  // paid, a vector page made a raster). Cheap when there is nothing to do.
+  void ReadyToDraw();
   HDC handle() const { return h_; }
 
  private:
@@ -125,6 +129,8 @@ void PayOwedClear(DcObj& dc);
 // Before an opaque fill of `filled` (surface coordinates) through `clip`:
 // a fill that reaches every owed pixel settles the debt, any other pays it.
 void SettleOwedClear(DcObj& dc, const RECT& filled, const Region& clip);
+// The same through a clip of one rectangle (empty: nothing may be drawn).
+void SettleOwedClear(DcObj& dc, const RECT& filled, const RECT& clipBox);
 
 // The pen and brush colours that take DC_PEN/DC_BRUSH into account.
 COLORREF PenColor(const DcObj& dc);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/codepage.h"
+#include "platform/base/gbk_units.h"
 #include "platform/gdi/drawtext_layout.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
@@ -44,7 +45,7 @@ bool IsTrail(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
 
 }  // namespace
 
-TextMeasure::TextMeasure(HDC hdc, int tabWidth, bool expandTabs) : hdc_(hdc), tab_(tabWidth), expand_(expandTabs) {}
+TextMeasure::TextMeasure(DcObj& dc, int tabWidth, bool expandTabs) : dc_(dc), tab_(tabWidth), expand_(expandTabs) {}
 
 std::vector<int> TextMeasure::Extents(const std::u16string& s, int from, int to) const {
   std::vector<int> out;
@@ -60,11 +61,11 @@ std::vector<int> TextMeasure::Extents(const std::u16string& s, int from, int to)
     }
     int j = i;
     while (j < to && !(expand_ && s[j] == '\t')) ++j;
-    std::vector<int> dx((size_t)(j - i));
-    SIZE sz{};
-    GetTextExtentExPointW(hdc_, s.data() + i, j - i, 0, nullptr, dx.data(), &sz);
-    for (int v : dx) out.push_back(x + v);
-    x += sz.cx;
+    const size_t at = out.size();
+    out.resize(at + (size_t)(j - i));
+    const int run = TextExtentLocked(dc_, s.data() + i, j - i, out.data() + at);
+    for (size_t k = at; k < out.size(); ++k) out[k] += x;
+    x += run;
     i = j;
   }
   return out;
@@ -72,11 +73,8 @@ std::vector<int> TextMeasure::Extents(const std::u16string& s, int from, int to)
 
 int TextMeasure::Width(const std::u16string& s, int from, int to) const {
   if (to <= from) return 0;
-  if (!expand_ || std::char_traits<char16_t>::find(s.data() + from, (size_t)(to - from), u'\t') == nullptr) {
-    SIZE sz{};
-    GetTextExtentPoint32W(hdc_, s.data() + from, to - from, &sz);
-    return sz.cx;
-  }
+  if (!expand_ || std::char_traits<char16_t>::find(s.data() + from, (size_t)(to - from), u'\t') == nullptr)
+    return TextExtentLocked(dc_, s.data() + from, to - from, nullptr);
   return Extents(s, from, to).back();
 }
 
@@ -125,8 +123,8 @@ class LineList {
 
 class Formatter {
  public:
-  Formatter(HDC hdc, UINT fmt, int tabWidth, int maxWidth, const TEXTMETRICW& tm)
-      : fmt_(fmt), max_(maxWidth), tm_(tm), m_(hdc, tabWidth, (fmt & DT_EXPANDTABS) != 0) {}
+  Formatter(DcObj& dc, UINT fmt, int tabWidth, int maxWidth, const TEXTMETRICW& tm)
+      : fmt_(fmt), max_(maxWidth), tm_(tm), m_(dc, tabWidth, (fmt & DT_EXPANDTABS) != 0) {}
 
   // Lays out the whole text (UTF-16, with `srcOf` giving each unit's offset
   // in the caller's string and `srcLen` its total length) into `lines`.
@@ -166,21 +164,27 @@ class Formatter {
   void Strip(const std::u16string& t, const std::vector<int>& srcOf, size_t from, size_t to, Line& l) {
     l.text.reserve(to - from);
     l.src.reserve(to - from);
-    bool prefixes = !(fmt_ & DT_NOPREFIX);
-    for (size_t k = from; k < to; ++k) {
-      char16_t c = t[k];
-      if (prefixes && c == '&') {
-        if (k + 1 < to && t[k + 1] == '&') {
-          ++k;  // "&&" shows one "&"
-        } else if (k + 1 < to) {
-          l.underline.push_back((int)l.text.size());
-          continue;
-        } else {
-          continue;  // a lone mark at the end shows nothing
-        }
+    const bool prefixes = !(fmt_ & DT_NOPREFIX);
+    size_t k = from;
+    while (k < to) {
+      // The run up to the next mark goes across whole.
+      size_t mark = to;
+      if (prefixes)
+        if (const char16_t* at = std::char_traits<char16_t>::find(t.data() + k, to - k, u'&')) mark = at - t.data();
+      l.text.append(t, k, mark - k);
+      l.src.insert(l.src.end(), srcOf.begin() + k, srcOf.begin() + mark);
+      if (mark >= to) break;
+      if (mark + 1 < to && t[mark + 1] == '&') {
+        // "&&" shows one "&".
+        l.text += u'&';
+        l.src.push_back(srcOf[mark + 1]);
+        k = mark + 2;
+      } else {
+        // The next character is underlined; a lone mark at the end shows
+        // nothing.
+        if (mark + 1 < to) l.underline.push_back((int)l.text.size());
+        k = mark + 1;
       }
-      l.text += t[k];
-      l.src.push_back(srcOf[k]);
     }
   }
 
@@ -354,26 +358,30 @@ void FromWide(const char16_t* s, int cch, Source& r) {
 }
 
 void FromGbk(const char* s, int cch, Source& r) {
-  r.text.clear();
-  r.srcOf.clear();
-  r.text.reserve((size_t)cch);
-  r.srcOf.reserve((size_t)cch);
+  // A byte gives at most one UTF-16 unit: the room is made once and cut to
+  // what the text took.
+  r.text.resize((size_t)cch);
+  r.srcOf.resize((size_t)cch);
+  size_t k = 0;
   for (int pos = 0; pos < cch;) {
-    const int n = GbkUnitAt(s, pos, cch);
     const unsigned char b = (unsigned char)s[pos];
-    if (n == 1 && b > 0 && b < 0x80) {  // ASCII is its own code point
-      r.text += (char16_t)b;
-      r.srcOf.push_back(pos++);
+    if (b > 0 && b < 0x80) {  // ASCII is its own code point
+      r.text[k] = (char16_t)b;
+      r.srcOf[k++] = pos++;
       continue;
     }
-    std::u16string w = GbkToUtf16(std::string_view(s + pos, (size_t)n));
-    if (w.empty()) w = u"?";
-    for (char16_t c : w) {
-      r.text += c;
-      r.srcOf.push_back(pos);
+    const int n = GbkUnitAt(s, pos, cch);
+    char16_t w[4];  // a character takes at most four bytes, a unit each
+    size_t units = GbkToUtf16(std::string_view(s + pos, (size_t)n), w);
+    if (!units) w[units++] = u'?';
+    for (size_t j = 0; j < units; ++j) {
+      r.text[k] = w[j];
+      r.srcOf[k++] = pos;
     }
     pos += n;
   }
+  r.text.resize(k);
+  r.srcOf.resize(k);
   r.srcLen = cch;
 }
 
@@ -413,18 +421,15 @@ int TabWidth(UINT fmt, const DRAWTEXTPARAMS* dtp, const TEXTMETRICW& tm) {
 
 int Core(HDC hdc, const Source& src, LineList& lines, LPRECT rc, UINT fmt, DRAWTEXTPARAMS* dtp,
          std::u16string* modified) {
-  // The font's metrics, the alignment to put back and the ink of the
-  // underlines, in one visit to the DC.
+  // The DC stays locked for the whole call: the lines are measured and
+  // drawn in its font without finding it again for each measure and draw.
+  // The lock reads the DC's state; it is readied for drawing only before
+  // something is drawn, so that measuring keeps a page of vectors as it is.
+  DcLock dc(hdc, DcLock::kState);
+  if (!dc) return 0;
   TEXTMETRICW tm{};
-  UINT oldAlign = 0;
-  COLORREF ink = CLR_INVALID;
-  {
-    DcLock dc(hdc, DcLock::kState);
-    if (!dc) return 0;
-    TextMetricsOf(*dc, &tm);
-    oldAlign = dc->st.textAlign;
-    ink = dc->st.textColor;
-  }
+  TextMetricsOf(*dc, &tm);
+  const COLORREF ink = dc->st.textColor;
   int tab = TabWidth(fmt, dtp, tm);
   if (fmt & DT_TABSTOP) fmt &= ~0xFF00u;  // those bits held the tab size
   int lm = dtp ? dtp->iLeftMargin : 0, rm = dtp ? dtp->iRightMargin : 0;
@@ -432,7 +437,7 @@ int Core(HDC hdc, const Source& src, LineList& lines, LPRECT rc, UINT fmt, DRAWT
   int lineH = tm.tmHeight + ((fmt & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
   bool calc = fmt & DT_CALCRECT;
   int width = rc->right - rc->left - lm - rm;
-  Formatter f(hdc, fmt, tab, width, tm);
+  Formatter f(*dc, fmt, tab, width, tm);
   f.Run(src.text, src.srcOf, src.srcLen, lines);
   int total = lineH * (int)lines.size();
   if (modified && lines.size() == 1 && lines[0].ellipsized) *modified = lines[0].text;
@@ -456,9 +461,8 @@ int Core(HDC hdc, const Source& src, LineList& lines, LPRECT rc, UINT fmt, DRAWT
   if (single && (fmt & DT_VCENTER)) y = rc->top + (rc->bottom - rc->top - lineH) / 2;
   else if (single && (fmt & DT_BOTTOM)) y = rc->bottom - lineH;
 
-  // The alignment the lines are placed for, set only where it differs.
+  // The alignment the lines are placed for, whatever the DC's is.
   const UINT align = TA_LEFT | TA_TOP | ((fmt & DT_RTLREADING) ? TA_RTLREADING : 0);
-  if (oldAlign != align) SetTextAlign(hdc, align);
   UINT eto = (fmt & DT_NOCLIP) ? 0 : ETO_CLIPPED;
   if (fmt & DT_RTLREADING) eto |= ETO_RTLREADING;
   int drawnTo = 0;
@@ -474,8 +478,9 @@ int Core(HDC hdc, const Source& src, LineList& lines, LPRECT rc, UINT fmt, DRAWT
     bool visible = (fmt & DT_NOCLIP) || (y < rc->bottom && y + lineH > rc->top);
     if (visible && !(fmt & DT_PREFIXONLY)) {
       int n = (int)l.text.size();
+      dc.ReadyToDraw();
       if (!(fmt & DT_EXPANDTABS)) {
-        ExtTextOutW(hdc, x, y, eto, rc, l.text.data(), (UINT)n, nullptr);
+        TextOutLocked(dc, x, y, eto, rc, l.text.data(), n, align);
       } else {
         std::vector<int> ext = f.measure().Extents(l.text, 0, n);
         int k = 0;
@@ -487,15 +492,15 @@ int Core(HDC hdc, const Source& src, LineList& lines, LPRECT rc, UINT fmt, DRAWT
           int e = k;
           while (e < n && l.text[e] != '\t') ++e;
           int sx = x + (k > 0 ? ext[(size_t)k - 1] : 0);
-          ExtTextOutW(hdc, sx, y, eto, rc, l.text.data() + k, (UINT)(e - k), nullptr);
+          TextOutLocked(dc, sx, y, eto, rc, l.text.data() + k, e - k, align);
           k = e;
         }
       }
     }
     if (visible && !(fmt & DT_HIDEPREFIX) && !l.underline.empty()) {
       std::vector<int> ext = f.measure().Extents(l.text, 0, (int)l.text.size());
-      DcLock dc(hdc);
-      if (dc && dc->surf) {
+      dc.ReadyToDraw();
+      if (dc->surf) {
         Canvas cv(dc);
         int uy = y + tm.tmAscent + 1;
         for (int u : l.underline) {
@@ -513,7 +518,6 @@ int Core(HDC hdc, const Source& src, LineList& lines, LPRECT rc, UINT fmt, DRAWT
     }
     y += lineH;
   }
-  if (oldAlign != align) SetTextAlign(hdc, oldAlign);
   if (dtp) dtp->uiLengthDrawn = (UINT)drawnTo;
   if (single && (fmt & (DT_VCENTER | DT_BOTTOM))) return startY - rc->top + lineH;
   return total;

@@ -1,5 +1,5 @@
-// Text measuring shared by DrawText and the tabbed-text functions: extents
-// of UTF-16 runs in logical units with tabs expanded to fixed stops.
+// Text measuring for DrawText: extents of UTF-16 runs in logical units with
+// tabs expanded to fixed stops, in the font of a DC the caller keeps locked.
 #pragma once
 
 #include <string>
@@ -9,17 +9,20 @@
 
 namespace platform {
 
+struct DcObj;
+
 class TextMeasure {
  public:
   // tabWidth: the distance between tab stops (logical units); with
-  // expandTabs false a tab is an ordinary character.
-  TextMeasure(HDC hdc, int tabWidth, bool expandTabs);
+  // expandTabs false a tab is an ordinary character. The DC stays locked
+  // while the measure is used.
+  TextMeasure(DcObj& dc, int tabWidth, bool expandTabs);
   // The extent of s[from, from + k + 1) for each k, measured from `from`.
   std::vector<int> Extents(const std::u16string& s, int from, int to) const;
   int Width(const std::u16string& s, int from, int to) const;
 
  private:
-  HDC hdc_;
+  DcObj& dc_;
   int tab_;
   bool expand_;
 };

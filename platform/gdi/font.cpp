@@ -668,8 +668,6 @@ std::shared_ptr<FontInstance> Create(const LOGFONTW& lf) {
 
 }  // namespace
 
-int FontInstance::Advance(char32_t c) { return GlyphOf(c).advance; }
-
 namespace {
 
 // The rows and columns of a rendered glyph that carry coverage.
@@ -694,12 +692,6 @@ FontInstance::~FontInstance() {
   for (auto& page : pages_) delete page.load(std::memory_order_relaxed);
 }
 
-const Glyph* FontInstance::Paged(char32_t c) const {
-  if (c >= kPagedLimit) return nullptr;
-  const GlyphPage* page = pages_[c >> kPageBits].load(std::memory_order_acquire);
-  return page ? page->slot[c & ((1u << kPageBits) - 1)].load(std::memory_order_acquire) : nullptr;
-}
-
 void FontInstance::Publish(char32_t c, const Glyph* g) {
   if (c >= kPagedLimit) return;
   std::atomic<GlyphPage*>& entry = pages_[c >> kPageBits];
@@ -711,8 +703,7 @@ void FontInstance::Publish(char32_t c, const Glyph* g) {
   page->slot[c & ((1u << kPageBits) - 1)].store(g, std::memory_order_release);
 }
 
-const Glyph& FontInstance::GlyphOf(char32_t c) {
-  if (const Glyph* known = Paged(c)) return *known;
+const Glyph& FontInstance::GlyphMade(char32_t c) {
   std::lock_guard<std::mutex> g(lock_);
   auto it = cache_.find(c);
   if (it == cache_.end()) {

@@ -63,12 +63,15 @@ struct FontInstance {
   };
   Source source;
   // Advance of one character in pixels.
-  int Advance(char32_t c);
+  int Advance(char32_t c) { return GlyphOf(c).advance; }
   // The cached glyph of a character, with its ink measured. A glyph once
   // made is never changed or moved, so the reference stays good for the
   // instance's life; a glyph of the basic plane is found again without
-  // taking the lock.
-  const Glyph& GlyphOf(char32_t c);
+  // taking the lock (or a call).
+  const Glyph& GlyphOf(char32_t c) {
+    if (const Glyph* known = Paged(c)) return *known;
+    return GlyphMade(c);
+  }
   // ABC widths (a: left bearing, b: black width, c: right bearing).
   void Abc(char32_t c, int* a, int* b, int* cc);
 
@@ -87,8 +90,14 @@ struct FontInstance {
     std::atomic<const Glyph*> slot[1 << kPageBits] = {};
   };
   std::atomic<GlyphPage*> pages_[kPagedLimit >> kPageBits] = {};
-  const Glyph* Paged(char32_t c) const;
+  const Glyph* Paged(char32_t c) const {
+    if (c >= kPagedLimit) return nullptr;
+    const GlyphPage* page = pages_[c >> kPageBits].load(std::memory_order_acquire);
+    return page ? page->slot[c & ((1u << kPageBits) - 1)].load(std::memory_order_acquire) : nullptr;
+  }
   void Publish(char32_t c, const Glyph* g);
+  // GlyphOf for a glyph not yet published: made (or found) under the lock.
+  const Glyph& GlyphMade(char32_t c);
 };
 
 // The realised font for a logical font at a device height (lfHeight already

@@ -367,11 +367,41 @@ __attribute__((target("avx2"))) int CoverageRow32Avx2(uint32_t* d, const uint8_t
   return CoverRowAvx2(d, cov, n, solid, _mm256_unpacklo_epi8(solid, _mm256_setzero_si256()));
 }
 
+// Eight pixels at p whose coverage is a8 and whose pixels were dv.
+__attribute__((target("avx2"))) inline void CoverChunk(uint32_t* p, uint64_t a8, __m256i dv, __m256i solid,
+                                                       __m256i col) {
+  if (!a8) return;
+  __m256i* q = reinterpret_cast<__m256i*>(p);
+  if (a8 == ~uint64_t{0}) {  // full coverage: the colour itself
+    _mm256_storeu_si256(q, solid);
+    return;
+  }
+  _mm256_storeu_si256(q, CoverEight(dv, a8, col));
+}
+
 __attribute__((target("avx2"))) void CoverageRect32Avx2(uint32_t* d, ptrdiff_t stride, const uint8_t* cov,
                                                          ptrdiff_t covStride, int w, int h, uint32_t c) {
   const __m256i solid = _mm256_set1_epi32((int)c);
   const __m256i col = _mm256_unpacklo_epi8(solid, _mm256_setzero_si256());
-  for (int y = 0; y < h; ++y, d += stride, cov += covStride) CoverRowAvx2(d, cov, w, solid, col);
+  if (w < 8 || w % 8 == 0) {
+    for (int y = 0; y < h; ++y, d += stride, cov += covStride) CoverRowAvx2(d, cov, w, solid, col);
+    return;
+  }
+  // A row of eight pixels or more ends with the eight that end it, which
+  // overlap the last whole eight: both are read before either is written,
+  // and a pixel in both comes out the same from either, so no lane of the
+  // row's end needs a mask.
+  const int lastWhole = (w & ~7) - 8, end = w - 8;
+  for (int y = 0; y < h; ++y, d += stride, cov += covStride) {
+    if (lastWhole > 0) CoverRowAvx2(d, cov, lastWhole, solid, col);
+    uint64_t aWhole, aEnd;
+    memcpy(&aWhole, cov + lastWhole, 8);
+    memcpy(&aEnd, cov + end, 8);
+    const __m256i dWhole = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + lastWhole));
+    const __m256i dEnd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + end));
+    CoverChunk(d + lastWhole, aWhole, dWhole, solid, col);
+    CoverChunk(d + end, aEnd, dEnd, solid, col);
+  }
 }
 
 }  // namespace

@@ -26,9 +26,22 @@ void FillSurfaceRect(DcLock& dc, const RECT& r, const Paint& p, const Region& cl
   dc.Touch(touched);
 }
 
+void FillSurfaceRect(DcLock& dc, const RECT& r, const Paint& p, const RECT& clipBox) {
+  if (!dc->surf || RectEmpty(r)) return;
+  RECT touched{0, 0, 0, 0};
+  FillRectClipped(*dc->surf, r, clipBox, p, &touched);
+  dc.Touch(touched);
+}
+
 void FillPaint(DcLock& dc, const RECT& logical, const Paint& p) {
   if (!dc->surf) return;
-  FillSurfaceRect(dc, SurfaceRect(*dc, logical), p, dc->ClipSurface());
+  // A clip of one rectangle (the usual case) is used as it is, without
+  // building a region for one fill.
+  RECT box;
+  if (dc->ClipSurfaceRect(&box))
+    FillSurfaceRect(dc, SurfaceRect(*dc, logical), p, box);
+  else
+    FillSurfaceRect(dc, SurfaceRect(*dc, logical), p, dc->ClipSurface());
 }
 
 void FillColor(DcLock& dc, const RECT& logical, COLORREF c) {
@@ -39,13 +52,17 @@ void FillColor(DcLock& dc, const RECT& logical, COLORREF c) {
 Canvas::Canvas(DcLock& dc) : dc_(dc) {
   if (dc && dc->surf) {
     ok_ = true;
-    clip_ = dc->ClipSurface();
+    simple_ = dc->ClipSurfaceRect(&box_);
+    if (!simple_) clip_ = dc->ClipSurface();
   }
 }
 
 void Canvas::Fill(const RECT& logical, const Paint& p) {
   if (!ok_ || RectEmpty(logical)) return;
-  FillSurfaceRect(dc_, SurfaceRect(*dc_, logical), p, clip_);
+  if (simple_)
+    FillSurfaceRect(dc_, SurfaceRect(*dc_, logical), p, box_);
+  else
+    FillSurfaceRect(dc_, SurfaceRect(*dc_, logical), p, clip_);
 }
 
 Paint Canvas::Solid(COLORREF c) const { return SolidPaint(*dc_->surf, c, R2_COPYPEN); }
@@ -60,9 +77,17 @@ BOOL FillSolidColor(HDC hdc, const RECT& logical, COLORREF clr) {
   if (!dc) return FALSE;
   if (!dc->surf) return FALSE;
   const RECT r = SurfaceRect(*dc, logical);
+  const Paint paint = SolidPaint(*dc->surf, clr, R2_COPYPEN);
+  RECT box;
+  if (dc->ClipSurfaceRect(&box)) {
+    // A clip of one rectangle (the usual case): no region built.
+    SettleOwedClear(*dc, r, box);
+    FillSurfaceRect(dc, r, paint, box);
+    return TRUE;
+  }
   const Region clip = dc->ClipSurface();
   SettleOwedClear(*dc, r, clip);
-  FillSurfaceRect(dc, r, SolidPaint(*dc->surf, clr, R2_COPYPEN), clip);
+  FillSurfaceRect(dc, r, paint, clip);
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/base/codepage.h"
+#include "platform/base/gbk_units.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixelops.h"
 #include "platform/gdi/raster.h"
@@ -51,9 +52,10 @@ void EachGbk(const char* s, int c, F&& f) {
       continue;
     }
     const int n = GbkUnitAt(s, i, c);
-    const std::u16string w = GbkToUtf16(std::string_view(s + i, (size_t)n));  // short: no heap
+    char16_t w[4];  // a character takes at most four bytes
+    const size_t units = GbkToUtf16(std::string_view(s + i, (size_t)n), w);
     char32_t cp = U'?';
-    if (!w.empty()) cp = (IsLead(w[0]) && w.size() > 1 && IsTrailUnit(w[1])) ? Pair(w[0], w[1]) : w[0];
+    if (units) cp = (IsLead(w[0]) && units > 1 && IsTrailUnit(w[1])) ? Pair(w[0], w[1]) : w[0];
     f(cp, n);
     i += n;
   }
@@ -132,11 +134,16 @@ FontInstance& DcFontRef(DcObj& dc, std::shared_ptr<FontInstance>& keep) {
   return *keep;
 }
 
-void Advances(DcObj& dc, FontInstance& f, const std::u32string& text, std::vector<int>& adv) {
-  adv.clear();
-  adv.reserve(text.size());
+void Advances(DcObj& dc, FontInstance& f, const std::u32string& text, std::vector<int>& adv,
+              std::vector<const Glyph*>& glyphs) {
+  adv.resize(text.size());
+  glyphs.resize(text.size());
   const int extra = dc.ScaleX(dc.st.charExtra);
-  for (char32_t c : text) adv.push_back(f.Advance(c) + extra);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const Glyph& g = f.GlyphOf(text[i]);
+    glyphs[i] = &g;
+    adv[i] = g.advance + extra;
+  }
 }
 
 namespace {
@@ -145,12 +152,12 @@ namespace {
 // surface position: the pen moves by the advances along the font's writing
 // direction and is rounded to whole pixels at each glyph.
 template <class Draw>
-void EachPlacedGlyph(FontInstance& f, const std::u32string& text, const std::vector<int>& adv, int x, int baseline,
-                     Draw&& draw) {
+void EachPlacedGlyph(const FontInstance& f, const std::vector<const Glyph*>& glyphs, const std::vector<int>& adv,
+                     int x, int baseline, Draw&& draw) {
   if (!f.escapement) {
     int pen = x;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const Glyph& g = f.GlyphOf(text[i]);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+      const Glyph& g = *glyphs[i];
       const int gx = pen + g.left, gy = baseline - g.top;
       pen += adv[i];
       if (!g.cov.empty()) draw(g, gx, gy);
@@ -160,8 +167,8 @@ void EachPlacedGlyph(FontInstance& f, const std::u32string& text, const std::vec
   double ang = f.escapement * 3.14159265358979 / 1800.0;
   double dx = std::cos(ang), dy = -std::sin(ang);
   double penX = x, penY = baseline;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const Glyph& g = f.GlyphOf(text[i]);
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const Glyph& g = *glyphs[i];
     int gx = (int)std::lround(penX) + g.left, gy = (int)std::lround(penY) - g.top;
     penX += adv[i] * dx;
     penY += adv[i] * dy;
@@ -188,8 +195,8 @@ void CoverGlyphIn(Surface& s, const Glyph& g, int gx, int gy, const RECT& box, u
 
 }  // namespace
 
-void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const std::vector<int>& adv, int x,
-                  int baseline, const Region& clip, COLORREF color) {
+void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::vector<const Glyph*>& glyphs, const std::vector<int>& adv,
+                  int x, int baseline, const Region& clip, COLORREF color) {
   Surface& s = *dc->surf;
   RECT bounds = clip.Bounds();
   uint32_t raw = s.FromColor(color);
@@ -200,7 +207,7 @@ void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const
   // looking up the clip's band row by row.
   bool rectClip = fast && clip.Bands().size() == 1 && clip.Bands()[0].xs.size() == 2;
   RECT touched{0, 0, 0, 0};
-  EachPlacedGlyph(f, text, adv, x, baseline, [&](const Glyph& g, int gx, int gy) {
+  EachPlacedGlyph(f, glyphs, adv, x, baseline, [&](const Glyph& g, int gx, int gy) {
     if (Outside(g, gx, gy, bounds)) return;
     if (rectClip) {
       CoverGlyphIn(s, g, gx, gy, bounds, raw, &touched);
@@ -243,17 +250,17 @@ void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const
   dc.Touch(touched);
 }
 
-void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const std::vector<int>& adv, int x,
-                  int baseline, const RECT& clip, COLORREF color) {
+void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::vector<const Glyph*>& glyphs, const std::vector<int>& adv,
+                  int x, int baseline, const RECT& clip, COLORREF color) {
   Surface& s = *dc->surf;
   if (s.bpp != 32 || s.masks[0] || !FastPathsEnabled()) {
-    DrawGlyphRun(dc, f, text, adv, x, baseline, Region(clip), color);
+    DrawGlyphRun(dc, f, glyphs, adv, x, baseline, Region(clip), color);
     return;
   }
   if (clip.left >= clip.right || clip.top >= clip.bottom) return;
   const uint32_t raw = s.FromColor(color);
   RECT touched{0, 0, 0, 0};
-  EachPlacedGlyph(f, text, adv, x, baseline,
+  EachPlacedGlyph(f, glyphs, adv, x, baseline,
                   [&](const Glyph& g, int gx, int gy) { CoverGlyphIn(s, g, gx, gy, clip, raw, &touched); });
   dc.Touch(touched);
 }
@@ -305,6 +312,7 @@ struct TextBuffers {
   std::u32string text;
   std::vector<int> units;
   std::vector<int> adv;
+  std::vector<const Glyph*> glyphs;
   bool busy = false;
 };
 
@@ -317,11 +325,13 @@ class ScratchText {
     b_->text.clear();
     b_->units.clear();
     b_->adv.clear();
+    b_->glyphs.clear();
   }
   ~ScratchText() { b_->busy = false; }
   ScratchText(const ScratchText&) = delete;
   ScratchText& operator=(const ScratchText&) = delete;
   TextBuffers* operator->() { return b_; }
+  TextBuffers& operator*() { return *b_; }
 
  private:
   TextBuffers own_;
@@ -364,12 +374,12 @@ class TextClip {
     else
       FillRectClipped(s, r, region_, p, touched);
   }
-  void Glyphs(DcLock& dc, FontInstance& f, const std::u32string& text, const std::vector<int>& adv, int x,
-              int baseline, COLORREF color) const {
+  void Glyphs(DcLock& dc, FontInstance& f, const std::vector<const Glyph*>& glyphs, const std::vector<int>& adv,
+              int x, int baseline, COLORREF color) const {
     if (simple_)
-      DrawGlyphRun(dc, f, text, adv, x, baseline, box_, color);
+      DrawGlyphRun(dc, f, glyphs, adv, x, baseline, box_, color);
     else
-      DrawGlyphRun(dc, f, text, adv, x, baseline, region_, color);
+      DrawGlyphRun(dc, f, glyphs, adv, x, baseline, region_, color);
   }
 
  private:
@@ -388,11 +398,12 @@ RECT OpaqueRect(DcObj& dc, const RECT& rc) {
   return r;
 }
 
-BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, const std::u32string& text,
-                   const std::vector<int>& units, const INT* dx, std::vector<int>& adv) {
-  DcLock dc(hdc);
-  if (!dc || !dc->surf) return FALSE;
-  UINT align = dc->st.textAlign;
+// Draws decoded text on a DC locked for drawing, placed by `align`.
+BOOL TextOutOn(DcLock& dc, int x, int y, UINT opts, const RECT* rc, UINT align, TextBuffers& t, const INT* dx) {
+  if (!dc->surf) return FALSE;
+  const std::u32string& text = t.text;
+  const std::vector<int>& units = t.units;
+  std::vector<int>& adv = t.adv;
   if (text.empty() && !(align & TA_UPDATECP)) {
     // No characters: the opaque rectangle is all there is to draw (the
     // common way of filling a rectangle), and no font is needed.
@@ -406,7 +417,7 @@ BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, const std::
   }
   std::shared_ptr<FontInstance> kept;
   FontInstance& font = DcFontRef(*dc, kept);
-  Advances(*dc, font, text, adv);
+  Advances(*dc, font, text, adv, t.glyphs);
   if (dx) {
     // lpDx holds one advance per unit (byte or UTF-16 unit) of the input.
     size_t pos = 0;
@@ -462,7 +473,7 @@ BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, const std::
     clip.Fill(*dc->surf, cell, SolidPaint(*dc->surf, dc->st.bkColor, R2_COPYPEN), &touched);
     dc.Touch(touched);
   }
-  clip.Glyphs(dc, font, text, adv, left, baseline, dc->st.textColor);
+  clip.Glyphs(dc, font, t.glyphs, adv, left, baseline, dc->st.textColor);
   if (m.underline || m.strikeOut) {
     Paint p = SolidPaint(*dc->surf, dc->st.textColor, R2_COPYPEN);
     RECT touched{0, 0, 0, 0};
@@ -483,35 +494,47 @@ BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, const std::
   return TRUE;
 }
 
+BOOL TextOutCommon(HDC hdc, int x, int y, UINT opts, const RECT* rc, TextBuffers& t, const INT* dx) {
+  DcLock dc(hdc);
+  if (!dc || !dc->surf) return FALSE;
+  return TextOutOn(dc, x, y, opts, rc, dc->st.textAlign, t, dx);
+}
+
 // Extents of a run whose characters `each` hands out with the units
-// (bytes or UTF-16 units) each took: the whole extent, how many units fit
-// in maxExtent (when it is not negative), and the extent after each unit.
+// (bytes or UTF-16 units) each took, on a locked DC: the whole extent, how
+// many units fit in maxExtent (when it is not negative), and the extent
+// after each unit.
 template <class Each>
-BOOL ExtentCommon(HDC hdc, Each each, int maxExtent, LPINT fit, LPINT dxOut, LPSIZE sz) {
-  DcLock dc(hdc, DcLock::kState);
-  if (!dc) return FALSE;
+void ExtentOn(DcObj& dc, Each each, int maxExtent, LPINT fit, LPINT dxOut, LPSIZE sz) {
   std::shared_ptr<FontInstance> kept;
-  FontInstance& font = DcFontRef(*dc, kept);
-  const int extra = dc->ScaleX(dc->st.charExtra);
+  FontInstance& font = DcFontRef(dc, kept);
+  const int extra = dc.ScaleX(dc.st.charExtra);
   int total = 0, nfit = 0, pos = 0;
   bool fitting = true;
   each([&](char32_t ch, int units) {
     total += font.Advance(ch) + extra;
-    if (fitting && (maxExtent < 0 || ToLogicalX(*dc, total) <= maxExtent)) {
+    if (fitting && (maxExtent < 0 || ToLogicalX(dc, total) <= maxExtent)) {
       nfit += units;
     } else {
       fitting = false;
     }
     if (dxOut) {
-      const int at = ToLogicalX(*dc, total);
+      const int at = ToLogicalX(dc, total);
       for (int k = 0; k < units; ++k) dxOut[pos++] = at;
     }
   });
   if (fit) *fit = nfit;
   if (sz) {
-    sz->cx = ToLogicalX(*dc, total);
-    sz->cy = ToLogicalY(*dc, font.m.height);
+    sz->cx = ToLogicalX(dc, total);
+    sz->cy = ToLogicalY(dc, font.m.height);
   }
+}
+
+template <class Each>
+BOOL ExtentCommon(HDC hdc, Each each, int maxExtent, LPINT fit, LPINT dxOut, LPSIZE sz) {
+  DcLock dc(hdc, DcLock::kState);
+  if (!dc) return FALSE;
+  ExtentOn(*dc, each, maxExtent, fit, dxOut, sz);
   return TRUE;
 }
 
@@ -525,7 +548,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT opts, const RECT* rc, LPCWSTR s, UI
     t->text += ch;
     if (dx) t->units.push_back(n);
   });
-  return TextOutCommon(hdc, x, y, opts, rc, t->text, t->units, dx, t->adv);
+  return TextOutCommon(hdc, x, y, opts, rc, *t, dx);
 }
 
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT opts, const RECT* rc, LPCSTR s, UINT c, const INT* dx) {
@@ -536,7 +559,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT opts, const RECT* rc, LPCSTR s, UIN
     t->text += ch;
     if (dx) t->units.push_back(n);
   });
-  return TextOutCommon(hdc, x, y, opts, rc, t->text, t->units, dx, t->adv);
+  return TextOutCommon(hdc, x, y, opts, rc, *t, dx);
 }
 
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR s, int c) {
@@ -548,6 +571,27 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR s, int c) {
   if (c < 0) return FALSE;
   return ExtTextOutA(hdc, x, y, 0, nullptr, s, (UINT)c, nullptr);
 }
+
+namespace platform {
+
+int TextExtentLocked(DcObj& dc, const char16_t* s, int c, int* dx) {
+  SIZE sz{0, 0};
+  ExtentOn(dc, [&](auto&& f) { EachUtf16(s, c, f); }, -1, nullptr, dx, &sz);
+  return sz.cx;
+}
+
+BOOL TextOutLocked(DcLock& dc, int x, int y, UINT opts, const RECT* rc, const char16_t* s, int c, UINT align) {
+  ScratchText t;
+  if (!s) c = 0;
+  // A unit gives at most one character.
+  t->text.resize((size_t)c);
+  size_t n = 0;
+  EachUtf16(s, c, [&](char32_t ch, int) { t->text[n++] = ch; });
+  t->text.resize(n);
+  return TextOutOn(dc, x, y, opts, rc, align, *t, nullptr);
+}
+
+}  // namespace platform
 
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR s, int c, LPSIZE sz) {
   if (c < 0 || (!s && c > 0) || !sz) return FALSE;

@@ -25,16 +25,28 @@ std::shared_ptr<FontInstance> DcFont(DcObj& dc);
 FontInstance& DcFontRef(DcObj& dc, std::shared_ptr<FontInstance>& keep);
 // What GetTextMetricsW reports for a DC already locked.
 void TextMetricsOf(DcObj& dc, TEXTMETRICW* tm);
-// Advance widths (device units) including the character extra, into a
-// vector the caller keeps.
-void Advances(DcObj& dc, FontInstance& f, const std::u32string& text, std::vector<int>& adv);
+// Advance widths (device units) including the character extra, and the
+// glyph of each character, into vectors the caller keeps: drawing the run
+// places the glyphs found here without looking them up again.
+void Advances(DcObj& dc, FontInstance& f, const std::u32string& text, std::vector<int>& adv,
+              std::vector<const Glyph*>& glyphs);
 
-// Draws a run at a device position (the pen's start on the baseline, in
-// surface coordinates) with per-character advances.
-void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const std::vector<int>& adv, int x,
-                  int baseline, const Region& clip, COLORREF color);
+// Draws a run of glyphs of `f` at a device position (the pen's start on the
+// baseline, in surface coordinates) with per-glyph advances.
+void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::vector<const Glyph*>& glyphs, const std::vector<int>& adv,
+                  int x, int baseline, const Region& clip, COLORREF color);
 // The same within one rectangle of the surface.
-void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::u32string& text, const std::vector<int>& adv, int x,
-                  int baseline, const RECT& clip, COLORREF color);
+void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::vector<const Glyph*>& glyphs, const std::vector<int>& adv,
+                  int x, int baseline, const RECT& clip, COLORREF color);
+
+// For a caller that keeps the DC locked over several measurements and
+// draws (DrawText):
+// The extent of c UTF-16 units in the DC's font, in logical units, as
+// GetTextExtentExPointW measures it; `dx` (when given) receives the extent
+// after each unit.
+int TextExtentLocked(DcObj& dc, const char16_t* s, int c, int* dx);
+// ExtTextOutW on a DC the caller has locked and readied for drawing (see
+// DcLock::ReadyToDraw), placed by `align` instead of the DC's alignment.
+BOOL TextOutLocked(DcLock& dc, int x, int y, UINT opts, const RECT* rc, const char16_t* s, int c, UINT align);
 
 }  // namespace platform

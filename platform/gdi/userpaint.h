@@ -17,6 +17,8 @@ void FillColor(DcLock& dc, const RECT& logical, COLORREF c);
 void FillPaint(DcLock& dc, const RECT& logical, const Paint& p);
 // A surface-coordinate rectangle, already clipped by the caller's region.
 void FillSurfaceRect(DcLock& dc, const RECT& surfaceRect, const Paint& p, const Region& clip);
+// The same through a clip of one rectangle (empty: nothing is drawn).
+void FillSurfaceRect(DcLock& dc, const RECT& surfaceRect, const Paint& p, const RECT& clipBox);
 
 // Fills in logical coordinates with the clip computed once, for the
 // functions that draw many small pieces.
@@ -32,6 +34,10 @@ class Canvas {
 
  private:
   DcLock& dc_;
+  // The clip as one rectangle when it is one (the usual case), so that the
+  // pieces are filled without a region; otherwise as a region.
+  bool simple_ = false;
+  RECT box_{0, 0, 0, 0};
   Region clip_;
   bool ok_ = false;
 };

@@ -126,6 +126,36 @@ TEST_F(DrawTextTest, AlignsWithinTheRectangle) {
   }
 }
 
+// DrawText places its lines itself: whatever text alignment the DC has,
+// even one that moves the current position, the same pixels are drawn, and
+// the DC keeps its alignment and current position.
+TEST_F(DrawTextTest, TheDcsTextAlignmentNeitherMovesNorChangesTheLines) {
+  // Centred lines, an underline and a tab stop: each line measured, drawn
+  // in pieces and underlined.
+  const char* text = "a&bc\nd\tef";
+  const UINT fmt = DT_CENTER | DT_EXPANDTABS;
+  RECT r{10, 4, 190, 60};
+  s.Fill(kWhite);
+  DrawTextA(s.dc, text, -1, &r, fmt);
+  const std::string expected = s.Picture(kBlack);
+  ASSERT_NE(expected.find('#'), std::string::npos);
+  const UINT aligns[] = {TA_UPDATECP, TA_RIGHT | TA_BOTTOM, TA_CENTER | TA_BASELINE | TA_UPDATECP, TA_RTLREADING};
+  for (UINT align : aligns) {
+    SCOPED_TRACE(align);
+    s.Fill(kWhite);
+    SetTextAlign(s.dc, align);
+    MoveToEx(s.dc, 7, 9, nullptr);
+    DrawTextA(s.dc, text, -1, &r, fmt);
+    EXPECT_EQ(s.Picture(kBlack), expected);
+    EXPECT_EQ(GetTextAlign(s.dc), align);
+    POINT cur{};
+    GetCurrentPositionEx(s.dc, &cur);
+    EXPECT_EQ(cur.x, 7);
+    EXPECT_EQ(cur.y, 9);
+  }
+  SetTextAlign(s.dc, TA_LEFT | TA_TOP);
+}
+
 TEST_F(DrawTextTest, PrefixUnderlinesTheNextCharacter) {
   // The underline runs one pixel below the baseline across the whole cell,
   // so its ends stick out of the glyph box.

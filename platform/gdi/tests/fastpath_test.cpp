@@ -194,24 +194,30 @@ TEST(FastPaths, CoverageRectIsItsRowsInEitherRowOrder) {
   // A glyph's box blended at once: rows of pixels going down in memory
   // (top-down bitmaps) or up (bottom-up ones), the coverage rows wider than
   // the part drawn.
-  constexpr int kWidth = 13, kHeight = 5, kCovStride = 16, kPitch = 20;
+  // Widths below, at and past whole eights of pixels: a row's last pixels
+  // are done apart from its whole eights, in more than one way.
+  constexpr int kWidths[] = {1, 5, 7, 8, 9, 13, 15, 16, 17, 23, 24, 31};
+  constexpr int kHeight = 5, kCovStride = 40, kPitch = 44;
   std::mt19937 rng(11);
   std::vector<uint8_t> cov(kCovStride * kHeight);
   for (auto& a : cov) a = (uint8_t)(rng() % 3 == 0 ? 0 : rng() % 3 == 0 ? 255 : rng());
-  for (bool wide : {true, false})
-    for (ptrdiff_t step : {(ptrdiff_t)kPitch, -(ptrdiff_t)kPitch}) {
-      WideVectors vectors(wide);
-      std::vector<uint32_t> got(kPitch * kHeight), want;
-      for (auto& px : got) px = rng();
-      want = got;
-      const size_t first = step > 0 ? 1 : (size_t)kPitch * (kHeight - 1) + 1;
-      platform::CoverageRect32(got.data() + first, step, cov.data() + 2, kCovStride, kWidth, kHeight,
-                               0x00336699u);
-      for (int y = 0; y < kHeight; ++y)
-        platform::CoverageRow32(want.data() + first + y * step, cov.data() + 2 + y * kCovStride, kWidth,
-                                0x00336699u);
-      EXPECT_EQ(got, want) << "row step " << step << (wide ? "" : ", narrow vectors");
-    }
+  // Rows whose end is all covered, or not at all, beside the mixed ones.
+  for (int x = 16; x < 40; ++x) cov[x] = 255, cov[kCovStride + x] = 0;
+  for (int width : kWidths)
+    for (bool wide : {true, false})
+      for (ptrdiff_t step : {(ptrdiff_t)kPitch, -(ptrdiff_t)kPitch}) {
+        WideVectors vectors(wide);
+        std::vector<uint32_t> got(kPitch * kHeight), want;
+        for (auto& px : got) px = rng();
+        want = got;
+        const size_t first = step > 0 ? 1 : (size_t)kPitch * (kHeight - 1) + 1;
+        platform::CoverageRect32(got.data() + first, step, cov.data() + 2, kCovStride, width, kHeight,
+                                 0x00336699u);
+        for (int y = 0; y < kHeight; ++y)
+          platform::CoverageRow32(want.data() + first + y * step, cov.data() + 2 + y * kCovStride, width,
+                                  0x00336699u);
+        EXPECT_EQ(got, want) << "width " << width << ", row step " << step << (wide ? "" : ", narrow vectors");
+      }
 }
 
 TEST(FastPaths, FillsAndCopies) {

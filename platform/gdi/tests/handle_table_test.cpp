@@ -55,4 +55,32 @@ TEST(HandleTable, AHandleValueThatComesRoundAgainNamesTheNewObject) {
   DeleteObject(hAgain);
 }
 
+// Selecting the object a DC already has changes nothing: deleted while
+// selected, it lives until the DC lets it go, however often it was
+// selected again, and then leaves the table.
+TEST(HandleTable, AnObjectSelectedAgainLeavesWhenTheDcLetsItGo) {
+  struct Case {
+    const char* what;
+    HGDIOBJ (*make)();
+  } cases[] = {
+      {"pen", [] { return (HGDIOBJ)CreatePen(PS_SOLID, 1, RGB(1, 2, 3)); }},
+      {"brush", [] { return (HGDIOBJ)CreateSolidBrush(RGB(4, 5, 6)); }},
+      {"font", [] { return (HGDIOBJ)CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "TamsTest"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ h = c.make();
+    HGDIOBJ old = SelectObject(dc, h);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(SelectObject(dc, h), h);
+    EXPECT_EQ(SelectObject(dc, h), h);
+    EXPECT_TRUE(DeleteObject(h));
+    EXPECT_NE(GetObjectType(h), 0u);  // still selected
+    EXPECT_EQ(SelectObject(dc, old), h);
+    EXPECT_EQ(GetObjectType(h), 0u);
+    DeleteDC(dc);
+  }
+}
+
 }  // namespace

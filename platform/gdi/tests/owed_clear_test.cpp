@@ -48,6 +48,12 @@ TEST(OwedClear, TheFirstCallSeesTheOwedPixelsBlack) {
        "sRRR/sRRR"},
       {"a fill over part of them", [](HDC dc) { platform::FillSolidColor(dc, RECT{2, 0, kWidth, kHeight}, kRed); },
        "skRR/skRR"},
+      {"a fill through a clip of two rectangles",
+       [](HDC dc) {
+         ExcludeClipRect(dc, 2, 0, 3, kHeight);
+         platform::FillSolidColor(dc, RECT{0, 0, kWidth, kHeight}, kRed);
+       },
+       "RRkR/RRkR"},
       {"a fill whose clip leaves one owed column out",
        [](HDC dc) {
          IntersectClipRect(dc, 0, 0, kWidth - 1, kHeight);

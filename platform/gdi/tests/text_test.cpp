@@ -10,6 +10,7 @@
 
 #include "platform/gdi/surface.h"
 #include "platform/gdi/tests/gdi_fixture.h"
+#include "platform/gdi/userdraw.h"
 
 namespace {
 
@@ -220,7 +221,8 @@ TEST(Text, ExtentsPerUnitAndFit) {
 }
 
 // One font drawn on several threads at once, each making glyphs the others
-// may be making too: every thread draws the same pixels as one thread
+// may be making too, half of them through DrawText (which measures and
+// draws under one lock): every thread draws the same pixels as one thread
 // drawing alone afterwards.
 TEST(Text, OneFontDrawnOnSeveralThreadsAtOnce) {
   const std::u16string text = u"婚纱摄影客户管理会员卡积分报表短信 ABCxyz 0123456789 摄影师化妆师门店预约";
@@ -243,7 +245,12 @@ TEST(Text, OneFontDrawnOnSeveralThreadsAtOnce) {
         cv.notify_all();
         cv.wait(lock, [&] { return ready == kThreads; });
       }
-      TextOutW(s.dc, 1, 1, text.data(), (int)text.size());
+      if (t % 2) {
+        RECT r{1, 1, kW, kH};
+        DrawTextW(s.dc, text.data(), (int)text.size(), &r, DT_SINGLELINE | DT_NOPREFIX);
+      } else {
+        TextOutW(s.dc, 1, 1, text.data(), (int)text.size());
+      }
       SIZE sz{};
       GetTextExtentPoint32W(s.dc, text.data(), (int)text.size(), &sz);
       widths[t] = sz.cx;

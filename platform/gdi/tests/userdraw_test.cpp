@@ -152,6 +152,44 @@ int CountColor(const PixelSurface& s, COLORREF c, RECT* box = nullptr) {
   return n;
 }
 
+// Edges, frames and fills through a clip of one rectangle and through one
+// of several: the pixels inside the clip are those drawn without it, and
+// the rest keep the background.
+TEST(DrawEdgeTest, ClippedDrawingKeepsToTheClip) {
+  constexpr int kW = 40, kH = 30;
+  const COLORREF kBack = RGB(1, 2, 3);
+  auto draw = [](HDC dc) {
+    RECT r{2, 2, 38, 28};
+    DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+    RECT b{10, 8, 30, 20};
+    DrawFrameControl(dc, &b, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED);
+    RECT f{5, 22, 35, 26};
+    FillRect(dc, &f, GetSysColorBrush(COLOR_HIGHLIGHT));
+  };
+  PixelSurface whole(kW, kH, kBack);
+  draw(whole.dc);
+  struct Case {
+    const char* what;
+    void (*clip)(HDC);
+    bool (*inside)(int x, int y);
+  } cases[] = {
+      {"one rectangle", [](HDC dc) { IntersectClipRect(dc, 6, 4, 33, 25); },
+       [](int x, int y) { return x >= 6 && x < 33 && y >= 4 && y < 25; }},
+      {"a rectangle with a hole", [](HDC dc) { ExcludeClipRect(dc, 12, 10, 27, 23); },
+       [](int x, int y) { return !(x >= 12 && x < 27 && y >= 10 && y < 23); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PixelSurface s(kW, kH, kBack);
+    c.clip(s.dc);
+    draw(s.dc);
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) differ += s.At(x, y) != (c.inside(x, y) ? whole.At(x, y) : kBack);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
 TEST(FrameControl, ButtonsGlyphsAndStates) {
   {
     PixelSurface s(13, 13);
