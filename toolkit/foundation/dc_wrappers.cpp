@@ -12,14 +12,22 @@ namespace {
 // The off-screen bitmaps of one thread. A buffer DC borrows one that is at
 // least as large as it needs (growing the largest free one when none is) and
 // gets a view of exactly its size, so painting does not make, zero-fill and
-// free a screen-sized bitmap every time. Buffers opened while another is
-// open (a painter painting a child) borrow another one.
+// free a screen-sized bitmap every time. The view stays with its bitmap for
+// the next buffer of the same size (a window repainted whole). Buffers
+// opened while another is open (a painter painting a child) borrow another
+// one.
 class BufferBitmapPool {
  public:
   ~BufferBitmapPool() {
-    for (Slot& slot : m_slots)
+    for (Slot& slot : m_slots) {
+      DropView(slot);
       if (slot.hWhole) ::DeleteObject(slot.hWhole);
+    }
   }
+
+  // A bitmap for a buffer of cx x cy: the pool's view (*pSlot its slot,
+  // the pool keeps it) or one of the buffer's own (*pSlot -1, the buffer
+  // deletes it).
 
   HBITMAP Take(HDC hTarget, int cx, int cy, int* pSlot) {
     *pSlot = -1;
@@ -45,16 +53,22 @@ class BufferBitmapPool {
       const int nWidth = std::max(slot.cx, cx), nHeight = std::max(slot.cy, cy);
       HBITMAP hWhole = ::CreateCompatibleBitmap(hTarget, nWidth, nHeight);
       if (!hWhole) return ::CreateCompatibleBitmap(hTarget, cx, cy);
+      DropView(slot);
       if (slot.hWhole) ::DeleteObject(slot.hWhole);
       slot.hWhole = hWhole;
       slot.cx = nWidth;
       slot.cy = nHeight;
     }
-    HBITMAP hView = platform::CreateBitmapView(slot.hWhole, cx, cy);
-    if (!hView) return ::CreateCompatibleBitmap(hTarget, cx, cy);
+    if (slot.hView && (slot.viewCx != cx || slot.viewCy != cy)) DropView(slot);
+    if (!slot.hView) {
+      slot.hView = platform::CreateBitmapView(slot.hWhole, cx, cy);
+      if (!slot.hView) return ::CreateCompatibleBitmap(hTarget, cx, cy);
+      slot.viewCx = cx;
+      slot.viewCy = cy;
+    }
     slot.bBusy = true;
     *pSlot = nBest;
-    return hView;
+    return slot.hView;
   }
 
   void GiveBack(int nSlot) {
@@ -68,8 +82,15 @@ class BufferBitmapPool {
   struct Slot {
     HBITMAP hWhole = nullptr;
     int cx = 0, cy = 0;
+    HBITMAP hView = nullptr;  // the last view handed out, of viewCx x viewCy
+    int viewCx = 0, viewCy = 0;
     bool bBusy = false;
   };
+
+  static void DropView(Slot& slot) {
+    if (slot.hView) ::DeleteObject(slot.hView);
+    slot.hView = nullptr;
+  }
 
   static bool Covers(const Slot& slot, int cx, int cy) { return slot.hWhole && slot.cx >= cx && slot.cy >= cy; }
 
@@ -133,11 +154,10 @@ CKTBufferDC::CKTBufferDC(CPaintDC& paintDC)
 }
 
 void CKTBufferDC::Create(int cx, int cy) {
-  if (!CreateCompatibleDC(CDC::FromHandle(m_hTargetDC))) return;
-  HBITMAP hBitmap = TakeBufferBitmap(m_hTargetDC, cx, cy, &m_nPoolSlot);
-  if (hBitmap) {
-    m_bitmap.Attach(hBitmap);
-    m_hPrevBitmap = ::SelectObject(m_hDC, hBitmap);
+  if (!Attach(::CreateCompatibleDC(m_hTargetDC))) return;
+  m_hBitmap = TakeBufferBitmap(m_hTargetDC, cx, cy, &m_nPoolSlot);
+  if (m_hBitmap) {
+    m_hPrevBitmap = ::SelectObject(m_hDC, m_hBitmap);
     // A fresh bitmap is black; the part of the reused one that is copied
     // out starts black too.
     if (m_nPoolSlot >= 0) ClearBufferArea(m_hDC, m_rect);
@@ -146,11 +166,11 @@ void CKTBufferDC::Create(int cx, int cy) {
 
 CKTBufferDC::~CKTBufferDC() {
   if (!m_hDC) return;
-  if (m_hTargetDC && m_bitmap.GetSafeHandle())
+  if (m_hTargetDC && m_hBitmap)
     ::BitBlt(m_hTargetDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, m_rect.left,
              m_rect.top, SRCCOPY);
   if (m_hPrevBitmap) ::SelectObject(m_hDC, m_hPrevBitmap);
-  m_bitmap.DeleteObject();
+  if (m_nPoolSlot < 0 && m_hBitmap) ::DeleteObject(m_hBitmap);
   GiveBackBufferBitmap(m_nPoolSlot);
   DeleteDC();
 }
@@ -162,7 +182,7 @@ void CKTBufferDC::TakeSnapshot() {
 }
 
 CKTBufferDCEx::CKTBufferDCEx(HDC hDestDC, const CRect& rcPaint) : m_hTargetDC(hDestDC), m_rect(rcPaint) {
-  if (!CreateCompatibleDC(CDC::FromHandle(hDestDC))) return;
+  if (!Attach(::CreateCompatibleDC(hDestDC))) return;
   m_bitmap = TakeBufferBitmap(hDestDC, m_rect.Width(), m_rect.Height(), &m_nPoolSlot);
   m_hPrevBitmap = ::SelectObject(m_hDC, m_bitmap);
   if (m_nPoolSlot >= 0) ClearBufferArea(m_hDC, CRect(0, 0, m_rect.Width(), m_rect.Height()));
@@ -174,7 +194,7 @@ CKTBufferDCEx::~CKTBufferDCEx() {
   SetViewportOrg(0, 0);
   ::BitBlt(m_hTargetDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, 0, 0, SRCCOPY);
   ::SelectObject(m_hDC, m_hPrevBitmap);
-  ::DeleteObject(m_bitmap);
+  if (m_nPoolSlot < 0 && m_bitmap) ::DeleteObject(m_bitmap);
   GiveBackBufferBitmap(m_nPoolSlot);
   DeleteDC();
 }
