@@ -12,15 +12,16 @@ namespace {
 // The off-screen bitmaps of one thread. A buffer DC borrows one that is at
 // least as large as it needs (growing the largest free one when none is) and
 // gets a view of exactly its size, so painting does not make, zero-fill and
-// free a screen-sized bitmap every time. The view stays with its bitmap for
-// the next buffer of the same size (a window repainted whole). Buffers
+// free a screen-sized bitmap every time. Views of the last few sizes stay
+// with their bitmap for the next buffers of those sizes (windows repainted
+// whole, a menu bar and its popup one after the other). Buffers
 // opened while another is open (a painter painting a child) borrow another
 // one.
 class BufferBitmapPool {
  public:
   ~BufferBitmapPool() {
     for (Slot& slot : m_slots) {
-      DropView(slot);
+      DropViews(slot);
       if (slot.hWhole) ::DeleteObject(slot.hWhole);
     }
   }
@@ -28,7 +29,6 @@ class BufferBitmapPool {
   // A bitmap for a buffer of cx x cy: the pool's view (*pSlot its slot,
   // the pool keeps it) or one of the buffer's own (*pSlot -1, the buffer
   // deletes it).
-
   HBITMAP Take(HDC hTarget, int cx, int cy, int* pSlot) {
     *pSlot = -1;
     // Zero sizes get the platform's stand-in bitmap; monochrome targets
@@ -53,22 +53,17 @@ class BufferBitmapPool {
       const int nWidth = std::max(slot.cx, cx), nHeight = std::max(slot.cy, cy);
       HBITMAP hWhole = ::CreateCompatibleBitmap(hTarget, nWidth, nHeight);
       if (!hWhole) return ::CreateCompatibleBitmap(hTarget, cx, cy);
-      DropView(slot);
+      DropViews(slot);
       if (slot.hWhole) ::DeleteObject(slot.hWhole);
       slot.hWhole = hWhole;
       slot.cx = nWidth;
       slot.cy = nHeight;
     }
-    if (slot.hView && (slot.viewCx != cx || slot.viewCy != cy)) DropView(slot);
-    if (!slot.hView) {
-      slot.hView = platform::CreateBitmapView(slot.hWhole, cx, cy);
-      if (!slot.hView) return ::CreateCompatibleBitmap(hTarget, cx, cy);
-      slot.viewCx = cx;
-      slot.viewCy = cy;
-    }
+    HBITMAP hView = KeptView(slot, cx, cy);
+    if (!hView) return ::CreateCompatibleBitmap(hTarget, cx, cy);
     slot.bBusy = true;
     *pSlot = nBest;
-    return slot.hView;
+    return hView;
   }
 
   void GiveBack(int nSlot) {
@@ -79,17 +74,42 @@ class BufferBitmapPool {
   // Larger requests are rare (a whole print page): they get their own bits.
   static constexpr int kMaxSide = 4096;
 
+  static constexpr int kKeptViews = 4;
+
+  struct View {
+    HBITMAP hView = nullptr;
+    int cx = 0, cy = 0;
+  };
+
   struct Slot {
     HBITMAP hWhole = nullptr;
     int cx = 0, cy = 0;
-    HBITMAP hView = nullptr;  // the last view handed out, of viewCx x viewCy
-    int viewCx = 0, viewCy = 0;
+    View views[kKeptViews];  // the most recently used first
     bool bBusy = false;
   };
 
-  static void DropView(Slot& slot) {
-    if (slot.hView) ::DeleteObject(slot.hView);
-    slot.hView = nullptr;
+  // The slot's view of cx x cy, made when none is kept (the least recently
+  // used one then goes), and moved to the front.
+  static HBITMAP KeptView(Slot& slot, int cx, int cy) {
+    int i = 0;
+    while (i < kKeptViews - 1 && slot.views[i].hView && (slot.views[i].cx != cx || slot.views[i].cy != cy)) ++i;
+    View found = slot.views[i];
+    if (!found.hView || found.cx != cx || found.cy != cy) {
+      HBITMAP hView = platform::CreateBitmapView(slot.hWhole, cx, cy);
+      if (!hView) return nullptr;
+      if (found.hView) ::DeleteObject(found.hView);
+      found = View{hView, cx, cy};
+    }
+    for (; i > 0; --i) slot.views[i] = slot.views[i - 1];
+    slot.views[0] = found;
+    return found.hView;
+  }
+
+  static void DropViews(Slot& slot) {
+    for (View& view : slot.views) {
+      if (view.hView) ::DeleteObject(view.hView);
+      view = View();
+    }
   }
 
   static bool Covers(const Slot& slot, int cx, int cy) { return slot.hWhole && slot.cx >= cx && slot.cy >= cy; }

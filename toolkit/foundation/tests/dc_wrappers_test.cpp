@@ -82,7 +82,8 @@ TEST(BufferDCTest, AReusedBufferStartsBlackAndHasTheSizeAskedFor) {
 // has its own size, starts black and copies out only what it drew.
 TEST(BufferDCTest, BuffersOfTheSameSizeAgainStartBlackToo) {
   const CRect sizes[] = {CRect(2, 2, 10, 12), CRect(2, 2, 10, 12), CRect(0, 0, 50, 40), CRect(2, 2, 10, 12),
-                         CRect(0, 0, 10, 12)};
+                         CRect(0, 0, 10, 12), CRect(5, 5, 20, 20), CRect(0, 0, 30, 30), CRect(1, 1, 40, 12),
+                         CRect(0, 0, 50, 40), CRect(2, 2, 10, 12)};
   Target t(50, 40);
   COLORREF clr = 0x000010;
   for (const CRect& rc : sizes) {
