@@ -215,6 +215,39 @@ TEST(FastPaths, CoverageRectIsItsRowsInEitherRowOrder) {
     }
 }
 
+TEST(FastPaths, BlendRectIsItsRowsInEitherRowOrder) {
+  // An image's rows blended at once into a bitmap's, each running down or
+  // up in memory, widths with and without pixels past the last eight.
+  constexpr int kHeight = 4, kPitch = 24, kSourcePitch = 21;
+  std::mt19937 rng(5);
+  std::vector<uint32_t> source(kSourcePitch * kHeight);
+  for (auto& px : source) {
+    const uint32_t a = rng() % 3 == 0 ? 0 : rng() % 2 ? 255 : rng() & 0xFF;
+    px = a ? (a << 24) | (rng() & 0xFFFFFF & (a * 0x010101u)) : 0;
+  }
+  for (bool wide : {true, false})
+    for (int width : {3, 8, 16, 19})
+      for (ptrdiff_t step : {(ptrdiff_t)kPitch, -(ptrdiff_t)kPitch})
+        for (ptrdiff_t sourceStep : {(ptrdiff_t)kSourcePitch, -(ptrdiff_t)kSourcePitch})
+          for (uint32_t sca : {255u, 128u})
+            for (bool perPixel : {true, false}) {
+              WideVectors vectors(wide);
+              std::vector<uint32_t> got(kPitch * kHeight), want;
+              for (auto& px : got) px = rng();
+              want = got;
+              const size_t first = step > 0 ? 2 : (size_t)kPitch * (kHeight - 1) + 2;
+              const size_t sourceFirst = sourceStep > 0 ? 1 : (size_t)kSourcePitch * (kHeight - 1) + 1;
+              platform::BlendRect32(got.data() + first, step, source.data() + sourceFirst, sourceStep, width, kHeight,
+                                    sca, perPixel);
+              for (int y = 0; y < kHeight; ++y)
+                platform::BlendRow32(want.data() + first + y * step, source.data() + sourceFirst + y * sourceStep,
+                                     width, sca, perPixel);
+              ASSERT_EQ(got, want) << "width " << width << ", row steps " << step << " and " << sourceStep
+                                   << ", constant " << sca << (perPixel ? ", per pixel" : "")
+                                   << (wide ? "" : ", narrow vectors");
+            }
+}
+
 TEST(FastPaths, FillsAndCopies) {
   ExpectSameBothWays("FillRect", [](HDC dst, HDC) {
     HBRUSH b = CreateSolidBrush(RGB(10, 36, 106));
