@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gdi/bitmap_blend.h"
 #include "platform/gdi/blit_rows.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
@@ -304,36 +305,58 @@ BOOL MaskBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, HBI
   return TRUE;
 }
 
-BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, BLENDFUNCTION bf) {
+namespace {
+
+bool BlendArgumentsValid(int w, int h, int ws, int hs, const BLENDFUNCTION& bf) {
   if (w < 0 || h < 0 || ws < 0 || hs < 0 || bf.BlendOp != AC_SRC_OVER) {
     SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return false;
   }
-  std::shared_ptr<Surface> src;
-  {
-    DcLock s(hsrc);
-    if (!s || !s->surf) return FALSE;
-    SourceRect(*s, xs, ys, ws, hs);
-    src = s->surf;
-  }
-  if (xs < 0 || ys < 0 || xs + ws > src->width || ys + hs > src->height) {
+  return true;
+}
+
+bool SourceRectInside(const Surface& src, int xs, int ys, int ws, int hs) {
+  if (xs < 0 || ys < 0 || xs + ws > src.width || ys + hs > src.height) {
     SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return false;
   }
-  DcLock d(hdst);
-  if (!d || !d->surf) return FALSE;
+  return true;
+}
+
+// Source-over blend of `src` (source pixels xs, ys, ws, hs) onto the
+// destination's logical rectangle.
+BOOL BlendOnto(DcLock& d, int x, int y, int w, int h, const Surface& srcSurface, int xs, int ys, int ws, int hs,
+               BLENDFUNCTION bf) {
+  const Surface* src = &srcSurface;
   Surface& ds = *d->surf;
   POINT a = d->ToDeviceEdge(POINT{x, y}), b = d->ToDeviceEdge(POINT{x + w, y + h});
   RECT dr{std::min(a.x, b.x) + d->origin.x, std::min(a.y, b.y) + d->origin.y, std::max(a.x, b.x) + d->origin.x,
           std::max(a.y, b.y) + d->origin.y};
   int adw = dr.right - dr.left, adh = dr.bottom - dr.top;
   if (!adw || !adh || !ws || !hs) return TRUE;
-  Region area = d->ClipSurface();
-  area.IntersectRect(dr);
   uint32_t sca = bf.SourceConstantAlpha;
   bool perPixel = (bf.AlphaFormat & AC_SRC_ALPHA) && src->bpp == 32;
-  if (FastPathsEnabled() && src->bpp == 32 && !src->masks[0] && ds.bpp == 32 && !ds.masks[0] &&
-      !SurfacesOverlap(ds, *src)) {
+  const bool rows32 = FastPathsEnabled() && src->bpp == 32 && !src->masks[0] && ds.bpp == 32 && !ds.masks[0] &&
+                      !SurfacesOverlap(ds, *src);
+  RECT box;
+  if (rows32 && adw == ws && adh == hs && d->ClipSurfaceRect(&box)) {
+    // Unscaled through a clip of one rectangle (an icon into a buffer):
+    // row for row, without building a region.
+    const RECT on{std::max(box.left, dr.left), std::max(box.top, dr.top), std::min(box.right, dr.right),
+                  std::min(box.bottom, dr.bottom)};
+    if (on.left >= on.right || on.top >= on.bottom) return TRUE;
+    // Rows of either surface run up or down its bits.
+    const ptrdiff_t dStride = (ds.topDown ? 1 : -1) * (ptrdiff_t)(ds.stride / 4);
+    const ptrdiff_t sStride = (src->topDown ? 1 : -1) * (ptrdiff_t)(src->stride / 4);
+    BlendRect32(reinterpret_cast<uint32_t*>(ds.Row(on.top)) + on.left, dStride,
+                reinterpret_cast<const uint32_t*>(src->Row(ys + (on.top - dr.top))) + xs + (on.left - dr.left),
+                sStride, on.right - on.left, on.bottom - on.top, sca, perPixel);
+    d.Touch(on);
+    return TRUE;
+  }
+  Region area = d->ClipSurface();
+  area.IntersectRect(dr);
+  if (rows32) {
     // The common case, 32-bit to 32-bit, straight on the rows.
     AlphaBlend32(ds, *src, area, StretchMap{dr, xs, ys, ws, hs, false, false}, sca, perPixel);
     d.Touch(area.Bounds());
@@ -392,6 +415,45 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, 
   d.Touch(area.Bounds());
   return TRUE;
 }
+
+}  // namespace
+
+BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, BLENDFUNCTION bf) {
+  if (!BlendArgumentsValid(w, h, ws, hs, bf)) return FALSE;
+  std::shared_ptr<Surface> src;
+  {
+    DcLock s(hsrc);
+    if (!s || !s->surf) return FALSE;
+    SourceRect(*s, xs, ys, ws, hs);
+    src = s->surf;
+  }
+  if (!SourceRectInside(*src, xs, ys, ws, hs)) return FALSE;
+  DcLock d(hdst);
+  if (!d || !d->surf) return FALSE;
+  return BlendOnto(d, x, y, w, h, *src, xs, ys, ws, hs, bf);
+}
+
+namespace platform {
+
+BOOL AlphaBlendBitmap(HDC hdst, int x, int y, int w, int h, HBITMAP hsrc, int xs, int ys, int ws, int hs,
+                      BLENDFUNCTION bf) {
+  if (!BlendArgumentsValid(w, h, ws, hs, bf)) return FALSE;
+  std::shared_ptr<Surface> src;
+  {
+    auto b = FindAs<BitmapObj>(hsrc);
+    if (!b || !b->surf) return FALSE;
+    // A bitmap selected into a DC that still owes its clear is read as
+    // that DC would read it: cleared first.
+    if (HDC hHolder = b->dc.load()) DcLock holder(hHolder);
+    src = b->surf;
+  }
+  if (!SourceRectInside(*src, xs, ys, ws, hs)) return FALSE;
+  DcLock d(hdst);
+  if (!d || !d->surf) return FALSE;
+  return BlendOnto(d, x, y, w, h, *src, xs, ys, ws, hs, bf);
+}
+
+}  // namespace platform
 
 BOOL TransparentBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs,
                     UINT transparent) {

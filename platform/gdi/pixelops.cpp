@@ -155,6 +155,13 @@ __attribute__((target("avx2"))) int BlendRow32Avx2(uint32_t* d, const uint32_t* 
   return i;
 }
 
+// BlendRow32Avx2 over h rows; the pixels of each row past its last eight
+// are left to the caller.
+__attribute__((target("avx2"))) void BlendRect32Avx2(uint32_t* d, ptrdiff_t dStride, const uint32_t* s,
+                                                    ptrdiff_t sStride, int n, int h, uint32_t sca, bool perPixel) {
+  for (int y = 0; y < h; ++y, d += dStride, s += sStride) BlendRow32Avx2(d, s, n, sca, perPixel);
+}
+
 bool HaveAvx2() {
   static const bool have = __builtin_cpu_supports("avx2");
   return have && g_wide.load(std::memory_order_relaxed);
@@ -249,6 +256,23 @@ void BlendRow32(uint32_t* d, const uint32_t* s, int n, uint32_t sca, bool perPix
   }
 #endif
   for (; i < n; ++i) d[i] = BlendPixel(s[i], d[i], sca, perPixel);
+}
+
+void BlendRect32(uint32_t* d, ptrdiff_t dStride, const uint32_t* s, ptrdiff_t sStride, int n, int h, uint32_t sca,
+                 bool perPixel) {
+  if (n <= 0 || h <= 0) return;
+#if defined(__x86_64__) || defined(__i386__)
+  if (n >= 8 && HaveAvx2()) {
+    // The eights of every row in one pass, then each row's last few pixels
+    // as BlendRow32 would finish them.
+    BlendRect32Avx2(d, dStride, s, sStride, n, h, sca, perPixel);
+    const int done = n & ~7;
+    if (done < n)
+      for (int y = 0; y < h; ++y) BlendRow32(d + y * dStride + done, s + y * sStride + done, n - done, sca, perPixel);
+    return;
+  }
+#endif
+  for (int y = 0; y < h; ++y) BlendRow32(d + y * dStride, s + y * sStride, n, sca, perPixel);
 }
 
 }  // namespace platform

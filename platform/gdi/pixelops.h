@@ -17,6 +17,10 @@ void Fill32(uint32_t* p, int n, uint32_t v);
 //   d  = min(255, s' + (d * inv + 127) / 255)
 // with inv = 255 - s'.alpha when perPixel, else 255 - sca.
 void BlendRow32(uint32_t* d, const uint32_t* s, int n, uint32_t sca, bool perPixel);
+// The same over h rows of n pixels: each next row `dStride` destination
+// and `sStride` source pixels on (an image's rows into a bitmap's).
+void BlendRect32(uint32_t* d, ptrdiff_t dStride, const uint32_t* s, ptrdiff_t sStride, int n, int h, uint32_t sca,
+                 bool perPixel);
 
 // out[i] = src[cols[i]] for a row of n pixels; every column in [0, srcWidth)
 // and the columns not decreasing (a nearest-neighbour stretch's table).

@@ -12,15 +12,23 @@ namespace {
 // The off-screen bitmaps of one thread. A buffer DC borrows one that is at
 // least as large as it needs (growing the largest free one when none is) and
 // gets a view of exactly its size, so painting does not make, zero-fill and
-// free a screen-sized bitmap every time. Buffers opened while another is
-// open (a painter painting a child) borrow another one.
+// free a screen-sized bitmap every time. Views of the last few sizes stay
+// with their bitmap for the next buffers of those sizes (windows repainted
+// whole, a menu bar and its popup one after the other). Buffers
+// opened while another is open (a painter painting a child) borrow another
+// one.
 class BufferBitmapPool {
  public:
   ~BufferBitmapPool() {
-    for (Slot& slot : m_slots)
+    for (Slot& slot : m_slots) {
+      DropViews(slot);
       if (slot.hWhole) ::DeleteObject(slot.hWhole);
+    }
   }
 
+  // A bitmap for a buffer of cx x cy: the pool's view (*pSlot its slot,
+  // the pool keeps it) or one of the buffer's own (*pSlot -1, the buffer
+  // deletes it).
   HBITMAP Take(HDC hTarget, int cx, int cy, int* pSlot) {
     *pSlot = -1;
     // Zero sizes get the platform's stand-in bitmap; monochrome targets
@@ -45,12 +53,13 @@ class BufferBitmapPool {
       const int nWidth = std::max(slot.cx, cx), nHeight = std::max(slot.cy, cy);
       HBITMAP hWhole = ::CreateCompatibleBitmap(hTarget, nWidth, nHeight);
       if (!hWhole) return ::CreateCompatibleBitmap(hTarget, cx, cy);
+      DropViews(slot);
       if (slot.hWhole) ::DeleteObject(slot.hWhole);
       slot.hWhole = hWhole;
       slot.cx = nWidth;
       slot.cy = nHeight;
     }
-    HBITMAP hView = platform::CreateBitmapView(slot.hWhole, cx, cy);
+    HBITMAP hView = KeptView(slot, cx, cy);
     if (!hView) return ::CreateCompatibleBitmap(hTarget, cx, cy);
     slot.bBusy = true;
     *pSlot = nBest;
@@ -65,11 +74,43 @@ class BufferBitmapPool {
   // Larger requests are rare (a whole print page): they get their own bits.
   static constexpr int kMaxSide = 4096;
 
+  static constexpr int kKeptViews = 4;
+
+  struct View {
+    HBITMAP hView = nullptr;
+    int cx = 0, cy = 0;
+  };
+
   struct Slot {
     HBITMAP hWhole = nullptr;
     int cx = 0, cy = 0;
+    View views[kKeptViews];  // the most recently used first
     bool bBusy = false;
   };
+
+  // The slot's view of cx x cy, made when none is kept (the least recently
+  // used one then goes), and moved to the front.
+  static HBITMAP KeptView(Slot& slot, int cx, int cy) {
+    int i = 0;
+    while (i < kKeptViews - 1 && slot.views[i].hView && (slot.views[i].cx != cx || slot.views[i].cy != cy)) ++i;
+    View found = slot.views[i];
+    if (!found.hView || found.cx != cx || found.cy != cy) {
+      HBITMAP hView = platform::CreateBitmapView(slot.hWhole, cx, cy);
+      if (!hView) return nullptr;
+      if (found.hView) ::DeleteObject(found.hView);
+      found = View{hView, cx, cy};
+    }
+    for (; i > 0; --i) slot.views[i] = slot.views[i - 1];
+    slot.views[0] = found;
+    return found.hView;
+  }
+
+  static void DropViews(Slot& slot) {
+    for (View& view : slot.views) {
+      if (view.hView) ::DeleteObject(view.hView);
+      view = View();
+    }
+  }
 
   static bool Covers(const Slot& slot, int cx, int cy) { return slot.hWhole && slot.cx >= cx && slot.cy >= cy; }
 
@@ -133,11 +174,10 @@ CKTBufferDC::CKTBufferDC(CPaintDC& paintDC)
 }
 
 void CKTBufferDC::Create(int cx, int cy) {
-  if (!CreateCompatibleDC(CDC::FromHandle(m_hTargetDC))) return;
-  HBITMAP hBitmap = TakeBufferBitmap(m_hTargetDC, cx, cy, &m_nPoolSlot);
-  if (hBitmap) {
-    m_bitmap.Attach(hBitmap);
-    m_hPrevBitmap = ::SelectObject(m_hDC, hBitmap);
+  if (!Attach(::CreateCompatibleDC(m_hTargetDC))) return;
+  m_hBitmap = TakeBufferBitmap(m_hTargetDC, cx, cy, &m_nPoolSlot);
+  if (m_hBitmap) {
+    m_hPrevBitmap = ::SelectObject(m_hDC, m_hBitmap);
     // A fresh bitmap is black; the part of the reused one that is copied
     // out starts black too.
     if (m_nPoolSlot >= 0) ClearBufferArea(m_hDC, m_rect);
@@ -146,11 +186,11 @@ void CKTBufferDC::Create(int cx, int cy) {
 
 CKTBufferDC::~CKTBufferDC() {
   if (!m_hDC) return;
-  if (m_hTargetDC && m_bitmap.GetSafeHandle())
+  if (m_hTargetDC && m_hBitmap)
     ::BitBlt(m_hTargetDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, m_rect.left,
              m_rect.top, SRCCOPY);
   if (m_hPrevBitmap) ::SelectObject(m_hDC, m_hPrevBitmap);
-  m_bitmap.DeleteObject();
+  if (m_nPoolSlot < 0 && m_hBitmap) ::DeleteObject(m_hBitmap);
   GiveBackBufferBitmap(m_nPoolSlot);
   DeleteDC();
 }
@@ -162,7 +202,7 @@ void CKTBufferDC::TakeSnapshot() {
 }
 
 CKTBufferDCEx::CKTBufferDCEx(HDC hDestDC, const CRect& rcPaint) : m_hTargetDC(hDestDC), m_rect(rcPaint) {
-  if (!CreateCompatibleDC(CDC::FromHandle(hDestDC))) return;
+  if (!Attach(::CreateCompatibleDC(hDestDC))) return;
   m_bitmap = TakeBufferBitmap(hDestDC, m_rect.Width(), m_rect.Height(), &m_nPoolSlot);
   m_hPrevBitmap = ::SelectObject(m_hDC, m_bitmap);
   if (m_nPoolSlot >= 0) ClearBufferArea(m_hDC, CRect(0, 0, m_rect.Width(), m_rect.Height()));
@@ -174,7 +214,7 @@ CKTBufferDCEx::~CKTBufferDCEx() {
   SetViewportOrg(0, 0);
   ::BitBlt(m_hTargetDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, 0, 0, SRCCOPY);
   ::SelectObject(m_hDC, m_hPrevBitmap);
-  ::DeleteObject(m_bitmap);
+  if (m_nPoolSlot < 0 && m_bitmap) ::DeleteObject(m_bitmap);
   GiveBackBufferBitmap(m_nPoolSlot);
   DeleteDC();
 }

@@ -22,10 +22,10 @@ class CKTBufferDC : public CDC {
   void Create(int cx, int cy);
 
   HDC m_hTargetDC;
-  CBitmap m_bitmap;
+  HBITMAP m_hBitmap = nullptr;
   CRect m_rect;
   HGDIOBJ m_hPrevBitmap = nullptr;
-  int m_nPoolSlot = -1;  // the thread's reused bitmap the buffer's view shows, or -1
+  int m_nPoolSlot = -1;  // the thread's reused bitmap the buffer's view shows, or -1 for a bitmap of its own
 };
 
 class CKTBufferDCEx : public CDC {

@@ -510,9 +510,10 @@ void CKTImageManagerResource::Draw(CDC* pDC, CKTImageManagerResourceSlot* pSlot,
   const CRect rc = pSlot->rc;
   int x = pt.x, y = pt.y, cx = sz.cx, cy = sz.cy;
   if (pSlot->bAlpha) {
+    const CRect rcDest(x, y, x + cx, y + cy), rcSource(rc.left, rc.top, rc.left + m_cx, rc.top + m_cy);
+    if (CKTImageManager::AlphaBlendBitmap(hDC, rcDest, m_hbmColor, rcSource)) return;
     m_dc.SelectBitmap(m_hbmColor);
-    CKTImageManager::AlphaBlend(hDC, CRect(x, y, x + cx, y + cy), m_dc.GetSafeHdc(),
-                                CRect(rc.left, rc.top, rc.left + m_cx, rc.top + m_cy));
+    CKTImageManager::AlphaBlend(hDC, rcDest, m_dc.GetSafeHdc(), rcSource);
     m_dc.SelectBitmap(nullptr);
     return;
   }

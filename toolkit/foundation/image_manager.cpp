@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "platform/gdi/bitmap_blend.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/userdraw.h"
 #include "toolkit/foundation/bitmap_utils.h"
@@ -544,7 +545,7 @@ namespace {
 // negative destinations before Windows 2000).
 bool UseOwnAlphaBlend(HDC hdcDest, const CRect& rcDest, const CRect& rcSrc) {
   CKTSystemVersion* pVersion = GetSystemVersion();
-  if (::GetLayout(hdcDest) != 0 && pVersion->IsWin9x()) return true;
+  if (pVersion->IsWin9x() && ::GetLayout(hdcDest) != 0) return true;
   if (!GetDrawHelpers()->m_alphaBlend) return true;
   return !pVersion->IsWin2000OrLater() && (rcSrc.left != 0 || rcSrc.top != 0 || rcDest.top < 0);
 }
@@ -566,6 +567,16 @@ BOOL CKTImageManager::AlphaBlend(HDC hdcDest, const CRect& rcDest, HDC hdcSrc, c
   BLENDFUNCTION bf = {AC_SRC_OVER, 0, nConstantAlpha, 0};
   return GetDrawHelpers()->m_alphaBlend(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(),
                                         hdcSrc, rcSrc.left, rcSrc.top, rcSrc.Width(), rcSrc.Height(), bf);
+}
+
+BOOL CKTImageManager::AlphaBlendBitmap(HDC hdcDest, const CRect& rcDest, HBITMAP hbmSrc, const CRect& rcSrc) {
+  if (!hdcDest || !hbmSrc || UseOwnAlphaBlend(hdcDest, rcDest, rcSrc)) return FALSE;
+  // Only the platform's own blending is known to read a bitmap the way it
+  // reads the DC holding it.
+  if (GetDrawHelpers()->m_alphaBlend != &::AlphaBlend) return FALSE;
+  BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  return platform::AlphaBlendBitmap(hdcDest, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), hbmSrc,
+                                    rcSrc.left, rcSrc.top, rcSrc.Width(), rcSrc.Height(), bf);
 }
 
 BOOL CKTImageManager::TransparentBlt(HDC hdcDest, const CRect& rcDest, HDC hdcSrc, const CRect& rcSrc,

@@ -225,6 +225,10 @@ class CKTImageManager : public CCmdTarget {
   // ---- Blending shared by all image drawing
   static BOOL AlphaBlend(HDC hdcDest, const CRect& rcDest, HDC hdcSrc, const CRect& rcSrc);
   static BOOL AlphaBlend(HDC hdcDest, const CRect& rcDest, HDC hdcSrc, const CRect& rcSrc, BYTE nConstantAlpha);
+  // The per-pixel blend from a premultiplied 32-bit bitmap without a DC
+  // holding it; FALSE, with nothing drawn, where that cannot be done here
+  // (the caller then blends through a DC).
+  static BOOL AlphaBlendBitmap(HDC hdcDest, const CRect& rcDest, HBITMAP hbmSrc, const CRect& rcSrc);
   static BOOL TransparentBlt(HDC hdcDest, const CRect& rcDest, HDC hdcSrc, const CRect& rcSrc,
                              UINT clrTransparent);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/bitmap_blend.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixelops.h"
 #include "platform/gdi/userdraw.h"
@@ -220,6 +221,39 @@ TEST(FastPaths, CoverageRectIsItsRowsInEitherRowOrder) {
       }
 }
 
+TEST(FastPaths, BlendRectIsItsRowsInEitherRowOrder) {
+  // An image's rows blended at once into a bitmap's, each running down or
+  // up in memory, widths with and without pixels past the last eight.
+  constexpr int kHeight = 4, kPitch = 24, kSourcePitch = 21;
+  std::mt19937 rng(5);
+  std::vector<uint32_t> source(kSourcePitch * kHeight);
+  for (auto& px : source) {
+    const uint32_t a = rng() % 3 == 0 ? 0 : rng() % 2 ? 255 : rng() & 0xFF;
+    px = a ? (a << 24) | (rng() & 0xFFFFFF & (a * 0x010101u)) : 0;
+  }
+  for (bool wide : {true, false})
+    for (int width : {3, 8, 16, 19})
+      for (ptrdiff_t step : {(ptrdiff_t)kPitch, -(ptrdiff_t)kPitch})
+        for (ptrdiff_t sourceStep : {(ptrdiff_t)kSourcePitch, -(ptrdiff_t)kSourcePitch})
+          for (uint32_t sca : {255u, 128u})
+            for (bool perPixel : {true, false}) {
+              WideVectors vectors(wide);
+              std::vector<uint32_t> got(kPitch * kHeight), want;
+              for (auto& px : got) px = rng();
+              want = got;
+              const size_t first = step > 0 ? 2 : (size_t)kPitch * (kHeight - 1) + 2;
+              const size_t sourceFirst = sourceStep > 0 ? 1 : (size_t)kSourcePitch * (kHeight - 1) + 1;
+              platform::BlendRect32(got.data() + first, step, source.data() + sourceFirst, sourceStep, width, kHeight,
+                                    sca, perPixel);
+              for (int y = 0; y < kHeight; ++y)
+                platform::BlendRow32(want.data() + first + y * step, source.data() + sourceFirst + y * sourceStep,
+                                     width, sca, perPixel);
+              ASSERT_EQ(got, want) << "width " << width << ", row steps " << step << " and " << sourceStep
+                                   << ", constant " << sca << (perPixel ? ", per pixel" : "")
+                                   << (wide ? "" : ", narrow vectors");
+            }
+}
+
 TEST(FastPaths, FillsAndCopies) {
   ExpectSameBothWays("FillRect", [](HDC dst, HDC) {
     HBRUSH b = CreateSolidBrush(RGB(10, 36, 106));
@@ -247,16 +281,17 @@ TEST(FastPaths, StretchBltNearestAndHalftone) {
       }
 }
 
+const StretchCase kBlends[] = {
+    {3, 2, 41, 29, 0, 0, 41, 29}, {-5, 7, 40, 20, 1, 2, 40, 20}, {0, 0, 67, 53, 0, 0, 41, 29},
+    {5, 3, 55, 47, 3, 1, 17, 13}, {1, 1, 19, 11, 0, 0, 41, 29},  {9, 9, 3, 1, 5, 5, 1, 1},
+    {2, 3, 45, 20, 0, 0, 41, 29},  // a little wider: eight columns from eight source pixels or fewer
+    {2, 3, 37, 31, 0, 0, 41, 29},  // a little narrower: some eight from more
+};
+
 TEST(FastPaths, AlphaBlendUnscaledAndScaled) {
-  const StretchCase cases[] = {
-      {3, 2, 41, 29, 0, 0, 41, 29}, {-5, 7, 40, 20, 1, 2, 40, 20}, {0, 0, 67, 53, 0, 0, 41, 29},
-      {5, 3, 55, 47, 3, 1, 17, 13}, {1, 1, 19, 11, 0, 0, 41, 29},  {9, 9, 3, 1, 5, 5, 1, 1},
-      {2, 3, 45, 20, 0, 0, 41, 29},  // a little wider: eight columns from eight source pixels or fewer
-      {2, 3, 37, 31, 0, 0, 41, 29},  // a little narrower: some eight from more
-  };
   for (BYTE sca : {255, 128, 0})
     for (BYTE format : {0, AC_SRC_ALPHA})
-      for (const StretchCase& c : cases) {
+      for (const StretchCase& c : kBlends) {
         std::string what = "AlphaBlend constant " + std::to_string(sca) + " format " +
                            std::to_string(format) + " to " + std::to_string(c.w) + "x" + std::to_string(c.h);
         ExpectSameBothWays(what.c_str(), [&](HDC dst, HDC src) {
@@ -264,6 +299,51 @@ TEST(FastPaths, AlphaBlendUnscaledAndScaled) {
           EXPECT_TRUE(AlphaBlend(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, c.ws, c.hs, bf));
         });
       }
+}
+
+// Blending straight from the bitmap draws what blending from the DC that
+// holds it draws, through every clip.
+TEST(FastPaths, AlphaBlendFromTheBitmapAsFromItsDc) {
+  for (const Clip& clip : Clips())
+    for (BYTE sca : {255, 128})
+      for (BYTE format : {0, AC_SRC_ALPHA})
+        for (const StretchCase& c : kBlends) {
+          const BLENDFUNCTION bf{AC_SRC_OVER, 0, sca, format};
+          const std::vector<uint32_t> fromDc = Render(
+              clip, [&](HDC dst, HDC src) { AlphaBlend(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, c.ws, c.hs, bf); },
+              true, 5);
+          const std::vector<uint32_t> fromBitmap = Render(
+              clip,
+              [&](HDC dst, HDC src) {
+                HBITMAP bmp = static_cast<HBITMAP>(GetCurrentObject(src, OBJ_BITMAP));
+                EXPECT_TRUE(platform::AlphaBlendBitmap(dst, c.x, c.y, c.w, c.h, bmp, c.xs, c.ys, c.ws, c.hs, bf));
+              },
+              true, 5);
+          EXPECT_TRUE(fromDc == fromBitmap) << "clip " << clip.name << ", constant " << (int)sca << ", format "
+                                            << (int)format << ", to " << c.w << "x" << c.h;
+        }
+}
+
+TEST(FastPaths, AlphaBlendFromABitmapRefusesWhatItCannotRead) {
+  RandomDib dst(8, 8, 3), src(4, 4, 4, true);
+  const std::vector<uint32_t> before = dst.Pixels();
+  const BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  const struct {
+    const char* what;
+    HBITMAP bmp;
+    int xs, ys, ws, hs;
+  } cases[] = {
+      {"no handle", nullptr, 0, 0, 4, 4},
+      {"a brush", reinterpret_cast<HBITMAP>(brush), 0, 0, 4, 4},
+      {"wider than the bitmap", src.bmp, 1, 0, 4, 4},
+      {"above the bitmap", src.bmp, 0, -1, 4, 4},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(platform::AlphaBlendBitmap(dst.dc, 0, 0, 4, 4, c.bmp, c.xs, c.ys, c.ws, c.hs, bf)) << c.what;
+    EXPECT_TRUE(dst.Pixels() == before) << c.what;
+  }
+  DeleteObject(brush);
 }
 
 TEST(FastPaths, TransparentBltSkipsTheKeyColour) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/gdi/bitmap_blend.h"
 #include "platform/gdi/bitmap_view.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/solid_fill.h"
@@ -127,6 +128,16 @@ TEST(OwedClear, IsPaidWhenTheBitmapLeavesTheDcOrTheDcGoes) {
     EXPECT_EQ(Letters(s), "skkk/skkk");
     s.old = SelectObject(s.dc, s.bmp);
   }
+}
+
+TEST(OwedClear, IsPaidBeforeABlendReadsTheBitmapStraight) {
+  PixelSurface s(kWidth, kHeight, kStale);
+  ASSERT_TRUE(platform::OweClear(s.dc, kOwed));
+  PixelSurface out(kWidth, kHeight, kRed);
+  const BLENDFUNCTION copy{AC_SRC_OVER, 0, 255, 0};  // full constant alpha: the source as it is
+  ASSERT_TRUE(platform::AlphaBlendBitmap(out.dc, 0, 0, kWidth, kHeight, s.bmp, 0, 0, kWidth, kHeight, copy));
+  EXPECT_EQ(Letters(out), "skkk/skkk");
+  EXPECT_EQ(Letters(s), "skkk/skkk");
 }
 
 TEST(OwedClear, OnlyAMemoryDcOfA32BitBitmapOwesAClear) {

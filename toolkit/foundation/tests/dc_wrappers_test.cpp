@@ -78,6 +78,33 @@ TEST(BufferDCTest, AReusedBufferStartsBlackAndHasTheSizeAskedFor) {
   EXPECT_EQ(t.dc.GetPixel(1, 1), 0xFFFFFFu);
 }
 
+// Buffers of one size after another, and of other sizes in between: each
+// has its own size, starts black and copies out only what it drew.
+TEST(BufferDCTest, BuffersOfTheSameSizeAgainStartBlackToo) {
+  const CRect sizes[] = {CRect(2, 2, 10, 12), CRect(2, 2, 10, 12), CRect(0, 0, 50, 40), CRect(2, 2, 10, 12),
+                         CRect(0, 0, 10, 12), CRect(5, 5, 20, 20), CRect(0, 0, 30, 30), CRect(1, 1, 40, 12),
+                         CRect(0, 0, 50, 40), CRect(2, 2, 10, 12)};
+  Target t(50, 40);
+  COLORREF clr = 0x000010;
+  for (const CRect& rc : sizes) {
+    SCOPED_TRACE(testing::Message() << rc.right << "x" << rc.bottom);
+    t.dc.FillSolidRect(0, 0, 50, 40, 0xFFFFFF);
+    {
+      CKTBufferDC buffer(t.dc, rc);
+      BITMAP bm{};
+      ASSERT_TRUE(buffer.GetCurrentBitmap()->GetBitmap(&bm));
+      EXPECT_EQ(bm.bmWidth, rc.right);
+      EXPECT_EQ(bm.bmHeight, rc.bottom);
+      EXPECT_EQ(buffer.GetPixel(rc.right - 1, rc.bottom - 1), 0u);
+      buffer.FillSolidRect(rc.left, rc.top, 1, 1, clr);
+    }
+    EXPECT_EQ(t.dc.GetPixel(rc.TopLeft()), clr);
+    EXPECT_EQ(t.dc.GetPixel(rc.right - 1, rc.bottom - 1), 0u);
+    EXPECT_EQ(t.dc.GetPixel(rc.right, rc.bottom), rc.right < 50 ? 0xFFFFFFu : CLR_INVALID);
+    clr += 0x000010;
+  }
+}
+
 // What a painter fills first decides whether the reused bitmap is cleared:
 // either way, whatever it did not draw on is copied out black.
 TEST(BufferDCTest, AReusedBufferCopiesBlackWhereverThePainterDidNotDraw) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/afx/afx_memfile.h"
 #include "platform/kernel/globalmem.h"
 #include "toolkit/foundation/bitmap_utils.h"
+#include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/foundation/prop_exchange_archive.h"
 #include "toolkit/foundation/tests/png_fixture.h"
 
@@ -145,6 +147,44 @@ TEST(ImageManagerResource, PackedImagesKeepTheirPixels) {
   std::vector<DWORD> px(16 * 16);
   memcpy(px.data(), plain.GetPremultipliedBits(), px.size() * 4);
   EXPECT_EQ(px[0], 0x80404040u);  // 0x80 * 0x80 / 255 = 0x40
+}
+
+// A packed icon (the second in its strip) drawn over white into a memory
+// DC, whole or through a clip, by the platform's blending and by a
+// replacement the draw helpers were given: the same pixels either way.
+TEST(ImageManagerResource, PackedIconsBlendOverWhatIsThere) {
+  CKTImageManager m;
+  AlphaImage first(16, 16, 0xFF0000FF), second(16, 16, 0x80808080);
+  m.SetIcon(first, 1);
+  m.SetIcon(second, 2);
+  const COLORREF kWhite = RGB(255, 255, 255), kBlended = RGB(0xBF, 0xBF, 0xBF);  // 0x40 + 255 * 127 / 255
+  CKTDrawHelpers* pHelpers = GetDrawHelpers();
+  const CKTDrawHelpers::AlphaBlendFn platformBlend = pHelpers->m_alphaBlend;
+  const CKTDrawHelpers::AlphaBlendFn replacement = [](HDC d, int x, int y, int w, int h, HDC s, int xs, int ys,
+                                                       int ws, int hs, BLENDFUNCTION bf) -> BOOL {
+    return ::AlphaBlend(d, x, y, w, h, s, xs, ys, ws, hs, bf);
+  };
+  for (const auto blend : {platformBlend, replacement})
+    for (const bool clipped : {false, true}) {
+      SCOPED_TRACE(std::string(blend == platformBlend ? "platform" : "replacement") + (clipped ? ", clipped" : ""));
+      pHelpers->m_alphaBlend = blend;
+      CDC dc;
+      ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+      CBitmap target;
+      target.Attach(Solid32(20, 20, 0xFFFFFFFF));
+      CBitmap* pOld = dc.SelectObject(&target);
+      if (clipped) dc.IntersectClipRect(0, 0, 10, 20);
+      m.GetImage(2, 16)->DrawAt(&dc, CPoint(2, 3));
+      dc.SelectClipRgn(nullptr);
+      EXPECT_EQ(dc.GetPixel(1, 3), kWhite);
+      EXPECT_EQ(dc.GetPixel(2, 3), kBlended);
+      EXPECT_EQ(dc.GetPixel(9, 18), kBlended);
+      EXPECT_EQ(dc.GetPixel(10, 10), clipped ? kWhite : kBlended);
+      EXPECT_EQ(dc.GetPixel(17, 18), clipped ? kWhite : kBlended);
+      EXPECT_EQ(dc.GetPixel(18, 19), kWhite);
+      dc.SelectObject(pOld);
+    }
+  pHelpers->m_alphaBlend = platformBlend;
 }
 
 // The archive bytes of an icon set with one 16-pixel alpha icon.
