@@ -73,22 +73,8 @@ void Canvas::Fill(const RECT& logical, COLORREF c) {
 }
 
 BOOL FillSolidColor(HDC hdc, const RECT& logical, COLORREF clr) {
-  DcLock dc(hdc, DcLock::kCover);
-  if (!dc) return FALSE;
-  if (!dc->surf) return FALSE;
-  const RECT r = SurfaceRect(*dc, logical);
-  const Paint paint = SolidPaint(*dc->surf, clr, R2_COPYPEN);
-  RECT box;
-  if (dc->ClipSurfaceRect(&box)) {
-    // A clip of one rectangle (the usual case): no region built.
-    SettleOwedClear(*dc, r, box);
-    FillSurfaceRect(dc, r, paint, box);
-    return TRUE;
-  }
-  const Region clip = dc->ClipSurface();
-  SettleOwedClear(*dc, r, clip);
-  FillSurfaceRect(dc, r, paint, clip);
-  return TRUE;
+  const SolidFill fill{logical, clr};
+  return FillSolidColors(hdc, &fill, 1);
 }
 
 namespace original {

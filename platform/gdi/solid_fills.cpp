@@ -15,14 +15,10 @@ BOOL FillSolidColors(HDC hdc, const SolidFill* fills, size_t count) {
   if (dc->ClipSurfaceRect(&box)) {
     // A clip of one rectangle (or nothing): each fill is cut by it without
     // building a region.
-    const bool visible = box.left < box.right && box.top < box.bottom;
     for (size_t i = 0; i < count; ++i) {
       const RECT r = SurfaceRect(*dc, fills[i].rect);
-      if (dc->owedClear) SettleOwedClear(*dc, r, visible ? Region(box) : Region());
-      if (RectEmpty(r)) continue;
-      RECT touched{0, 0, 0, 0};
-      FillRectClipped(*dc->surf, r, box, SolidPaint(*dc->surf, fills[i].color, R2_COPYPEN), &touched);
-      dc.Touch(touched);
+      SettleOwedClear(*dc, r, box);
+      FillSurfaceRect(dc, r, SolidPaint(*dc->surf, fills[i].color, R2_COPYPEN), box);
     }
     return TRUE;
   }
