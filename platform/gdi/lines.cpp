@@ -47,14 +47,9 @@ namespace {
 
 // Thin line from a to b, leaving out b; `phase` carries the style position.
 void ThinLine(Surface& s, const PenInfo& pen, POINT a, POINT b, const Region& clip, int& phase, RECT* touched) {
-  int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
-  int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-  int n = std::max(dx, dy);
-  int err = (dx > dy ? dx : -dy) / 2;
-  int x = a.x, y = a.y;
   int period = 0;
   for (int d : pen.dashes) period += d;
-  for (int i = 0; i < n; ++i) {
+  StepThinLine(a, b, [&](int x, int y) {
     bool on = true;
     if (period) {
       int pos = phase % period, k = 0;
@@ -62,18 +57,8 @@ void ThinLine(Surface& s, const PenInfo& pen, POINT a, POINT b, const Region& cl
       on = (k & 1) == 0;
       ++phase;
     }
-    const Paint& p = on ? pen.paint : pen.gap;
-    PlotClipped(s, x, y, clip, p, touched);
-    int e2 = err;
-    if (e2 > -dx) {
-      err -= dy;
-      x += sx;
-    }
-    if (e2 < dy) {
-      err += dx;
-      y += sy;
-    }
-  }
+    PlotClipped(s, x, y, clip, on ? pen.paint : pen.gap, touched);
+  });
 }
 
 Region Disc(double cx, double cy, int w) {

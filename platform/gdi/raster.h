@@ -47,6 +47,29 @@ void PlotClipped(Surface& s, int x, int y, const Region& clip, const Paint& p, R
 
 void UnionRect(RECT* acc, const RECT& r);
 
+// Steps a thin line from a to b, leaving out b, calling plot(x, y) for each
+// of its pixels in order.
+template <class Plot>
+void StepThinLine(POINT a, POINT b, Plot&& plot) {
+  const int dx = a.x < b.x ? b.x - a.x : a.x - b.x, dy = a.y < b.y ? b.y - a.y : a.y - b.y;
+  const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+  const int n = dx > dy ? dx : dy;
+  int err = (dx > dy ? dx : -dy) / 2;
+  int x = a.x, y = a.y;
+  for (int i = 0; i < n; ++i) {
+    plot(x, y);
+    const int e2 = err;
+    if (e2 > -dx) {
+      err -= dy;
+      x += sx;
+    }
+    if (e2 < dy) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
 // Shapes to regions, in the coordinates of the points given.
 // A pixel is inside a shape when its sample point is: its top-left corner
 // for polygons of whole points (as GDI's polygon fill: a slanted edge

@@ -101,26 +101,12 @@ std::atomic<bool> g_smallPolygons{true};
 // One side of a thin solid outline, a to b leaving out b, stepped as the
 // pen's thin lines step, cut by a clip rectangle.
 void OutlineSide(Surface& s, POINT a, POINT b, const RECT& clip, const Paint& p, RECT* touched) {
-  const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
-  const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-  const int n = std::max(dx, dy);
-  int err = (dx > dy ? dx : -dy) / 2;
-  int x = a.x, y = a.y;
-  for (int i = 0; i < n; ++i) {
+  StepThinLine(a, b, [&](int x, int y) {
     if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) {
       FillSpan(s, y, x, x + 1, p);
       UnionRect(touched, RECT{x, y, x + 1, y + 1});
     }
-    const int e2 = err;
-    if (e2 > -dx) {
-      err -= dy;
-      x += sx;
-    }
-    if (e2 < dy) {
-      err += dx;
-      y += sy;
-    }
-  }
+  });
 }
 
 // Whether DrawSmallPolygon takes a polygon of `count` points on this DC
