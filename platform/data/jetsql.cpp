@@ -401,6 +401,25 @@ class Translator {
     bool fromBelow = false; // =, >, >= or BETWEEN: the rows lie at or after a day
   };
 
+  // The two branches of a rewritten run of comparisons on one column: the
+  // whole dates' comparisons of texts ending in the whole-date test, and the
+  // odd texts' test with the comparisons as written.
+  struct DateBranches {
+    std::string whole;
+    std::string odd;
+  };
+  static DateBranches BranchesOf(const std::vector<DateCmp>& run) {
+    const std::string& c = run[0].column;
+    DateBranches b;
+    b.odd = c + " >= '' AND NOT glob(" + QuoteString(kFullDateShape) + ", " + c + ")";
+    for (const DateCmp& d : run) {
+      b.whole += d.textCond + " AND ";
+      b.odd += " AND " + d.oldCond;
+    }
+    b.whole += "is_whole_date(" + c + ")";
+    return b;
+  }
+
   static bool IsCDate(const Token& t) { return IsWord(t, "CDATE") || IsWord(t, "CVDATE"); }
 
   // A column reference [b, e): name, or qualifier.name / qualifier!name.
@@ -573,14 +592,8 @@ class Translator {
     bool fromBelow = false;
     for (const DateCmp& d : run) fromBelow = fromBelow || d.fromBelow;
     if (!fromBelow) return false;
-    const std::string& c = run[0].column;
-    std::string shape = "glob(" + QuoteString(kFullDateShape) + ", " + c + ")";
-    std::string texts, olds;
-    for (const DateCmp& d : run) {
-      texts += d.textCond + " AND ";
-      olds += " AND " + d.oldCond;
-    }
-    *text = "((" + texts + "is_whole_date(" + c + ")) OR (" + c + " >= '' AND NOT " + shape + olds + "))";
+    const DateBranches b = BranchesOf(run);
+    *text = "((" + b.whole + ") OR (" + b.odd + "))";
     *runEnd = end;
     return true;
   }
@@ -650,15 +663,8 @@ class Translator {
 
     std::string rest;
     for (auto [b, f] : others) rest += (rest.empty() ? "(" : " AND (") + EmitRange(b, f) + ")";
-    const std::string& c = dates[0].column;
-    std::string shape = "glob(" + QuoteString(kFullDateShape) + ", " + c + ")";
-    std::string texts, olds;
-    for (const DateCmp& d : dates) {
-      texts += d.textCond + " AND ";
-      olds += " AND " + d.oldCond;
-    }
-    *text = "((" + texts + "is_whole_date(" + c + ") AND " + rest + ") OR (" + c + " >= '' AND NOT " + shape + olds +
-            " AND CASE WHEN " + rest + " THEN 1 END))";
+    const DateBranches b = BranchesOf(dates);
+    *text = "((" + b.whole + " AND " + rest + ") OR (" + b.odd + " AND CASE WHEN " + rest + " THEN 1 END))";
     *condEnd = end;
     return true;
   }

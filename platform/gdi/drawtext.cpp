@@ -12,6 +12,7 @@
 
 #include "platform/base/codepage.h"
 #include "platform/base/gbk_units.h"
+#include "platform/base/thread_state.h"
 #include "platform/gdi/drawtext_layout.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
@@ -386,30 +387,13 @@ void FromGbk(const char* s, int cch, Source& r) {
 }
 
 // The decoded text and the lines of one DrawText call, kept by the thread so
-// that drawing a caption allocates nothing once they have grown. A call
-// made while the thread's are in use gets buffers of its own.
+// that drawing a caption allocates nothing once they have grown.
 struct LayoutBuffers {
   Source src;
   LineList lines;
-  bool busy = false;
 };
 
-class ScratchLayout {
- public:
-  ScratchLayout() {
-    thread_local LayoutBuffers kept;
-    b_ = kept.busy ? &own_ : &kept;
-    b_->busy = true;
-  }
-  ~ScratchLayout() { b_->busy = false; }
-  ScratchLayout(const ScratchLayout&) = delete;
-  ScratchLayout& operator=(const ScratchLayout&) = delete;
-  LayoutBuffers* operator->() { return b_; }
-
- private:
-  LayoutBuffers own_;
-  LayoutBuffers* b_;
-};
+using ScratchLayout = platform::ThreadScratch<LayoutBuffers>;
 
 // The tab width in logical units for the format and parameters.
 int TabWidth(UINT fmt, const DRAWTEXTPARAMS* dtp, const TEXTMETRICW& tm) {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/base/codepage.h"
+#include "platform/base/thread_state.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/replaceable.h"
@@ -159,25 +160,7 @@ struct RecentLookups {
 
 // Made on first use and freed at the thread's exit; a look-up later in the
 // exit (a static destructor's) finds it gone and goes to the table.
-RecentLookups* const kRecentGone = reinterpret_cast<RecentLookups*>(1);
-thread_local RecentLookups* tlsRecent = nullptr;
-
-struct RecentFreedAtExit {
-  ~RecentFreedAtExit() {
-    if (tlsRecent != kRecentGone) delete tlsRecent;
-    tlsRecent = kRecentGone;
-  }
-};
-
-RecentLookups* ThreadRecent() {
-  if (tlsRecent == kRecentGone) return nullptr;
-  if (!tlsRecent) {
-    thread_local RecentFreedAtExit freedAtExit;
-    (void)freedAtExit;
-    tlsRecent = new RecentLookups;
-  }
-  return tlsRecent;
-}
+RecentLookups* ThreadRecent() { return platform::ThreadState<RecentLookups>(); }
 
 std::shared_ptr<GdiObject> FindInTable(uint32_t slot, uint32_t gen) {
   ObjectTable& t = Ready();

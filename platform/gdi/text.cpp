@@ -6,6 +6,7 @@
 
 #include "platform/base/codepage.h"
 #include "platform/base/gbk_units.h"
+#include "platform/base/thread_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixelops.h"
 #include "platform/gdi/raster.h"
@@ -306,36 +307,24 @@ HFONT CreateFontA(int h, int w, int esc, int orient, int weight, DWORD italic, D
 namespace {
 
 // Buffers for the text of one TextOut call, kept by the thread so that
-// drawing a caption allocates nothing once they have grown. A call made
-// while the thread's buffers are in use gets buffers of its own.
+// drawing a caption allocates nothing once they have grown.
 struct TextBuffers {
   std::u32string text;
   std::vector<int> units;
   std::vector<int> adv;
   std::vector<const Glyph*> glyphs;
-  bool busy = false;
 };
 
-class ScratchText {
+// The thread's buffers for one call, emptied.
+class ScratchText : public platform::ThreadScratch<TextBuffers> {
  public:
   ScratchText() {
-    thread_local TextBuffers kept;
-    b_ = kept.busy ? &own_ : &kept;
-    b_->busy = true;
-    b_->text.clear();
-    b_->units.clear();
-    b_->adv.clear();
-    b_->glyphs.clear();
+    TextBuffers& t = **this;
+    t.text.clear();
+    t.units.clear();
+    t.adv.clear();
+    t.glyphs.clear();
   }
-  ~ScratchText() { b_->busy = false; }
-  ScratchText(const ScratchText&) = delete;
-  ScratchText& operator=(const ScratchText&) = delete;
-  TextBuffers* operator->() { return b_; }
-  TextBuffers& operator*() { return *b_; }
-
- private:
-  TextBuffers own_;
-  TextBuffers* b_;
 };
 
 // Logical extent of device units (x axis).

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/base/thread_state.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/core.h"
 
@@ -43,28 +44,10 @@ struct SpareBacking {
   uint64_t keptAt = 0;
 };
 
-// The thread's spare, made on first use and freed at the thread's exit. The
-// pointer is a plain value, so a window given up later in the thread's
-// exit (a static destructor's) finds the spare gone and keeps nothing.
-SpareBacking* const kSpareGone = reinterpret_cast<SpareBacking*>(1);
-thread_local SpareBacking* tlsSpare = nullptr;
-
-struct SpareFreedAtExit {
-  ~SpareFreedAtExit() {
-    if (tlsSpare != kSpareGone) delete tlsSpare;
-    tlsSpare = kSpareGone;
-  }
-};
-
-SpareBacking* ThreadSpare() {
-  if (tlsSpare == kSpareGone) return nullptr;
-  if (!tlsSpare) {
-    thread_local SpareFreedAtExit freedAtExit;
-    (void)freedAtExit;
-    tlsSpare = new SpareBacking;
-  }
-  return tlsSpare;
-}
+// The thread's spare, made on first use and freed at the thread's exit; a
+// window given up later in the exit (a static destructor's) finds the spare
+// gone and keeps nothing.
+SpareBacking* ThreadSpare() { return platform::ThreadState<SpareBacking>(); }
 
 void DropStaleSpare(SpareBacking* spare) {
   if (spare->storage.empty()) return;

@@ -21,6 +21,22 @@ namespace {
 
 using printtest::PrintFixture;
 
+#ifdef TAMS_HAVE_POPPLER
+// The text of a PDF's first page, as a reader searching it finds it.
+void FirstPageText(const std::string& path, std::string* text) {
+  std::string uri = "file://" + path;
+  PopplerDocument* doc = poppler_document_new_from_file(uri.c_str(), nullptr, nullptr);
+  ASSERT_NE(doc, nullptr);
+  PopplerPage* p = poppler_document_get_page(doc, 0);
+  char* found = poppler_page_get_text(p);
+  ASSERT_NE(found, nullptr);
+  *text = found;
+  g_free(found);
+  g_object_unref(p);
+  g_object_unref(doc);
+}
+#endif
+
 std::string DefaultDevice() {
   char buf[256] = {};
   GetProfileStringA("windows", "device", ",,,", buf, sizeof buf);
@@ -220,17 +236,10 @@ TEST_F(PrintFixture, APageDrawnWithGdiPlusKeepsItsTextSearchableInThePdf) {
     for (int x = 300; x < 1000; ++x) dark += GetRValue(at(x, y)) < 128;
   EXPECT_GT(dark, 100);
 #ifdef TAMS_HAVE_POPPLER
-  std::string uri = "file://" + Out("order.pdf");
-  PopplerDocument* doc = poppler_document_new_from_file(uri.c_str(), nullptr, nullptr);
-  ASSERT_NE(doc, nullptr);
-  PopplerPage* p = poppler_document_get_page(doc, 0);
-  char* text = poppler_page_get_text(p);
-  ASSERT_NE(text, nullptr);
-  EXPECT_NE(std::string(text).find(platform::GbkToUtf8("王先生")), std::string::npos) << text;
-  EXPECT_NE(std::string(text).find("8800"), std::string::npos) << text;
-  g_free(text);
-  g_object_unref(p);
-  g_object_unref(doc);
+  std::string text;
+  FirstPageText(Out("order.pdf"), &text);
+  EXPECT_NE(text.find(platform::GbkToUtf8("王先生")), std::string::npos) << text;
+  EXPECT_NE(text.find("8800"), std::string::npos) << text;
 #endif
 }
 
@@ -274,16 +283,9 @@ TEST_F(PrintFixture, MeasuringTextOnAVectorPageKeepsTheTextDrawnAfterSearchable)
   DeleteDC(dc);
   Gdiplus::GdiplusShutdown(token);
 #ifdef TAMS_HAVE_POPPLER
-  std::string uri = "file://" + Out("measured.pdf");
-  PopplerDocument* doc = poppler_document_new_from_file(uri.c_str(), nullptr, nullptr);
-  ASSERT_NE(doc, nullptr);
-  PopplerPage* p = poppler_document_get_page(doc, 0);
-  char* found = poppler_page_get_text(p);
-  ASSERT_NE(found, nullptr);
-  EXPECT_NE(std::string(found).find("8800"), std::string::npos) << found;
-  g_free(found);
-  g_object_unref(p);
-  g_object_unref(doc);
+  std::string found;
+  FirstPageText(Out("measured.pdf"), &found);
+  EXPECT_NE(found.find("8800"), std::string::npos) << found;
 #endif
 }
 
