@@ -345,12 +345,8 @@ BOOL BlendOnto(DcLock& d, int x, int y, int w, int h, const Surface& srcSurface,
     const RECT on{std::max(box.left, dr.left), std::max(box.top, dr.top), std::min(box.right, dr.right),
                   std::min(box.bottom, dr.bottom)};
     if (on.left >= on.right || on.top >= on.bottom) return TRUE;
-    // Rows of either surface run up or down its bits.
-    const ptrdiff_t dStride = (ds.topDown ? 1 : -1) * (ptrdiff_t)(ds.stride / 4);
-    const ptrdiff_t sStride = (src->topDown ? 1 : -1) * (ptrdiff_t)(src->stride / 4);
-    BlendRect32(reinterpret_cast<uint32_t*>(ds.Row(on.top)) + on.left, dStride,
-                reinterpret_cast<const uint32_t*>(src->Row(ys + (on.top - dr.top))) + xs + (on.left - dr.left),
-                sStride, on.right - on.left, on.bottom - on.top, sca, perPixel);
+    BlendRect32(ds.Row32(on.top) + on.left, ds.RowStep32(), src->Row32(ys + (on.top - dr.top)) + xs + (on.left - dr.left),
+                src->RowStep32(), on.right - on.left, on.bottom - on.top, sca, perPixel);
     d.Touch(on);
     return TRUE;
   }

@@ -20,6 +20,8 @@ std::atomic<bool> g_wide{true};
 
 // Pixels from which a fill takes the widest stores.
 constexpr int kWideFill = 64;
+// Fills at most this wide are stored pixel by pixel.
+constexpr int kNarrowFill = 4;
 
 // The scalar form of BlendRow32 for one pixel.
 inline uint32_t BlendPixel(uint32_t sv, uint32_t dv, uint32_t sca, bool perPixel) {
@@ -216,6 +218,22 @@ void Fill32(uint32_t* p, int n, uint32_t v) {
   }
 #endif
   Fill32Sse(p, n, v);
+}
+
+void FillRect32(uint32_t* p, ptrdiff_t stride, int n, int h, uint32_t v) {
+  if (n <= 0 || h <= 0) return;
+  if (n <= kNarrowFill) {
+    for (int y = 0; y < h; ++y, p += stride)
+      for (int x = 0; x < n; ++x) p[x] = v;
+    return;
+  }
+#if defined(__x86_64__) || defined(__i386__)
+  if (n >= kWideFill && !(reinterpret_cast<uintptr_t>(p) & 3) && HaveAvx2()) {
+    for (int y = 0; y < h; ++y, p += stride) Fill32Avx2(p, n, v);
+    return;
+  }
+#endif
+  for (int y = 0; y < h; ++y, p += stride) Fill32Sse(p, n, v);
 }
 
 void GatherRow32(uint32_t* out, const uint32_t* src, int srcWidth, const int* cols, int n) {

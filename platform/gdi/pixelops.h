@@ -11,6 +11,10 @@ namespace platform {
 
 // n copies of v from p on.
 void Fill32(uint32_t* p, int n, uint32_t v);
+// The same over h rows of n pixels, each next row `stride` pixels on: the
+// way is chosen once for the rectangle, and a narrow one (a frame's edge)
+// is stored pixel by pixel without a call per row.
+void FillRect32(uint32_t* p, ptrdiff_t stride, int n, int h, uint32_t v);
 
 // Source-over of premultiplied 32-bit pixels, channel by channel:
 //   s' = s * sca / 255 (truncated; skipped when sca is 255)

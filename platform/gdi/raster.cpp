@@ -214,7 +214,7 @@ void FillRectClipped(Surface& s, RECT r, const RECT& clip, const Paint& p, RECT*
   int x0 = std::max<int>(clip.left, r.left), x1 = std::min<int>(clip.right, r.right);
   if (y0 >= y1 || x0 >= x1) return;
   if (s.bpp == 32 && !p.pattern && p.rop2 == R2_COPYPEN) {
-    for (int y = y0; y < y1; ++y) Fill32(reinterpret_cast<uint32_t*>(s.Row(y)) + x0, x1 - x0, p.solid);
+    FillRect32(s.Row32(y0) + x0, s.RowStep32(), x1 - x0, y1 - y0, p.solid);
   } else {
     for (int y = y0; y < y1; ++y) FillSpan(s, y, x0, x1, p);
   }

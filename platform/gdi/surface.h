@@ -4,6 +4,7 @@
 // raster operations work on the bits exactly as stored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,9 @@ struct Surface {
   void* external = nullptr;          // bits owned elsewhere (a caller's section)
 
   uint8_t* Row(int y) const { return bits + (size_t)(topDown ? y : height - 1 - y) * stride; }
+  uint32_t* Row32(int y) const { return reinterpret_cast<uint32_t*>(Row(y)); }
+  // From a 32-bit pixel to the one below it: rows run up or down the bits.
+  ptrdiff_t RowStep32() const { return (topDown ? 1 : -1) * static_cast<ptrdiff_t>(stride / 4); }
   bool Mono() const { return bpp == 1; }
 
   // Raw pixel value at (x, y); no bounds check.

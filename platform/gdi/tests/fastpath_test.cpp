@@ -156,6 +156,25 @@ TEST(FastPaths, Fill32MatchesAPlainLoopAtEveryAlignment) {
   }
 }
 
+TEST(FastPaths, FillRectIsItsRowsInEitherRowOrder) {
+  // Narrow rectangles (a frame's edges), middling and wide ones, at a start
+  // off the widest stores' alignment; the pixels around them stay as they
+  // were.
+  constexpr int kWidths[] = {0, 1, 2, 4, 5, 17, 63, 64, 70, 130};
+  constexpr int kHeight = 6, kPitch = 140;
+  for (int width : kWidths)
+    for (bool wide : {true, false})
+      for (ptrdiff_t step : {(ptrdiff_t)kPitch, -(ptrdiff_t)kPitch}) {
+        WideVectors vectors(wide);
+        std::vector<uint32_t> got(kPitch * kHeight, 0x11111111u), want = got;
+        const size_t first = step > 0 ? 3 : (size_t)kPitch * (kHeight - 1) + 3;
+        platform::FillRect32(got.data() + first, step, width, kHeight, 0xA0B0C0D0u);
+        for (int y = 0; y < kHeight; ++y)
+          for (int x = 0; x < width; ++x) want[first + y * step + x] = 0xA0B0C0D0u;
+        EXPECT_EQ(got, want) << "width " << width << ", row step " << step << (wide ? "" : ", narrow vectors");
+      }
+}
+
 TEST(FastPaths, CoverageRowMatchesThePerPixelRuleAtEveryLength) {
   // Coverage in runs as glyph rows have them: blank, full and partial,
   // across the blocks the kernel takes at once; the pixels on both sides of
