@@ -70,6 +70,9 @@ namespace {
 void CubicRange(double p0, double p1, double p2, double p3, double* lo, double* hi) {
   *lo = std::min(*lo, std::min(p0, p3));
   *hi = std::max(*hi, std::max(p0, p3));
+  // The segment lies within the range of its four points: with the inner
+  // two inside the range so far, it reaches no further.
+  if (p1 >= *lo && p1 <= *hi && p2 >= *lo && p2 <= *hi) return;
   // Roots of the derivative a t^2 + b t + c.
   double a = -p0 + 3 * p1 - 3 * p2 + p3, b = 2 * (p0 - 2 * p1 + p2), c = p1 - p0;
   double ts[2];

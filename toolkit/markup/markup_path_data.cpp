@@ -68,6 +68,22 @@ class PathDataReader {
   WCHAR m_chPrevious = 0;
 };
 
+// The weights of the digits after a point: each a tenth of the one before,
+// in single precision, as a fraction is accumulated. Kept so that a digit
+// costs no division; past the table the weights are divided on.
+constexpr int kFractionWeights = 16;
+
+const float* FractionWeights() {
+  static const struct Table {
+    float w[kFractionWeights];
+    Table() {
+      float scale = 1;
+      for (float& f : w) f = scale /= 10;
+    }
+  } table;
+  return table.w;
+}
+
 BOOL PathDataReader::ReadNumber(float* pValue) {
   const int nStart = m_nPos;
   if (!IsNumberStart(Peek())) return Fail(m_nPos);
@@ -81,9 +97,10 @@ BOOL PathDataReader::ReadNumber(float* pValue) {
   }
   if (Peek() == u'.') {
     ++m_nPos;
+    const float* weights = FractionWeights();
     float scale = 1;
-    while (Peek() >= u'0' && Peek() <= u'9') {
-      scale /= 10;
+    for (int nFraction = 0; Peek() >= u'0' && Peek() <= u'9'; ++nFraction) {
+      scale = nFraction < kFractionWeights ? weights[nFraction] : scale / 10;
       value += scale * (float)(m_p[m_nPos++] - u'0');
       ++nDigits;
     }

@@ -1,6 +1,7 @@
 // Shapes, point lists, path data and the Path element: measure rules, what
 // they draw (recorded), hit tests, the text syntaxes and their errors.
 #include <cfloat>
+#include <cstring>
 
 #include "toolkit/markup/markup_controls.h"
 #include "toolkit/markup/markup_path_geometry.h"
@@ -305,6 +306,30 @@ TEST_F(MarkupShapes, PathDataLanguage) {
   Built built = Build(Shape("<Path Data='M0,0 X'/>"));
   EXPECT_FALSE(built);
   EXPECT_EQ(MessageOf(built.error), "Unexpected token encountered at position '6'");
+}
+
+TEST_F(MarkupShapes, PathNumbersAccumulateInSinglePrecision) {
+  // Each digit after the point weighs a tenth of the one before, in single
+  // precision, however long the fraction: past the kept weights too.
+  const char* const numbers[] = {"0.1", "12.345678", "3.14159265358979323846264338327950288",
+                                 "0.000000000000000000001234", "7.0000000000000000000000000000000000000000000000009",
+                                 "255.99999999999999999999"};
+  for (const char* number : numbers) {
+    float want = 0, scale = 1;
+    const char* p = number;
+    for (; *p != '.'; ++p) want = want * 10 + (float)(*p - '0');
+    for (++p; *p; ++p) {
+      scale /= 10;
+      want += scale * (float)(*p - '0');
+    }
+    const std::u16string text = u"M" + std::u16string(number, number + strlen(number)) + u",0";
+    CKTMarkupPathGeometry prototype;
+    CKTMarkupAutoPtr<CKTMarkupString> value(CreateString(text.c_str()));
+    CKTMarkupAutoPtr<CKTMarkupPathGeometry> geometry(
+        static_cast<CKTMarkupPathGeometry*>(prototype.ConvertFrom(nullptr, value)));
+    ASSERT_TRUE(geometry) << number;
+    EXPECT_EQ(geometry->GetPoints()[0].x, want) << number;
+  }
 }
 
 TEST_F(MarkupShapes, PathBoundsAndScalingStayInRange) {
