@@ -345,8 +345,9 @@ BOOL BlendOnto(DcLock& d, int x, int y, int w, int h, const Surface& srcSurface,
     const RECT on{std::max(box.left, dr.left), std::max(box.top, dr.top), std::min(box.right, dr.right),
                   std::min(box.bottom, dr.bottom)};
     if (on.left >= on.right || on.top >= on.bottom) return TRUE;
-    BlendRect32(ds.Row32(on.top) + on.left, ds.RowStep32(), src->Row32(ys + (on.top - dr.top)) + xs + (on.left - dr.left),
-                src->RowStep32(), on.right - on.left, on.bottom - on.top, sca, perPixel);
+    BlendRect32(ds.Row32(on.top) + on.left, ds.RowStep32(),
+                src->Row32(ys + (on.top - dr.top)) + xs + (on.left - dr.left), src->RowStep32(),
+                on.right - on.left, on.bottom - on.top, sca, perPixel);
     d.Touch(on);
     return TRUE;
   }

@@ -188,7 +188,8 @@ void CoverGlyphIn(Surface& s, const Glyph& g, int gx, int gy, const RECT& box, u
   const int x0 = std::max(gx + g.inkLeft, (int)box.left), x1 = std::min(gx + g.inkRight, (int)box.right);
   const int y0 = std::max(gy + g.inkTop, (int)box.top), y1 = std::min(gy + g.inkBottom, (int)box.bottom);
   if (x0 < x1 && y0 < y1)
-    CoverageRect32(s.Row32(y0) + x0, s.RowStep32(), g.cov.data() + (size_t)(y0 - gy) * g.width + (x0 - gx), g.width, x1 - x0, y1 - y0, raw);
+    CoverageRect32(s.Row32(y0) + x0, s.RowStep32(), g.cov.data() + (size_t)(y0 - gy) * g.width + (x0 - gx),
+                   g.width, x1 - x0, y1 - y0, raw);
   UnionRect(touched, RECT{std::max(gx, (int)box.left), std::max(gy, (int)box.top),
                           std::min(gx + g.width, (int)box.right), std::min(gy + g.height, (int)box.bottom)});
 }

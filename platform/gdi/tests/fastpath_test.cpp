@@ -171,7 +171,8 @@ TEST(FastPaths, FillRectIsItsRowsInEitherRowOrder) {
         platform::FillRect32(got.data() + first, step, width, kHeight, 0xA0B0C0D0u);
         for (int y = 0; y < kHeight; ++y)
           for (int x = 0; x < width; ++x) want[first + y * step + x] = 0xA0B0C0D0u;
-        EXPECT_EQ(got, want) << "width " << width << ", row step " << step << (wide ? "" : ", narrow vectors");
+        EXPECT_EQ(got, want) << "width " << width << ", row step " << step
+                             << (wide ? "" : ", narrow vectors");
       }
 }
 

@@ -311,8 +311,11 @@ TEST_F(MarkupShapes, PathDataLanguage) {
 TEST_F(MarkupShapes, PathNumbersAccumulateInSinglePrecision) {
   // Each digit after the point weighs a tenth of the one before, in single
   // precision, however long the fraction: past the kept weights too.
-  const char* const numbers[] = {"0.1", "12.345678", "3.14159265358979323846264338327950288",
-                                 "0.000000000000000000001234", "7.0000000000000000000000000000000000000000000000009",
+  const char* const numbers[] = {"0.1",
+                                 "12.345678",
+                                 "3.14159265358979323846264338327950288",
+                                 "0.000000000000000000001234",
+                                 "7.0000000000000000000000000000000000000000000000009",
                                  "255.99999999999999999999"};
   for (const char* number : numbers) {
     float want = 0, scale = 1;
