@@ -143,8 +143,6 @@ bool OneValue(const uint32_t* sp, int a, int b, uint32_t* value) {
   return true;
 }
 
-inline uint32_t* Row32(const Surface& s, int y) { return reinterpret_cast<uint32_t*>(s.Row(y)); }
-
 }  // namespace
 
 bool SurfacesOverlap(const Surface& a, const Surface& b) {
@@ -177,14 +175,14 @@ void StretchNearest32(Surface& d, const Surface& s, const Region& area, const St
       for (int py = band.top; py < band.bottom; ++py, rows.Next()) {
         int sy = m.flipY ? NearestRow(m, py) : rows.Row();
         if (sy < 0 || sy >= s.height) continue;
-        uint32_t* dp = Row32(d, py) + lo;
+        uint32_t* dp = d.Row32(py) + lo;
         if (copy && sy == prevSy) {
           // Enlarged rows repeat: copy the row just written.
           memcpy(dp, prevRow, (size_t)n * 4);
           prevRow = dp;
           continue;
         }
-        const uint32_t* sp = Row32(s, sy);
+        const uint32_t* sp = s.Row32(sy);
         uint32_t value;
         if (copy && OneValue(sp, tab[0], tab[n - 1], &value)) {
           Fill32(dp, n, value);
@@ -273,7 +271,7 @@ void StretchHalftone32(Surface& d, const Surface& s, const Region& area, const S
         }
         if (reciprocals)
           for (size_t j = 0; j < widths.size(); ++j) recip[j] = DivisorReciprocal((uint32_t)widths[j] * rows);
-        uint32_t* dp = Row32(d, py);
+        uint32_t* dp = d.Row32(py);
         for (int px = x0; px < x1; ++px) {
           size_t k = (size_t)(px - m.dr.left);
           if (cols[k] < 0) continue;
@@ -316,12 +314,12 @@ void AlphaBlend32(Surface& d, const Surface& s, const Region& area, const Stretc
       uint32_t value = 0;
       RowStepper rows(m, band.top);
       for (int py = band.top; py < band.bottom; ++py, rows.Next()) {
-        uint32_t* dp = Row32(d, py) + x0;
+        uint32_t* dp = d.Row32(py) + x0;
         int sy = rows.Row();
-        const uint32_t* sp = Row32(s, sy);
+        const uint32_t* sp = s.Row32(sy);
         if (py + 1 < band.bottom) {
           // The next row's start, while this one is blended.
-          const char* next = reinterpret_cast<const char*>(Row32(d, py + 1) + x0);
+          const char* next = reinterpret_cast<const char*>(d.Row32(py + 1) + x0);
           for (int b = 0; b < 16 * 64 && b < n * 4; b += 64) __builtin_prefetch(next + b, 1);
         }
         if (!scaled) {
@@ -367,8 +365,8 @@ void TransparentBlt32(Surface& d, const Surface& s, const Region& area, const St
       for (int py = band.top; py < band.bottom; ++py, rows.Next()) {
         int sy = rows.Row();
         if (sy < 0 || sy >= s.height) continue;
-        const uint32_t* sp = Row32(s, sy);
-        uint32_t* dp = Row32(d, py) + x0;
+        const uint32_t* sp = s.Row32(sy);
+        uint32_t* dp = d.Row32(py) + x0;
         for (int k = 0; k < x1 - x0; ++k) {
           if (tab[k] < 0) continue;
           uint32_t v = sp[tab[k]];

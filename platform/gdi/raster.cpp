@@ -157,7 +157,7 @@ void FillSpan(Surface& s, int y, int x0, int x1, const Paint& p) {
   if (p.none || x0 >= x1) return;
   if (!p.pattern) {
     if (s.bpp == 32) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(s.Row(y));
+      uint32_t* row = s.Row32(y);
       switch (p.rop2) {
         case R2_COPYPEN:
           Fill32(row + x0, x1 - x0, p.solid);

@@ -222,13 +222,13 @@ void DrawGlyphRun(DcLock& dc, FontInstance& f, const std::vector<const Glyph*>& 
       for (size_t k = 0; k < band->xs.size(); k += 2) {
         int x0 = std::max(gx, band->xs[k]), x1 = std::min(gx + g.width, band->xs[k + 1]);
         if (fast && x0 < x1) {
-          CoverageRow32(reinterpret_cast<uint32_t*>(s.Row(py)) + x0, cov + (x0 - gx), x1 - x0, raw);
+          CoverageRow32(s.Row32(py) + x0, cov + (x0 - gx), x1 - x0, raw);
         } else {
           for (int px = x0; px < x1; ++px) {
             uint32_t a = cov[px - gx];
             if (!a) continue;
             if (direct) {
-              uint32_t* p = reinterpret_cast<uint32_t*>(s.Row(py)) + px;
+              uint32_t* p = s.Row32(py) + px;
               if (a == 255) {
                 *p = raw;
               } else {
