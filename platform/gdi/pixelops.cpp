@@ -236,6 +236,56 @@ void FillRect32(uint32_t* p, ptrdiff_t stride, int n, int h, uint32_t v) {
   for (int y = 0; y < h; ++y, p += stride) Fill32Sse(p, n, v);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// MixBytes thirty-two bytes at a time; returns how many bytes it did. The
+// two products of a byte pair add up to at most 255 * 255, so sixteen bits
+// hold the sum before the shift.
+__attribute__((target("avx2"))) size_t MixBytesAvx2(uint8_t* d, const uint8_t* a, const uint8_t* b, size_t n,
+                                                    uint32_t w) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i wb = _mm256_set1_epi16((short)w);
+  const __m256i wa = _mm256_set1_epi16((short)(255 - w));
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    __m256i av = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    __m256i bv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(bv, zero), wb),
+                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(av, zero), wa));
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(bv, zero), wb),
+                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(av, zero), wa));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                        _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8)));
+  }
+  return i;
+}
+
+}  // namespace
+#endif
+
+void MixBytes(uint8_t* d, const uint8_t* a, const uint8_t* b, size_t n, uint32_t w) {
+  size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (n >= 32 && HaveAvx2()) i = MixBytesAvx2(d, a, b, n, w);
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wb = _mm_set1_epi16((short)w);
+  const __m128i wa = _mm_set1_epi16((short)(255 - w));
+  for (; i + 16 <= n; i += 16) {
+    __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(bv, zero), wb),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(av, zero), wa));
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(bv, zero), wb),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(av, zero), wa));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
+  }
+#endif
+  for (; i < n; ++i) d[i] = static_cast<uint8_t>((b[i] * w + a[i] * (255 - w)) >> 8);
+}
+
 void GatherRow32(uint32_t* out, const uint32_t* src, int srcWidth, const int* cols, int n) {
   int i = 0;
 #if defined(__x86_64__) || defined(__i386__)

@@ -26,6 +26,11 @@ void BlendRow32(uint32_t* d, const uint32_t* s, int n, uint32_t sca, bool perPix
 void BlendRect32(uint32_t* d, ptrdiff_t dStride, const uint32_t* s, ptrdiff_t sStride, int n, int h, uint32_t sca,
                  bool perPixel);
 
+// A weighted mix of two byte runs, byte by byte (a cross-fade between two
+// images of the same size): d[i] = (b[i] * w + a[i] * (255 - w)) >> 8 for
+// a weight w of 0..255. d may be a or b.
+void MixBytes(uint8_t* d, const uint8_t* a, const uint8_t* b, size_t n, uint32_t w);
+
 // out[i] = src[cols[i]] for a row of n pixels; every column in [0, srcWidth)
 // and the columns not decreasing (a nearest-neighbour stretch's table).
 void GatherRow32(uint32_t* out, const uint32_t* src, int srcWidth, const int* cols, int n);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/pixelops.h"
 #include "toolkit/commandbars/command_bar.h"
 #include "toolkit/foundation/bitmap_utils.h"
 #include "toolkit/foundation/dc_wrappers.h"
@@ -244,8 +245,7 @@ void CKTCommandBarAnimation::AlphaBlendBits(LPBYTE pDest, const BYTE* pOld, int 
                                             const BYTE* pNew, int nWeight) {
   ASSERT(nWeight >= 0 && nWeight <= kMaxWeight);
   const size_t nBytes = static_cast<size_t>(std::max(nWidth, 0)) * static_cast<size_t>(std::max(nHeight, 0)) * 4;
-  for (size_t i = 0; i < nBytes; ++i)
-    pDest[i] = static_cast<BYTE>((pNew[i] * nWeight + pOld[i] * (kMaxWeight - nWeight)) >> 8);
+  platform::MixBytes(pDest, pOld, pNew, nBytes, static_cast<uint32_t>(nWeight));
 }
 
 void CKTCommandBarAnimation::OnAnimationTimer() {

@@ -211,6 +211,30 @@ TEST(FastPaths, CoverageRowMatchesThePerPixelRuleAtEveryLength) {
   }
 }
 
+TEST(FastPaths, MixBytesMatchesTheByteRuleAtEveryLengthAndWeight) {
+  // Lengths across the blocks the kernel takes at once, the weights at both
+  // ends and between, and the result written over either input; the bytes
+  // after the run stay as they were.
+  std::mt19937 rng(11);
+  for (bool wide : {true, false}) {
+    WideVectors vectors(wide);
+    for (size_t n : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 70u, 131u})
+      for (uint32_t w : {0u, 1u, 42u, 128u, 254u, 255u})
+        for (int into = 0; into < 3; ++into) {
+          std::vector<uint8_t> a(n + 1), b(n + 1), out(n + 1);
+          for (auto* v : {&a, &b, &out})
+            for (auto& x : *v) x = (uint8_t)rng();
+          std::vector<uint8_t> want = into == 0 ? out : into == 1 ? a : b;
+          for (size_t i = 0; i < n; ++i) want[i] = (uint8_t)((b[i] * w + a[i] * (255 - w)) >> 8);
+          uint8_t* d = into == 0 ? out.data() : into == 1 ? a.data() : b.data();
+          platform::MixBytes(d, a.data(), b.data(), n, w);
+          const std::vector<uint8_t>& got = into == 0 ? out : into == 1 ? a : b;
+          ASSERT_EQ(got, want) << "count " << n << ", weight " << w << ", into " << into
+                               << (wide ? "" : ", narrow vectors");
+        }
+  }
+}
+
 TEST(FastPaths, CoverageRectIsItsRowsInEitherRowOrder) {
   // A glyph's box blended at once: rows of pixels going down in memory
   // (top-down bitmaps) or up (bottom-up ones), the coverage rows wider than
