@@ -343,6 +343,7 @@ int main(int argc, char** argv) {
     asRun.oddTextsIndexed = [&](std::string_view table, std::string_view column) {
       return db->OddTextsIndexed(table, column);
     };
+    asRun.holdsTexts = [&](std::string_view table, std::string_view column) { return db->HoldsTexts(table, column); };
     for (const Action& a : Actions()) {
       std::printf("==== %s\n-- ours\n", a.name);
       for (const std::string& statement : Statements(a.ours))

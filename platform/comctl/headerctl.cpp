@@ -46,7 +46,7 @@ ItemIn ReadItem(LPARAM lp, bool ansi) {
 }
 
 void Apply(Item& it, const HDITEMW& w) {
-  if (w.mask & HDI_WIDTH) it.cxy = std::max(0, w.cxy);
+  if (w.mask & HDI_WIDTH) it.cxy = BoundedWidth(w.cxy);
   if (w.mask & HDI_TEXT) {
     it.textCallback = w.pszText == LPSTR_TEXTCALLBACKW;
     it.text = it.textCallback ? std::u16string() : cc::FromW(w.pszText);
@@ -316,12 +316,12 @@ bool Header::ItemRect(int index, RECT* rc) const {
   GetClientRect(hwnd, &client);
   int x = 0;
   for (int idx : order) {
-    int w = items[static_cast<size_t>(idx)].cxy;
+    const int right = NextEdge(x, items[static_cast<size_t>(idx)].cxy);
     if (idx == index) {
-      *rc = RECT{x, 0, x + w, client.bottom};
+      *rc = RECT{x, 0, right, client.bottom};
       return true;
     }
-    x += w;
+    x = right;
   }
   return false;
 }
@@ -344,7 +344,7 @@ UINT Header::HitTest(POINT pt, int* item) const {
   UINT foundFlags = 0;
   for (size_t p = 0; p < order.size(); ++p) {
     int idx = order[p];
-    int right = x + items[static_cast<size_t>(idx)].cxy;
+    int right = NextEdge(x, items[static_cast<size_t>(idx)].cxy);
     if (pt.x >= right - grip && pt.x < right + grip) {
       found = idx;
       foundFlags = HHT_ONDIVIDER;
@@ -362,7 +362,7 @@ UINT Header::HitTest(POINT pt, int* item) const {
   }
   x = 0;
   for (int idx : order) {
-    int right = x + items[static_cast<size_t>(idx)].cxy;
+    int right = NextEdge(x, items[static_cast<size_t>(idx)].cxy);
     if (pt.x >= x && pt.x < right) {
       *item = idx;
       return HHT_ONHEADER;

@@ -2,6 +2,8 @@
 // handling and painting.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,17 @@
 #include "platform/comctl/headerctl.h"
 
 namespace platform::header {
+
+// An item's width lies in 0..32767, the range a list view column's width
+// has in the low word of its message, however it was set.
+constexpr int kMaxItemWidth = 32767;
+inline int BoundedWidth(int cx) { return std::clamp(cx, 0, kMaxItemWidth); }
+// Item edges, added up from the left, go no further than this however many
+// items there are, so that what is added to them stays in an int.
+constexpr int kMaxItemEdge = (1 << 30) - 1;
+inline int NextEdge(int x, int width) {
+  return static_cast<int>(std::min<int64_t>(int64_t{x} + std::max(0, width), kMaxItemEdge));
+}
 
 struct Item {
   std::u16string text;

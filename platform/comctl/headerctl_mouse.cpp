@@ -18,15 +18,17 @@ HDITEMW WidthRecord(int width) {
   return w;
 }
 
-int TrackWidth(const Header* h, POINT pt) { return std::max(0, h->trackStartWidth + pt.x - h->downPt.x); }
+int TrackWidth(const Header* h, POINT pt) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{h->trackStartWidth} + pt.x - h->downPt.x, 0, kMaxItemWidth));
+}
 
 // The position an item dragged to x would take.
 int DropPosition(const Header* h, int x) {
   int left = 0;
   for (size_t p = 0; p < h->order.size(); ++p) {
     int w = h->items[static_cast<size_t>(h->order[p])].cxy;
-    if (x < left + w / 2) return static_cast<int>(p);
-    left += w;
+    if (x < NextEdge(left, w / 2)) return static_cast<int>(p);
+    left = NextEdge(left, w);
   }
   return std::max(0, h->Count() - 1);
 }

@@ -157,8 +157,8 @@ void Header::Paint(HDC dc, const RECT* clip) {
     int x = 0;
     for (int idx : order) {
       const Item& it = items[static_cast<size_t>(idx)];
-      RECT rc{x, 0, x + it.cxy, client.bottom};
-      x += it.cxy;
+      RECT rc{x, 0, NextEdge(x, it.cxy), client.bottom};
+      x = rc.right;
       if (rc.right <= rc.left) continue;
       if (clip && (rc.right <= clip->left || rc.left >= clip->right)) continue;
       bool pressed = idx == modeItem && ((mode == Mode::Press && pressedInside) || mode == Mode::Drag);
@@ -183,7 +183,7 @@ void Header::Paint(HDC dc, const RECT* clip) {
     // Where a dragged item would land, or the divider the owner marked.
     if (hotDivider >= 0) {
       int dx = 0;
-      for (int p = 0; p < hotDivider && p < Count(); ++p) dx += items[static_cast<size_t>(order[static_cast<size_t>(p)])].cxy;
+      for (int p = 0; p < hotDivider && p < Count(); ++p) dx = NextEdge(dx, items[static_cast<size_t>(order[static_cast<size_t>(p)])].cxy);
       RECT mark{std::max(0, dx - 1), 0, dx + 1, client.bottom};
       FillRect(dc, &mark, GetSysColorBrush(COLOR_WINDOWTEXT));
     }

@@ -582,6 +582,31 @@ bool Database::OddTextsIndexed(std::string_view table, std::string_view column) 
   return found;
 }
 
+bool Database::HoldsTexts(std::string_view table, std::string_view column) {
+  sqlite3_stmt* st = nullptr;
+  const std::string sql = "PRAGMA table_info(" + QuoteIdentifier(table) + ")";
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
+  const std::string wanted(column);
+  bool texts = false;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    // Rows of (position, name, declared type, ...).
+    const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    if (!name || sqlite3_stricmp(name, wanted.c_str()) != 0) continue;
+    // The engine's rule for a declared type's affinity: a name holding INT
+    // is a number's; else one holding CHAR, CLOB or TEXT is a text's, under
+    // which every number stored becomes its text.
+    const char* declared = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+    std::string type = declared ? declared : "";
+    for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    texts = type.find("INT") == std::string::npos &&
+            (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
+             type.find("TEXT") != std::string::npos);
+    break;
+  }
+  sqlite3_finalize(st);
+  return texts;
+}
+
 Database::Cached* Database::Prepare(std::string_view sql, DbError* err) {
   auto found = cacheIndex_.find(sql);
   if (found != cacheIndex_.end()) {
@@ -594,6 +619,7 @@ Database::Cached* Database::Prepare(std::string_view sql, DbError* err) {
   opts.oddTextsIndexed = [this](std::string_view table, std::string_view column) {
     return OddTextsIndexed(table, column);
   };
+  opts.holdsTexts = [this](std::string_view table, std::string_view column) { return HoldsTexts(table, column); };
   c.translation = TranslateJetSql(platform::GbkToUtf8(sql), opts);
   if (!c.translation.error.empty()) {
     err->Set(DbErrorKind::Syntax, kDbErrSyntax,

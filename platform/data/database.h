@@ -112,6 +112,9 @@ class Database {
   // whole dates (see kFullDateShape); UTF-8 names. The translation of
   // statements asks it (TranslateOptions::oddTextsIndexed).
   bool OddTextsIndexed(std::string_view table, std::string_view column);
+  // Whether `table`'s `column` holds texts and Nulls only: it is declared
+  // with a type of text affinity; UTF-8 names (TranslateOptions::holdsTexts).
+  bool HoldsTexts(std::string_view table, std::string_view column);
 
  private:
   friend class ResultSet;

@@ -392,32 +392,75 @@ class Translator {
   // Literals that are no whole day (a time of day) keep the old form, and
   // so do runs bounded only from above (see TryDateRun), unless the
   // statement's other conditions can go with them (TryCarriedConditions).
+  // Both branches leave out numbers (the engine sorts them before every
+  // text): where the column is not known to hold texts only (a column of
+  // dates stores a number for a date written as #date# or made by Now()),
+  // a third branch passes its numbers to the comparison as written.
 
   struct DateCmp {
     std::string column;     // the column as emitted
     std::string name;       // the column's own name when unqualified
+    std::string qualifier;  // the table or alias before the name, if any
+    std::string bare;       // the column's own name, qualified or not
     std::string textCond;   // the comparison of the texts
     std::string oldCond;    // the comparison as written
     bool fromBelow = false; // =, >, >= or BETWEEN: the rows lie at or after a day
   };
 
-  // The two branches of a rewritten run of comparisons on one column: the
-  // whole dates' comparisons of texts ending in the whole-date test, and the
-  // odd texts' test with the comparisons as written.
+  // The branches of a rewritten run of comparisons on one column: the
+  // whole dates' comparisons of texts ending in the whole-date test, the
+  // odd texts' test with the comparisons as written, and (empty where the
+  // column holds texts only) the numbers' test with the comparisons as
+  // written.
   struct DateBranches {
     std::string whole;
     std::string odd;
+    std::string numbers;
   };
-  static DateBranches BranchesOf(const std::vector<DateCmp>& run) {
+  DateBranches BranchesOf(const std::vector<DateCmp>& run) const {
     const std::string& c = run[0].column;
     DateBranches b;
     b.odd = c + " >= '' AND NOT glob(" + QuoteString(kFullDateShape) + ", " + c + ")";
+    const bool texts = HoldsTexts(run[0]);
+    if (!texts) b.numbers = c + " < ''";
     for (const DateCmp& d : run) {
       b.whole += d.textCond + " AND ";
       b.odd += " AND " + d.oldCond;
+      if (!texts) b.numbers += " AND " + d.oldCond;
     }
     b.whole += "is_whole_date(" + c + ")";
     return b;
+  }
+
+  // Whether the compared column holds texts (or Nulls) only, as the
+  // options tell of its table: an unqualified name in a SELECT of one
+  // table, or a name qualified by a table or alias of the SELECT's FROM.
+  bool HoldsTexts(const DateCmp& d) const {
+    if (!opts_.holdsTexts || froms_.empty()) return false;
+    std::string table = d.qualifier.empty() ? tables_.back() : TableOf(d.qualifier);
+    return !table.empty() && opts_.holdsTexts(table, d.bare);
+  }
+
+  // The table a qualifier names in the innermost SELECT's FROM: a table
+  // written without an alias, or the table an alias stands for; empty when
+  // the FROM holds no such name (a name of an outer SELECT, a sub-select).
+  std::string TableOf(const std::string& qualifier) const {
+    auto [b, e] = froms_.back();
+    auto isName = [&](size_t j) {
+      return j < e && (t_[j].kind == Tok::QIdent || (t_[j].kind == Tok::Word && !IsKeyword(t_[j])));
+    };
+    // Each item: a name at the start of the FROM, or after a comma or JOIN,
+    // with its alias after it (AS optional).
+    for (size_t j = b; j < e; j = Skip(j, e)) {
+      bool starts = j == b || IsOp(t_[j - 1], ",") || IsWord(t_[j - 1], "JOIN");
+      if (!starts || !isName(j) || (j + 1 < e && IsOp(t_[j + 1], "("))) continue;
+      size_t a = j + 1;
+      if (a < e && IsWord(t_[a], "AS")) ++a;
+      const bool aliased = isName(a);
+      const std::string& written = aliased ? t_[a].text : t_[j].text;
+      if (Upper(written) == Upper(qualifier)) return t_[j].text;
+    }
+    return std::string();
   }
 
   static bool IsCDate(const Token& t) { return IsWord(t, "CDATE") || IsWord(t, "CVDATE"); }
@@ -494,6 +537,8 @@ class Translator {
       Emitter c;
       EmitRaw(cb, ce, c);
       out->name = ce == cb + 1 ? t_[cb].text : std::string();
+      out->qualifier = ce == cb + 1 ? std::string() : t_[cb].text;
+      out->bare = t_[ce - 1].text;
       return c.Take();
     };
     if ((next = ColumnCall(k, e, &cb, &ce)) != 0) {
@@ -593,7 +638,7 @@ class Translator {
     for (const DateCmp& d : run) fromBelow = fromBelow || d.fromBelow;
     if (!fromBelow) return false;
     const DateBranches b = BranchesOf(run);
-    *text = "((" + b.whole + ") OR (" + b.odd + "))";
+    *text = "((" + b.whole + ") OR (" + b.odd + ")" + (b.numbers.empty() ? "" : " OR (" + b.numbers + ")") + ")";
     *runEnd = end;
     return true;
   }
@@ -664,7 +709,9 @@ class Translator {
     std::string rest;
     for (auto [b, f] : others) rest += (rest.empty() ? "(" : " AND (") + EmitRange(b, f) + ")";
     const DateBranches b = BranchesOf(dates);
-    *text = "((" + b.whole + " AND " + rest + ") OR (" + b.odd + " AND CASE WHEN " + rest + " THEN 1 END))";
+    const std::string carried = " AND CASE WHEN " + rest + " THEN 1 END)";
+    *text = "((" + b.whole + " AND " + rest + ") OR (" + b.odd + carried +
+            (b.numbers.empty() ? "" : " OR (" + b.numbers + carried) + ")";
     *condEnd = end;
     return true;
   }
@@ -975,7 +1022,9 @@ class Translator {
     if (topLevel) NoteDateColumns(i, from);
     std::string sql = head + " " + EmitRange(i, from) + rowid;
     tables_.push_back(single);
+    froms_.push_back({from < e ? from + 1 : e, clauseEnd});
     if (from < e) sql += " " + EmitRange(from, e);
+    froms_.pop_back();
     tables_.pop_back();
     if (!limit.empty()) sql += " LIMIT " + limit;
     return sql;
@@ -1470,6 +1519,8 @@ class Translator {
   // The one table of each SELECT being written, innermost last (empty for
   // a join or a sub-select in FROM).
   std::vector<std::string> tables_;
+  // The tokens of each of those SELECTs' FROM clause, innermost last.
+  std::vector<std::pair<size_t, size_t>> froms_;
   Translation* r_;
 };
 

@@ -70,6 +70,12 @@ struct TranslateOptions {
   // conditions into both of its branches, so that an index on (status,
   // date) can answer the whole condition. Unset: never.
   std::function<bool(std::string_view table, std::string_view column)> oddTextsIndexed;
+  // Whether every value of the table's column is a text or Null: a column
+  // declared with a text type, which the engine stores numbers in as their
+  // texts; names in UTF-8. A date condition on another column (one of dates
+  // holds numbers) is rewritten so that its numbers are compared as
+  // written too. Unset: no column is known to.
+  std::function<bool(std::string_view table, std::string_view column)> holdsTexts;
 };
 
 Translation TranslateJetSql(std::string_view utf8Sql, const TranslateOptions& options = {});

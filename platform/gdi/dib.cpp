@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -51,6 +52,82 @@ void DecodeRle(const uint8_t* p, size_t size, Surface& s, bool rle4) {
       for (int k = 0; k < v; ++k) put(rle4 ? ((k & 1) ? (p[i + k / 2] & 15) : (p[i + k / 2] >> 4)) : p[i + k]);
       i += (bytes + 1) & ~(size_t)1;
     }
+  }
+}
+
+// Whether a compression is one of the depth's: run lengths of 8-bit or
+// 4-bit indices, or masks of 16-bit or 32-bit pixels; no compression fits
+// every depth.
+bool CompressionFits(DWORD comp, int bpp) {
+  switch (comp) {
+    case BI_RGB: return true;
+    case BI_RLE8: return bpp == 8;
+    case BI_RLE4: return bpp == 4;
+    case BI_BITFIELDS: return bpp == 16 || bpp == 32;
+    default: return false;
+  }
+}
+
+// The most pixels a run-length stream of `bytes` bytes writes: two bytes
+// make a run of at most 255. (A stream may also skip pixels, but none is
+// made to leave most of its picture unwritten.)
+uint64_t RlePixelsAtMost(size_t bytes) { return (uint64_t)(bytes / 2) * 255; }
+
+// One row of raw pixel values, n of them from x0, read and written whole.
+void ReadRow(const Surface& s, int x0, int y, int n, uint32_t* out) {
+  const uint8_t* r = s.Row(y);
+  switch (s.bpp) {
+    case 32: memcpy(out, r + (size_t)x0 * 4, (size_t)n * 4); break;
+    case 24:
+      for (const uint8_t* p = r + (size_t)x0 * 3; n-- > 0; p += 3) *out++ = p[0] | (p[1] << 8) | (p[2] << 16);
+      break;
+    case 16:
+      for (const uint8_t* p = r + (size_t)x0 * 2; n-- > 0; p += 2) *out++ = p[0] | (p[1] << 8);
+      break;
+    case 8:
+      for (const uint8_t* p = r + x0; n-- > 0;) *out++ = *p++;
+      break;
+    case 4:
+      for (int x = x0; n-- > 0; ++x) *out++ = (x & 1) ? (r[x >> 1] & 0x0F) : (r[x >> 1] >> 4);
+      break;
+    case 1:
+      for (int x = x0; n-- > 0; ++x) *out++ = (r[x >> 3] >> (7 - (x & 7))) & 1;
+      break;
+  }
+}
+
+void WriteRow(Surface& s, int x0, int y, int n, const uint32_t* in) {
+  uint8_t* r = s.Row(y);
+  switch (s.bpp) {
+    case 32: memcpy(r + (size_t)x0 * 4, in, (size_t)n * 4); break;
+    case 24:
+      for (uint8_t* p = r + (size_t)x0 * 3; n-- > 0; p += 3, ++in) {
+        p[0] = (uint8_t)*in;
+        p[1] = (uint8_t)(*in >> 8);
+        p[2] = (uint8_t)(*in >> 16);
+      }
+      break;
+    case 16:
+      for (uint8_t* p = r + (size_t)x0 * 2; n-- > 0; p += 2, ++in) {
+        p[0] = (uint8_t)*in;
+        p[1] = (uint8_t)(*in >> 8);
+      }
+      break;
+    case 8:
+      for (uint8_t* p = r + x0; n-- > 0;) *p++ = (uint8_t)*in++;
+      break;
+    case 4:
+      for (int x = x0; n-- > 0; ++x, ++in) {
+        uint8_t& b = r[x >> 1];
+        b = (x & 1) ? (uint8_t)((b & 0xF0) | (*in & 0x0F)) : (uint8_t)((b & 0x0F) | ((*in & 0x0F) << 4));
+      }
+      break;
+    case 1:
+      for (int x = x0; n-- > 0; ++x, ++in) {
+        uint8_t bit = (uint8_t)(0x80 >> (x & 7));
+        r[x >> 3] = (*in & 1) ? (uint8_t)(r[x >> 3] | bit) : (uint8_t)(r[x >> 3] & ~bit);
+      }
+      break;
   }
 }
 
@@ -165,9 +242,16 @@ std::shared_ptr<Surface> SurfaceFromDib(const BITMAPINFO* bmi, const void* bits,
   Surface fmt;
   if (!DibFormat(bmi, usage, fmt, infoBytes) || !bits) return nullptr;
   DWORD comp = bmi->bmiHeader.biSize == sizeof(BITMAPCOREHEADER) ? BI_RGB : bmi->bmiHeader.biCompression;
+  if (!CompressionFits(comp, fmt.bpp)) return nullptr;
   bool rle = comp == BI_RLE8 || comp == BI_RLE4;
   size_t pixelBytes = (size_t)fmt.stride * fmt.height;
   if (!rle && pixelBytes > bitsBytes) return nullptr;
+  // The stream's own size where the header gives it, never more than there
+  // is; a stream too short to write the picture it claims is refused.
+  DWORD declared = bmi->bmiHeader.biSizeImage;
+  size_t rleBytes = declared ? std::min((size_t)declared, bitsBytes)
+                             : (bitsBytes != kDibSizeUnknown ? bitsBytes : pixelBytes);
+  if (rle && (uint64_t)fmt.width * (uint64_t)fmt.height > RlePixelsAtMost(rleBytes)) return nullptr;
   auto s = NewSurface(fmt.width, fmt.height, fmt.bpp);
   s->topDown = fmt.topDown;
   s->palette = fmt.palette;
@@ -175,12 +259,7 @@ std::shared_ptr<Surface> SurfaceFromDib(const BITMAPINFO* bmi, const void* bits,
   s->dib = true;
   if (rle) {
     s->topDown = false;
-    // The stream's own size where the header gives it, never more than
-    // there is.
-    DWORD declared = bmi->bmiHeader.biSizeImage;
-    size_t size = declared ? std::min((size_t)declared, bitsBytes)
-                           : (bitsBytes != kDibSizeUnknown ? bitsBytes : pixelBytes);
-    DecodeRle(static_cast<const uint8_t*>(bits), size, *s, comp == BI_RLE4);
+    DecodeRle(static_cast<const uint8_t*>(bits), rleBytes, *s, comp == BI_RLE4);
   } else {
     memcpy(s->bits, bits, pixelBytes);
   }
@@ -188,15 +267,42 @@ std::shared_ptr<Surface> SurfaceFromDib(const BITMAPINFO* bmi, const void* bits,
 }
 
 void CopyPixels(const Surface& src, int sx, int sy, Surface& dst, int dx, int dy, int w, int h) {
+  if (w <= 0 || h <= 0) return;
   bool same = src.bpp == dst.bpp && src.bpp >= 16 && src.masks[0] == dst.masks[0] && src.masks[1] == dst.masks[1];
   if (src.bpp == dst.bpp && src.bpp <= 8 && src.palette.size() == dst.palette.size() &&
       (src.palette.empty() || !memcmp(src.palette.data(), dst.palette.data(), src.palette.size() * 4)))
     same = true;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint32_t v = src.Get(sx + x, sy + y);
-      dst.Put(dx + x, dy + y, same ? v : dst.FromColor(src.ToColor(v)));
+  // Whole bytes of the same format are copied as they are.
+  if (same && src.bpp >= 8) {
+    const size_t bytes = (size_t)w * (size_t)(src.bpp / 8);
+    for (int y = 0; y < h; ++y)
+      memmove(dst.Row(dy + y) + (size_t)dx * (dst.bpp / 8), src.Row(sy + y) + (size_t)sx * (src.bpp / 8), bytes);
+    return;
+  }
+  // Otherwise a row at a time: its raw values read, each converted (a
+  // palette's through a table of its entries made once), and written.
+  std::vector<uint32_t> row((size_t)w);
+  std::vector<uint32_t> table;
+  if (!same && src.bpp <= 8) {
+    table.resize((size_t)1 << src.bpp);
+    for (uint32_t i = 0; i < table.size(); ++i) table[i] = dst.FromColor(src.ToColor(i));
+  }
+  for (int y = 0; y < h; ++y) {
+    ReadRow(src, sx, sy + y, w, row.data());
+    if (!table.empty()) {
+      for (uint32_t& v : row) v = table[v];
+    } else if (!same) {
+      uint32_t from = row[0], to = dst.FromColor(src.ToColor(row[0]));
+      for (uint32_t& v : row) {
+        if (v != from) {
+          from = v;
+          to = dst.FromColor(src.ToColor(v));
+        }
+        v = to;
+      }
     }
+    WriteRow(dst, dx, dy + y, w, row.data());
+  }
 }
 
 }  // namespace platform

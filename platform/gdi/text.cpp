@@ -1,7 +1,9 @@
 #include "platform/gdi/text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/base/codepage.h"
@@ -377,13 +379,18 @@ class TextClip {
   Region region_;
 };
 
-// The opaque rectangle of ExtTextOut in surface coordinates.
+// The opaque rectangle of ExtTextOut in surface coordinates. Its edges may
+// lie anywhere in an int (a cell as wide as a column can be set): moved by
+// the origin they stop at an int's ends.
 RECT OpaqueRect(DcObj& dc, const RECT& rc) {
   RECT r = dc.ToDeviceRect(rc);
-  r.left += dc.origin.x;
-  r.right += dc.origin.x;
-  r.top += dc.origin.y;
-  r.bottom += dc.origin.y;
+  auto moved = [](LONG v, LONG by) {
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t{v} + by, INT32_MIN, INT32_MAX));
+  };
+  r.left = moved(r.left, dc.origin.x);
+  r.right = moved(r.right, dc.origin.x);
+  r.top = moved(r.top, dc.origin.y);
+  r.bottom = moved(r.bottom, dc.origin.y);
   return r;
 }
 

@@ -30,10 +30,34 @@ struct Value {
   std::string data;
 };
 
+// A key path holds at most this many names, the root's own included, and a
+// name at most kMaxKeyName characters: deeper or longer ones are refused
+// where a caller makes them and skipped where the file holds them.
+constexpr size_t kMaxKeyDepth = 512;
+constexpr size_t kMaxKeyName = 255;
+
 struct Key {
   Name name;
   std::map<Name, std::unique_ptr<Key>> subkeys;  // by folded name: enumeration is sorted
   std::vector<Value> values;                     // in the order they were first set
+
+  Key() = default;
+  Key(Key&&) = default;
+  Key& operator=(Key&&) = default;
+  // A subtree is freed level by level, not by one call per level.
+  ~Key() {
+    std::vector<std::unique_ptr<Key>> doomed;
+    auto take = [&doomed](Key& k) {
+      for (auto& [folded, child] : k.subkeys) doomed.push_back(std::move(child));
+      k.subkeys.clear();
+    };
+    take(*this);
+    while (!doomed.empty()) {
+      std::unique_ptr<Key> k = std::move(doomed.back());
+      doomed.pop_back();
+      take(*k);
+    }  // k goes with no subkeys left
+  }
 };
 
 Name Fold(Name s) {
@@ -136,6 +160,25 @@ const char16_t* DisplayName(const Name& folded) {
   if (folded == u"SOFTWARE") return u"Software";
   if (folded == u"CLASSES") return u"Classes";
   return nullptr;
+}
+
+// The names of a path written with backslashes, folded and as spelled
+// (empty names between backslashes dropped); false when a name is longer
+// than kMaxKeyName or there are more than kMaxKeyDepth of them.
+bool SplitKeyPath(const Name& sub, KeyPath* parts, std::vector<Name>* spelled) {
+  size_t start = 0;
+  while (start <= sub.size()) {
+    size_t end = sub.find(u'\\', start);
+    if (end == Name::npos) end = sub.size();
+    if (end > start) {
+      if (end - start > kMaxKeyName || parts->size() >= kMaxKeyDepth) return false;
+      Name part = sub.substr(start, end - start);
+      spelled->push_back(part);
+      parts->push_back(Fold(part));
+    }
+    start = end + 1;
+  }
+  return true;
 }
 
 class Store;
@@ -260,24 +303,21 @@ class Store {
     int ch;
     auto handle = [&]() {
       if (line.size() > 2 && line[0] == 'K' && line[1] == '\t') {
-        std::u16string full = Utf8ToUtf16(Unescape(line.substr(2)));
+        // A path deeper or a name longer than a caller can make comes from
+        // a damaged file: the key and its values are skipped.
+        current = nullptr;
+        KeyPath parts;
+        std::vector<Name> spelled;
+        if (!SplitKeyPath(Utf8ToUtf16(Unescape(line.substr(2))), &parts, &spelled)) return;
         current = &root_;
-        size_t start = 0;
-        while (start <= full.size()) {
-          size_t end = full.find(u'\\', start);
-          if (end == std::u16string::npos) end = full.size();
-          Name part = full.substr(start, end - start);
-          if (!part.empty()) {
-            Name folded = Fold(part);
-            auto it = current->subkeys.find(folded);
-            if (it == current->subkeys.end()) {
-              auto child = std::make_unique<Key>();
-              child->name = part;
-              it = current->subkeys.emplace(folded, std::move(child)).first;
-            }
-            current = it->second.get();
+        for (size_t i = 0; i < parts.size(); ++i) {
+          auto it = current->subkeys.find(parts[i]);
+          if (it == current->subkeys.end()) {
+            auto child = std::make_unique<Key>();
+            child->name = spelled[i];
+            it = current->subkeys.emplace(parts[i], std::move(child)).first;
           }
-          start = end + 1;
+          current = it->second.get();
         }
       } else if (line.size() > 2 && line[0] == 'V' && line[1] == '\t' && current) {
         size_t a = line.find('\t', 2);
@@ -302,20 +342,36 @@ class Store {
     fclose(f);
   }
 
-  static void Write(const Key& k, const std::string& prefix, std::string* out) {
-    for (const auto& [folded, child] : k.subkeys) {
-      std::string path = prefix.empty() ? Utf16ToUtf8(child->name) : prefix + "\\" + Utf16ToUtf8(child->name);
-      *out += "K\t" + Escape(path) + "\n";
-      for (const Value& v : child->values) {
-        *out += "V\t" + std::to_string(v.type) + "\t" + Escape(Utf16ToUtf8(v.name)) + "\t" + ToHex(v.data) + "\n";
+  // Every key below the root, parents before their subkeys and subkeys in
+  // their sorted order, each as its full path and its values. The walk
+  // keeps its own stack of the keys still to write.
+  static void Write(const Key& root, std::string* out) {
+    struct Pending {
+      const Key* key;
+      std::string path;
+    };
+    std::vector<Pending> stack;
+    auto push = [&stack](const Key& k, const std::string& prefix) {
+      for (auto it = k.subkeys.rbegin(); it != k.subkeys.rend(); ++it) {
+        const Key& child = *it->second;
+        std::string name = Utf16ToUtf8(child.name);
+        stack.push_back(Pending{&child, prefix.empty() ? name : prefix + "\\" + name});
       }
-      Write(*child, path, out);
+    };
+    push(root, "");
+    while (!stack.empty()) {
+      Pending p = std::move(stack.back());
+      stack.pop_back();
+      *out += "K\t" + Escape(p.path) + "\n";
+      for (const Value& v : p.key->values)
+        *out += "V\t" + std::to_string(v.type) + "\t" + Escape(Utf16ToUtf8(v.name)) + "\t" + ToHex(v.data) + "\n";
+      push(*p.key, p.path);
     }
   }
 
   bool Save() {
     std::string text = "TAMS-REGISTRY 1\n";
-    Write(root_, "", &text);
+    Write(root_, &text);
     // Replaced whole (see store_file.h), which also removes what killed
     // writers left.
     if (!ReplaceFileContents(path_, text, 0600)) return false;
@@ -395,22 +451,6 @@ Key* KeyOf(HKEY h, REGSAM* sam, LONG* err) {
   return k;
 }
 
-bool SplitSubKey(const Name& sub, KeyPath* parts, std::vector<Name>* spelled) {
-  size_t start = 0;
-  while (start <= sub.size()) {
-    size_t end = sub.find(u'\\', start);
-    if (end == Name::npos) end = sub.size();
-    Name part = sub.substr(start, end - start);
-    if (!part.empty()) {
-      if (part.size() > 255) return false;
-      spelled->push_back(part);
-      parts->push_back(Fold(part));
-    }
-    start = end + 1;
-  }
-  return true;
-}
-
 HKEY NewHandle(KeyPath path, REGSAM sam) {
   Store& s = TheStore();
   uintptr_t h = s.nextHandle;
@@ -431,9 +471,10 @@ LONG OpenOrCreate(HKEY parent, const Name* sub, REGSAM sam, PHKEY result, LPDWOR
   if (r != ERROR_SUCCESS) return r;
   KeyPath parts;
   std::vector<Name> spelled;
-  if (sub && !SplitSubKey(*sub, &parts, &spelled)) return ERROR_INVALID_PARAMETER;
+  if (sub && !SplitKeyPath(*sub, &parts, &spelled)) return ERROR_INVALID_PARAMETER;
   KeyPath full = base;
   full.insert(full.end(), parts.begin(), parts.end());
+  if (full.size() > kMaxKeyDepth) return create ? ERROR_INVALID_PARAMETER : ERROR_FILE_NOT_FOUND;
   s.Refresh();
   if (!create) {
     Key* k = s.Walk(full, false);
@@ -559,7 +600,7 @@ LONG DeleteKeyRaw(HKEY h, const Name* sub, DeleteMode mode) {
   if (r != ERROR_SUCCESS) return r;
   KeyPath parts;
   std::vector<Name> spelled;
-  if (sub && !SplitSubKey(*sub, &parts, &spelled)) return ERROR_INVALID_PARAMETER;
+  if (sub && !SplitKeyPath(*sub, &parts, &spelled)) return ERROR_INVALID_PARAMETER;
   if (parts.empty() && predefined && mode != DeleteMode::kContents) return ERROR_ACCESS_DENIED;
   KeyPath full = base;
   full.insert(full.end(), parts.begin(), parts.end());

@@ -147,4 +147,59 @@ TEST_F(HeaderTest, AnsiParentsGetAnsiCodesAndClicks) {
   EXPECT_EQ(100, Width(1));
 }
 
+// Widths set through the header's messages and through the list view's
+// column messages lie in 0..32767, as a column's width in its message's low
+// word does; items that wide are laid out, hit-tested and painted, and text
+// drawn in a cell of any width fills only what it reaches.
+TEST_F(HeaderTest, WidthsAreBoundedAsAColumnsWordHoldsThem) {
+  MakeHeader(false);
+  SetWindowPos(hdr, nullptr, 10, 10, 400, 24, SWP_NOZORDER);
+  const int kBound = 32767;
+  struct Case {
+    int set;
+    int stored;
+  } cases[] = {{1 << 30, kBound}, {0x7FFFFFFF, kBound}, {kBound, kBound}, {-5, 0}, {250, 250}};
+  for (const Case& c : cases) {
+    HDITEMW it{};
+    it.mask = HDI_WIDTH;
+    it.cxy = c.set;
+    ASSERT_TRUE(SendMessageW(hdr, HDM_SETITEMW, 1, reinterpret_cast<LPARAM>(&it)));
+    EXPECT_EQ(c.stored, Width(1)) << c.set;
+  }
+  for (int i = 0; i < 3; ++i) {
+    HDITEMW it{};
+    it.mask = HDI_WIDTH;
+    it.cxy = 1 << 30;
+    ASSERT_TRUE(SendMessageW(hdr, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it)));
+  }
+  RECT rc{};
+  ASSERT_TRUE(SendMessageW(hdr, HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rc)));
+  EXPECT_EQ(2 * kBound, rc.left);
+  EXPECT_EQ(3 * kBound, rc.right);
+  HDHITTESTINFO hi{{300, 10}, 0, -2};
+  EXPECT_EQ(0, SendMessageW(hdr, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hi)));
+  RedrawWindow(hdr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  wmtest::Pump();
+  // A cell's text drawn with its opaque rectangle to an int's end.
+  HDC dc = GetDC(hdr);
+  RECT cell{0, 0, 0x7FFFFFFF, 20};
+  EXPECT_TRUE(ExtTextOutW(dc, 2, 2, ETO_OPAQUE | ETO_CLIPPED, &cell, u"栏目", 2, nullptr));
+  ReleaseDC(hdr, dc);
+}
+
+TEST_F(HeaderTest, ListViewColumnWidthsAreBoundedAlike) {
+  MakeList(LVS_REPORT);
+  AddColumns(2, 80);
+  LVCOLUMNW col{};
+  col.mask = LVCF_WIDTH;
+  col.cx = 1 << 30;
+  ASSERT_TRUE(SendMessageW(list, LVM_SETCOLUMNW, 0, reinterpret_cast<LPARAM>(&col)));
+  EXPECT_EQ(32767, SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+  col.cx = 0x7FFFFFFF;
+  ASSERT_EQ(2, SendMessageW(list, LVM_INSERTCOLUMNW, 2, reinterpret_cast<LPARAM>(&col)));
+  EXPECT_EQ(32767, SendMessageW(list, LVM_GETCOLUMNWIDTH, 2, 0));
+  UpdateWindow(parent);
+  wmtest::Pump();
+}
+
 }  // namespace

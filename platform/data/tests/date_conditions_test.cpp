@@ -29,7 +29,16 @@ const char* const kTexts[] = {
     "", "未填写", "abc", "-",
 };
 
-// Conditions as the application writes them; each runs over every text.
+// Numbers a column may hold: a date typed as #date# (a whole day, stored as
+// an integer in a column of dates), Now() and other times of day, days
+// around the literals below, and numbers that are no date. A text column
+// stores them as their texts.
+const char* const kNumbers[] = {
+    "#2024-03-05#", "#2024-03-05 10:00:00#", "45356", "45356.5", "45355.999", "45357", "45383", "45352.25",
+    "1", "0", "-1", "2958465", "1e10", "-1e10",
+};
+
+// Conditions as the application writes them; each runs over every value.
 const char* const kConditions[] = {
     "cdate(d)=cdate('2024-03-05')",
     "cdate(d)<>cdate('2024-03-05')",
@@ -68,14 +77,35 @@ class DateConditions : public ::testing::Test {
     ASSERT_TRUE(Database::Create(path_, "pw", &err)) << err.description;
     db_ = Database::Open(path_, "pw", &err);
     ASSERT_TRUE(db_) << err.description;
-    Exec("create table t (ID COUNTER PRIMARY KEY, d TEXT(30), n LONG DEFAULT 0)");
+    MakeTable("TEXT(30)");
+  }
+  // The table t of the dates in column d of the given type, and a status n.
+  void MakeTable(const std::string& type) {
+    DbError err;
+    long level = 0;
+    ASSERT_TRUE(db_->BeginTransaction(&level, &err)) << err.description;
+    if (made_) Exec("drop table t");
+    made_ = true;
+    Exec("create table t (ID COUNTER PRIMARY KEY, d " + type + ", n LONG DEFAULT 0)");
     Exec("create index t_d on t(d)");
     Exec("create index t_d_odd on t(d) where not glob('" + std::string(kFullDateShape) + "', d)");
     Exec("create index t_n_d on t(n, d)");
     int i = 0;
     for (const char* text : kTexts) Exec("insert into t (d, n) values ('" + G(text) + "', " + std::to_string(i++ % 2) + ")");
+    for (const char* number : kNumbers)
+      Exec("insert into t (d, n) values (" + std::string(number) + ", " + std::to_string(i++ % 2) + ")");
     Exec("insert into t (d, n) values (NULL, 0)");
     Exec("insert into t (d, n) values (NULL, 1)");
+    ASSERT_TRUE(db_->CommitTransaction(&err)) << err.description;
+  }
+  // The storage classes column d holds, as the engine names them.
+  std::string StoredKinds() {
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db_->Handle(), "select distinct typeof(d) from t order by 1", -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW) out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + " ";
+    sqlite3_finalize(st);
+    return out;
   }
   void Exec(const std::string& gbk) {
     DbError err;
@@ -112,6 +142,9 @@ class DateConditions : public ::testing::Test {
     options.oddTextsIndexed = [this](std::string_view table, std::string_view column) {
       return db_->OddTextsIndexed(table, column);
     };
+    options.holdsTexts = [this](std::string_view table, std::string_view column) {
+      return db_->HoldsTexts(table, column);
+    };
     Translation t = TranslateJetSql("select ID, d from t where " + where, options);
     EXPECT_EQ(t.error, "") << where;
     return t.sql;
@@ -120,16 +153,63 @@ class DateConditions : public ::testing::Test {
   TempDir dir_;
   std::string path_;
   std::unique_ptr<Database> db_;
+  bool made_ = false;
 };
 
 TEST_F(DateConditions, SelectTheRowsTheyDidAsWritten) {
-  for (const char* condition : kConditions) {
-    SCOPED_TRACE(condition);
-    std::string before = Ids(Translate(condition, false));
-    std::string after = Ids(Translate(condition, true));
-    ASSERT_EQ(before.find("<error>"), std::string::npos) << before;
-    EXPECT_EQ(after, before);
+  // A text column (numbers stored as their texts), a column of dates (the
+  // numbers stay numbers, the texts texts) and a column of no type.
+  for (const char* type : {"TEXT(30)", "DATETIME", "LONGTEXT", "DOUBLE", "LONGBINARY"}) {
+    SCOPED_TRACE(type);
+    MakeTable(type);
+    for (const char* condition : kConditions) {
+      SCOPED_TRACE(condition);
+      std::string before = Ids(Translate(condition, false));
+      std::string after = Ids(Translate(condition, true));
+      ASSERT_EQ(before.find("<error>"), std::string::npos) << before;
+      EXPECT_EQ(after, before);
+    }
   }
+}
+
+// Where the column holds texts only the rewrite stays as it was: two
+// branches; elsewhere a third passes the numbers to the comparison.
+TEST_F(DateConditions, PassNumbersToTheComparisonWhereTheColumnMayHoldThem) {
+  struct Case {
+    const char* type;
+    const char* kinds;  // the storage classes the column holds
+    bool numbersBranch;
+  } cases[] = {
+      {"TEXT(30)", "null text ", false},
+      {"LONGTEXT", "null text ", false},
+      {"DATETIME", "integer null real text ", true},
+      {"DOUBLE", "null real text ", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    MakeTable(c.type);
+    EXPECT_EQ(StoredKinds(), c.kinds);
+    for (const char* condition : {"cdate(d)>=cdate('2024-03-01')", "cdate(t.d)>=cdate('2024-3-1')",
+                                  "(cdate(d)<=cdate('2024-03-05')) and (cdate(d)<>cdate('1940-01-01')) and n=0"}) {
+      std::string sql = Translate(condition, true);
+      EXPECT_NE(sql.find("glob"), std::string::npos) << sql;
+      EXPECT_EQ(sql.find("< ''") != std::string::npos, c.numbersBranch) << sql;
+    }
+  }
+  // A qualifier the FROM does not name (an outer query's, a mistake) tells
+  // nothing of the column.
+  TranslateOptions options;
+  options.holdsTexts = [](std::string_view, std::string_view) { return true; };
+  for (const char* statement : {"select ID from t where cdate(d)>=cdate('2024-03-01')",
+                                "select ID from t as x where cdate(x.d)>=cdate('2024-03-01')",
+                                "select t.ID from t, u where cdate(t.d)>=cdate('2024-03-01')",
+                                "select x.ID from t x inner join u on x.ID=u.ID where cdate(x.d)>=cdate('2024-03-01')"})
+    EXPECT_EQ(TranslateJetSql(statement, options).sql.find("< ''"), std::string::npos) << statement;
+  for (const char* statement : {"select ID from t as x where cdate(t.d)>=cdate('2024-03-01')",
+                                "select t.ID from t, u where cdate(d)>=cdate('2024-03-01')",
+                                "select ID from t where cdate(v.d)>=cdate('2024-03-01')",
+                                "select ID from (select * from t) where cdate(d)>=cdate('2024-03-01')"})
+    EXPECT_NE(TranslateJetSql(statement, options).sql.find("< ''"), std::string::npos) << statement;
 }
 
 TEST_F(DateConditions, AreAnsweredFromTheIndexWhereTheyFilter) {

@@ -112,6 +112,14 @@ inline Bytes RleWithoutPixels() {
   return BmpFile(dib, dib.size());
 }
 
+// A 1-bit bitmap compressed as RLE8 (no compression of its depth) claiming
+// 8000 x 8000 pixels with nothing but line ends for a stream: converted
+// pixel by pixel, it took seconds. 131 bytes.
+inline Bytes RleOnOneBitClaimingMillions() {
+  Bytes dib = InfoHeader(8000, 8000, 1, BI_RLE8) + Bytes{0, 0, 0, 0, 255, 255, 255, 0} + Bytes(69, 0);
+  return BmpFile(dib, 48);
+}
+
 // An icon image whose colour count 0xFFFFFFF5 turned negative, wrapping the
 // size check round to 0. 40 bytes.
 inline Bytes IconColourCountWraps() { return InfoHeader(1, 2, 8, BI_RGB, 0xFFFFFFF5u); }

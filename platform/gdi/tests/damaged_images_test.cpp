@@ -64,6 +64,7 @@ TEST_F(DamagedImages, SmallestKnownBreakersAreRefused) {
       {"icon width INT_MIN", damaged::IconWidthIntMin(), IMAGE_ICON},
       {"bitmap height INT_MIN", damaged::BitmapHeightIntMin(), IMAGE_BITMAP},
       {"icon height INT_MIN", damaged::IcoFile(1, damaged::IconHeightIntMin()), IMAGE_ICON},
+      {"1-bit RLE8 bitmap claiming 8000 x 8000", damaged::RleOnOneBitClaimingMillions(), IMAGE_BITMAP},
   };
   for (const Case& c : cases) {
     for (UINT flags : {0u, (UINT)LR_CREATEDIBSECTION, (UINT)LR_MONOCHROME})
@@ -102,6 +103,55 @@ TEST_F(DamagedImages, TablesOutsideTheHeaderAreRefused) {
     HBITMAP b = static_cast<HBITMAP>(Load(damaged::BmpFile(c.dib, c.bitsAt), IMAGE_BITMAP));
     EXPECT_EQ(b != nullptr, c.loads) << c.what;
     if (b) DeleteObject(b);
+  }
+}
+
+// A compression must be one of the bitmap's depth, and a run-length stream
+// long enough to write the picture it claims (255 pixels a run of two
+// bytes); the pixel data of an uncompressed one must fill its rows.
+TEST_F(DamagedImages, CompressionsFitTheDepthAndDataFillTheSize) {
+  auto palette = [](int n) { return Bytes((size_t)n * 4, 0x40); };
+  const Bytes rle8 = {1, 1, 0, 3, 2, 1, 2, 0, 0, 0, 0, 2, 2, 0, 2, 2, 0, 1};
+  const Bytes rle4 = {4, 0x12, 0, 0, 0, 2, 1, 0, 3, 0x21, 0, 1};
+  struct Case {
+    const char* what;
+    Bytes dib;
+    size_t bitsAt;
+    bool loads;
+  } cases[] = {
+      {"RLE8 at 8 bits", damaged::InfoHeader(4, 2, 8, BI_RLE8, 3) + palette(3) + rle8, 52, true},
+      {"RLE4 at 4 bits", damaged::InfoHeader(4, 2, 4, BI_RLE4, 3) + palette(3) + rle4, 52, true},
+      {"RLE8 at 4 bits", damaged::InfoHeader(4, 2, 4, BI_RLE8, 3) + palette(3) + rle8, 52, false},
+      {"RLE8 at 1 bit", damaged::InfoHeader(4, 2, 1, BI_RLE8, 2) + palette(2) + rle8, 48, false},
+      {"RLE4 at 8 bits", damaged::InfoHeader(4, 2, 8, BI_RLE4, 3) + palette(3) + rle4, 52, false},
+      {"RLE8 at 24 bits", damaged::InfoHeader(4, 2, 24, BI_RLE8) + rle8 + Bytes(24, 0), 40, false},
+      {"bit fields at 16 bits", damaged::InfoHeader(2, 2, 16, BI_BITFIELDS) + damaged::Masks(0xF800, 0x07E0, 0x1F) +
+                                    Bytes(8, 0x3C),
+       52, true},
+      {"bit fields at 8 bits", damaged::InfoHeader(2, 2, 8, BI_BITFIELDS) + damaged::Masks(0xE0, 0x1C, 0x03) +
+                                   palette(256) + Bytes(8, 0x3C),
+       52 + 1024, false},
+      {"bit fields at 24 bits", damaged::InfoHeader(2, 2, 24, BI_BITFIELDS) + damaged::Masks(0xFF0000, 0xFF00, 0xFF) +
+                                    Bytes(16, 0x3C),
+       52, false},
+      {"a JPEG inside", damaged::InfoHeader(2, 2, 24, 4 /* BI_JPEG */) + Bytes(16, 0x3C), 40, false},
+      {"runs of 255 reaching 300 pixels", damaged::InfoHeader(300, 1, 8, BI_RLE8, 2) + palette(2) +
+                                              Bytes{255, 1, 45, 1, 0, 1},
+       48, true},
+      {"runs of 255 short of 1000 pixels", damaged::InfoHeader(1000, 1, 8, BI_RLE8, 2) + palette(2) +
+                                               Bytes{255, 1, 0, 1},
+       48, false},
+      {"a line end for 8000 x 8000", damaged::InfoHeader(8000, 8000, 8, BI_RLE8, 2) + palette(2) + Bytes{0, 0, 0, 1},
+       48, false},
+      {"rows cut short", damaged::InfoHeader(8, 3, 8, BI_RGB, 2) + palette(2) + Bytes(16, 1), 48, false},
+      {"rows whole", damaged::InfoHeader(8, 3, 8, BI_RGB, 2) + palette(2) + Bytes(24, 1), 48, true},
+  };
+  for (const Case& c : cases) {
+    for (UINT flags : {0u, (UINT)LR_CREATEDIBSECTION, (UINT)LR_MONOCHROME}) {
+      HBITMAP b = static_cast<HBITMAP>(Load(damaged::BmpFile(c.dib, c.bitsAt), IMAGE_BITMAP, flags));
+      EXPECT_EQ(b != nullptr, c.loads) << c.what << " flags " << flags;
+      if (b) DeleteObject(b);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/kernel/registry.h"
@@ -243,6 +244,67 @@ TEST_F(RegistryTest, RootsAndBadHandles) {
   RegCloseKey(k);
   EXPECT_EQ(RegOpenKeyExA(reinterpret_cast<HKEY>(0x4444), "x", 0, KEY_READ, &k), ERROR_INVALID_HANDLE);
   EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, ""), ERROR_ACCESS_DENIED);
+}
+
+// A key path holds at most 512 names, the root's included, of at most 255
+// characters each. A damaged file's deeper paths and longer names are
+// skipped with their values, the rest of the file read and written back as
+// it was; a caller can make neither, in one call or level by level.
+TEST_F(RegistryTest, KeyPathsAreBoundedInTheFileAndThroughTheApi) {
+  auto path = [](const std::string& start, size_t levels) {
+    std::string p = start;
+    for (size_t i = 0; i < levels; ++i) p += "\\k";
+    return p;
+  };
+  const std::string deepest = path("HKEY_CURRENT_USER", 511);  // 512 names
+  std::string file = "TAMS-REGISTRY 1\n";
+  file += "K\tHKEY_CURRENT_USER\\Software\\Kept\nV\t4\tkept\t07000000\n";
+  file += "K\t" + deepest + "\nV\t4\tlast\t07000000\n";
+  file += "K\t" + path("HKEY_CURRENT_USER", 512) + "\nV\t4\ttooDeep\t01000000\n";
+  file += "K\t" + path("HKEY_CURRENT_USER\\Software", 15000) + "\nV\t4\tdamaged\t01000000\n";
+  file += "K\tHKEY_CURRENT_USER\\Software\\" + std::string(256, 'n') + "\nV\t4\ttooLong\t01000000\n";
+  file += "K\tHKEY_CURRENT_USER\\Software\\" + std::string(255, 'n') + "\nV\t4\tlongest\t07000000\n";
+  std::filesystem::create_directories(std::filesystem::path(platform::RegistryHostPath()).parent_path());
+  filetest::WriteHostFile(platform::RegistryHostPath(), file);
+  platform::ResetRegistryForTests();
+
+  // The first write after the start writes the whole tree.
+  HKEY k = Create(HKEY_CURRENT_USER, "Software\\New");
+  ASSERT_EQ(RegCloseKey(k), ERROR_SUCCESS);
+  const std::string written = filetest::ReadHostFile(platform::RegistryHostPath());
+  for (const char* gone : {"tooDeep", "damaged", "tooLong"}) EXPECT_EQ(written.find(gone), std::string::npos) << gone;
+  for (const char* kept : {"\tkept\t", "\tlast\t", "\tlongest\t", "Software\\New\n"})
+    EXPECT_NE(written.find(kept), std::string::npos) << kept;
+  EXPECT_LT(written.size(), 2u << 20);  // 512 levels: every key's path, about a megabyte
+
+  platform::ResetRegistryForTests();
+  DWORD got = 0, size = 4;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, deepest.substr(strlen("HKEY_CURRENT_USER\\")).c_str(), 0, KEY_ALL_ACCESS, &k),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueExA(k, "last", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
+  EXPECT_EQ(got, 7u);
+  // Level by level: the 513th name is refused.
+  HKEY deeper = nullptr;
+  EXPECT_EQ(RegCreateKeyExA(k, "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &deeper, nullptr), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(deeper, nullptr);
+  EXPECT_EQ(RegOpenKeyExA(k, "k", 0, KEY_READ, &deeper), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(k);
+  // In one call.
+  const std::string fromSoftware = path("Software", 511);
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, fromSoftware.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &deeper,
+                            nullptr),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, ("Software\\" + std::string(256, 'm')).c_str(), 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &deeper, nullptr),
+            ERROR_INVALID_PARAMETER);
+  // Below the classes root, which is three names deep itself.
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path("x", 509).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &deeper, nullptr),
+            ERROR_INVALID_PARAMETER);
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path("x", 508).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &deeper,
+                            nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(deeper);
 }
 
 }  // namespace
