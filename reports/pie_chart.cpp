@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/text_utils.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 
