@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/text_utils.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ constexpr double kPi = 3.1415925;
 constexpr Gdiplus::ARGB kLabelColor = 0xFF000000;
 constexpr char16_t kLabelFace[] = u"宋体";
 constexpr float kLabelPoints = 10;
+// The white box under a label's text, and its margin left and right.
+constexpr Gdiplus::ARGB kLabelPaper = 0xFFFFFFFF;
+constexpr int kLabelPad = 2;
 
 // The share's text: hundredths truncated, "%d.%0.2d" (33.33, 100.00).
 std::u16string ShareText(float sweep) {
@@ -63,6 +67,21 @@ std::u16string ShareText(float sweep) {
 }
 
 }  // namespace
+
+RECT PieLabelBox(const PieLabel& label, int textWidth, int textHeight, const RECT& bounds) {
+  RECT box;
+  box.left = label.leftOfCentre ? label.anchorX - textWidth : label.anchorX;
+  box.top = label.anchorY - textHeight / 2;
+  // Moved back inside: first off the far edges, then off the near ones, so
+  // a text wider than the bounds starts at their left edge.
+  if (box.left + textWidth > bounds.right) box.left = bounds.right - textWidth;
+  if (box.top + textHeight > bounds.bottom) box.top = bounds.bottom - textHeight;
+  if (box.left < bounds.left) box.left = bounds.left;
+  if (box.top < bounds.top) box.top = bounds.top;
+  box.right = box.left + textWidth;
+  box.bottom = box.top + textHeight;
+  return box;
+}
 
 void CPieChart::AddItem(const char* label, int value) {
   PieChartItem item;
@@ -102,6 +121,7 @@ PieLayout CPieChart::LayOut(int x, int y, int w, int h) const {
     label.anchorY = static_cast<int>(cy + std::sin(a) * h / kAnchorDivisor);
     label.innerX = static_cast<int>(cx + std::cos(a) * w / kInnerDivisor);
     label.innerY = static_cast<int>(cy + std::sin(a) * h / kInnerDivisor);
+    label.leftOfCentre = std::cos(a) < 0;
     label.text = item.label + ShareText(sweep);
     layout.labels.push_back(std::move(label));
     start += sweep;
@@ -126,11 +146,33 @@ void CPieChart::Draw(HDC dc, int x, int y, int w, int h, int thickness) const {
 
   Gdiplus::Pen pen{Gdiplus::Color(kLabelColor), 1};
   Gdiplus::SolidBrush ink{Gdiplus::Color(kLabelColor)};
+  Gdiplus::SolidBrush paper{Gdiplus::Color(kLabelPaper)};
   Gdiplus::Font font(kLabelFace, kLabelPoints, Gdiplus::FontStyleRegular);
-  for (const PieLabel& l : layout.labels) {
+  const std::vector<RECT> boxes = LabelBoxes(dc, layout, x, y, w, h);
+  for (size_t i = 0; i < layout.labels.size(); ++i) {
+    const PieLabel& l = layout.labels[i];
+    const RECT& box = boxes[i];
     g.DrawLine(&pen, l.anchorX, l.anchorY, l.innerX, l.innerY);
-    g.DrawString(
-        l.text.c_str(), -1, &font,
-        Gdiplus::PointF(static_cast<Gdiplus::REAL>(l.anchorX), static_cast<Gdiplus::REAL>(l.anchorY)), &ink);
+    g.FillRectangle(&paper, static_cast<INT>(box.left), static_cast<INT>(box.top),
+                    static_cast<INT>(box.right - box.left), static_cast<INT>(box.bottom - box.top));
+    g.DrawString(l.text.c_str(), -1, &font,
+                 Gdiplus::PointF(static_cast<Gdiplus::REAL>(box.left + kLabelPad), static_cast<Gdiplus::REAL>(box.top)),
+                 &ink);
   }
+}
+
+std::vector<RECT> CPieChart::LabelBoxes(HDC dc, const PieLayout& layout, int x, int y, int w, int h) const {
+  // The labels stay inside what the context draws on (a canvas's bitmap).
+  RECT bounds{};
+  if (GetClipBox(dc, &bounds) == 0 || bounds.right <= bounds.left) bounds = RECT{x, y, x + w, y + h};
+  Gdiplus::Graphics g(dc);
+  Gdiplus::Font font(kLabelFace, kLabelPoints, Gdiplus::FontStyleRegular);
+  std::vector<RECT> boxes;
+  for (const PieLabel& l : layout.labels) {
+    Gdiplus::RectF size;
+    g.MeasureString(l.text.c_str(), -1, &font, Gdiplus::PointF(0, 0), &size);
+    boxes.push_back(PieLabelBox(l, static_cast<int>(std::ceil(size.Width)) + 2 * kLabelPad,
+                                static_cast<int>(std::ceil(size.Height)), bounds));
+  }
+  return boxes;
 }

@@ -7,7 +7,11 @@
 // ellipse, the light top colour an ellipse `thickness` pixels shorter, so a
 // dark crescent along the bottom gives the depth. Each label is the item's
 // text followed by its share with two truncated decimals ("网络33.33"),
-// joined to the slice by a short line from outside the pie.
+// joined to the slice by a short line from outside the pie. The text lies
+// on the anchor's outer side (ending at it left of the centre, starting at
+// it right of it), centred on it vertically, and is moved inside the
+// device context's drawing area where it would leave it; it is drawn on a
+// white box over the line, so neither the canvas edge nor the line cuts it.
 //
 // The placement is computed apart from the drawing (LayOut), which draws
 // nothing: tests and callers may ask where labels go. A pie without items,
@@ -39,8 +43,13 @@ struct PieSlice {
 struct PieLabel {
   int anchorX = 0, anchorY = 0;
   int innerX = 0, innerY = 0;
+  bool leftOfCentre = false;  // the text ends at the anchor
   std::u16string text;
 };
+
+// The box a label's text of that size takes, inside `bounds` where the
+// box fits in it (else from its left or top edge).
+RECT PieLabelBox(const PieLabel& label, int textWidth, int textHeight, const RECT& bounds);
 
 struct PieLayout {
   std::vector<PieSlice> slices;
@@ -65,6 +74,9 @@ class CPieChart {
   // shorter than the rectangle. A rectangle with no width, or no height
   // left for the face, draws nothing.
   void Draw(HDC dc, int x, int y, int w, int h, int thickness) const;
+  // The white boxes the labels' texts of that placement take on dc, in
+  // label order (for a pie drawn at x, y, w, h).
+  std::vector<RECT> LabelBoxes(HDC dc, const PieLayout& layout, int x, int y, int w, int h) const;
 
  private:
   std::vector<PieChartItem> m_items;  // insertion order

@@ -39,6 +39,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (!InitCommandBars(RUNTIME_CLASS(CKTCommandBars))) return -1;
   CKTCommandBars* bars = GetCommandBars();
   if (!bars || !bars->SetMenu(kMenuBarTitle, kMainMenuId)) return -1;
+  // The bars' chevron only where something did not fit.
+  bars->GetCommandBarsOptions()->ShowExpandButtonAlways = FALSE;
   CKTPaintManager::SetTheme(ktThemeOffice2003);
   bars->HideCommands(kHiddenPrintCommands, static_cast<int>(sizeof kHiddenPrintCommands / sizeof(UINT)));
   m_paneManager.InstallDockingPanes(this, TRUE);

@@ -80,6 +80,11 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
   };
   // The six texts drawn beside the banner for a user and his rights word.
   static std::vector<StatusText> StatusTexts(const char* userName, DWORD rights);
+  // Keeps each column of texts clear of the one before it: a column (the
+  // texts of one x) starts at its own x or, where the widest text of the
+  // column before would reach it, a gap after that text. `widths` are the
+  // texts' drawn widths, in order.
+  static void KeepColumnsApart(std::vector<StatusText>& texts, const std::vector<int>& widths);
   // The user name as the panel shows it: longer than 8 bytes, it is cut at
   // the last whole character within 8 bytes and ".." follows.
   static std::string ShortUserName(const char* userName);

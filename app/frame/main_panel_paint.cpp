@@ -1,6 +1,8 @@
 // The main panel's layout (the tab control and the pages over the client
 // area, from the first paint on) and its painting: the six status texts of
 // the logged-in user beside the banner.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "app/frame/main_panel.h"
@@ -14,6 +16,9 @@ using namespace main_panel;
 namespace {
 
 const char* Mark(int granted) { return granted ? "√" : "×"; }
+
+// The least space between the widest text of a column and the next column.
+constexpr int kStatusColumnGap = 8;
 
 }  // namespace
 
@@ -57,6 +62,27 @@ std::vector<dlg_main::StatusText> dlg_main::StatusTexts(const char* userName, DW
   return texts;
 }
 
+void dlg_main::KeepColumnsApart(std::vector<StatusText>& texts, const std::vector<int>& widths) {
+  // The columns' positions as given, left to right.
+  std::vector<int> columns;
+  for (const StatusText& t : texts)
+    if (std::find(columns.begin(), columns.end(), t.x) == columns.end()) columns.push_back(t.x);
+  std::sort(columns.begin(), columns.end());
+  std::vector<int> placedAt(texts.size());
+  int reach = INT_MIN;  // the right end of the column before, with the gap
+  for (int column : columns) {
+    const int placed = std::max(column, reach);
+    int right = placed;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (texts[i].x != column) continue;
+      placedAt[i] = placed;
+      if (i < widths.size()) right = std::max(right, placed + widths[i]);
+    }
+    reach = right + kStatusColumnGap;
+  }
+  for (size_t i = 0; i < texts.size(); ++i) texts[i].x = placedAt[i];
+}
+
 void dlg_main::OnSize(UINT nType, int cx, int cy) {
   CDialog::OnSize(nType, cx, cy);
   LayoutPages();
@@ -97,7 +123,11 @@ void dlg_main::OnPaint() {
 void dlg_main::DrawStatusTexts(CDC* dc) {
   CFont* old = dc->SelectObject(GetFont());
   const int oldMode = dc->SetBkMode(TRANSPARENT);
-  for (const StatusText& t : StatusTexts(g_szUserName, g_dwRights)) dc->TextOut(t.x, t.y, t.text.c_str());
+  std::vector<StatusText> texts = StatusTexts(g_szUserName, g_dwRights);
+  std::vector<int> widths;
+  for (const StatusText& t : texts) widths.push_back(dc->GetTextExtent(CString(t.text.c_str())).cx);
+  KeepColumnsApart(texts, widths);
+  for (const StatusText& t : texts) dc->TextOut(t.x, t.y, t.text.c_str());
   dc->SetBkMode(oldMode);
   if (old) dc->SelectObject(old);
 }

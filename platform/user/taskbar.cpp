@@ -477,7 +477,9 @@ void Taskbar::OnMouse(UINT msg, POINT pt) {
     DropDeadNotifyIcons();
     return;
   }
-  SetTip(hit->tip, hit->hwnd, hit->id, pt);
+  // Hovering shows the icon's tip; a press or release hides it, so the
+  // menu or window a click opens is not covered by it.
+  SetTip(msg == WM_MOUSEMOVE ? hit->tip : std::u16string(), hit->hwnd, hit->id, pt);
   UINT notification = msg;
   if (msg == WM_LBUTTONDOWN) {
     uint64_t now = platform::TickNow();

@@ -2,6 +2,7 @@
 // from the placement each drawing uses, colours from the drawn pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ constexpr uint32_t kSide1 = 0xFF00CD00, kTop1 = 0xFF14FF14;
 
 std::u16string W(const char* gbk) { return AnsiToWide(gbk); }
 uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFF; }
+// How far a pixel's channels may differ and it still counts as grey.
+constexpr int kGreyTolerance = 40;
 
 class PieChartTest : public gdiplus_test::GdiplusTest {
  protected:
@@ -143,6 +146,80 @@ TEST_F(PieChartTest, EachSliceShowsItsFaceInsideAndItsSideInTheCrescent) {
   EXPECT_EQ(Rgb(canvas_.At(l.innerX, l.innerY)), 0u);
   EXPECT_GT(l.anchorX, l.innerX);
   EXPECT_GT(l.anchorY, l.innerY);
+}
+
+TEST(PieLabelBoxTest, TheTextLiesOnTheAnchorsOuterSideAndInsideTheBounds) {
+  const RECT bounds{0, 0, 400, 300};
+  struct Case {
+    int anchorX, anchorY;
+    bool left;
+    int width, height;
+    RECT box;
+  } cases[] = {
+      {200, 100, false, 80, 14, {200, 93, 280, 107}},  // right of the centre: starts at the anchor
+      {200, 100, true, 80, 14, {120, 93, 200, 107}},   // left of it: ends at the anchor
+      {33, 150, true, 90, 14, {0, 143, 90, 157}},      // would leave on the left
+      {360, 150, false, 90, 14, {310, 143, 400, 157}},  // on the right
+      {100, 2, false, 50, 14, {100, 0, 150, 14}},      // at the top
+      {100, 297, true, 50, 14, {50, 286, 100, 300}},   // at the bottom
+      {10, 150, true, 500, 14, {0, 143, 500, 157}},    // wider than the bounds: from their left edge
+  };
+  for (const Case& c : cases) {
+    PieLabel l;
+    l.anchorX = c.anchorX;
+    l.anchorY = c.anchorY;
+    l.leftOfCentre = c.left;
+    const RECT b = PieLabelBox(l, c.width, c.height, bounds);
+    EXPECT_EQ(b.left, c.box.left) << c.anchorX << "," << c.anchorY;
+    EXPECT_EQ(b.top, c.box.top) << c.anchorX << "," << c.anchorY;
+    EXPECT_EQ(b.right, c.box.right) << c.anchorX << "," << c.anchorY;
+    EXPECT_EQ(b.bottom, c.box.bottom) << c.anchorX << "," << c.anchorY;
+  }
+}
+
+// As the statistics pages place their pies: 30 pixels from the canvas's
+// left edge, so the placeholder's label (at nine o'clock) has no room
+// outside the pie. Its text stays whole on the canvas, on white, and the
+// leader line does not cross it.
+TEST_F(PieChartTest, LabelsAtTheCanvasEdgeStayWholeAndClearOfTheirLine) {
+  struct Case {
+    std::vector<int> values;
+  } cases[] = {{{}}, {{5}}, {{1, 1, 1, 1, 1, 1}}};
+  for (const Case& c : cases) {
+    Dib canvas{400, 300, kWhite};
+    CPieChart pie;
+    for (int v : c.values) pie.AddItem("客户来源", v);
+    const int x = 30, y = 40, w = 340, h = 220;
+    pie.Draw(canvas.dc, x, y, w, h, kDepth);
+    const PieLayout layout = pie.LayOut(x, y, w, h);
+    const std::vector<RECT> boxes = pie.LabelBoxes(canvas.dc, layout, x, y, w, h);
+    ASSERT_EQ(boxes.size(), layout.labels.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const RECT& b = boxes[i];
+      SCOPED_TRACE(std::to_string(c.values.size()) + " items, label " + std::to_string(i));
+      EXPECT_GE(b.left, 0);
+      EXPECT_GE(b.top, 0);
+      EXPECT_LE(b.right, canvas.w);
+      EXPECT_LE(b.bottom, canvas.h);
+      EXPECT_GT(b.right - b.left, 40);  // the whole text was measured
+      // Only the text's ink on its white box (grey where its edges are
+      // smoothed): no slice colour, and no full black row of the line.
+      int ink = 0, coloured = 0;
+      for (int py = b.top; py < b.bottom; ++py) {
+        int dark = 0;
+        for (int px = b.left; px < b.right; ++px) {
+          const uint32_t p = Rgb(canvas.At(px, py));
+          const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, bl = p & 0xFF;
+          dark += p == 0;
+          coloured += std::max({r, g, bl}) - std::min({r, g, bl}) > kGreyTolerance;
+        }
+        ink += dark;
+        EXPECT_LT(dark, (b.right - b.left) * 3 / 4) << "row " << py;
+      }
+      EXPECT_GT(ink, 10);
+      EXPECT_EQ(coloured, 0);
+    }
+  }
 }
 
 TEST_F(PieChartTest, NoWidthOrNoRoomForTheFaceDrawsNothing) {

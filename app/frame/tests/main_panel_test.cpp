@@ -229,6 +229,24 @@ TEST_F(MainPanelTest, StatusTextsNameTheUserAndMarkHisRights) {
   for (const Name& n : names) EXPECT_EQ(dlg_main::ShortUserName(n.name), n.shown) << n.name;
 }
 
+TEST_F(MainPanelTest, AStatusColumnStartsClearOfTheWidestTextBeforeIt) {
+  struct Case {
+    const char* what;
+    std::vector<int> widths;  // the six texts' widths, in order
+    int second;               // where the second column starts
+  } cases[] = {
+      {"texts that fit keep their places", {90, 100, 100, 70, 70, 60}, 910},
+      {"a long user name pushes the column right", {125, 100, 100, 70, 70, 60}, 933},
+      {"so does any wide text of the first column", {80, 108, 100, 70, 70, 60}, 916},
+  };
+  for (const Case& c : cases) {
+    auto texts = dlg_main::StatusTexts("前台小李", kRightEditCards);
+    dlg_main::KeepColumnsApart(texts, c.widths);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(texts[i].x, 800) << c.what;
+    for (size_t i = 3; i < 6; ++i) EXPECT_EQ(texts[i].x, c.second) << c.what;
+  }
+}
+
 // The number of dark pixels of the screen in a rectangle.
 int DarkPixels(const CRect& screen) {
   platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});

@@ -472,4 +472,49 @@ TEST_F(AfxDialogTest, AHugeTemplateMakesAClampedDialog) {
   dlg.DestroyWindow();
 }
 
+// A dialog larger than the work area (a wide record form on a small
+// screen) is placed with its top-left corner on the work area, however it
+// is centred: by its template's style, against its owner, or by the class
+// library's centring after it is made.
+TEST_F(AfxDialogTest, ADialogLargerThanTheWorkAreaKeepsItsTopLeftCornerOnIt) {
+  RECT work{};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  CFrameWnd* owner = new CFrameWnd;
+  ASSERT_TRUE(owner->Create(nullptr, "owner"));
+  owner->SetWindowPos(nullptr, work.right - 300, work.bottom - 200, 250, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+  owner->ShowWindow(SW_SHOWNA);
+  struct Case {
+    const char* what;
+    DWORD style;
+    bool withOwner;
+    bool centred;
+  } cases[] = {
+      {"centred by its style", DS_CENTER, false, false},
+      {"placed against its owner", 0, true, false},
+      {"centred on its owner afterwards", 0, true, true},
+      {"centred on the screen afterwards", 0, false, true},
+  };
+  UINT id = 730;
+  for (const Case& c : cases) {
+    // Far wider and higher than any work area at 9 points.
+    Builder wide(c.style | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 40, 30, 2000, 1200, "新客");
+    wide.AddItem(WS_VISIBLE | BS_PUSHBUTTON, 0, 1900, 1150, 60, 14, IDOK, Builder::kButton, "确认添加");
+    std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(wide.Get()),
+                            reinterpret_cast<const BYTE*>(wide.Get()) + wide.Size());
+    DialogModule module({{id, bytes}});
+    ASSERT_NE(module.get(), nullptr);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(id, c.withOwner ? owner : nullptr)) << c.what;
+    if (c.centred) dlg.CenterWindow();
+    CRect rc;
+    dlg.GetWindowRect(&rc);
+    EXPECT_GT(rc.Width(), work.right - work.left) << c.what;
+    EXPECT_EQ(rc.left, work.left) << c.what;
+    EXPECT_EQ(rc.top, work.top) << c.what;
+    dlg.DestroyWindow();
+    ++id;
+  }
+  owner->DestroyWindow();
+}
+
 }  // namespace

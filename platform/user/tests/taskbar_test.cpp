@@ -157,6 +157,12 @@ TEST_F(TaskbarTest, ClicksOnAnIconReachItsWindow) {
   EXPECT_EQ(Clicks(), (std::vector<LPARAM>{WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
   Click(p, MouseButton::Right);
   EXPECT_EQ(Clicks(), (std::vector<LPARAM>{WM_RBUTTONDOWN, WM_RBUTTONUP}));
+  // A click hides the tip (the menu it opens is not covered by it); moving
+  // over the icon again shows it.
+  EXPECT_EQ(TaskbarTipText(), u"");
+  InjectMouseMove(p.x + 1, p.y);
+  Pump();
+  EXPECT_EQ(TaskbarTipText(), u"客户管理V未知版本");
 
   // Elsewhere on the strip nobody is told, and the tip goes.
   Click(POINT{strip.left + 300, strip.top + 10}, MouseButton::Left);
