@@ -10,6 +10,7 @@
 
 #include "app/program_paths.h"
 #include "app/res/main_panel_ids.h"
+#include "app/res/resource.h"
 #include "app/startup/tams_app.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
@@ -325,9 +326,108 @@ void SetDate(HWND picker, int year, int month, int day) {
   Settle();
 }
 
+namespace {
+
+// The access key of a menu text: the character after a lone '&', 0 when
+// there is none.
+char AccessKey(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    const char c = text[i + 1];
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return 0;
+}
+
+struct MenuEntry {
+  std::string text;
+  UINT id = 0;
+  HMENU sub = nullptr;
+};
+
+std::vector<MenuEntry> EntriesOf(HMENU menu) {
+  std::vector<MenuEntry> out;
+  const int n = ::GetMenuItemCount(menu);
+  for (int i = 0; i < n; ++i) {
+    MENUITEMINFOA info{};
+    char text[256] = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = sizeof text;
+    ::GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
+    if (info.fType & MFT_SEPARATOR) continue;  // the keyboard passes over separators
+    out.push_back({text, info.wID, info.hSubMenu});
+  }
+  return out;
+}
+
+// Whether `key` is the access key of entry `index` alone among `entries`.
+bool OwnKey(const std::vector<MenuEntry>& entries, size_t index, char key) {
+  if (!key) return false;
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (i != index && AccessKey(entries[i].text) == key) return false;
+  return true;
+}
+
+// The path of menu positions (among the entries the keyboard reaches) to
+// the command, and the entries of each level; false when no entry has it.
+bool FindCommand(HMENU menu, UINT id, std::vector<std::pair<std::vector<MenuEntry>, size_t>>* path) {
+  std::vector<MenuEntry> entries = EntriesOf(menu);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    path->push_back({entries, i});
+    if (entries[i].sub ? FindCommand(entries[i].sub, id, path) : entries[i].id == id) return true;
+    path->pop_back();
+  }
+  return false;
+}
+
+}  // namespace
+
 void Command(HWND frame, UINT id) {
+  // The program's main menu as its resources define it, to find the way to
+  // the command; the choice itself is made on the screen, by the keyboard
+  // as a user makes it, so a greyed or missing entry is not chosen.
+  HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+  std::vector<std::pair<std::vector<MenuEntry>, size_t>> path;
+  const bool found = menu && FindCommand(menu, id, &path);
+  if (menu) ::DestroyMenu(menu);
+  if (!found) {
+    ADD_FAILURE() << "no menu entry has command " << id;
+    return;
+  }
   Settle();
-  ::PostMessageA(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  if (::GetForegroundWindow() != frame) ADD_FAILURE() << "a menu command with the main window inactive: " << id;
+  for (size_t level = 0; level < path.size(); ++level) {
+    const std::vector<MenuEntry>& entries = path[level].first;
+    const size_t index = path[level].second;
+    const char key = AccessKey(entries[index].text);
+    if (level == 0) {
+      // A title by Alt and its letter; one whose letter another title
+      // shares by F10, Right to it and Down, which opens it.
+      if (OwnKey(entries, index, key)) {
+        Key(static_cast<UINT>(key), platform::display::kModAlt);
+      } else {
+        Key(VK_F10);
+        for (size_t i = 0; i < index; ++i) Key(VK_RIGHT);
+        Key(VK_DOWN);
+      }
+      continue;
+    }
+    // An entry by its letter; one without a letter of its own by Home, Down
+    // to it and Enter (Right for a submenu).
+    if (OwnKey(entries, index, key)) {
+      Key(static_cast<UINT>(key));
+      continue;
+    }
+    Key(VK_HOME);
+    for (size_t i = 0; i < index; ++i) Key(VK_DOWN);
+    Key(entries[index].sub ? VK_RIGHT : VK_RETURN);
+  }
   Settle();
 }
 

@@ -8,8 +8,8 @@
 // The program runs on the test's main thread, as it runs on the program's;
 // the script runs on a second thread beside it, so that it can go on while
 // the program sits in a modal dialog. The script gives input as a user does
-// (clicks, keys, typed text, menu commands posted to the frame as its menu
-// bar posts them) and reads what a user sees (window texts, list rows,
+// (clicks, keys, typed text, menu commands chosen through the menu bar) and
+// reads what a user sees (window texts, list rows,
 // message boxes through the answering hook, files written). Every wait has
 // a time-out, after which the check fails and the run is wound up.
 //
@@ -123,7 +123,10 @@ void TypeInto(HWND edit, const std::string& text);
 bool ChooseInCombo(HWND combo, const std::string& text);
 // Sets a date and time picker by the keyboard (its fields typed in turn).
 void SetDate(HWND picker, int year, int month, int day);
-// A menu command as the frame's menu bar posts it.
+// A command of the main menu chosen as a user chooses it: its title opened
+// from the keyboard (Alt and the title's access key), then the entry by its
+// access key (by Down and Enter when it has none of its own). A failure
+// when no entry has the command or the main window is not the active one.
 void Command(HWND frame, UINT id);
 
 // ---- Lists ----

@@ -2,13 +2,14 @@
 // splash while the database is seeded from the template, the login with
 // the account it offers, the main window with its seven pages and the
 // customer page's lower strip; then the About box and the help window from
-// the menu.
+// the menu, and Right in an open menu moving on to the next one.
 #include <filesystem>
 
 #include "app/res/frame_ids.h"
 #include "app/res/records_ids.h"
 #include "e2e/driver.h"
 #include "e2e/pages.h"
+#include "platform/display/inject.h"
 
 namespace e2e {
 namespace {
@@ -77,6 +78,19 @@ TEST(EndToEnd, StartUp) {
     checks.push_back({"the help window shows", help != nullptr});
     Key(VK_ESCAPE);
     checks.push_back({"Esc closes the help window", WaitGone("帮助主题")});
+
+    // In an open menu, Right on an entry without a submenu goes on to the
+    // next menu: from 开始 to 部门, whose (&M)门市 opens the staff editor.
+    Key('S', platform::display::kModAlt);
+    Key(VK_DOWN);
+    Key(VK_RIGHT);
+    Key('M');
+    HWND staff = WaitForTop("部门管理", 5000);
+    checks.push_back({"Right in the 开始 menu opens 部门, whose 门市 shows the staff editor", staff != nullptr});
+    if (staff) {
+      ::PostMessageA(staff, WM_COMMAND, IDCANCEL, 0);
+      WaitGone("部门管理");
+    }
 
     // Closing asks first; OK ends the run.
     const size_t before = boxes.Count();

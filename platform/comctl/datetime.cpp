@@ -47,7 +47,7 @@ LRESULT OnCreate(Picker* p) {
 LRESULT SetSystemTime(Picker* p, WPARAM flag, LPARAM lp) {
   if (static_cast<DWORD>(flag) == GDT_NONE) {
     if (!p->ShowNone()) return FALSE;
-    p->pendCount = 0;
+    p->ClearPending();
     p->checked = false;
     p->SyncSpin();
     InvalidateRect(p->hwnd, nullptr, TRUE);
@@ -57,7 +57,9 @@ LRESULT SetSystemTime(Picker* p, WPARAM flag, LPARAM lp) {
   SYSTEMTIME s;
   // An impossible or out-of-range date is refused; the old value stays.
   if (!ReadTime(lp, &s) || !p->InRange(s)) return FALSE;
-  p->pendCount = 0;
+  // The value it has already (an owner setting back what it read) leaves
+  // the digits being typed alone.
+  if (!p->checked || dtcal::CompareDateTime(s, p->st) != 0) p->ClearPending();
   p->st = s;
   p->checked = true;
   p->SyncSpin();
@@ -127,11 +129,19 @@ void EndSpin(Picker* p) {
 Picker* FromHwnd(HWND hwnd) { return reinterpret_cast<Picker*>(GetWindowLongPtrW(hwnd, 0)); }
 
 void Picker::SetFormat(const std::u16string* picture) {
+  std::u16string next = picture ? *picture : LocaleFormat(style);
+  const bool same = !fields.empty() && customFormat == (picture != nullptr) && next == format;
   customFormat = picture != nullptr;
-  format = picture ? *picture : LocaleFormat(style);
-  fields = ParseFormat(format);
   callbackSizes.clear();
-  pendCount = 0;
+  if (same) {
+    // The format the picker shows already (an owner that sets it again on
+    // every change): the selected field and the digits typed into it stay.
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return;
+  }
+  format = std::move(next);
+  fields = ParseFormat(format);
+  ClearPending();
   cur = -1;
   for (size_t i = 0; i < fields.size(); ++i)
     if (fields[i].Editable()) {
@@ -216,7 +226,7 @@ void Picker::UserSet(const SYSTEMTIME& s0) {
 
 void Picker::UserCheck(bool on) {
   if (!ShowNone() || checked == on) return;
-  pendCount = 0;
+  ClearPending();
   checked = on;
   SyncSpin();
   InvalidateRect(hwnd, nullptr, TRUE);

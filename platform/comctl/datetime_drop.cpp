@@ -101,7 +101,7 @@ void Picker::CloseUp(bool pick) {
       s.wYear = d.wYear;
       s.wMonth = d.wMonth;
       s.wDay = d.wDay;
-      pendCount = 0;
+      ClearPending();
       UserSet(s);
     }
   }

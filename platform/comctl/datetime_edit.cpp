@@ -14,7 +14,11 @@ namespace platform::dtp {
 
 namespace {
 
-int TwoDigitYear(int v) { return v < 30 ? 2000 + v : 1900 + v; }
+// A year typed as one or two digits (or with leading zeros, "0026") lies in
+// the regional window of two-digit years, 1930-2029.
+constexpr int kTwoDigitYearMax = 2029;
+int TwoDigitYear(int v) { return v <= kTwoDigitYearMax % 100 ? 2000 + v : 1900 + v; }
+int TypedYear(int v) { return v < 100 ? TwoDigitYear(v) : v; }
 
 bool IsYear(FieldKind k) { return k == FieldKind::Year1 || k == FieldKind::Year2 || k == FieldKind::Year4; }
 
@@ -65,7 +69,7 @@ void TypeDigit(Picker* p, const Field& f, int d) {
     if (++p->pendCount == 4) {
       int v = p->pendValue;
       p->pendCount = p->pendValue = 0;
-      SetYear(p, v);
+      SetYear(p, TypedYear(v));
     }
     InvalidateRect(p->hwnd, nullptr, FALSE);
     return;
@@ -113,10 +117,10 @@ void Picker::FinishPending() {
     return;
   }
   const Field& f = fields[static_cast<size_t>(cur)];
-  int v = pendValue, n = pendCount;
+  int v = pendValue;
   pendCount = pendValue = 0;
   if (f.kind == FieldKind::Year4) {
-    SetYear(this, n <= 2 ? TwoDigitYear(v) : v);
+    SetYear(this, TypedYear(v));
   } else if (f.kind == FieldKind::Year2) {
     SetYear(this, TwoDigitYear(v));
   }

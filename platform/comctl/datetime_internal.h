@@ -30,6 +30,7 @@ struct Picker : cc::CommonState {
 
   // Digits typed into the selected field and not yet complete.
   int pendValue = 0, pendCount = 0;
+  void ClearPending() { pendValue = pendCount = 0; }
 
   COLORREF mcColors[6] = {};
   HFONT mcFont = nullptr;

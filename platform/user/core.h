@@ -208,6 +208,13 @@ bool PostCore(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool ansi);
 void ProcessSentMessages(ThreadInfo* ti);
 // Input from the back ends, already routed to a window.
 void PostInputMessage(HWND hwnd, const MSG& msg);
+// Keyboard input from the back ends for a thread: it names no window until
+// the thread takes it from its queue (KeyboardTarget), so a click queued
+// before it has moved the focus by then.
+void PostKeyboardInput(const std::shared_ptr<ThreadInfo>& thread, const MSG& msg);
+// The window the calling thread's keyboard input goes to now: the focus, or
+// the active window when there is no focus (null when neither is).
+HWND KeyboardTarget(ThreadInfo* ti);
 DWORD MessageTime();
 
 // ---- Painting (paint.cpp) ----

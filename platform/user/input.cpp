@@ -1,8 +1,10 @@
 // Hardware input: injection from the back ends, routing to the window under
-// the mouse or with the capture or focus, and the cooking of a routed event
-// when its thread retrieves it (hit-testing, WM_MOUSEACTIVATE and
-// activation by click, WM_SETCURSOR, double clicks, mouse tracking, the
-// WH_MOUSE and WH_KEYBOARD hooks, key state). Also capture and the cursor.
+// the mouse or with the capture (keys go to the thread of the foreground
+// window and find their window as they are read: KeyboardTarget), and the
+// cooking of a routed event when its thread retrieves it (hit-testing,
+// WM_MOUSEACTIVATE and activation by click, WM_SETCURSOR, double clicks,
+// mouse tracking, the WH_MOUSE and WH_KEYBOARD hooks, key state). Also
+// capture and the cursor.
 #include <algorithm>
 #include <cstdlib>
 
@@ -142,6 +144,12 @@ void EndTracking(ThreadInfo* ti) {
 }
 
 }  // namespace
+
+HWND KeyboardTarget(ThreadInfo* ti) {
+  if (ti->focus && IsWindow(ti->focus)) return ti->focus;
+  if (ti->active && IsWindow(ti->active)) return ti->active;
+  return nullptr;
+}
 
 BYTE* SyncKeyState() { return St().sync; }
 BYTE* AsyncKeyState() { return St().async; }
@@ -468,14 +476,12 @@ void InjectKey(UINT vk, UINT scan, bool down, bool extended) {
     ctrl = (a[VK_CONTROL] & 0x80) != 0;
   }
   auto ti = KeyboardThread();
-  HWND target = ti ? (ti->focus && IsWindow(ti->focus) ? ti->focus : ti->active) : nullptr;
-  if (!target) return;
-  bool noFocus = !ti->focus || !IsWindow(ti->focus);
-  // Alt (without Ctrl), F10, and any key with no focus window are "system"
-  // keys. Alt's own release is one only when nothing was pressed while it
-  // was down: after Alt+key it is an ordinary release.
-  bool sys = vk == VK_MENU && !down ? (altAlone && !ctrl) || noFocus
-                                    : ((alt || vk == VK_MENU) && !ctrl) || vk == VK_F10 || noFocus;
+  if (!ti) return;
+  // Alt (without Ctrl) and F10 are "system" keys, and so is any key read
+  // while the thread has no focus window (decided as it is read). Alt's own
+  // release is one only when nothing was pressed while it was down: after
+  // Alt+key it is an ordinary release.
+  bool sys = vk == VK_MENU && !down ? altAlone && !ctrl : ((alt || vk == VK_MENU) && !ctrl) || vk == VK_F10;
   UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   LPARAM lp = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16) | (extended ? (1L << 24) : 0);
   // The context bit: Alt is down as the key goes (so never on Alt's release).
@@ -483,19 +489,19 @@ void InjectKey(UINT vk, UINT scan, bool down, bool extended) {
   if (down ? wasDown : true) lp |= 1L << 30;
   if (!down) lp |= 1L << 31;
   lp &= 0xFFFFFFFF;
-  MSG m{target, msg, vk, static_cast<LPARAM>(static_cast<DWORD>(lp)), static_cast<DWORD>(TickNow()), CursorPos()};
-  PostInputMessage(target, m);
+  MSG m{nullptr, msg, vk, static_cast<LPARAM>(static_cast<DWORD>(lp)), static_cast<DWORD>(TickNow()), CursorPos()};
+  PostKeyboardInput(ti, m);
 }
 
 void InjectChar(WCHAR ch) {
   auto ti = KeyboardThread();
-  HWND target = ti ? (ti->focus && IsWindow(ti->focus) ? ti->focus : ti->active) : nullptr;
-  if (!target) return;
+  if (!ti) return;
   // A committed character arrives as WM_CHAR in its wide form (an ANSI
   // reader gets it as its GBK bytes), queued behind the keys injected
-  // before it so typing keeps its order.
-  MSG m{target, WM_CHAR, ch, 1, static_cast<DWORD>(TickNow()), CursorPos()};
-  PostInputMessage(target, m);
+  // before it so typing keeps its order, and goes to the focus of when it
+  // is read, as keys do.
+  MSG m{nullptr, WM_CHAR, ch, 1, static_cast<DWORD>(TickNow()), CursorPos()};
+  PostKeyboardInput(ti, m);
 }
 
 void InjectAppActivation(bool active) { AppActivation(active); }

@@ -70,6 +70,18 @@ bool IsPostedChar(const MSG& m) {
          m.wParam >= 0x80 && m.wParam < 0x100;
 }
 
+// Gives a keyboard message taken from the queue its window: the focus, or
+// the active window when there is none, whose keys are all system keys.
+HWND AssignKeyboardInput(ThreadInfo* ti, MSG* m) {
+  HWND target = KeyboardTarget(ti);
+  if (!target) return nullptr;
+  if (target != ti->focus) {
+    if (m->message == WM_KEYDOWN) m->message = WM_SYSKEYDOWN;
+    if (m->message == WM_KEYUP) m->message = WM_SYSKEYUP;
+  }
+  return target;
+}
+
 bool PeekCore(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool ansi) {
   ThreadInfo* ti = CurrentThread();
   MsgQueue* q = ti->queue.get();
@@ -79,6 +91,7 @@ bool PeekCore(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool ans
   for (;;) {
     ProcessSentMessages(ti);
     QMsg found;
+    MSG queued{};  // an input message as it waits in the queue
     bool have = false;
     bool isInput = false;
     {
@@ -117,6 +130,20 @@ bool PeekCore(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool ans
         if (mouse && !(qs & QS_MOUSE)) continue;
         if (!mouse && !(qs & QS_KEY)) continue;
         g.unlock();
+        if (!mouse && !m.hwnd) {
+          // Keyboard input goes to the window with the focus now, after the
+          // input queued before it has been handled (a click that moved the
+          // focus included). With no window to take it, it is dropped; the
+          // key state still follows it.
+          m.hwnd = AssignKeyboardInput(ti, &m);
+          if (!m.hwnd) {
+            UpdateKeyStateFromMessage(m);
+            g.lock();
+            if (i < q->input.size()) q->input.erase(q->input.begin() + static_cast<long>(i));
+            --i;
+            continue;
+          }
+        }
         // Mouse messages match the filter by their client or non-client form;
         // the range test uses both. A window filter is matched against the
         // window the message is retrieved for (a see-through window passes
@@ -130,6 +157,8 @@ bool PeekCore(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool ans
         g.lock();
         if (ok && i < q->input.size()) {
           found = q->input[i];
+          queued = found.msg;
+          found.msg = m;  // the keyboard's, with its window now
           if (remove) q->input.erase(q->input.begin() + static_cast<long>(i));
           have = true;
           isInput = true;
@@ -144,8 +173,8 @@ bool PeekCore(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool ans
           // Eaten without removal: drop it now so the caller does not spin.
           std::lock_guard<std::mutex> g(WaitLock());
           auto it = std::find_if(q->input.begin(), q->input.end(), [&](const QMsg& x) {
-            return x.msg.time == found.msg.time && x.msg.message == found.msg.message &&
-                   x.msg.hwnd == found.msg.hwnd && x.msg.lParam == found.msg.lParam;
+            return x.msg.time == queued.time && x.msg.message == queued.message && x.msg.hwnd == queued.hwnd &&
+                   x.msg.wParam == queued.wParam && x.msg.lParam == queued.lParam;
           });
           if (it != q->input.end()) q->input.erase(it);
         }
@@ -359,6 +388,17 @@ bool PostCore(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi) {
     return false;
   }
   return PostToQueue(t, hwnd, msg, wp, lp, ansi);
+}
+
+void PostKeyboardInput(const std::shared_ptr<ThreadInfo>& t, const MSG& msg) {
+  if (!t) return;
+  QMsg q;
+  q.msg = msg;
+  q.msg.hwnd = nullptr;  // the focus at read time
+  std::lock_guard<std::mutex> g(WaitLock());
+  if (t->queue->dead) return;
+  t->queue->input.push_back(q);
+  t->queue->Added(QS_KEY);
 }
 
 void PostInputMessage(HWND hwnd, const MSG& msg) {

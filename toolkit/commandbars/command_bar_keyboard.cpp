@@ -301,6 +301,9 @@ BOOL CKTCommandBar::HandleNavigationKey(int nKey) {
       return TRUE;
     case ktNavOpen:
       if (pSelected && m_nPopuped != m_nSelected) {
+        // An item with no popup to open leaves the key to the bar above: in
+        // a menu bar's popup, Right moves on to the next menu.
+        if (!pSelected->IsKindOf(RUNTIME_CLASS(CKTControlPopup)) || !pSelected->GetEnabled()) return FALSE;
         CKTSelfReference hold(this);
         pSelected->SetSelected(ktSelectedKeyForward);
         SetPopupControl(m_nSelected, TRUE);

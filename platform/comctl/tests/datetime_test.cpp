@@ -238,6 +238,59 @@ TEST_F(DatePickerTest, KeysEditEachFieldAndNotifyEveryChange) {
   EXPECT_FALSE(Of(NM_KILLFOCUS).empty());
 }
 
+// Dates typed field by field ('>' is the Right key), into a picker whose
+// owner recounts on every change by setting the same format and the value
+// it read back, and into one whose owner does nothing: the field the user
+// moved to stays selected with the digits typed into it, and years of one
+// or two digits (or with leading zeros) fall in 1930-2029.
+TEST_F(DatePickerTest, TypedDatesSurviveAnOwnerThatRecountsOnEveryChange) {
+  struct Row {
+    const char16_t* format;
+    const char* typed;
+    const char16_t* text;
+  } rows[] = {
+      {u"yyyy-MM-dd", "2026>09>25", u"2026-09-25"},
+      {u"yyyy-MM", "2025>06", u"2025-06"},
+      {u"yyyy-MM-dd", ">05>07", u"2024-05-07"},  // leading zeros in month and day
+      {u"yyyy-MM-dd", "26>", u"2026-03-05"},
+      {u"yyyy-MM-dd", "29>", u"2029-03-05"},
+      {u"yyyy-MM-dd", "30>", u"1930-03-05"},
+      {u"yyyy-MM-dd", "7>", u"2007-03-05"},
+      {u"yyyy-MM-dd", "0026", u"2026-03-05"},
+      {u"yyyy-MM-dd", "019>", u"2019-03-05"},
+      {u"yy-MM-dd", "98>", u"98-03-05"},
+  };
+  for (bool recounts : {false, true}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(recounts ? "recounting owner: " : "quiet owner: ") + r.typed);
+      MakePicker(0);
+      Format(r.format);
+      ASSERT_TRUE(Set(Date(2024, 3, 5)));
+      const std::u16string format = r.format;
+      answers.clear();
+      if (recounts)
+        answers[DTN_DATETIMECHANGE] = [&](NMHDR*) -> LRESULT {
+          SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(format.c_str()));
+          SYSTEMTIME now = Get();
+          Set(now);
+          return 0;
+        };
+      SetFocus(picker);
+      for (const char* c = r.typed; *c; ++c) {
+        if (*c == '>') {
+          Key(VK_RIGHT);
+        } else {
+          const char digit[2] = {*c, 0};
+          Type(digit);
+        }
+      }
+      EXPECT_EQ(std::u16string(r.text), TextOf(picker));
+      answers.clear();
+      DestroyWindow(picker);
+    }
+  }
+}
+
 TEST_F(DatePickerTest, TimeFieldsWrapAndTwelveHourClockKeepsItsHalf) {
   MakePicker(DTS_TIMEFORMAT);
   ASSERT_TRUE(Set(Date(2024, 3, 5, 23, 59, 0)));

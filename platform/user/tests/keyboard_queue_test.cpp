@@ -1,5 +1,6 @@
-// The keyboard's input queue: characters committed by an input method keep
-// their place behind keys typed before them, the thread's key state follows
+// The keyboard's input queue: keys find their window as they are read,
+// characters committed by an input method keep their place behind keys
+// typed before them, the thread's key state follows
 // key releases whose window went away, and a refused key beeps.
 #include "platform/user/beep.h"
 #include "platform/user/tests/wm_fixture.h"
@@ -32,6 +33,60 @@ TEST_F(WmTest, InjectedCharactersKeepTheirPlaceBehindQueuedKeys) {
   InjectKey('B', 0, false);
   Pump();
   EXPECT_EQ(CharsOf(w), u"a中b");
+}
+
+// Keys typed right after a click go to the window the click gave the focus,
+// though they were queued before the click was handled.
+TEST_F(WmTest, KeysTypedAfterAClickGoToTheWindowClicked) {
+  HWND top = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
+  Handler takeFocus = [](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_LBUTTONDOWN) SetFocus(h);
+    return false;
+  };
+  HWND a = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top, takeFocus);
+  HWND b = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 100, 0, 100, 100, top, takeFocus);
+  SetForegroundWindow(top);
+  SetFocus(a);
+  Pump();
+  Log().clear();
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, 250, 150);
+  platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, 250, 150);
+  InjectKey('X', 0, true);
+  InjectKey('X', 0, false);
+  InjectChar(u'中');
+  Pump();
+  EXPECT_EQ(GetFocus(), b);
+  EXPECT_EQ(CharsOf(b), u"x中");
+  EXPECT_EQ(CharsOf(a), u"");
+  EXPECT_EQ(Count(a, WM_KEYDOWN), 0);
+}
+
+// A look filtered by window sees the keyboard's input for that window only
+// while it has the focus; the focus of when the message is taken counts.
+TEST_F(WmTest, AWindowFilterSeesKeysOnlyWhileItsWindowHasTheFocus) {
+  HWND top = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+  HWND a = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top);
+  HWND b = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 100, 0, 100, 100, top);
+  SetForegroundWindow(top);
+  SetFocus(a);
+  Pump();
+  InjectKey('Y', 0, true);
+  MSG m;
+  EXPECT_FALSE(PeekMessageW(&m, b, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+  ASSERT_TRUE(PeekMessageW(&m, a, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+  EXPECT_EQ(m.hwnd, a);
+  EXPECT_TRUE(PeekMessageW(&m, top, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));  // a child of the filter's
+  SetFocus(b);
+  EXPECT_FALSE(PeekMessageW(&m, a, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+  ASSERT_TRUE(PeekMessageW(&m, b, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, b);
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_KEYDOWN));
+  // With no focus the active window takes the key, as a system key.
+  InjectKey('Y', 0, false);
+  SetFocus(nullptr);
+  ASSERT_TRUE(PeekMessageW(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, top);
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_SYSKEYUP));
 }
 
 TEST_F(WmTest, AnsiReaderGetsAnInjectedCharacterAsTwoBytesInOrder) {

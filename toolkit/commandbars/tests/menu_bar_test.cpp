@@ -1,6 +1,6 @@
 // The menu bar: what SetMenu makes, the frame's menu taken and given back,
-// Alt and F10, a menu command from a click on a title and a click on an
-// item, and the MDI child's buttons.
+// Alt and F10, Right and Left in an open menu, a menu command from a click
+// on a title and a click on an item, and the MDI child's buttons.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -126,6 +126,51 @@ TEST_F(MenuBar, AltAloneOrF10SelectsTheFirstTitleForTheKeyboard) {
   platform::display::InjectKey(VK_ESCAPE, 0x01, false);
   wmtest::Pump();
   EXPECT_EQ(menuBar->GetTrackingMode(), 0);
+}
+
+// Right and Left in an open menu: an item with a submenu opens it with
+// Right; any other item hands the key to the menu bar, which opens the next
+// (or previous) menu.
+TEST_F(MenuBar, RightAndLeftInAnOpenMenuMoveBetweenTheMenus) {
+  TestFrame* frame = MakeMenuFrame();
+  ASSERT_NE(frame, nullptr);
+  CKTMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+  auto press = [](UINT vk) {
+    platform::display::InjectKey(vk, 0, true);
+    platform::display::InjectKey(vk, 0, false);
+    wmtest::Pump();
+  };
+  auto openMenu = [&]() {
+    for (int i = 0; i < 2; ++i)
+      if (OpenPopup(menuBar, i)) return i;
+    return -1;
+  };
+  frame->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
+  press(VK_DOWN);  // 客户 opens, its first item (新客户) selected
+  ASSERT_EQ(openMenu(), 0);
+  struct Step {
+    UINT vk;
+    int menu;  // the menu open afterwards
+  } steps[] = {{VK_RIGHT, 1}, {VK_LEFT, 0}, {VK_RIGHT, 1}, {VK_LEFT, 0}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.vk == VK_RIGHT ? "Right" : "Left");
+    press(s.vk);
+    EXPECT_EQ(openMenu(), s.menu);
+    EXPECT_EQ(menuBar->GetSelectedIndex(), s.menu);
+    EXPECT_NE(menuBar->GetTrackingMode(), 0);
+  }
+  // On 相册, an item with a submenu, Right opens the submenu instead.
+  CKTPopupBar* popup = OpenPopup(menuBar, 0);
+  ASSERT_NE(popup, nullptr);
+  int album = -1;
+  for (int i = 0; i < popup->GetControlCount(); ++i)
+    if (CString(popup->GetControl(i)->GetCaption()) == "相册(&A)") album = i;
+  ASSERT_NE(album, -1);
+  popup->SetSelected(album, ktSelectedKeyForward);
+  press(VK_RIGHT);
+  EXPECT_EQ(openMenu(), 0);
+  EXPECT_NE(OpenPopup(popup, album), nullptr);
+  menuBar->SetTrackingMode(0, TRUE, FALSE);
 }
 
 TEST_F(MenuBar, AClickOnATitleAndOneOnAnItemSendTheCommand) {
