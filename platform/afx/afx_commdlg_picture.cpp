@@ -15,6 +15,7 @@
 #include "platform/com/ocidl_picture.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/picture_readers.h"
+#include "platform/kernel/mathapi.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/paths.h"
 

@@ -14,6 +14,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/tests/gdi_fixture.h"
 #include "platform/gdi/tests/picture_samples.h"
+#include "platform/kernel/mathapi.h"
 #include "platform/kernel/paths.h"
 
 namespace picture_load_test {
@@ -39,7 +40,7 @@ class PictureLoad : public ::testing::Test {
     FILE* f = std::fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr);
     if (f) {
-      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
       std::fclose(f);
     }
     return platform::WindowsPathW(path);

@@ -22,7 +22,7 @@ class JpegGifImage : public GdiplusTest {
     std::string path = dir_.File(name);
     FILE* f = fopen(path.c_str(), "wb");
     if (f) {
-      fwrite(bytes.data(), 1, bytes.size(), f);
+      if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
       fclose(f);
     }
     return path;
