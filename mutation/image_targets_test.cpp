@@ -1,14 +1,20 @@
 // Bitmap, icon and cursor files through LoadImage, icon and cursor images
-// (packed DIBs) through CreateIconFromResourceEx, and PNG files through both
-// readers: the drawing layer's and the toolkit's.
+// (packed DIBs) through CreateIconFromResourceEx, PNG files through both
+// readers: the drawing layer's and the toolkit's, and JPEG and GIF files
+// through the picture readers and the picture loader.
 #include <gtest/gtest.h>
 
 #include "mutation/mutation.h"
+#include "platform/afx/afx_commdlg.h"
 #include "platform/afx/afx_memfile.h"
+#include "platform/com/ocidl_picture.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/icon.h"
+#include "platform/gdi/picture_readers.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/tests/damaged_images.h"
+#include "platform/gdi/tests/picture_samples.h"
+#include "platform/kernel/paths.h"
 #include "toolkit/foundation/png_loader.h"
 #include "toolkit/foundation/tests/png_fixture.h"
 
@@ -218,4 +224,91 @@ TEST(Mutation, PngFiles) {
   mutation::Run(t);
 }
 
+// ---- JPEG and GIF
+
+// Every few inputs also go through the picture loader by path, which reads
+// the file and makes a bitmap picture of what the reader gave.
+void LoadAsPicture(const char* name, const Bytes& b) {
+  if (b.size() % 4) return;
+  std::u16string path = platform::WindowsPathW(mutation::WriteTempFile(name, b));
+  IPicture* picture = nullptr;
+  if (SUCCEEDED(OleLoadPicturePath(path.data(), nullptr, 0, 0, IID_IPicture, reinterpret_cast<void**>(&picture))))
+    picture->Release();
+}
+
+std::vector<Bytes> JpegSeeds() {
+  using picturetest::JpegKind;
+  auto ramp = [](int x, int y, int c) { return (uint8_t)(x * 9 + y * 5 + c * 70); };
+  return {picturetest::WriteJpeg(JpegKind::Baseline, 24, 16, ramp, 90),
+          picturetest::WriteJpeg(JpegKind::Progressive, 24, 16, ramp, 90),
+          picturetest::WriteJpeg(JpegKind::Grey, 13, 9, ramp, 90),
+          picturetest::WriteJpeg(JpegKind::Cmyk, 9, 8, ramp, 90)};
+}
+
+// The frame header's height and width rewritten.
+Bytes JpegClaiming(Bytes b, int width, int height) {
+  for (size_t i = 2; i + 9 < b.size(); ++i)
+    if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+      b[i + 5] = (uint8_t)(height >> 8);
+      b[i + 6] = (uint8_t)height;
+      b[i + 7] = (uint8_t)(width >> 8);
+      b[i + 8] = (uint8_t)width;
+      break;
+    }
+  return b;
+}
+
+TEST(Mutation, JpegFiles) {
+  mutation::Target t;
+  t.name = "JPEG files";
+  t.seeds = JpegSeeds();
+  t.fixed = {JpegClaiming(t.seeds[0], 0xFFFF, 0xFFFF), JpegClaiming(t.seeds[1], 4000, 4000),
+             Bytes(t.seeds[1].begin(), t.seeds[1].begin() + (ptrdiff_t)t.seeds[1].size() / 2)};
+  t.feed = [](const Bytes& b) {
+    platform::DecodedPicture picture;
+    platform::ReadJpeg(b.data(), b.size(), &picture);
+    LoadAsPicture("image.jpg", b);
+  };
+  t.seed = 0x3E;
+  mutation::Run(t);
+}
+
+std::vector<Bytes> GifSeeds() {
+  using picturetest::Frame;
+  const std::vector<uint32_t> colours = {0, 0xFF0000, 0x00FF00, 0x0000FF};
+  auto diagonal = [](int x, int y) { return (uint8_t)((x + y) % 4); };
+  picturetest::GifFrame interlaced = Frame(0, 0, 7, 11, diagonal);
+  interlaced.interlaced = true;
+  picturetest::GifFrame transparent = Frame(1, 1, 5, 4, diagonal);
+  transparent.transparentIndex = 3;
+  return {picturetest::WriteGif(8, 8, colours, {Frame(0, 0, 8, 8, diagonal)}),
+          picturetest::WriteGif(7, 11, colours, {interlaced}), picturetest::WriteGif(6, 6, colours, {transparent}),
+          picturetest::WriteGif(4, 4, colours, {Frame(0, 0, 4, 4, diagonal), Frame(1, 1, 2, 2, diagonal)})};
+}
+
+// The logical screen's width and height rewritten.
+Bytes GifClaiming(Bytes b, int width, int height) {
+  b[6] = (uint8_t)width;
+  b[7] = (uint8_t)(width >> 8);
+  b[8] = (uint8_t)height;
+  b[9] = (uint8_t)(height >> 8);
+  return b;
+}
+
+TEST(Mutation, GifFiles) {
+  mutation::Target t;
+  t.name = "GIF files";
+  t.seeds = GifSeeds();
+  t.fixed = {GifClaiming(t.seeds[0], 0xFFFF, 0xFFFF), GifClaiming(t.seeds[2], 4000, 4000),
+             Bytes(t.seeds[1].begin(), t.seeds[1].end() - 8)};
+  t.feed = [](const Bytes& b) {
+    platform::DecodedPicture picture;
+    platform::ReadGif(b.data(), b.size(), &picture);
+    LoadAsPicture("image.gif", b);
+  };
+  t.seed = 0x6F;
+  mutation::Run(t);
+}
+
 }  // namespace
+

@@ -271,8 +271,9 @@ typedef DEVMODEA* LPDEVMODEA;
 #define CTL_E_INVALIDPICTURE ((HRESULT)0x800A01E1L)
 #endif
 typedef DWORD OLE_COLOR;
-// No picture format is known yet: every path fails (E_FAIL when the file
-// cannot be read, CTL_E_INVALIDPICTURE otherwise).
+// JPEG and GIF files load as bitmap pictures; a file that cannot be read
+// fails with E_FAIL, any other or a damaged one with CTL_E_INVALIDPICTURE,
+// and one larger than any picture read with E_OUTOFMEMORY.
 HRESULT OleLoadPicturePath(LPOLESTR szURLorPath, IUnknown* punkCaller, DWORD dwReserved, OLE_COLOR clrReserved,
                            REFIID riid, void** ppvRet);
 

@@ -1,7 +1,6 @@
 // The picture object of the control interfaces: a bitmap, icon or metafile
 // with its size in HIMETRIC (0.01 mm), drawn onto a DC by Render. Picture
-// loaders (OleLoadPicturePath) hand it out; no decoder here makes one yet, so
-// this is the contract callers program against.
+// loaders (OleLoadPicturePath) hand it out.
 #pragma once
 
 #include "platform/com/stream.h"

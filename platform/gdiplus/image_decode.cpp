@@ -1,8 +1,10 @@
 // Decoding image files: PNG through cairo's reader, BMP through the DIB
-// code of the drawing layer. Anything else is an unknown format.
+// code of the drawing layer, JPEG and GIF through the drawing layer's
+// picture readers. Anything else is an unknown format.
 #include <cstring>
 
 #include "platform/gdi/dib.h"
+#include "platform/gdi/picture_readers.h"
 #include "platform/gdiplus/imagedata.h"
 
 namespace Gdiplus {
@@ -112,6 +114,26 @@ Status DecodeBmp(const uint8_t* bytes, size_t size, std::shared_ptr<ImageData>* 
   return Ok;
 }
 
+// A JPEG comes in as 24-bit colour, a GIF as its palette's 8 bits.
+Status DecodePicture(platform::PictureRead (*read)(const uint8_t*, size_t, platform::DecodedPicture*),
+                     const uint8_t* bytes, size_t size, PixelFormat format, std::shared_ptr<ImageData>* out) {
+  platform::DecodedPicture pic;
+  switch (read(bytes, size, &pic)) {
+    case platform::PictureRead::Ok: break;
+    case platform::PictureRead::Damaged: return UnknownImageFormat;
+    default: return OutOfMemory;
+  }
+  auto img = std::make_shared<ImageData>(pic.width, pic.height);
+  if (!img->ok()) return OutOfMemory;
+  // The pixels are opaque or zero, so they are premultiplied as they are.
+  for (int y = 0; y < pic.height; ++y)
+    memcpy(img->Row(y), pic.pixels.data() + (size_t)y * pic.width, (size_t)pic.width * 4);
+  cairo_surface_mark_dirty(img->surf);
+  img->format = format;
+  *out = img;
+  return Ok;
+}
+
 }  // namespace
 
 Status DecodeImage(const uint8_t* bytes, size_t size, std::shared_ptr<ImageData>* out) {
@@ -119,6 +141,8 @@ Status DecodeImage(const uint8_t* bytes, size_t size, std::shared_ptr<ImageData>
   if (!bytes || size < 8) return UnknownImageFormat;
   if (!memcmp(bytes, kPng, 8)) return DecodePng(bytes, size, out);
   if (bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes, size, out);
+  if (platform::IsJpegData(bytes, size)) return DecodePicture(platform::ReadJpeg, bytes, size, PixelFormat24bppRGB, out);
+  if (platform::IsGifData(bytes, size)) return DecodePicture(platform::ReadGif, bytes, size, PixelFormat8bppIndexed, out);
   return UnknownImageFormat;
 }
 

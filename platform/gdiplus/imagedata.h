@@ -55,7 +55,7 @@ ARGB Unpremultiply(uint32_t p);
 // Applies the colour key and colour matrix of attributes to the pixels.
 void ApplyImageAttributes(ImageData& d, const ImageAttributes& a);
 
-// Decodes a PNG or BMP file image.
+// Decodes a PNG, BMP, JPEG or GIF file image.
 Status DecodeImage(const uint8_t* bytes, size_t size, std::shared_ptr<ImageData>* out);
 
 }  // namespace Gdiplus

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/surface.h"
+#include "platform/gdi/tests/picture_samples.h"
 #include "platform/user/display_port.h"
 #include "platform/user/tests/wm_fixture.h"
 #include "toolkit/commandbars/image_editor_dialog.h"
@@ -275,12 +276,16 @@ void WriteBmp(const std::string& path, COLORREF clr) {
   WriteBytes(path, file);
 }
 
-TEST_F(ImageEditor, OpenReadsIconsBitmapsAndPngsAndAFailedOpenChangesNothing) {
+TEST_F(ImageEditor, OpenReadsIconsBitmapsPngsJpegsAndGifsAndAFailedOpenChangesNothing) {
   Open();
   const std::string ico = TempPath("editor_test.ico"), bmp = TempPath("editor_test.bmp"),
-                    png = TempPath("editor_test.png"), bad = TempPath("editor_test.xyz");
+                    png = TempPath("editor_test.png"), bad = TempPath("editor_test.xyz"),
+                    jpg = TempPath("editor_test.jpg"), gif = TempPath("editor_test.gif");
   WriteIco(ico, RGB(0, 0, 200));
   WriteBmp(bmp, RGB(0, 200, 0));
+  // A flat grey survives the JPEG's compression exactly.
+  WriteBytes(jpg, picturetest::WriteJpeg(picturetest::JpegKind::Grey, 16, 16, [](int, int, int) { return 120; }));
+  WriteBytes(gif, picturetest::WriteGif(16, 16, {0, 0x00C8C8}, {picturetest::Frame(0, 0, 16, 16, [](int, int) { return 1; })}));
   {
     LPBYTE pBits = nullptr;
     HBITMAP h = CreateBitmap32(nullptr, 16, 16, &pBits);
@@ -293,7 +298,11 @@ TEST_F(ImageEditor, OpenReadsIconsBitmapsAndPngsAndAFailedOpenChangesNothing) {
     const std::string* path;
     COLORREF clr;
     BOOL bAlpha;
-  } rows[] = {{&ico, RGB(0, 0, 200), TRUE}, {&bmp, RGB(0, 200, 0), FALSE}, {&png, RGB(200, 0, 0), FALSE}};
+  } rows[] = {{&ico, RGB(0, 0, 200), TRUE},
+              {&bmp, RGB(0, 200, 0), FALSE},
+              {&png, RGB(200, 0, 0), FALSE},
+              {&jpg, RGB(120, 120, 120), FALSE},
+              {&gif, RGB(0, 200, 200), FALSE}};
   for (const Row& r : rows) {
     SCOPED_TRACE(*r.path);
     ASSERT_TRUE(canvas().OpenFile(r.path->c_str()));

@@ -1,0 +1,254 @@
+// The JPEG and GIF readers: every kind of file decoded to the right pixels,
+// damage and impossible sizes refused before any pixel is decoded.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/gdi/picture_readers.h"
+#include "platform/gdi/tests/picture_samples.h"
+
+namespace picture_readers_test {
+namespace {
+
+using platform::DecodedPicture;
+using platform::PictureRead;
+using picturetest::Bytes;
+using picturetest::JpegKind;
+
+constexpr uint32_t kRed = 0xE01010, kBlue = 0x1020C0;
+
+// Within `tolerance` in each channel, and opaque.
+::testing::AssertionResult Near(uint32_t got, uint32_t want, int tolerance) {
+  if (got >> 24 != 0xFF) return ::testing::AssertionFailure() << std::hex << got << " is not opaque";
+  for (int shift : {16, 8, 0}) {
+    int a = (int)(got >> shift & 0xFF), b = (int)(want >> shift & 0xFF);
+    if (std::abs(a - b) > tolerance)
+      return ::testing::AssertionFailure() << std::hex << (got & 0xFFFFFF) << " is not near " << want;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+uint32_t At(const DecodedPicture& p, int x, int y) { return p.pixels[(size_t)y * p.width + x]; }
+
+// A 32x16 picture, its left half in one colour and its right in another:
+// each kind of JPEG comes back with both, away from the seam.
+TEST(JpegReader, EveryKindDecodesToItsColours) {
+  // CMYK as such files store it: inverted inks. (255, 0, 255, 255) is full
+  // magenta ink alone; (0, 255, 255, 128) full cyan and half black.
+  auto cmyk = [](int x, int, int c) -> uint8_t {
+    static const uint8_t kLeft[] = {255, 0, 255, 255}, kRight[] = {0, 255, 255, 128};
+    return x < 16 ? kLeft[c] : kRight[c];
+  };
+  struct Case {
+    const char* name;
+    Bytes file;
+    uint32_t left, right;
+  } cases[] = {
+      {"baseline", picturetest::TwoColourJpeg(JpegKind::Baseline, 32, 16, kRed, kBlue), kRed, kBlue},
+      {"progressive", picturetest::TwoColourJpeg(JpegKind::Progressive, 32, 16, kRed, kBlue), kRed, kBlue},
+      {"grey", picturetest::WriteJpeg(JpegKind::Grey, 32, 16, [](int x, int, int) { return x < 16 ? 40 : 200; }),
+       0x282828, 0xC8C8C8},
+      {"cmyk", picturetest::WriteJpeg(JpegKind::Cmyk, 32, 16, cmyk), 0xFF00FF, 0x008080},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedPicture pic;
+    ASSERT_EQ(platform::ReadJpeg(c.file.data(), c.file.size(), &pic), PictureRead::Ok);
+    ASSERT_EQ(pic.width, 32);
+    ASSERT_EQ(pic.height, 16);
+    ASSERT_EQ(pic.pixels.size(), 32u * 16u);
+    EXPECT_FALSE(pic.transparent);
+    for (int y : {3, 12}) {
+      EXPECT_TRUE(Near(At(pic, 4, y), c.left, 6)) << "left, row " << y;
+      EXPECT_TRUE(Near(At(pic, 27, y), c.right, 6)) << "right, row " << y;
+    }
+  }
+}
+
+TEST(JpegReader, SizesThatAreNoMultipleOfTheBlockKeepEveryEdgePixel) {
+  Bytes file = picturetest::WriteJpeg(JpegKind::Baseline, 37, 19, [](int, int, int c) { return c == 1 ? 180 : 60; });
+  DecodedPicture pic;
+  ASSERT_EQ(platform::ReadJpeg(file.data(), file.size(), &pic), PictureRead::Ok);
+  ASSERT_EQ(pic.width, 37);
+  ASSERT_EQ(pic.height, 19);
+  EXPECT_TRUE(Near(At(pic, 36, 18), 0x3CB43C, 6));
+  EXPECT_TRUE(Near(At(pic, 0, 0), 0x3CB43C, 6));
+}
+
+// The frame header's height and width (big-endian, after the precision
+// byte) rewritten.
+Bytes JpegClaiming(Bytes file, int width, int height) {
+  for (size_t i = 2; i + 9 < file.size(); ++i)
+    if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2)) {
+      file[i + 5] = (uint8_t)(height >> 8);
+      file[i + 6] = (uint8_t)height;
+      file[i + 7] = (uint8_t)(width >> 8);
+      file[i + 8] = (uint8_t)width;
+      return file;
+    }
+  ADD_FAILURE() << "no frame header";
+  return file;
+}
+
+// A progressive file whose first scan is repeated `copies` times.
+Bytes JpegWithScans(const Bytes& file, int copies) {
+  size_t start = 0;
+  for (size_t i = 2; i + 1 < file.size(); ++i)
+    if (file[i] == 0xFF && file[i + 1] == 0xDA) {
+      start = i;
+      break;
+    }
+  size_t end = start + 2;
+  while (end + 1 < file.size() && !(file[end] == 0xFF && file[end + 1] != 0 && (file[end + 1] < 0xD0 || file[end + 1] > 0xD7)))
+    ++end;
+  Bytes out(file.begin(), file.begin() + (ptrdiff_t)start);
+  for (int i = 0; i < copies; ++i) out.insert(out.end(), file.begin() + (ptrdiff_t)start, file.begin() + (ptrdiff_t)end);
+  out.insert(out.end(), file.begin() + (ptrdiff_t)end, file.end());
+  return out;
+}
+
+TEST(JpegReader, DamageAndImpossibleSizesAreRefusedQuickly) {
+  const Bytes good = picturetest::TwoColourJpeg(JpegKind::Baseline, 32, 16, kRed, kBlue);
+  const Bytes progressive = picturetest::TwoColourJpeg(JpegKind::Progressive, 32, 16, kRed, kBlue);
+  Bytes garbage = good;
+  for (size_t i = 3; i < garbage.size(); ++i) garbage[i] = (uint8_t)(i * 37);
+  struct Case {
+    const char* name;
+    Bytes file;
+    PictureRead want;
+  } cases[] = {
+      {"only the signature", Bytes(good.begin(), good.begin() + 3), PictureRead::Damaged},
+      {"cut inside the headers", Bytes(good.begin(), good.begin() + 100), PictureRead::Damaged},
+      {"noise after the signature", garbage, PictureRead::Damaged},
+      {"not a JPEG", Bytes{'G', 'I', 'F', '8', '9', 'a'}, PictureRead::Damaged},
+      // 16M pixels would take 64 MB and seconds of decoding; the file's few
+      // hundred bytes cannot hold them.
+      {"more pixels than the file holds", JpegClaiming(good, 4000, 4000), PictureRead::Damaged},
+      {"more pixels than the file holds, progressive", JpegClaiming(progressive, 4000, 4000), PictureRead::Damaged},
+      {"no size", JpegClaiming(good, 0, 16), PictureRead::Damaged},
+      {"arithmetic coding", picturetest::TwoColourJpeg(JpegKind::Arithmetic, 32, 16, kRed, kBlue),
+       PictureRead::Damaged},
+      {"a scan repeated beyond reason", JpegWithScans(progressive, 600), PictureRead::Damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedPicture pic;
+    pic.width = 5;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(platform::ReadJpeg(c.file.data(), c.file.size(), &pic), c.want);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(pic.width, 0);
+    EXPECT_TRUE(pic.pixels.empty());
+  }
+  // A repeated scan within the bound is read (the repeats add nothing).
+  Bytes some = JpegWithScans(progressive, 3);
+  DecodedPicture pic;
+  EXPECT_EQ(platform::ReadJpeg(some.data(), some.size(), &pic), PictureRead::Ok);
+  EXPECT_EQ(platform::ReadJpeg(nullptr, 0, &pic), PictureRead::Damaged);
+}
+
+// Four colours; index 3 is the one a transparent frame leaves out.
+const std::vector<uint32_t> kColours = {0x000000, 0xFF0000, 0x00FF00, 0x3366CC};
+
+uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
+
+TEST(GifReader, TheFirstFrameComesBackPixelForPixel) {
+  using picturetest::Frame;
+  using picturetest::GifFrame;
+  auto diagonal = [](int x, int y) { return (uint8_t)((x + y) % 4); };
+  auto rows = [](int, int y) { return (uint8_t)(y % 4); };
+  GifFrame interlaced = Frame(0, 0, 5, 11, rows);
+  interlaced.interlaced = true;
+  GifFrame transparent = Frame(0, 0, 6, 4, diagonal);
+  transparent.transparentIndex = 3;
+  struct Case {
+    const char* name;
+    int width, height;
+    std::vector<GifFrame> frames;
+    std::function<uint32_t(int, int)> want;
+    bool transparent;
+  } cases[] = {
+      {"plain", 8, 8, {Frame(0, 0, 8, 8, diagonal)}, [&](int x, int y) { return Opaque(kColours[(x + y) % 4]); },
+       false},
+      // Eleven rows in four passes: a reader that forgets the passes puts
+      // the rows out of order.
+      {"interlaced", 5, 11, {interlaced}, [&](int, int y) { return Opaque(kColours[y % 4]); }, false},
+      {"transparent", 6, 4, {transparent},
+       [&](int x, int y) { return (x + y) % 4 == 3 ? 0u : Opaque(kColours[(x + y) % 4]); }, true},
+      {"animated: the first frame", 4, 4, {Frame(0, 0, 4, 4, [](int, int) { return 1; }), Frame(0, 0, 4, 4, [](int, int) { return 2; })},
+       [&](int, int) { return Opaque(kColours[1]); }, false},
+      // The screen around a smaller frame is see-through.
+      {"a frame inside the screen", 6, 5, {Frame(2, 1, 3, 3, [](int, int) { return 2; })},
+       [&](int x, int y) { return x >= 2 && x < 5 && y >= 1 && y < 4 ? Opaque(kColours[2]) : 0u; }, true},
+      // What lies past the screen's edge is dropped.
+      {"a frame past the screen's edge", 4, 4, {Frame(2, 2, 4, 4, [](int, int) { return 1; })},
+       [&](int x, int y) { return x >= 2 && y >= 2 ? Opaque(kColours[1]) : 0u; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes file = picturetest::WriteGif(c.width, c.height, kColours, c.frames);
+    DecodedPicture pic;
+    ASSERT_EQ(platform::ReadGif(file.data(), file.size(), &pic), PictureRead::Ok);
+    ASSERT_EQ(pic.width, c.width);
+    ASSERT_EQ(pic.height, c.height);
+    EXPECT_EQ(pic.transparent, c.transparent);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) ASSERT_EQ(At(pic, x, y), c.want(x, y)) << x << "," << y;
+  }
+}
+
+// The logical screen's width and height (after the signature) rewritten,
+// and those of the first frame (after its separator and position).
+Bytes GifClaiming(Bytes file, int width, int height, bool frameToo) {
+  file[6] = (uint8_t)width;
+  file[7] = (uint8_t)(width >> 8);
+  file[8] = (uint8_t)height;
+  file[9] = (uint8_t)(height >> 8);
+  if (frameToo) {
+    size_t at = 13 + 3 * kColours.size();
+    while (at < file.size() && file[at] != 0x2C) ++at;
+    file[at + 5] = (uint8_t)width;
+    file[at + 6] = (uint8_t)(width >> 8);
+    file[at + 7] = (uint8_t)height;
+    file[at + 8] = (uint8_t)(height >> 8);
+  }
+  return file;
+}
+
+TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
+  const Bytes good =
+      picturetest::WriteGif(8, 8, kColours, {picturetest::Frame(0, 0, 8, 8, [](int x, int) { return x % 4; })});
+  Bytes screenOnly = picturetest::WriteGif(8, 8, kColours, {});
+  struct Case {
+    const char* name;
+    Bytes file;
+    PictureRead want;
+  } cases[] = {
+      {"only the signature", Bytes(good.begin(), good.begin() + 6), PictureRead::Damaged},
+      {"cut inside the pixels", Bytes(good.begin(), good.end() - 6), PictureRead::Damaged},
+      {"no frame", screenOnly, PictureRead::Damaged},
+      {"not a GIF", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}, PictureRead::Damaged},
+      // 16M pixels on a screen the file's few dozen bytes cannot fill.
+      {"a screen larger than the file holds", GifClaiming(good, 4000, 4000, false), PictureRead::Damaged},
+      {"a frame larger than the file holds", GifClaiming(good, 4000, 4000, true), PictureRead::Damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedPicture pic;
+    pic.width = 5;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(platform::ReadGif(c.file.data(), c.file.size(), &pic), c.want);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(pic.width, 0);
+    EXPECT_TRUE(pic.pixels.empty());
+  }
+  // A file large enough for the pixels it claims, but wider than any
+  // picture read.
+  Bytes wide = GifClaiming(good, 0x9000, 1, false);
+  DecodedPicture pic;
+  EXPECT_EQ(platform::ReadGif(wide.data(), wide.size(), &pic), PictureRead::TooLarge);
+}
+
+}  // namespace
+}  // namespace picture_readers_test

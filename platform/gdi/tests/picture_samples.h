@@ -1,0 +1,142 @@
+// Small JPEG and GIF files written with libjpeg and giflib for the picture
+// tests: each kind the readers meet (baseline and progressive, grey and
+// CMYK JPEG; interlaced, transparent and animated GIF).
+#pragma once
+
+#include <gif_lib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The library's own INT32 (a long) stays out: the platform's is 32 bits.
+#ifndef XMD_H
+#define XMD_H
+#endif
+#include <jpeglib.h>
+
+namespace picturetest {
+
+using Bytes = std::vector<uint8_t>;
+
+enum class JpegKind { Baseline, Progressive, Grey, Cmyk, Arithmetic };
+
+// A JPEG of the given kind whose samples come from `sample(x, y, channel)`
+// (RGB, grey, or CMYK as stored: inverted inks, 255 for none, as files with
+// the Adobe marker keep them).
+inline Bytes WriteJpeg(JpegKind kind, int width, int height, const std::function<uint8_t(int, int, int)>& sample,
+                       int quality = 100) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr errors;
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = (JDIMENSION)width;
+  cinfo.image_height = (JDIMENSION)height;
+  cinfo.input_components = kind == JpegKind::Grey ? 1 : kind == JpegKind::Cmyk ? 4 : 3;
+  cinfo.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE : kind == JpegKind::Cmyk ? JCS_CMYK : JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  if (kind == JpegKind::Progressive) jpeg_simple_progression(&cinfo);
+  if (kind == JpegKind::Arithmetic) cinfo.arith_code = TRUE;
+  jpeg_start_compress(&cinfo, TRUE);
+  const int channels = cinfo.input_components;
+  std::vector<JSAMPLE> row((size_t)width * channels);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    int y = (int)cinfo.next_scanline;
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < channels; ++c) row[(size_t)x * channels + c] = sample(x, y, c);
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  Bytes out(buffer, buffer + size);
+  free(buffer);
+  return out;
+}
+
+// Two flat halves, left and right, each in one colour (RGB); the split
+// falls on a block boundary, so the colours survive compression nearly
+// exactly away from it.
+inline Bytes TwoColourJpeg(JpegKind kind, int width, int height, uint32_t left, uint32_t right) {
+  return WriteJpeg(kind, width, height, [=](int x, int, int c) {
+    uint32_t rgb = x < width / 2 ? left : right;
+    int shift = 16 - 8 * c;
+    return (uint8_t)(rgb >> shift);
+  });
+}
+
+struct GifFrame {
+  int left = 0, top = 0, width = 1, height = 1;
+  bool interlaced = false;
+  int transparentIndex = -1;  // a graphic control block when >= 0
+  std::vector<uint8_t> indices;  // rows top to bottom
+};
+
+inline int AppendGifBytes(GifFileType* gif, const GifByteType* data, int n) {
+  auto* out = static_cast<Bytes*>(gif->UserData);
+  out->insert(out->end(), data, data + n);
+  return n;
+}
+
+// A GIF of the given screen and global colours (0xRRGGBB, a power of two
+// of them) and frames, in order.
+inline Bytes WriteGif(int width, int height, const std::vector<uint32_t>& colours,
+                      const std::vector<GifFrame>& frames) {
+  Bytes out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, AppendGifBytes, &error);
+  if (!gif) return {};
+  std::vector<GifColorType> entries;
+  for (uint32_t c : colours) entries.push_back({(GifByteType)(c >> 16), (GifByteType)(c >> 8), (GifByteType)c});
+  ColorMapObject* map = GifMakeMapObject((int)entries.size(), entries.data());
+  EGifSetGifVersion(gif, true);
+  EGifPutScreenDesc(gif, width, height, 8, 0, map);
+  for (const GifFrame& f : frames) {
+    if (f.transparentIndex >= 0) {
+      GraphicsControlBlock gcb{};
+      gcb.TransparentColor = f.transparentIndex;
+      GifByteType ext[4];
+      size_t n = EGifGCBToExtension(&gcb, ext);
+      EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, (int)n, ext);
+    }
+    EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlaced, nullptr);
+    std::vector<int> order;
+    if (f.interlaced) {
+      static const int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+      for (int pass = 0; pass < 4; ++pass)
+        for (int y = kStart[pass]; y < f.height; y += kStep[pass]) order.push_back(y);
+    } else {
+      for (int y = 0; y < f.height; ++y) order.push_back(y);
+    }
+    for (int y : order) {
+      std::vector<GifPixelType> line(f.indices.begin() + (ptrdiff_t)y * f.width,
+                                     f.indices.begin() + (ptrdiff_t)(y + 1) * f.width);
+      EGifPutLine(gif, line.data(), f.width);
+    }
+  }
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
+  return out;
+}
+
+// A frame whose index at (x, y) comes from `index`.
+inline GifFrame Frame(int left, int top, int width, int height, const std::function<uint8_t(int, int)>& index) {
+  GifFrame f;
+  f.left = left;
+  f.top = top;
+  f.width = width;
+  f.height = height;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) f.indices.push_back(index(x, y));
+  return f;
+}
+
+}  // namespace picturetest
