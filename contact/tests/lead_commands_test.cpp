@@ -225,6 +225,44 @@ TEST_F(ProspectCommandsTest, AnAddTheDatabaseRefusesKeepsTheDialogOpenAndAddsNoR
   EXPECT_EQ(List().GetItemCount(), 3);
 }
 
+// Characters GBK cannot hold (an emoji, a CJK extension B character) would
+// be stored as "?": the save asks first, naming the fields, No by default;
+// No keeps the dialog open with nothing stored, Yes stores as GBK holds it.
+TEST_F(ProspectCommandsTest, AFieldThatWouldLoseCharactersIsNamedBeforeTheSave) {
+  bool open[2] = {};
+  auto typeWide = [](dlg_zhun_gu_ke_input* e, bool* stillOpen) {
+    ::SetWindowTextW(e->m_editHusband.GetSafeHwnd(), u"王\U0001F600");
+    ::SetWindowTextW(e->m_editWife.GetSafeHwnd(), u"李\U00020001");
+    ::SetWindowTextW(e->m_editHusbandMobile.GetSafeHwnd(), u"138");
+    Press(e, IDOK);
+    *stillOpen = StillOpen(e);
+  };
+  scripts_.entries.push_back([&](dlg_zhun_gu_ke_input* e) {
+    boxes_->QueueAnswer(IDNO);
+    typeWide(e, &open[0]);
+    boxes_->QueueAnswer(IDYES);
+    typeWide(e, &open[1]);
+  });
+  page_.AddProspect();
+  EXPECT_TRUE(open[0]);
+  EXPECT_FALSE(open[1]);
+  ASSERT_EQ(boxes_->Calls().size(), 2u);
+  const auto& ask = boxes_->Calls()[0];
+  EXPECT_EQ(ask.text, "先生姓名、小姐姓名中有无法保存的字符(如表情符号、生僻字)，保存后将显示为\"?\"。\n是否仍然保存?");
+  EXPECT_EQ(ask.type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+  EXPECT_EQ(ask.type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+  // Only the second answer stored a row.
+  ASSERT_EQ(List().GetItemCount(), 4);
+  EXPECT_EQ(Value("select count(*) as n from 准顾客 where 先生手机='138'", "n"), "1");
+
+  // Texts GBK holds ask nothing.
+  boxes_->Clear();
+  scripts_.entries.push_back([&](dlg_zhun_gu_ke_input* e) { Type("王", "李", "1", "2", &open[0])(e); });
+  page_.AddProspect();
+  EXPECT_FALSE(open[0]);
+  EXPECT_EQ(Texts(), "");
+}
+
 TEST_F(ProspectCommandsTest, SelectedProspectsPutTheirMobilesOnTheComposePage) {
   ASSERT_TRUE(compose_.Create(dlg_msgsend::IDD, host_.Wnd()));
   CString h = "13800000002", w;
