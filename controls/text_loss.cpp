@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/base/codepage.h"
+#include "platform/user/lost_characters.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -12,19 +12,42 @@ constexpr const char* kLabelSeparator = "、";
 
 }  // namespace
 
-bool TextLosesCharacters(HWND window) {
-  if (!window) return false;
+namespace {
+
+// A window that takes wide text still holds what was typed: whether its
+// text would need the code page's default character.
+bool WideTextLoses(HWND window) {
   int length = ::GetWindowTextLengthW(window);
   if (length <= 0) return false;
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');
   length = ::GetWindowTextW(window, text.data(), length + 1);
+  return platform::LosesInAnsi(text.data(), length);
+}
+
+// An ANSI window holds "?" already where a character was lost on the way
+// in; the layer marked it. A mark whose "?" the user has since deleted no
+// longer counts.
+bool AnsiTextLost(HWND window) {
+  if (!platform::HasLostCharacters(window)) return false;
+  CString text;
+  int length = ::GetWindowTextLengthA(window);
   if (length <= 0) return false;
-  // The same conversion the narrow read makes; its default character
-  // stands for what the code page cannot hold.
-  BOOL usedDefault = FALSE;
-  ::WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr,
-                        &usedDefault);
-  return usedDefault != FALSE;
+  ::GetWindowTextA(window, text.GetBuffer(length + 1), length + 1);
+  text.ReleaseBuffer();
+  return text.Find('?') >= 0;
+}
+
+bool WindowLoses(HWND window) { return ::IsWindowUnicode(window) ? WideTextLoses(window) : AnsiTextLost(window); }
+
+}  // namespace
+
+bool TextLosesCharacters(HWND window) {
+  if (!window || !::IsWindow(window)) return false;
+  if (WindowLoses(window)) return true;
+  // A combo box's text is typed into its edit field, a child of its own.
+  for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    if (platform::HasLostCharacters(child) && AnsiTextLost(child)) return true;
+  return false;
 }
 
 CString TextLossQuestion(const std::vector<CString>& labels) {

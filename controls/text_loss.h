@@ -1,15 +1,17 @@
-// Text the code page cannot hold. The edits hold wide text; the program
-// reads it in the ANSI code page (GBK), where a character GBK has no code
-// for (an emoji, a rare character of a personal name) becomes "?". A save
-// that would store such a text asks the user first, naming the fields.
+// Text the code page cannot hold. The program's windows take text in the
+// ANSI code page (GBK), where a character GBK has no code for (an emoji, a
+// rare character of a personal name) becomes "?" on its way in. A save that
+// would store such a text asks the user first, naming the fields.
 #pragma once
 
 #include <vector>
 
 #include "platform/afx/afx_win.h"
 
-// Whether the window's text (an edit, a combo box's edit field) has a
-// character the ANSI code page cannot hold.
+// Whether the window's text (an edit, a combo box's edit field) lost a
+// character to the ANSI code page: for an ANSI window, the layer marked a
+// loss on the way in (platform/user/lost_characters.h) and a "?" is still
+// there; for a wide window, its text has a character GBK cannot hold.
 bool TextLosesCharacters(HWND window);
 
 // A field a save is about to store: its control and the label the user

@@ -24,6 +24,7 @@
 #include "controls/tests/page_test_support.h"
 #include "records/tests/records_test_support.h"
 #include "platform/controls/msgbox.h"
+#include "platform/display/inject.h"
 #include "platform/data/database.h"
 
 namespace {
@@ -230,10 +231,21 @@ TEST_F(ProspectCommandsTest, AnAddTheDatabaseRefusesKeepsTheDialogOpenAndAddsNoR
 // No keeps the dialog open with nothing stored, Yes stores as GBK holds it.
 TEST_F(ProspectCommandsTest, AFieldThatWouldLoseCharactersIsNamedBeforeTheSave) {
   bool open[2] = {};
-  auto typeWide = [](dlg_zhun_gu_ke_input* e, bool* stillOpen) {
-    ::SetWindowTextW(e->m_editHusband.GetSafeHwnd(), u"王\U0001F600");
-    ::SetWindowTextW(e->m_editWife.GetSafeHwnd(), u"李\U00020001");
-    ::SetWindowTextW(e->m_editHusbandMobile.GetSafeHwnd(), u"138");
+  // Typed as a user types, through the input queue and the message loop.
+  auto typeInto = [](CWnd& edit, const std::u16string& text) {
+    edit.SetWindowText("");
+    edit.SetFocus();
+    platform::display::TypeTextW(text);
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+  };
+  auto typeWide = [&](dlg_zhun_gu_ke_input* e, bool* stillOpen) {
+    typeInto(e->m_editHusband, u"王\U0001F600");
+    typeInto(e->m_editWife, u"李\U00020001");
+    typeInto(e->m_editHusbandMobile, u"138");
     Press(e, IDOK);
     *stillOpen = StillOpen(e);
   };

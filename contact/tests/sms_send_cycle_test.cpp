@@ -282,7 +282,8 @@ TEST_F(SmsSendCycleTest, ARefusedBatchShowsTheGatewaysAnswerAsItsState) {
   EXPECT_EQ(FailedState(0), "-77 参数错误");
   EXPECT_EQ(FailedState(1), "无号码");
   EXPECT_EQ(FailedState(2), "余额不足");
-  EXPECT_EQ(RowsInState(1), 3u);
+  EXPECT_EQ(TableRows(), (Rows{"1 13900000001 1 2024-05-01 10:00:00", "2  1 2024-05-01 10:00:00",
+                               "3 13900000003 1 2024-05-01 10:00:00"}));
 }
 
 TEST_F(SmsSendCycleTest, ASentBatchIsDeletedAndTheBalanceAskedInTheSameTick) {
