@@ -111,7 +111,7 @@ TEST_F(CustomerEditDialogTest, ANameOutsideGbkIsAskedAboutBeforeTheSave) {
     EXPECT_EQ(call.text, question);
     EXPECT_EQ(call.type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
   }
-  EXPECT_EQ(recordtest::Count("select * from list where 客户编号='000000007' and 先生姓名='王??'"), 1);
+  EXPECT_EQ(recordtest::Count("select * from list where 客户编号='000000007' and 先生姓名='王?\?'"), 1);
 }
 
 TEST_F(CustomerEditDialogTest, EditLoadsUnmarksAndRenamesFollowUps) {
