@@ -83,7 +83,6 @@ TEST_F(CustomerEditDialogTest, NewRecordOpensWithDefaultsAndLandsOnTop) {
 TEST_F(CustomerEditDialogTest, ANameOutsideGbkIsAskedAboutBeforeTheSave) {
   Open();
   ModalScript script;
-  bool openAfterNo = false;
   script.Queue([&](CWnd* d) {
     d->SetDlgItemText(IDC_EDITLIST_ORDER_DATE, "2026-05-01");
     d->SetDlgItemText(IDC_EDITLIST_NUMBER, "7");
@@ -98,13 +97,13 @@ TEST_F(CustomerEditDialogTest, ANameOutsideGbkIsAskedAboutBeforeTheSave) {
     boxes_->QueueAnswer(IDNO);
     ModalScript::Press(d, IDOK);
     pagetest::Pump();
-    openAfterNo = ::IsWindow(d->GetSafeHwnd()) && d->IsWindowVisible();
+    // No: nothing stored, and the dialog takes the next OK.
+    EXPECT_EQ(boxes_->Calls().size(), 1u);
     EXPECT_EQ(recordtest::Count("select * from list where 客户编号='000000007'"), 0);
     boxes_->QueueAnswer(IDYES);
     ModalScript::Press(d, IDOK);
   });
   page_->AddNewRecord();
-  EXPECT_TRUE(openAfterNo);
   ASSERT_EQ(boxes_->Calls().size(), 2u);
   const std::string question = "先生姓名、备注中有无法保存的字符(如表情符号、生僻字)，保存后将显示为\"?\"。\n是否仍然保存?";
   for (const auto& call : boxes_->Calls()) {
