@@ -13,6 +13,7 @@
 #include "app/db_manager.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
+#include "app/sql_fits.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
 #include "platform/data/sqlquote.h"
@@ -55,9 +56,9 @@ int CustomerLevelEntry() {
 }
 
 // Runs the statement just formatted into the shared buffer; false when it
-// did not fit or the database refused it.
+// did not fit (the user is told) or the database refused it.
 bool RunSql(bool formatted) {
-  if (!formatted) return false;
+  if (!SqlFits(formatted)) return false;
   g_pDb->Execute(g_szSql);
   return g_pDb->LastSucceeded();
 }
@@ -74,7 +75,7 @@ bool Meets(const CardLevelRule& card, const CardLevelRule& level) {
 void CCardLevelTable::Load() {
   m_nCount = 0;
   if (!g_pDb) return;
-  FormatSql("select top %d * from 升级需求 where 卡名<>'推荐人'", kMaxCardLevels);
+  if (!SqlFits(FormatSql("select top %d * from 升级需求 where 卡名<>'推荐人'", kMaxCardLevels))) return;
   g_pDb->Query(g_szSql);
   int n = g_pDb->GetRecordCount();
   if (n > kMaxCardLevels) n = kMaxCardLevels;
@@ -174,7 +175,7 @@ int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule) {
     CDbTransaction transaction(g_pDb);
     if (!transaction.IsOpen()) return kLevelFailed;
     FillLevelFields(*rule);
-    FormatSql("select  * from 升级需求 where ID=%d", rule->nId);
+    if (!SqlFits(FormatSql("select  * from 升级需求 where ID=%d", rule->nId))) return kLevelFailed;
     g_pDb->Query(g_szSql);
     if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0 ||
         g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, 4) != 1 || !g_pDb->LastSucceeded())
@@ -232,7 +233,7 @@ int CCardLevelTable::CheckUpgrade(CardLevelRule* card, CString* target, bool rel
   int result = 0;
   if (reload) {
     if (!g_pDb) return 0;
-    FormatSql("select * from 会员卡 where ID=%d", card->nId);
+    if (!SqlFits(FormatSql("select * from 会员卡 where ID=%d", card->nId))) return 0;
     g_pDb->Query(g_szSql);
     if (g_pDb->GetRecordCount() <= 0) return 0;
     card->nReferrals = g_pDb->GetFieldInt("介绍对数");
@@ -251,10 +252,8 @@ int CCardLevelTable::CheckUpgrade(CardLevelRule* card, CString* target, bool rel
       break;
     }
   }
-  if (reload) {
-    FormatSql("update 会员卡 set 待升级=%d where ID=%d", result, card->nId);
+  if (reload && SqlFits(FormatSql("update 会员卡 set 待升级=%d where ID=%d", result, card->nId)))
     g_pDb->Execute(g_szSql);
-  }
   return result;
 }
 
@@ -266,7 +265,9 @@ void RecomputeCardPoints(const CString& cardNumber, const CString& levelName) {
 
   // The customers the card referred count in full toward it.
   int64_t sum = 0;
-  FormatSql("select * from list where 推荐人卡号='%s'", number.c_str());
+  // A statement that does not fit tells the user and ends the recount before
+  // anything is written.
+  if (!SqlFits(FormatSql("select * from list where 推荐人卡号='%s'", number.c_str()))) return;
   g_pDb->Query(g_szSql);
   int referrals = g_pDb->GetRecordCount();
   if (referrals < 0) referrals = 0;
@@ -276,7 +277,7 @@ void RecomputeCardPoints(const CString& cardNumber, const CString& levelName) {
   }
 
   int highest = 0;
-  FormatSql("select * from list where 卡号='%s'", number.c_str());
+  if (!SqlFits(FormatSql("select * from list where 卡号='%s'", number.c_str()))) return;
   g_pDb->Query(g_szSql);
   for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
     int amount = g_pDb->GetFieldInt("套系金额");
@@ -289,7 +290,7 @@ void RecomputeCardPoints(const CString& cardNumber, const CString& levelName) {
   int rate = g_CardLevels.GetRate();
   int64_t base = rate > 0 ? sum / rate : 0;
   int64_t total = base, points = base;
-  FormatSql("select 手动加减,已回馈积分 from 会员卡 where 卡号='%s'", number.c_str());
+  if (!SqlFits(FormatSql("select 手动加减,已回馈积分 from 会员卡 where 卡号='%s'", number.c_str()))) return;
   g_pDb->Query(g_szSql);
   if (g_pDb->GetRecordCount() > 0) {
     int manual = g_pDb->GetFieldInt("手动加减");
@@ -306,8 +307,9 @@ void RecomputeCardPoints(const CString& cardNumber, const CString& levelName) {
   CString target;
   int due = g_CardLevels.CheckUpgrade(&card, &target, false);
 
-  FormatSql("update  会员卡 set 介绍对数=%d,最高消费=%d,待升级=%d,积分=%d,总积分=%d where 卡号='%s'", referrals,
-            highest, due, Clamp32(points), Clamp32(total), number.c_str());
+  if (!SqlFits(FormatSql("update  会员卡 set 介绍对数=%d,最高消费=%d,待升级=%d,积分=%d,总积分=%d where 卡号='%s'",
+                         referrals, highest, due, Clamp32(points), Clamp32(total), number.c_str())))
+    return;
   g_pDb->Execute(g_szSql);
   g_bReloadCards = 1;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/db_manager.h"
+#include "app/sql_fits.h"
 
 CCostumeTree* g_pCostumeTree = nullptr;
 
@@ -57,7 +58,7 @@ bool CCostumeTree::Load() {
     g_pDb->MoveNext();
   }
   for (CostumeCategory& c : m_categories) {
-    FormatSql("SELECT * FROM 服装区域 WHERE 所属类别=%d", c.nId);
+    if (!SqlFits(FormatSql("SELECT * FROM 服装区域 WHERE 所属类别=%d", c.nId))) continue;
     g_pDb->Query(g_szSql);
     for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
       CostumeArea& a = c.areas.emplace_back();
@@ -68,7 +69,7 @@ bool CCostumeTree::Load() {
   }
   for (CostumeCategory& c : m_categories) {
     for (CostumeArea& a : c.areas) {
-      FormatSql("SELECT * FROM 服装 WHERE 所属区域=%d", a.nId);
+      if (!SqlFits(FormatSql("SELECT * FROM 服装 WHERE 所属区域=%d", a.nId))) continue;
       g_pDb->Query(g_szSql);
       for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
         CostumeItem& item = a.costumes.emplace_back();

@@ -11,6 +11,7 @@
 #include "app/columns.h"
 #include "app/db_manager.h"
 #include "app/page_globals.h"
+#include "app/sql_fits.h"
 #include "cards/card_page.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
@@ -194,7 +195,7 @@ void LoadProspectList(bool showCount) {
 
 void ReloadCustomerPage() {
   if (g_szSql) g_szSql[0] = '\0';
-  FormatSql("select top %d * from list order by ID desc", kPageReloadRows);
+  if (!SqlFits(FormatSql("select top %d * from list order by ID desc", kPageReloadRows))) return;
   // The statement is copied: the loader's own work must not rewrite it.
   CString sql = g_szSql ? g_szSql : "";
   LoadQueryIntoList(sql.GetString(), g_ColCustomer, kColCustomerCount, g_pCustomerList, false);
@@ -203,22 +204,22 @@ void ReloadCustomerPage() {
 void ReloadCardPage() {
   // The summary runs its own statements, so it comes before ours.
   if (dlg_kawnd* page = ZV_Common::Singleton<dlg_kawnd>::Instance()) page->UpdateFindSummary();
-  FormatSql("select top %d * from 会员卡 where 卡名<>'推荐人'", kPageReloadRows);
+  if (!SqlFits(FormatSql("select top %d * from 会员卡 where 卡名<>'推荐人'", kPageReloadRows))) return;
   LoadCardPageList(false);
 }
 
 void ReloadFollowUpPage() {
-  FormatSql("select top %d * from 电话回访", kPageReloadRows);
+  if (!SqlFits(FormatSql("select top %d * from 电话回访", kPageReloadRows))) return;
   LoadFollowUpList(false);
 }
 
 void ReloadProspectPage() {
-  FormatSql("select top %d * from 准顾客", kPageReloadRows);
+  if (!SqlFits(FormatSql("select top %d * from 准顾客", kPageReloadRows))) return;
   LoadProspectList(false);
 }
 
 void ReloadReferrerPage() {
-  FormatSql("select top %d * from 会员卡 where 卡名='推荐人'", kPageReloadRows);
+  if (!SqlFits(FormatSql("select top %d * from 会员卡 where 卡名='推荐人'", kPageReloadRows))) return;
   LoadReferrerList(false);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/db_manager.h"
+#include "app/sql_fits.h"
 
 CPackageStore* g_pPackageStore = nullptr;
 
@@ -38,7 +39,7 @@ void CPackageStore::Load() {
 
   for (int i = 0; i < m_nCount; ++i) {
     PackageRecord& p = m_packages[i];
-    FormatSql("select * from 套系内容 where 所属套系 = %d order by ID", p.nId);
+    if (!SqlFits(FormatSql("select * from 套系内容 where 所属套系 = %d order by ID", p.nId))) continue;
     g_pDb->Query(g_szSql);
     int lines = RowsUpTo(kMaxPackageLines);
     for (int j = 0; j < lines; ++j) {

@@ -3,15 +3,19 @@
 // carries into the customer records, the points history and the customer
 // page. Every text pasted into a statement is quoted; an ID is an integer.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/card_levels.h"
 #include "app/db_manager.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
+#include "app/sql_fits.h"
 #include "cards/card_columns.h"
 #include "cards/card_edit.h"
 #include "cards/reshoot_rule.h"
 #include "controls/list_helpers.h"
+#include "controls/text_loss.h"
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/data/sqlquote.h"
 
@@ -38,7 +42,8 @@ std::string Matches(const char* field, const CString& value) {
 
 // Runs a statement on the shared buffer; false when it did not run.
 bool Run(bool formatted) {
-  if (!formatted || !g_pDb) return false;
+  // A statement that did not fit is told to the user and fails the action.
+  if (!SqlFits(formatted) || !g_pDb) return false;
   g_pDb->Execute(g_szSql);
   return g_pDb->LastSucceeded();
 }
@@ -119,6 +124,16 @@ bool dlg_kaedit::SaveCard() {
   if (!ReadInput()) return false;
   const int id = IsEditMode() ? atoi(g_ColCard[kCardColId].strValue.GetString()) : 0;
   if (!CheckUnique(id)) return false;
+  // Characters the code page cannot hold would be stored as "?": the user
+  // decides.
+  const std::pair<CWnd*, int> texts[] = {
+      {&m_editHusband, kCardColHusband},           {&m_editWife, kCardColWife},
+      {&m_editCardNumber, kCardColNumber},         {&m_editSerial, kCardColSerial},
+      {&m_editHusbandPhone, kCardColHusbandPhone}, {&m_editWifePhone, kCardColWifePhone},
+  };
+  std::vector<StoredTextField> fields;
+  for (const auto& [edit, column] : texts) fields.push_back({edit->GetSafeHwnd(), g_ColCard[column].szCaption});
+  if (!ConfirmTextLoss(this, fields)) return false;
   const bool edit = IsEditMode() && id > 0;
   if (!StoreCardRecord(IsEditMode() ? id : 0, edit ? m_strOldNumber : CString(), edit ? m_strOldLevel : CString(),
                        &m_strIssueDate)) {

@@ -10,6 +10,7 @@
 #include "app/frame/print_hand_off.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
+#include "app/sql_fits.h"
 #include "app/user_rights.h"
 #include "cards/card_columns.h"
 #include "cards/card_edit.h"
@@ -33,7 +34,8 @@ int RowId(CListCtrl* list, int row) {
 }
 
 bool Run(bool formatted) {
-  if (!formatted || !g_pDb) return false;
+  // A statement that did not fit is told to the user and fails the action.
+  if (!SqlFits(formatted) || !g_pDb) return false;
   g_pDb->Execute(g_szSql);
   return g_pDb->LastSucceeded();
 }

@@ -11,6 +11,7 @@
 #include "app/page_globals.h"
 #include "app/res/commands_ids.h"
 #include "app/res/main_panel_ids.h"
+#include "app/sql_fits.h"
 #include "app/user_rights.h"
 #include "cards/card_columns.h"
 #include "cards/card_edit.h"
@@ -34,7 +35,8 @@ int RowId(CListCtrl& list, int row) {
 }
 
 bool Run(bool formatted) {
-  if (!formatted || !g_pDb) return false;
+  // A statement that did not fit is told to the user and fails the action.
+  if (!SqlFits(formatted) || !g_pDb) return false;
   g_pDb->Execute(g_szSql);
   return g_pDb->LastSucceeded();
 }

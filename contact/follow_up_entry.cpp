@@ -5,6 +5,7 @@
 #include "app/db_manager.h"
 #include "app/page_globals.h"
 #include "app/user_rights.h"
+#include "controls/text_loss.h"
 #include "platform/kernel/timeapi.h"
 
 namespace {
@@ -93,6 +94,12 @@ void dlg_dianhuahuifanginput::ShowStoredCall() {
 }
 
 void dlg_dianhuahuifanginput::OnOK() {
+  // Characters the code page cannot hold would be stored as "?": the user
+  // decides.
+  std::vector<StoredTextField> fields;
+  for (int i = 0; i < kColFollowUpCount; ++i)
+    if (m_pEditors[i]) fields.push_back({m_pEditors[i]->GetSafeHwnd(), g_ColFollowUp[i].szCaption});
+  if (!ConfirmTextLoss(this, fields)) return;
   if (!StoreCall()) {
     MessageBox("保存失败!");
     return;

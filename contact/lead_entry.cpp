@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/db_manager.h"
+#include "controls/text_loss.h"
 
 namespace {
 
@@ -101,6 +102,12 @@ void dlg_zhun_gu_ke_input::OnSave() {
       return;
     }
   }
+  // Characters the code page cannot hold would be stored as "?": the user
+  // decides.
+  std::vector<StoredTextField> fields;
+  for (int c = 0; c < kColProspectCount; ++c)
+    if (m_pEditors[c]) fields.push_back({m_pEditors[c]->GetSafeHwnd(), g_ColProspect[c].szCaption});
+  if (!ConfirmTextLoss(this, fields)) return;
   // The values change only once they are stored, so that a refused add
   // leaves the ID empty.
   CString saved[kColProspectCount];

@@ -132,12 +132,15 @@ bool CSmsHttpClient::GetBalance(int& balance) {
   return false;
 }
 
-bool CSmsHttpClient::Send(const CString& mobiles, const CString& content, bool* unconfirmed) {
+bool CSmsHttpClient::Send(const CString& mobiles, const CString& content, bool* unconfirmed, CString* answer) {
   CString body, reply;
+  // Every value is encoded, the account's too: a "&", "=", "+" or "%" in a
+  // password or a number must travel as data, never as the form's syntax.
   body.Format(kSendBodyFormat, Encoded(mobiles).GetString(), Encoded(content).GetString(),
-              g_strSmsUser.GetString(), g_strSmsPassword.GetString(), TickStamp());
+              Encoded(g_strSmsUser).GetString(), Encoded(g_strSmsPassword).GetString(), TickStamp());
   bool unanswered = false;
   bool answered = Post(kSmsSendPath, body, reply, &unanswered);
   if (unconfirmed) *unconfirmed = !answered && unanswered;
+  if (answer) *answer = reply;
   return answered && reply == "ok";
 }

@@ -10,6 +10,7 @@
 //   /sms/send_action.asp      mobile=<numbers joined by ",">&content=<GBK
 //                             text>&U=<user>&P=<password>&T=<tick count>
 //                             "ok" when the text was accepted
+// Every value of both forms is form-encoded (app/text_utils.h, UrlEncode).
 // Every body ends with CR LF, which counts in its length. Each request opens
 // its own session, connection and request and closes them at the end.
 #pragma once
@@ -116,7 +117,9 @@ class CSmsHttpClient {
   // True only when the gateway's whole reply is "ok". On false,
   // *unconfirmed (when given) tells whether the gateway may have taken the
   // text all the same: the request went out and no answer came back.
-  bool Send(const CString& mobiles, const CString& content, bool* unconfirmed = nullptr);
+  // *answer (when given) is the gateway's reply when it answered with
+  // status 200, else empty.
+  bool Send(const CString& mobiles, const CString& content, bool* unconfirmed = nullptr, CString* answer = nullptr);
 
  private:
   DWORD m_reserved[2] = {};  // not used by the client itself

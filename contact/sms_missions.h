@@ -67,6 +67,7 @@ class SMSAC_SEND_R : public SMS_Mission_R {
   std::string condition;
   bool success = false;      // the gateway accepted the text
   bool unconfirmed = false;  // no answer after the request went out: the gateway may have it
+  std::string reply;         // the gateway's reply to a status 200, else empty
 };
 
 // A question for the account's balance.

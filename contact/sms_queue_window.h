@@ -200,11 +200,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // The stored text of the row with that ID cell; false when it is gone.
   bool ReadStoredText(const CString& idText, CString* text);
   // Copies rows of the sending list (indices ascending) to the top of the
-  // failed list.
-  void CopyRowsToFailed(const std::vector<int>& rows);
-  // A row on top of the failed list; `unconfirmed` shows "未确认" as its
-  // state.
-  void InsertFailedRow(const CString* cells, bool unconfirmed);
+  // failed list, `state` in their state column.
+  void CopyRowsToFailed(const std::vector<int>& rows, const char* state);
+  // A row on top of the failed list, `state` in its state column.
+  void InsertFailedRow(const CString* cells, const CString& state);
   // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, in
   // parts when the condition is long, in one transaction: true when every
   // part was stored, else none is.
@@ -219,4 +218,6 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   UINT TrackListMenu(int popup, CListCtrl& list);
   // Asks the question of a command; true for OK.
   bool Confirm(const char* question);
+  // Asks before a resend of the failed list's selected rows; true to go on.
+  bool ConfirmResend();
 };

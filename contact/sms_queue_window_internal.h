@@ -40,6 +40,9 @@ inline constexpr const char* kMsgWorkerFailed = "短信发送环境初始化失�
 inline constexpr const char* kAskCancel = "是否确定取消发送选定的短信?";
 inline constexpr const char* kAskDelete = "是否确定删除?";
 inline constexpr const char* kAskResend = "是否确定重发选中短信?";
+// Asked instead, defaulting to No, when a chosen row is unconfirmed.
+inline constexpr const char* kAskResendUnconfirmed =
+    "选中的短信中有未确认的短信，网关可能已经发出，重发后对方可能收到两次。\n是否确定重发选中短信?";
 inline constexpr const char* kConfirmCaption = "确认操作";
 inline constexpr const char* kTabSendingText = "正在发送";
 inline constexpr const char* kTabFailedText = "失败队列";
@@ -48,6 +51,8 @@ inline constexpr const char* kPicturePath = "skins\\msg.png";
 // failed.
 inline constexpr const char* kStateCaption = "状态";
 inline constexpr const char* kStateUnconfirmed = "未确认";
+// A row that had no number to send to.
+inline constexpr const char* kStateNoNumber = "无号码";
 
 // ---- the queue's columns (g_ColSmsQueue) ----
 constexpr int kQueueColId = 0;

@@ -35,6 +35,16 @@ bool dlg_ShortMsgDengDai::Confirm(const char* question) {
   return MessageBox(question, kConfirmCaption, MB_OKCANCEL) == IDOK;
 }
 
+bool dlg_ShortMsgDengDai::ConfirmResend() {
+  // An unconfirmed row may have been delivered already: the question says
+  // so, and a hasty Enter keeps it from going out twice.
+  bool unconfirmed = false;
+  for (POSITION pos = m_listFailed.GetFirstSelectedItemPosition(); pos && !unconfirmed;)
+    unconfirmed = m_listFailed.GetItemText(m_listFailed.GetNextSelectedItem(pos), kFailedColState) == kStateUnconfirmed;
+  if (!unconfirmed) return Confirm(kAskResend);
+  return MessageBox(kAskResendUnconfirmed, kConfirmCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 void dlg_ShortMsgDengDai::OnSendingRightClick(NMHDR*, LRESULT* result) {
   *result = 1;
   if (TrackListMenu(kPopupSending, m_listSending) != ID_SMSQUEUE_CANCEL) return;
@@ -45,7 +55,7 @@ void dlg_ShortMsgDengDai::OnFailedRightClick(NMHDR*, LRESULT* result) {
   *result = 1;
   switch (TrackListMenu(kPopupFailed, m_listFailed)) {
     case ID_SMSQUEUE_RESEND:
-      if (m_listFailed.GetSelectionMark() >= 0 && m_pDb && Confirm(kAskResend)) ResendSelectedRows();
+      if (m_listFailed.GetSelectionMark() >= 0 && m_pDb && ConfirmResend()) ResendSelectedRows();
       break;
     case ID_SMSQUEUE_DELETE:
       if (m_pDb && Confirm(kAskDelete)) RemoveSelectedRows(m_listFailed);

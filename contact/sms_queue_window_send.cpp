@@ -10,6 +10,8 @@
 // when it refused it or nothing reached it, 3 (failed list, "未确认") when
 // the request went out and no answer came. Rows of the batch without a
 // number are not sent: they go to state 1 and the failed list at once.
+// The failed list's state column says why a row is there for as long as
+// the window lives (the table keeps only the state number).
 //
 // The worker posts kMsgSmsResultsReady after each mission, so a result is
 // handled within moments of the gateway's answer, not at the next tick: a
@@ -24,6 +26,7 @@
 #include "app/page_globals.h"
 #include "app/startup_data.h"
 #include "contact/sms_http_client.h"
+#include "contact/sms_queue_text.h"
 #include "platform/inet/wininet.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
@@ -158,7 +161,7 @@ void dlg_ShortMsgDengDai::BuildSendBatch() {
   std::vector<int> taken;
   if (!blankIds.empty()) {
     RunForCondition(kSqlMarkFailedPrefix, ConditionOf(blankIds));
-    CopyRowsToFailed(blankRows);
+    CopyRowsToFailed(blankRows, kStateNoNumber);
     taken = blankRows;
   }
 
@@ -183,19 +186,19 @@ void dlg_ShortMsgDengDai::BuildSendBatch() {
   RefreshReminderSummary();
 }
 
-void dlg_ShortMsgDengDai::CopyRowsToFailed(const std::vector<int>& rows) {
+void dlg_ShortMsgDengDai::CopyRowsToFailed(const std::vector<int>& rows, const char* state) {
   // Each row goes on top of the failed list in the order the batch took it.
   for (int row : rows) {
     CString cells[kColSmsQueueCount];
     for (int c = 0; c < kColSmsQueueCount; ++c) cells[c] = m_listSending.GetItemText(row, c);
-    InsertFailedRow(cells, false);
+    InsertFailedRow(cells, state);
   }
 }
 
-void dlg_ShortMsgDengDai::InsertFailedRow(const CString* cells, bool unconfirmed) {
+void dlg_ShortMsgDengDai::InsertFailedRow(const CString* cells, const CString& state) {
   if (!m_listFailed.GetSafeHwnd()) return;
   InsertRowOnTop(m_listFailed, cells);
-  if (unconfirmed) m_listFailed.SetItemText(0, kFailedColState, kStateUnconfirmed);
+  if (!state.IsEmpty()) m_listFailed.SetItemText(0, kFailedColState, state.GetString());
 }
 
 uint64_t dlg_ShortMsgDengDai::QueueMission(SMS_Mission_S* mission) {
@@ -281,10 +284,13 @@ void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
     if (IsRunning() && m_nLastBalanceQuestion < number) QueueBalanceQuestion();
   } else {
     RunForCondition(result->unconfirmed ? kSqlMarkUnconfirmedPrefix : kSqlMarkFailedPrefix, result->condition);
+    // The state says why: no answer (the gateway may have the text), or
+    // what the gateway answered.
+    CString state = result->unconfirmed ? CString(kStateUnconfirmed) : SmsRefusalState(result->reply.c_str());
     for (SmsRowSnapshot row : result->rows) {
       CString cells[kColSmsQueueCount];
       for (int c = 0; c < kColSmsQueueCount; ++c) cells[c] = row[c].strValue;
-      InsertFailedRow(cells, result->unconfirmed);
+      InsertFailedRow(cells, state);
     }
   }
   FreeSmsRowSnapshots(result->rows);

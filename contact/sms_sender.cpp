@@ -31,8 +31,10 @@ void SMS_Sender::Work(SMS_Mission_S*& mission, SmsResultWriter& results) {
       auto* send = static_cast<SMSAC_SEND_S*>(mission);
       auto* result = new SMSAC_SEND_R;
       results.Slot() = result;
+      CString reply;
       result->success = send->gateway && send->gateway->Send(send->mobiles.c_str(), send->content.c_str(),
-                                                             &result->unconfirmed);
+                                                             &result->unconfirmed, &reply);
+      result->reply = reply.GetString();
       result->rows = send->rows;
       result->condition = send->condition;
       break;

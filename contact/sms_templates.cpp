@@ -6,6 +6,7 @@
 
 #include "app/db_manager.h"
 #include "app/user_rights.h"
+#include "controls/text_loss.h"
 #include "platform/afx/afx_ddx.h"
 #include "platform/data/sqlquote.h"
 
@@ -21,6 +22,9 @@ constexpr const char* kMsgConfirmDelete = "是否删除选定短信模版?";
 constexpr const char* kCaptionConfirmDelete = "确认删除";
 constexpr const char* kMsgDeleteFailed = "删除失败!";
 constexpr const char* kMsgTooLong = "短信内容过长!";
+// The template editor's labels, as its fields are named in a question.
+constexpr const char* kLabelTitle = "名称";
+constexpr const char* kLabelBody = "内容";
 constexpr const char* kMsgTooShort = "短信内容过短!";
 
 constexpr const char* kSqlLoadTemplates = "SELECT * FROM 短信模版";
@@ -206,6 +210,7 @@ void dlg_msg_m::OnOK() {
     MessageBox(kMsgTooShort);
     return;
   }
+  if (!ConfirmTextLoss(this, {{m_editContent.GetSafeHwnd(), kLabelBody}})) return;
   CDialog::OnOK();
 }
 
@@ -308,6 +313,8 @@ void Dlg_MsgEdit::OnOK() {
     MessageBox(kMsgTitleTaken);
     return;
   }
+  if (!ConfirmTextLoss(this, {{m_editTitle.GetSafeHwnd(), kLabelTitle}, {m_editContent.GetSafeHwnd(), kLabelBody}}))
+    return;
   if (!Store()) {
     MessageBox(kMsgSaveFailed);
     return;

@@ -277,6 +277,7 @@ TEST(EndToEnd, Contact) {
       HWND failedList = Descendant(queue, IDC_SMSQUEUE_FAILED);
       checks.push_back({"its failed list holds the refused message",
                         Shown(failedList) && ListCount(failedList) == 1 && FindRow(failedList, "13800000013") == 0});
+      checks.push_back({"its state says why: the balance is spent", FindRow(failedList, "余额不足") == 0});
       gateway.SetAccount(kAccount, kAccount, 50);
       const size_t before = boxes.Count();
       checks.push_back({"the failed list's menu resends", ListMenu(failedList, 0, 'R')});

@@ -13,6 +13,7 @@
 #include "app/frame/main_panel.h"
 #include "app/package_store.h"
 #include "app/page_globals.h"
+#include "app/sql_fits.h"
 #include "app/startup_data.h"
 #include "app/text_utils.h"
 #include "cards/card_reader.h"
@@ -23,6 +24,7 @@
 #include "controls/page_helpers.h"
 #include "controls/xp_button.h"
 #include "controls/run_date_input.h"
+#include "controls/text_loss.h"
 #include "platform/kernel/clock.h"
 #include "platform/data/sqlquote.h"
 #include "records/customer_print.h"
@@ -233,9 +235,9 @@ void dlg_editlist::InitStaffCombos() {
 }
 
 void dlg_editlist::LoadRecord() {
-  FormatSql("select * from list where ID=%ld", std::atol(g_ColCustomer[0].strValue.GetString()));
-  g_pDb->Query(g_szSql);
-  const bool found = g_pDb->GetRecordCount() > 0;
+  const bool fits = SqlFits(FormatSql("select * from list where ID=%ld", std::atol(g_ColCustomer[0].strValue.GetString())));
+  if (fits) g_pDb->Query(g_szSql);
+  const bool found = fits && g_pDb->GetRecordCount() > 0;
   for (int c = 1; c < kColCustomerCount; ++c) {
     const int id = m_nColumnControl[c];
     if (!id) continue;
@@ -274,10 +276,11 @@ void dlg_editlist::LoadRecord() {
     g_pDb->GetFieldString("推荐人卡号", &referrer);
     if (!card.IsEmpty()) m_cardPairs.Add(card, cardName);
     if (!referrer.IsEmpty()) {
-      FormatSql("select 卡名 from 会员卡 where 卡号='%s'", platform::data::SqlEscape(referrer.GetString()).c_str());
-      g_pDb->Query(g_szSql);
+      const bool fits =
+          SqlFits(FormatSql("select 卡名 from 会员卡 where 卡号='%s'", platform::data::SqlEscape(referrer.GetString()).c_str()));
+      if (fits) g_pDb->Query(g_szSql);
       CString level;
-      if (g_pDb->GetRecordCount() > 0) g_pDb->GetFieldString("卡名", &level);
+      if (fits && g_pDb->GetRecordCount() > 0) g_pDb->GetFieldString("卡名", &level);
       m_cardPairs.Add(referrer, level);
     }
   }
@@ -568,6 +571,15 @@ LRESULT dlg_editlist::OnShowPostedText(WPARAM wParam, LPARAM) {
 
 void dlg_editlist::OnOK() {
   m_bSaved = 0;
+  // Characters the code page cannot hold would be stored as "?": the user
+  // decides before anything is checked or stored.
+  std::vector<StoredTextField> typed;
+  for (int c = 1; c < kColCustomerCount; ++c) {
+    const int kind = g_ColCustomer[c].nKind;
+    if (m_nColumnControl[c] && kind != kColPackage && kind != kColCostume && kind != kColLookupSet)
+      typed.push_back({::GetDlgItem(m_hWnd, m_nColumnControl[c]), g_ColCustomer[c].szCaption});
+  }
+  if (!ConfirmTextLoss(this, typed)) return;
   CustomerForm form = CollectForm();
   // The referrer's message waits in the main panel's SMS queue; whether
   // queueing worked does not change the save.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/res/commands_ids.h"
+#include "app/sql_fits.h"
 #include "app/user_rights.h"
 #include "records/catalogue_writes.h"
 #include "records/package_line_dlg.h"
@@ -147,7 +148,7 @@ void dlg_taoxi::OnRenamePackage() {
   }
   PackageRecord* package = CurrentPackage();
   if (!package) return;
-  FormatSql("select * from 套系 where ID=%d", package->nId);
+  if (!SqlFits(FormatSql("select * from 套系 where ID=%d", package->nId))) return;
   g_pDb->Query(g_szSql);
   bool written = LastWriteSucceeded() && g_pDb->GetRecordCount() > 0;
   if (written) {
@@ -252,7 +253,7 @@ void dlg_taoxi::OnEditLine() {
       return;
     }
   }
-  FormatSql("select * from 套系内容 where id=%d", entered.nId);
+  if (!SqlFits(FormatSql("select * from 套系内容 where id=%d", entered.nId))) return;
   g_pDb->Query(g_szSql);
   bool written = LastWriteSucceeded() && g_pDb->GetRecordCount() > 0;
   if (written) {
@@ -299,8 +300,7 @@ void dlg_taoxi::OnDeleteLines() {
       MessageBox("照片信息不能被删除。");
     } else {
       const int id = std::atoi(m_lines.GetItemText(row, kColumnId).GetString());
-      FormatSql("DELETE FROM 套系内容 WHERE ID=%d", id);
-      g_pDb->Execute(g_szSql);
+      if (SqlFits(FormatSql("DELETE FROM 套系内容 WHERE ID=%d", id))) g_pDb->Execute(g_szSql);
       if (LastWriteSucceeded()) {
         if (g_pPackageStore) g_pPackageStore->RemoveLine(packageName, id);
         m_lines.DeleteItem(row);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/db_manager.h"
+#include "app/sql_fits.h"
 #include "platform/data/sqlquote.h"
 
 ProductCatalog g_ProductCatalog;
@@ -47,7 +48,7 @@ ProductCatalog& ProductCatalog::Load() {
     g_pDb->MoveNext();
   }
   for (ProductType& t : m_types) {
-    FormatSql("select * from 产品 WHERE 所属类型=%d", t.nId);
+    if (!SqlFits(FormatSql("select * from 产品 WHERE 所属类型=%d", t.nId))) continue;
     g_pDb->Query(g_szSql);
     for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
       Product& p = t.products.emplace_back();
@@ -136,10 +137,7 @@ void ProductCatalog::RemoveProduct(const CString& typeName, const CString& name)
     if (!Same(it->strName, name)) continue;
     const int id = it->nId;
     t->products.erase(it);
-    if (g_pDb) {
-      FormatSql("delete FROM 产品 WHERE ID=%d", id);
-      g_pDb->Execute(g_szSql);
-    }
+    if (g_pDb && SqlFits(FormatSql("delete FROM 产品 WHERE ID=%d", id))) g_pDb->Execute(g_szSql);
     return;
   }
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/sql_fits.h"
 #include "app/startup_data.h"
 #include "platform/data/sqlquote.h"
 #include "records/catalogue_writes.h"
@@ -43,7 +44,7 @@ void dlg_JingQu_M::OnAdd() {
     return;
   }
   const std::string escaped = platform::data::SqlEscape(name.GetString());
-  FormatSql("INSERT INTO 外景地 (景点) VALUES('%s')", escaped.c_str());
+  if (!SqlFits(FormatSql("INSERT INTO 外景地 (景点) VALUES('%s')", escaped.c_str()))) return;
   g_pDb->Execute(g_szSql);
   if (!LastWriteSucceeded()) {
     MessageBox(kSaveFailedText);
@@ -63,7 +64,7 @@ void dlg_JingQu_M::OnDelete() {
   CString name;
   m_names.GetText(item, name);
   const std::string escaped = platform::data::SqlEscape(name.GetString());
-  FormatSql("DELETE FROM 外景地 WHERE 景点='%s'", escaped.c_str());
+  if (!SqlFits(FormatSql("DELETE FROM 外景地 WHERE 景点='%s'", escaped.c_str()))) return;
   g_pDb->Execute(g_szSql);
   if (!LastWriteSucceeded()) {
     MessageBox(kSaveFailedText);

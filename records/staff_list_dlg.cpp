@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/page_globals.h"
+#include "app/sql_fits.h"
 #include "app/user_rights.h"
 #include "platform/data/sqlquote.h"
 #include "records/catalogue_writes.h"
@@ -124,9 +125,8 @@ void dlg_menshi::OnAdd() {
   if (AskName(this, title, prompt, "(&A)添加", &name)) {
     if (const char* refusal = CheckName(name, *list)) {
       MessageBox(refusal);
-    } else {
+    } else if (SqlFits(FormatSql("select top 1 * from %s", kStaffListTables[m_nList]))) {
       // The table from the fixed list, never from a text of the record.
-      FormatSql("select top 1 * from %s", kStaffListTables[m_nList]);
       g_pDb->Query(g_szSql);
       std::strcpy(g_SqlFieldNames[0], "名字");
       g_SqlValues[0] = name;
@@ -155,18 +155,20 @@ void dlg_menshi::OnDelete() {
     CString name;
     m_names.GetText(item, name);
     const std::string escaped = platform::data::SqlEscape(name.GetString());
-    FormatSql("delete from %s where 名字='%s'", kStaffListTables[m_nList], escaped.c_str());
-    g_pDb->Execute(g_szSql);
-    if (LastWriteSucceeded()) {
-      for (int i = 0; i < list->nCount; ++i) {
-        if (list->strNames[i] != name) continue;
-        for (int k = i; k + 1 < list->nCount; ++k) list->strNames[k] = list->strNames[k + 1];
-        list->strNames[--list->nCount].Empty();
-        break;
+    // A statement that does not fit has told the user and deletes nothing.
+    if (SqlFits(FormatSql("delete from %s where 名字='%s'", kStaffListTables[m_nList], escaped.c_str()))) {
+      g_pDb->Execute(g_szSql);
+      if (LastWriteSucceeded()) {
+        for (int i = 0; i < list->nCount; ++i) {
+          if (list->strNames[i] != name) continue;
+          for (int k = i; k + 1 < list->nCount; ++k) list->strNames[k] = list->strNames[k + 1];
+          list->strNames[--list->nCount].Empty();
+          break;
+        }
+        m_names.DeleteString(item);
+      } else {
+        MessageBox(kSaveFailedText);
       }
-      m_names.DeleteString(item);
-    } else {
-      MessageBox(kSaveFailedText);
     }
   }
   Activate();

@@ -5,6 +5,7 @@
 
 #include "app/db_manager.h"
 #include "app/page_globals.h"
+#include "app/sql_fits.h"
 #include "app/text_utils.h"
 #include "platform/data/sqlquote.h"
 #include "records/staff_lists.h"
@@ -100,9 +101,10 @@ void dlg_YingLouYeJi::CountOrders() {
     const StaffList& list = g_pStaffLists[k];
     if (role != list.szCaption) continue;
     // Names come from lists the users type: quoted like every value.
-    FormatSql("SELECT 咨询日期 FROM list WHERE %s AND %s='%s'",
-              YearInDateCondition(kDateField, yearText.GetString(), true).c_str(), list.szTable,
-              platform::data::SqlEscape(name.GetString()).c_str());
+    if (!SqlFits(FormatSql("SELECT 咨询日期 FROM list WHERE %s AND %s='%s'",
+                           YearInDateCondition(kDateField, yearText.GetString(), true).c_str(), list.szTable,
+                           platform::data::SqlEscape(name.GetString()).c_str())))
+      return;
     RunTallyPass({kDateField}, [&](const TallyRow& row) {
       int y = 0, m = 0, d = 0;
       if (!ReadDateNumbers(row.Field(kDateField), &y, &m, &d)) return;

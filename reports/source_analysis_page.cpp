@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/db_manager.h"
+#include "app/sql_fits.h"
 #include "app/text_utils.h"
 #include "reports/tally_pass.h"
 #include "reports/year_condition.h"
@@ -49,8 +50,9 @@ void dlg_laiyuanfenxi::CountSources() {
   PickedPeriod picked;
   if (!ReadPickedPeriod(PickerText(), &picked)) return;
   const std::string year = std::to_string(picked.year);
-  FormatSql("SELECT 客户来源,咨询日期 FROM list WHERE %s",
-            YearInDateCondition(kDateField, year.c_str(), false).c_str());
+  if (!SqlFits(FormatSql("SELECT 客户来源,咨询日期 FROM list WHERE %s",
+                         YearInDateCondition(kDateField, year.c_str(), false).c_str())))
+    return;
   RunTallyPass({kSourceField, kDateField}, [&](const TallyRow& row) {
     std::list<CString> sources;
     SplitString(row.Field(kSourceField), kSourceSeparator, sources);

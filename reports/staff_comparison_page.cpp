@@ -6,6 +6,7 @@
 
 #include "app/db_manager.h"
 #include "app/page_globals.h"
+#include "app/sql_fits.h"
 #include "reports/tally_pass.h"
 #include "reports/year_condition.h"
 
@@ -62,10 +63,11 @@ void Dlg_YuanGongYeJi::CountStaffOrders() {
   PickedPeriod picked;
   if (!ReadPickedPeriod(PickerText(), &picked)) return;
   const std::string year = std::to_string(picked.year);
-  FormatSql(
-      "SELECT 咨询日期,前后期总额,门市,化妆师,礼服师,摄影师,看样师,数码修片师,客户经理,取件师,看版师,试装师 "
-      "FROM list WHERE %s",
-      YearInDateCondition(kDateField, year.c_str(), false).c_str());
+  if (!SqlFits(FormatSql(
+          "SELECT 咨询日期,前后期总额,门市,化妆师,礼服师,摄影师,看样师,数码修片师,客户经理,取件师,看版师,试装师 "
+          "FROM list WHERE %s",
+          YearInDateCondition(kDateField, year.c_str(), false).c_str())))
+    return;
   // Every record is one order: the amount column takes no part.
   std::vector<const char*> fields{kDateField};
   for (const RoleTally& role : m_yearTally.roles)

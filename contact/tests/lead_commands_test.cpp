@@ -24,6 +24,7 @@
 #include "controls/tests/page_test_support.h"
 #include "records/tests/records_test_support.h"
 #include "platform/controls/msgbox.h"
+#include "platform/display/inject.h"
 #include "platform/data/database.h"
 
 namespace {
@@ -223,6 +224,55 @@ TEST_F(ProspectCommandsTest, AnAddTheDatabaseRefusesKeepsTheDialogOpenAndAddsNoR
   EXPECT_TRUE(open);
   EXPECT_EQ(Texts(), "保存失败!;");
   EXPECT_EQ(List().GetItemCount(), 3);
+}
+
+// Characters GBK cannot hold (an emoji, a CJK extension B character) would
+// be stored as "?": the save asks first, naming the fields, No by default;
+// No keeps the dialog open with nothing stored, Yes stores as GBK holds it.
+TEST_F(ProspectCommandsTest, AFieldThatWouldLoseCharactersIsNamedBeforeTheSave) {
+  bool open[2] = {};
+  // Typed as a user types, through the input queue and the message loop.
+  auto typeInto = [](CWnd& edit, const std::u16string& text) {
+    edit.SetWindowText("");
+    edit.SetFocus();
+    platform::display::TypeTextW(text);
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+  };
+  auto typeWide = [&](dlg_zhun_gu_ke_input* e, bool* stillOpen) {
+    typeInto(e->m_editHusband, u"王\U0001F600");
+    typeInto(e->m_editWife, u"李\U00020001");
+    typeInto(e->m_editHusbandMobile, u"138");
+    Press(e, IDOK);
+    *stillOpen = StillOpen(e);
+  };
+  scripts_.entries.push_back([&](dlg_zhun_gu_ke_input* e) {
+    boxes_->QueueAnswer(IDNO);
+    typeWide(e, &open[0]);
+    boxes_->QueueAnswer(IDYES);
+    typeWide(e, &open[1]);
+  });
+  page_.AddProspect();
+  EXPECT_TRUE(open[0]);
+  EXPECT_FALSE(open[1]);
+  ASSERT_EQ(boxes_->Calls().size(), 2u);
+  const auto& ask = boxes_->Calls()[0];
+  EXPECT_EQ(ask.text, "先生姓名、小姐姓名中有无法保存的字符(如表情符号、生僻字)，保存后将显示为\"?\"。\n是否仍然保存?");
+  EXPECT_EQ(ask.type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+  EXPECT_EQ(ask.type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+  // Only the second answer stored a row.
+  ASSERT_EQ(List().GetItemCount(), 4);
+  EXPECT_EQ(Value("select count(*) as n from 准顾客 where 先生手机='138'", "n"), "1");
+
+  // Texts GBK holds ask nothing.
+  boxes_->Clear();
+  scripts_.entries.push_back([&](dlg_zhun_gu_ke_input* e) { Type("王", "李", "1", "2", &open[0])(e); });
+  page_.AddProspect();
+  EXPECT_FALSE(open[0]);
+  EXPECT_EQ(Texts(), "");
 }
 
 TEST_F(ProspectCommandsTest, SelectedProspectsPutTheirMobilesOnTheComposePage) {

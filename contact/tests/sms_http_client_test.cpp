@@ -79,7 +79,7 @@ TEST_F(SmsHttpClientTest, TheBalanceRequestCarriesTheFormTheHeadersAndNothingEls
     EXPECT_EQ(r.HeaderValues(name), std::vector<std::string>{value}) << name;
 }
 
-TEST_F(SmsHttpClientTest, ASendEncodesNumbersAndTextButNotTheAccountOfUAndP) {
+TEST_F(SmsHttpClientTest, ASendEncodesNumbersTextAndTheAccount) {
   g_strSmsUser = "q.z";
   g_strSmsPassword = "p-w";
   stub_.SetAccount("q.z", "p-w", 10);
@@ -91,15 +91,87 @@ TEST_F(SmsHttpClientTest, ASendEncodesNumbersAndTextButNotTheAccountOfUAndP) {
   // 你 C4E3, 好 BAC3, 世 CAC0, 界 BDE7 in GBK; the blank and the line break
   // become "+".
   const std::string body =
-      "mobile=13800000001%2C13900000002&content=%C4%E3%BA%C3+%CA%C0%BD%E7+&U=q.z&P=p-w&T=4567\r\n";
+      "mobile=13800000001%2C13900000002&content=%C4%E3%BA%C3+%CA%C0%BD%E7+&U=q%2Ez&P=p%2Dw&T=4567\r\n";
   EXPECT_EQ(r.body, body);
   EXPECT_EQ(r.HeaderValues("Content-Length"), std::vector<std::string>{std::to_string(body.size())});
   EXPECT_EQ(stub_.Balance("q.z"), 8);
 
-  // The balance request encodes its u and p.
+  // The balance request encodes its u and p the same way.
   int balance = 0;
   EXPECT_TRUE(client_.GetBalance(balance));
   EXPECT_EQ(stub_.Http().RequestAt(1).body, "u=q%2Ez&p=p%2Dw&t=4567\r\n");
+}
+
+// Values that hold the form's own syntax travel as data: the gateway finds
+// the account it knows and exactly the fields the client meant, one of
+// each, whatever the password, the numbers or the text hold.
+TEST_F(SmsHttpClientTest, NoValueAddsAFieldOrBreaksTheAccount) {
+  struct Case {
+    const char* user;
+    const char* password;
+    const char* mobiles;
+    const char* content;
+  };
+  const Case cases[] = {
+      {"qzj", "p%41+b&mobile=13999999999", "13800000001", "x"},
+      {"a&u=b", "=", "13800000001", "y"},
+      {"q z", "100%", "&content=x", "z"},
+      {"qzj", "p+w", "138&P=1,139=2", "a&T=1 b+c%20"},
+  };
+  SetTick(77);
+  size_t request = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password);
+    g_strSmsUser = c.user;
+    g_strSmsPassword = c.password;
+    stub_.SetAccount(c.user, c.password, 5);
+    int balance = 0;
+    EXPECT_TRUE(client_.GetBalance(balance));
+    EXPECT_EQ(balance, 5);
+    EXPECT_TRUE(client_.Send(c.mobiles, c.content));
+    for (const char* path : {kSmsBalancePath, kSmsSendPath}) {
+      inetstub::Request r = stub_.Http().RequestAt(request++);
+      EXPECT_EQ(r.path, path);
+      // Every field once: as many "&" as the form has separators.
+      std::string body = r.body.substr(0, r.body.size() - 2);
+      size_t fields = 1;
+      for (char ch : body) fields += ch == '&';
+      EXPECT_EQ(fields, std::string(path) == kSmsSendPath ? 5u : 3u) << r.body;
+      auto form = SmsGatewayStub::ParseForm(r.body);
+      if (std::string(path) == kSmsSendPath) {
+        EXPECT_EQ(form["U"], c.user);
+        EXPECT_EQ(form["P"], c.password);
+        EXPECT_EQ(form["mobile"], c.mobiles);
+        EXPECT_EQ(form["content"], c.content);
+        EXPECT_EQ(form["T"], "77");
+      } else {
+        EXPECT_EQ(form["u"], c.user);
+        EXPECT_EQ(form["p"], c.password);
+      }
+    }
+  }
+  const auto sent = stub_.SentMessages();
+  ASSERT_EQ(sent.size(), std::size(cases));
+  EXPECT_EQ(sent[0].mobiles, std::vector<std::string>{"13800000001"});
+  EXPECT_EQ(sent[2].mobiles, std::vector<std::string>{"&content=x"});
+  EXPECT_EQ(sent[2].content, "z");
+  EXPECT_EQ(sent[3].mobiles, (std::vector<std::string>{"138&P=1", "139=2"}));
+  EXPECT_EQ(sent[3].content, "a&T=1 b+c%20");
+}
+
+// A send the gateway refused hands its reply back; one without an answer
+// hands back nothing.
+TEST_F(SmsHttpClientTest, ASendHandsBackTheGatewaysReply) {
+  stub_.SetAccount("qzj", "qzj", 0);
+  CString reply = "stale";
+  EXPECT_FALSE(client_.Send("13800000001", "x", nullptr, &reply));
+  EXPECT_EQ(reply, "-2");
+  stub_.Http().Script(Answer::Text("ok", 500));
+  EXPECT_FALSE(client_.Send("13800000001", "x", nullptr, &reply));
+  EXPECT_EQ(reply, "");
+  stub_.SetAccount("qzj", "qzj", 3);
+  EXPECT_TRUE(client_.Send("13800000001", "x", nullptr, &reply));
+  EXPECT_EQ(reply, "ok");
 }
 
 TEST_F(SmsHttpClientTest, TheTickTurnsNegativePastTwoToTheThirtyFirst) {

@@ -157,6 +157,11 @@ class SmsQueueTest : public ::testing::Test {
     for (int r : rows) list.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
     list.SetSelectionMark(rows.size() ? *rows.begin() : -1);
   }
+  static void Select(CListCtrl& list, const std::vector<int>& rows) {
+    for (int r = 0; r < list.GetItemCount(); ++r) list.SetItemState(r, 0, LVIS_SELECTED);
+    for (int r : rows) list.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetSelectionMark(rows.empty() ? -1 : rows.front());
+  }
   // A right click on a row of the list (or, with row -1, below its rows),
   // the menu answered by `choose`.
   void RightClick(CListCtrl& list, int row, std::function<void()> choose) {

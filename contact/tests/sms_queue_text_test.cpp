@@ -32,4 +32,25 @@ TEST(SmsQueueText, QuotesAreTakenOut) {
   EXPECT_STREQ(WithoutQuotes("''\"\""), "");
 }
 
+TEST(SmsQueueText, ARefusalsStateSaysWhatTheGatewayAnswered) {
+  struct Case {
+    const char* reply;
+    const char* state;
+  } cases[] = {
+      {"-2", "余额不足"},
+      {"-900", "未激活"},
+      {"-1", "账号错误"},
+      {"", "发送失败"},
+      {"-3", "-3"},
+      {"-20", "-20"},
+      {"error 0123456789abcdef", "error 0123456789"},  // cut at 16 bytes
+      {"余额为零请充值后再发送", "余额为零请充值后"},   // 8 characters
+      {"x余额为零请充值后再发", "x余额为零请充值"},     // never half of one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    EXPECT_STREQ(SmsRefusalState(c.reply), c.state);
+  }
+}
+
 }  // namespace

@@ -310,6 +310,53 @@ TEST_F(SmsQueueTest, ResendMovesTheRowsToTheTopOfTheSendingListWithANewTime) {
                                "3 3 1 2024-05-01 12:00:00", "4 4 0 2024-05-06 10:30:00"}));
 }
 
+// An unconfirmed row may have been delivered already: a resend that takes
+// one asks so, as Yes/No with No as the default; a resend of failed rows
+// only asks the usual question.
+TEST_F(SmsQueueTest, ResendingAnUnconfirmedRowWarnsOfADeliveryAndDefaultsToNo) {
+  AddRow("张", "1", "A", 1, "2024-05-01 10:00:00");
+  AddRow("李", "2", "B", 3, "2024-05-01 11:00:00");
+  CreateQueueWindow();
+  ScriptedQueueWindow& w = *window_;
+  w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  // From the top: the unconfirmed row 2, then the failed row 1.
+  ASSERT_EQ(w.m_listFailed.GetItemText(0, 0), "2");
+  const std::string warning = "选中的短信中有未确认的短信，网关可能已经发出，重发后对方可能收到两次。\n是否确定重发选中短信?";
+  struct Case {
+    std::vector<int> rows;
+    int answer;
+    bool warned;
+    int failedLeft;
+  };
+  const Case cases[] = {
+      {{0, 1}, IDNO, true, 2},   // the unconfirmed one among the chosen
+      {{0}, IDOK, true, 2},      // a box closed without a choice sends nothing
+      {{1}, IDCANCEL, false, 2}, // failed only: the usual question
+      {{0}, IDYES, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    boxes_->Clear();
+    Select(w.m_listFailed, c.rows);
+    boxes_->QueueAnswer(c.answer);
+    RightClick(w.m_listFailed, c.rows[0], Pick(u'r'));
+    ASSERT_EQ(boxes_->Calls().size(), 1u);
+    const auto& call = boxes_->Calls()[0];
+    EXPECT_EQ(call.caption, "确认操作");
+    if (c.warned) {
+      EXPECT_EQ(call.text, warning);
+      EXPECT_EQ(call.type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+      EXPECT_EQ(call.type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+    } else {
+      EXPECT_EQ(call.text, "是否确定重发选中短信?");
+      EXPECT_EQ(call.type & MB_TYPEMASK, static_cast<UINT>(MB_OKCANCEL));
+    }
+    EXPECT_EQ(w.m_listFailed.GetItemCount(), c.failedLeft);
+  }
+  EXPECT_EQ(ListRows(w.m_listSending), (Rows{"2|李||2|B|2024-05-06 09:30:00"}));
+  EXPECT_EQ(TableRows(), (Rows{"1 1 1 2024-05-01 10:00:00", "2 2 0 2024-05-06 09:30:00"}));
+}
+
 // Esc and the close box hide the window and keep it; the reminder page
 // shows it again on the tab it chooses; a click on a tab shows that tab's
 // list.

@@ -254,6 +254,36 @@ TEST_F(SmsSendCycleTest, AFailedBatchMovesToTheFailedListWithItsLastRowOnTop) {
   EXPECT_EQ(TableRows(), (Rows{"7 13900000007 1 2024-05-01 10:00:00", "8 13900000008 2 2024-05-01 10:00:00",
                                "9 13900000009 1 2024-05-01 10:00:00"}));
   EXPECT_EQ(Counts(), std::make_pair(1, 2));
+  EXPECT_EQ(FailedState(0), "余额不足");
+  EXPECT_EQ(FailedState(1), "余额不足");
+}
+
+// A refused batch's rows say why they failed: what the gateway answered,
+// in words where the answer is a known one; the stored state stays 1.
+TEST_F(SmsSendCycleTest, ARefusedBatchShowsTheGatewaysAnswerAsItsState) {
+  gateway_.SetAccount("qzj", "qzj", 0);  // nothing left on the account
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "", "B");
+  AddRowWithId(3, "13900000003", "C");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  Tick();  // C: refused, the balance is 0
+  ASSERT_TRUE(SettleAndPost());
+  ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 1; }));
+  EXPECT_EQ(FailedState(0), "余额不足");
+  Tick();  // B has no number
+  ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 2; }));
+  gateway_.Http().Script(Answer::Text("-77 参数错误"));
+  Tick();  // A goes and gets an answer nobody knows
+  ASSERT_TRUE(SettleAndPost());
+  ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 3; }));
+  EXPECT_EQ(ListRows(w.m_listFailed), (Rows{"1|||13900000001|A|2024-05-01 10:00:00", "2||||B|2024-05-01 10:00:00",
+                                            "3|||13900000003|C|2024-05-01 10:00:00"}));
+  EXPECT_EQ(FailedState(0), "-77 参数错误");
+  EXPECT_EQ(FailedState(1), "无号码");
+  EXPECT_EQ(FailedState(2), "余额不足");
+  EXPECT_EQ(TableRows(), (Rows{"1 13900000001 1 2024-05-01 10:00:00", "2  1 2024-05-01 10:00:00",
+                               "3 13900000003 1 2024-05-01 10:00:00"}));
 }
 
 TEST_F(SmsSendCycleTest, ASentBatchIsDeletedAndTheBalanceAskedInTheSameTick) {

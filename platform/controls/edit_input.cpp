@@ -8,6 +8,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/controls/edit_window.h"
 #include "platform/kernel/globalmem.h"
+#include "platform/user/lost_characters.h"
 #include "platform/user/menu.h"
 #include "platform/user/scroll.h"
 
@@ -346,6 +347,19 @@ void EditWindow::Paste() {
   if (!OpenClipboard(hwnd_)) return;
   std::u16string units;
   bool have = false;
+  // The text in the code page drops what it cannot hold: the edit keeps a
+  // mark of it.
+  if (ansi_) {
+    if (HANDLE wide = GetClipboardData(CF_UNICODETEXT)) {
+      size_t size = GlobalSize(wide);
+      if (const WCHAR* w = static_cast<const WCHAR*>(GlobalLock(wide))) {
+        size_t n = 0;
+        while (n < size / sizeof(WCHAR) && w[n]) ++n;
+        if (platform::LosesInAnsi(w, static_cast<int>(n))) platform::MarkLostCharacters(hwnd_);
+        GlobalUnlock(wide);
+      }
+    }
+  }
   HANDLE h = GetClipboardData(ansi_ ? CF_TEXT : CF_UNICODETEXT);
   if (h) {
     size_t size = GlobalSize(h);

@@ -12,6 +12,7 @@
 #include "platform/kernel/thread.h"
 #include "platform/user/core.h"
 #include "platform/user/input.h"
+#include "platform/user/lost_characters.h"
 #include "platform/user/port_internal.h"
 #include "platform/user/queue.h"
 #include "platform/user/scroll.h"
@@ -48,6 +49,9 @@ void SplitForAnsi(MsgQueue* q, MSG* m, bool remove) {
     return;
   WCHAR ch = static_cast<WCHAR>(m->wParam);
   if (ch < 0x80) return;
+  // A character the code page cannot hold arrives as "?": the window keeps
+  // a mark of it.
+  if (remove && platform::LosesInAnsi(&ch, 1)) platform::MarkLostCharacters(m->hwnd);
   std::string a = Utf16ToGbk(std::u16string(1, ch));
   if (a.empty()) return;
   m->wParam = static_cast<BYTE>(a[0]);

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "platform/display/inject.h"
 #include "records/tests/customer_page_fixture.h"
 
 namespace {
@@ -73,6 +75,42 @@ TEST_F(CustomerEditDialogTest, NewRecordOpensWithDefaultsAndLandsOnTop) {
   EXPECT_STREQ(List().GetItemText(0, 0).GetString(), g_ColCustomer[0].strValue.GetString());
   EXPECT_EQ(recordtest::Count("select * from list where 客户编号='000000042' and 先生姓名='O''Brien'"), 1);
   EXPECT_EQ(g_nPaidThisTime, 1000);
+}
+
+// A name GBK cannot hold (an emoji, a CJK extension B character) would be
+// stored as "?": the save names the fields and asks, No by default. No
+// keeps the dialog open with nothing stored; Yes stores what GBK holds.
+TEST_F(CustomerEditDialogTest, ANameOutsideGbkIsAskedAboutBeforeTheSave) {
+  Open();
+  ModalScript script;
+  script.Queue([&](CWnd* d) {
+    d->SetDlgItemText(IDC_EDITLIST_ORDER_DATE, "2026-05-01");
+    d->SetDlgItemText(IDC_EDITLIST_NUMBER, "7");
+    d->SetDlgItemText(IDC_EDITLIST_PACKAGE_AMOUNT, "3000");
+    // Typed as a user types, through the input queue and the message loop.
+    for (auto [id, text] : {std::pair<int, std::u16string>{IDC_EDITLIST_HUSBAND, u"王\U0001F600"},
+                            std::pair<int, std::u16string>{IDC_EDITLIST_REMARK, u"\U00020001"}}) {
+      d->GetDlgItem(id)->SetFocus();
+      platform::display::TypeTextW(text);
+      pagetest::Pump();
+    }
+    boxes_->QueueAnswer(IDNO);
+    ModalScript::Press(d, IDOK);
+    pagetest::Pump();
+    // No: nothing stored, and the dialog takes the next OK.
+    EXPECT_EQ(boxes_->Calls().size(), 1u);
+    EXPECT_EQ(recordtest::Count("select * from list where 客户编号='000000007'"), 0);
+    boxes_->QueueAnswer(IDYES);
+    ModalScript::Press(d, IDOK);
+  });
+  page_->AddNewRecord();
+  ASSERT_EQ(boxes_->Calls().size(), 2u);
+  const std::string question = "先生姓名、备注中有无法保存的字符(如表情符号、生僻字)，保存后将显示为\"?\"。\n是否仍然保存?";
+  for (const auto& call : boxes_->Calls()) {
+    EXPECT_EQ(call.text, question);
+    EXPECT_EQ(call.type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+  }
+  EXPECT_EQ(recordtest::Count("select * from list where 客户编号='000000007' and 先生姓名='王?\?'"), 1);
 }
 
 TEST_F(CustomerEditDialogTest, EditLoadsUnmarksAndRenamesFollowUps) {

@@ -113,6 +113,22 @@ TEST_F(ScenicSpotsDialogTest, DeletingRemovesEveryRowOfTheName) {
   EXPECT_EQ(Table(), Memory());
 }
 
+// A name whose statement does not fit the SQL buffer: the user is told so,
+// and nothing leaves the table, the box or the memory.
+TEST_F(ScenicSpotsDialogTest, AStatementTooLongIsToldAndDeletesNothing) {
+  const std::string huge(kSqlBufferSize, 'x');
+  g_ScenicSpots = {"公园", "海边", huge.c_str()};
+  dlg_JingQu_M dialog;
+  RunModal<dlg_JingQu_M>(dialog, [&](dlg_JingQu_M* d) {
+    d->m_names.SetCurSel(d->m_names.FindStringExact(-1, huge.c_str()));
+    d->OnDelete();
+    EXPECT_EQ(TakeBoxes(), (Boxes{"是否删除选定景区？", "SQL语句过长，操作已取消!"}));
+    EXPECT_EQ(d->m_names.GetCount(), 3);
+  });
+  EXPECT_EQ(Memory().size(), 3u);
+  EXPECT_EQ(Table(), (Names{"公园", "海边"}));
+}
+
 TEST_F(ScenicSpotsDialogTest, ARefusedWriteChangesNothing) {
   dlg_JingQu_M dialog;
   RunModal<dlg_JingQu_M>(dialog, [&](dlg_JingQu_M* d) {

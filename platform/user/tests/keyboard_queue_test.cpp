@@ -3,6 +3,7 @@
 // typed before them, the thread's key state follows
 // key releases whose window went away, and a refused key beeps.
 #include "platform/user/beep.h"
+#include "platform/user/lost_characters.h"
 #include "platform/user/tests/wm_fixture.h"
 
 using namespace wmtest;
@@ -105,6 +106,42 @@ TEST_F(WmTest, AnsiReaderGetsAnInjectedCharacterAsTwoBytesInOrder) {
     TranslateMessage(&m);
   }
   EXPECT_EQ(got, (std::vector<WPARAM>{0xD6, 0xD0, 'a'}));
+}
+
+// A character the code page cannot hold reaches an ANSI reader as "?", and
+// the window it was meant for keeps a mark of the loss; a wide reader, or
+// a character GBK holds, leaves none.
+TEST_F(WmTest, ACharacterAnAnsiReaderCannotGetMarksItsWindow) {
+  struct Case {
+    std::u16string typed;
+    bool ansiReader;
+    std::vector<WPARAM> got;
+    bool marked;
+  };
+  const Case cases[] = {
+      {u"中", true, {0xD6, 0xD0}, false},
+      {u"?", true, {'?'}, false},
+      {u"\U0001F600", true, {'?', '?'}, true},
+      {u"\u3400", true, {'?'}, true},
+      {u"\U0001F600", false, {0xD83D, 0xDE00}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.got.size());
+    HWND w = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    SetForegroundWindow(w);
+    SetFocus(w);
+    Pump();
+    for (char16_t ch : c.typed) InjectChar(ch);
+    MSG m;
+    std::vector<WPARAM> got;
+    while (c.ansiReader ? PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE) : PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+      if (m.message == WM_CHAR) got.push_back(m.wParam);
+    EXPECT_EQ(got, c.got);
+    EXPECT_EQ(platform::HasLostCharacters(w), c.marked);
+    platform::ClearLostCharacters(w);
+    EXPECT_FALSE(platform::HasLostCharacters(w));
+    DestroyWindow(w);
+  }
 }
 
 TEST_F(WmTest, CharactersPostedInOneFormAreReadInTheOther) {
