@@ -3,6 +3,7 @@
 #include "app/frame/main_panel.h"
 #include "app/frame/print_info.h"
 #include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/docking/docking_layout.h"
