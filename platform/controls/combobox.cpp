@@ -98,8 +98,10 @@ RECT ComboBoxImpl::DropRect() const {
   int height = want;
   if (!(style_ & CBS_NOINTEGRALHEIGHT) || room > 0) height = std::min(want, std::max(room, 0));
   int atLeast = (lb ? lb->HeightForRows(rows) : fieldHeight_) + 2;
-  // Too small a box still shows a few items; more than fit come with the bar.
-  if (height < std::min(atLeast, want)) height = std::min(atLeast, want);
+  // The list takes the dropped height the box was given, with the bar for
+  // what does not fit; a box given no room for one item still shows a few.
+  const int oneItem = (lb ? std::max(1, lb->ItemHeight(0)) : fieldHeight_) + 2;
+  if (height < oneItem) height = std::min(atLeast, want);
   if (lb && !(style_ & CBS_NOINTEGRALHEIGHT) && !(style_ & CBS_OWNERDRAWVARIABLE)) {
     int item = std::max(1, lb->ItemHeight(0));
     height = std::max(item, (height - 2) / item * item) + 2;
@@ -156,6 +158,18 @@ void ComboBoxImpl::Create(const CREATESTRUCTA* cs) {
   }
   Layout();
 }
+
+// A drop-down kind's window is as high as its selection field: a height
+// asked for (at creation, by SetWindowPos or MoveWindow) that differs from
+// it is the height the box takes when dropped, field and list together.
+void ComboBoxImpl::KeepClosedHeight(WINDOWPOS* pos) {
+  if (!pos || Kind() == CBS_SIMPLE || (pos->flags & SWP_NOSIZE)) return;
+  const int closed = ClosedHeight();
+  if (pos->cy != closed) dropHeight_ = pos->cy;
+  pos->cy = closed;
+}
+
+int ComboBoxImpl::ClosedHeight() const { return fieldHeight_ + 2 + 2 * kEdge; }
 
 void ComboBoxImpl::Layout() {
   RECT wr;
@@ -484,6 +498,9 @@ LRESULT ComboBoxImpl::Handle(UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
+    case WM_WINDOWPOSCHANGING:
+      KeepClosedHeight(reinterpret_cast<WINDOWPOS*>(lp));
+      return 0;
     case WM_SIZE:
       if (edit_) {
         RECT f = FieldRect();
