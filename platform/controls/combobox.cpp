@@ -73,14 +73,14 @@ RECT ComboBoxImpl::ButtonRect() const {
   if (Kind() == CBS_SIMPLE) return RECT{};
   RECT rc;
   GetClientRect(hwnd_, &rc);
-  int h = fieldHeight_ + 2 + 2 * kEdge;
+  int h = ClosedHeight();
   return RECT{rc.right - kEdge - GetSystemMetrics(SM_CXVSCROLL), kEdge, rc.right - kEdge, h - kEdge};
 }
 
 RECT ComboBoxImpl::FieldRect() const {
   RECT rc;
   GetClientRect(hwnd_, &rc);
-  int h = fieldHeight_ + 2 + 2 * kEdge;
+  int h = ClosedHeight();
   RECT f{kEdge, kEdge, rc.right - kEdge, h - kEdge};
   if (Kind() != CBS_SIMPLE) f.right = ButtonRect().left;
   return f;
@@ -169,13 +169,13 @@ void ComboBoxImpl::KeepClosedHeight(WINDOWPOS* pos) {
   pos->cy = closed;
 }
 
-int ComboBoxImpl::ClosedHeight() const { return fieldHeight_ + 2 + 2 * kEdge; }
+int ComboBoxImpl::ClosedHeight() const { return fieldHeight_ + 2 + 2 * kEdge; }  // the item, its margin, the edge
 
 void ComboBoxImpl::Layout() {
   RECT wr;
   GetWindowRect(hwnd_, &wr);
   int width = wr.right - wr.left;
-  int fieldH = fieldHeight_ + 2 + 2 * kEdge;
+  int fieldH = ClosedHeight();
   if (Kind() == CBS_SIMPLE) {
     int total = fieldH + WholeItemsHeight(std::max(dropHeight_, fieldH) - fieldH);
     if (wr.bottom - wr.top != total)
@@ -210,7 +210,7 @@ void ComboBoxImpl::Paint(HDC dc) {
   GetClientRect(hwnd_, &client);
   bool enabled = IsWindowEnabled(hwnd_) != FALSE;
   HGDIOBJ oldFont = SelectObject(dc, ControlFont(font_));
-  RECT frame{0, 0, client.right, fieldHeight_ + 2 + 2 * kEdge};
+  RECT frame{0, 0, client.right, ClosedHeight()};
   HWND parent = GetParent(hwnd_);
   UINT ctl = enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
   HBRUSH brush = parent ? reinterpret_cast<HBRUSH>(SendMessageA(parent, ctl, reinterpret_cast<WPARAM>(dc),
@@ -508,7 +508,7 @@ LRESULT ComboBoxImpl::Handle(UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
                      std::max<int>(0, f.bottom - f.top - 2), SWP_NOZORDER | SWP_NOACTIVATE);
       }
       if (Kind() == CBS_SIMPLE && list_) {
-        int fieldH = fieldHeight_ + 2 + 2 * kEdge;
+        int fieldH = ClosedHeight();
         SetWindowPos(list_, nullptr, 0, fieldH, LOWORD(lp), std::max<int>(HIWORD(lp) - fieldH, 0),
                      SWP_NOZORDER | SWP_NOACTIVATE);
       }
