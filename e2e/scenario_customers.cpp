@@ -7,7 +7,9 @@
 
 #include "app/res/frame_ids.h"
 #include "app/res/records_ids.h"
+#include "controls/res/input_ids.h"
 #include "e2e/driver.h"
+#include "e2e/driver_extra.h"
 #include "e2e/pages.h"
 #include "platform/display/inject.h"
 
@@ -139,11 +141,13 @@ TEST(EndToEnd, CustomerRecords) {
   ExpectAll(checks);
 }
 
-// The status drop-downs of the record's product grid, top row first.
-std::vector<HWND> GridCombos(HWND grid) {
+// The cell controls of a class in the record's product grid, top row
+// first: the status drop-downs ("ComboBox") and the arrival-date buttons
+// ("Button").
+std::vector<HWND> GridControls(HWND grid, const char* cls) {
   std::vector<HWND> combos;
   for (HWND h = ::GetWindow(grid, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-    if (ClassOf(h) == "ComboBox") combos.push_back(h);
+    if (ClassOf(h) == cls) combos.push_back(h);
   std::sort(combos.begin(), combos.end(), [](HWND a, HWND b) {
     RECT ra{}, rb{};
     ::GetWindowRect(a, &ra);
@@ -151,6 +155,16 @@ std::vector<HWND> GridCombos(HWND grid) {
     return ra.top < rb.top;
   });
   return combos;
+}
+
+// A product's arrival date set to today through the date input its button
+// opens.
+bool ArrivedToday(HWND dateButton) {
+  Click(dateButton);
+  HWND input = WaitForTop("输入到件日期", 3000);
+  if (!input) return false;
+  Click(Descendant(input, IDC_DATEINPUT_TODAY));
+  return WaitGone("输入到件日期", 3000) && TextOf(dateButton) != "未填写";
 }
 
 bool Dropped(HWND combo) { return ::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
@@ -213,7 +227,7 @@ TEST(EndToEnd, ProductStatesInTheRecordGrid) {
     EnterToday(dialog, IDC_EDITLIST_ORDER_DATE, "输入订单日期");
     checks.push_back({"the record takes the package", ChooseInCombo(Item(dialog, IDC_EDITLIST_PACKAGE), "经典套系")});
     HWND grid = Item(dialog, IDC_EDITLIST_GRID);
-    const std::vector<HWND> combos = GridCombos(grid);
+    const std::vector<HWND> combos = GridControls(grid, "ComboBox");
     checks.push_back({"each line has its status drop-down", combos.size() == 4});
     if (combos.size() == 4) {
       // Each field lies in its own row: above the next row's.
@@ -251,6 +265,10 @@ TEST(EndToEnd, ProductStatesInTheRecordGrid) {
       Key(VK_RETURN);
       checks.push_back({"the disc is marked arrived: " + TextOf(combos[3]), TextOf(combos[3]) == "已到件"});
       checks.push_back({"the photos still keep their status", TextOf(combos[0]) == "未拍摄"});
+      // What has come in has its arrival date.
+      const std::vector<HWND> dates = GridControls(grid, "Button");
+      checks.push_back({"each product has its date button", dates.size() == 3});
+      for (HWND date : dates) checks.push_back({"an arrival date is entered", ArrivedToday(date)});
     }
     EnterToday(dialog, IDC_EDITLIST_PICKUP_DATE, "输入取件日期");
     const size_t before = boxes.Count();
