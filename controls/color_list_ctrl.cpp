@@ -27,6 +27,29 @@ std::u16string Widen(const char* text) {
   return wide;
 }
 
+// A cell holds one line: a text wider than the cell loses its end to "...".
+std::u16string FitCellText(Gdiplus::Graphics& graphics, const Gdiplus::Font* font, const Gdiplus::StringFormat& format,
+                           const std::u16string& text, Gdiplus::REAL width) {
+  auto widthOf = [&](const std::u16string& s) {
+    Gdiplus::RectF box;
+    graphics.MeasureString(reinterpret_cast<const WCHAR*>(s.c_str()), static_cast<INT>(s.size()), font,
+                           Gdiplus::PointF(0, 0), &format, &box);
+    return box.Width;
+  };
+  if (text.empty() || widthOf(text) <= width) return text;
+  // The longest start that fits with the dots, whole characters only.
+  size_t lo = 0, hi = text.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    if (widthOf(text.substr(0, mid) + u"...") <= width)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  if (lo > 0 && lo < text.size() && text[lo] >= 0xDC00 && text[lo] <= 0xDFFF) --lo;
+  return text.substr(0, lo) + u"...";
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(ColorCListCtrlCl, CListCtrl)
@@ -99,7 +122,8 @@ void ColorCListCtrlCl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     std::u16string wide = Widen(std::string(cellText).substr(0, kCellTextBuffer - 1).c_str());
 
     Gdiplus::SolidBrush brush(text);
-    Gdiplus::StringFormat format(0);
+    const Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap);
+    wide = FitCellText(graphics, m_pFont, format, wide, static_cast<Gdiplus::REAL>(cell.Width()));
     Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(cell.left), static_cast<Gdiplus::REAL>(cell.top),
                           static_cast<Gdiplus::REAL>(cell.Width()), static_cast<Gdiplus::REAL>(cell.Height()));
     graphics.DrawString(reinterpret_cast<const WCHAR*>(wide.c_str()), static_cast<INT>(wide.size()), m_pFont, layout,

@@ -25,7 +25,8 @@ BOOL ControlListView::Create(const RECT& rect, CWnd* pParentWnd, UINT nID, int n
   m_nRowHeight = std::max(nRowHeight, 1);
   m_bRubberBand = bRubberBand;
   // No class name: the class library's default class, with double clicks.
-  if (!CWnd::Create(nullptr, "", kGridStyle, rect, pParentWnd, nID)) return FALSE;
+  // The cell controls are in the dialog's tab order, in the grid's place.
+  if (!CWnd::CreateEx(kGridExStyle, nullptr, "", kGridStyle, rect, pParentWnd, nID)) return FALSE;
   if (!m_header.Create(kHeaderStyle, GetHeaderRect(), this, kHeaderId)) return FALSE;
   ShowScrollBar(SB_HORZ, FALSE);
   UpdateScrollBar();

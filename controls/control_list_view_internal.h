@@ -11,6 +11,7 @@ namespace control_list_view {
 // A bit of the grid's style that its own window class does not read.
 constexpr DWORD kGridPlainBit = 0x0080;
 constexpr DWORD kGridStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | kGridPlainBit;
+constexpr DWORD kGridExStyle = WS_EX_CONTROLPARENT;
 constexpr DWORD kHeaderStyle = WS_CHILD | WS_VISIBLE;
 constexpr UINT kHeaderId = 1000;
 

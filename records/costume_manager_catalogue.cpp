@@ -179,7 +179,7 @@ void dlg_fuzhuang_m::AddCategory() {
   CostumeCategory& category = g_pCostumeTree->m_categories.emplace_back();
   category.nId = id;
   category.strName = name;
-  m_tree.InsertItem(name.GetString(), kImageCategory, kImageCategory, m_hRoot, TVI_LAST);
+  ShowNewItem(m_tree.InsertItem(name.GetString(), kImageCategory, kImageCategory, m_hRoot, TVI_LAST));
 }
 
 void dlg_fuzhuang_m::AddArea(HTREEITEM categoryItem) {
@@ -211,7 +211,7 @@ void dlg_fuzhuang_m::AddArea(HTREEITEM categoryItem) {
   CostumeArea& area = category->areas.emplace_back();
   area.nId = id;
   area.strName = name;
-  m_tree.InsertItem(name.GetString(), kImageArea, kImageArea, categoryItem, TVI_LAST);
+  ShowNewItem(m_tree.InsertItem(name.GetString(), kImageArea, kImageArea, categoryItem, TVI_LAST));
 }
 
 void dlg_fuzhuang_m::AddCostume(HTREEITEM areaItem) {
@@ -247,7 +247,7 @@ void dlg_fuzhuang_m::AddCostume(HTREEITEM areaItem) {
   const BYTE style = static_cast<BYTE>(editor.m_nStyle);
   area->costumes.push_back({id, editor.m_strNumber, style});
   const int image = kImageCostume + style;
-  m_tree.InsertItem(editor.m_strNumber.GetString(), image, image, areaItem, TVI_LAST);
+  ShowNewItem(m_tree.InsertItem(editor.m_strNumber.GetString(), image, image, areaItem, TVI_LAST));
 }
 
 // ---- renaming and editing ----

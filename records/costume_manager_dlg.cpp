@@ -46,6 +46,8 @@ BOOL dlg_fuzhuang_m::OnInitDialog() {
   SetWindowText(m_bPickMode ? "选择服装" : "服装管理");
   if (RQ_Root* root = RQ_Root::InstancePtr()) m_tree.SetImageList(&root->m_icons, TVSIL_NORMAL);
   FillTree();
+  // Nothing is selected yet: the picker's buttons say so from the start.
+  if (m_bPickMode) ShowPickButtons(kDepthRoot);
   return TRUE;
 }
 
@@ -81,11 +83,7 @@ void dlg_fuzhuang_m::OnTreeSelChanged(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
   const int depth = SelectedDepth();
   if (m_bPickMode) {
-    m_add.SetWindowText("确定选择");
-    m_add.EnableWindow(depth == kDepthCostume);
-    m_delete.SetWindowText("未选择");
-    m_delete.EnableWindow(TRUE);
-    m_edit.ShowWindow(SW_HIDE);
+    ShowPickButtons(depth);
     return;
   }
   if (depth < kDepthRoot || depth > kDepthCostume) return;
@@ -94,6 +92,22 @@ void dlg_fuzhuang_m::OnTreeSelChanged(NMHDR*, LRESULT* pResult) {
   m_add.EnableWindow(state.bAdd);
   m_delete.EnableWindow(state.bDelete);
   m_edit.EnableWindow(state.bEdit);
+}
+
+void dlg_fuzhuang_m::ShowPickButtons(int depth) {
+  m_add.SetWindowText("确定选择");
+  m_add.EnableWindow(depth == kDepthCostume);
+  m_delete.SetWindowText("未选择");
+  m_delete.EnableWindow(TRUE);
+  m_edit.ShowWindow(SW_HIDE);
+}
+
+// A new item is shown: its parent opens and the item becomes the selection.
+void dlg_fuzhuang_m::ShowNewItem(HTREEITEM item) {
+  if (!item) return;
+  if (HTREEITEM parent = m_tree.GetParentItem(item)) m_tree.Expand(parent, TVE_EXPAND);
+  m_tree.SelectItem(item);
+  m_tree.EnsureVisible(item);
 }
 
 void dlg_fuzhuang_m::OnTreeDblClk(NMHDR*, LRESULT* pResult) {

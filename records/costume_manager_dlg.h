@@ -74,6 +74,9 @@ class dlg_fuzhuang_m : public CDialog {
 
  private:
   void FillTree();
+  // The pick mode's buttons for a selection at `depth`.
+  void ShowPickButtons(int depth);
+  void ShowNewItem(HTREEITEM item);
   // Manage mode's steps by what the selection is.
   void AddCategory();
   void AddArea(HTREEITEM categoryItem);

@@ -98,7 +98,7 @@ void dlg_cptree::OnAdd() {
       return;
     }
     refusal = g_ProductCatalog.AddType(name);
-    if (refusal.IsEmpty()) m_tree.InsertItem(name.GetString(), TVI_ROOT, TVI_LAST);
+    if (refusal.IsEmpty()) ShowNewItem(m_tree.InsertItem(name.GetString(), TVI_ROOT, TVI_LAST));
   } else {
     HTREEITEM typeItem = m_tree.GetSelectedItem();
     if (kind == kProductItem) typeItem = m_tree.GetParentItem(typeItem);
@@ -111,9 +111,17 @@ void dlg_cptree::OnAdd() {
       return;
     }
     refusal = g_ProductCatalog.AddProduct(typeName, name);
-    if (refusal.IsEmpty()) m_tree.InsertItem(name.GetString(), typeItem, TVI_LAST);
+    if (refusal.IsEmpty()) ShowNewItem(m_tree.InsertItem(name.GetString(), typeItem, TVI_LAST));
   }
   if (!refusal.IsEmpty()) MessageBox(refusal.GetString());
+}
+
+// A new item is shown: its type opens and the item becomes the selection.
+void dlg_cptree::ShowNewItem(HTREEITEM item) {
+  if (!item) return;
+  if (HTREEITEM parent = m_tree.GetParentItem(item)) m_tree.Expand(parent, TVE_EXPAND);
+  m_tree.SelectItem(item);
+  m_tree.EnsureVisible(item);
 }
 
 void dlg_cptree::OnEdit() {

@@ -25,6 +25,7 @@ class dlg_cptree : public CDialog {
   // The number of ancestors of an item.
   int GetItemDepth(HTREEITEM item) const;
   void UpdateButtons();
+  void ShowNewItem(HTREEITEM item);
   afx_msg void OnAdd();
   afx_msg void OnEdit();
   afx_msg void OnDelete();

@@ -106,4 +106,8 @@ class dlg_print_dingdan : public CDialog {
   double Zoom();
   const CPrintFont* FontOf(int index) const;
   void DrawText(Gdiplus::Graphics* g, const CString& text, const PrintPosition& at);
+  // A package line in its place, with its font's leading: a font whose
+  // line spacing is more than the place's height is drawn smaller, so
+  // lines placed one place-height apart never run into each other.
+  void DrawPackageLine(Gdiplus::Graphics* g, const CString& text, const PrintPosition& at);
 };

@@ -65,11 +65,23 @@ CString DateText(const CString& value) {
   return text;
 }
 
+constexpr const WCHAR* kPrintFace = u"宋体";
+
+void DrawInPlace(Gdiplus::Graphics* g, const CString& text, const Gdiplus::Font& font, const Gdiplus::Brush& brush,
+                 const PrintPosition& at) {
+  std::u16string wide = platform::GbkToUtf16(text.GetString());
+  Gdiplus::StringFormat format;
+  Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(at.x), static_cast<Gdiplus::REAL>(at.y),
+                        static_cast<Gdiplus::REAL>(at.width), static_cast<Gdiplus::REAL>(at.height));
+  g->DrawString(reinterpret_cast<const WCHAR*>(wide.c_str()), static_cast<INT>(wide.size()), &font, layout, &format,
+                &brush);
+}
+
 }  // namespace
 
 CPrintFont::CPrintFont(DWORD argb, float points)
     : color(argb),
-      font(new Gdiplus::Font(u"宋体", points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint)),
+      font(new Gdiplus::Font(kPrintFace, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint)),
       format(new Gdiplus::StringFormat()),
       brush(new Gdiplus::SolidBrush(Gdiplus::Color(argb))) {}
 
@@ -137,13 +149,20 @@ const CPrintFont* dlg_print_dingdan::FontOf(int index) const {
 }
 
 void dlg_print_dingdan::DrawText(Gdiplus::Graphics* g, const CString& text, const PrintPosition& at) {
-  std::u16string wide = platform::GbkToUtf16(text.GetString());
   const CPrintFont* f = FontOf(at.font);
-  Gdiplus::StringFormat format;
-  Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(at.x), static_cast<Gdiplus::REAL>(at.y),
-                        static_cast<Gdiplus::REAL>(at.width), static_cast<Gdiplus::REAL>(at.height));
-  g->DrawString(reinterpret_cast<const WCHAR*>(wide.c_str()), static_cast<INT>(wide.size()), f->font, layout, &format,
-                f->brush);
+  DrawInPlace(g, text, *f->font, *f->brush, at);
+}
+
+void dlg_print_dingdan::DrawPackageLine(Gdiplus::Graphics* g, const CString& text, const PrintPosition& at) {
+  const CPrintFont* f = FontOf(at.font);
+  const Gdiplus::REAL spacing = f->font->GetHeight(g);
+  if (at.height <= 0 || spacing <= static_cast<Gdiplus::REAL>(at.height)) {
+    DrawText(g, text, at);
+    return;
+  }
+  const Gdiplus::Font fitted(kPrintFace, f->font->GetSize() * static_cast<Gdiplus::REAL>(at.height) / spacing,
+                             f->font->GetStyle(), Gdiplus::UnitPoint);
+  DrawInPlace(g, text, fitted, *f->brush, at);
 }
 
 void dlg_print_dingdan::DrawPage(Gdiplus::Graphics* g) {
@@ -163,6 +182,7 @@ void dlg_print_dingdan::DrawPage(Gdiplus::Graphics* g) {
   }
   std::vector<CString> lines = PackageLines(g_ColCustomer[kColumnPackageContent].strValue);
   size_t i = 0;
-  for (auto at = m_packages.begin(); at != m_packages.end() && i < lines.size(); ++at, ++i) DrawText(g, lines[i], *at);
+  for (auto at = m_packages.begin(); at != m_packages.end() && i < lines.size(); ++at, ++i)
+    DrawPackageLine(g, lines[i], *at);
   if (i < lines.size()) MessageBox(kMsgPackageOverflow, nullptr, MB_OK);
 }

@@ -1,8 +1,8 @@
 // The colour list and the customer list as they paint: row backgrounds by
 // the row-colour hook (alternating for ZV_List), the highlight for selected
-// rows, and cell texts from the cell's left, wrapped and clipped in their
-// cell and cut after 255 bytes. Painted by the list itself on a dialog, as
-// on the pages, and through DrawItem into a memory bitmap.
+// rows, and cell texts from the cell's left, on one line cut with dots in
+// their cell, and read up to 255 bytes. Painted by the list itself on a
+// dialog, as on the pages, and through DrawItem into a memory bitmap.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -189,16 +189,16 @@ TEST_F(ColorListTest, WithoutColumnsOnlyTheBackgroundIsPainted) {
   EXPECT_EQ(canvas.At(200, 30), RGB(0, 0, 255));  // nothing outside the row
 }
 
-TEST_F(ColorListTest, CellTextsStartLeftWrapInTheirCellAndStopAt255Bytes) {
+TEST_F(ColorListTest, CellTextsStartLeftStayOnOneLineCutWithDotsAndStopAt255Bytes) {
   ZV_List list;
-  list.m_nRowHeight = 200;  // room for several lines
+  list.m_nRowHeight = 60;  // room for three lines, which a cell never takes
   Attach(list);
   list.InsertColumn(0, "文字", LVCFMT_LEFT, 300);
   list.InsertColumn(1, "靠右", LVCFMT_RIGHT, 100);
   list.InsertItem(0, "");
   list.SetItemText(0, 1, "ab");
   CRect row = Row(list, 0);
-  EXPECT_EQ(row.Height(), 200);  // the row height the list was told
+  EXPECT_EQ(row.Height(), 60);  // the row height the list was told
   CRect cell, right;
   ASSERT_TRUE(list.GetSubItemRect(0, 0, LVIR_LABEL, cell));
   ASSERT_TRUE(list.GetSubItemRect(0, 1, LVIR_LABEL, right));
@@ -209,30 +209,45 @@ TEST_F(ColorListTest, CellTextsStartLeftWrapInTheirCellAndStopAt255Bytes) {
   CRect ink = canvas.Ink(right);
   ASSERT_FALSE(ink.IsRectEmpty());
   EXPECT_LT(ink.left, right.left + 10);
+  list.SetItemText(0, 1, "");
 
-  // 300 bytes of words: several lines inside the 300-pixel cell, nothing
-  // in the next column. Bytes 255 and 256 are letters.
+  // Texts wider than the 300-pixel cell: one line that ends in dots near
+  // the cell's right edge, nothing in the next column. A text that fits
+  // is drawn whole, without dots.
   std::string words = "x";
   for (int i = 0; i < 60; ++i) words += "abcd ";
   words.resize(300);
-  list.SetItemText(0, 1, "");
+  std::string address;
+  for (int i = 0; i < 6; ++i) address += "北京市朝阳区建国路八十八号";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool cut;
+  } const cases[] = {{"words", words, true}, {"address", address, true}, {"short", "北京市朝阳区", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.SetItemText(0, 0, c.text.c_str());
+    canvas.Draw(list, 0, row);
+    ink = canvas.Ink(cell);
+    ASSERT_FALSE(ink.IsRectEmpty());
+    EXPECT_LT(ink.Height(), 20) << "one line";
+    EXPECT_LE(ink.right, cell.right);
+    EXPECT_TRUE(canvas.Ink(right).IsRectEmpty());
+    // The dots: low ink only, at the end of the line.
+    const CRect end = canvas.Ink(CRect(ink.right - 12, ink.top, ink.right, ink.bottom));
+    EXPECT_EQ(end.Height() <= 3, c.cut) << end.Height();
+    if (c.cut) {
+      EXPECT_GT(ink.right, cell.right - 20);
+    }
+  }
+
+  // Only the first 255 bytes are read: a longer text draws as they do.
   list.SetItemText(0, 0, words.c_str());
   canvas.Draw(list, 0, row);
-  ink = canvas.Ink(cell);
-  EXPECT_GT(ink.Height(), 30);  // more than one line
-  EXPECT_LE(ink.right, cell.right);
-  EXPECT_TRUE(canvas.Ink(right).IsRectEmpty());
   const std::vector<COLORREF> full = canvas.Block(cell);
-
-  // Only the first 255 bytes are drawn: the rest changes nothing, the
-  // 255th does.
-  ASSERT_NE(words[254], ' ');
   list.SetItemText(0, 0, words.substr(0, 255).c_str());
   canvas.Draw(list, 0, row);
   EXPECT_EQ(canvas.Block(cell), full);
-  list.SetItemText(0, 0, words.substr(0, 254).c_str());
-  canvas.Draw(list, 0, row);
-  EXPECT_NE(canvas.Block(cell), full);
 }
 
 TEST_F(ColorListTest, AZeroWideColumnShowsNothing) {

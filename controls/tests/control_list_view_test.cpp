@@ -283,6 +283,63 @@ TEST_F(GridTest, ControlsShowOnlyInRowsWhollyInsideTheBody) {
   EXPECT_EQ(RectIn(combo->m_hWnd, grid_->m_hWnd).TopLeft(), CPoint(101, 19));
 }
 
+// Each row's drop-down, given the drop-down height of 200 as the customer
+// dialog gives it, stays within its row: a click on a row's field opens
+// that row's list under its own cell, and Tab goes from row to row.
+TEST_F(GridTest, DropDownsLieInTheirRowsAndOpenUnderTheirOwnCells) {
+  AddTextRows(4);
+  std::vector<CComboBox*> combos;
+  for (int r = 0; r < 4; ++r) {
+    auto* combo = new CComboBox;
+    ASSERT_TRUE(combo->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(0, 0, 0, 0),
+                              grid_.get(), static_cast<UINT>(grid_->GetNextControlId())));
+    for (const char* item : {"未到件", "已到件", "反工中", "已取件"}) combo->AddString(item);
+    combo->SetCurSel(0);
+    combo->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(ParentFont()), FALSE);
+    grid_->SetCellControl(r, 0, combo, 200);
+    combos.push_back(combo);
+  }
+  grid_->UpdateLayout();
+  Pump();
+  for (int r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    const CRect cell = grid_->GetCellRect(r, 0);
+    const CRect field = RectIn(combos[r]->m_hWnd, grid_->m_hWnd);
+    EXPECT_EQ(field.TopLeft(), cell.TopLeft());
+    EXPECT_EQ(field.Width(), cell.Width());
+    EXPECT_LE(field.bottom, cell.bottom) << "within its row";
+    CPoint middle = ScreenOf(cell.CenterPoint());
+    EXPECT_EQ(::WindowFromPoint(middle), combos[r]->m_hWnd);
+  }
+
+  // A click on the third row's field drops its own list under the field.
+  const CRect third = RectIn(combos[2]->m_hWnd, grid_->m_hWnd);
+  MoveTo(third.CenterPoint());
+  Button(third.CenterPoint(), true);
+  Button(third.CenterPoint(), false);
+  ASSERT_TRUE(combos[2]->GetDroppedState());
+  EXPECT_FALSE(combos[0]->GetDroppedState());
+  COMBOBOXINFO info{sizeof(info)};
+  ASSERT_TRUE(::GetComboBoxInfo(combos[2]->m_hWnd, &info));
+  const CRect list = RectIn(info.hwndList, grid_->m_hWnd);
+  EXPECT_EQ(list.top, third.bottom);
+  EXPECT_EQ(list.left, third.left);
+  const int item = combos[2]->GetItemHeight(0);
+  const CPoint fourthItem(list.left + 10, list.top + 1 + 3 * item + item / 2);
+  MoveTo(fourthItem);
+  Button(fourthItem, true);
+  Button(fourthItem, false);
+  Settle();
+  EXPECT_EQ(combos[2]->GetCurSel(), 3);
+  EXPECT_EQ(combos[0]->GetCurSel(), 0);
+  EXPECT_EQ(::GetFocus(), combos[2]->m_hWnd);
+
+  // The cell controls are in the tab order in the grid's place.
+  EXPECT_EQ(::GetNextDlgTabItem(parent_, combos[2]->m_hWnd, FALSE), combos[3]->m_hWnd);
+  EXPECT_EQ(::GetNextDlgTabItem(parent_, combos[3]->m_hWnd, FALSE), combos[0]->m_hWnd);
+  EXPECT_EQ(::GetNextDlgTabItem(parent_, combos[0]->m_hWnd, TRUE), combos[3]->m_hWnd);
+}
+
 TEST_F(GridTest, CellHeightsGiveTheControlsTheirWindowHeights) {
   AddTextRows(3);
   struct Case {

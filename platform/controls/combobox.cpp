@@ -73,14 +73,14 @@ RECT ComboBoxImpl::ButtonRect() const {
   if (Kind() == CBS_SIMPLE) return RECT{};
   RECT rc;
   GetClientRect(hwnd_, &rc);
-  int h = fieldHeight_ + 2 + 2 * kEdge;
+  int h = ClosedHeight();
   return RECT{rc.right - kEdge - GetSystemMetrics(SM_CXVSCROLL), kEdge, rc.right - kEdge, h - kEdge};
 }
 
 RECT ComboBoxImpl::FieldRect() const {
   RECT rc;
   GetClientRect(hwnd_, &rc);
-  int h = fieldHeight_ + 2 + 2 * kEdge;
+  int h = ClosedHeight();
   RECT f{kEdge, kEdge, rc.right - kEdge, h - kEdge};
   if (Kind() != CBS_SIMPLE) f.right = ButtonRect().left;
   return f;
@@ -98,8 +98,10 @@ RECT ComboBoxImpl::DropRect() const {
   int height = want;
   if (!(style_ & CBS_NOINTEGRALHEIGHT) || room > 0) height = std::min(want, std::max(room, 0));
   int atLeast = (lb ? lb->HeightForRows(rows) : fieldHeight_) + 2;
-  // Too small a box still shows a few items; more than fit come with the bar.
-  if (height < std::min(atLeast, want)) height = std::min(atLeast, want);
+  // The list takes the dropped height the box was given, with the bar for
+  // what does not fit; a box given no room for one item still shows a few.
+  const int oneItem = (lb ? std::max(1, lb->ItemHeight(0)) : fieldHeight_) + 2;
+  if (height < oneItem) height = std::min(atLeast, want);
   if (lb && !(style_ & CBS_NOINTEGRALHEIGHT) && !(style_ & CBS_OWNERDRAWVARIABLE)) {
     int item = std::max(1, lb->ItemHeight(0));
     height = std::max(item, (height - 2) / item * item) + 2;
@@ -157,11 +159,23 @@ void ComboBoxImpl::Create(const CREATESTRUCTA* cs) {
   Layout();
 }
 
+// A drop-down kind's window is as high as its selection field: a height
+// asked for (at creation, by SetWindowPos or MoveWindow) that differs from
+// it is the height the box takes when dropped, field and list together.
+void ComboBoxImpl::KeepClosedHeight(WINDOWPOS* pos) {
+  if (!pos || Kind() == CBS_SIMPLE || (pos->flags & SWP_NOSIZE)) return;
+  const int closed = ClosedHeight();
+  if (pos->cy != closed) dropHeight_ = pos->cy;
+  pos->cy = closed;
+}
+
+int ComboBoxImpl::ClosedHeight() const { return fieldHeight_ + 2 + 2 * kEdge; }  // the item, its margin, the edge
+
 void ComboBoxImpl::Layout() {
   RECT wr;
   GetWindowRect(hwnd_, &wr);
   int width = wr.right - wr.left;
-  int fieldH = fieldHeight_ + 2 + 2 * kEdge;
+  int fieldH = ClosedHeight();
   if (Kind() == CBS_SIMPLE) {
     int total = fieldH + WholeItemsHeight(std::max(dropHeight_, fieldH) - fieldH);
     if (wr.bottom - wr.top != total)
@@ -196,7 +210,7 @@ void ComboBoxImpl::Paint(HDC dc) {
   GetClientRect(hwnd_, &client);
   bool enabled = IsWindowEnabled(hwnd_) != FALSE;
   HGDIOBJ oldFont = SelectObject(dc, ControlFont(font_));
-  RECT frame{0, 0, client.right, fieldHeight_ + 2 + 2 * kEdge};
+  RECT frame{0, 0, client.right, ClosedHeight()};
   HWND parent = GetParent(hwnd_);
   UINT ctl = enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
   HBRUSH brush = parent ? reinterpret_cast<HBRUSH>(SendMessageA(parent, ctl, reinterpret_cast<WPARAM>(dc),
@@ -484,6 +498,9 @@ LRESULT ComboBoxImpl::Handle(UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
+    case WM_WINDOWPOSCHANGING:
+      KeepClosedHeight(reinterpret_cast<WINDOWPOS*>(lp));
+      return 0;
     case WM_SIZE:
       if (edit_) {
         RECT f = FieldRect();
@@ -491,7 +508,7 @@ LRESULT ComboBoxImpl::Handle(UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
                      std::max<int>(0, f.bottom - f.top - 2), SWP_NOZORDER | SWP_NOACTIVATE);
       }
       if (Kind() == CBS_SIMPLE && list_) {
-        int fieldH = fieldHeight_ + 2 + 2 * kEdge;
+        int fieldH = ClosedHeight();
         SetWindowPos(list_, nullptr, 0, fieldH, LOWORD(lp), std::max<int>(HIWORD(lp) - fieldH, 0),
                      SWP_NOZORDER | SWP_NOACTIVATE);
       }

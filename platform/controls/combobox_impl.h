@@ -38,6 +38,9 @@ class ComboBoxImpl {
   ListBoxImpl* List() const;
   void Create(const CREATESTRUCTA* cs);
   void Layout();
+  // The window's height while closed: the selection field with its edge.
+  int ClosedHeight() const;
+  void KeepClosedHeight(WINDOWPOS* pos);
   // The height of the simple kind's list window of at most `height` pixels
   // that shows whole items only (the height itself where the box keeps the
   // size it was given).
@@ -62,7 +65,7 @@ class ComboBoxImpl {
   bool recapturing_ = false;
   int committed_ = -1;
   int fieldHeight_ = 16;  // the selection field's item height
-  int dropHeight_ = 0;    // the height the window was created with
+  int dropHeight_ = 0;    // the dropped height: the last height asked for the window
   int droppedWidth_ = 0;
   int minVisible_ = 30;
   HFONT font_ = nullptr;

@@ -128,6 +128,29 @@ TEST_F(CostumeManagerTest, TheButtonsFollowTheDepthOfTheSelection) {
   EXPECT_EQ(Loaded(), "所有服装(0)\n  婚纱(1)\n    一区(2)\n      A001(4)\n");
 }
 
+TEST_F(CostumeManagerTest, ANewItemIsShownSelectedUnderItsOpenedParent) {
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    auto expanded = [&](HTREEITEM item) {
+      return (d->m_tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    };
+    Answer("婚纱");
+    d->OnAdd();
+    EXPECT_EQ(d->m_tree.GetSelectedItem(), Path(d, {"婚纱"}));
+    EXPECT_EQ(Text(d, IDC_FUZHUANG_ADD), "添加区域");
+    Answer("一区");
+    d->OnAdd();
+    EXPECT_EQ(d->m_tree.GetSelectedItem(), Path(d, {"婚纱", "一区"}));
+    EXPECT_TRUE(expanded(Path(d, {"婚纱"})));
+    EnterCostume("A001", kCostumeFemale);
+    d->OnAdd();
+    EXPECT_EQ(d->m_tree.GetSelectedItem(), Path(d, {"婚纱", "一区", "A001"}));
+    EXPECT_TRUE(expanded(Path(d, {"婚纱", "一区"})));
+    EXPECT_EQ(TakeBoxes(), Boxes{});
+  });
+  EXPECT_EQ(Loaded(), "所有服装(0)\n  婚纱(1)\n    一区(2)\n      A001(4)\n");
+}
+
 TEST_F(CostumeManagerTest, CategoryAndAreaNamesFollowTheRule) {
   struct Case {
     const char* name;
@@ -148,6 +171,7 @@ TEST_F(CostumeManagerTest, CategoryAndAreaNamesFollowTheRule) {
   RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
     for (const Case& c : cases) {
       std::string title;
+      Select(d, d->m_hRoot);
       Answer(c.name, &title);
       d->OnAdd();
       EXPECT_EQ(title, "添加服装类别");

@@ -158,9 +158,13 @@ TEST_F(LineDialogTest, ThePickerShowsTheTreeAndAllowsOnlyACostume) {
     EXPECT_EQ(Caption(d), "选择服装");
     EXPECT_EQ(tree.GetItemText(picker->m_hRoot), "所有服装");
     EXPECT_EQ(tree.GetCount(), 7u);
+    // Nothing chosen yet: the picker's buttons from the start.
     EXPECT_EQ(tree.GetSelectedItem(), nullptr);
-    EXPECT_TRUE(Enabled(d, IDC_FUZHUANG_ADD));
-    EXPECT_FALSE(Enabled(d, IDC_FUZHUANG_DELETE));
+    EXPECT_EQ(ItemText(d, IDC_FUZHUANG_ADD), "确定选择");
+    EXPECT_FALSE(Enabled(d, IDC_FUZHUANG_ADD));
+    EXPECT_EQ(ItemText(d, IDC_FUZHUANG_DELETE), "未选择");
+    EXPECT_TRUE(Enabled(d, IDC_FUZHUANG_DELETE));
+    EXPECT_FALSE(Visible(d, IDC_FUZHUANG_EDIT));
     int image = 0, selected = 0;
     HTREEITEM a002 = Path(tree, {"婚纱", "一区", "A002"});
     ASSERT_NE(a002, nullptr);

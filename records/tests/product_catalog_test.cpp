@@ -109,21 +109,26 @@ TEST_F(ProductCatalogTest, AddingRefusesBlanksAndDuplicatesAndStoresTrimmedNames
   ModalScript script;
   script.Queue([&](CWnd* d) {
     auto* picker = static_cast<dlg_cptree*>(d);
-    // Types, with nothing selected.
+    // Types, with nothing selected; a new one is shown selected.
     script.Queue(Enter("  相册  "));
     picker->OnAdd();
-    script.Queue(Enter("   "));
-    picker->OnAdd();
-    script.Queue(Enter("相册"));
-    picker->OnAdd();
-    script.Queue(Enter("相框"));
-    picker->OnAdd();
-    // Products of the selected type; the same name in another type is fine.
     HTREEITEM album = Item(picker->m_tree, "相册");
     ASSERT_NE(album, nullptr);
+    EXPECT_EQ(picker->m_tree.GetSelectedItem(), album);
+    EXPECT_EQ(Caption(d, IDC_CPTREE_ADD), "添加产品");
+    for (const char* name : {"   ", "相册", "相框"}) {
+      picker->m_tree.SelectItem(nullptr);
+      script.Queue(Enter(name));
+      picker->OnAdd();
+    }
+    // Products of the selected type; the same name in another type is fine.
+    // A new product is shown: its type opens and it is selected.
     picker->m_tree.SelectItem(album);
     script.Queue(Enter("O'Neil"));
     picker->OnAdd();
+    EXPECT_EQ(picker->m_tree.GetSelectedItem(), Item(picker->m_tree, "相册", "O'Neil"));
+    EXPECT_NE(picker->m_tree.GetItemState(album, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+    EXPECT_TRUE(Enabled(d, IDOK));
     picker->m_tree.SelectItem(Item(picker->m_tree, "相册", "O'Neil"));
     script.Queue(Enter("O'Neil"));
     picker->OnAdd();  // the selected product's type

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +131,32 @@ TEST_F(PrintOrder, TheFormatFileGivesTheFieldsInReverseAndThePackagesInFileOrder
   dlg.LoadFormat();  // no voucher format: nothing placed
   EXPECT_TRUE(dlg.m_fields.empty());
   EXPECT_TRUE(dlg.m_packages.empty());
+}
+
+// Package lines placed one place-height apart keep their font's leading:
+// the ink of each line lies in its own place, with blank rows between the
+// lines, in a place lower than the font's line spacing as in a higher one.
+TEST_F(PrintOrder, PackageLinesKeepTheirFontsLeading) {
+  SetValue(21, "0|照片 × 35|未填写<>1|水晶相册 × 1|未填写<>0|放大框画 × 2|未填写<>");
+  for (int height : {14, 15, 24}) {
+    SCOPED_TRACE(height);
+    char format[160];
+    std::snprintf(format, sizeof format, "[TAOXI]\n1=50,300,300,%d,0\n2=50,%d,300,%d,0\n3=50,%d,300,%d,0\n", height,
+                  300 + height, height, 300 + 2 * height, height);
+    WriteFormat("DING_DAN.ini", format);
+    dlg_print_dingdan dlg;
+    ASSERT_TRUE(dlg.Create(dlg_print_dingdan::IDD));
+    HDC page = dlg.m_pPage->GetSafeHdc();
+    // Each place's rows with ink: its bottom row stays blank.
+    for (int place = 0; place < 3; ++place) {
+      const int top = 300 + place * height;
+      std::vector<bool> inked;
+      for (int y = top; y < top + height; ++y) inked.push_back(Count(Pixels(page, RECT{50, y, 350, y + 1}), IsInk) > 0);
+      EXPECT_FALSE(inked.back()) << "place " << place << ": ink in its bottom row";
+      EXPECT_GE(std::count(inked.begin(), inked.end(), true), height / 2) << "place " << place;
+    }
+    dlg.DestroyWindow();
+  }
 }
 
 TEST_F(PrintOrder, ThePageIsSizedByTheModeAndShowsTheRecordInItsFonts) {

@@ -252,4 +252,78 @@ TEST_F(ComboBoxTest, TheSimpleKindShowsWholeItemsUnlessItKeepsItsSize) {
   }
 }
 
+TEST_F(ComboBoxTest, ADropDownKeepsItsFieldHeightAndDropsToTheHeightItWasGiven) {
+  // Made 150 pixels high, then moved and sized to 200 as a table places it
+  // in a cell: the window stays as high as its field, the list opens right
+  // under the field and the rest of the 200 pixels is the list's.
+  struct Case {
+    DWORD kind;
+    const char* how;  // how the 200 pixels are asked for
+  } const cases[] = {{CBS_DROPDOWNLIST, "MoveWindow"}, {CBS_DROPDOWNLIST, "SetWindowPos"}, {CBS_DROPDOWN, "MoveWindow"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.how);
+    HWND cb = MakeCombo(c.kind, {"未到件", "已到件", "反工中", "已取件", "甲", "乙", "丙", "丁", "戊", "己", "庚", "辛",
+                                 "壬", "癸", "子", "丑", "寅", "卯", "辰", "巳"});
+    const int field = static_cast<int>(SendMessageA(cb, CB_GETITEMHEIGHT, -1, 0));
+    const int closed = field + 6;  // the field with its sunken edge
+    RECT wr;
+    GetWindowRect(cb, &wr);
+    EXPECT_EQ(wr.bottom - wr.top, closed) << "at creation";
+    if (std::string(c.how) == "MoveWindow")
+      MoveWindow(cb, 30, 40, 120, 200, TRUE);
+    else
+      SetWindowPos(cb, nullptr, 30, 40, 120, 200, SWP_NOZORDER);
+    GetWindowRect(cb, &wr);
+    EXPECT_EQ(wr.right - wr.left, 120);
+    EXPECT_EQ(wr.bottom - wr.top, closed) << "after sizing";
+    // A new font changes the field's height, not the dropped height.
+    HFONT font = CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+    SendMessageA(cb, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const int closedBig = static_cast<int>(SendMessageA(cb, CB_GETITEMHEIGHT, -1, 0)) + 6;
+    GetWindowRect(cb, &wr);
+    EXPECT_EQ(wr.bottom - wr.top, closedBig);
+    EXPECT_GT(closedBig, closed);
+
+    // Below the field lies the parent, for the mouse too.
+    POINT below{wr.left + 10, wr.bottom + 5};
+    EXPECT_EQ(WindowFromPoint(below), parent_);
+    POINT inField{wr.left + 10, (wr.top + wr.bottom) / 2};
+    EXPECT_EQ(WindowFromPoint(inField), c.kind == CBS_DROPDOWN ? GetWindow(cb, GW_CHILD) : cb);
+
+    SendMessageA(cb, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{sizeof(info)};
+    ASSERT_TRUE(GetComboBoxInfo(cb, &info));
+    RECT lr;
+    GetWindowRect(info.hwndList, &lr);
+    EXPECT_EQ(lr.top, wr.bottom) << "the list opens under the field";
+    EXPECT_EQ(lr.left, wr.left);
+    EXPECT_LE(lr.bottom, wr.top + 200);
+    const int item = static_cast<int>(SendMessageA(cb, CB_GETITEMHEIGHT, 0, 0));
+    EXPECT_GT(lr.bottom, wr.top + 200 - item) << "whole items fill the dropped height";
+    RECT dropped;
+    SendMessageA(cb, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    EXPECT_EQ(dropped.top, wr.top);
+    EXPECT_EQ(dropped.bottom, lr.bottom);
+    SendMessageA(cb, CB_SHOWDROPDOWN, FALSE, 0);
+    // Sized to its own closed height again, the dropped height stays.
+    SetWindowPos(cb, nullptr, 0, 0, 140, closedBig, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageA(cb, CB_SHOWDROPDOWN, TRUE, 0);
+    RECT again;
+    GetWindowRect(info.hwndList, &again);
+    EXPECT_EQ(again.bottom - again.top, lr.bottom - lr.top);
+    SendMessageA(cb, CB_SHOWDROPDOWN, FALSE, 0);
+    DestroyWindow(cb);
+    made_.pop_back();
+    DeleteObject(font);
+  }
+}
+
+TEST_F(ComboBoxTest, TheSimpleKindKeepsTheHeightItIsGiven) {
+  HWND cb = MakeCombo(CBS_SIMPLE | CBS_NOINTEGRALHEIGHT, {"a", "b"});
+  MoveWindow(cb, 20, 20, 200, 180, TRUE);
+  RECT wr;
+  GetWindowRect(cb, &wr);
+  EXPECT_EQ(wr.bottom - wr.top, 180);
+}
+
 }  // namespace
