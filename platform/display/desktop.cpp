@@ -24,7 +24,7 @@ namespace platform::display::detail {
 namespace {
 
 // Codes of the display thread's own SDL event.
-enum UserCode : Sint32 { kCompose = 1, kPresent, kCursor, kStop };
+enum UserCode : Sint32 { kCompose = 1, kPresent, kCursor, kClipboard, kStop };
 
 class Desktop : public ScreenObserver {
  public:
@@ -188,6 +188,7 @@ void Desktop::Run(DisplayOptions options) {
     SDL_GetWindowSize(window_, &w, &h);
     ResizeScreen(w, h);
     observerId_ = AddScreenObserver(this);
+    StartSdlClipboard([this] { Push(kClipboard); });
     composePending_ = true;
     Push(kCompose);
   }
@@ -209,6 +210,7 @@ void Desktop::Run(DisplayOptions options) {
     if (e.type == eventType_ && e.user.code == kStop) break;
     Handle(e);
   }
+  StopSdlClipboard();
   RemoveScreenObserver(observerId_);
   running_ = false;
   ReleaseHeldKeys();
@@ -219,6 +221,10 @@ void Desktop::Handle(const SDL_Event& e) {
   if (e.type == eventType_) {
     if (e.user.code == kCursor) {
       ShowCursorShape();
+      return;
+    }
+    if (e.user.code == kClipboard) {
+      ServeSdlClipboard();
       return;
     }
     if (e.user.code == kCompose) {

@@ -1,6 +1,7 @@
 // What the parts of the display library tell each other.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/base/wintypes.h"
@@ -12,6 +13,13 @@ namespace platform::display::detail {
 // cannot start (no reachable display).
 bool StartDesktop(const DisplayOptions& options, std::string* error);
 void StopDesktop();
+
+// The desktop's clipboard over SDL's (desktop_clipboard.cpp), all on the
+// display thread: installed once the window is open, with `wake` getting the
+// display thread to call ServeSdlClipboard; removed before SDL closes.
+void StartSdlClipboard(std::function<void()> wake);
+void ServeSdlClipboard();
+void StopSdlClipboard();
 
 // Ends the session as logging off does (see display.h), on a thread of its
 // own so the screen keeps working while windows answer. A call while one

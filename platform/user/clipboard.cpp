@@ -1,14 +1,17 @@
-// The clipboard of the process: one owner at a time between OpenClipboard
-// and CloseClipboard, data as GlobalAlloc memory (or a bitmap for
-// CF_BITMAP), registered formats in the shared atom table, and the text
-// forms converted into one another on request.
+// The clipboard: one owner at a time between OpenClipboard and
+// CloseClipboard, data as GlobalAlloc memory (or a bitmap for CF_BITMAP),
+// registered formats in the shared atom table, and the text forms converted
+// into one another on request. With a desktop clipboard installed
+// (desktop_clipboard.h) the text is shared with the desktop's programs.
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 #include "platform/base/codepage.h"
 #include "platform/kernel/globalmem.h"
 #include "platform/kernel/modules.h"
 #include "platform/user/core.h"
+#include "platform/user/desktop_clipboard.h"
 #include "platform/user/winclass.h"
 
 namespace platform::user {
@@ -23,11 +26,19 @@ struct Clip {
   DWORD sequence = 1;
   bool emptied = false;
   HWND viewer = nullptr;
+  // The text (UTF-8) last offered to the desktop or taken from it: the
+  // desktop holding another one means another program copied since.
+  std::string shared;
 };
 
 Clip& C() {
   static Clip* c = new Clip;
   return *c;
+}
+
+std::atomic<platform::display::DesktopClipboard*>& DesktopBoard() {
+  static std::atomic<platform::display::DesktopClipboard*> board{nullptr};
+  return board;
 }
 
 HANDLE Find(UINT fmt) {
@@ -115,6 +126,101 @@ bool Synthesizable(UINT fmt) {
 
 bool OpenedByMe() { return C().openThread == GetCurrentThreadId(); }
 
+// ---- Text shared with the desktop ----
+
+size_t WideLength(const WCHAR* w, size_t max) {
+  size_t n = 0;
+  while (n < max && w[n]) ++n;
+  return n;
+}
+
+// The desktop's line ends are "\n", the clipboard's "\r\n".
+std::string ToDesktopLines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+std::u16string ToClipboardLines(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) out += u'\r';
+    out += text[i];
+  }
+  return out;
+}
+
+// The clipboard's text as the desktop takes it (UTF-8): the Unicode form
+// when there is one (it holds every character), else the GBK one; empty
+// without text. Under the lock.
+std::string HeldTextUtf8() {
+  for (UINT fmt : {CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT}) {
+    HANDLE h = Find(fmt);
+    const void* p = h ? GlobalLock(h) : nullptr;
+    if (!p) continue;
+    std::string utf8;
+    if (fmt == CF_UNICODETEXT) {
+      auto* w = static_cast<const WCHAR*>(p);
+      utf8 = platform::Utf16ToUtf8(std::u16string_view(w, WideLength(w, GlobalSize(h) / sizeof(WCHAR))));
+    } else {
+      auto* a = static_cast<const char*>(p);
+      utf8 = platform::GbkToUtf8(std::string_view(a, strnlen(a, GlobalSize(h))));
+    }
+    GlobalUnlock(h);
+    return ToDesktopLines(utf8);
+  }
+  return std::string();
+}
+
+// Offers what the clipboard holds now to the desktop.
+void OfferToDesktop() {
+  platform::display::DesktopClipboard* desktop = DesktopBoard().load();
+  if (!desktop) return;
+  std::string text;
+  {
+    std::lock_guard<std::mutex> g(C().lock);
+    text = HeldTextUtf8();
+    C().shared = text;
+  }
+  desktop->OfferText(text);
+}
+
+// Takes in the desktop's text when another program copied since the
+// clipboard last offered or took one: it replaces the clipboard's content,
+// as that program's copy emptied the clipboard. Not while a thread is
+// filling the clipboard.
+void FollowDesktop() {
+  platform::display::DesktopClipboard* desktop = DesktopBoard().load();
+  if (!desktop) return;
+  {
+    std::lock_guard<std::mutex> g(C().lock);
+    if (C().openThread && (!OpenedByMe() || C().emptied)) return;
+  }
+  std::string text;
+  if (!desktop->ReadText(&text) || text.empty()) return;
+  HWND oldOwner, viewer;
+  {
+    std::lock_guard<std::mutex> g(C().lock);
+    if (text == C().shared || (C().openThread && (!OpenedByMe() || C().emptied))) return;
+    C().shared = text;
+    std::u16string w = ToClipboardLines(platform::Utf8ToUtf16(text));
+    HANDLE h = TextBlock(w.c_str(), (w.size() + 1) * sizeof(WCHAR));
+    if (!h) return;
+    for (auto& [f, old] : C().data) FreeData(f, old);
+    C().data.clear();
+    C().data.emplace_back(CF_UNICODETEXT, h);
+    oldOwner = C().owner;
+    C().owner = nullptr;
+    C().sequence++;
+    viewer = C().viewer;
+  }
+  if (oldOwner && IsWindow(oldOwner)) SendW(oldOwner, WM_DESTROYCLIPBOARD);
+  if (viewer && IsWindow(viewer)) SendW(viewer, WM_DRAWCLIPBOARD);
+}
+
 }  // namespace
 
 void ClipboardWindowDestroyed(HWND hwnd) {
@@ -126,18 +232,31 @@ void ClipboardWindowDestroyed(HWND hwnd) {
 
 }  // namespace platform::user
 
+namespace platform::display {
+
+void SetDesktopClipboard(DesktopClipboard* clipboard) {
+  std::lock_guard<std::mutex> g(user::C().lock);
+  user::DesktopBoard().store(clipboard);
+  user::C().shared.clear();
+}
+
+}  // namespace platform::display
+
 using namespace platform;
 using namespace platform::user;
 
 BOOL OpenClipboard(HWND owner) {
-  std::lock_guard<std::mutex> g(C().lock);
-  if (C().openThread && C().openThread != GetCurrentThreadId()) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
+  {
+    std::lock_guard<std::mutex> g(C().lock);
+    if (C().openThread && C().openThread != GetCurrentThreadId()) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+    C().openThread = GetCurrentThreadId();
+    C().openWindow = owner;
+    C().emptied = false;
   }
-  C().openThread = GetCurrentThreadId();
-  C().openWindow = owner;
-  C().emptied = false;
+  FollowDesktop();
   return TRUE;
 }
 
@@ -155,6 +274,7 @@ BOOL CloseClipboard() {
     changed = C().emptied;
     viewer = C().viewer;
   }
+  if (changed) OfferToDesktop();
   if (changed && viewer) SendW(viewer, WM_DRAWCLIPBOARD);
   return TRUE;
 }
@@ -229,6 +349,7 @@ HANDLE GetClipboardData(UINT fmt) {
 }
 
 BOOL IsClipboardFormatAvailable(UINT fmt) {
+  FollowDesktop();
   std::lock_guard<std::mutex> g(C().lock);
   return Has(fmt) || Synthesizable(fmt) ? TRUE : FALSE;
 }
@@ -251,6 +372,7 @@ UINT EnumClipboardFormats(UINT fmt) {
 }
 
 int CountClipboardFormats() {
+  FollowDesktop();
   std::lock_guard<std::mutex> g(C().lock);
   int n = static_cast<int>(C().data.size());
   for (UINT extra : {CF_TEXT, CF_OEMTEXT, CF_UNICODETEXT, CF_LOCALE})
@@ -328,6 +450,7 @@ DWORD GetClipboardSequenceNumber() {
 }
 
 int GetPriorityClipboardFormat(UINT* formats, int count) {
+  FollowDesktop();
   std::lock_guard<std::mutex> g(C().lock);
   if (C().data.empty()) return 0;
   for (int i = 0; i < count && formats; ++i)

@@ -84,11 +84,16 @@ Wnd* FindWindowToPaint(ThreadInfo* ti, HWND filter) {
   // parent before its children, so what a parent without WS_CLIPCHILDREN
   // draws under them is covered again by them. Every top-level window is
   // searched, as the thread's children may sit in another thread's window.
+  // A filter naming a child gets nothing while an ancestor of it still owes
+  // its paint: the ancestor paints first, when the loop asks for it.
   Wnd* found = nullptr;
   std::function<bool(Wnd*)> walk = [&](Wnd* w) {
-    if (w->countedPaint && w->tid == ti->tid && (!f || w == f || IsDescendant(f, w))) {
-      found = w;
-      return true;
+    if (w->countedPaint && w->tid == ti->tid) {
+      if (!f || w == f || IsDescendant(f, w)) {
+        found = w;
+        return true;
+      }
+      if (IsDescendant(w, f)) return true;  // an ancestor of the filter's window is owed first
     }
     for (Wnd* c : w->children)
       if (walk(c)) return true;

@@ -69,6 +69,8 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   void ApplyResize(int nEdge);
   CWnd* GetEdgeWnd() const;
   BOOL IsResizing() const { return m_bResizing; }
+  // Ends a live resize and gives the group the size it had before the press.
+  void CancelResize();
   CKTDockingPaneTabbedContainer* GetSlidOut() const { return m_pSlidOut; }
   // The rectangle a group slides out to.
   CRect GetSlideRect(const CKTDockingPaneTabbedContainer* pGroup) const;
@@ -152,6 +154,8 @@ class CKTDockingPaneAutoHidePanel : public CCmdTarget, public CKTDockingPaneBase
   CKTDockingPaneNodeWnd* m_pEdgeWnd = nullptr;
   BOOL m_bResizing = FALSE;
   int m_nResizeOffset = 0;
+  CSize m_szResizeBefore[2];  // the group's and its selected pane's, at the press
+  void EndResize(BOOL bRestore);
   // A click outside the group and the strip closes it while groups do not
   // slide in by themselves.
   void WatchClicksAway(BOOL bWatch);

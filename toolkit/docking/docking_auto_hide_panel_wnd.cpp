@@ -50,6 +50,26 @@ LRESULT CALLBACK ClickAwayHook(int nCode, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(t_hClickAwayHook, nCode, wParam, lParam);
 }
 
+// The panel whose group is being resized live on this thread; Escape
+// reaches it through a keyboard hook while the edge holds the capture.
+thread_local CKTDockingPaneAutoHidePanel* t_pLiveResizePanel = nullptr;
+thread_local HHOOK t_hLiveResizeHook = nullptr;
+
+LRESULT CALLBACK LiveResizeKeyHook(int nCode, WPARAM wParam, LPARAM lParam) {
+  const BOOL bKeyDown = (lParam & (static_cast<LPARAM>(1) << 31)) == 0;
+  if (nCode == HC_ACTION && wParam == VK_ESCAPE && bKeyDown && t_pLiveResizePanel) {
+    t_pLiveResizePanel->CancelResize();
+    return 1;  // swallowed
+  }
+  return ::CallNextHookEx(t_hLiveResizeHook, nCode, wParam, lParam);
+}
+
+void EndLiveResizeHook() {
+  if (t_hLiveResizeHook) ::UnhookWindowsHookEx(t_hLiveResizeHook);
+  t_hLiveResizeHook = nullptr;
+  t_pLiveResizePanel = nullptr;
+}
+
 UINT SlideInterval() {
   int nInterval = 0;
   CKTDockingPaneManager::GetAnimationDelay(nullptr, &nInterval);
@@ -102,6 +122,7 @@ int CKTDockingPaneAutoHidePanel::SlideStepCount(int nExtent) {
 }
 
 CKTDockingPaneAutoHidePanel::~CKTDockingPaneAutoHidePanel() {
+  if (t_pLiveResizePanel == this) EndLiveResizeHook();
   WatchClicksAway(FALSE);
   m_dropTarget.Revoke();
   DestroyNodeWindow(m_pEdgeWnd);
@@ -323,8 +344,14 @@ BOOL CKTDockingPaneAutoHidePanel::OnEdgeMouse(UINT message, CPoint pt) {
       }
       m_pDockingSite->ScreenToClient(&rcEdge);
       m_nResizeOffset = (bAcross ? rcEdge.left : rcEdge.top) - nAlong;
+      m_szResizeBefore[0] = m_pSlidOut->m_szDocking;
+      m_szResizeBefore[1] = m_pSlidOut->GetSelected() ? m_pSlidOut->GetSelected()->m_szDocking : CSize(0, 0);
       m_bResizing = TRUE;
       m_pEdgeWnd->SetCapture();
+      // Escape goes to the window with the focus; the hook catches it.
+      EndLiveResizeHook();
+      t_pLiveResizePanel = this;
+      t_hLiveResizeHook = ::SetWindowsHookExA(WH_KEYBOARD, LiveResizeKeyHook, nullptr, ::GetCurrentThreadId());
       return TRUE;
     }
     case WM_MOUSEMOVE: {
@@ -335,14 +362,27 @@ BOOL CKTDockingPaneAutoHidePanel::OnEdgeMouse(UINT message, CPoint pt) {
     }
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-      if (!m_bResizing) return TRUE;
-      m_bResizing = FALSE;
-      if (message == WM_LBUTTONUP && ::GetCapture() == m_pEdgeWnd->GetSafeHwnd()) ::ReleaseCapture();
-      if (m_pSlidOut) m_pSlidOut->NotifyPanes(KTActionSplitterResized);
+      EndResize(FALSE);
       return TRUE;
   }
   return FALSE;
 }
+
+void CKTDockingPaneAutoHidePanel::EndResize(BOOL bRestore) {
+  if (t_pLiveResizePanel == this) EndLiveResizeHook();
+  if (!m_bResizing) return;
+  m_bResizing = FALSE;
+  if (bRestore && m_pSlidOut) {
+    // The size from before the press comes back.
+    m_pSlidOut->m_szDocking = m_szResizeBefore[0];
+    if (CKTDockingPaneBase* pSelected = m_pSlidOut->GetSelected()) pSelected->m_szDocking = m_szResizeBefore[1];
+    PlaceForStep();
+  }
+  if (m_pEdgeWnd && ::GetCapture() == m_pEdgeWnd->GetSafeHwnd()) ::ReleaseCapture();
+  if (m_pSlidOut) m_pSlidOut->NotifyPanes(KTActionSplitterResized);
+}
+
+void CKTDockingPaneAutoHidePanel::CancelResize() { EndResize(TRUE); }
 
 void CKTDockingPaneAutoHidePanel::PaintEdge(CDC* pDC, CRect rc) {
   static_cast<CKTDockingPaneAutoHideWnd*>(m_pEdgeWnd)->Paint(pDC, rc);

@@ -250,3 +250,46 @@ TEST_F(WmTest, RedrawWithAllChildrenPaintsTheParentFirst) {
     DestroyWindow(parent);
   }
 }
+
+// A loop filtered to a child gets no WM_PAINT for it while its parent is
+// still owed one; the parent's own loop then paints the parent, then the
+// child.
+TEST_F(WmTest, FilteredLoopLeavesTheChildToItsParentsPaint) {
+  HWND parent = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                     Fill(RGB(255, 0, 0)));
+  HWND child = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent, Fill(RGB(0, 255, 0)));
+  Pump();
+  auto pumpFor = [](HWND filter) {
+    MSG m;
+    while (PeekMessageW(&m, filter, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+  };
+  auto paints = [&] {
+    std::vector<std::pair<HWND, UINT>> order;
+    for (const Rec& r : Log())
+      if ((r.msg == WM_ERASEBKGND || r.msg == WM_PAINT) && (r.hwnd == parent || r.hwnd == child))
+        order.emplace_back(r.hwnd, r.msg);
+    return order;
+  };
+  Log().clear();
+  RECT rc{0, 0, 200, 100};
+  RedrawWindow(parent, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  pumpFor(child);
+  EXPECT_TRUE(paints().empty());
+  MSG m;
+  EXPECT_FALSE(PeekMessageW(&m, child, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+
+  pumpFor(parent);
+  std::vector<std::pair<HWND, UINT>> order = paints();
+  auto at = [&](HWND h, UINT msg) { return std::find(order.begin(), order.end(), std::make_pair(h, msg)) - order.begin(); };
+  const auto n = static_cast<std::ptrdiff_t>(order.size());
+  ASSERT_LT(at(parent, WM_PAINT), n);
+  ASSERT_LT(at(child, WM_PAINT), n);
+  EXPECT_LT(at(parent, WM_PAINT), at(child, WM_PAINT));
+  EXPECT_LT(at(parent, WM_ERASEBKGND), at(child, WM_ERASEBKGND));
+
+  // With the parent painted, the child's own loop gets the child's paint.
+  Log().clear();
+  InvalidateRect(child, nullptr, TRUE);
+  pumpFor(child);
+  EXPECT_EQ(Count(child, WM_PAINT), 1);
+}

@@ -407,6 +407,52 @@ TEST_F(DockingSlide, AGroupSlidesOutInStepsAndBackWhenTheMouseLeaves) {
   EXPECT_EQ(Actions().back(), KTActionCollapsed);
 }
 
+// Escape during a live resize of a slid-out group ends it and gives back
+// the size from before the press; the edge lets the capture go.
+TEST_F(DockingSlide, EscapeDuringALiveResizeRestoresTheSize) {
+  manager->m_bSplitterTracker = FALSE;
+  frame->ShowWindow(SW_SHOW);
+  frame->SetActiveWindow();
+  CKTDockingPane* a = manager->CreatePane(1, CRect(0, 0, 200, 80), KTDockLeft);
+  manager->HidePane(a);
+  frame->RecalcLayout();
+  CKTDockingPaneAutoHidePanel* panel = manager->GetLayout()->GetAutoHidePanel(KTDockLeft);
+  ASSERT_NE(panel, nullptr);
+  auto* group = a->GetTabbedContainer();
+  frame->SetFocus();
+  CRect strip;
+  ::GetWindowRect(panel->GetPaneHwnd(), &strip);
+  platform::display::InjectMouseMove(strip.left + 2, strip.top + 2);
+  panel->SlideOut(a);
+  for (int i = 0; i < 9; ++i) Tick(16);
+  auto width = [&] {
+    CRect rc;
+    group->GetWnd()->GetWindowRect(&rc);
+    return rc.Width();
+  };
+  const int full = width();
+  const CSize before = group->m_szDocking;
+  HWND hEdge = panel->GetEdgeWnd()->GetSafeHwnd();
+
+  ::SendMessageA(hEdge, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+  ::SendMessageA(hEdge, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(31, 5));
+  EXPECT_EQ(width(), full + 30);
+  EXPECT_TRUE(panel->IsResizing());
+  EXPECT_EQ(::GetCapture(), hEdge);
+  platform::display::InjectKey(VK_ESCAPE, 1, true);
+  platform::display::InjectKey(VK_ESCAPE, 1, false);
+  wmtest::PumpA();
+  EXPECT_FALSE(panel->IsResizing());
+  EXPECT_EQ(width(), full);
+  EXPECT_EQ(group->m_szDocking, before);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(Actions().back(), KTActionSplitterResized);
+  // Moves after the Escape no longer resize.
+  ::SendMessageA(hEdge, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(61, 5));
+  EXPECT_EQ(width(), full);
+  EXPECT_EQ(panel->GetSlidOut(), group);
+}
+
 // Pointing at a tab slides its pane out; a pane that asks for a click
 // (option 0x400) comes out only on one.
 TEST_F(DockingSlide, HoverSlidesOutUnlessThePaneAsksForAClick) {

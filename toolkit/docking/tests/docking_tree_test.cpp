@@ -2,6 +2,7 @@
 // the tabbed container's groups.
 #include "platform/user/tests/wm_fixture.h"
 #include "toolkit/docking/tests/docking_fixture.h"
+#include "toolkit/foundation/resource_images.h"
 
 namespace {
 
@@ -454,6 +455,13 @@ TEST_F(DockingSplitterDrag, EscapeDuringALiveDragRestoresTheSizes) {
 // A theme's splitter overlap widens each bar over both neighbours; the
 // split still follows the gap the bar stands for.
 TEST_F(DockingSplitterDrag, TheThemesOverlapWidensTheBars) {
+  // The theme's own metrics: no resource-image package (whose 2010 style
+  // has a gap) while the test runs.
+  struct NoResourceImages {
+    HMODULE before = GetResourceImages()->GetHandle();
+    NoResourceImages() { GetResourceImages()->SetHandle(static_cast<HMODULE>(nullptr), nullptr, FALSE); }
+    ~NoResourceImages() { GetResourceImages()->SetHandle(before, nullptr, FALSE); }
+  } noImages;
   manager->m_bSplitterTracker = FALSE;
   manager->SetTheme(11);  // no gap, 2 pixels of overlap
   ASSERT_EQ(manager->GetPaintManager()->GetSplitterSize(), 0);

@@ -360,6 +360,9 @@ TEST_F(RibbonSystemThemeTest, AWideSystemButtonImageReplacesTheOrb) {
   DibCanvas picture(48, 32, 0xFF0000);
   picture.Set(0, 0, 0x00FF00);
   const UINT nId = 42001;
+  // An image manager of the ribbon's own: the shared one keeps no picture
+  // for other tests.
+  pRibbon->SetImageManager(new CKTImageManager);
   HBITMAP hBitmap = picture.Detach();
   ASSERT_TRUE(pRibbon->GetImageManager()->SetIconsFromBitmap(hBitmap, &nId, 1, CSize(48, 32), 0, FALSE));
   ::DeleteObject(hBitmap);

@@ -1,0 +1,200 @@
+// The clipboard shared with the desktop through SDL, where a display exists
+// (skipped otherwise; `xvfb-run` gives one). This test binary starts itself
+// again as a program with a desktop window; the test process is the other
+// program on the desktop, reading and setting SDL's clipboard itself.
+#include <SDL2/SDL.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/kernel/globalmem.h"
+#include "platform/user/user.h"
+
+extern char** environ;
+
+namespace platform::display {
+namespace {
+
+constexpr char kClipboardChildVariable[] = "TAMS_SDL_CLIPBOARD_CHILD";
+
+std::string HexOf(const std::string& bytes) {
+  std::string out;
+  char two[3];
+  for (unsigned char c : bytes) {
+    std::snprintf(two, sizeof(two), "%02x", c);
+    out += two;
+  }
+  return out;
+}
+
+// UTF-8 spelled out: 婚纱, U+1F600 and U+3400 (both outside GBK).
+const std::string kHunShaUtf8 = "\xE5\xA9\x9A\xE7\xBA\xB1";
+const std::string kSmileUtf8 = "\xF0\x9F\x98\x80";
+const std::string kExtAUtf8 = "\xE3\x90\x80";
+
+// The program: copies text outside GBK, then pastes what the other program
+// copied, writing it as hex lines.
+TEST(SdlClipboardChild, CopyThenPaste) {
+  if (!std::getenv(kClipboardChildVariable)) GTEST_SKIP() << "runs as the program of SdlClipboard.RoundTrip";
+  DisplayOptions o;
+  o.taskbar = false;
+  o.instanceChannel = false;
+  std::string error;
+  if (!Start(o, &error)) {
+    std::printf("nodisplay\n");
+    std::fflush(stdout);
+    GTEST_SKIP() << error;
+  }
+  ASSERT_EQ(ActiveBackend(), Backend::Desktop);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  const std::u16string copied = u"婚纱\U0001F600\u3400\r\nx";
+  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (copied.size() + 1) * sizeof(WCHAR));
+  memcpy(GlobalLock(g), copied.c_str(), (copied.size() + 1) * sizeof(WCHAR));
+  GlobalUnlock(g);
+  ASSERT_TRUE(SetClipboardData(CF_UNICODETEXT, g));
+  CloseClipboard();
+  std::printf("copied\n");
+  std::fflush(stdout);
+
+  char line[64];
+  ASSERT_TRUE(std::fgets(line, sizeof(line), stdin));  // the other program copied
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  std::string gbk, wide;
+  if (HANDLE h = GetClipboardData(CF_TEXT)) {
+    gbk = static_cast<const char*>(GlobalLock(h));
+    GlobalUnlock(h);
+  }
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    auto* w = static_cast<const WCHAR*>(GlobalLock(h));
+    for (; *w; ++w) wide += std::to_string(*w) + ",";
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  std::printf("gbk %s\nwide %s\n", HexOf(gbk).c_str(), wide.c_str());
+  std::fflush(stdout);
+  Stop();
+}
+
+class ClipboardChild {
+ public:
+  ~ClipboardChild() {
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool Spawn() {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0) return false;
+    if (pipe(fromChild) != 0) return false;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
+    posix_spawn_file_actions_addclose(&fa, toChild[1]);
+    posix_spawn_file_actions_addclose(&fa, fromChild[0]);
+    std::vector<std::string> env;
+    // The program gets a display: not headless. The desktop's libraries keep
+    // some allocations to the end, which are not the program's leaks.
+    std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+    for (char** e = environ; *e; ++e) {
+      if (std::strncmp(*e, "TAMS_HEADLESS=", 14) == 0) continue;
+      if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0) {
+        asan = std::string(*e) + ":detect_leaks=0";
+        continue;
+      }
+      env.push_back(*e);
+    }
+    env.push_back(asan);
+    env.push_back(std::string(kClipboardChildVariable) + "=1");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char exe[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=SdlClipboardChild.CopyThenPaste";
+    char* argv[] = {exe, filter, nullptr};
+    int rc = posix_spawn(&pid_, exe, &fa, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(toChild[0]);
+    close(fromChild[1]);
+    in_ = toChild[1];
+    out_ = fromChild[0];
+    return rc == 0;
+  }
+  void Say(const char* line) { (void)!write(in_, line, std::strlen(line)); }
+  // The next line of ours the child wrote (the framework's own are passed
+  // over), "" after 20 seconds. SDL's events are pumped meanwhile, so this
+  // process answers the child's requests for the text it owns.
+  std::string Line() {
+    for (int waited = 0; waited < 20000; waited += 20) {
+      size_t nl;
+      while ((nl = buffer_.find('\n')) != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        if (line == "copied" || line == "nodisplay" || line.rfind("gbk ", 0) == 0 || line.rfind("wide ", 0) == 0)
+          return line;
+      }
+      if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      char chunk[512];
+      ssize_t n = read(out_, chunk, sizeof(chunk));
+      if (n <= 0) return "";
+      buffer_.append(chunk, static_cast<size_t>(n));
+    }
+    return "";
+  }
+  int Wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int in_ = -1, out_ = -1;
+  std::string buffer_;
+};
+
+TEST(SdlClipboard, RoundTrip) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+  ClipboardChild child;
+  ASSERT_TRUE(child.Spawn());
+  std::string first = child.Line();
+  if (first == "nodisplay") GTEST_SKIP() << "the display does not open";
+  ASSERT_EQ(first, "copied");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+
+  // The program's copy, on the desktop as UTF-8 with the desktop's line end.
+  char* text = SDL_GetClipboardText();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text), kHunShaUtf8 + kSmileUtf8 + kExtAUtf8 + "\nx");
+  SDL_free(text);
+
+  // Another program's copy, pasted in the program: GBK with "?" for each
+  // UTF-16 unit GBK cannot hold, UTF-16 whole.
+  ASSERT_EQ(SDL_SetClipboardText((kHunShaUtf8 + kSmileUtf8 + kExtAUtf8 + "\ny").c_str()), 0);
+  child.Say("go\n");
+  EXPECT_EQ(child.Line(), "gbk " + HexOf("婚纱???\r\ny"));
+  std::string wide;
+  for (char16_t c : std::u16string(u"婚纱\U0001F600\u3400\r\ny")) wide += std::to_string(c) + ",";
+  EXPECT_EQ(child.Line(), "wide " + wide);
+  EXPECT_EQ(child.Wait(), 0);
+  SDL_Quit();
+}
+
+}  // namespace
+}  // namespace platform::display
