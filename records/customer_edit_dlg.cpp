@@ -190,7 +190,13 @@ BOOL dlg_editlist::OnInitDialog() {
     m_bNewRecord = 0;
     SetWindowText("修改新客资料");
     SetDlgItemText(IDOK, "(&E)确认修改");
-    LoadRecord();
+    if (!LoadRecord()) {
+      // An empty form saved over the record would wipe it: a record that
+      // could not be read is not edited.
+      MessageBox(DbFailureMessage(g_pDb, "读取记录失败!").GetString());
+      OnCancel();
+      return TRUE;
+    }
   }
   for (int entry : {kEntryLater3, kEntryLater2, kEntryLater15})
     SendDlgItemMessage(IDC_EDITLIST_LATER_KIND, CB_ADDSTRING, 0, (LPARAM)g_ColCustomer[entry].szCaption);
@@ -232,9 +238,10 @@ void dlg_editlist::InitStaffCombos() {
   }
 }
 
-void dlg_editlist::LoadRecord() {
-  FormatSql("select * from list where ID=%ld", std::atol(g_ColCustomer[0].strValue.GetString()));
+bool dlg_editlist::LoadRecord() {
+  if (!FormatSql("select * from list where ID=%ld", std::atol(g_ColCustomer[0].strValue.GetString()))) return false;
   g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return false;
   const bool found = g_pDb->GetRecordCount() > 0;
   for (int c = 1; c < kColCustomerCount; ++c) {
     const int id = m_nColumnControl[c];
@@ -286,6 +293,7 @@ void dlg_editlist::LoadRecord() {
       std::atol(ControlText(IDC_EDITLIST_LATER_3).GetString()) == 0)
     CheckDlgButton(IDC_EDITLIST_TOTAL_ONLY, BST_CHECKED);
   if (ContainsAsterisk(ControlText(IDC_EDITLIST_PACKAGE))) m_strSavedGrid = SerializePackageRows(m_gridRows);
+  return true;
 }
 
 void dlg_editlist::LoadCostumes(const CString& text) {
@@ -569,11 +577,11 @@ LRESULT dlg_editlist::OnShowPostedText(WPARAM wParam, LPARAM) {
 void dlg_editlist::OnOK() {
   m_bSaved = 0;
   CustomerForm form = CollectForm();
-  // The referrer's message waits in the main panel's SMS queue; whether
-  // queueing worked does not change the save.
-  MessageSink queue = [](const CString& husband, const CString& wife, const CString& number, const CString& text) {
+  // The referrer's messages are stored with the record; the main panel's
+  // SMS queue window shows them once the save is committed.
+  StoredMessageSink queue = [](long id) {
     dlg_main* panel = dlg_main::InstancePtr();
-    if (panel && panel->m_pQueueWindow) panel->m_pQueueWindow->EnqueueMessage(husband, wife, number, text);
+    if (panel && panel->m_pQueueWindow) panel->m_pQueueWindow->ShowStoredMessage(id);
   };
   SaveOutcome out = SaveCustomerRecord(form, m_cardPairs, m_strReferrerName, queue);
   for (int id : {IDC_EDITLIST_NUMBER, IDC_EDITLIST_CARD, IDC_EDITLIST_REFERRER_CARD}) {
