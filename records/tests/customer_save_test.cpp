@@ -459,6 +459,7 @@ TEST_F(CustomerSaveTest, BusyDatabaseFailsTheSaveAndStoresNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string before = Field(storedId, "先生姓名");
+    const std::string cardBefore = Value("select * from 会员卡 where 卡号='000000007'", "最高消费");
     g_ColCustomer[0].strValue.Empty();
     CustomerForm held = c.form();
     {
@@ -473,7 +474,7 @@ TEST_F(CustomerSaveTest, BusyDatabaseFailsTheSaveAndStoresNothing) {
     EXPECT_EQ(Rows("select * from list"), 1);
     EXPECT_EQ(Rows("select * from list where 客户编号='KA-000001'"), 1);
     EXPECT_EQ(Field(storedId, "先生姓名"), before);
-    EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000007'", "最高消费"), "0");
+    EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000007'", "最高消费"), cardBefore);
 
     g_ColCustomer[0].strValue.Empty();
     CustomerForm free = c.form();

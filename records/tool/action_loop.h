@@ -8,11 +8,12 @@
 // Actions:
 //   points     manual adds and deductions and redemptions on the cards
 //   customer   saves of new and edited customer records with arrived
-//              products and linked membership cards
+//              products and linked membership cards; each new record
+//              queues two messages to its referrer couple
 //   number     card edits that change the card's number back and forth
 //
 // The database is prepared by the caller: the cards "00000000000001" to
-// "00000000000003" with their holders, levels and rate. The loop never
+// "00000000000003" with their holders (and their phones), levels and rate. The loop never
 // ends by itself.
 #pragma once
 
@@ -164,7 +165,9 @@ inline int RunActionLoop(const char* action, const char* database, int seed, int
     return 4;
   }
   g_CardLevels.Load();
-  g_bSmsToReferrer = 0;
+  // A new customer record tells its referrer couple of their points: two
+  // messages stored with the record.
+  g_bSmsToReferrer = name == "customer";
   for (int serial = 0;; ++serial) {
     bool stored = false;
     if (name == "points") stored = PointsAction(rng);
