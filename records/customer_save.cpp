@@ -426,6 +426,7 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
   // or not at all.
   std::vector<long> queued;
   const CString idBefore = Value(kEntryId);
+  const int flagsBefore[4] = {g_bPrintReceipt, g_bPrintOrder, g_bSmsToReferrer, g_bPrintVoucher};
   {
     CDbTransaction transaction(g_pDb);
     bool stored = transaction.IsOpen() && WriteRecord(form, fields) && RecomputeLinkedCards(cardPairs, referrerName) &&
@@ -434,8 +435,13 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
                   SaveOptionFlags(form.nOptions[0], form.nOptions[1], form.nOptions[2], form.nOptions[3]) &&
                   (!form.bNewRecord || !g_bSmsToReferrer || QueueReferrerMessages(&queued));
     if (!stored || !transaction.Commit()) {
-      // A new row's ID came from a row that is not stored.
+      // A new row's ID came from a row that is not stored, and the option
+      // flags stay as they are stored.
       Value(kEntryId) = idBefore;
+      g_bPrintReceipt = flagsBefore[0];
+      g_bPrintOrder = flagsBefore[1];
+      g_bSmsToReferrer = flagsBefore[2];
+      g_bPrintVoucher = flagsBefore[3];
       return FailedInDatabase();
     }
   }

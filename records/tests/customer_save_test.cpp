@@ -515,12 +515,16 @@ TEST_F(CustomerSaveTest, ReferrerMessagesAreStoredWithTheRecordOrNotAtAll) {
   OtherConnection other(dir_.File("db.mdb"));
   ASSERT_TRUE(other.Exec(u8"CREATE TRIGGER refuse_second BEFORE INSERT ON \"短信发送队列\" "
                          u8"WHEN NEW.\"号码\"='13900000000' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+  g_bPrintReceipt = 0;
   CustomerForm refused = NewForm();
   refused.strText[34] = "8";
+  refused.nOptions[0] = 1;  // 打印小票, stored with the save
   refused.nOptions[2] = 1;
   SaveOutcome out = Save(refused);
   EXPECT_EQ(out.result, SaveResult::WriteFailed);
   EXPECT_STREQ(out.strMessage.GetString(), "保存失败!");
+  EXPECT_EQ(g_bPrintReceipt, 0);
+  EXPECT_EQ(Value("select * from dbset where 变量名='打印小票'", "值"), "0");
   EXPECT_EQ(Rows("select * from list"), 0);
   EXPECT_TRUE(QueueRows().empty());
   EXPECT_TRUE(shown_.empty());

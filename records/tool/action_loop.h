@@ -92,6 +92,7 @@ inline CustomerForm NewForm(int serial, std::mt19937& rng) {
   f.strText[22].Format("%u", 1000 + static_cast<unsigned>(rng() % 9000));
   f.strText[33] = CardNumber(static_cast<int>(rng() % kCards));
   f.strText[34] = CardNumber(static_cast<int>(rng() % kCards));
+  f.nOptions[2] = 1;  // 给推荐人短信
   // The photo row and up to five products, some arrived.
   f.grid.push_back({static_cast<int>(rng() % 6), "照片 × 30", "未填写"});
   for (int p = 0, n = static_cast<int>(rng() % 6); p < n; ++p) {
