@@ -109,7 +109,7 @@ TEST(EndToEnd, SaveWhileTheDatabaseIsBusy) {
     checks.push_back({"without the lock the number is taken: " + boxes.TextsFrom(before),
                       boxes.WaitForBox(before) && boxes.Boxes()[before].text == "编号重复!"});
     Settle();
-    Click(Item(dialog, IDCANCEL));
+    Key(VK_ESCAPE);
     checks.push_back({"the dialog closes", WaitUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); })});
     checks.push_back({"the list shows the record once",
                       WaitUntil([&] {
