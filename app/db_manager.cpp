@@ -507,6 +507,12 @@ void CDbManager::FolderOfCommandLine(const char* commandLine, char* buffer, int 
   std::memmove(buffer, text, std::strlen(text) + 1);
 }
 
+CString DbFailureMessage(const CDbManager* db, const char* failed) {
+  CString text = failed;
+  if (db && db->LastFailure() == DbFailure::Locked) text.Format("%s%s\n%s", kDbBusyText, failed, kDbBusyAdvice);
+  return text;
+}
+
 // ---- compaction ----
 
 int CompactDatabase(CString path, CString password, CString* failure) {

@@ -194,6 +194,16 @@ extern char* g_szSql;
 extern char g_SqlFieldNames[kSqlMaxFields][kSqlFieldNameSize];
 extern CString g_SqlValues[kSqlMaxFields];
 
+// What a user is told when an action's read, check or write could not run
+// or was refused, `failed` saying what failed ("保存失败!"): when the
+// manager's last outcome is Locked (another program held the database past
+// the busy time-out; after a failed commit, the failure that doomed the
+// transaction), that the database is busy and to try again later; else
+// `failed` itself.
+constexpr char kDbBusyText[] = "数据库正忙，";
+constexpr char kDbBusyAdvice[] = "另一程序正在使用数据库，请稍后再试。";
+CString DbFailureMessage(const CDbManager* db, const char* failed = "保存失败!");
+
 // Formats a statement into g_szSql, bounded by its size. When the text does
 // not fit, the buffer is left empty and marked, so that the next Query or
 // Execute of it fails with DbFailure::StatementTooLong instead of running a

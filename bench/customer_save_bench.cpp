@@ -1,7 +1,7 @@
 // Saving a new customer record with a membership card and a referrer card,
 // as the record dialog's OK does it: the checks, the row written, both
-// cards recomputed, the arrived products rewritten, the referrer's message
-// (its card read; the queue itself left out), then the daily reminders'
+// cards recomputed, the arrived products rewritten, the referrer's two
+// messages stored in the queue table, then the daily reminders'
 // eight counts. On 50,000 and 100,000 records, each save with a card pair
 // of its own; beside the same statements translated by hand and run
 // through the SQLite C API on the same kind of file, reading every column
@@ -157,8 +157,7 @@ bool ProgramSave(const Customers& f, int n) {
   StringPairList cards;
   CString referrerName;
   int queued = 0;
-  const SaveOutcome out = SaveCustomerRecord(
-      form, cards, referrerName, [&queued](const CString&, const CString&, const CString&, const CString&) { ++queued; });
+  const SaveOutcome out = SaveCustomerRecord(form, cards, referrerName, [&queued](long) { ++queued; });
   return out.result == SaveResult::Saved && queued == 2;
 }
 

@@ -108,7 +108,7 @@ bool dlg_kaedit::CheckUnique(int id) {
     g_pDb->Query(g_szSql);
     // A check that could not run does not let the card through.
     if (!g_pDb->LastSucceeded()) {
-      MessageBox("保存失败!");
+      MessageBox(DbFailureMessage(g_pDb).GetString());
       return false;
     }
     if (g_pDb->GetRecordCount() > 0) {
@@ -137,7 +137,7 @@ bool dlg_kaedit::SaveCard() {
   const bool edit = IsEditMode() && id > 0;
   if (!StoreCardRecord(IsEditMode() ? id : 0, edit ? m_strOldNumber : CString(), edit ? m_strOldLevel : CString(),
                        &m_strIssueDate)) {
-    MessageBox("保存失败!");
+    MessageBox(DbFailureMessage(g_pDb).GetString());
     return false;
   }
   if (edit) {

@@ -95,6 +95,11 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // table refused the row or its new ID could not be read, and then no list
   // row is added. Shows nothing: the caller tells the user.
   bool EnqueueMessage(CString husband, CString wife, CString number, CString content);
+  // Puts the waiting row `id`, stored by someone else's committed
+  // transaction (StoreQueuedMessage), on top of the sending list, as it
+  // stands in the table. False without a connection or when the row is not
+  // there.
+  bool ShowStoredMessage(long id);
   // Rows waiting (0 or 2) and failed (1); both 0 without a connection.
   void GetQueueCounts(int* sending, int* failed);
   // Selects tab kTabSending or kTabFailed and shows its list.

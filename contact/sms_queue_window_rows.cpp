@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "app/columns.h"
-#include "contact/sms_queue_text.h"
+#include "contact/sms_queue_store.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
 #include "records/daily_reminders.h"
@@ -59,23 +59,18 @@ void dlg_ShortMsgDengDai::InsertRowOnTop(CListCtrl& list, const CString* cells) 
 }
 
 bool dlg_ShortMsgDengDai::EnqueueMessage(CString husband, CString wife, CString number, CString content) {
-  CString text = WithoutQuotes(FillSmsGreeting(content, SmsGreeting(husband, wife)));
-  number = WithoutQuotes(number);
-
   CSingleLock lock(&m_lock, TRUE);
-  if (!m_pDb) return false;
-  char names[4][kSqlFieldNameSize] = {};
-  const int fields[4] = {kQueueColHusband, kQueueColWife, kQueueColNumber, kQueueColContent};
-  for (int i = 0; i < 4; ++i) strncpy(names[i], g_ColSmsQueue[fields[i]].szField, kSqlFieldNameSize - 1);
-  const CString values[4] = {husband, wife, number, text};
-  m_pDb->Query(kSqlOpenForAdd);
-  if (!m_pDb->AddRecord(names, values, 4) || !m_pDb->LastSucceeded()) return false;
+  long id = 0;
+  return m_pDb && StoreQueuedMessage(m_pDb, husband, wife, number, content, &id) && ShowStoredMessage(id);
+}
 
-  // The new row's ID, then the time the table gave it.
-  CString cells[kColSmsQueueCount] = {CString(), husband, wife, number, text, CString()};
-  m_pDb->GetFieldString("ID", &cells[kQueueColId]);
-  if (!OpenRow(m_pDb, cells[kQueueColId])) return false;
-  m_pDb->GetFieldString(g_ColSmsQueue[kQueueColTime].szField, &cells[kQueueColTime]);
+bool dlg_ShortMsgDengDai::ShowStoredMessage(long id) {
+  CSingleLock lock(&m_lock, TRUE);
+  CString idText;
+  idText.Format("%ld", id);
+  if (!m_pDb || !OpenRow(m_pDb, idText)) return false;
+  CString cells[kColSmsQueueCount];
+  for (int i = 0; i < kColSmsQueueCount; ++i) m_pDb->GetFieldString(g_ColSmsQueue[i].szField, &cells[i]);
   InsertRowOnTop(m_listSending, cells);
   return true;
 }

@@ -265,13 +265,15 @@ BOOL Dlg_MsgEdit::OnInitDialog() {
   return TRUE;
 }
 
-bool Dlg_MsgEdit::NameTaken() {
+bool Dlg_MsgEdit::NameTaken(bool* checked) {
+  *checked = false;
   const std::string name = Escaped(m_strName);
   const bool formatted =
       m_nID < 0 ? FormatSql(kSqlFindName, name.c_str()) : FormatSql(kSqlFindOtherName, name.c_str(), m_nID);
   if (!formatted) return false;
   g_pDb->Query(g_szSql);
-  return g_pDb->LastSucceeded() && g_pDb->GetRecordCount() > 0;
+  *checked = g_pDb->LastSucceeded();
+  return *checked && g_pDb->GetRecordCount() > 0;
 }
 
 bool Dlg_MsgEdit::Store() {
@@ -309,14 +311,16 @@ void Dlg_MsgEdit::OnOK() {
     MessageBox(kMsgSaveFailed);
     return;
   }
-  if (NameTaken()) {
+  bool checked = false;
+  if (NameTaken(&checked)) {
     MessageBox(kMsgTitleTaken);
     return;
   }
   if (!ConfirmTextLoss(this, {{m_editTitle.GetSafeHwnd(), kLabelTitle}, {m_editContent.GetSafeHwnd(), kLabelBody}}))
     return;
-  if (!Store()) {
-    MessageBox(kMsgSaveFailed);
+  // A check that could not run lets nothing through.
+  if (!checked || !Store()) {
+    MessageBox(DbFailureMessage(g_pDb, kMsgSaveFailed).GetString());
     return;
   }
   CDialog::OnOK();

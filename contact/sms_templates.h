@@ -102,6 +102,7 @@ class Dlg_MsgEdit : public CDialog {
  private:
   // Writes the template; false when the database did not take it.
   bool Store();
-  // True when another template (not m_nID) has the name.
-  bool NameTaken();
+  // True when another template (not m_nID) has the name; *checked is false
+  // when the check could not run.
+  bool NameTaken(bool* checked);
 };

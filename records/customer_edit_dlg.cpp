@@ -192,7 +192,13 @@ BOOL dlg_editlist::OnInitDialog() {
     m_bNewRecord = 0;
     SetWindowText("修改新客资料");
     SetDlgItemText(IDOK, "(&E)确认修改");
-    LoadRecord();
+    if (!LoadRecord()) {
+      // An empty form saved over the record would wipe it: a record that
+      // could not be read is not edited.
+      MessageBox(DbFailureMessage(g_pDb, "读取记录失败!").GetString());
+      OnCancel();
+      return TRUE;
+    }
   }
   for (int entry : {kEntryLater3, kEntryLater2, kEntryLater15})
     SendDlgItemMessage(IDC_EDITLIST_LATER_KIND, CB_ADDSTRING, 0, (LPARAM)g_ColCustomer[entry].szCaption);
@@ -234,10 +240,13 @@ void dlg_editlist::InitStaffCombos() {
   }
 }
 
-void dlg_editlist::LoadRecord() {
-  const bool fits = SqlFits(FormatSql("select * from list where ID=%ld", std::atol(g_ColCustomer[0].strValue.GetString())));
-  if (fits) g_pDb->Query(g_szSql);
-  const bool found = fits && g_pDb->GetRecordCount() > 0;
+bool dlg_editlist::LoadRecord() {
+  if (!SqlFits(
+          FormatSql("select * from list where ID=%ld", std::atol(g_ColCustomer[0].strValue.GetString()))))
+    return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return false;
+  const bool found = g_pDb->GetRecordCount() > 0;
   for (int c = 1; c < kColCustomerCount; ++c) {
     const int id = m_nColumnControl[c];
     if (!id) continue;
@@ -289,6 +298,7 @@ void dlg_editlist::LoadRecord() {
       std::atol(ControlText(IDC_EDITLIST_LATER_3).GetString()) == 0)
     CheckDlgButton(IDC_EDITLIST_TOTAL_ONLY, BST_CHECKED);
   if (ContainsAsterisk(ControlText(IDC_EDITLIST_PACKAGE))) m_strSavedGrid = SerializePackageRows(m_gridRows);
+  return true;
 }
 
 void dlg_editlist::LoadCostumes(const CString& text) {
@@ -581,11 +591,11 @@ void dlg_editlist::OnOK() {
   }
   if (!ConfirmTextLoss(this, typed)) return;
   CustomerForm form = CollectForm();
-  // The referrer's message waits in the main panel's SMS queue; whether
-  // queueing worked does not change the save.
-  MessageSink queue = [](const CString& husband, const CString& wife, const CString& number, const CString& text) {
+  // The referrer's messages are stored with the record; the main panel's
+  // SMS queue window shows them once the save is committed.
+  StoredMessageSink queue = [](long id) {
     dlg_main* panel = dlg_main::InstancePtr();
-    if (panel && panel->m_pQueueWindow) panel->m_pQueueWindow->EnqueueMessage(husband, wife, number, text);
+    if (panel && panel->m_pQueueWindow) panel->m_pQueueWindow->ShowStoredMessage(id);
   };
   SaveOutcome out = SaveCustomerRecord(form, m_cardPairs, m_strReferrerName, queue);
   for (int id : {IDC_EDITLIST_NUMBER, IDC_EDITLIST_CARD, IDC_EDITLIST_REFERRER_CARD}) {

@@ -80,7 +80,8 @@ class dlg_editlist : public CDialog {
  private:
   void InitCheckList(CListCtrl& list, int staffList, const char* header);
   void InitStaffCombos();
-  void LoadRecord();
+  // False when the record could not be read (the query failed).
+  bool LoadRecord();
   void LoadCostumes(const CString& text);
   // The grid shows m_gridRows: a status combo per row, the product, and an
   // arrival-date button on the product rows.

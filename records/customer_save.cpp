@@ -13,6 +13,7 @@
 #include "app/page_globals.h"
 #include "app/text_scrambler.h"
 #include "app/text_utils.h"
+#include "contact/sms_queue_store.h"
 #include "controls/list_helpers.h"
 #include "platform/afx/afx_debug.h"
 #include "platform/data/sqlquote.h"
@@ -125,32 +126,63 @@ void CollectColumns(const CustomerForm& form, std::vector<FieldValue>& fields) {
   }
 }
 
-// True when a card of that number exists; its level name into *name.
-bool FindCard(const CString& number, CString* name) {
-  if (!FormatSql("select 卡名 from 会员卡 where 卡号='%s'", Esc(number).c_str())) return false;
+// A check's answer: a query that did not run answers neither yes nor no.
+enum class Lookup { Found, Missing, Failed };
+
+// Whether a card of that number exists; its level name into *name.
+Lookup FindCard(const CString& number, CString* name) {
+  if (!FormatSql("select 卡名 from 会员卡 where 卡号='%s'", Esc(number).c_str())) return Lookup::Failed;
   g_pDb->Query(g_szSql);
-  if (g_pDb->GetRecordCount() <= 0) return false;
+  if (!g_pDb->LastSucceeded()) return Lookup::Failed;
+  if (g_pDb->GetRecordCount() <= 0) return Lookup::Missing;
   g_pDb->GetFieldString("卡名", name);
-  return true;
+  return Lookup::Found;
+}
+
+// Whether another record carries the number.
+Lookup FindNumber(const CString& number, long ownId) {
+  if (!FormatSql("select ID from list where 客户编号='%s' and ID<>%ld", Esc(number).c_str(), ownId))
+    return Lookup::Failed;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return Lookup::Failed;
+  return g_pDb->GetRecordCount() > 0 ? Lookup::Found : Lookup::Missing;
+}
+
+// A save the database did not let through: nothing is stored, and the
+// user learns why (that the database is busy, or what it said).
+SaveOutcome FailedInDatabase() {
+  SaveOutcome failed = Refuse(DbFailureMessage(g_pDb));
+  failed.result = SaveResult::WriteFailed;
+  return failed;
 }
 
 SaveOutcome Validate(const CustomerForm& form, CString& referrerName) {
   if (!IsPhoneText(form.strText[kEntryHusbandPhone])) return RefusePosted(kHusbandPhoneBadHex);
   if (!IsPhoneText(form.strText[kEntryWifePhone])) return RefusePosted(kWifePhoneBadHex);
-  FormatSql("select ID from list where 客户编号='%s' and ID<>%ld", Esc(Value(kEntryNumber)).c_str(),
-            form.bNewRecord ? 0L : std::atol(Value(kEntryId).GetString()));
-  g_pDb->Query(g_szSql);
-  if (g_pDb->GetRecordCount() > 0) return Refuse("编号重复!");
+  const long ownId = form.bNewRecord ? 0L : std::atol(Value(kEntryId).GetString());
+  switch (FindNumber(Value(kEntryNumber), ownId)) {
+    case Lookup::Failed: return FailedInDatabase();
+    case Lookup::Found: return Refuse("编号重复!");
+    case Lookup::Missing: break;
+  }
   if (!Value(kEntryCard).IsEmpty()) {
     CString name;
-    if (!FindCard(Value(kEntryCard), &name)) return Refuse("错误的会员卡号!");
+    switch (FindCard(Value(kEntryCard), &name)) {
+      case Lookup::Failed: return FailedInDatabase();
+      case Lookup::Missing: return Refuse("错误的会员卡号!");
+      case Lookup::Found: break;
+    }
     Value(kEntryCardName) = name;
   } else {
     Value(kEntryCardName).Empty();
   }
   if (!Value(kEntryReferrerCard).IsEmpty()) {
     CString name;
-    if (!FindCard(Value(kEntryReferrerCard), &name)) return Refuse("错误的推荐人卡号!");
+    switch (FindCard(Value(kEntryReferrerCard), &name)) {
+      case Lookup::Failed: return FailedInDatabase();
+      case Lookup::Missing: return Refuse("错误的推荐人卡号!");
+      case Lookup::Found: break;
+    }
     referrerName = name;
   }
   SaveOutcome ok;
@@ -261,25 +293,22 @@ bool RewriteArrivedProducts(const PackageRows& rows, int recordId, const CString
   return true;
 }
 
-// One short message for the queue: husband, wife, number, content.
-struct QueuedMessage {
-  CString strHusband, strWife, strNumber, strText;
-};
-
 // The referrer couple learns of the points this record earned them; nothing
-// when the points rate is not above 0.
-// The messages are made from what the save's transaction reads and queued
-// once it is stored: a save that is not stored sends nothing.
-void CollectReferrerMessages(std::vector<QueuedMessage>* messages) {
+// when the points rate is not above 0. The messages are made from what the
+// save's transaction reads and stored in the queue table inside it, so that
+// the record and its messages are kept or lost together. False when a
+// statement failed (the transaction is then doomed).
+bool QueueReferrerMessages(std::vector<long>* queued) {
   CString& referrer = Value(kEntryReferrerCard);
   referrer.Trim();
-  if (referrer.IsEmpty()) return;
+  if (referrer.IsEmpty()) return true;
   const int rate = g_CardLevels.GetRate();
-  if (rate <= 0) return;
+  if (rate <= 0) return true;
   if (!FormatSql("SELECT 先生姓名,小姐姓名,先生电话,小姐电话 FROM 会员卡 WHERE 卡号='%s'", Esc(referrer).c_str()))
-    return;
+    return false;
   g_pDb->Query(g_szSql);
-  if (g_pDb->GetRecordCount() <= 0) return;
+  if (!g_pDb->LastSucceeded()) return false;
+  if (g_pDb->GetRecordCount() <= 0) return true;
   CString husband, wife, husbandPhone, wifePhone;
   g_pDb->GetFieldString("先生姓名", &husband);
   g_pDb->GetFieldString("小姐姓名", &wife);
@@ -294,19 +323,22 @@ void CollectReferrerMessages(std::vector<QueuedMessage>* messages) {
     friends += wifeName;
   }
   const int points = std::atoi(Value(kEntryPackagePrice).GetString()) / rate;
-  if (points <= 0) return;
+  if (points <= 0) return true;
   const CString pointsText = NumberText(points);
   auto send = [&](CString name, CString phone, bool isHusband) {
     name.Trim();
     phone.Trim();
-    if (name.IsEmpty() || phone.IsEmpty()) return;
+    if (name.IsEmpty() || phone.IsEmpty()) return true;
     CString text;
     text.Format("亲爱的%s您好，您的朋友%s在%s消费%s元，您获得了%s积分", name.GetString(), friends.GetString(),
                 kStudioName, Value(kEntryPackagePrice).GetString(), pointsText.GetString());
-    messages->push_back({isHusband ? name : CString(), isHusband ? CString() : name, phone, text});
+    long id = 0;
+    if (!StoreQueuedMessage(g_pDb, isHusband ? name : CString(), isHusband ? CString() : name, phone, text, &id))
+      return false;
+    queued->push_back(id);
+    return true;
   };
-  send(husband, husbandPhone, true);
-  send(wife, wifePhone, false);
+  return send(husband, husbandPhone, true) && send(wife, wifePhone, false);
 }
 
 }  // namespace
@@ -372,7 +404,7 @@ bool IsPhoneText(const CString& text) {
 }
 
 SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CString& referrerName,
-                               const MessageSink& queueMessage) {
+                               const StoredMessageSink& showQueued) {
   if (form.strText[kEntryOrderDate] == kNotEntered) return RefusePosted(kOrderDateMissingHex);
   CString message;
   if (!CheckProductRows(form.grid, &message)) return Refuse(message);
@@ -389,31 +421,36 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
   CollectComputedFields(form, fields);
   ASSERT(static_cast<int>(fields.size()) <= kMaxSaveFields);
 
-  // The row, the linked cards' figures, the arrived products and the
-  // option flags are stored together or not at all.
-  std::vector<QueuedMessage> messages;
+  // The row, the linked cards' figures, the arrived products, the option
+  // flags and a new record's messages to its referrer are stored together
+  // or not at all.
+  std::vector<long> queued;
   const CString idBefore = Value(kEntryId);
+  const int flagsBefore[4] = {g_bPrintReceipt, g_bPrintOrder, g_bSmsToReferrer, g_bPrintVoucher};
   {
     CDbTransaction transaction(g_pDb);
     bool stored = transaction.IsOpen() && WriteRecord(form, fields) && RecomputeLinkedCards(cardPairs, referrerName) &&
                   RewriteArrivedProducts(form.grid, std::atoi(Value(kEntryId).GetString()), Value(kEntryHusband),
                                          Value(kEntryWife)) &&
-                  SaveOptionFlags(form.nOptions[0], form.nOptions[1], form.nOptions[2], form.nOptions[3]);
-    if (stored && form.bNewRecord && g_bSmsToReferrer) CollectReferrerMessages(&messages);
+                  SaveOptionFlags(form.nOptions[0], form.nOptions[1], form.nOptions[2], form.nOptions[3]) &&
+                  (!form.bNewRecord || !g_bSmsToReferrer || QueueReferrerMessages(&queued));
     if (!stored || !transaction.Commit()) {
-      // A new row's ID came from a row that is not stored.
+      // A new row's ID came from a row that is not stored, and the option
+      // flags stay as they are stored.
       Value(kEntryId) = idBefore;
-      SaveOutcome failed = Refuse("保存失败!");
-      failed.result = SaveResult::WriteFailed;
-      return failed;
+      g_bPrintReceipt = flagsBefore[0];
+      g_bPrintOrder = flagsBefore[1];
+      g_bSmsToReferrer = flagsBefore[2];
+      g_bPrintVoucher = flagsBefore[3];
+      return FailedInDatabase();
     }
   }
   if (!form.bNewRecord) {
     g_nPaidThisTime = static_cast<int>(std::atol(form.strPaidNow.GetString()));
   } else {
     g_nPaidThisTime = static_cast<int>(std::atol(form.strText[kEntryPaidTotal].GetString()));
-    if (queueMessage)
-      for (const QueuedMessage& m : messages) queueMessage(m.strHusband, m.strWife, m.strNumber, m.strText);
+    if (showQueued)
+      for (long id : queued) showQueued(id);
   }
   SaveOutcome saved;
   saved.result = SaveResult::Saved;

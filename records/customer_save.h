@@ -1,7 +1,7 @@
 // Saving a customer record: the checks of the edit dialog's input in their
 // fixed order, writing the row of table list, recomputing every membership
 // card linked to it, rewriting its arrived products and, for a new record,
-// queueing the referrer's message. The dialog hands over a snapshot of its
+// queueing the referrer's messages. The dialog hands over a snapshot of its
 // controls (CustomerForm); the save works on that snapshot and on the
 // current values of g_ColCustomer, so it runs without any window.
 #pragma once
@@ -83,7 +83,8 @@ struct CustomerForm {
 enum class SaveResult {
   Saved,
   Refused,       // a check failed: nothing written
-  WriteFailed,   // the database refused a write: nothing of the save is stored
+  WriteFailed,   // the database refused a check or a write, or was busy:
+                 // nothing of the save is stored
 };
 
 struct SaveOutcome {
@@ -92,12 +93,18 @@ struct SaveOutcome {
   bool bPosted = false; // the message is posted to the dialog, not shown at once
 };
 
-// Queues a short message: husband, wife, number, content.
-using MessageSink = std::function<void(const CString&, const CString&, const CString&, const CString&)>;
+// Hands over the ID of a short message the save stored in the queue table
+// (for the queue window to show), once the save is committed.
+using StoredMessageSink = std::function<void(long id)>;
 
-// The save, from the order date check through the referrer message. The
-// form's card numbers come back zero-padded (the dialog shows them);
-// `cardPairs` holds the cards linked while the dialog was open and gains
-// this save's two; `referrerName` receives the referrer card's level name.
+// The save, from the order date check through the referrer messages. A
+// check whose query could not run (the database busy past its time-out, or
+// refusing) fails the save as WriteFailed, with the message of
+// DbFailureMessage. The referrer messages of a new record are stored in
+// the queue table inside the save's transaction; `showQueued` (may be
+// empty) receives their IDs after the commit. The form's card numbers come
+// back zero-padded (the dialog shows them); `cardPairs` holds the cards
+// linked while the dialog was open and gains this save's two;
+// `referrerName` receives the referrer card's level name.
 SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CString& referrerName,
-                               const MessageSink& queueMessage);
+                               const StoredMessageSink& showQueued);

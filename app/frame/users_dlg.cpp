@@ -220,6 +220,19 @@ void dlg_userm::OnOK() {
     MessageBox(refusal);
     return;
   }
+  // The list was read when the dialog opened (and is empty when that read
+  // failed): the table decides whether the name is taken, and a check that
+  // could not run lets nothing through.
+  if (!FormatSql("select * from admin where user='%s'", Escaped(name).c_str())) return;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) {
+    MessageBox(DbFailureMessage(g_pDb).GetString());
+    return;
+  }
+  if (g_pDb->GetRecordCount() > 0) {
+    MessageBox("名字重复！");
+    return;
+  }
 
   if (!FormatSql("select top 1 * from admin")) return;
   g_pDb->Query(g_szSql);
@@ -230,7 +243,7 @@ void dlg_userm::OnOK() {
   g_SqlValues[1] = password;
   g_SqlValues[2].Format("%u", static_cast<unsigned>(kNewUserRights));
   if (!g_pDb->InsertRecord(g_SqlFieldNames, g_SqlValues, 3) || !g_pDb->LastSucceeded()) {
-    MessageBox("保存失败!");
+    MessageBox(DbFailureMessage(g_pDb).GetString());
     return;
   }
   m_users.push_back(EntryFromRights(name, kNewUserRights));

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -26,8 +27,23 @@ namespace {
 
 constexpr size_t kCacheSize = 64;
 // How long a statement, the open included, waits for another connection's
-// lock before it fails as locked.
-constexpr int kBusyTimeoutMs = 5000;
+// lock before it fails as locked, unless a test has set another time.
+std::atomic<int> g_busyTimeoutMs{kDefaultBusyTimeoutMs};
+
+// The busy handler of every connection: waits in growing steps until the
+// steps add up to the busy time-out, which is read anew at every step, so
+// that a changed time-out applies to connections already open.
+int WaitWhileLocked(void*, int attempt) {
+  static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  constexpr int kSteps = static_cast<int>(sizeof kStepsMs / sizeof kStepsMs[0]);
+  const int timeout = g_busyTimeoutMs.load();
+  long long waited = 0;
+  for (int i = 0; i < attempt && waited < timeout; ++i) waited += kStepsMs[std::min(i, kSteps - 1)];
+  if (waited >= timeout) return 0;
+  const long long step = std::min<long long>(kStepsMs[std::min(attempt, kSteps - 1)], timeout - waited);
+  sqlite3_sleep(static_cast<int>(step));
+  return 1;
+}
 // The smallest page a database file is made of.
 constexpr off_t kMinPageSize = 512;
 constexpr const char* kOpenHereText = "The database is open; close every connection before compacting it.";
@@ -74,7 +90,7 @@ sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags
     sqlite3_close(db);
     return nullptr;
   }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_handler(db, WaitWhileLocked, nullptr);
   KeyConnection(db, platform::GbkToUtf8(password), pageSize);
   rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
@@ -191,6 +207,10 @@ bool SameRowCounts(sqlite3* source, sqlite3* copy) {
 
 }  // namespace
 
+void SetBusyTimeout(int ms) { g_busyTimeoutMs = std::max(ms, 0); }
+
+int BusyTimeout() { return g_busyTimeoutMs.load(); }
+
 std::string DatabaseFilePath(std::string_view path) { return platform::HostPath(std::string(path).c_str()); }
 
 void ClassifySqliteError(int rc, std::string_view utf8Message, DbError* err) {
@@ -238,7 +258,7 @@ std::unique_ptr<Database> Database::Open(std::string_view path, std::string_view
   // (which holds it exclusively) never runs while one is open, in any
   // process; an open during a compaction waits for it.
   auto use = std::make_unique<platform::StoreLock>(canonical, platform::StoreLock::Mode::kShared,
-                                                    kBusyTimeoutMs);
+                                                    g_busyTimeoutMs.load());
   if (use->Available() && !use->Held()) {
     err->Set(DbErrorKind::Busy, kDbErrFail, LockedText(file));
     return nullptr;

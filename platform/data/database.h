@@ -180,6 +180,14 @@ class CompactionLock {
 // the rebuild and compaction paths and for tests).
 void ClassifySqliteError(int rc, std::string_view utf8Message, DbError* err);
 
+// How long a statement (an open, a read, a write or a transaction's begin)
+// waits for another connection's lock on its file before it fails as
+// locked (Busy), in milliseconds. Applies at once to every connection of
+// the process; tests shorten it so that a refusal comes quickly.
+constexpr int kDefaultBusyTimeoutMs = 5000;
+void SetBusyTimeout(int ms);
+int BusyTimeout();
+
 // A path in any form the platform accepts (GBK) as the Linux path (UTF-8)
 // of the file it names; empty when it names no place here.
 std::string DatabaseFilePath(std::string_view path);

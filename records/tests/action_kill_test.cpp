@@ -4,6 +4,7 @@
 // with SIGKILL at a random instant inside an action and check the database
 // afterwards: the cards' figures agree with their customers and their
 // points history, every record's arrived products agree with its package,
+// every new record's messages to its referrer are queued,
 // and no customer, referral or history row names a card number that no
 // card carries. The refusal tests make the database refuse one statement in
 // the middle of an action: nothing of the action stays, and it says so.
@@ -60,9 +61,10 @@ class ActionTest : public apptest::GlobalDbTest {
     Run("insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('银卡',0,0,0)");
     for (int i = 0; i < kCards; ++i) {
       CString sql;
-      sql.Format("insert into 会员卡 (先生姓名,小姐姓名,卡名,卡号,编号,积分,总积分,手动加减,已回馈积分,发卡日期,重消费日期) "
-                 "values ('王%d','赵%d','金卡','%s','%d',0,0,0,0,'2020-06-01','1940-01-01')",
-                 i, i, CardNumber(i).c_str(), i + 1);
+      sql.Format("insert into 会员卡 (先生姓名,小姐姓名,先生电话,小姐电话,卡名,卡号,编号,积分,总积分,手动加减,已回馈积分,"
+                 "发卡日期,重消费日期) values ('王%d','赵%d','1380000000%d','1390000000%d','金卡','%s','%d',0,0,0,0,"
+                 "'2020-06-01','1940-01-01')",
+                 i, i, i, i, CardNumber(i).c_str(), i + 1);
       Run(sql);
     }
     g_CardLevels.Load();
@@ -149,6 +151,13 @@ class ActionTest : public apptest::GlobalDbTest {
     }
     for (const auto& h : history)
       if (!numbers.count(h.at("所属会员卡"))) faults.push_back("history on " + h.at("所属会员卡") + ", no card's");
+    // Every record the customer action made (its numbers carry a K)
+    // queued two messages to its referrer couple with it.
+    long made = 0;
+    for (const auto& r : Rows("select * from list", {"客户编号"})) made += r.at("客户编号").find('K') != std::string::npos;
+    const size_t queued = Rows("select * from 短信发送队列", {"ID"}).size();
+    if (queued != static_cast<size_t>(2 * made))
+      faults.push_back(std::to_string(made) + " records made, " + std::to_string(queued) + " messages queued");
     for (const auto& flag : Rows("select * from dbset where 变量名='重新计算积分'", {"值"}))
       if (flag.at("值") != "0") faults.push_back("the recomputation mark is left set");
     return faults;

@@ -4,6 +4,7 @@
 #include "records/customer_save.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -14,11 +15,56 @@
 #include "app/columns.h"
 #include "app/page_globals.h"
 #include "app/tests/global_db_fixture.h"
+#include "platform/data/database.h"
 
 namespace {
 
 struct Queued {
   std::string husband, wife, number, content;
+};
+
+// A second connection to the test's database file, as another program
+// would hold one, running statements of its own (UTF-8).
+class OtherConnection {
+ public:
+  explicit OtherConnection(const std::string& file) {
+    platform::data::DbError err;
+    db_ = platform::data::Database::Open(file, kDbPassword, &err);
+    EXPECT_TRUE(db_) << err.description;
+  }
+  bool Exec(const char8_t* sql) {
+    char* message = nullptr;
+    const int rc = db_ ? sqlite3_exec(db_->Handle(), reinterpret_cast<const char*>(sql), nullptr, nullptr, &message)
+                       : SQLITE_ERROR;
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "no connection");
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+  }
+
+ private:
+  std::unique_ptr<platform::data::Database> db_;
+};
+
+// The other program holds the database in a write transaction of its own
+// while this lives; the busy time-out is short meanwhile, so that a
+// statement waiting for the lock fails at once.
+class HeldDatabase {
+ public:
+  static constexpr int kShortBusyMs = 50;
+  explicit HeldDatabase(const std::string& file) : other_(file) {
+    held_ = other_.Exec(u8"BEGIN EXCLUSIVE");
+    platform::data::SetBusyTimeout(kShortBusyMs);
+  }
+  ~HeldDatabase() { Release(); }
+  void Release() {
+    platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
+    if (held_) other_.Exec(u8"ROLLBACK");
+    held_ = false;
+  }
+
+ private:
+  OtherConnection other_;
+  bool held_ = false;
 };
 
 class CustomerSaveTest : public apptest::GlobalDbTest {
@@ -63,12 +109,39 @@ class CustomerSaveTest : public apptest::GlobalDbTest {
     return f;
   }
 
+  // Saves; the IDs of the queue rows handed over after the commit go to
+  // shown_, and each of them must then be in the table already.
   SaveOutcome Save(CustomerForm& f) {
     referrer_.Empty();
-    return SaveCustomerRecord(f, pairs_, referrer_, [this](const CString& h, const CString& w, const CString& n,
-                                                           const CString& c) {
-      queued_.push_back({h.GetString(), w.GetString(), n.GetString(), c.GetString()});
+    return SaveCustomerRecord(f, pairs_, referrer_, [this](long id) {
+      CString sql;
+      sql.Format("select * from 短信发送队列 where ID=%ld", id);
+      EXPECT_EQ(g_pDb->TransactionLevel(), 0);
+      EXPECT_EQ(Rows(sql), 1);
+      shown_.push_back(id);
     });
+  }
+  // The queue table's rows, in the order they were stored.
+  static std::vector<Queued> QueueRows() {
+    std::vector<Queued> rows;
+    g_pDb->Query("select * from 短信发送队列 order by ID");
+    for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
+      CString h, w, number, c;
+      g_pDb->GetFieldString("先生", &h);
+      g_pDb->GetFieldString("小姐", &w);
+      g_pDb->GetFieldString("号码", &number);
+      g_pDb->GetFieldString("内容", &c);
+      rows.push_back({h.GetString(), w.GetString(), number.GetString(), c.GetString()});
+      g_pDb->MoveNext();
+    }
+    return rows;
+  }
+  // The IDs of the queue table's rows, in order.
+  static std::vector<long> QueueIds() {
+    std::vector<long> ids;
+    g_pDb->Query("select ID from 短信发送队列 order by ID");
+    for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i, g_pDb->MoveNext()) ids.push_back(g_pDb->GetFieldInt("ID"));
+    return ids;
   }
   static void AddCard(const char* number, const char* level, const char* husband = "王五",
                       const char* husbandPhone = "13800000000", const char* wife = "赵六",
@@ -87,7 +160,7 @@ class CustomerSaveTest : public apptest::GlobalDbTest {
 
   StringPairList pairs_;
   CString referrer_;
-  std::vector<Queued> queued_;
+  std::vector<long> shown_;
 };
 
 TEST(PackageText, SerializesAndParsesRows) {
@@ -285,19 +358,22 @@ TEST_F(CustomerSaveTest, ReferrerMessageForNewRecordsOnly) {
   f.strText[34] = "8";
   f.nOptions[2] = 1;
   ASSERT_EQ(Save(f).result, SaveResult::Saved);
-  ASSERT_EQ(queued_.size(), 1u);
-  EXPECT_EQ(queued_[0].husband, "王五");
-  EXPECT_EQ(queued_[0].wife, "");
-  EXPECT_EQ(queued_[0].number, "13800000000");
-  EXPECT_EQ(queued_[0].content, "亲爱的王五您好，您的朋友张三和李四在Lumora消费3000元，您获得了300积分");
+  const std::vector<Queued> queued = QueueRows();
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_EQ(queued[0].husband, "王五");
+  EXPECT_EQ(queued[0].wife, "");
+  EXPECT_EQ(queued[0].number, "13800000000");
+  EXPECT_EQ(queued[0].content, "亲爱的王五您好，您的朋友张三和李四在Lumora消费3000元，您获得了300积分");
+  EXPECT_EQ(shown_, QueueIds());
   EXPECT_STREQ(referrer_.GetString(), "银卡");
 
-  queued_.clear();
+  shown_.clear();
   CustomerForm e = EditForm(SavedId());
   e.strText[34] = "8";
   e.nOptions[2] = 1;
   ASSERT_EQ(Save(e).result, SaveResult::Saved);
-  EXPECT_TRUE(queued_.empty());
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_EQ(QueueRows().size(), 1u);
 }
 
 TEST_F(CustomerSaveTest, NoReferrerMessageBelowTheRateOrAtRateZero) {
@@ -313,7 +389,8 @@ TEST_F(CustomerSaveTest, NoReferrerMessageBelowTheRateOrAtRateZero) {
     f.nOptions[2] = 1;
     ASSERT_EQ(Save(f).result, SaveResult::Saved) << amount;
   }
-  EXPECT_TRUE(queued_.empty());
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_TRUE(QueueRows().empty());
 }
 
 TEST_F(CustomerSaveTest, WriteFailureRunsNothingAfter) {
@@ -335,6 +412,137 @@ TEST_F(CustomerSaveTest, WriteFailureRunsNothingAfter) {
   EXPECT_EQ(Rows("select * from 已到产品"), 0);
   EXPECT_EQ(Value("select * from 会员卡", "最高消费"), "42");
   EXPECT_EQ(g_nPaidThisTime, -1);
+}
+
+// While another program holds the database past the busy time-out, the
+// checks before the write cannot run: the save fails with the busy message
+// and stores nothing, where it used to take the failed duplicate check for
+// "no duplicate" and store the number twice. Let go, the same forms get
+// their usual answers.
+TEST_F(CustomerSaveTest, BusyDatabaseFailsTheSaveAndStoresNothing) {
+  AddCard("000000007", "金卡");
+  CustomerForm first = NewForm();
+  first.strText[1] = "KA-000001";
+  ASSERT_EQ(Save(first).result, SaveResult::Saved);
+  const int storedId = SavedId();
+  struct Case {
+    const char* name;
+    std::function<CustomerForm()> form;
+    SaveResult unheld;
+    const char* unheldMessage;
+  };
+  const std::vector<Case> cases = {
+      {"the number of a stored record",
+       [] {
+         CustomerForm f = NewForm();
+         f.strText[1] = "KA-000001";
+         return f;
+       },
+       SaveResult::Refused, "编号重复!"},
+      {"a new number with a card",
+       [] {
+         CustomerForm f = NewForm();
+         f.strText[1] = "KA-000002";
+         f.strText[33] = "7";
+         return f;
+       },
+       SaveResult::Saved, ""},
+      {"an edit of the stored record",
+       [storedId] {
+         CustomerForm f = EditForm(storedId);
+         f.strText[1] = "KA-000001";
+         f.strText[2] = "王二";
+         return f;
+       },
+       SaveResult::Saved, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = Field(storedId, "先生姓名");
+    const std::string cardBefore = Value("select * from 会员卡 where 卡号='000000007'", "最高消费");
+    g_ColCustomer[0].strValue.Empty();
+    CustomerForm held = c.form();
+    {
+      HeldDatabase lock(dir_.File("db.mdb"));
+      g_nPaidThisTime = -1;
+      SaveOutcome out = Save(held);
+      EXPECT_EQ(out.result, SaveResult::WriteFailed);
+      EXPECT_NE(std::string(out.strMessage.GetString()).find("数据库正忙"), std::string::npos)
+          << out.strMessage.GetString();
+      EXPECT_EQ(g_nPaidThisTime, -1);
+    }
+    EXPECT_EQ(Rows("select * from list"), 1);
+    EXPECT_EQ(Rows("select * from list where 客户编号='KA-000001'"), 1);
+    EXPECT_EQ(Field(storedId, "先生姓名"), before);
+    EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000007'", "最高消费"), cardBefore);
+
+    g_ColCustomer[0].strValue.Empty();
+    CustomerForm free = c.form();
+    SaveOutcome out = Save(free);
+    EXPECT_EQ(out.result, c.unheld);
+    EXPECT_STREQ(out.strMessage.GetString(), c.unheldMessage);
+    if (out.result == SaveResult::Saved && free.bNewRecord) {
+      CString sql;
+      sql.Format("delete from list where ID=%d", SavedId());
+      Run(sql);
+    }
+  }
+}
+
+// A card check whose query fails for another reason is no "wrong card"
+// either: the save fails as refused by the database.
+TEST_F(CustomerSaveTest, FailedCardCheckIsNoWrongCard) {
+  AddCard("000000007", "金卡");
+  OtherConnection other(dir_.File("db.mdb"));
+  ASSERT_TRUE(other.Exec(u8"ALTER TABLE 会员卡 RENAME TO 会员卡旧"));
+  for (int column : {33, 34}) {
+    CustomerForm f = NewForm();
+    f.strText[column] = "7";
+    SaveOutcome out = Save(f);
+    EXPECT_EQ(out.result, SaveResult::WriteFailed) << column;
+    EXPECT_STREQ(out.strMessage.GetString(), "保存失败!") << column;
+  }
+  EXPECT_EQ(Rows("select * from list"), 0);
+}
+
+// The referrer's messages are stored in the save's transaction: a refusal
+// after the record and the first message were written leaves neither the
+// record nor any message; a save that is stored keeps both messages, and
+// their IDs are handed over only once they are committed.
+TEST_F(CustomerSaveTest, ReferrerMessagesAreStoredWithTheRecordOrNotAtAll) {
+  AddCard("000000008", "银卡", "王五", "13800000000", "赵六", "13900000000");
+  g_bSmsToReferrer = 1;
+  OtherConnection other(dir_.File("db.mdb"));
+  ASSERT_TRUE(other.Exec(u8"CREATE TRIGGER refuse_second BEFORE INSERT ON \"短信发送队列\" "
+                         u8"WHEN NEW.\"号码\"='13900000000' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+  g_bPrintReceipt = 0;
+  CustomerForm refused = NewForm();
+  refused.strText[34] = "8";
+  refused.nOptions[0] = 1;  // 打印小票, stored with the save
+  refused.nOptions[2] = 1;
+  SaveOutcome out = Save(refused);
+  EXPECT_EQ(out.result, SaveResult::WriteFailed);
+  EXPECT_STREQ(out.strMessage.GetString(), "保存失败!");
+  EXPECT_EQ(g_bPrintReceipt, 0);
+  EXPECT_EQ(Value("select * from dbset where 变量名='打印小票'", "值"), "0");
+  EXPECT_EQ(Rows("select * from list"), 0);
+  EXPECT_TRUE(QueueRows().empty());
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000008'", "总积分"), "0");
+
+  ASSERT_TRUE(other.Exec(u8"DROP TRIGGER refuse_second"));
+  g_ColCustomer[0].strValue.Empty();
+  CustomerForm stored = NewForm();
+  stored.strText[34] = "8";
+  stored.nOptions[2] = 1;
+  ASSERT_EQ(Save(stored).result, SaveResult::Saved);
+  EXPECT_EQ(Rows("select * from list"), 1);
+  const std::vector<Queued> queued = QueueRows();
+  ASSERT_EQ(queued.size(), 2u);
+  EXPECT_EQ(queued[0].husband, "王五");
+  EXPECT_EQ(queued[1].wife, "赵六");
+  EXPECT_EQ(queued[1].number, "13900000000");
+  EXPECT_EQ(shown_, QueueIds());
 }
 
 }  // namespace

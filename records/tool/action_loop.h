@@ -8,11 +8,12 @@
 // Actions:
 //   points     manual adds and deductions and redemptions on the cards
 //   customer   saves of new and edited customer records with arrived
-//              products and linked membership cards
+//              products and linked membership cards; each new record
+//              queues two messages to its referrer couple
 //   number     card edits that change the card's number back and forth
 //
 // The database is prepared by the caller: the cards "00000000000001" to
-// "00000000000003" with their holders, levels and rate. The loop never
+// "00000000000003" with their holders (and their phones), levels and rate. The loop never
 // ends by itself.
 #pragma once
 
@@ -91,6 +92,7 @@ inline CustomerForm NewForm(int serial, std::mt19937& rng) {
   f.strText[22].Format("%u", 1000 + static_cast<unsigned>(rng() % 9000));
   f.strText[33] = CardNumber(static_cast<int>(rng() % kCards));
   f.strText[34] = CardNumber(static_cast<int>(rng() % kCards));
+  f.nOptions[2] = 1;  // 给推荐人短信
   // The photo row and up to five products, some arrived.
   f.grid.push_back({static_cast<int>(rng() % 6), "照片 × 30", "未填写"});
   for (int p = 0, n = static_cast<int>(rng() % 6); p < n; ++p) {
@@ -164,7 +166,9 @@ inline int RunActionLoop(const char* action, const char* database, int seed, int
     return 4;
   }
   g_CardLevels.Load();
-  g_bSmsToReferrer = 0;
+  // A new customer record tells its referrer couple of their points: two
+  // messages stored with the record.
+  g_bSmsToReferrer = name == "customer";
   for (int serial = 0;; ++serial) {
     bool stored = false;
     if (name == "points") stored = PointsAction(rng);
