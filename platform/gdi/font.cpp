@@ -242,7 +242,8 @@ class FtFont : public FontInstance {
   // the largest at which the kind's widest and tallest glyphs fit. Latin
   // letters keep their baseline; Han characters move by whole rows.
   struct CellFit {
-    FT_F26Dot6 size = 0;  // 26.6 pixels per em
+    FT_F26Dot6 size = 0;   // 26.6 pixels per em
+    FT_F26Dot6 width = 0;  // the same across: narrower where letters are condensed
     int drop = 0;         // rows the glyphs move down (negative: up)
     bool known = false;
   };
@@ -297,6 +298,7 @@ class FtFont : public FontInstance {
   }
 
   void SetSize(FT_F26Dot6 size) { FT_Set_Char_Size(face_, 0, size, 72, 72); }
+  void SetSize(FT_F26Dot6 size, FT_F26Dot6 width) { FT_Set_Char_Size(face_, width, size, 72, 72); }
   static FT_F26Dot6 Smaller(FT_F26Dot6 size) { return size - std::max<FT_F26Dot6>(16, size / 48); }
   static constexpr FT_F26Dot6 kSmallestSize = 3 * 64;
 
@@ -307,6 +309,7 @@ class FtFont : public FontInstance {
   const CellFit& FitOf(bool full) {
     CellFit& fit = full ? fullFit_ : halfFit_;
     if (fit.known) return fit;
+    const bool deep = DescendersFolded(full);
     static const char32_t kHalfTall[] = U"gjpqy|[]()Q";
     static const char32_t kHalfCommon[] = U"0123456789abcdeghnopqsuvxyz";
     static const char32_t kFull[] = U"\u56fd\u5668\u91cf\u9ed1\u9f0e\u7586\u5b57\u6d4b\u4e2d\u6587\u8d44\u7ba1";
@@ -316,7 +319,7 @@ class FtFont : public FontInstance {
     const int rows = RowsFor(full), cols = ColsFor(full, advance);
     // Sizes of the face are tried from the em down; the first at which the
     // kind fits is kept.
-    FT_F26Dot6 size = (FT_F26Dot6)em_ * 64;
+    FT_F26Dot6 size = (FT_F26Dot6)em_ * 64, width = size;
     for (;; size = Smaller(size)) {
       SetSize(size);
       int top = INT_MAX, bottom = INT_MIN, widest = 0;
@@ -334,10 +337,24 @@ class FtFont : public FontInstance {
       fit.drop = 0;
       if (full && bottom > rows) fit.drop = rows - bottom;
       if (full && top + fit.drop < 0) fit.drop = -top;
-      const bool fits = widest <= cols && top + fit.drop >= 0 && bottom + fit.drop <= rows;
+      const bool fits = deep ? top >= 0 : widest <= cols && top + fit.drop >= 0 && bottom + fit.drop <= rows;
       if (fits || Smaller(size) < kSmallestSize) break;
     }
+    width = size;
+    if (deep) {
+      // Letters as high as the size above allows, condensed to the columns.
+      for (;; width = Smaller(width)) {
+        SetSize(size, width);
+        int widest = 0;
+        for (const char32_t* c = common; *c; ++c) {
+          Placed p;
+          if (Measure(*c, advance, &p)) widest = std::max(widest, p.right - p.left);
+        }
+        if (widest <= cols || Smaller(width) < kSmallestSize) break;
+      }
+    }
     fit.size = size;
+    fit.width = width;
     fit.known = true;
     SetSize((FT_F26Dot6)em_ * 64);
     return fit;
@@ -357,15 +374,16 @@ class FtFont : public FontInstance {
       return;
     }
     const CellFit fit = FitOf(full);
+    const bool deep = DescendersFolded(full);
     const int rows = RowsFor(full), cols = ColsFor(full, cellAdvance);
     // The kind's size, or a smaller one where this glyph is larger than the
     // ones the size was found with.
-    FT_F26Dot6 size = fit.size;
-    for (;; size = Smaller(size)) {
-      SetSize(size);
+    FT_F26Dot6 size = fit.size, width = fit.width;
+    for (;; size = Smaller(size), width = fit.width * size / fit.size) {
+      SetSize(size, width);
       Placed p;
       if (!Measure(c, cellAdvance, &p)) break;
-      const bool fits = p.top + fit.drop >= 0 && p.bottom + fit.drop <= rows && p.right - p.left <= cols;
+      const bool fits = p.top + fit.drop >= 0 && (deep || p.bottom + fit.drop <= rows) && p.right - p.left <= cols;
       if (fits || Smaller(size) < kSmallestSize) break;
     }
     int ftAdvance = 0;
@@ -382,8 +400,49 @@ class FtFont : public FontInstance {
     SetSize((FT_F26Dot6)em_ * 64);
     g.advance = cellAdvance;
     if (!loaded) return;
-    KeepStrokeWeight(g, size);
+    KeepStrokeWeight(g, std::min(size, width));
+    if (deep) FoldDescender(g, rows);
     FitInCell(g, rows);
+  }
+
+  // Up to this em the Latin letters are drawn at the size at which their
+  // descenders fit the cell's descent, as the dialogs, grids and printed
+  // forms are laid out for. Above it the descent stays two or three rows
+  // while the letters grow, so sizing them by their descenders would keep
+  // them small beside the Han characters: they are sized by their width and
+  // what lies above the baseline, and what reaches below the cell is folded
+  // into the descent.
+  static constexpr int kLargestDescenderFitEm = 12;
+  bool DescendersFolded(bool full) const { return !full && em_ > kLargestDescenderFitEm; }
+
+  // The rows of a glyph below the baseline squeezed into the cell's rows
+  // below it, [ascent, rows): each kept row takes the darkest of the rows it
+  // stands for, so that thin strokes stay as dark as the rest.
+  void FoldDescender(Glyph& g, int rows) const {
+    const int room = rows - m.ascent;        // rows below the baseline in the cell
+    const int below = g.height - g.top;      // bitmap rows below the baseline
+    if (room <= 0 || below <= room || g.top < 0) return;
+    int inked = below;
+    while (inked > 0) {
+      bool any = false;
+      const int y = g.top + inked - 1;
+      for (int x = 0; x < g.width && !any; ++x) any = g.cov[(size_t)y * g.width + x] != 0;
+      if (any) break;
+      --inked;
+    }
+    if (inked <= room) return;
+    std::vector<uint8_t> cov((size_t)g.width * (g.top + room), 0);
+    std::copy(g.cov.begin(), g.cov.begin() + (ptrdiff_t)g.top * g.width, cov.begin());
+    for (int r = 0; r < room; ++r) {
+      const int from = r * inked / room, to = std::max(from + 1, (r + 1) * inked / room);
+      for (int y = from; y < to; ++y)
+        for (int x = 0; x < g.width; ++x) {
+          uint8_t& out = cov[(size_t)(g.top + r) * g.width + x];
+          out = std::max(out, g.cov[(size_t)(g.top + y) * g.width + x]);
+        }
+    }
+    g.cov = std::move(cov);
+    g.height = g.top + room;
   }
 
   // A glyph drawn smaller has thinner strokes, which cover less of each
