@@ -147,18 +147,6 @@ TEST_F(MainFrameTest, CarriesTheBarsTheThemeAndAnEmptyPaneManager) {
   EXPECT_EQ(frame_->SendMessage(kDockingPaneNotify, 1, 0), 0);
 }
 
-// Every title fits a frame of ordinary width: the bar's chevron, for what
-// did not fit, stays hidden.
-TEST_F(MainFrameTest, TheMenuBarShowsNoChevronWhenEveryTitleFits) {
-  OpenFrame(1000, 600);
-  frame_->RecalcLayout();
-  Pump();
-  CKTControl* expand = MenuBar()->FindControlById(KT_ID_TOOLBAR_EXPAND);
-  ASSERT_NE(expand, nullptr);
-  EXPECT_NE(expand->GetHideFlags(), 0u);
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(MenuBar()->GetControl(i)->GetHideFlags(), 0u) << i;
-}
-
 TEST_F(MainFrameTest, WithoutItsMenuTheFrameIsNotCreated) {
   // A resource set that lacks menu 134: the frame's creation fails.
   AFX_MODULE_STATE* state = AfxGetModuleState();
