@@ -10,6 +10,9 @@
 //       [--runs=K]      K starts, each action's median reported (default 1)
 //       [--display]     through SDL's real display (DISPLAY must be set,
 //                       e.g. under xvfb-run) instead of the invisible screen
+//       [--screenshot=FILE.png]  the screen once the main window settled
+//                       after the login (of the first run), to compare how
+//                       the pages look before and after a change
 //
 // Prints one line per action, `<action> <customers> <settled ms> <resident
 // kB>`, then `over 100 ms: <count>`. An action whose effect did not show
@@ -81,6 +84,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr char kChildSwitch[] = "--felt-child=";
+// Tells the child where to write the screenshot after the login.
+constexpr char kScreenshotVariable[] = "TAMS_FELT_SCREENSHOT";
 constexpr double kOverMs = 100;
 // How long the screen stays quiet before it is taken as settled.
 constexpr double kQuietMs = 150;
@@ -453,6 +458,10 @@ void Script() {
   Timed("login", [] { platform::display::PressKey(VK_RETURN); },
         [&] { return (frame = TopWindow(title.c_str())) != nullptr; });
   if (!frame) return;
+  if (const char* shot = getenv(kScreenshotVariable); shot && *shot) {
+    Settle();
+    if (!platform::display::SaveScreenshot(shot)) std::fprintf(stderr, "felt_bench: no screenshot %s\n", shot);
+  }
   HWND tabs = Descendant(frame, IDC_MAIN_TABS, "SysTabControl32");
   HWND customers = ShownPage(tabs);
   HWND list = Descendant(customers, IDC_CLIENTDATA_LIST, "SysListView32");
@@ -725,7 +734,8 @@ T Median(std::vector<T> v) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: bench_felt_bench --customers=N [--cache=DIR] [--runs=K] [--display]\n");
+  std::fprintf(stderr,
+               "usage: bench_felt_bench --customers=N [--cache=DIR] [--runs=K] [--display] [--screenshot=FILE]\n");
   return 2;
 }
 
@@ -742,6 +752,7 @@ int main(int argc, char** argv) {
   }
   int customers = 0, runs = 1;
   bool realDisplay = false;
+  std::string screenshot;
   std::string cache = benchtmp::TempRoot() + "/tams-tenyears";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -749,6 +760,7 @@ int main(int argc, char** argv) {
     else if (a.rfind("--cache=", 0) == 0) cache = a.substr(8);
     else if (a.rfind("--runs=", 0) == 0) runs = std::max(1, std::atoi(a.c_str() + 7));
     else if (a == "--display") realDisplay = true;
+    else if (a.rfind("--screenshot=", 0) == 0) screenshot = a.substr(13);
     else return Usage();
   }
   if (customers <= 0) return Usage();
@@ -763,6 +775,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> order;
   std::map<std::string, std::vector<Line>> byAction;
   for (int run = 0; run < runs; ++run) {
+    if (run == 0 && !screenshot.empty()) setenv(kScreenshotVariable, fs::absolute(screenshot).c_str(), 1);
+    else unsetenv(kScreenshotVariable);
     const std::string root = MakeInstallation(database);
     std::string out;
     const bool ok = benchproc::RunSelfAsChild(kChildSwitch + std::to_string(customers) + "," +
