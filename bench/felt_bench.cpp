@@ -31,7 +31,8 @@
 // Settled: the program's window threads wait for messages with no sent,
 // posted or input message and no window owing a paint, no timer due that
 // was set after the input (a timer set by the action counts until it has
-// fired once), and so for 150 ms on end; the time is that of the last
+// fired once; one slower than a second is background work), and so for
+// 150 ms on end; the time is that of the last
 // activity seen. Timers that ran before the input (the card reader's poll)
 // are not the action's; a thread found working without queued work counts
 // when it works 5 ms or more on end.
@@ -91,6 +92,8 @@ constexpr double kOverMs = 100;
 constexpr double kQuietMs = 150;
 // Work without queued messages shorter than this is a timer of before.
 constexpr double kBusyRunMs = 5;
+// A timer the action set counts only when it runs at least this often.
+constexpr UINT kLongestScreenTimerMs = 1000;
 // The step of the clock, as a system tick.
 constexpr int kClockStepMs = 5;
 // How long one action may take before the run gives it up.
@@ -238,7 +241,9 @@ class Watcher {
       if (!q->posted.empty() || !q->input.empty() || !q->sent.empty() || q->paintCount > 0) look.queued = true;
       for (const platform::user::QTimer& t : q->timers) {
         const TimerKey key{t.hwnd, t.id};
-        if (before_.count(key)) continue;
+        // A slow timer is background work (the SMS queue's sending), not
+        // the screen's.
+        if (before_.count(key) || t.interval > kLongestScreenTimerMs) continue;
         auto [it, added] = firstDue_.emplace(key, t.due);
         if (it->second == t.due) look.queued = true;  // not fired yet
       }
