@@ -96,8 +96,11 @@ constexpr double kBusyRunMs = 5;
 constexpr UINT kLongestScreenTimerMs = 1000;
 // The step of the clock, as a system tick.
 constexpr int kClockStepMs = 5;
+// How long an action's effect is waited for after the screen settled.
+constexpr int kEffectWaitMs = 10000;
+constexpr int kLoginWaitMs = 120000;
 // How long one action may take before the run gives it up.
-constexpr double kActionTimeoutMs = 60000;
+constexpr double kActionTimeoutMs = 180000;
 
 double MsSince(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
@@ -256,10 +259,11 @@ class Watcher {
   std::map<TimerKey, uint64_t> firstDue_;
 };
 
-// Waits for the screen to settle from `start` on; the time of the last
-// activity in ms from `start`, or a negative value when it did not settle.
-double WaitSettled(Watcher& watcher, Clock::time_point start) {
-  double last = 0;              // the end of the last activity seen
+// Waits for the screen to settle from `start` on (the screen taken as
+// active until `from` ms after it); the time of the last activity in ms
+// from `start`, or a negative value when it did not settle.
+double WaitSettled(Watcher& watcher, Clock::time_point start, double from = 0) {
+  double last = from;           // the end of the last activity seen
   double workingSince = -1;     // a stretch of work without queued messages
   bool settledOnce = false;
   for (;;) {
@@ -318,13 +322,19 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
 // One timed action: the screen settled first, then `input`, then the wait
 // for the screen to settle again; `effect` says whether what the action
 // does showed. Prints the action's line.
-void Timed(const char* name, const std::function<void()>& input, const std::function<bool()>& effect = nullptr) {
+// An effect that shows only after a quiet moment (work of another thread,
+// the database opened at the login) is waited for, up to `effectWaitMs`,
+// and the screen's settling after it counts.
+void Timed(const char* name, const std::function<void()>& input, const std::function<bool()>& effect = nullptr,
+           int effectWaitMs = kEffectWaitMs) {
   if (!g_running) return;
   Settle();
   Watcher watcher;
   const auto start = Clock::now();
   input();
-  const double ms = WaitSettled(watcher, start);
+  double ms = WaitSettled(watcher, start);
+  if (ms >= 0 && effect && !effect() && WaitUntil(effect, effectWaitMs))
+    ms = WaitSettled(watcher, start, MsSince(start));
   const long kb = ResidentKb();
   if (ms < 0) std::fprintf(stderr, "felt_bench: %s did not settle\n", name);
   if (effect && !effect()) std::fprintf(stderr, "felt_bench: %s did not show its effect\n", name);
@@ -461,7 +471,7 @@ void Script() {
   const std::string title = GetAppTitle().GetString();
   HWND frame = nullptr;
   Timed("login", [] { platform::display::PressKey(VK_RETURN); },
-        [&] { return (frame = TopWindow(title.c_str())) != nullptr; });
+        [&] { return (frame = TopWindow(title.c_str())) != nullptr; }, kLoginWaitMs);
   if (!frame) return;
   if (const char* shot = getenv(kScreenshotVariable); shot && *shot) {
     Settle();
