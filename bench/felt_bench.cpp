@@ -595,11 +595,6 @@ void Script() {
     const POINT p = CentreOf(button);
     Timed(b.name, [&] { platform::display::ClickAt(p.x, p.y); });
   }
-  if (!ChooseInCombo(Descendant(cards, IDC_KAFIND_FIELD), "先生姓名"))
-    std::fprintf(stderr, "felt_bench: the card search offers no 先生姓名\n");
-  TypeInto(Descendant(cards, IDC_KAFIND_KEYWORD), "张1");
-  HWND find = DescendantWithText(cards, "(&F)查询");
-  Timed("card-search", [&] { ClickNow(find); }, [&] { return ListCount(cardList) >= 1; });
   if (ListCount(cardList) > 0) {
     ClickRow(cardList, 0);
     ClickRow(cardList, 0, true);
@@ -611,6 +606,11 @@ void Script() {
       CloseTop("增减积分");
     }
   }
+  if (!ChooseInCombo(Descendant(cards, IDC_KAFIND_FIELD), "先生姓名"))
+    std::fprintf(stderr, "felt_bench: the card search offers no 先生姓名\n");
+  TypeInto(Descendant(cards, IDC_KAFIND_KEYWORD), "张1");
+  HWND find = DescendantWithText(cards, "(&F)查询");
+  Timed("card-search", [&] { ClickNow(find); }, [&] { return ListCount(cardList) >= 1; });
   Settle();
 }
 
