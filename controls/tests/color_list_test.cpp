@@ -1,7 +1,7 @@
 // The colour list and the customer list as they paint: row backgrounds by
 // the row-colour hook (alternating for ZV_List), the highlight for selected
-// rows, and cell texts from the cell's left, wrapped and clipped in their
-// cell and cut after 255 bytes. Painted by the list itself on a dialog, as
+// rows, and cell texts from the cell's left on one line, cut with an
+// ellipsis in their cell and after 255 bytes. Painted by the list itself on a dialog, as
 // on the pages, and through DrawItem into a memory bitmap.
 #include <gtest/gtest.h>
 
@@ -72,10 +72,10 @@ class ColorListTest : public ::testing::Test {
 // blue that the row must cover.
 class RowCanvas {
  public:
-  RowCanvas() {
+  explicit RowCanvas(int width = kListW) : width_(width) {
     HDC screen = ::GetDC(nullptr);
     dc_ = ::CreateCompatibleDC(screen);
-    bitmap_ = ::CreateCompatibleBitmap(screen, kListW, kListH);
+    bitmap_ = ::CreateCompatibleBitmap(screen, width, kListH);
     old_ = ::SelectObject(dc_, bitmap_);
     ::ReleaseDC(nullptr, screen);
   }
@@ -85,7 +85,7 @@ class RowCanvas {
     ::DeleteDC(dc_);
   }
   void Draw(ColorCListCtrlCl& list, int row, const RECT& item, UINT state = 0) {
-    RECT all{0, 0, kListW, kListH};
+    RECT all{0, 0, width_, kListH};
     HBRUSH blue = ::CreateSolidBrush(RGB(0, 0, 255));
     ::FillRect(dc_, &all, blue);
     ::DeleteObject(blue);
@@ -118,6 +118,7 @@ class RowCanvas {
   }
 
  private:
+  int width_;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_ = nullptr;
@@ -189,7 +190,7 @@ TEST_F(ColorListTest, WithoutColumnsOnlyTheBackgroundIsPainted) {
   EXPECT_EQ(canvas.At(200, 30), RGB(0, 0, 255));  // nothing outside the row
 }
 
-TEST_F(ColorListTest, CellTextsStartLeftWrapInTheirCellAndStopAt255Bytes) {
+TEST_F(ColorListTest, CellTextsStartLeftStayOnOneLineCutWithAnEllipsisAndStopAt255Bytes) {
   ZV_List list;
   list.m_nRowHeight = 200;  // room for several lines
   Attach(list);
@@ -210,8 +211,8 @@ TEST_F(ColorListTest, CellTextsStartLeftWrapInTheirCellAndStopAt255Bytes) {
   ASSERT_FALSE(ink.IsRectEmpty());
   EXPECT_LT(ink.left, right.left + 10);
 
-  // 300 bytes of words: several lines inside the 300-pixel cell, nothing
-  // in the next column. Bytes 255 and 256 are letters.
+  // 300 bytes of words: one line inside the 300-pixel cell, nothing in the
+  // next column, and the line ends in the ellipsis's three low dots.
   std::string words = "x";
   for (int i = 0; i < 60; ++i) words += "abcd ";
   words.resize(300);
@@ -219,20 +220,34 @@ TEST_F(ColorListTest, CellTextsStartLeftWrapInTheirCellAndStopAt255Bytes) {
   list.SetItemText(0, 0, words.c_str());
   canvas.Draw(list, 0, row);
   ink = canvas.Ink(cell);
-  EXPECT_GT(ink.Height(), 30);  // more than one line
+  ASSERT_FALSE(ink.IsRectEmpty());
+  EXPECT_LT(ink.Height(), 16);  // one line
   EXPECT_LE(ink.right, cell.right);
   EXPECT_TRUE(canvas.Ink(right).IsRectEmpty());
-  const std::vector<COLORREF> full = canvas.Block(cell);
+  const CRect tail(ink.right - 12, ink.top, ink.right, ink.bottom);
+  const CRect dots = canvas.Ink(tail);
+  EXPECT_LE(dots.Height(), 3);
+  EXPECT_GE(dots.top, ink.bottom - 4);
 
-  // Only the first 255 bytes are drawn: the rest changes nothing, the
-  // 255th does.
-  ASSERT_NE(words[254], ' ');
-  list.SetItemText(0, 0, words.substr(0, 255).c_str());
-  canvas.Draw(list, 0, row);
-  EXPECT_EQ(canvas.Block(cell), full);
-  list.SetItemText(0, 0, words.substr(0, 254).c_str());
-  canvas.Draw(list, 0, row);
-  EXPECT_NE(canvas.Block(cell), full);
+  // In a cell wide enough for them all, only the first 255 bytes are
+  // drawn: the rest changes nothing, the 255th does.
+  constexpr int kWide = 2400;
+  list.SetColumnWidth(0, kWide);
+  ASSERT_TRUE(list.GetSubItemRect(0, 0, LVIR_LABEL, cell));
+  row = Row(list, 0);
+  RowCanvas wide(kWide + 100);
+  std::string letters(280, 'x');
+  letters[254] = 'w';
+  const CRect line(cell.left, cell.top, cell.right, cell.top + 16);  // the one line of text
+  list.SetItemText(0, 0, letters.c_str());
+  wide.Draw(list, 0, row);
+  const std::vector<COLORREF> full = wide.Block(line);
+  list.SetItemText(0, 0, letters.substr(0, 255).c_str());
+  wide.Draw(list, 0, row);
+  EXPECT_EQ(wide.Block(line), full);
+  list.SetItemText(0, 0, letters.substr(0, 254).c_str());
+  wide.Draw(list, 0, row);
+  EXPECT_NE(wide.Block(line), full);
 }
 
 TEST_F(ColorListTest, AZeroWideColumnShowsNothing) {
