@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/ado_database.h"
-#include "bench/bench_temp.h"
 #include "app/db_manager.h"
 #include "platform/base/codepage.h"
 #include "platform/com/runtime.h"
@@ -37,7 +36,8 @@ struct Fixture {
   std::string createSql;           // GBK
 
   explicit Fixture(int rows) {
-    dir = benchtmp::MakeTempDir("tams-bench");
+    char tmpl[] = "/tmp/tams-bench-XXXXXX";
+    dir = mkdtemp(tmpl);
     path = dir + "/db.mdb";
     names = ColumnNames();
     createSql = "create table list (ID COUNTER PRIMARY KEY";
@@ -52,10 +52,7 @@ struct Fixture {
     db.Close();
     Fill(rows);
   }
-  ~Fixture() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  ~Fixture() { std::filesystem::remove_all(dir); }
 
   sqlite3* OpenDirect() const {
     sqlite3* h = nullptr;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/columns.h"
-#include "bench/bench_temp.h"
 #include "platform/base/codepage.h"
 #include "platform/kernel/profile.h"
 #include "platform/print/print.h"
@@ -46,7 +45,8 @@ const int kRows = 102;  // two pages of 51
 
 struct Setup {
   Setup() {
-    root = benchtmp::MakeTempDir("tams-preview-bench");
+    char tmpl[] = "/tmp/tams-preview-bench-XXXXXX";
+    root = mkdtemp(tmpl);
     std::filesystem::create_directories(root + "/out");
     setenv("XDG_CONFIG_HOME", root.c_str(), 1);
     setenv("TAMS_PRINT_DIR", (root + "/out").c_str(), 1);
