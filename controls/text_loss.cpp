@@ -10,10 +10,6 @@ namespace {
 constexpr const char* kTextLossCaption = "无法保存的字符";
 constexpr const char* kLabelSeparator = "、";
 
-}  // namespace
-
-namespace {
-
 // A window that takes wide text still holds what was typed: whether its
 // text would need the code page's default character.
 bool WideTextLoses(HWND window) {
@@ -46,7 +42,7 @@ bool TextLosesCharacters(HWND window) {
   if (WindowLoses(window)) return true;
   // A combo box's text is typed into its edit field, a child of its own.
   for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-    if (platform::HasLostCharacters(child) && AnsiTextLost(child)) return true;
+    if (AnsiTextLost(child)) return true;
   return false;
 }
 
