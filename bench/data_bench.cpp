@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/ado_database.h"
+#include "bench/bench_temp.h"
 #include "app/db_manager.h"
 #include "platform/base/codepage.h"
 #include "platform/com/runtime.h"
@@ -36,8 +37,7 @@ struct Fixture {
   std::string createSql;           // GBK
 
   explicit Fixture(int rows) {
-    char tmpl[] = "/tmp/tams-bench-XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = benchtmp::MakeTempDir("tams-bench");
     path = dir + "/db.mdb";
     names = ColumnNames();
     createSql = "create table list (ID COUNTER PRIMARY KEY";
@@ -52,7 +52,10 @@ struct Fixture {
     db.Close();
     Fill(rows);
   }
-  ~Fixture() { std::filesystem::remove_all(dir); }
+  ~Fixture() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
 
   sqlite3* OpenDirect() const {
     sqlite3* h = nullptr;

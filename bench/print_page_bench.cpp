@@ -15,6 +15,7 @@
 #include "app/app_root.h"
 #include "app/columns.h"
 #include "app/program_paths.h"
+#include "bench/bench_temp.h"
 #include "platform/base/codepage.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/printer_dc.h"
@@ -44,8 +45,7 @@ class NoServer : public platform::print::CupsCalls {
 
 struct Setup {
   Setup() {
-    char tmpl[] = "/tmp/tams-print-bench-XXXXXX";
-    root = mkdtemp(tmpl);
+    root = benchtmp::MakeTempDir("tams-print-bench");
     std::filesystem::create_directories(root + "/P_FMT");
     std::filesystem::create_directories(root + "/out");
     std::filesystem::copy_file(std::string(TAMS_DATA_DIR) + "/P_FMT/DING_DAN.ini", root + "/P_FMT/DING_DAN.ini");

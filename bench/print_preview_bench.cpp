@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/columns.h"
+#include "bench/bench_temp.h"
 #include "platform/base/codepage.h"
 #include "platform/kernel/profile.h"
 #include "platform/print/print.h"
@@ -45,8 +46,7 @@ const int kRows = 102;  // two pages of 51
 
 struct Setup {
   Setup() {
-    char tmpl[] = "/tmp/tams-preview-bench-XXXXXX";
-    root = mkdtemp(tmpl);
+    root = benchtmp::MakeTempDir("tams-preview-bench");
     std::filesystem::create_directories(root + "/out");
     setenv("XDG_CONFIG_HOME", root.c_str(), 1);
     setenv("TAMS_PRINT_DIR", (root + "/out").c_str(), 1);

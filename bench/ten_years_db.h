@@ -209,7 +209,7 @@ inline bool MakeTenYearsDb(const std::string& path, int customers, std::string* 
                  customers * 2, [&](sqlite3_stmt* s, int i) {
                    bindText(s, 1, cardNo(pick(cards)));
                    sqlite3_bind_int(s, 2, pick(4));
-                   bindText(s, 3, dayText[i * days / (customers * 2)] + " 10:20:30");
+                   bindText(s, 3, dayText[static_cast<long long>(i) * days / (customers * 2)] + " 10:20:30");
                    bindText(s, 4, U8(u8"消费积分"));
                    sqlite3_bind_int(s, 5, pick(200) - 20);
                    bindText(s, 6, "admin");
@@ -223,7 +223,7 @@ inline bool MakeTenYearsDb(const std::string& path, int customers, std::string* 
                    bindText(s, 4, staff[pick(10)]);
                    bindText(s, 5, U8(u8"询问照片满意度"));
                    bindText(s, 6, U8(u8"满意"));
-                   bindText(s, 7, dayText[i * days / (customers / 2)] + " 15:00:00");
+                   bindText(s, 7, dayText[static_cast<long long>(i) * days / (customers / 2)] + " 15:00:00");
                    bindText(s, 8, "");
                  });
   ok = ok && run(u8"INSERT INTO 短信发送队列 (先生,小姐,号码,内容,时间,已失败) VALUES (?,?,?,?,?,?)", customers / 10,

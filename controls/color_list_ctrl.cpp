@@ -1,13 +1,22 @@
 #include "controls/color_list_ctrl.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/base/codepage.h"
+#include "platform/kernel/mathapi.h"
 
 namespace {
 
 constexpr Gdiplus::ARGB kPlainRow = 0xFFFFFFFF;
 constexpr Gdiplus::ARGB kRowText = 0xFF000000;
+constexpr BYTE kOpaque = 0xFF;
+// The cell texts' font: "宋体" of 9 points.
+constexpr char16_t kCellFontFace[] = u"宋体";
+constexpr int kCellFontPoints = 9;
+constexpr int kPointsPerInch = 72;
+// The space before a text, in parts of its em.
+constexpr double kPadPerEm = 6.0;
 // The cell text is read into a buffer of this size, so at most 255 bytes
 // of a longer text are drawn.
 constexpr int kCellTextBuffer = 256;
@@ -27,28 +36,60 @@ std::u16string Widen(const char* text) {
   return wide;
 }
 
-// A cell holds one line: a text wider than the cell loses its end to "...".
-std::u16string FitCellText(Gdiplus::Graphics& graphics, const Gdiplus::Font* font, const Gdiplus::StringFormat& format,
-                           const std::u16string& text, Gdiplus::REAL width) {
-  auto widthOf = [&](const std::u16string& s) {
-    Gdiplus::RectF box;
-    graphics.MeasureString(reinterpret_cast<const WCHAR*>(s.c_str()), static_cast<INT>(s.size()), font,
-                           Gdiplus::PointF(0, 0), &format, &box);
-    return box.Width;
-  };
-  if (text.empty() || widthOf(text) <= width) return text;
-  // The longest start that fits with the dots, whole characters only.
-  size_t lo = 0, hi = text.size();
-  while (lo < hi) {
-    const size_t mid = (lo + hi + 1) / 2;
-    if (widthOf(text.substr(0, mid) + u"...") <= width)
-      lo = mid;
-    else
-      hi = mid - 1;
+// An opaque background is filled by GDI; a translucent one is blended over
+// what lies below by GDI+.
+void FillRow(HDC dc, const RECT& item, const Gdiplus::Color& back) {
+  if (back.GetA() == kOpaque) {
+    HBRUSH brush = ::CreateSolidBrush(back.ToCOLORREF());
+    ::FillRect(dc, &item, brush);
+    ::DeleteObject(brush);
+    return;
   }
-  if (lo > 0 && lo < text.size() && text[lo] >= 0xDC00 && text[lo] <= 0xDFFF) --lo;
-  return text.substr(0, lo) + u"...";
+  Gdiplus::Graphics graphics(dc);
+  Gdiplus::SolidBrush fill(back);
+  graphics.FillRectangle(&fill, static_cast<INT>(item.left), static_cast<INT>(item.top),
+                         static_cast<INT>(item.right - item.left), static_cast<INT>(item.bottom - item.top));
 }
+
+// Draws cell texts through GDI as the list once drew them through GDI+:
+// the same font, from the cell's left after the sixth of an em GDI+ leaves
+// before a text, at the cell's top, in the row's text colour over the
+// background. A text wider than its cell stays on one line, cut with an
+// ellipsis as a plain report view cuts it.
+class CellTextPainter {
+ public:
+  CellTextPainter(HDC dc, HFONT font, COLORREF colour)
+      : dc_(dc),
+        oldFont_(::SelectObject(dc, font)),
+        oldColour_(::SetTextColor(dc, colour)),
+        oldMode_(::SetBkMode(dc, TRANSPARENT)) {
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(dc, &tm);
+    pad_ = static_cast<int>(std::lround((tm.tmHeight - tm.tmInternalLeading) / kPadPerEm));
+  }
+  ~CellTextPainter() {
+    ::SetBkMode(dc_, oldMode_);
+    ::SetTextColor(dc_, oldColour_);
+    ::SelectObject(dc_, oldFont_);
+  }
+  CellTextPainter(const CellTextPainter&) = delete;
+  CellTextPainter& operator=(const CellTextPainter&) = delete;
+
+  void Draw(const RECT& cell, const std::u16string& text) {
+    if (text.empty()) return;
+    RECT rc{cell.left + pad_, cell.top, cell.right - pad_, cell.bottom};
+    if (rc.right <= rc.left) return;
+    ::DrawTextW(dc_, reinterpret_cast<const WCHAR*>(text.c_str()), static_cast<int>(text.size()), &rc,
+                DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ oldFont_;
+  COLORREF oldColour_;
+  int oldMode_;
+  int pad_ = 0;
+};
 
 }  // namespace
 
@@ -59,10 +100,11 @@ ON_WM_MEASUREITEM()
 ON_WM_MEASUREITEM_REFLECT()
 END_MESSAGE_MAP()
 
-ColorCListCtrlCl::ColorCListCtrlCl()
-    : m_pFont(new Gdiplus::Font(u"宋体", 9.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint)) {}
+ColorCListCtrlCl::ColorCListCtrlCl() = default;
 
-ColorCListCtrlCl::~ColorCListCtrlCl() { delete m_pFont; }
+ColorCListCtrlCl::~ColorCListCtrlCl() {
+  if (m_hCellFont) ::DeleteObject(m_hCellFont);
+}
 
 void ColorCListCtrlCl::PreSubclassWindow() {
   ModifyStyle(0, LVS_OWNERDRAWFIXED);
@@ -82,7 +124,6 @@ void ColorCListCtrlCl::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
 void ColorCListCtrlCl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
   const int row = static_cast<int>(lpDrawItemStruct->itemID);
   const RECT& item = lpDrawItemStruct->rcItem;
-  Gdiplus::Graphics graphics(lpDrawItemStruct->hDC);
 
   Gdiplus::Color back, text;
   if (lpDrawItemStruct->itemState & ODS_SELECTED) {
@@ -92,21 +133,17 @@ void ColorCListCtrlCl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     back = GetRowColor(row);
     text = Gdiplus::Color(kRowText);
   }
-  {
-    Gdiplus::SolidBrush fill(back);
-    graphics.FillRectangle(&fill, static_cast<INT>(item.left), static_cast<INT>(item.top),
-                           static_cast<INT>(item.right - item.left), static_cast<INT>(item.bottom - item.top));
-  }
+  FillRow(lpDrawItemStruct->hDC, item, back);
 
+  CellTextPainter painter(lpDrawItemStruct->hDC, CellFont(lpDrawItemStruct->hDC), text.ToCOLORREF());
   for (int column = 0;; ++column) {
     LVCOLUMN info{};
     info.mask = LVCF_FMT;
     if (!GetColumn(column, &info)) break;
     CRect cell;
     if (!GetSubItemRect(row, column, LVIR_LABEL, cell)) continue;
-    // A layout rectangle without width would not hold the text in: the
-    // drawing takes it as unbounded, and a hidden (zero-wide) key column
-    // would show over its neighbour.
+    // A cell without width shows nothing: a hidden (zero-wide) key column
+    // must not show over its neighbour.
     if (cell.Width() <= 0 || cell.Height() <= 0) continue;
 
     char buffer[kCellTextBuffer] = {};
@@ -119,14 +156,18 @@ void ColorCListCtrlCl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     GetItem(&cellItem);
     // The list may answer with a pointer of its own.
     const char* cellText = cellItem.pszText ? cellItem.pszText : buffer;
-    std::u16string wide = Widen(std::string(cellText).substr(0, kCellTextBuffer - 1).c_str());
-
-    Gdiplus::SolidBrush brush(text);
-    const Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap);
-    wide = FitCellText(graphics, m_pFont, format, wide, static_cast<Gdiplus::REAL>(cell.Width()));
-    Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(cell.left), static_cast<Gdiplus::REAL>(cell.top),
-                          static_cast<Gdiplus::REAL>(cell.Width()), static_cast<Gdiplus::REAL>(cell.Height()));
-    graphics.DrawString(reinterpret_cast<const WCHAR*>(wide.c_str()), static_cast<INT>(wide.size()), m_pFont, layout,
-                        &format, &brush);
+    painter.Draw(cell, Widen(std::string(cellText).substr(0, kCellTextBuffer - 1).c_str()));
   }
+}
+
+HFONT ColorCListCtrlCl::CellFont(HDC dc) {
+  const int pixels = ::MulDiv(kCellFontPoints, ::GetDeviceCaps(dc, LOGPIXELSY), kPointsPerInch);
+  if (!m_hCellFont || m_nCellFontPixels != pixels) {
+    if (m_hCellFont) ::DeleteObject(m_hCellFont);
+    m_hCellFont = ::CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                reinterpret_cast<const WCHAR*>(kCellFontFace));
+    m_nCellFontPixels = pixels;
+  }
+  return m_hCellFont;
 }

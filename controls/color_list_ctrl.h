@@ -4,7 +4,8 @@
 // Used as a subclassed dialog control; the owner fills it through the
 // ordinary list operations. Nothing but backgrounds and cell texts is drawn:
 // no focus rectangle, grid lines or images, and every column's text starts
-// at the cell's left, whatever the column's alignment.
+// at the cell's left, whatever the column's alignment, on one line, cut
+// with an ellipsis where it is wider than its cell.
 #pragma once
 
 #include "platform/afx/afx_win.h"
@@ -35,5 +36,9 @@ class ColorCListCtrlCl : public CListCtrl {
   afx_msg void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
   DECLARE_MESSAGE_MAP()
 
-  Gdiplus::Font* m_pFont;  // "宋体" 9 points, for the cell texts
+ private:
+  // The cell texts' font for the device's resolution, made once.
+  HFONT CellFont(HDC dc);
+  HFONT m_hCellFont = nullptr;
+  int m_nCellFontPixels = 0;
 };

@@ -285,6 +285,27 @@ TEST(EndToEnd, ProductStatesInTheRecordGrid) {
     Click(pickup);
     checks.push_back({"the pick-up reminder lists the couple",
                       WaitUntil([&] { return ListCount(list) == 1 && FindRow(list, "260610009") == 0; }, 3000)});
+
+    Command(frame, ID_MENU_ARRIVED_PRODUCTS);
+    HWND arrived = WaitForTop("已到产品查询");
+    checks.push_back({"the arrived products open", arrived != nullptr});
+    if (arrived) {
+      HWND products = Item(arrived, IDC_CHANPINGFIND_LIST);
+      const auto rows = ListRows(products);
+      auto has = [&](const char* product, const char* state) {
+        return std::any_of(rows.begin(), rows.end(), [&](const std::vector<std::string>& row) {
+          return std::find(row.begin(), row.end(), product) != row.end() &&
+                 std::find(row.begin(), row.end(), state) != row.end() &&
+                 std::find(row.begin(), row.end(), "周杰") != row.end();
+        });
+      };
+      checks.push_back({"three products arrived", rows.size() == 3});
+      checks.push_back({"the album is listed as arrived", has("水晶相册 × 1", "已到件")});
+      checks.push_back({"the frame is listed as picked up", has("放大框画 × 2", "已取件")});
+      checks.push_back({"the disc is listed as arrived", has("MV光盘 × 1", "已到件")});
+      Key(VK_ESCAPE);
+      WaitGone("已到产品查询");
+    }
   });
   ExpectAll(checks);
 }

@@ -1,5 +1,5 @@
-// The pass: progress window, statement, rows read whole, then the pumped
-// loop over them; and the reading of stored dates.
+// The pass: statement, rows read whole, then the loop over them with the
+// progress window of a long pass; and the reading of stored dates.
 #include "reports/tally_pass.h"
 
 #include <cstdio>
@@ -29,6 +29,13 @@ std::vector<CString> ReadAllRows(int rows, const std::vector<const char*>& field
   return cells;
 }
 
+// Handles the messages that wait, at most kTallyPumpedPerStep of them.
+void PumpWaiting() {
+  MSG msg;
+  for (int m = 0; m < kTallyPumpedPerStep && ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); ++m)
+    if (!PeekAndPump()) break;
+}
+
 }  // namespace
 
 const CString& TallyRow::Field(const char* name) const {
@@ -40,7 +47,7 @@ const CString& TallyRow::Field(const char* name) const {
 
 void RunTallyPass(const std::vector<const char*>& fields,
                   const std::function<void(const TallyRow&)>& perRow) {
-  ShowProgress(kCountingStatus);
+  const DWORD start = ::GetTickCount();
   int n = 0;
   std::vector<CString> cells;
   if (g_pDb && g_szSql) {
@@ -49,13 +56,24 @@ void RunTallyPass(const std::vector<const char*>& fields,
     if (n < 0) n = 0;
     cells = ReadAllRows(n, fields);
   }
+  // The window shows only once the pass has run a while; from then on the
+  // bar moves, and waiting messages are handled, at most every step.
+  bool shown = false;
+  DWORD lastStep = start;
   for (int i = 0; i < n; ++i) {
-    PeekAndPump();
-    // Cancel only asks; the count goes on, and so does the window.
-    if (ProgressCancelled()) ShowProgress(kCountingStatus);
-    SetProgressPercent(static_cast<int>(static_cast<double>(i) / n * 100.0));
+    const DWORD now = ::GetTickCount();
+    if (now - (shown ? lastStep : start) >= (shown ? kTallyProgressStepMs : kTallyProgressAfterMs)) {
+      if (!shown) ShowProgress(kCountingStatus);
+      shown = true;
+      lastStep = now;
+      SetProgressPercent(static_cast<int>(static_cast<double>(i) / n * 100.0));
+      PumpWaiting();
+      // Cancel only asks; the count goes on, and so does the window.
+      if (ProgressCancelled()) ShowProgress(kCountingStatus);
+    }
     perRow(TallyRow(fields, cells.data() + static_cast<size_t>(i) * fields.size()));
   }
+  if (!shown) return;
   PeekAndPump();
   HideProgress();
   PeekAndPump();

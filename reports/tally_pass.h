@@ -1,9 +1,10 @@
 // The counting pass of the statistics pages: a statement's rows worked one
-// by one behind the progress window, one waiting message dispatched per
-// row, the bar following the rows.
+// by one. A pass that runs longer than kTallyProgressAfterMs shows the
+// progress window from then on; the bar follows the rows and waiting
+// messages are dispatched at most every kTallyProgressStepMs, never per row.
 //
 // The pass cannot be cancelled: while the window's cancel button has
-// raised its flag, the window is shown again on every row and the pass
+// raised its flag, the window is shown again at the next step and the pass
 // goes on. The rows are read whole before the first message is pumped,
 // so a handler that runs a statement meanwhile (the card poll opening a
 // customer's records) cannot move the shared row set under the count.
@@ -13,9 +14,18 @@
 #include <vector>
 
 #include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
 
 // The progress window's text while a page counts.
 extern const char kCountingStatus[];
+
+// A pass shorter than this (from its start, the statement included) shows
+// no progress window and handles no message.
+constexpr DWORD kTallyProgressAfterMs = 100;
+// Then the bar moves, and messages are handled, at most this often.
+constexpr DWORD kTallyProgressStepMs = 50;
+// The most waiting messages handled at one step.
+constexpr int kTallyPumpedPerStep = 32;
 
 // One row of a pass: the texts of the fields the pass read.
 class TallyRow {
@@ -29,11 +39,11 @@ class TallyRow {
   const CString* m_cells;
 };
 
-// Shows the progress window with kCountingStatus, runs the statement in
-// g_szSql through the global database manager, reads `fields` of every
-// row, then hands the rows to perRow in order, pumping one message and
-// moving the bar before each; hides the window at the end. A failing
-// statement gives no rows.
+// Runs the statement in g_szSql through the global database manager, reads
+// `fields` of every row, then hands the rows to perRow in order; once the
+// pass has run kTallyProgressAfterMs the progress window shows
+// kCountingStatus, and is hidden at the end. A failing statement gives no
+// rows.
 void RunTallyPass(const std::vector<const char*>& fields, const std::function<void(const TallyRow&)>& perRow);
 
 // Reads a stored date "year-month-day" as three numbers ("%d-%d-%d");

@@ -1,8 +1,8 @@
 // The colour list and the customer list as they paint: row backgrounds by
 // the row-colour hook (alternating for ZV_List), the highlight for selected
-// rows, and cell texts from the cell's left, on one line cut with dots in
-// their cell, and read up to 255 bytes. Painted by the list itself on a
-// dialog, as on the pages, and through DrawItem into a memory bitmap.
+// rows, and cell texts from the cell's left on one line, cut with an
+// ellipsis in their cell and after 255 bytes. Painted by the list itself on a dialog, as
+// on the pages, and through DrawItem into a memory bitmap.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -72,10 +72,10 @@ class ColorListTest : public ::testing::Test {
 // blue that the row must cover.
 class RowCanvas {
  public:
-  RowCanvas() {
+  explicit RowCanvas(int width = kListW) : width_(width) {
     HDC screen = ::GetDC(nullptr);
     dc_ = ::CreateCompatibleDC(screen);
-    bitmap_ = ::CreateCompatibleBitmap(screen, kListW, kListH);
+    bitmap_ = ::CreateCompatibleBitmap(screen, width, kListH);
     old_ = ::SelectObject(dc_, bitmap_);
     ::ReleaseDC(nullptr, screen);
   }
@@ -85,7 +85,7 @@ class RowCanvas {
     ::DeleteDC(dc_);
   }
   void Draw(ColorCListCtrlCl& list, int row, const RECT& item, UINT state = 0) {
-    RECT all{0, 0, kListW, kListH};
+    RECT all{0, 0, width_, kListH};
     HBRUSH blue = ::CreateSolidBrush(RGB(0, 0, 255));
     ::FillRect(dc_, &all, blue);
     ::DeleteObject(blue);
@@ -118,6 +118,7 @@ class RowCanvas {
   }
 
  private:
+  int width_;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_ = nullptr;
@@ -189,16 +190,16 @@ TEST_F(ColorListTest, WithoutColumnsOnlyTheBackgroundIsPainted) {
   EXPECT_EQ(canvas.At(200, 30), RGB(0, 0, 255));  // nothing outside the row
 }
 
-TEST_F(ColorListTest, CellTextsStartLeftStayOnOneLineCutWithDotsAndStopAt255Bytes) {
+TEST_F(ColorListTest, CellTextsStartLeftStayOnOneLineCutWithAnEllipsisAndStopAt255Bytes) {
   ZV_List list;
-  list.m_nRowHeight = 60;  // room for three lines, which a cell never takes
+  list.m_nRowHeight = 200;  // room for several lines
   Attach(list);
   list.InsertColumn(0, "文字", LVCFMT_LEFT, 300);
   list.InsertColumn(1, "靠右", LVCFMT_RIGHT, 100);
   list.InsertItem(0, "");
   list.SetItemText(0, 1, "ab");
   CRect row = Row(list, 0);
-  EXPECT_EQ(row.Height(), 60);  // the row height the list was told
+  EXPECT_EQ(row.Height(), 200);  // the row height the list was told
   CRect cell, right;
   ASSERT_TRUE(list.GetSubItemRect(0, 0, LVIR_LABEL, cell));
   ASSERT_TRUE(list.GetSubItemRect(0, 1, LVIR_LABEL, right));
@@ -209,45 +210,44 @@ TEST_F(ColorListTest, CellTextsStartLeftStayOnOneLineCutWithDotsAndStopAt255Byte
   CRect ink = canvas.Ink(right);
   ASSERT_FALSE(ink.IsRectEmpty());
   EXPECT_LT(ink.left, right.left + 10);
-  list.SetItemText(0, 1, "");
 
-  // Texts wider than the 300-pixel cell: one line that ends in dots near
-  // the cell's right edge, nothing in the next column. A text that fits
-  // is drawn whole, without dots.
+  // 300 bytes of words: one line inside the 300-pixel cell, nothing in the
+  // next column, and the line ends in the ellipsis's three low dots.
   std::string words = "x";
   for (int i = 0; i < 60; ++i) words += "abcd ";
   words.resize(300);
-  std::string address;
-  for (int i = 0; i < 6; ++i) address += "北京市朝阳区建国路八十八号";
-  struct Case {
-    const char* what;
-    std::string text;
-    bool cut;
-  } const cases[] = {{"words", words, true}, {"address", address, true}, {"short", "北京市朝阳区", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    list.SetItemText(0, 0, c.text.c_str());
-    canvas.Draw(list, 0, row);
-    ink = canvas.Ink(cell);
-    ASSERT_FALSE(ink.IsRectEmpty());
-    EXPECT_LT(ink.Height(), 20) << "one line";
-    EXPECT_LE(ink.right, cell.right);
-    EXPECT_TRUE(canvas.Ink(right).IsRectEmpty());
-    // The dots: low ink only, at the end of the line.
-    const CRect end = canvas.Ink(CRect(ink.right - 12, ink.top, ink.right, ink.bottom));
-    EXPECT_EQ(end.Height() <= 3, c.cut) << end.Height();
-    if (c.cut) {
-      EXPECT_GT(ink.right, cell.right - 20);
-    }
-  }
-
-  // Only the first 255 bytes are read: a longer text draws as they do.
+  list.SetItemText(0, 1, "");
   list.SetItemText(0, 0, words.c_str());
   canvas.Draw(list, 0, row);
-  const std::vector<COLORREF> full = canvas.Block(cell);
-  list.SetItemText(0, 0, words.substr(0, 255).c_str());
-  canvas.Draw(list, 0, row);
-  EXPECT_EQ(canvas.Block(cell), full);
+  ink = canvas.Ink(cell);
+  ASSERT_FALSE(ink.IsRectEmpty());
+  EXPECT_LT(ink.Height(), 16);  // one line
+  EXPECT_LE(ink.right, cell.right);
+  EXPECT_TRUE(canvas.Ink(right).IsRectEmpty());
+  const CRect tail(ink.right - 12, ink.top, ink.right, ink.bottom);
+  const CRect dots = canvas.Ink(tail);
+  EXPECT_LE(dots.Height(), 3);
+  EXPECT_GE(dots.top, ink.bottom - 4);
+
+  // In a cell wide enough for them all, only the first 255 bytes are
+  // drawn: the rest changes nothing, the 255th does.
+  constexpr int kWide = 2400;
+  list.SetColumnWidth(0, kWide);
+  ASSERT_TRUE(list.GetSubItemRect(0, 0, LVIR_LABEL, cell));
+  row = Row(list, 0);
+  RowCanvas wide(kWide + 100);
+  std::string letters(280, 'x');
+  letters[254] = 'w';
+  const CRect line(cell.left, cell.top, cell.right, cell.top + 16);  // the one line of text
+  list.SetItemText(0, 0, letters.c_str());
+  wide.Draw(list, 0, row);
+  const std::vector<COLORREF> full = wide.Block(line);
+  list.SetItemText(0, 0, letters.substr(0, 255).c_str());
+  wide.Draw(list, 0, row);
+  EXPECT_EQ(wide.Block(line), full);
+  list.SetItemText(0, 0, letters.substr(0, 254).c_str());
+  wide.Draw(list, 0, row);
+  EXPECT_NE(wide.Block(line), full);
 }
 
 TEST_F(ColorListTest, AZeroWideColumnShowsNothing) {

@@ -248,13 +248,17 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFONT:
       SetFont(lv, reinterpret_cast<HFONT>(wp), LOWORD(lp) != 0);
       return 0;
-    case WM_SETREDRAW:
+    case WM_SETREDRAW: {
       lv->redraw = wp != 0;
+      // The default processing makes the window visible again first: an
+      // invalidation before it would fall on a window that shows nothing.
+      const LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
       if (lv->redraw) {
         lv->UpdateScroll();
         InvalidateRect(hwnd, nullptr, TRUE);
       }
-      return DefWindowProcW(hwnd, msg, wp, lp);
+      return r;
+    }
     case WM_STYLECHANGED:
       if (wp == static_cast<WPARAM>(GWL_STYLE)) {
         DWORD old = lv->style;
@@ -278,6 +282,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
+      lv->pendingInvalid.valid = false;  // nothing waits any more
       lv->Paint(dc, &ps.rcPaint);
       EndPaint(hwnd, &ps);
       return 0;

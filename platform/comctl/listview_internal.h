@@ -98,6 +98,16 @@ struct ListView : cc::CommonState {
   bool hasFocus = false;
   bool redraw = true;
   bool inScrollUpdate = false;
+  // The largest rectangle this list invalidated in one piece that still
+  // waits for its paint, at the scroll position of then: an item inside it
+  // needs no invalidation of its own (a fill changes every cell of rows
+  // already waiting to be drawn).
+  struct PendingInvalid {
+    bool valid = false;
+    bool erase = false;
+    RECT rc{};
+    int top = 0, scrollX = 0, scrollY = 0;
+  } pendingInvalid;
   SCROLLINFO lastV{}, lastH{};  // what the bars were last given
   HWND tooltips = nullptr;
   DWORD hoverTime = HOVER_DEFAULT;
@@ -183,6 +193,9 @@ struct ListView : cc::CommonState {
   bool EnsureVisible(int i, bool partialOk);
   void InvalidateItem(int i);
   void InvalidateFrom(int i);
+  // Invalidates part of the client area, unless the pending rectangle
+  // already holds it and the window still waits for its paint there.
+  void InvalidateArea(const RECT& rc, bool erase);
   void EnsureMeasured();
   void StyleChanged(DWORD oldStyle);
   void SetExStyle(DWORD mask, DWORD value);

@@ -341,7 +341,8 @@ void ListView::Layout() {
 }
 
 void ListView::UpdateScroll() {
-  if (inScrollUpdate || (style & LVS_NOSCROLL)) return;
+  // While redrawing is off the bars wait: turning it on updates them once.
+  if (inScrollUpdate || (style & LVS_NOSCROLL) || !redraw) return;
   inScrollUpdate = true;
   for (int pass = 0; pass < 2; ++pass) {
     RECT before = Client();
@@ -460,8 +461,27 @@ bool ListView::EnsureVisible(int i, bool partialOk) {
   }
 }
 
+void ListView::InvalidateArea(const RECT& rc, bool erase) {
+  PendingInvalid& p = pendingInvalid;
+  const bool sameScroll = p.valid && p.top == top && p.scrollX == scrollX && p.scrollY == scrollY;
+  auto holds = [](const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+  };
+  if (sameScroll && (p.erase || !erase) && holds(p.rc, rc)) {
+    // Painted since (the update rectangle no longer holds it): invalidated
+    // again below.
+    RECT update;
+    if (GetUpdateRect(hwnd, &update, FALSE) && holds(update, rc)) return;
+  }
+  InvalidateRect(hwnd, &rc, erase);
+  auto area = [](const RECT& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); };
+  if (!sameScroll || area(rc) > area(p.rc)) p = PendingInvalid{true, erase, rc, top, scrollX, scrollY};
+}
+
 void ListView::InvalidateItem(int i) {
-  if (!redraw || !Valid(i)) return;
+  // A hidden list is drawn whole when it shows.
+  if (!redraw || !Valid(i) || !IsWindowVisible(hwnd)) return;
   RECT rc;
   if (!ItemRect(i, LVIR_BOUNDS, &rc)) return;
   RECT client = Client();
@@ -470,11 +490,11 @@ void ListView::InvalidateItem(int i) {
     rc.right = client.right;
   }
   RECT vis;
-  if (IntersectRect(&vis, &rc, &client)) InvalidateRect(hwnd, &vis, FALSE);
+  if (IntersectRect(&vis, &rc, &client)) InvalidateArea(vis, false);
 }
 
 void ListView::InvalidateFrom(int i) {
-  if (!redraw) return;
+  if (!redraw || !IsWindowVisible(hwnd)) return;
   RECT client = Client();
   if (!Report()) {
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -483,7 +503,7 @@ void ListView::InvalidateFrom(int i) {
   int y = headerHeight + (i - top) * RowHeight();
   if (y >= client.bottom) return;
   RECT rc{client.left, std::max<int>(y, headerHeight), client.right, client.bottom};
-  InvalidateRect(hwnd, &rc, FALSE);
+  InvalidateArea(rc, false);
 }
 
 void ListView::StyleChanged(DWORD oldStyle) {

@@ -10,6 +10,7 @@
 #include "app/text_utils.h"
 #include "controls/list_helpers.h"
 #include "controls/tests/page_test_support.h"
+#include "platform/kernel/clock.h"
 #include "reports/individual_results_page.h"
 #include "reports/line_chart.h"
 #include "reports/source_analysis_page.h"
@@ -215,29 +216,21 @@ TEST_F(SourceAnalysisTest, ANarrowPageDrawsNoPie) {
   }
 }
 
-TEST_F(SourceAnalysisTest, APassShowsTheProgressWindowWhichCannotStopIt) {
+// A count done within a moment shows no progress window and handles no
+// message meanwhile (tally_pass_test.cpp times a long one); the clock
+// stands still here, so the count takes no time at all.
+TEST_F(SourceAnalysisTest, AQuickCountShowsNoProgressWindow) {
   for (int i = 0; i < 30; ++i) Add({"网络", "2024-05-01"});
-  // The window's showing pumps the first ten steps; the rows follow.
-  progress_.Watch([&](int step) {
-    // Cancel asks; the count goes on and the window stays.
-    if (step == 15) progress_.Dialog()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    // A handler that runs a statement while the count pumps.
-    if (step == 20) g_pDb->Query("select * from 会员卡");
-  });
+  struct StillClock {
+    StillClock() { platform::FakeClock::Enable({2024, 5, 3, 10, 9, 0, 0, 0}); }
+    ~StillClock() { platform::FakeClock::Disable(); }
+  } still;
+  progress_.Watch();
   Pick("2024-05-01");
   progress_.StopWatching();
   EXPECT_EQ(TallyOf(page_.m_yearTally), (Tally{{"网络", 30}}));
   EXPECT_EQ(TallyOf(page_.m_monthTally), (Tally{{"网络", 30}}));
-  const auto steps = progress_.VisibleSteps();
-  ASSERT_GE(steps.size(), 30u);
-  int last = 0;
-  for (const auto& s : steps) {
-    EXPECT_EQ(s.status, "正在统计数据...");
-    EXPECT_FALSE(s.panelEnabled);
-    EXPECT_GE(s.position, last);
-    last = s.position;
-  }
-  EXPECT_GE(last, 90);
+  EXPECT_TRUE(progress_.VisibleSteps().empty());
   EXPECT_FALSE(progress_.Dialog()->IsWindowVisible());
   EXPECT_TRUE(::IsWindowEnabled(progress_.Panel()));
 }

@@ -188,6 +188,23 @@ void CKTMenuBar::OnTimer(UINT_PTR nIDEvent) {
 
 // ---- The frame hook
 
+// Alt and a character that no window on the way used (a dialog inside the
+// frame finds no control of that letter and passes it on as SC_KEYMENU):
+// the bars' own mnemonics, as when the frame sees the key first. A space
+// stays the system menu's.
+int CKTMenuBar::OnKeyMenuCharacter(UINT nChar, LRESULT& lResult) {
+  CKTCommandBars* pCommandBars = GetCommandBars();
+  if (nChar == ' ' || !pCommandBars || !m_hWnd || !IsWindowVisible() || IsCustomizeMode() ||
+      CKTCommandBars::GetMouseManager(pCommandBars)->GetLockCount() > 0)
+    return 0;
+  const SHORT scan = ::VkKeyScanA(static_cast<CHAR>(nChar));
+  if (scan == -1) return 0;
+  CKTSelfReference hold(this);
+  if (!pCommandBars->ProcessMnemonic(LOBYTE(scan))) return 0;
+  lResult = 0;
+  return 1;
+}
+
 int CKTMenuBar::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) {
   if (!hWnd) return CKTToolBar::OnHookMessage(hWnd, nMessage, wParam, lParam, lResult);
   CWnd* pSite = GetSite();
@@ -206,7 +223,8 @@ int CKTMenuBar::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& 
       if (m_hWnd) PostMessage(WM_TIMER, KT_TIMER_REFRESH_MENU);
       return 0;
     case WM_SYSCOMMAND: {
-      if ((wParam & 0xFFF0) != SC_KEYMENU || lParam != 0) return 0;
+      if ((wParam & 0xFFF0) != SC_KEYMENU) return 0;
+      if (lParam != 0) return OnKeyMenuCharacter(static_cast<UINT>(lParam), lResult);
       CRect rc(0, 0, 0, 0);
       if (m_hWnd) GetWindowRect(&rc);
       CKTCommandBars* pCommandBars = GetCommandBars();

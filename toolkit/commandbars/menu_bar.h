@@ -113,6 +113,7 @@ class CKTMenuBar : public CKTToolBar {
   // The site, its MDI client and the hooked child; keys of the keyboard
   // hook (null window) go to the command bar.
   int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+  int OnKeyMenuCharacter(UINT nChar, LRESULT& lResult);
 
   void Copy(CKTCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
   CKTCommandBar* Clone(BOOL bRecursive) override;

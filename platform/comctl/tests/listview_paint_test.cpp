@@ -160,6 +160,71 @@ TEST_F(ListPaintTest, FiveThousandRowsFillAndOnlyTheRowsOnScreenAreDrawn) {
   EXPECT_EQ(5000 - per, SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
 }
 
+// Rows filled while redrawing is off leave the scroll bar and the screen
+// alone; turning it on again sets the bar once and redraws the whole list.
+TEST_F(ListPaintTest, WhileRedrawIsOffTheScrollBarWaitsForItToComeOn) {
+  MakeList(LVS_REPORT);
+  AddColumns(2);
+  Paint();
+  SCROLLINFO before{sizeof(before), SIF_ALL};
+  GetScrollInfo(list, SB_VERT, &before);
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < 100; ++i) {
+    AddItem(u"行");
+    SetText(i, 1, u"格");
+  }
+  SCROLLINFO during{sizeof(during), SIF_ALL};
+  GetScrollInfo(list, SB_VERT, &during);
+  EXPECT_EQ(before.nMax, during.nMax);
+  RECT update{};
+  EXPECT_FALSE(GetUpdateRect(list, &update, FALSE));
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  SCROLLINFO after{sizeof(after), SIF_ALL};
+  ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &after));
+  EXPECT_EQ(99, after.nMax);
+  RECT client{};
+  GetClientRect(list, &client);
+  ASSERT_TRUE(GetUpdateRect(list, &update, FALSE));
+  EXPECT_TRUE(EqualRect(&update, &client));
+}
+
+// A cell changed in a list that waits to be drawn is redrawn: whether the
+// rows of a fill already wait (the change needs no area of its own), or two
+// rows around it wait after a paint (it does).
+TEST_F(ListPaintTest, AChangedCellIsAlwaysInTheAreaToDraw) {
+  MakeList(LVS_REPORT);
+  AddColumns(2);
+  for (int i = 0; i < 10; ++i) AddItem(u"行");
+  auto waits = [&](int row) {
+    RECT rc = ItemRect(row);
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(list, rgn, FALSE);
+    const bool in = PtInRegion(rgn, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    DeleteObject(rgn);
+    return in;
+  };
+  for (int i = 0; i < 10; ++i) SetText(i, 1, u"格");
+  EXPECT_TRUE(waits(4));
+  UpdateWindow(list);
+  EXPECT_FALSE(waits(4));
+  LVITEMW st{};
+  st.stateMask = LVIS_SELECTED;
+  st.state = LVIS_SELECTED;
+  SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&st));
+  SendMessageW(list, LVM_SETITEMSTATE, 7, reinterpret_cast<LPARAM>(&st));
+  EXPECT_TRUE(waits(1));
+  EXPECT_FALSE(waits(4));
+  SetText(4, 1, u"新");
+  EXPECT_TRUE(waits(4));
+  // A hidden list is drawn whole when it shows.
+  UpdateWindow(list);
+  ShowWindow(list, SW_HIDE);
+  for (int i = 0; i < 10; ++i) SetText(i, 1, u"变");
+  ShowWindow(list, SW_SHOW);
+  EXPECT_TRUE(waits(4));
+  EXPECT_TRUE(waits(9));
+}
+
 TEST_F(ListPaintTest, Screenshot) {
   MakeList(LVS_REPORT | LVS_SHOWSELALWAYS, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES, false, 560,
            300);

@@ -128,6 +128,36 @@ TEST_F(MenuBar, AltAloneOrF10SelectsTheFirstTitleForTheKeyboard) {
   EXPECT_EQ(menuBar->GetTrackingMode(), 0);
 }
 
+// Alt and a letter typed in a dialog inside the frame: the dialog finds no
+// control of that letter and the key reaches the frame as SC_KEYMENU with
+// the character; the menu bar opens the title of that letter.
+TEST_F(MenuBar, AltAndALetterPassedOnByADialogOpensItsTitle) {
+  TestFrame* frame = MakeMenuFrame();
+  ASSERT_NE(frame, nullptr);
+  CKTMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+  struct Case {
+    const char* name;
+    LPARAM character;
+    int title;  // the title opened, -1 for none
+  } cases[] = {
+      {"a title's letter", 'l', 1},
+      {"in capitals", 'K', 0},
+      {"a letter no title has", 'q', -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, c.character);
+    wmtest::Pump();
+    EXPECT_EQ(menuBar->GetTrackingMode() != 0, c.title >= 0);
+    EXPECT_EQ(menuBar->GetSelectedIndex(), c.title);
+    if (c.title >= 0) {
+      EXPECT_NE(OpenPopup(menuBar, c.title), nullptr);
+    }
+    menuBar->SetTrackingMode(0, TRUE, FALSE);
+    wmtest::Pump();
+  }
+}
+
 // Right and Left in an open menu: an item with a submenu opens it with
 // Right; any other item hands the key to the menu bar, which opens the next
 // (or previous) menu.
