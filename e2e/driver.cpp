@@ -55,6 +55,7 @@ struct BoxState {
   mutable std::mutex lock;
   std::deque<int> answers;
   std::vector<MessageBoxes::Box> boxes;
+  size_t answered = 0;  // the boxes before this one are answered
 };
 
 BoxState& BoxStore() {
@@ -80,12 +81,12 @@ int AffirmativeButton(UINT type) {
 
 MessageBoxes::MessageBoxes() {
   Clear();  // nothing of an earlier run
-  platform::SetMessageBoxHook(&MessageBoxes::Answer);
+  platform::SetMessageBoxWatcher(&MessageBoxes::Watch);
 }
 
-MessageBoxes::~MessageBoxes() { platform::SetMessageBoxHook(nullptr); }
+MessageBoxes::~MessageBoxes() { platform::SetMessageBoxWatcher(nullptr); }
 
-int MessageBoxes::Answer(HWND, const char* text, const char* caption, UINT type) {
+void MessageBoxes::Watch(HWND, const char* text, const char* caption, UINT type) {
   BoxState& s = BoxStore();
   std::lock_guard<std::mutex> g(s.lock);
   int answer = AffirmativeButton(type);
@@ -94,7 +95,6 @@ int MessageBoxes::Answer(HWND, const char* text, const char* caption, UINT type)
     s.answers.pop_front();
   }
   s.boxes.push_back(Box{text ? text : "", caption ? caption : "", type, answer});
-  return answer;
 }
 
 void MessageBoxes::QueueAnswer(int id) {
@@ -130,6 +130,7 @@ void MessageBoxes::Clear() {
   std::lock_guard<std::mutex> g(e2e::BoxStore().lock);
   e2e::BoxStore().boxes.clear();
   e2e::BoxStore().answers.clear();
+  e2e::BoxStore().answered = 0;
 }
 
 // ---- Windows ----
@@ -211,19 +212,77 @@ std::atomic<bool> g_running{false};
 
 bool ProgramRunning() { return g_running; }
 
+namespace {
+
+// The script's own thread: the one that answers message boxes.
+thread_local bool t_script = false;
+
+// The shown window of a message box: a dialog of that caption with a button
+// of that id.
+HWND ShownBox(const std::string& caption, int button) {
+  struct Search {
+    const std::string* caption;
+    int button;
+    HWND found;
+  } search{&caption, button, nullptr};
+  ::EnumWindows(
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (!::IsWindowVisible(w) || ClassOf(w) != "#32770" || TextOf(w) != *s->caption) return TRUE;
+        HWND b = ::GetDlgItem(w, s->button);
+        if (!b || ClassOf(b) != "Button") return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+void AnswerShownBoxes() {
+  static thread_local bool answering = false;
+  if (!t_script || answering) return;
+  answering = true;
+  for (;;) {
+    BoxState& s = BoxStore();
+    MessageBoxes::Box box;
+    {
+      std::lock_guard<std::mutex> g(s.lock);
+      if (s.answered >= s.boxes.size()) break;
+      box = s.boxes[s.answered];
+    }
+    HWND window = ShownBox(box.caption, box.answer);
+    if (!window) break;  // not shown yet: the next wait answers it
+    Click(::GetDlgItem(window, box.answer));
+    auto gone = [&] { return !::IsWindow(window) || !::IsWindowVisible(window); };
+    if (!WaitUntil(gone, 5000)) {
+      ADD_FAILURE() << "the message box did not take the click on its button " << box.answer << ": " << box.text;
+      ::PostMessageA(window, WM_COMMAND, static_cast<WPARAM>(box.answer), 0);
+      WaitUntil(gone, 5000);
+    }
+    std::lock_guard<std::mutex> g(s.lock);
+    ++s.answered;
+  }
+  answering = false;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (condition()) return true;
     if (!g_running || std::chrono::steady_clock::now() >= until) return false;
+    AnswerShownBoxes();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
 
 void Settle(int timeoutMs) {
   // The fake clock runs on, so the wait's own time-out is counted in real
-  // time here.
+  // time here. A message box waiting for its answer leaves the program idle:
+  // it is answered, and the program settles again.
   WaitUntil([] { return ::WaitForInputIdle(::GetCurrentProcess(), 50) == 0; }, timeoutMs);
+  AnswerShownBoxes();
 }
 
 HWND WaitForTop(const char* caption, int timeoutMs) {
@@ -608,6 +667,7 @@ int RunProgram(ProgramFolder& folder, const std::function<void()>& script, RunOp
   ClockRunner clock(options.start);
   g_running = true;
   std::thread scriptThread([&] {
+    t_script = true;
     script();
     WindUp();
   });

@@ -59,7 +59,9 @@ class ProgramFolder {
 
 // Answers every message box of the program while it lives, in the order the
 // script queued answers, else with the box's affirmative button (OK, Yes),
-// and keeps what each box said. Safe from both threads.
+// and keeps what each box said. Safe from both threads. The boxes show as
+// windows and are answered on the screen, by a click on the button, when
+// the script next waits (AnswerShownBoxes).
 class MessageBoxes {
  public:
   struct Box {
@@ -80,8 +82,13 @@ class MessageBoxes {
   void Clear();
 
  private:
-  static int Answer(HWND owner, const char* text, const char* caption, UINT type);
+  static void Watch(HWND owner, const char* text, const char* caption, UINT type);
 };
+
+// Clicks the answer of each message box the program shows, in turn, once
+// its window is there; the script's waits call it, so a box is answered
+// before the script's next input. Only the script's thread answers.
+void AnswerShownBoxes();
 
 // ---- The script's tools ----
 

@@ -22,6 +22,11 @@ std::mutex& HookLock() {
   static std::mutex* m = new std::mutex;
   return *m;
 }
+MessageBoxWatcher& Watcher() {
+  static MessageBoxWatcher w = nullptr;
+  return w;
+}
+
 MessageBoxHook& Hook() {
   static MessageBoxHook h = nullptr;
   return h;
@@ -248,13 +253,16 @@ std::vector<HWND> DisableThreadWindows() {
 int Show(Request r) {
   if (r.caption.empty()) r.caption = DefaultMessageBoxCaption();
   MessageBoxHook hook;
+  MessageBoxWatcher watcher;
   {
     std::lock_guard<std::mutex> g(HookLock());
     hook = Hook();
+    watcher = Watcher();
   }
-  if (hook) {
+  if (hook || watcher) {
     std::string text = Utf16ToGbk(r.text), caption = Utf16ToGbk(r.caption);
-    return hook(r.owner, text.c_str(), caption.c_str(), r.type);
+    if (hook) return hook(r.owner, text.c_str(), caption.c_str(), r.type);
+    watcher(r.owner, text.c_str(), caption.c_str(), r.type);
   }
   if (r.owner && !IsWindow(r.owner)) r.owner = nullptr;
   std::vector<HWND> disabled;
@@ -298,6 +306,13 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
   std::lock_guard<std::mutex> g(HookLock());
   MessageBoxHook old = Hook();
   Hook() = hook;
+  return old;
+}
+
+MessageBoxWatcher SetMessageBoxWatcher(MessageBoxWatcher watcher) {
+  std::lock_guard<std::mutex> g(HookLock());
+  MessageBoxWatcher old = Watcher();
+  Watcher() = watcher;
   return old;
 }
 

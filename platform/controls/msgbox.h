@@ -95,6 +95,13 @@ namespace platform {
 using MessageBoxHook = int (*)(HWND owner, const char* text, const char* caption, UINT type);
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
+// Sees every message box that shows as a window (none while a hook answers
+// them), before it shows: the owner, the text and caption in GBK and the
+// type. The box then shows and is answered on the screen. Null stops it;
+// returns the previous watcher.
+using MessageBoxWatcher = void (*)(HWND owner, const char* text, const char* caption, UINT type);
+MessageBoxWatcher SetMessageBoxWatcher(MessageBoxWatcher watcher);
+
 // A recorder for tests: while alive it answers message boxes with the
 // queued answers (then `fallback`) and keeps what each one asked. One at a
 // time; it restores the previous hook when destroyed.

@@ -324,10 +324,14 @@ BOOL CKTCommandBar::HandleNavigationKey(int nKey) {
         return TRUE;
       }
       return FALSE;
+    // The key is this bar's also when the end item is selected already: it
+    // never goes on to the bar above.
     case ktNavHome:
-      return SetSelected(m_pControls->GetNext(-1, +1), ktSelectedKeyForward);
+      SetSelected(m_pControls->GetNext(-1, +1), ktSelectedKeyForward);
+      return TRUE;
     case ktNavEnd:
-      return SetSelected(m_pControls->GetNext(GetControlCount(), -1), ktSelectedKeyBackward);
+      SetSelected(m_pControls->GetNext(GetControlCount(), -1), ktSelectedKeyBackward);
+      return TRUE;
     case ktNavSpace: {
       if (m_nType != ktBarTypeMenuBar) return FALSE;
       CKTCommandBars::ClosePopups(pCommandBars);

@@ -86,6 +86,12 @@ TEST_F(TabTest, StateChangesLeaveTheDisplayAreaUnpainted) {
   const POINT body{(inside.left + inside.right) / 2, (inside.top + inside.bottom) / 2};
   const RECT second = ItemRect(1), third = ItemRect(2);
   const LPARAM onSecond = MAKELPARAM((second.left + second.right) / 2, (second.top + second.bottom) / 2);
+  // The pointer rests on the second tab, whatever an earlier test left it
+  // on: hot tracking asks to hear when it leaves, and a pointer elsewhere
+  // would end the hot state at once.
+  POINT pointer{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
+  ClientToScreen(tab, &pointer);
+  SetCursorPos(pointer.x, pointer.y);
   struct Change {
     const char* name;
     std::function<void()> make;

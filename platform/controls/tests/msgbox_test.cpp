@@ -116,6 +116,45 @@ TEST_F(MessageBoxTest, EnterAnswersWithTheDefaultButton) {
   }
 }
 
+// A watcher sees the box and lets it show: the answer is the one given on
+// the screen; a hook, while one is set, answers instead and the watcher
+// sees nothing.
+struct Watched {
+  int calls = 0;
+  std::string text, caption;
+  UINT type = 0;
+};
+Watched& SeenBoxes() {
+  static Watched w;
+  return w;
+}
+void Watch(HWND, const char* text, const char* caption, UINT type) {
+  Watched& w = SeenBoxes();
+  ++w.calls;
+  w.text = text;
+  w.caption = caption;
+  w.type = type;
+}
+
+TEST_F(MessageBoxTest, AWatcherSeesTheBoxThatShowsAndIsAnsweredOnTheScreen) {
+  SeenBoxes() = Watched();
+  const platform::MessageBoxWatcher previous = platform::SetMessageBoxWatcher(&Watch);
+  HWND owner = Owner();
+  S().keys = {{VK_TAB}, {VK_RETURN}};
+  EXPECT_EQ(MessageBoxA(owner, "删除该客户?", nullptr, MB_YESNO), IDNO);
+  EXPECT_NE(S().box, nullptr);
+  EXPECT_EQ(SeenBoxes().calls, 1);
+  EXPECT_EQ(SeenBoxes().text, "删除该客户?");
+  EXPECT_EQ(SeenBoxes().caption, "错误");  // the default caption, as shown
+  EXPECT_EQ(SeenBoxes().type, static_cast<UINT>(MB_YESNO));
+  {
+    platform::MessageBoxRecorder answering(IDYES);
+    EXPECT_EQ(MessageBoxA(owner, "再次删除?", "提示", MB_YESNO), IDYES);
+  }
+  EXPECT_EQ(SeenBoxes().calls, 1);
+  platform::SetMessageBoxWatcher(previous);
+}
+
 TEST_F(MessageBoxTest, LongTextWrapsAndWidensTheBox) {
   HWND owner = Owner();
   S().keys = {{VK_RETURN}};

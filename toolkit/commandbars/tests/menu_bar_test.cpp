@@ -158,6 +158,37 @@ TEST_F(MenuBar, AltAndALetterPassedOnByADialogOpensItsTitle) {
   }
 }
 
+// Home and End in an open menu stay in it, also on the item selected
+// already: the menu bar does not take them to its own first title.
+TEST_F(MenuBar, HomeAndEndInAnOpenMenuStayInIt) {
+  TestFrame* frame = MakeMenuFrame();
+  ASSERT_NE(frame, nullptr);
+  CKTMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+  auto press = [](UINT vk) {
+    platform::display::InjectKey(vk, 0, true);
+    platform::display::InjectKey(vk, 0, false);
+    wmtest::Pump();
+  };
+  frame->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 'l');  // 长列表 opens
+  wmtest::Pump();
+  CKTPopupBar* popup = OpenPopup(menuBar, 1);
+  ASSERT_NE(popup, nullptr);
+  const int first = popup->GetControls()->GetNext(-1, +1);
+  const int last = popup->GetControls()->GetNext(popup->GetControlCount(), -1);
+  struct Step {
+    UINT vk;
+    int selected;
+  } steps[] = {{VK_HOME, first}, {VK_HOME, first}, {VK_END, last}, {VK_END, last}, {VK_HOME, first}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.vk == VK_HOME ? "Home" : "End");
+    press(s.vk);
+    EXPECT_EQ(menuBar->GetSelectedIndex(), 1);
+    ASSERT_EQ(OpenPopup(menuBar, 1), popup);
+    EXPECT_EQ(popup->GetSelectedIndex(), s.selected);
+  }
+  menuBar->SetTrackingMode(0, TRUE, FALSE);
+}
+
 // Right and Left in an open menu: an item with a submenu opens it with
 // Right; any other item hands the key to the menu bar, which opens the next
 // (or previous) menu.
