@@ -37,15 +37,29 @@ constexpr uint32_t kMagenta = 0xFF00FF;
 uint32_t Pack(Rgb c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | uint32_t(c.b); }
 
 // Hands out colours no other part of the package has: a wanted colour is
-// nudged along its blue (then green) channel until it is new.
+// nudged along its blue channel until it is new, upwards while there is
+// room and then downwards from where it started, and only when blue has no
+// free step left its green moves one step towards the middle. A nudge never
+// wraps round: a near-white colour stays near white, never turning red.
 class UniqueColors {
  public:
   Rgb Take(Rgb c) {
+    constexpr int kStep = 3;
+    const int nWantedBlue = c.b;
+    int nDirection = kStep;
     for (;;) {
       uint32_t v = Pack(c);
       if (v != kMagenta && used_.insert(v).second) return c;
-      c.b = (c.b + 3) % 256;
-      if (c.b < 3) c.g = (c.g + 1) % 256;
+      if (c.b + nDirection <= 255 && c.b + nDirection >= 0) {
+        c.b += nDirection;
+      } else if (nDirection > 0) {
+        nDirection = -kStep;
+        c.b = nWantedBlue;
+      } else {
+        nDirection = kStep;
+        c.b = nWantedBlue;
+        c.g += c.g >= 128 ? -1 : 1;
+      }
     }
   }
 

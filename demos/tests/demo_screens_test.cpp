@@ -456,6 +456,26 @@ TEST_F(DemoScreens, CommandBarsTheme6DrawsItsGlyphsAndKeepsTheTextClear) {
   }
 }
 
+// The 搜索 combo, focused with its list open: its field on the theme's
+// light face for a selected field (as near white as the package's colour
+// says, never a saturated colour), edged in the highlight's border.
+TEST_F(DemoScreens, CommandBarsTheme6FocusedFieldIsLightAndEdged) {
+  ASSERT_EQ(Run({"--commandbars-demo", "--theme", "6"}, "commandbars6-field.png"), 0);
+  const Picture screen = Screen("commandbars6-field-combo.png");
+  ASSERT_FALSE(screen.Empty());
+  const uint32_t face = PackageColor("ControlEditSelected"), edge = PackageColor("HighlightSelectedBorder");
+  ASSERT_NE(face, 0xFFFFFFFFu);
+  for (int shift : {16, 8, 0})
+    EXPECT_GE(int((face >> shift) & 0xFF), 0xE0) << "the selected field's face is light";
+  const std::vector<int> field = LargestBlob(screen, face);
+  ASSERT_FALSE(field.empty());
+  EXPECT_GE(field[2] - field[0], 60) << "the field's width";
+  EXPECT_GE(field[3] - field[1], 12) << "the field's height";
+  const int y = (field[1] + field[3]) / 2;
+  EXPECT_EQ(screen.At(field[0] - 1, y), edge) << "the field's left edge";
+  EXPECT_EQ(screen.At((field[0] + field[2]) / 2, field[1] - 1), edge) << "the field's top edge";
+}
+
 TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateWithItsSymbol) {
   ASSERT_EQ(Run({"--commandbars-demo", "--theme", "5", "--frame-hook"}, "commandbars5.png"), 0);
   // Each picture of the frame's script, a button and its state there: the
