@@ -630,6 +630,10 @@ const Key kKeys[] = {
     {"Window", "TooltipLight", {0xFF, 0xFF, 0xFF}},
     {"Window", "TooltipDark", {0xE4, 0xE4, 0xF0}},
     {"Window", "TooltipBorder", {0x76, 0x76, 0x76}},
+    // The slanted tabs' strip (tab appearance 11): its header and the
+    // frame of its page.
+    {"TabManager", "AccessHeader", {0xE4, 0xEC, 0xF7}},
+    {"TabManager", "AccessBorder", {0x7F, 0x9D, 0xC9}},
 };
 
 // Values of the package that are no colours, written under their section's
@@ -644,6 +648,48 @@ const Value kValues[] = {
     {"Ribbon", "FileButtonImageCount", "3"},
     {"Ribbon", "FileButtonMargin", "0 0 0 0"},
 };
+
+// The slanted tab of tab appearance 11 ("ACCESSTAB"), one frame per state:
+// normal, hot, selected, selected and hot. A tab is outlined on its left,
+// along its top and down its slanted right side, which falls across the
+// picture's last kSlant columns (inside the painter's right sizing margin);
+// magenta lies outside the outline. A tab not selected is closed along its
+// bottom; the selected one is open towards its page and carries a band of
+// the highlight's colour along its top.
+struct SlantedTabFrame {
+  Rgb fill;
+  Rgb border;
+  bool selected;
+};
+bool DrawSlantedTab(const std::string& folder, UniqueColors& colors) {
+  constexpr int kWidth = 40, kHeight = 24, kSlant = 20, kBand = 2;
+  const SlantedTabFrame kFrames[] = {
+      {{0xC9, 0xDA, 0xF0}, {0x7F, 0x9D, 0xC9}, false},
+      {{0xE2, 0xEC, 0xF9}, {0x6A, 0x8C, 0xC0}, false},
+      {{0xFF, 0xFF, 0xFF}, {0x4A, 0x6E, 0xA8}, true},
+      {{0xFA, 0xFC, 0xFF}, {0x4A, 0x6E, 0xA8}, true},
+  };
+  const int nFrames = int(sizeof kFrames / sizeof kFrames[0]);
+  // The outline's last column on row y.
+  auto rightEdge = [](int y) { return kWidth - 1 - kSlant + y * kSlant / (kHeight - 1); };
+  std::vector<uint32_t> pixels(size_t(kWidth) * size_t(kHeight * nFrames), kMagenta);
+  for (int f = 0; f < nFrames; ++f) {
+    const SlantedTabFrame& frame = kFrames[f];
+    const uint32_t fill = Pack(colors.Take(frame.fill)), border = Pack(colors.Take(frame.border));
+    const uint32_t band = frame.selected ? Pack(colors.Take(Rgb{0xF5, 0xB0, 0x50})) : fill;
+    for (int y = 0; y < kHeight; ++y) {
+      const int right = rightEdge(y), above = y > 0 ? rightEdge(y - 1) : right;
+      for (int x = 0; x <= right; ++x) {
+        if (x == 0 && y == 0) continue;  // a rounded corner
+        const bool edge = x == 0 || y == 0 || x >= above || (y == kHeight - 1 && !frame.selected);
+        uint32_t v = edge ? border : fill;
+        if (!edge && frame.selected && y <= kBand) v = band;
+        pixels[size_t(f * kHeight + y) * size_t(kWidth) + size_t(x)] = v;
+      }
+    }
+  }
+  return WriteBitmap(folder + "/accesstab.bmp", kWidth, kHeight * nFrames, pixels);
+}
 
 // Every context piece in every hue.
 bool DrawContextImages(const std::string& folder, UniqueColors& colors) {
@@ -719,6 +765,10 @@ int main(int argc, char** argv) {
   }
   if (!DrawContextImages(folder, colors)) {
     fprintf(stderr, "cannot write the context images into %s\n", folder.c_str());
+    return 1;
+  }
+  if (!DrawSlantedTab(folder, colors)) {
+    fprintf(stderr, "cannot write the slanted tab into %s\n", folder.c_str());
     return 1;
   }
   return 0;
