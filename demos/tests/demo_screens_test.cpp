@@ -424,6 +424,24 @@ TEST_F(DemoScreens, RibbonKeyTipsOfTheHomeTabShowTheirKeys) {
   EXPECT_LT(nBottom, 210);
 }
 
+// 字体's two boxes show a face and a size: each field, on the theme's
+// field colour, holds the dark pixels of its text.
+TEST_F(DemoScreens, RibbonFontBoxesShowAFaceAndASize) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6"}, "ribbon6-fonts.png"), 0);
+  const Picture screen = Screen("ribbon6-fonts.png");
+  ASSERT_FALSE(screen.Empty());
+  const uint32_t field = PackageColor("ControlEditNormal");
+  ASSERT_NE(field, 0xFFFFFFFFu);
+  int nFields = 0, nWithText = 0;
+  for (const std::vector<int>& box : Blobs(screen, field)) {
+    if (box[2] - box[0] < 25 || box[3] - box[1] < 12) continue;
+    ++nFields;
+    nWithText += DarkPixels(screen, box) >= 8;
+  }
+  EXPECT_EQ(nFields, 2) << "the font name and size fields";
+  EXPECT_EQ(nWithText, nFields) << "each with its text";
+}
+
 TEST_F(DemoScreens, RibbonCollapsedGroupShowsItsPopup) {
   ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "collapsed"}, "ribbon6-collapsed.png"), 0);
   const Picture screen = Screen("ribbon6-collapsed.png");
