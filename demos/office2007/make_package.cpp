@@ -90,22 +90,23 @@ struct Image {
 
 // The symbol an image carries (see DrawGlyphImage).
 enum class Glyph {
-  kClose,       // a cross
-  kMinimize,    // a bar across the middle
-  kMaximize,    // a window: a box with a thick top edge
-  kRestore,     // two overlapping windows
-  kDropDown,    // a triangle pointing down
-  kSpinArrows,  // frames 0-3 up, 4-7 down (the rest down too)
+  kClose,         // a cross
+  kMinimize,      // a bar across the middle
+  kMaximize,      // a window: a box with a thick top edge
+  kRestore,       // two overlapping windows
+  kDropDown,      // a triangle pointing down
+  kSpinArrows,    // frames 0-3 up, 4-7 down (the rest down too)
   kScrollArrows,  // 9x9 cells: 1-4 up, 5-8 down, 9-12 left, 13-16 right
-  kGalleryUp,   // a gallery's scroll buttons: a face with an arrow
+  kGalleryUp,     // a gallery's scroll buttons: a face with an arrow
   kGalleryDown,
   kGalleryPopup,  // a bar over a down arrow
-  kCheckBox,    // a box; frames 4-7 ticked, 8-11 half set
-  kRadio,       // a ring; frames 4-7 with a dot
-  kLauncher,    // a dialog launcher: a corner with an arrow to the bottom right
-  kLeft,        // a triangle pointing left
-  kRight,       // a triangle pointing right
-  kMore,        // two chevrons pointing right
+  kCheckBox,      // a box; frames 4-7 ticked, 8-11 half set
+  kRadio,         // a ring; frames 4-7 with a dot
+  kLauncher,      // a dialog launcher: a corner with an arrow to the bottom right
+  kLeft,          // a triangle pointing left
+  kRight,         // a triangle pointing right
+  kMore,          // two chevrons pointing right
+  kMenuMark,      // a menu's marks: frames 0-1 a tick, 2-3 a dot (1 and 3 disabled)
 };
 
 struct GlyphImage {
@@ -145,6 +146,7 @@ const GlyphImage kGlyphImages[] = {
     {"TOOLBARBUTTONCHECKBOX", 13, 13, 12, Glyph::kCheckBox, false},
     {"TOOLBARBUTTONRADIOBUTTON", 13, 13, 8, Glyph::kRadio, false},
     {"MENUPOPUPGLYPH", 4, 7, 2, Glyph::kRight, true},
+    {"MENUCHECKEDITEMMARK", 9, 9, 4, Glyph::kMenuMark, true},
     // The quick-access toolbar's customise button (a bar over a down arrow)
     // and the button of the commands that do not fit.
     {"RIBBONQUICKACCESSBUTTON", 13, 22, 5, Glyph::kGalleryPopup, true},
@@ -159,6 +161,7 @@ Rgb GlyphInk(const GlyphImage& image, int n) {
                           {0x8A, 0x96, 0xA8}, {0xB4, 0xBA, 0xC4}};
   const Rgb kMarks[] = {{0x24, 0x3C, 0x64}, {0x1C, 0x34, 0x5C}, {0x14, 0x2C, 0x54}, {0x9A, 0x9E, 0xA6}};
   if (image.frames == 5 && image.width <= 15 && image.frameHeight <= 15) return kCaption[n % 5];
+  if (image.glyph == Glyph::kMenuMark) return n % 2 ? kMarks[3] : kMarks[0];
   if (image.glyph == Glyph::kGalleryUp || image.glyph == Glyph::kGalleryDown ||
       image.glyph == Glyph::kGalleryPopup)
     return n == 4 ? kMarks[3] : kMarks[n % 3];
@@ -264,7 +267,6 @@ const Image kImages[] = {
     {"TOOLBARBUTTONSCOMBODROPDOWN", 14, 22, 5, {0xD0, 0xE0, 0xF4}, false, 0},
     {"TOOLBARBUTTONSPINARROWSVERTICAL", 17, 10, 10, {0xCC, 0xDC, 0xF0}, true, 0},
     {"MENUCHECKEDITEM", 22, 22, 2, {0xFC, 0xE0, 0xA0}, false, 0},
-    {"MENUCHECKEDITEMMARK", 9, 9, 4, {0x30, 0x40, 0x60}, true, 0},
     {"MENUSELECTEDITEM22", 22, 22, 1, {0xFF, 0xEC, 0xB4}, false, 0},
     {"MENUSELECTEDITEM54", 22, 54, 1, {0xFF, 0xE8, 0xAC}, false, 0},
     {"MENUSELECTEDDISABLEDITEM22", 22, 22, 1, {0xE4, 0xE4, 0xE4}, false, 0},
@@ -466,6 +468,15 @@ bool GlyphPixel(Glyph glyph, int n, int w, int h, int x, int y) {
     case Glyph::kMore: {
       const int dy = std::abs(y - cy);
       return dy <= 2 && (x == cx - dy || x == cx + 3 - dy);
+    }
+    case Glyph::kMenuMark: {
+      if (n >= 2) return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 5;  // a dot
+      // A tick two pixels thick: down from the left to the bottom, then up
+      // through the middle to the top right.
+      const int dx = x - cx, dy = y - cy;
+      const bool down = dx >= -3 && dx <= -1 && (dy == dx + 2 || dy == dx + 3);
+      const bool up = dx >= -1 && dx <= 3 && (dy == -dx || dy == 1 - dx);
+      return down || up;
     }
   }
   return false;

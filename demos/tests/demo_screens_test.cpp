@@ -442,6 +442,24 @@ TEST_F(DemoScreens, RibbonFontBoxesShowAFaceAndASize) {
   EXPECT_EQ(nWithText, nFields) << "each with its text";
 }
 
+// The quick-access toolbar's customise menu marks its checked commands
+// with ticks: each mark's ink covers well under half of its box, never the
+// whole of it as a filled square would.
+TEST_F(DemoScreens, RibbonQuickAccessMenuMarksCheckedItemsWithTicks) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6"}, "ribbon6-marks.png"), 0);
+  const Picture menu = Screen("ribbon6-marks-quickaccess.png");
+  ASSERT_FALSE(menu.Empty());
+  const uint32_t ink = Ink("MENUCHECKEDITEMMARK", 0, 4);
+  int nMarks = 0;
+  for (const std::vector<int>& box : Blobs(menu, ink)) {
+    const int w = box[2] - box[0] + 1, h = box[3] - box[1] + 1;
+    if (w < 4 || h < 4) continue;
+    ++nMarks;
+    EXPECT_LT(menu.Count(ink, box[0], box[1], box[2] + 1, box[3] + 1) * 2, w * h) << "a tick, not a block";
+  }
+  EXPECT_GE(nMarks, 3) << "the checked commands' marks";
+}
+
 TEST_F(DemoScreens, RibbonCollapsedGroupShowsItsPopup) {
   ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "collapsed"}, "ribbon6-collapsed.png"), 0);
   const Picture screen = Screen("ribbon6-collapsed.png");

@@ -171,7 +171,7 @@ TEST_F(RibbonParts, MenuMarksAreCentredImagesWithTheBaseMarksAsFallback) {
   ribbon->DrawCheckMark(&dc, rc, TRUE, 0);
   EXPECT_EQ(At(30, 30), FrameFill("MENUCHECKEDITEMMARK", 0, 4));
   EXPECT_EQ(At(26, 26), kWhite);  // the keyed corner
-  EXPECT_EQ(At(27, 26), FrameBorder("MENUCHECKEDITEMMARK", 0, 4));
+  EXPECT_EQ(At(27, 26), kWhite);  // and the key beside the symbol
   Clear();
   ribbon->DrawCheckMark(&dc, rc, FALSE, 0);
   EXPECT_EQ(At(30, 30), FrameFill("MENUCHECKEDITEMMARK", 1, 4));
