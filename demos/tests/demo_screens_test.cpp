@@ -460,6 +460,17 @@ TEST_F(DemoScreens, RibbonQuickAccessMenuMarksCheckedItemsWithTicks) {
   EXPECT_GE(nMarks, 3) << "the checked commands' marks";
 }
 
+// The tabs demo's first tab carries a picture of a customer's card (its
+// edge and face), no longer the red placeholder square.
+TEST_F(DemoScreens, TabsFirstTabShowsACardIcon) {
+  ASSERT_EQ(Run({"--tabs-demo"}, "tabs.png"), 0);
+  const Picture screen = Screen("tabs.png");
+  ASSERT_FALSE(screen.Empty());
+  EXPECT_EQ(screen.Count(0xC81E28), 0) << "the placeholder's red";
+  EXPECT_GE(screen.Count(0x3B619C), 2 * 16 + 2 * 10) << "the card's edge";
+  EXPECT_GE(screen.Count(0xEEF3FA), 20) << "the card's face";
+}
+
 TEST_F(DemoScreens, RibbonCollapsedGroupShowsItsPopup) {
   ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "collapsed"}, "ribbon6-collapsed.png"), 0);
   const Picture screen = Screen("ribbon6-collapsed.png");
