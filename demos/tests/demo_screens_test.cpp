@@ -471,6 +471,45 @@ TEST_F(DemoScreens, TabsFirstTabShowsACardIcon) {
   EXPECT_GE(screen.Count(0xEEF3FA), 20) << "the card's face";
 }
 
+// The backstage's print page: its edits sunken (a shadow row over a dark
+// shadow row along their top), not flat single lines, and each line of
+// text inside sits with at most a pixel or two more below it than above.
+TEST_F(DemoScreens, RibbonBackstageEditsAreSunkenAndHoldTheirTextInTheMiddle) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--backstage"}, "ribbon6-stage.png"), 0);
+  const Picture page = Screen("ribbon6-stage-backstage-print.png");
+  ASSERT_FALSE(page.Empty());
+  constexpr uint32_t kShadow = 0x808080, kDarkShadow = 0x404040, kWhite = 0xFFFFFF;
+  int nEdits = 0;
+  for (int y = 0; y + 1 < page.height; ++y) {
+    for (int x = 0; x < page.width; ++x) {
+      // The left end of a sunken top edge at least 40 pixels long: a shadow
+      // row over a dark shadow row.
+      auto sunken = [&](int xx) { return page.At(xx, y) == kShadow && page.At(xx, y + 1) == kDarkShadow; };
+      if (!sunken(x) || (x > 0 && sunken(x - 1))) continue;
+      int n = 0;
+      while (x + n < page.width && sunken(x + n)) ++n;
+      // A field lies below it (a button's bottom edge has its face above).
+      if (n < 40 || y == 0 || page.At(x + 4, y - 1) == 0xD4D0C8 || page.At(x + 4, y + 2) != kWhite) continue;
+      ++nEdits;
+      // The field inside: rows of white from y + 2 down to the bottom edge;
+      // the text's rows among them.
+      int nBottom = y + 2, nInkTop = -1, nInkBottom = -1;
+      while (nBottom < page.height && page.At(x + 4, nBottom) != 0xD4D0C8) ++nBottom;
+      for (int yy = y + 2; yy < nBottom; ++yy)
+        for (int xx = x + 2; xx < x + n - 2; ++xx)
+          if (page.At(xx, yy) != kWhite) {
+            if (nInkTop < 0) nInkTop = yy;
+            nInkBottom = yy;
+          }
+      ASSERT_GE(nInkTop, 0) << "the edit's text";
+      const int nAbove = nInkTop - (y + 2), nBelow = nBottom - 1 - nInkBottom;
+      EXPECT_LE(std::abs(nBelow - nAbove), 2)
+          << "text rows " << nInkTop << ".." << nInkBottom << " in " << y + 2 << ".." << nBottom - 1;
+    }
+  }
+  EXPECT_EQ(nEdits, 2) << "the printer and copies edits";
+}
+
 TEST_F(DemoScreens, RibbonCollapsedGroupShowsItsPopup) {
   ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "collapsed"}, "ribbon6-collapsed.png"), 0);
   const Picture screen = Screen("ribbon6-collapsed.png");
