@@ -2,6 +2,7 @@
 #include "demos/ribbon_demo.h"
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/afx/afx_win.h"
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/control_combo_box.h"
 #include "toolkit/commandbars/control_gallery.h"
 #include "toolkit/commandbars/control_gallery_items.h"
 #include "toolkit/foundation/image_manager.h"
@@ -51,6 +53,43 @@ constexpr int kStylePopupRows = 3;
 const char* const kStyleNames[] = {"正文", "标题 1", "标题 2", "标题",     "副标题", "强调",
                                    "引用", "要点",   "书名",   "列表段落", "明显强调", "无间隔"};
 
+// The font boxes: every face the system reports, and the usual point sizes.
+constexpr char kDefaultFace[] = "宋体";
+constexpr char kDefaultSize[] = "12";
+const char* const kFontSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
+                                  "20", "22", "24", "26", "28", "36", "48", "72"};
+constexpr int kFontListRows = 16;
+constexpr int kFontListWidth = 180;
+
+int CALLBACK AddFontFace(const LOGFONTA* pLogFont, const TEXTMETRICA*, DWORD, LPARAM lParam) {
+  auto* pFaces = reinterpret_cast<std::set<std::string>*>(lParam);
+  // Faces for vertical writing ("@" before the name) are left out.
+  if (pLogFont->lfFaceName[0] && pLogFont->lfFaceName[0] != '@') pFaces->insert(pLogFont->lfFaceName);
+  return 1;
+}
+
+void FillFontBoxes(CKTControlComboBox* pName, CKTControlComboBox* pSize) {
+  std::set<std::string> faces;
+  LOGFONTA lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  HDC hDC = ::GetDC(nullptr);
+  ::EnumFontFamiliesExA(hDC, &lf, AddFontFace, reinterpret_cast<LPARAM>(&faces), 0);
+  ::ReleaseDC(nullptr, hDC);
+  int nDefault = 0;
+  for (const std::string& face : faces) {
+    const int nIndex = pName->AddString(face.c_str());
+    if (face == kDefaultFace) nDefault = nIndex;
+  }
+  pName->SetDropDownItemCount(kFontListRows);
+  pName->SetDropDownWidth(kFontListWidth);
+  if (pName->GetCount() > 0) pName->SetCurSel(nDefault);
+  for (const char* pszSize : kFontSizes) {
+    const int nIndex = pSize->AddString(pszSize);
+    if (std::string(pszSize) == kDefaultSize) pSize->SetCurSel(nIndex);
+  }
+  pSize->SetDropDownItemCount(kFontListRows);
+}
+
 // The groups of 开始, each filled from the toolbar resource of its id.
 void AddHomeGroups(CKTRibbonBar* pRibbon) {
   CKTRibbonTab* pHome = pRibbon->FindTab(IDS_RIBBONDEMO_HOME);
@@ -65,14 +104,19 @@ void AddHomeGroups(CKTRibbonBar* pRibbon) {
   pFont->ShowOptionButton(TRUE);
   for (int i = 0; i < pFont->GetCount(); ++i) pFont->GetAt(i)->SetStyle(ktButtonIcon);
   if (CKTControl* pBold = pFont->GetAt(0)) pBold->SetFlags(pBold->GetFlags() | KT_CONTROLFLAG_WRAP);
-  if (CKTControl* pName = pFont->Add(ktControlComboBox, ID_RIBBONDEMO_FONT_NAME, nullptr, 0)) {
+  auto* pName =
+      static_cast<CKTControlComboBox*>(pFont->Add(ktControlComboBox, ID_RIBBONDEMO_FONT_NAME, nullptr, 0));
+  if (pName) {
     pName->SetWidth(kFontNameWidth);
-    pName->SetCaption("宋体");
+    pName->SetCaption(kDefaultFace);
   }
-  if (CKTControl* pSize = pFont->Add(ktControlComboBox, ID_RIBBONDEMO_FONT_SIZE, nullptr, 1)) {
+  auto* pSize =
+      static_cast<CKTControlComboBox*>(pFont->Add(ktControlComboBox, ID_RIBBONDEMO_FONT_SIZE, nullptr, 1));
+  if (pSize) {
     pSize->SetWidth(kFontSizeWidth);
     pSize->SetBeginGroup(TRUE);
   }
+  if (pName && pSize) FillFontBoxes(pName, pSize);
 
   CKTRibbonGroup* pParagraph = pGroups->AddGroup("段落", IDR_RIBBONDEMO_PARAGRAPH);
   pParagraph->SetControlsGrouping(TRUE);

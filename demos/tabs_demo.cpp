@@ -53,7 +53,14 @@ HWND MakePage(HWND hControl, const char* title, const char* button) {
   return hPage;
 }
 
-// One 16 x 16 icon: a red square with a white frame.
+// The first tab's 16 x 16 icon: a customer's card, a head and shoulders
+// beside three lines of text, on the image list's colour key.
+constexpr COLORREF kIconKey = RGB(255, 0, 255);
+constexpr COLORREF kCardFace = RGB(0xEE, 0xF3, 0xFA);
+constexpr COLORREF kCardEdge = RGB(0x3B, 0x61, 0x9C);
+constexpr COLORREF kPortrait = RGB(0x4F, 0x8A, 0xC9);
+constexpr COLORREF kCardText = RGB(0x8A, 0x9A, 0xB0);
+
 HIMAGELIST MakeImages() {
   HIMAGELIST hList = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
   HDC hScreen = ::GetDC(nullptr);
@@ -61,16 +68,23 @@ HIMAGELIST MakeImages() {
   HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 16, 16);
   ::ReleaseDC(nullptr, hScreen);
   HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-  RECT rc = {0, 0, 16, 16};
-  HBRUSH hWhite = ::CreateSolidBrush(RGB(255, 255, 255));
-  HBRUSH hRed = ::CreateSolidBrush(RGB(200, 30, 40));
-  ::FillRect(hDC, &rc, hWhite);
-  ::InflateRect(&rc, -2, -2);
-  ::FillRect(hDC, &rc, hRed);
+  auto fill = [hDC](int l, int t, int r, int b, COLORREF clr) {
+    RECT rc = {l, t, r, b};
+    HBRUSH hBrush = ::CreateSolidBrush(clr);
+    ::FillRect(hDC, &rc, hBrush);
+    ::DeleteObject(hBrush);
+  };
+  fill(0, 0, 16, 16, kIconKey);
+  // The card: its edge, its face.
+  fill(0, 2, 16, 14, kCardEdge);
+  fill(1, 3, 15, 13, kCardFace);
+  // The portrait: a head over shoulders.
+  fill(4, 4, 7, 7, kPortrait);
+  fill(3, 8, 8, 12, kPortrait);
+  // Three lines of text.
+  for (int y : {5, 8, 11}) fill(9, y, y == 11 ? 12 : 14, y + 1, kCardText);
   ::SelectObject(hDC, hOld);
-  ImageList_AddMasked(hList, hBitmap, RGB(255, 0, 255));
-  ::DeleteObject(hRed);
-  ::DeleteObject(hWhite);
+  ImageList_AddMasked(hList, hBitmap, kIconKey);
   ::DeleteObject(hBitmap);
   ::DeleteDC(hDC);
   return hList;

@@ -37,15 +37,29 @@ constexpr uint32_t kMagenta = 0xFF00FF;
 uint32_t Pack(Rgb c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | uint32_t(c.b); }
 
 // Hands out colours no other part of the package has: a wanted colour is
-// nudged along its blue (then green) channel until it is new.
+// nudged along its blue channel until it is new, upwards while there is
+// room and then downwards from where it started, and only when blue has no
+// free step left its green moves one step towards the middle. A nudge never
+// wraps round: a near-white colour stays near white, never turning red.
 class UniqueColors {
  public:
   Rgb Take(Rgb c) {
+    constexpr int kStep = 3;
+    const int nWantedBlue = c.b;
+    int nDirection = kStep;
     for (;;) {
       uint32_t v = Pack(c);
       if (v != kMagenta && used_.insert(v).second) return c;
-      c.b = (c.b + 3) % 256;
-      if (c.b < 3) c.g = (c.g + 1) % 256;
+      if (c.b + nDirection <= 255 && c.b + nDirection >= 0) {
+        c.b += nDirection;
+      } else if (nDirection > 0) {
+        nDirection = -kStep;
+        c.b = nWantedBlue;
+      } else {
+        nDirection = kStep;
+        c.b = nWantedBlue;
+        c.g += c.g >= 128 ? -1 : 1;
+      }
     }
   }
 
@@ -76,22 +90,23 @@ struct Image {
 
 // The symbol an image carries (see DrawGlyphImage).
 enum class Glyph {
-  kClose,       // a cross
-  kMinimize,    // a bar across the middle
-  kMaximize,    // a window: a box with a thick top edge
-  kRestore,     // two overlapping windows
-  kDropDown,    // a triangle pointing down
-  kSpinArrows,  // frames 0-3 up, 4-7 down (the rest down too)
+  kClose,         // a cross
+  kMinimize,      // a bar across the middle
+  kMaximize,      // a window: a box with a thick top edge
+  kRestore,       // two overlapping windows
+  kDropDown,      // a triangle pointing down
+  kSpinArrows,    // frames 0-3 up, 4-7 down (the rest down too)
   kScrollArrows,  // 9x9 cells: 1-4 up, 5-8 down, 9-12 left, 13-16 right
-  kGalleryUp,   // a gallery's scroll buttons: a face with an arrow
+  kGalleryUp,     // a gallery's scroll buttons: a face with an arrow
   kGalleryDown,
   kGalleryPopup,  // a bar over a down arrow
-  kCheckBox,    // a box; frames 4-7 ticked, 8-11 half set
-  kRadio,       // a ring; frames 4-7 with a dot
-  kLauncher,    // a dialog launcher: a corner with an arrow to the bottom right
-  kLeft,        // a triangle pointing left
-  kRight,       // a triangle pointing right
-  kMore,        // two chevrons pointing right
+  kCheckBox,      // a box; frames 4-7 ticked, 8-11 half set
+  kRadio,         // a ring; frames 4-7 with a dot
+  kLauncher,      // a dialog launcher: a corner with an arrow to the bottom right
+  kLeft,          // a triangle pointing left
+  kRight,         // a triangle pointing right
+  kMore,          // two chevrons pointing right
+  kMenuMark,      // a menu's marks: frames 0-1 a tick, 2-3 a dot (1 and 3 disabled)
 };
 
 struct GlyphImage {
@@ -131,6 +146,7 @@ const GlyphImage kGlyphImages[] = {
     {"TOOLBARBUTTONCHECKBOX", 13, 13, 12, Glyph::kCheckBox, false},
     {"TOOLBARBUTTONRADIOBUTTON", 13, 13, 8, Glyph::kRadio, false},
     {"MENUPOPUPGLYPH", 4, 7, 2, Glyph::kRight, true},
+    {"MENUCHECKEDITEMMARK", 9, 9, 4, Glyph::kMenuMark, true},
     // The quick-access toolbar's customise button (a bar over a down arrow)
     // and the button of the commands that do not fit.
     {"RIBBONQUICKACCESSBUTTON", 13, 22, 5, Glyph::kGalleryPopup, true},
@@ -145,6 +161,7 @@ Rgb GlyphInk(const GlyphImage& image, int n) {
                           {0x8A, 0x96, 0xA8}, {0xB4, 0xBA, 0xC4}};
   const Rgb kMarks[] = {{0x24, 0x3C, 0x64}, {0x1C, 0x34, 0x5C}, {0x14, 0x2C, 0x54}, {0x9A, 0x9E, 0xA6}};
   if (image.frames == 5 && image.width <= 15 && image.frameHeight <= 15) return kCaption[n % 5];
+  if (image.glyph == Glyph::kMenuMark) return n % 2 ? kMarks[3] : kMarks[0];
   if (image.glyph == Glyph::kGalleryUp || image.glyph == Glyph::kGalleryDown ||
       image.glyph == Glyph::kGalleryPopup)
     return n == 4 ? kMarks[3] : kMarks[n % 3];
@@ -250,7 +267,6 @@ const Image kImages[] = {
     {"TOOLBARBUTTONSCOMBODROPDOWN", 14, 22, 5, {0xD0, 0xE0, 0xF4}, false, 0},
     {"TOOLBARBUTTONSPINARROWSVERTICAL", 17, 10, 10, {0xCC, 0xDC, 0xF0}, true, 0},
     {"MENUCHECKEDITEM", 22, 22, 2, {0xFC, 0xE0, 0xA0}, false, 0},
-    {"MENUCHECKEDITEMMARK", 9, 9, 4, {0x30, 0x40, 0x60}, true, 0},
     {"MENUSELECTEDITEM22", 22, 22, 1, {0xFF, 0xEC, 0xB4}, false, 0},
     {"MENUSELECTEDITEM54", 22, 54, 1, {0xFF, 0xE8, 0xAC}, false, 0},
     {"MENUSELECTEDDISABLEDITEM22", 22, 22, 1, {0xE4, 0xE4, 0xE4}, false, 0},
@@ -453,6 +469,15 @@ bool GlyphPixel(Glyph glyph, int n, int w, int h, int x, int y) {
       const int dy = std::abs(y - cy);
       return dy <= 2 && (x == cx - dy || x == cx + 3 - dy);
     }
+    case Glyph::kMenuMark: {
+      if (n >= 2) return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 5;  // a dot
+      // A tick two pixels thick: down from the left to the bottom, then up
+      // through the middle to the top right.
+      const int dx = x - cx, dy = y - cy;
+      const bool down = dx >= -3 && dx <= -1 && (dy == dx + 2 || dy == dx + 3);
+      const bool up = dx >= -1 && dx <= 3 && (dy == -dx || dy == 1 - dx);
+      return down || up;
+    }
   }
   return false;
 }
@@ -616,6 +641,10 @@ const Key kKeys[] = {
     {"Window", "TooltipLight", {0xFF, 0xFF, 0xFF}},
     {"Window", "TooltipDark", {0xE4, 0xE4, 0xF0}},
     {"Window", "TooltipBorder", {0x76, 0x76, 0x76}},
+    // The slanted tabs' strip (tab appearance 11): its header and the
+    // frame of its page.
+    {"TabManager", "AccessHeader", {0xE4, 0xEC, 0xF7}},
+    {"TabManager", "AccessBorder", {0x7F, 0x9D, 0xC9}},
 };
 
 // Values of the package that are no colours, written under their section's
@@ -630,6 +659,48 @@ const Value kValues[] = {
     {"Ribbon", "FileButtonImageCount", "3"},
     {"Ribbon", "FileButtonMargin", "0 0 0 0"},
 };
+
+// The slanted tab of tab appearance 11 ("ACCESSTAB"), one frame per state:
+// normal, hot, selected, selected and hot. A tab is outlined on its left,
+// along its top and down its slanted right side, which falls across the
+// picture's last kSlant columns (inside the painter's right sizing margin);
+// magenta lies outside the outline. A tab not selected is closed along its
+// bottom; the selected one is open towards its page and carries a band of
+// the highlight's colour along its top.
+struct SlantedTabFrame {
+  Rgb fill;
+  Rgb border;
+  bool selected;
+};
+bool DrawSlantedTab(const std::string& folder, UniqueColors& colors) {
+  constexpr int kWidth = 40, kHeight = 24, kSlant = 20, kBand = 2;
+  const SlantedTabFrame kFrames[] = {
+      {{0xC9, 0xDA, 0xF0}, {0x7F, 0x9D, 0xC9}, false},
+      {{0xE2, 0xEC, 0xF9}, {0x6A, 0x8C, 0xC0}, false},
+      {{0xFF, 0xFF, 0xFF}, {0x4A, 0x6E, 0xA8}, true},
+      {{0xFA, 0xFC, 0xFF}, {0x4A, 0x6E, 0xA8}, true},
+  };
+  const int nFrames = int(sizeof kFrames / sizeof kFrames[0]);
+  // The outline's last column on row y.
+  auto rightEdge = [](int y) { return kWidth - 1 - kSlant + y * kSlant / (kHeight - 1); };
+  std::vector<uint32_t> pixels(size_t(kWidth) * size_t(kHeight * nFrames), kMagenta);
+  for (int f = 0; f < nFrames; ++f) {
+    const SlantedTabFrame& frame = kFrames[f];
+    const uint32_t fill = Pack(colors.Take(frame.fill)), border = Pack(colors.Take(frame.border));
+    const uint32_t band = frame.selected ? Pack(colors.Take(Rgb{0xF5, 0xB0, 0x50})) : fill;
+    for (int y = 0; y < kHeight; ++y) {
+      const int right = rightEdge(y), above = y > 0 ? rightEdge(y - 1) : right;
+      for (int x = 0; x <= right; ++x) {
+        if (x == 0 && y == 0) continue;  // a rounded corner
+        const bool edge = x == 0 || y == 0 || x >= above || (y == kHeight - 1 && !frame.selected);
+        uint32_t v = edge ? border : fill;
+        if (!edge && frame.selected && y <= kBand) v = band;
+        pixels[size_t(f * kHeight + y) * size_t(kWidth) + size_t(x)] = v;
+      }
+    }
+  }
+  return WriteBitmap(folder + "/accesstab.bmp", kWidth, kHeight * nFrames, pixels);
+}
 
 // Every context piece in every hue.
 bool DrawContextImages(const std::string& folder, UniqueColors& colors) {
@@ -705,6 +776,10 @@ int main(int argc, char** argv) {
   }
   if (!DrawContextImages(folder, colors)) {
     fprintf(stderr, "cannot write the context images into %s\n", folder.c_str());
+    return 1;
+  }
+  if (!DrawSlantedTab(folder, colors)) {
+    fprintf(stderr, "cannot write the slanted tab into %s\n", folder.c_str());
     return 1;
   }
   return 0;

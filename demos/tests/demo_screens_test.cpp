@@ -424,6 +424,92 @@ TEST_F(DemoScreens, RibbonKeyTipsOfTheHomeTabShowTheirKeys) {
   EXPECT_LT(nBottom, 210);
 }
 
+// 字体's two boxes show a face and a size: each field, on the theme's
+// field colour, holds the dark pixels of its text.
+TEST_F(DemoScreens, RibbonFontBoxesShowAFaceAndASize) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6"}, "ribbon6-fonts.png"), 0);
+  const Picture screen = Screen("ribbon6-fonts.png");
+  ASSERT_FALSE(screen.Empty());
+  const uint32_t field = PackageColor("ControlEditNormal");
+  ASSERT_NE(field, 0xFFFFFFFFu);
+  int nFields = 0, nWithText = 0;
+  for (const std::vector<int>& box : Blobs(screen, field)) {
+    if (box[2] - box[0] < 25 || box[3] - box[1] < 12) continue;
+    ++nFields;
+    nWithText += DarkPixels(screen, box) >= 8;
+  }
+  EXPECT_EQ(nFields, 2) << "the font name and size fields";
+  EXPECT_EQ(nWithText, nFields) << "each with its text";
+}
+
+// The quick-access toolbar's customise menu marks its checked commands
+// with ticks: each mark's ink covers well under half of its box, never the
+// whole of it as a filled square would.
+TEST_F(DemoScreens, RibbonQuickAccessMenuMarksCheckedItemsWithTicks) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6"}, "ribbon6-marks.png"), 0);
+  const Picture menu = Screen("ribbon6-marks-quickaccess.png");
+  ASSERT_FALSE(menu.Empty());
+  const uint32_t ink = Ink("MENUCHECKEDITEMMARK", 0, 4);
+  int nMarks = 0;
+  for (const std::vector<int>& box : Blobs(menu, ink)) {
+    const int w = box[2] - box[0] + 1, h = box[3] - box[1] + 1;
+    if (w < 4 || h < 4) continue;
+    ++nMarks;
+    EXPECT_LT(menu.Count(ink, box[0], box[1], box[2] + 1, box[3] + 1) * 2, w * h) << "a tick, not a block";
+  }
+  EXPECT_GE(nMarks, 3) << "the checked commands' marks";
+}
+
+// The tabs demo's first tab carries a picture of a customer's card (its
+// edge and face), no longer the red placeholder square.
+TEST_F(DemoScreens, TabsFirstTabShowsACardIcon) {
+  ASSERT_EQ(Run({"--tabs-demo"}, "tabs.png"), 0);
+  const Picture screen = Screen("tabs.png");
+  ASSERT_FALSE(screen.Empty());
+  EXPECT_EQ(screen.Count(0xC81E28), 0) << "the placeholder's red";
+  EXPECT_GE(screen.Count(0x3B619C), 2 * 16 + 2 * 10) << "the card's edge";
+  EXPECT_GE(screen.Count(0xEEF3FA), 20) << "the card's face";
+}
+
+// The backstage's print page: its edits sunken (a shadow row over a dark
+// shadow row along their top), not flat single lines, and each line of
+// text inside sits with at most a pixel or two more below it than above.
+TEST_F(DemoScreens, RibbonBackstageEditsAreSunkenAndHoldTheirTextInTheMiddle) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--backstage"}, "ribbon6-stage.png"), 0);
+  const Picture page = Screen("ribbon6-stage-backstage-print.png");
+  ASSERT_FALSE(page.Empty());
+  constexpr uint32_t kShadow = 0x808080, kDarkShadow = 0x404040, kWhite = 0xFFFFFF;
+  int nEdits = 0;
+  for (int y = 0; y + 1 < page.height; ++y) {
+    for (int x = 0; x < page.width; ++x) {
+      // The left end of a sunken top edge at least 40 pixels long: a shadow
+      // row over a dark shadow row.
+      auto sunken = [&](int xx) { return page.At(xx, y) == kShadow && page.At(xx, y + 1) == kDarkShadow; };
+      if (!sunken(x) || (x > 0 && sunken(x - 1))) continue;
+      int n = 0;
+      while (x + n < page.width && sunken(x + n)) ++n;
+      // A field lies below it (a button's bottom edge has its face above).
+      if (n < 40 || y == 0 || page.At(x + 4, y - 1) == 0xD4D0C8 || page.At(x + 4, y + 2) != kWhite) continue;
+      ++nEdits;
+      // The field inside: rows of white from y + 2 down to the bottom edge;
+      // the text's rows among them.
+      int nBottom = y + 2, nInkTop = -1, nInkBottom = -1;
+      while (nBottom < page.height && page.At(x + 4, nBottom) != 0xD4D0C8) ++nBottom;
+      for (int yy = y + 2; yy < nBottom; ++yy)
+        for (int xx = x + 2; xx < x + n - 2; ++xx)
+          if (page.At(xx, yy) != kWhite) {
+            if (nInkTop < 0) nInkTop = yy;
+            nInkBottom = yy;
+          }
+      ASSERT_GE(nInkTop, 0) << "the edit's text";
+      const int nAbove = nInkTop - (y + 2), nBelow = nBottom - 1 - nInkBottom;
+      EXPECT_LE(std::abs(nBelow - nAbove), 2)
+          << "text rows " << nInkTop << ".." << nInkBottom << " in " << y + 2 << ".." << nBottom - 1;
+    }
+  }
+  EXPECT_EQ(nEdits, 2) << "the printer and copies edits";
+}
+
 TEST_F(DemoScreens, RibbonCollapsedGroupShowsItsPopup) {
   ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "collapsed"}, "ribbon6-collapsed.png"), 0);
   const Picture screen = Screen("ribbon6-collapsed.png");
@@ -454,6 +540,26 @@ TEST_F(DemoScreens, CommandBarsTheme6DrawsItsGlyphsAndKeepsTheTextClear) {
       for (int f = nFirst; f < nFirst + 4; ++f) n += screen.Count(Ink(pszStrip, f, 16));
     EXPECT_GE(n, 5) << (nFirst ? "down" : "up");
   }
+}
+
+// The 搜索 combo, focused with its list open: its field on the theme's
+// light face for a selected field (as near white as the package's colour
+// says, never a saturated colour), edged in the highlight's border.
+TEST_F(DemoScreens, CommandBarsTheme6FocusedFieldIsLightAndEdged) {
+  ASSERT_EQ(Run({"--commandbars-demo", "--theme", "6"}, "commandbars6-field.png"), 0);
+  const Picture screen = Screen("commandbars6-field-combo.png");
+  ASSERT_FALSE(screen.Empty());
+  const uint32_t face = PackageColor("ControlEditSelected"), edge = PackageColor("HighlightSelectedBorder");
+  ASSERT_NE(face, 0xFFFFFFFFu);
+  for (int shift : {16, 8, 0})
+    EXPECT_GE(int((face >> shift) & 0xFF), 0xE0) << "the selected field's face is light";
+  const std::vector<int> field = LargestBlob(screen, face);
+  ASSERT_FALSE(field.empty());
+  EXPECT_GE(field[2] - field[0], 60) << "the field's width";
+  EXPECT_GE(field[3] - field[1], 12) << "the field's height";
+  const int y = (field[1] + field[3]) / 2;
+  EXPECT_EQ(screen.At(field[0] - 1, y), edge) << "the field's left edge";
+  EXPECT_EQ(screen.At((field[0] + field[2]) / 2, field[1] - 1), edge) << "the field's top edge";
 }
 
 TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateWithItsSymbol) {

@@ -102,6 +102,10 @@ class CKTControlComboBoxList : public CKTControlComboBoxPopupBar {
   CSize GetDropDownSize() const;
 
  protected:
+  // The visible rows of a list that is not owner-drawn, each through the
+  // combo's DrawItem.
+  void DrawRows(CDC* pDC, CKTControlComboBox* pComboBox, CRect rcClient);
+
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);

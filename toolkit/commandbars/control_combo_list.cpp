@@ -285,7 +285,36 @@ void CKTControlComboBoxList::DrawCommandBar(CDC* pDC, CRect rcClipBox) {
   GetClientRect(&rcClient);
   pDC->FillSolidRect(rcClient, ::GetSysColor(COLOR_WINDOW));
   (void)rcClipBox;
-  DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()), 0);
+  // An owner-drawn list asks its owner row by row; a plain one has its rows
+  // drawn here the same way, so that the selected row takes the paint
+  // theme's selection and not the list box's own highlight.
+  CKTControlComboBox* pComboBox = GetComboBox();
+  if (!pComboBox || (GetStyle() & kOwnerDrawStyles)) {
+    DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()), 0);
+    return;
+  }
+  DrawRows(pDC, pComboBox, rcClient);
+}
+
+void CKTControlComboBoxList::DrawRows(CDC* pDC, CKTControlComboBox* pComboBox, CRect rcClient) {
+  const int nCount = GetCount();
+  const int nSelected = GetCurSel();
+  for (int i = std::max(0, static_cast<int>(SendMessage(LB_GETTOPINDEX))); i < nCount; ++i) {
+    CRect rcItem;
+    if (SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rcItem)) == LB_ERR)
+      break;
+    if (rcItem.top >= rcClient.bottom) break;
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_LISTBOX;
+    dis.itemID = static_cast<UINT>(i);
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = i == nSelected ? ODS_SELECTED : 0;
+    dis.hwndItem = m_hWnd;
+    dis.hDC = pDC->GetSafeHdc();
+    dis.rcItem = rcItem;
+    dis.itemData = static_cast<ULONG_PTR>(SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(i)));
+    pComboBox->DrawItem(&dis);
+  }
 }
 
 void CKTControlComboBoxList::OnPaint() {

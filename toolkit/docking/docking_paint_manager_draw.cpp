@@ -7,6 +7,7 @@
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/foundation/image_manager.h"
+#include "toolkit/foundation/turned_text.h"
 #include "toolkit/tabs/tab_paint_manager.h"
 
 namespace {
@@ -364,30 +365,31 @@ void CKTDockingPanePaintManager::DrawPane(CDC* pDC, CKTDockingPaneTabbedContaine
 }
 
 int CKTDockingPanePaintManager::DrawVerticalText(CDC* pDC, CRect rc, const CString& strText) const {
-  CFont* pOld = pDC->SelectObject(const_cast<CFont*>(&m_fntCaptionVertical));
+  // Measured and drawn upright, then turned: the same spacing and colour
+  // as a horizontal caption's.
+  CFont* pTurned = const_cast<CFont*>(&m_fntCaptionVertical);
+  auto length = [&](const CString& str) { return KTTurnedTextExtent(pDC, pTurned, str).cx; };
   CString str = strText;
-  int cx = pDC->GetTextExtent(str, str.GetLength()).cx;
+  int cx = length(str);
   if (cx > rc.Height()) {
     // Whole characters from the start while they and the ellipsis fit.
     static const char kEllipsis[] = "...";
-    const int nRoom = rc.Height() - pDC->GetTextExtent(kEllipsis, 3).cx;
+    const int nRoom = rc.Height() - length(kEllipsis);
     int nKeep = 0;
     for (int i = 0; i < strText.GetLength();) {
       int nChar = IsDBCSLeadByte(static_cast<BYTE>(strText[i])) && i + 1 < strText.GetLength() ? 2 : 1;
-      if (pDC->GetTextExtent(strText, i + nChar).cx > nRoom) break;
+      if (length(strText.Left(i + nChar)) > nRoom) break;
       i += nChar;
       nKeep = i;
     }
     str = strText.Left(nKeep) + kEllipsis;
-    cx = pDC->GetTextExtent(str, str.GetLength()).cx;
+    cx = length(str);
   }
-  // The turned cell lies left of its reference point, one font height wide.
-  TEXTMETRIC tm{};
-  pDC->GetTextMetrics(&tm);
-  UINT nAlign = pDC->SetTextAlign(TA_LEFT | TA_TOP);
-  pDC->TextOut(rc.left + (rc.Width() + tm.tmHeight) / 2, rc.top, str);
-  pDC->SetTextAlign(nAlign);
-  pDC->SelectObject(pOld);
+  // The turned cell, one font height across, centred in rc.
+  const int nAcross = KTTurnedTextExtent(pDC, pTurned, str).cy;
+  const CRect rcCell(rc.left + (rc.Width() - nAcross) / 2, rc.top,
+                     rc.left + (rc.Width() - nAcross) / 2 + nAcross, rc.top + std::min(cx, rc.Height()));
+  KTDrawTurnedText(pDC, rcCell, pTurned, str);
   return cx;
 }
 
@@ -402,14 +404,16 @@ std::vector<CRect> CKTDockingPanePaintManager::GetAutoHideTabRects(const CKTDock
   BOOL bVertical = pPanel->GetDirection() == KTDockLeft || pPanel->GetDirection() == KTDockRight;
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
-  // Measured in the font that draws them: the turned one along a side.
-  CFont* pOld = dc.SelectObject(const_cast<CFont*>(bVertical ? &m_fntCaptionVertical : &m_fntCaption));
+  // Measured as they are drawn: along a side, the turned text's length.
+  CFont* pOld = dc.SelectObject(const_cast<CFont*>(&m_fntCaption));
   int pos = (bVertical ? rcStrip.top : rcStrip.left) + 2 + nOffset;
   for (CKTDockingPaneBase* pGroup : pPanel->GetChildren()) {
     auto* pTabbed = static_cast<CKTDockingPaneTabbedContainer*>(pGroup);
     for (int i = 0; i < pTabbed->GetCount(); ++i) {
       CString str = pTabbed->GetPaneByTab(i)->GetTabCaption();
-      int len = dc.GetTextExtent(str, str.GetLength()).cx + kTabTextPadding;
+      const int nText = bVertical ? KTTurnedTextExtent(&dc, const_cast<CFont*>(&m_fntCaptionVertical), str).cx
+                                  : dc.GetTextExtent(str, str.GetLength()).cx;
+      int len = nText + kTabTextPadding;
       rects.push_back(bVertical ? CRect(rcStrip.left + 2, pos, rcStrip.right - 2, pos + len)
                                 : CRect(pos, rcStrip.top + 2, pos + len, rcStrip.bottom - 2));
       pos += len;

@@ -139,6 +139,8 @@ COLORREF CKTDockingPaneVisualStudio2003Theme::DrawCaptionBackground(CDC* pDC, CK
     pDC->FillSolidRect(rc.left, rc.top + 1, 1, rc.Height() - 2, clr);
     pDC->FillSolidRect(rc.right - 1, rc.top + 1, 1, rc.Height() - 2, clr);
   }
+  const COLORREF clrGlyph = bActive ? m_clrActiveCaptionGlyph : m_clrInactiveCaptionGlyph;
+  if (clrGlyph != (COLORREF)-1) return clrGlyph;
   return bActive ? m_clrActiveCaptionText : m_clrInactiveCaptionText;
 }
 

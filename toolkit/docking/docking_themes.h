@@ -50,6 +50,9 @@ class CKTDockingPaneVisualStudio2003Theme : public CKTDockingPaneGripperedTheme 
 
   BOOL m_bGradientCaptions = FALSE;
   int m_nCaptionButtonSize = 14;
+  // The caption buttons' glyph colours by activity; -1: the text's.
+  COLORREF m_clrActiveCaptionGlyph = (COLORREF)-1;
+  COLORREF m_clrInactiveCaptionGlyph = (COLORREF)-1;
 };
 
 // The Visio looks (5, 17, 18): faces in the toolkit's pane colours, tabs on
@@ -172,9 +175,16 @@ class CKTDockingPaneVisualStudio2005Beta1Theme : public CKTDockingPaneVisualStud
   CKTDockingPaneVisualStudio2005Beta1Theme();
   void RefreshMetrics() override;
 
+  // The captions' text and glyphs turned dark (or light) where the
+  // theme's own colours do not read on their gradient: the title against
+  // the gradient's first half, the glyphs against its second. Set by this
+  // look; the later looks built on it keep their colours as they are.
+  BOOL m_bReadableCaptions = TRUE;
+
  protected:
   // The luna scheme of the colour manager (0 without one).
   static int LunaScheme();
+  void MakeCaptionsReadable();
 };
 
 // Solid inactive captions outlined on three sides.

@@ -3,6 +3,7 @@
 #include "platform/kernel/sysinfo.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/docking_themes.h"
+#include "toolkit/foundation/color_contrast.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/tabs/tab_appearance_set.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int kLunaBlue = 1, kLunaOlive = 2, kLunaSilver = 3;
 constexpr int kBlendRatio = 205;
+// The middle of a caption gradient, and a point three quarters along it.
+constexpr int kHalfBlend = 128, kQuarterBlend = 64;
 constexpr int kSelectedTintRatio = 2;
 constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
 
@@ -184,11 +187,34 @@ void CKTDockingPaneVisualStudio2005Beta1Theme::RefreshMetrics() {
     m_clrActiveCaptionLight = kBeta1ActiveSilverEnd;
     m_clrInactiveCaptionText = kBlack;
   }
+  m_clrActiveCaptionGlyph = m_clrInactiveCaptionGlyph = (COLORREF)-1;
+  if (m_bReadableCaptions) MakeCaptionsReadable();
+}
+
+void CKTDockingPaneVisualStudio2005Beta1Theme::MakeCaptionsReadable() {
+  auto readable = [](COLORREF clrOwn, COLORREF clrFace1, COLORREF clrFace2) {
+    const COLORREF faces[] = {clrFace1, clrFace2};
+    return KTReadableColor({clrOwn, kBlack, kWhite}, faces, 2);
+  };
+  auto along = [](COLORREF clrStart, COLORREF clrEnd, int nStartShare) {
+    return BlendDockingColors(clrStart, clrEnd, nStartShare);
+  };
+  const COLORREF clrActive = m_clrActiveCaption, clrActiveEnd = m_clrActiveCaptionLight;
+  const COLORREF clrInactive = m_clrInactiveCaption, clrInactiveEnd = m_clrInactiveCaptionLight;
+  const COLORREF clrActiveText = m_clrActiveCaptionText, clrInactiveText = m_clrInactiveCaptionText;
+  m_clrActiveCaptionText = readable(clrActiveText, clrActive, along(clrActive, clrActiveEnd, kHalfBlend));
+  m_clrInactiveCaptionText =
+      readable(clrInactiveText, clrInactive, along(clrInactive, clrInactiveEnd, kHalfBlend));
+  m_clrActiveCaptionGlyph =
+      readable(clrActiveText, along(clrActive, clrActiveEnd, kQuarterBlend), clrActiveEnd);
+  m_clrInactiveCaptionGlyph =
+      readable(clrInactiveText, along(clrInactive, clrInactiveEnd, kQuarterBlend), clrInactiveEnd);
 }
 
 // ---- Visual Studio 2005 Beta 2 ----
 
 CKTDockingPaneVisualStudio2005Beta2Theme::CKTDockingPaneVisualStudio2005Beta2Theme() {
+  m_bReadableCaptions = FALSE;
   for (CKTTabPaintManager* pTabs : {m_pPanelTabs, m_pAutoHideTabs}) {
     pTabs->SetAppearance(ktTabAppearanceVisualStudio2005);
     pTabs->SetColorSet(new CColorSetVisualStudio2005(pTabs == m_pPanelTabs));

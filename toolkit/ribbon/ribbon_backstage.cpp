@@ -22,9 +22,11 @@ KT_IMPLEMENT_SERIAL(CKTRibbonBackstageTab, CKTControl)
 namespace {
 
 constexpr char kViewClass[] = "KTRibbonBackstageView";
-// The row fonts: the icon-title font at these heights.
-constexpr int kCommandFontHeight = -11;
-constexpr int kTabFontHeight = -12;
+// The row fonts: the icon-title font, one height for commands and tabs
+// alike, so that the column's captions read as one list.
+constexpr int kRowFontHeight = -12;
+constexpr int kCommandFontHeight = kRowFontHeight;
+constexpr int kTabFontHeight = kRowFontHeight;
 // A row is its caption wide plus this, or with a 16-pixel icon plus the
 // icon and the larger margin.
 constexpr int kRowTextMargin = 33;

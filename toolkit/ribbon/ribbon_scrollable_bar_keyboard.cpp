@@ -32,6 +32,8 @@ constexpr int kOptionNarrowing = 4;
 // tips in it stand this far above the groups' bottom.
 constexpr int kCaptionStripInset = 2;
 constexpr int kCaptionTipRise = 6;
+// A row control's tip is centred on its icon (or check box) column, so
+// that it leaves the control's label readable.
 constexpr int kRowTipIndent = 11;
 constexpr int kCheckTipIndent = 6;
 // Hide flag of an option button that is not shown.
@@ -192,7 +194,7 @@ void CKTRibbonScrollableBar::CreateControlKeyboardTip(CKTControl* pControl, LPCT
     dwAlign = KT_TIP_CENTRED_HORIZONTALLY | KT_TIP_CENTRED_VERTICALLY;
     pt = CPoint(rc.right, c);
   } else {
-    dwAlign = KT_TIP_CENTRED_VERTICALLY;
+    dwAlign = KT_TIP_CENTRED_VERTICALLY | KT_TIP_CENTRED_HORIZONTALLY;
     const int m = rc.CenterPoint().y;
     int y;
     if (m < rcGroup.top + h / 3)

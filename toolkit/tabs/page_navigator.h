@@ -98,6 +98,11 @@ class CKTPropertyPageControlNavigator : public CKTPropertyPageNavigator {
   // Also gives the sheet the frame border.
   void SetPropertySheet(CKTPropertySheet* pSheet) override;
 
+  // A page caption as a list or tree item shows it: these controls have
+  // no access keys, so a trailing "(&X)" goes whole and any other '&'
+  // marker is dropped ("&&" stays one '&').
+  static CString GetPageItemText(const CString& strCaption);
+
  protected:
   CSize m_szControl{kWidth, kMinHeight};
   CBrush m_brushPage;

@@ -2,6 +2,7 @@
 // control 150 pixels wide, at least 50 high, left of a framed page), and
 // the list navigator on the owner-drawn list box.
 #include "toolkit/foundation/color_manager.h"
+#include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/tabs/page_navigator.h"
 #include "toolkit/tabs/property_page.h"
 #include "toolkit/tabs/property_sheet.h"
@@ -48,6 +49,19 @@ void CKTPropertyPageControlNavigator::SetPropertySheet(CKTPropertySheet* pSheet)
   if (pSheet) pSheet->SetPageBorderStyle(ktPageBorderFrame);
 }
 
+CString CKTPropertyPageControlNavigator::GetPageItemText(const CString& strCaption) {
+  // '(', '&' and ')' are never the second byte of a double-byte character.
+  CString strText = strCaption;
+  const int n = strText.GetLength();
+  if (n >= 4 && strText[n - 4] == '(' && strText[n - 3] == '&' && strText[n - 2] != '&' &&
+      strText[n - 1] == ')') {
+    strText = strText.Left(n - 4);
+    strText.TrimRight(' ');
+  }
+  StripAmpersands(strText);
+  return strText;
+}
+
 // ---- CKTPropertyPageListNavigator ----
 
 BEGIN_MESSAGE_MAP(CKTPropertyPageListNavigator, CKTListBox)
@@ -82,7 +96,7 @@ void CKTPropertyPageListNavigator::OnPageChanged() {
   ResetContent();
   for (int i = 0; i < m_pSheet->GetPageCount(); ++i) {
     CKTPropertyPage* pPage = m_pSheet->GetPage(i);
-    const int nIndex = AddString(pPage->GetCaption());
+    const int nIndex = AddString(GetPageItemText(pPage->GetCaption()));
     SetItemDataPtr(nIndex, pPage);
     pPage->SetNavigatorItem((DWORD_PTR)nIndex);
   }

@@ -34,7 +34,7 @@ BOOL CKTPropertyPageTreeNavigator::CreateTree() {
   if (!m_pSheet) return FALSE;
   for (int i = 0; i < m_pSheet->GetPageCount(); ++i) {
     CKTPropertyPage* pPage = m_pSheet->GetPage(i);
-    HTREEITEM hItem = InsertItem(pPage->GetCaption(), TVI_ROOT, TVI_LAST);
+    HTREEITEM hItem = InsertItem(GetPageItemText(pPage->GetCaption()), TVI_ROOT, TVI_LAST);
     SetItemData(hItem, reinterpret_cast<DWORD_PTR>(pPage));
     pPage->SetNavigatorItem(reinterpret_cast<DWORD_PTR>(hItem));
   }

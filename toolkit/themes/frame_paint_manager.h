@@ -118,7 +118,13 @@ class CKTRibbonSystemFrameTheme : public CKTFramePaintManager {
   static LPCSTR GetCaptionMarkup(BOOL bActive);
   static LPCSTR GetFaceMarkup(BOOL bPressedAndSelected);
   static LPCSTR GetGlyphMarkup(int nId, BOOL bLarge);
+  // A face or glyph markup with its caption ink given as this colour.
+  static CString InkedMarkup(LPCSTR lpszMarkup, COLORREF clrInk);
 
  private:
+  // The distinct colours of the caption face by activity, as the markup
+  // renders it: its middle half, where text and glyphs go.
+  std::vector<COLORREF> SampleCaptionFace(BOOL bActive);
+
   CKTMarkupContext* m_pMarkupContext = nullptr;
 };

@@ -1,8 +1,14 @@
 // The system-colour frame painter: borders in the system caption colours,
 // the caption background and the caption buttons rendered from markup that
-// names the system colours.
+// names the system colours. The caption's text and glyphs take the system's
+// caption text colours where those read on the caption face as it is
+// rendered; on a face too light for them they turn dark.
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "toolkit/foundation/bitmap_utils.h"
+#include "toolkit/foundation/color_contrast.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/markup/markup_api.h"
@@ -15,6 +21,18 @@ namespace {
 constexpr int kLargeGlyphButton = 21;
 constexpr int kLargeGlyph = 11;
 constexpr int kSmallGlyph = 9;
+
+// The caption ink of the markup, replaced by the colour chosen to read.
+constexpr char kCaptionInk[] = "{x:Static SystemColors.ActiveCaptionTextBrush}";
+// Dark caption text where the face is light: the active title black, the
+// inactive one a dark grey.
+constexpr COLORREF kDarkActiveText = RGB(0, 0, 0);
+constexpr COLORREF kDarkInactiveText = RGB(0x44, 0x44, 0x44);
+constexpr COLORREF kLightText = RGB(255, 255, 255);
+// The rendered face is sampled this wide, every few pixels of its middle
+// half.
+constexpr int kSampleWidth = 64;
+constexpr int kSampleStep = 4;
 
 const char kActiveCaption[] =
     "<Grid><Border BorderThickness='0,0,0,1'> <Border.Background><LinearGradientBrush StartPoint='0,0' "
@@ -91,10 +109,46 @@ void CKTRibbonSystemFrameTheme::RefreshMetrics() {
     m_clrActiveBorder[i] = pColors->GetColor(COLOR_GRADIENTACTIVECAPTION);
     m_clrInactiveBorder[i] = pColors->GetColor(COLOR_GRADIENTINACTIVECAPTION);
   }
-  m_clrActiveTitle = pColors->GetColor(COLOR_CAPTIONTEXT);
-  m_clrActiveCaptionText = pColors->GetColor(COLOR_CAPTIONTEXT);
-  m_clrInactiveCaptionText = pColors->GetColor(COLOR_INACTIVECAPTIONTEXT);
+  const std::vector<COLORREF> active = SampleCaptionFace(TRUE), inactive = SampleCaptionFace(FALSE);
+  m_clrActiveCaptionText =
+      KTReadableColor({pColors->GetColor(COLOR_CAPTIONTEXT), kDarkActiveText, kLightText}, active.data(),
+                      static_cast<int>(active.size()));
+  m_clrActiveTitle = m_clrActiveCaptionText;
+  m_clrInactiveCaptionText = KTReadableColor(
+      {pColors->GetColor(COLOR_INACTIVECAPTIONTEXT), kDarkInactiveText, kDarkActiveText, kLightText},
+      inactive.data(), static_cast<int>(inactive.size()));
   m_nFlatFrame = 0;
+}
+
+std::vector<COLORREF> CKTRibbonSystemFrameTheme::SampleCaptionFace(BOOL bActive) {
+  std::vector<COLORREF> colours;
+  const int nHeight = std::max(m_nCaptionHeight, 4);
+  LPBYTE pBits = nullptr;
+  HBITMAP hBitmap = CreateBitmap32(nullptr, kSampleWidth, nHeight, &pBits);
+  if (!hBitmap) return colours;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hBitmap);
+  RenderMarkup(&dc, CRect(0, 0, kSampleWidth, nHeight), GetCaptionMarkup(bActive));
+  for (int y = nHeight / 4; y < nHeight * 3 / 4; ++y)
+    for (int x = kSampleStep; x < kSampleWidth - kSampleStep; x += kSampleStep) {
+      const COLORREF clr = dc.GetPixel(x, y) & 0xFFFFFF;
+      if (std::find(colours.begin(), colours.end(), clr) == colours.end()) colours.push_back(clr);
+    }
+  ::SelectObject(dc.m_hDC, hOld);
+  ::DeleteObject(hBitmap);
+  return colours;
+}
+
+CString CKTRibbonSystemFrameTheme::InkedMarkup(LPCSTR lpszMarkup, COLORREF clrInk) {
+  if (!lpszMarkup) return CString();
+  char szInk[8];
+  snprintf(szInk, sizeof(szInk), "#%02X%02X%02X", GetRValue(clrInk), GetGValue(clrInk), GetBValue(clrInk));
+  std::string text = lpszMarkup;
+  const std::string token = kCaptionInk;
+  for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + 7))
+    text.replace(at, token.size(), szInk);
+  return CString(text.c_str());
 }
 
 LPCSTR CKTRibbonSystemFrameTheme::GetCaptionMarkup(BOOL bActive) { return bActive ? kActiveCaption : kInactiveCaption; }
@@ -152,15 +206,18 @@ void CKTRibbonSystemFrameTheme::DrawFrame(CDC* pDC, CKTOffice2007FrameHook* pHoo
   }
 }
 
-void CKTRibbonSystemFrameTheme::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed,
-                                                       BOOL) {
+void CKTRibbonSystemFrameTheme::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected,
+                                                       BOOL bPressed, BOOL bActive) {
+  // Glyphs and the faces' frames in the caption text's colour.
+  const COLORREF clrInk = bActive ? m_clrActiveCaptionText : m_clrInactiveCaptionText;
   if (bPressed && bSelected)
-    RenderMarkup(pDC, rc, GetFaceMarkup(TRUE));
+    RenderMarkup(pDC, rc, InkedMarkup(GetFaceMarkup(TRUE), clrInk));
   else if (bPressed || bSelected)
-    RenderMarkup(pDC, rc, GetFaceMarkup(FALSE));
+    RenderMarkup(pDC, rc, InkedMarkup(GetFaceMarkup(FALSE), clrInk));
 
   const BOOL bLarge = rc.Width() >= kLargeGlyphButton;
   const int nSize = bLarge ? kLargeGlyph : kSmallGlyph;
   const CPoint pt((rc.left + rc.right - nSize) / 2, (rc.top + rc.bottom - nSize) / 2);
-  if (LPCSTR lpszGlyph = GetGlyphMarkup(nId, bLarge)) RenderMarkup(pDC, CRect(pt, CSize(nSize, nSize)), lpszGlyph);
+  if (LPCSTR lpszGlyph = GetGlyphMarkup(nId, bLarge))
+    RenderMarkup(pDC, CRect(pt, CSize(nSize, nSize)), InkedMarkup(lpszGlyph, clrInk));
 }

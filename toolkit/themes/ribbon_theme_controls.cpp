@@ -185,8 +185,12 @@ void CKTRibbonTheme::DrawControlPopupGlyph(CDC* pDC, CKTControl* pControl, CPoin
 
 void CKTRibbonTheme::DrawFieldFrame(CDC* pDC, CRect rc, BOOL bEnabled, int nSelected, COLORREF clrFill) {
   if (clrFill != (COLORREF)-1) pDC->FillSolidRect(rc, GetPaletteColor(clrFill));
-  const COLORREF clrFrame =
-      bEnabled || IsKeyboard(nSelected) ? GetPaletteColor(ktOfficePopupFieldFrame) : m_clrEditDisabledBorder;
+  // A hot or focused field is edged in the highlight's border colour.
+  COLORREF clrFrame = GetPaletteColor(ktOfficePopupFieldFrame);
+  if (!bEnabled && !IsKeyboard(nSelected))
+    clrFrame = m_clrEditDisabledBorder;
+  else if (bEnabled && nSelected)
+    clrFrame = GetPaletteColor(ktOfficeHotFrame);
   pDC->Draw3dRect(rc, clrFrame, clrFrame);
 }
 
@@ -224,7 +228,7 @@ CSize CKTRibbonTheme::DrawControlComboBox(CDC* pDC, CKTControlComboBox* pCombo, 
   } else if (bPopupBar) {
     clrFill = (COLORREF)-1;
   }
-  DrawFieldFrame(pDC, rcField, bEnabled, nSelected, clrFill);
+  DrawFieldFrame(pDC, rcField, bEnabled, bDropped && !nSelected ? ktSelectedHot : nSelected, clrFill);
   DrawNamedImage(pDC, "TOOLBARBUTTONSCOMBODROPDOWN", rcButton, nFrame, kComboFrames, kPartMargins, FALSE);
   pCombo->DrawEditText(pDC, rcText);
   DrawControlPopupGlyph(pDC, pCombo, rcButton.CenterPoint(), nSelected, bDropped, bEnabled, FALSE);

@@ -513,6 +513,44 @@ TEST_F(ComboBox, TheOpenListsFrameAndSelectedRowByPixels) {
   toolBar->SetPopupControl(-1, FALSE);
 }
 
+// Under a theme of its own look the open list's selected row is drawn as
+// that theme draws a selected popup row (the paint manager's state
+// rectangle), not in the list box's own highlight; the other rows stay on
+// the window colour.
+TEST_F(ComboBox, TheOpenListsSelectedRowTakesTheThemesSelection) {
+  bars->SetPaintManager(CKTPaintManager::CreateTheme(ktThemeOffice2003));
+  CKTControlComboBox* combo = AddCombo(FALSE, {"婚纱", "写真", "儿童"});
+  ASSERT_NE(combo, nullptr);
+  combo->SetCurSel(1);
+  ASSERT_TRUE(toolBar->SetPopupControl(combo->GetIndex(), FALSE));
+  CKTControlComboBoxList* list = combo->GetList();
+  list->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ERASE);
+  wmtest::Pump();
+  CRect rcItem, rcOther;
+  list->SendMessage(LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rcItem));
+  list->SendMessage(LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rcOther));
+  ASSERT_GT(rcItem.Height(), 4);
+
+  // The theme's selected popup row, drawn alone for comparison.
+  painttest::MemoryDC theme(rcItem.Width(), rcItem.Height());
+  toolBar->GetPaintManager()->DrawRectangle(theme.dc(), CRect(0, 0, rcItem.Width(), rcItem.Height()), TRUE,
+                                            FALSE, TRUE, FALSE, FALSE, ktBarTypePopup, ktBarPopup);
+  const COLORREF themed = theme.At(rcItem.Width() / 2, rcItem.Height() / 2);
+  ASSERT_NE(themed, ::GetSysColor(COLOR_HIGHLIGHT));
+
+  // The row's right half, past its text, pixel for pixel as the theme
+  // draws it.
+  CClientDC client(list);
+  EXPECT_EQ(client.GetPixel(rcItem.left + rcItem.Width() / 2, rcItem.top + rcItem.Height() / 2), themed);
+  int differing = 0;
+  for (int y = 0; y < rcItem.Height(); ++y)
+    for (int x = rcItem.Width() / 2; x < rcItem.Width(); ++x)
+      differing += client.GetPixel(rcItem.left + x, rcItem.top + y) != theme.At(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(client.GetPixel(rcOther.right - 2, rcOther.top + 1), ::GetSysColor(COLOR_WINDOW));
+  toolBar->SetPopupControl(-1, FALSE);
+}
+
 }  // namespace
 }  // namespace cbtest
 

@@ -378,4 +378,62 @@ TEST_F(DockingAutoHide, VerticalTextRunsDownAtItsNaturalLength) {
   EXPECT_EQ(tabs[0].Height(), natural + 12);
 }
 
+// Turned text is the upright text turned a quarter: with the theme's own
+// caption font and with a larger one, the turned ink is the upright ink
+// pixel for pixel (the same glyph spacing, weight and colour), its length
+// along the tab the upright width and its tab as long as that.
+TEST_F(DockingAutoHide, TurnedTextIsTheUprightTextTurned) {
+  CKTDockingPanePaintManager* pm = manager->GetPaintManager();
+  const CString text("客户备注与特殊要求记录");
+  constexpr COLORREF kInk = RGB(0x20, 0x30, 0x80);
+  for (LONG lHeight : {0L, -16L}) {
+    SCOPED_TRACE(lHeight);
+    if (lHeight) {
+      LOGFONT lf{};
+      lf.lfHeight = lHeight;
+      lf.lfCharSet = GB2312_CHARSET;
+      strcpy(lf.lfFaceName, "宋体");
+      pm->SetCaptionFont(&lf, FALSE);
+    }
+    LOGFONT lfUpright{};
+    ASSERT_TRUE(pm->m_fntCaptionVertical.GetLogFont(&lfUpright));
+    lfUpright.lfEscapement = lfUpright.lfOrientation = 0;
+    CFont upright;
+    upright.CreateFontIndirect(&lfUpright);
+
+    Canvas flat(300, 40);
+    flat.dc.SetBkMode(TRANSPARENT);
+    flat.dc.SetTextColor(kInk);
+    CFont* pOld = flat.dc.SelectObject(&upright);
+    const int nWidth = flat.dc.GetTextExtent(text, text.GetLength()).cx;
+    flat.dc.TextOut(0, 0, text);
+    flat.dc.SelectObject(pOld);
+    const CRect a = Ink(flat, 300, 40);
+
+    Canvas turned(40, 300);
+    turned.dc.SetBkMode(TRANSPARENT);
+    turned.dc.SetTextColor(kInk);
+    EXPECT_EQ(pm->DrawVerticalText(&turned.dc, CRect(0, 0, 40, 300), text), nWidth);
+    const CRect b = Ink(turned, 40, 300);
+    ASSERT_GT(a.Width(), 0);
+    EXPECT_NEAR(b.Height(), a.Width(), 1) << "the length along the tab";
+    EXPECT_NEAR(b.Width(), a.Height(), 1) << "the thickness across";
+    int nDiffering = 0, nInk = 0;
+    for (int v = 0; v < a.Height(); ++v)
+      for (int u = 0; u < a.Width(); ++u) {
+        const COLORREF clr = flat.At(a.left + u, a.top + v);
+        nInk += clr == kInk;
+        nDiffering += turned.At(b.right - 1 - v, b.top + u) != clr;
+      }
+    EXPECT_GT(nInk, 0) << "glyph pixels in the text's own colour";
+    EXPECT_EQ(nDiffering, 0);
+
+    CKTDockingPaneAutoHidePanel* panel = Hidden(KTDockRight, {"客户备注与特殊要求记录"});
+    ASSERT_NE(panel, nullptr);
+    const std::vector<CRect> tabs = Tabs(panel);
+    ASSERT_FALSE(tabs.empty());
+    EXPECT_EQ(tabs.back().Height(), nWidth + 12);
+  }
+}
+
 }  // namespace

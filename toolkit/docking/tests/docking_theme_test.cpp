@@ -5,6 +5,7 @@
 #include "platform/gdi/surface.h"
 #include "toolkit/docking/docking_themes.h"
 #include "toolkit/docking/tests/docking_fixture.h"
+#include "toolkit/foundation/color_contrast.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/resource_images.h"
 #include "toolkit/tabs/tab_paint_manager.h"
@@ -543,6 +544,45 @@ TEST_F(DockingThemes, Office2007ReadsTheResourceImages) {
   EXPECT_FALSE(word->m_bOffice2010Style);
   EXPECT_EQ(word->GetSplitterSize(), 0);
   EXPECT_EQ(word->m_nSplitterOverlap, 2);
+}
+
+// Theme 6's gradient captions, active and inactive: the title's pixels and
+// the caption buttons' glyphs read on the gradient beneath them (a
+// contrast of at least 4.5 against the face in the same column).
+TEST_F(DockingThemes, Studio2005Beta1CaptionsReadOnTheirGradient) {
+  CKTDockingPane* pane = manager->CreatePane(1, CRect(0, 0, 100, 80), KTDockLeft);
+  pane->SetTitle("WWWWWW");
+  CKTDockingPaneTabbedContainer* group = pane->GetTabbedContainer();
+  manager->SetTheme(6);
+  auto* theme = static_cast<CKTDockingPaneDefaultTheme*>(manager->GetPaintManager());
+  constexpr int kWidth = 200, kHeight = 20;
+  for (BOOL bActive : {TRUE, FALSE}) {
+    SCOPED_TRACE(bActive ? "active" : "inactive");
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, kWidth, kHeight);
+    CBitmap* old = dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, kWidth, kHeight, kSentinel);
+    theme->DrawCaptionPart(&dc, group, CRect(0, 0, kWidth, kHeight), "WWWWWW", bActive, FALSE);
+    const COLORREF text = bActive ? theme->GetActiveCaptionTextColor() : theme->GetInactiveCaptionTextColor();
+    int nText = 0, nGlyph = 0;
+    double dLeast = 21;
+    for (int y = 2; y < kHeight - 2; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const COLORREF clr = dc.GetPixel(x, y) & 0xFFFFFF, face = dc.GetPixel(x, 0) & 0xFFFFFF;
+        if (x < kWidth / 2 && clr == text) {
+          ++nText;
+          dLeast = std::min(dLeast, KTContrastRatio(clr, face));
+        }
+        if (x >= kWidth - 40 && KTContrastRatio(clr, face) >= kKTReadableContrast) ++nGlyph;
+      }
+    dc.SelectObject(old);
+    EXPECT_GE(nText, 10) << "the title is drawn";
+    EXPECT_GE(dLeast, kKTReadableContrast) << "the title on its face";
+    EXPECT_GE(nGlyph, 8) << "the glyphs' pixels that read";
+  }
 }
 
 // An inactive caption drawn by each theme: a pixel above the grip bars in

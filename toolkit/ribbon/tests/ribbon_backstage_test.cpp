@@ -234,6 +234,22 @@ TEST_F(RibbonBackstageTest, TheLeftColumnIsAtLeast132WideWithRowsFromTheTop) {
   EXPECT_EQ(w, nText + 33);
 }
 
+// Command and tab rows write their captions in one size: the same caption
+// is as wide and as high in either row's font.
+TEST_F(RibbonBackstageTest, CommandAndTabRowsShareOneTextSize) {
+  ASSERT_TRUE(MakeView(false));
+  CClientDC dc(nullptr);
+  const char* const kCaptions[] = {"保存", "另存为", "最近使用", "Save As"};
+  for (const char* pszCaption : kCaptions) {
+    CFont* pOld = dc.SelectObject(view->GetCommandFont());
+    const CSize command = dc.GetTextExtent(pszCaption, static_cast<int>(strlen(pszCaption)));
+    dc.SelectObject(view->GetTabFont());
+    const CSize tab = dc.GetTextExtent(pszCaption, static_cast<int>(strlen(pszCaption)));
+    dc.SelectObject(pOld);
+    EXPECT_EQ(command, tab) << pszCaption;
+  }
+}
+
 TEST_F(RibbonBackstageTest, TabsBorrowTheirPagesAndGiveThemBackHidden) {
   ASSERT_TRUE(MakeView());
   ASSERT_TRUE(Open());

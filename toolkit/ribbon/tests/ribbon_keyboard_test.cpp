@@ -162,6 +162,30 @@ TEST_F(RibbonKeyboardTest, AMnemonicSelectsItsTabAndShowsTheLevelTwoTips) {
   EXPECT_FALSE(pRibbon->HandleFrameMnemonic('Q'));
 }
 
+// A small button's tip stands on the button's icon column (a 16-pixel
+// icon and its margins at the left), its caption to the right left clear
+// to read; the three buttons stacked in rows get tips at three heights.
+TEST_F(RibbonKeyboardTest, RowTipsStandOnTheIconColumnAndLeaveTheLabelsClear) {
+  constexpr int kIconColumn = 3 + 16 + 3;
+  AddTabs();
+  pBars->ShowKeyboardTips(pRibbon, 2);
+  const std::vector<CKTCommandBarKeyboardTip*> tips = TipsOf(pHome->GetGroups()->GetAt(0));
+  ASSERT_EQ(tips.size(), 3u);
+  std::vector<int> heights;
+  for (CKTCommandBarKeyboardTip* pTip : tips) {
+    auto* pControl = DYNAMIC_DOWNCAST(CKTControl, pTip->m_pOwner);
+    ASSERT_TRUE(pTip->GetSafeHwnd());
+    CRect rcTip, rc = pControl->GetRect();
+    pTip->GetWindowRect(&rcTip);
+    pRibbon->ScreenToClient(&rcTip);
+    EXPECT_GE(rcTip.left, rc.left - 2) << "tip " << pTip->m_strTip;
+    EXPECT_LE(rcTip.right, rc.left + kIconColumn) << "tip " << pTip->m_strTip;
+    heights.push_back(rcTip.CenterPoint().y);
+  }
+  EXPECT_LT(heights[0], heights[1]);
+  EXPECT_LT(heights[1], heights[2]);
+}
+
 TEST_F(RibbonKeyboardTest, ChoosingATabsTipSelectsItAndGoesToLevelTwo) {
   AddTabs();
   pBars->ShowKeyboardTips(pRibbon, 1);

@@ -168,6 +168,27 @@ TEST_F(NavigatorTest, AGroupTreeItemOpensItsFirstChildAndARefusalRefusesTheChang
   EXPECT_EQ(sheet->GetActivePage(), pages[1].get());
 }
 
+// A caption with an access key shows in the list and the tree as those
+// controls show text: no marker, and a trailing "(&X)" gone whole.
+TEST_F(NavigatorTest, ListAndTreeItemsShowCaptionsWithoutTheirAccessKeys) {
+  const struct {
+    const char* caption;
+    const char* shown;
+  } kCaptions[] = {
+      {"相册选片(&X)", "相册选片"}, {"Album (&A)", "Album"}, {"&Orders", "Orders"},    {"A && B", "A & B"},
+      {"婚纱&照", "婚纱照"},        {"(&&)", "(&)"},         {"客户资料", "客户资料"},
+  };
+  for (const auto& c : kCaptions)
+    EXPECT_STREQ(CKTPropertyPageControlNavigator::GetPageItemText(c.caption), c.shown) << c.caption;
+
+  auto* pTree = new CKTPropertyPageTreeNavigator();
+  MakeSheet({{120, 90}, {120, 90}}, pTree);
+  pages[1]->SetCaption("相册选片(&X)");
+  ASSERT_TRUE(sheet->Create(CWnd::FromHandle(parent)));
+  const auto hSecond = reinterpret_cast<HTREEITEM>(pages[1]->GetNavigatorItem());
+  EXPECT_STREQ(pTree->GetItemText(hSecond), "相册选片");
+}
+
 // ---- Page brushes ----
 
 std::vector<CRect> g_themeDraws;

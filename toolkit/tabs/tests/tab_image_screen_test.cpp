@@ -1,6 +1,7 @@
-// The image tabs (appearance 10) with the Office 2007 picture package, on
-// the screen: the selected tab stands out in its picture's frame, edged,
-// while the others show their captions on the header; and the tab workspace
+// The image tabs (appearances 10 and 11) with the Office 2007 picture
+// package, on the screen: the selected tab stands out in its picture's
+// frame, edged, while the others show their captions on the header (10) or
+// are outlined in a picture of their own (11); and the tab workspace
 // of an MDI frame under the Office 2007 theme, whose slanted tabs leave the
 // caption of the tab before the selected one whole. The composed screens
 // are kept, with TAMS_SCREENSHOT_DIR set, as tabs_image_tabs.png and
@@ -37,10 +38,10 @@ COLORREF ScreenAt(HWND hwnd, CPoint pt) {
 struct FrameColours {
   COLORREF middle, edge;
 };
-FrameColours RibbonTabFrame(int nFrame) {
-  CKTResourceImage* pImage = GetResourceImages()->LoadImage("RIBBONTAB");
+FrameColours TabFrame(LPCTSTR lpszName, int nFrame, int nFrames) {
+  CKTResourceImage* pImage = GetResourceImages()->LoadImage(lpszName);
   if (!pImage) return {CLR_INVALID, CLR_INVALID};
-  CRect rc = pImage->GetSource(nFrame, 6);
+  CRect rc = pImage->GetSource(nFrame, nFrames);
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   LPBYTE pBits = nullptr;
@@ -69,7 +70,7 @@ TEST_F(ImageTabScreen, TheSelectedTabStandsOutInItsPictureWithAnEdge) {
   ComposeTheScreen();
   EXPECT_TRUE(platform::SaveScreenForInspection("tabs_image_tabs.png"));
 
-  const FrameColours selected = RibbonTabFrame(3);  // selected, without the focus
+  const FrameColours selected = TabFrame("RIBBONTAB", 3, 6);  // selected, without the focus
   ASSERT_NE(selected.middle, CLR_INVALID);
   ASSERT_NE(selected.middle, selected.edge);
   const COLORREF header = pm->GetColorSet()->m_clrHeaderFace.clrStart;
@@ -85,6 +86,43 @@ TEST_F(ImageTabScreen, TheSelectedTabStandsOutInItsPictureWithAnEdge) {
     CRect rc = strip->GetItem(i)->GetRect();
     EXPECT_EQ(ScreenAt(strip->hwnd, CPoint(rc.left + 2, y)), header) << i;
   }
+}
+
+// The slanted tabs (appearance 11): every tab outlined in its picture, the
+// selected one on a face of its own, on the strip's header colour.
+TEST_F(ImageTabScreen, SlantedTabsAreOutlinedAndTheSelectedOneStandsOut) {
+  LoadPicturePackage();
+  pm->SetAppearance(ktTabAppearancePropertyPageAccess2007);
+  pm->RefreshMetrics();
+  TestStrip* strip = MakeStrip(pm);
+  strip->Add({"客户资料", "拍摄安排", "相册选片"});
+  Host(strip, CRect(20, 20, 420, 140));
+  strip->SetCurSel(1);
+  wmtest::Pump();
+  ::RedrawWindow(strip->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  ComposeTheScreen();
+  EXPECT_TRUE(platform::SaveScreenForInspection("tabs_slanted_tabs.png"));
+
+  const FrameColours normal = TabFrame("ACCESSTAB", 0, 4), selected = TabFrame("ACCESSTAB", 2, 4);
+  ASSERT_NE(normal.middle, CLR_INVALID) << "the package's slanted tab picture";
+  ASSERT_NE(normal.middle, selected.middle);
+  const CRect rcFirst = strip->GetItem(0)->GetRect(), rcSelected = strip->GetItem(1)->GetRect();
+  const int y = rcSelected.CenterPoint().y;
+  const struct {
+    const char* what;
+    CPoint pt;
+    COLORREF expected;
+  } kPoints[] = {
+      {"the first tab's left edge", CPoint(rcFirst.left, y), normal.edge},
+      {"the first tab's face", CPoint(rcFirst.left + 2, y), normal.middle},
+      {"the selected tab's left edge", CPoint(rcSelected.left, y), selected.edge},
+      {"the selected tab's face", CPoint(rcSelected.left + 2, y), selected.middle},
+  };
+  for (const auto& p : kPoints) EXPECT_EQ(ScreenAt(strip->hwnd, p.pt), p.expected) << p.what;
+  // Past the last tab's slant, the strip's header.
+  const CRect rcLast = strip->GetItem(2)->GetRect();
+  EXPECT_EQ(ScreenAt(strip->hwnd, CPoint(rcLast.right + rcLast.Height(), y)),
+            GetResourceImages()->GetImageColor("TabManager", "AccessHeader"));
 }
 
 class WorkspaceScreen : public TabClientFixture {

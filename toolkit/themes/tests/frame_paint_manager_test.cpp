@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/commandbars/status_bar.h"
+#include "toolkit/foundation/color_contrast.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/markup/markup_api.h"
 #include "toolkit/markup/markup_device_context.h"
@@ -366,15 +367,58 @@ TEST_F(SystemFramePainter, TheBaseMakesTheSystemPainterWithTheSystemCaptionColou
     EXPECT_EQ(painter->m_clrActiveBorder[i], colors->GetColor(COLOR_GRADIENTACTIVECAPTION));
     EXPECT_EQ(painter->m_clrInactiveBorder[i], colors->GetColor(COLOR_GRADIENTINACTIVECAPTION));
   }
-  EXPECT_EQ(painter->m_clrActiveTitle, colors->GetColor(COLOR_CAPTIONTEXT));
-  EXPECT_EQ(painter->m_clrActiveCaptionText, colors->GetColor(COLOR_CAPTIONTEXT));
-  EXPECT_EQ(painter->m_clrInactiveCaptionText, colors->GetColor(COLOR_INACTIVECAPTIONTEXT));
+  // The caption text colours: the system's where they read on the caption,
+  // else dark; the title in the text's colour.
+  EXPECT_EQ(painter->m_clrActiveTitle, painter->m_clrActiveCaptionText);
+  EXPECT_TRUE(painter->m_clrActiveCaptionText == colors->GetColor(COLOR_CAPTIONTEXT) ||
+              KTRelativeLuminance(painter->m_clrActiveCaptionText) < 0.05);
+  EXPECT_TRUE(painter->m_clrInactiveCaptionText == colors->GetColor(COLOR_INACTIVECAPTIONTEXT) ||
+              KTRelativeLuminance(painter->m_clrInactiveCaptionText) < 0.1);
   EXPECT_EQ(painter->m_nFlatFrame, 0);
+}
+
+// The frame drawn under the themes that make the system painter: the
+// caption's title and its buttons' glyphs, active and inactive, read on the
+// caption's face (a contrast of at least 4.5), which is sampled beside
+// them.
+TEST_F(SystemFramePainter, TheCaptionsTextAndGlyphsReadOnItsFace) {
+  constexpr int kWidth = 300;
+  for (int nTheme : {ktThemeDefault, ktThemeOffice2003}) {
+    SetTheme(MakeTheme(nTheme));
+    for (BOOL bActive : {TRUE, FALSE}) {
+      SCOPED_TRACE(testing::Message() << "theme " << nTheme << (bActive ? ", active" : ", inactive"));
+      if (frame) frame->DestroyWindow();
+      delete hook;
+      hook = new CKTOffice2007FrameHook;
+      MakeFrame(kWidth, 120);
+      Attach();
+      if (!bActive) {
+        frame->m_nFlags &= ~WF_STAYACTIVE;
+        ::SendMessage(frame->GetSafeHwnd(), WM_NCACTIVATE, FALSE, 0);
+      }
+      ASSERT_EQ(hook->IsActive(), bActive);
+      Clear();
+      Painter()->DrawFrame(&dc, hook);
+      const int capH = hook->GetCaptionHeight(), y = capH / 2;
+      const COLORREF face = At(kWidth / 2, y);
+      const COLORREF text = bActive ? Painter()->m_clrActiveCaptionText : Painter()->m_clrInactiveCaptionText;
+      int nText = 0, nGlyph = 0;
+      for (int yy = 2; yy < capH - 2; ++yy) {
+        for (int x = 20; x < kWidth / 2; ++x) nText += At(x, yy) == text;
+        for (int x = kWidth - 24; x < kWidth - 4; ++x)
+          nGlyph += KTContrastRatio(At(x, yy), face) >= kKTReadableContrast;
+      }
+      EXPECT_GE(nText, 10) << "the title is drawn";
+      EXPECT_GE(KTContrastRatio(text, face), kKTReadableContrast) << std::hex << text << " on " << face;
+      EXPECT_GE(nGlyph, 8) << "the close glyph's pixels that read";
+    }
+  }
 }
 
 TEST_F(SystemFramePainter, GlyphSetsByButtonWidthAndFacesByState) {
   CKTFramePaintManager* painter = theme->GetFramePaintManager();
-  const COLORREF ink = GetColorManager()->GetColor(COLOR_CAPTIONTEXT);
+  // The glyphs of an active caption in its text's colour.
+  const COLORREF ink = painter->m_clrActiveCaptionText;
   // A close glyph is a cross from the box's corner: the 11-pixel box of a
   // 21-pixel button reaches (15, 15), the 9-pixel one of a 20-pixel button
   // stops at (13, 13).

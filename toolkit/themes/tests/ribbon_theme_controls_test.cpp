@@ -45,17 +45,22 @@ TEST_F(RibbonParts, AComboBoxFieldAndItsDropDownButtonByState) {
   const int nButton = pCombo->GetThumbWidth();
   ASSERT_GT(nButton, 8);
   const int xField = 10 + pCombo->GetLabelWidth() + 2, xButton = 110 - nButton / 2;
+  // The field's edge: the field frame at rest, the highlight's border
+  // (palette 32) while hot or focused.
   struct Row {
     const char* name;
     int selected;
     BOOL enabled;
     COLORREF field;
     int frame;
+    COLORREF edge;
   } rows[] = {
-      {"at rest", 0, TRUE, ribbon->m_clrEditNormal, 0},
-      {"hot", ktSelectedHot, TRUE, ribbon->m_clrEditSelected, 2},
-      {"disabled", 0, FALSE, Palette(15), 4},
+      {"at rest", 0, TRUE, ribbon->m_clrEditNormal, 0, Palette(53)},
+      {"hot", ktSelectedHot, TRUE, ribbon->m_clrEditSelected, 2, Palette(32)},
+      {"focused by keyboard", ktSelectedKeyForward, TRUE, ribbon->m_clrEditSelected, 2, Palette(32)},
+      {"disabled", 0, FALSE, Palette(15), 4, ribbon->m_clrEditDisabledBorder},
   };
+  ASSERT_NE(Palette(32), Palette(53));
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     pCombo->SetEnabled(r.enabled);
@@ -64,6 +69,7 @@ TEST_F(RibbonParts, AComboBoxFieldAndItsDropDownButtonByState) {
     ribbon->DrawControl(&dc, pCombo, TRUE);
     EXPECT_EQ(At(xField, 14), r.field);
     EXPECT_EQ(At(xButton, 13), FrameFill("TOOLBARBUTTONSCOMBODROPDOWN", r.frame, 5));
+    EXPECT_EQ(At(xField, 10), r.edge);
   }
   // The field's frame: the popup field frame, or for a disabled combo the
   // disabled border colour.
@@ -100,6 +106,8 @@ TEST_F(RibbonParts, AnEditWithSpinButtonsAndABuddyButton) {
   EXPECT_EQ(At(133, 12), FrameFill("TOOLBARBUTTONSPINARROWSVERTICAL", 1, 10));
   EXPECT_EQ(At(133, 29), FrameFill("TOOLBARBUTTONSPINARROWSVERTICAL", 8, 10));
   EXPECT_EQ(At(140, 26), FrameFill("TOOLBARBUTTONSPINARROWGLYPHS", 6, 16));
+  // Hot, the field is edged in the highlight's border.
+  EXPECT_EQ(At(xField, 10), Palette(32));
   pEdit->SetPressed(0);
   pEdit->SetSelected(0);
   pEdit->SetEnabled(FALSE);
@@ -163,7 +171,7 @@ TEST_F(RibbonParts, MenuMarksAreCentredImagesWithTheBaseMarksAsFallback) {
   ribbon->DrawCheckMark(&dc, rc, TRUE, 0);
   EXPECT_EQ(At(30, 30), FrameFill("MENUCHECKEDITEMMARK", 0, 4));
   EXPECT_EQ(At(26, 26), kWhite);  // the keyed corner
-  EXPECT_EQ(At(27, 26), FrameBorder("MENUCHECKEDITEMMARK", 0, 4));
+  EXPECT_EQ(At(27, 26), kWhite);  // and the key beside the symbol
   Clear();
   ribbon->DrawCheckMark(&dc, rc, FALSE, 0);
   EXPECT_EQ(At(30, 30), FrameFill("MENUCHECKEDITEMMARK", 1, 4));
