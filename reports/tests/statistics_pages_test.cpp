@@ -148,7 +148,7 @@ TEST_F(SourceAnalysisTest, TheNeverEnteredDateCountsOnlyIn1940) {
   EXPECT_TRUE(page_.m_monthTally.empty());
 }
 
-TEST_F(SourceAnalysisTest, AYearBefore1933CountsNothingAndShowsTwoPlaceholders) {
+TEST_F(SourceAnalysisTest, AYearBefore1933CountsNothingAndShowsTwoEmptyPies) {
   Add({{"网络", "1932-05-01"}, {"路过", "1932-05-02"}});
   progress_.Watch();
   Pick("1932-05-01");
@@ -156,11 +156,11 @@ TEST_F(SourceAnalysisTest, AYearBefore1933CountsNothingAndShowsTwoPlaceholders) 
   EXPECT_TRUE(page_.m_yearTally.empty());
   EXPECT_TRUE(page_.m_monthTally.empty());
   EXPECT_TRUE(progress_.VisibleSteps().empty());
-  // One full circle in the first colours on each side.
+  // An empty outlined face on each side.
   using namespace statstest;
   for (int x : {kYearPieX, kMonthPieX})
     for (int y : {kUpperFaceY, kLowerFaceY})
-      EXPECT_EQ(CanvasRgb(page_.m_chart, x, y), kFirstFace) << x << "," << y;
+      EXPECT_EQ(CanvasRgb(page_.m_chart, x, y), kCanvas) << x << "," << y;
 }
 
 TEST_F(SourceAnalysisTest, TwoSourcesShareThePieInByteOrder) {
@@ -314,7 +314,7 @@ TEST_F(StaffComparisonTest, TheSelectorSortsTheRolesAndARoleChangeOnlyRedraws) {
   EXPECT_STREQ(g_szSql, "untouched");
 }
 
-TEST_F(StaffComparisonTest, ARoleWithoutNamesShowsTwoPlaceholders) {
+TEST_F(StaffComparisonTest, ARoleWithoutNamesShowsTwoEmptyPies) {
   Create();
   Add({{"", "2024-05-01", {{"门市", "李四"}}}, {"", "2024-05-02", {{"门市", "张三"}}}});
   Count("2024-05-01");
@@ -323,7 +323,7 @@ TEST_F(StaffComparisonTest, ARoleWithoutNamesShowsTwoPlaceholders) {
   using namespace statstest;
   for (int x : {kYearPieX, kMonthPieX})
     for (int y : {kUpperFaceY, kLowerFaceY})
-      EXPECT_EQ(CanvasRgb(page->m_chart, x, y), kFirstFace) << x << "," << y;
+      EXPECT_EQ(CanvasRgb(page->m_chart, x, y), kCanvas) << x << "," << y;
 }
 
 TEST_F(StaffComparisonTest, WithoutStaffListsThePageCountsNothing) {
