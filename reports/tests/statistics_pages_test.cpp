@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/text_utils.h"
+#include "controls/fit_to_text.h"
 #include "controls/list_helpers.h"
 #include "controls/tests/page_test_support.h"
 #include "reports/individual_results_page.h"
@@ -66,7 +67,7 @@ TEST(StatisticsPages, TheirLabelsAndSelectorsAreTheTemplatesControls) {
 
 // The month pickers show their longest month whole: the text, from the
 // picker's left padding on, ends before the spin buttons in the picker's
-// own font.
+// own font; and they are high enough for both spin arrows.
 TEST(StatisticsPages, TheMonthPickersShowDecemberWhole) {
   pagetest::PageHost host(0, 0, 800, 500);
   dlg_laiyuanfenxi sources;
@@ -85,6 +86,8 @@ TEST(StatisticsPages, TheMonthPickersShowDecemberWhole) {
     CRect client;
     picker->GetClientRect(&client);
     EXPECT_LE(2 + textWidth, client.Width() - ::GetSystemMetrics(SM_CXVSCROLL)) << "client " << client.Width();
+    // Each half of the spin buttons is as high as the skin's arrow image.
+    EXPECT_GE(client.Height(), kSpinButtonsHeight);
   }
 }
 
