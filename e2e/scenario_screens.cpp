@@ -188,13 +188,24 @@ TEST(EndToEnd, Screens) {
     HWND strip = Item(page, IDC_CLIENTDATA_TABS);
     shooter.Shoot("customers-reminders", [&] { return ShownIn(page, IDC_REMIND_RECENT); });
     // The quick queries, found in their own pane (the other panes reuse
-    // their ids), wear the face the skin gives 最近客户.
+    // their ids), wear the face the skin gives 最近客户, none of them hot:
+    // the mouse rests over the list.
     HWND reminders = ::GetParent(Descendant(page, IDC_REMIND_RECENT));
-    const std::vector<uint32_t> recentFace = FaceEdges(Item(reminders, IDC_REMIND_RECENT));
+    HWND list = Descendant(page, IDC_CLIENTDATA_LIST, "SysListView32");
+    RECT listRect{};
+    ::GetWindowRect(list, &listRect);
+    platform::display::MoveMouseTo((listRect.left + listRect.right) / 2,
+                                   (listRect.top + listRect.bottom) / 2);
+    Settle();
     for (int id : {IDC_REMIND_SHOOT, IDC_REMIND_PROOF, IDC_REMIND_LAYOUT, IDC_REMIND_PICKUP,
                    IDC_REMIND_BRIDAL, IDC_REMIND_BIRTHDAY, IDC_REMIND_BABY_BIRTHDAY, IDC_REMIND_ANNIVERSARY})
       checks.push_back({"quick query " + std::to_string(id) + " wears the skin's face as 最近客户 does",
-                        FaceEdges(Item(reminders, id)) == recentFace});
+                        WaitUntil(
+                            [&] {
+                              return FaceEdges(Item(reminders, id)) ==
+                                     FaceEdges(Item(reminders, IDC_REMIND_RECENT));
+                            },
+                            3000)});
     ClickStripTab(strip, kSearchStrip);
     shooter.Shoot("customers-search", [&] { return ShownIn(page, IDC_LISTFIND_BY_SHOOT_DATE); });
     ClickStripTab(strip, kCoverageStrip);
@@ -203,7 +214,6 @@ TEST(EndToEnd, Screens) {
     ClickStripTab(strip, kRemindersStrip);
 
     // ---- The customer dialog and its birthday input ----
-    HWND list = Descendant(page, IDC_CLIENTDATA_LIST, "SysListView32");
     HWND dialog = ListMenu(list, -1, 'A') ? WaitForTop("添加新客资料") : nullptr;
     checks.push_back({"the customer dialog opens", dialog != nullptr});
     if (dialog) {
