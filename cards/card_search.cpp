@@ -10,6 +10,7 @@
 #include "app/db_manager.h"
 #include "app/list_loaders.h"
 #include "cards/card_columns.h"
+#include "controls/fit_to_text.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
 #include "platform/data/sqlquote.h"
@@ -24,6 +25,15 @@ const char* const kCardsDueReshootSql =
     "DateDiff('yyyy',cdate(发卡日期),now())>0)";
 
 namespace {
+
+// Clear of a button's face edge on either side of its caption, and the
+// count the quick queries are made wide enough for.
+constexpr int kCaptionRoom = 4;
+constexpr int kWidestCount = 999;
+// The quick queries' captions, by their counts.
+constexpr const char* kUpgradeCaption = "有 %d 张卡可以升级 [察看]";
+constexpr const char* kRedeemCaption = "有 %d 张卡可以回馈 [察看]";
+constexpr const char* kReshootCaption = "有 %d 张卡可免费拍摄 [察看]";
 
 // The keyword box beside a numeric column's operator box, and alone.
 constexpr RECT kKeywordWithOperator = {87, 14, 87 + 92, 14 + 20};
@@ -118,7 +128,20 @@ BOOL dlg_kafind::OnInitDialog() {
   UpdateSummary();
   m_comboOperator.SetCurSel(0);
   AdaptKeywordArea();
+  FitButtonsToCaptions();
   return TRUE;
+}
+
+void dlg_kafind::FitButtonsToCaptions() {
+  HWND search = ::GetDlgItem(m_hWnd, IDOK), recent = ::GetDlgItem(m_hWnd, IDC_KAFIND_RECENT);
+  FitColumnsToTexts({{{search}, {recent}}}, kCaptionRoom);
+  CString upgrade, redeem, reshoot;
+  upgrade.Format(kUpgradeCaption, kWidestCount);
+  redeem.Format(kRedeemCaption, kWidestCount);
+  reshoot.Format(kReshootCaption, kWidestCount);
+  FitColumnsToTexts(
+      {{{m_btnUpgrade.m_hWnd, upgrade}, {m_btnRedeem.m_hWnd, redeem}}, {{m_btnReshoot.m_hWnd, reshoot}}},
+      kCaptionRoom);
 }
 
 void dlg_kafind::UpdateSummary() {
@@ -127,9 +150,9 @@ void dlg_kafind::UpdateSummary() {
     const char* sql;
     const char* caption;
   } const buttons[] = {
-      {&m_btnUpgrade, kCardsDueUpgradeSql, "有 %d 张卡可以升级 [察看]"},
-      {&m_btnRedeem, kCardsWithPointsSql, "有 %d 张卡可以回馈 [察看]"},
-      {&m_btnReshoot, kCardsDueReshootSql, "有 %d 张卡可免费拍摄 [察看]"},
+      {&m_btnUpgrade, kCardsDueUpgradeSql, kUpgradeCaption},
+      {&m_btnRedeem, kCardsWithPointsSql, kRedeemCaption},
+      {&m_btnReshoot, kCardsDueReshootSql, kReshootCaption},
   };
   for (const Button& b : buttons) {
     const int count = CountRows(b.sql);

@@ -59,4 +59,7 @@ class dlg_kafind : public CDialog {
   // Places the keyword box for the chosen column, with the operator box
   // before it for a numeric column.
   void AdaptKeywordArea();
+  // Makes the search buttons and the quick queries (with a three-digit
+  // count) wide enough for their captions.
+  void FitButtonsToCaptions();
 };

@@ -3,6 +3,7 @@
 #include "app/columns.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
+#include "contact/follow_up_period.h"
 #include "controls/list_helpers.h"
 #include "platform/data/sqlquote.h"
 #include "records/date_texts.h"
@@ -45,6 +46,7 @@ BOOL dlg_listcallfind::OnInitDialog() {
   SetDateCtrlText(&m_fromDate, DateOneMonthBefore(TextOf(m_toDate).GetString()));
   SetTimeCtrlText(&m_fromTime, kStartOfDay);
   SetTimeCtrlText(&m_toTime, kEndOfDay);
+  FitPeriodRow(m_hWnd);
   return TRUE;
 }
 

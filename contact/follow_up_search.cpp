@@ -6,6 +6,7 @@
 #include "app/columns.h"
 #include "app/db_manager.h"
 #include "app/list_loaders.h"
+#include "contact/follow_up_period.h"
 #include "controls/list_helpers.h"
 #include "platform/data/sqlquote.h"
 #include "records/date_texts.h"
@@ -54,6 +55,7 @@ BOOL dlg_dianhuafind::OnInitDialog() {
   SetDateCtrlText(&m_fromDate, DateOneMonthBefore(TextOf(m_toDate).GetString()));
   SetTimeCtrlText(&m_fromTime, kStartOfDay);
   SetTimeCtrlText(&m_toTime, kEndOfDay);
+  FitPeriodRow(m_hWnd);
   return TRUE;
 }
 

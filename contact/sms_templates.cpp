@@ -6,6 +6,7 @@
 
 #include "app/db_manager.h"
 #include "app/user_rights.h"
+#include "controls/fit_to_text.h"
 #include "controls/text_loss.h"
 #include "platform/afx/afx_ddx.h"
 #include "platform/data/sqlquote.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr const char* kPlaceholder = "$K";
+// Clear of a button's face edge on either side of its caption.
+constexpr int kCaptionRoom = 4;
 constexpr const char* kTitleSend = "发送短信";
 constexpr const char* kTitleManage = "短信模板";
 
@@ -78,6 +81,12 @@ void dlg_msg_m::DoDataExchange(CDataExchange* pDX) {
 
 BOOL dlg_msg_m::OnInitDialog() {
   CDialog::OnInitDialog();
+  // The three template buttons share their row, each wide enough for its
+  // caption.
+  FitColumnsToTexts({{{::GetDlgItem(m_hWnd, IDC_MSG_ADD)}},
+                     {{::GetDlgItem(m_hWnd, IDC_MSG_EDIT)}},
+                     {{::GetDlgItem(m_hWnd, IDC_MSG_DELETE)}}},
+                    kCaptionRoom);
   if (m_bSendMode) {
     SetWindowText(kTitleSend);
   } else {

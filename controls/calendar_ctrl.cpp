@@ -1,5 +1,6 @@
 #include "controls/calendar_ctrl.h"
 
+#include <algorithm>
 #include <list>
 
 #include "controls/lunar_calendar.h"
@@ -9,6 +10,10 @@ namespace {
 
 constexpr int kColumns = 7;
 constexpr int kRows = 6;  // the header and five week rows
+// The leap-month box: its side, and the room kept between it and the last
+// weekday name.
+constexpr int kLeapBoxSize = 15;
+constexpr int kLeapBoxGap = 2;
 
 const char* const kWeekdaysSundayFirst[kColumns] = {"日", "一", "二", "三", "四", "五", "六"};
 const char* const kWeekdaysMondayFirst[kColumns] = {"一", "二", "三", "四", "五", "六", "日"};
@@ -180,11 +185,17 @@ void CCalendarCtrl::PaintTo(CDC* target) {
   dc.FillSolidRect(0, 0, w, static_cast<int>(ch), m_crHeader);
   dc.SetTextColor(m_crHeaderText);
   dc.SetBkMode(TRANSPARENT);
+  // With the leap-month box in the header's right corner, the last name is
+  // centred in what the box leaves of its cell, and every name takes a
+  // font small enough for that room.
+  const int lastLeft = static_cast<int>((kColumns - 1) * cw);
+  const int lastRight = m_bHasLeapMonth ? LeapBoxRect().left - kLeapBoxGap : w;
   CFont headerFont;
-  dc.SelectObject(MakeFont(headerFont, h / 8, FW_BOLD, "宋体"));
+  dc.SelectObject(MakeFont(headerFont, std::max(1, std::min(h / 8, lastRight - lastLeft)), FW_BOLD, "宋体"));
   const char* const* names = m_bSundayFirst ? kWeekdaysSundayFirst : kWeekdaysMondayFirst;
   for (int i = 0; i < kColumns; ++i) {
     CRect cell(static_cast<int>(i * cw), 0, static_cast<int>((i + 1) * cw), static_cast<int>(ch));
+    if (i == kColumns - 1) cell.right = lastRight;
     dc.DrawText(names[i], -1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
 
@@ -207,11 +218,15 @@ void CCalendarCtrl::PaintTo(CDC* target) {
   m_memDC.Release();
 }
 
-void CCalendarCtrl::DrawLeapBox(CDC& dc) {
+CRect CCalendarCtrl::LeapBoxRect() const {
   CRect rc;
   GetClientRect(&rc);
   const int w = rc.Width();
-  const CRect box(w - 16, 1, w - 1, 16);
+  return CRect(w - 1 - kLeapBoxSize, 1, w - 1, 1 + kLeapBoxSize);
+}
+
+void CCalendarCtrl::DrawLeapBox(CDC& dc) {
+  const CRect box = LeapBoxRect();
   m_rcLeapBox = box;
   dc.FillSolidRect(&box, RGB(200, 200, 200));
   CPen black(PS_SOLID, 1, RGB(0, 0, 0));

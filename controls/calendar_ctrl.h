@@ -98,6 +98,8 @@ class CCalendarCtrl : public CButton {
  private:
   // The cell under a client point: (column, row) of the 7 x 6 grid.
   void CellAt(int x, int y, int* column, int* row) const;
+  // The leap-month box in the top right corner of the header row.
+  CRect LeapBoxRect() const;
   void DrawLeapBox(CDC& dc);
   void DrawCells(CDC& dc, double cw, double ch);
 };

@@ -1,8 +1,16 @@
 #include "controls/xp_button.h"
 
 #include "platform/afx/afx_state.h"
+#include "toolkit/foundation/theme_wrapper.h"
 
 namespace {
+
+// The visual-style part of a push button and its states, as a skin answers
+// for the "BUTTON" class.
+constexpr int kPushButtonPart = 1;
+constexpr int kPushNormal = 1, kPushHot = 2, kPushPressed = 3, kPushDisabled = 4;
+// A count above zero shows in this colour on the skinned face.
+constexpr COLORREF kAlertText = RGB(200, 0, 0);
 
 // Face colours: hover x alert.
 constexpr COLORREF kFaceHover = RGB(255, 255, 255);
@@ -41,6 +49,7 @@ void CXPButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
   CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
   const UINT state = lpDrawItemStruct->itemState;
   CRect rect(lpDrawItemStruct->rcItem);
+  if (DrawSkinned(pDC, rect, state)) return;
 
   char text[260] = {};
   GetWindowText(text, (int)sizeof(text));
@@ -78,6 +87,48 @@ void CXPButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
   pDC->SetBkMode(oldMode);
   if (oldFont) pDC->SelectObject(oldFont);
   pDC->SelectObject(oldPen);
+}
+
+bool CXPButton::DrawSkinned(CDC* pDC, const CRect& rect, UINT state) {
+  CKTWinThemeWrapper theme;
+  if (!theme.OpenThemeData(m_hWnd, u"BUTTON")) return false;
+  const bool disabled = (state & ODS_DISABLED) != 0, pressed = (state & ODS_SELECTED) != 0;
+  const int look = disabled ? kPushDisabled : pressed ? kPushPressed : m_nHover ? kPushHot : kPushNormal;
+  // What lies around the face's rounded corners is the parent's background.
+  CWnd* parent = GetParent();
+  HBRUSH back = parent ? reinterpret_cast<HBRUSH>(
+                             parent->SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()),
+                                                 reinterpret_cast<LPARAM>(m_hWnd)))
+                       : nullptr;
+  ::FillRect(pDC->GetSafeHdc(), &rect, back ? back : ::GetSysColorBrush(COLOR_BTNFACE));
+  if (FAILED(theme.DrawThemeBackground(pDC->GetSafeHdc(), kPushButtonPart, look, &rect, nullptr))) {
+    theme.CloseThemeData();
+    return false;
+  }
+  theme.CloseThemeData();
+
+  CString text;
+  GetWindowText(text);
+  CFont* font = CFont::FromHandle((HFONT)SendMessage(WM_GETFONT, 0, 0));
+  CFont* oldFont = font && font->GetSafeHandle() ? pDC->SelectObject(font) : nullptr;
+  const int oldMode = pDC->SetBkMode(TRANSPARENT);
+  const COLORREF ink = disabled   ? ::GetSysColor(COLOR_GRAYTEXT)
+                       : m_bAlert ? kAlertText
+                                  : ::GetSysColor(COLOR_BTNTEXT);
+  const COLORREF oldColor = pDC->SetTextColor(ink);
+  CRect content = rect;
+  content.DeflateRect(::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CYEDGE));
+  if (pressed) content.OffsetRect(1, 1);
+  pDC->DrawText(text, &content, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  if ((state & ODS_FOCUS) && !(state & ODS_NOFOCUSRECT)) {
+    CRect focus = rect;
+    focus.DeflateRect(2 * ::GetSystemMetrics(SM_CXEDGE), 2 * ::GetSystemMetrics(SM_CYEDGE));
+    pDC->DrawFocusRect(&focus);
+  }
+  pDC->SetTextColor(oldColor);
+  pDC->SetBkMode(oldMode);
+  if (oldFont) pDC->SelectObject(oldFont);
+  return true;
 }
 
 void CXPButton::DrawFace(CDC* pDC, const CRect& rect) {

@@ -1,6 +1,8 @@
-// A flat owner-drawn push button with a rounded outline: a coloured border
-// while the mouse rests over it or while it has the focus, and an alert tint
-// for buttons that announce pending work. Used as a subclassed dialog
+// An owner-drawn push button that announces pending work with an alert
+// tint. Under a skin it looks like the skin's push buttons, with a red
+// caption for the alert; without one it is flat with a rounded outline, a
+// coloured border while the mouse rests over it or while it has the focus,
+// and a red face for the alert. Used as a subclassed dialog
 // control or created directly; either way it makes itself owner-drawn.
 #pragma once
 
@@ -25,6 +27,10 @@ class CXPButton : public CButton {
 
  protected:
   void PreSubclassWindow() override;
+  // Under a skin: the face the skin gives push buttons (as it draws the
+  // plain buttons beside this one), the caption centred inside its edges,
+  // red while the alert is on. False, drawing nothing, without a skin.
+  bool DrawSkinned(CDC* pDC, const CRect& rect, UINT state);
   // The face inside the outline.
   virtual void DrawFace(CDC* pDC, const CRect& rect);
   // The hover or focus border inside the outline, with the focus rectangle

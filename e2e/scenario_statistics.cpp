@@ -20,27 +20,39 @@ namespace {
 // The pies' faces: the first two colour pairs, and the canvas.
 constexpr uint32_t kFirstFace = 0xFF1414;
 constexpr uint32_t kSecondFace = 0x14FF14;
+constexpr uint32_t kCanvas = 0xFFFFFF;
 // The line chart's markers.
 constexpr uint32_t kMarker = 0xFFB0B0;
 
 // The tab captions and their places in the main panel.
 constexpr int kStaffTab = 4, kResultsTab = 5, kSourcesTab = 6;
 
-// A point of a pie's face at `degrees` (clockwise from three o'clock), an
-// eighth of the pie's size from its centre, well inside the slice lines'
-// inner ends. The pie lies in the left (year) or right (month) half of the
-// chart, as the pages draw it: 30 pixels in, 70 down, half the width less
-// 120 wide, at most two thirds of that high, and 10 of depth.
-POINT PiePoint(HWND chart, bool month, double degrees) {
+// Where a pie lies in the chart: in the left (year) or right (month) half,
+// as the pages draw it: 30 pixels in, 70 down, half the width less 120
+// wide, at most two thirds of that high, and 10 of depth below its face.
+struct PieBox {
+  double left, top, width, faceHeight;
+  double CentreX() const { return left + width / 2; }
+  double CentreY() const { return top + faceHeight / 2; }
+};
+PieBox PieOf(HWND chart, bool month) {
   RECT rc{};
   ::GetClientRect(chart, &rc);
   const int cw = rc.right, ch = rc.bottom;
   const int m = cw / 2 - 120;
   const int ph = static_cast<int>(std::min(m / 1.5, static_cast<double>(ch - 100)));
-  const double cx = (month ? cw / 2 + 30 : 30) + m / 2.0;
-  const double cy = 70 + (ph - 10) / 2.0;
+  return PieBox{static_cast<double>(month ? cw / 2 + 30 : 30), 70, static_cast<double>(m),
+                static_cast<double>(ph - 10)};
+}
+
+// A point of a pie's face at `degrees` (clockwise from three o'clock), an
+// eighth of the pie's size from its centre, well inside the slice lines'
+// inner ends.
+POINT PiePoint(HWND chart, bool month, double degrees) {
+  const PieBox pie = PieOf(chart, month);
   const double a = degrees * 3.14159265 / 180;
-  return POINT{static_cast<int>(cx + std::cos(a) * m / 8), static_cast<int>(cy + std::sin(a) * (ph - 10) / 8)};
+  return POINT{static_cast<int>(pie.CentreX() + std::cos(a) * pie.width / 8),
+               static_cast<int>(pie.CentreY() + std::sin(a) * pie.faceHeight / 8)};
 }
 
 uint32_t PieColour(HWND chart, bool month, double degrees) {
@@ -55,9 +67,22 @@ bool TwoToOne(HWND chart, bool month) {
   return PieColour(chart, month, 90) == kFirstFace && PieColour(chart, month, 180) == kFirstFace &&
          PieColour(chart, month, 300) == kSecondFace;
 }
-// The placeholder of a pie without data: one full circle of the first colour.
-bool Placeholder(HWND chart, bool month) {
+// A pie of one item: one full face of the first colour.
+bool OneItem(HWND chart, bool month) {
   return PieColour(chart, month, 90) == kFirstFace && PieColour(chart, month, 300) == kFirstFace;
+}
+// A pie without data: the canvas inside the face, and the face's grey
+// outline at its left edge, level with its centre.
+bool Placeholder(HWND chart, bool month) {
+  if (PieColour(chart, month, 90) != kCanvas || PieColour(chart, month, 300) != kCanvas) return false;
+  const PieBox pie = PieOf(chart, month);
+  const int x = static_cast<int>(pie.left), y = static_cast<int>(pie.CentreY());
+  for (int dx = -2; dx <= 2; ++dx) {
+    const uint32_t p = PixelAt(chart, x + dx, y);
+    const uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+    if (p != kCanvas && r == g && g == b && r > 0x40) return true;
+  }
+  return false;
 }
 
 // Waits until the chart shows what `shows` reads.
@@ -154,11 +179,12 @@ TEST(EndToEnd, Statistics) {
                         return Placeholder(sourcesChart, true) && TwoToOne(sourcesChart, false);
                       })});
 
-    // ---- 员工比拼: the role the selector starts with has no names ----
+    // ---- 员工比拼: the role the selector starts with (化妆师) was left
+    // 未选择 in every record, which counts as one name ----
     HWND staffPage = PageOfTab(kStaffTab);
     HWND staffChart = Descendant(staffPage, IDC_STATS_CHART);
-    checks.push_back({"the staff page opens on a role without names",
-                      ChartShows(staffChart, [&] { return Placeholder(staffChart, false); })});
+    checks.push_back({"the staff page opens on a role whose records all read 未选择",
+                      ChartShows(staffChart, [&] { return OneItem(staffChart, false); })});
     checks.push_back({"the role selector offers 门市", ChooseInCombo(Descendant(staffPage, IDC_STATS_ROLE), "门市")});
     checks.push_back({"the shop pies share 小李 and 小王 two to one", ChartShows(staffChart, [&] {
                         return TwoToOne(staffChart, false) && TwoToOne(staffChart, true);

@@ -172,6 +172,7 @@ BOOL dlg_editlist::OnInitDialog() {
   OnPackageChanged();
   for (int id : {IDC_EDITLIST_HUSBAND_BIRTHDAY_KIND, IDC_EDITLIST_WIFE_BIRTHDAY_KIND, IDC_EDITLIST_BABY_BIRTHDAY_KIND})
     GetDlgItem(id)->EnableWindow(FALSE);
+  FitControlsToTexts();
 
   if (g_ColCustomer[0].strValue.IsEmpty()) {
     m_bNewRecord = 1;
@@ -226,6 +227,7 @@ void dlg_editlist::InitCheckList(CListCtrl& list, int staffList, const char* hea
     list.InsertItem(0, "");
     list.SetItemText(0, 1, names.strNames[i].GetString());
   }
+  FitCheckListColumn(list);
 }
 
 void dlg_editlist::InitStaffCombos() {

@@ -79,6 +79,11 @@ class dlg_editlist : public CDialog {
 
  private:
   void InitCheckList(CListCtrl& list, int staffList, const char* header);
+  // Fits the birthday row and the costume flag to their texts
+  // (customer_edit_layout.cpp).
+  void FitControlsToTexts();
+  // The check list's names column fills the list beside its check boxes.
+  void FitCheckListColumn(CListCtrl& list);
   void InitStaffCombos();
   // False when the record could not be read (the query failed).
   bool LoadRecord();

@@ -1,5 +1,6 @@
 #include "records/customer_search.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "app/db_manager.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
+#include "controls/fit_to_text.h"
 #include "controls/list_helpers.h"
 #include "platform/data/sqlquote.h"
 #include "records/date_texts.h"
@@ -40,6 +42,12 @@ struct KeywordPlace {
 };
 constexpr KeywordPlace kKeywordWithOperator{87, 14, 92, 20};
 constexpr KeywordPlace kKeywordAlone{55, 14, 124, 20};
+
+// The height of the round mark the skin draws for a radio button, and how
+// far the date group's lower frame may sink for two of them: the page
+// shows its panes one row higher than their templates' lowest frame.
+constexpr int kRadioMarkHeight = 13;
+constexpr int kGroupFrameSink = 1;
 
 // The customer column of a caption, -1 when none.
 int EntryOfCaption(const char* caption) {
@@ -123,7 +131,36 @@ BOOL dlg_listfindok::OnInitDialog() {
 
   m_operator.SetCurSel(0);
   AdaptKeywordRow();
+  StackDateRadios();
   return TRUE;
+}
+
+void dlg_listfindok::StackDateRadios() {
+  // Each radio as high as its mark or its text, stacked from the group's
+  // lower frame line up; the frame sinks by the one row the page shows
+  // below the template's when the two would not fit above it.
+  CWnd* first = GetDlgItem(IDC_LISTFIND_BY_ORDER_DATE);
+  CWnd* second = GetDlgItem(IDC_LISTFIND_BY_SHOOT_DATE);
+  if (!first || !second || !m_dateGroup.GetSafeHwnd()) return;
+  const int height = std::max<int>(kRadioMarkHeight, TextExtentIn(first->m_hWnd, kOrderDateField).cy);
+  CRect top, bottom, group;
+  first->GetWindowRect(&top);
+  second->GetWindowRect(&bottom);
+  m_dateGroup.GetWindowRect(&group);
+  ScreenToClient(&top);
+  ScreenToClient(&bottom);
+  ScreenToClient(&group);
+  if (bottom.top >= top.bottom && top.Height() >= height && bottom.Height() >= height &&
+      bottom.bottom < group.bottom)
+    return;
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  if (top.top + 2 * height >= group.bottom - 1) {
+    group.bottom += kGroupFrameSink;
+    m_dateGroup.SetWindowPos(nullptr, 0, 0, group.Width(), group.Height(), flags | SWP_NOMOVE);
+  }
+  const int lowest = group.bottom - 1;  // the frame line
+  second->SetWindowPos(nullptr, bottom.left, lowest - height, bottom.Width(), height, flags);
+  first->SetWindowPos(nullptr, top.left, lowest - 2 * height, top.Width(), height, flags);
 }
 
 void dlg_listfindok::OnOK() { Search(); }

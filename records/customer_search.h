@@ -63,4 +63,7 @@ class dlg_listfindok : public CDialog {
  private:
   // Moves the keyword box and shows the operator box as the field needs.
   void AdaptKeywordRow();
+  // Stacks the two date radios without overlap inside their group, whose
+  // frame is lowered below them where the template's does not leave room.
+  void StackDateRadios();
 };

@@ -9,12 +9,17 @@
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
 #include "contact/sms_queue_window.h"
+#include "controls/fit_to_text.h"
 #include "platform/data/sqlquote.h"
 #include "records/customer_page.h"
 
 namespace {
 
 constexpr const char* kDateFormat = "yyyy-MM-dd";
+// Clear of a button's face edge on either side of its caption.
+constexpr int kQueryCaptionRoom = 4;
+// The count the buttons are made wide enough for.
+constexpr int kWidestCount = 999;
 
 // One reminder: the text of its count.
 struct ReminderRow {
@@ -69,7 +74,27 @@ void dlg_meiritixing::DoDataExchange(CDataExchange* pDX) {
 BOOL dlg_meiritixing::OnInitDialog() {
   CDialog::OnInitDialog();
   m_date.SetFormat(kDateFormat);
+  FitButtonsToCounts();
   return TRUE;
+}
+
+void dlg_meiritixing::FitButtonsToCounts() {
+  // The quick queries stand in three columns of three; each column is made
+  // as wide as its widest count text, taken from its neighbours' spare width.
+  const CString shooting = CountText(ReminderKind::Shooting, kWidestCount),
+                pickup = CountText(ReminderKind::Pickup, kWidestCount),
+                baby = CountText(ReminderKind::BabyBirthday, kWidestCount),
+                proof = CountText(ReminderKind::Proof, kWidestCount),
+                bridal = CountText(ReminderKind::Bridal, kWidestCount),
+                anniversary = CountText(ReminderKind::Anniversary, kWidestCount),
+                layout = CountText(ReminderKind::Layout, kWidestCount),
+                birthday = CountText(ReminderKind::Birthday, kWidestCount);
+  CWnd* recent = GetDlgItem(IDC_REMIND_RECENT);
+  FitColumnsToTexts(
+      {{{m_btnShooting.m_hWnd, shooting}, {m_btnPickup.m_hWnd, pickup}, {m_btnBabyBirthday.m_hWnd, baby}},
+       {{m_btnProof.m_hWnd, proof}, {m_btnBridal.m_hWnd, bridal}, {m_btnAnniversary.m_hWnd, anniversary}},
+       {{m_btnLayout.m_hWnd, layout}, {m_btnBirthday.m_hWnd, birthday}, {recent ? recent->m_hWnd : nullptr}}},
+      kQueryCaptionRoom);
 }
 
 void dlg_meiritixing::OnOK() {}

@@ -73,6 +73,9 @@ class dlg_meiritixing : public CDialog {
   // and day.
   ReminderChoice ReadChosen();
   CXPButton& ButtonOf(ReminderKind kind);
+  // Makes the quick-query buttons wide enough for their captions with a
+  // three-digit count, in columns as the template sets them.
+  void FitButtonsToCounts();
   // Loads the records of one reminder into the customer list. The birthday
   // kinds refuse a date without a lunar day.
   void ShowRecords(ReminderKind kind);

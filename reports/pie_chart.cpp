@@ -39,9 +39,8 @@ constexpr ColorPair kPairs[CPieChart::kColorPairs] = {
     {0xFF620000, 0xFF941414},  // maroon
 };
 
-// The label and value of the pie that has nothing to show.
+// The label of the pie that has nothing to show.
 constexpr char16_t kNoDataLabel[] = u"暂无数据";
-constexpr UINT kNoDataValue = 100;
 
 // The labels' anchors lie this far out (the half axes divided by it) and
 // their lines end this far in.
@@ -94,23 +93,26 @@ void CPieChart::RemoveAllItems() { m_items.clear(); }
 
 PieLayout CPieChart::LayOut(int x, int y, int w, int h) const {
   // The total is a 32-bit sum as the counts are; a pie with nothing to
-  // divide by shows the placeholder instead.
+  // divide by shows the empty state instead: its label starts right of the
+  // pie, level with the pie's middle.
   UINT total = 0;
   for (const PieChartItem& item : m_items) total += item.value;
-  std::vector<PieChartItem> placeholder;
-  const std::vector<PieChartItem>* items = &m_items;
+  PieLayout layout;
   if (total == 0) {
-    placeholder.push_back(PieChartItem{kNoDataLabel, kNoDataValue});
-    items = &placeholder;
-    total = kNoDataValue;
+    layout.empty = true;
+    PieLabel label;
+    label.anchorX = label.innerX = x + w + kEmptyLabelGap;
+    label.anchorY = label.innerY = y + h / 2;
+    label.text = kNoDataLabel;
+    layout.labels.push_back(std::move(label));
+    return layout;
   }
 
-  PieLayout layout;
   const double cx = x + w / 2.0;
   const double cy = y + h / 2.0;
   float start = 0;
-  for (size_t i = 0; i < items->size(); ++i) {
-    const PieChartItem& item = (*items)[i];
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    const PieChartItem& item = m_items[i];
     const float sweep = static_cast<float>(item.value) * 360.0f / static_cast<float>(total);
     const ColorPair& colors = kPairs[i % CPieChart::kColorPairs];
     layout.slices.push_back(PieSlice{start, sweep, colors.side, colors.top});
@@ -135,6 +137,10 @@ void CPieChart::Draw(HDC dc, int x, int y, int w, int h, int thickness) const {
   const PieLayout layout = LayOut(x, y, w, h);
   Gdiplus::Graphics g(dc);
 
+  if (layout.empty) {
+    Gdiplus::Pen outline{Gdiplus::Color(kEmptyOutline), kEmptyOutlineWidth};
+    g.DrawEllipse(&outline, x, y, w - 1, h - thickness - 1);
+  }
   for (const PieSlice& s : layout.slices) {
     Gdiplus::SolidBrush brush{Gdiplus::Color(s.side)};
     g.FillPie(&brush, x, y, w, h, s.start, s.sweep);
@@ -152,7 +158,7 @@ void CPieChart::Draw(HDC dc, int x, int y, int w, int h, int thickness) const {
   for (size_t i = 0; i < layout.labels.size(); ++i) {
     const PieLabel& l = layout.labels[i];
     const RECT& box = boxes[i];
-    g.DrawLine(&pen, l.anchorX, l.anchorY, l.innerX, l.innerY);
+    if (!layout.empty) g.DrawLine(&pen, l.anchorX, l.anchorY, l.innerX, l.innerY);
     g.FillRectangle(&paper, static_cast<INT>(box.left), static_cast<INT>(box.top),
                     static_cast<INT>(box.right - box.left), static_cast<INT>(box.bottom - box.top));
     g.DrawString(l.text.c_str(), -1, &font,

@@ -15,8 +15,9 @@
 //
 // The placement is computed apart from the drawing (LayOut), which draws
 // nothing: tests and callers may ask where labels go. A pie without items,
-// or whose values add up to 0, shows the placeholder "暂无数据" as one full
-// circle in the first colour pair; the item list is left as it was.
+// or whose values add up to 0, has no slices: its face is drawn as an
+// outlined circle on the canvas, with the label "暂无数据" beside it on the
+// right (no share, no leader line); the item list is left as it was.
 #pragma once
 
 #include <string>
@@ -54,12 +55,19 @@ RECT PieLabelBox(const PieLabel& label, int textWidth, int textHeight, const REC
 struct PieLayout {
   std::vector<PieSlice> slices;
   std::vector<PieLabel> labels;
+  // Nothing to divide: no slices, one label beside the outlined face.
+  bool empty = false;
 };
 
 class CPieChart {
  public:
   // Colour pairs before they repeat.
   static constexpr int kColorPairs = 20;
+  // The outline of an empty pie's face.
+  static constexpr Gdiplus::ARGB kEmptyOutline = 0xFF808080;
+  static constexpr int kEmptyOutlineWidth = 2;
+  // The gap between an empty pie's face and its label.
+  static constexpr int kEmptyLabelGap = 8;
 
   CPieChart() = default;
 

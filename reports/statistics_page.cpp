@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/res/reports_ids.h"
+#include "controls/fit_to_text.h"
 #include "controls/list_helpers.h"
 #include "reports/pie_chart.h"
 
@@ -17,9 +18,6 @@ constexpr Gdiplus::ARGB kCaptionWhite = 0xFFFFFFFF;
 constexpr Gdiplus::ARGB kCanvasWhite = 0xFFFFFFFF;
 // The picker's text is read into a buffer of this size.
 constexpr int kPickerTextSize = 50;
-// Left of the picker's text, and room kept between it and the spin buttons.
-constexpr int kPickerTextLeft = 2;
-constexpr int kPickerTextRoom = 3;
 
 // The pie pair: the divider between the halves, the pies' places and their
 // depth, the headings.
@@ -105,25 +103,8 @@ void StatisticsPage::StartPickerOnFirstOfMonth(const char* format) {
 
 void StatisticsPage::FitPickerToText() {
   if (!m_date.GetSafeHwnd()) return;
-  CString text = PickerText();
-  CClientDC dc(&m_date);
-  HFONT font = reinterpret_cast<HFONT>(m_date.SendMessage(WM_GETFONT));
-  HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
-  char widest = '0';
-  for (char d = '1'; d <= '9'; ++d)
-    if (dc.GetTextExtent(&d, 1).cx > dc.GetTextExtent(&widest, 1).cx) widest = d;
-  for (int i = 0; i < text.GetLength(); ++i)
-    if (text[i] >= '0' && text[i] <= '9') text.SetAt(i, widest);
-  const int textWidth = dc.GetTextExtent(text).cx;
-  ::SelectObject(dc.GetSafeHdc(), oldFont);
-
-  CRect window, client;
-  m_date.GetWindowRect(&window);
-  m_date.GetClientRect(&client);
-  const int needed = (window.Width() - client.Width()) + kPickerTextLeft + textWidth + kPickerTextRoom +
-                     ::GetSystemMetrics(SM_CXVSCROLL);
-  if (needed > window.Width())
-    m_date.SetWindowPos(nullptr, 0, 0, needed, window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  WidenToWidth(m_date.m_hWnd, WidthBesideButton(m_date.m_hWnd, PickerText()));
+  HeightenClientTo(m_date.m_hWnd, kSpinButtonsHeight);
 }
 
 CString StatisticsPage::PickerText() {

@@ -52,7 +52,8 @@ class StatisticsPage : public CDialog {
   void StartPickerOnFirstOfMonth(const char* format);
   // Widens the picker, its left edge kept, when its text with every digit
   // the widest one ("2026-12" and the like) would not fit beside its spin
-  // buttons in its font.
+  // buttons in its font, and heightens it, its top kept, until each spin
+  // button has room for its arrow.
   void FitPickerToText();
   // The picker's text, at most 49 characters.
   CString PickerText();

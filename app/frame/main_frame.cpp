@@ -3,6 +3,7 @@
 #include "app/frame/main_panel.h"
 #include "app/frame/print_info.h"
 #include "toolkit/commandbars/command_bars.h"
+#include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/docking/docking_layout.h"
@@ -39,6 +40,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (!InitCommandBars(RUNTIME_CLASS(CKTCommandBars))) return -1;
   CKTCommandBars* bars = GetCommandBars();
   if (!bars || !bars->SetMenu(kMenuBarTitle, kMainMenuId)) return -1;
+  // The bars' chevron only where something did not fit.
+  bars->GetCommandBarsOptions()->ShowExpandButtonAlways = FALSE;
   CKTPaintManager::SetTheme(ktThemeOffice2003);
   bars->HideCommands(kHiddenPrintCommands, static_cast<int>(sizeof kHiddenPrintCommands / sizeof(UINT)));
   m_paneManager.InstallDockingPanes(this, TRUE);

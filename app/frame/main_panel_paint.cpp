@@ -19,6 +19,10 @@ const char* Mark(int granted) { return granted ? "√" : "×"; }
 
 // The least space between the widest text of a column and the next column.
 constexpr int kStatusColumnGap = 8;
+// The first row's top, clear of the menu bar above the panel, and the
+// rows' spacing.
+constexpr int kStatusTop = 4;
+constexpr int kStatusRow = 15;
 
 }  // namespace
 
@@ -45,12 +49,12 @@ std::vector<dlg_main::StatusText> dlg_main::StatusTexts(const char* userName, DW
     int (*granted)(const DWORD*);
   };
   static const Line kLines[] = {
-      {800, 0, "当前用户:%s", nullptr},
-      {800, 15, "客户资料编辑:%s", CanEditCustomers},
-      {800, 30, "客户资料导出:%s", CanExportCustomers},
-      {910, 0, "会员卡编辑:%s", CanEditCards},
-      {910, 15, "会员卡导出:%s", CanExportCards},
-      {910, 30, "登陆管理:%s", CanManageLogins},
+      {800, kStatusTop, "当前用户:%s", nullptr},
+      {800, kStatusTop + kStatusRow, "客户资料编辑:%s", CanEditCustomers},
+      {800, kStatusTop + 2 * kStatusRow, "客户资料导出:%s", CanExportCustomers},
+      {910, kStatusTop, "会员卡编辑:%s", CanEditCards},
+      {910, kStatusTop + kStatusRow, "会员卡导出:%s", CanExportCards},
+      {910, kStatusTop + 2 * kStatusRow, "登陆管理:%s", CanManageLogins},
   };
   const std::string name = ShortUserName(userName);
   std::vector<StatusText> texts;

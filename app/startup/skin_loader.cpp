@@ -9,6 +9,9 @@ CString& skinManager::GetSkinsFolder() {
 }
 
 CKTSkinManager* skinManager::LoadSkin(std::string packageFile, std::string scheme) {
+  // Each load looks beside the program afresh: a program started again in
+  // the same process (as the end-to-end runs do) may live in another folder.
+  m_strSkinsFolder.Empty();
   CString path = GetSkinsFolder();
   path += packageFile.c_str();
   CKTSkinManager* manager = KTSkinManager();

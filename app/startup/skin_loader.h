@@ -15,7 +15,8 @@ inline constexpr const char* kSkinScheme = "NormalRed.ini";
 
 class skinManager : public ZV_Common::Singleton<skinManager> {
  public:
-  // The program's folder followed by "\skins\", computed once.
+  // The program's folder followed by "\skins\", computed once for each
+  // load.
   CString& GetSkinsFolder();
   // Loads `packageFile` of the skins folder with `scheme`, switches the
   // skinning of new windows on and returns the toolkit's manager.

@@ -9,6 +9,7 @@
 
 #include "cards/card_columns.h"
 #include "cards/tests/cards_fixture.h"
+#include "controls/fit_to_text.h"
 #include "controls/progress_dlg.h"
 
 namespace cardtest {
@@ -190,6 +191,50 @@ TEST_F(CardSearchTest, TheStripShowsBelowTheListAndRecentReloadsTheDefaultView) 
   // Enter and Esc inside the strip leave it open.
   Strip()->SendMessage(WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(Strip()->IsWindowVisible());
+}
+
+// In the program's font the search buttons and the quick queries (with a
+// three-digit count) hold their captions clear of their faces' edges, and
+// stay apart from each other and from the quick queries' group frame.
+TEST_F(CardSearchTest, TheButtonsHoldTheirCaptionsBesideTheGroupFrame) {
+  const int edge = ::GetSystemMetrics(SM_CXEDGE);
+  auto placed = [&](int id) {
+    CRect r;
+    Strip()->GetDlgItem(id)->GetWindowRect(&r);
+    Strip()->ScreenToClient(&r);
+    return r;
+  };
+  struct Case {
+    int id;
+    const char* widest;
+  } const cases[] = {
+      {IDOK, "(F)查询"},
+      {IDC_KAFIND_RECENT, "(R)最近录入"},
+      {IDC_KAFIND_UPGRADE, "有 999 张卡可以升级 [察看]"},
+      {IDC_KAFIND_REDEEM, "有 999 张卡可以回馈 [察看]"},
+      {IDC_KAFIND_RESHOOT, "有 999 张卡可免费拍摄 [察看]"},
+  };
+  CRect group;
+  for (CWnd* w = Strip()->GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) {
+    CString text;
+    w->GetWindowText(text);
+    if (text != "快速查询") continue;
+    w->GetWindowRect(&group);
+    Strip()->ScreenToClient(&group);
+  }
+  ASSERT_FALSE(group.IsRectEmpty());
+  for (const Case& c : cases) {
+    const CRect r = placed(c.id);
+    EXPECT_GE(r.Width(), TextExtentIn(Strip()->GetDlgItem(c.id)->m_hWnd, c.widest).cx + 2 * (edge + 2))
+        << c.widest;
+    const bool quick = c.id != IDOK && c.id != IDC_KAFIND_RECENT;
+    if (quick)
+      EXPECT_TRUE(r.left > group.left && r.right < group.right - 1) << c.widest;
+    else
+      EXPECT_LT(r.right, group.left) << c.widest;
+  }
+  CRect both;
+  EXPECT_FALSE(both.IntersectRect(placed(IDC_KAFIND_UPGRADE), placed(IDC_KAFIND_RESHOOT)));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/app_api.h"
 #include "app/columns.h"
@@ -16,8 +17,10 @@
 #include "app/page_globals.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/user_rights.h"
+#include "contact/follow_up_coverage.h"
 #include "contact/follow_up_search.h"
 #include "contact/lead_page.h"
+#include "controls/fit_to_text.h"
 #include "controls/tests/page_test_support.h"
 #include "platform/controls/msgbox.h"
 #include "platform/data/sqlquote.h"
@@ -317,6 +320,55 @@ TEST_F(FollowUpSearchTest, TheDefaultPeriodStartsAMonthBackOnTheLastDayThatExist
     EXPECT_STREQ(strip.ToBound(), c.to);
     strip.DestroyWindow();
   }
+}
+
+// In the program's font both strips show the period's widest date and time
+// whole beside the pickers' buttons; the row keeps its order without
+// overlap and stays inside its group, which stays clear of what follows.
+TEST_F(FollowUpSearchTest, ThePeriodPickersShowTheirWidestTextsWhole) {
+  dlg_dianhuafind search;
+  ASSERT_TRUE(search.Create(dlg_dianhuafind::IDD, host_.Wnd()));
+  dlg_listcallfind coverage;
+  ASSERT_TRUE(coverage.Create(dlg_listcallfind::IDD, host_.Wnd()));
+  for (CDialog* strip : {static_cast<CDialog*>(&search), static_cast<CDialog*>(&coverage)}) {
+    auto placed = [&](HWND w) {
+      CRect r;
+      ::GetWindowRect(w, &r);
+      strip->ScreenToClient(&r);
+      return r;
+    };
+    std::vector<CRect> row;
+    for (const char* label : {"从", "到"}) ASSERT_NE(ChildWithText(strip->m_hWnd, label), nullptr) << label;
+    struct Picker {
+      int id;
+      const char* widest;
+    } const pickers[] = {{IDC_CALLFIND_FROM_DATE, "2000-12-31"},
+                         {IDC_CALLFIND_FROM_TIME, "23:59:59"},
+                         {IDC_CALLFIND_TO_DATE, "2000-12-31"},
+                         {IDC_CALLFIND_TO_TIME, "23:59:59"}};
+    row.push_back(placed(ChildWithText(strip->m_hWnd, "从")));
+    for (const Picker& p : pickers) {
+      HWND picker = ::GetDlgItem(strip->m_hWnd, p.id);
+      CRect client;
+      ::GetClientRect(picker, &client);
+      const int text = TextExtentIn(picker, WidestDigits(picker, p.widest)).cx;
+      EXPECT_LE(2 + text, client.Width() - ::GetSystemMetrics(SM_CXVSCROLL)) << p.widest;
+      row.push_back(placed(picker));
+      if (p.id == IDC_CALLFIND_FROM_TIME) row.push_back(placed(ChildWithText(strip->m_hWnd, "到")));
+    }
+    for (size_t i = 1; i < row.size(); ++i) EXPECT_GE(row[i].left, row[i - 1].right) << i;
+    const CRect group = placed(ChildWithText(strip->m_hWnd, "回访时间段"));
+    EXPECT_LT(row.back().right, group.right - 1);
+    for (CWnd* w = strip->GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) {
+      const CRect r = placed(w->m_hWnd);
+      if (w->IsWindowVisible() && r.left >= row.back().right && r.top < group.bottom &&
+          r.bottom > group.top) {
+        EXPECT_GT(r.left, group.right) << "clear of the group";
+      }
+    }
+  }
+  search.DestroyWindow();
+  coverage.DestroyWindow();
 }
 
 TEST_F(FollowUpSearchTest, TheFieldBoxOffersTheSevenCaptionsWithTheFirstSelected) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -216,6 +217,38 @@ TEST_F(CalendarCtrlTest, LeapBoxSwitchesMonthsWhenTheMouseEntersIt) {
   EXPECT_FALSE(cal_.m_bLeapMonth);
   Paint();
   EXPECT_EQ(cal_.m_cells.size(), 30u);
+}
+
+// The box shares the header's right corner with the last weekday name: the
+// name is drawn whole left of the box, none of its white strokes under or
+// beside the box; without a box the name keeps its cell's middle.
+TEST_F(CalendarCtrlTest, TheLeapBoxLeavesTheLastWeekdayNameWhole) {
+  const COLORREF name = RGB(255, 255, 255);
+  struct Case {
+    int year, month;
+    bool box;
+  } const cases[] = {{2023, 2, true}, {2024, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    Show(c.year, c.month, true, 10);
+    ASSERT_EQ(cal_.m_bHasLeapMonth, c.box);
+    const CRect box(kWidth - 16, 1, kWidth - 1, 16);
+    int left = kWidth, right = 0, beside = 0;
+    for (int y = 1; y < kCell - 1; ++y)
+      for (int x = 6 * kCell; x < kWidth - 1; ++x) {
+        if (target_.GetPixel(x, y) != name || (c.box && box.PtInRect(CPoint(x, y)))) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        beside += c.box && x >= box.left - 1;
+      }
+    ASSERT_LT(left, right) << "the name is drawn";
+    EXPECT_EQ(beside, 0);
+    if (c.box) {
+      EXPECT_LT(right, box.left - 1);
+    } else {
+      EXPECT_NEAR((left + right) / 2, 6 * kCell + kCell / 2, 2);
+    }
+  }
 }
 
 TEST_F(CalendarCtrlTest, MonthWithoutLeapMonthHasNoBox) {

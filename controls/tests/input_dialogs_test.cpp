@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "controls/fit_to_text.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
 #include "platform/kernel/clock.h"
@@ -295,6 +296,22 @@ TEST_F(InputDialogsTest, BirthdayOkReturnsTheShownMonthAndChosenDay) {
   ASSERT_EQ(dlg.DoModal(), IDOK);
   EXPECT_STREQ(dlg.m_strResultDate, "1985-03-20");
   EXPECT_STREQ(dlg.m_strResultKind, "公历");
+}
+
+// The month picker is high enough for both spin arrows at the skin's size,
+// and stays above the calendar.
+TEST_F(InputDialogsTest, BirthdayPickerShowsBothSpinArrowsAboveTheCalendar) {
+  BirthdayInput dlg("小姐生日", 1985, 3, 20, false);
+  CRect picker, calendar, client;
+  dlg.script = [&](BirthdayInput* d) {
+    d->m_picker.GetClientRect(&client);
+    d->m_picker.GetWindowRect(&picker);
+    d->GetDlgItem(IDC_SHENGRI_CALENDAR)->GetWindowRect(&calendar);
+    Press(d, IDCANCEL);
+  };
+  dlg.DoModal();
+  EXPECT_GE(client.Height(), kSpinButtonsHeight);
+  EXPECT_LT(picker.bottom, calendar.top);
 }
 
 TEST_F(InputDialogsTest, BirthdayWithoutAShownDayAsksForOne) {

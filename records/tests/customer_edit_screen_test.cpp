@@ -2,10 +2,13 @@
 // with its product grid and costumes, and pixels of what they show.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/app_api.h"
 #include "app/package_store.h"
+#include "controls/fit_to_text.h"
 #include "records/customer_edit_dlg.h"
 #include "records/tests/customer_page_fixture.h"
 
@@ -54,6 +57,75 @@ TEST_F(CustomerEditScreenTest, NewRecord) {
     const CRect cell = grid->GetCellRect(0, 1);
     EXPECT_EQ(PixelIn(grid, cell.right - 3, cell.top + 3), kWhite);
     EXPECT_FALSE(HasDarkPixel(grid, cell));
+    ModalScript::Press(d, IDCANCEL);
+  });
+  dlg_editlist dialog;
+  dialog.DoModal();
+}
+
+// In the program's font every text of the birthday row, of the costume
+// flag's label and of the sources list shows whole: the dates (the widest
+// digits) and calendar kinds inside their controls clear of the borders,
+// each label before the next control, the row still left of the
+// appointments group, and the sources' names without a horizontal scroll
+// bar over the last row.
+TEST_F(CustomerEditScreenTest, TheBirthdayRowTheFlagAndTheSourcesFitTheirTexts) {
+  Open();
+  g_ColCustomer[0].strValue.Empty();
+  ModalScript script;
+  script.Queue([](CWnd* d) {
+    auto placed = [&](HWND w) {
+      CRect r;
+      ::GetWindowRect(w, &r);
+      d->ScreenToClient(&r);
+      return r;
+    };
+    auto borders = [](HWND w) {
+      CRect window, client;
+      ::GetWindowRect(w, &window);
+      ::GetClientRect(w, &client);
+      return window.Width() - client.Width();
+    };
+    const int edge = ::GetSystemMetrics(SM_CXEDGE);
+    std::vector<CRect> row;
+    const struct {
+      const char* label;
+      int button, kind;
+    } birthdays[] = {
+        {"先生生日", IDC_EDITLIST_HUSBAND_BIRTHDAY, IDC_EDITLIST_HUSBAND_BIRTHDAY_KIND},
+        {"小姐生日", IDC_EDITLIST_WIFE_BIRTHDAY, IDC_EDITLIST_WIFE_BIRTHDAY_KIND},
+        {"宝宝生日", IDC_EDITLIST_BABY_BIRTHDAY, IDC_EDITLIST_BABY_BIRTHDAY_KIND},
+    };
+    for (const auto& b : birthdays) {
+      HWND label = ChildWithText(d->m_hWnd, b.label);
+      HWND button = ::GetDlgItem(d->m_hWnd, b.button), kind = ::GetDlgItem(d->m_hWnd, b.kind);
+      ASSERT_TRUE(label && button && kind) << b.label;
+      EXPECT_GE(placed(label).Width(), TextExtentIn(label, b.label).cx) << b.label;
+      EXPECT_GE(placed(button).Width(),
+                TextExtentIn(button, WidestDigits(button, "2000-12-31")).cx + 2 * (edge + 2))
+          << b.label;
+      EXPECT_GE(placed(kind).Width(), borders(kind) + TextExtentIn(kind, "公历").cx + 2 * 2) << b.label;
+      for (HWND w : {label, button, kind}) row.push_back(placed(w));
+    }
+    for (size_t i = 1; i < row.size(); ++i) EXPECT_GE(row[i].left, row[i - 1].right) << i;
+    for (const CRect& r : row)
+      EXPECT_LE(std::abs(r.CenterPoint().y - row[1].CenterPoint().y), 4) << "one row";
+    HWND appointments = ChildWithText(d->m_hWnd, "预约");
+    ASSERT_NE(appointments, nullptr);
+    EXPECT_LT(row.back().right, placed(appointments).left);
+
+    HWND flagLabel = ChildWithText(d->m_hWnd, "送婚期服装否");
+    HWND flag = ::GetDlgItem(d->m_hWnd, IDC_EDITLIST_WEDDING_COSTUME_FLAG);
+    ASSERT_TRUE(flagLabel && flag);
+    EXPECT_GT(placed(flag).left, placed(flagLabel).left + TextExtentIn(flagLabel, "送婚期服装否").cx);
+    EXPECT_GE(placed(flag).left, placed(flagLabel).right);
+
+    auto* sources = static_cast<CListCtrl*>(d->GetDlgItem(IDC_EDITLIST_SOURCES));
+    ASSERT_GT(sources->GetItemCount(), 0);
+    CRect client;
+    sources->GetClientRect(&client);
+    EXPECT_LE(sources->GetColumnWidth(0) + sources->GetColumnWidth(1), client.Width());
+    EXPECT_EQ(sources->GetStyle() & WS_HSCROLL, 0u);
     ModalScript::Press(d, IDCANCEL);
   });
   dlg_editlist dialog;

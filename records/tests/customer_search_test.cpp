@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/db_manager.h"
+#include "controls/fit_to_text.h"
 #include "controls/list_helpers.h"
 #include "records/date_texts.h"
 #include "records/tests/customer_page_fixture.h"
@@ -147,6 +148,34 @@ TEST_F(CustomerSearchTest, TheFieldBoxAndTheKeywordRow) {
   EXPECT_FALSE(pane_->m_operator.GetStyle() & WS_VISIBLE);
   Choose("照片状态");
   EXPECT_EQ(Placed(pane_->m_keyword), CRect(55, 14, 55 + 124, 14 + 20));
+}
+
+// The two date radios in the program's font: each at least as high as the
+// skin's radio mark (13 pixels) and its text, apart from each other, below
+// the group's caption and above its lower frame line, which the page still
+// shows.
+TEST_F(CustomerSearchTest, TheDateRadiosStackInsideTheirGroup) {
+  auto placed = [&](int id) {
+    CRect r;
+    pane_->GetDlgItem(id)->GetWindowRect(&r);
+    pane_->ScreenToClient(&r);
+    return r;
+  };
+  const CRect first = placed(IDC_LISTFIND_BY_ORDER_DATE), second = placed(IDC_LISTFIND_BY_SHOOT_DATE);
+  const CRect group = placed(IDC_LISTFIND_DATE_GROUP);
+  CString caption;
+  pane_->m_dateGroup.GetWindowText(caption);
+  const int line = TextExtentIn(pane_->m_dateGroup.m_hWnd, caption).cy;
+  for (const CRect& r : {first, second}) {
+    EXPECT_GE(r.Height(), 13);
+    EXPECT_GE(r.Height(), TextExtentIn(pane_->m_byOrderDate.m_hWnd, "按咨询日期").cy);
+  }
+  EXPECT_GE(first.top, group.top + line * 3 / 4) << "clear of the caption's ink";
+  EXPECT_LE(first.bottom, second.top);
+  EXPECT_LT(second.bottom, group.bottom) << "above the frame line";
+  CRect client;
+  pane_->GetClientRect(&client);
+  EXPECT_LE(group.bottom, client.bottom) << "the page shows the frame";
 }
 
 TEST_F(CustomerSearchTest, ThePseudoFieldsSearchTheirTextColumns) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/db_file.h"
+#include "controls/fit_to_text.h"
 #include "controls/list_helpers.h"
 #include "platform/base/codepage.h"
 #include "platform/data/database.h"
@@ -157,6 +158,54 @@ TEST_F(DailyRemindersTest, TextsTintAboveZeroAndEachButtonListsWhatItCounted) {
   List().DeleteAllItems();
   pane_->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REMIND_RECENT, BN_CLICKED), 0);
   EXPECT_EQ(List().GetItemCount(), 3);
+}
+
+// The quick queries in the program's font: each caption, with a
+// three-digit count, lies inside its button clear of the face's edges; the
+// buttons keep their rows, do not overlap, and stay inside their group.
+TEST_F(DailyRemindersTest, TheQuickQueriesHoldTheirCaptionsInsideTheirGroup) {
+  const ReminderKind kinds[] = {ReminderKind::Shooting,     ReminderKind::Proof,      ReminderKind::Layout,
+                                ReminderKind::Pickup,       ReminderKind::Bridal,     ReminderKind::Birthday,
+                                ReminderKind::BabyBirthday, ReminderKind::Anniversary};
+  const std::vector<CXPButton*> buttons = Buttons();
+  CWnd* recent = pane_->GetDlgItem(IDC_REMIND_RECENT);
+  ASSERT_NE(recent, nullptr);
+  auto placed = [&](CWnd* w) {
+    CRect r;
+    w->GetWindowRect(&r);
+    pane_->ScreenToClient(&r);
+    return r;
+  };
+  CRect group;
+  for (CWnd* w = pane_->GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) {
+    CString text;
+    w->GetWindowText(text);
+    if (text == "快速查询") group = placed(w);
+  }
+  ASSERT_FALSE(group.IsRectEmpty());
+  const int edge = ::GetSystemMetrics(SM_CXEDGE);
+  std::vector<CRect> rects;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const CString widest = dlg_meiritixing::CountText(kinds[i], 999);
+    const CRect r = placed(buttons[i]);
+    EXPECT_GE(r.Width(), TextExtentIn(buttons[i]->m_hWnd, widest).cx + 2 * (edge + 2)) << widest.GetString();
+    rects.push_back(r);
+  }
+  rects.push_back(placed(recent));
+  for (size_t i = 0; i < rects.size(); ++i) {
+    const CRect& r = rects[i];
+    EXPECT_TRUE(r.left > group.left && r.right < group.right && r.top > group.top && r.bottom < group.bottom)
+        << i;
+    for (size_t k = i + 1; k < rects.size(); ++k) {
+      CRect both;
+      EXPECT_FALSE(both.IntersectRect(&r, &rects[k])) << i << "/" << k;
+    }
+  }
+  // The rows as the template has them: three buttons in each.
+  EXPECT_EQ(rects[0].top, rects[1].top);
+  EXPECT_EQ(rects[3].top, rects[4].top);
+  EXPECT_EQ(rects[6].top, rects[7].top);
+  EXPECT_EQ(rects[7].top, rects[8].top);
 }
 
 TEST_F(DailyRemindersTest, ADateWithoutALunarDayStopsOnlyTheBirthdayButtons) {

@@ -57,28 +57,58 @@ class PieChartTest : public gdiplus_test::GdiplusTest {
   CPieChart pie_;
 };
 
-TEST_F(PieChartTest, WithoutItemsAPlaceholderFillsTheCircleAndTheListStaysEmpty) {
-  const PieLayout layout = pie_.LayOut(kX, kY, kW, kH);
-  ASSERT_EQ(layout.labels.size(), 1u);
-  EXPECT_EQ(layout.labels[0].text, W("暂无数据100.00"));
-  ASSERT_EQ(layout.slices.size(), 1u);
-  EXPECT_FLOAT_EQ(layout.slices[0].sweep, 360);
-  Draw();
-  EXPECT_TRUE(pie_.Items().empty());
-  EXPECT_EQ(FaceAt(45, 0.6), Rgb(kTop0));
-  EXPECT_EQ(FaceAt(225, 0.6), Rgb(kTop0));
-  EXPECT_EQ(CrescentAt(0), Rgb(kSide0));
-}
+// Nothing to divide (no items, or all of them 0): no slice, the face's
+// outline on the canvas, white inside, and "暂无数据" beside it on the right,
+// on the canvas and clear of the outline; the items stay as they were.
+TEST_F(PieChartTest, WithNothingToDivideTheFaceIsOutlinedAndLabelledBesideIt) {
+  struct Case {
+    std::vector<int> values;
+  } cases[] = {{{}}, {{0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.values.size()) + " items");
+    Dib canvas{kX + kW + 100, 300, kWhite};
+    CPieChart pie;
+    for (int v : c.values) pie.AddItem("网络", v);
+    const PieLayout layout = pie.LayOut(kX, kY, kW, kH);
+    EXPECT_TRUE(layout.empty);
+    EXPECT_TRUE(layout.slices.empty());
+    ASSERT_EQ(layout.labels.size(), 1u);
+    EXPECT_EQ(layout.labels[0].text, W("暂无数据"));
+    pie.Draw(canvas.dc, kX, kY, kW, kH, kDepth);
+    EXPECT_EQ(pie.Items().size(), c.values.size());
 
-TEST_F(PieChartTest, AllValuesZeroShowThePlaceholder) {
-  pie_.AddItem("网络", 0);
-  pie_.AddItem("路过", 0);
-  const PieLayout layout = pie_.LayOut(kX, kY, kW, kH);
-  ASSERT_EQ(layout.labels.size(), 1u);
-  EXPECT_EQ(layout.labels[0].text, W("暂无数据100.00"));
-  Draw();
-  EXPECT_EQ(FaceAt(300, 0.5), Rgb(kTop0));
-  EXPECT_EQ(pie_.Items().size(), 2u);
+    // Inside the face: the canvas. On its left, right and top edges: the
+    // outline's grey.
+    for (double degrees : {45.0, 135.0, 225.0, 315.0})
+      EXPECT_EQ(Rgb(canvas.At(static_cast<int>(kFaceCx + std::cos(degrees * M_PI / 180) * kFaceA * 0.6),
+                              static_cast<int>(kFaceCy + std::sin(degrees * M_PI / 180) * kFaceB * 0.6))),
+                Rgb(kWhite))
+          << degrees;
+    auto outlined = [&](int x0, int y0, int dx, int dy) {
+      for (int i = -2; i <= 2; ++i) {
+        const uint32_t p = Rgb(canvas.At(x0 + i * dx, y0 + i * dy));
+        if (p != Rgb(kWhite) && (p >> 16 & 0xFF) == (p & 0xFF) && (p >> 8 & 0xFF) == (p & 0xFF)) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(outlined(kX, static_cast<int>(kFaceCy), 1, 0)) << "left";
+    EXPECT_TRUE(outlined(kX + kW - 1, static_cast<int>(kFaceCy), 1, 0)) << "right";
+    EXPECT_TRUE(outlined(static_cast<int>(kFaceCx), kY, 0, 1)) << "top";
+
+    // The label: right of the face, level with its middle, whole on the
+    // canvas, with ink.
+    const std::vector<RECT> boxes = pie.LabelBoxes(canvas.dc, layout, kX, kY, kW, kH);
+    ASSERT_EQ(boxes.size(), 1u);
+    const RECT& b = boxes[0];
+    EXPECT_GT(b.left, kX + kW);
+    EXPECT_LE(b.right, canvas.w);
+    EXPECT_LT(b.top, kY + kH / 2);
+    EXPECT_GT(b.bottom, kY + kH / 2);
+    int ink = 0;
+    for (int py = b.top; py < b.bottom; ++py)
+      for (int px = b.left; px < b.right; ++px) ink += Rgb(canvas.At(px, py)) == 0;
+    EXPECT_GT(ink, 10);
+  }
 }
 
 TEST_F(PieChartTest, ASingleItemIsLabelledLeftOfTheCentre) {
@@ -178,9 +208,9 @@ TEST(PieLabelBoxTest, TheTextLiesOnTheAnchorsOuterSideAndInsideTheBounds) {
 }
 
 // As the statistics pages place their pies: 30 pixels from the canvas's
-// left edge, so the placeholder's label (at nine o'clock) has no room
-// outside the pie. Its text stays whole on the canvas, on white, and the
-// leader line does not cross it.
+// left edge, so a label at nine o'clock has no room outside the pie, and
+// an empty pie's label beside it little room on the right. Each text stays
+// whole on the canvas, on white, and no leader line crosses it.
 TEST_F(PieChartTest, LabelsAtTheCanvasEdgeStayWholeAndClearOfTheirLine) {
   struct Case {
     std::vector<int> values;

@@ -88,9 +88,11 @@ inline uint32_t CanvasRgb(MyPic& chart, int x, int y) {
   return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
-// The faces of the first colour pairs.
+// The faces of the first colour pairs, and the canvas an empty pie's
+// outlined face shows.
 constexpr uint32_t kFirstFace = 0xFF1414;
 constexpr uint32_t kSecondFace = 0x14FF14;
+constexpr uint32_t kCanvas = 0xFFFFFF;
 
 // On a page 1000 x 500 the pies are 380 x 253 at (30, 70) and (530, 70):
 // points inside the faces above and below their centres, aside from the

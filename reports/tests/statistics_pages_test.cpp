@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/text_utils.h"
+#include "controls/fit_to_text.h"
 #include "controls/list_helpers.h"
 #include "controls/tests/page_test_support.h"
 #include "platform/kernel/clock.h"
@@ -67,7 +68,7 @@ TEST(StatisticsPages, TheirLabelsAndSelectorsAreTheTemplatesControls) {
 
 // The month pickers show their longest month whole: the text, from the
 // picker's left padding on, ends before the spin buttons in the picker's
-// own font.
+// own font; and they are high enough for both spin arrows.
 TEST(StatisticsPages, TheMonthPickersShowDecemberWhole) {
   pagetest::PageHost host(0, 0, 800, 500);
   dlg_laiyuanfenxi sources;
@@ -86,6 +87,8 @@ TEST(StatisticsPages, TheMonthPickersShowDecemberWhole) {
     CRect client;
     picker->GetClientRect(&client);
     EXPECT_LE(2 + textWidth, client.Width() - ::GetSystemMetrics(SM_CXVSCROLL)) << "client " << client.Width();
+    // Each half of the spin buttons is as high as the skin's arrow image.
+    EXPECT_GE(client.Height(), kSpinButtonsHeight);
   }
 }
 
@@ -149,7 +152,7 @@ TEST_F(SourceAnalysisTest, TheNeverEnteredDateCountsOnlyIn1940) {
   EXPECT_TRUE(page_.m_monthTally.empty());
 }
 
-TEST_F(SourceAnalysisTest, AYearBefore1933CountsNothingAndShowsTwoPlaceholders) {
+TEST_F(SourceAnalysisTest, AYearBefore1933CountsNothingAndShowsTwoEmptyPies) {
   Add({{"网络", "1932-05-01"}, {"路过", "1932-05-02"}});
   progress_.Watch();
   Pick("1932-05-01");
@@ -157,11 +160,11 @@ TEST_F(SourceAnalysisTest, AYearBefore1933CountsNothingAndShowsTwoPlaceholders) 
   EXPECT_TRUE(page_.m_yearTally.empty());
   EXPECT_TRUE(page_.m_monthTally.empty());
   EXPECT_TRUE(progress_.VisibleSteps().empty());
-  // One full circle in the first colours on each side.
+  // An empty outlined face on each side.
   using namespace statstest;
   for (int x : {kYearPieX, kMonthPieX})
     for (int y : {kUpperFaceY, kLowerFaceY})
-      EXPECT_EQ(CanvasRgb(page_.m_chart, x, y), kFirstFace) << x << "," << y;
+      EXPECT_EQ(CanvasRgb(page_.m_chart, x, y), kCanvas) << x << "," << y;
 }
 
 TEST_F(SourceAnalysisTest, TwoSourcesShareThePieInByteOrder) {
@@ -307,7 +310,7 @@ TEST_F(StaffComparisonTest, TheSelectorSortsTheRolesAndARoleChangeOnlyRedraws) {
   EXPECT_STREQ(g_szSql, "untouched");
 }
 
-TEST_F(StaffComparisonTest, ARoleWithoutNamesShowsTwoPlaceholders) {
+TEST_F(StaffComparisonTest, ARoleWithoutNamesShowsTwoEmptyPies) {
   Create();
   Add({{"", "2024-05-01", {{"门市", "李四"}}}, {"", "2024-05-02", {{"门市", "张三"}}}});
   Count("2024-05-01");
@@ -316,7 +319,7 @@ TEST_F(StaffComparisonTest, ARoleWithoutNamesShowsTwoPlaceholders) {
   using namespace statstest;
   for (int x : {kYearPieX, kMonthPieX})
     for (int y : {kUpperFaceY, kLowerFaceY})
-      EXPECT_EQ(CanvasRgb(page->m_chart, x, y), kFirstFace) << x << "," << y;
+      EXPECT_EQ(CanvasRgb(page->m_chart, x, y), kCanvas) << x << "," << y;
 }
 
 TEST_F(StaffComparisonTest, WithoutStaffListsThePageCountsNothing) {

@@ -64,11 +64,14 @@ CSize CKTToolBar::CalcDockingLayout(int nLength, DWORD dwMode, int nWidth) {
       rcReserved.bottom += kKTExpandButtonRoom;
     CKTCommandBars* pCommandBars = GetCommandBars();
     const BOOL bAlways = pCommandBars && pCommandBars->GetCommandBarsOptions()->ShowExpandButtonAlways;
+    BOOL bShow = TRUE;
     if (bAlways) {
       m_pControls->CalcDynamicSize(size, dc, nLength, dwMode, rcReserved, nWidth);
     } else if (dwMode & LM_COMMIT) {
       m_pControls->CalcDynamicSize(size, dc, nLength, dwMode, rcBorders, nWidth);
-      if (HasWrappedControl()) m_pControls->CalcDynamicSize(size, dc, nLength, dwMode, rcReserved, nWidth);
+      // Without the option the button stands only for controls that did not fit.
+      bShow = HasWrappedControl();
+      if (bShow) m_pControls->CalcDynamicSize(size, dc, nLength, dwMode, rcReserved, nWidth);
     } else {
       m_pControls->CalcDynamicSize(size, dc, nLength, dwMode, rcBorders, nWidth);
       CSize szNarrow(0, 0);
@@ -80,7 +83,7 @@ CSize CKTToolBar::CalcDockingLayout(int nLength, DWORD dwMode, int nWidth) {
           size.cy = std::max<LONG>(size.cy, szNarrow.cy + kKTExpandButtonRoom);
       }
     }
-    SetHidden(pExpand, FALSE);
+    SetHidden(pExpand, !bShow);
     GetPaintManager()->DrawSpecialControl(dc, ktSpecialExpandButton, pExpand, this, FALSE, &size);
   } else {
     m_pControls->CalcDynamicSize(size, dc, nLength, dwMode, rcBorders, nWidth);

@@ -147,6 +147,28 @@ TEST_F(MainFrameTest, CarriesTheBarsTheThemeAndAnEmptyPaneManager) {
   EXPECT_EQ(frame_->SendMessage(kDockingPaneNotify, 1, 0), 0);
 }
 
+// The bar's chevron stands for titles that did not fit: a frame of
+// ordinary width shows every title and no chevron; at any width a title is
+// either shown or reached through the chevron (a narrow frame wraps the
+// titles into rows).
+TEST_F(MainFrameTest, TheMenuBarShowsItsChevronOnlyWhenATitleDoesNotFit) {
+  OpenFrame();
+  for (const int width : {1000, 600, 260, 1000}) {
+    SCOPED_TRACE(width);
+    SizeView(width, 600);
+    frame_->RecalcLayout();
+    Pump();
+    CKTControl* expand = MenuBar()->FindControlById(KT_ID_TOOLBAR_EXPAND);
+    ASSERT_NE(expand, nullptr);
+    int hidden = 0;
+    for (int i = 0; i < 9; ++i) hidden += MenuBar()->GetControl(i)->GetHideFlags() != 0;
+    EXPECT_EQ(expand->GetHideFlags() == 0, hidden > 0);
+    if (width == 1000) {
+      EXPECT_EQ(hidden, 0);
+    }
+  }
+}
+
 TEST_F(MainFrameTest, WithoutItsMenuTheFrameIsNotCreated) {
   // A resource set that lacks menu 134: the frame's creation fails.
   AFX_MODULE_STATE* state = AfxGetModuleState();

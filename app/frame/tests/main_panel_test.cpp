@@ -204,8 +204,8 @@ TEST_F(MainPanelTest, StatusTextsNameTheUserAndMarkHisRights) {
     int x, y;
     const char* text;
   } want[] = {
-      {800, 0, "当前用户:admin"},  {800, 15, "客户资料编辑:√"}, {800, 30, "客户资料导出:×"},
-      {910, 0, "会员卡编辑:√"},    {910, 15, "会员卡导出:×"},   {910, 30, "登陆管理:√"},
+      {800, 4, "当前用户:admin"}, {800, 19, "客户资料编辑:√"}, {800, 34, "客户资料导出:×"},
+      {910, 4, "会员卡编辑:√"},   {910, 19, "会员卡导出:×"},   {910, 34, "登陆管理:√"},
   };
   ASSERT_EQ(texts.size(), 6u);
   for (size_t i = 0; i < 6; ++i) {
@@ -267,11 +267,12 @@ TEST_F(MainPanelTest, TheStatusTextsAreDrawnBesideTheBanner) {
   Pump();
   CPoint origin(0, 0);
   panel_->ClientToScreen(&origin);
-  // Each text's first glyph lies right of its position; nothing is drawn
-  // between the two columns.
+  // Each text's first glyph lies right of its position.
   for (auto& t : dlg_main::StatusTexts(g_szUserName, g_dwRights))
     EXPECT_GT(DarkPixels(CRect(origin.x + t.x, origin.y + t.y, origin.x + t.x + 12, origin.y + t.y + 12)), 0)
         << t.text;
+  // The first row keeps clear of the menu bar above the panel.
+  EXPECT_EQ(DarkPixels(CRect(origin.x + 800, origin.y, origin.x + 1090, origin.y + 3)), 0);
   platform::SaveScreenForInspection("main_panel_status.png");
 }
 

@@ -214,6 +214,10 @@ void Caption(cairo_t* cr, int frame, double w, double h) {
   const Rgb top = active ? kCrimsonTop : kRoseTop, mid = active ? kCrimson : kRose;
   const Rgb bottom = active ? kCrimsonDeep : kRoseDeep;
   const double r = 6;
+  // A window's region leaves out only the wholly transparent pixels, and
+  // the frame is drawn opaque: the rounded corners are drawn unsmoothed, so
+  // that no half-transparent pixel is left to show dark on the screen.
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_new_sub_path(cr);
   cairo_arc(cr, w - r, r, r, -M_PI / 2, 0);
   cairo_line_to(cr, w, h);
@@ -227,6 +231,7 @@ void Caption(cairo_t* cr, int frame, double w, double h) {
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
   // A light line under the top edge.
   Color(cr, kWhite, active ? 0.35 : 0.45);
   cairo_rectangle(cr, r, 1, w - 2 * r, 1);
