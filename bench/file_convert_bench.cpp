@@ -7,7 +7,8 @@
 //   build/bench/bench/bench_file_convert_bench --customers=100000 [--cache=DIR]
 //
 // Prints `convert <customers> <seconds> <progress calls> <last percent>`
-// and `cipher-copy <customers> <seconds>`. The earlier-format copy of the
+// with the bytes it read and wrote and the file's size, then
+// `cipher-copy <customers> <seconds>`. The earlier-format copy of the
 // database is made once per size beside it in the cache folder
 // (tenyears-<n>-1k.mdb, default <TMPDIR>/tams-tenyears) and reused; each
 // run converts a fresh copy of it in a folder of its own under TMPDIR,
@@ -33,6 +34,23 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Bytes this process has read and written through system calls so far.
+struct IoBytes {
+  long long read = 0, written = 0;
+};
+IoBytes ProcessIo() {
+  IoBytes io;
+  if (FILE* f = std::fopen("/proc/self/io", "r")) {
+    char line[128];
+    while (std::fgets(line, sizeof line, f)) {
+      std::sscanf(line, "rchar: %lld", &io.read);
+      std::sscanf(line, "wchar: %lld", &io.written);
+    }
+    std::fclose(f);
+  }
+  return io;
+}
+
 double SecondsSince(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
@@ -41,7 +59,8 @@ double SecondsSince(Clock::time_point from) {
 // through the engine's export, with cipher pages of `pageSize`.
 bool ExportWithPageSize(const std::string& from, int fromPageSize, const std::string& to, int pageSize) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(from.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_open_v2(from.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    return false;
   platform::data::KeyConnection(db, kDbPassword, fromPageSize);
   const std::string script = "ATTACH DATABASE '" + to + "' AS copy KEY '" + std::string(kDbPassword) +
                              "'; PRAGMA copy.cipher_page_size = " + std::to_string(pageSize) +
@@ -61,8 +80,10 @@ int main(int argc, char** argv) {
   std::string cache = benchtmp::TempRoot() + "/tams-tenyears";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a.rfind("--customers=", 0) == 0) customers = std::atoi(a.c_str() + 12);
-    else if (a.rfind("--cache=", 0) == 0) cache = a.substr(8);
+    if (a.rfind("--customers=", 0) == 0)
+      customers = std::atoi(a.c_str() + 12);
+    else if (a.rfind("--cache=", 0) == 0)
+      cache = a.substr(8);
   }
   if (customers <= 0) {
     std::fprintf(stderr, "usage: bench_file_convert_bench --customers=N [--cache=DIR]\n");
@@ -74,7 +95,9 @@ int main(int argc, char** argv) {
   const std::string legacy = cache + "/tenyears-" + std::to_string(customers) + "-1k.mdb";
   if (!fs::exists(legacy)) {
     const std::string part = legacy + ".part." + std::to_string(getpid());
-    if (!ExportWithPageSize(current, platform::data::kFilePageSize, part, platform::data::kLegacyFilePageSize)) return 1;
+    if (!ExportWithPageSize(current, platform::data::kFilePageSize, part,
+                            platform::data::kLegacyFilePageSize))
+      return 1;
     fs::rename(part, legacy);
   }
 
@@ -84,28 +107,29 @@ int main(int argc, char** argv) {
   int calls = 0, last = -1;
   platform::data::DbError err;
   bool converted = false;
+  const IoBytes ioBefore = ProcessIo();
   auto start = Clock::now();
-  const bool ok = platform::data::Database::ConvertFileFormat(path, kDbPassword, &converted, &err
-#ifdef TAMS_CONVERT_PROGRESS
-                                                              ,
-                                                              [&](int percent) {
-                                                                ++calls;
-                                                                last = percent;
-                                                              }
-#endif
-  );
+  const bool ok =
+      platform::data::Database::ConvertFileFormat(path, kDbPassword, &converted, &err, [&](int percent) {
+        ++calls;
+        last = percent;
+      });
   const double convertSeconds = SecondsSince(start);
   if (!ok || !converted) {
     std::fprintf(stderr, "file_convert_bench: not converted: %s\n", err.description.c_str());
     return 1;
   }
-  std::printf("convert %d %.2f %d %d\n", customers, convertSeconds, calls, last);
+  const IoBytes ioAfter = ProcessIo();
+  std::printf("convert %d %.2f %d %d read %.0f MB written %.0f MB (file %.0f MB)\n", customers,
+              convertSeconds, calls, last, (ioAfter.read - ioBefore.read) / 1e6,
+              (ioAfter.written - ioBefore.written) / 1e6, static_cast<double>(fs::file_size(legacy)) / 1e6);
 
   fs::remove(path);
   fs::copy_file(legacy, path);
   start = Clock::now();
   if (!ExportWithPageSize(path, platform::data::kLegacyFilePageSize, dir + "/copy.mdb",
-                          platform::data::kFilePageSize)) return 1;
+                          platform::data::kFilePageSize))
+    return 1;
   std::printf("cipher-copy %d %.2f\n", customers, SecondsSince(start));
   return 0;
 }
