@@ -137,6 +137,8 @@ void dlg_ShortMsgDengDai::EnsureListsFilled() {
   if (m_bListsFilled) return;
   m_bListsFilled = true;
   LoadLists();
+  // A fill shows the list it filled: only the selected tab's stays.
+  ShowSelectedList();
 }
 
 void dlg_ShortMsgDengDai::OnShowWindow(BOOL bShow, UINT nStatus) {

@@ -132,6 +132,8 @@ TEST_F(SmsQueueTest, ListsFilledWhenFirstNeededMatchAFillAtCreation) {
       case 0:
         window_->ShowTab(dlg_ShortMsgDengDai::kTabSending);
         window_->ShowWindow(SW_SHOW);
+        EXPECT_TRUE(Shown(window_->m_listSending));
+        EXPECT_FALSE(Shown(window_->m_listFailed)) << "only the selected tab's list";
         break;
       case 1: {
         long id = 0;
@@ -144,6 +146,8 @@ TEST_F(SmsQueueTest, ListsFilledWhenFirstNeededMatchAFillAtCreation) {
     if (firstNeed == 0) {
       EXPECT_TRUE(window_->EnqueueMessage("周", "", "5", "E"));
     }
+    EXPECT_TRUE(Shown(window_->m_listSending));
+    EXPECT_FALSE(Shown(window_->m_listFailed)) << "only the selected tab's list";
     // Without the IDs, which the table gives anew at every round.
     Rows rows;
     for (CListCtrl* list : {&window_->m_listSending, &window_->m_listFailed})
