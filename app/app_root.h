@@ -1,7 +1,11 @@
-// The application root: images several windows share, loaded once at
-// start-up. The costume manager takes its eleven small icons for its tree;
-// printing lays the voucher or the order background under the form.
+// The application root: images several windows share. The costume manager
+// takes its eleven small icons for its tree; printing lays the voucher or
+// the order background under the form. The icons are made at start-up;
+// the backgrounds are only looked for then, and decoded when a form is
+// first drawn, so that the splash does not wait for them.
 #pragma once
+
+#include <mutex>
 
 #include "app/singleton.h"
 #include "platform/afx/afx_imagelist.h"
@@ -24,12 +28,33 @@ class RQ_Root : public ZV_Common::Singleton<RQ_Root> {
   RQ_Root();
   ~RQ_Root() override;
 
-  // Fills the image list and loads both backgrounds from the program's
-  // folder. A background that cannot be loaded is reported in a message box
+  // Fills the image list and makes sure both backgrounds are in the
+  // program's folder. A missing background is reported in a message box
   // and gives false: the program cannot print without it.
   bool LoadImages();
 
+  // The backgrounds. One that LoadImages found is decoded on the first
+  // call; a file that does not decode is reported in a message box, once,
+  // and gives null: the form is then drawn without it.
+  Gdiplus::Bitmap* VoucherBackground();
+  Gdiplus::Bitmap* OrderBackground();
+
   CImageList m_icons;
+  // The decoded backgrounds; one set here beforehand is used as it is.
   Gdiplus::Bitmap* m_pVoucherBackground = nullptr;
   Gdiplus::Bitmap* m_pOrderBackground = nullptr;
+
+ private:
+  // One background: where it is, what a failure says, and whether it is
+  // still to be decoded.
+  struct Background {
+    const char* relative;
+    const char* failure;
+    bool pending = false;
+  };
+  Gdiplus::Bitmap* Decoded(Gdiplus::Bitmap** slot, Background* background);
+
+  std::mutex m_decodeLock;
+  Background m_voucher{kVoucherBackground, kMsgVoucherBackgroundFailed};
+  Background m_order{kOrderBackground, kMsgOrderBackgroundFailed};
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/base/cstring.h"
@@ -52,8 +53,10 @@ bool WriteDatabaseVersion(CString version);
 // one, once, before any connection opens it (the upgrade's first step);
 // true when it converted the file now. A file already current, a missing
 // file, and a conversion refused or failed leave the file as it was and
-// usable.
-bool ConvertDatabaseFile(const CString& path, const CString& password);
+// usable. `progress` hears a conversion's percentages, 0 first and 100
+// once the converted file is in place, on the calling thread.
+bool ConvertDatabaseFile(const CString& path, const CString& password,
+                         const std::function<void(int percent)>& progress = {});
 // Makes the indexes the reminders, searches and statistics filter by that
 // the database lacks (an upgrade and a conversion bring them; a database
 // without them works as before, only slower, so a refusal stops nothing).

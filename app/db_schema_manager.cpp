@@ -59,14 +59,15 @@ bool WriteDatabaseVersion(CString version) {
   return WriteDatabaseVersion(conn, version);
 }
 
-bool ConvertDatabaseFile(const CString& path, const CString& password) {
+bool ConvertDatabaseFile(const CString& path, const CString& password, const std::function<void(int)>& progress) {
   platform::data::DbError err;
   if (platform::data::Database::FilePageSize(path.GetString(), password.GetString(), &err) ==
       platform::data::kFilePageSize)
     return false;
   if (err.kind == platform::data::DbErrorKind::CannotOpen) return false;  // seeding failed; the open says so
   bool converted = false;
-  if (platform::data::Database::ConvertFileFormat(path.GetString(), password.GetString(), &converted, &err))
+  if (platform::data::Database::ConvertFileFormat(path.GetString(), password.GetString(), &converted, &err,
+                                                  progress))
     return converted;
   // The old file stays in place and opens as before, only slower.
   OutputDebugStringA(("The database was not converted: " + err.description + "\n").c_str());

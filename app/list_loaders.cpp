@@ -32,14 +32,15 @@ void Message(CWnd* owner, const char* text) {
 
 bool Usable(CListCtrl* list) { return list && ::IsWindow(list->GetSafeHwnd()); }
 
-// The entries' texts of n rows of the shared row set, in its order; the
-// entries taken are those whose index `take` lists.
-std::vector<Row> ReadRows(int n, const ColumnDef* columns, const std::vector<int>& take) {
+// The entries' texts of n rows of the shared row set (of `db`, by default
+// the main connection), in its order; the entries taken are those whose
+// index `take` lists.
+std::vector<Row> ReadRows(int n, const ColumnDef* columns, const std::vector<int>& take, CDbManager* db = g_pDb) {
   std::vector<Row> rows(n);
   for (int r = 0; r < n; ++r) {
     rows[r].resize(take.size());
-    for (size_t k = 0; k < take.size(); ++k) g_pDb->GetFieldString(columns[take[k]].szField, &rows[r][k]);
-    g_pDb->MoveNext();
+    for (size_t k = 0; k < take.size(); ++k) db->GetFieldString(columns[take[k]].szField, &rows[r][k]);
+    db->MoveNext();
   }
   return rows;
 }
@@ -55,12 +56,13 @@ const char* ShownText(const ColumnDef& entry, const CString& text) {
   return text.GetString();
 }
 
-// The statement in g_szSql, with the list emptied unless keepRows; the
-// number of rows, or -1 after refusing too many.
-int QueryForFill(CListCtrl* list, bool keepRows) {
-  g_pDb->Query(g_szSql ? g_szSql : "");
+// The statement `sql` (by default the one in g_szSql) on `db` (by default
+// the main connection), with the list emptied unless keepRows; the number
+// of rows, or -1 after refusing too many.
+int QueryForFill(CListCtrl* list, bool keepRows, CDbManager* db = g_pDb, const char* sql = nullptr) {
+  db->Query(sql ? sql : g_szSql ? g_szSql : "");
   if (!keepRows) list->DeleteAllItems();
-  int n = g_pDb->GetRecordCount();
+  int n = db->GetRecordCount();
   if (n > kFillListMaxRows) {
     Message(list, "部分记录没显示，请缩减范围！");
     return -1;
@@ -106,10 +108,15 @@ int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* li
 }
 
 int FillListFromSqlQuiet(ColumnDef* columns, int count, CListCtrl* list, bool keepRows) {
-  if (!g_pDb || !columns || count <= 0 || !Usable(list)) return 0;
-  int n = QueryForFill(list, keepRows);
+  return FillListFromQueryQuiet(g_pDb, nullptr, columns, count, list, keepRows);
+}
+
+int FillListFromQueryQuiet(CDbManager* db, const char* sql, ColumnDef* columns, int count, CListCtrl* list,
+                           bool keepRows) {
+  if (!db || !columns || count <= 0 || !Usable(list)) return 0;
+  int n = QueryForFill(list, keepRows, db, sql);
   if (n < 0) return 0;
-  std::vector<Row> rows = ReadRows(n, columns, AllEntries(count));
+  std::vector<Row> rows = ReadRows(n, columns, AllEntries(count), db);
   list->ShowWindow(SW_HIDE);
   int added = 0;
   for (const Row& row : rows) {

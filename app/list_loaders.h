@@ -7,6 +7,7 @@
 
 #include "platform/base/cstring.h"
 
+class CDbManager;
 class CListCtrl;
 struct ColumnDef;
 
@@ -24,6 +25,10 @@ constexpr int kPageReloadRows = 50;
 int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* list, bool keepRows);
 // The same without progress window, pumping, cancel, date texts or message.
 int FillListFromSqlQuiet(ColumnDef* columns, int count, CListCtrl* list, bool keepRows);
+// The same for the statement `sql` on the connection `db` (a window's own),
+// g_szSql left alone.
+int FillListFromQueryQuiet(CDbManager* db, const char* sql, ColumnDef* columns, int count, CListCtrl* list,
+                           bool keepRows);
 // Rebuilds the list's columns from the table's shown entries and fills them
 // from sql in the statement's order; then the customer page, when it
 // exists, recomputes its totals line. Returns the rows added.

@@ -15,7 +15,12 @@
 //                       the pages look before and after a change
 //
 // Prints one line per action, `<action> <customers> <settled ms> <resident
-// kB>`, then `over 100 ms: <count>`. An action whose effect did not show
+// kB>`, then `over 100 ms: <count>`. The start comes first, timed from the
+// launch: launch-splash (the splash on the screen), splash-work (the
+// initialisation thread's work, from the splash shown to its end; the
+// splash stays 3 s at the least) and launch-login (the login shown and
+// settled), not counted among those over 100 ms; then login (Enter to the
+// main window settled) and the pages. An action whose effect did not show
 // (a window that did not open, a list that did not fill) is said on stderr.
 //
 // Every run is a process of its own (this program again with
@@ -59,6 +64,7 @@
 #include "app/res/main_panel_ids.h"
 #include "app/res/records_ids.h"
 #include "app/res/reports_ids.h"
+#include "app/startup/startup_dlg.h"
 #include "app/startup/tams_app.h"
 #include "bench/bench_process.h"
 #include "bench/bench_temp.h"
@@ -462,12 +468,48 @@ const Reminder kCardButtons[] = {
     {"card-reshoot", IDC_KAFIND_RESHOOT},
 };
 
-void Script() {
-  HWND login = nullptr;
-  if (!WaitUntil([&] { return (login = TopWindow("登陆管理")) != nullptr; }, 120000)) {
-    std::fprintf(stderr, "felt_bench: no login\n");
-    return;
+// When the program was started (just before the class library's entry).
+Clock::time_point g_launch;
+
+// The initialisation thread's shared state, taken by its first status text
+// (the splash lives while the thread runs).
+std::mutex g_initLock;
+std::shared_ptr<ThreadVariables> g_initVars;
+
+bool InitThreadFinished() {
+  std::lock_guard<std::mutex> g(g_initLock);
+  return g_initVars && g_initVars->isFinished();
+}
+
+void PrintLine(const char* name, double ms) {
+  std::printf("%s %d %.1f %ld\n", name, g_customers, ms, ResidentKb());
+  std::fflush(stdout);
+}
+
+// The start: the splash shown, the work behind it (from the splash shown
+// to the initialisation thread's end, to compare with the splash's 3 s),
+// and the login shown and settled, from the launch.
+bool TimeLaunch() {
+  if (!WaitUntil([] { return TopWindow("TAMS") != nullptr; }, kLoginWaitMs)) {
+    std::fprintf(stderr, "felt_bench: no splash\n");
+    return false;
   }
+  const double splash = MsSince(g_launch);
+  PrintLine("launch-splash", splash);
+  if (WaitUntil(InitThreadFinished, kLoginWaitMs)) PrintLine("splash-work", MsSince(g_launch) - splash);
+  HWND login = nullptr;
+  if (!WaitUntil([&] { return (login = TopWindow("登陆管理")) != nullptr; }, kLoginWaitMs)) {
+    std::fprintf(stderr, "felt_bench: no login\n");
+    return false;
+  }
+  Watcher watcher;
+  const double settled = WaitSettled(watcher, g_launch, MsSince(g_launch));
+  PrintLine("launch-login", settled);
+  return true;
+}
+
+void Script() {
+  if (!TimeLaunch()) return;
   const std::string title = GetAppTitle().GetString();
   HWND frame = nullptr;
   Timed("login", [] { platform::display::PressKey(VK_RETURN); },
@@ -694,8 +736,14 @@ int RunChild(const std::string& root, bool realDisplay) {
     return 1;
   }
   ClockRunner clock;
+  CTAMSDlg::s_statusObserver = [](const char*) {
+    std::lock_guard<std::mutex> g(g_initLock);
+    if (!g_initVars)
+      if (CTAMSDlg* splash = ZV_Common::Singleton<CTAMSDlg>::Instance()) g_initVars = splash->m_vars;
+  };
   std::atomic<bool> scriptDone{false};
   g_running = true;
+  g_launch = Clock::now();
   std::thread script([&] {
     Script();
     g_windingUp = true;
@@ -747,6 +795,10 @@ T Median(std::vector<T> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
+
+// The start's lines time the splash, which stays 3 s by design: they are
+// not counted among the actions over 100 ms.
+bool IsStartLine(const std::string& action) { return action.rfind("launch-", 0) == 0 || action == "splash-work"; }
 
 int Usage() {
   std::fprintf(stderr,
@@ -817,7 +869,7 @@ int main(int argc, char** argv) {
       kb.push_back(l.kb);
     }
     const double m = Median(ms);
-    if (m > kOverMs) ++over;
+    if (m > kOverMs && !IsStartLine(action)) ++over;
     std::printf("%s %d %.1f %ld\n", action.c_str(), customers, m, Median(kb));
   }
   std::printf("over 100 ms: %d\n", over);

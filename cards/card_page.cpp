@@ -45,6 +45,9 @@ BOOL dlg_kawnd::OnInitDialog() {
   g_pCardList = &m_list;
   // The strip stays hidden until the first layout shows it.
   m_pFindDlg = new dlg_kafind;
+  // A page still to be loaded counts the strip's quick queries when it is
+  // first shown (ReloadCardPage): the strip need not count them now too.
+  m_pFindDlg->m_bSummaryAtCreation = !g_bReloadCards;
   if (!m_pFindDlg->Create(dlg_kafind::IDD, this)) {
     delete m_pFindDlg;
     m_pFindDlg = nullptr;

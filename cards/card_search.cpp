@@ -125,7 +125,7 @@ BOOL dlg_kafind::OnInitDialog() {
   CDialog::OnInitDialog();
   for (int i = kCardColHusband; i < kColCardCount; ++i) m_comboField.AddString(g_ColCard[i].szCaption);
   m_comboField.SetCurSel(0);
-  UpdateSummary();
+  if (m_bSummaryAtCreation) UpdateSummary();
   m_comboOperator.SetCurSel(0);
   AdaptKeywordArea();
   FitButtonsToCaptions();

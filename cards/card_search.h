@@ -29,6 +29,9 @@ class dlg_kafind : public CDialog {
 
   // Recounts the three quick-query buttons.
   void UpdateSummary();
+  // Whether the strip counts them when it is made; the card page clears it
+  // when its own first showing will count them.
+  bool m_bSummaryAtCreation = true;
   // The search condition for a column caption, operator and keyword; empty
   // for an unknown caption. Exposed for the tests of the quoting.
   static CString SearchCondition(const CString& caption, char op, CString keyword);

@@ -16,6 +16,7 @@ using namespace sms_queue;
 
 BEGIN_MESSAGE_MAP(dlg_ShortMsgDengDai, CDialog)
   ON_WM_PAINT()
+  ON_WM_SHOWWINDOW()
   ON_WM_TIMER()
   ON_MESSAGE(kMsgSmsResultsReady, OnResultsReady)
   ON_NOTIFY(TCN_SELCHANGE, IDC_SMSQUEUE_TABS, OnTabChanged)
@@ -64,7 +65,7 @@ BOOL dlg_ShortMsgDengDai::OnInitDialog() {
   m_tabs.InsertItem(kTabSending, kTabSendingText);
   m_tabs.InsertItem(kTabFailed, kTabFailedText);
   m_tabs.SetCurSel(kTabSending);
-  LoadLists();
+  if (!m_bFillListsWhenNeeded) EnsureListsFilled();
   CenterWindow();
   ShowSelectedList();
   StartSending();
@@ -123,15 +124,26 @@ void dlg_ShortMsgDengDai::InsertColumns() {
 // Through the main connection, oldest first, so that the newest row ends on
 // top of each list.
 void dlg_ShortMsgDengDai::LoadLists() {
-  if (FormatSql("%s", kSqlLoadSending))
-    FillListFromSqlQuiet(g_ColSmsQueue, kColSmsQueueCount, &m_listSending, false);
-  if (FormatSql("%s", kSqlLoadFailed))
-    FillListFromSqlQuiet(g_ColSmsQueue, kColSmsQueueCount, &m_listFailed, false);
+  CDbManager* db = m_pDb ? m_pDb : g_pDb;
+  FillListFromQueryQuiet(db, kSqlLoadSending, g_ColSmsQueue, kColSmsQueueCount, &m_listSending, false);
+  FillListFromQueryQuiet(db, kSqlLoadFailed, g_ColSmsQueue, kColSmsQueueCount, &m_listFailed, false);
   // The unconfirmed rows above the failed ones, their state shown.
-  if (FormatSql("%s", kSqlLoadUnconfirmed)) {
-    int added = FillListFromSqlQuiet(g_ColSmsQueue, kColSmsQueueCount, &m_listFailed, true);
-    for (int row = 0; row < added; ++row) m_listFailed.SetItemText(row, kFailedColState, kStateUnconfirmed);
-  }
+  int added = FillListFromQueryQuiet(db, kSqlLoadUnconfirmed, g_ColSmsQueue, kColSmsQueueCount, &m_listFailed, true);
+  for (int row = 0; row < added; ++row) m_listFailed.SetItemText(row, kFailedColState, kStateUnconfirmed);
+}
+
+void dlg_ShortMsgDengDai::EnsureListsFilled() {
+  CSingleLock lock(&m_lock, TRUE);
+  if (m_bListsFilled) return;
+  m_bListsFilled = true;
+  LoadLists();
+  // A fill shows the list it filled: only the selected tab's stays.
+  ShowSelectedList();
+}
+
+void dlg_ShortMsgDengDai::OnShowWindow(BOOL bShow, UINT nStatus) {
+  if (bShow) EnsureListsFilled();
+  CDialog::OnShowWindow(bShow, nStatus);
 }
 
 void ShowSmsQueueWindow(int tab) {

@@ -10,7 +10,8 @@
 // The main panel creates the window once, hidden and owned by the panel, and
 // deletes it first when it goes. The window works on the table through a
 // connection of its own, so that it never disturbs the main connection's
-// shared row set; only the two start-up loads of its lists use the main one.
+// shared row set; its lists load through it too (through the main one
+// while it has none).
 // A lock (re-entrant for its thread) serialises the handlers that nested
 // message loops can interleave and guards the connection pointer.
 //
@@ -135,6 +136,13 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // unconfirmed (state 3). Called by the window's end.
   void StopSending();
 
+  // Set before Create by an owner that keeps the window hidden at first (the
+  // main panel): the lists are then filled from the table when first
+  // needed (the window shown, a send tick, a row stored or moved), not at
+  // creation. Until then the table only gains rows, which the fill takes in
+  // where they would have gone on top, so the lists come out as a fill at
+  // creation would have left them.
+  bool m_bFillListsWhenNeeded = false;
   // A balance request is wanted; the send cycle reads it.
   bool m_bBalancePending = true;
   // The window's own connection: null before initialisation, after a failed
@@ -163,6 +171,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   std::deque<SMS_Mission_R*> m_deferredResults;
   // A results message came while a tick or a drain was running.
   bool m_bResultsWaiting = false;
+  // The lists hold the table's rows (see m_bFillListsWhenNeeded).
+  bool m_bListsFilled = false;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -171,6 +181,7 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // cancel, which hides a modeless dialog.
   void OnOK() override;
   afx_msg void OnPaint();
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnResultsReady(WPARAM, LPARAM);
   afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
@@ -185,6 +196,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void PlaceControls();
   void InsertColumns();
   void LoadLists();
+  // Fills the lists once (LoadLists), before anything reads or changes them.
+  void EnsureListsFilled();
   void ShowSelectedList();
 
   // ---- rows (sms_queue_window_rows.cpp) ----

@@ -69,6 +69,11 @@ bool dlg_ShortMsgDengDai::ShowStoredMessage(long id) {
   CString idText;
   idText.Format("%ld", id);
   if (!m_pDb || !OpenRow(m_pDb, idText)) return false;
+  // Lists filled only now take the row in with the others, on top.
+  if (!m_bListsFilled) {
+    EnsureListsFilled();
+    return true;
+  }
   CString cells[kColSmsQueueCount];
   for (int i = 0; i < kColSmsQueueCount; ++i) m_pDb->GetFieldString(g_ColSmsQueue[i].szField, &cells[i]);
   InsertRowOnTop(m_listSending, cells);
@@ -101,6 +106,7 @@ CDbManager* dlg_ShortMsgDengDai::ExchangeDatabase(CDbManager* db) {
 }
 
 void dlg_ShortMsgDengDai::ResendRow(int row) {
+  EnsureListsFilled();
   CSingleLock lock(&m_lock, TRUE);
   if (!m_pDb || row < 0 || row >= m_listFailed.GetItemCount()) return;
   CString id = m_listFailed.GetItemText(row, kQueueColId);

@@ -126,6 +126,7 @@ bool dlg_ShortMsgDengDai::ReadStoredText(const CString& idText, CString* text) {
 }
 
 void dlg_ShortMsgDengDai::BuildSendBatch() {
+  EnsureListsFilled();
   if (!m_pDb || m_listSending.GetItemCount() == 0) return;
 
   // The stored text of the newest row is what goes out. A row that is no
@@ -267,6 +268,7 @@ void dlg_ShortMsgDengDai::DrainResults() {
 }
 
 void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
+  EnsureListsFilled();
   // The batch is no longer out; its number tells whether a balance
   // question was queued after it.
   uint64_t number = 0;

@@ -21,7 +21,10 @@
 namespace {
 
 constexpr UINT_PTR kFirstLoadTimer = 0;
-constexpr UINT kFirstLoadMs = 500;
+// The newest records come in at the first timer tick after the page is
+// made: once the start-up has shown the main window and its thread waits
+// for messages, not half a second later.
+constexpr UINT kFirstLoadMs = USER_TIMER_MINIMUM;
 constexpr UINT_PTR kFadeTimer = 1;
 constexpr UINT kFadeMs = 100;
 constexpr BYTE kOpaque = 255;

@@ -169,7 +169,7 @@ void dlg_print_dingdan::DrawPage(Gdiplus::Graphics* g) {
   g->Clear(Gdiplus::Color(0xFFFFFFFFu));
   RQ_Root* root = RQ_Root::InstancePtr();
   Gdiplus::Bitmap* background =
-      root ? (m_nMode == kModeVoucher ? root->m_pVoucherBackground : root->m_pOrderBackground) : nullptr;
+      root ? (m_nMode == kModeVoucher ? root->VoucherBackground() : root->OrderBackground()) : nullptr;
   if (background) {
     g->DrawImage(background, Gdiplus::Rect(0, 0, m_nPageWidth, m_nPageHeight), 0, 0,
                  static_cast<INT>(background->GetWidth()), static_cast<INT>(background->GetHeight()),

@@ -130,8 +130,10 @@ void dlg_main::CreatePages() {
   m_pCards = CreatePage<dlg_kawnd>(this, false);
   m_pComposePage = CreatePage<dlg_msgsend>(this, false);
   m_pPrintList = CreatePage<dlg_printdata>(this, false);
-  // The queue window takes no parent at construction; the panel owns it.
+  // The queue window takes no parent at construction; the panel owns it. It
+  // stays hidden: its lists are filled when first needed.
   m_pQueueWindow = new dlg_ShortMsgDengDai;
+  m_pQueueWindow->m_bFillListsWhenNeeded = true;
   if (m_pQueueWindow->Create(dlg_ShortMsgDengDai::IDD, this)) m_pQueueWindow->ShowWindow(SW_HIDE);
 }
 

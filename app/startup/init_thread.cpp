@@ -1,5 +1,6 @@
 #include "app/startup/init_thread.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/card_levels.h"
@@ -31,6 +32,13 @@ constexpr const char kScrambledText[] = "0859a3d697fea2ce5539086aa39397a0a2f155e
 
 void Status(const char* text) {
   if (CTAMSDlg* dlg = ZV_Common::Singleton<CTAMSDlg>::Instance()) dlg->SetStatus(text);
+}
+
+// "自动升级数据库 37%" while the database file is converted.
+void UpgradeProgress(int percent) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %d%%", kStatusUpgrade, percent);
+  if (CTAMSDlg* dlg = ZV_Common::Singleton<CTAMSDlg>::Instance()) dlg->SetProgressStatus(text);
 }
 
 // The integer of dbset's row `name`, 0 when the row is missing.
@@ -80,7 +88,7 @@ bool TaMS_InitThread::Run() {
   SeedDatabase();
   // A database of the earlier storage format is converted before it is
   // opened, with no connection or transaction on it.
-  ConvertDatabaseFile(ProgramPath(kDbRelativePath), kDbPassword);
+  ConvertDatabaseFile(ProgramPath(kDbRelativePath), kDbPassword, UpgradeProgress);
   if (!g_pDb->Open(ProgramPath(kDbRelativePath), kDbPassword)) {
     Status(kStatusOpenFailed);
     Sleep(kFailureDisplayMs);

@@ -195,3 +195,11 @@ void CTAMSDlg::SetStatus(const char* text) {
   DrawSplash();
   Sleep(kStatusPauseMs);
 }
+
+void CTAMSDlg::SetProgressStatus(const char* text) {
+  {
+    std::lock_guard<std::mutex> g(m_statusLock);
+    m_strStatus = text ? text : "";
+  }
+  if (s_statusObserver) s_statusObserver(text ? text : "");
+}

@@ -60,6 +60,9 @@ class CTAMSDlg : public CDialog, public ZV_Common::Singleton<CTAMSDlg> {
   // Shows a status text (the initialisation thread calls it), redraws the
   // splash and pauses 50 ms so that the text can be read.
   void SetStatus(const char* text);
+  // Shows a text that changes often (a percentage) without drawing and
+  // without the pause: the splash's timer draws it at its next tick.
+  void SetProgressStatus(const char* text);
   // Draws the image, the status text and the next fade step into the
   // layered window. Safe from both threads.
   void DrawSplash();

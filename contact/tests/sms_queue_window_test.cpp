@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "contact/sms_queue_store.h"
 #include "contact/sms_queue_window_internal.h"
 #include "contact/tests/sms_queue_fixture.h"
 #include "platform/gdi/surface.h"
@@ -105,6 +106,59 @@ TEST_F(SmsQueueTest, StartUpLoadsWaitingAndFailedRowsNewestFirst) {
   const char* states[] = {"未确认", "未确认", "", ""};
   for (int row = 0; row < 4; ++row) EXPECT_EQ(std::string(failed.GetItemText(row, kColSmsQueueCount)), states[row]);
   EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=2", "已失败"), "3");
+}
+
+// The main panel keeps the window hidden and has its lists filled when
+// first needed. Whichever comes first, the window shown, a message queued
+// or stored by another window, or a send tick, the lists come out as a
+// fill at creation would have left them: the rows of the start in order,
+// the unconfirmed ones above the failed, messages queued since on top.
+TEST_F(SmsQueueTest, ListsFilledWhenFirstNeededMatchAFillAtCreation) {
+  auto fill = [&](int firstNeed) {
+    g_pDb->Execute("delete from 短信发送队列");
+    AddRow("张", "1", "A", 0, "2024-05-01 10:00:00");
+    AddRow("李", "2", "B", 2, "2024-05-01 11:00:00");
+    AddRow("王", "3", "C", 1, "2024-05-01 12:00:00");
+    AddRow("赵", "4", "D", 0, "2024-05-01 13:00:00");
+    window_ = std::make_unique<ScriptedQueueWindow>();
+    window_->m_bFillListsWhenNeeded = firstNeed >= 0;
+    EXPECT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
+    Pump();
+    if (firstNeed >= 0) {
+      EXPECT_EQ(window_->m_listSending.GetItemCount(), 0) << "filled before it was needed";
+      EXPECT_EQ(window_->m_listFailed.GetItemCount(), 0) << "filled before it was needed";
+    }
+    switch (firstNeed) {
+      case 0:
+        window_->ShowTab(dlg_ShortMsgDengDai::kTabSending);
+        window_->ShowWindow(SW_SHOW);
+        EXPECT_TRUE(Shown(window_->m_listSending));
+        EXPECT_FALSE(Shown(window_->m_listFailed)) << "only the selected tab's list";
+        break;
+      case 1: {
+        long id = 0;
+        EXPECT_TRUE(StoreQueuedMessage(window_->m_pDb, "周", "", "5", "E", &id));
+        EXPECT_TRUE(window_->ShowStoredMessage(id));
+        break;
+      }
+      default: EXPECT_TRUE(window_->EnqueueMessage("周", "", "5", "E")); break;
+    }
+    if (firstNeed == 0) {
+      EXPECT_TRUE(window_->EnqueueMessage("周", "", "5", "E"));
+    }
+    EXPECT_TRUE(Shown(window_->m_listSending));
+    EXPECT_FALSE(Shown(window_->m_listFailed)) << "only the selected tab's list";
+    // Without the IDs, which the table gives anew at every round.
+    Rows rows;
+    for (CListCtrl* list : {&window_->m_listSending, &window_->m_listFailed})
+      for (const std::string& r : ListRows(*list)) rows.push_back(r.substr(r.find('|') + 1));
+    window_.reset();
+    return rows;
+  };
+  const Rows atCreation = fill(-1);
+  ASSERT_EQ(atCreation.size(), 5u);
+  EXPECT_EQ(atCreation[0].substr(0, atCreation[0].find("|") + 1), "周|") << "the queued message on top";
+  for (int firstNeed : {0, 1, 2}) EXPECT_EQ(fill(firstNeed), atCreation) << "first needed by " << firstNeed;
 }
 
 TEST_F(SmsQueueTest, AQueuedMessageGoesOnTopWithItsIdAndTheTablesTime) {

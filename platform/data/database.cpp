@@ -20,6 +20,7 @@
 
 #include "platform/base/codepage.h"
 #include "platform/data/cipher_key.h"
+#include "platform/data/file_export.h"
 #include "platform/data/jetfunctions.h"
 
 namespace platform::data {
@@ -186,23 +187,6 @@ std::string QuoteLiteral(std::string_view v) {
     r += c;
   }
   return r + "'";
-}
-
-// Whether every table of `source` holds as many rows in `copy`.
-bool SameRowCounts(sqlite3* source, sqlite3* copy) {
-  std::vector<std::string> tables;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(source, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) !=
-      SQLITE_OK)
-    return false;
-  while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-  sqlite3_finalize(st);
-  for (const std::string& t : tables) {
-    std::string count = "SELECT count(*) FROM " + QuoteIdentifier(t);
-    int64_t a = PragmaValue(source, count.c_str());
-    if (a < 0 || a != PragmaValue(copy, count.c_str())) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -381,11 +365,35 @@ bool CompactionLock::ReplaceWith(std::string_view copy, DbError* err) {
   return MoveCompactedCopy(DatabaseFilePath(copy), file_, file_, err);
 }
 
+// A copy's progress in whole percents, each told once and in order: the
+// export reads the source (most of the work), the check reads the copy;
+// 100 only once the copy has replaced what it replaces.
+class CopyPercent {
+ public:
+  explicit CopyPercent(const ConvertProgress& progress) : progress_(progress) {}
+  void Export(double done) { Tell(done * kExportShare); }
+  void Check(double done) { Tell(kExportShare + done * (1 - kExportShare)); }
+  void Complete() { Tell(1.0); }
+
+ private:
+  static constexpr double kExportShare = 0.95;
+  void Tell(double done) {
+    if (!progress_) return;
+    const int percent = done >= 1.0 ? 100 : std::clamp(static_cast<int>(done * 100), 0, 99);
+    if (percent <= last_) return;
+    last_ = percent;
+    progress_(percent);
+  }
+  const ConvertProgress& progress_;
+  int last_ = -1;
+};
+
 // Writes a compacted copy of `file` keyed with `destPassword` beside `dest`,
 // verifies it and moves it over `dest` in one rename, all under the
 // source's compaction lock (this process's own when it holds one).
 static bool CompactInto(std::string_view path, std::string_view password, const std::string& dest,
-                        std::string_view destPassword, DbError* err) {
+                        std::string_view destPassword, CopyCheck check, DbError* err,
+                        const ConvertProgress& progress = {}) {
   std::unique_ptr<CompactionLock> ownLock;
   if (!CompactionLock::HeldHere(path)) {
     ownLock = CompactionLock::Take(path, err);
@@ -394,6 +402,8 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
     err->Set(DbErrorKind::Busy, kDbErrFail, kOpenHereText);
     return false;
   }
+  CopyPercent percent(progress);
+  percent.Export(0);
   std::string file = DatabaseFilePath(path);
   // No other compaction runs while the lock is held: a copy left here was
   // left by one that was killed.
@@ -405,37 +415,34 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
   sqlite3* db = OpenExisting(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &sourcePageSize, err);
   if (!db) return false;
   std::string key = NewFileKeyText(platform::GbkToUtf8(destPassword));
-  int64_t version = PragmaValue(db, "PRAGMA user_version");
   // The copy is written in the current format, whatever the source's.
-  std::string script = "ATTACH DATABASE " + QuoteLiteral(temp) + " AS compacted KEY " + QuoteLiteral(key) +
-                       "; PRAGMA compacted.cipher_page_size = " + std::to_string(kFilePageSize) +
-                       "; SELECT sqlcipher_export('compacted'); PRAGMA compacted.user_version = " +
-                       std::to_string(version < 0 ? 1 : version) + "; DETACH DATABASE compacted;";
-  int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
+  std::string attach = "ATTACH DATABASE " + QuoteLiteral(temp) + " AS compacted KEY " + QuoteLiteral(key) +
+                       "; PRAGMA compacted.cipher_page_size = " + std::to_string(kFilePageSize) + ";";
+  TableRows rows;
+  std::string failure;
+  int rc = sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK)
+    failure = sqlite3_errmsg(db);
+  else
+    rc = ExportMainDatabase(db, "compacted", &rows, [&](double done) { percent.Export(done); }, &failure);
   if (rc != SQLITE_OK) {
-    ClassifySqliteError(rc, sqlite3_errmsg(db), err);
+    if (rc == SQLITE_MISMATCH)
+      err->Set(DbErrorKind::Other, kDbErrFail, "The database holds objects a copy cannot take; it is unchanged.");
+    else
+      ClassifySqliteError(rc, failure, err);
     sqlite3_exec(db, "DETACH DATABASE compacted", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     std::remove(temp.c_str());
     return false;
   }
+  sqlite3_exec(db, "DETACH DATABASE compacted", nullptr, nullptr, nullptr);
   // The copy must open with the password in the current format, be sound
   // and hold as many rows in every table as the original before it
   // replaces the original.
-  DbError check;
-  sqlite3* copy = OpenKeyed(temp, destPassword, SQLITE_OPEN_READWRITE, kFilePageSize, &check);
-  bool sound = false;
-  if (copy) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(copy, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW) {
-      const char* r = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      sound = r && std::string_view(r) == "ok";
-    }
-    sqlite3_finalize(st);
-    sound = sound && SameRowCounts(db, copy);
-    sqlite3_close(copy);
-  }
+  DbError copyOpen;
+  sqlite3* copy = OpenKeyed(temp, destPassword, SQLITE_OPEN_READWRITE, kFilePageSize, &copyOpen);
+  bool sound = copy && VerifyCopy(copy, rows, check, [&](double done) { percent.Check(done); });
+  if (copy) sqlite3_close(copy);
   if (sound) {
     int fd = ::open(temp.c_str(), O_RDONLY);
     if (fd >= 0) {
@@ -455,12 +462,13 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
   bool moved = MoveCompactedCopy(temp, dest, file, err);
   sqlite3_close(db);
   if (!moved) std::remove(temp.c_str());
+  if (moved) percent.Complete();
   return moved;
 }
 
 bool Database::Compact(std::string_view path, std::string_view password, DbError* err) {
   err->Clear();
-  return CompactInto(path, password, DatabaseFilePath(path), password, err);
+  return CompactInto(path, password, DatabaseFilePath(path), password, CopyCheck::kEngine, err);
 }
 
 bool Database::CompactTo(std::string_view path, std::string_view password, std::string_view target,
@@ -475,11 +483,11 @@ bool Database::CompactTo(std::string_view path, std::string_view password, std::
     err->Set(DbErrorKind::Other, kDbErrFail, "The source and the target of the compaction are the same file.");
     return false;
   }
-  return CompactInto(path, password, dest, targetPassword, err);
+  return CompactInto(path, password, dest, targetPassword, CopyCheck::kEngine, err);
 }
 
 bool Database::ConvertFileFormat(std::string_view path, std::string_view password, bool* converted,
-                                 DbError* err) {
+                                 DbError* err, const ConvertProgress& progress) {
   err->Clear();
   *converted = false;
   std::unique_ptr<CompactionLock> lock;
@@ -491,7 +499,9 @@ bool Database::ConvertFileFormat(std::string_view path, std::string_view passwor
   if (pageSize == 0) return false;
   if (pageSize == kFilePageSize) return true;
   std::string file = DatabaseFilePath(path);
-  if (!CompactInto(path, password, file, password, err)) return false;
+  // The conversion runs at start, with the user waiting: the copy is
+  // checked by its rows, not read through the cipher a second time.
+  if (!CompactInto(path, password, file, password, CopyCheck::kRows, err, progress)) return false;
   *converted = true;
   return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -33,6 +34,12 @@ struct OpenOptions {
   int64_t cacheBytes = 0;
   int64_t cacheLimitBytes = kMaxCacheBytes;
 };
+
+// How far a file's conversion is, in whole percents, on the converting
+// thread: 0 when it begins, then each higher value once as pages are
+// copied and checked, 100 once the converted file is in place (a failed
+// conversion stops short of it).
+using ConvertProgress = std::function<void(int percent)>;
 
 class Database {
  public:
@@ -63,9 +70,9 @@ class Database {
   // and renamed over it), and leaves a current file alone; `converted`
   // tells which. Refused (Busy) while a connection is open on the file.
   // Killed halfway, the old file stays as it was and the next call starts
-  // over.
+  // over. `progress` hears how far a conversion is (see ConvertProgress).
   static bool ConvertFileFormat(std::string_view path, std::string_view password, bool* converted,
-                                DbError* err);
+                                DbError* err, const ConvertProgress& progress = {});
   // The cipher page size the file was opened with (0 when not known).
   static int FilePageSize(std::string_view path, std::string_view password, DbError* err);
 

@@ -82,7 +82,7 @@ class CustomerPageTest : public apptest::GlobalDbTest {
   PFN_SetLayeredWindowAttributes savedAlpha_ = nullptr;
 };
 
-TEST_F(CustomerPageTest, TheFirstLoadShowsTheNewestFiftyHalfASecondAfterInitialisation) {
+TEST_F(CustomerPageTest, TheFirstLoadShowsTheNewestFiftyAtTheFirstTickAfterInitialisation) {
   AddCustomers(55);
   Run("insert into 摄影师 (名字) values ('老王')");
   Open();
@@ -94,10 +94,8 @@ TEST_F(CustomerPageTest, TheFirstLoadShowsTheNewestFiftyHalfASecondAfterInitiali
   EXPECT_STREQ(g_pStaffLists[3].strNames[0], "老王");
   EXPECT_STREQ(g_pStaffLists[kStaffListServices].szTable, "其它服务");
 
-  platform::FakeClock::Advance(499);
-  pagetest::Pump();
-  EXPECT_EQ(page_->m_list.GetItemCount(), 0);
-  platform::FakeClock::Advance(1);
+  EXPECT_EQ(page_->m_list.GetItemCount(), 0) << "not while the page is being made";
+  platform::FakeClock::Advance(USER_TIMER_MINIMUM);
   pagetest::Pump();
   ASSERT_EQ(page_->m_list.GetItemCount(), 50);
   const int groom = ColumnOf("先生姓名");

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -31,6 +32,7 @@
 #include "platform/display/display.h"
 #include "platform/kernel/registry.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/user/display_port.h"
 #include "toolkit/skin/skin_manager.h"
 #include "toolkit/commandbars/control.h"
@@ -204,6 +206,32 @@ TEST_F(AppStartupTest, MissingBackgroundEndsTheRunBeforeTheSplash) {
     EXPECT_EQ(theApp.m_pRoot, nullptr);
     EXPECT_EQ(theApp.m_hMutex, nullptr);
   }
+}
+
+// The backgrounds are only looked for before the splash; each is decoded
+// when a form first asks for it, once. One that is there but does not
+// decode is said when asked for, once, and the form goes without it.
+TEST_F(AppStartupTest, BackgroundsAreDecodedWhenAFormFirstAsksForThem) {
+  AddBackgrounds();
+  std::ofstream(File("P_FMT/DING_DAN.png"), std::ios::binary | std::ios::trunc) << "no picture";
+  platform::MessageBoxRecorder boxes;
+  RQ_Root root;
+  ASSERT_TRUE(root.LoadImages());
+  EXPECT_EQ(root.m_icons.GetImageCount(), kRootIconCount);
+  EXPECT_EQ(root.m_pVoucherBackground, nullptr) << "decoded before it was needed";
+  EXPECT_EQ(root.m_pOrderBackground, nullptr) << "decoded before it was needed";
+
+  Gdiplus::Bitmap* voucher = root.VoucherBackground();
+  ASSERT_NE(voucher, nullptr);
+  EXPECT_EQ(voucher->GetWidth(), 793u);
+  EXPECT_EQ(voucher->GetHeight(), 544u);
+  EXPECT_EQ(root.VoucherBackground(), voucher);
+  EXPECT_TRUE(boxes.Calls().empty());
+
+  EXPECT_EQ(root.OrderBackground(), nullptr);
+  EXPECT_EQ(root.OrderBackground(), nullptr);
+  ASSERT_EQ(boxes.Calls().size(), 1u);
+  EXPECT_EQ(boxes.Calls()[0].text, kMsgOrderBackgroundFailed);
 }
 
 TEST_F(AppStartupTest, DatabaseFailureEndsTheRunWithoutAMessageBox) {

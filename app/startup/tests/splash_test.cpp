@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -15,6 +19,9 @@
 #include "app/startup/startup_dlg.h"
 #include "app/startup/tests/startup_fixture.h"
 #include "contact/sms_http_client.h"
+#include "platform/base/codepage.h"
+#include "platform/data/cipher_key.h"
+#include "platform/data/database.h"
 #include "platform/display/display.h"
 #include "records/staff_lists.h"
 
@@ -109,6 +116,77 @@ TEST_F(SplashTest, DatabaseFailureStaysOnTheSplashForThreeSecondsThenCancels) {
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back(), kStatusOpenFailed);
   EXPECT_GE(clock.Elapsed() - shownAt, 3000u);
+}
+
+const char* U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// The program's database as an earlier version kept it: the template in
+// the cipher's earlier 1 KB pages, with 3,000 customer records (enough
+// pages for the conversion to take a while).
+void WriteEarlierFormatDatabase(const std::string& templ, const std::string& database, int customers) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(templ.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  platform::data::KeyConnection(db, platform::GbkToUtf8(kDbPassword));
+  const std::string script = "ATTACH DATABASE '" + database + "' AS earlier KEY '" +
+                             platform::GbkToUtf8(kDbPassword) + "'; PRAGMA earlier.cipher_page_size = " +
+                             std::to_string(platform::data::kLegacyFilePageSize) +
+                             "; SELECT sqlcipher_export('earlier'); DETACH DATABASE earlier;";
+  ASSERT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  platform::data::DbError err;
+  auto earlier = platform::data::Database::Open(database, kDbPassword, &err);
+  ASSERT_TRUE(earlier) << err.description;
+  ASSERT_EQ(earlier->PageSize(), platform::data::kLegacyFilePageSize);
+  const std::string fill = std::string(U8(u8"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ")) +
+                           std::to_string(customers) +
+                           U8(u8") INSERT INTO list (先生姓名, 备注) SELECT '张' || i, printf('%.1000c', 'x') FROM n");
+  ASSERT_EQ(sqlite3_exec(earlier->Handle(), fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(earlier->Handle());
+}
+
+// A database of the earlier format is converted behind the splash, which
+// shows how far: "自动升级数据库 0%" up to "... 100%", each once and in
+// order, between the statuses it always shows; every record is still there.
+TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
+  AddTemplate();
+  std::filesystem::create_directories(File("data"));
+  constexpr int kCustomers = 3000;
+  WriteEarlierFormatDatabase(File(kDbTemplateFile), File("data/db.mdb"), kCustomers);
+  startuptest::ClockPusher clock;
+  CTAMSDlg splash(nullptr);
+  EXPECT_EQ(splash.DoModal(), IDOK);
+
+  std::vector<std::string> seen = Statuses();
+  std::vector<int> percents;
+  const std::string upgrade = kStatusUpgrade;
+  for (const std::string& text : seen) {
+    int percent = -1;
+    char rest = 0;
+    if (text.rfind(upgrade + " ", 0) == 0 &&
+        std::sscanf(text.c_str() + upgrade.size(), " %d%%%c", &percent, &rest) == 1)
+      percents.push_back(percent);
+  }
+  ASSERT_GE(percents.size(), 3u);
+  EXPECT_EQ(percents.front(), 0);
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()) &&
+              std::adjacent_find(percents.begin(), percents.end()) == percents.end());
+  // The plain status comes before the percentages, the settings after.
+  auto first = std::find(seen.begin(), seen.end(), upgrade);
+  auto settings = std::find(seen.begin(), seen.end(), std::string(kStatusSettings));
+  ASSERT_NE(first, seen.end());
+  ASSERT_NE(settings, seen.end());
+  EXPECT_EQ(static_cast<size_t>(settings - first), percents.size() + 1);
+
+  ASSERT_NE(g_pDb, nullptr);
+  g_pDb->Query("select count(*) as n from list");
+  EXPECT_EQ(g_pDb->GetFieldInt("n"), kCustomers);
+  delete g_pDb;
+  g_pDb = nullptr;
+  platform::data::DbError err;
+  auto converted = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+  ASSERT_TRUE(converted) << err.description;
+  EXPECT_EQ(converted->PageSize(), platform::data::kFilePageSize);
 }
 
 // Enter and Esc reach the dialog as IDOK / IDCANCEL commands; neither may end

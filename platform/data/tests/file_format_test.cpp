@@ -1,6 +1,7 @@
 // Files of the earlier 1 KB cipher pages: they open, convert once into the
-// current format keeping every row, and a conversion killed halfway leaves
-// the old file as it was.
+// current format keeping every row and object, report how far the
+// conversion is, and a conversion killed halfway leaves the old file as it
+// was for the next one.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/data/tests/test_support.h"
 #include "platform/kernel/tests/store_testutil.h"
@@ -155,6 +158,141 @@ TEST(FileFormat, ConversionKilledHalfwayLeavesTheOldFile) {
   ASSERT_TRUE(Database::ConvertFileFormat(path, kPassword, &converted, &err)) << err.description;
   EXPECT_TRUE(converted);
   EXPECT_FALSE(Exists(partial));
+  EXPECT_EQ(PageSizeOf(path), kFilePageSize);
+  EXPECT_EQ(Contents(path), before);
+}
+
+
+// Converts `path`, noting every percentage heard.
+bool ConvertNoting(const std::string& path, std::vector<int>* heard, DbError* err) {
+  bool converted = false;
+  return Database::ConvertFileFormat(path, kPassword, &converted, err, [&](int p) { heard->push_back(p); }) &&
+         converted;
+}
+
+// What the file's schema holds, one line per object, in the order made.
+std::string SchemaOf(const std::string& path) {
+  DbError err;
+  auto db = Database::Open(path, kPassword, &err);
+  if (!db) return "cannot open: " + err.description;
+  sqlite3_stmt* st = nullptr;
+  std::string out;
+  sqlite3_prepare_v2(db->Handle(), "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name", -1,
+                     &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int i = 0; i < 4; ++i) {
+      const unsigned char* t = sqlite3_column_text(st, i);
+      out += t ? reinterpret_cast<const char*>(t) : "NULL";
+      out += '|';
+    }
+    out += '\n';
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+// The percentages come in order, from 0 to 100, with steps between that a
+// splash can show; the converted file holds the same rows.
+TEST(FileFormat, ConversionTellsItsProgressFromZeroToAHundred) {
+  TempDir dir;
+  std::string path = dir.File("db.mdb");
+  MakeLegacyFile(path, 5000);
+  const std::string before = Contents(path);
+  std::vector<int> heard;
+  DbError err;
+  ASSERT_TRUE(ConvertNoting(path, &heard, &err)) << err.description;
+  ASSERT_GE(heard.size(), 10u);
+  EXPECT_EQ(heard.front(), 0);
+  EXPECT_EQ(heard.back(), 100);
+  EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()) &&
+              std::adjacent_find(heard.begin(), heard.end()) == heard.end())
+      << "each percentage once, rising";
+  EXPECT_EQ(PageSizeOf(path), kFilePageSize);
+  EXPECT_EQ(Contents(path), before);
+
+  // A file already current converts nothing and says nothing.
+  heard.clear();
+  bool converted = true;
+  ASSERT_TRUE(Database::ConvertFileFormat(path, kPassword, &converted, &err, [&](int p) { heard.push_back(p); }));
+  EXPECT_FALSE(converted);
+  EXPECT_TRUE(heard.empty());
+}
+
+// Every kind of object comes along as it was: unique and partial indexes,
+// a view, a trigger, and an autonumber counter that stands above the
+// highest number kept (its last rows deleted).
+TEST(FileFormat, ConversionKeepsEveryObjectAndTheAutonumberCounter) {
+  TempDir dir;
+  std::string path = dir.File("db.mdb");
+  MakeLegacyFile(path, 300);
+  {
+    DbError err;
+    auto db = Database::Open(path, kPassword, &err);
+    ASSERT_TRUE(db) << err.description;
+    ASSERT_EQ(sqlite3_exec(db->Handle(),
+                           "CREATE UNIQUE INDEX list_name ON list(name); "
+                           "CREATE INDEX list_odd ON list(amount) WHERE amount % 2 = 1; "
+                           "CREATE VIEW rich AS SELECT name FROM list WHERE amount > 600; "
+                           "CREATE TABLE log (what TEXT); "
+                           "CREATE TRIGGER list_added AFTER INSERT ON list BEGIN "
+                           "INSERT INTO log VALUES (new.name); END; "
+                           "DELETE FROM list WHERE ID > 290;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db->Handle());
+  }
+  const std::string schema = SchemaOf(path);
+  const std::string before = Contents(path);
+  std::vector<int> heard;
+  DbError err;
+  ASSERT_TRUE(ConvertNoting(path, &heard, &err)) << err.description;
+  EXPECT_EQ(SchemaOf(path), schema);
+  EXPECT_EQ(Contents(path), before);
+  EXPECT_EQ(IntegrityOf(path, kPassword), "ok");
+
+  auto db = Database::Open(path, kPassword, &err);
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(db->Execute("insert into list (name, amount) values ('new', 1001)", nullptr, &err)) << err.description;
+  EXPECT_EQ(db->LastInsertId(), 301) << "numbers are not given twice";
+  auto count = [&](const char* sql) {
+    auto rs = db->Query(sql, &err);
+    std::string n;
+    if (rs) rs->AppendText(0, 0, &n);
+    return n;
+  };
+  EXPECT_EQ(count("select count(*) from log"), "1") << "the trigger fires";
+  EXPECT_EQ(count("select count(*) from rich where name = 'new'"), "1");
+  EXPECT_FALSE(db->Execute("insert into list (name) values ('new')", nullptr, &err)) << "the unique index holds";
+}
+
+// A start killed in the middle of the conversion (here at 50%, by the
+// progress it reports) leaves the old file whole and usable; the next
+// start converts it again, with nothing lost.
+TEST(FileFormat, StartKilledInTheMiddleOfTheConversionConvertsAgainAtTheNext) {
+  TempDir dir;
+  std::string path = dir.File("db.mdb");
+  MakeLegacyFile(path, 5000);
+  const std::string before = Contents(path);
+
+  storetest::Child child([&](storetest::LinePipe&) {
+    DbError err;
+    bool converted = false;
+    Database::ConvertFileFormat(path, kPassword, &converted, &err, [](int percent) {
+      if (percent >= 50) raise(SIGKILL);
+    });
+    return 0;
+  });
+  EXPECT_EQ(child.Wait(), -1) << "the conversion was killed";
+  EXPECT_TRUE(Exists(path + ".compacting")) << "killed while writing its copy";
+  EXPECT_EQ(PageSizeOf(path), kLegacyFilePageSize);
+  EXPECT_EQ(Contents(path), before);
+  EXPECT_EQ(IntegrityOf(path, kPassword), "ok");
+
+  std::vector<int> heard;
+  DbError err;
+  ASSERT_TRUE(ConvertNoting(path, &heard, &err)) << err.description;
+  EXPECT_EQ(heard.back(), 100);
+  EXPECT_FALSE(Exists(path + ".compacting"));
   EXPECT_EQ(PageSizeOf(path), kFilePageSize);
   EXPECT_EQ(Contents(path), before);
 }

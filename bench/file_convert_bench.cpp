@@ -1,0 +1,135 @@
+// The start's conversion of a database of the earlier 1 KB cipher pages
+// into the current format, on ten years of a studio's data
+// (ten_years_db.h), beside what copying the same file through the cipher
+// costs (every page read, decrypted and written again encrypted, with the
+// engine's own export and nothing checked).
+//
+//   build/bench/bench/bench_file_convert_bench --customers=100000 [--cache=DIR]
+//
+// Prints `convert <customers> <seconds> <progress calls> <last percent>`
+// with the bytes it read and wrote and the file's size, then
+// `cipher-copy <customers> <seconds>`. The earlier-format copy of the
+// database is made once per size beside it in the cache folder
+// (tenyears-<n>-1k.mdb, default <TMPDIR>/tams-tenyears) and reused; each
+// run converts a fresh copy of it in a folder of its own under TMPDIR,
+// removed at the end.
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/db_file.h"
+#include "bench/bench_temp.h"
+#include "bench/ten_years_db.h"
+#include "platform/data/cipher_key.h"
+#include "platform/data/database.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Bytes this process has read and written through system calls so far.
+struct IoBytes {
+  long long read = 0, written = 0;
+};
+IoBytes ProcessIo() {
+  IoBytes io;
+  if (FILE* f = std::fopen("/proc/self/io", "r")) {
+    char line[128];
+    while (std::fgets(line, sizeof line, f)) {
+      std::sscanf(line, "rchar: %lld", &io.read);
+      std::sscanf(line, "wchar: %lld", &io.written);
+    }
+    std::fclose(f);
+  }
+  return io;
+}
+
+double SecondsSince(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// Copies `from`, of cipher pages of `fromPageSize`, into the new file `to`
+// through the engine's export, with cipher pages of `pageSize`.
+bool ExportWithPageSize(const std::string& from, int fromPageSize, const std::string& to, int pageSize) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(from.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    return false;
+  platform::data::KeyConnection(db, kDbPassword, fromPageSize);
+  const std::string script = "ATTACH DATABASE '" + to + "' AS copy KEY '" + std::string(kDbPassword) +
+                             "'; PRAGMA copy.cipher_page_size = " + std::to_string(pageSize) +
+                             "; SELECT sqlcipher_export('copy'); DETACH DATABASE copy;";
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) std::fprintf(stderr, "file_convert_bench: %s\n", message ? message : "export failed");
+  sqlite3_free(message);
+  sqlite3_close(db);
+  return rc == SQLITE_OK;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int customers = 0;
+  std::string cache = benchtmp::TempRoot() + "/tams-tenyears";
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--customers=", 0) == 0)
+      customers = std::atoi(a.c_str() + 12);
+    else if (a.rfind("--cache=", 0) == 0)
+      cache = a.substr(8);
+  }
+  if (customers <= 0) {
+    std::fprintf(stderr, "usage: bench_file_convert_bench --customers=N [--cache=DIR]\n");
+    return 2;
+  }
+  fs::create_directories(cache);
+  setenv("TENYEARS_DIR", cache.c_str(), 1);
+  const std::string current = tenyears::DatabaseOf(customers);
+  const std::string legacy = cache + "/tenyears-" + std::to_string(customers) + "-1k.mdb";
+  if (!fs::exists(legacy)) {
+    const std::string part = legacy + ".part." + std::to_string(getpid());
+    if (!ExportWithPageSize(current, platform::data::kFilePageSize, part,
+                            platform::data::kLegacyFilePageSize))
+      return 1;
+    fs::rename(part, legacy);
+  }
+
+  const std::string dir = benchtmp::MakeTempDir("tams-convert");
+  const std::string path = dir + "/db.mdb";
+  fs::copy_file(legacy, path);
+  int calls = 0, last = -1;
+  platform::data::DbError err;
+  bool converted = false;
+  const IoBytes ioBefore = ProcessIo();
+  auto start = Clock::now();
+  const bool ok =
+      platform::data::Database::ConvertFileFormat(path, kDbPassword, &converted, &err, [&](int percent) {
+        ++calls;
+        last = percent;
+      });
+  const double convertSeconds = SecondsSince(start);
+  if (!ok || !converted) {
+    std::fprintf(stderr, "file_convert_bench: not converted: %s\n", err.description.c_str());
+    return 1;
+  }
+  const IoBytes ioAfter = ProcessIo();
+  std::printf("convert %d %.2f %d %d read %.0f MB written %.0f MB (file %.0f MB)\n", customers,
+              convertSeconds, calls, last, (ioAfter.read - ioBefore.read) / 1e6,
+              (ioAfter.written - ioBefore.written) / 1e6, static_cast<double>(fs::file_size(legacy)) / 1e6);
+
+  fs::remove(path);
+  fs::copy_file(legacy, path);
+  start = Clock::now();
+  if (!ExportWithPageSize(path, platform::data::kLegacyFilePageSize, dir + "/copy.mdb",
+                          platform::data::kFilePageSize))
+    return 1;
+  std::printf("cipher-copy %d %.2f\n", customers, SecondsSince(start));
+  return 0;
+}
