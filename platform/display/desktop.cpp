@@ -6,12 +6,14 @@
 //
 // Only what changed is handed to the desktop: the parts each composition
 // reports gather in a present queue until the display thread's next
-// present. Where the first renderer SDL offers draws on the processor (no
-// GPU: OpenGL drawn by the processor, or SDL's software renderer), every
-// renderer present redraws the whole window, so the changed parts go
-// through the window surface instead and the display server copies only
-// them (bench/present_bench.cpp measures the ways); with a GPU, the
-// changed parts are uploaded into a streaming texture that the GPU draws.
+// present, and go through the window surface, of which the display server
+// copies just those parts. A renderer redraws the whole window at every
+// present, and without a GPU it draws on the processor: under a virtual X
+// server a renderer's present of one changed list row takes 9 ms, the
+// window surface's 0.05 ms, and a whole screen 10 ms against 0.8 ms
+// (bench/present_bench.cpp). A renderer also loads the OpenGL stack, tens
+// of megabytes. Only a desktop that offers no window surface gets the
+// screen through a renderer's texture, uploaded by the changed parts.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -84,8 +86,8 @@ class Desktop : public ScreenObserver {
   int observerId_ = 0;
 
   SDL_Window* window_ = nullptr;
-  // With a GPU: the renderer and the screen's texture. Without one, null,
-  // and the window surface shows the screen.
+  // Only where the window has no surface: a renderer and the screen's
+  // texture.
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
@@ -104,33 +106,6 @@ class Desktop : public ScreenObserver {
 Desktop& TheDesktop() {
   static Desktop* d = new Desktop;
   return *d;
-}
-
-// Whether the first renderer SDL offers draws on a GPU, tried on a hidden
-// window of its own so that the program's window stays free to use its
-// surface. OpenGL drawn by the processor (Mesa's llvmpipe, softpipe or
-// swrast) counts as none.
-bool HardwareRenderer() {
-  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer = probe ? SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  bool hardware = false;
-  SDL_RendererInfo info{};
-  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
-      std::strcmp(info.name, "software") != 0) {
-    hardware = true;
-    if (std::strncmp(info.name, "opengl", 6) == 0) {
-      // The renderer's context is current on this thread.
-      constexpr unsigned kGlRenderer = 0x1F01;
-      using GetString = const unsigned char* (*)(unsigned);
-      auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-      const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
-      for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software"})
-        if (!name || std::strstr(name, soft)) hardware = false;
-    }
-  }
-  if (renderer) SDL_DestroyRenderer(renderer);
-  if (probe) SDL_DestroyWindow(probe);
-  return hardware;
 }
 
 void Desktop::Push(UserCode code) {
@@ -181,14 +156,15 @@ bool Desktop::Open(const DisplayOptions& options, std::string* error) {
                              options.height, SDL_WINDOW_RESIZABLE);
   bool shown = false;
   if (window_) {
-    if (HardwareRenderer()) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_) {
-      shown = true;
-    } else {
-      // The window surface as the display server's own image, never through
-      // a texture of SDL's (which would again be drawn whole).
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      shown = SDL_GetWindowSurface(window_) != nullptr;
+    // The window surface as the display server's own image, never through
+    // a texture of SDL's (which would be drawn whole again at each present).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    shown = SDL_GetWindowSurface(window_) != nullptr;
+    if (!shown) {
+      // A desktop without window surfaces: the screen as a texture.
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      shown = renderer_ != nullptr;
     }
   }
   eventType_ = SDL_RegisterEvents(1);
