@@ -282,23 +282,12 @@ void Desktop::Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       MouseButton b;
       switch (e.button.button) {
-        case SDL_BUTTON_LEFT:
-          b = MouseButton::Left;
-          break;
-        case SDL_BUTTON_RIGHT:
-          b = MouseButton::Right;
-          break;
-        case SDL_BUTTON_MIDDLE:
-          b = MouseButton::Middle;
-          break;
-        case SDL_BUTTON_X1:
-          b = MouseButton::X1;
-          break;
-        case SDL_BUTTON_X2:
-          b = MouseButton::X2;
-          break;
-        default:
-          return;
+        case SDL_BUTTON_LEFT: b = MouseButton::Left; break;
+        case SDL_BUTTON_RIGHT: b = MouseButton::Right; break;
+        case SDL_BUTTON_MIDDLE: b = MouseButton::Middle; break;
+        case SDL_BUTTON_X1: b = MouseButton::X1; break;
+        case SDL_BUTTON_X2: b = MouseButton::X2; break;
+        default: return;
       }
       mouseX_ = e.button.x;
       mouseY_ = e.button.y;
@@ -328,8 +317,8 @@ void Desktop::HandleKey(const SDL_KeyboardEvent& k) {
   if (down) {
     heldKeys_.insert(k.keysym.scancode);
     bool plain = !(k.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
-    expectedChar_ =
-        plain ? UsLayoutChar(m.vk, (k.keysym.mod & KMOD_SHIFT) != 0, (k.keysym.mod & KMOD_CAPS) != 0) : 0;
+    expectedChar_ = plain ? UsLayoutChar(m.vk, (k.keysym.mod & KMOD_SHIFT) != 0, (k.keysym.mod & KMOD_CAPS) != 0)
+                          : 0;
   } else {
     if (!heldKeys_.erase(k.keysym.scancode)) return;  // pressed before we had the focus
   }
@@ -421,8 +410,8 @@ void Desktop::PresentToWindowSurface(const Surface& s) {
   SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
-// The changed parts uploaded into the screen's texture, which the GPU draws
-// whole.
+// The changed parts uploaded into the screen's texture, which the renderer
+// then draws whole.
 void Desktop::PresentThroughTexture(const Surface& s) {
   if (!texture_ || texW_ != s.width || texH_ != s.height) {
     if (texture_) SDL_DestroyTexture(texture_);

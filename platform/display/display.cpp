@@ -1,7 +1,5 @@
 #include "platform/display/display.h"
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,15 +38,6 @@ bool Set(const char* name) {
 
 void StopAtExit() { Stop(); }
 
-// Blocks from this size up are the system's own mappings, given back when
-// freed. The C library otherwise raises that size to the largest block
-// freed so far (up to 32 MB): after the first window surface or page
-// picture of a few megabytes is freed, the next ones come from the heap,
-// whose freed middle stays resident for good, and a program that opened
-// and closed its dialogs and previews would keep tens of megabytes it no
-// longer uses.
-constexpr int kOwnMappingBytes = 256 * 1024;
-
 }  // namespace
 
 bool HeadlessRequested() {
@@ -69,7 +58,6 @@ bool Start(const DisplayOptions& options, std::string* error) {
   }
   s.started = true;
   s.uiThread = GetCurrentThreadId();
-  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
   const char* kNoDisplay = "no display available; set TAMS_HEADLESS=1 to run without one";
   if (options.headless || HeadlessRequested()) {
     ResizeScreen(options.width, options.height);

@@ -31,7 +31,7 @@ DirtyState& Dirty() {
 
 struct Layer {
   std::shared_ptr<Surface> surf;
-  RECT rect;                  // screen
+  RECT rect;  // screen
   std::optional<Region> rgn;  // window coordinates
   bool layered = false;
   bool perPixel = false;
@@ -65,7 +65,7 @@ void MarkScreenDirty(const RECT& r) {
 
 namespace {
 
-// Lays `layers` (bottom first) and the overlay onto `part` of the screen.
+// Lays `layers` (bottom first) onto the `dirty` part of the screen.
 void ComposePart(Surface* screen, const std::vector<Layer>& layers, const RECT& dirty) {
   // The desktop, in the system's colour whatever a program replaced.
   uint32_t desk = screen->FromColor(platform::original::GetSysColor(COLOR_BACKGROUND));
