@@ -70,6 +70,48 @@ int QueryForFill(CListCtrl* list, bool keepRows, CDbManager* db = g_pDb, const c
   return n < 0 ? 0 : n;
 }
 
+// The filling of a list from rows already read, paced by time: a fill
+// shorter than kFillProgressAfterMs shows no progress window and handles no
+// message (a window shown and hidden again, and messages handled row by
+// row, cost more than such a fill); a longer one shows the window from
+// then on, and moves its bar, handles waiting messages and looks at its
+// cancel button at most every kFillProgressStepMs.
+constexpr DWORD kFillProgressAfterMs = 100;
+constexpr DWORD kFillProgressStepMs = 50;
+// The most waiting messages handled at one step.
+constexpr int kFillPumpedPerStep = 32;
+constexpr const char* kFillStatus = "正在读取数据...";
+
+class FillPacer {
+ public:
+  FillPacer() : start_(::GetTickCount()), last_(start_) {}
+  // Before row i of n; false once the user cancelled.
+  bool Step(int i, int n) {
+    const DWORD now = ::GetTickCount();
+    if (now - (shown_ ? last_ : start_) < (shown_ ? kFillProgressStepMs : kFillProgressAfterMs)) return true;
+    if (!shown_) ShowProgress(kFillStatus);
+    shown_ = true;
+    last_ = now;
+    SetProgressStep(i, n);
+    MSG msg;
+    for (int m = 0; m < kFillPumpedPerStep && ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); ++m)
+      if (!PeekAndPump()) break;
+    return !ProgressCancelled();
+  }
+  // After the last row: a shown window is full, then hidden.
+  void End() {
+    if (!shown_) return;
+    SetProgressPercent(100);
+    PeekAndPump();
+    HideProgress();
+    PeekAndPump();
+  }
+
+ private:
+  DWORD start_, last_;
+  bool shown_ = false;
+};
+
 }  // namespace
 
 // ---- the general loaders ----
@@ -81,23 +123,19 @@ int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* li
   std::vector<Row> rows = ReadRows(n, columns, AllEntries(count));
 
   list->ShowWindow(SW_HIDE);
-  ShowProgress("正在读取数据...");
+  FillPacer pacer;
   int added = 0;
   for (int r = 0; r < n; ++r) {
-    PeekAndPump();
-    if (ProgressCancelled()) break;
+    if (!pacer.Step(r, n)) break;
     // A handler run by the pump may have closed the page.
     if (!Usable(list)) break;
-    SetProgressStep(r, n);
     const Row& row = rows[r];
     if (list->InsertItem(0, row[0].GetString()) < 0) break;
     for (int i = 1; i < count; ++i) list->SetItemText(0, i, ShownText(columns[i], row[i]));
     ++added;
   }
   if (Usable(list)) list->ShowWindow(SW_SHOW);
-  PeekAndPump();
-  HideProgress();
-  PeekAndPump();
+  pacer.End();
 
   if (showCount) {
     char text[64];
@@ -157,13 +195,11 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
   if (n < 0 || shown.empty()) n = 0;
   std::vector<Row> rows = ReadRows(n, columns, shown);
 
-  ShowProgress("正在读取数据...");
+  FillPacer pacer;
   int added = 0;
   for (int r = 0; r < n; ++r) {
-    PeekAndPump();
-    if (ProgressCancelled()) break;
+    if (!pacer.Step(r, n)) break;
     if (!Usable(list)) break;
-    SetProgressStep(r, n);
     const Row& row = rows[r];
     int item = list->InsertItem(added, row[0].GetString());
     if (item < 0) break;
@@ -172,9 +208,7 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
     ++added;
   }
   if (Usable(list)) list->ShowWindow(SW_SHOW);
-  PeekAndPump();
-  HideProgress();
-  PeekAndPump();
+  pacer.End();
   if (dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::Instance()) page->UpdateTotals();
   return added;
 }

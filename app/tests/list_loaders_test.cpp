@@ -1,6 +1,6 @@
 // The list loaders over a real database: row caps, row order, the text of
 // dates never entered, rebuilding columns, cancelling a load, the page
-// reloads and the option flags.
+// reloads and the option flags; a fill's progress window paced by time.
 #include "app/list_loaders.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "app/tests/progress_window_fixture.h"
 #include "platform/afx/afx_win.h"
 #include "platform/controls/msgbox.h"
+#include "platform/kernel/clock.h"
 
 namespace {
 
@@ -151,9 +152,57 @@ TEST_F(ListLoaders, LoadQueryCapsAtThreeThousandRows) {
   EXPECT_EQ(LoadQueryIntoList("select top 3000 * from 电话回访", table.data(), 2, &list, false), 3000);
 }
 
-TEST_F(ListLoaders, ProgressShowsAndCancelKeepsTheRowsLoaded) {
+// A list on which every row put in takes `rowMs` of the platform's clock.
+class SlowList : public TestList {
+ public:
+  SlowList(int cols, int rowMs) : TestList(cols), rowMs_(rowMs) {}
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == LVM_INSERTITEMA || msg == LVM_INSERTITEMW)
+      platform::FakeClock::Advance(static_cast<uint64_t>(rowMs_));
+    return TestList::WindowProc(msg, wp, lp);
+  }
+
+ private:
+  int rowMs_;
+};
+
+class PacedLoads : public ListLoaders {
+ protected:
+  void SetUp() override {
+    ListLoaders::SetUp();
+    platform::FakeClock::Enable({2024, 5, 5, 6, 9, 0, 0, 0});
+  }
+  void TearDown() override {
+    platform::FakeClock::Disable();
+    ListLoaders::TearDown();
+  }
+};
+
+// A fill done within 100 ms shows no progress window and handles no
+// message: every row goes in.
+TEST_F(PacedLoads, AShortFillShowsNoWindowAndHandlesNoMessage) {
   AddFollowUps(8);
-  TestList list(3);
+  SlowList list(3, 10);
+  apptest::ProgressWindowFixture progress;
+  ASSERT_NE(progress.Dialog(), nullptr);
+  progress.Watch();
+  SetSql("select * from 电话回访 order by ID");
+  EXPECT_EQ(FillListFromSql(false, columns_.data(), 3, &list, false), 8);
+  EXPECT_EQ(LoadQueryIntoList("select * from 电话回访 order by ID", columns_.data(), 3, &list, false), 8);
+  progress.StopWatching();
+  EXPECT_TRUE(progress.seen_.empty());
+  EXPECT_FALSE(progress.Dialog()->IsWindowVisible());
+  EXPECT_TRUE(list.IsWindowVisible());
+}
+
+// A longer fill shows the window once it has run 100 ms, with the list
+// hidden and the panel disabled; Cancel, seen at the next step, keeps the
+// rows loaded so far.
+TEST_F(PacedLoads, ALongFillShowsTheWindowAndCancelKeepsTheRowsLoaded) {
+  AddFollowUps(8);
+  SlowList list(3, 30);
   apptest::ProgressWindowFixture progress;
   ASSERT_NE(progress.Dialog(), nullptr);
   bool listHidden = false;
@@ -165,14 +214,16 @@ TEST_F(ListLoaders, ProgressShowsAndCancelKeepsTheRowsLoaded) {
                      (LPARAM)progress.Dialog()->m_btnCancel.m_hWnd);
     };
   };
-  // Cancel is pressed once two rows are in.
-  progress.Watch(cancelAt(2));
+  // 30 ms a row: the window shows before the fifth row, and Cancel is
+  // pressed there.
+  progress.Watch(cancelAt(4));
   SetSql("select * from 电话回访 order by ID");
-  EXPECT_EQ(FillListFromSql(false, columns_.data(), 3, &list, false), 2);
+  EXPECT_EQ(FillListFromSql(false, columns_.data(), 3, &list, false), 4);
   progress.StopWatching();
-  EXPECT_EQ(list.Column(0), "张2 张1 ");
+  EXPECT_EQ(list.Column(0), "张4 张3 张2 张1 ");
   EXPECT_TRUE(listHidden);
   EXPECT_TRUE(list.IsWindowVisible());
+  ASSERT_FALSE(progress.VisibleSteps().empty());
   for (const auto& s : progress.VisibleSteps()) {
     EXPECT_EQ(s.status, "正在读取数据...");
     EXPECT_TRUE(s.cancelEnabled);
@@ -181,17 +232,17 @@ TEST_F(ListLoaders, ProgressShowsAndCancelKeepsTheRowsLoaded) {
   EXPECT_FALSE(progress.Dialog()->IsWindowVisible());
   EXPECT_TRUE(::IsWindowEnabled(progress.Panel()));
 
-  // The next load starts afresh and runs to the end.
+  // The next load starts afresh and runs to the end, its bar full.
   progress.Watch();
   EXPECT_EQ(FillListFromSql(false, columns_.data(), 3, &list, false), 8);
   progress.StopWatching();
   EXPECT_EQ(progress.Dialog()->m_progress.GetPos(), 100);
 
   // The same for the column-building loader, which keeps the statement's order.
-  progress.Watch(cancelAt(1));
-  EXPECT_EQ(LoadQueryIntoList("select * from 电话回访 order by ID", columns_.data(), 3, &list, false), 1);
+  progress.Watch(cancelAt(4));
+  EXPECT_EQ(LoadQueryIntoList("select * from 电话回访 order by ID", columns_.data(), 3, &list, false), 4);
   progress.StopWatching();
-  EXPECT_EQ(list.Column(0), "张1 ");
+  EXPECT_EQ(list.Column(0), "张1 张2 张3 张4 ");
 }
 
 TEST_F(ListLoaders, PageReloadsShowFiftyRows) {

@@ -3,18 +3,32 @@
 // manager. SDL wants its video calls and event pump on one thread, so the
 // window lives on a display thread of its own; the window manager's
 // observers (any thread) only push SDL events to it.
+//
+// Only what changed is handed to the desktop: the parts each composition
+// reports gather in a present queue until the display thread's next
+// present, and go through the window surface, of which the display server
+// copies just those parts. A renderer redraws the whole window at every
+// present, and without a GPU it draws on the processor: under a virtual X
+// server a renderer's present of one changed list row takes 9 ms, the
+// window surface's 0.05 ms, and a whole screen 10 ms against 0.8 ms
+// (bench/present_bench.cpp). A renderer also loads the OpenGL stack, tens
+// of megabytes. Only a desktop that offers no window surface gets the
+// screen through a renderer's texture, uploaded by the changed parts.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "platform/base/codepage.h"
 #include "platform/display/display_internal.h"
 #include "platform/display/keymap.h"
+#include "platform/display/present_queue.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/icon.h"
 #include "platform/kernel/modules.h"
@@ -39,11 +53,9 @@ class Desktop : public ScreenObserver {
     Push(kCursor);
   }
   void OnScreenComposed(const RECT& dirty) override {
-    {
-      std::lock_guard<std::mutex> g(dirtyLock_);
-      Unite(dirty);
-    }
-    if (std::this_thread::get_id() != thread_.get_id()) Push(kPresent);
+    queue_.Note(dirty);
+    // The display thread presents after its own composition.
+    if (std::this_thread::get_id() != thread_.get_id() && !presentPending_.exchange(true)) Push(kPresent);
   }
 
  private:
@@ -56,7 +68,8 @@ class Desktop : public ScreenObserver {
   void HandleText(const char* utf8);
   void ReleaseHeldKeys();
   void Present();
-  void Unite(const RECT& r);
+  void PresentToWindowSurface(const Surface& s);
+  void PresentThroughTexture(const Surface& s);
   void ShowCursorShape();
 
   std::thread thread_;
@@ -68,17 +81,20 @@ class Desktop : public ScreenObserver {
 
   Uint32 eventType_ = (Uint32)-1;
   std::atomic<bool> composePending_{false};
+  std::atomic<bool> presentPending_{false};
   std::atomic<bool> running_{false};
   int observerId_ = 0;
 
   SDL_Window* window_ = nullptr;
+  // Only where the window has no surface: a renderer and the screen's
+  // texture.
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
+  // The window surface last written (a new one holds nothing yet).
+  SDL_Surface* windowSurface_ = nullptr;
 
-  std::mutex dirtyLock_;
-  RECT dirty_{0, 0, 0, 0};
-  bool hasDirty_ = false;
+  PresentQueue queue_;
 
   std::atomic<HCURSOR> cursor_{nullptr};
   SDL_Cursor* sdlCursors_[SDL_NUM_SYSTEM_CURSORS] = {};
@@ -90,19 +106,6 @@ class Desktop : public ScreenObserver {
 Desktop& TheDesktop() {
   static Desktop* d = new Desktop;
   return *d;
-}
-
-void Desktop::Unite(const RECT& r) {
-  if (r.right <= r.left || r.bottom <= r.top) return;
-  if (!hasDirty_) {
-    dirty_ = r;
-    hasDirty_ = true;
-    return;
-  }
-  dirty_.left = std::min(dirty_.left, r.left);
-  dirty_.top = std::min(dirty_.top, r.top);
-  dirty_.right = std::max(dirty_.right, r.right);
-  dirty_.bottom = std::max(dirty_.bottom, r.bottom);
 }
 
 void Desktop::Push(UserCode code) {
@@ -151,12 +154,21 @@ bool Desktop::Open(const DisplayOptions& options, std::string* error) {
   std::string title = platform::GbkToUtf8(options.title);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, SDL_WINDOW_RESIZABLE);
+  bool shown = false;
   if (window_) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // The window surface as the display server's own image, never through
+    // a texture of SDL's (which would be drawn whole again at each present).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    shown = SDL_GetWindowSurface(window_) != nullptr;
+    if (!shown) {
+      // A desktop without window surfaces: the screen as a texture.
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      shown = renderer_ != nullptr;
+    }
   }
   eventType_ = SDL_RegisterEvents(1);
-  if (!window_ || !renderer_ || eventType_ == (Uint32)-1) {
+  if (!window_ || !shown || eventType_ == (Uint32)-1) {
     *error = std::string("cannot open the display window: ") + SDL_GetError();
     Close();
     return false;
@@ -175,6 +187,7 @@ void Desktop::Close() {
   if (window_) SDL_DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
+  windowSurface_ = nullptr;
   window_ = nullptr;
   SDL_Quit();
 }
@@ -242,9 +255,11 @@ void Desktop::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          queue_.NoteAll();
           if (e.window.data1 > 0 && e.window.data2 > 0) ResizeScreen(e.window.data1, e.window.data2);
           break;
         case SDL_WINDOWEVENT_EXPOSED:
+          queue_.NoteAll();
           Present();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -356,40 +371,65 @@ void Desktop::ShowCursorShape() {
 }
 
 void Desktop::Present() {
+  presentPending_ = false;
   std::shared_ptr<Surface> s = platform::ScreenSurface();
   if (!s || !s->bits || s->bpp != 32 || s->width <= 0 || s->height <= 0) return;
-  RECT d;
-  bool any;
-  {
-    std::lock_guard<std::mutex> g(dirtyLock_);
-    d = dirty_;
-    any = hasDirty_;
-    hasDirty_ = false;
+  if (renderer_)
+    PresentThroughTexture(*s);
+  else
+    PresentToWindowSurface(*s);
+}
+
+// The changed parts copied into the window surface and handed to the display
+// server by themselves.
+void Desktop::PresentToWindowSurface(const Surface& s) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target || target->format->BytesPerPixel != 4) return;
+  if (target != windowSurface_) {
+    windowSurface_ = target;
+    queue_.NoteAll();
   }
-  if (!texture_ || texW_ != s->width || texH_ != s->height) {
+  const std::vector<RECT> parts = queue_.Take(SIZE{s.width, s.height}, SIZE{target->w, target->h});
+  if (parts.empty()) return;
+  std::vector<SDL_Rect> rects;
+  rects.reserve(parts.size());
+  for (const RECT& d : parts) {
+    const SDL_Rect r{d.left, d.top, d.right - d.left, d.bottom - d.top};
+    rects.push_back(r);
+    auto* dst = static_cast<uint8_t*>(target->pixels) + size_t(r.y) * target->pitch + size_t(r.x) * 4;
+    if (target->format->format == SDL_PIXELFORMAT_RGB888 ||
+        target->format->format == SDL_PIXELFORMAT_ARGB8888) {
+      for (int y = d.top; y < d.bottom; ++y, dst += target->pitch)
+        std::memcpy(dst, s.Row(y) + d.left * 4, size_t(r.w) * 4);
+    } else {
+      for (int y = d.top; y < d.bottom; ++y, dst += target->pitch)
+        SDL_ConvertPixels(r.w, 1, SDL_PIXELFORMAT_RGB888, s.Row(y) + d.left * 4, s.stride,
+                          target->format->format, dst, target->pitch);
+    }
+  }
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+// The changed parts uploaded into the screen's texture, which the renderer
+// then draws whole.
+void Desktop::PresentThroughTexture(const Surface& s) {
+  if (!texture_ || texW_ != s.width || texH_ != s.height) {
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s->width,
-                                 s->height);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
     if (!texture_) return;
-    texW_ = s->width;
-    texH_ = s->height;
-    d = RECT{0, 0, texW_, texH_};
-    any = true;
+    texW_ = s.width;
+    texH_ = s.height;
+    queue_.NoteAll();
   }
-  if (any) {
-    d.left = std::max<LONG>(d.left, 0);
-    d.top = std::max<LONG>(d.top, 0);
-    d.right = std::min<LONG>(d.right, texW_);
-    d.bottom = std::min<LONG>(d.bottom, texH_);
-    if (d.right > d.left && d.bottom > d.top) {
-      SDL_Rect r{d.left, d.top, d.right - d.left, d.bottom - d.top};
-      if (s->topDown) {
-        SDL_UpdateTexture(texture_, &r, s->Row(d.top) + d.left * 4, s->stride);
-      } else {
-        for (int y = d.top; y < d.bottom; ++y) {
-          SDL_Rect row{d.left, y, r.w, 1};
-          SDL_UpdateTexture(texture_, &row, s->Row(y) + d.left * 4, s->stride);
-        }
+  for (const RECT& d : queue_.Take(SIZE{s.width, s.height}, SIZE{texW_, texH_})) {
+    if (s.topDown) {
+      const SDL_Rect r{d.left, d.top, d.right - d.left, d.bottom - d.top};
+      SDL_UpdateTexture(texture_, &r, s.Row(d.top) + d.left * 4, s.stride);
+    } else {
+      for (int y = d.top; y < d.bottom; ++y) {
+        const SDL_Rect row{d.left, y, d.right - d.left, 1};
+        SDL_UpdateTexture(texture_, &row, s.Row(y) + d.left * 4, s.stride);
       }
     }
   }

@@ -11,7 +11,11 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/base/codepage.h"
 
@@ -35,9 +39,19 @@ std::u16string FaceOf(const LOGFONTW& lf) {
   return f;
 }
 
+// A font file's bytes, mapped once for every face made from it: a face
+// opened from the path maps the whole file again, and a program's dozen
+// sizes and weights of one large CJK file would hold a dozen mappings of
+// it (each counted in full in the resident memory). Kept to the end.
+struct MappedFontFile {
+  const FT_Byte* bytes = nullptr;
+  FT_Long size = 0;
+};
+
 struct FtLib {
   std::mutex lock;
   FT_Library lib = nullptr;
+  std::map<std::string, MappedFontFile> files;  // by path; empty when the file cannot be mapped
 };
 FtLib& Ft() {
   static FtLib* f = [] {
@@ -47,6 +61,23 @@ FtLib& Ft() {
     return p;
   }();
   return *f;
+}
+
+// The file's bytes, mapped at its first use; called under the library's
+// lock.
+MappedFontFile MapFontFile(const std::string& path) {
+  auto [it, added] = Ft().files.emplace(path, MappedFontFile{});
+  if (!added) return it->second;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return it->second;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* at = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at != MAP_FAILED)
+      it->second = MappedFontFile{static_cast<const FT_Byte*>(at), static_cast<FT_Long>(st.st_size)};
+  }
+  close(fd);
+  return it->second;
 }
 
 // A face file found by fontconfig; empty path when the family is not installed.
@@ -697,7 +728,9 @@ std::shared_ptr<FontInstance> Create(const LOGFONTW& lf) {
   FT_Face ftface = nullptr;
   {
     std::lock_guard<std::mutex> g(Ft().lock);
-    if (file.path.empty() || FT_New_Face(Ft().lib, file.path.c_str(), file.index, &ftface) != 0) ftface = nullptr;
+    const MappedFontFile mapped = file.path.empty() ? MappedFontFile{} : MapFontFile(file.path);
+    if (!mapped.bytes || FT_New_Memory_Face(Ft().lib, mapped.bytes, mapped.size, file.index, &ftface) != 0)
+      ftface = nullptr;
   }
   if (!ftface) {
     auto f = std::make_shared<TestFont>(h == 0 ? 16 : std::abs(h), std::max(1, (h == 0 ? 16 : std::abs(h)) / 2));

@@ -1,9 +1,10 @@
 // The compositor: every visible top-level window's backing surface (or the
 // picture UpdateLayeredWindow gave it) is laid onto the screen surface from
 // the bottom of the z-order up, with window regions, colour keys, constant
-// and per-pixel alpha; the taskbar overlay goes last. Only the part of the
-// screen marked dirty since the last composition is redone, and nothing
-// while the desktop is locked for drawing straight on the screen.
+// and per-pixel alpha; the taskbar overlay goes last. Only the parts of the
+// screen marked dirty since the last composition are redone (each on its
+// own, see screen_damage.h), and nothing while the desktop is locked for
+// drawing straight on the screen.
 #include <algorithm>
 
 #include "platform/gdi/dc.h"
@@ -12,13 +13,14 @@
 #include "platform/kernel/modules.h"
 #include "platform/user/core.h"
 #include "platform/user/port_internal.h"
+#include "platform/user/screen_damage.h"
 
 namespace platform::user {
 namespace {
 
 struct DirtyState {
   std::mutex lock;
-  RECT dirty{0, 0, 0, 0};
+  ScreenDamage dirty;
   std::mutex composeLock;
 };
 
@@ -56,70 +58,15 @@ void MarkScreenDirty(const RECT& r) {
   {
     DirtyState& d = Dirty();
     std::lock_guard<std::mutex> g(d.lock);
-    if (d.dirty.left >= d.dirty.right || d.dirty.top >= d.dirty.bottom)
-      d.dirty = r;
-    else
-      UnionRect(&d.dirty, &d.dirty, &r);
+    d.dirty.Add(r);
   }
   NotifyScreenChanged();
 }
 
-RECT ComposeNow() {
-  DirtyState& d = Dirty();
-  std::lock_guard<std::mutex> cg(d.composeLock);
-  {
-    // While the desktop is locked, what is drawn straight on the screen (a
-    // drag outline) is the screen: composing would lay the windows over it.
-    // The dirty part waits for the unlock, which repaints everything.
-    UserGuard g(UserLock());
-    if (HWND locked = LockedWindow(); locked && locked == Desktop()->hwnd) return RECT{0, 0, 0, 0};
-  }
-  std::shared_ptr<Surface> screen = ScreenSurface();
-  RECT dirty;
-  {
-    std::lock_guard<std::mutex> g(d.lock);
-    dirty = d.dirty;
-    d.dirty = RECT{0, 0, 0, 0};
-  }
-  RECT full{0, 0, screen->width, screen->height};
-  if (!IntersectRect(&dirty, &dirty, &full)) return RECT{0, 0, 0, 0};
-  std::vector<Layer> layers;
-  {
-    UserGuard g(UserLock());
-    auto& tops = TopLevels();
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-      Wnd* w = *it;
-      if (!(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE) || w->destroying) continue;
-      Layer l;
-      l.rect = ScreenWindowRect(w);
-      RECT tmp;
-      if (!IntersectRect(&tmp, &l.rect, &dirty)) continue;
-      l.rgn = w->windowRgn;
-      if (w->exStyle & WS_EX_LAYERED) {
-        if (w->layeredBits) {
-          l.surf = w->layeredBits;
-          l.layered = true;
-          l.perPixel = (w->layeredFlags & ULW_ALPHA) && w->layeredBlend.AlphaFormat == AC_SRC_ALPHA;
-          l.alpha = (w->layeredFlags & ULW_ALPHA) ? w->layeredBlend.SourceConstantAlpha : 255;
-          l.colorKey = (w->layeredFlags & ULW_COLORKEY) != 0;
-          l.key = w->layeredKey;
-        } else if (w->layeredAttrs) {
-          l.surf = w->backing;
-          l.layered = true;
-          l.alpha = (w->layeredFlags & LWA_ALPHA) ? w->layeredAlpha : 255;
-          l.colorKey = (w->layeredFlags & LWA_COLORKEY) != 0;
-          l.key = w->layeredKey;
-        } else {
-          // Layered without attributes or a picture yet: not shown.
-          continue;
-        }
-      } else {
-        l.surf = w->backing;
-      }
-      if (!l.surf) continue;
-      layers.push_back(std::move(l));
-    }
-  }
+namespace {
+
+// Lays `layers` (bottom first) onto the `dirty` part of the screen.
+void ComposePart(Surface* screen, const std::vector<Layer>& layers, const RECT& dirty) {
   // The desktop, in the system's colour whatever a program replaced.
   uint32_t desk = screen->FromColor(platform::original::GetSysColor(COLOR_BACKGROUND));
   for (int y = dirty.top; y < dirty.bottom; ++y) {
@@ -136,6 +83,13 @@ RECT ComposeNow() {
       if (sy >= s.height) break;
       auto* drow = reinterpret_cast<uint32_t*>(screen->Row(y));
       const auto* srow = reinterpret_cast<const uint32_t*>(s.Row(sy));
+      if (!l.layered && !l.rgn) {
+        // An opaque rectangular window: its row as it is.
+        const int from = r.left - l.rect.left;
+        const int to = std::min<int>(r.right - l.rect.left, s.width);
+        for (int sx = from; sx < to; ++sx) drow[sx + l.rect.left] = srow[sx] & 0xFFFFFF;
+        continue;
+      }
       for (int x = r.left; x < r.right; ++x) {
         int sx = x - l.rect.left;
         if (sx >= s.width) break;
@@ -162,17 +116,79 @@ RECT ComposeNow() {
       }
     }
   }
+}
+
+}  // namespace
+
+std::vector<RECT> ComposeNow() {
+  DirtyState& d = Dirty();
+  std::lock_guard<std::mutex> cg(d.composeLock);
+  {
+    // While the desktop is locked, what is drawn straight on the screen (a
+    // drag outline) is the screen: composing would lay the windows over it.
+    // The dirty part waits for the unlock, which repaints everything.
+    UserGuard g(UserLock());
+    if (HWND locked = LockedWindow(); locked && locked == Desktop()->hwnd) return {};
+  }
+  std::shared_ptr<Surface> screen = ScreenSurface();
+  std::vector<RECT> parts;
+  {
+    std::lock_guard<std::mutex> g(d.lock);
+    parts = d.dirty.Take(RECT{0, 0, screen->width, screen->height});
+  }
+  if (parts.empty()) return parts;
+  RECT bounds = parts.front();
+  for (const RECT& p : parts) UnionRect(&bounds, &bounds, &p);
+  std::vector<Layer> layers;
+  {
+    UserGuard g(UserLock());
+    auto& tops = TopLevels();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+      Wnd* w = *it;
+      if (!(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE) || w->destroying) continue;
+      Layer l;
+      l.rect = ScreenWindowRect(w);
+      RECT tmp;
+      if (!IntersectRect(&tmp, &l.rect, &bounds)) continue;
+      l.rgn = w->windowRgn;
+      if (w->exStyle & WS_EX_LAYERED) {
+        if (w->layeredBits) {
+          l.surf = w->layeredBits;
+          l.layered = true;
+          l.perPixel = (w->layeredFlags & ULW_ALPHA) && w->layeredBlend.AlphaFormat == AC_SRC_ALPHA;
+          l.alpha = (w->layeredFlags & ULW_ALPHA) ? w->layeredBlend.SourceConstantAlpha : 255;
+          l.colorKey = (w->layeredFlags & ULW_COLORKEY) != 0;
+          l.key = w->layeredKey;
+        } else if (w->layeredAttrs) {
+          l.surf = w->backing;
+          l.layered = true;
+          l.alpha = (w->layeredFlags & LWA_ALPHA) ? w->layeredAlpha : 255;
+          l.colorKey = (w->layeredFlags & LWA_COLORKEY) != 0;
+          l.key = w->layeredKey;
+        } else {
+          // Layered without attributes or a picture yet: not shown.
+          continue;
+        }
+      } else {
+        l.surf = w->backing;
+      }
+      if (!l.surf) continue;
+      layers.push_back(std::move(l));
+    }
+  }
+  for (const RECT& part : parts) ComposePart(screen.get(), layers, part);
   if (auto* ov = platform::display::internal::Overlay()) {
     RECT ob = ov->Bounds();
-    RECT part;
-    if (IntersectRect(&part, &ob, &dirty)) {
+    for (const RECT& dirty : parts) {
+      RECT part;
+      if (!IntersectRect(&part, &ob, &dirty)) continue;
       HDC dc = CreateSurfaceDC(screen, POINT{0, 0}, screen->width, screen->height, nullptr);
       IntersectClipRect(dc, part.left, part.top, part.right, part.bottom);
       ov->Paint(dc, part);
       DeleteDC(dc);
     }
   }
-  return dirty;
+  return parts;
 }
 
 }  // namespace platform::user
@@ -256,8 +272,10 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* ptDst, SIZE* size, HDC src, POIN
     if (pic) w->layeredBits = pic;
     w->layeredKey = key;
     w->layeredFlags = flags & (ULW_ALPHA | ULW_COLORKEY | ULW_OPAQUE);
-    if (blend) w->layeredBlend = *blend;
-    else w->layeredBlend = BLENDFUNCTION{AC_SRC_OVER, 0, 255, 0};
+    if (blend)
+      w->layeredBlend = *blend;
+    else
+      w->layeredBlend = BLENDFUNCTION{AC_SRC_OVER, 0, 255, 0};
     MarkScreenDirty(wr);
   }
   if (ptDst || size) {

@@ -9,7 +9,7 @@
 #include "platform/user/port_internal.h"
 
 namespace platform::user {
-RECT ComposeNow();
+std::vector<RECT> ComposeNow();
 }
 
 namespace platform::display {
@@ -76,10 +76,15 @@ void RemoveScreenObserver(int id) {
 }
 
 RECT ComposeScreen() {
-  RECT r = platform::user::ComposeNow();
-  if (r.left < r.right && r.top < r.bottom)
-    for (ScreenObserver* o : Observers()) o->OnScreenComposed(r);
-  return r;
+  const std::vector<RECT> parts = platform::user::ComposeNow();
+  RECT all{0, 0, 0, 0};
+  if (parts.empty()) return all;
+  const std::vector<ScreenObserver*> observers = Observers();
+  for (const RECT& part : parts) {
+    UnionRect(&all, &all, &part);
+    for (ScreenObserver* o : observers) o->OnScreenComposed(part);
+  }
+  return all;
 }
 
 void InvalidateScreen(const RECT& rc) { platform::user::MarkScreenDirty(rc); }

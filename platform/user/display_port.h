@@ -45,9 +45,9 @@ void ResizeScreen(int width, int height);
 // Told of changes of the composed screen. OnScreenChanged says something
 // needs composing (from any thread, possibly with the window manager busy):
 // the back end calls ComposeScreen soon, not from inside the callback.
-// OnScreenComposed runs after a composition, or after a drawing straight on
-// the screen (a desktop DC), with the screen rectangle that changed; the
-// pixels are in platform::ScreenSurface().
+// OnScreenComposed runs after a composition, once for each screen rectangle
+// it redid, or after a drawing straight on the screen (a desktop DC), with
+// the rectangle drawn; the pixels are in platform::ScreenSurface().
 class ScreenObserver {
  public:
   virtual ~ScreenObserver() = default;
@@ -64,8 +64,9 @@ int AddScreenObserver(ScreenObserver* observer);
 void RemoveScreenObserver(int id);
 
 // Composes every visible top-level window (z-order, topmost windows, regions,
-// per-pixel alpha) and then the overlay into the screen surface, and tells
-// the observers. Returns the rectangle that changed (empty when nothing did).
+// per-pixel alpha) and then the overlay into the screen surface where it was
+// marked dirty, and tells the observers of each part redone. Returns the
+// bounding box of what changed (empty when nothing did).
 RECT ComposeScreen();
 // Marks part of the screen for recomposition (the overlay changed).
 void InvalidateScreen(const RECT& rc);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "platform/display/display.h"
 #include "platform/display/inject.h"
 #include "platform/display/instance_windows.h"
+#include "platform/display/present_queue.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/userdraw.h"
@@ -224,6 +226,43 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// What the desktop window would be handed after two windows far apart
+// repaint a little each: those two parts, not the screen between them.
+TEST(HeadlessScreen, PresentsOnlyTheChangedParts) {
+  EnsureStarted();
+  struct Forward : ScreenObserver {
+    PresentQueue queue;
+    void OnScreenComposed(const RECT& rc) override { queue.Note(rc); }
+  } display;
+  HWND left = MakeWindow("左", 100, 120);
+  HWND right = MakeWindow("右", 850, 450);
+  Pump();
+  ComposeScreen();
+  const int id = AddScreenObserver(&display);
+  const RECT part{10, 10, 40, 30};
+  for (HWND w : {left, right}) {
+    InvalidateRect(w, &part, FALSE);
+    UpdateWindow(w);
+  }
+  ComposeScreen();
+  RemoveScreenObserver(id);
+  const SIZE screen = ScreenSize();
+  std::vector<RECT> presented = display.queue.Take(screen, screen);
+  ASSERT_EQ(presented.size(), 2u);
+  std::sort(presented.begin(), presented.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+  HWND windows[] = {left, right};
+  for (int i = 0; i < 2; ++i) {
+    RECT window, changed = part, within;
+    GetWindowRect(windows[i], &window);
+    MapWindowPoints(windows[i], nullptr, reinterpret_cast<POINT*>(&changed), 2);
+    EXPECT_TRUE(IntersectRect(&within, &presented[i], &window) && EqualRect(&within, &presented[i])) << i;
+    EXPECT_TRUE(IntersectRect(&within, &presented[i], &changed) && EqualRect(&within, &changed)) << i;
+  }
+  DestroyWindow(left);
+  DestroyWindow(right);
+  Pump();
 }
 
 TEST(InstanceChild, Serve) {

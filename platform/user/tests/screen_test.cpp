@@ -233,3 +233,54 @@ TEST_F(WmTest, CompositionWaitsWhileTheDesktopIsLocked) {
   LockWindowUpdate(nullptr);
   EXPECT_EQ(ScreenPixel(330, 330), RGB(0, 128, 0));
 }
+
+// Two windows far apart repaint a little each: the composition redoes, and
+// tells the display of, those two parts, not the screen between them; the
+// pixels of both are on the screen.
+TEST_F(WmTest, FarApartRepaintsAreComposedAsSeparateParts) {
+  struct Recorder : platform::display::ScreenObserver {
+    std::vector<RECT> composed;
+    void OnScreenComposed(const RECT& rc) override { composed.push_back(rc); }
+  } recorder;
+  COLORREF colour = RGB(0, 128, 0);
+  auto paint = [&colour](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    HBRUSH b = CreateSolidBrush(colour);
+    RECT rc;
+    GetClientRect(h, &rc);
+    FillRect(dc, &rc, b);
+    DeleteObject(b);
+    EndPaint(h, &ps);
+    *r = 0;
+    return true;
+  };
+  const RECT places[] = {{100, 100, 300, 200}, {900, 600, 1100, 700}};
+  std::vector<HWND> windows;
+  for (const RECT& p : places) {
+    windows.push_back(Make(0, u"WmTestW", WS_POPUP, p.left, p.top, p.right - p.left, p.bottom - p.top, nullptr,
+                           paint));
+    ShowWindow(windows.back(), SW_SHOWNA);
+  }
+  Pump();
+  FullCompose();
+  colour = RGB(0, 0, 200);
+  const RECT part{10, 10, 30, 20};
+  for (HWND w : windows) InvalidateRect(w, &part, FALSE);
+  Pump();
+  const int id = platform::display::AddScreenObserver(&recorder);
+  platform::display::ComposeScreen();
+  platform::display::RemoveScreenObserver(id);
+  ASSERT_EQ(recorder.composed.size(), 2u);
+  std::sort(recorder.composed.begin(), recorder.composed.end(),
+            [](const RECT& a, const RECT& b) { return a.left < b.left; });
+  for (size_t i = 0; i < 2; ++i) {
+    const RECT& place = places[i];
+    RECT inside;
+    EXPECT_TRUE(IntersectRect(&inside, &recorder.composed[i], &place) && EqualRect(&inside, &recorder.composed[i]))
+        << "part " << i << " is not within its window";
+    EXPECT_EQ(ScreenPixel(place.left + 15, place.top + 15), RGB(0, 0, 200)) << i;
+    EXPECT_EQ(ScreenPixel(place.left + 50, place.top + 50), RGB(0, 128, 0)) << i;
+  }
+}

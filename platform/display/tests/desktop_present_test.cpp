@@ -1,0 +1,305 @@
+// What the desktop window shows, read back from the display server, where a
+// display exists (skipped otherwise; `xvfb-run` gives one): the whole screen
+// at the start, then each part a window repaints, with what lies around it
+// left as it was. This test binary starts itself again as the program with
+// the desktop window and tells it what to paint.
+// Compiled alone: the display server's headers define None, Bool and Status as macros.
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/user/user.h"
+// After the platform's headers: these define None, Bool and Status as macros.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace platform::display {
+namespace {
+
+constexpr char kPresentChildVariable[] = "TAMS_DESKTOP_PRESENT_CHILD";
+constexpr char kPresentTitle[] = "tams-present-test";
+constexpr int kPresentWidth = 640, kPresentHeight = 480;
+constexpr COLORREF kPresentBase = RGB(0, 128, 0);
+constexpr int kPresentWaitMs = 10000;
+
+// The program's window: the base colour, with the parts painted so far.
+struct PaintedPart {
+  RECT rc;
+  COLORREF colour;
+};
+std::vector<PaintedPart>* g_paintedParts = nullptr;
+
+LRESULT CALLBACK PresentChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  HBRUSH base = CreateSolidBrush(kPresentBase);
+  FillRect(dc, &rc, base);
+  DeleteObject(base);
+  for (const PaintedPart& p : *g_paintedParts) {
+    HBRUSH b = CreateSolidBrush(p.colour);
+    FillRect(dc, &p.rc, b);
+    DeleteObject(b);
+  }
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+void PumpPresentChild() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+}
+
+// The program: a window over its whole desktop window; each line
+// "x y w h r g b" paints that part that colour; "quit" ends.
+TEST(DesktopPresentChild, PaintOnCommand) {
+  if (!std::getenv(kPresentChildVariable)) GTEST_SKIP() << "runs as the program of DesktopPresent";
+  DisplayOptions o;
+  o.width = kPresentWidth;
+  o.height = kPresentHeight;
+  o.title = kPresentTitle;
+  o.taskbar = false;
+  o.instanceChannel = false;
+  std::string error;
+  if (!Start(o, &error)) {
+    std::printf("nodisplay\n");
+    std::fflush(stdout);
+    GTEST_SKIP() << error;
+  }
+  ASSERT_EQ(ActiveBackend(), Backend::Desktop);
+  std::vector<PaintedPart> parts;
+  g_paintedParts = &parts;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = PresentChildProc;
+  wc.lpszClassName = "DesktopPresentChild";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND w = CreateWindowExA(0, "DesktopPresentChild", "", WS_POPUP | WS_VISIBLE, 0, 0, kPresentWidth,
+                           kPresentHeight, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  UpdateWindow(w);
+  PumpPresentChild();
+  std::printf("ready\n");
+  std::fflush(stdout);
+  char line[128];
+  while (std::fgets(line, sizeof line, stdin) && std::strncmp(line, "quit", 4) != 0) {
+    PaintedPart p{};
+    int x, y, cx, cy, r, g, b;
+    if (std::sscanf(line, "%d %d %d %d %d %d %d", &x, &y, &cx, &cy, &r, &g, &b) != 7) continue;
+    p.rc = RECT{x, y, x + cx, y + cy};
+    p.colour = RGB(r, g, b);
+    parts.push_back(p);
+    InvalidateRect(w, &p.rc, FALSE);
+    UpdateWindow(w);
+    PumpPresentChild();
+    std::printf("painted\n");
+    std::fflush(stdout);
+  }
+  DestroyWindow(w);
+  PumpPresentChild();
+  g_paintedParts = nullptr;
+  Stop();
+}
+
+class PresentChildProcess {
+ public:
+  ~PresentChildProcess() {
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool Spawn() {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return false;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
+    posix_spawn_file_actions_addclose(&fa, toChild[1]);
+    posix_spawn_file_actions_addclose(&fa, fromChild[0]);
+    std::vector<std::string> env;
+    // The program gets a display: not headless. The desktop's libraries keep
+    // some allocations to the end, which are not the program's leaks.
+    std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+    for (char** e = environ; *e; ++e) {
+      if (std::strncmp(*e, "TAMS_HEADLESS=", 14) == 0) continue;
+      if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0) {
+        asan = std::string(*e) + ":detect_leaks=0";
+        continue;
+      }
+      env.push_back(*e);
+    }
+    env.push_back(asan);
+    env.push_back(std::string(kPresentChildVariable) + "=1");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char exe[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=DesktopPresentChild.PaintOnCommand";
+    char* argv[] = {exe, filter, nullptr};
+    int rc = posix_spawn(&pid_, exe, &fa, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(toChild[0]);
+    close(fromChild[1]);
+    in_ = toChild[1];
+    out_ = fromChild[0];
+    return rc == 0;
+  }
+  void Say(const std::string& line) { (void)!write(in_, line.data(), line.size()); }
+  // The next line of ours the child wrote (the framework's own are passed
+  // over), "" when none came in time.
+  std::string Line() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPresentWaitMs);
+    while (std::chrono::steady_clock::now() < until) {
+      size_t nl;
+      while ((nl = buffer_.find('\n')) != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        if (line == "ready" || line == "painted" || line == "nodisplay") return line;
+      }
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      char chunk[512];
+      ssize_t n = read(out_, chunk, sizeof(chunk));
+      if (n <= 0) return "";
+      buffer_.append(chunk, static_cast<size_t>(n));
+    }
+    return "";
+  }
+  int Wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int in_ = -1, out_ = -1;
+  std::string buffer_;
+};
+
+// The display server's view of the program's window.
+class ServerView {
+ public:
+  ServerView() : display_(XOpenDisplay(nullptr)) {}
+  ~ServerView() {
+    if (display_) XCloseDisplay(display_);
+  }
+  bool Open() const { return display_ != nullptr; }
+  // Waits for the window named `title` to be shown.
+  bool Find(const char* title) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPresentWaitMs);
+    while (!window_ && std::chrono::steady_clock::now() < until) {
+      window_ = Search(DefaultRootWindow(display_), title);
+      if (!window_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return window_ != 0;
+  }
+  // The window's pixel at (x, y) as COLORREF.
+  COLORREF Pixel(int x, int y) {
+    XImage* image = XGetImage(display_, window_, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return CLR_INVALID;
+    const unsigned long v = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+  }
+  // Waits until every point shows its colour; what was last seen otherwise.
+  std::string WaitFor(const std::vector<std::pair<POINT, COLORREF>>& expected) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPresentWaitMs);
+    std::string seen;
+    for (;;) {
+      seen.clear();
+      for (const auto& [pt, colour] : expected) {
+        const COLORREF got = Pixel(pt.x, pt.y);
+        if (got != colour) {
+          char text[80];
+          std::snprintf(text, sizeof text, "(%ld,%ld) is %06lx, not %06lx; ", static_cast<long>(pt.x),
+                        static_cast<long>(pt.y), static_cast<unsigned long>(got),
+                        static_cast<unsigned long>(colour));
+          seen += text;
+        }
+      }
+      if (seen.empty() || std::chrono::steady_clock::now() >= until) return seen;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+ private:
+  Window Search(Window at, const char* title) {
+    XTextProperty name{};
+    if (XGetTextProperty(display_, at, &name, XA_WM_NAME) && name.value) {
+      const bool same = std::strcmp(reinterpret_cast<const char*>(name.value), title) == 0;
+      XFree(name.value);
+      XWindowAttributes a{};
+      if (same && XGetWindowAttributes(display_, at, &a) && a.map_state == IsViewable) return at;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display_, at, &root, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count && !found; ++i) found = Search(children[i], title);
+      if (children) XFree(children);
+    }
+    return found;
+  }
+
+  Display* display_;
+  Window window_ = 0;
+};
+
+TEST(DesktopPresent, ChangedPartsReachTheWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ServerView server;
+  if (!server.Open()) GTEST_SKIP() << "the display does not open";
+  PresentChildProcess child;
+  ASSERT_TRUE(child.Spawn());
+  const std::string first = child.Line();
+  if (first == "nodisplay") GTEST_SKIP() << "the program's display does not open";
+  ASSERT_EQ(first, "ready");
+  ASSERT_TRUE(server.Find(kPresentTitle));
+  EXPECT_EQ(server.WaitFor({{{5, 5}, kPresentBase}, {{320, 240}, kPresentBase}, {{634, 474}, kPresentBase}}),
+            "");
+
+  // A row-sized part, then one far from it: each shows, and the window
+  // around them keeps what it had.
+  const COLORREF blue = RGB(0, 0, 200), yellow = RGB(200, 200, 0);
+  child.Say("100 100 300 20 0 0 200\n");
+  ASSERT_EQ(child.Line(), "painted");
+  EXPECT_EQ(server.WaitFor({{{100, 100}, blue},
+                            {{399, 119}, blue},
+                            {{99, 100}, kPresentBase},
+                            {{100, 120}, kPresentBase},
+                            {{320, 240}, kPresentBase}}),
+            "");
+  child.Say("600 440 30 30 200 200 0\n");
+  ASSERT_EQ(child.Line(), "painted");
+  EXPECT_EQ(
+      server.WaitFor(
+          {{{610, 450}, yellow}, {{200, 110}, blue}, {{320, 240}, kPresentBase}, {{599, 450}, kPresentBase}}),
+      "");
+  child.Say("quit\n");
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace platform::display
