@@ -78,6 +78,19 @@ void Pump(int ms) {
   }
 }
 
+// Serves this thread's messages up to the quit request that a closed main
+// window posts, and takes it off the queue; true when it came. Left there,
+// the request would end the next modal loop this thread runs.
+bool TakeQuit() {
+  for (MSG msg; PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);) {
+    if (msg.message == WM_QUIT) return true;
+    if (theApp.PreTranslateMessage(&msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return false;
+}
+
 // A left click on a control of a bar, by the mouse.
 void ClickControl(CKTCommandBar* bar, int index) {
   POINT p = bar->GetControl(index)->GetRect().CenterPoint();
@@ -134,6 +147,14 @@ class AppStartupTest : public startuptest::ProgramFolderTest {
       theApp.m_pMainWnd->DestroyWindow();
       theApp.m_pMainWnd = nullptr;
     }
+    // A main window closed here, or by a test that stopped early, asked the
+    // thread to quit: the request goes with the test.
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    // The skin a start-up loaded, and the skins folder it found in this
+    // test's program folder, go too.
+    CKTSkinManager::DestroySkinManager();
+    theApp.m_skinManager.GetSkinsFolder().Empty();
     theApp.ExitInstance();
     delete g_pSmsGateway;
     g_pSmsGateway = nullptr;
@@ -341,14 +362,7 @@ TEST_F(AppStartupTest, LoginOpensTheMainWindowAndCancelEndsTheRun) {
   platform::display::InjectKey('X', 0x2D, true);
   platform::display::InjectKey('X', 0x2D, false);
   // The loop's messages up to the quit the frame's destruction posts.
-  bool quit = false;
-  for (MSG msg; !quit && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);) {
-    quit = msg.message == WM_QUIT;
-    if (quit || theApp.PreTranslateMessage(&msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  EXPECT_TRUE(quit);
+  EXPECT_TRUE(TakeQuit());
   ASSERT_EQ(boxes.Calls().size(), 1u);
   EXPECT_EQ(boxes.Calls()[0].text, "是否真想退出Rivo?");
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);
@@ -430,6 +444,8 @@ TEST_F(AppStartupTest, TheFrameAndItsMenuBarUnderTheSkin) {
   platform::MessageBoxRecorder boxes(IDOK);
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+  // Closing the frame ends the run.
+  EXPECT_TRUE(TakeQuit());
   CKTSkinManager::DestroySkinManager();
 }
 
