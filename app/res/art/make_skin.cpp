@@ -27,12 +27,8 @@ namespace {
 struct Rgb {
   double r, g, b;
 };
-constexpr Rgb Hex(unsigned v) {
-  return {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0};
-}
-Rgb Mix(Rgb a, Rgb b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+constexpr Rgb Hex(unsigned v) { return {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0}; }
+Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
 // The palette of the red look.
 const Rgb kCrimsonTop = Hex(0xC23246);
@@ -146,26 +142,10 @@ void Triangle(cairo_t* cr, double cx, double cy, double size, int direction, Rgb
   const double s = size / 2;
   cairo_new_path(cr);
   switch (direction) {
-    case 0:
-      cairo_move_to(cr, cx - s, cy + s / 2);
-      cairo_line_to(cr, cx + s, cy + s / 2);
-      cairo_line_to(cr, cx, cy - s / 2);
-      break;
-    case 1:
-      cairo_move_to(cr, cx - s, cy - s / 2);
-      cairo_line_to(cr, cx + s, cy - s / 2);
-      cairo_line_to(cr, cx, cy + s / 2);
-      break;
-    case 2:
-      cairo_move_to(cr, cx + s / 2, cy - s);
-      cairo_line_to(cr, cx + s / 2, cy + s);
-      cairo_line_to(cr, cx - s / 2, cy);
-      break;
-    default:
-      cairo_move_to(cr, cx - s / 2, cy - s);
-      cairo_line_to(cr, cx - s / 2, cy + s);
-      cairo_line_to(cr, cx + s / 2, cy);
-      break;
+    case 0: cairo_move_to(cr, cx - s, cy + s / 2); cairo_line_to(cr, cx + s, cy + s / 2); cairo_line_to(cr, cx, cy - s / 2); break;
+    case 1: cairo_move_to(cr, cx - s, cy - s / 2); cairo_line_to(cr, cx + s, cy - s / 2); cairo_line_to(cr, cx, cy + s / 2); break;
+    case 2: cairo_move_to(cr, cx + s / 2, cy - s); cairo_line_to(cr, cx + s / 2, cy + s); cairo_line_to(cr, cx - s / 2, cy); break;
+    default: cairo_move_to(cr, cx - s / 2, cy - s); cairo_line_to(cr, cx - s / 2, cy + s); cairo_line_to(cr, cx + s / 2, cy); break;
   }
   cairo_close_path(cr);
   Color(cr, ink);
@@ -326,14 +306,10 @@ Frame KeyedGlyph(int kind) {
 
 Look LookOf(int state) {
   switch (state) {
-    case 1:
-      return Hot();
-    case 2:
-      return Pressed();
-    case 3:
-      return Disabled();
-    default:
-      return Normal();
+    case 1: return Hot();
+    case 2: return Pressed();
+    case 3: return Disabled();
+    default: return Normal();
   }
 }
 
@@ -599,20 +575,11 @@ Frame ArrowBox(int direction, double arrow) {
 // Toolbar buttons: normal, hot, pressed, disabled, checked, hot checked.
 void ToolbarButton(cairo_t* cr, int frame, double w, double h) {
   switch (frame) {
-    case 1:
-      Panel(cr, 0, 0, w, h, 3, Hex(0xFFF0F2), kHot, kHotBorder);
-      break;
-    case 2:
-      Panel(cr, 0, 0, w, h, 3, kPressed, Hex(0xF0C8CF), kCrimson);
-      break;
-    case 4:
-      Panel(cr, 0, 0, w, h, 3, Hex(0xFBE3E7), Hex(0xF6D3D9), kBorder);
-      break;
-    case 5:
-      Panel(cr, 0, 0, w, h, 3, kHot, kPressed, kHotBorder);
-      break;
-    default:
-      break;  // normal and disabled: nothing behind the icon
+    case 1: Panel(cr, 0, 0, w, h, 3, Hex(0xFFF0F2), kHot, kHotBorder); break;
+    case 2: Panel(cr, 0, 0, w, h, 3, kPressed, Hex(0xF0C8CF), kCrimson); break;
+    case 4: Panel(cr, 0, 0, w, h, 3, Hex(0xFBE3E7), Hex(0xF6D3D9), kBorder); break;
+    case 5: Panel(cr, 0, 0, w, h, 3, kHot, kPressed, kHotBorder); break;
+    default: break;  // normal and disabled: nothing behind the icon
   }
 }
 
@@ -626,11 +593,7 @@ void ToolbarSplitDropDown(cairo_t* cr, int frame, double w, double h) { ToolbarB
 void ToolbarSplitArrow(cairo_t* cr, int frame, double w, double h) {
   Color(cr, frame == 3 ? kDisabledInk : kInk);
   const int rows = static_cast<int>(h), width = static_cast<int>(w);
-  for (int row = 0; row < rows; ++row) {
-    const int inset = row;
-    if (width - 2 * inset <= 0) break;
-    cairo_rectangle(cr, inset, row, width - 2 * inset, 1);
-  }
+  for (int row = 0; row < rows && width - 2 * row > 0; ++row) cairo_rectangle(cr, row, row, width - 2 * row, 1);
   cairo_fill(cr);
 }
 
@@ -677,32 +640,20 @@ Frame TrackThumb(int point) {
     const double m = 0.5;
     switch (point) {
       case 1:
-        cairo_move_to(cr, m, m);
-        cairo_line_to(cr, w - m, m);
-        cairo_line_to(cr, w - m, h * 0.7);
-        cairo_line_to(cr, w / 2, h - m);
-        cairo_line_to(cr, m, h * 0.7);
+        cairo_move_to(cr, m, m); cairo_line_to(cr, w - m, m); cairo_line_to(cr, w - m, h * 0.7);
+        cairo_line_to(cr, w / 2, h - m); cairo_line_to(cr, m, h * 0.7);
         break;
       case 0:
-        cairo_move_to(cr, m, h - m);
-        cairo_line_to(cr, w - m, h - m);
-        cairo_line_to(cr, w - m, h * 0.3);
-        cairo_line_to(cr, w / 2, m);
-        cairo_line_to(cr, m, h * 0.3);
+        cairo_move_to(cr, m, h - m); cairo_line_to(cr, w - m, h - m); cairo_line_to(cr, w - m, h * 0.3);
+        cairo_line_to(cr, w / 2, m); cairo_line_to(cr, m, h * 0.3);
         break;
       case 3:
-        cairo_move_to(cr, m, m);
-        cairo_line_to(cr, w * 0.7, m);
-        cairo_line_to(cr, w - m, h / 2);
-        cairo_line_to(cr, w * 0.7, h - m);
-        cairo_line_to(cr, m, h - m);
+        cairo_move_to(cr, m, m); cairo_line_to(cr, w * 0.7, m); cairo_line_to(cr, w - m, h / 2);
+        cairo_line_to(cr, w * 0.7, h - m); cairo_line_to(cr, m, h - m);
         break;
       case 2:
-        cairo_move_to(cr, w - m, m);
-        cairo_line_to(cr, w * 0.3, m);
-        cairo_line_to(cr, m, h / 2);
-        cairo_line_to(cr, w * 0.3, h - m);
-        cairo_line_to(cr, w - m, h - m);
+        cairo_move_to(cr, w - m, m); cairo_line_to(cr, w * 0.3, m); cairo_line_to(cr, m, h / 2);
+        cairo_line_to(cr, w * 0.3, h - m); cairo_line_to(cr, w - m, h - m);
         break;
       default:
         RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, 2);
@@ -756,8 +707,8 @@ int main(int argc, char** argv) {
   }
   const std::string root = argv[1];
   bool ok = true;
-  for (const char* folder : {"Window", "Button", "ScrollBar", "Menu", "Tab", "Header", "ComboBox", "Toolbar",
-                             "Spin", "TrackBar", "Progress"})
+  for (const char* folder : {"Window", "Button", "ScrollBar", "Menu", "Tab", "Header", "ComboBox", "Toolbar", "Spin",
+                             "TrackBar", "Progress"})
     ok &= MakeFolder(root + "/" + folder);
   auto out = [&](const char* name) { return root + "/" + name; };
 
