@@ -153,7 +153,7 @@ class FtFont : public FontInstance {
       double a = escapement * 3.14159265358979 / 1800.0;
       double c = std::cos(a), s = std::sin(a), sh = italic_ ? 0.2 : 0;
       // Shear first, then rotate.
-      FT_Matrix mtx;
+      FT_Matrix& mtx = transform_;
       mtx.xx = (FT_Fixed)(c * 65536);
       mtx.xy = (FT_Fixed)((c * sh - s) * 65536);
       mtx.yx = (FT_Fixed)(s * 65536);
@@ -223,6 +223,10 @@ class FtFont : public FontInstance {
   // Loads and renders one character at the face's current size into `g`
   // (bitmap, origin and coverage; the advance is left to the caller).
   bool Load(char32_t c, Glyph& g, int* ftAdvance) {
+    // Turned text keeps the spacing of upright text: the turned outline's
+    // own advance is neither hinted nor widened as the upright one is.
+    const bool turned = escapement && !turnSetAside_;
+    const int upright = turned ? UprightAdvance(c) : 0;
     if (FT_Load_Char(face_, c, LoadFlags()) != 0) return false;
     FT_GlyphSlot slot = face_->glyph;
     if (bold_) FT_GlyphSlot_Embolden(slot);
@@ -233,7 +237,7 @@ class FtFont : public FontInstance {
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     *ftAdvance = (int)((slot->advance.x + 32) >> 6);
-    if (escapement) *ftAdvance = (int)std::lround(std::hypot(slot->advance.x, slot->advance.y) / 64.0);
+    if (turned) *ftAdvance = upright;
     g.cov.assign((size_t)g.width * g.height, 0);
     for (int y = 0; y < g.height; ++y) {
       const uint8_t* row = bm.buffer + (ptrdiff_t)y * bm.pitch;
@@ -243,6 +247,52 @@ class FtFont : public FontInstance {
       }
     }
     return true;
+  }
+
+  // The advance `c` has in upright text at the face's current size, read
+  // with the turn set aside for the moment.
+  int UprightAdvance(char32_t c) {
+    FT_Set_Transform(face_, nullptr, nullptr);
+    int advance = 0;
+    if (FT_Load_Char(face_, c, LoadFlags()) == 0) {
+      if (bold_) FT_GlyphSlot_Embolden(face_->glyph);
+      advance = (int)((face_->glyph->advance.x + 32) >> 6);
+    }
+    FT_Set_Transform(face_, &transform_, nullptr);
+    return advance;
+  }
+
+  // A turned glyph of the stand-in: at the size its upright glyph has in
+  // the cell (found with the turn set aside), then turned, and moved along
+  // and across the writing direction as the upright one is in its cell.
+  void RenderTurnedInCell(char32_t c, int cellAdvance, bool full, Glyph& g) {
+    FT_Set_Transform(face_, nullptr, nullptr);
+    turnSetAside_ = true;
+    const CellFit fit = FitOf(full);
+    const int rows = RowsFor(full), cols = ColsFor(full, cellAdvance);
+    const bool deep = DescendersFolded(full);
+    FT_F26Dot6 size = fit.size, width = fit.width;
+    for (;; size = Smaller(size), width = fit.width * size / fit.size) {
+      SetSize(size, width);
+      Placed p;
+      if (!Measure(c, cellAdvance, &p)) break;
+      const bool fits =
+          p.top + fit.drop >= 0 && (deep || p.bottom + fit.drop <= rows) && p.right - p.left <= cols;
+      if (fits || Smaller(size) < kSmallestSize) break;
+    }
+    turnSetAside_ = false;
+    FT_Set_Transform(face_, &transform_, nullptr);
+    int ftAdvance = 0;
+    if (Load(c, g, &ftAdvance)) {
+      // The upright offsets (along: centring in the advance; up: the kind's
+      // drop) turned with the text; bitmap rows count upward here.
+      const double a = escapement * 3.14159265358979 / 1800.0;
+      const double along = (cellAdvance - ftAdvance) / 2.0, up = -fit.drop;
+      g.left += (int)std::lround(along * std::cos(a) - up * std::sin(a));
+      g.top += (int)std::lround(along * std::sin(a) + up * std::cos(a));
+    }
+    g.advance = cellAdvance;
+    SetSize((FT_F26Dot6)em_ * 64);
   }
 
   // The inked part of a glyph's bitmap: rows [top, bottom) and columns
@@ -398,10 +448,7 @@ class FtFont : public FontInstance {
     g.advance = cellAdvance;
     const bool full = DoubleByteInGbk(c);
     if (escapement) {
-      // Turned text is drawn at the em, its glyphs kept where they fall.
-      int ftAdvance = 0;
-      if (Load(c, g, &ftAdvance)) g.left += (cellAdvance - ftAdvance) / 2;
-      g.advance = cellAdvance;
+      RenderTurnedInCell(c, cellAdvance, full, g);
       return;
     }
     const CellFit fit = FitOf(full);
@@ -526,6 +573,8 @@ class FtFont : public FontInstance {
   int em_;
   bool cell_;
   bool bold_ = false, italic_ = false, mono_ = false;
+  FT_Matrix transform_{0x10000, 0, 0, 0x10000};  // the turn and slant outlines are drawn with
+  bool turnSetAside_ = false;                    // while a turned glyph's upright size is found
 };
 
 // Fixed metrics for layout tests: every half-width character is `w` wide,

@@ -51,6 +51,10 @@ const Rgb kInk = Hex(0x3A1A20);
 const Rgb kWhite = Hex(0xFFFFFF);
 const Rgb kMagenta = Hex(0xFF00FF);
 
+// The split button's arrow: seven pixels wide at its top, four rows tall.
+constexpr int kSplitArrowWidth = 7;
+constexpr int kSplitArrowHeight = 4;
+
 // A frame painter: (context, frame index, width, height).
 using Frame = std::function<void(cairo_t*, int, double, double)>;
 
@@ -584,9 +588,18 @@ void ToolbarButton(cairo_t* cr, int frame, double w, double h) {
   }
 }
 
-void ToolbarSplitDropDown(cairo_t* cr, int frame, double w, double h) {
-  ToolbarButton(cr, frame, w, h);
-  Triangle(cr, w / 2, h / 2, 5, 1, frame == 3 ? kDisabledInk : kInk);
+// The drop-down half of a split button: the face alone. Its arrow is a
+// glyph of its own, drawn at its size in the middle whatever the face is
+// stretched to.
+void ToolbarSplitDropDown(cairo_t* cr, int frame, double w, double h) { ToolbarButton(cr, frame, w, h); }
+
+// The split button's arrow: a filled triangle pointing down, whole pixels
+// only (7, 5, 3 and 1 wide), in the frames of the face.
+void ToolbarSplitArrow(cairo_t* cr, int frame, double w, double h) {
+  Color(cr, frame == 3 ? kDisabledInk : kInk);
+  const int rows = static_cast<int>(h), width = static_cast<int>(w);
+  for (int row = 0; row < rows && width - 2 * row > 0; ++row) cairo_rectangle(cr, row, row, width - 2 * row, 1);
+  cairo_fill(cr);
 }
 
 Frame ToolbarSeparator(bool vertical) {
@@ -758,6 +771,7 @@ int main(int argc, char** argv) {
   ok &= Strip(out("ComboBox/DropDownButton.png"), 17, 20, 4, ArrowBox(1, 7));
   ok &= Strip(out("Toolbar/Button.png"), 24, 22, 6, ToolbarButton);
   ok &= Strip(out("Toolbar/SplitDropDown.png"), 12, 22, 6, ToolbarSplitDropDown);
+  ok &= Strip(out("Toolbar/SplitArrow.png"), kSplitArrowWidth, kSplitArrowHeight, 6, ToolbarSplitArrow);
   ok &= Strip(out("Toolbar/Separator.png"), 6, 22, 1, ToolbarSeparator(false));
   ok &= Strip(out("Toolbar/SeparatorVert.png"), 22, 6, 1, ToolbarSeparator(true));
   ok &= Strip(out("Spin/Up.png"), 16, 11, 4, ArrowBox(0, 6));

@@ -350,6 +350,35 @@ TEST_F(SkinPackage, ADialogDrawnFromThePackageLooksRed) {
   }
 }
 
+// The drop-down half of a split toolbar button shows its arrow whole: seven
+// pixels wide over four rows, in the middle of the half, at every height a
+// toolbar gives the button (the face stretches, the arrow does not).
+TEST_F(SkinPackage, ASplitButtonsArrowStaysWholeAtAnyHeight) {
+  const int width = ::GetSystemMetrics(SM_CYMENUCHECK);
+  for (int height : {22, 40, 64}) {
+    Drawing d(schema_, width, height);
+    d.dc()->FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+    d.Background("TOOLBAR", TP_SPLITBUTTONDROPDOWN, 1, RECT{0, 0, width, height});
+    int top = -1, rows = 0, widest = 0, widestLeft = 0;
+    for (int y = 0; y < height; ++y) {
+      int left = -1, right = -1;
+      for (int x = 0; x < width; ++x)
+        if (GetRValue(d.At(x, y)) < 128) {
+          if (left < 0) left = x;
+          right = x;
+        }
+      if (left < 0) continue;
+      if (top < 0) top = y;
+      ++rows;
+      if (right - left + 1 > widest) widest = right - left + 1, widestLeft = left;
+    }
+    EXPECT_EQ(widest, 7) << height;
+    EXPECT_EQ(rows, 4) << height;
+    EXPECT_EQ(widestLeft, (width - 7) / 2) << height;
+    EXPECT_NEAR(top + 2, height / 2, 1) << height;
+  }
+}
+
 }  // namespace
 
 // The program loads its package as the start-up does: the skin is on, its

@@ -14,7 +14,9 @@
 
 namespace {
 
-HFONT TestFont(int height) { return CreateFontA(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "TamsTest"); }
+HFONT TestFont(int height) {
+  return CreateFontA(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "TamsTest");
+}
 
 }  // namespace
 
@@ -138,6 +140,66 @@ TEST(Text, TextTurnedToRunDownwardLiesLeftOfItsPoint) {
   DeleteObject(f);
 }
 
+// The box of the ink a surface holds, other than white.
+RECT InkBox(const PixelSurface& s) {
+  RECT r{s.w, s.h, -1, -1};
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x)
+      if (s.At(x, y) != kWhite) {
+        r.left = std::min<LONG>(r.left, x), r.right = std::max<LONG>(r.right, x + 1);
+        r.top = std::min<LONG>(r.top, y), r.bottom = std::max<LONG>(r.bottom, y + 1);
+      }
+  return r;
+}
+
+// Text turned a quarter either way is the upright text turned: each
+// character keeps its upright advance and its upright size in the cell, so
+// the turned run measures and inks as long and as wide as the upright one,
+// in every kind of face.
+TEST(Text, TurnedTextIsUprightTextTurned) {
+  struct Case {
+    const char* face;
+    int height, weight;
+    BYTE charset;
+    const char* text;
+  } cases[] = {
+      {"Tahoma", -11, FW_NORMAL, ANSI_CHARSET, "Customer records 2026"},
+      {"Tahoma", -13, FW_BOLD, ANSI_CHARSET, "Wedding album, proofs"},
+      {"宋体", -12, FW_NORMAL, GB2312_CHARSET, "婚纱摄影 Studio 12"},
+      {"宋体", -16, FW_BOLD, GB2312_CHARSET, "客户管理 abc"},
+  };
+  for (const Case& c : cases) {
+    const int length = (int)strlen(c.text);
+    PixelSurface upright(340, 340);
+    HFONT f = CreateFontA(c.height, 0, 0, 0, c.weight, 0, 0, 0, c.charset, 0, 0, 0, 0, c.face);
+    HGDIOBJ old = SelectObject(upright.dc, f);
+    SetBkMode(upright.dc, TRANSPARENT);
+    SIZE want{};
+    ASSERT_TRUE(GetTextExtentPoint32A(upright.dc, c.text, length, &want));
+    TextOutA(upright.dc, 10, 120, c.text, length);
+    const RECT ink = InkBox(upright);
+    SelectObject(upright.dc, old);
+    DeleteObject(f);
+    for (int turn : {900, 2700}) {
+      PixelSurface turned(340, 340);
+      HFONT t = CreateFontA(c.height, 0, turn, turn, c.weight, 0, 0, 0, c.charset, 0, 0, 0, 0, c.face);
+      old = SelectObject(turned.dc, t);
+      SetBkMode(turned.dc, TRANSPARENT);
+      SIZE got{};
+      ASSERT_TRUE(GetTextExtentPoint32A(turned.dc, c.text, length, &got));
+      TextOutA(turned.dc, 170, 170, c.text, length);
+      const RECT turnedInk = InkBox(turned);
+      EXPECT_NEAR(got.cx, want.cx, 1) << c.face << " " << c.height << " turned " << turn;
+      EXPECT_NEAR(turnedInk.bottom - turnedInk.top, ink.right - ink.left, 1)
+          << c.face << " " << c.height << " turned " << turn;
+      EXPECT_NEAR(turnedInk.right - turnedInk.left, ink.bottom - ink.top, 1)
+          << c.face << " " << c.height << " turned " << turn;
+      SelectObject(turned.dc, old);
+      DeleteObject(t);
+    }
+  }
+}
+
 TEST(Text, DefaultGuiFontIsSongTi12) {
   LOGFONTA lf;
   ASSERT_EQ(GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf), (int)sizeof lf);
@@ -184,8 +246,8 @@ TEST(Text, ExtentsPerUnitAndFit) {
   SelectObject(s.dc, f);
   struct Case {
     const char* name;
-    const char* narrow;     // or null
-    const char16_t* wide;   // or null
+    const char* narrow;    // or null
+    const char16_t* wide;  // or null
     int maxExtent, fit, cx;
     std::vector<int> dx;
   } cases[] = {
@@ -201,10 +263,11 @@ TEST(Text, ExtentsPerUnitAndFit) {
     std::vector<int> dx(c.dx.size() + 1, -1);
     SIZE sz{};
     if (c.narrow)
-      ASSERT_TRUE(GetTextExtentExPointA(s.dc, c.narrow, (int)strlen(c.narrow), c.maxExtent, &fit, dx.data(), &sz));
+      ASSERT_TRUE(
+          GetTextExtentExPointA(s.dc, c.narrow, (int)strlen(c.narrow), c.maxExtent, &fit, dx.data(), &sz));
     else
-      ASSERT_TRUE(GetTextExtentExPointW(s.dc, c.wide, (int)std::char_traits<char16_t>::length(c.wide), c.maxExtent,
-                                        &fit, dx.data(), &sz));
+      ASSERT_TRUE(GetTextExtentExPointW(s.dc, c.wide, (int)std::char_traits<char16_t>::length(c.wide),
+                                        c.maxExtent, &fit, dx.data(), &sz));
     EXPECT_EQ(fit, c.fit) << c.name;
     EXPECT_EQ(sz.cx, c.cx) << c.name;
     EXPECT_EQ(std::vector<int>(dx.begin(), dx.end() - 1), c.dx) << c.name;
