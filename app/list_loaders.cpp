@@ -98,12 +98,13 @@ class FillPacer {
       if (!PeekAndPump()) break;
     return !ProgressCancelled();
   }
-  // After the last row: a shown window is full, then hidden.
+  // After the last row: a shown window is full, then hidden; either way the
+  // list's own messages (its paint once shown again) are handled, as after
+  // every fill.
   void End() {
-    if (!shown_) return;
-    SetProgressPercent(100);
+    if (shown_) SetProgressPercent(100);
     PeekAndPump();
-    HideProgress();
+    if (shown_) HideProgress();
     PeekAndPump();
   }
 

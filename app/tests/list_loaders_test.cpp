@@ -180,9 +180,9 @@ class PacedLoads : public ListLoaders {
   }
 };
 
-// A fill done within 100 ms shows no progress window and handles no
-// message: every row goes in.
-TEST_F(PacedLoads, AShortFillShowsNoWindowAndHandlesNoMessage) {
+// A fill done within 100 ms shows no progress window and handles messages
+// only after its last row (two, as after every fill): every row goes in.
+TEST_F(PacedLoads, AShortFillShowsNoWindowAndHandlesMessagesOnlyAtItsEnd) {
   AddFollowUps(8);
   SlowList list(3, 10);
   apptest::ProgressWindowFixture progress;
@@ -192,7 +192,8 @@ TEST_F(PacedLoads, AShortFillShowsNoWindowAndHandlesNoMessage) {
   EXPECT_EQ(FillListFromSql(false, columns_.data(), 3, &list, false), 8);
   EXPECT_EQ(LoadQueryIntoList("select * from 电话回访 order by ID", columns_.data(), 3, &list, false), 8);
   progress.StopWatching();
-  EXPECT_TRUE(progress.seen_.empty());
+  EXPECT_TRUE(progress.VisibleSteps().empty());
+  EXPECT_LE(progress.seen_.size(), 4u);  // two fills, two messages each
   EXPECT_FALSE(progress.Dialog()->IsWindowVisible());
   EXPECT_TRUE(list.IsWindowVisible());
 }
