@@ -256,7 +256,7 @@ class CKTRibbonSystemTheme : public CKTRibbonPaintManager {
   // are shown and any is visible; nTop and nBottom bound it.
   void DrawQuickAccessShape(CDC* pDC, CKTRibbonBar* pRibbonBar, int nTop, int nBottom);
 
-  CKTMarkupContext* m_pMarkupContext;     // owned
+  CKTMarkupContext* m_pMarkupContext;    // owned
   CKTRibbonMarkupCache* m_pMarkupCache;  // owned; its trees live in m_pMarkupContext
 };
 

@@ -640,10 +640,8 @@ TEST_F(RibbonSystemThemeTest, ATemplateIsParsedOnceAndDrawsAsFreshAtEverySize) {
     int nTemplate;
     CSize first, second;
   } cases[] = {
-      {ktRibbonTemplateTabSelected, {60, 24}, {60, 24}},
-      {ktRibbonTemplateTabSelected, {60, 24}, {90, 30}},
-      {ktRibbonTemplateGroupsArea, {300, 90}, {120, 60}},
-      {ktRibbonTemplateOrb, {46, 45}, {40, 40}},
+      {ktRibbonTemplateTabSelected, {60, 24}, {60, 24}},    {ktRibbonTemplateTabSelected, {60, 24}, {90, 30}},
+      {ktRibbonTemplateGroupsArea, {300, 90}, {120, 60}},   {ktRibbonTemplateOrb, {46, 45}, {40, 40}},
       {ktRibbonTemplateButtonSelected, {20, 20}, {64, 22}},
   };
   for (const auto& c : cases) {
