@@ -649,11 +649,13 @@ TEST_F(RibbonSystemThemeTest, ATemplateIsParsedOnceAndDrawsAsFreshAtEverySize) {
     painter->GetMarkupCache()->Clear();
     const int nBefore = painter->GetMarkupCache()->GetParseCount();
     const std::string text = TemplateText(c.nTemplate, c.first);
-    DibCanvas first(c.first.cx, c.first.cy, kGrey), second(c.second.cx, c.second.cy, kGrey),
-        expected(c.second.cx, c.second.cy, kGrey);
+    // The second drawing stands elsewhere in its canvas too.
+    const CRect rcSecond(CPoint(7, 5), c.second);
+    DibCanvas first(c.first.cx, c.first.cy, kGrey), second(rcSecond.right + 3, rcSecond.bottom + 2, kGrey),
+        expected(rcSecond.right + 3, rcSecond.bottom + 2, kGrey);
     painter->RenderMarkup(first.Dc(), CRect(CPoint(0, 0), c.first), text.c_str());
-    painter->RenderMarkup(second.Dc(), CRect(CPoint(0, 0), c.second), text.c_str());
-    fresh->RenderMarkup(expected.Dc(), CRect(CPoint(0, 0), c.second), text.c_str());
+    painter->RenderMarkup(second.Dc(), rcSecond, text.c_str());
+    fresh->RenderMarkup(expected.Dc(), rcSecond, text.c_str());
     EXPECT_EQ(painter->GetMarkupCache()->GetParseCount() - nBefore, 1) << c.nTemplate;
     EXPECT_GT(second.CountNot(kGrey), 0) << c.nTemplate;
     EXPECT_TRUE(second.SameAs(expected)) << c.nTemplate << " at " << c.second.cx << " x " << c.second.cy;
