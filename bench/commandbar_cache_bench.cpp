@@ -1,7 +1,10 @@
 // The command bar's painting cache: a whole menu bar of the command-bars
 // demo's menu redrawn through the cache (rendered into the cache, then
-// copied to the window), and one fade step blended over the bar's size;
-// each beside a plain memcpy of a 32-bit buffer of the bar's size.
+// copied to the window) beside the same redraw with the cache off (rendered
+// through a passing buffer); a repaint from the cache alone (nothing
+// rendered, the kept image copied to the window) and one fade step blended
+// over the bar's size, each beside a plain memcpy of a 32-bit buffer of the
+// bar's size.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -82,6 +85,34 @@ void BM_MenuBarRedrawThroughCache(benchmark::State& state) {
   state.counters["height"] = f.rcBar.Height();
 }
 BENCHMARK(BM_MenuBarRedrawThroughCache)->Unit(benchmark::kMicrosecond);
+
+// The same redraw with the cache off: each paint renders through a buffer
+// and keeps nothing.
+void BM_MenuBarRedrawWithoutCache(benchmark::State& state) {
+  MenuFrame& f = TheFrame();
+  f.menuBar->SetAnimationOption(FALSE);
+  for (auto _ : state) {
+    f.menuBar->Redraw(&f.rcBar, FALSE);
+    f.menuBar->UpdateWindow();
+  }
+  if (f.menuBar->GetAnimation()->GetCache()) state.SkipWithError("the bar kept a cache");
+  f.menuBar->SetAnimationOption(TRUE);
+}
+BENCHMARK(BM_MenuBarRedrawWithoutCache)->Unit(benchmark::kMicrosecond);
+
+// A paint with nothing changed: the kept image copied to the window.
+void BM_MenuBarRepaintFromCache(benchmark::State& state) {
+  MenuFrame& f = TheFrame();
+  f.menuBar->Redraw(&f.rcBar, FALSE);
+  f.menuBar->UpdateWindow();
+  for (auto _ : state) {
+    f.menuBar->InvalidateRect(nullptr, FALSE);
+    f.menuBar->UpdateWindow();
+  }
+  if (!f.menuBar->GetAnimation()->GetCache() || f.menuBar->GetAnimation()->IsDirty())
+    state.SkipWithError("the bar did not paint from its cache");
+}
+BENCHMARK(BM_MenuBarRepaintFromCache)->Unit(benchmark::kMicrosecond);
 
 void BM_FadeStepOverTheBar(benchmark::State& state) {
   MenuFrame& f = TheFrame();

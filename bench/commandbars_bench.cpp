@@ -1,15 +1,20 @@
 // Opening a 20-item popup from the menu bar until it is painted: its
 // layout, its placement on the screen and its first paint, in the default
-// theme on the headless screen. Beside it, the same drawing done directly
-// with GDI: 20 rows filled, and 20 captions and 16-pixel icons drawn into a
-// memory DC of the popup's size.
+// theme on the headless screen. Beside it, the platform's own popup menu of
+// the same 20 items (captions, shortcuts and icons) laid out, shown and
+// painted at the same place; and the same drawing done directly with GDI:
+// 20 rows filled, 20 captions, shortcuts and 16-pixel icons and the border
+// drawn into a memory DC of the popup's size, copied once to a window.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/afx/afx_win.h"
+#include "platform/user/menu_draw.h"
+#include "platform/user/menu_window.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/controls.h"
@@ -97,14 +102,65 @@ void BM_PopupFromMenuBar(benchmark::State& state) {
 }
 BENCHMARK(BM_PopupFromMenuBar)->Unit(benchmark::kMicrosecond);
 
+// The popup's window rectangle on the screen, as the menu bar places it.
+CRect PopupWindowRect(MenuFrame& f) {
+  f.menuBar->SetPopupControl(0, FALSE);
+  CRect rc;
+  f.popup->GetWindowRect(&rc);
+  f.menuBar->SetTrackingMode(0, TRUE, FALSE);
+  return rc;
+}
+
+// The platform's popup menu of the same items, laid out, shown at the same
+// place and painted; closed outside the timing.
+void BM_PlatformPopupOpened(benchmark::State& state) {
+  MenuFrame& f = TheFrame();
+  const CRect rcPopup = PopupWindowRect(f);
+  HMENU hMenu = ::CreatePopupMenu();
+  std::vector<HBITMAP> icons;
+  for (int i = 0; i < kItems; ++i) {
+    char szCaption[64];
+    std::snprintf(szCaption, sizeof(szCaption), "客户资料%02d(&%c)\tCtrl+%c", i + 1, 'A' + i, 'A' + i);
+    ::AppendMenuA(hMenu, MF_STRING, kFirstCommand + i, szCaption);
+    icons.push_back(MakeIconBitmap(RGB(40 + 10 * i, 80, 160)));
+    MENUITEMINFOA info;
+    std::memset(&info, 0, sizeof(info));
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_BITMAP;
+    info.hbmpItem = icons.back();
+    ::SetMenuItemInfoA(hMenu, kFirstCommand + i, FALSE, &info);
+  }
+  HWND hOwner = f.frame->GetSafeHwnd();
+  for (auto _ : state) {
+    const SIZE size = platform::user::menu::LayoutPopup(hMenu, hOwner);
+    HWND hPopup =
+        platform::user::menu::ShowPopupWindow(hMenu, hOwner, POINT{rcPopup.left, rcPopup.top}, size, true);
+    state.PauseTiming();
+    if (!hPopup) {
+      state.SkipWithError("the platform's popup did not open");
+      break;
+    }
+    platform::user::menu::HidePopupWindow(hPopup);
+    state.ResumeTiming();
+  }
+  ::DestroyMenu(hMenu);
+  for (HBITMAP hIcon : icons) ::DeleteObject(hIcon);
+}
+BENCHMARK(BM_PlatformPopupOpened)->Unit(benchmark::kMicrosecond);
+
 void BM_SameDrawingWithGdi(benchmark::State& state) {
   MenuFrame& f = TheFrame();
-  // The popup's size, as the popup lays itself out.
+  // The popup's size and place, as the popup lays itself out.
   f.menuBar->SetPopupControl(0, FALSE);
-  CRect rcPopup;
+  CRect rcPopup, rcWindow;
   f.popup->GetClientRect(&rcPopup);
+  f.popup->GetWindowRect(&rcWindow);
   const int nRowHeight = f.popup->GetControl(0)->GetRect().Height();
   f.menuBar->SetTrackingMode(0, TRUE, FALSE);
+  // A plain shown window where the popup stands, for the one copy.
+  HWND hWindow =
+      ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, rcWindow.left,
+                        rcWindow.top, rcPopup.Width(), rcPopup.Height(), nullptr, nullptr, nullptr, nullptr);
   HDC hScreen = ::GetDC(nullptr);
   HDC hDC = ::CreateCompatibleDC(hScreen);
   HBITMAP hTarget = ::CreateCompatibleBitmap(hScreen, rcPopup.Width(), rcPopup.Height());
@@ -116,28 +172,39 @@ void BM_SameDrawingWithGdi(benchmark::State& state) {
   HFONT hFont = ::CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
   HGDIOBJ hOldFont = ::SelectObject(hDC, hFont);
   HBRUSH hRow = ::CreateSolidBrush(::GetSysColor(COLOR_MENU));
+  HBRUSH hBorder = ::CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
+  const RECT rcAll = {0, 0, rcPopup.Width(), rcPopup.Height()};
   char szCaption[64];
   for (auto _ : state) {
     for (int i = 0; i < kItems; ++i) {
       RECT rc = {0, i * nRowHeight, rcPopup.Width(), (i + 1) * nRowHeight};
       ::FillRect(hDC, &rc, hRow);
       ::BitBlt(hDC, 4, rc.top + (nRowHeight - kIconSize) / 2, kIconSize, kIconSize, hIconDC, 0, 0, SRCCOPY);
-      const int nLength = std::snprintf(szCaption, sizeof(szCaption), "客户资料%02d", i + 1);
+      int nLength = std::snprintf(szCaption, sizeof(szCaption), "客户资料%02d(&%c)", i + 1, 'A' + i);
       ::SetBkMode(hDC, TRANSPARENT);
       RECT rcText = {28, rc.top, rcPopup.Width() - 60, rc.bottom};
       ::DrawTextA(hDC, szCaption, nLength, &rcText, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+      nLength = std::snprintf(szCaption, sizeof(szCaption), "Ctrl+%c", 'A' + i);
+      RECT rcShortcut = {rcPopup.Width() - 60, rc.top, rcPopup.Width() - 8, rc.bottom};
+      ::DrawTextA(hDC, szCaption, nLength, &rcShortcut, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
     }
+    ::FrameRect(hDC, &rcAll, hBorder);
+    HDC hWindowDC = ::GetDC(hWindow);
+    ::BitBlt(hWindowDC, 0, 0, rcPopup.Width(), rcPopup.Height(), hDC, 0, 0, SRCCOPY);
+    ::ReleaseDC(hWindow, hWindowDC);
     benchmark::DoNotOptimize(::GetPixel(hDC, 5, 5));
   }
   ::SelectObject(hDC, hOldFont);
   ::DeleteObject(hFont);
   ::DeleteObject(hRow);
+  ::DeleteObject(hBorder);
   ::SelectObject(hIconDC, hOldIcon);
   ::DeleteObject(hIcon);
   ::DeleteDC(hIconDC);
   ::SelectObject(hDC, hOldTarget);
   ::DeleteObject(hTarget);
   ::DeleteDC(hDC);
+  ::DestroyWindow(hWindow);
 }
 BENCHMARK(BM_SameDrawingWithGdi)->Unit(benchmark::kMicrosecond);
 

@@ -202,12 +202,18 @@ Fixture& Big() {
   return *f;
 }
 
+// The one statement both sides run: the data layer with its translation and
+// record set, the engine directly. Dates are stored as whole 'yyyy-mm-dd'
+// texts, so comparing the texts is comparing the dates.
+constexpr char kSearchStatement[] =
+    "SELECT * FROM list WHERE 咨询日期 >= '2021-03-01' AND 咨询日期 <= '2021-09-30' AND 先生姓名 LIKE '%张%' "
+    "ORDER BY ID DESC";
+
 void BM_Search_Manager(benchmark::State& state) {
   CDbManager db;
   db.Open(Big().path.c_str(), kPassword);
   for (auto _ : state) {
-    db.Query("select * from list where cdate(咨询日期)>=cdate('2021-03-01') and cdate(咨询日期)<=cdate('2021-09-30') "
-             "and 先生姓名 like '%张%' order by ID desc");
+    db.Query(kSearchStatement);
     int n = db.GetRecordCount();
     CString v;
     for (int r = 0; r < n; ++r) {
@@ -221,9 +227,7 @@ BENCHMARK(BM_Search_Manager)->Unit(benchmark::kMillisecond);
 
 void BM_Search_Direct(benchmark::State& state) {
   sqlite3* h = Big().OpenDirect();
-  std::string sql = platform::GbkToUtf8(
-      "SELECT * FROM list WHERE 咨询日期 >= '2021-03-01' AND 咨询日期 <= '2021-09-30' AND 先生姓名 LIKE '%张%' "
-      "ORDER BY ID DESC");
+  std::string sql = platform::GbkToUtf8(kSearchStatement);
   for (auto _ : state) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);

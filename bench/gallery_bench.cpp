@@ -1,8 +1,11 @@
 // One animation tick of a gallery of 400 items (the layout of every item
 // and the drawing of those in view into a memory DC), beside drawing the
-// same 400 icons and item rectangles directly with DrawIconEx and FillRect.
+// icons and item rectangles of the items in view at the same offsets
+// directly with DrawIconEx and FillRect.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -104,19 +107,29 @@ void BM_GalleryAnimationTick(benchmark::State& state) {
 }
 BENCHMARK(BM_GalleryAnimationTick)->Unit(benchmark::kMicrosecond);
 
-// Every item's rectangle filled and its icon drawn, all 400.
+// The items a tick draws, those whose row is in view at the same offsets,
+// each rectangle filled and icon drawn; the gallery lays out all 400 but
+// draws only these.
 void BM_DirectIconsAndRectangles(benchmark::State& state) {
   Scene& s = TheScene();
+  int nOffset = 0;
+  int64_t nDrawn = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kItems; ++i) {
+    nOffset = (nOffset + 7) % (40 * kItem - kAreaHeight);
+    const int nFirstRow = nOffset / kItem;
+    const int nEndRow = std::min((nOffset + kAreaHeight + kItem - 1) / kItem, kItems / 10);
+    for (int i = nFirstRow * 10; i < nEndRow * 10; ++i) {
       const int x = (i % 10) * kItem;
-      const int y = (i / 10) * kItem % kAreaHeight;
+      const int y = (i / 10) * kItem - nOffset;
       RECT rc{x, y, x + kItem, y + kItem};
       ::FillRect(s.dc.m_hDC, &rc, s.brush);
       ::DrawIconEx(s.dc.m_hDC, x + 2, y + 2, s.icons[static_cast<size_t>(i)], kIcon, kIcon, 0, nullptr, DI_NORMAL);
+      ++nDrawn;
     }
   }
   state.counters["items"] = kItems;
+  state.counters["drawn"] =
+      benchmark::Counter(static_cast<double>(nDrawn), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DirectIconsAndRectangles)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,7 @@
 // The customer list of the pages: FillListFromSql of 5,000 customer rows
 // with the default shown columns into the owner-drawn ZV_List plus one
-// paint of its visible rows, beside the same statement run through the
-// SQLite C API on the same file reading every column as text; and one paint
+// paint of its visible rows, beside the same rows read through the SQLite C
+// API on the same file into a plain list view and painted; and one paint
 // of a screenful of the ZV_List beside the list view painting the same rows
 // itself.
 #define SQLITE_HAS_CODEC 1
@@ -19,6 +19,7 @@
 #include "controls/zv_list.h"
 #include "platform/afx/afx_dialog_template.h"
 #include "platform/afx/afx_win.h"
+#include "platform/base/codepage.h"
 #include "platform/com/runtime.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/data/cipher_key.h"
@@ -106,29 +107,65 @@ void BM_FillCustomerList(benchmark::State& state) {
   FreeSqlBuffer();
 }
 
+// The same rows into a plain list view of the same page: the shown columns
+// read through the SQLite C API as text, turned to the program's narrow
+// text, each row inserted at the top as the loader does, then one paint.
 void BM_FillCustomerList_Direct(benchmark::State& state) {
   Customers f;
   sqlite3* h = nullptr;
   sqlite3_open_v2(f.path.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
   platform::data::KeyConnection(h, kDbPassword);
-  size_t bytes = 0;
-  int rows = 0;
-  for (auto _ : state) {
+  std::vector<ColumnDef> columns = ShownCustomerColumns();
+  // The loader's statement reads every column; the list shows these.
+  std::vector<int> fields;
+  {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, "SELECT * FROM \"list\"", -1, &st, nullptr);
-    const int n = sqlite3_column_count(st);
+    for (const ColumnDef& column : columns) {
+      const std::string name = platform::GbkToUtf8(column.szField);
+      int found = -1;
+      for (int c = 0; c < sqlite3_column_count(st) && found < 0; ++c)
+        if (sqlite3_stricmp(sqlite3_column_name(st, c), name.c_str()) == 0) found = c;
+      fields.push_back(found);
+    }
+    sqlite3_finalize(st);
+  }
+  ListPage page;
+  CListCtrl list;
+  page.Attach(list, columns);
+  const int nColumns = static_cast<int>(columns.size());
+  int rows = 0;
+  std::string text;
+  for (auto _ : state) {
+    list.DeleteAllItems();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT * FROM \"list\"", -1, &st, nullptr) != SQLITE_OK) {
+      state.SkipWithError("cannot prepare");
+      break;
+    }
+    list.ShowWindow(SW_HIDE);
     rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int c = 0; c < n; ++c) {
-        const unsigned char* t = sqlite3_column_text(st, c);
-        if (t) bytes += static_cast<size_t>(sqlite3_column_bytes(st, c));
+      for (int c = 0; c < nColumns; ++c) {
+        const int field = fields[static_cast<size_t>(c)];
+        const char* t = field < 0 ? nullptr : reinterpret_cast<const char*>(sqlite3_column_text(st, field));
+        text =
+            platform::Utf8ToGbk(t ? std::string_view(t, static_cast<size_t>(sqlite3_column_bytes(st, field)))
+                                  : std::string_view());
+        if (c == 0)
+          list.InsertItem(0, text.c_str());
+        else
+          list.SetItemText(0, c, text.c_str());
       }
       ++rows;
     }
     sqlite3_finalize(st);
+    list.ShowWindow(SW_SHOW);
+    Paint(list);
   }
-  benchmark::DoNotOptimize(bytes);
-  if (rows != kRows) state.SkipWithError("rows missing");
+  if (rows != kRows || list.GetItemCount() != kRows) state.SkipWithError("rows missing");
+  state.counters["columns"] = static_cast<double>(columns.size());
+  list.DestroyWindow();
   sqlite3_close(h);
 }
 

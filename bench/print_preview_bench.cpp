@@ -97,7 +97,9 @@ void BM_PreviewPageTurnAt600Dpi(benchmark::State& state) {
 BENCHMARK(BM_PreviewPageTurnAt600Dpi)->Unit(benchmark::kMillisecond);
 
 // The reference: the same rules and texts drawn by cairo into an image of
-// the page's pixels, then scaled to 70 % by cairo.
+// the page's pixels, then scaled to 70 % by cairo. As the preview keeps its
+// page surface and clears it at each turn, the page image is made once; the
+// zoom image is made at each turn, as the preview's zoom surface is.
 void BM_SamePageDrawnAndScaledByCairo(benchmark::State& state) {
   Setup& s = S();
   const int w = s.preview.m_printer.GetPageWidth(true), h = s.preview.m_printer.GetPageHeight(true);
@@ -108,8 +110,8 @@ void BM_SamePageDrawnAndScaledByCairo(benchmark::State& state) {
   std::vector<int> left(columns + 1, 10);
   for (int c = 1; c < columns; ++c) left[c + 1] = left[c] + 7 * 4;  // four-digit cells
   int page = 0;
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   for (auto _ : state) {
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(img);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -148,9 +150,9 @@ void BM_SamePageDrawnAndScaledByCairo(benchmark::State& state) {
     cairo_paint(zc);
     cairo_destroy(zc);
     cairo_surface_destroy(zoom);
-    cairo_surface_destroy(img);
     page ^= 1;
   }
+  cairo_surface_destroy(img);
 }
 BENCHMARK(BM_SamePageDrawnAndScaledByCairo)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,11 @@
 // The ribbon of the ribbon demonstration (its 开始 tab 1100 pixels wide,
 // with the caption band, the system button and three quick-access
 // commands) repainted whole into one memory DC: drawn by the system theme,
-// which parses every markup template again at each drawing, beside the
-// picture-based ribbon painter of the Office 2007 theme over the package
-// the program's demo carries. A third measure parses and releases, without
-// rendering, the templates one system-theme repaint uses: the parsing
-// share of that repaint.
+// which parses each markup template once and draws its kept tree from then
+// on, beside the picture-based ribbon painter of the Office 2007 theme over
+// the package the program's demo carries. A third measure parses and
+// releases, without rendering, the templates one system-theme repaint uses:
+// what a repaint would spend parsing if nothing were kept.
 //
 // The system theme runs first, before the package is loaded, as a default
 // theme runs in the program.

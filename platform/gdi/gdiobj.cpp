@@ -144,18 +144,20 @@ ObjectTable& Ready() {
   return *t;
 }
 
-// A thread's last few look-ups. Painting asks for the same handles over and
-// over (the DC's own for every call, the fonts and bitmaps it selects); one
-// found here costs a reference count instead of the table's lock. Entries
-// are weak, so they keep nothing alive, and an object whose handle has left
-// the table is never handed out from here: its handle may already name a
-// newer object.
-constexpr int kRecentLookups = 8;
+// A thread's recent look-ups, one entry per slot number modulo the size:
+// a handle is found at its own entry or not at all, without a search.
+// Painting asks for the same handles over and over (the DC's own for every
+// call, the fonts, pens and bitmaps it selects); one found here costs a
+// reference count instead of the table's lock. Entries are weak, so they
+// keep nothing alive; the whole handle (slot and generation) must match, and
+// an object whose handle has left the table is never handed out from here:
+// its handle may already name a newer object.
+constexpr uint32_t kRecentLookups = 256;
+static_assert((kRecentLookups & (kRecentLookups - 1)) == 0, "the entry is the slot's low bits");
 
 struct RecentLookups {
   HGDIOBJ handles[kRecentLookups] = {};
   std::weak_ptr<GdiObject> objects[kRecentLookups];
-  int next = 0;
 };
 
 // Made on first use and freed at the thread's exit; a look-up later in the
@@ -184,20 +186,13 @@ std::shared_ptr<GdiObject> FindObject(HGDIOBJ h) {
   if (!Decode(h, &slot, &gen)) return nullptr;
   RecentLookups* recent = ThreadRecent();
   if (!recent) return FindInTable(slot, gen);
-  int entry = -1;
-  for (int i = 0; i < kRecentLookups; ++i)
-    if (recent->handles[i] == h) {
-      std::shared_ptr<GdiObject> obj = recent->objects[i].lock();
-      if (obj && !obj->removed.load(std::memory_order_acquire)) return obj;
-      entry = i;
-      break;
-    }
+  const uint32_t entry = slot & (kRecentLookups - 1);
+  if (recent->handles[entry] == h) {
+    std::shared_ptr<GdiObject> obj = recent->objects[entry].lock();
+    if (obj && !obj->removed.load(std::memory_order_acquire)) return obj;
+  }
   std::shared_ptr<GdiObject> obj = FindInTable(slot, gen);
   if (!obj) return nullptr;
-  if (entry < 0) {
-    entry = recent->next;
-    recent->next = (recent->next + 1) % kRecentLookups;
-  }
   recent->handles[entry] = h;
   recent->objects[entry] = obj;
   return obj;

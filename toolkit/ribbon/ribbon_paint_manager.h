@@ -37,6 +37,7 @@
 class CKTCommandBar;
 class CKTControl;
 class CKTMarkupContext;
+class CKTRibbonMarkupCache;
 class CKTResourceImage;
 class CKTRibbonBar;
 class CKTRibbonGroup;
@@ -239,10 +240,12 @@ class CKTRibbonSystemTheme : public CKTRibbonPaintManager {
 
   CKTMarkupContext* GetMarkupContext() const { return m_pMarkupContext; }
 
-  // Parses the text in the theme's context, renders the tree arranged to
-  // the rectangle and releases it; a text that does not parse draws
-  // nothing. Every drawing parses again: nothing is kept.
+  // Renders the tree of the text, measured and arranged to the rectangle; a
+  // text that does not parse draws nothing. A text is parsed once and its
+  // tree kept for the next drawing until the colours are refreshed.
   virtual void RenderMarkup(CDC* pDC, CRect rc, LPCSTR lpszText);
+  // The kept trees: how many texts were parsed, and emptying it.
+  CKTRibbonMarkupCache* GetMarkupCache() const { return m_pMarkupCache; }
 
  protected:
   // Template n of the table, and the quick-access shape formatted for the
@@ -253,7 +256,8 @@ class CKTRibbonSystemTheme : public CKTRibbonPaintManager {
   // are shown and any is visible; nTop and nBottom bound it.
   void DrawQuickAccessShape(CDC* pDC, CKTRibbonBar* pRibbonBar, int nTop, int nBottom);
 
-  CKTMarkupContext* m_pMarkupContext;  // owned
+  CKTMarkupContext* m_pMarkupContext;    // owned
+  CKTRibbonMarkupCache* m_pMarkupCache;  // owned; its trees live in m_pMarkupContext
 };
 
 // The tab states the ribbon draws by, shared by the tab drawing and the

@@ -4,6 +4,7 @@
 // them are in ribbon_system_theme_draw.cpp.
 #include "toolkit/markup/markup_api.h"
 #include "toolkit/ribbon/ribbon_bar.h"
+#include "toolkit/ribbon/ribbon_markup_cache.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
 #include "toolkit/ribbon/ribbon_system_theme_templates.h"
 
@@ -17,12 +18,20 @@ constexpr size_t kShapeBufferSize = 512;
 }  // namespace
 
 CKTRibbonSystemTheme::CKTRibbonSystemTheme(CKTPaintManager* pOwner)
-    : CKTRibbonPaintManager(pOwner), m_pMarkupContext(KTMarkupCreateContext(nullptr)) {}
+    : CKTRibbonPaintManager(pOwner),
+      m_pMarkupContext(KTMarkupCreateContext(nullptr)),
+      m_pMarkupCache(new CKTRibbonMarkupCache(m_pMarkupContext)) {}
 
-CKTRibbonSystemTheme::~CKTRibbonSystemTheme() { KTMarkupReleaseContext(&m_pMarkupContext); }
+CKTRibbonSystemTheme::~CKTRibbonSystemTheme() {
+  // The trees go before the context they were parsed in.
+  delete m_pMarkupCache;
+  KTMarkupReleaseContext(&m_pMarkupContext);
+}
 
 void CKTRibbonSystemTheme::RefreshMetrics() {
   CKTRibbonPaintManager::RefreshMetrics();
+  // The kept trees hold the system colours of their parsing.
+  if (m_pMarkupCache) m_pMarkupCache->Clear();
   m_clrRibbonFace = ToolkitColor(COLOR_BTNFACE);
   m_clrMinimizedFrameEdgeShadow = ToolkitColor(COLOR_BTNSHADOW);
   m_clrMinimizedFrameEdgeHighlight = ToolkitColor(COLOR_BTNHIGHLIGHT);
@@ -41,10 +50,12 @@ void CKTRibbonSystemTheme::RefreshMetrics() {
 
 void CKTRibbonSystemTheme::RenderMarkup(CDC* pDC, CRect rc, LPCSTR lpszText) {
   if (!pDC || !lpszText) return;
-  CKTMarkupUIElement* pElement = KTMarkupParseText(m_pMarkupContext, lpszText);
+  CKTMarkupUIElement* pElement = m_pMarkupCache->Lookup(lpszText);
   if (!pElement) return;
+  // Measured for this rectangle first, as a freshly parsed tree is when it
+  // is first arranged: a kept tree may have been drawn at another size.
+  KTMarkupMeasureElement(pElement, rc.Width(), rc.Height());
   KTMarkupRenderElement(pElement, pDC->GetSafeHdc(), &rc);
-  KTMarkupReleaseElement(&pElement);
 }
 
 void CKTRibbonSystemTheme::RenderTemplate(CDC* pDC, CRect rc, int nTemplate) {

@@ -1,6 +1,6 @@
 // The markup documents the ribbon system theme draws its pieces with: 27
-// small templates whose colours are system colours. Each drawing parses its
-// template again (CKTRibbonSystemTheme::RenderMarkup); nothing is kept.
+// small templates whose colours are system colours. Each text is parsed
+// once and its tree kept (CKTRibbonMarkupCache) until the colours change.
 // The quick-access shape is a format of fourteen integers, filled by
 // KTFormatRibbonQuickAccessShape.
 #pragma once

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 
@@ -53,6 +54,33 @@ TEST(HandleTable, AHandleValueThatComesRoundAgainNamesTheNewObject) {
   EXPECT_NE(BrushColour(hAgain), RGB(0, 0, 1));
   EXPECT_EQ(GetObjectType(hAgain), (DWORD)OBJ_BRUSH);
   DeleteObject(hAgain);
+}
+
+// Many objects alive at once, looked up in turns that make their handles
+// share and take over a thread's remembered look-ups: every look-up names
+// its own object, and a deleted one is refused whichever handle took its
+// place since.
+TEST(HandleTable, ManyLiveHandlesEachNameTheirOwnObject) {
+  constexpr int kBrushes = 700;  // more than a thread remembers
+  std::vector<HBRUSH> brushes;
+  for (int i = 0; i < kBrushes; ++i) brushes.push_back(CreateSolidBrush(RGB(i % 256, i / 256, 7)));
+  const struct { int nFirst, nStep; } orders[] = {{0, 1}, {kBrushes - 1, -1}, {0, 256}, {3, 255}, {5, 257}};
+  for (const auto& order : orders) {
+    for (int k = 0, i = order.nFirst; k < kBrushes;
+         ++k, i = ((i + order.nStep) % kBrushes + kBrushes) % kBrushes)
+      ASSERT_EQ(BrushColour(brushes[static_cast<size_t>(i)]), RGB(i % 256, i / 256, 7))
+          << "brush " << i << ", step " << order.nStep;
+  }
+  for (int i = 0; i < kBrushes; i += 2) ASSERT_TRUE(DeleteObject(brushes[static_cast<size_t>(i)]));
+  for (int i = 0; i < kBrushes; ++i) {
+    const HBRUSH h = brushes[static_cast<size_t>(i)];
+    if (i % 2 == 0) {
+      EXPECT_EQ(GetObjectType(h), 0u) << i;
+    } else {
+      EXPECT_EQ(BrushColour(h), RGB(i % 256, i / 256, 7)) << i;
+      DeleteObject(h);
+    }
+  }
 }
 
 // Selecting the object a DC already has changes nothing: deleted while

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,40 @@ TEST_F(GroupLayoutTest, GroupsReduceFromTheRightLevelByLevel) {
   Layout(800);
   EXPECT_EQ(Widths(), (std::vector<int>{256, 256, 256}));
   EXPECT_TRUE(pRibbon->IsUpdateUIAfterLayout());  // groups left the collapsed state
+}
+
+// A sized control counting its measurings by the style it had.
+class CountingControl : public SizedControl {
+ public:
+  CSize GetSize(CDC* pDC) override {
+    ++measured[GetStyle()];
+    return SizedControl::GetSize(pDC);
+  }
+  std::map<int, int> measured;
+};
+
+// However many steps the reduction takes, a pass measures a control once at
+// each style it is given, never again at a style it was measured in.
+TEST_F(GroupLayoutTest, APassMeasuresEachControlOnceForEachStyleItTakes) {
+  std::vector<CountingControl*> controls;
+  for (int g = 0; g < 3; ++g) {
+    CKTRibbonGroup* pGroup = AddGroup("组");
+    for (int i = 0; i < 6; ++i) {
+      auto* pControl = new CountingControl;
+      pGroup->InsertAt(pControl)->SetID(static_cast<int>((i % 2 ? kLargeIds : kSmallIds) + 10 * g + i));
+      controls.push_back(pControl);
+    }
+  }
+  for (int nWidth : {800, 726, 600, 450, 400, 300, 150, 100}) {
+    SCOPED_TRACE(nWidth);
+    for (CountingControl* pControl : controls) pControl->measured.clear();
+    Layout(nWidth);
+    for (size_t i = 0; i < controls.size(); ++i) {
+      ASSERT_FALSE(controls[i]->measured.empty()) << i;
+      for (const auto& entry : controls[i]->measured)
+        EXPECT_EQ(entry.second, 1) << i << " style " << entry.first;
+    }
+  }
 }
 
 TEST_F(GroupLayoutTest, CollapsingNeedsTwoControlsAndLevelZeroThree) {

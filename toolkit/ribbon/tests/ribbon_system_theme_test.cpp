@@ -1,7 +1,8 @@
 // The ribbon system theme: its table of markup templates against the markup
 // tests' copy, the quick-access shape's format, which template each piece
 // renders in each state (a recording subclass), the pieces drawn without a
-// template, the GDI glyphs' pixels, and a text that does not parse.
+// template, the GDI glyphs' pixels, a text that does not parse, and the
+// parsed trees kept from one drawing to the next.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/syscolor.h"
 #include "toolkit/commandbars/control_button.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/markup/ribbon_system_templates.h"
 #include "toolkit/ribbon/ribbon_group.h"
+#include "toolkit/ribbon/ribbon_markup_cache.h"
 #include "toolkit/ribbon/ribbon_system_theme_templates.h"
 #include "toolkit/ribbon/tests/ribbon_fixture.h"
 #include "toolkit/ribbon/tests/ribbon_theme_canvas.h"
@@ -618,6 +621,107 @@ TEST_F(RibbonSystemThemeTest, TheBarIsTheFaceWithTheMinimizedEdgeWhenTheGroupsAr
   EXPECT_EQ(minimized.At(5, rc.bottom - 2), Px(::GetSysColor(COLOR_BTNSHADOW)));
   EXPECT_EQ(minimized.At(5, rc.bottom - 1), Px(::GetSysColor(COLOR_BTNHIGHLIGHT)));
   EXPECT_EQ(minimized.At(5, rc.bottom - 3), face);
+}
+
+// ---- Kept trees
+
+// The text of template n, the quick-access shape formatted for the size.
+std::string TemplateText(int n, CSize sz) {
+  if (n != ktRibbonTemplateQuickAccessShape) return KTGetRibbonSystemTemplate(n);
+  char shape[512];
+  return KTFormatRibbonQuickAccessShape(shape, sizeof(shape), sz.cx, sz.cy) > 0 ? shape : "";
+}
+
+// A template drawn first at one size and then at another is parsed once,
+// and the second drawing is the pixels of a theme that never drew before:
+// the kept tree is measured and arranged again for the new rectangle.
+TEST_F(RibbonSystemThemeTest, ATemplateIsParsedOnceAndDrawsAsFreshAtEverySize) {
+  const struct {
+    int nTemplate;
+    CSize first, second;
+  } cases[] = {
+      {ktRibbonTemplateTabSelected, {60, 24}, {60, 24}},    {ktRibbonTemplateTabSelected, {60, 24}, {90, 30}},
+      {ktRibbonTemplateGroupsArea, {300, 90}, {120, 60}},   {ktRibbonTemplateOrb, {46, 45}, {40, 40}},
+      {ktRibbonTemplateButtonSelected, {20, 20}, {64, 22}},
+  };
+  for (const auto& c : cases) {
+    RecordingTheme* fresh = new RecordingTheme(theme);
+    painter->GetMarkupCache()->Clear();
+    const int nBefore = painter->GetMarkupCache()->GetParseCount();
+    const std::string text = TemplateText(c.nTemplate, c.first);
+    // The second drawing stands elsewhere in its canvas too.
+    const CRect rcSecond(CPoint(7, 5), c.second);
+    DibCanvas first(c.first.cx, c.first.cy, kGrey), second(rcSecond.right + 3, rcSecond.bottom + 2, kGrey),
+        expected(rcSecond.right + 3, rcSecond.bottom + 2, kGrey);
+    painter->RenderMarkup(first.Dc(), CRect(CPoint(0, 0), c.first), text.c_str());
+    painter->RenderMarkup(second.Dc(), rcSecond, text.c_str());
+    fresh->RenderMarkup(expected.Dc(), rcSecond, text.c_str());
+    EXPECT_EQ(painter->GetMarkupCache()->GetParseCount() - nBefore, 1) << c.nTemplate;
+    EXPECT_GT(second.CountNot(kGrey), 0) << c.nTemplate;
+    EXPECT_TRUE(second.SameAs(expected)) << c.nTemplate << " at " << c.second.cx << " x " << c.second.cy;
+    fresh->InternalRelease();
+  }
+}
+
+// A whole ribbon repainted by its system theme parses nothing the second
+// time and draws the same pixels; a text that does not parse is not tried
+// again either.
+TEST_F(RibbonSystemThemeTest, ASecondRepaintParsesNothingAndDrawsTheSame) {
+  CKTRibbonBar* pRibbon = MakeRibbon(6);
+  ASSERT_NE(pRibbon, nullptr);
+  auto* pSystem = DYNAMIC_DOWNCAST(CKTRibbonSystemTheme, pRibbon->GetRibbonPaintManager());
+  ASSERT_NE(pSystem, nullptr);
+  CRect rc;
+  pRibbon->GetClientRect(&rc);
+  ASSERT_FALSE(rc.IsRectEmpty());
+  DibCanvas first(rc.Width(), rc.Height(), kGrey), second(rc.Width(), rc.Height(), kGrey);
+  pRibbon->DrawCommandBar(first.Dc(), rc);
+  const int nParsed = pSystem->GetMarkupCache()->GetParseCount();
+  EXPECT_GT(nParsed, 0);
+  pRibbon->DrawCommandBar(second.Dc(), rc);
+  EXPECT_EQ(pSystem->GetMarkupCache()->GetParseCount(), nParsed);
+  EXPECT_TRUE(second.SameAs(first));
+
+  DibCanvas canvas(60, 24, kGrey);
+  const int nBefore = painter->GetMarkupCache()->GetParseCount();
+  for (int i = 0; i < 3; ++i) painter->RenderMarkup(canvas.Dc(), CRect(0, 0, 60, 24), "<Grid><Border");
+  EXPECT_EQ(painter->GetMarkupCache()->GetParseCount() - nBefore, 1);
+  EXPECT_EQ(canvas.CountNot(kGrey), 0);
+}
+
+// The kept trees hold the colours of their parsing: a refresh after the
+// system colours changed parses again and draws the new colours, as a theme
+// made after the change does.
+TEST_F(RibbonSystemThemeTest, RefreshingTheColoursParsesAgain) {
+  const std::string text = KTGetRibbonSystemTemplate(ktRibbonTemplateTabSelected);
+  const CRect rc(0, 0, 60, 24);
+  DibCanvas before(60, 24, kGrey), after(60, 24, kGrey), expected(60, 24, kGrey);
+  painter->RenderMarkup(before.Dc(), rc, text.c_str());
+  const int nParsed = painter->GetMarkupCache()->GetParseCount();
+  const INT indexes[] = {COLOR_BTNFACE, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW};
+  const COLORREF colors[] = {RGB(30, 140, 60), RGB(250, 220, 40), RGB(120, 20, 160)};
+  ASSERT_TRUE(::SetSysColors(3, indexes, colors));
+  painter->RefreshMetrics();
+  painter->RenderMarkup(after.Dc(), rc, text.c_str());
+  RecordingTheme* fresh = new RecordingTheme(theme);
+  fresh->RenderMarkup(expected.Dc(), rc, text.c_str());
+  fresh->InternalRelease();
+  platform::ResetSysColors();
+  EXPECT_EQ(painter->GetMarkupCache()->GetParseCount(), nParsed + 1);
+  EXPECT_FALSE(after.SameAs(before));
+  EXPECT_TRUE(after.SameAs(expected));
+}
+
+// The quick-access shape is a text of its own at every size: a long resize
+// keeps the cache bounded, and what it draws stays right.
+TEST_F(RibbonSystemThemeTest, ShapesOfManySizesKeepTheCacheBounded) {
+  for (int cx = 20; cx < 20 + 3 * static_cast<int>(CKTRibbonMarkupCache::kMaxEntries); ++cx) {
+    const std::string text = TemplateText(ktRibbonTemplateQuickAccessShape, CSize(cx, 22));
+    DibCanvas canvas(cx, 22, kGrey);
+    painter->RenderMarkup(canvas.Dc(), CRect(0, 0, cx, 22), text.c_str());
+    ASSERT_GT(canvas.CountNot(kGrey), 0) << cx;
+    ASSERT_LE(painter->GetMarkupCache()->GetCount(), CKTRibbonMarkupCache::kMaxEntries) << cx;
+  }
 }
 
 }  // namespace
