@@ -86,10 +86,11 @@ TEST_F(TabTest, StateChangesLeaveTheDisplayAreaUnpainted) {
   const POINT body{(inside.left + inside.right) / 2, (inside.top + inside.bottom) / 2};
   const RECT second = ItemRect(1), third = ItemRect(2);
   const LPARAM onSecond = MAKELPARAM((second.left + second.right) / 2, (second.top + second.bottom) / 2);
-  // The pointer rests on the second tab, whatever an earlier test left it
-  // on: hot tracking asks to hear when it leaves, and a pointer elsewhere
-  // would end the hot state at once.
-  POINT pointer{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
+  // The pointer rests on the third tab, whatever an earlier test left it
+  // on: hot tracking asks to hear when it leaves, and a pointer outside the
+  // control would end the hot state at once. The moves below then make the
+  // second tab hot.
+  POINT pointer{(third.left + third.right) / 2, (third.top + third.bottom) / 2};
   ClientToScreen(tab, &pointer);
   SetCursorPos(pointer.x, pointer.y);
   struct Change {

@@ -132,6 +132,9 @@ TEST_F(ToolTipTest, ShowsAfterTheInitialDelayBelowTheCursorAndPopsAfterAutopop) 
   int initial = static_cast<int>(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0));
   int autopop = static_cast<int>(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0));
 
+  // The arrow, whatever shape an earlier test left the cursor in: the tool
+  // window's class names no cursor of its own.
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
   MoveTo(tool, 40, 30);  // relayed by the subclass
   Wait(initial - 1);
   EXPECT_FALSE(IsWindowVisible(tip));
