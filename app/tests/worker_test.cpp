@@ -288,9 +288,17 @@ TEST_F(WorkerTest, StopReturnsOnlyAfterTheListenerHasWorkedEveryMission) {
 TEST_F(WorkerTest, AnIdleWorkerLooksForMissionsAfterEachIdlePeriodOnTheClock) {
   ASSERT_TRUE(worker_.Start());
   Queue(7);
-  EXPECT_TRUE(WaitFor([&] { return listener_.Worked().size() == 1; },
-                      [] { platform::FakeClock::Advance(kIdleMs); }));
-  EXPECT_EQ(DrainResults(), (std::vector<int>{70}));
+  // Waits for the result itself: the work is noted before its result is
+  // handed over.
+  std::vector<int> results;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        for (int v : DrainResults()) results.push_back(v);
+        return !results.empty();
+      },
+      [] { platform::FakeClock::Advance(kIdleMs); }));
+  EXPECT_EQ(results, (std::vector<int>{70}));
+  EXPECT_EQ(listener_.Worked(), (std::vector<int>{7}));
   worker_.Stop();
 }
 
