@@ -383,8 +383,11 @@ TEST_F(WorkerTest, AMissionThatOutlastsTheWaitIsFinishedByTheThreadAlone) {
     std::lock_guard<std::mutex> g(g_droppedLock);
     g_dropped.clear();
   }
-  // The listener outlives the owner, as a listener of such a worker must.
-  static RecordingListener* listener = new RecordingListener;
+  // The listener outlives the owner, as a listener of such a worker must:
+  // one of its own for every run of the test, kept to the process's end.
+  static std::vector<RecordingListener*> kept;
+  RecordingListener* listener = new RecordingListener;
+  kept.push_back(listener);
   listener->SetGate(false);
   {
     TestWorker worker(listener, 16);
