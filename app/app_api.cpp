@@ -43,8 +43,9 @@ bool CreateSharedFonts() {
   return true;
 }
 
-void FadeInStep(HWND window, BYTE* alpha) {
-  if (!g_pfnSetLayeredWindowAttributes || !alpha || *alpha >= 255) return;
+bool FadeInStep(HWND window, BYTE* alpha) {
+  if (!g_pfnSetLayeredWindowAttributes) return false;
+  if (!alpha || *alpha >= 255) return true;
   *alpha = static_cast<BYTE>(*alpha + std::min(50, 255 - *alpha));
-  g_pfnSetLayeredWindowAttributes(window, 0, *alpha, LWA_ALPHA);
+  return g_pfnSetLayeredWindowAttributes(window, 0, *alpha, LWA_ALPHA) != FALSE;
 }

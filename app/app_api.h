@@ -31,5 +31,6 @@ bool CreateSharedFonts();
 
 // One fade-in step of a layered window: raises *alpha by up to 50 towards
 // 255 and applies it. Nothing without the layered-window function or when
-// *alpha is 255 already.
-void FadeInStep(HWND window, BYTE* alpha);
+// *alpha is 255 already. False when the window refused the alpha (a child
+// window cannot be layered) or there is no such function: it cannot fade.
+bool FadeInStep(HWND window, BYTE* alpha);

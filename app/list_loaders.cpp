@@ -15,6 +15,7 @@
 #include "cards/card_page.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
+#include "controls/progress_pacer.h"
 #include "platform/afx/afx_win.h"
 #include "records/column_chooser.h"
 #include "records/customer_page.h"
@@ -70,48 +71,27 @@ int QueryForFill(CListCtrl* list, bool keepRows, CDbManager* db = g_pDb, const c
   return n < 0 ? 0 : n;
 }
 
-// The filling of a list from rows already read, paced by time: a fill
-// shorter than kFillProgressAfterMs shows no progress window and handles no
-// message (a window shown and hidden again, and messages handled row by
-// row, cost more than such a fill); a longer one shows the window from
-// then on, and moves its bar, handles waiting messages and looks at its
-// cancel button at most every kFillProgressStepMs.
-constexpr DWORD kFillProgressAfterMs = 100;
-constexpr DWORD kFillProgressStepMs = 50;
-// The most waiting messages handled at one step.
-constexpr int kFillPumpedPerStep = 32;
+// The filling of a list from rows already read is paced by time
+// (progress_pacer.h): the user's Cancel stops it, keeping the rows added.
 constexpr const char* kFillStatus = "正在读取数据...";
 
-class FillPacer {
- public:
-  FillPacer() : start_(::GetTickCount()), last_(start_) {}
-  // Before row i of n; false once the user cancelled.
-  bool Step(int i, int n) {
-    const DWORD now = ::GetTickCount();
-    if (now - (shown_ ? last_ : start_) < (shown_ ? kFillProgressStepMs : kFillProgressAfterMs)) return true;
-    if (!shown_) ShowProgress(kFillStatus);
-    shown_ = true;
-    last_ = now;
-    SetProgressStep(i, n);
-    MSG msg;
-    for (int m = 0; m < kFillPumpedPerStep && ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); ++m)
-      if (!PeekAndPump()) break;
-    return !ProgressCancelled();
+// After the last row: a shown window is full, then hidden; either way the
+// list's own messages (its paint once shown again) are handled, as after
+// every fill.
+void EndFill(ProgressPacer& pacer) {
+  if (pacer.Shown()) {
+    SetProgressPercent(100);
+    pacer.End();
+    return;
   }
-  // After the last row: a shown window is full, then hidden; either way the
-  // list's own messages (its paint once shown again) are handled, as after
-  // every fill.
-  void End() {
-    if (shown_) SetProgressPercent(100);
-    PeekAndPump();
-    if (shown_) HideProgress();
-    PeekAndPump();
-  }
+  PeekAndPump();
+  PeekAndPump();
+}
 
- private:
-  DWORD start_, last_;
-  bool shown_ = false;
-};
+// Before row i of n; false once the user cancelled.
+bool FillStep(ProgressPacer& pacer, int i, int n) {
+  return !pacer.Step(ProgressStepPercent(i, n)) || !ProgressCancelled();
+}
 
 }  // namespace
 
@@ -124,10 +104,10 @@ int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* li
   std::vector<Row> rows = ReadRows(n, columns, AllEntries(count));
 
   list->ShowWindow(SW_HIDE);
-  FillPacer pacer;
+  ProgressPacer pacer(kFillStatus);
   int added = 0;
   for (int r = 0; r < n; ++r) {
-    if (!pacer.Step(r, n)) break;
+    if (!FillStep(pacer, r, n)) break;
     // A handler run by the pump may have closed the page.
     if (!Usable(list)) break;
     const Row& row = rows[r];
@@ -136,7 +116,7 @@ int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* li
     ++added;
   }
   if (Usable(list)) list->ShowWindow(SW_SHOW);
-  pacer.End();
+  EndFill(pacer);
 
   if (showCount) {
     char text[64];
@@ -196,10 +176,10 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
   if (n < 0 || shown.empty()) n = 0;
   std::vector<Row> rows = ReadRows(n, columns, shown);
 
-  FillPacer pacer;
+  ProgressPacer pacer(kFillStatus);
   int added = 0;
   for (int r = 0; r < n; ++r) {
-    if (!pacer.Step(r, n)) break;
+    if (!FillStep(pacer, r, n)) break;
     if (!Usable(list)) break;
     const Row& row = rows[r];
     int item = list->InsertItem(added, row[0].GetString());
@@ -209,7 +189,7 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
     ++added;
   }
   if (Usable(list)) list->ShowWindow(SW_SHOW);
-  pacer.End();
+  EndFill(pacer);
   if (dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::Instance()) page->UpdateTotals();
   return added;
 }

@@ -36,9 +36,8 @@ class BenchPreview : public PRINT_VIEW {
     if (m_printer.SelectPrinter("bench600", 1) != 0) return false;
     m_printer.StartDocument();
     Paginate();
-    if (!MakeSurface(m_dcPage, m_bmpPage, m_printer.GetPageWidth(true), m_printer.GetPageHeight(true))) return false;
-    m_printer.SetPreviewSurface(&m_dcPage);
-    return true;
+    MakePageSurface();
+    return m_dcPage.GetSafeHdc() != nullptr;
   }
 };
 

@@ -107,10 +107,11 @@ void SetProgressPercent(int percent) {
   g_pProgressDlg->m_progress.SetPos(percent);
 }
 
-void SetProgressStep(int i, int n) {
-  int percent = n > 1 ? static_cast<int>(static_cast<double>(i) / (n - 1) * 100.0) : 0;
-  SetProgressPercent(percent);
+int ProgressStepPercent(int i, int n) {
+  return n > 1 ? static_cast<int>(static_cast<double>(i) / (n - 1) * 100.0) : 0;
 }
+
+void SetProgressStep(int i, int n) { SetProgressPercent(ProgressStepPercent(i, n)); }
 
 void HideProgress() {
   if (!Usable(g_pProgressDlg)) return;

@@ -49,6 +49,7 @@ void DestroyProgressWindow();
 void ShowProgress(const char* status, bool allowCancel = true);
 void SetProgressPercent(int percent);
 // Position for step i of n: i * 100 / (n - 1), cut toward zero; 0 for one step.
+int ProgressStepPercent(int i, int n);
 void SetProgressStep(int i, int n);
 void HideProgress();
 // True when the user asked the running operation to stop. Without a window

@@ -234,7 +234,7 @@ LRESULT dlg_clientdata::OnTabChanged(WPARAM, LPARAM) {
 
 void dlg_clientdata::OnShowWindow(BOOL bShow, UINT nStatus) {
   CDialog::OnShowWindow(bShow, nStatus);
-  if (!bShow) return;
+  if (!bShow || m_bCannotFade) return;
   m_nFadeAlpha = 0;
   SetTimer(kFadeTimer, kFadeMs, nullptr);
 }
@@ -244,10 +244,9 @@ void dlg_clientdata::OnTimer(UINT_PTR nIDEvent) {
     KillTimer(kFirstLoadTimer);
     ReloadCustomerPage();
   } else if (nIDEvent == kFadeTimer) {
-    const BYTE before = m_nFadeAlpha;
-    FadeInStep(m_hWnd, &m_nFadeAlpha);
+    m_bCannotFade = !FadeInStep(m_hWnd, &m_nFadeAlpha);
     // Without layered windows the step changes nothing: stop as well.
-    if (m_nFadeAlpha >= kOpaque || m_nFadeAlpha == before) KillTimer(kFadeTimer);
+    if (m_nFadeAlpha >= kOpaque || m_bCannotFade) KillTimer(kFadeTimer);
   }
   CDialog::OnTimer(nIDEvent);
 }

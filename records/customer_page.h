@@ -64,6 +64,9 @@ class dlg_clientdata : public CDialog, public ZV_Common::Singleton<dlg_clientdat
   static MenuState MenuStateFor(int selected, DWORD rights);
 
   BYTE m_nFadeAlpha = 0;
+  // The window refused its alpha once (a child window cannot be layered):
+  // its later shows start no fade, which would change nothing on screen.
+  bool m_bCannotFade = false;
   // The lower panes (tabs 1, 2 and 0 of the strip); null until they are
   // created with the strip's tabs.
   dlg_listfindok* m_pSearchPane = nullptr;

@@ -64,8 +64,7 @@ BOOL PRINT_VIEW::OnInitDialog() {
   }
   m_printer.StartDocument();
   Paginate();
-  if (MakeSurface(m_dcPage, m_bmpPage, m_printer.GetPageWidth(true), m_printer.GetPageHeight(true)))
-    m_printer.SetPreviewSurface(&m_dcPage);
+  MakePageSurface();
   MakeSurface(m_dcZoom, m_bmpZoom, 1, 1);
   MakeSurface(m_dcBuffer, m_bmpBuffer, 1, 1);
   m_zoomBox.SelectString(-1, kStartZoomText);
@@ -107,6 +106,17 @@ BOOL PRINT_VIEW::MakeSurface(CDC& dc, CBitmap& bitmap, int w, int h) {
   return TRUE;
 }
 
+bool PRINT_VIEW::DrawsInBands(int w, int h) const {
+  return static_cast<long long>(w) * h * sizeof(DWORD) > kWholePageMaxBytes;
+}
+
+void PRINT_VIEW::MakePageSurface() {
+  const int w = m_printer.GetPageWidth(true), h = m_printer.GetPageHeight(true);
+  m_bBanded = DrawsInBands(w, h);
+  if (MakeSurface(m_dcPage, m_bmpPage, w, m_bBanded ? std::min(h, kBandRows) : h))
+    m_printer.SetPreviewSurface(&m_dcPage);
+}
+
 void PRINT_VIEW::FreeSurface(CDC& dc, CBitmap& bitmap) {
   if (dc.GetSafeHdc()) dc.DeleteDC();
   if (bitmap.GetSafeHandle()) bitmap.DeleteObject();
@@ -116,7 +126,9 @@ void PRINT_VIEW::RebuildZoomSurface() {
   FreeSurface(m_dcZoom, m_bmpZoom);
   const int w = static_cast<int>(m_nPageWidth * m_dZoom), h = static_cast<int>(m_nPageHeight * m_dZoom);
   if (!MakeSurface(m_dcZoom, m_bmpZoom, w, h)) return;
-  if (m_dcPage.GetSafeHdc())
+  if (m_dcPage.GetSafeHdc() && m_bBanded)
+    ZoomByBands(w, h);
+  else if (m_dcPage.GetSafeHdc())
     m_dcZoom.StretchBlt(0, 0, w, h, &m_dcPage, 0, 0, m_printer.GetPageWidth(true), m_printer.GetPageHeight(true),
                         SRCCOPY);
   else

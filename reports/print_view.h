@@ -3,9 +3,12 @@
 // columns with a fixed number of rows per page and, when "统计总额" is
 // ticked, a line of the page's money totals. The pages are laid out in
 // points for the printer the user picks when the preview opens, drawn with
-// the printer output class into a page surface of the printer page's size
-// in pixels, and shown scaled; the user picks the page and the zoom and
-// drags the page with the mouse.
+// the printer output class at the printer page's size in pixels, and shown
+// scaled; the user picks the page and the zoom and drags the page with the
+// mouse. A page too large to hold whole (a printer's 300 dpi) is drawn band
+// by band into a surface of a few hundred rows, each band giving the rows
+// of the zoomed page whose pixels it covers: the same pixels as the whole
+// page scaled at once, without filling tens of megabytes each time.
 //
 //   print_view.cpp       the window: surfaces, painting, controls, dragging
 //   print_view_page.cpp  pagination and drawing a page
@@ -50,10 +53,18 @@ class PRINT_VIEW : public CDialog {
   // Lays the list out for the current printer: rows per page, page count,
   // the page box; back to the first page.
   void Paginate();
+  // A page surface of more bytes than this holds a band of the page.
+  static constexpr long long kWholePageMaxBytes = 16LL << 20;
+  // The rows of a band.
+  static constexpr int kBandRows = 512;
+
+  // Makes the page surface for the current printer (the whole page, or a
+  // band of it) and hands it to the printer output class.
+  void MakePageSurface();
   // Draws the current page into the page surface and rebuilds the zoom
   // surface.
   void RenderPage();
-  // The page surface scaled by the zoom.
+  // The page scaled by the zoom: from the page surface, or band by band.
   void RebuildZoomSurface();
 
   CPrintRX m_printer;
@@ -65,6 +76,7 @@ class PRINT_VIEW : public CDialog {
   int m_nRowsPerPage = 0;
   int m_nPageCount = 0;
   BYTE m_bDirty = 1;
+  bool m_bBanded = false;  // the page surface holds kBandRows rows of the page
   CDC m_dcPage;
   CBitmap m_bmpPage;
   CDC m_dcZoom;
@@ -86,6 +98,8 @@ class PRINT_VIEW : public CDialog {
   // Makes a memory surface of w x h pixels compatible with the screen, with
   // halftone stretching; false when it cannot be made.
   virtual BOOL MakeSurface(CDC& dc, CBitmap& bitmap, int w, int h);
+  // Whether a page of w x h pixels is drawn in bands.
+  virtual bool DrawsInBands(int w, int h) const;
 
   afx_msg void OnPaint();
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -104,8 +118,15 @@ class PRINT_VIEW : public CDialog {
   // Places the totals box and makes the window buffer for the client size.
   void LayOut();
   void FreeSurface(CDC& dc, CBitmap& bitmap);
-  // The page with its rules, captions and the rows of this page.
-  void DrawTable(CListCtrl& list, int firstRow, int endRow);
+  // Draws the page into the page surface, whose first row is row `top` of
+  // the page in pixels.
+  void DrawPage(int top);
+  // The zoomed page from bands of the page drawn one after another.
+  void ZoomByBands(int w, int h);
+  // The page with its rules, captions and the rows of this page; rows of
+  // the table far from the page surface's rows [top, bottom) (in pixels of
+  // the page) are left out, as nothing of them would land there.
+  void DrawTable(CListCtrl& list, int firstRow, int endRow, int top, int bottom);
   // The totals line for the rows of this page; hides the totals box when
   // the table shows no money field.
   void DrawTotals(CListCtrl& list, ColumnDef* table, int count, int firstRow, int endRow);

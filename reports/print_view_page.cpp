@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/columns.h"
+#include "platform/kernel/mathapi.h"
 #include "reports/print_list.h"
 #include "reports/print_view.h"
 
@@ -92,6 +93,15 @@ void PRINT_VIEW::Paginate() {
 }
 
 void PRINT_VIEW::RenderPage() {
+  // A band is drawn as the zoomed page is made.
+  if (!m_bBanded) DrawPage(0);
+  RebuildZoomSurface();
+  m_bDirty = 0;
+}
+
+void PRINT_VIEW::DrawPage(int top) {
+  const int bandHeight = m_bBanded ? kBandRows : m_printer.GetPageHeight(true);
+  m_dcPage.SetViewportOrg(0, -top);
   m_printer.ClearPreview();
   m_printer.SetFont(kTitlePoints, kTitleFace, true);
   RECT title{0, 0, m_nPageWidth, kTitleHeight};
@@ -102,23 +112,46 @@ void PRINT_VIEW::RenderPage() {
     const int rows = list.GetItemCount();
     const int first = std::min(m_nPageIndex * m_nRowsPerPage, rows);
     const int end = std::min((m_nPageIndex + 1) * m_nRowsPerPage, rows);
-    DrawTable(list, first, end);
+    DrawTable(list, first, end, top, top + bandHeight);
     DrawTotals(list, g_pPrintDataDlg->m_pColumns, g_pPrintDataDlg->m_nColumnCount, first, end);
   } else {
     CListCtrl none;
-    DrawTable(none, 0, 0);
+    DrawTable(none, 0, 0, top, top + bandHeight);
   }
-  RebuildZoomSurface();
-  m_bDirty = 0;
+  m_dcPage.SetViewportOrg(0, 0);
 }
 
-void PRINT_VIEW::DrawTable(CListCtrl& list, int firstRow, int endRow) {
+void PRINT_VIEW::ZoomByBands(int w, int h) {
+  const int pageW = m_printer.GetPageWidth(true), pageH = m_printer.GetPageHeight(true);
+  // The rows of the page that zoomed row y averages, as the halftone
+  // stretch of the whole page takes them: [from(y), to(y)).
+  auto from = [&](int y) { return static_cast<int>(static_cast<long long>(y) * pageH / h); };
+  auto to = [&](int y) { return std::min(std::max(from(y + 1), from(y) + 1), pageH); };
+  for (int y = 0; y < h;) {
+    const int top = from(y);
+    DrawPage(top);
+    m_dcPage.SetViewportOrg(0, -top);
+    // Each row stretched alone from its own rows takes exactly them.
+    const int done = y;
+    for (; y < h && to(y) <= top + kBandRows; ++y)
+      m_dcZoom.StretchBlt(0, y, w, 1, &m_dcPage, 0, from(y), pageW, to(y) - from(y), SRCCOPY);
+    m_dcPage.SetViewportOrg(0, 0);
+    if (y == done) break;  // a row taller than a band: never with the zooms offered
+  }
+}
+
+void PRINT_VIEW::DrawTable(CListCtrl& list, int firstRow, int endRow, int top, int bottom) {
   const int right = m_nPageWidth - kTableInset;
-  const int bottom = kTableTop + kRowHeight * (m_nRowsPerPage + 1);
+  const int tableBottom = kTableTop + kRowHeight * (m_nRowsPerPage + 1);
+  // The surface's rows in points, with two points to spare on each side: a
+  // rule is drawn only where it may land there, and a rule cut short ends
+  // outside them, so the rows in them get the same pixels.
+  const int pixels = m_printer.GetPageHeight(true), points = std::max(1, m_nPageHeight);
+  const int seenTop = ::MulDiv(top, points, pixels) - 2, seenBottom = ::MulDiv(bottom, points, pixels) + 2;
   // Horizontal rules: the caption row's top, then below every row.
   for (int line = 0; line < m_nRowsPerPage + 2; ++line) {
     const int y = kTableTop + kRowHeight * line;
-    m_printer.DrawLine(kTableInset, y, right, y, true);
+    if (y >= seenTop && y <= seenBottom) m_printer.DrawLine(kTableInset, y, right, y, true);
   }
   // Column widths: 7 points per byte of the longest text or caption.
   const int columns = list.GetSafeHwnd() ? ColumnCount(list) : 0;
@@ -130,18 +163,28 @@ void PRINT_VIEW::DrawTable(CListCtrl& list, int firstRow, int endRow) {
     left[c + 1] = left[c] + kBytePoints * longest;
   }
   // Vertical rules: one before each printed column, the right border last.
-  for (int c = 1; c < columns; ++c) m_printer.DrawLine(left[c], kTableTop, left[c], bottom, true);
-  if (columns <= 1) m_printer.DrawLine(kTableInset, kTableTop, kTableInset, bottom, true);
-  m_printer.DrawLine(right, kTableTop, right, bottom, true);
+  const int ruleTop = std::max(kTableTop, seenTop), ruleBottom = std::min(tableBottom, seenBottom);
+  if (ruleTop < ruleBottom) {
+    for (int c = 1; c < columns; ++c) m_printer.DrawLine(left[c], ruleTop, left[c], ruleBottom, true);
+    if (columns <= 1) m_printer.DrawLine(kTableInset, ruleTop, kTableInset, ruleBottom, true);
+    m_printer.DrawLine(right, ruleTop, right, ruleBottom, true);
+  }
   auto cellRight = [&](int c) { return c == columns - 1 ? right : left[c + 1]; };
-  for (int c = 1; c < columns; ++c) {
-    RECT cell{left[c], kTableTop, cellRight(c), kTableTop + kRowHeight};
-    m_printer.DrawTextInRect(Caption(list, c), cell, 0, 0, kCentred, true);
+  // A row's text stays within a row's height of its cell.
+  auto mayLand = [&](int rowTop) {
+    return rowTop + 2 * kRowHeight >= seenTop && rowTop - kRowHeight <= seenBottom;
+  };
+  if (mayLand(kTableTop)) {
+    for (int c = 1; c < columns; ++c) {
+      RECT cell{left[c], kTableTop, cellRight(c), kTableTop + kRowHeight};
+      m_printer.DrawTextInRect(Caption(list, c), cell, 0, 0, kCentred, true);
+    }
   }
   for (int r = firstRow; r < endRow; ++r) {
-    const int top = kTableTop + kRowHeight * (r - firstRow + 1);
+    const int rowTop = kTableTop + kRowHeight * (r - firstRow + 1);
+    if (!mayLand(rowTop)) continue;
     for (int c = 1; c < columns; ++c) {
-      RECT cell{left[c], top, cellRight(c), top + kRowHeight};
+      RECT cell{left[c], rowTop, cellRight(c), rowTop + kRowHeight};
       m_printer.DrawTextInRect(CellText(list, r, c), cell, 0, 0, kCentred, true);
     }
   }

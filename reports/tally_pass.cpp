@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "app/db_manager.h"
-#include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
+#include "controls/progress_pacer.h"
 
 const char kCountingStatus[] = "正在统计数据...";
 
@@ -27,13 +27,6 @@ std::vector<CString> ReadAllRows(int rows, const std::vector<const char*>& field
     g_pDb->MoveNext();
   }
   return cells;
-}
-
-// Handles the messages that wait, at most kTallyPumpedPerStep of them.
-void PumpWaiting() {
-  MSG msg;
-  for (int m = 0; m < kTallyPumpedPerStep && ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); ++m)
-    if (!PeekAndPump()) break;
 }
 
 }  // namespace
@@ -56,27 +49,17 @@ void RunTallyPass(const std::vector<const char*>& fields,
     if (n < 0) n = 0;
     cells = ReadAllRows(n, fields);
   }
-  // The window shows only once the pass has run a while; from then on the
-  // bar moves, and waiting messages are handled, at most every step.
-  bool shown = false;
-  DWORD lastStep = start;
+  // The window shows only once the pass has run a while (the statement
+  // included); from then on the bar moves, and waiting messages are
+  // handled, at most every step.
+  ProgressPacer pacer(kCountingStatus, start);
   for (int i = 0; i < n; ++i) {
-    const DWORD now = ::GetTickCount();
-    if (now - (shown ? lastStep : start) >= (shown ? kTallyProgressStepMs : kTallyProgressAfterMs)) {
-      if (!shown) ShowProgress(kCountingStatus);
-      shown = true;
-      lastStep = now;
-      SetProgressPercent(static_cast<int>(static_cast<double>(i) / n * 100.0));
-      PumpWaiting();
-      // Cancel only asks; the count goes on, and so does the window.
-      if (ProgressCancelled()) ShowProgress(kCountingStatus);
-    }
+    // Cancel only asks; the count goes on, and so does the window.
+    if (pacer.Step(static_cast<int>(static_cast<double>(i) / n * 100.0)) && ProgressCancelled())
+      ShowProgress(kCountingStatus);
     perRow(TallyRow(fields, cells.data() + static_cast<size_t>(i) * fields.size()));
   }
-  if (!shown) return;
-  PeekAndPump();
-  HideProgress();
-  PeekAndPump();
+  pacer.End();
 }
 
 bool ReadDateNumbers(const char* text, int* year, int* month, int* day) {

@@ -1,7 +1,8 @@
 // The counting pass of the statistics pages: a statement's rows worked one
-// by one. A pass that runs longer than kTallyProgressAfterMs shows the
-// progress window from then on; the bar follows the rows and waiting
-// messages are dispatched at most every kTallyProgressStepMs, never per row.
+// by one, paced by time as every long operation is (progress_pacer.h): a
+// pass that runs longer than 100 ms shows the progress window from then
+// on; the bar follows the rows and waiting messages are dispatched at most
+// every 50 ms, never per row.
 //
 // The pass cannot be cancelled: while the window's cancel button has
 // raised its flag, the window is shown again at the next step and the pass
@@ -19,14 +20,6 @@
 // The progress window's text while a page counts.
 extern const char kCountingStatus[];
 
-// A pass shorter than this (from its start, the statement included) shows
-// no progress window and handles no message.
-constexpr DWORD kTallyProgressAfterMs = 100;
-// Then the bar moves, and messages are handled, at most this often.
-constexpr DWORD kTallyProgressStepMs = 50;
-// The most waiting messages handled at one step.
-constexpr int kTallyPumpedPerStep = 32;
-
 // One row of a pass: the texts of the fields the pass read.
 class TallyRow {
  public:
@@ -41,7 +34,8 @@ class TallyRow {
 
 // Runs the statement in g_szSql through the global database manager, reads
 // `fields` of every row, then hands the rows to perRow in order; once the
-// pass has run kTallyProgressAfterMs the progress window shows
+// pass has run 100 ms (from its start, the statement included) the
+// progress window shows
 // kCountingStatus, and is hidden at the end. A failing statement gives no
 // rows.
 void RunTallyPass(const std::vector<const char*>& fields, const std::function<void(const TallyRow&)>& perRow);

@@ -24,6 +24,11 @@
 namespace {
 
 std::vector<int> g_alphas;
+// As the platform answers for a child window, which cannot be layered.
+BOOL WINAPI RefuseAlpha(HWND, COLORREF, BYTE alpha, DWORD) {
+  g_alphas.push_back(alpha);
+  return FALSE;
+}
 BOOL WINAPI RecordAlpha(HWND, COLORREF, BYTE alpha, DWORD) {
   g_alphas.push_back(alpha);
   return TRUE;
@@ -133,6 +138,24 @@ TEST_F(CustomerPageTest, EveryShowFadesInEveryHundredMilliseconds) {
       pagetest::Pump();
     }
     EXPECT_EQ(g_alphas, steps) << "show " << show;
+  }
+}
+
+// A page whose window refuses its alpha stops fading at the first step,
+// and its later shows run no fade timer at all.
+TEST_F(CustomerPageTest, APageThatCannotFadeStopsTryingAfterItsFirstStep) {
+  g_pfnSetLayeredWindowAttributes = RefuseAlpha;
+  Open();
+  for (int show = 0; show < 3; ++show) {
+    if (show) {
+      page_->ShowWindow(SW_HIDE);
+      page_->ShowWindow(SW_SHOW);
+    }
+    for (int i = 0; i < 8; ++i) {
+      platform::FakeClock::Advance(100);
+      pagetest::Pump();
+    }
+    EXPECT_EQ(g_alphas, std::vector<int>{50}) << "show " << show;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/columns.h"
 #include "app/tests/test_list.h"
@@ -319,6 +320,77 @@ TEST_F(PrintView, AMissingPageSurfaceShowsAnEmptyPage) {
   EXPECT_EQ(view.m_dcBuffer.GetPixel(100, 100), kWhite);
   EXPECT_EQ(view.m_dcBuffer.GetPixel(500, 100), RGB(0, 0, 0));
   Close(view);
+}
+
+// A preview that holds every page whole, however large.
+class WholePagePreview : public PRINT_VIEW {
+ protected:
+  bool DrawsInBands(int, int) const override { return false; }
+};
+
+// The zoom surface's pixels, row after row.
+std::vector<uint32_t> ZoomPixels(PRINT_VIEW& view) {
+  BITMAP bm{};
+  view.m_bmpZoom.GetBitmap(&bm);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = bm.bmWidth;
+  info.bmiHeader.biHeight = -bm.bmHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint32_t> pixels(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+  ::GetDIBits(view.m_dcZoom.GetSafeHdc(), static_cast<HBITMAP>(view.m_bmpZoom.GetSafeHandle()), 0,
+              bm.bmHeight, pixels.data(), &info, DIB_RGB_COLORS);
+  return pixels;
+}
+
+// On a 300-dpi printer the page is drawn in bands of the page surface; the
+// zoomed page is the same, pixel for pixel, as the whole page scaled at
+// once, at every zoom and on every page, totals line included.
+TEST_F(PrintView, APageDrawnInBandsZoomsToTheSamePixelsAsTheWholePage) {
+  Declare("sheet300", 300, 0, "");
+  DeclarePaper("sheet300", "210", "297");
+  WriteProfileStringA("windows", "device", "sheet300,winspool,FILE:");
+  Send(g_ColCustomer, kColCustomerCount, 70, [](int r, int e) {
+    const std::string f = g_ColCustomer[e].szField;
+    if (f == "订金") return std::to_string(100 * (r % 7));
+    return std::string(g_ColCustomer[e].szCaption).substr(0, 2 + r % 5) + std::to_string(r);
+  });
+  PRINT_VIEW banded;
+  WholePagePreview whole;
+  for (PRINT_VIEW* view : {&banded, static_cast<PRINT_VIEW*>(&whole)}) {
+    Open(*view);
+    view->m_totalsBox.SetCheck(BST_CHECKED);
+    Click(*view, IDC_PRINTVIEW_TOTALS);
+  }
+  ASSERT_TRUE(banded.m_bBanded);
+  ASSERT_FALSE(whole.m_bBanded);
+  BITMAP band{};
+  banded.m_bmpPage.GetBitmap(&band);
+  EXPECT_EQ(band.bmHeight, PRINT_VIEW::kBandRows);
+  const struct {
+    const char* zoom;
+    const char* page;
+  } views[] = {{"070%", "001"}, {"150%", "001"}, {"050%", "002"}, {"200%", "002"}};
+  for (const auto& v : views) {
+    for (PRINT_VIEW* view : {&banded, static_cast<PRINT_VIEW*>(&whole)}) {
+      Choose(*view, view->m_zoomBox, IDC_PRINTVIEW_ZOOM, v.zoom);
+      Choose(*view, view->m_pageBox, IDC_PRINTVIEW_PAGE, v.page);
+    }
+    const std::vector<uint32_t> a = ZoomPixels(banded), b = ZoomPixels(whole);
+    ASSERT_EQ(a.size(), b.size()) << v.zoom;
+    size_t differing = 0, ink = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      differing += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+      ink += (b[i] & 0xFFFFFF) != 0xFFFFFF;
+    }
+    EXPECT_EQ(differing, 0u) << v.zoom << " page " << v.page;
+    EXPECT_GT(ink, a.size() / 50) << v.zoom << " page " << v.page;  // a page with its table on it
+  }
+  Close(banded);
+  Close(whole);
+  EXPECT_TRUE(NoOutput());
 }
 
 // The window at 70 %, at 150 % and on page 2, saved for inspection.
