@@ -2,10 +2,10 @@
 // caption pixels read back from a drawing.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/color_contrast.h"
 #include "platform/gdi/surface.h"
 #include "toolkit/docking/docking_themes.h"
 #include "toolkit/docking/tests/docking_fixture.h"
-#include "toolkit/foundation/color_contrast.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/resource_images.h"
 #include "toolkit/tabs/tab_paint_manager.h"
@@ -574,13 +574,13 @@ TEST_F(DockingThemes, Studio2005Beta1CaptionsReadOnTheirGradient) {
         const COLORREF clr = dc.GetPixel(x, y) & 0xFFFFFF, face = dc.GetPixel(x, 0) & 0xFFFFFF;
         if (x < kWidth / 2 && clr == text) {
           ++nText;
-          dLeast = std::min(dLeast, KTContrastRatio(clr, face));
+          dLeast = std::min(dLeast, platform::ContrastRatio(clr, face));
         }
-        if (x >= kWidth - 40 && KTContrastRatio(clr, face) >= kKTReadableContrast) ++nGlyph;
+        if (x >= kWidth - 40 && platform::ContrastRatio(clr, face) >= platform::kReadableContrast) ++nGlyph;
       }
     dc.SelectObject(old);
     EXPECT_GE(nText, 10) << "the title is drawn";
-    EXPECT_GE(dLeast, kKTReadableContrast) << "the title on its face";
+    EXPECT_GE(dLeast, platform::kReadableContrast) << "the title on its face";
     EXPECT_GE(nGlyph, 8) << "the glyphs' pixels that read";
   }
 }
