@@ -235,6 +235,7 @@ void CKTDockingPaneVisualStudio2005Beta2Theme::RefreshMetrics() {
     if (nScheme == kLunaSilver) m_clrBorder = kBeta2SilverBorder;
     m_clrInactiveCaptionText = kBlack;
   }
+  MakeCaptionTextReadable();
 }
 
 COLORREF CKTDockingPaneVisualStudio2005Beta2Theme::DrawCaptionBackground(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc,
