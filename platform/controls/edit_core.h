@@ -80,6 +80,10 @@ class EditCore {
   int LeftMargin() const { return leftMargin_; }
   int RightMargin() const { return rightMargin_; }
   void SetClientRect(const RECT& rc);  // the window (or the drawing bounds) changed
+  // A multi-line box starts its first line below the top edge as a
+  // single-line one does: the edit control's own boxes. The rich edit and
+  // the windowless text services keep a multi-line box's text at the top.
+  void InsetMultiLineText();
   RECT FormatRect() const { return format_; }
   void SetFormatRect(const RECT* rc, bool redraw);
   int LineHeight() const { return lineHeight_; }
@@ -141,6 +145,7 @@ class EditCore {
   RECT client_{};
   RECT format_{};
   bool formatSet_ = false;
+  bool insetMultiLine_ = false;
   int topLine_ = 0, xOffset_ = 0;
   bool focused_ = false;
   bool layoutDirty_ = true;

@@ -12,6 +12,9 @@ namespace {
 
 bool IsDoubleWidth(char32_t c) { return c >= 0x80; }
 
+// Pixels between the top edge of the client area and the first line's top.
+constexpr int kTopInset = 1;
+
 }  // namespace
 
 EditCore::EditCore(HWND hwnd, bool ansi, DWORD style) : hwnd_(hwnd), ansi_(ansi), style_(style) {
@@ -83,16 +86,21 @@ void EditCore::SetClientRect(const RECT& rc) {
   RecomputeFormat();
 }
 
+void EditCore::InsetMultiLineText() {
+  insetMultiLine_ = true;
+  RecomputeFormat();
+}
+
 void EditCore::RecomputeFormat() {
   if (formatSet_) return;
   RECT f = client_;
   f.left += leftMargin_;
   f.right -= rightMargin_;
-  if (!Multi()) {
-    // One line at the top, a pixel down when there is room for it.
-    if (f.bottom - f.top > lineHeight_ + 1) f.top += 1;
-    f.bottom = f.top + lineHeight_;
-  }
+  // The text starts a pixel below the top edge when there is room for it,
+  // so that neither it nor its selection touches the border: one line at
+  // the top of a single-line box, the first of a multi-line one's.
+  if ((!Multi() || insetMultiLine_) && f.bottom - f.top > lineHeight_ + kTopInset) f.top += kTopInset;
+  if (!Multi()) f.bottom = f.top + lineHeight_;
   if (f.right < f.left) f.right = f.left;
   if (f.bottom < f.top) f.bottom = f.top;
   format_ = f;

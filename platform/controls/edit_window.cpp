@@ -495,7 +495,11 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool callerAnsi, Edi
 
 namespace {
 
-EditWindow* MakeEdit(HWND hwnd, bool ansi, DWORD style) { return new EditWindow(hwnd, ansi, style); }
+EditWindow* MakeEdit(HWND hwnd, bool ansi, DWORD style) {
+  auto* edit = new EditWindow(hwnd, ansi, style);
+  edit->InsetMultiLineText();
+  return edit;
+}
 
 bool RegisterEditClass() {
   WNDCLASSEXW wc{};

@@ -2,10 +2,8 @@
 // AdjustWindowRectEx and WM_NCCALCSIZE, hit-testing with every HT code, and
 // the painting of borders, the caption with its icon and buttons, the menu
 // bar's strip, the client edge and the window scroll bars.
-#include <algorithm>
-#include <cmath>
-
 #include "platform/base/codepage.h"
+#include "platform/gdi/color_contrast.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/replaceable.h"
 #include "platform/user/core.h"
@@ -171,31 +169,14 @@ HICON SmallIcon(HWND hwnd) {
   return ic;
 }
 
-// The relative luminance of a colour and the contrast ratio of two, as
-// readability is measured for text on a face.
-double Luminance(COLORREF c) {
-  auto channel = [](int v) {
-    const double x = v / 255.0;
-    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
-}
-
-double Contrast(COLORREF a, COLORREF b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // Text readable on both ends of a caption's gradient: the system's caption
 // text colour where it reads well enough there, else black or white, which
 // ever reads better on the weaker end.
-constexpr double kReadableContrast = 4.5;
-
 COLORREF ReadableCaptionText(COLORREF text, COLORREF from, COLORREF to) {
-  auto weakest = [&](COLORREF c) { return std::min(Contrast(c, from), Contrast(c, to)); };
-  if (weakest(text) >= kReadableContrast) return text;
+  const COLORREF ends[] = {from, to};
   const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
-  return weakest(black) >= weakest(white) ? black : white;
+  if (LeastContrast(text, ends, 2) >= kReadableContrast) return text;
+  return LeastContrast(black, ends, 2) >= LeastContrast(white, ends, 2) ? black : white;
 }
 
 }  // namespace

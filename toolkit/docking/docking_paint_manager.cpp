@@ -1,5 +1,6 @@
 // The docking theme's metrics and colours, its two tab paint managers, and
 // the default theme's settings. Drawing comes with the container windows.
+#include "platform/gdi/color_contrast.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/tabs/tab_paint_manager.h"
@@ -19,6 +20,10 @@ constexpr int kSplitterBlendRatio = 205;
 // The system-theme settings that ask the colour manager.
 constexpr int kDetectedScheme = 6;
 constexpr int kFollowColorManager = 7;
+// Caption text that reads: the middle of a caption's gradient, and the
+// colours put in where the theme's own does not read.
+constexpr int kHalfGradient = 128;
+constexpr COLORREF kReadableDark = RGB(0, 0, 0), kReadableLight = RGB(255, 255, 255);
 
 COLORREF BlendDockingColors(COLORREF a, COLORREF b, int nRatio) {
   auto mix = [&](int x, int y) { return (x * nRatio + y * (255 - nRatio)) / 255; };
@@ -169,4 +174,14 @@ void CKTDockingPaneDefaultTheme::RefreshMetrics() {
   m_clrInactiveCaption = m_clrInactiveCaptionLight = GetColor(COLOR_INACTIVECAPTION);
   m_clrActiveCaptionText = GetColor(COLOR_CAPTIONTEXT);
   m_clrInactiveCaptionText = GetColor(COLOR_INACTIVECAPTIONTEXT);
+  MakeCaptionTextReadable();
+}
+
+void CKTDockingPaneDefaultTheme::MakeCaptionTextReadable() {
+  auto readable = [](COLORREF clrOwn, COLORREF clrStart, COLORREF clrEnd) {
+    const COLORREF faces[] = {clrStart, BlendDockingColors(clrStart, clrEnd, kHalfGradient)};
+    return platform::ReadableColor({clrOwn, kReadableDark, kReadableLight}, faces, 2);
+  };
+  m_clrActiveCaptionText = readable(m_clrActiveCaptionText, m_clrActiveCaption, m_clrActiveCaptionLight);
+  m_clrInactiveCaptionText = readable(m_clrInactiveCaptionText, m_clrInactiveCaption, m_clrInactiveCaptionLight);
 }

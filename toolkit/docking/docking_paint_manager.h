@@ -163,6 +163,11 @@ class CKTDockingPaneDefaultTheme : public CKTDockingPanePaintManager {
   COLORREF GetInactiveCaptionEndColor() const { return m_clrInactiveCaptionLight; }
 
  protected:
+  // The captions' text colours turned black or white where the theme's own
+  // do not read on their caption: against the caption's colour and the
+  // middle of its gradient, the half the title lies on.
+  void MakeCaptionTextReadable();
+
   // The caption gradients' far colours (the near ones are the fields
   // below, which a solid caption fills with).
   COLORREF m_clrActiveCaptionLight = 0;

@@ -178,7 +178,8 @@ class CKTDockingPaneVisualStudio2005Beta1Theme : public CKTDockingPaneVisualStud
   // The captions' text and glyphs turned dark (or light) where the
   // theme's own colours do not read on their gradient: the title against
   // the gradient's first half, the glyphs against its second. Set by this
-  // look; the later looks built on it keep their colours as they are.
+  // look; the later looks built on it keep their glyphs' colours and turn
+  // only a caption text that does not read.
   BOOL m_bReadableCaptions = TRUE;
 
  protected:

@@ -1,9 +1,9 @@
 // Compiled alone: file-local names it shares with another file of its folder.
 // The Visual Studio 2005 to 2010 docking themes and their tab colour sets.
+#include "platform/gdi/color_contrast.h"
 #include "platform/kernel/sysinfo.h"
 #include "toolkit/docking/docking_internal.h"
 #include "toolkit/docking/docking_themes.h"
-#include "toolkit/foundation/color_contrast.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/draw_helpers.h"
 #include "toolkit/tabs/tab_appearance_set.h"
@@ -194,7 +194,7 @@ void CKTDockingPaneVisualStudio2005Beta1Theme::RefreshMetrics() {
 void CKTDockingPaneVisualStudio2005Beta1Theme::MakeCaptionsReadable() {
   auto readable = [](COLORREF clrOwn, COLORREF clrFace1, COLORREF clrFace2) {
     const COLORREF faces[] = {clrFace1, clrFace2};
-    return KTReadableColor({clrOwn, kBlack, kWhite}, faces, 2);
+    return platform::ReadableColor({clrOwn, kBlack, kWhite}, faces, 2);
   };
   auto along = [](COLORREF clrStart, COLORREF clrEnd, int nStartShare) {
     return BlendDockingColors(clrStart, clrEnd, nStartShare);
@@ -235,6 +235,7 @@ void CKTDockingPaneVisualStudio2005Beta2Theme::RefreshMetrics() {
     if (nScheme == kLunaSilver) m_clrBorder = kBeta2SilverBorder;
     m_clrInactiveCaptionText = kBlack;
   }
+  MakeCaptionTextReadable();
 }
 
 COLORREF CKTDockingPaneVisualStudio2005Beta2Theme::DrawCaptionBackground(CDC* pDC, CKTDockingPaneBase* pNode, CRect rc,

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/color_contrast.h"
 #include "toolkit/foundation/bitmap_utils.h"
-#include "toolkit/foundation/color_contrast.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/markup/markup_api.h"
@@ -110,11 +110,11 @@ void CKTRibbonSystemFrameTheme::RefreshMetrics() {
     m_clrInactiveBorder[i] = pColors->GetColor(COLOR_GRADIENTINACTIVECAPTION);
   }
   const std::vector<COLORREF> active = SampleCaptionFace(TRUE), inactive = SampleCaptionFace(FALSE);
-  m_clrActiveCaptionText =
-      KTReadableColor({pColors->GetColor(COLOR_CAPTIONTEXT), kDarkActiveText, kLightText}, active.data(),
-                      static_cast<int>(active.size()));
+  m_clrActiveCaptionText = platform::ReadableColor(
+      {pColors->GetColor(COLOR_CAPTIONTEXT), kDarkActiveText, kLightText}, active.data(),
+      static_cast<int>(active.size()));
   m_clrActiveTitle = m_clrActiveCaptionText;
-  m_clrInactiveCaptionText = KTReadableColor(
+  m_clrInactiveCaptionText = platform::ReadableColor(
       {pColors->GetColor(COLOR_INACTIVECAPTIONTEXT), kDarkInactiveText, kDarkActiveText, kLightText},
       inactive.data(), static_cast<int>(inactive.size()));
   m_nFlatFrame = 0;

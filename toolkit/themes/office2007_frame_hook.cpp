@@ -267,7 +267,18 @@ void CKTOffice2007FrameHook::DrawRibbonCaption(CDC* pDC) {
   if (!m_pRibbonBar || !pDC) return;
   CKTRibbonPaintManager* pPainter = m_pRibbonBar->GetRibbonPaintManager();
   if (!pPainter) return;
+  // The band is laid out in the ribbon's client coordinates and runs out
+  // over the frame's border; the frame's DC starts at the window's corner.
+  CPoint ptRibbon(0, 0);
+  if (m_pRibbonBar->GetSafeHwnd() && m_hWndFrame) {
+    CRect rcWindow;
+    ::GetWindowRect(m_hWndFrame, &rcWindow);
+    ::ClientToScreen(m_pRibbonBar->GetSafeHwnd(), &ptRibbon);
+    ptRibbon -= rcWindow.TopLeft();
+  }
+  const CPoint ptOldOrg = pDC->OffsetViewportOrg(ptRibbon.x, ptRibbon.y);
   pPainter->DrawFrameCaptionBar(pDC, m_pRibbonBar, m_bActive);
+  pDC->SetViewportOrg(ptOldOrg);
   // Then the lines a flat frame keeps beside the ribbon's tab row.
   pPainter->DrawFrameEdges(pDC, m_pRibbonBar);
 }

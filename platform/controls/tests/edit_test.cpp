@@ -228,7 +228,7 @@ TEST_F(EditTest, PositionsAndCharactersMapBothWays) {
   HWND e = EditA(ES_MULTILINE, 84, 80, "Edit", "ab\r\n中文");
   LRESULT p = SendMessageA(e, EM_POSFROMCHAR, 6, 0);  // 文 on the second line
   EXPECT_EQ(static_cast<SHORT>(LOWORD(p)), 2 + 16);
-  EXPECT_EQ(static_cast<SHORT>(HIWORD(p)), 16);
+  EXPECT_EQ(static_cast<SHORT>(HIWORD(p)), 1 + 16);  // below the first line, a pixel down
   EXPECT_EQ(SendMessageA(e, EM_POSFROMCHAR, 8, 0), -1);
   LRESULT c = SendMessageA(e, EM_CHARFROMPOS, 0, MAKELPARAM(2 + 20, 20));
   EXPECT_EQ(LOWORD(c), 6);
@@ -239,6 +239,43 @@ TEST_F(EditTest, PositionsAndCharactersMapBothWays) {
   SendMessageA(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
   EXPECT_EQ(r.left, 10);
   EXPECT_EQ(r.right, 82);
+}
+
+// The first line starts a pixel below the top edge wherever there is room
+// for it, single-line and multi-line alike, so neither the text nor its
+// selection touches the border above; the left margin is the same in both.
+// A multi-line rich edit keeps its text at the top.
+TEST_F(EditTest, TheFirstLineAndItsSelectionStartAPixelBelowTheTop) {
+  const struct {
+    const char* what;
+    const char* cls;
+    DWORD style;
+    int cy;
+    int top;  // the first line's top in the client
+  } kCases[] = {
+      {"single-line", "Edit", ES_AUTOHSCROLL, 20, 1},
+      {"multi-line", "Edit", ES_MULTILINE, 60, 1},
+      {"multi-line with a scroll bar", "Edit", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 60, 1},
+      {"single-line just a line high", "Edit", ES_AUTOHSCROLL, 16, 0},
+      {"multi-line just a line high", "Edit", ES_MULTILINE, 16, 0},
+      {"multi-line rich edit", "RichEdit20A", ES_MULTILINE, 60, 0},
+  };
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  for (const auto& c : kCases) {
+    HWND e = EditA(c.style | ES_NOHIDESEL, 204, c.cy, c.cls, "中文ab");
+    SendMessageA(e, EM_SETSEL, 0, -1);
+    RECT r{};
+    SendMessageA(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.top, c.top) << c.what;
+    EXPECT_EQ(r.left, 2) << c.what;
+    const LRESULT p = SendMessageA(e, EM_POSFROMCHAR, 0, 0);
+    EXPECT_EQ(static_cast<SHORT>(LOWORD(p)), 2) << c.what;
+    EXPECT_EQ(static_cast<SHORT>(HIWORD(p)), c.top) << c.what;
+    // The selection's highlight: none above the line, across it from its top.
+    if (c.top > 0) EXPECT_EQ(InkColumns(e, c.top - 1, highlight, 204, c.cy), 0) << c.what;
+    EXPECT_EQ(InkColumns(e, c.top, highlight, 204, c.cy), 16 + 16 + 8 + 8) << c.what;
+    DestroyWindow(e);
+  }
 }
 
 TEST_F(EditTest, OneLevelOfUndoThatUndoesItself) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
+#include "platform/gdi/color_contrast.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/tests/wm_fixture.h"
@@ -15,18 +15,7 @@ namespace {
 
 using wmtest::WmTest;
 
-double Luminance(COLORREF c) {
-  auto channel = [](int v) {
-    const double x = v / 255.0;
-    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
-}
-
-double Contrast(COLORREF a, COLORREF b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using platform::ContrastRatio;
 
 // The best contrast any pixel of the caption's text has against the caption
 // behind it (the gradient runs across, so a column's top row, above the
@@ -46,7 +35,7 @@ double TextContrast(HWND w, bool active) {
   for (int x = l.text.left; x < l.text.right; ++x) {
     const COLORREF face = GetPixel(dc, x, l.caption.top);
     for (int y = l.caption.top + 1; y < l.caption.bottom; ++y)
-      best = std::max(best, Contrast(GetPixel(dc, x, y), face));
+      best = std::max(best, ContrastRatio(GetPixel(dc, x, y), face));
   }
   SelectObject(dc, old);
   DeleteObject(bm);
@@ -60,7 +49,7 @@ TEST_F(WmTest, AToolWindowsCaptionTextReadsInEitherState) {
                 nullptr, u"浮动窗格 Pane");
   ASSERT_TRUE(w);
   for (bool active : {true, false})
-    EXPECT_GE(TextContrast(w, active), 4.5) << (active ? "active" : "inactive");
+    EXPECT_GE(TextContrast(w, active), platform::kReadableContrast) << (active ? "active" : "inactive");
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // caption pixels read back from a drawing.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/color_contrast.h"
 #include "platform/gdi/surface.h"
 #include "toolkit/docking/docking_themes.h"
 #include "toolkit/docking/tests/docking_fixture.h"
-#include "toolkit/foundation/color_contrast.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/resource_images.h"
 #include "toolkit/tabs/tab_paint_manager.h"
@@ -388,7 +388,10 @@ TEST_F(DockingThemes, Studio2005ColoursByScheme) {
   auto* theme = static_cast<Beta1*>(manager->GetPaintManager());
   EXPECT_EQ(theme->GetActiveCaptionColor(), ::GetSysColor(COLOR_ACTIVECAPTION));
   EXPECT_EQ(theme->GetInactiveCaptionColor(), ::GetSysColor(COLOR_INACTIVECAPTION));
-  EXPECT_EQ(theme->GetInactiveCaptionTextColor(), ::GetSysColor(COLOR_INACTIVECAPTIONTEXT));
+  // The system's pale inactive caption text does not read on its grey: a
+  // text colour that does.
+  EXPECT_GE(platform::ContrastRatio(theme->GetInactiveCaptionTextColor(), ::GetSysColor(COLOR_INACTIVECAPTION)),
+            platform::kReadableContrast);
   EXPECT_FALSE(static_cast<Beta1::CColorSetVisualStudio2005*>(theme->GetPanelPaintManager()->GetColorSet())->m_bLunaTheme);
 }
 
@@ -574,13 +577,13 @@ TEST_F(DockingThemes, Studio2005Beta1CaptionsReadOnTheirGradient) {
         const COLORREF clr = dc.GetPixel(x, y) & 0xFFFFFF, face = dc.GetPixel(x, 0) & 0xFFFFFF;
         if (x < kWidth / 2 && clr == text) {
           ++nText;
-          dLeast = std::min(dLeast, KTContrastRatio(clr, face));
+          dLeast = std::min(dLeast, platform::ContrastRatio(clr, face));
         }
-        if (x >= kWidth - 40 && KTContrastRatio(clr, face) >= kKTReadableContrast) ++nGlyph;
+        if (x >= kWidth - 40 && platform::ContrastRatio(clr, face) >= platform::kReadableContrast) ++nGlyph;
       }
     dc.SelectObject(old);
     EXPECT_GE(nText, 10) << "the title is drawn";
-    EXPECT_GE(dLeast, kKTReadableContrast) << "the title on its face";
+    EXPECT_GE(dLeast, platform::kReadableContrast) << "the title on its face";
     EXPECT_GE(nGlyph, 8) << "the glyphs' pixels that read";
   }
 }
@@ -616,6 +619,52 @@ TEST_F(DockingThemes, CaptionColourPerTheme) {
                 within(GetGValue(pixel), GetGValue(start), GetGValue(end)) &&
                 within(GetBValue(pixel), GetBValue(start), GetBValue(end)))
         << "theme " << nTheme << std::hex << ": " << pixel << " not within " << start << ".." << end;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The captions of the themes that paint them in the caption colours, in
+// the system's colours, active and inactive, lying and upright: the title
+// reads on its caption (some pixel of it has a contrast of at least 4.5
+// against the caption drawn without a title).
+TEST_F(DockingThemes, CaptionTitlesReadOnTheirCaptions) {
+  GetColorManager()->SetSystemTheme(CKTColorManager::ThemeNone);
+  CKTDockingPane* pane = manager->CreatePane(1, CRect(0, 0, 100, 80), KTDockLeft);
+  CKTDockingPaneTabbedContainer* group = pane->GetTabbedContainer();
+  for (int nTheme : {0, 6, 9, 14, 15, 16}) {
+    manager->SetTheme(nTheme);
+    auto* theme = static_cast<CKTDockingPaneDefaultTheme*>(manager->GetPaintManager());
+    for (BOOL bVertical : {FALSE, TRUE})
+      for (BOOL bActive : {TRUE, FALSE}) {
+        SCOPED_TRACE(testing::Message() << "theme " << nTheme << (bVertical ? ", upright" : ", lying")
+                                        << (bActive ? ", active" : ", inactive"));
+        const int cx = bVertical ? 20 : 200, cy = bVertical ? 200 : 20;
+        auto draw = [&](const char* lpszTitle) {
+          CClientDC screen(nullptr);
+          CDC dc;
+          dc.CreateCompatibleDC(&screen);
+          CBitmap bmp;
+          bmp.CreateCompatibleBitmap(&screen, cx, cy);
+          CBitmap* old = dc.SelectObject(&bmp);
+          dc.FillSolidRect(0, 0, cx, cy, kSentinel);
+          theme->DrawCaptionPart(&dc, group, CRect(0, 0, cx, cy), lpszTitle, bActive, bVertical);
+          std::vector<COLORREF> pixels;
+          for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x) pixels.push_back(dc.GetPixel(x, y) & 0xFFFFFF);
+          dc.SelectObject(old);
+          return pixels;
+        };
+        const std::vector<COLORREF> titled = draw("WWWWWW"), bare = draw("");
+        int nText = 0;
+        double dBest = 1;
+        for (size_t i = 0; i < titled.size(); ++i)
+          if (titled[i] != bare[i]) ++nText, dBest = std::max(dBest, platform::ContrastRatio(titled[i], bare[i]));
+        EXPECT_GT(nText, 20) << "the title is drawn";
+        EXPECT_GE(dBest, platform::kReadableContrast);
+      }
   }
 }
 

@@ -209,6 +209,47 @@ TEST_F(RibbonFramePictureTest, AFlatFramesTabRowAndSideLinesFollowTheFramesActiv
   pRibbon->EnableFrameTheme(FALSE);
 }
 
+// The caption band runs out over the frame's border, so the frame paints
+// that part of it in its own window's coordinates: every pixel the frame
+// draws where the ribbon lies is the one the ribbon draws there itself (the
+// quick-access area's top line, first of all, lies on one row, not two).
+TEST_F(RibbonFramePictureTest, TheFramesCaptionBandLiesWhereTheRibbonDrawsIt) {
+  pRibbon->AddSystemButton();
+  CKTControlButton* pCopy = new CKTControlButton;
+  pCopy->SetID(1001);
+  pCopy->SetCaption("新建");
+  pRibbon->GetQuickAccessControls()->Append(pCopy);
+  pRibbon->EnableFrameTheme(TRUE);
+  wmtest::Pump();
+  pRibbon->RecalcLayoutNow();
+  CKTOffice2007FrameHook* pHook = pRibbon->GetFrameHook();
+  ASSERT_NE(pHook, nullptr);
+  ASSERT_FALSE(pHook->IsFrameDrawingCaption());
+  ASSERT_TRUE(pCopy->IsVisible());
+
+  CRect rcWindow, rcClient;
+  pFrame->GetWindowRect(&rcWindow);
+  pRibbon->GetClientRect(&rcClient);
+  CPoint ptOrigin(0, 0);
+  pRibbon->ClientToScreen(&ptOrigin);
+  const CPoint ptOffset = ptOrigin - rcWindow.TopLeft();
+  ASSERT_GT(ptOffset.y, 0);  // the frame's border lies above the ribbon
+
+  Canvas frame(rcWindow.Width(), rcWindow.Height());
+  pHook->DrawRibbonCaption(frame.dc());
+  Canvas own(rcClient.Width(), rcClient.Height());
+  pPainter->DrawFrameCaptionBar(own.dc(), pRibbon, pHook->IsActive());
+
+  const int nBottom = pRibbon->GetCaptionRect().bottom;
+  int nDiffering = 0;
+  CPoint ptFirst(-1, -1);
+  for (int y = 0; y < nBottom; ++y)
+    for (int x = 0; x < rcClient.Width(); ++x)
+      if (frame.At(x + ptOffset.x, y + ptOffset.y) != own.At(x, y) && nDiffering++ == 0) ptFirst = CPoint(x, y);
+  EXPECT_EQ(nDiffering, 0) << "first at " << ptFirst.x << "," << ptFirst.y;
+  pRibbon->EnableFrameTheme(FALSE);
+}
+
 TEST_F(RibbonFramePictureTest, ATitleWiderThanItsRectangleIsNotCentred) {
   CKTFramePaintManager* pFramePainter = pRibbon->GetPaintManager()->GetFramePaintManager();
   ASSERT_NE(pFramePainter, nullptr);

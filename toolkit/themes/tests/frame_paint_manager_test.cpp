@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/color_contrast.h"
 #include "toolkit/commandbars/status_bar.h"
-#include "toolkit/foundation/color_contrast.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/markup/markup_api.h"
 #include "toolkit/markup/markup_device_context.h"
@@ -371,9 +371,9 @@ TEST_F(SystemFramePainter, TheBaseMakesTheSystemPainterWithTheSystemCaptionColou
   // else dark; the title in the text's colour.
   EXPECT_EQ(painter->m_clrActiveTitle, painter->m_clrActiveCaptionText);
   EXPECT_TRUE(painter->m_clrActiveCaptionText == colors->GetColor(COLOR_CAPTIONTEXT) ||
-              KTRelativeLuminance(painter->m_clrActiveCaptionText) < 0.05);
+              platform::RelativeLuminance(painter->m_clrActiveCaptionText) < 0.05);
   EXPECT_TRUE(painter->m_clrInactiveCaptionText == colors->GetColor(COLOR_INACTIVECAPTIONTEXT) ||
-              KTRelativeLuminance(painter->m_clrInactiveCaptionText) < 0.1);
+              platform::RelativeLuminance(painter->m_clrInactiveCaptionText) < 0.1);
   EXPECT_EQ(painter->m_nFlatFrame, 0);
 }
 
@@ -406,10 +406,11 @@ TEST_F(SystemFramePainter, TheCaptionsTextAndGlyphsReadOnItsFace) {
       for (int yy = 2; yy < capH - 2; ++yy) {
         for (int x = 20; x < kWidth / 2; ++x) nText += At(x, yy) == text;
         for (int x = kWidth - 24; x < kWidth - 4; ++x)
-          nGlyph += KTContrastRatio(At(x, yy), face) >= kKTReadableContrast;
+          nGlyph += platform::ContrastRatio(At(x, yy), face) >= platform::kReadableContrast;
       }
       EXPECT_GE(nText, 10) << "the title is drawn";
-      EXPECT_GE(KTContrastRatio(text, face), kKTReadableContrast) << std::hex << text << " on " << face;
+      EXPECT_GE(platform::ContrastRatio(text, face), platform::kReadableContrast)
+          << std::hex << text << " on " << face;
       EXPECT_GE(nGlyph, 8) << "the close glyph's pixels that read";
     }
   }

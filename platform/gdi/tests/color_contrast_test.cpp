@@ -2,9 +2,13 @@
 // one or more faces.
 #include <gtest/gtest.h>
 
-#include "toolkit/foundation/color_contrast.h"
+#include "platform/gdi/color_contrast.h"
 
-namespace {
+namespace color_contrast_test {
+
+using platform::ContrastRatio;
+using platform::LeastContrast;
+using platform::ReadableColor;
 
 constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
 constexpr COLORREF kLightBlue = RGB(166, 202, 240), kSilver = RGB(192, 192, 192), kNavy = RGB(10, 36, 106);
@@ -23,7 +27,7 @@ TEST(ColorContrast, RatiosOfKnownPairs) {
       {RGB(212, 208, 200), kSilver, 1.18},  // the grey caption text on silver
   };
   for (const auto& p : kPairs)
-    EXPECT_NEAR(KTContrastRatio(p.a, p.b), p.ratio, 0.01) << std::hex << p.a << " on " << p.b;
+    EXPECT_NEAR(ContrastRatio(p.a, p.b), p.ratio, 0.01) << std::hex << p.a << " on " << p.b;
 }
 
 TEST(ColorContrast, TheFirstCandidateThatReadsOnEveryFaceIsTaken) {
@@ -41,8 +45,8 @@ TEST(ColorContrast, TheFirstCandidateThatReadsOnEveryFaceIsTaken) {
       {"the best least contrast when none reads", both, 2, kWhite},
   };
   for (const auto& c : kCases)
-    EXPECT_EQ(KTReadableColor({kWhite, kBlack}, c.faces, c.count), c.expected) << c.what;
-  EXPECT_NEAR(KTLeastContrast(kWhite, both, 2), 1.70, 0.01);
+    EXPECT_EQ(ReadableColor({kWhite, kBlack}, c.faces, c.count), c.expected) << c.what;
+  EXPECT_NEAR(LeastContrast(kWhite, both, 2), 1.70, 0.01);
 }
 
-}  // namespace
+}  // namespace color_contrast_test
