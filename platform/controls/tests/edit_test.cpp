@@ -272,7 +272,9 @@ TEST_F(EditTest, TheFirstLineAndItsSelectionStartAPixelBelowTheTop) {
     EXPECT_EQ(static_cast<SHORT>(LOWORD(p)), 2) << c.what;
     EXPECT_EQ(static_cast<SHORT>(HIWORD(p)), c.top) << c.what;
     // The selection's highlight: none above the line, across it from its top.
-    if (c.top > 0) EXPECT_EQ(InkColumns(e, c.top - 1, highlight, 204, c.cy), 0) << c.what;
+    if (c.top > 0) {
+      EXPECT_EQ(InkColumns(e, c.top - 1, highlight, 204, c.cy), 0) << c.what;
+    }
     EXPECT_EQ(InkColumns(e, c.top, highlight, 204, c.cy), 16 + 16 + 8 + 8) << c.what;
     DestroyWindow(e);
   }
