@@ -385,9 +385,9 @@ TEST_F(WorkerTest, AMissionThatOutlastsTheWaitIsFinishedByTheThreadAlone) {
   }
   // The listener outlives the owner, as a listener of such a worker must:
   // one of its own for every run of the test, kept to the process's end.
-  static std::vector<RecordingListener*> kept;
+  static auto* kept = new std::vector<RecordingListener*>;
   RecordingListener* listener = new RecordingListener;
-  kept.push_back(listener);
+  kept->push_back(listener);
   listener->SetGate(false);
   {
     TestWorker worker(listener, 16);
