@@ -298,6 +298,14 @@ class CKTMarkupType : public CKTMarkupObject {
   // The base type, asked of the callback once (type tests climb it often).
   mutable CKTMarkupType* m_pBaseType = nullptr;
   mutable bool m_bBaseTypeKnown = false;
+  // The chain of base types from the root down to this type, made at the
+  // first type test: a type derives from a base of depth d when its chain
+  // holds that base at d, with no climb. A chain deeper than kChainMax is
+  // climbed instead.
+  static constexpr int kChainMax = 16;
+  const CKTMarkupType* const* Chain(int* pDepth) const;
+  mutable const CKTMarkupType* m_chain[kChainMax] = {};
+  mutable int m_nDepth = -1;  // -1: not made yet; kChainMax: too deep to keep
 };
 
 // A holder of one reference; it releases what it holds when it goes.

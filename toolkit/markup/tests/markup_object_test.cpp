@@ -254,10 +254,10 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
   }
   EXPECT_EQ(found, kTags);
   EXPECT_EQ(kTags.size(), 47u);  // every tagged row of the table
-  EXPECT_EQ(nTypes, 82);  // every row of the table
+  EXPECT_EQ(nTypes, 82);         // every row of the table
   for (const char16_t* untagged :
-       {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"PointCollection", u"PathGeometry", u"ToggleButton", u"ButtonBase", u"ScrollBarGripper",
-        u"Decorator", u"", u"grid"})
+       {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"PointCollection",
+        u"PathGeometry", u"ToggleButton", u"ButtonBase", u"ScrollBarGripper", u"Decorator", u"", u"grid"})
     EXPECT_EQ(CKTMarkupType::LookupTag(untagged), nullptr) << U8(untagged);
   EXPECT_EQ(CKTMarkupType::LookupTag(nullptr), nullptr);
 
@@ -271,6 +271,31 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
   // Classes without a type answer their registered base's.
   CKTMarkupAutoPtr<> collection(new CKTMarkupContext::CInputElementCollection);
   EXPECT_EQ(collection->GetType(), &CKTMarkupCollection::StaticType());
+}
+
+// A type derives from another exactly when climbing its bases reaches it,
+// for every pair of registered types, the unregistered prototype and none.
+TEST_F(MarkupObject, DerivationAgreesWithTheBaseChainForEveryPair) {
+  CKTMarkupAutoPtr<> prototype(CKTMarkupType::StaticType().CreateObject());
+  std::vector<const CKTMarkupType*> types = {static_cast<const CKTMarkupType*>(prototype.Get())};
+  for (CKTMarkupType* pType = CKTMarkupType::GetFirstType(); pType; pType = pType->GetNext())
+    types.push_back(pType);
+  auto climbs = [](const CKTMarkupType* pType, const CKTMarkupType* pBase) {
+    for (; pType; pType = pType->GetBaseType())
+      if (pType == pBase) return true;
+    return false;
+  };
+  int nDerived = 0;
+  for (const CKTMarkupType* pType : types) {
+    EXPECT_FALSE(pType->IsDerivedFrom(nullptr));
+    for (const CKTMarkupType* pBase : types) {
+      const bool bExpected = climbs(pType, pBase);
+      nDerived += bExpected;
+      ASSERT_EQ(pType->IsDerivedFrom(pBase) != FALSE, bExpected)
+          << U8(pType->GetClassName()) << " from " << U8(pBase->GetClassName());
+    }
+  }
+  EXPECT_GT(nDerived, static_cast<int>(types.size()) * 2) << "the registry has chains, not only roots";
 }
 
 TEST_F(MarkupObject, TypesConvertFromTagsAndCastsFollowTheRegistry) {
