@@ -26,6 +26,7 @@
 
 #include <cassert>
 #include <type_traits>
+#include <vector>
 #include <utility>
 
 #include "platform/afx/afx_win.h"
@@ -148,7 +149,9 @@ T* MarkupDynamicCast(const CKTMarkupObject* pObject) {
   return static_cast<T*>(const_cast<CKTMarkupObject*>(pObject));
 }
 
-// The value store of one object: a slot per property index.
+// The value store of one object: a slot per property index registered when
+// it was made, holding only the values set (an object sets a few of the
+// hundreds of properties), in the order of their indexes.
 class CKTMarkupProperties : public CKTMarkupObject {
  public:
   // pOwner null: values get no logical parent (styles keep setter values so).
@@ -166,7 +169,13 @@ class CKTMarkupProperties : public CKTMarkupObject {
   BOOL HasSlot(const CKTMarkupDependencyProperty* pProperty) const;
 
  private:
-  CKTMarkupObject** m_ppValues;
+  struct Slot {
+    int nIndex;
+    CKTMarkupObject* pValue;
+  };
+  // The slot of the index, or where it would go.
+  std::vector<Slot>::iterator Find(int nIndex);
+  std::vector<Slot> m_slots;
   int m_nSize;
   CKTMarkupObject* m_pOwner;
 };
@@ -263,7 +272,13 @@ class CKTMarkupType : public CKTMarkupObject {
   CKTMarkupObject* ConvertFrom(CKTMarkupBuilder* pBuilder, CKTMarkupObject* pValue) override;
   void OnFinalRelease() override;
 
-  BOOL IsDerivedFrom(const CKTMarkupType* pBase) const;
+  // Answered from the chains of bases once both are made; the first test
+  // makes them, and a chain too deep to keep is climbed.
+  BOOL IsDerivedFrom(const CKTMarkupType* pBase) const {
+    if (pBase && IsChainKept() && pBase->IsChainKept())
+      return pBase->m_nDepth <= m_nDepth && m_chain[pBase->m_nDepth] == pBase;
+    return IsDerivedFromSlowly(pBase);
+  }
   // A new instance (count 1), or null for types that cannot be created.
   CKTMarkupObject* CreateObject() const;
   CKTMarkupType* GetBaseType() const;
@@ -303,7 +318,9 @@ class CKTMarkupType : public CKTMarkupObject {
   // holds that base at d, with no climb. A chain deeper than kChainMax is
   // climbed instead.
   static constexpr int kChainMax = 16;
+  bool IsChainKept() const { return m_nDepth >= 0 && m_nDepth < kChainMax; }
   const CKTMarkupType* const* Chain(int* pDepth) const;
+  BOOL IsDerivedFromSlowly(const CKTMarkupType* pBase) const;
   mutable const CKTMarkupType* m_chain[kChainMax] = {};
   mutable int m_nDepth = -1;  // -1: not made yet; kChainMax: too deep to keep
 };

@@ -84,7 +84,7 @@ const CKTMarkupType* const* CKTMarkupType::Chain(int* pDepth) const {
   return m_nDepth < kChainMax ? m_chain : nullptr;
 }
 
-BOOL CKTMarkupType::IsDerivedFrom(const CKTMarkupType* pBase) const {
+BOOL CKTMarkupType::IsDerivedFromSlowly(const CKTMarkupType* pBase) const {
   if (!pBase) return FALSE;
   int nDepth, nBaseDepth;
   const CKTMarkupType* const* pChain = Chain(&nDepth);
