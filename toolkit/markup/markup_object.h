@@ -26,10 +26,11 @@
 
 #include <cassert>
 #include <type_traits>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "platform/afx/afx_win.h"
+#include "platform/kernel/interlocked.h"
 
 class CKTMarkupBuilder;
 class CKTMarkupDependencyProperty;
@@ -295,6 +296,12 @@ class CKTMarkupType : public CKTMarkupObject {
   // The list of all types, the last registered first.
   static CKTMarkupType* GetFirstType();
 
+  // How many resource dictionaries hold this type as a key (they note it
+  // as they take and let go of their entries): with none, a resource looked
+  // up by the type is found nowhere.
+  void NoteResourceKey(LONG nDelta) { ::InterlockedExchangeAdd(&m_nResourceKeys, nDelta); }
+  BOOL IsResourceKey() const { return m_nResourceKeys != 0; }
+
   // The style input elements of this type fall back to (markup_styles.cpp);
   // sealed when set, the previous one released.
   void SetDefaultStyle(CKTMarkupObject* pStyle);
@@ -322,7 +329,8 @@ class CKTMarkupType : public CKTMarkupObject {
   const CKTMarkupType* const* Chain(int* pDepth) const;
   BOOL IsDerivedFromSlowly(const CKTMarkupType* pBase) const;
   mutable const CKTMarkupType* m_chain[kChainMax] = {};
-  mutable int m_nDepth = -1;  // -1: not made yet; kChainMax: too deep to keep
+  mutable int m_nDepth = -1;
+  volatile LONG m_nResourceKeys = 0;  // -1: not made yet; kChainMax: too deep to keep
 };
 
 // A holder of one reference; it releases what it holds when it goes.
