@@ -247,6 +247,55 @@ void BM_Search_Direct(benchmark::State& state) {
 }
 BENCHMARK(BM_Search_Direct)->Unit(benchmark::kMillisecond);
 
+// The same search as the first statement of a connection just opened: the
+// file's pages are read and decrypted into a cache still empty (the
+// program's connection keeps most of the file, the direct one its default
+// two megabytes).
+void BM_FirstSearch_Manager(benchmark::State& state) {
+  Big();
+  for (auto _ : state) {
+    CDbManager db;
+    db.Open(Big().path.c_str(), kPassword);
+    db.Query(kSearchStatement);
+    int n = db.GetRecordCount();
+    CString v;
+    for (int r = 0; r < n; ++r) {
+      db.GetFieldString("先生姓名", &v);
+      db.MoveNext();
+    }
+    benchmark::DoNotOptimize(n);
+    state.PauseTiming();
+    db.Close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstSearch_Manager)->Unit(benchmark::kMillisecond);
+
+void BM_FirstSearch_Direct(benchmark::State& state) {
+  std::string sql = platform::GbkToUtf8(kSearchStatement);
+  Big();
+  for (auto _ : state) {
+    sqlite3* h = Big().OpenDirect();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+    int n = 0;
+    std::string v;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < kColumns; ++c) {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        v.assign(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(sqlite3_column_bytes(st, c)));
+      }
+      ++n;
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(n);
+    state.PauseTiming();
+    sqlite3_close(h);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstSearch_Direct)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

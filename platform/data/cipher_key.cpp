@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/data/kdf.h"
+#include "platform/data/page_cache.h"
 
 namespace platform::data {
 namespace {
@@ -44,6 +45,7 @@ std::string QueryOne(sqlite3* db, const char* sql) {
 // The derivation matches the library only for SQLCipher 3 (PBKDF2 with
 // HMAC-SHA1) at its default iteration count; the defaults are only read.
 bool CheckLibraryDefaults() {
+  UseEnginePageCache();
   sqlite3* db = nullptr;
   bool ok = false;
   if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {

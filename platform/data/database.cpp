@@ -22,6 +22,7 @@
 #include "platform/data/cipher_key.h"
 #include "platform/data/file_export.h"
 #include "platform/data/jetfunctions.h"
+#include "platform/data/page_cache.h"
 
 namespace platform::data {
 namespace {
@@ -83,6 +84,7 @@ bool FileExists(const std::string& file) {
 // verifies the password by reading the schema. The check waits for another
 // process's lock as every later statement does.
 sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags, int pageSize, DbError* err) {
+  UseEnginePageCache();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {

@@ -1,5 +1,6 @@
 // The backing surfaces of top-level windows: made when a window gets its
-// size, kept across moves, replaced (with the old content at the top left)
+// size (an overlapped window made hidden: when it is shown or first drawn
+// on), kept across moves, replaced (with the old content at the top left)
 // when the size changes, and given up when the window is destroyed or
 // becomes a child.
 //
@@ -79,12 +80,23 @@ std::shared_ptr<Surface> SurfaceFromSpare(int cx, int cy) {
 
 }  // namespace
 
-void SizeBacking(Wnd* w) {
-  if (!w->IsTopLevel()) return;
+namespace {
+
+// An overlapped window made hidden has no backing until it is shown or
+// drawn on: its first show sizes it, as a rule to another size (the
+// program's main window opens maximized), and a surface of the creation
+// size would be filled and copied only to be replaced.
+bool BackingPutOff(const Wnd* w) {
+  const bool overlapped = !(w->style & (WS_CHILD | WS_POPUP));
+  return overlapped && !(w->style & WS_VISIBLE) && !w->backing;
+}
+
+void MakeBacking(Wnd* w) {
   int cx = std::max<int>(0, w->wnd.right - w->wnd.left), cy = std::max<int>(0, w->wnd.bottom - w->wnd.top);
   cx = std::max(cx, 1);
   cy = std::max(cy, 1);
-  if (int64_t(cx) * cy > kBackingPixelsMax) cy = static_cast<int>(std::max<int64_t>(1, kBackingPixelsMax / cx));
+  if (int64_t(cx) * cy > kBackingPixelsMax)
+    cy = static_cast<int>(std::max<int64_t>(1, kBackingPixelsMax / cx));
   if (w->backing && w->backing->width == cx && w->backing->height == cy) return;
   auto s = SurfaceFromSpare(cx, cy);
   if (!s) s = TryNewSurface(cx, cy, 32);
@@ -95,6 +107,20 @@ void SizeBacking(Wnd* w) {
   }
   w->backing = s;
   RefreshWindowDCs(w);
+}
+
+}  // namespace
+
+void SizeBacking(Wnd* w) {
+  if (!w->IsTopLevel() || BackingPutOff(w)) return;
+  MakeBacking(w);
+}
+
+const std::shared_ptr<Surface>& BackingOf(Wnd* top) {
+  // Made at its present size, zero-filled: what it would hold had it been
+  // made with the window and sized along with it, nothing having drawn on it.
+  if (!top->backing && top->IsTopLevel() && !top->destroying && !top->dead) MakeBacking(top);
+  return top->backing;
 }
 
 void DropBacking(Wnd* w) {

@@ -31,7 +31,7 @@ DirtyState& Dirty() {
 
 struct Layer {
   std::shared_ptr<Surface> surf;
-  RECT rect;  // screen
+  RECT rect;                  // screen
   std::optional<Region> rgn;  // window coordinates
   bool layered = false;
   bool perPixel = false;
@@ -160,7 +160,7 @@ std::vector<RECT> ComposeNow() {
           l.colorKey = (w->layeredFlags & ULW_COLORKEY) != 0;
           l.key = w->layeredKey;
         } else if (w->layeredAttrs) {
-          l.surf = w->backing;
+          l.surf = BackingOf(w);
           l.layered = true;
           l.alpha = (w->layeredFlags & LWA_ALPHA) ? w->layeredAlpha : 255;
           l.colorKey = (w->layeredFlags & LWA_COLORKEY) != 0;
@@ -170,7 +170,7 @@ std::vector<RECT> ComposeNow() {
           continue;
         }
       } else {
-        l.surf = w->backing;
+        l.surf = BackingOf(w);
       }
       if (!l.surf) continue;
       layers.push_back(std::move(l));

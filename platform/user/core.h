@@ -234,8 +234,12 @@ Region VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren, bool clipSiblin
 
 // ---- Backing surfaces (backing.cpp) ----
 // Gives a top-level window a backing surface of its size, the old content
-// kept at the top left; a new one starts zero-filled.
+// kept at the top left; a new one starts zero-filled. An overlapped window
+// made hidden gets none until it is shown or drawn on (see BackingOf).
 void SizeBacking(Wnd* w);
+// The top-level window's backing surface, made now at the window's size
+// when it was put off; null for a window being destroyed.
+const std::shared_ptr<Surface>& BackingOf(Wnd* top);
 // Takes the backing away (a destroyed window, one that became a child); the
 // thread may keep its memory as the spare for its next window.
 void DropBacking(Wnd* w);

@@ -70,7 +70,7 @@ class WinDC : public DcOwner {
     }
     Wnd* top = TopLevelOf(w);
     static auto* empty = new std::shared_ptr<Surface>(NewSurface(1, 1, 32));
-    dc->surf = top && top->backing ? top->backing : *empty;
+    dc->surf = top && BackingOf(top) ? top->backing : *empty;
     POINT o = OffsetInTopLevel(w);
     bool window = (flags & DCX_WINDOW) != 0;
     if (!window) {

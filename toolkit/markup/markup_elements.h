@@ -77,7 +77,8 @@ class CKTMarkupUIElement : public CKTMarkupVisual {
   virtual SIZE MeasureLayout(CKTMarkupDrawingContext* pDC, int cx, int cy);
   // Measures again with the last available size; the change climbs to the
   // parent while the desired size changes, and a root's change asks the
-  // context to repaint the whole host window.
+  // context to repaint the whole host window. An element never measured,
+  // or measuring now, measures nothing, and pDC may be null.
   virtual void InvalidateMeasureIn(CKTMarkupDrawingContext* pDC);
 
   // Hidden and collapsed elements clip everything away.

@@ -184,6 +184,13 @@ void CKTMarkupUIElement::InvalidateVisual() {
 }
 
 void CKTMarkupUIElement::InvalidateMeasure() {
+  // An element not measured yet, or measuring now, measures nothing again
+  // (see InvalidateMeasureIn): no drawing context is made for it. Building
+  // a tree sets many properties on elements never measured.
+  if (m_bInMeasure || m_bNeverMeasured) {
+    InvalidateMeasureIn(nullptr);
+    return;
+  }
   CKTMarkupDrawingContext dc(GetMarkupContext());
   InvalidateMeasureIn(&dc);
 }

@@ -2,6 +2,7 @@
 // change notification, names, and the base content and property hooks the
 // builder calls. The types and the property registry are in
 // markup_type.cpp and markup_property.cpp.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/kernel/interlocked.h"
@@ -182,18 +183,22 @@ void CKTMarkupObject::RegisterProperties() {
 // ---- The value store
 
 CKTMarkupProperties::CKTMarkupProperties(CKTMarkupObject* pOwner)
-    : m_nSize(CKTMarkupDependencyProperty::GetPropertyCount()), m_pOwner(pOwner) {
-  m_ppValues = m_nSize ? new CKTMarkupObject*[m_nSize]() : nullptr;
-}
+    : m_nSize(CKTMarkupDependencyProperty::GetPropertyCount()), m_pOwner(pOwner) {}
 
 CKTMarkupProperties::~CKTMarkupProperties() {
-  for (int i = 0; i < m_nSize; ++i) {
-    CKTMarkupObject* pValue = std::exchange(m_ppValues[i], nullptr);
+  // Each value leaves its slot before it is released, so that what its
+  // release does finds it gone.
+  for (size_t i = 0; i < m_slots.size(); ++i) {
+    CKTMarkupObject* pValue = std::exchange(m_slots[i].pValue, nullptr);
     if (!pValue) continue;
     if (m_pOwner && pValue->GetLogicalParent() == m_pOwner) pValue->SetLogicalParent(nullptr);
     pValue->Release();
   }
-  delete[] m_ppValues;
+}
+
+std::vector<CKTMarkupProperties::Slot>::iterator CKTMarkupProperties::Find(int nIndex) {
+  return std::lower_bound(m_slots.begin(), m_slots.end(), nIndex,
+                          [](const Slot& slot, int n) { return slot.nIndex < n; });
 }
 
 BOOL CKTMarkupProperties::HasSlot(const CKTMarkupDependencyProperty* pProperty) const {
@@ -201,7 +206,14 @@ BOOL CKTMarkupProperties::HasSlot(const CKTMarkupDependencyProperty* pProperty) 
 }
 
 CKTMarkupObject* CKTMarkupProperties::GetStoredValue(const CKTMarkupDependencyProperty* pProperty) const {
-  return HasSlot(pProperty) ? m_ppValues[pProperty->GetIndex()] : nullptr;
+  if (!HasSlot(pProperty)) return nullptr;
+  const int nIndex = pProperty->GetIndex();
+  // Few values: looked at in turn, they are found sooner than by halving.
+  for (const Slot& slot : m_slots) {
+    if (slot.nIndex < nIndex) continue;
+    return slot.nIndex == nIndex ? slot.pValue : nullptr;
+  }
+  return nullptr;
 }
 
 void CKTMarkupProperties::SetStoredValue(const CKTMarkupDependencyProperty* pProperty,
@@ -210,8 +222,18 @@ void CKTMarkupProperties::SetStoredValue(const CKTMarkupDependencyProperty* pPro
     if (pValue) pValue->Release();
     return;
   }
-  CKTMarkupObject*& slot = m_ppValues[pProperty->GetIndex()];
-  CKTMarkupObject* pOld = std::exchange(slot, pValue);
+  const int nIndex = pProperty->GetIndex();
+  auto it = Find(nIndex);
+  const bool bHeld = it != m_slots.end() && it->nIndex == nIndex;
+  CKTMarkupObject* pOld = nullptr;
+  if (bHeld) {
+    pOld = std::exchange(it->pValue, pValue);
+    if (!pValue) m_slots.erase(it);
+  } else if (pValue) {
+    m_slots.insert(it, {nIndex, pValue});
+  }
+  // The store is whole before anything is told: a parent change or a
+  // release may read it.
   if (pValue && m_pOwner) pValue->SetLogicalParent(m_pOwner);
   if (pOld) {
     if (pOld != pValue && m_pOwner && pOld->GetLogicalParent() == m_pOwner) pOld->SetLogicalParent(nullptr);
@@ -221,11 +243,11 @@ void CKTMarkupProperties::SetStoredValue(const CKTMarkupDependencyProperty* pPro
 
 CKTMarkupProperties* CKTMarkupProperties::CopyValues() const {
   CKTMarkupProperties* pCopy = new CKTMarkupProperties(nullptr);
-  const int nCount = std::min(m_nSize, pCopy->m_nSize);
-  for (int i = 0; i < nCount; ++i) {
-    if (!m_ppValues[i]) continue;
-    m_ppValues[i]->AddRef();
-    pCopy->m_ppValues[i] = m_ppValues[i];
+  pCopy->m_slots.reserve(m_slots.size());
+  for (const Slot& slot : m_slots) {
+    if (!slot.pValue || slot.nIndex >= pCopy->m_nSize) continue;
+    slot.pValue->AddRef();
+    pCopy->m_slots.push_back(slot);
   }
   return pCopy;
 }

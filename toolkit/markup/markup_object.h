@@ -27,8 +27,10 @@
 #include <cassert>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/afx/afx_win.h"
+#include "platform/kernel/interlocked.h"
 
 class CKTMarkupBuilder;
 class CKTMarkupDependencyProperty;
@@ -148,7 +150,9 @@ T* MarkupDynamicCast(const CKTMarkupObject* pObject) {
   return static_cast<T*>(const_cast<CKTMarkupObject*>(pObject));
 }
 
-// The value store of one object: a slot per property index.
+// The value store of one object: a slot per property index registered when
+// it was made, holding only the values set (an object sets a few of the
+// hundreds of properties), in the order of their indexes.
 class CKTMarkupProperties : public CKTMarkupObject {
  public:
   // pOwner null: values get no logical parent (styles keep setter values so).
@@ -166,7 +170,13 @@ class CKTMarkupProperties : public CKTMarkupObject {
   BOOL HasSlot(const CKTMarkupDependencyProperty* pProperty) const;
 
  private:
-  CKTMarkupObject** m_ppValues;
+  struct Slot {
+    int nIndex;
+    CKTMarkupObject* pValue;
+  };
+  // The slot of the index, or where it would go.
+  std::vector<Slot>::iterator Find(int nIndex);
+  std::vector<Slot> m_slots;
   int m_nSize;
   CKTMarkupObject* m_pOwner;
 };
@@ -263,7 +273,13 @@ class CKTMarkupType : public CKTMarkupObject {
   CKTMarkupObject* ConvertFrom(CKTMarkupBuilder* pBuilder, CKTMarkupObject* pValue) override;
   void OnFinalRelease() override;
 
-  BOOL IsDerivedFrom(const CKTMarkupType* pBase) const;
+  // Answered from the chains of bases once both are made; the first test
+  // makes them, and a chain too deep to keep is climbed.
+  BOOL IsDerivedFrom(const CKTMarkupType* pBase) const {
+    if (pBase && IsChainKept() && pBase->IsChainKept())
+      return pBase->m_nDepth <= m_nDepth && m_chain[pBase->m_nDepth] == pBase;
+    return IsDerivedFromSlowly(pBase);
+  }
   // A new instance (count 1), or null for types that cannot be created.
   CKTMarkupObject* CreateObject() const;
   CKTMarkupType* GetBaseType() const;
@@ -279,6 +295,12 @@ class CKTMarkupType : public CKTMarkupObject {
   static CKTMarkupType* LookupTag(LPCWSTR lpszTag);
   // The list of all types, the last registered first.
   static CKTMarkupType* GetFirstType();
+
+  // How many resource dictionaries hold this type as a key (they note it
+  // as they take and let go of their entries): with none, a resource looked
+  // up by the type is found nowhere.
+  void NoteResourceKey(LONG nDelta) { ::InterlockedExchangeAdd(&m_nResourceKeys, nDelta); }
+  BOOL IsResourceKey() const { return m_nResourceKeys != 0; }
 
   // The style input elements of this type fall back to (markup_styles.cpp);
   // sealed when set, the previous one released.
@@ -298,6 +320,17 @@ class CKTMarkupType : public CKTMarkupObject {
   // The base type, asked of the callback once (type tests climb it often).
   mutable CKTMarkupType* m_pBaseType = nullptr;
   mutable bool m_bBaseTypeKnown = false;
+  // The chain of base types from the root down to this type, made at the
+  // first type test: a type derives from a base of depth d when its chain
+  // holds that base at d, with no climb. A chain deeper than kChainMax is
+  // climbed instead.
+  static constexpr int kChainMax = 16;
+  bool IsChainKept() const { return m_nDepth >= 0 && m_nDepth < kChainMax; }
+  const CKTMarkupType* const* Chain(int* pDepth) const;
+  BOOL IsDerivedFromSlowly(const CKTMarkupType* pBase) const;
+  mutable const CKTMarkupType* m_chain[kChainMax] = {};
+  mutable int m_nDepth = -1;
+  volatile LONG m_nResourceKeys = 0;  // -1: not made yet; kChainMax: too deep to keep
 };
 
 // A holder of one reference; it releases what it holds when it goes.

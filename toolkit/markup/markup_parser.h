@@ -43,7 +43,10 @@ class CKTMarkupParser {
   static constexpr int kMaxEntityLength = 31;
   static constexpr int kMaxSectionChunk = 1023;
   static constexpr int kMaxErrorLength = 1024;
-  static constexpr int kInitialBufferSize = 1024;
+  // Characters the value buffer starts with: most values are short, and a
+  // buffer this small comes from the allocator's quick lists (a larger
+  // first request makes it sort all its freed pieces at every parse).
+  static constexpr int kInitialBufferSize = 240;
 
   CKTMarkupParser();
   CKTMarkupParser(const CKTMarkupParser&) = delete;

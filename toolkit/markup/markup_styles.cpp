@@ -25,6 +25,8 @@ CKTMarkupDependencyProperty* CKTMarkupStyle::m_pTriggersProperty = nullptr;
 CKTMarkupResourceDictionary::~CKTMarkupResourceDictionary() {
   std::vector<Entry> entries;
   entries.swap(m_entries);
+  for (Entry& entry : entries)
+    if (CKTMarkupType* pType = MarkupDynamicCast<CKTMarkupType>(entry.pKey)) pType->NoteResourceKey(-1);
   for (Entry& entry : entries) {
     if (entry.pValue->GetLogicalParent() == this) entry.pValue->SetLogicalParent(nullptr);
     entry.pValue->Release();
@@ -53,10 +55,15 @@ void CKTMarkupResourceDictionary::SetContentObject(CKTMarkupBuilder* /*pBuilder*
   pItem->AddRef();
   pItem->SetLogicalParent(this);
   m_entries.push_back({pKey, pItem});
+  if (CKTMarkupType* pType = MarkupDynamicCast<CKTMarkupType>(pKey)) pType->NoteResourceKey(+1);
 }
 
 CKTMarkupObject* KTMarkupFindResource(CKTMarkupObject* pObject, const CKTMarkupObject* pKey) {
   if (!pObject || !pKey) return nullptr;
+  // A type no dictionary holds as a key (every element's own type, asked
+  // for its implicit style, mostly) is found nowhere: no walk.
+  if (const CKTMarkupType* pType = MarkupDynamicCast<CKTMarkupType>(pKey); pType && !pType->IsResourceKey())
+    return nullptr;
   if (CKTMarkupResourceDictionary* pDictionary = MarkupDynamicCast<CKTMarkupResourceDictionary>(pObject))
     return pDictionary->Lookup(pKey);
   for (CKTMarkupObject* p = pObject; p; p = p->GetLogicalParent()) {

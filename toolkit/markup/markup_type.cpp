@@ -68,8 +68,27 @@ void CKTMarkupType::OnFinalRelease() {
   if (m_pClassStyle) std::exchange(m_pClassStyle, nullptr)->Release();
 }
 
-BOOL CKTMarkupType::IsDerivedFrom(const CKTMarkupType* pBase) const {
+const CKTMarkupType* const* CKTMarkupType::Chain(int* pDepth) const {
+  if (m_nDepth < 0) {
+    int nDepth = 0;
+    for (const CKTMarkupType* pType = GetBaseType(); pType && nDepth < kChainMax;
+         pType = pType->GetBaseType())
+      ++nDepth;
+    if (nDepth < kChainMax) {
+      const CKTMarkupType* pType = this;
+      for (int i = nDepth; i >= 0; --i, pType = pType->GetBaseType()) m_chain[i] = pType;
+    }
+    m_nDepth = nDepth;
+  }
+  *pDepth = m_nDepth;
+  return m_nDepth < kChainMax ? m_chain : nullptr;
+}
+
+BOOL CKTMarkupType::IsDerivedFromSlowly(const CKTMarkupType* pBase) const {
   if (!pBase) return FALSE;
+  int nDepth, nBaseDepth;
+  const CKTMarkupType* const* pChain = Chain(&nDepth);
+  if (pChain && pBase->Chain(&nBaseDepth)) return nBaseDepth <= nDepth && pChain[nBaseDepth] == pBase;
   for (const CKTMarkupType* pType = this; pType; pType = pType->GetBaseType())
     if (pType == pBase) return TRUE;
   return FALSE;

@@ -7,6 +7,7 @@
 #include "toolkit/markup/markup_brushes.h"
 #include "toolkit/markup/markup_grid.h"
 #include "toolkit/markup/markup_inlines.h"
+#include "toolkit/markup/markup_styles.h"
 #include "toolkit/markup/markup_text_block.h"
 #include "toolkit/markup/tests/markup_fixture.h"
 
@@ -254,10 +255,10 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
   }
   EXPECT_EQ(found, kTags);
   EXPECT_EQ(kTags.size(), 47u);  // every tagged row of the table
-  EXPECT_EQ(nTypes, 82);  // every row of the table
+  EXPECT_EQ(nTypes, 82);         // every row of the table
   for (const char16_t* untagged :
-       {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"PointCollection", u"PathGeometry", u"ToggleButton", u"ButtonBase", u"ScrollBarGripper",
-        u"Decorator", u"", u"grid"})
+       {u"GradientStops", u"Brush", u"Inline", u"ScrollBar", u"Visual", u"UIElement", u"PointCollection",
+        u"PathGeometry", u"ToggleButton", u"ButtonBase", u"ScrollBarGripper", u"Decorator", u"", u"grid"})
     EXPECT_EQ(CKTMarkupType::LookupTag(untagged), nullptr) << U8(untagged);
   EXPECT_EQ(CKTMarkupType::LookupTag(nullptr), nullptr);
 
@@ -271,6 +272,31 @@ TEST_F(MarkupObject, TheRegisteredTagsAndNothingElse) {
   // Classes without a type answer their registered base's.
   CKTMarkupAutoPtr<> collection(new CKTMarkupContext::CInputElementCollection);
   EXPECT_EQ(collection->GetType(), &CKTMarkupCollection::StaticType());
+}
+
+// A type derives from another exactly when climbing its bases reaches it,
+// for every pair of registered types, the unregistered prototype and none.
+TEST_F(MarkupObject, DerivationAgreesWithTheBaseChainForEveryPair) {
+  CKTMarkupAutoPtr<> prototype(CKTMarkupType::StaticType().CreateObject());
+  std::vector<const CKTMarkupType*> types = {static_cast<const CKTMarkupType*>(prototype.Get())};
+  for (CKTMarkupType* pType = CKTMarkupType::GetFirstType(); pType; pType = pType->GetNext())
+    types.push_back(pType);
+  auto climbs = [](const CKTMarkupType* pType, const CKTMarkupType* pBase) {
+    for (; pType; pType = pType->GetBaseType())
+      if (pType == pBase) return true;
+    return false;
+  };
+  int nDerived = 0;
+  for (const CKTMarkupType* pType : types) {
+    EXPECT_FALSE(pType->IsDerivedFrom(nullptr));
+    for (const CKTMarkupType* pBase : types) {
+      const bool bExpected = climbs(pType, pBase);
+      nDerived += bExpected;
+      ASSERT_EQ(pType->IsDerivedFrom(pBase) != FALSE, bExpected)
+          << U8(pType->GetClassName()) << " from " << U8(pBase->GetClassName());
+    }
+  }
+  EXPECT_GT(nDerived, static_cast<int>(types.size()) * 2) << "the registry has chains, not only roots";
 }
 
 TEST_F(MarkupObject, TypesConvertFromTagsAndCastsFollowTheRegistry) {
@@ -297,6 +323,51 @@ TEST_F(MarkupObject, StoresWithoutAnOwnerSetNoParentAndCopyWithReferences) {
   bool bGone = false;
   store->SetStoredValue(nullptr, new TrackedInt(&bGone));
   EXPECT_TRUE(bGone);
+}
+
+// A store keeps one value per property however the values come: set in
+// any order of the properties' indexes, replaced, cleared; the values it
+// lets go lose the owner as their parent and the store's reference.
+TEST_F(MarkupObject, StoresKeepOneValuePerPropertyWhateverTheOrder) {
+  CKTMarkupAutoPtr<> owner(CKTMarkupBorder::StaticType().CreateObject());
+  const std::vector<CKTMarkupDependencyProperty*> properties = {CKTMarkupObject::m_pNameProperty,
+                                                                CKTMarkupObject::m_pKeyProperty,
+                                                                CKTMarkupUIElement::m_pClipToBoundsProperty,
+                                                                CKTMarkupUIElement::m_pVisibilityProperty,
+                                                                CKTMarkupUIElement::m_pFocusableProperty,
+                                                                CKTMarkupUIElement::m_pIsEnabledProperty,
+                                                                CKTMarkupStyle::m_pResourcesProperty};
+  std::vector<CKTMarkupAutoPtr<CKTMarkupString>> values;
+  for (size_t i = 0; i < properties.size(); ++i) values.emplace_back(CreateString(u"v"));
+  CKTMarkupAutoPtr<CKTMarkupProperties> store(new CKTMarkupProperties(owner));
+  for (size_t i : {4, 0, 6, 2, 5, 1, 3}) store->SetStoredValue(properties[i], values[i].AddRefGet());
+  for (size_t i = 0; i < properties.size(); ++i) {
+    EXPECT_EQ(store->GetStoredValue(properties[i]), values[i].Get()) << i;
+    EXPECT_EQ(values[i]->GetLogicalParent(), owner.Get()) << i;
+    EXPECT_EQ(values[i]->GetRefCount(), 2) << i;
+  }
+
+  CKTMarkupAutoPtr<CKTMarkupString> replacement(CreateString(u"w"));
+  store->SetStoredValue(properties[2], replacement.AddRefGet());
+  store->SetStoredValue(properties[0], nullptr);
+  store->SetStoredValue(properties[0], nullptr);  // clearing what is clear changes nothing
+  for (size_t i : {0, 2}) {
+    EXPECT_EQ(values[i]->GetLogicalParent(), nullptr) << i;
+    EXPECT_EQ(values[i]->GetRefCount(), 1) << i;
+  }
+  EXPECT_EQ(store->GetStoredValue(properties[0]), nullptr);
+  EXPECT_EQ(store->GetStoredValue(properties[2]), replacement.Get());
+  EXPECT_EQ(replacement->GetLogicalParent(), owner.Get());
+
+  CKTMarkupAutoPtr<CKTMarkupProperties> copy(store->CopyValues());
+  for (size_t i = 1; i < properties.size(); ++i)
+    EXPECT_EQ(copy->GetStoredValue(properties[i]), store->GetStoredValue(properties[i])) << i;
+  EXPECT_EQ(copy->GetStoredValue(properties[0]), nullptr);
+  EXPECT_EQ(replacement->GetRefCount(), 3);
+  store.Release();
+  EXPECT_EQ(replacement->GetRefCount(), 2);
+  EXPECT_EQ(replacement->GetLogicalParent(), nullptr);
+  for (size_t i : {1, 3, 4, 5, 6}) EXPECT_EQ(values[i]->GetRefCount(), 2) << i;  // the test's and the copy's
 }
 
 }  // namespace

@@ -108,6 +108,40 @@ TEST_F(MarkupStyles, AKeylessStyleStylesEveryElementOfItsTypeBelowWithoutAStyleO
   EXPECT_EQ(pText->GetStyleInForce(), nullptr);
 }
 
+// A type is looked up as a key only while some dictionary holds it: trees
+// holding keyless styles of the same type come and go (one of them failing
+// to build), and each living one still finds its own style by the type.
+TEST_F(MarkupStyles, AStyleByTypeIsFoundWhileItsDictionaryLives) {
+  const char* const kStyled =
+      "<Grid><Grid.Resources><Style TargetType='Border'><Setter Property='Background' "
+      "Value='#00FF00'/></Style>"
+      "</Grid.Resources><StackPanel><Border x:Name='a'/></StackPanel></Grid>";
+  auto styleFoundFrom = [](const Built& built) {
+    auto* pBorder = MarkupDynamicCast<CKTMarkupInputElement>(built.root->FindName(u"a"));
+    return pBorder ? MarkupDynamicCast<CKTMarkupStyle>(pBorder->FindResource(&CKTMarkupBorder::StaticType()))
+                   : nullptr;
+  };
+  Built first = Build(kStyled);
+  Built second = Build(kStyled);
+  ASSERT_TRUE(first && second);
+  EXPECT_FALSE(ErrorOf("<Grid><Grid.Resources><Style TargetType='Border'/><Style TargetType='Border'/>"
+                       "</Grid.Resources></Grid>")
+                   .empty());
+  first = Built();
+  CKTMarkupBorder* pSecond = MarkupDynamicCast<CKTMarkupBorder>(second.root->FindName(u"a"));
+  ASSERT_NE(styleFoundFrom(second), nullptr);
+  EXPECT_EQ(styleFoundFrom(second), pSecond->GetStyleInForce());
+  Built plain = Build("<Grid><Border x:Name='a'/></Grid>");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(styleFoundFrom(plain), nullptr);
+  EXPECT_EQ(BackgroundOf(plain, u"a"), (COLORREF)-1);
+  second = Built();
+  Built third = Build(kStyled);
+  ASSERT_TRUE(third);
+  EXPECT_NE(styleFoundFrom(third), nullptr);
+  EXPECT_EQ(BackgroundOf(third, u"a"), RGB(0, 255, 0));
+}
+
 // An element keeps the style in force alive: taken out of its tree and
 // kept after the tree that held the style in its resources is gone, it
 // still reads the style's values.
