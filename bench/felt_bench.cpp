@@ -554,7 +554,8 @@ void Script() {
   HWND search = Descendant(searchPane, IDOK);
   if (!ChooseInCombo(Descendant(searchPane, IDC_LISTFIND_FIELD), "先生姓名"))
     std::fprintf(stderr, "felt_bench: the search offers no 先生姓名\n");
-  TypeInto(keyword, "张" + std::to_string(g_customers / 2));
+  // A husband of the newest records: the search keeps to the default month of order dates.
+  TypeInto(keyword, "张" + std::to_string(g_customers - 2));
   Timed("search-keyword", [&] { ClickNow(search); }, [&] { return ListCount(list) >= 1; });
   TypeInto(keyword, "");
   Click(Descendant(searchPane, IDC_LISTFIND_BY_ORDER_DATE));
@@ -650,7 +651,8 @@ void Script() {
   }
   if (!ChooseInCombo(Descendant(cards, IDC_KAFIND_FIELD), "先生姓名"))
     std::fprintf(stderr, "felt_bench: the card search offers no 先生姓名\n");
-  TypeInto(Descendant(cards, IDC_KAFIND_KEYWORD), "张1");
+  // One holder's name: a shorter one matches more cards than a list shows.
+  TypeInto(Descendant(cards, IDC_KAFIND_KEYWORD), "张" + std::to_string(g_customers / 5 - 1));
   HWND find = DescendantWithText(cards, "(&F)查询");
   Timed("card-search", [&] { ClickNow(find); }, [&] { return ListCount(cardList) >= 1; });
   Settle();
