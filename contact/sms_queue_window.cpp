@@ -123,9 +123,13 @@ void dlg_ShortMsgDengDai::InsertColumns() {
 
 // Through the main connection, oldest first, so that the newest row ends on
 // top of each list.
-void dlg_ShortMsgDengDai::LoadLists() {
+void dlg_ShortMsgDengDai::LoadSendingList() {
   CDbManager* db = m_pDb ? m_pDb : g_pDb;
   FillListFromQueryQuiet(db, kSqlLoadSending, g_ColSmsQueue, kColSmsQueueCount, &m_listSending, false);
+}
+
+void dlg_ShortMsgDengDai::LoadFailedList() {
+  CDbManager* db = m_pDb ? m_pDb : g_pDb;
   FillListFromQueryQuiet(db, kSqlLoadFailed, g_ColSmsQueue, kColSmsQueueCount, &m_listFailed, false);
   // The unconfirmed rows above the failed ones, their state shown.
   int added = FillListFromQueryQuiet(db, kSqlLoadUnconfirmed, g_ColSmsQueue, kColSmsQueueCount, &m_listFailed, true);
@@ -136,8 +140,34 @@ void dlg_ShortMsgDengDai::EnsureListsFilled() {
   CSingleLock lock(&m_lock, TRUE);
   if (m_bListsFilled) return;
   m_bListsFilled = true;
-  LoadLists();
+  LoadSendingList();
+  // A window filled at creation fills both; one filled when first needed
+  // leaves the failed list to its tab (ShowSelectedList).
+  if (!m_bFillListsWhenNeeded) EnsureFailedFilled();
   // A fill shows the list it filled: only the selected tab's stays.
+  ShowSelectedList();
+}
+
+void dlg_ShortMsgDengDai::EnsureFailedFilled() {
+  CSingleLock lock(&m_lock, TRUE);
+  if (m_bFailedFilled || !m_listFailed.GetSafeHwnd()) return;
+  m_bFailedFilled = true;
+  LoadFailedList();
+  // The rows a send moved here meanwhile are in the table already: each
+  // goes from where the fill put it to the top, with its state.
+  const int columns = kColSmsQueueCount;
+  for (const auto& [id, state] : m_failedBeforeFill) {
+    int row = 0;
+    const int count = m_listFailed.GetItemCount();
+    while (row < count && m_listFailed.GetItemText(row, kQueueColId) != id) ++row;
+    if (row == count) continue;
+    std::vector<CString> cells(columns);
+    for (int c = 0; c < columns; ++c) cells[c] = m_listFailed.GetItemText(row, c);
+    m_listFailed.DeleteItem(row);
+    InsertRowOnTop(m_listFailed, cells.data());
+    if (!state.IsEmpty()) m_listFailed.SetItemText(0, kFailedColState, state.GetString());
+  }
+  m_failedBeforeFill.clear();
   ShowSelectedList();
 }
 
@@ -163,6 +193,10 @@ void dlg_ShortMsgDengDai::ShowSelectedList() {
   CSingleLock lock(&m_lock, TRUE);
   if (!m_tabs.GetSafeHwnd()) return;
   int tab = m_tabs.GetCurSel();
+  if (tab == kTabFailed && m_bListsFilled && !m_bFailedFilled) {
+    EnsureFailedFilled();  // shows the selected list itself
+    return;
+  }
   m_listSending.ShowWindow(tab == kTabSending ? SW_SHOW : SW_HIDE);
   m_listFailed.ShowWindow(tab == kTabFailed ? SW_SHOW : SW_HIDE);
 }

@@ -173,6 +173,13 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   bool m_bResultsWaiting = false;
   // The lists hold the table's rows (see m_bFillListsWhenNeeded).
   bool m_bListsFilled = false;
+  // The failed list holds the table's rows. A window filled when first
+  // needed fills it only once its tab is chosen or a row of it is acted
+  // on; until then the rows a send moves there wait here (ID and state,
+  // oldest first) and go on top of the fill with their states, so the list
+  // comes out as if it had taken them as they came.
+  bool m_bFailedFilled = false;
+  std::vector<std::pair<CString, CString>> m_failedBeforeFill;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -195,9 +202,13 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void LoadPicture();
   void PlaceControls();
   void InsertColumns();
-  void LoadLists();
-  // Fills the lists once (LoadLists), before anything reads or changes them.
+  void LoadSendingList();
+  void LoadFailedList();
+  // Fills the lists once, before anything reads or changes them; the
+  // failed list too unless it waits for its tab (m_bFailedFilled).
   void EnsureListsFilled();
+  // Fills the failed list once and puts the rows that waited on top.
+  void EnsureFailedFilled();
   void ShowSelectedList();
 
   // ---- rows (sms_queue_window_rows.cpp) ----

@@ -107,6 +107,7 @@ CDbManager* dlg_ShortMsgDengDai::ExchangeDatabase(CDbManager* db) {
 
 void dlg_ShortMsgDengDai::ResendRow(int row) {
   EnsureListsFilled();
+  EnsureFailedFilled();
   CSingleLock lock(&m_lock, TRUE);
   if (!m_pDb || row < 0 || row >= m_listFailed.GetItemCount()) return;
   CString id = m_listFailed.GetItemText(row, kQueueColId);

@@ -198,6 +198,10 @@ void dlg_ShortMsgDengDai::CopyRowsToFailed(const std::vector<int>& rows, const c
 
 void dlg_ShortMsgDengDai::InsertFailedRow(const CString* cells, const CString& state) {
   if (!m_listFailed.GetSafeHwnd()) return;
+  if (!m_bFailedFilled) {
+    m_failedBeforeFill.emplace_back(cells[kQueueColId], state);
+    return;
+  }
   InsertRowOnTop(m_listFailed, cells);
   if (!state.IsEmpty()) m_listFailed.SetItemText(0, kFailedColState, state.GetString());
 }

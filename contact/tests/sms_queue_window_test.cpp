@@ -148,6 +148,8 @@ TEST_F(SmsQueueTest, ListsFilledWhenFirstNeededMatchAFillAtCreation) {
     }
     EXPECT_TRUE(Shown(window_->m_listSending));
     EXPECT_FALSE(Shown(window_->m_listFailed)) << "only the selected tab's list";
+    // The failed list as its tab shows it.
+    window_->ShowTab(dlg_ShortMsgDengDai::kTabFailed);
     // Without the IDs, which the table gives anew at every round.
     Rows rows;
     for (CListCtrl* list : {&window_->m_listSending, &window_->m_listFailed})

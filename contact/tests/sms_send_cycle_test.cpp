@@ -286,6 +286,47 @@ TEST_F(SmsSendCycleTest, ARefusedBatchShowsTheGatewaysAnswerAsItsState) {
                                "3 13900000003 1 2024-05-01 10:00:00"}));
 }
 
+// A window filled when first needed (the main panel's) leaves its failed
+// list to its tab. The rows a send moves there meanwhile come out on top
+// with their states, as in a window whose lists were filled at creation.
+TEST_F(SmsSendCycleTest, RowsThatFailBeforeTheFailedListIsFilledShowAsIfItHadBeen) {
+  auto run = [&](bool whenNeeded) {
+    Run("delete from 短信发送队列");
+    gateway_.SetAccount("qzj", "qzj", 0);  // nothing left on the account
+    AddRowWithId(1, "13900000001", "A");
+    AddRowWithId(2, "", "B");
+    AddRowWithId(3, "13900000003", "C");
+    AddRowWithId(5, "13900000005", "E", 1);  // failed before the start
+    AddRowWithId(6, "13900000006", "F", 3);  // unconfirmed before the start
+    window_ = std::make_unique<RecordingQueueWindow>();
+    window_->m_bFillListsWhenNeeded = whenNeeded;
+    EXPECT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
+    Pump();
+    EXPECT_TRUE(Settle());
+    ScriptedQueueWindow& w = *window_;
+    // Rows stored as failed: each refusal ends with its rows in state 1.
+    auto failedRows = [] { return Value("select count(*) as n from 短信发送队列 where 已失败=1", "n"); };
+    Tick();  // C: refused, the balance is 0
+    EXPECT_TRUE(PumpUntil([&] { return failedRows() == "2"; }));
+    Tick();  // B has no number
+    EXPECT_TRUE(PumpUntil([&] { return failedRows() == "3"; }));
+    Tick();  // A: refused as C was
+    EXPECT_TRUE(PumpUntil([&] { return failedRows() == "4"; }));
+    if (whenNeeded) {
+      EXPECT_EQ(w.m_listFailed.GetItemCount(), 0) << "filled before its tab was chosen";
+    }
+    w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+    Rows rows;
+    for (int row = 0; row < w.m_listFailed.GetItemCount(); ++row)
+      rows.push_back(std::string(w.m_listFailed.GetItemText(row, 0)) + " " + FailedState(row));
+    window_.reset();
+    return rows;
+  };
+  const Rows atCreation = run(false);
+  EXPECT_EQ(atCreation, (Rows{"1 余额不足", "2 无号码", "3 余额不足", "6 未确认", "5 "}));
+  EXPECT_EQ(run(true), atCreation);
+}
+
 TEST_F(SmsSendCycleTest, ASentBatchIsDeletedAndTheBalanceAskedInTheSameTick) {
   AddRowWithId(7, "13900000007", "A");
   AddRowWithId(9, "13900000009", "A");

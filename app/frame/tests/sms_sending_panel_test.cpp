@@ -111,9 +111,10 @@ TEST_F(SmsSendingPanelTest, SendsInBatchesShowsTheBalanceAndSendsNothingTwice) {
   Tick();  // B to the failed tab, the new balance shows
   EXPECT_EQ(Label(), "剩余短信:55");
   EXPECT_EQ(State(2), "1");
+  // The failed list as its tab shows it (it is filled when first chosen).
+  Queue().ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   ASSERT_EQ(Queue().m_listFailed.GetItemCount(), 1);
   EXPECT_EQ(std::string(Queue().m_listFailed.GetItemText(0, 0)), "2");
-  Queue().ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   TCITEMA item{};
   char buffer[32] = {};
   item.mask = TCIF_TEXT;
