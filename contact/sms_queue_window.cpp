@@ -154,18 +154,15 @@ void dlg_ShortMsgDengDai::EnsureFailedFilled() {
   m_bFailedFilled = true;
   LoadFailedList();
   // The rows a send moved here meanwhile are in the table already: each
-  // goes from where the fill put it to the top, with its state.
-  const int columns = kColSmsQueueCount;
-  for (const auto& [id, state] : m_failedBeforeFill) {
-    int row = 0;
+  // leaves the place the fill gave it (none when the fill was refused) and
+  // goes on top, with its state.
+  for (const FailedRow& moved : m_failedBeforeFill) {
     const int count = m_listFailed.GetItemCount();
-    while (row < count && m_listFailed.GetItemText(row, kQueueColId) != id) ++row;
-    if (row == count) continue;
-    std::vector<CString> cells(columns);
-    for (int c = 0; c < columns; ++c) cells[c] = m_listFailed.GetItemText(row, c);
-    m_listFailed.DeleteItem(row);
-    InsertRowOnTop(m_listFailed, cells.data());
-    if (!state.IsEmpty()) m_listFailed.SetItemText(0, kFailedColState, state.GetString());
+    int row = 0;
+    while (row < count && m_listFailed.GetItemText(row, kQueueColId) != moved.cells[kQueueColId]) ++row;
+    if (row < count) m_listFailed.DeleteItem(row);
+    InsertRowOnTop(m_listFailed, moved.cells.data());
+    if (!moved.state.IsEmpty()) m_listFailed.SetItemText(0, kFailedColState, moved.state.GetString());
   }
   m_failedBeforeFill.clear();
   ShowSelectedList();

@@ -175,11 +175,15 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   bool m_bListsFilled = false;
   // The failed list holds the table's rows. A window filled when first
   // needed fills it only once its tab is chosen or a row of it is acted
-  // on; until then the rows a send moves there wait here (ID and state,
+  // on; until then the rows a send moves there wait here (cells and state,
   // oldest first) and go on top of the fill with their states, so the list
   // comes out as if it had taken them as they came.
   bool m_bFailedFilled = false;
-  std::vector<std::pair<CString, CString>> m_failedBeforeFill;
+  struct FailedRow {
+    std::vector<CString> cells;
+    CString state;
+  };
+  std::vector<FailedRow> m_failedBeforeFill;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -199,7 +199,7 @@ void dlg_ShortMsgDengDai::CopyRowsToFailed(const std::vector<int>& rows, const c
 void dlg_ShortMsgDengDai::InsertFailedRow(const CString* cells, const CString& state) {
   if (!m_listFailed.GetSafeHwnd()) return;
   if (!m_bFailedFilled) {
-    m_failedBeforeFill.emplace_back(cells[kQueueColId], state);
+    m_failedBeforeFill.push_back({std::vector<CString>(cells, cells + kColSmsQueueCount), state});
     return;
   }
   InsertRowOnTop(m_listFailed, cells);
