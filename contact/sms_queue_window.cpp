@@ -3,6 +3,9 @@
 // and destruction.
 #include "contact/sms_queue_window.h"
 
+#include <string>
+#include <unordered_set>
+
 #include "app/columns.h"
 #include "app/db_file.h"
 #include "app/frame/main_panel.h"
@@ -153,18 +156,20 @@ void dlg_ShortMsgDengDai::EnsureFailedFilled() {
   if (m_bFailedFilled || !m_listFailed.GetSafeHwnd()) return;
   m_bFailedFilled = true;
   LoadFailedList();
-  // The rows a send moved here meanwhile are in the table already: each
-  // leaves the place the fill gave it (none when the fill was refused) and
-  // goes on top, with its state.
-  for (const FailedRow& moved : m_failedBeforeFill) {
-    const int count = m_listFailed.GetItemCount();
-    int row = 0;
-    while (row < count && m_listFailed.GetItemText(row, kQueueColId) != moved.cells[kQueueColId]) ++row;
-    if (row < count) m_listFailed.DeleteItem(row);
-    InsertRowOnTop(m_listFailed, moved.cells.data());
-    if (!moved.state.IsEmpty()) m_listFailed.SetItemText(0, kFailedColState, moved.state.GetString());
+  // The rows a send moved here meanwhile are in the table already: they
+  // leave the places the fill gave them (none when the fill was refused),
+  // in one pass, and go on top in the order they came, with their states.
+  if (!m_failedBeforeFill.empty()) {
+    std::unordered_set<std::string> moved;
+    for (const FailedRow& row : m_failedBeforeFill) moved.insert(row.cells[kQueueColId].GetString());
+    for (int row = m_listFailed.GetItemCount() - 1; row >= 0; --row)
+      if (moved.count(m_listFailed.GetItemText(row, kQueueColId).GetString())) m_listFailed.DeleteItem(row);
+    for (const FailedRow& row : m_failedBeforeFill) {
+      InsertRowOnTop(m_listFailed, row.cells.data());
+      if (!row.state.IsEmpty()) m_listFailed.SetItemText(0, kFailedColState, row.state.GetString());
+    }
+    m_failedBeforeFill.clear();
   }
-  m_failedBeforeFill.clear();
   ShowSelectedList();
 }
 
