@@ -209,18 +209,42 @@ constexpr char kSearchStatement[] =
     "SELECT * FROM list WHERE 咨询日期 >= '2021-03-01' AND 咨询日期 <= '2021-09-30' AND 先生姓名 LIKE '%张%' "
     "ORDER BY ID DESC";
 
+// The search through the data layer, each row's husband read as text; the
+// number of rows.
+int SearchThroughManager(CDbManager& db) {
+  db.Query(kSearchStatement);
+  int n = db.GetRecordCount();
+  CString v;
+  for (int r = 0; r < n; ++r) {
+    db.GetFieldString("先生姓名", &v);
+    db.MoveNext();
+  }
+  return n;
+}
+
+// The search on the engine directly, every column of every row read as
+// text; the number of rows.
+int SearchDirect(sqlite3* h, const std::string& sql) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+  int n = 0;
+  std::string v;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < kColumns; ++c) {
+      const unsigned char* t = sqlite3_column_text(st, c);
+      v.assign(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(sqlite3_column_bytes(st, c)));
+    }
+    ++n;
+  }
+  sqlite3_finalize(st);
+  return n;
+}
+
 void BM_Search_Manager(benchmark::State& state) {
   CDbManager db;
   db.Open(Big().path.c_str(), kPassword);
   for (auto _ : state) {
-    db.Query(kSearchStatement);
-    int n = db.GetRecordCount();
-    CString v;
-    for (int r = 0; r < n; ++r) {
-      db.GetFieldString("先生姓名", &v);
-      db.MoveNext();
-    }
-    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(SearchThroughManager(db));
   }
 }
 BENCHMARK(BM_Search_Manager)->Unit(benchmark::kMillisecond);
@@ -229,19 +253,7 @@ void BM_Search_Direct(benchmark::State& state) {
   sqlite3* h = Big().OpenDirect();
   std::string sql = platform::GbkToUtf8(kSearchStatement);
   for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
-    int n = 0;
-    std::string v;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int c = 0; c < kColumns; ++c) {
-        const unsigned char* t = sqlite3_column_text(st, c);
-        v.assign(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(sqlite3_column_bytes(st, c)));
-      }
-      ++n;
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(SearchDirect(h, sql));
   }
   sqlite3_close(h);
 }
@@ -256,14 +268,7 @@ void BM_FirstSearch_Manager(benchmark::State& state) {
   for (auto _ : state) {
     CDbManager db;
     db.Open(Big().path.c_str(), kPassword);
-    db.Query(kSearchStatement);
-    int n = db.GetRecordCount();
-    CString v;
-    for (int r = 0; r < n; ++r) {
-      db.GetFieldString("先生姓名", &v);
-      db.MoveNext();
-    }
-    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(SearchThroughManager(db));
     state.PauseTiming();
     db.Close();
     state.ResumeTiming();
@@ -276,19 +281,7 @@ void BM_FirstSearch_Direct(benchmark::State& state) {
   Big();
   for (auto _ : state) {
     sqlite3* h = Big().OpenDirect();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
-    int n = 0;
-    std::string v;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int c = 0; c < kColumns; ++c) {
-        const unsigned char* t = sqlite3_column_text(st, c);
-        v.assign(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(sqlite3_column_bytes(st, c)));
-      }
-      ++n;
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(SearchDirect(h, sql));
     state.PauseTiming();
     sqlite3_close(h);
     state.ResumeTiming();
