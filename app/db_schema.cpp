@@ -2,6 +2,7 @@
 #include "app/db_schema.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "app/app_globals.h"
 #include "platform/data/sqlquote.h"
@@ -69,11 +70,16 @@ const char* const kFilterIndexes[] = {
 
 }  // namespace
 
-void EnsureFilterIndexes(SchemaConnection& db) {
-  for (const char* sql : kFilterIndexes) db.Execute(sql);
+void EnsureFilterIndexes(SchemaConnection& db, const FilterIndexProgress& progress) {
+  const int total = static_cast<int>(std::size(kFilterIndexes));
+  int done = 0;
+  for (const char* sql : kFilterIndexes) {
+    db.Execute(sql);
+    if (progress) progress(++done, total);
+  }
 }
 
-std::string CheckDatabaseVersion(SchemaConnection& db) {
+std::string CheckDatabaseVersion(SchemaConnection& db, const FilterIndexProgress& progress) {
   CString text;
   if (!db.QueryText("select * from dbset where 变量名='版本'", "值", &text)) return kMsgVersionMismatch;
   int parts[4];
@@ -107,6 +113,6 @@ std::string CheckDatabaseVersion(SchemaConnection& db) {
     done = done && WriteDatabaseVersion(db, step.text);
     if (!db.EndStep(done) || !done) return kMsgUpgradeFailed;
   }
-  if (upgraded) EnsureFilterIndexes(db);
+  if (upgraded) EnsureFilterIndexes(db, progress);
   return "";
 }

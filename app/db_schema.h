@@ -42,9 +42,14 @@ int ParseVersion(const char* text, int parts[4]);
 // a.b.c.d as one comparable value, each number taken as one byte.
 uint32_t PackVersion(const int parts[4]);
 
+// How far the making of the filter indexes is: `done` of `total`, told
+// after each (made, or found in place).
+using FilterIndexProgress = std::function<void(int done, int total)>;
+
 // Checks and, when needed, upgrades the database that g_pDb is connected
 // to. Empty when the database is usable, otherwise the message to show.
-std::string CheckDatabaseVersion();
+// An upgrade ends by making the filter indexes, told to `progress`.
+std::string CheckDatabaseVersion(const FilterIndexProgress& progress = {});
 // Sets g_strDbVersion and writes the version row through g_pDb; false when
 // the database refused the write.
 bool WriteDatabaseVersion(CString version);
@@ -60,9 +65,9 @@ bool ConvertDatabaseFile(const CString& path, const CString& password,
 // Makes the indexes the reminders, searches and statistics filter by that
 // the database lacks (an upgrade and a conversion bring them; a database
 // without them works as before, only slower, so a refusal stops nothing).
-void EnsureFilterIndexes();
-void EnsureFilterIndexes(SchemaConnection& db);
+void EnsureFilterIndexes(const FilterIndexProgress& progress = {});
+void EnsureFilterIndexes(SchemaConnection& db, const FilterIndexProgress& progress = {});
 
 // The same over any connection.
-std::string CheckDatabaseVersion(SchemaConnection& db);
+std::string CheckDatabaseVersion(SchemaConnection& db, const FilterIndexProgress& progress = {});
 bool WriteDatabaseVersion(SchemaConnection& db, CString version);

@@ -40,17 +40,17 @@ class ManagerConnection : public SchemaConnection {
 
 }  // namespace
 
-std::string CheckDatabaseVersion() {
+std::string CheckDatabaseVersion(const FilterIndexProgress& progress) {
   // Without a manager there is no database to check.
   if (!g_pDb) return kMsgVersionMismatch;
   ManagerConnection conn(*g_pDb);
-  return CheckDatabaseVersion(conn);
+  return CheckDatabaseVersion(conn, progress);
 }
 
-void EnsureFilterIndexes() {
+void EnsureFilterIndexes(const FilterIndexProgress& progress) {
   if (!g_pDb) return;
   ManagerConnection conn(*g_pDb);
-  EnsureFilterIndexes(conn);
+  EnsureFilterIndexes(conn, progress);
 }
 
 bool WriteDatabaseVersion(CString version) {

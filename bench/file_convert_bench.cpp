@@ -4,10 +4,12 @@
 // costs (every page read, decrypted and written again encrypted, with the
 // engine's own export and nothing checked).
 //
-//   build/bench/bench/bench_file_convert_bench --customers=100000 [--cache=DIR]
+//   build/bench/bench/bench_file_convert_bench --customers=100000 [--cache=DIR] [--timeline]
 //
 // Prints `convert <customers> <seconds> <progress calls> <last percent>`
-// with the bytes it read and wrote and the file's size, then
+// with the bytes it read and wrote and the file's size (with --timeline,
+// each percentage and when it came first), the longest time one
+// percentage stayed shown (`longest-shown <percent> <seconds>`), then
 // `cipher-copy <customers> <seconds>`. The earlier-format copy of the
 // database is made once per size beside it in the cache folder
 // (tenyears-<n>-1k.mdb, default <TMPDIR>/tams-tenyears) and reused; each
@@ -78,12 +80,15 @@ bool ExportWithPageSize(const std::string& from, int fromPageSize, const std::st
 int main(int argc, char** argv) {
   int customers = 0;
   std::string cache = benchtmp::TempRoot() + "/tams-tenyears";
+  bool timeline = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("--customers=", 0) == 0)
       customers = std::atoi(a.c_str() + 12);
     else if (a.rfind("--cache=", 0) == 0)
       cache = a.substr(8);
+    else if (a == "--timeline")
+      timeline = true;
   }
   if (customers <= 0) {
     std::fprintf(stderr, "usage: bench_file_convert_bench --customers=N [--cache=DIR]\n");
@@ -109,11 +114,27 @@ int main(int argc, char** argv) {
   bool converted = false;
   const IoBytes ioBefore = ProcessIo();
   auto start = Clock::now();
+  // How long each percentage stayed on the splash: the last one until the
+  // conversion returned.
+  auto shownSince = start;
+  int longestPercent = -1;
+  double longestShown = 0;
+  auto shownUntil = [&](Clock::time_point now) {
+    const double shown = std::chrono::duration<double>(now - shownSince).count();
+    if (shown > longestShown) {
+      longestShown = shown;
+      longestPercent = last;
+    }
+    shownSince = now;
+  };
   const bool ok =
       platform::data::Database::ConvertFileFormat(path, kDbPassword, &converted, &err, [&](int percent) {
+        shownUntil(Clock::now());
+        if (timeline) std::printf("  %d %.2f\n", percent, SecondsSince(start));
         ++calls;
         last = percent;
       });
+  shownUntil(Clock::now());
   const double convertSeconds = SecondsSince(start);
   if (!ok || !converted) {
     std::fprintf(stderr, "file_convert_bench: not converted: %s\n", err.description.c_str());
@@ -123,6 +144,7 @@ int main(int argc, char** argv) {
   std::printf("convert %d %.2f %d %d read %.0f MB written %.0f MB (file %.0f MB)\n", customers,
               convertSeconds, calls, last, (ioAfter.read - ioBefore.read) / 1e6,
               (ioAfter.written - ioBefore.written) / 1e6, static_cast<double>(fs::file_size(legacy)) / 1e6);
+  std::printf("longest-shown %d %.2f\n", longestPercent, longestShown);
 
   fs::remove(path);
   fs::copy_file(legacy, path);

@@ -34,12 +34,28 @@ void Status(const char* text) {
   if (CTAMSDlg* dlg = ZV_Common::Singleton<CTAMSDlg>::Instance()) dlg->SetStatus(text);
 }
 
-// "自动升级数据库 37%" while the database file is converted.
-void UpgradeProgress(int percent) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s %d%%", kStatusUpgrade, percent);
-  if (CTAMSDlg* dlg = ZV_Common::Singleton<CTAMSDlg>::Instance()) dlg->SetProgressStatus(text);
-}
+// "自动升级数据库 37%" while the database file is converted and the
+// indexes the converted database lacks are made: the conversion takes the
+// first kConversionShare percent, the indexes the rest. Each percentage is
+// shown once, rising.
+class UpgradePercent {
+ public:
+  void Converted(int percent) { Show(percent * kConversionShare / 100); }
+  void Indexed(int done, int total) {
+    if (total > 0) Show(kConversionShare + (100 - kConversionShare) * done / total);
+  }
+
+ private:
+  static constexpr int kConversionShare = 85;
+  void Show(int percent) {
+    if (percent <= shown_) return;
+    shown_ = percent;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %d%%", kStatusUpgrade, percent);
+    if (CTAMSDlg* dlg = ZV_Common::Singleton<CTAMSDlg>::Instance()) dlg->SetProgressStatus(text);
+  }
+  int shown_ = -1;
+};
 
 // The integer of dbset's row `name`, 0 when the row is missing.
 int OptionFlag(const char* name) {
@@ -88,13 +104,19 @@ bool TaMS_InitThread::Run() {
   SeedDatabase();
   // A database of the earlier storage format is converted before it is
   // opened, with no connection or transaction on it.
-  ConvertDatabaseFile(ProgramPath(kDbRelativePath), kDbPassword, UpgradeProgress);
+  UpgradePercent percent;
+  const bool converted = ConvertDatabaseFile(ProgramPath(kDbRelativePath), kDbPassword,
+                                             [&percent](int p) { percent.Converted(p); });
   if (!g_pDb->Open(ProgramPath(kDbRelativePath), kDbPassword)) {
     Status(kStatusOpenFailed);
     Sleep(kFailureDisplayMs);
     return false;
   }
-  std::string problem = CheckDatabaseVersion();
+  // After a conversion the percentage goes on over the indexes, which a
+  // large database takes seconds to make.
+  FilterIndexProgress indexed;
+  if (converted) indexed = [&percent](int done, int total) { percent.Indexed(done, total); };
+  std::string problem = CheckDatabaseVersion(indexed);
   if (!problem.empty()) {
     Status(problem.c_str());
     Sleep(kFailureDisplayMs);
@@ -102,7 +124,7 @@ bool TaMS_InitThread::Run() {
   }
   // A database made before some of the filter indexes existed gains them
   // now (once: the others are found in place).
-  EnsureFilterIndexes();
+  EnsureFilterIndexes(indexed);
 
   Status(kStatusSettings);
   g_bPrintReceipt = OptionFlag("打印小票");

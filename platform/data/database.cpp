@@ -11,11 +11,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/base/codepage.h"
@@ -368,33 +371,84 @@ bool CompactionLock::ReplaceWith(std::string_view copy, DbError* err) {
 }
 
 // A copy's progress in whole percents, each told once and in order: the
-// export reads the source (most of the work), the check reads the copy;
-// 100 only once the copy has replaced what it replaces.
+// export reads the source, the check reads the copy and looks up every
+// index entry of every row, and takes a little less time than the export;
+// 100 only once the copy has replaced what it replaces. Told from the
+// converting thread and from the check's clock (CheckClock), one at a time.
 class CopyPercent {
  public:
   explicit CopyPercent(const ConvertProgress& progress) : progress_(progress) {}
   void Export(double done) { Tell(done * kExportShare); }
   void Check(double done) { Tell(kExportShare + done * (1 - kExportShare)); }
   void Complete() { Tell(1.0); }
+  bool Heard() const { return static_cast<bool>(progress_); }
 
  private:
-  static constexpr double kExportShare = 0.95;
+  static constexpr double kExportShare = 0.55;
   void Tell(double done) {
     if (!progress_) return;
     const int percent = done >= 1.0 ? 100 : std::clamp(static_cast<int>(done * 100), 0, 99);
+    std::lock_guard<std::mutex> guard(lock_);
     if (percent <= last_) return;
     last_ = percent;
     progress_(percent);
   }
   const ConvertProgress& progress_;
+  std::mutex lock_;
   int last_ = -1;
+};
+
+// The engine checks a copy in one step that tells nothing of how far it
+// is, for seconds on a large file: while it lasts, the check's share of
+// the percentage moves on with the time it is expected to take (as long
+// as the export took), and waits short of its end until the check is done
+// and the copy is on the disk.
+class CheckClock {
+ public:
+  CheckClock(CopyPercent* percent, std::chrono::steady_clock::duration expected)
+      : percent_(percent), expected_(std::max(expected, std::chrono::steady_clock::duration(kShortest))) {
+    if (percent_->Heard()) thread_ = std::thread([this] { Run(); });
+  }
+  ~CheckClock() {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  CheckClock(const CheckClock&) = delete;
+  CheckClock& operator=(const CheckClock&) = delete;
+
+ private:
+  static constexpr std::chrono::milliseconds kStep{100};
+  static constexpr std::chrono::milliseconds kShortest{500};
+  // The share the clock reaches at most; the rest waits for the check.
+  static constexpr double kCeiling = 0.95;
+
+  void Run() {
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> guard(lock_);
+    while (!wake_.wait_for(guard, kStep, [this] { return done_; })) {
+      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double expected = std::chrono::duration<double>(expected_).count();
+      percent_->Check(std::min(elapsed / expected, 1.0) * kCeiling);
+    }
+  }
+
+  CopyPercent* percent_;
+  const std::chrono::steady_clock::duration expected_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread thread_;
 };
 
 // Writes a compacted copy of `file` keyed with `destPassword` beside `dest`,
 // verifies it and moves it over `dest` in one rename, all under the
 // source's compaction lock (this process's own when it holds one).
 static bool CompactInto(std::string_view path, std::string_view password, const std::string& dest,
-                        std::string_view destPassword, CopyCheck check, DbError* err,
+                        std::string_view destPassword, DbError* err,
                         const ConvertProgress& progress = {}) {
   std::unique_ptr<CompactionLock> ownLock;
   if (!CompactionLock::HeldHere(path)) {
@@ -422,6 +476,7 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
                        "; PRAGMA compacted.cipher_page_size = " + std::to_string(kFilePageSize) + ";";
   TableRows rows;
   std::string failure;
+  const auto exportStart = std::chrono::steady_clock::now();
   int rc = sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK)
     failure = sqlite3_errmsg(db);
@@ -441,19 +496,24 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
   // The copy must open with the password in the current format, be sound
   // and hold as many rows in every table as the original before it
   // replaces the original.
-  DbError copyOpen;
-  sqlite3* copy = OpenKeyed(temp, destPassword, SQLITE_OPEN_READWRITE, kFilePageSize, &copyOpen);
-  bool sound = copy && VerifyCopy(copy, rows, check, [&](double done) { percent.Check(done); });
-  if (copy) sqlite3_close(copy);
-  if (sound) {
-    int fd = ::open(temp.c_str(), O_RDONLY);
-    if (fd >= 0) {
-      sound = ::fsync(fd) == 0;
-      ::close(fd);
-    } else {
-      sound = false;
+  bool sound = false;
+  {
+    CheckClock clock(&percent, std::chrono::steady_clock::now() - exportStart);
+    DbError copyOpen;
+    sqlite3* copy = OpenKeyed(temp, destPassword, SQLITE_OPEN_READWRITE, kFilePageSize, &copyOpen);
+    sound = copy && VerifyCopy(copy, rows);
+    if (copy) sqlite3_close(copy);
+    if (sound) {
+      int fd = ::open(temp.c_str(), O_RDONLY);
+      if (fd >= 0) {
+        sound = ::fsync(fd) == 0;
+        ::close(fd);
+      } else {
+        sound = false;
+      }
     }
   }
+  if (sound) percent.Check(1.0);
   if (!sound) {
     sqlite3_close(db);
     std::remove(temp.c_str());
@@ -470,7 +530,7 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
 
 bool Database::Compact(std::string_view path, std::string_view password, DbError* err) {
   err->Clear();
-  return CompactInto(path, password, DatabaseFilePath(path), password, CopyCheck::kEngine, err);
+  return CompactInto(path, password, DatabaseFilePath(path), password, err);
 }
 
 bool Database::CompactTo(std::string_view path, std::string_view password, std::string_view target,
@@ -485,7 +545,7 @@ bool Database::CompactTo(std::string_view path, std::string_view password, std::
     err->Set(DbErrorKind::Other, kDbErrFail, "The source and the target of the compaction are the same file.");
     return false;
   }
-  return CompactInto(path, password, dest, targetPassword, CopyCheck::kEngine, err);
+  return CompactInto(path, password, dest, targetPassword, err);
 }
 
 bool Database::ConvertFileFormat(std::string_view path, std::string_view password, bool* converted,
@@ -501,9 +561,9 @@ bool Database::ConvertFileFormat(std::string_view path, std::string_view passwor
   if (pageSize == 0) return false;
   if (pageSize == kFilePageSize) return true;
   std::string file = DatabaseFilePath(path);
-  // The conversion runs at start, with the user waiting: the copy is
-  // checked by its rows, not read through the cipher a second time.
-  if (!CompactInto(path, password, file, password, CopyCheck::kRows, err, progress)) return false;
+  // The copy replaces the studio's only database, so the engine checks it
+  // whole (every page, index and row) first, as a compaction's copy.
+  if (!CompactInto(path, password, file, password, err, progress)) return false;
   *converted = true;
   return true;
 }

@@ -35,10 +35,11 @@ struct OpenOptions {
   int64_t cacheLimitBytes = kMaxCacheBytes;
 };
 
-// How far a file's conversion is, in whole percents, on the converting
-// thread: 0 when it begins, then each higher value once as pages are
-// copied and checked, 100 once the converted file is in place (a failed
-// conversion stops short of it).
+// How far a file's conversion is, in whole percents: 0 when it begins,
+// then each higher value once as pages are copied and as the copy is
+// checked, 100 once the converted file is in place (a failed conversion
+// stops short of it). Told on the converting thread, and while the copy is
+// checked on a thread of the conversion's own; never two calls at once.
 using ConvertProgress = std::function<void(int percent)>;
 
 class Database {
@@ -66,8 +67,9 @@ class Database {
   // Connections of this process currently open on the file.
   static int OpenConnections(std::string_view path);
   // Rewrites a file of the earlier page size into the current format, as
-  // Compact does (a copy made, checked against the original table by table,
-  // and renamed over it), and leaves a current file alone; `converted`
+  // Compact does (a copy made, checked by the engine and against the
+  // original table by table, and renamed over it), and leaves a current
+  // file alone; `converted`
   // tells which. Refused (Busy) while a connection is open on the file.
   // Killed halfway, the old file stays as it was and the next call starts
   // over. `progress` hears how far a conversion is (see ConvertProgress).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/data/jettypes.h"
+#include "platform/data/sqlquote.h"
 
 namespace platform::data {
 namespace {
@@ -67,45 +68,30 @@ class PageWatch {
   const StepProgress& progress_;
 };
 
-struct SchemaObject {
-  std::string type, name, sql;
-};
-
-// The objects of the main database that have a statement, in the order
-// they were made.
-bool ReadSchema(sqlite3* db, std::vector<SchemaObject>* objects) {
+// The tables of the main database, the engine's own left out; false when
+// the schema cannot be read or holds a virtual table, whose rows live
+// elsewhere and which no copy takes (`virtualTable` tells which).
+bool ReadTables(sqlite3* db, std::vector<std::string>* tables, bool* virtualTable) {
+  *virtualTable = false;
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(
-          db, "SELECT type, name, sql FROM main.sqlite_master WHERE sql IS NOT NULL ORDER BY rowid", -1, &st,
-          nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(db, "SELECT name, sql FROM main.sqlite_master WHERE type = 'table' ORDER BY rowid", -1,
+                         &st, nullptr) != SQLITE_OK)
     return false;
   while (sqlite3_step(st) == SQLITE_ROW) {
-    auto text = [&](int i) {
-      const unsigned char* t = sqlite3_column_text(st, i);
-      return std::string(t ? reinterpret_cast<const char*>(t) : "");
-    };
-    objects->push_back({text(0), text(1), text(2)});
+    const unsigned char* name = sqlite3_column_text(st, 0);
+    const unsigned char* sql = sqlite3_column_text(st, 1);
+    if (!name) continue;
+    if (sql && sqlite3_strnicmp(reinterpret_cast<const char*>(sql), "CREATE VIRTUAL TABLE ", 21) == 0)
+      *virtualTable = true;
+    if (sqlite3_strnicmp(reinterpret_cast<const char*>(name), "sqlite_", 7) != 0)
+      tables->push_back(reinterpret_cast<const char*>(name));
   }
-  return sqlite3_finalize(st) == SQLITE_OK;
+  return sqlite3_finalize(st) == SQLITE_OK && !*virtualTable;
 }
 
 // The engine's own tables (the autonumber counters, statistics) are made
 // by the engine.
 bool IsEngineTable(const std::string& name) { return sqlite3_strnicmp(name.c_str(), "sqlite_", 7) == 0; }
-
-// The statement that makes `object` in `target`: the engine keeps each as
-// "CREATE <kind> <name>...", the name unqualified.
-bool StatementIn(const SchemaObject& object, const std::string& target, std::string* sql) {
-  static const char* const kKinds[] = {"CREATE TABLE ", "CREATE INDEX ", "CREATE UNIQUE INDEX ",
-                                       "CREATE VIEW ", "CREATE TRIGGER "};
-  for (const char* kind : kKinds) {
-    const size_t n = std::strlen(kind);
-    if (object.sql.compare(0, n, kind) != 0) continue;
-    *sql = std::string(kind) + QuoteIdentifier(target) + "." + object.sql.substr(n);
-    return true;
-  }
-  return false;
-}
 
 int RunScript(sqlite3* db, const std::string& sql) {
   return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
@@ -117,20 +103,17 @@ int ExportMainDatabase(sqlite3* db, const char* target, TableRows* rows, const S
                        std::string* error) {
   rows->clear();
   error->clear();
-  std::vector<SchemaObject> objects;
-  if (!ReadSchema(db, &objects)) {
+  std::vector<std::string> tables;
+  bool virtualTable = false;
+  if (!ReadTables(db, &tables, &virtualTable)) {
+    if (virtualTable) {
+      *error = "a virtual table";
+      return SQLITE_MISMATCH;
+    }
     *error = sqlite3_errmsg(db);
     return sqlite3_errcode(db) == SQLITE_OK ? SQLITE_ERROR : sqlite3_errcode(db);
   }
   const std::string to = QuoteIdentifier(target);
-  // A virtual table's rows live elsewhere, and this copy would lose them:
-  // such a database is not copied.
-  for (const SchemaObject& o : objects) {
-    if (o.type == "table" && o.sql.compare(0, 21, "CREATE VIRTUAL TABLE ") == 0) {
-      *error = "a virtual table";
-      return SQLITE_MISMATCH;
-    }
-  }
 
   // The new file is written in one transaction and without a journal: a
   // copy that fails or is killed is thrown away whole, never rolled back.
@@ -149,47 +132,21 @@ int ExportMainDatabase(sqlite3* db, const char* target, TableRows* rows, const S
     return rc;
   }
   auto fail = [&](int code) {
-    *error = code == SQLITE_MISMATCH ? "a schema object of an unknown form" : sqlite3_errmsg(db);
+    *error = sqlite3_errmsg(db);
     RunScript(db, "ROLLBACK");
     return code;
   };
-  // Tables and their indexes first: with the indexes in place the engine
-  // copies each index in its order too, instead of building it row by row
-  // or by sorting. Views and triggers come last, so that no trigger fires
-  // while rows come in.
-  for (const char* kind : {"table", "index"}) {
-    for (const SchemaObject& o : objects) {
-      if (o.type != kind || (o.type == "table" && IsEngineTable(o.name))) continue;
-      std::string sql;
-      if (!StatementIn(o, target, &sql)) return fail(SQLITE_MISMATCH);
-      if ((rc = RunScript(db, sql)) != SQLITE_OK) return fail(rc);
-    }
+  // What each table holds, read in the export's own transaction, for the
+  // copy's check.
+  for (const std::string& t : tables) {
+    const int64_t n = IntegerOf(db, "SELECT count(*) FROM main." + QuoteIdentifier(t));
+    if (n < 0) return fail(sqlite3_errcode(db) == SQLITE_OK ? SQLITE_ERROR : sqlite3_errcode(db));
+    (*rows)[t] = n;
   }
-  for (const SchemaObject& o : objects) {
-    if (o.type != "table" || IsEngineTable(o.name)) continue;
-    // "SELECT *" from a table of the same definition lets the engine move
-    // the stored rows as they are.
-    const std::string name = QuoteIdentifier(o.name);
-    if ((rc = RunScript(db, "INSERT INTO " + to + "." + name + " SELECT * FROM main." + name)) != SQLITE_OK)
-      return fail(rc);
-    (*rows)[o.name] = sqlite3_changes(db);
-  }
-  // The autonumber counters, which may stand above the highest number kept.
-  if (IntegerOf(db, "SELECT count(*) FROM main.sqlite_master WHERE name = 'sqlite_sequence'") > 0 &&
-      IntegerOf(db, "SELECT count(*) FROM " + to + ".sqlite_master WHERE name = 'sqlite_sequence'") > 0) {
-    if ((rc = RunScript(db, "DELETE FROM " + to + ".sqlite_sequence; INSERT INTO " + to +
-                                ".sqlite_sequence SELECT * FROM main.sqlite_sequence")) != SQLITE_OK)
-      return fail(rc);
-  }
-  for (const char* kind : {"view", "trigger"}) {
-    for (const SchemaObject& o : objects) {
-      if (o.type != kind) continue;
-      std::string sql;
-      if (!StatementIn(o, target, &sql)) return fail(SQLITE_MISMATCH);
-      if ((rc = RunScript(db, sql)) != SQLITE_OK) return fail(rc);
-    }
-  }
-  // The user version tells the schema's generation.
+  // The engine's export: the tables with their indexes and rows, the views,
+  // triggers and autonumber counters. The user version, which tells the
+  // schema's generation, is not among what it copies.
+  if ((rc = RunScript(db, "SELECT sqlcipher_export(" + SqlQuote(target) + ")")) != SQLITE_OK) return fail(rc);
   const int64_t version = IntegerOf(db, "PRAGMA main.user_version");
   if ((rc = RunScript(db, "PRAGMA " + to + ".user_version = " + std::to_string(version < 0 ? 1 : version))) !=
       SQLITE_OK)
@@ -199,7 +156,7 @@ int ExportMainDatabase(sqlite3* db, const char* target, TableRows* rows, const S
   return SQLITE_OK;
 }
 
-bool VerifyCopy(sqlite3* copy, const TableRows& rows, CopyCheck check, const StepProgress& progress) {
+bool VerifyCopy(sqlite3* copy, const TableRows& rows) {
   const int64_t pages = IntegerOf(copy, "PRAGMA page_count");
   const int64_t pageSize = IntegerOf(copy, "PRAGMA page_size");
   if (pages <= 0 || pageSize <= 0) return false;
@@ -209,11 +166,10 @@ bool VerifyCopy(sqlite3* copy, const TableRows& rows, CopyCheck check, const Ste
   if (sqlite3_file_control(copy, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
       !file->pMethods || file->pMethods->xFileSize(file, &bytes) != SQLITE_OK || bytes != pages * pageSize)
     return false;
-  if (check == CopyCheck::kEngine) {
+  {
     // Every page read once when the copy fits the cache.
     const int64_t cacheBytes = std::min(pages * pageSize + pages * pageSize / 8, kCheckCacheLimitBytes);
     RunScript(copy, "PRAGMA cache_size = -" + std::to_string(std::max<int64_t>(cacheBytes / 1024, 2048)));
-    PageWatch watch(copy, pages, progress);
     sqlite3_stmt* st = nullptr;
     bool sound = false;
     if (sqlite3_prepare_v2(copy, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
@@ -241,7 +197,6 @@ bool VerifyCopy(sqlite3* copy, const TableRows& rows, CopyCheck check, const Ste
       return false;
     ++matched;
   }
-  if (progress) progress(1.0);
   return matched == rows.size();
 }
 

@@ -14,8 +14,53 @@ namespace {
 
 // Once the LZW dictionary is full every code takes 12 bits and stands for
 // at most 4096 pixels, and codes before that stand for fewer pixels per
-// bit; so a file of n bytes holds fewer than 4096n pixels.
+// bit; so n bytes of image data hold fewer than 4096n pixels.
 constexpr unsigned long long kGifPixelsPerByte = 4096;
+
+constexpr uint8_t kGifExtension = 0x21;
+constexpr uint8_t kGifFrame = 0x2C;
+constexpr size_t kGifHeaderBytes = 13;      // signature and logical screen
+constexpr size_t kGifFrameHeaderBytes = 9;  // position, size and flags
+
+// The bytes of a colour table that the flags byte announces.
+size_t ColourTableBytes(uint8_t flags) { return flags & 0x80 ? size_t{3} << ((flags & 7) + 1) : 0; }
+
+// The bytes of image data in the file: the data blocks of every frame,
+// without the headers, colour tables and extensions (comments among them)
+// around them. Pixels are bounded by these and not by the file's size, so
+// that a file padded with comments holds no more pixels than its frames
+// code. A file cut short counts what it has.
+unsigned long long GifImageDataBytes(const uint8_t* bytes, size_t size) {
+  if (size < kGifHeaderBytes) return 0;
+  size_t at = kGifHeaderBytes + ColourTableBytes(bytes[10]);
+  unsigned long long data = 0;
+  // Blocks of a length byte and that many bytes, ended by a length of 0.
+  auto skipBlocks = [&](bool count) {
+    while (at < size) {
+      const size_t length = bytes[at++];
+      if (length == 0) return true;
+      const size_t n = std::min(length, size - at);
+      if (count) data += n;
+      at += n;
+    }
+    return false;
+  };
+  while (at < size) {
+    const uint8_t kind = bytes[at++];
+    if (kind == kGifExtension) {
+      ++at;  // its label
+      if (!skipBlocks(false)) break;
+    } else if (kind == kGifFrame) {
+      if (size - at < kGifFrameHeaderBytes) break;
+      at += kGifFrameHeaderBytes + ColourTableBytes(bytes[at + kGifFrameHeaderBytes - 1]);
+      ++at;  // the code size
+      if (!skipBlocks(true)) break;
+    } else {
+      break;  // the trailer, or damage
+    }
+  }
+  return data;
+}
 
 struct GifSource {
   const uint8_t* p;
@@ -74,7 +119,8 @@ std::vector<int> RowOrder(int height, bool interlaced) {
   return rows;
 }
 
-PictureRead ReadFrame(GifFileType* gif, int transparentIndex, size_t fileBytes, DecodedPicture* out) {
+PictureRead ReadFrame(GifFileType* gif, int transparentIndex, unsigned long long imageDataBytes,
+                      DecodedPicture* out) {
   const GifImageDesc& desc = gif->Image;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   if (!map || !map->Colors || map->ColorCount <= 0) return PictureRead::Damaged;
@@ -85,9 +131,9 @@ PictureRead ReadFrame(GifFileType* gif, int transparentIndex, size_t fileBytes, 
     width = (long long)desc.Left + desc.Width;
     height = (long long)desc.Top + desc.Height;
   }
-  // Both the screen and the frame are checked against the file before any
-  // pixel is decoded.
-  const unsigned long long most = kGifPixelsPerByte * fileBytes;
+  // Both the screen and the frame are checked against the image data before
+  // any pixel is decoded.
+  const unsigned long long most = kGifPixelsPerByte * imageDataBytes;
   const unsigned long long screen = (unsigned long long)width * height;
   const unsigned long long frame = (unsigned long long)desc.Width * desc.Height;
   if (screen > most || frame > most) return PictureRead::Damaged;
@@ -143,7 +189,7 @@ PictureRead DecodeGif(const uint8_t* bytes, size_t size, DecodedPicture* out) {
       if (!ReadExtension(gif, &transparentIndex)) return Failure(gif->Error);
     } else if (type == IMAGE_DESC_RECORD_TYPE) {
       if (DGifGetImageDesc(gif) == GIF_ERROR) return Failure(gif->Error);
-      return ReadFrame(gif, transparentIndex, size, out);
+      return ReadFrame(gif, transparentIndex, GifImageDataBytes(bytes, size), out);
     } else {
       return PictureRead::Damaged;  // the end, or no record at all, before a frame
     }

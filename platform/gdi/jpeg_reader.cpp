@@ -1,5 +1,6 @@
 // JPEG files through libjpeg: baseline and progressive, grey, colour and
 // CMYK, decoded to 32-bit pixels.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -19,12 +20,59 @@ namespace {
 
 // Every 8x8 block of a picture's full-size component costs at least one
 // bit of Huffman data (a progressive file's first scan codes each block
-// once), so a file of n bytes holds at most 512n pixels. Arithmetic coding,
+// once), so n bytes of scan data hold at most 512n pixels. Arithmetic coding,
 // which can go below that, is refused: the system's loader never read it.
 constexpr unsigned long long kJpegPixelsPerByte = 512;
 // A progressive file may split its data into any number of scans, each a
 // pass over the whole picture; more than this many is damage.
 constexpr int kMaxJpegScans = 500;
+
+constexpr uint8_t kJpegMarker = 0xFF;
+constexpr uint8_t kJpegStartOfScan = 0xDA;
+constexpr uint8_t kJpegEndOfImage = 0xD9;
+
+// Markers that stand alone, without a length: the restarts and TEM.
+bool JpegMarkerStandsAlone(uint8_t marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); }
+
+// The bytes of entropy-coded data in the file: every scan's, from the end
+// of its header to the next marker that is not a restart. Pixels are
+// bounded by these and not by the file's size, so that a file padded with
+// comments or other segments holds no more pixels than its scans code. A
+// file cut short counts what it has.
+unsigned long long JpegScanBytes(const uint8_t* bytes, size_t size) {
+  unsigned long long data = 0;
+  size_t at = 2;  // after the start of the image
+  while (at + 1 < size) {
+    if (bytes[at] != kJpegMarker || bytes[at + 1] == kJpegMarker) {
+      ++at;  // a fill byte, or what lies between segments
+      continue;
+    }
+    const uint8_t marker = bytes[at + 1];
+    at += 2;
+    if (marker == kJpegEndOfImage) break;
+    if (JpegMarkerStandsAlone(marker)) continue;
+    if (at + 1 >= size) break;
+    const size_t length = (size_t)bytes[at] << 8 | bytes[at + 1];
+    if (length < 2) break;
+    at += length;
+    if (marker != kJpegStartOfScan) continue;
+    const size_t start = std::min(at, size);
+    while (at + 1 < size) {
+      const void* next = memchr(bytes + at, kJpegMarker, size - at - 1);
+      if (!next) {
+        at = size;
+        break;
+      }
+      at = (size_t)(static_cast<const uint8_t*>(next) - bytes);
+      const uint8_t after = bytes[at + 1];
+      if (after != 0 && !JpegMarkerStandsAlone(after)) break;
+      at += 2;  // a stuffed zero or a restart, within the scan
+    }
+    at = std::min(at, size);
+    data += at - start;
+  }
+  return data;
+}
 
 // The library reports an error by calling error_exit, which must not
 // return: it jumps back to the frame that started the read.
@@ -48,6 +96,7 @@ void OnJpegProgress(j_common_ptr cinfo) {
 struct JpegRead {
   const uint8_t* bytes = nullptr;
   size_t size = 0;
+  unsigned long long scanBytes = 0;
   DecodedPicture* out = nullptr;
   std::vector<JSAMPLE> cmykRow;
   PictureRead result = PictureRead::Damaged;
@@ -101,8 +150,8 @@ bool DecodeJpeg(JpegRead* st) {
   const unsigned width = cinfo.image_width, height = cinfo.image_height;
   const unsigned long long pixels = (unsigned long long)width * height;
   if (width == 0 || height == 0) errors.mgr.error_exit((j_common_ptr)&cinfo);
-  // The size is checked against the file before any pixel is decoded.
-  if (pixels > kJpegPixelsPerByte * st->size) errors.mgr.error_exit((j_common_ptr)&cinfo);
+  // The size is checked against the scans before any pixel is decoded.
+  if (pixels > kJpegPixelsPerByte * st->scanBytes) errors.mgr.error_exit((j_common_ptr)&cinfo);
   if (width > (unsigned)kMaxPictureSide || height > (unsigned)kMaxPictureSide || pixels > kMaxPicturePixels) {
     st->result = PictureRead::TooLarge;
     errors.mgr.error_exit((j_common_ptr)&cinfo);
@@ -142,6 +191,7 @@ PictureRead ReadJpeg(const uint8_t* bytes, size_t size, DecodedPicture* out) {
   JpegRead st;
   st.bytes = bytes;
   st.size = size;
+  st.scanBytes = JpegScanBytes(bytes, size);
   st.out = out;
   if (!DecodeJpeg(&st)) {
     *out = DecodedPicture();

@@ -343,29 +343,37 @@ class Store {
   }
 
   // Every key below the root, parents before their subkeys and subkeys in
-  // their sorted order, each as its full path and its values. The walk
-  // keeps its own stack of the keys still to write.
+  // their sorted order. A key is written as its full path and its values
+  // where it has values or no subkeys; the path of a deeper key names its
+  // parents, which the reader makes as it meets them. So the file grows
+  // with what it holds, not with the depth times the length of its paths.
+  // The walk keeps its own stack and one path, cut back as it climbs.
   static void Write(const Key& root, std::string* out) {
-    struct Pending {
+    struct Level {
       const Key* key;
-      std::string path;
+      std::map<Name, std::unique_ptr<Key>>::const_iterator next;
+      size_t pathLength;  // the path's length before this key's name
     };
-    std::vector<Pending> stack;
-    auto push = [&stack](const Key& k, const std::string& prefix) {
-      for (auto it = k.subkeys.rbegin(); it != k.subkeys.rend(); ++it) {
-        const Key& child = *it->second;
-        std::string name = Utf16ToUtf8(child.name);
-        stack.push_back(Pending{&child, prefix.empty() ? name : prefix + "\\" + name});
-      }
-    };
-    push(root, "");
+    std::vector<Level> stack;
+    std::string path;
+    stack.push_back(Level{&root, root.subkeys.begin(), 0});
     while (!stack.empty()) {
-      Pending p = std::move(stack.back());
-      stack.pop_back();
-      *out += "K\t" + Escape(p.path) + "\n";
-      for (const Value& v : p.key->values)
-        *out += "V\t" + std::to_string(v.type) + "\t" + Escape(Utf16ToUtf8(v.name)) + "\t" + ToHex(v.data) + "\n";
-      push(*p.key, p.path);
+      Level& top = stack.back();
+      if (top.next == top.key->subkeys.end()) {
+        path.resize(top.pathLength);
+        stack.pop_back();
+        continue;
+      }
+      const Key& child = *(top.next++)->second;
+      const size_t before = path.size();
+      if (stack.size() > 1) path += "\\";
+      path += Utf16ToUtf8(child.name);
+      if (!child.values.empty() || child.subkeys.empty()) {
+        *out += "K\t" + Escape(path) + "\n";
+        for (const Value& v : child.values)
+          *out += "V\t" + std::to_string(v.type) + "\t" + Escape(Utf16ToUtf8(v.name)) + "\t" + ToHex(v.data) + "\n";
+      }
+      stack.push_back(Level{&child, child.subkeys.begin(), before});
     }
   }
 

@@ -144,14 +144,50 @@ void WriteEarlierFormatDatabase(const std::string& templ, const std::string& dat
       << sqlite3_errmsg(earlier->Handle());
 }
 
+// Whether the database file holds the index `name`, read on a connection
+// of its own.
+bool HasIndex(const std::string& file, const char* name) {
+  platform::data::DbError err;
+  auto db = platform::data::Database::Open(file, kDbPassword, &err);
+  sqlite3_stmt* st = nullptr;
+  if (!db || sqlite3_prepare_v2(db->Handle(), "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?",
+                                -1, &st, nullptr) != SQLITE_OK)
+    return false;
+  sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+  const bool found = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
+  sqlite3_finalize(st);
+  return found;
+}
+
 // A database of the earlier format is converted behind the splash, which
 // shows how far: "自动升级数据库 0%" up to "... 100%", each once and in
 // order, between the statuses it always shows; every record is still there.
+// The filter indexes the database lacked are made before 100% is shown.
 TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
   AddTemplate();
   std::filesystem::create_directories(File("data"));
   constexpr int kCustomers = 3000;
   WriteEarlierFormatDatabase(File(kDbTemplateFile), File("data/db.mdb"), kCustomers);
+  const char* const kLacking[] = {U8(u8"list_照片情况"), U8(u8"list_先生生日_月日")};
+  {
+    platform::data::DbError err;
+    auto earlier = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(earlier) << err.description;
+    for (const char* name : kLacking)
+      ASSERT_EQ(sqlite3_exec(earlier->Handle(), ("DROP INDEX \"" + std::string(name) + "\"").c_str(), nullptr,
+                             nullptr, nullptr),
+                SQLITE_OK)
+          << sqlite3_errmsg(earlier->Handle());
+  }
+  int indexesAtHundred = -1;
+  CTAMSDlg::s_statusObserver = [&](const char* text) {
+    if (std::string(text) == std::string(kStatusUpgrade) + " 100%") {
+      indexesAtHundred = 0;
+      for (const char* name : kLacking) indexesAtHundred += HasIndex(File("data/db.mdb"), name);
+    }
+    std::lock_guard<std::mutex> g(lock_);
+    statuses_.push_back(text);
+  };
   startuptest::ClockPusher clock;
   CTAMSDlg splash(nullptr);
   EXPECT_EQ(splash.DoModal(), IDOK);
@@ -177,6 +213,7 @@ TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
   ASSERT_NE(first, seen.end());
   ASSERT_NE(settings, seen.end());
   EXPECT_EQ(static_cast<size_t>(settings - first), percents.size() + 1);
+  EXPECT_EQ(indexesAtHundred, 2) << "100% is shown once the indexes are made";
 
   ASSERT_NE(g_pDb, nullptr);
   g_pDb->Query("select count(*) as n from list");

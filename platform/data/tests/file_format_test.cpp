@@ -265,6 +265,39 @@ TEST(FileFormat, ConversionKeepsEveryObjectAndTheAutonumberCounter) {
   EXPECT_FALSE(db->Execute("insert into list (name) values ('new')", nullptr, &err)) << "the unique index holds";
 }
 
+// The copy replaces the only database there is, so the engine checks it
+// whole before it does: an index that does not match its rows comes along
+// page for page with the rows counted right, and only that check sees it.
+// Such a file is left as it was, and opens as before.
+TEST(FileFormat, ACopyTheEngineFindsUnsoundReplacesNothing) {
+  TempDir dir;
+  std::string path = dir.File("db.mdb");
+  MakeLegacyFile(path, 3000);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_key(db, kPassword, static_cast<int>(sizeof kPassword - 1));
+    // The index keeps the days it holds, but says it is of the amounts.
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                           "'CREATE INDEX list_day ON list(amount)' WHERE name = 'list_day'; "
+                           "PRAGMA writable_schema = OFF;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  ASSERT_NE(IntegrityOf(path, kPassword), "ok");
+  const std::string before = Contents(path);
+  std::vector<int> heard;
+  DbError err;
+  EXPECT_FALSE(ConvertNoting(path, &heard, &err));
+  EXPECT_FALSE(heard.empty() || heard.back() == 100) << "stops short of 100";
+  EXPECT_FALSE(Exists(path + ".compacting"));
+  EXPECT_EQ(PageSizeOf(path), kLegacyFilePageSize);
+  EXPECT_EQ(Contents(path), before);
+}
+
 // A start killed in the middle of the conversion (here at 50%, by the
 // progress it reports) leaves the old file whole and usable; the next
 // start converts it again, with nothing lost.

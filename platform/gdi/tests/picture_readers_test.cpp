@@ -33,6 +33,20 @@ uint32_t At(const DecodedPicture& p, int x, int y) { return p.pixels[(size_t)y *
 
 // A 32x16 picture, its left half in one colour and its right in another:
 // each kind of JPEG comes back with both, away from the seam.
+// Comment segments of `bytes` bytes in all, laid after the start of the
+// image: the file grows, its pixels do not.
+Bytes JpegWithComments(const Bytes& file, size_t bytes) {
+  Bytes out(file.begin(), file.begin() + 2);
+  while (bytes > 0) {
+    const size_t n = std::min<size_t>(bytes, 65533);
+    out.insert(out.end(), {0xFF, 0xFE, (uint8_t)((n + 2) >> 8), (uint8_t)(n + 2)});
+    out.insert(out.end(), n, (uint8_t)'c');
+    bytes -= n;
+  }
+  out.insert(out.end(), file.begin() + 2, file.end());
+  return out;
+}
+
 TEST(JpegReader, EveryKindDecodesToItsColours) {
   // CMYK as such files store it: inverted inks. (255, 0, 255, 255) is full
   // magenta ink alone; (0, 255, 255, 128) full cyan and half black.
@@ -50,6 +64,8 @@ TEST(JpegReader, EveryKindDecodesToItsColours) {
       {"grey", picturetest::WriteJpeg(JpegKind::Grey, 32, 16, [](int x, int, int) { return x < 16 ? 40 : 200; }),
        0x282828, 0xC8C8C8},
       {"cmyk", picturetest::WriteJpeg(JpegKind::Cmyk, 32, 16, cmyk), 0xFF00FF, 0x008080},
+      {"after comments",
+       JpegWithComments(picturetest::TwoColourJpeg(JpegKind::Progressive, 32, 16, kRed, kBlue), 70000), kRed, kBlue},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,6 +146,10 @@ TEST(JpegReader, DamageAndImpossibleSizesAreRefusedQuickly) {
       {"arithmetic coding", picturetest::TwoColourJpeg(JpegKind::Arithmetic, 32, 16, kRed, kBlue),
        PictureRead::Damaged},
       {"a scan repeated beyond reason", JpegWithScans(progressive, 600), PictureRead::Damaged},
+      // Comments make the file large enough for the size its frame header
+      // claims (64M pixels, 256 MB); its scans are a few hundred bytes.
+      {"more pixels than the scans hold, after comments", JpegWithComments(JpegClaiming(good, 8000, 8000), 131000),
+       PictureRead::Damaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,6 +172,22 @@ TEST(JpegReader, DamageAndImpossibleSizesAreRefusedQuickly) {
 const std::vector<uint32_t> kColours = {0x000000, 0xFF0000, 0x00FF00, 0x3366CC};
 
 uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
+
+// A comment extension of `bytes` bytes laid after the global colour table.
+Bytes GifWithComment(const Bytes& file, size_t bytes) {
+  const size_t at = 13 + 3 * kColours.size();
+  Bytes out(file.begin(), file.begin() + (ptrdiff_t)at);
+  out.insert(out.end(), {0x21, 0xFE});
+  while (bytes > 0) {
+    const size_t n = std::min<size_t>(bytes, 255);
+    out.push_back((uint8_t)n);
+    out.insert(out.end(), n, (uint8_t)'c');
+    bytes -= n;
+  }
+  out.push_back(0);
+  out.insert(out.end(), file.begin() + (ptrdiff_t)at, file.end());
+  return out;
+}
 
 TEST(GifReader, TheFirstFrameComesBackPixelForPixel) {
   using picturetest::Frame;
@@ -185,17 +221,19 @@ TEST(GifReader, TheFirstFrameComesBackPixelForPixel) {
       {"a frame past the screen's edge", 4, 4, {Frame(2, 2, 4, 4, [](int, int) { return 1; })},
        [&](int x, int y) { return x >= 2 && y >= 2 ? Opaque(kColours[1]) : 0u; }, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Bytes file = picturetest::WriteGif(c.width, c.height, kColours, c.frames);
-    DecodedPicture pic;
-    ASSERT_EQ(platform::ReadGif(file.data(), file.size(), &pic), PictureRead::Ok);
-    ASSERT_EQ(pic.width, c.width);
-    ASSERT_EQ(pic.height, c.height);
-    EXPECT_EQ(pic.transparent, c.transparent);
-    for (int y = 0; y < c.height; ++y)
-      for (int x = 0; x < c.width; ++x) ASSERT_EQ(At(pic, x, y), c.want(x, y)) << x << "," << y;
-  }
+  for (const Case& c : cases)
+    for (bool comment : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (comment ? ", after a comment" : ""));
+      Bytes file = picturetest::WriteGif(c.width, c.height, kColours, c.frames);
+      if (comment) file = GifWithComment(file, 1000);
+      DecodedPicture pic;
+      ASSERT_EQ(platform::ReadGif(file.data(), file.size(), &pic), PictureRead::Ok);
+      ASSERT_EQ(pic.width, c.width);
+      ASSERT_EQ(pic.height, c.height);
+      EXPECT_EQ(pic.transparent, c.transparent);
+      for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) ASSERT_EQ(At(pic, x, y), c.want(x, y)) << x << "," << y;
+    }
 }
 
 // The logical screen's width and height (after the signature) rewritten,
@@ -232,6 +270,15 @@ TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
       // 16M pixels on a screen the file's few dozen bytes cannot fill.
       {"a screen larger than the file holds", GifClaiming(good, 4000, 4000, false), PictureRead::Damaged},
       {"a frame larger than the file holds", GifClaiming(good, 4000, 4000, true), PictureRead::Damaged},
+      // A comment makes the file large enough for the screen it claims (64M
+      // pixels, 256 MB); its one frame codes a single pixel.
+      {"a screen larger than the frames hold, after a comment",
+       GifWithComment(GifClaiming(picturetest::WriteGif(1, 1, kColours, {picturetest::Frame(0, 0, 1, 1, [](int, int) {
+                                    return 1;
+                                  })}),
+                                  8000, 8000, false),
+                      16500),
+       PictureRead::Damaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -275,7 +275,7 @@ TEST_F(RegistryTest, KeyPathsAreBoundedInTheFileAndThroughTheApi) {
   for (const char* gone : {"tooDeep", "damaged", "tooLong"}) EXPECT_EQ(written.find(gone), std::string::npos) << gone;
   for (const char* kept : {"\tkept\t", "\tlast\t", "\tlongest\t", "Software\\New\n"})
     EXPECT_NE(written.find(kept), std::string::npos) << kept;
-  EXPECT_LT(written.size(), 2u << 20);  // 512 levels: every key's path, about a megabyte
+  EXPECT_LT(written.size(), 3 * file.size());
 
   platform::ResetRegistryForTests();
   DWORD got = 0, size = 4;
@@ -305,6 +305,61 @@ TEST_F(RegistryTest, KeyPathsAreBoundedInTheFileAndThroughTheApi) {
                             nullptr),
             ERROR_SUCCESS);
   RegCloseKey(deeper);
+}
+
+// A key's line names its parents, so a file is written back about the size
+// it was read, whatever the depth of its keys: each key that has values or
+// no subkeys is one line of its path, and the others are made by reading
+// those. Written with every key's path, the deepest key here (512 names of
+// 255 characters, 130 KB) came back as 33 MB.
+TEST_F(RegistryTest, AFileIsWrittenBackAboutTheSizeItWasRead) {
+  std::string deepest = "HKEY_CURRENT_USER";
+  for (int i = 0; i < 511; ++i) deepest += "\\" + std::string(255, static_cast<char>('a' + i % 26));
+  std::string file = "TAMS-REGISTRY 1\n";
+  file += "K\t" + deepest + "\nV\t4\tlast\t07000000\n";
+  file += "K\tHKEY_CURRENT_USER\\Software\\Empty\n";
+  file += "K\tHKEY_CURRENT_USER\\Software\\Valued\nV\t4\tparent\t01000000\n";
+  file += "K\tHKEY_CURRENT_USER\\Software\\Valued\\Child\nV\t4\tchild\t02000000\n";
+  std::filesystem::create_directories(std::filesystem::path(platform::RegistryHostPath()).parent_path());
+  filetest::WriteHostFile(platform::RegistryHostPath(), file);
+  platform::ResetRegistryForTests();
+
+  HKEY k = Create(HKEY_CURRENT_USER, "Software\\New");
+  ASSERT_EQ(RegCloseKey(k), ERROR_SUCCESS);
+  const std::string written = filetest::ReadHostFile(platform::RegistryHostPath());
+  EXPECT_LT(written.size(), file.size() + 200);
+
+  // Read back: the deep value, the empty key, a key with values and a
+  // subkey, the key that was made, and the parents nothing wrote alone.
+  platform::ResetRegistryForTests();
+  struct Expected {
+    std::string key;
+    const char* value;  // nullptr: the key is there, with no value
+    DWORD data;
+  };
+  const Expected table[] = {
+      {deepest.substr(strlen("HKEY_CURRENT_USER\\")), "last", 7},
+      {"Software\\Empty", nullptr, 0},
+      {"Software\\Valued", "parent", 1},
+      {"Software\\Valued\\Child", "child", 2},
+      {"Software\\New", nullptr, 0},
+      {deepest.substr(strlen("HKEY_CURRENT_USER\\"), 256 * 3 - 1), nullptr, 0},
+  };
+  for (const Expected& e : table) {
+    SCOPED_TRACE(e.key.substr(0, 40));
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, e.key.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+    DWORD values = 99;
+    ASSERT_EQ(RegQueryInfoKeyA(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                               nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(values, e.value ? 1u : 0u);
+    if (e.value) {
+      DWORD got = 0, size = 4;
+      EXPECT_EQ(RegQueryValueExA(k, e.value, nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
+      EXPECT_EQ(got, e.data);
+    }
+    RegCloseKey(k);
+  }
 }
 
 }  // namespace
