@@ -52,6 +52,17 @@ std::string TopItems(HWND tree) {
   return out;
 }
 
+// Whether no window of that caption is left once the program settled; one
+// that stayed is closed.
+bool DoesNotStay(const char* caption) {
+  Settle();
+  HWND stayed = TopWindow(caption);
+  if (!stayed) return true;
+  ::PostMessageA(stayed, WM_COMMAND, IDCANCEL, 0);
+  WaitGone(caption);
+  return false;
+}
+
 // The rows of a table, read by a connection of the test's own; -1 when it
 // cannot be read.
 long StoredRows(const std::string& file, const char* table) {
@@ -213,12 +224,7 @@ TEST(EndToEnd, CatalogueWhileTheDatabaseIsBusy) {
       const bool told = boxes.WaitForBox(before);
       checks.push_back({"the picker says its catalogue could not be read: " + boxes.TextsFrom(before),
                         told && boxes.Boxes()[before].text == apptest::kBusyReadText});
-      Settle();
-      checks.push_back({"the picker does not stay", TopWindow("选择产品") == nullptr});
-      if (HWND stayed = TopWindow("选择产品")) {
-        ::PostMessageA(stayed, WM_COMMAND, IDCANCEL, 0);
-        WaitGone("选择产品");
-      }
+      checks.push_back({"the picker does not stay", DoesNotStay("选择产品")});
     }
 
     // Let go: the picker opens and takes a type.
@@ -260,12 +266,7 @@ TEST(EndToEnd, CatalogueWhileTheDatabaseIsBusy) {
       const bool told = boxes.WaitForBox(before);
       checks.push_back({"the users dialog says its list could not be read: " + boxes.TextsFrom(before),
                         told && boxes.Boxes()[before].text == apptest::kBusyReadText});
-      Settle();
-      checks.push_back({"the users dialog does not stay", TopWindow("管理员") == nullptr});
-      if (HWND stayed = TopWindow("管理员")) {
-        ::PostMessageA(stayed, WM_COMMAND, IDCANCEL, 0);
-        WaitGone("管理员");
-      }
+      checks.push_back({"the users dialog does not stay", DoesNotStay("管理员")});
     }
   });
   checks.push_back({"only the type stored while the database answered is kept", StoredRows(file, "产品类型") == 1});

@@ -52,6 +52,16 @@ class PackageDialogTest : public CatalogueTest {
       ModalScript::Press(d, IDOK);
     });
   }
+  // Adds a line, then edits and deletes the second row (after the photo line).
+  void ChangeTheSecondLine(dlg_taoxi* d) {
+    EnterLine("相册", "1");
+    d->OnAddLine();
+    Select(d->m_lines, {1});
+    EnterLine("相框", "2");
+    d->OnEditLine();
+    Select(d->m_lines, {1});
+    d->OnDeleteLines();
+  }
   static std::vector<std::string> ListRows(CListCtrl& list) {
     std::vector<std::string> rows;
     for (int i = 0; i < list.GetItemCount(); ++i)
@@ -269,13 +279,7 @@ TEST_F(PackageDialogTest, ARefusedWriteLeavesStoreBoxAndListAsTheyWere) {
   dlg_taoxi dialog;
   RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
     Run("drop table 套系内容");
-    EnterLine("相册", "1");
-    d->OnAddLine();
-    Select(d->m_lines, {1});
-    EnterLine("相框", "2");
-    d->OnEditLine();
-    Select(d->m_lines, {1});
-    d->OnDeleteLines();
+    ChangeTheSecondLine(d);
     Answer("B套");
     d->OnNewPackage();
     EXPECT_EQ(TakeBoxes(),
@@ -306,13 +310,7 @@ TEST_F(PackageDialogTest, ABusyDatabaseIsSaidAndChangesNothing) {
     Answer("C套");
     d->OnRenamePackage();
     d->OnDeletePackage();
-    EnterLine("相册", "1");
-    d->OnAddLine();
-    Select(d->m_lines, {1});
-    EnterLine("相框", "2");
-    d->OnEditLine();
-    Select(d->m_lines, {1});
-    d->OnDeleteLines();
+    ChangeTheSecondLine(d);
     const char* busy = apptest::kBusySaveText;
     EXPECT_EQ(TakeBoxes(), (Boxes{busy, busy, "是否删除该套系，和套系中的全部内容?", busy, busy, busy,
                                   "是否删除选定套系内容?",
