@@ -72,11 +72,19 @@ bool Meets(const CardLevelRule& card, const CardLevelRule& level) {
 
 // ---- the level table ----
 
-void CCardLevelTable::Load() {
+bool CCardLevelTable::Load() {
   m_nCount = 0;
-  if (!g_pDb) return;
-  if (!SqlFits(FormatSql("select top %d * from 升级需求 where 卡名<>'推荐人'", kMaxCardLevels))) return;
+  m_bReadFailed = false;
+  if (!g_pDb) return true;
+  // What a failed statement would leave is never taken for what is stored.
+  auto failed = [this] {
+    m_nCount = 0;
+    m_bReadFailed = true;
+    return false;
+  };
+  if (!SqlFits(FormatSql("select top %d * from 升级需求 where 卡名<>'推荐人'", kMaxCardLevels))) return failed();
   g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return failed();
   int n = g_pDb->GetRecordCount();
   if (n > kMaxCardLevels) n = kMaxCardLevels;
   for (int i = 0; i < n; ++i) {
@@ -92,9 +100,13 @@ void CCardLevelTable::Load() {
   SortRules();
 
   g_pDb->Query("select * from dbset where 变量名='需要重算升级' and 值='1'");
-  g_bLevelsNeedRecalc = g_pDb->GetRecordCount() > 0;
+  if (!g_pDb->LastSucceeded()) return failed();
+  const bool needRecalc = g_pDb->GetRecordCount() > 0;
   g_pDb->Query("select * from dbset where 变量名='比率'");
+  if (!g_pDb->LastSucceeded()) return failed();
   m_nRate = g_pDb->GetRecordCount() > 0 ? g_pDb->GetFieldInt("值") : 0;
+  g_bLevelsNeedRecalc = needRecalc;
+  return true;
 }
 
 bool CCardLevelTable::SetRate(int rate) {
@@ -137,6 +149,7 @@ void CCardLevelTable::SortRules() {
 }
 
 int CCardLevelTable::AddLevel(CardLevelRule* rule) {
+  if (m_bReadFailed && !Load()) return kLevelFailed;
   if (m_nCount >= kMaxCardLevels) return kLevelFull;
   if (FindRuleByName(rule->strName)) return kLevelDuplicate;
   int id = rule->nId;
@@ -162,6 +175,7 @@ int CCardLevelTable::AddLevel(CardLevelRule* rule) {
 }
 
 int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule) {
+  if (m_bReadFailed && !Load()) return kLevelFailed;
   CardLevelRule* old = FindRuleById(id);
   if (!old) return kLevelNotFound;
   CardLevelRule* holder = FindRuleByName(rule->strName);
@@ -261,6 +275,8 @@ int CCardLevelTable::CheckUpgrade(CardLevelRule* card, CString* target, bool rel
 
 void RecomputeCardPoints(const CString& cardNumber, const CString& levelName) {
   if (cardNumber.IsEmpty() || !g_pDb) return;
+  // Figures computed without the stored rate would overwrite the card's.
+  if (g_CardLevels.ReadFailed() && !g_CardLevels.Load()) return;
   std::string number = SqlEscape(cardNumber.GetString());
 
   // The customers the card referred count in full toward it.

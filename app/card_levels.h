@@ -32,8 +32,11 @@ struct CardLevelRule {
 // The levels, highest first (by single spend), and the points rate.
 class CCardLevelTable {
  public:
-  // Reads the levels, the recalculation mark and the rate (start-up).
-  void Load();
+  // Reads the levels, the recalculation mark and the rate (start-up). False
+  // when a statement failed: no level is then held, ReadFailed says so, and
+  // what relies on the levels or the rate reads them again first.
+  bool Load();
+  bool ReadFailed() const { return m_bReadFailed; }
   int GetRate() const { return m_nRate; }
   // Stores the rate, recomputes every card and reloads the card page. False,
   // with the old rate kept and nothing recomputed, when the rate's settings
@@ -42,7 +45,8 @@ class CCardLevelTable {
   CardLevelRule* FindRuleById(int id);
   CardLevelRule* FindRuleByName(CString name);
   // kLevelFull, kLevelDuplicate, kLevelFailed or kLevelDone (rule->nId =
-  // the new row's ID).
+  // the new row's ID). Adding and renaming read a table whose read failed
+  // first; kLevelFailed while it cannot be read, as the name is unchecked.
   int AddLevel(CardLevelRule* rule);
   // kLevelNotFound, kLevelDuplicate, kLevelFailed or kLevelDone; a new name
   // is carried into the customer records and the cards once the level's row
@@ -61,6 +65,9 @@ class CCardLevelTable {
   CardLevelRule m_rules[kMaxCardLevels];
   int m_nCount = 0;
   int m_nRate = 0;
+
+ private:
+  bool m_bReadFailed = false;
 };
 
 extern CCardLevelTable g_CardLevels;
@@ -68,7 +75,9 @@ extern CCardLevelTable g_CardLevels;
 extern BYTE g_bLevelsNeedRecalc;
 
 // Recomputes and writes 介绍对数, 最高消费, 待升级, 积分 and 总积分 of every
-// card row with that number; nothing for an empty number.
+// card row with that number; nothing for an empty number, and nothing while
+// the levels and the rate cannot be read (a failed read fails the action's
+// transaction).
 void RecomputeCardPoints(const CString& cardNumber, const CString& levelName);
 // Recomputes every card, in one transaction (重新计算积分 reads 1 inside
 // it); false, with nothing changed, when a statement was refused.

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "app/db_manager.h"
-#include "app/sql_fits.h"
 
 CCostumeTree* g_pCostumeTree = nullptr;
 
@@ -47,10 +46,19 @@ CostumeCategory* CCostumeTree::FindCategory(CString name) {
 void CCostumeTree::RemoveCategory(CString name) { RemoveFrom(m_categories, name, &CostumeCategory::strName); }
 
 bool CCostumeTree::Load() {
+  m_categories.clear();
+  m_bReadFailed = false;
   if (!g_pDb) return true;
+  m_bReadFailed = !ReadLevels();
+  if (m_bReadFailed) m_categories.clear();
+  return !m_bReadFailed;
+}
+
+bool CCostumeTree::ReadLevels() {
   // Level by level, each child query naming its parent's ID: a row whose
   // parent is not in the catalogue is never asked for.
   g_pDb->Query("SELECT * FROM 服装类别");
+  if (!g_pDb->LastSucceeded()) return false;
   for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
     CostumeCategory& c = m_categories.emplace_back();
     c.nId = g_pDb->GetFieldInt("ID");
@@ -58,8 +66,9 @@ bool CCostumeTree::Load() {
     g_pDb->MoveNext();
   }
   for (CostumeCategory& c : m_categories) {
-    if (!SqlFits(FormatSql("SELECT * FROM 服装区域 WHERE 所属类别=%d", c.nId))) continue;
+    if (!FormatSql("SELECT * FROM 服装区域 WHERE 所属类别=%d", c.nId)) return false;
     g_pDb->Query(g_szSql);
+    if (!g_pDb->LastSucceeded()) return false;
     for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
       CostumeArea& a = c.areas.emplace_back();
       a.nId = g_pDb->GetFieldInt("ID");
@@ -69,8 +78,9 @@ bool CCostumeTree::Load() {
   }
   for (CostumeCategory& c : m_categories) {
     for (CostumeArea& a : c.areas) {
-      if (!SqlFits(FormatSql("SELECT * FROM 服装 WHERE 所属区域=%d", a.nId))) continue;
+      if (!FormatSql("SELECT * FROM 服装 WHERE 所属区域=%d", a.nId)) return false;
       g_pDb->Query(g_szSql);
+      if (!g_pDb->LastSucceeded()) return false;
       for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
         CostumeItem& item = a.costumes.emplace_back();
         item.nId = g_pDb->GetFieldInt("ID");

@@ -42,14 +42,22 @@ struct CostumeCategory {
 // Pointers handed out stay valid until their element is removed.
 class CCostumeTree {
  public:
-  // Appends the catalogue of the database, level by level. A row whose
-  // parent is missing is left out.
+  // Reads the catalogue of the database, level by level, in place of what
+  // the tree held. A row whose parent is missing is left out. False when a
+  // statement failed: the tree is then empty, never half read, and
+  // ReadFailed says so until a read succeeds.
   bool Load();
+  bool ReadFailed() const { return m_bReadFailed; }
   CostumeCategory* FindCategory(CString name);
   // Frees the first category of that name with everything below it.
   void RemoveCategory(CString name);
 
   std::list<CostumeCategory> m_categories;
+
+ private:
+  bool ReadLevels();
+
+  bool m_bReadFailed = false;
 };
 
 // The one tree, created and loaded by start-up, deleted at exit.

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "app/db_manager.h"
-#include "app/sql_fits.h"
 
 CPackageStore* g_pPackageStore = nullptr;
 
@@ -23,10 +22,18 @@ int RowsUpTo(int cap) {
 
 }  // namespace
 
-void CPackageStore::Load() {
+bool CPackageStore::Load() {
   m_nCount = 0;
-  if (!g_pDb) return;
+  m_bReadFailed = false;
+  if (!g_pDb) return true;
+  m_bReadFailed = !ReadPackages();
+  if (m_bReadFailed) m_nCount = 0;
+  return !m_bReadFailed;
+}
+
+bool CPackageStore::ReadPackages() {
   g_pDb->Query("select * from 套系");
+  if (!g_pDb->LastSucceeded()) return false;
   int count = RowsUpTo(kMaxPackages);
   for (int i = 0; i < count; ++i) {
     PackageRecord& p = m_packages[i];
@@ -39,8 +46,9 @@ void CPackageStore::Load() {
 
   for (int i = 0; i < m_nCount; ++i) {
     PackageRecord& p = m_packages[i];
-    if (!SqlFits(FormatSql("select * from 套系内容 where 所属套系 = %d order by ID", p.nId))) continue;
+    if (!FormatSql("select * from 套系内容 where 所属套系 = %d order by ID", p.nId)) return false;
     g_pDb->Query(g_szSql);
+    if (!g_pDb->LastSucceeded()) return false;
     int lines = RowsUpTo(kMaxPackageLines);
     for (int j = 0; j < lines; ++j) {
       PackageContentLine& line = p.lines[j];
@@ -51,6 +59,7 @@ void CPackageStore::Load() {
     }
     p.nLineCount = lines;
   }
+  return true;
 }
 
 PackageRecord* CPackageStore::FindPackage(const char* name) {
@@ -60,6 +69,8 @@ PackageRecord* CPackageStore::FindPackage(const char* name) {
 }
 
 int CPackageStore::AddPackage(const char* name, PackageRecord** added) {
+  // Without the stored packages the name cannot be checked.
+  if (m_bReadFailed && !Load()) return kStoreReadFailed;
   if (m_nCount >= kMaxPackages) return kStoreFull;
   if (FindPackage(name)) return kStoreDuplicate;
 

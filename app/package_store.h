@@ -15,6 +15,7 @@ constexpr int kStoreDuplicate = 1;   // the name is taken
 constexpr int kStoreNoPackage = 2;   // AddLine: no package of that name
 constexpr int kStoreAdded = 3;
 constexpr int kStoreWriteFailed = 4;  // AddPackage: the database refused a row
+constexpr int kStoreReadFailed = 5;   // AddPackage: the packages could not be read to check the name
 
 // One content line: a row of 套系内容.
 struct PackageContentLine {
@@ -34,14 +35,19 @@ struct PackageRecord {
 class CPackageStore {
  public:
   // Replaces the memory copy with the packages of the database, at most
-  // 60 packages of at most 90 lines each.
-  void Load();
+  // 60 packages of at most 90 lines each. False when a statement failed:
+  // the store is then empty, never half read, and ReadFailed says so until
+  // a read succeeds.
+  bool Load();
+  bool ReadFailed() const { return m_bReadFailed; }
   // Exact byte comparison of names; null when none.
   PackageRecord* FindPackage(const char* name);
   // Adds the package and its default line "照片" × "35" to the database and
   // the store; *added = the new record. kStoreFull / kStoreDuplicate /
   // kStoreAdded, or kStoreWriteFailed when either row was refused: the store
-  // is then as it was and no package row is left behind.
+  // is then as it was and no package row is left behind. While the last
+  // read failed the packages are read first; kStoreReadFailed when they
+  // still cannot be, since the name cannot be checked.
   int AddPackage(const char* name, PackageRecord** added);
   // Deletes the package and its lines in the database and the store; the
   // later packages keep their order. False, with the store unchanged, when
@@ -55,6 +61,11 @@ class CPackageStore {
 
   PackageRecord m_packages[kMaxPackages];
   int m_nCount = 0;
+
+ private:
+  bool ReadPackages();
+
+  bool m_bReadFailed = false;
 };
 
 // The one store, owned by the customer page; null while that page does not exist.

@@ -12,6 +12,11 @@
 // app/page_globals.h.
 // The outdoor shooting locations (外景地.景点) in load order.
 extern std::list<CString> g_ScenicSpots;
+// The last read of 外景地 failed: g_ScenicSpots is empty, not what is stored.
+extern bool g_bScenicSpotsReadFailed;
+// Reads g_ScenicSpots from its table in place of what it held; false, with
+// the list empty and g_bScenicSpotsReadFailed set, when the read failed.
+bool LoadScenicSpots();
 // Seconds between two SMS sends (dbset 短信发送速度).
 extern int g_nSmsInterval;
 // The hand cursor of the print preview.

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "app/columns.h"
+#include "app/db_manager.h"
 #include "app/list_loaders.h"
 #include "app/res/commands_ids.h"
 #include "app/user_rights.h"
@@ -124,6 +125,13 @@ void dlg_kaleixing::DoDataExchange(CDataExchange* pDX) {
 
 BOOL dlg_kaleixing::OnInitDialog() {
   CDialog::OnInitDialog();
+  // Levels whose read failed at start are read again; while they cannot
+  // be, the dialog says so and closes instead of listing no levels.
+  if (g_CardLevels.ReadFailed() && !g_CardLevels.Load()) {
+    MessageBox(DbFailureMessage(g_pDb, "读取记录失败!").GetString());
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
   for (int c = 0; c < kColCardLevelCount; ++c)
     m_list.InsertColumn(c, g_ColCardLevel[c].szCaption, LVCFMT_LEFT, g_ColCardLevel[c].nWidth);
   for (int i = 0; i < g_CardLevels.m_nCount; ++i) {

@@ -2,12 +2,20 @@
 // line of its contents) added from the menu and offered by the record's
 // edit dialog; a customer source added with one input; a new user whose
 // rights leave out user management, who, logged in after a restart, finds
-// the users command greyed.
+// the users command greyed. And the same places while another program
+// holds the database.
+#include <memory>
+#include <string>
+
+#include "app/db_file.h"
 #include "app/res/frame_ids.h"
 #include "app/res/records_ids.h"
+#include "app/tests/held_database.h"
 #include "controls/res/input_ids.h"
 #include "e2e/driver.h"
 #include "e2e/pages.h"
+#include "platform/comctl/commctrl.h"
+#include "platform/data/database.h"
 
 namespace e2e {
 namespace {
@@ -24,6 +32,44 @@ bool AnswerInput(const char* caption, const char* first, const char* second = nu
 
 bool ComboOffers(HWND combo, const char* text) {
   return ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)) >= 0;
+}
+
+// The texts of a tree's top-level items, joined by " ".
+std::string TopItems(HWND tree) {
+  std::string out;
+  auto item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  for (; item; item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT,
+                                                                    reinterpret_cast<LPARAM>(item)))) {
+    char text[64] = {};
+    TVITEMA tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = sizeof text;
+    ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+    out += std::string(out.empty() ? "" : " ") + text;
+  }
+  return out;
+}
+
+// Whether no window of that caption is left once the program settled; one
+// that stayed is closed.
+bool DoesNotStay(const char* caption) {
+  Settle();
+  HWND stayed = TopWindow(caption);
+  if (!stayed) return true;
+  ::PostMessageA(stayed, WM_COMMAND, IDCANCEL, 0);
+  WaitGone(caption);
+  return false;
+}
+
+// The rows of a table, read by a connection of the test's own; -1 when it
+// cannot be read.
+long StoredRows(const std::string& file, const char* table) {
+  platform::data::DbError err;
+  auto db = platform::data::Database::Open(file, kDbPassword, &err);
+  auto rows = db ? db->Query(std::string("select * from ") + table, &err) : nullptr;
+  return rows ? static_cast<long>(rows->RowCount()) : -1;
 }
 
 TEST(EndToEnd, CatalogueAndUsers) {
@@ -143,6 +189,87 @@ TEST(EndToEnd, CatalogueAndUsers) {
     Command(frame, ID_MENU_USERS);
     checks.push_back({"the users command is greyed for the new user", !WaitForTop("管理员", 1000)});
   });
+  ExpectAll(checks);
+}
+
+// Another program holds the database. The product picker, opened from a
+// package line the first time, says its catalogue could not be read and
+// does not stay; once the database answers, a type is added; a second type
+// added while the database is held again is refused with the busy message,
+// neither shown nor stored. The users dialog opened while it is held says
+// its list could not be read and does not stay either.
+TEST(EndToEnd, CatalogueWhileTheDatabaseIsBusy) {
+  ProgramFolder folder;
+  MessageBoxes boxes;
+  std::vector<Check> checks;
+  const std::string file = folder.File("data/db.mdb");
+  RunProgram(folder, [&] {
+    HWND frame = LogIn();
+    ASSERT_TRUE(frame);
+    Settle();
+    Command(frame, ID_MENU_PACKAGES);
+    HWND packages = WaitForTop("套系管理");
+    checks.push_back({"the packages open", packages != nullptr});
+    if (!packages) return;
+    Click(Item(packages, IDC_TAOXI_ADD_LINE));
+    HWND line = WaitForTop("添加套系内容");
+    checks.push_back({"the line editor opens", line != nullptr});
+    if (!line) return;
+
+    // Held while the picker first reads its catalogue.
+    {
+      apptest::HeldDatabase held(file);
+      const size_t before = boxes.Count();
+      Click(Item(line, IDC_TAOXIEDIT_PICK));
+      const bool told = boxes.WaitForBox(before);
+      checks.push_back({"the picker says its catalogue could not be read: " + boxes.TextsFrom(before),
+                        told && boxes.Boxes()[before].text == apptest::kBusyReadText});
+      checks.push_back({"the picker does not stay", DoesNotStay("选择产品")});
+    }
+
+    // Let go: the picker opens and takes a type.
+    Click(Item(line, IDC_TAOXIEDIT_PICK));
+    HWND picker = WaitForTop("选择产品");
+    checks.push_back({"the picker opens once the database answers", picker != nullptr});
+    if (!picker) return;
+    HWND tree = Item(picker, IDC_CPTREE_TREE);
+    Click(Item(picker, IDC_CPTREE_ADD));
+    checks.push_back({"a type is named", AnswerInput("添加产品类型", "相册")});
+    checks.push_back({"the type is shown", TopItems(tree) == "相册"});
+
+    // Held again: the next type is refused as busy.
+    {
+      apptest::HeldDatabase held(file);
+      ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, 0);
+      Settle();
+      const size_t before = boxes.Count();
+      Click(Item(picker, IDC_CPTREE_ADD));
+      checks.push_back({"a second type is named", AnswerInput("添加产品类型", "相框")});
+      const bool told = boxes.WaitForBox(before);
+      checks.push_back({"the busy database is said: " + boxes.TextsFrom(before),
+                        told && boxes.Boxes()[before].text == apptest::kBusySaveText});
+      Settle();
+      checks.push_back({"the refused type is not shown: " + TopItems(tree), TopItems(tree) == "相册"});
+    }
+    ::PostMessageA(picker, WM_COMMAND, IDCANCEL, 0);
+    WaitGone("选择产品");
+    Key(VK_ESCAPE);
+    WaitGone("添加套系内容");
+    Key(VK_ESCAPE);
+    WaitGone("套系管理");
+
+    // The users, opened while the database is held.
+    {
+      apptest::HeldDatabase held(file);
+      const size_t before = boxes.Count();
+      Command(frame, ID_MENU_USERS);
+      const bool told = boxes.WaitForBox(before);
+      checks.push_back({"the users dialog says its list could not be read: " + boxes.TextsFrom(before),
+                        told && boxes.Boxes()[before].text == apptest::kBusyReadText});
+      checks.push_back({"the users dialog does not stay", DoesNotStay("管理员")});
+    }
+  });
+  checks.push_back({"only the type stored while the database answered is kept", StoredRows(file, "产品类型") == 1});
   ExpectAll(checks);
 }
 

@@ -1,7 +1,8 @@
 // The costume manager's manage mode: adding, renaming or editing and
 // deleting categories, areas and costumes. Each change is written to its
 // table first; the costume tree and the tree control follow only when the
-// database accepted it, and otherwise "保存失败!" is shown.
+// database accepted it, and otherwise "保存失败!" is shown (a busy database
+// said as such).
 #include <cstring>
 #include <string>
 
@@ -20,13 +21,6 @@ constexpr char kCategory[] = "服装类别";
 constexpr char kArea[] = "服装区域";
 constexpr char kConfirmCaption[] = "确认操作";
 
-// Runs a statement; whether the database accepted it.
-bool Run(const char* format, int id) {
-  if (!g_pDb || !FormatSql(format, id)) return false;
-  g_pDb->Execute(g_szSql);
-  return g_pDb->LastSucceeded();
-}
-
 // Selects the row of `table` with that ID and writes the first n fields of
 // the shared tables into it; whether the row was there and written.
 bool EditRow(const char* selectFormat, int id, int n) {
@@ -37,14 +31,11 @@ bool EditRow(const char* selectFormat, int id, int n) {
   return g_pDb->LastSucceeded();
 }
 
-// Adds a row of the first n fields of the shared tables to `table` (a
-// constant of this file); its new ID, 0 when it was refused.
+// Adds a row of the first n fields of the shared tables to the table of
+// `selectTop` (a constant of this file); its new ID, 0 when it was refused.
 int AddRow(const char* selectTop, int n) {
-  if (!g_pDb) return 0;
-  g_pDb->Query(selectTop);
-  g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, n);
   int id = 0;
-  return NewRowStored(&id) ? id : 0;
+  return AddNewRow(selectTop, n, &id) ? id : 0;
 }
 
 void Field(int index, const char* name, const CString& value) {
@@ -173,7 +164,7 @@ void dlg_fuzhuang_m::AddCategory() {
   Field(0, "名称", name);
   const int id = AddRow("SELECT TOP 1 * FROM 服装类别", 1);
   if (!id) {
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   CostumeCategory& category = g_pCostumeTree->m_categories.emplace_back();
@@ -205,7 +196,7 @@ void dlg_fuzhuang_m::AddArea(HTREEITEM categoryItem) {
   Field(1, "所属类别", IntText(category->nId));
   const int id = AddRow("SELECT TOP 1 * FROM 服装区域", 2);
   if (!id) {
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   CostumeArea& area = category->areas.emplace_back();
@@ -241,7 +232,7 @@ void dlg_fuzhuang_m::AddCostume(HTREEITEM areaItem) {
   Field(2, "服式", IntText(editor.m_nStyle));
   const int id = AddRow("SELECT TOP 1 * FROM 服装", 3);
   if (!id) {
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   const BYTE style = static_cast<BYTE>(editor.m_nStyle);
@@ -269,7 +260,7 @@ void dlg_fuzhuang_m::RenameCategory(HTREEITEM categoryItem) {
   if (!category) return;  // the tree and the catalogue disagree: leave both
   Field(0, "名称", name);
   if (!EditRow("SELECT * FROM 服装类别 WHERE ID=%d", category->nId, 1)) {
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   category->strName = name;
@@ -300,7 +291,7 @@ void dlg_fuzhuang_m::RenameArea(HTREEITEM areaItem) {
   if (!area) return;
   Field(0, "名称", name);
   if (!EditRow("SELECT * FROM 服装区域 WHERE ID=%d", area->nId, 1)) {
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   area->strName = name;
@@ -337,7 +328,7 @@ void dlg_fuzhuang_m::EditCostume(HTREEITEM costumeItem) {
   Field(0, "编号", editor.m_strNumber);
   Field(1, "服式", IntText(editor.m_nStyle));
   if (!EditRow("SELECT * FROM 服装 WHERE ID=%d", costume->nId, 2)) {
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   costume->strNumber = editor.m_strNumber;
@@ -367,12 +358,12 @@ void dlg_fuzhuang_m::DeleteCategory(HTREEITEM categoryItem) {
     CDbTransaction transaction(g_pDb);
     done = transaction.IsOpen();
     for (CostumeArea& area : category->areas)
-      if (!(done = done && Run("DELETE FROM 服装 WHERE 所属区域=%d", area.nId))) break;
-    done = done && Run("DELETE FROM 服装区域 WHERE 所属类别=%d", category->nId) &&
-           Run("DELETE FROM 服装类别 WHERE ID=%d", category->nId) && transaction.Commit();
+      if (!(done = done && ExecuteWithId("DELETE FROM 服装 WHERE 所属区域=%d", area.nId))) break;
+    done = done && ExecuteWithId("DELETE FROM 服装区域 WHERE 所属类别=%d", category->nId) &&
+           ExecuteWithId("DELETE FROM 服装类别 WHERE ID=%d", category->nId) && transaction.Commit();
   }
   if (!done) {
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   g_pCostumeTree->RemoveCategory(name);
@@ -399,11 +390,11 @@ void dlg_fuzhuang_m::DeleteArea(HTREEITEM areaItem) {
   bool done = false;
   {
     CDbTransaction transaction(g_pDb);
-    done = transaction.IsOpen() && Run("DELETE FROM 服装 WHERE 所属区域=%d", area->nId) &&
-           Run("DELETE FROM 服装区域 WHERE ID=%d", area->nId) && transaction.Commit();
+    done = transaction.IsOpen() && ExecuteWithId("DELETE FROM 服装 WHERE 所属区域=%d", area->nId) &&
+           ExecuteWithId("DELETE FROM 服装区域 WHERE ID=%d", area->nId) && transaction.Commit();
   }
   if (!done) {
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   category->RemoveArea(areaName);
@@ -433,8 +424,8 @@ void dlg_fuzhuang_m::DeleteCostume(HTREEITEM costumeItem) {
     MessageBox("错误的服装");
     return;
   }
-  if (!Run("DELETE FROM 服装 WHERE ID=%d", costume->nId)) {
-    MessageBox(kSaveFailedText);
+  if (!ExecuteWithId("DELETE FROM 服装 WHERE ID=%d", costume->nId)) {
+    MessageBox(WriteFailedMessage());
     return;
   }
   area->RemoveCostume(number);

@@ -1,8 +1,12 @@
 // The costume catalogue dialog: the tree built from the costume tree, the
-// buttons by the selected depth, and the pick-mode commands.
+// buttons by the selected depth, and the pick-mode commands. A costume
+// tree whose read failed is read again when the dialog opens; when it still
+// cannot be read the dialog says so and closes, in either mode: it would
+// show, and check names against, an empty catalogue.
 #include "records/costume_manager_dlg.h"
 
 #include "app/app_root.h"
+#include "records/catalogue_writes.h"
 
 namespace {
 
@@ -43,6 +47,11 @@ void dlg_fuzhuang_m::DoDataExchange(CDataExchange* pDX) {
 
 BOOL dlg_fuzhuang_m::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (g_pCostumeTree && g_pCostumeTree->ReadFailed() && !g_pCostumeTree->Load()) {
+    MessageBox(ReadFailedMessage().GetString());
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
   SetWindowText(m_bPickMode ? "选择服装" : "服装管理");
   if (RQ_Root* root = RQ_Root::InstancePtr()) m_tree.SetImageList(&root->m_icons, TVSIL_NORMAL);
   FillTree();

@@ -27,6 +27,7 @@
 #include "controls/text_loss.h"
 #include "platform/kernel/clock.h"
 #include "platform/data/sqlquote.h"
+#include "records/catalogue_writes.h"
 #include "records/customer_print.h"
 #include "records/daily_reminders.h"
 #include "records/staff_lists.h"
@@ -140,6 +141,7 @@ BOOL dlg_editlist::OnInitDialog() {
   for (const EditLimit& e : kEditLimits) SendDlgItemMessage(e.nId, EM_LIMITTEXT, e.nLimit, 0);
   g_bCardIssuing = 1;
   g_CardReader.m_nLastSerial = 1;
+  RereadFailedPickLists();
 
   m_costumes.SetExtendedStyle(LVS_EX_FULLROWSELECT);
   {

@@ -1,8 +1,12 @@
 // The lookup-list dialog: its title from the opener and the list editor
-// over the client area.
+// over the client area. A list whose read failed is read again first; when
+// it still cannot be read the dialog says so and closes.
 #include "records/lookup_list_dlg.h"
 
 #include <algorithm>
+
+#include "app/page_globals.h"
+#include "records/catalogue_writes.h"
 
 namespace {
 
@@ -17,6 +21,11 @@ BOOL dlg_kehulaiyuan::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(m_strTitle);
   m_editor.m_nList = kStaffListSources + m_nSelector;
+  if (!RereadFailedStaffLists(g_pStaffLists, m_editor.m_nList, m_editor.m_nList)) {
+    MessageBox(ReadFailedMessage().GetString());
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
   m_editor.Create(dlg_menshi::IDD, this);
   FitEditor();
   CRect area;

@@ -1,6 +1,8 @@
 // Compiled alone: file-local names it shares with another file of its folder.
 // The photo-package manager: packages through the package store, single
-// content lines written here to 套系内容 and mirrored in the store.
+// content lines written here to 套系内容 and mirrored in the store. A store
+// whose read failed is read again when the dialog opens; when it still
+// cannot be read the dialog says so and closes.
 #include "records/package_dlg.h"
 
 #include <cstdlib>
@@ -47,6 +49,11 @@ BOOL dlg_taoxi::OnInitDialog() {
   m_lines.InsertColumn(kColumnId, "ID", LVCFMT_LEFT, 0);
   m_lines.InsertColumn(kColumnName, "产品名", LVCFMT_LEFT, 80);
   m_lines.InsertColumn(kColumnQuantity, "数量", LVCFMT_LEFT, 80);
+  if (g_pPackageStore && g_pPackageStore->ReadFailed() && !g_pPackageStore->Load()) {
+    MessageBox(ReadFailedMessage().GetString());
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
   if (g_pPackageStore)
     for (int i = 0; i < g_pPackageStore->m_nCount; ++i)
       m_packages.AddString(g_pPackageStore->m_packages[i].strName.GetString());
@@ -118,7 +125,10 @@ void dlg_taoxi::OnNewPackage() {
       MessageBox("套系数上限!");
       break;
     case kStoreWriteFailed:
-      MessageBox(kSaveFailedText);
+      MessageBox(WriteFailedMessage());
+      break;
+    case kStoreReadFailed:
+      MessageBox(ReadFailedMessage());
       break;
     default:
       MessageBox("未知错误!");
@@ -158,7 +168,7 @@ void dlg_taoxi::OnRenamePackage() {
     written = LastWriteSucceeded();
   }
   if (!written) {
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   package->strName = name;
@@ -179,7 +189,7 @@ void dlg_taoxi::OnDeletePackage() {
   }
   if (MessageBox("是否删除该套系，和套系中的全部内容?", "确认删除", MB_OKCANCEL) != IDOK) return;
   if (!g_pPackageStore || !g_pPackageStore->DeletePackage(name)) {
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   const int item = m_packages.FindStringExact(-1, name.GetString());
@@ -205,19 +215,17 @@ void dlg_taoxi::OnAddLine() {
   const int result = g_pPackageStore->AddLine(package->strName, &editor.m_line, &added);
   if (result == kStoreDuplicate) MessageBox("产品名重复！");
   if (result != kStoreAdded) return;
-  g_pDb->Query("select top 1 * from 套系内容");
   std::strcpy(g_SqlFieldNames[0], "名称");
   std::strcpy(g_SqlFieldNames[1], "数量");
   std::strcpy(g_SqlFieldNames[2], "所属套系");
   g_SqlValues[0] = editor.m_line.strName;
   g_SqlValues[1] = editor.m_line.strQuantity;
   g_SqlValues[2].Format("%d", package->nId);
-  g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 3);
   int id = 0;
-  if (!NewRowStored(&id)) {
+  if (!AddNewRow("select top 1 * from 套系内容", 3, &id)) {
     --package->nLineCount;  // the line just appended
     package->lines[package->nLineCount] = PackageContentLine();
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   added->nId = id;
@@ -265,7 +273,7 @@ void dlg_taoxi::OnEditLine() {
     written = LastWriteSucceeded();
   }
   if (!written) {
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   if (line) {
@@ -287,7 +295,7 @@ void dlg_taoxi::OnDeleteLines() {
   }
   if (MessageBox("是否删除选定套系内容?", "确认删除", MB_OKCANCEL) != IDOK) return;
   const CString packageName = CurrentName();
-  bool failed = false;
+  CString failure;  // the first refusal's message
   // Each time the first selected row: the photo line is deselected with its
   // message, a row whose statement failed is deselected and kept.
   for (;;) {
@@ -305,13 +313,13 @@ void dlg_taoxi::OnDeleteLines() {
         if (g_pPackageStore) g_pPackageStore->RemoveLine(packageName, id);
         m_lines.DeleteItem(row);
       } else {
-        failed = true;
+        if (failure.IsEmpty()) failure = DbFailureMessage(g_pDb, "部分记录删除失败!");
         DeselectRow(&m_lines, row);
       }
     }
     if (!more) break;
   }
-  if (failed) MessageBox("部分记录删除失败!");
+  if (!failure.IsEmpty()) MessageBox(failure);
 }
 
 // ---- the content-line menu ----

@@ -1,8 +1,8 @@
 // Compiled alone: file-local names it shares with another file of its folder.
 // Loading, adding, renaming and removing products and product types, in
-// memory and in the tables 产品类型 and 产品. The database's answers are not
-// checked: its manager keeps the last failure, and the next start reads the
-// tables afresh.
+// memory and in the tables 产品类型 and 产品. Memory follows the database:
+// a change is made in memory only once its statement was stored, and a read
+// that failed leaves nothing behind to check names against.
 #include "records/product_catalog.h"
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "app/db_manager.h"
 #include "app/sql_fits.h"
 #include "platform/data/sqlquote.h"
+#include "records/catalogue_writes.h"
 
 ProductCatalog g_ProductCatalog;
 
@@ -22,6 +23,38 @@ std::string Esc(const CString& text) { return platform::data::SqlEscape(text.Get
 
 void SetFieldName(int index, const char* name) {
   std::snprintf(g_SqlFieldNames[index], kSqlFieldNameSize, "%s", name);
+}
+
+// Reads both tables into `types`; false as soon as a statement failed.
+bool ReadCatalogue(std::list<ProductType>* types) {
+  g_pDb->Query("select * from 产品类型");
+  if (!g_pDb->LastSucceeded()) return false;
+  for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
+    ProductType& t = types->emplace_back();
+    g_pDb->GetFieldString("名称", &t.strName);
+    t.nId = g_pDb->GetFieldInt("ID");
+    g_pDb->MoveNext();
+  }
+  for (ProductType& t : *types) {
+    if (!FormatSql("select * from 产品 WHERE 所属类型=%d", t.nId)) return false;
+    g_pDb->Query(g_szSql);
+    if (!g_pDb->LastSucceeded()) return false;
+    for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
+      Product& p = t.products.emplace_back();
+      p.nId = g_pDb->GetFieldInt("ID");
+      g_pDb->GetFieldString("名称", &p.strName);
+      g_pDb->MoveNext();
+    }
+  }
+  return true;
+}
+
+// Runs a rename's statement; the refusal's text, empty when it was stored.
+CString RunRename(const char* format, const CString& newName, int id) {
+  if (!g_pDb) return CString();
+  if (!FormatSql(format, Esc(newName).c_str(), id)) return kMsgStatementTooLong;
+  g_pDb->Execute(g_szSql);
+  return g_pDb->LastSucceeded() ? CString() : WriteFailedMessage();
 }
 
 }  // namespace
@@ -39,66 +72,54 @@ ProductType* ProductCatalog::FindType(const CString& name) {
 }
 
 ProductCatalog& ProductCatalog::Load() {
-  if (!m_types.empty() || !g_pDb) return *this;
-  g_pDb->Query("select * from 产品类型");
-  for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
-    ProductType& t = m_types.emplace_back();
-    g_pDb->GetFieldString("名称", &t.strName);
-    t.nId = g_pDb->GetFieldInt("ID");
-    g_pDb->MoveNext();
-  }
-  for (ProductType& t : m_types) {
-    if (!SqlFits(FormatSql("select * from 产品 WHERE 所属类型=%d", t.nId))) continue;
-    g_pDb->Query(g_szSql);
-    for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
-      Product& p = t.products.emplace_back();
-      p.nId = g_pDb->GetFieldInt("ID");
-      g_pDb->GetFieldString("名称", &p.strName);
-      g_pDb->MoveNext();
-    }
-  }
+  if ((!m_types.empty() && !m_bReadFailed) || !g_pDb) return *this;
+  m_types.clear();
+  m_bReadFailed = !ReadCatalogue(&m_types);
+  if (m_bReadFailed) m_types.clear();
   return *this;
 }
 
 CString ProductCatalog::AddType(const CString& name) {
+  // Without the stored types the name cannot be checked.
+  if (m_bReadFailed && Load().ReadFailed()) return ReadFailedMessage();
   if (FindType(name)) return "产品类型不能重名";
-  ProductType& t = m_types.emplace_back();
-  t.strName = name;
+  int id = 0;
   if (g_pDb) {
-    g_pDb->Query("select top 1 * from 产品类型");
     SetFieldName(0, "名称");
     g_SqlValues[0] = name;
-    g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 1);
-    t.nId = g_pDb->GetFieldInt("ID");
+    if (!AddNewRow("select top 1 * from 产品类型", 1, &id)) return WriteFailedMessage();
   }
+  ProductType& t = m_types.emplace_back();
+  t.nId = id;
+  t.strName = name;
   return CString();
 }
 
 CString ProductCatalog::AddProduct(const CString& typeName, const CString& name) {
+  if (m_bReadFailed && Load().ReadFailed()) return ReadFailedMessage();
   ProductType* t = FindType(typeName);
   if (!t) return "产品分类不存在";
   if (t->FindProduct(name)) return "产品名称不能重复";
-  Product& p = t->products.emplace_back();
-  p.strName = name;
+  int id = 0;
   if (g_pDb) {
-    g_pDb->Query("select top 1 * from 产品");
     SetFieldName(0, "名称");
     SetFieldName(1, "所属类型");
     g_SqlValues[0] = name;
     g_SqlValues[1].Format("%d", t->nId);
-    g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 2);
-    p.nId = g_pDb->GetFieldInt("ID");
+    if (!AddNewRow("select top 1 * from 产品", 2, &id)) return WriteFailedMessage();
   }
+  Product& p = t->products.emplace_back();
+  p.nId = id;
+  p.strName = name;
   return CString();
 }
 
 CString ProductCatalog::RenameType(const CString& oldName, const CString& newName) {
   ProductType* t = FindType(oldName);
   if (!t) return "产品类型不存在";
-  t->strName = newName;
-  if (g_pDb && FormatSql("UPDATE 产品类型 SET 名称='%s' WHERE ID=%d", Esc(newName).c_str(), t->nId))
-    g_pDb->Execute(g_szSql);
-  return CString();
+  const CString refusal = RunRename("UPDATE 产品类型 SET 名称='%s' WHERE ID=%d", newName, t->nId);
+  if (refusal.IsEmpty()) t->strName = newName;
+  return refusal;
 }
 
 CString ProductCatalog::RenameProduct(const CString& typeName, const CString& oldName, const CString& newName) {
@@ -106,38 +127,35 @@ CString ProductCatalog::RenameProduct(const CString& typeName, const CString& ol
   if (!t) return "产品分类不存在";
   Product* p = t->FindProduct(oldName);
   if (!p) return "产品不存在";
-  p->strName = newName;
-  if (g_pDb && FormatSql("UPDATE 产品 SET 名称='%s' WHERE ID=%d", Esc(newName).c_str(), p->nId))
-    g_pDb->Execute(g_szSql);
-  return CString();
+  const CString refusal = RunRename("UPDATE 产品 SET 名称='%s' WHERE ID=%d", newName, p->nId);
+  if (refusal.IsEmpty()) p->strName = newName;
+  return refusal;
 }
 
-void ProductCatalog::RemoveType(const CString& name) {
+CString ProductCatalog::RemoveType(const CString& name) {
   for (auto it = m_types.begin(); it != m_types.end(); ++it) {
     if (!Same(it->strName, name)) continue;
-    const int id = it->nId;
-    m_types.erase(it);
     if (g_pDb) {
       // The type and its products go together.
       CDbTransaction transaction(g_pDb);
-      bool removed = transaction.IsOpen() && FormatSql("DELETE FROM 产品 WHERE 所属类型=%d", id);
-      if (removed) g_pDb->Execute(g_szSql);
-      removed = removed && g_pDb->LastSucceeded() && FormatSql("DELETE FROM 产品类型 WHERE ID=%d", id);
-      if (removed) g_pDb->Execute(g_szSql);
-      if (removed && g_pDb->LastSucceeded()) transaction.Commit();
+      if (!transaction.IsOpen() || !ExecuteWithId("DELETE FROM 产品 WHERE 所属类型=%d", it->nId) ||
+          !ExecuteWithId("DELETE FROM 产品类型 WHERE ID=%d", it->nId) || !transaction.Commit())
+        return WriteFailedMessage();
     }
-    return;
+    m_types.erase(it);
+    break;
   }
+  return CString();
 }
 
-void ProductCatalog::RemoveProduct(const CString& typeName, const CString& name) {
+CString ProductCatalog::RemoveProduct(const CString& typeName, const CString& name) {
   ProductType* t = FindType(typeName);
-  if (!t) return;
+  if (!t) return CString();
   for (auto it = t->products.begin(); it != t->products.end(); ++it) {
     if (!Same(it->strName, name)) continue;
-    const int id = it->nId;
+    if (g_pDb && !ExecuteWithId("delete FROM 产品 WHERE ID=%d", it->nId)) return WriteFailedMessage();
     t->products.erase(it);
-    if (g_pDb && SqlFits(FormatSql("delete FROM 产品 WHERE ID=%d", id))) g_pDb->Execute(g_szSql);
-    return;
+    break;
   }
+  return CString();
 }

@@ -1,8 +1,10 @@
 // The product catalogue in memory: product types (产品类型) and the products
 // of each type (产品), loaded once per run when the product picker first
-// opens and kept in step with the database by the picker's changes. Names
-// are compared as whole byte strings. The operations that can refuse return
-// the refusal's text, or the empty text when they went through.
+// opens and kept in step with the database by the picker's changes: memory
+// changes only after the database stored the change. Names are compared as
+// whole byte strings. The operations that can refuse return the refusal's
+// text (a refused write or read says so, a busy database as such), or the
+// empty text when they went through.
 #pragma once
 
 #include <list>
@@ -25,23 +27,35 @@ struct ProductType {
 // Pointers handed out stay valid until their element is removed.
 class ProductCatalog {
  public:
-  // Reads both tables when the catalogue holds no type yet; an empty
-  // catalogue is therefore read again at the next call.
+  // Reads both tables when the catalogue holds no type yet, or when the
+  // last read failed; an empty catalogue is therefore read again at the
+  // next call. A read that fails leaves the catalogue empty, never half.
   ProductCatalog& Load();
+  // Whether the last read failed: the catalogue is empty, not what is stored.
+  bool ReadFailed() const { return m_bReadFailed; }
   ProductType* FindType(const CString& name);
 
+  // While the last read failed the catalogue is read first: a name that
+  // cannot be checked is not added.
   CString AddType(const CString& name);
   CString AddProduct(const CString& typeName, const CString& name);
   // Renames do not look for duplicates.
   CString RenameType(const CString& oldName, const CString& newName);
   CString RenameProduct(const CString& typeName, const CString& oldName, const CString& newName);
-  // Deletes the type's products, then the type; nothing when it is missing.
-  void RemoveType(const CString& name);
-  void RemoveProduct(const CString& typeName, const CString& name);
+  // Deletes the type's products, then the type, together; nothing when it
+  // is missing.
+  CString RemoveType(const CString& name);
+  CString RemoveProduct(const CString& typeName, const CString& name);
   // Forgets everything (memory only).
-  void Clear() { m_types.clear(); }
+  void Clear() {
+    m_types.clear();
+    m_bReadFailed = false;
+  }
 
   std::list<ProductType> m_types;  // in load order, new ones appended
+
+ private:
+  bool m_bReadFailed = false;
 };
 
 extern ProductCatalog g_ProductCatalog;

@@ -1,8 +1,11 @@
 // The product picker: showing the catalogue, the buttons by selection, and
 // adding, renaming and deleting types and products through the catalogue.
+// A catalogue that cannot be read is said so, and the picker closes: what
+// it would show and check names against is not what is stored.
 #include "records/product_picker_dlg.h"
 
 #include "controls/dlg_input.h"
+#include "records/catalogue_writes.h"
 #include "records/product_catalog.h"
 
 BEGIN_MESSAGE_MAP(dlg_cptree, CDialog)
@@ -22,7 +25,12 @@ void dlg_cptree::DoDataExchange(CDataExchange* pDX) {
 
 BOOL dlg_cptree::OnInitDialog() {
   CDialog::OnInitDialog();
-  for (const ProductType& type : g_ProductCatalog.Load().m_types) {
+  if (g_ProductCatalog.Load().ReadFailed()) {
+    MessageBox(ReadFailedMessage().GetString());
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  for (const ProductType& type : g_ProductCatalog.m_types) {
     HTREEITEM typeItem = m_tree.InsertItem(type.strName.GetString(), TVI_ROOT, TVI_LAST);
     for (const Product& product : type.products) m_tree.InsertItem(product.strName.GetString(), typeItem, TVI_LAST);
   }
@@ -158,10 +166,13 @@ void dlg_cptree::OnDelete() {
   question.Format(kind == kProductItem ? "是否确定删除产品 %s ？" : "是否确定删除产品类型 %s 以及其中的所有产品？",
                   name.GetString());
   if (MessageBox(question.GetString(), "确认删除", MB_OKCANCEL) != IDOK) return;
-  if (kind == kProductItem)
-    g_ProductCatalog.RemoveProduct(m_tree.GetItemText(m_tree.GetParentItem(item)), name);
-  else
-    g_ProductCatalog.RemoveType(name);
+  const CString refusal = kind == kProductItem
+                              ? g_ProductCatalog.RemoveProduct(m_tree.GetItemText(m_tree.GetParentItem(item)), name)
+                              : g_ProductCatalog.RemoveType(name);
+  if (!refusal.IsEmpty()) {
+    MessageBox(refusal.GetString());
+    return;
+  }
   m_tree.DeleteItem(item);
   UpdateButtons();
 }

@@ -1,5 +1,7 @@
 // The scenic-spot dialog: the list from memory, a new name appended after
 // its row was stored, a deletion removing every row and entry of the name.
+// A list whose read failed is read again when the dialog opens; when it
+// still cannot be read the dialog says so and closes.
 #include "records/scenic_spots_dlg.h"
 
 #include <string>
@@ -23,6 +25,11 @@ void dlg_JingQu_M::DoDataExchange(CDataExchange* pDX) {
 
 BOOL dlg_JingQu_M::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (g_bScenicSpotsReadFailed && !LoadScenicSpots()) {
+    MessageBox(ReadFailedMessage());
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
   for (const CString& spot : g_ScenicSpots) m_names.AddString(spot.GetString());
   return TRUE;
 }
@@ -47,7 +54,7 @@ void dlg_JingQu_M::OnAdd() {
   if (!SqlFits(FormatSql("INSERT INTO 外景地 (景点) VALUES('%s')", escaped.c_str()))) return;
   g_pDb->Execute(g_szSql);
   if (!LastWriteSucceeded()) {
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   g_ScenicSpots.push_back(name);
@@ -67,7 +74,7 @@ void dlg_JingQu_M::OnDelete() {
   if (!SqlFits(FormatSql("DELETE FROM 外景地 WHERE 景点='%s'", escaped.c_str()))) return;
   g_pDb->Execute(g_szSql);
   if (!LastWriteSucceeded()) {
-    MessageBox(kSaveFailedText);
+    MessageBox(WriteFailedMessage());
     return;
   }
   g_ScenicSpots.remove(name);

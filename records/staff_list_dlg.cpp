@@ -127,16 +127,14 @@ void dlg_menshi::OnAdd() {
       MessageBox(refusal);
     } else if (SqlFits(FormatSql("select top 1 * from %s", kStaffListTables[m_nList]))) {
       // The table from the fixed list, never from a text of the record.
-      g_pDb->Query(g_szSql);
       std::strcpy(g_SqlFieldNames[0], "名字");
       g_SqlValues[0] = name;
-      g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 1);
       int id = 0;
-      if (NewRowStored(&id)) {
+      if (AddNewRow(g_szSql, 1, &id)) {
         list->strNames[list->nCount++] = name;
         m_names.AddString(name.GetString());
       } else {
-        MessageBox(kSaveFailedText);
+        MessageBox(WriteFailedMessage());
       }
     }
   }
@@ -167,7 +165,7 @@ void dlg_menshi::OnDelete() {
         }
         m_names.DeleteString(item);
       } else {
-        MessageBox(kSaveFailedText);
+        MessageBox(WriteFailedMessage());
       }
     }
   }

@@ -14,17 +14,32 @@ StaffList* AllocateStaffLists() { return new (std::nothrow) StaffList[kStaffList
 
 void FreeStaffLists(StaffList* lists) { delete[] lists; }
 
-void LoadStaffList(StaffList* list, int index) {
-  if (!list || index < 0 || index >= kStaffListCount) return;
+bool LoadStaffList(StaffList* list, int index) {
+  if (!list || index < 0 || index >= kStaffListCount) return false;
   std::strncpy(list->szTable, kStaffListTables[index], sizeof list->szTable - 1);
   std::strncpy(list->szCaption, kStaffListTables[index], sizeof list->szCaption - 1);
   list->nCount = 0;
-  if (!g_pDb || !g_szSql || !FormatSql("select * from %s", list->szTable)) return;
-  g_pDb->Query(g_szSql);
+  list->bReadFailed = false;
+  if (!g_pDb || !g_szSql) return true;
+  const bool formatted = FormatSql("select * from %s", list->szTable);
+  if (formatted) g_pDb->Query(g_szSql);
+  if (!formatted || !g_pDb->LastSucceeded()) {
+    list->bReadFailed = true;
+    return false;
+  }
   int rows = g_pDb->GetRecordCount();
   for (int i = 0; i < rows && list->nCount < kStaffListCapacity; ++i) {
     g_pDb->GetFieldString("名字", &list->strNames[list->nCount]);
     ++list->nCount;
     g_pDb->MoveNext();
   }
+  return true;
+}
+
+bool RereadFailedStaffLists(StaffList* lists, int first, int last) {
+  if (!lists) return true;
+  bool read = true;
+  for (int i = first; i <= last && i < kStaffListCount; ++i)
+    if (lists[i].bReadFailed && !LoadStaffList(&lists[i], i)) read = false;
+  return read;
 }

@@ -19,6 +19,8 @@ struct StaffList {
   char szCaption[21] = {};  // shown caption (the table's name)
   CString strNames[kStaffListCapacity];
   int nCount = 0;
+  // The last read of the table failed: the list is empty, not what is stored.
+  bool bReadFailed = false;
 };
 
 // The tables by index: 门市, 化妆师, 礼服师, 摄影师, 看样师, 看版师,
@@ -32,5 +34,9 @@ void FreeStaffLists(StaffList* lists);
 
 // Fills one record from its table through the global database manager:
 // table and caption, then the `名字` of each row in table order. Rows beyond
-// the capacity are left out, so the count never exceeds it.
-void LoadStaffList(StaffList* list, int index);
+// the capacity are left out, so the count never exceeds it. False when the
+// table could not be read: the list is then empty and marked so.
+bool LoadStaffList(StaffList* list, int index);
+// Reads again each of the lists first..last (indexes) whose last read
+// failed; false when one of them still cannot be read.
+bool RereadFailedStaffLists(StaffList* lists, int first, int last);

@@ -1,10 +1,12 @@
 // The staff tabs: the ten editors made once at initialisation, switching
-// only shows and hides them.
+// only shows and hides them. Lists whose read failed are read again first;
+// when one still cannot be read the dialog says so and closes.
 #include "records/staff_tabs_dlg.h"
 
 #include <algorithm>
 
 #include "app/page_globals.h"
+#include "records/catalogue_writes.h"
 
 namespace {
 
@@ -37,6 +39,11 @@ void dlg_bumenmain::DoDataExchange(CDataExchange* pDX) {
 
 BOOL dlg_bumenmain::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (!RereadFailedStaffLists(g_pStaffLists, 0, kStaffTabCount - 1)) {
+    MessageBox(ReadFailedMessage().GetString());
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
   for (int i = 0; i < kStaffTabCount; ++i) {
     auto* editor = new dlg_menshi(nullptr);
     editor->m_nList = i;

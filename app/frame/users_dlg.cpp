@@ -20,6 +20,8 @@ constexpr int kMaxPasswordBytes = 20;
 constexpr DWORD kNewUserRights = kRightEditCustomers;
 
 constexpr const char* kSet = "√";
+// What is said when the accounts could not be read.
+constexpr char kUsersReadFailed[] = "读取记录失败!";
 constexpr const char* kClear = "×";
 
 // The list's columns: the name, then one per right.
@@ -102,17 +104,23 @@ BOOL dlg_userm::OnInitDialog() {
     const int fitting = m_list.GetStringWidth(c.caption) + kHeaderCaptionRoom;
     m_list.InsertColumn(i++, c.caption, LVCFMT_LEFT, std::max(c.width, fitting));
   }
-  LoadUsers();
+  if (!LoadUsers()) {
+    MessageBox(DbFailureMessage(g_pDb, kUsersReadFailed).GetString());
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   // Until the first paint fills the list nothing may be changed.
   UpdateControls();
   return TRUE;
 }
 
-void dlg_userm::LoadUsers() {
+bool dlg_userm::LoadUsers() {
   m_users.clear();
-  if (!g_pDb || !FormatSql("select * from admin")) return;
+  if (!g_pDb) return true;
+  if (!FormatSql("select * from admin")) return false;
   g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return false;
   int rows = g_pDb->GetRecordCount();
   for (int i = 0; i < rows; ++i) {
     CString name;
@@ -121,6 +129,7 @@ void dlg_userm::LoadUsers() {
     m_users.push_back(EntryFromRights(name, rights));
     g_pDb->MoveNext();
   }
+  return true;
 }
 
 void dlg_userm::OnPaint() {
@@ -277,7 +286,7 @@ void dlg_userm::OnChangePassword() {
   if (!FormatSql("update admin set pass='%s' where user='%s'", Escaped(password).c_str(), Escaped(name).c_str()))
     return;
   g_pDb->Execute(g_szSql);
-  if (!g_pDb->LastSucceeded()) MessageBox("保存失败!");
+  if (!g_pDb->LastSucceeded()) MessageBox(DbFailureMessage(g_pDb).GetString());
 }
 
 void dlg_userm::OnDeleteUser() {
@@ -289,7 +298,7 @@ void dlg_userm::OnDeleteUser() {
   if (!FormatSql("delete from admin where user='%s'", Escaped(name).c_str())) return;
   g_pDb->Execute(g_szSql);
   if (!g_pDb->LastSucceeded()) {
-    MessageBox("保存失败!");
+    MessageBox(DbFailureMessage(g_pDb).GetString());
     return;
   }
   for (auto it = m_users.begin(); it != m_users.end(); ++it) {
@@ -317,7 +326,7 @@ void dlg_userm::OnToggleRight(UINT id) {
     // Nothing changed: the flag and the box as they were.
     entry->*right->flag = before;
     if (box) box->SetCheck(before ? BST_CHECKED : BST_UNCHECKED);
-    MessageBox("保存失败!");
+    MessageBox(DbFailureMessage(g_pDb).GetString());
     return;
   }
   m_list.SetItemText(row, right->column, checked ? kSet : kClear);

@@ -3,7 +3,8 @@
 // grants the five rights of the rights word. Every change is written at
 // once; the rights take effect at the user's next login. The logged-in user
 // never changes or deletes their own rights or account here, but may change
-// their own password.
+// their own password. A list that cannot be read is said so, and the
+// dialog closes: an empty list would be no list of the accounts.
 #pragma once
 
 #include <list>
@@ -66,7 +67,8 @@ class dlg_userm : public CDialog {
   UserEntry* FindEntry(const CString& name);
   // The selected row's index, or -1 without a selection mark or selection.
   int SelectedRow() const;
-  void LoadUsers();
+  // Reads every account; false when the table could not be read.
+  bool LoadUsers();
   void ShowFlags(const UserEntry* entry);
   void SetRowFlags(int row, const UserEntry& entry);
 

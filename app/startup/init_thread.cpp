@@ -132,14 +132,8 @@ bool TaMS_InitThread::Run() {
   g_bPrintOrder = OptionFlag("打印订单");
   g_bSmsToReferrer = OptionFlag("给推荐人短信");
 
-  g_pDb->Query("SELECT * FROM 外景地");
-  int spots = g_pDb->GetRecordCount();
-  for (int i = 0; i < spots; ++i) {
-    CString name;
-    g_pDb->GetFieldString("景点", &name);
-    g_ScenicSpots.push_back(name);
-    g_pDb->MoveNext();
-  }
+  // A list that cannot be read now is read again by its first reader.
+  LoadScenicSpots();
 
   g_pDb->Query("select * from dbset where 变量名='短信发送速度'");
   if (g_pDb->GetRecordCount() < 1) {

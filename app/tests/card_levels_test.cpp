@@ -1,7 +1,7 @@
 // Card levels and the points rule over a real database: the one-card rule
 // with its arithmetic, the level hierarchy the upgrade check walks, the level
-// operations with their cascades, and the full recomputation with its
-// settings mark.
+// operations with their cascades, the full recomputation with its
+// settings mark, and a table that could not be read.
 #include "app/card_levels.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "app/tests/progress_window_fixture.h"
 #include "app/page_globals.h"
 #include "app/tests/global_db_fixture.h"
+#include "app/tests/held_database.h"
 #include "app/tests/test_list.h"
 
 namespace {
@@ -150,6 +151,34 @@ TEST_F(CardLevels, RateZeroAndNegativeTotals) {
   EXPECT_EQ(g_CardLevels.GetRate(), 0);
   RecomputeCardPoints("N1", "银卡");
   EXPECT_EQ(Card("N1", "总积分"), "-40");
+}
+
+// Start-up read the levels and the rate while another program held the
+// database: no level is held and the rate is unknown. A card's figures are
+// then never computed from a rate of 0 and written over its points, and a
+// level name is never checked against the empty table: both read the table
+// again first, and refuse while it still cannot be read.
+TEST_F(CardLevels, ATableThatCouldNotBeReadIsReadAgainBeforeItIsUsed) {
+  SetRateRow("10");
+  AddLevelRow("金卡", 1000, 10, 20000);
+  AddCard("R1", "银卡");
+  AddCustomer("R1", "", 3000);
+  CardLevelRule gold;
+  gold.strName = "金卡";
+  {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    EXPECT_FALSE(g_CardLevels.Load());
+    EXPECT_TRUE(g_CardLevels.ReadFailed());
+    EXPECT_EQ(LevelNames(), "");
+    EXPECT_EQ(g_CardLevels.AddLevel(&gold), kLevelFailed);
+  }
+  RecomputeCardPoints("R1", "银卡");
+  EXPECT_FALSE(g_CardLevels.ReadFailed());
+  EXPECT_EQ(g_CardLevels.GetRate(), 10);
+  EXPECT_EQ(Card("R1", "积分"), "300");
+  EXPECT_EQ(Card("R1", "总积分"), "300");
+  EXPECT_EQ(g_CardLevels.AddLevel(&gold), kLevelDuplicate);
+  EXPECT_EQ(Rows("select * from 升级需求 where 卡名='金卡'"), 1);
 }
 
 TEST_F(CardLevels, LoadSortsAndReadsTheSettings) {

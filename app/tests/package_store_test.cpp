@@ -1,6 +1,7 @@
 // The photo-package store over a real database: new packages with their
 // default line, the limits, duplicates, deletion, the memory-only line
-// operations, and loading tables that hold more than the store has room for.
+// operations, loading tables that hold more than the store has room for,
+// and a read that fails.
 #include "app/package_store.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/tests/global_db_fixture.h"
+#include "app/tests/held_database.h"
 
 namespace {
 
@@ -169,6 +171,30 @@ TEST_F(PackageStore, ARefusedWriteLeavesTheStoreAsItWas) {
   EXPECT_EQ(Names(*store_), "A ");
   EXPECT_EQ(Lines(*store_->FindPackage("A")), "照片=35 ");
   EXPECT_FALSE(store_->DeletePackage("absent"));
+}
+
+// A read that fails (another program holds the database, or a table is
+// gone) leaves the store empty, never half read, and no package is added
+// while the stored names cannot be read; once they can, a stored name is
+// taken.
+TEST_F(PackageStore, AStoreThatCouldNotBeReadAddsNothingBlind) {
+  ASSERT_EQ(store_->AddPackage("A", nullptr), kStoreAdded);
+  {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    EXPECT_FALSE(store_->Load());
+    EXPECT_TRUE(store_->ReadFailed());
+    EXPECT_EQ(Names(*store_), "");
+    EXPECT_EQ(store_->AddPackage("A", nullptr), kStoreReadFailed);
+  }
+  EXPECT_EQ(store_->AddPackage("A", nullptr), kStoreDuplicate);
+  EXPECT_FALSE(store_->ReadFailed());
+  EXPECT_EQ(Names(*store_), "A ");
+  EXPECT_EQ(Lines(*store_->FindPackage("A")), "照片=35 ");
+  EXPECT_EQ(Rows("select * from 套系"), 1);
+
+  Run("drop table 套系内容");
+  EXPECT_FALSE(store_->Load());
+  EXPECT_EQ(Names(*store_), "");
 }
 
 }  // namespace

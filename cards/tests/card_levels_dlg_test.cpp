@@ -1,12 +1,13 @@
 // The card levels dialog and the rule dialog over the template database's
 // three levels (钻石卡, 金卡, 银卡): the list, the name checks, the
-// refusals, deleting a level with its cards, and the recomputation when a
-// changed dialog closes.
+// refusals, deleting a level with its cards, the recomputation when a
+// changed dialog closes, and levels that could not be read.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/res/commands_ids.h"
+#include "app/tests/held_database.h"
 #include "cards/card_levels_dlg.h"
 #include "cards/points_rate.h"
 #include "cards/tests/cards_fixture.h"
@@ -293,6 +294,30 @@ TEST_F(CardLevelsDlgTest, UnwrittenRateKeepsTheOldRateAndRecomputesNothing) {
   EXPECT_EQ(Boxes(), "保存失败!|");
   EXPECT_EQ(g_CardLevels.GetRate(), 100);
   EXPECT_EQ(Value("select 积分 as v from 会员卡", "v"), "5");
+}
+
+// Start-up read the levels while another program held the database: the
+// dialog reads them again when it opens and, while that fails too, says so
+// and closes; once the table answers it lists the stored levels.
+TEST_F(CardLevelsDlgTest, LevelsThatCouldNotBeReadAreReadAgainWhenTheDialogOpens) {
+  {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    EXPECT_FALSE(g_CardLevels.Load());
+    DialogScripts scripts;
+    scripts.Then([](CWnd* d) { Press(d, IDCANCEL); });  // should it open
+    dlg_kaleixing dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(scripts.Ran(), 0);
+    EXPECT_EQ(Boxes(), std::string(apptest::kBusyReadText) + "|");
+  }
+  std::string names;
+  DialogScripts scripts;
+  scripts.Then([&](CWnd* d) {
+    names = Names(d);
+    Press(d, IDCANCEL);
+  });
+  RunLevels(scripts);
+  EXPECT_EQ(names, "银卡 金卡 钻石卡 ");
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // The costume manager in manage mode over the template database: the
 // buttons per depth, the name rule, duplicates per parent, renaming and
 // editing, the cascading deletes, the costume editor's checks, rights and
-// refused writes. Memory, tree and tables are compared after each story.
+// refused writes, a busy database and a tree that could not be read.
+// Memory, tree and tables are compared after each story.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/costume_tree.h"
+#include "app/tests/held_database.h"
 #include "records/costume_edit_dlg.h"
 #include "records/costume_manager_dlg.h"
 #include "records/tests/catalogue_fixture.h"
@@ -402,6 +404,76 @@ TEST_F(CostumeManagerTest, ARefusedWriteChangesNothing) {
   const CostumeArea& area = g_pCostumeTree->m_categories.front().areas.front();
   ASSERT_EQ(area.costumes.size(), 1u);
   EXPECT_STREQ(area.costumes.front().strNumber.GetString(), "A001");
+}
+
+TEST_F(CostumeManagerTest, ABusyDatabaseIsSaidAndChangesNothing) {
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    Build(d);
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    Answer("礼服");
+    Select(d, d->m_hRoot);
+    d->OnAdd();
+    Select(d, Path(d, {"婚纱", "一区"}));
+    EnterCostume("A002", kCostumeMale);
+    d->OnAdd();
+    Answer("新名");
+    Select(d, Path(d, {"婚纱"}));
+    d->OnEdit();
+    Select(d, Path(d, {"婚纱", "一区", "A001"}));
+    d->OnDelete();
+    Select(d, Path(d, {"婚纱"}));
+    d->OnDelete();
+    const char* busy = apptest::kBusySaveText;
+    EXPECT_EQ(TakeBoxes(), (Boxes{busy, busy, busy, "是否确定删除 婚纱->一区->A001？", busy,
+                                  "是否确定删除 婚纱 以它包含的所有分区和服装？", busy}));
+    EXPECT_EQ(Dump(d), "所有服装(0)\n  婚纱(1)\n    一区(2)\n      A001(4)\n");
+  });
+  EXPECT_EQ(Loaded(), "所有服装(0)\n  婚纱(1)\n    一区(2)\n      A001(4)\n");
+  ASSERT_EQ(g_pCostumeTree->m_categories.size(), 1u);
+  EXPECT_STREQ(g_pCostumeTree->m_categories.front().strName.GetString(), "婚纱");
+}
+
+// A tree whose read failed (another program held the database at start) is
+// empty, never half read; the dialog reads it again when it opens, and while
+// that read fails too it says so and closes in either mode, so that nothing
+// is checked against, or picked from, an empty catalogue.
+TEST_F(CostumeManagerTest, ATreeThatCouldNotBeReadIsReadAgainWhenTheDialogOpens) {
+  Run("insert into 服装类别 (名称) values ('婚纱')");
+  {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    EXPECT_FALSE(g_pCostumeTree->Load());
+    EXPECT_TRUE(g_pCostumeTree->ReadFailed());
+    EXPECT_TRUE(g_pCostumeTree->m_categories.empty());
+    for (BYTE pick : {BYTE{0}, BYTE{1}}) {
+      dlg_fuzhuang_m dialog;
+      dialog.m_bPickMode = pick;
+      EXPECT_EQ(dialog.DoModal(), IDCANCEL);  // an opened one is closed by the script
+      EXPECT_EQ(TakeBoxes(), Boxes{apptest::kBusyReadText}) << "pick mode " << int{pick};
+    }
+  }
+  // Once the database answers, the dialog opens on what is stored, and the
+  // stored name is refused as a duplicate.
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    EXPECT_EQ(Dump(d), "所有服装(0)\n  婚纱(1)\n");
+    Answer("婚纱");
+    Select(d, d->m_hRoot);
+    d->OnAdd();
+    EXPECT_EQ(TakeBoxes(), Boxes{"服装类别重复！"});
+  });
+  EXPECT_FALSE(g_pCostumeTree->ReadFailed());
+  EXPECT_EQ(Rows("select * from 服装类别"), 1);
+}
+
+// A read that fails after the categories were read leaves nothing of them.
+TEST_F(CostumeManagerTest, AReadThatFailsHalfWayLeavesTheTreeEmpty) {
+  Run("insert into 服装类别 (名称) values ('婚纱')");
+  Run("drop table 服装区域");
+  CCostumeTree tree;
+  EXPECT_FALSE(tree.Load());
+  EXPECT_TRUE(tree.ReadFailed());
+  EXPECT_TRUE(tree.m_categories.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The record's edit dialog opened from the customer page: a new record's
 // defaults and its row on top, an edit's loading, unmarking and the
-// follow-ups' names, and the refusals that keep the dialog open.
+// follow-ups' names, the refusals that keep the dialog open, and pick lists
+// whose read failed.
 #include "records/customer_edit_dlg.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "app/package_store.h"
+#include "app/startup_data.h"
+#include "app/tests/held_database.h"
 #include "platform/display/inject.h"
 #include "records/tests/customer_page_fixture.h"
 
@@ -17,6 +21,11 @@ using recordtest::ModalScript;
 
 class CustomerEditDialogTest : public recordtest::PageTest {
  protected:
+  void TearDown() override {
+    g_ScenicSpots.clear();
+    g_bScenicSpotsReadFailed = false;
+    PageTest::TearDown();
+  }
   static std::string Text(CWnd* dialog, int id) {
     CString text;
     dialog->GetDlgItemText(id, text);
@@ -183,6 +192,36 @@ TEST_F(CustomerEditDialogTest, EditLoadsUnmarksAndRenamesFollowUps) {
   EXPECT_EQ(recordtest::Count(check.GetString()), 1);
   EXPECT_EQ(g_bReloadFollowUps, 1);
   EXPECT_EQ(g_nPaidThisTime, 500);
+}
+
+// Start-up and the page read the pick lists while another program held the
+// database: the dialog reads them again when it opens, so that once the
+// tables answer it offers what is stored instead of empty lists.
+TEST_F(CustomerEditDialogTest, PickListsThatCouldNotBeReadAreReadAgainWhenTheDialogOpens) {
+  Run("insert into 门市 (名字) values ('老李')");
+  Run("insert into 外景地 (景点) values ('古镇')");
+  Run("insert into 套系 (名字) values ('A套')");
+  {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    EXPECT_FALSE(LoadScenicSpots());  // as start-up reads them
+    Open();                           // the page reads the staff lists and the packages
+  }
+  ASSERT_NE(g_pPackageStore, nullptr);
+  EXPECT_TRUE(g_pStaffLists[0].bReadFailed);
+  EXPECT_TRUE(g_pPackageStore->ReadFailed());
+  ModalScript script;
+  script.Queue([](CWnd* d) {
+    auto offered = [d](int id, const char* text) {
+      return d->SendDlgItemMessage(id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)) >= 0;
+    };
+    EXPECT_TRUE(offered(IDC_EDITLIST_SHOP, "老李"));
+    EXPECT_TRUE(offered(IDC_EDITLIST_SCENIC_SPOT, "古镇"));
+    EXPECT_TRUE(offered(IDC_EDITLIST_PACKAGE, "A套"));
+    ModalScript::Press(d, IDCANCEL);
+  });
+  page_->AddNewRecord();
+  EXPECT_EQ(script.Dialogs(), std::vector<std::string>{"添加新客资料"});
+  EXPECT_FALSE(g_bScenicSpotsReadFailed);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The photo-package manager over the template database: package names and
 // limits, content lines with the photo line's rules, the line menu's
-// greying, and refused writes that leave store, box and list as they were.
+// greying, refused writes that leave store, box and list as they were, a
+// busy database, and a store that could not be read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/package_store.h"
 #include "app/res/commands_ids.h"
+#include "app/tests/held_database.h"
 #include "records/package_dlg.h"
 #include "records/tests/catalogue_fixture.h"
 
@@ -49,6 +51,16 @@ class PackageDialogTest : public CatalogueTest {
       d->SetDlgItemText(IDC_TAOXIEDIT_QUANTITY, quantity);
       ModalScript::Press(d, IDOK);
     });
+  }
+  // Adds a line, then edits and deletes the second row (after the photo line).
+  void ChangeTheSecondLine(dlg_taoxi* d) {
+    EnterLine("相册", "1");
+    d->OnAddLine();
+    Select(d->m_lines, {1});
+    EnterLine("相框", "2");
+    d->OnEditLine();
+    Select(d->m_lines, {1});
+    d->OnDeleteLines();
   }
   static std::vector<std::string> ListRows(CListCtrl& list) {
     std::vector<std::string> rows;
@@ -267,13 +279,7 @@ TEST_F(PackageDialogTest, ARefusedWriteLeavesStoreBoxAndListAsTheyWere) {
   dlg_taoxi dialog;
   RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
     Run("drop table 套系内容");
-    EnterLine("相册", "1");
-    d->OnAddLine();
-    Select(d->m_lines, {1});
-    EnterLine("相框", "2");
-    d->OnEditLine();
-    Select(d->m_lines, {1});
-    d->OnDeleteLines();
+    ChangeTheSecondLine(d);
     Answer("B套");
     d->OnNewPackage();
     EXPECT_EQ(TakeBoxes(),
@@ -292,6 +298,52 @@ TEST_F(PackageDialogTest, ARefusedWriteLeavesStoreBoxAndListAsTheyWere) {
   ASSERT_EQ(p.nLineCount, 2);
   EXPECT_STREQ(p.lines[1].strName.GetString(), "产品0");
   EXPECT_STREQ(p.lines[1].strQuantity.GetString(), "1");
+}
+
+TEST_F(PackageDialogTest, ABusyDatabaseIsSaidAndChangesNothing) {
+  Package("A套", 1);
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    Answer("B套");
+    d->OnNewPackage();
+    Answer("C套");
+    d->OnRenamePackage();
+    d->OnDeletePackage();
+    ChangeTheSecondLine(d);
+    const char* busy = apptest::kBusySaveText;
+    EXPECT_EQ(TakeBoxes(), (Boxes{busy, busy, "是否删除该套系，和套系中的全部内容?", busy, busy, busy,
+                                  "是否删除选定套系内容?",
+                                  "数据库正忙，部分记录删除失败!\n另一程序正在使用数据库，请稍后再试。"}));
+    EXPECT_EQ(BoxNames(d->m_packages), std::vector<std::string>{"A套"});
+    EXPECT_EQ(ListRows(d->m_lines), (std::vector<std::string>{"照片x35", "产品0x1"}));
+  });
+  ASSERT_EQ(g_pPackageStore->m_nCount, 1);
+  EXPECT_EQ(g_pPackageStore->m_packages[0].nLineCount, 2);
+  EXPECT_EQ(Rows("select * from 套系"), 1);
+  EXPECT_EQ(Rows("select * from 套系内容"), 2);
+}
+
+// The store's read failed when the customer page loaded it: the manager
+// reads it again when it opens, and while that fails too it says so and
+// closes instead of offering an empty list to add duplicates to.
+TEST_F(PackageDialogTest, AStoreThatCouldNotBeReadIsReadAgainWhenTheDialogOpens) {
+  Package("A套", 0);
+  {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    EXPECT_FALSE(g_pPackageStore->Load());
+    dlg_taoxi dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);  // an opened one is closed by the script
+    EXPECT_EQ(TakeBoxes(), Boxes{apptest::kBusyReadText});
+  }
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    EXPECT_EQ(BoxNames(d->m_packages), std::vector<std::string>{"A套"});
+    Answer("A套");
+    d->OnNewPackage();
+    EXPECT_EQ(TakeBoxes(), Boxes{"套系名重复!"});
+  });
+  EXPECT_EQ(Rows("select * from 套系"), 1);
 }
 
 }  // namespace

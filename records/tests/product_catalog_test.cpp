@@ -1,14 +1,17 @@
 // The product catalogue and its picker: loading until a type exists, the
 // refusals of adding, renames that keep quotes, deleting a type with its
-// products, and the buttons that follow the selection.
+// products, the buttons that follow the selection, and a database that is
+// busy or cannot be read.
 #include "records/product_catalog.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/tests/global_db_fixture.h"
+#include "app/tests/held_database.h"
 #include "controls/res/input_ids.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
@@ -63,6 +66,24 @@ class ProductCatalogTest : public apptest::GlobalDbTest {
         if (tree.GetItemText(p) == product) return p;
     }
     return nullptr;
+  }
+
+  // A catalogue as "type:product,product;" in its order.
+  static std::string Dump(const ProductCatalog& catalogue) {
+    std::string out;
+    for (const ProductType& t : catalogue.m_types) {
+      out += std::string(t.strName.GetString()) + ":";
+      for (const Product& p : t.products) out += std::string(p.strName.GetString()) + ",";
+      out += ";";
+    }
+    return out;
+  }
+  // The same read from the tables.
+  static std::string Stored() {
+    ProductCatalog fresh;
+    fresh.Load();
+    EXPECT_FALSE(fresh.ReadFailed());
+    return Dump(fresh);
   }
 
   std::unique_ptr<platform::MessageBoxRecorder> boxes_;
@@ -252,6 +273,83 @@ TEST_F(ProductCatalogTest, AClickOnEmptySpaceLeavesNothingSelected) {
   dlg_cptree picker;
   EXPECT_EQ(picker.DoModal(), IDOK);
   EXPECT_TRUE(picker.m_strProduct.IsEmpty());
+}
+
+// Another program holds the database: every change says the database is
+// busy, and memory keeps only what the tables hold.
+TEST_F(ProductCatalogTest, ABusyDatabaseIsSaidAndTheCatalogueKeepsOnlyWhatWasStored) {
+  ASSERT_TRUE(g_ProductCatalog.AddType("相册").IsEmpty());
+  ASSERT_TRUE(g_ProductCatalog.AddProduct("相册", "小册").IsEmpty());
+  const std::string before = Dump(g_ProductCatalog);
+  ASSERT_EQ(before, "相册:小册,;");
+  struct Case {
+    const char* what;
+    std::function<CString()> change;
+  } const cases[] = {
+      {"add a type", [] { return g_ProductCatalog.AddType("相框"); }},
+      {"add a product", [] { return g_ProductCatalog.AddProduct("相册", "大册"); }},
+      {"rename a type", [] { return g_ProductCatalog.RenameType("相册", "影集"); }},
+      {"rename a product", [] { return g_ProductCatalog.RenameProduct("相册", "小册", "迷你册"); }},
+      {"remove a product", [] { return g_ProductCatalog.RemoveProduct("相册", "小册"); }},
+      {"remove a type", [] { return g_ProductCatalog.RemoveType("相册"); }},
+  };
+  {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    for (const Case& c : cases) {
+      EXPECT_STREQ(c.change().GetString(), apptest::kBusySaveText) << c.what;
+      EXPECT_EQ(Dump(g_ProductCatalog), before) << c.what;
+    }
+  }
+  EXPECT_EQ(Stored(), before);
+
+  // In the picker a refused deletion keeps its item.
+  ModalScript script;
+  script.Queue([&](CWnd* d) {
+    auto* picker = static_cast<dlg_cptree*>(d);
+    picker->m_tree.SelectItem(Item(picker->m_tree, "相册", "小册"));
+    {
+      apptest::HeldDatabase held(dir_.File("db.mdb"));
+      picker->OnDelete();
+    }
+    EXPECT_NE(Item(picker->m_tree, "相册", "小册"), nullptr);
+    ModalScript::Press(d, IDCANCEL);
+  });
+  dlg_cptree picker;
+  picker.DoModal();
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"是否确定删除产品 小册 ？", apptest::kBusySaveText}));
+  EXPECT_EQ(Stored(), before);
+}
+
+// Opened while another program holds the database, the picker says the
+// catalogue could not be read and closes; a type added meanwhile is refused
+// as long as the stored types cannot be read, and once they can, a stored
+// name is refused as taken instead of being stored twice.
+TEST_F(ProductCatalogTest, ACatalogueThatCannotBeReadIsSaidAndNothingIsAddedBlind) {
+  Run("insert into 产品类型 (名称) values ('相册')");
+  ModalScript script;  // closes the picker should it open
+  {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    dlg_cptree picker;
+    EXPECT_EQ(picker.DoModal(), IDCANCEL);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{apptest::kBusyReadText});
+    EXPECT_TRUE(script.Dialogs().empty());
+    EXPECT_TRUE(g_ProductCatalog.ReadFailed());
+    EXPECT_STREQ(g_ProductCatalog.AddType("相册").GetString(), apptest::kBusyReadText);
+  }
+  EXPECT_STREQ(g_ProductCatalog.AddType("相册").GetString(), "产品类型不能重名");
+  EXPECT_FALSE(g_ProductCatalog.ReadFailed());
+  EXPECT_EQ(Rows("select * from 产品类型"), 1);
+  EXPECT_EQ(Dump(g_ProductCatalog), "相册:;");
+}
+
+// A read that fails after the types were read keeps none of them.
+TEST_F(ProductCatalogTest, AReadThatFailsHalfWayKeepsNothing) {
+  Run("insert into 产品类型 (名称) values ('相册')");
+  Run("drop table 产品");
+  g_ProductCatalog.Load();
+  EXPECT_TRUE(g_ProductCatalog.ReadFailed());
+  EXPECT_TRUE(g_ProductCatalog.m_types.empty());
+  EXPECT_STREQ(g_ProductCatalog.AddProduct("相册", "小册").GetString(), "读取记录失败!");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The scenic-spot dialog over the template database: the name rules in
 // their order, sorted list and appended memory, deleting every row of a
-// name, a quote in a name, and refused writes.
+// name, a quote in a name, refused writes, a busy database and a list that
+// could not be read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/startup_data.h"
+#include "app/tests/held_database.h"
 #include "records/scenic_spots_dlg.h"
 #include "records/tests/catalogue_fixture.h"
 
@@ -32,6 +34,7 @@ class ScenicSpotsDialogTest : public CatalogueTest {
   }
   void TearDown() override {
     g_ScenicSpots.clear();
+    g_bScenicSpotsReadFailed = false;
     CatalogueTest::TearDown();
   }
   static Names Memory() { return Names(g_ScenicSpots.begin(), g_ScenicSpots.end()); }
@@ -141,6 +144,46 @@ TEST_F(ScenicSpotsDialogTest, ARefusedWriteChangesNothing) {
     EXPECT_EQ(d->m_names.GetCount(), 2);
   });
   EXPECT_EQ(Memory(), (Names{"公园", "海边"}));
+}
+
+TEST_F(ScenicSpotsDialogTest, ABusyDatabaseIsSaidAndChangesNothing) {
+  dlg_JingQu_M dialog;
+  RunModal<dlg_JingQu_M>(dialog, [&](dlg_JingQu_M* d) {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    Answer("古镇");
+    d->OnAdd();
+    d->m_names.SetCurSel(0);
+    d->OnDelete();
+    EXPECT_EQ(TakeBoxes(), (Boxes{apptest::kBusySaveText, "是否删除选定景区？", apptest::kBusySaveText}));
+    EXPECT_EQ(d->m_names.GetCount(), 2);
+  });
+  EXPECT_EQ(Memory(), (Names{"公园", "海边"}));
+  EXPECT_EQ(Table(), Memory());
+}
+
+// Start-up read the spots while another program held the database: the list
+// is empty and marked; the dialog reads it again when it opens and, while
+// that fails too, says so and closes; once the table answers it shows the
+// stored spots and a stored name is refused as taken.
+TEST_F(ScenicSpotsDialogTest, AListThatCouldNotBeReadIsReadAgainWhenTheDialogOpens) {
+  {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    EXPECT_FALSE(LoadScenicSpots());
+    EXPECT_TRUE(g_bScenicSpotsReadFailed);
+    EXPECT_TRUE(Memory().empty());
+    dlg_JingQu_M dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);  // an opened one is closed by the script
+    EXPECT_EQ(TakeBoxes(), Boxes{apptest::kBusyReadText});
+  }
+  dlg_JingQu_M dialog;
+  RunModal<dlg_JingQu_M>(dialog, [&](dlg_JingQu_M* d) {
+    EXPECT_EQ(Box(d->m_names), (Names{"公园", "海边"}));
+    Answer("海边");
+    d->OnAdd();
+    EXPECT_EQ(TakeBoxes(), Boxes{"添加失败，景区名重复!"});
+  });
+  EXPECT_FALSE(g_bScenicSpotsReadFailed);
+  EXPECT_EQ(Table(), (Names{"公园", "海边"}));
 }
 
 }  // namespace

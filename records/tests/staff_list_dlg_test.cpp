@@ -1,12 +1,15 @@
 // The staff and lookup lists' editors over the template database: the
 // name rules in their order, the capacity, rights, deleting with its
-// confirmation, the tabs and the two lookup lists, and refused writes.
+// confirmation, the tabs and the two lookup lists, refused writes, a busy
+// database and lists that could not be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/page_globals.h"
+#include "app/tests/held_database.h"
 #include "records/lookup_list_dlg.h"
 #include "records/staff_lists.h"
 #include "records/staff_tabs_dlg.h"
@@ -289,6 +292,63 @@ TEST_F(StaffListDialogTest, TheLookupListsEditTheirOwnRecords) {
     EXPECT_EQ(Record(c.record).back(), "新条目");
     EXPECT_EQ(Table(c.record), Record(c.record));
   }
+}
+
+TEST_F(StaffListDialogTest, ABusyDatabaseIsSaidAndChangesNothing) {
+  Run("insert into 门市 (名字) values ('甲甲')");
+  LoadStaffList(&g_pStaffLists[kShop], kShop);
+  RunTabs(kShop, [&](dlg_bumenmain*, dlg_menshi* e) {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    Answer("乙乙");
+    e->OnAdd();
+    Select(e, "甲甲");
+    boxes_->QueueAnswer(IDYES);
+    e->OnDelete();
+    EXPECT_EQ(TakeBoxes(), (Boxes{apptest::kBusySaveText, "确认删除吗？", apptest::kBusySaveText}));
+    EXPECT_EQ(Box(e->m_names), Names{"甲甲"});
+  });
+  EXPECT_EQ(Record(kShop), Names{"甲甲"});
+  EXPECT_EQ(Table(kShop), Record(kShop));
+}
+
+// The customer page read the lists while another program held the
+// database: each list is empty and marked, the tabs and the lookup dialog
+// read their lists again when they open and, while that fails too, say so
+// and close; once the tables answer they show the stored names, and a
+// stored name is refused as taken.
+TEST_F(StaffListDialogTest, ListsThatCouldNotBeReadAreReadAgainWhenTheirDialogOpens) {
+  Run("insert into 门市 (名字) values ('甲甲')");
+  Run("insert into 客户来源 (名字) values ('展会')");
+  {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    for (int i = 0; i < kStaffListCount; ++i) EXPECT_FALSE(LoadStaffList(&g_pStaffLists[i], i)) << i;
+    EXPECT_TRUE(g_pStaffLists[kShop].bReadFailed);
+    EXPECT_TRUE(Record(kShop).empty());
+    dlg_bumenmain tabs;
+    EXPECT_EQ(tabs.DoModal(), IDCANCEL);  // an opened one is closed by the script
+    dlg_kehulaiyuan sources;
+    sources.m_strTitle = "客户来源";
+    sources.m_nSelector = kLookupSources;
+    EXPECT_EQ(sources.DoModal(), IDCANCEL);
+    EXPECT_EQ(TakeBoxes(), (Boxes{apptest::kBusyReadText, apptest::kBusyReadText}));
+  }
+  RunTabs(kShop, [&](dlg_bumenmain*, dlg_menshi* e) {
+    EXPECT_EQ(Box(e->m_names), Names{"甲甲"});
+    Answer("甲甲");
+    e->OnAdd();
+    EXPECT_EQ(TakeBoxes(), Boxes{"添加失败，名字重复!"});
+  });
+  dlg_kehulaiyuan sources;
+  sources.m_strTitle = "客户来源";
+  sources.m_nSelector = kLookupSources;
+  RunModal<dlg_kehulaiyuan>(sources, [&](dlg_kehulaiyuan* d) {
+    const Names shown = Box(d->m_editor.m_names);
+    EXPECT_EQ(shown.size(), Table(kStaffListSources).size());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "展会"), shown.end());
+  });
+  EXPECT_EQ(TakeBoxes(), Boxes{});
+  EXPECT_EQ(Table(kShop), Names{"甲甲"});
+  EXPECT_FALSE(g_pStaffLists[kStaffListSources].bReadFailed);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The user management dialog over a fresh copy of the template database
 // (whose one account is admin with every right): what a user with and
 // without the right to manage logins may do, adding, passwords, rights,
-// deleting, failed writes, and an account's way from the dialog to a login.
+// deleting, failed writes, a list that cannot be read, and an account's way
+// from the dialog to a login.
 #include "app/frame/users_dlg.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,11 @@
 
 #include "app/frame/tests/dialog_test_support.h"
 #include "app/tests/global_db_fixture.h"
+#include "app/tests/held_database.h"
 #include "app/user_rights.h"
 #include "controls/dlg_input.h"
 #include "platform/controls/msgbox.h"
+#include "records/tests/records_test_support.h"
 
 namespace {
 
@@ -136,6 +139,43 @@ TEST_F(UsersDlgTest, WithoutTheRightEverythingButCancelIsDisabled) {
   EXPECT_TRUE(dlg_.asked.empty());
   EXPECT_EQ(Rows().size(), 2u);
   EXPECT_EQ(Rights("admin"), "31");
+}
+
+// Opened while another program holds the database, the dialog says that
+// the accounts could not be read and closes, as the record dialog does,
+// instead of showing an empty list.
+TEST_F(UsersDlgTest, AListThatCannotBeReadIsSaidAndTheDialogCloses) {
+  recordtest::ModalScript script;  // closes the dialog should it open
+  ScriptedUsers dialog;
+  {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  }
+  EXPECT_EQ(Texts(), std::vector<std::string>{apptest::kBusyReadText});
+  EXPECT_TRUE(script.Dialogs().empty());
+  EXPECT_TRUE(dialog.m_users.empty());
+}
+
+// Another program holds the database: a change of rights, password or
+// account says the database is busy, and the screen keeps what is stored.
+TEST_F(UsersDlgTest, ABusyDatabaseIsSaidAndTheScreenKeepsWhatIsStored) {
+  Run("insert into admin ([user],pass,权限) values ('sales','12',2)");
+  Open();
+  Select("sales");
+  const std::vector<std::string> before = Rows();
+  {
+    apptest::HeldDatabase held(dir_.File("db.mdb"));
+    dlg_.GetDlgItem(IDC_USERM_EXPORT_CARDS)->SendMessage(BM_CLICK);
+    dlg_.typed.push_back({"34", "34"});
+    Press(&dlg_, IDC_USERM_PASSWORD);
+    Press(&dlg_, IDC_USERM_DELETE);
+  }
+  const char* busy = apptest::kBusySaveText;
+  EXPECT_EQ(Texts(), (std::vector<std::string>{busy, busy, "是否删除选定管理员？", busy}));
+  EXPECT_FALSE(Checked(&dlg_, IDC_USERM_EXPORT_CARDS));
+  EXPECT_EQ(Rows(), before);
+  EXPECT_EQ(Rights("sales"), "2");
+  EXPECT_EQ(Password("sales"), "12");
 }
 
 TEST_F(UsersDlgTest, OwnRowAllowsOnlyThePasswordAndAddingAnotherRowAllowsAll) {
