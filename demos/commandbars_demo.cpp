@@ -100,9 +100,12 @@ IMPLEMENT_DYNCREATE(DemoDoc, CDocument)
 // The second toolbar's bar id and its buttons (0: a separator).
 constexpr UINT kEditToolBarId = 0xE802;
 constexpr UINT kEditToolBarButtons[] = {0xE12B, 0, 0xE123, 0xE122, 0xE125};
-// Where the second toolbar floats, in frame client coordinates.
+// Where the second toolbar floats, in frame client coordinates: at
+// kFloatingY, or lower where the bars docked at the top reach further, so
+// that it stands on the view and covers none of them.
 constexpr int kFloatingX = 420;
 constexpr int kFloatingY = 120;
+constexpr int kFloatingBelowView = 24;
 // The combo box the edit toolbar hosts.
 constexpr UINT kComboId = 0xE8A1;
 // The view's scroll bar: its id, height and range.
@@ -386,6 +389,12 @@ class DemoFrame : public CKTFrameWnd {
   void PlaceFloatingToolBar() {
     if (m_bStateLoaded || !m_pFloating || !m_pFloating->GetSafeHwnd()) return;
     CPoint pt(kFloatingX, kFloatingY);
+    if (CWnd* pView = GetDlgItem(AFX_IDW_PANE_FIRST)) {
+      CRect rcView;
+      pView->GetWindowRect(&rcView);
+      ScreenToClient(&rcView);
+      pt.y = std::max<int>(pt.y, rcView.top + kFloatingBelowView);
+    }
     ClientToScreen(&pt);
     CSize size = m_pFloating->CalcDynamicLayout(-1, 0x46);
     m_pFloating->SetWindowPos(nullptr, pt.x, pt.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,6 +1,8 @@
 #include "demos/commandbars_demo_gallery.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "toolkit/commandbars/command_bars.h"
@@ -14,11 +16,14 @@
 
 namespace {
 
-// The packages: 24-pixel items with 16-pixel icons, six to a row.
+// The packages: 24-pixel items with 16-pixel icons, six to a row. The
+// toolbar's gallery shows the first group whole: its label row (the
+// gallery lays labels 20 pixels apart) and its two rows of items.
 constexpr int kItemSize = 24;
 constexpr int kIconSize = 16;
 constexpr int kColumns = 6;
-constexpr int kInlineRows = 3;
+constexpr int kLabelRow = 20;
+constexpr int kInlineHeight = kLabelRow + 2 * kItemSize;
 constexpr int kPopupRows = 5;
 constexpr int kComboWidth = 120;
 constexpr int kStyleRowHeight = 20;
@@ -36,23 +41,57 @@ const Group kGroups[] = {
 };
 const char* const kStyles[] = {"韩式", "欧式", "中式", "日系", "简约", "油画"};
 
-// A 16-pixel icon: a square of the group's colour, lighter towards the
-// corner the item's number picks, with a dark frame.
-void AddIcon(CKTImageManager* pImages, UINT nId, COLORREF clr, int nShade) {
+// The pictures an item's icon shows, one per item of a group in turn: a
+// package told apart at a glance.
+enum class Motif { kHeart, kRing, kStar, kFlower, kSun, kLeaf, kWave, kDiamond };
+constexpr int kMotifs = 8;
+
+// Whether pixel (x, y) of a 16-pixel cell (centre 7.5, 7.5) is inked.
+bool MotifPixel(Motif motif, int x, int y) {
+  const double dx = x - 7.5, dy = y - 7.5, d = dx * dx + dy * dy;
+  switch (motif) {
+    case Motif::kHeart: {  // two lobes over a point
+      const double lx = dx + 3, rx = dx - 3, ly = dy + 2;
+      return lx * lx + ly * ly <= 13 || rx * rx + ly * ly <= 13 || (dy >= -2 && std::abs(dx) <= 6.5 - dy * 1.1);
+    }
+    case Motif::kRing: return d <= 49 && d >= 16;
+    case Motif::kStar: return std::abs(dx) + std::abs(dy) <= 7 && (std::abs(dx) <= 1.5 || std::abs(dy) <= 1.5 || d <= 12);
+    case Motif::kFlower: {  // four petals round a heart
+      const bool petal = ((std::abs(dx) - 4) * (std::abs(dx) - 4) + dy * dy <= 9) ||
+                         (dx * dx + (std::abs(dy) - 4) * (std::abs(dy) - 4) <= 9);
+      return petal || d <= 4;
+    }
+    case Motif::kSun: return d <= 16 || ((x + y) % 4 == 0 && d <= 56) || ((x - y + 16) % 4 == 0 && d <= 56);
+    case Motif::kLeaf: return (dx - dy) * (dx - dy) / 2 + (dx + dy) * (dx + dy) / 8 <= 12 || (x == y && x > 8);
+    case Motif::kWave: return std::abs(dy - 3 * std::sin(dx / 2)) <= 2.2 || std::abs(dy + 5 - 3 * std::sin(dx / 2)) <= 1.2;
+    case Motif::kDiamond: return std::abs(dx) + std::abs(dy) <= 7;
+  }
+  return false;
+}
+
+// A 16-pixel icon: the item's motif in the group's colour, darker at its
+// edge, on a light face with a frame of the same colour.
+void AddIcon(CKTImageManager* pImages, UINT nId, COLORREF clr, int nItem) {
   LPBYTE pBits = nullptr;
   HBITMAP hBitmap = CreateBitmap32(nullptr, kIconSize, kIconSize, &pBits);
   if (!hBitmap) return;
+  const Motif motif = static_cast<Motif>(nItem % kMotifs);
+  auto shade = [clr](int nPercent) {
+    return RGB(GetRValue(clr) * nPercent / 100, GetGValue(clr) * nPercent / 100, GetBValue(clr) * nPercent / 100);
+  };
+  const COLORREF clrFace = RGB(0xFC, 0xFA, 0xF6), clrInk = clr, clrEdge = shade(60);
   for (int y = 0; y < kIconSize; ++y) {
     for (int x = 0; x < kIconSize; ++x) {
-      const BOOL bFrame = x == 0 || y == 0 || x == kIconSize - 1 || y == kIconSize - 1;
-      const int nLight = bFrame ? 0 : (x + y) * nShade;
-      const BYTE r = static_cast<BYTE>(bFrame ? 40 : std::min(255, GetRValue(clr) + nLight));
-      const BYTE g = static_cast<BYTE>(bFrame ? 40 : std::min(255, GetGValue(clr) + nLight));
-      const BYTE b = static_cast<BYTE>(bFrame ? 40 : std::min(255, GetBValue(clr) + nLight));
-      LPBYTE p = pBits + (y * kIconSize + x) * 4;
-      p[0] = b;
-      p[1] = g;
-      p[2] = r;
+      const bool bFrame = x == 0 || y == 0 || x == kIconSize - 1 || y == kIconSize - 1;
+      const bool bInk = !bFrame && MotifPixel(motif, x, y);
+      const bool bInkEdge = bInk && (!MotifPixel(motif, x - 1, y) || !MotifPixel(motif, x + 1, y) ||
+                                     !MotifPixel(motif, x, y - 1) || !MotifPixel(motif, x, y + 1));
+      const COLORREF c = bFrame ? clrEdge : bInkEdge ? clrEdge : bInk ? clrInk : clrFace;
+      // The bitmap's rows run bottom-up.
+      LPBYTE p = pBits + ((kIconSize - 1 - y) * kIconSize + x) * 4;
+      p[0] = GetBValue(c);
+      p[1] = GetGValue(c);
+      p[2] = GetRValue(c);
       p[3] = 0xFF;
     }
   }
@@ -69,7 +108,7 @@ void FillPackages(CKTCommandBars* pBars) {
   for (const Group& group : kGroups) {
     pItems->AddLabel(group.label);
     for (int i = 0; i < 8 && group.items[i]; ++i, ++nIcon) {
-      AddIcon(pItems->GetImageManager(), static_cast<UINT>(nIcon), group.color, 2 + i % 4);
+      AddIcon(pItems->GetImageManager(), static_cast<UINT>(nIcon), group.color, i);
       CKTControlGalleryItem* pItem = pItems->AddItem(group.items[i], nIcon);
       pItem->SetToolTip(group.items[i]);
       pItem->SetDescription(group.label);
@@ -111,7 +150,7 @@ void AddDemoGalleryToolBar(CKTCommandBars* pBars) {
   if (!pBar) return;
   CKTControls* pControls = pBar->GetControls();
   const int cxScrollBar = ::GetSystemMetrics(SM_CXVSCROLL);
-  AddGallery(pControls, kDemoGalleryCommand, kColumns * kItemSize + cxScrollBar, kInlineRows * kItemSize);
+  AddGallery(pControls, kDemoGalleryCommand, kColumns * kItemSize + cxScrollBar, kInlineHeight);
 
   // The split button's popup: the same packages, resizable, and a button.
   if (CKTControl* pSplit = pControls->AddByType(ktControlSplitButtonPopup, kDemoGallerySplitCommand)) {

@@ -186,6 +186,9 @@ class DemoFrame : public CFrameWnd {
       if (p.nId != pPane->GetId()) continue;
       auto* pEdit = new CEdit;
       pEdit->Create(WS_CHILD | ES_MULTILINE | ES_READONLY, CRect(0, 0, 10, 10), this, 100 + p.nId);
+      // In the program's own 12-pixel face, as the panes' captions and
+      // tabs are: a line of the demo's texts fits a pane of its width.
+      pEdit->SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
       pEdit->SetWindowText(p.text);
       m_windows.push_back(pEdit);
       pPane->Attach(pEdit);

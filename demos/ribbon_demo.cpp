@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/res/resource.h"
 #include "demos/demo_document_app.h"
 #include "demos/ribbon_demo_backstage.h"
 #include "demos/ribbon_demo_quick_access.h"
@@ -13,6 +14,7 @@
 #include "demos/ribbon_demo_frame.h"
 #include "demos/ribbon_demo_res.h"
 #include "demos/ribbon_demo_status.h"
+#include "demos/ribbon_demo_styles.h"
 #include "platform/afx/afx_win.h"
 #include "platform/user/display_port.h"
 #include "toolkit/commandbars/command_bars.h"
@@ -46,12 +48,9 @@ constexpr int kStyleItemWidth = 56;
 constexpr int kStyleItemHeight = 30;
 constexpr int kStyleGalleryWidth = 2 * kStyleItemWidth + 20;
 constexpr int kStyleGalleryHeight = 64;
-// Its popup: every style at once.
+// Its popup: every style at once (more than two rows of the gallery hold,
+// so its scroll buttons have work), with room for its scroll bar beside.
 constexpr int kStylePopupColumns = 4;
-constexpr int kStylePopupRows = 3;
-// More than two rows of the gallery hold: its scroll buttons have work.
-const char* const kStyleNames[] = {"正文", "标题 1", "标题 2", "标题",     "副标题", "强调",
-                                   "引用", "要点",   "书名",   "列表段落", "明显强调", "无间隔"};
 
 // The font boxes: every face the system reports, and the usual point sizes.
 constexpr char kDefaultFace[] = "宋体";
@@ -63,8 +62,10 @@ constexpr int kFontListWidth = 180;
 
 int CALLBACK AddFontFace(const LOGFONTA* pLogFont, const TEXTMETRICA*, DWORD, LPARAM lParam) {
   auto* pFaces = reinterpret_cast<std::set<std::string>*>(lParam);
-  // Faces for vertical writing ("@" before the name) are left out.
-  if (pLogFont->lfFaceName[0] && pLogFont->lfFaceName[0] != '@') pFaces->insert(pLogFont->lfFaceName);
+  // Faces for vertical writing ("@" before the name) and symbol faces, whose
+  // letters are pictures, are left out: the box offers faces to write with.
+  if (pLogFont->lfFaceName[0] && pLogFont->lfFaceName[0] != '@' && pLogFont->lfCharSet != SYMBOL_CHARSET)
+    pFaces->insert(pLogFont->lfFaceName);
   return 1;
 }
 
@@ -129,7 +130,7 @@ void AddHomeGroups(CKTRibbonBar* pRibbon) {
   if (CKTControlGalleryItems* pItems =
           CKTControlGalleryItems::CreateItems(pRibbon->GetCommandBars(), ID_RIBBONDEMO_STYLE_GALLERY)) {
     pItems->SetItemSize(CSize(kStyleItemWidth, kStyleItemHeight));
-    for (const char* pszStyle : kStyleNames) pItems->AddItem(pszStyle);
+    AddRibbonDemoStyleItems(pItems);
   }
   if (auto* pGallery = static_cast<CKTControlGallery*>(pStyles->Add(ktControlGallery, ID_RIBBONDEMO_STYLE_GALLERY))) {
     pGallery->SetResizable(TRUE, FALSE);
@@ -139,8 +140,9 @@ void AddHomeGroups(CKTRibbonBar* pRibbon) {
     if (CKTCommandBar* pPopup = CKTCommandBars::CreatePopupBar(pRibbon->GetCommandBars())) {
       if (auto* pAll = static_cast<CKTControlGallery*>(
               pPopup->GetControls()->AddByType(ktControlGallery, ID_RIBBONDEMO_STYLE_GALLERY))) {
-        pAll->SetWidth(kStylePopupColumns * kStyleItemWidth);
-        pAll->SetHeight(kStylePopupRows * kStyleItemHeight);
+        const int nRows = (RibbonDemoStyleCount() + kStylePopupColumns - 1) / kStylePopupColumns;
+        pAll->SetWidth(kStylePopupColumns * kStyleItemWidth + ::GetSystemMetrics(SM_CXVSCROLL));
+        pAll->SetHeight(nRows * kStyleItemHeight);
       }
       pGallery->SetCommandBar(pPopup);
       pPopup->InternalRelease();
@@ -280,6 +282,11 @@ class DemoFrame : public CKTFrameWnd {
 
   int OnCreate(LPCREATESTRUCT lpcs) {
     if (CKTFrameWnd::OnCreate(lpcs) == -1) return -1;
+    // The program's icon: the round system button shows it.
+    if (HICON hIcon = ::LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDR_APPICON))) {
+      SetIcon(hIcon, TRUE);
+      SetIcon(hIcon, FALSE);
+    }
     if (!InitCommandBars()) return -1;
     ApplyRibbonDemoTheme(GetCommandBars());
     // The manager makes its menu bar of the replaceable class: a ribbon.

@@ -26,6 +26,11 @@ constexpr int kLabelId = 900;
 constexpr int kRowStyles[] = {2, 4, 5, 6, 7, 8};
 constexpr int kStripWidth = 128;
 constexpr int kStripHeight = 60;
+// The main tab control's bottom and the row of strips' top; both lower by
+// kSideTabsExtra when the main control's tabs stand at a side.
+constexpr int kMainBottom = 260;
+constexpr int kStripsTop = 280;
+constexpr int kSideTabsExtra = 40;
 
 std::string Argument(const char* name) {
   for (int i = 1; i + 1 < __argc; ++i)
@@ -104,7 +109,13 @@ void MakeControls(HWND hWnd) {
   }
   if (!position.empty()) pControl->GetPaintManager()->SetPosition(std::atoi(position.c_str()));
   pControl->SetCloseButtonMode(ktNavigateButtonAlways);
-  pControl->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, CRect(10, 10, 500, 260), pParent, 100);
+  // Tabs at the left or right run down the control's height: it is tall
+  // enough for all three, and the row of strips moves down with it.
+  const int nPosition = position.empty() ? ktTabPositionTop : std::atoi(position.c_str());
+  const bool bSideTabs = nPosition == ktTabPositionLeft || nPosition == ktTabPositionRight;
+  const int nStripsTop = kStripsTop + (bSideTabs ? kSideTabsExtra : 0);
+  pControl->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN,
+                   CRect(10, 10, 500, kMainBottom + (bSideTabs ? kSideTabsExtra : 0)), pParent, 100);
   g_demo.images = MakeImages();
   pControl->SetImageList(g_demo.images);
   HWND hControl = pControl->m_hWnd;
@@ -116,7 +127,8 @@ void MakeControls(HWND hWnd) {
     auto strip = std::make_unique<CKTTabControl>();
     strip->GetPaintManager()->SetAppearance(kRowStyles[i]);
     int x = 10 + i * (kStripWidth + 6);
-    strip->Create(WS_CHILD | WS_VISIBLE, CRect(x, 280, x + kStripWidth, 280 + kStripHeight * 2), pParent, 200 + i);
+    strip->Create(WS_CHILD | WS_VISIBLE, CRect(x, nStripsTop, x + kStripWidth, nStripsTop + kStripHeight * 2), pParent,
+                  200 + i);
     strip->LockReposition(TRUE);
     for (const char* caption : {"一", "二", "三", "四"}) strip->InsertItem(strip->GetItemCount(), caption);
     strip->SetCurSel(1);

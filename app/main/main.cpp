@@ -23,6 +23,7 @@
 #include "platform/afx/afx_app.h"
 #include "platform/display/display.h"
 #include "platform/display/inject.h"
+#include "platform/gdi/font.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -102,6 +103,8 @@ void ScriptedRun(std::string path, std::atomic<bool>* stop) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The fixed-metric face is the tests'; no font list of the program offers it.
+  platform::ListTestFace(false);
   std::string error;
   if (!platform::display::Start(platform::display::DisplayOptions{}, &error)) {
     std::fprintf(stderr, "tams: %s\n", error.c_str());

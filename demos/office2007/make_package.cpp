@@ -76,6 +76,14 @@ Rgb Darken(Rgb c, int n) { return {c.r * (100 - n) / 100, c.g * (100 - n) / 100,
 // The sides of a picture drawn with an edge.
 enum Edges { kEdgeLeft = 1, kEdgeTop = 2, kEdgeRight = 4, kEdgeBottom = 8, kAllEdges = 15 };
 
+// What a picture's frames show.
+enum class Shape {
+  kBox,        // the fill inside a one-pixel border
+  kDisc,       // a disc: the fill inside a one-pixel ring, the key outside it
+  kNotchLeft,  // a wedge of the fill pointing left, on the fill of the picture before it (frame 1)
+  kGripDots,   // a size grip: dots of the fill rising to the bottom-right corner, on the key
+};
+
 struct Image {
   const char* name;
   int width;
@@ -86,6 +94,7 @@ struct Image {
   int tailColumns;   // last columns in colours of their own
   bool bands = false;  // edged at top and bottom only: a picture stretched whole across a width
   int edges = kAllEdges;  // fewer where the picture meets its neighbour, or is stretched whole
+  Shape shape = Shape::kBox;
 };
 
 // The symbol an image carries (see DrawGlyphImage).
@@ -213,7 +222,8 @@ const Image kImages[] = {
     {"BACKSTAGEMENUBACKGROUND", 12, 24, 1, {0xD9, 0xE5, 0xF5}, false, 0, false, 0},
     {"BACKSTAGEMENUCOMMAND", 16, 22, 3, {0xF8, 0xD6, 0x8A}, false, 0},
     {"BACKSTAGEMENUPAGE", 20, 32, 4, {0x2E, 0x6B, 0xC4}, false, 0},
-    {"BACKSTAGEMENUPAGEGLYPH", 8, 16, 1, {0xFA, 0xFB, 0xFD}, false, 0},
+    // The active tab's glyph: the page's face reaching into the tab's end.
+    {"BACKSTAGEMENUPAGEGLYPH", 8, 16, 1, {0xFA, 0xFB, 0xFD}, false, 0, false, kAllEdges, Shape::kNotchLeft},
     // The ribbon's parts: tabs, groups, their buttons, the quick-access
     // toolbar, the system button and its popup (the context colours' parts
     // come from kContextPieces). The last two are cut only for the ribbon
@@ -243,8 +253,9 @@ const Image kImages[] = {
     {"RIBBONQUICKACCESSAREA", 40, 22, 1, {0xB6, 0xCD, 0xEB}, true, 0},
     {"RIBBONQUICKACCESSAREADWM", 40, 22, 1, {0x7A, 0x8A, 0xA4}, true, 0},
     {"SYSTEMICONSEPARATOR", 2, 16, 1, {0x8A, 0xA4, 0xC8}, false, 0},
-    {"FRAMESYSTEMBUTTON", 40, 40, 3, {0x5A, 0x82, 0xC2}, true, 0},
-    {"FRAMESYSTEMBUTTON52", 52, 52, 3, {0x56, 0x7E, 0xBE}, true, 0},
+    // The round system button: a disc on the colour key.
+    {"FRAMESYSTEMBUTTON", 40, 40, 3, {0x5A, 0x82, 0xC2}, true, 0, false, kAllEdges, Shape::kDisc},
+    {"FRAMESYSTEMBUTTON52", 52, 52, 3, {0x56, 0x7E, 0xBE}, true, 0, false, kAllEdges, Shape::kDisc},
     {"FILEBUTTON", 56, 22, 3, {0x2F, 0x5F, 0xAF}, true, 0},
     {"MOREPOPUPBARFRAME", 20, 20, 1, {0xEE, 0xF3, 0xFA}, false, 0},
     {"POPUPBARFRAME", 20, 20, 1, {0xEA, 0xEF, 0xF6}, false, 0},
@@ -280,10 +291,11 @@ const Image kImages[] = {
     {"TOOLBARFACEVERTICAL", 26, 20, 1, {0xD0, 0xE0, 0xF4}, false, 0},
     {"TOOLBAREXPANDBUTTONHORIZONTAL", 12, 26, 3, {0x9C, 0xB8, 0xE0}, true, 0},
     {"TOOLBAREXPANDBUTTONVERTICAL", 26, 12, 3, {0x94, 0xB0, 0xD8}, true, 0},
-    {"TOOLTIPFRAME", 12, 12, 1, {0x76, 0x76, 0x80}, true, 0},
+    // The tips' face: light, so that the tips' dark text reads on it.
+    {"TOOLTIPFRAME", 12, 12, 1, {0xF6, 0xF8, 0xFC}, true, 0},
     {"STATUSBARSEPARATOR", 2, 22, 1, {0x90, 0xA8, 0xCC}, false, 0},
     {"STATUSBARDEVIDER", 6, 22, 1, {0xA8, 0xC0, 0xE4}, false, 0},
-    {"STATUSBARGRIPPER", 12, 12, 1, {0x60, 0x7C, 0xA8}, true, 0},
+    {"STATUSBARGRIPPER", 12, 12, 1, {0x60, 0x7C, 0xA8}, true, 0, false, kAllEdges, Shape::kGripDots},
     {"STATUSBARSWITCHES", 72, 22, 6, {0xB0, 0xCC, 0xF0}, true, 18},
 };
 
@@ -352,12 +364,46 @@ bool WriteBitmap(const std::string& path, int width, int height, const std::vect
   return fclose(f) == 0 && ok;
 }
 
+// Pixel (x, y) of a frame of a shaped picture; `outside` is what lies
+// around a notch (the fill of frame 1 of the picture drawn before it).
+uint32_t ShapePixel(const Image& image, int x, int y, uint32_t fill, uint32_t border, uint32_t outside) {
+  const int w = image.width, h = image.frameHeight;
+  switch (image.shape) {
+    case Shape::kDisc: {
+      const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
+      const double r = std::min(w, h) / 2.0, d2 = dx * dx + dy * dy;
+      if (d2 > r * r) return kMagenta;
+      return d2 > (r - 1.5) * (r - 1.5) ? border : fill;
+    }
+    case Shape::kNotchLeft: {
+      // The wedge's point at the left middle, its base the right column.
+      const int fromMiddle = std::abs(2 * y + 1 - h) / 2;
+      return x >= fromMiddle * w * 2 / h ? fill : outside;
+    }
+    case Shape::kGripDots: {
+      // 2 x 2 dots on a 3-pixel pitch from the bottom-right corner, in the
+      // rows and columns whose sum reaches the grip's diagonal.
+      constexpr int kPitch = 3;
+      const int col = (w - 1 - x) / kPitch, row = (h - 1 - y) / kPitch;
+      const bool dot = (w - 1 - x) % kPitch < 2 && (h - 1 - y) % kPitch < 2;
+      return dot && col + row < std::min(w, h) / kPitch ? fill : kMagenta;
+    }
+    case Shape::kBox:
+      break;
+  }
+  return fill;
+}
+
 bool DrawImage(const std::string& folder, const Image& image, UniqueColors& colors) {
+  // The fill of frame 1 of the picture drawn last: what a notch stands on.
+  static uint32_t s_lastSecondFill = 0;
+  const uint32_t previousFill = s_lastSecondFill;
   const int height = image.frameHeight * image.frames;
   std::vector<uint32_t> pixels(size_t(image.width) * size_t(height));
   for (int f = 0; f < image.frames; ++f) {
     const Rgb wanted = Lighten(image.base, f * 60 / image.frames);
     const uint32_t fill = Pack(colors.Take(wanted));
+    if (f == 1) s_lastSecondFill = fill;
     const uint32_t border = Pack(colors.Take(Darken(wanted, 30)));
     const uint32_t tailFill = Pack(colors.Take(Lighten(wanted, 40)));
     const uint32_t tailBorder = Pack(colors.Take(Darken(wanted, 50)));
@@ -372,6 +418,7 @@ bool DrawImage(const std::string& folder, const Image& image, UniqueColors& colo
         uint32_t v = edge ? (tail ? tailBorder : border) : (tail ? tailFill : fill);
         const bool corner = (x == 0 || x == image.width - 1) && (y == 0 || y == image.frameHeight - 1);
         if (image.keyed && corner) v = kMagenta;
+        if (image.shape != Shape::kBox) v = ShapePixel(image, x, y, fill, border, previousFill);
         pixels[size_t(f * image.frameHeight + y) * size_t(image.width) + size_t(x)] = v;
       }
     }

@@ -695,3 +695,116 @@ TEST_F(DemoScreens, RibbonWheelSwitchTakesTheTooltipAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// The floating 编辑 toolbar stands on the view, below every bar docked at
+// the top: the message bar's frame, drawn round its message in its own
+// colour, shows whole.
+TEST_F(DemoScreens, CommandBarsFloatingToolBarLeavesTheMessageBarWhole) {
+  ASSERT_EQ(Run({"--commandbars-demo", "--bars", "--theme", "5"}, "commandbars5-messagebar.png"), 0);
+  const Picture screen = Screen("commandbars5-messagebar.png");
+  ASSERT_FALSE(screen.Empty());
+  const uint32_t frame = PackageColor("MessageBarFrame");
+  int l = 0, t = 0, r = 0, b = 0;
+  screen.Bounds(frame, &l, &t, &r, &b);
+  ASSERT_GT(r - l, 100) << "no message bar";
+  ASSERT_GT(b - t, 8);
+  // Each side of the message's frame, whole: nothing lies over it.
+  EXPECT_EQ(screen.Count(frame, l, t, r + 1, t + 1), r - l + 1) << "top edge";
+  EXPECT_EQ(screen.Count(frame, l, b, r + 1, b + 1), r - l + 1) << "bottom edge";
+  EXPECT_EQ(screen.Count(frame, r, t, r + 1, b + 1), b - t + 1) << "right edge";
+}
+
+}  // namespace
+
+namespace {
+
+// The round system button: its picture's face lies in a disc (the corners
+// of the face's box are not the face) round the program's icon, which
+// covers the disc's middle.
+TEST_F(DemoScreens, RibbonSystemButtonIsRoundWithTheProgramsIcon) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6"}, "ribbon6-system-button.png"), 0);
+  const Picture screen = Screen("ribbon6-system-button.png");
+  ASSERT_FALSE(screen.Empty());
+  const uint32_t face = Ink("FRAMESYSTEMBUTTON", 0, 3);
+  const std::vector<int> box = LargestBlob(screen, face);
+  ASSERT_FALSE(box.empty()) << "no system button";
+  const int l = box[0], t = box[1], r = box[2], b = box[3];
+  EXPECT_GE(r - l, 30);
+  EXPECT_NE(screen.At(l, t), face);
+  EXPECT_NE(screen.At(r, t), face);
+  EXPECT_NE(screen.At(l, b), face);
+  EXPECT_NE(screen.At(r, b), face);
+  // The icon over the middle: not the face, and not one flat colour.
+  std::set<uint32_t> iconColours;
+  for (int y = (t + b) / 2 - 6; y <= (t + b) / 2 + 6; ++y)
+    for (int x = (l + r) / 2 - 6; x <= (l + r) / 2 + 6; ++x) iconColours.insert(screen.At(x, y));
+  EXPECT_EQ(iconColours.count(face), 0u);
+  EXPECT_GE(iconColours.size(), 3u);
+}
+
+// The backstage's active tab ends in a wedge of the page's face pointing
+// into the tab, not in a box.
+TEST_F(DemoScreens, RibbonBackstageActiveTabEndsInAWedge) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--backstage"}, "backstage6-wedge.png"), 0);
+  const Picture screen = Screen("backstage6-wedge-backstage.png");
+  ASSERT_FALSE(screen.Empty());
+  const uint32_t wedge = Ink("BACKSTAGEMENUPAGEGLYPH", 0, 1);
+  const std::vector<int> box = LargestBlob(screen, wedge);
+  ASSERT_FALSE(box.empty()) << "no active tab's glyph";
+  const int l = box[0], t = box[1], r = box[2], b = box[3];
+  ASSERT_GE(b - t, 8);
+  // Its point at the left middle, its base along the right.
+  EXPECT_EQ(screen.At(l, (t + b) / 2), wedge);
+  EXPECT_NE(screen.At(l, t), wedge);
+  EXPECT_NE(screen.At(l, b), wedge);
+  EXPECT_EQ(screen.At(r, t), wedge);
+  EXPECT_EQ(screen.At(r, b), wedge);
+}
+
+// The 图库 toolbar's gallery: every package shows its own picture on a
+// light face, and the first group shows whole with no part of the next
+// group's heading under it.
+TEST_F(DemoScreens, CommandBarsGalleryItemsShowPicturesAndTheirGroupWhole) {
+  ASSERT_EQ(Run({"--commandbars-demo", "--theme", "5"}, "commandbars5-gallery-items.png"), 0);
+  const Picture screen = Screen("commandbars5-gallery-items.png");
+  ASSERT_FALSE(screen.Empty());
+  // The first group's eight icons in sight, each framed in the group's
+  // dark shade, with its face and its picture inside the frame.
+  constexpr uint32_t kFirstGroupEdge = 0x782436, kIconFace = 0xFCFAF6;
+  int nIcons = 0;
+  for (const std::vector<int>& box : Blobs(screen, kFirstGroupEdge)) {
+    if (box[2] - box[0] != 15 || box[3] - box[1] != 15) continue;
+    ++nIcons;
+    EXPECT_GT(screen.Count(kIconFace, box[0], box[1], box[2], box[3]), 20) << "an icon's face";
+  }
+  EXPECT_EQ(nIcons, 8);
+  // The label row of 婚纱套系 ends in a grey line; rows of the label's face
+  // across the gallery are that label's alone (the next group's heading
+  // would add rows of the same face under the items).
+  constexpr uint32_t kLabelLine = 0xC5C5C5;
+  constexpr int kLabelRows = 18;  // above its line
+  int nLineY = -1, x0 = 0, x1 = 0;
+  for (int y = 0; y < screen.height && nLineY < 0; ++y) {
+    int run = 0;
+    for (int x = 0; x < screen.width; ++x) {
+      run = screen.At(x, y) == kLabelLine ? run + 1 : 0;
+      if (run >= 100) {
+        nLineY = y, x1 = x;
+        while (x + 1 < screen.width && screen.At(x + 1, y) == kLabelLine) x1 = ++x;
+        x0 = x1 - run + 1;
+        while (x0 > 0 && screen.At(x0 - 1, y) == kLabelLine) --x0;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(nLineY, kLabelRows) << "no gallery label";
+  const uint32_t labelFace = screen.At(x0 + 2, nLineY - 2);
+  int nFaceRows = 0;
+  for (int y = 0; y < screen.height; ++y)
+    nFaceRows += screen.Count(labelFace, x0, y, x1 + 1, y + 1) >= (x1 - x0) / 2;
+  EXPECT_LE(nFaceRows, kLabelRows);
+}
+
+}  // namespace

@@ -887,6 +887,12 @@ std::shared_ptr<FontInstance> GetFontInstance(const LOGFONTW& lf) {
   return inst;
 }
 
+namespace {
+std::atomic<bool> g_testFaceListed{true};
+}  // namespace
+
+void ListTestFace(bool listed) { g_testFaceListed = listed; }
+
 std::vector<std::u16string> FontFamilies() {
   Ft();
   std::vector<std::u16string> out;
@@ -906,7 +912,8 @@ std::vector<std::u16string> FontFamilies() {
   FcObjectSetDestroy(os);
   FcPatternDestroy(pat);
   std::sort(out.begin(), out.end());
-  for (const char16_t* a : {kSongTi, kMarlett, kTestFace}) out.push_back(a);
+  for (const char16_t* a : {kSongTi, kMarlett}) out.push_back(a);
+  if (g_testFaceListed) out.push_back(kTestFace);
   return out;
 }
 

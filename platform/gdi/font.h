@@ -105,8 +105,12 @@ struct FontInstance {
 std::shared_ptr<FontInstance> GetFontInstance(const LOGFONTW& lf);
 
 // Faces that EnumFontFamiliesEx reports: the installed families plus the
-// aliases the layer answers itself.
+// aliases the layer answers itself. The test face is among them only while
+// it is listed: tests find it by enumeration as any face, the program (which
+// calls ListTestFace(false) first) never shows it to a user. It can be
+// selected by name either way.
 std::vector<std::u16string> FontFamilies();
+void ListTestFace(bool listed);
 bool IsAliasFace(const std::u16string& face);
 
 }  // namespace platform

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/color_contrast.h"
 #include "toolkit/commandbars/keyboard_tip.h"
 #include "toolkit/commandbars/status_bar.h"
 #include "toolkit/commandbars/status_bar_panes.h"
+#include "toolkit/commandbars/tooltip_context.h"
 #include "toolkit/foundation/shadow_manager.h"
 #include "toolkit/ribbon/ribbon_group.h"
 #include "toolkit/ribbon/ribbon_paint_manager.h"
@@ -502,11 +504,15 @@ TEST_F(RibbonTheme, TheStatusBarIsLightUpToItsLastLightPaneThenADividerAndDark) 
 TEST_F(RibbonTheme, TheGripperSitsFourPixelsAboveTheBottomRight) {
   Clear();
   ribbon->DrawStatusBarGripper(&dc, CRect(0, 0, 300, 40));
-  // 12 by 12, its corners keyed out.
-  EXPECT_EQ(At(294, 30), FrameFill("STATUSBARGRIPPER", 0, 1));
-  EXPECT_EQ(At(288, 30), PackagePixel("STATUSBARGRIPPER", 0, 1, 0, 6));  // its left column
-  EXPECT_EQ(At(288, 35), kWhite);                                        // the keyed corner
-  EXPECT_EQ(At(294, 37), kWhite);                                        // below it
+  // 12 by 12 at (288, 24): dots rising to its bottom-right corner on the key.
+  const COLORREF clrDot = PackagePixel("STATUSBARGRIPPER", 0, 1, 11, 11);
+  ASSERT_NE(clrDot, RGB(255, 0, 255));
+  EXPECT_EQ(At(299, 35), clrDot);  // the corner's dot
+  EXPECT_EQ(At(296, 35), clrDot);  // the next one left of it
+  EXPECT_EQ(At(299, 26), clrDot);  // the top of the right column
+  EXPECT_EQ(At(288, 24), kWhite);  // the keyed top-left
+  EXPECT_EQ(At(294, 30), kWhite);  // between the dots
+  EXPECT_EQ(At(299, 37), kWhite);  // below it
 }
 
 TEST_F(RibbonTheme, SwitchesAreMeasuredWiderAtTheEndsAndDrawnFromTheirColumns) {
@@ -605,6 +611,29 @@ TEST_F(RibbonTheme, TheKeyboardTipIsAGradientInItsFrameOrOnlyItsRegion) {
   ribbon->DrawKeyboardTip(&dc, &tip, FALSE);
   EXPECT_GE(darkest(), 3 * 0x70);
   tip.DestroyWindow();
+}
+
+// A tip's text reads on the face the package gives tips: the keyboard tip's
+// black button text and the resource-look tooltip's own text colour, each
+// on the middle of the tooltip frame.
+TEST_F(RibbonTheme, TipTextReadsOnThePackagesTipFace) {
+  CKTCommandBarKeyboardTip tip(nullptr, nullptr, "开始", CPoint(0, 0), 0, TRUE);
+  tip.m_strTip = "K";
+  ASSERT_TRUE(tip.CreateTip(CWnd::FromHandle(parent), CRect(0, 0, 30, 20), FALSE));
+  Clear();
+  ribbon->DrawKeyboardTip(&dc, &tip, FALSE);
+  const COLORREF clrKeyTipFace = At(4, 4);
+  ASSERT_EQ(clrKeyTipFace, FrameFill("TOOLTIPFRAME", 0, 1));
+  EXPECT_GE(platform::ContrastRatio(clrKeyTipFace, Palette(18)), platform::kReadableContrast);
+  tip.DestroyWindow();
+
+  CKTToolTipContext context;
+  context.SetStyle(CKTToolTipContext::kindResourceLook);
+  Clear();
+  context.DrawBackground(&dc, CRect(0, 0, 40, 20));
+  const COLORREF clrTipFace = At(20, 10);
+  ASSERT_EQ(clrTipFace, FrameFill("TOOLTIPFRAME", 0, 1));
+  EXPECT_GE(platform::ContrastRatio(clrTipFace, dc.GetTextColor()), platform::kReadableContrast);
 }
 
 TEST_F(RibbonTheme, ThePopupRegionCutsOnePixelFromEachCornerInThreeRectangles) {

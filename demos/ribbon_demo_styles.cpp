@@ -1,0 +1,83 @@
+#include "demos/ribbon_demo_styles.h"
+
+#include "platform/afx/afx_win.h"
+#include "toolkit/commandbars/control_gallery.h"
+#include "toolkit/commandbars/control_gallery_items.h"
+#include "toolkit/themes/paint_manager.h"
+
+namespace {
+
+// How a style's text looks.
+struct StyleLook {
+  const char* name;
+  int nPixels;  // the text's height
+  int nWeight;
+  bool bItalic;
+  bool bUnderline;
+  COLORREF clrText;
+};
+constexpr COLORREF kInk = RGB(0x20, 0x20, 0x20);
+constexpr COLORREF kHeadingInk = RGB(0x1F, 0x3A, 0x6E);
+constexpr COLORREF kAccentInk = RGB(0x36, 0x5F, 0x91);
+constexpr COLORREF kQuietInk = RGB(0x55, 0x55, 0x55);
+const StyleLook kStyleLooks[] = {
+    {"正文", 12, FW_NORMAL, false, false, kInk},          {"标题 1", 16, FW_BOLD, false, false, kHeadingInk},
+    {"标题 2", 14, FW_BOLD, false, false, kAccentInk},    {"标题", 16, FW_NORMAL, false, false, kHeadingInk},
+    {"副标题", 12, FW_NORMAL, true, false, kAccentInk},   {"强调", 12, FW_NORMAL, true, false, kQuietInk},
+    {"引用", 12, FW_NORMAL, true, false, kInk},           {"要点", 12, FW_BOLD, false, false, kInk},
+    {"书名", 12, FW_BOLD, true, false, kInk},             {"列表段落", 12, FW_NORMAL, false, false, kInk},
+    {"明显强调", 12, FW_BOLD, true, false, kAccentInk},   {"无间隔", 12, FW_NORMAL, false, true, kInk},
+};
+constexpr int kStyleCount = static_cast<int>(sizeof(kStyleLooks) / sizeof(kStyleLooks[0]));
+
+// The item's state frame and the sample page inside it.
+constexpr int kPageInset = 3;
+constexpr COLORREF kPageFace = RGB(0xFF, 0xFF, 0xFF);
+constexpr COLORREF kPageEdge = RGB(0xC6, 0xCE, 0xDA);
+// The paint manager's bar type and position of a gallery item's state.
+constexpr int kItemBarType = 2;
+constexpr int kItemBarPosition = 5;
+
+class StyleItem : public CKTControlGalleryItem {
+ public:
+  explicit StyleItem(const StyleLook& look) : m_look(look) {}
+
+  void Draw(CDC* pDC, CKTControlGallery* pGallery, CRect rc, BOOL bEnabled, BOOL bSelected, BOOL bPressed,
+            BOOL bChecked) override {
+    CKTPaintManager* pPaintManager = pGallery ? pGallery->GetPaintManager() : nullptr;
+    if (!pPaintManager) return;
+    pPaintManager->DrawRectangle(pDC, rc, bSelected, bPressed, bEnabled, bChecked, FALSE, kItemBarType,
+                                 kItemBarPosition);
+    CRect rcPage = rc;
+    rcPage.DeflateRect(kPageInset, kPageInset);
+    pDC->FillSolidRect(rcPage, kPageFace);
+    pDC->Draw3dRect(rcPage, kPageEdge, kPageEdge);
+    CFont font;
+    font.CreateFont(-m_look.nPixels, 0, 0, 0, m_look.nWeight, m_look.bItalic, m_look.bUnderline, 0, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+    CFont* pOldFont = pDC->SelectObject(&font);
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF clrOld = pDC->SetTextColor(bEnabled ? m_look.clrText : ::GetSysColor(COLOR_GRAYTEXT));
+    CRect rcText = rcPage;
+    rcText.DeflateRect(1, 1);
+    pDC->DrawText(GetCaption(), rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    pDC->SetTextColor(clrOld);
+    pDC->SetBkMode(nOldMode);
+    pDC->SelectObject(pOldFont);
+  }
+
+ private:
+  const StyleLook& m_look;
+};
+
+}  // namespace
+
+void AddRibbonDemoStyleItems(CKTControlGalleryItems* pItems) {
+  if (!pItems) return;
+  for (const StyleLook& look : kStyleLooks) {
+    CKTControlGalleryItem* pItem = pItems->AddItem(new StyleItem(look));
+    if (pItem) pItem->SetCaption(look.name);
+  }
+}
+
+int RibbonDemoStyleCount() { return kStyleCount; }
