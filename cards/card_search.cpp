@@ -76,7 +76,9 @@ constexpr const char* kCountWithPointsSql = "select count(*) as n from 会员卡
 //    is a date;
 //  - re-shot since last year, or a text that sorts after such a date: the
 //    query's own term, with today for now();
-//  - any other text: the query's own term likewise.
+//  - any other text: the query's own term likewise, found by the index of
+//    the odd texts (the bound's unary plus keeps the engine from taking the
+//    range of every date instead).
 // %d this year, %s 1 January of last year, %s today, the whole-date shape.
 constexpr const char* kCountNeverReshotSql =
     "select count(*) as n from 会员卡 where 重消费日期='1940-01-01' and cdate(发卡日期)<cdate('%d-01-01')";
@@ -87,7 +89,7 @@ constexpr const char* kDueAfterReshootTerm =
     "cdate(重消费日期)<DateAdd('yyyy',int(DateDiff('m',cdate(发卡日期),cdate('%s'))/12),cdate(发卡日期))";
 constexpr const char* kCountReshotLatelySql = "select count(*) as n from 会员卡 where 重消费日期>='%s' and %s";
 constexpr const char* kCountReshotOddSql =
-    "select count(*) as n from 会员卡 where 重消费日期>='' and not glob('%s', 重消费日期) and 重消费日期<'%s' and "
+    "select count(*) as n from 会员卡 where 重消费日期>='' and not glob('%s', 重消费日期) and (+重消费日期)<'%s' and "
     "重消费日期<>'1940-01-01' and %s";
 constexpr const char* kWholeDateShape = "[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]";
 

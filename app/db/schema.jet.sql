@@ -134,7 +134,7 @@ create index list_佳期_月日 on list(substr(佳期, -6));
 create index 会员卡_待升级 on 会员卡(卡名, 待升级) where 待升级<>0;
 create index 会员卡_积分 on 会员卡(卡名, 积分) where 积分>0;
 create index 会员卡_重消费日期 on 会员卡(重消费日期, 发卡日期);
-create index 会员卡_重消费日期_其它 on 会员卡(重消费日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 重消费日期);
+create index 会员卡_重消费日期_其它 on 会员卡(重消费日期, 发卡日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 重消费日期);
 create index 会员卡_发卡日期_其它 on 会员卡(发卡日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 发卡日期);
 
 insert into dbset (变量名,值) values ('版本','7.0.2.2');

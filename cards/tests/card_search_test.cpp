@@ -170,6 +170,7 @@ TEST_F(CardSearchTest, TheCountsAreTheRowsTheQuickQueriesSelect) {
       "2025-13-01", "abc",        "",                    nullptr,      "2025-05-07 10:00:00"};
   auto quoted = [](const char* text) { return text ? "'" + std::string(text) + "'" : std::string("null"); };
   int n = 0;
+  CDbTransaction inserts(g_pDb);
   for (const char* issue : issues) {
     for (const char* reshoot : reshoots) {
       ++n;
@@ -180,6 +181,7 @@ TEST_F(CardSearchTest, TheCountsAreTheRowsTheQuickQueriesSelect) {
       Run(sql.c_str());
     }
   }
+  ASSERT_TRUE(inserts.Commit());
   auto selected = [](const char* sql) {
     g_pDb->Query(sql);
     EXPECT_TRUE(g_pDb->LastSucceeded()) << g_pDb->LastErrorText().GetString();
