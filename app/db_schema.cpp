@@ -66,6 +66,11 @@ const char* const kFilterIndexes[] = {
     "create index list_小姐生日_月日 on list(substr(小姐生日, -6))",
     "create index list_宝宝生日_月日 on list(substr(宝宝生日, -6))",
     "create index list_佳期_月日 on list(substr(佳期, -6))",
+    "create index 会员卡_待升级 on 会员卡(卡名, 待升级) where 待升级<>0",
+    "create index 会员卡_积分 on 会员卡(卡名, 积分) where 积分>0",
+    "create index 会员卡_重消费日期 on 会员卡(重消费日期, 发卡日期)",
+    "create index 会员卡_重消费日期_其它 on 会员卡(重消费日期, 发卡日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 重消费日期)",
+    "create index 会员卡_发卡日期_其它 on 会员卡(发卡日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 发卡日期)",
 };
 
 }  // namespace

@@ -79,19 +79,22 @@ class dlg_kaedit : public CDialog {
   // Reads the controls into the values; false (after the message) when the
   // serial is empty.
   bool ReadInput();
-  // The first uniqueness check that finds another card; false after its
-  // message.
-  bool CheckUnique(int id);
   // What a stored number or level change shows in the customer page.
   void ShowNumberChange(const CString& oldNumber, const CString& newNumber);
   void ShowLevelChange(const CString& number, const CString& newLevel);
 };
 
 // The writes of a card's save, from the current values of g_ColCard, in one
-// transaction: the row added (id 0) or written, and for an edit a number
+// transaction. First the three uniqueness checks against every other card
+// (卡号, the holders' names, 编号), under the write lock the writes hold, so
+// that of two programs storing one number at once the second is refused:
+// false, nothing stored, with the check's text ("卡号重复！") in *refusal
+// (when given). Then the row added (id 0) or written, and for an edit a number
 // that changed from a non-empty `oldNumber` carried into the customers'
 // 卡号 and 推荐人卡号 and the points history, and a level that changed from
 // `oldLevel` into the customers' 卡名称 and the card's upgrade mark. False,
-// with nothing stored, when any of it was refused. A new card's ID, points
-// and issue date go into g_ColCard (the issue date also into *issueDate).
-bool StoreCardRecord(int id, const CString& oldNumber, const CString& oldLevel, CString* issueDate);
+// with nothing stored and *refusal empty, when any of it was refused or a
+// check could not run. A new card's ID, points and issue date go into
+// g_ColCard (the issue date also into *issueDate).
+bool StoreCardRecord(int id, const CString& oldNumber, const CString& oldLevel, CString* issueDate,
+                     CString* refusal = nullptr);

@@ -1,5 +1,5 @@
-// Storing the card: the input read and validated, the three uniqueness
-// checks, the row added or written, and what a changed number or level
+// Storing the card: the input read and validated, then in one transaction
+// the three uniqueness checks, the row added or written, and what a changed number or level
 // carries into the customer records, the points history and the customer
 // page. Every text pasted into a statement is quoted; an ID is an integer.
 #include <string>
@@ -92,38 +92,10 @@ bool dlg_kaedit::ReadInput() {
   return true;
 }
 
-bool dlg_kaedit::CheckUnique(int id) {
-  struct Check {
-    std::string condition;
-    const char* message;
-  } const checks[] = {
-      {Matches("卡号", g_ColCard[kCardColNumber].strValue), "卡号重复！"},
-      {Matches("先生姓名", g_ColCard[kCardColHusband].strValue) + " and " +
-           Matches("小姐姓名", g_ColCard[kCardColWife].strValue),
-       "持卡人重复！"},
-      {Matches("编号", g_ColCard[kCardColSerial].strValue), "编号重复！"},
-  };
-  for (const Check& check : checks) {
-    if (!FormatSql("select * from 会员卡 where %s and ID<>%d", check.condition.c_str(), id)) return false;
-    g_pDb->Query(g_szSql);
-    // A check that could not run does not let the card through.
-    if (!g_pDb->LastSucceeded()) {
-      MessageBox(DbFailureMessage(g_pDb).GetString());
-      return false;
-    }
-    if (g_pDb->GetRecordCount() > 0) {
-      MessageBox(check.message);
-      return false;
-    }
-  }
-  return true;
-}
-
 bool dlg_kaedit::SaveCard() {
   if (!g_pDb || !g_szSql) return false;
   if (!ReadInput()) return false;
   const int id = IsEditMode() ? atoi(g_ColCard[kCardColId].strValue.GetString()) : 0;
-  if (!CheckUnique(id)) return false;
   // Characters the code page cannot hold would be stored as "?": the user
   // decides.
   const std::pair<CWnd*, int> texts[] = {
@@ -135,9 +107,11 @@ bool dlg_kaedit::SaveCard() {
   for (const auto& [edit, column] : texts) fields.push_back({edit->GetSafeHwnd(), g_ColCard[column].szCaption});
   if (!ConfirmTextLoss(this, fields)) return false;
   const bool edit = IsEditMode() && id > 0;
+  CString refusal;
   if (!StoreCardRecord(IsEditMode() ? id : 0, edit ? m_strOldNumber : CString(), edit ? m_strOldLevel : CString(),
-                       &m_strIssueDate)) {
-    MessageBox(DbFailureMessage(g_pDb).GetString());
+                       &m_strIssueDate, &refusal)) {
+    // A card another row takes the place of, or what the database said.
+    MessageBox(refusal.IsEmpty() ? DbFailureMessage(g_pDb).GetString() : refusal.GetString());
     return false;
   }
   if (edit) {
@@ -149,6 +123,35 @@ bool dlg_kaedit::SaveCard() {
 }
 
 namespace {
+
+enum class Uniqueness { Unique, Taken, Failed };
+
+// The three uniqueness checks against every card but `id`: Taken with the
+// first one's text in *taken when another card has the number, the
+// holders or the serial; Failed when a check could not run, which lets
+// nothing through either.
+Uniqueness CheckUnique(int id, CString* taken) {
+  struct Check {
+    std::string condition;
+    const char* message;
+  } const checks[] = {
+      {Matches("卡号", g_ColCard[kCardColNumber].strValue), "卡号重复！"},
+      {Matches("先生姓名", g_ColCard[kCardColHusband].strValue) + " and " +
+           Matches("小姐姓名", g_ColCard[kCardColWife].strValue),
+       "持卡人重复！"},
+      {Matches("编号", g_ColCard[kCardColSerial].strValue), "编号重复！"},
+  };
+  for (const Check& check : checks) {
+    if (!FormatSql("select * from 会员卡 where %s and ID<>%d", check.condition.c_str(), id)) return Uniqueness::Failed;
+    g_pDb->Query(g_szSql);
+    if (!g_pDb->LastSucceeded()) return Uniqueness::Failed;
+    if (g_pDb->GetRecordCount() > 0) {
+      *taken = check.message;
+      return Uniqueness::Taken;
+    }
+  }
+  return Uniqueness::Unique;
+}
 
 // Fills the shared parameter tables with the field list; n receives its length.
 void FillFieldList(int* n) {
@@ -216,10 +219,22 @@ bool CarryLevelChange(int id, const CString& number, const CString& newLevel) {
 
 }  // namespace
 
-bool StoreCardRecord(int id, const CString& oldNumber, const CString& oldLevel, CString* issueDate) {
+bool StoreCardRecord(int id, const CString& oldNumber, const CString& oldLevel, CString* issueDate,
+                     CString* refusal) {
+  if (refusal) refusal->Empty();
   if (!g_pDb || !g_szSql) return false;
   CDbTransaction transaction(g_pDb);
   if (!transaction.IsOpen()) return false;
+  // Checked under the write lock the writes hold: no other program stores
+  // the same number in between.
+  CString taken;
+  switch (CheckUnique(id, &taken)) {
+    case Uniqueness::Failed: return false;
+    case Uniqueness::Taken:
+      if (refusal) *refusal = taken;
+      return false;
+    case Uniqueness::Unique: break;
+  }
   const CString& number = g_ColCard[kCardColNumber].strValue;
   const CString& level = g_ColCard[kCardColLevel].strValue;
   int newId = 0;

@@ -56,22 +56,77 @@ void LoadCards(const char* sql, bool showCount) {
   if (FormatSql("%s", sql)) LoadCardPageList(showCount);
 }
 
-// The number of rows a "select * from ..." statement selects, counted by
-// the engine instead of read whole.
-int CountRows(const char* sql) {
-  if (!g_pDb) return 0;
-  static const char kSelectAll[] = "select * from ";
-  const bool counted = std::strncmp(sql, kSelectAll, sizeof kSelectAll - 1) == 0;
-  if (!counted) {
-    g_pDb->Query(sql);
-    return g_pDb->LastSucceeded() ? g_pDb->GetRecordCount() : 0;
-  }
-  g_pDb->Query((std::string("select count(*) as n from ") + (sql + sizeof kSelectAll - 1)).c_str());
-  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() < 1) return 0;
-  return g_pDb->GetFieldInt("n");
+// ---- the counts ----
+//
+// The first two counts select what their quick queries do, answered by the
+// partial indexes of the cards due for an upgrade and of the cards with
+// points (会员卡_待升级, 会员卡_积分).
+constexpr const char* kCountDueUpgradeSql = "select count(*) as n from 会员卡 where 待升级<>0 and 卡名<>'推荐人'";
+constexpr const char* kCountWithPointsSql = "select count(*) as n from 会员卡 where 积分>0 and 卡名<>'推荐人'";
+
+// The re-shoot query's rows, counted in four disjoint parts. In its first
+// term the anniversary DateAdd('yyyy', int(DateDiff('m', issue, now)/12),
+// issue) lies in this year when the issue's month has come this year and in
+// the year before otherwise, whatever the issue year: a re-shoot before 1
+// January of last year is always before it. So:
+//  - never re-shot ('1940-01-01'): due when issued before this year (its
+//    second term); the dialect's engine answers this by the index of the
+//    two dates and the one of the odd issue texts;
+//  - re-shot before last year, stored as a whole date: due when the issue
+//    is a date;
+//  - re-shot since last year, or a text that sorts after such a date: the
+//    query's own term, with today for now();
+//  - any other text: the query's own term likewise, found by the index of
+//    the odd texts (the bound's unary plus keeps the engine from taking the
+//    range of every date instead).
+// %d this year, %s 1 January of last year, %s today, the whole-date shape.
+constexpr const char* kCountNeverReshotSql =
+    "select count(*) as n from 会员卡 where 重消费日期='1940-01-01' and cdate(发卡日期)<cdate('%d-01-01')";
+constexpr const char* kCountReshotLongAgoSql =
+    "select count(*) as n from 会员卡 where ((重消费日期>='1000' and 重消费日期<'1940-01-01') or "
+    "(重消费日期>'1940-01-01' and 重消费日期<'%s')) and is_whole_date(重消费日期)<>0 and cdate(发卡日期) is not null";
+constexpr const char* kDueAfterReshootTerm =
+    "cdate(重消费日期)<DateAdd('yyyy',int(DateDiff('m',cdate(发卡日期),cdate('%s'))/12),cdate(发卡日期))";
+constexpr const char* kCountReshotLatelySql = "select count(*) as n from 会员卡 where 重消费日期>='%s' and %s";
+constexpr const char* kCountReshotOddSql =
+    "select count(*) as n from 会员卡 where 重消费日期>='' and not glob('%s', 重消费日期) and (+重消费日期)<'%s' and "
+    "重消费日期<>'1940-01-01' and %s";
+constexpr const char* kWholeDateShape = "[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]";
+
+// The count a "select count(*) as n" statement in g_szSql gives; false
+// when it did not run.
+bool CountOf(bool formatted, int* count) {
+  if (!formatted || !g_pDb) return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() < 1) return false;
+  *count = g_pDb->GetFieldInt("n");
+  return true;
+}
+
+int CountDueReshoot() {
+  SYSTEMTIME now = {};
+  GetLocalTime(&now);
+  char today[16], lastYear[16], term[256];
+  FormatSqlInto(today, sizeof today, "%04d-%02d-%02d", now.wYear, now.wMonth, now.wDay);
+  FormatSqlInto(lastYear, sizeof lastYear, "%04d-01-01", now.wYear - 1);
+  if (!FormatSqlInto(term, sizeof term, kDueAfterReshootTerm, today)) return 0;
+  int never = 0, longAgo = 0, lately = 0, odd = 0;
+  const bool counted = CountOf(FormatSql(kCountNeverReshotSql, now.wYear), &never) &&
+                       CountOf(FormatSql(kCountReshotLongAgoSql, lastYear), &longAgo) &&
+                       CountOf(FormatSql(kCountReshotLatelySql, lastYear, term), &lately) &&
+                       CountOf(FormatSql(kCountReshotOddSql, kWholeDateShape, lastYear, term), &odd);
+  return counted ? never + longAgo + lately + odd : 0;
 }
 
 }  // namespace
+
+QuickQueryCounts CountQuickQueries() {
+  QuickQueryCounts counts;
+  if (!CountOf(FormatSql("%s", kCountDueUpgradeSql), &counts.nUpgrade)) counts.nUpgrade = 0;
+  if (!CountOf(FormatSql("%s", kCountWithPointsSql), &counts.nPoints)) counts.nPoints = 0;
+  counts.nReshoot = CountDueReshoot();
+  return counts;
+}
 
 bool RecalcAllUpgradeFlags() {
   if (!g_bLevelsNeedRecalc || !g_pDb) return false;
@@ -145,17 +200,18 @@ void dlg_kafind::FitButtonsToCaptions() {
 }
 
 void dlg_kafind::UpdateSummary() {
+  const QuickQueryCounts counts = CountQuickQueries();
   struct Button {
     CXPButton* button;
-    const char* sql;
+    int count;
     const char* caption;
   } const buttons[] = {
-      {&m_btnUpgrade, kCardsDueUpgradeSql, kUpgradeCaption},
-      {&m_btnRedeem, kCardsWithPointsSql, kRedeemCaption},
-      {&m_btnReshoot, kCardsDueReshootSql, kReshootCaption},
+      {&m_btnUpgrade, counts.nUpgrade, kUpgradeCaption},
+      {&m_btnRedeem, counts.nPoints, kRedeemCaption},
+      {&m_btnReshoot, counts.nReshoot, kReshootCaption},
   };
   for (const Button& b : buttons) {
-    const int count = CountRows(b.sql);
+    const int count = b.count;
     CString caption;
     caption.Format(b.caption, count);
     b.button->SetHighlight(count > 0);

@@ -17,6 +17,19 @@ extern const char* const kCardsDueUpgradeSql;
 extern const char* const kCardsWithPointsSql;
 extern const char* const kCardsDueReshootSql;
 
+// The quick queries' counts: the cards their statements select, each 0
+// where it could not be counted.
+struct QuickQueryCounts {
+  int nUpgrade = 0;
+  int nPoints = 0;
+  int nReshoot = 0;
+};
+// Counts them by statements that the card table's indexes answer, reading
+// today's date once, so that a count costs about the rows it finds instead
+// of the date functions on every card (the card page recounts at every
+// reload).
+QuickQueryCounts CountQuickQueries();
+
 // Recomputes every card's 待升级 while the levels changed since the last
 // recomputation (g_bLevelsNeedRecalc), under the progress window, which
 // cannot cancel it; then clears the mark. False when nothing was due.

@@ -156,9 +156,20 @@ SaveOutcome FailedInDatabase() {
   return failed;
 }
 
-SaveOutcome Validate(const CustomerForm& form, CString& referrerName) {
+// The checks of the typed phone numbers; Saved when both pass.
+SaveOutcome CheckPhones(const CustomerForm& form) {
   if (!IsPhoneText(form.strText[kEntryHusbandPhone])) return RefusePosted(kHusbandPhoneBadHex);
   if (!IsPhoneText(form.strText[kEntryWifePhone])) return RefusePosted(kWifePhoneBadHex);
+  SaveOutcome ok;
+  ok.result = SaveResult::Saved;
+  return ok;
+}
+
+// The checks against what is stored: the number unique, the card and the
+// referrer card in the table. Run inside the save's transaction, which
+// holds the write lock, so that no other program stores the same number
+// between the check and the write.
+SaveOutcome CheckStored(const CustomerForm& form, CString& referrerName) {
   const long ownId = form.bNewRecord ? 0L : std::atol(Value(kEntryId).GetString());
   switch (FindNumber(Value(kEntryNumber), ownId)) {
     case Lookup::Failed: return FailedInDatabase();
@@ -416,20 +427,24 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
   if (Value(kEntryNumber).IsEmpty()) return Refuse("客户编号不能为空！");
   Value(kEntryPackagePrice).Trim();
   if (Value(kEntryPackagePrice).IsEmpty()) return Refuse("请填写金额！");
-  SaveOutcome checked = Validate(form, referrerName);
-  if (checked.result != SaveResult::Saved) return checked;
-  CollectComputedFields(form, fields);
-  ASSERT(static_cast<int>(fields.size()) <= kMaxSaveFields);
+  const SaveOutcome phones = CheckPhones(form);
+  if (phones.result != SaveResult::Saved) return phones;
 
-  // The row, the linked cards' figures, the arrived products, the option
-  // flags and a new record's messages to its referrer are stored together
-  // or not at all.
+  // The checks against the stored rows, the row, the linked cards'
+  // figures, the arrived products, the option flags and a new record's
+  // messages to its referrer run in one transaction: stored together or
+  // not at all, and checked under the same write lock as written.
   std::vector<long> queued;
   const CString idBefore = Value(kEntryId);
   const int flagsBefore[4] = {g_bPrintReceipt, g_bPrintOrder, g_bSmsToReferrer, g_bPrintVoucher};
   {
     CDbTransaction transaction(g_pDb);
-    bool stored = transaction.IsOpen() && WriteRecord(form, fields) && RecomputeLinkedCards(cardPairs, referrerName) &&
+    if (!transaction.IsOpen()) return FailedInDatabase();
+    const SaveOutcome checked = CheckStored(form, referrerName);
+    if (checked.result != SaveResult::Saved) return checked;
+    CollectComputedFields(form, fields);
+    ASSERT(static_cast<int>(fields.size()) <= kMaxSaveFields);
+    bool stored = WriteRecord(form, fields) && RecomputeLinkedCards(cardPairs, referrerName) &&
                   RewriteArrivedProducts(form.grid, std::atoi(Value(kEntryId).GetString()), Value(kEntryHusband),
                                          Value(kEntryWife)) &&
                   SaveOptionFlags(form.nOptions[0], form.nOptions[1], form.nOptions[2], form.nOptions[3]) &&

@@ -97,8 +97,11 @@ struct SaveOutcome {
 // (for the queue window to show), once the save is committed.
 using StoredMessageSink = std::function<void(long id)>;
 
-// The save, from the order date check through the referrer messages. A
-// check whose query could not run (the database busy past its time-out, or
+// The save, from the order date check through the referrer messages. The
+// checks against the stored rows (the number, the cards) run in the save's
+// write transaction, so that of two programs saving one number at once the
+// second finds the first's row and is refused. A check whose query could
+// not run (the database busy past its time-out, or
 // refusing) fails the save as WriteFailed, with the message of
 // DbFailureMessage. The referrer messages of a new record are stored in
 // the queue table inside the save's transaction; `showQueued` (may be

@@ -128,6 +128,14 @@ create index list_先生生日_月日 on list(substr(先生生日, -6));
 create index list_小姐生日_月日 on list(substr(小姐生日, -6));
 create index list_宝宝生日_月日 on list(substr(宝宝生日, -6));
 create index list_佳期_月日 on list(substr(佳期, -6));
+-- The card page's quick-query counts: the cards due for an upgrade and the
+-- cards with points by their own small indexes, the re-shoot count by its
+-- two dates (and their odd texts), never the whole table.
+create index 会员卡_待升级 on 会员卡(卡名, 待升级) where 待升级<>0;
+create index 会员卡_积分 on 会员卡(卡名, 积分) where 积分>0;
+create index 会员卡_重消费日期 on 会员卡(重消费日期, 发卡日期);
+create index 会员卡_重消费日期_其它 on 会员卡(重消费日期, 发卡日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 重消费日期);
+create index 会员卡_发卡日期_其它 on 会员卡(发卡日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 发卡日期);
 
 insert into dbset (变量名,值) values ('版本','7.0.2.2');
 insert into dbset (变量名,值) values ('打印小票','0');

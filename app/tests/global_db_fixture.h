@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/db_file.h"
 #include "app/db_manager.h"
@@ -47,6 +49,36 @@ class GlobalDbTest : public ::testing::Test {
   }
 
   TempDir dir_;
+};
+
+// The data layer's statement gate, set for as long as this lives.
+class ScopedStatementGate {
+ public:
+  explicit ScopedStatementGate(platform::data::StatementGate gate) {
+    platform::data::SetStatementGate(std::move(gate));
+  }
+  ~ScopedStatementGate() { platform::data::SetStatementGate(nullptr); }
+  ScopedStatementGate(const ScopedStatementGate&) = delete;
+  ScopedStatementGate& operator=(const ScopedStatementGate&) = delete;
+};
+
+// While this lives, every statement that begins with `prefix` (GBK) fails as
+// if another program held the database just then, and every other one runs
+// as usual: one read of an action fails alone.
+class RefusedStatements {
+ public:
+  explicit RefusedStatements(std::string prefix)
+      : gate_([this, prefix = std::move(prefix)](std::string_view statement) {
+          if (statement.substr(0, prefix.size()) != prefix) return true;
+          ++refused_;
+          return false;
+        }) {}
+  // How many statements were refused.
+  int Refused() const { return refused_; }
+
+ private:
+  int refused_ = 0;
+  ScopedStatementGate gate_;
 };
 
 }  // namespace apptest

@@ -156,6 +156,73 @@ TEST_F(CardEditTest, RefusalsLeaveTheDialogOpenAndStoreNothing) {
   EXPECT_EQ(Boxes(), "");
 }
 
+// Only one uniqueness check's read fails (another program held the
+// database just then and let go before the write): the card is refused as
+// busy and no second card takes the number, the holders or the serial.
+TEST_F(CardEditTest, AUniquenessCheckThatCouldNotRunStoresNothing) {
+  AddCardRow("张三", "李四", "银卡", "000000123", "000000007");
+  struct Case {
+    const char* check;  // the start of the statement that fails
+    Input input;        // taken by the stored card in that check only
+  } const cases[] = {
+      {"select * from 会员卡 where 卡号=", {"甲", "乙", "123", "20"}},
+      {"select * from 会员卡 where 先生姓名=", {"张三", "李四", "200", "20"}},
+      {"select * from 会员卡 where 编号=", {"甲", "乙", "200", "7"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.check);
+    boxes_->Clear();
+    bool open = false;
+    {
+      apptest::RefusedStatements refused(c.check);
+      RunAdd([&](CWnd* d) {
+        Type(d, c.input);
+        Press(d, IDOK);
+        open = StillOpen(d);
+        Press(d, IDCANCEL);
+      });
+      EXPECT_EQ(refused.Refused(), 1);
+    }
+    EXPECT_TRUE(open);
+    EXPECT_NE(Boxes().find("数据库正忙"), std::string::npos) << Boxes();
+    EXPECT_EQ(Cards(), 1);
+  }
+}
+
+// Two programs store a card of one number at the same moment: the other
+// stores it just before this one takes the write lock, after this one's
+// check would once have found the number free. The checks run under the
+// lock with the write, so this one finds the number and refuses it.
+TEST_F(CardEditTest, OfTwoProgramsStoringOneNumberTheSecondIsRefused) {
+  platform::data::DbError err;
+  auto other = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+  ASSERT_TRUE(other) << err.description;
+  bool otherStored = false;
+  bool open = false;
+  {
+    apptest::ScopedStatementGate gate([&](std::string_view statement) {
+      if (!otherStored && statement == "BEGIN IMMEDIATE") {
+        apptest::Exec(*other, "insert into 会员卡 (先生姓名,小姐姓名,卡名,卡号,编号) "
+                              "values ('王五','赵六','银卡','000000123','000000008')");
+        otherStored = true;
+      }
+      return true;
+    });
+    RunAdd([&](CWnd* d) {
+      Type(d, Input{});
+      Press(d, IDOK);
+      open = StillOpen(d);
+      Press(d, IDCANCEL);
+    });
+  }
+  ASSERT_TRUE(otherStored);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Boxes(), "卡号重复！|");
+  EXPECT_EQ(Cards(), 1);
+  EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000123'", "先生姓名"), "王五");
+  EXPECT_TRUE(g_ColCard[kCardColId].strValue.IsEmpty());
+}
+
 TEST_F(CardEditTest, QuotesInNamesAreStoredAsTyped) {
   ASSERT_EQ(AddThroughDialog(Input{"O'Brien", "D'Arcy", "5", "5"}), IDOK);
   EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000005'", "先生姓名"), "O'Brien");

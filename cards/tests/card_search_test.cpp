@@ -151,6 +151,55 @@ class ProgressProbe : public CWnd {
   }
 };
 
+// The counts are the rows the quick queries' own statements select,
+// whatever the dates hold: every issue text against every re-shoot text at
+// their edges (leap days, the anniversary's month and day, the turn of the
+// year, issues to come, the never-re-shot mark written otherwise, other
+// forms of dates, no date), at several todays.
+TEST_F(CardSearchTest, TheCountsAreTheRowsTheQuickQueriesSelect) {
+  const char* const issues[] = {
+      "2020-02-29", "2021-05-06", "2021-05-07", "2021-05-08", "2021-06-01", "2024-12-31", "2025-01-01",
+      "2025-05-07", "2025-12-31", "2026-01-01", "2026-05-07", "2026-06-01", "2027-03-01", "2024/5/7",
+      "2025-5-8",   "5-7",        "12-31",      "2023-02-30", "abc",        "",           nullptr,
+      "2024-05-07 10:00:00"};
+  const char* const reshoots[] = {
+      "1940-01-01", "1940-1-1",   "1940-01-01 00:00:01", "0999-12-31", "1939-12-31", "1940-01-02",
+      "2019-12-31", "2024-12-31", "2025-01-01",          "2025-05-06", "2025-05-07", "2025-05-08",
+      "2025-12-31", "2026-01-01", "2026-02-28",          "2026-05-06", "2026-05-07", "2026-05-08",
+      "2027-01-01", "2025/5/7",   "2024/12/31",          "5-7",        "12-31",      "2023-02-30",
+      "2025-13-01", "abc",        "",                    nullptr,      "2025-05-07 10:00:00"};
+  auto quoted = [](const char* text) { return text ? "'" + std::string(text) + "'" : std::string("null"); };
+  int n = 0;
+  CDbTransaction inserts(g_pDb);
+  for (const char* issue : issues) {
+    for (const char* reshoot : reshoots) {
+      ++n;
+      const std::string sql = "insert into 会员卡 (卡名,卡号,编号,积分,待升级,发卡日期,重消费日期) values ('" +
+                              std::string(n % 4 ? "银卡" : "推荐人") + "','" + std::to_string(n) + "','" +
+                              std::to_string(n) + "'," + std::to_string(n % 5 - 1) + "," + std::to_string(n % 3) +
+                              "," + quoted(issue) + "," + quoted(reshoot) + ")";
+      Run(sql.c_str());
+    }
+  }
+  ASSERT_TRUE(inserts.Commit());
+  auto selected = [](const char* sql) {
+    g_pDb->Query(sql);
+    EXPECT_TRUE(g_pDb->LastSucceeded()) << g_pDb->LastErrorText().GetString();
+    return g_pDb->GetRecordCount();
+  };
+  for (const SYSTEMTIME& today : {Day(2026, 5, 7), Day(2026, 1, 1), Day(2026, 12, 31), Day(2024, 2, 29),
+                                  Day(2025, 5, 7), Day(2027, 3, 1)}) {
+    SCOPED_TRACE(std::to_string(today.wYear) + "-" + std::to_string(today.wMonth) + "-" + std::to_string(today.wDay));
+    platform::FakeClock::Set(today);
+    const QuickQueryCounts counts = CountQuickQueries();
+    EXPECT_EQ(counts.nUpgrade, selected(kCardsDueUpgradeSql));
+    EXPECT_EQ(counts.nPoints, selected(kCardsWithPointsSql));
+    const int due = selected(kCardsDueReshootSql);
+    EXPECT_EQ(counts.nReshoot, due);
+    EXPECT_GT(due, 0);
+  }
+}
+
 TEST_F(CardSearchTest, TheUpgradeButtonRecomputesStaleMarksOnce) {
   ASSERT_NE(CreateProgressWindow(host_.Wnd()), nullptr);
   const int rich = AddCardRow("富", "乙", "银卡", "000000001", "1");

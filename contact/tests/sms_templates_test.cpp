@@ -378,6 +378,42 @@ TEST_F(SmsTemplatesTest, TheTemplateButtonsHoldTheirCaptionsInsideTheirGroup) {
   }
 }
 
+// Only the title check's read fails (another program held the database
+// just then and let go before the write): the editor stays open, the user
+// is told that the database was busy, and no second template takes the
+// title, whether added or given by an edit.
+TEST_F(SmsTemplatesTest, ATitleCheckThatCouldNotRunStoresNothing) {
+  struct Case {
+    const char* what;
+    int command;
+  } const cases[] = {{"adding", IDC_MSG_ADD}, {"editing", IDC_MSG_EDIT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_->Clear();
+    ScriptedComposer dlg;
+    bool open = false;
+    int refused = 0;
+    dlg.editors.push_back([&](Dlg_MsgEdit* e) {
+      apptest::RefusedStatements check("SELECT * FROM 短信模版 WHERE 名称=");
+      Type("取件通知", "另一段内容", &open)(e);
+      refused = check.Refused();
+    });
+    dlg.script = [&](ScriptedComposer* d) {
+      d->m_listTemplates.SetCurSel(d->m_listTemplates.FindStringExact(-1, "生日祝福"));
+      Press(d, c.command);
+      Press(d, IDCANCEL);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(dlg.editorsOpened, 1);
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(open);
+    EXPECT_NE(Texts().find("数据库正忙"), std::string::npos) << Texts();
+    EXPECT_EQ(Rows("select * from 短信模版 where 名称='取件通知'"), 1);
+    EXPECT_EQ(Rows("select * from 短信模版 where 名称='生日祝福'"), 1);
+    EXPECT_EQ(Rows("select * from 短信模版"), 3);
+  }
+}
+
 TEST_F(SmsTemplatesTest, AnAddTheDatabaseRefusesKeepsTheEditorOpen) {
   ScriptedComposer dlg;
   bool open = false;

@@ -49,6 +49,36 @@ int WaitWhileLocked(void*, int attempt) {
   sqlite3_sleep(static_cast<int>(step));
   return 1;
 }
+// The tests' statement gate (see SetStatementGate); `g_gateSet` spares
+// every statement the lock while none is set.
+std::atomic<bool> g_gateSet{false};
+std::mutex& GateLock() {
+  static std::mutex* m = new std::mutex;
+  return *m;
+}
+StatementGate& Gate() {
+  static auto* gate = new StatementGate;
+  return *gate;
+}
+thread_local bool t_inGate = false;
+
+// False, with `err` set as a lock held elsewhere would set it, when the
+// gate refuses the statement.
+bool PassesGate(std::string_view statement, DbError* err) {
+  if (!g_gateSet.load() || t_inGate) return true;
+  StatementGate gate;
+  {
+    std::lock_guard<std::mutex> hold(GateLock());
+    gate = Gate();
+  }
+  if (!gate) return true;
+  t_inGate = true;
+  const bool passes = gate(statement);
+  t_inGate = false;
+  if (!passes) err->Set(DbErrorKind::Busy, kDbErrFail, "database is locked");
+  return passes;
+}
+
 // The smallest page a database file is made of.
 constexpr off_t kMinPageSize = 512;
 constexpr const char* kOpenHereText = "The database is open; close every connection before compacting it.";
@@ -199,6 +229,12 @@ std::string QuoteLiteral(std::string_view v) {
 void SetBusyTimeout(int ms) { g_busyTimeoutMs = std::max(ms, 0); }
 
 int BusyTimeout() { return g_busyTimeoutMs.load(); }
+
+void SetStatementGate(StatementGate gate) {
+  std::lock_guard<std::mutex> hold(GateLock());
+  g_gateSet = static_cast<bool>(gate);
+  Gate() = std::move(gate);
+}
 
 std::string DatabaseFilePath(std::string_view path) { return platform::HostPath(std::string(path).c_str()); }
 
@@ -770,6 +806,7 @@ bool Database::Run(std::string_view sql, long* rowsAffected, std::unique_ptr<Res
   err->Clear();
   if (rowsAffected) *rowsAffected = 0;
   if (result) result->reset();
+  if (!PassesGate(sql, err)) return false;
   Cached* c = Prepare(sql, err);
   if (!c) return false;
   const Translation t = c->translation;  // a rebuild may clear the cache
@@ -825,6 +862,7 @@ bool Database::BeginTransaction(long* level, DbError* err) {
   err->Clear();
   if (TransactionLost(err)) return false;
   std::string sql = transactionLevel_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + SavepointName(transactionLevel_ + 1);
+  if (!PassesGate(sql, err)) return false;
   int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     SetError(err, rc);

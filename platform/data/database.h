@@ -197,6 +197,16 @@ constexpr int kDefaultBusyTimeoutMs = 5000;
 void SetBusyTimeout(int ms);
 int BusyTimeout();
 
+// For tests: a gate every connection of the process asks, on the thread
+// that runs it, before it runs a statement (Run, Query: the text as given,
+// GBK) or begins a transaction ("BEGIN IMMEDIATE", or "SAVEPOINT ..." for
+// a nested one). Answering false fails that one as if another program had
+// held the file past the busy time-out (Busy), without running it; the
+// gate may also use another connection meanwhile, as another program
+// would. It is not asked again while it runs. An empty gate removes it.
+using StatementGate = std::function<bool(std::string_view statement)>;
+void SetStatementGate(StatementGate gate);
+
 // A path in any form the platform accepts (GBK) as the Linux path (UTF-8)
 // of the file it names; empty when it names no place here.
 std::string DatabaseFilePath(std::string_view path);

@@ -489,6 +489,73 @@ TEST_F(CustomerSaveTest, BusyDatabaseFailsTheSaveAndStoresNothing) {
   }
 }
 
+// Only the number check's read fails (another program held the database
+// just then and let go before the write): the save is refused as busy and
+// the number is not stored a second time, for a new record and for an edit
+// that gives another record the number.
+TEST_F(CustomerSaveTest, ANumberCheckThatCouldNotRunStoresNothing) {
+  CustomerForm first = NewForm();
+  first.strText[1] = "KA-000001";
+  ASSERT_EQ(Save(first).result, SaveResult::Saved);
+  g_ColCustomer[0].strValue.Empty();
+  CustomerForm second = NewForm();
+  second.strText[1] = "KA-000002";
+  ASSERT_EQ(Save(second).result, SaveResult::Saved);
+  const int secondId = SavedId();
+  struct Case {
+    const char* name;
+    bool edit;
+  } const cases[] = {{"a new record", false}, {"an edit of another record", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_ColCustomer[0].strValue.Empty();
+    CustomerForm f = c.edit ? EditForm(secondId) : NewForm();
+    f.strText[1] = "KA-000001";
+    SaveOutcome out;
+    {
+      apptest::RefusedStatements refused("select ID from list where 客户编号=");
+      out = Save(f);
+      EXPECT_EQ(refused.Refused(), 1);
+    }
+    EXPECT_EQ(out.result, SaveResult::WriteFailed);
+    EXPECT_NE(std::string(out.strMessage.GetString()).find("数据库正忙"), std::string::npos)
+        << out.strMessage.GetString();
+    EXPECT_EQ(Rows("select * from list where 客户编号='KA-000001'"), 1);
+    EXPECT_EQ(Rows("select * from list"), 2);
+    EXPECT_EQ(Field(secondId, "客户编号"), "KA-000002");
+  }
+}
+
+// Two programs save one new number at the same moment: the other stores it
+// just before this one takes the write lock, after this one's check would
+// once have found the number free. The check runs under the lock with the
+// write, so this one finds the number and refuses it.
+TEST_F(CustomerSaveTest, OfTwoProgramsSavingOneNumberTheSecondIsRefused) {
+  platform::data::DbError err;
+  auto other = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+  ASSERT_TRUE(other) << err.description;
+  bool otherStored = false;
+  SaveOutcome out;
+  {
+    apptest::ScopedStatementGate gate([&](std::string_view statement) {
+      if (!otherStored && statement == "BEGIN IMMEDIATE") {
+        apptest::Exec(*other, "insert into list (客户编号,先生姓名) values ('KA-000001','别人')");
+        otherStored = true;
+      }
+      return true;
+    });
+    CustomerForm f = NewForm();
+    f.strText[1] = "KA-000001";
+    out = Save(f);
+  }
+  ASSERT_TRUE(otherStored);
+  EXPECT_EQ(out.result, SaveResult::Refused);
+  EXPECT_STREQ(out.strMessage.GetString(), "编号重复!");
+  EXPECT_EQ(Rows("select * from list where 客户编号='KA-000001'"), 1);
+  EXPECT_EQ(Value("select * from list", "先生姓名"), "别人");
+  EXPECT_EQ(g_nPaidThisTime, -1);
+}
+
 // A card check whose query fails for another reason is no "wrong card"
 // either: the save fails as refused by the database.
 TEST_F(CustomerSaveTest, FailedCardCheckIsNoWrongCard) {

@@ -419,6 +419,27 @@ TEST_F(UsersDlgTest, AFailedWriteChangesNothingOnScreen) {
   EXPECT_EQ(Rights("新人"), "<no row>");
 }
 
+// Only the name check's read fails (another program held the database just
+// then and let go before the write): the user is told that the database was
+// busy, and a name the table holds (stored after the list was read) is not
+// added a second time.
+TEST_F(UsersDlgTest, ANameCheckThatCouldNotRunAddsNothing) {
+  Open();
+  Run("insert into admin ([user],pass,权限) values ('前台','12',2)");
+  const std::vector<std::string> before = Rows();
+  {
+    apptest::RefusedStatements refused("select * from admin where user=");
+    dlg_.typed.push_back({"前台", "34"});
+    Press(&dlg_, IDOK);
+    EXPECT_EQ(refused.Refused(), 1);
+  }
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_NE(Texts()[0].find("数据库正忙"), std::string::npos) << Texts()[0];
+  EXPECT_EQ(Rows(), before);
+  EXPECT_EQ(GlobalDbTest::Rows("select * from admin where user='前台'"), 1);
+  EXPECT_EQ(Password("前台"), "12");
+}
+
 TEST_F(UsersDlgTest, TheListShowsItsRows) {
   Run("insert into admin ([user],pass,权限) values ('sales','12',2)");
   Open();
