@@ -672,7 +672,7 @@ void CustomerSearches(HWND customers, HWND list) {
   HWND keyword = Descendant(searchPane, IDC_LISTFIND_KEYWORD);
   HWND search = Descendant(searchPane, IDOK);
   if (!ChooseInCombo(Descendant(searchPane, IDC_LISTFIND_FIELD), "先生姓名"))
-    std::fprintf(stderr, "felt_bench: the search offers no 先生姓名\n");
+    std::fprintf(stderr, "felt_bench: the customer search offers no %s\n", platform::GbkToUtf8("先生姓名").c_str());
   // A surname, as the desk types it: the search keeps to the default month
   // of order dates.
   TypeInto(keyword, kCustomerSurname);
@@ -767,7 +767,7 @@ void CardPage(HWND tabs) {
     std::fprintf(stderr, "felt_bench: points-history: the card list is empty, no card to open\n");
   }
   if (!ChooseInCombo(Descendant(cards, IDC_KAFIND_FIELD), "先生姓名"))
-    std::fprintf(stderr, "felt_bench: the card search offers no 先生姓名\n");
+    std::fprintf(stderr, "felt_bench: the card search offers no %s\n", platform::GbkToUtf8("先生姓名").c_str());
   TypeInto(Descendant(cards, IDC_KAFIND_KEYWORD), kCardSurname);
   HWND find = DescendantWithText(cards, "(&F)查询");
   TimedClick("card-search", CentreOf(find), [&] { return ListCount(cardList) >= 1; });
@@ -807,7 +807,6 @@ void Script(felt::ThreadWatch& launchWatch) {
 
   // The SMS queue window from its menu: 短信 by its access key, then the entry's.
   Key('D', platform::display::kModAlt);
-  if (!OpenMenuWindow()) std::fprintf(stderr, "felt_bench: the menu 短信 did not open\n");
   Timed("sms-queue", [] { platform::display::PressKey('Q'); }, [] { return TopWindow(kQueueCaption) != nullptr; });
   CloseTop(kQueueCaption);
 
