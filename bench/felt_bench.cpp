@@ -22,20 +22,21 @@
 // kB>`, with `refused` in place of the time when the action ended in a
 // message box and without its effect (every run's worst is reported: one
 // refusal makes the action refused); then the UI thread's stalls of every
-// run, `stall <ms> <action>` (the action given last before the stall ended;
-// `launch` before the login); then `over 100 ms: <count>`, `refused:
-// <count>` and `stalls over 100 ms: <count>`.
+// run, `stall <ms> <action>` (the action given last when the stall ended:
+// `launch` before the login, `idle` after the last action); then `over 100
+// ms: <count>`, `refused: <count>` and `stalls over 100 ms: <count>`.
 //
 // The start comes first, timed from the benchmark's spawning of the
-// program's process: launch-splash (the splash on the screen),
-// splash-work (the initialisation thread's work, from the splash shown to
-// its end; the splash stays 3 s at the least) and launch-login (the login
-// faded in and settled), not counted among those over 100 ms; then login
-// (Enter to the main window settled) and the pages. Each action checks
-// its effect (a tab shows its page, a quick query lists as many rows as its
-// button counts, a window opens); one whose effect did not show is said on
-// stderr, as is every message box with its text, a box that came between
-// actions (answered there), and a step that could not be taken.
+// program's process: launch-splash (the splash's first picture on the
+// screen), splash-work (the initialisation thread's work, from the splash
+// shown to its end; the splash stays 3 s at the least) and launch-login
+// (the login faded in and settled), not counted among those over 100 ms;
+// then login (Enter to the main window settled) and the pages. Each action
+// checks its effect (a tab shows its page, a quick query lists as many
+// rows as its button counts, a window opens); one whose effect did not show
+// is said on stderr, as is every message box with its text, a box that
+// came between actions (answered there), and a step that could not be
+// taken.
 //
 // Message boxes show as windows and are answered by a key (Y where the box
 // asks yes or no, Enter otherwise): an action's box counts in its time, from
@@ -237,6 +238,15 @@ bool FadedIn(HWND w) {
   BYTE alpha = 0;
   DWORD flags = 0;
   return ::GetLayeredWindowAttributes(w, nullptr, &alpha, &flags) && (!(flags & LWA_ALPHA) || alpha == 255);
+}
+
+// A visible window with something to show: a layered one once it was
+// given a picture or its attributes.
+bool HasPicture(HWND hwnd) {
+  using namespace platform::user;
+  UserGuard g(UserLock());
+  Wnd* w = PeekWnd(hwnd);
+  return w && (w->style & WS_VISIBLE) && (!(w->exStyle & WS_EX_LAYERED) || w->layeredBits || w->layeredAttrs);
 }
 
 long ResidentKb() {
@@ -644,14 +654,14 @@ HWND MainFrame(const std::string& title) {
 // and the login faded in and settled, from the launch. `launchWatch` was
 // made before any window: every timer of the start is the start's.
 bool TimeLaunch(felt::ThreadWatch& launchWatch) {
-  const uint64_t framesBefore = felt::ReadFrames().shown;
   HWND splash = nullptr;
   if (!WaitUntil([&] { return (splash = TopWindow("TAMS")) != nullptr; }, kLoginWaitMs)) {
     std::fprintf(stderr, "felt_bench: no splash\n");
     return false;
   }
-  // On the screen: a frame shown with the splash there.
-  WaitUntil([&] { return felt::ReadFrames().shown > framesBefore || !::IsWindow(splash); }, kLoginWaitMs);
+  // On the screen: its first picture (it fades in) composed and shown.
+  WaitUntil([&] { return HasPicture(splash) || !::IsWindow(splash); }, kLoginWaitMs);
+  WaitUntil([] { return !felt::ReadFrames().owed; }, kLoginWaitMs);
   const double shown = MsSince(g_launch);
   PrintLine("launch-splash", shown);
   if (WaitUntil(InitThreadFinished, kLoginWaitMs)) PrintLine("splash-work", MsSince(g_launch) - shown);
