@@ -659,9 +659,12 @@ bool TimeLaunch(felt::ThreadWatch& launchWatch) {
     std::fprintf(stderr, "felt_bench: no splash\n");
     return false;
   }
-  // On the screen: its first picture (it fades in) composed and shown.
+  // On the screen: its first picture (it fades in) in a frame shown. The
+  // fade and the status texts change it on end, so the screen seldom owes
+  // nothing: the next frame shown is taken.
   WaitUntil([&] { return HasPicture(splash) || !::IsWindow(splash); }, kLoginWaitMs);
-  WaitUntil([] { return !felt::ReadFrames().owed; }, kLoginWaitMs);
+  const uint64_t framesBefore = felt::ReadFrames().shown;
+  WaitUntil([&] { return felt::ReadFrames().shown > framesBefore; }, kLoginWaitMs);
   const double shown = MsSince(g_launch);
   PrintLine("launch-splash", shown);
   if (WaitUntil(InitThreadFinished, kLoginWaitMs)) PrintLine("splash-work", MsSince(g_launch) - shown);
