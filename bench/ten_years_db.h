@@ -153,8 +153,9 @@ inline bool MakeTenYearsDb(const std::string& path, int customers, std::string* 
   std::vector<std::string> dayText(days + 400);
   const long first = DaysFromCivil(shape.year, shape.month, shape.day) - (days - 1);
   for (int i = 0; i < days + 400; ++i) dayText[i] = CivilText(first + i);
-  // The names of a row: a desk's, or 张<row> and 李<row>.
-  std::mt19937 names(shape.year * 10000 + shape.month * 100 + shape.day);
+  // The names of a row: a desk's (the same on every day's data), or
+  // 张<row> and 李<row>.
+  std::mt19937 names(kTodayYear * 10000 + kTodayMonth * 100 + kTodayDay + 1);
   auto husband = [&](int i) {
     return shape.deskNames ? DeskName(names, kHusbandGiven) : std::string(U8(u8"张")) + std::to_string(i);
   };
