@@ -1,46 +1,58 @@
 // What the user waits for: the program started as its executable starts it
-// on ten years of a studio's data (ten_years_db.h), every page action given
-// as a user gives it, and for each the time from the input to the screen
-// settled, with the process's resident memory then.
+// on ten years of a studio's data (ten_years_db.h) ending on the machine's
+// today, every page action given as a user gives it, and for each the time
+// from the input to the screen settled with its frame shown, with the
+// process's resident memory then.
 //
-//   build/bench/bench/bench_felt_bench --customers=100000
+//   build/rel/bench/bench_felt_bench --customers=100000
 //       [--cache=DIR]   where the ten-years databases are kept and reused
-//                       (tenyears-<n>.mdb); default <TMPDIR>/tams-tenyears,
-//                       which is left in place for the next run
+//                       (tenyears-<n>-<day>-desk.mdb); default
+//                       <TMPDIR>/tams-tenyears, which is left in place for
+//                       the next run
 //       [--runs=K]      K starts, each action's median reported (default 1)
 //       [--display]     through SDL's real display (DISPLAY must be set,
-//                       e.g. under xvfb-run) instead of the invisible screen
+//                       e.g. under xvfb-run), its display thread watched;
+//                       otherwise the invisible screen with a composer of
+//                       the benchmark's own doing the display thread's work
 //       [--screenshot=FILE.png]  the screen once the main window settled
 //                       after the login (of the first run), to compare how
 //                       the pages look before and after a change
 //
 // Prints one line per action, `<action> <customers> <settled ms> <resident
-// kB>`, then `over 100 ms: <count>`. The start comes first, timed from the
-// launch: launch-splash (the splash on the screen), splash-work (the
-// initialisation thread's work, from the splash shown to its end; the
-// splash stays 3 s at the least) and launch-login (the login shown and
-// settled), not counted among those over 100 ms; then login (Enter to the
-// main window settled) and the pages. An action whose effect did not show
-// (a window that did not open, a list that did not fill) is said on stderr.
+// kB>`, with `refused` in place of the time when the action ended in a
+// message box and without its effect (every run's worst is reported: one
+// refusal makes the action refused); then the UI thread's stalls of every
+// run, `stall <ms> <action>` (the action given last when the stall ended:
+// `launch` before the login, `idle` after the last action); then `over 100
+// ms: <count>`, `refused: <count>` and `stalls over 100 ms: <count>`.
+//
+// The start comes first, timed from the benchmark's spawning of the
+// program's process: launch-splash (the splash's first picture on the
+// screen), splash-work (the initialisation thread's work, from the splash
+// shown to its end; the splash stays 3 s at the least) and launch-login
+// (the login faded in and settled), not counted among those over 100 ms;
+// then login (Enter to the main window settled) and the pages. Each action
+// checks its effect (a tab shows its page, a quick query lists as many
+// rows as its button counts, a window opens); one whose effect did not show
+// is said on stderr, as is every message box with its text, a box that
+// came between actions (answered there), and a step that could not be
+// taken.
+//
+// Message boxes show as windows and are answered by a key (Y where the box
+// asks yes or no, Enter otherwise): an action's box counts in its time, from
+// its input to the box settled and from the key to the screen settled
+// again; the benchmark's own wait before the key does not.
 //
 // Every run is a process of its own (this program again with
 // --felt-child=...) on a program folder made for it under TMPDIR as an
 // installation has it, with the database copied in as data/db.mdb; the
 // folder is removed when the run ends. The program runs on the child's main
-// thread through the class library's entry, with the clock set to the
-// data's today and moving at real speed (the platform's clock in its
-// settable mode, stepped every few milliseconds as a system tick is); a
-// script on a second thread waits for the screen to settle, then gives one
-// input through the screen and times it.
-//
-// Settled: the program's window threads wait for messages with no sent,
-// posted or input message and no window owing a paint, no timer due that
-// was set after the input (a timer set by the action counts until it has
-// fired once; one slower than a second is background work), and so for
-// 150 ms on end; the time is that of the last
-// activity seen. Timers that ran before the input (the card reader's poll)
-// are not the action's; a thread found working without queued work counts
-// when it works 5 ms or more on end.
+// thread through the class library's entry on the real clock; a script on
+// a second thread waits for the screen to settle (felt_watch.h), puts the
+// pointer where the input goes and waits again (a hover's effects are not
+// the click's), then gives one input through the screen and times it.
+// After the last action the run stays on the main window until 20 s after
+// the login, so that the SMS queue's first send tick falls inside it.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -49,6 +61,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -60,6 +74,7 @@
 #include "app/db_file.h"
 #include "app/program_paths.h"
 #include "app/res/cards_ids.h"
+#include "app/res/contact_ids.h"
 #include "app/res/frame_ids.h"
 #include "app/res/main_panel_ids.h"
 #include "app/res/records_ids.h"
@@ -68,6 +83,7 @@
 #include "app/startup/tams_app.h"
 #include "bench/bench_process.h"
 #include "bench/bench_temp.h"
+#include "bench/felt_watch.h"
 #include "bench/ten_years_db.h"
 #include "platform/afx/afx_app.h"
 #include "platform/afx/afx_commdlg.h"
@@ -76,10 +92,7 @@
 #include "platform/controls/msgbox.h"
 #include "platform/display/display.h"
 #include "platform/display/inject.h"
-#include "platform/kernel/clock.h"
-#include "platform/kernel/wait.h"
-#include "platform/user/core.h"
-#include "platform/user/queue.h"
+#include "platform/user/display_port.h"
 
 #ifndef TAMS_BIN_DIR
 #define TAMS_BIN_DIR "../bin"
@@ -88,29 +101,26 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using felt::Clock;
+using felt::MsSince;
 
 constexpr char kChildSwitch[] = "--felt-child=";
 // Tells the child where to write the screenshot after the login.
 constexpr char kScreenshotVariable[] = "TAMS_FELT_SCREENSHOT";
 constexpr double kOverMs = 100;
-// How long the screen stays quiet before it is taken as settled.
-constexpr double kQuietMs = 150;
-// Work without queued messages shorter than this is a timer of before.
-constexpr double kBusyRunMs = 5;
-// A timer the action set counts only when it runs at least this often.
-constexpr UINT kLongestScreenTimerMs = 1000;
-// The step of the clock, as a system tick.
-constexpr int kClockStepMs = 5;
 // How long an action's effect is waited for after the screen settled.
 constexpr int kEffectWaitMs = 10000;
 constexpr int kLoginWaitMs = 120000;
-// How long one action may take before the run gives it up.
-constexpr double kActionTimeoutMs = 180000;
-
-double MsSince(Clock::time_point from) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
+// How long the run stays on the main window after the login at the least:
+// past the SMS queue's first send tick.
+constexpr int kStayAfterLoginMs = 20000;
+// What a desk types: a common surname into the customer search (tens to
+// hundreds of the default month's records), a less common one into the
+// card search (hundreds of cards).
+constexpr char kCustomerSurname[] = "王";
+constexpr char kCardSurname[] = "韩";
+// The printed time of an action that ended in a refusal.
+constexpr char kRefused[] = "refused";
 
 // ---- The installation ------------------------------------------------------
 
@@ -129,6 +139,19 @@ std::string MakeInstallation(const std::string& database) {
   return root;
 }
 
+// The machine's today, the last day of the run's data.
+tenyears::Shape TodaysShape() {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  tenyears::Shape shape;
+  shape.year = local.tm_year + 1900;
+  shape.month = local.tm_mon + 1;
+  shape.day = local.tm_mday;
+  shape.deskNames = true;
+  return shape;
+}
+
 // ---- Reading the windows ---------------------------------------------------
 
 std::string TextOf(HWND hwnd) {
@@ -143,6 +166,13 @@ std::string ClassOf(HWND hwnd) {
   return buf;
 }
 
+// The first number in a text (a button's count), or -1.
+int NumberIn(const std::string& text) {
+  const size_t at = text.find_first_of("0123456789");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at);
+}
+
+// A visible top-level window of that caption.
 HWND TopWindow(const char* caption) {
   struct Search {
     std::u16string caption;
@@ -201,98 +231,22 @@ HWND OpenMenuWindow() {
   return found;
 }
 
-// ---- Settling ----------------------------------------------------------------
-
-std::atomic<bool> g_running{false};
-
-// A timer by its window and id.
-using TimerKey = std::pair<HWND, UINT_PTR>;
-
-// What the window threads hold at one look.
-struct Look {
-  bool working = false;  // a thread handles something (not waiting for messages)
-  bool queued = false;   // a message, a paint or an action's timer is there
-};
-
-// The queues of the threads that own a visible top-level window.
-std::vector<std::shared_ptr<platform::user::MsgQueue>> WindowQueues() {
-  using namespace platform::user;
-  std::vector<DWORD> tids;
-  {
-    UserGuard g(UserLock());
-    for (Wnd* t : TopLevels())
-      if ((t->style & WS_VISIBLE) && !t->destroying && std::find(tids.begin(), tids.end(), t->tid) == tids.end())
-        tids.push_back(t->tid);
-  }
-  std::vector<std::shared_ptr<MsgQueue>> queues;
-  for (DWORD tid : tids)
-    if (std::shared_ptr<ThreadInfo> ti = ThreadById(tid); ti && ti->queue) queues.push_back(ti->queue);
-  return queues;
+// A top-level window shown and, where it fades in, faded in whole.
+bool FadedIn(HWND w) {
+  if (!w || !::IsWindowVisible(w)) return false;
+  if (!(::GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_LAYERED)) return true;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  return ::GetLayeredWindowAttributes(w, nullptr, &alpha, &flags) && (!(flags & LWA_ALPHA) || alpha == 255);
 }
 
-// Watches the window threads from one input on: the timers of before are
-// noted, and a timer the action set counts until it has fired once.
-class Watcher {
- public:
-  Watcher() {
-    for (auto& q : WindowQueues()) {
-      std::lock_guard<std::mutex> g(platform::WaitLock());
-      for (const platform::user::QTimer& t : q->timers) before_.emplace(TimerKey{t.hwnd, t.id}, t.due);
-    }
-  }
-
-  Look Now() {
-    Look look;
-    for (auto& q : WindowQueues()) {
-      std::lock_guard<std::mutex> g(platform::WaitLock());
-      if (q->dead) continue;
-      if (q->idle == 0) look.working = true;
-      if (!q->posted.empty() || !q->input.empty() || !q->sent.empty() || q->paintCount > 0) look.queued = true;
-      for (const platform::user::QTimer& t : q->timers) {
-        const TimerKey key{t.hwnd, t.id};
-        // A slow timer is background work (the SMS queue's sending), not
-        // the screen's.
-        if (before_.count(key) || t.interval > kLongestScreenTimerMs) continue;
-        auto [it, added] = firstDue_.emplace(key, t.due);
-        if (it->second == t.due) look.queued = true;  // not fired yet
-      }
-    }
-    return look;
-  }
-
- private:
-  std::map<TimerKey, uint64_t> before_;
-  std::map<TimerKey, uint64_t> firstDue_;
-};
-
-// Waits for the screen to settle from `start` on (the screen taken as
-// active until `from` ms after it); the time of the last activity in ms
-// from `start`, or a negative value when it did not settle.
-double WaitSettled(Watcher& watcher, Clock::time_point start, double from = 0) {
-  double last = from;           // the end of the last activity seen
-  double workingSince = -1;     // a stretch of work without queued messages
-  bool settledOnce = false;
-  for (;;) {
-    const double now = MsSince(start);
-    const Look look = watcher.Now();
-    bool active = look.queued;
-    if (look.working) {
-      if (workingSince < 0) workingSince = now;
-      // Until the first quiet moment everything the threads do is the
-      // action's; after it, short work is a timer of before.
-      active = active || !settledOnce || now - workingSince >= kBusyRunMs;
-    } else {
-      workingSince = -1;
-    }
-    if (active) {
-      last = now;
-    } else {
-      settledOnce = true;
-      if (now - last >= kQuietMs) return last;
-    }
-    if (!g_running || now > kActionTimeoutMs) return -1;
-    std::this_thread::sleep_for(std::chrono::microseconds(250));
-  }
+// A visible window with something to show: a layered one once it was
+// given a picture or its attributes.
+bool HasPicture(HWND hwnd) {
+  using namespace platform::user;
+  UserGuard g(UserLock());
+  Wnd* w = PeekWnd(hwnd);
+  return w && (w->style & WS_VISIBLE) && (!(w->exStyle & WS_EX_LAYERED) || w->layeredBits || w->layeredAttrs);
 }
 
 long ResidentKb() {
@@ -306,15 +260,88 @@ long ResidentKb() {
   return kb;
 }
 
-// ---- The script --------------------------------------------------------------
+// ---- Message boxes -------------------------------------------------------------
 
+// The boxes the program showed, as the platform's watcher saw them before
+// they showed (on the program's thread), until answered.
+struct ShownBox {
+  std::string text;
+  std::string caption;
+  UINT type;
+};
+std::mutex g_boxLock;
+std::deque<ShownBox> g_boxes;
+
+void NoteBox(HWND, const char* text, const char* caption, UINT type) {
+  std::lock_guard<std::mutex> g(g_boxLock);
+  g_boxes.push_back(ShownBox{text ? text : "", caption ? caption : "", type});
+}
+
+// A message box on the screen (its caption and its text as the watcher saw
+// them), or null; `box` gets what it says.
+HWND OpenBox(ShownBox* box) {
+  std::deque<ShownBox> boxes;
+  {
+    std::lock_guard<std::mutex> g(g_boxLock);
+    boxes = g_boxes;
+  }
+  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+    HWND found = nullptr;
+    struct Search {
+      const ShownBox* box;
+      HWND* found;
+    } search{&*it, &found};
+    ::EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(lp);
+          if (!::IsWindowVisible(w) || ClassOf(w) != "#32770" || TextOf(w) != s->box->caption) return TRUE;
+          if (!DescendantWithText(w, s->box->text.c_str())) return TRUE;
+          *s->found = w;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (found) {
+      if (box) *box = *it;
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+// Forgets a box once answered.
+void ForgetBox(const ShownBox& box) {
+  std::lock_guard<std::mutex> g(g_boxLock);
+  for (auto it = g_boxes.begin(); it != g_boxes.end(); ++it)
+    if (it->text == box.text && it->caption == box.caption) {
+      g_boxes.erase(it);
+      return;
+    }
+}
+
+// The key that answers a box as the benchmark does: yes where it asks,
+// else its default button.
+UINT AnswerKey(const ShownBox& box) {
+  switch (box.type & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+      return 'Y';
+    default:
+      return VK_RETURN;
+  }
+}
+
+// ---- Settling ----------------------------------------------------------------
+
+std::atomic<bool> g_running{false};
+felt::StallWatch* g_stalls = nullptr;
+std::atomic<bool> g_windingUp{false};
 int g_customers = 0;
 
-// Waits until the screen is quiet (nothing timed).
-void Settle() {
-  Watcher w;
-  WaitSettled(w, Clock::now());
+double WaitSettled(felt::ThreadWatch& watch, Clock::time_point start, double from = 0) {
+  return felt::WaitSettled(watch, start, g_running, from);
 }
+
+const char* LastAction() { return g_stalls ? g_stalls->Action() : "launch"; }
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
   const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -325,27 +352,93 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
   }
 }
 
+void SayBox(const ShownBox& box, const char* how) {
+  if (g_windingUp) return;
+  std::fprintf(stderr, "felt_bench: %s: %s \"%s\"\n", LastAction(), how, platform::GbkToUtf8(box.text).c_str());
+}
+
+// Answers an open box by its key; a box that does not have the focus is
+// clicked on its caption first, as the user would have to.
+void AnswerBox(HWND w, const ShownBox& box) {
+  if (::GetForegroundWindow() != w) {
+    SayBox(box, "a message box without the focus said");
+    RECT rc{};
+    ::GetWindowRect(w, &rc);
+    const int x = (rc.left + rc.right) / 2, y = rc.top + ::GetSystemMetrics(SM_CYCAPTION) / 2 + 2;
+    platform::display::InjectMouseMove(x, y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, x, y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, x, y);
+    WaitUntil([&] { return ::GetForegroundWindow() == w || !::IsWindow(w); }, 2000);
+  }
+  platform::display::PressKey(AnswerKey(box));
+  ForgetBox(box);
+}
+
+// Waits until the screen is quiet (nothing timed); a box that came
+// meanwhile, which no timed input asked for, is said and answered.
+void Settle() {
+  for (int round = 0; round < 20 && g_running; ++round) {
+    felt::ThreadWatch watch;
+    WaitSettled(watch, Clock::now());
+    ShownBox box;
+    HWND w = OpenBox(&box);
+    if (!w) return;
+    SayBox(box, "a message box between actions said");
+    AnswerBox(w, box);
+    WaitUntil([&] { return !::IsWindow(w) || !::IsWindowVisible(w); }, 5000);
+  }
+}
+
+// The time of one action, or -1 when it did not settle; `refused` when it
+// ended in a box and without its effect.
+struct Outcome {
+  double ms = -1;
+  bool refused = false;
+};
+
 // One timed action: the screen settled first, then `input`, then the wait
-// for the screen to settle again; `effect` says whether what the action
-// does showed. Prints the action's line.
-// An effect that shows only after a quiet moment (work of another thread,
-// the database opened at the login) is waited for, up to `effectWaitMs`,
-// and the screen's settling after it counts.
-void Timed(const char* name, const std::function<void()>& input, const std::function<bool()>& effect = nullptr,
-           int effectWaitMs = kEffectWaitMs) {
-  if (!g_running) return;
+// for the screen to settle again; each box it shows is answered by its key
+// (the wait before the key not counted); `effect` says whether what the
+// action does showed. An effect that shows only after a quiet moment (work
+// of another thread, the database opened at the login) is waited for, up
+// to `effectWaitMs`, and the screen's settling after it counts. Prints the
+// action's line.
+Outcome Timed(const char* name, const std::function<void()>& input, const std::function<bool()>& effect,
+              int effectWaitMs = kEffectWaitMs) {
+  Outcome out;
+  if (!g_running) return out;
   Settle();
-  Watcher watcher;
+  if (g_stalls) g_stalls->SetAction(name);
+  felt::ThreadWatch watch;
   const auto start = Clock::now();
   input();
-  double ms = WaitSettled(watcher, start);
-  if (ms >= 0 && effect && !effect() && WaitUntil(effect, effectWaitMs))
-    ms = WaitSettled(watcher, start, MsSince(start));
+  double ms = WaitSettled(watch, start);
+  double waited = 0;  // the benchmark's own time before it answered boxes
+  bool boxed = false;
+  for (int round = 0; ms >= 0 && round < 10; ++round) {
+    ShownBox box;
+    HWND w = OpenBox(&box);
+    if (!w) break;
+    boxed = true;
+    SayBox(box, "the program said");
+    const double keyAt = MsSince(start);
+    waited += keyAt - ms;
+    AnswerBox(w, box);
+    ms = WaitSettled(watch, start, keyAt);
+  }
+  if (ms >= 0 && !effect() && WaitUntil(effect, effectWaitMs)) ms = WaitSettled(watch, start, MsSince(start));
   const long kb = ResidentKb();
+  const bool shown = effect();
+  out.refused = boxed && !shown;
+  out.ms = ms < 0 ? ms : ms - waited;
   if (ms < 0) std::fprintf(stderr, "felt_bench: %s did not settle\n", name);
-  if (effect && !effect()) std::fprintf(stderr, "felt_bench: %s did not show its effect\n", name);
-  std::printf("%s %d %.1f %ld\n", name, g_customers, ms, kb);
+  if (!shown && !out.refused) std::fprintf(stderr, "felt_bench: %s did not show its effect\n", name);
+  if (out.refused)
+    std::printf("%s %d %s %ld\n", name, g_customers, kRefused, kb);
+  else
+    std::printf("%s %d %.1f %ld\n", name, g_customers, out.ms, kb);
   std::fflush(stdout);
+  return out;
 }
 
 POINT CentreOf(HWND hwnd) {
@@ -354,15 +447,25 @@ POINT CentreOf(HWND hwnd) {
   return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
-// Input as a user gives it; the untimed forms settle afterwards.
-void ClickNow(HWND hwnd, bool right = false) {
-  const POINT p = CentreOf(hwnd);
-  platform::display::ClickAt(p.x, p.y, right);
+// Input as a user gives it. The pointer goes where a click goes first and
+// the screen settles (what the hover does is not the click's); the
+// untimed forms settle afterwards.
+void PointAt(POINT p) {
+  platform::display::MoveMouseTo(p.x, p.y);
+  Settle();
+}
+void PressAt(POINT p, bool right = false) {
+  const auto button = right ? platform::display::MouseButton::Right : platform::display::MouseButton::Left;
+  platform::display::InjectMouseButton(button, true, p.x, p.y);
+  platform::display::InjectMouseButton(button, false, p.x, p.y);
+}
+void ClickAt(POINT p, bool right = false) {
+  PointAt(p);
+  PressAt(p, right);
+  Settle();
 }
 void Click(HWND hwnd, bool right = false) {
-  Settle();
-  if (hwnd) ClickNow(hwnd, right);
-  Settle();
+  if (hwnd) ClickAt(CentreOf(hwnd), right);
 }
 void Key(UINT vk, unsigned modifiers = 0) {
   Settle();
@@ -376,6 +479,12 @@ void TypeInto(HWND edit, const std::string& text) {
   Key(VK_DELETE);
   platform::display::TypeText(text);
   Settle();
+}
+
+// A timed click: the pointer put there untimed, the press and release timed.
+Outcome TimedClick(const char* name, POINT p, const std::function<bool()>& effect, bool right = false) {
+  PointAt(p);
+  return Timed(name, [&] { PressAt(p, right); }, effect);
 }
 
 bool ChooseInCombo(HWND combo, const std::string& text) {
@@ -401,11 +510,7 @@ POINT RowPoint(HWND list, int row) {
   return p;
 }
 
-void ClickRow(HWND list, int row, bool right = false) {
-  const POINT p = RowPoint(list, row);
-  platform::display::ClickAt(p.x, p.y, right);
-  Settle();
-}
+void ClickRow(HWND list, int row, bool right = false) { ClickAt(RowPoint(list, row), right); }
 
 POINT TabPoint(HWND tabs, int index) {
   RECT rc{};
@@ -444,31 +549,83 @@ void CloseTop(const char* caption) {
     ::PostMessageA(w, WM_CLOSE, 0, 0);
     WaitUntil([&] { return TopWindow(caption) == nullptr; }, 5000);
   }
+  Settle();
 }
 
 const char* const kTabNames[] = {"tab-customers", "tab-cards",   "tab-calls",  "tab-prospects",
                                  "tab-staff",     "tab-results", "tab-sources"};
 
-struct Reminder {
+// A quick-query button and how its effect shows.
+enum class Lists { Counted, Recent, QueueSending, QueueFailed };
+struct QuickQuery {
   const char* name;
   int id;
+  Lists lists;
 };
-const Reminder kReminders[] = {
-    {"remind-shoot", IDC_REMIND_SHOOT},       {"remind-proof", IDC_REMIND_PROOF},
-    {"remind-layout", IDC_REMIND_LAYOUT},     {"remind-pickup", IDC_REMIND_PICKUP},
-    {"remind-bridal", IDC_REMIND_BRIDAL},     {"remind-birthday", IDC_REMIND_BIRTHDAY},
-    {"remind-baby-birthday", IDC_REMIND_BABY_BIRTHDAY}, {"remind-anniversary", IDC_REMIND_ANNIVERSARY},
-    {"remind-recent", IDC_REMIND_RECENT},     {"remind-sms-waiting", IDC_REMIND_SMS_WAITING},
-    {"remind-sms-failed", IDC_REMIND_SMS_FAILED},
+const QuickQuery kReminders[] = {
+    {"remind-shoot", IDC_REMIND_SHOOT, Lists::Counted},
+    {"remind-proof", IDC_REMIND_PROOF, Lists::Counted},
+    {"remind-layout", IDC_REMIND_LAYOUT, Lists::Counted},
+    {"remind-pickup", IDC_REMIND_PICKUP, Lists::Counted},
+    {"remind-bridal", IDC_REMIND_BRIDAL, Lists::Counted},
+    {"remind-birthday", IDC_REMIND_BIRTHDAY, Lists::Counted},
+    {"remind-baby-birthday", IDC_REMIND_BABY_BIRTHDAY, Lists::Counted},
+    {"remind-anniversary", IDC_REMIND_ANNIVERSARY, Lists::Counted},
+    {"remind-recent", IDC_REMIND_RECENT, Lists::Recent},
+    {"remind-sms-waiting", IDC_REMIND_SMS_WAITING, Lists::QueueSending},
+    {"remind-sms-failed", IDC_REMIND_SMS_FAILED, Lists::QueueFailed},
 };
-const Reminder kCardButtons[] = {
-    {"card-recent", IDC_KAFIND_RECENT},
-    {"card-upgrade", IDC_KAFIND_UPGRADE},
-    {"card-redeem", IDC_KAFIND_REDEEM},
-    {"card-reshoot", IDC_KAFIND_RESHOOT},
+const QuickQuery kCardButtons[] = {
+    {"card-recent", IDC_KAFIND_RECENT, Lists::Recent},
+    {"card-upgrade", IDC_KAFIND_UPGRADE, Lists::Counted},
+    {"card-redeem", IDC_KAFIND_REDEEM, Lists::Counted},
+    {"card-reshoot", IDC_KAFIND_RESHOOT, Lists::Counted},
 };
 
-// When the program was started (just before the class library's entry).
+constexpr char kQueueCaption[] = "短信队列";
+
+// The SMS queue window shows the tab of that list with as many rows as the
+// button counts.
+bool QueueShows(int tabIndex, int listId, HWND button) {
+  HWND queue = TopWindow(kQueueCaption);
+  if (!queue) return false;
+  HWND tabs = Descendant(queue, IDC_SMSQUEUE_TABS);
+  HWND list = Descendant(queue, listId);
+  return tabs && static_cast<int>(::SendMessageA(tabs, TCM_GETCURSEL, 0, 0)) == tabIndex && ::IsWindowVisible(list) &&
+         ListCount(list) == NumberIn(TextOf(button));
+}
+
+// What a quick query's click shows: as many rows as its button counts
+// (read when checked: the SMS queue's counts move as it sends), the
+// newest rows, or the SMS queue on the tab of its count.
+std::function<bool()> QueryEffect(const QuickQuery& q, HWND button, HWND list) {
+  switch (q.lists) {
+    case Lists::Counted:
+      return [=] { return ListCount(list) == NumberIn(TextOf(button)); };
+    case Lists::Recent:
+      return [=] { return ListCount(list) > 0; };
+    case Lists::QueueSending:
+      return [=] { return QueueShows(0, IDC_SMSQUEUE_SENDING, button); };
+    case Lists::QueueFailed:
+      return [=] { return QueueShows(1, IDC_SMSQUEUE_FAILED, button); };
+  }
+  return [] { return false; };
+}
+
+void RunQuickQueries(const QuickQuery* queries, size_t count, HWND pane, HWND list) {
+  for (size_t i = 0; i < count; ++i) {
+    const QuickQuery& q = queries[i];
+    HWND button = Descendant(pane, q.id);
+    if (!button) {
+      std::fprintf(stderr, "felt_bench: no button for %s\n", q.name);
+      continue;
+    }
+    TimedClick(q.name, CentreOf(button), QueryEffect(q, button, list));
+    CloseTop(kQueueCaption);
+  }
+}
+
+// When the program was started: the benchmark's spawning of its process.
 Clock::time_point g_launch;
 
 // The initialisation thread's shared state, taken by its first status text
@@ -486,158 +643,127 @@ void PrintLine(const char* name, double ms) {
   std::fflush(stdout);
 }
 
+// The main window: the program's title on a window that is no dialog.
+HWND MainFrame(const std::string& title) {
+  HWND w = TopWindow(title.c_str());
+  return w && ClassOf(w) != "#32770" ? w : nullptr;
+}
+
 // The start: the splash shown, the work behind it (from the splash shown
 // to the initialisation thread's end, to compare with the splash's 3 s),
-// and the login shown and settled, from the launch.
-bool TimeLaunch() {
-  if (!WaitUntil([] { return TopWindow("TAMS") != nullptr; }, kLoginWaitMs)) {
+// and the login faded in and settled, from the launch. `launchWatch` was
+// made before any window: every timer of the start is the start's.
+bool TimeLaunch(felt::ThreadWatch& launchWatch) {
+  HWND splash = nullptr;
+  if (!WaitUntil([&] { return (splash = TopWindow("TAMS")) != nullptr; }, kLoginWaitMs)) {
     std::fprintf(stderr, "felt_bench: no splash\n");
     return false;
   }
-  const double splash = MsSince(g_launch);
-  PrintLine("launch-splash", splash);
-  if (WaitUntil(InitThreadFinished, kLoginWaitMs)) PrintLine("splash-work", MsSince(g_launch) - splash);
+  // On the screen: its first picture (it fades in) in a frame shown. The
+  // fade and the status texts change it on end, so the screen seldom owes
+  // nothing: the next frame shown is taken.
+  WaitUntil([&] { return HasPicture(splash) || !::IsWindow(splash); }, kLoginWaitMs);
+  const uint64_t framesBefore = felt::ReadFrames().shown;
+  WaitUntil([&] { return felt::ReadFrames().shown > framesBefore; }, kLoginWaitMs);
+  const double shown = MsSince(g_launch);
+  PrintLine("launch-splash", shown);
+  if (WaitUntil(InitThreadFinished, kLoginWaitMs)) PrintLine("splash-work", MsSince(g_launch) - shown);
   HWND login = nullptr;
-  if (!WaitUntil([&] { return (login = TopWindow("登陆管理")) != nullptr; }, kLoginWaitMs)) {
+  if (!WaitUntil([&] { return FadedIn(login = TopWindow("登陆管理")); }, kLoginWaitMs)) {
     std::fprintf(stderr, "felt_bench: no login\n");
     return false;
   }
-  Watcher watcher;
-  const double settled = WaitSettled(watcher, g_launch, MsSince(g_launch));
+  const double settled = WaitSettled(launchWatch, g_launch, MsSince(g_launch));
   PrintLine("launch-login", settled);
   return true;
 }
 
-void Script() {
-  if (!TimeLaunch()) return;
-  const std::string title = GetAppTitle().GetString();
-  HWND frame = nullptr;
-  Timed("login", [] { platform::display::PressKey(VK_RETURN); },
-        [&] { return (frame = TopWindow(title.c_str())) != nullptr; }, kLoginWaitMs);
-  if (!frame) return;
-  if (const char* shot = getenv(kScreenshotVariable); shot && *shot) {
-    Settle();
-    if (!platform::display::SaveScreenshot(shot)) std::fprintf(stderr, "felt_bench: no screenshot %s\n", shot);
-  }
-  HWND tabs = Descendant(frame, IDC_MAIN_TABS, "SysTabControl32");
-  HWND customers = ShownPage(tabs);
-  HWND list = Descendant(customers, IDC_CLIENTDATA_LIST, "SysListView32");
-
-  // Every tab, then back to the customers.
-  for (int tab : {1, 2, 3, 4, 5, 6, 0}) {
-    const POINT p = TabPoint(tabs, tab);
-    Timed(kTabNames[tab], [&] { platform::display::ClickAt(p.x, p.y); },
-          [&] { return static_cast<int>(::SendMessageA(tabs, TCM_GETCURSEL, 0, 0)) == tab; });
-  }
-
-  // The reminders of the day.
-  HWND remindPane = ::GetParent(Descendant(customers, IDC_REMIND_SHOOT));
-  for (const Reminder& r : kReminders) {
-    HWND button = Descendant(remindPane, r.id);
-    if (!button) {
-      std::fprintf(stderr, "felt_bench: no button for %s\n", r.name);
-      continue;
-    }
-    const POINT p = CentreOf(button);
-    Timed(r.name, [&] { platform::display::ClickAt(p.x, p.y); });
-    CloseTop("短信队列");
-  }
-
-  // The record search: a keyword, then the order dates of the default range.
+void CustomerSearches(HWND customers, HWND list) {
   HWND strip = Descendant(customers, IDC_CLIENTDATA_TABS);
-  {
-    const POINT p = StripTabPoint(strip, 1);
-    Timed("search-pane", [&] { platform::display::ClickAt(p.x, p.y); });
-  }
-  HWND searchPane = ::GetParent(Descendant(customers, IDC_LISTFIND_BY_SHOOT_DATE));
+  HWND searchPane = ::GetParent(Descendant(customers, IDC_LISTFIND_KEYWORD));
+  TimedClick("search-pane", StripTabPoint(strip, 1), [&] { return ::IsWindowVisible(searchPane) != FALSE; });
   HWND keyword = Descendant(searchPane, IDC_LISTFIND_KEYWORD);
   HWND search = Descendant(searchPane, IDOK);
   if (!ChooseInCombo(Descendant(searchPane, IDC_LISTFIND_FIELD), "先生姓名"))
-    std::fprintf(stderr, "felt_bench: the search offers no 先生姓名\n");
-  // A husband of the newest records: the search keeps to the default month of order dates.
-  TypeInto(keyword, "张" + std::to_string(g_customers - 2));
-  Timed("search-keyword", [&] { ClickNow(search); }, [&] { return ListCount(list) >= 1; });
+    std::fprintf(stderr, "felt_bench: the customer search offers no %s\n", platform::GbkToUtf8("先生姓名").c_str());
+  // A surname, as the desk types it: the search keeps to the default month
+  // of order dates.
+  TypeInto(keyword, kCustomerSurname);
+  TimedClick("search-keyword", CentreOf(search), [&] { return ListCount(list) >= 1; });
+  std::fprintf(stderr, "felt_bench: search-keyword listed %d rows\n", ListCount(list));
   TypeInto(keyword, "");
   Click(Descendant(searchPane, IDC_LISTFIND_BY_ORDER_DATE));
-  Timed("search-date-range", [&] { ClickNow(search); }, [&] { return ListCount(list) > 1; });
-  Click(Descendant(searchPane, IDC_LISTFIND_BY_ORDER_DATE));
-  {
-    const POINT p = StripTabPoint(strip, 0);
-    platform::display::ClickAt(p.x, p.y);
-    Settle();
-  }
+  TimedClick("search-date-range", CentreOf(search), [&] { return ListCount(list) > 1; });
+  std::fprintf(stderr, "felt_bench: search-date-range listed %d rows\n", ListCount(list));
+  ClickAt(StripTabPoint(strip, 0));
+}
 
-  // A record opened by a double click and saved unchanged.
+void RecordOpenAndSave(HWND remindPane, HWND list) {
   Click(Descendant(remindPane, IDC_REMIND_RECENT));
-  if (ListCount(list) > 0) {
-    const POINT row = RowPoint(list, 0);
-    HWND record = nullptr;
-    Timed("record-open", [&] { platform::display::DoubleClickAt(row.x, row.y); },
-          [&] { return (record = TopWindow("修改新客资料")) != nullptr; });
-    if (record) {
-      HWND ok = Descendant(record, IDOK);
-      Timed("record-save", [&] { ClickNow(ok); }, [&] { return TopWindow("修改新客资料") == nullptr; });
-      CloseTop("修改新客资料");
-    }
+  if (ListCount(list) <= 0) {
+    std::fprintf(stderr, "felt_bench: record-open: the customer list is empty\n");
+    return;
   }
+  const POINT row = RowPoint(list, 0);
+  PointAt(row);
+  HWND record = nullptr;
+  Timed("record-open",
+        [&] {
+          PressAt(row);
+          PressAt(row);
+        },
+        [&] { return (record = TopWindow("修改新客资料")) != nullptr; });
+  if (!record) return;
+  HWND ok = Descendant(record, IDOK);
+  TimedClick("record-save", CentreOf(ok), [&] { return TopWindow("修改新客资料") == nullptr; });
+  CloseTop("修改新客资料");
+}
 
-  // The print list of the page's rows and its preview on the file printer.
-  if (ListCount(list) > 0) {
-    ClickRow(list, 0);
-    Key(VK_END, platform::display::kModShift);
-    ClickRow(list, ListCount(list) - 1, true);
-    if (WaitUntil([] { return OpenMenuWindow() != nullptr; }, 3000)) {
-      Settle();
-      HWND printList = nullptr;
-      Timed("print-list", [] { platform::display::PressKey('P'); },
-            [&] { return (printList = TopWindow("预打印的数据")) != nullptr; });
-      if (printList) {
-        Click(Descendant(printList, IDOK));
-        HWND dialog = nullptr;
-        WaitUntil([&] { return (dialog = TopWindow("打印")) != nullptr; }, 10000);
-        HWND printers = Descendant(dialog, lst1);
-        const int index = static_cast<int>(::SendMessageA(printers, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                           reinterpret_cast<LPARAM>("打印到文件")));
-        if (dialog && index >= 0) {
-          Click(printers);
-          Key(VK_HOME);
-          for (int i = 0; i < index; ++i) Key(VK_DOWN);
-          HWND ok = Descendant(dialog, IDOK);
-          Timed("print-preview", [&] { ClickNow(ok); }, [] { return TopWindow("打印预览") != nullptr; });
-          CloseTop("打印预览");
-        } else {
-          std::fprintf(stderr, "felt_bench: no file printer offered\n");
-          CloseTop("打印");
-        }
-        CloseTop("预打印的数据");
-      }
-    } else {
-      std::fprintf(stderr, "felt_bench: the list's menu did not open\n");
-    }
+// The print list of the page's rows and its preview on the file printer.
+void PrintListAndPreview(HWND list) {
+  if (ListCount(list) <= 0) {
+    std::fprintf(stderr, "felt_bench: print-list: the customer list is empty\n");
+    return;
   }
-
-  // The SMS queue window from the menu.
-  Timed("sms-queue", [&] { ::PostMessageA(frame, WM_COMMAND, MAKEWPARAM(ID_MENU_SMS_QUEUE, 0), 0); },
-        [] { return TopWindow("短信队列") != nullptr; });
-  CloseTop("短信队列");
-
-  // The card page: its quick queries, a search, a card's points history.
-  {
-    const POINT p = TabPoint(tabs, 1);
-    platform::display::ClickAt(p.x, p.y);
-    Settle();
+  ClickRow(list, 0);
+  Key(VK_END, platform::display::kModShift);
+  ClickRow(list, ListCount(list) - 1, true);
+  if (!WaitUntil([] { return OpenMenuWindow() != nullptr; }, 3000)) {
+    std::fprintf(stderr, "felt_bench: the list's menu did not open\n");
+    return;
   }
+  Settle();
+  HWND printList = nullptr;
+  Timed("print-list", [] { platform::display::PressKey('P'); },
+        [&] { return (printList = TopWindow("预打印的数据")) != nullptr; });
+  if (!printList) return;
+  Click(Descendant(printList, IDOK));
+  HWND dialog = nullptr;
+  WaitUntil([&] { return (dialog = TopWindow("打印")) != nullptr; }, 10000);
+  HWND printers = Descendant(dialog, lst1);
+  const int index = static_cast<int>(::SendMessageA(printers, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                     reinterpret_cast<LPARAM>("打印到文件")));
+  if (dialog && index >= 0) {
+    Click(printers);
+    Key(VK_HOME);
+    for (int i = 0; i < index; ++i) Key(VK_DOWN);
+    TimedClick("print-preview", CentreOf(Descendant(dialog, IDOK)), [] { return TopWindow("打印预览") != nullptr; });
+    CloseTop("打印预览");
+  } else {
+    std::fprintf(stderr, "felt_bench: no file printer offered\n");
+    CloseTop("打印");
+  }
+  CloseTop("预打印的数据");
+}
+
+// The card page: its quick queries, a card's points history, a search.
+void CardPage(HWND tabs) {
+  ClickAt(TabPoint(tabs, 1));
   HWND cards = ShownPage(tabs);
   HWND cardList = Descendant(cards, IDC_KAWND_LIST, "SysListView32");
-  for (const Reminder& b : kCardButtons) {
-    HWND button = Descendant(cards, b.id);
-    if (!button) {
-      std::fprintf(stderr, "felt_bench: no button for %s\n", b.name);
-      continue;
-    }
-    const POINT p = CentreOf(button);
-    Timed(b.name, [&] { platform::display::ClickAt(p.x, p.y); });
-  }
+  RunQuickQueries(kCardButtons, std::size(kCardButtons), cards, cardList);
+  // The newest cards again: a quick query may have left the list empty.
+  Click(Descendant(cards, IDC_KAFIND_RECENT));
   if (ListCount(cardList) > 0) {
     ClickRow(cardList, 0);
     ClickRow(cardList, 0, true);
@@ -647,21 +773,73 @@ void Script() {
       Timed("points-history", [] { platform::display::PressKey(VK_RETURN); },
             [] { return TopWindow("增减积分") != nullptr; });
       CloseTop("增减积分");
+    } else {
+      std::fprintf(stderr, "felt_bench: points-history: the card list's menu did not open\n");
     }
+  } else {
+    std::fprintf(stderr, "felt_bench: points-history: the card list is empty, no card to open\n");
   }
   if (!ChooseInCombo(Descendant(cards, IDC_KAFIND_FIELD), "先生姓名"))
-    std::fprintf(stderr, "felt_bench: the card search offers no 先生姓名\n");
-  // One holder's name: a shorter one matches more cards than a list shows.
-  TypeInto(Descendant(cards, IDC_KAFIND_KEYWORD), "张" + std::to_string(g_customers / 5 - 1));
+    std::fprintf(stderr, "felt_bench: the card search offers no %s\n", platform::GbkToUtf8("先生姓名").c_str());
+  TypeInto(Descendant(cards, IDC_KAFIND_KEYWORD), kCardSurname);
   HWND find = DescendantWithText(cards, "(&F)查询");
-  Timed("card-search", [&] { ClickNow(find); }, [&] { return ListCount(cardList) >= 1; });
+  TimedClick("card-search", CentreOf(find), [&] { return ListCount(cardList) >= 1; });
+  std::fprintf(stderr, "felt_bench: card-search listed %d rows\n", ListCount(cardList));
+}
+
+void Script(felt::ThreadWatch& launchWatch) {
+  if (!TimeLaunch(launchWatch)) return;
+  const std::string title = GetAppTitle().GetString();
+  HWND frame = nullptr;
+  Timed("login", [] { platform::display::PressKey(VK_RETURN); },
+        [&] { return (frame = MainFrame(title)) != nullptr; }, kLoginWaitMs);
+  if (!frame) return;
+  const auto loginAt = Clock::now();
+  if (const char* shot = getenv(kScreenshotVariable); shot && *shot) {
+    Settle();
+    if (!platform::display::SaveScreenshot(shot)) std::fprintf(stderr, "felt_bench: no screenshot %s\n", shot);
+  }
+  HWND tabs = Descendant(frame, IDC_MAIN_TABS, "SysTabControl32");
+  HWND customers = ShownPage(tabs);
+  HWND list = Descendant(customers, IDC_CLIENTDATA_LIST, "SysListView32");
+
+  // Every tab, then back to the customers: each shows a page of its own.
+  for (int tab : {1, 2, 3, 4, 5, 6, 0}) {
+    HWND before = ShownPage(tabs);
+    TimedClick(kTabNames[tab], TabPoint(tabs, tab), [&] {
+      HWND page = ShownPage(tabs);
+      return static_cast<int>(::SendMessageA(tabs, TCM_GETCURSEL, 0, 0)) == tab && page && page != before;
+    });
+  }
+
+  HWND remindPane = ::GetParent(Descendant(customers, IDC_REMIND_SHOOT));
+  RunQuickQueries(kReminders, std::size(kReminders), remindPane, list);
+  CustomerSearches(customers, list);
+  RecordOpenAndSave(remindPane, list);
+  PrintListAndPreview(list);
+
+  // The SMS queue window from its menu: 短信 by its access key, then the entry's.
+  Key('D', platform::display::kModAlt);
+  Timed("sms-queue", [] { platform::display::PressKey('Q'); }, [] { return TopWindow(kQueueCaption) != nullptr; });
+  CloseTop(kQueueCaption);
+
+  CardPage(tabs);
+  Settle();
+  g_stalls->SetAction("idle");
+  WaitUntil([&] { return MsSince(loginAt) >= kStayAfterLoginMs; }, kStayAfterLoginMs + 1000);
   Settle();
 }
 
-// Ends the run: open dialogs cancelled, then the frame closed with its
-// confirmation answered by the hook.
+// Ends the run: open boxes answered, dialogs cancelled, then the frame
+// closed with its confirmation answered.
 void WindUp() {
   for (int round = 0; round < 50 && g_running; ++round) {
+    ShownBox box;
+    if (HWND w = OpenBox(&box)) {
+      AnswerBox(w, box);
+      WaitUntil([] { return !g_running; }, 300);
+      continue;
+    }
     std::vector<HWND> dialogs;
     ::EnumWindows(
         [](HWND w, LPARAM lp) -> BOOL {
@@ -671,54 +849,10 @@ void WindUp() {
         reinterpret_cast<LPARAM>(&dialogs));
     for (HWND d : dialogs) ::PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
     if (dialogs.empty())
-      if (HWND frame = TopWindow(GetAppTitle().GetString())) ::PostMessageA(frame, WM_CLOSE, 0, 0);
+      if (HWND frame = MainFrame(GetAppTitle().GetString())) ::PostMessageA(frame, WM_CLOSE, 0, 0);
     WaitUntil([] { return !g_running; }, 500);
   }
 }
-
-std::atomic<bool> g_windingUp{false};
-
-int AnswerYes(HWND, const char* text, const char*, UINT type) {
-  if (!g_windingUp)
-    std::fprintf(stderr, "felt_bench: the program said %s\n", platform::GbkToUtf8(text ? text : "").c_str());
-  switch (type & MB_TYPEMASK) {
-    case MB_YESNO:
-    case MB_YESNOCANCEL:
-      return IDYES;
-    default:
-      return IDOK;
-  }
-}
-
-// The clock at the data's today, moving at real speed in system ticks.
-class ClockRunner {
- public:
-  ClockRunner() {
-    SYSTEMTIME start{static_cast<WORD>(tenyears::kTodayYear), static_cast<WORD>(tenyears::kTodayMonth), 0,
-                     static_cast<WORD>(tenyears::kTodayDay), 9, 30, 0, 0};
-    platform::FakeClock::Enable(start);
-    thread_ = std::thread([this] {
-      auto last = Clock::now();
-      while (!stop_) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kClockStepMs));
-        const auto now = Clock::now();
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
-        if (ms > 0) {
-          platform::FakeClock::Advance(static_cast<uint64_t>(ms));
-          last += std::chrono::milliseconds(ms);
-        }
-      }
-    });
-  }
-  ~ClockRunner() {
-    stop_ = true;
-    thread_.join();
-  }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 // The child's body: the program over the installation at `root`.
 int RunChild(const std::string& root, bool realDisplay) {
@@ -729,7 +863,7 @@ int RunChild(const std::string& root, bool realDisplay) {
   // No run reaches a real SMS gateway.
   setenv("TAMS_SMS_GATEWAY", "127.0.0.1:1", 1);
   SetProgramFolderForTesting((root + "/prog").c_str());
-  platform::SetMessageBoxHook(&AnswerYes);
+  platform::SetMessageBoxWatcher(&NoteBox);
   std::string error;
   platform::display::DisplayOptions display;
   display.headless = !realDisplay;
@@ -737,7 +871,14 @@ int RunChild(const std::string& root, bool realDisplay) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  ClockRunner clock;
+  felt::FrameComposer composer;
+  if (!realDisplay) {
+    composer.Start();
+    felt::Composer() = &composer;
+  }
+  felt::StallWatch stalls(::GetCurrentThreadId());
+  g_stalls = &stalls;
+  stalls.Start();
   CTAMSDlg::s_statusObserver = [](const char*) {
     std::lock_guard<std::mutex> g(g_initLock);
     if (!g_initVars)
@@ -745,9 +886,9 @@ int RunChild(const std::string& root, bool realDisplay) {
   };
   std::atomic<bool> scriptDone{false};
   g_running = true;
-  g_launch = Clock::now();
+  felt::ThreadWatch launchWatch;
   std::thread script([&] {
-    Script();
+    Script(launchWatch);
     g_windingUp = true;
     WindUp();
     scriptDone = true;
@@ -761,6 +902,11 @@ int RunChild(const std::string& root, bool realDisplay) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   script.join();
+  stalls.Stop();
+  if (!realDisplay) {
+    felt::Composer() = nullptr;
+    composer.Stop();
+  }
   std::fflush(stdout);
   // The run is measured; the process ends without its static destructors.
   _exit(0);
@@ -770,26 +916,30 @@ int RunChild(const std::string& root, bool realDisplay) {
 
 struct Line {
   std::string action;
-  double ms;
+  double ms;  // negative: refused
   long kb;
 };
 
-std::vector<Line> ParseLines(const std::string& text) {
-  std::vector<Line> lines;
+// The action lines and the stall lines of a run's output.
+void ParseLines(const std::string& text, std::vector<Line>* lines, std::vector<std::string>* stalls) {
   size_t at = 0;
   while (at < text.size()) {
     size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
-    char action[64] = {};
+    const std::string one = text.substr(at, end - at);
+    at = end + 1;
+    char action[64] = {}, time[32] = {};
     int n = 0;
     Line l{};
-    if (std::sscanf(text.substr(at, end - at).c_str(), "%63s %d %lf %ld", action, &n, &l.ms, &l.kb) == 4) {
-      l.action = action;
-      lines.push_back(l);
+    if (one.rfind("stall ", 0) == 0) {
+      stalls->push_back(one);
+      continue;
     }
-    at = end + 1;
+    if (std::sscanf(one.c_str(), "%63s %d %31s %ld", action, &n, time, &l.kb) != 4) continue;
+    l.action = action;
+    l.ms = std::strcmp(time, kRefused) == 0 ? -1 : std::atof(time);
+    lines->push_back(l);
   }
-  return lines;
 }
 
 template <class T>
@@ -812,12 +962,15 @@ int Usage() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strncmp(argv[1], kChildSwitch, sizeof kChildSwitch - 1) == 0) {
-    // --felt-child=<customers>,<display 0|1>,<root>
+    // --felt-child=<customers>,<display 0|1>,<launch ns>,<root>
     const char* arg = argv[1] + sizeof kChildSwitch - 1;
     g_customers = std::atoi(arg);
     const char* display = std::strchr(arg, ',');
-    const char* root = display ? std::strchr(display + 1, ',') : nullptr;
-    return root ? RunChild(root + 1, display[1] == '1') : 1;
+    const char* launch = display ? std::strchr(display + 1, ',') : nullptr;
+    const char* root = launch ? std::strchr(launch + 1, ',') : nullptr;
+    if (!root) return 1;
+    g_launch = Clock::time_point(std::chrono::nanoseconds(std::atoll(launch + 1)));
+    return RunChild(root + 1, display[1] == '1');
   }
   int customers = 0, runs = 1;
   bool realDisplay = false;
@@ -839,17 +992,21 @@ int main(int argc, char** argv) {
   }
   fs::create_directories(cache);
   setenv("TENYEARS_DIR", cache.c_str(), 1);
-  const std::string database = tenyears::DatabaseOf(customers);
+  const std::string database = tenyears::DatabaseOf(customers, TodaysShape());
 
   std::vector<std::string> order;
   std::map<std::string, std::vector<Line>> byAction;
+  std::vector<std::string> stalls;
   for (int run = 0; run < runs; ++run) {
     if (run == 0 && !screenshot.empty()) setenv(kScreenshotVariable, fs::absolute(screenshot).c_str(), 1);
     else unsetenv(kScreenshotVariable);
     const std::string root = MakeInstallation(database);
     std::string out;
+    const long long launch =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
     const bool ok = benchproc::RunSelfAsChild(kChildSwitch + std::to_string(customers) + "," +
-                                                  (realDisplay ? "1" : "0") + "," + root,
+                                                  (realDisplay ? "1" : "0") + "," + std::to_string(launch) + "," +
+                                                  root,
                                               &out);
     std::error_code ec;
     fs::remove_all(root, ec);
@@ -857,23 +1014,38 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "felt_bench: run %d failed\n", run + 1);
       return 1;
     }
-    for (const Line& l : ParseLines(out)) {
+    std::vector<Line> lines;
+    ParseLines(out, &lines, &stalls);
+    for (const Line& l : lines) {
       if (!byAction.count(l.action)) order.push_back(l.action);
       byAction[l.action].push_back(l);
     }
   }
-  int over = 0;
+  int over = 0, refused = 0, longStalls = 0;
   for (const std::string& action : order) {
     std::vector<double> ms;
     std::vector<long> kb;
+    bool anyRefused = false;
     for (const Line& l : byAction[action]) {
+      anyRefused = anyRefused || l.ms < 0;
       ms.push_back(l.ms);
       kb.push_back(l.kb);
+    }
+    if (anyRefused) {
+      ++refused;
+      std::printf("%s %d %s %ld\n", action.c_str(), customers, kRefused, Median(kb));
+      continue;
     }
     const double m = Median(ms);
     if (m > kOverMs && !IsStartLine(action)) ++over;
     std::printf("%s %d %.1f %ld\n", action.c_str(), customers, m, Median(kb));
   }
+  for (const std::string& s : stalls) {
+    std::printf("%s\n", s.c_str());
+    if (std::atof(s.c_str() + 6) > kOverMs) ++longStalls;
+  }
   std::printf("over 100 ms: %d\n", over);
+  std::printf("refused: %d\n", refused);
+  std::printf("stalls over 100 ms: %d\n", longStalls);
   return 0;
 }

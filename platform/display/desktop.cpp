@@ -52,6 +52,8 @@ class Desktop : public ScreenObserver {
     cursor_ = cursor;
     Push(kCursor);
   }
+  FrameProgress Frames() const;
+
   void OnScreenComposed(const RECT& dirty) override {
     queue_.Note(dirty);
     // The display thread presents after its own composition.
@@ -82,6 +84,10 @@ class Desktop : public ScreenObserver {
   Uint32 eventType_ = (Uint32)-1;
   std::atomic<bool> composePending_{false};
   std::atomic<bool> presentPending_{false};
+  // Set before a composition's or present's pending flag is cleared and
+  // cleared after its present, so a frame reads as owed throughout.
+  std::atomic<bool> framing_{false};
+  std::atomic<uint64_t> framesShown_{0};
   std::atomic<bool> running_{false};
   int observerId_ = 0;
 
@@ -240,12 +246,14 @@ void Desktop::Handle(const SDL_Event& e) {
       ServeSdlClipboard();
       return;
     }
+    framing_ = true;
     if (e.user.code == kCompose) {
       composePending_ = false;
       Tick();
       ComposeScreen();
     }
     Present();
+    framing_ = false;
     return;
   }
   switch (e.type) {
@@ -408,6 +416,7 @@ void Desktop::PresentToWindowSurface(const Surface& s) {
     }
   }
   SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  ++framesShown_;
 }
 
 // The changed parts uploaded into the screen's texture, which the renderer
@@ -438,6 +447,17 @@ void Desktop::PresentThroughTexture(const Surface& s) {
   SDL_Rect all{0, 0, texW_, texH_};
   SDL_RenderCopy(renderer_, texture_, nullptr, &all);
   SDL_RenderPresent(renderer_);
+  ++framesShown_;
+}
+
+// The pending flags are read before framing_: a frame whose flag was just
+// cleared has framing_ set already.
+FrameProgress Desktop::Frames() const {
+  FrameProgress p;
+  p.owed = composePending_.load() || presentPending_.load();
+  p.owed = p.owed || framing_.load();
+  p.shown = framesShown_.load();
+  return p;
 }
 
 }  // namespace
@@ -447,5 +467,7 @@ bool StartDesktop(const DisplayOptions& options, std::string* error) {
 }
 
 void StopDesktop() { TheDesktop().Stop(); }
+
+FrameProgress DesktopFrames() { return TheDesktop().Frames(); }
 
 }  // namespace platform::display::detail

@@ -123,6 +123,10 @@ bool SaveScreenshot(const char* path) {
   return screen && platform::SaveSurfacePng(*screen, path);
 }
 
+FrameProgress Frames() {
+  return ActiveBackend() == Backend::Desktop ? detail::DesktopFrames() : FrameProgress{};
+}
+
 namespace detail {
 
 DWORD UiThreadId() {

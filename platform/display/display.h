@@ -18,6 +18,7 @@
 // the thread that called Start.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/base/wintypes.h"
@@ -53,5 +54,17 @@ Backend ActiveBackend();
 
 // Composes the screen and writes it to a PNG file (Windows or Linux path).
 bool SaveScreenshot(const char* path);
+
+// How far the desktop window has shown what the windows changed, for
+// watching the time from an input to its frame on the screen: `owed` while
+// a change waits to be composed or handed to the display server, or is
+// being so, and the number of frames handed over so far. The headless
+// screen shows nothing (it composes for screenshots only): it owes no frame
+// and counts none.
+struct FrameProgress {
+  bool owed = false;
+  uint64_t shown = 0;
+};
+FrameProgress Frames();
 
 }  // namespace platform::display

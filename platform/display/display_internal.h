@@ -13,6 +13,8 @@ namespace platform::display::detail {
 // cannot start (no reachable display).
 bool StartDesktop(const DisplayOptions& options, std::string* error);
 void StopDesktop();
+// The desktop window's frames (see Frames in display.h).
+FrameProgress DesktopFrames();
 
 // The desktop's clipboard over SDL's (desktop_clipboard.cpp), all on the
 // display thread: installed once the window is open, with `wake` getting the

@@ -10,16 +10,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/user/display_port.h"
 #include "platform/user/user.h"
 // After the platform's headers: these define None, Bool and Status as macros.
 #include <X11/Xatom.h>
@@ -127,7 +130,7 @@ class PresentChildProcess {
       waitpid(pid_, nullptr, 0);
     }
   }
-  bool Spawn() {
+  bool Spawn(const char* childTest = "DesktopPresentChild.PaintOnCommand") {
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) return false;
     posix_spawn_file_actions_t fa;
@@ -154,8 +157,8 @@ class PresentChildProcess {
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     char exe[] = "/proc/self/exe";
-    char filter[] = "--gtest_filter=DesktopPresentChild.PaintOnCommand";
-    char* argv[] = {exe, filter, nullptr};
+    std::string filter = std::string("--gtest_filter=") + childTest;
+    char* argv[] = {exe, filter.data(), nullptr};
     int rc = posix_spawn(&pid_, exe, &fa, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&fa);
     close(toChild[0]);
@@ -174,7 +177,8 @@ class PresentChildProcess {
       while ((nl = buffer_.find('\n')) != std::string::npos) {
         std::string line = buffer_.substr(0, nl);
         buffer_.erase(0, nl + 1);
-        if (line == "ready" || line == "painted" || line == "nodisplay") return line;
+        if (line == "ready" || line == "painted" || line == "nodisplay" || line.rfind("frame ", 0) == 0)
+          return line;
       }
       pollfd p{out_, POLLIN, 0};
       if (poll(&p, 1, 50) <= 0) continue;
@@ -297,6 +301,131 @@ TEST(DesktopPresent, ChangedPartsReachTheWindow) {
       server.WaitFor(
           {{{610, 450}, yellow}, {{200, 110}, blue}, {{320, 240}, kPresentBase}, {{599, 450}, kPresentBase}}),
       "");
+  child.Say("quit\n");
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+// ---- Frames ------------------------------------------------------------------
+
+// An overlay over the whole screen that draws nothing and, while held,
+// keeps the composition that reached it waiting.
+class HoldingOverlay : public ScreenOverlay {
+ public:
+  RECT Bounds() override { return RECT{0, 0, kPresentWidth, kPresentHeight}; }
+  void Paint(HDC, const RECT&) override {
+    std::unique_lock<std::mutex> g(lock_);
+    if (!hold_) return;
+    entered_ = true;
+    changed_.notify_all();
+    changed_.wait(g, [this] { return !hold_; });
+  }
+  void Hold() {
+    std::lock_guard<std::mutex> g(lock_);
+    hold_ = true;
+    entered_ = false;
+  }
+  bool WaitEntered() {
+    std::unique_lock<std::mutex> g(lock_);
+    return changed_.wait_for(g, std::chrono::milliseconds(kPresentWaitMs), [this] { return entered_; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> g(lock_);
+    hold_ = false;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool hold_ = false;
+  bool entered_ = false;
+};
+
+bool WaitFramesShown(uint64_t after) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPresentWaitMs);
+  for (;;) {
+    const FrameProgress p = Frames();
+    if (!p.owed && p.shown > after) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// The program: its window painted, then on "paint" one part painted blue
+// while the composition is held at the overlay, saying what the frames
+// read then ("frame held <owed> <shown moved>"), and once released, when
+// no frame is owed any more ("frame shown <shown moved>").
+TEST(DesktopFramesChild, HoldOnCommand) {
+  if (!std::getenv(kPresentChildVariable)) GTEST_SKIP() << "runs as the program of DesktopFrames";
+  DisplayOptions o;
+  o.width = kPresentWidth;
+  o.height = kPresentHeight;
+  o.title = kPresentTitle;
+  o.taskbar = false;
+  o.instanceChannel = false;
+  std::string error;
+  if (!Start(o, &error)) {
+    std::printf("nodisplay\n");
+    std::fflush(stdout);
+    GTEST_SKIP() << error;
+  }
+  HoldingOverlay overlay;
+  SetScreenOverlay(&overlay);
+  std::vector<PaintedPart> parts;
+  g_paintedParts = &parts;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = PresentChildProc;
+  wc.lpszClassName = "DesktopFramesChild";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND w = CreateWindowExA(0, "DesktopFramesChild", "", WS_POPUP | WS_VISIBLE, 0, 0, kPresentWidth,
+                           kPresentHeight, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  UpdateWindow(w);
+  PumpPresentChild();
+  ASSERT_TRUE(WaitFramesShown(0));
+  std::printf("ready\n");
+  std::fflush(stdout);
+  char line[128];
+  ASSERT_TRUE(std::fgets(line, sizeof line, stdin));
+  const uint64_t before = Frames().shown;
+  overlay.Hold();
+  parts.push_back(PaintedPart{RECT{100, 100, 400, 120}, RGB(0, 0, 200)});
+  InvalidateRect(w, &parts.back().rc, FALSE);
+  UpdateWindow(w);
+  PumpPresentChild();
+  ASSERT_TRUE(overlay.WaitEntered());
+  const FrameProgress held = Frames();
+  std::printf("frame held %d %d\n", held.owed ? 1 : 0, held.shown != before ? 1 : 0);
+  std::fflush(stdout);
+  overlay.Release();
+  const bool shown = WaitFramesShown(before);
+  std::printf("frame shown %d\n", shown ? 1 : 0);
+  std::fflush(stdout);
+  ASSERT_TRUE(std::fgets(line, sizeof line, stdin));
+  SetScreenOverlay(nullptr);
+  DestroyWindow(w);
+  PumpPresentChild();
+  g_paintedParts = nullptr;
+  Stop();
+}
+
+// A frame reads as owed while it is being composed, and once none is owed
+// the display server has it: the window's pixel is read once, not waited for.
+TEST(DesktopFrames, OwedUntilTheServerHasIt) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ServerView server;
+  if (!server.Open()) GTEST_SKIP() << "the display does not open";
+  PresentChildProcess child;
+  ASSERT_TRUE(child.Spawn("DesktopFramesChild.HoldOnCommand"));
+  const std::string first = child.Line();
+  if (first == "nodisplay") GTEST_SKIP() << "the program's display does not open";
+  ASSERT_EQ(first, "ready");
+  ASSERT_TRUE(server.Find(kPresentTitle));
+  child.Say("paint\n");
+  EXPECT_EQ(child.Line(), "frame held 1 0");
+  ASSERT_EQ(child.Line(), "frame shown 1");
+  EXPECT_EQ(server.Pixel(200, 110), RGB(0, 0, 200));
+  EXPECT_EQ(server.Pixel(200, 130), kPresentBase);
   child.Say("quit\n");
   EXPECT_EQ(child.Wait(), 0);
 }

@@ -1,0 +1,364 @@
+// How the felt benchmark sees the program from the side: when the screen
+// has settled after an input (the window threads and the frame on the
+// screen), the frames themselves where no desktop window shows them, and
+// the UI thread's stalls anywhere in the run.
+//
+// Settled: the program's window threads wait for messages with no sent,
+// posted or input message and no window owing a paint, no timer due that
+// was set after the input (a timer set by the input counts until it has
+// fired once; one slower than a second is background work), the screen
+// owes no frame of theirs, and so for 150 ms on end; the time is that of
+// the last activity seen. Timers that ran before the input (the card
+// reader's poll, a caret's blink) are not the input's: after the first
+// quiet moment, a thread found working without queued work counts when it
+// works 5 ms or more on end, and a frame counts when counted work came
+// before it since the last frame (the caret's blink is drawn too, but is
+// not what the user waits for).
+//
+// A frame: the display's composition of what the windows changed and its
+// hand-over to the display server, watched through platform::display::
+// Frames(); on the invisible screen, which composes nothing by itself, a
+// composer of the benchmark's own does the display thread's work (compose
+// on every change, copy the composed parts out as a present does).
+//
+// A stall: the UI thread busy without looking for a message for 50 ms or
+// more, wherever it falls (an action, the time between two, a background
+// timer's work).
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/gdi/surface.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/wait.h"
+#include "platform/user/core.h"
+#include "platform/user/display_port.h"
+#include "platform/user/queue.h"
+
+namespace felt {
+
+using Clock = std::chrono::steady_clock;
+
+inline double MsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+inline double MsSince(Clock::time_point from) { return MsBetween(from, Clock::now()); }
+
+// How long the screen stays quiet before it is taken as settled.
+constexpr double kQuietMs = 150;
+// Work without queued messages shorter than this is a timer of before.
+constexpr double kBusyRunMs = 5;
+// A timer the input set counts only when it runs at least this often.
+constexpr UINT kLongestScreenTimerMs = 1000;
+// How long one wait for the screen may take before the run gives it up.
+constexpr double kSettleTimeoutMs = 180000;
+// The UI thread busy this long without a look for messages is a stall.
+constexpr uint64_t kStallMs = 50;
+// How often the stall watch looks.
+constexpr int kStallLookUs = 1000;
+
+// ---- Frames ----------------------------------------------------------------
+
+// The display thread's work where no desktop window does it: composes the
+// screen on every change on a thread of its own and copies the composed
+// parts out, as the desktop's present copies them into its window.
+class FrameComposer : public platform::display::ScreenObserver {
+ public:
+  void Start() {
+    observer_ = platform::display::AddScreenObserver(this);
+    thread_ = std::thread([this] { Run(); });
+  }
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    platform::display::RemoveScreenObserver(observer_);
+  }
+
+  void OnScreenChanged() override {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      composeOwed_ = true;
+    }
+    changed_.notify_all();
+  }
+  void OnScreenComposed(const RECT& part) override {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      parts_.push_back(part);
+      // Composed by another thread (a lock of the screen, a screenshot):
+      // still to be presented.
+      if (std::this_thread::get_id() != thread_.get_id()) presentOwed_ = true;
+    }
+    changed_.notify_all();
+  }
+
+  platform::display::FrameProgress Frames() {
+    std::lock_guard<std::mutex> g(lock_);
+    return platform::display::FrameProgress{composeOwed_ || presentOwed_ || framing_, shown_};
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> g(lock_);
+    for (;;) {
+      changed_.wait(g, [this] { return stop_ || composeOwed_ || presentOwed_; });
+      if (stop_) return;
+      framing_ = true;
+      const bool compose = composeOwed_;
+      composeOwed_ = presentOwed_ = false;
+      g.unlock();
+      if (compose) platform::display::ComposeScreen();
+      const bool presented = Present();
+      g.lock();
+      framing_ = false;
+      if (presented) ++shown_;
+    }
+  }
+
+  // The composed parts copied out of the screen; false when there were none.
+  bool Present() {
+    std::vector<RECT> parts;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      parts.swap(parts_);
+    }
+    std::shared_ptr<platform::Surface> screen = platform::ScreenSurface();
+    if (parts.empty() || !screen || !screen->bits || screen->bpp != 32) return false;
+    if (width_ != screen->width || height_ != screen->height) {
+      width_ = screen->width;
+      height_ = screen->height;
+      picture_.assign(static_cast<size_t>(width_) * height_, 0);
+    }
+    for (const RECT& p : parts) {
+      const int left = std::max(0, static_cast<int>(p.left)), right = std::min(width_, static_cast<int>(p.right));
+      if (left >= right) continue;
+      for (int y = std::max(0, static_cast<int>(p.top)); y < std::min(height_, static_cast<int>(p.bottom)); ++y)
+        std::memcpy(&picture_[static_cast<size_t>(y) * width_ + left], screen->Row32(y) + left,
+                    static_cast<size_t>(right - left) * 4);
+    }
+    return true;
+  }
+
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool stop_ = false;
+  bool composeOwed_ = false;
+  bool presentOwed_ = false;
+  bool framing_ = false;
+  uint64_t shown_ = 0;
+  std::vector<RECT> parts_;
+  std::vector<uint32_t> picture_;
+  int width_ = 0, height_ = 0;
+  int observer_ = 0;
+  std::thread thread_;
+};
+
+// The composer of the invisible screen, when the run has one.
+inline FrameComposer*& Composer() {
+  static FrameComposer* composer = nullptr;
+  return composer;
+}
+
+inline platform::display::FrameProgress ReadFrames() {
+  if (FrameComposer* c = Composer()) return c->Frames();
+  return platform::display::Frames();
+}
+
+// ---- The window threads ------------------------------------------------------
+
+// The queues of the threads that own a visible top-level window.
+inline std::vector<std::shared_ptr<platform::user::MsgQueue>> WindowQueues() {
+  using namespace platform::user;
+  std::vector<DWORD> tids;
+  {
+    UserGuard g(UserLock());
+    for (Wnd* t : TopLevels())
+      if ((t->style & WS_VISIBLE) && !t->destroying && std::find(tids.begin(), tids.end(), t->tid) == tids.end())
+        tids.push_back(t->tid);
+  }
+  std::vector<std::shared_ptr<MsgQueue>> queues;
+  for (DWORD tid : tids)
+    if (std::shared_ptr<ThreadInfo> ti = ThreadById(tid); ti && ti->queue) queues.push_back(ti->queue);
+  return queues;
+}
+
+// What the window threads hold at one look.
+struct Look {
+  bool working = false;  // a thread handles something (not waiting for messages)
+  bool queued = false;   // a message, a paint or an input's timer is there
+  uint64_t lastLook = 0;  // the latest tick a thread looked for messages
+};
+
+// A timer by its window and id.
+using TimerKey = std::pair<HWND, UINT_PTR>;
+
+// Watches the window threads from one input on: the timers of before are
+// noted, and a timer the input set counts until it has fired once. Made
+// before any window, every timer is the input's.
+class ThreadWatch {
+ public:
+  ThreadWatch() {
+    for (auto& q : WindowQueues()) {
+      std::lock_guard<std::mutex> g(platform::WaitLock());
+      for (const platform::user::QTimer& t : q->timers) before_.emplace(TimerKey{t.hwnd, t.id}, t.due);
+    }
+  }
+
+  Look Now() {
+    Look look;
+    for (auto& q : WindowQueues()) {
+      std::lock_guard<std::mutex> g(platform::WaitLock());
+      if (q->dead) continue;
+      look.lastLook = std::max(look.lastLook, q->lastLook);
+      if (q->idle == 0) look.working = true;
+      if (!q->posted.empty() || !q->input.empty() || !q->sent.empty() || q->paintCount > 0) look.queued = true;
+      for (const platform::user::QTimer& t : q->timers) {
+        const TimerKey key{t.hwnd, t.id};
+        // A slow timer is background work (the SMS queue's sending), not
+        // the screen's.
+        if (before_.count(key) || t.interval > kLongestScreenTimerMs) continue;
+        auto [it, added] = firstDue_.emplace(key, t.due);
+        if (it->second == t.due) look.queued = true;  // not fired yet
+      }
+    }
+    return look;
+  }
+
+ private:
+  std::map<TimerKey, uint64_t> before_;
+  std::map<TimerKey, uint64_t> firstDue_;
+};
+
+// Waits for the screen to settle from `start` on (the screen taken as
+// active until `from` ms after it); the time of the last activity in ms
+// from `start`, or a negative value when it did not settle or `running`
+// turned false.
+inline double WaitSettled(ThreadWatch& watch, Clock::time_point start, const std::atomic<bool>& running,
+                          double from = 0) {
+  // The platform's ticks (the real clock's milliseconds) against `start`.
+  const double tickAtStart = static_cast<double>(platform::TickNow()) - MsSince(start);
+  double last = from;        // the end of the last activity seen
+  double workingSince = -1;  // a stretch of work without queued messages
+  bool settledOnce = false;
+  // Frames: whether counted work came since the last frame shown (the
+  // input itself did), and whether the frame owed now is the input's.
+  uint64_t shown = ReadFrames().shown;
+  bool countedSinceFrame = true;
+  bool frameCounts = false;
+  for (;;) {
+    const double now = MsSince(start);
+    const Look look = watch.Now();
+    bool active = look.queued;
+    if (look.working) {
+      if (workingSince < 0) workingSince = now;
+      // Until the first quiet moment everything the threads do is the
+      // input's; after it, short work is a timer of before.
+      active = active || !settledOnce || now - workingSince >= kBusyRunMs;
+    } else {
+      workingSince = -1;
+    }
+    // Work done between two looks shows as a thread's look for messages.
+    if (!settledOnce && look.lastLook) last = std::max(last, std::min(now, look.lastLook - tickAtStart));
+    if (active) countedSinceFrame = true;
+
+    const platform::display::FrameProgress f = ReadFrames();
+    if (f.owed && (countedSinceFrame || !settledOnce)) frameCounts = true;
+    bool frameActive = f.owed && frameCounts;
+    if (f.shown != shown) {
+      frameActive = frameActive || frameCounts || countedSinceFrame || !settledOnce;
+      shown = f.shown;
+      countedSinceFrame = active;
+      if (!f.owed) frameCounts = false;
+    }
+
+    if (active || frameActive) {
+      last = now;
+    } else {
+      settledOnce = true;
+      if (now - last >= kQuietMs) return last;
+    }
+    if (!running || now > kSettleTimeoutMs) return -1;
+    std::this_thread::sleep_for(std::chrono::microseconds(250));
+  }
+}
+
+// ---- Stalls --------------------------------------------------------------------
+
+// Watches the UI thread for the whole run and prints `stall <ms> <action>`
+// for each stall, naming the action last given.
+class StallWatch {
+ public:
+  explicit StallWatch(DWORD uiThread) : uiThread_(uiThread) {}
+  ~StallWatch() { Stop(); }
+
+  void Start() { thread_ = std::thread([this] { Run(); }); }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  // The action whose input was given last (a string that lives for the run).
+  void SetAction(const char* name) { action_ = name; }
+  const char* Action() const { return action_; }
+
+ private:
+  void Run() {
+    std::shared_ptr<platform::user::MsgQueue> queue;
+    bool inStall = false;
+    uint64_t stallFrom = 0, lastSeen = 0;
+    while (!stop_) {
+      std::this_thread::sleep_for(std::chrono::microseconds(kStallLookUs));
+      if (!queue) {
+        std::shared_ptr<platform::user::ThreadInfo> ti = platform::user::ThreadById(uiThread_);
+        if (!ti || !ti->queue) continue;
+        queue = ti->queue;
+      }
+      int idle;
+      uint64_t looked;
+      {
+        std::lock_guard<std::mutex> g(platform::WaitLock());
+        idle = queue->idle;
+        looked = queue->lastLook;
+      }
+      const uint64_t now = platform::TickNow();
+      if (!inStall) {
+        if (idle == 0 && now - looked >= kStallMs) {
+          inStall = true;
+          stallFrom = looked;
+          lastSeen = now;
+        }
+        continue;
+      }
+      if (idle == 0 && looked == stallFrom) {
+        lastSeen = now;
+        continue;
+      }
+      // Over: it ended with the thread's next look for a message.
+      const uint64_t end = looked != stallFrom ? looked : lastSeen;
+      std::printf("stall %llu %s\n", static_cast<unsigned long long>(end - stallFrom), action_.load());
+      std::fflush(stdout);
+      inStall = false;
+    }
+  }
+
+  const DWORD uiThread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<const char*> action_{"launch"};
+  std::thread thread_;
+};
+
+}  // namespace felt
