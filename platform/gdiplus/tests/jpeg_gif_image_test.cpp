@@ -76,8 +76,11 @@ TEST_F(JpegGifImage, FilesDecodeWithTheirPixelsAndFormat) {
 TEST_F(JpegGifImage, DamagedFilesAreUnknownAndImpossibleOnesRefused) {
   Bytes jpeg = picturetest::TwoColourJpeg(JpegKind::Baseline, 16, 16, 0xFF0000, 0x0000FF);
   Bytes gif = picturetest::WriteGif(4, 4, {0, 0xFFFFFF}, {picturetest::Frame(0, 0, 4, 4, [](int x, int) { return x % 2; })});
-  Bytes wide = gif;
-  wide[6] = 0x00;  // a screen 0x9000 wide: more than any image read
+  // A screen 0x9000 wide, more than any image read, over a frame whose
+  // data could fill it.
+  Bytes wide = picturetest::WriteGif(
+      32, 32, {0, 0xFFFFFF}, {picturetest::Frame(0, 0, 32, 32, [](int x, int y) { return (x * x + y * 3) % 2; })});
+  wide[6] = 0x00;
   wide[7] = 0x90;
   wide[8] = 1;
   wide[9] = 0;
