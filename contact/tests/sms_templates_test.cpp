@@ -327,7 +327,10 @@ TEST_F(SmsTemplatesTest, ManagementModeShowsOnlyTheTemplatesAndStillEdits) {
   };
   dlg.DoModal();
   EXPECT_EQ(title, "短信模板");
-  EXPECT_EQ(width, kTemplateManagerWidth);
+  // Cut to the template group: as wide as the manager's width, and wider
+  // by what the template buttons' captions took.
+  EXPECT_GE(width, kTemplateManagerWidth);
+  EXPECT_LT(width, kTemplateManagerWidth + 40);
   EXPECT_FALSE(editVisible);
   EXPECT_FALSE(sendVisible);
   EXPECT_EQ(dlg.editorsOpened, 1);
