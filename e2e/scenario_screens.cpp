@@ -185,22 +185,6 @@ TEST(EndToEnd, Screens) {
     HWND frame = LogIn();
     ASSERT_TRUE(frame);
     Settle();
-    // ---- The menu bar by the mouse ----
-    // With 开始 open, a click on the title 部门 opens 部门's menu.
-    const std::vector<BarItem> titles = BarItems(MenuBarWindow(frame));
-    const int start = TitleIndex(titles, "开始"), staff = TitleIndex(titles, "部门");
-    checks.push_back({"the menu bar shows 开始 and 部门", start >= 0 && staff > start});
-    if (start >= 0 && staff > start) {
-      ClickAt(MiddleOf(titles[start].rect));
-      checks.push_back({"a click on 开始 opens its menu", WaitUntil([] { return PopupOffers("管理员"); }, 3000)});
-      ClickAt(MiddleOf(titles[staff].rect));
-      checks.push_back({"a click on 部门 then opens 部门's menu", WaitUntil([] { return PopupOffers("门市"); }, 3000)});
-      shooter.Shoot("menu-click", [] { return PopupOffers("门市"); });
-      Key(VK_ESCAPE);
-      Key(VK_ESCAPE);
-      checks.push_back({"Esc closes the menus", WaitUntil([] { return OpenPopupBar() == nullptr; }, 3000)});
-    }
-
     checks.push_back({"a shop assistant is added", AddStaffName(frame, ID_MENU_STAFF_SHOP, "门市", "小李")});
     checks.push_back({"and a second one", AddStaffName(frame, ID_MENU_STAFF_SHOP, "门市", "小王")});
 
@@ -334,6 +318,27 @@ TEST(EndToEnd, Screens) {
       shooter.Shoot("sms-templates", [&] { return ShownIn(templates, IDC_MSG_DELETE); });
       Key(VK_ESCAPE);
       checks.push_back({"the template manager closes", WaitGone("短信模板")});
+    }
+
+    // ---- The menu bar by the mouse ----
+    // With 开始 open, a click on the title 部门 opens 部门's menu.
+    const std::vector<BarItem> titles = BarItems(MenuBarWindow(frame));
+    const int start = TitleIndex(titles, "开始"), staff = TitleIndex(titles, "部门");
+    checks.push_back({"the menu bar shows 开始 and 部门", start >= 0 && staff > start});
+    if (start >= 0 && staff > start) {
+      ClickAt(MiddleOf(titles[start].rect));
+      checks.push_back({"a click on 开始 opens its menu", WaitUntil([] { return PopupOffers("管理员"); }, 3000)});
+      ClickAt(MiddleOf(titles[staff].rect));
+      checks.push_back({"a click on 部门 then opens 部门's menu", WaitUntil([] { return PopupOffers("门市"); }, 3000)});
+      shooter.Shoot("menu-click", [] { return PopupOffers("门市"); });
+      Key(VK_ESCAPE);
+      Key(VK_ESCAPE);
+      checks.push_back({"Esc closes the menus", WaitUntil([] { return OpenPopupBar() == nullptr; }, 3000)});
+      // The mouse leaves the menu bar for what follows.
+      RECT area{};
+      ::GetWindowRect(frame, &area);
+      platform::display::MoveMouseTo((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+      Settle();
     }
 
     // ---- The screen changes its size ----
