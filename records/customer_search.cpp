@@ -47,7 +47,7 @@ constexpr KeywordPlace kKeywordAlone{55, 14, 124, 20};
 // gap kept below the group's caption, between the two date radios and
 // above the group's lower frame.
 constexpr int kRadioMarkHeight = 13;
-constexpr int kRadioGap = 2;
+constexpr int kRadioGap = 3;
 // The texts of the controls of the date row that have no id of their own.
 constexpr const char* kQuickGroup = "快速查询";
 constexpr const char* kFromLabel = "从";

@@ -155,7 +155,7 @@ TEST_F(CustomerSearchTest, TheFieldBoxAndTheKeywordRow) {
 // from the group's caption and lower frame line by a gap, the frame still
 // shown by the page; the pickers are level with the middle of the two.
 TEST_F(CustomerSearchTest, TheDateRadiosStackInsideTheirGroupWithRoomAround) {
-  constexpr int kGap = 2;
+  constexpr int kGap = 3;
   auto placed = [&](int id) {
     CRect r;
     pane_->GetDlgItem(id)->GetWindowRect(&r);
