@@ -14,8 +14,8 @@
 namespace {
 
 constexpr const char* kPlaceholder = "$K";
-// Clear of a button's face edge on either side of its caption.
-constexpr int kCaptionRoom = 4;
+// The template group's caption (a label without an id of its own).
+constexpr const char* kTemplateGroup = "短信模板";
 constexpr const char* kTitleSend = "发送短信";
 constexpr const char* kTitleManage = "短信模板";
 
@@ -79,14 +79,45 @@ void dlg_msg_m::DoDataExchange(CDataExchange* pDX) {
   DDV_MaxChars(pDX, m_strContentText, kSmsMaxBytes);
 }
 
+int dlg_msg_m::FitTemplateButtons() {
+  // The three template buttons share their row, each wide enough for its
+  // caption with room around it; where the row outgrows the template
+  // group, the group and its list widen along, and what lies right of the
+  // group moves over as the window widens.
+  HWND group = ChildWithText(m_hWnd, kTemplateGroup);
+  if (!group) return 0;
+  CRect before;
+  ::GetWindowRect(group, &before);
+  ScreenToClient(&before);
+  FitRowInGroup(group,
+                {{{::GetDlgItem(m_hWnd, IDC_MSG_ADD)}},
+                 {{::GetDlgItem(m_hWnd, IDC_MSG_EDIT)}},
+                 {{::GetDlgItem(m_hWnd, IDC_MSG_DELETE)}}},
+                kButtonCaptionRoom);
+  CRect after;
+  ::GetWindowRect(group, &after);
+  ScreenToClient(&after);
+  const int widening = after.right - before.right;
+  if (widening <= 0) return 0;
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  for (CWnd* w = GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) {
+    CRect r;
+    w->GetWindowRect(&r);
+    ScreenToClient(&r);
+    if (r.left >= before.right) w->SetWindowPos(nullptr, r.left + widening, r.top, 0, 0, flags | SWP_NOSIZE);
+  }
+  CRect list;
+  m_listTemplates.GetWindowRect(&list);
+  m_listTemplates.SetWindowPos(nullptr, 0, 0, list.Width() + widening, list.Height(), flags | SWP_NOMOVE);
+  CRect window;
+  GetWindowRect(&window);
+  SetWindowPos(nullptr, 0, 0, window.Width() + widening, window.Height(), flags | SWP_NOMOVE);
+  return widening;
+}
+
 BOOL dlg_msg_m::OnInitDialog() {
   CDialog::OnInitDialog();
-  // The three template buttons share their row, each wide enough for its
-  // caption.
-  FitColumnsToTexts({{{::GetDlgItem(m_hWnd, IDC_MSG_ADD)}},
-                     {{::GetDlgItem(m_hWnd, IDC_MSG_EDIT)}},
-                     {{::GetDlgItem(m_hWnd, IDC_MSG_DELETE)}}},
-                    kCaptionRoom);
+  const int widening = FitTemplateButtons();
   if (m_bSendMode) {
     SetWindowText(kTitleSend);
   } else {
@@ -95,7 +126,7 @@ BOOL dlg_msg_m::OnInitDialog() {
     m_editContent.ShowWindow(SW_HIDE);
     CRect r;
     GetWindowRect(&r);
-    SetWindowPos(nullptr, 0, 0, kTemplateManagerWidth, r.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(nullptr, 0, 0, kTemplateManagerWidth + widening, r.Height(), SWP_NOMOVE | SWP_NOZORDER);
   }
   if (g_pDb) {
     g_pDb->Query(kSqlLoadTemplates);

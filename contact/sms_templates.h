@@ -75,6 +75,9 @@ class dlg_msg_m : public CDialog {
   bool SelectedName(int* index, CString* name);
   // "你无权执行该操作" and false without 卡编.
   bool MayEdit();
+  // Gives the template buttons room for their captions; returns how far
+  // the window widened for them.
+  int FitTemplateButtons();
 };
 
 class Dlg_MsgEdit : public CDialog {

@@ -42,8 +42,8 @@ BOOL dlg_input_shengri::OnInitDialog() {
   m_comboKind.SetCurSel(m_bLunar ? 1 : 0);
   m_picker.SetFormat("yyyy-MM");
   SetPickerDate(&m_picker, m_nYear, m_nMonth, m_nDay);
-  // Both spin arrows at the size the skin draws them.
-  HeightenClientTo(m_picker.m_hWnd, kSpinButtonsHeight);
+  // The picker and the kind's list share their row.
+  ShareRowWith(m_picker.m_hWnd, m_comboKind.m_hWnd);
   m_calendar.m_nDay = m_nDay;
   m_calendar.m_bLayoutStale = true;
   Synchronise();

@@ -98,15 +98,12 @@ CString WidestDigits(HWND control, const char* text) {
   return shown;
 }
 
-bool HeightenClientTo(HWND control, int height) {
-  if (!control || !::IsWindow(control)) return false;
-  RECT window{}, client{};
-  ::GetWindowRect(control, &window);
-  ::GetClientRect(control, &client);
-  if (client.bottom - client.top >= height) return false;
-  const int borders = (window.bottom - window.top) - (client.bottom - client.top);
-  ::SetWindowPos(control, nullptr, 0, 0, window.right - window.left, borders + height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+bool ShareRowWith(HWND control, HWND neighbour) {
+  if (!control || !::IsWindow(control) || !neighbour || !::IsWindow(neighbour)) return false;
+  const RECT mine = RectInParent(control), theirs = RectInParent(neighbour);
+  if (mine.top == theirs.top && mine.bottom - mine.top == theirs.bottom - theirs.top) return false;
+  ::SetWindowPos(control, nullptr, mine.left, theirs.top, mine.right - mine.left, theirs.bottom - theirs.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
 }
 

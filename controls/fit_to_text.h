@@ -10,6 +10,10 @@
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
 
+// The room a push button keeps clear on either side of its caption, inside
+// the face's edge.
+inline constexpr int kButtonCaptionRoom = 8;
+
 // The extent of `text` (GBK, one line) in the font the control draws with
 // (WM_GETFONT; the default GUI font when it has none).
 SIZE TextExtentIn(HWND control, const char* text);
@@ -28,13 +32,10 @@ bool WidenToText(HWND control, const char* text, int room);
 // when it was widened.
 bool WidenToWidth(HWND control, int width);
 
-// The height a picker's spin buttons need for both arrows at the size the
-// program's skin draws them: two halves as high as its spin images.
-inline constexpr int kSpinButtonsHeight = 2 * 11;
-
-// Heightens the control, its top edge kept, so that its client area is at
-// least `height` pixels high. True when it was heightened.
-bool HeightenClientTo(HWND control, int height);
+// Gives the control the top edge and height of `neighbour` beside it in
+// the same row (a picker beside a drop-down list), its left edge and width
+// kept. True when it moved or changed its height.
+bool ShareRowWith(HWND control, HWND neighbour);
 
 // ---- Controls side by side ----
 

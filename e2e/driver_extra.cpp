@@ -2,6 +2,9 @@
 
 #include "app/res/records_ids.h"
 #include "controls/res/input_ids.h"
+#include "platform/access/oleacc.h"
+#include "platform/base/codepage.h"
+#include "platform/com/bstr.h"
 #include "platform/comctl/commctrl.h"
 
 namespace e2e {
@@ -59,6 +62,49 @@ bool TickInList(HWND list, const std::vector<std::string>& texts) {
     if ((state >> 12) != 2) return false;  // state image 2: ticked
   }
   return true;
+}
+
+HWND MenuBarWindow(HWND frame) { return DescendantWithText(frame, "Menu Bar", "KTToolBar"); }
+
+std::vector<BarItem> BarItems(HWND bar) {
+  std::vector<BarItem> items;
+  IAccessible* access = nullptr;
+  if (!bar || FAILED(::AccessibleObjectFromWindow(bar, OBJID_CLIENT, IID_IAccessible,
+                                                  reinterpret_cast<void**>(&access))) ||
+      !access)
+    return items;
+  LONG count = 0;
+  access->get_accChildCount(&count);
+  for (LONG child = 1; child <= count; ++child) {
+    VARIANT id;
+    ::VariantInit(&id);
+    id.vt = VT_I4;
+    id.lVal = child;
+    BarItem item;
+    LONG x = 0, y = 0, w = 0, h = 0;
+    if (access->accLocation(&x, &y, &w, &h, id) != S_OK || w <= 0 || h <= 0) continue;
+    item.rect = RECT{x, y, x + w, y + h};
+    BSTR name = nullptr;
+    if (SUCCEEDED(access->get_accName(id, &name)) && name) {
+      item.name = platform::Utf16ToGbk(std::u16string(name));
+      ::SysFreeString(name);
+    }
+    items.push_back(item);
+  }
+  access->Release();
+  return items;
+}
+
+HWND OpenPopupBar() {
+  HWND found = nullptr;
+  ::EnumWindows(
+      [](HWND w, LPARAM lp) -> BOOL {
+        if (!::IsWindowVisible(w) || ClassOf(w) != "KTPopupBar") return TRUE;
+        *reinterpret_cast<HWND*>(lp) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
 }  // namespace e2e

@@ -28,4 +28,19 @@ bool AddStaffName(HWND frame, unsigned command, const char* caption, const char*
 // boxes), each by selecting the row and pressing the space bar.
 bool TickInList(HWND list, const std::vector<std::string>& texts);
 
+// ---- Menus drawn by the toolkit ----
+
+// An item of a toolkit bar as a screen reader finds it: its accessible
+// name and its place on the screen.
+struct BarItem {
+  std::string name;  // GBK
+  RECT rect{};
+};
+// The main window's menu bar (the toolkit's bar titled "Menu Bar").
+HWND MenuBarWindow(HWND frame);
+// The visible items of a toolkit bar (menu bar, popup menu), in order.
+std::vector<BarItem> BarItems(HWND bar);
+// The toolkit's popup menu on the screen (a visible popup bar), or null.
+HWND OpenPopupBar();
+
 }  // namespace e2e

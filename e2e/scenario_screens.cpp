@@ -36,7 +36,7 @@
 namespace e2e {
 namespace {
 
-constexpr int kCustomerTab = 0, kCardTab = 1, kFollowUpTab = 2, kStaffTab = 4, kSourcesTab = 6;
+constexpr int kCustomerTab = 0, kCardTab = 1, kFollowUpTab = 2, kStaffTab = 4, kResultsTab = 5, kSourcesTab = 6;
 // The customer page's lower strip: daily reminders, record search,
 // follow-up coverage.
 constexpr int kRemindersStrip = 0, kSearchStrip = 1, kCoverageStrip = 2;
@@ -131,6 +131,18 @@ int DarkTopCornerPixels(HWND window, int side) {
       }
   return dark;
 }
+
+// The index of the bar item whose name holds `text`, or -1.
+int TitleIndex(const std::vector<BarItem>& items, const char* text) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].name.find(text) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
+
+POINT MiddleOf(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+
+// The toolkit's popup menu is open and offers an item naming `text`.
+bool PopupOffers(const char* text) { return TitleIndex(BarItems(OpenPopupBar()), text) >= 0; }
 
 // A "yyyy-MM" picker set by the keyboard: its year field, then its month.
 void SetYearMonth(HWND picker, int year, int month) {
@@ -264,6 +276,20 @@ TEST(EndToEnd, Screens) {
     checks.push_back({"the staff page offers 门市",
                       ChooseInCombo(Descendant(PageOfTab(kStaffTab), IDC_STATS_ROLE), "门市")});
     shooter.Shoot("stats-staff-data", [&] { return ShownIn(PageOfTab(kStaffTab), IDC_STATS_CHART); });
+    // The staff added after the page was made are offered on it.
+    ClickTab(PanelTabs(), kResultsTab);
+    checks.push_back({"the results page offers the shop assistant added today",
+                      ChooseInCombo(Descendant(PageOfTab(kResultsTab), IDC_STATS_STAFF), "门市*->小李")});
+    shooter.Shoot("stats-results-data", [&] { return ShownIn(PageOfTab(kResultsTab), IDC_STATS_CHART); });
+
+    // ---- The packages ----
+    Command(frame, ID_MENU_PACKAGES);
+    HWND packages = WaitForTop("套系管理");
+    checks.push_back({"the packages open", packages != nullptr});
+    if (packages) {
+      shooter.Shoot("packages", [&] { return ShownIn(packages, IDC_TAOXI_EDIT_LINE); });
+      checks.push_back({"the packages close", Dismiss(packages, "套系管理")});
+    }
 
     // ---- The card page and its dialog ----
     ClickTab(PanelTabs(), kCardTab);
@@ -293,6 +319,42 @@ TEST(EndToEnd, Screens) {
       Key(VK_ESCAPE);
       checks.push_back({"the template manager closes", WaitGone("短信模板")});
     }
+
+    // ---- The menu bar by the mouse ----
+    // With 开始 open, a click on the title 部门 opens 部门's menu.
+    const std::vector<BarItem> titles = BarItems(MenuBarWindow(frame));
+    const int start = TitleIndex(titles, "开始"), staff = TitleIndex(titles, "部门");
+    checks.push_back({"the menu bar shows 开始 and 部门", start >= 0 && staff > start});
+    if (start >= 0 && staff > start) {
+      ClickAt(MiddleOf(titles[start].rect));
+      checks.push_back({"a click on 开始 opens its menu", WaitUntil([] { return PopupOffers("管理员"); }, 3000)});
+      ClickAt(MiddleOf(titles[staff].rect));
+      checks.push_back({"a click on 部门 then opens 部门's menu", WaitUntil([] { return PopupOffers("门市"); }, 3000)});
+      shooter.Shoot("menu-click", [] { return PopupOffers("门市"); });
+      Key(VK_ESCAPE);
+      Key(VK_ESCAPE);
+      checks.push_back({"Esc closes the menus", WaitUntil([] { return OpenPopupBar() == nullptr; }, 3000)});
+      // The mouse leaves the menu bar for what follows.
+      RECT area{};
+      ::GetWindowRect(frame, &area);
+      platform::display::MoveMouseTo((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+      Settle();
+    }
+
+    // ---- The screen changes its size ----
+    // The maximised main window takes the new screen's work area at once.
+    checks.push_back({"the main window is maximised", ::IsZoomed(frame) != FALSE});
+    auto fillsWorkArea = [&] {
+      RECT window{}, work = platform::display::WorkArea();
+      ::GetWindowRect(frame, &window);
+      return window.left <= work.left && window.top <= work.top && window.right >= work.right &&
+             window.bottom >= work.bottom && window.right - window.left < work.right - work.left + 16;
+    };
+    platform::display::ResizeScreen(1024, 768);
+    checks.push_back({"at 1024x768 the main window fills the work area", WaitUntil(fillsWorkArea, 5000)});
+    shooter.Shoot("screen-1024x768", fillsWorkArea);
+    platform::display::ResizeScreen(1280, 800);
+    checks.push_back({"and again at 1280x800", WaitUntil(fillsWorkArea, 5000)});
   });
   ExpectAll(checks);
 }

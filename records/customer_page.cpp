@@ -29,8 +29,10 @@ constexpr UINT_PTR kFadeTimer = 1;
 constexpr UINT kFadeMs = 100;
 constexpr BYTE kOpaque = 255;
 
-// Heights of the lower pane, the totals line and the tab strip.
-constexpr int kPaneHeight = 100;
+// Heights of the lower pane, the totals line and the tab strip. The pane
+// shows the record search's two groups with both date radios stacked in
+// them.
+constexpr int kPaneHeight = 111;
 constexpr int kBarHeight = 20;
 
 // The strip's skin, beside the program, and where its pieces lie in the

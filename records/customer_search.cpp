@@ -43,11 +43,15 @@ struct KeywordPlace {
 constexpr KeywordPlace kKeywordWithOperator{87, 14, 92, 20};
 constexpr KeywordPlace kKeywordAlone{55, 14, 124, 20};
 
-// The height of the round mark the skin draws for a radio button, and how
-// far the date group's lower frame may sink for two of them: the page
-// shows its panes one row higher than their templates' lowest frame.
+// The height of the round mark the skin draws for a radio button, and the
+// gap kept below the group's caption, between the two date radios and
+// above the group's lower frame.
 constexpr int kRadioMarkHeight = 13;
-constexpr int kGroupFrameSink = 1;
+constexpr int kRadioGap = 3;
+// The texts of the controls of the date row that have no id of their own.
+constexpr const char* kQuickGroup = "快速查询";
+constexpr const char* kFromLabel = "从";
+constexpr const char* kToLabel = "到";
 
 // The customer column of a caption, -1 when none.
 int EntryOfCaption(const char* caption) {
@@ -136,13 +140,15 @@ BOOL dlg_listfindok::OnInitDialog() {
 }
 
 void dlg_listfindok::StackDateRadios() {
-  // Each radio as high as its mark or its text, stacked from the group's
-  // lower frame line up; the frame sinks by the one row the page shows
-  // below the template's when the two would not fit above it.
+  // Each radio as high as its mark or its text, stacked below the group's
+  // caption with a gap above, between and below them; the frame (and the
+  // quick-query group beside it, which shares the row) sinks as far as
+  // that needs. The date row beside the radios is centred on them.
   CWnd* first = GetDlgItem(IDC_LISTFIND_BY_ORDER_DATE);
   CWnd* second = GetDlgItem(IDC_LISTFIND_BY_SHOOT_DATE);
   if (!first || !second || !m_dateGroup.GetSafeHwnd()) return;
   const int height = std::max<int>(kRadioMarkHeight, TextExtentIn(first->m_hWnd, kOrderDateField).cy);
+  const int caption = TextExtentIn(m_dateGroup.m_hWnd, kOrderDateField).cy;
   CRect top, bottom, group;
   first->GetWindowRect(&top);
   second->GetWindowRect(&bottom);
@@ -150,17 +156,34 @@ void dlg_listfindok::StackDateRadios() {
   ScreenToClient(&top);
   ScreenToClient(&bottom);
   ScreenToClient(&group);
-  if (bottom.top >= top.bottom && top.Height() >= height && bottom.Height() >= height &&
-      bottom.bottom < group.bottom)
-    return;
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-  if (top.top + 2 * height >= group.bottom - 1) {
-    group.bottom += kGroupFrameSink;
-    m_dateGroup.SetWindowPos(nullptr, 0, 0, group.Width(), group.Height(), flags | SWP_NOMOVE);
+  const int firstTop = group.top + caption + kRadioGap;
+  const int secondTop = firstTop + height + kRadioGap;
+  const int frameLine = secondTop + height + kRadioGap;
+  first->SetWindowPos(nullptr, top.left, firstTop, top.Width(), height, flags);
+  second->SetWindowPos(nullptr, bottom.left, secondTop, bottom.Width(), height, flags);
+  if (group.bottom < frameLine + 1) {
+    for (CWnd* frame : {static_cast<CWnd*>(&m_dateGroup), CWnd::FromHandle(ChildWithText(m_hWnd, kQuickGroup))}) {
+      if (!frame || !frame->GetSafeHwnd()) continue;
+      CRect r;
+      frame->GetWindowRect(&r);
+      ScreenToClient(&r);
+      frame->SetWindowPos(nullptr, 0, 0, r.Width(), frameLine + 1 - r.top, flags | SWP_NOMOVE);
+    }
   }
-  const int lowest = group.bottom - 1;  // the frame line
-  second->SetWindowPos(nullptr, bottom.left, lowest - height, bottom.Width(), height, flags);
-  first->SetWindowPos(nullptr, top.left, lowest - 2 * height, top.Width(), height, flags);
+  // The pickers and their labels, and the quick query's button, level
+  // with the middle of the two radios.
+  const int middle = (firstTop + secondTop + height) / 2;
+  for (int id : {IDC_LISTFIND_FROM, IDC_LISTFIND_TO, IDC_LISTFIND_RECENT}) CentreOnRow(GetDlgItem(id), middle);
+  for (const char* label : {kFromLabel, kToLabel}) CentreOnRow(CWnd::FromHandle(ChildWithText(m_hWnd, label)), middle);
+}
+
+void dlg_listfindok::CentreOnRow(CWnd* control, int middle) {
+  if (!control || !control->GetSafeHwnd()) return;
+  CRect r;
+  control->GetWindowRect(&r);
+  ScreenToClient(&r);
+  control->SetWindowPos(nullptr, r.left, middle - r.Height() / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void dlg_listfindok::OnOK() { Search(); }

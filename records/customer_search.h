@@ -63,7 +63,10 @@ class dlg_listfindok : public CDialog {
  private:
   // Moves the keyword box and shows the operator box as the field needs.
   void AdaptKeywordRow();
-  // Stacks the two date radios without overlap inside their group, whose
-  // frame is lowered below them where the template's does not leave room.
+  // Stacks the two date radios apart from each other inside their group,
+  // clear of its caption and its frame, which is lowered below them where
+  // the template's does not leave room; the date row is centred on them.
   void StackDateRadios();
+  // Moves the control so that its middle lies on the row `middle`.
+  void CentreOnRow(CWnd* control, int middle);
 };

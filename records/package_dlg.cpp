@@ -11,6 +11,7 @@
 #include "app/res/commands_ids.h"
 #include "app/sql_fits.h"
 #include "app/user_rights.h"
+#include "controls/fit_to_text.h"
 #include "records/catalogue_writes.h"
 #include "records/package_line_dlg.h"
 
@@ -19,6 +20,9 @@ namespace {
 // Columns of the line list.
 enum LineColumn { kColumnId = 0, kColumnName = 1, kColumnQuantity = 2 };
 constexpr int kMenuPopup = 0;
+// The line list keeps at least this width for its two columns when it
+// gives width to the buttons beside it.
+constexpr int kLinesListNeed = 160;
 
 constexpr char kNoRight[] = "没有足够的权限!";
 
@@ -60,6 +64,13 @@ BOOL dlg_taoxi::OnInitDialog() {
   m_packages.SetCurSel(0);
   ShowLines();
   m_lines.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  // The content buttons' column widens for its captions with a button's
+  // room around them; the list beside it gives up the width.
+  FitColumnsToTexts({{{m_lines.m_hWnd, nullptr, kLinesListNeed}},
+                     {{::GetDlgItem(m_hWnd, IDC_TAOXI_ADD_LINE)},
+                      {::GetDlgItem(m_hWnd, IDC_TAOXI_EDIT_LINE)},
+                      {::GetDlgItem(m_hWnd, IDC_TAOXI_DELETE_LINE)}}},
+                    kButtonCaptionRoom);
   return TRUE;
 }
 

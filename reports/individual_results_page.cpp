@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/db_manager.h"
 #include "app/page_globals.h"
 #include "app/sql_fits.h"
 #include "app/text_utils.h"
+#include "controls/fit_to_text.h"
 #include "platform/data/sqlquote.h"
 #include "records/staff_lists.h"
 #include "reports/line_chart.h"
@@ -53,18 +55,49 @@ BOOL dlg_YingLouYeJi::OnInitDialog() {
   m_date.SetFormat("yyyy");
   WhitenCaption(m_yearLabel);
   WhitenCaption(m_staffLabel);
-  // Each list's names go in front of those already there, in their stored
-  // order; inserting at a position does not sort.
+  FillStaffSelector();
+  ShareRowWith(m_date.m_hWnd, m_staff.m_hWnd);
+  return TRUE;
+}
+
+std::vector<CString> dlg_YingLouYeJi::StaffEntries() {
+  // Each list's names go in front of those of the lists before it, in
+  // their stored order: the last role's names come first.
+  std::vector<CString> entries;
   for (int k = 0; g_pStaffLists && k < kStaffRoleCount; ++k) {
     const StaffList& list = g_pStaffLists[k];
-    for (int i = list.nCount - 1; i >= 0; --i) {
+    std::vector<CString> names;
+    for (int i = 0; i < list.nCount; ++i) {
       CString entry;
       entry.Format("%s%s%s", list.szCaption, kEntrySeparator, list.strNames[i].GetString());
-      m_staff.InsertString(0, entry);
+      names.push_back(entry);
     }
-    m_staff.SetCurSel(0);
+    entries.insert(entries.begin(), names.begin(), names.end());
   }
-  return TRUE;
+  return entries;
+}
+
+void dlg_YingLouYeJi::FillStaffSelector() {
+  if (!m_staff.GetSafeHwnd()) return;
+  const std::vector<CString> entries = StaffEntries();
+  std::vector<CString> shown;
+  for (int i = 0; i < m_staff.GetCount(); ++i) {
+    CString entry;
+    m_staff.GetLBText(i, entry);
+    shown.push_back(entry);
+  }
+  if (shown == entries) return;
+  // The member picked before stays picked while the lists still hold them.
+  CString picked;
+  if (m_staff.GetCurSel() >= 0) m_staff.GetLBText(m_staff.GetCurSel(), picked);
+  m_staff.ResetContent();
+  int keep = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    // Inserting at a position does not sort.
+    m_staff.InsertString(static_cast<int>(i), entries[i]);
+    if (!picked.IsEmpty() && entries[i] == picked) keep = static_cast<int>(i);
+  }
+  m_staff.SetCurSel(entries.empty() ? -1 : keep);
 }
 
 void dlg_YingLouYeJi::OnDateChange(NMHDR*, LRESULT* pResult) {

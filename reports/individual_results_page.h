@@ -3,13 +3,14 @@
 // line chart titled with the name and the year.
 //
 // The selector lists "role*->name" for the names of the ten staff roles as
-// they stood when the page was created: the last role's names first, the
-// first role's last. A record counts for the member when the name stands in
+// they stand when the page is shown: the last role's names first, the
+// first role's last; the member picked stays picked while listed. A record counts for the member when the name stands in
 // that role's column, in the month its date gives; a date that does not
 // read as three numbers, or whose month is not 1 to 12, counts nowhere.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/res/reports_ids.h"
 #include "reports/statistics_page.h"
@@ -20,6 +21,10 @@ class dlg_YingLouYeJi : public StatisticsPage {
   static constexpr int kMonths = 12;
   explicit dlg_YingLouYeJi(CWnd* pParent = nullptr);
 
+  // Lists the staff as the lists hold them now, keeping the member picked
+  // when still listed (else the first entry); an unchanged list is left
+  // as it is.
+  void FillStaffSelector();
   // Recounts the picked staff member's orders per month and sets the title.
   void CountOrders();
   // Moves the picture over the page and redraws the twelve-month chart.
@@ -36,6 +41,8 @@ class dlg_YingLouYeJi : public StatisticsPage {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // The selector's entries the staff lists give, in the order shown.
+  static std::vector<CString> StaffEntries();
   // Redraws on every resize, shown or not.
   void OnPageResized() override { UpdateChart(); }
   void RedrawCharts() override { UpdateChart(); }

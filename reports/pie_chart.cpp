@@ -3,6 +3,7 @@
 // label over them.
 #include "reports/pie_chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -82,6 +83,14 @@ RECT PieLabelBox(const PieLabel& label, int textWidth, int textHeight, const REC
   return box;
 }
 
+POINT PieLabelLineStart(const PieLabel& label, const RECT& box) {
+  POINT p{label.anchorX, label.anchorY};
+  if (box.right <= box.left || box.bottom <= box.top) return p;
+  p.x = std::clamp<LONG>(p.x, box.left, box.right - 1);
+  p.y = std::clamp<LONG>(p.y, box.top, box.bottom - 1);
+  return p;
+}
+
 void CPieChart::AddItem(const char* label, int value) {
   PieChartItem item;
   item.label = AnsiToWide(label ? label : "");
@@ -131,7 +140,7 @@ PieLayout CPieChart::LayOut(int x, int y, int w, int h) const {
   return layout;
 }
 
-void CPieChart::Draw(HDC dc, int x, int y, int w, int h, int thickness) const {
+void CPieChart::Draw(HDC dc, int x, int y, int w, int h, int thickness, const RECT* area) const {
   // A page too narrow (or too low) for its pies leaves no ellipse to fill.
   if (!dc || w <= 0 || h - thickness <= 0) return;
   const PieLayout layout = LayOut(x, y, w, h);
@@ -154,11 +163,14 @@ void CPieChart::Draw(HDC dc, int x, int y, int w, int h, int thickness) const {
   Gdiplus::SolidBrush ink{Gdiplus::Color(kLabelColor)};
   Gdiplus::SolidBrush paper{Gdiplus::Color(kLabelPaper)};
   Gdiplus::Font font(kLabelFace, kLabelPoints, Gdiplus::FontStyleRegular);
-  const std::vector<RECT> boxes = LabelBoxes(dc, layout, x, y, w, h);
+  const std::vector<RECT> boxes = LabelBoxes(dc, layout, x, y, w, h, area);
   for (size_t i = 0; i < layout.labels.size(); ++i) {
     const PieLabel& l = layout.labels[i];
     const RECT& box = boxes[i];
-    if (!layout.empty) g.DrawLine(&pen, l.anchorX, l.anchorY, l.innerX, l.innerY);
+    if (!layout.empty) {
+      const POINT start = PieLabelLineStart(l, box);
+      g.DrawLine(&pen, static_cast<INT>(start.x), static_cast<INT>(start.y), l.innerX, l.innerY);
+    }
     g.FillRectangle(&paper, static_cast<INT>(box.left), static_cast<INT>(box.top),
                     static_cast<INT>(box.right - box.left), static_cast<INT>(box.bottom - box.top));
     g.DrawString(l.text.c_str(), -1, &font,
@@ -167,10 +179,15 @@ void CPieChart::Draw(HDC dc, int x, int y, int w, int h, int thickness) const {
   }
 }
 
-std::vector<RECT> CPieChart::LabelBoxes(HDC dc, const PieLayout& layout, int x, int y, int w, int h) const {
-  // The labels stay inside what the context draws on (a canvas's bitmap).
+std::vector<RECT> CPieChart::LabelBoxes(HDC dc, const PieLayout& layout, int x, int y, int w, int h,
+                                        const RECT* area) const {
+  // The labels stay inside the pie's area, else inside what the context
+  // draws on (a canvas's bitmap).
   RECT bounds{};
-  if (GetClipBox(dc, &bounds) == 0 || bounds.right <= bounds.left) bounds = RECT{x, y, x + w, y + h};
+  if (area && area->right > area->left && area->bottom > area->top)
+    bounds = *area;
+  else if (GetClipBox(dc, &bounds) == 0 || bounds.right <= bounds.left)
+    bounds = RECT{x, y, x + w, y + h};
   Gdiplus::Graphics g(dc);
   Gdiplus::Font font(kLabelFace, kLabelPoints, Gdiplus::FontStyleRegular);
   std::vector<RECT> boxes;

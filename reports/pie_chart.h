@@ -10,8 +10,10 @@
 // joined to the slice by a short line from outside the pie. The text lies
 // on the anchor's outer side (ending at it left of the centre, starting at
 // it right of it), centred on it vertically, and is moved inside the
-// device context's drawing area where it would leave it; it is drawn on a
-// white box over the line, so neither the canvas edge nor the line cuts it.
+// pie's own area (a chart's share of the canvas, below its heading; the
+// device context's drawing area when none is given) where it would leave
+// it; it is drawn on a white box over the line, so neither the area's edge
+// nor the line cuts it, and the line then starts at the box.
 //
 // The placement is computed apart from the drawing (LayOut), which draws
 // nothing: tests and callers may ask where labels go. A pie without items,
@@ -51,6 +53,9 @@ struct PieLabel {
 // The box a label's text of that size takes, inside `bounds` where the
 // box fits in it (else from its left or top edge).
 RECT PieLabelBox(const PieLabel& label, int textWidth, int textHeight, const RECT& bounds);
+// Where a label's line leaves its box: the anchor, or the point of the box
+// nearest to it when the box was moved off it.
+POINT PieLabelLineStart(const PieLabel& label, const RECT& box);
 
 struct PieLayout {
   std::vector<PieSlice> slices;
@@ -79,12 +84,14 @@ class CPieChart {
   // Where the slices and labels of a pie in the rectangle (x, y, w, h) go.
   PieLayout LayOut(int x, int y, int w, int h) const;
   // Draws the pie with its labels onto dc; the face is `thickness` pixels
-  // shorter than the rectangle. A rectangle with no width, or no height
-  // left for the face, draws nothing.
-  void Draw(HDC dc, int x, int y, int w, int h, int thickness) const;
+  // shorter than the rectangle. The labels stay inside `area` (null: what
+  // dc draws on). A rectangle with no width, or no height left for the
+  // face, draws nothing.
+  void Draw(HDC dc, int x, int y, int w, int h, int thickness, const RECT* area = nullptr) const;
   // The white boxes the labels' texts of that placement take on dc, in
-  // label order (for a pie drawn at x, y, w, h).
-  std::vector<RECT> LabelBoxes(HDC dc, const PieLayout& layout, int x, int y, int w, int h) const;
+  // label order (for a pie drawn at x, y, w, h, its labels kept in `area`).
+  std::vector<RECT> LabelBoxes(HDC dc, const PieLayout& layout, int x, int y, int w, int h,
+                               const RECT* area = nullptr) const;
 
  private:
   std::vector<PieChartItem> m_items;  // insertion order

@@ -7,6 +7,7 @@
 #include "app/db_manager.h"
 #include "app/page_globals.h"
 #include "app/sql_fits.h"
+#include "controls/fit_to_text.h"
 #include "reports/tally_pass.h"
 #include "reports/year_condition.h"
 
@@ -46,6 +47,7 @@ BOOL Dlg_YuanGongYeJi::OnInitDialog() {
   for (const RoleTally& role : m_yearTally.roles)
     if (!role.caption.IsEmpty()) m_role.AddString(role.caption);
   m_role.SetCurSel(0);
+  ShareRowWith(m_date.m_hWnd, m_role.m_hWnd);
   return TRUE;
 }
 

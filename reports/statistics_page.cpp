@@ -3,6 +3,7 @@
 #include "reports/statistics_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/res/reports_ids.h"
@@ -32,6 +33,8 @@ constexpr int kPieHeightCut = 100;  // from the picture's height
 constexpr int kPieDepth = 10;
 constexpr int kHeadingMarginX = 10;
 constexpr int kHeadingTop = 30;
+// Labels keep this far below the headings.
+constexpr int kHeadingGap = 2;
 constexpr char16_t kHeadingFace[] = u"黑体";
 constexpr float kHeadingPoints = 20;
 constexpr char16_t kYearHeading[] = u"全年情况";
@@ -46,6 +49,14 @@ Gdiplus::PointF At(int x, int y) { return Gdiplus::PointF(static_cast<float>(x),
 
 void AddAll(CPieChart& pie, const PieItems& items) {
   for (const auto& [name, count] : items) pie.AddItem(name.GetString(), count);
+}
+
+// The lowest pixel row the headings' text takes, in that font.
+int HeadingBottom(Gdiplus::Graphics& g, const Gdiplus::Font& font) {
+  Gdiplus::RectF year, month;
+  g.MeasureString(kYearHeading, -1, &font, At(kHeadingMarginX, kHeadingTop), &year);
+  g.MeasureString(kMonthHeading, -1, &font, At(kHeadingMarginX, kHeadingTop), &month);
+  return static_cast<int>(std::ceil(std::max(year.GetBottom(), month.GetBottom())));
 }
 
 }  // namespace
@@ -104,13 +115,18 @@ void StatisticsPage::StartPickerOnFirstOfMonth(const char* format) {
 void StatisticsPage::FitPickerToText() {
   if (!m_date.GetSafeHwnd()) return;
   WidenToWidth(m_date.m_hWnd, WidthBesideButton(m_date.m_hWnd, PickerText()));
-  HeightenClientTo(m_date.m_hWnd, kSpinButtonsHeight);
 }
 
 CString StatisticsPage::PickerText() {
   char text[kPickerTextSize] = {};
   m_date.GetWindowText(text, kPickerTextSize);
   return CString(text);
+}
+
+PiePairAreas PiePairAreasOf(int cw, int ch, int headingBottom) {
+  const int top = headingBottom + kHeadingGap;
+  const int divider = cw / 2;
+  return PiePairAreas{RECT{0, top, divider, ch}, RECT{divider + 1, top, cw, ch}};
 }
 
 void WhitenCaption(JB_CStatic& label) { label.SetColors(kCaptionWhite, kCaptionWhite, RGB(0, 0, 0)); }
@@ -138,14 +154,15 @@ void DrawPiePair(CWnd& page, MyPic& picture, const PieItems& year, const PieItem
     // high; a narrow page leaves no width (the pie then draws nothing).
     const int m = cw / 2 - kPieWidthCut;
     const int ph = static_cast<int>(std::min(m / kPieAspect, static_cast<double>(ch - kPieHeightCut)));
+    Gdiplus::Font font(kHeadingFace, kHeadingPoints, Gdiplus::FontStyleRegular);
+    const PiePairAreas areas = PiePairAreasOf(cw, ch, HeadingBottom(g, font));
     CPieChart pie;
     AddAll(pie, year);
-    pie.Draw(dc, kPieMarginX, kPieTop, m, ph, kPieDepth);
+    pie.Draw(dc, kPieMarginX, kPieTop, m, ph, kPieDepth, &areas.year);
     pie.RemoveAllItems();
     AddAll(pie, month);
-    pie.Draw(dc, cw / 2 + kPieMarginX, kPieTop, m, ph, kPieDepth);
+    pie.Draw(dc, cw / 2 + kPieMarginX, kPieTop, m, ph, kPieDepth, &areas.month);
 
-    Gdiplus::Font font(kHeadingFace, kHeadingPoints, Gdiplus::FontStyleRegular);
     Gdiplus::SolidBrush ink{Gdiplus::Color(kHeadingColor)};
     g.DrawString(kYearHeading, -1, &font, At(kHeadingMarginX, kHeadingTop), &ink);
     g.DrawString(kMonthHeading, -1, &font, At(cw / 2 + kHeadingMarginX, kHeadingTop), &ink);

@@ -52,8 +52,7 @@ class StatisticsPage : public CDialog {
   void StartPickerOnFirstOfMonth(const char* format);
   // Widens the picker, its left edge kept, when its text with every digit
   // the widest one ("2026-12" and the like) would not fit beside its spin
-  // buttons in its font, and heightens it, its top kept, until each spin
-  // button has room for its arrow.
+  // buttons in its font.
   void FitPickerToText();
   // The picker's text, at most 49 characters.
   CString PickerText();
@@ -77,10 +76,20 @@ struct ChartNote {
 // The note of the two staff pages' charts: they count orders.
 extern const char16_t kStaffOrdersNoteText[];
 
+// Where each pie's labels may go on a canvas of cw x ch whose headings end
+// at `headingBottom`: its half of the canvas, the divider's column left
+// to neither, below the headings.
+struct PiePairAreas {
+  RECT year;   // the left half
+  RECT month;  // the right half
+};
+PiePairAreas PiePairAreasOf(int cw, int ch, int headingBottom);
+
 // Draws the two pies of a page onto a new canvas of its picture's client
 // size: the year left, the month right, under their headings, with a
 // divider between them, and the note when given; then the page repaints.
-// A picture too small for pies keeps the headings and draws no pie.
+// Each pie's labels stay in its own area (PiePairAreasOf). A picture too
+// small for pies keeps the headings and draws no pie.
 void DrawPiePair(CWnd& page, MyPic& picture, const PieItems& year, const PieItems& month,
                  const ChartNote* note);
 // The note in the charts' grey text face.

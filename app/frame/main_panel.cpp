@@ -233,6 +233,7 @@ void dlg_main::RefreshStatistics(int tab) {
       break;
     case kTabIndividualResults:
       if (m_pIndividualResults) {
+        m_pIndividualResults->FillStaffSelector();
         m_pIndividualResults->CountOrders();
         m_pIndividualResults->UpdateChart();
       }

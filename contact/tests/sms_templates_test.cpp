@@ -327,53 +327,65 @@ TEST_F(SmsTemplatesTest, ManagementModeShowsOnlyTheTemplatesAndStillEdits) {
   };
   dlg.DoModal();
   EXPECT_EQ(title, "短信模板");
-  EXPECT_EQ(width, kTemplateManagerWidth);
+  // Cut to the template group: as wide as the manager's width, and wider
+  // by what the template buttons' captions took.
+  EXPECT_GE(width, kTemplateManagerWidth);
+  EXPECT_LT(width, kTemplateManagerWidth + 40);
   EXPECT_FALSE(editVisible);
   EXPECT_FALSE(sendVisible);
   EXPECT_EQ(dlg.editorsOpened, 1);
   EXPECT_EQ(Value("select 内容 from 短信模版 where 名称='取件通知'", "内容"), "照片已经到店");
 }
 
-// In the program's font each template button holds its caption clear of
-// its face's edges, and the three stay apart and inside the template
-// group, which management mode keeps whole.
+// In the program's font each template button holds its caption with a
+// button's room on either side, and the three stay apart and inside the
+// template group, which management mode keeps whole and which in the
+// composer stays clear of the content group beside it.
 TEST_F(SmsTemplatesTest, TheTemplateButtonsHoldTheirCaptionsInsideTheirGroup) {
-  ScriptedComposer dlg;
-  dlg.m_bSendMode = 0;
-  std::vector<CRect> buttons;
-  std::vector<int> needs;
-  CRect group, client;
-  dlg.script = [&](ScriptedComposer* d) {
-    d->GetClientRect(&client);
-    for (int id : {IDC_MSG_ADD, IDC_MSG_EDIT, IDC_MSG_DELETE}) {
-      CWnd* b = d->GetDlgItem(id);
-      CRect r;
-      b->GetWindowRect(&r);
-      d->ScreenToClient(&r);
-      buttons.push_back(r);
-      CString caption;
-      b->GetWindowText(caption);
-      needs.push_back(TextExtentIn(b->m_hWnd, caption).cx + 2 * (::GetSystemMetrics(SM_CXEDGE) + 2));
+  for (const BOOL sendMode : {FALSE, TRUE}) {
+    SCOPED_TRACE(sendMode ? "composer" : "management");
+    ScriptedComposer dlg;
+    dlg.m_bSendMode = sendMode;
+    std::vector<CRect> buttons;
+    std::vector<int> needs;
+    CRect group, content, client;
+    dlg.script = [&](ScriptedComposer* d) {
+      d->GetClientRect(&client);
+      for (int id : {IDC_MSG_ADD, IDC_MSG_EDIT, IDC_MSG_DELETE}) {
+        CWnd* b = d->GetDlgItem(id);
+        CRect r;
+        b->GetWindowRect(&r);
+        d->ScreenToClient(&r);
+        buttons.push_back(r);
+        CString caption;
+        b->GetWindowText(caption);
+        needs.push_back(TextExtentIn(b->m_hWnd, caption).cx + 2 * kButtonCaptionRoom);
+      }
+      for (CWnd* w = d->GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) {
+        CString text;
+        w->GetWindowText(text);
+        CRect* into = text == "短信模板" ? &group : text == "短信内容" ? &content : nullptr;
+        if (!into) continue;
+        w->GetWindowRect(into);
+        d->ScreenToClient(into);
+      }
+      Press(d, IDCANCEL);
+    };
+    dlg.DoModal();
+    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_FALSE(group.IsRectEmpty());
+    EXPECT_LE(group.right, client.right);
+    if (sendMode) {
+      EXPECT_GT(content.left, group.right);
+      EXPECT_LE(content.right, client.right);
     }
-    for (CWnd* w = d->GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) {
-      CString text;
-      w->GetWindowText(text);
-      if (text != "短信模板") continue;
-      w->GetWindowRect(&group);
-      d->ScreenToClient(&group);
-    }
-    Press(d, IDCANCEL);
-  };
-  dlg.DoModal();
-  ASSERT_EQ(buttons.size(), 3u);
-  ASSERT_FALSE(group.IsRectEmpty());
-  EXPECT_LE(group.right, client.right);
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_GE(buttons[i].Width(), needs[i]) << i;
-    EXPECT_GT(buttons[i].left, group.left) << i;
-    EXPECT_LT(buttons[i].right, group.right - 1) << i;
-    if (i > 0) {
-      EXPECT_GT(buttons[i].left, buttons[i - 1].right) << i;
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_GE(buttons[i].Width(), needs[i]) << i;
+      EXPECT_GT(buttons[i].left, group.left) << i;
+      EXPECT_LT(buttons[i].right, group.right - 1) << i;
+      if (i > 0) {
+        EXPECT_GT(buttons[i].left, buttons[i - 1].right) << i;
+      }
     }
   }
 }

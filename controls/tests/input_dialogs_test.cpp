@@ -298,19 +298,21 @@ TEST_F(InputDialogsTest, BirthdayOkReturnsTheShownMonthAndChosenDay) {
   EXPECT_STREQ(dlg.m_strResultKind, "公历");
 }
 
-// The month picker is high enough for both spin arrows at the skin's size,
+// The month picker shares its row with the kind's list, top and height,
 // and stays above the calendar.
-TEST_F(InputDialogsTest, BirthdayPickerShowsBothSpinArrowsAboveTheCalendar) {
+TEST_F(InputDialogsTest, BirthdayPickerSharesItsRowWithTheKindAboveTheCalendar) {
   BirthdayInput dlg("小姐生日", 1985, 3, 20, false);
-  CRect picker, calendar, client;
+  CRect picker, kind, calendar;
   dlg.script = [&](BirthdayInput* d) {
-    d->m_picker.GetClientRect(&client);
     d->m_picker.GetWindowRect(&picker);
+    d->m_comboKind.GetWindowRect(&kind);
     d->GetDlgItem(IDC_SHENGRI_CALENDAR)->GetWindowRect(&calendar);
     Press(d, IDCANCEL);
   };
   dlg.DoModal();
-  EXPECT_GE(client.Height(), kSpinButtonsHeight);
+  EXPECT_EQ(picker.top, kind.top);
+  EXPECT_EQ(picker.Height(), kind.Height());
+  EXPECT_GT(picker.left, kind.right);
   EXPECT_LT(picker.bottom, calendar.top);
 }
 

@@ -266,6 +266,10 @@ MINMAXINFO MinMaxInfo(HWND hwnd);
 // SW_MAXIMIZE, SW_RESTORE) and sets the state bits; returns the
 // SetWindowPos flags to use.
 UINT MinMaximize(HWND hwnd, UINT cmd, RECT* out);
+// After the screen changed its size: every maximised top-level window takes
+// the place a maximise gives it on the new screen (its work area), as the
+// system does before it tells the windows of the change.
+void RefitMaximisedWindows();
 
 // ---- Activation and focus (focus.cpp) ----
 bool ActivateWindow(HWND hwnd, bool mouse, bool setForeground);

@@ -59,6 +59,7 @@ void ResizeScreen(int width, int height) {
   }
   platform::user::BumpGeometry();
   platform::user::MarkScreenDirty(RECT{0, 0, width, height});
+  platform::user::RefitMaximisedWindows();
   platform::user::SendW(HWND_BROADCAST, WM_DISPLAYCHANGE, 32, MAKELPARAM(width, height));
 }
 

@@ -38,7 +38,8 @@ void InjectAppActivation(bool active);
 // ---- Screen ----------------------------------------------------------------
 // The default screen is 1280 x 800.
 SIZE ScreenSize();
-// Sets the drawing layer's screen size, updates the work area and sends
+// Sets the drawing layer's screen size, updates the work area, gives every
+// maximised top-level window its place on the new screen and then sends
 // WM_DISPLAYCHANGE to every top-level window.
 void ResizeScreen(int width, int height);
 

@@ -449,6 +449,29 @@ UINT MinMaximize(HWND hwnd, UINT cmd, RECT* out) {
   return flags;
 }
 
+void RefitMaximisedWindows() {
+  std::vector<HWND> maximised;
+  {
+    UserGuard g(UserLock());
+    for (Wnd* w : TopLevels())
+      if ((w->style & WS_MAXIMIZE) && !(w->style & WS_MINIMIZE)) maximised.push_back(w->hwnd);
+  }
+  for (HWND hwnd : maximised) {
+    const MINMAXINFO mmi = MinMaxInfo(hwnd);
+    RECT r{};
+    {
+      UserGuard g(UserLock());
+      Wnd* w = PeekWnd(hwnd);
+      if (!w || !(w->style & WS_MAXIMIZE) || (w->style & WS_MINIMIZE)) continue;
+      const RECT work = MaximizeArea(w->style);
+      r = RECT{work.left + mmi.ptMaxPosition.x, work.top + mmi.ptMaxPosition.y,
+               work.left + mmi.ptMaxPosition.x + mmi.ptMaxSize.x, work.top + mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+      w->maxPos = POINT{r.left, r.top};
+    }
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 }  // namespace platform::user
 
 namespace {

@@ -53,12 +53,12 @@ class CustomerPageRecordsTest : public recordtest::PageTest {
 
 TEST_F(CustomerPageRecordsTest, LaysOutListTotalsStripAndTheCurrentPane) {
   Open();
-  EXPECT_EQ(Placed(&List()), CRect(0, 0, 800, 480));
-  EXPECT_EQ(Placed(&page_->m_totals), CRect(0, 480, 800, 500));
+  EXPECT_EQ(Placed(&List()), CRect(0, 0, 800, 469));
+  EXPECT_EQ(Placed(&page_->m_totals), CRect(0, 469, 800, 489));
   EXPECT_EQ(Placed(&page_->m_tabs), CRect(0, 580, 800, 600));
   for (CWnd* pane : {static_cast<CWnd*>(page_->m_pRemindersPane), static_cast<CWnd*>(page_->m_pSearchPane),
                      static_cast<CWnd*>(page_->m_pFollowUpPane)})
-    EXPECT_EQ(Placed(pane), CRect(10, 502, 790, 575));
+    EXPECT_EQ(Placed(pane), CRect(10, 491, 790, 575));
   EXPECT_EQ(page_->m_tabs.GetItemCount(), 3);
   EXPECT_EQ(VisiblePanes(), "R--");
   // The strip is drawn from its skin: the current tab white, the others in

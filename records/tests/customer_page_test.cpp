@@ -224,11 +224,11 @@ TEST_F(CustomerPageTest, TheFirstPaintLaysOutListTotalsAndStrip) {
     page_->ScreenToClient(&r);
     return r;
   };
-  EXPECT_EQ(placed(page_->m_list), CRect(0, 0, 700, 280));
-  EXPECT_EQ(placed(page_->m_totals), CRect(0, 280, 700, 300));
+  EXPECT_EQ(placed(page_->m_list), CRect(0, 0, 700, 269));
+  EXPECT_EQ(placed(page_->m_totals), CRect(0, 269, 700, 289));
   EXPECT_EQ(placed(page_->m_tabs), CRect(0, 380, 700, 400));
   page_->MoveWindow(0, 0, 600, 300);
-  EXPECT_EQ(placed(page_->m_list), CRect(0, 0, 600, 180));
+  EXPECT_EQ(placed(page_->m_list), CRect(0, 0, 600, 169));
 }
 
 TEST_F(CustomerPageTest, EnterAndEscLeaveThePageAlone) {

@@ -151,10 +151,11 @@ TEST_F(CustomerSearchTest, TheFieldBoxAndTheKeywordRow) {
 }
 
 // The two date radios in the program's font: each at least as high as the
-// skin's radio mark (13 pixels) and its text, apart from each other, below
-// the group's caption and above its lower frame line, which the page still
-// shows.
-TEST_F(CustomerSearchTest, TheDateRadiosStackInsideTheirGroup) {
+// skin's radio mark (13 pixels) and its text, apart from each other and
+// from the group's caption and lower frame line by a gap, the frame still
+// shown by the page; the pickers are level with the middle of the two.
+TEST_F(CustomerSearchTest, TheDateRadiosStackInsideTheirGroupWithRoomAround) {
+  constexpr int kGap = 3;
   auto placed = [&](int id) {
     CRect r;
     pane_->GetDlgItem(id)->GetWindowRect(&r);
@@ -170,12 +171,14 @@ TEST_F(CustomerSearchTest, TheDateRadiosStackInsideTheirGroup) {
     EXPECT_GE(r.Height(), 13);
     EXPECT_GE(r.Height(), TextExtentIn(pane_->m_byOrderDate.m_hWnd, "按咨询日期").cy);
   }
-  EXPECT_GE(first.top, group.top + line * 3 / 4) << "clear of the caption's ink";
-  EXPECT_LE(first.bottom, second.top);
-  EXPECT_LT(second.bottom, group.bottom) << "above the frame line";
+  EXPECT_GE(first.top, group.top + line + kGap) << "clear of the caption";
+  EXPECT_GE(second.top, first.bottom + kGap) << "apart from each other";
+  EXPECT_LE(second.bottom + kGap, group.bottom - 1) << "clear of the frame line";
   CRect client;
   pane_->GetClientRect(&client);
   EXPECT_LE(group.bottom, client.bottom) << "the page shows the frame";
+  const int middle = (first.top + second.bottom) / 2;
+  for (int id : {IDC_LISTFIND_FROM, IDC_LISTFIND_TO}) EXPECT_NEAR(placed(id).CenterPoint().y, middle, 1) << id;
 }
 
 TEST_F(CustomerSearchTest, ThePseudoFieldsSearchTheirTextColumns) {

@@ -10,6 +10,7 @@
 #include "app/package_store.h"
 #include "app/res/commands_ids.h"
 #include "app/tests/held_database.h"
+#include "controls/fit_to_text.h"
 #include "records/package_dlg.h"
 #include "records/tests/catalogue_fixture.h"
 
@@ -189,6 +190,32 @@ TEST_F(PackageDialogTest, LinesAreAddedEditedAndDeletedAroundThePhotoLine) {
   EXPECT_STREQ(loaded->lines[0].strQuantity.GetString(), "40");
   EXPECT_STREQ(loaded->lines[1].strName.GetString(), "相框");
   EXPECT_EQ(loaded->lines[1].nId, p->lines[1].nId);
+}
+
+// In the program's font the content buttons hold their captions with a
+// button's room on either side, stacked in one column right of the line
+// list and inside the content group.
+TEST_F(PackageDialogTest, TheContentButtonsHoldTheirCaptionsBesideTheList) {
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    auto placed = [&](CWnd* w) {
+      CRect r;
+      w->GetWindowRect(&r);
+      d->ScreenToClient(&r);
+      return r;
+    };
+    const CRect list = placed(&d->m_lines);
+    const CRect group = placed(CWnd::FromHandle(ChildWithText(d->m_hWnd, "套系内容")));
+    for (int id : {IDC_TAOXI_ADD_LINE, IDC_TAOXI_EDIT_LINE, IDC_TAOXI_DELETE_LINE}) {
+      CWnd* b = d->GetDlgItem(id);
+      CString caption;
+      b->GetWindowText(caption);
+      const CRect r = placed(b);
+      EXPECT_GE(r.Width(), TextExtentIn(b->m_hWnd, caption).cx + 2 * kButtonCaptionRoom) << id;
+      EXPECT_GT(r.left, list.right) << id;
+      EXPECT_LT(r.right, group.right - 1) << id;
+    }
+  });
 }
 
 TEST_F(PackageDialogTest, DeletingAPackageRemovesItsLines) {

@@ -252,6 +252,47 @@ TEST_F(PieChartTest, LabelsAtTheCanvasEdgeStayWholeAndClearOfTheirLine) {
   }
 }
 
+// A pie given its own area (its half of a two-pie canvas, below the
+// headings) keeps every label and line in it: what lies outside is left as
+// it was, whatever the slices' labels would reach. The pie sits as the
+// right-hand pie of a page of 800 pixels does, its nine o'clock label with
+// no room left of the pie inside the half.
+TEST_F(PieChartTest, LabelsStayInsideThePiesOwnArea) {
+  constexpr uint32_t kOutside = 0xFF3060A0;
+  const int cw = 790, ch = 430;
+  const RECT area{cw / 2 + 1, 60, cw, ch};
+  const int x = cw / 2 + 30, y = 70, w = cw / 2 - 120, h = 183;
+  struct Case {
+    const char* what;
+    std::vector<int> values;
+  } cases[] = {
+      {"one item: its label at nine o'clock", {5}},
+      {"halves: a label at twelve o'clock", {1, 1}},
+      {"many: labels all round", {1, 1, 1, 1, 1, 1, 1, 1}},
+      {"nothing to divide", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dib canvas{cw, ch, kOutside};
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(canvas.dc, &area, white);
+    DeleteObject(white);
+    CPieChart pie;
+    for (int v : c.values) pie.AddItem("老客户介绍", v);
+    pie.Draw(canvas.dc, x, y, w, h, kDepth, &area);
+    int outside = 0, inside = 0;
+    for (int py = 0; py < ch; ++py)
+      for (int px = 0; px < cw; ++px) {
+        const bool in = px >= area.left && px < area.right && py >= area.top && py < area.bottom;
+        const uint32_t p = canvas.At(px, py);
+        if (!in) outside += Rgb(p) != Rgb(kOutside);
+        if (in) inside += Rgb(p) == 0;
+      }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 10);  // the labels' ink is there, inside
+  }
+}
+
 TEST_F(PieChartTest, NoWidthOrNoRoomForTheFaceDrawsNothing) {
   pie_.AddItem("x", 1);
   for (auto [w, h] : {std::pair{0, 100}, {-90, 100}, {100, 10}, {100, -40}}) {

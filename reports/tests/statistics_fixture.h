@@ -60,7 +60,7 @@ class StatisticsTest : public apptest::GlobalDbTest {
     GlobalDbTest::TearDown();
   }
 
-  static void SetNames(int role, std::initializer_list<const char*> names) {
+  static void SetNames(int role, const std::vector<const char*>& names) {
     StaffList& list = g_pStaffLists[role];
     list.nCount = 0;
     for (const char* n : names) list.strNames[list.nCount++] = n;

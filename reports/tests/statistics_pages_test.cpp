@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/text_utils.h"
 #include "controls/fit_to_text.h"
@@ -68,7 +69,7 @@ TEST(StatisticsPages, TheirLabelsAndSelectorsAreTheTemplatesControls) {
 
 // The month pickers show their longest month whole: the text, from the
 // picker's left padding on, ends before the spin buttons in the picker's
-// own font; and they are high enough for both spin arrows.
+// own font.
 TEST(StatisticsPages, TheMonthPickersShowDecemberWhole) {
   pagetest::PageHost host(0, 0, 800, 500);
   dlg_laiyuanfenxi sources;
@@ -87,8 +88,29 @@ TEST(StatisticsPages, TheMonthPickersShowDecemberWhole) {
     CRect client;
     picker->GetClientRect(&client);
     EXPECT_LE(2 + textWidth, client.Width() - ::GetSystemMetrics(SM_CXVSCROLL)) << "client " << client.Width();
-    // Each half of the spin buttons is as high as the skin's arrow image.
-    EXPECT_GE(client.Height(), kSpinButtonsHeight);
+  }
+}
+
+// A picker beside a selector shares its row: the same top and the same
+// height, the picker left of the selector.
+TEST(StatisticsPages, APickerAndTheSelectorBesideItShareTheirRow) {
+  pagetest::PageHost host(0, 0, 800, 500);
+  dlg_YingLouYeJi results;
+  ASSERT_TRUE(results.Create(dlg_YingLouYeJi::IDD, host.Wnd()));
+  Dlg_YuanGongYeJi staff;
+  ASSERT_TRUE(staff.Create(Dlg_YuanGongYeJi::IDD, host.Wnd()));
+  struct Row {
+    const char* page;
+    CWnd* picker;
+    CWnd* selector;
+  } rows[] = {{"个人业绩", &results.m_date, &results.m_staff}, {"员工比拼", &staff.m_date, &staff.m_role}};
+  for (const Row& row : rows) {
+    CRect picker, selector;
+    row.picker->GetWindowRect(&picker);
+    row.selector->GetWindowRect(&selector);
+    EXPECT_EQ(picker.top, selector.top) << row.page;
+    EXPECT_EQ(picker.Height(), selector.Height()) << row.page;
+    EXPECT_LT(picker.right, selector.left) << row.page;
   }
 }
 
@@ -184,6 +206,38 @@ TEST_F(SourceAnalysisTest, APickedDateCountsAndDrawsAtOnce) {
   page_.SendMessage(WM_NOTIFY, IDC_STATS_DATE, reinterpret_cast<LPARAM>(&changed));
   EXPECT_EQ(TallyOf(page_.m_yearTally), (Tally{{"路过", 1}}));
   EXPECT_EQ(page_.m_chart.m_nCanvasWidth, 1000);
+}
+
+// At 800x600 the page is about 790 x 430: a year of two halves puts a
+// label at twelve o'clock, under 全年情况, and a month of one source its
+// label at nine o'clock, left of the right-hand pie. Neither reaches the
+// headings' rows or the other half: the rows down to the headings' lowest
+// ink show what they show without data, and the divider stays whole.
+TEST_F(SourceAnalysisTest, TheLabelsKeepClearOfTheHeadingsAndOfTheOtherHalf) {
+  const int cw = 790, ch = 430;
+  page_.MoveWindow(0, 0, cw, ch);
+  auto rows = [&](int bottom) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < bottom; ++y)
+      for (int x = 0; x < cw; ++x) pixels.push_back(statstest::CanvasRgb(page_.m_chart, x, y));
+    return pixels;
+  };
+  Pick("2023-05-01");  // nothing counted: the headings alone
+  int inkBottom = 0;
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < cw; ++x)
+      if (statstest::CanvasRgb(page_.m_chart, x, y) == 0) inkBottom = y + 1;
+  ASSERT_GT(inkBottom, 40);
+  const std::vector<uint32_t> headings = rows(inkBottom);
+
+  Add({{"网络", "2024-05-01"}, {"朋友介绍", "2024-01-02"}});
+  Pick("2024-05-01");
+  ASSERT_EQ(TallyOf(page_.m_yearTally), (Tally{{"朋友介绍", 1}, {"网络", 1}}));
+  ASSERT_EQ(TallyOf(page_.m_monthTally), (Tally{{"网络", 1}}));
+  EXPECT_TRUE(rows(inkBottom) == headings);
+  int broken = 0;
+  for (int y = 20; y < ch - 5; ++y) broken += statstest::CanvasRgb(page_.m_chart, cw / 2, y) != 0xC7C7C7;
+  EXPECT_EQ(broken, 0);
 }
 
 // ---- the frame ----
@@ -376,6 +430,45 @@ TEST_F(IndividualResultsTest, TheSelectorListsTheLastRoleFirstAndSelectsTheFirst
   }
   EXPECT_EQ(entries, "试装师*->T1 试装师*->T2 摄影师*->P1 门市*->A1 门市*->A2 ");
   EXPECT_EQ(page_.m_staff.GetCurSel(), 0);
+}
+
+// Staff added or removed after the page was made are offered when the page
+// is shown again; the member picked stays picked while still listed.
+TEST_F(IndividualResultsTest, TheSelectorFollowsTheStaffListsWhenShown) {
+  SetNames(kPhotographer, {"P1", "P2"});
+  Create();
+  ASSERT_GE(page_.m_staff.SelectString(-1, "摄影师*->P2"), 0);
+  auto entries = [&] {
+    std::string all;
+    for (int i = 0; i < page_.m_staff.GetCount(); ++i) {
+      CString text;
+      page_.m_staff.GetLBText(i, text);
+      all += std::string(text.GetString()) + " ";
+    }
+    return all;
+  };
+  auto picked = [&] {
+    CString text;
+    page_.m_staff.GetWindowText(text);
+    return std::string(text.GetString());
+  };
+  struct Step {
+    const char* what;
+    int list;
+    std::vector<const char*> names;
+    std::string entries, picked;
+  } steps[] = {
+      {"a shop assistant added", kShop, {"A1"}, "摄影师*->P1 摄影师*->P2 门市*->A1 ", "摄影师*->P2"},
+      {"a fitter added", kFitter, {"T1"}, "试装师*->T1 摄影师*->P1 摄影师*->P2 门市*->A1 ", "摄影师*->P2"},
+      {"the picked one removed", kPhotographer, {"P1"}, "试装师*->T1 摄影师*->P1 门市*->A1 ", "试装师*->T1"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    SetNames(s.list, s.names);
+    page_.FillStaffSelector();
+    EXPECT_EQ(entries(), s.entries);
+    EXPECT_EQ(picked(), s.picked);
+  }
 }
 
 TEST_F(IndividualResultsTest, CountsTheNameInItsRolesColumnPerMonth) {

@@ -79,6 +79,26 @@ TEST_F(StatisticsScreensTest, TheSourcePiesOfAYearAndAMonth) {
   page.DestroyWindow();
 }
 
+// At 800x600 the panel leaves a page of about 790 x 430: each pie's labels
+// stay in its own half, so the divider between them stays whole.
+TEST_F(StatisticsScreensTest, TheSourcePiesOnASmallScreen) {
+  dlg_laiyuanfenxi page;
+  ASSERT_TRUE(page.Create(dlg_laiyuanfenxi::IDD, Panel()));
+  ::MoveWindow(progress_.Panel(), 0, 0, 790, 430, TRUE);
+  CRect client;
+  Panel()->GetClientRect(&client);
+  page.MoveWindow(&client);
+  SetDateCtrlText(&page.m_date, "2024-05-01");
+  page.CountSources();
+  page.UpdateCharts();
+  pagetest::SaveScreen("statistics_sources_small.png");
+  const int cw = page.m_chart.m_nCanvasWidth, ch = page.m_chart.m_nCanvasHeight;
+  int broken = 0;
+  for (int y = 20; y < ch - 5; ++y) broken += statstest::CanvasRgb(page.m_chart, cw / 2, y) != 0xC7C7C7;
+  EXPECT_EQ(broken, 0);
+  page.DestroyWindow();
+}
+
 TEST_F(StatisticsScreensTest, TheStaffPiesOfTheShop) {
   Dlg_YuanGongYeJi page;
   ASSERT_TRUE(page.Create(Dlg_YuanGongYeJi::IDD, Panel()));

@@ -96,6 +96,9 @@ class CKTControlPopup : public CKTControlButton {
   static BOOL BarContains(CKTCommandBar* pBar, CKTCommandBar* pTarget, int nDepth);
 
   BOOL m_bPopup = FALSE;                    // the popup bar is shown
+  // The popup opened as the mouse came over the control while another one
+  // of its bar was open: the click that follows keeps it open.
+  BOOL m_bOpenedByHover = FALSE;
   CKTCommandBar* m_pCommandBar = nullptr;   // owned, referenced
   UINT m_nSavedBarId = 0;                   // bar id while a saved state is restored
   BOOL m_bShadow = TRUE;                    // the open popup may cast a shadow on the control

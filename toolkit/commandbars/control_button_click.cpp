@@ -156,6 +156,13 @@ void CKTControlPopup::OnClick(BOOL bKeyboard, CPoint pt) {
   CKTCommandBars* pCommandBars = GetCommandBars();
   if (bCustomize && pCommandBars) pCommandBars->SetDragControl(this);
   if (m_bPopup && !IsPopupPosition(m_pParent)) {
+    // A popup the mouse opened on its way here stays: the user clicks the
+    // title to open its menu, not to close it. Only a click on a popup a
+    // click or a key opened closes it.
+    if (m_bOpenedByHover && !bKeyboard && !bCustomize) {
+      m_bOpenedByHover = FALSE;
+      return;
+    }
     m_pParent->SetTrackingMode(0, FALSE, FALSE);
     if (bCustomize) CustomizeStartDrag(pt);
     return;
@@ -238,7 +245,9 @@ BOOL CKTControlPopup::SetSelected(int nSelected) {
   if ((m_nType == ktControlButtonPopup || m_nType == ktControlSplitButtonPopup) && !IsPopupParent(m_pParent)) {
     if (GetEnabled() && bByKeyboard && bParentTracking2) m_pParent->SetPopupControl(m_nIndex, TRUE);
   } else if (GetEnabled() && nSelected != ktSelectedNone && bParentTracking2 && !IsPopupPosition(m_pParent)) {
-    m_pParent->SetPopupControl(m_nIndex, bByKeyboard);
+    // Another popup of the bar was open: the mouse (or a key) moves the
+    // open menu here.
+    if (m_pParent->SetPopupControl(m_nIndex, bByKeyboard) && !bByKeyboard) m_bOpenedByHover = TRUE;
   }
   if (nSelected == ktSelectedNone && m_bPopup && !IsPopupPosition(m_pParent)) m_pParent->SetPopupControl(-1, FALSE);
   return TRUE;
@@ -268,6 +277,7 @@ BOOL CKTControlPopup::OnSetPopup(BOOL bPopup) {
   if (!m_pParent || !m_pParent->GetSafeHwnd()) return FALSE;
   CKTSelfReference hold(this);
   m_bPopup = bPopup;
+  m_bOpenedByHover = FALSE;
   if (!bPopup) {
     m_pCommandBar->SetTrackingMode(0, TRUE, FALSE);
     RedrawParent(TRUE);

@@ -164,6 +164,7 @@ void CKTSkinObjectComboBox::DrawComboBox(CDC* pDC) {
   else
     strip.left = strip.right - stripWidth;
   ::FillRect(buffer.GetSafeHdc(), &strip, brush);
+  ClearEmptyFocusedField(buffer.GetSafeHdc(), client, strip, brush);
 
   const int state = GetPartState();
   if (skinClass->GetThemeEnumValue(0, state, TMT_BGTYPE, ktSkinBackgroundImage) == ktSkinBackgroundImage) {
@@ -193,6 +194,25 @@ void CKTSkinObjectComboBox::DrawComboBox(CDC* pDC) {
   else
     button.left = button.right - w;
   skinClass->DrawThemeBackground(&buffer, CP_DROPDOWNBUTTON, state, &button);
+}
+
+void CKTSkinObjectComboBox::ClearEmptyFocusedField(HDC dc, const CRect& client, const CRect& strip, HBRUSH brush) {
+  // A focused drop-down list with nothing chosen shows its field in the
+  // field's own colour with the focus rectangle, not as a bar of the
+  // selection colour with no text on it.
+  const DWORD style = (DWORD)::GetWindowLongA(m_hWnd, GWL_STYLE);
+  if ((style & 3) != CBS_DROPDOWNLIST || (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))) return;
+  if (::GetFocus() != m_hWnd || ::SendMessageA(m_hWnd, CB_GETDROPPEDSTATE, 0, 0)) return;
+  if (::SendMessageA(m_hWnd, CB_GETCURSEL, 0, 0) != CB_ERR) return;
+  CRect field = client;
+  field.DeflateRect(kImageInset, kImageInset);
+  if (strip.left > client.left)
+    field.right = std::min(field.right, strip.left);
+  else
+    field.left = std::max(field.left, strip.right);
+  if (field.IsRectEmpty()) return;
+  ::FillRect(dc, &field, brush);
+  if (!(::SendMessageA(m_hWnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) ::DrawFocusRect(dc, &field);
 }
 
 void CKTSkinObjectComboBox::DrawSimpleBorder(CDC* pDC) {

@@ -21,6 +21,9 @@ class CKTSkinObjectComboBox : public CKTSkinObjectFrame {
   // WM_CTLCOLORSTATIC when disabled or its edit is read-only.
   UINT GetCtlColorMessage() override;
   virtual void DrawComboBox(CDC* pDC);
+  // The field of a focused drop-down list with no item chosen, drawn over
+  // the platform's selection bar: its own colour and the focus rectangle.
+  void ClearEmptyFocusedField(HDC dc, const CRect& client, const CRect& strip, HBRUSH brush);
   // The drop-down list window, through the platform's GetComboBoxInfo
   // looked up by name (null when it is not there).
   HWND GetListWindow() const;

@@ -54,6 +54,9 @@ const Rgb kMagenta = Hex(0xFF00FF);
 // The split button's arrow: seven pixels wide at its top, four rows tall.
 constexpr int kSplitArrowWidth = 7;
 constexpr int kSplitArrowHeight = 4;
+// The spin buttons' arrows: across and along the way they point.
+constexpr int kSpinArrowAcross = 7;
+constexpr int kSpinArrowAlong = 4;
 
 // A frame painter: (context, frame index, width, height).
 using Frame = std::function<void(cairo_t*, int, double, double)>;
@@ -602,6 +605,36 @@ void ToolbarSplitArrow(cairo_t* cr, int frame, double w, double h) {
   cairo_fill(cr);
 }
 
+// A spin button's face: normal, hot, pressed, disabled. Its arrow is a
+// glyph of its own (SpinArrow), drawn at its size in the middle of each
+// half, so that a spin button as low as a field still shows it whole.
+void SpinFace(cairo_t* cr, int frame, double w, double h) {
+  const Look look = LookOf(frame);
+  Panel(cr, 0, 0, w, h, 3, look.top, look.bottom, look.border);
+}
+
+// A spin button's arrow in the frames of its face, whole pixels only: rows
+// (or columns) 7, 5, 3 and 1 pixels long, the longest at the foot.
+// direction: 0 up, 1 down, 2 left, 3 right.
+Frame SpinArrow(int direction) {
+  return [direction](cairo_t* cr, int frame, double w, double h) {
+    Color(cr, frame == 3 ? kDisabledInk : kCrimson);
+    const bool vertical = direction <= 1;
+    const int along = static_cast<int>(vertical ? h : w), across = static_cast<int>(vertical ? w : h);
+    for (int step = 0; step < along && across - 2 * step > 0; ++step) {
+      // Step 0 is the foot: the bottom row of an up arrow, the top of a
+      // down arrow, the right column of a left arrow, the left of a right.
+      const bool footAtEnd = direction == 0 || direction == 2;
+      const int at = footAtEnd ? along - 1 - step : step;
+      if (vertical)
+        cairo_rectangle(cr, step, at, across - 2 * step, 1);
+      else
+        cairo_rectangle(cr, at, step, 1, across - 2 * step);
+    }
+    cairo_fill(cr);
+  };
+}
+
 Frame ToolbarSeparator(bool vertical) {
   return [vertical](cairo_t* cr, int, double w, double h) {
     Color(cr, Hex(0xDCC2C6));
@@ -774,10 +807,14 @@ int main(int argc, char** argv) {
   ok &= Strip(out("Toolbar/SplitArrow.png"), kSplitArrowWidth, kSplitArrowHeight, 6, ToolbarSplitArrow);
   ok &= Strip(out("Toolbar/Separator.png"), 6, 22, 1, ToolbarSeparator(false));
   ok &= Strip(out("Toolbar/SeparatorVert.png"), 22, 6, 1, ToolbarSeparator(true));
-  ok &= Strip(out("Spin/Up.png"), 16, 11, 4, ArrowBox(0, 6));
-  ok &= Strip(out("Spin/Down.png"), 16, 11, 4, ArrowBox(1, 6));
-  ok &= Strip(out("Spin/UpHorz.png"), 11, 16, 4, ArrowBox(3, 6));
-  ok &= Strip(out("Spin/DownHorz.png"), 11, 16, 4, ArrowBox(2, 6));
+  ok &= Strip(out("Spin/Up.png"), 16, 11, 4, SpinFace);
+  ok &= Strip(out("Spin/Down.png"), 16, 11, 4, SpinFace);
+  ok &= Strip(out("Spin/UpHorz.png"), 11, 16, 4, SpinFace);
+  ok &= Strip(out("Spin/DownHorz.png"), 11, 16, 4, SpinFace);
+  ok &= Strip(out("Spin/UpArrow.png"), kSpinArrowAcross, kSpinArrowAlong, 4, SpinArrow(0));
+  ok &= Strip(out("Spin/DownArrow.png"), kSpinArrowAcross, kSpinArrowAlong, 4, SpinArrow(1));
+  ok &= Strip(out("Spin/LeftArrow.png"), kSpinArrowAlong, kSpinArrowAcross, 4, SpinArrow(2));
+  ok &= Strip(out("Spin/RightArrow.png"), kSpinArrowAlong, kSpinArrowAcross, 4, SpinArrow(3));
 
   // Track bars and progress bars.
   ok &= Strip(out("TrackBar/Track.png"), 16, 4, 1, Groove(false));

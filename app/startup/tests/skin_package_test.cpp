@@ -379,6 +379,57 @@ TEST_F(SkinPackage, ASplitButtonsArrowStaysWholeAtAnyHeight) {
   }
 }
 
+// Each half of a spin button shows its arrow whole, pointing its way, in
+// the middle of the half, whatever the half is stretched or squeezed to:
+// from the seven pixels a picker as low as its field gives it to a tall
+// one. The arrow is the crimson ink; the face around it is pale.
+TEST_F(SkinPackage, ASpinButtonsArrowsStayWholeAtAnySize) {
+  struct Part {
+    int part;
+    const char* what;
+    bool vertical;     // up and down arrows, laid out across the width
+    bool footAtStart;  // the longest row (column) is the first one
+  } parts[] = {{SPNP_UP, "up", true, false},
+               {SPNP_DOWN, "down", true, true},
+               {SPNP_UPHORZ, "right", false, true},
+               {SPNP_DOWNHORZ, "left", false, false}};
+  const int across = ::GetSystemMetrics(SM_CXVSCROLL);
+  for (const Part& p : parts) {
+    for (int along : {7, 8, 11, 20}) {
+      SCOPED_TRACE(std::string(p.what) + " at " + std::to_string(along));
+      const int w = p.vertical ? across : along, h = p.vertical ? along : across;
+      Drawing d(schema_, w, h);
+      d.dc()->FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
+      d.Background("SPIN", p.part, 1, RECT{0, 0, w, h});
+      // The ink's length on each line across the arrow's way (rows for up
+      // and down, columns for left and right).
+      std::vector<int> lengths;
+      int first = -1, lineStart = 0;
+      const int lines = p.vertical ? h : w, cells = p.vertical ? w : h;
+      for (int line = 0; line < lines; ++line) {
+        int length = 0, start = -1;
+        for (int cell = 0; cell < cells; ++cell) {
+          const COLORREF c = p.vertical ? d.At(cell, line) : d.At(line, cell);
+          if (GetRValue(c) > 120 && GetGValue(c) < 80) {
+            if (start < 0) start = cell;
+            ++length;
+          }
+        }
+        if (length == 0) continue;
+        if (first < 0) first = line, lineStart = start;
+        lengths.push_back(length);
+      }
+      const std::vector<int> pointing = p.footAtStart ? std::vector<int>{7, 5, 3, 1} : std::vector<int>{1, 3, 5, 7};
+      EXPECT_EQ(lengths, pointing);
+      // Centred: the arrow's lines in the middle of the half, its foot in
+      // the middle across.
+      EXPECT_NEAR(first + 2, lines / 2, 1);
+      const int footStart = p.footAtStart ? lineStart : lineStart - 3;
+      EXPECT_EQ(footStart, (cells - 7) / 2);
+    }
+  }
+}
+
 }  // namespace
 
 // The program loads its package as the start-up does: the skin is on, its

@@ -36,7 +36,10 @@ TEST(SmsTemplatesMenu, Command32820RunsTheTemplateManager) {
   g_managerWidth = 0;
   ::SetTimer(nullptr, 0, 10, &CloseTemplateManager);
   EXPECT_TRUE(theApp.OnCmdMsg(ID_MENU_SMS_TEMPLATES, CN_COMMAND, nullptr, nullptr));
-  EXPECT_EQ(g_managerWidth, kTemplateManagerWidth);
+  // The manager's width: cut to the template group (widened by what its
+  // buttons' captions took), not the composer's.
+  EXPECT_GE(g_managerWidth, kTemplateManagerWidth);
+  EXPECT_LT(g_managerWidth, kTemplateManagerWidth + 40);
   EXPECT_EQ(::FindWindowA(nullptr, "短信模板"), nullptr);
 }
 

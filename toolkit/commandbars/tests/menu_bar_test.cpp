@@ -268,6 +268,49 @@ TEST_F(MenuBar, ClickingTheOpenTitleAgainClosesItsPopup) {
   EXPECT_EQ(menuBar->GetTrackingMode(), 0);
 }
 
+// With a menu open, the mouse on another title opens that title's menu, and
+// a click there leaves it open: the click that opens it whether the hover
+// came first or not. Only a click on the title whose menu a click (or a
+// key) opened closes it.
+TEST_F(MenuBar, AClickOnAnotherTitleOfAnOpenMenuBarOpensItsMenu) {
+  TestFrame* frame = MakeMenuFrame();
+  ASSERT_NE(frame, nullptr);
+  CKTMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+  enum Action { kClick, kHover };
+  struct Step {
+    Action action;
+    int title;
+    int open;  // the title whose menu is open after the step, -1 for none
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a click on the other title", {{kClick, 0, 0}, {kClick, 1, 1}}},
+      {"hover, then a click", {{kClick, 0, 0}, {kHover, 1, 1}, {kClick, 1, 1}}},
+      {"and a second click closes it", {{kClick, 0, 0}, {kHover, 1, 1}, {kClick, 1, 1}, {kClick, 1, -1}}},
+      {"back to the first title by hover", {{kClick, 0, 0}, {kHover, 1, 1}, {kHover, 0, 0}, {kClick, 0, 0}}},
+      {"the clicked title again", {{kClick, 0, 0}, {kClick, 0, -1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& s = c.steps[i];
+      const CPoint at = menuBar->GetControl(s.title)->GetRect().CenterPoint();
+      if (s.action == kClick)
+        Click(menuBar->GetSafeHwnd(), at.x, at.y);
+      else
+        MoveTo(menuBar->GetSafeHwnd(), at.x, at.y);
+      for (int title = 0; title < 2; ++title)
+        EXPECT_EQ(OpenPopup(menuBar, title) != nullptr, title == s.open) << "step " << i << ", title " << title;
+      EXPECT_EQ(menuBar->GetTrackingMode(), s.open >= 0 ? 2 : 0) << "step " << i;
+    }
+    menuBar->SetTrackingMode(0, TRUE, FALSE);
+    // The mouse leaves the bar before the next case.
+    MoveTo(frame->GetSafeHwnd(), 5, 200);
+  }
+}
+
 // ---- MDI
 
 class MDIFrame : public CMDIFrameWnd {

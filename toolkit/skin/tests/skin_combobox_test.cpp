@@ -78,6 +78,42 @@ TEST_F(SkinComboBox, ABorderFillFrameAndTheDropButtonInItsStates) {
   EXPECT_EQ(printed(110, h / 2), DropColor(4));
 }
 
+// Focused, a drop-down list shows its chosen item on the selection colour;
+// with no item chosen its field keeps the field's colour (with the focus
+// rectangle) instead of a bar of the selection colour with no text.
+TEST_F(SkinComboBox, AFocusedListWithNothingChosenShowsNoSelectionBar) {
+  Load();
+  HWND combo = Control("ComboBox", CBS_DROPDOWNLIST, 0, 0, 120, 200);
+  ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("A"));
+  RECT rc;
+  GetClientRect(combo, &rc);
+  const COLORREF selection = KTSkinManager()->GetMetrics()->GetColor(COLOR_HIGHLIGHT);
+  // Pixels of the selection colour in the field, left of the button.
+  auto selectionPixels = [&] {
+    Canvas canvas(rc.right, rc.bottom);
+    Print(combo, canvas);
+    int n = 0;
+    for (int y = 0; y < rc.bottom; ++y)
+      for (int x = 0; x < 90; ++x) n += canvas.At(x, y) == selection;
+    return n;
+  };
+  struct Case {
+    const char* what;
+    bool focused;
+    int chosen;
+    bool bar;
+  } cases[] = {
+      {"focused, nothing chosen", true, -1, false},
+      {"focused, an item chosen", true, 0, true},
+      {"not focused, nothing chosen", false, -1, false},
+  };
+  for (const Case& c : cases) {
+    ::SetFocus(c.focused ? combo : Parent());
+    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(c.chosen), 0);
+    EXPECT_EQ(selectionPixels() > 100, c.bar) << c.what;
+  }
+}
+
 TEST_F(SkinComboBox, AnImageBorderIsDrawnAroundTheText) {
   CKTSkinManager* manager = Load();
   std::string ini = ControlScheme("[Edit]\nBgType = BorderFill\nBorderColor = 0 77 200\n");
