@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <climits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gdi/pixelops.h"
 #include "platform/user/compositor_internal.h"
 
@@ -166,7 +170,37 @@ void BlendPerPixelRun(uint32_t* dst, const uint32_t* src, int n, const ComposeLa
 
 // Constant alpha, with or without a colour key.
 void BlendConstantRun(uint32_t* dst, const uint32_t* src, int n, const ComposeLayer& l, uint32_t keyRaw) {
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time in 16-bit lanes, with BlendPixel's arithmetic:
+  // s * a + d * (255 - a) stays within 255 * 255, whose quotient by 255
+  // the multiply-and-shift gives exactly.
+  if (l.alpha != 255) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colorBits = _mm_set1_epi32(static_cast<int>(kColorBits));
+    const __m128i key = _mm_set1_epi32(static_cast<int>(keyRaw));
+    const __m128i share = _mm_set1_epi16(static_cast<short>(l.alpha));
+    const __m128i rest = _mm_set1_epi16(static_cast<short>(255 - l.alpha));
+    const __m128i div255 = _mm_set1_epi16(static_cast<short>(0x8081));
+    auto mix = [&](__m128i s, __m128i d) {
+      const __m128i t = _mm_add_epi16(_mm_mullo_epi16(s, share), _mm_mullo_epi16(d, rest));
+      return _mm_srli_epi16(_mm_mulhi_epu16(t, div255), 7);
+    };
+    for (; i + 4 <= n; i += 4) {
+      const __m128i s = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), colorBits);
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+      const __m128i low = mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+      const __m128i high = mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+      __m128i out = _mm_and_si128(_mm_packus_epi16(low, high), colorBits);
+      if (l.colorKey) {
+        const __m128i keyed = _mm_cmpeq_epi32(s, key);
+        out = _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, out));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     const uint32_t colour = src[i] & kColorBits;
     if (l.colorKey && colour == keyRaw) continue;
     dst[i] = l.alpha == 255 ? colour : BlendPixel(dst[i], colour, l.alpha, false);
