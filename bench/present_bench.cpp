@@ -5,8 +5,15 @@
 // with SDL's own texture-backed window surface switched off and on. Each is
 // timed for the whole screen changed and for one list row changed.
 //
-// Needs a display (DISPLAY set; `xvfb-run -s "-screen 0 1280x1024x24"` gives
-// one); without it the run says so and measures nothing.
+// Before the present, the display thread composes: BM_Compose lays stacks
+// of top-level windows as the program shows them onto the whole screen
+// through the window manager's own composition, and BM_PlainCopy copies the
+// same number of pixels with memcpy. Their items per second are pixels per
+// second, to be read side by side.
+//
+// The presents need a display (DISPLAY set; `xvfb-run -s "-screen 0
+// 1280x1024x24"` gives one); without it they say so and measure nothing.
+// The compositions need none.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +21,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/user/display_port.h"
+#include "platform/user/user.h"
 
 namespace {
 
@@ -120,6 +131,91 @@ BENCHMARK(BM_Present)
                    {kWhole, kRow}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
+
+// ---- Composition ----
+
+// The stacks the program shows most: its main window maximized with the
+// skin (a window region of one rectangle inside the window's edges, which
+// reach past the screen), a skinned dialog over it (rounded corners), and a
+// window fading in (the login: constant alpha).
+enum Stack { kMainWindow, kMainWindowAndDialog, kFadingIn };
+
+constexpr int kTaskbarHeight = 30;
+// A maximized skinned frame's border, which its region leaves out.
+constexpr int kFrameBorder = 4;
+constexpr int kDialogWidth = 560, kDialogHeight = 420;
+constexpr int kCornerRadius = 9;
+constexpr BYTE kFadeAlpha = 128;
+
+HWND MakeShownWindow(DWORD exStyle, int x, int y, int cx, int cy, HRGN region) {
+  static const bool registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = u"ComposeBenchWindow";
+    return RegisterClassW(&wc) != 0;
+  }();
+  if (!registered) return nullptr;
+  HWND w = CreateWindowExW(exStyle, u"ComposeBenchWindow", u"", WS_POPUP, x, y, cx, cy, nullptr, nullptr,
+                           nullptr, nullptr);
+  if (!w) return nullptr;
+  if (region) SetWindowRgn(w, region, FALSE);
+  if (exStyle & WS_EX_LAYERED) SetLayeredWindowAttributes(w, 0, kFadeAlpha, LWA_ALPHA);
+  ShowWindow(w, SW_SHOWNA);
+  UpdateWindow(w);
+  return w;
+}
+
+std::vector<HWND> MakeStack(Stack stack) {
+  std::vector<HWND> made;
+  const int frameW = kWidth + 2 * kFrameBorder, frameH = kHeight - kTaskbarHeight + 2 * kFrameBorder;
+  if (stack == kMainWindow || stack == kMainWindowAndDialog)
+    made.push_back(MakeShownWindow(0, -kFrameBorder, -kFrameBorder, frameW, frameH,
+                                   CreateRectRgn(kFrameBorder, kFrameBorder, frameW - kFrameBorder,
+                                                 frameH - kFrameBorder)));
+  const int x = (kWidth - kDialogWidth) / 2, y = (kHeight - kDialogHeight) / 2;
+  if (stack == kMainWindowAndDialog)
+    made.push_back(MakeShownWindow(0, x, y, kDialogWidth, kDialogHeight,
+                                   CreateRoundRectRgn(0, 0, kDialogWidth + 1, kDialogHeight + 1, kCornerRadius,
+                                                      kCornerRadius)));
+  if (stack == kFadingIn) made.push_back(MakeShownWindow(WS_EX_LAYERED, x, y, kDialogWidth, kDialogHeight, nullptr));
+  MSG m;
+  while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+  return made;
+}
+
+void BM_Compose(benchmark::State& state) {
+  const std::vector<HWND> windows = MakeStack(static_cast<Stack>(state.range(0)));
+  for (HWND w : windows)
+    if (!w) state.SkipWithError("a window of the stack could not be made");
+  const RECT screen{0, 0, kWidth, kHeight};
+  for (auto _ : state) {
+    platform::display::InvalidateScreen(screen);
+    benchmark::DoNotOptimize(platform::display::ComposeScreen());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight);
+  for (HWND w : windows)
+    if (w) DestroyWindow(w);
+}
+
+void BM_PlainCopy(benchmark::State& state) {
+  std::vector<uint32_t> from(size_t(kWidth) * kHeight, 0xF0F0F0), to(size_t(kWidth) * kHeight);
+  for (auto _ : state) {
+    for (int y = 0; y < kHeight; ++y)
+      std::memcpy(to.data() + size_t(y) * kWidth, from.data() + size_t(y) * kWidth, size_t(kWidth) * 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight);
+}
+
+BENCHMARK(BM_Compose)
+    ->ArgName("stack")
+    ->Arg(kMainWindow)
+    ->Arg(kMainWindowAndDialog)
+    ->Arg(kFadingIn)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5);
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 }  // namespace
 

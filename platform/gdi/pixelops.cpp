@@ -220,6 +220,22 @@ void Fill32(uint32_t* p, int n, uint32_t v) {
   Fill32Sse(p, n, v);
 }
 
+void CopyColor32(uint32_t* d, const uint32_t* s, int n) {
+  constexpr uint32_t kColorBits = 0x00FFFFFF;
+  int i = 0;
+#if defined(__SSE2__)
+  // A plain loop stays scalar at -O2: several times slower than a copy.
+  const __m128i mask = _mm_set1_epi32(static_cast<int>(kColorBits));
+  for (; i + 8 <= n; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(a, mask));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), _mm_and_si128(b, mask));
+  }
+#endif
+  for (; i < n; ++i) d[i] = s[i] & kColorBits;
+}
+
 void FillRect32(uint32_t* p, ptrdiff_t stride, int n, int h, uint32_t v) {
   if (n <= 0 || h <= 0) return;
   if (n <= kNarrowFill) {

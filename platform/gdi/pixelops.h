@@ -16,6 +16,10 @@ void Fill32(uint32_t* p, int n, uint32_t v);
 // is stored pixel by pixel without a call per row.
 void FillRect32(uint32_t* p, ptrdiff_t stride, int n, int h, uint32_t v);
 
+// d[i] = s[i] with the top byte cleared: pixels that may carry alpha onto
+// a surface whose pixels carry none (a window's onto the screen).
+void CopyColor32(uint32_t* d, const uint32_t* s, int n);
+
 // Source-over of premultiplied 32-bit pixels, channel by channel:
 //   s' = s * sca / 255 (truncated; skipped when sca is 255)
 //   d  = min(255, s' + (d * inv + 127) / 255)

@@ -35,6 +35,29 @@ const Region::Band* Region::BandAt(int y) const {
   return &*it;
 }
 
+const std::vector<int>* Region::RowWalker::Row(int y, int* until) {
+  const std::vector<Band>& bands = *bands_;
+  if (!started_) {
+    // The first row may lie anywhere: search once, then step.
+    next_ = static_cast<size_t>(std::upper_bound(bands.begin(), bands.end(), y,
+                                                 [](int v, const Band& b) { return v < b.bottom; }) -
+                                bands.begin());
+    started_ = true;
+  }
+  while (next_ < bands.size() && bands[next_].bottom <= y) ++next_;
+  if (next_ == bands.size()) {
+    *until = INT_MAX;
+    return nullptr;
+  }
+  const Band& b = bands[next_];
+  if (y < b.top) {
+    *until = b.top;
+    return nullptr;
+  }
+  *until = b.bottom;
+  return &b.xs;
+}
+
 bool Region::Contains(int x, int y) const {
   const Band* b = BandAt(y);
   if (!b) return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "platform/base/wintypes.h"
@@ -48,6 +49,23 @@ class Region {
   const std::vector<Band>& Bands() const { return bands_; }
   // The band that holds row y, or null.
   const Band* BandAt(int y) const;
+
+  // Walks the rows of a region downwards with one band search for the whole
+  // walk, for code that goes over an area row by row (the compositor): each
+  // Row(y), with y never smaller than the last call's, gives the x pairs
+  // [x0, x1) of row y (null for a row the region misses) and sets `until`
+  // to the first row below y whose pairs may differ (INT_MAX past the last
+  // band). The region must not change during the walk.
+  class RowWalker {
+   public:
+    explicit RowWalker(const Region& region) : bands_(&region.bands_) {}
+    const std::vector<int>* Row(int y, int* until);
+
+   private:
+    const std::vector<Band>* bands_;
+    size_t next_ = 0;  // the first band not wholly above the last row asked
+    bool started_ = false;
+  };
 
   void AppendBand(int top, int bottom, std::vector<int> xs);  // in order; merges
 

@@ -4,13 +4,15 @@
 // and per-pixel alpha; the taskbar overlay goes last. Only the parts of the
 // screen marked dirty since the last composition are redone (each on its
 // own, see screen_damage.h), and nothing while the desktop is locked for
-// drawing straight on the screen.
+// drawing straight on the screen. How a stack of windows is laid onto one
+// part is compositor_spans.cpp's (see compositor_internal.h).
 #include <algorithm>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobj.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/kernel/modules.h"
+#include "platform/user/compositor_internal.h"
 #include "platform/user/core.h"
 #include "platform/user/port_internal.h"
 #include "platform/user/screen_damage.h"
@@ -29,28 +31,6 @@ DirtyState& Dirty() {
   return *d;
 }
 
-struct Layer {
-  std::shared_ptr<Surface> surf;
-  RECT rect;                  // screen
-  std::optional<Region> rgn;  // window coordinates
-  bool layered = false;
-  bool perPixel = false;
-  BYTE alpha = 255;
-  bool colorKey = false;
-  COLORREF key = 0;
-};
-
-inline uint32_t Blend(uint32_t dst, uint32_t src, unsigned a /*0..255 of src*/, bool premultiplied) {
-  if (a == 255 && !premultiplied) return src;
-  uint32_t out = 0;
-  for (int sh = 0; sh < 24; sh += 8) {
-    unsigned s = (src >> sh) & 0xFF, d = (dst >> sh) & 0xFF;
-    unsigned v = premultiplied ? s + d * (255 - a) / 255 : (s * a + d * (255 - a)) / 255;
-    out |= std::min(v, 255u) << sh;
-  }
-  return out;
-}
-
 }  // namespace
 
 void MarkScreenDirty(const RECT& r) {
@@ -62,63 +42,6 @@ void MarkScreenDirty(const RECT& r) {
   }
   NotifyScreenChanged();
 }
-
-namespace {
-
-// Lays `layers` (bottom first) onto the `dirty` part of the screen.
-void ComposePart(Surface* screen, const std::vector<Layer>& layers, const RECT& dirty) {
-  // The desktop, in the system's colour whatever a program replaced.
-  uint32_t desk = screen->FromColor(platform::original::GetSysColor(COLOR_BACKGROUND));
-  for (int y = dirty.top; y < dirty.bottom; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(screen->Row(y));
-    std::fill(row + dirty.left, row + dirty.right, desk);
-  }
-  for (const Layer& l : layers) {
-    RECT r;
-    if (!IntersectRect(&r, &l.rect, &dirty)) continue;
-    const Surface& s = *l.surf;
-    uint32_t keyRaw = l.colorKey ? s.FromColor(l.key) & 0xFFFFFF : 0;
-    for (int y = r.top; y < r.bottom; ++y) {
-      int sy = y - l.rect.top;
-      if (sy >= s.height) break;
-      auto* drow = reinterpret_cast<uint32_t*>(screen->Row(y));
-      const auto* srow = reinterpret_cast<const uint32_t*>(s.Row(sy));
-      if (!l.layered && !l.rgn) {
-        // An opaque rectangular window: its row as it is.
-        const int from = r.left - l.rect.left;
-        const int to = std::min<int>(r.right - l.rect.left, s.width);
-        for (int sx = from; sx < to; ++sx) drow[sx + l.rect.left] = srow[sx] & 0xFFFFFF;
-        continue;
-      }
-      for (int x = r.left; x < r.right; ++x) {
-        int sx = x - l.rect.left;
-        if (sx >= s.width) break;
-        if (l.rgn && !l.rgn->Contains(sx, sy)) continue;
-        uint32_t px = srow[sx];
-        if (!l.layered) {
-          drow[x] = px & 0xFFFFFF;
-          continue;
-        }
-        if (l.colorKey && (px & 0xFFFFFF) == keyRaw) continue;
-        if (l.perPixel) {
-          unsigned pa = px >> 24;
-          if (l.alpha != 255) {
-            // Constant alpha scales the premultiplied colour and its alpha.
-            uint32_t scaled = 0;
-            for (int sh = 0; sh < 24; sh += 8) scaled |= (((px >> sh) & 0xFF) * l.alpha / 255) << sh;
-            px = scaled;
-            pa = pa * l.alpha / 255;
-          }
-          drow[x] = Blend(drow[x], px & 0xFFFFFF, pa, true) & 0xFFFFFF;
-        } else {
-          drow[x] = Blend(drow[x], px & 0xFFFFFF, l.alpha, false) & 0xFFFFFF;
-        }
-      }
-    }
-  }
-}
-
-}  // namespace
 
 std::vector<RECT> ComposeNow() {
   DirtyState& d = Dirty();
@@ -139,14 +62,14 @@ std::vector<RECT> ComposeNow() {
   if (parts.empty()) return parts;
   RECT bounds = parts.front();
   for (const RECT& p : parts) UnionRect(&bounds, &bounds, &p);
-  std::vector<Layer> layers;
+  std::vector<ComposeLayer> layers;
   {
     UserGuard g(UserLock());
     auto& tops = TopLevels();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
       Wnd* w = *it;
       if (!(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE) || w->destroying) continue;
-      Layer l;
+      ComposeLayer l;
       l.rect = ScreenWindowRect(w);
       RECT tmp;
       if (!IntersectRect(&tmp, &l.rect, &bounds)) continue;
@@ -176,7 +99,9 @@ std::vector<RECT> ComposeNow() {
       layers.push_back(std::move(l));
     }
   }
-  for (const RECT& part : parts) ComposePart(screen.get(), layers, part);
+  // The desktop, in the system's colour whatever a program replaced.
+  const uint32_t desktop = screen->FromColor(platform::original::GetSysColor(COLOR_BACKGROUND));
+  for (const RECT& part : parts) ComposePart(*screen, layers, part, desktop);
   if (auto* ov = platform::display::internal::Overlay()) {
     RECT ob = ov->Bounds();
     for (const RECT& dirty : parts) {

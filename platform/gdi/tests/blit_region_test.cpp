@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 #include "platform/gdi/region.h"
 #include "platform/gdi/tests/gdi_fixture.h"
@@ -432,4 +433,39 @@ TEST(Objects, DibSectionBottomUpAndGetDIBits) {
   EXPECT_EQ(px[0] & 0xFFFFFF, 0x010203u);
   DeleteDC(dc);
   DeleteObject(h);
+}
+
+// Walking a region's rows downwards, by every row or in strides, from above
+// it or from inside it: each row gets the pairs of the band that holds it,
+// and `until` is exactly where the rows' pairs next change.
+TEST(Regions, RowWalkerGivesEachRowItsBandAndWhereItEnds) {
+  using platform::Region;
+  const Region ring = Region::Combine(Region(RECT{0, 0, 12, 12}), Region(RECT{4, 4, 8, 8}), RGN_DIFF);
+  const Region apart = Region::Combine(Region(RECT{0, 2, 5, 4}), Region(RECT{3, 9, 9, 14}), RGN_OR);
+  const Region stairs = Region::Combine(apart, Region(RECT{-3, 4, 2, 6}), RGN_OR);
+  const struct {
+    const char* name;
+    Region region;
+  } cases[] = {{"empty", Region()}, {"rectangle", Region(RECT{2, 3, 9, 7})}, {"ring", ring},
+               {"bands with a gap", apart}, {"touching bands", stairs}};
+  const struct {
+    int first, stride;
+  } walks[] = {{-4, 1}, {-4, 3}, {5, 1}, {10, 2}, {20, 1}};
+  for (const auto& c : cases) {
+    for (const auto& w : walks) {
+      Region::RowWalker walker(c.region);
+      for (int y = w.first; y < 18; y += w.stride) {
+        int until = 0;
+        const std::vector<int>* xs = walker.Row(y, &until);
+        const Region::Band* band = c.region.BandAt(y);
+        ASSERT_EQ(xs, band ? &band->xs : nullptr) << c.name << " row " << y << " from " << w.first;
+        ASSERT_GT(until, y) << c.name << " row " << y;
+        const int last = std::min(until, 40);
+        for (int below = y; below < last; ++below)
+          ASSERT_EQ(c.region.BandAt(below), band) << c.name << " row " << below << " before " << until;
+        if (until != INT_MAX) EXPECT_NE(c.region.BandAt(until), band) << c.name << " row " << y;
+        else EXPECT_TRUE(c.region.Empty() || y >= c.region.Bounds().bottom) << c.name << " row " << y;
+      }
+    }
+  }
 }

@@ -156,6 +156,21 @@ TEST(FastPaths, Fill32MatchesAPlainLoopAtEveryAlignment) {
   }
 }
 
+TEST(FastPaths, CopyColorMatchesAPlainLoopAtEveryAlignment) {
+  std::mt19937 rng(7);
+  std::vector<uint32_t> from(48 + 8);
+  for (uint32_t& v : from) v = rng();
+  std::vector<uint32_t> a(from.size()), b(a.size());
+  for (int off = 0; off < 8; ++off)
+    for (int n = 0; n <= 48; ++n) {
+      std::fill(a.begin(), a.end(), 0x11111111u);
+      b = a;
+      platform::CopyColor32(a.data() + off, from.data() + (7 - off), n);
+      for (int i = 0; i < n; ++i) b[(size_t)(off + i)] = from[(size_t)(7 - off + i)] & 0xFFFFFF;
+      ASSERT_EQ(a, b) << "offset " << off << ", count " << n;
+    }
+}
+
 TEST(FastPaths, FillRectIsItsRowsInEitherRowOrder) {
   // Narrow rectangles (a frame's edges), middling and wide ones, at a start
   // off the widest stores' alignment; the pixels around them stay as they
