@@ -129,8 +129,16 @@ function(tams_folder_tests test_name dir lib)
   tams_speed_up(${test_name}_tests TESTS)
   tams_unity_tests(${test_name}_tests)
   # One ctest entry per executable: starting a sanitized process per test
-  # case costs more than the tests themselves.
-  add_test(NAME ${test_name} COMMAND ${test_name}_tests WORKING_DIRECTORY ${dir}/tests)
+  # case costs more than the tests themselves. A folder whose tests open
+  # desktop windows sets TAMS_TESTS_NEED_DISPLAY before its library: its
+  # entry runs on a virtual X server of its own (scripts/with-display).
+  if(TAMS_TESTS_NEED_DISPLAY)
+    add_test(NAME ${test_name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-display $<TARGET_FILE:${test_name}_tests>
+             WORKING_DIRECTORY ${dir}/tests)
+    set_tests_properties(${test_name} PROPERTIES LABELS display)
+  else()
+    add_test(NAME ${test_name} COMMAND ${test_name}_tests WORKING_DIRECTORY ${dir}/tests)
+  endif()
   # No test reaches the real SMS gateway: nothing listens at this address.
   set_tests_properties(${test_name} PROPERTIES TIMEOUT 900 ENVIRONMENT "TAMS_SMS_GATEWAY=127.0.0.1:1")
 endfunction()

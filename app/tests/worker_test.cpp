@@ -26,8 +26,7 @@
 #include <vector>
 
 #include "platform/kernel/clock.h"
-
-extern char** environ;
+#include "platform/kernel/tests/child_environment.h"
 
 namespace {
 
@@ -423,13 +422,10 @@ TEST(WorkerAtExit, AProcessWhoseWorkerWasNeverStoppedEnds) {
   std::string self = std::filesystem::read_symlink("/proc/self/exe");
   std::string filter = "--gtest_filter=WorkerLeftRunningChild.*";
   char* argv[] = {self.data(), filter.data(), nullptr};
-  std::string flag = "TAMS_WORKER_LEFT_RUNNING=1";
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  env.push_back(flag.data());
-  env.push_back(nullptr);
+  testchild::ChildEnvironment env;
+  env.Set("TAMS_WORKER_LEFT_RUNNING", "1");
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
+  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.Block()), 0);
   int status = 0;
   bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; });
   if (!ended) {

@@ -38,12 +38,11 @@
 #include "platform/controls/msgbox.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/inet/stub/http_stub.h"
+#include "platform/kernel/tests/child_environment.h"
 
 #ifndef TAMS_DATA_DIR
 #define TAMS_DATA_DIR "../../app/data"
 #endif
-
-extern char** environ;
 
 namespace {
 
@@ -59,15 +58,10 @@ pid_t StartDriver(const std::string& folder, uint16_t port) {
   std::string self = std::filesystem::read_symlink("/proc/self/exe");
   std::string filter = "--gtest_filter=SmsKillDriver.*";
   char* argv[] = {self.data(), filter.data(), nullptr};
-  std::string dir = std::string(kDirVariable) + "=" + folder;
-  std::string portText = std::string(kPortVariable) + "=" + std::to_string(port);
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  env.push_back(dir.data());
-  env.push_back(portText.data());
-  env.push_back(nullptr);
+  testchild::ChildEnvironment env;
+  env.Set(kDirVariable, folder).Set(kPortVariable, std::to_string(port));
   pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) return -1;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.Block()) != 0) return -1;
   return pid;
 }
 

@@ -31,6 +31,7 @@
 #include "platform/controls/msgbox.h"
 #include "platform/display/display.h"
 #include "platform/kernel/registry.h"
+#include "platform/kernel/tests/child_environment.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/user/display_port.h"
@@ -41,8 +42,6 @@
 #ifndef TAMS_SKINS_FOLDER
 #define TAMS_SKINS_FOLDER "../../../build/bin/skins"
 #endif
-
-extern char** environ;
 
 namespace {
 
@@ -579,13 +578,10 @@ bool RunSecondStart(const char* expect) {
   std::string self = std::filesystem::read_symlink("/proc/self/exe");
   std::string filter = "--gtest_filter=SecondStartChild.*";
   char* argv[] = {self.data(), filter.data(), nullptr};
-  std::string flag = std::string("TAMS_SECOND_START=") + expect;
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  env.push_back(flag.data());
-  env.push_back(nullptr);
+  testchild::ChildEnvironment env;
+  env.Set("TAMS_SECOND_START", expect);
   pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) return false;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.Block()) != 0) return false;
   int status = 0;
   // The child talks to this process's windows: keep serving them.
   for (;;) {

@@ -199,8 +199,10 @@ TEST(AfxAppCommandLine, ParamsSelectTheShellCommand) {
 }
 
 TEST(AfxThreads, WorkerThreadRunsAndEnds) {
-  static std::atomic<int> ran{0};
-  static std::atomic<CWinThread*> seen{nullptr};
+  static std::atomic<int> ran;
+  static std::atomic<CWinThread*> seen;
+  ran = 0;
+  seen = nullptr;
   CWinThread* pThread = AfxBeginThread(
       [](LPVOID p) -> UINT {
         ran = *static_cast<int*>(p);

@@ -256,7 +256,8 @@ TEST(CmdUI, MenuFormWorksOnItemsByPosition) {
 }
 
 TEST(CmdTargetRefCount, FinalReleaseDeletesTheObject) {
-  static int deleted = 0;
+  static int deleted;
+  deleted = 0;
   struct Counted : CCmdTarget {
     ~Counted() override { ++deleted; }
   };

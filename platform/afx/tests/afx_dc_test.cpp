@@ -315,7 +315,9 @@ TEST(AfxWindowDC, PaintClientAndWindowDCsOnAWindow) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = PaintProc;
   wc.lpszClassName = "AfxDcTest";
-  ASSERT_NE(RegisterClassA(&wc), 0);
+  // Registered for the process's life, as a program registers its classes:
+  // a later run of the case finds it there.
+  ASSERT_TRUE(RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
   HWND hWnd = CreateWindowExA(0, "AfxDcTest", "", WS_POPUP | WS_BORDER, 10, 10, 100, 80, nullptr, nullptr,
                               nullptr, nullptr);
   ASSERT_NE(hWnd, nullptr);

@@ -15,6 +15,13 @@ class CDog : public CAnimal {
 };
 IMPLEMENT_DYNCREATE(CDog, CAnimal)
 
+// Never entered in the class list by any case (CDog is, and stays so for
+// the process's life).
+class CKitten : public CAnimal {
+  DECLARE_DYNCREATE(CKitten)
+};
+IMPLEMENT_DYNCREATE(CKitten, CAnimal)
+
 class CPuppy : public CDog {
   DECLARE_SERIAL(CPuppy)
  public:
@@ -54,7 +61,7 @@ TEST(RuntimeClassTest, CreationByClassAndByName) {
   // Serialisable classes are in the class list; others only once entered.
   EXPECT_EQ(CRuntimeClass::FromName("CPuppy"), RUNTIME_CLASS(CPuppy));
   EXPECT_EQ(CRuntimeClass::FromName(u"CPuppy"), RUNTIME_CLASS(CPuppy));
-  EXPECT_EQ(CRuntimeClass::FromName("CDog"), nullptr);
+  EXPECT_EQ(CRuntimeClass::FromName("CKitten"), nullptr);
   EXPECT_EQ(CRuntimeClass::FromName("cpuppy"), nullptr);
   EXPECT_EQ(CRuntimeClass::FromName((LPCSTR) nullptr), nullptr);
   AfxClassInit(RUNTIME_CLASS(CDog));
@@ -86,7 +93,8 @@ TEST(RuntimeClassTest, CheckedCasts) {
   EXPECT_EQ(STATIC_DOWNCAST(CDog, &puppy), &puppy);
 
   // A wrong static cast asserts; the assertion is logged, not fatal.
-  static int s_hits = 0;
+  static int s_hits;
+  s_hits = 0;
   auto old = platform::SetAfxAssertSink([](LPCSTR, int) { ++s_hits; });
   long before = platform::AfxAssertFailureCount();
   AfxStaticDownCast(RUNTIME_CLASS(CPuppy), &dog);

@@ -99,14 +99,15 @@ PROCESS_LOCAL(PerThread, g_perProcess)
 }  // namespace
 
 TEST(AfxTls, ThreadLocalObjectsAreDeletedWithTheirThread) {
-  EXPECT_EQ(g_perThread.GetData()->value, 0);
   g_perThread->value = 7;
   PerThread* mine = g_perThread;
   int before = PerThread::destroyed;
   HANDLE t = CreateThread(
       nullptr, 0,
       [](LPVOID) -> DWORD {
+        // A new thread has none until it asks, then one of its own, zero-filled.
         if (g_perThread.GetDataNA() != nullptr) return 1;
+        if (g_perThread->value != 0) return 2;
         g_perThread->value = 9;
         return static_cast<DWORD>(g_perThread->value);
       },

@@ -48,6 +48,7 @@ TEST(Comctl, ExportsAreThoseOfTheLibrary) {
 }
 
 TEST(Comctl, InitialisationRunsEachControlsRegistrationOnce) {
+  g_listInits = 0;
   platform::AddCommonControlsInit(ICC_LISTVIEW_CLASSES, &CountListInit);
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES};
   EXPECT_TRUE(InitCommonControlsEx(&icc));

@@ -1,5 +1,5 @@
-// The clipboard shared with the desktop through SDL, where a display exists
-// (skipped otherwise; `xvfb-run` gives one). This test binary starts itself
+// The clipboard shared with the desktop through SDL, on the display ctest
+// gives these tests (skipped, saying why, where none could be had). This test binary starts itself
 // again as a program with a desktop window; the test process is the other
 // program on the desktop, reading and setting SDL's clipboard itself.
 #include <SDL2/SDL.h>
@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/display/tests/desktop_test_support.h"
 #include "platform/kernel/globalmem.h"
+#include "platform/kernel/tests/child_environment.h"
 #include "platform/user/user.h"
-
-extern char** environ;
 
 namespace platform::display {
 namespace {
@@ -105,27 +105,17 @@ class ClipboardChild {
     posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
     posix_spawn_file_actions_addclose(&fa, toChild[1]);
     posix_spawn_file_actions_addclose(&fa, fromChild[0]);
-    std::vector<std::string> env;
     // The program gets a display: not headless. The desktop's libraries keep
     // some allocations to the end, which are not the program's leaks.
-    std::string asan = "ASAN_OPTIONS=detect_leaks=0";
-    for (char** e = environ; *e; ++e) {
-      if (std::strncmp(*e, "TAMS_HEADLESS=", 14) == 0) continue;
-      if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0) {
-        asan = std::string(*e) + ":detect_leaks=0";
-        continue;
-      }
-      env.push_back(*e);
-    }
-    env.push_back(asan);
-    env.push_back(std::string(kClipboardChildVariable) + "=1");
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    testchild::ChildEnvironment env;
+    env.Remove("TAMS_HEADLESS");
+    const std::string asan = env.Get("ASAN_OPTIONS");
+    env.Set("ASAN_OPTIONS", asan.empty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
+    env.Set(kClipboardChildVariable, "1");
     char exe[] = "/proc/self/exe";
     char filter[] = "--gtest_filter=SdlClipboardChild.CopyThenPaste";
     char* argv[] = {exe, filter, nullptr};
-    int rc = posix_spawn(&pid_, exe, &fa, nullptr, argv, envp.data());
+    int rc = posix_spawn(&pid_, exe, &fa, nullptr, argv, env.Block());
     posix_spawn_file_actions_destroy(&fa);
     close(toChild[0]);
     close(fromChild[1]);
@@ -170,13 +160,11 @@ class ClipboardChild {
 };
 
 TEST(SdlClipboard, RoundTrip) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+  if (const std::string why = WhyNoDisplay(); !why.empty()) GTEST_SKIP() << "no display: " << why;
   ClipboardChild child;
   ASSERT_TRUE(child.Spawn());
-  std::string first = child.Line();
-  if (first == "nodisplay") GTEST_SKIP() << "the display does not open";
-  ASSERT_EQ(first, "copied");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+  ASSERT_EQ(child.Line(), "copied") << "the program's display did not open";
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 
   // The program's copy, on the desktop as UTF-8 with the desktop's line end.
   char* text = SDL_GetClipboardText();

@@ -1,5 +1,5 @@
-// What the desktop window shows, read back from the display server, where a
-// display exists (skipped otherwise; `xvfb-run` gives one): the whole screen
+// What the desktop window shows, read back from the display server ctest
+// gives these tests (skipped, saying why, where none could be had): the whole screen
 // at the start, then each part a window repaints, with what lies around it
 // left as it was. This test binary starts itself again as the program with
 // the desktop window and tells it what to paint.
@@ -22,14 +22,14 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/display/tests/desktop_test_support.h"
+#include "platform/kernel/tests/child_environment.h"
 #include "platform/user/display_port.h"
 #include "platform/user/user.h"
 // After the platform's headers: these define None, Bool and Status as macros.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-extern char** environ;
 
 namespace platform::display {
 namespace {
@@ -139,27 +139,17 @@ class PresentChildProcess {
     posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
     posix_spawn_file_actions_addclose(&fa, toChild[1]);
     posix_spawn_file_actions_addclose(&fa, fromChild[0]);
-    std::vector<std::string> env;
     // The program gets a display: not headless. The desktop's libraries keep
     // some allocations to the end, which are not the program's leaks.
-    std::string asan = "ASAN_OPTIONS=detect_leaks=0";
-    for (char** e = environ; *e; ++e) {
-      if (std::strncmp(*e, "TAMS_HEADLESS=", 14) == 0) continue;
-      if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0) {
-        asan = std::string(*e) + ":detect_leaks=0";
-        continue;
-      }
-      env.push_back(*e);
-    }
-    env.push_back(asan);
-    env.push_back(std::string(kPresentChildVariable) + "=1");
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    testchild::ChildEnvironment env;
+    env.Remove("TAMS_HEADLESS");
+    const std::string asan = env.Get("ASAN_OPTIONS");
+    env.Set("ASAN_OPTIONS", asan.empty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
+    env.Set(kPresentChildVariable, "1");
     char exe[] = "/proc/self/exe";
     std::string filter = std::string("--gtest_filter=") + childTest;
     char* argv[] = {exe, filter.data(), nullptr};
-    int rc = posix_spawn(&pid_, exe, &fa, nullptr, argv, envp.data());
+    int rc = posix_spawn(&pid_, exe, &fa, nullptr, argv, env.Block());
     posix_spawn_file_actions_destroy(&fa);
     close(toChild[0]);
     close(fromChild[1]);
@@ -272,14 +262,12 @@ class ServerView {
 };
 
 TEST(DesktopPresent, ChangedPartsReachTheWindow) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (const std::string why = WhyNoDisplay(); !why.empty()) GTEST_SKIP() << "no display: " << why;
   ServerView server;
-  if (!server.Open()) GTEST_SKIP() << "the display does not open";
+  ASSERT_TRUE(server.Open()) << "the display " << std::getenv("DISPLAY") << " does not open";
   PresentChildProcess child;
   ASSERT_TRUE(child.Spawn());
-  const std::string first = child.Line();
-  if (first == "nodisplay") GTEST_SKIP() << "the program's display does not open";
-  ASSERT_EQ(first, "ready");
+  ASSERT_EQ(child.Line(), "ready") << "the program's display did not open";
   ASSERT_TRUE(server.Find(kPresentTitle));
   EXPECT_EQ(server.WaitFor({{{5, 5}, kPresentBase}, {{320, 240}, kPresentBase}, {{634, 474}, kPresentBase}}),
             "");
@@ -412,14 +400,12 @@ TEST(DesktopFramesChild, HoldOnCommand) {
 // A frame reads as owed while it is being composed, and once none is owed
 // the display server has it: the window's pixel is read once, not waited for.
 TEST(DesktopFrames, OwedUntilTheServerHasIt) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  if (const std::string why = WhyNoDisplay(); !why.empty()) GTEST_SKIP() << "no display: " << why;
   ServerView server;
-  if (!server.Open()) GTEST_SKIP() << "the display does not open";
+  ASSERT_TRUE(server.Open()) << "the display " << std::getenv("DISPLAY") << " does not open";
   PresentChildProcess child;
   ASSERT_TRUE(child.Spawn("DesktopFramesChild.HoldOnCommand"));
-  const std::string first = child.Line();
-  if (first == "nodisplay") GTEST_SKIP() << "the program's display does not open";
-  ASSERT_EQ(first, "ready");
+  ASSERT_EQ(child.Line(), "ready") << "the program's display did not open";
   ASSERT_TRUE(server.Find(kPresentTitle));
   child.Say("paint\n");
   EXPECT_EQ(child.Line(), "frame held 1 0");

@@ -22,6 +22,7 @@
 #include "platform/display/instance_windows.h"
 #include "platform/display/present_queue.h"
 #include "platform/gdi/icon.h"
+#include "platform/kernel/tests/child_environment.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/userdraw.h"
 #include "platform/user/notifyicon.h"
@@ -29,8 +30,6 @@
 #include "platform/user/user.h"
 // After user.h: the port's provider methods share names with its A/W macros.
 #include "platform/user/display_port.h"
-
-extern char** environ;
 
 namespace platform::display {
 namespace {
@@ -291,16 +290,12 @@ class Child {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
     posix_spawn_file_actions_addclose(&fa, fds[0]);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    env.push_back(std::string(kChildVariable) + "=" + title);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    testchild::ChildEnvironment env;
+    env.Set(kChildVariable, title);
     char exe[] = "/proc/self/exe";
     char filter[] = "--gtest_filter=InstanceChild.Serve";
     char* argv[] = {exe, filter, nullptr};
-    int rc = posix_spawn(&pid_, exe, &fa, nullptr, argv, envp.data());
+    int rc = posix_spawn(&pid_, exe, &fa, nullptr, argv, env.Block());
     posix_spawn_file_actions_destroy(&fa);
     close(fds[1]);
     out_ = fds[0];

@@ -44,7 +44,8 @@ TEST(SysColor, BrushesSurviveDeleteAndFollowChanges) {
   ASSERT_EQ(GetObjectA(face, sizeof lb, &lb), (int)sizeof lb);
   EXPECT_EQ(lb.lbColor, RGB(212, 208, 200));
 
-  static int hookCalls = 0;
+  static int hookCalls;
+  hookCalls = 0;
   platform::SetSysColorChangeHook([] { ++hookCalls; });
   INT idx[] = {COLOR_BTNFACE};
   COLORREF col[] = {RGB(1, 2, 3)};

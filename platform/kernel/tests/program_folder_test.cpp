@@ -20,8 +20,7 @@
 #include "platform/kernel/fileapi.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/paths.h"
-
-extern char** environ;
+#include "platform/kernel/tests/child_environment.h"
 
 namespace {
 
@@ -71,13 +70,13 @@ TEST(ProgramFolder, ChineseFolderNameInWindowsForm) {
   fs::permissions(exe, fs::perms::owner_all);
 
   fs::path out = root / "out.txt";
-  setenv("TAMS_PROGRAM_PROBE", out.c_str(), 1);
+  testchild::ChildEnvironment env;
+  env.Set("TAMS_PROGRAM_PROBE", out.string());
   const std::string argUtf8 = platform::GbkToUtf8("客户 资料");
   std::string filter = "--gtest_filter=ProgramFolderChild.Probe";
   char* argv[] = {const_cast<char*>(exe.c_str()), filter.data(), const_cast<char*>(argUtf8.c_str()), nullptr};
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ), 0);
-  unsetenv("TAMS_PROGRAM_PROBE");
+  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, env.Block()), 0);
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));

@@ -57,6 +57,7 @@ TEST(Replaceable, ThreadStartsGoThroughCreateThread) {
   ASSERT_TRUE(platform::ReplaceFunction("KERNEL32.DLL", "CreateThread",
                                         reinterpret_cast<void*>(&CountingCreateThread), &previous));
   g_previousCreate = reinterpret_cast<CreateThreadFn>(previous);
+  g_starts = 0;
 
   auto proc = [](LPVOID) -> DWORD { return 3; };
   HANDLE a = CreateThread(nullptr, 0, proc, nullptr, 0, nullptr);

@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "platform/kernel/sync.h"
+#include "platform/kernel/tests/child_environment.h"
 #include "platform/kernel/tests/thread_testutil.h"
 #include "platform/kernel/thread.h"
-
-extern char** environ;
 
 namespace {
 
@@ -248,15 +247,13 @@ namespace {
 // Runs this test program again as a second process that probes the named
 // mutex; its exit code says what it saw.
 int RunProbe(const std::string& name, const char* mode) {
-  setenv("TAMS_MUTEX_PROBE", name.c_str(), 1);
-  setenv("TAMS_MUTEX_PROBE_MODE", mode, 1);
+  testchild::ChildEnvironment env;
+  env.Set("TAMS_MUTEX_PROBE", name).Set("TAMS_MUTEX_PROBE_MODE", mode);
   std::string filter = "--gtest_filter=SyncNamedMutexChild.Probe";
   char exe[] = "/proc/self/exe";
   char* argv[] = {exe, filter.data(), nullptr};
   pid_t pid;
-  int rc = posix_spawn(&pid, exe, nullptr, nullptr, argv, environ);
-  unsetenv("TAMS_MUTEX_PROBE");
-  unsetenv("TAMS_MUTEX_PROBE_MODE");
+  int rc = posix_spawn(&pid, exe, nullptr, nullptr, argv, env.Block());
   if (rc != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);

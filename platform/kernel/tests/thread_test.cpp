@@ -119,7 +119,8 @@ TEST(Thread, ExitThreadUnwindsAndSetsTheCode) {
 
 TEST(Thread, RuntimeStarts) {
   unsigned id = 0;
-  static std::atomic<int> sum{0};
+  static std::atomic<int> sum;
+  sum = 0;
   uintptr_t h = _beginthreadex(
       nullptr, 0, [](void* p) -> unsigned { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)) + 1; },
       reinterpret_cast<void*>(uintptr_t{99}), 0, &id);
@@ -141,6 +142,7 @@ TEST(Thread, RuntimeStarts) {
 TEST(Thread, ObserversSurroundTheProcedureOnTheNewThread) {
   static std::mutex lock;
   static std::vector<std::pair<char, DWORD>> events;
+  events.clear();
   int id = platform::AddThreadObserver(
       [] {
         std::lock_guard<std::mutex> g(lock);

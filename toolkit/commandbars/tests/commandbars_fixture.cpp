@@ -10,6 +10,7 @@
 namespace cbtest {
 
 int CountingCommandBars::live = 0;
+int CountingCommandBars::everMade = 0;
 IMPLEMENT_DYNCREATE(CountingCommandBars, CKTCommandBars)
 
 BEGIN_MESSAGE_MAP(TestFrame, CKTFrameWnd)

@@ -55,9 +55,11 @@ class CountingCommandBars : public CKTCommandBars {
   DECLARE_DYNCREATE(CountingCommandBars)
 
  public:
-  CountingCommandBars() { ++live; }
+  CountingCommandBars() : made(++everMade) { ++live; }
   ~CountingCommandBars() override { --live; }
   static int live;
+  static int everMade;
+  const int made;  // this manager's place among all made: which one a frame holds
 };
 
 // A frame as the program has one: its creation handler makes the command

@@ -66,14 +66,20 @@ TEST_F(FrameWithCommandBars, InitCommandBarsMakesTheFourDockBars) {
 TEST_F(FrameWithCommandBars, ASecondInitCommandBarsLeavesOnlyTheSecondManager) {
   TestFrame* frame = MakeFrame(RUNTIME_CLASS(CountingCommandBars));
   ASSERT_NE(frame, nullptr);
-  CKTCommandBars* first = frame->GetCommandBars();
+  const int first = static_cast<CountingCommandBars*>(frame->GetCommandBars())->made;
   EXPECT_EQ(CountingCommandBars::live, 1);
   ASSERT_TRUE(frame->InitCommandBars(RUNTIME_CLASS(CountingCommandBars)));
+  // The first manager is gone (its address may well be the second's: what
+  // tells them apart is which one was made later).
   EXPECT_EQ(CountingCommandBars::live, 1);
-  EXPECT_NE(frame->GetCommandBars(), nullptr);
+  auto* second = static_cast<CountingCommandBars*>(frame->GetCommandBars());
+  ASSERT_NE(second, nullptr);
+  EXPECT_GT(second->made, first);
   EXPECT_EQ(CountDockBarChildren(frame->m_hWnd), 4);
-  EXPECT_NE(frame->GetCommandBars(), first);
-  EXPECT_EQ(frame->GetCommandBars()->GetDockBar(0)->GetParent(), frame);
+  for (int position = 0; position < 4; ++position) {
+    EXPECT_EQ(second->GetDockBar(position)->GetParent(), frame) << position;
+    EXPECT_EQ(second->GetDockBar(position)->GetCommandBars(), second) << position;
+  }
   frame->DestroyWindow();
   EXPECT_EQ(CountingCommandBars::live, 0);
 }

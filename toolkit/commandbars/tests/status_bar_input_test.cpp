@@ -153,6 +153,10 @@ TEST_F(StatusBarInput, AQuitDuringThePressIsPostedAgainAndEndsIt) {
   EXPECT_EQ(::GetCapture(), nullptr);
   ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 7u);
+  // The hand lets the button go: later moves are made with no button held.
+  Up(PaneCenter(pButton));
+  wmtest::Pump();
+  EXPECT_EQ(::GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
 }
 
 TEST_F(StatusBarInput, ADoubleClickTheOwnerLeavesAloneClicksThePaneOnceMore) {

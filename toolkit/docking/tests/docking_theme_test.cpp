@@ -18,13 +18,22 @@ constexpr COLORREF kSentinel = RGB(1, 2, 3);
 
 class DockingThemes : public DockingFixture {
  protected:
+  // Each case starts from the themes' own values: no resource-image
+  // package, whatever the program had loaded; a case that reads one loads
+  // it. The package the program had is put back after.
+  void SetUp() override {
+    imagesBefore_ = GetResourceImages()->GetHandle();
+    GetResourceImages()->SetHandle(static_cast<HMODULE>(nullptr), nullptr, FALSE);
+    DockingFixture::SetUp();
+  }
   void TearDown() override {
     platform::SetScreenColorDepth(0);
-    if (GetResourceImages()->IsValid()) GetResourceImages()->SetHandle(static_cast<HMODULE>(nullptr), nullptr, FALSE);
     GetColorManager()->SetSystemTheme(CKTColorManager::ThemeAuto);
     GetColorManager()->RefreshColors();
     DockingFixture::TearDown();
+    GetResourceImages()->SetHandle(imagesBefore_, nullptr, FALSE);
   }
+  HMODULE imagesBefore_ = nullptr;
   CKTDockingPaneDefaultTheme* Theme() { return static_cast<CKTDockingPaneDefaultTheme*>(manager->GetPaintManager()); }
   // A caption of the container drawn by the current theme into a 200 x 20
   // bitmap; the colour at each point asked.

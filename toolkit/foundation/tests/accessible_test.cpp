@@ -130,7 +130,8 @@ TEST(Accessible, AClientGetsTheObjectAWindowHandsOut) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = &AnsweringProc;
   wc.lpszClassName = "KTAccessibleTest";
-  ASSERT_NE(::RegisterClassA(&wc), 0);
+  // Registered for the process's life: a later run of the case finds it.
+  ASSERT_TRUE(::RegisterClassA(&wc) || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
   HWND hWnd = ::CreateWindowExA(0, "KTAccessibleTest", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   auto* pThing = new AccessibleThing;
   ::SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pThing));
@@ -161,7 +162,8 @@ TEST(Accessible, AClientGetsTheObjectAWindowHandsOut) {
 }
 
 TEST(Accessible, EventsReachWinEventHooks) {
-  static int s_events = 0;
+  static int s_events;
+  s_events = 0;
   HWINEVENTHOOK hHook = ::SetWinEventHook(
       EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr,
       [](HWINEVENTHOOK, DWORD, HWND, LONG idObject, LONG idChild, DWORD, DWORD) {

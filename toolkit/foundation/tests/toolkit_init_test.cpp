@@ -63,13 +63,18 @@ TEST(ToolkitInit, SerialisableClassesFillTheirFixedSlots) {
   static CRuntimeClass wrongSchema = {"CKTControlBitmap", 8, 1, &CreateNothing, nullptr, nullptr};
   static CRuntimeClass noSlot = {"CKTSomethingElse", 8, KT_SERIAL_SCHEMA, &CreateNothing, nullptr, nullptr};
   static CRuntimeClass impostor = {"CKTControlLabel", 8, KT_SERIAL_SCHEMA, &CreateNothing, nullptr, nullptr};
-  EXPECT_EQ(KTGetSerialClass(15), nullptr);
+  // A slot no class took reads empty (the label's stays taken once a run
+  // of this case registered it).
+  const int bitmapSlot = KTFindSerialClassSlot("CKTControlBitmap");
+  ASSERT_GE(bitmapSlot, 0);
+  EXPECT_EQ(KTGetSerialClass(bitmapSlot), nullptr);
   EXPECT_TRUE(KTRegisterSerialClass(&label));
   EXPECT_TRUE(KTRegisterSerialClass(&label));  // the same class again
   EXPECT_FALSE(KTRegisterSerialClass(&impostor));
   EXPECT_FALSE(KTRegisterSerialClass(&wrongSchema));
   EXPECT_FALSE(KTRegisterSerialClass(&noSlot));
   EXPECT_EQ(KTGetSerialClass(15), &label);
+  EXPECT_EQ(KTGetSerialClass(bitmapSlot), nullptr);
   // Saved bars name the class; loading finds it by that name.
   EXPECT_EQ(CRuntimeClass::FromName("CKTControlLabel"), &label);
   EXPECT_EQ(CRuntimeClass::FromName("CKTControlBitmap"), nullptr);

@@ -285,15 +285,18 @@ TEST_F(SkinLoad, AThreadStartedWhileASkinIsLoadedHasTheCreationHookBeforeItsRout
 
 TEST_F(SkinLoad, RegisteringAClassWithAReplacedDefaultProcedureRegistersThePlatformsOne) {
   Load();
+  // A class of its own for each run of the case: a class stays registered
+  // to the process's end, as the program's do.
+  static int run = 0;
+  const std::string name = "SkinDefProcClass" + std::to_string(++run);
   WNDCLASSA wc = {};
-  wc.lpszClassName = "SkinDefProcClass";
+  wc.lpszClassName = name.c_str();
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpfnWndProc = reinterpret_cast<WNDPROC>(KTSkinReplacementOf(ktApiDefWindowProcA));
   ASSERT_NE(RegisterClassA(&wc), 0);
   WNDCLASSA back = {};
-  ASSERT_TRUE(GetClassInfoA(wc.hInstance, "SkinDefProcClass", &back));
+  ASSERT_TRUE(GetClassInfoA(wc.hInstance, name.c_str(), &back));
   EXPECT_EQ(reinterpret_cast<void*>(back.lpfnWndProc), platform::OriginalFunction("USER32.DLL", "DefWindowProcA"));
-  // The class stays registered: the platform keeps unregistered records.
 }
 
 // The module list starts with the program and reports each module's image;
@@ -322,7 +325,13 @@ TEST_F(SkinLoad, ModulesAndExcludedModules) {
   EXPECT_TRUE(hook->IsModuleExcluded(GetModuleHandleA("USER32.DLL")));
   EXPECT_TRUE(hook->IsModuleExcluded(GetModuleHandleA("GDI32.DLL")));
   EXPECT_FALSE(hook->IsModuleExcluded(LoadLibraryA("COMCTL32.DLL")));  // Windows 9x only
-  EXPECT_FALSE(hook->IsModuleExcluded(LoadLibraryA("OLEACC.DLL")));
+  // A pattern entry, on a hook of the case's own: the process's hook keeps
+  // what is entered to the process's end.
+  CKTSkinManagerApiHook own;
+  EXPECT_FALSE(own.IsModuleExcluded(LoadLibraryA("OLEACC.DLL")));
+  own.ExcludeModule("oleacc*", FALSE);
+  EXPECT_TRUE(own.IsModuleExcluded(LoadLibraryA("OLEACC.DLL")));
+  // The manager enters its exclusions in the process's hook.
   KTSkinManager()->ExcludeModule("oleacc*");
   EXPECT_TRUE(hook->IsModuleExcluded(LoadLibraryA("OLEACC.DLL")));
 }
