@@ -13,6 +13,7 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -436,9 +437,9 @@ class CopyPercent {
 
 // The engine checks a copy in one step that tells nothing of how far it
 // is, for seconds on a large file: while it lasts, the check's share of
-// the percentage moves on with the time it is expected to take (as long
-// as the export took), and waits short of its end until the check is done
-// and the copy is on the disk.
+// the percentage moves on with the time, ever more slowly, against the
+// time the check is expected to take, so that it neither stands still
+// nor reaches the end before the check is done and the copy on the disk.
 class CheckClock {
  public:
   CheckClock(CopyPercent* percent, std::chrono::steady_clock::duration expected)
@@ -456,19 +457,26 @@ class CheckClock {
   CheckClock(const CheckClock&) = delete;
   CheckClock& operator=(const CheckClock&) = delete;
 
+  // What a check is expected to take, from the time the export of the
+  // same pages took: a little less where the check reads each page once,
+  // about twice as much where the copy outgrows the check's cache.
+  static std::chrono::steady_clock::duration Expected(std::chrono::steady_clock::duration exportTime,
+                                                      int64_t copyBytes) {
+    return copyBytes <= kCheckCacheLimitBytes ? exportTime * 4 / 5 : exportTime * 8 / 5;
+  }
+
  private:
   static constexpr std::chrono::milliseconds kStep{100};
   static constexpr std::chrono::milliseconds kShortest{500};
-  // The share the clock reaches at most; the rest waits for the check.
-  static constexpr double kCeiling = 0.95;
 
   void Run() {
     const auto start = std::chrono::steady_clock::now();
+    const double expected = std::chrono::duration<double>(expected_).count();
     std::unique_lock<std::mutex> guard(lock_);
     while (!wake_.wait_for(guard, kStep, [this] { return done_; })) {
       const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      const double expected = std::chrono::duration<double>(expected_).count();
-      percent_->Check(std::min(elapsed / expected, 1.0) * kCeiling);
+      // 86% of the share at the expected time, 98% at twice that.
+      percent_->Check(1.0 - std::exp(-2.0 * elapsed / expected));
     }
   }
 
@@ -534,7 +542,9 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
   // replaces the original.
   bool sound = false;
   {
-    CheckClock clock(&percent, std::chrono::steady_clock::now() - exportStart);
+    struct stat copyStat {};
+    const int64_t copyBytes = ::stat(temp.c_str(), &copyStat) == 0 ? copyStat.st_size : 0;
+    CheckClock clock(&percent, CheckClock::Expected(std::chrono::steady_clock::now() - exportStart, copyBytes));
     DbError copyOpen;
     sqlite3* copy = OpenKeyed(temp, destPassword, SQLITE_OPEN_READWRITE, kFilePageSize, &copyOpen);
     sound = copy && VerifyCopy(copy, rows);

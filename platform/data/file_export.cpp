@@ -20,8 +20,6 @@ constexpr int kStepsBetweenLooks = 1000;
 // fit is written out early (each page is complete once the next one is
 // begun, the copy going in key order).
 constexpr int kExportCacheKb = 64 * 1024;
-// The check reads each page once when the whole copy fits this cache.
-constexpr int64_t kCheckCacheLimitBytes = 256LL << 20;
 
 // Pages the connection's files have read from disk so far.
 int64_t PagesRead(sqlite3* db) {

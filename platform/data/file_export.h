@@ -32,6 +32,10 @@ using TableRows = std::map<std::string, int64_t>;
 int ExportMainDatabase(sqlite3* db, const char* target, TableRows* rows, const StepProgress& progress,
                        std::string* error);
 
+// The check reads each page once when the whole copy fits this cache, and
+// some pages again when it does not.
+constexpr int64_t kCheckCacheLimitBytes = 256LL << 20;
+
 // Whether the database on `copy` is sound and holds what the export wrote:
 // it opened with its password in the current format (its first page read
 // and authenticated), the file holds exactly the pages its header counts,
