@@ -807,4 +807,55 @@ TEST_F(DemoScreens, CommandBarsGalleryItemsShowPicturesAndTheirGroupWhole) {
   EXPECT_LE(nFaceRows, kLabelRows);
 }
 
+// The white fields of a screen, each as its left, top, right and bottom
+// (exclusive) with the first and last rows that hold text: a field's first
+// row is a white run at least nMinWidth long with no white above it or to
+// its left, and it reaches down as far as its left column stays white (the
+// text keeps off that column by its margin). Runs inside a field found
+// before (below or between its letters) and lines lower than nMinHeight
+// are not fields.
+struct Field {
+  int left, top, right, bottom, inkTop, inkBottom;
+};
+std::vector<Field> WhiteFields(const Picture& p, int nMinWidth, int nMinHeight) {
+  constexpr uint32_t kWhite = 0xFFFFFF;
+  std::vector<Field> fields;
+  for (int y = 1; y < p.height; ++y)
+    for (int x = 1; x < p.width; ++x) {
+      if (p.At(x, y) != kWhite || p.At(x, y - 1) == kWhite || p.At(x - 1, y) == kWhite) continue;
+      int right = x;
+      while (right < p.width && p.At(right, y) == kWhite) ++right;
+      if (right - x < nMinWidth) continue;
+      auto inside = [&](const Field& g) { return x >= g.left && x < g.right && y >= g.top && y < g.bottom; };
+      if (std::any_of(fields.begin(), fields.end(), inside)) continue;
+      Field f{x, y, right, y, -1, -1};
+      while (f.bottom < p.height && p.At(x, f.bottom) == kWhite) ++f.bottom;
+      if (f.bottom - f.top < nMinHeight) continue;
+      for (int yy = f.top; yy < f.bottom; ++yy)
+        if (p.Count(kWhite, x, yy, right, yy + 1) < right - x) {
+          if (f.inkTop < 0) f.inkTop = yy;
+          f.inkBottom = yy;
+        }
+      fields.push_back(f);
+    }
+  return fields;
+}
+
+TEST_F(DemoScreens, DialogDemoFieldsHoldTheirTextInTheMiddle) {
+  // The two name edits and the package box, one height, each with its
+  // text (or its selection) as far from the top as from the bottom.
+  ASSERT_EQ(Run({"--dialog-demo"}, "dialog.png"), 0);
+  const Picture screen = Screen("dialog.png");
+  ASSERT_FALSE(screen.Empty());
+  const std::vector<Field> fields = WhiteFields(screen, 150, 8);
+  ASSERT_EQ(fields.size(), 3u) << "the groom's and the bride's names and the package";
+  for (const Field& f : fields) {
+    ASSERT_GE(f.inkTop, 0) << "a field at " << f.left << "," << f.top << " shows text";
+    const int nAbove = f.inkTop - f.top, nBelow = f.bottom - 1 - f.inkBottom;
+    EXPECT_LE(std::abs(nBelow - nAbove), 2) << "text rows " << f.inkTop << ".." << f.inkBottom << " in " << f.top
+                                            << ".." << f.bottom - 1;
+    EXPECT_EQ(f.bottom - f.top, fields.back().bottom - fields.back().top) << "as high as the package box";
+  }
+}
+
 }  // namespace
