@@ -858,4 +858,31 @@ TEST_F(DemoScreens, DialogDemoFieldsHoldTheirTextInTheMiddle) {
   }
 }
 
+TEST_F(DemoScreens, ControlsDemoSimpleComboListShowsItsThreeItemsWithoutAScrollBar) {
+  ASSERT_EQ(Run({"--controls-demo"}, "controls.png"), 0);
+  const Picture screen = Screen("controls.png");
+  ASSERT_FALSE(screen.Empty());
+  // The skin's sunken lists: the inner edge's run along the top and down
+  // the left. The simple combo's list lies two rows under its field's frame.
+  constexpr uint32_t kListEdge = 0x6E4A50, kFieldEdge = 0xB88F96, kSelection = 0xC0283A;
+  constexpr int kItemRows = 12, kItems = 3;
+  int nLists = 0;
+  for (int y = 2; y < screen.height; ++y)
+    for (int x = 1; x < screen.width; ++x) {
+      if (screen.At(x, y) != kListEdge || screen.At(x - 1, y) == kListEdge || screen.At(x, y - 1) == kListEdge)
+        continue;
+      int nRight = x, nBottom = y;
+      while (nRight < screen.width && screen.At(nRight, y) == kListEdge) ++nRight;
+      while (nBottom < screen.height && screen.At(x, nBottom) == kListEdge) ++nBottom;
+      if (nRight - x < 100 || screen.At(x + 4, y - 2) != kFieldEdge) continue;
+      ++nLists;
+      // Room for every item, and the first one's selection across the whole
+      // width: no scroll bar takes its right end.
+      EXPECT_GE(nBottom - (y + 1), kItems * kItemRows) << "the list's rows";
+      for (int nRow : {y + 1, y + kItemRows / 2, y + kItemRows})
+        EXPECT_EQ(screen.At(nRight - 2, nRow), kSelection) << "the selection's right end, row " << nRow;
+    }
+  EXPECT_EQ(nLists, 1) << "the simple combo's list";
+}
+
 }  // namespace
