@@ -807,4 +807,82 @@ TEST_F(DemoScreens, CommandBarsGalleryItemsShowPicturesAndTheirGroupWhole) {
   EXPECT_LE(nFaceRows, kLabelRows);
 }
 
+// The white fields of a screen, each as its left, top, right and bottom
+// (exclusive) with the first and last rows that hold text: a field's first
+// row is a white run at least nMinWidth long with no white above it or to
+// its left, and it reaches down as far as its left column stays white (the
+// text keeps off that column by its margin). Runs inside a field found
+// before (below or between its letters) and lines lower than nMinHeight
+// are not fields.
+struct Field {
+  int left, top, right, bottom, inkTop, inkBottom;
+};
+std::vector<Field> WhiteFields(const Picture& p, int nMinWidth, int nMinHeight) {
+  constexpr uint32_t kWhite = 0xFFFFFF;
+  std::vector<Field> fields;
+  for (int y = 1; y < p.height; ++y)
+    for (int x = 1; x < p.width; ++x) {
+      if (p.At(x, y) != kWhite || p.At(x, y - 1) == kWhite || p.At(x - 1, y) == kWhite) continue;
+      int right = x;
+      while (right < p.width && p.At(right, y) == kWhite) ++right;
+      if (right - x < nMinWidth) continue;
+      auto inside = [&](const Field& g) { return x >= g.left && x < g.right && y >= g.top && y < g.bottom; };
+      if (std::any_of(fields.begin(), fields.end(), inside)) continue;
+      Field f{x, y, right, y, -1, -1};
+      while (f.bottom < p.height && p.At(x, f.bottom) == kWhite) ++f.bottom;
+      if (f.bottom - f.top < nMinHeight) continue;
+      for (int yy = f.top; yy < f.bottom; ++yy)
+        if (p.Count(kWhite, x, yy, right, yy + 1) < right - x) {
+          if (f.inkTop < 0) f.inkTop = yy;
+          f.inkBottom = yy;
+        }
+      fields.push_back(f);
+    }
+  return fields;
+}
+
+TEST_F(DemoScreens, DialogDemoFieldsHoldTheirTextInTheMiddle) {
+  // The two name edits and the package box, one height, each with its
+  // text (or its selection) as far from the top as from the bottom.
+  ASSERT_EQ(Run({"--dialog-demo"}, "dialog.png"), 0);
+  const Picture screen = Screen("dialog.png");
+  ASSERT_FALSE(screen.Empty());
+  const std::vector<Field> fields = WhiteFields(screen, 150, 8);
+  ASSERT_EQ(fields.size(), 3u) << "the groom's and the bride's names and the package";
+  for (const Field& f : fields) {
+    ASSERT_GE(f.inkTop, 0) << "a field at " << f.left << "," << f.top << " shows text";
+    const int nAbove = f.inkTop - f.top, nBelow = f.bottom - 1 - f.inkBottom;
+    EXPECT_LE(std::abs(nBelow - nAbove), 2) << "text rows " << f.inkTop << ".." << f.inkBottom << " in " << f.top
+                                            << ".." << f.bottom - 1;
+    EXPECT_EQ(f.bottom - f.top, fields.back().bottom - fields.back().top) << "as high as the package box";
+  }
+}
+
+TEST_F(DemoScreens, ControlsDemoSimpleComboListShowsItsThreeItemsWithoutAScrollBar) {
+  ASSERT_EQ(Run({"--controls-demo"}, "controls.png"), 0);
+  const Picture screen = Screen("controls.png");
+  ASSERT_FALSE(screen.Empty());
+  // The skin's sunken lists: the inner edge's run along the top and down
+  // the left. The simple combo's list lies two rows under its field's frame.
+  constexpr uint32_t kListEdge = 0x6E4A50, kFieldEdge = 0xB88F96, kSelection = 0xC0283A;
+  constexpr int kItemRows = 12, kItems = 3;
+  int nLists = 0;
+  for (int y = 2; y < screen.height; ++y)
+    for (int x = 1; x < screen.width; ++x) {
+      if (screen.At(x, y) != kListEdge || screen.At(x - 1, y) == kListEdge || screen.At(x, y - 1) == kListEdge)
+        continue;
+      int nRight = x, nBottom = y;
+      while (nRight < screen.width && screen.At(nRight, y) == kListEdge) ++nRight;
+      while (nBottom < screen.height && screen.At(x, nBottom) == kListEdge) ++nBottom;
+      if (nRight - x < 100 || screen.At(x + 4, y - 2) != kFieldEdge) continue;
+      ++nLists;
+      // Room for every item, and the first one's selection across the whole
+      // width: no scroll bar takes its right end.
+      EXPECT_GE(nBottom - (y + 1), kItems * kItemRows) << "the list's rows";
+      for (int nRow : {y + 1, y + kItemRows / 2, y + kItemRows})
+        EXPECT_EQ(screen.At(nRight - 2, nRow), kSelection) << "the selection's right end, row " << nRow;
+    }
+  EXPECT_EQ(nLists, 1) << "the simple combo's list";
+}
+
 }  // namespace

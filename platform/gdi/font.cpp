@@ -219,6 +219,10 @@ class FtFont : public FontInstance {
 
  private:
   FT_Int32 LoadFlags() const { return FT_LOAD_DEFAULT | (mono_ ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT); }
+  // Widened bold glyphs are hinted and drawn in whole pixels (see WidensBold).
+  FT_Int32 LoadFlagsOf(char32_t c) const {
+    return WidensBold(c) ? FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO : LoadFlags();
+  }
 
   // Loads and renders one character at the face's current size into `g`
   // (bitmap, origin and coverage; the advance is left to the caller).
@@ -227,10 +231,11 @@ class FtFont : public FontInstance {
     // own advance is neither hinted nor widened as the upright one is.
     const bool turned = escapement && !turnSetAside_;
     const int upright = turned ? UprightAdvance(c) : 0;
-    if (FT_Load_Char(face_, c, LoadFlags()) != 0) return false;
+    const bool widen = WidensBold(c);
+    if (FT_Load_Char(face_, c, LoadFlagsOf(c)) != 0) return false;
     FT_GlyphSlot slot = face_->glyph;
-    if (bold_) FT_GlyphSlot_Embolden(slot);
-    FT_Render_Glyph(slot, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL);
+    if (bold_ && !widen) FT_GlyphSlot_Embolden(slot);
+    FT_Render_Glyph(slot, mono_ || widen ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL);
     const FT_Bitmap& bm = slot->bitmap;
     g.width = (int)bm.width;
     g.height = (int)bm.rows;
@@ -246,7 +251,51 @@ class FtFont : public FontInstance {
         g.cov[(size_t)y * g.width + x] = v;
       }
     }
+    if (widen) {
+      // Along the writing direction: rightwards upright (and while a turned
+      // glyph is measured upright), else as the turn sends the text.
+      int dx = 1, dy = 0;
+      if (turned) {
+        const int quarter = ((escapement / 900) % 4 + 4) % 4;
+        const int along[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+        dx = along[quarter][0], dy = along[quarter][1];
+      }
+      WidenAlong(g, dx, dy);
+    }
     return true;
+  }
+
+  // Bold Han characters of the stand-in, at the small sizes where the face
+  // it stands for draws them from its bitmaps, are drawn as that face draws
+  // them: the regular glyph in whole pixels, struck a second time one pixel
+  // further along the line, so that strokes across the line thicken and
+  // close strokes stay apart, at the regular glyph's full size. Thickening
+  // the outline every way made the glyph too large for its cell, so it was
+  // drawn smaller, its strokes run together and blurred into blots. Turns
+  // by quarters keep the same pixels, turned; other turns, larger sizes and
+  // other glyphs thicken the outline.
+  static constexpr int kLargestStruckBoldEm = 16;
+  bool StrikesBold() const { return bold_ && cell_ && escapement % 900 == 0 && em_ <= kLargestStruckBoldEm; }
+  bool WidensBold(char32_t c) const { return StrikesBold() && DoubleByteInGbk(c); }
+  bool WidensBoldOfKind(bool full) const { return StrikesBold() && full; }
+  // Each pixel also inked one step (dx, dy) further on, the bitmap one
+  // pixel larger that way; rows count downwards and g.top upwards.
+  static void WidenAlong(Glyph& g, int dx, int dy) {
+    if (g.width <= 0 || g.height <= 0) return;
+    const int w = g.width + (dx ? 1 : 0), h = g.height + (dy ? 1 : 0);
+    const int ox = dx < 0 ? 1 : 0, oy = dy < 0 ? 1 : 0;  // where the old bitmap lands
+    auto at = [&](int x, int y) -> uint8_t {
+      x -= ox, y -= oy;
+      return x >= 0 && y >= 0 && x < g.width && y < g.height ? g.cov[(size_t)y * g.width + x] : 0;
+    };
+    std::vector<uint8_t> cov((size_t)w * h, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) cov[(size_t)y * w + x] = std::max(at(x, y), at(x - dx, y - dy));
+    g.cov = std::move(cov);
+    g.width = w;
+    g.height = h;
+    g.left -= ox;
+    g.top += oy;
   }
 
   // The advance `c` has in upright text at the face's current size, read
@@ -254,8 +303,8 @@ class FtFont : public FontInstance {
   int UprightAdvance(char32_t c) {
     FT_Set_Transform(face_, nullptr, nullptr);
     int advance = 0;
-    if (FT_Load_Char(face_, c, LoadFlags()) == 0) {
-      if (bold_) FT_GlyphSlot_Embolden(face_->glyph);
+    if (FT_Load_Char(face_, c, LoadFlagsOf(c)) == 0) {
+      if (bold_ && !WidensBold(c)) FT_GlyphSlot_Embolden(face_->glyph);
       advance = (int)((face_->glyph->advance.x + 32) >> 6);
     }
     FT_Set_Transform(face_, &transform_, nullptr);
@@ -272,12 +321,14 @@ class FtFont : public FontInstance {
     const int rows = RowsFor(full), cols = ColsFor(full, cellAdvance);
     const bool deep = DescendersFolded(full);
     FT_F26Dot6 size = fit.size, width = fit.width;
+    int keepInCell = 0;  // the upright glyph's move to keep off the cell's last column
     for (;; size = Smaller(size), width = fit.width * size / fit.size) {
       SetSize(size, width);
       Placed p;
       if (!Measure(c, cellAdvance, &p)) break;
       const bool fits =
           p.top + fit.drop >= 0 && (deep || p.bottom + fit.drop <= rows) && p.right - p.left <= cols;
+      keepInCell = p.right - p.left <= cols ? (p.right > cols ? cols - p.right : std::max(0, -p.left)) : 0;
       if (fits || Smaller(size) < kSmallestSize) break;
     }
     turnSetAside_ = false;
@@ -287,7 +338,8 @@ class FtFont : public FontInstance {
       // The upright offsets (along: centring in the advance; up: the kind's
       // drop) turned with the text; bitmap rows count upward here.
       const double a = escapement * 3.14159265358979 / 1800.0;
-      const double along = (cellAdvance - ftAdvance) / 2.0, up = -fit.drop;
+      // Centred in the advance as the upright glyph is, to the same pixel.
+      const double along = (cellAdvance - ftAdvance) / 2 + keepInCell, up = -fit.drop;
       g.left += (int)std::lround(along * std::cos(a) - up * std::sin(a));
       g.top += (int)std::lround(along * std::sin(a) + up * std::cos(a));
     }
@@ -353,7 +405,7 @@ class FtFont : public FontInstance {
   // be a column wider than the ink.
   static constexpr int kLargestMeasuredBitmap = 96;
   bool Measure(char32_t c, int advance, Placed* out) {
-    if (FT_Load_Char(face_, c, LoadFlags()) != 0) return false;
+    if (FT_Load_Char(face_, c, LoadFlagsOf(c)) != 0) return false;
     FT_GlyphSlot slot = face_->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE || em_ <= kLargestMeasuredBitmap) {
       Glyph g;
@@ -365,10 +417,12 @@ class FtFont : public FontInstance {
       *out = PlaceOf(g, k);
       return true;
     }
-    if (bold_) FT_GlyphSlot_Embolden(slot);
+    const bool widen = WidensBold(c);
+    if (bold_ && !widen) FT_GlyphSlot_Embolden(slot);
     if (slot->outline.n_points == 0) return false;
     FT_BBox box;
     FT_Outline_Get_CBox(&slot->outline, &box);
+    if (widen) box.xMax += 64;
     const int ftAdvance = (int)((slot->advance.x + 32) >> 6);
     const int shift = (advance - ftAdvance) / 2;
     const auto floorPx = [](FT_Pos v) { return (int)(v >> 6); };
@@ -391,6 +445,7 @@ class FtFont : public FontInstance {
     CellFit& fit = full ? fullFit_ : halfFit_;
     if (fit.known) return fit;
     const bool deep = DescendersFolded(full);
+    const bool widened = WidensBoldOfKind(full);
     static const char32_t kHalfTall[] = U"gjpqy|[]()Q";
     static const char32_t kHalfCommon[] = U"0123456789abcdeghnopqsuvxyz";
     static const char32_t kFull[] = U"\u56fd\u5668\u91cf\u9ed1\u9f0e\u7586\u5b57\u6d4b\u4e2d\u6587\u8d44\u7ba1";
@@ -418,11 +473,14 @@ class FtFont : public FontInstance {
       fit.drop = 0;
       if (full && bottom > rows) fit.drop = rows - bottom;
       if (full && top + fit.drop < 0) fit.drop = -top;
-      const bool fits = deep ? top >= 0 : widest <= cols && top + fit.drop >= 0 && bottom + fit.drop <= rows;
+      // Widened bold is as high as regular text, its extra column taken
+      // off its width below.
+      const int room = widened ? cols + 1 : cols;
+      const bool fits = deep ? top >= 0 : widest <= room && top + fit.drop >= 0 && bottom + fit.drop <= rows;
       if (fits || Smaller(size) < kSmallestSize) break;
     }
     width = size;
-    if (deep) {
+    if (deep || widened) {
       // Letters as high as the size above allows, condensed to the columns.
       for (;; width = Smaller(width)) {
         SetSize(size, width);

@@ -1,9 +1,7 @@
-// The theme-gradient, rich-text, markup and HTML tooltip kinds.
+// The theme-gradient, rich-text and markup tooltip kinds.
 #include "toolkit/commandbars/tooltip_kinds.h"
 
-#include "platform/afx/afx_app.h"
 #include "platform/base/codepage.h"
-#include "platform/com/guid.h"
 #include "toolkit/commandbars/tooltip_window_internal.h"
 #include "toolkit/foundation/color_manager.h"
 #include "toolkit/foundation/draw_helpers.h"
@@ -126,74 +124,4 @@ void CKTToolTipContext::CMarkupToolTip::DrawEntry(CDC* pDC, TOOLITEM* pTool, CRe
   }
   CRect rcContent = ContentRect(rc, m_pContext->GetMargin());
   KTMarkupRenderElement(m_pElement, pDC->GetSafeHdc(), rcContent);
-}
-
-// ---- Kind 6: HTML
-
-namespace {
-
-constexpr CLSID kBrowserClassId = platform::com::ParseGuid("{8856F961-340A-11D0-A96B-00C04FD705A2}");
-// The browser's automation interface.
-constexpr IID kBrowserAutomationId = platform::com::ParseGuid("{D30C1661-CDAF-11D0-8A3E-00C04FC9E26E}");
-const CRect kBrowserFirstRect(0, 0, 200, 200);
-
-}  // namespace
-
-CKTToolTipContext::CHTMLToolTip::CHTMLToolTip(CKTToolTipContext* pContext) : CKTToolTipContextToolTip(pContext) {
-  AfxEnableControlContainer();
-}
-
-CKTToolTipContext::CHTMLToolTip::~CHTMLToolTip() {
-  if (m_pBrowser) m_pBrowser->Release();
-}
-
-BOOL CKTToolTipContext::CHTMLToolTip::CreateBrowser() {
-  if (m_bBrowserTried) return m_pBrowser != nullptr;
-  m_bBrowserTried = TRUE;
-  if (!m_wndBrowser.CreateControl(kBrowserClassId, nullptr, WS_CHILD | WS_VISIBLE, kBrowserFirstRect, this,
-                                  kBrowserID))
-    return FALSE;
-  IUnknown* pUnknown = m_wndBrowser.GetControlUnknown();
-  void* pBrowser = nullptr;
-  if (!pUnknown || FAILED(pUnknown->QueryInterface(kBrowserAutomationId, &pBrowser)) || !pBrowser) {
-    m_wndBrowser.DestroyWindow();
-    return FALSE;
-  }
-  m_pBrowser = static_cast<IUnknown*>(pBrowser);
-  return TRUE;
-}
-
-CSize CKTToolTipContext::CHTMLToolTip::CalcTipSize(TOOLITEM*) {
-  // No browser on this platform offers the automation interface, so the
-  // content steps (navigation, the body's HTML, measuring) have nothing to
-  // talk to: the tip stays hidden.
-  if (!CreateBrowser()) return CSize(0, 0);
-  return CSize(0, 0);
-}
-
-void CKTToolTipContext::CHTMLToolTip::DrawEntry(CDC*, TOOLITEM*, CRect) {
-  // The browser child paints the content over the background.
-}
-
-void CKTToolTipContext::CHTMLToolTip::OnVisibilityChanged(BOOL) {}
-
-int CKTToolTipContext::CHTMLToolTip::SearchWidth(int nMaxWidth, int nHeight0, const Measurer& measure) {
-  // Without a maximum the range would start negative and the search give
-  // a negative width; the screen's width stands in, as in the other kinds.
-  if (nMaxWidth < 0) nMaxWidth = ::GetSystemMetrics(SM_CXSCREEN);
-  int lo = 0, hi = 2 * nMaxWidth, best = nMaxWidth;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    CSize scroll = measure(mid);
-    if (mid < scroll.cx) {
-      if (scroll.cy <= nHeight0) return scroll.cx;
-      lo = mid + 1;
-    } else if (scroll.cy > nHeight0) {
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-      best = mid;
-    }
-  }
-  return best;
 }

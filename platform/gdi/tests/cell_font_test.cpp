@@ -237,4 +237,75 @@ TEST(CellFont, LinesOfHanCharactersAreWholeAndABlankRowApart) {
     }
 }
 
+// ---- Bold Han characters at small sizes
+
+// The pixels of one character drawn black on white at a weight, quality and
+// turn, as rows of the ink's box: '#' black, '+' any grey, '.' white.
+std::vector<std::string> GlyphRows(const char* ch, int px, int weight, int quality, int turn) {
+  PixelSurface s(80, 80);
+  HFONT f = CreateFontA(-px, 0, turn, turn, weight, 0, 0, 0, GB2312_CHARSET, 0, 0, quality, 0, "宋体");
+  HGDIOBJ old = SelectObject(s.dc, f);
+  SetBkMode(s.dc, TRANSPARENT);
+  TextOutA(s.dc, 40, 40, ch, (int)strlen(ch));
+  SelectObject(s.dc, old);
+  DeleteObject(f);
+  const RECT r = Ink(s);
+  std::vector<std::string> rows;
+  for (int y = r.top; y < r.bottom; ++y) {
+    std::string row;
+    for (int x = r.left; x < r.right; ++x) {
+      const COLORREF c = s.At(x, y);
+      row += c == kBlack ? '#' : c == kWhite ? '.' : '+';
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string Joined(const std::vector<std::string>& rows) {
+  std::string s;
+  for (const std::string& r : rows) s += r + "\n";
+  return s;
+}
+
+// Rows turned back by a quarter anticlockwise: what text turned to run
+// downwards shows when read upright again.
+std::vector<std::string> TurnedBack(const std::vector<std::string>& rows) {
+  if (rows.empty()) return rows;
+  const int h = (int)rows.size(), w = (int)rows[0].size();
+  std::vector<std::string> out(w, std::string(h, '.'));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out[w - 1 - x][y] = rows[y][x];
+  return out;
+}
+
+TEST(CellFont, BoldHanCharactersAreTheRegularGlyphStruckAgainOnePixelOn) {
+  constexpr int kTurnedPixelsMoved = 4;
+  // At the sizes of captions and tabs a bold character keeps the regular
+  // glyph's size and strokes, in whole pixels, each stroke across the line
+  // one pixel thicker; turned by a quarter, the same pixels turned.
+  for (int px : {12, 14, 16})
+    for (const char* ch : {"客", "查", "提", "醒", "程"}) {
+      const std::vector<std::string> regular = GlyphRows(ch, px, FW_NORMAL, NONANTIALIASED_QUALITY, 0);
+      std::vector<std::string> struck = regular;
+      for (std::string& row : struck) {
+        row += '.';
+        for (size_t x = row.size() - 1; x > 0; --x)
+          if (row[x - 1] == '#') row[x] = '#';
+      }
+      const std::vector<std::string> bold = GlyphRows(ch, px, FW_BOLD, DEFAULT_QUALITY, 0);
+      EXPECT_EQ(Joined(bold), Joined(struck)) << ch << " at " << px << "px";
+      // Turned, the outline is hinted across the other way, which may move
+      // a stroke's second pixel; the box and the strokes stay.
+      const std::vector<std::string> back = TurnedBack(GlyphRows(ch, px, FW_BOLD, DEFAULT_QUALITY, 2700));
+      ASSERT_EQ(back.size(), bold.size()) << ch << " at " << px << "px, turned: " << Joined(back);
+      ASSERT_EQ(back[0].size(), bold[0].size()) << ch << " at " << px << "px, turned: " << Joined(back);
+      int differ = 0;
+      for (size_t y = 0; y < bold.size(); ++y)
+        for (size_t x = 0; x < bold[y].size(); ++x) differ += back[y][x] != bold[y][x];
+      EXPECT_EQ(Joined(back).find('+'), std::string::npos) << ch << " at " << px << "px, turned: " << Joined(back);
+      EXPECT_LE(differ, kTurnedPixelsMoved) << ch << " at " << px << "px, turned: " << Joined(back);
+    }
+}
+
 }  // namespace

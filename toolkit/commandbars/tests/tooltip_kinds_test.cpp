@@ -1,7 +1,7 @@
 // Sizes and looks of the owner-drawn tooltip kinds: the base window's size
 // with title and icon, its background and the theme gradient by pixels,
-// the rich-text and markup kinds' sizes, the HTML kind's failure path and
-// width search, and tips over a toolbar-like host on the screen.
+// the rich-text and markup kinds' sizes, the HTML kind's browser child,
+// site and width search, and tips over a toolbar-like host on the screen.
 #include <algorithm>
 #include <string>
 
@@ -283,19 +283,145 @@ TEST_F(ToolTipKinds, MarkupThatDoesNotParseIsPlainText) {
   EXPECT_GT(measured.cx, 0);
 }
 
-TEST_F(ToolTipKinds, HtmlFindsNoBrowserAndStaysHidden) {
+// The browser child of an HTML tip and its body's extent at a width.
+struct HtmlTipBrowser {
+  explicit HtmlTipBrowser(CKTToolTipContext::CHTMLToolTip* pTip) {
+    IUnknown* unknown = pTip->GetBrowserWindow()->GetControlUnknown();
+    if (!unknown || unknown->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&web)) != S_OK) return;
+    IDispatch* disp = nullptr;
+    IHTMLDocument2* doc = nullptr;
+    IHTMLElement* body = nullptr;
+    if (web->get_Document(&disp) == S_OK &&
+        disp->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&doc)) == S_OK &&
+        doc->get_body(&body) == S_OK)
+      body->QueryInterface(IID_IHTMLElement2, reinterpret_cast<void**>(&body2));
+    if (body) body->Release();
+    if (doc) doc->Release();
+    if (disp) disp->Release();
+    hwnd = pTip->GetBrowserWindow()->GetSafeHwnd();
+  }
+  ~HtmlTipBrowser() {
+    if (body2) body2->Release();
+    if (web) web->Release();
+  }
+  // The body's scroll height with the browser at `width`.
+  LONG HeightAt(int width) {
+    ::SetWindowPos(hwnd, nullptr, 0, 0, width, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    LONG cy = -1;
+    body2->get_scrollHeight(&cy);
+    return cy;
+  }
+  IWebBrowser2* web = nullptr;
+  IHTMLElement2* body2 = nullptr;
+  HWND hwnd = nullptr;
+};
+
+TEST_F(ToolTipKinds, HtmlTipSizesItsBrowserChildToTheText) {
   auto* pHtml = dynamic_cast<CKTToolTipContext::CHTMLToolTip*>(MakeTip(CKTToolTipContext::kindHtml));
   ASSERT_NE(pHtml, nullptr);
-  auto item = Tool("<b>粗体</b>");
-  EXPECT_EQ(pHtml->CalcTipSize(&item), CSize(0, 0));
-  EXPECT_TRUE(pHtml->WasBrowserTried());
-  EXPECT_FALSE(pHtml->HasBrowserWindow());
-  EXPECT_EQ(::GetDlgItem(pHtml->m_hWnd, CKTToolTipContext::CHTMLToolTip::kBrowserID), nullptr);
-  // Asked again, it does not try again and does not wait.
-  EXPECT_EQ(pHtml->CalcTipSize(&item), CSize(0, 0));
-  pHtml->Activate(TRUE);
-  pHtml->ShowTool(&item);
-  EXPECT_FALSE(::IsWindowVisible(pHtml->m_hWnd));
+  ctx->SetMaxTipWidth(300);
+  auto empty = Tool("");
+  EXPECT_EQ(pHtml->CalcTipSize(&empty), CSize(0, 0)) << "no text, no tip";
+
+  auto item = Tool("<b>保存</b> 客户资料");
+  const CSize sz = pHtml->CalcTipSize(&item);
+  ASSERT_TRUE(pHtml->HasBrowserWindow());
+  HWND hBrowser = ::GetDlgItem(pHtml->m_hWnd, CKTToolTipContext::CHTMLToolTip::kBrowserID);
+  ASSERT_EQ(hBrowser, pHtml->GetBrowserWindow()->GetSafeHwnd());
+  // The child stands inside the margins and the tip is the child plus them.
+  CRect rcChild;
+  ::GetWindowRect(hBrowser, &rcChild);
+  pHtml->ScreenToClient(&rcChild);
+  const CRect rcMargin = ctx->GetMargin();
+  EXPECT_EQ(rcChild.TopLeft(), CPoint(rcMargin.left + 3, rcMargin.top + 3));
+  EXPECT_EQ(sz, CSize(rcChild.Width() + rcMargin.left + rcMargin.right + 6,
+                      rcChild.Height() + rcMargin.top + rcMargin.bottom + 6));
+  // One short line: narrower than the maximum, one line of the tip's font.
+  EXPECT_GT(rcChild.Width(), 0);
+  EXPECT_LT(sz.cx, 300);
+  TEXTMETRIC tm{};
+  {
+    CClientDC dc(pHtml);
+    CFont* old = dc.SelectObject(ctx->GetFont());
+    dc.GetTextMetrics(&tm);
+    dc.SelectObject(old);
+  }
+  EXPECT_GE(rcChild.Height(), tm.tmHeight);
+  EXPECT_LT(rcChild.Height(), 2 * tm.tmHeight);
+
+  // The tip's site asks its browser for a page without scroll bars.
+  EXPECT_FALSE(::GetWindowLongW(hBrowser, GWL_STYLE) & WS_VSCROLL);
+  // Made once: asked again, the same child.
+  EXPECT_EQ(pHtml->CalcTipSize(&item), sz);
+  EXPECT_EQ(pHtml->GetBrowserWindow()->GetSafeHwnd(), hBrowser);
+}
+
+TEST_F(ToolTipKinds, HtmlTipStartsFromAPageInItsFontAndBackground) {
+  auto* pHtml = dynamic_cast<CKTToolTipContext::CHTMLToolTip*>(MakeTip(CKTToolTipContext::kindHtml));
+  ASSERT_NE(pHtml, nullptr);
+  LOGFONT lf{};
+  ASSERT_TRUE(ctx->GetFont()->GetLogFont(&lf));
+  const COLORREF back = ctx->GetTipBkColor();
+  CString expected;
+  expected.Format(
+      "about:<head><style> body {font-family:%s; font-size:%i;}table {font-family:%s; font-size:%i;}</style></head>"
+      "<body topmargin=0 leftmargin=0 bottommargin=0 rightmargin=0 bgColor=#%02x%02x%02x></body>",
+      lf.lfFaceName, static_cast<int>(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight), lf.lfFaceName,
+      static_cast<int>(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight), GetRValue(back), GetGValue(back),
+      GetBValue(back));
+  EXPECT_EQ(CString(pHtml->GetStartPage()), expected);
+}
+
+TEST_F(ToolTipKinds, HtmlTipAnswersItsSiteAsAHostWithoutScrollBars) {
+  auto* pHtml = dynamic_cast<CKTToolTipContext::CHTMLToolTip*>(MakeTip(CKTToolTipContext::kindHtml));
+  ASSERT_NE(pHtml, nullptr);
+  IOleClientSite* site = nullptr;
+  ASSERT_EQ(pHtml->ExternalQueryInterface(&IID_IOleClientSite, reinterpret_cast<void**>(&site)),
+            static_cast<DWORD>(S_OK));
+  IDocHostUIHandler* handler = nullptr;
+  ASSERT_EQ(site->QueryInterface(IID_IDocHostUIHandler, reinterpret_cast<void**>(&handler)), S_OK);
+  DOCHOSTUIINFO info{};
+  info.cbSize = sizeof info;
+  info.dwDoubleClick = 7;
+  EXPECT_EQ(handler->GetHostInfo(&info), S_OK);
+  EXPECT_EQ(info.dwFlags, 0x4000Du);
+  EXPECT_EQ(info.dwDoubleClick, static_cast<DWORD>(DOCHOSTUIDBLCLK_DEFAULT));
+  struct Case {
+    const char* what;
+    HRESULT got, expected;
+  } cases[] = {
+      {"SaveObject", site->SaveObject(), E_NOTIMPL},
+      {"ShowObject", site->ShowObject(), E_NOTIMPL},
+      {"ShowContextMenu", handler->ShowContextMenu(0, nullptr, nullptr, nullptr), S_OK},
+      {"ShowUI", handler->ShowUI(0, nullptr, nullptr, nullptr, nullptr), S_OK},
+      {"HideUI", handler->HideUI(), S_OK},
+      {"UpdateUI", handler->UpdateUI(), S_OK},
+      {"TranslateAccelerator", handler->TranslateAccelerator(nullptr, nullptr, 0), S_FALSE},
+      {"EnableModeless", handler->EnableModeless(TRUE), E_NOTIMPL},
+      {"GetExternal", handler->GetExternal(nullptr), E_NOTIMPL},
+      {"TranslateUrl", handler->TranslateUrl(0, nullptr, nullptr), E_NOTIMPL},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+  handler->Release();
+  site->Release();
+}
+
+TEST_F(ToolTipKinds, HtmlParagraphWrapsToTheNarrowestWidthKeepingItsHeight) {
+  auto* pHtml = dynamic_cast<CKTToolTipContext::CHTMLToolTip*>(MakeTip(CKTToolTipContext::kindHtml));
+  ASSERT_NE(pHtml, nullptr);
+  ctx->SetMaxTipWidth(400);
+  CString text;
+  for (int i = 0; i < 40; ++i) text += "word ";
+  auto item = Tool(text);
+  const CSize sz = pHtml->CalcTipSize(&item);
+  const int best = sz.cx - 6, h0 = sz.cy - 6;
+  HtmlTipBrowser browser(pHtml);
+  ASSERT_NE(browser.body2, nullptr);
+  EXPECT_EQ(browser.HeightAt(650), h0) << "the height the text has at 650";
+  EXPECT_EQ(browser.HeightAt(best), h0);
+  EXPECT_GT(browser.HeightAt(best - 1), h0) << "one pixel narrower wraps again";
+  EXPECT_LT(best, 650);
+  EXPECT_GT(h0, browser.HeightAt(2000)) << "more than one line";
 }
 
 TEST_F(ToolTipKinds, HtmlWidthSearchKeepsTheHeightAt650) {
@@ -337,7 +463,19 @@ COLORREF ScreenPixel(int x, int y) {
   return s->ToColor(s->Get(x, y));
 }
 
-TEST_F(ToolTipKinds, ScreenshotsOfKinds2And4OverAToolbar) {
+// Pixels inside a rectangle of the screen darker than mid-grey: the text on
+// the light faces of the tips.
+int DarkScreenPixels(const CRect& rc) {
+  int n = 0;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x) {
+      const COLORREF c = ScreenPixel(x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) ++n;
+    }
+  return n;
+}
+
+TEST_F(ToolTipKinds, ScreenshotsOfKindsOverAToolbar) {
   const int savedTheme = GetColorManager()->GetCurrentSystemTheme();
   GetColorManager()->SetSystemTheme(1);
   struct Case {
@@ -348,6 +486,7 @@ TEST_F(ToolTipKinds, ScreenshotsOfKinds2And4OverAToolbar) {
       {CKTToolTipContext::kindOwnerDrawn, "tooltip-kind2.png", RGB(0, 0, 0)},
       {CKTToolTipContext::kindThemeGradient, "tooltip-kind4.png", RGB(0, 0, 128)},
       {CKTToolTipContext::kindResourceLook, "tooltip-kind5.png", RGB(118, 118, 118)},
+      {CKTToolTipContext::kindHtml, "tooltip-kind6.png", RGB(0, 0, 0)},
   };
   ToolHost& bar = MakeHost(100, 100, 200, 32);
   bar.tools = {{1, CRect(4, 4, 28, 28), "新建客户"}, {2, CRect(30, 4, 54, 28), "客户资料"}};
@@ -374,6 +513,10 @@ TEST_F(ToolTipKinds, ScreenshotsOfKinds2And4OverAToolbar) {
     EXPECT_GT(rc.top, cursor.y) << c.kind;
     EXPECT_EQ(ScreenPixel(rc.left + rc.Width() / 2, rc.bottom - 1), c.frame) << c.kind;
     EXPECT_EQ(ScreenPixel(rc.right - 1, rc.top + rc.Height() / 2), c.frame) << c.kind;
+    // The text is written inside the frame.
+    CRect rcInside = rc;
+    rcInside.DeflateRect(2, 2);
+    EXPECT_GT(DarkScreenPixels(rcInside), 20) << c.kind;
     if (c.kind == CKTToolTipContext::kindOwnerDrawn) {
       EXPECT_EQ(ScreenPixel(rc.left + 1, rc.top + 1), ctx->GetTipBkColor());
     }
