@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "contact/sms_queue_store.h"
-#include "platform/base/codepage.h"
 #include "contact/tests/sms_send_fixture.h"
+#include "platform/base/codepage.h"
 
 namespace smsqueue_test {
 namespace {
@@ -156,20 +156,96 @@ TEST_F(SmsQueueListsTest, ABatchNamesEachNumberOnce) {
 }
 
 // Another program holds the database when the window first needs its
-// lists: nothing is lost by it. The next tick reads them again, and every
-// message waiting goes.
-TEST_F(SmsQueueListsTest, AFillTheDatabaseRefusedIsTriedAgainAtTheNextTick) {
+// lists: nothing is lost by it. Opened meanwhile, the window says under the
+// list that it could not be read, and no box comes; the next tick reads it
+// again, and every message waiting goes.
+TEST_F(SmsQueueListsTest, AListTheDatabaseKeptBackIsSaidUnderItAndReadAgainAtTheNextTick) {
   AddRowWithId(1, "13900000001", "A");
   AddRowWithId(2, "13900000002", "B");
   AddRowWithId(3, "13900000003", "C");
   CreateFilledWhenNeeded();
   Hold();
   Tick();  // the first tick meets the lock
+  window_->ShowWindow(SW_SHOW);
+  CWnd* note = window_->GetDlgItem(IDC_SMSQUEUE_NOTE);
+  ASSERT_NE(note, nullptr);
+  CString text;
+  note->GetWindowText(text);
+  EXPECT_EQ(std::string(text), "数据库正忙，正在发送未能全部读取，稍后自动重试");
+  EXPECT_TRUE(note->IsWindowVisible());
+  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
+  window_->ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  note->GetWindowText(text);
+  EXPECT_EQ(std::string(text), "数据库正忙，失败队列未能全部读取，稍后自动重试");
+  window_->ShowTab(dlg_ShortMsgDengDai::kTabSending);
   LetGo();
+
+  Tick();  // the lists are read, C goes
+  EXPECT_FALSE(note->IsWindowVisible());
+  EXPECT_EQ(Ids(window_->m_listSending), (std::vector<std::string>{"2", "1"}));
   ASSERT_TRUE(SendEverything());
   EXPECT_EQ(NumbersSent(),
             (std::map<std::string, int>{{"13900000001", 1}, {"13900000002", 1}, {"13900000003", 1}}));
   EXPECT_TRUE(boxes_->Calls().empty());
+}
+
+// A cancel, delete or resend the database refuses (another program holds
+// it) changes neither the table nor the lists, and the user hears why.
+TEST_F(SmsQueueListsTest, AnActionTheDatabaseRefusedLeavesTheRowsAndSaysWhy) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "B", 1);
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  struct Case {
+    bool failedList;
+    char16_t pick;
+    const char* refused;
+  } cases[] = {{false, u'q', "删除失败!"}, {true, u'd', "删除失败!"}, {true, u'r', "重发失败!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    w.ShowTab(c.failedList ? dlg_ShortMsgDengDai::kTabFailed : dlg_ShortMsgDengDai::kTabSending);
+    CListCtrl& list = c.failedList ? w.m_listFailed : w.m_listSending;
+    Select(list, {0});
+    boxes_->Clear();
+    Hold();
+    RightClick(list, 0, Pick(c.pick));
+    LetGo();
+    ASSERT_EQ(boxes_->Calls().size(), 2u);  // the question, then why nothing changed
+    EXPECT_EQ(boxes_->Calls()[1].text, std::string("数据库正忙，") + c.refused + "\n另一程序正在使用数据库，请稍后再试。");
+    EXPECT_EQ(Ids(w.m_listSending), std::vector<std::string>{"1"});
+    EXPECT_EQ(Ids(w.m_listFailed), std::vector<std::string>{"2"});
+    EXPECT_EQ(TableRows(), (Rows{"1 13900000001 0 2024-05-01 10:00:00", "2 13900000002 1 2024-05-01 10:00:00"}));
+  }
+}
+
+// The lists are virtual and keep their selection by position: it stays on
+// the message chosen when messages come on top or leave above it, so that
+// a cancel takes the message the user chose.
+TEST_F(SmsQueueListsTest, ASelectionStaysOnItsMessageWhenRowsComeAndGoAboveIt) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "B");
+  AddRowWithId(3, "13900000003", "C");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  CListCtrl& list = w.m_listSending;
+  auto chosen = [&] {
+    std::vector<std::string> ids;
+    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+      ids.push_back(std::string(list.GetItemText(i, 0)));
+    ids.push_back("mark " + std::string(list.GetItemText(list.GetSelectionMark(), 0)));
+    return ids;
+  };
+  Select(list, {1});  // message 2 of 3, 2, 1
+  ASSERT_TRUE(w.EnqueueMessage("王", "", "13900000004", "D"));
+  EXPECT_EQ(chosen(), (std::vector<std::string>{"2", "mark 2"})) << "a message came on top";
+  Tick();  // D leaves from the top
+  ASSERT_TRUE(PumpUntil([&] { return w.m_sendsOut.empty(); }));
+  ASSERT_EQ(Ids(list), (std::vector<std::string>{"3", "2", "1"}));
+  EXPECT_EQ(chosen(), (std::vector<std::string>{"2", "mark 2"})) << "a message left above it";
+  RightClick(list, 1, Pick(u'q'));
+  EXPECT_EQ(Ids(list), (std::vector<std::string>{"3", "1"}));
+  EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where ID=2", "n"), "0");
+  EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where ID=3 or ID=1", "n"), "2");
 }
 
 // Why a message failed, after the program was started again: the
