@@ -28,9 +28,10 @@
 // The lists are virtual (sms_queue_list.h): they show the rows the window
 // keeps, which it fills from the table a page at a time through posted
 // messages, so that no fill holds the user up however many messages wait.
-// The main panel's window fills a list when it is first shown; rows that
-// come meanwhile (queued, handed over, moved by a send) go on top and the
-// fill leaves them out, as each list holds a row once. A page the database
+// The main panel's window fills a list when it is first shown, and the
+// sending list before it takes a row queued or handed over; rows that come
+// meanwhile (queued, handed over, moved by a send) go on top and the fill
+// leaves them out, as each list holds a row once. A page the database
 // does not give (another program holds it) is read again at the next tick,
 // and the window says under the list that it could not be read whole.
 //
@@ -160,9 +161,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
 
   // Set before Create by an owner that keeps the window hidden at first (the
   // main panel): each list is then filled from the table when it is first
-  // shown, not at creation. Rows that come before go on top, and the fill
-  // leaves them out, so the lists come out as a fill at creation would have
-  // left them.
+  // shown (the sending list also before it takes its first row), not at
+  // creation. Rows that come before go on top, and the fill leaves them
+  // out, so the lists come out as a fill at creation would have left them.
   bool m_bFillListsWhenNeeded = false;
   // A balance request is wanted; the send cycle reads it.
   bool m_bBalancePending = true;

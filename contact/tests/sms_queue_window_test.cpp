@@ -111,10 +111,10 @@ TEST_F(SmsQueueTest, StartUpLoadsWaitingAndFailedRowsNewestFirst) {
 }
 
 // The main panel keeps the window hidden and has its lists filled when
-// first needed. Whichever comes first, the window shown, a message queued
-// or stored by another window, or a send tick, the lists come out as a
-// fill at creation would have left them: the rows of the start in order,
-// the unconfirmed ones above the failed, messages queued since on top.
+// first needed. Whichever comes first, the window shown or a message queued
+// or stored by another window, the lists come out as a fill at creation
+// would have left them: the rows of the start in order, the unconfirmed
+// ones above the failed, messages queued since on top.
 TEST_F(SmsQueueTest, ListsFilledWhenFirstNeededMatchAFillAtCreation) {
   auto fill = [&](int firstNeed) {
     g_pDb->Execute("delete from 短信发送队列");

@@ -575,7 +575,7 @@ TEST_P(SmsSendAtExitTest, LeavesNothingToSendAgainAfterARestart) {
 
 INSTANTIATE_TEST_SUITE_P(Replies, SmsSendAtExitTest,
                          ::testing::Values(std::make_pair("ok", ""),
-                                           std::make_pair("-2", "1 13900000001 1 2024-05-01 10:00:00")));
+                                           std::make_pair("-2", "1 13900000001 5 2024-05-01 10:00:00")));
 
 TEST(SmsSender, CarriesOutEachMissionIntoOneResultAndNullsTheSlot) {
   SmsGatewayStub gateway;
