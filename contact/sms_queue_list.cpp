@@ -16,12 +16,15 @@ const CString& SmsQueueList::Text(int index, int column) const {
   return column == kColSmsQueueCount ? row.reason : kNone;
 }
 
-int SmsQueueList::PushTop(std::vector<SmsQueueRow> rows) {
+int SmsQueueList::Add(std::vector<SmsQueueRow> rows, bool onTop) {
   Marks marks = ReadMarks();
   int added = 0;
   for (SmsQueueRow& row : rows) {
     if (!ids_.insert(row.id).second) continue;
-    rows_.push_front(std::move(row));
+    if (onTop)
+      rows_.push_front(std::move(row));
+    else
+      rows_.push_back(std::move(row));
     ++added;
   }
   if (added) Show(marks);
@@ -32,18 +35,6 @@ bool SmsQueueList::PushTop(SmsQueueRow row) {
   std::vector<SmsQueueRow> one;
   one.push_back(std::move(row));
   return PushTop(std::move(one)) == 1;
-}
-
-int SmsQueueList::Append(std::vector<SmsQueueRow> rows) {
-  Marks marks = ReadMarks();
-  int added = 0;
-  for (SmsQueueRow& row : rows) {
-    if (!ids_.insert(row.id).second) continue;
-    rows_.push_back(std::move(row));
-    ++added;
-  }
-  if (added) Show(marks);
-  return added;
 }
 
 int SmsQueueList::Remove(const std::unordered_set<long>& ids) {

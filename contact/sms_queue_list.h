@@ -46,11 +46,11 @@ class SmsQueueList {
 
   // Each row on top in turn (the last one ends on top), leaving out those
   // whose ID the list holds. The rows put on top.
-  int PushTop(std::vector<SmsQueueRow> rows);
+  int PushTop(std::vector<SmsQueueRow> rows) { return Add(std::move(rows), true); }
   bool PushTop(SmsQueueRow row);
   // Below the rows there, in order (a fill's next page), leaving out those
   // whose ID the list holds. The rows added.
-  int Append(std::vector<SmsQueueRow> rows);
+  int Append(std::vector<SmsQueueRow> rows) { return Add(std::move(rows), false); }
   // Takes out the rows with these IDs; the number taken out.
   int Remove(const std::unordered_set<long>& ids);
 
@@ -65,6 +65,7 @@ class SmsQueueList {
     long focus = 0, mark = 0;
   };
   Marks ReadMarks() const;
+  int Add(std::vector<SmsQueueRow> rows, bool onTop);
   void Show(const Marks& marks);
   long IdAt(int index) const { return index >= 0 && index < Count() ? At(index).id : 0; }
 
