@@ -23,6 +23,12 @@ using Rows = std::vector<std::string>;
 
 class SmsQueueListsTest : public SmsSendCycleTest {
  protected:
+  void SetUp() override {
+    SmsSendCycleTest::SetUp();
+    // A tick comes only when a test moves the clock by a whole interval,
+    // not while the waits below nudge it for the worker.
+    g_nSmsInterval = 3600;
+  }
   void TearDown() override {
     LetGo();
     SmsSendCycleTest::TearDown();
@@ -265,13 +271,10 @@ TEST_F(SmsQueueListsTest, AFailedMessageSaysWhyAfterARestart) {
       byId[std::string(window_->m_listFailed.GetItemText(row, 0))] = FailedState(row);
     return byId;
   };
-  Tick();  // C: the balance is spent
-  ASSERT_TRUE(PumpUntil([&] { return window_->m_sendsOut.empty(); }));
-  gateway_.Http().Script(Answer::Text("-77 参数错误"));
-  Tick();  // B: an answer nobody knows
-  ASSERT_TRUE(PumpUntil([&] { return window_->m_sendsOut.empty(); }));
-  Tick();  // A: no number
-  ASSERT_TRUE(PumpUntil([&] { return RowsInState(0) == 0 && window_->m_sendsOut.empty(); }));
+  // C goes first (the newest), then B; A has no number.
+  gateway_.Http().Script(Answer::Text("-2"));             // C: the balance is spent
+  gateway_.Http().Script(Answer::Text("-77 参数错误"));  // B: an answer nobody knows
+  ASSERT_TRUE(SendEverything());
   window_->ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   EXPECT_EQ(states(), (std::map<std::string, std::string>{
                           {"1", "无号码"}, {"2", "-77 参数错误"}, {"3", "余额不足"}, {"4", "未确认"}}));
