@@ -50,10 +50,11 @@ namespace {
 // does nothing.
 bool g_bSmsTickBusy = false;
 
-// A snapshot of one row: its cells in the order of g_ColSmsQueue.
-SmsRowSnapshot SnapshotOf(const SmsQueueRow& row) {
+// A snapshot of one row: its cells in the order of g_ColSmsQueue, taken
+// from the row.
+SmsRowSnapshot SnapshotOf(SmsQueueRow&& row) {
   SmsRowSnapshot snapshot = new ColumnDef[kColSmsQueueCount];
-  for (int c = 0; c < kColSmsQueueCount; ++c) snapshot[c].strValue = row.cells[c];
+  for (int c = 0; c < kColSmsQueueCount; ++c) snapshot[c].strValue = std::move(row.cells[c]);
   return snapshot;
 }
 
@@ -199,7 +200,7 @@ void dlg_ShortMsgDengDai::BuildSendBatch() {
   const std::string condition = ConditionOf(batchIds);
   if (!batch.empty() && RunForCondition(kSqlMarkHandedOverPrefix, condition)) {
     auto* mission = new SMSAC_SEND_S;
-    for (const SmsQueueRow& row : batch) mission->rows.push_back(SnapshotOf(row));
+    for (SmsQueueRow& row : batch) mission->rows.push_back(SnapshotOf(std::move(row)));
     mission->condition = condition;
     mission->mobiles = mobiles;
     mission->content = text.GetString();
