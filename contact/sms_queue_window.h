@@ -85,6 +85,8 @@ constexpr int kMinSmsIntervalSeconds = 5;
 constexpr UINT kMsgSmsResultsReady = WM_APP + 1;
 // Posted by a list's fill to itself: the next page (wParam: the tab).
 constexpr UINT kMsgSmsFillPage = WM_APP + 2;
+// Posted by a batch read from the table a page at a time: its next page.
+constexpr UINT kMsgSmsBatchPage = WM_APP + 3;
 // The longest the window's end waits for a mission under way, in real
 // milliseconds; never longer than the HTTP client's connect time-out.
 constexpr DWORD kSmsStopWaitMs = 3000;
@@ -146,7 +148,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   static constexpr UINT_PTR kSendTimer = 0;
   // One batch to the worker: the text of the sending list's top row (else
   // the table's newest waiting row) with every waiting row of that text,
-  // in the list's order, each number named once.
+  // in the list's order, each number named once; read from the table a
+  // page at a time (m_batchRead), sent in this tick when one page holds it.
   void BuildSendBatch();
   // Handles every result the worker has delivered; when a send result moved
   // rows (gone, failed or unconfirmed), the reminders recount the queue.
@@ -208,6 +211,19 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     std::string condition;
   };
   std::deque<SendOut> m_sendsOut;
+  // The batch being read: its text, the rows of it read so far (newest
+  // first), and where the next page begins. The tick that begins it reads
+  // its first page; each further page is read on a message the batch posts
+  // to the window, so that a text thousands of messages wait with never
+  // holds the user up while it is read. It is sent once the last page is
+  // in; no other batch begins meanwhile.
+  struct BatchRead {
+    bool active = false;
+    CString text;
+    std::vector<SmsQueueRow> rows;
+    long below = kFillFromTop;
+  };
+  BatchRead m_batchRead;
   // Send results that came while the window had no connection.
   std::deque<SMS_Mission_R*> m_deferredResults;
   // A results message came while a tick or a drain was running.
@@ -224,6 +240,7 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnResultsReady(WPARAM, LPARAM);
   afx_msg LRESULT OnFillPage(WPARAM tab, LPARAM);
+  afx_msg LRESULT OnBatchPage(WPARAM, LPARAM);
   afx_msg void OnGetDispInfo(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnSendingRightClick(NMHDR* nmhdr, LRESULT* result);
@@ -279,6 +296,13 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // the table's newest waiting row); false when none waits or it could not
   // be read.
   bool LeadingText(CString* text);
+  // Reads the batch's next page; after the last, sends the batch. A page
+  // the database did not give, or no connection, ends the batch unsent
+  // (the next tick begins it again).
+  void ReadBatchPage();
+  // The rows read go out: each number once, those without a number to the
+  // failed list; they leave the sending list.
+  void SendBatchRead();
   // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, in
   // parts when the condition is long, in one transaction: true when every
   // part was stored, else none is.

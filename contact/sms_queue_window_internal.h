@@ -21,6 +21,8 @@ inline constexpr const char* kSqlUnconfirmLeftovers = "UPDATE 短信发送队列
 inline constexpr const char* kSqlFillPage =
     "SELECT TOP %d * FROM 短信发送队列 WHERE (%s) AND ID<%ld ORDER BY ID DESC";
 constexpr int kFillPageRows = 500;
+// The rows a batch reads in one page.
+constexpr int kBatchPageRows = 500;
 inline constexpr const char* kFillStatesSending = "已失败=0";
 // The failed list: the unconfirmed rows above the failed ones.
 inline constexpr const char* kFillStatesUnconfirmed = "已失败=3";
@@ -30,7 +32,9 @@ inline constexpr const char* kSqlRowById = "SELECT * FROM 短信发送队列 WHE
 // The send cycle's: the newest waiting row, and the waiting rows of one
 // text (followed by the quoted text).
 inline constexpr const char* kSqlNewestWaiting = "SELECT TOP 1 * FROM 短信发送队列 WHERE 已失败=0 ORDER BY ID DESC";
-inline constexpr const char* kSqlWaitingOfTextPrefix = "SELECT * FROM 短信发送队列 WHERE 已失败=0 AND 内容=";
+// A page of them, below an ID (%ld), newest first.
+inline constexpr const char* kSqlWaitingOfTextPrefix =
+    "SELECT TOP %d * FROM 短信发送队列 WHERE 已失败=0 AND ID<%ld AND 内容=";
 inline constexpr const char* kSqlWaitingOfTextOrder = " ORDER BY ID DESC";
 // The counts of the reminders' buttons, counted by the engine (column n).
 inline constexpr const char* kSqlCountSending = "select count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2";

@@ -4,6 +4,7 @@
 // nothing is read or changed. A user's cancel, delete or resend is one
 // transaction: the lists change only when the table took it, and the user
 // hears when it did not.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +155,12 @@ void dlg_ShortMsgDengDai::RemoveSelectedRows(int tab) {
       return;
     }
     RowsOf(tab).Remove(IdSet(ids));
+    // A message cancelled while its batch is being read stays out of it.
+    const std::unordered_set<long> gone = IdSet(ids);
+    std::vector<SmsQueueRow>& reading = m_batchRead.rows;
+    reading.erase(std::remove_if(reading.begin(), reading.end(),
+                                 [&](const SmsQueueRow& row) { return gone.count(row.id) != 0; }),
+                  reading.end());
   }
   RefreshReminderSummary();
 }

@@ -9,7 +9,10 @@
 //
 // A batch is taken from the table, so that every waiting message goes
 // however many wait and whatever the lists hold; it names each number once
-// (two messages of one text to one number reach it once). Its rows move
+// (two messages of one text to one number reach it once). It is read a
+// page at a time, each page on a message of its own, and goes out once the
+// last page is in, so that a greeting to thousands never holds the user
+// up for long; a message cancelled meanwhile stays out. Its rows move
 // through the table's states: 0 -> 2 when the batch goes to the worker ->
 // deleted when the gateway took the text; 1 (failed list) when nothing
 // reached it; 3 (failed list, "未确认") when the request went out and no
@@ -143,20 +146,57 @@ bool dlg_ShortMsgDengDai::LeadingText(CString* text) {
 }
 
 void dlg_ShortMsgDengDai::BuildSendBatch() {
-  if (!m_pDb) return;
+  if (!m_pDb || m_batchRead.active) return;
   // The stored text is what goes out.
   CString text;
   if (!LeadingText(&text)) return;
-  // Every waiting row of that text, byte for byte (the engine may compare
-  // text without regard to case). A read the database refused is tried
-  // again at the next tick.
-  std::vector<SmsQueueRow> group;
-  const std::string sql =
-      kSqlWaitingOfTextPrefix + platform::data::SqlQuote(text.GetString()) + kSqlWaitingOfTextOrder;
-  if (!ReadRows(m_pDb, sql.c_str(), &group)) return;
-  group.erase(std::remove_if(group.begin(), group.end(),
-                             [&](const SmsQueueRow& row) { return row.cells[kQueueColContent] != text; }),
-              group.end());
+  m_batchRead = BatchRead{};
+  m_batchRead.active = true;
+  m_batchRead.text = text;
+  ReadBatchPage();
+}
+
+void dlg_ShortMsgDengDai::ReadBatchPage() {
+  CSingleLock lock(&m_lock, TRUE);
+  BatchRead& batch = m_batchRead;
+  if (!batch.active) return;
+  // Every waiting row of the text, byte for byte (the engine may compare
+  // text without regard to case).
+  char head[256];
+  std::vector<SmsQueueRow> page;
+  if (!m_pDb || !FormatSqlInto(head, sizeof head, kSqlWaitingOfTextPrefix, kBatchPageRows, batch.below) ||
+      !ReadRows(m_pDb, (head + platform::data::SqlQuote(batch.text.GetString()) + kSqlWaitingOfTextOrder).c_str(),
+                &page)) {
+    m_batchRead = BatchRead{};
+    return;
+  }
+  const bool last = static_cast<int>(page.size()) < kBatchPageRows;
+  if (!page.empty()) batch.below = page.back().id;
+  for (SmsQueueRow& row : page)
+    if (row.cells[kQueueColContent] == batch.text) batch.rows.push_back(std::move(row));
+  if (last)
+    SendBatchRead();
+  else
+    PostMessage(kMsgSmsBatchPage, 0, 0);
+}
+
+LRESULT dlg_ShortMsgDengDai::OnBatchPage(WPARAM, LPARAM) {
+  // Inside a tick (a nested message loop) the batch is begun again by a
+  // later tick.
+  if (g_bSmsTickBusy) {
+    m_batchRead = BatchRead{};
+    return 0;
+  }
+  g_bSmsTickBusy = true;
+  ReadBatchPage();
+  g_bSmsTickBusy = false;
+  return 0;
+}
+
+void dlg_ShortMsgDengDai::SendBatchRead() {
+  const CString text = m_batchRead.text;
+  std::vector<SmsQueueRow> group = std::move(m_batchRead.rows);
+  m_batchRead = BatchRead{};
   // In the list's order: the rows it shows first, as it shows them, then
   // the others newest first.
   std::unordered_map<long, int> listed;
@@ -370,6 +410,8 @@ void dlg_ShortMsgDengDai::StopSending() {
   // A thread still finishing its mission no longer posts to this window.
   StopSignalling();
   CSingleLock lock(&m_lock, TRUE);
+  // A batch still being read has not been handed over: its rows wait.
+  m_batchRead = BatchRead{};
   // The results delivered are handled, so that a batch the gateway has
   // taken is not sent again at the next start. Balance results are dropped.
   for (SMS_Mission_R* result : m_deferredResults) {

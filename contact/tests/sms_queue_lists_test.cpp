@@ -80,7 +80,7 @@ class SmsQueueListsTest : public SmsSendCycleTest {
   bool SendEverything(int ticks = 10) {
     for (int tick = 0; tick < ticks; ++tick) {
       Tick();
-      if (!PumpUntil([&] { return window_->m_sendsOut.empty(); })) return false;
+      if (!PumpUntil([&] { return !window_->m_batchRead.active && window_->m_sendsOut.empty(); })) return false;
       if (Value("select count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2", "n") == "0") return true;
     }
     return false;
@@ -284,6 +284,41 @@ TEST_F(SmsQueueListsTest, AFailedMessageSaysWhyAfterARestart) {
   window_->ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   EXPECT_EQ(states(), (std::map<std::string, std::string>{
                           {"1", "无号码"}, {"2", "网关拒绝"}, {"3", "余额不足"}, {"4", "未确认"}}));
+}
+
+// A text more messages wait with than one page holds: the tick reads the
+// first page and the window goes on handling its messages; the batch goes
+// out once the last page is read, in one request naming every number, and
+// a message the user cancels between two pages stays out of it.
+TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsReadBetweenTheUsersMessagesAndLeavesACancelledOneOut) {
+  constexpr int kRows = 2 * sms_queue::kBatchPageRows + 10;
+  AddRows(kRows, 10000000, 0, "新年快乐");
+  gateway_.SetAccount("qzj", "qzj", 100000);
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  ASSERT_TRUE(PumpUntil([&] { return w.m_listSending.GetItemCount() == kRows; }));
+
+  w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+  EXPECT_TRUE(w.m_batchRead.active);
+  EXPECT_EQ(w.m_batchRead.rows.size(), static_cast<size_t>(sms_queue::kBatchPageRows));
+  EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows)) << "nothing handed over before the last page";
+  // The next page waits behind the user's cancel of the newest message,
+  // which the first page read.
+  MSG next;
+  ASSERT_TRUE(::PeekMessageA(&next, w.m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE));
+  const std::string cancelled = std::string(w.m_listSending.GetItemText(0, sms_queue::kQueueColNumber));
+  Select(w.m_listSending, {0});
+  RightClick(w.m_listSending, 0, Pick(u'q'));
+  ASSERT_EQ(w.m_listSending.GetItemCount(), kRows - 1);
+  w.PostMessage(kMsgSmsBatchPage, 0, 0);
+
+  ASSERT_TRUE(PumpUntil([&] { return !w.m_batchRead.active && w.m_sendsOut.empty(); }));
+  auto sent = gateway_.SentMessages();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].mobiles.size(), static_cast<size_t>(kRows - 1));
+  EXPECT_EQ(std::count(sent[0].mobiles.begin(), sent[0].mobiles.end(), cancelled), 0);
+  EXPECT_EQ(Counts(), std::make_pair(0, 0));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
 }
 
 // A studio whose gateway was down for a while: ten thousand messages of one
