@@ -11,7 +11,9 @@
 // one tick, and then takes 10,000 more that the gateway refuses into its
 // failed list. Every message the window handles is timed: the figure to
 // read is the longest (max_step_ms), what the user waits at most for the
-// window to answer; the steps of note are timed alone beside it.
+// window to answer, with the most processor time one step took beside it
+// (max_step_cpu_ms: the same step on a machine nothing else runs on); the
+// steps of note are timed alone beside them.
 //
 //   build/bench/bench_sms_queue_bench    (TMPDIR=/dev/shm leaves the disk's
 //                                         syncs out of the figures)
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -198,19 +201,30 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The processor time the calling thread has had, in milliseconds: a step's
+// own cost, apart from the waits a loaded machine adds to its wall time.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // The user-interface thread's steps, each timed: the messages the window
 // handles, and the calls that stand for the user's clicks and the timer.
 struct Steps {
-  double longest = 0;  // of every step
-  double pumped = 0;   // of the messages handled
+  double longest = 0;     // of every step
+  double longestCpu = 0;  // the most processor time one step took
+  double pumped = 0;      // of the messages handled
   int count = 0;
 
   template <class Step>
   double Time(Step step) {
     auto t0 = Clock::now();
+    const double cpu0 = ThreadCpuMs();
     step();
     const double ms = Ms(Clock::now() - t0);
     longest = std::max(longest, ms);
+    longestCpu = std::max(longestCpu, ThreadCpuMs() - cpu0);
     ++count;
     return ms;
   }
@@ -296,6 +310,7 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
   }
   if (!listed || !sent || !refused) state.SkipWithError("a list was not filled or a message not sent");
   state.counters["max_step_ms"] = steps.longest;
+  state.counters["max_step_cpu_ms"] = steps.longestCpu;
   state.counters["max_message_ms"] = steps.pumped;
   state.counters["show_ms"] = show;
   state.counters["failed_tab_ms"] = failedTab;
