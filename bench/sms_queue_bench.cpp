@@ -5,6 +5,16 @@
 // run. Both commit each row on its own, as the window does. Literals here
 // are GBK, as in the program; the engine takes UTF-8.
 //
+// A studio whose gateway was down: 10,000 messages of one greeting wait and
+// 10,000 failed. The window, made hidden as the main panel makes it, is
+// shown, lists both tabs, sends every waiting message to the gateway stub in
+// one tick, and then takes 10,000 more that the gateway refuses into its
+// failed list. Every message the window handles is timed: the figure to
+// read is the longest (max_step_ms), what the user waits at most for the
+// window to answer, with the most processor time one step took beside it
+// (max_step_cpu_ms: the same step on a machine nothing else runs on); the
+// steps of note are timed alone beside them.
+//
 //   build/bench/bench_sms_queue_bench    (TMPDIR=/dev/shm leaves the disk's
 //                                         syncs out of the figures)
 #define SQLITE_HAS_CODEC 1
@@ -12,17 +22,27 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/db/jet_script.h"
 #include "app/db_file.h"
+#include "app/page_globals.h"
 #include "app/program_paths.h"
+#include "app/startup_data.h"
+#include "contact/gateway_stub/sms_gateway_stub.h"
+#include "contact/sms_gateway_config.h"
+#include "contact/sms_http_client.h"
 #include "contact/sms_queue_window.h"
 #include "platform/base/codepage.h"
 #include "platform/comctl/commctrl.h"
+#include "platform/controls/msgbox.h"
 #include "platform/data/jetfunctions.h"
 #include "platform/gdiplus/gdiplus.h"
 
@@ -38,7 +58,10 @@ std::string U8(const char* gbk) { return platform::GbkToUtf8(gbk); }
 struct QueueFolder {
   std::string dir, path;
 
-  QueueFolder() {
+  // `rows` rows of one greeting, every `failedEvery`-th failed (none for
+  // 0), the others waiting; each number 139 followed by 10000000 + the
+  // row's place.
+  explicit QueueFolder(int rows = kExistingRows, int failedEvery = 3) {
     const char* tmp = getenv("TMPDIR");
     std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/tams-smsq-XXXXXX";
     dir = mkdtemp(tmpl.data());
@@ -50,19 +73,26 @@ struct QueueFolder {
       fprintf(stderr, "%s\n", error.c_str());
       abort();
     }
+    AddRows(rows, 10000000, failedEvery);
+  }
+  ~QueueFolder() { std::filesystem::remove_all(dir); }
+
+  // More rows in one transaction, numbers from 139 followed by `first`,
+  // failed as above.
+  void AddRows(int rows, int first, int failedEvery) const {
     sqlite3* h = OpenDirect();
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     const std::string sql = U8("INSERT INTO 短信发送队列 (先生,小姐,号码,内容,已失败) VALUES (?,?,?,?,?)");
     const std::string husband = U8("王"), wife = U8("李"), content = U8("王先生您好,您的照片已到,请来店取件");
     sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
-    for (int r = 0; r < kExistingRows; ++r) {
-      std::string number = "139" + std::to_string(10000000 + r);
+    for (int r = 0; r < rows; ++r) {
+      std::string number = "139" + std::to_string(first + r);
       sqlite3_bind_text(st, 1, husband.c_str(), -1, SQLITE_STATIC);
       sqlite3_bind_text(st, 2, wife.c_str(), -1, SQLITE_STATIC);
       sqlite3_bind_text(st, 3, number.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(st, 4, content.c_str(), -1, SQLITE_STATIC);
-      sqlite3_bind_int(st, 5, r % 3 == 0 ? 1 : 0);
+      sqlite3_bind_int(st, 5, failedEvery > 0 && r % failedEvery == 0 ? 1 : 0);
       sqlite3_step(st);
       sqlite3_reset(st);
     }
@@ -70,7 +100,6 @@ struct QueueFolder {
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(h);
   }
-  ~QueueFolder() { std::filesystem::remove_all(dir); }
 
   // The file opened as the program's data layer opens it, with the engine's
   // functions (the table's default time is now()).
@@ -163,6 +192,134 @@ void BM_Enqueue_Direct(benchmark::State& state) {
   if (queued != kQueued * static_cast<int>(state.iterations())) state.SkipWithError("a row was not stored");
 }
 BENCHMARK(BM_Enqueue_Direct)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// ---- ten thousand waiting and ten thousand failed ----
+
+constexpr int kTenThousand = 10000;
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The processor time the calling thread has had, in milliseconds: a step's
+// own cost, apart from the waits a loaded machine adds to its wall time.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The user-interface thread's steps, each timed: the messages the window
+// handles, and the calls that stand for the user's clicks and the timer.
+struct Steps {
+  double longest = 0;     // of every step
+  double longestCpu = 0;  // the most processor time one step took
+  double pumped = 0;      // of the messages handled
+  int count = 0;
+
+  template <class Step>
+  double Time(Step step) {
+    auto t0 = Clock::now();
+    const double cpu0 = ThreadCpuMs();
+    step();
+    const double ms = Ms(Clock::now() - t0);
+    longest = std::max(longest, ms);
+    longestCpu = std::max(longestCpu, ThreadCpuMs() - cpu0);
+    ++count;
+    return ms;
+  }
+  void Pump() {
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+      pumped = std::max(pumped, Time([&] {
+                          ::TranslateMessage(&m);
+                          ::DispatchMessageA(&m);
+                        }));
+  }
+  // Handles the messages as they come until `done` holds; false after 120 s.
+  template <class Done>
+  bool PumpUntil(Done done) {
+    auto limit = Clock::now() + std::chrono::seconds(120);
+    for (;;) {
+      Pump();
+      if (done()) return true;
+      if (Clock::now() > limit) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+};
+
+size_t NumbersTaken(const SmsGatewayStub& stub) {
+  size_t n = 0;
+  for (const SmsGatewayStub::Sent& s : stub.SentMessages()) n += s.mobiles.size();
+  return n;
+}
+
+void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
+  Window();  // common controls, GDI+ and an owner, as the other benchmarks have them
+  platform::MessageBoxRecorder boxes(IDOK);
+  bool listed = true, sent = true, refused = true;
+  Steps steps;
+  double show = 0, failedTab = 0, tick = 0, refusedTick = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QueueFolder folder(2 * kTenThousand, 2);  // every other row failed
+    SmsGatewayStub stub;
+    stub.SetAccount("qzj", "qzj", 10 * kTenThousand);
+    g_strSmsHost = "127.0.0.1";
+    g_nSmsPort = stub.Port();
+    g_pSmsGateway = new CSmsHttpClient;
+    g_nSmsInterval = 3600;  // the ticks below stand for the timer's
+    SetProgramFolderForTesting(folder.dir.c_str());
+    CWnd owner;
+    owner.Attach(CreateWindowExA(0, "STATIC", "main panel", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
+                                 nullptr));
+    state.ResumeTiming();
+
+    auto* w = new dlg_ShortMsgDengDai;
+    w->m_bFillListsWhenNeeded = true;
+    steps.Time([&] { w->Create(dlg_ShortMsgDengDai::IDD, &owner); });
+    steps.PumpUntil([&] { return stub.Http().AnswersDone() >= 1 && w->m_nBalanceRequests == 0; });
+    // The user opens the window, then its failed tab.
+    show = steps.Time([&] {
+      w->ShowTab(dlg_ShortMsgDengDai::kTabSending);
+      w->ShowWindow(SW_SHOW);
+    });
+    listed &= steps.PumpUntil([&] { return w->m_listSending.GetItemCount() == kTenThousand; });
+    failedTab = steps.Time([&] { w->ShowTab(dlg_ShortMsgDengDai::kTabFailed); });
+    listed &= steps.PumpUntil([&] { return w->m_listFailed.GetItemCount() == kTenThousand; });
+    // One tick sends every waiting message.
+    tick = steps.Time([&] { w->SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0); });
+    sent &= steps.PumpUntil([&] { return NumbersTaken(stub) == kTenThousand && w->m_sendsOut.empty(); });
+    sent &= w->m_listSending.GetItemCount() == 0;
+    // Ten thousand more, which the gateway refuses: into the failed list.
+    state.PauseTiming();
+    folder.AddRows(kTenThousand, 30000000, 0);
+    stub.SetAccount("qzj", "qzj", 0);
+    state.ResumeTiming();
+    refusedTick = steps.Time([&] { w->SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0); });
+    refused &= steps.PumpUntil([&] { return w->m_listFailed.GetItemCount() == 2 * kTenThousand && w->m_sendsOut.empty(); });
+
+    state.PauseTiming();
+    delete w;
+    delete g_pSmsGateway;
+    g_pSmsGateway = nullptr;
+    ::DestroyWindow(owner.Detach());
+    SetProgramFolderForTesting(Folder().dir.c_str());
+    state.ResumeTiming();
+  }
+  if (!listed || !sent || !refused) state.SkipWithError("a list was not filled or a message not sent");
+  state.counters["max_step_ms"] = steps.longest;
+  state.counters["max_step_cpu_ms"] = steps.longestCpu;
+  state.counters["max_message_ms"] = steps.pumped;
+  state.counters["show_ms"] = show;
+  state.counters["failed_tab_ms"] = failedTab;
+  state.counters["tick_10k_ms"] = tick;
+  state.counters["refused_tick_ms"] = refusedTick;
+  state.counters["steps"] = steps.count;
+  state.counters["boxes"] = static_cast<double>(boxes.Calls().size());
+}
+BENCHMARK(BM_TenThousandWaitingAndFailed)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 

@@ -9,13 +9,17 @@ namespace {
 struct KnownRefusal {
   const char* reply;
   const char* state;
+  int stored;  // the table's state for it
 };
 constexpr KnownRefusal kKnownRefusals[] = {
-    {"-1", "账号错误"},
-    {"-2", "余额不足"},
-    {"-900", "未激活"},
+    {"-1", "账号错误", kSmsRefusedAccount},
+    {"-2", "余额不足", kSmsRefusedNoBalance},
+    {"-900", "未激活", kSmsRefusedNotActivated},
 };
 constexpr const char* kStateNoReply = "发送失败";
+// What a row read from the table shows for the states that keep no words.
+constexpr const char* kStateRefused = "网关拒绝";
+
 
 }  // namespace
 
@@ -52,4 +56,22 @@ CString SmsRefusalState(const CString& reply) {
     length += step;
   }
   return CString(text, length);
+}
+
+int SmsRefusalStoredState(const CString& reply) {
+  if (reply.IsEmpty()) return kSmsFailed;
+  for (const KnownRefusal& known : kKnownRefusals)
+    if (reply == known.reply) return known.stored;
+  return kSmsRefused;
+}
+
+CString SmsStoredStateText(int state, const CString& number) {
+  for (const KnownRefusal& known : kKnownRefusals)
+    if (state == known.stored) return known.state;
+  switch (state) {
+    case kSmsRefused: return kStateRefused;
+    case kSmsUnconfirmed: return kSmsStateUnconfirmed;
+    case kSmsFailed: return number.IsEmpty() ? kSmsStateNoNumber : "";
+    default: return "";
+  }
 }

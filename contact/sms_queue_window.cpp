@@ -1,15 +1,14 @@
 // The queue window's life: construction, initialisation (own connection,
-// picture, layout, columns, tabs, the two loads), the tabs, the decoration,
-// and destruction.
+// picture, layout, columns, tabs), the tabs, the cells of the virtual
+// lists, the decoration, and destruction.
 #include "contact/sms_queue_window.h"
 
-#include <string>
-#include <unordered_set>
+#include <algorithm>
+#include <cstring>
 
 #include "app/columns.h"
 #include "app/db_file.h"
 #include "app/frame/main_panel.h"
-#include "app/list_loaders.h"
 #include "app/program_paths.h"
 #include "contact/sms_queue_window_internal.h"
 #include "platform/afx/afx_dc.h"
@@ -22,6 +21,10 @@ BEGIN_MESSAGE_MAP(dlg_ShortMsgDengDai, CDialog)
   ON_WM_SHOWWINDOW()
   ON_WM_TIMER()
   ON_MESSAGE(kMsgSmsResultsReady, OnResultsReady)
+  ON_MESSAGE(kMsgSmsFillPage, OnFillPage)
+  ON_MESSAGE(kMsgSmsBatchPage, OnBatchPage)
+  ON_NOTIFY(LVN_GETDISPINFO, IDC_SMSQUEUE_SENDING, OnGetDispInfo)
+  ON_NOTIFY(LVN_GETDISPINFO, IDC_SMSQUEUE_FAILED, OnGetDispInfo)
   ON_NOTIFY(TCN_SELCHANGE, IDC_SMSQUEUE_TABS, OnTabChanged)
   ON_NOTIFY(NM_RCLICK, IDC_SMSQUEUE_SENDING, OnSendingRightClick)
   ON_NOTIFY(NM_RCLICK, IDC_SMSQUEUE_FAILED, OnFailedRightClick)
@@ -55,6 +58,7 @@ void dlg_ShortMsgDengDai::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_SMSQUEUE_SENDING, m_listSending);
   DDX_Control(pDX, IDC_SMSQUEUE_FAILED, m_listFailed);
   DDX_Control(pDX, IDC_SMSQUEUE_TABS, m_tabs);
+  DDX_Control(pDX, IDC_SMSQUEUE_NOTE, m_note);
 }
 
 BOOL dlg_ShortMsgDengDai::OnInitDialog() {
@@ -68,7 +72,12 @@ BOOL dlg_ShortMsgDengDai::OnInitDialog() {
   m_tabs.InsertItem(kTabSending, kTabSendingText);
   m_tabs.InsertItem(kTabFailed, kTabFailedText);
   m_tabs.SetCurSel(kTabSending);
-  if (!m_bFillListsWhenNeeded) EnsureListsFilled();
+  m_sending.Attach(&m_listSending);
+  m_failed.Attach(&m_listFailed);
+  if (!m_bFillListsWhenNeeded) {
+    StartFill(kTabSending);
+    StartFill(kTabFailed);
+  }
   CenterWindow();
   ShowSelectedList();
   StartSending();
@@ -100,7 +109,7 @@ void dlg_ShortMsgDengDai::LoadPicture() {
 }
 
 // Both lists inside the tab control, below its tabs; under the tab control
-// a strip for the decoration.
+// a strip for the note and the decoration.
 void dlg_ShortMsgDengDai::PlaceControls() {
   CRect client;
   GetClientRect(&client);
@@ -113,6 +122,8 @@ void dlg_ShortMsgDengDai::PlaceControls() {
   // The lists lie above the tab control (they come first in the template);
   // the tab control must not paint its body over the shown one.
   m_tabs.ModifyStyle(0, WS_CLIPSIBLINGS);
+  m_note.MoveWindow(client.left + kListInsetX, client.bottom - kTabsBottomMargin + 1,
+                    client.Width() - kListInsetX - kDecorationFromRight, kTabsBottomMargin - 1);
 }
 
 void dlg_ShortMsgDengDai::InsertColumns() {
@@ -122,59 +133,31 @@ void dlg_ShortMsgDengDai::InsertColumns() {
     m_listFailed.InsertColumn(i, column.szCaption, LVCFMT_LEFT, column.nWidth);
   }
   m_listFailed.InsertColumn(kFailedColState, kStateCaption, LVCFMT_LEFT, kFailedColStateWidth);
+  FitFailedColumns();
 }
 
-// Through the main connection, oldest first, so that the newest row ends on
-// top of each list.
-void dlg_ShortMsgDengDai::LoadSendingList() {
-  CDbManager* db = m_pDb ? m_pDb : g_pDb;
-  FillListFromQueryQuiet(db, kSqlLoadSending, g_ColSmsQueue, kColSmsQueueCount, &m_listSending, false);
-}
-
-void dlg_ShortMsgDengDai::LoadFailedList() {
-  CDbManager* db = m_pDb ? m_pDb : g_pDb;
-  FillListFromQueryQuiet(db, kSqlLoadFailed, g_ColSmsQueue, kColSmsQueueCount, &m_listFailed, false);
-  // The unconfirmed rows above the failed ones, their state shown.
-  int added = FillListFromQueryQuiet(db, kSqlLoadUnconfirmed, g_ColSmsQueue, kColSmsQueueCount, &m_listFailed, true);
-  for (int row = 0; row < added; ++row) m_listFailed.SetItemText(row, kFailedColState, kStateUnconfirmed);
-}
-
-void dlg_ShortMsgDengDai::EnsureListsFilled() {
-  CSingleLock lock(&m_lock, TRUE);
-  if (m_bListsFilled) return;
-  m_bListsFilled = true;
-  LoadSendingList();
-  // A window filled at creation fills both; one filled when first needed
-  // leaves the failed list to its tab (ShowSelectedList).
-  if (!m_bFillListsWhenNeeded) EnsureFailedFilled();
-  // A fill shows the list it filled: only the selected tab's stays.
-  ShowSelectedList();
-}
-
-void dlg_ShortMsgDengDai::EnsureFailedFilled() {
-  CSingleLock lock(&m_lock, TRUE);
-  if (m_bFailedFilled || !m_listFailed.GetSafeHwnd()) return;
-  m_bFailedFilled = true;
-  LoadFailedList();
-  // The rows a send moved here meanwhile are in the table already: they
-  // leave the places the fill gave them (none when the fill was refused),
-  // in one pass, and go on top in the order they came, with their states.
-  if (!m_failedBeforeFill.empty()) {
-    std::unordered_set<std::string> moved;
-    for (const FailedRow& row : m_failedBeforeFill) moved.insert(row.cells[kQueueColId].GetString());
-    for (int row = m_listFailed.GetItemCount() - 1; row >= 0; --row)
-      if (moved.count(m_listFailed.GetItemText(row, kQueueColId).GetString())) m_listFailed.DeleteItem(row);
-    for (const FailedRow& row : m_failedBeforeFill) {
-      InsertRowOnTop(m_listFailed, row.cells.data());
-      if (!row.state.IsEmpty()) m_listFailed.SetItemText(0, kFailedColState, row.state.GetString());
-    }
-    m_failedBeforeFill.clear();
-  }
-  ShowSelectedList();
+// The failed list has a column more than the queue's: so that a row's
+// state shows without scrolling, with a vertical scroll bar as well, the
+// room it needs comes first from the time column, down to what its text
+// needs, then from the text's column.
+void dlg_ShortMsgDengDai::FitFailedColumns() {
+  CRect client;
+  m_listFailed.GetClientRect(&client);
+  int room = client.Width();
+  if (!(m_listFailed.GetStyle() & WS_VSCROLL)) room -= ::GetSystemMetrics(SM_CXVSCROLL);
+  const int state = std::max(kFailedColStateWidth, m_listFailed.GetStringWidth(kWidestState) + kCellTextMargin);
+  m_listFailed.SetColumnWidth(kFailedColState, state);
+  int over = state - room;
+  for (int c = 0; c < kColSmsQueueCount; ++c) over += g_ColSmsQueue[c].nWidth;
+  if (over <= 0) return;
+  const int timeNeeds = m_listFailed.GetStringWidth(kWidestTime) + kCellTextMargin;
+  const int fromTime = std::min(over, std::max(0, g_ColSmsQueue[kQueueColTime].nWidth - timeNeeds));
+  m_listFailed.SetColumnWidth(kQueueColTime, g_ColSmsQueue[kQueueColTime].nWidth - fromTime);
+  m_listFailed.SetColumnWidth(kQueueColContent, g_ColSmsQueue[kQueueColContent].nWidth - (over - fromTime));
 }
 
 void dlg_ShortMsgDengDai::OnShowWindow(BOOL bShow, UINT nStatus) {
-  if (bShow) EnsureListsFilled();
+  if (bShow && m_tabs.GetSafeHwnd()) StartFill(m_tabs.GetCurSel());
   CDialog::OnShowWindow(bShow, nStatus);
 }
 
@@ -189,23 +172,32 @@ void dlg_ShortMsgDengDai::ShowTab(int tab) {
   if (!m_tabs.GetSafeHwnd()) return;
   m_tabs.SetCurSel(tab);
   ShowSelectedList();
+  StartFill(tab);
 }
 
 void dlg_ShortMsgDengDai::ShowSelectedList() {
-  CSingleLock lock(&m_lock, TRUE);
   if (!m_tabs.GetSafeHwnd()) return;
   int tab = m_tabs.GetCurSel();
-  if (tab == kTabFailed && m_bListsFilled && !m_bFailedFilled) {
-    EnsureFailedFilled();  // shows the selected list itself
-    return;
-  }
   m_listSending.ShowWindow(tab == kTabSending ? SW_SHOW : SW_HIDE);
   m_listFailed.ShowWindow(tab == kTabFailed ? SW_SHOW : SW_HIDE);
+  UpdateNote();
 }
 
 void dlg_ShortMsgDengDai::OnTabChanged(NMHDR*, LRESULT* result) {
   ShowSelectedList();
+  StartFill(m_tabs.GetCurSel());
   *result = 0;
+}
+
+// The virtual lists ask for each cell they draw or are asked for.
+void dlg_ShortMsgDengDai::OnGetDispInfo(NMHDR* nmhdr, LRESULT* result) {
+  *result = 0;
+  auto* info = reinterpret_cast<NMLVDISPINFOA*>(nmhdr);
+  LVITEMA& item = info->item;
+  if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
+  const SmsQueueList& rows = nmhdr->idFrom == IDC_SMSQUEUE_FAILED ? m_failed : m_sending;
+  const CString& text = rows.Text(item.iItem, item.iSubItem);
+  lstrcpynA(item.pszText, text.GetString(), item.cchTextMax);
 }
 
 void dlg_ShortMsgDengDai::OnPaint() {

@@ -21,7 +21,24 @@
 // sent it. Such a row is never sent again by itself: it waits in the failed
 // list, its state shown as "未确认", until the user resends or deletes it. At
 // start nothing is being handed over, so every row still in state 2 is one
-// of those. The table gives 时间 the current date and time and 已失败 0.
+// of those. A row the gateway refused is kept in a state of its own (4 to
+// 7, sms_queue_text.h), so that the failed list says why after a restart.
+// The table gives 时间 the current date and time and 已失败 0.
+//
+// The lists are virtual (sms_queue_list.h): they show the rows the window
+// keeps, which it fills from the table a page at a time through posted
+// messages, so that no fill holds the user up however many messages wait.
+// The main panel's window fills a list when it is first shown, and the
+// sending list before it takes a row queued or handed over; rows that come
+// meanwhile (queued, handed over, moved by a send) go on top and the fill
+// leaves them out, as each list holds a row once. A page the database
+// does not give (another program holds it) is read again at the next tick,
+// and the window says under the list that it could not be read whole.
+//
+// The send cycle works on the table, not on the lists: a batch is the text
+// of the sending list's top row (else the table's newest waiting row) with
+// every waiting row of that text, each number named once, so that every
+// message is sent whatever the lists hold.
 //
 // The window sends through the worker thread it derives from: its timer 0
 // runs the send cycle, the process's SMS_Sender carries the missions out on
@@ -34,6 +51,7 @@
 // results delivered by then are handled.
 //
 // Files: sms_queue_window.cpp (life, layout, tabs, painting),
+// sms_queue_window_fill.cpp (the lists' fills and the rows they show),
 // sms_queue_window_rows.cpp (the table and the lists' rows),
 // sms_queue_window_menus.cpp (the right-button menus and their commands),
 // sms_queue_window_send.cpp (the send cycle, its results and the balance).
@@ -47,6 +65,7 @@
 #include "app/res/contact_ids.h"
 #include "app/worker.h"
 #include "contact/sms_missions.h"
+#include "contact/sms_queue_list.h"
 #include "contact/sms_sender.h"
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/afx/afx_sync.h"
@@ -64,6 +83,10 @@ constexpr uint32_t kSmsRingCapacity = 10000;
 constexpr int kMinSmsIntervalSeconds = 5;
 // Posted by the worker thread after each mission: results are waiting.
 constexpr UINT kMsgSmsResultsReady = WM_APP + 1;
+// Posted by a list's fill to itself: the next page (wParam: the tab).
+constexpr UINT kMsgSmsFillPage = WM_APP + 2;
+// Posted by a batch read from the table a page at a time: its next page.
+constexpr UINT kMsgSmsBatchPage = WM_APP + 3;
 // The longest the window's end waits for a mission under way, in real
 // milliseconds; never longer than the HTTP client's connect time-out.
 constexpr DWORD kSmsStopWaitMs = 3000;
@@ -98,10 +121,11 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   bool EnqueueMessage(CString husband, CString wife, CString number, CString content);
   // Puts the waiting row `id`, stored by someone else's committed
   // transaction (StoreQueuedMessage), on top of the sending list, as it
-  // stands in the table. False without a connection or when the row is not
-  // there.
+  // stands in the table, unless the list holds it already. False without a
+  // connection or when the row is not there.
   bool ShowStoredMessage(long id);
-  // Rows waiting (0 or 2) and failed (1); both 0 without a connection.
+  // Rows waiting (0 or 2) and failed (1, 3 and up); both 0 without a
+  // connection.
   void GetQueueCounts(int* sending, int* failed);
   // Selects tab kTabSending or kTabFailed and shows its list.
   void ShowTab(int tab);
@@ -109,8 +133,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // the one it had; while it has none, the window does no database work.
   CDbManager* ExchangeDatabase(CDbManager* db);
   // Row `row` of the failed list back to waiting, with a new time, on top of
-  // the sending list.
-  void ResendRow(int row);
+  // the sending list. False when the table did not take it (the row stays).
+  bool ResendRow(int row);
 
   // Shows an answered balance on the main panel's label (nothing while
   // there is no panel).
@@ -122,8 +146,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // ---- the send cycle (sms_queue_window_send.cpp) ----
   // Timer 0.
   static constexpr UINT_PTR kSendTimer = 0;
-  // One batch to the worker: the newest waiting text with every waiting row
-  // of the same text.
+  // One batch to the worker: the text of the sending list's top row (else
+  // the table's newest waiting row) with every waiting row of that text,
+  // in the list's order, each number named once; read from the table a
+  // page at a time (m_batchRead), sent in this tick when one page holds it.
   void BuildSendBatch();
   // Handles every result the worker has delivered; when a send result moved
   // rows (gone, failed or unconfirmed), the reminders recount the queue.
@@ -137,11 +163,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void StopSending();
 
   // Set before Create by an owner that keeps the window hidden at first (the
-  // main panel): the lists are then filled from the table when first
-  // needed (the window shown, a send tick, a row stored or moved), not at
-  // creation. Until then the table only gains rows, which the fill takes in
-  // where they would have gone on top, so the lists come out as a fill at
-  // creation would have left them.
+  // main panel): each list is then filled from the table when it is first
+  // shown (the sending list also before it takes its first row), not at
+  // creation. Rows that come before go on top, and the fill leaves them
+  // out, so the lists come out as a fill at creation would have left them.
   bool m_bFillListsWhenNeeded = false;
   // A balance request is wanted; the send cycle reads it.
   bool m_bBalancePending = true;
@@ -151,9 +176,28 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   CCriticalSection m_lock;
   // "skins\msg.png", for the decoration; null when it did not load.
   Gdiplus::Image* m_pPicture = nullptr;
-  CListCtrl m_listSending;  // rows in state 0 (and 2 after a restart)
-  CListCtrl m_listFailed;   // rows in state 1
+  CListCtrl m_listSending;  // rows in state 0
+  CListCtrl m_listFailed;   // rows in states 1, 3 and up, with why
   CTabCtrl m_tabs;
+  CStatic m_note;           // under the lists: a list not read whole
+  // The rows the two lists show.
+  SmsQueueList m_sending;
+  SmsQueueList m_failed;
+  static constexpr long kFillFromTop = 0x7FFFFFFFL;
+  // A list's fill from the table: pages of its states in turn (the failed
+  // list: the unconfirmed rows first), newest first.
+  struct ListFill {
+    bool started = false;
+    bool done = false;
+    // The last page could not be read (locked: the database was busy); the
+    // next tick, or the list shown again, reads it again.
+    bool failed = false;
+    bool locked = false;
+    size_t stage = 0;
+    long below = kFillFromTop;  // the next page's rows have lower IDs
+  };
+  ListFill m_sendingFill;
+  ListFill m_failedFill;
   // Balance questions queued and not yet answered.
   int m_nBalanceRequests = 0;
   // Missions queued since the worker started, and the number of the
@@ -167,23 +211,23 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     std::string condition;
   };
   std::deque<SendOut> m_sendsOut;
+  // The batch being read: its text, the rows of it read so far (newest
+  // first), and where the next page begins. The tick that begins it reads
+  // its first page; each further page is read on a message the batch posts
+  // to the window, so that a text thousands of messages wait with never
+  // holds the user up while it is read. It is sent once the last page is
+  // in; no other batch begins meanwhile.
+  struct BatchRead {
+    bool active = false;
+    CString text;
+    std::vector<SmsQueueRow> rows;
+    long below = kFillFromTop;
+  };
+  BatchRead m_batchRead;
   // Send results that came while the window had no connection.
   std::deque<SMS_Mission_R*> m_deferredResults;
   // A results message came while a tick or a drain was running.
   bool m_bResultsWaiting = false;
-  // The lists hold the table's rows (see m_bFillListsWhenNeeded).
-  bool m_bListsFilled = false;
-  // The failed list holds the table's rows. A window filled when first
-  // needed fills it only once its tab is chosen or a row of it is acted
-  // on; until then the rows a send moves there wait here (cells and state,
-  // oldest first) and go on top of the fill with their states, so the list
-  // comes out as if it had taken them as they came.
-  bool m_bFailedFilled = false;
-  struct FailedRow {
-    std::vector<CString> cells;
-    CString state;
-  };
-  std::vector<FailedRow> m_failedBeforeFill;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -195,6 +239,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnResultsReady(WPARAM, LPARAM);
+  afx_msg LRESULT OnFillPage(WPARAM tab, LPARAM);
+  afx_msg LRESULT OnBatchPage(WPARAM, LPARAM);
+  afx_msg void OnGetDispInfo(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnSendingRightClick(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnFailedRightClick(NMHDR* nmhdr, LRESULT* result);
@@ -206,21 +253,36 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void LoadPicture();
   void PlaceControls();
   void InsertColumns();
-  void LoadSendingList();
-  void LoadFailedList();
-  // Fills the lists once, before anything reads or changes them; the
-  // failed list too unless it waits for its tab (m_bFailedFilled).
-  void EnsureListsFilled();
-  // Fills the failed list once and puts the rows that waited on top.
-  void EnsureFailedFilled();
+  // The failed list's columns within the list, its state column whole.
+  void FitFailedColumns();
   void ShowSelectedList();
 
+  // ---- the lists' fills (sms_queue_window_fill.cpp) ----
+  SmsQueueList& RowsOf(int tab) { return tab == kTabFailed ? m_failed : m_sending; }
+  ListFill& FillOf(int tab) { return tab == kTabFailed ? m_failedFill : m_sendingFill; }
+  // Starts the tab's fill once: its first page now, the others posted.
+  void StartFill(int tab);
+  // Reads the fill's next page; posts the one after it.
+  void ReadFillPage(int tab);
+  // The fills a busy database stopped go on.
+  void RetryFailedFills();
+  // Says under the lists whether the shown tab's list was read whole.
+  void UpdateNote();
+  // The rows the statement gives, on `db`; false when it failed.
+  static bool ReadRows(CDbManager* db, const char* sql, std::vector<SmsQueueRow>* rows);
+  // The rows of the IDs of `condition`, read in parts; false when a part
+  // failed.
+  bool ReadRowsOf(const std::string& condition, std::vector<SmsQueueRow>* rows);
+
   // ---- rows (sms_queue_window_rows.cpp) ----
-  // A row on top of `list`, cells in the order of g_ColSmsQueue.
-  static void InsertRowOnTop(CListCtrl& list, const CString* cells);
-  // Deletes the selected rows of `list` from the table and the list.
-  void RemoveSelectedRows(CListCtrl& list);
+  // Deletes the selected rows of the tab's list from the table and the
+  // list, in one transaction; the user hears when the table refused.
+  void RemoveSelectedRows(int tab);
   void ResendSelectedRows();
+  // The failed rows with these IDs back to waiting, in one transaction,
+  // each on top of the sending list in turn; false (nothing moved) when
+  // the table refused.
+  bool ResendIds(const std::vector<long>& ids);
 
   // ---- sending (sms_queue_window_send.cpp) ----
   void StartSending();
@@ -230,17 +292,21 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   uint64_t QueueMission(SMS_Mission_S* mission);
   void QueueBalanceQuestion();
   static UINT SendIntervalMs();
-  // The stored text of the row with that ID cell; false when it is gone.
-  bool ReadStoredText(const CString& idText, CString* text);
-  // Copies rows of the sending list (indices ascending) to the top of the
-  // failed list, `state` in their state column.
-  void CopyRowsToFailed(const std::vector<int>& rows, const char* state);
-  // A row on top of the failed list, `state` in its state column.
-  void InsertFailedRow(const CString* cells, const CString& state);
+  // The text that leads the next batch (the sending list's top row, else
+  // the table's newest waiting row); false when none waits or it could not
+  // be read.
+  bool LeadingText(CString* text);
+  // Reads the batch's next page; after the last, sends the batch. A page
+  // the database did not give, or no connection, ends the batch unsent
+  // (the next tick begins it again).
+  void ReadBatchPage();
+  // The rows read go out: each number once, those without a number to the
+  // failed list; they leave the sending list.
+  void SendBatchRead();
   // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, in
   // parts when the condition is long, in one transaction: true when every
   // part was stored, else none is.
-  bool RunForCondition(const char* prefix, const std::string& condition);
+  bool RunForCondition(const std::string& prefix, const std::string& condition);
   void OnSendResult(SMSAC_SEND_R* result);
   void OnBalanceResult(SMSAC_GetBalance_R* result);
 

@@ -2,34 +2,54 @@
 // the numbers of its layout and decoration.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/columns.h"
+#include "contact/sms_queue_text.h"
 #include "platform/base/cstring.h"
 
 namespace sms_queue {
 
-// ---- statements (the window's own connection, except the two loads) ----
+// ---- statements (the window's own connection; the fills through the main
+// one while the window has none) ----
 // At start nothing is being handed over: rows still in state 2 were handed
 // over by a run that ended before their answer, and are unconfirmed.
 inline constexpr const char* kSqlUnconfirmLeftovers = "UPDATE 短信发送队列 SET 已失败=3 WHERE 已失败=2";
-inline constexpr const char* kSqlLoadSending = "SELECT * FROM 短信发送队列 WHERE 已失败=0 order by ID";
-inline constexpr const char* kSqlLoadFailed = "SELECT * FROM 短信发送队列 WHERE 已失败=1 order by ID";
-inline constexpr const char* kSqlLoadUnconfirmed =
-    "SELECT * FROM 短信发送队列 WHERE 已失败=2 OR 已失败=3 order by ID";
+// A list's fill, a page at a time, newest first: the page's rows of the
+// states given (%s) below an ID (%ld).
+inline constexpr const char* kSqlFillPage =
+    "SELECT TOP %d * FROM 短信发送队列 WHERE (%s) AND ID<%ld ORDER BY ID DESC";
+constexpr int kFillPageRows = 500;
+// The rows a batch reads in one page.
+constexpr int kBatchPageRows = 500;
+inline constexpr const char* kFillStatesSending = "已失败=0";
+// The failed list: the unconfirmed rows above the failed ones.
+inline constexpr const char* kFillStatesUnconfirmed = "已失败=3";
+inline constexpr const char* kFillStatesFailed = "已失败=1 OR 已失败>=4";
 inline constexpr const char* kSqlOpenForAdd = "select top 1 * from 短信发送队列";
 inline constexpr const char* kSqlRowById = "SELECT * FROM 短信发送队列 WHERE ID=%ld";
+// The send cycle's: the newest waiting row, and the waiting rows of one
+// text (followed by the quoted text).
+inline constexpr const char* kSqlNewestWaiting = "SELECT TOP 1 * FROM 短信发送队列 WHERE 已失败=0 ORDER BY ID DESC";
+// A page of them, below an ID (%ld), newest first.
+inline constexpr const char* kSqlWaitingOfTextPrefix =
+    "SELECT TOP %d * FROM 短信发送队列 WHERE 已失败=0 AND ID<%ld AND 内容=";
+inline constexpr const char* kSqlWaitingOfTextOrder = " ORDER BY ID DESC";
 // The counts of the reminders' buttons, counted by the engine (column n).
 inline constexpr const char* kSqlCountSending = "select count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2";
-inline constexpr const char* kSqlCountFailed = "select count(*) as n from 短信发送队列 where 已失败=1 or 已失败=3";
-inline constexpr const char* kSqlResend = "UPDATE 短信发送队列 SET 已失败=0,时间=now() WHERE ID=%ld";
-inline constexpr const char* kSqlRemove = "DELETE FROM 短信发送队列 WHERE ID=%ld";
-// The send cycle's, each followed by a batch's condition ("ID=9 OR ID=7").
+inline constexpr const char* kSqlCountFailed = "select count(*) as n from 短信发送队列 where 已失败=1 or 已失败>=3";
+// Each followed by a condition on the rows' IDs ("ID=9 OR ID=7").
+inline constexpr const char* kSqlRowsPrefix = "SELECT * FROM 短信发送队列 WHERE ";
+inline constexpr const char* kSqlResendPrefix = "UPDATE 短信发送队列 SET 已失败=0,时间=now() WHERE ";
+inline constexpr const char* kSqlRemovePrefix = "DELETE FROM 短信发送队列 WHERE ";
 inline constexpr const char* kSqlMarkHandedOverPrefix = "UPDATE 短信发送队列 SET 已失败=2 WHERE ";
-inline constexpr const char* kSqlRemoveBatchPrefix = "DELETE FROM 短信发送队列 WHERE ";
-inline constexpr const char* kSqlMarkFailedPrefix = "UPDATE 短信发送队列 SET 已失败=1 WHERE ";
 inline constexpr const char* kSqlMarkUnconfirmedPrefix = "UPDATE 短信发送队列 SET 已失败=3 WHERE ";
 inline constexpr const char* kSqlBackToWaitingPrefix = "UPDATE 短信发送队列 SET 已失败=0 WHERE ";
-// IDs of a batch's condition run in one statement; a longer condition runs
-// in parts.
+// A failed batch's: followed by its state, " WHERE " and the condition.
+inline constexpr const char* kSqlSetStatePrefix = "UPDATE 短信发送队列 SET 已失败=";
+// IDs of a condition run in one statement; a longer condition runs in
+// parts.
 constexpr int kIdsPerStatement = 200;
 
 // ---- texts ----
@@ -47,12 +67,11 @@ inline constexpr const char* kConfirmCaption = "确认操作";
 inline constexpr const char* kTabSendingText = "正在发送";
 inline constexpr const char* kTabFailedText = "失败队列";
 inline constexpr const char* kPicturePath = "skins\\msg.png";
-// The failed list's own last column: the state of a row that is not simply
-// failed.
+// The failed list's own last column: why a row is there.
 inline constexpr const char* kStateCaption = "状态";
-inline constexpr const char* kStateUnconfirmed = "未确认";
-// A row that had no number to send to.
-inline constexpr const char* kStateNoNumber = "无号码";
+// Under the lists, while the shown tab's list could not be read whole: the
+// tab's name, after kDbBusyText when the database was busy.
+inline constexpr const char* kNoteListUnread = "%s%s未能全部读取，稍后自动重试";
 
 // ---- the queue's columns (g_ColSmsQueue) ----
 constexpr int kQueueColId = 0;
@@ -64,12 +83,18 @@ constexpr int kQueueColTime = 5;
 // The failed list only, after the queue's columns.
 constexpr int kFailedColState = kColSmsQueueCount;
 constexpr int kFailedColStateWidth = 60;
+// The room a list cell leaves beside its text, both sides together.
+constexpr int kCellTextMargin = 12;
+// The widest texts of the time and state columns, which they keep room for
+// when the columns are fitted to the list.
+inline constexpr const char* kWidestTime = "0000-00-00 00:00:00";
+inline constexpr const char* kWidestState = "余额不足";
 
 // ---- layout, from the client rectangle ----
 constexpr int kListInsetX = 10;       // the lists sit inside the tab control
 constexpr int kListTop = 25;          // below the tabs' row
 constexpr int kListBottomMargin = 25; // height = client height - 50
-constexpr int kTabsBottomMargin = 15; // room for the decoration
+constexpr int kTabsBottomMargin = 15; // room for the note and the decoration
 
 // ---- popups of the menu, and the decoration ----
 constexpr int kPopupSending = 0;
@@ -85,5 +110,9 @@ constexpr int kDecorationFromBottom = 14;
 
 // The row ID of a list cell: digits only, at least one, greater than 0.
 bool ParseRowId(const CString& text, long* id);
+// "ID=9 OR ID=7" for the IDs, in order.
+std::string ConditionOf(const std::vector<long>& ids);
+// A condition of IDs in parts of kIdsPerStatement IDs each, in order.
+std::vector<std::string> SplitCondition(const std::string& condition);
 
 }  // namespace sms_queue

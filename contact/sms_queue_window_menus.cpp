@@ -39,8 +39,9 @@ bool dlg_ShortMsgDengDai::ConfirmResend() {
   // An unconfirmed row may have been delivered already: the question says
   // so, and a hasty Enter keeps it from going out twice.
   bool unconfirmed = false;
-  for (POSITION pos = m_listFailed.GetFirstSelectedItemPosition(); pos && !unconfirmed;)
-    unconfirmed = m_listFailed.GetItemText(m_listFailed.GetNextSelectedItem(pos), kFailedColState) == kStateUnconfirmed;
+  for (int i = m_listFailed.GetNextItem(-1, LVNI_SELECTED); i >= 0 && !unconfirmed;
+       i = m_listFailed.GetNextItem(i, LVNI_SELECTED))
+    unconfirmed = i < m_failed.Count() && m_failed.At(i).state == kSmsUnconfirmed;
   if (!unconfirmed) return Confirm(kAskResend);
   return MessageBox(kAskResendUnconfirmed, kConfirmCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
@@ -48,7 +49,7 @@ bool dlg_ShortMsgDengDai::ConfirmResend() {
 void dlg_ShortMsgDengDai::OnSendingRightClick(NMHDR*, LRESULT* result) {
   *result = 1;
   if (TrackListMenu(kPopupSending, m_listSending) != ID_SMSQUEUE_CANCEL) return;
-  if (m_pDb && Confirm(kAskCancel)) RemoveSelectedRows(m_listSending);
+  if (m_pDb && Confirm(kAskCancel)) RemoveSelectedRows(kTabSending);
 }
 
 void dlg_ShortMsgDengDai::OnFailedRightClick(NMHDR*, LRESULT* result) {
@@ -58,7 +59,7 @@ void dlg_ShortMsgDengDai::OnFailedRightClick(NMHDR*, LRESULT* result) {
       if (m_listFailed.GetSelectionMark() >= 0 && m_pDb && ConfirmResend()) ResendSelectedRows();
       break;
     case ID_SMSQUEUE_DELETE:
-      if (m_pDb && Confirm(kAskDelete)) RemoveSelectedRows(m_listFailed);
+      if (m_pDb && Confirm(kAskDelete)) RemoveSelectedRows(kTabFailed);
       break;
     default:
       break;

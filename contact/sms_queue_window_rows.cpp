@@ -1,11 +1,15 @@
 // The queue table and the lists' rows: queuing a message, the counts, the
 // connection swap, resending and removing rows. Everything here runs on the
 // window's own connection under the window lock; without a connection
-// nothing is read or changed. A statement the database refuses changes the
-// lists all the same (the manager keeps the failure).
+// nothing is read or changed. A user's cancel, delete or resend is one
+// transaction: the lists change only when the table took it, and the user
+// hears when it did not.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/columns.h"
 #include "contact/sms_queue_store.h"
@@ -30,33 +34,42 @@ bool ParseRowId(const CString& text, long* id) {
   return true;
 }
 
+std::string ConditionOf(const std::vector<long>& ids) {
+  std::string condition;
+  for (long id : ids) condition += (condition.empty() ? "ID=" : " OR ID=") + std::to_string(id);
+  return condition;
+}
+
+std::vector<std::string> SplitCondition(const std::string& condition) {
+  // The database takes only so many terms in one expression.
+  static const std::string kOr = " OR ";
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start < condition.size()) {
+    // The end of the part: the kIdsPerStatement-th " OR " after its start,
+    // or the end of the condition.
+    size_t end = start;
+    for (int ids = 1;; ++ids) {
+      end = condition.find(kOr, end);
+      if (end == std::string::npos || ids == kIdsPerStatement) break;
+      end += kOr.size();
+    }
+    parts.push_back(condition.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    start = end == std::string::npos ? condition.size() : end + kOr.size();
+  }
+  return parts;
+}
+
 }  // namespace sms_queue
 
 namespace {
 
-// Runs a statement about one row, by the row's ID cell; a cell that is no
-// ID runs nothing.
-void RunForRow(CDbManager* db, const char* format, const CString& idText) {
-  long id = 0;
-  char sql[128];
-  if (ParseRowId(idText, &id) && FormatSqlInto(sql, sizeof sql, format, id)) db->Execute(sql);
-}
+constexpr const char* kRemoveFailed = "删除失败!";
+constexpr const char* kResendFailed = "重发失败!";
 
-// Opens the row with that ID on the connection; true when it is there.
-bool OpenRow(CDbManager* db, const CString& idText) {
-  long id = 0;
-  char sql[128];
-  if (!ParseRowId(idText, &id) || !FormatSqlInto(sql, sizeof sql, kSqlRowById, id)) return false;
-  db->Query(sql);
-  return db->GetRecordCount() > 0;
-}
+std::unordered_set<long> IdSet(const std::vector<long>& ids) { return {ids.begin(), ids.end()}; }
 
 }  // namespace
-
-void dlg_ShortMsgDengDai::InsertRowOnTop(CListCtrl& list, const CString* cells) {
-  if (list.InsertItem(0, cells[0].GetString()) < 0) return;
-  for (int i = 1; i < kColSmsQueueCount; ++i) list.SetItemText(0, i, cells[i].GetString());
-}
 
 bool dlg_ShortMsgDengDai::EnqueueMessage(CString husband, CString wife, CString number, CString content) {
   CSingleLock lock(&m_lock, TRUE);
@@ -66,17 +79,16 @@ bool dlg_ShortMsgDengDai::EnqueueMessage(CString husband, CString wife, CString 
 
 bool dlg_ShortMsgDengDai::ShowStoredMessage(long id) {
   CSingleLock lock(&m_lock, TRUE);
-  CString idText;
-  idText.Format("%ld", id);
-  if (!m_pDb || !OpenRow(m_pDb, idText)) return false;
-  // Lists filled only now take the row in with the others, on top.
-  if (!m_bListsFilled) {
-    EnsureListsFilled();
-    return true;
-  }
-  CString cells[kColSmsQueueCount];
-  for (int i = 0; i < kColSmsQueueCount; ++i) m_pDb->GetFieldString(g_ColSmsQueue[i].szField, &cells[i]);
-  InsertRowOnTop(m_listSending, cells);
+  char sql[128];
+  std::vector<SmsQueueRow> rows;
+  if (!m_pDb || !FormatSqlInto(sql, sizeof sql, kSqlRowById, id) || !ReadRows(m_pDb, sql, &rows) || rows.empty())
+    return false;
+  // The list is filled before it takes the row, so that the rows stored
+  // before this one come out below it; it takes the row once, however it
+  // came there first (the fill, the same hand-over twice). A row a tick
+  // took meanwhile waits no more.
+  StartFill(kTabSending);
+  if (rows.front().state == kSmsWaiting) m_sending.PushTop(std::move(rows.front()));
   return true;
 }
 
@@ -105,51 +117,63 @@ CDbManager* dlg_ShortMsgDengDai::ExchangeDatabase(CDbManager* db) {
   return previous;
 }
 
-void dlg_ShortMsgDengDai::ResendRow(int row) {
-  EnsureListsFilled();
-  EnsureFailedFilled();
+bool dlg_ShortMsgDengDai::ResendRow(int row) {
   CSingleLock lock(&m_lock, TRUE);
-  if (!m_pDb || row < 0 || row >= m_listFailed.GetItemCount()) return;
-  CString id = m_listFailed.GetItemText(row, kQueueColId);
-  RunForRow(m_pDb, kSqlResend, id);
-  m_listFailed.DeleteItem(row);
-  if (!OpenRow(m_pDb, id)) return;
-  CString cells[kColSmsQueueCount];
-  for (int i = 0; i < kColSmsQueueCount; ++i) m_pDb->GetFieldString(g_ColSmsQueue[i].szField, &cells[i]);
-  InsertRowOnTop(m_listSending, cells);
+  if (!m_pDb || row < 0 || row >= m_failed.Count()) return false;
+  return ResendIds({m_failed.At(row).id});
 }
 
-// Takes the first selected row until none was left behind it: each is
-// deleted from the table by its ID and then from the list.
-void dlg_ShortMsgDengDai::RemoveSelectedRows(CListCtrl& list) {
-  list.ShowWindow(SW_HIDE);
+bool dlg_ShortMsgDengDai::ResendIds(const std::vector<long>& ids) {
+  CSingleLock lock(&m_lock, TRUE);
+  if (!m_pDb || ids.empty()) return false;
+  const std::string condition = ConditionOf(ids);
+  std::vector<SmsQueueRow> rows;
+  {
+    CDbTransaction transaction(m_pDb);
+    if (!transaction.IsOpen() || !RunForCondition(kSqlResendPrefix, condition) || !ReadRowsOf(condition, &rows) ||
+        !transaction.Commit())
+      return false;
+  }
+  // Each goes on top in the order chosen, so that the last one ends on top.
+  std::unordered_map<long, size_t> read;
+  for (size_t i = 0; i < rows.size(); ++i) read[rows[i].id] = i;
+  std::vector<SmsQueueRow> ordered;
+  for (long id : ids)
+    if (auto it = read.find(id); it != read.end()) ordered.push_back(std::move(rows[it->second]));
+  m_failed.Remove(IdSet(ids));
+  m_sending.PushTop(std::move(ordered));
+  return true;
+}
+
+void dlg_ShortMsgDengDai::RemoveSelectedRows(int tab) {
   {
     CSingleLock lock(&m_lock, TRUE);
-    // The rows go from the table in one transaction.
-    CDbTransaction transaction(m_pDb);
-    for (bool more = m_pDb != nullptr; more;) {
-      POSITION pos = list.GetFirstSelectedItemPosition();
-      if (!pos) break;
-      int row = list.GetNextSelectedItem(pos);
-      more = pos != nullptr;
-      RunForRow(m_pDb, kSqlRemove, list.GetItemText(row, kQueueColId));
-      list.DeleteItem(row);
+    std::vector<long> ids = RowsOf(tab).SelectedIds();
+    if (!m_pDb || ids.empty()) return;
+    if (!RunForCondition(kSqlRemovePrefix, ConditionOf(ids))) {
+      AfxMessageBox(DbFailureMessage(m_pDb, kRemoveFailed), MB_OK);
+      return;
     }
-    transaction.Commit();
+    RowsOf(tab).Remove(IdSet(ids));
+    // A message cancelled while its batch is being read stays out of it.
+    const std::unordered_set<long> gone = IdSet(ids);
+    std::vector<SmsQueueRow>& reading = m_batchRead.rows;
+    reading.erase(std::remove_if(reading.begin(), reading.end(),
+                                 [&](const SmsQueueRow& row) { return gone.count(row.id) != 0; }),
+                  reading.end());
   }
-  ShowSelectedList();
   RefreshReminderSummary();
 }
 
 void dlg_ShortMsgDengDai::ResendSelectedRows() {
-  // Each resent row leaves the failed list, so the first selected row is
-  // always the next one; the count bounds the walk all the same.
-  for (int left = static_cast<int>(m_listFailed.GetSelectedCount()); left > 0 && m_pDb; --left) {
-    POSITION pos = m_listFailed.GetFirstSelectedItemPosition();
-    if (!pos) break;
-    int row = m_listFailed.GetNextSelectedItem(pos);
-    ResendRow(row);
-    if (!pos) break;
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    std::vector<long> ids = m_failed.SelectedIds();
+    if (!m_pDb || ids.empty()) return;
+    if (!ResendIds(ids)) {
+      AfxMessageBox(DbFailureMessage(m_pDb, kResendFailed), MB_OK);
+      return;
+    }
   }
   RefreshReminderSummary();
 }

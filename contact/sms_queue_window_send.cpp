@@ -1,17 +1,26 @@
-// The send cycle: on each tick of timer 0 the window takes one batch (the
-// newest waiting text with every waiting row of the same text), hands it to
-// the worker thread, handles every result the worker has delivered, and
-// asks for the balance when one is wanted. Everything here runs on the
-// user-interface thread under the window lock; the worker thread is met only
-// in the two rings.
+// The send cycle: on each tick of timer 0 the window reads again what a
+// busy database kept its lists from, takes one batch (the text of the
+// sending list's top row, else the table's newest waiting row, with every
+// waiting row of the table of the same text), hands it to the worker
+// thread, handles every result the worker has delivered, and asks for the
+// balance when one is wanted. Everything here runs on the user-interface
+// thread under the window lock; the worker thread is met only in the two
+// rings.
 //
-// A batch's rows move through the table's states: 0 -> 2 when the batch goes
-// to the worker -> deleted when the gateway took the text, 1 (failed list)
-// when it refused it or nothing reached it, 3 (failed list, "未确认") when
-// the request went out and no answer came. Rows of the batch without a
-// number are not sent: they go to state 1 and the failed list at once.
-// The failed list's state column says why a row is there for as long as
-// the window lives (the table keeps only the state number).
+// A batch is taken from the table, so that every waiting message goes
+// however many wait and whatever the lists hold; it names each number once
+// (two messages of one text to one number reach it once). It is read a
+// page at a time, each page on a message of its own, and goes out once the
+// last page is in, so that a greeting to thousands never holds the user
+// up for long; a message cancelled meanwhile stays out. Its rows move
+// through the table's states: 0 -> 2 when the batch goes to the worker ->
+// deleted when the gateway took the text; 1 (failed list) when nothing
+// reached it; 3 (failed list, "未确认") when the request went out and no
+// answer came; 4 to 7 (failed list) when the gateway refused it, the state
+// saying why (sms_queue_text.h). Rows of the batch without a number are
+// not sent: they go to state 1 and the failed list at once. The failed
+// list's state column shows the gateway's own answer for as long as the
+// window lives, and what the stored state says after a restart.
 //
 // The worker posts kMsgSmsResultsReady after each mission, so a result is
 // handled within moments of the gateway's answer, not at the next tick: a
@@ -19,7 +28,10 @@
 // batch asks for the new balance at once, unless a question already queued
 // after it will answer with it.
 #include <algorithm>
+#include <climits>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/frame/main_panel.h"
@@ -27,9 +39,10 @@
 #include "app/startup_data.h"
 #include "contact/sms_http_client.h"
 #include "contact/sms_queue_text.h"
-#include "platform/inet/wininet.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
+#include "platform/data/sqlquote.h"
+#include "platform/inet/wininet.h"
 #include "records/daily_reminders.h"
 
 using namespace sms_queue;
@@ -40,19 +53,16 @@ namespace {
 // does nothing.
 bool g_bSmsTickBusy = false;
 
-// "ID=9 OR ID=7" for the IDs, in order.
-std::string ConditionOf(const std::vector<long>& ids) {
-  std::string condition;
-  for (long id : ids) condition += (condition.empty() ? "ID=" : " OR ID=") + std::to_string(id);
-  return condition;
-}
-
-// A snapshot of one list row: its cells in the order of g_ColSmsQueue.
-SmsRowSnapshot SnapshotOf(CListCtrl& list, int row) {
+// A snapshot of one row: its cells in the order of g_ColSmsQueue, taken
+// from the row.
+SmsRowSnapshot SnapshotOf(SmsQueueRow&& row) {
   SmsRowSnapshot snapshot = new ColumnDef[kColSmsQueueCount];
-  for (int c = 0; c < kColSmsQueueCount; ++c) snapshot[c].strValue = list.GetItemText(row, c);
+  for (int c = 0; c < kColSmsQueueCount; ++c) snapshot[c].strValue = std::move(row.cells[c]);
   return snapshot;
 }
+
+// The statement that stores rows in `state`, followed by their condition.
+std::string SetStatePrefix(int state) { return kSqlSetStatePrefix + std::to_string(state) + " WHERE "; }
 
 }  // namespace
 
@@ -74,6 +84,7 @@ void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
     g_bSmsTickBusy = true;
     {
       CSingleLock lock(&m_lock, TRUE);
+      RetryFailedFills();
       // Without a worker thread nothing would ever take a mission: the rows
       // keep waiting instead of filling the ring.
       if (IsRunning()) BuildSendBatch();
@@ -115,95 +126,131 @@ UINT dlg_ShortMsgDengDai::SendIntervalMs() {
   return static_cast<UINT>(seconds) * 1000u;
 }
 
-bool dlg_ShortMsgDengDai::ReadStoredText(const CString& idText, CString* text) {
-  long id = 0;
+bool dlg_ShortMsgDengDai::LeadingText(CString* text) {
   char sql[128];
-  if (!ParseRowId(idText, &id) || !FormatSqlInto(sql, sizeof sql, kSqlRowById, id)) return false;
-  m_pDb->Query(sql);
-  if (!m_pDb->LastSucceeded() || m_pDb->GetRecordCount() <= 0) return false;
-  m_pDb->GetFieldString(g_ColSmsQueue[kQueueColContent].szField, text);
+  while (m_sending.Count() > 0) {
+    const long id = m_sending.At(0).id;
+    std::vector<SmsQueueRow> rows;
+    if (!FormatSqlInto(sql, sizeof sql, kSqlRowById, id) || !ReadRows(m_pDb, sql, &rows)) return false;
+    if (!rows.empty() && rows.front().state == kSmsWaiting) {
+      *text = rows.front().cells[kQueueColContent];
+      return true;
+    }
+    // Gone from the table, or no longer waiting: it leaves the list.
+    m_sending.Remove({id});
+  }
+  std::vector<SmsQueueRow> newest;
+  if (!ReadRows(m_pDb, kSqlNewestWaiting, &newest) || newest.empty()) return false;
+  *text = newest.front().cells[kQueueColContent];
   return true;
 }
 
 void dlg_ShortMsgDengDai::BuildSendBatch() {
-  EnsureListsFilled();
-  if (!m_pDb || m_listSending.GetItemCount() == 0) return;
-
-  // The stored text of the newest row is what goes out. A row that is no
-  // longer in the table leaves the list.
+  if (!m_pDb || m_batchRead.active) return;
+  // The stored text is what goes out.
   CString text;
-  if (!ReadStoredText(m_listSending.GetItemText(0, kQueueColId), &text)) {
-    if (m_pDb->LastSucceeded()) m_listSending.DeleteItem(0);
+  if (!LeadingText(&text)) return;
+  m_batchRead = BatchRead{};
+  m_batchRead.active = true;
+  m_batchRead.text = text;
+  ReadBatchPage();
+}
+
+void dlg_ShortMsgDengDai::ReadBatchPage() {
+  CSingleLock lock(&m_lock, TRUE);
+  BatchRead& batch = m_batchRead;
+  if (!batch.active) return;
+  // Every waiting row of the text, byte for byte (the engine may compare
+  // text without regard to case).
+  char head[256];
+  std::vector<SmsQueueRow> page;
+  if (!m_pDb || !FormatSqlInto(head, sizeof head, kSqlWaitingOfTextPrefix, kBatchPageRows, batch.below) ||
+      !ReadRows(m_pDb, (head + platform::data::SqlQuote(batch.text.GetString()) + kSqlWaitingOfTextOrder).c_str(),
+                &page)) {
+    m_batchRead = BatchRead{};
     return;
   }
-  CString key = m_listSending.GetItemText(0, kQueueColContent);
+  const bool last = static_cast<int>(page.size()) < kBatchPageRows;
+  if (!page.empty()) batch.below = page.back().id;
+  for (SmsQueueRow& row : page)
+    if (row.cells[kQueueColContent] == batch.text) batch.rows.push_back(std::move(row));
+  if (last)
+    SendBatchRead();
+  else
+    PostMessage(kMsgSmsBatchPage, 0, 0);
+}
 
-  // Every row showing the same text, wherever it stands; those without a
-  // number (or without a usable ID) are not sent.
-  std::vector<int> sendRows, blankRows;
-  std::vector<long> sendIds, blankIds;
+LRESULT dlg_ShortMsgDengDai::OnBatchPage(WPARAM, LPARAM) {
+  // Inside a tick (a nested message loop) the batch is begun again by a
+  // later tick.
+  if (g_bSmsTickBusy) {
+    m_batchRead = BatchRead{};
+    return 0;
+  }
+  g_bSmsTickBusy = true;
+  ReadBatchPage();
+  g_bSmsTickBusy = false;
+  return 0;
+}
+
+void dlg_ShortMsgDengDai::SendBatchRead() {
+  const CString text = m_batchRead.text;
+  std::vector<SmsQueueRow> group = std::move(m_batchRead.rows);
+  m_batchRead = BatchRead{};
+  // In the list's order: the rows it shows first, as it shows them, then
+  // the others newest first.
+  std::unordered_map<long, int> listed;
+  for (int i = 0; i < m_sending.Count(); ++i) listed[m_sending.At(i).id] = i;
+  auto rank = [&](const SmsQueueRow& row) {
+    auto it = listed.find(row.id);
+    return it == listed.end() ? INT_MAX : it->second;
+  };
+  std::stable_sort(group.begin(), group.end(),
+                   [&](const SmsQueueRow& a, const SmsQueueRow& b) { return rank(a) < rank(b); });
+
+  // Rows without a number are not sent; each number is named once.
+  std::vector<SmsQueueRow> blank, batch;
+  std::vector<long> blankIds, batchIds;
+  std::unordered_set<std::string> named;
   std::string mobiles;
-  for (int i = 0; i < m_listSending.GetItemCount(); ++i) {
-    if (m_listSending.GetItemText(i, kQueueColContent) != key) continue;
-    long id = 0;
-    if (!ParseRowId(m_listSending.GetItemText(i, kQueueColId), &id)) continue;
-    CString number = m_listSending.GetItemText(i, kQueueColNumber);
-    if (number.IsEmpty()) {
-      blankRows.push_back(i);
-      blankIds.push_back(id);
+  for (SmsQueueRow& row : group) {
+    const std::string number = row.cells[kQueueColNumber].GetString();
+    if (number.empty()) {
+      blankIds.push_back(row.id);
+      blank.push_back(std::move(row));
       continue;
     }
-    mobiles += (mobiles.empty() ? "" : ",") + std::string(number.GetString());
-    sendRows.push_back(i);
-    sendIds.push_back(id);
+    if (named.insert(number).second) mobiles += (mobiles.empty() ? "" : ",") + number;
+    batchIds.push_back(row.id);
+    batch.push_back(std::move(row));
   }
 
-  // Rows without a number fail at once.
-  std::vector<int> taken;
-  if (!blankIds.empty()) {
-    RunForCondition(kSqlMarkFailedPrefix, ConditionOf(blankIds));
-    CopyRowsToFailed(blankRows, kStateNoNumber);
-    taken = blankRows;
+  std::unordered_set<long> taken;
+  // Rows without a number fail at once, once the table says so.
+  if (!blank.empty() && RunForCondition(SetStatePrefix(kSmsFailed), ConditionOf(blankIds))) {
+    for (SmsQueueRow& row : blank) {
+      row.state = kSmsFailed;
+      row.reason = kSmsStateNoNumber;
+    }
+    m_failed.PushTop(std::move(blank));
+    taken.insert(blankIds.begin(), blankIds.end());
   }
-
   // The batch's statements can be long: they are built in strings of their
   // own. Nothing goes out unless the rows were marked as handed over.
-  std::string condition = ConditionOf(sendIds);
-  if (!sendIds.empty() && RunForCondition(kSqlMarkHandedOverPrefix, condition)) {
+  const std::string condition = ConditionOf(batchIds);
+  if (!batch.empty() && RunForCondition(kSqlMarkHandedOverPrefix, condition)) {
     auto* mission = new SMSAC_SEND_S;
-    for (int row : sendRows) mission->rows.push_back(SnapshotOf(m_listSending, row));
+    for (SmsQueueRow& row : batch) mission->rows.push_back(SnapshotOf(std::move(row)));
     mission->condition = condition;
     mission->mobiles = mobiles;
     mission->content = text.GetString();
     mission->gateway = g_pSmsGateway;
     m_sendsOut.push_back({QueueMission(mission), condition});
-    taken.insert(taken.end(), sendRows.begin(), sendRows.end());
+    taken.insert(batchIds.begin(), batchIds.end());
   }
-  // The rows taken leave the list from the bottom up, so that the indices
-  // stay valid.
-  std::sort(taken.begin(), taken.end());
-  for (auto it = taken.rbegin(); it != taken.rend(); ++it) m_listSending.DeleteItem(*it);
+  m_sending.Remove(taken);
   // The reminders show the new queue counts.
   RefreshReminderSummary();
-}
-
-void dlg_ShortMsgDengDai::CopyRowsToFailed(const std::vector<int>& rows, const char* state) {
-  // Each row goes on top of the failed list in the order the batch took it.
-  for (int row : rows) {
-    CString cells[kColSmsQueueCount];
-    for (int c = 0; c < kColSmsQueueCount; ++c) cells[c] = m_listSending.GetItemText(row, c);
-    InsertFailedRow(cells, state);
-  }
-}
-
-void dlg_ShortMsgDengDai::InsertFailedRow(const CString* cells, const CString& state) {
-  if (!m_listFailed.GetSafeHwnd()) return;
-  if (!m_bFailedFilled) {
-    m_failedBeforeFill.push_back({std::vector<CString>(cells, cells + kColSmsQueueCount), state});
-    return;
-  }
-  InsertRowOnTop(m_listFailed, cells);
-  if (!state.IsEmpty()) m_listFailed.SetItemText(0, kFailedColState, state.GetString());
 }
 
 uint64_t dlg_ShortMsgDengDai::QueueMission(SMS_Mission_S* mission) {
@@ -212,28 +259,15 @@ uint64_t dlg_ShortMsgDengDai::QueueMission(SMS_Mission_S* mission) {
   return ++m_nMissionsQueued;
 }
 
-bool dlg_ShortMsgDengDai::RunForCondition(const char* prefix, const std::string& condition) {
-  // The database takes only so many terms in one expression: a long
-  // condition runs in parts of kIdsPerStatement IDs each, all of them in
-  // one transaction, so that a batch's rows never end up half in one state
-  // and half in another.
-  static const std::string kOr = " OR ";
+bool dlg_ShortMsgDengDai::RunForCondition(const std::string& prefix, const std::string& condition) {
+  // A long condition runs in parts, all of them in one transaction, so that
+  // a batch's rows never end up half in one state and half in another.
   CDbTransaction transaction(m_pDb);
   bool ok = transaction.IsOpen();
-  size_t start = 0;
-  while (ok && start < condition.size()) {
-    // The end of the part: the kIdsPerStatement-th " OR " after its start,
-    // or the end of the condition.
-    size_t end = start;
-    for (int ids = 1;; ++ids) {
-      end = condition.find(kOr, end);
-      if (end == std::string::npos || ids == kIdsPerStatement) break;
-      end += kOr.size();
-    }
-    std::string part = condition.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    m_pDb->Execute((std::string(prefix) + part).c_str());
+  for (const std::string& part : SplitCondition(condition)) {
+    if (!ok) break;
+    m_pDb->Execute((prefix + part).c_str());
     ok = m_pDb->LastSucceeded();
-    start = end == std::string::npos ? condition.size() : end + kOr.size();
   }
   return ok && transaction.Commit();
 }
@@ -272,7 +306,6 @@ void dlg_ShortMsgDengDai::DrainResults() {
 }
 
 void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
-  EnsureListsFilled();
   // The batch is no longer out; its number tells whether a balance
   // question was queued after it.
   uint64_t number = 0;
@@ -283,21 +316,29 @@ void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
     break;
   }
   if (result->success) {
-    RunForCondition(kSqlRemoveBatchPrefix, result->condition);
+    RunForCondition(kSqlRemovePrefix, result->condition);
     m_bBalancePending = true;
     // A question queued before this batch went out may answer with the old
     // balance: ask now, in the same turn that deleted the rows.
     if (IsRunning() && m_nLastBalanceQuestion < number) QueueBalanceQuestion();
   } else {
-    RunForCondition(result->unconfirmed ? kSqlMarkUnconfirmedPrefix : kSqlMarkFailedPrefix, result->condition);
     // The state says why: no answer (the gateway may have the text), or
-    // what the gateway answered.
-    CString state = result->unconfirmed ? CString(kStateUnconfirmed) : SmsRefusalState(result->reply.c_str());
-    for (SmsRowSnapshot row : result->rows) {
-      CString cells[kColSmsQueueCount];
-      for (int c = 0; c < kColSmsQueueCount; ++c) cells[c] = row[c].strValue;
-      InsertFailedRow(cells, state);
+    // what the gateway answered; the table keeps a refusal's kind.
+    const CString reply = result->reply.c_str();
+    const int state = result->unconfirmed ? kSmsUnconfirmed : SmsRefusalStoredState(reply);
+    RunForCondition(SetStatePrefix(state), result->condition);
+    const CString reason = result->unconfirmed ? CString(kSmsStateUnconfirmed) : SmsRefusalState(reply);
+    std::vector<SmsQueueRow> rows;
+    for (SmsRowSnapshot snapshot : result->rows) {
+      SmsQueueRow row;
+      for (int c = 0; c < kColSmsQueueCount; ++c) row.cells[c] = snapshot[c].strValue;
+      if (!ParseRowId(row.cells[kQueueColId], &row.id)) continue;
+      row.state = state;
+      row.reason = reason;
+      rows.push_back(std::move(row));
     }
+    // Each on top in turn: the batch's last row ends on top.
+    m_failed.PushTop(std::move(rows));
   }
   FreeSmsRowSnapshots(result->rows);
 }
@@ -369,6 +410,8 @@ void dlg_ShortMsgDengDai::StopSending() {
   // A thread still finishing its mission no longer posts to this window.
   StopSignalling();
   CSingleLock lock(&m_lock, TRUE);
+  // A batch still being read has not been handed over: its rows wait.
+  m_batchRead = BatchRead{};
   // The results delivered are handled, so that a batch the gateway has
   // taken is not sent again at the next start. Balance results are dropped.
   for (SMS_Mission_R* result : m_deferredResults) {

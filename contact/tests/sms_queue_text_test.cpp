@@ -53,4 +53,28 @@ TEST(SmsQueueText, ARefusalsStateSaysWhatTheGatewayAnswered) {
   }
 }
 
+// What the table keeps of a refusal, and what a row read back from it says
+// after a restart.
+TEST(SmsQueueText, ARefusalIsStoredAsItsKindAndReadBackInWords) {
+  struct Case {
+    const char* reply;
+    int stored;
+    const char* readBack;
+  } cases[] = {
+      {"-2", kSmsRefusedNoBalance, "余额不足"},
+      {"-1", kSmsRefusedAccount, "账号错误"},
+      {"-900", kSmsRefusedNotActivated, "未激活"},
+      {"-77 参数错误", kSmsRefused, "网关拒绝"},
+      {"", kSmsFailed, ""},  // no answer: nothing to say of it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    EXPECT_EQ(SmsRefusalStoredState(c.reply), c.stored);
+    EXPECT_STREQ(SmsStoredStateText(c.stored, "13900000001"), c.readBack);
+  }
+  EXPECT_STREQ(SmsStoredStateText(kSmsUnconfirmed, "13900000001"), "未确认");
+  EXPECT_STREQ(SmsStoredStateText(kSmsFailed, ""), "无号码");
+  EXPECT_STREQ(SmsStoredStateText(kSmsWaiting, "13900000001"), "");
+}
+
 }  // namespace

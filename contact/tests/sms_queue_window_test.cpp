@@ -43,11 +43,13 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
   struct Column {
     const char* caption;
     int width;
-  } columns[] = {{"ID", 0},         {"先生", 50},      {"小姐", 50}, {"手机号", 60},
-                 {"发送内容", 220}, {"发送时间", 160}, {"状态", 60}};
+    int failedWidth;  // fitted to the list with a vertical scroll bar, its state shown
+  } columns[] = {{"ID", 0, 0},           {"先生", 50, 50},       {"小姐", 50, 50},  {"手机号", 60, 60},
+                 {"发送内容", 220, 213}, {"发送时间", 160, 126}, {"状态", 60, 60}};
   for (CListCtrl* list : {&w.m_listSending, &w.m_listFailed}) {
     // The failed list has a last column of its own: the state.
-    const int count = kColSmsQueueCount + (list == &w.m_listFailed ? 1 : 0);
+    const bool failed = list == &w.m_listFailed;
+    const int count = kColSmsQueueCount + (failed ? 1 : 0);
     ASSERT_EQ(list->GetHeaderCtrl()->GetItemCount(), count);
     for (int i = 0; i < count; ++i) {
       char text[32] = {};
@@ -57,7 +59,7 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
       col.cchTextMax = sizeof text;
       ASSERT_TRUE(list->GetColumn(i, &col));
       EXPECT_STREQ(text, columns[i].caption);
-      EXPECT_EQ(col.cx, columns[i].width) << columns[i].caption;
+      EXPECT_EQ(col.cx, failed ? columns[i].failedWidth : columns[i].width) << columns[i].caption;
       EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
     }
     EXPECT_TRUE(list->GetExtendedStyle() & LVS_EX_FULLROWSELECT);
@@ -109,10 +111,10 @@ TEST_F(SmsQueueTest, StartUpLoadsWaitingAndFailedRowsNewestFirst) {
 }
 
 // The main panel keeps the window hidden and has its lists filled when
-// first needed. Whichever comes first, the window shown, a message queued
-// or stored by another window, or a send tick, the lists come out as a
-// fill at creation would have left them: the rows of the start in order,
-// the unconfirmed ones above the failed, messages queued since on top.
+// first needed. Whichever comes first, the window shown or a message queued
+// or stored by another window, the lists come out as a fill at creation
+// would have left them: the rows of the start in order, the unconfirmed
+// ones above the failed, messages queued since on top.
 TEST_F(SmsQueueTest, ListsFilledWhenFirstNeededMatchAFillAtCreation) {
   auto fill = [&](int firstNeed) {
     g_pDb->Execute("delete from 短信发送队列");
@@ -569,6 +571,39 @@ TEST_F(SmsQueueScreenTest, BothTabsShowTheirRowsAndTheDecorationSitsBottomRight)
   // The picture's cell, not its first one: the cell's flap is rose at the
   // top centre, the border at the left end.
   EXPECT_GT(RosePixels(CRect(deco.left + 8, deco.top + 2, deco.left + 16, deco.top + 6)), 4);
+}
+
+// On 失败队列 the columns fit the list, so that a row's reason, in the last
+// column, shows without scrolling: with a few rows and with more than the
+// list shows (a vertical scroll bar), and the text keeps most of its room.
+TEST_F(SmsQueueScreenTest, TheFailedListsColumnsFitSoThatEachRowsStateShows) {
+  for (int rows : {1, 40}) {
+    SCOPED_TRACE(rows);
+    Run("delete from 短信发送队列");
+    for (int i = 0; i < rows; ++i)
+      AddRow("张三", "13800138000", "张三先生您好,您的照片已到,请来店取件", 3, "2024-05-01 10:00:00");
+    CreateQueueWindow();
+    ScriptedQueueWindow& w = *window_;
+    w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+    TakeScreenshot(rows == 1 ? "sms_queue_failed_state.png" : nullptr);
+    CListCtrl& list = w.m_listFailed;
+    CRect client;
+    list.GetClientRect(&client);
+    int right = 0;
+    for (int c = 0; c <= sms_queue::kFailedColState; ++c) right += list.GetColumnWidth(c);
+    EXPECT_LE(right, client.Width());
+    EXPECT_EQ(list.GetStyle() & WS_HSCROLL, 0u) << "a horizontal scroll bar";
+    EXPECT_EQ((list.GetStyle() & WS_VSCROLL) != 0, rows > 1);
+    EXPECT_GE(list.GetColumnWidth(sms_queue::kQueueColContent), 150);
+    // The state's text is drawn in its cell, inside the list.
+    CRect cell;
+    ASSERT_TRUE(list.GetSubItemRect(0, sms_queue::kFailedColState, LVIR_LABEL, cell));
+    EXPECT_LE(cell.right, client.right);
+    list.ClientToScreen(&cell);
+    w.ScreenToClient(&cell);
+    EXPECT_GT(InkPixels(cell), 20);
+    window_.reset();
+  }
 }
 
 TEST_F(SmsQueueScreenTest, NothingIsDrawnWithoutThePicture) {

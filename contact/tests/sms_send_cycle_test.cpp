@@ -3,215 +3,20 @@
 // window's end with a send in flight, and the user-interface thread never
 // waiting for the gateway.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/page_globals.h"
-#include "app/startup_data.h"
-#include "contact/gateway_stub/sms_gateway_stub.h"
-#include "contact/sms_gateway_config.h"
-#include "contact/sms_http_client.h"
-#include "contact/sms_queue_window_internal.h"
-#include "contact/sms_sender.h"
-#include "contact/tests/sms_queue_fixture.h"
-#include "platform/data/database.h"
-#include "platform/inet/wininet.h"
+#include "contact/tests/sms_send_fixture.h"
 
 namespace smsqueue_test {
 namespace {
 
 using inetstub::Answer;
 using Rows = std::vector<std::string>;
-
-std::vector<int> g_shown;  // balances the window handed to the main panel
-int g_failedShown = 0;     // questions it showed as unanswered
-// Runs inside the handling of a balance answer, when set.
-std::function<void()> g_onBalance;
-
-// The window, with the balances it shows recorded.
-class RecordingQueueWindow : public ScriptedQueueWindow {
- public:
-  void ShowBalance(int balance) override {
-    g_shown.push_back(balance);
-    if (g_onBalance) g_onBalance();
-    ScriptedQueueWindow::ShowBalance(balance);
-  }
-  void ShowBalanceFailed() override {
-    ++g_failedShown;
-    ScriptedQueueWindow::ShowBalanceFailed();
-  }
-};
-
-class SmsSendCycleTest : public SmsQueueTest {
- protected:
-  void SetUp() override {
-    SmsQueueTest::SetUp();
-    host_ = g_strSmsHost;
-    port_ = g_nSmsPort;
-    g_strSmsHost = "127.0.0.1";
-    g_nSmsPort = gateway_.Port();
-    gateway_.SetAccount("qzj", "qzj", 100);
-    g_pSmsGateway = new CSmsHttpClient;
-    g_nSmsInterval = 10;
-    g_shown.clear();
-    g_failedShown = 0;
-    g_onBalance = nullptr;
-    // The tests move the fake clock by whole intervals; a request the stub
-    // holds must not time out meanwhile.
-    DWORD never = INFINITE;
-    InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &never, sizeof never);
-  }
-  void TearDown() override {
-    gateway_.Http().Release(true);  // the worker's last requests end
-    window_.reset();
-    DWORD usual = INTERNET_DEFAULT_RECEIVE_TIMEOUT_MS;
-    InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &usual, sizeof usual);
-    g_onBalance = nullptr;
-    delete g_pSmsGateway;
-    g_pSmsGateway = nullptr;
-    g_strSmsHost = host_;
-    g_nSmsPort = port_;
-    SmsQueueTest::TearDown();
-  }
-
-  // A queue row with its own ID.
-  static void AddRowWithId(int id, const char* number, const char* content, int state = 0) {
-    Run("insert into 短信发送队列 (ID,先生,小姐,号码,内容,时间,已失败) values (" + std::to_string(id) +
-        ",'','','" + number + "','" + content + "',#2024-05-01 10:00:00#," + std::to_string(state) + ")");
-  }
-
-  // Makes the database refuse `when` ("UPDATE" or "DELETE") of the queue
-  // row with that ID; with `refuse` false, takes the refusal back.
-  void RefuseOnRow(const char* when, int id, bool refuse = true) {
-    platform::data::DbError err;
-    auto raw = platform::data::Database::Open(DbFile(), kDbPassword, &err);
-    ASSERT_TRUE(raw) << err.description;
-    const std::string name = std::string("refuse_") + when;
-    const std::string sql =
-        refuse ? "CREATE TRIGGER " + name + " BEFORE " + when + reinterpret_cast<const char*>(u8" ON \"短信发送队列\"") +
-                     " WHEN old.ID = " + std::to_string(id) + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-               : "DROP TRIGGER " + name;
-    char* message = nullptr;
-    ASSERT_EQ(sqlite3_exec(raw->Handle(), sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-        << (message ? message : "");
-  }
-  // How many table rows are in that state.
-  static size_t RowsInState(int state) {
-    size_t n = 0;
-    for (const std::string& row : TableRows()) {
-      int id = 0, rowState = -1;
-      char number[32];
-      if (std::sscanf(row.c_str(), "%d %31s %d", &id, number, &rowState) == 3 && rowState == state) ++n;
-    }
-    return n;
-  }
-
-  // One tick of timer 0: the interval passes and the window's messages run.
-  void Tick() {
-    platform::FakeClock::Advance(static_cast<uint64_t>(g_nSmsInterval) * 1000);
-    Pump();
-  }
-
-  // Lets the worker thread run until `done` holds: the idle worker waits on
-  // the fake clock, so the clock moves on by its idle wait whenever the
-  // worker made no progress for a moment. Waits at most 20 s of real time.
-  template <class Done>
-  bool WakeWorkerUntil(Done done) {
-    using Clock = std::chrono::steady_clock;
-    auto limit = Clock::now() + std::chrono::seconds(20);
-    auto lastNudge = Clock::now();
-    while (!done()) {
-      if (Clock::now() > limit) return false;
-      if (Clock::now() - lastNudge > std::chrono::milliseconds(2)) {
-        platform::FakeClock::Advance(kSmsWorkerIdleMs);
-        lastNudge = Clock::now();
-      }
-      std::this_thread::yield();
-    }
-    return true;
-  }
-  // Pumps the window's messages and lets the worker run until `done`
-  // holds, the clock moving on by the worker's idle wait whenever nothing
-  // happened for a moment. At most 20 s of real time.
-  template <class Done>
-  bool PumpUntil(Done done) {
-    using Clock = std::chrono::steady_clock;
-    auto limit = Clock::now() + std::chrono::seconds(20);
-    auto lastNudge = Clock::now();
-    for (;;) {
-      Pump();
-      if (done()) return true;
-      if (Clock::now() > limit) return false;
-      if (Clock::now() - lastNudge > std::chrono::milliseconds(2)) {
-        platform::FakeClock::Advance(kSmsWorkerIdleMs);
-        lastNudge = Clock::now();
-      }
-      std::this_thread::yield();
-    }
-  }
-  // Requests of that path at the stub after request `after`.
-  size_t RequestsAfter(size_t after, const char* path) {
-    size_t n = 0;
-    std::vector<inetstub::Request> all = gateway_.Http().Requests();
-    for (size_t i = after + 1; i < all.size(); ++i)
-      if (all[i].path == path) ++n;
-    return n;
-  }
-  // The index of the last request of that path, or -1 as size_t.
-  size_t LastRequestOf(const char* path) {
-    std::vector<inetstub::Request> all = gateway_.Http().Requests();
-    for (size_t i = all.size(); i > 0; --i)
-      if (all[i - 1].path == path) return i - 1;
-    return static_cast<size_t>(-1);
-  }
-  // The state cell of a failed-list row.
-  std::string FailedState(int row) { return std::string(window_->m_listFailed.GetItemText(row, kColSmsQueueCount)); }
-
-  // Until the worker has carried out every mission queued so far.
-  bool Settle() {
-    auto& missions = window_->m_missions;
-    return WakeWorkerUntil([&] { return missions.ReadIndex() == missions.WriteIndex(); });
-  }
-  // Until the worker has carried out every mission queued so far and its
-  // results wait, posted, for the window's next messages.
-  bool SettleAndPost() {
-    return Settle() && WakeWorkerUntil([&] {
-      MSG m;
-      return ::PeekMessageA(&m, window_->m_hWnd, kMsgSmsResultsReady, kMsgSmsResultsReady, PM_NOREMOVE) != FALSE;
-    });
-  }
-  // Until the stub has seen `count` requests.
-  bool Requests(size_t count) {
-    return WakeWorkerUntil([&] { return gateway_.Http().RequestCount() >= count; });
-  }
-  std::vector<std::string> Paths() {
-    std::vector<std::string> paths;
-    for (const auto& r : gateway_.Http().Requests())
-      paths.push_back(r.path == kSmsSendPath ? "send" : "balance");
-    return paths;
-  }
-  // Creates the window as the main panel does, recording its balances.
-  void CreateRecordingWindow() {
-    window_ = std::make_unique<RecordingQueueWindow>();
-    ASSERT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
-    Pump();
-  }
-  // The window created, its first balance question answered.
-  void CreateAndSettle() {
-    CreateRecordingWindow();
-    ASSERT_TRUE(Settle());
-  }
-
-  SmsGatewayStub gateway_;
-  CString host_;
-  int port_ = 0;
-};
 
 TEST_F(SmsSendCycleTest, ABatchTakesTheNewestTextWithEveryRowOfTheSameText) {
   AddRowWithId(7, "13900000007", "A");
@@ -251,15 +56,17 @@ TEST_F(SmsSendCycleTest, AFailedBatchMovesToTheFailedListWithItsLastRowOnTop) {
   Tick();  // handles the result, then sends B
   EXPECT_EQ(ListRows(w.m_listFailed),
             (Rows{"7|||13900000007|A|2024-05-01 10:00:00", "9|||13900000009|A|2024-05-01 10:00:00"}));
-  EXPECT_EQ(TableRows(), (Rows{"7 13900000007 1 2024-05-01 10:00:00", "8 13900000008 2 2024-05-01 10:00:00",
-                               "9 13900000009 1 2024-05-01 10:00:00"}));
+  // Refused for want of balance: the table keeps that kind of refusal.
+  EXPECT_EQ(TableRows(), (Rows{"7 13900000007 5 2024-05-01 10:00:00", "8 13900000008 2 2024-05-01 10:00:00",
+                               "9 13900000009 5 2024-05-01 10:00:00"}));
   EXPECT_EQ(Counts(), std::make_pair(1, 2));
   EXPECT_EQ(FailedState(0), "余额不足");
   EXPECT_EQ(FailedState(1), "余额不足");
 }
 
 // A refused batch's rows say why they failed: what the gateway answered,
-// in words where the answer is a known one; the stored state stays 1.
+// in words where the answer is a known one; the table keeps the kind of
+// refusal (another answer: 4, no balance: 5), a row without a number 1.
 TEST_F(SmsSendCycleTest, ARefusedBatchShowsTheGatewaysAnswerAsItsState) {
   gateway_.SetAccount("qzj", "qzj", 0);  // nothing left on the account
   AddRowWithId(1, "13900000001", "A");
@@ -282,13 +89,14 @@ TEST_F(SmsSendCycleTest, ARefusedBatchShowsTheGatewaysAnswerAsItsState) {
   EXPECT_EQ(FailedState(0), "-77 参数错误");
   EXPECT_EQ(FailedState(1), "无号码");
   EXPECT_EQ(FailedState(2), "余额不足");
-  EXPECT_EQ(TableRows(), (Rows{"1 13900000001 1 2024-05-01 10:00:00", "2  1 2024-05-01 10:00:00",
-                               "3 13900000003 1 2024-05-01 10:00:00"}));
+  EXPECT_EQ(TableRows(), (Rows{"1 13900000001 4 2024-05-01 10:00:00", "2  1 2024-05-01 10:00:00",
+                               "3 13900000003 5 2024-05-01 10:00:00"}));
 }
 
 // A window filled when first needed (the main panel's) leaves its failed
-// list to its tab. The rows a send moves there meanwhile come out on top
-// with their states, as in a window whose lists were filled at creation.
+// list to its tab: until then the list holds only the rows a send moved
+// there. Once filled, those come out on top with their states, as in a
+// window whose lists were filled at creation.
 TEST_F(SmsSendCycleTest, RowsThatFailBeforeTheFailedListIsFilledShowAsIfItHadBeen) {
   auto run = [&](bool whenNeeded) {
     Run("delete from 短信发送队列");
@@ -304,16 +112,16 @@ TEST_F(SmsSendCycleTest, RowsThatFailBeforeTheFailedListIsFilledShowAsIfItHadBee
     Pump();
     EXPECT_TRUE(Settle());
     ScriptedQueueWindow& w = *window_;
-    // Rows stored as failed: each refusal ends with its rows in state 1.
-    auto failedRows = [] { return Value("select count(*) as n from 短信发送队列 where 已失败=1", "n"); };
+    // Rows stored in the failed list's states.
+    auto failedRows = [] { return Value("select count(*) as n from 短信发送队列 where 已失败=1 or 已失败>=3", "n"); };
     Tick();  // C: refused, the balance is 0
-    EXPECT_TRUE(PumpUntil([&] { return failedRows() == "2"; }));
-    Tick();  // B has no number
     EXPECT_TRUE(PumpUntil([&] { return failedRows() == "3"; }));
-    Tick();  // A: refused as C was
+    Tick();  // B has no number
     EXPECT_TRUE(PumpUntil([&] { return failedRows() == "4"; }));
+    Tick();  // A: refused as C was
+    EXPECT_TRUE(PumpUntil([&] { return failedRows() == "5"; }));
     if (whenNeeded) {
-      EXPECT_EQ(w.m_listFailed.GetItemCount(), 0) << "filled before its tab was chosen";
+      EXPECT_EQ(w.m_listFailed.GetItemCount(), 3) << "only the rows a send moved there, before its tab was chosen";
     }
     w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
     Rows rows;
@@ -767,7 +575,7 @@ TEST_P(SmsSendAtExitTest, LeavesNothingToSendAgainAfterARestart) {
 
 INSTANTIATE_TEST_SUITE_P(Replies, SmsSendAtExitTest,
                          ::testing::Values(std::make_pair("ok", ""),
-                                           std::make_pair("-2", "1 13900000001 1 2024-05-01 10:00:00")));
+                                           std::make_pair("-2", "1 13900000001 5 2024-05-01 10:00:00")));
 
 TEST(SmsSender, CarriesOutEachMissionIntoOneResultAndNullsTheSlot) {
   SmsGatewayStub gateway;

@@ -110,7 +110,7 @@ TEST_F(SmsSendingPanelTest, SendsInBatchesShowsTheBalanceAndSendsNothingTwice) {
   ASSERT_TRUE(Settle());
   Tick();  // B to the failed tab, the new balance shows
   EXPECT_EQ(Label(), "剩余短信:55");
-  EXPECT_EQ(State(2), "1");
+  EXPECT_EQ(State(2), "5");  // failed, refused for want of balance
   // The failed list as its tab shows it (it is filled when first chosen).
   Queue().ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   ASSERT_EQ(Queue().m_listFailed.GetItemCount(), 1);

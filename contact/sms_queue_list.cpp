@@ -1,0 +1,83 @@
+#include "contact/sms_queue_list.h"
+
+#include <algorithm>
+
+int SmsQueueList::IndexOf(long id) const {
+  for (int i = 0; i < Count(); ++i)
+    if (At(i).id == id) return i;
+  return -1;
+}
+
+const CString& SmsQueueList::Text(int index, int column) const {
+  static const CString kNone;
+  if (index < 0 || index >= Count()) return kNone;
+  const SmsQueueRow& row = At(index);
+  if (column >= 0 && column < kColSmsQueueCount) return row.cells[column];
+  return column == kColSmsQueueCount ? row.reason : kNone;
+}
+
+int SmsQueueList::Add(std::vector<SmsQueueRow> rows, bool onTop) {
+  Marks marks = ReadMarks();
+  int added = 0;
+  for (SmsQueueRow& row : rows) {
+    if (!ids_.insert(row.id).second) continue;
+    if (onTop)
+      rows_.push_front(std::move(row));
+    else
+      rows_.push_back(std::move(row));
+    ++added;
+  }
+  if (added) Show(marks);
+  return added;
+}
+
+bool SmsQueueList::PushTop(SmsQueueRow row) {
+  std::vector<SmsQueueRow> one;
+  one.push_back(std::move(row));
+  return PushTop(std::move(one)) == 1;
+}
+
+int SmsQueueList::Remove(const std::unordered_set<long>& ids) {
+  if (ids.empty()) return 0;
+  Marks marks = ReadMarks();
+  auto gone = std::remove_if(rows_.begin(), rows_.end(), [&](const SmsQueueRow& row) { return ids.count(row.id) != 0; });
+  const int removed = static_cast<int>(rows_.end() - gone);
+  rows_.erase(gone, rows_.end());
+  for (long id : ids) ids_.erase(id);
+  if (removed) Show(marks);
+  return removed;
+}
+
+std::vector<long> SmsQueueList::SelectedIds() const {
+  std::vector<long> ids;
+  if (!list_ || !list_->GetSafeHwnd() || list_->GetSelectedCount() == 0) return ids;
+  for (int i = list_->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list_->GetNextItem(i, LVNI_SELECTED))
+    if (long id = IdAt(i)) ids.push_back(id);
+  return ids;
+}
+
+SmsQueueList::Marks SmsQueueList::ReadMarks() const {
+  Marks marks;
+  if (!list_ || !list_->GetSafeHwnd()) return marks;
+  for (long id : SelectedIds()) marks.selected.insert(id);
+  marks.focus = IdAt(list_->GetNextItem(-1, LVNI_FOCUSED));
+  marks.mark = IdAt(list_->GetSelectionMark());
+  return marks;
+}
+
+void SmsQueueList::Show(const Marks& marks) {
+  if (!list_ || !list_->GetSafeHwnd()) return;
+  // The control keeps its states by position: rows that moved take theirs
+  // along, the rest are cleared.
+  list_->SetItemCountEx(Count(), LVSICF_NOSCROLL);
+  if (marks.selected.empty() && !marks.focus && !marks.mark) return;
+  list_->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  int markAt = -1;
+  for (int i = 0; i < Count(); ++i) {
+    const long id = At(i).id;
+    UINT state = (marks.selected.count(id) ? LVIS_SELECTED : 0) | (id == marks.focus ? LVIS_FOCUSED : 0);
+    if (state) list_->SetItemState(i, state, state);
+    if (id == marks.mark) markAt = i;
+  }
+  list_->SetSelectionMark(markAt);
+}

@@ -1,0 +1,75 @@
+// The rows of one of the SMS queue window's lists, top first, behind a
+// virtual list control (LVS_OWNERDATA): the control holds only the number of
+// rows, their selection and focus, and asks for each cell it draws or is
+// asked for (LVN_GETDISPINFO). A queue of tens of thousands of messages is
+// shown without a control row per message, and a batch of thousands leaves
+// or enters the list at once.
+//
+// A list holds each row of the table once: a row whose ID it holds already
+// is not taken again, whichever way it comes (queued, handed over by a save,
+// moved by a send or a resend, or read by the list's fill). The selection
+// and the focus follow their rows when rows come and go above them.
+#pragma once
+
+#include <deque>
+#include <unordered_set>
+#include <vector>
+
+#include "app/columns.h"
+#include "platform/afx/afx_ctrl_common.h"
+#include "platform/base/cstring.h"
+
+// One queued message as a list shows it.
+struct SmsQueueRow {
+  long id = 0;
+  // The cells in the order of g_ColSmsQueue: ID, 先生, 小姐, 号码, 内容, 时间.
+  CString cells[kColSmsQueueCount];
+  // The failed list's last column: why the message is there.
+  CString reason;
+  // 已失败 as the table holds it.
+  int state = 0;
+};
+
+class SmsQueueList {
+ public:
+  // The list control the rows are shown in; made with LVS_OWNERDATA.
+  void Attach(CListCtrl* list) { list_ = list; }
+  bool IsAttached() const { return list_ && list_->GetSafeHwnd(); }
+
+  int Count() const { return static_cast<int>(rows_.size()); }
+  const SmsQueueRow& At(int index) const { return rows_[static_cast<size_t>(index)]; }
+  bool Holds(long id) const { return ids_.count(id) != 0; }
+  // The row's position from the top, or -1.
+  int IndexOf(long id) const;
+  // The text of a cell: column kColSmsQueueCount is the reason.
+  const CString& Text(int index, int column) const;
+
+  // Each row on top in turn (the last one ends on top), leaving out those
+  // whose ID the list holds. The rows put on top.
+  int PushTop(std::vector<SmsQueueRow> rows) { return Add(std::move(rows), true); }
+  bool PushTop(SmsQueueRow row);
+  // Below the rows there, in order (a fill's next page), leaving out those
+  // whose ID the list holds. The rows added.
+  int Append(std::vector<SmsQueueRow> rows) { return Add(std::move(rows), false); }
+  // Takes out the rows with these IDs; the number taken out.
+  int Remove(const std::unordered_set<long>& ids);
+
+  // The selected rows' IDs, from the top.
+  std::vector<long> SelectedIds() const;
+
+ private:
+  // The control learns the new number of rows; selection, focus and the
+  // selection mark move with their rows (by ID), the other rows' stay clear.
+  struct Marks {
+    std::unordered_set<long> selected;
+    long focus = 0, mark = 0;
+  };
+  Marks ReadMarks() const;
+  int Add(std::vector<SmsQueueRow> rows, bool onTop);
+  void Show(const Marks& marks);
+  long IdAt(int index) const { return index >= 0 && index < Count() ? At(index).id : 0; }
+
+  CListCtrl* list_ = nullptr;
+  std::deque<SmsQueueRow> rows_;
+  std::unordered_set<long> ids_;
+};

@@ -1,0 +1,355 @@
+// The queue window's lists against the table as it is: messages a save
+// hands over before the lists were first filled, a fill the database
+// refuses, why a message failed after a restart, and a studio's queue of
+// ten thousand waiting and ten thousand failed messages.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "contact/sms_queue_store.h"
+#include "contact/tests/sms_send_fixture.h"
+#include "platform/base/codepage.h"
+
+namespace smsqueue_test {
+namespace {
+
+using inetstub::Answer;
+using Rows = std::vector<std::string>;
+
+class SmsQueueListsTest : public SmsSendCycleTest {
+ protected:
+  void SetUp() override {
+    SmsSendCycleTest::SetUp();
+    // A tick comes only when a test moves the clock by a whole interval,
+    // not while the waits below nudge it for the worker.
+    g_nSmsInterval = 3600;
+  }
+  void TearDown() override {
+    LetGo();
+    SmsSendCycleTest::TearDown();
+  }
+
+  // The window as the main panel makes it: hidden, its lists filled when
+  // first needed; its first balance question answered.
+  void CreateFilledWhenNeeded() {
+    window_ = std::make_unique<RecordingQueueWindow>();
+    window_->m_bFillListsWhenNeeded = true;
+    ASSERT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
+    Pump();
+    ASSERT_TRUE(Settle());
+  }
+
+  // `count` rows of one state and text straight into the file, numbers
+  // 139 followed by firstNumber, firstNumber + 1, ...
+  void AddRows(int count, long firstNumber, int state, const char* text) {
+    platform::data::DbError err;
+    auto raw = platform::data::Database::Open(DbFile(), kDbPassword, &err);
+    ASSERT_TRUE(raw) << err.description;
+    const std::string sql =
+        std::string(reinterpret_cast<const char*>(u8"INSERT INTO \"短信发送队列\" (先生,小姐,号码,内容,时间,已失败) ")) +
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<" + std::to_string(count - 1) +
+        ") SELECT '', '', '139' || (" + std::to_string(firstNumber) + " + i), '" + platform::GbkToUtf8(text) +
+        "', '2024-05-01 10:00:00', " + std::to_string(state) + " FROM n";
+    char* message = nullptr;
+    ASSERT_EQ(sqlite3_exec(raw->Handle(), sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+        << (message ? message : "");
+  }
+
+  // Another program holds the file in a write transaction that keeps every
+  // reader out; the window's statements give up after a short wait.
+  void Hold() {
+    platform::data::DbError err;
+    other_ = platform::data::Database::Open(DbFile(), kDbPassword, &err);
+    ASSERT_TRUE(other_) << err.description;
+    ASSERT_EQ(sqlite3_exec(other_->Handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    platform::data::SetBusyTimeout(kHeldBusyMs);
+  }
+  void LetGo() {
+    platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
+    if (other_) sqlite3_exec(other_->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    other_.reset();
+  }
+
+  // Ticks until nothing waits or is out at the gateway; false when that
+  // takes more than `ticks` ticks.
+  bool SendEverything(int ticks = 10) {
+    for (int tick = 0; tick < ticks; ++tick) {
+      Tick();
+      if (!PumpUntil([&] { return !window_->m_batchRead.active && window_->m_sendsOut.empty(); })) return false;
+      if (Value("select count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2", "n") == "0") return true;
+    }
+    return false;
+  }
+  // How often each number reached the gateway.
+  std::map<std::string, int> NumbersSent() {
+    std::map<std::string, int> seen;
+    for (const SmsGatewayStub::Sent& s : gateway_.SentMessages())
+      for (const std::string& mobile : s.mobiles) ++seen[mobile];
+    return seen;
+  }
+  // The ID cells of a list, from the top.
+  static std::vector<std::string> Ids(CListCtrl& list) {
+    std::vector<std::string> ids;
+    for (int r = 0; r < list.GetItemCount(); ++r) ids.push_back(std::string(list.GetItemText(r, 0)));
+    return ids;
+  }
+
+  static constexpr int kHeldBusyMs = 100;
+  std::unique_ptr<platform::data::Database> other_;
+};
+
+// A record's save stores its messages to the referrer couple on the main
+// connection, in its own transaction, and hands their IDs to the window
+// once it is committed. Whenever the window's lists are first filled,
+// before, between or after the hand-overs, each message is listed once and
+// each number reaches the gateway once.
+TEST_F(SmsQueueListsTest, MessagesHandedOverAroundTheFirstFillAreListedAndSentOnce) {
+  enum FirstFill { kBeforeTheSave, kBetweenTheHandOvers, kAtTheFirstTick };
+  for (FirstFill first : {kBeforeTheSave, kBetweenTheHandOvers, kAtTheFirstTick}) {
+    SCOPED_TRACE(first);
+    Run("delete from 短信发送队列");
+    AddRowWithId(1, "13900000001", "A");  // waiting since before the start
+    CreateFilledWhenNeeded();
+    if (first == kBeforeTheSave) window_->ShowWindow(SW_SHOW);
+    std::vector<long> ids;
+    {
+      CDbTransaction save(g_pDb);
+      for (const char* phone : {"13600000000", "13600000001"}) {
+        long id = 0;
+        ASSERT_TRUE(StoreQueuedMessage(g_pDb, "", "钱", phone, std::string("积分").append(phone).c_str(), &id));
+        ids.push_back(id);
+      }
+      ASSERT_TRUE(save.Commit());
+    }
+    for (long id : ids) {
+      EXPECT_TRUE(window_->ShowStoredMessage(id));
+      if (first == kBetweenTheHandOvers) window_->ShowWindow(SW_SHOW);
+    }
+    window_->ShowWindow(SW_SHOW);
+    std::vector<std::string> listed = Ids(window_->m_listSending);
+    EXPECT_EQ(listed, (std::vector<std::string>{std::to_string(ids[1]), std::to_string(ids[0]), "1"}));
+    window_->ShowWindow(SW_HIDE);
+
+    const size_t sentBefore = gateway_.SentMessages().size();
+    ASSERT_TRUE(SendEverything());
+    std::map<std::string, int> seen;
+    auto sent = gateway_.SentMessages();
+    for (size_t i = sentBefore; i < sent.size(); ++i)
+      for (const std::string& mobile : sent[i].mobiles) ++seen[mobile];
+    EXPECT_EQ(seen, (std::map<std::string, int>{{"13600000000", 1}, {"13600000001", 1}, {"13900000001", 1}}));
+    window_.reset();
+  }
+}
+
+// Two waiting messages of one text to one number (the same greeting queued
+// twice for a couple): one request names the number once, and both rows
+// leave the queue.
+TEST_F(SmsQueueListsTest, ABatchNamesEachNumberOnce) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "A");
+  AddRowWithId(3, "13900000001", "A");
+  CreateAndSettle();
+  ASSERT_TRUE(SendEverything());
+  auto sent = gateway_.SentMessages();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].mobiles, (std::vector<std::string>{"13900000001", "13900000002"}));
+  EXPECT_EQ(TableRows(), Rows{});
+}
+
+// Another program holds the database when the window first needs its
+// lists: nothing is lost by it. Opened meanwhile, the window says under the
+// list that it could not be read, and no box comes; the next tick reads it
+// again, and every message waiting goes.
+TEST_F(SmsQueueListsTest, AListTheDatabaseKeptBackIsSaidUnderItAndReadAgainAtTheNextTick) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "B");
+  AddRowWithId(3, "13900000003", "C");
+  CreateFilledWhenNeeded();
+  Hold();
+  Tick();  // the first tick meets the lock
+  window_->ShowWindow(SW_SHOW);
+  CWnd* note = window_->GetDlgItem(IDC_SMSQUEUE_NOTE);
+  ASSERT_NE(note, nullptr);
+  CString text;
+  note->GetWindowText(text);
+  EXPECT_EQ(std::string(text), "数据库正忙，正在发送未能全部读取，稍后自动重试");
+  EXPECT_TRUE(note->IsWindowVisible());
+  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
+  window_->ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  note->GetWindowText(text);
+  EXPECT_EQ(std::string(text), "数据库正忙，失败队列未能全部读取，稍后自动重试");
+  window_->ShowTab(dlg_ShortMsgDengDai::kTabSending);
+  LetGo();
+
+  Tick();  // the lists are read, C goes
+  EXPECT_FALSE(note->IsWindowVisible());
+  EXPECT_EQ(Ids(window_->m_listSending), (std::vector<std::string>{"2", "1"}));
+  ASSERT_TRUE(SendEverything());
+  EXPECT_EQ(NumbersSent(),
+            (std::map<std::string, int>{{"13900000001", 1}, {"13900000002", 1}, {"13900000003", 1}}));
+  EXPECT_TRUE(boxes_->Calls().empty());
+}
+
+// A cancel, delete or resend the database refuses (another program holds
+// it) changes neither the table nor the lists, and the user hears why.
+TEST_F(SmsQueueListsTest, AnActionTheDatabaseRefusedLeavesTheRowsAndSaysWhy) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "B", 1);
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  struct Case {
+    bool failedList;
+    char16_t pick;
+    const char* refused;
+  } cases[] = {{false, u'q', "删除失败!"}, {true, u'd', "删除失败!"}, {true, u'r', "重发失败!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    w.ShowTab(c.failedList ? dlg_ShortMsgDengDai::kTabFailed : dlg_ShortMsgDengDai::kTabSending);
+    CListCtrl& list = c.failedList ? w.m_listFailed : w.m_listSending;
+    Select(list, {0});
+    boxes_->Clear();
+    Hold();
+    RightClick(list, 0, Pick(c.pick));
+    LetGo();
+    ASSERT_EQ(boxes_->Calls().size(), 2u);  // the question, then why nothing changed
+    EXPECT_EQ(boxes_->Calls()[1].text, std::string("数据库正忙，") + c.refused + "\n另一程序正在使用数据库，请稍后再试。");
+    EXPECT_EQ(Ids(w.m_listSending), std::vector<std::string>{"1"});
+    EXPECT_EQ(Ids(w.m_listFailed), std::vector<std::string>{"2"});
+    EXPECT_EQ(TableRows(), (Rows{"1 13900000001 0 2024-05-01 10:00:00", "2 13900000002 1 2024-05-01 10:00:00"}));
+  }
+}
+
+// The lists are virtual and keep their selection by position: it stays on
+// the message chosen when messages come on top or leave above it, so that
+// a cancel takes the message the user chose.
+TEST_F(SmsQueueListsTest, ASelectionStaysOnItsMessageWhenRowsComeAndGoAboveIt) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "B");
+  AddRowWithId(3, "13900000003", "C");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  CListCtrl& list = w.m_listSending;
+  auto chosen = [&] {
+    std::vector<std::string> ids;
+    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+      ids.push_back(std::string(list.GetItemText(i, 0)));
+    ids.push_back("mark " + std::string(list.GetItemText(list.GetSelectionMark(), 0)));
+    return ids;
+  };
+  Select(list, {1});  // message 2 of 3, 2, 1
+  ASSERT_TRUE(w.EnqueueMessage("王", "", "13900000004", "D"));
+  EXPECT_EQ(chosen(), (std::vector<std::string>{"2", "mark 2"})) << "a message came on top";
+  Tick();  // D leaves from the top
+  ASSERT_TRUE(PumpUntil([&] { return w.m_sendsOut.empty(); }));
+  ASSERT_EQ(Ids(list), (std::vector<std::string>{"3", "2", "1"}));
+  EXPECT_EQ(chosen(), (std::vector<std::string>{"2", "mark 2"})) << "a message left above it";
+  RightClick(list, 1, Pick(u'q'));
+  EXPECT_EQ(Ids(list), (std::vector<std::string>{"3", "1"}));
+  EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where ID=2", "n"), "0");
+  EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where ID=3 or ID=1", "n"), "2");
+}
+
+// Why a message failed, after the program was started again: the
+// gateway's refusal in words where it is a known one, else that the
+// gateway refused it; a message without a number says so; one that went
+// out without an answer stays unconfirmed.
+TEST_F(SmsQueueListsTest, AFailedMessageSaysWhyAfterARestart) {
+  gateway_.SetAccount("qzj", "qzj", 0);  // nothing left on the account
+  AddRowWithId(1, "", "A");
+  AddRowWithId(2, "13900000002", "B");
+  AddRowWithId(3, "13900000003", "C");
+  AddRowWithId(4, "13900000004", "D", 3);  // unconfirmed before the start
+  CreateAndSettle();
+  auto states = [&] {
+    std::map<std::string, std::string> byId;
+    for (int row = 0; row < window_->m_listFailed.GetItemCount(); ++row)
+      byId[std::string(window_->m_listFailed.GetItemText(row, 0))] = FailedState(row);
+    return byId;
+  };
+  // C goes first (the newest), then B; A has no number.
+  gateway_.Http().Script(Answer::Text("-2"));             // C: the balance is spent
+  gateway_.Http().Script(Answer::Text("-77 参数错误"));  // B: an answer nobody knows
+  ASSERT_TRUE(SendEverything());
+  window_->ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  EXPECT_EQ(states(), (std::map<std::string, std::string>{
+                          {"1", "无号码"}, {"2", "-77 参数错误"}, {"3", "余额不足"}, {"4", "未确认"}}));
+
+  window_.reset();
+  CreateAndSettle();
+  window_->ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  EXPECT_EQ(states(), (std::map<std::string, std::string>{
+                          {"1", "无号码"}, {"2", "网关拒绝"}, {"3", "余额不足"}, {"4", "未确认"}}));
+}
+
+// A text more messages wait with than one page holds: the tick reads the
+// first page and the window goes on handling its messages; the batch goes
+// out once the last page is read, in one request naming every number, and
+// a message the user cancels between two pages stays out of it.
+TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsReadBetweenTheUsersMessagesAndLeavesACancelledOneOut) {
+  constexpr int kRows = 2 * sms_queue::kBatchPageRows + 10;
+  AddRows(kRows, 10000000, 0, "新年快乐");
+  gateway_.SetAccount("qzj", "qzj", 100000);
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  ASSERT_TRUE(PumpUntil([&] { return w.m_listSending.GetItemCount() == kRows; }));
+
+  w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+  EXPECT_TRUE(w.m_batchRead.active);
+  EXPECT_EQ(w.m_batchRead.rows.size(), static_cast<size_t>(sms_queue::kBatchPageRows));
+  EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows)) << "nothing handed over before the last page";
+  // The next page waits behind the user's cancel of the newest message,
+  // which the first page read.
+  MSG next;
+  ASSERT_TRUE(::PeekMessageA(&next, w.m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE));
+  const std::string cancelled = std::string(w.m_listSending.GetItemText(0, sms_queue::kQueueColNumber));
+  Select(w.m_listSending, {0});
+  RightClick(w.m_listSending, 0, Pick(u'q'));
+  ASSERT_EQ(w.m_listSending.GetItemCount(), kRows - 1);
+  w.PostMessage(kMsgSmsBatchPage, 0, 0);
+
+  ASSERT_TRUE(PumpUntil([&] { return !w.m_batchRead.active && w.m_sendsOut.empty(); }));
+  auto sent = gateway_.SentMessages();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].mobiles.size(), static_cast<size_t>(kRows - 1));
+  EXPECT_EQ(std::count(sent[0].mobiles.begin(), sent[0].mobiles.end(), cancelled), 0);
+  EXPECT_EQ(Counts(), std::make_pair(0, 0));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+}
+
+// A studio whose gateway was down for a while: ten thousand messages of one
+// greeting wait and ten thousand failed. The window lists them all, says
+// nothing the user did not ask for, and one tick sends every waiting one,
+// each number once.
+TEST_F(SmsQueueListsTest, TenThousandWaitingAreListedAndSentAndTenThousandFailedListed) {
+  constexpr int kRows = 10000;
+  AddRows(kRows, 10000000, 1, "旧的");
+  AddRows(kRows, 20000000, 0, "新年快乐");
+  gateway_.SetAccount("qzj", "qzj", 100000);
+  CreateFilledWhenNeeded();
+  window_->ShowTab(dlg_ShortMsgDengDai::kTabSending);
+  window_->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(PumpUntil([&] { return window_->m_listSending.GetItemCount() == kRows; }));
+  window_->ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  ASSERT_TRUE(PumpUntil([&] { return window_->m_listFailed.GetItemCount() == kRows; }));
+  EXPECT_TRUE(boxes_->Calls().empty());
+  EXPECT_EQ(Counts(), std::make_pair(kRows, kRows));
+
+  ASSERT_TRUE(SendEverything(2));
+  auto sent = gateway_.SentMessages();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].mobiles.size(), static_cast<size_t>(kRows));
+  EXPECT_EQ(std::set<std::string>(sent[0].mobiles.begin(), sent[0].mobiles.end()).size(),
+            static_cast<size_t>(kRows));
+  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(window_->m_listFailed.GetItemCount(), kRows);
+  EXPECT_EQ(Counts(), std::make_pair(0, kRows));
+  EXPECT_TRUE(boxes_->Calls().empty());
+}
+
+}  // namespace
+}  // namespace smsqueue_test
