@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -103,29 +104,70 @@ bool CountOf(bool formatted, int* count) {
   return true;
 }
 
-int CountDueReshoot() {
-  SYSTEMTIME now = {};
-  GetLocalTime(&now);
+int CountDueReshoot(const SYSTEMTIME& now) {
   char today[16], lastYear[16], term[256];
   FormatSqlInto(today, sizeof today, "%04d-%02d-%02d", now.wYear, now.wMonth, now.wDay);
   FormatSqlInto(lastYear, sizeof lastYear, "%04d-01-01", now.wYear - 1);
-  if (!FormatSqlInto(term, sizeof term, kDueAfterReshootTerm, today)) return 0;
+  if (!FormatSqlInto(term, sizeof term, kDueAfterReshootTerm, today)) return -1;
   int never = 0, longAgo = 0, lately = 0, odd = 0;
   const bool counted = CountOf(FormatSql(kCountNeverReshotSql, now.wYear), &never) &&
                        CountOf(FormatSql(kCountReshotLongAgoSql, lastYear), &longAgo) &&
                        CountOf(FormatSql(kCountReshotLatelySql, lastYear, term), &lately) &&
                        CountOf(FormatSql(kCountReshotOddSql, kWholeDateShape, lastYear, term), &odd);
-  return counted ? never + longAgo + lately + odd : 0;
+  return counted ? never + longAgo + lately + odd : -1;
+}
+
+// The last counts and what they were counted at: the manager's data version
+// (any write of this program since moves it) and the day (the re-shoot
+// count follows today). The start-up's thread counts them while the splash
+// shows; the lock keeps it apart from the window thread all the same.
+struct KeptCounts {
+  std::mutex lock;
+  bool valid = false;
+  unsigned dataVersion = 0;
+  int day = 0;  // yyyymmdd
+  QuickQueryCounts counts;
+};
+
+KeptCounts& Kept() {
+  static KeptCounts kept;
+  return kept;
 }
 
 }  // namespace
 
 QuickQueryCounts CountQuickQueries() {
+  if (!g_pDb) return {};
+  SYSTEMTIME now = {};
+  GetLocalTime(&now);
+  const int day = now.wYear * 10000 + now.wMonth * 100 + now.wDay;
+  KeptCounts& k = Kept();
+  std::lock_guard<std::mutex> guard(k.lock);
+  const unsigned version = g_pDb->DataVersion();
+  if (k.valid && k.dataVersion == version && k.day == day) return k.counts;
+  k.valid = false;
   QuickQueryCounts counts;
-  if (!CountOf(FormatSql("%s", kCountDueUpgradeSql), &counts.nUpgrade)) counts.nUpgrade = 0;
-  if (!CountOf(FormatSql("%s", kCountWithPointsSql), &counts.nPoints)) counts.nPoints = 0;
-  counts.nReshoot = CountDueReshoot();
+  const bool upgrade = CountOf(FormatSql("%s", kCountDueUpgradeSql), &counts.nUpgrade);
+  const bool points = CountOf(FormatSql("%s", kCountWithPointsSql), &counts.nPoints);
+  counts.nReshoot = CountDueReshoot(now);
+  // A count that could not run shows 0, and nothing is kept.
+  if (!upgrade) counts.nUpgrade = 0;
+  if (!points) counts.nPoints = 0;
+  const bool reshoot = counts.nReshoot >= 0;
+  if (!reshoot) counts.nReshoot = 0;
+  if (upgrade && points && reshoot) {
+    k.counts = counts;
+    k.dataVersion = version;
+    k.day = day;
+    k.valid = true;
+  }
   return counts;
+}
+
+void ForgetQuickQueryCounts() {
+  KeptCounts& k = Kept();
+  std::lock_guard<std::mutex> guard(k.lock);
+  k.valid = false;
 }
 
 bool RecalcAllUpgradeFlags() {
@@ -258,7 +300,12 @@ void dlg_kafind::OnOK() {
 
 void dlg_kafind::OnCancel() {}
 
-void dlg_kafind::OnRecent() { ReloadCardPage(); }
+void dlg_kafind::OnRecent() {
+  // The user asks for what is stored now: what another program changed
+  // since the last count is counted too.
+  ForgetQuickQueryCounts();
+  ReloadCardPage();
+}
 
 void dlg_kafind::OnUpgradeQuery() {
   RecalcAllUpgradeFlags();

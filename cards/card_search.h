@@ -26,9 +26,14 @@ struct QuickQueryCounts {
 };
 // Counts them by statements that the card table's indexes answer, reading
 // today's date once, so that a count costs about the rows it finds instead
-// of the date functions on every card (the card page recounts at every
-// reload).
+// of the date functions on every card. The counts are kept: asked again on
+// the same day while the global manager's data version stays (this program
+// wrote nothing since), they are given without a statement. A count that
+// could not run gives 0 and keeps nothing.
 QuickQueryCounts CountQuickQueries();
+// Lets the next count run its statements again, for what another program
+// may have stored since.
+void ForgetQuickQueryCounts();
 
 // Recomputes every card's 待升级 while the levels changed since the last
 // recomputation (g_bLevelsNeedRecalc), under the progress window, which
@@ -40,7 +45,7 @@ class dlg_kafind : public CDialog {
   enum { IDD = IDD_DLG_KAFIND };
   explicit dlg_kafind(CWnd* pParent = nullptr);
 
-  // Recounts the three quick-query buttons.
+  // Shows the three quick queries' counts on their buttons.
   void UpdateSummary();
   // Whether the strip counts them when it is made; the card page clears it
   // when its own first showing will count them.

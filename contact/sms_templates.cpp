@@ -10,6 +10,7 @@
 #include "controls/text_loss.h"
 #include "platform/afx/afx_ddx.h"
 #include "platform/data/sqlquote.h"
+#include "records/catalogue_writes.h"
 
 namespace {
 
@@ -128,19 +129,32 @@ BOOL dlg_msg_m::OnInitDialog() {
     GetWindowRect(&r);
     SetWindowPos(nullptr, 0, 0, kTemplateManagerWidth + widening, r.Height(), SWP_NOMOVE | SWP_NOZORDER);
   }
-  if (g_pDb) {
-    g_pDb->Query(kSqlLoadTemplates);
-    for (int n = g_pDb->GetRecordCount(); n > 0; --n) {
-      auto* t = new SmsTemplate;
-      g_pDb->GetFieldString("名称", &t->name);
-      g_pDb->GetFieldString("内容", &t->content);
-      t->ID = g_pDb->GetFieldInt("ID");
-      m_templates.push_back(t);
-      m_listTemplates.InsertString(0, t->name.GetString());
-      g_pDb->MoveNext();
+  if (!LoadTemplates()) {
+    MessageBox(ReadFailedMessage().GetString());
+    // The manager shows nothing but the templates; the composer still
+    // takes a message typed without one.
+    if (!m_bSendMode) {
+      EndDialog(IDCANCEL);
+      return TRUE;
     }
   }
   return TRUE;
+}
+
+bool dlg_msg_m::LoadTemplates() {
+  if (!g_pDb) return true;
+  g_pDb->Query(kSqlLoadTemplates);
+  if (!g_pDb->LastSucceeded()) return false;
+  for (int n = g_pDb->GetRecordCount(); n > 0; --n) {
+    auto* t = new SmsTemplate;
+    g_pDb->GetFieldString("名称", &t->name);
+    g_pDb->GetFieldString("内容", &t->content);
+    t->ID = g_pDb->GetFieldInt("ID");
+    m_templates.push_back(t);
+    m_listTemplates.InsertString(0, t->name.GetString());
+    g_pDb->MoveNext();
+  }
+  return true;
 }
 
 void dlg_msg_m::Recount() {
@@ -224,7 +238,7 @@ void dlg_msg_m::DeleteSelected() {
     if (!g_pDb || !FormatSql(kSqlDeleteTemplate, (*it)->ID)) return;
     g_pDb->Execute(g_szSql);
     if (!g_pDb->LastSucceeded()) {
-      MessageBox(kMsgDeleteFailed);
+      MessageBox(DbFailureMessage(g_pDb, kMsgDeleteFailed).GetString());
       return;
     }
     delete *it;

@@ -68,6 +68,9 @@ class dlg_msg_m : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Reads the stored templates into memory and the list; false when the
+  // table could not be read (nothing is read then).
+  bool LoadTemplates();
   void Recount();
   // The first template of that name, null when none.
   SmsTemplate* FindByName(const CString& name);

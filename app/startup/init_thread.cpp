@@ -16,6 +16,7 @@
 #include "app/startup_data.h"
 #include "app/startup/startup_dlg.h"
 #include "app/text_scrambler.h"
+#include "cards/card_search.h"
 #include "platform/afx/afx_win.h"
 #include "platform/data/sqlquote.h"
 #include "platform/kernel/fileapi.h"
@@ -152,9 +153,11 @@ bool TaMS_InitThread::Run() {
 
   Status(kStatusSms);
   CreateSmsGateway();
-  // The customer page shows today's reminders first: counted here, behind
-  // the splash, they are ready when it asks (the last statement here, so
-  // that nothing changes the data between).
+  // The customer page shows today's reminders first, and the card page its
+  // quick queries' counts when it is first shown: counted here, behind the
+  // splash, they are ready when asked (the last statements here, so that
+  // nothing changes the data between).
   CountTodaysReminders();
+  CountQuickQueries();
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include "cards/card_columns.h"
 #include "cards/tests/cards_fixture.h"
+#include "app/tests/global_db_fixture.h"
 #include "controls/fit_to_text.h"
 #include "controls/progress_dlg.h"
 
@@ -198,6 +199,64 @@ TEST_F(CardSearchTest, TheCountsAreTheRowsTheQuickQueriesSelect) {
     EXPECT_EQ(counts.nReshoot, due);
     EXPECT_GT(due, 0);
   }
+}
+
+// The counts are kept while nothing could have changed them: asked again
+// on the same day with no write of this program between, they are given
+// without a statement. A write of this program, the turn of the day and
+// (R)最近录入, which shows what another program stored meanwhile, count
+// again; a count that could not run is not kept.
+TEST_F(CardSearchTest, TheCountsAreKeptUntilTheDataOrTheDayChanges) {
+  platform::FakeClock::Set(Day(2025, 12, 31));
+  // Due for a re-shoot from the new year on: never re-shot, issued this year.
+  AddCardRow("新卡", "乙", "银卡", "000000001", "1", 10, "2025-06-01");
+  auto counted = [] {
+    const QuickQueryCounts c = CountQuickQueries();
+    return std::to_string(c.nUpgrade) + " " + std::to_string(c.nPoints) + " " + std::to_string(c.nReshoot);
+  };
+  int statements = 0;
+  auto keptWithoutAStatement = [&] {
+    statements = 0;
+    apptest::ScopedStatementGate gate([&](std::string_view) {
+      ++statements;
+      return false;
+    });
+    return counted();
+  };
+  EXPECT_EQ(counted(), "0 1 0");
+  EXPECT_EQ(keptWithoutAStatement(), "0 1 0");
+  EXPECT_EQ(statements, 0);
+
+  // This program's write counts again.
+  Run("update 会员卡 set 积分=0");
+  EXPECT_EQ(counted(), "0 0 0");
+  // So does the next day.
+  platform::FakeClock::Set(Day(2026, 1, 1));
+  EXPECT_EQ(counted(), "0 0 1");
+  EXPECT_EQ(keptWithoutAStatement(), "0 0 1");
+
+  // Another program stores a card with points: (R)最近录入 shows it.
+  {
+    platform::data::DbError err;
+    auto other = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(other) << err.description;
+    const auto* sql = reinterpret_cast<const char*>(
+        u8"insert into 会员卡 (卡名,卡号,编号,积分,待升级,发卡日期,重消费日期) "
+        u8"values ('银卡','000000002','2',5,1,'2025-03-01','1940-01-01')");
+    ASSERT_EQ(sqlite3_exec(other->Handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  Command(IDC_KAFIND_RECENT);
+  EXPECT_EQ(Captions(), "有 1 张卡可以升级 [察看]|有 1 张卡可以回馈 [察看]|有 2 张卡可免费拍摄 [察看]");
+  EXPECT_EQ(page_->m_list.GetItemCount(), 2);
+
+  // A count the database refused shows 0 and is not kept.
+  ForgetQuickQueryCounts();
+  {
+    apptest::RefusedStatements refused("select count(*) as n from 会员卡 where 积分");
+    EXPECT_EQ(counted(), "1 0 2");
+    EXPECT_EQ(refused.Refused(), 1);
+  }
+  EXPECT_EQ(counted(), "1 1 2");
 }
 
 TEST_F(CardSearchTest, TheUpgradeButtonRecomputesStaleMarksOnce) {

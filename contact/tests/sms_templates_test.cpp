@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/tests/global_db_fixture.h"
+#include "app/tests/held_database.h"
 #include "app/user_rights.h"
 #include "contact/tests/dialog_actions.h"
 #include "controls/fit_to_text.h"
@@ -424,6 +425,72 @@ TEST_F(SmsTemplatesTest, ATitleCheckThatCouldNotRunStoresNothing) {
     EXPECT_EQ(Rows("select * from 短信模版 where 名称='生日祝福'"), 1);
     EXPECT_EQ(Rows("select * from 短信模版"), 3);
   }
+}
+
+// Another program held the database while the dialog read its templates:
+// the user is told, instead of an empty list without a word. The manager,
+// which shows nothing else, closes; the composer stays for a message typed
+// without a template. Opened again once the database answers, both list
+// every template.
+TEST_F(SmsTemplatesTest, TemplatesThatCouldNotBeReadAreSaid) {
+  struct Case {
+    const char* what;
+    BYTE sendMode;
+    INT_PTR result;
+  } const cases[] = {{"composer", 1, IDOK}, {"manager", 0, IDCANCEL}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_->Clear();
+    std::string names = "<not run>";
+    INT_PTR result = 0;
+    {
+      apptest::HeldDatabase held(dir_.File("db.mdb"));
+      ScriptedComposer dlg;
+      dlg.m_bSendMode = c.sendMode;
+      dlg.script = [&](ScriptedComposer* d) {
+        names = d->Names();
+        d->m_editContent.SetWindowText("今天到店");
+        Press(d, IDOK);
+        if (StillOpen(d)) Press(d, IDCANCEL);
+      };
+      result = dlg.DoModal();
+      EXPECT_TRUE(dlg.m_templates.empty());
+    }
+    EXPECT_EQ(Texts(), std::string(apptest::kBusyReadText) + ";");
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(names, c.sendMode ? "" : "<not run>");
+
+    ScriptedComposer again;
+    again.m_bSendMode = c.sendMode;
+    again.script = [&](ScriptedComposer* d) {
+      names = d->Names();
+      Press(d, IDCANCEL);
+    };
+    again.DoModal();
+    EXPECT_EQ(names, "节日问候;取件通知;生日祝福;");
+  }
+}
+
+// The delete is refused while another program holds the database: the user
+// is told that it was busy, and the template stays in the list, in memory
+// and in the table.
+TEST_F(SmsTemplatesTest, ADeleteTheDatabaseRefusesKeepsTheTemplate) {
+  ScriptedComposer dlg;
+  std::string names;
+  dlg.script = [&](ScriptedComposer* d) {
+    d->m_listTemplates.SetCurSel(d->m_listTemplates.FindStringExact(-1, "取件通知"));
+    {
+      apptest::HeldDatabase held(dir_.File("db.mdb"));
+      Press(d, IDC_MSG_DELETE);
+    }
+    names = d->Names();
+    Press(d, IDCANCEL);
+  };
+  dlg.DoModal();
+  EXPECT_EQ(Texts(), "是否删除选定短信模版?;数据库正忙，删除失败!\n另一程序正在使用数据库，请稍后再试。;");
+  EXPECT_EQ(names, "节日问候;取件通知;生日祝福;");
+  EXPECT_EQ(dlg.m_templates.size(), 3u);
+  EXPECT_EQ(Rows("select * from 短信模版 where 名称='取件通知'"), 1);
 }
 
 TEST_F(SmsTemplatesTest, AnAddTheDatabaseRefusesKeepsTheEditorOpen) {

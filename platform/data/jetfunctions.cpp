@@ -588,6 +588,12 @@ int Collate(void*, int na, const void* a, int nb, const void* b) {
   return CompareTextNoCase(a, na, b, nb);
 }
 
+// A function told to the engine as deterministic with constant arguments
+// is evaluated once per run of a statement where it stands in a condition,
+// instead of once per row. The clock's functions (now(), date(), time())
+// are told so too: a condition over many rows reads the clock once and
+// tests every row against the same moment. The schema uses the clock only
+// in column defaults, which are taken per insert.
 struct Fn {
   const char* name;
   int args;
@@ -622,8 +628,8 @@ bool RegisterJetFunctions(sqlite3* db) {
   static const Fn kFns[] = {
       {"is_whole_date", 1, FnIsWholeDate, true},
       {"jet_cdate", 1, FnCDate, true},        {"jet_datevalue", 1, FnDateValue, true},
-      {"jet_timevalue", 1, FnTimeValue, true}, {"jet_now", 0, FnNow, false},
-      {"jet_date", 0, FnDate, false},         {"jet_time", 0, FnTime, false},
+      {"jet_timevalue", 1, FnTimeValue, true}, {"jet_now", 0, FnNow, true},
+      {"jet_date", 0, FnDate, true},         {"jet_time", 0, FnTime, true},
       {"jet_year", 1, FnDateField<0>, true},  {"jet_month", 1, FnDateField<1>, true},
       {"jet_day", 1, FnDateField<2>, true},   {"jet_hour", 1, FnDateField<3>, true},
       {"jet_minute", 1, FnDateField<4>, true}, {"jet_second", 1, FnDateField<5>, true},

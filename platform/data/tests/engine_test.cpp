@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/data/sqlquote.h"
 #include "platform/data/tests/test_support.h"
@@ -293,6 +294,52 @@ TEST_F(Engine, RepeatedTextsReadBackCellByCell) {
   EXPECT_EQ(rs->Text(6, rs->FindColumn("名字")), "是");
   Exec("update t set 名字='" + texts[0] + "' where ID=4");
   expect(*Q("select * from t order by ID"));
+}
+
+// now(), date() and time() in a statement's conditions read the clock once
+// per run of the statement, however many rows it goes through: every row is
+// tested against the same moment. The next run of the same statement reads
+// it again.
+TEST_F(Engine, TheClockIsReadOncePerRunOfAStatement) {
+  Exec("begin transaction");
+  for (int i = 0; i < 40; ++i) Exec("insert into t (dt, 日期) values (#2024-03-0" + std::to_string(1 + i % 9) + "#, '2024-03-01')");
+  Exec("commit");
+  auto reads = std::make_shared<int>(0);
+  auto moment = std::make_shared<double>(0);
+  PartsToSerial({2024, 3, 5, 12, 0, 0}, moment.get());
+  SetSerialDateClock([reads, moment] {
+    ++*reads;
+    return *moment;
+  });
+  struct Case {
+    const char* sql;
+    int sites;  // the clock's calls written in it
+  } const cases[] = {
+      {"select count(*) as n from t where DateDiff('d', dt, now()) > 2", 1},
+      {"select * from t where cdate(日期) < DateAdd('yyyy', int(DateDiff('m', dt, now())/12), dt) or dt > now()", 2},
+      {"select count(*) as n from t where dt < date() + time()", 2},
+      {"update t set 日期 = '2024-03-09' where dt < now()", 1},
+      {"delete from t where dt > DateAdd('d', 30, now())", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    *reads = 0;
+    DbError err;
+    long rows = 0;
+    std::unique_ptr<ResultSet> rs;
+    ASSERT_TRUE(db_->Run(c.sql, &rows, &rs, &err)) << err.description;
+    EXPECT_EQ(*reads, c.sites);
+  }
+  // Run again later, the cached statement reads the clock again.
+  PartsToSerial({2024, 3, 5, 13, 30, 0}, moment.get());
+  *reads = 0;
+  EXPECT_EQ(TextOf(*Q("select count(*) as n from t where dt < now()"), 0, "n"), "24");
+  EXPECT_EQ(TextOf(*Q("select count(*) as n from t where dt < now()"), 0, "n"), "24");
+  EXPECT_EQ(*reads, 2);
+  Exec("update t set dt = now() where ID = 1");
+  EXPECT_EQ(TextOf(*Q("select dt from t where ID = 1"), 0, "dt"), "2024-03-05 13:30:00");
+  EXPECT_EQ(TextOf(*Q("select count(*) as n from t where dt = now()"), 0, "n"), "1");
+  FixClock();
 }
 
 // A default of now() is taken per row from the clock at the time of the
