@@ -135,6 +135,12 @@ class SourceAnalysisTest : public statstest::StatisticsTest {
   dlg_laiyuanfenxi page_;
 };
 
+TEST_F(SourceAnalysisTest, AYearIsCountedFromTheStatisticsIndexAlone) {
+  Add({{"婚博会", "2024-05-02"}});
+  Pick("2024-05-01");
+  statstest::ExpectYearCountedFromTheIndexAlone();
+}
+
 TEST_F(SourceAnalysisTest, StartsOnTheCurrentMonth) {
   SYSTEMTIME now{}, shown{};
   ::GetLocalTime(&now);
@@ -337,6 +343,14 @@ TEST_F(StaffComparisonTest, ANameInTwoRolesCountsInBothAndBlankNamesNowhere) {
   EXPECT_EQ(names(page->m_yearTally.roles[kPhotographer]), (Tally{{"张三", 1}}));
   EXPECT_EQ(names(page->m_monthTally.roles[kPhotographer]), (Tally{{"张三", 1}}));
   EXPECT_STREQ(page->m_yearTally.roles[kPhotographer].table.GetString(), "摄影师");
+}
+
+TEST_F(StaffComparisonTest, AYearIsCountedFromTheStatisticsIndexAlone) {
+  Create();
+  Add({{"", "2024-05-02", {{"门市", "张三"}}}});
+  Count("2024-05-01");
+  EXPECT_EQ(TallyOf(page->m_yearTally.roles[kShop].names), (Tally{{"张三", 1}}));
+  statstest::ExpectYearCountedFromTheIndexAlone();
 }
 
 TEST_F(StaffComparisonTest, TheSelectorSortsTheRolesAndARoleChangeOnlyRedraws) {
