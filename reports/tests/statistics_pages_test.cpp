@@ -345,6 +345,32 @@ TEST_F(StaffComparisonTest, ANameInTwoRolesCountsInBothAndBlankNamesNowhere) {
   EXPECT_STREQ(page->m_yearTally.roles[kPhotographer].table.GetString(), "摄影师");
 }
 
+// Each count starts from nothing: a name counted in one period is counted
+// afresh in the next.
+TEST_F(StaffComparisonTest, EachCountStartsFromNothing) {
+  Create();
+  Add({
+      {"", "2024-05-02", {{"门市", "张三"}}},
+      {"", "2024-05-03", {{"门市", "张三"}, {"摄影师", "李四"}}},
+      {"", "2023-04-01", {{"门市", "张三"}}},
+  });
+  struct Case {
+    const char* picked;
+    Tally year, month, photographer;
+  } cases[] = {
+      {"2024-05-01", {{"张三", 2}}, {{"张三", 2}}, {{"李四", 1}}},
+      {"2023-04-01", {{"张三", 1}}, {{"张三", 1}}, {}},
+      {"2024-05-01", {{"张三", 2}}, {{"张三", 2}}, {{"李四", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picked);
+    Count(c.picked);
+    EXPECT_EQ(TallyOf(page->m_yearTally.roles[kShop].names), c.year);
+    EXPECT_EQ(TallyOf(page->m_monthTally.roles[kShop].names), c.month);
+    EXPECT_EQ(TallyOf(page->m_yearTally.roles[kPhotographer].names), c.photographer);
+  }
+}
+
 TEST_F(StaffComparisonTest, AYearIsCountedFromTheStatisticsIndexAlone) {
   Create();
   Add({{"", "2024-05-02", {{"门市", "张三"}}}});
