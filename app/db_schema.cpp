@@ -61,6 +61,10 @@ const char* const kFilterIndexes[] = {
     "create index list_取件日期_其它 on list(取件日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 取件日期)",
     "create index 已到产品_到件日期_其它 on 已到产品(到件日期) where not glob('[1-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]', 到件日期)",
     "create index list_照片情况_日期 on list(照片情况, 拍摄日期, 看样日期, 看版日期)",
+    // The statistics pages count a year of records from this index alone,
+    // without reading the records' own (wide, scattered) pages.
+    "create index list_咨询日期_统计 on list(咨询日期, 客户来源, 门市, 化妆师, 礼服师, 摄影师, 看样师, 数码修片师, 客户经理, "
+    "取件师, 看版师, 试装师)",
     "create index list_取件日期_待取 on list(取件日期, 到件数量, 件总数, 取件数量) where 到件数量=件总数 and 取件数量<件总数",
     "create index list_先生生日_月日 on list(substr(先生生日, -6))",
     "create index list_小姐生日_月日 on list(substr(小姐生日, -6))",

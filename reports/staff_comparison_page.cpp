@@ -66,11 +66,12 @@ void Dlg_YuanGongYeJi::CountStaffOrders() {
   if (!ReadPickedPeriod(PickerText(), &picked)) return;
   const std::string year = std::to_string(picked.year);
   if (!SqlFits(FormatSql(
-          "SELECT 咨询日期,前后期总额,门市,化妆师,礼服师,摄影师,看样师,数码修片师,客户经理,取件师,看版师,试装师 "
+          "SELECT 咨询日期,门市,化妆师,礼服师,摄影师,看样师,数码修片师,客户经理,取件师,看版师,试装师 "
           "FROM list WHERE %s",
           YearInDateCondition(kDateField, year.c_str(), false).c_str())))
     return;
-  // Every record is one order: the amount column takes no part.
+  // Every record is one order: no amount is read. The columns read are
+  // those of the date's statistics index, which answers the statement alone.
   std::vector<const char*> fields{kDateField};
   for (const RoleTally& role : m_yearTally.roles)
     if (!role.table.IsEmpty()) fields.push_back(role.table.GetString());

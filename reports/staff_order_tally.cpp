@@ -13,7 +13,10 @@ void StaffOrderTally::TakeRoles(const StaffList* lists) {
 }
 
 void StaffOrderTally::Clear() {
-  for (RoleTally& role : roles) role.names.clear();
+  for (RoleTally& role : roles) {
+    role.counts.clear();
+    role.names.clear();
+  }
 }
 
 void StaffOrderTally::AddRecord(const TallyRow& row, int amount) {
@@ -21,6 +24,9 @@ void StaffOrderTally::AddRecord(const TallyRow& row, int amount) {
     if (role.table.IsEmpty()) continue;
     const CString& name = row.Field(role.table.GetString());
     if (name.IsEmpty() || std::strcmp(name.GetString(), " ") == 0) continue;
-    role.names[name] += amount;
+    auto [at, added] =
+        role.counts.try_emplace(std::string(name.GetString(), static_cast<size_t>(name.GetLength())), nullptr);
+    if (added) at->second = &role.names[name];
+    *at->second += amount;
   }
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <unordered_map>
 
 #include "platform/base/cstring.h"
 
@@ -15,9 +17,17 @@ constexpr int kStaffRoleCount = 10;
 
 // One role's names (in ascending GBK byte order) with their orders.
 struct RoleTally {
+  RoleTally() = default;
+  // The counts below point into this tally's own names.
+  RoleTally(const RoleTally&) = delete;
+  RoleTally& operator=(const RoleTally&) = delete;
+
   std::map<CString, int> names;
   CString table;    // the staff list's table, the role's column in `list`
   CString caption;  // shown in the role selector; the same text
+  // Each name's count in `names`, found by the name's bytes: a year's pass
+  // adds to a few names tens of thousands of times.
+  std::unordered_map<std::string, int*> counts;
 };
 
 struct StaffOrderTally {

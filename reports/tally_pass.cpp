@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "app/db_manager.h"
 #include "controls/progress_dlg.h"
@@ -18,15 +20,35 @@ const CString& EmptyText() {
   return empty;
 }
 
-// Every listed field of every row of the shared row set, row after row.
-std::vector<CString> ReadAllRows(int rows, const std::vector<const char*>& fields) {
-  std::vector<CString> cells(static_cast<size_t>(rows) * fields.size());
+// Every listed field of every row of the shared row set, row after row,
+// each cell kept as the number of its text among the distinct texts read:
+// a year of records repeats a few names and dates, and one copy of each
+// serves every row that holds it.
+struct ReadRows {
+  std::vector<CString> texts;
+  std::vector<int> cells;
+};
+
+ReadRows ReadAllRows(int rows, const std::vector<const char*>& fields) {
+  ReadRows read;
+  read.cells.resize(static_cast<size_t>(rows) * fields.size());
+  std::unordered_map<std::string, int> numbers;
+  CString text;
   size_t c = 0;
   for (int r = 0; r < rows; ++r) {
-    for (const char* field : fields) g_pDb->GetFieldString(field, &cells[c++]);
+    for (const char* field : fields) {
+      // A failed read leaves the text as it was: each cell starts empty.
+      text.Empty();
+      g_pDb->GetFieldString(field, &text);
+      auto [at, added] =
+          numbers.try_emplace(std::string(text.GetString(), static_cast<size_t>(text.GetLength())),
+                              static_cast<int>(read.texts.size()));
+      if (added) read.texts.push_back(text);
+      read.cells[c++] = at->second;
+    }
     g_pDb->MoveNext();
   }
-  return cells;
+  return read;
 }
 
 }  // namespace
@@ -42,22 +64,25 @@ void RunTallyPass(const std::vector<const char*>& fields,
                   const std::function<void(const TallyRow&)>& perRow) {
   const DWORD start = ::GetTickCount();
   int n = 0;
-  std::vector<CString> cells;
+  ReadRows read;
   if (g_pDb && g_szSql) {
     g_pDb->Query(g_szSql);
     n = g_pDb->GetRecordCount();
     if (n < 0) n = 0;
-    cells = ReadAllRows(n, fields);
+    read = ReadAllRows(n, fields);
   }
   // The window shows only once the pass has run a while (the statement
   // included); from then on the bar moves, and waiting messages are
   // handled, at most every step.
   ProgressPacer pacer(kCountingStatus, start);
+  std::vector<CString> row(fields.size());
   for (int i = 0; i < n; ++i) {
     // Cancel only asks; the count goes on, and so does the window.
     if (pacer.Step(static_cast<int>(static_cast<double>(i) / n * 100.0)) && ProgressCancelled())
       ShowProgress(kCountingStatus);
-    perRow(TallyRow(fields, cells.data() + static_cast<size_t>(i) * fields.size()));
+    const int* cells = read.cells.data() + static_cast<size_t>(i) * fields.size();
+    for (size_t f = 0; f < fields.size(); ++f) row[f] = read.texts[static_cast<size_t>(cells[f])];
+    perRow(TallyRow(fields, row.data()));
   }
   pacer.End();
 }

@@ -128,6 +128,10 @@ create index list_先生生日_月日 on list(substr(先生生日, -6));
 create index list_小姐生日_月日 on list(substr(小姐生日, -6));
 create index list_宝宝生日_月日 on list(substr(宝宝生日, -6));
 create index list_佳期_月日 on list(substr(佳期, -6));
+-- The statistics pages count a year of records by their order date, their
+-- sources and their staff: this index holds all of it, so a year is read
+-- from its few pages instead of every record's own.
+create index list_咨询日期_统计 on list(咨询日期, 客户来源, 门市, 化妆师, 礼服师, 摄影师, 看样师, 数码修片师, 客户经理, 取件师, 看版师, 试装师);
 -- The card page's quick-query counts: the cards due for an upgrade and the
 -- cards with points by their own small indexes, the re-shoot count by its
 -- two dates (and their odd texts), never the whole table.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <initializer_list>
@@ -12,13 +13,17 @@
 #include <utility>
 #include <vector>
 
+#include "app/db_file.h"
 #include "app/db_manager.h"
 #include "app/page_globals.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/tests/progress_window_fixture.h"
 #include "controls/list_helpers.h"
 #include "controls/my_pic.h"
+#include "platform/base/codepage.h"
 #include "platform/comctl/commctrl.h"
+#include "platform/data/database.h"
+#include "platform/data/jetsql.h"
 #include "platform/data/sqlquote.h"
 #include "records/staff_lists.h"
 
@@ -81,6 +86,33 @@ class StatisticsTest : public apptest::GlobalDbTest {
 
   apptest::ProgressWindowFixture progress_;
 };
+
+// How the engine answers the statement a page ran last (in g_szSql), as the
+// data layer hands it over, one plan line each; "" when it does not prepare.
+inline std::string PlanOfLastStatement() {
+  platform::data::DbError err;
+  auto db = platform::data::Database::Open(g_pDb->m_strPath.GetString(), kDbPassword, &err);
+  if (!db || !g_szSql) return "";
+  platform::data::TranslateOptions options;
+  options.appendRowid = true;
+  const platform::data::Translation t = platform::data::TranslateJetSql(platform::GbkToUtf8(g_szSql), options);
+  std::string plan;
+  sqlite3_stmt* st = nullptr;
+  if (t.error.empty() &&
+      sqlite3_prepare_v2(db->Handle(), ("EXPLAIN QUERY PLAN " + t.sql).c_str(), -1, &st, nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW)
+      plan += platform::Utf8ToGbk(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + "\n";
+  sqlite3_finalize(st);
+  return plan;
+}
+
+// A year's whole dates are counted from the date's statistics index alone,
+// never from the records' own pages: the plan's line for them names that
+// index as covering.
+inline void ExpectYearCountedFromTheIndexAlone() {
+  const std::string plan = PlanOfLastStatement();
+  EXPECT_NE(plan.find("COVERING INDEX list_咨询日期_统计 (咨询日期>? AND 咨询日期<?)"), std::string::npos) << plan;
+}
 
 // The canvas pixel of a chart picture (0xRRGGBB).
 inline uint32_t CanvasRgb(MyPic& chart, int x, int y) {

@@ -135,6 +135,12 @@ class SourceAnalysisTest : public statstest::StatisticsTest {
   dlg_laiyuanfenxi page_;
 };
 
+TEST_F(SourceAnalysisTest, AYearIsCountedFromTheStatisticsIndexAlone) {
+  Add({{"婚博会", "2024-05-02"}});
+  Pick("2024-05-01");
+  statstest::ExpectYearCountedFromTheIndexAlone();
+}
+
 TEST_F(SourceAnalysisTest, StartsOnTheCurrentMonth) {
   SYSTEMTIME now{}, shown{};
   ::GetLocalTime(&now);
@@ -337,6 +343,40 @@ TEST_F(StaffComparisonTest, ANameInTwoRolesCountsInBothAndBlankNamesNowhere) {
   EXPECT_EQ(names(page->m_yearTally.roles[kPhotographer]), (Tally{{"张三", 1}}));
   EXPECT_EQ(names(page->m_monthTally.roles[kPhotographer]), (Tally{{"张三", 1}}));
   EXPECT_STREQ(page->m_yearTally.roles[kPhotographer].table.GetString(), "摄影师");
+}
+
+// Each count starts from nothing: a name counted in one period is counted
+// afresh in the next.
+TEST_F(StaffComparisonTest, EachCountStartsFromNothing) {
+  Create();
+  Add({
+      {"", "2024-05-02", {{"门市", "张三"}}},
+      {"", "2024-05-03", {{"门市", "张三"}, {"摄影师", "李四"}}},
+      {"", "2023-04-01", {{"门市", "张三"}}},
+  });
+  struct Case {
+    const char* picked;
+    Tally year, month, photographer;
+  } cases[] = {
+      {"2024-05-01", {{"张三", 2}}, {{"张三", 2}}, {{"李四", 1}}},
+      {"2023-04-01", {{"张三", 1}}, {{"张三", 1}}, {}},
+      {"2024-05-01", {{"张三", 2}}, {{"张三", 2}}, {{"李四", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picked);
+    Count(c.picked);
+    EXPECT_EQ(TallyOf(page->m_yearTally.roles[kShop].names), c.year);
+    EXPECT_EQ(TallyOf(page->m_monthTally.roles[kShop].names), c.month);
+    EXPECT_EQ(TallyOf(page->m_yearTally.roles[kPhotographer].names), c.photographer);
+  }
+}
+
+TEST_F(StaffComparisonTest, AYearIsCountedFromTheStatisticsIndexAlone) {
+  Create();
+  Add({{"", "2024-05-02", {{"门市", "张三"}}}});
+  Count("2024-05-01");
+  EXPECT_EQ(TallyOf(page->m_yearTally.roles[kShop].names), (Tally{{"张三", 1}}));
+  statstest::ExpectYearCountedFromTheIndexAlone();
 }
 
 TEST_F(StaffComparisonTest, TheSelectorSortsTheRolesAndARoleChangeOnlyRedraws) {
