@@ -57,6 +57,11 @@ class PageHost {
     hwnd_ = ::CreateWindowExA(0, "STATIC", "main panel", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr, nullptr,
                               nullptr);
     wnd_.Attach(hwnd_);
+    // Painted before any page is made on it, as the shown main panel is: it
+    // clips no children, so a first paint owed until after a page drew
+    // itself would cover the page, and whether a test saw that would hang
+    // on whether a load had pumped messages in between.
+    ::UpdateWindow(hwnd_);
   }
   ~PageHost() {
     wnd_.Detach();

@@ -87,14 +87,15 @@ InstanceHost LocalHost() {
     HWND w = LocalTopLevelByValue(hwnd);
     return w && PostMessageA(w, msg, wp, lp);
   };
+  // Showing and activation are the window's own thread's, done when it next
+  // looks at its messages: the answer never waits for a busy thread.
   h.show = [](uint64_t hwnd, int cmd) {
-    // Asynchronous: the window's own thread shows it.
     HWND w = LocalTopLevelByValue(hwnd);
     return w && ShowWindowAsync(w, cmd);
   };
   h.setForeground = [](uint64_t hwnd) {
     HWND w = LocalTopLevelByValue(hwnd);
-    return w && SetForegroundWindow(w);
+    return w && RunOnWindowThread(w, [w] { SetForegroundWindow(w); });
   };
   // Activation asked from outside is bringing the window to the foreground:
   // only the window's own thread could make it active otherwise.

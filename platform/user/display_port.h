@@ -120,6 +120,13 @@ void SetRemoteWindowProvider(RemoteWindowProvider* provider);
 HWND FindLocalWindow(LPCWSTR className, LPCWSTR windowName);
 bool IsLocalWindowHandle(HWND hwnd);
 
+// Runs `work` on the thread of window `hwnd` when that thread next looks
+// at its messages, without waiting for it (at once when the caller is that
+// thread): what another process asks of a window is done by the window's
+// own thread, and a busy thread holds up nobody. False when the window is
+// gone.
+bool RunOnWindowThread(HWND hwnd, std::function<void()> work);
+
 // The cursor the back end shows now (may be null: hidden).
 HCURSOR CurrentCursor();
 

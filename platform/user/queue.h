@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct SentMsg {
   bool replied = false;  // ReplyMessage was called
   std::shared_ptr<MsgQueue> sender;
   DWORD senderTid = 0;
+  // Work for the receiving thread in place of a message (nobody waits).
+  std::function<void()> work;
 };
 
 struct QTimer {

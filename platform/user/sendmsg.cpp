@@ -50,6 +50,11 @@ void ProcessSentMessages(ThreadInfo* ti) {
       s = ti->queue->sent.front();
       ti->queue->sent.pop_front();
     }
+    if (s->work) {
+      s->work();
+      Answer(s, 0, false);
+      continue;
+    }
     ti->receiving.push_back(s.get());
     LRESULT r = CallWndProc(s->hwnd, s->msg, s->wParam, s->lParam, s->ansi);
     ti->receiving.pop_back();
@@ -240,6 +245,31 @@ BOOL SendAsync(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi, SENDASYNCPR
   return TRUE;
 }
 }  // namespace
+
+namespace platform::display {
+bool RunOnWindowThread(HWND hwnd, std::function<void()> work) {
+  std::shared_ptr<ThreadInfo> target;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    if (!w || w == Desktop() || !w->thread) return false;
+    target = w->thread;
+  }
+  if (target->tid == GetCurrentThreadId()) {
+    work();
+    return true;
+  }
+  auto s = std::make_shared<SentMsg>();
+  s->hwnd = hwnd;
+  s->notify = true;
+  s->work = std::move(work);
+  std::lock_guard<std::mutex> g(WaitLock());
+  if (target->queue->dead) return false;
+  target->queue->sent.push_back(s);
+  target->queue->Added(QS_SENDMESSAGE);
+  return true;
+}
+}  // namespace platform::display
 
 BOOL SendNotifyMessageA(HWND h, UINT m, WPARAM w, LPARAM l) { return SendAsync(h, m, w, l, true, nullptr, 0); }
 BOOL SendNotifyMessageW(HWND h, UINT m, WPARAM w, LPARAM l) { return SendAsync(h, m, w, l, false, nullptr, 0); }

@@ -232,8 +232,14 @@ bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UI
     if (w->IsChild() && w->parent && !(flags & SWP_NOREDRAW)) {
       bool wasShown = visible && ReallyVisible(w->parent);
       if (wasShown && (moved || sizeChanged || (flags & SWP_HIDEWINDOW))) {
+        // Only what the window no longer covers: where it still is, it
+        // paints itself, and a parent clipping no children would otherwise
+        // cover it again after it was drawn.
         Region exposed = ParentArea(w->parent, oldWnd);
-        InvalidateWindowArea(w->parent, &exposed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        if (nowVisible && !w->windowRgn && !(w->exStyle & WS_EX_TRANSPARENT))
+          exposed = Region::Combine(exposed, ParentArea(w->parent, newWnd), RGN_DIFF);
+        if (!exposed.Empty())
+          InvalidateWindowArea(w->parent, &exposed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       }
     }
     if (nowVisible && !(flags & SWP_NOREDRAW) &&
@@ -605,7 +611,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   return ShowCore(hwnd, cmd);
 }
 
-BOOL ShowWindowAsync(HWND hwnd, int cmd) { return ShowWindow(hwnd, cmd); }
+// Shown by the window's own thread; the caller does not wait for it.
+BOOL ShowWindowAsync(HWND hwnd, int cmd) {
+  if (!platform::display::IsLocalWindowHandle(hwnd)) return ShowWindow(hwnd, cmd);
+  return platform::display::RunOnWindowThread(hwnd, [hwnd, cmd] { ShowWindow(hwnd, cmd); }) ? TRUE : FALSE;
+}
 
 BOOL ShowOwnedPopups(HWND hwnd, BOOL show) {
   std::vector<HWND> owned;

@@ -13,12 +13,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "platform/display/display.h"
 #include "platform/display/inject.h"
+#include "platform/display/instance_channel.h"
 #include "platform/display/instance_windows.h"
 #include "platform/display/present_queue.h"
 #include "platform/gdi/icon.h"
@@ -372,6 +375,50 @@ TEST(InstanceChannel, AcrossProcesses) {
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(IsWindow(remote));
   EXPECT_EQ(FindWindowA(nullptr, title.c_str()), nullptr);
+}
+
+// Another instance asks this one to show or bring forward a window while
+// the window's thread is busy (here: waiting for the answer itself, looking
+// at no message). The answer comes at once; the thread does the work when
+// it next looks at its messages.
+TEST(InstanceChannel, ABusyWindowThreadHoldsUpNoRequest) {
+  EnsureStarted();
+  std::string error;
+  ASSERT_TRUE(StartInstanceWindows(&error)) << error;
+  static const bool registered = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "InstanceBusyWindow";
+    return RegisterClassA(&wc) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  HWND other = CreateWindowExA(0, "InstanceBusyWindow", "其他窗口", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                               nullptr, nullptr, nullptr, nullptr);
+  HWND target = CreateWindowExA(0, "InstanceBusyWindow", "被请求的窗口", WS_OVERLAPPEDWINDOW, 50, 50, 200, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(other && target);
+  struct Case {
+    const char* what;
+    std::function<bool()> ask;
+    std::function<bool()> done;
+  } const cases[] = {
+      {"show", [&] { return RemoteShowWindow(getpid(), reinterpret_cast<uintptr_t>(target), SW_SHOW); },
+       [&] { return IsWindowVisible(target) != FALSE; }},
+      {"foreground", [&] { return RemoteSetForeground(getpid(), reinterpret_cast<uintptr_t>(target)); },
+       [&] { return GetForegroundWindow() == target; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetForegroundWindow(other);
+    Pump();
+    std::future<bool> answer = std::async(std::launch::async, c.ask);
+    EXPECT_TRUE(answer.get());
+    Pump();
+    EXPECT_TRUE(c.done());
+  }
+  DestroyWindow(target);
+  DestroyWindow(other);
+  Pump();
 }
 
 }  // namespace

@@ -86,6 +86,42 @@ TEST_F(WmTest, ParentWithoutClipChildrenPaintsBeforeItsChildren) {
 // However a parent without WS_CLIPCHILDREN and its child both became
 // invalid, the parent erases and paints before the child does (what it
 // draws under the child is then covered by the child).
+// A child moved or sized: its parent owes a paint only where the child no
+// longer covers. A parent without WS_CLIPCHILDREN owing one where the child
+// still is would cover a child already updated (UpdateWindow) by it.
+TEST_F(WmTest, AMovedChildLeavesItsParentOwingOnlyWhatItUncovered) {
+  struct Case {
+    const char* what;
+    RECT to;         // the child's new place in the parent
+    RECT owed;       // what the parent then owes (empty: nothing)
+  } const cases[] = {
+      {"grown over its old place", {0, 0, 200, 150}, {0, 0, 0, 0}},
+      {"moved within its old place", {20, 20, 100, 100}, {10, 10, 110, 110}},
+      {"moved right, half off its old place", {60, 10, 160, 110}, {10, 10, 60, 110}},
+      {"moved off its old place", {150, 10, 250, 110}, {10, 10, 110, 110}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND parent = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, Fill(RGB(255, 0, 0)));
+    HWND child = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, parent, Fill(RGB(0, 255, 0)));
+    ASSERT_TRUE(parent && child);
+    Pump();
+    MoveWindow(child, c.to.left, c.to.top, c.to.right - c.to.left, c.to.bottom - c.to.top, TRUE);
+    RECT owed{};
+    GetUpdateRect(parent, &owed, FALSE);
+    EXPECT_EQ(owed.left, c.owed.left);
+    EXPECT_EQ(owed.top, c.owed.top);
+    EXPECT_EQ(owed.right, c.owed.right);
+    EXPECT_EQ(owed.bottom, c.owed.bottom);
+    // Drawn at once, the child stays on the screen after its parent paints.
+    UpdateWindow(child);
+    Pump();
+    EXPECT_EQ(ComposedPixel(100 + c.to.left + 5, 100 + c.to.top + 5), RGB(0, 255, 0));
+    DestroyWindow(parent);
+    Pump();
+  }
+}
+
 TEST_F(WmTest, ParentErasesAndPaintsBeforeItsChildWhenBothAreInvalid) {
   HWND parent = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, Fill(RGB(255, 0, 0)));
   HWND child = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent, Fill(RGB(0, 255, 0)));
