@@ -17,6 +17,8 @@
 // is read when it starts) and ends without a page, so nothing is printed.
 #pragma once
 
+#include <vector>
+
 #include "app/res/reports_ids.h"
 #include "platform/afx/afx_win.h"
 #include "platform/afx/afx_ctrl_std.h"
@@ -123,6 +125,9 @@ class PRINT_VIEW : public CDialog {
   void DrawPage(int top);
   // The zoomed page from bands of the page drawn one after another.
   void ZoomByBands(int w, int h);
+  // The columns' left edges in points from the texts of the whole list,
+  // for the drawings of the page that follow.
+  void MeasureColumns();
   // The page with its rules, captions and the rows of this page; rows of
   // the table far from the page surface's rows [top, bottom) (in pixels of
   // the page) are left out, as nothing of them would land there.
@@ -132,6 +137,7 @@ class PRINT_VIEW : public CDialog {
   void DrawTotals(CListCtrl& list, ColumnDef* table, int count, int firstRow, int endRow);
   bool TotalsTicked() const;
 
+  std::vector<int> m_columnLeft;  // see MeasureColumns
   bool m_bEnded = false;         // the print document was ended
   bool m_bTotalsHidden = false;  // the table shows no money field
 };
