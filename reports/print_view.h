@@ -83,8 +83,6 @@ class PRINT_VIEW : public CDialog {
   CBitmap m_bmpPage;
   CDC m_dcZoom;
   CBitmap m_bmpZoom;
-  CDC m_dcBuffer;
-  CBitmap m_bmpBuffer;
   BYTE m_bInTimer = 0;
   int m_nDragMouseX = 0, m_nDragMouseY = 0, m_nDragScrollX = 0, m_nDragScrollY = 0;
   CComboBox m_zoomBox;
@@ -117,7 +115,7 @@ class PRINT_VIEW : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Places the totals box and makes the window buffer for the client size.
+  // Places the totals box for the client size.
   void LayOut();
   void FreeSurface(CDC& dc, CBitmap& bitmap);
   // Draws the page into the page surface, whose first row is row `top` of
