@@ -6,7 +6,7 @@
 // the printer output class at the printer page's size in pixels, and shown
 // scaled; the user picks the page and the zoom and drags the page with the
 // mouse. A page too large to hold whole (a printer's 300 dpi) is drawn band
-// by band into a surface of a few hundred rows, each band giving the rows
+// by band into a surface of a hundred-odd rows, each band giving the rows
 // of the zoomed page whose pixels it covers: the same pixels as the whole
 // page scaled at once, without filling tens of megabytes each time.
 //
@@ -57,8 +57,10 @@ class PRINT_VIEW : public CDialog {
   void Paginate();
   // A page surface of more bytes than this holds a band of the page.
   static constexpr long long kWholePageMaxBytes = 16LL << 20;
-  // The rows of a band.
-  static constexpr int kBandRows = 512;
+  // The rows of a band: a surface of about a megabyte at a 300-dpi page's
+  // width. Fresh memory is costly to touch the first time, and more bands
+  // cost little, as each draws only the rows of text that may land in it.
+  static constexpr int kBandRows = 128;
 
   // Makes the page surface for the current printer (the whole page, or a
   // band of it) and hands it to the printer output class.
