@@ -138,6 +138,6 @@ class PRINT_VIEW : public CDialog {
   bool TotalsTicked() const;
 
   std::vector<int> m_columnLeft;  // see MeasureColumns
-  bool m_bEnded = false;         // the print document was ended
-  bool m_bTotalsHidden = false;  // the table shows no money field
+  bool m_bEnded = false;          // the print document was ended
+  bool m_bTotalsHidden = false;   // the table shows no money field
 };
