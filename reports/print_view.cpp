@@ -1,8 +1,7 @@
 // Compiled alone: file-local names it shares with another file of its folder.
 // The print preview's window: the printer's choice and the document when it
-// opens, the page, zoom and window surfaces, painting through the window
-// buffer, the page and zoom boxes, the zoom buttons, the totals box, and
-// dragging the page on a timer.
+// opens, the page and zoom surfaces, painting, the page and zoom boxes, the
+// zoom buttons, the totals box, and dragging the page on a timer.
 #include "reports/print_view.h"
 
 #include <algorithm>
@@ -45,7 +44,6 @@ PRINT_VIEW::~PRINT_VIEW() {
   m_printer.SetPreviewSurface(nullptr);
   FreeSurface(m_dcPage, m_bmpPage);
   FreeSurface(m_dcZoom, m_bmpZoom);
-  FreeSurface(m_dcBuffer, m_bmpBuffer);
 }
 
 void PRINT_VIEW::DoDataExchange(CDataExchange* pDX) {
@@ -66,7 +64,6 @@ BOOL PRINT_VIEW::OnInitDialog() {
   Paginate();
   MakePageSurface();
   MakeSurface(m_dcZoom, m_bmpZoom, 1, 1);
-  MakeSurface(m_dcBuffer, m_bmpBuffer, 1, 1);
   m_zoomBox.SelectString(-1, kStartZoomText);
   ShowWindow(SW_MAXIMIZE);
   SetActiveWindow();
@@ -142,8 +139,6 @@ void PRINT_VIEW::LayOut() {
   GetClientRect(&client);
   if (m_totalsBox.GetSafeHwnd())
     m_totalsBox.MoveWindow(client.Width() - kTotalsBoxWidth, kTotalsBoxTop, kTotalsBoxWidth, kTotalsBoxHeight);
-  FreeSurface(m_dcBuffer, m_bmpBuffer);
-  MakeSurface(m_dcBuffer, m_bmpBuffer, client.Width(), client.Height() - kStripHeight);
   Invalidate(TRUE);
 }
 
@@ -154,23 +149,26 @@ void PRINT_VIEW::OnPaint() {
     LayOut();
   }
   if (m_bDirty) RenderPage();
-  if (!m_dcBuffer.GetSafeHdc()) return;
   CRect client;
   GetClientRect(&client);
   const int w = client.Width(), h = client.Height() - kStripHeight;
-  m_dcBuffer.FillSolidRect(0, 0, w, h, kBlack);
-  // The part of the zoomed page that falls into the buffer.
+  if (w <= 0 || h <= 0) return;
+  // The part of the zoomed page that falls below the strip, drawn straight
+  // into the window once, then the black around it: no pixel is drawn
+  // twice, so no half-painted picture can show.
   const int zoomW = static_cast<int>(m_nPageWidth * m_dZoom), zoomH = static_cast<int>(m_nPageHeight * m_dZoom);
   const int dx = m_nScrollX < 0 ? -m_nScrollX : 0, dy = m_nScrollY < 0 ? -m_nScrollY : 0;
   const int sx = m_nScrollX + dx, sy = m_nScrollY + dy;
   const int cw = std::min(w - dx, zoomW - sx), ch = std::min(h - dy, zoomH - sy);
   if (cw > 0 && ch > 0) {
+    const int left = dx, top = kStripHeight + dy;
     if (m_dcZoom.GetSafeHdc())
-      m_dcBuffer.BitBlt(dx, dy, cw, ch, &m_dcZoom, sx, sy, SRCCOPY);
+      dc.BitBlt(left, top, cw, ch, &m_dcZoom, sx, sy, SRCCOPY);
     else
-      m_dcBuffer.FillSolidRect(dx, dy, cw, ch, kWhite);  // no zoom surface: an empty page
+      dc.FillSolidRect(left, top, cw, ch, kWhite);  // no zoom surface: an empty page
+    dc.ExcludeClipRect(left, top, left + cw, top + ch);
   }
-  dc.BitBlt(0, kStripHeight, w, h, &m_dcBuffer, 0, 0, SRCCOPY);
+  dc.FillSolidRect(0, kStripHeight, w, h, kBlack);
 }
 
 void PRINT_VIEW::OnSize(UINT nType, int cx, int cy) {

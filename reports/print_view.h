@@ -6,7 +6,7 @@
 // the printer output class at the printer page's size in pixels, and shown
 // scaled; the user picks the page and the zoom and drags the page with the
 // mouse. A page too large to hold whole (a printer's 300 dpi) is drawn band
-// by band into a surface of a few hundred rows, each band giving the rows
+// by band into a surface of a hundred-odd rows, each band giving the rows
 // of the zoomed page whose pixels it covers: the same pixels as the whole
 // page scaled at once, without filling tens of megabytes each time.
 //
@@ -16,6 +16,8 @@
 // The print document stays open while the preview is shown (the page size
 // is read when it starts) and ends without a page, so nothing is printed.
 #pragma once
+
+#include <vector>
 
 #include "app/res/reports_ids.h"
 #include "platform/afx/afx_win.h"
@@ -55,8 +57,10 @@ class PRINT_VIEW : public CDialog {
   void Paginate();
   // A page surface of more bytes than this holds a band of the page.
   static constexpr long long kWholePageMaxBytes = 16LL << 20;
-  // The rows of a band.
-  static constexpr int kBandRows = 512;
+  // The rows of a band: a surface of about a megabyte at a 300-dpi page's
+  // width. Fresh memory is costly to touch the first time, and more bands
+  // cost little, as each draws only the rows of text that may land in it.
+  static constexpr int kBandRows = 128;
 
   // Makes the page surface for the current printer (the whole page, or a
   // band of it) and hands it to the printer output class.
@@ -81,8 +85,6 @@ class PRINT_VIEW : public CDialog {
   CBitmap m_bmpPage;
   CDC m_dcZoom;
   CBitmap m_bmpZoom;
-  CDC m_dcBuffer;
-  CBitmap m_bmpBuffer;
   BYTE m_bInTimer = 0;
   int m_nDragMouseX = 0, m_nDragMouseY = 0, m_nDragScrollX = 0, m_nDragScrollY = 0;
   CComboBox m_zoomBox;
@@ -115,7 +117,7 @@ class PRINT_VIEW : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Places the totals box and makes the window buffer for the client size.
+  // Places the totals box for the client size.
   void LayOut();
   void FreeSurface(CDC& dc, CBitmap& bitmap);
   // Draws the page into the page surface, whose first row is row `top` of
@@ -123,6 +125,9 @@ class PRINT_VIEW : public CDialog {
   void DrawPage(int top);
   // The zoomed page from bands of the page drawn one after another.
   void ZoomByBands(int w, int h);
+  // The columns' left edges in points from the texts of the whole list,
+  // for the drawings of the page that follow.
+  void MeasureColumns();
   // The page with its rules, captions and the rows of this page; rows of
   // the table far from the page surface's rows [top, bottom) (in pixels of
   // the page) are left out, as nothing of them would land there.
@@ -132,6 +137,7 @@ class PRINT_VIEW : public CDialog {
   void DrawTotals(CListCtrl& list, ColumnDef* table, int count, int firstRow, int endRow);
   bool TotalsTicked() const;
 
-  bool m_bEnded = false;         // the print document was ended
-  bool m_bTotalsHidden = false;  // the table shows no money field
+  std::vector<int> m_columnLeft;  // see MeasureColumns
+  bool m_bEnded = false;          // the print document was ended
+  bool m_bTotalsHidden = false;   // the table shows no money field
 };

@@ -94,7 +94,10 @@ void PRINT_VIEW::Paginate() {
 
 void PRINT_VIEW::RenderPage() {
   // A band is drawn as the zoomed page is made.
-  if (!m_bBanded) DrawPage(0);
+  if (!m_bBanded) {
+    MeasureColumns();
+    DrawPage(0);
+  }
   RebuildZoomSurface();
   m_bDirty = 0;
 }
@@ -127,6 +130,7 @@ void PRINT_VIEW::ZoomByBands(int w, int h) {
   // stretch of the whole page takes them: [from(y), to(y)).
   auto from = [&](int y) { return static_cast<int>(static_cast<long long>(y) * pageH / h); };
   auto to = [&](int y) { return std::min(std::max(from(y + 1), from(y) + 1), pageH); };
+  MeasureColumns();  // once for all the bands
   for (int y = 0; y < h;) {
     const int top = from(y);
     DrawPage(top);
@@ -137,6 +141,20 @@ void PRINT_VIEW::ZoomByBands(int w, int h) {
       m_dcZoom.StretchBlt(0, y, w, 1, &m_dcPage, 0, from(y), pageW, to(y) - from(y), SRCCOPY);
     m_dcPage.SetViewportOrg(0, 0);
     if (y == done) break;  // a row taller than a band: never with the zooms offered
+  }
+}
+
+void PRINT_VIEW::MeasureColumns() {
+  CListCtrl none;
+  CListCtrl& list = g_pPrintDataDlg && g_pPrintDataDlg->m_list.GetSafeHwnd() ? g_pPrintDataDlg->m_list : none;
+  // 7 points per byte of the longest text or caption of all the list's rows.
+  const int columns = list.GetSafeHwnd() ? ColumnCount(list) : 0;
+  const int rows = list.GetSafeHwnd() ? list.GetItemCount() : 0;
+  m_columnLeft.assign(static_cast<size_t>(std::max(columns, 1)) + 1, kTableInset);
+  for (int c = 1; c < columns; ++c) {
+    int longest = Caption(list, c).GetLength();
+    for (int r = 0; r < rows; ++r) longest = std::max(longest, CellText(list, r, c).GetLength());
+    m_columnLeft[c + 1] = m_columnLeft[c] + kBytePoints * longest;
   }
 }
 
@@ -153,15 +171,8 @@ void PRINT_VIEW::DrawTable(CListCtrl& list, int firstRow, int endRow, int top, i
     const int y = kTableTop + kRowHeight * line;
     if (y >= seenTop && y <= seenBottom) m_printer.DrawLine(kTableInset, y, right, y, true);
   }
-  // Column widths: 7 points per byte of the longest text or caption.
-  const int columns = list.GetSafeHwnd() ? ColumnCount(list) : 0;
-  const int rows = list.GetSafeHwnd() ? list.GetItemCount() : 0;
-  std::vector<int> left(static_cast<size_t>(std::max(columns, 1)) + 1, kTableInset);
-  for (int c = 1; c < columns; ++c) {
-    int longest = Caption(list, c).GetLength();
-    for (int r = 0; r < rows; ++r) longest = std::max(longest, CellText(list, r, c).GetLength());
-    left[c + 1] = left[c] + kBytePoints * longest;
-  }
+  const std::vector<int>& left = m_columnLeft;
+  const int columns = std::min(list.GetSafeHwnd() ? ColumnCount(list) : 0, static_cast<int>(left.size()) - 1);
   // Vertical rules: one before each printed column, the right border last.
   const int ruleTop = std::max(kTableTop, seenTop), ruleBottom = std::min(tableBottom, seenBottom);
   if (ruleTop < ruleBottom) {

@@ -96,6 +96,16 @@ class PrintView : public printtest::PrintFixture {
     view.m_bmpZoom.GetBitmap(&bm);
     return CSize(bm.bmWidth, bm.bmHeight);
   }
+  // The screen's colour at a point of the view's client area, the screen
+  // composed anew.
+  static COLORREF Shown(PRINT_VIEW& view, int x, int y) {
+    platform::display::InvalidateScreen(RECT{0, 0, 4096, 4096});
+    platform::display::ComposeScreen();
+    CPoint at(x, y);
+    view.ClientToScreen(&at);
+    auto screen = platform::ScreenSurface();
+    return screen->ToColor(screen->Get(at.x, at.y));
+  }
   bool NoOutput() { return std::filesystem::is_empty(root_ + "/out") && cups().jobs.empty(); }
 
   dlg_printdata list_;
@@ -315,10 +325,52 @@ TEST_F(PrintView, AMissingPageSurfaceShowsAnEmptyPage) {
   EXPECT_EQ(view.m_dcPage.GetSafeHdc(), nullptr);
   EXPECT_EQ(view.m_printer.GetPreviewSurface(), nullptr);
   ASSERT_NE(view.m_dcZoom.GetSafeHdc(), nullptr);
-  // The zoom surface is a white page; the window buffer shows it on black.
+  // The zoom surface is a white page; the window shows it on black.
   EXPECT_EQ(view.m_dcZoom.GetPixel(100, 100), kWhite);
-  EXPECT_EQ(view.m_dcBuffer.GetPixel(100, 100), kWhite);
-  EXPECT_EQ(view.m_dcBuffer.GetPixel(500, 100), RGB(0, 0, 0));
+  EXPECT_EQ(Shown(view, 100, PRINT_VIEW::kStripHeight + 100), kWhite);
+  EXPECT_EQ(Shown(view, 500, PRINT_VIEW::kStripHeight + 100), RGB(0, 0, 0));
+  Close(view);
+}
+
+// Below the strip the window shows the zoomed page where it has been
+// dragged, pixel for pixel, and black wherever the page is not, with the
+// page anywhere from beyond the top left to beyond the bottom right.
+TEST_F(PrintView, TheWindowShowsTheZoomedPageWhereItIsDraggedOnBlack) {
+  Send(g_ColCustomer, kColCustomerCount, 60, [](int r, int) { return "c" + std::to_string(r); });
+  PRINT_VIEW view;
+  Open(view);
+  CRect client;
+  view.GetClientRect(&client);
+  const CSize zoom = ZoomSize(view);
+  ASSERT_GT(zoom.cx, 100);
+  const struct {
+    int scrollX, scrollY;
+  } scrolls[] = {{0, 0}, {-150, -40}, {60, 90}, {zoom.cx - 30, zoom.cy - 20}, {-client.Width(), 0}, {0, zoom.cy}};
+  const int kStep = 7;  // every seventh pixel across and down
+  for (const auto& s : scrolls) {
+    view.m_nScrollX = s.scrollX;
+    view.m_nScrollY = s.scrollY;
+    view.Invalidate(FALSE);
+    view.UpdateWindow();
+    platform::display::InvalidateScreen(RECT{0, 0, 4096, 4096});
+    platform::display::ComposeScreen();
+    auto screen = platform::ScreenSurface();
+    int wrong = 0, onPage = 0;
+    for (int y = PRINT_VIEW::kStripHeight; y < client.bottom; y += kStep)
+      for (int x = 0; x < client.right; x += kStep) {
+        const int px = x + s.scrollX, py = y - PRINT_VIEW::kStripHeight + s.scrollY;
+        const bool page = px >= 0 && py >= 0 && px < zoom.cx && py < zoom.cy;
+        onPage += page;
+        const COLORREF want = page ? view.m_dcZoom.GetPixel(px, py) : RGB(0, 0, 0);
+        CPoint at(x, y);
+        view.ClientToScreen(&at);
+        wrong += screen->ToColor(screen->Get(at.x, at.y)) != want;
+      }
+    EXPECT_EQ(wrong, 0) << s.scrollX << "," << s.scrollY;
+    if (s.scrollX >= 0 && s.scrollX < zoom.cx && s.scrollY < zoom.cy) {
+      EXPECT_GT(onPage, 0) << s.scrollX << "," << s.scrollY;
+    }
+  }
   Close(view);
 }
 
