@@ -284,7 +284,8 @@ TEST_F(SmsHttpClientTest, NoAnswerFailsWhenTheReceiveTimeOutHasPassed) {
 }
 
 TEST(SmsSharedPtr, CountsHoldersAndDisposesByItsKind) {
-  static int destroyed = 0;
+  static int destroyed;
+  destroyed = 0;  // a repeated run counts afresh
   struct Tracked {
     virtual ~Tracked() { ++destroyed; }
   };
