@@ -149,7 +149,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // One batch to the worker: the text of the sending list's top row (else
   // the table's newest waiting row) with every waiting row of that text,
   // in the list's order, each number named once; read from the table a
-  // page at a time (m_batchRead), sent in this tick when one page holds it.
+  // page at a time (m_batchRead), sent in this tick when one page holds it,
+  // else on the message after the last page.
   void BuildSendBatch();
   // Handles every result the worker has delivered; when a send result moved
   // rows (gone, failed or unconfirmed), the reminders recount the queue.
@@ -216,12 +217,14 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // its first page; each further page is read on a message the batch posts
   // to the window, so that a text thousands of messages wait with never
   // holds the user up while it is read. It is sent once the last page is
-  // in; no other batch begins meanwhile.
+  // in; no other batch begins meanwhile. A batch of several pages is put in
+  // the list's order with its last page and sent on a message of its own.
   struct BatchRead {
     bool active = false;
     CString text;
     std::vector<SmsQueueRow> rows;
     long below = kFillFromTop;
+    bool complete = false;  // every page is in and ordered: the next message sends it
   };
   BatchRead m_batchRead;
   // Send results that came while the window had no connection.
@@ -300,6 +303,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // the database did not give, or no connection, ends the batch unsent
   // (the next tick begins it again).
   void ReadBatchPage();
+  // Puts the rows read in the sending list's order.
+  void OrderBatchAsListed();
   // The rows read go out: each number once, those without a number to the
   // failed list; they leave the sending list.
   void SendBatchRead();

@@ -160,6 +160,10 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
   CSingleLock lock(&m_lock, TRUE);
   BatchRead& batch = m_batchRead;
   if (!batch.active) return;
+  if (batch.complete) {
+    SendBatchRead();
+    return;
+  }
   // Every waiting row of the text, byte for byte (the engine may compare
   // text without regard to case).
   char head[256];
@@ -171,13 +175,44 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
     return;
   }
   const bool last = static_cast<int>(page.size()) < kBatchPageRows;
+  const bool first = batch.below == kFillFromTop;
   if (!page.empty()) batch.below = page.back().id;
   for (SmsQueueRow& row : page)
     if (row.cells[kQueueColContent] == batch.text) batch.rows.push_back(std::move(row));
-  if (last)
-    SendBatchRead();
-  else
+  if (!last) {
     PostMessage(kMsgSmsBatchPage, 0, 0);
+    return;
+  }
+  OrderBatchAsListed();
+  // One page goes at once; after a long read, the sending has a message of
+  // its own.
+  if (first) {
+    SendBatchRead();
+    return;
+  }
+  batch.complete = true;
+  PostMessage(kMsgSmsBatchPage, 0, 0);
+}
+
+void dlg_ShortMsgDengDai::OrderBatchAsListed() {
+  // In the list's order: the rows it shows first, as it shows them, then
+  // the others newest first. Each row's place is looked up once.
+  std::vector<SmsQueueRow>& rows = m_batchRead.rows;
+  std::unordered_map<long, int> listed;
+  for (int i = 0; i < m_sending.Count(); ++i) listed[m_sending.At(i).id] = i;
+  std::vector<std::pair<int, size_t>> order;
+  order.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    auto it = listed.find(rows[i].id);
+    order.emplace_back(it == listed.end() ? INT_MAX : it->second, i);
+  }
+  // Ties keep the read order (newest first): the pairs compare the index
+  // second.
+  std::sort(order.begin(), order.end());
+  std::vector<SmsQueueRow> ordered;
+  ordered.reserve(rows.size());
+  for (const auto& place : order) ordered.push_back(std::move(rows[place.second]));
+  rows = std::move(ordered);
 }
 
 LRESULT dlg_ShortMsgDengDai::OnBatchPage(WPARAM, LPARAM) {
@@ -195,18 +230,9 @@ LRESULT dlg_ShortMsgDengDai::OnBatchPage(WPARAM, LPARAM) {
 
 void dlg_ShortMsgDengDai::SendBatchRead() {
   const CString text = m_batchRead.text;
+  // Already in the list's order.
   std::vector<SmsQueueRow> group = std::move(m_batchRead.rows);
   m_batchRead = BatchRead{};
-  // In the list's order: the rows it shows first, as it shows them, then
-  // the others newest first.
-  std::unordered_map<long, int> listed;
-  for (int i = 0; i < m_sending.Count(); ++i) listed[m_sending.At(i).id] = i;
-  auto rank = [&](const SmsQueueRow& row) {
-    auto it = listed.find(row.id);
-    return it == listed.end() ? INT_MAX : it->second;
-  };
-  std::stable_sort(group.begin(), group.end(),
-                   [&](const SmsQueueRow& a, const SmsQueueRow& b) { return rank(a) < rank(b); });
 
   // Rows without a number are not sent; each number is named once.
   std::vector<SmsQueueRow> blank, batch;

@@ -321,6 +321,43 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsReadBetweenTheUsersMessagesAndLeave
   EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
 }
 
+// The last page in, the batch is put in order and sent on the next message:
+// a message the user cancels in between stays out, and nothing is handed
+// over before.
+TEST_F(SmsQueueListsTest, ABatchReadWholeGoesOnTheNextMessageWithoutOneCancelledMeanwhile) {
+  constexpr int kRows = sms_queue::kBatchPageRows + 10;
+  AddRows(kRows, 20000000, 0, "端午安康");
+  gateway_.SetAccount("qzj", "qzj", 100000);
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  ASSERT_TRUE(PumpUntil([&] { return w.m_listSending.GetItemCount() == kRows; }));
+
+  w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+  MSG next;
+  ASSERT_TRUE(::PeekMessageA(&next, w.m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE));
+  ::DispatchMessageA(&next);
+  ASSERT_TRUE(w.m_batchRead.complete);
+  EXPECT_EQ(w.m_batchRead.rows.size(), static_cast<size_t>(kRows));
+  EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows)) << "nothing handed over before the send";
+  ASSERT_TRUE(::PeekMessageA(&next, w.m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE));
+  const std::string cancelled = std::string(w.m_listSending.GetItemText(5, sms_queue::kQueueColNumber));
+  std::vector<std::string> listed;
+  for (int i = 0; i < kRows; ++i)
+    if (i != 5) listed.push_back(std::string(w.m_listSending.GetItemText(i, sms_queue::kQueueColNumber)));
+  Select(w.m_listSending, {5});
+  RightClick(w.m_listSending, 5, Pick(u'q'));
+  ASSERT_EQ(w.m_listSending.GetItemCount(), kRows - 1);
+  w.PostMessage(kMsgSmsBatchPage, 0, 0);
+
+  ASSERT_TRUE(PumpUntil([&] { return !w.m_batchRead.active && w.m_sendsOut.empty(); }));
+  auto sent = gateway_.SentMessages();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].mobiles, listed) << "in the list's order";
+  EXPECT_EQ(std::count(sent[0].mobiles.begin(), sent[0].mobiles.end(), cancelled), 0);
+  EXPECT_EQ(Counts(), std::make_pair(0, 0));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+}
+
 // A studio whose gateway was down for a while: ten thousand messages of one
 // greeting wait and ten thousand failed. The window lists them all, says
 // nothing the user did not ask for, and one tick sends every waiting one,

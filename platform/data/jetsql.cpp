@@ -147,17 +147,26 @@ const char* const kKeywords[] = {
     "TABLE",  "ALTER",  "DROP",   "INDEX",    "ADD",     "COLUMN",      "CONSTRAINT",
     "PRIMARY", "KEY",   "UNIQUE", "DEFAULT",  "REFERENCES", "FOREIGN",  "WITH",   "MOD"};
 
+// Whether `s` written in capitals (a-z only) is `upper`; no copy is made,
+// since every word of every statement is checked against the keywords.
+bool EqualsUpper(std::string_view s, const char* upper) {
+  size_t i = 0;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (upper[i] == '\0' || c != upper[i]) return false;
+  }
+  return upper[i] == '\0';
+}
+
 bool IsKeyword(const Token& t) {
   if (t.kind != Tok::Word) return false;
-  std::string u = Upper(t.text);
   for (const char* k : kKeywords)
-    if (u == k) return true;
+    if (EqualsUpper(t.text, k)) return true;
   return false;
 }
 
-bool IsWord(const Token& t, const char* upper) {
-  return t.kind == Tok::Word && Upper(t.text) == upper;
-}
+bool IsWord(const Token& t, const char* upper) { return t.kind == Tok::Word && EqualsUpper(t.text, upper); }
 bool IsOp(const Token& t, const char* op) { return t.kind == Tok::Op && t.text == op; }
 
 std::string FormatNumber(double v) {

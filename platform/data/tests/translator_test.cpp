@@ -56,6 +56,26 @@ TEST(Translator, RewritesTheDialect) {
   }
 }
 
+TEST(Translator, TellsKeywordsFromNamesThatLookLikeThem) {
+  // Keywords in any case; names that begin like a keyword, or that a
+  // keyword begins, stay names.
+  struct Case {
+    const char* jet;
+    const char* sqlite;
+  } cases[] = {
+      {"SeLeCt ToP 2 a FrOm t", "SELECT a FrOm t LIMIT 2"},
+      {"select top 2 orders.a from orders", "SELECT orders.a from orders LIMIT 2"},
+      {"select ord, [or], sel from t where o=1 oR ors=2", "SELECT ord, \"or\", sel from t where o = 1 oR ors = 2"},
+      {"delete * from tops where id=1 or ID=2", "DELETE FROM \"tops\" WHERE id = 1 or ID = 2"},
+      {"update t set ins=1 where ID=3 OR ID=4", "UPDATE \"t\" SET \"ins\" = 1 WHERE (ID = 3 OR ID = 4)"},
+  };
+  for (const Case& c : cases) {
+    Translation t = TranslateJetSql(c.jet);
+    EXPECT_EQ(t.error, "") << c.jet;
+    EXPECT_EQ(t.sql, c.sqlite) << c.jet;
+  }
+}
+
 TEST(Translator, ReportsWhatTheEngineNeeds) {
   TranslateOptions withRowid;
   withRowid.appendRowid = true;
