@@ -24,3 +24,9 @@ bool StoreQueuedMessage(CDbManager* db, const CString& husband, const CString& w
   db->GetFieldString("ID", &idText);
   return ParseRowId(idText, id);
 }
+
+bool UnconfirmLeftoverSends(CDbManager* db) {
+  if (!db) return false;
+  db->Execute(sms_queue::kSqlUnconfirmLeftovers);
+  return db->LastSucceeded();
+}

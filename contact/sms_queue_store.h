@@ -16,3 +16,9 @@
 // transaction the failure dooms it).
 bool StoreQueuedMessage(CDbManager* db, const CString& husband, const CString& wife, const CString& number,
                         const CString& content, long* id);
+
+// Rows still handed over to the gateway when the program last stopped: the
+// gateway may have them, so they become unconfirmed, and only the user's
+// resend sends them again. Run at start, before the queue is read; true when
+// the table took the statement.
+bool UnconfirmLeftoverSends(CDbManager* db);

@@ -10,6 +10,7 @@
 #include "app/db_file.h"
 #include "app/frame/main_panel.h"
 #include "app/program_paths.h"
+#include "contact/sms_queue_store.h"
 #include "contact/sms_queue_window_internal.h"
 #include "platform/afx/afx_dc.h"
 #include "platform/gdiplus/gdiplus.h"
@@ -65,7 +66,8 @@ BOOL dlg_ShortMsgDengDai::OnInitDialog() {
   CDialog::OnInitDialog();
   CSingleLock lock(&m_lock, TRUE);
   OpenOwnConnection();
-  if (m_pDb) m_pDb->Execute(kSqlUnconfirmLeftovers);
+  // Done behind the splash as a rule; here for a window made without it.
+  UnconfirmLeftoverSends(m_pDb);
   LoadPicture();
   PlaceControls();
   InsertColumns();

@@ -17,6 +17,7 @@
 #include "app/startup/startup_dlg.h"
 #include "app/text_scrambler.h"
 #include "cards/card_search.h"
+#include "contact/sms_queue_store.h"
 #include "platform/afx/afx_win.h"
 #include "platform/data/sqlquote.h"
 #include "platform/kernel/fileapi.h"
@@ -153,6 +154,10 @@ bool TaMS_InitThread::Run() {
 
   Status(kStatusSms);
   CreateSmsGateway();
+  // Messages a stopped program had handed over, marked here rather than
+  // when the queue window is made with the main window, where thousands of
+  // them held up the login.
+  UnconfirmLeftoverSends(g_pDb);
   // The customer page shows today's reminders first, and the card page its
   // quick queries' counts when it is first shown: counted here, behind the
   // splash, they are ready when asked (the last statements here, so that

@@ -114,6 +114,24 @@ TEST_F(InitThreadTest, OptionFlagsReadTheirRowsAndZeroWhenMissing) {
   EXPECT_EQ(g_bSmsToReferrer, 1);
 }
 
+// Messages a stopped program had handed over to the gateway are marked
+// unconfirmed behind the splash, so that the queue window made with the main
+// window has none to mark; waiting and failed rows keep their states.
+TEST_F(InitThreadTest, MessagesHandedOverWhenTheProgramStoppedAreUnconfirmedAtStart) {
+  AddTemplate();
+  ASSERT_TRUE(RunThread());
+  for (int state : {0, 1, 2, 2})
+    g_pDb->Execute(("insert into 短信发送队列 (号码,内容,已失败) values ('13900000001','A'," + std::to_string(state) + ")").c_str());
+  delete g_pDb;
+  g_pDb = nullptr;
+  TearDown();
+  SetProgramFolderForTesting(folder_.c_str());
+  ASSERT_TRUE(RunThread());
+  EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败=2", "n"), "0");
+  EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败=3", "n"), "2");
+  EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败 in (0,1)", "n"), "2");
+}
+
 TEST_F(InitThreadTest, DatabaseThatCannotBeOpenedFails) {
   // No template, so nothing to seed from: the database is missing.
   startuptest::ClockPusher clock;
