@@ -405,26 +405,26 @@ void PostKeyboardInput(const std::shared_ptr<ThreadInfo>& t, const MSG& msg) {
   t->queue->Added(QS_KEY);
 }
 
-void PostInputMessage(HWND hwnd, const MSG& msg) {
+std::shared_ptr<ThreadInfo> PostInputMessage(HWND hwnd, const MSG& msg) {
   std::shared_ptr<ThreadInfo> t;
   {
     UserGuard g(UserLock());
     Wnd* w = PeekWnd(hwnd);
-    if (!w || w == Desktop()) return;
+    if (!w || w == Desktop()) return nullptr;
     t = w->thread;
   }
   QMsg q;
   q.msg = msg;
   q.msg.hwnd = hwnd;
   std::lock_guard<std::mutex> g(WaitLock());
-  if (t->queue->dead) return;
+  if (t->queue->dead) return nullptr;
   // Consecutive moves to the same window collapse into the latest one.
   if (msg.message == WM_MOUSEMOVE && !t->queue->input.empty()) {
     QMsg& back = t->queue->input.back();
     if (back.msg.message == WM_MOUSEMOVE && back.msg.hwnd == hwnd) {
       back = q;
       t->queue->Added(QS_MOUSEMOVE);
-      return;
+      return t;
     }
   }
   t->queue->input.push_back(q);
@@ -432,6 +432,19 @@ void PostInputMessage(HWND hwnd, const MSG& msg) {
                : (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ? QS_MOUSEBUTTON
                                                                                 : QS_KEY;
   t->queue->Added(bits);
+  return t;
+}
+
+bool PostButtonStateChange(const std::shared_ptr<ThreadInfo>& t, const MSG& msg) {
+  if (!t) return false;
+  QMsg q;
+  q.msg = msg;
+  q.msg.hwnd = nullptr;  // no window: read, it only changes the key state
+  std::lock_guard<std::mutex> g(WaitLock());
+  if (t->queue->dead) return false;
+  t->queue->input.push_back(q);
+  t->queue->Added(QS_MOUSEBUTTON);
+  return true;
 }
 
 }  // namespace platform::user
