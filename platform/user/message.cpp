@@ -394,15 +394,31 @@ bool PostCore(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi) {
   return PostToQueue(t, hwnd, msg, wp, lp, ansi);
 }
 
-void PostKeyboardInput(const std::shared_ptr<ThreadInfo>& t, const MSG& msg) {
-  if (!t) return;
+namespace {
+
+// Input that names no window when queued; false when the thread reads no
+// more input.
+bool QueueUnaddressedInput(const std::shared_ptr<ThreadInfo>& t, const MSG& msg, DWORD bits) {
+  if (!t) return false;
   QMsg q;
   q.msg = msg;
-  q.msg.hwnd = nullptr;  // the focus at read time
+  q.msg.hwnd = nullptr;
   std::lock_guard<std::mutex> g(WaitLock());
-  if (t->queue->dead) return;
+  if (t->queue->dead) return false;
   t->queue->input.push_back(q);
-  t->queue->Added(QS_KEY);
+  t->queue->Added(bits);
+  return true;
+}
+
+}  // namespace
+
+void PostKeyboardInput(const std::shared_ptr<ThreadInfo>& t, const MSG& msg) {
+  QueueUnaddressedInput(t, msg, QS_KEY);  // its window: the focus at read time
+}
+
+bool PostButtonStateChange(const std::shared_ptr<ThreadInfo>& t, const MSG& msg) {
+  // No window: read, it only changes the key state.
+  return QueueUnaddressedInput(t, msg, QS_MOUSEBUTTON);
 }
 
 std::shared_ptr<ThreadInfo> PostInputMessage(HWND hwnd, const MSG& msg) {
@@ -433,18 +449,6 @@ std::shared_ptr<ThreadInfo> PostInputMessage(HWND hwnd, const MSG& msg) {
                                                                                 : QS_KEY;
   t->queue->Added(bits);
   return t;
-}
-
-bool PostButtonStateChange(const std::shared_ptr<ThreadInfo>& t, const MSG& msg) {
-  if (!t) return false;
-  QMsg q;
-  q.msg = msg;
-  q.msg.hwnd = nullptr;  // no window: read, it only changes the key state
-  std::lock_guard<std::mutex> g(WaitLock());
-  if (t->queue->dead) return false;
-  t->queue->input.push_back(q);
-  t->queue->Added(QS_MOUSEBUTTON);
-  return true;
 }
 
 }  // namespace platform::user
