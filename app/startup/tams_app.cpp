@@ -24,6 +24,7 @@
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
 #include "records/column_chooser.h"
+#include "records/product_catalog.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/com/runtime.h"
 #include "records/arrived_products_dlg.h"
@@ -253,6 +254,8 @@ int CTAMSApp::ExitInstance() {
     g_pCostumeTree = nullptr;
     delete g_pDb;
     g_pDb = nullptr;
+    // What was read from the database goes with it.
+    g_ProductCatalog.Clear();
     FreeStaffLists(g_pStaffLists);
     g_pStaffLists = nullptr;
     FreeSqlBuffer();

@@ -206,8 +206,15 @@ bool CarriesPointer(UINT msg);
 bool PostCore(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool ansi);
 // Handles the sent messages waiting for the calling thread.
 void ProcessSentMessages(ThreadInfo* ti);
-// Input from the back ends, already routed to a window.
-void PostInputMessage(HWND hwnd, const MSG& msg);
+// Input from the back ends, already routed to a window; the thread it was
+// queued for, null when it was dropped (no such window, the desktop, a
+// thread that has ended).
+std::shared_ptr<ThreadInfo> PostInputMessage(HWND hwnd, const MSG& msg);
+// A mouse button's change that no window takes, queued for a thread
+// addressed to no window: when the thread reads it, its key state follows
+// and the message is dropped, in order behind the input queued before it.
+// False when the thread reads no more input.
+bool PostButtonStateChange(const std::shared_ptr<ThreadInfo>& thread, const MSG& msg);
 // Keyboard input from the back ends for a thread: it names no window until
 // the thread takes it from its queue (KeyboardTarget), so a click queued
 // before it has moved the focus by then.

@@ -34,6 +34,8 @@ struct InputState {
   UINT dblClickTime = 500;
   bool swapped = false;
   bool altAlone = false;  // Alt went down and no other key since
+  // The thread the last routed mouse input was queued for.
+  std::weak_ptr<ThreadInfo> mouseThread;
 };
 
 InputState& St() {
@@ -114,14 +116,29 @@ void RouteMouse(UINT msg, WPARAM extraHigh, POINT pt) {
     }
     target = WindowAtPoint(pt, false);
   }
-  if (!target) return;
   WPARAM keys;
   {
     std::lock_guard<std::mutex> g(St().lock);
     keys = MouseKeys(St().async);
   }
   MSG m{target, msg, keys | (extraHigh << 16), MAKELPARAM(pt.x, pt.y), static_cast<DWORD>(TickNow()), pt};
-  PostInputMessage(target, m);
+  std::shared_ptr<ThreadInfo> queued = target ? PostInputMessage(target, m) : nullptr;
+  if (queued) {
+    std::lock_guard<std::mutex> g(St().lock);
+    St().mouseThread = queued;
+    return;
+  }
+  if (msg == WM_MOUSEMOVE) return;
+  // A button pressed or released where no window takes it (empty screen,
+  // the window it was pressed on gone) still changes what the program reads
+  // of it, or it would believe the button held until its next click: the
+  // change waits behind the mouse input the program has yet to read.
+  std::shared_ptr<ThreadInfo> last;
+  {
+    std::lock_guard<std::mutex> g(St().lock);
+    last = St().mouseThread.lock();
+  }
+  if (!PostButtonStateChange(last, m)) UpdateKeyStateFromMessage(m);
 }
 
 UINT NcMessage(UINT msg) {

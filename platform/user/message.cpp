@@ -394,37 +394,53 @@ bool PostCore(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi) {
   return PostToQueue(t, hwnd, msg, wp, lp, ansi);
 }
 
-void PostKeyboardInput(const std::shared_ptr<ThreadInfo>& t, const MSG& msg) {
-  if (!t) return;
+namespace {
+
+// Input that names no window when queued; false when the thread reads no
+// more input.
+bool QueueUnaddressedInput(const std::shared_ptr<ThreadInfo>& t, const MSG& msg, DWORD bits) {
+  if (!t) return false;
   QMsg q;
   q.msg = msg;
-  q.msg.hwnd = nullptr;  // the focus at read time
+  q.msg.hwnd = nullptr;
   std::lock_guard<std::mutex> g(WaitLock());
-  if (t->queue->dead) return;
+  if (t->queue->dead) return false;
   t->queue->input.push_back(q);
-  t->queue->Added(QS_KEY);
+  t->queue->Added(bits);
+  return true;
 }
 
-void PostInputMessage(HWND hwnd, const MSG& msg) {
+}  // namespace
+
+void PostKeyboardInput(const std::shared_ptr<ThreadInfo>& t, const MSG& msg) {
+  QueueUnaddressedInput(t, msg, QS_KEY);  // its window: the focus at read time
+}
+
+bool PostButtonStateChange(const std::shared_ptr<ThreadInfo>& t, const MSG& msg) {
+  // No window: read, it only changes the key state.
+  return QueueUnaddressedInput(t, msg, QS_MOUSEBUTTON);
+}
+
+std::shared_ptr<ThreadInfo> PostInputMessage(HWND hwnd, const MSG& msg) {
   std::shared_ptr<ThreadInfo> t;
   {
     UserGuard g(UserLock());
     Wnd* w = PeekWnd(hwnd);
-    if (!w || w == Desktop()) return;
+    if (!w || w == Desktop()) return nullptr;
     t = w->thread;
   }
   QMsg q;
   q.msg = msg;
   q.msg.hwnd = hwnd;
   std::lock_guard<std::mutex> g(WaitLock());
-  if (t->queue->dead) return;
+  if (t->queue->dead) return nullptr;
   // Consecutive moves to the same window collapse into the latest one.
   if (msg.message == WM_MOUSEMOVE && !t->queue->input.empty()) {
     QMsg& back = t->queue->input.back();
     if (back.msg.message == WM_MOUSEMOVE && back.msg.hwnd == hwnd) {
       back = q;
       t->queue->Added(QS_MOUSEMOVE);
-      return;
+      return t;
     }
   }
   t->queue->input.push_back(q);
@@ -432,6 +448,7 @@ void PostInputMessage(HWND hwnd, const MSG& msg) {
                : (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ? QS_MOUSEBUTTON
                                                                                 : QS_KEY;
   t->queue->Added(bits);
+  return t;
 }
 
 }  // namespace platform::user

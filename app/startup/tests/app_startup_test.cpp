@@ -28,6 +28,7 @@
 #include "app/startup/tests/startup_fixture.h"
 #include "app/user_rights.h"
 #include "contact/sms_http_client.h"
+#include "records/product_catalog.h"
 #include "platform/controls/msgbox.h"
 #include "platform/display/display.h"
 #include "platform/kernel/registry.h"
@@ -277,11 +278,15 @@ TEST_F(AppStartupTest, LoginOpensTheMainWindowAndCancelEndsTheRun) {
     ASSERT_NE(g_pDb, nullptr);
     EXPECT_TRUE(g_pDb->IsOpen());
   }
+  // A product type the picker would have read during the run.
+  g_ProductCatalog.m_types.emplace_back().strName = "相册";
   theApp.ExitInstance();
   EXPECT_EQ(g_pDb, nullptr);
   EXPECT_EQ(g_szSql, nullptr);
   EXPECT_EQ(g_pStaffLists, nullptr);
   EXPECT_EQ(g_pCostumeTree, nullptr);
+  // The next run reads its catalogue from its own database.
+  EXPECT_TRUE(g_ProductCatalog.m_types.empty());
   delete g_pSmsGateway;
   g_pSmsGateway = nullptr;
   g_ScenicSpots.clear();

@@ -357,4 +357,52 @@ TEST_F(WmTest, DoubleClicksNeedTheClassStyle) {
   EXPECT_EQ(Count(a, WM_LBUTTONDOWN), 2);
 }
 
+// A button released where no window takes it (empty screen, or the window
+// it was pressed on gone) is still released for the program: the key state
+// follows, in order behind the input queued before it, or the program
+// believes the button held until its next click there.
+TEST_F(WmTest, AButtonReleasedOverNoWindowIsReleasedForTheProgram) {
+  using platform::display::MouseButton;
+  enum class Release { BesideTheWindow, AfterTheWindowWent, BeforeThePressWasRead };
+  struct Case {
+    const char* what;
+    MouseButton button;
+    int vk;
+    UINT down;
+    Release release;
+  } cases[] = {
+      {"left, beside the window", MouseButton::Left, VK_LBUTTON, WM_LBUTTONDOWN, Release::BesideTheWindow},
+      {"left, the window gone", MouseButton::Left, VK_LBUTTON, WM_LBUTTONDOWN, Release::AfterTheWindowWent},
+      {"left, before the press was read", MouseButton::Left, VK_LBUTTON, WM_LBUTTONDOWN,
+       Release::BeforeThePressWasRead},
+      {"right, beside the window", MouseButton::Right, VK_RBUTTON, WM_RBUTTONDOWN, Release::BesideTheWindow},
+      {"right, the window gone", MouseButton::Right, VK_RBUTTON, WM_RBUTTONDOWN, Release::AfterTheWindowWent},
+      {"middle, before the press was read", MouseButton::Middle, VK_MBUTTON, WM_MBUTTONDOWN,
+       Release::BeforeThePressWasRead},
+  };
+  const POINT kOnWindow{50, 50}, kOnNothing{600, 500};
+  for (const Case& c : cases) {
+    std::vector<bool> heldAtPress;
+    HWND w = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                  [&](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+                    if (m == c.down) heldAtPress.push_back((GetKeyState(c.vk) & 0x8000) != 0);
+                    return false;
+                  });
+    Pump();
+    ASSERT_EQ(WindowFromPoint(kOnNothing), nullptr) << c.what;
+    platform::display::InjectMouseButton(c.button, true, kOnWindow.x, kOnWindow.y);
+    if (c.release != Release::BeforeThePressWasRead) Pump();
+    POINT up = kOnNothing;
+    if (c.release == Release::AfterTheWindowWent) {
+      DestroyWindow(w);
+      up = kOnWindow;
+    }
+    platform::display::InjectMouseButton(c.button, false, up.x, up.y);
+    Pump();
+    EXPECT_EQ(heldAtPress, std::vector<bool>{true}) << c.what;
+    EXPECT_FALSE(GetKeyState(c.vk) & 0x8000) << c.what;
+    if (IsWindow(w)) DestroyWindow(w);
+  }
+}
+
 }  // namespace
