@@ -358,6 +358,48 @@ TEST_F(SmsQueueListsTest, ABatchReadWholeGoesOnTheNextMessageWithoutOneCancelled
   EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
 }
 
+// A batch of several pages is handed over on one message (its rows marked in
+// the table and gone from the list, nothing out yet) and given to the worker
+// on the next, so that a greeting to thousands never marks its rows and
+// makes its mission in one step. The window's end between the two sets the
+// rows waiting again: none is lost, none unconfirmed, and the next window
+// sends each once.
+TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsHandedOverOnOneMessageAndGoesToTheWorkerOnTheNext) {
+  constexpr int kRows = sms_queue::kBatchPageRows + 10;
+  AddRows(kRows, 30000000, 0, "中秋快乐");
+  gateway_.SetAccount("qzj", "qzj", 100000);
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  ASSERT_TRUE(PumpUntil([&] { return w.m_listSending.GetItemCount() == kRows; }));
+
+  auto dispatchNextPage = [&] {
+    MSG next;
+    if (!::PeekMessageA(&next, w.m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE)) return false;
+    ::DispatchMessageA(&next);
+    return true;
+  };
+  w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+  ASSERT_TRUE(dispatchNextPage());  // the last page
+  ASSERT_TRUE(w.m_batchRead.complete);
+  ASSERT_TRUE(dispatchNextPage());  // the hand-over
+  EXPECT_EQ(RowsInState(2), static_cast<size_t>(kRows));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+  EXPECT_TRUE(w.m_sendsOut.empty()) << "the mission is made on a message of its own";
+  EXPECT_TRUE(w.m_batchRead.active);
+
+  // The window goes before that message.
+  window_.reset();
+  EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
+  EXPECT_TRUE(gateway_.SentMessages().empty());
+
+  CreateAndSettle();
+  ASSERT_TRUE(SendEverything(2));
+  const std::map<std::string, int> sent = NumbersSent();
+  EXPECT_EQ(sent.size(), static_cast<size_t>(kRows));
+  EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& n) { return n.second != 1; }), 0);
+  EXPECT_EQ(Counts(), std::make_pair(0, 0));
+}
+
 // A studio whose gateway was down for a while: ten thousand messages of one
 // greeting wait and ten thousand failed. The window lists them all, says
 // nothing the user did not ask for, and one tick sends every waiting one,
