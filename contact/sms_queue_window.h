@@ -283,8 +283,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void UpdateNote();
   // The rows the statement gives, on `db`; false when it failed.
   static bool ReadRows(CDbManager* db, const char* sql, std::vector<SmsQueueRow>* rows);
-  // The rows of the IDs of `condition`, read in parts; false when a part
-  // failed.
+  // The rows of the IDs of `condition`, read in as few statements as the
+  // statement buffer takes; false when one failed.
   bool ReadRowsOf(const std::string& condition, std::vector<SmsQueueRow>* rows);
 
   // ---- rows (sms_queue_window_rows.cpp) ----
@@ -322,9 +322,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void HandOverBatchRead();
   // The batch handed over goes to the worker, each number named once.
   void QueueBatchRead();
-  // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, in
-  // parts when the condition is long, in one transaction: true when every
-  // part was stored, else none is.
+  // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, as
+  // lists of the IDs in as few statements as the statement buffer takes,
+  // in one transaction: true when every statement was stored, else none is.
   bool RunForCondition(const std::string& prefix, const std::string& condition);
   void OnSendResult(SMSAC_SEND_R* result);
   void OnBalanceResult(SMSAC_GetBalance_R* result);

@@ -310,13 +310,14 @@ uint64_t dlg_ShortMsgDengDai::QueueMission(SMS_Mission_S* mission) {
 }
 
 bool dlg_ShortMsgDengDai::RunForCondition(const std::string& prefix, const std::string& condition) {
-  // A long condition runs in parts, all of them in one transaction, so that
-  // a batch's rows never end up half in one state and half in another.
+  // A long condition runs in several statements, all of them in one
+  // transaction, so that a batch's rows never end up half in one state and
+  // half in another.
   CDbTransaction transaction(m_pDb);
   bool ok = transaction.IsOpen();
-  for (const std::string& part : SplitCondition(condition)) {
+  for (const std::string& statement : IdListStatements(prefix, condition)) {
     if (!ok) break;
-    m_pDb->Execute((prefix + part).c_str());
+    m_pDb->Execute(statement.c_str());
     ok = m_pDb->LastSucceeded();
   }
   return ok && transaction.Commit();
