@@ -150,7 +150,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // the table's newest waiting row) with every waiting row of that text,
   // in the list's order, each number named once; read from the table a
   // page at a time (m_batchRead), sent in this tick when one page holds it,
-  // else on the message after the last page.
+  // else handed over on the message after the last page and given to the
+  // worker on the message after that.
   void BuildSendBatch();
   // Handles every result the worker has delivered; when a send result moved
   // rows (gone, failed or unconfirmed), the reminders recount the queue.
@@ -218,13 +219,22 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // to the window, so that a text thousands of messages wait with never
   // holds the user up while it is read. It is sent once the last page is
   // in; no other batch begins meanwhile. A batch of several pages is put in
-  // the list's order with its last page and sent on a message of its own.
+  // the list's order with its last page, handed over (its rows marked in
+  // the table, in one transaction) on a message of its own, and goes to
+  // the worker on the message after: a large batch's marking and the making
+  // of its mission never hold the user up in one step.
   struct BatchRead {
     bool active = false;
     CString text;
     std::vector<SmsQueueRow> rows;
     long below = kFillFromTop;
-    bool complete = false;  // every page is in and ordered: the next message sends it
+    bool complete = false;  // every page is in and ordered: the next message hands it over
+    // Its rows with a number are marked handed over (2) and out of the
+    // sending list; `rows` holds just them, `condition` names them. The
+    // next message, or the next tick, gives them to the worker; the
+    // window's end sets them waiting again.
+    bool handedOver = false;
+    std::string condition;
   };
   BatchRead m_batchRead;
   // Send results that came while the window had no connection.
@@ -273,8 +283,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void UpdateNote();
   // The rows the statement gives, on `db`; false when it failed.
   static bool ReadRows(CDbManager* db, const char* sql, std::vector<SmsQueueRow>* rows);
-  // The rows of the IDs of `condition`, read in parts; false when a part
-  // failed.
+  // The rows of the IDs of `condition`, read in as few statements as the
+  // statement buffer takes; false when one failed.
   bool ReadRowsOf(const std::string& condition, std::vector<SmsQueueRow>* rows);
 
   // ---- rows (sms_queue_window_rows.cpp) ----
@@ -305,12 +315,16 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void ReadBatchPage();
   // Puts the rows read in the sending list's order.
   void OrderBatchAsListed();
-  // The rows read go out: each number once, those without a number to the
-  // failed list; they leave the sending list.
-  void SendBatchRead();
-  // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, in
-  // parts when the condition is long, in one transaction: true when every
-  // part was stored, else none is.
+  // The rows read are handed over: those without a number go to the failed
+  // list, the others are marked handed over in one transaction; both leave
+  // the sending list. When the table refused the mark, the batch ends and
+  // its rows wait.
+  void HandOverBatchRead();
+  // The batch handed over goes to the worker, each number named once.
+  void QueueBatchRead();
+  // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, as
+  // lists of the IDs in as few statements as the statement buffer takes,
+  // in one transaction: true when every statement was stored, else none is.
   bool RunForCondition(const std::string& prefix, const std::string& condition);
   void OnSendResult(SMSAC_SEND_R* result);
   void OnBalanceResult(SMSAC_GetBalance_R* result);

@@ -50,8 +50,8 @@ bool dlg_ShortMsgDengDai::ReadRows(CDbManager* db, const char* sql, std::vector<
 
 bool dlg_ShortMsgDengDai::ReadRowsOf(const std::string& condition, std::vector<SmsQueueRow>* rows) {
   if (!m_pDb) return false;
-  for (const std::string& part : SplitCondition(condition))
-    if (!ReadRows(m_pDb, (kSqlRowsPrefix + part).c_str(), rows)) return false;
+  for (const std::string& statement : IdListStatements(kSqlRowsPrefix, condition))
+    if (!ReadRows(m_pDb, statement.c_str(), rows)) return false;
   return true;
 }
 

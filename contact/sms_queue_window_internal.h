@@ -39,7 +39,8 @@ inline constexpr const char* kSqlWaitingOfTextOrder = " ORDER BY ID DESC";
 // The counts of the reminders' buttons, counted by the engine (column n).
 inline constexpr const char* kSqlCountSending = "select count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2";
 inline constexpr const char* kSqlCountFailed = "select count(*) as n from 短信发送队列 where 已失败=1 or 已失败>=3";
-// Each followed by a condition on the rows' IDs ("ID=9 OR ID=7").
+// Each followed by a condition on the rows' IDs ("ID=9 OR ID=7"), which
+// runs as a list of them ("ID IN (9,7)", IdListStatements).
 inline constexpr const char* kSqlRowsPrefix = "SELECT * FROM 短信发送队列 WHERE ";
 inline constexpr const char* kSqlResendPrefix = "UPDATE 短信发送队列 SET 已失败=0,时间=now() WHERE ";
 inline constexpr const char* kSqlRemovePrefix = "DELETE FROM 短信发送队列 WHERE ";
@@ -48,9 +49,6 @@ inline constexpr const char* kSqlMarkUnconfirmedPrefix = "UPDATE 短信发送队
 inline constexpr const char* kSqlBackToWaitingPrefix = "UPDATE 短信发送队列 SET 已失败=0 WHERE ";
 // A failed batch's: followed by its state, " WHERE " and the condition.
 inline constexpr const char* kSqlSetStatePrefix = "UPDATE 短信发送队列 SET 已失败=";
-// IDs of a condition run in one statement; a longer condition runs in
-// parts.
-constexpr int kIdsPerStatement = 200;
 
 // ---- texts ----
 // The page cache of the window's own connection, in KB.
@@ -112,7 +110,8 @@ constexpr int kDecorationFromBottom = 14;
 bool ParseRowId(const CString& text, long* id);
 // "ID=9 OR ID=7" for the IDs, in order.
 std::string ConditionOf(const std::vector<long>& ids);
-// A condition of IDs in parts of kIdsPerStatement IDs each, in order.
-std::vector<std::string> SplitCondition(const std::string& condition);
+// prefix + "ID IN (9,7)" for the IDs of a condition ("ID=9 OR ID=7"), in
+// order, as few statements as the statement buffer takes (kSqlBufferSize).
+std::vector<std::string> IdListStatements(const std::string& prefix, const std::string& condition);
 
 }  // namespace sms_queue

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "app/columns.h"
+#include "app/db_manager.h"
 #include "contact/sms_queue_store.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
@@ -40,24 +41,25 @@ std::string ConditionOf(const std::vector<long>& ids) {
   return condition;
 }
 
-std::vector<std::string> SplitCondition(const std::string& condition) {
-  // The database takes only so many terms in one expression.
-  static const std::string kOr = " OR ";
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start < condition.size()) {
-    // The end of the part: the kIdsPerStatement-th " OR " after its start,
-    // or the end of the condition.
-    size_t end = start;
-    for (int ids = 1;; ++ids) {
-      end = condition.find(kOr, end);
-      if (end == std::string::npos || ids == kIdsPerStatement) break;
-      end += kOr.size();
+std::vector<std::string> IdListStatements(const std::string& prefix, const std::string& condition) {
+  // Room for the statement, its terminating NUL and the closing bracket.
+  const size_t room = static_cast<size_t>(kSqlBufferSize) - 2;
+  static const std::string kOpen = "ID IN (";
+  std::vector<std::string> statements;
+  std::string statement;
+  size_t at = 0;
+  while ((at = condition.find("ID=", at)) != std::string::npos) {
+    at += 3;
+    const size_t end = condition.find_first_not_of("0123456789", at);
+    const std::string id = condition.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (!statement.empty() && statement.size() + 1 + id.size() > room) {
+      statements.push_back(statement + ")");
+      statement.clear();
     }
-    parts.push_back(condition.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    start = end == std::string::npos ? condition.size() : end + kOr.size();
+    statement += statement.empty() ? prefix + kOpen + id : "," + id;
   }
-  return parts;
+  if (!statement.empty()) statements.push_back(statement + ")");
+  return statements;
 }
 
 }  // namespace sms_queue

@@ -12,8 +12,11 @@
 // (two messages of one text to one number reach it once). It is read a
 // page at a time, each page on a message of its own, and goes out once the
 // last page is in, so that a greeting to thousands never holds the user
-// up for long; a message cancelled meanwhile stays out. Its rows move
-// through the table's states: 0 -> 2 when the batch goes to the worker ->
+// up for long; a message cancelled meanwhile stays out. Such a batch is
+// handed over on one message and given to the worker on the next, so that
+// neither its marking nor the making of its mission adds to the other's
+// step. Its rows move through the table's states: 0 -> 2 when the batch is
+// handed over (before anything can reach the worker) ->
 // deleted when the gateway took the text; 1 (failed list) when nothing
 // reached it; 3 (failed list, "未确认") when the request went out and no
 // answer came; 4 to 7 (failed list) when the gateway refused it, the state
@@ -146,6 +149,11 @@ bool dlg_ShortMsgDengDai::LeadingText(CString* text) {
 }
 
 void dlg_ShortMsgDengDai::BuildSendBatch() {
+  // A batch handed over whose message a nested loop left waiting goes now.
+  if (m_batchRead.handedOver) {
+    QueueBatchRead();
+    return;
+  }
   if (!m_pDb || m_batchRead.active) return;
   // The stored text is what goes out.
   CString text;
@@ -160,8 +168,13 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
   CSingleLock lock(&m_lock, TRUE);
   BatchRead& batch = m_batchRead;
   if (!batch.active) return;
+  if (batch.handedOver) {
+    QueueBatchRead();
+    return;
+  }
   if (batch.complete) {
-    SendBatchRead();
+    HandOverBatchRead();
+    if (m_batchRead.handedOver) PostMessage(kMsgSmsBatchPage, 0, 0);
     return;
   }
   // Every waiting row of the text, byte for byte (the engine may compare
@@ -184,10 +197,11 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
     return;
   }
   OrderBatchAsListed();
-  // One page goes at once; after a long read, the sending has a message of
-  // its own.
+  // One page goes at once; after a long read, the hand-over and the sending
+  // have a message each.
   if (first) {
-    SendBatchRead();
+    HandOverBatchRead();
+    if (m_batchRead.handedOver) QueueBatchRead();
     return;
   }
   batch.complete = true;
@@ -217,9 +231,9 @@ void dlg_ShortMsgDengDai::OrderBatchAsListed() {
 
 LRESULT dlg_ShortMsgDengDai::OnBatchPage(WPARAM, LPARAM) {
   // Inside a tick (a nested message loop) the batch is begun again by a
-  // later tick.
+  // later tick; one handed over already goes with the next tick.
   if (g_bSmsTickBusy) {
-    m_batchRead = BatchRead{};
+    if (!m_batchRead.handedOver) m_batchRead = BatchRead{};
     return 0;
   }
   g_bSmsTickBusy = true;
@@ -228,27 +242,18 @@ LRESULT dlg_ShortMsgDengDai::OnBatchPage(WPARAM, LPARAM) {
   return 0;
 }
 
-void dlg_ShortMsgDengDai::SendBatchRead() {
-  const CString text = m_batchRead.text;
+void dlg_ShortMsgDengDai::HandOverBatchRead() {
   // Already in the list's order.
   std::vector<SmsQueueRow> group = std::move(m_batchRead.rows);
-  m_batchRead = BatchRead{};
+  m_batchRead.rows.clear();
 
-  // Rows without a number are not sent; each number is named once.
+  // Rows without a number are not sent.
   std::vector<SmsQueueRow> blank, batch;
   std::vector<long> blankIds, batchIds;
-  std::unordered_set<std::string> named;
-  std::string mobiles;
   for (SmsQueueRow& row : group) {
-    const std::string number = row.cells[kQueueColNumber].GetString();
-    if (number.empty()) {
-      blankIds.push_back(row.id);
-      blank.push_back(std::move(row));
-      continue;
-    }
-    if (named.insert(number).second) mobiles += (mobiles.empty() ? "" : ",") + number;
-    batchIds.push_back(row.id);
-    batch.push_back(std::move(row));
+    const bool numbered = !row.cells[kQueueColNumber].IsEmpty();
+    (numbered ? batchIds : blankIds).push_back(row.id);
+    (numbered ? batch : blank).push_back(std::move(row));
   }
 
   std::unordered_set<long> taken;
@@ -263,18 +268,37 @@ void dlg_ShortMsgDengDai::SendBatchRead() {
   }
   // The batch's statements can be long: they are built in strings of their
   // own. Nothing goes out unless the rows were marked as handed over.
-  const std::string condition = ConditionOf(batchIds);
+  std::string condition = ConditionOf(batchIds);
   if (!batch.empty() && RunForCondition(kSqlMarkHandedOverPrefix, condition)) {
-    auto* mission = new SMSAC_SEND_S;
-    for (SmsQueueRow& row : batch) mission->rows.push_back(SnapshotOf(std::move(row)));
-    mission->condition = condition;
-    mission->mobiles = mobiles;
-    mission->content = text.GetString();
-    mission->gateway = g_pSmsGateway;
-    m_sendsOut.push_back({QueueMission(mission), condition});
+    m_batchRead.rows = std::move(batch);
+    m_batchRead.condition = std::move(condition);
+    m_batchRead.handedOver = true;
     taken.insert(batchIds.begin(), batchIds.end());
+  } else {
+    m_batchRead = BatchRead{};
   }
   m_sending.Remove(taken);
+  // The reminders show the new queue counts once the batch is out.
+  if (!m_batchRead.handedOver) RefreshReminderSummary();
+}
+
+void dlg_ShortMsgDengDai::QueueBatchRead() {
+  BatchRead batch = std::move(m_batchRead);
+  m_batchRead = BatchRead{};
+  // Each number is named once.
+  std::unordered_set<std::string> named;
+  std::string mobiles;
+  auto* mission = new SMSAC_SEND_S;
+  for (SmsQueueRow& row : batch.rows) {
+    const std::string number = row.cells[kQueueColNumber].GetString();
+    if (named.insert(number).second) mobiles += (mobiles.empty() ? "" : ",") + number;
+    mission->rows.push_back(SnapshotOf(std::move(row)));
+  }
+  mission->condition = batch.condition;
+  mission->mobiles = std::move(mobiles);
+  mission->content = batch.text.GetString();
+  mission->gateway = g_pSmsGateway;
+  m_sendsOut.push_back({QueueMission(mission), std::move(batch.condition)});
   // The reminders show the new queue counts.
   RefreshReminderSummary();
 }
@@ -286,13 +310,14 @@ uint64_t dlg_ShortMsgDengDai::QueueMission(SMS_Mission_S* mission) {
 }
 
 bool dlg_ShortMsgDengDai::RunForCondition(const std::string& prefix, const std::string& condition) {
-  // A long condition runs in parts, all of them in one transaction, so that
-  // a batch's rows never end up half in one state and half in another.
+  // A long condition runs in several statements, all of them in one
+  // transaction, so that a batch's rows never end up half in one state and
+  // half in another.
   CDbTransaction transaction(m_pDb);
   bool ok = transaction.IsOpen();
-  for (const std::string& part : SplitCondition(condition)) {
+  for (const std::string& statement : IdListStatements(prefix, condition)) {
     if (!ok) break;
-    m_pDb->Execute((prefix + part).c_str());
+    m_pDb->Execute(statement.c_str());
     ok = m_pDb->LastSucceeded();
   }
   return ok && transaction.Commit();
@@ -436,7 +461,9 @@ void dlg_ShortMsgDengDai::StopSending() {
   // A thread still finishing its mission no longer posts to this window.
   StopSignalling();
   CSingleLock lock(&m_lock, TRUE);
-  // A batch still being read has not been handed over: its rows wait.
+  // A batch still being read has not been handed over: its rows wait. One
+  // handed over and not yet given to the worker waits again.
+  if (m_batchRead.handedOver && m_pDb) RunForCondition(kSqlBackToWaitingPrefix, m_batchRead.condition);
   m_batchRead = BatchRead{};
   // The results delivered are handled, so that a batch the gateway has
   // taken is not sent again at the next start. Balance results are dropped.

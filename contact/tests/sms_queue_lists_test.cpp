@@ -44,6 +44,24 @@ class SmsQueueListsTest : public SmsSendCycleTest {
     ASSERT_TRUE(Settle());
   }
 
+  // A text one page and ten more messages wait with, all of them listed:
+  // the number of rows.
+  int ListMoreThanOnePage(long firstNumber, const char* text) {
+    constexpr int kRows = sms_queue::kBatchPageRows + 10;
+    AddRows(kRows, firstNumber, 0, text);
+    gateway_.SetAccount("qzj", "qzj", 100000);
+    CreateAndSettle();
+    EXPECT_TRUE(PumpUntil([&] { return window_->m_listSending.GetItemCount() == kRows; }));
+    return kRows;
+  }
+  // Handles the batch's next page message; false when none is posted.
+  bool DispatchBatchPage() {
+    MSG next;
+    if (!::PeekMessageA(&next, window_->m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE)) return false;
+    ::DispatchMessageA(&next);
+    return true;
+  }
+
   // `count` rows of one state and text straight into the file, numbers
   // 139 followed by firstNumber, firstNumber + 1, ...
   void AddRows(int count, long firstNumber, int state, const char* text) {
@@ -325,20 +343,15 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsReadBetweenTheUsersMessagesAndLeave
 // a message the user cancels in between stays out, and nothing is handed
 // over before.
 TEST_F(SmsQueueListsTest, ABatchReadWholeGoesOnTheNextMessageWithoutOneCancelledMeanwhile) {
-  constexpr int kRows = sms_queue::kBatchPageRows + 10;
-  AddRows(kRows, 20000000, 0, "端午安康");
-  gateway_.SetAccount("qzj", "qzj", 100000);
-  CreateAndSettle();
+  const int kRows = ListMoreThanOnePage(20000000, "端午安康");
   ScriptedQueueWindow& w = *window_;
-  ASSERT_TRUE(PumpUntil([&] { return w.m_listSending.GetItemCount() == kRows; }));
 
   w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
-  MSG next;
-  ASSERT_TRUE(::PeekMessageA(&next, w.m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE));
-  ::DispatchMessageA(&next);
+  ASSERT_TRUE(DispatchBatchPage());
   ASSERT_TRUE(w.m_batchRead.complete);
   EXPECT_EQ(w.m_batchRead.rows.size(), static_cast<size_t>(kRows));
   EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows)) << "nothing handed over before the send";
+  MSG next;
   ASSERT_TRUE(::PeekMessageA(&next, w.m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE));
   const std::string cancelled = std::string(w.m_listSending.GetItemText(5, sms_queue::kQueueColNumber));
   std::vector<std::string> listed;
@@ -356,6 +369,38 @@ TEST_F(SmsQueueListsTest, ABatchReadWholeGoesOnTheNextMessageWithoutOneCancelled
   EXPECT_EQ(std::count(sent[0].mobiles.begin(), sent[0].mobiles.end(), cancelled), 0);
   EXPECT_EQ(Counts(), std::make_pair(0, 0));
   EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+}
+
+// A batch of several pages is handed over on one message (its rows marked in
+// the table and gone from the list, nothing out yet) and given to the worker
+// on the next, so that a greeting to thousands never marks its rows and
+// makes its mission in one step. The window's end between the two sets the
+// rows waiting again: none is lost, none unconfirmed, and the next window
+// sends each once.
+TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsHandedOverOnOneMessageAndGoesToTheWorkerOnTheNext) {
+  const int kRows = ListMoreThanOnePage(30000000, "中秋快乐");
+  ScriptedQueueWindow& w = *window_;
+
+  w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+  ASSERT_TRUE(DispatchBatchPage());  // the last page
+  ASSERT_TRUE(w.m_batchRead.complete);
+  ASSERT_TRUE(DispatchBatchPage());  // the hand-over
+  EXPECT_EQ(RowsInState(2), static_cast<size_t>(kRows));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+  EXPECT_TRUE(w.m_sendsOut.empty()) << "the mission is made on a message of its own";
+  EXPECT_TRUE(w.m_batchRead.active);
+
+  // The window goes before that message.
+  window_.reset();
+  EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
+  EXPECT_TRUE(gateway_.SentMessages().empty());
+
+  CreateAndSettle();
+  ASSERT_TRUE(SendEverything(2));
+  const std::map<std::string, int> sent = NumbersSent();
+  EXPECT_EQ(sent.size(), static_cast<size_t>(kRows));
+  EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& n) { return n.second != 1; }), 0);
+  EXPECT_EQ(Counts(), std::make_pair(0, 0));
 }
 
 // A studio whose gateway was down for a while: ten thousand messages of one

@@ -30,6 +30,34 @@ CRect ChildRect(CWnd& dialog, CWnd& child) {
 
 bool Shown(CWnd& w) { return (w.GetStyle() & WS_VISIBLE) != 0; }
 
+// A condition of IDs runs as lists of them: each statement fits the
+// statement buffer, and together they name every ID once, in order.
+TEST(SmsQueueStatements, AConditionRunsAsFewListsOfItsIdsThatFitTheBuffer) {
+  const std::string prefix = sms_queue::kSqlMarkHandedOverPrefix;
+  struct Case {
+    int ids;
+    long first;
+    size_t statements;
+  } cases[] = {{1, 7, 1}, {300, 1, 1}, {10000, 1000000, 28}, {10000, 1, 19}};
+  for (const Case& c : cases) {
+    std::vector<long> ids;
+    for (int i = 0; i < c.ids; ++i) ids.push_back(c.first + (c.ids - i) * 2);  // newest first
+    const std::vector<std::string> statements = sms_queue::IdListStatements(prefix, sms_queue::ConditionOf(ids));
+    EXPECT_EQ(statements.size(), c.statements) << c.ids << " from " << c.first;
+    std::string named;
+    for (const std::string& statement : statements) {
+      EXPECT_LT(statement.size(), static_cast<size_t>(kSqlBufferSize));
+      ASSERT_EQ(statement.rfind(prefix + "ID IN (", 0), 0u) << statement;
+      ASSERT_EQ(statement.back(), ')');
+      named += (named.empty() ? "" : ",") + statement.substr(prefix.size() + 7, statement.size() - prefix.size() - 8);
+    }
+    std::string expected;
+    for (long id : ids) expected += (expected.empty() ? "" : ",") + std::to_string(id);
+    EXPECT_EQ(named, expected) << c.ids << " from " << c.first;
+  }
+  EXPECT_TRUE(sms_queue::IdListStatements(prefix, "").empty());
+}
+
 TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
   CreateQueueWindow();
   ScriptedQueueWindow& w = *window_;

@@ -287,11 +287,15 @@ TEST_F(SmsSendCycleTest, AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThe
 }
 
 // A batch longer than one statement's IDs changes all its rows or none:
-// a row the database refuses in a later part leaves the whole batch as it
-// was, when it is handed over and when it is deleted after the gateway
+// a row the database refuses in a later statement leaves the whole batch as
+// it was, when it is handed over and when it is deleted after the gateway
 // took it.
 TEST_F(SmsSendCycleTest, ABatchLongerThanOneStatementChangesAllItsRowsOrNone) {
-  constexpr int kRows = sms_queue::kIdsPerStatement + 50;
+  constexpr int kRows = 1500;
+  std::vector<long> newestFirst;
+  for (int i = kRows; i >= 1; --i) newestFirst.push_back(i);
+  ASSERT_GE(sms_queue::IdListStatements(sms_queue::kSqlMarkHandedOverPrefix, sms_queue::ConditionOf(newestFirst)).size(),
+            3u);
   for (int i = 1; i <= kRows; ++i) AddRowWithId(i, ("139" + std::to_string(10000000 + i)).c_str(), "same");
   gateway_.SetAccount("qzj", "qzj", 5000);
   // The newest row leads the batch: ID 10 stands in its last part.
