@@ -153,6 +153,7 @@ const KeepCase kKeepCases[] = {
     {"a popup", 300, 200, true},
     {"a small tooltip, left to the heap", 100, 60, false},
     {"a window larger than any spare", 1200, 1000, false},
+    {"a window near the screen's size, on a mapping of its own", 1024, 768, false},
 };
 
 TEST_F(BackingSpare, OnlySurfacesOfAModerateSizeAreKept) {
