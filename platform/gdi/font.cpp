@@ -407,7 +407,8 @@ class FtFont : public FontInstance {
   // `renderedAdvance`, the bitmap not yet centred), when asked for: what
   // Load would give again at this size.
   static constexpr int kLargestMeasuredBitmap = 96;
-  bool Measure(char32_t c, int advance, Placed* out, Glyph* rendered = nullptr, int* renderedAdvance = nullptr) {
+  bool Measure(char32_t c, int advance, Placed* out, Glyph* rendered = nullptr,
+               int* renderedAdvance = nullptr) {
     // Up to the size the bitmap is measured whatever the glyph's format:
     // Load reads the glyph itself.
     const bool bitmap = em_ <= kLargestMeasuredBitmap;

@@ -193,7 +193,8 @@ std::shared_ptr<Surface> MappedSurface(uint64_t bytes) {
   if (whole - bytes <= bytes / kLargePageSlackDivisor) length = whole;
   // Mapped a large page longer, to start the surface on a large page's
   // boundary; what lies before and after is given back.
-  void* mapped = mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   const uintptr_t start = reinterpret_cast<uintptr_t>(mapped), end = start + length + kLargePage;
   const uintptr_t aligned = RoundUp(start, kLargePage);
