@@ -46,8 +46,8 @@ PenInfo CurrentPen(const DcObj& dc) {
 namespace {
 
 // A solid thin line along a row or a column: the pixels StepThinLine would
-// plot one by one, [a, b) in either direction, drawn as the spans the clip
-// leaves of them.
+// plot one by one, [a, b) in either direction, filled as the rectangle
+// they make, through the clip.
 void StraightThinLine(Surface& s, const Paint& paint, POINT a, POINT b, const Region& clip, RECT* touched) {
   RECT line{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   // b is left out: the far end of a line drawn left or up is its first pixel.
@@ -58,19 +58,7 @@ void StraightThinLine(Surface& s, const Paint& paint, POINT a, POINT b, const Re
     line.bottom = line.top + 1;
     if (a.x > b.x) ++line.left, ++line.right;
   }
-  if (paint.none || line.left >= line.right || line.top >= line.bottom) return;
-  RECT drawn{0, 0, 0, 0};
-  for (const auto& band : clip.Bands()) {
-    const int y0 = std::max<int>(band.top, line.top), y1 = std::min<int>(band.bottom, line.bottom);
-    if (y0 >= y1) continue;
-    for (size_t i = 0; i < band.xs.size(); i += 2) {
-      const int x0 = std::max<int>(band.xs[i], line.left), x1 = std::min<int>(band.xs[i + 1], line.right);
-      if (x0 >= x1) continue;
-      for (int y = y0; y < y1; ++y) FillSpan(s, y, x0, x1, paint);
-      UnionRect(&drawn, RECT{x0, y0, x1, y1});
-    }
-  }
-  if (drawn.left < drawn.right) UnionRect(touched, drawn);
+  FillRectClipped(s, line, clip, paint, touched);
 }
 
 // Thin line from a to b, leaving out b; `phase` carries the style position.
