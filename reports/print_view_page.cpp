@@ -134,13 +134,18 @@ void PRINT_VIEW::ZoomByBands(int w, int h) {
   for (int y = 0; y < h;) {
     const int top = from(y);
     DrawPage(top);
-    m_dcPage.SetViewportOrg(0, -top);
-    // Each row stretched alone from its own rows takes exactly them.
+    // The zoomed rows whose page rows all lie in the band.
     const int done = y;
-    for (; y < h && to(y) <= top + kBandRows; ++y)
-      m_dcZoom.StretchBlt(0, y, w, 1, &m_dcPage, 0, from(y), pageW, to(y) - from(y), SRCCOPY);
-    m_dcPage.SetViewportOrg(0, 0);
+    while (y < h && to(y) <= top + kBandRows) ++y;
     if (y == done) break;  // a row taller than a band: never with the zooms offered
+    // The whole page stretched onto the whole zoom surface, clipped to those
+    // rows: each takes the page rows it takes from the whole page, and all
+    // of them lie in the band.
+    m_dcPage.SetViewportOrg(0, -top);
+    m_dcZoom.IntersectClipRect(0, done, w, y);
+    m_dcZoom.StretchBlt(0, 0, w, h, &m_dcPage, 0, 0, pageW, pageH, SRCCOPY);
+    m_dcZoom.SelectClipRgn(nullptr);
+    m_dcPage.SetViewportOrg(0, 0);
   }
 }
 

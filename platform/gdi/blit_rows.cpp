@@ -233,6 +233,7 @@ void StretchHalftone32(Surface& d, const Surface& s, const Region& area, const S
   uint64_t recip[8] = {};
   bool usesDst = RopUsesDest(rop << 16);
   std::vector<uint32_t> pre;  // per column from lo: running channel sums (b, g, r, a)
+  std::vector<uint16_t> sums;  // per column from lo: channel sums over the box's rows
   for (auto& band : area.Bands()) {
     for (size_t i = 0; i < band.xs.size(); i += 2) {
       int x0 = band.xs[i], x1 = band.xs[i + 1];
@@ -255,7 +256,15 @@ void StretchHalftone32(Surface& d, const Surface& s, const Region& area, const S
         // Column sums over the box's rows, then running sums along the row,
         // so each box is one difference. Unsigned wrap-around keeps the
         // differences equal to the direct sums.
-        if (lo < hi && rows) {
+        if (lo < hi && rows && rows <= (uint32_t)kByteRowsIn16) {
+          // The column sums in sixteen bits, added a row of bytes at a time.
+          const size_t n = (size_t)(hi - lo) * 4;
+          sums.assign(n, 0);
+          for (int y = by0; y < by1; ++y) AddBytesTo16(sums.data(), s.Row(y) + (size_t)lo * 4, n);
+          pre.resize(n + 4);
+          pre[0] = pre[1] = pre[2] = pre[3] = 0;
+          for (size_t k = 0; k < n; ++k) pre[k + 4] = pre[k] + sums[k];
+        } else if (lo < hi && rows) {
           pre.assign((size_t)(hi - lo + 1) * 4, 0);
           for (int y = by0; y < by1; ++y) {
             const uint8_t* sp = s.Row(y) + (size_t)lo * 4;

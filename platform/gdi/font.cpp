@@ -403,18 +403,31 @@ class FtFont : public FontInstance {
   // such glyph or it is blank. Up to a size the bitmap's ink is measured;
   // above it, where bitmaps are costly to make, the outline's box, which may
   // be a column wider than the ink.
+  // A bitmap measured is handed back in `rendered` (with its own advance in
+  // `renderedAdvance`, the bitmap not yet centred), when asked for: what
+  // Load would give again at this size.
   static constexpr int kLargestMeasuredBitmap = 96;
-  bool Measure(char32_t c, int advance, Placed* out) {
-    if (FT_Load_Char(face_, c, LoadFlagsOf(c)) != 0) return false;
+  bool Measure(char32_t c, int advance, Placed* out, Glyph* rendered = nullptr,
+               int* renderedAdvance = nullptr) {
+    // Up to the size the bitmap is measured whatever the glyph's format:
+    // Load reads the glyph itself.
+    const bool bitmap = em_ <= kLargestMeasuredBitmap;
+    if (!bitmap && FT_Load_Char(face_, c, LoadFlagsOf(c)) != 0) return false;
     FT_GlyphSlot slot = face_->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || em_ <= kLargestMeasuredBitmap) {
+    if (bitmap || slot->format != FT_GLYPH_FORMAT_OUTLINE) {
       Glyph g;
       int ftAdvance = 0;
       if (!Load(c, g, &ftAdvance)) return false;
-      g.left += (advance - ftAdvance) / 2;
+      const int centring = (advance - ftAdvance) / 2;
+      g.left += centring;
       Ink k = InkOf(g);
       if (k.Empty()) return false;
       *out = PlaceOf(g, k);
+      if (rendered && renderedAdvance) {
+        g.left -= centring;
+        *rendered = std::move(g);
+        *renderedAdvance = ftAdvance;
+      }
       return true;
     }
     const bool widen = WidensBold(c);
@@ -515,15 +528,26 @@ class FtFont : public FontInstance {
     // The kind's size, or a smaller one where this glyph is larger than the
     // ones the size was found with.
     FT_F26Dot6 size = fit.size, width = fit.width;
+    // The bitmap the last measure rendered at the size kept, if it did.
+    Glyph measured;
+    int measuredAdvance = -1;
     for (;; size = Smaller(size), width = fit.width * size / fit.size) {
       SetSize(size, width);
       Placed p;
-      if (!Measure(c, cellAdvance, &p)) break;
+      measuredAdvance = -1;
+      if (!Measure(c, cellAdvance, &p, &measured, &measuredAdvance)) break;
       const bool fits = p.top + fit.drop >= 0 && (deep || p.bottom + fit.drop <= rows) && p.right - p.left <= cols;
       if (fits || Smaller(size) < kSmallestSize) break;
     }
     int ftAdvance = 0;
-    const bool loaded = Load(c, g, &ftAdvance);
+    bool loaded = true;
+    if (measuredAdvance >= 0) {
+      g.width = measured.width, g.height = measured.height, g.left = measured.left, g.top = measured.top;
+      g.cov = std::move(measured.cov);
+      ftAdvance = measuredAdvance;
+    } else {
+      loaded = Load(c, g, &ftAdvance);
+    }
     if (loaded) {
       g.left += (cellAdvance - ftAdvance) / 2;
       g.top -= fit.drop;

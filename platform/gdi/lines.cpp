@@ -45,10 +45,30 @@ PenInfo CurrentPen(const DcObj& dc) {
 
 namespace {
 
+// A solid thin line along a row or a column: the pixels StepThinLine would
+// plot one by one, [a, b) in either direction, filled as the rectangle
+// they make, through the clip.
+void StraightThinLine(Surface& s, const Paint& paint, POINT a, POINT b, const Region& clip, RECT* touched) {
+  RECT line{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  // b is left out: the far end of a line drawn left or up is its first pixel.
+  if (a.x == b.x) {
+    line.right = line.left + 1;
+    if (a.y > b.y) ++line.top, ++line.bottom;
+  } else {
+    line.bottom = line.top + 1;
+    if (a.x > b.x) ++line.left, ++line.right;
+  }
+  FillRectClipped(s, line, clip, paint, touched);
+}
+
 // Thin line from a to b, leaving out b; `phase` carries the style position.
 void ThinLine(Surface& s, const PenInfo& pen, POINT a, POINT b, const Region& clip, int& phase, RECT* touched) {
   int period = 0;
   for (int d : pen.dashes) period += d;
+  if (!period && (a.x == b.x) != (a.y == b.y)) {
+    StraightThinLine(s, pen.paint, a, b, clip, touched);
+    return;
+  }
   StepThinLine(a, b, [&](int x, int y) {
     bool on = true;
     if (period) {

@@ -277,8 +277,41 @@ __attribute__((target("avx2"))) size_t MixBytesAvx2(uint8_t* d, const uint8_t* a
   return i;
 }
 
+// AddBytesTo16 thirty-two bytes at a time; returns how many bytes it did.
+__attribute__((target("avx2"))) size_t AddBytesTo16Avx2(uint16_t* sums, const uint8_t* src, size_t n) {
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    __m256i* lo = reinterpret_cast<__m256i*>(sums + i);
+    __m256i* hi = reinterpret_cast<__m256i*>(sums + i + 16);
+    _mm256_storeu_si256(lo, _mm256_add_epi16(_mm256_loadu_si256(lo),
+                                             _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes))));
+    _mm256_storeu_si256(hi, _mm256_add_epi16(_mm256_loadu_si256(hi),
+                                             _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1))));
+  }
+  return i;
+}
+
 }  // namespace
 #endif
+
+void AddBytesTo16(uint16_t* sums, const uint8_t* src, size_t n) {
+  size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (n >= 32 && HaveAvx2()) i = AddBytesTo16Avx2(sums, src, n);
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    __m128i* lo = reinterpret_cast<__m128i*>(sums + i);
+    __m128i* hi = reinterpret_cast<__m128i*>(sums + i + 8);
+    _mm_storeu_si128(lo, _mm_add_epi16(_mm_loadu_si128(lo), _mm_unpacklo_epi8(bytes, zero)));
+    _mm_storeu_si128(hi, _mm_add_epi16(_mm_loadu_si128(hi), _mm_unpackhi_epi8(bytes, zero)));
+  }
+#endif
+  for (; i < n; ++i) sums[i] = static_cast<uint16_t>(sums[i] + src[i]);
+}
 
 void MixBytes(uint8_t* d, const uint8_t* a, const uint8_t* b, size_t n, uint32_t w) {
   size_t i = 0;

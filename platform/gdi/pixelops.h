@@ -35,6 +35,11 @@ void BlendRect32(uint32_t* d, ptrdiff_t dStride, const uint32_t* s, ptrdiff_t sS
 // a weight w of 0..255. d may be a or b.
 void MixBytes(uint8_t* d, const uint8_t* a, const uint8_t* b, size_t n, uint32_t w);
 
+// sums[i] += src[i] for n bytes: a box's column sums over the rows of a
+// halftone shrink, sixteen bits holding up to kByteRowsIn16 rows of bytes.
+constexpr int kByteRowsIn16 = 257;
+void AddBytesTo16(uint16_t* sums, const uint8_t* src, size_t n);
+
 // out[i] = src[cols[i]] for a row of n pixels; every column in [0, srcWidth)
 // and the columns not decreasing (a nearest-neighbour stretch's table).
 void GatherRow32(uint32_t* out, const uint32_t* src, int srcWidth, const int* cols, int n);

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <mutex>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -164,6 +167,49 @@ namespace {
 // The most one surface may take: far above a page printed at 1200 dots per
 // inch, far below what a size read from damaged data could ask for.
 constexpr uint64_t kSurfaceBytesMax = uint64_t(1) << 30;
+
+// A surface of this size and more (a window near the size of the screen, a
+// page at a printer's resolution) gets a mapping of its own, advised onto
+// the system's large pages. Fresh memory from the heap is faulted in a
+// small page at a time as the surface is first filled, which for a
+// screen-sized window costs more than drawing it; a large page is faulted
+// in at once. Where the system gives no large pages the advice is ignored
+// and the mapping serves as the heap's would. Smaller surfaces stay on the
+// heap, which serves them again from the memory of those given up before.
+constexpr uint64_t kMappedBytesMin = uint64_t(3) << 20;
+constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+// The mapping is rounded up to whole large pages when that adds no more than
+// this share of its size; otherwise its tail lies on small pages.
+constexpr uint64_t kLargePageSlackDivisor = 8;
+
+uintptr_t RoundUp(uintptr_t v, uintptr_t unit) { return (v + unit - 1) / unit * unit; }
+
+// A zero-filled surface of `bytes` bytes over a mapping of its own, which
+// goes with the surface; null when the mapping is refused.
+std::shared_ptr<Surface> MappedSurface(uint64_t bytes) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  uintptr_t length = RoundUp(static_cast<uintptr_t>(bytes), page);
+  const uintptr_t whole = RoundUp(static_cast<uintptr_t>(bytes), kLargePage);
+  if (whole - bytes <= bytes / kLargePageSlackDivisor) length = whole;
+  // Mapped a large page longer, to start the surface on a large page's
+  // boundary; what lies before and after is given back.
+  void* mapped =
+      mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(mapped), end = start + length + kLargePage;
+  const uintptr_t aligned = RoundUp(start, kLargePage);
+  if (aligned > start) munmap(mapped, aligned - start);
+  if (end > aligned + length) munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
+  uint8_t* bits = reinterpret_cast<uint8_t*>(aligned);
+  madvise(bits, length, MADV_HUGEPAGE);  // advice only: refused, the small pages serve
+  std::shared_ptr<Surface> s(new Surface, [bits, length](Surface* gone) {
+    munmap(bits, length);
+    delete gone;
+  });
+  s->bits = bits;  // a fresh mapping reads as zeros
+  s->external = bits;
+  return s;
+}
 }  // namespace
 
 std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align) {
@@ -178,19 +224,22 @@ std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align
   if (stride > INT32_MAX) return nullptr;
   uint64_t bytes = uint64_t(stride) * uint64_t(height) + 4;
   if (bytes > kSurfaceBytesMax) return nullptr;
-  auto s = std::make_shared<Surface>();
+  std::shared_ptr<Surface> s = bytes >= kMappedBytesMin ? MappedSurface(bytes) : nullptr;
+  if (!s) {
+    s = std::make_shared<Surface>();
+    try {
+      s->storage.assign(static_cast<size_t>(bytes), 0);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    } catch (const std::length_error&) {
+      return nullptr;
+    }
+    s->bits = s->storage.data();
+  }
   s->width = width;
   s->height = height;
   s->bpp = bpp;
   s->stride = static_cast<int>(stride);
-  try {
-    s->storage.assign(static_cast<size_t>(bytes), 0);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  } catch (const std::length_error&) {
-    return nullptr;
-  }
-  s->bits = s->storage.data();
   if (bpp == 1) s->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
   return s;
 }

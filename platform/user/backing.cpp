@@ -40,10 +40,24 @@ constexpr size_t kSpareFitDivisor = 4;
 // How long a spare may wait for a window before it is let go.
 constexpr uint64_t kSpareIdleMs = 10000;
 
+// The spare is the bytes of a surface from the heap, or a whole surface
+// over a mapping of its own (one near the screen's size, see TryNewSurface),
+// which goes with it.
 struct SpareBacking {
   std::vector<uint8_t> storage;
+  std::shared_ptr<Surface> mapped;
+  size_t mappedBytes = 0;
   uint64_t keptAt = 0;
+  size_t Bytes() const { return mapped ? mappedBytes : storage.size(); }
+  void Drop() {
+    std::vector<uint8_t>().swap(storage);
+    mapped.reset();
+    mappedBytes = 0;
+  }
 };
+
+// A backing's bytes are its own mapping's when it has no storage of its own.
+bool OverItsOwnMapping(const Surface& s) { return s.storage.empty() && s.external && s.external == s.bits; }
 
 // The thread's spare, made on first use and freed at the thread's exit; a
 // window given up later in the exit (a static destructor's) finds the spare
@@ -51,10 +65,10 @@ struct SpareBacking {
 SpareBacking* ThreadSpare() { return platform::ThreadState<SpareBacking>(); }
 
 void DropStaleSpare(SpareBacking* spare) {
-  if (spare->storage.empty()) return;
+  if (!spare->Bytes()) return;
   const uint64_t now = TickNow();
   // A clock set back (a test's fake clock ending) counts as a long wait.
-  if (now < spare->keptAt || now - spare->keptAt > kSpareIdleMs) std::vector<uint8_t>().swap(spare->storage);
+  if (now < spare->keptAt || now - spare->keptAt > kSpareIdleMs) spare->Drop();
 }
 
 // A 32-bit surface of cx x cy over the thread's spare, zero-filled; null
@@ -65,15 +79,21 @@ std::shared_ptr<Surface> SurfaceFromSpare(int cx, int cy) {
   DropStaleSpare(spare);
   const size_t stride = static_cast<size_t>(cx) * 4;
   const size_t bytes = stride * static_cast<size_t>(cy) + 4;
-  if (spare->storage.size() < bytes || bytes < spare->storage.size() / kSpareFitDivisor) return nullptr;
-  auto s = std::make_shared<Surface>();
+  if (spare->Bytes() < bytes || bytes < spare->Bytes() / kSpareFitDivisor) return nullptr;
+  std::shared_ptr<Surface> s;
+  if (spare->mapped) {
+    s = std::move(spare->mapped);
+    spare->Drop();
+  } else {
+    s = std::make_shared<Surface>();
+    s->storage = std::move(spare->storage);
+    spare->storage.clear();
+    s->bits = s->storage.data();
+  }
   s->width = cx;
   s->height = cy;
   s->bpp = 32;
   s->stride = static_cast<int>(stride);
-  s->storage = std::move(spare->storage);
-  spare->storage.clear();
-  s->bits = s->storage.data();
   std::memset(s->bits, 0, bytes);
   return s;
 }
@@ -131,18 +151,26 @@ void DropBacking(Wnd* w) {
   DropStaleSpare(spare);
   // Only a surface nothing else holds, of the layout SurfaceFromSpare
   // makes, and within the bound.
-  if (!s || s.use_count() != 1 || s->bpp != 32 || s->external || s->storage.size() > kSpareBytesMax ||
-      s->storage.size() < kSpareBytesMin)
-    return;
-  if (s->storage.size() < spare->storage.size()) return;  // the larger one stays
-  spare->storage = std::move(s->storage);
-  s->bits = nullptr;
+  if (!s || s.use_count() != 1 || s->bpp != 32) return;
+  const bool mapped = OverItsOwnMapping(*s);
+  if (s->external && !mapped) return;
+  const size_t bytes = mapped ? static_cast<size_t>(s->stride) * s->height + 4 : s->storage.size();
+  if (bytes > kSpareBytesMax || bytes < kSpareBytesMin) return;
+  if (bytes < spare->Bytes()) return;  // the larger one stays
+  spare->Drop();
+  if (mapped) {
+    spare->mapped = std::move(s);
+    spare->mappedBytes = bytes;
+  } else {
+    spare->storage = std::move(s->storage);
+    s->bits = nullptr;
+  }
   spare->keptAt = TickNow();
 }
 
 size_t SpareBackingBytes() {
   SpareBacking* spare = ThreadSpare();
-  return spare ? spare->storage.size() : 0;
+  return spare ? spare->Bytes() : 0;
 }
 
 }  // namespace platform::user

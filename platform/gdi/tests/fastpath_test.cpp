@@ -156,6 +156,35 @@ TEST(FastPaths, Fill32MatchesAPlainLoopAtEveryAlignment) {
   }
 }
 
+// The column sums of a halftone shrink: up to rows wide enough for the
+// widest vectors, at every start, and as many rows of 255 as sixteen bits
+// hold.
+TEST(FastPaths, AddBytesTo16MatchesAPlainLoopAtEveryAlignment) {
+  std::mt19937 rng(11);
+  std::vector<uint8_t> bytes(96 + 32);
+  for (uint8_t& v : bytes) v = static_cast<uint8_t>(rng());
+  std::vector<uint16_t> a(bytes.size()), b(a.size());
+  for (bool wide : {true, false}) {
+    WideVectors vectors(wide);
+    for (int off = 0; off < 32; off += 3)
+      for (int n = 0; n <= 96; ++n) {
+        for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint16_t>(i * 7);
+        b = a;
+        platform::AddBytesTo16(a.data() + off, bytes.data() + (31 - off), static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+          uint16_t& sum = b[(size_t)(off + i)];
+          sum = static_cast<uint16_t>(sum + bytes[(size_t)(31 - off + i)]);
+        }
+        ASSERT_EQ(a, b) << "offset " << off << ", count " << n << (wide ? "" : ", narrow vectors");
+      }
+    std::vector<uint16_t> sums(70, 0);
+    const std::vector<uint8_t> white(sums.size(), 255);
+    for (int row = 0; row < platform::kByteRowsIn16; ++row)
+      platform::AddBytesTo16(sums.data(), white.data(), sums.size());
+    EXPECT_EQ(sums, std::vector<uint16_t>(sums.size(), 65535)) << (wide ? "" : "narrow vectors");
+  }
+}
+
 TEST(FastPaths, CopyColorMatchesAPlainLoopAtEveryAlignment) {
   std::mt19937 rng(7);
   std::vector<uint32_t> from(48 + 8);

@@ -16,6 +16,38 @@ TEST(Lines, LineToLeavesOutTheEndPoint) {
   EXPECT_EQ(cur.x, 6);
 }
 
+// Lines along a row or a column, drawn each way, through a clip region of
+// several rectangles: every pixel from the start up to the end point left
+// out, less what the clip leaves out.
+TEST(Lines, StraightLinesEachWayThroughAClipRegion) {
+  PixelSurface s(8, 6);
+  HRGN clip = CreateRectRgn(0, 0, 8, 2);  // rows 0-1 whole, row 2 out,
+  HRGN left = CreateRectRgn(0, 3, 3, 6), right = CreateRectRgn(5, 3, 8, 6);  // then columns 3-4 out
+  CombineRgn(clip, clip, left, RGN_OR);
+  CombineRgn(clip, clip, right, RGN_OR);
+  SelectClipRgn(s.dc, clip);
+  const POINT lines[][2] = {
+      {{1, 1}, {7, 1}},  // right
+      {{6, 4}, {0, 4}},  // left
+      {{1, 0}, {1, 6}},  // down
+      {{6, 5}, {6, 0}},  // up
+  };
+  for (const auto& line : lines) {
+    MoveToEx(s.dc, line[0].x, line[0].y, nullptr);
+    LineTo(s.dc, line[1].x, line[1].y);
+  }
+  EXPECT_EQ(s.Picture(kBlack),
+            ".#......\n"
+            ".######.\n"
+            "........\n"
+            ".#....#.\n"
+            ".##..##.\n"
+            ".#....#.\n");
+  DeleteObject(clip);
+  DeleteObject(left);
+  DeleteObject(right);
+}
+
 TEST(Lines, DiagonalAndPolylineShareVertices) {
   PixelSurface s(6, 6);
   POINT pts[] = {{0, 0}, {4, 4}, {4, 0}};

@@ -1,6 +1,7 @@
 // Surfaces made right after others were freed: whatever memory the heap
-// hands out again, a new surface starts zero-filled, with its own size and
-// stride, and never shares bits with a surface still alive.
+// hands out again, or a mapping of a large surface's own, a new surface
+// starts zero-filled, with its own size and stride, and never shares bits
+// with a surface still alive.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,6 +35,9 @@ const ReuseCase kReuseCases[] = {
     {"another row layout over the same bytes", 300, 200, 400, 150, 32},
     {"a smaller depth", 640, 480, 640, 480, 24},
     {"too small to be kept", 16, 16, 16, 16, 32},
+    {"a window the size of the screen, twice", 1288, 778, 1288, 778, 32},
+    {"a page at 300 dpi after a screen-sized window", 1288, 778, 2480, 3508, 32},
+    {"a heap-sized surface after a screen-sized one", 1288, 778, 700, 500, 32},
 };
 
 TEST(SurfaceReuse, ANewSurfaceStartsZeroFilledWhateverTheFreedOneHeld) {
@@ -53,17 +57,23 @@ TEST(SurfaceReuse, ANewSurfaceStartsZeroFilledWhateverTheFreedOneHeld) {
 }
 
 TEST(SurfaceReuse, SurfacesAliveTogetherNeverShareBits) {
-  {
-    auto freed = platform::NewSurface(300, 200, 32);
-    ScribbleOverBits(*freed);
+  const struct {
+    int width, height;
+  } sizes[] = {{300, 200}, {1288, 778}};  // on the heap; on mappings of their own
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.width);
+    {
+      auto freed = platform::NewSurface(size.width, size.height, 32);
+      ScribbleOverBits(*freed);
+    }
+    auto a = platform::NewSurface(size.width, size.height, 32);
+    auto b = platform::NewSurface(size.width, size.height, 32);
+    ASSERT_NE(a->bits, b->bits);
+    const size_t bytes = static_cast<size_t>(a->stride) * a->height;
+    EXPECT_TRUE(a->bits + bytes <= b->bits || b->bits + bytes <= a->bits);
+    ScribbleOverBits(*a);
+    EXPECT_TRUE(ReusedBitsAllZero(*b));
   }
-  auto a = platform::NewSurface(300, 200, 32);
-  auto b = platform::NewSurface(300, 200, 32);
-  ASSERT_NE(a->bits, b->bits);
-  const size_t bytes = static_cast<size_t>(a->stride) * a->height;
-  EXPECT_TRUE(a->bits + bytes <= b->bits || b->bits + bytes <= a->bits);
-  ScribbleOverBits(*a);
-  EXPECT_TRUE(ReusedBitsAllZero(*b));
 }
 
 }  // namespace

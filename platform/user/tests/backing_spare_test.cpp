@@ -107,6 +107,8 @@ const SizeCase kSizeCases[] = {
     {"another shape of as many bytes", 300, 200, 200, 300, true},
     {"larger than the spare", 300, 200, 310, 200, false},
     {"far smaller than the spare", 600, 400, 100, 100, false},
+    {"near the screen's size again, on the same mapping", 1024, 768, 1000, 760, true},
+    {"a heap-sized window after one near the screen's size", 1024, 768, 600, 500, true},
 };
 
 TEST_F(BackingSpare, AWindowMadeAfterAnotherWasDestroyedStartsZeroFilled) {
@@ -153,6 +155,7 @@ const KeepCase kKeepCases[] = {
     {"a popup", 300, 200, true},
     {"a small tooltip, left to the heap", 100, 60, false},
     {"a window larger than any spare", 1200, 1000, false},
+    {"a window near the screen's size, on a mapping of its own", 1024, 768, true},
 };
 
 TEST_F(BackingSpare, OnlySurfacesOfAModerateSizeAreKept) {
