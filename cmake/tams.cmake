@@ -30,7 +30,14 @@ if(TAMS_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
     # Class-library code casts temporary CWnd objects to the control class it
     # knows the window to be; that idiom is not a fault here.
-    -fno-sanitize=vptr)
+    -fno-sanitize=vptr
+    # The tests' own code (a target with TAMS_TEST_CODE set) leaves out the
+    # checks of every pointer's null and alignment and of locals' scopes:
+    # they double the code made for the test bodies' assertion temporaries
+    # and most of the compile time with it, and the code under test keeps
+    # them all. Heap and stack bounds, freed memory and undefined
+    # arithmetic are checked in the tests as everywhere.
+    $<$<BOOL:$<TARGET_PROPERTY:TAMS_TEST_CODE>>:-fno-sanitize=alignment,null -fno-sanitize-address-use-after-scope>)
   target_link_options(tams_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -123,7 +130,7 @@ function(tams_folder_tests test_name dir lib)
   endif()
   add_executable(${test_name}_tests ${tests})
   set_target_properties(${test_name}_tests PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests TAMS_TEST_CODE ON)
   tams_link(${test_name}_tests ${lib})
   target_link_libraries(${test_name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   tams_speed_up(${test_name}_tests TESTS)
@@ -169,6 +176,10 @@ function(tams_pch_targets level)
   endif()
   foreach(kind ${level} test_${level})
     add_library(tams_pch_${kind} OBJECT ${stub})
+    if(kind MATCHES "test")
+      # Compiled as the tests that reuse it are.
+      set_target_properties(tams_pch_${kind} PROPERTIES TAMS_TEST_CODE ON)
+    endif()
     target_link_libraries(tams_pch_${kind} PRIVATE tams_options)
     set(headers ${TAMS_PCH_STD})
     if(kind MATCHES "afx")
