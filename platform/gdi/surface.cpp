@@ -184,7 +184,8 @@ std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align
   s->bpp = bpp;
   s->stride = static_cast<int>(stride);
   try {
-    s->storage.assign(static_cast<size_t>(bytes), 0);
+    // Zero-filled by the allocation: nothing touches the pages here.
+    s->storage.resize(static_cast<size_t>(bytes));
   } catch (const std::bad_alloc&) {
     return nullptr;
   } catch (const std::length_error&) {

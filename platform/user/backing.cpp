@@ -41,7 +41,7 @@ constexpr size_t kSpareFitDivisor = 4;
 constexpr uint64_t kSpareIdleMs = 10000;
 
 struct SpareBacking {
-  std::vector<uint8_t> storage;
+  SurfaceBytes storage;
   uint64_t keptAt = 0;
 };
 
@@ -54,7 +54,7 @@ void DropStaleSpare(SpareBacking* spare) {
   if (spare->storage.empty()) return;
   const uint64_t now = TickNow();
   // A clock set back (a test's fake clock ending) counts as a long wait.
-  if (now < spare->keptAt || now - spare->keptAt > kSpareIdleMs) std::vector<uint8_t>().swap(spare->storage);
+  if (now < spare->keptAt || now - spare->keptAt > kSpareIdleMs) SurfaceBytes().swap(spare->storage);
 }
 
 // A 32-bit surface of cx x cy over the thread's spare, zero-filled; null
@@ -101,11 +101,15 @@ void MakeBacking(Wnd* w) {
   auto s = SurfaceFromSpare(cx, cy);
   if (!s) s = TryNewSurface(cx, cy, 32);
   if (!s) s = NewSurface(1, 1, 32);  // memory refused: the window shows nothing
-  if (w->backing) {
+  // Zeros need no copying: a backing nothing drew on leaves the new one as
+  // it came, and its pages untouched.
+  const bool keepContent = w->backing && w->backingDrawnOn;
+  if (keepContent) {
     int mw = std::min(s->width, w->backing->width), mh = std::min(s->height, w->backing->height);
     for (int y = 0; y < mh; ++y) memcpy(s->Row(y), w->backing->Row(y), static_cast<size_t>(mw) * 4);
   }
   w->backing = s;
+  w->backingDrawnOn = keepContent;
   RefreshWindowDCs(w);
 }
 
@@ -126,6 +130,7 @@ const std::shared_ptr<Surface>& BackingOf(Wnd* top) {
 void DropBacking(Wnd* w) {
   std::shared_ptr<Surface> s = std::move(w->backing);
   w->backing.reset();
+  w->backingDrawnOn = false;
   SpareBacking* spare = ThreadSpare();
   if (!spare) return;
   DropStaleSpare(spare);

@@ -1,7 +1,10 @@
 // Surfaces made right after others were freed: whatever memory the heap
 // hands out again, a new surface starts zero-filled, with its own size and
-// stride, and never shares bits with a surface still alive.
+// stride, and never shares bits with a surface still alive. A large new
+// surface is zero without its pages being touched: they are taken only
+// where something draws.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
 
@@ -34,6 +37,7 @@ const ReuseCase kReuseCases[] = {
     {"another row layout over the same bytes", 300, 200, 400, 150, 32},
     {"a smaller depth", 640, 480, 640, 480, 24},
     {"too small to be kept", 16, 16, 16, 16, 32},
+    {"a screen's size again", 1600, 1000, 1600, 1000, 32},
 };
 
 TEST(SurfaceReuse, ANewSurfaceStartsZeroFilledWhateverTheFreedOneHeld) {
@@ -64,6 +68,31 @@ TEST(SurfaceReuse, SurfacesAliveTogetherNeverShareBits) {
   EXPECT_TRUE(a->bits + bytes <= b->bits || b->bits + bytes <= a->bits);
   ScribbleOverBits(*a);
   EXPECT_TRUE(ReusedBitsAllZero(*b));
+}
+
+// The pages the calling thread has had given to it so far.
+long PagesTaken() {
+  struct rusage use {};
+  getrusage(RUSAGE_THREAD, &use);
+  return use.ru_minflt + use.ru_majflt;
+}
+
+TEST(SurfaceReuse, ALargeNewSurfaceTakesItsPagesOnlyWhereDrawnOn) {
+  constexpr int kWidth = 4096, kHeight = 2048;  // 32 MB
+  constexpr long kPages = long(kWidth) * kHeight * 4 / 4096;
+  constexpr int kDrawnRows = 16;
+  const long before = PagesTaken();
+  auto s = platform::NewSurface(kWidth, kHeight, 32);
+  ASSERT_EQ(s->width, kWidth);
+  ASSERT_EQ(s->height, kHeight);
+  for (int y = 0; y < kDrawnRows; ++y) std::memset(s->Row(y), 0x5A, static_cast<size_t>(s->stride));
+  const long taken = PagesTaken() - before;
+  // The drawn rows' pages and bookkeeping (under the address sanitizer its
+  // shadow of the surface, an eighth of it), not the surface's thousands.
+  EXPECT_LT(taken, kPages / 4) << "of " << kPages;
+  EXPECT_EQ(s->Get(0, kDrawnRows - 1), 0x5A5A5A5Au);
+  for (int y : {kDrawnRows, kHeight / 2, kHeight - 1})
+    for (int x : {0, kWidth / 2, kWidth - 1}) EXPECT_EQ(s->Get(x, y), 0u) << x << "," << y;
 }
 
 }  // namespace
