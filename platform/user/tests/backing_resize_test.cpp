@@ -6,8 +6,10 @@
 
 #include "platform/gdi/surface.h"
 #include "platform/user/core.h"
+#include "platform/user/tests/backing_fixture.h"
 #include "platform/user/tests/wm_fixture.h"
 
+using namespace backingtest;
 using namespace wmtest;
 
 namespace {
@@ -17,31 +19,6 @@ constexpr COLORREF kResizedInk = RGB(0x21, 0x43, 0x65);
 // lies on the screen (composition reads only that part).
 constexpr int kResizedLeft = 1200, kResizedTop = 700, kResizedWidth = 2400, kResizedHeight = 1600;
 constexpr long kResizedBackingPages = long(kResizedWidth) * kResizedHeight * 4 / 4096;
-
-bool ResizedDrawsNothing(HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
-  switch (m) {
-    case WM_ERASEBKGND:
-      *r = 1;
-      return true;
-    case WM_NCPAINT:
-      *r = 0;
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(h, &ps);
-      EndPaint(h, &ps);
-      *r = 0;
-      return true;
-    }
-  }
-  return false;
-}
-
-std::shared_ptr<platform::Surface> ResizedBackingNow(HWND h) {
-  platform::user::UserGuard g(platform::user::UserLock());
-  platform::user::Wnd* w = platform::user::PeekWnd(h);
-  return w ? w->backing : nullptr;
-}
 
 long PagesTakenByThread() {
   struct rusage use {};
@@ -61,9 +38,10 @@ TEST_F(BackingResize, KeepsWhatWasDrawnAndCopiesNothingWhereNothingWas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    HWND h = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, kResizedLeft, kResizedTop, kResizedWidth, kResizedHeight, nullptr, &ResizedDrawsNothing);
+    HWND h = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, kResizedLeft, kResizedTop, kResizedWidth, kResizedHeight,
+                  nullptr, &PaintsNothing);
     ASSERT_NE(h, nullptr);
-    ASSERT_TRUE(ResizedBackingNow(h));
+    ASSERT_TRUE(PeekBacking(h));
     if (c.drawnOn) {
       HDC dc = GetWindowDC(h);
       RECT r{0, 0, 8, 8};
@@ -73,9 +51,10 @@ TEST_F(BackingResize, KeepsWhatWasDrawnAndCopiesNothingWhereNothingWas) {
       ReleaseDC(h, dc);
     }
     const long before = PagesTakenByThread();
-    SetWindowPos(h, nullptr, kResizedLeft, kResizedTop, kResizedWidth, kResizedHeight - 1, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    SetWindowPos(h, nullptr, kResizedLeft, kResizedTop, kResizedWidth, kResizedHeight - 1,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     const long taken = PagesTakenByThread() - before;
-    auto s = ResizedBackingNow(h);
+    auto s = PeekBacking(h);
     ASSERT_TRUE(s);
     ASSERT_EQ(s->height, kResizedHeight - 1);
     if (c.drawnOn) {
