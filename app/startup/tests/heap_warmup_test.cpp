@@ -14,12 +14,6 @@
 
 namespace {
 
-long WarmupPagesTaken() {
-  struct rusage use {};
-  getrusage(RUSAGE_THREAD, &use);
-  return use.ru_minflt + use.ru_majflt;
-}
-
 TEST(HeapWarmup, ATouchAfterTheGiveBackDoesNothing) {
   HeapWarmup warmup;
   warmup.Take();
@@ -47,6 +41,11 @@ TEST(HeapWarmup, TheThreadsNextLargeBlocksFindTheirPagesThere) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's allocator takes every block from the system";
 #else
+  const auto pagesTaken = [] {
+    struct rusage use {};
+    getrusage(RUSAGE_THREAD, &use);
+    return use.ru_minflt + use.ru_majflt;
+  };
   HeapWarmup warmup;
   warmup.Take();
   std::thread([&] { warmup.Touch(); }).join();
@@ -55,7 +54,7 @@ TEST(HeapWarmup, TheThreadsNextLargeBlocksFindTheirPagesThere) {
   // window, drawing buffers), written whole.
   constexpr size_t kBlocks[] = {size_t(4) << 20, size_t(3) << 20, size_t(3) << 20, size_t(1) << 20};
   size_t bytes = 0;
-  const long before = WarmupPagesTaken();
+  const long before = pagesTaken();
   void* taken[std::size(kBlocks)] = {};
   for (size_t i = 0; i < std::size(kBlocks); ++i) {
     taken[i] = std::calloc(1, kBlocks[i]);
@@ -64,7 +63,7 @@ TEST(HeapWarmup, TheThreadsNextLargeBlocksFindTheirPagesThere) {
     bytes += kBlocks[i];
   }
   const long pages = static_cast<long>(bytes / 4096);
-  EXPECT_LT(WarmupPagesTaken() - before, pages / 8) << "of " << pages;
+  EXPECT_LT(pagesTaken() - before, pages / 8) << "of " << pages;
   for (void* p : taken) std::free(p);
 #endif
 }
