@@ -12,6 +12,7 @@
 #include "app/page_globals.h"
 #include "app/frame/print_info.h"
 #include "app/program_paths.h"
+#include "app/startup/heap_warmup.h"
 #include "app/startup/sms_gateway.h"
 #include "app/startup_data.h"
 #include "app/startup/startup_dlg.h"
@@ -83,6 +84,9 @@ void TaMS_InitThread::run() {
   // Both outcomes end with "done"; a failure is flagged first, so that the
   // splash never sees "done" without the failure it belongs to.
   bool ok = Run();
+  // The pages of the memory the main window will be made on, while the
+  // splash still shows.
+  StartupHeapWarmup().Touch();
   if (!ok) m_pVars->m_bAbort = true;
   m_pVars->cancel();
   m_pVars->finish();

@@ -10,6 +10,7 @@
 #include "app/frame/help_dlg.h"
 #include "app/frame/users_dlg.h"
 #include "app/startup/about_dlg.h"
+#include "app/startup/heap_warmup.h"
 #include "app/startup/login_dlg.h"
 #include "app/frame/main_frame.h"
 #include "app/startup/startup_dlg.h"
@@ -216,9 +217,16 @@ BOOL CTAMSApp::InitInstance() {
 }
 
 bool CTAMSApp::RunStartupDialogs() {
+  // The memory the main window will be made on is made ready while the
+  // splash shows (see heap_warmup.h).
+  StartupHeapWarmup().Take();
   {
     CTAMSDlg splash(nullptr);
-    if (splash.DoModal() != IDOK) return false;
+    const INT_PTR shown = splash.DoModal();
+    // The splash ends after the initialisation thread has done its work,
+    // the block's pages touched.
+    StartupHeapWarmup().GiveBack();
+    if (shown != IDOK) return false;
   }
   m_skinManager.LoadSkin(kSkinPackage, kSkinScheme);
   {

@@ -228,7 +228,8 @@ std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align
   if (!s) {
     s = std::make_shared<Surface>();
     try {
-      s->storage.assign(static_cast<size_t>(bytes), 0);
+      // Zero-filled by the allocation: nothing touches the pages here.
+      s->storage.resize(static_cast<size_t>(bytes));
     } catch (const std::bad_alloc&) {
       return nullptr;
     } catch (const std::length_error&) {

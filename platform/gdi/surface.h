@@ -6,12 +6,50 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/gdidefs.h"
 
 namespace platform {
+
+// The memory of surface bits comes zero-filled from the allocation itself
+// (calloc), and the bytes a vector adds with it are left as they came. A
+// large surface's pages are then given by the system as they are first
+// touched: a window or buffer drawn on in part costs only what it draws,
+// and one never drawn on (a hidden window's) costs nothing, where a fill
+// of zeros at the making would touch every page of it. Bytes added within
+// capacity a vector already had keep what they held: a surface's storage
+// is sized once, when it is made.
+template <class T>
+struct ZeroFilledAllocator {
+  using value_type = T;
+  ZeroFilledAllocator() = default;
+  template <class U>
+  ZeroFilledAllocator(const ZeroFilledAllocator<U>&) noexcept {}
+  T* allocate(size_t n) {
+    if (n > static_cast<size_t>(PTRDIFF_MAX) / sizeof(T)) throw std::bad_alloc();
+    void* p = std::calloc(n ? n : 1, sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t) noexcept { std::free(p); }
+  // Value-initialisation is what calloc did already.
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <class U>
+  bool operator==(const ZeroFilledAllocator<U>&) const noexcept { return true; }
+  template <class U>
+  bool operator!=(const ZeroFilledAllocator<U>&) const noexcept { return false; }
+};
+using SurfaceBytes = std::vector<uint8_t, ZeroFilledAllocator<uint8_t>>;
 
 struct Surface {
   int width = 0;
@@ -23,7 +61,7 @@ struct Surface {
   uint8_t* bits = nullptr;
   std::vector<RGBQUAD> palette;      // for 1, 4 and 8 bpp
   DWORD masks[3] = {0, 0, 0};        // 16 and 32 bpp channel masks
-  std::vector<uint8_t> storage;      // the bits when the surface owns them
+  SurfaceBytes storage;              // the bits when the surface owns them
   void* external = nullptr;          // bits owned elsewhere (a caller's section)
 
   uint8_t* Row(int y) const { return bits + (size_t)(topDown ? y : height - 1 - y) * stride; }

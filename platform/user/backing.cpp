@@ -44,13 +44,13 @@ constexpr uint64_t kSpareIdleMs = 10000;
 // over a mapping of its own (one near the screen's size, see TryNewSurface),
 // which goes with it.
 struct SpareBacking {
-  std::vector<uint8_t> storage;
+  SurfaceBytes storage;
   std::shared_ptr<Surface> mapped;
   size_t mappedBytes = 0;
   uint64_t keptAt = 0;
   size_t Bytes() const { return mapped ? mappedBytes : storage.size(); }
   void Drop() {
-    std::vector<uint8_t>().swap(storage);
+    SurfaceBytes().swap(storage);
     mapped.reset();
     mappedBytes = 0;
   }
@@ -121,11 +121,15 @@ void MakeBacking(Wnd* w) {
   auto s = SurfaceFromSpare(cx, cy);
   if (!s) s = TryNewSurface(cx, cy, 32);
   if (!s) s = NewSurface(1, 1, 32);  // memory refused: the window shows nothing
-  if (w->backing) {
+  // Zeros need no copying: a backing nothing drew on leaves the new one as
+  // it came, and its pages untouched.
+  const bool keepContent = w->backing && w->backingDrawnOn;
+  if (keepContent) {
     int mw = std::min(s->width, w->backing->width), mh = std::min(s->height, w->backing->height);
     for (int y = 0; y < mh; ++y) memcpy(s->Row(y), w->backing->Row(y), static_cast<size_t>(mw) * 4);
   }
   w->backing = s;
+  w->backingDrawnOn = keepContent;
   RefreshWindowDCs(w);
 }
 
@@ -146,6 +150,7 @@ const std::shared_ptr<Surface>& BackingOf(Wnd* top) {
 void DropBacking(Wnd* w) {
   std::shared_ptr<Surface> s = std::move(w->backing);
   w->backing.reset();
+  w->backingDrawnOn = false;
   SpareBacking* spare = ThreadSpare();
   if (!spare) return;
   DropStaleSpare(spare);

@@ -92,6 +92,7 @@ struct Wnd {
   std::shared_ptr<Surface> layeredBits;  // UpdateLayeredWindow's picture
   BLENDFUNCTION layeredBlend{};
   std::shared_ptr<Surface> backing;  // top-level windows: what composition shows
+  bool backingDrawnOn = false;       // a window DC drew on the backing since it was made zero-filled
   HDC ownDc = nullptr;               // CS_OWNDC
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }

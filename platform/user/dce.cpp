@@ -45,6 +45,7 @@ class WinDC : public DcOwner {
     Wnd* w = PeekWnd(hwnd);
     if (!w) return;
     Wnd* top = TopLevelOf(w);
+    top->backingDrawnOn = true;
     RECT sr = ScreenWindowRect(top);
     RECT r = bounds;
     OffsetRect(&r, sr.left, sr.top);

@@ -1,8 +1,10 @@
 // Surfaces made right after others were freed: whatever memory the heap
 // hands out again, or a mapping of a large surface's own, a new surface
 // starts zero-filled, with its own size and stride, and never shares bits
-// with a surface still alive.
+// with a surface still alive. A large new surface is zero without its
+// pages being touched: they are taken only where something draws.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
 
@@ -38,6 +40,7 @@ const ReuseCase kReuseCases[] = {
     {"a window the size of the screen, twice", 1288, 778, 1288, 778, 32},
     {"a page at 300 dpi after a screen-sized window", 1288, 778, 2480, 3508, 32},
     {"a heap-sized surface after a screen-sized one", 1288, 778, 700, 500, 32},
+    {"a screen's size again", 1600, 1000, 1600, 1000, 32},
 };
 
 TEST(SurfaceReuse, ANewSurfaceStartsZeroFilledWhateverTheFreedOneHeld) {
@@ -74,6 +77,31 @@ TEST(SurfaceReuse, SurfacesAliveTogetherNeverShareBits) {
     ScribbleOverBits(*a);
     EXPECT_TRUE(ReusedBitsAllZero(*b));
   }
+}
+
+// The pages the calling thread has had given to it so far.
+long PagesTaken() {
+  struct rusage use {};
+  getrusage(RUSAGE_THREAD, &use);
+  return use.ru_minflt + use.ru_majflt;
+}
+
+TEST(SurfaceReuse, ALargeNewSurfaceTakesItsPagesOnlyWhereDrawnOn) {
+  constexpr int kWidth = 4096, kHeight = 2048;  // 32 MB
+  constexpr long kPages = long(kWidth) * kHeight * 4 / 4096;
+  constexpr int kDrawnRows = 16;
+  const long before = PagesTaken();
+  auto s = platform::NewSurface(kWidth, kHeight, 32);
+  ASSERT_EQ(s->width, kWidth);
+  ASSERT_EQ(s->height, kHeight);
+  for (int y = 0; y < kDrawnRows; ++y) std::memset(s->Row(y), 0x5A, static_cast<size_t>(s->stride));
+  const long taken = PagesTaken() - before;
+  // The drawn rows' pages and bookkeeping (under the address sanitizer its
+  // shadow of the surface, an eighth of it), not the surface's thousands.
+  EXPECT_LT(taken, kPages / 4) << "of " << kPages;
+  EXPECT_EQ(s->Get(0, kDrawnRows - 1), 0x5A5A5A5Au);
+  for (int y : {kDrawnRows, kHeight / 2, kHeight - 1})
+    for (int x : {0, kWidth / 2, kWidth - 1}) EXPECT_EQ(s->Get(x, y), 0u) << x << "," << y;
 }
 
 }  // namespace

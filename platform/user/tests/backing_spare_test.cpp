@@ -8,8 +8,10 @@
 #include "platform/gdi/surface.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/core.h"
+#include "platform/user/tests/backing_fixture.h"
 #include "platform/user/tests/wm_fixture.h"
 
+using namespace backingtest;
 using namespace wmtest;
 
 namespace {
@@ -17,32 +19,6 @@ namespace {
 constexpr COLORREF kScribble = RGB(0xAB, 0x12, 0xCD);
 // Longer than a spare waits for a window.
 constexpr uint64_t kLongIdleMs = 60000;
-
-// A popup that paints nothing of its own: what its backing holds shows.
-bool PaintsNothing(HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
-  switch (m) {
-    case WM_ERASEBKGND:
-      *r = 1;
-      return true;
-    case WM_NCPAINT:
-      *r = 0;
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(h, &ps);
-      EndPaint(h, &ps);
-      *r = 0;
-      return true;
-    }
-  }
-  return false;
-}
-
-std::shared_ptr<platform::Surface> BackingOf(HWND h) {
-  platform::user::UserGuard g(platform::user::UserLock());
-  platform::user::Wnd* w = platform::user::PeekWnd(h);
-  return w ? w->backing : nullptr;
-}
 
 bool AllZero(const platform::Surface& s) {
   for (int y = 0; y < s.height; ++y) {
@@ -89,7 +65,7 @@ class BackingSpare : public WmTest {
   void ScribbledAndDestroyed(int cx, int cy) {
     HWND h = Popup(cx, cy);
     Scribble(h);
-    ASSERT_EQ(BackingOf(h)->Get(cx / 2, cy / 2) & 0xFFFFFF, BackingOf(h)->FromColor(kScribble));
+    ASSERT_EQ(PeekBacking(h)->Get(cx / 2, cy / 2) & 0xFFFFFF, PeekBacking(h)->FromColor(kScribble));
     DestroyWindow(h);
   }
 };
@@ -117,7 +93,7 @@ TEST_F(BackingSpare, AWindowMadeAfterAnotherWasDestroyedStartsZeroFilled) {
     ScribbledAndDestroyed(c.firstWidth, c.firstHeight);
     ASSERT_GE(platform::user::SpareBackingBytes(), size_t(c.firstWidth) * c.firstHeight * 4);
     HWND second = Popup(c.secondWidth, c.secondHeight);
-    auto s = BackingOf(second);
+    auto s = PeekBacking(second);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->width, c.secondWidth);
     EXPECT_EQ(s->height, c.secondHeight);
@@ -137,7 +113,7 @@ TEST_F(BackingSpare, WindowsAliveTogetherNeverShareBits) {
   ScribbledAndDestroyed(300, 200);
   HWND a = Popup(300, 200);
   HWND b = Popup(300, 200);
-  auto sa = BackingOf(a), sb = BackingOf(b);
+  auto sa = PeekBacking(a), sb = PeekBacking(b);
   ASSERT_TRUE(sa && sb);
   const size_t bytes = size_t(sa->stride) * sa->height;
   EXPECT_TRUE(sa->bits + bytes <= sb->bits || sb->bits + bytes <= sa->bits);
@@ -180,7 +156,7 @@ TEST_F(BackingSpare, ASurfaceStillHeldIsNotKept) {
   RECT r{0, 0, 300, 200};
   FillRect(stale, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   ReleaseDC(h, stale);
-  EXPECT_TRUE(AllZero(*BackingOf(next)));
+  EXPECT_TRUE(AllZero(*PeekBacking(next)));
 }
 
 TEST_F(BackingSpare, AnUnusedSpareIsLetGo) {

@@ -4,41 +4,16 @@
 // a hidden window draws nothing.
 #include "platform/gdi/surface.h"
 #include "platform/user/core.h"
+#include "platform/user/tests/backing_fixture.h"
 #include "platform/user/tests/wm_fixture.h"
 
+using namespace backingtest;
 using namespace wmtest;
 
 namespace {
 
 constexpr COLORREF kScribble = RGB(0x12, 0xAB, 0x34);
 constexpr int kLeft = 20, kTop = 20, kWidth = 300, kHeight = 200;
-
-// A window that paints nothing of its own: what its backing holds shows.
-bool PaintsNothing(HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
-  switch (m) {
-    case WM_ERASEBKGND:
-      *r = 1;
-      return true;
-    case WM_NCPAINT:
-      *r = 0;
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(h, &ps);
-      EndPaint(h, &ps);
-      *r = 0;
-      return true;
-    }
-  }
-  return false;
-}
-
-// The backing as it stands, without making one.
-std::shared_ptr<platform::Surface> PeekBacking(HWND h) {
-  platform::user::UserGuard g(platform::user::UserLock());
-  platform::user::Wnd* w = platform::user::PeekWnd(h);
-  return w ? w->backing : nullptr;
-}
 
 void ScribbleWindow(HWND h) {
   HDC dc = GetWindowDC(h);

@@ -1,0 +1,43 @@
+// See heap_warmup.h.
+#include "app/startup/heap_warmup.h"
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+void HeapWarmup::Take() {
+  std::lock_guard<std::mutex> g(lock_);
+  if (block_) return;
+  // Blocks below the bound come from the heap and go back to it; the heap
+  // hands back what lies free at its top only beyond the other bound.
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockMax));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapKeepMax));
+  block_ = static_cast<char*>(std::malloc(kBlockBytes));
+}
+
+void HeapWarmup::Touch() {
+  std::lock_guard<std::mutex> g(lock_);
+  if (!block_) return;
+  const long page = sysconf(_SC_PAGESIZE);
+  const size_t step = page > 0 ? static_cast<size_t>(page) : 4096;
+  volatile char* bytes = block_;
+  for (size_t i = 0; i < kBlockBytes; i += step) bytes[i] = 0;
+}
+
+void HeapWarmup::GiveBack() {
+  std::lock_guard<std::mutex> g(lock_);
+  std::free(block_);
+  block_ = nullptr;
+}
+
+bool HeapWarmup::Taken() {
+  std::lock_guard<std::mutex> g(lock_);
+  return block_ != nullptr;
+}
+
+HeapWarmup& StartupHeapWarmup() {
+  // Never destroyed: the initialisation thread may reach it at any time.
+  static HeapWarmup* warmup = new HeapWarmup;
+  return *warmup;
+}

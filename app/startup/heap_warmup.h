@@ -1,0 +1,48 @@
+// The memory the main window is made on, made ready behind the splash.
+//
+// Making the main window and its pages at the login takes some twenty
+// megabytes the process did not have before (window surfaces, drawing
+// buffers, the pages' controls), and the system gives fresh memory a page
+// at a time as each page is first touched: on a virtual machine that costs
+// more than the drawing done on it. So before the splash the user
+// interface thread's heap is grown by one block, the initialisation thread
+// touches its pages while the splash shows, and after the splash the block
+// is given back to that heap, where the login's allocations find memory
+// already there. The heap is told to keep blocks of up to kHeapBlockMax in
+// itself rather than take them from the system and hand them back each
+// time, and to return free memory at its top only beyond kHeapKeepMax.
+//
+// Take and GiveBack run on the thread whose heap it is; Touch on any
+// thread, before or after GiveBack (after it, it does nothing).
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+
+class HeapWarmup {
+ public:
+  static constexpr size_t kBlockBytes = size_t(24) << 20;
+  static constexpr size_t kHeapBlockMax = size_t(32) << 20;
+  static constexpr size_t kHeapKeepMax = size_t(64) << 20;
+
+  HeapWarmup() = default;
+  HeapWarmup(const HeapWarmup&) = delete;
+  HeapWarmup& operator=(const HeapWarmup&) = delete;
+  ~HeapWarmup() { GiveBack(); }
+
+  // Sets the heap's bounds and takes the block (untouched).
+  void Take();
+  // Touches every page of the block, if it is still taken.
+  void Touch();
+  // Frees the block into the heap; waits for a Touch under way.
+  void GiveBack();
+  bool Taken();
+
+ private:
+  std::mutex lock_;
+  char* block_ = nullptr;
+};
+
+// The start's one warm-up: taken before the splash, touched by the
+// initialisation thread, given back when the splash has gone.
+HeapWarmup& StartupHeapWarmup();
