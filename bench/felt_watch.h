@@ -5,10 +5,11 @@
 //
 // Settled: the program's window threads wait for messages with no sent,
 // posted or input message and no window owing a paint, no timer due that
-// was set after the input (a timer set by the input counts until it has
-// fired once; one slower than a second is background work), the screen
-// owes no frame of theirs, and so for 150 ms on end; the time is that of
-// the last activity seen. Timers that ran before the input (the card
+// was set after the input (a timer set by the input is waited for until it
+// has fired once, and what its firing does counts; one slower than a
+// second is background work), the screen owes no frame of theirs, and so
+// for 150 ms on end; the time is that of the last activity seen (a timer's
+// firing that changes nothing on the screen is not activity). Timers that ran before the input (the card
 // reader's poll, a caret's blink) are not the input's: after the first
 // quiet moment, a thread found working without queued work counts when it
 // works 5 ms or more on end, and a frame counts when counted work came
@@ -200,7 +201,8 @@ inline std::vector<std::shared_ptr<platform::user::MsgQueue>> WindowQueues() {
 // What the window threads hold at one look.
 struct Look {
   bool working = false;  // a thread handles something (not waiting for messages)
-  bool queued = false;   // a message, a paint or an input's timer is there
+  bool queued = false;   // a message or a paint is there
+  bool timerDue = false;  // a timer the input set has not fired yet
   uint64_t lastLook = 0;  // the latest tick a thread looked for messages
 };
 
@@ -233,7 +235,7 @@ class ThreadWatch {
         // the screen's.
         if (before_.count(key) || t.interval > kLongestScreenTimerMs) continue;
         auto [it, added] = firstDue_.emplace(key, t.due);
-        if (it->second == t.due) look.queued = true;  // not fired yet
+        if (it->second == t.due) look.timerDue = true;  // not fired yet
       }
     }
     return look;
@@ -260,6 +262,7 @@ inline double WaitSettled(ThreadWatch& watch, Clock::time_point start, const std
   uint64_t shown = ReadFrames().shown;
   bool countedSinceFrame = true;
   bool frameCounts = false;
+  bool timerWasDue = false;
   for (;;) {
     const double now = MsSince(start);
     const Look look = watch.Now();
@@ -286,11 +289,18 @@ inline double WaitSettled(ThreadWatch& watch, Clock::time_point start, const std
       if (!f.owed) frameCounts = false;
     }
 
+    // A timer the input set keeps the wait going until it has fired, but
+    // the wait itself is not activity: what its firing does counts as the
+    // input's own work does (a frame it leads to, a paint, a long run), and
+    // a firing that changes nothing on the screen leaves the time where the
+    // screen settled before it.
+    if (timerWasDue && !look.timerDue) countedSinceFrame = true;
+    timerWasDue = look.timerDue;
     if (active || frameActive) {
       last = now;
     } else {
       settledOnce = true;
-      if (now - last >= kQuietMs) return last;
+      if (!look.timerDue && now - last >= kQuietMs) return last;
     }
     if (!running || now > kSettleTimeoutMs) return -1;
     std::this_thread::sleep_for(std::chrono::microseconds(250));
