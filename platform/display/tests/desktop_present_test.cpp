@@ -416,5 +416,24 @@ TEST(DesktopFrames, OwedUntilTheServerHasIt) {
   EXPECT_EQ(child.Wait(), 0);
 }
 
+// One case after another opens the display as soon as the last one closed
+// it: the server the tests run on must take that connection, not be
+// resetting for the client that just left.
+TEST(DesktopServer, AConnectionRightAfterTheLastClosedOpens) {
+  if (const std::string why = WhyNoDisplay(); !why.empty()) GTEST_SKIP() << "no display: " << why;
+  constexpr int kConnections = 1000;
+  int refused = 0;
+  for (int i = 0; i < kConnections; ++i) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+      ++refused;
+      continue;
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+  }
+  EXPECT_EQ(refused, 0) << "of " << kConnections << " connections";
+}
+
 }  // namespace
 }  // namespace platform::display
