@@ -85,8 +85,11 @@ constexpr int kMinSmsIntervalSeconds = 5;
 constexpr UINT kMsgSmsResultsReady = WM_APP + 1;
 // Posted by a list's fill to itself: the next page (wParam: the tab).
 constexpr UINT kMsgSmsFillPage = WM_APP + 2;
-// Posted by a batch read from the table a page at a time: its next page.
+// Posted by a batch read from the table a page at a time: its next page,
+// then each part of its hand-over, then its mission.
 constexpr UINT kMsgSmsBatchPage = WM_APP + 3;
+// Posted while a send result's rows still change state: the next part.
+constexpr UINT kMsgSmsResultPart = WM_APP + 4;
 // The longest the window's end waits for a mission under way, in real
 // milliseconds; never longer than the HTTP client's connect time-out.
 constexpr DWORD kSmsStopWaitMs = 3000;
@@ -219,26 +222,47 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // to the window, so that a text thousands of messages wait with never
   // holds the user up while it is read. It is sent once the last page is
   // in; no other batch begins meanwhile. A batch of several pages is put in
-  // the list's order with its last page, handed over (its rows marked in
-  // the table, in one transaction) on a message of its own, and goes to
-  // the worker on the message after: a large batch's marking and the making
-  // of its mission never hold the user up in one step.
+  // the list's order with its last page and handed over on the messages
+  // after: each message marks one part of its rows (as many as one
+  // statement names) in a transaction of its own and takes them out of the
+  // sending list. The message after the last part gives the rows marked to
+  // the worker: a large batch's marking and the making of its mission never
+  // hold the user up for long in one step. A part the table refused ends
+  // the hand-over there: the rows marked before it go, the others wait.
   struct BatchRead {
     bool active = false;
     CString text;
     std::vector<SmsQueueRow> rows;
     long below = kFillFromTop;
-    bool complete = false;  // every page is in and ordered: the next message hands it over
-    // Its rows with a number are marked handed over (2) and out of the
-    // sending list; `rows` holds just them, `condition` names them. The
-    // next message, or the next tick, gives them to the worker; the
-    // window's end sets them waiting again.
-    bool handedOver = false;
+    bool complete = false;  // every page is in and ordered: the next messages hand it over
+    // The hand-over's parts: their conditions (made with the first part),
+    // and the next one to mark.
+    bool partsMade = false;
+    std::vector<std::string> parts;
+    size_t nextPart = 0;
+    // The rows marked handed over (2) so far, out of the sending list:
+    // `condition` names them; the window's end sets them waiting again.
     std::string condition;
+    // Every part is done: `rows` holds just the rows marked, and the next
+    // message, or the next tick, gives them to the worker.
+    bool handedOver = false;
   };
   BatchRead m_batchRead;
   // Send results that came while the window had no connection.
   std::deque<SMS_Mission_R*> m_deferredResults;
+  // A send result's rows change state a part at a time (as many as one
+  // statement names), each part in a transaction of its own on a message
+  // of its own, so that thousands of rows never hold the user up in one
+  // step: the statement, the part's condition and, for a batch that
+  // failed, the part's rows, which then go on top of the failed list. A
+  // part the table refused leaves its rows handed over: the next start
+  // lists them as unconfirmed.
+  struct ResultPart {
+    std::string prefix;
+    std::string condition;
+    std::vector<SmsQueueRow> failedRows;
+  };
+  std::deque<ResultPart> m_resultParts;
   // A results message came while a tick or a drain was running.
   bool m_bResultsWaiting = false;
 
@@ -254,6 +278,7 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   afx_msg LRESULT OnResultsReady(WPARAM, LPARAM);
   afx_msg LRESULT OnFillPage(WPARAM tab, LPARAM);
   afx_msg LRESULT OnBatchPage(WPARAM, LPARAM);
+  afx_msg LRESULT OnResultPart(WPARAM, LPARAM);
   afx_msg void OnGetDispInfo(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnSendingRightClick(NMHDR* nmhdr, LRESULT* result);
@@ -316,10 +341,14 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // Puts the rows read in the sending list's order.
   void OrderBatchAsListed();
   // The rows read are handed over: those without a number go to the failed
-  // list, the others are marked handed over in one transaction; both leave
-  // the sending list. When the table refused the mark, the batch ends and
-  // its rows wait.
+  // list, the others are marked handed over; both leave the sending list.
+  // When the table refused the first part's mark, the batch ends and its
+  // rows wait.
   void HandOverBatchRead();
+  // Marks the hand-over's next part (the first one also fails the rows
+  // without a number); after the last, or a part refused, keeps the rows
+  // marked (handedOver) or, with none, ends the batch.
+  void HandOverNextPart();
   // The batch handed over goes to the worker, each number named once.
   void QueueBatchRead();
   // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, as
@@ -327,6 +356,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // in one transaction: true when every statement was stored, else none is.
   bool RunForCondition(const std::string& prefix, const std::string& condition);
   void OnSendResult(SMSAC_SEND_R* result);
+  // Stores the next part of a result's rows; posts the one after it unless
+  // `post` is false. True when that was the last part. Nothing without a
+  // connection: the next tick goes on.
+  bool WriteResultPart(bool post);
   void OnBalanceResult(SMSAC_GetBalance_R* result);
 
   // ---- menus (sms_queue_window_menus.cpp) ----

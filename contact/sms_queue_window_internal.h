@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/columns.h"
@@ -113,5 +114,11 @@ std::string ConditionOf(const std::vector<long>& ids);
 // prefix + "ID IN (9,7)" for the IDs of a condition ("ID=9 OR ID=7"), in
 // order, as few statements as the statement buffer takes (kSqlBufferSize).
 std::vector<std::string> IdListStatements(const std::string& prefix, const std::string& condition);
+// The IDs a condition names.
+std::unordered_set<long> IdsNamedBy(const std::string& condition);
+// The same IDs as conditions of their own ("ID=9 OR ID=7"), one for each of
+// those statements: the parts a large batch's rows change state in, one
+// transaction each.
+std::vector<std::string> IdListParts(const std::string& prefix, const std::string& condition);
 
 }  // namespace sms_queue

@@ -41,25 +41,61 @@ std::string ConditionOf(const std::vector<long>& ids) {
   return condition;
 }
 
-std::vector<std::string> IdListStatements(const std::string& prefix, const std::string& condition) {
+namespace {
+
+// The IDs of `condition` ("ID=9 OR ID=7"), in order, in groups whose
+// statement (prefix + "ID IN (9,7)") fits the statement buffer.
+std::vector<std::vector<std::string>> IdGroups(const std::string& prefix, const std::string& condition) {
   // Room for the statement, its terminating NUL and the closing bracket.
   const size_t room = static_cast<size_t>(kSqlBufferSize) - 2;
-  static const std::string kOpen = "ID IN (";
-  std::vector<std::string> statements;
-  std::string statement;
+  static const size_t kOpenLength = std::strlen("ID IN (");
+  std::vector<std::vector<std::string>> groups;
+  size_t length = 0;  // the last group's statement, without its closing bracket
   size_t at = 0;
   while ((at = condition.find("ID=", at)) != std::string::npos) {
     at += 3;
     const size_t end = condition.find_first_not_of("0123456789", at);
-    const std::string id = condition.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (!statement.empty() && statement.size() + 1 + id.size() > room) {
-      statements.push_back(statement + ")");
-      statement.clear();
+    std::string id = condition.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (groups.empty() || length + 1 + id.size() > room) {
+      groups.emplace_back();
+      length = prefix.size() + kOpenLength + id.size();
+    } else {
+      length += 1 + id.size();
     }
-    statement += statement.empty() ? prefix + kOpen + id : "," + id;
+    groups.back().push_back(std::move(id));
   }
-  if (!statement.empty()) statements.push_back(statement + ")");
+  return groups;
+}
+
+std::string Joined(const std::vector<std::string>& ids, const char* separator, const char* before) {
+  std::string text;
+  for (const std::string& id : ids) text += (text.empty() ? before : separator) + id;
+  return text;
+}
+
+}  // namespace
+
+std::unordered_set<long> IdsNamedBy(const std::string& condition) {
+  std::unordered_set<long> ids;
+  for (size_t at = 0; (at = condition.find("ID=", at)) != std::string::npos;) {
+    at += 3;
+    ids.insert(std::strtol(condition.c_str() + at, nullptr, 10));
+  }
+  return ids;
+}
+
+std::vector<std::string> IdListStatements(const std::string& prefix, const std::string& condition) {
+  std::vector<std::string> statements;
+  for (const std::vector<std::string>& group : IdGroups(prefix, condition))
+    statements.push_back(prefix + Joined(group, ",", "ID IN (") + ")");
   return statements;
+}
+
+std::vector<std::string> IdListParts(const std::string& prefix, const std::string& condition) {
+  std::vector<std::string> parts;
+  for (const std::vector<std::string>& group : IdGroups(prefix, condition))
+    parts.push_back(Joined(group, " OR ID=", "ID="));
+  return parts;
 }
 
 }  // namespace sms_queue

@@ -13,10 +13,14 @@
 // page at a time, each page on a message of its own, and goes out once the
 // last page is in, so that a greeting to thousands never holds the user
 // up for long; a message cancelled meanwhile stays out. Such a batch is
-// handed over on one message and given to the worker on the next, so that
-// neither its marking nor the making of its mission adds to the other's
-// step. Its rows move through the table's states: 0 -> 2 when the batch is
-// handed over (before anything can reach the worker) ->
+// handed over a part at a time, a message for each, and given to the
+// worker on the message after; the rows a result moves change state a part
+// at a time too. A part is as many rows as one statement names, stored in
+// a transaction of its own: a batch of thousands never holds the user up
+// for long in one step, and what a part did is whole. Only the rows marked
+// go: a part the table refused ends the hand-over, its rows wait. Its rows
+// move through the table's states: 0 -> 2 when the batch is handed over
+// (before anything can reach the worker) ->
 // deleted when the gateway took the text; 1 (failed list) when nothing
 // reached it; 3 (failed list, "未确认") when the request went out and no
 // answer came; 4 to 7 (failed list) when the gateway refused it, the state
@@ -88,6 +92,9 @@ void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
     {
       CSingleLock lock(&m_lock, TRUE);
       RetryFailedFills();
+      // A result's rows a swap of the connection or a nested message loop
+      // left unstored go on.
+      if (WriteResultPart(true)) RefreshReminderSummary();
       // Without a worker thread nothing would ever take a mission: the rows
       // keep waiting instead of filling the ring.
       if (IsRunning()) BuildSendBatch();
@@ -149,9 +156,10 @@ bool dlg_ShortMsgDengDai::LeadingText(CString* text) {
 }
 
 void dlg_ShortMsgDengDai::BuildSendBatch() {
-  // A batch handed over whose message a nested loop left waiting goes now.
-  if (m_batchRead.handedOver) {
-    QueueBatchRead();
+  // A batch read whole whose message a nested loop left waiting goes on:
+  // its next part, or to the worker.
+  if (m_batchRead.active && m_batchRead.complete) {
+    ReadBatchPage();
     return;
   }
   if (!m_pDb || m_batchRead.active) return;
@@ -173,8 +181,8 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
     return;
   }
   if (batch.complete) {
-    HandOverBatchRead();
-    if (m_batchRead.handedOver) PostMessage(kMsgSmsBatchPage, 0, 0);
+    HandOverNextPart();
+    if (m_batchRead.active) PostMessage(kMsgSmsBatchPage, 0, 0);
     return;
   }
   // Every waiting row of the text, byte for byte (the engine may compare
@@ -197,8 +205,8 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
     return;
   }
   OrderBatchAsListed();
-  // One page goes at once; after a long read, the hand-over and the sending
-  // have a message each.
+  // One page goes at once; after a long read, each part of the hand-over
+  // and the sending have a message each.
   if (first) {
     HandOverBatchRead();
     if (m_batchRead.handedOver) QueueBatchRead();
@@ -230,10 +238,10 @@ void dlg_ShortMsgDengDai::OrderBatchAsListed() {
 }
 
 LRESULT dlg_ShortMsgDengDai::OnBatchPage(WPARAM, LPARAM) {
-  // Inside a tick (a nested message loop) the batch is begun again by a
-  // later tick; one handed over already goes with the next tick.
+  // Inside a tick (a nested message loop) a batch still being read is begun
+  // again by a later tick; one read whole goes on with the next tick.
   if (g_bSmsTickBusy) {
-    if (!m_batchRead.handedOver) m_batchRead = BatchRead{};
+    if (!m_batchRead.complete) m_batchRead = BatchRead{};
     return 0;
   }
   g_bSmsTickBusy = true;
@@ -243,43 +251,61 @@ LRESULT dlg_ShortMsgDengDai::OnBatchPage(WPARAM, LPARAM) {
 }
 
 void dlg_ShortMsgDengDai::HandOverBatchRead() {
-  // Already in the list's order.
-  std::vector<SmsQueueRow> group = std::move(m_batchRead.rows);
-  m_batchRead.rows.clear();
+  while (m_batchRead.active && !m_batchRead.handedOver) HandOverNextPart();
+}
 
-  // Rows without a number are not sent.
-  std::vector<SmsQueueRow> blank, batch;
-  std::vector<long> blankIds, batchIds;
-  for (SmsQueueRow& row : group) {
-    const bool numbered = !row.cells[kQueueColNumber].IsEmpty();
-    (numbered ? batchIds : blankIds).push_back(row.id);
-    (numbered ? batch : blank).push_back(std::move(row));
-  }
-
-  std::unordered_set<long> taken;
-  // Rows without a number fail at once, once the table says so.
-  if (!blank.empty() && RunForCondition(SetStatePrefix(kSmsFailed), ConditionOf(blankIds))) {
-    for (SmsQueueRow& row : blank) {
-      row.state = kSmsFailed;
-      row.reason = kSmsStateNoNumber;
+void dlg_ShortMsgDengDai::HandOverNextPart() {
+  BatchRead& batch = m_batchRead;
+  if (!batch.partsMade) {
+    batch.partsMade = true;
+    // Rows without a number are not sent: they fail at once, once the
+    // table says so. The rows read are already in the list's order.
+    std::vector<SmsQueueRow> blank, numbered;
+    std::vector<long> blankIds, numberedIds;
+    for (SmsQueueRow& row : batch.rows) {
+      const bool hasNumber = !row.cells[kQueueColNumber].IsEmpty();
+      (hasNumber ? numberedIds : blankIds).push_back(row.id);
+      (hasNumber ? numbered : blank).push_back(std::move(row));
     }
-    m_failed.PushTop(std::move(blank));
-    taken.insert(blankIds.begin(), blankIds.end());
+    batch.rows = std::move(numbered);
+    if (!blank.empty() && RunForCondition(SetStatePrefix(kSmsFailed), ConditionOf(blankIds))) {
+      for (SmsQueueRow& row : blank) {
+        row.state = kSmsFailed;
+        row.reason = kSmsStateNoNumber;
+      }
+      m_failed.PushTop(std::move(blank));
+      m_sending.Remove({blankIds.begin(), blankIds.end()});
+    }
+    // The batch's statements can be long: they are built in strings of
+    // their own.
+    batch.parts = IdListParts(kSqlMarkHandedOverPrefix, ConditionOf(numberedIds));
   }
-  // The batch's statements can be long: they are built in strings of their
-  // own. Nothing goes out unless the rows were marked as handed over.
-  std::string condition = ConditionOf(batchIds);
-  if (!batch.empty() && RunForCondition(kSqlMarkHandedOverPrefix, condition)) {
-    m_batchRead.rows = std::move(batch);
-    m_batchRead.condition = std::move(condition);
-    m_batchRead.handedOver = true;
-    taken.insert(batchIds.begin(), batchIds.end());
-  } else {
+  // Nothing goes out unless its rows were marked as handed over.
+  bool refused = false;
+  if (batch.nextPart < batch.parts.size()) {
+    const std::string& part = batch.parts[batch.nextPart++];
+    if (RunForCondition(kSqlMarkHandedOverPrefix, part)) {
+      batch.condition += (batch.condition.empty() ? "" : " OR ") + part;
+      m_sending.Remove(IdsNamedBy(part));
+    } else {
+      refused = true;
+    }
+  }
+  if (!refused && batch.nextPart < batch.parts.size()) return;
+  // Done, or ended by a refused part: the rows marked go, the others wait.
+  if (refused) {
+    const std::unordered_set<long> marked = IdsNamedBy(batch.condition);
+    batch.rows.erase(std::remove_if(batch.rows.begin(), batch.rows.end(),
+                                    [&](const SmsQueueRow& row) { return marked.count(row.id) == 0; }),
+                     batch.rows.end());
+  }
+  if (batch.condition.empty() || batch.rows.empty()) {
     m_batchRead = BatchRead{};
+    // The reminders show the new queue counts once the batch is out.
+    RefreshReminderSummary();
+    return;
   }
-  m_sending.Remove(taken);
-  // The reminders show the new queue counts once the batch is out.
-  if (!m_batchRead.handedOver) RefreshReminderSummary();
+  batch.handedOver = true;
 }
 
 void dlg_ShortMsgDengDai::QueueBatchRead() {
@@ -366,32 +392,64 @@ void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
     m_sendsOut.erase(it);
     break;
   }
+  // The rows leave the table (the gateway took the text) or take the state
+  // that says why not: no answer (the gateway may have the text), or what
+  // the gateway answered; the table keeps a refusal's kind.
+  const CString reply = result->reply.c_str();
+  const int state = result->unconfirmed ? kSmsUnconfirmed : SmsRefusalStoredState(reply);
+  const std::string prefix = result->success ? std::string(kSqlRemovePrefix) : SetStatePrefix(state);
+  const size_t firstPart = m_resultParts.size();
+  std::unordered_map<long, size_t> partOf;
+  for (const std::string& part : IdListParts(prefix, result->condition)) {
+    for (long id : IdsNamedBy(part)) partOf.emplace(id, m_resultParts.size());
+    m_resultParts.push_back({prefix, part, {}});
+  }
+  if (!result->success) {
+    const CString reason = result->unconfirmed ? CString(kSmsStateUnconfirmed) : SmsRefusalState(reply);
+    for (SmsRowSnapshot snapshot : result->rows) {
+      SmsQueueRow row;
+      for (int c = 0; c < kColSmsQueueCount; ++c) row.cells[c] = snapshot[c].strValue;
+      auto part = partOf.end();
+      if (!ParseRowId(row.cells[kQueueColId], &row.id) || (part = partOf.find(row.id)) == partOf.end()) continue;
+      row.state = state;
+      row.reason = reason;
+      // Each on top in turn: the batch's last row ends on top.
+      m_resultParts[part->second].failedRows.push_back(std::move(row));
+    }
+  }
+  FreeSmsRowSnapshots(result->rows);
+  // The first part now, the others on messages of their own.
+  if (m_resultParts.size() > firstPart) WriteResultPart(true);
   if (result->success) {
-    RunForCondition(kSqlRemovePrefix, result->condition);
     m_bBalancePending = true;
     // A question queued before this batch went out may answer with the old
     // balance: ask now, in the same turn that deleted the rows.
     if (IsRunning() && m_nLastBalanceQuestion < number) QueueBalanceQuestion();
-  } else {
-    // The state says why: no answer (the gateway may have the text), or
-    // what the gateway answered; the table keeps a refusal's kind.
-    const CString reply = result->reply.c_str();
-    const int state = result->unconfirmed ? kSmsUnconfirmed : SmsRefusalStoredState(reply);
-    RunForCondition(SetStatePrefix(state), result->condition);
-    const CString reason = result->unconfirmed ? CString(kSmsStateUnconfirmed) : SmsRefusalState(reply);
-    std::vector<SmsQueueRow> rows;
-    for (SmsRowSnapshot snapshot : result->rows) {
-      SmsQueueRow row;
-      for (int c = 0; c < kColSmsQueueCount; ++c) row.cells[c] = snapshot[c].strValue;
-      if (!ParseRowId(row.cells[kQueueColId], &row.id)) continue;
-      row.state = state;
-      row.reason = reason;
-      rows.push_back(std::move(row));
-    }
-    // Each on top in turn: the batch's last row ends on top.
-    m_failed.PushTop(std::move(rows));
   }
-  FreeSmsRowSnapshots(result->rows);
+}
+
+bool dlg_ShortMsgDengDai::WriteResultPart(bool post) {
+  if (!m_pDb || m_resultParts.empty()) return false;
+  ResultPart part = std::move(m_resultParts.front());
+  m_resultParts.pop_front();
+  RunForCondition(part.prefix, part.condition);
+  if (!part.failedRows.empty()) m_failed.PushTop(std::move(part.failedRows));
+  if (m_resultParts.empty()) return true;
+  if (post) PostMessage(kMsgSmsResultPart, 0, 0);
+  return false;
+}
+
+LRESULT dlg_ShortMsgDengDai::OnResultPart(WPARAM, LPARAM) {
+  // Inside a tick (a nested message loop) the tick goes on with it.
+  if (g_bSmsTickBusy) return 0;
+  g_bSmsTickBusy = true;
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    // The reminders show the counts once the last part is stored.
+    if (WriteResultPart(true)) RefreshReminderSummary();
+  }
+  g_bSmsTickBusy = false;
+  return 0;
 }
 
 void dlg_ShortMsgDengDai::OnBalanceResult(SMSAC_GetBalance_R* result) {
@@ -461,9 +519,10 @@ void dlg_ShortMsgDengDai::StopSending() {
   // A thread still finishing its mission no longer posts to this window.
   StopSignalling();
   CSingleLock lock(&m_lock, TRUE);
-  // A batch still being read has not been handed over: its rows wait. One
-  // handed over and not yet given to the worker waits again.
-  if (m_batchRead.handedOver && m_pDb) RunForCondition(kSqlBackToWaitingPrefix, m_batchRead.condition);
+  // A batch still being read has not been handed over: its rows wait. The
+  // rows of one handed over, wholly or in part, and not yet given to the
+  // worker wait again.
+  if (!m_batchRead.condition.empty() && m_pDb) RunForCondition(kSqlBackToWaitingPrefix, m_batchRead.condition);
   m_batchRead = BatchRead{};
   // The results delivered are handled, so that a batch the gateway has
   // taken is not sent again at the next start. Balance results are dropped.
@@ -479,6 +538,8 @@ void dlg_ShortMsgDengDai::StopSending() {
     if (result && result->GetType() == kSmsMissionSend && m_pDb) OnSendResult(static_cast<SMSAC_SEND_R*>(result));
     DropSmsResult(result);
   }
+  // Every result's rows are stored before the window goes.
+  while (m_pDb && !m_resultParts.empty()) WriteResultPart(false);
   // The batches left: never begun ones wait again; one begun and not
   // answered in time may have reached the gateway.
   if (m_pDb) {

@@ -44,10 +44,10 @@ class SmsQueueListsTest : public SmsSendCycleTest {
     ASSERT_TRUE(Settle());
   }
 
-  // A text one page and ten more messages wait with, all of them listed:
-  // the number of rows.
-  int ListMoreThanOnePage(long firstNumber, const char* text) {
-    constexpr int kRows = sms_queue::kBatchPageRows + 10;
+  // A text `pages` pages and ten more messages wait with, all of them
+  // listed: the number of rows.
+  int ListMoreThanOnePage(long firstNumber, const char* text, int pages = 1) {
+    const int kRows = pages * sms_queue::kBatchPageRows + 10;
     AddRows(kRows, firstNumber, 0, text);
     gateway_.SetAccount("qzj", "qzj", 100000);
     CreateAndSettle();
@@ -371,26 +371,32 @@ TEST_F(SmsQueueListsTest, ABatchReadWholeGoesOnTheNextMessageWithoutOneCancelled
   EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
 }
 
-// A batch of several pages is handed over on one message (its rows marked in
-// the table and gone from the list, nothing out yet) and given to the worker
-// on the next, so that a greeting to thousands never marks its rows and
-// makes its mission in one step. The window's end between the two sets the
-// rows waiting again: none is lost, none unconfirmed, and the next window
-// sends each once.
-TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsHandedOverOnOneMessageAndGoesToTheWorkerOnTheNext) {
-  const int kRows = ListMoreThanOnePage(30000000, "中秋快乐");
+// A batch of several pages is handed over a part per message (a part's
+// rows marked in the table and gone from the list, nothing out yet) and
+// given to the worker on the message after the last part, so that a
+// greeting to thousands never marks its rows and makes its mission in one
+// step. The window's end between two parts sets the rows marked waiting
+// again: none is lost, none unconfirmed, and the next window sends each
+// once.
+TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsHandedOverAPartPerMessageAndGoesToTheWorkerAfter) {
+  const int kRows = ListMoreThanOnePage(30000000, "中秋快乐", 2);
   ScriptedQueueWindow& w = *window_;
 
   w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+  ASSERT_TRUE(DispatchBatchPage());
   ASSERT_TRUE(DispatchBatchPage());  // the last page
   ASSERT_TRUE(w.m_batchRead.complete);
-  ASSERT_TRUE(DispatchBatchPage());  // the hand-over
-  EXPECT_EQ(RowsInState(2), static_cast<size_t>(kRows));
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
-  EXPECT_TRUE(w.m_sendsOut.empty()) << "the mission is made on a message of its own";
-  EXPECT_TRUE(w.m_batchRead.active);
+  EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
+  ASSERT_TRUE(DispatchBatchPage());  // the first part
+  ASSERT_EQ(w.m_batchRead.parts.size(), 2u);
+  const size_t marked = sms_queue::IdsNamedBy(w.m_batchRead.parts[0]).size();
+  EXPECT_EQ(RowsInState(2), marked);
+  EXPECT_EQ(RowsInState(0), kRows - marked);
+  EXPECT_EQ(w.m_listSending.GetItemCount(), static_cast<int>(kRows - marked));
+  EXPECT_FALSE(w.m_batchRead.handedOver);
+  EXPECT_TRUE(w.m_sendsOut.empty()) << "the mission is made after the last part";
 
-  // The window goes before that message.
+  // The window goes before the second part.
   window_.reset();
   EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
   EXPECT_TRUE(gateway_.SentMessages().empty());

@@ -4,8 +4,10 @@
 // waiting for the gateway.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -286,47 +288,63 @@ TEST_F(SmsSendCycleTest, AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThe
   EXPECT_EQ(TableRows(), (Rows{"5000 13700000000 2 2024-05-01 10:00:00"}));
 }
 
-// A batch longer than one statement's IDs changes all its rows or none:
-// a row the database refuses in a later statement leaves the whole batch as
-// it was, when it is handed over and when it is deleted after the gateway
-// took it.
-TEST_F(SmsSendCycleTest, ABatchLongerThanOneStatementChangesAllItsRowsOrNone) {
+// A batch longer than one statement's IDs is handed over, and its rows
+// leave the table, a part at a time (one statement's IDs), each part whole.
+// A part the database refuses to mark ends the hand-over: the parts marked
+// before it go in one request, its rows and the later ones wait, listed. A
+// part whose deletion is refused after the gateway took it stays handed
+// over, unconfirmed at the next start and never sent again; the other
+// parts leave the table.
+TEST_F(SmsSendCycleTest, ABatchLongerThanOneStatementChangesStateAPartAtATimeEachPartWhole) {
   constexpr int kRows = 1500;
   std::vector<long> newestFirst;
   for (int i = kRows; i >= 1; --i) newestFirst.push_back(i);
-  ASSERT_GE(sms_queue::IdListStatements(sms_queue::kSqlMarkHandedOverPrefix, sms_queue::ConditionOf(newestFirst)).size(),
-            3u);
+  const std::vector<std::string> parts =
+      sms_queue::IdListParts(sms_queue::kSqlMarkHandedOverPrefix, sms_queue::ConditionOf(newestFirst));
+  ASSERT_EQ(parts.size(), 3u);
+  const size_t first = sms_queue::IdsNamedBy(parts[0]).size();
+  const size_t second = sms_queue::IdsNamedBy(parts[1]).size();
+  const size_t last = sms_queue::IdsNamedBy(parts[2]).size();
+  ASSERT_EQ(first + second + last, static_cast<size_t>(kRows));
+  ASSERT_TRUE(sms_queue::IdsNamedBy(parts[2]).count(10));
+  // The rows the gateway took leave the table in parts of their own.
+  const std::vector<std::string> removed = sms_queue::IdListParts(sms_queue::kSqlRemovePrefix, parts[0] + " OR " + parts[1]);
+  ASSERT_EQ(removed.size(), 2u);
+  ASSERT_TRUE(sms_queue::IdsNamedBy(removed[0]).count(1400));
+  const size_t kept = sms_queue::IdsNamedBy(removed[0]).size();
   for (int i = 1; i <= kRows; ++i) AddRowWithId(i, ("139" + std::to_string(10000000 + i)).c_str(), "same");
   gateway_.SetAccount("qzj", "qzj", 5000);
-  // The newest row leads the batch: ID 10 stands in its last part.
   RefuseOnRow("UPDATE", 10);
+  RefuseOnRow("DELETE", 1400);
   CreateAndSettle();
-  Tick();
-  ASSERT_TRUE(Settle());
-  // Not handed over: nothing went out, and every row still waits, listed.
-  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance"}));
-  EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
-  EXPECT_EQ(window_->m_listSending.GetItemCount(), kRows);
-
-  RefuseOnRow("UPDATE", 10, false);
-  RefuseOnRow("DELETE", 10);
   Tick();
   ASSERT_TRUE(PumpUntil([&] { return gateway_.SentMessages().size() == 1 && window_->m_sendsOut.empty(); }));
-  // The gateway took the batch but its rows could not all go: none went,
-  // all stay handed over.
-  EXPECT_EQ(RowsInState(2), static_cast<size_t>(kRows));
-  EXPECT_EQ(gateway_.SentMessages()[0].mobiles.size(), static_cast<size_t>(kRows));
+  ASSERT_TRUE(PumpUntil([&] { return window_->m_resultParts.empty(); }));
+  EXPECT_EQ(gateway_.SentMessages()[0].mobiles.size(), first + second) << "the parts marked go";
+  EXPECT_EQ(RowsInState(2), kept) << "the part whose deletion was refused";
+  EXPECT_EQ(RowsInState(0), last) << "the part refused and after it";
+  EXPECT_EQ(TableRows().size(), kept + last) << "the other part left the table";
+  EXPECT_EQ(window_->m_listSending.GetItemCount(), static_cast<int>(last));
 
-  // The next start lists them as unconfirmed and sends none of them again.
-  RefuseOnRow("DELETE", 10, false);
+  // The next start lists the part left handed over as unconfirmed; the
+  // rows that waited go, and nothing is sent twice.
+  RefuseOnRow("UPDATE", 10, false);
+  RefuseOnRow("DELETE", 1400, false);
   window_.reset();
   CreateAndSettle();
-  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
-  EXPECT_EQ(window_->m_listFailed.GetItemCount(), kRows);
+  EXPECT_EQ(window_->m_listFailed.GetItemCount(), static_cast<int>(kept));
+  EXPECT_EQ(window_->m_listSending.GetItemCount(), static_cast<int>(last));
   Tick();
+  ASSERT_TRUE(PumpUntil([&] { return gateway_.SentMessages().size() == 2 && window_->m_sendsOut.empty(); }));
   Tick();
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(gateway_.SentMessages().size(), 1u);
+  std::map<std::string, int> sent;
+  for (const auto& message : gateway_.SentMessages())
+    for (const std::string& number : message.mobiles) ++sent[number];
+  EXPECT_EQ(sent.size(), static_cast<size_t>(kRows));
+  EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& n) { return n.second != 1; }), 0);
+  EXPECT_EQ(RowsInState(3), kept);
+  EXPECT_EQ(TableRows().size(), kept);
 }
 
 TEST_F(SmsSendCycleTest, AResultDuringTheConnectionSwapIsRecordedWhenTheConnectionIsBack) {
