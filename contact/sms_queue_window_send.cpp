@@ -181,6 +181,8 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
     return;
   }
   if (batch.complete) {
+    // While the database is compacted the next tick goes on with it.
+    if (!m_pDb) return;
     HandOverNextPart();
     if (m_batchRead.active) PostMessage(kMsgSmsBatchPage, 0, 0);
     return;
