@@ -17,6 +17,7 @@
 #include "platform/base/codepage.h"
 #include "platform/data/database.h"
 #include "platform/data/jetsql.h"
+#include "records/customer_edit_dlg.h"
 #include "records/tests/customer_page_fixture.h"
 
 namespace {
@@ -40,6 +41,10 @@ class DailyRemindersTest : public recordtest::PageTest {
   std::vector<int> Counts(const char* d = nullptr) {
     if (d) SetDateCtrlText(&pane_->m_date, d);
     pane_->RefreshSummary();
+    return Shown();
+  }
+  // The count each button shows now.
+  std::vector<int> Shown() {
     std::vector<int> counts;
     for (CXPButton* b : Buttons()) {
       CString text;
@@ -269,6 +274,37 @@ TEST_F(DailyRemindersTest, CountsAreReusedOnlyWhileNothingChanged) {
   // A save through the manager counts anew.
   AddCustomer({{"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
   EXPECT_EQ(Counts()[0], before + 2);
+}
+
+// A record saved in its edit dialog shows on the pane at once: the counts
+// take the record's change, read from that record alone, where the save
+// used to count the whole table again.
+TEST_F(DailyRemindersTest, ASavedRecordShowsOnThePaneWithoutACountOfTheTable) {
+  const int edited = AddCustomer({{"客户编号", "000000001"}, {"咨询日期", "2026-05-01"}, {"套系金额", "3000"},
+                                  {"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
+  AddCustomer({{"客户编号", "000000002"}, {"拍摄日期", "2026-05-01"}, {"看样日期", "2026-05-01"}, {"照片情况", "0"}});
+  ASSERT_EQ(Counts("2026-05-07"), (std::vector<int>{2, 1, 0, 0, 0, 0, 0, 0}));
+  Click(pane_->m_btnShooting);
+  ASSERT_EQ(List().GetItemCount(), 2);
+  int wholeTableCounts = 0;
+  const ReminderChoice today = ChooseReminderDate(2026, 5, 7, {2026, 5, 7});
+  const std::string wholeTable = dlg_meiritixing::CountsQuery(today.date, today.afterToday, &today.lunar);
+  apptest::ScopedStatementGate gate([&](std::string_view statement) {
+    if (statement == wholeTable) ++wholeTableCounts;
+    return true;
+  });
+  recordtest::ModalScript script;
+  script.Queue([](CWnd* d) {
+    d->SetDlgItemText(IDC_EDITLIST_SHOOT_DATE, "2026-05-09");
+    d->SetDlgItemText(IDC_EDITLIST_PROOF_DATE, "2026-05-06");
+    recordtest::ModalScript::Press(d, IDOK);
+  });
+  Select({RowOf(edited)});
+  page_->EditSelected();
+  EXPECT_EQ(script.Dialogs(), std::vector<std::string>{"修改新客资料"});
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(Shown(), (std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(wholeTableCounts, 0);
 }
 
 // The start-up counts today's reminders behind the splash: the pane shows
