@@ -326,28 +326,38 @@ TEST_F(DailyRemindersTest, TodaysCountsMadeAtStartAreThoseThePaneShows) {
 }
 
 // The counts read the reminders' indexes, never the table's wide rows:
-// every scan the engine plans is one of a covering index.
+// every scan the engine plans is one of a covering index. The counts of
+// one record (a save's) find that record by its key and scan nothing.
 TEST_F(DailyRemindersTest, TheCountsReadOnlyIndexes) {
   platform::data::DbError err;
   auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
   ASSERT_TRUE(raw) << err.description;
+  auto planOf = [&](const std::string& jet) {
+    const platform::data::Translation t = platform::data::TranslateJetSql(platform::GbkToUtf8(jet));
+    EXPECT_EQ(t.error, "");
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw->Handle(), ("EXPLAIN QUERY PLAN " + t.sql).c_str(), -1, &st, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(raw->Handle());
+    std::vector<std::string> lines;
+    while (st && sqlite3_step(st) == SQLITE_ROW) lines.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    return lines;
+  };
   const ReminderDate lunar{2026, 3, 21};
   for (bool afterToday : {false, true}) {
     SCOPED_TRACE(afterToday);
-    const platform::data::Translation t = platform::data::TranslateJetSql(
-        platform::GbkToUtf8(dlg_meiritixing::CountsQuery({2026, 5, 7}, afterToday, &lunar)));
-    ASSERT_EQ(t.error, "");
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw->Handle(), ("EXPLAIN QUERY PLAN " + t.sql).c_str(), -1, &st, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(raw->Handle());
-    std::string plan;
-    while (sqlite3_step(st) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(st, 3)) + std::string("\n");
-    sqlite3_finalize(st);
-    std::istringstream lines(plan);
-    for (std::string line; std::getline(lines, line);)
+    for (const std::string& line : planOf(dlg_meiritixing::CountsQuery({2026, 5, 7}, afterToday, &lunar)))
       if (line.find("SCAN") != std::string::npos) {
-        EXPECT_NE(line.find("COVERING INDEX"), std::string::npos) << plan;
+        EXPECT_NE(line.find("COVERING INDEX"), std::string::npos) << line;
       }
+    int byKey = 0;
+    for (const std::string& line : planOf(ReminderRowCountsQuery(42, {2026, 5, 7}, afterToday, &lunar))) {
+      EXPECT_EQ(line.find("SCAN"), std::string::npos) << line;
+      if (line.find("SEARCH") == std::string::npos) continue;
+      EXPECT_NE(line.find("INTEGER PRIMARY KEY"), std::string::npos) << line;
+      ++byKey;
+    }
+    EXPECT_EQ(byKey, kReminderKindCount);
   }
 }
 
