@@ -17,6 +17,7 @@
 #include "controls/list_helpers.h"
 #include "platform/afx/afx_debug.h"
 #include "platform/data/sqlquote.h"
+#include "records/reminder_counts.h"
 
 int g_nPaidThisTime = 0;
 
@@ -440,6 +441,10 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
   {
     CDbTransaction transaction(g_pDb);
     if (!transaction.IsOpen()) return FailedInDatabase();
+    // The reminders pane's counts follow this record without a count of
+    // the whole table after the save.
+    ReminderRowChange reminders;
+    reminders.Begin(form.bNewRecord ? 0L : std::atol(Value(kEntryId).GetString()));
     const SaveOutcome checked = CheckStored(form, referrerName);
     if (checked.result != SaveResult::Saved) return checked;
     CollectComputedFields(form, fields);
@@ -449,6 +454,7 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
                                          Value(kEntryWife)) &&
                   SaveOptionFlags(form.nOptions[0], form.nOptions[1], form.nOptions[2], form.nOptions[3]) &&
                   (!form.bNewRecord || !g_bSmsToReferrer || QueueReferrerMessages(&queued));
+    if (stored) reminders.Written(std::atol(Value(kEntryId).GetString()));
     if (!stored || !transaction.Commit()) {
       // A new row's ID came from a row that is not stored, and the option
       // flags stay as they are stored.
@@ -459,6 +465,7 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
       g_bPrintVoucher = flagsBefore[3];
       return FailedInDatabase();
     }
+    reminders.Committed();
   }
   if (!form.bNewRecord) {
     g_nPaidThisTime = static_cast<int>(std::atol(form.strPaidNow.GetString()));

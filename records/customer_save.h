@@ -1,9 +1,10 @@
 // Saving a customer record: the checks of the edit dialog's input in their
 // fixed order, writing the row of table list, recomputing every membership
 // card linked to it, rewriting its arrived products and, for a new record,
-// queueing the referrer's messages. The dialog hands over a snapshot of its
-// controls (CustomerForm); the save works on that snapshot and on the
-// current values of g_ColCustomer, so it runs without any window.
+// queueing the referrer's messages; the reminder counts kept for the pane
+// follow the saved record (ReminderRowChange). The dialog hands over a
+// snapshot of its controls (CustomerForm); the save works on that snapshot
+// and on the current values of g_ColCustomer, so it runs without any window.
 #pragma once
 
 #include <functional>

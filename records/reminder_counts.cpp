@@ -37,6 +37,25 @@ Kept& KeptCounts() {
   return kept;
 }
 
+// The counts of the one record `id` for the choice; false when they could
+// not be read. A failed read is no failure of the transaction it runs in.
+bool ReadRowCounts(long id, const ReminderChoice& choice, int counts[kReminderKindCount]) {
+  std::fill(counts, counts + kReminderKindCount, 0);
+  if (id <= 0) return true;
+  g_pDb->Query(
+      ReminderRowCountsQuery(id, choice.date, choice.afterToday, choice.hasLunar ? &choice.lunar : nullptr).c_str());
+  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() < 1) {
+    g_pDb->ExcuseLastFailure();
+    return false;
+  }
+  for (int i = 0; i < kReminderKindCount; ++i) {
+    char column[8];
+    std::snprintf(column, sizeof column, "n%d", i);
+    counts[i] = std::max(0, g_pDb->GetFieldInt(column));
+  }
+  return true;
+}
+
 }  // namespace
 
 ReminderChoice ChooseReminderDate(int year, int month, int day, const ReminderDate& today) {
@@ -84,4 +103,38 @@ void CountTodaysReminders() {
   const ReminderDate today{now.wYear, now.wMonth, now.wDay};
   int counts[kReminderKindCount];
   CountReminders(ChooseReminderDate(today.year, today.month, today.day, today), counts);
+}
+
+// ---- one record's change ----
+
+void ReminderRowChange::Begin(long id) {
+  m_bUsable = false;
+  if (!g_pDb) return;
+  {
+    Kept& k = KeptCounts();
+    std::lock_guard<std::mutex> guard(k.lock);
+    if (!k.valid || k.dataVersion != g_pDb->DataVersion()) return;
+    m_choice = k.choice;
+    m_nKeptVersion = k.dataVersion;
+  }
+  m_bUsable = ReadRowCounts(id, m_choice, m_before) && g_pDb->DataVersion() == m_nKeptVersion;
+}
+
+void ReminderRowChange::Written(long id) {
+  if (!m_bUsable) return;
+  m_bUsable = ReadRowCounts(id, m_choice, m_after);
+  m_nWrittenVersion = g_pDb->DataVersion();
+}
+
+void ReminderRowChange::Committed() {
+  if (!m_bUsable || !g_pDb) return;
+  m_bUsable = false;
+  // Committed only when no transaction around it could still undo it, and
+  // nothing written since the record was read.
+  if (g_pDb->TransactionLevel() != 0 || g_pDb->DataVersion() != m_nWrittenVersion) return;
+  Kept& k = KeptCounts();
+  std::lock_guard<std::mutex> guard(k.lock);
+  if (!k.valid || k.dataVersion != m_nKeptVersion || !SameChoice(k.choice, m_choice)) return;
+  for (int i = 0; i < kReminderKindCount; ++i) k.counts[i] = std::max(0, k.counts[i] - m_before[i] + m_after[i]);
+  k.dataVersion = m_nWrittenVersion;
 }

@@ -2,7 +2,9 @@
 // the global database manager and kept for the process: a later count of
 // the same choice while the manager's data version stays reuses them. The
 // start-up counts today's while the splash shows; the reminders pane then
-// finds them ready.
+// finds them ready. A save that rewrites one customer record carries the
+// kept counts over to its data version from that record alone
+// (ReminderRowChange), so the pane does not count the whole table again.
 #pragma once
 
 #include "records/reminder_queries.h"
@@ -27,3 +29,30 @@ void CountReminders(const ReminderChoice& choice, int counts[kReminderKindCount]
 
 // Counts today's reminders ahead, as the pane will ask for them first.
 void CountTodaysReminders();
+
+// One customer record written by a transaction of the global database
+// manager that writes no other row of table list (it may write other
+// tables). Begin runs inside the transaction before its first write,
+// Written after its last one, Committed once it is committed: the kept
+// counts, when they were current at Begin, then take the record's change
+// (what it counts now less what it counted before) and count as current.
+// Whenever that cannot be vouched for (no current counts at Begin, a
+// record's count that could not be read, a statement of the manager after
+// Written, a transaction around this one still open, the choice counted
+// anew meanwhile), the kept counts are left as they are, and the next
+// count of the table runs in full.
+class ReminderRowChange {
+ public:
+  // `id` 0: a record not stored yet, which counted nowhere.
+  void Begin(long id);
+  void Written(long id);
+  void Committed();
+
+ private:
+  bool m_bUsable = false;
+  ReminderChoice m_choice;
+  unsigned m_nKeptVersion = 0;     // the data version the kept counts were current at
+  unsigned m_nWrittenVersion = 0;  // the data version after the last write
+  int m_before[kReminderKindCount] = {};
+  int m_after[kReminderKindCount] = {};
+};

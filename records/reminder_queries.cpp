@@ -110,14 +110,30 @@ std::string ReminderQuery(ReminderKind kind, const ReminderDate& d, bool afterTo
   return "select * from list where " + Condition(kind, d, afterToday, lunar, true);
 }
 
-std::string ReminderCountsQuery(const ReminderDate& d, bool afterToday, const ReminderDate* lunar) {
+namespace {
+
+// The eight counts in one statement, each of the rows that meet `filter`
+// (an SQL condition followed by " and ", or empty for every row).
+std::string CountsOf(const std::string& filter, const ReminderDate& d, bool afterToday, const ReminderDate* lunar) {
+  auto where = [&](int kind) {
+    const std::string condition = Condition(static_cast<ReminderKind>(kind), d, afterToday, lunar, true);
+    return filter.empty() ? condition : filter + "(" + condition + ")";
+  };
   // Each kind is counted apart, from the index that finds its rows; the
   // last one is the statement's own.
   std::string sql = "select ";
   for (int i = 0; i + 1 < kReminderKindCount; ++i)
-    sql += "(select count(*) from list where " + Condition(static_cast<ReminderKind>(i), d, afterToday, lunar, true) +
-           ") as n" + std::to_string(i) + ", ";
+    sql += "(select count(*) from list where " + where(i) + ") as n" + std::to_string(i) + ", ";
   constexpr int kLast = kReminderKindCount - 1;
-  return sql + "count(*) as n" + std::to_string(kLast) + " from list where " +
-         Condition(static_cast<ReminderKind>(kLast), d, afterToday, lunar, true);
+  return sql + "count(*) as n" + std::to_string(kLast) + " from list where " + where(kLast);
+}
+
+}  // namespace
+
+std::string ReminderCountsQuery(const ReminderDate& d, bool afterToday, const ReminderDate* lunar) {
+  return CountsOf(std::string(), d, afterToday, lunar);
+}
+
+std::string ReminderRowCountsQuery(long id, const ReminderDate& d, bool afterToday, const ReminderDate* lunar) {
+  return CountsOf("ID=" + std::to_string(id) + " and ", d, afterToday, lunar);
 }

@@ -25,3 +25,6 @@ std::string ReminderQuery(ReminderKind kind, const ReminderDate& d, bool afterTo
 // to "n7", in the order of the kinds, each the number of rows the kind's
 // own statement selects (null when the table has no rows).
 std::string ReminderCountsQuery(const ReminderDate& d, bool afterToday, const ReminderDate* lunar);
+// The same counts of the one record `id`: each column 1 where the kind
+// counts that record, else 0.
+std::string ReminderRowCountsQuery(long id, const ReminderDate& d, bool afterToday, const ReminderDate* lunar);

@@ -1,11 +1,13 @@
 // The save of a customer record: the checks in their order, the written
 // row and its computed fields, arrived products, linked cards, the
-// referrer's message and the failures of the write.
+// referrer's message, the failures of the write and the reminder counts
+// kept across it.
 #include "records/customer_save.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -16,6 +18,7 @@
 #include "app/page_globals.h"
 #include "app/tests/global_db_fixture.h"
 #include "platform/data/database.h"
+#include "records/reminder_counts.h"
 
 namespace {
 
@@ -610,6 +613,141 @@ TEST_F(CustomerSaveTest, ReferrerMessagesAreStoredWithTheRecordOrNotAtAll) {
   EXPECT_EQ(queued[1].wife, "赵六");
   EXPECT_EQ(queued[1].number, "13900000000");
   EXPECT_EQ(shown_, QueueIds());
+}
+
+// The reminders pane's kept counts and whether a count of the whole table
+// ran: the counts of one choice of date, as the pane would ask for them,
+// beside those the kinds' own statements select.
+class KeptRemindersWatch {
+ public:
+  explicit KeptRemindersWatch(const ReminderChoice& choice)
+      : choice_(choice),
+        wholeTable_(ReminderCountsQuery(choice.date, choice.afterToday, choice.hasLunar ? &choice.lunar : nullptr)),
+        gate_([this](std::string_view statement) {
+          if (statement == wholeTable_) ++wholeTableCounts_;
+          return true;
+        }) {}
+  std::vector<int> Kept() const {
+    int counts[kReminderKindCount];
+    CountReminders(choice_, counts);
+    return std::vector<int>(counts, counts + kReminderKindCount);
+  }
+  std::vector<int> Selected() const {
+    std::vector<int> counts;
+    for (int k = 0; k < kReminderKindCount; ++k) {
+      g_pDb->Query(ReminderQuery(static_cast<ReminderKind>(k), choice_.date, choice_.afterToday,
+                                 choice_.hasLunar ? &choice_.lunar : nullptr)
+                       .c_str());
+      counts.push_back(g_pDb->GetRecordCount());
+    }
+    return counts;
+  }
+  // The counts of the whole table run since the last call.
+  int TakeWholeTableCounts() { return std::exchange(wholeTableCounts_, 0); }
+
+ private:
+  ReminderChoice choice_;
+  std::string wholeTable_;
+  int wholeTableCounts_ = 0;
+  apptest::ScopedStatementGate gate_;
+};
+
+// The entry of g_ColCustomer that writes `field`.
+int EntryOf(const char* field) {
+  for (int c = 0; c < kColCustomerCount; ++c)
+    if (g_ColCustomer[c].szField == std::string(field)) return c;
+  ADD_FAILURE() << field;
+  return 0;
+}
+
+// A save carries the kept reminder counts over from the saved record
+// alone: after each save of the table, new or edit, moving the record into
+// or out of a kind, they are those the kinds' own statements select, and
+// no count of the whole table ran for them.
+TEST_F(CustomerSaveTest, TheKeptReminderCountsFollowTheSavedRecordWithoutACountOfTheTable) {
+  // Today, 7 May 2026: the four kinds of work count what is due or overdue.
+  const ReminderChoice today = ChooseReminderDate(2026, 5, 7, {2026, 5, 7});
+  ASSERT_TRUE(today.hasLunar);
+  char lunarBirthday[16];
+  std::snprintf(lunarBirthday, sizeof lunarBirthday, "1990-%.2d-%.2d", today.lunar.month, today.lunar.day);
+  // Another record that counts in several kinds, and stays.
+  Run("insert into list (客户编号,拍摄日期,看样日期,佳期,新娘装,照片情况) values "
+      "('000000900','2026-05-01','2026-05-07','2026-05-07','是',0)");
+  struct Step {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> fields;  // field, typed text
+    PackageRows grid;
+  };
+  const PackageRows photosOnly = {{0, "照片 × 30", ""}};
+  const std::vector<Step> steps = {
+      {"new, shooting due today", {{"拍摄日期", "2026-05-07"}}, {}},
+      {"shooting moved past today, proof overdue", {{"拍摄日期", "2026-05-09"}, {"看样日期", "2026-05-06"}}, photosOnly},
+      {"wedding today with make-up", {{"佳期", "2026-05-07"}, {"新娘装", "是"}}, photosOnly},
+      {"a solar and a lunar birthday", {{"先生生日", "1980-05-07"}, {"先生生日类型", "公历"},
+                                        {"小姐生日", lunarBirthday}, {"小姐生日类型", "农历"}}, photosOnly},
+      {"a baby's birthday, the wedding moved", {{"宝宝生日", "2024-05-07"}, {"宝宝生日类型", "公历"},
+                                                {"佳期", "2026-06-01"}}, photosOnly},
+      {"proofs seen: the proof no longer due", {}, {{2, "照片 × 30", ""}}},
+      {"every product arrived, pick-up due",
+       {{"取件日期", "2026-05-05"}},
+       {{2, "照片 × 30", ""}, {kStatusArrived, "相册 × 1", "2026-05-01"}}},
+      {"the product collected", {}, {{2, "照片 × 30", ""}, {kStatusCollected, "相册 × 1", "2026-05-01"}}},
+  };
+  KeptRemindersWatch watch(today);
+  watch.Kept();
+  EXPECT_EQ(watch.TakeWholeTableCounts(), 1);
+  CustomerForm form = NewForm();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (const auto& [field, text] : step.fields) form.strText[EntryOf(field)] = text;
+    form.grid = step.grid;
+    ASSERT_EQ(Save(form).result, SaveResult::Saved);
+    form.bNewRecord = false;
+    EXPECT_EQ(watch.Kept(), watch.Selected());
+    EXPECT_EQ(watch.TakeWholeTableCounts(), 0);
+  }
+  EXPECT_EQ(Rows("select * from list"), 2);
+}
+
+// A save that stores nothing leaves counts that are right: those of the
+// stored rows, counted again where the save had written before it failed.
+TEST_F(CustomerSaveTest, AFailedSaveLeavesTheReminderCountsRight) {
+  const ReminderChoice today = ChooseReminderDate(2026, 5, 7, {2026, 5, 7});
+  CustomerForm stored = NewForm();
+  stored.strText[EntryOf("拍摄日期")] = "2026-05-07";
+  ASSERT_EQ(Save(stored).result, SaveResult::Saved);
+  const int id = SavedId();
+  OtherConnection other(dir_.File("db.mdb"));
+  ASSERT_TRUE(other.Exec(u8"CREATE TRIGGER refuse_products BEFORE INSERT ON \"已到产品\" "
+                         u8"BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+  KeptRemindersWatch watch(today);
+  const std::vector<int> before = watch.Kept();
+  ASSERT_EQ(before[static_cast<int>(ReminderKind::Shooting)], 1);
+  struct Case {
+    const char* name;
+    const char* number;
+    PackageRows grid;
+    SaveResult result;
+  };
+  const Case cases[] = {
+      // Refused after the record was written: the arrived product's row.
+      {"refused by the database", "123", {{1, "照片 × 30", ""}, {kStatusArrived, "相册 × 1", "2026-05-01"}},
+       SaveResult::WriteFailed},
+      // Refused by a check, before anything was written.
+      {"a number another record has", "777", {}, SaveResult::Refused},
+  };
+  Run("insert into list (客户编号) values ('000000777')");
+  watch.Kept();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CustomerForm edit = EditForm(id);
+    edit.strText[1] = c.number;
+    edit.strText[EntryOf("拍摄日期")] = "2026-05-09";
+    edit.grid = c.grid;
+    EXPECT_EQ(Save(edit).result, c.result);
+    EXPECT_EQ(watch.Kept(), watch.Selected());
+    EXPECT_EQ(watch.Kept()[static_cast<int>(ReminderKind::Shooting)], 1);
+  }
 }
 
 }  // namespace

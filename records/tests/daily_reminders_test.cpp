@@ -17,6 +17,7 @@
 #include "platform/base/codepage.h"
 #include "platform/data/database.h"
 #include "platform/data/jetsql.h"
+#include "records/customer_edit_dlg.h"
 #include "records/tests/customer_page_fixture.h"
 
 namespace {
@@ -40,6 +41,10 @@ class DailyRemindersTest : public recordtest::PageTest {
   std::vector<int> Counts(const char* d = nullptr) {
     if (d) SetDateCtrlText(&pane_->m_date, d);
     pane_->RefreshSummary();
+    return Shown();
+  }
+  // The count each button shows now.
+  std::vector<int> Shown() {
     std::vector<int> counts;
     for (CXPButton* b : Buttons()) {
       CString text;
@@ -271,6 +276,37 @@ TEST_F(DailyRemindersTest, CountsAreReusedOnlyWhileNothingChanged) {
   EXPECT_EQ(Counts()[0], before + 2);
 }
 
+// A record saved in its edit dialog shows on the pane at once: the counts
+// take the record's change, read from that record alone, where the save
+// used to count the whole table again.
+TEST_F(DailyRemindersTest, ASavedRecordShowsOnThePaneWithoutACountOfTheTable) {
+  const int edited = AddCustomer({{"客户编号", "000000001"}, {"咨询日期", "2026-05-01"}, {"套系金额", "3000"},
+                                  {"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
+  AddCustomer({{"客户编号", "000000002"}, {"拍摄日期", "2026-05-01"}, {"看样日期", "2026-05-01"}, {"照片情况", "0"}});
+  ASSERT_EQ(Counts("2026-05-07"), (std::vector<int>{2, 1, 0, 0, 0, 0, 0, 0}));
+  Click(pane_->m_btnShooting);
+  ASSERT_EQ(List().GetItemCount(), 2);
+  int wholeTableCounts = 0;
+  const ReminderChoice today = ChooseReminderDate(2026, 5, 7, {2026, 5, 7});
+  const std::string wholeTable = dlg_meiritixing::CountsQuery(today.date, today.afterToday, &today.lunar);
+  apptest::ScopedStatementGate gate([&](std::string_view statement) {
+    if (statement == wholeTable) ++wholeTableCounts;
+    return true;
+  });
+  recordtest::ModalScript script;
+  script.Queue([](CWnd* d) {
+    d->SetDlgItemText(IDC_EDITLIST_SHOOT_DATE, "2026-05-09");
+    d->SetDlgItemText(IDC_EDITLIST_PROOF_DATE, "2026-05-06");
+    recordtest::ModalScript::Press(d, IDOK);
+  });
+  Select({RowOf(edited)});
+  page_->EditSelected();
+  EXPECT_EQ(script.Dialogs(), std::vector<std::string>{"修改新客资料"});
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(Shown(), (std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(wholeTableCounts, 0);
+}
+
 // The start-up counts today's reminders behind the splash: the pane shows
 // those counts without counting again while the data stays, and counts anew
 // once the file is opened again.
@@ -290,28 +326,38 @@ TEST_F(DailyRemindersTest, TodaysCountsMadeAtStartAreThoseThePaneShows) {
 }
 
 // The counts read the reminders' indexes, never the table's wide rows:
-// every scan the engine plans is one of a covering index.
+// every scan the engine plans is one of a covering index. The counts of
+// one record (a save's) find that record by its key and scan nothing.
 TEST_F(DailyRemindersTest, TheCountsReadOnlyIndexes) {
   platform::data::DbError err;
   auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
   ASSERT_TRUE(raw) << err.description;
+  auto planOf = [&](const std::string& jet) {
+    const platform::data::Translation t = platform::data::TranslateJetSql(platform::GbkToUtf8(jet));
+    EXPECT_EQ(t.error, "");
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw->Handle(), ("EXPLAIN QUERY PLAN " + t.sql).c_str(), -1, &st, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(raw->Handle());
+    std::vector<std::string> lines;
+    while (st && sqlite3_step(st) == SQLITE_ROW) lines.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    return lines;
+  };
   const ReminderDate lunar{2026, 3, 21};
   for (bool afterToday : {false, true}) {
     SCOPED_TRACE(afterToday);
-    const platform::data::Translation t = platform::data::TranslateJetSql(
-        platform::GbkToUtf8(dlg_meiritixing::CountsQuery({2026, 5, 7}, afterToday, &lunar)));
-    ASSERT_EQ(t.error, "");
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw->Handle(), ("EXPLAIN QUERY PLAN " + t.sql).c_str(), -1, &st, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(raw->Handle());
-    std::string plan;
-    while (sqlite3_step(st) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(st, 3)) + std::string("\n");
-    sqlite3_finalize(st);
-    std::istringstream lines(plan);
-    for (std::string line; std::getline(lines, line);)
+    for (const std::string& line : planOf(dlg_meiritixing::CountsQuery({2026, 5, 7}, afterToday, &lunar)))
       if (line.find("SCAN") != std::string::npos) {
-        EXPECT_NE(line.find("COVERING INDEX"), std::string::npos) << plan;
+        EXPECT_NE(line.find("COVERING INDEX"), std::string::npos) << line;
       }
+    int byKey = 0;
+    for (const std::string& line : planOf(ReminderRowCountsQuery(42, {2026, 5, 7}, afterToday, &lunar))) {
+      EXPECT_EQ(line.find("SCAN"), std::string::npos) << line;
+      if (line.find("SEARCH") == std::string::npos) continue;
+      EXPECT_NE(line.find("INTEGER PRIMARY KEY"), std::string::npos) << line;
+      ++byKey;
+    }
+    EXPECT_EQ(byKey, kReminderKindCount);
   }
 }
 
