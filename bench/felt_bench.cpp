@@ -54,6 +54,7 @@
 // After the last action the run stays on the main window until 20 s after
 // the login, so that the SMS queue's first send tick falls inside it.
 #include <stdlib.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -136,6 +137,14 @@ std::string MakeInstallation(const std::string& database) {
     if (fs::exists(bin / sub)) fs::copy(bin / sub, prog + "/" + sub, fs::copy_options::recursive);
   fs::copy_file(database, prog + "/data/db.mdb");
   for (const char* sub : {"config", "share", "runtime", "print"}) fs::create_directories(root + "/" + sub);
+  // An installed database lies on the disk. The copy just made lies in the
+  // system's cache, waiting to be written: the program's first commits
+  // would wait for it to be written with their own sync, which no studio's
+  // program does. It is written out before the program starts.
+  if (const int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY); folder >= 0) {
+    ::syncfs(folder);
+    ::close(folder);
+  }
   return root;
 }
 
