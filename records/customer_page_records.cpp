@@ -192,7 +192,7 @@ void dlg_clientdata::EditSelected() {
   const CString oldWife = m_list.GetItemText(row, 3);
   dlg_editlist* dialog = new dlg_editlist(nullptr);
   if (dialog->DoModal() == IDOK) {
-    // The dialog's save has brought the reminders pane up to date.
+    if (m_pRemindersPane) m_pRemindersPane->RefreshSummary();
     ShowCurrentValues(m_list, row);
     const CString& husband = g_ColCustomer[2].strValue;
     const CString& wife = g_ColCustomer[3].strValue;
@@ -209,7 +209,7 @@ void dlg_clientdata::AddNewRecord() {
   g_ColCustomer[0].strValue.Empty();
   dlg_editlist dialog(nullptr);
   if (dialog.DoModal() == IDOK) {
-    // The dialog's save has brought the reminders pane up to date.
+    if (m_pRemindersPane) m_pRemindersPane->RefreshSummary();
     m_list.InsertItem(0, g_ColCustomer[0].strValue.GetString());
     ShowCurrentValues(m_list, 0);
     UpdateTotals();
