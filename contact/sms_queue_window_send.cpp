@@ -401,12 +401,12 @@ void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
   const int state = result->unconfirmed ? kSmsUnconfirmed : SmsRefusalStoredState(reply);
   const std::string prefix = result->success ? std::string(kSqlRemovePrefix) : SetStatePrefix(state);
   const size_t firstPart = m_resultParts.size();
-  std::unordered_map<long, size_t> partOf;
-  for (const std::string& part : IdListParts(prefix, result->condition)) {
-    for (long id : IdsNamedBy(part)) partOf.emplace(id, m_resultParts.size());
-    m_resultParts.push_back({prefix, part, {}});
-  }
+  for (std::string& part : IdListParts(prefix, result->condition)) m_resultParts.push_back({prefix, std::move(part), {}});
   if (!result->success) {
+    // A failed batch's rows go on top of the failed list with their part.
+    std::unordered_map<long, size_t> partOf;
+    for (size_t i = firstPart; i < m_resultParts.size(); ++i)
+      for (long id : IdsNamedBy(m_resultParts[i].condition)) partOf.emplace(id, i);
     const CString reason = result->unconfirmed ? CString(kSmsStateUnconfirmed) : SmsRefusalState(reply);
     for (SmsRowSnapshot snapshot : result->rows) {
       SmsQueueRow row;
