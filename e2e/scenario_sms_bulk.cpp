@@ -43,14 +43,6 @@ constexpr int kCouples = 2640 + 2666 + 2694;
 constexpr int kSlowSpeed = 300;
 constexpr const char* kText = "本店周年庆，凭短信到店享八折优惠";
 
-uint16_t BulkGatewayPort() {
-  const char* setting = std::getenv("TAMS_SMS_GATEWAY");
-  const std::string prefix = "127.0.0.1:";
-  if (!setting || std::string(setting).compare(0, prefix.size(), prefix) != 0) return 0;
-  const int port = std::atoi(setting + prefix.size());
-  return port > 1024 && port < 65536 ? static_cast<uint16_t>(port) : 0;
-}
-
 std::string HusbandNumber(int couple) { return "138" + std::to_string(20000000 + couple); }
 std::string WifeNumber(int couple) { return "139" + std::to_string(20000000 + couple); }
 
@@ -91,26 +83,8 @@ bool SeedCouples(ProgramFolder& folder) {
   return sqlite3_exec(h, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
 }
 
-// Sets the send speed through 短信 -> (&S)短信发送速度; true when it closed.
-bool SetSpeed(HWND frame, int seconds) {
-  Command(frame, ID_MENU_SMS_SPEED);
-  HWND speed = WaitForTop("短信发送速度设定");
-  if (!speed) return false;
-  TypeInto(Descendant(speed, IDC_SPEED_SECONDS), std::to_string(seconds));
-  Click(Descendant(speed, IDC_SPEED_OK));
-  return WaitGone("短信发送速度设定");
-}
-
-// How often each number reached the gateway.
-std::map<std::string, int> NumbersReached(SmsGatewayStub& gateway) {
-  std::map<std::string, int> seen;
-  for (const SmsGatewayStub::Sent& s : gateway.SentMessages())
-    for (const std::string& mobile : s.mobiles) ++seen[mobile];
-  return seen;
-}
-
 TEST(EndToEnd, OneTextToEightThousandCouplesReachesEachNumberOnce) {
-  const uint16_t port = BulkGatewayPort();
+  const uint16_t port = LocalGatewayPort();
   ASSERT_NE(port, 0) << "the run names no gateway address on 127.0.0.1 (TAMS_SMS_GATEWAY)";
   SmsGatewayStub gateway(port);
   gateway.SetAccount("qzj", "qzj", 100000);
@@ -123,7 +97,7 @@ TEST(EndToEnd, OneTextToEightThousandCouplesReachesEachNumberOnce) {
     HWND frame = LogIn();
     ASSERT_TRUE(frame);
     Settle();
-    checks.push_back({"the send speed is set slow", SetSpeed(frame, kSlowSpeed)});
+    checks.push_back({"the send speed is set slow", SetSendSpeed(frame, std::to_string(kSlowSpeed))});
 
     // ---- Three months of couples onto the SMS page ----
     HWND page = PageOfTab(0);
@@ -183,12 +157,12 @@ TEST(EndToEnd, OneTextToEightThousandCouplesReachesEachNumberOnce) {
       WaitGone("短信队列");
     }
     checks.push_back({"nothing was sent before the tick", gateway.SentMessages().empty()});
-    checks.push_back({"the send speed goes back to 5 seconds", SetSpeed(frame, 5)});
+    checks.push_back({"the send speed goes back to 5 seconds", SetSendSpeed(frame, "5")});
     platform::FakeClock::Advance(static_cast<uint64_t>(kSlowSpeed) * 1000);
     checks.push_back({"the gateway gets every number",
-                      WaitUntil([&] { return NumbersReached(gateway).size() == 2 * static_cast<size_t>(kCouples); },
+                      WaitUntil([&] { return NumbersSent(gateway).size() == 2 * static_cast<size_t>(kCouples); },
                                 120000)});
-    const std::map<std::string, int> reached = NumbersReached(gateway);
+    const std::map<std::string, int> reached = NumbersSent(gateway);
     int twice = 0, missing = 0;
     for (int c = 0; c < kCouples; ++c)
       for (const std::string& number : {HusbandNumber(c), WifeNumber(c)}) {
