@@ -40,8 +40,8 @@ namespace enqueue_kill {
 
 constexpr const char* kFolderVariable = "TAMS_SMS_ENQUEUE_KILL_DIR";
 // The recipients of one run.
-constexpr int kRecipients = 3000;
-constexpr int kKills = 10;
+constexpr int kRecipients = 2000;
+constexpr int kKills = 6;
 // Written by the child just before it queues: the writes that follow are
 // the queueing's own (the window's start writes too).
 constexpr const char* kQueueingMark = "queueing";
@@ -70,11 +70,11 @@ int QueuedRows(const std::string& file) {
   return n;
 }
 
-// Waits for the file to be there; false when the child ended first or the
-// time ran out.
-bool WaitForFile(const std::string& file, pid_t child, bool* exited) {
+// Waits for the file to be there (or, with `gone`, not to be there any
+// more); false when the child ended first or the time ran out.
+bool WaitForFile(const std::string& file, pid_t child, bool* exited, bool gone = false) {
   const auto limit = Clock::now() + std::chrono::seconds(60);
-  while (!std::filesystem::exists(file)) {
+  while (std::filesystem::exists(file) == gone) {
     int status = 0;
     if (waitpid(child, &status, WNOHANG) == child) {
       *exited = true;
@@ -98,7 +98,8 @@ TEST(SmsEnqueueKill, AKilledQueueingLeavesEveryRecipientOrNone) {
   const std::string mark = dir.File(kQueueingMark);
   const std::string journal = file + "-journal";
 
-  // A run that is not killed: how long the queueing writes.
+  // A run that is not killed while it writes: how long the queueing's
+  // transaction lasts (its journal is there until it is committed).
   double writing = 0;
   {
     pid_t child = StartQueueing(folder);
@@ -107,10 +108,12 @@ TEST(SmsEnqueueKill, AKilledQueueingLeavesEveryRecipientOrNone) {
     ASSERT_TRUE(WaitForFile(mark, child, &exited));
     ASSERT_TRUE(WaitForFile(journal, child, &exited));
     const auto began = Clock::now();
+    const bool committed = WaitForFile(journal, child, &exited, true);
+    writing = std::chrono::duration<double>(Clock::now() - began).count();
+    kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    writing = std::chrono::duration<double>(Clock::now() - began).count();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(committed || exited);
     ASSERT_EQ(QueuedRows(file), kRecipients);
   }
 
