@@ -146,6 +146,8 @@ TEST(EndToEnd, OneTextToEightThousandCouplesReachesEachNumberOnce) {
                       WaitGone("短信发送") && ListCount(Item(compose, IDC_MSGSEND_LIST)) == 0});
 
     // ---- The queue window lists them, and the gateway gets each once ----
+    // The main window is the active one again once the list is clicked.
+    ClickRow(list, 0);
     Command(frame, ID_MENU_SMS_QUEUE);
     HWND queue = WaitForTop("短信队列");
     checks.push_back({"the queue window opens", queue != nullptr});
@@ -157,6 +159,7 @@ TEST(EndToEnd, OneTextToEightThousandCouplesReachesEachNumberOnce) {
       WaitGone("短信队列");
     }
     checks.push_back({"nothing was sent before the tick", gateway.SentMessages().empty()});
+    ClickRow(list, 0);
     checks.push_back({"the send speed goes back to 5 seconds", SetSendSpeed(frame, "5")});
     platform::FakeClock::Advance(static_cast<uint64_t>(kSlowSpeed) * 1000);
     checks.push_back({"the gateway gets every number",
