@@ -6,13 +6,13 @@
 // user hears when it did not.
 //
 // A send to thousands of numbers is stored in one transaction that lets
-// the screen repaint as it goes (the progress window, controls/
-// progress_pacer.h). The lock is re-entrant, so it cannot keep the
-// messages handled meanwhile out: the window holds its own work (the send
-// tick, results, the lists' fills, a batch's pages) and takes no input
-// until the rows are committed or undone, and answers the counts it had
-// before, so that nothing reads, sends or changes rows of a batch that may
-// still be undone.
+// the screen repaint as it goes, behind the progress window once it takes
+// more than a moment (controls/progress_pacer.h). The lock is re-entrant,
+// so it cannot keep out the messages handled meanwhile: the window holds
+// its own work (the send tick, results, the lists' fills, a batch's
+// pages) and takes no input until the rows are committed or undone, and
+// answers the counts it last told, so that nothing reads, sends or changes
+// rows of a batch that may still be undone.
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -23,10 +23,10 @@
 #include "app/columns.h"
 #include "app/db_manager.h"
 #include "contact/sms_queue_store.h"
-#include "controls/progress_dlg.h"
-#include "controls/progress_pacer.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
+#include "controls/progress_dlg.h"
+#include "controls/progress_pacer.h"
 #include "records/daily_reminders.h"
 
 using namespace sms_queue;
