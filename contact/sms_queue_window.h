@@ -66,6 +66,7 @@
 #include "app/worker.h"
 #include "contact/sms_missions.h"
 #include "contact/sms_queue_list.h"
+#include "contact/sms_queue_store.h"
 #include "contact/sms_sender.h"
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/afx/afx_sync.h"
@@ -122,6 +123,19 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // table refused the row or its new ID could not be read, and then no list
   // row is added. Shows nothing: the caller tells the user.
   bool EnqueueMessage(CString husband, CString wife, CString number, CString content);
+  // Queues one text to every recipient as one write: all rows are stored in
+  // one transaction on the window's connection, or none is. While they are
+  // stored, a store that takes longer than a moment shows the progress
+  // window and lets the screen repaint; the window's own work (the send
+  // tick, results, fills, batch pages) and its input wait until the rows
+  // are committed or undone, so nothing sees a batch half stored. Once
+  // committed the rows go on top of the sending list, the last recipient's
+  // on top. True when all were stored (also for no recipient); false with
+  // nothing stored and, in *failure, what the caller tells the user. Shows
+  // nothing itself.
+  bool EnqueueMessages(const std::vector<SmsRecipient>& recipients, const CString& content, CString* failure);
+  // The recipients' rows are being stored (EnqueueMessages).
+  bool IsStoringMessages() const { return m_bStoringMessages; }
   // Puts the waiting row `id`, stored by someone else's committed
   // transaction (StoreQueuedMessage), on top of the sending list, as it
   // stands in the table, unless the list holds it already. False without a
@@ -265,10 +279,27 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   std::deque<ResultPart> m_resultParts;
   // A results message came while a tick or a drain was running.
   bool m_bResultsWaiting = false;
+  // While recipients' rows are being stored: the window's own messages that
+  // came meanwhile, posted again once the rows are committed or undone; and
+  // the counts last answered, which it answers meanwhile (the open
+  // transaction's rows are not counted).
+  bool m_bStoringMessages = false;
+  struct HeldWork {
+    bool tick = false;
+    bool results = false;
+    int batchPages = 0;
+    int resultParts = 0;
+    bool fill[2] = {false, false};
+  };
+  HeldWork m_held;
+  int m_nCountedSending = 0;
+  int m_nCountedFailed = 0;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // Holds the window's own work while recipients' rows are being stored.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Enter does nothing; Esc and the close box keep the dialog's standard
   // cancel, which hides a modeless dialog.
   void OnOK() override;
@@ -321,6 +352,11 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // each on top of the sending list in turn; false (nothing moved) when
   // the table refused.
   bool ResendIds(const std::vector<long>& ids);
+  // Whether the message is the window's own work, which waits while rows
+  // are being stored; notes it for HeldWorkGoesOn.
+  bool HoldWhileStoring(UINT message, WPARAM wParam);
+  // Posts the work held while rows were stored.
+  void HeldWorkGoesOn();
 
   // ---- sending (sms_queue_window_send.cpp) ----
   void StartSending();
