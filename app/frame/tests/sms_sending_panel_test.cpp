@@ -46,9 +46,9 @@ class SmsSendingPanelTest : public MainPanelTest {
   }
   dlg_ShortMsgDengDai& Queue() { return *panel_->m_pQueueWindow; }
 
-  // Lets the worker carry out every queued mission: the idle worker waits
-  // on the fake clock, so it moves on by the idle wait whenever the worker
-  // made no progress for a moment (at most 20 s of real time).
+  // Lets the worker carry out every queued mission, the fake clock moving
+  // on a little whenever the worker made no progress for a moment (at most
+  // 20 s of real time).
   bool Settle() {
     auto& missions = Queue().m_missions;
     return WakeWorkerUntil([&] { return missions.ReadIndex() == missions.WriteIndex(); });
@@ -61,7 +61,7 @@ class SmsSendingPanelTest : public MainPanelTest {
     while (!done()) {
       if (Clock::now() > limit) return false;
       if (Clock::now() - nudged > std::chrono::milliseconds(2)) {
-        platform::FakeClock::Advance(kSmsWorkerIdleMs);
+        platform::FakeClock::Advance(50);
         nudged = Clock::now();
       }
       std::this_thread::yield();
