@@ -139,6 +139,9 @@ dlg_ShortMsgDengDai& Window() {
     Gdiplus::GdiplusStartupInput in;
     Gdiplus::GdiplusStartup(&token, &in, nullptr);
     SetProgramFolderForTesting(Folder().dir.c_str());
+    // The queueing benchmarks time queueing alone, and the later ones have
+    // a window and a gateway of their own: this window's tick never comes.
+    g_nSmsInterval = 3600;
     static CWnd owner;
     owner.Attach(CreateWindowExA(0, "STATIC", "main panel", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
                                  nullptr));
@@ -355,9 +358,10 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
     g_pSmsGateway = new CSmsHttpClient;
     g_nSmsInterval = 3600;  // the ticks below stand for the timer's
     SetProgramFolderForTesting(folder.dir.c_str());
+    // Shown, as the main panel is: the user's keys reach this thread.
     CWnd owner;
-    owner.Attach(CreateWindowExA(0, "STATIC", "main panel", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                                 nullptr));
+    owner.Attach(CreateWindowExA(0, "STATIC", "main panel", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
+                                 nullptr, nullptr));
     state.ResumeTiming();
 
     auto* w = new AnsweringQueueWindow;
@@ -411,6 +415,9 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
       failed.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(click.x, click.y));
     });
     resent &= steps.PumpUntil([&] { return w->m_listSending.GetItemCount() == kTenThousand; });
+    if (!resent)
+      fprintf(stderr, "resend: %d sending, %d failed, %u chosen, %d menus\n", w->m_listSending.GetItemCount(),
+              failed.GetItemCount(), failed.GetSelectedCount(), w->seen.sessions);
     resendInput = std::max(resendInput, probe.Stop());
     resendStep = std::max(resendStep, steps.TakePhase());
     // The next tick sends them, the gateway taking them now.
@@ -436,6 +443,9 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
   }
   if (!listed || !sent || !refused) state.SkipWithError("a list was not filled or a message not sent");
   if (!resent) state.SkipWithError("the resend did not list the messages as waiting");
+  if (!listed || !sent || !refused || !resent)
+    fprintf(stderr, "listed %d sent %d refused %d resent %d, boxes %zu\n", listed, sent, refused, resent,
+            boxes.Calls().size());
   state.counters["max_step_ms"] = steps.longest;
   state.counters["max_step_cpu_ms"] = steps.longestCpu;
   state.counters["max_message_ms"] = steps.pumped;
