@@ -43,6 +43,7 @@
 #include "app/page_globals.h"
 #include "app/program_paths.h"
 #include "app/startup_data.h"
+#include "app/user_rights.h"
 #include "contact/gateway_stub/sms_gateway_stub.h"
 #include "contact/sms_gateway_config.h"
 #include "contact/sms_http_client.h"
@@ -407,17 +408,21 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
     CRect first;
     failed.GetItemRect(0, &first, LVIR_BOUNDS);
     const POINT click = first.CenterPoint();
+    g_dwRights = kRightEditCustomers | kRightLoggedIn;  // a user who may change the queue
     w->Rearm();
     w->choose = [] { platform::display::InjectChar(u'r'); };
-    probe.Start(Centre(*w));
+    const size_t boxesBefore = boxes.Calls().size();
     resend = steps.Time([&] {
       failed.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(click.x, click.y));
       failed.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(click.x, click.y));
     });
+    // The pointer moves once the menu is gone.
+    probe.Start(Centre(*w));
     resent &= steps.PumpUntil([&] { return w->m_listSending.GetItemCount() == kTenThousand; });
     if (!resent)
-      fprintf(stderr, "resend: %d sending, %d failed, %u chosen, %d menus\n", w->m_listSending.GetItemCount(),
-              failed.GetItemCount(), failed.GetSelectedCount(), w->seen.sessions);
+      fprintf(stderr, "resend: %d sending, %d failed, %u chosen, %d menus, %zu boxes\n",
+              w->m_listSending.GetItemCount(), failed.GetItemCount(), failed.GetSelectedCount(), w->seen.sessions,
+              boxes.Calls().size() - boxesBefore);
     resendInput = std::max(resendInput, probe.Stop());
     resendStep = std::max(resendStep, steps.TakePhase());
     // The next tick sends them, the gateway taking them now.
