@@ -25,6 +25,7 @@ BEGIN_MESSAGE_MAP(dlg_ShortMsgDengDai, CDialog)
   ON_MESSAGE(kMsgSmsFillPage, OnFillPage)
   ON_MESSAGE(kMsgSmsBatchPage, OnBatchPage)
   ON_MESSAGE(kMsgSmsResultPart, OnResultPart)
+  ON_MESSAGE(kMsgSmsResendDone, OnResendDone)
   ON_NOTIFY(LVN_GETDISPINFO, IDC_SMSQUEUE_SENDING, OnGetDispInfo)
   ON_NOTIFY(LVN_GETDISPINFO, IDC_SMSQUEUE_FAILED, OnGetDispInfo)
   ON_NOTIFY(TCN_SELCHANGE, IDC_SMSQUEUE_TABS, OnTabChanged)
@@ -130,33 +131,34 @@ void dlg_ShortMsgDengDai::PlaceControls() {
 }
 
 void dlg_ShortMsgDengDai::InsertColumns() {
-  for (int i = 0; i < kColSmsQueueCount; ++i) {
-    const ColumnDef& column = g_ColSmsQueue[i];
-    m_listSending.InsertColumn(i, column.szCaption, LVCFMT_LEFT, column.nWidth);
-    m_listFailed.InsertColumn(i, column.szCaption, LVCFMT_LEFT, column.nWidth);
+  for (CListCtrl* list : {&m_listSending, &m_listFailed}) {
+    for (int i = 0; i < kColSmsQueueCount; ++i) {
+      const ColumnDef& column = g_ColSmsQueue[i];
+      list->InsertColumn(i, column.szCaption, LVCFMT_LEFT, column.nWidth);
+    }
+    list->InsertColumn(kColState, kStateCaption, LVCFMT_LEFT, kColStateWidth);
+    FitStateColumn(*list);
   }
-  m_listFailed.InsertColumn(kFailedColState, kStateCaption, LVCFMT_LEFT, kFailedColStateWidth);
-  FitFailedColumns();
 }
 
-// The failed list has a column more than the queue's: so that a row's
-// state shows without scrolling, with a vertical scroll bar as well, the
-// room it needs comes first from the time column, down to what its text
-// needs, then from the text's column.
-void dlg_ShortMsgDengDai::FitFailedColumns() {
+// Both lists have a column more than the queue's: so that a row's state
+// shows without scrolling, with a vertical scroll bar as well, the room it
+// needs comes first from the time column, down to what its text needs,
+// then from the text's column.
+void dlg_ShortMsgDengDai::FitStateColumn(CListCtrl& list) {
   CRect client;
-  m_listFailed.GetClientRect(&client);
+  list.GetClientRect(&client);
   int room = client.Width();
-  if (!(m_listFailed.GetStyle() & WS_VSCROLL)) room -= ::GetSystemMetrics(SM_CXVSCROLL);
-  const int state = std::max(kFailedColStateWidth, m_listFailed.GetStringWidth(kWidestState) + kCellTextMargin);
-  m_listFailed.SetColumnWidth(kFailedColState, state);
+  if (!(list.GetStyle() & WS_VSCROLL)) room -= ::GetSystemMetrics(SM_CXVSCROLL);
+  const int state = std::max(kColStateWidth, list.GetStringWidth(kWidestState) + kCellTextMargin);
+  list.SetColumnWidth(kColState, state);
   int over = state - room;
   for (int c = 0; c < kColSmsQueueCount; ++c) over += g_ColSmsQueue[c].nWidth;
   if (over <= 0) return;
-  const int timeNeeds = m_listFailed.GetStringWidth(kWidestTime) + kCellTextMargin;
+  const int timeNeeds = list.GetStringWidth(kWidestTime) + kCellTextMargin;
   const int fromTime = std::min(over, std::max(0, g_ColSmsQueue[kQueueColTime].nWidth - timeNeeds));
-  m_listFailed.SetColumnWidth(kQueueColTime, g_ColSmsQueue[kQueueColTime].nWidth - fromTime);
-  m_listFailed.SetColumnWidth(kQueueColContent, g_ColSmsQueue[kQueueColContent].nWidth - (over - fromTime));
+  list.SetColumnWidth(kQueueColTime, g_ColSmsQueue[kQueueColTime].nWidth - fromTime);
+  list.SetColumnWidth(kQueueColContent, g_ColSmsQueue[kQueueColContent].nWidth - (over - fromTime));
 }
 
 void dlg_ShortMsgDengDai::OnShowWindow(BOOL bShow, UINT nStatus) {

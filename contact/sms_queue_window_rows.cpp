@@ -280,21 +280,15 @@ bool dlg_ShortMsgDengDai::ResendIds(const std::vector<long>& ids) {
         !transaction.Commit())
       return false;
   }
-  // Each goes on top in the order chosen, so that the last one ends on top.
-  std::unordered_map<long, size_t> read;
-  for (size_t i = 0; i < rows.size(); ++i) read[rows[i].id] = i;
-  std::vector<SmsQueueRow> ordered;
-  for (long id : ids)
-    if (auto it = read.find(id); it != read.end()) ordered.push_back(std::move(rows[it->second]));
-  m_failed.Remove(IdSet(ids));
-  m_sending.PushTop(std::move(ordered));
+  ShowResent(ids, std::move(rows));
   return true;
 }
 
 void dlg_ShortMsgDengDai::RemoveSelectedRows(int tab) {
   {
     CSingleLock lock(&m_lock, TRUE);
-    std::vector<long> ids = RowsOf(tab).SelectedIds();
+    // A message being sent is not cancelled: the gateway may have it.
+    std::vector<long> ids = RowsOf(tab).SelectedIds(tab == kTabSending ? kSmsWaiting : SmsQueueList::kAnyState);
     if (!m_pDb || ids.empty()) return;
     if (!RunForCondition(kSqlRemovePrefix, ConditionOf(ids))) {
       AfxMessageBox(DbFailureMessage(m_pDb, kRemoveFailed), MB_OK);
@@ -316,6 +310,11 @@ void dlg_ShortMsgDengDai::ResendSelectedRows() {
     CSingleLock lock(&m_lock, TRUE);
     std::vector<long> ids = m_failed.SelectedIds();
     if (!m_pDb || ids.empty()) return;
+    // Thousands are stored apart: the window hears when they are.
+    if (ResendsApart(ids)) {
+      StartResend(std::move(ids));
+      return;
+    }
     if (!ResendIds(ids)) {
       AfxMessageBox(DbFailureMessage(m_pDb, kResendFailed), MB_OK);
       return;

@@ -70,14 +70,12 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
 
   struct Column {
     const char* caption;
-    int width;
-    int failedWidth;  // fitted to the list with a vertical scroll bar, its state shown
-  } columns[] = {{"ID", 0, 0},           {"先生", 50, 50},       {"小姐", 50, 50},  {"手机号", 60, 60},
-                 {"发送内容", 220, 213}, {"发送时间", 160, 126}, {"状态", 60, 60}};
+    int width;  // fitted to the list with a vertical scroll bar, its state shown
+  } columns[] = {{"ID", 0},         {"先生", 50},       {"小姐", 50}, {"手机号", 60},
+                 {"发送内容", 213}, {"发送时间", 126}, {"状态", 60}};
   for (CListCtrl* list : {&w.m_listSending, &w.m_listFailed}) {
-    // The failed list has a last column of its own: the state.
-    const bool failed = list == &w.m_listFailed;
-    const int count = kColSmsQueueCount + (failed ? 1 : 0);
+    // Both lists have a last column of their own: the state.
+    const int count = kColSmsQueueCount + 1;
     ASSERT_EQ(list->GetHeaderCtrl()->GetItemCount(), count);
     for (int i = 0; i < count; ++i) {
       char text[32] = {};
@@ -87,7 +85,7 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
       col.cchTextMax = sizeof text;
       ASSERT_TRUE(list->GetColumn(i, &col));
       EXPECT_STREQ(text, columns[i].caption);
-      EXPECT_EQ(col.cx, failed ? columns[i].failedWidth : columns[i].width) << columns[i].caption;
+      EXPECT_EQ(col.cx, columns[i].width) << columns[i].caption;
       EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
     }
     EXPECT_TRUE(list->GetExtendedStyle() & LVS_EX_FULLROWSELECT);

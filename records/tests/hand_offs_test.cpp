@@ -58,9 +58,9 @@ class HandOffTest : public paneltest::MainPanelTest {
     w.GetWindowText(text);
     return text.GetString();
   }
-  // Polls `done` until it holds, at most 20 s of real time. The idle SMS
-  // worker waits on the fake clock, so the clock moves on by the worker's
-  // idle wait whenever `done` has not held for a moment.
+  // Polls `done` until it holds, at most 20 s of real time. The clock moves
+  // on a little whenever `done` has not held for a moment, so that what
+  // waits on the fake clock (the gateway client's time-outs) goes on.
   template <class Done>
   static bool WakeWorkerUntil(Done done) {
     using Clock = std::chrono::steady_clock;
@@ -69,7 +69,7 @@ class HandOffTest : public paneltest::MainPanelTest {
     while (!done()) {
       if (Clock::now() > limit) return false;
       if (Clock::now() - nudged > std::chrono::milliseconds(2)) {
-        platform::FakeClock::Advance(kSmsWorkerIdleMs);
+        platform::FakeClock::Advance(50);
         nudged = Clock::now();
       }
       std::this_thread::yield();
@@ -229,11 +229,11 @@ TEST_F(HandOffTest, TheRemindersRecountAfterASendTickAndAgainWhenItsResultIsIn) 
   // batch's result is handled, the reminders count it as failed, without
   // anything else asking them to recount.
   paneltest::RunClock(interval);
-  EXPECT_EQ(queue->m_listSending.GetItemCount(), 0);
   EXPECT_TRUE(WakeWorkerUntil([&] {
     paneltest::Pump();
     return Text(pane->m_btnSmsFailed) == "3 条失败";
   })) << Text(pane->m_btnSmsFailed);
+  EXPECT_EQ(queue->m_listSending.GetItemCount(), 0);
   EXPECT_EQ(Text(pane->m_btnSmsWaiting), "0 条待发");
   EXPECT_FALSE(pane->m_btnSmsWaiting.GetHighlight());
 }
