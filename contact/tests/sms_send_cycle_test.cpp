@@ -372,7 +372,17 @@ TEST_F(SmsSendCycleTest, AResultDuringTheConnectionSwapIsRecordedWhenTheConnecti
   w.ExchangeDatabase(own);
   Tick();
   EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=2", "已失败"), "<no row>");
-  EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=1", "已失败"), "2");  // A went in the same tick
+  // A went in the same tick: handed over, or already answered by a worker
+  // that took it at once.
+  const std::string a = Value("select 已失败 from 短信发送队列 where ID=1", "已失败");
+  EXPECT_TRUE(a == "2" || a == "<no row>") << a;
+  ASSERT_TRUE(Settle());
+  Tick();
+  EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=1", "已失败"), "<no row>");
+  size_t toA = 0;
+  for (const auto& message : gateway_.SentMessages())
+    toA += static_cast<size_t>(std::count(message.mobiles.begin(), message.mobiles.end(), "13900000001"));
+  EXPECT_EQ(toA, 1u);
 }
 
 TEST_F(SmsSendCycleTest, BalanceQuestionsDoNotPileUpBehindAGatewayThatHoldsEveryAnswer) {
