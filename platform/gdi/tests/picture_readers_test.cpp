@@ -2,6 +2,8 @@
 // damage and impossible sizes refused before any pixel is decoded.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdlib>
 
@@ -17,6 +19,13 @@ using picturetest::Bytes;
 using picturetest::JpegKind;
 
 constexpr uint32_t kRed = 0xE01010, kBlue = 0x1020C0;
+
+// The processor time this thread has used.
+std::chrono::nanoseconds ThreadCpuTime() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
 
 // Within `tolerance` in each channel, and opaque.
 ::testing::AssertionResult Near(uint32_t got, uint32_t want, int tolerance) {
@@ -189,11 +198,44 @@ Bytes GifWithComment(const Bytes& file, size_t bytes) {
   return out;
 }
 
+// Blocks of `bytes` bytes laid into the data of frame `frame` (0 the first)
+// after its own codes, before the block that ends it: the decoder, done
+// with the frame's pixels, passes over them.
+Bytes GifWithFramePadding(const Bytes& file, int frame, size_t bytes) {
+  auto tableBytes = [](uint8_t flags) { return flags & 0x80 ? size_t{3} << ((flags & 7) + 1) : 0; };
+  size_t at = 13 + tableBytes(file[10]);
+  auto toTerminator = [&] {
+    while (at < file.size() && file[at] != 0) at += 1 + file[at];
+  };
+  for (int seen = 0; at < file.size();) {
+    if (file[at] == 0x21) {  // an extension: introducer, label, blocks
+      at += 2;
+      toTerminator();
+      ++at;
+      continue;
+    }
+    at += 10 + tableBytes(file[at + 9]) + 1;  // separator, header, colours, code size
+    toTerminator();
+    if (seen++ == frame) break;
+    ++at;
+  }
+  Bytes out(file.begin(), file.begin() + (ptrdiff_t)at);
+  while (bytes > 0) {
+    const size_t n = std::min<size_t>(bytes, 255);
+    out.push_back((uint8_t)n);
+    out.insert(out.end(), n, (uint8_t)0x5A);
+    bytes -= n;
+  }
+  out.insert(out.end(), file.begin() + (ptrdiff_t)at, file.end());
+  return out;
+}
+
 TEST(GifReader, TheFirstFrameComesBackPixelForPixel) {
   using picturetest::Frame;
   using picturetest::GifFrame;
   auto diagonal = [](int x, int y) { return (uint8_t)((x + y) % 4); };
   auto rows = [](int, int y) { return (uint8_t)(y % 4); };
+  auto noise = [](int x, int y) { return (uint8_t)(((unsigned)(x * 7919 + y * 104729) * 2654435761u) >> 30); };
   GifFrame interlaced = Frame(0, 0, 5, 11, rows);
   interlaced.interlaced = true;
   GifFrame transparent = Frame(0, 0, 6, 4, diagonal);
@@ -220,12 +262,22 @@ TEST(GifReader, TheFirstFrameComesBackPixelForPixel) {
       // What lies past the screen's edge is dropped.
       {"a frame past the screen's edge", 4, 4, {Frame(2, 2, 4, 4, [](int, int) { return 1; })},
        [&](int x, int y) { return x >= 2 && y >= 2 ? Opaque(kColours[1]) : 0u; }, true},
+      // The codes fill the dictionary and start it again, and reach their
+      // widest; and one colour, whose codes stand for ever longer runs.
+      {"noise", 200, 160, {Frame(0, 0, 200, 160, noise)}, [&](int x, int y) { return Opaque(kColours[noise(x, y)]); },
+       false},
+      {"one colour", 1024, 1024, {Frame(0, 0, 1024, 1024, [](int, int) { return 2; })},
+       [&](int, int) { return Opaque(kColours[2]); }, false},
   };
+  enum class Around { Nothing, AComment, BlocksPastTheFramesCodes };
   for (const Case& c : cases)
-    for (bool comment : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (comment ? ", after a comment" : ""));
+    for (Around around : {Around::Nothing, Around::AComment, Around::BlocksPastTheFramesCodes}) {
+      SCOPED_TRACE(std::string(c.name) + (around == Around::AComment                   ? ", after a comment"
+                                          : around == Around::BlocksPastTheFramesCodes ? ", with blocks past its codes"
+                                                                                       : ""));
       Bytes file = picturetest::WriteGif(c.width, c.height, kColours, c.frames);
-      if (comment) file = GifWithComment(file, 1000);
+      if (around == Around::AComment) file = GifWithComment(file, 1000);
+      if (around == Around::BlocksPastTheFramesCodes) file = GifWithFramePadding(file, 0, 1000);
       DecodedPicture pic;
       ASSERT_EQ(platform::ReadGif(file.data(), file.size(), &pic), PictureRead::Ok);
       ASSERT_EQ(pic.width, c.width);
@@ -258,6 +310,7 @@ TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
   const Bytes good =
       picturetest::WriteGif(8, 8, kColours, {picturetest::Frame(0, 0, 8, 8, [](int x, int) { return x % 4; })});
   Bytes screenOnly = picturetest::WriteGif(8, 8, kColours, {});
+  const picturetest::GifFrame onePixel = picturetest::Frame(0, 0, 1, 1, [](int, int) { return 1; });
   struct Case {
     const char* name;
     Bytes file;
@@ -279,14 +332,25 @@ TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
                                   8000, 8000, false),
                       16500),
        PictureRead::Damaged},
+      // Only the first frame is decoded: the data of a second one, or
+      // blocks laid into the first one's data past its codes, buy the
+      // screen no pixels.
+      {"a screen larger than the first frame holds, before a second frame of 16 KB",
+       GifWithFramePadding(picturetest::WriteGif(8000, 8000, kColours, {onePixel, onePixel}), 1, 16384),
+       PictureRead::Damaged},
+      {"a screen larger than the frame's codes hold, with 16 KB of blocks past them",
+       GifWithFramePadding(picturetest::WriteGif(8000, 8000, kColours, {onePixel}), 0, 16384), PictureRead::Damaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DecodedPicture pic;
     pic.width = 5;
+    // The time this thread spent, so that a loaded machine does not count.
+    const std::chrono::nanoseconds cpuStart = ThreadCpuTime();
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(platform::ReadGif(c.file.data(), c.file.size(), &pic), c.want);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(ThreadCpuTime() - cpuStart, std::chrono::milliseconds(100));
     EXPECT_EQ(pic.width, 0);
     EXPECT_TRUE(pic.pixels.empty());
   }
