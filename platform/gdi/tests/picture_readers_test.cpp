@@ -182,6 +182,10 @@ const std::vector<uint32_t> kColours = {0x000000, 0xFF0000, 0x00FF00, 0x3366CC};
 
 uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
 
+// An index of the four colours that hardly repeats: codes of few pixels
+// each, so that a frame fills the dictionary quickly.
+uint8_t Noise(int x, int y) { return (uint8_t)(((unsigned)(x * 7919 + y * 104729) * 2654435761u) >> 30); }
+
 // A comment extension of `bytes` bytes laid after the global colour table.
 Bytes GifWithComment(const Bytes& file, size_t bytes) {
   const size_t at = 13 + 3 * kColours.size();
@@ -235,7 +239,6 @@ TEST(GifReader, TheFirstFrameComesBackPixelForPixel) {
   using picturetest::GifFrame;
   auto diagonal = [](int x, int y) { return (uint8_t)((x + y) % 4); };
   auto rows = [](int, int y) { return (uint8_t)(y % 4); };
-  auto noise = [](int x, int y) { return (uint8_t)(((unsigned)(x * 7919 + y * 104729) * 2654435761u) >> 30); };
   GifFrame interlaced = Frame(0, 0, 5, 11, rows);
   interlaced.interlaced = true;
   GifFrame transparent = Frame(0, 0, 6, 4, diagonal);
@@ -264,7 +267,7 @@ TEST(GifReader, TheFirstFrameComesBackPixelForPixel) {
        [&](int x, int y) { return x >= 2 && y >= 2 ? Opaque(kColours[1]) : 0u; }, true},
       // The codes fill the dictionary and start it again, and reach their
       // widest; and one colour, whose codes stand for ever longer runs.
-      {"noise", 200, 160, {Frame(0, 0, 200, 160, noise)}, [&](int x, int y) { return Opaque(kColours[noise(x, y)]); },
+      {"noise", 200, 160, {Frame(0, 0, 200, 160, Noise)}, [&](int x, int y) { return Opaque(kColours[Noise(x, y)]); },
        false},
       {"one colour", 1024, 1024, {Frame(0, 0, 1024, 1024, [](int, int) { return 2; })},
        [&](int, int) { return Opaque(kColours[2]); }, false},
@@ -304,6 +307,50 @@ Bytes GifClaiming(Bytes file, int width, int height, bool frameToo) {
     file[at + 8] = (uint8_t)(height >> 8);
   }
   return file;
+}
+
+// The bytes of the first frame's data blocks.
+size_t GifFirstFrameDataBytes(const Bytes& file) {
+  auto tableBytes = [](uint8_t flags) { return flags & 0x80 ? size_t{3} << ((flags & 7) + 1) : 0; };
+  size_t at = 13 + tableBytes(file[10]);
+  while (file[at] == 0x21) {
+    at += 2;
+    while (file[at] != 0) at += 1 + file[at];
+    ++at;
+  }
+  at += 10 + tableBytes(file[at + 9]) + 1;
+  size_t data = 0;
+  for (; file[at] != 0; at += 1 + file[at]) data += file[at];
+  return data;
+}
+
+// A screen larger than its frame may hold up to 4096 pixels for each byte
+// the frame's codes take (the end code and the last byte's spare bits
+// aside), whatever follows those codes: one row of 4096 more is refused.
+TEST(GifReader, TheScreenIsBoundedByTheDataTheFirstFrameTakes) {
+  const Bytes file = picturetest::WriteGif(40, 40, kColours, {picturetest::Frame(0, 0, 40, 40, Noise)});
+  const int bytes = (int)GifFirstFrameDataBytes(file);
+  ASSERT_GT(bytes, 100);
+  struct Case {
+    const char* name;
+    int rows;  // of 4096 pixels
+    PictureRead want;
+  } cases[] = {
+      {"as many rows as the codes take bytes, less two", bytes - 2, PictureRead::Ok},
+      {"a row more than the frame's blocks hold bytes", bytes + 1, PictureRead::Damaged},
+  };
+  for (const Case& c : cases)
+    for (bool padded : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (padded ? ", with blocks past the codes" : ""));
+      Bytes claiming = GifClaiming(file, 4096, c.rows, false);
+      if (padded) claiming = GifWithFramePadding(claiming, 0, 4 * (size_t)bytes);
+      DecodedPicture pic;
+      ASSERT_EQ(platform::ReadGif(claiming.data(), claiming.size(), &pic), c.want);
+      if (c.want != PictureRead::Ok) continue;
+      EXPECT_EQ(pic.height, c.rows);
+      EXPECT_EQ(At(pic, 39, 39), Opaque(kColours[Noise(39, 39)]));
+      EXPECT_EQ(At(pic, 40, 39), 0u);
+    }
 }
 
 TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
