@@ -213,6 +213,10 @@ inline std::vector<int> HeldKeys() {
 // loop a quit ended, say, leaves the button as the hand holds it). Fails
 // the case that leaves one held, naming it, and lets go of it.
 inline void ExpectNothingHeld() {
+  // Input still queued is read first: a release waiting there lets go.
+  MSG m;
+  while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
   const std::vector<int> held = HeldKeys();
   if (held.empty()) return;
   std::string names;
@@ -236,7 +240,6 @@ inline void ExpectNothingHeld() {
       default: platform::display::InjectKey(static_cast<UINT>(vk), 0, false); break;
     }
   }
-  MSG m;
   while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
   }
   // A release with no window to read it leaves the thread's state as it was.
