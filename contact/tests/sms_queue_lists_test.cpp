@@ -277,6 +277,30 @@ TEST_F(SmsQueueListsTest, ASelectionStaysOnItsMessageWhenRowsComeAndGoAboveIt) {
   EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where ID=3 or ID=1", "n"), "2");
 }
 
+// A message the gateway refused goes to the failed list; resent, it waits
+// again, and refused again it is back among the failed: a list takes back
+// a message that once left it, however often it comes and goes.
+TEST_F(SmsQueueListsTest, AMessageResentAfterARefusalIsListedEachTimeItMoves) {
+  gateway_.SetAccount("qzj", "qzj", 0);  // every send is refused: nothing left on the account
+  AddRowWithId(1, "13900000001", "A");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  const std::vector<std::string> none, one{"1"};
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(SendEverything());
+    EXPECT_EQ(Ids(w.m_listSending), none);
+    EXPECT_EQ(Ids(w.m_listFailed), one);
+    w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+    Select(w.m_listFailed, {0});
+    RightClick(w.m_listFailed, 0, Pick(u'r'));
+    EXPECT_EQ(Ids(w.m_listSending), one);
+    EXPECT_EQ(Ids(w.m_listFailed), none);
+    EXPECT_EQ(TableRows().size(), 1u);
+    w.ShowTab(dlg_ShortMsgDengDai::kTabSending);
+  }
+}
+
 // Why a message failed, after the program was started again: the
 // gateway's refusal in words where it is a known one, else that the
 // gateway refused it; a message without a number says so; one that went

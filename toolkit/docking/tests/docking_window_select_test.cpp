@@ -293,7 +293,7 @@ TEST_F(DockingSelect, CtrlTabRunsReleasingCtrlChoosesAndAClickOutsideCancels) {
   manager->SetActivePane(TRUE, a);
   a->SetFocus();
   wmtest::PumpA();
-  script->Set({S::Down(kTab), S::Press(CPoint(5, 5)), S::Release(CPoint(5, 5)), S::KeyUp(kCtrl)});
+  script->Set({S::Down(kTab), S::KeyUp(kTab), S::Press(CPoint(5, 5)), S::Release(CPoint(5, 5)), S::KeyUp(kCtrl)});
   platform::display::InjectKey(kCtrl.vk, kCtrl.scan, true);
   platform::display::InjectKey(kTab.vk, kTab.scan, true);
   wmtest::PumpA();
@@ -301,6 +301,11 @@ TEST_F(DockingSelect, CtrlTabRunsReleasingCtrlChoosesAndAClickOutsideCancels) {
   EXPECT_EQ(TestSelect::s_result, 2);
   EXPECT_TRUE(a->IsFocus());
   EXPECT_EQ(::GetCapture(), nullptr);
+  // The selector runs inside the keyboard hook that took the Tab which
+  // opened it, and that Tab's press counts only once the hook returns,
+  // after the release the loop read: Tab is let go once more.
+  platform::display::InjectKey(kTab.vk, kTab.scan, false);
+  wmtest::PumpA();
 }
 
 TEST_F(DockingSelect, AltF6PostsTheWindowCommandsAndAltMinusOnAHiddenPaneIsSwallowed) {
