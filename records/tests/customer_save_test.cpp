@@ -709,6 +709,44 @@ TEST_F(CustomerSaveTest, TheKeptReminderCountsFollowTheSavedRecordWithoutACountO
   EXPECT_EQ(Rows("select * from list"), 2);
 }
 
+// Another program's records count in the kept reminder counts: asked
+// again, the counts are made anew; and this program's save after them
+// does not carry the counts from before them over to the saved record.
+TEST_F(CustomerSaveTest, AnotherProgramsRecordsCountBeforeASaveCarriesTheCountsOver) {
+  const ReminderChoice today = ChooseReminderDate(2026, 5, 7, {2026, 5, 7});
+  OtherConnection other(dir_.File("db.mdb"));
+  KeptRemindersWatch watch(today);
+  ASSERT_EQ(watch.Kept(), watch.Selected());
+  struct Case {
+    const char* name;
+    const char8_t* otherProgram;
+    const char* saved;  // the number of a record this program saves after it, shooting today; null: none
+    int shooting;       // the shootings due then
+  };
+  const Case cases[] = {
+      {"two shootings of the other program, the counts asked again",
+       u8"insert into list (客户编号,拍摄日期,照片情况) values ('000000801','2026-05-07',0),('000000802','2026-05-07',0)",
+       nullptr, 2},
+      {"an overdue one of the other program, then this program's save",
+       u8"insert into list (客户编号,拍摄日期,照片情况) values ('000000803','2026-05-06',0)", "804", 4},
+      {"a shooting of the other program done, then this program's save",
+       u8"update list set 照片情况=1 where 客户编号='000000801'", "805", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(other.Exec(c.otherProgram));
+    if (c.saved) {
+      CustomerForm form = NewForm();
+      form.strText[1] = c.saved;
+      form.strText[EntryOf("拍摄日期")] = "2026-05-07";
+      ASSERT_EQ(Save(form).result, SaveResult::Saved);
+    }
+    const std::vector<int> selected = watch.Selected();
+    EXPECT_EQ(selected[static_cast<int>(ReminderKind::Shooting)], c.shooting);
+    EXPECT_EQ(watch.Kept(), selected);
+  }
+}
+
 // A save that stores nothing leaves counts that are right: those of the
 // stored rows, counted again where the save had written before it failed.
 TEST_F(CustomerSaveTest, AFailedSaveLeavesTheReminderCountsRight) {
