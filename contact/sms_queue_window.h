@@ -127,9 +127,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // stands in the table, unless the list holds it already. False without a
   // connection or when the row is not there.
   bool ShowStoredMessage(long id);
-  // Rows waiting (0 or 2) and failed (1, 3 and up); both 0 without a
-  // connection.
-  void GetQueueCounts(int* sending, int* failed);
+  // Rows waiting (0 or 2) and failed (1, 3 and up). False, both 0, when
+  // they could not be read: no connection yet, or the database refused
+  // (busy); the next tick reads them again for the reminders that show them.
+  bool GetQueueCounts(int* sending, int* failed);
   // Selects tab kTabSending or kTabFailed and shows its list.
   void ShowTab(int tab);
   // Puts `db` (may be null) in place of the window's connection and returns
@@ -149,6 +150,11 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // ---- the send cycle (sms_queue_window_send.cpp) ----
   // Timer 0.
   static constexpr UINT_PTR kSendTimer = 0;
+  // Each tick, before the send cycle: the own connection a busy database
+  // kept from opening is opened now, and the counts the main panel shows
+  // follow what changed in the file since they were counted, whoever
+  // changed it (dlg_main::RefreshShownCounts).
+  void KeepUpWithDatabase();
   // One batch to the worker: the text of the sending list's top row (else
   // the table's newest waiting row) with every waiting row of that text,
   // in the list's order, each number named once; read from the table a
@@ -178,6 +184,11 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // The window's own connection: null before initialisation, after a failed
   // open and while the database is compacted.
   CDbManager* m_pDb = nullptr;
+  // What became of the open of the own connection: not tried yet, open
+  // (it may be lent to a compaction meanwhile), or refused, busy or
+  // otherwise, and opened again at the next tick.
+  enum class OwnConnection { NotTried, Open, Busy, Failed };
+  OwnConnection m_ownConnection = OwnConnection::NotTried;
   CCriticalSection m_lock;
   // "skins\msg.png", for the decoration; null when it did not load.
   Gdiplus::Image* m_pPicture = nullptr;
@@ -287,7 +298,15 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
 
  private:
   // ---- life and layout (sms_queue_window.cpp) ----
-  void OpenOwnConnection();
+  // Opens the own connection; false, with m_ownConnection telling why, when
+  // the file refused.
+  bool OpenOwnConnection();
+  bool OwnConnectionMissing() const {
+    return (m_ownConnection == OwnConnection::Busy || m_ownConnection == OwnConnection::Failed) && !m_pDb;
+  }
+  // What the note under the lists says while the own connection is
+  // missing; empty otherwise.
+  CString OwnConnectionNote() const;
   void LoadPicture();
   void PlaceControls();
   void InsertColumns();

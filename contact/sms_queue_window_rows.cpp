@@ -130,22 +130,24 @@ bool dlg_ShortMsgDengDai::ShowStoredMessage(long id) {
   return true;
 }
 
-void dlg_ShortMsgDengDai::GetQueueCounts(int* sending, int* failed) {
+bool dlg_ShortMsgDengDai::GetQueueCounts(int* sending, int* failed) {
   int waiting = 0, failures = 0;
+  bool read = false;
   {
     CSingleLock lock(&m_lock, TRUE);
-    // A count that failed shows 0.
-    auto count = [&](const char* sql) {
+    auto count = [&](const char* sql, int* n) {
       m_pDb->Query(sql);
-      return m_pDb->LastSucceeded() && m_pDb->GetRecordCount() > 0 ? m_pDb->GetFieldInt("n") : 0;
+      if (!m_pDb->LastSucceeded() || m_pDb->GetRecordCount() < 1) return false;
+      *n = m_pDb->GetFieldInt("n");
+      return true;
     };
-    if (m_pDb) {
-      waiting = count(kSqlCountSending);
-      failures = count(kSqlCountFailed);
-    }
+    // After a refused count the other is not waited for as well.
+    read = m_pDb && count(kSqlCountSending, &waiting) && count(kSqlCountFailed, &failures);
   }
+  if (!read) waiting = failures = 0;
   if (sending) *sending = waiting;
   if (failed) *failed = failures;
+  return read;
 }
 
 CDbManager* dlg_ShortMsgDengDai::ExchangeDatabase(CDbManager* db) {
