@@ -318,15 +318,15 @@ int CDbManager::CompactAndReopen() {
   return result;
 }
 
-unsigned CDbManager::DataVersion() {
+bool CDbManager::LookAtFile() {
   // Only a connection that opened has a file to look at.
-  if (!m_pRecordset || !m_pDatabase) return m_dataVersion;
+  if (!m_pRecordset || !m_pDatabase) return false;
   SectionLock lock(m_lock);
   long long file = 0;
   try {
-    if (!m_pDatabase->DataVersion(&file)) return m_dataVersion;
+    if (!m_pDatabase->DataVersion(&file)) return false;
   } catch (...) {
-    return m_dataVersion;
+    return false;
   }
   if (!m_bFileVersionKnown || file != m_fileVersion) {
     // Another connection changed the file since the last look (or nothing
@@ -335,8 +335,15 @@ unsigned CDbManager::DataVersion() {
     m_bFileVersionKnown = true;
     m_dataVersion = NextDataVersion();
   }
+  return true;
+}
+
+unsigned CDbManager::DataVersion() {
+  LookAtFile();
   return m_dataVersion;
 }
+
+bool CDbManager::ReadableNow() { return LookAtFile(); }
 
 void CDbManager::Query(CString sql) {
   if (!m_pRecordset) {

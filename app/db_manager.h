@@ -127,6 +127,10 @@ class CDbManager {
   // what it commits moves it at the first question after. No two managers
   // of the process share a value.
   unsigned DataVersion();
+  // Whether the file can be read at once: false while another program keeps
+  // it from being read, so that a statement now would wait for it (and
+  // without an open connection). Looks at the file as DataVersion does.
+  bool ReadableNow();
 
   CString m_strPassword;
   CString m_strPath;
@@ -145,6 +149,10 @@ class CDbManager {
   int WriteRecord(bool addNew, const char (*names)[kSqlFieldNameSize], const CString* values, int n);
 
   void ForgetTransaction();
+  // Looks at the file: the data version moves when another connection
+  // changed it since the last look. False when the file could not be
+  // looked at.
+  bool LookAtFile();
 
   // One open transaction level, innermost last.
   struct TransactionLevelState {

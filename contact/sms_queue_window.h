@@ -150,10 +150,11 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // ---- the send cycle (sms_queue_window_send.cpp) ----
   // Timer 0.
   static constexpr UINT_PTR kSendTimer = 0;
-  // Each tick, before the send cycle: the own connection a busy database
-  // kept from opening is opened now, and the counts the main panel shows
-  // follow what changed in the file since they were counted, whoever
-  // changed it (dlg_main::RefreshShownCounts).
+  // Each tick, before the send cycle, unless another program keeps the file
+  // from being read just then: the own connection a busy database kept from
+  // opening is opened now, and the counts the main panel shows follow what
+  // changed in the file since they were counted, whoever changed it
+  // (dlg_main::RefreshShownCounts).
   void KeepUpWithDatabase();
   // One batch to the worker: the text of the sending list's top row (else
   // the table's newest waiting row) with every waiting row of that text,

@@ -437,7 +437,8 @@ TEST_F(Manager, OpenFailuresAreToldApart) {
 // The data version moves with every change to the file, whoever made it:
 // this manager's own writes, another manager's of the program (the SMS
 // queue window's), another program's. Reads leave it, and so does a look
-// while another program holds the file: its commit moves it afterwards.
+// while another program holds the file, which is then not readable at
+// once: its commit moves it afterwards.
 TEST_F(Manager, TheDataVersionFollowsEveryChangeToTheFile) {
   Add("A1", "张三");
   CDbManager second;
@@ -485,9 +486,11 @@ TEST_F(Manager, TheDataVersionFollowsEveryChangeToTheFile) {
     return sqlite3_exec(db->Handle(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 2;
   });
   ASSERT_TRUE(holder.HearUntil("held"));
+  EXPECT_FALSE(second.ReadableNow());
   EXPECT_EQ(db_.DataVersion(), last);
   holder.Tell("commit");
   ASSERT_EQ(holder.Wait(), 0);
+  EXPECT_TRUE(second.ReadableNow());
   EXPECT_NE(db_.DataVersion(), last);
 }
 

@@ -237,6 +237,13 @@ TEST_F(SmsQueueListsTest, AWindowMadeWhileTheDatabaseIsBusyOpensItsConnectionAtT
   EXPECT_TRUE(note->IsWindowVisible());
   int sending = -1, failed = -1;
   EXPECT_FALSE(window_->GetQueueCounts(&sending, &failed));
+  // While the file is held the tick does not wait for it to open the
+  // connection or to count again.
+  int waits = 0;
+  platform::data::SetBusyWaitListener([&](int) { ++waits; });
+  window_->KeepUpWithDatabase();
+  platform::data::SetBusyWaitListener(nullptr);
+  EXPECT_EQ(waits, 0);
   Tick();  // still held: still without its connection
   EXPECT_EQ(window_->m_pDb, nullptr);
   EXPECT_TRUE(gateway_.SentMessages().empty());
