@@ -171,8 +171,8 @@ TEST(EndToEnd, AnotherProgramsWritesShowInTheKeptCounts) {
                       other.Run(u8"delete from 短信发送队列 where 已失败=2")});
     checks.push_back({"the queue's next tick shows it: " + TextOf(waiting),
                       WaitUntil([&] { return TextOf(waiting) == "0 条待发"; }, 20000)});
+    checks.push_back({"no message box: " + boxes.TextsFrom(0), boxes.Count() == 0});
   });
-  checks.push_back({"no message box: " + boxes.TextsFrom(0), boxes.Count() == 0});
   ExpectAll(checks);
 }
 

@@ -474,22 +474,11 @@ TEST_F(Manager, TheDataVersionFollowsEveryChangeToTheFile) {
     last = now;
   }
 
-  storetest::Child holder([&](storetest::LinePipe& parent) {
-    platform::data::DbError err;
-    auto db = platform::data::Database::Open(path_.GetString(), kPassword, &err);
-    if (!db || sqlite3_exec(db->Handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        !db->Execute("UPDATE list SET 套系金额=7", nullptr, &err))
-      return 1;
-    parent.Say("held");
-    std::string line;
-    parent.Hear(&line);
-    return sqlite3_exec(db->Handle(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 2;
-  });
-  ASSERT_TRUE(holder.HearUntil("held"));
+  platform::data::test::ProcessHoldingFile holder(path_.GetString(), kPassword, "UPDATE list SET 套系金额=7");
+  ASSERT_TRUE(holder.Held());
   EXPECT_FALSE(second.ReadableNow());
   EXPECT_EQ(db_.DataVersion(), last);
-  holder.Tell("commit");
-  ASSERT_EQ(holder.Wait(), 0);
+  ASSERT_TRUE(holder.Commit());
   EXPECT_TRUE(second.ReadableNow());
   EXPECT_NE(db_.DataVersion(), last);
 }

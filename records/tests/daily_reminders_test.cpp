@@ -31,19 +31,12 @@ struct TintOf {
 
 // While it lives, counts the statements that count the reminders of every
 // record (the pane's, not one record's).
-class WholeCounts {
+class WholeCounts : public apptest::CountedStatements {
  public:
   WholeCounts()
-      : gate_([this](std::string_view statement) {
-          if (statement.find(" as n0") != std::string_view::npos && statement.find("ID=") == std::string_view::npos)
-            ++runs_;
-          return true;
+      : CountedStatements([](std::string_view statement) {
+          return statement.find(" as n0") != std::string_view::npos && statement.find("ID=") == std::string_view::npos;
         }) {}
-  int Runs() const { return runs_; }
-
- private:
-  int runs_ = 0;
-  apptest::ScopedStatementGate gate_;
 };
 
 class DailyRemindersTest : public recordtest::PageTest {
@@ -281,7 +274,7 @@ TEST_F(DailyRemindersTest, CountsAreReusedOnlyWhileNothingChanged) {
     WholeCounts counted;
     EXPECT_EQ(Counts()[0], before);
     EXPECT_EQ(Counts("2026-05-07")[0], before);
-    EXPECT_EQ(counted.Runs(), 0);
+    EXPECT_EQ(counted.Count(), 0);
   }
   // A row another program writes changes the file: the counts follow.
   {
@@ -297,7 +290,7 @@ TEST_F(DailyRemindersTest, CountsAreReusedOnlyWhileNothingChanged) {
     WholeCounts counted;
     EXPECT_EQ(Counts("2026-05-06")[0], 0);
     EXPECT_EQ(Counts("2026-05-07")[0], before + 1);
-    EXPECT_EQ(counted.Runs(), 2);
+    EXPECT_EQ(counted.Count(), 2);
   }
   // A save through the manager counts anew.
   AddCustomer({{"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
@@ -344,7 +337,7 @@ TEST_F(DailyRemindersTest, TodaysCountsMadeAtStartAreThoseThePaneShows) {
   {
     WholeCounts counted;
     EXPECT_EQ(Counts("2026-05-07")[0], 1);
-    EXPECT_EQ(counted.Runs(), 0);
+    EXPECT_EQ(counted.Count(), 0);
   }
   {
     platform::data::DbError err;
@@ -357,7 +350,7 @@ TEST_F(DailyRemindersTest, TodaysCountsMadeAtStartAreThoseThePaneShows) {
   ASSERT_EQ(g_pDb->Reopen(), 1);
   WholeCounts counted;
   EXPECT_EQ(Counts("2026-05-07")[0], 2);
-  EXPECT_EQ(counted.Runs(), 1);
+  EXPECT_EQ(counted.Count(), 1);
 }
 
 // The counts read the reminders' indexes, never the table's wide rows:

@@ -75,19 +75,12 @@ class SharedDatabaseTest : public MainPanelTest {
 
 // Counts run by the statements they are made of: the reminders', the
 // queue's and the card page's quick queries.
-class CountStatements {
+class CountStatements : public apptest::CountedStatements {
  public:
   CountStatements()
-      : gate_([this](std::string_view statement) {
-          if (statement.substr(0, 15) == "select count(*)" || statement.find(" as n0") != std::string_view::npos)
-            ++counted_;
-          return true;
+      : CountedStatements([](std::string_view statement) {
+          return statement.substr(0, 15) == "select count(*)" || statement.find(" as n0") != std::string_view::npos;
         }) {}
-  int Counted() const { return counted_; }
-
- private:
-  int counted_ = 0;
-  apptest::ScopedStatementGate gate_;
 };
 
 // Another program adds customers due for shooting today, cards with points
@@ -122,7 +115,7 @@ TEST_F(SharedDatabaseTest, TheKeptCountsFollowAnotherProgramAtTheNextPageShownOr
     panel_->SelectTab(dlg_main::kTabCards);
     panel_->SelectTab(dlg_main::kTabCustomers);
     Tick();
-    EXPECT_EQ(counts.Counted(), 0) << "nothing changed";
+    EXPECT_EQ(counts.Count(), 0) << "nothing changed";
   }
 
   // The gateway took the other program's messages: the next tick shows it.

@@ -263,18 +263,8 @@ TEST_F(EngineSafety, ALookDoesNotWaitForAnotherConnectionsLock) {
   ASSERT_TRUE(db) << err.description;
   int64_t before = 0;
   ASSERT_TRUE(db->DataVersion(&before));
-  storetest::Child child([&](storetest::LinePipe& parent) {
-    DbError childErr;
-    auto other = Database::Open(path_, kPassword, &childErr);
-    if (!other || sqlite3_exec(other->Handle(), "BEGIN EXCLUSIVE; INSERT INTO t (ID) VALUES (200)", nullptr,
-                               nullptr, nullptr) != SQLITE_OK)
-      return 1;
-    parent.Say("held");
-    std::string line;
-    parent.Hear(&line);
-    return sqlite3_exec(other->Handle(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 2;
-  });
-  ASSERT_TRUE(child.HearUntil("held"));
+  ProcessHoldingFile other(path_, kPassword, "INSERT INTO t (ID) VALUES (200)");
+  ASSERT_TRUE(other.Held());
   const int kLongBusyMs = 60000;
   SetBusyTimeout(kLongBusyMs);
   int64_t during = before;
@@ -285,8 +275,7 @@ TEST_F(EngineSafety, ALookDoesNotWaitForAnotherConnectionsLock) {
   EXPECT_FALSE(looked);
   EXPECT_EQ(during, before);
   EXPECT_LT(waited, std::chrono::milliseconds(kLongBusyMs / 2));
-  child.Tell("commit");
-  ASSERT_EQ(child.Wait(), 0);
+  ASSERT_TRUE(other.Commit());
   int64_t after = 0;
   ASSERT_TRUE(db->DataVersion(&after));
   EXPECT_NE(after, before);
@@ -309,16 +298,8 @@ TEST_F(EngineSafety, AWaitForAnotherProcesssLockIsToldToTheWaitingThread) {
   EXPECT_TRUE(db->Query("select * from t", &err)) << err.description;
   EXPECT_TRUE(told.empty());
 
-  storetest::Child child([&](storetest::LinePipe& parent) {
-    DbError childErr;
-    auto other = Database::Open(path_, kPassword, &childErr);
-    if (!other || sqlite3_exec(other->Handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return 1;
-    parent.Say("held");
-    std::string line;
-    parent.Hear(&line);
-    return 0;
-  });
-  ASSERT_TRUE(child.HearUntil("held"));
+  ProcessHoldingFile other(path_, kPassword);
+  ASSERT_TRUE(other.Held());
   const int kShortBusyMs = 200;
   SetBusyTimeout(kShortBusyMs);
   std::thread([&] {
@@ -331,8 +312,7 @@ TEST_F(EngineSafety, AWaitForAnotherProcesssLockIsToldToTheWaitingThread) {
   EXPECT_EQ(err.kind, DbErrorKind::Busy);
   SetBusyTimeout(kDefaultBusyTimeoutMs);
   SetBusyWaitListener(nullptr);
-  child.Tell("done");
-  ASSERT_EQ(child.Wait(), 0);
+  ASSERT_TRUE(other.Commit());
   ASSERT_GE(told.size(), 2u);
   EXPECT_EQ(told.front(), 0);
   EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
