@@ -444,12 +444,7 @@ TEST_F(Manager, TheDataVersionFollowsEveryChangeToTheFile) {
   CDbManager second;
   ASSERT_EQ(second.Open(path_, kPassword), 1);
   auto otherProgram = [&](const char* sql) {
-    storetest::Child child([&](storetest::LinePipe&) {
-      platform::data::DbError err;
-      auto db = platform::data::Database::Open(path_.GetString(), kPassword, &err);
-      return db && db->Execute(sql, nullptr, &err) ? 0 : 1;
-    });
-    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_TRUE(platform::data::test::RunInAnotherProcess(path_.GetString(), kPassword, sql)) << sql;
   };
   const struct {
     const char* what;

@@ -17,6 +17,7 @@
 #include "app/columns.h"
 #include "app/page_globals.h"
 #include "app/tests/global_db_fixture.h"
+#include "app/tests/held_database.h"
 #include "platform/data/database.h"
 #include "records/reminder_counts.h"
 
@@ -26,27 +27,7 @@ struct Queued {
   std::string husband, wife, number, content;
 };
 
-// A second connection to the test's database file, as another program
-// would hold one, running statements of its own (UTF-8).
-class OtherConnection {
- public:
-  explicit OtherConnection(const std::string& file) {
-    platform::data::DbError err;
-    db_ = platform::data::Database::Open(file, kDbPassword, &err);
-    EXPECT_TRUE(db_) << err.description;
-  }
-  bool Exec(const char8_t* sql) {
-    char* message = nullptr;
-    const int rc = db_ ? sqlite3_exec(db_->Handle(), reinterpret_cast<const char*>(sql), nullptr, nullptr, &message)
-                       : SQLITE_ERROR;
-    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "no connection");
-    sqlite3_free(message);
-    return rc == SQLITE_OK;
-  }
-
- private:
-  std::unique_ptr<platform::data::Database> db_;
-};
+using apptest::OtherConnection;
 
 // The other program holds the database in a write transaction of its own
 // while this lives; the busy time-out is short meanwhile, so that a

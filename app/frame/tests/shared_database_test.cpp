@@ -5,9 +5,7 @@
 // again while nothing changed; a database another program holds while the
 // panel is made leaves the SMS queue working from the next tick on.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,7 +16,6 @@
 #include "cards/card_page.h"
 #include "cards/card_search.h"
 #include "contact/sms_queue_window.h"
-#include "platform/data/database.h"
 #include "records/customer_page.h"
 #include "records/daily_reminders.h"
 
@@ -26,27 +23,6 @@ namespace {
 
 using paneltest::MainPanelTest;
 using paneltest::Pump;
-
-// Another program's connection to the panel's database file, running
-// statements of its own (UTF-8).
-class AnotherProgram {
- public:
-  explicit AnotherProgram(const std::string& file) {
-    platform::data::DbError err;
-    db_ = platform::data::Database::Open(file, kDbPassword, &err);
-    EXPECT_TRUE(db_) << err.description;
-  }
-  void Run(const char8_t* sql) {
-    char* message = nullptr;
-    const int rc = db_ ? sqlite3_exec(db_->Handle(), reinterpret_cast<const char*>(sql), nullptr, nullptr, &message)
-                       : SQLITE_ERROR;
-    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "no connection");
-    sqlite3_free(message);
-  }
-
- private:
-  std::unique_ptr<platform::data::Database> db_;
-};
 
 class SharedDatabaseTest : public MainPanelTest {
  protected:
@@ -98,12 +74,12 @@ TEST_F(SharedDatabaseTest, TheKeptCountsFollowAnotherProgramAtTheNextPageShownOr
   EXPECT_EQ(RemindersRead(), "有 0 个拍照客户 [察看]|0 条待发|0 条失败");
   EXPECT_EQ(RedeemRead(), "有 0 张卡可以回馈 [察看]");
 
-  AnotherProgram other(File());
-  other.Run(u8"insert into list (客户编号,拍摄日期,照片情况) values ('000000701','2026-05-07',0),"
+  apptest::OtherConnection other(File());
+  other.Exec(u8"insert into list (客户编号,拍摄日期,照片情况) values ('000000701','2026-05-07',0),"
             u8"('000000702','2026-05-07',0)");
-  other.Run(u8"insert into 会员卡 (卡名,卡号,编号,积分) values ('银卡','000000701','1',5),('银卡','000000702','2',8)");
+  other.Exec(u8"insert into 会员卡 (卡名,卡号,编号,积分) values ('银卡','000000701','1',5),('银卡','000000702','2',8)");
   // Two handed to the gateway by the other program, one that failed there.
-  other.Run(u8"insert into 短信发送队列 (先生,小姐,号码,内容,已失败) values ('','','13900000001','A',2),"
+  other.Exec(u8"insert into 短信发送队列 (先生,小姐,号码,内容,已失败) values ('','','13900000001','A',2),"
             u8"('','','13900000002','A',2),('','','13900000003','A',1)");
   panel_->SelectTab(dlg_main::kTabCards);
   EXPECT_EQ(RedeemRead(), "有 2 张卡可以回馈 [察看]");
@@ -119,7 +95,7 @@ TEST_F(SharedDatabaseTest, TheKeptCountsFollowAnotherProgramAtTheNextPageShownOr
   }
 
   // The gateway took the other program's messages: the next tick shows it.
-  other.Run(u8"delete from 短信发送队列 where 已失败=2");
+  other.Exec(u8"delete from 短信发送队列 where 已失败=2");
   Tick();
   EXPECT_EQ(RemindersRead(), "有 2 个拍照客户 [察看]|0 条待发|1 条失败");
 }

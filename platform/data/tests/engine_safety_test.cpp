@@ -214,14 +214,7 @@ TEST_F(EngineSafety, ALookTellsWhetherAnotherConnectionChangedTheFile) {
   ASSERT_TRUE(second) << err.description;
   int64_t last = 0;
   ASSERT_TRUE(db->DataVersion(&last));
-  auto otherProcess = [&](const char* sql) {
-    storetest::Child child([&](storetest::LinePipe&) {
-      DbError childErr;
-      auto other = Database::Open(path_, kPassword, &childErr);
-      return other && sqlite3_exec(other->Handle(), sql, nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1;
-    });
-    EXPECT_EQ(child.Wait(), 0);
-  };
+  auto otherProcess = [&](const char* sql) { EXPECT_TRUE(RunInAnotherProcess(path_, kPassword, sql)) << sql; };
   auto run = [](Database& on, const char* sql) {
     EXPECT_EQ(sqlite3_exec(on.Handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
   };
@@ -238,7 +231,7 @@ TEST_F(EngineSafety, ALookTellsWhetherAnotherConnectionChangedTheFile) {
       {"the second's transaction undone",
        [&] { run(*second, "BEGIN IMMEDIATE; INSERT INTO t (ID) VALUES (104); ROLLBACK"); }, false},
       {"another process's write", [&] { otherProcess("INSERT INTO t (ID) VALUES (105)"); }, true},
-      {"another process's new table", [&] { otherProcess("CREATE TABLE u (x INTEGER)"); }, true},
+      {"another process's new table", [&] { otherProcess("CREATE TABLE u (x LONG)"); }, true},
       {"its own write after", [&] { run(*db, "INSERT INTO u (x) VALUES (1)"); }, false},
   };
   for (const auto& c : cases) {

@@ -76,6 +76,17 @@ class ProcessHoldingFile {
   storetest::Child child_;
 };
 
+// Runs `sql` (the layer's dialect, GBK) on the file from another process;
+// true when it was stored.
+inline bool RunInAnotherProcess(const std::string& path, const std::string& password, const std::string& sql) {
+  storetest::Child child([&](storetest::LinePipe&) {
+    DbError err;
+    auto db = Database::Open(path, password, &err);
+    return db && db->Execute(sql, nullptr, &err) ? 0 : 1;
+  });
+  return child.Wait() == 0;
+}
+
 // now() and date() answer 2024-03-05 12:00:00.
 inline void FixClock() {
   SetSerialDateClock([] {
