@@ -67,9 +67,8 @@ void dlg_ShortMsgDengDai::DoDataExchange(CDataExchange* pDX) {
 BOOL dlg_ShortMsgDengDai::OnInitDialog() {
   CDialog::OnInitDialog();
   CSingleLock lock(&m_lock, TRUE);
-  OpenOwnConnection();
   // Done behind the splash as a rule; here for a window made without it.
-  UnconfirmLeftoverSends(m_pDb);
+  if (OpenOwnConnection()) UnconfirmLeftoverSends(m_pDb);
   LoadPicture();
   PlaceControls();
   InsertColumns();
@@ -91,16 +90,39 @@ BOOL dlg_ShortMsgDengDai::OnInitDialog() {
 void dlg_ShortMsgDengDai::OnOK() {}
 
 // The same file and password as the main connection, with a small cache:
-// the window reads only the queue. Without it the window
-// carries on: its lists still load, but nothing can be queued or changed.
-void dlg_ShortMsgDengDai::OpenOwnConnection() {
-  m_pDb = new CDbManager;
-  m_pDb->m_nCacheKb = kOwnConnectionCacheKb;
-  if (!m_pDb->Open(ProgramPath(kDbRelativePath), kDbPassword)) {
-    delete m_pDb;
-    m_pDb = nullptr;
-    AfxMessageBox(kMsgOwnConnectionFailed, MB_OK);
+// the window reads only the queue. Without it the window carries on: its
+// lists still load, but nothing can be queued, changed or sent; the note
+// under the lists says so, and the next tick opens it again.
+bool dlg_ShortMsgDengDai::OpenOwnConnection() {
+  auto* db = new CDbManager;
+  db->m_nCacheKb = kOwnConnectionCacheKb;
+  const bool opened = db->Open(ProgramPath(kDbRelativePath), kDbPassword) != 0;
+  m_ownConnection = opened ? OwnConnection::Open
+                    : db->LastFailure() == DbFailure::Locked ? OwnConnection::Busy
+                                                            : OwnConnection::Failed;
+  if (opened) {
+    m_pDb = db;
+  } else {
+    delete db;
   }
+  UpdateNote();
+  return opened;
+}
+
+void dlg_ShortMsgDengDai::KeepUpWithDatabase() {
+  CSingleLock lock(&m_lock, TRUE);
+  // While another program keeps the file from being read, nothing here
+  // would do but wait for it: the next tick tries again.
+  if (g_pDb && !g_pDb->ReadableNow()) return;
+  if (OwnConnectionMissing()) OpenOwnConnection();
+  if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RefreshShownCounts();
+}
+
+CString dlg_ShortMsgDengDai::OwnConnectionNote() const {
+  CString note;
+  if (OwnConnectionMissing())
+    note.Format(kNoteQueueNotOpen, m_ownConnection == OwnConnection::Busy ? kDbBusyText : "");
+  return note;
 }
 
 void dlg_ShortMsgDengDai::LoadPicture() {

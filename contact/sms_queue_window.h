@@ -152,9 +152,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // stands in the table, unless the list holds it already. False without a
   // connection or when the row is not there.
   bool ShowStoredMessage(long id);
-  // Rows waiting (0 or 2) and failed (1, 3 and up); both 0 without a
-  // connection.
-  void GetQueueCounts(int* sending, int* failed);
+  // Rows waiting (0 or 2) and failed (1, 3 and up). False, both 0, when
+  // they could not be read: no connection yet, or the database refused
+  // (busy); the next tick reads them again for the reminders that show them.
+  bool GetQueueCounts(int* sending, int* failed);
   // Selects tab kTabSending or kTabFailed and shows its list.
   void ShowTab(int tab);
   // Puts `db` (may be null) in place of the window's connection and returns
@@ -176,6 +177,12 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   static constexpr UINT_PTR kSendTimer = 0;
   // The steps of long work held back while the user's input waited.
   static constexpr UINT_PTR kStepTimer = 1;
+  // Each tick, before the send cycle, unless another program keeps the file
+  // from being read just then: the own connection a busy database kept from
+  // opening is opened now, and the counts the main panel shows follow what
+  // changed in the file since they were counted, whoever changed it
+  // (dlg_main::RefreshShownCounts).
+  void KeepUpWithDatabase();
   // One batch to the worker: the text of the sending list's top waiting
   // row (else the table's newest waiting row) with every waiting row of
   // that text, in the list's order, each number named once; read from the
@@ -205,6 +212,11 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // The window's own connection: null before initialisation, after a failed
   // open and while the database is compacted.
   CDbManager* m_pDb = nullptr;
+  // What became of the open of the own connection: not tried yet, open
+  // (it may be lent to a compaction meanwhile), or refused, busy or
+  // otherwise, and opened again at the next tick.
+  enum class OwnConnection { NotTried, Open, Busy, Failed };
+  OwnConnection m_ownConnection = OwnConnection::NotTried;
   CCriticalSection m_lock;
   // "skins\msg.png", for the decoration; null when it did not load.
   Gdiplus::Image* m_pPicture = nullptr;
@@ -309,6 +321,7 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   HeldWork m_held;
   int m_nCountedSending = 0;
   int m_nCountedFailed = 0;
+  bool m_bCountsRead = false;
   // Steps (message, wParam) that wait for the step timer: posted, they
   // would have gone before the user's input.
   std::vector<std::pair<UINT, WPARAM>> m_stepsAfterInput;
@@ -353,7 +366,15 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
 
  private:
   // ---- life and layout (sms_queue_window.cpp) ----
-  void OpenOwnConnection();
+  // Opens the own connection; false, with m_ownConnection telling why, when
+  // the file refused.
+  bool OpenOwnConnection();
+  bool OwnConnectionMissing() const {
+    return (m_ownConnection == OwnConnection::Busy || m_ownConnection == OwnConnection::Failed) && !m_pDb;
+  }
+  // What the note under the lists says while the own connection is
+  // missing; empty otherwise.
+  CString OwnConnectionNote() const;
   void LoadPicture();
   void PlaceControls();
   void InsertColumns();

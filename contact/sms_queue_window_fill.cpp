@@ -115,8 +115,8 @@ void dlg_ShortMsgDengDai::UpdateNote() {
   if (!m_note.GetSafeHwnd() || !m_tabs.GetSafeHwnd()) return;
   const int tab = m_tabs.GetCurSel();
   const ListFill& fill = FillOf(tab);
-  CString note;
-  if (fill.failed)
+  CString note = OwnConnectionNote();
+  if (note.IsEmpty() && fill.failed)
     note.Format(kNoteListUnread, fill.locked ? kDbBusyText : "", tab == kTabFailed ? kTabFailedText : kTabSendingText);
   CString shown;
   m_note.GetWindowText(shown);

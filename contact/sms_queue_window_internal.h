@@ -83,6 +83,10 @@ inline constexpr const char* kStateSending = "发送中";
 // Under the lists, while the shown tab's list could not be read whole: the
 // tab's name, after kDbBusyText when the database was busy.
 inline constexpr const char* kNoteListUnread = "%s%s未能全部读取，稍后自动重试";
+// Under the lists while the window could not open its own connection
+// (after kDbBusyText when the database was busy): nothing is sent until
+// the next tick opens it.
+inline constexpr const char* kNoteQueueNotOpen = "%s短信发送队列未能打开，暂停发送，稍后自动重试";
 
 // ---- the queue's columns (g_ColSmsQueue) ----
 constexpr int kQueueColId = 0;

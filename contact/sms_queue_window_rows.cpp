@@ -135,7 +135,8 @@ bool dlg_ShortMsgDengDai::EnqueueMessages(const std::vector<SmsRecipient>& recip
   if (recipients.empty()) return true;
   CDbManager* db = m_pDb;
   if (!db) {
-    *failure = kMsgOwnConnectionFailed;
+    // Its connection is opened at a later tick, once the database lets it.
+    failure->Format("%s%s\n%s", kDbBusyText, kNotQueued, kDbBusyAdvice);
     return false;
   }
   // One send at a time: a second one let in by the progress pump waits.
@@ -231,29 +232,33 @@ bool dlg_ShortMsgDengDai::ShowStoredMessage(long id) {
   return true;
 }
 
-void dlg_ShortMsgDengDai::GetQueueCounts(int* sending, int* failed) {
+bool dlg_ShortMsgDengDai::GetQueueCounts(int* sending, int* failed) {
   int waiting = 0, failures = 0;
+  bool read = false;
   if (m_bStoringMessages) {
     // A batch that may still be undone is not counted: the counts stay as
     // they were last told.
     waiting = m_nCountedSending;
     failures = m_nCountedFailed;
+    read = m_bCountsRead;
   } else {
     CSingleLock lock(&m_lock, TRUE);
-    // A count that failed shows 0.
-    auto count = [&](const char* sql) {
+    auto count = [&](const char* sql, int* n) {
       m_pDb->Query(sql);
-      return m_pDb->LastSucceeded() && m_pDb->GetRecordCount() > 0 ? m_pDb->GetFieldInt("n") : 0;
+      if (!m_pDb->LastSucceeded() || m_pDb->GetRecordCount() < 1) return false;
+      *n = m_pDb->GetFieldInt("n");
+      return true;
     };
-    if (m_pDb) {
-      waiting = count(kSqlCountSending);
-      failures = count(kSqlCountFailed);
-    }
+    // After a refused count the other is not waited for as well.
+    read = m_pDb && count(kSqlCountSending, &waiting) && count(kSqlCountFailed, &failures);
+    if (!read) waiting = failures = 0;
     m_nCountedSending = waiting;
     m_nCountedFailed = failures;
+    m_bCountsRead = read;
   }
   if (sending) *sending = waiting;
   if (failed) *failed = failures;
+  return read;
 }
 
 CDbManager* dlg_ShortMsgDengDai::ExchangeDatabase(CDbManager* db) {

@@ -103,6 +103,7 @@ void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
     g_bSmsTickBusy = true;
     {
       CSingleLock lock(&m_lock, TRUE);
+      KeepUpWithDatabase();
       RetryFailedFills();
       // A result's rows a swap of the connection or a nested message loop
       // left unstored go on.

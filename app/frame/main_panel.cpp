@@ -15,6 +15,7 @@
 #include "controls/progress_dlg.h"
 #include "platform/kernel/cmdline.h"
 #include "records/customer_page.h"
+#include "records/daily_reminders.h"
 #include "reports/individual_results_page.h"
 #include "reports/print_list.h"
 #include "reports/source_analysis_page.h"
@@ -221,6 +222,14 @@ void dlg_main::ShowPage(int tab) {
     CWnd* page = PageOfTab(t);
     if (page && page->GetSafeHwnd()) page->ShowWindow(t == tab ? SW_SHOW : SW_HIDE);
   }
+  RefreshShownCounts();
+}
+
+void dlg_main::RefreshShownCounts() {
+  if (g_nCurrentTab == kTabCustomers)
+    RefreshShownReminders();
+  else if (g_nCurrentTab == kTabCards && m_pCards && m_pCards->GetSafeHwnd())
+    m_pCards->UpdateFindSummary();
 }
 
 void dlg_main::RefreshStatistics(int tab) {

@@ -64,6 +64,12 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
   // recomputes a statistics page, then shows that page alone. A tab outside
   // 0..6 hides all seven.
   void ShowPage(int tab);
+  // The kept counts the shown page shows follow what changed in the file
+  // since they were counted, this program's writes and another's alike:
+  // the customer page's reminders while they show, the card page's quick
+  // queries. Cheap while nothing changed. ShowPage and the SMS queue
+  // window's ticks call it.
+  void RefreshShownCounts();
   // "剩余短信:未激活" for -900, else "剩余短信:<count>".
   void SetSmsBalance(int count);
   // "剩余短信:获取失败": the gateway gave no balance.

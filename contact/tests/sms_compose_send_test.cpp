@@ -116,7 +116,7 @@ TEST_F(ComposeSendTest, WithoutAQueueConnectionTheRowsStayAndTheFailureShows) {
   EXPECT_EQ(page_.m_list.GetItemCount(), 3);
   EXPECT_TRUE(page_.IsWindowVisible());
   ASSERT_EQ(boxes_->Calls().size(), 1u);
-  EXPECT_EQ(boxes_->Calls()[0].text, "读取短信发送队列失败!短信模块将无法正常工作");
+  EXPECT_EQ(boxes_->Calls()[0].text, "数据库正忙，短信提交失败!没有一条短信进入发送队列。\n另一程序正在使用数据库，请稍后再试。");
   EXPECT_TRUE(QueuedTexts().empty());
 }
 

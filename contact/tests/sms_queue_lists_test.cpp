@@ -218,6 +218,53 @@ TEST_F(SmsQueueListsTest, AListTheDatabaseKeptBackIsSaidUnderItAndReadAgainAtThe
   EXPECT_TRUE(boxes_->Calls().empty());
 }
 
+// Another program holds the database while the window is made: the window
+// is made all the same, without a box, and says under its list that the
+// queue could not be opened and nothing is sent meanwhile; the counts it
+// gives the reminders say they were not read. The first tick after the
+// lock opens its connection, the counts are read, and every message
+// waiting goes once.
+TEST_F(SmsQueueListsTest, AWindowMadeWhileTheDatabaseIsBusyOpensItsConnectionAtTheNextTick) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "B");
+  AddRowWithId(3, "13900000003", "C");
+  AddRowWithId(4, "13900000004", "D", 1);
+  Hold();
+  CreateFilledWhenNeeded();
+  EXPECT_TRUE(boxes_->Calls().empty());
+  EXPECT_EQ(window_->m_pDb, nullptr);
+  window_->ShowWindow(SW_SHOW);
+  CWnd* note = window_->GetDlgItem(IDC_SMSQUEUE_NOTE);
+  ASSERT_NE(note, nullptr);
+  CString text;
+  note->GetWindowText(text);
+  EXPECT_EQ(std::string(text), "数据库正忙，短信发送队列未能打开，暂停发送，稍后自动重试");
+  EXPECT_TRUE(note->IsWindowVisible());
+  int sending = -1, failed = -1;
+  EXPECT_FALSE(window_->GetQueueCounts(&sending, &failed));
+  // While the file is held the tick does not wait for it to open the
+  // connection or to count again.
+  int waits = 0;
+  platform::data::SetBusyWaitListener([&](int) { ++waits; });
+  window_->KeepUpWithDatabase();
+  platform::data::SetBusyWaitListener(nullptr);
+  EXPECT_EQ(waits, 0);
+  Tick();  // still held: still without its connection
+  EXPECT_EQ(window_->m_pDb, nullptr);
+  EXPECT_TRUE(gateway_.SentMessages().empty());
+  LetGo();
+
+  Tick();
+  ASSERT_NE(window_->m_pDb, nullptr);
+  EXPECT_FALSE(note->IsWindowVisible());
+  EXPECT_TRUE(window_->GetQueueCounts(&sending, &failed));
+  EXPECT_EQ(failed, 1);
+  ASSERT_TRUE(SendEverything());
+  EXPECT_EQ(NumbersSent(),
+            (std::map<std::string, int>{{"13900000001", 1}, {"13900000002", 1}, {"13900000003", 1}}));
+  EXPECT_TRUE(boxes_->Calls().empty());
+}
+
 // A cancel, delete or resend the database refuses (another program holds
 // it) changes neither the table nor the lists, and the user hears why.
 TEST_F(SmsQueueListsTest, AnActionTheDatabaseRefusedLeavesTheRowsAndSaysWhy) {
