@@ -31,6 +31,11 @@ void HeapWarmup::GiveBack() {
   block_ = nullptr;
 }
 
+void HeapWarmup::ReturnFree() {
+  std::lock_guard<std::mutex> g(lock_);
+  malloc_trim(0);
+}
+
 bool HeapWarmup::Taken() {
   std::lock_guard<std::mutex> g(lock_);
   return block_ != nullptr;

@@ -11,9 +11,13 @@
 // already there. The heap is told to keep blocks of up to kHeapBlockMax in
 // itself rather than take them from the system and hand them back each
 // time, and to return free memory at its top only beyond kHeapKeepMax.
+// Once the main window is made, what lies free in the heap (most of the
+// block: the login's lasting allocations are far smaller, and what it
+// freed) goes back to the system, so the warm-up costs the login's time
+// nothing and its memory only while the login is made.
 //
-// Take and GiveBack run on the thread whose heap it is; Touch on any
-// thread, before or after GiveBack (after it, it does nothing).
+// Take, GiveBack and ReturnFree run on the thread whose heap it is; Touch
+// on any thread, before or after GiveBack (after it, it does nothing).
 #pragma once
 
 #include <cstddef>
@@ -36,6 +40,9 @@ class HeapWarmup {
   void Touch();
   // Frees the block into the heap; waits for a Touch under way.
   void GiveBack();
+  // Hands the heap's free pages back to the system (the heap's bounds
+  // stay); once the main window is made.
+  void ReturnFree();
   bool Taken();
 
  private:
@@ -44,5 +51,6 @@ class HeapWarmup {
 };
 
 // The start's one warm-up: taken before the splash, touched by the
-// initialisation thread, given back when the splash has gone.
+// initialisation thread, given back when the splash has gone, its free
+// pages returned when the main window is up.
 HeapWarmup& StartupHeapWarmup();
