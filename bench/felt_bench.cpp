@@ -776,16 +776,22 @@ void RecordOpenAndSave(HWND remindPane, HWND list) {
   CloseTop("修改新客资料");
 }
 
+// Every row of a list chosen (the first clicked, then Shift+End) and its
+// menu opened by a right click on the last; false when no menu opened.
+bool MenuOfWholeList(HWND list) {
+  ClickRow(list, 0);
+  Key(VK_END, platform::display::kModShift);
+  ClickRow(list, ListCount(list) - 1, true);
+  return WaitUntil([] { return OpenMenuWindow() != nullptr; }, 3000);
+}
+
 // The print list of the page's rows and its preview on the file printer.
 void PrintListAndPreview(HWND list) {
   if (ListCount(list) <= 0) {
     std::fprintf(stderr, "felt_bench: print-list: the customer list is empty\n");
     return;
   }
-  ClickRow(list, 0);
-  Key(VK_END, platform::display::kModShift);
-  ClickRow(list, ListCount(list) - 1, true);
-  if (!WaitUntil([] { return OpenMenuWindow() != nullptr; }, 3000)) {
+  if (!MenuOfWholeList(list)) {
     std::fprintf(stderr, "felt_bench: the list's menu did not open\n");
     return;
   }
@@ -905,10 +911,7 @@ void ResendFailed(HWND tabs, HWND remindPane) {
     CloseTop(kQueueCaption);
     return;
   }
-  ClickRow(list, 0);
-  Key(VK_END, platform::display::kModShift);
-  ClickRow(list, ListCount(list) - 1, true);
-  if (!WaitUntil([] { return OpenMenuWindow() != nullptr; }, 3000)) {
+  if (!MenuOfWholeList(list)) {
     std::fprintf(stderr, "felt_bench: resend: the failed list's menu did not open\n");
     CloseTop(kQueueCaption);
     return;
