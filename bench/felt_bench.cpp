@@ -24,11 +24,14 @@
 //                       the pages look before and after a change
 //
 // Prints one line per action, `<action> <customers> <settled ms> <resident
-// kB> <longest step ms>` (the step: the UI thread's work from one look for
-// a message to the next, the longest from the input to the screen
-// settled), with `refused` in place of the time when the action ended in a
-// message box and without its effect (every run's worst is reported: one
-// refusal makes the action refused); then the UI thread's stalls (steps of
+// kB> <longest step ms> <UI processor ms>` (the step: the UI thread's work
+// from one look for a message to the next, the longest from the input to
+// the screen settled; the processor time: the UI thread's on a processor
+// from the input to the screen settled, which a busy machine stretches far
+// less than the times; on the start's lines, since the process began),
+// with `refused` in place of the time when the action ended in a message
+// box and without its effect (every run's worst is reported: one refusal
+// makes the action refused); then the UI thread's stalls (steps of
 // 50 ms or more) of every run, `stall <ms> <action>` (the action given last
 // when the stall ended: `launch` before the login, `idle` after the last
 // action, `wind-up` while the run closes the program), followed by ` send`
@@ -54,7 +57,7 @@
 // again; the benchmark's own wait before the key does not.
 //
 // Every run is a process of its own (this program again with
-// --felt-child=...) on a program folder made for it under TMPDIR as an
+// --felt-child=...) on a program folder made for it in --folders as an
 // installation has it, with the database copied in as data/db.mdb; the
 // folder is removed when the run ends. The program runs on the child's main
 // thread through the class library's entry on the real clock; a script on
@@ -70,7 +73,8 @@
 // The send cycle's steps (its timer's tick, the batch's pages and parts,
 // the results stored a part at a time) are told from the rest by the
 // message that started them. Its lines come last, their time the longest
-// such step: `send-tick`, once every waiting message went (the waiting
+// such step and their processor time the length of all of them:
+// `send-tick`, once every waiting message went (the waiting
 // count reads 0 and the stub answered every request), over the steps since
 // the login; then `resend`, an action as above: the failed list chosen
 // whole in the queue window and resent from its menu, the question
@@ -394,6 +398,19 @@ SmsGatewayStub* g_gateway = nullptr;
 // The UI thread's longest step since the last action was given, in ms.
 unsigned long long LongestStep() { return g_stalls ? g_stalls->LongestSinceAction() : 0; }
 
+// The time the UI thread (the process's first) has been on a processor, in
+// ms.
+double UiProcessorMs() {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", static_cast<int>(getpid()));
+  FILE* f = std::fopen(path, "r");
+  if (!f) return 0;
+  unsigned long long ns = 0;
+  if (std::fscanf(f, "%llu", &ns) != 1) ns = 0;
+  std::fclose(f);
+  return static_cast<double>(ns) / 1e6;
+}
+
 double WaitSettled(felt::ThreadWatch& watch, Clock::time_point start, double from = 0) {
   return felt::WaitSettled(watch, start, g_running, from);
 }
@@ -467,6 +484,7 @@ Outcome Timed(const char* name, const std::function<void()>& input, const std::f
   Settle();
   if (g_stalls) g_stalls->SetAction(name);
   felt::ThreadWatch watch;
+  const double processorBefore = UiProcessorMs();
   const auto start = Clock::now();
   input();
   double ms = WaitSettled(watch, start);
@@ -485,15 +503,16 @@ Outcome Timed(const char* name, const std::function<void()>& input, const std::f
   }
   if (ms >= 0 && !effect() && WaitUntil(effect, effectWaitMs)) ms = WaitSettled(watch, start, MsSince(start));
   const long kb = ResidentKb();
+  const double processor = UiProcessorMs() - processorBefore;
   const bool shown = effect();
   out.refused = boxed && !shown;
   out.ms = ms < 0 ? ms : ms - waited;
   if (ms < 0) std::fprintf(stderr, "felt_bench: %s did not settle\n", name);
   if (!shown && !out.refused) std::fprintf(stderr, "felt_bench: %s did not show its effect\n", name);
   if (out.refused)
-    std::printf("%s %d %s %ld %llu\n", name, g_customers, kRefused, kb, LongestStep());
+    std::printf("%s %d %s %ld %llu %.1f\n", name, g_customers, kRefused, kb, LongestStep(), processor);
   else
-    std::printf("%s %d %.1f %ld %llu\n", name, g_customers, out.ms, kb, LongestStep());
+    std::printf("%s %d %.1f %ld %llu %.1f\n", name, g_customers, out.ms, kb, LongestStep(), processor);
   std::fflush(stdout);
   return out;
 }
@@ -696,7 +715,7 @@ bool InitThreadFinished() {
 }
 
 void PrintLine(const char* name, double ms) {
-  std::printf("%s %d %.1f %ld %llu\n", name, g_customers, ms, ResidentKb(), LongestStep());
+  std::printf("%s %d %.1f %ld %llu %.1f\n", name, g_customers, ms, ResidentKb(), LongestStep(), UiProcessorMs());
   std::fflush(stdout);
 }
 
@@ -887,8 +906,9 @@ void SendCycleLine(const char* name, HWND waitingButton, size_t sentBefore) {
     return;
   }
   Settle();
-  std::printf("%s %d %llu %ld %llu\n", name, g_customers, static_cast<unsigned long long>(g_stalls->LongestTagged()),
-              ResidentKb(), static_cast<unsigned long long>(g_stalls->LongestTagged()));
+  const auto longest = static_cast<unsigned long long>(g_stalls->LongestTagged());
+  std::printf("%s %d %llu %ld %llu %.1f\n", name, g_customers, longest, ResidentKb(), longest,
+              static_cast<double>(g_stalls->TaggedTotal()));
   std::fflush(stdout);
 }
 
@@ -1074,6 +1094,7 @@ struct Line {
   double ms;  // negative: refused
   long kb;
   double step;  // the longest step
+  double processor;  // the UI thread's processor time
 };
 
 // The action lines and the stall lines of a run's output.
@@ -1091,7 +1112,8 @@ void ParseLines(const std::string& text, std::vector<Line>* lines, std::vector<s
       stalls->push_back(one);
       continue;
     }
-    if (std::sscanf(one.c_str(), "%63s %d %31s %ld %lf", action, &n, time, &l.kb, &l.step) != 5) continue;
+    if (std::sscanf(one.c_str(), "%63s %d %31s %ld %lf %lf", action, &n, time, &l.kb, &l.step, &l.processor) != 6)
+      continue;
     l.action = action;
     l.ms = std::strcmp(time, kRefused) == 0 ? -1 : std::atof(time);
     lines->push_back(l);
@@ -1186,7 +1208,7 @@ int main(int argc, char** argv) {
   }
   int over = 0, refused = 0, longStalls = 0;
   for (const std::string& action : order) {
-    std::vector<double> ms, step;
+    std::vector<double> ms, step, processor;
     std::vector<long> kb;
     bool anyRefused = false;
     for (const Line& l : byAction[action]) {
@@ -1194,15 +1216,18 @@ int main(int argc, char** argv) {
       ms.push_back(l.ms);
       kb.push_back(l.kb);
       step.push_back(l.step);
+      processor.push_back(l.processor);
     }
     if (anyRefused) {
       ++refused;
-      std::printf("%s %d %s %ld %.0f\n", action.c_str(), customers, kRefused, Median(kb), Median(step));
+      std::printf("%s %d %s %ld %.0f %.1f\n", action.c_str(), customers, kRefused, Median(kb), Median(step),
+                  Median(processor));
       continue;
     }
     const double m = Median(ms);
     if (m > kOverMs && !IsStartLine(action)) ++over;
-    std::printf("%s %d %.1f %ld %.0f\n", action.c_str(), customers, m, Median(kb), Median(step));
+    std::printf("%s %d %.1f %ld %.0f %.1f\n", action.c_str(), customers, m, Median(kb), Median(step),
+                Median(processor));
   }
   for (const std::string& s : stalls) {
     std::printf("%s\n", s.c_str());

@@ -345,9 +345,14 @@ class StallWatch {
   const char* Action() const { return action_; }
   // The longest step ended since the action was given, in ms.
   uint64_t LongestSinceAction() const { return actionLongest_; }
-  // The longest tagged step ended since ResetTagged (or the start), in ms.
+  // The longest tagged step ended since ResetTagged (or the start), and
+  // all of the tagged steps' time, in ms.
   uint64_t LongestTagged() const { return taggedLongest_; }
-  void ResetTagged() { taggedLongest_ = 0; }
+  uint64_t TaggedTotal() const { return taggedTotal_; }
+  void ResetTagged() {
+    taggedLongest_ = 0;
+    taggedTotal_ = 0;
+  }
 
  private:
   static StallWatch*& Watched() {
@@ -376,6 +381,7 @@ class StallWatch {
   void Ended(uint64_t ms, bool tagged) {
     if (ms > actionLongest_) actionLongest_ = ms;
     if (tagged && ms > taggedLongest_) taggedLongest_ = ms;
+    if (tagged) taggedTotal_ += ms;
     if (ms < kStallMs) return;
     std::printf("stall %llu %s%s%s\n", static_cast<unsigned long long>(ms), action_.load(), tagged ? " " : "",
                 tagged ? tag_ : "");
@@ -429,6 +435,7 @@ class StallWatch {
   std::atomic<const char*> action_{"launch"};
   std::atomic<uint64_t> actionLongest_{0};
   std::atomic<uint64_t> taggedLongest_{0};
+  std::atomic<uint64_t> taggedTotal_{0};
   // The look of the step whose message is tagged, 0 when the last message
   // taken was not.
   std::atomic<uint64_t> taggedLook_{0};
