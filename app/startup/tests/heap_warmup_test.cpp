@@ -77,7 +77,9 @@ TEST(HeapWarmup, TheThreadsNextLargeBlocksFindTheirPagesThere) {
 }
 
 // Once the main window is up, what lies free in the heap goes back to the
-// system: the block's pages the login did not use, not what it keeps. Run
+// system: the block's pages the login did not use, not what it keeps, and
+// not the reserve, whose pages serve the next blocks without the system
+// giving them again. Run
 // by the test below in a process of its own: the heap it leaves, its free
 // pages handed back, would serve the blocks of the tests after it.
 TEST(HeapWarmupAlone, DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) {
@@ -105,13 +107,28 @@ TEST(HeapWarmupAlone, DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) 
   const long before = residentKb();
   warmup.ReturnFree();
   const long returnedKb = before - residentKb();
-  const long freeKb = static_cast<long>((HeapWarmup::kBlockBytes - kKeptBlocks * kKept) / 1024);
-  EXPECT_GT(returnedKb, freeKb * 3 / 4) << "of " << freeKb << " kB free";
+  const long freeKb =
+      static_cast<long>((HeapWarmup::kBlockBytes - kKeptBlocks * kKept - HeapWarmup::kReserveBytes) / 1024);
+  EXPECT_GT(returnedKb, freeKb * 3 / 4) << "of " << freeKb << " kB free beyond the reserve";
+  EXPECT_LT(returnedKb, freeKb + 1024) << "the reserve went back too";
   for (char* block : kept) {
     EXPECT_EQ(block[0], 0x5a);
     EXPECT_EQ(block[kKept - 1], 0x5a);
-    std::free(block);
   }
+  // The next blocks, within the reserve, find their pages there.
+  const auto pagesTaken = [] {
+    struct rusage use {};
+    getrusage(RUSAGE_THREAD, &use);
+    return use.ru_minflt + use.ru_majflt;
+  };
+  constexpr size_t kNext = HeapWarmup::kReserveBytes * 3 / 4;
+  const long faultsBefore = pagesTaken();
+  char* next = static_cast<char*>(std::malloc(kNext));
+  ASSERT_NE(next, nullptr);
+  std::memset(next, 0x33, kNext);
+  EXPECT_LT(pagesTaken() - faultsBefore, static_cast<long>(kNext / 4096 / 8)) << "of " << kNext / 4096;
+  std::free(next);
+  for (char* block : kept) std::free(block);
 }
 
 TEST(HeapWarmup, TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) {
