@@ -253,6 +253,14 @@ bool CTAMSApp::RunStartupDialogs() {
   return true;
 }
 
+BOOL CTAMSApp::OnIdle(LONG lCount) {
+  if (!m_bHeapReturned && m_pMainWnd && m_pMainWnd->GetSafeHwnd()) {
+    m_bHeapReturned = true;
+    StartupHeapWarmup().ReturnFree();
+  }
+  return CWinApp::OnIdle(lCount);
+}
+
 int CTAMSApp::ExitInstance() {
   try {
     delete m_pRoot;
