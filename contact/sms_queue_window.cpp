@@ -109,13 +109,14 @@ bool dlg_ShortMsgDengDai::OpenOwnConnection() {
   return opened;
 }
 
-void dlg_ShortMsgDengDai::KeepUpWithDatabase() {
+bool dlg_ShortMsgDengDai::KeepUpWithDatabase() {
   CSingleLock lock(&m_lock, TRUE);
   // While another program keeps the file from being read, nothing here
   // would do but wait for it: the next tick tries again.
-  if (g_pDb && !g_pDb->ReadableNow()) return;
+  if (g_pDb && !g_pDb->ReadableNow()) return false;
   if (OwnConnectionMissing()) OpenOwnConnection();
   if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RefreshShownCounts();
+  return true;
 }
 
 CString dlg_ShortMsgDengDai::OwnConnectionNote() const {

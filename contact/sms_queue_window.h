@@ -181,8 +181,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // from being read just then: the own connection a busy database kept from
   // opening is opened now, and the counts the main panel shows follow what
   // changed in the file since they were counted, whoever changed it
-  // (dlg_main::RefreshShownCounts).
-  void KeepUpWithDatabase();
+  // (dlg_main::RefreshShownCounts). False, with nothing done, while the
+  // file cannot be read.
+  bool KeepUpWithDatabase();
   // One batch to the worker: the text of the sending list's top waiting
   // row (else the table's newest waiting row) with every waiting row of
   // that text, in the list's order, each number named once; read from the

@@ -103,14 +103,18 @@ void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
     g_bSmsTickBusy = true;
     {
       CSingleLock lock(&m_lock, TRUE);
-      KeepUpWithDatabase();
-      RetryFailedFills();
-      // A result's rows a swap of the connection or a nested message loop
-      // left unstored go on.
-      if (WriteResultPart(true)) RefreshReminderSummary();
-      // Without a worker thread nothing would ever take a mission: the rows
-      // keep waiting instead of filling the ring.
-      if (IsRunning()) BuildSendBatch();
+      // While another program keeps the file from being read, the tick's
+      // reads and writes would only wait for it on the user's time: they
+      // are left to the next tick.
+      if (KeepUpWithDatabase()) {
+        RetryFailedFills();
+        // A result's rows a swap of the connection or a nested message loop
+        // left unstored go on.
+        if (WriteResultPart(true)) RefreshReminderSummary();
+        // Without a worker thread nothing would ever take a mission: the
+        // rows keep waiting instead of filling the ring.
+        if (IsRunning()) BuildSendBatch();
+      }
       DrainResultsUntilSettled();
       if (m_bBalancePending && IsRunning()) RequestBalance();
     }

@@ -182,6 +182,26 @@ TEST_F(SmsQueueListsTest, ABatchNamesEachNumberOnce) {
   EXPECT_EQ(TableRows(), Rows{});
 }
 
+// Another program holds the file when a tick comes: the tick waits for
+// nothing (its reads and writes would all wait out the lock on the user's
+// time) and sends nothing; the tick after the lock sends every message once.
+TEST_F(SmsQueueListsTest, ATickWhileAnotherProgramHoldsTheFileWaitsForNothing) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "B");
+  CreateAndSettle();
+  Hold();
+  int waits = 0;
+  platform::data::SetBusyWaitListener([&](int) { ++waits; });
+  Tick();
+  platform::data::SetBusyWaitListener(nullptr);
+  EXPECT_EQ(waits, 0);
+  EXPECT_TRUE(gateway_.SentMessages().empty());
+  LetGo();
+  ASSERT_TRUE(SendEverything());
+  EXPECT_EQ(NumbersSent(), (std::map<std::string, int>{{"13900000001", 1}, {"13900000002", 1}}));
+  EXPECT_EQ(TableRows(), Rows{});
+}
+
 // Another program holds the database when the window first needs its
 // lists: nothing is lost by it. Opened meanwhile, the window says under the
 // list that it could not be read, and no box comes; the next tick reads it
