@@ -302,10 +302,9 @@ TEST_F(DockingSelect, CtrlTabRunsReleasingCtrlChoosesAndAClickOutsideCancels) {
   EXPECT_TRUE(a->IsFocus());
   EXPECT_EQ(::GetCapture(), nullptr);
   // The selector runs inside the keyboard hook that took the Tab which
-  // opened it, and that Tab's press counts only once the hook returns,
-  // after the release the loop read: Tab is let go once more.
-  platform::display::InjectKey(kTab.vk, kTab.scan, false);
-  wmtest::PumpA();
+  // opened it: the Tab's release its loop read stands once the hook
+  // returns, and Tab is not held.
+  EXPECT_FALSE(::GetKeyState(kTab.vk) & 0x8000);
 }
 
 TEST_F(DockingSelect, AltF6PostsTheWindowCommandsAndAltMinusOnAHiddenPaneIsSwallowed) {
