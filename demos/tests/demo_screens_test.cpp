@@ -460,8 +460,40 @@ TEST_F(DemoScreens, RibbonQuickAccessMenuMarksCheckedItemsWithTicks) {
   EXPECT_GE(nMarks, 3) << "the checked commands' marks";
 }
 
+// The tabs demo's label "拖动我": its black frame, 100 x 24, as {left, top,
+// right, bottom} inclusive; empty when no such frame shows whole.
+std::vector<int> TabsDemoLabel(const Picture& p) {
+  constexpr uint32_t kFrame = 0x000000;
+  constexpr int kWidth = 100, kHeight = 24;
+  for (int y = 0; y + kHeight <= p.height; ++y)
+    for (int x = 0; x + kWidth <= p.width; ++x) {
+      if (p.At(x, y) != kFrame) continue;
+      const int r = x + kWidth - 1, b = y + kHeight - 1;
+      if (p.Count(kFrame, x, y, r + 1, y + 1) == kWidth && p.Count(kFrame, x, b, r + 1, b + 1) == kWidth &&
+          p.Count(kFrame, x, y, x + 1, b + 1) == kHeight && p.Count(kFrame, r, y, r + 1, b + 1) == kHeight)
+        return {x, y, r, b};
+    }
+  return {};
+}
+
+// The label stands clear of every tab control: around it, in its rows and a
+// strip's width to either side, only the window's face shows (a control
+// under or beside it would bring its lines or its tabs there).
+void ExpectTabsDemoLabelClear(const Picture& p, const std::string& file) {
+  constexpr uint32_t kFace = 0xD4D0C8;
+  constexpr int kAround = 8, kBeside = 140;
+  const std::vector<int> label = TabsDemoLabel(p);
+  ASSERT_FALSE(label.empty()) << file << ": the label's frame, whole";
+  const int l = label[0] - kBeside, t = label[1] - kAround, r = label[2] + 1 + kBeside, b = label[3] + 1 + kAround;
+  const int nLabel = (label[2] - label[0] + 1) * (label[3] - label[1] + 1);
+  const int nFaceInLabel = p.Count(kFace, label[0], label[1], label[2] + 1, label[3] + 1);
+  EXPECT_EQ(p.Count(kFace, l, t, r, b) - nFaceInLabel, (r - l) * (b - t) - nLabel)
+      << file << ": other pixels than the face beside the label at " << label[0] << "," << label[1];
+}
+
 // The tabs demo's first tab carries a picture of a customer's card (its
-// edge and face), no longer the red placeholder square.
+// edge and face), no longer the red placeholder square; the label below
+// the row of strips stands clear of them.
 TEST_F(DemoScreens, TabsFirstTabShowsACardIcon) {
   ASSERT_EQ(Run({"--tabs-demo"}, "tabs.png"), 0);
   const Picture screen = Screen("tabs.png");
@@ -469,6 +501,17 @@ TEST_F(DemoScreens, TabsFirstTabShowsACardIcon) {
   EXPECT_EQ(screen.Count(0xC81E28), 0) << "the placeholder's red";
   EXPECT_GE(screen.Count(0x3B619C), 2 * 16 + 2 * 10) << "the card's edge";
   EXPECT_GE(screen.Count(0xEEF3FA), 20) << "the card's face";
+  ExpectTabsDemoLabelClear(screen, "tabs.png");
+}
+
+// With the big control's tabs at its left its control grows taller and the
+// row of strips moves down: the label moves down with them, clear of the
+// strips.
+TEST_F(DemoScreens, TabsAtTheSideKeepTheLabelClearOfTheStrips) {
+  ASSERT_EQ(Run({"--tabs-demo", "--appearance", "3", "--position", "1"}, "tabs-side.png"), 0);
+  const Picture screen = Screen("tabs-side.png");
+  ASSERT_FALSE(screen.Empty());
+  ExpectTabsDemoLabelClear(screen, "tabs-side.png");
 }
 
 // The backstage's print page: its edits sunken (a shadow row over a dark
