@@ -850,6 +850,69 @@ TEST_F(DemoScreens, CommandBarsGalleryItemsShowPicturesAndTheirGroupWhole) {
   EXPECT_LE(nFaceRows, kLabelRows);
 }
 
+// The ribbon demo's style previews: the boxes of their pages' edges (any
+// run of that colour at least a page's width, whole or cut).
+std::vector<std::vector<int>> StylePages(const Picture& p) {
+  constexpr uint32_t kPageEdge = 0xC6CEDA;
+  constexpr int kNarrowestPage = 30;
+  std::vector<std::vector<int>> pages;
+  for (const std::vector<int>& box : Blobs(p, kPageEdge))
+    if (box[2] - box[0] + 1 >= kNarrowestPage) pages.push_back(box);
+  return pages;
+}
+
+// Every page shows whole (as tall as the tallest) and its name keeps at
+// least two clear columns from the page's edge on either side.
+void ExpectStylePagesWholeWithMargins(const Picture& p, const std::vector<std::vector<int>>& pages,
+                                      const std::string& file) {
+  constexpr uint32_t kPageFace = 0xFFFFFF;
+  constexpr int kMargin = 2;
+  int nTallest = 0;
+  for (const std::vector<int>& page : pages) nTallest = std::max(nTallest, page[3] - page[1] + 1);
+  for (const std::vector<int>& page : pages) {
+    const int l = page[0], t = page[1], r = page[2], b = page[3];
+    EXPECT_EQ(b - t + 1, nTallest) << file << ": a page cut at " << l << "," << t;
+    if (b - t + 1 != nTallest) continue;
+    int nFirstInk = r, nLastInk = l;
+    for (int x = l + 1; x < r; ++x)
+      if (p.Count(kPageFace, x, t + 1, x + 1, b) < b - t - 1) nFirstInk = std::min(nFirstInk, x), nLastInk = x;
+    ASSERT_LT(nFirstInk, r) << file << ": a page without its name at " << l << "," << t;
+    EXPECT_GE(nFirstInk - (l + 1), kMargin) << file << ": the name against the left edge at " << l << "," << t;
+    EXPECT_GE((r - 1) - nLastInk, kMargin) << file << ": the name against the right edge at " << l << "," << t;
+  }
+}
+
+// The style gallery of 开始: two rows of previews whole, nothing of a third
+// row under them; dropped, every style once in the popup, which covers the
+// gallery whole (none of the gallery's own previews beside it).
+TEST_F(DemoScreens, RibbonStyleGalleryShowsWholePreviewsAndDropsOverItself) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "styles"}, "ribbon6-styles.png"), 0);
+  constexpr int kStyles = 12;
+  const Picture gallery = Screen("ribbon6-styles-gallery.png");
+  ASSERT_FALSE(gallery.Empty());
+  const std::vector<std::vector<int>> inRibbon = StylePages(gallery);
+  ASSERT_GE(inRibbon.size(), 4u) << "the gallery's previews";
+  ExpectStylePagesWholeWithMargins(gallery, inRibbon, "ribbon6-styles-gallery.png");
+  std::set<int> rows;
+  int nLeft = gallery.width, nRight = 0;
+  for (const std::vector<int>& page : inRibbon) {
+    rows.insert(page[1]);
+    nLeft = std::min(nLeft, page[0]), nRight = std::max(nRight, page[2]);
+  }
+  EXPECT_EQ(rows.size(), 2u) << "rows of previews in the gallery";
+
+  const Picture dropped = Screen("ribbon6-styles.png");
+  ASSERT_FALSE(dropped.Empty());
+  const std::vector<std::vector<int>> inPopup = StylePages(dropped);
+  EXPECT_EQ(static_cast<int>(inPopup.size()), kStyles) << "every style once, none of the gallery's beside them";
+  ExpectStylePagesWholeWithMargins(dropped, inPopup, "ribbon6-styles.png");
+  int nPopupLeft = dropped.width, nPopupRight = 0;
+  for (const std::vector<int>& page : inPopup)
+    nPopupLeft = std::min(nPopupLeft, page[0]), nPopupRight = std::max(nPopupRight, page[2]);
+  EXPECT_LE(nPopupLeft, nLeft + 2) << "the popup's first column over the gallery's";
+  EXPECT_GE(nPopupRight, nRight - 2) << "the popup's last column over the gallery's";
+}
+
 // The white fields of a screen, each as its left, top, right and bottom
 // (exclusive) with the first and last rows that hold text: a field's first
 // row is a white run at least nMinWidth long with no white above it or to
