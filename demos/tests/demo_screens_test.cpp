@@ -913,6 +913,42 @@ TEST_F(DemoScreens, RibbonStyleGalleryShowsWholePreviewsAndDropsOverItself) {
   EXPECT_GE(nPopupRight, nRight - 2) << "the popup's last column over the gallery's";
 }
 
+// The box of the largest patch of pixels that differ between two pictures
+// of one size, as {left, top, right, bottom} inclusive; empty when none.
+std::vector<int> LargestChange(const Picture& before, const Picture& after) {
+  Picture changed;
+  changed.width = after.width, changed.height = after.height;
+  changed.pixels.resize(after.pixels.size());
+  for (size_t i = 0; i < after.pixels.size(); ++i) changed.pixels[i] = before.pixels[i] != after.pixels[i];
+  return LargestBlob(changed, 1);
+}
+
+// The tooltip of the command-bars demo's 撤消 button, under each kind the
+// demo is shown with: the tip appears where the mouse rests, and is as
+// narrow as the words 撤消 上一步操作 make it (the markup's tags, shown as
+// text, would more than treble its width).
+void ExpectUndoTipShowsItsWords(const Picture& before, const Picture& tip, const std::string& kind) {
+  constexpr int kNarrowestTip = 60, kWidestTip = 200;
+  ASSERT_FALSE(before.Empty()) << kind;
+  ASSERT_FALSE(tip.Empty()) << kind;
+  ASSERT_EQ(before.pixels.size(), tip.pixels.size()) << kind;
+  const std::vector<int> box = LargestChange(before, tip);
+  ASSERT_FALSE(box.empty()) << kind << ": no tooltip";
+  const int nWidth = box[2] - box[0] + 1;
+  EXPECT_GE(nWidth, kNarrowestTip) << kind << ": no tooltip";
+  EXPECT_LE(nWidth, kWidestTip) << kind << ": the tooltip at " << box[0] << "," << box[1] << " shows more than its words";
+}
+
+TEST_F(DemoScreens, CommandBarsUndoTipShowsItsWordsUnderEveryKind) {
+  ASSERT_EQ(Run({"--commandbars-demo"}, "commandbars-tip.png"), 0);
+  ExpectUndoTipShowsItsWords(Screen("commandbars-tip-tip-before.png"), Screen("commandbars-tip-tip.png"), "default");
+  for (const char* kind : {"0", "2", "5", "7"}) {
+    const std::string name = std::string("commandbars-tip") + kind;
+    ASSERT_EQ(Run({"--commandbars-demo", "--tooltip-kind", kind}, name + ".png"), 0) << kind;
+    ExpectUndoTipShowsItsWords(Screen(name + "-tip-before.png"), Screen(name + "-tip.png"), kind);
+  }
+}
+
 // The white fields of a screen, each as its left, top, right and bottom
 // (exclusive) with the first and last rows that hold text: a field's first
 // row is a white run at least nMinWidth long with no white above it or to
