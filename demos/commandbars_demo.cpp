@@ -53,8 +53,16 @@ constexpr UINT kTakeScreenshot = WM_APP + 3;
 int g_nDemoTheme = -1;
 // The kind of the command bars' tooltips; negative: the default.
 int g_nDemoToolTipKind = -1;
-// The edit toolbar's first button's tooltip, in markup.
-constexpr char kMarkupToolTip[] = "<TextBlock><Bold>撤消</Bold> 上一步操作</TextBlock>";
+// The edit toolbar's first button's tooltip: 撤消 in bold before what it
+// does, written for the kind that reads markup or HTML; the other kinds get
+// the words alone.
+const char* UndoToolTip(int nKind) {
+  switch (nKind) {
+    case CKTToolTipContext::kindMarkup: return "<TextBlock><Bold>撤消</Bold> 上一步操作</TextBlock>";
+    case CKTToolTipContext::kindHtml: return "<b>撤消</b> 上一步操作";
+    default: return "撤消 上一步操作";
+  }
+}
 // The bars fade their redrawn parts.
 bool g_bDemoAnimate = false;
 // The print commands the program hides.
@@ -173,7 +181,8 @@ std::string SuffixedScreenshotPath(const char* pszSuffix) {
   if (nDot == std::string::npos || (nSlash != std::string::npos && nDot < nSlash)) return path + pszSuffix;
   return path.substr(0, nDot) + pszSuffix + path.substr(nDot);
 }
-// After the frame's screenshot: the File menu is opened by keys, then shot.
+// After the 撤消 tooltip's shots (kRestOnUndo): the File menu is opened by
+// keys, then shot.
 constexpr UINT kOpenFileMenu = WM_APP + 4;
 constexpr UINT_PTR kMenuShotTimer = 1;
 constexpr UINT kMenuShotDelay = 100;
@@ -196,6 +205,11 @@ constexpr SIZE kOtherWindowSize = {240, 120};
 // Then the gallery toolbar's split popup is opened and shot.
 constexpr UINT kOpenGalleryPopup = WM_APP + 11;
 constexpr UINT_PTR kGalleryShotTimer = 18;
+// First the mouse rests on the edit toolbar's 撤消 button: shot at once
+// ("-tip-before") and once its tooltip shows ("-tip").
+constexpr UINT kRestOnUndo = WM_APP + 12;
+constexpr UINT_PTR kTipShotTimer = 19;
+constexpr UINT kTipWait = 1500;
 
 // The controls toolbar and its commands.
 constexpr UINT kControlsToolBarId = 0xE803;
@@ -238,7 +252,7 @@ class DemoFrame : public CKTFrameWnd {
     if (CKTToolBar* pEdit = pBars->Add("编辑", kEditToolBarId)) {
       pEdit->SetButtons(kEditToolBarButtons, static_cast<int>(sizeof(kEditToolBarButtons) / sizeof(UINT)));
       pEdit->SetPosition(ktBarFloating);
-      if (CKTControl* pFirst = pEdit->GetControl(0)) pFirst->SetTooltip(kMarkupToolTip);
+      if (CKTControl* pFirst = pEdit->GetControl(0)) pFirst->SetTooltip(UndoToolTip(g_nDemoToolTipKind));
       m_pProgress = AddDemoFieldControls(pEdit, this, &m_combo, kComboId);
       SetTimer(kDemoProgressTimer, kDemoProgressPeriod, nullptr);
       m_pFloating = pEdit;
@@ -409,7 +423,7 @@ class DemoFrame : public CKTFrameWnd {
       return 0;
     }
     DemoScreenshot(this, DemoScreenshotPath());
-    PostMessage(kOpenFileMenu);
+    PostMessage(kRestOnUndo);
     return 0;
   }
   LRESULT OnOpenFileMenu(WPARAM, LPARAM) {
@@ -550,7 +564,7 @@ class DemoFrame : public CKTFrameWnd {
       return;
     }
     if (nIDEvent != kMenuShotTimer && nIDEvent != kComboShotTimer && nIDEvent != kToolbarsShotTimer &&
-        nIDEvent != kGalleryShotTimer) {
+        nIDEvent != kGalleryShotTimer && nIDEvent != kTipShotTimer) {
       CKTFrameWnd::OnTimer(nIDEvent);
       return;
     }
@@ -573,6 +587,12 @@ class DemoFrame : public CKTFrameWnd {
       DemoScreenshot(this, SuffixedScreenshotPath("-gallery"));
       CKTCommandBars::ClosePopups(GetCommandBars());
       PostMessage(m_bStateLoaded ? WM_CLOSE : kMoveBars);
+    } else if (nIDEvent == kTipShotTimer) {
+      DemoScreenshot(this, SuffixedScreenshotPath("-tip"));
+      CRect rc;
+      GetWindowRect(&rc);
+      platform::display::InjectMouseMove(rc.left + rc.Width() / 2, rc.bottom - 1);
+      PostMessage(kOpenFileMenu);
     }
   }
   // The toolbars context menu: the Customize entry gets its caption here.
@@ -613,6 +633,20 @@ class DemoFrame : public CKTFrameWnd {
       if (nSplit >= 0) pBar->SetPopupControl(nSplit, FALSE);
     }
     SetTimer(kGalleryShotTimer, kMenuShotDelay, nullptr);
+    return 0;
+  }
+  // The mouse onto the edit toolbar's first button, where it rests.
+  LRESULT OnRestOnUndo(WPARAM, LPARAM) {
+    if (CKTControl* pUndo = m_pFloating && m_pFloating->GetSafeHwnd() ? m_pFloating->GetControl(0) : nullptr) {
+      CPoint pt = pUndo->GetRect().CenterPoint();
+      m_pFloating->ClientToScreen(&pt);
+      platform::display::InjectMouseMove(pt.x, pt.y);
+      platform::display::InjectMouseMove(pt.x + 1, pt.y);
+    }
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (m_pFloating && m_pFloating->GetSafeHwnd()) m_pFloating->UpdateWindow();
+    DemoScreenshot(this, SuffixedScreenshotPath("-tip-before"));
+    SetTimer(kTipShotTimer, kTipWait, nullptr);
     return 0;
   }
   // A gallery's preview notification goes to the view's line.
@@ -730,6 +764,7 @@ BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_MESSAGE(WM_KT_TOOLBARSCONTEXTMENU, OnToolbarsContextMenu)
   ON_MESSAGE(kOpenToolbarsMenu, OnOpenToolbarsMenu)
   ON_MESSAGE(kOpenGalleryPopup, OnOpenGalleryPopup)
+  ON_MESSAGE(kRestOnUndo, OnRestOnUndo)
   ON_MESSAGE(kMoveBars, OnMoveBars)
   ON_MESSAGE(WM_KT_CONTROLNOTIFY, OnControlNotify)
   ON_MESSAGE(kRunCustomize, OnRunCustomize)

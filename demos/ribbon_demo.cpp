@@ -23,6 +23,7 @@
 #include "toolkit/commandbars/control_gallery_items.h"
 #include "toolkit/foundation/image_manager.h"
 #include "toolkit/commandbars/frame_wnd.h"
+#include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/ribbon/ribbon_bar.h"
 #include "toolkit/ribbon/ribbon_control_tab.h"
 #include "toolkit/ribbon/ribbon_group.h"
@@ -43,13 +44,15 @@ constexpr char kPictureTools[] = "图片工具";
 constexpr int kDefaultWidth = 800;
 constexpr int kFontNameWidth = 110;
 constexpr int kFontSizeWidth = 50;
-// The style gallery: its items, its own size before it grows.
-constexpr int kStyleItemWidth = 56;
+// The style gallery: its items, its own size before it grows, two rows
+// high exactly (no part of a third row shows under them).
+constexpr int kStyleItemWidth = 58;
 constexpr int kStyleItemHeight = 30;
 constexpr int kStyleGalleryWidth = 2 * kStyleItemWidth + 20;
-constexpr int kStyleGalleryHeight = 64;
+constexpr int kStyleGalleryHeight = 2 * kStyleItemHeight;
 // Its popup: every style at once (more than two rows of the gallery hold,
-// so its scroll buttons have work), with room for its scroll bar beside.
+// so its scroll buttons have work), with room for its scroll bar beside; at
+// least this many columns, and as many as the gallery it drops over shows.
 constexpr int kStylePopupColumns = 4;
 
 // The font boxes: every face the system reports, and the usual point sizes.
@@ -138,12 +141,8 @@ void AddHomeGroups(CKTRibbonBar* pRibbon) {
     pGallery->SetHeight(kStyleGalleryHeight);
     // Its scroll buttons and the button that opens every style in a popup.
     if (CKTCommandBar* pPopup = CKTCommandBars::CreatePopupBar(pRibbon->GetCommandBars())) {
-      if (auto* pAll = static_cast<CKTControlGallery*>(
-              pPopup->GetControls()->AddByType(ktControlGallery, ID_RIBBONDEMO_STYLE_GALLERY))) {
-        const int nRows = (RibbonDemoStyleCount() + kStylePopupColumns - 1) / kStylePopupColumns;
-        pAll->SetWidth(kStylePopupColumns * kStyleItemWidth + ::GetSystemMetrics(SM_CXVSCROLL));
-        pAll->SetHeight(nRows * kStyleItemHeight);
-      }
+      // Sized as it opens (OnPopupBarShowing).
+      pPopup->GetControls()->AddByType(ktControlGallery, ID_RIBBONDEMO_STYLE_GALLERY);
       pGallery->SetCommandBar(pPopup);
       pPopup->InternalRelease();
     }
@@ -358,6 +357,14 @@ class DemoFrame : public CKTFrameWnd {
     }
   }
 
+  // The style gallery's popup covers the gallery it drops from.
+  LRESULT OnPopupBarShowing(WPARAM, LPARAM lParam) {
+    auto* pPopup = reinterpret_cast<CKTPopupBar*>(lParam);
+    CKTControlPopup* pOwner = pPopup ? pPopup->GetControlPopup() : nullptr;
+    if (pOwner && pOwner->GetID() == ID_RIBBONDEMO_STYLE_GALLERY) FitRibbonDemoStylePopup(pPopup, kStylePopupColumns);
+    return 0;
+  }
+
   LRESULT OnTakeScreenshot(WPARAM, LPARAM) {
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     DemoScreenshot(this, DemoScreenshotPath());
@@ -426,6 +433,7 @@ BEGIN_MESSAGE_MAP(DemoFrame, CKTFrameWnd)
   ON_WM_TIMER()
   ON_MESSAGE(WM_KT_CONTROLNOTIFY, OnControlNotify)
   ON_MESSAGE(kTakeScreenshot, OnTakeScreenshot)
+  ON_MESSAGE(WM_KT_POPUPBARSHOWING, OnPopupBarShowing)
   ON_COMMAND_RANGE(ID_RIBBONDEMO_PASTE, ID_RIBBONDEMO_SELECT, OnDemoCommand)
   ON_COMMAND_RANGE(ID_RIBBONDEMO_COVER, ID_RIBBONDEMO_WRAP_TIGHT, OnDemoCommand)
   ON_UPDATE_COMMAND_UI_RANGE(IDR_RIBBONDEMO_CLIPBOARD, ID_RIBBONDEMO_SELECT, OnUpdateDemoCommand)

@@ -18,7 +18,10 @@
 //   wheel      the mouse rests on 粘贴 until its tooltip shows (written with
 //              "-tip" before the name's extension), then the wheel turns
 //              over the ribbon: the next tab is selected and the tooltip
-//              has gone before the mouse moves again.
+//              has gone before the mouse moves again;
+//   styles     the style gallery as it stands (written with "-gallery"
+//              before the name's extension), then a click on its popup
+//              button: every style dropped over it.
 #include "demos/ribbon_demo_frame.h"
 
 #include <cstring>
@@ -50,6 +53,9 @@ constexpr int kNarrowestFrame = 300;
 constexpr UINT kTooltipWait = 1500;
 // One notch of the wheel, towards the user: the next tab.
 constexpr int kWheelNotch = -120;
+// How far inside the style gallery's bottom right corner the styles scene
+// clicks: in its popup button.
+constexpr int kPopupButtonInset = 6;
 // The commands of 开始 the quick-access toolbar gets copies of.
 const UINT kQuickAccessCommands[] = {ID_RIBBONDEMO_CUT, ID_RIBBONDEMO_COPY, ID_RIBBONDEMO_BOLD};
 
@@ -154,6 +160,9 @@ class SceneListener : public CKTHookManagerHookAble {
           break;
         }
       }
+    } else if (m_scene == "styles") {
+      DemoScreenshot(m_pFrame, SuffixedPath("-gallery"));
+      ClickStylePopupButton(pRibbon);
     } else if (m_scene == "keytips" || m_scene == "keytips-home") {
       // Alt as the keyboard gives it: down, then up; then H for 开始.
       platform::display::InjectKey(VK_MENU, 0x38, true);
@@ -169,11 +178,34 @@ class SceneListener : public CKTHookManagerHookAble {
   // wheel where the mouse rests.
   void TurnWheelUnderTooltip() {
     m_bWheelTurned = TRUE;
+    DemoScreenshot(m_pFrame, SuffixedPath("-tip"));
+    platform::display::InjectMouseWheel(kWheelNotch, m_ptMouse.x, m_ptMouse.y);
+  }
+
+  // A click in the style gallery's popup button, the lowest of the three
+  // buttons at its right.
+  static void ClickStylePopupButton(CKTRibbonBar* pRibbon) {
+    CKTRibbonTab* pTab = pRibbon->GetSelectedTab();
+    CKTRibbonGroups* pGroups = pTab ? pTab->GetGroups() : nullptr;
+    for (int i = 0; pGroups && i < pGroups->GetCount(); ++i) {
+      if (CKTControl* pGallery = pGroups->GetAt(i)->FindControl(ID_RIBBONDEMO_STYLE_GALLERY)) {
+        const CRect rc = pGallery->GetRect();
+        CPoint pt(rc.right - kPopupButtonInset, rc.bottom - kPopupButtonInset);
+        pRibbon->ClientToScreen(&pt);
+        platform::display::InjectMouseMove(pt.x, pt.y);
+        platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
+        platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
+        return;
+      }
+    }
+  }
+
+  // The screenshot path with a suffix before its extension.
+  static std::string SuffixedPath(const char* pszSuffix) {
     std::string path = DemoScreenshotPath();
     const size_t nDot = path.rfind(".png");
-    path.insert(nDot == std::string::npos ? path.size() : nDot, "-tip");
-    DemoScreenshot(m_pFrame, path);
-    platform::display::InjectMouseWheel(kWheelNotch, m_ptMouse.x, m_ptMouse.y);
+    path.insert(nDot == std::string::npos ? path.size() : nDot, pszSuffix);
+    return path;
   }
 
   // The selected tab's first collapsed group, or none.

@@ -1,10 +1,11 @@
 // The ribbon demonstration's frame and interaction extras (see
 // ribbon_demo_frame.cpp): "--frame" lets the ribbon paint the window's
 // caption, with quick-access copies of 剪切, 复制 and 加粗 in it; keyboard
-// tips are on; "--show <collapsed|minimized|keytips|wheel>" takes its own
+// tips are on; "--show <collapsed|minimized|keytips|wheel|styles>" takes its own
 // screenshot with a collapsed group's popup open, with the minimised
 // ribbon's tab popup open, after Alt with the keyboard tips shown, or after
-// the wheel switched tabs under a control's tooltip.
+// the wheel switched tabs under a control's tooltip, or with the style
+// gallery's popup dropped.
 #pragma once
 
 class CFrameWnd;

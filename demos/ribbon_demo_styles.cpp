@@ -1,8 +1,11 @@
 #include "demos/ribbon_demo_styles.h"
 
+#include <algorithm>
+
 #include "platform/afx/afx_win.h"
 #include "toolkit/commandbars/control_gallery.h"
 #include "toolkit/commandbars/control_gallery_items.h"
+#include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/themes/paint_manager.h"
 
 namespace {
@@ -28,10 +31,13 @@ const StyleLook kStyleLooks[] = {
     {"书名", 12, FW_BOLD, true, false, kInk},             {"列表段落", 12, FW_NORMAL, false, false, kInk},
     {"明显强调", 12, FW_BOLD, true, false, kAccentInk},   {"无间隔", 12, FW_NORMAL, false, true, kInk},
 };
-constexpr int kStyleCount = static_cast<int>(sizeof(kStyleLooks) / sizeof(kStyleLooks[0]));
 
-// The item's state frame and the sample page inside it.
+// The item's state frame and the sample page inside it; the text keeps a
+// margin from the page's edges, in a smaller size where the style's own
+// would reach them.
 constexpr int kPageInset = 3;
+constexpr int kTextMargin = 3;
+constexpr int kSmallestPixels = 9;
 constexpr COLORREF kPageFace = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kPageEdge = RGB(0xC6, 0xCE, 0xDA);
 // The paint manager's bar type and position of a gallery item's state.
@@ -52,14 +58,13 @@ class StyleItem : public CKTControlGalleryItem {
     rcPage.DeflateRect(kPageInset, kPageInset);
     pDC->FillSolidRect(rcPage, kPageFace);
     pDC->Draw3dRect(rcPage, kPageEdge, kPageEdge);
+    CRect rcText = rcPage;
+    rcText.DeflateRect(kTextMargin, 1);
     CFont font;
-    font.CreateFont(-m_look.nPixels, 0, 0, 0, m_look.nWeight, m_look.bItalic, m_look.bUnderline, 0, DEFAULT_CHARSET,
-                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+    CreateLookFont(&font, FittingPixels(pDC, rcText.Width()));
     CFont* pOldFont = pDC->SelectObject(&font);
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF clrOld = pDC->SetTextColor(bEnabled ? m_look.clrText : ::GetSysColor(COLOR_GRAYTEXT));
-    CRect rcText = rcPage;
-    rcText.DeflateRect(1, 1);
     pDC->DrawText(GetCaption(), rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     pDC->SetTextColor(clrOld);
     pDC->SetBkMode(nOldMode);
@@ -67,6 +72,25 @@ class StyleItem : public CKTControlGalleryItem {
   }
 
  private:
+  void CreateLookFont(CFont* pFont, int nPixels) const {
+    pFont->CreateFont(-nPixels, 0, 0, 0, m_look.nWeight, m_look.bItalic, m_look.bUnderline, 0, DEFAULT_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+  }
+  // The style's text height, or a pixel less at a time while the name is
+  // wider than nWidth in it (slanted letters lean out past the measured
+  // width by about a third of their height).
+  int FittingPixels(CDC* pDC, int nWidth) const {
+    for (int nPixels = m_look.nPixels; nPixels > kSmallestPixels; --nPixels) {
+      CFont font;
+      CreateLookFont(&font, nPixels);
+      CFont* pOldFont = pDC->SelectObject(&font);
+      const int cx = pDC->GetTextExtent(GetCaption()).cx + (m_look.bItalic ? nPixels / 3 : 0);
+      pDC->SelectObject(pOldFont);
+      if (cx <= nWidth) return nPixels;
+    }
+    return kSmallestPixels;
+  }
+
   const StyleLook& m_look;
 };
 
@@ -80,4 +104,18 @@ void AddRibbonDemoStyleItems(CKTControlGalleryItems* pItems) {
   }
 }
 
-int RibbonDemoStyleCount() { return kStyleCount; }
+void FitRibbonDemoStylePopup(CKTPopupBar* pPopup, int nMinColumns) {
+  CKTControlPopup* pOwner = pPopup ? pPopup->GetControlPopup() : nullptr;
+  auto* pAll = pPopup ? DYNAMIC_DOWNCAST(CKTControlGallery, pPopup->GetControl(0)) : nullptr;
+  CKTControlGalleryItems* pItems = pAll ? pAll->GetItems() : nullptr;
+  if (!pOwner || !pItems || nMinColumns < 1) return;
+  const CSize szItem = pItems->GetItemSize();
+  if (szItem.cx <= 0 || szItem.cy <= 0) return;
+  // The popup's gallery keeps a scroll bar's width at its right.
+  const int cxScrollBar = ::GetSystemMetrics(SM_CXVSCROLL);
+  const int nWidth = std::max(nMinColumns * static_cast<int>(szItem.cx) + cxScrollBar, pOwner->GetRect().Width());
+  const int nColumns = (nWidth - cxScrollBar) / szItem.cx;
+  const int nRows = (pItems->GetItemCount() + nColumns - 1) / nColumns;
+  pAll->SetWidth(nWidth);
+  pAll->SetHeight(nRows * szItem.cy);
+}

@@ -4,9 +4,13 @@
 #pragma once
 
 class CKTControlGalleryItems;
+class CKTPopupBar;
 
 // Adds one item per style to the collection, in the order of the styles.
 void AddRibbonDemoStyleItems(CKTControlGalleryItems* pItems);
 
-// The number of styles the gallery offers.
-int RibbonDemoStyleCount();
+// Sizes the gallery of the style gallery's popup as the popup opens: as wide
+// as the gallery it drops over, so that it covers it whole with its columns
+// under the gallery's, and at least nMinColumns wide; as tall as its rows of
+// every style.
+void FitRibbonDemoStylePopup(CKTPopupBar* pPopup, int nMinColumns);

@@ -31,6 +31,12 @@ constexpr int kStripHeight = 60;
 constexpr int kMainBottom = 260;
 constexpr int kStripsTop = 280;
 constexpr int kSideTabsExtra = 40;
+// The label "拖动我": its size, and its gap below the row of strips, which
+// it follows down.
+constexpr int kLabelLeft = 520;
+constexpr int kLabelWidth = 100;
+constexpr int kLabelHeight = 24;
+constexpr int kLabelGap = 20;
 
 std::string Argument(const char* name) {
   for (int i = 1; i + 1 < __argc; ++i)
@@ -110,7 +116,8 @@ void MakeControls(HWND hWnd) {
   if (!position.empty()) pControl->GetPaintManager()->SetPosition(std::atoi(position.c_str()));
   pControl->SetCloseButtonMode(ktNavigateButtonAlways);
   // Tabs at the left or right run down the control's height: it is tall
-  // enough for all three, and the row of strips moves down with it.
+  // enough for all three, and the row of strips and the label below it move
+  // down with it.
   const int nPosition = position.empty() ? ktTabPositionTop : std::atoi(position.c_str());
   const bool bSideTabs = nPosition == ktTabPositionLeft || nPosition == ktTabPositionRight;
   const int nStripsTop = kStripsTop + (bSideTabs ? kSideTabsExtra : 0);
@@ -145,8 +152,10 @@ void MakeControls(HWND hWnd) {
   bars->LockReposition(FALSE);
   g_demo.strips.push_back(std::move(bars));
 
-  g_demo.label = ::CreateWindowA("STATIC", "拖动我", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER | SS_NOTIFY, 520,
-                                 420, 100, 24, hWnd, (HMENU)(INT_PTR)kLabelId, ::GetModuleHandleA(nullptr), nullptr);
+  const int nLabelTop = nStripsTop + kStripHeight * 2 + kLabelGap;
+  g_demo.label = ::CreateWindowA("STATIC", "拖动我", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER | SS_NOTIFY,
+                                 kLabelLeft, nLabelTop, kLabelWidth, kLabelHeight, hWnd, (HMENU)(INT_PTR)kLabelId,
+                                 ::GetModuleHandleA(nullptr), nullptr);
 }
 
 // A drag of a little text; the controls only switch tabs under it.

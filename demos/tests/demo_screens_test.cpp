@@ -460,8 +460,40 @@ TEST_F(DemoScreens, RibbonQuickAccessMenuMarksCheckedItemsWithTicks) {
   EXPECT_GE(nMarks, 3) << "the checked commands' marks";
 }
 
+// The tabs demo's label "拖动我": its black frame, 100 x 24, as {left, top,
+// right, bottom} inclusive; empty when no such frame shows whole.
+std::vector<int> TabsDemoLabel(const Picture& p) {
+  constexpr uint32_t kFrame = 0x000000;
+  constexpr int kWidth = 100, kHeight = 24;
+  for (int y = 0; y + kHeight <= p.height; ++y)
+    for (int x = 0; x + kWidth <= p.width; ++x) {
+      if (p.At(x, y) != kFrame) continue;
+      const int r = x + kWidth - 1, b = y + kHeight - 1;
+      if (p.Count(kFrame, x, y, r + 1, y + 1) == kWidth && p.Count(kFrame, x, b, r + 1, b + 1) == kWidth &&
+          p.Count(kFrame, x, y, x + 1, b + 1) == kHeight && p.Count(kFrame, r, y, r + 1, b + 1) == kHeight)
+        return {x, y, r, b};
+    }
+  return {};
+}
+
+// The label stands clear of every tab control: around it, in its rows and a
+// strip's width to either side, only the window's face shows (a control
+// under or beside it would bring its lines or its tabs there).
+void ExpectTabsDemoLabelClear(const Picture& p, const std::string& file) {
+  constexpr uint32_t kFace = 0xD4D0C8;
+  constexpr int kAround = 8, kBeside = 140;
+  const std::vector<int> label = TabsDemoLabel(p);
+  ASSERT_FALSE(label.empty()) << file << ": the label's frame, whole";
+  const int l = label[0] - kBeside, t = label[1] - kAround, r = label[2] + 1 + kBeside, b = label[3] + 1 + kAround;
+  const int nLabel = (label[2] - label[0] + 1) * (label[3] - label[1] + 1);
+  const int nFaceInLabel = p.Count(kFace, label[0], label[1], label[2] + 1, label[3] + 1);
+  EXPECT_EQ(p.Count(kFace, l, t, r, b) - nFaceInLabel, (r - l) * (b - t) - nLabel)
+      << file << ": other pixels than the face beside the label at " << label[0] << "," << label[1];
+}
+
 // The tabs demo's first tab carries a picture of a customer's card (its
-// edge and face), no longer the red placeholder square.
+// edge and face), no longer the red placeholder square; the label below
+// the row of strips stands clear of them.
 TEST_F(DemoScreens, TabsFirstTabShowsACardIcon) {
   ASSERT_EQ(Run({"--tabs-demo"}, "tabs.png"), 0);
   const Picture screen = Screen("tabs.png");
@@ -469,6 +501,17 @@ TEST_F(DemoScreens, TabsFirstTabShowsACardIcon) {
   EXPECT_EQ(screen.Count(0xC81E28), 0) << "the placeholder's red";
   EXPECT_GE(screen.Count(0x3B619C), 2 * 16 + 2 * 10) << "the card's edge";
   EXPECT_GE(screen.Count(0xEEF3FA), 20) << "the card's face";
+  ExpectTabsDemoLabelClear(screen, "tabs.png");
+}
+
+// With the big control's tabs at its left its control grows taller and the
+// row of strips moves down: the label moves down with them, clear of the
+// strips.
+TEST_F(DemoScreens, TabsAtTheSideKeepTheLabelClearOfTheStrips) {
+  ASSERT_EQ(Run({"--tabs-demo", "--appearance", "3", "--position", "1"}, "tabs-side.png"), 0);
+  const Picture screen = Screen("tabs-side.png");
+  ASSERT_FALSE(screen.Empty());
+  ExpectTabsDemoLabelClear(screen, "tabs-side.png");
 }
 
 // The backstage's print page: its edits sunken (a shadow row over a dark
@@ -805,6 +848,105 @@ TEST_F(DemoScreens, CommandBarsGalleryItemsShowPicturesAndTheirGroupWhole) {
   for (int y = 0; y < screen.height; ++y)
     nFaceRows += screen.Count(labelFace, x0, y, x1 + 1, y + 1) >= (x1 - x0) / 2;
   EXPECT_LE(nFaceRows, kLabelRows);
+}
+
+// The ribbon demo's style previews: the boxes of their pages' edges (any
+// run of that colour at least a page's width, whole or cut).
+std::vector<std::vector<int>> StylePages(const Picture& p) {
+  constexpr uint32_t kPageEdge = 0xC6CEDA;
+  constexpr int kNarrowestPage = 30;
+  std::vector<std::vector<int>> pages;
+  for (const std::vector<int>& box : Blobs(p, kPageEdge))
+    if (box[2] - box[0] + 1 >= kNarrowestPage) pages.push_back(box);
+  return pages;
+}
+
+// Every page shows whole (as tall as the tallest) and its name keeps at
+// least two clear columns from the page's edge on either side.
+void ExpectStylePagesWholeWithMargins(const Picture& p, const std::vector<std::vector<int>>& pages,
+                                      const std::string& file) {
+  constexpr uint32_t kPageFace = 0xFFFFFF;
+  constexpr int kMargin = 2;
+  int nTallest = 0;
+  for (const std::vector<int>& page : pages) nTallest = std::max(nTallest, page[3] - page[1] + 1);
+  for (const std::vector<int>& page : pages) {
+    const int l = page[0], t = page[1], r = page[2], b = page[3];
+    EXPECT_EQ(b - t + 1, nTallest) << file << ": a page cut at " << l << "," << t;
+    if (b - t + 1 != nTallest) continue;
+    int nFirstInk = r, nLastInk = l;
+    for (int x = l + 1; x < r; ++x)
+      if (p.Count(kPageFace, x, t + 1, x + 1, b) < b - t - 1) nFirstInk = std::min(nFirstInk, x), nLastInk = x;
+    ASSERT_LT(nFirstInk, r) << file << ": a page without its name at " << l << "," << t;
+    EXPECT_GE(nFirstInk - (l + 1), kMargin) << file << ": the name against the left edge at " << l << "," << t;
+    EXPECT_GE((r - 1) - nLastInk, kMargin) << file << ": the name against the right edge at " << l << "," << t;
+  }
+}
+
+// The style gallery of 开始: two rows of previews whole, nothing of a third
+// row under them; dropped, every style once in the popup, which covers the
+// gallery whole (none of the gallery's own previews beside it).
+TEST_F(DemoScreens, RibbonStyleGalleryShowsWholePreviewsAndDropsOverItself) {
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "styles"}, "ribbon6-styles.png"), 0);
+  constexpr int kStyles = 12;
+  const Picture gallery = Screen("ribbon6-styles-gallery.png");
+  ASSERT_FALSE(gallery.Empty());
+  const std::vector<std::vector<int>> inRibbon = StylePages(gallery);
+  ASSERT_GE(inRibbon.size(), 4u) << "the gallery's previews";
+  ExpectStylePagesWholeWithMargins(gallery, inRibbon, "ribbon6-styles-gallery.png");
+  std::set<int> rows;
+  int nLeft = gallery.width, nRight = 0;
+  for (const std::vector<int>& page : inRibbon) {
+    rows.insert(page[1]);
+    nLeft = std::min(nLeft, page[0]), nRight = std::max(nRight, page[2]);
+  }
+  EXPECT_EQ(rows.size(), 2u) << "rows of previews in the gallery";
+
+  const Picture dropped = Screen("ribbon6-styles.png");
+  ASSERT_FALSE(dropped.Empty());
+  const std::vector<std::vector<int>> inPopup = StylePages(dropped);
+  EXPECT_EQ(static_cast<int>(inPopup.size()), kStyles) << "every style once, none of the gallery's beside them";
+  ExpectStylePagesWholeWithMargins(dropped, inPopup, "ribbon6-styles.png");
+  int nPopupLeft = dropped.width, nPopupRight = 0;
+  for (const std::vector<int>& page : inPopup)
+    nPopupLeft = std::min(nPopupLeft, page[0]), nPopupRight = std::max(nPopupRight, page[2]);
+  EXPECT_LE(nPopupLeft, nLeft + 2) << "the popup's first column over the gallery's";
+  EXPECT_GE(nPopupRight, nRight - 2) << "the popup's last column over the gallery's";
+}
+
+// The box of the largest patch of pixels that differ between two pictures
+// of one size, as {left, top, right, bottom} inclusive; empty when none.
+std::vector<int> LargestChange(const Picture& before, const Picture& after) {
+  Picture changed;
+  changed.width = after.width, changed.height = after.height;
+  changed.pixels.resize(after.pixels.size());
+  for (size_t i = 0; i < after.pixels.size(); ++i) changed.pixels[i] = before.pixels[i] != after.pixels[i];
+  return LargestBlob(changed, 1);
+}
+
+// The tooltip of the command-bars demo's 撤消 button, under each kind the
+// demo is shown with: the tip appears where the mouse rests, and is as
+// narrow as the words 撤消 上一步操作 make it (the markup's tags, shown as
+// text, would more than treble its width).
+void ExpectUndoTipShowsItsWords(const Picture& before, const Picture& tip, const std::string& kind) {
+  constexpr int kNarrowestTip = 60, kWidestTip = 200;
+  ASSERT_FALSE(before.Empty()) << kind;
+  ASSERT_FALSE(tip.Empty()) << kind;
+  ASSERT_EQ(before.pixels.size(), tip.pixels.size()) << kind;
+  const std::vector<int> box = LargestChange(before, tip);
+  ASSERT_FALSE(box.empty()) << kind << ": no tooltip";
+  const int nWidth = box[2] - box[0] + 1;
+  EXPECT_GE(nWidth, kNarrowestTip) << kind << ": no tooltip";
+  EXPECT_LE(nWidth, kWidestTip) << kind << ": the tooltip at " << box[0] << "," << box[1] << " shows more than its words";
+}
+
+TEST_F(DemoScreens, CommandBarsUndoTipShowsItsWordsUnderEveryKind) {
+  ASSERT_EQ(Run({"--commandbars-demo"}, "commandbars-tip.png"), 0);
+  ExpectUndoTipShowsItsWords(Screen("commandbars-tip-tip-before.png"), Screen("commandbars-tip-tip.png"), "default");
+  for (const char* kind : {"0", "2", "5", "7"}) {
+    const std::string name = std::string("commandbars-tip") + kind;
+    ASSERT_EQ(Run({"--commandbars-demo", "--tooltip-kind", kind}, name + ".png"), 0) << kind;
+    ExpectUndoTipShowsItsWords(Screen(name + "-tip-before.png"), Screen(name + "-tip.png"), kind);
+  }
 }
 
 // The white fields of a screen, each as its left, top, right and bottom
