@@ -1,8 +1,14 @@
-// The version check over the global database manager, as start-up runs it.
+// The version check over the global database manager, as start-up runs it,
+// and the conversion of a file of the earlier format with the filter
+// indexes made on its copy.
 #include "app/db_manager.h"
 #include "app/db_schema.h"
 #include "platform/data/database.h"
+#include "platform/data/resultset.h"
 #include "platform/kernel/debug.h"
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -38,6 +44,40 @@ class ManagerConnection : public SchemaConnection {
   CDbManager& db_;
 };
 
+// A connection of the data layer's own (a converted copy's) seen through
+// the version check's interface.
+class CopyConnection : public SchemaConnection {
+ public:
+  explicit CopyConnection(platform::data::Database& db) : db_(db) {}
+  bool QueryText(const CString& sql, const char* column, CString* value) override {
+    platform::data::DbError err;
+    std::unique_ptr<platform::data::ResultSet> rs = db_.Query(sql.GetString(), &err);
+    const int col = rs ? rs->FindColumn(column) : -1;
+    if (col < 0 || rs->RowCount() < 1) return false;
+    std::string text;
+    rs->AppendText(0, col, &text);
+    *value = text.c_str();
+    return true;
+  }
+  SchemaExec Execute(const CString& sql) override {
+    platform::data::DbError err;
+    if (db_.Execute(sql.GetString(), nullptr, &err)) return SchemaExec::Done;
+    return err.kind == platform::data::DbErrorKind::AlreadyExists ? SchemaExec::AlreadyExists
+                                                                  : SchemaExec::Failed;
+  }
+  bool BeginStep() override {
+    platform::data::DbError err;
+    return db_.BeginTransaction(nullptr, &err);
+  }
+  bool EndStep(bool keep) override {
+    platform::data::DbError err;
+    return keep ? db_.CommitTransaction(&err) : db_.RollbackTransaction(&err);
+  }
+
+ private:
+  platform::data::Database& db_;
+};
+
 }  // namespace
 
 std::string CheckDatabaseVersion(const FilterIndexProgress& progress) {
@@ -66,8 +106,16 @@ bool ConvertDatabaseFile(const CString& path, const CString& password, const std
     return false;
   if (err.kind == platform::data::DbErrorKind::CannotOpen) return false;  // seeding failed; the open says so
   bool converted = false;
+  // The filter indexes the earlier files lack are made on the copy while
+  // the engine checks it, on a connection that is closed before the start
+  // opens its own: the start then finds them in place, and its connection
+  // holds only what it reads, as at any later start.
+  auto addFilterIndexes = [](platform::data::Database& copy) {
+    CopyConnection conn(copy);
+    EnsureFilterIndexes(conn);
+  };
   if (platform::data::Database::ConvertFileFormat(path.GetString(), password.GetString(), &converted, &err,
-                                                  progress))
+                                                  progress, addFilterIndexes))
     return converted;
   // The old file stays in place and opens as before, only slower.
   OutputDebugStringA(("The database was not converted: " + err.description + "\n").c_str());

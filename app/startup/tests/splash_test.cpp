@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/costume_tree.h"
+#include "app/db_schema.h"
 #include "app/page_globals.h"
 #include "app/app_api.h"
 #include "app/startup/init_thread.h"
@@ -22,6 +23,7 @@
 #include "platform/base/codepage.h"
 #include "platform/data/cipher_key.h"
 #include "platform/data/database.h"
+#include "platform/data/page_cache.h"
 #include "platform/display/display.h"
 #include "records/staff_lists.h"
 
@@ -52,6 +54,11 @@ class SplashTest : public startuptest::ProgramFolderTest {
   void TearDown() override {
     CTAMSDlg::s_statusObserver = nullptr;
     CTAMSDlg::s_startThread = true;
+    EndStart();
+    ProgramFolderTest::TearDown();
+  }
+  // What a start made, let go as the program's end lets go of it.
+  void EndStart() {
     delete g_pSmsGateway;
     g_pSmsGateway = nullptr;
     FreeStaffLists(g_pStaffLists);
@@ -59,7 +66,8 @@ class SplashTest : public startuptest::ProgramFolderTest {
     delete g_pCostumeTree;
     g_pCostumeTree = nullptr;
     g_ScenicSpots.clear();
-    ProgramFolderTest::TearDown();
+    delete g_pDb;
+    g_pDb = nullptr;
   }
   std::vector<std::string> Statuses() {
     std::lock_guard<std::mutex> g(lock_);
@@ -224,6 +232,34 @@ TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
   auto converted = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
   ASSERT_TRUE(converted) << err.description;
   EXPECT_EQ(converted->PageSize(), platform::data::kFilePageSize);
+}
+
+// The first start on a file of the earlier format, which lacks every
+// filter index, holds no more pages in memory once the splash has gone
+// than a later start on the converted file: what the conversion read stays
+// with the conversion.
+TEST_F(SplashTest, TheStartThatConvertsHoldsNoMorePagesThanALaterStart) {
+  AddTemplate();
+  std::filesystem::create_directories(File("data"));
+  WriteEarlierFormatDatabase(File(kDbTemplateFile), File("data/db.mdb"), 3000);
+  {
+    platform::data::DbError err;
+    auto earlier = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(earlier) << err.description;
+    for (const std::string& name : FilterIndexNames())
+      ASSERT_TRUE(earlier->Execute("DROP INDEX " + name, nullptr, &err)) << err.description;
+  }
+  startuptest::ClockPusher clock;
+  int64_t held[2] = {};
+  for (int64_t& bytes : held) {
+    CTAMSDlg splash(nullptr);
+    ASSERT_EQ(splash.DoModal(), IDOK);
+    ASSERT_NE(g_pDb, nullptr);
+    bytes = platform::data::EnginePageCacheBytes();
+    EndStart();
+  }
+  EXPECT_TRUE(HasIndex(File("data/db.mdb"), U8(u8"list_照片情况")));
+  EXPECT_LE(held[0], held[1]) << "after the conversion " << held[0] << " bytes, at a later start " << held[1];
 }
 
 // Enter and Esc reach the dialog as IDOK / IDCANCEL commands; neither may end
