@@ -113,8 +113,15 @@ int AheadDeviceCharacteristics(sqlite3_file* file) {
 }
 
 // The shared-memory and memory-map methods, for a default layer that has
-// them (the journal modes this program uses call none of them).
+// them (the journal modes this program uses call none of them). A file
+// whose connection maps the log's shared memory is in the write-ahead
+// log's mode, where the connection keeps its lock while another writes the
+// file (a checkpoint): from then on it reads as asked.
 int AheadShmMap(sqlite3_file* file, int region, int bytes, int extend, void volatile** out) {
+  AheadFile* f = AheadOf(file);
+  sqlite3_free(f->kept);
+  f->kept = nullptr;
+  f->keptBytes = 0;
   if (RealFileMethods(file)->iVersion < 2) return SQLITE_IOERR;
   return RealFileMethods(file)->xShmMap(RealFile(file), region, bytes, extend, out);
 }

@@ -15,9 +15,32 @@
 
 #include "platform/data/read_ahead.h"
 #include "platform/data/tests/test_support.h"
+#include "platform/kernel/tests/store_testutil.h"
 
 namespace platform::data::test {
 namespace {
+
+constexpr char kPassword[] = "ahead";
+
+// What a statement's first row says, its columns joined by '|'; the
+// engine's error when it fails.
+std::string Answer(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+  std::string row;
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      if (i) row += '|';
+      const unsigned char* text = sqlite3_column_text(st, i);
+      row += text ? reinterpret_cast<const char*>(text) : "null";
+    }
+  } else {
+    row = sqlite3_errmsg(db);
+  }
+  sqlite3_finalize(st);
+  return row;
+}
 
 // A file of the layer's (`vfs`), open as a main database file.
 class LayerFile {
@@ -184,6 +207,72 @@ TEST(ReadAhead, AFileReadInOrderCostsAReadOfTheSystemForEachPieceKept) {
   for (int i = 0; i < kPages; ++i) ASSERT_EQ(file.Read(kPage, sqlite3_int64{i} * kPage).substr(0, 2), "0:");
   const long long reads = SystemReads() - before;
   EXPECT_LE(reads, 2 * kPages * kPage / kReadAheadBytes) << "one per page would be " << kPages;
+}
+
+// Two programs on one file: a connection that reads ahead keeps nothing
+// past its transaction, so the rows another connection wrote between two
+// of its reads (of this process, or of another) are what its next read
+// sees; the table is long enough that a whole read of it keeps pieces of
+// the pages the writer changes.
+TEST(ReadAhead, AConnectionSeesWhatAnotherWroteBetweenItsTransactions) {
+  constexpr char kSummary[] = "select count(*), sum(length(body)), max(id) from t";
+  constexpr char kLastRows[] = "select count(*), sum(length(body)), max(id) from t where id > 3950";
+  constexpr char kChange[] =
+      "insert into t (body) select body from t where id <= 700; "
+      "update t set body = body || 'changed' where id % 5 = 0; delete from t where id % 11 = 0; "
+      "PRAGMA wal_checkpoint(TRUNCATE)";
+  struct Case {
+    const char* what;
+    bool otherProcess;
+    bool logMode;  // the write-ahead log's journal mode, the writer's checkpoint writing the file
+  } const cases[] = {{"another connection of this process", false, false},
+                     {"another process", true, false},
+                     {"another connection, in the log's mode", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.File("db.mdb");
+    DbError err;
+    ASSERT_TRUE(Database::Create(path, kPassword, &err)) << err.description;
+    auto writer = Database::Open(path, kPassword, &err);
+    ASSERT_TRUE(writer) << err.description;
+    ASSERT_EQ(sqlite3_exec(writer->Handle(),
+                           "create table first (id integer primary key); "
+                           "create table t (id integer primary key, body text); "
+                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < 4000) "
+                           "insert into t (body) select printf('%0300d', i) from n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(writer->Handle());
+    if (c.logMode) {
+      ASSERT_EQ(Answer(writer->Handle(), "PRAGMA journal_mode = WAL"), "wal");
+    }
+    OpenOptions options;
+    options.readAhead = true;
+    auto reader = Database::Open(path, kPassword, &err, options);
+    ASSERT_TRUE(reader) << err.description;
+    ASSERT_EQ(Answer(reader->Handle(), kSummary), "4000|1200000|4000");
+    for (int round = 0; round < 2; ++round) {
+      if (c.otherProcess) {
+        storetest::Child child([&](storetest::LinePipe&) {
+          DbError e;
+          auto db = Database::Open(path, kPassword, &e);
+          return db && sqlite3_exec(db->Handle(), kChange, nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1;
+        });
+        ASSERT_EQ(child.Wait(), 0);
+      } else {
+        ASSERT_EQ(sqlite3_exec(writer->Handle(), kChange, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(writer->Handle());
+      }
+      // The table's last rows first: their pages, the file's last, are the
+      // piece the whole read kept; a read of the whole table from its start
+      // would read ahead afresh before it came to them (its root is not the
+      // page after the file's first, which every transaction reads).
+      EXPECT_EQ(Answer(reader->Handle(), kLastRows), Answer(writer->Handle(), kLastRows)) << "round " << round;
+      EXPECT_EQ(Answer(reader->Handle(), kSummary), Answer(writer->Handle(), kSummary)) << "round " << round;
+      EXPECT_EQ(Answer(reader->Handle(), "PRAGMA integrity_check"), "ok");
+    }
+  }
 }
 
 }  // namespace
