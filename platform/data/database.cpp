@@ -583,6 +583,19 @@ class CopyAdditions {
   std::unique_ptr<Database> db_;
 };
 
+namespace {
+std::mutex g_convertTimesLock;
+ConvertTimes g_lastConvertTimes;
+double SecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+}  // namespace
+
+ConvertTimes Database::LastConvertTimes() {
+  std::lock_guard<std::mutex> g(g_convertTimesLock);
+  return g_lastConvertTimes;
+}
+
 // Writes a compacted copy of `file` keyed with `destPassword` beside `dest`,
 // verifies it and moves it over `dest` in one rename, all under the
 // source's compaction lock (this process's own when it holds one).
@@ -636,6 +649,9 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
   }
   sqlite3_exec(db, "DETACH DATABASE compacted", nullptr, nullptr, nullptr);
   BeginWritingOut(temp);
+  ConvertTimes times;
+  const auto checkStart = std::chrono::steady_clock::now();
+  times.exportSeconds = SecondsBetween(exportStart, checkStart);
   // The copy must open with the password in the current format, be sound
   // and hold as many rows in every table as the original before it
   // replaces the original. The engine checks it on a thread of its own
@@ -645,7 +661,10 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
     struct stat copyStat {};
     const int64_t copyBytes = ::stat(temp.c_str(), &copyStat) == 0 ? copyStat.st_size : 0;
     CheckClock clock(&percent, CheckClock::Expected(std::chrono::steady_clock::now() - exportStart, copyBytes));
-    std::thread checker([&] { sound = CheckCopy(temp, destPassword, rows); });
+    std::thread checker([&] {
+      sound = CheckCopy(temp, destPassword, rows);
+      times.checkSeconds = SecondsBetween(checkStart, std::chrono::steady_clock::now());
+    });
     struct Joined {
       std::thread& thread;
       ~Joined() {
@@ -653,8 +672,15 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
       }
     } joined{checker};
     CopyAdditions added(temp, destPassword, copyBytes, additions);
+    times.additionsSeconds = SecondsBetween(checkStart, std::chrono::steady_clock::now());
     checker.join();
+    const auto writeStart = std::chrono::steady_clock::now();
     sound = sound && added.Write() && SyncFile(temp);
+    times.writeSeconds = SecondsBetween(writeStart, std::chrono::steady_clock::now());
+  }
+  {
+    std::lock_guard<std::mutex> g(g_convertTimesLock);
+    g_lastConvertTimes = times;
   }
   // What the check and the additions took from the heaps (the engine's
   // statements and sorts; the check's on a thread of its own) goes back to

@@ -55,6 +55,17 @@ using ConvertProgress = std::function<void(int percent)>;
 class Database;
 using ConvertAdditions = std::function<void(Database& copy)>;
 
+// Where the last conversion's or compaction's time went, in seconds, from
+// the start of its copy: the export into the copy; the engine's check of
+// the copy and, at the same time on another thread, the additions; then
+// the additions' writing and the copy's sync to the disk.
+struct ConvertTimes {
+  double exportSeconds = 0;
+  double checkSeconds = 0;
+  double additionsSeconds = 0;
+  double writeSeconds = 0;
+};
+
 class Database {
  public:
   // Opens an existing file (Windows or Linux path, GBK). Null with `err` set
@@ -90,6 +101,9 @@ class Database {
   static bool ConvertFileFormat(std::string_view path, std::string_view password, bool* converted,
                                 DbError* err, const ConvertProgress& progress = {},
                                 const ConvertAdditions& additions = {});
+  // How long the parts of the last conversion or compaction of this process
+  // took (see ConvertTimes); zeros before the first.
+  static ConvertTimes LastConvertTimes();
   // The cipher page size the file was opened with (0 when not known).
   static int FilePageSize(std::string_view path, std::string_view password, DbError* err);
 
