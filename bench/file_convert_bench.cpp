@@ -13,7 +13,9 @@
 // Prints `convert <customers> <seconds> <progress calls> <last percent>`
 // with the bytes it read and wrote and the file's size (with --timeline,
 // each percentage and when it came first), the longest time one
-// percentage stayed shown (`longest-shown <percent> <seconds>`), then
+// percentage stayed shown (`longest-shown <percent> <seconds>`), where the
+// conversion's time went (`split <customers> export <s> check <s> indexes
+// <s> write <s>`: the check and the indexes run at the same time), then
 // `start-indexes <customers> <seconds>` (the main connection opened and the
 // filter indexes looked for) and `first-start <customers> <seconds>` (the
 // two together); `resident <customers> <converted MB> <later MB>`: how much
@@ -209,6 +211,9 @@ int main(int argc, char** argv) {
   std::printf("convert %d %.2f %d %d read %.0f MB written %.0f MB (file %.0f MB)\n", customers,
               convertSeconds, calls, last, (ioAfter.read - ioBefore.read) / 1e6,
               (ioAfter.written - ioBefore.written) / 1e6, static_cast<double>(fs::file_size(earlier)) / 1e6);
+  const platform::data::ConvertTimes times = platform::data::Database::LastConvertTimes();
+  std::printf("split %d export %.2f check %.2f indexes %.2f write %.2f\n", customers, times.exportSeconds,
+              times.checkSeconds, times.additionsSeconds, times.writeSeconds);
   std::printf("longest-shown %d %.2f\n", longestPercent, longestShown);
   std::printf("start-indexes %d %.2f\n", customers, startIndexesSeconds);
   std::printf("first-start %d %.2f\n", customers, SecondsSince(start));

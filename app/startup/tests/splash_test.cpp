@@ -167,9 +167,34 @@ bool HasIndex(const std::string& file, const char* name) {
   return found;
 }
 
+// How many rows each table of the database file holds, read on a
+// connection of its own: "<table> <rows>" a line, in the tables' order.
+std::string RowsOfEveryTable(const std::string& file) {
+  platform::data::DbError err;
+  auto db = platform::data::Database::Open(file, kDbPassword, &err);
+  if (!db) return "cannot open: " + err.description;
+  std::vector<std::string> tables;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db->Handle(), "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1,
+                         &st, nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  std::string rows;
+  for (const std::string& table : tables) {
+    st = nullptr;
+    const std::string count = "SELECT count(*) FROM \"" + table + "\"";
+    long long n = -1;
+    if (sqlite3_prepare_v2(db->Handle(), count.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    rows += table + " " + std::to_string(n) + "\n";
+  }
+  return rows;
+}
+
 // A database of the earlier format is converted behind the splash, which
 // shows how far: "自动升级数据库 0%" up to "... 100%", each once and in
-// order, between the statuses it always shows; every record is still there.
+// order, between the statuses it always shows; every table keeps its rows.
 // The filter indexes the database lacked are made before 100% is shown.
 TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
   AddTemplate();
@@ -187,6 +212,8 @@ TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
                 SQLITE_OK)
           << sqlite3_errmsg(earlier->Handle());
   }
+  const std::string rowsBefore = RowsOfEveryTable(File("data/db.mdb"));
+  ASSERT_NE(rowsBefore.find("list " + std::to_string(kCustomers) + "\n"), std::string::npos) << rowsBefore;
   int indexesAtHundred = -1;
   CTAMSDlg::s_statusObserver = [&](const char* text) {
     if (std::string(text) == std::string(kStatusUpgrade) + " 100%") {
@@ -232,6 +259,8 @@ TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
   auto converted = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
   ASSERT_TRUE(converted) << err.description;
   EXPECT_EQ(converted->PageSize(), platform::data::kFilePageSize);
+  converted.reset();
+  EXPECT_EQ(RowsOfEveryTable(File("data/db.mdb")), rowsBefore) << "every table keeps its rows";
 }
 
 // The first start on a file of the earlier format, which lacks every
