@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <string>
@@ -168,18 +169,18 @@ bool HasIndex(const std::string& file, const char* name) {
 }
 
 // How many rows each table of the database file holds, read on a
-// connection of its own: "<table> <rows>" a line, in the tables' order.
-std::string RowsOfEveryTable(const std::string& file) {
+// connection of its own (-1: the table could not be counted).
+std::map<std::string, long long> RowsOfEveryTable(const std::string& file) {
+  std::map<std::string, long long> rows;
   platform::data::DbError err;
   auto db = platform::data::Database::Open(file, kDbPassword, &err);
-  if (!db) return "cannot open: " + err.description;
+  if (!db) return rows;
   std::vector<std::string> tables;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db->Handle(), "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1,
                          &st, nullptr) == SQLITE_OK)
     while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   sqlite3_finalize(st);
-  std::string rows;
   for (const std::string& table : tables) {
     st = nullptr;
     const std::string count = "SELECT count(*) FROM \"" + table + "\"";
@@ -187,7 +188,7 @@ std::string RowsOfEveryTable(const std::string& file) {
     if (sqlite3_prepare_v2(db->Handle(), count.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
       n = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
-    rows += table + " " + std::to_string(n) + "\n";
+    rows[table] = n;
   }
   return rows;
 }
@@ -212,8 +213,8 @@ TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
                 SQLITE_OK)
           << sqlite3_errmsg(earlier->Handle());
   }
-  const std::string rowsBefore = RowsOfEveryTable(File("data/db.mdb"));
-  ASSERT_NE(rowsBefore.find("list " + std::to_string(kCustomers) + "\n"), std::string::npos) << rowsBefore;
+  const std::map<std::string, long long> rowsBefore = RowsOfEveryTable(File("data/db.mdb"));
+  ASSERT_EQ(rowsBefore.at("list"), kCustomers);
   int indexesAtHundred = -1;
   CTAMSDlg::s_statusObserver = [&](const char* text) {
     if (std::string(text) == std::string(kStatusUpgrade) + " 100%") {
@@ -260,7 +261,16 @@ TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
   ASSERT_TRUE(converted) << err.description;
   EXPECT_EQ(converted->PageSize(), platform::data::kFilePageSize);
   converted.reset();
-  EXPECT_EQ(RowsOfEveryTable(File("data/db.mdb")), rowsBefore) << "every table keeps its rows";
+  // Every table keeps its rows; the start adds its own settings (the
+  // database's version among them) after the conversion.
+  std::map<std::string, long long> rowsAfter = RowsOfEveryTable(File("data/db.mdb"));
+  ASSERT_EQ(rowsAfter.size(), rowsBefore.size());
+  for (const auto& [table, rows] : rowsBefore) {
+    if (table == "dbset")
+      EXPECT_GE(rowsAfter[table], rows) << table;
+    else
+      EXPECT_EQ(rowsAfter[table], rows) << table;
+  }
 }
 
 // The first start on a file of the earlier format, which lacks every
