@@ -116,6 +116,19 @@ int CADODatabase::RollbackTransaction() {
   return EndTransaction(&m_lastErrorKind, [this] { m_connection->RollbackTrans(); });
 }
 
+bool CADODatabase::DataVersion(long long* version) {
+  if (!m_connection || !version) return false;
+  IConnectionDataVersion* look = nullptr;
+  if (FAILED(m_connection->QueryInterface(uuidof<IConnectionDataVersion>(), reinterpret_cast<void**>(&look))) ||
+      !look)
+    return false;
+  LONGLONG value = 0;
+  const bool looked = look->GetDataVersion(&value) == S_OK;
+  look->Release();
+  if (looked) *version = value;
+  return looked;
+}
+
 int CreateJetDatabase(const char* path, const char* password) {
   try {
     _CatalogPtr catalog;

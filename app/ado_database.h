@@ -30,6 +30,11 @@ class CADODatabase {
   long BeginTransaction();
   int CommitTransaction();
   int RollbackTransaction();
+  // Whether another connection to the file committed a change since this
+  // one last looked: a number that moves when one did. False, at once,
+  // while the connection is closed or another one keeps the file from
+  // being read (its changes are seen at the first look after).
+  bool DataVersion(long long* version);
 
   _ConnectionPtr m_connection;
   CString m_connectionText;

@@ -244,6 +244,7 @@ void CDbManager::SetOutcomeFromRecordset() {
 int CDbManager::Open(CString path, CString password) {
   ForgetTransaction();
   m_dataVersion = NextDataVersion();
+  m_bFileVersionKnown = false;
   try {
     delete m_pDatabase;
     m_pDatabase = new CADODatabase;
@@ -271,6 +272,7 @@ int CDbManager::Open(CString path, CString password) {
     // With this connection open no compaction of the file can run: what a
     // killed one left goes now.
     RemoveCompactionLeftovers(path);
+    m_bFileVersionKnown = m_pDatabase->DataVersion(&m_fileVersion);
     SetOutcome(DbFailure::None);
     return 1;
   } catch (...) {
@@ -282,6 +284,7 @@ int CDbManager::Open(CString path, CString password) {
 void CDbManager::Close() {
   ForgetTransaction();
   m_dataVersion = NextDataVersion();
+  m_bFileVersionKnown = false;
   try {
     delete m_pCommand;
   } catch (...) {
@@ -314,6 +317,33 @@ int CDbManager::CompactAndReopen() {
   if (Open(m_strPath, m_strPassword) && !result) SetOutcome(DbFailure::Other, failure);
   return result;
 }
+
+bool CDbManager::LookAtFile() {
+  // Only a connection that opened has a file to look at.
+  if (!m_pRecordset || !m_pDatabase) return false;
+  SectionLock lock(m_lock);
+  long long file = 0;
+  try {
+    if (!m_pDatabase->DataVersion(&file)) return false;
+  } catch (...) {
+    return false;
+  }
+  if (!m_bFileVersionKnown || file != m_fileVersion) {
+    // Another connection changed the file since the last look (or nothing
+    // was known of it yet): what was computed before may no longer hold.
+    m_fileVersion = file;
+    m_bFileVersionKnown = true;
+    m_dataVersion = NextDataVersion();
+  }
+  return true;
+}
+
+unsigned CDbManager::DataVersion() {
+  LookAtFile();
+  return m_dataVersion;
+}
+
+bool CDbManager::ReadableNow() { return LookAtFile(); }
 
 void CDbManager::Query(CString sql) {
   if (!m_pRecordset) {

@@ -118,10 +118,19 @@ class CDbManager {
   const CString& LastErrorText() const { return m_lastErrorText; }
   bool IsOpen() const;
   // Goes up with every statement or row write that may change data (each
-  // statement but a SELECT, every add and edit, every open and close):
-  // what was computed from the data at one value still holds while it stays.
-  // No two managers of the process share a value.
-  unsigned DataVersion() const { return m_dataVersion; }
+  // statement but a SELECT, every add and edit, every open and close), and
+  // when another connection to the file (another program, or this
+  // program's other manager) has committed a change since the manager last
+  // asked: what was computed from the data at one value still holds while
+  // it stays. Asking looks at the file's header, microseconds; while
+  // another program keeps the file from being read the value stays, and
+  // what it commits moves it at the first question after. No two managers
+  // of the process share a value.
+  unsigned DataVersion();
+  // Whether the file can be read at once: false while another program keeps
+  // it from being read, so that a statement now would wait for it (and
+  // without an open connection). Looks at the file as DataVersion does.
+  bool ReadableNow();
 
   CString m_strPassword;
   CString m_strPath;
@@ -140,6 +149,10 @@ class CDbManager {
   int WriteRecord(bool addNew, const char (*names)[kSqlFieldNameSize], const CString* values, int n);
 
   void ForgetTransaction();
+  // Looks at the file: the data version moves when another connection
+  // changed it since the last look. False when the file could not be
+  // looked at.
+  bool LookAtFile();
 
   // One open transaction level, innermost last.
   struct TransactionLevelState {
@@ -150,6 +163,10 @@ class CDbManager {
 
   DbFailure m_lastFailure = DbFailure::None;
   unsigned m_dataVersion = 0;
+  // What the connection last told of other connections' changes to the
+  // file (CADODatabase::DataVersion), once it told anything.
+  long long m_fileVersion = 0;
+  bool m_bFileVersionKnown = false;
   CString m_lastErrorText;
   std::vector<TransactionLevelState> m_levels;
   bool m_lastFailedTransaction = false;  // the last outcome is what failed the innermost level

@@ -57,11 +57,40 @@ const char* ShownText(const ColumnDef& entry, const CString& text) {
   return text.GetString();
 }
 
+bool IsWordByte(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return b >= 0x80 || b == '_' || (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z');
+}
+
+// Whether the word `word` (upper case) starts at `at`; its end into *end.
+bool WordAt(const char* at, const char* word, const char** end) {
+  size_t n = 0;
+  for (; word[n]; ++n)
+    if (!at[n] || (at[n] & ~0x20) != word[n]) return false;
+  if (IsWordByte(at[n])) return false;
+  *end = at + n;
+  return true;
+}
+
+const char* SkipBlanks(const char* p) {
+  while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
+  return p;
+}
+
+// Runs a statement whose result is refused whole above `cap` rows. The
+// rows past the cap's first one would only be read to be thrown away, so
+// a SELECT without a TOP of its own asks for TOP cap+1: the count still
+// tells a refusal, and a result within the cap comes whole.
+void QueryCapped(CDbManager* db, const char* sql, int cap) {
+  const CString capped = StatementCappedAt(sql, cap + 1);
+  db->Query(capped.IsEmpty() ? CString(sql) : capped);
+}
+
 // The statement `sql` (by default the one in g_szSql) on `db` (by default
 // the main connection), with the list emptied unless keepRows; the number
 // of rows, or -1 after refusing too many.
 int QueryForFill(CListCtrl* list, bool keepRows, CDbManager* db = g_pDb, const char* sql = nullptr) {
-  db->Query(sql ? sql : g_szSql ? g_szSql : "");
+  QueryCapped(db, sql ? sql : g_szSql ? g_szSql : "", kFillListMaxRows);
   if (!keepRows) list->DeleteAllItems();
   int n = db->GetRecordCount();
   if (n > kFillListMaxRows) {
@@ -71,8 +100,10 @@ int QueryForFill(CListCtrl* list, bool keepRows, CDbManager* db = g_pDb, const c
   return n < 0 ? 0 : n;
 }
 
-// The filling of a list from rows already read is paced by time
-// (progress_pacer.h): the user's Cancel stops it, keeping the rows added.
+// The filling of a list is paced by time from the load's start, its
+// statement and the reading of its rows included (progress_pacer.h): a
+// statement that took most of the time leaves the rest of the 100 ms to the
+// rows. The user's Cancel stops it, keeping the rows added.
 constexpr const char* kFillStatus = "正在读取数据...";
 
 // After the last row: a shown window is full, then hidden; either way the
@@ -97,14 +128,33 @@ bool FillStep(ProgressPacer& pacer, int i, int n) {
 
 // ---- the general loaders ----
 
+CString StatementCappedAt(const char* sql, int rows) {
+  if (!sql || rows <= 0) return CString();
+  const char* p = SkipBlanks(sql);
+  if (!WordAt(p, "SELECT", &p)) return CString();
+  p = SkipBlanks(p);
+  const char* after = p;
+  if (WordAt(p, "ALL", &after) || WordAt(p, "DISTINCTROW", &after) || WordAt(p, "DISTINCT", &after))
+    p = SkipBlanks(after);
+  if (WordAt(p, "TOP", &after)) return CString();
+  // A word before the TOP is parted from it ("select(ID)").
+  const char* blank = SkipBlanks(p - 1) == p - 1 ? " " : "";
+  CString capped;
+  capped.Format("%.*s%sTOP %d %s", static_cast<int>(p - sql), sql, blank, rows, p);
+  // One that would no longer fit the statement buffer runs as it is.
+  if (capped.GetLength() >= kSqlBufferSize) return CString();
+  return capped;
+}
+
 int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* list, bool keepRows) {
   if (!g_pDb || !columns || count <= 0 || !Usable(list)) return 0;
+  const DWORD start = ::GetTickCount();
   int n = QueryForFill(list, keepRows);
   if (n < 0) return 0;
   std::vector<Row> rows = ReadRows(n, columns, AllEntries(count));
 
   list->ShowWindow(SW_HIDE);
-  ProgressPacer pacer(kFillStatus);
+  ProgressPacer pacer(kFillStatus, start);
   int added = 0;
   for (int r = 0; r < n; ++r) {
     if (!FillStep(pacer, r, n)) break;
@@ -151,6 +201,7 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
   // The chooser's answer does not matter: the load follows either way.
   if (runColumnChooser) RunColumnChooser();
   if (!columns || count <= 0 || !Usable(list)) return 0;
+  const DWORD start = ::GetTickCount();
 
   list->ShowWindow(SW_HIDE);
   list->DeleteAllItems();
@@ -165,7 +216,7 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
 
   int n = 0;
   if (g_pDb && sql) {
-    g_pDb->Query(sql);
+    QueryCapped(g_pDb, sql, kLoadQueryMaxRows);
     n = g_pDb->GetRecordCount();
   }
   if (n > kLoadQueryMaxRows) {
@@ -176,7 +227,7 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
   if (n < 0 || shown.empty()) n = 0;
   std::vector<Row> rows = ReadRows(n, columns, shown);
 
-  ProgressPacer pacer(kFillStatus);
+  ProgressPacer pacer(kFillStatus, start);
   int added = 0;
   for (int r = 0; r < n; ++r) {
     if (!FillStep(pacer, r, n)) break;

@@ -1,8 +1,9 @@
 // Filling the pages' report lists from SQL: the general loaders over a
 // column table, the reloads of the main pages with their newest or first 50
 // rows, and the few list and settings operations that need the database or
-// the pages' globals. The long loads show the progress window, pump one
-// message per row and stop when the user cancels, keeping what they loaded.
+// the pages' globals. The long loads (over 100 ms from their start, the
+// statement included) show the progress window, handle waiting messages at
+// paced steps and stop when the user cancels, keeping what they loaded.
 #pragma once
 
 #include "platform/base/cstring.h"
@@ -16,6 +17,14 @@ constexpr int kFillListMaxRows = 5000;
 constexpr int kLoadQueryMaxRows = 3000;
 // Rows the main pages show after a reload.
 constexpr int kPageReloadRows = 50;
+
+// The SELECT statement `sql` asking the engine for its first `rows` rows
+// only: "TOP rows" after SELECT (and after ALL, DISTINCT or DISTINCTROW).
+// Empty, for the statement to run as it is, when it is no SELECT, names a
+// TOP of its own, or would no longer fit the shared statement buffer. The
+// loaders ask for one row more than their cap: a larger result is refused
+// whole, so the rows past that one are never read.
+CString StatementCappedAt(const char* sql, int rows);
 
 // Runs g_szSql and adds every row on top of the list (so the list ends in
 // the reverse of the statement's order), one sub-item per table entry; a

@@ -13,10 +13,11 @@
 // most n - 1 elements; a producer that finds its ring full retries every
 // millisecond on the platform's clock until the consumer frees a slot.
 //
-// The worker waits for missions in idle periods of N milliseconds, as a wait
-// on its cancellation: a stop request ends the wait at once. Stop hands every
-// mission queued before it to the listener before the thread ends, and joins
-// the thread, so it never waits on time the clock has to pass. StopWithin
+// An idle worker sleeps until there is work: each commit to the mission ring
+// sets the worker's wake event, and so does a stop request; the thread takes
+// no processor time while nothing is queued. Stop hands every mission queued
+// before it to the listener before the thread ends, and joins the thread, so
+// it never waits on time the clock has to pass. StopWithin
 // begins no further mission and waits a bounded time for the one under way;
 // when that one takes longer, the thread finishes it alone: the rings, the
 // thread state and the element disposers are shared between the owner and
@@ -59,6 +60,9 @@ namespace ZV_Common::ThreadSafety {
 
 // How long a producer sleeps before it looks at a full ring again.
 constexpr DWORD kFullRingRetryMs = 1;
+// How long an idle worker sleeps between looks at its ring when the system
+// gave it no event to wait on.
+constexpr DWORD kNoEventRetryMs = 50;
 
 // A fixed ring of `capacity` slots for one producer thread and one consumer
 // thread.
@@ -77,6 +81,7 @@ class RingBuffer {
       uint32_t next = r.Next(r.m_nWrite.load(std::memory_order_relaxed));
       while (next == r.m_nRead.load(std::memory_order_acquire)) ::Sleep(kFullRingRetryMs);
       r.m_nWrite.store(next, std::memory_order_release);
+      if (r.m_hCommitted) ::SetEvent(r.m_hCommitted);
     }
 
    private:
@@ -117,6 +122,11 @@ class RingBuffer {
   RingBuffer(const RingBuffer&) = delete;
   RingBuffer& operator=(const RingBuffer&) = delete;
 
+  // An event (not owned) set after each commit, once the element is
+  // published: what the consumer waits on while the ring is empty. None
+  // unless set, before the first commit.
+  void SetCommitEvent(HANDLE event) { m_hCommitted = event; }
+
   uint32_t Capacity() const { return m_nCapacity; }
   uint32_t ReadIndex() const { return m_nRead.load(std::memory_order_acquire); }
   uint32_t WriteIndex() const { return m_nWrite.load(std::memory_order_acquire); }
@@ -128,6 +138,7 @@ class RingBuffer {
   uint32_t m_nCapacity;
   std::atomic<uint32_t> m_nRead{0};   // written by the consumer only
   std::atomic<uint32_t> m_nWrite{0};  // written by the producer only
+  HANDLE m_hCommitted = nullptr;
 
  public:
   Writer m_writer;
@@ -147,17 +158,14 @@ class WorkListener {
   ~WorkListener() = default;
 };
 
-// M and R are the element types (pointers to heap objects), N the idle wait
-// of the thread in milliseconds.
-template <class M, class R, int N>
+// M and R are the element types (pointers to heap objects).
+template <class M, class R>
 class Worker {
-  static_assert(N > 0, "the worker needs an idle wait");
-
  public:
   // The state the thread and its owner share: the rings' ends the thread
   // uses, the listener, and the cancellation and finished flags under their
-  // mutex. A cancellation request also signals the event the idle thread
-  // waits on.
+  // mutex. A cancellation request, like a mission committed, signals the
+  // event the idle thread waits on.
   class ThreadVariables : public ZThread::Cancelable {
    public:
     ThreadVariables(typename RingBuffer<M>::Reader* missions, typename RingBuffer<R>::Writer* results,
@@ -165,7 +173,7 @@ class Worker {
         : m_pMissions(missions),
           m_pResults(results),
           m_pListener(listener),
-          m_hWake(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+          m_hWake(::CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
     ~ThreadVariables() override {
       if (m_hWake) ::CloseHandle(m_hWake);
     }
@@ -209,12 +217,17 @@ class Worker {
       ZThread::Guard<ZThread::Mutex> g(m_mutex);
       return m_bFinished;
     }
-    // One idle period, ended early by a cancellation request.
-    void WaitIdle() {
+    // The event a commit to the mission ring and a cancellation request set.
+    // It resets as the thread wakes on it: a commit made after the thread's
+    // last look at the ring leaves it set, so no mission waits unseen.
+    HANDLE WakeEvent() const { return m_hWake; }
+    // Until a mission is committed or a cancellation requested (at once
+    // when one came since the last wait).
+    void WaitForWork() {
       if (m_hWake)
-        ::WaitForSingleObject(m_hWake, static_cast<DWORD>(N));
+        ::WaitForSingleObject(m_hWake, INFINITE);
       else
-        ::Sleep(static_cast<DWORD>(N));
+        ::Sleep(kNoEventRetryMs);
     }
     // The thread's last act.
     void Finish() {
@@ -239,7 +252,9 @@ class Worker {
   // how elements left in the rings are disposed of when it goes.
   struct SharedState {
     SharedState(WorkListener<M, R>* listener, uint32_t capacity)
-        : results(capacity), missions(capacity), vars(&missions.m_reader, &results.m_writer, listener) {}
+        : results(capacity), missions(capacity), vars(&missions.m_reader, &results.m_writer, listener) {
+      missions.SetCommitEvent(vars.WakeEvent());
+    }
     ~SharedState() {
       // Nobody else is left: both rings are this side's to empty.
       while (M* slot = missions.m_reader.Peek()) {
@@ -285,7 +300,7 @@ class Worker {
           continue;  // missions follow one another without a look at the flag
         }
         if (canceled) break;
-        v.WaitIdle();
+        v.WaitForWork();
         canceled = v.isCanceled();
       }
       v.Finish();

@@ -1,5 +1,6 @@
-// A benchmark's own folders under TMPDIR (/tmp when it is not set),
-// removed when the benchmark ends, however its fixtures are kept.
+// A benchmark's own folders under TMPDIR (/tmp when it is not set) or a
+// folder it names, removed when the benchmark ends, however its fixtures
+// are kept.
 #pragma once
 
 #include <stdlib.h>
@@ -39,11 +40,11 @@ inline Made& MadeFolders() {
 
 }  // namespace detail
 
-// A new folder <TMPDIR>/<prefix>-XXXXXX, removed with everything in it when
-// the process exits normally; aborts when it cannot be made.
-inline std::string MakeTempDir(const std::string& prefix) {
+// A new folder <parent>/<prefix>-XXXXXX, removed with everything in it
+// when the process exits normally; aborts when it cannot be made.
+inline std::string MakeTempDirIn(const std::string& parent, const std::string& prefix) {
   detail::Made& made = detail::MadeFolders();
-  std::string tmpl = TempRoot() + "/" + prefix + "-XXXXXX";
+  std::string tmpl = parent + "/" + prefix + "-XXXXXX";
   if (!mkdtemp(tmpl.data())) {
     std::perror(tmpl.c_str());
     abort();
@@ -52,5 +53,8 @@ inline std::string MakeTempDir(const std::string& prefix) {
   made.dirs.push_back(tmpl);
   return tmpl;
 }
+
+// A new folder <TMPDIR>/<prefix>-XXXXXX, as above.
+inline std::string MakeTempDir(const std::string& prefix) { return MakeTempDirIn(TempRoot(), prefix); }
 
 }  // namespace benchtmp

@@ -2,13 +2,18 @@
 // on ten years of a studio's data (ten_years_db.h) ending on the machine's
 // today, every page action given as a user gives it, and for each the time
 // from the input to the screen settled with its frame shown, with the
-// process's resident memory then.
+// process's resident memory then and the UI thread's longest step.
 //
 //   build/rel/bench/bench_felt_bench --customers=100000
 //       [--cache=DIR]   where the ten-years databases are kept and reused
 //                       (tenyears-<n>-<day>-desk.mdb); default
 //                       <TMPDIR>/tams-tenyears, which is left in place for
 //                       the next run
+//       [--folders=DIR] where each run's program folder is made (default:
+//                       the cache's folder); on a disk, as an installation
+//                       lies: the program's commits wait for the disk's
+//                       syncs, which a folder in memory (tmpfs) hides, and
+//                       the benchmark warns of one
 //       [--runs=K]      K starts, each action's median reported (default 1)
 //       [--display]     through SDL's real display (DISPLAY must be set,
 //                       e.g. under xvfb-run), its display thread watched;
@@ -19,12 +24,20 @@
 //                       the pages look before and after a change
 //
 // Prints one line per action, `<action> <customers> <settled ms> <resident
-// kB>`, with `refused` in place of the time when the action ended in a
-// message box and without its effect (every run's worst is reported: one
-// refusal makes the action refused); then the UI thread's stalls of every
-// run, `stall <ms> <action>` (the action given last when the stall ended:
-// `launch` before the login, `idle` after the last action); then `over 100
-// ms: <count>`, `refused: <count>` and `stalls over 100 ms: <count>`.
+// kB> <longest step ms> <UI processor ms>` (the step: the UI thread's work
+// from one look for a message to the next, the longest from the input to
+// the screen settled; the processor time: the UI thread's on a processor
+// from the input to the screen settled, which a busy machine stretches far
+// less than the times; on the start's lines, since the process began),
+// with `refused` in place of the time when the action ended in a message
+// box and without its effect (every run's worst is reported: one refusal
+// makes the action refused); then the UI thread's stalls (steps of
+// 50 ms or more) of every run, `stall <ms> <action>` (the action given last
+// when the stall ended: `launch` before the login, `idle` after the last
+// action, `wind-up` while the run closes the program), followed by ` send`
+// where the step was the SMS queue's send cycle's; then `over 100 ms:
+// <count>`, `refused: <count>` and `stalls over 100 ms: <count>` (the
+// wind-up's not counted: the program's end is no wait of the desk's).
 //
 // The start comes first, timed from the benchmark's spawning of the
 // program's process: launch-splash (the splash's first picture on the
@@ -44,7 +57,7 @@
 // again; the benchmark's own wait before the key does not.
 //
 // Every run is a process of its own (this program again with
-// --felt-child=...) on a program folder made for it under TMPDIR as an
+// --felt-child=...) on a program folder made for it in --folders as an
 // installation has it, with the database copied in as data/db.mdb; the
 // folder is removed when the run ends. The program runs on the child's main
 // thread through the class library's entry on the real clock; a script on
@@ -53,6 +66,20 @@
 // the click's), then gives one input through the screen and times it.
 // After the last action the run stays on the main window until 20 s after
 // the login, so that the SMS queue's first send tick falls inside it.
+//
+// The SMS gateway is a stub in the run's process (on 127.0.0.1, answering
+// as the gateway does, with a balance that covers every send), so the
+// queue's sends go through and their results are stored as at a studio.
+// The send cycle's steps (its timer's tick, the batch's pages and parts,
+// the results stored a part at a time) are told from the rest by the
+// message that started them. Its lines come last, their time the longest
+// such step and their processor time the length of all of them:
+// `send-tick`, once every waiting message went (the waiting
+// count reads 0 and the stub answered every request), over the steps since
+// the login; then `resend`, an action as above: the failed list chosen
+// whole in the queue window and resent from its menu, the question
+// answered; then `resend-send`, once the resent messages went, over the
+// send cycle's steps since the resend.
 #include <stdlib.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -72,7 +99,10 @@
 #include <thread>
 #include <vector>
 
+#include <sys/vfs.h>
+
 #include "app/db_file.h"
+#include "app/frame/main_panel.h"
 #include "app/program_paths.h"
 #include "app/res/cards_ids.h"
 #include "app/res/contact_ids.h"
@@ -86,6 +116,9 @@
 #include "bench/bench_temp.h"
 #include "bench/felt_watch.h"
 #include "bench/ten_years_db.h"
+#include "contact/gateway_stub/sms_gateway_stub.h"
+#include "contact/sms_gateway_config.h"
+#include "contact/sms_queue_window.h"
 #include "platform/afx/afx_app.h"
 #include "platform/afx/afx_commdlg.h"
 #include "platform/base/codepage.h"
@@ -115,6 +148,12 @@ constexpr int kLoginWaitMs = 120000;
 // How long the run stays on the main window after the login at the least:
 // past the SMS queue's first send tick.
 constexpr int kStayAfterLoginMs = 20000;
+// How long a send cycle is waited for: the queue's next tick and the
+// sending of tens of thousands of rows.
+constexpr int kSendWaitMs = 180000;
+// The balance of the program's gateway account: it covers every send of
+// the run.
+constexpr int kGatewayBalance = 1000000;
 // What a desk types: a common surname into the customer search (tens to
 // hundreds of the default month's records), a less common one into the
 // card search (hundreds of cards).
@@ -125,10 +164,10 @@ constexpr char kRefused[] = "refused";
 
 // ---- The installation ------------------------------------------------------
 
-// A program folder as an installation has it, `database` as its
-// data/db.mdb, and the user's folders beside it; removed at exit.
-std::string MakeInstallation(const std::string& database) {
-  const std::string root = benchtmp::MakeTempDir("tams-felt");
+// A program folder as an installation has it, made in `parent`, `database`
+// as its data/db.mdb, and the user's folders beside it; removed at exit.
+std::string MakeInstallation(const std::string& parent, const std::string& database) {
+  const std::string root = benchtmp::MakeTempDirIn(parent, "tams-felt");
   const std::string prog = root + "/prog";
   fs::create_directories(prog + "/data");
   const fs::path bin = TAMS_BIN_DIR;
@@ -146,6 +185,15 @@ std::string MakeInstallation(const std::string& database) {
     ::close(folder);
   }
   return root;
+}
+
+// Whether a folder lies in memory (tmpfs, ramfs), where no write waits
+// for a disk.
+bool InMemory(const std::string& folder) {
+  struct statfs fsInfo {};
+  if (::statfs(folder.c_str(), &fsInfo) != 0) return false;
+  constexpr long kTmpfs = 0x01021994, kRamfs = 0x858458f6;
+  return static_cast<long>(fsInfo.f_type) == kTmpfs || static_cast<long>(fsInfo.f_type) == kRamfs;
 }
 
 // The machine's today, the last day of the run's data.
@@ -345,6 +393,23 @@ std::atomic<bool> g_running{false};
 felt::StallWatch* g_stalls = nullptr;
 std::atomic<bool> g_windingUp{false};
 int g_customers = 0;
+SmsGatewayStub* g_gateway = nullptr;
+
+// The UI thread's longest step since the last action was given, in ms.
+unsigned long long LongestStep() { return g_stalls ? g_stalls->LongestSinceAction() : 0; }
+
+// The time the UI thread (the process's first) has been on a processor, in
+// ms.
+double UiProcessorMs() {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", static_cast<int>(getpid()));
+  FILE* f = std::fopen(path, "r");
+  if (!f) return 0;
+  unsigned long long ns = 0;
+  if (std::fscanf(f, "%llu", &ns) != 1) ns = 0;
+  std::fclose(f);
+  return static_cast<double>(ns) / 1e6;
+}
 
 double WaitSettled(felt::ThreadWatch& watch, Clock::time_point start, double from = 0) {
   return felt::WaitSettled(watch, start, g_running, from);
@@ -419,6 +484,7 @@ Outcome Timed(const char* name, const std::function<void()>& input, const std::f
   Settle();
   if (g_stalls) g_stalls->SetAction(name);
   felt::ThreadWatch watch;
+  const double processorBefore = UiProcessorMs();
   const auto start = Clock::now();
   input();
   double ms = WaitSettled(watch, start);
@@ -437,15 +503,16 @@ Outcome Timed(const char* name, const std::function<void()>& input, const std::f
   }
   if (ms >= 0 && !effect() && WaitUntil(effect, effectWaitMs)) ms = WaitSettled(watch, start, MsSince(start));
   const long kb = ResidentKb();
+  const double processor = UiProcessorMs() - processorBefore;
   const bool shown = effect();
   out.refused = boxed && !shown;
   out.ms = ms < 0 ? ms : ms - waited;
   if (ms < 0) std::fprintf(stderr, "felt_bench: %s did not settle\n", name);
   if (!shown && !out.refused) std::fprintf(stderr, "felt_bench: %s did not show its effect\n", name);
   if (out.refused)
-    std::printf("%s %d %s %ld\n", name, g_customers, kRefused, kb);
+    std::printf("%s %d %s %ld %llu %.1f\n", name, g_customers, kRefused, kb, LongestStep(), processor);
   else
-    std::printf("%s %d %.1f %ld\n", name, g_customers, out.ms, kb);
+    std::printf("%s %d %.1f %ld %llu %.1f\n", name, g_customers, out.ms, kb, LongestStep(), processor);
   std::fflush(stdout);
   return out;
 }
@@ -648,7 +715,7 @@ bool InitThreadFinished() {
 }
 
 void PrintLine(const char* name, double ms) {
-  std::printf("%s %d %.1f %ld\n", name, g_customers, ms, ResidentKb());
+  std::printf("%s %d %.1f %ld %llu %.1f\n", name, g_customers, ms, ResidentKb(), LongestStep(), UiProcessorMs());
   std::fflush(stdout);
 }
 
@@ -728,16 +795,22 @@ void RecordOpenAndSave(HWND remindPane, HWND list) {
   CloseTop("修改新客资料");
 }
 
+// Every row of a list chosen (the first clicked, then Shift+End) and its
+// menu opened by a right click on the last; false when no menu opened.
+bool MenuOfWholeList(HWND list) {
+  ClickRow(list, 0);
+  Key(VK_END, platform::display::kModShift);
+  ClickRow(list, ListCount(list) - 1, true);
+  return WaitUntil([] { return OpenMenuWindow() != nullptr; }, 3000);
+}
+
 // The print list of the page's rows and its preview on the file printer.
 void PrintListAndPreview(HWND list) {
   if (ListCount(list) <= 0) {
     std::fprintf(stderr, "felt_bench: print-list: the customer list is empty\n");
     return;
   }
-  ClickRow(list, 0);
-  Key(VK_END, platform::display::kModShift);
-  ClickRow(list, ListCount(list) - 1, true);
-  if (!WaitUntil([] { return OpenMenuWindow() != nullptr; }, 3000)) {
+  if (!MenuOfWholeList(list)) {
     std::fprintf(stderr, "felt_bench: the list's menu did not open\n");
     return;
   }
@@ -796,6 +869,82 @@ void CardPage(HWND tabs) {
   std::fprintf(stderr, "felt_bench: card-search listed %d rows\n", ListCount(cardList));
 }
 
+
+// ---- The SMS queue's send cycle ---------------------------------------------------
+
+// A message that starts a step of the send cycle: the queue window's send
+// timer, a batch's page or part, a result ready or a result's part.
+bool IsSendStep(const MSG& m) {
+  switch (m.message) {
+    case WM_TIMER:
+      if (m.wParam != dlg_ShortMsgDengDai::kSendTimer) return false;
+      break;
+    case kMsgSmsBatchPage:
+    case kMsgSmsResultPart:
+    case kMsgSmsResultsReady:
+      break;
+    default:
+      return false;
+  }
+  dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
+  return panel && panel->m_pQueueWindow && m.hwnd == panel->m_pQueueWindow->GetSafeHwnd();
+}
+
+// Every waiting message went since `sentBefore` sends: the waiting count
+// reads 0, the gateway took a send since, and it answered every request.
+bool SendsWent(HWND waitingButton, size_t sentBefore) {
+  return NumberIn(TextOf(waitingButton)) == 0 && g_gateway->SentMessages().size() > sentBefore &&
+         g_gateway->Http().AnswersDone() == g_gateway->Http().RequestCount();
+}
+
+// Waits for the send cycle that began after `sentBefore` sends to have sent
+// every waiting message and prints `name` with its longest step.
+void SendCycleLine(const char* name, HWND waitingButton, size_t sentBefore) {
+  if (!WaitUntil([&] { return SendsWent(waitingButton, sentBefore); }, kSendWaitMs)) {
+    std::fprintf(stderr, "felt_bench: %s: the waiting messages did not go (%s waiting, %zu sends taken)\n", name,
+                 platform::GbkToUtf8(TextOf(waitingButton)).c_str(), g_gateway->SentMessages().size() - sentBefore);
+    return;
+  }
+  Settle();
+  const auto longest = static_cast<unsigned long long>(g_stalls->LongestTagged());
+  std::printf("%s %d %llu %ld %llu %.1f\n", name, g_customers, longest, ResidentKb(), longest,
+              static_cast<double>(g_stalls->TaggedTotal()));
+  std::fflush(stdout);
+}
+
+// The failed list chosen whole in the queue window (opened from its
+// button on the customer page), resent from the list's menu, the question
+// answered; then the send cycle that sends the resent messages.
+void ResendFailed(HWND tabs, HWND remindPane) {
+  ClickAt(TabPoint(tabs, 0));
+  HWND failedButton = Descendant(remindPane, IDC_REMIND_SMS_FAILED);
+  HWND waitingButton = Descendant(remindPane, IDC_REMIND_SMS_WAITING);
+  Click(failedButton);
+  if (!WaitUntil([&] { return QueueShows(1, IDC_SMSQUEUE_FAILED, failedButton); }, kEffectWaitMs)) {
+    std::fprintf(stderr, "felt_bench: resend: the queue window did not list the failed messages\n");
+    CloseTop(kQueueCaption);
+    return;
+  }
+  HWND list = Descendant(TopWindow(kQueueCaption), IDC_SMSQUEUE_FAILED);
+  if (ListCount(list) <= 0) {
+    std::fprintf(stderr, "felt_bench: resend: no failed message to resend\n");
+    CloseTop(kQueueCaption);
+    return;
+  }
+  if (!MenuOfWholeList(list)) {
+    std::fprintf(stderr, "felt_bench: resend: the failed list's menu did not open\n");
+    CloseTop(kQueueCaption);
+    return;
+  }
+  Settle();
+  const size_t sentBefore = g_gateway->SentMessages().size();
+  g_stalls->ResetTagged();
+  Timed("resend", [] { platform::display::PressKey('R'); }, [&] { return ListCount(list) == 0; });
+  CloseTop(kQueueCaption);
+  g_stalls->SetAction("resend-send");
+  SendCycleLine("resend-send", waitingButton, sentBefore);
+}
+
 void Script(felt::ThreadWatch& launchWatch) {
   if (!TimeLaunch(launchWatch)) return;
   const std::string title = GetAppTitle().GetString();
@@ -837,11 +986,17 @@ void Script(felt::ThreadWatch& launchWatch) {
   g_stalls->SetAction("idle");
   WaitUntil([&] { return MsSince(loginAt) >= kStayAfterLoginMs; }, kStayAfterLoginMs + 1000);
   Settle();
+
+  SendCycleLine("send-tick", Descendant(remindPane, IDC_REMIND_SMS_WAITING), 0);
+  ResendFailed(tabs, remindPane);
+  g_stalls->SetAction("idle");
 }
 
 // Ends the run: open boxes answered, dialogs cancelled, then the frame
-// closed with its confirmation answered.
+// closed with its confirmation answered; the program's end is no action of
+// the run's, its stalls are named `wind-up`.
 void WindUp() {
+  if (g_stalls) g_stalls->SetAction("wind-up");
   for (int round = 0; round < 50 && g_running; ++round) {
     ShownBox box;
     if (HWND w = OpenBox(&box)) {
@@ -869,8 +1024,18 @@ int RunChild(const std::string& root, bool realDisplay) {
   setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
   setenv("TAMS_PRINT_DIR", (root + "/print").c_str(), 1);
-  // No run reaches a real SMS gateway.
-  setenv("TAMS_SMS_GATEWAY", "127.0.0.1:1", 1);
+  // The gateway: the stub, answering.
+  SmsGatewayStub gateway;
+  if (gateway.Port() == 0) {
+    std::fprintf(stderr, "felt_bench: the gateway stub could not listen\n");
+    return 1;
+  }
+  gateway.SetAccount(g_strSmsUser.GetString(), g_strSmsPassword.GetString(), kGatewayBalance);
+  g_gateway = &gateway;
+  // The gateway's address is read when the program loads: set as the
+  // program has it then.
+  g_strSmsHost = "127.0.0.1";
+  g_nSmsPort = gateway.Port();
   SetProgramFolderForTesting((root + "/prog").c_str());
   platform::SetMessageBoxWatcher(&NoteBox);
   std::string error;
@@ -885,8 +1050,9 @@ int RunChild(const std::string& root, bool realDisplay) {
     composer.Start();
     felt::Composer() = &composer;
   }
-  felt::StallWatch stalls(::GetCurrentThreadId());
+  felt::StallWatch stalls(::GetCurrentThreadId(), &IsSendStep, "send");
   g_stalls = &stalls;
+  stalls.InstallHook();
   stalls.Start();
   CTAMSDlg::s_statusObserver = [](const char*) {
     std::lock_guard<std::mutex> g(g_initLock);
@@ -927,6 +1093,8 @@ struct Line {
   std::string action;
   double ms;  // negative: refused
   long kb;
+  double step;  // the longest step
+  double processor;  // the UI thread's processor time
 };
 
 // The action lines and the stall lines of a run's output.
@@ -944,7 +1112,8 @@ void ParseLines(const std::string& text, std::vector<Line>* lines, std::vector<s
       stalls->push_back(one);
       continue;
     }
-    if (std::sscanf(one.c_str(), "%63s %d %31s %ld", action, &n, time, &l.kb) != 4) continue;
+    if (std::sscanf(one.c_str(), "%63s %d %31s %ld %lf %lf", action, &n, time, &l.kb, &l.step, &l.processor) != 6)
+      continue;
     l.action = action;
     l.ms = std::strcmp(time, kRefused) == 0 ? -1 : std::atof(time);
     lines->push_back(l);
@@ -963,7 +1132,8 @@ bool IsStartLine(const std::string& action) { return action.rfind("launch-", 0) 
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: bench_felt_bench --customers=N [--cache=DIR] [--runs=K] [--display] [--screenshot=FILE]\n");
+               "usage: bench_felt_bench --customers=N [--cache=DIR] [--folders=DIR] [--runs=K] [--display] "
+               "[--screenshot=FILE]\n");
   return 2;
 }
 
@@ -983,12 +1153,13 @@ int main(int argc, char** argv) {
   }
   int customers = 0, runs = 1;
   bool realDisplay = false;
-  std::string screenshot;
+  std::string screenshot, folders;
   std::string cache = benchtmp::TempRoot() + "/tams-tenyears";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("--customers=", 0) == 0) customers = std::atoi(a.c_str() + 12);
     else if (a.rfind("--cache=", 0) == 0) cache = a.substr(8);
+    else if (a.rfind("--folders=", 0) == 0) folders = a.substr(10);
     else if (a.rfind("--runs=", 0) == 0) runs = std::max(1, std::atoi(a.c_str() + 7));
     else if (a == "--display") realDisplay = true;
     else if (a.rfind("--screenshot=", 0) == 0) screenshot = a.substr(13);
@@ -1000,6 +1171,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::create_directories(cache);
+  if (folders.empty()) folders = cache;
+  fs::create_directories(folders);
+  if (InMemory(folders))
+    std::fprintf(stderr, "felt_bench: %s lies in memory: the program's waits for the disk do not show\n",
+                 folders.c_str());
   setenv("TENYEARS_DIR", cache.c_str(), 1);
   const std::string database = tenyears::DatabaseOf(customers, TodaysShape());
 
@@ -1009,7 +1185,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs; ++run) {
     if (run == 0 && !screenshot.empty()) setenv(kScreenshotVariable, fs::absolute(screenshot).c_str(), 1);
     else unsetenv(kScreenshotVariable);
-    const std::string root = MakeInstallation(database);
+    const std::string root = MakeInstallation(folders, database);
     std::string out;
     const long long launch =
         std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -1032,26 +1208,30 @@ int main(int argc, char** argv) {
   }
   int over = 0, refused = 0, longStalls = 0;
   for (const std::string& action : order) {
-    std::vector<double> ms;
+    std::vector<double> ms, step, processor;
     std::vector<long> kb;
     bool anyRefused = false;
     for (const Line& l : byAction[action]) {
       anyRefused = anyRefused || l.ms < 0;
       ms.push_back(l.ms);
       kb.push_back(l.kb);
+      step.push_back(l.step);
+      processor.push_back(l.processor);
     }
     if (anyRefused) {
       ++refused;
-      std::printf("%s %d %s %ld\n", action.c_str(), customers, kRefused, Median(kb));
+      std::printf("%s %d %s %ld %.0f %.1f\n", action.c_str(), customers, kRefused, Median(kb), Median(step),
+                  Median(processor));
       continue;
     }
     const double m = Median(ms);
     if (m > kOverMs && !IsStartLine(action)) ++over;
-    std::printf("%s %d %.1f %ld\n", action.c_str(), customers, m, Median(kb));
+    std::printf("%s %d %.1f %ld %.0f %.1f\n", action.c_str(), customers, m, Median(kb), Median(step),
+                Median(processor));
   }
   for (const std::string& s : stalls) {
     std::printf("%s\n", s.c_str());
-    if (std::atof(s.c_str() + 6) > kOverMs) ++longStalls;
+    if (std::atof(s.c_str() + 6) > kOverMs && s.find(" wind-up") == std::string::npos) ++longStalls;
   }
   std::printf("over 100 ms: %d\n", over);
   std::printf("refused: %d\n", refused);

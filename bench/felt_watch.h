@@ -22,9 +22,9 @@
 // composer of the benchmark's own does the display thread's work (compose
 // on every change, copy the composed parts out as a present does).
 //
-// A stall: the UI thread busy without looking for a message for 50 ms or
-// more, wherever it falls (an action, the time between two, a background
-// timer's work).
+// A step: the UI thread's work from one look for a message to the next; a
+// stall is a step of 50 ms or more, wherever it falls (an action, the time
+// between two, a background timer's work).
 #pragma once
 
 #include <algorithm>
@@ -307,29 +307,91 @@ inline double WaitSettled(ThreadWatch& watch, Clock::time_point start, const std
   }
 }
 
-// ---- Stalls --------------------------------------------------------------------
+// ---- Steps and stalls -----------------------------------------------------------
 
-// Watches the UI thread for the whole run and prints `stall <ms> <action>`
-// for each stall, naming the action last given.
+// Watches the UI thread for the whole run, a step at a time: a step is the
+// thread's work from one look for a message to the next (a message and
+// what it does; a modal loop's looks end the step before them). Prints
+// `stall <ms> <action>` for each stall (a step of kStallMs or more), naming
+// the action last given, with ` <tag>` after it when the step was one of
+// the tagged kind; keeps the longest step since the action was given and
+// the longest tagged step since ResetTagged. A step's message is seen
+// through a message hook on the UI thread (InstallHook, on that thread);
+// `tagged` says which messages make a step of the tagged kind.
 class StallWatch {
  public:
-  explicit StallWatch(DWORD uiThread) : uiThread_(uiThread) {}
+  StallWatch(DWORD uiThread, bool (*tagged)(const MSG&) = nullptr, const char* tag = "")
+      : uiThread_(uiThread), tagged_(tagged), tag_(tag) {}
   ~StallWatch() { Stop(); }
 
   void Start() { thread_ = std::thread([this] { Run(); }); }
   void Stop() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+    if (hook_) ::UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+    if (Watched() == this) Watched() = nullptr;
+  }
+  // On the UI thread, before its first message.
+  void InstallHook() {
+    Watched() = this;
+    hook_ = ::SetWindowsHookExA(WH_GETMESSAGE, &OnGetMessage, nullptr, ::GetCurrentThreadId());
   }
   // The action whose input was given last (a string that lives for the run).
-  void SetAction(const char* name) { action_ = name; }
+  void SetAction(const char* name) {
+    actionLongest_ = 0;
+    action_ = name;
+  }
   const char* Action() const { return action_; }
+  // The longest step ended since the action was given, in ms.
+  uint64_t LongestSinceAction() const { return actionLongest_; }
+  // The longest tagged step ended since ResetTagged (or the start), and
+  // all of the tagged steps' time, in ms.
+  uint64_t LongestTagged() const { return taggedLongest_; }
+  uint64_t TaggedTotal() const { return taggedTotal_; }
+  void ResetTagged() {
+    taggedLongest_ = 0;
+    taggedTotal_ = 0;
+  }
 
  private:
+  static StallWatch*& Watched() {
+    static StallWatch* watched = nullptr;
+    return watched;
+  }
+
+  // On the UI thread, for every message it takes from its queue: the look
+  // that found a tagged message names its step.
+  static LRESULT CALLBACK OnGetMessage(int code, WPARAM wParam, LPARAM lParam) {
+    StallWatch* w = Watched();
+    if (code >= 0 && w && lParam) {
+      uint64_t look = 0;
+      if (w->tagged_ && w->tagged_(*reinterpret_cast<const MSG*>(lParam))) {
+        if (std::shared_ptr<platform::user::ThreadInfo> ti = platform::user::ThreadById(w->uiThread_);
+            ti && ti->queue) {
+          std::lock_guard<std::mutex> g(platform::WaitLock());
+          look = ti->queue->lastLook;
+        }
+      }
+      w->taggedLook_ = look;
+    }
+    return ::CallNextHookEx(w ? w->hook_ : nullptr, code, wParam, lParam);
+  }
+
+  void Ended(uint64_t ms, bool tagged) {
+    if (ms > actionLongest_) actionLongest_ = ms;
+    if (tagged && ms > taggedLongest_) taggedLongest_ = ms;
+    if (tagged) taggedTotal_ += ms;
+    if (ms < kStallMs) return;
+    std::printf("stall %llu %s%s%s\n", static_cast<unsigned long long>(ms), action_.load(), tagged ? " " : "",
+                tagged ? tag_ : "");
+    std::fflush(stdout);
+  }
+
   void Run() {
     std::shared_ptr<platform::user::MsgQueue> queue;
-    bool inStall = false;
-    uint64_t stallFrom = 0, lastSeen = 0;
+    bool inStep = false, tagged = false;
+    uint64_t stepFrom = 0, lastSeen = 0;
     while (!stop_) {
       std::this_thread::sleep_for(std::chrono::microseconds(kStallLookUs));
       if (!queue) {
@@ -345,29 +407,38 @@ class StallWatch {
         looked = queue->lastLook;
       }
       const uint64_t now = platform::TickNow();
-      if (!inStall) {
-        if (idle == 0 && now - looked >= kStallMs) {
-          inStall = true;
-          stallFrom = looked;
+      if (inStep) {
+        if (idle == 0 && looked == stepFrom) {
           lastSeen = now;
+          tagged = tagged || taggedLook_ == stepFrom;
+          continue;
         }
-        continue;
+        // Over: it ended with the thread's next look for a message.
+        tagged = tagged || taggedLook_ == stepFrom;
+        Ended((looked != stepFrom ? looked : lastSeen) - stepFrom, tagged);
+        inStep = false;
       }
-      if (idle == 0 && looked == stallFrom) {
+      if (idle == 0 && looked != stepFrom) {
+        inStep = true;
+        tagged = false;
+        stepFrom = looked;
         lastSeen = now;
-        continue;
       }
-      // Over: it ended with the thread's next look for a message.
-      const uint64_t end = looked != stallFrom ? looked : lastSeen;
-      std::printf("stall %llu %s\n", static_cast<unsigned long long>(end - stallFrom), action_.load());
-      std::fflush(stdout);
-      inStall = false;
     }
   }
 
   const DWORD uiThread_;
+  bool (*const tagged_)(const MSG&);
+  const char* const tag_;
+  HHOOK hook_ = nullptr;
   std::atomic<bool> stop_{false};
   std::atomic<const char*> action_{"launch"};
+  std::atomic<uint64_t> actionLongest_{0};
+  std::atomic<uint64_t> taggedLongest_{0};
+  std::atomic<uint64_t> taggedTotal_{0};
+  // The look of the step whose message is tagged, 0 when the last message
+  // taken was not.
+  std::atomic<uint64_t> taggedLook_{0};
   std::thread thread_;
 };
 

@@ -8,12 +8,18 @@
 // A studio whose gateway was down: 10,000 messages of one greeting wait and
 // 10,000 failed. The window, made hidden as the main panel makes it, is
 // shown, lists both tabs, sends every waiting message to the gateway stub in
-// one tick, and then takes 10,000 more that the gateway refuses into its
-// failed list. Every message the window handles is timed: the figure to
-// read is the longest (max_step_ms), what the user waits at most for the
-// window to answer, with the most processor time one step took beside it
-// (max_step_cpu_ms: the same step on a machine nothing else runs on); the
-// steps of note are timed alone beside them.
+// one tick, takes 10,000 more that the gateway refuses into its failed
+// list, the user resends those 10,000 from the failed list's menu, and a
+// last tick sends them. Every message the window handles is timed: the
+// figure to read is the longest (max_step_ms), what the user waits at most
+// for the window to answer, with the most processor time one step took
+// beside it (max_step_cpu_ms: the same step on a machine nothing else runs
+// on); the steps of note are timed alone beside them, and so is the
+// longest step of each tick and of the resend, with all each sets going
+// (*_step_ms). While those run, the pointer moves over the window again
+// and again: how long a move waited until the window took it
+// (*_input_wait_ms) is what a click made then would wait, however the
+// work is cut into steps.
 //
 //   build/bench/bench_sms_queue_bench    (TMPDIR=/dev/shm leaves the disk's
 //                                         syncs out of the figures)
@@ -23,6 +29,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -36,15 +43,18 @@
 #include "app/page_globals.h"
 #include "app/program_paths.h"
 #include "app/startup_data.h"
+#include "app/user_rights.h"
 #include "contact/gateway_stub/sms_gateway_stub.h"
 #include "contact/sms_gateway_config.h"
 #include "contact/sms_http_client.h"
 #include "contact/sms_queue_window.h"
+#include "controls/tests/menu_answer.h"
 #include "platform/base/codepage.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
 #include "platform/data/jetfunctions.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/user/display_port.h"
 
 namespace {
 
@@ -130,6 +140,9 @@ dlg_ShortMsgDengDai& Window() {
     Gdiplus::GdiplusStartupInput in;
     Gdiplus::GdiplusStartup(&token, &in, nullptr);
     SetProgramFolderForTesting(Folder().dir.c_str());
+    // The queueing benchmarks time queueing alone, and the later ones have
+    // a window and a gateway of their own: this window's tick never comes.
+    g_nSmsInterval = 3600;
     static CWnd owner;
     owner.Attach(CreateWindowExA(0, "STATIC", "main panel", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
                                  nullptr));
@@ -209,13 +222,65 @@ double ThreadCpuMs() {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The user's input while the window works: a pointer move over the window,
+// given again a moment after the last one was taken, and how long each
+// waited until the window's thread took it (what a click made then would
+// wait).
+class InputProbe {
+ public:
+  void Start(POINT at) {
+    at_ = at;
+    running_ = true;
+    thread_ = std::thread([this] {
+      bool flip = false;
+      while (running_) {
+        if (pending_) {
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+          continue;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        injected_ = Clock::now().time_since_epoch().count();
+        pending_ = true;
+        flip = !flip;
+        platform::display::InjectMouseMove(at_.x + (flip ? 1 : 0), at_.y);
+      }
+    });
+  }
+  // The window's thread took a move.
+  void Taken() {
+    if (!pending_) return;
+    const auto waited = Clock::now().time_since_epoch() - Clock::duration(injected_.load());
+    longest_ = std::max(longest_, Ms(waited));
+    pending_ = false;
+  }
+  // Stops; the longest wait since Start.
+  double Stop() {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+    pending_ = false;
+    const double longest = longest_;
+    longest_ = 0;
+    return longest;
+  }
+
+ private:
+  POINT at_{};
+  std::thread thread_;
+  std::atomic<bool> running_{false};
+  std::atomic<bool> pending_{false};
+  std::atomic<Clock::rep> injected_{0};
+  double longest_ = 0;
+};
+
 // The user-interface thread's steps, each timed: the messages the window
 // handles, and the calls that stand for the user's clicks and the timer.
 struct Steps {
   double longest = 0;     // of every step
   double longestCpu = 0;  // the most processor time one step took
   double pumped = 0;      // of the messages handled
+  double phase = 0;       // of the steps since the last TakePhase
   int count = 0;
+  InputProbe* probe = nullptr;  // told of the moves taken
 
   template <class Step>
   double Time(Step step) {
@@ -224,17 +289,26 @@ struct Steps {
     step();
     const double ms = Ms(Clock::now() - t0);
     longest = std::max(longest, ms);
+    phase = std::max(phase, ms);
     longestCpu = std::max(longestCpu, ThreadCpuMs() - cpu0);
     ++count;
     return ms;
   }
   void Pump() {
     MSG m;
-    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (probe && m.message == WM_MOUSEMOVE) probe->Taken();
       pumped = std::max(pumped, Time([&] {
                           ::TranslateMessage(&m);
                           ::DispatchMessageA(&m);
                         }));
+    }
+  }
+  // The longest step since the last call.
+  double TakePhase() {
+    const double longest = phase;
+    phase = 0;
+    return longest;
   }
   // Handles the messages as they come until `done` holds; false after 120 s.
   template <class Done>
@@ -255,12 +329,26 @@ size_t NumbersTaken(const SmsGatewayStub& stub) {
   return n;
 }
 
+// The window with its right-button menus answered as the user would.
+using AnsweringQueueWindow = menutest::MenuAnswering<dlg_ShortMsgDengDai>;
+
+// The middle of a control, on the screen.
+POINT Centre(CWnd& control) {
+  CRect r;
+  control.GetWindowRect(&r);
+  return r.CenterPoint();
+}
+
 void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
   Window();  // common controls, GDI+ and an owner, as the other benchmarks have them
   platform::MessageBoxRecorder boxes(IDOK);
-  bool listed = true, sent = true, refused = true;
+  bool listed = true, sent = true, refused = true, resent = true;
   Steps steps;
-  double show = 0, failedTab = 0, tick = 0, refusedTick = 0;
+  InputProbe probe;
+  steps.probe = &probe;
+  double show = 0, failedTab = 0, tick = 0, refusedTick = 0, resend = 0;
+  double tickStep = 0, tickInput = 0, refusedStep = 0, refusedInput = 0, resendStep = 0, resendInput = 0;
+  double resentStep = 0, resentInput = 0;
   for (auto _ : state) {
     state.PauseTiming();
     QueueFolder folder(2 * kTenThousand, 2);  // every other row failed
@@ -271,12 +359,13 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
     g_pSmsGateway = new CSmsHttpClient;
     g_nSmsInterval = 3600;  // the ticks below stand for the timer's
     SetProgramFolderForTesting(folder.dir.c_str());
+    // Shown, as the main panel is: the user's keys reach this thread.
     CWnd owner;
-    owner.Attach(CreateWindowExA(0, "STATIC", "main panel", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                                 nullptr));
+    owner.Attach(CreateWindowExA(0, "STATIC", "main panel", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
+                                 nullptr, nullptr));
     state.ResumeTiming();
 
-    auto* w = new dlg_ShortMsgDengDai;
+    auto* w = new AnsweringQueueWindow;
     w->m_bFillListsWhenNeeded = true;
     steps.Time([&] { w->Create(dlg_ShortMsgDengDai::IDD, &owner); });
     steps.PumpUntil([&] { return stub.Http().AnswersDone() >= 1 && w->m_nBalanceRequests == 0; });
@@ -288,17 +377,66 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
     listed &= steps.PumpUntil([&] { return w->m_listSending.GetItemCount() == kTenThousand; });
     failedTab = steps.Time([&] { w->ShowTab(dlg_ShortMsgDengDai::kTabFailed); });
     listed &= steps.PumpUntil([&] { return w->m_listFailed.GetItemCount() == kTenThousand; });
-    // One tick sends every waiting message.
+    // One tick sends every waiting message, the pointer moving over the
+    // window meanwhile.
+    steps.TakePhase();
+    probe.Start(Centre(*w));
     tick = steps.Time([&] { w->SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0); });
-    sent &= steps.PumpUntil([&] { return NumbersTaken(stub) == kTenThousand && w->m_sendsOut.empty(); });
+    sent &= steps.PumpUntil([&] {
+      return NumbersTaken(stub) == kTenThousand && w->m_sendsOut.empty() && w->m_resultParts.empty();
+    });
     sent &= w->m_listSending.GetItemCount() == 0;
+    tickInput = std::max(tickInput, probe.Stop());
+    tickStep = std::max(tickStep, steps.TakePhase());
     // Ten thousand more, which the gateway refuses: into the failed list.
     state.PauseTiming();
     folder.AddRows(kTenThousand, 30000000, 0);
     stub.SetAccount("qzj", "qzj", 0);
     state.ResumeTiming();
+    probe.Start(Centre(*w));
     refusedTick = steps.Time([&] { w->SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0); });
-    refused &= steps.PumpUntil([&] { return w->m_listFailed.GetItemCount() == 2 * kTenThousand && w->m_sendsOut.empty(); });
+    refused &= steps.PumpUntil([&] {
+      return w->m_listFailed.GetItemCount() == 2 * kTenThousand && w->m_sendsOut.empty() && w->m_resultParts.empty();
+    });
+    refusedInput = std::max(refusedInput, probe.Stop());
+    refusedStep = std::max(refusedStep, steps.TakePhase());
+    // The user resends those ten thousand (the newest, on top): chosen in
+    // the failed list, 重发 from its right-button menu, OK to the question.
+    CListCtrl& failed = w->m_listFailed;
+    for (int row = 0; row < kTenThousand; ++row) failed.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    failed.SetSelectionMark(0);
+    CRect first;
+    failed.GetItemRect(0, &first, LVIR_BOUNDS);
+    const POINT click = first.CenterPoint();
+    g_dwRights = kRightEditCustomers | kRightLoggedIn;  // a user who may change the queue
+    w->Rearm();
+    w->choose = [] { platform::display::InjectChar(u'r'); };
+    const size_t boxesBefore = boxes.Calls().size();
+    resend = steps.Time([&] {
+      failed.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(click.x, click.y));
+      failed.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(click.x, click.y));
+    });
+    // The pointer moves once the menu is gone.
+    probe.Start(Centre(*w));
+    resent &= steps.PumpUntil([&] { return w->m_listSending.GetItemCount() == kTenThousand; });
+    if (!resent)
+      fprintf(stderr, "resend: %d sending, %d failed, %u chosen, %d menus, %zu boxes\n",
+              w->m_listSending.GetItemCount(), failed.GetItemCount(), failed.GetSelectedCount(), w->seen.sessions,
+              boxes.Calls().size() - boxesBefore);
+    resendInput = std::max(resendInput, probe.Stop());
+    resendStep = std::max(resendStep, steps.TakePhase());
+    // The next tick sends them, the gateway taking them now.
+    state.PauseTiming();
+    stub.SetAccount("qzj", "qzj", 10 * kTenThousand);
+    const size_t taken = NumbersTaken(stub);
+    state.ResumeTiming();
+    probe.Start(Centre(*w));
+    steps.Time([&] { w->SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0); });
+    resent &= steps.PumpUntil([&] {
+      return NumbersTaken(stub) == taken + kTenThousand && w->m_sendsOut.empty() && w->m_resultParts.empty();
+    });
+    resentInput = std::max(resentInput, probe.Stop());
+    resentStep = std::max(resentStep, steps.TakePhase());
 
     state.PauseTiming();
     delete w;
@@ -309,13 +447,26 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (!listed || !sent || !refused) state.SkipWithError("a list was not filled or a message not sent");
+  if (!resent) state.SkipWithError("the resend did not list the messages as waiting");
+  if (!listed || !sent || !refused || !resent)
+    fprintf(stderr, "listed %d sent %d refused %d resent %d, boxes %zu\n", listed, sent, refused, resent,
+            boxes.Calls().size());
   state.counters["max_step_ms"] = steps.longest;
   state.counters["max_step_cpu_ms"] = steps.longestCpu;
   state.counters["max_message_ms"] = steps.pumped;
   state.counters["show_ms"] = show;
   state.counters["failed_tab_ms"] = failedTab;
   state.counters["tick_10k_ms"] = tick;
+  state.counters["tick_10k_step_ms"] = tickStep;
+  state.counters["tick_10k_input_wait_ms"] = tickInput;
   state.counters["refused_tick_ms"] = refusedTick;
+  state.counters["refused_step_ms"] = refusedStep;
+  state.counters["refused_input_wait_ms"] = refusedInput;
+  state.counters["resend_10k_ms"] = resend;
+  state.counters["resend_10k_step_ms"] = resendStep;
+  state.counters["resend_10k_input_wait_ms"] = resendInput;
+  state.counters["resent_tick_step_ms"] = resentStep;
+  state.counters["resent_tick_input_wait_ms"] = resentInput;
   state.counters["steps"] = steps.count;
   state.counters["boxes"] = static_cast<double>(boxes.Calls().size());
 }

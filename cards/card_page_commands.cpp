@@ -190,22 +190,5 @@ void dlg_kawnd::ShowSelectedPoints() {
 }
 
 void dlg_kawnd::AddSelectedToSms() {
-  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-    const int id = RowId(&m_list, row);
-    if (id > 0 && g_pSmsComposePage && g_pDb && FormatSql("SELECT * FROM 会员卡 WHERE ID=%d", id)) {
-      g_pDb->Query(g_szSql);
-      if (g_pDb->LastSucceeded() && g_pDb->GetRecordCount() > 0) {
-        CString husband, wife, husbandPhone, wifePhone;
-        g_pDb->GetFieldString("先生姓名", &husband);
-        g_pDb->GetFieldString("小姐姓名", &wife);
-        g_pDb->GetFieldString("小姐电话", &wifePhone);
-        g_pDb->GetFieldString("先生电话", &husbandPhone);
-        husbandPhone.Trim();
-        wifePhone.Trim();
-        g_pSmsComposePage->AddRecipients(husband, wife, husbandPhone, wifePhone, "都接收");
-      }
-    }
-    DeselectRow(&m_list, row);
-    m_list.SetFocus();
-  }
+  AddSelectedToSmsPage(&m_list, kCardColId, {"会员卡", "先生电话", "小姐电话", nullptr});
 }

@@ -118,7 +118,8 @@ int CountDueReshoot(const SYSTEMTIME& now) {
 }
 
 // The last counts and what they were counted at: the manager's data version
-// (any write of this program since moves it) and the day (the re-shoot
+// (any write to the file since, this program's or another's, moves it) and
+// the day (the re-shoot
 // count follows today). The start-up's thread counts them while the splash
 // shows; the lock keeps it apart from the window thread all the same.
 struct KeptCounts {
@@ -301,9 +302,8 @@ void dlg_kafind::OnOK() {
 void dlg_kafind::OnCancel() {}
 
 void dlg_kafind::OnRecent() {
-  // The user asks for what is stored now: what another program changed
-  // since the last count is counted too.
-  ForgetQuickQueryCounts();
+  // What another program changed since the last count moved the data
+  // version: the counts follow it without being forgotten here.
   ReloadCardPage();
 }
 

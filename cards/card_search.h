@@ -27,12 +27,12 @@ struct QuickQueryCounts {
 // Counts them by statements that the card table's indexes answer, reading
 // today's date once, so that a count costs about the rows it finds instead
 // of the date functions on every card. The counts are kept: asked again on
-// the same day while the global manager's data version stays (this program
-// wrote nothing since), they are given without a statement. A count that
-// could not run gives 0 and keeps nothing.
+// the same day while the global manager's data version stays (nothing
+// changed the file since, neither this program nor another), they are
+// given without a statement. A count that could not run gives 0 and keeps
+// nothing.
 QuickQueryCounts CountQuickQueries();
-// Lets the next count run its statements again, for what another program
-// may have stored since.
+// Lets the next count run its statements again.
 void ForgetQuickQueryCounts();
 
 // Recomputes every card's 待升级 while the levels changed since the last

@@ -30,16 +30,32 @@ if(TAMS_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
     # Class-library code casts temporary CWnd objects to the control class it
     # knows the window to be; that idiom is not a fault here.
-    -fno-sanitize=vptr
-    # The tests' own code (a target with TAMS_TEST_CODE set) leaves out the
-    # checks of every pointer's null and alignment and of locals' scopes:
-    # they double the code made for the test bodies' assertion temporaries
-    # and most of the compile time with it, and the code under test keeps
-    # them all. Heap and stack bounds, freed memory and undefined
-    # arithmetic are checked in the tests as everywhere.
-    $<$<BOOL:$<TARGET_PROPERTY:TAMS_TEST_CODE>>:-fno-sanitize=alignment,null -fno-sanitize-address-use-after-scope>)
+    -fno-sanitize=vptr)
+  # The tests' own code is compiled with the same checks as the product's:
+  # an inline function of a product header is compiled into the test units
+  # that call it as well, the linker keeps the first copy it meets, which is
+  # a test object's, and the product's own calls run that copy.
   target_link_options(tams_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# tams_sanitizer_reach_check(): under the sanitizers, the ctest entry
+# sanitizer_reach: a library and its tests executable built as every
+# folder's are (cmake/sanitizer_reach), both calling one inline function of
+# the library's header, which reads a word at an odd address when the
+# library calls it. The linker keeps the tests' copy of the function, so the
+# entry passes only when the tests' code is compiled with the checks the
+# product's is, and the read is reported. Called once the class library's
+# precompiled headers exist.
+function(tams_sanitizer_reach_check)
+  if(NOT TAMS_SANITIZE)
+    return()
+  endif()
+  # On the class library, as the tests of every folder above it are, so
+  # that its tests share their precompiled header too.
+  tams_folder_library(tams_sanitizer_reach FOLDERS ${PROJECT_SOURCE_DIR}/cmake/sanitizer_reach=sanitizer_reach
+    DEPS platform_afx)
+  set_tests_properties(sanitizer_reach PROPERTIES PASS_REGULAR_EXPRESSION "load of misaligned address")
+endfunction()
 
 # Links project libraries whole, so that the platform's exports, class
 # registrations and replaceable entries, which register themselves from
@@ -129,8 +145,7 @@ function(tams_folder_tests test_name dir lib)
     return()
   endif()
   add_executable(${test_name}_tests ${tests})
-  set_target_properties(${test_name}_tests PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests TAMS_TEST_CODE ON)
+  set_target_properties(${test_name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tams_link(${test_name}_tests ${lib})
   target_link_libraries(${test_name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   tams_speed_up(${test_name}_tests TESTS)
@@ -176,10 +191,6 @@ function(tams_pch_targets level)
   endif()
   foreach(kind ${level} test_${level})
     add_library(tams_pch_${kind} OBJECT ${stub})
-    if(kind MATCHES "test")
-      # Compiled as the tests that reuse it are.
-      set_target_properties(tams_pch_${kind} PROPERTIES TAMS_TEST_CODE ON)
-    endif()
     target_link_libraries(tams_pch_${kind} PRIVATE tams_options)
     set(headers ${TAMS_PCH_STD})
     if(kind MATCHES "afx")

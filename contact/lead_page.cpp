@@ -23,8 +23,6 @@ constexpr const char* kMsgConfirmDelete = "是否删除选定的准顾客?";
 constexpr const char* kCaptionConfirmDelete = "确认删除";
 constexpr const char* kSqlDelete = "DELETE FROM 准顾客 WHERE id=%d";
 constexpr const char* kMsgDeleteFailed = "删除失败!";
-constexpr const char* kSqlFind = "SELECT * FROM 准顾客 WHERE ID=%d";
-constexpr const char* kReceiveBoth = "都接收";
 
 }  // namespace
 
@@ -144,21 +142,5 @@ void dlg_zhun_gu_ke::DeleteSelected() {
 }
 
 void dlg_zhun_gu_ke::SendToComposePage() {
-  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(-1, LVNI_SELECTED)) {
-    if (g_pDb && g_pSmsComposePage && FormatSql(kSqlFind, std::atoi(m_list.GetItemText(row, 0).GetString()))) {
-      g_pDb->Query(g_szSql);
-      if (g_pDb->LastSucceeded() && g_pDb->GetRecordCount() > 0) {
-        CString husband, wife, husbandPhone, wifePhone;
-        g_pDb->GetFieldString("先生姓名", &husband);
-        g_pDb->GetFieldString("小姐姓名", &wife);
-        g_pDb->GetFieldString("小姐手机", &wifePhone);
-        g_pDb->GetFieldString("先生手机", &husbandPhone);
-        husbandPhone.Trim();
-        wifePhone.Trim();
-        g_pSmsComposePage->AddRecipients(husband, wife, husbandPhone, wifePhone, kReceiveBoth);
-      }
-    }
-    m_list.SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    m_list.SetFocus();
-  }
+  AddSelectedToSmsPage(&m_list, 0, {"准顾客", "先生手机", "小姐手机", nullptr});
 }

@@ -3,6 +3,9 @@
 
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "app/frame/main_panel.h"
 #include "app/page_globals.h"
@@ -34,6 +37,8 @@ ON_WM_SHOWWINDOW()
 ON_BN_CLICKED(IDC_MSGSEND_DELETE, OnRemoveClicked)
 ON_NOTIFY(LVN_COLUMNCLICK, IDC_MSGSEND_LIST, OnColumnClick)
 ON_NOTIFY(NM_RCLICK, IDC_MSGSEND_LIST, OnListRightClick)
+ON_NOTIFY(LVN_DELETEITEM, IDC_MSGSEND_LIST, OnListDeleteItem)
+ON_NOTIFY(LVN_DELETEALLITEMS, IDC_MSGSEND_LIST, OnListDeleteAllItems)
 END_MESSAGE_MAP()
 
 dlg_msgsend::dlg_msgsend(CWnd* pParent) : CDialog(IDD, pParent) {}
@@ -58,21 +63,31 @@ BOOL dlg_msgsend::OnInitDialog() {
 }
 
 void dlg_msgsend::OnOK() {
+  if (m_bSending) return;
   CString text;
   if (RunComposer(&text) != IDOK) return;
+  std::vector<SmsRecipient> recipients;
+  recipients.reserve(static_cast<size_t>(m_list.GetItemCount()));
+  for (int r = 0, n = m_list.GetItemCount(); r < n; ++r)
+    recipients.push_back({m_list.GetItemText(r, 0), m_list.GetItemText(r, 1), m_list.GetItemText(r, kNumberColumn)});
   dlg_ShortMsgDengDai* queue = QueueWindow();
-  while (m_list.GetItemCount() > 0) {
-    const CString husband = m_list.GetItemText(0, 0);
-    const CString wife = m_list.GetItemText(0, 1);
-    const CString number = m_list.GetItemText(0, kNumberColumn);
-    // A row that could not be queued stays, with every row below it.
-    if (!queue || !queue->EnqueueMessage(husband, wife, number, text)) {
-      MessageBox(sms_queue::kMsgOwnConnectionFailed);
-      RefreshReminders();
-      return;
-    }
-    m_list.DeleteItem(0);
+  CString failure = sms_queue::kMsgOwnConnectionFailed;
+  bool queued = recipients.empty();
+  if (!queued && queue) {
+    m_bSending = true;
+    const BOOL wasEnabled = IsWindowEnabled();
+    if (wasEnabled) EnableWindow(FALSE);
+    queued = queue->EnqueueMessages(recipients, text, &failure);
+    if (wasEnabled) EnableWindow(TRUE);
+    m_bSending = false;
   }
+  if (!queued) {
+    // Nothing was queued: every row stays for another try.
+    MessageBox(failure);
+    RefreshReminders();
+    return;
+  }
+  m_list.DeleteAllItems();
   OnCancel();
   MessageBox(kMsgQueued);
   RefreshReminders();
@@ -96,18 +111,25 @@ void dlg_msgsend::OnCancel() { ShowWindow(SW_HIDE); }
 
 // ---- recipients ----
 
-int dlg_msgsend::FindNumber(const CString& number) const {
-  for (int r = 0, n = m_list.GetItemCount(); r < n; ++r)
-    if (std::strcmp(m_list.GetItemText(r, kNumberColumn).GetString(), number.GetString()) == 0) return r;
-  return -1;
-}
-
 void dlg_msgsend::AddRow(const CString& husbandName, const CString& wifeName, const CString& number) {
-  if (FindNumber(number) >= 0) return;
+  if (Lists(number)) return;
   const int row = m_list.InsertItem(0, husbandName.GetString());
   if (row < 0) return;
   m_list.SetItemText(row, 1, wifeName.GetString());
   m_list.SetItemText(row, kNumberColumn, number.GetString());
+  m_numbers.insert(number.GetString());
+}
+
+void dlg_msgsend::OnListDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
+  // Told before the row goes: its number is still there to read.
+  const auto* item = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
+  m_numbers.erase(m_list.GetItemText(item->iItem, kNumberColumn).GetString());
+  *pResult = 0;
+}
+
+void dlg_msgsend::OnListDeleteAllItems(NMHDR*, LRESULT* pResult) {
+  m_numbers.clear();
+  *pResult = TRUE;
 }
 
 void dlg_msgsend::AddRecipients(const CString& husbandName, const CString& wifeName, CString& husbandPhone,
@@ -160,4 +182,66 @@ void dlg_msgsend::OnShowWindow(BOOL bShow, UINT nStatus) {
   if (m_bPlaced) return;
   PlaceBesideRightEdge(this, GetParent());
   m_bPlaced = 1;
+}
+
+// ---- the pages' hand-off ----
+
+namespace {
+
+struct Couple {
+  CString husband, wife, husbandPhone, wifePhone, receiver;
+};
+
+// The couples of the records, by ID; a statement that failed adds none.
+std::unordered_map<long, Couple> ReadCouples(const std::vector<long>& ids, const SmsPartnerFields& fields) {
+  std::unordered_map<long, Couple> couples;
+  if (!g_pDb || ids.empty()) return couples;
+  std::string prefix = std::string("SELECT ID,先生姓名,小姐姓名,") + fields.husbandPhone + "," + fields.wifePhone;
+  if (fields.receiver) prefix += std::string(",") + fields.receiver;
+  prefix += std::string(" FROM ") + fields.table + " WHERE ";
+  for (const std::string& statement : sms_queue::IdListStatements(prefix, sms_queue::ConditionOf(ids))) {
+    g_pDb->Query(statement.c_str());
+    if (!g_pDb->LastSucceeded()) continue;
+    for (int n = g_pDb->GetRecordCount(); n > 0; --n, g_pDb->MoveNext()) {
+      CString idText;
+      long id = 0;
+      g_pDb->GetFieldString("ID", &idText);
+      if (!sms_queue::ParseRowId(idText, &id)) continue;
+      Couple& couple = couples[id];
+      g_pDb->GetFieldString("先生姓名", &couple.husband);
+      g_pDb->GetFieldString("小姐姓名", &couple.wife);
+      g_pDb->GetFieldString(fields.husbandPhone, &couple.husbandPhone);
+      g_pDb->GetFieldString(fields.wifePhone, &couple.wifePhone);
+      couple.receiver = kReceiveBoth;
+      if (fields.receiver) g_pDb->GetFieldString(fields.receiver, &couple.receiver);
+    }
+  }
+  return couples;
+}
+
+}  // namespace
+
+void AddSelectedToSmsPage(CListCtrl* list, int idColumn, const SmsPartnerFields& fields) {
+  if (!list || !list->GetSafeHwnd()) return;
+  // The selected rows from the top, with their records' IDs (0: none).
+  std::vector<std::pair<int, long>> rows;
+  std::vector<long> ids;
+  for (int row = list->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list->GetNextItem(row, LVNI_SELECTED)) {
+    long id = 0;
+    if (!sms_queue::ParseRowId(list->GetItemText(row, idColumn), &id)) id = 0;
+    rows.emplace_back(row, id);
+    if (id > 0) ids.push_back(id);
+  }
+  if (rows.empty()) return;
+  const std::unordered_map<long, Couple> couples = ReadCouples(ids, fields);
+  for (const auto& [row, id] : rows) {
+    auto found = id > 0 ? couples.find(id) : couples.end();
+    if (found != couples.end() && g_pSmsComposePage) {
+      CString husbandPhone = found->second.husbandPhone, wifePhone = found->second.wifePhone;
+      g_pSmsComposePage->AddRecipients(found->second.husband, found->second.wife, husbandPhone, wifePhone,
+                                       found->second.receiver);
+    }
+    DeselectRow(list, row);
+  }
+  list->SetFocus();
 }

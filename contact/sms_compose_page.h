@@ -5,16 +5,43 @@
 // database. Created once by the main panel, hidden, and kept to the end;
 // reached through g_pSmsComposePage.
 //
-// "(&S)发送全部" runs the message composer and queues its text once per
-// listed recipient in the SMS queue window; a row leaves the list only once
-// it was queued.
+// "(&S)发送全部" runs the message composer and queues its text for every
+// listed recipient in the SMS queue window, all in one write: either every
+// recipient is queued and the list empties, or none is, the rows stay and
+// the user is told why.
+//
+// The page keeps the numbers it lists in a set, so that a number is found
+// at once however long the list is; the list's own deletion notices keep
+// the set, whichever way rows leave (removing the selected ones, a new
+// list, a send).
 #pragma once
+
+#include <string>
+#include <unordered_set>
 
 #include "app/res/contact_ids.h"
 #include "platform/afx/afx_win.h"
 #include "platform/afx/afx_ctrl_common.h"
 
 class dlg_ShortMsgDengDai;
+
+// Where a page's records keep the couple's numbers (先生姓名 and 小姐姓名
+// are named so in every table).
+struct SmsPartnerFields {
+  const char* table;
+  const char* husbandPhone;
+  const char* wifePhone;
+  // The record's choice of who receives (接收短信); null when both do.
+  const char* receiver;
+};
+
+// The SMS hand-off of the customer, card and prospect pages: the records
+// of the list's selected rows (their IDs in column `idColumn`) are read a
+// statement's worth of IDs at a time, and for each row in turn, from the
+// top, its couple goes to the compose page (dlg_msgsend::AddRecipients,
+// the numbers trimmed) and the row is deselected; then the list has the
+// focus. A row whose record is not found adds nobody.
+void AddSelectedToSmsPage(CListCtrl* list, int idColumn, const SmsPartnerFields& fields);
 
 class dlg_msgsend : public CDialog {
  public:
@@ -31,6 +58,8 @@ class dlg_msgsend : public CDialog {
                      CString& wifePhone, const CString& receiver);
   // Removes the selected rows; "没有选定记录!" when none is selected.
   void RemoveSelected();
+  // Whether the number is listed (trimmed, byte for byte).
+  bool Lists(const CString& number) const { return m_numbers.count(number.GetString()) != 0; }
 
   BYTE m_bPlaced = 0;
   CListCtrl m_list;
@@ -40,7 +69,9 @@ class dlg_msgsend : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  // Runs the composer; on OK queues its text for every row from the top.
+  // Runs the composer; on OK queues its text for every row from the top,
+  // all or none. The page takes no input while the rows are stored, and a
+  // second send let in meanwhile does nothing.
   void OnOK() override;
   // The composer, run modally in send mode: IDOK with the trimmed text in
   // *text, else the rows stay.
@@ -55,10 +86,18 @@ class dlg_msgsend : public CDialog {
   afx_msg void OnRemoveClicked();
   afx_msg void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+  // A row leaves the list: its number leaves the set.
+  afx_msg void OnListDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
+  // Every row leaves at once: the set empties, and the list need not tell
+  // each row.
+  afx_msg void OnListDeleteAllItems(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Row index of the number, -1 when it is not listed.
-  int FindNumber(const CString& number) const;
   void AddRow(const CString& husbandName, const CString& wifeName, const CString& number);
+
+  // The numbers of column 2, one per row.
+  std::unordered_set<std::string> m_numbers;
+  // A send is storing its rows.
+  bool m_bSending = false;
 };

@@ -48,11 +48,28 @@ int SmsQueueList::Remove(const std::unordered_set<long>& ids) {
   return removed;
 }
 
-std::vector<long> SmsQueueList::SelectedIds() const {
+int SmsQueueList::SetState(const std::unordered_set<long>& ids, int state, const CString& reason) {
+  if (ids.empty()) return 0;
+  int changed = 0, first = Count(), last = -1;
+  for (int i = 0; i < Count(); ++i) {
+    SmsQueueRow& row = rows_[static_cast<size_t>(i)];
+    if (!ids.count(row.id)) continue;
+    row.state = state;
+    row.reason = reason;
+    ++changed;
+    first = std::min(first, i);
+    last = i;
+  }
+  // The control asks for the cells again as it draws them.
+  if (changed && list_ && list_->GetSafeHwnd()) list_->RedrawItems(first, last);
+  return changed;
+}
+
+std::vector<long> SmsQueueList::SelectedIds(int state) const {
   std::vector<long> ids;
   if (!list_ || !list_->GetSafeHwnd() || list_->GetSelectedCount() == 0) return ids;
   for (int i = list_->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list_->GetNextItem(i, LVNI_SELECTED))
-    if (long id = IdAt(i)) ids.push_back(id);
+    if (long id = IdAt(i); id && (state == kAnyState || At(i).state == state)) ids.push_back(id);
   return ids;
 }
 

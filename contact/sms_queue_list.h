@@ -24,7 +24,8 @@ struct SmsQueueRow {
   long id = 0;
   // The cells in the order of g_ColSmsQueue: ID, 先生, 小姐, 号码, 内容, 时间.
   CString cells[kColSmsQueueCount];
-  // The failed list's last column: why the message is there.
+  // The lists' last column: why a failed message is there, or that a
+  // waiting one is being sent.
   CString reason;
   // 已失败 as the table holds it.
   int state = 0;
@@ -53,9 +54,14 @@ class SmsQueueList {
   int Append(std::vector<SmsQueueRow> rows) { return Add(std::move(rows), false); }
   // Takes out the rows with these IDs; the number taken out.
   int Remove(const std::unordered_set<long>& ids);
+  // The rows with these IDs, where they stand, take the state and its
+  // words; the number changed.
+  int SetState(const std::unordered_set<long>& ids, int state, const CString& reason);
 
-  // The selected rows' IDs, from the top.
-  std::vector<long> SelectedIds() const;
+  // The selected rows' IDs, from the top; with a state, those of the rows
+  // in it.
+  static constexpr int kAnyState = -1;
+  std::vector<long> SelectedIds(int state = kAnyState) const;
 
  private:
   // The control learns the new number of rows; selection, focus and the

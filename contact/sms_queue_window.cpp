@@ -25,6 +25,7 @@ BEGIN_MESSAGE_MAP(dlg_ShortMsgDengDai, CDialog)
   ON_MESSAGE(kMsgSmsFillPage, OnFillPage)
   ON_MESSAGE(kMsgSmsBatchPage, OnBatchPage)
   ON_MESSAGE(kMsgSmsResultPart, OnResultPart)
+  ON_MESSAGE(kMsgSmsResendDone, OnResendDone)
   ON_NOTIFY(LVN_GETDISPINFO, IDC_SMSQUEUE_SENDING, OnGetDispInfo)
   ON_NOTIFY(LVN_GETDISPINFO, IDC_SMSQUEUE_FAILED, OnGetDispInfo)
   ON_NOTIFY(TCN_SELCHANGE, IDC_SMSQUEUE_TABS, OnTabChanged)
@@ -66,9 +67,8 @@ void dlg_ShortMsgDengDai::DoDataExchange(CDataExchange* pDX) {
 BOOL dlg_ShortMsgDengDai::OnInitDialog() {
   CDialog::OnInitDialog();
   CSingleLock lock(&m_lock, TRUE);
-  OpenOwnConnection();
   // Done behind the splash as a rule; here for a window made without it.
-  UnconfirmLeftoverSends(m_pDb);
+  if (OpenOwnConnection()) UnconfirmLeftoverSends(m_pDb);
   LoadPicture();
   PlaceControls();
   InsertColumns();
@@ -90,16 +90,40 @@ BOOL dlg_ShortMsgDengDai::OnInitDialog() {
 void dlg_ShortMsgDengDai::OnOK() {}
 
 // The same file and password as the main connection, with a small cache:
-// the window reads only the queue. Without it the window
-// carries on: its lists still load, but nothing can be queued or changed.
-void dlg_ShortMsgDengDai::OpenOwnConnection() {
-  m_pDb = new CDbManager;
-  m_pDb->m_nCacheKb = kOwnConnectionCacheKb;
-  if (!m_pDb->Open(ProgramPath(kDbRelativePath), kDbPassword)) {
-    delete m_pDb;
-    m_pDb = nullptr;
-    AfxMessageBox(kMsgOwnConnectionFailed, MB_OK);
+// the window reads only the queue. Without it the window carries on: its
+// lists still load, but nothing can be queued, changed or sent; the note
+// under the lists says so, and the next tick opens it again.
+bool dlg_ShortMsgDengDai::OpenOwnConnection() {
+  auto* db = new CDbManager;
+  db->m_nCacheKb = kOwnConnectionCacheKb;
+  const bool opened = db->Open(ProgramPath(kDbRelativePath), kDbPassword) != 0;
+  m_ownConnection = opened ? OwnConnection::Open
+                    : db->LastFailure() == DbFailure::Locked ? OwnConnection::Busy
+                                                            : OwnConnection::Failed;
+  if (opened) {
+    m_pDb = db;
+  } else {
+    delete db;
   }
+  UpdateNote();
+  return opened;
+}
+
+bool dlg_ShortMsgDengDai::KeepUpWithDatabase() {
+  CSingleLock lock(&m_lock, TRUE);
+  // While another program keeps the file from being read, nothing here
+  // would do but wait for it: the next tick tries again.
+  if (g_pDb && !g_pDb->ReadableNow()) return false;
+  if (OwnConnectionMissing()) OpenOwnConnection();
+  if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RefreshShownCounts();
+  return true;
+}
+
+CString dlg_ShortMsgDengDai::OwnConnectionNote() const {
+  CString note;
+  if (OwnConnectionMissing())
+    note.Format(kNoteQueueNotOpen, m_ownConnection == OwnConnection::Busy ? kDbBusyText : "");
+  return note;
 }
 
 void dlg_ShortMsgDengDai::LoadPicture() {
@@ -130,33 +154,34 @@ void dlg_ShortMsgDengDai::PlaceControls() {
 }
 
 void dlg_ShortMsgDengDai::InsertColumns() {
-  for (int i = 0; i < kColSmsQueueCount; ++i) {
-    const ColumnDef& column = g_ColSmsQueue[i];
-    m_listSending.InsertColumn(i, column.szCaption, LVCFMT_LEFT, column.nWidth);
-    m_listFailed.InsertColumn(i, column.szCaption, LVCFMT_LEFT, column.nWidth);
+  for (CListCtrl* list : {&m_listSending, &m_listFailed}) {
+    for (int i = 0; i < kColSmsQueueCount; ++i) {
+      const ColumnDef& column = g_ColSmsQueue[i];
+      list->InsertColumn(i, column.szCaption, LVCFMT_LEFT, column.nWidth);
+    }
+    list->InsertColumn(kColState, kStateCaption, LVCFMT_LEFT, kColStateWidth);
+    FitStateColumn(*list);
   }
-  m_listFailed.InsertColumn(kFailedColState, kStateCaption, LVCFMT_LEFT, kFailedColStateWidth);
-  FitFailedColumns();
 }
 
-// The failed list has a column more than the queue's: so that a row's
-// state shows without scrolling, with a vertical scroll bar as well, the
-// room it needs comes first from the time column, down to what its text
-// needs, then from the text's column.
-void dlg_ShortMsgDengDai::FitFailedColumns() {
+// Both lists have a column more than the queue's: so that a row's state
+// shows without scrolling, with a vertical scroll bar as well, the room it
+// needs comes first from the time column, down to what its text needs,
+// then from the text's column.
+void dlg_ShortMsgDengDai::FitStateColumn(CListCtrl& list) {
   CRect client;
-  m_listFailed.GetClientRect(&client);
+  list.GetClientRect(&client);
   int room = client.Width();
-  if (!(m_listFailed.GetStyle() & WS_VSCROLL)) room -= ::GetSystemMetrics(SM_CXVSCROLL);
-  const int state = std::max(kFailedColStateWidth, m_listFailed.GetStringWidth(kWidestState) + kCellTextMargin);
-  m_listFailed.SetColumnWidth(kFailedColState, state);
+  if (!(list.GetStyle() & WS_VSCROLL)) room -= ::GetSystemMetrics(SM_CXVSCROLL);
+  const int state = std::max(kColStateWidth, list.GetStringWidth(kWidestState) + kCellTextMargin);
+  list.SetColumnWidth(kColState, state);
   int over = state - room;
   for (int c = 0; c < kColSmsQueueCount; ++c) over += g_ColSmsQueue[c].nWidth;
   if (over <= 0) return;
-  const int timeNeeds = m_listFailed.GetStringWidth(kWidestTime) + kCellTextMargin;
+  const int timeNeeds = list.GetStringWidth(kWidestTime) + kCellTextMargin;
   const int fromTime = std::min(over, std::max(0, g_ColSmsQueue[kQueueColTime].nWidth - timeNeeds));
-  m_listFailed.SetColumnWidth(kQueueColTime, g_ColSmsQueue[kQueueColTime].nWidth - fromTime);
-  m_listFailed.SetColumnWidth(kQueueColContent, g_ColSmsQueue[kQueueColContent].nWidth - (over - fromTime));
+  list.SetColumnWidth(kQueueColTime, g_ColSmsQueue[kQueueColTime].nWidth - fromTime);
+  list.SetColumnWidth(kQueueColContent, g_ColSmsQueue[kQueueColContent].nWidth - (over - fromTime));
 }
 
 void dlg_ShortMsgDengDai::OnShowWindow(BOOL bShow, UINT nStatus) {

@@ -2,10 +2,10 @@
 // 短信发送队列 and in this window's lists until the worker thread it derives
 // from has handed it to the gateway. Other windows queue a message through
 // EnqueueMessage; the reminder page counts the queue and shows the window on
-// one of its two tabs ("正在发送": waiting, 2 also after a restart; "失败队列":
-// failed); the database compaction takes the window's connection away and
-// gives it back. The user cancels, resends and deletes rows through the
-// lists' right-button menus.
+// one of its two tabs ("正在发送": waiting, and being sent, as its count
+// counts them; "失败队列": failed); the database compaction takes the
+// window's connection away and gives it back. The user cancels, resends
+// and deletes rows through the lists' right-button menus.
 //
 // The main panel creates the window once, hidden and owned by the panel, and
 // deletes it first when it goes. The window works on the table through a
@@ -36,9 +36,16 @@
 // and the window says under the list that it could not be read whole.
 //
 // The send cycle works on the table, not on the lists: a batch is the text
-// of the sending list's top row (else the table's newest waiting row) with
-// every waiting row of that text, each number named once, so that every
-// message is sent whatever the lists hold.
+// of the sending list's top waiting row (else the table's newest waiting
+// row) with every waiting row of that text, each number named once, so that
+// every message is sent whatever the lists hold. A batch sends only the
+// rows it marked handed over itself, so that two programs on one database
+// file never send a message twice. Its rows stay in the sending list, their
+// state "发送中", until their result moves them.
+//
+// Long work (a list's fill, a large batch's pages and parts, a result's
+// parts) goes a step per message; while the user's input waits, the next
+// step comes after it.
 //
 // The window sends through the worker thread it derives from: its timer 0
 // runs the send cycle, the process's SMS_Sender carries the missions out on
@@ -58,7 +65,11 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
+#include <thread>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app/db_manager.h"
@@ -66,6 +77,7 @@
 #include "app/worker.h"
 #include "contact/sms_missions.h"
 #include "contact/sms_queue_list.h"
+#include "contact/sms_queue_store.h"
 #include "contact/sms_sender.h"
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/afx/afx_sync.h"
@@ -75,8 +87,6 @@ namespace Gdiplus {
 class Image;
 }
 
-// Milliseconds the SMS worker thread idles between looks at an empty ring.
-constexpr int kSmsWorkerIdleMs = 50;
 // Slots of each of the SMS worker's rings.
 constexpr uint32_t kSmsRingCapacity = 10000;
 // The shortest interval between two ticks of the send cycle, in seconds.
@@ -90,6 +100,8 @@ constexpr UINT kMsgSmsFillPage = WM_APP + 2;
 constexpr UINT kMsgSmsBatchPage = WM_APP + 3;
 // Posted while a send result's rows still change state: the next part.
 constexpr UINT kMsgSmsResultPart = WM_APP + 4;
+// Posted by a large resend's thread when its transaction has ended.
+constexpr UINT kMsgSmsResendDone = WM_APP + 5;
 // The longest the window's end waits for a mission under way, in real
 // milliseconds; never longer than the HTTP client's connect time-out.
 constexpr DWORD kSmsStopWaitMs = 3000;
@@ -102,7 +114,7 @@ class dlg_ShortMsgDengDai;
 // open it so.
 void ShowSmsQueueWindow(int tab);
 
-using SmsWorker = ZV_Common::ThreadSafety::Worker<SMS_Mission_S*, SMS_Mission_R*, kSmsWorkerIdleMs>;
+using SmsWorker = ZV_Common::ThreadSafety::Worker<SMS_Mission_S*, SMS_Mission_R*>;
 
 class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
  public:
@@ -122,14 +134,28 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // table refused the row or its new ID could not be read, and then no list
   // row is added. Shows nothing: the caller tells the user.
   bool EnqueueMessage(CString husband, CString wife, CString number, CString content);
+  // Queues one text to every recipient as one write: all rows are stored in
+  // one transaction on the window's connection, or none is. While they are
+  // stored, a store that takes longer than a moment shows the progress
+  // window and lets the screen repaint; the window's own work (the send
+  // tick, results, fills, batch pages) and its input wait until the rows
+  // are committed or undone, so nothing sees a batch half stored. Once
+  // committed the rows go on top of the sending list, the last recipient's
+  // on top. True when all were stored (also for no recipient); false with
+  // nothing stored and, in *failure, what the caller tells the user. Shows
+  // nothing itself.
+  bool EnqueueMessages(const std::vector<SmsRecipient>& recipients, const CString& content, CString* failure);
+  // The recipients' rows are being stored (EnqueueMessages).
+  bool IsStoringMessages() const { return m_bStoringMessages; }
   // Puts the waiting row `id`, stored by someone else's committed
   // transaction (StoreQueuedMessage), on top of the sending list, as it
   // stands in the table, unless the list holds it already. False without a
   // connection or when the row is not there.
   bool ShowStoredMessage(long id);
-  // Rows waiting (0 or 2) and failed (1, 3 and up); both 0 without a
-  // connection.
-  void GetQueueCounts(int* sending, int* failed);
+  // Rows waiting (0 or 2) and failed (1, 3 and up). False, both 0, when
+  // they could not be read: no connection yet, or the database refused
+  // (busy); the next tick reads them again for the reminders that show them.
+  bool GetQueueCounts(int* sending, int* failed);
   // Selects tab kTabSending or kTabFailed and shows its list.
   void ShowTab(int tab);
   // Puts `db` (may be null) in place of the window's connection and returns
@@ -149,12 +175,21 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // ---- the send cycle (sms_queue_window_send.cpp) ----
   // Timer 0.
   static constexpr UINT_PTR kSendTimer = 0;
-  // One batch to the worker: the text of the sending list's top row (else
-  // the table's newest waiting row) with every waiting row of that text,
-  // in the list's order, each number named once; read from the table a
-  // page at a time (m_batchRead), sent in this tick when one page holds it,
-  // else handed over on the message after the last page and given to the
-  // worker on the message after that.
+  // The steps of long work held back while the user's input waited.
+  static constexpr UINT_PTR kStepTimer = 1;
+  // Each tick, before the send cycle, unless another program keeps the file
+  // from being read just then: the own connection a busy database kept from
+  // opening is opened now, and the counts the main panel shows follow what
+  // changed in the file since they were counted, whoever changed it
+  // (dlg_main::RefreshShownCounts). False, with nothing done, while the
+  // file cannot be read.
+  bool KeepUpWithDatabase();
+  // One batch to the worker: the text of the sending list's top waiting
+  // row (else the table's newest waiting row) with every waiting row of
+  // that text, in the list's order, each number named once; read from the
+  // table a page at a time (m_batchRead), sent in this tick when one page
+  // holds it, else handed over a part per message after the last page and
+  // given to the worker on the message after that.
   void BuildSendBatch();
   // Handles every result the worker has delivered; when a send result moved
   // rows (gone, failed or unconfirmed), the reminders recount the queue.
@@ -178,10 +213,15 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // The window's own connection: null before initialisation, after a failed
   // open and while the database is compacted.
   CDbManager* m_pDb = nullptr;
+  // What became of the open of the own connection: not tried yet, open
+  // (it may be lent to a compaction meanwhile), or refused, busy or
+  // otherwise, and opened again at the next tick.
+  enum class OwnConnection { NotTried, Open, Busy, Failed };
+  OwnConnection m_ownConnection = OwnConnection::NotTried;
   CCriticalSection m_lock;
   // "skins\msg.png", for the decoration; null when it did not load.
   Gdiplus::Image* m_pPicture = nullptr;
-  CListCtrl m_listSending;  // rows in state 0
+  CListCtrl m_listSending;  // rows in states 0 and 2 (being sent)
   CListCtrl m_listFailed;   // rows in states 1, 3 and up, with why
   CTabCtrl m_tabs;
   CStatic m_note;           // under the lists: a list not read whole
@@ -240,9 +280,11 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     bool partsMade = false;
     std::vector<std::string> parts;
     size_t nextPart = 0;
-    // The rows marked handed over (2) so far, out of the sending list:
-    // `condition` names them; the window's end sets them waiting again.
+    // The rows this window marked handed over (2) so far, shown as being
+    // sent: `condition` names them; the window's end sets them waiting
+    // again.
     std::string condition;
+    std::unordered_set<long> marked;
     // Every part is done: `rows` holds just the rows marked, and the next
     // message, or the next tick, gives them to the worker.
     bool handedOver = false;
@@ -265,10 +307,47 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   std::deque<ResultPart> m_resultParts;
   // A results message came while a tick or a drain was running.
   bool m_bResultsWaiting = false;
+  // While recipients' rows are being stored: the window's own messages that
+  // came meanwhile, posted again once the rows are committed or undone; and
+  // the counts last answered, which it answers meanwhile (the open
+  // transaction's rows are not counted).
+  bool m_bStoringMessages = false;
+  struct HeldWork {
+    bool tick = false;
+    bool results = false;
+    int batchPages = 0;
+    int resultParts = 0;
+    bool fill[2] = {false, false};
+  };
+  HeldWork m_held;
+  int m_nCountedSending = 0;
+  int m_nCountedFailed = 0;
+  bool m_bCountsRead = false;
+  // Steps (message, wParam) that wait for the step timer: posted, they
+  // would have gone before the user's input.
+  std::vector<std::pair<UINT, WPARAM>> m_stepsAfterInput;
+  // A resend of more rows than one statement names, stored in one
+  // transaction on a thread of its own through a connection of its own.
+  // The thread fills in the outcome before it posts kMsgSmsResendDone;
+  // the window reads it once it has joined the thread. Meanwhile the
+  // window writes nothing (the tick's batches and a result's parts wait,
+  // the lists' commands are greyed), so that the user-interface thread
+  // never waits for the file's lock the resend holds.
+  struct Resend {
+    std::vector<long> ids;  // in the order chosen
+    CString path, password;
+    std::thread thread;
+    bool stored = false;
+    CString failure;                // what the user is told when it was not stored
+    std::vector<SmsQueueRow> rows;  // the rows as stored
+  };
+  std::unique_ptr<Resend> m_resend;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // Holds the window's own work while recipients' rows are being stored.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Enter does nothing; Esc and the close box keep the dialog's standard
   // cancel, which hides a modeless dialog.
   void OnOK() override;
@@ -279,6 +358,7 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   afx_msg LRESULT OnFillPage(WPARAM tab, LPARAM);
   afx_msg LRESULT OnBatchPage(WPARAM, LPARAM);
   afx_msg LRESULT OnResultPart(WPARAM, LPARAM);
+  afx_msg LRESULT OnResendDone(WPARAM, LPARAM);
   afx_msg void OnGetDispInfo(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnSendingRightClick(NMHDR* nmhdr, LRESULT* result);
@@ -287,12 +367,20 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
 
  private:
   // ---- life and layout (sms_queue_window.cpp) ----
-  void OpenOwnConnection();
+  // Opens the own connection; false, with m_ownConnection telling why, when
+  // the file refused.
+  bool OpenOwnConnection();
+  bool OwnConnectionMissing() const {
+    return (m_ownConnection == OwnConnection::Busy || m_ownConnection == OwnConnection::Failed) && !m_pDb;
+  }
+  // What the note under the lists says while the own connection is
+  // missing; empty otherwise.
+  CString OwnConnectionNote() const;
   void LoadPicture();
   void PlaceControls();
   void InsertColumns();
-  // The failed list's columns within the list, its state column whole.
-  void FitFailedColumns();
+  // The list's columns within the list, its state column whole.
+  static void FitStateColumn(CListCtrl& list);
   void ShowSelectedList();
 
   // ---- the lists' fills (sms_queue_window_fill.cpp) ----
@@ -321,18 +409,43 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // each on top of the sending list in turn; false (nothing moved) when
   // the table refused.
   bool ResendIds(const std::vector<long>& ids);
+  // Whether the message is the window's own work, which waits while rows
+  // are being stored; notes it for HeldWorkGoesOn.
+  bool HoldWhileStoring(UINT message, WPARAM wParam);
+  // Posts the work held while rows were stored.
+  void HeldWorkGoesOn();
+
+  // ---- a large resend (sms_queue_window_resend.cpp) ----
+  // Whether the resend of these rows is stored on a thread of its own:
+  // more of them than one statement names.
+  static bool ResendsApart(const std::vector<long>& ids);
+  // Begins storing the resend of these failed rows (in the order chosen)
+  // on a thread of its own; the window hears when it has ended.
+  void StartResend(std::vector<long> ids);
+  // Waits for a resend under way to end (the window's end).
+  void FinishResend();
+  // On the resend's thread: stores it and fills in its outcome.
+  static void StoreResend(Resend* resend);
+  // The rows resent (as the table holds them now) leave the failed list
+  // and go on top of the sending list, each in turn in the order of `ids`.
+  void ShowResent(const std::vector<long>& ids, std::vector<SmsQueueRow> rows);
 
   // ---- sending (sms_queue_window_send.cpp) ----
   void StartSending();
+  // Posts the next step of long work (a list's page, a batch's page or
+  // part, a result's part) to the window; while the user's input waits, it
+  // comes after that input instead.
+  void PostStep(UINT message, WPARAM wParam = 0);
+  void PostStepsHeldForInput();
   // The results, again while one more message said they were waiting.
   void DrainResultsUntilSettled();
   // Puts a mission into the ring; its number among the missions queued.
   uint64_t QueueMission(SMS_Mission_S* mission);
   void QueueBalanceQuestion();
   static UINT SendIntervalMs();
-  // The text that leads the next batch (the sending list's top row, else
-  // the table's newest waiting row); false when none waits or it could not
-  // be read.
+  // The text that leads the next batch (the sending list's top row that
+  // still waits, else the table's newest waiting row); false when none
+  // waits or it could not be read.
   bool LeadingText(CString* text);
   // Reads the batch's next page; after the last, sends the batch. A page
   // the database did not give, or no connection, ends the batch unsent
@@ -349,6 +462,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // without a number); after the last, or a part refused, keeps the rows
   // marked (handedOver) or, with none, ends the batch.
   void HandOverNextPart();
+  // Marks the rows of `part` ("ID=9 OR ID=7") that still wait as handed
+  // over, in one transaction; `marked` gets their IDs. False when the
+  // table refused: nothing was marked.
+  bool MarkHandedOver(const std::string& part, std::vector<long>* marked);
   // The batch handed over goes to the worker, each number named once.
   void QueueBatchRead();
   // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, as
@@ -363,10 +480,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void OnBalanceResult(SMSAC_GetBalance_R* result);
 
   // ---- menus (sms_queue_window_menus.cpp) ----
-  // Tracks popup `popup` of the queue's menu for `list`, its commands greyed
-  // when the list has no selection or the user may not edit customer data.
+  // Tracks popup `popup` of the queue's menu, its commands greyed when
+  // nothing they take is `chosen` or the user may not edit customer data.
   // The command chosen, or 0.
-  UINT TrackListMenu(int popup, CListCtrl& list);
+  UINT TrackListMenu(int popup, bool chosen);
   // Asks the question of a command; true for OK.
   bool Confirm(const char* question);
   // Asks before a resend of the failed list's selected rows; true to go on.

@@ -41,7 +41,9 @@ bool dlg_ShortMsgDengDai::ReadRows(CDbManager* db, const char* sql, std::vector<
     row.state = db->GetFieldInt("已失败");
     db->MoveNext();
     if (!ParseRowId(row.cells[kQueueColId], &row.id)) continue;
-    if (row.state != kSmsWaiting && row.state != kSmsHandedOver)
+    if (row.state == kSmsHandedOver)
+      row.reason = kStateSending;
+    else if (row.state != kSmsWaiting)
       row.reason = SmsStoredStateText(row.state, row.cells[kQueueColNumber]);
     rows->push_back(std::move(row));
   }
@@ -93,7 +95,7 @@ void dlg_ShortMsgDengDai::ReadFillPage(int tab) {
   fill.failed = !read;
   fill.locked = !read && db && db->LastFailure() == DbFailure::Locked;
   RowsOf(tab).Append(std::move(rows));
-  if (!fill.done && !fill.failed) PostMessage(kMsgSmsFillPage, static_cast<WPARAM>(tab), 0);
+  if (!fill.done && !fill.failed) PostStep(kMsgSmsFillPage, static_cast<WPARAM>(tab));
   UpdateNote();
 }
 
@@ -113,8 +115,8 @@ void dlg_ShortMsgDengDai::UpdateNote() {
   if (!m_note.GetSafeHwnd() || !m_tabs.GetSafeHwnd()) return;
   const int tab = m_tabs.GetCurSel();
   const ListFill& fill = FillOf(tab);
-  CString note;
-  if (fill.failed)
+  CString note = OwnConnectionNote();
+  if (note.IsEmpty() && fill.failed)
     note.Format(kNoteListUnread, fill.locked ? kDbBusyText : "", tab == kTabFailed ? kTabFailedText : kTabSendingText);
   CString shown;
   m_note.GetWindowText(shown);

@@ -24,7 +24,9 @@ inline constexpr const char* kSqlFillPage =
 constexpr int kFillPageRows = 500;
 // The rows a batch reads in one page.
 constexpr int kBatchPageRows = 500;
-inline constexpr const char* kFillStatesSending = "已失败=0";
+// The sending list: the waiting rows and those being sent, as its tab's
+// count counts them.
+inline constexpr const char* kFillStatesSending = "已失败=0 OR 已失败=2";
 // The failed list: the unconfirmed rows above the failed ones.
 inline constexpr const char* kFillStatesUnconfirmed = "已失败=3";
 inline constexpr const char* kFillStatesFailed = "已失败=1 OR 已失败>=4";
@@ -43,9 +45,16 @@ inline constexpr const char* kSqlCountFailed = "select count(*) as n from 短信
 // Each followed by a condition on the rows' IDs ("ID=9 OR ID=7"), which
 // runs as a list of them ("ID IN (9,7)", IdListStatements).
 inline constexpr const char* kSqlRowsPrefix = "SELECT * FROM 短信发送队列 WHERE ";
+inline constexpr const char* kSqlWaitingRowsPrefix = "SELECT * FROM 短信发送队列 WHERE 已失败=0 AND ";
 inline constexpr const char* kSqlResendPrefix = "UPDATE 短信发送队列 SET 已失败=0,时间=now() WHERE ";
 inline constexpr const char* kSqlRemovePrefix = "DELETE FROM 短信发送队列 WHERE ";
-inline constexpr const char* kSqlMarkHandedOverPrefix = "UPDATE 短信发送队列 SET 已失败=2 WHERE ";
+// A batch's part is handed over in one transaction, which holds the file's
+// write lock from its start: the IDs of the part that still wait are read,
+// and just those are marked. No other program can change a row between the
+// two, so what was read is what was marked, and a program that comes to
+// the same rows after finds them taken.
+inline constexpr const char* kSqlWaitingIdsPrefix = "SELECT ID FROM 短信发送队列 WHERE 已失败=0 AND ";
+inline constexpr const char* kSqlMarkHandedOverPrefix = "UPDATE 短信发送队列 SET 已失败=2 WHERE 已失败=0 AND ";
 inline constexpr const char* kSqlMarkUnconfirmedPrefix = "UPDATE 短信发送队列 SET 已失败=3 WHERE ";
 inline constexpr const char* kSqlBackToWaitingPrefix = "UPDATE 短信发送队列 SET 已失败=0 WHERE ";
 // A failed batch's: followed by its state, " WHERE " and the condition.
@@ -59,6 +68,8 @@ inline constexpr const char* kMsgWorkerFailed = "短信发送环境初始化失�
 inline constexpr const char* kAskCancel = "是否确定取消发送选定的短信?";
 inline constexpr const char* kAskDelete = "是否确定删除?";
 inline constexpr const char* kAskResend = "是否确定重发选中短信?";
+// Said, after why, when a resend was not stored.
+inline constexpr const char* kResendFailedText = "重发失败!";
 // Asked instead, defaulting to No, when a chosen row is unconfirmed.
 inline constexpr const char* kAskResendUnconfirmed =
     "选中的短信中有未确认的短信，网关可能已经发出，重发后对方可能收到两次。\n是否确定重发选中短信?";
@@ -66,11 +77,16 @@ inline constexpr const char* kConfirmCaption = "确认操作";
 inline constexpr const char* kTabSendingText = "正在发送";
 inline constexpr const char* kTabFailedText = "失败队列";
 inline constexpr const char* kPicturePath = "skins\\msg.png";
-// The failed list's own last column: why a row is there.
+// The lists' own last column: why a row failed, or that it is being sent.
 inline constexpr const char* kStateCaption = "状态";
+inline constexpr const char* kStateSending = "发送中";
 // Under the lists, while the shown tab's list could not be read whole: the
 // tab's name, after kDbBusyText when the database was busy.
 inline constexpr const char* kNoteListUnread = "%s%s未能全部读取，稍后自动重试";
+// Under the lists while the window could not open its own connection
+// (after kDbBusyText when the database was busy): nothing is sent until
+// the next tick opens it.
+inline constexpr const char* kNoteQueueNotOpen = "%s短信发送队列未能打开，暂停发送，稍后自动重试";
 
 // ---- the queue's columns (g_ColSmsQueue) ----
 constexpr int kQueueColId = 0;
@@ -79,9 +95,10 @@ constexpr int kQueueColWife = 2;
 constexpr int kQueueColNumber = 3;
 constexpr int kQueueColContent = 4;
 constexpr int kQueueColTime = 5;
-// The failed list only, after the queue's columns.
-constexpr int kFailedColState = kColSmsQueueCount;
-constexpr int kFailedColStateWidth = 60;
+// Both lists, after the queue's columns: the row's state.
+constexpr int kColState = kColSmsQueueCount;
+constexpr int kFailedColState = kColState;
+constexpr int kColStateWidth = 60;
 // The room a list cell leaves beside its text, both sides together.
 constexpr int kCellTextMargin = 12;
 // The widest texts of the time and state columns, which they keep room for

@@ -1,8 +1,9 @@
 // The lists' right-button menus (menu 250): on the sending list cancel
 // (popup 0), on the failed list resend and delete (popup 1). The commands
-// are greyed when the list has no selection or the user may not edit
-// customer data. The menu is gone, and an empty message posted so that its
-// loop ends cleanly, before the chosen command runs.
+// are greyed when the list has no selection (the sending list: no waiting
+// message chosen) or the user may not edit customer data. The menu is
+// gone, and an empty message posted so that its loop ends cleanly, before
+// the chosen command runs.
 #include "app/user_rights.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
@@ -10,7 +11,7 @@
 
 using namespace sms_queue;
 
-UINT dlg_ShortMsgDengDai::TrackListMenu(int popupIndex, CListCtrl& list) {
+UINT dlg_ShortMsgDengDai::TrackListMenu(int popupIndex, bool chosen) {
   CMenu menu;
   if (!menu.LoadMenu(IDR_SMSQUEUE_MENU)) return 0;
   CMenu* popup = menu.GetSubMenu(popupIndex);
@@ -19,7 +20,8 @@ UINT dlg_ShortMsgDengDai::TrackListMenu(int popupIndex, CListCtrl& list) {
     return 0;
   }
   SetForegroundWindow();
-  bool allowed = list.GetSelectedCount() > 0 && CanEditCustomers(&g_dwRights);
+  // While a resend is stored nothing else is changed.
+  bool allowed = chosen && !m_resend && CanEditCustomers(&g_dwRights);
   if (!allowed)
     for (int i = static_cast<int>(popup->GetMenuItemCount()) - 1; i >= 0; --i)
       popup->EnableMenuItem(i, MF_BYPOSITION | MF_GRAYED);
@@ -48,13 +50,15 @@ bool dlg_ShortMsgDengDai::ConfirmResend() {
 
 void dlg_ShortMsgDengDai::OnSendingRightClick(NMHDR*, LRESULT* result) {
   *result = 1;
-  if (TrackListMenu(kPopupSending, m_listSending) != ID_SMSQUEUE_CANCEL) return;
+  // Only waiting messages can be cancelled: those being sent are the
+  // gateway's.
+  if (TrackListMenu(kPopupSending, !m_sending.SelectedIds(kSmsWaiting).empty()) != ID_SMSQUEUE_CANCEL) return;
   if (m_pDb && Confirm(kAskCancel)) RemoveSelectedRows(kTabSending);
 }
 
 void dlg_ShortMsgDengDai::OnFailedRightClick(NMHDR*, LRESULT* result) {
   *result = 1;
-  switch (TrackListMenu(kPopupFailed, m_listFailed)) {
+  switch (TrackListMenu(kPopupFailed, m_listFailed.GetSelectedCount() > 0)) {
     case ID_SMSQUEUE_RESEND:
       if (m_listFailed.GetSelectionMark() >= 0 && m_pDb && ConfirmResend()) ResendSelectedRows();
       break;

@@ -1,9 +1,18 @@
-// The queue table and the lists' rows: queuing a message, the counts, the
+// The queue table and the lists' rows: queuing messages, the counts, the
 // connection swap, resending and removing rows. Everything here runs on the
 // window's own connection under the window lock; without a connection
-// nothing is read or changed. A user's cancel, delete or resend is one
-// transaction: the lists change only when the table took it, and the user
-// hears when it did not.
+// nothing is read or changed. A user's send, cancel, delete or resend is
+// one transaction: the lists change only when the table took it, and the
+// user hears when it did not.
+//
+// A send to thousands of numbers is stored in one transaction that lets
+// the screen repaint as it goes, behind the progress window once it takes
+// more than a moment (controls/progress_pacer.h). The lock is re-entrant,
+// so it cannot keep out the messages handled meanwhile: the window holds
+// its own work (the send tick, results, the lists' fills, a batch's
+// pages) and takes no input until the rows are committed or undone, and
+// answers the counts it last told, so that nothing reads, sends or changes
+// rows of a batch that may still be undone.
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -16,6 +25,8 @@
 #include "contact/sms_queue_store.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
+#include "controls/progress_dlg.h"
+#include "controls/progress_pacer.h"
 #include "records/daily_reminders.h"
 
 using namespace sms_queue;
@@ -104,15 +115,106 @@ namespace {
 
 constexpr const char* kRemoveFailed = "删除失败!";
 constexpr const char* kResendFailed = "重发失败!";
+constexpr const char* kNotQueued = "短信提交失败!没有一条短信进入发送队列。";
+constexpr const char* kStoringStatus = "正在提交短信到发送队列";
+// The rows stored between two looks at the clock of the progress.
+constexpr size_t kRowsPerProgressStep = 32;
 
 std::unordered_set<long> IdSet(const std::vector<long>& ids) { return {ids.begin(), ids.end()}; }
 
 }  // namespace
 
 bool dlg_ShortMsgDengDai::EnqueueMessage(CString husband, CString wife, CString number, CString content) {
+  CString failure;
+  return m_pDb && EnqueueMessages({{husband, wife, number}}, content, &failure);
+}
+
+bool dlg_ShortMsgDengDai::EnqueueMessages(const std::vector<SmsRecipient>& recipients, const CString& content,
+                                          CString* failure) {
   CSingleLock lock(&m_lock, TRUE);
-  long id = 0;
-  return m_pDb && StoreQueuedMessage(m_pDb, husband, wife, number, content, &id) && ShowStoredMessage(id);
+  if (recipients.empty()) return true;
+  CDbManager* db = m_pDb;
+  if (!db) {
+    // Its connection is opened at a later tick, once the database lets it.
+    failure->Format("%s%s\n%s", kDbBusyText, kNotQueued, kDbBusyAdvice);
+    return false;
+  }
+  // One send at a time: a second one let in by the progress pump waits.
+  if (m_bStoringMessages) {
+    *failure = kNotQueued;
+    return false;
+  }
+  // The list is filled before it takes the rows, so that the rows stored
+  // before them come out below them, and no fill page reads them while
+  // they may still be undone.
+  StartFill(kTabSending);
+  m_bStoringMessages = true;
+  m_held = HeldWork{};
+  const BOOL wasEnabled = GetSafeHwnd() && IsWindowEnabled();
+  if (wasEnabled) EnableWindow(FALSE);
+
+  ProgressPacer pacer(kStoringStatus);
+  const size_t total = recipients.size();
+  // Stopping halfway would store nothing anyway: the window's Cancel is
+  // off, as for the other writes that must not stop halfway.
+  auto step = [&](size_t stored) {
+    if (stored % kRowsPerProgressStep == 0) {
+      const bool shown = pacer.Shown();
+      pacer.Step(static_cast<int>(stored * 100 / total));
+      if (!shown && pacer.Shown()) ShowProgress(kStoringStatus, false);
+    }
+    // A compaction that took the connection away ends the store.
+    return m_pDb == db;
+  };
+  std::vector<SmsQueueRow> rows;
+  bool stored = false;
+  {
+    CDbTransaction transaction(db);
+    stored = transaction.IsOpen() && StoreQueuedMessages(db, recipients, content, step, &rows) &&
+             m_pDb == db && transaction.Commit();
+    if (!stored) *failure = DbFailureMessage(db, kNotQueued);
+  }
+  pacer.End();
+
+  if (wasEnabled) EnableWindow(TRUE);
+  m_bStoringMessages = false;
+  HeldWorkGoesOn();
+  if (!stored) return false;
+  // Each on top in turn: the last recipient's row ends on top.
+  m_sending.PushTop(std::move(rows));
+  return true;
+}
+
+LRESULT dlg_ShortMsgDengDai::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_bStoringMessages && HoldWhileStoring(message, wParam)) return 0;
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+bool dlg_ShortMsgDengDai::HoldWhileStoring(UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_TIMER:
+      if (wParam != kSendTimer) return false;
+      m_held.tick = true;
+      return true;
+    case kMsgSmsResultsReady: m_held.results = true; return true;
+    case kMsgSmsBatchPage: ++m_held.batchPages; return true;
+    case kMsgSmsResultPart: ++m_held.resultParts; return true;
+    case kMsgSmsFillPage: m_held.fill[wParam == kTabFailed ? kTabFailed : kTabSending] = true; return true;
+    default: return false;
+  }
+}
+
+void dlg_ShortMsgDengDai::HeldWorkGoesOn() {
+  const HeldWork held = m_held;
+  m_held = HeldWork{};
+  if (!GetSafeHwnd()) return;
+  for (int tab : {kTabSending, kTabFailed})
+    if (held.fill[tab]) PostMessage(kMsgSmsFillPage, static_cast<WPARAM>(tab), 0);
+  for (int i = 0; i < held.batchPages; ++i) PostMessage(kMsgSmsBatchPage, 0, 0);
+  for (int i = 0; i < held.resultParts; ++i) PostMessage(kMsgSmsResultPart, 0, 0);
+  if (held.results) PostMessage(kMsgSmsResultsReady, 0, 0);
+  // The tick that was due runs now; it sets its timer again itself.
+  if (held.tick) PostMessage(WM_TIMER, kSendTimer, 0);
 }
 
 bool dlg_ShortMsgDengDai::ShowStoredMessage(long id) {
@@ -130,22 +232,33 @@ bool dlg_ShortMsgDengDai::ShowStoredMessage(long id) {
   return true;
 }
 
-void dlg_ShortMsgDengDai::GetQueueCounts(int* sending, int* failed) {
+bool dlg_ShortMsgDengDai::GetQueueCounts(int* sending, int* failed) {
   int waiting = 0, failures = 0;
-  {
+  bool read = false;
+  if (m_bStoringMessages) {
+    // A batch that may still be undone is not counted: the counts stay as
+    // they were last told.
+    waiting = m_nCountedSending;
+    failures = m_nCountedFailed;
+    read = m_bCountsRead;
+  } else {
     CSingleLock lock(&m_lock, TRUE);
-    // A count that failed shows 0.
-    auto count = [&](const char* sql) {
+    auto count = [&](const char* sql, int* n) {
       m_pDb->Query(sql);
-      return m_pDb->LastSucceeded() && m_pDb->GetRecordCount() > 0 ? m_pDb->GetFieldInt("n") : 0;
+      if (!m_pDb->LastSucceeded() || m_pDb->GetRecordCount() < 1) return false;
+      *n = m_pDb->GetFieldInt("n");
+      return true;
     };
-    if (m_pDb) {
-      waiting = count(kSqlCountSending);
-      failures = count(kSqlCountFailed);
-    }
+    // After a refused count the other is not waited for as well.
+    read = m_pDb && count(kSqlCountSending, &waiting) && count(kSqlCountFailed, &failures);
+    if (!read) waiting = failures = 0;
+    m_nCountedSending = waiting;
+    m_nCountedFailed = failures;
+    m_bCountsRead = read;
   }
   if (sending) *sending = waiting;
   if (failed) *failed = failures;
+  return read;
 }
 
 CDbManager* dlg_ShortMsgDengDai::ExchangeDatabase(CDbManager* db) {
@@ -172,21 +285,15 @@ bool dlg_ShortMsgDengDai::ResendIds(const std::vector<long>& ids) {
         !transaction.Commit())
       return false;
   }
-  // Each goes on top in the order chosen, so that the last one ends on top.
-  std::unordered_map<long, size_t> read;
-  for (size_t i = 0; i < rows.size(); ++i) read[rows[i].id] = i;
-  std::vector<SmsQueueRow> ordered;
-  for (long id : ids)
-    if (auto it = read.find(id); it != read.end()) ordered.push_back(std::move(rows[it->second]));
-  m_failed.Remove(IdSet(ids));
-  m_sending.PushTop(std::move(ordered));
+  ShowResent(ids, std::move(rows));
   return true;
 }
 
 void dlg_ShortMsgDengDai::RemoveSelectedRows(int tab) {
   {
     CSingleLock lock(&m_lock, TRUE);
-    std::vector<long> ids = RowsOf(tab).SelectedIds();
+    // A message being sent is not cancelled: the gateway may have it.
+    std::vector<long> ids = RowsOf(tab).SelectedIds(tab == kTabSending ? kSmsWaiting : SmsQueueList::kAnyState);
     if (!m_pDb || ids.empty()) return;
     if (!RunForCondition(kSqlRemovePrefix, ConditionOf(ids))) {
       AfxMessageBox(DbFailureMessage(m_pDb, kRemoveFailed), MB_OK);
@@ -208,6 +315,11 @@ void dlg_ShortMsgDengDai::ResendSelectedRows() {
     CSingleLock lock(&m_lock, TRUE);
     std::vector<long> ids = m_failed.SelectedIds();
     if (!m_pDb || ids.empty()) return;
+    // Thousands are stored apart: the window hears when they are.
+    if (ResendsApart(ids)) {
+      StartResend(std::move(ids));
+      return;
+    }
     if (!ResendIds(ids)) {
       AfxMessageBox(DbFailureMessage(m_pDb, kResendFailed), MB_OK);
       return;

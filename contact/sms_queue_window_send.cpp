@@ -1,11 +1,11 @@
 // The send cycle: on each tick of timer 0 the window reads again what a
-// busy database kept its lists from, takes one batch (the text of the
-// sending list's top row, else the table's newest waiting row, with every
-// waiting row of the table of the same text), hands it to the worker
-// thread, handles every result the worker has delivered, and asks for the
-// balance when one is wanted. Everything here runs on the user-interface
-// thread under the window lock; the worker thread is met only in the two
-// rings.
+// busy database kept its lists from, stores what a busy database kept a
+// result from, takes one batch (the text of the sending list's top waiting
+// row, else the table's newest waiting row, with every waiting row of the
+// table of the same text), hands it to the worker thread, handles every
+// result the worker has delivered, and asks for the balance when one is
+// wanted. Everything here runs on the user-interface thread under the
+// window lock; the worker thread is met only in the two rings.
 //
 // A batch is taken from the table, so that every waiting message goes
 // however many wait and whatever the lists hold; it names each number once
@@ -17,17 +17,25 @@
 // worker on the message after; the rows a result moves change state a part
 // at a time too. A part is as many rows as one statement names, stored in
 // a transaction of its own: a batch of thousands never holds the user up
-// for long in one step, and what a part did is whole. Only the rows marked
-// go: a part the table refused ends the hand-over, its rows wait. Its rows
-// move through the table's states: 0 -> 2 when the batch is handed over
-// (before anything can reach the worker) ->
-// deleted when the gateway took the text; 1 (failed list) when nothing
-// reached it; 3 (failed list, "未确认") when the request went out and no
-// answer came; 4 to 7 (failed list) when the gateway refused it, the state
-// saying why (sms_queue_text.h). Rows of the batch without a number are
-// not sent: they go to state 1 and the failed list at once. The failed
-// list's state column shows the gateway's own answer for as long as the
-// window lives, and what the stored state says after a restart.
+// for long in one step, and what a part did is whole. While the user's
+// input waits, the next step comes after it (PostStep).
+//
+// Only the rows this window marked go: a part marks just its rows that
+// still wait, in a transaction that holds the file's write lock from the
+// read to the mark, so another program on the same file that read the
+// same rows finds them taken and leaves them out; a part the table refused
+// ends the hand-over, its rows wait. Its rows move through the table's
+// states: 0 -> 2 when the batch is handed over (before anything can reach
+// the worker; the sending list shows them as being sent) -> deleted when
+// the gateway took the text; 1 (failed list) when nothing reached it; 3
+// (failed list, "未确认") when the request went out and no answer came; 4
+// to 7 (failed list) when the gateway refused it, the state saying why
+// (sms_queue_text.h). A result's part the table refused (another program
+// held the file) is stored at a later tick; its rows stay being sent
+// meanwhile. Rows of the batch without a number are not sent: they go to
+// state 1 and the failed list at once. The failed list's state column
+// shows the gateway's own answer for as long as the window lives, and what
+// the stored state says after a restart.
 //
 // The worker posts kMsgSmsResultsReady after each mission, so a result is
 // handled within moments of the gateway's answer, not at the next tick: a
@@ -82,6 +90,10 @@ void dlg_ShortMsgDengDai::ShowBalanceFailed() {
 }
 
 void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kStepTimer) {
+    PostStepsHeldForInput();
+    return;
+  }
   if (nIDEvent != kSendTimer) {
     CDialog::OnTimer(nIDEvent);
     return;
@@ -91,13 +103,18 @@ void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
     g_bSmsTickBusy = true;
     {
       CSingleLock lock(&m_lock, TRUE);
-      RetryFailedFills();
-      // A result's rows a swap of the connection or a nested message loop
-      // left unstored go on.
-      if (WriteResultPart(true)) RefreshReminderSummary();
-      // Without a worker thread nothing would ever take a mission: the rows
-      // keep waiting instead of filling the ring.
-      if (IsRunning()) BuildSendBatch();
+      // While another program keeps the file from being read, the tick's
+      // reads and writes would only wait for it on the user's time: they
+      // are left to the next tick.
+      if (KeepUpWithDatabase()) {
+        RetryFailedFills();
+        // A result's rows a swap of the connection or a nested message loop
+        // left unstored go on.
+        if (WriteResultPart(true)) RefreshReminderSummary();
+        // Without a worker thread nothing would ever take a mission: the
+        // rows keep waiting instead of filling the ring.
+        if (IsRunning()) BuildSendBatch();
+      }
       DrainResultsUntilSettled();
       if (m_bBalancePending && IsRunning()) RequestBalance();
     }
@@ -137,17 +154,32 @@ UINT dlg_ShortMsgDengDai::SendIntervalMs() {
 }
 
 bool dlg_ShortMsgDengDai::LeadingText(CString* text) {
-  char sql[128];
-  while (m_sending.Count() > 0) {
-    const long id = m_sending.At(0).id;
+  // The top listed rows that wait, a page at a time, asked of the table at
+  // once: those no longer waiting there (gone, or another program took
+  // them) leave the list; rows being sent are passed over.
+  for (;;) {
+    std::vector<long> listed;
+    for (int i = 0; i < m_sending.Count() && static_cast<int>(listed.size()) < kBatchPageRows; ++i)
+      if (m_sending.At(i).state == kSmsWaiting) listed.push_back(m_sending.At(i).id);
+    if (listed.empty()) break;
     std::vector<SmsQueueRow> rows;
-    if (!FormatSqlInto(sql, sizeof sql, kSqlRowById, id) || !ReadRows(m_pDb, sql, &rows)) return false;
-    if (!rows.empty() && rows.front().state == kSmsWaiting) {
-      *text = rows.front().cells[kQueueColContent];
+    for (const std::string& statement : IdListStatements(kSqlWaitingRowsPrefix, ConditionOf(listed)))
+      if (!ReadRows(m_pDb, statement.c_str(), &rows)) return false;
+    std::unordered_map<long, const SmsQueueRow*> waiting;
+    for (const SmsQueueRow& row : rows) waiting.emplace(row.id, &row);
+    std::unordered_set<long> gone;
+    for (long id : listed) {
+      auto it = waiting.find(id);
+      if (it == waiting.end()) {
+        gone.insert(id);
+        continue;
+      }
+      m_sending.Remove(gone);
+      // The stored text is what goes out.
+      *text = it->second->cells[kQueueColContent];
       return true;
     }
-    // Gone from the table, or no longer waiting: it leaves the list.
-    m_sending.Remove({id});
+    m_sending.Remove(gone);
   }
   std::vector<SmsQueueRow> newest;
   if (!ReadRows(m_pDb, kSqlNewestWaiting, &newest) || newest.empty()) return false;
@@ -162,7 +194,8 @@ void dlg_ShortMsgDengDai::BuildSendBatch() {
     ReadBatchPage();
     return;
   }
-  if (!m_pDb || m_batchRead.active) return;
+  // While a resend is stored the batch waits for the next tick.
+  if (!m_pDb || m_batchRead.active || m_resend) return;
   // The stored text is what goes out.
   CString text;
   if (!LeadingText(&text)) return;
@@ -181,10 +214,11 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
     return;
   }
   if (batch.complete) {
-    // While the database is compacted the next tick goes on with it.
-    if (!m_pDb) return;
+    // While the database is compacted, or a resend stored, the next tick
+    // goes on with it.
+    if (!m_pDb || m_resend) return;
     HandOverNextPart();
-    if (m_batchRead.active) PostMessage(kMsgSmsBatchPage, 0, 0);
+    if (m_batchRead.active) PostStep(kMsgSmsBatchPage);
     return;
   }
   // Every waiting row of the text, byte for byte (the engine may compare
@@ -203,7 +237,7 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
   for (SmsQueueRow& row : page)
     if (row.cells[kQueueColContent] == batch.text) batch.rows.push_back(std::move(row));
   if (!last) {
-    PostMessage(kMsgSmsBatchPage, 0, 0);
+    PostStep(kMsgSmsBatchPage);
     return;
   }
   OrderBatchAsListed();
@@ -215,7 +249,7 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
     return;
   }
   batch.complete = true;
-  PostMessage(kMsgSmsBatchPage, 0, 0);
+  PostStep(kMsgSmsBatchPage);
 }
 
 void dlg_ShortMsgDengDai::OrderBatchAsListed() {
@@ -282,25 +316,30 @@ void dlg_ShortMsgDengDai::HandOverNextPart() {
     // their own.
     batch.parts = IdListParts(kSqlMarkHandedOverPrefix, ConditionOf(numberedIds));
   }
-  // Nothing goes out unless its rows were marked as handed over.
+  // Nothing goes out unless this window marked its rows as handed over:
+  // rows of the part that no longer wait (another program took them, or
+  // they went) leave the batch and the list; the rows marked show there as
+  // being sent until their result.
   bool refused = false;
   if (batch.nextPart < batch.parts.size()) {
     const std::string& part = batch.parts[batch.nextPart++];
-    if (RunForCondition(kSqlMarkHandedOverPrefix, part)) {
-      batch.condition += (batch.condition.empty() ? "" : " OR ") + part;
-      m_sending.Remove(IdsNamedBy(part));
+    std::vector<long> marked;
+    if (MarkHandedOver(part, &marked)) {
+      if (!marked.empty()) batch.condition += (batch.condition.empty() ? "" : " OR ") + ConditionOf(marked);
+      batch.marked.insert(marked.begin(), marked.end());
+      std::unordered_set<long> gone = IdsNamedBy(part);
+      for (long id : marked) gone.erase(id);
+      m_sending.SetState({marked.begin(), marked.end()}, kSmsHandedOver, kStateSending);
+      m_sending.Remove(gone);
     } else {
       refused = true;
     }
   }
   if (!refused && batch.nextPart < batch.parts.size()) return;
   // Done, or ended by a refused part: the rows marked go, the others wait.
-  if (refused) {
-    const std::unordered_set<long> marked = IdsNamedBy(batch.condition);
-    batch.rows.erase(std::remove_if(batch.rows.begin(), batch.rows.end(),
-                                    [&](const SmsQueueRow& row) { return marked.count(row.id) == 0; }),
-                     batch.rows.end());
-  }
+  batch.rows.erase(std::remove_if(batch.rows.begin(), batch.rows.end(),
+                                  [&](const SmsQueueRow& row) { return batch.marked.count(row.id) == 0; }),
+                   batch.rows.end());
   if (batch.condition.empty() || batch.rows.empty()) {
     m_batchRead = BatchRead{};
     // The reminders show the new queue counts once the batch is out.
@@ -308,6 +347,29 @@ void dlg_ShortMsgDengDai::HandOverNextPart() {
     return;
   }
   batch.handedOver = true;
+}
+
+bool dlg_ShortMsgDengDai::MarkHandedOver(const std::string& part, std::vector<long>* marked) {
+  // The transaction takes the file's write lock as it begins: the rows read
+  // as waiting stay so until they are marked (kSqlWaitingIdsPrefix).
+  CDbTransaction transaction(m_pDb);
+  if (!transaction.IsOpen()) return false;
+  std::vector<long> waiting;
+  for (const std::string& statement : IdListStatements(kSqlWaitingIdsPrefix, part)) {
+    m_pDb->Query(statement.c_str());
+    if (!m_pDb->LastSucceeded()) return false;
+    for (int n = m_pDb->GetRecordCount(); n > 0; --n) {
+      waiting.push_back(m_pDb->GetFieldInt("ID"));
+      m_pDb->MoveNext();
+    }
+  }
+  for (const std::string& statement : IdListStatements(kSqlMarkHandedOverPrefix, ConditionOf(waiting))) {
+    m_pDb->Execute(statement.c_str());
+    if (!m_pDb->LastSucceeded()) return false;
+  }
+  if (!transaction.Commit()) return false;
+  *marked = std::move(waiting);
+  return true;
 }
 
 void dlg_ShortMsgDengDai::QueueBatchRead() {
@@ -329,6 +391,28 @@ void dlg_ShortMsgDengDai::QueueBatchRead() {
   m_sendsOut.push_back({QueueMission(mission), std::move(batch.condition)});
   // The reminders show the new queue counts.
   RefreshReminderSummary();
+}
+
+void dlg_ShortMsgDengDai::PostStep(UINT message, WPARAM wParam) {
+  // Posted messages are taken before the user's input: while input waits,
+  // the step comes on a timer, which is taken after it (and after painting).
+  if (!::GetInputState()) {
+    PostMessage(message, wParam, 0);
+    return;
+  }
+  const std::pair<UINT, WPARAM> step(message, wParam);
+  if (std::find(m_stepsAfterInput.begin(), m_stepsAfterInput.end(), step) == m_stepsAfterInput.end())
+    m_stepsAfterInput.push_back(step);
+  SetTimer(kStepTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+void dlg_ShortMsgDengDai::PostStepsHeldForInput() {
+  KillTimer(kStepTimer);
+  std::vector<std::pair<UINT, WPARAM>> steps;
+  steps.swap(m_stepsAfterInput);
+  // The input that held them has been taken: they go now, whatever came
+  // since, so that a stream of input slows the work without stopping it.
+  for (const auto& step : steps) PostMessage(step.first, step.second, 0);
 }
 
 uint64_t dlg_ShortMsgDengDai::QueueMission(SMS_Mission_S* mission) {
@@ -354,8 +438,10 @@ bool dlg_ShortMsgDengDai::RunForCondition(const std::string& prefix, const std::
 void dlg_ShortMsgDengDai::DrainResults() {
   // Rows left the queue or moved to the failed list: the reminders recount.
   bool rowsMoved = false;
-  // Send results that waited for the connection come first.
-  while (m_pDb && !m_deferredResults.empty()) {
+  // Send results that waited for the connection (or for a resend to be
+  // stored) come first.
+  const bool writable = m_pDb && !m_resend;
+  while (writable && !m_deferredResults.empty()) {
     SMS_Mission_R* result = m_deferredResults.front();
     m_deferredResults.pop_front();
     OnSendResult(static_cast<SMSAC_SEND_R*>(result));
@@ -369,8 +455,8 @@ void dlg_ShortMsgDengDai::DrainResults() {
     if (!result) continue;
     if (result->GetType() == kSmsMissionSend) {
       // Without a connection the rows cannot be changed: the result waits
-      // for a tick that has one.
-      if (!m_pDb) {
+      // for a tick that has one, and no resend under way.
+      if (!writable) {
         m_deferredResults.push_back(result);
         continue;
       }
@@ -431,13 +517,17 @@ void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
 }
 
 bool dlg_ShortMsgDengDai::WriteResultPart(bool post) {
-  if (!m_pDb || m_resultParts.empty()) return false;
-  ResultPart part = std::move(m_resultParts.front());
-  m_resultParts.pop_front();
-  RunForCondition(part.prefix, part.condition);
+  if (!m_pDb || m_resend || m_resultParts.empty()) return false;
+  ResultPart& part = m_resultParts.front();
+  // A part the table refused (another program held the file) stays first:
+  // its rows stay handed over, shown as being sent, until a later tick
+  // stores it.
+  if (!RunForCondition(part.prefix, part.condition)) return false;
+  m_sending.Remove(IdsNamedBy(part.condition));
   if (!part.failedRows.empty()) m_failed.PushTop(std::move(part.failedRows));
+  m_resultParts.pop_front();
   if (m_resultParts.empty()) return true;
-  if (post) PostMessage(kMsgSmsResultPart, 0, 0);
+  if (post) PostStep(kMsgSmsResultPart);
   return false;
 }
 
@@ -513,6 +603,8 @@ void dlg_ShortMsgDengDai::StartSending() {
 }
 
 void dlg_ShortMsgDengDai::StopSending() {
+  // A resend under way is stored, or not, before anything else.
+  FinishResend();
   if (!IsRunning()) return;
   KillTimer(kSendTimer);
   // Missions not yet begun are not sent; the one under way is waited for.
@@ -540,8 +632,14 @@ void dlg_ShortMsgDengDai::StopSending() {
     if (result && result->GetType() == kSmsMissionSend && m_pDb) OnSendResult(static_cast<SMSAC_SEND_R*>(result));
     DropSmsResult(result);
   }
-  // Every result's rows are stored before the window goes.
-  while (m_pDb && !m_resultParts.empty()) WriteResultPart(false);
+  // Every result's rows are stored before the window goes, as far as the
+  // table takes them: a part it refuses leaves its rows and those after
+  // handed over, unconfirmed at the next start.
+  while (m_pDb && !m_resultParts.empty()) {
+    const size_t left = m_resultParts.size();
+    WriteResultPart(false);
+    if (m_resultParts.size() == left) break;
+  }
   // The batches left: never begun ones wait again; one begun and not
   // answered in time may have reached the gateway.
   if (m_pDb) {

@@ -1,6 +1,11 @@
 #include "e2e/pages.h"
 
+#include <cstdlib>
+
+#include "app/res/contact_ids.h"
+#include "app/res/frame_ids.h"
 #include "app/res/records_ids.h"
+#include "contact/gateway_stub/sms_gateway_stub.h"
 #include "controls/res/input_ids.h"
 #include "platform/display/inject.h"
 
@@ -103,6 +108,30 @@ HWND WaitForMenu(int timeoutMs) {
   HWND menu = nullptr;
   WaitUntil([&] { return (menu = OpenMenu()) != nullptr; }, timeoutMs);
   return menu;
+}
+
+uint16_t LocalGatewayPort() {
+  const char* setting = std::getenv("TAMS_SMS_GATEWAY");
+  const std::string prefix = "127.0.0.1:";
+  if (!setting || std::string(setting).compare(0, prefix.size(), prefix) != 0) return 0;
+  const int port = std::atoi(setting + prefix.size());
+  return port > 1024 && port < 65536 ? static_cast<uint16_t>(port) : 0;
+}
+
+bool SetSendSpeed(HWND frame, const std::string& seconds) {
+  Command(frame, ID_MENU_SMS_SPEED);
+  HWND speed = WaitForTop("短信发送速度设定");
+  if (!speed) return false;
+  TypeInto(Descendant(speed, IDC_SPEED_SECONDS), seconds);
+  Click(Descendant(speed, IDC_SPEED_OK));
+  return WaitGone("短信发送速度设定");
+}
+
+std::map<std::string, int> NumbersSent(SmsGatewayStub& gateway) {
+  std::map<std::string, int> seen;
+  for (const SmsGatewayStub::Sent& s : gateway.SentMessages())
+    for (const std::string& mobile : s.mobiles) ++seen[mobile];
+  return seen;
 }
 
 }  // namespace e2e

@@ -4,9 +4,13 @@
 // user sees and clicks.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "e2e/driver.h"
+
+class SmsGatewayStub;
 
 namespace e2e {
 
@@ -52,5 +56,16 @@ inline void RightClickRow(HWND list, int row) { ClickRow(list, row, true); }
 // wait for one.
 HWND OpenMenu();
 HWND WaitForMenu(int timeoutMs = 5000);
+
+// ---- SMS ----
+
+// The port of the gateway address the run names (TAMS_SMS_GATEWAY) when it
+// is on this machine (127.0.0.1), where a scenario runs the gateway stub;
+// else 0.
+uint16_t LocalGatewayPort();
+// Sets the send speed through 短信 -> (&S)短信发送速度; true when it closed.
+bool SetSendSpeed(HWND frame, const std::string& seconds);
+// How often each number reached the gateway.
+std::map<std::string, int> NumbersSent(SmsGatewayStub& gateway);
 
 }  // namespace e2e

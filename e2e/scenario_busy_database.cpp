@@ -1,7 +1,9 @@
 // The database held by another program: a record entered while another
 // connection keeps the file in a write transaction is refused with the
 // message that the database is busy and stores nothing; once it is let go,
-// the same number is refused as taken, as before.
+// the same number is refused as taken, as before. And another program
+// writing to the file: what it stores shows in the counts this program
+// keeps, at the next page shown and the SMS queue's next tick.
 #include <sqlite3.h>
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include <utility>
 
 #include "app/db_file.h"
+#include "app/res/cards_ids.h"
 #include "app/res/records_ids.h"
 #include "e2e/driver.h"
 #include "e2e/pages.h"
@@ -38,6 +41,11 @@ class OtherProgram {
     platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
     if (held_) sqlite3_exec(db_->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     held_ = false;
+  }
+  // Runs a statement of the other program's own (UTF-8); false when refused.
+  bool Run(const char8_t* sql) {
+    return Open() && sqlite3_exec(db_->Handle(), reinterpret_cast<const char*>(sql), nullptr, nullptr, nullptr) ==
+                         SQLITE_OK;
   }
   // The customer records carrying a number, -1 when they cannot be read.
   long RecordsNumbered(const char* number) {
@@ -120,6 +128,51 @@ TEST(EndToEnd, SaveWhileTheDatabaseIsBusy) {
                       }, 3000)});
   });
   checks.push_back({"the table holds the number once", other.RecordsNumbered(kNumber) == 1});
+  ExpectAll(checks);
+}
+
+// Another program stores cards with points, couples shot today and
+// messages it is sending: the card page shown next counts the cards, the
+// customer page shown next the couples and the messages; once the other
+// program's messages went, the queue's next tick shows it.
+TEST(EndToEnd, AnotherProgramsWritesShowInTheKeptCounts) {
+  ProgramFolder folder;
+  MessageBoxes boxes;
+  std::vector<Check> checks;
+  OtherProgram other(folder.File("data/db.mdb"));
+  RunProgram(folder, [&] {
+    ASSERT_TRUE(LogIn());
+    Settle();
+    HWND redeem = Descendant(PageOfTab(1), IDC_KAFIND_REDEEM);
+    checks.push_back({"no card to redeem at first: " + TextOf(redeem), TextOf(redeem) == "有 0 张卡可以回馈 [察看]"});
+    HWND customers = PageOfTab(0);
+    HWND shoot = Descendant(customers, IDC_REMIND_SHOOT);
+    HWND waiting = Descendant(customers, IDC_REMIND_SMS_WAITING);
+    checks.push_back({"no shooting today at first: " + TextOf(shoot), TextOf(shoot) == "有 0 个拍照客户 [察看]"});
+
+    checks.push_back({"another program stores two cards with points",
+                      other.Run(u8"insert into 会员卡 (卡名,卡号,编号,积分) values ('银卡','000000801','801',5),"
+                                u8"('银卡','000000802','802',9)")});
+    checks.push_back({"and two couples shot today",
+                      other.Run(u8"insert into list (客户编号,拍摄日期,照片情况) values ('260610801','2026-06-10',0),"
+                                u8"('260610802','2026-06-10',0)")});
+    checks.push_back({"and two messages it is sending",
+                      other.Run(u8"insert into 短信发送队列 (先生,小姐,号码,内容,已失败) values "
+                                u8"('','','13900000801','A',2),('','','13900000802','A',2)")});
+    PageOfTab(1);
+    checks.push_back({"the card page shown next counts the cards: " + TextOf(redeem),
+                      WaitUntil([&] { return TextOf(redeem) == "有 2 张卡可以回馈 [察看]"; }, 3000)});
+    PageOfTab(0);
+    checks.push_back({"the customer page shown next counts the couples: " + TextOf(shoot),
+                      WaitUntil([&] { return TextOf(shoot) == "有 2 个拍照客户 [察看]"; }, 3000)});
+    checks.push_back({"and the messages: " + TextOf(waiting),
+                      WaitUntil([&] { return TextOf(waiting) == "2 条待发"; }, 3000)});
+    checks.push_back({"the gateway took the other program's messages",
+                      other.Run(u8"delete from 短信发送队列 where 已失败=2")});
+    checks.push_back({"the queue's next tick shows it: " + TextOf(waiting),
+                      WaitUntil([&] { return TextOf(waiting) == "0 条待发"; }, 20000)});
+    checks.push_back({"no message box: " + boxes.TextsFrom(0), boxes.Count() == 0});
+  });
   ExpectAll(checks);
 }
 

@@ -29,17 +29,6 @@ namespace {
 // The gateway account the program uses.
 constexpr const char* kAccount = "qzj";
 
-// The port of the gateway address the run names, when it is this machine.
-uint16_t GatewayPort() {
-  const char* setting = std::getenv("TAMS_SMS_GATEWAY");
-  if (!setting) return 0;
-  const std::string s = setting;
-  const std::string prefix = "127.0.0.1:";
-  if (s.compare(0, prefix.size(), prefix) != 0) return 0;
-  const int port = std::atoi(s.c_str() + prefix.size());
-  return port > 1024 && port < 65536 ? static_cast<uint16_t>(port) : 0;
-}
-
 // Adds a prospect through the page's menu, (A), and the input dialog.
 bool AddProspect(HWND list, const char* husband, const char* wife, const char* mobile) {
   RightClickInList(list);
@@ -99,7 +88,7 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
 }
 
 TEST(EndToEnd, Contact) {
-  const uint16_t port = GatewayPort();
+  const uint16_t port = LocalGatewayPort();
   ASSERT_NE(port, 0) << "the run names no gateway address on 127.0.0.1 (TAMS_SMS_GATEWAY)";
   SmsGatewayStub gateway(port);
   ASSERT_EQ(gateway.Port(), port);

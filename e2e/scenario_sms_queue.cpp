@@ -29,34 +29,8 @@ namespace {
 // The slow speed of the earlier session, in seconds.
 constexpr int kSlowInterval = 300;
 
-uint16_t StubPort() {
-  const char* setting = std::getenv("TAMS_SMS_GATEWAY");
-  const std::string prefix = "127.0.0.1:";
-  if (!setting || std::string(setting).compare(0, prefix.size(), prefix) != 0) return 0;
-  const int port = std::atoi(setting + prefix.size());
-  return port > 1024 && port < 65536 ? static_cast<uint16_t>(port) : 0;
-}
-
-// Sets the send speed through 短信 -> (&S)短信发送速度; true when it closed.
-bool SetSendSpeed(HWND frame, const char* seconds) {
-  Command(frame, ID_MENU_SMS_SPEED);
-  HWND speed = WaitForTop("短信发送速度设定");
-  if (!speed) return false;
-  TypeInto(Descendant(speed, IDC_SPEED_SECONDS), seconds);
-  Click(Descendant(speed, IDC_SPEED_OK));
-  return WaitGone("短信发送速度设定");
-}
-
-// How often each number reached the gateway.
-std::map<std::string, int> NumbersSent(SmsGatewayStub& gateway) {
-  std::map<std::string, int> seen;
-  for (const SmsGatewayStub::Sent& s : gateway.SentMessages())
-    for (const std::string& mobile : s.mobiles) ++seen[mobile];
-  return seen;
-}
-
 TEST(EndToEnd, ReferrerMessagesSavedBeforeTheFirstSendTickGoOnce) {
-  const uint16_t port = StubPort();
+  const uint16_t port = LocalGatewayPort();
   ASSERT_NE(port, 0) << "the run names no gateway address on 127.0.0.1 (TAMS_SMS_GATEWAY)";
   SmsGatewayStub gateway(port);
   gateway.SetAccount("qzj", "qzj", 100);

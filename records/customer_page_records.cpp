@@ -282,27 +282,5 @@ void dlg_clientdata::ShowFollowUpsOfSelected() {
 }
 
 void dlg_clientdata::AddSelectionToSms() {
-  for (bool more = true; more;) {
-    POSITION pos = m_list.GetFirstSelectedItemPosition();
-    if (!pos) break;
-    const int row = m_list.GetNextSelectedItem(pos);
-    more = pos != nullptr;
-    const CString id = RowId(row);
-    if (g_pDb && !id.IsEmpty() && FormatSql("SELECT * FROM list WHERE ID=%s", id.GetString())) {
-      g_pDb->Query(g_szSql);
-      if (g_pDb->GetRecordCount() > 0) {
-        CString husband, wife, receiver, wifePhone, husbandPhone;
-        g_pDb->GetFieldString("先生姓名", &husband);
-        g_pDb->GetFieldString("小姐姓名", &wife);
-        g_pDb->GetFieldString("接收短信", &receiver);
-        g_pDb->GetFieldString("小姐电话", &wifePhone);
-        g_pDb->GetFieldString("先生电话", &husbandPhone);
-        wifePhone.Trim();
-        husbandPhone.Trim();
-        if (g_pSmsComposePage) g_pSmsComposePage->AddRecipients(husband, wife, husbandPhone, wifePhone, receiver);
-      }
-    }
-    DeselectRow(&m_list, row);
-    m_list.SetFocus();
-  }
+  AddSelectedToSmsPage(&m_list, 0, {"list", "先生电话", "小姐电话", "接收短信"});
 }

@@ -20,6 +20,13 @@ constexpr const char* kDateFormat = "yyyy-MM-dd";
 constexpr int kQueryCaptionRoom = 4;
 // The count the buttons are made wide enough for.
 constexpr int kWidestCount = 999;
+// The SMS buttons' texts: the queue's counts, and while they could not be
+// read (the database busy, the queue window not yet connected), a mark in
+// their place until the next tick reads them.
+constexpr const char* kSmsWaitingText = "%d 条待发";
+constexpr const char* kSmsFailedText = "%d 条失败";
+constexpr const char* kSmsWaitingUnreadText = "? 条待发";
+constexpr const char* kSmsFailedUnreadText = "? 条失败";
 
 // One reminder: the text of its count.
 struct ReminderRow {
@@ -36,6 +43,16 @@ constexpr ReminderRow kReminders[kReminderKindCount] = {
     {ReminderKind::BabyBirthday, "有 %d 个宝宝过生日 [察看]"},
     {ReminderKind::Anniversary, "有 %d 个客户结婚或周年庆 [察看]"},
 };
+
+// One of the SMS buttons: its text with the count, tinted above zero, or
+// the mark of a count not read.
+void ShowSmsCount(CXPButton& button, bool read, const char* format, const char* unread, int count) {
+  CString text = unread;
+  if (read) text.Format(format, count);
+  button.SetHighlight(read && count > 0);
+  button.SetWindowText(text);
+  button.Invalidate();
+}
 
 }  // namespace
 
@@ -151,6 +168,9 @@ void dlg_meiritixing::RefreshSummary() {
   if (!GetSafeHwnd()) return;
   CSingleLock lock(&m_lock, TRUE);
   m_date.SetFormat(kDateFormat);
+  // Asked before the counts: a change committed while they run moves the
+  // version past this one, and the next look counts again.
+  m_nCountedVersion = g_pDb ? g_pDb->DataVersion() : 0;
   int counts[kReminderKindCount];
   CountReminders(ReadChosen(), counts);
   for (const ReminderRow& row : kReminders) {
@@ -163,16 +183,15 @@ void dlg_meiritixing::RefreshSummary() {
 
   int waiting = 0, failed = 0;
   dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
-  if (panel && panel->m_pQueueWindow) panel->m_pQueueWindow->GetQueueCounts(&waiting, &failed);
-  CString text;
-  text.Format("%d 条待发", waiting);
-  m_btnSmsWaiting.SetHighlight(waiting > 0);
-  m_btnSmsWaiting.SetWindowText(text);
-  m_btnSmsWaiting.Invalidate();
-  text.Format("%d 条失败", failed);
-  m_btnSmsFailed.SetHighlight(failed > 0);
-  m_btnSmsFailed.SetWindowText(text);
-  m_btnSmsFailed.Invalidate();
+  const bool read = panel && panel->m_pQueueWindow && panel->m_pQueueWindow->GetQueueCounts(&waiting, &failed);
+  // Without a panel there is no queue to count.
+  m_bCountsRead = read || !panel || !panel->m_pQueueWindow;
+  ShowSmsCount(m_btnSmsWaiting, m_bCountsRead, kSmsWaitingText, kSmsWaitingUnreadText, waiting);
+  ShowSmsCount(m_btnSmsFailed, m_bCountsRead, kSmsFailedText, kSmsFailedUnreadText, failed);
+}
+
+bool dlg_meiritixing::ShowsCurrentCounts() {
+  return m_bCountsRead && g_pDb && g_pDb->DataVersion() == m_nCountedVersion;
 }
 
 void dlg_meiritixing::ShowRecords(ReminderKind kind) {
@@ -207,4 +226,11 @@ void dlg_meiritixing::OnSmsFailed() { ShowSmsQueueWindow(dlg_ShortMsgDengDai::kT
 void RefreshReminderSummary() {
   dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::InstancePtr();
   if (page && page->m_pRemindersPane && page->m_pRemindersPane->GetSafeHwnd()) page->m_pRemindersPane->RefreshSummary();
+}
+
+void RefreshShownReminders() {
+  dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::InstancePtr();
+  dlg_meiritixing* pane = page ? page->m_pRemindersPane : nullptr;
+  if (!pane || !pane->GetSafeHwnd() || !pane->IsWindowVisible() || pane->ShowsCurrentCounts()) return;
+  pane->RefreshSummary();
 }

@@ -35,6 +35,11 @@ class dlg_meiritixing : public CDialog {
 
   // Recounts every reminder for the chosen date and the SMS queue.
   void RefreshSummary();
+  // Whether the counts shown are still those of the data: nothing changed
+  // in the file since they were counted (this program's writes and
+  // another's alike), and the queue's could be read then. One look at the
+  // file, microseconds.
+  bool ShowsCurrentCounts();
 
   CCriticalSection m_lock;
   CXPButton m_btnAnniversary;   // 1058
@@ -79,8 +84,17 @@ class dlg_meiritixing : public CDialog {
   // Loads the records of one reminder into the customer list. The birthday
   // kinds refuse a date without a lunar day.
   void ShowRecords(ReminderKind kind);
+
+  // The global manager's data version the shown counts were counted at,
+  // and whether they were all read then.
+  unsigned m_nCountedVersion = 0;
+  bool m_bCountsRead = false;
 };
 
 // Recounts the reminders pane of the customer page, when both exist. The
 // windows that change customer records or the SMS queue call it.
 void RefreshReminderSummary();
+// Recounts the reminders pane while it shows, when its counts are no longer
+// current (ShowsCurrentCounts): the main panel calls it when the customer
+// page is shown and at the queue window's ticks.
+void RefreshShownReminders();

@@ -78,7 +78,10 @@ void CountReminders(const ReminderChoice& choice, int counts[kReminderKindCount]
   if (!g_pDb) return;
   Kept& k = KeptCounts();
   std::lock_guard<std::mutex> guard(k.lock);
-  if (k.valid && k.dataVersion == g_pDb->DataVersion() && SameChoice(k.choice, choice)) {
+  // Asked before the count: a change another program commits while it
+  // runs moves the version past the one kept, and the next count runs.
+  const unsigned version = g_pDb->DataVersion();
+  if (k.valid && k.dataVersion == version && SameChoice(k.choice, choice)) {
     std::copy(k.counts, k.counts + kReminderKindCount, counts);
     return;
   }
@@ -93,7 +96,7 @@ void CountReminders(const ReminderChoice& choice, int counts[kReminderKindCount]
   }
   std::copy(counts, counts + kReminderKindCount, k.counts);
   k.choice = choice;
-  k.dataVersion = g_pDb->DataVersion();
+  k.dataVersion = version;
   k.valid = true;
 }
 

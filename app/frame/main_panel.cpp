@@ -15,6 +15,7 @@
 #include "controls/progress_dlg.h"
 #include "platform/kernel/cmdline.h"
 #include "records/customer_page.h"
+#include "records/daily_reminders.h"
 #include "reports/individual_results_page.h"
 #include "reports/print_list.h"
 #include "reports/source_analysis_page.h"
@@ -37,6 +38,12 @@ Page* CreatePage(CWnd* panel, bool visible) {
   Page* page = new Page(nullptr);
   if (page->Create(Page::IDD, panel) && !visible) page->ShowWindow(SW_HIDE);
   return page;
+}
+
+// Makes the window of a page made without one, hidden.
+template <class Page>
+void MakeWindowOf(Page* page, CWnd* panel) {
+  if (page && !page->GetSafeHwnd() && page->Create(Page::IDD, panel)) page->ShowWindow(SW_HIDE);
 }
 
 template <class Page>
@@ -123,11 +130,15 @@ BOOL dlg_main::OnInitDialog() {
 void dlg_main::CreatePages() {
   m_pCustomers = CreatePage<dlg_clientdata>(this, true);
   m_pFollowUps = CreatePage<dlg_dianhuahuifang>(this, false);
-  m_pStaffComparison = CreatePage<Dlg_YuanGongYeJi>(this, false);
-  m_pIndividualResults = CreatePage<dlg_YingLouYeJi>(this, false);
-  m_pSourceAnalysis = CreatePage<dlg_laiyuanfenxi>(this, false);
+  // The card page and the statistics pages are the costly ones to make
+  // (their controls, charts and search strip, laid out again at every
+  // size): only their objects now, their windows when their tab is first
+  // shown (MakePageWindow), so that the login makes what it shows.
+  m_pStaffComparison = new Dlg_YuanGongYeJi(nullptr);
+  m_pIndividualResults = new dlg_YingLouYeJi(nullptr);
+  m_pSourceAnalysis = new dlg_laiyuanfenxi(nullptr);
   m_pProspects = CreatePage<dlg_zhun_gu_ke>(this, false);
-  m_pCards = CreatePage<dlg_kawnd>(this, false);
+  m_pCards = new dlg_kawnd(nullptr);
   m_pComposePage = CreatePage<dlg_msgsend>(this, false);
   m_pPrintList = CreatePage<dlg_printdata>(this, false);
   // The queue window takes no parent at construction; the panel owns it. It
@@ -196,8 +207,22 @@ void dlg_main::SelectTab(int tab) {
   ShowPage(tab);
 }
 
+void dlg_main::MakePageWindow(int tab) {
+  switch (tab) {
+    case kTabCards: MakeWindowOf(m_pCards, this); break;
+    case kTabStaffComparison: MakeWindowOf(m_pStaffComparison, this); break;
+    case kTabIndividualResults: MakeWindowOf(m_pIndividualResults, this); break;
+    case kTabSourceAnalysis: MakeWindowOf(m_pSourceAnalysis, this); break;
+    default: return;
+  }
+  // Laid out as the pages made with the panel were.
+  CWnd* page = PageOfTab(tab);
+  if (m_bLaidOut && page && page->GetSafeHwnd()) page->MoveWindow(PageRect());
+}
+
 void dlg_main::ShowPage(int tab) {
   g_nCurrentTab = tab;
+  MakePageWindow(tab);
   struct Reload {
     BYTE* flag;
     void (*load)();
@@ -221,6 +246,14 @@ void dlg_main::ShowPage(int tab) {
     CWnd* page = PageOfTab(t);
     if (page && page->GetSafeHwnd()) page->ShowWindow(t == tab ? SW_SHOW : SW_HIDE);
   }
+  RefreshShownCounts();
+}
+
+void dlg_main::RefreshShownCounts() {
+  if (g_nCurrentTab == kTabCustomers)
+    RefreshShownReminders();
+  else if (g_nCurrentTab == kTabCards && m_pCards && m_pCards->GetSafeHwnd())
+    m_pCards->UpdateFindSummary();
 }
 
 void dlg_main::RefreshStatistics(int tab) {

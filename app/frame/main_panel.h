@@ -60,10 +60,17 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
 
   // Selects `tab` in the tab control and shows its page.
   void SelectTab(int tab);
-  // Records the tab, reloads a flagged list page (the flag cleared first) or
-  // recomputes a statistics page, then shows that page alone. A tab outside
-  // 0..6 hides all seven.
+  // Records the tab, makes the page's window when it is first shown (the
+  // card page and the statistics pages), reloads a flagged list page (the
+  // flag cleared first) or recomputes a statistics page, then shows that
+  // page alone. A tab outside 0..6 hides all seven.
   void ShowPage(int tab);
+  // The kept counts the shown page shows follow what changed in the file
+  // since they were counted, this program's writes and another's alike:
+  // the customer page's reminders while they show, the card page's quick
+  // queries. Cheap while nothing changed. ShowPage and the SMS queue
+  // window's ticks call it.
+  void RefreshShownCounts();
   // "剩余短信:未激活" for -900, else "剩余短信:<count>".
   void SetSmsBalance(int count);
   // "剩余短信:获取失败": the gateway gave no balance.
@@ -71,6 +78,8 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
   // Moves the tab control and the pages over the client area; nothing
   // before the first paint.
   void LayoutPages();
+  // The pages' place in the panel's client area.
+  CRect PageRect();
 
   // One status text of the panel at its pixel position.
   struct StatusText {
@@ -89,7 +98,9 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
   // the last whole character within 8 bytes and ".." follows.
   static std::string ShortUserName(const char* userName);
 
-  // The page of a tab (null outside 0..6 or before the pages exist).
+  // The page of a tab (null outside 0..6 or before the pages exist). The
+  // card page and the statistics pages have no window until their tab is
+  // first shown.
   CWnd* PageOfTab(int tab) const;
 
   NOTIFYICONDATAA m_nid{};
@@ -139,6 +150,8 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
  private:
   // ---- life (main_panel.cpp) ----
   void CreatePages();
+  // Makes the window of the tab's page if it has none yet, laid out.
+  void MakePageWindow(int tab);
   void InsertTabs();
   void CheckCardPoints();
   void StartBanner();

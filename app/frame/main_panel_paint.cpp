@@ -102,12 +102,16 @@ void dlg_main::LayoutPages() {
   if (m_pCustomers) {
     for (int tab = 0; tab < kTabCount; ++tab) {
       CWnd* page = PageOfTab(tab);
-      if (page && page->GetSafeHwnd())
-        page->MoveWindow(client.left, client.top + kPagesTop, client.Width(),
-                         client.bottom - (client.top + kPagesTop));
+      if (page && page->GetSafeHwnd()) page->MoveWindow(PageRect());
     }
   }
   InvalidateMainPanel();
+}
+
+CRect dlg_main::PageRect() {
+  CRect client;
+  GetClientRect(&client);
+  return CRect(client.left, client.top + kPagesTop, client.right, client.bottom);
 }
 
 void dlg_main::OnPaint() {

@@ -31,6 +31,16 @@ void HeapWarmup::GiveBack() {
   block_ = nullptr;
 }
 
+void HeapWarmup::ReturnFree() {
+  std::lock_guard<std::mutex> g(lock_);
+  // The reserve is taken out of the free memory while the rest goes back,
+  // and given back to the heap after (volatile: the pair must not be left
+  // out as unused).
+  void* volatile reserve = std::malloc(kReserveBytes);
+  malloc_trim(0);
+  std::free(reserve);
+}
+
 bool HeapWarmup::Taken() {
   std::lock_guard<std::mutex> g(lock_);
   return block_ != nullptr;

@@ -11,9 +11,15 @@
 // already there. The heap is told to keep blocks of up to kHeapBlockMax in
 // itself rather than take them from the system and hand them back each
 // time, and to return free memory at its top only beyond kHeapKeepMax.
+// Once the main window is made, what lies free in the heap (most of the
+// block: the login's lasting allocations are far smaller, and what it
+// freed) goes back to the system but kReserveBytes, which the first
+// showing of the pages and dialogs after the login takes as the login took
+// the block, so the warm-up costs the login's time nothing and its memory
+// mostly only while the login is made.
 //
-// Take and GiveBack run on the thread whose heap it is; Touch on any
-// thread, before or after GiveBack (after it, it does nothing).
+// Take, GiveBack and ReturnFree run on the thread whose heap it is; Touch
+// on any thread, before or after GiveBack (after it, it does nothing).
 #pragma once
 
 #include <cstddef>
@@ -24,6 +30,7 @@ class HeapWarmup {
   static constexpr size_t kBlockBytes = size_t(24) << 20;
   static constexpr size_t kHeapBlockMax = size_t(32) << 20;
   static constexpr size_t kHeapKeepMax = size_t(64) << 20;
+  static constexpr size_t kReserveBytes = size_t(8) << 20;
 
   HeapWarmup() = default;
   HeapWarmup(const HeapWarmup&) = delete;
@@ -36,6 +43,9 @@ class HeapWarmup {
   void Touch();
   // Frees the block into the heap; waits for a Touch under way.
   void GiveBack();
+  // Hands the heap's free pages back to the system but kReserveBytes of
+  // them (the heap's bounds stay); once the main window is made.
+  void ReturnFree();
   bool Taken();
 
  private:
@@ -44,5 +54,6 @@ class HeapWarmup {
 };
 
 // The start's one warm-up: taken before the splash, touched by the
-// initialisation thread, given back when the splash has gone.
+// initialisation thread, given back when the splash has gone, its free
+// pages returned when the main window is up.
 HeapWarmup& StartupHeapWarmup();

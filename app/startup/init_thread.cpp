@@ -12,6 +12,7 @@
 #include "app/page_globals.h"
 #include "app/frame/print_info.h"
 #include "app/program_paths.h"
+#include "app/startup/database_wait.h"
 #include "app/startup/heap_warmup.h"
 #include "app/startup/sms_gateway.h"
 #include "app/startup_data.h"
@@ -106,6 +107,9 @@ bool TaMS_InitThread::Run() {
   ReadWritePrintInfo(false);
 
   Status(kStatusUpgrade);
+  // From here on a statement that waits for another program's lock says so
+  // on the splash.
+  DatabaseWaitWatch waiting([] { Status(kWaitingForDatabaseText); });
   g_pDb = new CDbManager;
   SeedDatabase();
   // A database of the earlier storage format is converted before it is
@@ -114,10 +118,11 @@ bool TaMS_InitThread::Run() {
   const bool converted = ConvertDatabaseFile(ProgramPath(kDbRelativePath), kDbPassword,
                                              [&percent](int p) { percent.Converted(p); });
   if (!g_pDb->Open(ProgramPath(kDbRelativePath), kDbPassword)) {
-    Status(kStatusOpenFailed);
+    Status(g_pDb->LastFailure() == DbFailure::Locked ? kStatusOpenBusy : kStatusOpenFailed);
     Sleep(kFailureDisplayMs);
     return false;
   }
+  if (waiting.Waited()) Status(kStatusUpgrade);
   // After a conversion the percentage goes on over the indexes the copy
   // did not get, which a large database takes seconds to make.
   FilterIndexProgress indexed;

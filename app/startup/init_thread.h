@@ -15,6 +15,8 @@ inline constexpr const char* kStatusEnvironment = "建立软件运行环境";
 inline constexpr const char* kStatusDataStructures = "初始化数据结构";
 inline constexpr const char* kStatusUpgrade = "自动升级数据库";
 inline constexpr const char* kStatusOpenFailed = "打开数据库失败!";
+// The same when another program held the database past the busy time-out.
+inline constexpr const char* kStatusOpenBusy = "打开数据库失败!另一程序正在使用数据库";
 inline constexpr const char* kStatusSettings = "初始化环境变量";
 inline constexpr const char* kStatusSms = "初始化短信猫";
 // How long a failure stays on the splash.

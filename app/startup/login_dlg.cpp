@@ -109,7 +109,9 @@ void dlg_login::OnOK() {
     EndDialog(IDOK);
     return;
   }
-  AfxMessageBox(kMsgWrongNameOrPassword);
+  // A name and password that could not be checked are not called wrong.
+  const bool busy = g_pDb && g_pDb->LastFailure() == DbFailure::Locked;
+  AfxMessageBox(busy ? DbFailureMessage(g_pDb, kMsgLoginNotChecked) : CString(kMsgWrongNameOrPassword));
 }
 
 void dlg_login::OnCancel() { EndDialog(IDCANCEL); }

@@ -10,6 +10,9 @@ inline constexpr const char* kInitialUser = "admin";
 inline constexpr const char* kInitialPassword = "ptkq5140";
 inline constexpr const char* kMsgEnterNameAndPassword = "请输入用户名和密码！";
 inline constexpr const char* kMsgWrongNameOrPassword = "错误的用户名或密码！";
+// The login's check could not run (another program held the database):
+// said after kDbBusyText, with its advice.
+inline constexpr const char* kMsgLoginNotChecked = "登录失败!";
 
 // 0 when no admin row has that user and password; otherwise the row's 权限
 // with the logged-in bit added.

@@ -10,6 +10,7 @@
 #include "app/frame/help_dlg.h"
 #include "app/frame/users_dlg.h"
 #include "app/startup/about_dlg.h"
+#include "app/startup/database_wait.h"
 #include "app/startup/heap_warmup.h"
 #include "app/startup/login_dlg.h"
 #include "app/frame/main_frame.h"
@@ -229,6 +230,10 @@ bool CTAMSApp::RunStartupDialogs() {
     if (shown != IDOK) return false;
   }
   m_skinManager.LoadSkin(kSkinPackage, kSkinScheme);
+  // Until the main window shows, a wait for another program's lock on the
+  // database (the login's, the main window's reads and writes) is said on
+  // the screen, which shows nothing else meanwhile.
+  DatabaseWaitNotice waitNotice;
   {
     dlg_login login(nullptr);
     if (login.DoModal() != IDOK || g_dwRights == 0) return true;
@@ -246,6 +251,14 @@ bool CTAMSApp::RunStartupDialogs() {
   m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
   m_pMainWnd->UpdateWindow();
   return true;
+}
+
+BOOL CTAMSApp::OnIdle(LONG lCount) {
+  if (!m_bHeapReturned && m_pMainWnd && m_pMainWnd->GetSafeHwnd()) {
+    m_bHeapReturned = true;
+    StartupHeapWarmup().ReturnFree();
+  }
+  return CWinApp::OnIdle(lCount);
 }
 
 int CTAMSApp::ExitInstance() {

@@ -26,6 +26,9 @@ class CTAMSApp : public CWinApp, public ZV_Common::Singleton<CTAMSApp> {
 
   BOOL InitInstance() override;
   int ExitInstance() override;
+  // The first moment without messages once the main window is up and drawn
+  // hands the heap's free pages back (heap_warmup.h).
+  BOOL OnIdle(LONG lCount) override;
   // Initialises the COM module and handles "RegServer" / "UnregServer";
   // FALSE ends the run.
   BOOL InitATL();
@@ -38,6 +41,7 @@ class CTAMSApp : public CWinApp, public ZV_Common::Singleton<CTAMSApp> {
   HANDLE m_hMutex = nullptr;
   skinManager m_skinManager;
   int m_bATLInited = 0;
+  bool m_bHeapReturned = false;
 
  protected:
   // 32776: closes the frame. 32851: compacts the database. 40002: the About

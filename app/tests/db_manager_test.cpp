@@ -434,6 +434,50 @@ TEST_F(Manager, OpenFailuresAreToldApart) {
   EXPECT_EQ(m.Open(path_, kPassword), 1);
 }
 
+// The data version moves with every change to the file, whoever made it:
+// this manager's own writes, another manager's of the program (the SMS
+// queue window's), another program's. Reads leave it, and so does a look
+// while another program holds the file, which is then not readable at
+// once: its commit moves it afterwards.
+TEST_F(Manager, TheDataVersionFollowsEveryChangeToTheFile) {
+  Add("A1", "张三");
+  CDbManager second;
+  ASSERT_EQ(second.Open(path_, kPassword), 1);
+  auto otherProgram = [&](const char* sql) {
+    EXPECT_TRUE(platform::data::test::RunInAnotherProcess(path_.GetString(), kPassword, sql)) << sql;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool moves;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"a read", [&] { db_.Query("select * from list"); }, false},
+      {"its own write", [&] { Run("update list set 先生姓名='李四'"); }, true},
+      {"a read of the second manager", [&] { second.Query("select * from list"); }, false},
+      {"a write of the second manager", [&] { second.Execute("update list set 套系金额=5"); }, true},
+      {"another program's write", [&] { otherProgram("UPDATE list SET 套系金额=6"); }, true},
+      {"another program's read", [&] { otherProgram("SELECT * FROM list"); }, false},
+  };
+  unsigned last = db_.DataVersion();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    const unsigned now = db_.DataVersion();
+    EXPECT_EQ(now != last, c.moves);
+    EXPECT_EQ(db_.DataVersion(), now);
+    last = now;
+  }
+
+  platform::data::test::ProcessHoldingFile holder(path_.GetString(), kPassword, "UPDATE list SET 套系金额=7");
+  ASSERT_TRUE(holder.Held());
+  EXPECT_FALSE(second.ReadableNow());
+  EXPECT_EQ(db_.DataVersion(), last);
+  ASSERT_TRUE(holder.Commit());
+  EXPECT_TRUE(second.ReadableNow());
+  EXPECT_NE(db_.DataVersion(), last);
+}
+
 // A statement of exactly the buffer's capacity (its size less the NUL) runs;
 // one byte more cannot have come through the buffer and is refused.
 TEST_F(Manager, StatementFillingTheBufferExactlyRuns) {

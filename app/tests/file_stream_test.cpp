@@ -39,8 +39,11 @@ TEST_F(FileStreamTest, WritesReadsAndMeasures) {
   EXPECT_FALSE(in.AtEof());
   EXPECT_EQ(in.GetChar(), -1);
   EXPECT_TRUE(in.AtEof());
+  // One item of 4 bytes does not fit in the 3 bytes after the first: the
+  // read takes what there is and counts no item.
   in.Seek(1);
-  EXPECT_EQ(in.Read(two, 4), 0);  // one item of 4 bytes does not fit
+  char four[4] = {};
+  EXPECT_EQ(in.Read(four, 4), 0);
 }
 
 TEST_F(FileStreamTest, ModesAndFailures) {

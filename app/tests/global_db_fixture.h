@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,22 @@ class ScopedStatementGate {
   ~ScopedStatementGate() { platform::data::SetStatementGate(nullptr); }
   ScopedStatementGate(const ScopedStatementGate&) = delete;
   ScopedStatementGate& operator=(const ScopedStatementGate&) = delete;
+};
+
+// While this lives, counts the statements `counts` answers true for; every
+// statement runs as usual.
+class CountedStatements {
+ public:
+  explicit CountedStatements(std::function<bool(std::string_view statement)> counts)
+      : gate_([this, counts = std::move(counts)](std::string_view statement) {
+          if (counts(statement)) ++counted_;
+          return true;
+        }) {}
+  int Count() const { return counted_; }
+
+ private:
+  int counted_ = 0;
+  ScopedStatementGate gate_;
 };
 
 // While this lives, every statement that begins with `prefix` (GBK) fails as

@@ -1,5 +1,6 @@
-// Another program holding the database: a second connection to the test's
-// database file that keeps it in a write transaction, so that every
+// Another program on the test's database file: a connection of its own
+// that runs its statements; and one holding the database, a second
+// connection that keeps it in a write transaction, so that every
 // statement of the program's own connection, a read as much as a write,
 // waits and then fails as Locked. The busy time-out is short while it is
 // held, so that the failure comes at once.
@@ -19,6 +20,28 @@ namespace apptest {
 // What the program says when a save and when a read met the held database.
 inline constexpr char kBusySaveText[] = "数据库正忙，保存失败!\n另一程序正在使用数据库，请稍后再试。";
 inline constexpr char kBusyReadText[] = "数据库正忙，读取记录失败!\n另一程序正在使用数据库，请稍后再试。";
+
+// Another program's connection to the test's database file, running
+// statements of its own (UTF-8, straight to the engine).
+class OtherConnection {
+ public:
+  explicit OtherConnection(const std::string& file) {
+    platform::data::DbError err;
+    db_ = platform::data::Database::Open(file, kDbPassword, &err);
+    EXPECT_TRUE(db_) << err.description;
+  }
+  bool Exec(const char8_t* sql) {
+    char* message = nullptr;
+    const int rc = db_ ? sqlite3_exec(db_->Handle(), reinterpret_cast<const char*>(sql), nullptr, nullptr, &message)
+                       : SQLITE_ERROR;
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "no connection");
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+  }
+
+ private:
+  std::unique_ptr<platform::data::Database> db_;
+};
 
 class HeldDatabase {
  public:

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/columns.h"
@@ -114,6 +116,69 @@ TEST_F(ListLoaders, FillCapsAtFiveThousandRows) {
   ASSERT_EQ(boxes.Calls().size(), 3u);
   EXPECT_EQ(boxes.Calls()[2].text, "找到5000条");
   EXPECT_EQ(boxes.Calls()[2].caption, "消息");
+}
+
+// A result over the cap is refused whole: the statement stops one row past
+// the cap instead of reading every row, and one within the cap comes whole.
+TEST_F(ListLoaders, AStatementOverTheCapIsReadOnlyOneRowPastIt) {
+  GrowFollowUps(8000);
+  const int stored = Rows("select * from 电话回访");
+  ASSERT_GT(stored, 8000);
+  TestList list(3);
+  platform::MessageBoxRecorder boxes;
+  SetSql("select * from 电话回访 order by ID");
+  EXPECT_EQ(FillListFromSql(false, columns_.data(), 3, &list, false), 0);
+  EXPECT_EQ(g_pDb->GetRecordCount(), kFillListMaxRows + 1);
+  EXPECT_EQ(FillListFromSqlQuiet(columns_.data(), 3, &list, false), 0);
+  EXPECT_EQ(g_pDb->GetRecordCount(), kFillListMaxRows + 1);
+  EXPECT_EQ(LoadQueryIntoList("SELECT DISTINCT 先生姓名,ID FROM 电话回访", columns_.data(), 2, &list, false), 0);
+  EXPECT_EQ(g_pDb->GetRecordCount(), kLoadQueryMaxRows + 1);
+  ASSERT_EQ(boxes.Calls().size(), 3u);
+  EXPECT_EQ(boxes.Calls()[0].text, "部分记录没显示，请缩减范围！");
+  EXPECT_EQ(boxes.Calls()[2].text, "部分记录没有显示,请缩减您的查询范围!");
+  EXPECT_EQ(list.GetItemCount(), 0);
+
+  // Exactly the cap: every row, in the statement's order (reversed).
+  Run("delete from 电话回访 where ID > (select min(ID) + 4999 from 电话回访)");
+  const std::string first = Value("select min(ID) as n from 电话回访", "n");
+  const std::string last = Value("select max(ID) as n from 电话回访", "n");
+  std::vector<ColumnDef> ids = {Entry("ID", kColNumber), Entry("先生姓名")};
+  SetSql("select * from 电话回访 order by ID desc");
+  EXPECT_EQ(FillListFromSql(false, ids.data(), 2, &list, false), kFillListMaxRows);
+  ASSERT_EQ(list.GetItemCount(), kFillListMaxRows);
+  EXPECT_EQ(list.GetItemText(0, 0).GetString(), first);
+  EXPECT_EQ(list.GetItemText(kFillListMaxRows - 1, 0).GetString(), last);
+  EXPECT_EQ(boxes.Calls().size(), 3u);
+}
+
+TEST(StatementCap, TopGoesAfterSelectAndItsQuantifierUnlessTheStatementHasOne) {
+  const struct {
+    const char* sql;
+    const char* capped;  // "" : runs as it is
+  } cases[] = {
+      {"select * from 会员卡 where 积分>0", "select TOP 11 * from 会员卡 where 积分>0"},
+      {"  SELECT ID from list", "  SELECT TOP 11 ID from list"},
+      {"Select\tDISTINCT 卡名 from 会员卡", "Select\tDISTINCT TOP 11 卡名 from 会员卡"},
+      {"select distinctrow * from list", "select distinctrow TOP 11 * from list"},
+      {"select all * from list", "select all TOP 11 * from list"},
+      {"select alltogether from list", "select TOP 11 alltogether from list"},
+      {"select(ID) from list", "select TOP 11 (ID) from list"},
+      {"select a from x union select a from y", "select TOP 11 a from x union select a from y"},
+      // A TOP of the statement's own stays as it is.
+      {"select top 50 * from 会员卡", ""},
+      {"select distinct top 5 卡名 from 会员卡", ""},
+      // No SELECT.
+      {"selected * from list", ""},
+      {"update list set 卡号=''", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(StatementCappedAt(c.sql, 11).GetString(), c.capped) << c.sql;
+  EXPECT_STREQ(StatementCappedAt(nullptr, 11).GetString(), "");
+
+  // A statement that would no longer fit the buffer runs as it is.
+  std::string longest = "select * from list where 备注='" + std::string(kSqlBufferSize - 40, 'x') + "'";
+  ASSERT_LT(static_cast<int>(longest.size()), kSqlBufferSize);
+  EXPECT_STREQ(StatementCappedAt(longest.c_str(), 5001).GetString(), "");
 }
 
 TEST_F(ListLoaders, LoadQueryRebuildsColumnsAndKeepsOrder) {
@@ -244,6 +309,44 @@ TEST_F(PacedLoads, ALongFillShowsTheWindowAndCancelKeepsTheRowsLoaded) {
   EXPECT_EQ(LoadQueryIntoList("select * from 电话回访 order by ID", columns_.data(), 3, &list, false), 4);
   progress.StopWatching();
   EXPECT_EQ(list.Column(0), "张1 张2 张3 张4 ");
+}
+
+// The 100 ms run from the load's start: a statement that took 70 ms of
+// them leaves 30 ms to the rows, after which the window shows and waiting
+// messages are handled, instead of the rows having 100 ms of their own.
+TEST_F(PacedLoads, TheStatementsTimeCountsTowardTheWindow) {
+  AddFollowUps(8);
+  SlowList list(3, 10);
+  apptest::ProgressWindowFixture progress;
+  ASSERT_NE(progress.Dialog(), nullptr);
+  // Each statement of the list's table takes 70 ms of the platform's clock.
+  apptest::ScopedStatementGate slow([](std::string_view statement) {
+    if (statement.find("电话回访") != std::string_view::npos) platform::FakeClock::Advance(70);
+    return true;
+  });
+  struct Load {
+    const char* name;
+    std::function<int()> run;
+  } const loads[] = {
+      {"FillListFromSql",
+       [&] {
+         SetSql("select * from 电话回访 order by ID");
+         return FillListFromSql(false, columns_.data(), 3, &list, false);
+       }},
+      {"LoadQueryIntoList",
+       [&] { return LoadQueryIntoList("select * from 电话回访 order by ID", columns_.data(), 3, &list, false); }},
+  };
+  for (const Load& load : loads) {
+    int rowsWhenShown = -1;
+    progress.Watch([&](int) {
+      if (rowsWhenShown < 0 && progress.Dialog()->IsWindowVisible()) rowsWhenShown = list.GetItemCount();
+    });
+    EXPECT_EQ(load.run(), 8) << load.name;
+    progress.StopWatching();
+    // 70 ms, then three rows of 10 ms: the window shows before the fourth.
+    EXPECT_EQ(rowsWhenShown, 3) << load.name;
+    EXPECT_FALSE(progress.Dialog()->IsWindowVisible()) << load.name;
+  }
 }
 
 TEST_F(ListLoaders, PageReloadsShowFiftyRows) {

@@ -173,6 +173,25 @@ TEST_F(PackageStore, ARefusedWriteLeavesTheStoreAsItWas) {
   EXPECT_FALSE(store_->DeletePackage("absent"));
 }
 
+// A package goes with its lines in one transaction: when the database
+// refuses the lines' delete after the package's own row went, that row
+// comes back, and the store keeps the package as the tables do.
+TEST_F(PackageStore, APackageWhoseLinesCannotGoStaysWhole) {
+  ASSERT_EQ(store_->AddPackage("A", nullptr), kStoreAdded);
+  {
+    apptest::RefusedStatements refused("delete from 套系内容 ");
+    EXPECT_FALSE(store_->DeletePackage("A"));
+    EXPECT_EQ(refused.Refused(), 1);
+  }
+  EXPECT_EQ(Names(*store_), "A ");
+  EXPECT_EQ(Lines(*store_->FindPackage("A")), "照片=35 ");
+  CPackageStore stored;
+  ASSERT_TRUE(stored.Load());
+  EXPECT_EQ(Names(stored), "A ");
+  ASSERT_NE(stored.FindPackage("A"), nullptr);
+  EXPECT_EQ(Lines(*stored.FindPackage("A")), "照片=35 ");
+}
+
 // A read that fails (another program holds the database, or a table is
 // gone) leaves the store empty, never half read, and no package is added
 // while the stored names cannot be read; once they can, a stored name is

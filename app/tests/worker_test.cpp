@@ -34,8 +34,6 @@ using ZV_Common::ThreadSafety::RingBuffer;
 using ZV_Common::ThreadSafety::WorkListener;
 using ZV_Common::ThreadSafety::Worker;
 
-constexpr int kIdleMs = 50;
-
 // Spins (yielding) until `done` holds; false after a generous bound of real
 // time, so that a fault fails the test instead of hanging it. The bound is a
 // guard, not the thing waited for.
@@ -216,7 +214,7 @@ class RecordingListener : public WorkListener<int*, int*> {
   std::vector<int> worked_;
 };
 
-using TestWorker = Worker<int*, int*, kIdleMs>;
+using TestWorker = Worker<int*, int*>;
 
 class WorkerTest : public FakeClockTest {
  protected:
@@ -284,21 +282,72 @@ TEST_F(WorkerTest, StopReturnsOnlyAfterTheListenerHasWorkedEveryMission) {
   EXPECT_EQ(DrainResults(), (std::vector<int>{10, 20, 30}));
 }
 
-TEST_F(WorkerTest, AnIdleWorkerLooksForMissionsAfterEachIdlePeriodOnTheClock) {
+// The idle thread is woken by the commit itself: the clock does not move.
+TEST_F(WorkerTest, AnIdleWorkerTakesEachMissionAsSoonAsItIsQueued) {
   ASSERT_TRUE(worker_.Start());
-  Queue(7);
-  // Waits for the result itself: the work is noted before its result is
-  // handed over.
-  std::vector<int> results;
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        for (int v : DrainResults()) results.push_back(v);
-        return !results.empty();
-      },
-      [] { platform::FakeClock::Advance(kIdleMs); }));
-  EXPECT_EQ(results, (std::vector<int>{70}));
-  EXPECT_EQ(listener_.Worked(), (std::vector<int>{7}));
+  const uint64_t before = platform::TickNow();
+  for (int value : {7, 8}) {
+    Queue(value);
+    // Waits for the result itself: the work is noted before its result is
+    // handed over.
+    std::vector<int> results;
+    EXPECT_TRUE(WaitFor([&] {
+      for (int v : DrainResults()) results.push_back(v);
+      return !results.empty();
+    }));
+    EXPECT_EQ(results, (std::vector<int>{value * 10}));
+  }
+  EXPECT_EQ(listener_.Worked(), (std::vector<int>{7, 8}));
+  EXPECT_EQ(platform::TickNow(), before);
   worker_.Stop();
+}
+
+// How often the thread has given up the processor of its own accord: each
+// wake from a wait or a sleep counts one.
+long VoluntarySwitches(long tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+  return -1;
+}
+
+// On the real clock: a thread that looked at its ring now and then would
+// wake several times a second while nothing is queued, and cost the
+// program processor time for nothing.
+TEST(WorkerIdle, AnIdleWorkerStaysAsleepUntilAMissionComes) {
+  struct ThreadNoting : WorkListener<int*, int*> {
+    std::atomic<long> tid{0};
+    void Work(int*& mission, RingBuffer<int*>::Writer& results) override {
+      tid = ThreadId();
+      results.Slot() = mission;
+      results.Commit();
+      mission = nullptr;
+    }
+  } listener;
+  Worker<int*, int*> worker(&listener, 4);
+  ASSERT_TRUE(worker.Start());
+  auto roundTrip = [&](int value) {
+    worker.m_missions.m_writer.Slot() = new int(value);
+    worker.m_missions.m_writer.Commit();
+    int** slot = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (slot = worker.m_results.m_reader.Peek()) != nullptr; }));
+    if (!slot) return;
+    EXPECT_EQ(**slot, value);
+    delete *slot;
+    worker.m_results.m_reader.Advance();
+  };
+  roundTrip(1);
+  const long tid = listener.tid;
+  ASSERT_TRUE(WaitFor([&] { return IsAsleep(tid); }));
+  const long before = VoluntarySwitches(tid);
+  ASSERT_GE(before, 0);
+  // A stretch of real time to count wakes in, not a wait for the thread.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // At most the one wake left from the commit the thread had already seen.
+  EXPECT_LE(VoluntarySwitches(tid) - before, 1);
+  roundTrip(2);
+  worker.Stop();
 }
 
 // A request made before the thread first looks at its state: the thread

@@ -259,6 +259,47 @@ TEST_F(CardSearchTest, TheCountsAreKeptUntilTheDataOrTheDayChanges) {
   EXPECT_EQ(counted(), "1 1 2");
 }
 
+// Another program's writes count again at the next count, whichever card
+// they change; with nothing changed since, the counts are given without a
+// statement.
+TEST_F(CardSearchTest, TheCountsFollowAnotherProgramsWrites) {
+  platform::FakeClock::Set(Day(2026, 5, 7));
+  platform::data::DbError err;
+  auto other = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+  ASSERT_TRUE(other) << err.description;
+  auto counted = [] {
+    const QuickQueryCounts c = CountQuickQueries();
+    return std::to_string(c.nUpgrade) + " " + std::to_string(c.nPoints) + " " + std::to_string(c.nReshoot);
+  };
+  EXPECT_EQ(counted(), "0 0 0");
+  const struct {
+    const char* what;
+    const char8_t* sql;
+    const char* counts;
+  } cases[] = {
+      {"two cards with points", u8"insert into 会员卡 (卡名,卡号,编号,积分,发卡日期,重消费日期) values "
+                                u8"('银卡','000000001','1',5,'2026-03-01','1940-01-01'),"
+                                u8"('银卡','000000002','2',8,'2026-03-01','1940-01-01')",
+       "0 2 0"},
+      {"one due for an upgrade", u8"update 会员卡 set 待升级=1 where 卡号='000000001'", "1 2 0"},
+      {"one due for a re-shoot", u8"update 会员卡 set 发卡日期='2024-03-01' where 卡号='000000002'", "1 2 1"},
+      {"one gone", u8"delete from 会员卡 where 卡号='000000001'", "0 1 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(sqlite3_exec(other->Handle(), reinterpret_cast<const char*>(c.sql), nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(counted(), c.counts);
+    int statements = 0;
+    apptest::ScopedStatementGate gate([&](std::string_view) {
+      ++statements;
+      return false;
+    });
+    EXPECT_EQ(counted(), c.counts);
+    EXPECT_EQ(statements, 0);
+  }
+}
+
 TEST_F(CardSearchTest, TheUpgradeButtonRecomputesStaleMarksOnce) {
   ASSERT_NE(CreateProgressWindow(host_.Wnd()), nullptr);
   const int rich = AddCardRow("富", "乙", "银卡", "000000001", "1");

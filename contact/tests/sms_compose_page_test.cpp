@@ -1,10 +1,12 @@
 // The compose page: which numbers a customer adds by its 接收短信, trimming,
-// no number twice, a closed page starting afresh, removing rows, the
+// no number twice (however the rows left the list, and without reading the
+// list's rows), a closed page starting afresh, removing rows, the
 // right-button menu, and where the page first shows.
 #include "contact/sms_compose_page.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/page_globals.h"
@@ -113,6 +115,96 @@ TEST_F(ComposePageTest, RemovingNeedsASelectionAndTakesEverySelectedRow) {
   }
   EXPECT_EQ(pagetest::ColumnTexts(page_.m_list, 2), kept);
   EXPECT_TRUE(page_.m_list.IsWindowVisible());
+}
+
+// Counts the texts read out of a list control while it lives.
+class ListReads {
+ public:
+  explicit ListReads(HWND list) : list_(list) {
+    counting_ = this;
+    previous_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListReads::Proc)));
+  }
+  ~ListReads() {
+    ::SetWindowLongPtrA(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    counting_ = nullptr;
+  }
+  int Count() const { return count_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == LVM_GETITEMTEXTA || message == LVM_GETITEMTEXTW || message == LVM_GETITEMA ||
+        message == LVM_GETITEMW)
+      ++counting_->count_;
+    return ::CallWindowProcA(counting_->previous_, hwnd, message, wParam, lParam);
+  }
+  static inline ListReads* counting_ = nullptr;
+  HWND list_;
+  WNDPROC previous_ = nullptr;
+  int count_ = 0;
+};
+
+TEST_F(ComposePageTest, ANumberIsFoundWithoutReadingTheListedRows) {
+  for (int i = 0; i < 400; ++i) {
+    CString husband, wife;
+    husband.Format("138%08d", i);
+    wife.Format("139%08d", i);
+    page_.AddRecipients("张三", "李四", husband, wife, "都接收");
+  }
+  ASSERT_EQ(page_.m_list.GetItemCount(), 800);
+  ListReads reads(page_.m_list.m_hWnd);
+  // One number listed, one new: the list's rows are not read for either.
+  Add("都接收", "13800000007", "13700000000");
+  EXPECT_EQ(page_.m_list.GetItemCount(), 801);
+  EXPECT_EQ(reads.Count(), 0);
+}
+
+TEST_F(ComposePageTest, ANumberIsListedOnceHoweverItsRowLeft) {
+  struct Case {
+    const char* how;
+    std::function<void(dlg_msgsend&)> remove;  // takes 13900000002's row out, or not
+    int rowsAfterAddingBack;
+  };
+  auto rowOf = [](dlg_msgsend& page, const char* number) {
+    for (int r = 0; r < page.m_list.GetItemCount(); ++r)
+      if (page.m_list.GetItemText(r, 2) == number) return r;
+    return -1;
+  };
+  const Case cases[] = {
+      {"removed as selected",
+       [&](dlg_msgsend& page) {
+         page.m_list.SetItemState(rowOf(page, "13900000002"), LVIS_SELECTED, LVIS_SELECTED);
+         page.RemoveSelected();
+       },
+       3},
+      {"its row deleted", [&](dlg_msgsend& page) { page.m_list.DeleteItem(rowOf(page, "13900000002")); }, 3},
+      {"every row deleted", [](dlg_msgsend& page) { page.m_list.DeleteAllItems(); }, 1},
+      {"a new list on the closed page", [](dlg_msgsend& page) { page.ShowWindow(SW_HIDE); }, 1},
+      // Sorted, the rows change places and every number is still listed.
+      {"sorted by number",
+       [](dlg_msgsend& page) {
+         NMLISTVIEW click{};
+         click.hdr.hwndFrom = page.m_list.m_hWnd;
+         click.hdr.idFrom = IDC_MSGSEND_LIST;
+         click.hdr.code = LVN_COLUMNCLICK;
+         click.iSubItem = 2;
+         page.SendMessage(WM_NOTIFY, IDC_MSGSEND_LIST, reinterpret_cast<LPARAM>(&click));
+       },
+       3},
+  };
+  for (const Case& c : cases) {
+    page_.m_list.DeleteAllItems();
+    Add("都接收");
+    Add("先生电话", "13500000005", "");
+    ASSERT_EQ(page_.m_list.GetItemCount(), 3) << c.how;
+    c.remove(page_);
+    // The wife's number comes back once, whatever else the page holds.
+    Add("小姐电话", "", "13900000002");
+    Add("小姐电话", "", "13900000002");
+    EXPECT_EQ(page_.m_list.GetItemCount(), c.rowsAfterAddingBack) << c.how << ": " << Rows();
+    EXPECT_TRUE(page_.Lists("13900000002")) << c.how;
+    EXPECT_EQ(rowOf(page_, "13900000002") >= 0, true) << c.how;
+  }
 }
 
 TEST_F(ComposePageTest, TheFirstShowingPlacesThePageBesideThePanelsRightEdge) {

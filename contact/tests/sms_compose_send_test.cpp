@@ -1,13 +1,18 @@
 // Sending from the compose page: the composer's verdict, one queue row per
-// recipient in list order, and what stays when the queue takes nothing.
+// recipient in list order, all of them or none in one transaction, what
+// stays when the queue takes nothing, the queue window's own work held
+// while the rows are stored; and the pages' hand-off of selected records.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/tests/global_db_fixture.h"
 #include "contact/sms_compose_page.h"
 #include "contact/sms_queue_text.h"
 #include "contact/tests/sms_queue_fixture.h"
+#include "controls/tests/page_test_support.h"
+#include "platform/kernel/clock.h"
 
 namespace {
 
@@ -111,8 +116,118 @@ TEST_F(ComposeSendTest, WithoutAQueueConnectionTheRowsStayAndTheFailureShows) {
   EXPECT_EQ(page_.m_list.GetItemCount(), 3);
   EXPECT_TRUE(page_.IsWindowVisible());
   ASSERT_EQ(boxes_->Calls().size(), 1u);
-  EXPECT_EQ(boxes_->Calls()[0].text, "读取短信发送队列失败!短信模块将无法正常工作");
+  EXPECT_EQ(boxes_->Calls()[0].text, "数据库正忙，短信提交失败!没有一条短信进入发送队列。\n另一程序正在使用数据库，请稍后再试。");
   EXPECT_TRUE(QueuedTexts().empty());
+}
+
+// A name longer than the table's 50 characters: the table refuses its row.
+CString TooLongName() { return CString(std::string(60, 'x').c_str()); }
+
+// Numbers 13500000000 + i.
+CString BulkNumber(int i) {
+  CString number;
+  number.Format("135%08d", i);
+  return number;
+}
+
+TEST_F(ComposeSendTest, ARowTheTableRefusesQueuesNoneAndEveryRowStays) {
+  // The refused row at the bottom, so that the rows above it come first.
+  page_.ShowWindow(SW_HIDE);
+  CString refused = "13100000009", none;
+  page_.AddRecipients(TooLongName(), "", refused, none, "先生电话");
+  for (int i = 0; i < 5; ++i) {
+    CString number = BulkNumber(i);
+    page_.AddRecipients("王五", "", number, none, "先生电话");
+  }
+  ASSERT_EQ(page_.m_list.GetItemCount(), 6);
+  page_.composed = "你好";
+  Send();
+  EXPECT_TRUE(QueuedTexts().empty());
+  EXPECT_EQ(page_.m_list.GetItemCount(), 6);
+  EXPECT_TRUE(page_.IsWindowVisible());
+  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
+  ASSERT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_EQ(boxes_->Calls()[0].text, "短信提交失败!没有一条短信进入发送队列。");
+  EXPECT_EQ(page_.refreshes, 1);
+  // Sent again once the row is gone: all go.
+  page_.m_list.DeleteItem(page_.m_list.GetItemCount() - 1);
+  Send();
+  EXPECT_EQ(QueuedTexts().size(), 5u);
+  EXPECT_EQ(page_.m_list.GetItemCount(), 0);
+}
+
+TEST_F(ComposeSendTest, HundredsOfRecipientsAreOneTransactionAndGoOnTopOfTheSendingList) {
+  page_.ShowWindow(SW_HIDE);
+  constexpr int kRecipients = 300;
+  CString none;
+  for (int i = 0; i < kRecipients; ++i) {
+    CString number = BulkNumber(i);
+    page_.AddRecipients("王五", "", number, none, "先生电话");
+  }
+  // The first number added is at the bottom of the page.
+  page_.composed = "$K您好";
+  int begins = 0, statements = 0;
+  {
+    apptest::ScopedStatementGate gate([&](std::string_view statement) {
+      ++statements;
+      begins += statement.rfind("BEGIN", 0) == 0;
+      return true;
+    });
+    Send();
+  }
+  EXPECT_EQ(begins, 1);
+  // The rows are written through one row set: not a statement per row.
+  EXPECT_LT(statements, 10);
+  EXPECT_EQ(QueuedTexts().size(), static_cast<size_t>(kRecipients));
+  EXPECT_EQ(page_.m_list.GetItemCount(), 0);
+  // Queued from the page's top: the page's bottom row, queued last, is the
+  // sending list's top one, with the time the table gave it.
+  const std::vector<std::string> listed = ListRows(window_->m_listSending);
+  ASSERT_EQ(listed.size(), static_cast<size_t>(kRecipients));
+  const std::string greeting = FillSmsGreeting("$K您好", SmsGreeting("王五", "")).GetString();
+  EXPECT_NE(listed.front().find("|王五||" + std::string(BulkNumber(0)) + "|" + greeting + "|" + smsqueue_test::kStartText),
+            std::string::npos)
+      << listed.front();
+  EXPECT_NE(listed.back().find("|" + std::string(BulkNumber(kRecipients - 1)) + "|"), std::string::npos);
+}
+
+TEST_F(ComposeSendTest, WhileTheRowsAreStoredTheWindowsOwnWorkAndASecondSendWait) {
+  page_.ShowWindow(SW_HIDE);
+  CString none, refused = "13100000009";
+  // A long store: the progress steps let messages through. The last row
+  // is refused, so that the store is undone after they came.
+  page_.AddRecipients(TooLongName(), "", refused, none, "先生电话");
+  for (int i = 0; i < 100; ++i) {
+    CString number = BulkNumber(i);
+    page_.AddRecipients("王五", "", number, none, "先生电话");
+  }
+  // A send tick and a second 发送 wait in the queue.
+  window_->PostMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+  page_.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  page_.composed = "你好";
+  {
+    // The store's first statement: the time moves past the progress's
+    // moment, so that its next step pumps.
+    apptest::ScopedStatementGate gate([&](std::string_view statement) {
+      if (statement.find("select top 1") == 0) platform::FakeClock::Advance(1000);
+      return true;
+    });
+    Send();
+  }
+  EXPECT_FALSE(window_->IsStoringMessages());
+  EXPECT_TRUE(page_.IsWindowEnabled());
+  EXPECT_TRUE(window_->IsWindowEnabled());
+  EXPECT_EQ(page_.composerRuns, 1);
+  // No batch of the rows that were undone went to the worker.
+  EXPECT_TRUE(window_->m_sendsOut.empty());
+  EXPECT_FALSE(window_->m_batchRead.active);
+  ASSERT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_EQ(boxes_->Calls()[0].text, "短信提交失败!没有一条短信进入发送队列。");
+  // The held tick runs afterwards, and finds nothing to send.
+  Pump();
+  EXPECT_TRUE(window_->m_sendsOut.empty());
+  EXPECT_TRUE(QueuedTexts().empty());
+  EXPECT_EQ(page_.m_list.GetItemCount(), 101);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 #include "contact/sms_queue_store.h"
 #include "contact/tests/sms_send_fixture.h"
 #include "platform/base/codepage.h"
+#include "platform/user/display_port.h"
 
 namespace smsqueue_test {
 namespace {
@@ -179,6 +182,26 @@ TEST_F(SmsQueueListsTest, ABatchNamesEachNumberOnce) {
   EXPECT_EQ(TableRows(), Rows{});
 }
 
+// Another program holds the file when a tick comes: the tick waits for
+// nothing (its reads and writes would all wait out the lock on the user's
+// time) and sends nothing; the tick after the lock sends every message once.
+TEST_F(SmsQueueListsTest, ATickWhileAnotherProgramHoldsTheFileWaitsForNothing) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "B");
+  CreateAndSettle();
+  Hold();
+  int waits = 0;
+  platform::data::SetBusyWaitListener([&](int) { ++waits; });
+  Tick();
+  platform::data::SetBusyWaitListener(nullptr);
+  EXPECT_EQ(waits, 0);
+  EXPECT_TRUE(gateway_.SentMessages().empty());
+  LetGo();
+  ASSERT_TRUE(SendEverything());
+  EXPECT_EQ(NumbersSent(), (std::map<std::string, int>{{"13900000001", 1}, {"13900000002", 1}}));
+  EXPECT_EQ(TableRows(), Rows{});
+}
+
 // Another program holds the database when the window first needs its
 // lists: nothing is lost by it. Opened meanwhile, the window says under the
 // list that it could not be read, and no box comes; the next tick reads it
@@ -206,7 +229,56 @@ TEST_F(SmsQueueListsTest, AListTheDatabaseKeptBackIsSaidUnderItAndReadAgainAtThe
 
   Tick();  // the lists are read, C goes
   EXPECT_FALSE(note->IsWindowVisible());
-  EXPECT_EQ(Ids(window_->m_listSending), (std::vector<std::string>{"2", "1"}));
+  std::vector<std::string> waiting = IdsAndStates(window_->m_listSending);
+  waiting.erase(std::remove(waiting.begin(), waiting.end(), "3 发送中"), waiting.end());
+  EXPECT_EQ(waiting, (std::vector<std::string>{"2 ", "1 "}));
+  ASSERT_TRUE(SendEverything());
+  EXPECT_EQ(NumbersSent(),
+            (std::map<std::string, int>{{"13900000001", 1}, {"13900000002", 1}, {"13900000003", 1}}));
+  EXPECT_TRUE(boxes_->Calls().empty());
+}
+
+// Another program holds the database while the window is made: the window
+// is made all the same, without a box, and says under its list that the
+// queue could not be opened and nothing is sent meanwhile; the counts it
+// gives the reminders say they were not read. The first tick after the
+// lock opens its connection, the counts are read, and every message
+// waiting goes once.
+TEST_F(SmsQueueListsTest, AWindowMadeWhileTheDatabaseIsBusyOpensItsConnectionAtTheNextTick) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "B");
+  AddRowWithId(3, "13900000003", "C");
+  AddRowWithId(4, "13900000004", "D", 1);
+  Hold();
+  CreateFilledWhenNeeded();
+  EXPECT_TRUE(boxes_->Calls().empty());
+  EXPECT_EQ(window_->m_pDb, nullptr);
+  window_->ShowWindow(SW_SHOW);
+  CWnd* note = window_->GetDlgItem(IDC_SMSQUEUE_NOTE);
+  ASSERT_NE(note, nullptr);
+  CString text;
+  note->GetWindowText(text);
+  EXPECT_EQ(std::string(text), "数据库正忙，短信发送队列未能打开，暂停发送，稍后自动重试");
+  EXPECT_TRUE(note->IsWindowVisible());
+  int sending = -1, failed = -1;
+  EXPECT_FALSE(window_->GetQueueCounts(&sending, &failed));
+  // While the file is held the tick does not wait for it to open the
+  // connection or to count again.
+  int waits = 0;
+  platform::data::SetBusyWaitListener([&](int) { ++waits; });
+  window_->KeepUpWithDatabase();
+  platform::data::SetBusyWaitListener(nullptr);
+  EXPECT_EQ(waits, 0);
+  Tick();  // still held: still without its connection
+  EXPECT_EQ(window_->m_pDb, nullptr);
+  EXPECT_TRUE(gateway_.SentMessages().empty());
+  LetGo();
+
+  Tick();
+  ASSERT_NE(window_->m_pDb, nullptr);
+  EXPECT_FALSE(note->IsWindowVisible());
+  EXPECT_TRUE(window_->GetQueueCounts(&sending, &failed));
+  EXPECT_EQ(failed, 1);
   ASSERT_TRUE(SendEverything());
   EXPECT_EQ(NumbersSent(),
             (std::map<std::string, int>{{"13900000001", 1}, {"13900000002", 1}, {"13900000003", 1}}));
@@ -270,6 +342,30 @@ TEST_F(SmsQueueListsTest, ASelectionStaysOnItsMessageWhenRowsComeAndGoAboveIt) {
   EXPECT_EQ(Ids(list), (std::vector<std::string>{"3", "1"}));
   EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where ID=2", "n"), "0");
   EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where ID=3 or ID=1", "n"), "2");
+}
+
+// A message the gateway refused goes to the failed list; resent, it waits
+// again, and refused again it is back among the failed: a list takes back
+// a message that once left it, however often it comes and goes.
+TEST_F(SmsQueueListsTest, AMessageResentAfterARefusalIsListedEachTimeItMoves) {
+  gateway_.SetAccount("qzj", "qzj", 0);  // every send is refused: nothing left on the account
+  AddRowWithId(1, "13900000001", "A");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  const std::vector<std::string> none, one{"1"};
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(SendEverything());
+    EXPECT_EQ(Ids(w.m_listSending), none);
+    EXPECT_EQ(Ids(w.m_listFailed), one);
+    w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+    Select(w.m_listFailed, {0});
+    RightClick(w.m_listFailed, 0, Pick(u'r'));
+    EXPECT_EQ(Ids(w.m_listSending), one);
+    EXPECT_EQ(Ids(w.m_listFailed), none);
+    EXPECT_EQ(TableRows().size(), 1u);
+    w.ShowTab(dlg_ShortMsgDengDai::kTabSending);
+  }
 }
 
 // Why a message failed, after the program was started again: the
@@ -372,7 +468,7 @@ TEST_F(SmsQueueListsTest, ABatchReadWholeGoesOnTheNextMessageWithoutOneCancelled
 }
 
 // A batch of several pages is handed over a part per message (a part's
-// rows marked in the table and gone from the list, nothing out yet) and
+// rows marked in the table and shown as being sent, nothing out yet) and
 // given to the worker on the message after the last part, so that a
 // greeting to thousands never marks its rows and makes its mission in one
 // step. The window's end between two parts sets the rows marked waiting
@@ -392,7 +488,11 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsHandedOverAPartPerMessageAndGoesToT
   const size_t marked = sms_queue::IdsNamedBy(w.m_batchRead.parts[0]).size();
   EXPECT_EQ(RowsInState(2), marked);
   EXPECT_EQ(RowsInState(0), kRows - marked);
-  EXPECT_EQ(w.m_listSending.GetItemCount(), static_cast<int>(kRows - marked));
+  const std::vector<std::string> shown = IdsAndStates(w.m_listSending);
+  EXPECT_EQ(shown.size(), static_cast<size_t>(kRows));
+  EXPECT_EQ(static_cast<size_t>(std::count_if(shown.begin(), shown.end(),
+                                              [](const std::string& row) { return row.find("发送中") != std::string::npos; })),
+            marked);
   EXPECT_FALSE(w.m_batchRead.handedOver);
   EXPECT_TRUE(w.m_sendsOut.empty()) << "the mission is made after the last part";
 
@@ -407,6 +507,301 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsHandedOverAPartPerMessageAndGoesToT
   EXPECT_EQ(sent.size(), static_cast<size_t>(kRows));
   EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& n) { return n.second != 1; }), 0);
   EXPECT_EQ(Counts(), std::make_pair(0, 0));
+}
+
+// Two programs on one database file, each with its queue window, both
+// begin a batch of the same waiting messages: the second begins as the
+// first has taken none, some or all of the steps of its batch (pages read,
+// parts handed over, the mission made), so that their reads and their
+// hand-overs interleave in each way the message loop allows. Each window
+// marks only what still waits and sends only what it marked: every number
+// reaches the gateway once, every message goes, and neither window lists
+// a message the other took.
+TEST_F(SmsQueueListsTest, TwoWindowsOnOneFileSendEachMessageOnceHoweverTheirStepsInterleave) {
+  constexpr int kRows = 2 * sms_queue::kBatchPageRows + 10;  // three pages, more than one part
+  gateway_.SetAccount("qzj", "qzj", 1000000);
+  // The steps a window's batch takes after its tick (two pages, the parts,
+  // the mission) that the first window has taken when the second begins;
+  // the last lead, all of them.
+  bool allTaken = false;
+  for (int lead = 0; !allTaken; ++lead) {
+    SCOPED_TRACE(lead);
+    Run("delete from 短信发送队列");
+    const long firstNumber = 10000000 + 10000L * lead;
+    AddRows(kRows, firstNumber, 0, "新年快乐");
+    const size_t sentBefore = gateway_.SentMessages().size();
+    CreateAndSettle();
+    auto other = std::make_unique<RecordingQueueWindow>();
+    ASSERT_TRUE(other->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
+    ASSERT_TRUE(PumpUntil([&] {
+      return other->m_listSending.GetItemCount() == kRows && other->m_missions.ReadIndex() == other->m_missions.WriteIndex();
+    }));
+    ScriptedQueueWindow& first = *window_;
+
+    first.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+    for (int step = 0; step < lead && !allTaken; ++step) allTaken = !DispatchBatchPage();
+    ASSERT_LT(lead, 10) << "a batch of three pages takes fewer steps";
+    other->SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+    auto settled = [&] {
+      return !first.m_batchRead.active && !other->m_batchRead.active && first.m_sendsOut.empty() &&
+             other->m_sendsOut.empty() && first.m_resultParts.empty() && other->m_resultParts.empty();
+    };
+    ASSERT_TRUE(PumpUntil(settled));
+    // Whatever is left goes at the next ticks, of either window; at the
+    // tick after, neither lists a message the other sent.
+    for (int tick = 0; tick < 3 && Value("select count(*) as n from 短信发送队列", "n") != "0"; ++tick) {
+      Tick();
+      ASSERT_TRUE(PumpUntil(settled));
+    }
+    Tick();
+    ASSERT_TRUE(PumpUntil(settled));
+
+    std::map<std::string, int> seen;
+    auto sent = gateway_.SentMessages();
+    for (size_t i = sentBefore; i < sent.size(); ++i)
+      for (const std::string& mobile : sent[i].mobiles) ++seen[mobile];
+    EXPECT_EQ(seen.size(), static_cast<size_t>(kRows));
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const auto& n) { return n.second != 1; }), 0)
+        << "numbers sent twice";
+    EXPECT_EQ(TableRows(), Rows{});
+    EXPECT_EQ(first.m_listSending.GetItemCount(), 0);
+    EXPECT_EQ(other->m_listSending.GetItemCount(), 0);
+    other.reset();
+    window_.reset();
+  }
+}
+
+// What the marking of a batch rests on: from the read of which rows still
+// wait to their marking, the window holds the file's write lock, so
+// another program that tries to take the same rows in between is kept
+// out, and takes none of them.
+TEST_F(SmsQueueListsTest, AnotherProgramCannotTakeTheRowsBetweenTheReadAndTheMark) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "A");
+  CreateAndSettle();
+  platform::data::DbError err;
+  auto raw = platform::data::Database::Open(DbFile(), kDbPassword, &err);
+  ASSERT_TRUE(raw) << err.description;
+  platform::data::SetBusyTimeout(kHeldBusyMs);
+  int tried = 0, took = 0;
+  const std::string mark = sms_queue::kSqlMarkHandedOverPrefix;
+  platform::data::SetStatementGate([&](std::string_view statement) {
+    if (statement.substr(0, mark.size()) != mark) return true;
+    // The window has read which rows wait, and is about to mark them.
+    ++tried;
+    const char* take = reinterpret_cast<const char*>(u8"UPDATE \"短信发送队列\" SET \"已失败\"=2 WHERE \"已失败\"=0");
+    if (sqlite3_exec(raw->Handle(), take, nullptr, nullptr, nullptr) == SQLITE_OK) took += sqlite3_changes(raw->Handle());
+    return true;
+  });
+  Tick();
+  platform::data::SetStatementGate(nullptr);
+  platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
+  EXPECT_EQ(tried, 1);
+  EXPECT_EQ(took, 0) << "the other program took rows the window had read as waiting";
+  ASSERT_TRUE(PumpUntil([&] { return window_->m_sendsOut.empty() && gateway_.SentMessages().size() == 1; }));
+  EXPECT_EQ(gateway_.SentMessages()[0].mobiles, (std::vector<std::string>{"13900000002", "13900000001"}));
+}
+
+// With the gateway slow to answer, the sending list shows what its tab's
+// count counts: the messages handed over stay in it, shown as being sent,
+// until their answer moves them. They cannot be cancelled: the gateway may
+// have them.
+TEST_F(SmsQueueListsTest, TheSendingListShowsWhatItsCountCountsWhileABatchIsOut) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "B");
+  AddRowWithId(3, "13900000003", "A");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  Answer held = Answer::Text("-2");  // refused in the end: the balance is spent
+  held.hold = true;
+  gateway_.Http().Script(held);
+  Tick();  // A goes, and the gateway holds its answer
+  ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
+  EXPECT_EQ(Counts(), std::make_pair(3, 0));
+  EXPECT_EQ(IdsAndStates(w.m_listSending), (std::vector<std::string>{"3 发送中", "2 ", "1 发送中"}));
+
+  // The messages being sent chosen: cancel is greyed, nothing is asked or
+  // deleted. With the waiting one among them, only it is cancelled.
+  Select(w.m_listSending, {0, 2});
+  RightClick(w.m_listSending, 0, Pick(u'q'));
+  EXPECT_TRUE(w.seen.Grayed(ID_SMSQUEUE_CANCEL));
+  EXPECT_TRUE(boxes_->Calls().empty());
+  Select(w.m_listSending, {0, 1, 2});
+  RightClick(w.m_listSending, 1, Pick(u'q'));
+  EXPECT_EQ(IdsAndStates(w.m_listSending), (std::vector<std::string>{"3 发送中", "1 发送中"}));
+  EXPECT_EQ(Counts(), std::make_pair(2, 0));
+  EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败=2", "n"), "2");
+
+  gateway_.Http().Release();
+  ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 2; }));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(Counts(), std::make_pair(0, 2));
+}
+
+// The gateway takes a batch while another program holds the database: the
+// result's rows cannot be stored then, and are not dropped. They stay
+// shown as being sent, and once the database is free the next tick (or the
+// window's end) stores them: the rows are gone, none is unconfirmed after
+// a restart, and nothing is sent twice.
+TEST_F(SmsQueueListsTest, AResultTheDatabaseRefusedIsStoredOnceItIsFree) {
+  enum Then { kNextTick, kWindowsEnd };
+  for (Then then : {kNextTick, kWindowsEnd}) {
+    SCOPED_TRACE(then);
+    Run("delete from 短信发送队列");
+    AddRowWithId(1, "13900000001", "A");
+    AddRowWithId(2, "13900000002", "A");
+    CreateAndSettle();
+    auto sends = [&] {
+      const std::vector<std::string> paths = Paths();
+      return std::count(paths.begin(), paths.end(), "send");
+    };
+    const auto sentBefore = sends();
+    Answer held = Answer::Text("ok");
+    held.hold = true;
+    gateway_.Http().Script(held);
+    Tick();
+    ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
+    Hold();
+    gateway_.Http().Release();
+    ASSERT_TRUE(PumpUntil([&] { return window_->m_sendsOut.empty(); }));
+    EXPECT_EQ(window_->m_resultParts.size(), 1u);
+    EXPECT_EQ(IdsAndStates(window_->m_listSending), (std::vector<std::string>{"2 发送中", "1 发送中"}));
+    LetGo();
+    if (then == kNextTick) {
+      Tick();
+      EXPECT_TRUE(window_->m_resultParts.empty());
+      EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
+      EXPECT_EQ(window_->m_listFailed.GetItemCount(), 0);
+    }
+    window_.reset();
+    EXPECT_EQ(TableRows(), Rows{});
+    CreateAndSettle();
+    EXPECT_EQ(window_->m_listFailed.GetItemCount(), 0) << "none unconfirmed";
+    Tick();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(sends(), sentBefore + 1);
+    window_.reset();
+  }
+}
+
+// A resend of a thousand failed messages is one transaction, stored apart
+// from the user's work: while another program holds the database the
+// window goes on answering, the failed list shows the messages as they
+// were and its commands wait. Once the database is free every message is
+// waiting again, on top of the sending list; refused for good, none is
+// resent and the user hears why.
+TEST_F(SmsQueueListsTest, AResendOfAThousandIsStoredApartAllOrNone) {
+  constexpr int kRows = 1000;
+  for (bool freed : {true, false}) {
+    SCOPED_TRACE(freed ? "freed" : "held");
+    Run("delete from 短信发送队列");
+    AddRows(kRows, 10000000, 5, "生日快乐");  // refused: the balance was spent
+    CreateAndSettle();
+    ScriptedQueueWindow& w = *window_;
+    w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+    ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == kRows; }));
+    std::vector<int> all(kRows);
+    for (int i = 0; i < kRows; ++i) all[i] = i;
+    Select(w.m_listFailed, all);
+    boxes_->Clear();
+    Hold();
+    // The resend waits for the database as long as any statement does,
+    // until the other program lets it go or the wait is cut short.
+    platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
+    RightClick(w.m_listFailed, 0, Pick(u'r'));
+    EXPECT_EQ(boxes_->Calls().size(), 1u) << "the question only";
+    EXPECT_TRUE(w.m_resend != nullptr);
+    EXPECT_EQ(w.m_listFailed.GetItemCount(), kRows);
+    EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+    RightClick(w.m_listFailed, 0, nullptr);
+    EXPECT_TRUE(w.seen.Grayed(ID_SMSQUEUE_DELETE)) << "the failed list's commands wait";
+    if (freed)
+      LetGo();
+    else
+      platform::data::SetBusyTimeout(kHeldBusyMs);
+    ASSERT_TRUE(PumpUntil([&] { return w.m_resend == nullptr; }));
+    LetGo();
+    if (freed) {
+      EXPECT_EQ(w.m_listFailed.GetItemCount(), 0);
+      EXPECT_EQ(w.m_listSending.GetItemCount(), kRows);
+      EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
+      EXPECT_EQ(boxes_->Calls().size(), 1u);
+    } else {
+      EXPECT_EQ(w.m_listFailed.GetItemCount(), kRows);
+      EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+      EXPECT_EQ(RowsInState(5), static_cast<size_t>(kRows));
+      ASSERT_EQ(boxes_->Calls().size(), 2u);
+      EXPECT_EQ(boxes_->Calls()[1].text, std::string("数据库正忙，重发失败!\n另一程序正在使用数据库，请稍后再试。"));
+    }
+    window_.reset();
+  }
+}
+
+// Long work goes a step per message; the user's input that comes while it
+// runs is taken before the next step, not after the last: a list's fill of
+// many pages, a large batch's pages and parts, and the storing of its
+// result's parts.
+TEST_F(SmsQueueListsTest, TheUsersInputIsTakenBetweenTheStepsOfLongWork) {
+  struct Case {
+    const char* work;
+    bool listedFirst;  // the sending list is filled (and shown) before
+    std::function<void(ScriptedQueueWindow&)> begin;  // starts it: its first step done, the next posted
+    std::function<bool(ScriptedQueueWindow&)> busy;   // it has steps left
+  };
+  const Case cases[] = {
+      {"a list's fill", false, [](ScriptedQueueWindow& w) { w.ShowWindow(SW_SHOW); },
+       [](ScriptedQueueWindow& w) { return !w.m_sendingFill.done; }},
+      {"a batch's pages and parts", true,
+       [](ScriptedQueueWindow& w) { w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0); },
+       [](ScriptedQueueWindow& w) { return w.m_batchRead.active; }},
+      {"a result's parts", true,
+       [this](ScriptedQueueWindow& w) {
+         w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+         Pump();
+         ASSERT_TRUE(SettleAndPost());
+         MSG m;
+         ASSERT_TRUE(::PeekMessageA(&m, w.m_hWnd, kMsgSmsResultsReady, kMsgSmsResultsReady, PM_REMOVE));
+         ::DispatchMessageA(&m);
+       },
+       [](ScriptedQueueWindow& w) { return !w.m_resultParts.empty(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.work);
+    Run("delete from 短信发送队列");
+    AddRows(4 * sms_queue::kBatchPageRows + 10, 10000000, 0, "元旦快乐");
+    gateway_.SetAccount("qzj", "qzj", 100000);
+    CreateFilledWhenNeeded();
+    ScriptedQueueWindow& w = *window_;
+    if (c.listedFirst) {
+      w.ShowWindow(SW_SHOW);
+      ASSERT_TRUE(PumpUntil([&] { return w.m_sendingFill.done; }));
+    }
+    c.begin(w);
+    ASSERT_TRUE(c.busy(w));
+    CRect list;
+    w.m_listSending.GetWindowRect(&list);
+    platform::display::InjectMouseMove(list.CenterPoint().x, list.CenterPoint().y);
+    bool taken = false, busyWhenTaken = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((c.busy(w) || !taken) && std::chrono::steady_clock::now() < limit) {
+      MSG m;
+      if (!::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        platform::FakeClock::Advance(USER_TIMER_MINIMUM);  // the timer a step held back waits on
+        continue;
+      }
+      if (m.message == WM_MOUSEMOVE && !taken) {
+        taken = true;
+        busyWhenTaken = c.busy(w);
+      }
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(busyWhenTaken) << "the input waited for the last step";
+    EXPECT_FALSE(c.busy(w)) << "the work ended";
+    Pump();
+    window_.reset();
+  }
 }
 
 // A studio whose gateway was down for a while: ten thousand messages of one

@@ -70,14 +70,12 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
 
   struct Column {
     const char* caption;
-    int width;
-    int failedWidth;  // fitted to the list with a vertical scroll bar, its state shown
-  } columns[] = {{"ID", 0, 0},           {"先生", 50, 50},       {"小姐", 50, 50},  {"手机号", 60, 60},
-                 {"发送内容", 220, 213}, {"发送时间", 160, 126}, {"状态", 60, 60}};
+    int width;  // fitted to the list with a vertical scroll bar, its state shown
+  } columns[] = {{"ID", 0},         {"先生", 50},       {"小姐", 50}, {"手机号", 60},
+                 {"发送内容", 213}, {"发送时间", 126}, {"状态", 60}};
   for (CListCtrl* list : {&w.m_listSending, &w.m_listFailed}) {
-    // The failed list has a last column of its own: the state.
-    const bool failed = list == &w.m_listFailed;
-    const int count = kColSmsQueueCount + (failed ? 1 : 0);
+    // Both lists have a last column of their own: the state.
+    const int count = kColSmsQueueCount + 1;
     ASSERT_EQ(list->GetHeaderCtrl()->GetItemCount(), count);
     for (int i = 0; i < count; ++i) {
       char text[32] = {};
@@ -87,7 +85,7 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
       col.cchTextMax = sizeof text;
       ASSERT_TRUE(list->GetColumn(i, &col));
       EXPECT_STREQ(text, columns[i].caption);
-      EXPECT_EQ(col.cx, failed ? columns[i].failedWidth : columns[i].width) << columns[i].caption;
+      EXPECT_EQ(col.cx, columns[i].width) << columns[i].caption;
       EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
     }
     EXPECT_TRUE(list->GetExtendedStyle() & LVS_EX_FULLROWSELECT);
@@ -266,26 +264,41 @@ TEST_F(SmsQueueTest, WithoutItsConnectionTheWindowDoesNoDatabaseWork) {
   EXPECT_EQ(w.m_listSending.GetItemCount(), 2);
 }
 
+// Without its own connection the window is made all the same, and no box
+// comes: its lists load through the main connection, nothing can be
+// queued, the counts are not read, and the note under the lists says why.
+// The next tick opens the connection once the file is there again.
 TEST_F(SmsQueueTest, AFailedOpenOfItsConnectionLeavesTheListsButQueuesNothing) {
   // The main connection on a file of its own; the program folder's database
   // is gone.
   std::string mainFile = dir_.File("main.mdb");
   ASSERT_TRUE(apptest::CopyOfScriptDatabase("schema.jet.sql", mainFile));
   OpenMainConnection(mainFile);
-  std::filesystem::remove(DbFile());
+  std::filesystem::rename(DbFile(), dir_.File("away.mdb"));
   AddRow("张", "1", "A", 0, "2024-05-01 10:00:00");
   AddRow("李", "2", "B", 1, "2024-05-01 11:00:00");
   CreateQueueWindow();
   ScriptedQueueWindow& w = *window_;
-  ASSERT_EQ(boxes_->Calls().size(), 1u);
-  EXPECT_EQ(boxes_->Calls()[0].text, "读取短信发送队列失败!短信模块将无法正常工作");
-  EXPECT_EQ(boxes_->Calls()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+  EXPECT_TRUE(boxes_->Calls().empty());
   EXPECT_EQ(w.m_pDb, nullptr);
   EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
   EXPECT_EQ(w.m_listFailed.GetItemCount(), 1);
+  CString note;
+  w.m_note.GetWindowText(note);
+  EXPECT_EQ(std::string(note), "短信发送队列未能打开，暂停发送，稍后自动重试");
   EXPECT_FALSE(w.EnqueueMessage("王", "", "13800138000", "x"));
   EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
-  EXPECT_EQ(Counts(), std::make_pair(0, 0));
+  int sending = -1, failed = -1;
+  EXPECT_FALSE(w.GetQueueCounts(&sending, &failed));
+  EXPECT_EQ(std::make_pair(sending, failed), std::make_pair(0, 0));
+
+  std::filesystem::rename(dir_.File("away.mdb"), DbFile());
+  w.KeepUpWithDatabase();
+  ASSERT_NE(w.m_pDb, nullptr);
+  w.m_note.GetWindowText(note);
+  EXPECT_EQ(std::string(note), "");
+  EXPECT_TRUE(w.GetQueueCounts(&sending, &failed));
+  EXPECT_TRUE(boxes_->Calls().empty());
 }
 
 // Which commands a menu offers: none without a selection, none without the

@@ -29,8 +29,13 @@ TEST_F(SmsSendCycleTest, ABatchTakesTheNewestTextWithEveryRowOfTheSameText) {
   ASSERT_EQ(ListRows(w.m_listSending).size(), 3u);
 
   Tick();
-  // Out of the list at once, marked as handed over in the table.
-  EXPECT_EQ(ListRows(w.m_listSending), (Rows{"8|||13900000008|B|2024-05-01 10:00:00"}));
+  // Marked as handed over in the table, and shown so in the list.
+  EXPECT_EQ(ListRows(w.m_listSending),
+            (Rows{"9|||13900000009|A|2024-05-01 10:00:00", "8|||13900000008|B|2024-05-01 10:00:00",
+                  "7|||13900000007|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(SendingState(0), "发送中");
+  EXPECT_EQ(SendingState(1), "");
+  EXPECT_EQ(SendingState(2), "发送中");
   EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=9", "已失败"), "2");
   EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=7", "已失败"), "2");
   EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=8", "已失败"), "0");
@@ -263,7 +268,7 @@ TEST_F(SmsSendCycleTest, RowsWithoutANumberFailAtOnceAndAGroupOfThemSendsNothing
   EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "balance"}));
   EXPECT_EQ(ListRows(w.m_listFailed), (Rows{"3||||B|2024-05-01 10:00:00", "2||||A|2024-05-01 10:00:00"}));
   EXPECT_EQ(TableRows(), (Rows{"2  1 2024-05-01 10:00:00", "3  1 2024-05-01 10:00:00"}));
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+  EXPECT_TRUE(PumpUntil([&] { return w.m_listSending.GetItemCount() == 0; }));
 }
 
 TEST_F(SmsSendCycleTest, AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThem) {
@@ -292,9 +297,10 @@ TEST_F(SmsSendCycleTest, AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThe
 // leave the table, a part at a time (one statement's IDs), each part whole.
 // A part the database refuses to mark ends the hand-over: the parts marked
 // before it go in one request, its rows and the later ones wait, listed. A
-// part whose deletion is refused after the gateway took it stays handed
-// over, unconfirmed at the next start and never sent again; the other
-// parts leave the table.
+// part whose deletion is refused after the gateway took it is not dropped:
+// it and the parts after it stay handed over, shown as being sent, and a
+// later tick stores them once the table takes them. Nothing is sent twice,
+// and nothing is left unconfirmed.
 TEST_F(SmsSendCycleTest, ABatchLongerThanOneStatementChangesStateAPartAtATimeEachPartWhole) {
   constexpr int kRows = 1500;
   std::vector<long> newestFirst;
@@ -307,11 +313,7 @@ TEST_F(SmsSendCycleTest, ABatchLongerThanOneStatementChangesStateAPartAtATimeEac
   const size_t last = sms_queue::IdsNamedBy(parts[2]).size();
   ASSERT_EQ(first + second + last, static_cast<size_t>(kRows));
   ASSERT_TRUE(sms_queue::IdsNamedBy(parts[2]).count(10));
-  // The rows the gateway took leave the table in parts of their own.
-  const std::vector<std::string> removed = sms_queue::IdListParts(sms_queue::kSqlRemovePrefix, parts[0] + " OR " + parts[1]);
-  ASSERT_EQ(removed.size(), 2u);
-  ASSERT_TRUE(sms_queue::IdsNamedBy(removed[0]).count(1400));
-  const size_t kept = sms_queue::IdsNamedBy(removed[0]).size();
+  ASSERT_TRUE(sms_queue::IdsNamedBy(parts[0]).count(1400));
   for (int i = 1; i <= kRows; ++i) AddRowWithId(i, ("139" + std::to_string(10000000 + i)).c_str(), "same");
   gateway_.SetAccount("qzj", "qzj", 5000);
   RefuseOnRow("UPDATE", 10);
@@ -319,32 +321,37 @@ TEST_F(SmsSendCycleTest, ABatchLongerThanOneStatementChangesStateAPartAtATimeEac
   CreateAndSettle();
   Tick();
   ASSERT_TRUE(PumpUntil([&] { return gateway_.SentMessages().size() == 1 && window_->m_sendsOut.empty(); }));
-  ASSERT_TRUE(PumpUntil([&] { return window_->m_resultParts.empty(); }));
   EXPECT_EQ(gateway_.SentMessages()[0].mobiles.size(), first + second) << "the parts marked go";
-  EXPECT_EQ(RowsInState(2), kept) << "the part whose deletion was refused";
+  EXPECT_FALSE(window_->m_resultParts.empty()) << "the refused deletion waits";
+  EXPECT_EQ(RowsInState(2), first + second) << "the parts the gateway took, their deletion refused";
   EXPECT_EQ(RowsInState(0), last) << "the part refused and after it";
-  EXPECT_EQ(TableRows().size(), kept + last) << "the other part left the table";
-  EXPECT_EQ(window_->m_listSending.GetItemCount(), static_cast<int>(last));
+  EXPECT_EQ(IdsAndStates(window_->m_listSending).size(), static_cast<size_t>(kRows));
+  EXPECT_EQ(SendingState(0), "发送中");
+  EXPECT_EQ(Counts(), std::make_pair(kRows, 0));
 
-  // The next start lists the part left handed over as unconfirmed; the
-  // rows that waited go, and nothing is sent twice.
+  // The marking taken, the rows that waited go at the next tick; their
+  // result waits behind the refused deletion.
   RefuseOnRow("UPDATE", 10, false);
-  RefuseOnRow("DELETE", 1400, false);
-  window_.reset();
-  CreateAndSettle();
-  EXPECT_EQ(window_->m_listFailed.GetItemCount(), static_cast<int>(kept));
-  EXPECT_EQ(window_->m_listSending.GetItemCount(), static_cast<int>(last));
   Tick();
   ASSERT_TRUE(PumpUntil([&] { return gateway_.SentMessages().size() == 2 && window_->m_sendsOut.empty(); }));
+  EXPECT_EQ(gateway_.SentMessages()[1].mobiles.size(), last);
+  EXPECT_EQ(RowsInState(2), static_cast<size_t>(kRows));
+  // The deletion taken, the next tick stores every part.
+  RefuseOnRow("DELETE", 1400, false);
   Tick();
+  ASSERT_TRUE(PumpUntil([&] { return window_->m_resultParts.empty(); }));
   ASSERT_TRUE(Settle());
   std::map<std::string, int> sent;
   for (const auto& message : gateway_.SentMessages())
     for (const std::string& number : message.mobiles) ++sent[number];
   EXPECT_EQ(sent.size(), static_cast<size_t>(kRows));
   EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& n) { return n.second != 1; }), 0);
-  EXPECT_EQ(RowsInState(3), kept);
-  EXPECT_EQ(TableRows().size(), kept);
+  EXPECT_EQ(TableRows(), Rows{});
+  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
+
+  window_.reset();
+  CreateAndSettle();
+  EXPECT_EQ(window_->m_listFailed.GetItemCount(), 0) << "nothing unconfirmed";
 }
 
 TEST_F(SmsSendCycleTest, AResultDuringTheConnectionSwapIsRecordedWhenTheConnectionIsBack) {
@@ -365,7 +372,17 @@ TEST_F(SmsSendCycleTest, AResultDuringTheConnectionSwapIsRecordedWhenTheConnecti
   w.ExchangeDatabase(own);
   Tick();
   EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=2", "已失败"), "<no row>");
-  EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=1", "已失败"), "2");  // A went in the same tick
+  // A went in the same tick: handed over, or already answered by a worker
+  // that took it at once.
+  const std::string a = Value("select 已失败 from 短信发送队列 where ID=1", "已失败");
+  EXPECT_TRUE(a == "2" || a == "<no row>") << a;
+  ASSERT_TRUE(Settle());
+  Tick();
+  EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=1", "已失败"), "<no row>");
+  size_t toA = 0;
+  for (const auto& message : gateway_.SentMessages())
+    toA += static_cast<size_t>(std::count(message.mobiles.begin(), message.mobiles.end(), "13900000001"));
+  EXPECT_EQ(toA, 1u);
 }
 
 TEST_F(SmsSendCycleTest, BalanceQuestionsDoNotPileUpBehindAGatewayThatHoldsEveryAnswer) {
@@ -398,7 +415,7 @@ TEST_F(SmsSendCycleTest, TheUserInterfaceGoesOnWhileTheGatewayHoldsASend) {
   // Ticks run and queue, messages are handled, messages can be queued.
   EXPECT_TRUE(w.EnqueueMessage("王", "", "13900000002", "B"));
   Tick();
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(IdsAndStates(w.m_listSending), (std::vector<std::string>{"2 发送中", "1 发送中"}));
   EXPECT_EQ(w.m_missions.WriteIndex() - w.m_missions.ReadIndex(), 2u);  // A being sent, B behind it
   EXPECT_TRUE(w.EnqueueMessage("", "李", "13900000003", "C"));
   w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
@@ -577,7 +594,7 @@ TEST_P(SmsSendAtExitTest, LeavesNothingToSendAgainAfterARestart) {
   ASSERT_TRUE(gateway_.Http().WaitForHeld(1));
   // The answer comes while the window waits for its worker.
   std::thread gateway([this] {
-    platform::FakeClock::Advance(kSmsWorkerIdleMs);
+    platform::FakeClock::Advance(kClockStepMs);
     gateway_.Http().Release(true);
   });
   window_.reset();

@@ -26,6 +26,9 @@
 
 namespace smsqueue_test {
 
+// How far the clock moves when a wait has seen nothing happen for a moment.
+inline constexpr int kClockStepMs = 50;
+
 inline std::vector<int> g_shown;  // balances the window handed to the main panel
 inline int g_failedShown = 0;     // questions it showed as unanswered
 // Runs inside the handling of a balance answer, when set.
@@ -115,9 +118,10 @@ class SmsSendCycleTest : public SmsQueueTest {
     Pump();
   }
 
-  // Lets the worker thread run until `done` holds: the idle worker waits on
-  // the fake clock, so the clock moves on by its idle wait whenever the
-  // worker made no progress for a moment. Waits at most 20 s of real time.
+  // Lets the worker thread run until `done` holds, the fake clock moving on
+  // a little whenever nothing happened for a moment, so that what waits on
+  // it (the gateway client's time-outs) goes on. Waits at most 20 s of real
+  // time.
   template <class Done>
   bool WakeWorkerUntil(Done done) {
     using Clock = std::chrono::steady_clock;
@@ -126,7 +130,7 @@ class SmsSendCycleTest : public SmsQueueTest {
     while (!done()) {
       if (Clock::now() > limit) return false;
       if (Clock::now() - lastNudge > std::chrono::milliseconds(2)) {
-        platform::FakeClock::Advance(kSmsWorkerIdleMs);
+        platform::FakeClock::Advance(kClockStepMs);
         lastNudge = Clock::now();
       }
       std::this_thread::yield();
@@ -134,8 +138,8 @@ class SmsSendCycleTest : public SmsQueueTest {
     return true;
   }
   // Pumps the window's messages and lets the worker run until `done`
-  // holds, the clock moving on by the worker's idle wait whenever nothing
-  // happened for a moment. At most 20 s of real time.
+  // holds, the clock moving on a little whenever nothing happened for a
+  // moment. At most 20 s of real time.
   template <class Done>
   bool PumpUntil(Done done) {
     using Clock = std::chrono::steady_clock;
@@ -146,7 +150,7 @@ class SmsSendCycleTest : public SmsQueueTest {
       if (done()) return true;
       if (Clock::now() > limit) return false;
       if (Clock::now() - lastNudge > std::chrono::milliseconds(2)) {
-        platform::FakeClock::Advance(kSmsWorkerIdleMs);
+        platform::FakeClock::Advance(kClockStepMs);
         lastNudge = Clock::now();
       }
       std::this_thread::yield();
@@ -167,8 +171,20 @@ class SmsSendCycleTest : public SmsQueueTest {
       if (all[i - 1].path == path) return i - 1;
     return static_cast<size_t>(-1);
   }
-  // The state cell of a failed-list row.
+  // The state cell of a failed-list row, and of a sending-list row.
   std::string FailedState(int row) { return std::string(window_->m_listFailed.GetItemText(row, kColSmsQueueCount)); }
+  // A list's rows from the top, "ID state" each ("ID " while the state
+  // cell is empty).
+  static std::vector<std::string> IdsAndStates(CListCtrl& list) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < list.GetItemCount(); ++r)
+      rows.push_back(std::string(list.GetItemText(r, 0)) + " " +
+                     std::string(list.GetItemText(r, kColSmsQueueCount)));
+    return rows;
+  }
+  std::string SendingState(int row) {
+    return std::string(window_->m_listSending.GetItemText(row, kColSmsQueueCount));
+  }
 
   // Until the worker has carried out every mission queued so far.
   bool Settle() {

@@ -63,7 +63,10 @@ INT_PTR RunModal(HWND dlg, HWND owner, bool ownerDisabled) {
       EnableWindow(owner, TRUE);
     }
   }
-  if (owner && IsWindow(owner) && IsWindow(dlg) && GetActiveWindow() == dlg) SetActiveWindow(owner);
+  // A hidden owner takes no activation: the dialog's going passes it to a
+  // window the user sees.
+  if (owner && IsWindow(owner) && IsWindowVisible(owner) && IsWindow(dlg) && GetActiveWindow() == dlg)
+    SetActiveWindow(owner);
   if (IsWindow(dlg)) DestroyWindow(dlg);
   // The quit message belongs to the loop outside.
   if (quit) PostQuitMessage(static_cast<int>(quitCode));
@@ -137,8 +140,10 @@ BOOL EndDialog(HWND dlg, INT_PTR result) {
   // to where it was. An owner still disabled (by the caller's own modal
   // run) could take no focus: whoever enables it activates it. A modeless
   // dialog ends hidden too, and lives on until its owner destroys it or
-  // shows it again.
-  if (owner && IsWindow(owner) && IsWindowEnabled(owner) && GetActiveWindow() == dlg) SetActiveWindow(owner);
+  // shows it again. A hidden owner (a page closed before its box) is passed
+  // by: hiding the dialog activates a window the user sees.
+  if (owner && IsWindow(owner) && IsWindowEnabled(owner) && IsWindowVisible(owner) && GetActiveWindow() == dlg)
+    SetActiveWindow(owner);
   SetWindowPos(dlg, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
   if (info->modal) PostMessageW(dlg, WM_NULL, 0, 0);
   return TRUE;

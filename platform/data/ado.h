@@ -342,6 +342,20 @@ struct IRecordsetCells : IUnknown {
 };
 DECLARE_UUIDOF(IRecordsetCells, "3E7F1B52-9A0C-4D6B-8E21-5C4B7A9D0F13");
 
+// What this layer's connections tell beside ADO's own: whether another
+// connection to the file, of this process or of another, committed a
+// change since this one last looked (Database::DataVersion). S_OK with the
+// number; S_FALSE, the number untouched, while another connection keeps
+// the file from being read (the look does not wait); a failure while the
+// connection is closed.
+struct IConnectionDataVersion : IUnknown {
+  STDMETHOD(GetDataVersion)(LONGLONG* version) = 0;
+
+ protected:
+  ~IConnectionDataVersion() = default;
+};
+DECLARE_UUIDOF(IConnectionDataVersion, "A4D2C6E1-58B3-4F0E-9D7A-2C61E8B5F934");
+
 // ---- record binding: a C++ structure whose members mirror columns ----
 
 // Status of a bound member.

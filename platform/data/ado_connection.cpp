@@ -35,12 +35,21 @@ std::string StatementFor(const std::string& text, long type) {
   return text;
 }
 
-class ConnectionImpl final : public platform::com::ComObject<_Connection, IAdoSession, ISupportErrorInfo> {
+class ConnectionImpl final
+    : public platform::com::ComObject<_Connection, IAdoSession, IConnectionDataVersion, ISupportErrorInfo> {
  public:
   ~ConnectionImpl() override { CloseNow(); }
   TAMS_NO_TYPEINFO_DISPATCH
 
   STDMETHODIMP InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
+  STDMETHODIMP GetDataVersion(LONGLONG* version) override {
+    if (!version) return E_POINTER;
+    if (!session_) return AdoFail(adErrObjectClosed, kConnSource, "Operation is not allowed when the object is closed.");
+    int64_t value = 0;
+    if (!session_->db->DataVersion(&value)) return S_FALSE;
+    *version = value;
+    return S_OK;
+  }
   std::shared_ptr<Session> GetSession() override { return session_; }
   void RegisterCursor(Cursor* c) override { cursors_.push_back(c); }
   void UnregisterCursor(Cursor* c) override {

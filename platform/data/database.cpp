@@ -38,6 +38,9 @@ constexpr size_t kCacheSize = 64;
 // lock before it fails as locked, unless a test has set another time.
 std::atomic<int> g_busyTimeoutMs{kDefaultBusyTimeoutMs};
 
+// The listener of this thread's waits (SetBusyWaitListener).
+thread_local BusyWaitListener t_busyWaitListener;
+
 // The busy handler of every connection: waits in growing steps until the
 // steps add up to the busy time-out, which is read anew at every step, so
 // that a changed time-out applies to connections already open.
@@ -48,6 +51,7 @@ int WaitWhileLocked(void*, int attempt) {
   long long waited = 0;
   for (int i = 0; i < attempt && waited < timeout; ++i) waited += kStepsMs[std::min(i, kSteps - 1)];
   if (waited >= timeout) return 0;
+  if (t_busyWaitListener) t_busyWaitListener(static_cast<int>(waited));
   const long long step = std::min<long long>(kStepsMs[std::min(attempt, kSteps - 1)], timeout - waited);
   sqlite3_sleep(static_cast<int>(step));
   return 1;
@@ -234,6 +238,8 @@ std::string QuoteLiteral(std::string_view v) {
 void SetBusyTimeout(int ms) { g_busyTimeoutMs = std::max(ms, 0); }
 
 int BusyTimeout() { return g_busyTimeoutMs.load(); }
+
+void SetBusyWaitListener(BusyWaitListener listener) { t_busyWaitListener = std::move(listener); }
 
 void SetStatementGate(StatementGate gate) {
   std::lock_guard<std::mutex> hold(GateLock());
@@ -776,6 +782,21 @@ Database::~Database() {
 }
 
 int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+bool Database::DataVersion(int64_t* version) {
+  DbError err;
+  sqlite3_stmt* st = PrepareInternal("PRAGMA data_version", &err);
+  if (!st) return false;
+  // A look that would have to wait for another connection's lock is given
+  // up instead: nothing that connection commits is missed, the next look
+  // sees it.
+  sqlite3_busy_handler(db_, nullptr, nullptr);
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) *version = sqlite3_column_int64(st, 0);
+  sqlite3_reset(st);
+  sqlite3_busy_handler(db_, WaitWhileLocked, nullptr);
+  return rc == SQLITE_ROW;
+}
 
 void Database::SetError(DbError* err, int rc, const std::string& context) const {
   ClassifySqliteError(rc, sqlite3_errmsg(db_), err);

@@ -138,6 +138,16 @@ class Database {
   // The nesting level of the open transaction, 0 when none is open.
   long TransactionLevel() const { return transactionLevel_; }
 
+  // A number that moves whenever another connection to the file, of this
+  // process or of another, has committed a change since this connection
+  // last looked; this connection's own writes leave it where it is. Only
+  // whether it moved means anything, and only on this connection. A look
+  // reads the file's header, microseconds, and keeps the connection's
+  // cached pages unless the file changed. False, at once and without
+  // waiting, while another connection keeps the file from being read: what
+  // it commits meanwhile moves the number at the first look after.
+  bool DataVersion(int64_t* version);
+
   const std::string& Path() const { return path_; }  // Linux path, UTF-8
   sqlite3* Handle() const { return db_; }
   // The last autonumber assigned on this connection.
@@ -225,6 +235,15 @@ void ClassifySqliteError(int rc, std::string_view utf8Message, DbError* err);
 constexpr int kDefaultBusyTimeoutMs = 5000;
 void SetBusyTimeout(int ms);
 int BusyTimeout();
+
+// Told, on the thread that waits, while a statement of this thread (an
+// open included) waits for another connection's lock on its file: at each
+// step of the wait, with the milliseconds waited so far. Set for the
+// calling thread alone (a start-up's thread or the window thread tells the
+// user that it waits for another program); empty removes it. It must not
+// use the database.
+using BusyWaitListener = std::function<void(int waitedMs)>;
+void SetBusyWaitListener(BusyWaitListener listener);
 
 // For tests: a gate every connection of the process asks, on the thread
 // that runs it, before it runs a statement (Run, Query: the text as given,

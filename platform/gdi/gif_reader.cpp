@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <new>
 
 #include "platform/gdi/picture_readers.h"
@@ -25,39 +27,120 @@ constexpr size_t kGifFrameHeaderBytes = 9;  // position, size and flags
 // The bytes of a colour table that the flags byte announces.
 size_t ColourTableBytes(uint8_t flags) { return flags & 0x80 ? size_t{3} << ((flags & 7) + 1) : 0; }
 
-// The bytes of image data in the file: the data blocks of every frame,
-// without the headers, colour tables and extensions (comments among them)
-// around them. Pixels are bounded by these and not by the file's size, so
-// that a file padded with comments holds no more pixels than its frames
-// code. A file cut short counts what it has.
-unsigned long long GifImageDataBytes(const uint8_t* bytes, size_t size) {
+// The lengths of the codes of one frame's LZW data, followed as the
+// decoder follows them (giflib's dgif_lib: the running code moves on with
+// every code read, and the codes widen when it passes the current width;
+// each code after the first of a run defines the entry at the running code
+// less two, one pixel longer than the code before it). Only each entry's
+// length is kept, so that the pixels a stretch of data decodes to are known
+// without decoding them.
+class GifCodeLengths {
+ public:
+  // `codeSize` is the frame's minimum code size; `pixels` the pixels the
+  // frame claims.
+  GifCodeLengths(int codeSize, unsigned long long pixels)
+      : codeSize_(codeSize), clear_(1 << codeSize), end_(clear_ + 1), wanted_(pixels) {
+    Restart();
+  }
+
+  // Takes the next byte of the frame's data; true once the codes read so
+  // far decode to every pixel of the frame, or the end code came.
+  bool Feed(uint8_t byte) {
+    held_ |= (uint32_t)byte << heldBits_;
+    heldBits_ += 8;
+    while (heldBits_ >= bits_) {
+      const int code = (int)(held_ & ((1u << bits_) - 1));
+      held_ >>= bits_;
+      heldBits_ -= bits_;
+      if (Code(code)) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kMaxCodeBits = 12;
+  static constexpr int kCodes = 1 << kMaxCodeBits;
+
+  void Restart() {
+    running_ = end_ + 1;
+    bits_ = codeSize_ + 1;
+    widenAt_ = 1 << bits_;
+    last_ = -1;
+    std::fill(std::begin(length_), std::end(length_), 0);
+  }
+  unsigned Length(int code) const { return code < clear_ || !length_[code] ? 1 : length_[code]; }
+  bool Code(int code) {
+    if (running_ < kCodes + 1 && ++running_ > widenAt_ && bits_ < kMaxCodeBits) {
+      widenAt_ <<= 1;
+      ++bits_;
+    }
+    if (code == end_) return true;
+    if (code == clear_) {
+      Restart();
+      return false;
+    }
+    // A code not defined yet is the entry being defined now: the code
+    // before it and that code's first pixel.
+    const unsigned length = code < clear_ ? 1 : length_[code] ? length_[code] : Length(last_) + 1;
+    const int defined = running_ - 2;
+    if (last_ >= 0 && defined < kCodes && !length_[defined])
+      length_[defined] = (uint16_t)std::min<unsigned>(Length(last_) + 1, kCodes);
+    last_ = code;
+    pixels_ += length;
+    return pixels_ >= wanted_;
+  }
+
+  const int codeSize_, clear_, end_;
+  const unsigned long long wanted_;
+  unsigned long long pixels_ = 0;
+  int running_ = 0, bits_ = 0, widenAt_ = 0, last_ = -1;
+  uint32_t held_ = 0;
+  int heldBits_ = 0;
+  uint16_t length_[kCodes];
+};
+
+// The bytes of image data the first frame's pixels take: the data blocks
+// of that frame, without the headers, colour tables and extensions
+// (comments among them) around it, up to the byte whose code completes the
+// frame's last pixel. Pixels are bounded by these and not by the file's
+// size, so that neither a file padded with comments or further frames nor
+// a frame padded with blocks past its own codes holds more pixels than the
+// frame decoded codes. A file cut short counts what it has.
+unsigned long long GifFrameDataBytes(const uint8_t* bytes, size_t size) {
   if (size < kGifHeaderBytes) return 0;
   size_t at = kGifHeaderBytes + ColourTableBytes(bytes[10]);
-  unsigned long long data = 0;
   // Blocks of a length byte and that many bytes, ended by a length of 0.
-  auto skipBlocks = [&](bool count) {
+  auto skipBlocks = [&] {
     while (at < size) {
       const size_t length = bytes[at++];
       if (length == 0) return true;
-      const size_t n = std::min(length, size - at);
-      if (count) data += n;
-      at += n;
+      at += std::min(length, size - at);
     }
     return false;
   };
+  while (at < size && bytes[at] == kGifExtension) {
+    at += 2;  // the introducer and its label
+    if (!skipBlocks()) return 0;
+  }
+  if (at >= size || bytes[at++] != kGifFrame || size - at < kGifFrameHeaderBytes) return 0;
+  const unsigned long long width = bytes[at + 4] | bytes[at + 5] << 8;
+  const unsigned long long height = bytes[at + 6] | bytes[at + 7] << 8;
+  at += kGifFrameHeaderBytes + ColourTableBytes(bytes[at + kGifFrameHeaderBytes - 1]);
+  if (at >= size) return 0;
+  const int codeSize = bytes[at++];
+  // A code size the decoder refuses leaves the whole frame's data counted.
+  std::unique_ptr<GifCodeLengths> codes;
+  if (codeSize >= 1 && codeSize <= 8) codes = std::make_unique<GifCodeLengths>(codeSize, width * height);
+  unsigned long long data = 0;
   while (at < size) {
-    const uint8_t kind = bytes[at++];
-    if (kind == kGifExtension) {
-      ++at;  // its label
-      if (!skipBlocks(false)) break;
-    } else if (kind == kGifFrame) {
-      if (size - at < kGifFrameHeaderBytes) break;
-      at += kGifFrameHeaderBytes + ColourTableBytes(bytes[at + kGifFrameHeaderBytes - 1]);
-      ++at;  // the code size
-      if (!skipBlocks(true)) break;
-    } else {
-      break;  // the trailer, or damage
+    const size_t length = bytes[at++];
+    if (length == 0) break;
+    const size_t n = std::min(length, size - at);
+    for (size_t i = 0; i < n; ++i) {
+      ++data;
+      if (codes && codes->Feed(bytes[at + i])) return data;
     }
+    at += n;
   }
   return data;
 }
@@ -119,7 +202,7 @@ std::vector<int> RowOrder(int height, bool interlaced) {
   return rows;
 }
 
-PictureRead ReadFrame(GifFileType* gif, int transparentIndex, unsigned long long imageDataBytes,
+PictureRead ReadFrame(GifFileType* gif, int transparentIndex, unsigned long long frameDataBytes,
                       DecodedPicture* out) {
   const GifImageDesc& desc = gif->Image;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
@@ -131,9 +214,9 @@ PictureRead ReadFrame(GifFileType* gif, int transparentIndex, unsigned long long
     width = (long long)desc.Left + desc.Width;
     height = (long long)desc.Top + desc.Height;
   }
-  // Both the screen and the frame are checked against the image data before
-  // any pixel is decoded.
-  const unsigned long long most = kGifPixelsPerByte * imageDataBytes;
+  // Both the screen and the frame are checked against the data the frame's
+  // pixels take before any pixel is decoded.
+  const unsigned long long most = kGifPixelsPerByte * frameDataBytes;
   const unsigned long long screen = (unsigned long long)width * height;
   const unsigned long long frame = (unsigned long long)desc.Width * desc.Height;
   if (screen > most || frame > most) return PictureRead::Damaged;
@@ -189,7 +272,7 @@ PictureRead DecodeGif(const uint8_t* bytes, size_t size, DecodedPicture* out) {
       if (!ReadExtension(gif, &transparentIndex)) return Failure(gif->Error);
     } else if (type == IMAGE_DESC_RECORD_TYPE) {
       if (DGifGetImageDesc(gif) == GIF_ERROR) return Failure(gif->Error);
-      return ReadFrame(gif, transparentIndex, GifImageDataBytes(bytes, size), out);
+      return ReadFrame(gif, transparentIndex, GifFrameDataBytes(bytes, size), out);
     } else {
       return PictureRead::Damaged;  // the end, or no record at all, before a frame
     }

@@ -26,6 +26,10 @@ struct InputState {
   std::mutex lock;
   BYTE async[256] = {};
   BYTE sync[256] = {};
+  // How many times each key's state was changed by a message: a keyboard
+  // hook that runs a loop of its own may take the key's later messages
+  // before the one it was called for is counted.
+  unsigned keyChanges[256] = {};
   POINT cursor{640, 400};
   HCURSOR cursorShape = nullptr;
   int showCount = 0;
@@ -206,6 +210,7 @@ void UpdateKeyStateFromMessage(const MSG& m) {
     case WM_SYSKEYUP: {
       bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
       int vk = static_cast<int>(m.wParam & 0xFF);
+      ++St().keyChanges[vk];
       press(vk, down);
       UINT scan = (m.lParam >> 16) & 0xFF;
       bool ext = (m.lParam >> 24) & 1;
@@ -268,6 +273,11 @@ HWND MouseTarget(ThreadInfo* ti, const MSG& m, LRESULT* hitOut) {
   return hwnd;
 }
 
+static unsigned KeyChanges(WPARAM vk) {
+  std::lock_guard<std::mutex> g(St().lock);
+  return St().keyChanges[vk & 0xFF];
+}
+
 bool CookInputMessage(ThreadInfo* ti, const QMsg& q, bool remove, MSG* out) {
   MSG m = q.msg;
   if (!IsWindow(m.hwnd)) {
@@ -278,13 +288,16 @@ bool CookInputMessage(ThreadInfo* ti, const QMsg& q, bool remove, MSG* out) {
   }
   if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
     if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP) {
+      const unsigned changes = KeyChanges(m.wParam);
       if (HooksInstalled(WH_KEYBOARD) &&
           CallHooks(WH_KEYBOARD, remove ? HC_ACTION : HC_NOREMOVE, m.wParam, m.lParam)) {
-        // Eaten (a look without removal drops it too): the state follows.
-        UpdateKeyStateFromMessage(m);
+        // Eaten (a look without removal drops it too): the state follows,
+        // unless the hook's own loop took a later message of the key (a
+        // Tab's release read by the window it opened), whose state stands.
+        if (KeyChanges(m.wParam) == changes) UpdateKeyStateFromMessage(m);
         return false;
       }
-      if (remove) UpdateKeyStateFromMessage(m);
+      if (remove && KeyChanges(m.wParam) == changes) UpdateKeyStateFromMessage(m);
     }
     *out = m;
     return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/costume_tree.h"
+#include "app/tests/global_db_fixture.h"
 #include "app/tests/held_database.h"
 #include "records/costume_edit_dlg.h"
 #include "records/costume_manager_dlg.h"
@@ -72,8 +73,12 @@ class CostumeManagerTest : public CatalogueTest {
   static std::string Loaded() {
     CCostumeTree fresh;
     fresh.Load();
+    return Drawn(fresh);
+  }
+  // The same drawn from a catalogue in memory.
+  static std::string Drawn(const CCostumeTree& tree) {
     std::string out = "所有服装(0)\n";
-    for (const CostumeCategory& c : fresh.m_categories) {
+    for (const CostumeCategory& c : tree.m_categories) {
       out += "  " + std::string(c.strName.GetString()) + "(1)\n";
       for (const CostumeArea& a : c.areas) {
         out += "    " + std::string(a.strName.GetString()) + "(2)\n";
@@ -404,6 +409,40 @@ TEST_F(CostumeManagerTest, ARefusedWriteChangesNothing) {
   const CostumeArea& area = g_pCostumeTree->m_categories.front().areas.front();
   ASSERT_EQ(area.costumes.size(), 1u);
   EXPECT_STREQ(area.costumes.front().strNumber.GetString(), "A001");
+}
+
+// A category or an area goes with everything under it in one transaction:
+// when the database refuses a later step, the rows the earlier ones deleted
+// come back, and tree and memory keep the whole branch.
+TEST_F(CostumeManagerTest, ARefusedStepOfADeleteKeepsTheWholeBranch) {
+  struct Case {
+    const char* refused;  // the statement refused, after the ones before it ran
+    const char* area;  // the area deleted, or none for the category 婚纱
+    const char* question;
+  } const cases[] = {
+      {"DELETE FROM 服装区域 WHERE ID=", "一区", "是否确定删除 婚纱->一区 以它包含的所有服装？"},
+      {"DELETE FROM 服装区域 WHERE 所属类别=", nullptr, "是否确定删除 婚纱 以它包含的所有分区和服装？"},
+      {"DELETE FROM 服装类别 WHERE ID=", nullptr, "是否确定删除 婚纱 以它包含的所有分区和服装？"},
+  };
+  const std::string whole = "所有服装(0)\n  婚纱(1)\n    一区(2)\n      A001(4)\n";
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    Build(d);
+    TakeBoxes();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.refused);
+      Select(d, c.area ? Path(d, {"婚纱", c.area}) : Path(d, {"婚纱"}));
+      {
+        apptest::RefusedStatements refused(c.refused);
+        d->OnDelete();
+        EXPECT_EQ(refused.Refused(), 1);
+      }
+      EXPECT_EQ(TakeBoxes(), (Boxes{c.question, apptest::kBusySaveText}));
+      EXPECT_EQ(Dump(d), whole);
+      EXPECT_EQ(Drawn(*g_pCostumeTree), whole);
+      EXPECT_EQ(Loaded(), whole);
+    }
+  });
 }
 
 TEST_F(CostumeManagerTest, ABusyDatabaseIsSaidAndChangesNothing) {

@@ -17,6 +17,7 @@
 #include "app/columns.h"
 #include "app/page_globals.h"
 #include "app/tests/global_db_fixture.h"
+#include "app/tests/held_database.h"
 #include "platform/data/database.h"
 #include "records/reminder_counts.h"
 
@@ -26,27 +27,7 @@ struct Queued {
   std::string husband, wife, number, content;
 };
 
-// A second connection to the test's database file, as another program
-// would hold one, running statements of its own (UTF-8).
-class OtherConnection {
- public:
-  explicit OtherConnection(const std::string& file) {
-    platform::data::DbError err;
-    db_ = platform::data::Database::Open(file, kDbPassword, &err);
-    EXPECT_TRUE(db_) << err.description;
-  }
-  bool Exec(const char8_t* sql) {
-    char* message = nullptr;
-    const int rc = db_ ? sqlite3_exec(db_->Handle(), reinterpret_cast<const char*>(sql), nullptr, nullptr, &message)
-                       : SQLITE_ERROR;
-    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "no connection");
-    sqlite3_free(message);
-    return rc == SQLITE_OK;
-  }
-
- private:
-  std::unique_ptr<platform::data::Database> db_;
-};
+using apptest::OtherConnection;
 
 // The other program holds the database in a write transaction of its own
 // while this lives; the busy time-out is short meanwhile, so that a
@@ -707,6 +688,44 @@ TEST_F(CustomerSaveTest, TheKeptReminderCountsFollowTheSavedRecordWithoutACountO
     EXPECT_EQ(watch.TakeWholeTableCounts(), 0);
   }
   EXPECT_EQ(Rows("select * from list"), 2);
+}
+
+// Another program's records count in the kept reminder counts: asked
+// again, the counts are made anew; and this program's save after them
+// does not carry the counts from before them over to the saved record.
+TEST_F(CustomerSaveTest, AnotherProgramsRecordsCountBeforeASaveCarriesTheCountsOver) {
+  const ReminderChoice today = ChooseReminderDate(2026, 5, 7, {2026, 5, 7});
+  OtherConnection other(dir_.File("db.mdb"));
+  KeptRemindersWatch watch(today);
+  ASSERT_EQ(watch.Kept(), watch.Selected());
+  struct Case {
+    const char* name;
+    const char8_t* otherProgram;
+    const char* saved;  // the number of a record this program saves after it, shooting today; null: none
+    int shooting;       // the shootings due then
+  };
+  const Case cases[] = {
+      {"two shootings of the other program, the counts asked again",
+       u8"insert into list (客户编号,拍摄日期,照片情况) values ('000000801','2026-05-07',0),('000000802','2026-05-07',0)",
+       nullptr, 2},
+      {"an overdue one of the other program, then this program's save",
+       u8"insert into list (客户编号,拍摄日期,照片情况) values ('000000803','2026-05-06',0)", "804", 4},
+      {"a shooting of the other program done, then this program's save",
+       u8"update list set 照片情况=1 where 客户编号='000000801'", "805", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(other.Exec(c.otherProgram));
+    if (c.saved) {
+      CustomerForm form = NewForm();
+      form.strText[1] = c.saved;
+      form.strText[EntryOf("拍摄日期")] = "2026-05-07";
+      ASSERT_EQ(Save(form).result, SaveResult::Saved);
+    }
+    const std::vector<int> selected = watch.Selected();
+    EXPECT_EQ(selected[static_cast<int>(ReminderKind::Shooting)], c.shooting);
+    EXPECT_EQ(watch.Kept(), selected);
+  }
 }
 
 // A save that stores nothing leaves counts that are right: those of the

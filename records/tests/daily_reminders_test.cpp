@@ -29,6 +29,16 @@ struct TintOf {
   static bool Of(const CXPButton& b) { return b.GetHighlight(); }
 };
 
+// While it lives, counts the statements that count the reminders of every
+// record (the pane's, not one record's).
+class WholeCounts : public apptest::CountedStatements {
+ public:
+  WholeCounts()
+      : CountedStatements([](std::string_view statement) {
+          return statement.find(" as n0") != std::string_view::npos && statement.find("ID=") == std::string_view::npos;
+        }) {}
+};
+
 class DailyRemindersTest : public recordtest::PageTest {
  protected:
   void SetUp() override {
@@ -227,8 +237,9 @@ TEST_F(DailyRemindersTest, ADateWithoutALunarDayStopsOnlyTheBirthdayButtons) {
 }
 
 // The counts of one pass are those of the kinds' own statements; a recount
-// for the same date reuses them while no statement has changed the data,
-// and counts anew after a save or for another date.
+// for the same date reuses them while nothing has changed the file, and
+// counts anew after a write (another program's or a save) or for another
+// date.
 TEST_F(DailyRemindersTest, CountsAreReusedOnlyWhileNothingChanged) {
   AddCustomer({{"拍摄日期", "2026-05-07"}, {"看样日期", "2026-05-01"}, {"照片情况", "0"}, {"佳期", "2026-05-07"},
                {"新娘装", "是"}});
@@ -258,7 +269,14 @@ TEST_F(DailyRemindersTest, CountsAreReusedOnlyWhileNothingChanged) {
   }
 
   const int before = Counts("2026-05-07")[0];
-  // A row written past the manager changes no data version: the counts stay.
+  // Asked again with nothing changed: no statement counts.
+  {
+    WholeCounts counted;
+    EXPECT_EQ(Counts()[0], before);
+    EXPECT_EQ(Counts("2026-05-07")[0], before);
+    EXPECT_EQ(counted.Count(), 0);
+  }
+  // A row another program writes changes the file: the counts follow.
   {
     platform::data::DbError err;
     auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
@@ -266,11 +284,14 @@ TEST_F(DailyRemindersTest, CountsAreReusedOnlyWhileNothingChanged) {
     ASSERT_TRUE(raw->Execute("insert into list (拍摄日期, 照片情况) values ('2026-05-07', 0)", nullptr, &err))
         << err.description;
   }
-  EXPECT_EQ(Counts()[0], before);
-  EXPECT_EQ(Counts("2026-05-07")[0], before);
+  EXPECT_EQ(Counts()[0], before + 1);
   // Another date counts anew, and so does the first date again.
-  EXPECT_EQ(Counts("2026-05-06")[0], 0);
-  EXPECT_EQ(Counts("2026-05-07")[0], before + 1);
+  {
+    WholeCounts counted;
+    EXPECT_EQ(Counts("2026-05-06")[0], 0);
+    EXPECT_EQ(Counts("2026-05-07")[0], before + 1);
+    EXPECT_EQ(counted.Count(), 2);
+  }
   // A save through the manager counts anew.
   AddCustomer({{"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
   EXPECT_EQ(Counts()[0], before + 2);
@@ -309,10 +330,15 @@ TEST_F(DailyRemindersTest, ASavedRecordShowsOnThePaneWithoutACountOfTheTable) {
 
 // The start-up counts today's reminders behind the splash: the pane shows
 // those counts without counting again while the data stays, and counts anew
-// once the file is opened again.
+// once another program changed the file, or the file is opened again.
 TEST_F(DailyRemindersTest, TodaysCountsMadeAtStartAreThoseThePaneShows) {
   AddCustomer({{"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
   CountTodaysReminders();
+  {
+    WholeCounts counted;
+    EXPECT_EQ(Counts("2026-05-07")[0], 1);
+    EXPECT_EQ(counted.Count(), 0);
+  }
   {
     platform::data::DbError err;
     auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
@@ -320,9 +346,11 @@ TEST_F(DailyRemindersTest, TodaysCountsMadeAtStartAreThoseThePaneShows) {
     ASSERT_TRUE(raw->Execute("insert into list (拍摄日期, 照片情况) values ('2026-05-06', 0)", nullptr, &err))
         << err.description;
   }
-  EXPECT_EQ(Counts("2026-05-07")[0], 1);
-  ASSERT_EQ(g_pDb->Reopen(), 1);
   EXPECT_EQ(Counts("2026-05-07")[0], 2);
+  ASSERT_EQ(g_pDb->Reopen(), 1);
+  WholeCounts counted;
+  EXPECT_EQ(Counts("2026-05-07")[0], 2);
+  EXPECT_EQ(counted.Count(), 1);
 }
 
 // The counts read the reminders' indexes, never the table's wide rows:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/frame/tests/main_panel_fixture.h"
+#include "app/tests/global_db_fixture.h"
 #include "app/startup_data.h"
 #include "contact/follow_up_page.h"
 #include "contact/sms_compose_page.h"
@@ -57,9 +58,9 @@ class HandOffTest : public paneltest::MainPanelTest {
     w.GetWindowText(text);
     return text.GetString();
   }
-  // Polls `done` until it holds, at most 20 s of real time. The idle SMS
-  // worker waits on the fake clock, so the clock moves on by the worker's
-  // idle wait whenever `done` has not held for a moment.
+  // Polls `done` until it holds, at most 20 s of real time. The clock moves
+  // on a little whenever `done` has not held for a moment, so that what
+  // waits on the fake clock (the gateway client's time-outs) goes on.
   template <class Done>
   static bool WakeWorkerUntil(Done done) {
     using Clock = std::chrono::steady_clock;
@@ -68,7 +69,7 @@ class HandOffTest : public paneltest::MainPanelTest {
     while (!done()) {
       if (Clock::now() > limit) return false;
       if (Clock::now() - nudged > std::chrono::milliseconds(2)) {
-        platform::FakeClock::Advance(kSmsWorkerIdleMs);
+        platform::FakeClock::Advance(50);
         nudged = Clock::now();
       }
       std::this_thread::yield();
@@ -117,6 +118,40 @@ TEST_F(HandOffTest, TheSmsHandOffPassesNamesTrimmedPhonesAndTheReceiver) {
   EXPECT_EQ(got, expected);
   EXPECT_TRUE(panel_->m_pComposePage->IsWindowVisible());
   EXPECT_EQ(page_->m_list.GetSelectedCount(), 0u);
+}
+
+TEST_F(HandOffTest, TheSmsHandOffReadsTheSelectedRecordsInAFewStatementsAndKeepsTheirOrder) {
+  std::vector<int> ids;
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(10 + i);
+    ids.push_back(AddCustomer({{"先生姓名", "张" + n}, {"小姐姓名", "李" + n}, {"先生电话", "138000000" + n},
+                               {"小姐电话", "139000000" + n}, {"接收短信", i % 4 ? "都接收" : "先生电话"}}));
+  }
+  OpenPanel();
+  Select(ids);
+  CListCtrl& list = page_->m_list;
+  ASSERT_EQ(list.GetSelectedCount(), 40u);
+  // The couple of the list's last row is added last: its numbers are on top.
+  const int lastId = std::atoi(list.GetItemText(list.GetItemCount() - 1, 0).GetString());
+  const int last = static_cast<int>(std::find(ids.begin(), ids.end(), lastId) - ids.begin());
+  int reads = 0;
+  {
+    apptest::ScopedStatementGate gate([&](std::string_view statement) {
+      reads += statement.find("FROM list") != std::string_view::npos;
+      return true;
+    });
+    pagetest::MenuScript menu(page_->m_hWnd, ID_LIST_ADD_TO_SMS);
+    pagetest::Notify(list, NM_RCLICK);
+  }
+  // Not a statement per record.
+  EXPECT_LT(reads, 3);
+  CListCtrl& rows = panel_->m_pComposePage->m_list;
+  EXPECT_EQ(rows.GetItemCount(), 70);
+  ASSERT_GT(rows.GetItemCount(), 0);
+  EXPECT_EQ(std::string(rows.GetItemText(0, 2)),
+            "1" + std::string(last % 4 ? "39" : "38") + "000000" + std::to_string(10 + last));
+  EXPECT_EQ(list.GetSelectedCount(), 0u);
+  EXPECT_TRUE(panel_->m_pComposePage->IsWindowVisible());
 }
 
 TEST_F(HandOffTest, PrintHandOffAndTheChoosersOkDetachesThePrintListsColumns) {
@@ -194,11 +229,11 @@ TEST_F(HandOffTest, TheRemindersRecountAfterASendTickAndAgainWhenItsResultIsIn) 
   // batch's result is handled, the reminders count it as failed, without
   // anything else asking them to recount.
   paneltest::RunClock(interval);
-  EXPECT_EQ(queue->m_listSending.GetItemCount(), 0);
   EXPECT_TRUE(WakeWorkerUntil([&] {
     paneltest::Pump();
     return Text(pane->m_btnSmsFailed) == "3 条失败";
   })) << Text(pane->m_btnSmsFailed);
+  EXPECT_EQ(queue->m_listSending.GetItemCount(), 0);
   EXPECT_EQ(Text(pane->m_btnSmsWaiting), "0 条待发");
   EXPECT_FALSE(pane->m_btnSmsWaiting.GetHighlight());
 }

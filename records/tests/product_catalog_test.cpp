@@ -320,6 +320,23 @@ TEST_F(ProductCatalogTest, ABusyDatabaseIsSaidAndTheCatalogueKeepsOnlyWhatWasSto
   EXPECT_EQ(Stored(), before);
 }
 
+// A type goes with its products: when the database refuses the type's own
+// row after its products were deleted, the products come back with it, and
+// the type stays listed with them.
+TEST_F(ProductCatalogTest, ATypeWhoseRowIsRefusedKeepsItsProducts) {
+  ASSERT_TRUE(g_ProductCatalog.AddType("相册").IsEmpty());
+  ASSERT_TRUE(g_ProductCatalog.AddProduct("相册", "小册").IsEmpty());
+  ASSERT_TRUE(g_ProductCatalog.AddProduct("相册", "大册").IsEmpty());
+  const std::string before = Dump(g_ProductCatalog);
+  {
+    apptest::RefusedStatements refused("DELETE FROM 产品类型 ");
+    EXPECT_STREQ(g_ProductCatalog.RemoveType("相册").GetString(), apptest::kBusySaveText);
+    EXPECT_EQ(refused.Refused(), 1);
+  }
+  EXPECT_EQ(Dump(g_ProductCatalog), before);
+  EXPECT_EQ(Stored(), before);
+}
+
 // Opened while another program holds the database, the picker says the
 // catalogue could not be read and closes; a type added meanwhile is refused
 // as long as the stored types cannot be read, and once they can, a stored

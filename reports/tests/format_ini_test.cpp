@@ -142,7 +142,9 @@ TEST(ChunkBuffer, SizesWritesAndSeeksStayInsideTheBuffer) {
   buf.Seek(2495);
   EXPECT_FALSE(buf.Write("0123456789", 10));
   EXPECT_FALSE(buf.Write("0", INT_MAX));  // a length whose end lies past any int
-  char sink[1];
+  // Room for the five bytes that are there: a read that took them before
+  // it failed stays inside the buffer, and the position shows it.
+  char sink[5];
   EXPECT_FALSE(buf.Read(sink, INT_MAX));
   EXPECT_EQ(buf.GetPosition(), 2495);
   buf.Seek(5000);

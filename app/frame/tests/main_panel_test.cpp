@@ -125,18 +125,49 @@ class FlagWatcher {
   HWND hwnd_;
 };
 
+// The login makes what it shows: the card page and the statistics pages get
+// their windows when their tab is first shown, laid out and loaded then,
+// and keep them; the other pages have theirs from the start.
+TEST_F(MainPanelTest, TheCardAndStatisticsPagesAreMadeWhenTheirTabIsFirstShown) {
+  OpenFrame(1000, 600);
+  Pump();
+  const int madeLater[] = {dlg_main::kTabCards, dlg_main::kTabStaffComparison, dlg_main::kTabIndividualResults,
+                           dlg_main::kTabSourceAnalysis};
+  for (int tab = 0; tab < dlg_main::kTabCount; ++tab) {
+    ASSERT_NE(panel_->PageOfTab(tab), nullptr) << tab;
+    const bool later = std::find(std::begin(madeLater), std::end(madeLater), tab) != std::end(madeLater);
+    EXPECT_EQ(panel_->PageOfTab(tab)->GetSafeHwnd() == nullptr, later) << tab;
+  }
+  EXPECT_EQ(g_pCardList, nullptr);
+  for (int tab : madeLater) {
+    panel_->SelectTab(tab);
+    Pump();
+    CWnd* page = panel_->PageOfTab(tab);
+    ASSERT_NE(page->GetSafeHwnd(), nullptr) << tab;
+    EXPECT_EQ(::GetParent(page->m_hWnd), panel_->m_hWnd) << tab;
+    EXPECT_EQ(VisiblePages(panel_), std::vector<int>{tab});
+    EXPECT_EQ(RectIn(page, panel_), CRect(0, 95, 1000, 600)) << tab;
+  }
+  EXPECT_EQ(g_pCardList, &panel_->m_pCards->m_list);
+  // Shown again, each keeps its window.
+  std::vector<HWND> windows;
+  for (int tab : madeLater) windows.push_back(panel_->PageOfTab(tab)->m_hWnd);
+  for (int tab : {0, 1, 4, 5, 6}) panel_->SelectTab(tab);
+  for (size_t i = 0; i < std::size(madeLater); ++i)
+    EXPECT_EQ(panel_->PageOfTab(madeLater[i])->m_hWnd, windows[i]) << madeLater[i];
+}
+
 TEST_F(MainPanelTest, AListPageReloadsOnlyWhenFlaggedAndTheFlagIsClearFirst) {
   Sql("insert into 会员卡 (卡号,卡名,先生姓名) values ('000000001','金卡','王一')");
   Sql("insert into 会员卡 (卡号,卡名,先生姓名) values ('000000002','金卡','王二')");
   OpenFrame();
   Pump();
-  CListCtrl* cards = g_pCardList;
-  ASSERT_NE(cards, nullptr);
-  EXPECT_EQ(cards->GetItemCount(), 0);
   FlagWatcher watcher;
   FlagWatcher::Seen().clear();
   watcher.Arm();
   panel_->SelectTab(1);
+  CListCtrl* cards = g_pCardList;
+  ASSERT_NE(cards, nullptr);
   EXPECT_EQ(cards->GetItemCount(), 2);
   EXPECT_EQ(g_bReloadCards, 0);
   ASSERT_FALSE(FlagWatcher::Seen().empty());
@@ -189,7 +220,11 @@ TEST_F(MainPanelTest, PagesAreLaidOutFromTheFirstPaintAndFollowTheFrame) {
   EXPECT_EQ(panel_->m_bLaidOut, 1);
   EXPECT_EQ(RectIn(panel_, view_), CRect(0, 0, 1000, 600));
   EXPECT_EQ(RectIn(&panel_->m_tabs, panel_), CRect(0, 70, 1005, 600));
-  for (int t = 0; t < 7; ++t) EXPECT_EQ(RectIn(panel_->PageOfTab(t), panel_), CRect(0, 95, 1000, 600)) << t;
+  // A page whose window is made at its tab's first showing is laid out then.
+  for (int t = 0; t < 7; ++t) {
+    panel_->SelectTab(t);
+    EXPECT_EQ(RectIn(panel_->PageOfTab(t), panel_), CRect(0, 95, 1000, 600)) << t;
+  }
 
   SizeView(800, 500);
   Pump();
@@ -457,6 +492,8 @@ LRESULT CALLBACK RecordDestroy(int code, WPARAM wParam, LPARAM lParam) {
 TEST_F(MainPanelTest, TheQueueWindowGoesFirstAndTheGatewayWithThePanel) {
   g_pSmsGateway = new CSmsHttpClient;
   OpenFrame();
+  // Every page's window made: each tab shown once.
+  for (int tab : {1, 4, 5, 6, 0}) panel_->SelectTab(tab);
   std::vector<HWND> pages = {panel_->m_pQueueWindow->m_hWnd,
                              panel_->PageOfTab(0)->m_hWnd,
                              panel_->PageOfTab(1)->m_hWnd,

@@ -46,9 +46,9 @@ class SmsSendingPanelTest : public MainPanelTest {
   }
   dlg_ShortMsgDengDai& Queue() { return *panel_->m_pQueueWindow; }
 
-  // Lets the worker carry out every queued mission: the idle worker waits
-  // on the fake clock, so it moves on by the idle wait whenever the worker
-  // made no progress for a moment (at most 20 s of real time).
+  // Lets the worker carry out every queued mission, the fake clock moving
+  // on a little whenever the worker made no progress for a moment (at most
+  // 20 s of real time).
   bool Settle() {
     auto& missions = Queue().m_missions;
     return WakeWorkerUntil([&] { return missions.ReadIndex() == missions.WriteIndex(); });
@@ -61,7 +61,7 @@ class SmsSendingPanelTest : public MainPanelTest {
     while (!done()) {
       if (Clock::now() > limit) return false;
       if (Clock::now() - nudged > std::chrono::milliseconds(2)) {
-        platform::FakeClock::Advance(kSmsWorkerIdleMs);
+        platform::FakeClock::Advance(50);
         nudged = Clock::now();
       }
       std::this_thread::yield();
@@ -93,24 +93,31 @@ TEST_F(SmsSendingPanelTest, SendsInBatchesShowsTheBalanceAndSendsNothingTwice) {
   ASSERT_NE(panel_->m_pQueueWindow, nullptr);
   ASSERT_TRUE(Settle());
 
-  Tick();  // batch A (3 and 1); the balance shows
-  EXPECT_EQ(Label(), "剩余短信:57");
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WakeWorkerUntil([this] {
+    Pump();
+    return Label() == "剩余短信:57";
+  })) << Label();
+
+  // Batch A (3 and 1) goes; its answer is handled as soon as it comes: its
+  // rows go and the new balance is asked at once.
+  Tick();
+  ASSERT_TRUE(WakeWorkerUntil([this] {
+    Pump();
+    return State(1) == "<no row>" && Label() == "剩余短信:55";
+  })) << Label();
+  EXPECT_EQ(State(3), "<no row>");
   auto sent = gateway_.SentMessages();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].mobiles, (std::vector<std::string>{"13900000003", "13900000001"}));
 
-  // A's answer is handled first: its rows go and the new balance is asked
-  // at once; then the tick's batch B goes, and fails.
-  gateway_.Http().Script(Answer::Text("ok55"));
+  // The next tick's batch B goes, and fails.
   gateway_.Http().Script(Answer::Text("-2"));
   Tick();
-  EXPECT_EQ(State(1), "<no row>");
-  EXPECT_EQ(State(3), "<no row>");
-  ASSERT_TRUE(Settle());
-  Tick();  // B to the failed tab, the new balance shows
+  ASSERT_TRUE(WakeWorkerUntil([this] {
+    Pump();
+    return State(2) == "5";  // failed, refused for want of balance
+  })) << State(2);
   EXPECT_EQ(Label(), "剩余短信:55");
-  EXPECT_EQ(State(2), "5");  // failed, refused for want of balance
   // The failed list as its tab shows it (it is filled when first chosen).
   Queue().ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   ASSERT_EQ(Queue().m_listFailed.GetItemCount(), 1);

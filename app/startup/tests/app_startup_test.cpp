@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,11 +24,14 @@
 #include "app/frame/main_panel.h"
 #include "app/res/frame_ids.h"
 #include "app/startup/about_dlg.h"
+#include "app/startup/database_wait.h"
 #include "app/startup/startup_dlg.h"
 #include "app/startup/tams_app.h"
 #include "app/startup/tests/startup_fixture.h"
 #include "app/user_rights.h"
 #include "contact/sms_http_client.h"
+#include "contact/sms_queue_window.h"
+#include "platform/data/database.h"
 #include "records/product_catalog.h"
 #include "platform/controls/msgbox.h"
 #include "platform/display/display.h"
@@ -372,6 +376,57 @@ TEST_F(AppStartupTest, LoginOpensTheMainWindowAndCancelEndsTheRun) {
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);
   EXPECT_EQ(ZV_Common::Singleton<CMainFrame>::Instance(), nullptr);
   EXPECT_EQ(ZV_Common::Singleton<dlg_main>::InstancePtr(), nullptr);
+}
+
+// Another program starts writing to the database while the login shows:
+// the main window's first write waits for it, and meanwhile a notice on
+// the screen says that the program waits for the database because
+// another program uses it; once let go, the main window comes and the
+// notice is gone.
+TEST_F(AppStartupTest, AWaitForTheDatabaseBeforeTheMainWindowIsSaidOnTheScreen) {
+  AddTemplate();
+  AddBackgrounds();
+  platform::data::SetBusyTimeout(4000);
+  std::atomic<bool> noticed{false};
+  std::string noticeError;
+  std::thread otherProgram([&] {
+    HWND login = nullptr;
+    for (int i = 0; i < 20000 && !login; ++i) {
+      login = FindWindowA(nullptr, "登陆管理");
+      if (!login) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!login) {
+      noticeError = "no login";
+      return;
+    }
+    platform::data::DbError err;
+    auto db = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+    if (!db || sqlite3_exec(db->Handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      noticeError = "no lock: " + err.description;
+      return;
+    }
+    PostMessageA(login, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 3000 && !noticed; ++i) {
+      HWND notice = FindWindowA(nullptr, kWaitingForDatabaseText);
+      noticed = notice && IsWindowVisible(notice);
+      if (!noticed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sqlite3_exec(db->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  });
+  {
+    startuptest::ClockPusher clock;
+    EXPECT_TRUE(theApp.InitInstance());
+  }
+  otherProgram.join();
+  platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
+  EXPECT_EQ(noticeError, "");
+  EXPECT_TRUE(noticed);
+  ASSERT_NE(theApp.m_pMainWnd, nullptr);
+  EXPECT_EQ(FindWindowA(nullptr, kWaitingForDatabaseText), nullptr);
+  dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->m_pQueueWindow, nullptr);
+  EXPECT_NE(panel->m_pQueueWindow->m_pDb, nullptr);
 }
 
 // Pixels of a screen rectangle, counted by a test of their colour.

@@ -2,15 +2,23 @@
 // given back to the heap of the thread that took it, in either order and
 // at once without the one reaching memory the other freed, and the memory
 // given back serves that thread's next large blocks without the system
-// having to give pages again.
+// having to give pages again; what lies free once the main window is up
+// goes back to the system.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "app/startup/heap_warmup.h"
+
+extern char** environ;
 
 namespace {
 
@@ -65,6 +73,79 @@ TEST(HeapWarmup, TheThreadsNextLargeBlocksFindTheirPagesThere) {
   const long pages = static_cast<long>(bytes / 4096);
   EXPECT_LT(pagesTaken() - before, pages / 8) << "of " << pages;
   for (void* p : taken) std::free(p);
+#endif
+}
+
+// Once the main window is up, what lies free in the heap goes back to the
+// system: the block's pages the login did not use, not what it keeps, and
+// not the reserve, whose pages serve the next blocks without the system
+// giving them again. Run
+// by the test below in a process of its own: the heap it leaves, its free
+// pages handed back, would serve the blocks of the tests after it.
+TEST(HeapWarmupAlone, DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) {
+  const auto residentKb = [] {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+      std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+  };
+  HeapWarmup warmup;
+  warmup.Take();
+  std::thread([&] { warmup.Touch(); }).join();
+  warmup.GiveBack();
+  // What the login keeps of the heap: a few blocks, written whole.
+  constexpr size_t kKept = size_t(1) << 20;
+  constexpr int kKeptBlocks = 3;
+  char* kept[kKeptBlocks] = {};
+  for (char*& block : kept) {
+    block = static_cast<char*>(std::malloc(kKept));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0x5a, kKept);
+  }
+  const long before = residentKb();
+  warmup.ReturnFree();
+  const long returnedKb = before - residentKb();
+  const long freeKb =
+      static_cast<long>((HeapWarmup::kBlockBytes - kKeptBlocks * kKept - HeapWarmup::kReserveBytes) / 1024);
+  EXPECT_GT(returnedKb, freeKb * 3 / 4) << "of " << freeKb << " kB free beyond the reserve";
+  EXPECT_LT(returnedKb, freeKb + 1024) << "the reserve went back too";
+  for (char* block : kept) {
+    EXPECT_EQ(block[0], 0x5a);
+    EXPECT_EQ(block[kKept - 1], 0x5a);
+  }
+  // The next blocks, within the reserve, find their pages there.
+  const auto pagesTaken = [] {
+    struct rusage use {};
+    getrusage(RUSAGE_THREAD, &use);
+    return use.ru_minflt + use.ru_majflt;
+  };
+  constexpr size_t kNext = HeapWarmup::kReserveBytes * 3 / 4;
+  const long faultsBefore = pagesTaken();
+  char* next = static_cast<char*>(std::malloc(kNext));
+  ASSERT_NE(next, nullptr);
+  std::memset(next, 0x33, kNext);
+  EXPECT_LT(pagesTaken() - faultsBefore, static_cast<long>(kNext / 4096 / 8)) << "of " << kNext / 4096;
+  std::free(next);
+  for (char* block : kept) std::free(block);
+}
+
+TEST(HeapWarmup, TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator takes every block from the system";
+#else
+  // This program again, on that one test (spawned, so that this process's
+  // pages are not made copy-on-write as a fork would make them).
+  std::string filter = "--gtest_filter=HeapWarmupAlone.DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay";
+  std::string disabled = "--gtest_also_run_disabled_tests";
+  char self[] = "/proc/self/exe";
+  char* argv[] = {self, filter.data(), disabled.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, self, nullptr, nullptr, argv, environ), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the test alone failed (its output above)";
 #endif
 }
 

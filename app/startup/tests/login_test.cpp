@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/startup/login_dlg.h"
 #include "app/user_rights.h"
 #include "app/tests/global_db_fixture.h"
+#include "app/tests/held_database.h"
 #include "platform/controls/msgbox.h"
 #include "platform/display/display.h"
 #include "toolkit/skin/skin_class.h"
@@ -109,6 +111,32 @@ TEST_F(LoginTest, EmptyFieldsAndWrongPasswordsKeepTheDialogOpenForRetries) {
   EXPECT_EQ(boxes.Calls()[2].text, "错误的用户名或密码！");
   EXPECT_EQ(boxes.Calls()[3].text, "错误的用户名或密码！");
   EXPECT_NE(g_dwRights, 0u);
+}
+
+// A login another program keeps from being checked (it holds the
+// database) is not called wrong: the user hears that the database is busy
+// and may try again, and logs in once it is let go.
+TEST_F(LoginTest, ALoginTheDatabaseKeptFromBeingCheckedSaysThatItIsBusy) {
+  platform::MessageBoxRecorder boxes;
+  auto held = std::make_unique<apptest::HeldDatabase>(dir_.File("db.mdb"));
+  class LetGoAfterFirstTry : public ScriptedLogin {
+   public:
+    LetGoAfterFirstTry(std::unique_ptr<apptest::HeldDatabase>& held)
+        : ScriptedLogin(Attempts{{"admin", "ptkq5140"}, {"admin", "ptkq5140"}}), held_(held) {}
+
+   protected:
+    void OnOK() override {
+      ScriptedLogin::OnOK();
+      held_.reset();
+    }
+
+   private:
+    std::unique_ptr<apptest::HeldDatabase>& held_;
+  } login(held);
+  EXPECT_EQ(login.DoModal(), IDOK);
+  ASSERT_EQ(boxes.Calls().size(), 1u);
+  EXPECT_EQ(boxes.Calls()[0].text, "数据库正忙，登录失败!\n另一程序正在使用数据库，请稍后再试。");
+  EXPECT_EQ(g_dwRights, 0x3Fu);
 }
 
 TEST_F(LoginTest, InjectionAndOverlongNamesAreRefused) {

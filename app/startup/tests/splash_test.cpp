@@ -16,6 +16,7 @@
 #include "app/db_schema.h"
 #include "app/page_globals.h"
 #include "app/app_api.h"
+#include "app/startup/database_wait.h"
 #include "app/startup/init_thread.h"
 #include "app/startup_data.h"
 #include "app/startup/startup_dlg.h"
@@ -125,6 +126,66 @@ TEST_F(SplashTest, DatabaseFailureStaysOnTheSplashForThreeSecondsThenCancels) {
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back(), kStatusOpenFailed);
   EXPECT_GE(clock.Elapsed() - shownAt, 3000u);
+}
+
+// Another program holds the database when the program starts: the splash
+// says that the start waits for it; held past the busy time-out, the start
+// ends saying that another program uses the database; let go while the
+// start waits, the start goes on.
+TEST_F(SplashTest, ADatabaseAnotherProgramHoldsIsWaitedForOnTheSplash) {
+  AddTemplate();
+  SeedDatabase();
+  const struct {
+    const char* name;
+    bool letGoWhileWaiting;
+    INT_PTR result;
+    const char* last;
+  } cases[] = {
+      {"held throughout", false, IDCANCEL, kStatusOpenBusy},
+      {"let go while the start waits", true, IDOK, kStatusSms},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      statuses_.clear();
+    }
+    delete g_pDb;
+    g_pDb = nullptr;
+    CTAMSDlg::s_alpha = 0;
+    CTAMSDlg::s_ticks = 0;
+    platform::data::DbError err;
+    auto other = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(other) << err.description;
+    ASSERT_EQ(sqlite3_exec(other->Handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    platform::data::SetBusyTimeout(2000);
+    std::atomic<bool> waiting{false};
+    CTAMSDlg::s_statusObserver = [&](const char* text) {
+      std::lock_guard<std::mutex> g(lock_);
+      statuses_.push_back(text);
+      if (std::string(text) == kWaitingForDatabaseText) waiting = true;
+    };
+    // The other program lets go once the splash says that the start waits.
+    std::thread letGo([&] {
+      while (c.letGoWhileWaiting && !waiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (c.letGoWhileWaiting) sqlite3_exec(other->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    INT_PTR result = 0;
+    {
+      startuptest::ClockPusher clock;
+      CTAMSDlg splash(nullptr);
+      result = splash.DoModal();
+    }
+    letGo.join();
+    platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
+    other.reset();
+    EXPECT_EQ(result, c.result);
+    const std::vector<std::string> seen = Statuses();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), kWaitingForDatabaseText), seen.end());
+    EXPECT_EQ(seen.back(), c.last);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), kStatusOpenFailed), seen.end());
+  }
 }
 
 const char* U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }

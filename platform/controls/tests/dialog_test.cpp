@@ -382,6 +382,33 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerBeforeItTakesTheFocus) {
   }
 }
 
+// A dialog whose owner is hidden (a modeless page closed before its box
+// was shown) leaves the activation to a window the user can see: the
+// hidden owner never takes the keyboard, whose keys would reach its
+// buttons unseen. Ended in its modal run and by EndDialog alike.
+TEST_F(DialogTest, ADialogOfAHiddenOwnerLeavesTheActivationToAVisibleWindow) {
+  HWND frame = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 500, 400);
+  HWND page = CreateDialogParamA(Program(), MAKEINTRESOURCEA(IDD_REMARKS), frame, RecordingProc, 0);
+  ASSERT_TRUE(page);
+  // The page was the active window and hid itself before its box.
+  ShowWindow(page, SW_SHOW);
+  SetActiveWindow(page);
+  ShowWindow(page, SW_HIDE);
+  EXPECT_EQ(GetActiveWindow(), frame);
+  // Ended once it is shown and active, as a user's answer ends it.
+  auto proc = [](HWND d, UINT m, WPARAM w, LPARAM) -> INT_PTR {
+    if (m == WM_INITDIALOG) SetTimer(d, 9, 1, nullptr);
+    if (m == WM_TIMER && w == 9 && GetActiveWindow() == d) EndDialog(d, 3);
+    return m == WM_INITDIALOG || m == WM_TIMER;
+  };
+  EXPECT_EQ(DialogBoxParamA(Program(), MAKEINTRESOURCEA(IDD_ORDER), page, proc, 0), 3);
+  wmtest::Pump();
+  EXPECT_EQ(GetActiveWindow(), frame);
+  HWND focus = GetFocus();
+  EXPECT_TRUE(focus != page && !IsChild(page, focus));
+  DestroyWindow(page);
+}
+
 // A multi-line edit wants every key in a dialog, with ES_WANTRETURN or not;
 // what the dialog would have done with Enter, Tab and Escape it does
 // itself: without ES_WANTRETURN Enter presses the default button

@@ -1,15 +1,22 @@
 // The engine with other processes on the same file and with damaged files:
-// opens wait for locks and compactions, compaction refuses a file another
-// process uses, and files that hold no database are refused at open.
+// opens wait for locks and compactions and tell the waiting thread so, a
+// connection sees whether another one changed the file, compaction refuses
+// a file another process uses, and files that hold no database are refused
+// at open.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "platform/data/cipher_key.h"
 #include "platform/data/tests/test_support.h"
@@ -193,6 +200,117 @@ TEST_F(EngineSafety, CompactionIsRefusedWhileAnotherProcessWrites) {
     DbError clean;
     Exec(*Database::Open(path_, kPassword, &clean), "delete from t where ID=1000");
   }
+}
+
+// A connection's look at the file tells whether another connection, of
+// this process or of another, committed a change since its last look; its
+// own writes, reads of others and another's transaction undone do not move
+// it.
+TEST_F(EngineSafety, ALookTellsWhetherAnotherConnectionChangedTheFile) {
+  DbError err;
+  auto db = Database::Open(path_, kPassword, &err);
+  ASSERT_TRUE(db) << err.description;
+  auto second = Database::Open(path_, kPassword, &err);
+  ASSERT_TRUE(second) << err.description;
+  int64_t last = 0;
+  ASSERT_TRUE(db->DataVersion(&last));
+  auto otherProcess = [&](const char* sql) { EXPECT_TRUE(RunInAnotherProcess(path_, kPassword, sql)) << sql; };
+  auto run = [](Database& on, const char* sql) {
+    EXPECT_EQ(sqlite3_exec(on.Handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool moves;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"its own write", [&] { run(*db, "INSERT INTO t (ID) VALUES (101)"); }, false},
+      {"its own transaction", [&] { run(*db, "BEGIN IMMEDIATE; INSERT INTO t (ID) VALUES (102); COMMIT"); }, false},
+      {"a read of the second connection", [&] { EXPECT_TRUE(second->Query("select * from t", &err)); }, false},
+      {"a write of the second connection", [&] { run(*second, "INSERT INTO t (ID) VALUES (103)"); }, true},
+      {"the second's transaction undone",
+       [&] { run(*second, "BEGIN IMMEDIATE; INSERT INTO t (ID) VALUES (104); ROLLBACK"); }, false},
+      {"another process's write", [&] { otherProcess("INSERT INTO t (ID) VALUES (105)"); }, true},
+      {"another process's new table", [&] { otherProcess("CREATE TABLE u (x LONG)"); }, true},
+      {"its own write after", [&] { run(*db, "INSERT INTO u (x) VALUES (1)"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    int64_t now = 0;
+    ASSERT_TRUE(db->DataVersion(&now));
+    EXPECT_EQ(now != last, c.moves);
+    last = now;
+    // A second look with nothing between stays.
+    ASSERT_TRUE(db->DataVersion(&now));
+    EXPECT_EQ(now, last);
+  }
+}
+
+// While another connection keeps the file from being read, a look gives up
+// at once instead of waiting out the busy time-out; what that connection
+// committed meanwhile moves the number at the first look after.
+TEST_F(EngineSafety, ALookDoesNotWaitForAnotherConnectionsLock) {
+  DbError err;
+  auto db = Database::Open(path_, kPassword, &err);
+  ASSERT_TRUE(db) << err.description;
+  int64_t before = 0;
+  ASSERT_TRUE(db->DataVersion(&before));
+  ProcessHoldingFile other(path_, kPassword, "INSERT INTO t (ID) VALUES (200)");
+  ASSERT_TRUE(other.Held());
+  const int kLongBusyMs = 60000;
+  SetBusyTimeout(kLongBusyMs);
+  int64_t during = before;
+  const auto start = std::chrono::steady_clock::now();
+  const bool looked = db->DataVersion(&during);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  SetBusyTimeout(kDefaultBusyTimeoutMs);
+  EXPECT_FALSE(looked);
+  EXPECT_EQ(during, before);
+  EXPECT_LT(waited, std::chrono::milliseconds(kLongBusyMs / 2));
+  ASSERT_TRUE(other.Commit());
+  int64_t after = 0;
+  ASSERT_TRUE(db->DataVersion(&after));
+  EXPECT_NE(after, before);
+  // The connection reads the other's write, and goes on with its own.
+  auto rows = db->Query("select * from t where ID=200", &err);
+  ASSERT_TRUE(rows) << err.description;
+  EXPECT_EQ(rows->RowCount(), 1);
+  EXPECT_TRUE(db->Execute("INSERT INTO t (ID) VALUES (201)", nullptr, &err)) << err.description;
+}
+
+// A statement that waits for another process's lock tells the listener of
+// its own thread, step by step, how long it has waited; a statement that
+// need not wait, and another thread's waits, tell it nothing.
+TEST_F(EngineSafety, AWaitForAnotherProcesssLockIsToldToTheWaitingThread) {
+  DbError err;
+  auto db = Database::Open(path_, kPassword, &err);
+  ASSERT_TRUE(db) << err.description;
+  std::vector<int> told;
+  SetBusyWaitListener([&](int waitedMs) { told.push_back(waitedMs); });
+  EXPECT_TRUE(db->Query("select * from t", &err)) << err.description;
+  EXPECT_TRUE(told.empty());
+
+  ProcessHoldingFile other(path_, kPassword);
+  ASSERT_TRUE(other.Held());
+  const int kShortBusyMs = 200;
+  SetBusyTimeout(kShortBusyMs);
+  std::thread([&] {
+    DbError otherErr;
+    auto second = Database::Open(path_, kPassword, &otherErr);
+    EXPECT_FALSE(second);
+  }).join();
+  EXPECT_TRUE(told.empty()) << "another thread's wait";
+  EXPECT_FALSE(db->Query("select * from t", &err));
+  EXPECT_EQ(err.kind, DbErrorKind::Busy);
+  SetBusyTimeout(kDefaultBusyTimeoutMs);
+  SetBusyWaitListener(nullptr);
+  ASSERT_TRUE(other.Commit());
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_EQ(told.front(), 0);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_LT(told.back(), kShortBusyMs);
+  EXPECT_GE(told.back(), kShortBusyMs / 2);
 }
 
 // A full disk fails the statement cleanly; the file keeps every row it had

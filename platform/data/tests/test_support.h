@@ -11,6 +11,7 @@
 #include "platform/base/codepage.h"
 #include "platform/data/database.h"
 #include "platform/data/jetdate.h"
+#include "platform/kernel/tests/store_testutil.h"
 
 namespace platform::data::test {
 
@@ -43,6 +44,47 @@ inline std::string IntegrityOf(const std::string& path, const std::string& passw
     result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
   sqlite3_finalize(st);
   return result;
+}
+
+// Another process holding a database file: a child that opens it and keeps
+// it in an exclusive transaction, with `write` (the layer's dialect, GBK)
+// made in it when given, until told to commit. Every statement of another
+// connection meanwhile waits for it.
+class ProcessHoldingFile {
+ public:
+  ProcessHoldingFile(const std::string& path, const std::string& password, const std::string& write = {})
+      : child_([path, password, write](storetest::LinePipe& parent) {
+          DbError err;
+          auto db = Database::Open(path, password, &err);
+          if (!db || sqlite3_exec(db->Handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK ||
+              (!write.empty() && !db->Execute(write, nullptr, &err)))
+            return 1;
+          parent.Say("held");
+          std::string line;
+          parent.Hear(&line);
+          return sqlite3_exec(db->Handle(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 2;
+        }) {}
+  // Waits until the child holds the file; false when it could not.
+  bool Held() { return child_.HearUntil("held"); }
+  // Tells it to commit and waits for its end; true when it committed.
+  bool Commit() {
+    child_.Tell("commit");
+    return child_.Wait() == 0;
+  }
+
+ private:
+  storetest::Child child_;
+};
+
+// Runs `sql` (the layer's dialect, GBK) on the file from another process;
+// true when it was stored.
+inline bool RunInAnotherProcess(const std::string& path, const std::string& password, const std::string& sql) {
+  storetest::Child child([&](storetest::LinePipe&) {
+    DbError err;
+    auto db = Database::Open(path, password, &err);
+    return db && db->Execute(sql, nullptr, &err) ? 0 : 1;
+  });
+  return child.Wait() == 0;
 }
 
 // now() and date() answer 2024-03-05 12:00:00.

@@ -2,6 +2,8 @@
 // damage and impossible sizes refused before any pixel is decoded.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdlib>
 
@@ -17,6 +19,13 @@ using picturetest::Bytes;
 using picturetest::JpegKind;
 
 constexpr uint32_t kRed = 0xE01010, kBlue = 0x1020C0;
+
+// The processor time this thread has used.
+std::chrono::nanoseconds ThreadCpuTime() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
 
 // Within `tolerance` in each channel, and opaque.
 ::testing::AssertionResult Near(uint32_t got, uint32_t want, int tolerance) {
@@ -173,6 +182,10 @@ const std::vector<uint32_t> kColours = {0x000000, 0xFF0000, 0x00FF00, 0x3366CC};
 
 uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
 
+// An index of the four colours that hardly repeats: codes of few pixels
+// each, so that a frame fills the dictionary quickly.
+uint8_t Noise(int x, int y) { return (uint8_t)(((unsigned)(x * 7919 + y * 104729) * 2654435761u) >> 30); }
+
 // A comment extension of `bytes` bytes laid after the global colour table.
 Bytes GifWithComment(const Bytes& file, size_t bytes) {
   const size_t at = 13 + 3 * kColours.size();
@@ -185,6 +198,38 @@ Bytes GifWithComment(const Bytes& file, size_t bytes) {
     bytes -= n;
   }
   out.push_back(0);
+  out.insert(out.end(), file.begin() + (ptrdiff_t)at, file.end());
+  return out;
+}
+
+// Blocks of `bytes` bytes laid into the data of frame `frame` (0 the first)
+// after its own codes, before the block that ends it: the decoder, done
+// with the frame's pixels, passes over them.
+Bytes GifWithFramePadding(const Bytes& file, int frame, size_t bytes) {
+  auto tableBytes = [](uint8_t flags) { return flags & 0x80 ? size_t{3} << ((flags & 7) + 1) : 0; };
+  size_t at = 13 + tableBytes(file[10]);
+  auto toTerminator = [&] {
+    while (at < file.size() && file[at] != 0) at += 1 + file[at];
+  };
+  for (int seen = 0; at < file.size();) {
+    if (file[at] == 0x21) {  // an extension: introducer, label, blocks
+      at += 2;
+      toTerminator();
+      ++at;
+      continue;
+    }
+    at += 10 + tableBytes(file[at + 9]) + 1;  // separator, header, colours, code size
+    toTerminator();
+    if (seen++ == frame) break;
+    ++at;
+  }
+  Bytes out(file.begin(), file.begin() + (ptrdiff_t)at);
+  while (bytes > 0) {
+    const size_t n = std::min<size_t>(bytes, 255);
+    out.push_back((uint8_t)n);
+    out.insert(out.end(), n, (uint8_t)0x5A);
+    bytes -= n;
+  }
   out.insert(out.end(), file.begin() + (ptrdiff_t)at, file.end());
   return out;
 }
@@ -220,12 +265,22 @@ TEST(GifReader, TheFirstFrameComesBackPixelForPixel) {
       // What lies past the screen's edge is dropped.
       {"a frame past the screen's edge", 4, 4, {Frame(2, 2, 4, 4, [](int, int) { return 1; })},
        [&](int x, int y) { return x >= 2 && y >= 2 ? Opaque(kColours[1]) : 0u; }, true},
+      // The codes fill the dictionary and start it again, and reach their
+      // widest; and one colour, whose codes stand for ever longer runs.
+      {"noise", 200, 160, {Frame(0, 0, 200, 160, Noise)}, [&](int x, int y) { return Opaque(kColours[Noise(x, y)]); },
+       false},
+      {"one colour", 1024, 1024, {Frame(0, 0, 1024, 1024, [](int, int) { return 2; })},
+       [&](int, int) { return Opaque(kColours[2]); }, false},
   };
+  enum class Around { Nothing, AComment, BlocksPastTheFramesCodes };
   for (const Case& c : cases)
-    for (bool comment : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (comment ? ", after a comment" : ""));
+    for (Around around : {Around::Nothing, Around::AComment, Around::BlocksPastTheFramesCodes}) {
+      SCOPED_TRACE(std::string(c.name) + (around == Around::AComment                   ? ", after a comment"
+                                          : around == Around::BlocksPastTheFramesCodes ? ", with blocks past its codes"
+                                                                                       : ""));
       Bytes file = picturetest::WriteGif(c.width, c.height, kColours, c.frames);
-      if (comment) file = GifWithComment(file, 1000);
+      if (around == Around::AComment) file = GifWithComment(file, 1000);
+      if (around == Around::BlocksPastTheFramesCodes) file = GifWithFramePadding(file, 0, 1000);
       DecodedPicture pic;
       ASSERT_EQ(platform::ReadGif(file.data(), file.size(), &pic), PictureRead::Ok);
       ASSERT_EQ(pic.width, c.width);
@@ -254,10 +309,55 @@ Bytes GifClaiming(Bytes file, int width, int height, bool frameToo) {
   return file;
 }
 
+// The bytes of the first frame's data blocks.
+size_t GifFirstFrameDataBytes(const Bytes& file) {
+  auto tableBytes = [](uint8_t flags) { return flags & 0x80 ? size_t{3} << ((flags & 7) + 1) : 0; };
+  size_t at = 13 + tableBytes(file[10]);
+  while (file[at] == 0x21) {
+    at += 2;
+    while (file[at] != 0) at += 1 + file[at];
+    ++at;
+  }
+  at += 10 + tableBytes(file[at + 9]) + 1;
+  size_t data = 0;
+  for (; file[at] != 0; at += 1 + file[at]) data += file[at];
+  return data;
+}
+
+// A screen larger than its frame may hold up to 4096 pixels for each byte
+// the frame's codes take (the end code and the last byte's spare bits
+// aside), whatever follows those codes: one row of 4096 more is refused.
+TEST(GifReader, TheScreenIsBoundedByTheDataTheFirstFrameTakes) {
+  const Bytes file = picturetest::WriteGif(40, 40, kColours, {picturetest::Frame(0, 0, 40, 40, Noise)});
+  const int bytes = (int)GifFirstFrameDataBytes(file);
+  ASSERT_GT(bytes, 100);
+  struct Case {
+    const char* name;
+    int rows;  // of 4096 pixels
+    PictureRead want;
+  } cases[] = {
+      {"as many rows as the codes take bytes, less two", bytes - 2, PictureRead::Ok},
+      {"a row more than the frame's blocks hold bytes", bytes + 1, PictureRead::Damaged},
+  };
+  for (const Case& c : cases)
+    for (bool padded : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (padded ? ", with blocks past the codes" : ""));
+      Bytes claiming = GifClaiming(file, 4096, c.rows, false);
+      if (padded) claiming = GifWithFramePadding(claiming, 0, 4 * (size_t)bytes);
+      DecodedPicture pic;
+      ASSERT_EQ(platform::ReadGif(claiming.data(), claiming.size(), &pic), c.want);
+      if (c.want != PictureRead::Ok) continue;
+      EXPECT_EQ(pic.height, c.rows);
+      EXPECT_EQ(At(pic, 39, 39), Opaque(kColours[Noise(39, 39)]));
+      EXPECT_EQ(At(pic, 40, 39), 0u);
+    }
+}
+
 TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
   const Bytes good =
       picturetest::WriteGif(8, 8, kColours, {picturetest::Frame(0, 0, 8, 8, [](int x, int) { return x % 4; })});
   Bytes screenOnly = picturetest::WriteGif(8, 8, kColours, {});
+  const picturetest::GifFrame onePixel = picturetest::Frame(0, 0, 1, 1, [](int, int) { return 1; });
   struct Case {
     const char* name;
     Bytes file;
@@ -279,14 +379,25 @@ TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
                                   8000, 8000, false),
                       16500),
        PictureRead::Damaged},
+      // Only the first frame is decoded: the data of a second one, or
+      // blocks laid into the first one's data past its codes, buy the
+      // screen no pixels.
+      {"a screen larger than the first frame holds, before a second frame of 16 KB",
+       GifWithFramePadding(picturetest::WriteGif(8000, 8000, kColours, {onePixel, onePixel}), 1, 16384),
+       PictureRead::Damaged},
+      {"a screen larger than the frame's codes hold, with 16 KB of blocks past them",
+       GifWithFramePadding(picturetest::WriteGif(8000, 8000, kColours, {onePixel}), 0, 16384), PictureRead::Damaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DecodedPicture pic;
     pic.width = 5;
+    // The time this thread spent, so that a loaded machine does not count.
+    const std::chrono::nanoseconds cpuStart = ThreadCpuTime();
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(platform::ReadGif(c.file.data(), c.file.size(), &pic), c.want);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(ThreadCpuTime() - cpuStart, std::chrono::milliseconds(100));
     EXPECT_EQ(pic.width, 0);
     EXPECT_TRUE(pic.pixels.empty());
   }

@@ -1,5 +1,6 @@
 // Keyboard menus (Alt, F10, Alt+key), characters for ANSI and wide
 // windows, and activation by click with MA_NOACTIVATE.
+#include "platform/kernel/sync.h"
 #include "platform/user/menu.h"
 #include "platform/user/tests/wm_fixture.h"
 
@@ -402,6 +403,83 @@ TEST_F(WmTest, AButtonReleasedOverNoWindowIsReleasedForTheProgram) {
     EXPECT_EQ(heldAtPress, std::vector<bool>{true}) << c.what;
     EXPECT_FALSE(GetKeyState(c.vk) & 0x8000) << c.what;
     if (IsWindow(w)) DestroyWindow(w);
+  }
+}
+
+// A button changed while no thread takes mouse input (the one that last
+// took it has ended, as none had yet when the program started): there is no
+// queue for the change to wait in, and the key state the program reads
+// follows it at once, or the button stays held (or unheld) as the program
+// reads it until its next click on a window.
+TEST_F(WmTest, AButtonChangedWhileNoThreadTakesMouseInputStillChangesItsState) {
+  using platform::display::MouseButton;
+  struct Case {
+    const char* what;
+    MouseButton button;
+    int vk;
+    UINT down, up;
+    bool pressedOnTheThreadsWindow;  // else the thread took a whole click and the press is over nothing
+  } const cases[] = {
+      {"left, pressed on the ended thread's window", MouseButton::Left, VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP,
+       true},
+      {"right, pressed on the ended thread's window", MouseButton::Right, VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP,
+       true},
+      {"left, pressed over nothing", MouseButton::Left, VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP, false},
+  };
+  // A thread of its own makes a window, reads mouse input on it until the
+  // message it waits for, and ends (its window goes with it).
+  struct Reader {
+    UINT until = 0;
+    HANDLE ready = nullptr;
+    HWND window = nullptr;
+  };
+  const POINT kOnWindow{50, 50};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reader reader;
+    reader.until = c.pressedOnTheThreadsWindow ? c.down : c.up;
+    reader.ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(reader.ready, nullptr);
+    DWORD tid = 0;
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](LPVOID p) -> DWORD {
+          auto* r = static_cast<Reader*>(p);
+          r->window = CreateWindowExW(0, u"WmTestW", u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                      nullptr, nullptr);
+          SetEvent(r->ready);
+          MSG m;
+          while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+            DispatchMessageW(&m);
+            if (m.message == r->until) break;
+          }
+          return 0;
+        },
+        &reader, 0, &tid);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(reader.ready, INFINITE);
+    CloseHandle(reader.ready);
+    const bool onIt = WindowFromPoint(kOnWindow) == reader.window;
+    if (onIt) {
+      platform::display::InjectMouseButton(c.button, true, kOnWindow.x, kOnWindow.y);
+      if (!c.pressedOnTheThreadsWindow) platform::display::InjectMouseButton(c.button, false, kOnWindow.x, kOnWindow.y);
+    } else {
+      PostThreadMessageW(tid, WM_QUIT, 0, 0);
+    }
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    ASSERT_TRUE(onIt) << "the thread's window is not the one under the mouse";
+    ASSERT_EQ(WindowFromPoint(kOnWindow), nullptr);
+    // The thread read the press, or the whole click, before it ended.
+    EXPECT_EQ((GetKeyState(c.vk) & 0x8000) != 0, c.pressedOnTheThreadsWindow);
+    if (!c.pressedOnTheThreadsWindow) {
+      platform::display::InjectMouseButton(c.button, true, kOnWindow.x, kOnWindow.y);
+      EXPECT_TRUE(GetKeyState(c.vk) & 0x8000);
+    }
+    platform::display::InjectMouseButton(c.button, false, kOnWindow.x, kOnWindow.y);
+    Pump();
+    EXPECT_FALSE(GetKeyState(c.vk) & 0x8000);
+    ExpectNothingHeld();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/gdi/surface.h"
+#include "platform/user/tests/screen_pixels.h"
 #include "platform/user/tests/wm_fixture.h"
 
 using namespace wmtest;
@@ -83,9 +84,6 @@ TEST_F(WmTest, ParentWithoutClipChildrenPaintsBeforeItsChildren) {
   EXPECT_EQ(ComposedPixel(130, 130), RGB(0, 255, 0));
 }
 
-// However a parent without WS_CLIPCHILDREN and its child both became
-// invalid, the parent erases and paints before the child does (what it
-// draws under the child is then covered by the child).
 // A child moved or sized: its parent owes a paint only where the child no
 // longer covers. A parent without WS_CLIPCHILDREN owing one where the child
 // still is would cover a child already updated (UpdateWindow) by it.
@@ -122,6 +120,66 @@ TEST_F(WmTest, AMovedChildLeavesItsParentOwingOnlyWhatItUncovered) {
   }
 }
 
+// A shaped child (a window region) moved or sized: its rectangle no longer
+// says what it covers, so the parent owes all of the child's old place. Where
+// the old shape lay inside the new rectangle but outside the new shape, the
+// parent paints again rather than leave the child's old pixels there.
+TEST_F(WmTest, AMovedShapedChildLeavesNoneOfItsOldPixels) {
+  const COLORREF kParent = RGB(255, 0, 0), kChild = RGB(0, 255, 0);
+  const POINT kParentAt{100, 100};
+  const RECT kFrom{10, 10, 110, 110};  // the child's first place in the parent
+  struct Case {
+    const char* what;
+    DWORD parentStyle;
+    RECT to;
+  } const cases[] = {
+      {"shrunk inside its old place", 0, {20, 20, 100, 100}},
+      {"shrunk inside its old place, parent clipping children", WS_CLIPCHILDREN, {20, 20, 100, 100}},
+      {"moved right, still over its old place", 0, {40, 10, 140, 110}},
+      {"moved right, still over its old place, parent clipping children", WS_CLIPCHILDREN, {40, 10, 140, 110}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND parent = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE | c.parentStyle, kParentAt.x, kParentAt.y, 300, 200,
+                       nullptr, Fill(kParent));
+    HWND child = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, kFrom.left, kFrom.top, kFrom.right - kFrom.left,
+                      kFrom.bottom - kFrom.top, parent, Fill(kChild));
+    ASSERT_TRUE(parent && child);
+    SetWindowRgn(child, CreateEllipticRgn(0, 0, 100, 100), TRUE);
+    Pump();
+    screentest::Compose();
+    ASSERT_EQ(screentest::Pixel(kParentAt.x + 60, kParentAt.y + 60), kChild);
+    MoveWindow(child, c.to.left, c.to.top, c.to.right - c.to.left, c.to.bottom - c.to.top, TRUE);
+    Pump();
+    screentest::Compose();
+    // Every pixel of the old and new places: the child's colour exactly
+    // inside its shape where it now is, the parent's everywhere else.
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(child, shape), ERROR);
+    RECT now;
+    GetWindowRect(child, &now);
+    int stale = 0, missing = 0;
+    RECT both;
+    UnionRect(&both, &kFrom, &c.to);
+    for (int y = both.top; y < both.bottom; ++y)
+      for (int x = both.left; x < both.right; ++x) {
+        const int sx = kParentAt.x + x, sy = kParentAt.y + y;
+        const bool inside = PtInRect(&now, POINT{sx, sy}) && PtInRegion(shape, sx - now.left, sy - now.top);
+        const COLORREF got = screentest::Pixel(sx, sy);
+        if (!inside && got != kParent) ++stale;
+        if (inside && got != kChild) ++missing;
+      }
+    DeleteObject(shape);
+    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(missing, 0);
+    DestroyWindow(parent);
+    Pump();
+  }
+}
+
+// However a parent without WS_CLIPCHILDREN and its child both became
+// invalid, the parent erases and paints before the child does (what it
+// draws under the child is then covered by the child).
 TEST_F(WmTest, ParentErasesAndPaintsBeforeItsChildWhenBothAreInvalid) {
   HWND parent = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, Fill(RGB(255, 0, 0)));
   HWND child = Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent, Fill(RGB(0, 255, 0)));

@@ -196,6 +196,59 @@ inline int Count(HWND h, UINT msg) {
   return static_cast<int>(std::count_if(Log().begin(), Log().end(), [&](const Rec& r) { return r.hwnd == h && r.msg == msg; }));
 }
 
+// The mouse buttons and keys held down, in the input's state (as the
+// next input injected finds it) or in the thread's (as GetKeyState reads
+// it), by their virtual keys.
+inline std::vector<int> HeldKeys() {
+  BYTE read[256] = {};
+  GetKeyboardState(read);
+  std::vector<int> held;
+  for (int vk = 1; vk < 256; ++vk)
+    if ((read[vk] & 0x80) || (GetAsyncKeyState(vk) & 0x8000)) held.push_back(vk);
+  return held;
+}
+
+// A case must let go of every button and key it pressed: one left down
+// would make the next case's clicks, moves and keys with it held (a press
+// loop a quit ended, say, leaves the button as the hand holds it). Fails
+// the case that leaves one held, naming it, and lets go of it.
+inline void ExpectNothingHeld() {
+  // Input still queued is read first: a release waiting there lets go.
+  MSG m;
+  while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  const std::vector<int> held = HeldKeys();
+  if (held.empty()) return;
+  std::string names;
+  for (int vk : held) {
+    char name[8];
+    snprintf(name, sizeof name, " 0x%02X", vk);
+    names += name;
+  }
+  ADD_FAILURE() << "the case ends with these virtual keys held down:" << names;
+  using platform::display::MouseButton;
+  POINT at{};
+  GetCursorPos(&at);
+  for (int vk : held) {
+    if (!(GetAsyncKeyState(vk) & 0x8000)) continue;
+    switch (vk) {
+      case VK_LBUTTON: platform::display::InjectMouseButton(MouseButton::Left, false, at.x, at.y); break;
+      case VK_RBUTTON: platform::display::InjectMouseButton(MouseButton::Right, false, at.x, at.y); break;
+      case VK_MBUTTON: platform::display::InjectMouseButton(MouseButton::Middle, false, at.x, at.y); break;
+      case VK_XBUTTON1: platform::display::InjectMouseButton(MouseButton::X1, false, at.x, at.y); break;
+      case VK_XBUTTON2: platform::display::InjectMouseButton(MouseButton::X2, false, at.x, at.y); break;
+      default: platform::display::InjectKey(static_cast<UINT>(vk), 0, false); break;
+    }
+  }
+  while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  // A release with no window to read it leaves the thread's state as it was.
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  for (BYTE& key : state) key &= static_cast<BYTE>(~0x80);
+  SetKeyboardState(state);
+}
+
 class WmTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -211,6 +264,7 @@ class WmTest : public ::testing::Test {
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
     }
+    ExpectNothingHeld();
     Handlers().clear();
     Pending() = nullptr;
   }

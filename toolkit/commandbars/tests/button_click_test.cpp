@@ -123,6 +123,10 @@ TEST_F(ButtonClicks, AQuitTakenByThePressLoopIsPostedAgain) {
   EXPECT_EQ(::GetCapture(), nullptr);
   ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 9u);
+  // The hand lets the button go; the release reaches nothing pressed.
+  platform::display::InjectMouseButton(MouseButton::Left, false, rc.CenterPoint().x, rc.CenterPoint().y);
+  wmtest::Pump();
+  EXPECT_TRUE(frame->m_commands.empty());
 }
 
 TEST_F(ButtonClicks, SplitButtonsBy4And5) {

@@ -113,6 +113,7 @@ TEST_F(ShortcutTranslate, TwoKeySequences) {
   EXPECT_NE(frame->m_statusTexts[0].Find("Ctrl+J"), -1);
   EXPECT_EQ(shortcuts->GetDisableCount(), 0);
   EXPECT_EQ(::GetCapture(), nullptr);
+  platform::display::InjectKey('D', 0x20, false);
   wmtest::Pump();
 
   // A second key without a match: no command, the key is swallowed.
@@ -122,6 +123,7 @@ TEST_F(ShortcutTranslate, TwoKeySequences) {
   platform::display::InjectKey('X', 0x2D, true);
   EXPECT_TRUE(Key('J'));
   EXPECT_TRUE(frame->m_commands.empty());
+  platform::display::InjectKey('X', 0x2D, false);
   wmtest::Pump();
 
   // The program ends while it waits: the loop ends and the quit message

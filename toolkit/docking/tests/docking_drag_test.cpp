@@ -281,7 +281,7 @@ TEST_F(DockingDrag, CtrlTurnsDockingOffWithoutAMove) {
   const CPoint outsideLeft(top.left - 10, top.top + top.Height() / 2);
   std::vector<BOOL> targeted;
   probe->afterMove = [&] { targeted.push_back(probe->GetTarget() != nullptr); };
-  Play(group, from, {S::To(outsideLeft), S::Down(kCtrl), S::KeyUp(kCtrl), S::Down(kEsc)});
+  Play(group, from, {S::To(outsideLeft), S::Down(kCtrl), S::KeyUp(kCtrl), S::Down(kEsc), S::KeyUp(kEsc)});
   ASSERT_EQ(probe->moves.size(), 3u);
   EXPECT_EQ(probe->moves[1], outsideLeft);  // the same point again
   EXPECT_EQ(targeted, (std::vector<BOOL>{TRUE, FALSE, TRUE}));
@@ -304,7 +304,7 @@ TEST_F(DockingDrag, KeyboardModeStartsBelowTheMiddleAndMovesInTens) {
 
   // Arrows move the cursor by 10; Enter then drops (floating: the pane is
   // far from every side).
-  script->Set({S::Down(kRight), S::KeyUp(kRight), S::Down(kDown), S::KeyUp(kDown), S::Down(kEnter)});
+  script->Set({S::Down(kRight), S::KeyUp(kRight), S::Down(kDown), S::KeyUp(kDown), S::Down(kEnter), S::KeyUp(kEnter)});
   CPoint start = cursor;
   probe->afterMove = [&] {
     CPoint now;
@@ -424,7 +424,7 @@ TEST_F(DockingDrag, AlphaPreviewSitsOnTheShownRectangleAtAlpha100) {
     platform::display::ComposeScreen();
     blended = ScreenPixel(far.x, far.y);
   };
-  Play(group, from, {S::To(far), S::Down(kEsc)});
+  Play(group, from, {S::To(far), S::Down(kEsc), S::KeyUp(kEsc)});
   ASSERT_TRUE(probe->IsAlphaDrag());
   EXPECT_EQ(wndRect, shown);
   ASSERT_TRUE(shown.PtInRect(far));

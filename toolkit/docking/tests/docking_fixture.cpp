@@ -1,5 +1,7 @@
 #include "toolkit/docking/tests/docking_fixture.h"
 
+#include "platform/user/tests/wm_fixture.h"
+
 namespace dockingtest {
 
 LRESULT RecordingFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -28,6 +30,7 @@ void DockingFixture::SetUp() {
 void DockingFixture::TearDown() {
   delete manager;
   if (frame) frame->DestroyWindow();  // the frame deletes itself
+  wmtest::ExpectNothingHeld();
   Fixture::TearDown();
 }
 

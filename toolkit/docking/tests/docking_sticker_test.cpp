@@ -69,6 +69,7 @@ class DockingStickers : public dockingtest::DockingFixture {
     std::vector<Script::Step> steps;
     for (CPoint pt : points) steps.push_back(S::To(pt));
     steps.push_back(S::Down(kEsc));
+    steps.push_back(S::KeyUp(kEsc));
     script->Set(steps);
     probe->Drag(node, from.x, from.y);
     wmtest::Pump();
@@ -224,7 +225,7 @@ TEST_F(DockingStickers, ScreenshotOfADragRestingOverAGroup) {
     platform::display::ComposeScreen();
     underBeside = s->ToColor(s->Get(crossRect.left + 3, crossRect.top + 3));
   };
-  script->Set({S::To(over), S::Down(kEsc)});
+  script->Set({S::To(over), S::Down(kEsc), S::KeyUp(kEsc)});
   probe->Drag(c->GetTabbedContainer(), from.x, from.y);
   wmtest::Pump();
   ASSERT_FALSE(crossRect.IsRectEmpty());

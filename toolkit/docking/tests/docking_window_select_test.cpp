@@ -293,7 +293,7 @@ TEST_F(DockingSelect, CtrlTabRunsReleasingCtrlChoosesAndAClickOutsideCancels) {
   manager->SetActivePane(TRUE, a);
   a->SetFocus();
   wmtest::PumpA();
-  script->Set({S::Down(kTab), S::Press(CPoint(5, 5)), S::Release(CPoint(5, 5)), S::KeyUp(kCtrl)});
+  script->Set({S::Down(kTab), S::KeyUp(kTab), S::Press(CPoint(5, 5)), S::Release(CPoint(5, 5)), S::KeyUp(kCtrl)});
   platform::display::InjectKey(kCtrl.vk, kCtrl.scan, true);
   platform::display::InjectKey(kTab.vk, kTab.scan, true);
   wmtest::PumpA();
@@ -301,6 +301,10 @@ TEST_F(DockingSelect, CtrlTabRunsReleasingCtrlChoosesAndAClickOutsideCancels) {
   EXPECT_EQ(TestSelect::s_result, 2);
   EXPECT_TRUE(a->IsFocus());
   EXPECT_EQ(::GetCapture(), nullptr);
+  // The selector runs inside the keyboard hook that took the Tab which
+  // opened it: the Tab's release its loop read stands once the hook
+  // returns, and Tab is not held.
+  EXPECT_FALSE(::GetKeyState(kTab.vk) & 0x8000);
 }
 
 TEST_F(DockingSelect, AltF6PostsTheWindowCommandsAndAltMinusOnAHiddenPaneIsSwallowed) {

@@ -4,6 +4,7 @@
 
 #include "platform/kernel/clock.h"
 #include "platform/user/display_port.h"
+#include "platform/user/tests/wm_fixture.h"
 #include "toolkit/foundation/keyboard_manager.h"
 #include "toolkit/foundation/mouse_manager.h"
 
@@ -127,6 +128,7 @@ class InputManagersTest : public ::testing::Test {
     ::DestroyWindow(m_hWndBack);
     Pump();
     GetThreadMouseManager()->IgnoreNextButtonUp(FALSE);
+    wmtest::ExpectNothingHeld();
   }
   static void Click(int x, int y) {
     InjectMouseButton(MouseButton::Left, true, x, y);

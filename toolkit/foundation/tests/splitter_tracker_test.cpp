@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/user/display_port.h"
+#include "platform/user/tests/wm_fixture.h"
 #include "toolkit/foundation/splitter_tracker.h"
 
 namespace {
@@ -25,6 +26,7 @@ class SplitterTrackerTest : public ::testing::Test {
   void TearDown() override {
     m_wnd.Detach();
     ::DestroyWindow(m_hWnd);
+    wmtest::ExpectNothingHeld();
   }
   HWND m_hWnd = nullptr;
   CWnd m_wnd;
@@ -50,6 +52,8 @@ TEST_F(SplitterTrackerTest, EscapeCancels) {
   EXPECT_FALSE(tracker.Track(&m_wnd, CRect(0, 20, 400, 280), bar, CPoint(50, 102), FALSE));
   EXPECT_EQ(bar, CRect(0, 118, 400, 122));
   EXPECT_EQ(::GetCapture(), nullptr);
+  InjectKey(VK_ESCAPE, 1, false);  // the key is let go after the loop ended
+  wmtest::Pump();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kernel/replaceable.h"
+#include "platform/user/tests/wm_fixture.h"
 #include "platform/user/user.h"
 #include "toolkit/skin/skin_api_hook.h"
 #include "toolkit/skin/skin_metrics.h"
@@ -95,6 +96,7 @@ class LoadedSkinTest : public SkinFixture {
       if (IsWindow(w)) DestroyWindow(w);
     CKTSkinManager::DestroySkinManager();
     CKTSkinManager::SetLowColorTest(nullptr);
+    wmtest::ExpectNothingHeld();
     SkinFixture::TearDown();
   }
   // Loads the package with the options; the manager is the process's one.

@@ -1,0 +1,99 @@
+// A resend of thousands of failed messages: one user action, so one
+// transaction, all of it stored or none; but the writes of thousands of
+// rows and the disk's waits for their commit would hold the user up for
+// longer than a click may wait. Such a resend (more rows than one
+// statement names) is stored on a thread of its own, through a connection
+// of its own to the same file: the rows back to waiting with a new time,
+// read back as the table holds them, committed. Until it ends the failed
+// list shows the rows as they were and the window writes nothing else
+// (its other writes would only wait for the lock the resend holds); then
+// the rows move to the top of the sending list, or the user hears that
+// nothing was resent, and why.
+#include <unordered_map>
+#include <unordered_set>
+
+#include "app/db_manager.h"
+#include "contact/sms_queue_window.h"
+#include "contact/sms_queue_window_internal.h"
+#include "records/daily_reminders.h"
+
+using namespace sms_queue;
+
+void dlg_ShortMsgDengDai::StoreResend(Resend* resend) {
+  CDbManager db;
+  db.m_nCacheKb = kOwnConnectionCacheKb;
+  bool stored = db.Open(resend->path, resend->password) == 1;
+  if (stored) {
+    const std::string condition = ConditionOf(resend->ids);
+    CDbTransaction transaction(&db);
+    stored = transaction.IsOpen();
+    for (const std::string& statement : IdListStatements(kSqlResendPrefix, condition)) {
+      if (!stored) break;
+      db.Execute(statement.c_str());
+      stored = db.LastSucceeded();
+    }
+    for (const std::string& statement : IdListStatements(kSqlRowsPrefix, condition)) {
+      if (!stored) break;
+      stored = ReadRows(&db, statement.c_str(), &resend->rows);
+    }
+    stored = stored && transaction.Commit();
+  }
+  if (!stored) {
+    resend->rows.clear();
+    resend->failure = DbFailureMessage(&db, kResendFailedText);
+  }
+  resend->stored = stored;
+  db.Close();
+}
+
+bool dlg_ShortMsgDengDai::ResendsApart(const std::vector<long>& ids) {
+  return IdListStatements(kSqlResendPrefix, ConditionOf(ids)).size() > 1;
+}
+
+void dlg_ShortMsgDengDai::StartResend(std::vector<long> ids) {
+  if (m_resend || !m_pDb) return;
+  m_resend = std::make_unique<Resend>();
+  Resend* resend = m_resend.get();
+  resend->ids = std::move(ids);
+  resend->path = m_pDb->m_strPath;
+  resend->password = m_pDb->m_strPassword;
+  HWND window = m_hWnd;
+  resend->thread = std::thread([resend, window] {
+    StoreResend(resend);
+    ::PostMessageA(window, kMsgSmsResendDone, 0, 0);
+  });
+}
+
+void dlg_ShortMsgDengDai::FinishResend() {
+  if (!m_resend) return;
+  m_resend->thread.join();
+  m_resend.reset();
+}
+
+LRESULT dlg_ShortMsgDengDai::OnResendDone(WPARAM, LPARAM) {
+  if (!m_resend) return 0;
+  std::unique_ptr<Resend> resend = std::move(m_resend);
+  resend->thread.join();
+  if (!resend->stored) {
+    AfxMessageBox(resend->failure, MB_OK);
+    return 0;
+  }
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    ShowResent(resend->ids, std::move(resend->rows));
+  }
+  RefreshReminderSummary();
+  return 0;
+}
+
+void dlg_ShortMsgDengDai::ShowResent(const std::vector<long>& ids, std::vector<SmsQueueRow> rows) {
+  // Each goes on top in the order chosen, so that the last one ends on top.
+  std::unordered_map<long, size_t> read;
+  for (size_t i = 0; i < rows.size(); ++i) read[rows[i].id] = i;
+  std::vector<SmsQueueRow> ordered;
+  ordered.reserve(rows.size());
+  for (long id : ids)
+    if (auto it = read.find(id); it != read.end()) ordered.push_back(std::move(rows[it->second]));
+  m_failed.Remove({ids.begin(), ids.end()});
+  m_sending.PushTop(std::move(ordered));
+}
