@@ -32,6 +32,24 @@ class SchemaConnection {
   virtual bool EndStep(bool /*keep*/) { return true; }
 };
 
+namespace platform::data {
+class Database;
+}
+
+// A connection of the data layer's own (a converted copy's) seen through
+// the version check's interface; a step is one transaction.
+class DatabaseSchemaConnection : public SchemaConnection {
+ public:
+  explicit DatabaseSchemaConnection(platform::data::Database& db) : db_(db) {}
+  bool QueryText(const CString& sql, const char* column, CString* value) override;
+  SchemaExec Execute(const CString& sql) override;
+  bool BeginStep() override;
+  bool EndStep(bool keep) override;
+
+ private:
+  platform::data::Database& db_;
+};
+
 // Messages the check returns; start-up shows them, then ends the run.
 inline constexpr const char* kMsgVersionMismatch = "数据库版本不匹配！";
 inline constexpr const char* kMsgProgramTooOld = "软件版本过低！";

@@ -44,41 +44,34 @@ class ManagerConnection : public SchemaConnection {
   CDbManager& db_;
 };
 
-// A connection of the data layer's own (a converted copy's) seen through
-// the version check's interface.
-class CopyConnection : public SchemaConnection {
- public:
-  explicit CopyConnection(platform::data::Database& db) : db_(db) {}
-  bool QueryText(const CString& sql, const char* column, CString* value) override {
-    platform::data::DbError err;
-    std::unique_ptr<platform::data::ResultSet> rs = db_.Query(sql.GetString(), &err);
-    const int col = rs ? rs->FindColumn(column) : -1;
-    if (col < 0 || rs->RowCount() < 1) return false;
-    std::string text;
-    rs->AppendText(0, col, &text);
-    *value = text.c_str();
-    return true;
-  }
-  SchemaExec Execute(const CString& sql) override {
-    platform::data::DbError err;
-    if (db_.Execute(sql.GetString(), nullptr, &err)) return SchemaExec::Done;
-    return err.kind == platform::data::DbErrorKind::AlreadyExists ? SchemaExec::AlreadyExists
-                                                                  : SchemaExec::Failed;
-  }
-  bool BeginStep() override {
-    platform::data::DbError err;
-    return db_.BeginTransaction(nullptr, &err);
-  }
-  bool EndStep(bool keep) override {
-    platform::data::DbError err;
-    return keep ? db_.CommitTransaction(&err) : db_.RollbackTransaction(&err);
-  }
-
- private:
-  platform::data::Database& db_;
-};
-
 }  // namespace
+
+bool DatabaseSchemaConnection::QueryText(const CString& sql, const char* column, CString* value) {
+  platform::data::DbError err;
+  std::unique_ptr<platform::data::ResultSet> rs = db_.Query(sql.GetString(), &err);
+  const int col = rs ? rs->FindColumn(column) : -1;
+  if (col < 0 || rs->RowCount() < 1) return false;
+  std::string text;
+  rs->AppendText(0, col, &text);
+  *value = text.c_str();
+  return true;
+}
+
+SchemaExec DatabaseSchemaConnection::Execute(const CString& sql) {
+  platform::data::DbError err;
+  if (db_.Execute(sql.GetString(), nullptr, &err)) return SchemaExec::Done;
+  return err.kind == platform::data::DbErrorKind::AlreadyExists ? SchemaExec::AlreadyExists : SchemaExec::Failed;
+}
+
+bool DatabaseSchemaConnection::BeginStep() {
+  platform::data::DbError err;
+  return db_.BeginTransaction(nullptr, &err);
+}
+
+bool DatabaseSchemaConnection::EndStep(bool keep) {
+  platform::data::DbError err;
+  return keep ? db_.CommitTransaction(&err) : db_.RollbackTransaction(&err);
+}
 
 std::string CheckDatabaseVersion(const FilterIndexProgress& progress) {
   // Without a manager there is no database to check.
@@ -111,7 +104,7 @@ bool ConvertDatabaseFile(const CString& path, const CString& password, const std
   // opens its own: the start then finds them in place, and its connection
   // holds only what it reads, as at any later start.
   auto addFilterIndexes = [](platform::data::Database& copy) {
-    CopyConnection conn(copy);
+    DatabaseSchemaConnection conn(copy);
     EnsureFilterIndexes(conn);
   };
   if (platform::data::Database::ConvertFileFormat(path.GetString(), password.GetString(), &converted, &err,

@@ -688,13 +688,10 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
     std::lock_guard<std::mutex> g(g_convertTimesLock);
     g_lastConvertTimes = times;
   }
-  // What the check and the additions took from the heaps (the engine's
-  // statements and sorts; the check's on a thread of its own) goes back to
-  // the system rather than staying with the process.
-  malloc_trim(0);
   if (sound) percent.Check(1.0);
   if (!sound) {
     sqlite3_close(db);
+    malloc_trim(0);
     std::remove(temp.c_str());
     std::remove((temp + "-journal").c_str());
     err->Set(DbErrorKind::Other, kDbErrFail, "The database could not be compacted; it is unchanged.");
@@ -703,6 +700,10 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
   // The source's connection (and its read lock) is kept until the rename.
   bool moved = MoveCompactedCopy(temp, dest, file, err);
   sqlite3_close(db);
+  // What the source's connection, the check and the additions took from
+  // the heaps (pages, statements and sorts; the check's on a thread of its
+  // own) goes back to the system rather than staying with the process.
+  malloc_trim(0);
   if (!moved) std::remove(temp.c_str());
   if (moved) percent.Complete();
   return moved;
