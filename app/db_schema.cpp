@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 
 #include "app/app_globals.h"
 #include "platform/data/sqlquote.h"
@@ -78,6 +79,16 @@ const char* const kFilterIndexes[] = {
 };
 
 }  // namespace
+
+std::vector<std::string> FilterIndexNames() {
+  std::vector<std::string> names;
+  constexpr std::string_view kHead = "create index ";
+  for (std::string_view sql : kFilterIndexes) {
+    sql.remove_prefix(kHead.size());
+    names.emplace_back(sql.substr(0, sql.find(' ')));
+  }
+  return names;
+}
 
 void EnsureFilterIndexes(SchemaConnection& db, const FilterIndexProgress& progress) {
   const int total = static_cast<int>(std::size(kFilterIndexes));

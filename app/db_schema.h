@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/cstring.h"
 
@@ -29,6 +30,24 @@ class SchemaConnection {
   // BeginStep before them, EndStep after (keep false undoes the step).
   virtual bool BeginStep() { return true; }
   virtual bool EndStep(bool /*keep*/) { return true; }
+};
+
+namespace platform::data {
+class Database;
+}
+
+// A connection of the data layer's own (a converted copy's) seen through
+// the version check's interface; a step is one transaction.
+class DatabaseSchemaConnection : public SchemaConnection {
+ public:
+  explicit DatabaseSchemaConnection(platform::data::Database& db) : db_(db) {}
+  bool QueryText(const CString& sql, const char* column, CString* value) override;
+  SchemaExec Execute(const CString& sql) override;
+  bool BeginStep() override;
+  bool EndStep(bool keep) override;
+
+ private:
+  platform::data::Database& db_;
 };
 
 // Messages the check returns; start-up shows them, then ends the run.
@@ -58,8 +77,10 @@ bool WriteDatabaseVersion(CString version);
 // one, once, before any connection opens it (the upgrade's first step);
 // true when it converted the file now. A file already current, a missing
 // file, and a conversion refused or failed leave the file as it was and
-// usable. `progress` hears a conversion's percentages, 0 first and 100
-// once the converted file is in place, on the calling thread.
+// usable. The filter indexes the file lacks are made on the converted copy
+// before it replaces the file (see EnsureFilterIndexes). `progress` hears a
+// conversion's percentages, 0 first and 100 once the converted file is in
+// place, one call at a time (see platform::data::ConvertProgress).
 bool ConvertDatabaseFile(const CString& path, const CString& password,
                          const std::function<void(int percent)>& progress = {});
 // Makes the indexes the reminders, searches and statistics filter by that
@@ -67,6 +88,8 @@ bool ConvertDatabaseFile(const CString& path, const CString& password,
 // without them works as before, only slower, so a refusal stops nothing).
 void EnsureFilterIndexes(const FilterIndexProgress& progress = {});
 void EnsureFilterIndexes(SchemaConnection& db, const FilterIndexProgress& progress = {});
+// The names of the indexes EnsureFilterIndexes makes (GBK), in its order.
+std::vector<std::string> FilterIndexNames();
 
 // The same over any connection.
 std::string CheckDatabaseVersion(SchemaConnection& db, const FilterIndexProgress& progress = {});

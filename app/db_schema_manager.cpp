@@ -1,8 +1,14 @@
-// The version check over the global database manager, as start-up runs it.
+// The version check over the global database manager, as start-up runs it,
+// and the conversion of a file of the earlier format with the filter
+// indexes made on its copy.
 #include "app/db_manager.h"
 #include "app/db_schema.h"
 #include "platform/data/database.h"
+#include "platform/data/resultset.h"
 #include "platform/kernel/debug.h"
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -40,6 +46,33 @@ class ManagerConnection : public SchemaConnection {
 
 }  // namespace
 
+bool DatabaseSchemaConnection::QueryText(const CString& sql, const char* column, CString* value) {
+  platform::data::DbError err;
+  std::unique_ptr<platform::data::ResultSet> rs = db_.Query(sql.GetString(), &err);
+  const int col = rs ? rs->FindColumn(column) : -1;
+  if (col < 0 || rs->RowCount() < 1) return false;
+  std::string text;
+  rs->AppendText(0, col, &text);
+  *value = text.c_str();
+  return true;
+}
+
+SchemaExec DatabaseSchemaConnection::Execute(const CString& sql) {
+  platform::data::DbError err;
+  if (db_.Execute(sql.GetString(), nullptr, &err)) return SchemaExec::Done;
+  return err.kind == platform::data::DbErrorKind::AlreadyExists ? SchemaExec::AlreadyExists : SchemaExec::Failed;
+}
+
+bool DatabaseSchemaConnection::BeginStep() {
+  platform::data::DbError err;
+  return db_.BeginTransaction(nullptr, &err);
+}
+
+bool DatabaseSchemaConnection::EndStep(bool keep) {
+  platform::data::DbError err;
+  return keep ? db_.CommitTransaction(&err) : db_.RollbackTransaction(&err);
+}
+
 std::string CheckDatabaseVersion(const FilterIndexProgress& progress) {
   // Without a manager there is no database to check.
   if (!g_pDb) return kMsgVersionMismatch;
@@ -66,8 +99,16 @@ bool ConvertDatabaseFile(const CString& path, const CString& password, const std
     return false;
   if (err.kind == platform::data::DbErrorKind::CannotOpen) return false;  // seeding failed; the open says so
   bool converted = false;
+  // The filter indexes the earlier files lack are made on the copy while
+  // the engine checks it, on a connection that is closed before the start
+  // opens its own: the start then finds them in place, and its connection
+  // holds only what it reads, as at any later start.
+  auto addFilterIndexes = [](platform::data::Database& copy) {
+    DatabaseSchemaConnection conn(copy);
+    EnsureFilterIndexes(conn);
+  };
   if (platform::data::Database::ConvertFileFormat(path.GetString(), password.GetString(), &converted, &err,
-                                                  progress))
+                                                  progress, addFilterIndexes))
     return converted;
   // The old file stays in place and opens as before, only slower.
   OutputDebugStringA(("The database was not converted: " + err.description + "\n").c_str());

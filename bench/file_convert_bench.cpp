@@ -1,20 +1,34 @@
 // The start's conversion of a database of the earlier 1 KB cipher pages
 // into the current format, on ten years of a studio's data
-// (ten_years_db.h), beside what copying the same file through the cipher
-// costs (every page read, decrypted and written again encrypted, with the
-// engine's own export and nothing checked).
+// (ten_years_db.h), as the initialisation thread runs it: the conversion
+// step (ConvertDatabaseFile: the copy, the engine's check, the filter
+// indexes the earlier file lacks), then the main connection opened on the
+// converted file and the filter indexes looked for (made there when the
+// conversion did not bring them); beside what copying the same file
+// through the cipher costs (every page read, decrypted and written again
+// encrypted, with the engine's own export and nothing checked).
 //
 //   build/bench/bench/bench_file_convert_bench --customers=100000 [--cache=DIR] [--timeline]
 //
 // Prints `convert <customers> <seconds> <progress calls> <last percent>`
 // with the bytes it read and wrote and the file's size (with --timeline,
 // each percentage and when it came first), the longest time one
-// percentage stayed shown (`longest-shown <percent> <seconds>`), then
-// `cipher-copy <customers> <seconds>`. The earlier-format copy of the
-// database is made once per size beside it in the cache folder
-// (tenyears-<n>-1k.mdb, default <TMPDIR>/tams-tenyears) and reused; each
-// run converts a fresh copy of it in a folder of its own under TMPDIR,
-// removed at the end.
+// percentage stayed shown (`longest-shown <percent> <seconds>`), where the
+// conversion's time went (`split <customers> export <s> check <s> indexes
+// <s> write <s>`: the check and the indexes run at the same time), then
+// `start-indexes <customers> <seconds>` (the main connection opened and the
+// filter indexes looked for) and `first-start <customers> <seconds>` (the
+// two together); `resident <customers> <converted MB> <later MB>`: how much
+// the process's resident memory grew from before the conversion to the
+// main connection open after it, and from before a later start's main
+// connection on the converted file to the same point; then
+// `cipher-copy <customers> <seconds>`.
+//
+// The earlier-format database (tenyears-<n>-earlier.mdb: 1 KB pages and
+// none of the filter indexes, as the versions before them wrote it) is made
+// once per size beside the ten-years database in the cache folder (default
+// <TMPDIR>/tams-tenyears) and reused; each run converts a fresh copy of it
+// in a folder of its own under TMPDIR, removed at the end.
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -26,6 +40,8 @@
 #include <string>
 
 #include "app/db_file.h"
+#include "app/db_manager.h"
+#include "app/db_schema.h"
 #include "bench/bench_temp.h"
 #include "bench/ten_years_db.h"
 #include "platform/data/cipher_key.h"
@@ -53,6 +69,16 @@ IoBytes ProcessIo() {
   return io;
 }
 
+// The process's resident memory in MB.
+double ResidentMb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
 double SecondsSince(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
@@ -75,6 +101,47 @@ bool ExportWithPageSize(const std::string& from, int fromPageSize, const std::st
   return rc == SQLITE_OK;
 }
 
+// The database as a version before the filter indexes wrote it: `current`
+// without them, in the earlier page size, as `to`.
+bool MakeEarlierDatabase(const std::string& current, const std::string& to) {
+  const std::string withoutIndexes = to + ".current";
+  fs::copy_file(current, withoutIndexes, fs::copy_options::overwrite_existing);
+  {
+    platform::data::DbError err;
+    auto db = platform::data::Database::Open(withoutIndexes, kDbPassword, &err);
+    if (!db) {
+      std::fprintf(stderr, "file_convert_bench: %s\n", err.description.c_str());
+      return false;
+    }
+    for (const std::string& name : FilterIndexNames())
+      if (!db->Execute("DROP INDEX " + name, nullptr, &err)) {
+        std::fprintf(stderr, "file_convert_bench: %s\n", err.description.c_str());
+        return false;
+      }
+  }
+  const bool made = ExportWithPageSize(withoutIndexes, platform::data::kFilePageSize, to,
+                                       platform::data::kLegacyFilePageSize);
+  fs::remove(withoutIndexes);
+  return made;
+}
+
+// What the start does on the database once it is converted: its main
+// connection opened, the filter indexes looked for (made when missing).
+bool OpenAsTheStartDoes(const std::string& path) {
+  g_pDb = new CDbManager;
+  if (!g_pDb->Open(path.c_str(), kDbPassword)) {
+    std::fprintf(stderr, "file_convert_bench: the converted database does not open\n");
+    return false;
+  }
+  EnsureFilterIndexes();
+  return true;
+}
+
+void CloseTheStartsConnection() {
+  delete g_pDb;
+  g_pDb = nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,27 +158,24 @@ int main(int argc, char** argv) {
       timeline = true;
   }
   if (customers <= 0) {
-    std::fprintf(stderr, "usage: bench_file_convert_bench --customers=N [--cache=DIR]\n");
+    std::fprintf(stderr, "usage: bench_file_convert_bench --customers=N [--cache=DIR] [--timeline]\n");
     return 2;
   }
   fs::create_directories(cache);
   setenv("TENYEARS_DIR", cache.c_str(), 1);
   const std::string current = tenyears::DatabaseOf(customers);
-  const std::string legacy = cache + "/tenyears-" + std::to_string(customers) + "-1k.mdb";
-  if (!fs::exists(legacy)) {
-    const std::string part = legacy + ".part." + std::to_string(getpid());
-    if (!ExportWithPageSize(current, platform::data::kFilePageSize, part,
-                            platform::data::kLegacyFilePageSize))
-      return 1;
-    fs::rename(part, legacy);
+  const std::string earlier = cache + "/tenyears-" + std::to_string(customers) + "-earlier.mdb";
+  if (!fs::exists(earlier)) {
+    const std::string part = earlier + ".part." + std::to_string(getpid());
+    if (!MakeEarlierDatabase(current, part)) return 1;
+    fs::rename(part, earlier);
   }
 
   const std::string dir = benchtmp::MakeTempDir("tams-convert");
   const std::string path = dir + "/db.mdb";
-  fs::copy_file(legacy, path);
+  fs::copy_file(earlier, path);
   int calls = 0, last = -1;
-  platform::data::DbError err;
-  bool converted = false;
+  const double residentBefore = ResidentMb();
   const IoBytes ioBefore = ProcessIo();
   auto start = Clock::now();
   // How long each percentage stayed on the splash: the last one until the
@@ -127,27 +191,40 @@ int main(int argc, char** argv) {
     }
     shownSince = now;
   };
-  const bool ok =
-      platform::data::Database::ConvertFileFormat(path, kDbPassword, &converted, &err, [&](int percent) {
-        shownUntil(Clock::now());
-        if (timeline) std::printf("  %d %.2f\n", percent, SecondsSince(start));
-        ++calls;
-        last = percent;
-      });
+  const bool converted = ConvertDatabaseFile(path.c_str(), kDbPassword, [&](int percent) {
+    shownUntil(Clock::now());
+    if (timeline) std::printf("  %d %.2f\n", percent, SecondsSince(start));
+    ++calls;
+    last = percent;
+  });
   shownUntil(Clock::now());
   const double convertSeconds = SecondsSince(start);
-  if (!ok || !converted) {
-    std::fprintf(stderr, "file_convert_bench: not converted: %s\n", err.description.c_str());
+  if (!converted) {
+    std::fprintf(stderr, "file_convert_bench: not converted\n");
     return 1;
   }
   const IoBytes ioAfter = ProcessIo();
+  const auto startIndexes = Clock::now();
+  if (!OpenAsTheStartDoes(path)) return 1;
+  const double startIndexesSeconds = SecondsSince(startIndexes);
+  const double residentConverted = ResidentMb() - residentBefore;
   std::printf("convert %d %.2f %d %d read %.0f MB written %.0f MB (file %.0f MB)\n", customers,
               convertSeconds, calls, last, (ioAfter.read - ioBefore.read) / 1e6,
-              (ioAfter.written - ioBefore.written) / 1e6, static_cast<double>(fs::file_size(legacy)) / 1e6);
+              (ioAfter.written - ioBefore.written) / 1e6, static_cast<double>(fs::file_size(earlier)) / 1e6);
+  const platform::data::ConvertTimes times = platform::data::Database::LastConvertTimes();
+  std::printf("split %d export %.2f check %.2f indexes %.2f write %.2f\n", customers, times.exportSeconds,
+              times.checkSeconds, times.additionsSeconds, times.writeSeconds);
   std::printf("longest-shown %d %.2f\n", longestPercent, longestShown);
+  std::printf("start-indexes %d %.2f\n", customers, startIndexesSeconds);
+  std::printf("first-start %d %.2f\n", customers, SecondsSince(start));
+  CloseTheStartsConnection();
+  const double residentLaterBefore = ResidentMb();
+  if (!OpenAsTheStartDoes(path)) return 1;
+  std::printf("resident %d %.0f %.0f\n", customers, residentConverted, ResidentMb() - residentLaterBefore);
+  CloseTheStartsConnection();
 
   fs::remove(path);
-  fs::copy_file(legacy, path);
+  fs::copy_file(earlier, path);
   start = Clock::now();
   if (!ExportWithPageSize(path, platform::data::kLegacyFilePageSize, dir + "/copy.mdb",
                           platform::data::kFilePageSize))

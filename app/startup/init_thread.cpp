@@ -38,10 +38,10 @@ void Status(const char* text) {
   if (CTAMSDlg* dlg = ZV_Common::Singleton<CTAMSDlg>::Instance()) dlg->SetStatus(text);
 }
 
-// "自动升级数据库 37%" while the database file is converted and the
-// indexes the converted database lacks are made: the conversion takes the
-// first kConversionShare percent, the indexes the rest. Each percentage is
-// shown once, rising.
+// "自动升级数据库 37%" while the database file is converted (with the
+// indexes it lacks, made on the copy) and what the copy did not get is
+// made: the conversion takes the first kConversionShare percent, the
+// indexes the rest. Each percentage is shown once, rising.
 class UpgradePercent {
  public:
   void Converted(int percent) { Show(percent * kConversionShare / 100); }
@@ -50,7 +50,7 @@ class UpgradePercent {
   }
 
  private:
-  static constexpr int kConversionShare = 85;
+  static constexpr int kConversionShare = 95;
   void Show(int percent) {
     if (percent <= shown_) return;
     shown_ = percent;
@@ -123,8 +123,8 @@ bool TaMS_InitThread::Run() {
     return false;
   }
   if (waiting.Waited()) Status(kStatusUpgrade);
-  // After a conversion the percentage goes on over the indexes, which a
-  // large database takes seconds to make.
+  // After a conversion the percentage goes on over the indexes the copy
+  // did not get, which a large database takes seconds to make.
   FilterIndexProgress indexed;
   if (converted) indexed = [&percent](int done, int total) { percent.Indexed(done, total); };
   std::string problem = CheckDatabaseVersion(indexed);

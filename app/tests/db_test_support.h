@@ -80,29 +80,7 @@ inline std::string QueryText(platform::data::Database& db, const std::string& sq
 }
 
 // The version check's view of an engine connection.
-class EngineConnection : public SchemaConnection {
- public:
-  explicit EngineConnection(platform::data::Database& db) : db_(db) {}
-  bool QueryText(const CString& sql, const char* column, CString* value) override {
-    platform::data::DbError err;
-    auto rs = db_.Query(sql.GetString(), &err);
-    if (!rs || rs->RowCount() == 0) return false;
-    std::string text;
-    int col = rs->FindColumn(column);
-    if (col >= 0) rs->AppendText(0, col, &text);
-    *value = text.c_str();
-    return true;
-  }
-  SchemaExec Execute(const CString& sql) override {
-    platform::data::DbError err;
-    if (db_.Execute(sql.GetString(), nullptr, &err)) return SchemaExec::Done;
-    return err.kind == platform::data::DbErrorKind::AlreadyExists ? SchemaExec::AlreadyExists
-                                                                   : SchemaExec::Failed;
-  }
-
- private:
-  platform::data::Database& db_;
-};
+using EngineConnection = DatabaseSchemaConnection;
 
 // Tables with their columns (name, declared type, NOT NULL, default, key)
 // and indexes with their columns, one line each, in name order (GBK).

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "platform/data/file_export.h"
 #include "platform/data/jetfunctions.h"
 #include "platform/data/page_cache.h"
+#include "platform/data/read_ahead.h"
 
 namespace platform::data {
 namespace {
@@ -118,13 +120,15 @@ bool FileExists(const std::string& file) {
   return stat(file.c_str(), &st) == 0;
 }
 
-// Opens and unlocks a file whose cipher pages are `pageSize` bytes;
+// Opens and unlocks a file whose cipher pages are `pageSize` bytes,
+// through the engine's file system layer `vfs` (null: its default);
 // verifies the password by reading the schema. The check waits for another
 // process's lock as every later statement does.
-sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags, int pageSize, DbError* err) {
+sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags, int pageSize, DbError* err,
+                   const char* vfs = nullptr) {
   UseEnginePageCache();
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db, flags, vfs);
   if (rc != SQLITE_OK) {
     err->Set(DbErrorKind::CannotOpen, kDbErrFail,
              "Could not open file '" + platform::Utf8ToGbk(file) + "'.");
@@ -153,7 +157,7 @@ sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags
 // earlier one; `pageSize` tells which. A file that opens in neither keeps
 // the current format's failure (a wrong password, most often).
 sqlite3* OpenExisting(const std::string& file, std::string_view password, int flags, int* pageSize,
-                      DbError* err) {
+                      DbError* err, const char* vfs = nullptr) {
   // A file of the current format is made of whole pages of its size; a
   // damaged one fails as such there, and is not tried as the earlier
   // format.
@@ -161,11 +165,11 @@ sqlite3* OpenExisting(const std::string& file, std::string_view password, int fl
   bool whole = stat(file.c_str(), &st) != 0 || st.st_size == 0 || st.st_size % kFilePageSize == 0;
   *pageSize = kFilePageSize;
   if (whole) {
-    sqlite3* db = OpenKeyed(file, password, flags, kFilePageSize, err);
+    sqlite3* db = OpenKeyed(file, password, flags, kFilePageSize, err, vfs);
     if (db || err->kind != DbErrorKind::WrongPassword) return db;
   }
   DbError legacy;
-  sqlite3* db = OpenKeyed(file, password, flags, kLegacyFilePageSize, &legacy);
+  sqlite3* db = OpenKeyed(file, password, flags, kLegacyFilePageSize, &legacy, vfs);
   if (db) {
     *pageSize = kLegacyFilePageSize;
     err->Clear();
@@ -303,7 +307,8 @@ std::unique_ptr<Database> Database::Open(std::string_view path, std::string_view
   // not shared between threads at once), so SQLite need not lock it on
   // every call.
   int pageSize = kFilePageSize;
-  sqlite3* db = OpenExisting(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &pageSize, err);
+  sqlite3* db = OpenExisting(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &pageSize, err,
+                             options.readAhead ? ReadAheadVfsName() : nullptr);
   if (!db) return nullptr;
   // Pages stay decrypted in memory for the next read of the same tables
   // (the pages reload and recount their lists often).
@@ -494,12 +499,115 @@ class CheckClock {
   std::thread thread_;
 };
 
+// What the system could give the process now without swapping (its
+// estimate of available memory), in bytes; 0 when it does not say.
+static int64_t AvailableMemoryBytes() {
+  FILE* f = std::fopen("/proc/meminfo", "r");
+  if (!f) return 0;
+  long long kb = 0;
+  char line[128];
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "MemAvailable: %lld kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb * 1024;
+}
+
+// The engine's check of a copy (VerifyCopy), on a connection of its own;
+// it walks the copy about in the order the export wrote it.
+static bool CheckCopy(const std::string& copy, std::string_view password, const TableRows& rows) {
+  DbError copyOpen;
+  sqlite3* db =
+      OpenKeyed(copy, password, SQLITE_OPEN_READWRITE, kFilePageSize, &copyOpen, ReadAheadVfsName());
+  const bool sound = db && VerifyCopy(db, rows);
+  if (db) sqlite3_close(db);
+  return sound;
+}
+
+// Has the system begin writing the file's pages to the disk, without
+// waiting for them: the sync that comes later then finds most written.
+static void BeginWritingOut(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  if (fd < 0) return;
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::close(fd);
+}
+
+// Waits until the file's pages are on the disk; false when the system
+// cannot say they are.
+static bool SyncFile(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+// The caller's additions to a copy (ConvertAdditions), made as soon as
+// this is constructed on a connection of the copy's own, in a transaction
+// that leaves the file as it is until Write while the check reads it: the
+// pages it changes stay in memory, however many, rather than being
+// written out early. Dropped unless written.
+class CopyAdditions {
+ public:
+  CopyAdditions(const std::string& copy, std::string_view password, int64_t copyBytes,
+                const ConvertAdditions& additions) {
+    if (!additions) return;
+    DbError err;
+    // Room for all of the copy: the additions read its tables, most often
+    // a table once for every index made of it, the first time from the
+    // file in its order.
+    OpenOptions options;
+    options.readAhead = true;
+    options.cacheLimitBytes =
+        std::max(kMaxCacheBytes, std::min(copyBytes + copyBytes / 4, AvailableMemoryBytes() / 2));
+    db_ = Database::Open(platform::Utf8ToGbk(copy), password, &err, options);
+    // Nothing needs to be on the disk before the copy is synced whole.
+    if (!db_ ||
+        sqlite3_exec(db_->Handle(), "PRAGMA cache_spill = OFF; PRAGMA synchronous = OFF", nullptr, nullptr,
+                     nullptr) != SQLITE_OK ||
+        !db_->BeginTransaction(nullptr, &err)) {
+      db_.reset();  // the copy goes without them; the caller finds them missing
+      return;
+    }
+    additions(*db_);
+  }
+  CopyAdditions(const CopyAdditions&) = delete;
+  CopyAdditions& operator=(const CopyAdditions&) = delete;
+
+  // Writes the additions into the copy, once the check has passed and its
+  // connection is gone; false when the file refused them or they did not
+  // stay in their one transaction. True when there were none.
+  bool Write() {
+    if (!db_) return true;
+    DbError err;
+    const bool written = db_->TransactionLevel() == 1 && db_->CommitTransaction(&err);
+    db_.reset();
+    return written;
+  }
+
+ private:
+  std::unique_ptr<Database> db_;
+};
+
+namespace {
+std::mutex g_convertTimesLock;
+ConvertTimes g_lastConvertTimes;
+double SecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+}  // namespace
+
+ConvertTimes Database::LastConvertTimes() {
+  std::lock_guard<std::mutex> g(g_convertTimesLock);
+  return g_lastConvertTimes;
+}
+
 // Writes a compacted copy of `file` keyed with `destPassword` beside `dest`,
 // verifies it and moves it over `dest` in one rename, all under the
 // source's compaction lock (this process's own when it holds one).
 static bool CompactInto(std::string_view path, std::string_view password, const std::string& dest,
-                        std::string_view destPassword, DbError* err,
-                        const ConvertProgress& progress = {}) {
+                        std::string_view destPassword, DbError* err, const ConvertProgress& progress = {},
+                        const ConvertAdditions& additions = {}) {
   std::unique_ptr<CompactionLock> ownLock;
   if (!CompactionLock::HeldHere(path)) {
     ownLock = CompactionLock::Take(path, err);
@@ -516,9 +624,12 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
   std::string temp = dest + ".compacting";
   std::remove(temp.c_str());
   std::remove((temp + "-journal").c_str());
-  // CREATE lets the attached copy be made; the source exists already.
+  // CREATE lets the attached copy be made; the source exists already. The
+  // export reads the source's tables and indexes each in its order, which
+  // is mostly the file's.
   int sourcePageSize = kFilePageSize;
-  sqlite3* db = OpenExisting(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &sourcePageSize, err);
+  sqlite3* db = OpenExisting(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &sourcePageSize, err,
+                             ReadAheadVfsName());
   if (!db) return false;
   std::string key = NewFileKeyText(platform::GbkToUtf8(destPassword));
   // The copy is written in the current format, whatever the source's.
@@ -543,38 +654,56 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
     return false;
   }
   sqlite3_exec(db, "DETACH DATABASE compacted", nullptr, nullptr, nullptr);
+  BeginWritingOut(temp);
+  ConvertTimes times;
+  const auto checkStart = std::chrono::steady_clock::now();
+  times.exportSeconds = SecondsBetween(exportStart, checkStart);
   // The copy must open with the password in the current format, be sound
   // and hold as many rows in every table as the original before it
-  // replaces the original.
+  // replaces the original. The engine checks it on a thread of its own
+  // while the additions are made here; they reach the copy only after.
   bool sound = false;
   {
     struct stat copyStat {};
     const int64_t copyBytes = ::stat(temp.c_str(), &copyStat) == 0 ? copyStat.st_size : 0;
     CheckClock clock(&percent, CheckClock::Expected(std::chrono::steady_clock::now() - exportStart, copyBytes));
-    DbError copyOpen;
-    sqlite3* copy = OpenKeyed(temp, destPassword, SQLITE_OPEN_READWRITE, kFilePageSize, &copyOpen);
-    sound = copy && VerifyCopy(copy, rows);
-    if (copy) sqlite3_close(copy);
-    if (sound) {
-      int fd = ::open(temp.c_str(), O_RDONLY);
-      if (fd >= 0) {
-        sound = ::fsync(fd) == 0;
-        ::close(fd);
-      } else {
-        sound = false;
+    std::thread checker([&] {
+      sound = CheckCopy(temp, destPassword, rows);
+      times.checkSeconds = SecondsBetween(checkStart, std::chrono::steady_clock::now());
+    });
+    struct Joined {
+      std::thread& thread;
+      ~Joined() {
+        if (thread.joinable()) thread.join();
       }
-    }
+    } joined{checker};
+    CopyAdditions added(temp, destPassword, copyBytes, additions);
+    times.additionsSeconds = SecondsBetween(checkStart, std::chrono::steady_clock::now());
+    checker.join();
+    const auto writeStart = std::chrono::steady_clock::now();
+    sound = sound && added.Write() && SyncFile(temp);
+    times.writeSeconds = SecondsBetween(writeStart, std::chrono::steady_clock::now());
+  }
+  {
+    std::lock_guard<std::mutex> g(g_convertTimesLock);
+    g_lastConvertTimes = times;
   }
   if (sound) percent.Check(1.0);
   if (!sound) {
     sqlite3_close(db);
+    malloc_trim(0);
     std::remove(temp.c_str());
+    std::remove((temp + "-journal").c_str());
     err->Set(DbErrorKind::Other, kDbErrFail, "The database could not be compacted; it is unchanged.");
     return false;
   }
   // The source's connection (and its read lock) is kept until the rename.
   bool moved = MoveCompactedCopy(temp, dest, file, err);
   sqlite3_close(db);
+  // What the source's connection, the check and the additions took from
+  // the heaps (pages, statements and sorts; the check's on a thread of its
+  // own) goes back to the system rather than staying with the process.
+  malloc_trim(0);
   if (!moved) std::remove(temp.c_str());
   if (moved) percent.Complete();
   return moved;
@@ -601,7 +730,8 @@ bool Database::CompactTo(std::string_view path, std::string_view password, std::
 }
 
 bool Database::ConvertFileFormat(std::string_view path, std::string_view password, bool* converted,
-                                 DbError* err, const ConvertProgress& progress) {
+                                 DbError* err, const ConvertProgress& progress,
+                                 const ConvertAdditions& additions) {
   err->Clear();
   *converted = false;
   std::unique_ptr<CompactionLock> lock;
@@ -615,7 +745,7 @@ bool Database::ConvertFileFormat(std::string_view path, std::string_view passwor
   std::string file = DatabaseFilePath(path);
   // The copy replaces the studio's only database, so the engine checks it
   // whole (every page, index and row) first, as a compaction's copy.
-  if (!CompactInto(path, password, file, password, err, progress)) return false;
+  if (!CompactInto(path, password, file, password, err, progress, additions)) return false;
   *converted = true;
   return true;
 }

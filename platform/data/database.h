@@ -33,6 +33,9 @@ constexpr int64_t kMaxCacheBytes = 256LL << 20;
 struct OpenOptions {
   int64_t cacheBytes = 0;
   int64_t cacheLimitBytes = kMaxCacheBytes;
+  // The file is read ahead while it is read in order (read_ahead.h): for
+  // a connection that reads whole tables.
+  bool readAhead = false;
 };
 
 // How far a file's conversion is, in whole percents: 0 when it begins,
@@ -41,6 +44,27 @@ struct OpenOptions {
 // stops short of it). Told on the converting thread, and while the copy is
 // checked on a thread of the conversion's own; never two calls at once.
 using ConvertProgress = std::function<void(int percent)>;
+
+// What the caller adds to a converted copy before it replaces the file
+// (the indexes files of the earlier format lack): made on the converting
+// thread, on a connection of the copy's own inside one transaction, while
+// the engine checks what the copy holds on another thread. Nothing of it
+// reaches the file before the check has passed; then it is written with
+// the copy, or the conversion fails and the old file stays. A statement of
+// it that fails leaves the others (the copy goes without that one).
+class Database;
+using ConvertAdditions = std::function<void(Database& copy)>;
+
+// Where the last conversion's or compaction's time went, in seconds, from
+// the start of its copy: the export into the copy; the engine's check of
+// the copy and, at the same time on another thread, the additions; then
+// the additions' writing and the copy's sync to the disk.
+struct ConvertTimes {
+  double exportSeconds = 0;
+  double checkSeconds = 0;
+  double additionsSeconds = 0;
+  double writeSeconds = 0;
+};
 
 class Database {
  public:
@@ -72,9 +96,14 @@ class Database {
   // file alone; `converted`
   // tells which. Refused (Busy) while a connection is open on the file.
   // Killed halfway, the old file stays as it was and the next call starts
-  // over. `progress` hears how far a conversion is (see ConvertProgress).
+  // over. `progress` hears how far a conversion is (see ConvertProgress);
+  // `additions` are made on the copy (see ConvertAdditions).
   static bool ConvertFileFormat(std::string_view path, std::string_view password, bool* converted,
-                                DbError* err, const ConvertProgress& progress = {});
+                                DbError* err, const ConvertProgress& progress = {},
+                                const ConvertAdditions& additions = {});
+  // How long the parts of the last conversion or compaction of this process
+  // took (see ConvertTimes); zeros before the first.
+  static ConvertTimes LastConvertTimes();
   // The cipher page size the file was opened with (0 when not known).
   static int FilePageSize(std::string_view path, std::string_view password, DbError* err);
 

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,9 @@ constexpr size_t kSlotAlign = 16;
 constexpr size_t kFirstBuckets = 64;
 
 constexpr size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
+
+// Bytes of the blocks of every cache of the process.
+std::atomic<int64_t> g_blockBytes{0};
 
 // One page: this header, then the page's bytes, then the engine's extra
 // bytes. The handle comes first, so the engine's pointer to it is a pointer
@@ -74,6 +78,7 @@ class PageCache {
     lru_.lruPrev = lru_.lruNext = &lru_;
   }
   ~PageCache() {
+    g_blockBytes -= static_cast<int64_t>(total_);
     for (const Block& b : blocks_) {
       if (b.mapped)
         munmap(b.memory, b.bytes);
@@ -255,6 +260,7 @@ class PageCache {
     if (!memory) return false;
     blocks_.push_back({memory, bytes, mapped});
     total_ += bytes;
+    g_blockBytes += static_cast<int64_t>(bytes);
     next_ = static_cast<char*>(memory);
     left_ = bytes;
     return true;
@@ -311,6 +317,8 @@ const sqlite3_pcache_methods2 kMethods = {
 }  // namespace
 
 const sqlite3_pcache_methods2& EnginePageCacheMethods() { return kMethods; }
+
+int64_t EnginePageCacheBytes() { return g_blockBytes.load(); }
 
 bool UseEnginePageCache() {
   // The engine takes its page cache only before it starts; once started it

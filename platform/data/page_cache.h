@@ -14,6 +14,8 @@
 // have been started before, its own cache stays, which behaves the same.
 #pragma once
 
+#include <cstdint>
+
 struct sqlite3_pcache_methods2;
 
 namespace platform::data {
@@ -26,5 +28,10 @@ bool UseEnginePageCache();
 // The cache's methods as the engine calls them (for tests, which drive a
 // cache directly).
 const sqlite3_pcache_methods2& EnginePageCacheMethods();
+
+// The memory the page caches of the process hold now, in bytes: what the
+// caches of open connections took from the system, their pages used or
+// not.
+int64_t EnginePageCacheBytes();
 
 }  // namespace platform::data

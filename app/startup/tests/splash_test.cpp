@@ -6,12 +6,14 @@
 #include <atomic>
 #include <cstdio>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <string>
 #include <vector>
 
 #include "app/costume_tree.h"
+#include "app/db_schema.h"
 #include "app/page_globals.h"
 #include "app/app_api.h"
 #include "app/startup/database_wait.h"
@@ -23,6 +25,7 @@
 #include "platform/base/codepage.h"
 #include "platform/data/cipher_key.h"
 #include "platform/data/database.h"
+#include "platform/data/page_cache.h"
 #include "platform/display/display.h"
 #include "records/staff_lists.h"
 
@@ -53,6 +56,11 @@ class SplashTest : public startuptest::ProgramFolderTest {
   void TearDown() override {
     CTAMSDlg::s_statusObserver = nullptr;
     CTAMSDlg::s_startThread = true;
+    EndStart();
+    ProgramFolderTest::TearDown();
+  }
+  // What a start made, let go as the program's end lets go of it.
+  void EndStart() {
     delete g_pSmsGateway;
     g_pSmsGateway = nullptr;
     FreeStaffLists(g_pStaffLists);
@@ -60,7 +68,8 @@ class SplashTest : public startuptest::ProgramFolderTest {
     delete g_pCostumeTree;
     g_pCostumeTree = nullptr;
     g_ScenicSpots.clear();
-    ProgramFolderTest::TearDown();
+    delete g_pDb;
+    g_pDb = nullptr;
   }
   std::vector<std::string> Statuses() {
     std::lock_guard<std::mutex> g(lock_);
@@ -220,9 +229,34 @@ bool HasIndex(const std::string& file, const char* name) {
   return found;
 }
 
+// How many rows each table of the database file holds, read on a
+// connection of its own (-1: the table could not be counted).
+std::map<std::string, long long> RowsOfEveryTable(const std::string& file) {
+  std::map<std::string, long long> rows;
+  platform::data::DbError err;
+  auto db = platform::data::Database::Open(file, kDbPassword, &err);
+  if (!db) return rows;
+  std::vector<std::string> tables;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db->Handle(), "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1,
+                         &st, nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  for (const std::string& table : tables) {
+    st = nullptr;
+    const std::string count = "SELECT count(*) FROM \"" + table + "\"";
+    long long n = -1;
+    if (sqlite3_prepare_v2(db->Handle(), count.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    rows[table] = n;
+  }
+  return rows;
+}
+
 // A database of the earlier format is converted behind the splash, which
 // shows how far: "自动升级数据库 0%" up to "... 100%", each once and in
-// order, between the statuses it always shows; every record is still there.
+// order, between the statuses it always shows; every table keeps its rows.
 // The filter indexes the database lacked are made before 100% is shown.
 TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
   AddTemplate();
@@ -240,6 +274,8 @@ TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
                 SQLITE_OK)
           << sqlite3_errmsg(earlier->Handle());
   }
+  const std::map<std::string, long long> rowsBefore = RowsOfEveryTable(File("data/db.mdb"));
+  ASSERT_EQ(rowsBefore.at("list"), kCustomers);
   int indexesAtHundred = -1;
   CTAMSDlg::s_statusObserver = [&](const char* text) {
     if (std::string(text) == std::string(kStatusUpgrade) + " 100%") {
@@ -285,6 +321,45 @@ TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
   auto converted = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
   ASSERT_TRUE(converted) << err.description;
   EXPECT_EQ(converted->PageSize(), platform::data::kFilePageSize);
+  converted.reset();
+  // Every table keeps its rows; the start adds its own settings (the
+  // database's version among them) after the conversion.
+  std::map<std::string, long long> rowsAfter = RowsOfEveryTable(File("data/db.mdb"));
+  ASSERT_EQ(rowsAfter.size(), rowsBefore.size());
+  for (const auto& [table, rows] : rowsBefore) {
+    if (table == "dbset")
+      EXPECT_GE(rowsAfter[table], rows) << table;
+    else
+      EXPECT_EQ(rowsAfter[table], rows) << table;
+  }
+}
+
+// The first start on a file of the earlier format, which lacks every
+// filter index, holds no more pages in memory once the splash has gone
+// than a later start on the converted file: what the conversion read stays
+// with the conversion.
+TEST_F(SplashTest, TheStartThatConvertsHoldsNoMorePagesThanALaterStart) {
+  AddTemplate();
+  std::filesystem::create_directories(File("data"));
+  WriteEarlierFormatDatabase(File(kDbTemplateFile), File("data/db.mdb"), 3000);
+  {
+    platform::data::DbError err;
+    auto earlier = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(earlier) << err.description;
+    for (const std::string& name : FilterIndexNames())
+      ASSERT_TRUE(earlier->Execute("DROP INDEX " + name, nullptr, &err)) << err.description;
+  }
+  startuptest::ClockPusher clock;
+  int64_t held[2] = {};
+  for (int64_t& bytes : held) {
+    CTAMSDlg splash(nullptr);
+    ASSERT_EQ(splash.DoModal(), IDOK);
+    ASSERT_NE(g_pDb, nullptr);
+    bytes = platform::data::EnginePageCacheBytes();
+    EndStart();
+  }
+  EXPECT_TRUE(HasIndex(File("data/db.mdb"), U8(u8"list_照片情况")));
+  EXPECT_LE(held[0], held[1]) << "after the conversion " << held[0] << " bytes, at a later start " << held[1];
 }
 
 // Enter and Esc reach the dialog as IDOK / IDCANCEL commands; neither may end

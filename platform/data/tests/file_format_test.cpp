@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,24 @@ TEST(FileFormat, ConversionKeepsEveryObjectAndTheAutonumberCounter) {
   EXPECT_FALSE(db->Execute("insert into list (name) values ('new')", nullptr, &err)) << "the unique index holds";
 }
 
+// Makes the legacy file's index of the days say it is of the amounts: it
+// keeps the days it holds, so the copy takes it page for page with the
+// rows counted right, and only the engine's check sees it does not match.
+void MakeIndexUnsound(const std::string& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  sqlite3_key(db, kPassword, static_cast<int>(sizeof kPassword - 1));
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                         "'CREATE INDEX list_day ON list(amount)' WHERE name = 'list_day'; "
+                         "PRAGMA writable_schema = OFF;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  ASSERT_NE(IntegrityOf(path, kPassword), "ok");
+}
+
 // The copy replaces the only database there is, so the engine checks it
 // whole before it does: an index that does not match its rows comes along
 // page for page with the rows counted right, and only that check sees it.
@@ -273,21 +292,7 @@ TEST(FileFormat, ACopyTheEngineFindsUnsoundReplacesNothing) {
   TempDir dir;
   std::string path = dir.File("db.mdb");
   MakeLegacyFile(path, 3000);
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_key(db, kPassword, static_cast<int>(sizeof kPassword - 1));
-    // The index keeps the days it holds, but says it is of the amounts.
-    ASSERT_EQ(sqlite3_exec(db,
-                           "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
-                           "'CREATE INDEX list_day ON list(amount)' WHERE name = 'list_day'; "
-                           "PRAGMA writable_schema = OFF;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
-  }
-  ASSERT_NE(IntegrityOf(path, kPassword), "ok");
+  MakeIndexUnsound(path);
   const std::string before = Contents(path);
   std::vector<int> heard;
   DbError err;
@@ -296,6 +301,72 @@ TEST(FileFormat, ACopyTheEngineFindsUnsoundReplacesNothing) {
   EXPECT_FALSE(Exists(path + ".compacting"));
   EXPECT_EQ(PageSizeOf(path), kLegacyFilePageSize);
   EXPECT_EQ(Contents(path), before);
+}
+
+// Whether the file holds an index of that name.
+bool HasIndex(const std::string& path, const std::string& name) {
+  return SchemaOf(path).find("index|" + name + "|") != std::string::npos;
+}
+
+// What the caller adds (an index, here) is made on a connection of the
+// copy's own, which holds every row, and reaches the file with the copy
+// once the engine has found it sound; a statement of it that fails leaves
+// the others. An unsound copy takes nothing anywhere, and additions that
+// end the transaction they are given fail the conversion: their writes
+// could reach the copy before the check was done.
+TEST(FileFormat, AdditionsReachTheFileOnlyWithACopyFoundSound) {
+  struct Case {
+    const char* what;
+    bool unsound;         // the engine's check fails
+    bool endTransaction;  // the additions commit their transaction
+    bool converted;
+  } const cases[] = {
+      {"a sound copy takes the additions", false, false, true},
+      {"an unsound copy takes nothing", true, false, false},
+      {"additions that end their transaction fail it", false, true, false},
+  };
+  const int busyTimeout = BusyTimeout();
+  SetBusyTimeout(200);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.File("db.mdb");
+    MakeLegacyFile(path, 3000);
+    if (c.unsound) MakeIndexUnsound(path);
+    const std::string before = Contents(path);
+    const std::string schema = SchemaOf(path);
+    std::string madeOn;
+    int pageSize = 0;
+    std::string rowsSeen;
+    auto additions = [&](Database& copy) {
+      madeOn = copy.Path();
+      pageSize = copy.PageSize();
+      DbError e;
+      if (auto rs = copy.Query("select count(*) from list", &e)) rs->AppendText(0, 0, &rowsSeen);
+      EXPECT_FALSE(copy.Execute("create index list_day on list(day)", nullptr, &e)) << "in place already";
+      EXPECT_TRUE(copy.Execute("create index list_amount on list(amount)", nullptr, &e)) << e.description;
+      if (c.endTransaction) copy.CommitTransaction(&e);
+    };
+    bool converted = !c.converted;
+    DbError err;
+    EXPECT_EQ(Database::ConvertFileFormat(path, kPassword, &converted, &err, {}, additions), c.converted)
+        << err.description;
+    EXPECT_EQ(converted, c.converted);
+    EXPECT_NE(madeOn, std::filesystem::canonical(path).string()) << "made on the copy";
+    EXPECT_EQ(pageSize, kFilePageSize);
+    EXPECT_EQ(rowsSeen, "3000");
+    EXPECT_EQ(PageSizeOf(path), c.converted ? kFilePageSize : kLegacyFilePageSize);
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(HasIndex(path, "list_amount"), c.converted);
+    if (c.converted) {
+      EXPECT_EQ(IntegrityOf(path, kPassword), "ok");
+    } else {
+      EXPECT_EQ(SchemaOf(path), schema);
+    }
+    EXPECT_FALSE(Exists(path + ".compacting"));
+    EXPECT_FALSE(Exists(path + ".compacting-journal"));
+  }
+  SetBusyTimeout(busyTimeout);
 }
 
 // A start killed in the middle of the conversion (here at 50%, by the
