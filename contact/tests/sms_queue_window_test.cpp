@@ -615,8 +615,9 @@ TEST_F(SmsQueueScreenTest, BothTabsShowTheirRowsAndTheDecorationSitsBottomRight)
 }
 
 // On 失败队列 the columns fit the list, so that a row's reason, in the last
-// column, shows without scrolling: with a few rows and with more than the
-// list shows (a vertical scroll bar), and the text keeps most of its room.
+// column, shows without scrolling and its mobile number whole: with a few
+// rows and with more than the list shows (a vertical scroll bar), and the
+// text keeps most of its room.
 TEST_F(SmsQueueScreenTest, TheFailedListsColumnsFitSoThatEachRowsStateShows) {
   for (int rows : {1, 40}) {
     SCOPED_TRACE(rows);
@@ -636,6 +637,8 @@ TEST_F(SmsQueueScreenTest, TheFailedListsColumnsFitSoThatEachRowsStateShows) {
     EXPECT_EQ(list.GetStyle() & WS_HSCROLL, 0u) << "a horizontal scroll bar";
     EXPECT_EQ((list.GetStyle() & WS_VSCROLL) != 0, rows > 1);
     EXPECT_GE(list.GetColumnWidth(sms_queue::kQueueColContent), 150);
+    EXPECT_GE(list.GetColumnWidth(sms_queue::kQueueColNumber),
+              list.GetStringWidth("13800138000") + sms_queue::kCellTextMargin);
     // The state's text is drawn in its cell, inside the list.
     CRect cell;
     ASSERT_TRUE(list.GetSubItemRect(0, sms_queue::kFailedColState, LVIR_LABEL, cell));
