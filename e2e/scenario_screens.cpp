@@ -43,7 +43,7 @@ constexpr int kCustomerTab = 0, kCardTab = 1, kFollowUpTab = 2, kStaffTab = 4, k
 constexpr int kRemindersStrip = 0, kSearchStrip = 1, kCoverageStrip = 2;
 
 // A scenic spot longer than the record dialog's box was first made for.
-constexpr const char* kLongSpot = "*海滨公园";
+constexpr const char* kLongSpot = "海滨公园南门";
 
 // A pixel whose channels all lie below this is dark.
 constexpr int kDarkChannel = 0x30;
