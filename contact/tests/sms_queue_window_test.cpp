@@ -70,9 +70,9 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
 
   struct Column {
     const char* caption;
-    int width;  // fitted to the list with a vertical scroll bar, its state shown
-  } columns[] = {{"ID", 0},         {"先生", 50},       {"小姐", 50}, {"手机号", 60},
-                 {"发送内容", 213}, {"发送时间", 126}, {"状态", 60}};
+    int width;  // fitted to the list with a vertical scroll bar, its numbers and state shown
+  } columns[] = {{"ID", 0},         {"先生", 50},       {"小姐", 50}, {"手机号", 78},
+                 {"发送内容", 195}, {"发送时间", 126}, {"状态", 60}};
   for (CListCtrl* list : {&w.m_listSending, &w.m_listFailed}) {
     // Both lists have a last column of their own: the state.
     const int count = kColSmsQueueCount + 1;
