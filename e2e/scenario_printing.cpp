@@ -47,6 +47,17 @@ HWND FocusOf(HWND frame) { return ThreadInfoOf(frame).hwndFocus; }
 
 int SelectedCount(HWND list) { return static_cast<int>(::SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)); }
 
+// Selects every row of the list from the first, picks the item of the
+// list's menu by its mnemonic and waits for the window of that caption.
+HWND WholeListMenu(HWND list, char mnemonic, const char* caption, std::vector<Check>& checks) {
+  ClickRow(list, 0);
+  Key(VK_END, platform::display::kModShift);
+  RightClickRow(list, ListCount(list) - 1);
+  checks.push_back({std::string("the list's menu opens on the selection for ") + mnemonic, WaitForMenu() != nullptr});
+  Key(static_cast<UINT>(mnemonic));
+  return WaitForTop(caption);
+}
+
 // Picks the file printer in the system's print dialog and confirms it.
 bool PrintToFile() {
   HWND dialog = WaitForTop("打印");
@@ -199,12 +210,7 @@ TEST(EndToEnd, Printing) {
                       !fs::exists(printed + platform::GbkToUtf8("小票打印 (2).prn"))});
 
     // ---- The print list and its preview ----
-    ClickRow(list, 0);
-    Key(VK_END, platform::display::kModShift);
-    RightClickRow(list, 1);
-    checks.push_back({"the list's menu opens on the selection", WaitForMenu() != nullptr});
-    Key('P');
-    HWND printList = WaitForTop("预打印的数据");
+    HWND printList = WholeListMenu(list, 'P', "预打印的数据", checks);
     checks.push_back({"(P) sends the two rows to the print list", printList != nullptr});
     checks.push_back({"which opens as the active window",
                       printList && WaitUntil([&] { return ActiveOf(frame) == printList; }, 3000)});
@@ -240,12 +246,7 @@ TEST(EndToEnd, Printing) {
     // ---- The SMS page, opened from the same menu ----
     // It comes up active as the print list does: its caption lit and the
     // keys its own, none left to the customer list behind it.
-    ClickRow(list, 0);
-    Key(VK_END, platform::display::kModShift);
-    RightClickRow(list, 1);
-    checks.push_back({"the list's menu opens again", WaitForMenu() != nullptr});
-    Key('S');
-    HWND compose = WaitForTop("短信发送");
+    HWND compose = WholeListMenu(list, 'S', "短信发送", checks);
     checks.push_back({"(S) sends the two couples to the SMS page", compose != nullptr});
     if (compose) {
       HWND recipients = Descendant(compose, IDC_MSGSEND_LIST);
