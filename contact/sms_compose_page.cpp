@@ -145,7 +145,9 @@ void dlg_msgsend::AddRecipients(const CString& husbandName, const CString& wifeN
   const bool wife = std::strcmp(choice, kReceiveBoth) == 0 || std::strcmp(choice, kReceiveWife) == 0;
   if (husband && !husbandPhone.IsEmpty()) AddRow(husbandName, CString(), husbandPhone);
   if (wife && !wifePhone.IsEmpty()) AddRow(CString(), wifeName, wifePhone);
-  ShowWindow(SW_SHOW);
+  // Shown as the print list is: the active window, also when it was
+  // already open behind the list the user picked from.
+  ShowWindow(SW_SHOWNORMAL);
 }
 
 void dlg_msgsend::RemoveSelected() {
@@ -234,14 +236,18 @@ void AddSelectedToSmsPage(CListCtrl* list, int idColumn, const SmsPartnerFields&
   }
   if (rows.empty()) return;
   const std::unordered_map<long, Couple> couples = ReadCouples(ids, fields);
-  for (const auto& [row, id] : rows) {
-    auto found = id > 0 ? couples.find(id) : couples.end();
-    if (found != couples.end() && g_pSmsComposePage) {
-      CString husbandPhone = found->second.husbandPhone, wifePhone = found->second.wifePhone;
-      g_pSmsComposePage->AddRecipients(found->second.husband, found->second.wife, husbandPhone, wifePhone,
-                                       found->second.receiver);
-    }
-    DeselectRow(list, row);
-  }
+  // The rows are let go and the list takes the focus of its window before
+  // the page shows: the page comes up over the list as the active window.
+  // (The focus given to the list afterwards would activate the list's
+  // window again and leave the page inactive behind the keys.)
+  for (const auto& selected : rows) DeselectRow(list, selected.first);
   list->SetFocus();
+  for (const auto& selected : rows) {
+    const long id = selected.second;
+    auto found = id > 0 ? couples.find(id) : couples.end();
+    if (found == couples.end() || !g_pSmsComposePage) continue;
+    CString husbandPhone = found->second.husbandPhone, wifePhone = found->second.wifePhone;
+    g_pSmsComposePage->AddRecipients(found->second.husband, found->second.wife, husbandPhone, wifePhone,
+                                     found->second.receiver);
+  }
 }

@@ -160,22 +160,26 @@ void dlg_ShortMsgDengDai::InsertColumns() {
       list->InsertColumn(i, column.szCaption, LVCFMT_LEFT, column.nWidth);
     }
     list->InsertColumn(kColState, kStateCaption, LVCFMT_LEFT, kColStateWidth);
-    FitStateColumn(*list);
+    FitColumns(*list);
   }
 }
 
-// Both lists have a column more than the queue's: so that a row's state
-// shows without scrolling, with a vertical scroll bar as well, the room it
-// needs comes first from the time column, down to what its text needs,
-// then from the text's column.
-void dlg_ShortMsgDengDai::FitStateColumn(CListCtrl& list) {
+// Both lists have a column more than the queue's, and a number of eleven
+// digits is wider than the queue's number column: so that a row's number
+// and state show without scrolling, with a vertical scroll bar as well, the
+// room they need comes first from the time column, down to what its text
+// needs, then from the text's column.
+void dlg_ShortMsgDengDai::FitColumns(CListCtrl& list) {
   CRect client;
   list.GetClientRect(&client);
   int room = client.Width();
   if (!(list.GetStyle() & WS_VSCROLL)) room -= ::GetSystemMetrics(SM_CXVSCROLL);
   const int state = std::max(kColStateWidth, list.GetStringWidth(kWidestState) + kCellTextMargin);
+  const int number =
+      std::max(g_ColSmsQueue[kQueueColNumber].nWidth, list.GetStringWidth(kWidestNumber) + kCellTextMargin);
   list.SetColumnWidth(kColState, state);
-  int over = state - room;
+  list.SetColumnWidth(kQueueColNumber, number);
+  int over = state + number - g_ColSmsQueue[kQueueColNumber].nWidth - room;
   for (int c = 0; c < kColSmsQueueCount; ++c) over += g_ColSmsQueue[c].nWidth;
   if (over <= 0) return;
   const int timeNeeds = list.GetStringWidth(kWidestTime) + kCellTextMargin;

@@ -379,8 +379,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void LoadPicture();
   void PlaceControls();
   void InsertColumns();
-  // The list's columns within the list, its state column whole.
-  static void FitStateColumn(CListCtrl& list);
+  // The list's columns within the list, its numbers and its state column
+  // whole.
+  static void FitColumns(CListCtrl& list);
   void ShowSelectedList();
 
   // ---- the lists' fills (sms_queue_window_fill.cpp) ----

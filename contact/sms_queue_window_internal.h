@@ -101,8 +101,9 @@ constexpr int kFailedColState = kColState;
 constexpr int kColStateWidth = 60;
 // The room a list cell leaves beside its text, both sides together.
 constexpr int kCellTextMargin = 12;
-// The widest texts of the time and state columns, which they keep room for
-// when the columns are fitted to the list.
+// The widest texts of the number, time and state columns, which they keep
+// room for when the columns are fitted to the list (a mobile number).
+inline constexpr const char* kWidestNumber = "00000000000";
 inline constexpr const char* kWidestTime = "0000-00-00 00:00:00";
 inline constexpr const char* kWidestState = "余额不足";
 

@@ -1,5 +1,6 @@
 // Printing as the front desk does it: customers sent from the list's menu
-// to the print list, its preview on the file printer; an order and a
+// to the print list, its preview on the file printer (and to the SMS page,
+// which opens as the print list does, active); an order and a
 // payment voucher printed from a record's edit dialog to the file printer
 // and read back from the PDF it wrote (each text at its place on the
 // form); and the receipt that a new record prints when the receipt option
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/res/contact_ids.h"
 #include "app/res/records_ids.h"
 #include "app/res/reports_ids.h"
 #include "e2e/driver.h"
@@ -31,6 +33,30 @@ namespace fs = std::filesystem;
 
 // The file printer's PDF of the order and voucher dialog's document.
 constexpr const char* kOrderDocument = "Lumora-Velvetline Print";
+
+// The active window and the focus of the program's window thread, which
+// `frame` belongs to.
+GUITHREADINFO ThreadInfoOf(HWND frame) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  ::GetGUIThreadInfo(::GetWindowThreadProcessId(frame, nullptr), &info);
+  return info;
+}
+HWND ActiveOf(HWND frame) { return ThreadInfoOf(frame).hwndActive; }
+HWND FocusOf(HWND frame) { return ThreadInfoOf(frame).hwndFocus; }
+
+int SelectedCount(HWND list) { return static_cast<int>(::SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)); }
+
+// Selects every row of the list from the first, picks the item of the
+// list's menu by its mnemonic and waits for the window of that caption.
+HWND WholeListMenu(HWND list, char mnemonic, const char* caption, std::vector<Check>& checks) {
+  ClickRow(list, 0);
+  Key(VK_END, platform::display::kModShift);
+  RightClickRow(list, ListCount(list) - 1);
+  checks.push_back({std::string("the list's menu opens on the selection for ") + mnemonic, WaitForMenu() != nullptr});
+  Key(static_cast<UINT>(mnemonic));
+  return WaitForTop(caption);
+}
 
 // Picks the file printer in the system's print dialog and confirms it.
 bool PrintToFile() {
@@ -184,13 +210,10 @@ TEST(EndToEnd, Printing) {
                       !fs::exists(printed + platform::GbkToUtf8("小票打印 (2).prn"))});
 
     // ---- The print list and its preview ----
-    ClickRow(list, 0);
-    Key(VK_END, platform::display::kModShift);
-    RightClickRow(list, 1);
-    checks.push_back({"the list's menu opens on the selection", WaitForMenu() != nullptr});
-    Key('P');
-    HWND printList = WaitForTop("预打印的数据");
+    HWND printList = WholeListMenu(list, 'P', "预打印的数据", checks);
     checks.push_back({"(P) sends the two rows to the print list", printList != nullptr});
+    checks.push_back({"which opens as the active window",
+                      printList && WaitUntil([&] { return ActiveOf(frame) == printList; }, 3000)});
     if (printList) {
       HWND rows = Descendant(printList, IDC_PRINTDATA_LIST);
       checks.push_back({"which lists both customers", ListCount(rows) == 2 && FindRow(rows, "00000P001") >= 0 &&
@@ -218,6 +241,26 @@ TEST(EndToEnd, Printing) {
       }
       Key(VK_ESCAPE);
       WaitGone("预打印的数据");
+    }
+
+    // ---- The SMS page, opened from the same menu ----
+    // It comes up active as the print list does: its caption lit and the
+    // keys its own, none left to the customer list behind it.
+    HWND compose = WholeListMenu(list, 'S', "短信发送", checks);
+    checks.push_back({"(S) sends the two couples to the SMS page", compose != nullptr});
+    if (compose) {
+      HWND recipients = Descendant(compose, IDC_MSGSEND_LIST);
+      checks.push_back({"which lists both numbers", ListCount(recipients) == 2});
+      checks.push_back({"the SMS page opens as the active window",
+                        WaitUntil([&] { return ActiveOf(frame) == compose; }, 3000)});
+      checks.push_back({"with the focus in it", ::IsChild(compose, FocusOf(frame)) != FALSE});
+      checks.push_back({"and the customer rows let go", SelectedCount(list) == 0});
+      Key(VK_DOWN);
+      checks.push_back({"a key moves in the page's list",
+                        WaitUntil([&] { return SelectedCount(recipients) == 1; }, 3000)});
+      checks.push_back({"not in the customer list", SelectedCount(list) == 0});
+      Key(VK_ESCAPE);
+      checks.push_back({"Esc hides the page", WaitGone("短信发送")});
     }
 
     // ---- An order and a voucher from the edit dialog ----

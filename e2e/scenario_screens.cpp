@@ -2,11 +2,12 @@
 // customer page with its daily reminders, its record search and its
 // follow-up strip, the customer dialog with its birthday input, the card
 // page and its dialog, the follow-up page, the template manager, and the
-// statistics pages without data and with it. Each screen is checked to be
-// open (its own controls shown) before it is shot; the shots go to the
-// folder TAMS_SCREENSHOT_DIR names, numbered in the order they are taken,
-// to look at side by side; without it nothing is written. docs/screens.md
-// shows them laid out.
+// statistics pages without data and with it; the customer dialog's scenic
+// spots dropped, and the SMS page opened from the customer list. Each
+// screen is checked to be open (its own controls shown) before it is shot;
+// the shots go to the folder TAMS_SCREENSHOT_DIR names, numbered in the
+// order they are taken, to look at side by side; without it nothing is
+// written. docs/screens.md shows them laid out.
 //
 //   TAMS_SCREENSHOT_DIR=/tmp/shots build/test/tests/e2e_tests --gtest_filter=*Screens*
 //   docs/screens-montage.py /tmp/shots docs/screens.png
@@ -40,6 +41,9 @@ constexpr int kCustomerTab = 0, kCardTab = 1, kFollowUpTab = 2, kStaffTab = 4, k
 // The customer page's lower strip: daily reminders, record search,
 // follow-up coverage.
 constexpr int kRemindersStrip = 0, kSearchStrip = 1, kCoverageStrip = 2;
+
+// A scenic spot longer than the record dialog's box was first made for.
+constexpr const char* kLongSpot = "海滨公园南门";
 
 // A pixel whose channels all lie below this is dark.
 constexpr int kDarkChannel = 0x30;
@@ -187,6 +191,16 @@ TEST(EndToEnd, Screens) {
     Settle();
     checks.push_back({"a shop assistant is added", AddStaffName(frame, ID_MENU_STAFF_SHOP, "门市", "小李")});
     checks.push_back({"and a second one", AddStaffName(frame, ID_MENU_STAFF_SHOP, "门市", "小王")});
+    // A scenic spot with a long name, for the record dialog's drop-down.
+    Command(frame, ID_MENU_SCENIC_SPOTS);
+    if (HWND spots = WaitForTop("景区管理")) {
+      Click(Item(spots, IDC_JINGQU_ADD));
+      checks.push_back({"a scenic spot is added", AnswerInput("添加景区", kLongSpot)});
+      Key(VK_ESCAPE);
+      checks.push_back({"the scenic spots close", WaitGone("景区管理")});
+    } else {
+      checks.push_back({"the scenic spots open", false});
+    }
 
     // ---- The statistics pages before any record ----
     ClickTab(PanelTabs(), kStaffTab);
@@ -230,6 +244,15 @@ TEST(EndToEnd, Screens) {
     checks.push_back({"the customer dialog opens", dialog != nullptr});
     if (dialog) {
       shooter.Shoot("customer-dialog", [&] { return ShownIn(dialog, IDC_EDITLIST_SOURCES); });
+      // The scenic spots dropped: the long one shows whole.
+      HWND scenic = Item(dialog, IDC_EDITLIST_SCENIC_SPOT);
+      checks.push_back({"the scenic spot is chosen", ChooseInCombo(scenic, kLongSpot)});
+      Click(scenic);
+      shooter.Shoot("customer-dialog-scenic",
+                    [&] { return ::SendMessageA(scenic, CB_GETDROPPEDSTATE, 0, 0) != 0; });
+      Key(VK_ESCAPE);
+      checks.push_back({"the scenic spots fold again",
+                        WaitUntil([&] { return ::SendMessageA(scenic, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 3000)});
       Click(Item(dialog, IDC_EDITLIST_WIFE_BIRTHDAY));
       HWND birthday = WaitForTop("输入小姐生日");
       checks.push_back({"the birthday input opens", birthday != nullptr});
@@ -269,6 +292,25 @@ TEST(EndToEnd, Screens) {
       TickInList(Item(entry, IDC_EDITLIST_SOURCES), {sources[i]});
       checks.push_back(
           {std::string("the record ") + couples[i].number + " is entered", EnterCouple(entry, couples[i])});
+    }
+    // The SMS page, opened from the list's menu over the list, active.
+    ClickRow(list, 0);
+    Key(VK_END, platform::display::kModShift);
+    RightClickRow(list, 1);
+    HWND compose = nullptr;
+    if (WaitForMenu()) {
+      Key('S');
+      compose = WaitForTop("短信发送");
+    }
+    checks.push_back({"the SMS page opens", compose != nullptr});
+    if (compose) {
+      shooter.Shoot("sms-compose", [&] {
+        GUITHREADINFO info{sizeof(GUITHREADINFO)};
+        return ::GetGUIThreadInfo(::GetWindowThreadProcessId(compose, nullptr), &info) &&
+               info.hwndActive == compose && ListCount(Item(compose, IDC_MSGSEND_LIST)) == 2;
+      });
+      Key(VK_ESCAPE);
+      checks.push_back({"the SMS page closes", WaitGone("短信发送")});
     }
     ClickTab(PanelTabs(), kSourcesTab);
     shooter.Shoot("stats-sources-data", [&] { return ShownIn(PageOfTab(kSourcesTab), IDC_STATS_CHART); });

@@ -79,9 +79,10 @@ class dlg_editlist : public CDialog {
 
  private:
   void InitCheckList(CListCtrl& list, int staffList, const char* header);
-  // Fits the birthday row and the costume flag to their texts
-  // (customer_edit_layout.cpp).
+  // Fits the birthday row, the costume flag and the scenic spot to their
+  // texts (customer_edit_layout.cpp).
   void FitControlsToTexts();
+  void FitScenicSpots();
   // The check list's names column fills the list beside its check boxes.
   void FitCheckListColumn(CListCtrl& list);
   void InitStaffCombos();

@@ -1,7 +1,8 @@
 // The record dialog's controls fitted to the texts they show in the
 // program's font: the birthday row (dates, calendar kinds and their labels),
-// the wedding-costume flag beside its long label, and the names' column of
-// the two check lists.
+// the wedding-costume flag beside its long label, the scenic spot's box
+// and its dropped list to the spots it offers, and the names' column of the
+// two check lists.
 #include <algorithm>
 
 #include "controls/fit_to_text.h"
@@ -10,19 +11,51 @@
 namespace {
 
 // Clear of a button's face edge on either side of its text, inside an
-// edit's border, and after a label's text.
+// edit's border, and after a label's text; a label whose text fills its
+// whole rectangle keeps the wider gap from the field beside it.
 constexpr int kButtonRoom = 4;
 constexpr int kEditRoom = 2;
 constexpr int kLabelGap = 2;
+constexpr int kFieldGap = 8;
+// Inside the scenic spots' dropped list, left and right of a spot's text.
+constexpr int kListItemRoom = 3;
 // The widest texts the birthday row shows.
 constexpr const char* kWidestDate = "2000-12-31";
 constexpr const char* kWidestKind = "公历";
 // The flag's widest choice.
 constexpr const char* kWidestFlag = "否";
 
-FitCell LabelColumn(HWND dialog, const char* text) {
+FitCell LabelColumn(HWND dialog, const char* text, int gap = kLabelGap) {
   HWND label = ChildWithText(dialog, text);
-  return FitCell{label, nullptr, label ? TextExtentIn(label, text).cx + kLabelGap : 0};
+  return FitCell{label, nullptr, label ? TextExtentIn(label, text).cx + gap : 0};
+}
+
+// The combo box's widest item in its font, and that item; 0 when it has none.
+int WidestItem(HWND combo, CString* widest) {
+  int width = 0;
+  const int count = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    const int length = static_cast<int>(::SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
+    if (length <= 0) continue;
+    CString item;
+    ::SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                  reinterpret_cast<LPARAM>(item.GetBuffer(length + 1)));
+    item.ReleaseBuffer();
+    const int cx = TextExtentIn(combo, item.GetString()).cx;
+    if (cx > width) {
+      width = cx;
+      *widest = item;
+    }
+  }
+  return width;
+}
+
+// The control's rectangle in the dialog's client area.
+CRect PlaceIn(HWND dialog, HWND control) {
+  CRect r;
+  ::GetWindowRect(control, &r);
+  ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
 }
 
 }  // namespace
@@ -49,10 +82,35 @@ void dlg_editlist::FitControlsToTexts() {
   }
   FitColumnsToTexts(row, 0);
 
-  // The wedding-costume flag: its label's text ends before the box.
+  // The wedding-costume flag: its label's text, which fills the label, ends
+  // clear of the box.
   HWND flag = ::GetDlgItem(dialog, IDC_EDITLIST_WEDDING_COSTUME_FLAG);
-  FitColumnsToTexts(
-      {{LabelColumn(dialog, "送婚期服装否")}, {{flag, nullptr, WidthBesideButton(flag, kWidestFlag)}}}, 0);
+  FitColumnsToTexts({{LabelColumn(dialog, "送婚期服装否", kFieldGap)},
+                     {{flag, nullptr, WidthBesideButton(flag, kWidestFlag)}}},
+                    0);
+
+  FitScenicSpots();
+}
+
+void dlg_editlist::FitScenicSpots() {
+  // The box takes what its longest spot needs from the room its short label
+  // leaves, its right edge kept; a spot longer still shows whole in the
+  // dropped list, which may reach past the box.
+  HWND dialog = m_hWnd;
+  HWND spots = ::GetDlgItem(dialog, IDC_EDITLIST_SCENIC_SPOT);
+  const FitCell label = LabelColumn(dialog, "外景地");
+  if (!spots || !label.control) return;
+  CString widest;
+  const int widestWidth = WidestItem(spots, &widest);
+  if (widestWidth == 0) return;
+  // The row keeps the gap between the label and the box.
+  const CRect box = PlaceIn(dialog, spots), labelPlace = PlaceIn(dialog, label.control);
+  const int room = box.right - labelPlace.left - (box.left - labelPlace.right) - label.need;
+  const int need = std::min(WidthBesideButton(spots, widest.GetString()), room);
+  FitColumnsToTexts({{label}, {{spots, nullptr, need}}}, 0);
+  const int listWidth = widestWidth + 2 * kListItemRoom + ::GetSystemMetrics(SM_CXVSCROLL) +
+                        2 * ::GetSystemMetrics(SM_CXBORDER);
+  ::SendMessage(spots, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(listWidth), 0);
 }
 
 void dlg_editlist::FitCheckListColumn(CListCtrl& list) {

@@ -70,9 +70,9 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
 
   struct Column {
     const char* caption;
-    int width;  // fitted to the list with a vertical scroll bar, its state shown
-  } columns[] = {{"ID", 0},         {"先生", 50},       {"小姐", 50}, {"手机号", 60},
-                 {"发送内容", 213}, {"发送时间", 126}, {"状态", 60}};
+    int width;  // fitted to the list with a vertical scroll bar, its numbers and state shown
+  } columns[] = {{"ID", 0},         {"先生", 50},       {"小姐", 50}, {"手机号", 78},
+                 {"发送内容", 195}, {"发送时间", 126}, {"状态", 60}};
   for (CListCtrl* list : {&w.m_listSending, &w.m_listFailed}) {
     // Both lists have a last column of their own: the state.
     const int count = kColSmsQueueCount + 1;
@@ -615,8 +615,9 @@ TEST_F(SmsQueueScreenTest, BothTabsShowTheirRowsAndTheDecorationSitsBottomRight)
 }
 
 // On 失败队列 the columns fit the list, so that a row's reason, in the last
-// column, shows without scrolling: with a few rows and with more than the
-// list shows (a vertical scroll bar), and the text keeps most of its room.
+// column, shows without scrolling and its mobile number whole: with a few
+// rows and with more than the list shows (a vertical scroll bar), and the
+// text keeps most of its room.
 TEST_F(SmsQueueScreenTest, TheFailedListsColumnsFitSoThatEachRowsStateShows) {
   for (int rows : {1, 40}) {
     SCOPED_TRACE(rows);
@@ -636,6 +637,8 @@ TEST_F(SmsQueueScreenTest, TheFailedListsColumnsFitSoThatEachRowsStateShows) {
     EXPECT_EQ(list.GetStyle() & WS_HSCROLL, 0u) << "a horizontal scroll bar";
     EXPECT_EQ((list.GetStyle() & WS_VSCROLL) != 0, rows > 1);
     EXPECT_GE(list.GetColumnWidth(sms_queue::kQueueColContent), 150);
+    EXPECT_GE(list.GetColumnWidth(sms_queue::kQueueColNumber),
+              list.GetStringWidth("13800138000") + sms_queue::kCellTextMargin);
     // The state's text is drawn in its cell, inside the list.
     CRect cell;
     ASSERT_TRUE(list.GetSubItemRect(0, sms_queue::kFailedColState, LVIR_LABEL, cell));

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <list>
 #include <string>
 #include <vector>
 
 #include "app/app_api.h"
 #include "app/package_store.h"
+#include "app/startup_data.h"
 #include "controls/fit_to_text.h"
 #include "records/customer_edit_dlg.h"
 #include "records/tests/customer_page_fixture.h"
@@ -117,8 +119,11 @@ TEST_F(CustomerEditScreenTest, TheBirthdayRowTheFlagAndTheSourcesFitTheirTexts) 
     HWND flagLabel = ChildWithText(d->m_hWnd, "送婚期服装否");
     HWND flag = ::GetDlgItem(d->m_hWnd, IDC_EDITLIST_WEDDING_COSTUME_FLAG);
     ASSERT_TRUE(flagLabel && flag);
-    EXPECT_GT(placed(flag).left, placed(flagLabel).left + TextExtentIn(flagLabel, "送婚期服装否").cx);
+    // Its text fills the label: the box keeps a gap from it as the other
+    // fields keep from theirs, its right edge in the column's.
+    EXPECT_GE(placed(flag).left - (placed(flagLabel).left + TextExtentIn(flagLabel, "送婚期服装否").cx), 6);
     EXPECT_GE(placed(flag).left, placed(flagLabel).right);
+    EXPECT_EQ(placed(flag).right, placed(::GetDlgItem(d->m_hWnd, IDC_EDITLIST_SMS)).right);
 
     auto* sources = static_cast<CListCtrl*>(d->GetDlgItem(IDC_EDITLIST_SOURCES));
     ASSERT_GT(sources->GetItemCount(), 0);
@@ -130,6 +135,53 @@ TEST_F(CustomerEditScreenTest, TheBirthdayRowTheFlagAndTheSourcesFitTheirTexts) 
   });
   dlg_editlist dialog;
   dialog.DoModal();
+}
+
+// The scenic spot's box shows its longest spot whole beside the button,
+// taking the room from its short label, its right edge in the column's; a
+// spot too long for that room shows whole in the dropped list.
+TEST_F(CustomerEditScreenTest, TheScenicSpotBoxAndItsListShowTheLongestSpotWhole) {
+  const struct {
+    std::list<CString> spots;
+    const char* longest;
+    bool fitsTheBox;
+  } cases[] = {
+      {{"古镇", "*海滨公园"}, "*海滨公园", true},
+      {{"古镇", "*海滨公园北门停车场东侧大草坪"}, "*海滨公园北门停车场东侧大草坪", false},
+  };
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.longest);
+    g_ScenicSpots = c.spots;
+    g_ColCustomer[0].strValue.Empty();
+    ModalScript script;
+    script.Queue([&c](CWnd* d) {
+      auto placed = [&](HWND w) {
+        CRect r;
+        ::GetWindowRect(w, &r);
+        d->ScreenToClient(&r);
+        return r;
+      };
+      HWND box = ::GetDlgItem(d->m_hWnd, IDC_EDITLIST_SCENIC_SPOT);
+      HWND label = ChildWithText(d->m_hWnd, "外景地");
+      ASSERT_TRUE(box && label);
+      CRect window, client;
+      ::GetWindowRect(box, &window);
+      ::GetClientRect(box, &client);
+      const int text = TextExtentIn(box, c.longest).cx;
+      const int beside = client.Width() - ::GetSystemMetrics(SM_CXVSCROLL);
+      EXPECT_EQ(beside >= text + 2, c.fitsTheBox) << beside << " for " << text;
+      EXPECT_GE(placed(box).left, placed(label).left + TextExtentIn(label, "外景地").cx);
+      EXPECT_GE(placed(box).left, placed(label).right);
+      EXPECT_EQ(placed(box).right, placed(::GetDlgItem(d->m_hWnd, IDC_EDITLIST_SMS)).right);
+      const int dropped = static_cast<int>(::SendMessage(box, CB_GETDROPPEDWIDTH, 0, 0));
+      EXPECT_GE(dropped, text + ::GetSystemMetrics(SM_CXVSCROLL) + 2);
+      ModalScript::Press(d, IDCANCEL);
+    });
+    dlg_editlist dialog;
+    dialog.DoModal();
+  }
+  g_ScenicSpots.clear();
 }
 
 TEST_F(CustomerEditScreenTest, LoadedRecord) {
