@@ -221,7 +221,8 @@ const Image kImages[] = {
     {"BACKSTAGETOPBORDER", 8, 2, 1, {0x2B, 0x57, 0x9A}, false, 0},
     {"BACKSTAGEMENUBACKGROUND", 12, 24, 1, {0xD9, 0xE5, 0xF5}, false, 0, false, 0},
     {"BACKSTAGEMENUCOMMAND", 16, 22, 3, {0xF8, 0xD6, 0x8A}, false, 0},
-    {"BACKSTAGEMENUPAGE", 20, 32, 4, {0x2E, 0x6B, 0xC4}, false, 0},
+    // The tab rows: dark enough that the active tab's white text reads.
+    {"BACKSTAGEMENUPAGE", 20, 32, 4, {0x1F, 0x55, 0xA8}, false, 0},
     // The active tab's glyph: the page's face reaching into the tab's end.
     {"BACKSTAGEMENUPAGEGLYPH", 8, 16, 1, {0xFA, 0xFB, 0xFD}, false, 0, false, kAllEdges, Shape::kNotchLeft},
     // The ribbon's parts: tabs, groups, their buttons, the quick-access

@@ -3,6 +3,9 @@
 // messages, handles that went stale, and its pixels in the package.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/gdi/color_contrast.h"
 #include "platform/user/display_port.h"
 #include "toolkit/foundation/hook_manager.h"
 #include "toolkit/foundation/resource_image.h"
@@ -632,6 +635,45 @@ TEST_F(RibbonBackstagePixelsTest, TheLeftColumnAndTheRowsShowTheirPictures) {
   // The other command is neither hot nor focused: the column shows.
   const CRect rcOpen = Row(kCommandOpen)->GetRect();
   EXPECT_EQ(At(CPoint(w / 2, rcOpen.CenterPoint().y)), clrMenu);
+  view->OnCancel();
+}
+
+// The tab rows' text reads on their pictures: the active tab's white and
+// the hot tab's text, each at its strongest pixel against the picture's
+// fill, reach the contrast at which text reads comfortably.
+TEST_F(RibbonBackstagePixelsTest, TheActiveAndTheHotTabsTextReadsOnItsPicture) {
+  ASSERT_TRUE(MakeView());
+  ASSERT_TRUE(Open());
+  view->SetFocusedItem(Row(kTabPrint));
+  ASSERT_EQ(view->GetActiveTab(), Row(kTabPrint));
+  const CRect rcShare = Row(kTabShare)->GetRect();
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rcShare.left + 4, rcShare.CenterPoint().y));
+  view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  wmtest::Pump();
+  const struct {
+    int nId;
+    int nFrame;
+    const char* what;
+  } rows[] = {{kTabPrint, 1, "active"}, {kTabShare, 0, "hot"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const COLORREF clrFace = FrameFill("BackstageMenuPage", row.nFrame, 4);
+    ASSERT_NE(clrFace, CLR_INVALID);
+    // The text's area, short of the active tab's wedge at the row's end.
+    const CRect rc = Row(row.nId)->GetRect();
+    CClientDC dc(view);
+    int nGlyph = 0;
+    double dBest = 1;
+    for (int y = rc.top + 3; y < rc.bottom - 3; ++y)
+      for (int x = rc.left + 21; x < rc.right - 12; ++x) {
+        const COLORREF clr = dc.GetPixel(x, y);
+        if (clr == clrFace) continue;
+        ++nGlyph;
+        dBest = std::max(dBest, platform::ContrastRatio(clr, clrFace));
+      }
+    EXPECT_GT(nGlyph, 20) << "the caption is drawn";
+    EXPECT_GE(dBest, platform::kReadableContrast);
+  }
   view->OnCancel();
 }
 
