@@ -20,13 +20,18 @@ int CALLBACK CollectListedFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LP
   return 1;
 }
 
-std::vector<std::string> ListedFontFaces() {
-  std::vector<std::string> faces;
+// Every face of every character set, as a font list asks for them.
+void EnumerateAllFaces(FONTENUMPROCA proc, LPARAM lp) {
   LOGFONTA lf{};
   lf.lfCharSet = DEFAULT_CHARSET;
   HDC dc = CreateCompatibleDC(nullptr);
-  EnumFontFamiliesExA(dc, &lf, CollectListedFace, reinterpret_cast<LPARAM>(&faces), 0);
+  EnumFontFamiliesExA(dc, &lf, proc, lp, 0);
   DeleteDC(dc);
+}
+
+std::vector<std::string> ListedFontFaces() {
+  std::vector<std::string> faces;
+  EnumerateAllFaces(CollectListedFace, reinterpret_cast<LPARAM>(&faces));
   return faces;
 }
 
@@ -58,11 +63,7 @@ int CALLBACK CollectFaceCharset(const LOGFONTA* lf, const TEXTMETRICA* tm, DWORD
 // Each listed face's character set, as its LOGFONT and its TEXTMETRIC give it.
 std::map<std::string, std::pair<int, int>> ListedCharsets() {
   std::map<std::string, std::pair<int, int>> charsets;
-  LOGFONTA lf{};
-  lf.lfCharSet = DEFAULT_CHARSET;
-  HDC dc = CreateCompatibleDC(nullptr);
-  EnumFontFamiliesExA(dc, &lf, CollectFaceCharset, reinterpret_cast<LPARAM>(&charsets), 0);
-  DeleteDC(dc);
+  EnumerateAllFaces(CollectFaceCharset, reinterpret_cast<LPARAM>(&charsets));
   return charsets;
 }
 
