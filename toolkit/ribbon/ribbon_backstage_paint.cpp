@@ -1,6 +1,5 @@
 // The backstage view's drawing: a white face, the top border, the left
 // column and its rows, from the pictures of the resource images.
-#include "platform/gdi/color_contrast.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/foundation/dc_wrappers.h"
 #include "toolkit/foundation/image_manager.h"
@@ -29,7 +28,6 @@ constexpr int kCommandTextIndent = 15;
 constexpr int kTextInset = 2;
 constexpr int kIconSize = 16;
 constexpr int kIconGap = 7;
-constexpr COLORREF kActiveTabText = RGB(255, 255, 255);
 
 CKTResourceImage* Picture(const char* lpszName) {
   CKTResourceImages* pImages = GetResourceImages();
@@ -64,21 +62,12 @@ void CKTRibbonBackstageView::DrawItem(CDC* pDC, CKTControl* pItem) {
   const COLORREF clrOld = pDC->GetTextColor();
   // The active tab's text is white over its picture; without the picture
   // (no package) it keeps the column's colour, so that it stays readable.
-  if (pItem == m_pActiveTab && Picture(kPageImage)) pDC->SetTextColor(kActiveTabText);
+  if (pItem == m_pActiveTab && Picture(kPageImage)) pDC->SetTextColor(RGB(255, 255, 255));
   CRect rcText;
   if (!bCommand) {
     const BOOL bActive = pItem == m_pActiveTab;
-    if (bActive || pItem == m_pHotItem) {
+    if (bActive || pItem == m_pHotItem)
       DrawFrame(pDC, kPageImage, rcItem, bActive ? kPageActiveFrame : kPageHotFrame, kPageFrames, kRowMargins);
-      // A picture too dark for the column's colour (or too light for
-      // white) takes the other of the two.
-      const COLORREF clrFace = pDC->GetPixel(rcItem.left + kTabTextIndent / 2, rcItem.CenterPoint().y);
-      if (Picture(kPageImage) && clrFace != CLR_INVALID) {
-        const COLORREF clrOwn = pDC->GetTextColor(),
-                       clrOther = clrOwn == kActiveTabText ? clrOld : kActiveTabText;
-        pDC->SetTextColor(platform::ReadableColor({clrOwn, clrOther}, &clrFace, 1));
-      }
-    }
     if (CKTResourceImage* pGlyph = bActive ? Picture(kPageGlyphImage) : nullptr) {
       const CRect rcSource = pGlyph->GetSource(0, 1);
       const int y = (rcItem.top + rcItem.bottom - rcSource.Height()) / 2;

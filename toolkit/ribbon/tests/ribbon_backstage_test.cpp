@@ -638,23 +638,29 @@ TEST_F(RibbonBackstagePixelsTest, TheLeftColumnAndTheRowsShowTheirPictures) {
   view->OnCancel();
 }
 
-// The tab rows' text reads on their pictures: the active tab's white and
-// the hot tab's text, each at its strongest pixel against the picture's
-// fill, reach the contrast at which text reads comfortably.
+// The tab rows' text reads on their pictures in the colours the rows give
+// it: the active tab's white and the hot tab's column colour, each at the
+// contrast at which text reads comfortably against its picture's fill.
 TEST_F(RibbonBackstagePixelsTest, TheActiveAndTheHotTabsTextReadsOnItsPicture) {
   ASSERT_TRUE(MakeView());
   ASSERT_TRUE(Open());
   view->SetFocusedItem(Row(kTabPrint));
   ASSERT_EQ(view->GetActiveTab(), Row(kTabPrint));
-  const CRect rcShare = Row(kTabShare)->GetRect();
-  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rcShare.left + 4, rcShare.CenterPoint().y));
-  view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  // The mouse rests on another tab: it stays hot.
+  CPoint ptShare = Row(kTabShare)->GetRect().CenterPoint();
+  view->ClientToScreen(&ptShare);
+  platform::display::InjectMouseMove(ptShare.x, ptShare.y);
   wmtest::Pump();
+  ASSERT_EQ(view->GetHotItem(), Row(kTabShare));
+  view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const COLORREF clrColumn = GetResourceImages()->GetImageColor("Ribbon", "BackstageMenuTextColor", CLR_INVALID);
+  ASSERT_NE(clrColumn, CLR_INVALID);
   const struct {
     int nId;
     int nFrame;
+    COLORREF clrText;
     const char* what;
-  } rows[] = {{kTabPrint, 1, "active"}, {kTabShare, 0, "hot"}};
+  } rows[] = {{kTabPrint, 1, RGB(255, 255, 255), "active"}, {kTabShare, 0, clrColumn, "hot"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     const COLORREF clrFace = FrameFill("BackstageMenuPage", row.nFrame, 4);
@@ -662,17 +668,19 @@ TEST_F(RibbonBackstagePixelsTest, TheActiveAndTheHotTabsTextReadsOnItsPicture) {
     // The text's area, short of the active tab's wedge at the row's end.
     const CRect rc = Row(row.nId)->GetRect();
     CClientDC dc(view);
-    int nGlyph = 0;
-    double dBest = 1;
+    // The caption's strongest pixel against the fill is its own colour.
+    int nFace = 0;
+    COLORREF clrStrongest = clrFace;
     for (int y = rc.top + 3; y < rc.bottom - 3; ++y)
       for (int x = rc.left + 21; x < rc.right - 12; ++x) {
         const COLORREF clr = dc.GetPixel(x, y);
-        if (clr == clrFace) continue;
-        ++nGlyph;
-        dBest = std::max(dBest, platform::ContrastRatio(clr, clrFace));
+        nFace += clr == clrFace;
+        if (platform::ContrastRatio(clr, clrFace) > platform::ContrastRatio(clrStrongest, clrFace))
+          clrStrongest = clr;
       }
-    EXPECT_GT(nGlyph, 20) << "the caption is drawn";
-    EXPECT_GE(dBest, platform::kReadableContrast);
+    EXPECT_GT(nFace, 20) << "the row shows its picture";
+    EXPECT_EQ(clrStrongest, row.clrText) << "the caption is drawn in the row's text colour";
+    EXPECT_GE(platform::ContrastRatio(row.clrText, clrFace), platform::kReadableContrast);
   }
   view->OnCancel();
 }
