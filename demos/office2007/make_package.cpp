@@ -95,6 +95,7 @@ struct Image {
   bool bands = false;  // edged at top and bottom only: a picture stretched whole across a width
   int edges = kAllEdges;  // fewer where the picture meets its neighbour, or is stretched whole
   Shape shape = Shape::kBox;
+  const Rgb* fills = nullptr;  // one per frame, taken instead of the base lightened frame by frame
 };
 
 // The symbol an image carries (see DrawGlyphImage).
@@ -177,6 +178,11 @@ Rgb GlyphInk(const GlyphImage& image, int n) {
   return kMarks[n % 4];
 }
 
+// The backstage's tab rows, whose frames carry text: the hot row (0) light
+// under the column's dark text, the active row (1) dark under white text,
+// each at a contrast of 4.5:1 or better; 2 and 3 lighter steps of 1.
+constexpr Rgb kBackstagePageFills[] = {{0xB9, 0xD1, 0xF0}, {0x40, 0x6E, 0xB5}, {0x62, 0x88, 0xC2}, {0x83, 0xA1, 0xCF}};
+
 // Every bitmap of the package: name, width, height of one frame, frames,
 // base colour, colour key, tail.
 const Image kImages[] = {
@@ -221,7 +227,8 @@ const Image kImages[] = {
     {"BACKSTAGETOPBORDER", 8, 2, 1, {0x2B, 0x57, 0x9A}, false, 0},
     {"BACKSTAGEMENUBACKGROUND", 12, 24, 1, {0xD9, 0xE5, 0xF5}, false, 0, false, 0},
     {"BACKSTAGEMENUCOMMAND", 16, 22, 3, {0xF8, 0xD6, 0x8A}, false, 0},
-    {"BACKSTAGEMENUPAGE", 20, 32, 4, {0x2E, 0x6B, 0xC4}, false, 0},
+    // The tab rows: faces of their own (kBackstagePageFills).
+    {"BACKSTAGEMENUPAGE", 20, 32, 4, {0x40, 0x6E, 0xB5}, false, 0, false, kAllEdges, Shape::kBox, kBackstagePageFills},
     // The active tab's glyph: the page's face reaching into the tab's end.
     {"BACKSTAGEMENUPAGEGLYPH", 8, 16, 1, {0xFA, 0xFB, 0xFD}, false, 0, false, kAllEdges, Shape::kNotchLeft},
     // The ribbon's parts: tabs, groups, their buttons, the quick-access
@@ -401,7 +408,7 @@ bool DrawImage(const std::string& folder, const Image& image, UniqueColors& colo
   const int height = image.frameHeight * image.frames;
   std::vector<uint32_t> pixels(size_t(image.width) * size_t(height));
   for (int f = 0; f < image.frames; ++f) {
-    const Rgb wanted = Lighten(image.base, f * 60 / image.frames);
+    const Rgb wanted = image.fills ? image.fills[f] : Lighten(image.base, f * 60 / image.frames);
     const uint32_t fill = Pack(colors.Take(wanted));
     if (f == 1) s_lastSecondFill = fill;
     const uint32_t border = Pack(colors.Take(Darken(wanted, 30)));

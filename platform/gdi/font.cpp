@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <string>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/mman.h>
@@ -52,6 +53,7 @@ struct FtLib {
   std::mutex lock;
   FT_Library lib = nullptr;
   std::map<std::string, MappedFontFile> files;  // by path; empty when the file cannot be mapped
+  std::map<std::string, bool> symbolFiles;      // by path and face index: whether its codes are pictures
 };
 FtLib& Ft() {
   static FtLib* f = [] {
@@ -997,6 +999,60 @@ std::vector<std::u16string> FontFamilies() {
   for (const char16_t* a : {kSongTi, kMarlett}) out.push_back(a);
   if (g_testFaceListed) out.push_back(kTestFace);
   return out;
+}
+
+namespace {
+
+// Whether a font file's codes stand for pictures rather than letters: it
+// maps them through a symbol table (a TrueType symbol cmap), or through an
+// encoding of its own (a Type 1 or CFF font's built-in encoding, where a
+// font of letters uses the standard one). Such a font may still claim the
+// Latin codes (a dingbat font's CFF maps 'A' to a pointing hand). Kept by
+// file: a file's tables do not change while the program runs.
+bool IsSymbolFile(const std::string& path, int index) {
+  FtLib& ft = Ft();
+  std::lock_guard<std::mutex> g(ft.lock);
+  const std::string key = path + '#' + std::to_string(index);
+  auto it = ft.symbolFiles.find(key);
+  if (it != ft.symbolFiles.end()) return it->second;
+  bool symbol = false;
+  FT_Face face = nullptr;
+  if (FT_New_Face(ft.lib, path.c_str(), index, &face) == 0) {
+    for (int i = 0; i < face->num_charmaps; ++i) {
+      const FT_Encoding encoding = face->charmaps[i]->encoding;
+      if (encoding == FT_ENCODING_MS_SYMBOL || encoding == FT_ENCODING_ADOBE_CUSTOM) symbol = true;
+    }
+    FT_Done_Face(face);
+  }
+  ft.symbolFiles.emplace(key, symbol);
+  return symbol;
+}
+
+}  // namespace
+
+bool IsSymbolFace(const std::u16string& face) {
+  if (Lower(face) == Lower(kMarlett)) return true;
+  if (IsAliasFace(face)) return false;
+  Ft();
+  const std::string family = Utf16ToUtf8(face);
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+  FcFontSet* fs = FcFontList(nullptr, pat, os);
+  // Every file of the family: a family of letters with one odd file stays
+  // a family of letters.
+  bool symbol = fs && fs->nfont > 0;
+  for (int i = 0; symbol && i < fs->nfont; ++i) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(fs->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+    FcPatternGetInteger(fs->fonts[i], FC_INDEX, 0, &index);
+    symbol = IsSymbolFile(reinterpret_cast<const char*>(file), index);
+  }
+  if (fs) FcFontSetDestroy(fs);
+  FcObjectSetDestroy(os);
+  FcPatternDestroy(pat);
+  return symbol;
 }
 
 bool IsAliasFace(const std::u16string& face) {

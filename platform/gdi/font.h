@@ -112,5 +112,10 @@ std::shared_ptr<FontInstance> GetFontInstance(const LOGFONTW& lf);
 std::vector<std::u16string> FontFamilies();
 void ListTestFace(bool listed);
 bool IsAliasFace(const std::u16string& face);
+// A face whose codes draw pictures, not letters (Marlett, an installed
+// dingbat or mathematical-symbol family): EnumFontFamiliesEx reports it in
+// the symbol character set, so that a font list of faces to write with can
+// leave it out.
+bool IsSymbolFace(const std::u16string& face);
 
 }  // namespace platform

@@ -755,8 +755,7 @@ int EnumCommon(HDC hdc, const std::u16string* only, Proc proc, LPARAM lp, Conv s
     LF lf{};
     lf.lfHeight = 16;
     lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = IsAliasFace(fam) && fam != u"Marlett" ? GB2312_CHARSET : ANSI_CHARSET;
-    if (fam == u"Marlett") lf.lfCharSet = SYMBOL_CHARSET;
+    lf.lfCharSet = IsSymbolFace(fam) ? SYMBOL_CHARSET : IsAliasFace(fam) ? GB2312_CHARSET : ANSI_CHARSET;
     lf.lfOutPrecision = OUT_STROKE_PRECIS;
     lf.lfClipPrecision = CLIP_STROKE_PRECIS;
     lf.lfQuality = DRAFT_QUALITY;

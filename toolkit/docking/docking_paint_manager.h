@@ -72,7 +72,12 @@ class CKTDockingPanePaintManager : public CCmdTarget {
   // Text turned to run down from the top of rc, readable top to bottom,
   // centred across rc, at the turned font's natural advance; text longer
   // than rc ends with an ellipsis instead of being cut. The length drawn.
-  int DrawVerticalText(CDC* pDC, CRect rc, const CString& strText) const;
+  // The turned font is the vertical caption font unless one is given.
+  int DrawVerticalText(CDC* pDC, CRect rc, const CString& strText, CFont* pTurnedFont = nullptr) const;
+  // The font of the auto-hide strips' tabs: the auto-hide tab paint
+  // manager's, of the tabs' own weight, not the captions' (turned for a
+  // left or right strip).
+  CFont* GetAutoHideTabFont(BOOL bVertical) const;
   // The floating frame's caption band below its border.
   int GetFloatingCaptionHeight() const { return m_nCaptionHeight + 3; }
 

@@ -364,10 +364,11 @@ void CKTDockingPanePaintManager::DrawPane(CDC* pDC, CKTDockingPaneTabbedContaine
   if (pContainer->HasCaption()) DrawCaption(pDC, pContainer, rc);
 }
 
-int CKTDockingPanePaintManager::DrawVerticalText(CDC* pDC, CRect rc, const CString& strText) const {
+int CKTDockingPanePaintManager::DrawVerticalText(CDC* pDC, CRect rc, const CString& strText,
+                                                 CFont* pTurnedFont) const {
   // Measured and drawn upright, then turned: the same spacing and colour
   // as a horizontal caption's.
-  CFont* pTurned = const_cast<CFont*>(&m_fntCaptionVertical);
+  CFont* pTurned = pTurnedFont ? pTurnedFont : const_cast<CFont*>(&m_fntCaptionVertical);
   auto length = [&](const CString& str) { return KTTurnedTextExtent(pDC, pTurned, str).cx; };
   CString str = strText;
   int cx = length(str);
@@ -393,6 +394,10 @@ int CKTDockingPanePaintManager::DrawVerticalText(CDC* pDC, CRect rc, const CStri
   return cx;
 }
 
+CFont* CKTDockingPanePaintManager::GetAutoHideTabFont(BOOL bVertical) const {
+  return m_pAutoHideTabs->GetFont(bVertical);
+}
+
 std::vector<CRect> CKTDockingPanePaintManager::GetAutoHideTabRects(const CKTDockingPaneAutoHidePanel* pPanel,
                                                                    CRect rcStrip) const {
   return GetAutoHideTabRects(pPanel, rcStrip, pPanel->GetScrollOffset());
@@ -405,13 +410,13 @@ std::vector<CRect> CKTDockingPanePaintManager::GetAutoHideTabRects(const CKTDock
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   // Measured as they are drawn: along a side, the turned text's length.
-  CFont* pOld = dc.SelectObject(const_cast<CFont*>(&m_fntCaption));
+  CFont* pOld = dc.SelectObject(GetAutoHideTabFont(FALSE));
   int pos = (bVertical ? rcStrip.top : rcStrip.left) + 2 + nOffset;
   for (CKTDockingPaneBase* pGroup : pPanel->GetChildren()) {
     auto* pTabbed = static_cast<CKTDockingPaneTabbedContainer*>(pGroup);
     for (int i = 0; i < pTabbed->GetCount(); ++i) {
       CString str = pTabbed->GetPaneByTab(i)->GetTabCaption();
-      const int nText = bVertical ? KTTurnedTextExtent(&dc, const_cast<CFont*>(&m_fntCaptionVertical), str).cx
+      const int nText = bVertical ? KTTurnedTextExtent(&dc, GetAutoHideTabFont(TRUE), str).cx
                                   : dc.GetTextExtent(str, str.GetLength()).cx;
       int len = nText + kTabTextPadding;
       rects.push_back(bVertical ? CRect(rcStrip.left + 2, pos, rcStrip.right - 2, pos + len)
@@ -451,7 +456,7 @@ void CKTDockingPanePaintManager::DrawAutoHideStrip(CDC* pDC, CKTDockingPaneAutoH
     CRect rcTabs = pPanel->GetTabArea();
     pDC->IntersectClipRect(rcTabs);
   }
-  CFont* pOld = pDC->SelectObject(bVertical ? &m_fntCaptionVertical : &m_fntCaption);
+  CFont* pOld = pDC->SelectObject(GetAutoHideTabFont(bVertical));
   pDC->SetTextColor(GetColor(kColorButtonText));
   size_t n = 0;
   for (CKTDockingPaneBase* pGroup : pPanel->GetChildren()) {
@@ -469,7 +474,7 @@ void CKTDockingPanePaintManager::DrawAutoHideStrip(CDC* pDC, CKTDockingPaneAutoH
       if (bVertical) {
         CRect rcText = rcTab;
         rcText.DeflateRect(0, kTabTextPadding / 2);
-        DrawVerticalText(pDC, rcText, str);
+        DrawVerticalText(pDC, rcText, str, GetAutoHideTabFont(TRUE));
       } else {
         pDC->DrawText(str, rcTab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       }

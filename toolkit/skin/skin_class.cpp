@@ -160,6 +160,13 @@ BOOL CKTSkinManagerClass::GetThemePartSize(int part, int state, const RECT* pRec
 BOOL CKTSkinManagerClass::DrawThemeText(CDC* pDC, int part, int state, const CString& text, UINT format,
                                         const RECT* pRect) {
   if (!pDC || !pRect) return FALSE;
+  return DrawThemeText(pDC, part, state, text, format, pRect,
+                       GetThemeColor(part, state, TMT_TEXTCOLOR, pDC->GetTextColor()));
+}
+
+BOOL CKTSkinManagerClass::DrawThemeText(CDC* pDC, int part, int state, const CString& text, UINT format,
+                                        const RECT* pRect, COLORREF textColor) {
+  if (!pDC || !pRect) return FALSE;
   pDC->SetBkMode(TRANSPARENT);
   // Only the left and right caption margins count.
   const RECT margins = BoundedMargins(GetThemeRect(part, state, TMT_CAPTIONMARGINS, RECT{0, 0, 0, 0}), *pRect);
@@ -167,7 +174,6 @@ BOOL CKTSkinManagerClass::DrawThemeText(CDC* pDC, int part, int state, const CSt
   rc.left = AddClamped(rc.left, margins.left);
   rc.right = SubClamped(rc.right, margins.right);
   if (GetThemeEnumValue(part, state, TMT_CONTENTALIGNMENT, 0) == 1) format |= DT_CENTER;
-  const COLORREF textColor = GetThemeColor(part, state, TMT_TEXTCOLOR, pDC->GetTextColor());
   pDC->SetTextColor(textColor);
   // Margins that leave no room leave nothing to draw.
   if (rc.left >= rc.right) return TRUE;

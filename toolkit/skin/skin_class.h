@@ -41,6 +41,9 @@ class CKTSkinManagerClass {
   // The text in the part's text colour, alignment, caption margins and
   // single shadow; TRUE.
   BOOL DrawThemeText(CDC* pDC, int part, int state, const CString& text, UINT format, const RECT* pRect);
+  // The same in a colour the caller chose (the part's own is not asked).
+  BOOL DrawThemeText(CDC* pDC, int part, int state, const CString& text, UINT format, const RECT* pRect,
+                     COLORREF textColor);
   // The size of an image part: its frame (true size), or what it takes in
   // `pRect` (draw size). FALSE for parts without an image.
   BOOL GetThemePartSize(int part, int state, const RECT* pRect, int sizeKind, SIZE* pSize);

@@ -190,6 +190,12 @@ class CKTSkinManagerSchema : public CCmdTarget {
   void DrawFrameBorders(CDC* pDC, RECT rc, HWND hwnd);
   void DrawClientEdge(CDC* pDC, const RECT& rc, HWND hwnd, CKTSkinObjectFrame* frame);
   void DrawCaptionButton(CDC* pDC, CKTSkinObjectFrame* frame, CKTSkinManagerClass* windowClass, int index);
+  // The title's colour on the caption already drawn in pDC: the caption's
+  // own text colour for the state where it reads on the faces under the
+  // title's line, else the first of the scheme's other text colours that
+  // does.
+  COLORREF ReadableCaptionTextColor(CDC* pDC, CKTSkinManagerClass* windowClass, int part, BOOL active,
+                                    const RECT& text);
   FRAMEREGION* GetFrameRegion(CKTSkinObjectFrame* frame, int width, int height);
   // Renders the first frame of a part into a new 32-bit bitmap of the key
   // colour; the key colour and the part's sizing margins come back with it.

@@ -5,7 +5,9 @@
 // caption. The region cut from the frame images is in
 // skin_schema_region.cpp.
 #include <algorithm>
+#include <vector>
 
+#include "platform/gdi/color_contrast.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/mathapi.h"
 #include "platform/user/user.h"
@@ -222,6 +224,37 @@ int CKTSkinManagerSchema::LayoutCaptionButtons(CDC* pDC, CKTSkinObjectFrame* fra
   return limit;
 }
 
+// ---- The title's colour ----
+
+COLORREF CKTSkinManagerSchema::ReadableCaptionTextColor(CDC* pDC, CKTSkinManagerClass* windowClass, int part,
+                                                        BOOL active, const RECT& text) {
+  const int state = active ? kFrameActive : kFrameInactive;
+  const COLORREF own = windowClass->GetThemeColor(
+      part, state, TMT_TEXTCOLOR, GetMetricsColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+  // A light scheme's inactive caption is often paler than its title: the
+  // scheme's other text colours are asked in turn.
+  const COLORREF other = GetMetricsColor(active ? COLOR_INACTIVECAPTIONTEXT : COLOR_CAPTIONTEXT);
+  const COLORREF windowText = GetMetricsColor(COLOR_WINDOWTEXT), buttonText = GetMetricsColor(COLOR_BTNTEXT);
+
+  // The faces under the title's line, down its first, middle and last
+  // columns: the caption's gradient runs down, its corners across.
+  TEXTMETRIC tm{};
+  pDC->GetTextMetrics(&tm);
+  const int top = std::max<int>(text.top, text.top + (text.bottom - text.top - tm.tmHeight) / 2);
+  const int bottom = std::min<int>(text.bottom, top + tm.tmHeight);
+  std::vector<COLORREF> faces;
+  if (text.right > text.left) {
+    for (int x : {(int)text.left, (int)(text.left + text.right) / 2, (int)text.right - 1})
+      for (int y = top; y < bottom; ++y) {
+        const COLORREF face = pDC->GetPixel(x, y);
+        if (face != CLR_INVALID && std::find(faces.begin(), faces.end(), face) == faces.end())
+          faces.push_back(face);
+      }
+  }
+  if (faces.empty()) return own;
+  return platform::ReadableColor({own, other, windowText, buttonText}, faces.data(), (int)faces.size());
+}
+
 // ---- The whole frame ----
 
 void CKTSkinManagerSchema::DrawThemeFrame(CDC* pDC, CKTSkinObjectFrame* frame) {
@@ -282,13 +315,14 @@ void CKTSkinManagerSchema::DrawThemeFrame(CDC* pDC, CKTSkinObjectFrame* frame) {
     GetWindowTextA(hwnd, title.GetBuffer(length + 1), length + 1);
     title.ReleaseBuffer();
   }
-  buffer.SetTextColor(GetMetricsColor(frame->IsActive() ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
   CFont* font = tool ? &m->m_fntSmallCaption : &m->m_fntCaption;
   CFont* oldFont = font->GetSafeHandle() ? buffer.SelectObject(font) : nullptr;
   UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
   if (ex & WS_EX_RIGHT) format |= DT_RIGHT;
   if (ex & WS_EX_RTLREADING) format |= DT_RTLREADING;
   const RECT text = {titleLeft, c + 1, titleRight, B.top};
-  window->DrawThemeText(&buffer, tool ? WP_SMALLCAPTION : WP_CAPTION, state, title, format, &text);
+  const int textPart = tool ? WP_SMALLCAPTION : WP_CAPTION;
+  window->DrawThemeText(&buffer, textPart, state, title, format, &text,
+                        ReadableCaptionTextColor(&buffer, window, textPart, frame->IsActive(), text));
   if (oldFont) buffer.SelectObject(oldFont);
 }

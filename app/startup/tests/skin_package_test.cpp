@@ -3,7 +3,8 @@
 // unrecognised section, every image it names loads, every class and part
 // the program's windows use has a value, and a dialog drawn from it with
 // the skin's drawing operations looks like the red look (written to
-// TAMS_SCREENSHOT_DIR for a person to see).
+// TAMS_SCREENSHOT_DIR for a person to see), and a skinned window's title
+// reads on its caption, active or not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/color_contrast.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/syscolor.h"
@@ -24,6 +26,8 @@
 #include "toolkit/skin/skin_image.h"
 #include "toolkit/skin/skin_manager.h"
 #include "toolkit/skin/skin_metrics.h"
+#include "toolkit/skin/skin_object.h"
+#include "toolkit/skin/skin_object_frame.h"
 #include "toolkit/skin/skin_popup_menu.h"
 #include "toolkit/skin/skin_reader.h"
 #include "toolkit/skin/skin_schema.h"
@@ -521,5 +525,91 @@ TEST(SkinPackageLoaded, APopupsPixelsAreThePackagesImages) {
   level->InternalRelease();
   DestroyWindow(owner);
   DestroyMenu(menu);
+  CKTSkinManager::DestroySkinManager();
+}
+
+namespace {
+
+// The caption band of a window's non-client area as the skin draws it.
+struct CaptionPicture {
+  std::vector<COLORREF> pixels;
+  int width = 0, height = 0;
+  COLORREF At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+// The whole window is written as <name>.png to TAMS_SCREENSHOT_DIR when
+// that is set and a name is given.
+CaptionPicture PrintCaption(HWND hwnd, BOOL active, int captionHeight, const std::string& name = {}) {
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  CaptionPicture picture;
+  picture.width = wr.right - wr.left;
+  picture.height = captionHeight;
+  SendMessageA(hwnd, WM_NCACTIVATE, active, 0);
+  skintest::Canvas canvas(picture.width, wr.bottom - wr.top, RGB(0, 0, 0));
+  SendMessageA(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(canvas.dc()->GetSafeHdc()), PRF_NONCLIENT);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(canvas.At(x, y));
+  const char* dir = std::getenv("TAMS_SCREENSHOT_DIR");
+  if (dir && *dir && !name.empty()) {
+    EXPECT_TRUE(platform::SaveSurfacePng(canvas.bitmap(), (std::string(dir) + "/" + name + ".png").c_str()));
+  }
+  return picture;
+}
+
+}  // namespace
+
+// A skinned window's title reads on its caption bar, active or inactive,
+// in the large and the small caption: the title's strongest pixels against
+// the same caption drawn without a title reach the contrast at which text
+// reads comfortably. (An inactive caption of the red look is pale rose:
+// its own pale title colour reads at under 2:1 there.)
+TEST(SkinPackageLoaded, ATitleReadsOnItsCaptionActiveOrNot) {
+  CKTSkinManager* manager = KTSkinManager();
+  ASSERT_TRUE(manager->LoadSkin(PackagePath().c_str(), "NormalRed.ini"));
+  manager->SetAutoApplyNewWindows(TRUE);
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = &PlainProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = "SkinPackageCaption";
+  RegisterClassA(&wc);
+  const struct {
+    const char* what;
+    const char* file;
+    DWORD style, exStyle;
+  } windows[] = {
+      {"window", "window", WS_OVERLAPPEDWINDOW, 0},
+      {"dialog", "dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME},
+      {"tool window", "tool", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW},
+  };
+  for (const auto& w : windows) {
+    HWND hwnd = CreateWindowExA(w.exStyle, "SkinPackageCaption", "短信发送", w.style, 20, 20, 360, 200,
+                                nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    CKTSkinObject* object = manager->Lookup(hwnd);
+    ASSERT_TRUE(object && object->AsFrame()) << w.what;
+    const int captionHeight = object->AsFrame()->GetBorders().top;
+    for (BOOL active : {TRUE, FALSE}) {
+      SCOPED_TRACE(std::string(w.what) + (active ? " active" : " inactive"));
+      SetWindowTextA(hwnd, "短信发送");
+      const CaptionPicture titled =
+          PrintCaption(hwnd, active, captionHeight,
+                       std::string("skin-caption-") + w.file + (active ? "-active" : "-inactive"));
+      SetWindowTextA(hwnd, "");
+      const CaptionPicture bare = PrintCaption(hwnd, active, captionHeight);
+      int glyphPixels = 0;
+      double best = 1;
+      for (int y = 0; y < captionHeight; ++y)
+        for (int x = 0; x < titled.width; ++x)
+          if (titled.At(x, y) != bare.At(x, y)) {
+            ++glyphPixels;
+            best = std::max(best, platform::ContrastRatio(titled.At(x, y), bare.At(x, y)));
+          }
+      EXPECT_GT(glyphPixels, 40) << "the title is drawn";
+      EXPECT_GE(best, platform::kReadableContrast);
+    }
+    DestroyWindow(hwnd);
+  }
   CKTSkinManager::DestroySkinManager();
 }

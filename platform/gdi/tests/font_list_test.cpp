@@ -1,9 +1,13 @@
 // The faces a font list offers: what EnumFontFamiliesEx reports. The
 // fixed-metric test face is listed for tests and left out for the program,
-// which can still select it by name.
+// which can still select it by name; faces whose codes draw pictures come
+// in the symbol character set, which a list of faces to write with leaves
+// out.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/font.h"
@@ -16,13 +20,18 @@ int CALLBACK CollectListedFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LP
   return 1;
 }
 
-std::vector<std::string> ListedFontFaces() {
-  std::vector<std::string> faces;
+// Every face of every character set, as a font list asks for them.
+void EnumerateAllFaces(FONTENUMPROCA proc, LPARAM lp) {
   LOGFONTA lf{};
   lf.lfCharSet = DEFAULT_CHARSET;
   HDC dc = CreateCompatibleDC(nullptr);
-  EnumFontFamiliesExA(dc, &lf, CollectListedFace, reinterpret_cast<LPARAM>(&faces), 0);
+  EnumFontFamiliesExA(dc, &lf, proc, lp, 0);
   DeleteDC(dc);
+}
+
+std::vector<std::string> ListedFontFaces() {
+  std::vector<std::string> faces;
+  EnumerateAllFaces(CollectListedFace, reinterpret_cast<LPARAM>(&faces));
   return faces;
 }
 
@@ -43,6 +52,48 @@ std::string FaceDrawnFor(const char* face) {
   DeleteDC(dc);
   DeleteObject(font);
   return name;
+}
+
+int CALLBACK CollectFaceCharset(const LOGFONTA* lf, const TEXTMETRICA* tm, DWORD, LPARAM lp) {
+  auto* charsets = reinterpret_cast<std::map<std::string, std::pair<int, int>>*>(lp);
+  (*charsets)[lf->lfFaceName] = {lf->lfCharSet, tm->tmCharSet};
+  return 1;
+}
+
+// Each listed face's character set, as its LOGFONT and its TEXTMETRIC give it.
+std::map<std::string, std::pair<int, int>> ListedCharsets() {
+  std::map<std::string, std::pair<int, int>> charsets;
+  EnumerateAllFaces(CollectFaceCharset, reinterpret_cast<LPARAM>(&charsets));
+  return charsets;
+}
+
+// The dingbat and mathematical-symbol families map the Latin codes to
+// pictures (a pointing hand for 'A'), yet claim them: only their own
+// encoding tells them apart. A family not installed here is passed over.
+TEST(FontList, FacesOfPicturesComeInTheSymbolCharacterSet) {
+  const struct {
+    const char* face;
+    int charset;
+  } rows[] = {
+      {"Marlett", SYMBOL_CHARSET},
+      {"D050000L", SYMBOL_CHARSET},             // dingbats
+      {"Standard Symbols PS", SYMBOL_CHARSET},  // Greek and mathematical signs at the Latin codes
+      {"宋体", GB2312_CHARSET},
+      {"TamsTest", GB2312_CHARSET},
+      {"Nimbus Sans", ANSI_CHARSET},
+      {"DejaVu Sans", ANSI_CHARSET},
+      {"WenQuanYi Micro Hei", ANSI_CHARSET},
+  };
+  const auto charsets = ListedCharsets();
+  int checked = 0;
+  for (const auto& row : rows) {
+    auto it = charsets.find(row.face);
+    if (it == charsets.end()) continue;
+    ++checked;
+    EXPECT_EQ(it->second.first, row.charset) << row.face;
+    EXPECT_EQ(it->second.second, row.charset) << row.face;
+  }
+  EXPECT_GE(checked, 3);  // the program's own faces at least
 }
 
 struct TestFaceListed {

@@ -1,6 +1,10 @@
 // The auto-hide strips: scrolling tabs, the selected pane's mark, groups
 // that stay out until clicked away, dragging over a tab, and the slid-out
 // window's own painting.
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 #include "platform/kernel/clock.h"
 #include "platform/user/tests/wm_fixture.h"
 #include "toolkit/docking/tests/docking_fixture.h"
@@ -47,9 +51,10 @@ class DockingAutoHide : public dockingtest::DockingFixture {
     platform::FakeClock::Advance(static_cast<uint64_t>(ms));
     wmtest::PumpA();
   }
-  // Panes hidden to a side, each its own group, with the given captions.
+  // Panes hidden to a side, each its own group, with the given captions
+  // (their ids after those of the panes hidden before).
   CKTDockingPaneAutoHidePanel* Hidden(int nSide, std::initializer_list<const char*> captions) {
-    int nId = 1;
+    int nId = static_cast<int>(panes.size()) + 1;
     for (const char* caption : captions) {
       CKTDockingPane* pane = manager->CreatePane(nId++, CRect(0, 0, 200, 120), nSide);
       pane->SetTitle(caption);
@@ -370,12 +375,14 @@ TEST_F(DockingAutoHide, VerticalTextRunsDownAtItsNaturalLength) {
     EXPECT_LE(Ink(canvas, 30, 200).bottom, 40);
   }
 
-  // The strip's tab holds the turned text with its padding.
+  // The strip's tab holds its own turned text with its padding.
   CKTDockingPaneAutoHidePanel* panel = Hidden(KTDockLeft, {"一二三四"});
   ASSERT_NE(panel, nullptr);
   std::vector<CRect> tabs = Tabs(panel);
   ASSERT_EQ(tabs.size(), 1u);
-  EXPECT_EQ(tabs[0].Height(), natural + 12);
+  pOld = measure.SelectObject(pm->GetAutoHideTabFont(TRUE));
+  EXPECT_EQ(tabs[0].Height(), measure.GetTextExtent(text, text.GetLength()).cx + 12);
+  measure.SelectObject(pOld);
 }
 
 // Turned text is the upright text turned a quarter: with the theme's own
@@ -427,13 +434,83 @@ TEST_F(DockingAutoHide, TurnedTextIsTheUprightTextTurned) {
       }
     EXPECT_GT(nInk, 0) << "glyph pixels in the text's own colour";
     EXPECT_EQ(nDiffering, 0);
-
-    CKTDockingPaneAutoHidePanel* panel = Hidden(KTDockRight, {"客户备注与特殊要求记录"});
-    ASSERT_NE(panel, nullptr);
-    const std::vector<CRect> tabs = Tabs(panel);
-    ASSERT_FALSE(tabs.empty());
-    EXPECT_EQ(tabs.back().Height(), nWidth + 12);
   }
+}
+
+// The auto-hide tabs are tabs, not captions: a strip at the top or
+// bottom shows a tab's text as the auto-hide tab font draws it, of the
+// tabs' own weight (the bold caption font ran a turned tab's strokes
+// together), and a strip at a side shows that same text turned, pixel for
+// pixel.
+TEST_F(DockingAutoHide, AnAutoHideTabsTurnedTextIsItsTabFontsTextTurned) {
+  CKTDockingPanePaintManager* pm = manager->GetPaintManager();
+  pm->m_bSelectInAutoHideStrips = FALSE;
+  const CString text("客户备注");
+  const COLORREF clrInk = pm->GetColor(COLOR_BTNTEXT) & 0xFFFFFF,
+                 clrFace = pm->GetColor(COLOR_BTNFACE) & 0xFFFFFF;
+  LOGFONT lfCaption{}, lfTab{};
+  ASSERT_TRUE(pm->m_fntCaption.GetLogFont(&lfCaption));
+  ASSERT_TRUE(pm->GetAutoHideTabFont(FALSE)->GetLogFont(&lfTab));
+  ASSERT_GT(lfCaption.lfWeight, lfTab.lfWeight) << "bold captions, tabs of the ordinary weight";
+
+  // The pixels of the ink's box in a canvas, row by row.
+  struct Ink {
+    CRect rc;
+    std::vector<COLORREF> pixels;
+  };
+  auto inkOf = [&](Canvas& canvas, const CRect& rcIn) {
+    Ink ink{CRect(INT_MAX, INT_MAX, -1, -1), {}};
+    for (int y = rcIn.top; y < rcIn.bottom; ++y)
+      for (int x = rcIn.left; x < rcIn.right; ++x)
+        if (canvas.At(x, y) == clrInk) {
+          ink.rc.left = std::min<LONG>(ink.rc.left, x), ink.rc.top = std::min<LONG>(ink.rc.top, y);
+          ink.rc.right = std::max<LONG>(ink.rc.right, x + 1),
+          ink.rc.bottom = std::max<LONG>(ink.rc.bottom, y + 1);
+        }
+    for (int y = ink.rc.top; y < ink.rc.bottom; ++y)
+      for (int x = ink.rc.left; x < ink.rc.right; ++x) ink.pixels.push_back(canvas.At(x, y));
+    return ink;
+  };
+  // The text in the strip's one tab, inside the tab's border.
+  auto stripInk = [&](int nSide) {
+    CKTDockingPaneAutoHidePanel* panel = Hidden(nSide, {"客户备注"});
+    EXPECT_NE(panel, nullptr);
+    if (!panel) return Ink{};
+    const CRect strip = StripRect(panel);
+    const std::vector<CRect> tabs = Tabs(panel);
+    EXPECT_EQ(tabs.size(), 1u);
+    Canvas canvas(strip.Width(), strip.Height());
+    pm->DrawAutoHideStrip(&canvas.dc, panel, strip);
+    CRect rc = tabs[0];
+    rc.DeflateRect(2, 2);
+    return inkOf(canvas, rc);
+  };
+  // The same text drawn by the tab font on the tab's face.
+  Canvas reference(200, 40);
+  reference.dc.FillSolidRect(0, 0, 200, 40, clrFace);
+  reference.dc.SetBkMode(TRANSPARENT);
+  reference.dc.SetTextColor(clrInk);
+  CFont* pOld = reference.dc.SelectObject(pm->GetAutoHideTabFont(FALSE));
+  reference.dc.TextOut(4, 4, text);
+  reference.dc.SelectObject(pOld);
+  const Ink drawn = inkOf(reference, CRect(0, 0, 200, 40));
+  ASSERT_GT(drawn.rc.Width(), 0);
+
+  const Ink flat = stripInk(KTDockBottom);
+  EXPECT_EQ(flat.rc.Size(), drawn.rc.Size());
+  EXPECT_TRUE(flat.pixels == drawn.pixels) << "the bottom strip's text is the tab font's";
+
+  const Ink turned = stripInk(KTDockRight);
+  ASSERT_EQ(turned.rc.Height(), drawn.rc.Width()) << "the length along the tab";
+  ASSERT_EQ(turned.rc.Width(), drawn.rc.Height()) << "the thickness across";
+  // Turned a quarter clockwise: the upright text's (u, v) lies at the
+  // turned text's (width - 1 - v, u).
+  int nDiffering = 0;
+  for (int v = 0; v < drawn.rc.Height(); ++v)
+    for (int u = 0; u < drawn.rc.Width(); ++u)
+      nDiffering += turned.pixels[size_t(u) * turned.rc.Width() + (turned.rc.Width() - 1 - v)] !=
+                    drawn.pixels[size_t(v) * drawn.rc.Width() + u];
+  EXPECT_EQ(nDiffering, 0);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // messages, handles that went stale, and its pixels in the package.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/gdi/color_contrast.h"
 #include "platform/user/display_port.h"
 #include "toolkit/foundation/hook_manager.h"
 #include "toolkit/foundation/resource_image.h"
@@ -632,6 +635,53 @@ TEST_F(RibbonBackstagePixelsTest, TheLeftColumnAndTheRowsShowTheirPictures) {
   // The other command is neither hot nor focused: the column shows.
   const CRect rcOpen = Row(kCommandOpen)->GetRect();
   EXPECT_EQ(At(CPoint(w / 2, rcOpen.CenterPoint().y)), clrMenu);
+  view->OnCancel();
+}
+
+// The tab rows' text reads on their pictures in the colours the rows give
+// it: the active tab's white and the hot tab's column colour, each at the
+// contrast at which text reads comfortably against its picture's fill.
+TEST_F(RibbonBackstagePixelsTest, TheActiveAndTheHotTabsTextReadsOnItsPicture) {
+  ASSERT_TRUE(MakeView());
+  ASSERT_TRUE(Open());
+  view->SetFocusedItem(Row(kTabPrint));
+  ASSERT_EQ(view->GetActiveTab(), Row(kTabPrint));
+  // The mouse rests on another tab: it stays hot.
+  CPoint ptShare = Row(kTabShare)->GetRect().CenterPoint();
+  view->ClientToScreen(&ptShare);
+  platform::display::InjectMouseMove(ptShare.x, ptShare.y);
+  wmtest::Pump();
+  ASSERT_EQ(view->GetHotItem(), Row(kTabShare));
+  view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const COLORREF clrColumn = GetResourceImages()->GetImageColor("Ribbon", "BackstageMenuTextColor", CLR_INVALID);
+  ASSERT_NE(clrColumn, CLR_INVALID);
+  const struct {
+    int nId;
+    int nFrame;
+    COLORREF clrText;
+    const char* what;
+  } rows[] = {{kTabPrint, 1, RGB(255, 255, 255), "active"}, {kTabShare, 0, clrColumn, "hot"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const COLORREF clrFace = FrameFill("BackstageMenuPage", row.nFrame, 4);
+    ASSERT_NE(clrFace, CLR_INVALID);
+    // The text's area, short of the active tab's wedge at the row's end.
+    const CRect rc = Row(row.nId)->GetRect();
+    CClientDC dc(view);
+    // The caption's strongest pixel against the fill is its own colour.
+    int nFace = 0;
+    COLORREF clrStrongest = clrFace;
+    for (int y = rc.top + 3; y < rc.bottom - 3; ++y)
+      for (int x = rc.left + 21; x < rc.right - 12; ++x) {
+        const COLORREF clr = dc.GetPixel(x, y);
+        nFace += clr == clrFace;
+        if (platform::ContrastRatio(clr, clrFace) > platform::ContrastRatio(clrStrongest, clrFace))
+          clrStrongest = clr;
+      }
+    EXPECT_GT(nFace, 20) << "the row shows its picture";
+    EXPECT_EQ(clrStrongest, row.clrText) << "the caption is drawn in the row's text colour";
+    EXPECT_GE(platform::ContrastRatio(row.clrText, clrFace), platform::kReadableContrast);
+  }
   view->OnCancel();
 }
 
