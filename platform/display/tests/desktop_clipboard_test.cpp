@@ -40,15 +40,8 @@ const std::string kExtAUtf8 = "\xE3\x90\x80";
 // copied, writing it as hex lines.
 TEST(SdlClipboardChild, CopyThenPaste) {
   if (!std::getenv(kClipboardChildVariable)) GTEST_SKIP() << "runs as the program of SdlClipboard.RoundTrip";
-  DisplayOptions o;
-  o.taskbar = false;
-  o.instanceChannel = false;
   std::string error;
-  if (!Start(o, &error)) {
-    std::printf("nodisplay\n");
-    std::fflush(stdout);
-    GTEST_SKIP() << error;
-  }
+  if (!StartChildDesktop(nullptr, 0, 0, &error)) GTEST_SKIP() << error;
   ASSERT_EQ(ActiveBackend(), Backend::Desktop);
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();

@@ -57,18 +57,8 @@ LRESULT CALLBACK KeysChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 // platform's message loop.
 TEST(DesktopKeysChild, SayCharacters) {
   if (!std::getenv(kKeysChildVariable)) GTEST_SKIP() << "runs as the program of DesktopKeys";
-  DisplayOptions o;
-  o.width = 320;
-  o.height = 240;
-  o.title = kKeysTitle;
-  o.taskbar = false;
-  o.instanceChannel = false;
   std::string error;
-  if (!Start(o, &error)) {
-    std::printf("nodisplay\n");
-    std::fflush(stdout);
-    GTEST_SKIP() << error;
-  }
+  if (!StartChildDesktop(kKeysTitle, 320, 240, &error)) GTEST_SKIP() << error;
   WNDCLASSA wc{};
   wc.lpfnWndProc = KeysChildProc;
   wc.lpszClassName = "DesktopKeysChild";

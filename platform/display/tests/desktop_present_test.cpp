@@ -66,18 +66,8 @@ void PumpPresentChild() {
 // "x y w h r g b" paints that part that colour; "quit" ends.
 TEST(DesktopPresentChild, PaintOnCommand) {
   if (!std::getenv(kPresentChildVariable)) GTEST_SKIP() << "runs as the program of DesktopPresent";
-  DisplayOptions o;
-  o.width = kPresentWidth;
-  o.height = kPresentHeight;
-  o.title = kPresentTitle;
-  o.taskbar = false;
-  o.instanceChannel = false;
   std::string error;
-  if (!Start(o, &error)) {
-    std::printf("nodisplay\n");
-    std::fflush(stdout);
-    GTEST_SKIP() << error;
-  }
+  if (!StartChildDesktop(kPresentTitle, kPresentWidth, kPresentHeight, &error)) GTEST_SKIP() << error;
   ASSERT_EQ(ActiveBackend(), Backend::Desktop);
   std::vector<PaintedPart> parts;
   g_paintedParts = &parts;
@@ -201,18 +191,8 @@ bool WaitFramesShown(uint64_t after) {
 // no frame is owed any more ("frame shown <shown moved>").
 TEST(DesktopFramesChild, HoldOnCommand) {
   if (!std::getenv(kPresentChildVariable)) GTEST_SKIP() << "runs as the program of DesktopFrames";
-  DisplayOptions o;
-  o.width = kPresentWidth;
-  o.height = kPresentHeight;
-  o.title = kPresentTitle;
-  o.taskbar = false;
-  o.instanceChannel = false;
   std::string error;
-  if (!Start(o, &error)) {
-    std::printf("nodisplay\n");
-    std::fflush(stdout);
-    GTEST_SKIP() << error;
-  }
+  if (!StartChildDesktop(kPresentTitle, kPresentWidth, kPresentHeight, &error)) GTEST_SKIP() << error;
   HoldingOverlay overlay;
   SetScreenOverlay(&overlay);
   std::vector<PaintedPart> parts;

@@ -15,11 +15,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
 
+#include "platform/display/display.h"
 #include "platform/kernel/tests/child_environment.h"
 
 namespace platform::display {
@@ -29,6 +31,24 @@ inline std::string WhyNoDisplay() {
   if (const char* display = std::getenv("DISPLAY"); display && *display) return "";
   const char* why = std::getenv("TAMS_NO_DISPLAY");
   return why && *why ? why : "DISPLAY is not set (ctest runs these tests on a virtual X server of their own)";
+}
+
+// In the child program: starts its desktop window (`title` and the size
+// where given), without taskbar or instance channel. Where it does not
+// open, the child says "nodisplay" to the test and false is returned.
+inline bool StartChildDesktop(const char* title, int width, int height, std::string* error) {
+  DisplayOptions o;
+  if (title) o.title = title;
+  if (width > 0 && height > 0) {
+    o.width = width;
+    o.height = height;
+  }
+  o.taskbar = false;
+  o.instanceChannel = false;
+  if (Start(o, error)) return true;
+  std::printf("nodisplay\n");
+  std::fflush(stdout);
+  return false;
 }
 
 // The program: this binary run as the case `childTest`, with `variable` set
