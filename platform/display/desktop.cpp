@@ -324,9 +324,10 @@ void Desktop::HandleKey(const SDL_KeyboardEvent& k) {
   if (!m.vk) return;
   if (down) {
     heldKeys_.insert(k.keysym.scancode);
-    bool plain = !(k.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
-    expectedChar_ = plain ? UsLayoutChar(m.vk, (k.keysym.mod & KMOD_SHIFT) != 0, (k.keysym.mod & KMOD_CAPS) != 0)
-                          : 0;
+    // The key's own character whatever modifiers are held: the server
+    // gives Alt+S the text "s" too, where the key's translation makes a
+    // system character alone.
+    expectedChar_ = UsLayoutChar(m.vk, (k.keysym.mod & KMOD_SHIFT) != 0, (k.keysym.mod & KMOD_CAPS) != 0);
   } else {
     if (!heldKeys_.erase(k.keysym.scancode)) return;  // pressed before we had the focus
   }
@@ -336,8 +337,10 @@ void Desktop::HandleKey(const SDL_KeyboardEvent& k) {
 void Desktop::HandleText(const char* utf8) {
   std::u16string text = platform::Utf8ToUtf16(utf8);
   // A character the key just pressed types by itself reaches the program
-  // through that key's translation; the rest (an input method's
-  // characters, another layout's) arrives as committed text.
+  // through that key's translation (with Alt as a system character, which
+  // a dialog takes as a mnemonic: typed again, it would be taken twice);
+  // the rest (an input method's characters, another layout's) arrives as
+  // committed text.
   WCHAR expected = expectedChar_;
   expectedChar_ = 0;
   if (text.size() == 1 && expected && text[0] == expected) return;

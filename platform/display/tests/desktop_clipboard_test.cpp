@@ -3,10 +3,6 @@
 // again as a program with a desktop window; the test process is the other
 // program on the desktop, reading and setting SDL's clipboard itself.
 #include <SDL2/SDL.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +14,6 @@
 #include "platform/display/display.h"
 #include "platform/display/tests/desktop_test_support.h"
 #include "platform/kernel/globalmem.h"
-#include "platform/kernel/tests/child_environment.h"
 #include "platform/user/user.h"
 
 namespace platform::display {
@@ -45,15 +40,8 @@ const std::string kExtAUtf8 = "\xE3\x90\x80";
 // copied, writing it as hex lines.
 TEST(SdlClipboardChild, CopyThenPaste) {
   if (!std::getenv(kClipboardChildVariable)) GTEST_SKIP() << "runs as the program of SdlClipboard.RoundTrip";
-  DisplayOptions o;
-  o.taskbar = false;
-  o.instanceChannel = false;
   std::string error;
-  if (!Start(o, &error)) {
-    std::printf("nodisplay\n");
-    std::fflush(stdout);
-    GTEST_SKIP() << error;
-  }
+  if (!StartChildDesktop(nullptr, 0, 0, &error)) GTEST_SKIP() << error;
   ASSERT_EQ(ActiveBackend(), Backend::Desktop);
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();
@@ -85,84 +73,19 @@ TEST(SdlClipboardChild, CopyThenPaste) {
   Stop();
 }
 
-class ClipboardChild {
- public:
-  ~ClipboardChild() {
-    if (in_ >= 0) close(in_);
-    if (out_ >= 0) close(out_);
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool Spawn() {
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0) return false;
-    if (pipe(fromChild) != 0) return false;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
-    posix_spawn_file_actions_addclose(&fa, toChild[1]);
-    posix_spawn_file_actions_addclose(&fa, fromChild[0]);
-    // The program gets a display: not headless. The desktop's libraries keep
-    // some allocations to the end, which are not the program's leaks.
-    testchild::ChildEnvironment env;
-    env.Remove("TAMS_HEADLESS");
-    const std::string asan = env.Get("ASAN_OPTIONS");
-    env.Set("ASAN_OPTIONS", asan.empty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
-    env.Set(kClipboardChildVariable, "1");
-    char exe[] = "/proc/self/exe";
-    char filter[] = "--gtest_filter=SdlClipboardChild.CopyThenPaste";
-    char* argv[] = {exe, filter, nullptr};
-    int rc = posix_spawn(&pid_, exe, &fa, nullptr, argv, env.Block());
-    posix_spawn_file_actions_destroy(&fa);
-    close(toChild[0]);
-    close(fromChild[1]);
-    in_ = toChild[1];
-    out_ = fromChild[0];
-    return rc == 0;
-  }
-  void Say(const char* line) { (void)!write(in_, line, std::strlen(line)); }
-  // The next line of ours the child wrote (the framework's own are passed
-  // over), "" after 20 seconds. SDL's events are pumped meanwhile, so this
-  // process answers the child's requests for the text it owns.
-  std::string Line() {
-    for (int waited = 0; waited < 20000; waited += 20) {
-      size_t nl;
-      while ((nl = buffer_.find('\n')) != std::string::npos) {
-        std::string line = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        if (line == "copied" || line == "nodisplay" || line.rfind("gbk ", 0) == 0 || line.rfind("wide ", 0) == 0)
-          return line;
-      }
-      if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      char chunk[512];
-      ssize_t n = read(out_, chunk, sizeof(chunk));
-      if (n <= 0) return "";
-      buffer_.append(chunk, static_cast<size_t>(n));
-    }
-    return "";
-  }
-  int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid_ = 0;
-  int in_ = -1, out_ = -1;
-  std::string buffer_;
-};
+// The program's lines.
+bool ClipboardChildLine(const std::string& line) {
+  return line == "copied" || line == "nodisplay" || line.rfind("gbk ", 0) == 0 || line.rfind("wide ", 0) == 0;
+}
 
 TEST(SdlClipboard, RoundTrip) {
   if (const std::string why = WhyNoDisplay(); !why.empty()) GTEST_SKIP() << "no display: " << why;
-  ClipboardChild child;
-  ASSERT_TRUE(child.Spawn());
+  // SDL's events are pumped while the program's lines are awaited, so this
+  // process answers the program's requests for the text it owns.
+  DesktopChild child(ClipboardChildLine, 20000, [] {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
+  });
+  ASSERT_TRUE(child.Spawn(kClipboardChildVariable, "SdlClipboardChild.CopyThenPaste"));
   ASSERT_EQ(child.Line(), "copied") << "the program's display did not open";
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 

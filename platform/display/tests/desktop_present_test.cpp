@@ -4,14 +4,8 @@
 // left as it was. This test binary starts itself again as the program with
 // the desktop window and tells it what to paint.
 // Compiled alone: the display server's headers define None, Bool and Status as macros.
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,13 +17,11 @@
 
 #include "platform/display/display.h"
 #include "platform/display/tests/desktop_test_support.h"
-#include "platform/kernel/tests/child_environment.h"
 #include "platform/user/display_port.h"
 #include "platform/user/user.h"
-// After the platform's headers: these define None, Bool and Status as macros.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// After the platform's headers: the display server's define None, Bool and
+// Status as macros.
+#include "platform/display/tests/desktop_server_view.h"
 
 namespace platform::display {
 namespace {
@@ -74,18 +66,8 @@ void PumpPresentChild() {
 // "x y w h r g b" paints that part that colour; "quit" ends.
 TEST(DesktopPresentChild, PaintOnCommand) {
   if (!std::getenv(kPresentChildVariable)) GTEST_SKIP() << "runs as the program of DesktopPresent";
-  DisplayOptions o;
-  o.width = kPresentWidth;
-  o.height = kPresentHeight;
-  o.title = kPresentTitle;
-  o.taskbar = false;
-  o.instanceChannel = false;
   std::string error;
-  if (!Start(o, &error)) {
-    std::printf("nodisplay\n");
-    std::fflush(stdout);
-    GTEST_SKIP() << error;
-  }
+  if (!StartChildDesktop(kPresentTitle, kPresentWidth, kPresentHeight, &error)) GTEST_SKIP() << error;
   ASSERT_EQ(ActiveBackend(), Backend::Desktop);
   std::vector<PaintedPart> parts;
   g_paintedParts = &parts;
@@ -120,153 +102,17 @@ TEST(DesktopPresentChild, PaintOnCommand) {
   Stop();
 }
 
-class PresentChildProcess {
- public:
-  ~PresentChildProcess() {
-    if (in_ >= 0) close(in_);
-    if (out_ >= 0) close(out_);
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool Spawn(const char* childTest = "DesktopPresentChild.PaintOnCommand") {
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return false;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
-    posix_spawn_file_actions_addclose(&fa, toChild[1]);
-    posix_spawn_file_actions_addclose(&fa, fromChild[0]);
-    // The program gets a display: not headless. The desktop's libraries keep
-    // some allocations to the end, which are not the program's leaks.
-    testchild::ChildEnvironment env;
-    env.Remove("TAMS_HEADLESS");
-    const std::string asan = env.Get("ASAN_OPTIONS");
-    env.Set("ASAN_OPTIONS", asan.empty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
-    env.Set(kPresentChildVariable, "1");
-    char exe[] = "/proc/self/exe";
-    std::string filter = std::string("--gtest_filter=") + childTest;
-    char* argv[] = {exe, filter.data(), nullptr};
-    int rc = posix_spawn(&pid_, exe, &fa, nullptr, argv, env.Block());
-    posix_spawn_file_actions_destroy(&fa);
-    close(toChild[0]);
-    close(fromChild[1]);
-    in_ = toChild[1];
-    out_ = fromChild[0];
-    return rc == 0;
-  }
-  void Say(const std::string& line) { (void)!write(in_, line.data(), line.size()); }
-  // The next line of ours the child wrote (the framework's own are passed
-  // over), "" when none came in time.
-  std::string Line() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPresentWaitMs);
-    while (std::chrono::steady_clock::now() < until) {
-      size_t nl;
-      while ((nl = buffer_.find('\n')) != std::string::npos) {
-        std::string line = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        if (line == "ready" || line == "painted" || line == "nodisplay" || line.rfind("frame ", 0) == 0)
-          return line;
-      }
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      char chunk[512];
-      ssize_t n = read(out_, chunk, sizeof(chunk));
-      if (n <= 0) return "";
-      buffer_.append(chunk, static_cast<size_t>(n));
-    }
-    return "";
-  }
-  int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid_ = 0;
-  int in_ = -1, out_ = -1;
-  std::string buffer_;
-};
-
-// The display server's view of the program's window.
-class ServerView {
- public:
-  ServerView() : display_(XOpenDisplay(nullptr)) {}
-  ~ServerView() {
-    if (display_) XCloseDisplay(display_);
-  }
-  bool Open() const { return display_ != nullptr; }
-  // Waits for the window named `title` to be shown.
-  bool Find(const char* title) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPresentWaitMs);
-    while (!window_ && std::chrono::steady_clock::now() < until) {
-      window_ = Search(DefaultRootWindow(display_), title);
-      if (!window_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return window_ != 0;
-  }
-  // The window's pixel at (x, y) as COLORREF.
-  COLORREF Pixel(int x, int y) {
-    XImage* image = XGetImage(display_, window_, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return CLR_INVALID;
-    const unsigned long v = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  // Waits until every point shows its colour; what was last seen otherwise.
-  std::string WaitFor(const std::vector<std::pair<POINT, COLORREF>>& expected) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPresentWaitMs);
-    std::string seen;
-    for (;;) {
-      seen.clear();
-      for (const auto& [pt, colour] : expected) {
-        const COLORREF got = Pixel(pt.x, pt.y);
-        if (got != colour) {
-          char text[80];
-          std::snprintf(text, sizeof text, "(%ld,%ld) is %06lx, not %06lx; ", static_cast<long>(pt.x),
-                        static_cast<long>(pt.y), static_cast<unsigned long>(got),
-                        static_cast<unsigned long>(colour));
-          seen += text;
-        }
-      }
-      if (seen.empty() || std::chrono::steady_clock::now() >= until) return seen;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-
- private:
-  Window Search(Window at, const char* title) {
-    XTextProperty name{};
-    if (XGetTextProperty(display_, at, &name, XA_WM_NAME) && name.value) {
-      const bool same = std::strcmp(reinterpret_cast<const char*>(name.value), title) == 0;
-      XFree(name.value);
-      XWindowAttributes a{};
-      if (same && XGetWindowAttributes(display_, at, &a) && a.map_state == IsViewable) return at;
-    }
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display_, at, &root, &parent, &children, &count)) {
-      for (unsigned i = 0; i < count && !found; ++i) found = Search(children[i], title);
-      if (children) XFree(children);
-    }
-    return found;
-  }
-
-  Display* display_;
-  Window window_ = 0;
-};
+// The program's lines.
+bool PresentChildLine(const std::string& line) {
+  return line == "ready" || line == "painted" || line == "nodisplay" || line.rfind("frame ", 0) == 0;
+}
 
 TEST(DesktopPresent, ChangedPartsReachTheWindow) {
   if (const std::string why = WhyNoDisplay(); !why.empty()) GTEST_SKIP() << "no display: " << why;
   ServerView server;
   ASSERT_TRUE(server.Open()) << "the display " << std::getenv("DISPLAY") << " does not open";
-  PresentChildProcess child;
-  ASSERT_TRUE(child.Spawn());
+  DesktopChild child(PresentChildLine, kPresentWaitMs);
+  ASSERT_TRUE(child.Spawn(kPresentChildVariable, "DesktopPresentChild.PaintOnCommand"));
   ASSERT_EQ(child.Line(), "ready") << "the program's display did not open";
   ASSERT_TRUE(server.Find(kPresentTitle));
   EXPECT_EQ(server.WaitFor({{{5, 5}, kPresentBase}, {{320, 240}, kPresentBase}, {{634, 474}, kPresentBase}}),
@@ -345,18 +191,8 @@ bool WaitFramesShown(uint64_t after) {
 // no frame is owed any more ("frame shown <shown moved>").
 TEST(DesktopFramesChild, HoldOnCommand) {
   if (!std::getenv(kPresentChildVariable)) GTEST_SKIP() << "runs as the program of DesktopFrames";
-  DisplayOptions o;
-  o.width = kPresentWidth;
-  o.height = kPresentHeight;
-  o.title = kPresentTitle;
-  o.taskbar = false;
-  o.instanceChannel = false;
   std::string error;
-  if (!Start(o, &error)) {
-    std::printf("nodisplay\n");
-    std::fflush(stdout);
-    GTEST_SKIP() << error;
-  }
+  if (!StartChildDesktop(kPresentTitle, kPresentWidth, kPresentHeight, &error)) GTEST_SKIP() << error;
   HoldingOverlay overlay;
   SetScreenOverlay(&overlay);
   std::vector<PaintedPart> parts;
@@ -403,8 +239,8 @@ TEST(DesktopFrames, OwedUntilTheServerHasIt) {
   if (const std::string why = WhyNoDisplay(); !why.empty()) GTEST_SKIP() << "no display: " << why;
   ServerView server;
   ASSERT_TRUE(server.Open()) << "the display " << std::getenv("DISPLAY") << " does not open";
-  PresentChildProcess child;
-  ASSERT_TRUE(child.Spawn("DesktopFramesChild.HoldOnCommand"));
+  DesktopChild child(PresentChildLine, kPresentWaitMs);
+  ASSERT_TRUE(child.Spawn(kPresentChildVariable, "DesktopFramesChild.HoldOnCommand"));
   ASSERT_EQ(child.Line(), "ready") << "the program's display did not open";
   ASSERT_TRUE(server.Find(kPresentTitle));
   child.Say("paint\n");
