@@ -193,10 +193,13 @@ class SmsSendCycleTest : public SmsQueueTest {
   }
   // Until the worker has carried out every mission queued so far and its
   // results wait, posted, for the window's next messages.
+  // A tick's own pump may have taken them already, when the worker answered
+  // while it ran: then nothing is left in the ring to post about.
   bool SettleAndPost() {
     return Settle() && WakeWorkerUntil([&] {
       MSG m;
-      return ::PeekMessageA(&m, window_->m_hWnd, kMsgSmsResultsReady, kMsgSmsResultsReady, PM_NOREMOVE) != FALSE;
+      if (::PeekMessageA(&m, window_->m_hWnd, kMsgSmsResultsReady, kMsgSmsResultsReady, PM_NOREMOVE)) return true;
+      return window_->m_results.ReadIndex() == window_->m_results.WriteIndex();
     });
   }
   // Until the stub has seen `count` requests.
