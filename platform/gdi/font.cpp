@@ -54,6 +54,7 @@ struct FtLib {
   FT_Library lib = nullptr;
   std::map<std::string, MappedFontFile> files;  // by path; empty when the file cannot be mapped
   std::map<std::string, bool> symbolFiles;      // by path and face index: whether its codes are pictures
+  std::map<std::u16string, bool> symbolFaces;   // by lower-case family: whether all its files are so
 };
 FtLib& Ft() {
   static FtLib* f = [] {
@@ -1031,9 +1032,18 @@ bool IsSymbolFile(const std::string& path, int index) {
 }  // namespace
 
 bool IsSymbolFace(const std::u16string& face) {
-  if (Lower(face) == Lower(kMarlett)) return true;
+  const std::u16string lower = Lower(face);
+  if (lower == Lower(kMarlett)) return true;
   if (IsAliasFace(face)) return false;
-  Ft();
+  // Asked for every family at each enumeration (a font's presence is
+  // looked up so whenever a theme takes its metrics): the family's files
+  // are listed once.
+  FtLib& ft = Ft();
+  {
+    std::lock_guard<std::mutex> g(ft.lock);
+    auto it = ft.symbolFaces.find(lower);
+    if (it != ft.symbolFaces.end()) return it->second;
+  }
   const std::string family = Utf16ToUtf8(face);
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -1052,6 +1062,8 @@ bool IsSymbolFace(const std::u16string& face) {
   if (fs) FcFontSetDestroy(fs);
   FcObjectSetDestroy(os);
   FcPatternDestroy(pat);
+  std::lock_guard<std::mutex> g(ft.lock);
+  ft.symbolFaces.emplace(lower, symbol);
   return symbol;
 }
 
