@@ -62,16 +62,23 @@ class SmsSendCycleTest : public SmsQueueTest {
     g_shown.clear();
     g_failedShown = 0;
     g_onBalance = nullptr;
-    // The tests move the fake clock by whole intervals; a request the stub
-    // holds must not time out meanwhile.
+    // The tests move the fake clock by whole intervals, and the waits nudge
+    // it on while the worker is kept from running: a request the stub holds
+    // must not time out meanwhile, nor one whose connection to the stub is
+    // still being made (a tick of an hour that came between the worker's
+    // connect and its first look at the deadline failed the message,
+    // unconfirmed, without the stub ever seeing it).
     DWORD never = INFINITE;
     InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &never, sizeof never);
+    InternetSetOptionA(nullptr, INTERNET_OPTION_CONNECT_TIMEOUT, &never, sizeof never);
   }
   void TearDown() override {
     gateway_.Http().Release(true);  // the worker's last requests end
     window_.reset();
     DWORD usual = INTERNET_DEFAULT_RECEIVE_TIMEOUT_MS;
     InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &usual, sizeof usual);
+    DWORD usualConnect = INTERNET_DEFAULT_CONNECT_TIMEOUT_MS;
+    InternetSetOptionA(nullptr, INTERNET_OPTION_CONNECT_TIMEOUT, &usualConnect, sizeof usualConnect);
     g_onBalance = nullptr;
     delete g_pSmsGateway;
     g_pSmsGateway = nullptr;
