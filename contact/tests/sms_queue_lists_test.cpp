@@ -65,6 +65,22 @@ class SmsQueueListsTest : public SmsSendCycleTest {
     return true;
   }
 
+  // Handles the messages waiting but those of one kind, which are posted
+  // again, in their order, once no other waits.
+  static void PumpHolding(UINT held) {
+    std::vector<MSG> kept;
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == held) {
+        kept.push_back(m);
+        continue;
+      }
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+    for (const MSG& k : kept) ::PostMessageA(k.hwnd, k.message, k.wParam, k.lParam);
+  }
+
   // `count` rows of one state and text straight into the file, numbers
   // 139 followed by firstNumber, firstNumber + 1, ...
   void AddRows(int count, long firstNumber, int state, const char* text) {
@@ -757,7 +773,11 @@ TEST_F(SmsQueueListsTest, TheUsersInputIsTakenBetweenTheStepsOfLongWork) {
       {"a result's parts", true,
        [this](ScriptedQueueWindow& w) {
          w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
-         Pump();
+         // The batch's steps run until it is with the worker; the message
+         // its result sends stays queued, however soon the stub answers, so
+         // that the result's parts begin below and not inside the pump.
+         PumpHolding(kMsgSmsResultsReady);
+         ASSERT_FALSE(w.m_batchRead.active);
          ASSERT_TRUE(SettleAndPost());
          MSG m;
          ASSERT_TRUE(::PeekMessageA(&m, w.m_hWnd, kMsgSmsResultsReady, kMsgSmsResultsReady, PM_REMOVE));
