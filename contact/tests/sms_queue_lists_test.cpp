@@ -65,22 +65,6 @@ class SmsQueueListsTest : public SmsSendCycleTest {
     return true;
   }
 
-  // Handles the messages waiting but those of one kind, which are posted
-  // again, in their order, once no other waits.
-  static void PumpHolding(UINT held) {
-    std::vector<MSG> kept;
-    MSG m;
-    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      if (m.message == held) {
-        kept.push_back(m);
-        continue;
-      }
-      ::TranslateMessage(&m);
-      ::DispatchMessageA(&m);
-    }
-    for (const MSG& k : kept) ::PostMessageA(k.hwnd, k.message, k.wParam, k.lParam);
-  }
-
   // `count` rows of one state and text straight into the file, numbers
   // 139 followed by firstNumber, firstNumber + 1, ...
   void AddRows(int count, long firstNumber, int state, const char* text) {
@@ -776,7 +760,7 @@ TEST_F(SmsQueueListsTest, TheUsersInputIsTakenBetweenTheStepsOfLongWork) {
          // The batch's steps run until it is with the worker; the message
          // its result sends stays queued, however soon the stub answers, so
          // that the result's parts begin below and not inside the pump.
-         PumpHolding(kMsgSmsResultsReady);
+         PumpKeepingResults(true);
          ASSERT_FALSE(w.m_batchRead.active);
          ASSERT_TRUE(SettleAndPost());
          MSG m;

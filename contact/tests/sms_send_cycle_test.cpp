@@ -423,10 +423,14 @@ TEST_F(SmsSendCycleTest, TheUserInterfaceGoesOnWhileTheGatewayHoldsASend) {
   EXPECT_EQ(w.m_tabs.GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
   gateway_.Http().Release(true);
   ASSERT_TRUE(SettleAndPost());
-  Tick();
-  // A's answer was the script's, B's the gateway's; both rows are gone.
-  EXPECT_EQ(gateway_.SentMessages().size(), 1u);
-  EXPECT_EQ(TableRows().size(), 1u);  // C waits
+  Tick();  // A's and B's results; C goes
+  ASSERT_TRUE(SettleAndPost());
+  // A's answer was the script's, B's and C's the gateway's; A's and B's
+  // rows are gone, C's answer waits for the next messages.
+  std::vector<std::string> texts;
+  for (const SmsGatewayStub::Sent& sent : gateway_.SentMessages()) texts.push_back(sent.content);
+  EXPECT_EQ(texts, (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(TableRows().size(), 1u);
 }
 
 // After a sent batch the new balance is asked at once: the rows go as soon

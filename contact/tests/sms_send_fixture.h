@@ -122,7 +122,27 @@ class SmsSendCycleTest : public SmsQueueTest {
   // One tick of timer 0: the interval passes and the window's messages run.
   void Tick() {
     platform::FakeClock::Advance(static_cast<uint64_t>(g_nSmsInterval) * 1000);
-    Pump();
+    PumpKeepingResults(false);
+  }
+  // Runs the window's messages as Pump does; what the worker delivers after
+  // the tick of timer 0 (at once when `ticked`) waits, its message posted
+  // again once no other waits. However the two threads are scheduled, a
+  // tick never handles the answer to the batch it sent: that comes with the
+  // next messages, as it does when the stub answers after the tick's
+  // messages are done.
+  static void PumpKeepingResults(bool ticked) {
+    std::vector<MSG> kept;
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (ticked && m.message == kMsgSmsResultsReady) {
+        kept.push_back(m);
+        continue;
+      }
+      if (m.message == WM_TIMER && m.wParam == dlg_ShortMsgDengDai::kSendTimer) ticked = true;
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+    for (const MSG& k : kept) ::PostMessageA(k.hwnd, k.message, k.wParam, k.lParam);
   }
 
   // Lets the worker thread run until `done` holds, the fake clock moving on
