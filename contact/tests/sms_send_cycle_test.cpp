@@ -241,14 +241,25 @@ TEST_F(SmsSendCycleTest, ATickEnteredFromInsideTheHandlingOfResultsDoesNothing) 
   // The nested tick took no batch.
   EXPECT_EQ(nestedSending, 2);
   g_onBalance = nullptr;
+  // B's answer is held until the tick is done, so that the tick cannot
+  // handle it however soon the worker runs.
+  Answer heldSend = Answer::Text("ok");
+  heldSend.hold = true;
+  gateway_.Http().Script(heldSend);
   Tick();  // batch B
+  ASSERT_TRUE(WakeWorkerUntil([&] { return gateway_.Http().Held() == 1; }));
+  gateway_.Http().Release();
   // B's result waits, posted, before the next tick: the tick's timer
   // message comes after it.
   ASSERT_TRUE(SettleAndPost());
   EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send"}));
   Tick();  // B's result, then batch A
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "balance", "send"}));
+  // A's answer may come in time for the tick to handle it, and ask the
+  // balance after it.
+  std::vector<std::string> paths = Paths();
+  if (paths.size() == 5 && paths.back() == "balance") paths.pop_back();
+  EXPECT_EQ(paths, (std::vector<std::string>{"balance", "send", "balance", "send"}));
 }
 
 TEST_F(SmsSendCycleTest, RowsWithoutANumberFailAtOnceAndAGroupOfThemSendsNothing) {
