@@ -757,7 +757,11 @@ TEST_F(SmsQueueListsTest, TheUsersInputIsTakenBetweenTheStepsOfLongWork) {
       {"a result's parts", true,
        [this](ScriptedQueueWindow& w) {
          w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
-         Pump();
+         // The batch's steps run until it is with the worker; the message
+         // its result sends stays queued, however soon the stub answers, so
+         // that the result's parts begin below and not inside the pump.
+         PumpKeepingResults(true);
+         ASSERT_FALSE(w.m_batchRead.active);
          ASSERT_TRUE(SettleAndPost());
          MSG m;
          ASSERT_TRUE(::PeekMessageA(&m, w.m_hWnd, kMsgSmsResultsReady, kMsgSmsResultsReady, PM_REMOVE));

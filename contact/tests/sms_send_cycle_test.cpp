@@ -241,14 +241,25 @@ TEST_F(SmsSendCycleTest, ATickEnteredFromInsideTheHandlingOfResultsDoesNothing) 
   // The nested tick took no batch.
   EXPECT_EQ(nestedSending, 2);
   g_onBalance = nullptr;
+  // B's answer is held until the tick is done, so that the tick cannot
+  // handle it however soon the worker runs.
+  Answer heldSend = Answer::Text("ok");
+  heldSend.hold = true;
+  gateway_.Http().Script(heldSend);
   Tick();  // batch B
+  ASSERT_TRUE(WakeWorkerUntil([&] { return gateway_.Http().Held() == 1; }));
+  gateway_.Http().Release();
   // B's result waits, posted, before the next tick: the tick's timer
   // message comes after it.
   ASSERT_TRUE(SettleAndPost());
   EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send"}));
   Tick();  // B's result, then batch A
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "balance", "send"}));
+  // A's answer may come in time for the tick to handle it, and ask the
+  // balance after it.
+  std::vector<std::string> paths = Paths();
+  if (paths.size() == 5 && paths.back() == "balance") paths.pop_back();
+  EXPECT_EQ(paths, (std::vector<std::string>{"balance", "send", "balance", "send"}));
 }
 
 TEST_F(SmsSendCycleTest, RowsWithoutANumberFailAtOnceAndAGroupOfThemSendsNothing) {
@@ -423,10 +434,14 @@ TEST_F(SmsSendCycleTest, TheUserInterfaceGoesOnWhileTheGatewayHoldsASend) {
   EXPECT_EQ(w.m_tabs.GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
   gateway_.Http().Release(true);
   ASSERT_TRUE(SettleAndPost());
-  Tick();
-  // A's answer was the script's, B's the gateway's; both rows are gone.
-  EXPECT_EQ(gateway_.SentMessages().size(), 1u);
-  EXPECT_EQ(TableRows().size(), 1u);  // C waits
+  Tick();  // A's and B's results; C goes
+  ASSERT_TRUE(SettleAndPost());
+  // A's answer was the script's, B's and C's the gateway's; A's and B's
+  // rows are gone, C's answer waits for the next messages.
+  std::vector<std::string> texts;
+  for (const SmsGatewayStub::Sent& sent : gateway_.SentMessages()) texts.push_back(sent.content);
+  EXPECT_EQ(texts, (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(TableRows().size(), 1u);
 }
 
 // After a sent batch the new balance is asked at once: the rows go as soon

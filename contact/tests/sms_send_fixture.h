@@ -62,16 +62,23 @@ class SmsSendCycleTest : public SmsQueueTest {
     g_shown.clear();
     g_failedShown = 0;
     g_onBalance = nullptr;
-    // The tests move the fake clock by whole intervals; a request the stub
-    // holds must not time out meanwhile.
+    // The tests move the fake clock by whole intervals, and the waits nudge
+    // it on while the worker is kept from running: a request the stub holds
+    // must not time out meanwhile, nor one whose connection to the stub is
+    // still being made (a tick of an hour that came between the worker's
+    // connect and its first look at the deadline failed the message,
+    // unconfirmed, without the stub ever seeing it).
     DWORD never = INFINITE;
     InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &never, sizeof never);
+    InternetSetOptionA(nullptr, INTERNET_OPTION_CONNECT_TIMEOUT, &never, sizeof never);
   }
   void TearDown() override {
     gateway_.Http().Release(true);  // the worker's last requests end
     window_.reset();
     DWORD usual = INTERNET_DEFAULT_RECEIVE_TIMEOUT_MS;
     InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &usual, sizeof usual);
+    DWORD usualConnect = INTERNET_DEFAULT_CONNECT_TIMEOUT_MS;
+    InternetSetOptionA(nullptr, INTERNET_OPTION_CONNECT_TIMEOUT, &usualConnect, sizeof usualConnect);
     g_onBalance = nullptr;
     delete g_pSmsGateway;
     g_pSmsGateway = nullptr;
@@ -115,7 +122,27 @@ class SmsSendCycleTest : public SmsQueueTest {
   // One tick of timer 0: the interval passes and the window's messages run.
   void Tick() {
     platform::FakeClock::Advance(static_cast<uint64_t>(g_nSmsInterval) * 1000);
-    Pump();
+    PumpKeepingResults(false);
+  }
+  // Runs the window's messages as Pump does; what the worker delivers after
+  // the tick of timer 0 (at once when `ticked`) waits, its message posted
+  // again once no other waits. However the two threads are scheduled, a
+  // tick never handles the answer to the batch it sent: that comes with the
+  // next messages, as it does when the stub answers after the tick's
+  // messages are done.
+  static void PumpKeepingResults(bool ticked) {
+    std::vector<MSG> kept;
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (ticked && m.message == kMsgSmsResultsReady) {
+        kept.push_back(m);
+        continue;
+      }
+      if (m.message == WM_TIMER && m.wParam == dlg_ShortMsgDengDai::kSendTimer) ticked = true;
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+    for (const MSG& k : kept) ::PostMessageA(k.hwnd, k.message, k.wParam, k.lParam);
   }
 
   // Lets the worker thread run until `done` holds, the fake clock moving on
