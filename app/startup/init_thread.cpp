@@ -81,13 +81,32 @@ void SeedDatabase() {
   CopyFileA(templ, database, TRUE);
 }
 
+namespace {
+
+int CALLBACK TakeEveryFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM) { return 1; }
+
+// Lists the installed faces once: the first listing learns which of them
+// draw pictures from their files, which the main window's themes would
+// otherwise wait for when they look their preferred face up.
+void ListInstalledFaces() {
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  if (!dc) return;
+  LOGFONTA lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  ::EnumFontFamiliesExA(dc, &lf, reinterpret_cast<FONTENUMPROCA>(&TakeEveryFace), 0, 0);
+  ::DeleteDC(dc);
+}
+
+}  // namespace
+
 void TaMS_InitThread::run() {
   // Both outcomes end with "done"; a failure is flagged first, so that the
   // splash never sees "done" without the failure it belongs to.
   bool ok = Run();
-  // The pages of the memory the main window will be made on, while the
-  // splash still shows.
+  // The pages of the memory the main window will be made on, and the
+  // installed faces, while the splash still shows.
   StartupHeapWarmup().Touch();
+  if (ok) ListInstalledFaces();
   if (!ok) m_pVars->m_bAbort = true;
   m_pVars->cancel();
   m_pVars->finish();
