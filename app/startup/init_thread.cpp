@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "app/card_levels.h"
 #include "app/columns.h"
@@ -41,24 +43,84 @@ void Status(const char* text) {
 // "自动升级数据库 37%" while the database file is converted (with the
 // indexes it lacks, made on the copy) and what the copy did not get is
 // made: the conversion takes the first kConversionShare percent, the
-// indexes the rest. Each percentage is shown once, rising.
+// indexes the rest. Each percentage is shown once, rising, from the plain
+// status on (ShowFromNow): a conversion begun before it is shown then at
+// the percentage it has reached. Told from the converting threads and the
+// initialisation thread, one at a time.
 class UpgradePercent {
  public:
-  void Converted(int percent) { Show(percent * kConversionShare / 100); }
+  void ShowFromNow() {
+    std::lock_guard<std::mutex> g(lock_);
+    showing_ = true;
+    if (reached_ >= 0) Show(reached_);
+  }
+  void Converted(int percent) { Reach(percent * kConversionShare / 100); }
   void Indexed(int done, int total) {
-    if (total > 0) Show(kConversionShare + (100 - kConversionShare) * done / total);
+    if (total > 0) Reach(kConversionShare + (100 - kConversionShare) * done / total);
   }
 
  private:
   static constexpr int kConversionShare = 95;
+  void Reach(int percent) {
+    std::lock_guard<std::mutex> g(lock_);
+    if (percent <= reached_) return;
+    reached_ = percent;
+    if (showing_) Show(percent);
+  }
   void Show(int percent) {
-    if (percent <= shown_) return;
-    shown_ = percent;
     char text[64];
     std::snprintf(text, sizeof text, "%s %d%%", kStatusUpgrade, percent);
     if (CTAMSDlg* dlg = ZV_Common::Singleton<CTAMSDlg>::Instance()) dlg->SetProgressStatus(text);
   }
-  int shown_ = -1;
+  std::mutex lock_;
+  bool showing_ = false;
+  int reached_ = -1;
+};
+
+// The conversion of a database file of the earlier storage format, with no
+// connection or transaction on it. An existing file is converted on a
+// thread of its own from the start's first step, while the statuses before
+// the database's are shown (a conversion takes seconds, they a few tenths);
+// a file the seeding makes is converted where the conversion's turn comes.
+// A wait for another program's lock on the way is said on the splash.
+class DatabaseConversion {
+ public:
+  explicit DatabaseConversion(UpgradePercent* percent) : m_pPercent(percent) {}
+  ~DatabaseConversion() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+  DatabaseConversion(const DatabaseConversion&) = delete;
+  DatabaseConversion& operator=(const DatabaseConversion&) = delete;
+
+  void BeginIfTheFileExists() {
+    if (::GetFileAttributesA(ProgramPath(kDbRelativePath)) == INVALID_FILE_ATTRIBUTES) return;
+    m_thread = std::thread([this] {
+      DatabaseWaitWatch waiting([] { Status(kWaitingForDatabaseText); });
+      m_bConverted = Convert();
+      m_bWaited = waiting.Waited();
+    });
+  }
+  // Converts (on the calling thread, whose watch tells a wait), or waits
+  // for the conversion begun; whether the file was converted.
+  bool Finish() {
+    if (!m_thread.joinable()) return Convert();
+    m_thread.join();
+    return m_bConverted;
+  }
+  // Whether a statement of the conversion's own thread waited long enough
+  // to be said.
+  bool Waited() const { return m_bWaited; }
+
+ private:
+  bool Convert() {
+    return ConvertDatabaseFile(ProgramPath(kDbRelativePath), kDbPassword,
+                               [this](int p) { m_pPercent->Converted(p); });
+  }
+
+  UpgradePercent* m_pPercent;
+  std::thread m_thread;
+  bool m_bConverted = false;
+  bool m_bWaited = false;
 };
 
 // The integer of dbset's row `name`, 0 when the row is missing.
@@ -113,6 +175,9 @@ void TaMS_InitThread::run() {
 }
 
 bool TaMS_InitThread::Run() {
+  UpgradePercent percent;
+  DatabaseConversion conversion(&percent);
+  conversion.BeginIfTheFileExists();
   Status(kStatusEnvironment);
   AllocateSqlBuffer();
   {
@@ -126,22 +191,21 @@ bool TaMS_InitThread::Run() {
   ReadWritePrintInfo(false);
 
   Status(kStatusUpgrade);
+  percent.ShowFromNow();
   // From here on a statement that waits for another program's lock says so
   // on the splash.
   DatabaseWaitWatch waiting([] { Status(kWaitingForDatabaseText); });
   g_pDb = new CDbManager;
   SeedDatabase();
   // A database of the earlier storage format is converted before it is
-  // opened, with no connection or transaction on it.
-  UpgradePercent percent;
-  const bool converted = ConvertDatabaseFile(ProgramPath(kDbRelativePath), kDbPassword,
-                                             [&percent](int p) { percent.Converted(p); });
+  // opened.
+  const bool converted = conversion.Finish();
   if (!g_pDb->Open(ProgramPath(kDbRelativePath), kDbPassword)) {
     Status(g_pDb->LastFailure() == DbFailure::Locked ? kStatusOpenBusy : kStatusOpenFailed);
     Sleep(kFailureDisplayMs);
     return false;
   }
-  if (waiting.Waited()) Status(kStatusUpgrade);
+  if (waiting.Waited() || conversion.Waited()) Status(kStatusUpgrade);
   // After a conversion the percentage goes on over the indexes the copy
   // did not get, which a large database takes seconds to make.
   FilterIndexProgress indexed;

@@ -591,6 +591,13 @@ class CopyAdditions {
 
 namespace {
 std::mutex g_convertTimesLock;
+// Joins a thread when the scope that started it is left, however it is.
+struct JoinOnExit {
+  std::thread& thread;
+  ~JoinOnExit() {
+    if (thread.joinable()) thread.join();
+  }
+};
 ConvertTimes g_lastConvertTimes;
 double SecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
@@ -654,7 +661,10 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
     return false;
   }
   sqlite3_exec(db, "DETACH DATABASE compacted", nullptr, nullptr, nullptr);
-  BeginWritingOut(temp);
+  // Handing a large copy to the disk waits while the disk's queue is full
+  // (tenths of a second): beside the check, which reads it from memory.
+  std::thread writingOut([&temp] { BeginWritingOut(temp); });
+  JoinOnExit writingOutJoined{writingOut};
   ConvertTimes times;
   const auto checkStart = std::chrono::steady_clock::now();
   times.exportSeconds = SecondsBetween(exportStart, checkStart);
@@ -671,15 +681,11 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
       sound = CheckCopy(temp, destPassword, rows);
       times.checkSeconds = SecondsBetween(checkStart, std::chrono::steady_clock::now());
     });
-    struct Joined {
-      std::thread& thread;
-      ~Joined() {
-        if (thread.joinable()) thread.join();
-      }
-    } joined{checker};
+    JoinOnExit checkerJoined{checker};
     CopyAdditions added(temp, destPassword, copyBytes, additions);
     times.additionsSeconds = SecondsBetween(checkStart, std::chrono::steady_clock::now());
     checker.join();
+    writingOut.join();
     const auto writeStart = std::chrono::steady_clock::now();
     sound = sound && added.Write() && SyncFile(temp);
     times.writeSeconds = SecondsBetween(writeStart, std::chrono::steady_clock::now());
