@@ -162,13 +162,17 @@ void ListInstalledFaces() {
 }  // namespace
 
 void TaMS_InitThread::run() {
+  // The pages of the memory the main window will be made on, and the
+  // installed faces, made ready beside the steps while the splash shows
+  // (after a conversion, nothing is left to do once the steps are done).
+  std::thread ready([] {
+    StartupHeapWarmup().Touch();
+    ListInstalledFaces();
+  });
   // Both outcomes end with "done"; a failure is flagged first, so that the
   // splash never sees "done" without the failure it belongs to.
   bool ok = Run();
-  // The pages of the memory the main window will be made on, and the
-  // installed faces, while the splash still shows.
-  StartupHeapWarmup().Touch();
-  if (ok) ListInstalledFaces();
+  ready.join();
   if (!ok) m_pVars->m_bAbort = true;
   m_pVars->cancel();
   m_pVars->finish();
