@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -332,6 +333,53 @@ TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
     else
       EXPECT_EQ(rowsAfter[table], rows) << table;
   }
+}
+
+// A conversion takes seconds at a studio's size: it goes on from the
+// start's first step, while the splash shows the statuses that come before
+// the database's, rather than after them. Held at the first status, the
+// start has the conversion under way (its copy made beside the file) or
+// done (the file replaced by the copy); its percentage still shows only
+// from the status "自动升级数据库" on.
+TEST_F(SplashTest, TheConversionGoesOnWhileTheFirstStatusesShow) {
+  AddTemplate();
+  std::filesystem::create_directories(File("data"));
+  WriteEarlierFormatDatabase(File(kDbTemplateFile), File("data/db.mdb"), 300);
+  struct stat original {};
+  ASSERT_EQ(::stat(File("data/db.mdb").c_str(), &original), 0);
+  auto underWayOrDone = [&] {
+    struct stat now {};
+    return std::filesystem::exists(File("data/db.mdb.compacting")) ||
+           (::stat(File("data/db.mdb").c_str(), &now) == 0 && now.st_ino != original.st_ino);
+  };
+  std::atomic<bool> seen{false};
+  CTAMSDlg::s_statusObserver = [&](const char* text) {
+    if (std::string(text) == kStatusEnvironment) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!underWayOrDone() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      seen = underWayOrDone();
+    }
+    std::lock_guard<std::mutex> g(lock_);
+    statuses_.push_back(text);
+  };
+  {
+    startuptest::ClockPusher clock;
+    CTAMSDlg splash(nullptr);
+    EXPECT_EQ(splash.DoModal(), IDOK);
+  }
+  EXPECT_TRUE(seen) << "the conversion waited for the statuses before the database's";
+  // Its percentage shows from the plain status on, as had it begun there.
+  const std::vector<std::string> shown = Statuses();
+  auto plain = std::find(shown.begin(), shown.end(), std::string(kStatusUpgrade));
+  ASSERT_NE(plain, shown.end());
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), plain + 1),
+            (std::vector<std::string>{kStatusEnvironment, kStatusDataStructures, kStatusUpgrade}));
+  EndStart();
+  platform::data::DbError err;
+  auto converted = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+  ASSERT_TRUE(converted) << err.description;
+  EXPECT_EQ(converted->PageSize(), platform::data::kFilePageSize);
 }
 
 // The first start on a file of the earlier format, which lacks every
