@@ -591,6 +591,10 @@ class CopyAdditions {
 
 namespace {
 std::mutex g_convertTimesLock;
+ConvertTimes g_lastConvertTimes;
+double SecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
 // Joins a thread when the scope that started it is left, however it is.
 struct JoinOnExit {
   std::thread& thread;
@@ -598,10 +602,6 @@ struct JoinOnExit {
     if (thread.joinable()) thread.join();
   }
 };
-ConvertTimes g_lastConvertTimes;
-double SecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
 }  // namespace
 
 ConvertTimes Database::LastConvertTimes() {
