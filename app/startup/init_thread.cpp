@@ -86,15 +86,12 @@ class UpgradePercent {
 class DatabaseConversion {
  public:
   explicit DatabaseConversion(UpgradePercent* percent) : m_pPercent(percent) {}
-  ~DatabaseConversion() {
-    if (m_thread.joinable()) m_thread.join();
-  }
   DatabaseConversion(const DatabaseConversion&) = delete;
   DatabaseConversion& operator=(const DatabaseConversion&) = delete;
 
   void BeginIfTheFileExists() {
     if (::GetFileAttributesA(ProgramPath(kDbRelativePath)) == INVALID_FILE_ATTRIBUTES) return;
-    m_thread = std::thread([this] {
+    m_thread = std::jthread([this] {
       DatabaseWaitWatch waiting([] { Status(kWaitingForDatabaseText); });
       m_bConverted = Convert();
       m_bWaited = waiting.Waited();
@@ -118,9 +115,10 @@ class DatabaseConversion {
   }
 
   UpgradePercent* m_pPercent;
-  std::thread m_thread;
   bool m_bConverted = false;
   bool m_bWaited = false;
+  // Last, so that it is joined before the members it writes go.
+  std::jthread m_thread;
 };
 
 // The integer of dbset's row `name`, 0 when the row is missing.

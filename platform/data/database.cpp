@@ -595,13 +595,6 @@ ConvertTimes g_lastConvertTimes;
 double SecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
-// Joins a thread when the scope that started it is left, however it is.
-struct JoinOnExit {
-  std::thread& thread;
-  ~JoinOnExit() {
-    if (thread.joinable()) thread.join();
-  }
-};
 }  // namespace
 
 ConvertTimes Database::LastConvertTimes() {
@@ -663,8 +656,7 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
   sqlite3_exec(db, "DETACH DATABASE compacted", nullptr, nullptr, nullptr);
   // Handing a large copy to the disk waits while the disk's queue is full
   // (tenths of a second): beside the check, which reads it from memory.
-  std::thread writingOut([&temp] { BeginWritingOut(temp); });
-  JoinOnExit writingOutJoined{writingOut};
+  std::jthread writingOut([&temp] { BeginWritingOut(temp); });
   ConvertTimes times;
   const auto checkStart = std::chrono::steady_clock::now();
   times.exportSeconds = SecondsBetween(exportStart, checkStart);
@@ -677,11 +669,10 @@ static bool CompactInto(std::string_view path, std::string_view password, const 
     struct stat copyStat {};
     const int64_t copyBytes = ::stat(temp.c_str(), &copyStat) == 0 ? copyStat.st_size : 0;
     CheckClock clock(&percent, CheckClock::Expected(std::chrono::steady_clock::now() - exportStart, copyBytes));
-    std::thread checker([&] {
+    std::jthread checker([&] {
       sound = CheckCopy(temp, destPassword, rows);
       times.checkSeconds = SecondsBetween(checkStart, std::chrono::steady_clock::now());
     });
-    JoinOnExit checkerJoined{checker};
     CopyAdditions added(temp, destPassword, copyBytes, additions);
     times.additionsSeconds = SecondsBetween(checkStart, std::chrono::steady_clock::now());
     checker.join();
