@@ -85,12 +85,14 @@ int CADODatabase::OpenJet(const char* path, const char* password, int cacheKb) {
 
 int CADODatabase::Execute(const char* statement) {
   m_lastErrorKind = platform::data::DbErrorKind::None;
+  m_rowsChanged = 0;
   try {
     m_connection->PutCursorLocation(adUseClient);
     _variant_t affected;
     _RecordsetPtr rs = m_connection->Execute(_bstr_t(statement ? statement : ""), &affected, adExecuteNoRecords);
     rs = nullptr;
-    m_recordsAffected = static_cast<short>(affected.vt == VT_I4 ? affected.lVal : 0);
+    m_rowsChanged = affected.vt == VT_I4 ? affected.lVal : 0;
+    m_recordsAffected = static_cast<short>(m_rowsChanged);
     return 1;
   } catch (const _com_error& e) {
     m_lastErrorKind = KindOf(e);

@@ -42,6 +42,9 @@ class CADODatabase {
   CString m_errorDescription;
   DWORD m_errorCode = 0;
   LONG m_recordsAffected = 0;
+  // The rows the last Execute changed, whole (m_recordsAffected keeps the
+  // provider's short count).
+  long m_rowsChanged = 0;
   LONG m_connectTimeout = 0;
   // The engine's kind of the last failure of Open or Execute.
   platform::data::DbErrorKind m_lastErrorKind = platform::data::DbErrorKind::None;

@@ -376,6 +376,35 @@ void CDbManager::Query(CString sql) {
 
 void CDbManager::Execute(CString sql) { Query(sql); }
 
+long CDbManager::ExecuteCounted(CString sql) {
+  if (!m_pRecordset || !m_pDatabase) {
+    SetOutcome(DbFailure::NotOpen);
+    return -1;
+  }
+  CSingleLock lock(&m_lock, TRUE);
+  m_dataVersion = NextDataVersion();
+  try {
+    if (m_pRecordset->IsOpen()) m_pRecordset->Close();
+    bool tooLong = sql.GetLength() >= kSqlBufferSize;
+    if (sql.IsEmpty() || tooLong) {
+      bool overflow = g_sqlOverflow.exchange(false) || tooLong;
+      SetOutcome(overflow ? DbFailure::StatementTooLong : DbFailure::Other,
+                 overflow ? "The statement does not fit the SQL buffer." : "The statement is empty.");
+      return -1;
+    }
+    if (!m_pDatabase->Execute(sql)) {
+      const std::string& text = platform::data::AdoLastError().description;
+      SetOutcome(FailureOf(m_pDatabase->m_lastErrorKind), CString(text.c_str()));
+      return -1;
+    }
+    SetOutcome(DbFailure::None);
+    return m_pDatabase->m_rowsChanged;
+  } catch (...) {
+    SetOutcome(DbFailure::Other, "Unexpected failure.");
+    return -1;
+  }
+}
+
 int CDbManager::GetRecordCount() {
   if (!m_pRecordset) return 0;
   CSingleLock lock(&m_lock, TRUE);

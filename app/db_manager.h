@@ -57,6 +57,12 @@ class CDbManager {
   // until the next statement).
   void Query(CString sql);
   void Execute(CString sql);
+  // Runs a statement that changes rows (UPDATE, DELETE, INSERT) and answers
+  // how many rows it changed, or -1 when it failed (the outcome says why,
+  // and an open transaction fails as with Execute). A statement whose
+  // condition asks that a row is still as the caller read it tells by this
+  // count whether it was. The shared row set is left closed.
+  long ExecuteCounted(CString sql);
   int GetRecordCount();
   void MoveNext();
   void GetFieldString(const CString& column, CString* value);

@@ -687,6 +687,32 @@ TEST_F(Manager, TransactionStoresAllOrNothing) {
   EXPECT_EQ(db_.LastFailure(), DbFailure::NotFound);
 }
 
+TEST_F(Manager, ACountedStatementTellsHowManyRowsItChanged) {
+  Add("A1", "张三");
+  Add("A2", "李四");
+  Add("A3", "王五");
+  Run("update list set 套系金额=100");
+  // A condition on the value as read changes only rows still holding it.
+  EXPECT_EQ(db_.ExecuteCounted("update list set 套系金额=套系金额-60 where 套系金额>=60"), 3);
+  EXPECT_EQ(db_.ExecuteCounted("update list set 套系金额=套系金额-60 where 套系金额>=60"), 0);
+  EXPECT_TRUE(db_.LastSucceeded());
+  EXPECT_EQ(db_.ExecuteCounted("delete from list where 客户编号='A2'"), 1);
+  EXPECT_EQ(Rows(db_, "select * from list"), 2);
+  // A refused statement answers -1 and fails the transaction around it.
+  {
+    CDbTransaction transaction(&db_);
+    EXPECT_EQ(db_.ExecuteCounted("delete from list where 客户编号='A1'"), 1);
+    EXPECT_EQ(db_.ExecuteCounted("update nowhere set a=1"), -1);
+    EXPECT_EQ(db_.LastFailure(), DbFailure::NotFound);
+    EXPECT_FALSE(transaction.Commit());
+  }
+  EXPECT_EQ(Rows(db_, "select * from list"), 2);
+  // The data version moves with a counted write as with any other.
+  const unsigned before = db_.DataVersion();
+  EXPECT_EQ(db_.ExecuteCounted("update list set 备注='x'"), 2);
+  EXPECT_NE(db_.DataVersion(), before);
+}
+
 TEST_F(Manager, NestedTransactionUndoesOnlyItsOwnWrites) {
   CDbTransaction outer(&db_);
   Add("A1", "张三");
