@@ -122,10 +122,8 @@ void BM_AddPoints(benchmark::State& state) {
   for (auto _ : state) {
     const std::string number = CardNumber(i++ % cards);
     SetPointsEntry(kPointsAdded, "2026-05-07", "bench", "5", "admin");
-    CString update;
-    update.Format("UPDATE 会员卡 SET 积分=积分+(5),总积分=总积分+(5),手动加减=手动加减+(5) WHERE 卡号='%s'",
-                  number.c_str());
-    if (!StorePointsAdjustment(number.c_str(), "金卡", update)) return state.SkipWithError("not stored");
+    if (StorePointsAdjustment(number.c_str(), "金卡", 5).result != PointsResult::Stored)
+      return state.SkipWithError("not stored");
   }
   delete g_pDb;
   g_pDb = nullptr;

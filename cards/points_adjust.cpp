@@ -2,15 +2,9 @@
 
 #include <stdlib.h>
 
-#include <string>
-
-#include "app/card_levels.h"
 #include "app/user_rights.h"
 #include "cards/points_store.h"
-#include "platform/data/sqlquote.h"
 #include "records/date_texts.h"
-
-using platform::data::SqlEscape;
 
 namespace {
 
@@ -32,6 +26,8 @@ constexpr ModeTexts kModeTexts[] = {
     {"增加积分", "确定加分", "增加积分", "加分理由", "增加积分必须大于0!", "是否确认增加积分 %d", kPointsAdded},
     {"扣除积分", "确定扣分", "扣除积分", "扣分理由", "扣除积分必须大于0!", "是否确认扣除积分 %d", kPointsDeducted},
 };
+
+constexpr const char* kTooManyPoints = "扣除积分不能大于当前积分!";
 
 }  // namespace
 
@@ -78,27 +74,28 @@ void dlg_ka_add_jifen::OnOK() {
   }
   // A deduction never takes a card below zero points.
   if (m_nMode == kDeduct && amount > StoredCardPoints(m_strCardNumber)) {
-    MessageBox("扣除积分不能大于当前积分!");
+    MessageBox(kTooManyPoints);
     return;
   }
   CString question;
   question.Format(t.confirm, amount);
   if (MessageBox(question, "确认操作", MB_OKCANCEL) != IDOK) return;
 
+  const int signedAmount = m_nMode == kDeduct ? -amount : amount;
   CString change;
-  change.Format(m_nMode == kDeduct ? "-%d" : "%d", amount);
+  change.Format("%d", signedAmount);
   CString date, reason, operatorName;
   m_editDate.GetWindowText(date);
   m_editReason.GetWindowText(reason);
   m_editOperator.GetWindowText(operatorName);
   SetPointsEntry(t.kind, date, reason, change, operatorName);
 
-  const std::string number = SqlEscape(m_strCardNumber.GetString());
-  CString update;
-  update.Format("UPDATE 会员卡 SET 积分=积分+(%s),总积分=总积分+(%s),手动加减=手动加减+(%s) WHERE 卡号='%s'",
-                change.GetString(), change.GetString(), change.GetString(), number.c_str());
-  if (!StorePointsAdjustment(m_strCardNumber, m_strLevelName, update)) {
-    MessageBox("保存失败!");
+  // The deduction asks again as it writes: another program may have taken
+  // the points while the question was shown.
+  const PointsOutcome outcome = StorePointsAdjustment(m_strCardNumber, m_strLevelName, signedAmount);
+  if (outcome.result != PointsResult::Stored) {
+    if (outcome.result != PointsResult::Failed) m_bCardChanged = true;
+    MessageBox(PointsRefusalText(outcome, kTooManyPoints));
     return;
   }
   // The amount field shows what was stored.

@@ -2,7 +2,8 @@
 // added or deducted with a reason. On OK the history row and the card's
 // figures are stored together, and the card's points follow the points
 // rule again; the stored row is left in the current values of
-// g_ColPointsDetail.
+// g_ColPointsDetail. A deduction is checked against the card's stored
+// points, when OK is pressed and again as it is written.
 #pragma once
 
 #include "app/res/cards_ids.h"
@@ -18,6 +19,9 @@ class dlg_ka_add_jifen : public CDialog {
   int m_nMode;
   CString m_strCardNumber;  // set by the opener
   CString m_strLevelName;   // set by the opener
+  // Set when an OK was refused because another program changed or deleted
+  // the card: the opener reads the card again.
+  bool m_bCardChanged = false;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -9,6 +9,7 @@
 #include "cards/card_columns.h"
 #include "cards/points_adjust.h"
 #include "cards/points_redeem.h"
+#include "cards/points_store.h"
 #include "platform/data/sqlquote.h"
 
 using platform::data::SqlEscape;
@@ -60,11 +61,19 @@ BOOL dlg_ka_zengjian_jifen::OnInitDialog() {
     m_editHusband.SetWindowText(m_pCardList->GetItemText(row, kCardColHusband));
     m_editWife.SetWindowText(m_pCardList->GetItemText(row, kCardColWife));
   }
+  // The list's row may be older than another program's last change: the
+  // figures shown are the stored ones, and the row takes them too.
+  ShowStoredFigures();
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-  m_list.ShowWindow(SW_HIDE);
   for (int c = 0; c < kColPointsDetailCount; ++c)
     m_list.InsertColumn(c, g_ColPointsDetail[c].szCaption, LVCFMT_LEFT, g_ColPointsDetail[c].nWidth);
+  FillHistory();
+  return TRUE;
+}
 
+void dlg_ka_zengjian_jifen::FillHistory() {
+  m_list.ShowWindow(SW_HIDE);
+  m_list.DeleteAllItems();
   CString number;
   m_editCard.GetWindowText(number);
   const std::string n = SqlEscape(number.GetString());
@@ -83,7 +92,31 @@ BOOL dlg_ka_zengjian_jifen::OnInitDialog() {
     }
   }
   m_list.ShowWindow(SW_SHOW);
-  return TRUE;
+}
+
+bool dlg_ka_zengjian_jifen::ShowStoredFigures() {
+  CString number;
+  m_editCard.GetWindowText(number);
+  StoredPoints stored;
+  if (number.IsEmpty() || !ReadStoredPoints(number, &stored)) return false;
+  CString points, total;
+  points.Format("%d", stored.points);
+  total.Format("%d", stored.total);
+  m_editPoints.SetWindowText(points);
+  const int row = m_pCardList ? m_pCardList->GetSelectionMark() : -1;
+  if (row >= 0) {
+    m_pCardList->SetItemText(row, kCardColPoints, points);
+    m_pCardList->SetItemText(row, kCardColTotalPoints, total);
+  }
+  return true;
+}
+
+void dlg_ka_zengjian_jifen::AfterOperation(bool stored, bool withTotal, bool cardChanged) {
+  if (stored) ShowStoredEntry(withTotal);
+  // A refusal because another program changed the card: its figures and
+  // its history as they are now.
+  if (cardChanged) FillHistory();
+  if (stored || cardChanged) ShowStoredFigures();
 }
 
 void dlg_ka_zengjian_jifen::Adjust(int mode) {
@@ -91,7 +124,8 @@ void dlg_ka_zengjian_jifen::Adjust(int mode) {
   m_editCard.GetWindowText(dlg.m_strCardNumber);
   const int row = m_pCardList ? m_pCardList->GetSelectionMark() : -1;
   if (row >= 0) dlg.m_strLevelName = m_pCardList->GetItemText(row, kCardColLevel);
-  if (dlg.DoModal() == IDOK) ShowStoredEntry(true);
+  const bool stored = dlg.DoModal() == IDOK;
+  AfterOperation(stored, true, dlg.m_bCardChanged);
 }
 
 void dlg_ka_zengjian_jifen::OnAddPoints() { Adjust(dlg_ka_add_jifen::kAdd); }
@@ -101,9 +135,12 @@ void dlg_ka_zengjian_jifen::OnRedeemPoints() {
   dlg_huikuiedit dlg(this);
   m_editCard.GetWindowText(dlg.m_strCardNumber);
   m_editPoints.GetWindowText(dlg.m_strCurrentPoints);
-  if (dlg.DoModal() == IDOK) ShowStoredEntry(false);
+  const bool stored = dlg.DoModal() == IDOK;
+  AfterOperation(stored, false, dlg.m_bCardChanged);
 }
 
+// Moves the shown figures by the stored row's change; the stored figures,
+// read right after, replace them when the card can be read.
 void dlg_ka_zengjian_jifen::ShowStoredEntry(bool withTotal) {
   m_list.InsertItem(0, g_ColPointsDetail[0].strValue);
   for (int c = 1; c < kColPointsDetailCount; ++c) m_list.SetItemText(0, c, g_ColPointsDetail[c].strValue);

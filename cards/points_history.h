@@ -1,8 +1,10 @@
 // A card's points history (dlg_ka_zengjian_jifen): its rows of
 // 会员卡积分详情, newest first and coloured by kind, the card's current
-// points, and the three operations add, deduct and redeem. Each operation
-// done puts its row on top and updates the points shown here and in the
-// opener's card list.
+// points, and the three operations add, deduct and redeem. The points shown
+// are the card's stored ones, read when the dialog opens and after each
+// operation, and the opener's card row takes them too. Each operation done
+// puts its row on top; one refused because another program changed the
+// card reads its history again.
 #pragma once
 
 #include "app/res/cards_ids.h"
@@ -36,6 +38,14 @@ class dlg_ka_zengjian_jifen : public CDialog {
   DECLARE_MESSAGE_MAP()
 
   void Adjust(int mode);
+  // The card's history rows, newest first.
+  void FillHistory();
+  // Shows the card's stored points, and puts them and its total into the
+  // opener's row; false (nothing changed) when the card cannot be read.
+  bool ShowStoredFigures();
+  // After an operation's dialog: its row on top when stored, the history
+  // read again when the card changed under it, the stored figures shown.
+  void AfterOperation(bool stored, bool withTotal, bool cardChanged);
   // Puts the stored row on top and moves the shown points by its change;
   // withTotal moves the list's total points too.
   void ShowStoredEntry(bool withTotal);

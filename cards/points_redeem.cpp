@@ -2,19 +2,16 @@
 
 #include <stdlib.h>
 
-#include <string>
-
 #include "app/user_rights.h"
 #include "cards/points_store.h"
-#include "platform/data/sqlquote.h"
 #include "records/date_texts.h"
-
-using platform::data::SqlEscape;
 
 namespace {
 
 // Characters read from the points and cash fields.
 constexpr int kNumberTextLimit = 20;
+
+constexpr const char* kTooManyPoints = "回馈积分不能大于当前积分!";
 
 CString TextOf(CWnd& control, int limit) {
   CString text;
@@ -47,6 +44,9 @@ void dlg_huikuiedit::DoDataExchange(CDataExchange* pDX) {
 BOOL dlg_huikuiedit::OnInitDialog() {
   CDialog::OnInitDialog();
   m_editCard.SetWindowText(m_strCardNumber);
+  // The card's points as stored now, not as the opener last read them.
+  StoredPoints stored;
+  if (ReadStoredPoints(m_strCardNumber, &stored)) m_strCurrentPoints.Format("%d", stored.points);
   m_editCurrent.SetWindowText(m_strCurrentPoints);
   // All points are offered.
   m_editPoints.SetWindowText(m_strCurrentPoints);
@@ -77,7 +77,7 @@ void dlg_huikuiedit::OnOK() {
   CString currentText;
   m_editCurrent.GetWindowText(currentText);
   if (atoi(currentText.GetString()) < points) {
-    MessageBox("回馈积分不能大于当前积分!");
+    MessageBox(kTooManyPoints);
     return;
   }
   CString reason;
@@ -105,15 +105,17 @@ void dlg_huikuiedit::OnOK() {
   m_editDate.GetWindowText(date);
   m_editOperator.GetWindowText(operatorName);
   SetPointsEntry(kPointsRedeemed, date, reason, change, operatorName);
-
-  // The change is negative, so "已回馈积分-" meets its minus sign: two minus
-  // signs in a row, read as subtraction of a negative number.
-  const std::string number = SqlEscape(m_strCardNumber.GetString());
-  CString update;
-  update.Format("UPDATE 会员卡 SET 积分=积分+%s,已回馈积分=已回馈积分-%s WHERE 卡号='%s'", change.GetString(),
-                change.GetString(), number.c_str());
-  if (!StorePointsEntry(m_strCardNumber, update)) {
-    MessageBox("保存失败!");
+  const PointsOutcome outcome = StoreRedemption(m_strCardNumber, points);
+  if (outcome.result != PointsResult::Stored) {
+    // Another program redeemed or deducted first: the dialog shows what the
+    // card holds now, and the opener reads the card again.
+    if (outcome.result != PointsResult::Failed) m_bCardChanged = true;
+    if (outcome.result == PointsResult::TooFew) {
+      CString held;
+      held.Format("%d", outcome.held);
+      m_editCurrent.SetWindowText(held);
+    }
+    MessageBox(PointsRefusalText(outcome, kTooManyPoints));
     return;
   }
   EndDialog(IDOK);

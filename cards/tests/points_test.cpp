@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "cards/points_history.h"
 #include "cards/points_rate.h"
 #include "cards/points_redeem.h"
+#include "app/tests/global_db_fixture.h"
+#include "app/tests/held_database.h"
 #include "cards/tests/cards_fixture.h"
 #include "platform/data/database.h"
 
@@ -62,6 +65,33 @@ class PointsTest : public CardPageFixture {
         << (message ? message : "");
   }
   std::string ListText(int column) { return page_->m_list.GetItemText(0, column).GetString(); }
+  // Deducts `amount` from the selected card through the points dialog,
+  // `beforeOk` run just before OK is pressed; whether the deduction dialog
+  // stayed open, and the points the history dialog shows after it.
+  struct Deduction {
+    bool open = false;
+    std::string shown;
+  };
+  Deduction Deduct(const char* amount, const std::function<void()>& beforeOk = {}) {
+    Deduction result;
+    DialogScripts scripts;
+    scripts
+        .Then([&](CWnd* d) {
+          Press(d, IDC_JIFEN_DEDUCT);
+          result.shown = TextOf(d, IDC_JIFEN_POINTS);
+          Press(d, IDCANCEL);
+        })
+        .Then([&](CWnd* d) {
+          d->SetDlgItemText(IDC_ADDJIFEN_AMOUNT, amount);
+          if (beforeOk) beforeOk();
+          Press(d, IDOK);
+          result.open = StillOpen(d);
+          Press(d, IDCANCEL);
+        });
+    page_->ShowSelectedPoints();
+    EXPECT_TRUE(scripts.AllRan());
+    return result;
+  }
 };
 
 TEST_F(PointsTest, DeductionStoresNegativeRowAndMovesShownAndStoredPoints) {
@@ -167,26 +197,11 @@ TEST_F(PointsTest, AdjustmentAmounts) {
 TEST_F(PointsTest, FailedCardUpdateLeavesNoHistoryRow) {
   ShowCardWith100Points();
   RefuseCardUpdates();
-  bool open = false;
-  std::string shown;
-  DialogScripts scripts;
-  scripts
-      .Then([&](CWnd* d) {
-        Press(d, IDC_JIFEN_DEDUCT);
-        shown = TextOf(d, IDC_JIFEN_POINTS);
-        Press(d, IDCANCEL);
-      })
-      .Then([&](CWnd* d) {
-        d->SetDlgItemText(IDC_ADDJIFEN_AMOUNT, "30");
-        Press(d, IDOK);
-        open = StillOpen(d);
-        Press(d, IDCANCEL);
-      });
-  page_->ShowSelectedPoints();
-  EXPECT_TRUE(open);
+  const Deduction deduction = Deduct("30");
+  EXPECT_TRUE(deduction.open);
   EXPECT_EQ(Boxes(), "是否确认扣除积分 30|保存失败!|");
   EXPECT_EQ(History(), "");
-  EXPECT_EQ(shown, "100");
+  EXPECT_EQ(deduction.shown, "100");
   EXPECT_EQ(ListText(kCardColPoints), "100");
   EXPECT_EQ(Card("积分"), "100");
 }
@@ -363,6 +378,113 @@ TEST_F(RedeemTest, FailedCardUpdateLeavesNoHistoryRow) {
   EXPECT_TRUE(open);
   EXPECT_EQ(Boxes(), "保存失败!|");
   EXPECT_EQ(History(), "");
+}
+
+// Two desks on one database file: this program's card list and dialogs,
+// and another program that redeems the same card's points through a
+// connection of its own, between this desk's reads and its writes.
+class TwoDesksPointsTest : public RedeemTest {
+ protected:
+  void SetUp() override {
+    RedeemTest::SetUp();
+    other_ = std::make_unique<apptest::OtherConnection>(dir_.File("db.mdb"));
+  }
+  void TearDown() override {
+    other_.reset();
+    RedeemTest::TearDown();
+  }
+  // The other desk's redemption of `points`, with its history row.
+  void OtherDeskRedeems(int points) {
+    const std::string digits = std::to_string(points);
+    const std::u8string n(digits.begin(), digits.end());
+    const std::u8string sql = u8"BEGIN; UPDATE 会员卡 SET 积分=积分-" + n + u8",已回馈积分=已回馈积分+" + n +
+                              u8" WHERE 卡号='000123'; INSERT INTO 会员卡积分详情 "
+                              u8"(所属会员卡,积分类型,积分时间,积分理由,增加积分,操作员) VALUES "
+                              u8"('000123','2','2026-05-07','返现金 " + n + u8"','-" + n + u8"','前台'); COMMIT;";
+    ASSERT_TRUE(other_->Exec(sql.c_str()));
+  }
+  static std::string HistoryRows(CWnd* dialog) {
+    auto* list = static_cast<CListCtrl*>(dialog->GetDlgItem(IDC_JIFEN_LIST));
+    std::string s;
+    for (int r = 0; r < list->GetItemCount(); ++r) s += std::string(list->GetItemText(r, 4).GetString()) + "|";
+    return s;
+  }
+  std::unique_ptr<apptest::OtherConnection> other_;
+};
+
+// Both desks list the card with 100 points. The other desk redeems 40; this
+// desk's points dialog shows the 60 the card holds, not the list's 100, and
+// the list's row takes them. This desk's redemption dialog offers the 60;
+// before it is confirmed, the other desk redeems those 60 too: the
+// redemption is refused with what the card holds now, nothing of it is
+// stored, and the dialog, its history and the list's row show the card as
+// it is.
+TEST_F(TwoDesksPointsTest, ARedemptionIsCheckedAgainstTheStoredPointsWhenItIsWritten) {
+  ShowCardWith100Points();
+  ASSERT_EQ(ListText(kCardColPoints), "100");
+  OtherDeskRedeems(40);
+  std::string opened, listAtOpen, offered, refusedShows, afterRefusal, historyAfter;
+  bool openAfterRefusal = false;
+  DialogScripts scripts;
+  scripts
+      .Then([&](CWnd* d) {
+        opened = TextOf(d, IDC_JIFEN_POINTS);
+        listAtOpen = ListText(kCardColPoints);
+        Press(d, IDC_JIFEN_REDEEM);
+        afterRefusal = TextOf(d, IDC_JIFEN_POINTS);
+        historyAfter = HistoryRows(d);
+        Press(d, IDCANCEL);
+      })
+      .Then([&](CWnd* d) {
+        offered = TextOf(d, IDC_HUIKUI_CURRENT) + "/" + TextOf(d, IDC_HUIKUI_POINTS);
+        OtherDeskRedeems(60);
+        d->SetDlgItemText(IDC_HUIKUI_CASH, "60");
+        Press(d, IDOK);
+        openAfterRefusal = StillOpen(d);
+        refusedShows = TextOf(d, IDC_HUIKUI_CURRENT);
+        Press(d, IDCANCEL);
+      });
+  page_->ShowSelectedPoints();
+  EXPECT_TRUE(scripts.AllRan());
+  EXPECT_EQ(opened, "60");
+  EXPECT_EQ(listAtOpen, "60");
+  EXPECT_EQ(offered, "60/60");
+  EXPECT_TRUE(openAfterRefusal);
+  EXPECT_EQ(Boxes(), "回馈积分不能大于当前积分!\n另一程序已改动该卡的积分，该卡现有积分 0。|");
+  EXPECT_EQ(refusedShows, "0");
+  EXPECT_EQ(afterRefusal, "0");
+  EXPECT_EQ(historyAfter, "-60|-40|");
+  EXPECT_EQ(ListText(kCardColPoints), "0");
+  EXPECT_EQ(ListText(kCardColTotalPoints), "100");
+  // The other desk's two redemptions, and nothing of this desk's.
+  EXPECT_EQ(History(), "2:-40:返现金 40|2:-60:返现金 60|");
+  EXPECT_EQ(Card("积分"), "0");
+  EXPECT_EQ(Card("已回馈积分"), "100");
+}
+
+// A deduction is checked when OK is pressed; the other desk redeems while
+// the confirmation is answered, before this desk's write: the deduction is
+// refused as it is written and nothing of it is stored.
+TEST_F(TwoDesksPointsTest, ADeductionIsCheckedAgainstTheStoredPointsWhenItIsWritten) {
+  ShowCardWith100Points();
+  bool armed = false, otherWrote = false;
+  apptest::ScopedStatementGate gate([&](std::string_view statement) {
+    if (armed && !otherWrote && statement == "BEGIN IMMEDIATE") {
+      // This desk is about to write: the other desk got there first.
+      otherWrote = true;
+      OtherDeskRedeems(90);
+    }
+    return true;
+  });
+  const Deduction deduction = Deduct("30", [&] { armed = true; });
+  EXPECT_TRUE(otherWrote);
+  EXPECT_TRUE(deduction.open);
+  EXPECT_EQ(Boxes(), "是否确认扣除积分 30|扣除积分不能大于当前积分!\n另一程序已改动该卡的积分，该卡现有积分 10。|");
+  EXPECT_EQ(deduction.shown, "10");
+  EXPECT_EQ(ListText(kCardColPoints), "10");
+  EXPECT_EQ(History(), "2:-90:返现金 90|");
+  EXPECT_EQ(Card("积分"), "10");
+  EXPECT_EQ(Card("手动加减"), "100");
 }
 
 class RateTest : public PointsTest {

@@ -292,12 +292,9 @@ TEST_F(ActionTest, KilledCardNumberChangesLeaveNoRowOnAnOldNumber) {
 TEST_F(ActionTest, RefusedPointsUpdateStoresNoHistoryRow) {
   SetPointsEntry(kPointsAdded, "2026-05-07", "调整", "20", "admin");
   const std::string number = CardNumber(0);
-  CString update;
-  update.Format("UPDATE 会员卡 SET 积分=积分+(20),总积分=总积分+(20),手动加减=手动加减+(20) WHERE 卡号='%s'",
-                number.c_str());
   // First the card's update, then the recomputation's, is refused.
   Refuse("UPDATE", u8"会员卡");
-  EXPECT_FALSE(StorePointsAdjustment(number.c_str(), "金卡", update));
+  EXPECT_EQ(StorePointsAdjustment(number.c_str(), "金卡", 20).result, PointsResult::Failed);
   EXPECT_EQ(Rows("select * from 会员卡积分详情", {"ID"}).size(), 0u);
   EXPECT_EQ(Value("select * from 会员卡 where 卡号='00000000000001'", "手动加减"), "0");
   EXPECT_TRUE(Inconsistencies().empty());

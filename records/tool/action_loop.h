@@ -58,22 +58,19 @@ inline bool PointsAction(std::mt19937& rng) {
   const int card = static_cast<int>(rng() % kCards);
   const CString number = CardNumber(card);
   const int amount = 1 + static_cast<int>(rng() % 50);
-  CString change, update;
+  CString change;
   switch (rng() % 3) {
     case 0:  // add
-    case 1:  // deduct, never below zero
-      change.Format(rng() % 2 == 0 || StoredCardPoints(number) < amount ? "%d" : "-%d", amount);
-      SetPointsEntry(change[0] == '-' ? kPointsDeducted : kPointsAdded, "2026-05-07", "调整", change, "admin");
-      update.Format("UPDATE 会员卡 SET 积分=积分+(%s),总积分=总积分+(%s),手动加减=手动加减+(%s) WHERE 卡号='%s'",
-                    change.GetString(), change.GetString(), change.GetString(), number.GetString());
-      return StorePointsAdjustment(number, "金卡", update);
+    case 1: {  // deduct, never below zero (the store refuses it)
+      const int signedAmount = rng() % 2 == 0 ? amount : -amount;
+      change.Format("%d", signedAmount);
+      SetPointsEntry(signedAmount < 0 ? kPointsDeducted : kPointsAdded, "2026-05-07", "调整", change, "admin");
+      return StorePointsAdjustment(number, "金卡", signedAmount).result == PointsResult::Stored;
+    }
     default:  // redeem what the card has, a little at a time
-      if (StoredCardPoints(number) < amount) return false;
       change.Format("-%d", amount);
       SetPointsEntry(kPointsRedeemed, "2026-05-07", "返现金 10", change, "admin");
-      update.Format("UPDATE 会员卡 SET 积分=积分+%s,已回馈积分=已回馈积分-%s WHERE 卡号='%s'", change.GetString(),
-                    change.GetString(), number.GetString());
-      return StorePointsEntry(number, update);
+      return StoreRedemption(number, amount).result == PointsResult::Stored;
   }
 }
 
