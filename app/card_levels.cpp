@@ -149,21 +149,27 @@ void CCardLevelTable::SortRules() {
 }
 
 int CCardLevelTable::AddLevel(CardLevelRule* rule) {
-  if (m_bReadFailed && !Load()) return kLevelFailed;
+  if (!g_pDb) {
+    if (m_nCount >= kMaxCardLevels) return kLevelFull;
+    if (FindRuleByName(rule->strName)) return kLevelDuplicate;
+    m_rules[m_nCount++] = *rule;
+    g_bLevelsNeedRecalc = 1;
+    SortRules();
+    return kLevelDone;
+  }
+  // The level's row and the recalculation mark are one write, checked
+  // against the levels as stored under the same write lock: another program
+  // may have added one since this one read them.
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen() || !Load()) return kLevelFailed;
   if (m_nCount >= kMaxCardLevels) return kLevelFull;
   if (FindRuleByName(rule->strName)) return kLevelDuplicate;
-  int id = rule->nId;
-  if (g_pDb) {
-    // The level's row and the recalculation mark are one write.
-    CDbTransaction transaction(g_pDb);
-    if (!transaction.IsOpen()) return kLevelFailed;
-    FillLevelFields(*rule);
-    g_pDb->Query("select top 1 * from 升级需求");
-    if (!g_pDb->LastSucceeded() || g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 4) != 1 || !g_pDb->LastSucceeded())
-      return kLevelFailed;
-    id = g_pDb->GetFieldInt("ID");
-    if (!SetLevelRecalcFlag(1) || !transaction.Commit()) return kLevelFailed;
-  }
+  FillLevelFields(*rule);
+  g_pDb->Query("select top 1 * from 升级需求");
+  if (!g_pDb->LastSucceeded() || g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 4) != 1 || !g_pDb->LastSucceeded())
+    return kLevelFailed;
+  const int id = g_pDb->GetFieldInt("ID");
+  if (!SetLevelRecalcFlag(1) || !transaction.Commit()) return kLevelFailed;
   CardLevelRule& entry = m_rules[m_nCount];
   entry = *rule;
   entry.nId = id;
@@ -174,20 +180,42 @@ int CCardLevelTable::AddLevel(CardLevelRule* rule) {
   return kLevelDone;
 }
 
+namespace {
+
+bool SameRule(const CardLevelRule& a, const CardLevelRule& b) {
+  return a.nId == b.nId && Same(a.strName, b.strName) && a.nPoints == b.nPoints && a.nReferrals == b.nReferrals &&
+         a.nSingleSpend == b.nSingleSpend;
+}
+
+}  // namespace
+
+int CCardLevelTable::ReloadLevelAsRead(int id, CardLevelRule** level) {
+  const CardLevelRule* held = FindRuleById(id);
+  if (!held) return kLevelNotFound;
+  const CardLevelRule asRead = *held;
+  if (!Load()) return kLevelFailed;
+  *level = FindRuleById(id);
+  if (!*level) return kLevelNotFound;
+  return SameRule(**level, asRead) ? kLevelDone : kLevelChanged;
+}
+
 int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule) {
   if (m_bReadFailed && !Load()) return kLevelFailed;
   CardLevelRule* old = FindRuleById(id);
   if (!old) return kLevelNotFound;
-  CardLevelRule* holder = FindRuleByName(rule->strName);
-  if (holder && holder != old) return kLevelDuplicate;
-  rule->nId = old->nId;
-  CString oldName = old->strName;
-  const CString& newName = rule->strName;
   if (g_pDb) {
     // The level's row, its new name in the customers and cards, and the
-    // recalculation mark are one write.
+    // recalculation mark are one write, made only while the level is
+    // stored as this program read it.
     CDbTransaction transaction(g_pDb);
     if (!transaction.IsOpen()) return kLevelFailed;
+    const int asRead = ReloadLevelAsRead(id, &old);
+    if (asRead != kLevelDone) return asRead;
+    CardLevelRule* holder = FindRuleByName(rule->strName);
+    if (holder && holder != old) return kLevelDuplicate;
+    rule->nId = old->nId;
+    const CString oldName = old->strName;
+    const CString& newName = rule->strName;
     FillLevelFields(*rule);
     if (!SqlFits(FormatSql("select  * from 升级需求 where ID=%d", rule->nId))) return kLevelFailed;
     g_pDb->Query(g_szSql);
@@ -201,8 +229,14 @@ int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule) {
         return kLevelFailed;
     }
     if (!SetLevelRecalcFlag(1) || !transaction.Commit()) return kLevelFailed;
+  } else {
+    CardLevelRule* holder = FindRuleByName(rule->strName);
+    if (holder && holder != old) return kLevelDuplicate;
+    rule->nId = old->nId;
   }
 
+  const CString oldName = old->strName;
+  const CString& newName = rule->strName;
   if (!Same(oldName, newName)) {
     // Column 3 of the card list is the card's level.
     ReplaceColumnText(g_pCardList, 3, oldName, newName);
@@ -221,13 +255,21 @@ int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule) {
 int CCardLevelTable::DeleteLevel(int id) {
   CardLevelRule* level = FindRuleById(id);
   if (!level) return kLevelDone;
-  CString name = level->strName;
-  int levelId = level->nId;
+  const CString nameAsRead = level->strName;
   if (g_pDb) {
-    // The level, its customers' links and its cards go together.
+    // The level, its customers' links and its cards go together, and only
+    // while the level is stored as this program read it.
     CDbTransaction transaction(g_pDb);
-    std::string n = SqlEscape(name.GetString());
-    if (!transaction.IsOpen() || !RunSql(FormatSql("delete from 升级需求 where ID=%d", levelId)) ||
+    if (!transaction.IsOpen()) return kLevelFailed;
+    const int asRead = ReloadLevelAsRead(id, &level);
+    if (asRead == kLevelNotFound) {
+      // Another program deleted it, with its cards.
+      RemoveCardRowsOfLevel(nameAsRead);
+      return kLevelDone;
+    }
+    if (asRead != kLevelDone) return asRead;
+    std::string n = SqlEscape(level->strName.GetString());
+    if (!RunSql(FormatSql("delete from 升级需求 where ID=%d", id)) ||
         !RunSql(FormatSql("update list set 卡名称='',卡号='' where 卡名称='%s'", n.c_str())) ||
         !RunSql(FormatSql("update list,会员卡 set list.推荐人卡号='' where 会员卡.卡名='%s' and "
                           "list.推荐人卡号=会员卡.卡号",
@@ -235,7 +277,7 @@ int CCardLevelTable::DeleteLevel(int id) {
         !RunSql(FormatSql("delete from 会员卡 where 卡名='%s'", n.c_str())) || !transaction.Commit())
       return kLevelFailed;
   }
-  RemoveCardRowsOfLevel(name);
+  RemoveCardRowsOfLevel(nameAsRead);
   for (int i = static_cast<int>(level - m_rules); i + 1 < m_nCount; ++i) m_rules[i] = m_rules[i + 1];
   --m_nCount;
   m_rules[m_nCount] = CardLevelRule();
@@ -273,10 +315,12 @@ int CCardLevelTable::CheckUpgrade(CardLevelRule* card, CString* target, bool rel
 
 // ---- the points rule ----
 
-void RecomputeCardPoints(const CString& cardNumber, const CString& levelName) {
+namespace {
+
+// The rule for one card, by the levels and the rate as held now. The card's
+// own stored level counts; `levelName` only for a number no card holds.
+void RecomputeOneCard(const CString& cardNumber, const CString& levelName) {
   if (cardNumber.IsEmpty() || !g_pDb) return;
-  // Figures computed without the stored rate would overwrite the card's.
-  if (g_CardLevels.ReadFailed() && !g_CardLevels.Load()) return;
   std::string number = SqlEscape(cardNumber.GetString());
 
   // The customers the card referred count in full toward it.
@@ -306,17 +350,20 @@ void RecomputeCardPoints(const CString& cardNumber, const CString& levelName) {
   int rate = g_CardLevels.GetRate();
   int64_t base = rate > 0 ? sum / rate : 0;
   int64_t total = base, points = base;
-  if (!SqlFits(FormatSql("select 手动加减,已回馈积分 from 会员卡 where 卡号='%s'", number.c_str()))) return;
+  CardLevelRule card;
+  card.strName = levelName;
+  if (!SqlFits(FormatSql("select 卡名,手动加减,已回馈积分 from 会员卡 where 卡号='%s'", number.c_str()))) return;
   g_pDb->Query(g_szSql);
   if (g_pDb->GetRecordCount() > 0) {
     int manual = g_pDb->GetFieldInt("手动加减");
     int redeemed = g_pDb->GetFieldInt("已回馈积分");
     total = base + manual;
     points = total - redeemed;
+    // The level the card holds now: the caller's may be older than another
+    // program's change of it.
+    g_pDb->GetFieldString("卡名", &card.strName);
   }
 
-  CardLevelRule card;
-  card.strName = levelName;
   card.nPoints = Clamp32(total);
   card.nReferrals = referrals;
   card.nSingleSpend = highest;
@@ -330,6 +377,17 @@ void RecomputeCardPoints(const CString& cardNumber, const CString& levelName) {
   g_bReloadCards = 1;
 }
 
+}  // namespace
+
+void RecomputeCardPoints(const CString& cardNumber, const CString& levelName) {
+  if (cardNumber.IsEmpty() || !g_pDb) return;
+  // Another program may have changed the rate or the levels since this one
+  // read them: the figures follow the stored ones, read in the caller's
+  // transaction. Nothing is written while they cannot be read.
+  if (!g_CardLevels.Load()) return;
+  RecomputeOneCard(cardNumber, levelName);
+}
+
 bool RecalculateAllCardPoints() {
   // The mark, every card and the mark's reset are one write: a stop
   // halfway leaves the figures as they were and the mark as it was.
@@ -337,9 +395,10 @@ bool RecalculateAllCardPoints() {
   if (g_pDb && !transaction.IsOpen()) return false;
   SetPointsRecalcFlag(1);
 
-  // Each card number once, with the level of its first row.
+  // Each card number once, with the level of its first row, by the rate
+  // and the levels as stored (without them nothing is recomputed).
   std::vector<std::pair<CString, CString>> cards;  // number, level
-  if (g_pDb) {
+  if (g_pDb && g_CardLevels.Load()) {
     std::unordered_set<std::string> seen;
     g_pDb->Query("select 卡名,卡号 from 会员卡");
     for (int i = 0, n = g_pDb->GetRecordCount(); i < n; ++i) {
@@ -358,12 +417,12 @@ bool RecalculateAllCardPoints() {
     PeekAndPump();
     SetProgressPercent(static_cast<int>(int64_t{i} * 100 / n));
     const auto& card = cards[n - 1 - i];
-    RecomputeCardPoints(card.first, card.second);
+    RecomputeOneCard(card.first, card.second);
   }
   HideProgress();
   g_bReloadCards = 1;
   if (!g_pDb) return true;
-  if (SetPointsRecalcFlag(0) && transaction.Commit()) return true;
+  if (!g_CardLevels.ReadFailed() && SetPointsRecalcFlag(0) && transaction.Commit()) return true;
   // Nothing was stored: the mark asks the next start to do it again (unless
   // this runs inside an action's transaction, which fails as a whole).
   transaction.Rollback();

@@ -18,6 +18,9 @@ constexpr int kLevelNotFound = 2;
 constexpr int kLevelDone = 3;
 // The level's own row of 升级需求 was not written; the table is unchanged.
 constexpr int kLevelFailed = 4;
+// Another program changed the level since this one read it: nothing was
+// written, and the table holds the levels as stored now.
+constexpr int kLevelChanged = 5;
 
 // One level (a row of 升级需求), or one card's figures (a row of 会员卡)
 // handed to CheckUpgrade.
@@ -44,16 +47,23 @@ class CCardLevelTable {
   bool SetRate(int rate);
   CardLevelRule* FindRuleById(int id);
   CardLevelRule* FindRuleByName(CString name);
+  // Another program may share the database file: each level operation
+  // reads the stored levels again in its own transaction, under the write
+  // lock, and checks against them (and the table then holds them).
+  //
   // kLevelFull, kLevelDuplicate, kLevelFailed or kLevelDone (rule->nId =
-  // the new row's ID). Adding and renaming read a table whose read failed
-  // first; kLevelFailed while it cannot be read, as the name is unchecked.
+  // the new row's ID); kLevelFailed while the levels cannot be read, as the
+  // name is unchecked.
   int AddLevel(CardLevelRule* rule);
-  // kLevelNotFound, kLevelDuplicate, kLevelFailed or kLevelDone; a new name
-  // is carried into the customer records and the cards once the level's row
-  // is written.
+  // kLevelNotFound, kLevelChanged (the level is no longer stored as held
+  // here), kLevelDuplicate, kLevelFailed or kLevelDone; a new name is
+  // carried into the customer records and the cards once the level's row is
+  // written.
   int RenameLevel(int id, CardLevelRule* rule);
   // Deletes the level, then its cards and their links; kLevelFailed (and
-  // nothing else changed) when the level's row stayed, else kLevelDone.
+  // nothing else changed) when the level's row stayed, kLevelChanged when
+  // the level is no longer stored as held here, else kLevelDone (also when
+  // another program deleted it first).
   int DeleteLevel(int id);
   // 1 when the card meets a level above its own (*target = its name), else 0.
   // With reload the card's figures are read by its ID first and its 待升级
@@ -67,6 +77,11 @@ class CCardLevelTable {
   int m_nRate = 0;
 
  private:
+  // Reads the levels again and finds the level `id` in them (*level):
+  // kLevelDone when it is stored as it was held before, else
+  // kLevelNotFound, kLevelChanged or kLevelFailed.
+  int ReloadLevelAsRead(int id, CardLevelRule** level);
+
   bool m_bReadFailed = false;
 };
 

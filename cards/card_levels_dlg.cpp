@@ -22,6 +22,8 @@ constexpr int kMinNameBytes = 2;
 // Sub-items of the rule list.
 enum { kRuleId, kRuleName, kRulePoints, kRuleReferrals, kRuleSingleSpend };
 
+constexpr const char* kLevelChangedText = "另一程序已修改或删除了该卡类型，列表已重新读取，请核对后再操作!";
+
 CString Number(int value) {
   CString text;
   text.Format("%d", value);
@@ -100,6 +102,11 @@ void dlg_editup::OnOK() {
     case kLevelDuplicate: MessageBox("卡名重复！"); return;
     case kLevelNotFound: MessageBox("编辑记录不存在！"); return;
     case kLevelFailed: MessageBox("保存失败!"); return;
+    case kLevelChanged:
+      // The list shows the level as stored once this dialog is gone.
+      MessageBox(kLevelChangedText);
+      EndDialog(IDCANCEL);
+      return;
     default: break;
   }
   m_rule = rule;
@@ -134,12 +141,17 @@ BOOL dlg_kaleixing::OnInitDialog() {
   }
   for (int c = 0; c < kColCardLevelCount; ++c)
     m_list.InsertColumn(c, g_ColCardLevel[c].szCaption, LVCFMT_LEFT, g_ColCardLevel[c].nWidth);
+  FillList();
+  m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  return TRUE;
+}
+
+void dlg_kaleixing::FillList() {
+  m_list.DeleteAllItems();
   for (int i = 0; i < g_CardLevels.m_nCount; ++i) {
     m_list.InsertItem(0, Number(g_CardLevels.m_rules[i].nId));
     ShowRule(0, g_CardLevels.m_rules[i]);
   }
-  m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-  return TRUE;
 }
 
 void dlg_kaleixing::ShowRule(int row, const CardLevelRule& rule) {
@@ -155,11 +167,9 @@ void dlg_kaleixing::AddRule() {
     return;
   }
   dlg_editup dlg(this);
-  if (dlg.DoModal() == IDOK) {
-    m_bChanged = 1;
-    m_list.InsertItem(0, Number(dlg.m_rule.nId));
-    ShowRule(0, dlg.m_rule);
-  }
+  if (dlg.DoModal() == IDOK) m_bChanged = 1;
+  // The levels as stored, another program's included.
+  FillList();
   Invalidate();
   SetLevelRecalcFlag(1);
 }
@@ -186,9 +196,9 @@ void dlg_kaleixing::EditSelectedRule() {
   }
   if (dlg.DoModal() == IDOK) {
     m_bChanged = 1;
-    ShowRule(row, dlg.m_rule);
     SetLevelRecalcFlag(1);
   }
+  FillList();
   Invalidate();
 }
 
@@ -205,19 +215,22 @@ void dlg_kaleixing::DeleteSelectedRules() {
                  "确认删除", MB_OKCANCEL) != IDOK)
     return;
   m_bChanged = 1;
-  bool failed = false;
+  bool failed = false, changed = false;
   // A row whose level stayed is deselected, so that the walk moves on.
   for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(-1, LVNI_SELECTED)) {
     const int id = static_cast<int>(atol(m_list.GetItemText(row, kRuleId).GetString()));
-    if (g_CardLevels.DeleteLevel(id) == kLevelFailed) {
-      failed = true;
+    const int result = g_CardLevels.DeleteLevel(id);
+    if (result == kLevelFailed || result == kLevelChanged) {
+      (result == kLevelFailed ? failed : changed) = true;
       m_list.SetItemState(row, 0, LVIS_SELECTED);
     } else {
       m_list.DeleteItem(row);
     }
   }
   SetLevelRecalcFlag(1);
+  if (changed) FillList();
   if (failed) MessageBox("保存失败!");
+  if (changed) MessageBox(kLevelChangedText);
 }
 
 void dlg_kaleixing::OnListDoubleClick(NMHDR*, LRESULT* pResult) {

@@ -1,7 +1,10 @@
 // Managing the card levels and their upgrade rules: dlg_kaleixing lists the
 // rules and adds, edits and deletes them; dlg_editup enters one rule. The
-// level table stores each change at once; closing a dialog in which anything
-// changed recomputes every card's points and reloads the card page.
+// level table stores each change at once, checked against the levels as
+// stored then; a level another program changed or deleted since it was
+// listed is refused and the list shows the stored levels. Closing a dialog
+// in which anything changed recomputes every card's points and reloads the
+// card page.
 #pragma once
 
 #include "app/card_levels.h"
@@ -55,6 +58,9 @@ class dlg_kaleixing : public CDialog {
 
   // Recomputes the cards when anything changed.
   void Finish();
+  // Lists the levels held (reverse table order); after each operation they
+  // are the stored ones, another program's changes included.
+  void FillList();
   void ShowRule(int row, const CardLevelRule& rule);
 
   BYTE m_bChanged = 0;

@@ -172,10 +172,12 @@ void ForgetQuickQueryCounts() {
 }
 
 bool RecalcAllUpgradeFlags() {
-  if (!g_bLevelsNeedRecalc || !g_pDb) return false;
-  // Every card's mark and the mark's reset are one write.
+  if (!g_pDb) return false;
+  // Every card's mark and the mark's reset are one write. Another program
+  // may have changed the levels, and asked for the recomputation, since
+  // this one read them: both are read as stored, under the write's lock.
   CDbTransaction transaction(g_pDb);
-  if (!transaction.IsOpen()) return false;
+  if (!transaction.IsOpen() || !g_CardLevels.Load() || !g_bLevelsNeedRecalc) return false;
   g_pDb->Query("select ID from 会员卡");
   std::vector<int> ids;
   for (int n = g_pDb->GetRecordCount(); n > 0; --n) {

@@ -275,6 +275,24 @@ bool WriteRecord(const CustomerForm& form, const std::vector<FieldValue>& fields
   return true;
 }
 
+// The cards an edited record holds as stored, read before the save writes
+// it: another program may have linked it to cards this dialog never read,
+// and their figures must follow the record as this save leaves it.
+bool AddStoredCards(const CustomerForm& form, StringPairList& cardPairs) {
+  if (form.bNewRecord) return true;
+  if (!FormatSql("select 卡号,推荐人卡号 from list where id=%ld", std::atol(Value(kEntryId).GetString()))) return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return false;
+  if (g_pDb->GetRecordCount() <= 0) return true;  // the write finds it gone
+  CString card, referrer;
+  g_pDb->GetFieldString("卡号", &card);
+  g_pDb->GetFieldString("推荐人卡号", &referrer);
+  // The recomputation takes each card's level from its own row.
+  if (!card.IsEmpty()) cardPairs.Add(card, CString());
+  if (!referrer.IsEmpty()) cardPairs.Add(referrer, CString());
+  return true;
+}
+
 bool RecomputeLinkedCards(StringPairList& cardPairs, const CString& referrerName) {
   SetPointsRecalcFlag(1);
   cardPairs.Add(Value(kEntryCard), Value(kEntryCardName));
@@ -449,7 +467,8 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
     if (checked.result != SaveResult::Saved) return checked;
     CollectComputedFields(form, fields);
     ASSERT(static_cast<int>(fields.size()) <= kMaxSaveFields);
-    bool stored = WriteRecord(form, fields) && RecomputeLinkedCards(cardPairs, referrerName) &&
+    bool stored = AddStoredCards(form, cardPairs) && WriteRecord(form, fields) &&
+                  RecomputeLinkedCards(cardPairs, referrerName) &&
                   RewriteArrivedProducts(form.grid, std::atoi(Value(kEntryId).GetString()), Value(kEntryHusband),
                                          Value(kEntryWife)) &&
                   SaveOptionFlags(form.nOptions[0], form.nOptions[1], form.nOptions[2], form.nOptions[3]) &&

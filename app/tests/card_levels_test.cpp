@@ -181,6 +181,38 @@ TEST_F(CardLevels, ATableThatCouldNotBeReadIsReadAgainBeforeItIsUsed) {
   EXPECT_EQ(Rows("select * from 升级需求 where 卡名='金卡'"), 1);
 }
 
+// Another program on the same file changes the rate, the card's level and
+// the levels after this one read them: a card's figures follow what is
+// stored, not what this program read at its start (or what its dialog
+// read of the card), so that neither program undoes the other's work.
+TEST_F(CardLevels, ARecomputationFollowsTheRateAndLevelsAnotherProgramStored) {
+  SetRateRow("10");
+  LoadThreeLevels();
+  AddCard("S1", "低");
+  AddCustomer("S1", "", 1000);
+  RecomputeCardPoints("S1", "低");
+  ASSERT_EQ(Card("S1", "总积分"), "100");
+  ASSERT_EQ(Card("S1", "待升级"), "1");  // 1000 spent in one order reaches 高
+
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  ASSERT_TRUE(other.Exec(u8"UPDATE dbset SET 值='100' WHERE 变量名='比率'"));
+  RecomputeCardPoints("S1", "低");
+  EXPECT_EQ(Card("S1", "总积分"), "10");
+  EXPECT_EQ(g_CardLevels.GetRate(), 100);
+
+  // The card went up to the top level there: it is due for nothing, whatever
+  // level the caller last read.
+  ASSERT_TRUE(other.Exec(u8"UPDATE 会员卡 SET 卡名='高' WHERE 卡号='S1'"));
+  RecomputeCardPoints("S1", "低");
+  EXPECT_EQ(Card("S1", "待升级"), "0");
+
+  // A level above it, added there, which its 10 points reach.
+  ASSERT_TRUE(other.Exec(u8"INSERT INTO 升级需求 (卡名,累计积分,介绍对数,一次消费大于) VALUES ('顶',5,50,5000)"));
+  RecomputeCardPoints("S1", "高");
+  EXPECT_EQ(Card("S1", "待升级"), "1");
+  EXPECT_EQ(LevelNames(), "顶 高 中 低 ");
+}
+
 TEST_F(CardLevels, LoadSortsAndReadsTheSettings) {
   AddLevelRow("推荐人", 0, 0, 99999);  // reserved: never a level
   LoadThreeLevels();

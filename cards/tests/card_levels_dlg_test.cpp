@@ -171,6 +171,62 @@ TEST_F(CardLevelsDlgTest, EditingALevelDeletedMeanwhileIsRefused) {
   EXPECT_EQ(Boxes(), "编辑记录不存在！|");
 }
 
+// Another program on the same file changes the levels while this dialog
+// lists them: it renames 银卡 (with its cards) and adds 铂金卡. Editing the
+// 银卡 this dialog shows is refused instead of renaming the level back and
+// leaving its cards on a name no level has; adding a second 铂金卡 is
+// refused as a duplicate; each time the list shows the levels as stored.
+TEST_F(CardLevelsDlgTest, LevelsAnotherProgramChangedAreNeitherOverwrittenNorDoubled) {
+  AddCardRow("甲", "乙", "银卡", "000000001");
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  std::string afterEdit, afterAdd;
+  DialogScripts scripts;
+  scripts
+      .Then([&](CWnd* d) {
+        ASSERT_TRUE(other.Exec(u8"UPDATE 升级需求 SET 卡名='银牌' WHERE 卡名='银卡';"
+                               u8" UPDATE 会员卡 SET 卡名='银牌' WHERE 卡名='银卡';"
+                               u8" INSERT INTO 升级需求 (卡名,累计积分,介绍对数,一次消费大于)"
+                               u8" VALUES ('铂金卡',800,8,15000);"));
+        SelectRows(d, {0});  // 银卡, as listed
+        Press(d, IDC_KALEIXING_EDIT);
+        afterEdit = Names(d);
+        Press(d, IDC_KALEIXING_ADD);
+        afterAdd = Names(d);
+        Press(d, IDCANCEL);
+      })
+      .Then([&](CWnd* d) { EXPECT_FALSE(EnterRule(d, "银卡", "600", "6", "12000")); })
+      .Then([&](CWnd* d) { EXPECT_TRUE(EnterRule(d, "铂金卡")); });
+  RunLevels(scripts);
+  EXPECT_EQ(afterEdit, "银牌 铂金卡 金卡 钻石卡 ");
+  EXPECT_EQ(afterAdd, "银牌 铂金卡 金卡 钻石卡 ");
+  EXPECT_EQ(Boxes(), "另一程序已修改或删除了该卡类型，列表已重新读取，请核对后再操作!|卡名重复！|");
+  EXPECT_EQ(Value("select count(*) as v from 升级需求 where 卡名='铂金卡'", "v"), "1");
+  EXPECT_EQ(Value("select 累计积分 as v from 升级需求 where 卡名='银牌'", "v"), "500");
+  EXPECT_EQ(Value("select count(*) as v from 升级需求 where 卡名='银卡'", "v"), "0");
+  EXPECT_EQ(Value("select 卡名 as v from 会员卡 where 卡号='000000001'", "v"), "银牌");
+}
+
+// The other program renamed the level this dialog lists: deleting it, with
+// its cards, is refused, and the list shows the level as stored.
+TEST_F(CardLevelsDlgTest, ALevelAnotherProgramChangedIsNotDeleted) {
+  AddCardRow("甲", "乙", "银卡", "000000001");
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  std::string names;
+  DialogScripts scripts;
+  scripts.Then([&](CWnd* d) {
+    ASSERT_TRUE(other.Exec(u8"UPDATE 升级需求 SET 累计积分=600 WHERE 卡名='银卡'"));
+    SelectRows(d, {0});
+    Press(d, IDC_KALEIXING_DELETE);
+    names = pagetest::ColumnTexts(*ListOf(d), 2);
+    Press(d, IDCANCEL);
+  });
+  RunLevels(scripts);
+  EXPECT_EQ(names, "600 1000 2000 ");
+  EXPECT_NE(Boxes().find("另一程序已修改或删除了该卡类型"), std::string::npos);
+  EXPECT_EQ(Value("select count(*) as v from 升级需求", "v"), "3");
+  EXPECT_EQ(Value("select count(*) as v from 会员卡", "v"), "1");
+}
+
 TEST_F(CardLevelsDlgTest, DeletingALevelRemovesItsCardsAndUnlinksCustomers) {
   AddCardRow("甲", "乙", "银卡", "000000001");
   AddCardRow("丙", "丁", "金卡", "000000002");

@@ -10,6 +10,7 @@
 #include "cards/card_columns.h"
 #include "cards/tests/cards_fixture.h"
 #include "app/tests/global_db_fixture.h"
+#include "app/tests/held_database.h"
 #include "controls/fit_to_text.h"
 #include "controls/progress_dlg.h"
 
@@ -325,6 +326,24 @@ TEST_F(CardSearchTest, TheUpgradeButtonRecomputesStaleMarksOnce) {
   EXPECT_EQ(page_->m_list.GetItemCount(), 0);
   EXPECT_FALSE(RecalcAllUpgradeFlags());
   probe.DestroyWindow();
+  DestroyProgressWindow();
+}
+
+// Another program on the same file lowered a level's threshold and asked
+// for the marks to be recomputed: the upgrade button here recomputes them
+// by the stored levels, although this program read others at its start.
+TEST_F(CardSearchTest, TheUpgradeMarksFollowTheLevelsAnotherProgramChanged) {
+  ASSERT_NE(CreateProgressWindow(host_.Wnd()), nullptr);
+  AddCardRow("甲", "乙", "银卡", "000000001", "1");
+  Run("update 会员卡 set 总积分=800");
+  SetLevelRecalcFlag(0);
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  ASSERT_TRUE(other.Exec(u8"UPDATE 升级需求 SET 累计积分=500 WHERE 卡名='金卡';"
+                         u8" UPDATE dbset SET 值='1' WHERE 变量名='需要重算升级';"));
+  Command(IDC_KAFIND_UPGRADE);
+  EXPECT_EQ(Husbands(), "甲 ");
+  EXPECT_EQ(Value("select * from dbset where 变量名='需要重算升级'", "值"), "0");
+  EXPECT_EQ(g_CardLevels.FindRuleByName("金卡")->nPoints, 500);
   DestroyProgressWindow();
 }
 

@@ -56,7 +56,7 @@ class CustomerSaveTest : public apptest::GlobalDbTest {
   void SetUp() override {
     GlobalDbTest::SetUp();
     FillCustomerColumns();
-    g_CardLevels.m_nRate = 10;
+    SetRate(10);
     g_bSmsToReferrer = 0;
     g_nPaidThisTime = -1;
   }
@@ -67,6 +67,14 @@ class CustomerSaveTest : public apptest::GlobalDbTest {
     GlobalDbTest::TearDown();
   }
 
+  // The points rate, stored (a card's figures follow the stored one) and
+  // held.
+  static void SetRate(int rate) {
+    CString sql;
+    sql.Format("update dbset set 值='%d' where 变量名='比率'", rate);
+    Run(sql);
+    g_CardLevels.m_nRate = rate;
+  }
   // A form as the dialog opens it for a new record, with the order date and
   // a customer number filled in.
   static CustomerForm NewForm(bool onlyTotal = false) {
@@ -335,6 +343,35 @@ TEST_F(CustomerSaveTest, ClearingTheCardRecomputesTheOldOne) {
   EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000007'", "最高消费"), "0");
 }
 
+// Another program moved the record to another card after this dialog read
+// it: the save, which leaves the record on the card the dialog shows,
+// brings the figures of the card the other program linked up to date too.
+TEST_F(CustomerSaveTest, ACardAnotherProgramLinkedIsRecomputedWhenTheSaveLeavesIt) {
+  AddCard("000000007", "金卡");
+  AddCard("000000009", "金卡");
+  CustomerForm f = NewForm();
+  f.strText[33] = "7";
+  ASSERT_EQ(Save(f).result, SaveResult::Saved);
+  const int id = SavedId();
+  CustomerForm e = EditForm(id);
+  e.strText[33] = "7";
+  pairs_.Clear();
+  pairs_.Add("000000007", "金卡");
+
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  const std::string digits = std::to_string(id);
+  const std::u8string move = u8"UPDATE list SET 卡号='000000009' WHERE ID=" +
+                             std::u8string(digits.begin(), digits.end()) +
+                             u8"; UPDATE 会员卡 SET 最高消费=3000,总积分=300,积分=300 WHERE 卡号='000000009';"
+                             u8" UPDATE 会员卡 SET 最高消费=0,总积分=0,积分=0 WHERE 卡号='000000007';";
+  ASSERT_TRUE(other.Exec(move.c_str()));
+  ASSERT_EQ(Save(e).result, SaveResult::Saved);
+  EXPECT_EQ(Field(id, "卡号"), "000000007");
+  EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000007'", "总积分"), "300");
+  EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000009'", "总积分"), "0");
+  EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000009'", "最高消费"), "0");
+}
+
 TEST_F(CustomerSaveTest, ReferrerMessageForNewRecordsOnly) {
   AddCard("000000008", "银卡", "王五", "13800000000", "赵六", "");
   g_bSmsToReferrer = 1;
@@ -363,7 +400,7 @@ TEST_F(CustomerSaveTest, ReferrerMessageForNewRecordsOnly) {
 TEST_F(CustomerSaveTest, NoReferrerMessageBelowTheRateOrAtRateZero) {
   AddCard("000000008", "银卡");
   for (auto [amount, rate] : std::vector<std::tuple<const char*, int>>{{"9", 10}, {"3000", 0}}) {
-    g_CardLevels.m_nRate = rate;
+    SetRate(rate);
     g_bSmsToReferrer = 1;
     g_ColCustomer[0].strValue.Empty();
     CustomerForm f = NewForm();
