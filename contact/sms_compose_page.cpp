@@ -1,12 +1,15 @@
 // Compiled alone: file-local names it shares with another file of its folder.
 #include "contact/sms_compose_page.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "app/db_manager.h"
 #include "app/frame/main_panel.h"
 #include "app/page_globals.h"
 #include "app/res/reports_ids.h"
@@ -190,26 +193,62 @@ void dlg_msgsend::OnShowWindow(BOOL bShow, UINT nStatus) {
 
 namespace {
 
+constexpr const char* kCouplesNotRead = "读取记录失败，没有添加任何号码!";
+
 struct Couple {
   CString husband, wife, husbandPhone, wifePhone, receiver;
 };
 
-// The couples of the records, by ID; a statement that failed adds none.
-std::unordered_map<long, Couple> ReadCouples(const std::vector<long>& ids, const SmsPartnerFields& fields) {
-  std::unordered_map<long, Couple> couples;
-  if (!g_pDb || ids.empty()) return couples;
+// A list row's record ID: a positive decimal number, else 0.
+long RecordIdOf(const CString& text) {
+  const char* s = text.GetString();
+  if (!*s) return 0;
+  for (const char* p = s; *p; ++p)
+    if (*p < '0' || *p > '9') return 0;
+  errno = 0;
+  const long id = std::strtol(s, nullptr, 10);
+  return errno == 0 && id > 0 ? id : 0;
+}
+
+// The statements that read the records of `ids`, as many IDs to each as
+// its text allows ("... WHERE ID IN (9,7)").
+std::vector<std::string> CoupleStatements(const std::string& prefix, const std::vector<long>& ids) {
+  std::vector<std::string> statements;
+  // Room for the closing bracket and the terminating NUL.
+  const size_t room = static_cast<size_t>(kSqlBufferSize) - 2;
+  std::string statement;
+  for (long id : ids) {
+    const std::string text = std::to_string(id);
+    if (!statement.empty() && statement.size() + 1 + text.size() > room) {
+      statements.push_back(statement + ")");
+      statement.clear();
+    }
+    statement += statement.empty() ? prefix + "ID IN (" + text : "," + text;
+  }
+  if (!statement.empty()) statements.push_back(statement + ")");
+  return statements;
+}
+
+// The couples of the records, by ID; false, with none, when a statement
+// failed: the records are handed over all or not at all.
+bool ReadCouples(const std::vector<long>& ids, const SmsPartnerFields& fields,
+                 std::unordered_map<long, Couple>* couples) {
+  if (!g_pDb) return false;
   std::string prefix = std::string("SELECT ID,先生姓名,小姐姓名,") + fields.husbandPhone + "," + fields.wifePhone;
   if (fields.receiver) prefix += std::string(",") + fields.receiver;
   prefix += std::string(" FROM ") + fields.table + " WHERE ";
-  for (const std::string& statement : sms_queue::IdListStatements(prefix, sms_queue::ConditionOf(ids))) {
+  for (const std::string& statement : CoupleStatements(prefix, ids)) {
     g_pDb->Query(statement.c_str());
-    if (!g_pDb->LastSucceeded()) continue;
+    if (!g_pDb->LastSucceeded()) {
+      couples->clear();
+      return false;
+    }
     for (int n = g_pDb->GetRecordCount(); n > 0; --n, g_pDb->MoveNext()) {
       CString idText;
-      long id = 0;
       g_pDb->GetFieldString("ID", &idText);
-      if (!sms_queue::ParseRowId(idText, &id)) continue;
-      Couple& couple = couples[id];
+      const long id = RecordIdOf(idText);
+      if (id <= 0) continue;
+      Couple& couple = (*couples)[id];
       g_pDb->GetFieldString("先生姓名", &couple.husband);
       g_pDb->GetFieldString("小姐姓名", &couple.wife);
       g_pDb->GetFieldString(fields.husbandPhone, &couple.husbandPhone);
@@ -218,24 +257,28 @@ std::unordered_map<long, Couple> ReadCouples(const std::vector<long>& ids, const
       if (fields.receiver) g_pDb->GetFieldString(fields.receiver, &couple.receiver);
     }
   }
-  return couples;
+  return true;
 }
 
 }  // namespace
 
-void AddSelectedToSmsPage(CListCtrl* list, int idColumn, const SmsPartnerFields& fields) {
-  if (!list || !list->GetSafeHwnd()) return;
+bool AddSelectedToSmsPage(CListCtrl* list, int idColumn, const SmsPartnerFields& fields) {
+  if (!list || !list->GetSafeHwnd()) return false;
   // The selected rows from the top, with their records' IDs (0: none).
   std::vector<std::pair<int, long>> rows;
   std::vector<long> ids;
   for (int row = list->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list->GetNextItem(row, LVNI_SELECTED)) {
-    long id = 0;
-    if (!sms_queue::ParseRowId(list->GetItemText(row, idColumn), &id)) id = 0;
+    const long id = RecordIdOf(list->GetItemText(row, idColumn));
     rows.emplace_back(row, id);
     if (id > 0) ids.push_back(id);
   }
-  if (rows.empty()) return;
-  const std::unordered_map<long, Couple> couples = ReadCouples(ids, fields);
+  if (rows.empty()) return true;
+  std::unordered_map<long, Couple> couples;
+  if (!ids.empty() && !ReadCouples(ids, fields, &couples)) {
+    // Nobody is added, and the rows stay selected for another try.
+    AfxMessageBox(DbFailureMessage(g_pDb, kCouplesNotRead), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
   // The rows are let go and the list takes the focus of its window before
   // the page shows: the page comes up over the list as the active window.
   // (The focus given to the list afterwards would activate the list's
@@ -250,4 +293,5 @@ void AddSelectedToSmsPage(CListCtrl* list, int idColumn, const SmsPartnerFields&
     g_pSmsComposePage->AddRecipients(found->second.husband, found->second.wife, husbandPhone, wifePhone,
                                      found->second.receiver);
   }
+  return true;
 }

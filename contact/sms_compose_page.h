@@ -40,8 +40,10 @@ struct SmsPartnerFields {
 // statement's worth of IDs at a time, and for each row in turn, from the
 // top, its couple goes to the compose page (dlg_msgsend::AddRecipients,
 // the numbers trimmed) and the row is deselected; then the list has the
-// focus. A row whose record is not found adds nobody.
-void AddSelectedToSmsPage(CListCtrl* list, int idColumn, const SmsPartnerFields& fields);
+// focus. A row whose record is not found adds nobody. All or none: when
+// the database refuses any of the reads, nobody is added, the rows stay
+// selected, the user is told, and the result is false.
+bool AddSelectedToSmsPage(CListCtrl* list, int idColumn, const SmsPartnerFields& fields);
 
 class dlg_msgsend : public CDialog {
  public:

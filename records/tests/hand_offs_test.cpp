@@ -154,6 +154,52 @@ TEST_F(HandOffTest, TheSmsHandOffReadsTheSelectedRecordsInAFewStatementsAndKeeps
   EXPECT_TRUE(panel_->m_pComposePage->IsWindowVisible());
 }
 
+// Hundreds of couples take more than one statement to read: when the
+// database refuses the second, none of them is added (not the first
+// statement's), the rows stay selected for another try, and the user is
+// told.
+TEST_F(HandOffTest, TheSmsHandOffAddsEveryCoupleOrNoneAndSaysWhenTheDatabaseRefused) {
+  constexpr int kCouples = 300;
+  ASSERT_TRUE(g_pDb->BeginTransaction());
+  for (int i = 0; i < kCouples; ++i) {
+    // Long IDs, so that a statement holds fewer of them.
+    const std::string n = std::to_string(100000001 + i);
+    AddCustomer({{"ID", n}, {"先生姓名", "张"}, {"先生电话", "1" + n}, {"接收短信", "先生电话"}});
+  }
+  ASSERT_TRUE(g_pDb->CommitTransaction());
+  OpenPanel();
+  // All of them on the page, as a search shows them.
+  LoadQueryIntoList("select * from list order by ID", g_ColCustomer, kColCustomerCount, &page_->m_list, false);
+  CListCtrl& list = page_->m_list;
+  ASSERT_EQ(list.GetItemCount(), kCouples);
+  for (int r = 0; r < kCouples; ++r) list.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+  boxes_->Clear();
+  int reads = 0;
+  {
+    apptest::ScopedStatementGate gate([&](std::string_view statement) {
+      if (statement.find("FROM list WHERE ID IN") == std::string_view::npos) return true;
+      return ++reads != 2;
+    });
+    pagetest::MenuScript menu(page_->m_hWnd, ID_LIST_ADD_TO_SMS);
+    pagetest::Notify(list, NM_RCLICK);
+  }
+  ASSERT_EQ(reads, 2) << "the couples take more than one statement";
+  EXPECT_EQ(panel_->m_pComposePage->m_list.GetItemCount(), 0);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"数据库正忙，读取记录失败，没有添加任何号码!\n"
+                                                 "另一程序正在使用数据库，请稍后再试。"});
+  EXPECT_EQ(list.GetSelectedCount(), static_cast<UINT>(kCouples));
+
+  // Once the database answers, every couple is added.
+  boxes_->Clear();
+  {
+    pagetest::MenuScript menu(page_->m_hWnd, ID_LIST_ADD_TO_SMS);
+    pagetest::Notify(list, NM_RCLICK);
+  }
+  EXPECT_EQ(panel_->m_pComposePage->m_list.GetItemCount(), kCouples);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(list.GetSelectedCount(), 0u);
+}
+
 TEST_F(HandOffTest, PrintHandOffAndTheChoosersOkDetachesThePrintListsColumns) {
   const int a = AddCustomer({{"客户编号", "a"}});
   const int b = AddCustomer({{"客户编号", "b"}});
