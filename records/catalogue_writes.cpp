@@ -6,6 +6,7 @@
 #include "app/page_globals.h"
 #include "app/startup_data.h"
 #include "controls/dlg_input.h"
+#include "platform/data/sqlquote.h"
 #include "records/staff_lists.h"
 
 bool AskName(CWnd* owner, const char* title, const char* prompt, const char* okText, CString* name,
@@ -33,6 +34,18 @@ bool ExecuteWithId(const char* format, int id) {
   if (!g_pDb || !FormatSql(format, id)) return false;
   g_pDb->Execute(g_szSql);
   return g_pDb->LastSucceeded();
+}
+
+bool ReadNameTaken(const char* table, const char* column, const CString& name, const CString& scope, bool* taken) {
+  if (!g_pDb) return false;
+  const std::string quoted = platform::data::SqlQuote(name.GetString());
+  if (!FormatSql("SELECT TOP 1 ID FROM %s WHERE %s=%s%s%s", table, column, quoted.c_str(),
+                 scope.IsEmpty() ? "" : " AND ", scope.GetString()))
+    return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return false;
+  *taken = g_pDb->GetRecordCount() > 0;
+  return true;
 }
 
 void RereadFailedPickLists() {

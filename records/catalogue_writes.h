@@ -38,6 +38,23 @@ bool AddNewRow(const char* selectTop, int n, int* id);
 // database accepted it.
 bool ExecuteWithId(const char* format, int id);
 
+// Two programs may share the database file, and an editor's copy of its
+// list is as old as its last read. An add therefore checks its name
+// against the stored rows in its own transaction (under the write lock, so
+// that no other program adds the same name between the check and the
+// add), and a rename or edit asks in its statement that the row still
+// holds what the editor read.
+//
+// Whether a row of `table` (a constant of the caller) holds `name` in
+// `column` as stored now, among the rows `scope` names (a condition of the
+// caller's constants and numbers; empty for all); false when the read
+// failed (*taken is then unset).
+bool ReadNameTaken(const char* table, const char* column, const CString& name, const CString& scope, bool* taken);
+// The message when a row was changed or deleted by another program since
+// the editor read it: nothing was written, and the editor's list was read
+// again.
+constexpr char kChangedElsewhereText[] = "另一程序已修改或删除了该记录，列表已重新读取，请核对后再操作!";
+
 // Reads again, without a word, each list the record dialog offers whose
 // last read failed (staff and lookup lists, scenic spots, packages), so
 // that its pick lists show what is stored once the database answers again.

@@ -2,12 +2,15 @@
 // deleting categories, areas and costumes. Each change is written to its
 // table first; the costume tree and the tree control follow only when the
 // database accepted it, and otherwise "保存失败!" is shown (a busy database
-// said as such).
+// said as such). Another program may change the tables meanwhile: an add
+// checks its name against the stored rows too, and a rename or edit writes
+// a row only while it holds what this tree read.
 #include <cstring>
 #include <string>
 
 #include "app/db_manager.h"
 #include "app/user_rights.h"
+#include "platform/data/sqlquote.h"
 #include "records/catalogue_writes.h"
 #include "records/costume_edit_dlg.h"
 #include "records/costume_manager_dlg.h"
@@ -21,21 +24,49 @@ constexpr char kCategory[] = "服装类别";
 constexpr char kArea[] = "服装区域";
 constexpr char kConfirmCaption[] = "确认操作";
 
-// Selects the row of `table` with that ID and writes the first n fields of
-// the shared tables into it; whether the row was there and written.
-bool EditRow(const char* selectFormat, int id, int n) {
-  if (!g_pDb || !FormatSql(selectFormat, id)) return false;
+// What became of a write of a row this program read.
+enum class RowWrite { Stored, Changed, Failed };
+
+// In one transaction: selects the row of `table` with that ID while it
+// still holds what this program read (`asRead`, a condition of quoted
+// values; another program may have changed or deleted it since), and
+// writes the first n fields of the shared tables into it.
+RowWrite EditRowAsRead(const char* table, int id, const std::string& asRead, int n) {
+  if (!g_pDb) return RowWrite::Failed;
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen() || !FormatSql("SELECT * FROM %s WHERE ID=%d AND %s", table, id, asRead.c_str()))
+    return RowWrite::Failed;
   g_pDb->Query(g_szSql);
-  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0) return false;
+  if (!g_pDb->LastSucceeded()) return RowWrite::Failed;
+  if (g_pDb->GetRecordCount() <= 0) return RowWrite::Changed;
   g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, n);
-  return g_pDb->LastSucceeded();
+  return g_pDb->LastSucceeded() && transaction.Commit() ? RowWrite::Stored : RowWrite::Failed;
 }
 
-// Adds a row of the first n fields of the shared tables to the table of
-// `selectTop` (a constant of this file); its new ID, 0 when it was refused.
-int AddRow(const char* selectTop, int n) {
+// `column`='value', quoted.
+std::string Holds(const char* column, const CString& value) {
+  return std::string(column) + "=" + platform::data::SqlQuote(value.GetString());
+}
+
+// Adds a row of the first n fields of the shared tables to `table` (whose
+// first row `selectTop` opens) unless one of its rows among `scope` holds
+// `name` in `column` as stored now, which another program may have added
+// since this one read the tree; its new ID, 0 when nothing was added
+// (*taken tells a name stored meanwhile).
+int AddNamedRow(const char* table, const char* selectTop, const char* column, const CString& name,
+                const CString& scope, int n, bool* taken) {
+  *taken = false;
+  if (!g_pDb) return 0;
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen() || !ReadNameTaken(table, column, name, scope, taken) || *taken) return 0;
   int id = 0;
-  return AddNewRow(selectTop, n, &id) ? id : 0;
+  return AddNewRow(selectTop, n, &id) && transaction.Commit() ? id : 0;
+}
+
+CString Scope(const char* column, int id) {
+  CString scope;
+  scope.Format("%s=%d", column, id);
+  return scope;
 }
 
 void Field(int index, const char* name, const CString& value) {
@@ -162,9 +193,11 @@ void dlg_fuzhuang_m::AddCategory() {
     return;
   }
   Field(0, "名称", name);
-  const int id = AddRow("SELECT TOP 1 * FROM 服装类别", 1);
+  bool taken = false;
+  const int id = AddNamedRow(kCategory, "SELECT TOP 1 * FROM 服装类别", "名称", name, CString(), 1, &taken);
   if (!id) {
-    MessageBox(WriteFailedMessage());
+    if (taken) ShowTreeAgain();
+    MessageBox(taken ? CString("服装类别重复！") : WriteFailedMessage());
     return;
   }
   CostumeCategory& category = g_pCostumeTree->m_categories.emplace_back();
@@ -194,9 +227,12 @@ void dlg_fuzhuang_m::AddArea(HTREEITEM categoryItem) {
   }
   Field(0, "名称", name);
   Field(1, "所属类别", IntText(category->nId));
-  const int id = AddRow("SELECT TOP 1 * FROM 服装区域", 2);
+  bool taken = false;
+  const int id =
+      AddNamedRow(kArea, "SELECT TOP 1 * FROM 服装区域", "名称", name, Scope("所属类别", category->nId), 2, &taken);
   if (!id) {
-    MessageBox(WriteFailedMessage());
+    if (taken) ShowTreeAgain();
+    MessageBox(taken ? CString("服装区域重复！") : WriteFailedMessage());
     return;
   }
   CostumeArea& area = category->areas.emplace_back();
@@ -230,9 +266,12 @@ void dlg_fuzhuang_m::AddCostume(HTREEITEM areaItem) {
   Field(0, "编号", editor.m_strNumber);
   Field(1, "所属区域", IntText(area->nId));
   Field(2, "服式", IntText(editor.m_nStyle));
-  const int id = AddRow("SELECT TOP 1 * FROM 服装", 3);
+  bool taken = false;
+  const int id = AddNamedRow("服装", "SELECT TOP 1 * FROM 服装", "编号", editor.m_strNumber,
+                             Scope("所属区域", area->nId), 3, &taken);
   if (!id) {
-    MessageBox(WriteFailedMessage());
+    if (taken) ShowTreeAgain();
+    MessageBox(taken ? CString("服装编号重复") : WriteFailedMessage());
     return;
   }
   const BYTE style = static_cast<BYTE>(editor.m_nStyle);
@@ -259,8 +298,10 @@ void dlg_fuzhuang_m::RenameCategory(HTREEITEM categoryItem) {
   CostumeCategory* category = g_pCostumeTree->FindCategory(oldName);
   if (!category) return;  // the tree and the catalogue disagree: leave both
   Field(0, "名称", name);
-  if (!EditRow("SELECT * FROM 服装类别 WHERE ID=%d", category->nId, 1)) {
-    MessageBox(WriteFailedMessage());
+  const RowWrite written = EditRowAsRead(kCategory, category->nId, Holds("名称", oldName), 1);
+  if (written != RowWrite::Stored) {
+    if (written == RowWrite::Changed) ShowTreeAgain();
+    MessageBox(written == RowWrite::Changed ? CString(kChangedElsewhereText) : WriteFailedMessage());
     return;
   }
   category->strName = name;
@@ -290,8 +331,10 @@ void dlg_fuzhuang_m::RenameArea(HTREEITEM areaItem) {
   CostumeArea* area = category->FindArea(oldName);
   if (!area) return;
   Field(0, "名称", name);
-  if (!EditRow("SELECT * FROM 服装区域 WHERE ID=%d", area->nId, 1)) {
-    MessageBox(WriteFailedMessage());
+  const RowWrite written = EditRowAsRead(kArea, area->nId, Holds("名称", oldName), 1);
+  if (written != RowWrite::Stored) {
+    if (written == RowWrite::Changed) ShowTreeAgain();
+    MessageBox(written == RowWrite::Changed ? CString(kChangedElsewhereText) : WriteFailedMessage());
     return;
   }
   area->strName = name;
@@ -327,8 +370,11 @@ void dlg_fuzhuang_m::EditCostume(HTREEITEM costumeItem) {
   }
   Field(0, "编号", editor.m_strNumber);
   Field(1, "服式", IntText(editor.m_nStyle));
-  if (!EditRow("SELECT * FROM 服装 WHERE ID=%d", costume->nId, 2)) {
-    MessageBox(WriteFailedMessage());
+  const std::string asRead = Holds("编号", number) + " AND 服式=" + std::to_string(costume->nStyle);
+  const RowWrite written = EditRowAsRead("服装", costume->nId, asRead, 2);
+  if (written != RowWrite::Stored) {
+    if (written == RowWrite::Changed) ShowTreeAgain();
+    MessageBox(written == RowWrite::Changed ? CString(kChangedElsewhereText) : WriteFailedMessage());
     return;
   }
   costume->strNumber = editor.m_strNumber;
@@ -352,14 +398,16 @@ void dlg_fuzhuang_m::DeleteCategory(HTREEITEM categoryItem) {
   }
   // Every costume of each area, then the areas, then the category, in one
   // transaction: a step the database refuses leaves all of it in place, in
-  // the tables, in memory and in the tree.
+  // the tables, in memory and in the tree. The areas are those stored, with
+  // any another program added since this tree was read, so that none of
+  // their costumes is left behind.
   bool done = false;
   {
     CDbTransaction transaction(g_pDb);
-    done = transaction.IsOpen();
-    for (CostumeArea& area : category->areas)
-      if (!(done = done && ExecuteWithId("DELETE FROM 服装 WHERE 所属区域=%d", area.nId))) break;
-    done = done && ExecuteWithId("DELETE FROM 服装区域 WHERE 所属类别=%d", category->nId) &&
+    done = transaction.IsOpen() &&
+           ExecuteWithId("DELETE FROM 服装 WHERE 所属区域 IN (SELECT ID FROM 服装区域 WHERE 所属类别=%d)",
+                         category->nId) &&
+           ExecuteWithId("DELETE FROM 服装区域 WHERE 所属类别=%d", category->nId) &&
            ExecuteWithId("DELETE FROM 服装类别 WHERE ID=%d", category->nId) && transaction.Commit();
   }
   if (!done) {

@@ -60,6 +60,13 @@ BOOL dlg_fuzhuang_m::OnInitDialog() {
   return TRUE;
 }
 
+void dlg_fuzhuang_m::ShowTreeAgain() {
+  if (g_pCostumeTree) g_pCostumeTree->Load();
+  m_tree.DeleteAllItems();
+  FillTree();
+  m_tree.SelectItem(m_hRoot);
+}
+
 void dlg_fuzhuang_m::FillTree() {
   m_hRoot = m_tree.InsertItem("所有服装", kImageRoot, kImageRoot, TVI_ROOT, TVI_LAST);
   if (g_pCostumeTree) {

@@ -74,6 +74,9 @@ class dlg_fuzhuang_m : public CDialog {
 
  private:
   void FillTree();
+  // Reads the catalogue again and builds the tree from it, the root
+  // selected: another program changed what this tree showed.
+  void ShowTreeAgain();
   // The pick mode's buttons for a selection at `depth`.
   void ShowPickButtons(int depth);
   void ShowNewItem(HTREEITEM item);

@@ -2,7 +2,10 @@
 // Loading, adding, renaming and removing products and product types, in
 // memory and in the tables 产品类型 and 产品. Memory follows the database:
 // a change is made in memory only once its statement was stored, and a read
-// that failed leaves nothing behind to check names against.
+// that failed leaves nothing behind to check names against. Another
+// program may change the tables meanwhile: an add checks its name against
+// the stored rows too, and a rename changes a row only while it holds the
+// name read here.
 #include "records/product_catalog.h"
 
 #include <cstdio>
@@ -49,12 +52,31 @@ bool ReadCatalogue(std::list<ProductType>* types) {
   return true;
 }
 
-// Runs a rename's statement; the refusal's text, empty when it was stored.
-CString RunRename(const char* format, const CString& newName, int id) {
+// Runs a rename's statement, which changes the row only while it holds the
+// name this program read; the refusal's text, empty when it was stored
+// (*elsewhere: the row was changed or deleted by another program).
+CString RunRename(const char* format, const CString& newName, int id, const CString& oldName, bool* elsewhere) {
+  *elsewhere = false;
   if (!g_pDb) return CString();
-  if (!FormatSql(format, Esc(newName).c_str(), id)) return kMsgStatementTooLong;
-  g_pDb->Execute(g_szSql);
-  return g_pDb->LastSucceeded() ? CString() : WriteFailedMessage();
+  if (!FormatSql(format, Esc(newName).c_str(), id, Esc(oldName).c_str())) return kMsgStatementTooLong;
+  const long changed = g_pDb->ExecuteCounted(g_szSql);
+  if (changed < 0) return WriteFailedMessage();
+  *elsewhere = changed == 0;
+  return *elsewhere ? CString(kChangedElsewhereText) : CString();
+}
+
+// Adds a row of the first n shared fields to `table` unless one of its rows
+// (among `scope`) holds the name already, as stored now; the refusal's
+// text (`duplicate` for a name another program stored meanwhile, with
+// *taken set), empty when it was stored, with its ID in *id.
+CString AddNamedRow(const char* table, const char* selectTop, const CString& name, const CString& scope, int n,
+                    const char* duplicate, int* id, bool* taken) {
+  *taken = false;
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen() || !ReadNameTaken(table, "名称", name, scope, taken)) return WriteFailedMessage();
+  if (*taken) return duplicate;
+  if (!AddNewRow(selectTop, n, id) || !transaction.Commit()) return WriteFailedMessage();
+  return CString();
 }
 
 }  // namespace
@@ -74,9 +96,15 @@ ProductType* ProductCatalog::FindType(const CString& name) {
 ProductCatalog& ProductCatalog::Load() {
   if ((!m_types.empty() && !m_bReadFailed) || !g_pDb) return *this;
   m_types.clear();
+  ++m_nReads;
   m_bReadFailed = !ReadCatalogue(&m_types);
   if (m_bReadFailed) m_types.clear();
   return *this;
+}
+
+void ProductCatalog::ReadAgain() {
+  m_types.clear();
+  Load();
 }
 
 CString ProductCatalog::AddType(const CString& name) {
@@ -87,7 +115,11 @@ CString ProductCatalog::AddType(const CString& name) {
   if (g_pDb) {
     SetFieldName(0, "名称");
     g_SqlValues[0] = name;
-    if (!AddNewRow("select top 1 * from 产品类型", 1, &id)) return WriteFailedMessage();
+    bool taken = false;
+    const CString refusal =
+        AddNamedRow("产品类型", "select top 1 * from 产品类型", name, CString(), 1, "产品类型不能重名", &id, &taken);
+    if (taken) ReadAgain();
+    if (!refusal.IsEmpty()) return refusal;
   }
   ProductType& t = m_types.emplace_back();
   t.nId = id;
@@ -106,7 +138,13 @@ CString ProductCatalog::AddProduct(const CString& typeName, const CString& name)
     SetFieldName(1, "所属类型");
     g_SqlValues[0] = name;
     g_SqlValues[1].Format("%d", t->nId);
-    if (!AddNewRow("select top 1 * from 产品", 2, &id)) return WriteFailedMessage();
+    CString scope;
+    scope.Format("所属类型=%d", t->nId);
+    bool taken = false;
+    const CString refusal =
+        AddNamedRow("产品", "select top 1 * from 产品", name, scope, 2, "产品名称不能重复", &id, &taken);
+    if (taken) ReadAgain();
+    if (!refusal.IsEmpty()) return refusal;
   }
   Product& p = t->products.emplace_back();
   p.nId = id;
@@ -117,8 +155,11 @@ CString ProductCatalog::AddProduct(const CString& typeName, const CString& name)
 CString ProductCatalog::RenameType(const CString& oldName, const CString& newName) {
   ProductType* t = FindType(oldName);
   if (!t) return "产品类型不存在";
-  const CString refusal = RunRename("UPDATE 产品类型 SET 名称='%s' WHERE ID=%d", newName, t->nId);
+  bool elsewhere = false;
+  const CString refusal =
+      RunRename("UPDATE 产品类型 SET 名称='%s' WHERE ID=%d AND 名称='%s'", newName, t->nId, oldName, &elsewhere);
   if (refusal.IsEmpty()) t->strName = newName;
+  if (elsewhere) ReadAgain();
   return refusal;
 }
 
@@ -127,8 +168,11 @@ CString ProductCatalog::RenameProduct(const CString& typeName, const CString& ol
   if (!t) return "产品分类不存在";
   Product* p = t->FindProduct(oldName);
   if (!p) return "产品不存在";
-  const CString refusal = RunRename("UPDATE 产品 SET 名称='%s' WHERE ID=%d", newName, p->nId);
+  bool elsewhere = false;
+  const CString refusal =
+      RunRename("UPDATE 产品 SET 名称='%s' WHERE ID=%d AND 名称='%s'", newName, p->nId, oldName, &elsewhere);
   if (refusal.IsEmpty()) p->strName = newName;
+  if (elsewhere) ReadAgain();
   return refusal;
 }
 

@@ -36,7 +36,10 @@ class ProductCatalog {
   ProductType* FindType(const CString& name);
 
   // While the last read failed the catalogue is read first: a name that
-  // cannot be checked is not added.
+  // cannot be checked is not added. Another program may share the database
+  // file: a name is checked against the stored rows too, and a rename
+  // changes a row only while it holds the old name; when either finds the
+  // other program's change, the catalogue is read again (Reads moves).
   CString AddType(const CString& name);
   CString AddProduct(const CString& typeName, const CString& name);
   // Renames do not look for duplicates.
@@ -51,11 +54,18 @@ class ProductCatalog {
     m_types.clear();
     m_bReadFailed = false;
   }
+  // How many times the tables were read: a view built from the catalogue
+  // is built again when it moved.
+  unsigned Reads() const { return m_nReads; }
 
   std::list<ProductType> m_types;  // in load order, new ones appended
 
  private:
+  // Reads the tables again after another program's change was found.
+  void ReadAgain();
+
   bool m_bReadFailed = false;
+  unsigned m_nReads = 0;
 };
 
 extern ProductCatalog g_ProductCatalog;

@@ -30,12 +30,17 @@ BOOL dlg_cptree::OnInitDialog() {
     EndDialog(IDCANCEL);
     return TRUE;
   }
+  FillTree();
+  UpdateButtons();
+  return TRUE;
+}
+
+void dlg_cptree::FillTree() {
+  m_tree.DeleteAllItems();
   for (const ProductType& type : g_ProductCatalog.m_types) {
     HTREEITEM typeItem = m_tree.InsertItem(type.strName.GetString(), TVI_ROOT, TVI_LAST);
     for (const Product& product : type.products) m_tree.InsertItem(product.strName.GetString(), typeItem, TVI_LAST);
   }
-  UpdateButtons();
-  return TRUE;
 }
 
 int dlg_cptree::GetItemDepth(HTREEITEM item) const {
@@ -98,6 +103,7 @@ bool dlg_cptree::AskName(const CString& title, const CString& prompt, const CStr
 
 void dlg_cptree::OnAdd() {
   const int kind = GetSelectionKind();
+  const unsigned reads = g_ProductCatalog.Reads();
   CString name, refusal;
   if (kind == kNothing) {
     if (!AskName("添加产品类型", "产品类型", "(&O)添加", CString(), &name)) return;
@@ -121,7 +127,15 @@ void dlg_cptree::OnAdd() {
     refusal = g_ProductCatalog.AddProduct(typeName, name);
     if (refusal.IsEmpty()) ShowNewItem(m_tree.InsertItem(name.GetString(), typeItem, TVI_LAST));
   }
+  // Another program's change was found: the tree shows the catalogue as
+  // read again.
+  if (g_ProductCatalog.Reads() != reads) ShowCatalogueAgain();
   if (!refusal.IsEmpty()) MessageBox(refusal.GetString());
+}
+
+void dlg_cptree::ShowCatalogueAgain() {
+  FillTree();
+  UpdateButtons();
 }
 
 // A new item is shown: its type opens and the item becomes the selection.
@@ -147,9 +161,11 @@ void dlg_cptree::OnEdit() {
     return;
   }
   if (name == oldName) return;
+  const unsigned reads = g_ProductCatalog.Reads();
   const CString refusal = product ? g_ProductCatalog.RenameProduct(m_tree.GetItemText(m_tree.GetParentItem(item)),
                                                                    oldName, name)
                                   : g_ProductCatalog.RenameType(oldName, name);
+  if (g_ProductCatalog.Reads() != reads) ShowCatalogueAgain();
   if (!refusal.IsEmpty()) {
     MessageBox(refusal.GetString());
     return;

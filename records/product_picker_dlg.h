@@ -26,6 +26,11 @@ class dlg_cptree : public CDialog {
   int GetItemDepth(HTREEITEM item) const;
   void UpdateButtons();
   void ShowNewItem(HTREEITEM item);
+  // Builds the tree from the catalogue, in place of what it showed.
+  void FillTree();
+  // The same after the catalogue was read again, with the buttons for no
+  // selection.
+  void ShowCatalogueAgain();
   afx_msg void OnAdd();
   afx_msg void OnEdit();
   afx_msg void OnDelete();

@@ -1,5 +1,7 @@
 // The scenic-spot dialog: the list from memory, a new name appended after
-// its row was stored, a deletion removing every row and entry of the name.
+// its row was stored (checked against the stored names, which another
+// program may have added to), a deletion removing every row and entry of
+// the name.
 // A list whose read failed is read again when the dialog opens; when it
 // still cannot be read the dialog says so and closes.
 #include "records/scenic_spots_dlg.h"
@@ -52,8 +54,25 @@ void dlg_JingQu_M::OnAdd() {
   }
   const std::string escaped = platform::data::SqlEscape(name.GetString());
   if (!SqlFits(FormatSql("INSERT INTO 外景地 (景点) VALUES('%s')", escaped.c_str()))) return;
-  g_pDb->Execute(g_szSql);
-  if (!LastWriteSucceeded()) {
+  const CString insert = g_szSql;
+  // Checked against the stored names and added under one write lock:
+  // another program may have added the name since this list was read.
+  bool taken = false, stored = false;
+  {
+    CDbTransaction transaction(g_pDb);
+    if (transaction.IsOpen() && ReadNameTaken("外景地", "景点", name, CString(), &taken) && !taken) {
+      g_pDb->Execute(insert);
+      stored = LastWriteSucceeded() && transaction.Commit();
+    }
+  }
+  if (taken) {
+    // Stored already by the other program: the list shows it too.
+    g_ScenicSpots.push_back(name);
+    m_names.AddString(name.GetString());
+    MessageBox("添加失败，景区名重复!");
+    return;
+  }
+  if (!stored) {
     MessageBox(WriteFailedMessage());
     return;
   }

@@ -127,15 +127,29 @@ void dlg_menshi::OnAdd() {
       MessageBox(refusal);
     } else if (SqlFits(FormatSql("select top 1 * from %s", kStaffListTables[m_nList]))) {
       // The table from the fixed list, never from a text of the record.
-      std::strcpy(g_SqlFieldNames[0], "名字");
-      g_SqlValues[0] = name;
-      int id = 0;
-      if (AddNewRow(g_szSql, 1, &id)) {
+      const CString selectTop = g_szSql;
+      // Checked against the stored names and added under one write lock:
+      // another program may have added the name since the list was read.
+      bool taken = false, stored = false;
+      {
+        CDbTransaction transaction(g_pDb);
+        if (transaction.IsOpen() && ReadNameTaken(kStaffListTables[m_nList], "名字", name, CString(), &taken) &&
+            !taken) {
+          std::strcpy(g_SqlFieldNames[0], "名字");
+          g_SqlValues[0] = name;
+          int id = 0;
+          stored = AddNewRow(selectTop, 1, &id) && transaction.Commit();
+        }
+      }
+      if (taken || stored) {
+        // Another program's name is stored too: the list shows it.
         list->strNames[list->nCount++] = name;
         m_names.AddString(name.GetString());
-      } else {
-        MessageBox(WriteFailedMessage());
       }
+      if (taken)
+        MessageBox("添加失败，名字重复!");
+      else if (!stored)
+        MessageBox(WriteFailedMessage());
     }
   }
   Activate();

@@ -311,6 +311,43 @@ TEST_F(CostumeManagerTest, DeletingACategoryRemovesItsWholeBranch) {
   EXPECT_TRUE(g_pCostumeTree->m_categories.front().areas.empty());
 }
 
+// Another program on the same file changes the catalogue while this tree
+// shows it. It renames an area: renaming it here is refused instead of
+// undoing that rename. It adds a category: adding it here is refused
+// instead of storing it twice. Each time the tree is read again. It adds an
+// area with a costume: deleting the category here takes them with it.
+TEST_F(CostumeManagerTest, AnotherProgramsChangesAreNeitherDoubledNorUndoneNorLeftBehind) {
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    Build(d);
+    TakeBoxes();
+    ASSERT_TRUE(other.Exec(u8"UPDATE 服装区域 SET 名称='二区' WHERE 名称='一区'"));
+    Select(d, Path(d, {"婚纱", "一区"}));
+    Answer("四区");
+    d->OnEdit();
+    EXPECT_EQ(TakeBoxes(), Boxes{"另一程序已修改或删除了该记录，列表已重新读取，请核对后再操作!"});
+    EXPECT_EQ(Dump(d), Loaded());
+
+    ASSERT_TRUE(other.Exec(u8"INSERT INTO 服装类别 (名称) VALUES ('礼服')"));
+    Select(d, d->m_hRoot);
+    Answer("礼服");
+    d->OnAdd();
+    EXPECT_EQ(TakeBoxes(), Boxes{"服装类别重复！"});
+    EXPECT_EQ(Dump(d), Loaded());
+
+    ASSERT_TRUE(other.Exec(u8"INSERT INTO 服装区域 (名称,所属类别) SELECT '三区', ID FROM 服装类别 WHERE 名称='婚纱';"
+                           u8" INSERT INTO 服装 (编号,所属区域,服式)"
+                           u8" SELECT 'C001', ID, 0 FROM 服装区域 WHERE 名称='三区';"));
+    Select(d, Path(d, {"婚纱"}));
+    d->OnDelete();
+  });
+  EXPECT_EQ(Rows("select * from 服装类别 where 名称='礼服'"), 1);
+  EXPECT_EQ(Rows("select * from 服装类别 where 名称='婚纱'"), 0);
+  EXPECT_EQ(Rows("select * from 服装区域"), 0);
+  EXPECT_EQ(Rows("select * from 服装"), 0);
+}
+
 TEST_F(CostumeManagerTest, TheCostumeEditorRefusesBadNumbersAndStaysOpen) {
   struct Case {
     const char* number;

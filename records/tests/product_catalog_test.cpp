@@ -217,6 +217,44 @@ TEST_F(ProductCatalogTest, RenamesKeepQuotesAndSkipTheUnchangedName) {
   EXPECT_EQ(g_ProductCatalog.RenameType("不在", "x"), "产品类型不存在");
 }
 
+// Another program on the same file adds a type, adds a product and renames
+// a type after this catalogue was read: adding the same names here is
+// refused instead of storing them twice, and a rename of the renamed type
+// is refused instead of undoing the other's rename; each time the
+// catalogue is read again.
+TEST_F(ProductCatalogTest, AnotherProgramsAddsAndRenamesAreNeitherDoubledNorUndone) {
+  ASSERT_TRUE(g_ProductCatalog.AddType("相册").IsEmpty());
+  const std::string digits = std::to_string(g_ProductCatalog.FindType("相册")->nId);
+  const std::u8string id(digits.begin(), digits.end());
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  struct Step {
+    std::u8string theirs;
+    std::function<CString()> ours;
+    const char* refusal;
+  } const steps[] = {
+      {u8"INSERT INTO 产品类型 (名称) VALUES ('相框')", [] { return g_ProductCatalog.AddType("相框"); },
+       "产品类型不能重名"},
+      {u8"INSERT INTO 产品 (名称,所属类型) VALUES ('大册'," + id + u8")",
+       [] { return g_ProductCatalog.AddProduct("相册", "大册"); }, "产品名称不能重复"},
+      {u8"UPDATE 产品类型 SET 名称='影集' WHERE ID=" + id, [] { return g_ProductCatalog.RenameType("相册", "画册"); },
+       "另一程序已修改或删除了该记录，列表已重新读取，请核对后再操作!"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.refusal);
+    ASSERT_TRUE(other.Exec(step.theirs.c_str()));
+    const unsigned reads = g_ProductCatalog.Reads();
+    EXPECT_EQ(step.ours(), step.refusal);
+    EXPECT_NE(g_ProductCatalog.Reads(), reads);
+  }
+  EXPECT_EQ(Rows("select * from 产品类型 where 名称='相框'"), 1);
+  EXPECT_EQ(Rows("select * from 产品 where 名称='大册'"), 1);
+  EXPECT_EQ(Value("select 名称 from 产品类型 where ID=" + CString(digits.c_str()), "名称"), "影集");
+  // What is stored is held.
+  EXPECT_NE(g_ProductCatalog.FindType("相框"), nullptr);
+  ASSERT_NE(g_ProductCatalog.FindType("影集"), nullptr);
+  EXPECT_NE(g_ProductCatalog.FindType("影集")->FindProduct("大册"), nullptr);
+}
+
 TEST_F(ProductCatalogTest, DeletingATypeDeletesItsProductsAndOffersATypeAgain) {
   ASSERT_TRUE(g_ProductCatalog.AddType("相册").IsEmpty());
   ASSERT_TRUE(g_ProductCatalog.AddType("相框").IsEmpty());

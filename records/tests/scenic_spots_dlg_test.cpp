@@ -93,6 +93,23 @@ TEST_F(ScenicSpotsDialogTest, NamesAreCheckedInOrderAndAppended) {
   EXPECT_EQ(Table(), Memory());
 }
 
+// Another program on the same file added the name after this list was
+// read: the add is refused as a duplicate instead of storing it twice, and
+// the list shows the stored name.
+TEST_F(ScenicSpotsDialogTest, ANameAnotherProgramAddedMeanwhileIsNotStoredTwice) {
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  dlg_JingQu_M dialog;
+  RunModal<dlg_JingQu_M>(dialog, [&](dlg_JingQu_M* d) {
+    ASSERT_TRUE(other.Exec(u8"INSERT INTO 外景地 (景点) VALUES ('古镇')"));
+    Answer("古镇");
+    d->OnAdd();
+    EXPECT_EQ(TakeBoxes(), Boxes{"添加失败，景区名重复!"});
+    EXPECT_EQ(Box(d->m_names), (Names{"公园", "古镇", "海边"}));
+  });
+  EXPECT_EQ(Table(), (Names{"公园", "海边", "古镇"}));
+  EXPECT_EQ(Memory(), Table());
+}
+
 TEST_F(ScenicSpotsDialogTest, DeletingRemovesEveryRowOfTheName) {
   Run("insert into 外景地 (景点) values ('公园')");
   Run("insert into 外景地 (景点) values ('O''Neil')");

@@ -102,6 +102,22 @@ TEST_F(StaffListDialogTest, NamesAreCheckedInOrderAndAddedToRecordBoxAndTable) {
   EXPECT_TRUE(Record(1).empty());  // the other lists stay as they were
 }
 
+// Another program on the same file added the name after this list was
+// read: the add is refused as a duplicate instead of storing it twice, and
+// the list shows the stored name.
+TEST_F(StaffListDialogTest, ANameAnotherProgramAddedMeanwhileIsNotStoredTwice) {
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  RunTabs(kShop, [&](dlg_bumenmain*, dlg_menshi* e) {
+    ASSERT_TRUE(other.Exec(u8"INSERT INTO 门市 (名字) VALUES ('张')"));
+    Answer("张");
+    e->OnAdd();
+    EXPECT_EQ(TakeBoxes(), Boxes{"添加失败，名字重复!"});
+    EXPECT_EQ(Box(e->m_names), Names{"张"});
+  });
+  EXPECT_EQ(Table(kShop), Names{"张"});
+  EXPECT_EQ(Record(kShop), Names{"张"});
+}
+
 TEST_F(StaffListDialogTest, AFullListIsRefusedBeforeTheInput) {
   for (int i = 0; i < kStaffListCapacity; ++i) {
     CString sql;
