@@ -22,6 +22,14 @@ class dlg_kafind;
 // referrer page's) and puts the new card on top of it. Nothing without the
 // right to edit cards. True when a card was added.
 bool AddCardToList(CListCtrl* list);
+// Deletes the card whose row ID is `id` and unlinks it, in one transaction:
+// its customers lose number and level, the customers it referred lose
+// their referrer number, and with `withHistory` its points history goes.
+// The links follow the number the card holds as stored, which another
+// program may have changed since a list read it. True when the card is
+// gone (also when another program deleted it first); false, with
+// everything kept, when the database refused.
+bool DeleteCardAndLinks(int id, bool withHistory);
 // Shows the customer records of the selected cards on the customer page and
 // makes that page current.
 void ShowCardConsumption(CListCtrl* list, CWnd* page);

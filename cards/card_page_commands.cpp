@@ -40,29 +40,34 @@ bool Run(bool formatted) {
   return g_pDb->LastSucceeded();
 }
 
-// Deletes one card and unlinks it: its customers lose number, level and
-// referrer number, its points history goes, in one transaction. False
-// when the card row stayed (and with it everything else).
-bool DeleteCard(int id, const CString& number) {
-  if (id <= 0) return false;
-  // The card and its links go together or not at all.
-  CDbTransaction transaction(g_pDb);
-  if (!transaction.IsOpen() || !Run(FormatSql("DELETE FROM 会员卡 WHERE id=%d", id))) return false;
-  if (!number.IsEmpty()) {  // nobody holds an empty number
-    const std::string n = SqlEscape(number.GetString());
-    if (!Run(FormatSql("update  list set 卡号='',卡名称='' WHERE 卡号='%s'", n.c_str())) ||
-        !Run(FormatSql("update  list set 推荐人卡号='' WHERE 推荐人卡号='%s'", n.c_str())) ||
-        !Run(FormatSql("DELETE FROM 会员卡积分详情 WHERE 所属会员卡='%s'", n.c_str())))
-      return false;
-  }
-  return transaction.Commit();
-}
-
 void UpdateSummaryOf(dlg_kawnd* page) {
   if (page) page->UpdateFindSummary();
 }
 
 }  // namespace
+
+bool DeleteCardAndLinks(int id, bool withHistory) {
+  if (id <= 0 || !g_pDb) return false;
+  // The card and its links go together or not at all.
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen() || !SqlFits(FormatSql("SELECT 卡号 FROM 会员卡 WHERE id=%d", id))) return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return false;
+  // Deleted by another program already: nothing is left to do.
+  if (g_pDb->GetRecordCount() <= 0) return true;
+  // The links follow the number as stored now, not as the list read it.
+  CString number;
+  g_pDb->GetFieldString("卡号", &number);
+  if (!Run(FormatSql("DELETE FROM 会员卡 WHERE id=%d", id))) return false;
+  if (!number.IsEmpty()) {  // nobody holds an empty number
+    const std::string n = SqlEscape(number.GetString());
+    if (!Run(FormatSql("update  list set 卡号='',卡名称='' WHERE 卡号='%s'", n.c_str())) ||
+        !Run(FormatSql("update  list set 推荐人卡号='' WHERE 推荐人卡号='%s'", n.c_str())) ||
+        (withHistory && !Run(FormatSql("DELETE FROM 会员卡积分详情 WHERE 所属会员卡='%s'", n.c_str()))))
+      return false;
+  }
+  return transaction.Commit();
+}
 
 bool AddCardToList(CListCtrl* list) {
   if (!CanEditCards(&g_dwRights) || !list || !list->GetSafeHwnd()) return false;
@@ -174,7 +179,7 @@ void dlg_kawnd::DeleteSelectedCards() {
   if (MessageBox("是否删除选定会员卡，并清除它们与新客资料的关联?", "确认删除", MB_OKCANCEL) != IDOK) return;
   bool refused = false;
   RemoveSelectedRows(&m_list, [&](int row) {
-    if (DeleteCard(RowId(&m_list, row), m_list.GetItemText(row, kCardColNumber))) return false;
+    if (DeleteCardAndLinks(RowId(&m_list, row), true)) return false;
     refused = true;
     return true;  // the row stays, as its card does
   });

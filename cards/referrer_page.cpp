@@ -1,7 +1,5 @@
 #include "cards/referrer_page.h"
 
-#include <string>
-
 #include "app/app_api.h"
 #include "app/card_levels.h"
 #include "app/columns.h"
@@ -11,7 +9,6 @@
 #include "app/page_globals.h"
 #include "app/res/commands_ids.h"
 #include "app/res/main_panel_ids.h"
-#include "app/sql_fits.h"
 #include "app/user_rights.h"
 #include "cards/card_columns.h"
 #include "cards/card_edit.h"
@@ -19,9 +16,6 @@
 #include "cards/referrer_search.h"
 #include "controls/list_helpers.h"
 #include "controls/page_helpers.h"
-#include "platform/data/sqlquote.h"
-
-using platform::data::SqlEscape;
 
 namespace {
 
@@ -32,29 +26,6 @@ int RowId(CListCtrl& list, int row) {
   const CString text = list.GetItemText(row, kCardColId);
   if (text.IsEmpty() || !IsDigitsOnly(text.GetString())) return 0;
   return atoi(text.GetString());
-}
-
-bool Run(bool formatted) {
-  // A statement that did not fit is told to the user and fails the action.
-  if (!SqlFits(formatted) || !g_pDb) return false;
-  g_pDb->Execute(g_szSql);
-  return g_pDb->LastSucceeded();
-}
-
-// Deletes one referrer card and unlinks its customers; its points history
-// stays. The card and its links go in one transaction; false when the card
-// row stayed (and with it everything else).
-bool DeleteReferrerCard(int id, const CString& number) {
-  if (id <= 0) return false;
-  CDbTransaction transaction(g_pDb);
-  if (!transaction.IsOpen() || !Run(FormatSql("DELETE FROM 会员卡 WHERE id=%d", id))) return false;
-  if (!number.IsEmpty()) {  // nobody holds an empty number
-    const std::string n = SqlEscape(number.GetString());
-    if (!Run(FormatSql("update  list set 卡号='',卡名称='' WHERE 卡号='%s'", n.c_str())) ||
-        !Run(FormatSql("update  list set 推荐人卡号='' WHERE 推荐人卡号='%s'", n.c_str())))
-      return false;
-  }
-  return transaction.Commit();
 }
 
 }  // namespace
@@ -157,7 +128,8 @@ void dlg_tuijianren::DeleteSelectedReferrers() {
   if (MessageBox("是否删除选定推荐人，并清除它们与新客资料的关联?", "确认删除", MB_OKCANCEL) != IDOK) return;
   bool refused = false;
   RemoveSelectedRows(&m_list, [&](int row) {
-    if (DeleteReferrerCard(RowId(m_list, row), m_list.GetItemText(row, kCardColNumber))) return false;
+    // A referrer card's points history stays.
+    if (DeleteCardAndLinks(RowId(m_list, row), false)) return false;
     refused = true;
     return true;  // the row stays, as its card does
   });

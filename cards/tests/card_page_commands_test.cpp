@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/tests/held_database.h"
 #include "cards/card_columns.h"
 #include "cards/card_page.h"
 #include "cards/card_search.h"
@@ -83,6 +84,32 @@ TEST_F(CardPageCommandsTest, DeletingCardsUnlinksTheirCustomersAndHistory) {
   EXPECT_EQ(Rows("select * from list where 卡号 is null or 卡号=''"), 3);
   EXPECT_EQ(Rows("select * from list where 卡名称='银卡'"), 2);
   EXPECT_EQ(g_bReloadCustomers, 1);
+}
+
+// Another program changed one listed card's number (its customers and
+// history moved with it) and deleted another after this list read them:
+// the delete unlinks what the card holds now, and a card already gone is
+// no failure.
+TEST_F(CardPageCommandsTest, ADeleteFollowsTheNumberAnotherProgramStored) {
+  AddCardRow("甲", "乙", "银卡", "000000001", "1");
+  AddCardRow("丙", "丁", "银卡", "000000002", "2");
+  AddCustomer("000000001", "银卡");
+  LoadAllCards();
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  ASSERT_TRUE(other.Exec(u8"UPDATE 会员卡 SET 卡号='000000009' WHERE 卡号='000000001';"
+                         u8" UPDATE list SET 卡号='000000009' WHERE 卡号='000000001';"
+                         u8" INSERT INTO list (先生姓名,推荐人卡号) VALUES ('友','000000009');"
+                         u8" INSERT INTO 会员卡积分详情 (所属会员卡,增加积分) VALUES ('000000009','5');"
+                         u8" DELETE FROM 会员卡 WHERE 卡号='000000002';"));
+  Select({0, 1});
+  boxes_->Clear();
+  RightClick(ID_LIST_DELETE_SELECTED);
+  EXPECT_EQ(Boxes(), "是否删除选定会员卡，并清除它们与新客资料的关联?|");
+  EXPECT_EQ(page_->m_list.GetItemCount(), 0);
+  EXPECT_EQ(Rows("select * from 会员卡"), 0);
+  EXPECT_EQ(Rows("select * from list where 卡号='000000009' or 推荐人卡号='000000009'"), 0);
+  EXPECT_EQ(Rows("select * from list where 卡名称='银卡'"), 0);
+  EXPECT_EQ(Rows("select * from 会员卡积分详情"), 0);
 }
 
 TEST_F(CardPageCommandsTest, ACancelledDeleteKeepsEverything) {
