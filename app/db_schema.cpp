@@ -128,6 +128,22 @@ std::string CheckDatabaseVersion(SchemaConnection& db, const FilterIndexProgress
     if (d >= PackVersion(step.version)) continue;
     upgraded = true;
     if (!db.BeginStep()) return kMsgUpgradeFailed;
+    // Another program starting on the same file may have made the step
+    // since the version was read, and its users entered data since: the
+    // version is read again inside the step, and a step made is not made
+    // again (its statements would set their values back).
+    CString stored;
+    int storedParts[4];
+    if (!db.QueryText("select * from dbset where 变量名='版本'", "值", &stored)) {
+      db.EndStep(false);
+      return kMsgUpgradeFailed;
+    }
+    ParseVersion(stored, storedParts);
+    if (PackVersion(storedParts) >= PackVersion(step.version)) {
+      if (!db.EndStep(true)) return kMsgUpgradeFailed;
+      g_strDbVersion = stored;
+      continue;
+    }
     bool done = true;
     for (const char* const* s = step.statements; done && *s; ++s) done = db.Execute(*s) != SchemaExec::Failed;
     done = done && WriteDatabaseVersion(db, step.text);

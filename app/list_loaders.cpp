@@ -322,20 +322,27 @@ void RemoveCardRowsOfLevel(CString levelName) {
 }
 
 bool SaveOptionFlags(int printReceipt, int printOrder, int smsToReferrer, int printVoucher) {
-  if (printReceipt == g_bPrintReceipt && printOrder == g_bPrintOrder && smsToReferrer == g_bSmsToReferrer &&
-      printVoucher == g_bPrintVoucher)
-    return true;
+  // Only the flags the user changed are written: another program may have
+  // stored a change of the others since this one read them.
+  const struct {
+    const char* name;
+    int value;
+    int held;
+  } flags[] = {{"打印小票", printReceipt, g_bPrintReceipt},
+               {"打印订单", printOrder, g_bPrintOrder},
+               {"给推荐人短信", smsToReferrer, g_bSmsToReferrer},
+               {"打印凭证", printVoucher, g_bPrintVoucher}};
+  bool changed = false;
+  for (const auto& flag : flags) changed |= flag.value != flag.held;
+  if (!changed) return true;
   g_bPrintReceipt = printReceipt;
   g_bPrintOrder = printOrder;
   g_bSmsToReferrer = smsToReferrer;
   g_bPrintVoucher = printVoucher;
   if (!g_pDb) return true;
-  const struct {
-    const char* name;
-    int value;
-  } flags[] = {{"打印小票", printReceipt}, {"打印订单", printOrder}, {"给推荐人短信", smsToReferrer}, {"打印凭证", printVoucher}};
   CDbTransaction transaction(g_pDb);
   for (const auto& flag : flags) {
+    if (flag.value == flag.held) continue;
     if (!FormatSql("UPDATE dbset SET 值='%d' WHERE 变量名='%s'", flag.value, flag.name)) return false;
     g_pDb->Query(g_szSql);
     if (!g_pDb->LastSucceeded()) return false;

@@ -68,5 +68,7 @@ void ReplaceCustomerColumnText(int entry, const CString& oldText, const CString&
 // Takes the cards of a level off the card page and has the customer page
 // reload (their records showed the level).
 void RemoveCardRowsOfLevel(CString levelName);
-// Stores and writes the four option flags when any of them changed.
+// Stores the four option flags and writes those that changed, so that a
+// flag another program stored meanwhile keeps its value unless this one
+// changes it too (each is a setting of its own: the last writer wins).
 bool SaveOptionFlags(int printReceipt, int printOrder, int smsToReferrer, int printVoucher);

@@ -8,6 +8,7 @@
 
 #include "app/app_globals.h"
 #include "app/tests/db_test_support.h"
+#include "platform/data/database.h"
 #include "platform/kernel/clock.h"
 
 namespace {
@@ -238,6 +239,41 @@ TEST_F(DbUpgrade, RefusedStatementStopsWithoutWritingItsVersion) {
     EXPECT_EQ(Version(*db), "7.0.2.2");
     EXPECT_EQ(SchemaOf(*db), current);
   }
+}
+
+// Two programs start on one old file at once: the other one upgrades it
+// whole, and its user enters a lunar birthday, after this one read the
+// version and before its first step. This one makes no step again, so the
+// step that sets every birthday type to 公历 does not undo the entry.
+TEST_F(DbUpgrade, AStepAnotherProgramMadeMeanwhileIsNotMadeAgain) {
+  auto db = Make("schema-6.7.1.jet.sql", "6.7.1");
+  ASSERT_TRUE(db);
+  platform::data::DbError err;
+  auto other = platform::data::Database::Open(dir_.File("db" + std::to_string(n_) + ".db"), kDbPassword, &err);
+  ASSERT_TRUE(other) << err.description;
+  class OtherFirst : public RecordingConnection {
+   public:
+    OtherFirst(platform::data::Database& own, platform::data::Database& other)
+        : RecordingConnection(own), other_(other) {}
+    bool BeginStep() override {
+      if (!otherDone_) {
+        otherDone_ = true;
+        EngineConnection theirs(other_);
+        EXPECT_EQ(CheckDatabaseVersion(theirs), "");
+        Exec(other_, "insert into list (客户编号,先生生日类型) values ('B1','农历')");
+      }
+      return RecordingConnection::BeginStep();
+    }
+
+   private:
+    platform::data::Database& other_;
+    bool otherDone_ = false;
+  } conn(*db, *other);
+  EXPECT_EQ(CheckDatabaseVersion(conn), "");
+  EXPECT_TRUE(conn.VersionWrites().empty());
+  EXPECT_EQ(Version(*db), "7.0.2.2");
+  EXPECT_STREQ(g_strDbVersion, "7.0.2.2");
+  EXPECT_EQ(QueryText(*db, "select * from list where 客户编号='B1'", "先生生日类型"), "农历");
 }
 
 // A database the engine cannot upgrade (here: no customer table) ends the

@@ -400,6 +400,8 @@ TEST_F(ListLoaders, PageReloadsShowFiftyRows) {
   EXPECT_EQ(prospects.GetItemCount(), 1);
 }
 
+// Each flag is written only when this program changed it: a value another
+// program stored for a flag left as it was is kept.
 TEST_F(ListLoaders, OptionFlagsAreWrittenOnlyWhenChanged) {
   auto flag = [](const char* key) { return Value(CString("select * from dbset where 变量名='") + key + "'", "值"); };
   g_bPrintReceipt = g_bPrintOrder = g_bSmsToReferrer = g_bPrintVoucher = 0;
@@ -409,7 +411,7 @@ TEST_F(ListLoaders, OptionFlagsAreWrittenOnlyWhenChanged) {
   EXPECT_EQ(flag("打印小票"), "7");
 
   SaveOptionFlags(0, 1, 0, 1);
-  EXPECT_EQ(flag("打印小票"), "0");
+  EXPECT_EQ(flag("打印小票"), "7");
   EXPECT_EQ(flag("打印订单"), "1");
   EXPECT_EQ(flag("给推荐人短信"), "0");
   EXPECT_EQ(flag("打印凭证"), "1");
