@@ -279,6 +279,56 @@ TEST_F(EngineSafety, ALookDoesNotWaitForAnotherConnectionsLock) {
   EXPECT_TRUE(db->Execute("INSERT INTO t (ID) VALUES (201)", nullptr, &err)) << err.description;
 }
 
+// A look leaves the connection waiting for locks as before: a statement
+// after it, whether the look read the file or gave up on another's lock,
+// waits while another process holds the file and goes through once that
+// process commits (which it does when the statement is seen waiting).
+TEST_F(EngineSafety, AStatementAfterALookStillWaitsForAnotherConnectionsLock) {
+  DbError err;
+  auto db = Database::Open(path_, kPassword, &err);
+  ASSERT_TRUE(db) << err.description;
+  struct LongBusyTimeout {
+    LongBusyTimeout() { SetBusyTimeout(60000); }
+    ~LongBusyTimeout() {
+      SetBusyTimeout(kDefaultBusyTimeoutMs);
+      SetBusyWaitListener(nullptr);
+    }
+  } longTimeout;
+  const struct {
+    const char* what;
+    bool lookWhileHeld;
+    int id;
+  } cases[] = {
+      {"after a look that read the file", false, 300},
+      {"after a look that gave up on the other's lock", true, 301},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int64_t version = 0;
+    if (!c.lookWhileHeld) {
+      ASSERT_TRUE(db->DataVersion(&version));
+    }
+    ProcessHoldingFile other(path_, kPassword, "INSERT INTO t (ID) VALUES (" + std::to_string(c.id) + ")");
+    ASSERT_TRUE(other.Held());
+    if (c.lookWhileHeld) {
+      ASSERT_FALSE(db->DataVersion(&version));
+    }
+    bool waited = false, committed = false;
+    SetBusyWaitListener([&](int) {
+      if (waited) return;
+      waited = true;
+      committed = other.Commit();
+    });
+    auto rows = db->Query("select * from t where ID=" + std::to_string(c.id), &err);
+    SetBusyWaitListener(nullptr);
+    if (!waited) other.Commit();
+    EXPECT_TRUE(waited) << "the statement did not wait for the other's lock";
+    EXPECT_TRUE(committed);
+    ASSERT_TRUE(rows) << err.description;
+    EXPECT_EQ(rows->RowCount(), 1);
+  }
+}
+
 // A statement that waits for another process's lock tells the listener of
 // its own thread, step by step, how long it has waited; a statement that
 // need not wait, and another thread's waits, tell it nothing.
