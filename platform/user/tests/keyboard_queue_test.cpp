@@ -192,6 +192,80 @@ TEST_F(WmTest, KeyReleasedAfterItsWindowWentIsUpForTheThread) {
   EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
 }
 
+// What a keyboard hook does with a key leaves the thread's key state right.
+// A hook that runs a loop of its own on a key's press (a window selector
+// opened by Ctrl+Tab) may read that key's release before it returns: the
+// release stands whether the hook then eats the press or passes it on, or
+// the key is left held. A key eaten by a hook that reads nothing changes
+// the state all the same, its press as its release.
+struct KeyHookCase {
+  const char* what;
+  int vk;
+  bool loopOnPress;  // the hook reads messages until the key's release
+  bool eatPress, eatRelease;
+};
+const KeyHookCase* g_keyHookCase = nullptr;
+HHOOK g_keyHook = nullptr;
+bool g_inKeyHookLoop = false;
+std::vector<bool> g_heldWhenTheWindowSawTheKey;
+
+LRESULT CALLBACK KeyHookOfTheCase(int code, WPARAM wp, LPARAM lp) {
+  const KeyHookCase& c = *g_keyHookCase;
+  if (code != HC_ACTION || static_cast<int>(wp) != c.vk || g_inKeyHookLoop)
+    return CallNextHookEx(g_keyHook, code, wp, lp);
+  const bool release = (lp >> 31) & 1;
+  if (!release && c.loopOnPress) {
+    g_inKeyHookLoop = true;
+    MSG m;
+    for (int guard = 0; guard < 100 && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE); ++guard) {
+      if (m.message == WM_KEYUP && static_cast<int>(m.wParam) == c.vk) break;
+      DispatchMessageW(&m);
+    }
+    g_inKeyHookLoop = false;
+  }
+  if (release ? c.eatRelease : c.eatPress) return 1;
+  return CallNextHookEx(g_keyHook, code, wp, lp);
+}
+
+TEST_F(WmTest, AKeyAKeyboardHookTookIsNotLeftHeld) {
+  const KeyHookCase cases[] = {
+      {"a loop reads the release, the press eaten", 'F', true, true, false},
+      {"a loop reads the release, the press passed on", 'G', true, false, false},
+      {"no loop, the press and the release eaten", 'H', false, true, true},
+      {"no loop, the release eaten", 'J', false, false, true},
+  };
+  HWND w = Make(0, u"WmTestW", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                [](HWND, UINT m, WPARAM wp, LPARAM, LRESULT*) {
+                  if (m == WM_KEYDOWN || m == WM_KEYUP)
+                    g_heldWhenTheWindowSawTheKey.push_back((GetKeyState(static_cast<int>(wp)) & 0x8000) != 0);
+                  return false;
+                });
+  SetForegroundWindow(w);
+  SetFocus(w);
+  Pump();
+  for (const KeyHookCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_keyHookCase = &c;
+    g_heldWhenTheWindowSawTheKey.clear();
+    g_keyHook = SetWindowsHookExW(WH_KEYBOARD, KeyHookOfTheCase, nullptr, GetCurrentThreadId());
+    InjectKey(c.vk, 0, true);
+    if (!c.loopOnPress) {
+      Pump();
+      EXPECT_TRUE(GetKeyState(c.vk) & 0x8000) << "the press";
+    }
+    InjectKey(c.vk, 0, false);
+    Pump();
+    UnhookWindowsHookEx(g_keyHook);
+    EXPECT_FALSE(GetKeyState(c.vk) & 0x8000) << "the release";
+    // The window sees the key only where no hook took it, as the state
+    // has it then.
+    std::vector<bool> seen;
+    if (!c.eatPress) seen.push_back(!c.loopOnPress);
+    EXPECT_EQ(g_heldWhenTheWindowSawTheKey, seen);
+  }
+  g_keyHookCase = nullptr;
+}
+
 TEST_F(WmTest, RefusedKeysAndClicksBeep) {
   HWND owner = Make(0, u"WmTestW", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200);
   int before = platform::MessageBeepCount();
