@@ -14,11 +14,6 @@ namespace platform {
 
 namespace {
 
-// Once the LZW dictionary is full every code takes 12 bits and stands for
-// at most 4096 pixels, and codes before that stand for fewer pixels per
-// bit; so n bytes of image data hold fewer than 4096n pixels.
-constexpr unsigned long long kGifPixelsPerByte = 4096;
-
 constexpr uint8_t kGifExtension = 0x21;
 constexpr uint8_t kGifFrame = 0x2C;
 constexpr size_t kGifHeaderBytes = 13;      // signature and logical screen
@@ -40,6 +35,7 @@ class GifCodeLengths {
   // frame claims.
   GifCodeLengths(int codeSize, unsigned long long pixels)
       : codeSize_(codeSize), clear_(1 << codeSize), end_(clear_ + 1), wanted_(pixels) {
+    std::fill(std::begin(length_), std::end(length_), 0);
     Restart();
   }
 
@@ -57,16 +53,21 @@ class GifCodeLengths {
     return false;
   }
 
+  // The pixels the codes read so far decode to, up to those of the frame.
+  unsigned long long Pixels() const { return std::min(pixels_, wanted_); }
+
  private:
   static constexpr int kMaxCodeBits = 12;
   static constexpr int kCodes = 1 << kMaxCodeBits;
 
+  // Forgets the entries defined since the last start (only those: a run of
+  // clear codes costs no more than its bits).
   void Restart() {
+    std::fill(length_ + clear_, length_ + std::min(std::max(running_, clear_), kCodes), 0);
     running_ = end_ + 1;
     bits_ = codeSize_ + 1;
     widenAt_ = 1 << bits_;
     last_ = -1;
-    std::fill(std::begin(length_), std::end(length_), 0);
   }
   unsigned Length(int code) const { return code < clear_ || !length_[code] ? 1 : length_[code]; }
   bool Code(int code) {
@@ -99,14 +100,17 @@ class GifCodeLengths {
   uint16_t length_[kCodes];
 };
 
-// The bytes of image data the first frame's pixels take: the data blocks
-// of that frame, without the headers, colour tables and extensions
-// (comments among them) around it, up to the byte whose code completes the
-// frame's last pixel. Pixels are bounded by these and not by the file's
-// size, so that neither a file padded with comments or further frames nor
-// a frame padded with blocks past its own codes holds more pixels than the
-// frame decoded codes. A file cut short counts what it has.
-unsigned long long GifFrameDataBytes(const uint8_t* bytes, size_t size) {
+// The pixels the first frame's codes decode to, up to those the frame
+// claims: its data blocks, without the headers, colour tables and
+// extensions (comments among them) around it, followed code by code up to
+// its end code, the code that completes its last pixel or the end of its
+// blocks. The decoder fails a frame whose codes run out before its pixels
+// do; such a frame is refused before memory is taken for the picture, so
+// that what decoding costs is bounded by the codes and not by the size the
+// frame claims (nor by the file's size, which comments, further frames or
+// blocks past the frame's own codes make larger). A file cut short counts
+// what it has.
+unsigned long long GifFramePixelsCoded(const uint8_t* bytes, size_t size) {
   if (size < kGifHeaderBytes) return 0;
   size_t at = kGifHeaderBytes + ColourTableBytes(bytes[10]);
   // Blocks of a length byte and that many bytes, ended by a length of 0.
@@ -127,22 +131,19 @@ unsigned long long GifFrameDataBytes(const uint8_t* bytes, size_t size) {
   const unsigned long long height = bytes[at + 6] | bytes[at + 7] << 8;
   at += kGifFrameHeaderBytes + ColourTableBytes(bytes[at + kGifFrameHeaderBytes - 1]);
   if (at >= size) return 0;
+  // The decoder refuses a code size past 8.
   const int codeSize = bytes[at++];
-  // A code size the decoder refuses leaves the whole frame's data counted.
-  std::unique_ptr<GifCodeLengths> codes;
-  if (codeSize >= 1 && codeSize <= 8) codes = std::make_unique<GifCodeLengths>(codeSize, width * height);
-  unsigned long long data = 0;
+  if (codeSize > 8) return 0;
+  auto codes = std::make_unique<GifCodeLengths>(codeSize, width * height);
   while (at < size) {
     const size_t length = bytes[at++];
     if (length == 0) break;
     const size_t n = std::min(length, size - at);
-    for (size_t i = 0; i < n; ++i) {
-      ++data;
-      if (codes && codes->Feed(bytes[at + i])) return data;
-    }
+    for (size_t i = 0; i < n; ++i)
+      if (codes->Feed(bytes[at + i])) return codes->Pixels();
     at += n;
   }
-  return data;
+  return codes->Pixels();
 }
 
 struct GifSource {
@@ -202,7 +203,7 @@ std::vector<int> RowOrder(int height, bool interlaced) {
   return rows;
 }
 
-PictureRead ReadFrame(GifFileType* gif, int transparentIndex, unsigned long long frameDataBytes,
+PictureRead ReadFrame(GifFileType* gif, int transparentIndex, unsigned long long framePixelsCoded,
                       DecodedPicture* out) {
   const GifImageDesc& desc = gif->Image;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
@@ -214,12 +215,13 @@ PictureRead ReadFrame(GifFileType* gif, int transparentIndex, unsigned long long
     width = (long long)desc.Left + desc.Width;
     height = (long long)desc.Top + desc.Height;
   }
-  // Both the screen and the frame are checked against the data the frame's
-  // pixels take before any pixel is decoded.
-  const unsigned long long most = kGifPixelsPerByte * frameDataBytes;
+  // The frame's pixels are checked against what its codes decode before
+  // any memory is taken. The screen around the frame is only its
+  // background, see-through, and costs no decoding: it is bounded by the
+  // largest picture read alone, as any picture's size is.
   const unsigned long long screen = (unsigned long long)width * height;
   const unsigned long long frame = (unsigned long long)desc.Width * desc.Height;
-  if (screen > most || frame > most) return PictureRead::Damaged;
+  if (frame > framePixelsCoded) return PictureRead::Damaged;
   if (width > kMaxPictureSide || height > kMaxPictureSide || screen > kMaxPicturePixels ||
       desc.Width > kMaxPictureSide || desc.Height > kMaxPictureSide)
     return PictureRead::TooLarge;
@@ -254,7 +256,9 @@ PictureRead ReadFrame(GifFileType* gif, int transparentIndex, unsigned long long
   }
   out->width = (int)width;
   out->height = (int)height;
-  out->transparent = std::find(out->pixels.begin(), out->pixels.end(), 0u) != out->pixels.end();
+  // A screen the frame leaves uncovered is see-through there.
+  const bool covered = desc.Left == 0 && desc.Top == 0 && visible == width && desc.Height >= height;
+  out->transparent = !covered || std::find(out->pixels.begin(), out->pixels.end(), 0u) != out->pixels.end();
   return PictureRead::Ok;
 }
 
@@ -272,7 +276,7 @@ PictureRead DecodeGif(const uint8_t* bytes, size_t size, DecodedPicture* out) {
       if (!ReadExtension(gif, &transparentIndex)) return Failure(gif->Error);
     } else if (type == IMAGE_DESC_RECORD_TYPE) {
       if (DGifGetImageDesc(gif) == GIF_ERROR) return Failure(gif->Error);
-      return ReadFrame(gif, transparentIndex, GifFrameDataBytes(bytes, size), out);
+      return ReadFrame(gif, transparentIndex, GifFramePixelsCoded(bytes, size), out);
     } else {
       return PictureRead::Damaged;  // the end, or no record at all, before a frame
     }

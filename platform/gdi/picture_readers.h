@@ -1,8 +1,9 @@
 // JPEG and GIF files held in memory, decoded to 32-bit pixels: one pair of
 // readers for the picture loader and the GDI+ image classes alike. Both
-// refuse a header that claims more pixels than the file's bytes can stand
-// for before they take memory for the pixels, and report damage as a
-// result, never by ending the process.
+// refuse a header that claims more pixels than the file's data can stand
+// for (a JPEG's scans, the codes of a GIF's frame) before they take memory
+// for the pixels, and report damage as a result, never by ending the
+// process.
 #pragma once
 
 #include <cstddef>
@@ -40,7 +41,8 @@ bool IsGifData(const uint8_t* bytes, size_t size);
 PictureRead ReadJpeg(const uint8_t* bytes, size_t size, DecodedPicture* out);
 // The first frame of a GIF (87a or 89a), interlaced or not, on its logical
 // screen; the frame's transparent colour and the screen outside the frame
-// are see-through.
+// are see-through. The screen outside the frame is bounded by the largest
+// picture read alone.
 PictureRead ReadGif(const uint8_t* bytes, size_t size, DecodedPicture* out);
 
 }  // namespace platform

@@ -147,9 +147,13 @@ TEST_F(PictureLoad, AGifsTransparentColourLetsTheBackgroundThrough) {
 TEST_F(PictureLoad, FilesThatHoldNoPictureFailWithTheLoadersErrors) {
   Bytes jpeg = picturetest::TwoColourJpeg(JpegKind::Progressive, 16, 16, 0xFF0000, 0x0000FF);
   Bytes gif = picturetest::WriteGif(8, 8, {0, 0xFFFFFF}, {picturetest::Frame(0, 0, 8, 8, [](int x, int) { return x % 2; })});
-  Bytes bigScreen = gif;
-  bigScreen[6] = bigScreen[8] = 0xA0;  // 4000 x 4000 on a screen of a few dozen bytes
-  bigScreen[7] = bigScreen[9] = 0x0F;
+  // A screen and its frame of 4000 x 4000 (after the two colours) in a few
+  // dozen bytes.
+  Bytes bigFrame = gif;
+  for (size_t at : {6, 13 + 6 + 5}) {
+    bigFrame[at] = bigFrame[at + 2] = 0xA0;
+    bigFrame[at + 1] = bigFrame[at + 3] = 0x0F;
+  }
   struct Case {
     const char* name;
     std::u16string path;
@@ -161,7 +165,7 @@ TEST_F(PictureLoad, FilesThatHoldNoPictureFailWithTheLoadersErrors) {
       {"text", Write("a.txt", {'h', 'i'}), CTL_E_INVALIDPICTURE},
       {"a JPEG cut inside its headers", Write("cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + 60)), CTL_E_INVALIDPICTURE},
       {"a GIF cut inside its pixels", Write("cut.gif", Bytes(gif.begin(), gif.end() - 5)), CTL_E_INVALIDPICTURE},
-      {"a GIF claiming more than it holds", Write("big.gif", bigScreen), CTL_E_INVALIDPICTURE},
+      {"a GIF claiming more than it holds", Write("big.gif", bigFrame), CTL_E_INVALIDPICTURE},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

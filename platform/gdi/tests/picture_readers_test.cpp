@@ -186,6 +186,17 @@ uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
 // each, so that a frame fills the dictionary quickly.
 uint8_t Noise(int x, int y) { return (uint8_t)(((unsigned)(x * 7919 + y * 104729) * 2654435761u) >> 30); }
 
+// An index of 256 colours that does not repeat in any way LZW finds: about
+// a code for each pixel.
+uint8_t Noise256(int x, int y) {
+  uint32_t h = (uint32_t)x * 73856093u ^ (uint32_t)y * 19349663u;
+  h ^= h >> 16;
+  h *= 0x7FEB352Du;
+  h ^= h >> 15;
+  h *= 0x846CA68Bu;
+  return (uint8_t)(h ^ h >> 16);
+}
+
 // A comment extension of `bytes` bytes laid after the global colour table.
 Bytes GifWithComment(const Bytes& file, size_t bytes) {
   const size_t at = 13 + 3 * kColours.size();
@@ -291,6 +302,20 @@ TEST(GifReader, TheFirstFrameComesBackPixelForPixel) {
     }
 }
 
+size_t GifTableBytes(uint8_t flags) { return flags & 0x80 ? size_t{3} << ((flags & 7) + 1) : 0; }
+
+// Where the first frame's separator is: past the screen, its colours and
+// the extensions before the frame.
+size_t GifFirstFrameAt(const Bytes& file) {
+  size_t at = 13 + GifTableBytes(file[10]);
+  while (at < file.size() && file[at] == 0x21) {
+    at += 2;
+    while (at < file.size() && file[at] != 0) at += 1 + file[at];
+    ++at;
+  }
+  return at;
+}
+
 // The logical screen's width and height (after the signature) rewritten,
 // and those of the first frame (after its separator and position).
 Bytes GifClaiming(Bytes file, int width, int height, bool frameToo) {
@@ -299,8 +324,7 @@ Bytes GifClaiming(Bytes file, int width, int height, bool frameToo) {
   file[8] = (uint8_t)height;
   file[9] = (uint8_t)(height >> 8);
   if (frameToo) {
-    size_t at = 13 + 3 * kColours.size();
-    while (at < file.size() && file[at] != 0x2C) ++at;
+    const size_t at = GifFirstFrameAt(file);
     file[at + 5] = (uint8_t)width;
     file[at + 6] = (uint8_t)(width >> 8);
     file[at + 7] = (uint8_t)height;
@@ -311,46 +335,70 @@ Bytes GifClaiming(Bytes file, int width, int height, bool frameToo) {
 
 // The bytes of the first frame's data blocks.
 size_t GifFirstFrameDataBytes(const Bytes& file) {
-  auto tableBytes = [](uint8_t flags) { return flags & 0x80 ? size_t{3} << ((flags & 7) + 1) : 0; };
-  size_t at = 13 + tableBytes(file[10]);
-  while (file[at] == 0x21) {
-    at += 2;
-    while (file[at] != 0) at += 1 + file[at];
-    ++at;
-  }
-  at += 10 + tableBytes(file[at + 9]) + 1;
+  size_t at = GifFirstFrameAt(file);
+  at += 10 + GifTableBytes(file[at + 9]) + 1;
   size_t data = 0;
   for (; file[at] != 0; at += 1 + file[at]) data += file[at];
   return data;
 }
 
-// A screen larger than its frame may hold up to 4096 pixels for each byte
-// the frame's codes take (the end code and the last byte's spare bits
-// aside), whatever follows those codes: one row of 4096 more is refused.
-TEST(GifReader, TheScreenIsBoundedByTheDataTheFirstFrameTakes) {
+// A frame is read when its codes decode every pixel it claims, whatever
+// follows those codes (blocks laid past them, a second frame); a frame
+// that claims a row more than they decode is damaged, and refused before
+// anything is decoded.
+TEST(GifReader, TheFrameIsBoundedByThePixelsItsCodesDecode) {
   const Bytes file = picturetest::WriteGif(40, 40, kColours, {picturetest::Frame(0, 0, 40, 40, Noise)});
-  const int bytes = (int)GifFirstFrameDataBytes(file);
-  ASSERT_GT(bytes, 100);
   struct Case {
     const char* name;
-    int rows;  // of 4096 pixels
+    int rows;
     PictureRead want;
   } cases[] = {
-      {"as many rows as the codes take bytes, less two", bytes - 2, PictureRead::Ok},
-      {"a row more than the frame's blocks hold bytes", bytes + 1, PictureRead::Damaged},
+      {"as many rows as its codes decode", 40, PictureRead::Ok},
+      {"a row fewer", 39, PictureRead::Ok},
+      {"a row more", 41, PictureRead::Damaged},
   };
+  enum class After { Nothing, Blocks, ASecondFrame };
   for (const Case& c : cases)
-    for (bool padded : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (padded ? ", with blocks past the codes" : ""));
-      Bytes claiming = GifClaiming(file, 4096, c.rows, false);
-      if (padded) claiming = GifWithFramePadding(claiming, 0, 4 * (size_t)bytes);
+    for (After after : {After::Nothing, After::Blocks, After::ASecondFrame}) {
+      SCOPED_TRACE(std::string(c.name) + (after == After::Blocks         ? ", with blocks past its codes"
+                                          : after == After::ASecondFrame ? ", before a second frame"
+                                                                         : ""));
+      Bytes claiming = after == After::ASecondFrame
+                           ? picturetest::WriteGif(40, 40, kColours,
+                                                   {picturetest::Frame(0, 0, 40, 40, Noise),
+                                                    picturetest::Frame(0, 0, 40, 40, [](int, int) { return 1; })})
+                           : file;
+      claiming = GifClaiming(claiming, 40, c.rows, true);
+      if (after == After::Blocks) claiming = GifWithFramePadding(claiming, 0, 4096);
       DecodedPicture pic;
       ASSERT_EQ(platform::ReadGif(claiming.data(), claiming.size(), &pic), c.want);
       if (c.want != PictureRead::Ok) continue;
-      EXPECT_EQ(pic.height, c.rows);
-      EXPECT_EQ(At(pic, 39, 39), Opaque(kColours[Noise(39, 39)]));
-      EXPECT_EQ(At(pic, 40, 39), 0u);
+      ASSERT_EQ(pic.height, c.rows);
+      EXPECT_EQ(At(pic, 39, c.rows - 1), Opaque(kColours[Noise(39, c.rows - 1)]));
     }
+}
+
+// The screen around a frame is its see-through background, which costs no
+// decoding: a small frame on a large screen is read, as image tools write
+// a picture cut out of a larger one (its first frame 16x16 on a screen of
+// 2000x2000, a file of a few dozen bytes).
+TEST(GifReader, ASmallFrameOnALargeScreenIsRead) {
+  picturetest::GifFrame frame = picturetest::Frame(3, 2, 16, 16, [](int x, int) { return x < 8 ? 1 : 2; });
+  frame.transparentIndex = 0;
+  const Bytes file = picturetest::WriteGif(2000, 2000, {0x000000, 0xFF0000}, {frame});
+  ASSERT_LT(file.size(), 100u);
+  DecodedPicture pic;
+  ASSERT_EQ(platform::ReadGif(file.data(), file.size(), &pic), PictureRead::Ok);
+  ASSERT_EQ(pic.width, 2000);
+  ASSERT_EQ(pic.height, 2000);
+  EXPECT_TRUE(pic.transparent);
+  EXPECT_EQ(At(pic, 3, 2), Opaque(0xFF0000));
+  EXPECT_EQ(At(pic, 18, 17), Opaque(0x000000));
+  for (POINT p : {POINT{2, 2}, POINT{19, 17}, POINT{3, 18}, POINT{1999, 1999}, POINT{1000, 0}}) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    EXPECT_EQ(At(pic, p.x, p.y), 0u);
+  }
+  EXPECT_EQ(std::count(pic.pixels.begin(), pic.pixels.end(), 0u), 2000 * 2000 - 16 * 16);
 }
 
 TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
@@ -358,6 +406,14 @@ TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
       picturetest::WriteGif(8, 8, kColours, {picturetest::Frame(0, 0, 8, 8, [](int x, int) { return x % 4; })});
   Bytes screenOnly = picturetest::WriteGif(8, 8, kColours, {});
   const picturetest::GifFrame onePixel = picturetest::Frame(0, 0, 1, 1, [](int, int) { return 1; });
+  // A frame of 12,000 pixels of 256 colours that hardly repeat, which takes
+  // some 16 KB of codes, claiming 8000x8000.
+  std::vector<uint32_t> greys(256);
+  for (uint32_t i = 0; i < 256; ++i) greys[i] = i * 0x010101u;
+  const Bytes manyCodes =
+      GifClaiming(picturetest::WriteGif(8000, 8000, greys, {picturetest::Frame(0, 0, 120, 100, Noise256)}), 8000,
+                  8000, true);
+  ASSERT_GT(GifFirstFrameDataBytes(manyCodes) * 4096, 8000ull * 8000ull) << "of " << manyCodes.size() << " bytes";
   struct Case {
     const char* name;
     Bytes file;
@@ -367,26 +423,27 @@ TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
       {"cut inside the pixels", Bytes(good.begin(), good.end() - 6), PictureRead::Damaged},
       {"no frame", screenOnly, PictureRead::Damaged},
       {"not a GIF", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}, PictureRead::Damaged},
-      // 16M pixels on a screen the file's few dozen bytes cannot fill.
-      {"a screen larger than the file holds", GifClaiming(good, 4000, 4000, false), PictureRead::Damaged},
+      // 16M pixels the file's few dozen bytes cannot code.
       {"a frame larger than the file holds", GifClaiming(good, 4000, 4000, true), PictureRead::Damaged},
-      // A comment makes the file large enough for the screen it claims (64M
-      // pixels, 256 MB); its one frame codes a single pixel.
-      {"a screen larger than the frames hold, after a comment",
-       GifWithComment(GifClaiming(picturetest::WriteGif(1, 1, kColours, {picturetest::Frame(0, 0, 1, 1, [](int, int) {
-                                    return 1;
-                                  })}),
-                                  8000, 8000, false),
-                      16500),
+      // A comment makes the file large enough for the frame it claims (64M
+      // pixels, 256 MB); its codes decode a single pixel.
+      {"a frame larger than its codes, after a comment",
+       GifWithComment(GifClaiming(picturetest::WriteGif(1, 1, kColours, {onePixel}), 8000, 8000, true), 16500),
        PictureRead::Damaged},
       // Only the first frame is decoded: the data of a second one, or
-      // blocks laid into the first one's data past its codes, buy the
-      // screen no pixels.
-      {"a screen larger than the first frame holds, before a second frame of 16 KB",
-       GifWithFramePadding(picturetest::WriteGif(8000, 8000, kColours, {onePixel, onePixel}), 1, 16384),
+      // blocks laid into the first one's data past its codes, buy it no
+      // pixels.
+      {"a frame larger than its codes, before a second frame of 16 KB",
+       GifClaiming(GifWithFramePadding(picturetest::WriteGif(8000, 8000, kColours, {onePixel, onePixel}), 1, 16384),
+                   8000, 8000, true),
        PictureRead::Damaged},
-      {"a screen larger than the frame's codes hold, with 16 KB of blocks past them",
-       GifWithFramePadding(picturetest::WriteGif(8000, 8000, kColours, {onePixel}), 0, 16384), PictureRead::Damaged},
+      {"a frame larger than its codes, with 16 KB of blocks past them",
+       GifClaiming(GifWithFramePadding(picturetest::WriteGif(8000, 8000, kColours, {onePixel}), 0, 16384), 8000,
+                   8000, true),
+       PictureRead::Damaged},
+      // Its codes are enough for 64M pixels at the most a byte can stand
+      // for, and decode 12,000 of them.
+      {"a frame larger than 16 KB of its own codes decode", manyCodes, PictureRead::Damaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -401,8 +458,7 @@ TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
     EXPECT_EQ(pic.width, 0);
     EXPECT_TRUE(pic.pixels.empty());
   }
-  // A file large enough for the pixels it claims, but wider than any
-  // picture read.
+  // A screen wider than any picture read.
   Bytes wide = GifClaiming(good, 0x9000, 1, false);
   DecodedPicture pic;
   EXPECT_EQ(platform::ReadGif(wide.data(), wide.size(), &pic), PictureRead::TooLarge);
