@@ -40,7 +40,8 @@ class GifCodeLengths {
   }
 
   // Takes the next byte of the frame's data; true once the codes read so
-  // far decode to every pixel of the frame, or the end code came.
+  // far decode to every pixel of the frame, or the end code came, or a code
+  // the decoder refuses.
   bool Feed(uint8_t byte) {
     held_ |= (uint32_t)byte << heldBits_;
     heldBits_ += 8;
@@ -80,6 +81,9 @@ class GifCodeLengths {
       Restart();
       return false;
     }
+    // A run starts with a pixel: no entry is defined yet, and the decoder
+    // refuses any other code there, so nothing after it is decoded.
+    if (last_ < 0 && code > end_) return true;
     // A code not defined yet is the entry being defined now: the code
     // before it and that code's first pixel.
     const unsigned length = code < clear_ ? 1 : length_[code] ? length_[code] : Length(last_) + 1;

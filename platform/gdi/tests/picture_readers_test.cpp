@@ -378,6 +378,87 @@ TEST(GifReader, TheFrameIsBoundedByThePixelsItsCodesDecode) {
     }
 }
 
+// A GIF of the four colours whose one frame, `width` x `height` on a screen
+// of its size, is coded by hand: `codes` written as the decoder reads them
+// (code size 2: 4 clears, 5 ends, entries from 6 on; the codes widen as
+// entries are defined, up to 12 bits).
+constexpr int kClearCode = 4, kEndCode = 5;
+Bytes GifOfCodes(int width, int height, const std::vector<int>& codes) {
+  const uint8_t w0 = (uint8_t)width, w1 = (uint8_t)(width >> 8), h0 = (uint8_t)height, h1 = (uint8_t)(height >> 8);
+  Bytes file = {'G', 'I', 'F', '8', '9', 'a', w0, w1, h0, h1, 0x81, 0, 0};
+  for (uint32_t c : kColours) file.insert(file.end(), {(uint8_t)(c >> 16), (uint8_t)(c >> 8), (uint8_t)c});
+  file.insert(file.end(), {0x2C, 0, 0, 0, 0, w0, w1, h0, h1, 0, 2});
+  Bytes data;
+  int running = kEndCode + 1, bits = 3, widenAt = 8;
+  uint32_t held = 0;
+  int heldBits = 0;
+  for (int code : codes) {
+    held |= (uint32_t)code << heldBits;
+    for (heldBits += bits; heldBits >= 8; heldBits -= 8, held >>= 8) data.push_back((uint8_t)held);
+    if (code == kClearCode) {
+      running = kEndCode + 1, bits = 3, widenAt = 8;
+    } else if (running < 4097 && ++running > widenAt && bits < 12) {
+      widenAt <<= 1;
+      ++bits;
+    }
+  }
+  if (heldBits > 0) data.push_back((uint8_t)held);
+  for (size_t at = 0; at < data.size(); at += 255) {
+    const size_t n = std::min<size_t>(255, data.size() - at);
+    file.push_back((uint8_t)n);
+    file.insert(file.end(), data.begin() + (ptrdiff_t)at, data.begin() + (ptrdiff_t)(at + n));
+  }
+  file.insert(file.end(), {0, 0x3B});
+  return file;
+}
+
+// The codes of a run of colour 0 of at least `pixels` pixels, each code one
+// pixel longer than the one before it until the entries are all defined,
+// then the longest over and over; and how many pixels they decode.
+std::vector<int> RunOfOneColour(unsigned long long pixels, unsigned long long* decoded) {
+  std::vector<int> codes = {kClearCode, 0};
+  *decoded = 1;
+  for (int code = kEndCode + 1; code < 4096 && *decoded < pixels; ++code) {
+    codes.push_back(code);
+    *decoded += (unsigned long long)(code - kEndCode + 1);
+  }
+  while (*decoded < pixels) {
+    codes.push_back(4095);
+    *decoded += 4095 - kEndCode + 1;
+  }
+  codes.push_back(kEndCode);
+  return codes;
+}
+
+// The pixels a frame's codes decode are counted code by code as the
+// decoder decodes them: to the last pixel, and nothing after a first code
+// the decoder refuses (an entry not defined yet).
+TEST(GifReader, ThePixelsAFramesCodesDecodeAreCountedExactly) {
+  unsigned long long decoded = 0;
+  const std::vector<int> run = RunOfOneColour(5000, &decoded);
+  ASSERT_GE(decoded, 5000u);
+  std::vector<int> refusedFirst = {kClearCode, 7};
+  refusedFirst.insert(refusedFirst.end(), run.begin(), run.end());
+  struct Case {
+    const char* name;
+    int width;
+    std::vector<int> codes;
+    PictureRead want;
+  } cases[] = {
+      {"a run of one colour", (int)decoded, run, PictureRead::Ok},
+      {"a pixel more than the run decodes", (int)decoded + 1, run, PictureRead::Damaged},
+      {"the run after a first code that is no entry", (int)decoded, refusedFirst, PictureRead::Damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes file = GifOfCodes(c.width, 1, c.codes);
+    DecodedPicture pic;
+    ASSERT_EQ(platform::ReadGif(file.data(), file.size(), &pic), c.want);
+    if (c.want != PictureRead::Ok) continue;
+    EXPECT_EQ(std::count(pic.pixels.begin(), pic.pixels.end(), Opaque(kColours[0])), c.width);
+  }
+}
+
 // The screen around a frame is its see-through background, which costs no
 // decoding: a small frame on a large screen is read, as image tools write
 // a picture cut out of a larger one (its first frame 16x16 on a screen of
@@ -414,6 +495,11 @@ TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
       GifClaiming(picturetest::WriteGif(8000, 8000, greys, {picturetest::Frame(0, 0, 120, 100, Noise256)}), 8000,
                   8000, true);
   ASSERT_GT(GifFirstFrameDataBytes(manyCodes) * 4096, 8000ull * 8000ull) << "of " << manyCodes.size() << " bytes";
+  // 64M pixels of one colour in 26 KB of codes, whose first code is one
+  // the decoder refuses.
+  unsigned long long runPixels = 0;
+  std::vector<int> refusedRun = {kClearCode, 7};
+  for (int code : RunOfOneColour(8000ull * 8000ull, &runPixels)) refusedRun.push_back(code);
   struct Case {
     const char* name;
     Bytes file;
@@ -444,6 +530,8 @@ TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
       // Its codes are enough for 64M pixels at the most a byte can stand
       // for, and decode 12,000 of them.
       {"a frame larger than 16 KB of its own codes decode", manyCodes, PictureRead::Damaged},
+      {"codes for every pixel of a frame after one the decoder refuses", GifOfCodes(8000, 8000, refusedRun),
+       PictureRead::Damaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
