@@ -45,10 +45,25 @@ TEST(HeapWarmup, ATouchOnAnotherThreadAndTheGiveBackNeverOverlap) {
   }
 }
 
-TEST(HeapWarmup, TheThreadsNextLargeBlocksFindTheirPagesThere) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's allocator takes every block from the system";
-#else
+// Runs the case `name` of this program (a disabled one) in a process of its
+// own, spawned so that this process's pages are not made copy-on-write as
+// a fork would make them: its heap is as young as the program's at the
+// start, not one that the cases before it left grown, holed and trimmed,
+// whose free blocks of other sizes would take the place of the warm-up's.
+[[maybe_unused]] void ExpectPassesAlone(const char* name) {
+  std::string filter = std::string("--gtest_filter=") + name;
+  std::string disabled = "--gtest_also_run_disabled_tests";
+  char self[] = "/proc/self/exe";
+  char* argv[] = {self, filter.data(), disabled.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, self, nullptr, nullptr, argv, environ), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << " alone failed (its output above)";
+}
+
+// Run by the test below in a process of its own.
+TEST(HeapWarmupAlone, DISABLED_TheThreadsNextLargeBlocksFindTheirPagesThere) {
   const auto pagesTaken = [] {
     struct rusage use {};
     getrusage(RUSAGE_THREAD, &use);
@@ -73,6 +88,13 @@ TEST(HeapWarmup, TheThreadsNextLargeBlocksFindTheirPagesThere) {
   const long pages = static_cast<long>(bytes / 4096);
   EXPECT_LT(pagesTaken() - before, pages / 8) << "of " << pages;
   for (void* p : taken) std::free(p);
+}
+
+TEST(HeapWarmup, TheThreadsNextLargeBlocksFindTheirPagesThere) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator takes every block from the system";
+#else
+  ExpectPassesAlone("HeapWarmupAlone.DISABLED_TheThreadsNextLargeBlocksFindTheirPagesThere");
 #endif
 }
 
@@ -135,17 +157,7 @@ TEST(HeapWarmup, TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's allocator takes every block from the system";
 #else
-  // This program again, on that one test (spawned, so that this process's
-  // pages are not made copy-on-write as a fork would make them).
-  std::string filter = "--gtest_filter=HeapWarmupAlone.DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay";
-  std::string disabled = "--gtest_also_run_disabled_tests";
-  char self[] = "/proc/self/exe";
-  char* argv[] = {self, filter.data(), disabled.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, self, nullptr, nullptr, argv, environ), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the test alone failed (its output above)";
+  ExpectPassesAlone("HeapWarmupAlone.DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay");
 #endif
 }
 
