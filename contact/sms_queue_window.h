@@ -191,9 +191,11 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // holds it, else handed over a part per message after the last page and
   // given to the worker on the message after that.
   void BuildSendBatch();
-  // Handles every result the worker has delivered; when a send result moved
-  // rows (gone, failed or unconfirmed), the reminders recount the queue.
-  void DrainResults();
+  // Handles the results the worker delivered before the result ring's
+  // write index was `delivered` (those after it come with a message of
+  // their own); when a send result moved rows (gone, failed or
+  // unconfirmed), the reminders recount the queue.
+  void DrainResults(uint32_t delivered);
   // Queues a balance question unless one is waiting or being asked.
   void RequestBalance();
   // Stops the worker and records what became of the rows handed to it:

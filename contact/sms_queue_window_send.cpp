@@ -101,6 +101,7 @@ void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
   KillTimer(kSendTimer);
   if (!g_bSmsTickBusy) {
     g_bSmsTickBusy = true;
+    const uint32_t delivered = m_results.WriteIndex();
     {
       CSingleLock lock(&m_lock, TRUE);
       // While another program keeps the file from being read, the tick's
@@ -115,10 +116,20 @@ void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
         // rows keep waiting instead of filling the ring.
         if (IsRunning()) BuildSendBatch();
       }
-      DrainResultsUntilSettled();
+      // Only what the worker delivered before the tick began: a result
+      // that comes while it runs (the answer to the batch it just sent)
+      // is handled on its own message after it, so that a tick's work
+      // does not depend on how soon the gateway answers.
+      DrainResults(delivered);
       if (m_bBalancePending && IsRunning()) RequestBalance();
     }
     g_bSmsTickBusy = false;
+    // A results message that a nested message loop let in during the tick
+    // comes again.
+    if (m_bResultsWaiting) {
+      m_bResultsWaiting = false;
+      PostMessage(kMsgSmsResultsReady, 0, 0);
+    }
   }
   // The interval is read anew at every re-arming: a new setting applies from
   // the next tick on.
@@ -144,7 +155,7 @@ LRESULT dlg_ShortMsgDengDai::OnResultsReady(WPARAM, LPARAM) {
 void dlg_ShortMsgDengDai::DrainResultsUntilSettled() {
   do {
     m_bResultsWaiting = false;
-    DrainResults();
+    DrainResults(m_results.WriteIndex());
   } while (m_bResultsWaiting);
 }
 
@@ -435,7 +446,7 @@ bool dlg_ShortMsgDengDai::RunForCondition(const std::string& prefix, const std::
   return ok && transaction.Commit();
 }
 
-void dlg_ShortMsgDengDai::DrainResults() {
+void dlg_ShortMsgDengDai::DrainResults(uint32_t delivered) {
   // Rows left the queue or moved to the failed list: the reminders recount.
   bool rowsMoved = false;
   // Send results that waited for the connection (or for a resend to be
@@ -448,7 +459,9 @@ void dlg_ShortMsgDengDai::DrainResults() {
     rowsMoved = true;
     delete result;
   }
-  while (SMS_Mission_R** slot = m_results.m_reader.Peek()) {
+  while (m_results.ReadIndex() != delivered) {
+    SMS_Mission_R** slot = m_results.m_reader.Peek();
+    if (!slot) break;
     SMS_Mission_R* result = *slot;
     *slot = nullptr;
     m_results.m_reader.Advance();

@@ -274,7 +274,8 @@ TEST_F(SmsSendCycleTest, RowsWithoutANumberFailAtOnceAndAGroupOfThemSendsNothing
   EXPECT_EQ(SmsGatewayStub::ParseForm(gateway_.Http().RequestAt(1).body)["mobile"],
             "13900000004,13900000001");
   EXPECT_EQ(gateway_.Http().RequestAt(1).body.find("%2C%2C"), std::string::npos);
-  Tick();  // B: no number at all
+  ASSERT_TRUE(SettleAndPost());
+  Tick();  // A's result, then B: no number at all
   ASSERT_TRUE(Settle());
   EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "balance"}));
   EXPECT_EQ(ListRows(w.m_listFailed), (Rows{"3||||B|2024-05-01 10:00:00", "2||||A|2024-05-01 10:00:00"}));
