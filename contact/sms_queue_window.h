@@ -299,8 +299,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // of its own, so that thousands of rows never hold the user up in one
   // step: the statement, the part's condition and, for a batch that
   // failed, the part's rows, which then go on top of the failed list. A
-  // part the table refused leaves its rows handed over: the next start
-  // lists them as unconfirmed.
+  // part the table refused (another program held the file) is kept, first,
+  // and stored at a later tick or at the window's end; its rows stay
+  // handed over, shown as being sent, until then.
   struct ResultPart {
     std::string prefix;
     std::string condition;

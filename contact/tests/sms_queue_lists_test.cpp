@@ -9,10 +9,13 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/tests/global_db_fixture.h"
 #include "contact/sms_queue_store.h"
 #include "contact/tests/sms_send_fixture.h"
 #include "platform/base/codepage.h"
@@ -121,6 +124,8 @@ class SmsQueueListsTest : public SmsSendCycleTest {
   }
 
   static constexpr int kHeldBusyMs = 100;
+  // The statement of a resend that reads its rows back once they wait.
+  static constexpr const char* kResendReadBack = "SELECT * FROM 短信发送队列 WHERE ID IN (";
   std::unique_ptr<platform::data::Database> other_;
 };
 
@@ -604,38 +609,61 @@ TEST_F(SmsQueueListsTest, AnotherProgramCannotTakeTheRowsBetweenTheReadAndTheMar
 
 // With the gateway slow to answer, the sending list shows what its tab's
 // count counts: the messages handed over stay in it, shown as being sent,
-// until their answer moves them. They cannot be cancelled: the gateway may
-// have them.
+// until their answer moves them, whether the list was filled before they
+// went or first shown while they are out (the main panel's window), and
+// through the ticks that send more meanwhile. They cannot be cancelled:
+// the gateway may have them.
 TEST_F(SmsQueueListsTest, TheSendingListShowsWhatItsCountCountsWhileABatchIsOut) {
-  AddRowWithId(1, "13900000001", "A");
-  AddRowWithId(2, "13900000002", "B");
-  AddRowWithId(3, "13900000003", "A");
-  CreateAndSettle();
-  ScriptedQueueWindow& w = *window_;
-  Answer held = Answer::Text("-2");  // refused in the end: the balance is spent
-  held.hold = true;
-  gateway_.Http().Script(held);
-  Tick();  // A goes, and the gateway holds its answer
-  ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
-  EXPECT_EQ(Counts(), std::make_pair(3, 0));
-  EXPECT_EQ(IdsAndStates(w.m_listSending), (std::vector<std::string>{"3 发送中", "2 ", "1 发送中"}));
+  for (bool whenShown : {false, true}) {
+    SCOPED_TRACE(whenShown ? "filled when first shown" : "filled at creation");
+    Run("delete from 短信发送队列");
+    AddRowWithId(1, "13900000001", "A");
+    AddRowWithId(2, "13900000002", "B");
+    AddRowWithId(3, "13900000003", "A");
+    AddRowWithId(4, "13900000004", "C");
+    if (whenShown)
+      CreateFilledWhenNeeded();
+    else
+      CreateAndSettle();
+    ScriptedQueueWindow& w = *window_;
+    Answer held = Answer::Text("-2");  // refused in the end: the balance is spent
+    held.hold = true;
+    gateway_.Http().Script(held);
+    gateway_.Http().Script(held);
+    Tick();  // C goes, and the gateway holds its answer
+    ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
+    if (whenShown) {
+      EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+      w.ShowWindow(SW_SHOW);
+      ASSERT_TRUE(PumpUntil([&] { return w.m_sendingFill.done; }));
+    }
+    EXPECT_EQ(Counts(), std::make_pair(4, 0));
+    EXPECT_EQ(IdsAndStates(w.m_listSending), (std::vector<std::string>{"4 发送中", "3 ", "2 ", "1 "}));
+    Tick();  // A goes behind it
+    EXPECT_EQ(Counts(), std::make_pair(4, 0));
+    EXPECT_EQ(IdsAndStates(w.m_listSending), (std::vector<std::string>{"4 发送中", "3 发送中", "2 ", "1 发送中"}));
 
-  // The messages being sent chosen: cancel is greyed, nothing is asked or
-  // deleted. With the waiting one among them, only it is cancelled.
-  Select(w.m_listSending, {0, 2});
-  RightClick(w.m_listSending, 0, Pick(u'q'));
-  EXPECT_TRUE(w.seen.Grayed(ID_SMSQUEUE_CANCEL));
-  EXPECT_TRUE(boxes_->Calls().empty());
-  Select(w.m_listSending, {0, 1, 2});
-  RightClick(w.m_listSending, 1, Pick(u'q'));
-  EXPECT_EQ(IdsAndStates(w.m_listSending), (std::vector<std::string>{"3 发送中", "1 发送中"}));
-  EXPECT_EQ(Counts(), std::make_pair(2, 0));
-  EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败=2", "n"), "2");
+    // The messages being sent chosen: cancel is greyed, nothing is asked or
+    // deleted. With the waiting one among them, only it is cancelled.
+    Select(w.m_listSending, {0, 1, 3});
+    RightClick(w.m_listSending, 0, Pick(u'q'));
+    EXPECT_TRUE(w.seen.Grayed(ID_SMSQUEUE_CANCEL));
+    EXPECT_TRUE(boxes_->Calls().empty());
+    Select(w.m_listSending, {0, 1, 2, 3});
+    RightClick(w.m_listSending, 2, Pick(u'q'));
+    EXPECT_EQ(IdsAndStates(w.m_listSending), (std::vector<std::string>{"4 发送中", "3 发送中", "1 发送中"}));
+    EXPECT_EQ(Counts(), std::make_pair(3, 0));
+    EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败=2", "n"), "3");
 
-  gateway_.Http().Release();
-  ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 2; }));
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
-  EXPECT_EQ(Counts(), std::make_pair(0, 2));
+    gateway_.Http().Release();  // C's answer; A's is held next
+    ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 1 && gateway_.Http().Held() == 1; }));
+    gateway_.Http().Release();
+    ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 3; }));
+    EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+    EXPECT_EQ(Counts(), std::make_pair(0, 3));
+    boxes_->Clear();
+    window_.reset();
+  }
 }
 
 // The gateway takes a batch while another program holds the database: the
@@ -688,12 +716,14 @@ TEST_F(SmsQueueListsTest, AResultTheDatabaseRefusedIsStoredOnceItIsFree) {
 // from the user's work: while another program holds the database the
 // window goes on answering, the failed list shows the messages as they
 // were and its commands wait. Once the database is free every message is
-// waiting again, on top of the sending list; refused for good, none is
-// resent and the user hears why.
+// waiting again, on top of the sending list; refused for good, at its
+// first statement or at its last (the read back after every row was set
+// waiting), none is resent and the user hears why.
 TEST_F(SmsQueueListsTest, AResendOfAThousandIsStoredApartAllOrNone) {
   constexpr int kRows = 1000;
-  for (bool freed : {true, false}) {
-    SCOPED_TRACE(freed ? "freed" : "held");
+  enum Then { kFreed, kHeldForGood, kReadBackRefused };
+  for (Then then : {kFreed, kHeldForGood, kReadBackRefused}) {
+    SCOPED_TRACE(then);
     Run("delete from 短信发送队列");
     AddRows(kRows, 10000000, 5, "生日快乐");  // refused: the balance was spent
     CreateAndSettle();
@@ -704,35 +734,44 @@ TEST_F(SmsQueueListsTest, AResendOfAThousandIsStoredApartAllOrNone) {
     for (int i = 0; i < kRows; ++i) all[i] = i;
     Select(w.m_listFailed, all);
     boxes_->Clear();
-    Hold();
-    // The resend waits for the database as long as any statement does,
-    // until the other program lets it go or the wait is cut short.
-    platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
+    std::optional<apptest::RefusedStatements> readBack;
+    if (then == kReadBackRefused) {
+      readBack.emplace(kResendReadBack);
+    } else {
+      Hold();
+      // The resend waits for the database as long as any statement does,
+      // until the other program lets it go or the wait is cut short.
+      platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
+    }
     RightClick(w.m_listFailed, 0, Pick(u'r'));
-    EXPECT_EQ(boxes_->Calls().size(), 1u) << "the question only";
-    EXPECT_TRUE(w.m_resend != nullptr);
-    EXPECT_EQ(w.m_listFailed.GetItemCount(), kRows);
-    EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
-    RightClick(w.m_listFailed, 0, nullptr);
-    EXPECT_TRUE(w.seen.Grayed(ID_SMSQUEUE_DELETE)) << "the failed list's commands wait";
-    if (freed)
-      LetGo();
-    else
-      platform::data::SetBusyTimeout(kHeldBusyMs);
+    if (then != kReadBackRefused) {
+      EXPECT_EQ(boxes_->Calls().size(), 1u) << "the question only";
+      EXPECT_TRUE(w.m_resend != nullptr);
+      EXPECT_EQ(w.m_listFailed.GetItemCount(), kRows);
+      EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+      RightClick(w.m_listFailed, 0, nullptr);
+      EXPECT_TRUE(w.seen.Grayed(ID_SMSQUEUE_DELETE)) << "the failed list's commands wait";
+      if (then == kFreed)
+        LetGo();
+      else
+        platform::data::SetBusyTimeout(kHeldBusyMs);
+    }
     ASSERT_TRUE(PumpUntil([&] { return w.m_resend == nullptr; }));
     LetGo();
-    if (freed) {
+    if (then == kFreed) {
       EXPECT_EQ(w.m_listFailed.GetItemCount(), 0);
       EXPECT_EQ(w.m_listSending.GetItemCount(), kRows);
       EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
       EXPECT_EQ(boxes_->Calls().size(), 1u);
     } else {
+      if (readBack) EXPECT_GE(readBack->Refused(), 1);
       EXPECT_EQ(w.m_listFailed.GetItemCount(), kRows);
       EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
-      EXPECT_EQ(RowsInState(5), static_cast<size_t>(kRows));
+      EXPECT_EQ(RowsInState(5), static_cast<size_t>(kRows)) << "told it failed, none may wait again";
       ASSERT_EQ(boxes_->Calls().size(), 2u);
       EXPECT_EQ(boxes_->Calls()[1].text, std::string("数据库正忙，重发失败!\n另一程序正在使用数据库，请稍后再试。"));
     }
+    readBack.reset();
     window_.reset();
   }
 }
@@ -806,6 +845,52 @@ TEST_F(SmsQueueListsTest, TheUsersInputIsTakenBetweenTheStepsOfLongWork) {
     Pump();
     window_.reset();
   }
+}
+
+// Two kinds of long work at once, both held back by the user's input: the
+// sending list's first fill and a batch of four pages and more. The input
+// is taken while both wait, then each goes on to its end: the list holds
+// every message and the batch goes out, naming every number once.
+TEST_F(SmsQueueListsTest, TwoKindsOfLongWorkHeldForTheUsersInputAtOnceBothGoOn) {
+  const int kRows = 4 * sms_queue::kBatchPageRows + 10;
+  AddRows(kRows, 10000000, 0, "元旦快乐");
+  gateway_.SetAccount("qzj", "qzj", 100000);
+  CreateFilledWhenNeeded();
+  ScriptedQueueWindow& w = *window_;
+  w.ShowWindow(SW_SHOW);                                   // the fill's first page; the next is posted
+  w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);  // the batch's likewise
+  ASSERT_FALSE(w.m_sendingFill.done);
+  ASSERT_TRUE(w.m_batchRead.active);
+  CRect list;
+  w.m_listSending.GetWindowRect(&list);
+  platform::display::InjectMouseMove(list.CenterPoint().x, list.CenterPoint().y);
+  auto busy = [&] {
+    return !w.m_sendingFill.done || w.m_batchRead.active || !w.m_sendsOut.empty() || !w.m_resultParts.empty();
+  };
+  size_t heldWhenTaken = 0;
+  bool taken = false;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((busy() || !taken) && std::chrono::steady_clock::now() < limit) {
+    MSG m;
+    if (!::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      platform::FakeClock::Advance(USER_TIMER_MINIMUM);  // the timer the held steps wait on
+      std::this_thread::yield();
+      continue;
+    }
+    if (m.message == WM_MOUSEMOVE && !taken) {
+      taken = true;
+      heldWhenTaken = w.m_stepsAfterInput.size();
+    }
+    ::TranslateMessage(&m);
+    ::DispatchMessageA(&m);
+  }
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(heldWhenTaken, 2u) << "the fill's step and the batch's, held at once";
+  EXPECT_TRUE(w.m_sendingFill.done);
+  EXPECT_FALSE(w.m_batchRead.active) << "the batch went on after the input";
+  ASSERT_EQ(gateway_.SentMessages().size(), 1u);
+  EXPECT_EQ(gateway_.SentMessages()[0].mobiles.size(), static_cast<size_t>(kRows));
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
 }
 
 // A studio whose gateway was down for a while: ten thousand messages of one
