@@ -174,7 +174,6 @@ BOOL dlg_editlist::OnInitDialog() {
   OnPackageChanged();
   for (int id : {IDC_EDITLIST_HUSBAND_BIRTHDAY_KIND, IDC_EDITLIST_WIFE_BIRTHDAY_KIND, IDC_EDITLIST_BABY_BIRTHDAY_KIND})
     GetDlgItem(id)->EnableWindow(FALSE);
-  FitControlsToTexts();
 
   if (g_ColCustomer[0].strValue.IsEmpty()) {
     m_bNewRecord = 1;
@@ -203,6 +202,7 @@ BOOL dlg_editlist::OnInitDialog() {
       return TRUE;
     }
   }
+  FitControlsToTexts();
   for (int entry : {kEntryLater3, kEntryLater2, kEntryLater15})
     SendDlgItemMessage(IDC_EDITLIST_LATER_KIND, CB_ADDSTRING, 0, (LPARAM)g_ColCustomer[entry].szCaption);
   const int first = (int)SendDlgItemMessage(IDC_EDITLIST_LATER_KIND, CB_FINDSTRINGEXACT, (WPARAM)-1,

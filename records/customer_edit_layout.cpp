@@ -30,9 +30,17 @@ FitCell LabelColumn(HWND dialog, const char* text, int gap = kLabelGap) {
   return FitCell{label, nullptr, label ? TextExtentIn(label, text).cx + gap : 0};
 }
 
-// The combo box's widest item in its font, and that item; 0 when it has none.
-int WidestItem(HWND combo, CString* widest) {
+// The widest text the combo box shows in its font, of its items and of
+// what its field holds, and that text; 0 when it shows none.
+int WidestText(HWND combo, CString* widest) {
   int width = 0;
+  auto measure = [&](const CString& text) {
+    const int cx = text.IsEmpty() ? 0 : TextExtentIn(combo, text.GetString()).cx;
+    if (cx > width) {
+      width = cx;
+      *widest = text;
+    }
+  };
   const int count = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
     const int length = static_cast<int>(::SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
@@ -41,11 +49,14 @@ int WidestItem(HWND combo, CString* widest) {
     ::SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
                   reinterpret_cast<LPARAM>(item.GetBuffer(length + 1)));
     item.ReleaseBuffer();
-    const int cx = TextExtentIn(combo, item.GetString()).cx;
-    if (cx > width) {
-      width = cx;
-      *widest = item;
-    }
+    measure(item);
+  }
+  const int length = ::GetWindowTextLength(combo);
+  if (length > 0) {
+    CString text;
+    ::GetWindowText(combo, text.GetBuffer(length + 1), length + 1);
+    text.ReleaseBuffer();
+    measure(text);
   }
   return width;
 }
@@ -95,13 +106,14 @@ void dlg_editlist::FitControlsToTexts() {
 void dlg_editlist::FitScenicSpots() {
   // The box takes what its longest spot needs from the room its short label
   // leaves, its right edge kept; a spot longer still shows whole in the
-  // dropped list, which may reach past the box.
+  // dropped list, which may reach past the box. The record's own spot,
+  // starred, is one of them: the fit runs once the record is in the box.
   HWND dialog = m_hWnd;
   HWND spots = ::GetDlgItem(dialog, IDC_EDITLIST_SCENIC_SPOT);
   const FitCell label = LabelColumn(dialog, "外景地");
   if (!spots || !label.control) return;
   CString widest;
-  const int widestWidth = WidestItem(spots, &widest);
+  const int widestWidth = WidestText(spots, &widest);
   if (widestWidth == 0) return;
   // The row keeps the gap between the label and the box.
   const CRect box = PlaceIn(dialog, spots), labelPlace = PlaceIn(dialog, label.control);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_api.h"
@@ -176,6 +177,94 @@ TEST_F(CustomerEditScreenTest, TheScenicSpotBoxAndItsListShowTheLongestSpotWhole
       EXPECT_EQ(placed(box).right, placed(::GetDlgItem(d->m_hWnd, IDC_EDITLIST_SMS)).right);
       const int dropped = static_cast<int>(::SendMessage(box, CB_GETDROPPEDWIDTH, 0, 0));
       EXPECT_GE(dropped, text + ::GetSystemMetrics(SM_CXVSCROLL) + 2);
+      ModalScript::Press(d, IDCANCEL);
+    });
+    dlg_editlist dialog;
+    dialog.DoModal();
+  }
+  g_ScenicSpots.clear();
+}
+
+// The columns of a rectangle of the screen that hold a dark pixel: the
+// first and one past the last, {0, 0} when none does.
+std::pair<int, int> DarkColumns(const CRect& screenRect) {
+  pagetest::ScreenPixel(0, 0);  // composes the screen once
+  auto screen = platform::ScreenSurface();
+  std::pair<int, int> ink(0, 0);
+  for (int x = screenRect.left; x < screenRect.right; ++x)
+    for (int y = screenRect.top; y < screenRect.bottom; ++y) {
+      const COLORREF c = screen->ToColor(screen->Get(x, y));
+      if (GetRValue(c) < 0x80 && GetGValue(c) < 0x80 && GetBValue(c) < 0x80) {
+        if (ink.second == 0) ink.first = x;
+        ink.second = x + 1;
+        break;
+      }
+    }
+  return ink;
+}
+
+// How wide the ink of a text is, drawn whole in a window's font.
+int InkWidthOfText(HWND window, const char* text) {
+  CDC mem;
+  mem.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  constexpr int kWidth = 400, kHeight = 40;
+  bitmap.CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
+  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
+  HGDIOBJ oldFont =
+      ::SelectObject(mem.GetSafeHdc(), reinterpret_cast<HGDIOBJ>(::SendMessage(window, WM_GETFONT, 0, 0)));
+  mem.FillSolidRect(0, 0, kWidth, kHeight, kWhite);
+  mem.SetTextColor(RGB(0, 0, 0));
+  mem.SetBkMode(TRANSPARENT);
+  mem.TextOut(2, 2, text);
+  int first = -1, last = -1;
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y)
+      if (GetRValue(mem.GetPixel(x, y)) < 0x80) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  ::SelectObject(mem.GetSafeHdc(), oldFont);
+  mem.SelectObject(oldBitmap);
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// A record's own scenic spot shows starred in the box; the box fits it
+// whole, whether the spots' list is empty or holds the same spot unstarred:
+// its field's ink is as wide as the starred name's drawn alone.
+TEST_F(CustomerEditScreenTest, TheScenicSpotBoxShowsTheRecordsOwnSpotWhole) {
+  const std::list<CString> lists[] = {{}, {"古镇", "海滨公园"}};
+  const int id = recordtest::AddCustomer({{"客户编号", "000000007"},
+                                          {"先生姓名", "赵刚"},
+                                          {"小姐姓名", "孙丽"},
+                                          {"外景地", "海滨公园"},
+                                          {"套系内容", ""}});
+  Open();
+  for (const auto& spots : lists) {
+    SCOPED_TRACE(spots.size());
+    g_ScenicSpots = spots;
+    g_ColCustomer[0].strValue.Format("%d", id);
+    ModalScript script;
+    script.Queue([](CWnd* d) {
+      d->ShowWindow(SW_SHOW);
+      d->UpdateWindow();
+      HWND box = ::GetDlgItem(d->m_hWnd, IDC_EDITLIST_SCENIC_SPOT);
+      ASSERT_NE(box, nullptr);
+      CString shown;
+      d->GetDlgItemText(IDC_EDITLIST_SCENIC_SPOT, shown);
+      EXPECT_STREQ(shown.GetString(), "*海滨公园");
+      pagetest::SaveScreen("customer_edit_own_spot.png");
+      // The field: inside the box's edge, left of its button.
+      CRect field;
+      ::GetClientRect(box, &field);
+      field.right -= ::GetSystemMetrics(SM_CXVSCROLL);
+      field.DeflateRect(::GetSystemMetrics(SM_CXEDGE) + 1, ::GetSystemMetrics(SM_CYEDGE) + 1);
+      ::MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&field), 2);
+      const std::pair<int, int> ink = DarkColumns(field);
+      EXPECT_EQ(ink.second - ink.first, InkWidthOfText(box, "*海滨公园"))
+          << "the field's ink from " << ink.first << " to " << ink.second << " in " << field.left << ".."
+          << field.right;
       ModalScript::Press(d, IDCANCEL);
     });
     dlg_editlist dialog;
