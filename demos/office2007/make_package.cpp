@@ -651,8 +651,11 @@ const Key kKeys[] = {
     {"Window", "BorderInactive1", {0xD8, 0xE2, 0xEE}},
     {"Window", "BorderInactive2", {0xE3, 0xEB, 0xF5}},
     {"Window", "BorderInactive3", {0xD0, 0xDC, 0xEB}},
-    {"Window", "CaptionTextActiveTitle", {0x3E, 0x6A, 0xAA}},
-    {"Window", "CaptionTextInActive", {0x6E, 0x7F, 0x98}},
+    // The caption's texts: the document's title lighter than the rest, all
+    // of it greyed while the frame is inactive; each reads at least 4.5:1 on
+    // the caption's face of its state (FRAMETOPCENTER's frames).
+    {"Window", "CaptionTextActiveTitle", {0x2C, 0x55, 0x95}},
+    {"Window", "CaptionTextInActive", {0x4C, 0x5C, 0x76}},
     {"Window", "CaptionTextActive", {0x15, 0x42, 0x8D}},
     {"Workspace", "AppWorkspace", {0x90, 0xAF, 0xDA}},
     {"Workspace", "WorkspaceClientTop", {0xAE, 0xC8, 0xEB}},

@@ -21,10 +21,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/color_contrast.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 
@@ -248,6 +250,18 @@ uint32_t CaptionGlyphInk(const Picture& screen, int nButton, int nState) {
     if (screen.Count(ink) > 0) return ink;
   }
   return 0xFFFFFFFF;
+}
+
+// The colour most pixels of [x0, x1) x [y0, y1) have.
+uint32_t MostCommon(const Picture& p, int x0, int y0, int x1, int y1) {
+  std::map<uint32_t, int> counts;
+  for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) ++counts[p.At(x, y)];
+  uint32_t most = 0;
+  int nMost = 0;
+  for (const auto& [c, n] : counts)
+    if (n > nMost) most = c, nMost = n;
+  return most;
 }
 
 // Whether a glyph of colour `ink` stands on one face: every other pixel of
@@ -605,7 +619,7 @@ TEST_F(DemoScreens, CommandBarsTheme6FocusedFieldIsLightAndEdged) {
   EXPECT_EQ(screen.At((field[0] + field[2]) / 2, field[1] - 1), edge) << "the field's top edge";
 }
 
-TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateWithItsSymbol) {
+TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateAndAReadableTitle) {
   ASSERT_EQ(Run({"--commandbars-demo", "--theme", "5", "--frame-hook"}, "commandbars5.png"), 0);
   // Each picture of the frame's script, a button and its state there: the
   // whole symbol is on the screen in that state's ink.
@@ -637,6 +651,28 @@ TEST_F(DemoScreens, CommandBarsFrameHookDrawsEveryCaptionButtonStateWithItsSymbo
   EXPECT_TRUE(OnOneFace(normal, CaptionGlyphInk(normal, kClose, kNormal), 2));
   const Picture inactive = Screen("commandbars5-frame-inactive.png");
   EXPECT_TRUE(OnOneFace(inactive, CaptionGlyphInk(inactive, kClose, kInactive), 2));
+  // The title reads on the caption, active and inactive: each of its inks
+  // at least 4.5:1 on the face around it.
+  const struct {
+    const char* file;
+    const char* ink;
+  } kTitles[] = {
+      {"commandbars5.png", "CaptionTextActive"},
+      {"commandbars5.png", "CaptionTextActiveTitle"},
+      {"commandbars5-frame-inactive.png", "CaptionTextInActive"},
+  };
+  for (const auto& t : kTitles) {
+    const Picture screen = Screen(t.file);
+    const uint32_t ink = PackageColor(t.ink);
+    ASSERT_NE(ink, 0xFFFFFFFFu) << t.ink;
+    int l = 0, top = 0, r = 0, b = 0;
+    screen.Bounds(ink, &l, &top, &r, &b);
+    ASSERT_GE(screen.Count(ink), 10) << t.file << ": no text in " << t.ink;
+    const uint32_t face = MostCommon(screen, l, top, r + 1, b + 1);
+    const auto ref = [](uint32_t c) { return RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF); };
+    EXPECT_GE(platform::ContrastRatio(ref(ink), ref(face)), platform::kReadableContrast)
+        << t.file << ": " << t.ink << " " << std::hex << ink << " on " << face;
+  }
 }
 
 // The Blobs of a colour taller than a few pixels: a frame drawn in it.
