@@ -60,8 +60,18 @@ class StyleItem : public CKTControlGalleryItem {
     pDC->Draw3dRect(rcPage, kPageEdge, kPageEdge);
     CRect rcText = rcPage;
     rcText.DeflateRect(kTextMargin, 1);
+    // Bold and slanted, a name drawn smaller than its style's size runs
+    // together into a blot (the small bold Han characters are struck twice
+    // a pixel apart, and the slant closes the gap): it stands upright,
+    // keeping its weight and colour.
+    BOOL bItalic = m_look.bItalic;
+    int nPixels = FittingPixels(pDC, rcText.Width(), bItalic);
+    if (bItalic && m_look.nWeight >= FW_BOLD && nPixels < m_look.nPixels) {
+      bItalic = FALSE;
+      nPixels = FittingPixels(pDC, rcText.Width(), bItalic);
+    }
     CFont font;
-    CreateLookFont(&font, FittingPixels(pDC, rcText.Width()));
+    CreateLookFont(&font, nPixels, bItalic);
     CFont* pOldFont = pDC->SelectObject(&font);
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF clrOld = pDC->SetTextColor(bEnabled ? m_look.clrText : ::GetSysColor(COLOR_GRAYTEXT));
@@ -72,19 +82,19 @@ class StyleItem : public CKTControlGalleryItem {
   }
 
  private:
-  void CreateLookFont(CFont* pFont, int nPixels) const {
-    pFont->CreateFont(-nPixels, 0, 0, 0, m_look.nWeight, m_look.bItalic, m_look.bUnderline, 0, DEFAULT_CHARSET,
+  void CreateLookFont(CFont* pFont, int nPixels, BOOL bItalic) const {
+    pFont->CreateFont(-nPixels, 0, 0, 0, m_look.nWeight, bItalic, m_look.bUnderline, 0, DEFAULT_CHARSET,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
   }
   // The style's text height, or a pixel less at a time while the name is
   // wider than nWidth in it (slanted letters lean out past the measured
   // width by about a third of their height).
-  int FittingPixels(CDC* pDC, int nWidth) const {
+  int FittingPixels(CDC* pDC, int nWidth, BOOL bItalic) const {
     for (int nPixels = m_look.nPixels; nPixels > kSmallestPixels; --nPixels) {
       CFont font;
-      CreateLookFont(&font, nPixels);
+      CreateLookFont(&font, nPixels, bItalic);
       CFont* pOldFont = pDC->SelectObject(&font);
-      const int cx = pDC->GetTextExtent(GetCaption()).cx + (m_look.bItalic ? nPixels / 3 : 0);
+      const int cx = pDC->GetTextExtent(GetCaption()).cx + (bItalic ? nPixels / 3 : 0);
       pDC->SelectObject(pOldFont);
       if (cx <= nWidth) return nPixels;
     }

@@ -1,6 +1,7 @@
 // The ribbon demo's style gallery items: each style shows as a small page
 // with its name written in that style's size, weight, slant and colour, as
-// a text would look in it.
+// a text would look in it (smaller where the page is too narrow for it; a
+// bold slanted name drawn smaller stands upright, readable).
 #pragma once
 
 class CKTControlGalleryItems;

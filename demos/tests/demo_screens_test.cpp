@@ -918,6 +918,68 @@ void ExpectStylePagesWholeWithMargins(const Picture& p, const std::vector<std::v
   }
 }
 
+// A text in 宋体 of nPixels and a weight, upright, in a colour on white, as
+// the program draws it: the box of its ink, white around the ink.
+Picture DrawnText(const char16_t* text, int nPixels, int nWeight, uint32_t ink) {
+  constexpr int kWidth = 120, kHeight = 40;
+  Picture p;
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+  bmi.bmiHeader.biWidth = kWidth;
+  bmi.bmiHeader.biHeight = -kHeight;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC hDC = ::CreateCompatibleDC(nullptr);
+  HBITMAP hBitmap = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HFONT hFont = ::CreateFontW(-nPixels, 0, 0, 0, nWeight, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, u"宋体");
+  if (hDC && hBitmap && hFont && bits) {
+    HGDIOBJ hOldBitmap = ::SelectObject(hDC, hBitmap);
+    HGDIOBJ hOldFont = ::SelectObject(hDC, hFont);
+    ::PatBlt(hDC, 0, 0, kWidth, kHeight, WHITENESS);
+    ::SetBkMode(hDC, TRANSPARENT);
+    ::SetTextColor(hDC, RGB(ink >> 16, (ink >> 8) & 0xFF, ink & 0xFF));
+    int nLength = 0;
+    while (text[nLength]) ++nLength;
+    ::TextOutW(hDC, 4, 4, reinterpret_cast<LPCWSTR>(text), nLength);
+    ::SelectObject(hDC, hOldFont);
+    ::SelectObject(hDC, hOldBitmap);
+    Picture whole;
+    whole.width = kWidth, whole.height = kHeight;
+    const auto* b = static_cast<const uint8_t*>(bits);
+    for (int i = 0; i < kWidth * kHeight; ++i)
+      whole.pixels.push_back(uint32_t(b[4 * i + 2]) << 16 | uint32_t(b[4 * i + 1]) << 8 | b[4 * i]);
+    int l = kWidth, t = kHeight, r = -1, btm = -1;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (whole.At(x, y) != 0xFFFFFF) l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), btm = std::max(btm, y);
+    if (r >= 0) {
+      p.width = r - l + 1, p.height = btm - t + 1;
+      for (int y = t; y <= btm; ++y)
+        for (int x = l; x <= r; ++x) p.pixels.push_back(whole.At(x, y));
+    }
+  }
+  if (hFont) ::DeleteObject(hFont);
+  if (hBitmap) ::DeleteObject(hBitmap);
+  if (hDC) ::DeleteDC(hDC);
+  return p;
+}
+
+// Whether `art` is on the screen pixel for pixel, white and ink alike,
+// inside [x0, x1) x [y0, y1).
+bool ShowsWholeIn(const Picture& screen, const Picture& art, int x0, int y0, int x1, int y1) {
+  if (art.Empty()) return false;
+  for (int y = y0; y + art.height <= y1; ++y)
+    for (int x = x0; x + art.width <= x1; ++x) {
+      bool all = true;
+      for (int v = 0; v < art.height && all; ++v)
+        for (int u = 0; u < art.width && all; ++u) all = screen.At(x + u, y + v) == art.At(u, v);
+      if (all) return true;
+    }
+  return false;
+}
+
 // The style gallery of 开始: two rows of previews whole, nothing of a third
 // row under them; dropped, every style once in the popup, which covers the
 // gallery whole (none of the gallery's own previews beside it).
@@ -947,6 +1009,18 @@ TEST_F(DemoScreens, RibbonStyleGalleryShowsWholePreviewsAndDropsOverItself) {
     nPopupLeft = std::min(nPopupLeft, page[0]), nPopupRight = std::max(nPopupRight, page[2]);
   EXPECT_LE(nPopupLeft, nLeft + 2) << "the popup's first column over the gallery's";
   EXPECT_GE(nPopupRight, nRight - 2) << "the popup's last column over the gallery's";
+
+  // 明显强调 (bold, slanted, in the accent's blue) is drawn smaller than its
+  // style's 12 pixels to fit its page: there it stands upright in its
+  // weight, as the face draws it, not slanted into a blot.
+  constexpr uint32_t kAccentInk = 0x365F91;
+  bool bUpright = false;
+  for (int nPixels = 9; nPixels <= 11 && !bUpright; ++nPixels) {
+    const Picture name = DrawnText(u"明显强调", nPixels, FW_BOLD, kAccentInk);
+    for (const std::vector<int>& page : inPopup)
+      bUpright = bUpright || ShowsWholeIn(dropped, name, page[0] + 1, page[1] + 1, page[2], page[3]);
+  }
+  EXPECT_TRUE(bUpright) << "the intense emphasis is not drawn upright in bold";
 }
 
 // The box of the largest patch of pixels that differ between two pictures
