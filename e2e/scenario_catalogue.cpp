@@ -1,6 +1,7 @@
 // The catalogue and the users: a scenic spot and a photo package (with a
 // line of its contents) added from the menu and offered by the record's
-// edit dialog; a customer source added with one input; a new user whose
+// edit dialog; a customer source added with one input; the customer
+// sources and the staff lists closed with Esc; a new user whose
 // rights leave out user management, who, logged in after a restart, finds
 // the users command greyed. And the same places while another program
 // holds the database.
@@ -137,8 +138,35 @@ TEST(EndToEnd, CatalogueAndUsers) {
                           ::SendMessageA(Descendant(sources, IDC_MENSHI_NAMES, "ListBox"), LB_FINDSTRINGEXACT,
                                          static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("婚博会")) >= 0});
       }
-      ::PostMessageA(sources, WM_COMMAND, IDCANCEL, 0);
-      checks.push_back({"its close ends it", WaitGone("客户来源")});
+      // The focus is in the list's editor: Esc ends the dialog that holds it.
+      Key(VK_ESCAPE);
+      const bool closed = WaitGone("客户来源", 3000);
+      if (!closed) DoesNotStay("客户来源");
+      checks.push_back({"Esc closes the customer sources", closed});
+    }
+
+    // The staff lists, from 部门's menu: Esc closes them on the tab they
+    // opened at, and after another tab was chosen.
+    const struct {
+      unsigned command;
+      int otherTab;  // chosen before Esc, -1 for none
+    } staffRuns[] = {{ID_MENU_STAFF_SHOP, -1}, {ID_MENU_STAFF_PHOTOGRAPHER, 6}};
+    for (const auto& run : staffRuns) {
+      Command(frame, run.command);
+      HWND staff = WaitForTop("部门管理");
+      checks.push_back({"the staff lists open", staff != nullptr});
+      if (!staff) continue;
+      if (run.otherTab >= 0) {
+        HWND tabs = Item(staff, IDC_BUMENMAIN_TABS);
+        ClickTab(tabs, run.otherTab);
+        checks.push_back({"another staff list is chosen",
+                          ::SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == run.otherTab});
+      }
+      Key(VK_ESCAPE);
+      const bool closed = WaitGone("部门管理", 3000);
+      if (!closed) DoesNotStay("部门管理");
+      checks.push_back(
+          {std::string("Esc closes the staff lists") + (run.otherTab >= 0 ? " on another tab" : ""), closed});
     }
 
     // The edit dialog offers both.

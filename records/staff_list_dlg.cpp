@@ -92,6 +92,12 @@ void dlg_menshi::FitButtonsToCaptions() {
   }
 }
 
+void dlg_menshi::OnCancel() {
+  // The editor's own Cancel is hidden, so its IDCANCEL comes from Esc in one
+  // of its controls: the dialog holding the editor gets it as from its own.
+  if (CWnd* host = GetParent()) host->SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
 void dlg_menshi::Activate() {
   SetActiveWindow();
   SetFocus();

@@ -33,9 +33,10 @@ class dlg_menshi : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  // Enter adds; Esc does nothing.
+  // Enter adds. Esc is the host's: it ends the dialog holding the editor
+  // as the host's own Cancel (its close box) does.
   void OnOK() override { OnAdd(); }
-  void OnCancel() override {}
+  void OnCancel() override;
   DECLARE_MESSAGE_MAP()
 
  private:
