@@ -1,6 +1,7 @@
 // The ribbon demonstration: a document frame whose menu bar is a ribbon.
 #include "demos/ribbon_demo.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -62,6 +63,8 @@ const char* const kFontSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18"
                                   "20", "22", "24", "26", "28", "36", "48", "72"};
 constexpr int kFontListRows = 16;
 constexpr int kFontListWidth = 180;
+// Inside the faces' list, left and right of a face's name.
+constexpr int kFontListItemRoom = 3;
 
 int CALLBACK AddFontFace(const LOGFONTA* pLogFont, const TEXTMETRICA*, DWORD, LPARAM lParam) {
   auto* pFaces = reinterpret_cast<std::set<std::string>*>(lParam);
@@ -70,6 +73,27 @@ int CALLBACK AddFontFace(const LOGFONTA* pLogFont, const TEXTMETRICA*, DWORD, LP
   if (pLogFont->lfFaceName[0] && pLogFont->lfFaceName[0] != '@' && pLogFont->lfCharSet != SYMBOL_CHARSET)
     pFaces->insert(pLogFont->lfFaceName);
   return 1;
+}
+
+// The faces' list holds its widest face whole in the font the list draws
+// with, beside its frame and a scroll bar: a system may have more faces
+// than the list shows rows.
+int FontListWidth(CKTControlComboBox* pName, const std::set<std::string>& faces) {
+  CKTPaintManager* pPaintManager = pName->GetPaintManager();
+  if (!pPaintManager) return kFontListWidth;
+  int nWidest = 0;
+  HDC hDC = ::GetDC(nullptr);
+  HGDIOBJ hOldFont = ::SelectObject(hDC, pPaintManager->GetIconFont()->GetSafeHandle());
+  for (const std::string& face : faces) {
+    SIZE size{};
+    ::GetTextExtentPoint32A(hDC, face.c_str(), static_cast<int>(face.size()), &size);
+    nWidest = std::max<int>(nWidest, size.cx);
+  }
+  ::SelectObject(hDC, hOldFont);
+  ::ReleaseDC(nullptr, hDC);
+  const int nNeeded = nWidest + 2 * kFontListItemRoom + ::GetSystemMetrics(SM_CXVSCROLL) +
+                      2 * ::GetSystemMetrics(SM_CXEDGE);
+  return std::max(kFontListWidth, nNeeded);
 }
 
 void FillFontBoxes(CKTControlComboBox* pName, CKTControlComboBox* pSize) {
@@ -85,7 +109,7 @@ void FillFontBoxes(CKTControlComboBox* pName, CKTControlComboBox* pSize) {
     if (face == kDefaultFace) nDefault = nIndex;
   }
   pName->SetDropDownItemCount(kFontListRows);
-  pName->SetDropDownWidth(kFontListWidth);
+  pName->SetDropDownWidth(FontListWidth(pName, faces));
   if (pName->GetCount() > 0) pName->SetCurSel(nDefault);
   for (const char* pszSize : kFontSizes) {
     const int nIndex = pSize->AddString(pszSize);

@@ -21,7 +21,9 @@
 //              has gone before the mouse moves again;
 //   styles     the style gallery as it stands (written with "-gallery"
 //              before the name's extension), then a click on its popup
-//              button: every style dropped over it.
+//              button: every style dropped over it;
+//   fonts      a click on the font name box's button: the faces' list
+//              dropped under it.
 #include "demos/ribbon_demo_frame.h"
 
 #include <cstring>
@@ -56,6 +58,9 @@ constexpr int kWheelNotch = -120;
 // How far inside the style gallery's bottom right corner the styles scene
 // clicks: in its popup button.
 constexpr int kPopupButtonInset = 6;
+// How far inside the font name box's bottom right corner the fonts scene
+// clicks: in its drop-down button.
+constexpr int kDropButtonInset = 5;
 // The commands of 开始 the quick-access toolbar gets copies of.
 const UINT kQuickAccessCommands[] = {ID_RIBBONDEMO_CUT, ID_RIBBONDEMO_COPY, ID_RIBBONDEMO_BOLD};
 
@@ -162,7 +167,9 @@ class SceneListener : public CKTHookManagerHookAble {
       }
     } else if (m_scene == "styles") {
       DemoScreenshot(m_pFrame, SuffixedPath("-gallery"));
-      ClickStylePopupButton(pRibbon);
+      ClickControl(pRibbon, ID_RIBBONDEMO_STYLE_GALLERY, kPopupButtonInset);
+    } else if (m_scene == "fonts") {
+      ClickControl(pRibbon, ID_RIBBONDEMO_FONT_NAME, kDropButtonInset);
     } else if (m_scene == "keytips" || m_scene == "keytips-home") {
       // Alt as the keyboard gives it: down, then up; then H for 开始.
       platform::display::InjectKey(VK_MENU, 0x38, true);
@@ -182,15 +189,16 @@ class SceneListener : public CKTHookManagerHookAble {
     platform::display::InjectMouseWheel(kWheelNotch, m_ptMouse.x, m_ptMouse.y);
   }
 
-  // A click in the style gallery's popup button, the lowest of the three
-  // buttons at its right.
-  static void ClickStylePopupButton(CKTRibbonBar* pRibbon) {
+  // A click inside a control of the selected tab, nInset pixels in from its
+  // bottom right corner: in the style gallery's popup button (the lowest of
+  // its three buttons), in a combo box's drop-down button.
+  static void ClickControl(CKTRibbonBar* pRibbon, int nId, int nInset) {
     CKTRibbonTab* pTab = pRibbon->GetSelectedTab();
     CKTRibbonGroups* pGroups = pTab ? pTab->GetGroups() : nullptr;
     for (int i = 0; pGroups && i < pGroups->GetCount(); ++i) {
-      if (CKTControl* pGallery = pGroups->GetAt(i)->FindControl(ID_RIBBONDEMO_STYLE_GALLERY)) {
-        const CRect rc = pGallery->GetRect();
-        CPoint pt(rc.right - kPopupButtonInset, rc.bottom - kPopupButtonInset);
+      if (CKTControl* pControl = pGroups->GetAt(i)->FindControl(nId)) {
+        const CRect rc = pControl->GetRect();
+        CPoint pt(rc.right - nInset, rc.bottom - nInset);
         pRibbon->ClientToScreen(&pt);
         platform::display::InjectMouseMove(pt.x, pt.y);
         platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);

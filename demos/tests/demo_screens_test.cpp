@@ -1137,4 +1137,29 @@ TEST_F(DemoScreens, ControlsDemoSimpleComboListShowsItsThreeItemsWithoutAScrollB
   EXPECT_EQ(nLists, 1) << "the simple combo's list";
 }
 
+// 字体's face list dropped: it holds every face's name whole with room to
+// spare for a scroll bar (17 pixels) at its right, which a system with more
+// faces than the list's rows shows beside the names.
+TEST_F(DemoScreens, RibbonFontListHoldsEveryFaceBesideAScrollBar) {
+  constexpr int kScrollBarWidth = 17;
+  // The list's frame, outside its two-pixel edge, in theme 6.
+  constexpr uint32_t kListFrame = 0x868686;
+  constexpr int kListEdge = 2;
+  ASSERT_EQ(Run({"--ribbon-demo", "--theme", "6", "--show", "fonts"}, "ribbon6-font-list.png"), 0);
+  const Picture screen = Screen("ribbon6-font-list.png");
+  ASSERT_FALSE(screen.Empty());
+  const std::vector<int> list = LargestBlob(screen, kListFrame);
+  ASSERT_FALSE(list.empty()) << "no list dropped";
+  const int nLeft = list[0] + kListEdge, nTop = list[1] + kListEdge;
+  const int nRight = list[2] - kListEdge, nBottom = list[3] - kListEdge;
+  ASSERT_GE(nRight - nLeft, 100) << "the list's width";
+  ASSERT_GE(nBottom - nTop, 60) << "the list's height";
+  int nInkRight = -1;
+  for (int x = nLeft; x <= nRight; ++x)
+    if (DarkPixels(screen, {x, nTop, x, nBottom}) > 0) nInkRight = x;
+  ASSERT_GE(nInkRight, 0) << "no names in the list";
+  EXPECT_GE(nRight - nInkRight, kScrollBarWidth + 2)
+      << "the longest name ends at " << nInkRight << ", the list's rows at " << nRight;
+}
+
 }  // namespace
