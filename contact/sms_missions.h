@@ -12,8 +12,10 @@
 // when it handles the result.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "app/columns.h"
 
@@ -52,8 +54,9 @@ class SMSAC_SEND_S : public SMS_Mission_S {
  public:
   int GetType() override { return kSmsMissionSend; }
 
+  uint64_t number = 0;                // the mission's number among those its window queued
   SmsRowList rows;                    // the batch's snapshots, in the order it took them
-  std::string condition;              // "ID=9 OR ID=7": the batch's rows in the table
+  std::vector<long> ids;              // the batch's rows in the table, in the same order
   std::string mobiles;                // the numbers joined by ","
   std::string content;                // the text as stored in the table (GBK)
   CSmsHttpClient* gateway = nullptr;  // not owned
@@ -63,8 +66,9 @@ class SMSAC_SEND_R : public SMS_Mission_R {
  public:
   int GetType() override { return kSmsMissionSend; }
 
+  uint64_t number = 0;  // the mission's
   SmsRowList rows;
-  std::string condition;
+  std::vector<long> ids;
   bool success = false;      // the gateway accepted the text
   bool unconfirmed = false;  // no answer after the request went out: the gateway may have it
   std::string reply;         // the gateway's reply to a status 200, else empty

@@ -1,11 +1,49 @@
 #include "contact/sms_queue_store.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 #include "contact/sms_queue_text.h"
 #include "contact/sms_queue_window_internal.h"
+#include "platform/data/sqlquote.h"
+
+using namespace sms_queue;
 
 namespace {
+
+// ---- the rows' states, as the conditions that name them ----
+constexpr const char* kStatesWaiting = "已失败=0";
+constexpr const char* kStatesHandedOver = "已失败=2";
+// Handed over, or made unconfirmed meanwhile by another program's start
+// (which takes every row still handed over for one a stopped run left).
+constexpr const char* kStatesOut = "(已失败=2 OR 已失败=3)";
+constexpr const char* kStatesSendingList = "(已失败=0 OR 已失败=2)";
+constexpr const char* kStatesUnconfirmed = "已失败=3";
+constexpr const char* kStatesFailedOrRefused = "(已失败=1 OR 已失败>=4)";
+constexpr const char* kStatesFailedList = "(已失败=1 OR 已失败>=3)";
+
+// ---- the statements ----
+constexpr const char* kSqlUnconfirmLeftovers = "UPDATE 短信发送队列 SET 已失败=3 WHERE 已失败=2";
+constexpr const char* kSqlOpenForAdd = "select top 1 * from 短信发送队列";
+// A page of rows in the states (%s) below an ID (%ld), newest first.
+constexpr const char* kSqlPage = "SELECT TOP %d * FROM 短信发送队列 WHERE %s AND ID<%ld ORDER BY ID DESC";
+constexpr const char* kSqlRow = "SELECT * FROM 短信发送队列 WHERE ID=%ld";
+constexpr const char* kSqlNewestWaiting = "SELECT TOP 1 * FROM 短信发送队列 WHERE 已失败=0 ORDER BY ID DESC";
+// Followed by the quoted text and kSqlNewestFirst.
+constexpr const char* kSqlWaitingOfText = "SELECT TOP %d * FROM 短信发送队列 WHERE 已失败=0 AND ID<%ld AND 内容=";
+constexpr const char* kSqlNewestFirst = " ORDER BY ID DESC";
+constexpr const char* kSqlCountSending = "select count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2";
+constexpr const char* kSqlCountFailed = "select count(*) as n from 短信发送队列 where 已失败=1 or 已失败>=3";
+// The heads of the statements on rows by ID: each followed by "ID IN (...)"
+// (IdListStatements); those that change rows name the states they change
+// them from, as Change reads them.
+constexpr const char* kSqlRowsIn = "SELECT * FROM 短信发送队列 WHERE ";
+constexpr const char* kSqlWaitingIn = "SELECT * FROM 短信发送队列 WHERE 已失败=0 AND ";
+constexpr const char* kSqlIdsIn = "SELECT ID FROM 短信发送队列 WHERE ";  // + states + " AND "
+constexpr const char* kSqlSetState = "UPDATE 短信发送队列 SET 已失败=";    // + state + " WHERE " + states + " AND "
+constexpr const char* kSqlResend = "UPDATE 短信发送队列 SET 已失败=0,时间=now() WHERE ";
+constexpr const char* kSqlDelete = "DELETE FROM 短信发送队列 WHERE ";
 
 // The table's own names, in the order of the queue's columns: a save may
 // store a row before the window has filled the queue's column table.
@@ -14,11 +52,23 @@ constexpr const char* const kQueueFields[kColSmsQueueCount] = {"ID", "先生", "
 constexpr int kFirstWrittenField = 1;
 constexpr int kWrittenFields = 4;
 
+const char* StatesOf(SmsListRows rows) {
+  switch (rows) {
+    case SmsListRows::Sending: return kStatesSendingList;
+    case SmsListRows::Unconfirmed: return kStatesUnconfirmed;
+    case SmsListRows::Failed: break;
+  }
+  return kStatesFailedOrRefused;
+}
+
+std::string SetState(int state, const char* from) {
+  return kSqlSetState + std::to_string(state) + " WHERE " + from + " AND ";
+}
+
 }  // namespace
 
 bool StoreQueuedMessages(CDbManager* db, const std::vector<SmsRecipient>& recipients, const CString& content,
                          const std::function<bool(size_t stored)>& step, std::vector<SmsQueueRow>* rows) {
-  using namespace sms_queue;
   if (!db) return false;
   char names[kWrittenFields][kSqlFieldNameSize] = {};
   for (int i = 0; i < kWrittenFields; ++i)
@@ -51,6 +101,159 @@ bool StoreQueuedMessage(CDbManager* db, const CString& husband, const CString& w
 
 bool UnconfirmLeftoverSends(CDbManager* db) {
   if (!db) return false;
-  db->Execute(sms_queue::kSqlUnconfirmLeftovers);
+  db->Execute(kSqlUnconfirmLeftovers);
   return db->LastSucceeded();
+}
+
+bool SmsQueueTable::ReadRows(const char* sql, std::vector<SmsQueueRow>* rows) {
+  if (!db_) return false;
+  db_->Query(sql);
+  if (!db_->LastSucceeded()) return false;
+  for (int n = db_->GetRecordCount(); n > 0; --n) {
+    SmsQueueRow row;
+    for (int c = 0; c < kColSmsQueueCount; ++c) db_->GetFieldString(kQueueFields[c], &row.cells[c]);
+    row.state = db_->GetFieldInt("已失败");
+    db_->MoveNext();
+    if (!ParseRowId(row.cells[kQueueColId], &row.id)) continue;
+    if (row.state == kSmsHandedOver)
+      row.reason = kStateSending;
+    else if (row.state != kSmsWaiting)
+      row.reason = SmsStoredStateText(row.state, row.cells[kQueueColNumber]);
+    rows->push_back(std::move(row));
+  }
+  return true;
+}
+
+bool SmsQueueTable::ReadListPage(SmsListRows rows, int count, long below, std::vector<SmsQueueRow>* page) {
+  char sql[256];
+  return FormatSqlInto(sql, sizeof sql, kSqlPage, count, StatesOf(rows), below) && ReadRows(sql, page);
+}
+
+bool SmsQueueTable::ReadRow(long id, SmsQueueRow* row, bool* found) {
+  char sql[128];
+  std::vector<SmsQueueRow> rows;
+  if (!FormatSqlInto(sql, sizeof sql, kSqlRow, id) || !ReadRows(sql, &rows)) return false;
+  *found = !rows.empty();
+  if (*found) *row = std::move(rows.front());
+  return true;
+}
+
+bool SmsQueueTable::ReadNewestWaiting(SmsQueueRow* row, bool* found) {
+  std::vector<SmsQueueRow> rows;
+  if (!ReadRows(kSqlNewestWaiting, &rows)) return false;
+  *found = !rows.empty();
+  if (*found) *row = std::move(rows.front());
+  return true;
+}
+
+bool SmsQueueTable::ReadWaitingOfText(const CString& text, int count, long below, std::vector<SmsQueueRow>* page) {
+  char head[256];
+  if (!FormatSqlInto(head, sizeof head, kSqlWaitingOfText, count, below)) return false;
+  const std::string sql = head + platform::data::SqlQuote(text.GetString()) + kSqlNewestFirst;
+  return ReadRows(sql.c_str(), page);
+}
+
+bool SmsQueueTable::ReadWaiting(const std::vector<long>& ids, std::vector<SmsQueueRow>* rows) {
+  for (const std::string& statement : IdListStatements(kSqlWaitingIn, ids))
+    if (!ReadRows(statement.c_str(), rows)) return false;
+  return true;
+}
+
+bool SmsQueueTable::Count(int* sending, int* failed) {
+  auto count = [&](const char* sql, int* n) {
+    db_->Query(sql);
+    if (!db_->LastSucceeded() || db_->GetRecordCount() < 1) return false;
+    *n = db_->GetFieldInt("n");
+    return true;
+  };
+  // After a refused count the other is not waited for as well.
+  return db_ && count(kSqlCountSending, sending) && count(kSqlCountFailed, failed);
+}
+
+bool SmsQueueTable::Change(const std::vector<long>& ids, const char* states, const std::string& head,
+                           std::vector<long>* changed) {
+  changed->clear();
+  if (!db_) return false;
+  if (ids.empty()) return true;
+  // The transaction holds the file's write lock from its start: the rows
+  // read in the states stay so until the statement has changed them, and
+  // the statement's own condition keeps it to them all the same.
+  CDbTransaction transaction(db_);
+  if (!transaction.IsOpen()) return false;
+  std::unordered_set<long> found;
+  for (const std::string& statement : IdListStatements(std::string(kSqlIdsIn) + states + " AND ", ids)) {
+    db_->Query(statement.c_str());
+    if (!db_->LastSucceeded()) return false;
+    for (int n = db_->GetRecordCount(); n > 0; --n) {
+      found.insert(db_->GetFieldInt("ID"));
+      db_->MoveNext();
+    }
+  }
+  for (long id : ids)
+    if (found.count(id)) changed->push_back(id);
+  long taken = 0;
+  for (const std::string& statement : IdListStatements(head, *changed)) {
+    const long n = db_->ExecuteCounted(statement.c_str());
+    if (n < 0) return false;
+    taken += n;
+  }
+  if (taken != static_cast<long>(changed->size()) || !transaction.Commit()) {
+    changed->clear();
+    return false;
+  }
+  return true;
+}
+
+bool SmsQueueTable::MarkHandedOver(const std::vector<long>& ids, std::vector<long>* changed) {
+  return Change(ids, kStatesWaiting, SetState(kSmsHandedOver, kStatesWaiting), changed);
+}
+
+bool SmsQueueTable::FailWithoutNumber(const std::vector<long>& ids, std::vector<long>* changed) {
+  return Change(ids, kStatesWaiting, SetState(kSmsFailed, kStatesWaiting), changed);
+}
+
+bool SmsQueueTable::StoreSent(const std::vector<long>& ids, std::vector<long>* changed) {
+  return Change(ids, kStatesOut, std::string(kSqlDelete) + kStatesOut + " AND ", changed);
+}
+
+bool SmsQueueTable::StoreFailed(const std::vector<long>& ids, int state, std::vector<long>* changed) {
+  return Change(ids, kStatesOut, SetState(state, kStatesOut), changed);
+}
+
+bool SmsQueueTable::BackToWaiting(const std::vector<long>& ids, std::vector<long>* changed) {
+  return Change(ids, kStatesOut, SetState(kSmsWaiting, kStatesOut), changed);
+}
+
+bool SmsQueueTable::Unconfirm(const std::vector<long>& ids, std::vector<long>* changed) {
+  return Change(ids, kStatesHandedOver, SetState(kSmsUnconfirmed, kStatesHandedOver), changed);
+}
+
+bool SmsQueueTable::Resend(const std::vector<long>& ids, std::vector<SmsQueueRow>* resent) {
+  resent->clear();
+  if (!db_) return false;
+  // The resend and the read back are one transaction: told that the resend
+  // failed, the user finds every row as it was.
+  CDbTransaction transaction(db_);
+  if (!transaction.IsOpen()) return false;
+  std::vector<long> changed;
+  if (!Change(ids, kStatesFailedList, std::string(kSqlResend) + kStatesFailedList + " AND ", &changed)) return false;
+  for (const std::string& statement : IdListStatements(kSqlRowsIn, changed)) {
+    if (!ReadRows(statement.c_str(), resent)) {
+      resent->clear();
+      return false;
+    }
+  }
+  if (!transaction.Commit()) {
+    resent->clear();
+    return false;
+  }
+  return true;
+}
+
+bool SmsQueueTable::Cancel(const std::vector<long>& ids, std::vector<long>* changed) {
+  return Change(ids, kStatesWaiting, std::string(kSqlDelete) + kStatesWaiting + " AND ", changed);
+}
+
+bool SmsQueueTable::DeleteFailed(const std::vector<long>& ids, std::vector<long>* changed) {
+  return Change(ids, kStatesFailedList, std::string(kSqlDelete) + kStatesFailedList + " AND ", changed);
 }

@@ -1,8 +1,22 @@
-// A short message's row in the queue table 短信发送队列, written on any
-// connection: the queue window stores through its own; a save that sends a
-// message as part of its user action stores through the main connection
-// inside its transaction and hands the row's ID to the window once the
-// transaction is committed (dlg_ShortMsgDengDai::ShowStoredMessage).
+// The queue table 短信发送队列: every statement on it is written here, each
+// naming the states (已失败) of the rows it acts on, so that a row another
+// program moved meanwhile is left as that program left it.
+//
+// An operation takes the rows by ID, as numbers, and builds its statements
+// from them; one that writes is one transaction, all of it stored or none,
+// and answers which of the rows it changed. None knows of a window or its
+// lists: each runs on whatever connection, and so on whatever thread, its
+// caller gives it. The queue window stores through its own connection; a
+// large resend through a connection of its own on a thread of its own; a
+// save that sends a message as part of its user action stores through the
+// main connection inside its transaction and hands the row's ID to the
+// window once the transaction is committed
+// (dlg_ShortMsgDengDai::ShowStoredMessage).
+//
+// The states: 0 waiting, 2 handed over to the gateway, 1 failed, 3 not
+// confirmed (handed over, and no answer came), 4 to 7 refused by the
+// gateway (sms_queue_text.h). The sending list shows 0 and 2, the failed
+// list 1 and 3 and up.
 #pragma once
 
 #include <functional>
@@ -46,3 +60,75 @@ bool StoreQueuedMessages(CDbManager* db, const std::vector<SmsRecipient>& recipi
 // resend sends them again. Run at start, before the queue is read; true when
 // the table took the statement.
 bool UnconfirmLeftoverSends(CDbManager* db);
+
+// The rows of a list, by state.
+enum class SmsListRows {
+  Sending,      // waiting or handed over (0, 2): the sending list, as its count counts it
+  Unconfirmed,  // not confirmed (3): the failed list's first
+  Failed,       // failed or refused (1, 4 and up): the failed list's others
+};
+
+// The queue table on one connection. Every read and write answers false
+// when the table refused it (the connection's outcome says why); a write
+// then changed nothing.
+class SmsQueueTable {
+ public:
+  explicit SmsQueueTable(CDbManager* db) : db_(db) {}
+
+  // ---- reads ----
+  // A page of a list's rows, newest first: at most `count` of them, with
+  // IDs below `below`.
+  bool ReadListPage(SmsListRows rows, int count, long below, std::vector<SmsQueueRow>* page);
+  // The row `id`, in whatever state; *found false when there is none.
+  bool ReadRow(long id, SmsQueueRow* row, bool* found);
+  // The newest waiting row; *found false when none waits.
+  bool ReadNewestWaiting(SmsQueueRow* row, bool* found);
+  // A page of the waiting rows of one text, newest first: at most `count`
+  // of them, with IDs below `below`; the engine may compare the text
+  // without regard to case, the caller keeps those of the text byte for
+  // byte.
+  bool ReadWaitingOfText(const CString& text, int count, long below, std::vector<SmsQueueRow>* page);
+  // Those of the rows `ids` that wait, in no order.
+  bool ReadWaiting(const std::vector<long>& ids, std::vector<SmsQueueRow>* rows);
+  // The counts of the two lists' rows, counted by the engine.
+  bool Count(int* sending, int* failed);
+
+  // ---- writes: each one transaction, which takes the file's write lock as
+  // it begins, so that the rows it reads in a state stay so until it has
+  // changed them; *changed gets the IDs it changed, in the order of `ids` ----
+  // Waiting -> handed over (2): a batch's part the window sends.
+  bool MarkHandedOver(const std::vector<long>& ids, std::vector<long>* changed);
+  // Waiting -> failed (1): a batch's rows without a number.
+  bool FailWithoutNumber(const std::vector<long>& ids, std::vector<long>* changed);
+  // A batch the gateway took: its rows handed over (2), or made unconfirmed
+  // by another program's start meanwhile (3), are deleted.
+  bool StoreSent(const std::vector<long>& ids, std::vector<long>* changed);
+  // A batch the gateway did not take: the same rows take `state` (1, 3 to
+  // 7), which says why.
+  bool StoreFailed(const std::vector<long>& ids, int state, std::vector<long>* changed);
+  // A batch never begun when the window went: the same rows wait again.
+  bool BackToWaiting(const std::vector<long>& ids, std::vector<long>* changed);
+  // A batch begun and not answered when the window went: its rows still
+  // handed over become unconfirmed (3).
+  bool Unconfirm(const std::vector<long>& ids, std::vector<long>* changed);
+  // The user's resend: the rows in a failed list's state wait again with a
+  // new 时间; *resent gets them as the table holds them now, in no order.
+  bool Resend(const std::vector<long>& ids, std::vector<SmsQueueRow>* resent);
+  // The user's cancel in the sending list: the rows still waiting are
+  // deleted (those being sent are the gateway's).
+  bool Cancel(const std::vector<long>& ids, std::vector<long>* changed);
+  // The user's delete in the failed list: the rows still in a failed
+  // list's state are deleted.
+  bool DeleteFailed(const std::vector<long>& ids, std::vector<long>* changed);
+
+ private:
+  // Reads the rows one statement gives.
+  bool ReadRows(const char* sql, std::vector<SmsQueueRow>* rows);
+  // In one transaction: the IDs of `ids` whose rows are in `states`, then
+  // `head` (a statement whose condition names `states` and ends in "AND ")
+  // over just those; true when each statement took exactly the rows read.
+  bool Change(const std::vector<long>& ids, const char* states, const std::string& head,
+              std::vector<long>* changed);
+
+  CDbManager* db_;
+};

@@ -57,9 +57,13 @@
 // seconds at most (its rows stay unconfirmed when it takes longer), and the
 // results delivered by then are handled.
 //
+// The window keeps the rows by ID, as numbers, and changes the table only
+// through the queue table's operations (sms_queue_store.h), each of which
+// names the states of the rows it acts on and answers which it changed.
+//
 // Files: sms_queue_window.cpp (life, layout, tabs, painting),
 // sms_queue_window_fill.cpp (the lists' fills and the rows they show),
-// sms_queue_window_rows.cpp (the table and the lists' rows),
+// sms_queue_window_rows.cpp (the user's actions on the lists' rows),
 // sms_queue_window_menus.cpp (the right-button menus and their commands),
 // sms_queue_window_send.cpp (the send cycle, its results and the balance).
 #pragma once
@@ -68,7 +72,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -187,7 +190,7 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // One batch to the worker: the text of the sending list's top waiting
   // row (else the table's newest waiting row) with every waiting row of
   // that text, in the list's order, each number named once; read from the
-  // table a page at a time (m_batchRead), sent in this tick when one page
+  // table a page at a time (m_batch), sent in this tick when one page
   // holds it, else handed over a part per message after the last page and
   // given to the worker on the message after that.
   void BuildSendBatch();
@@ -231,7 +234,7 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   SmsQueueList m_sending;
   SmsQueueList m_failed;
   static constexpr long kFillFromTop = 0x7FFFFFFFL;
-  // A list's fill from the table: pages of its states in turn (the failed
+  // A list's fill from the table: pages of its rows in turn (the failed
   // list: the unconfirmed rows first), newest first.
   struct ListFill {
     bool started = false;
@@ -251,64 +254,69 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // newest balance question among them.
   uint64_t m_nMissionsQueued = 0;
   uint64_t m_nLastBalanceQuestion = 0;
-  // Send missions whose result has not been handled: their number and
-  // condition, oldest first.
-  struct SendOut {
-    uint64_t number;
-    std::string condition;
-  };
-  std::deque<SendOut> m_sendsOut;
-  // The batch being read: its text, the rows of it read so far (newest
-  // first), and where the next page begins. The tick that begins it reads
-  // its first page; each further page is read on a message the batch posts
-  // to the window, so that a text thousands of messages wait with never
-  // holds the user up while it is read. It is sent once the last page is
-  // in; no other batch begins meanwhile. A batch of several pages is put in
-  // the list's order with its last page and handed over on the messages
-  // after: each message marks one part of its rows (as many as one
-  // statement names) in a transaction of its own and takes them out of the
-  // sending list. The message after the last part gives the rows marked to
-  // the worker: a large batch's marking and the making of its mission never
-  // hold the user up for long in one step. A part the table refused ends
-  // the hand-over there: the rows marked before it go, the others wait.
-  struct BatchRead {
-    bool active = false;
+  // The batch being made: one text and its waiting rows, from the read of
+  // its first page to the worker; no other batch begins meanwhile. The
+  // tick that begins it reads its first page; each further page is read
+  // on a message the batch posts to the window, so that a text thousands
+  // of messages wait with never holds the user up while it is read. Once
+  // the last page is in, its rows are put in the list's order and handed
+  // over a part at a time (a page's rows, in a transaction of its own),
+  // each part on a message of its own, and the rows marked go to the
+  // worker on the message after the last part; one page goes all at once
+  // in the tick. A part the table refused ends the hand-over there: the
+  // rows marked before it go, the others wait.
+  struct Batch {
+    enum class Stage {
+      None,         // no batch: a tick may begin one
+      Reading,      // its pages are read, a step each
+      HandingOver,  // read whole and in the list's order: its parts are marked, a step each
+      Marked,       // every part done: the next step (or tick) gives the rows marked to the worker
+    };
+    Stage stage = Stage::None;
     CString text;
+    // The rows read, newest first; from HandingOver on, those with a
+    // number in the list's order; once Marked, just the rows marked.
     std::vector<SmsQueueRow> rows;
-    long below = kFillFromTop;
-    bool complete = false;  // every page is in and ordered: the next messages hand it over
-    // The hand-over's parts: their conditions (made with the first part),
-    // and the next one to mark.
-    bool partsMade = false;
-    std::vector<std::string> parts;
+    long below = kFillFromTop;  // Reading: the next page's rows have lower IDs
+    // HandingOver: the rows without a number, which fail with the first
+    // part, and the IDs of each part of the others.
+    std::vector<SmsQueueRow> withoutNumber;
+    std::vector<std::vector<long>> parts;
     size_t nextPart = 0;
     // The rows this window marked handed over (2) so far, shown as being
-    // sent: `condition` names them; the window's end sets them waiting
-    // again.
-    std::string condition;
-    std::unordered_set<long> marked;
-    // Every part is done: `rows` holds just the rows marked, and the next
-    // message, or the next tick, gives them to the worker.
-    bool handedOver = false;
+    // sent; the window's end sets them waiting again.
+    std::vector<long> marked;
   };
-  BatchRead m_batchRead;
+  Batch m_batch;
+  // Batches with the worker whose result has not been handled, oldest
+  // first: their mission's number and rows.
+  struct SendOut {
+    uint64_t number;
+    std::vector<long> ids;
+  };
+  std::deque<SendOut> m_sendsOut;
   // Send results that came while the window had no connection.
   std::deque<SMS_Mission_R*> m_deferredResults;
-  // A send result's rows change state a part at a time (as many as one
-  // statement names), each part in a transaction of its own on a message
-  // of its own, so that thousands of rows never hold the user up in one
-  // step: the statement, the part's condition and, for a batch that
-  // failed, the part's rows, which then go on top of the failed list. A
+  // A send result's rows change state a part at a time (a page's rows),
+  // each part in a transaction of its own on a message of its own, so that
+  // thousands of rows never hold the user up in one step: the part's rows
+  // leave the table (the gateway took the text) or take `state`; for a
+  // batch that failed, the part's rows go on top of the failed list. A
   // part the table refused (another program held the file) is kept, first,
   // and stored at a later tick or at the window's end; its rows stay
   // handed over, shown as being sent, until then.
   struct ResultPart {
-    std::string prefix;
-    std::string condition;
+    bool sent = false;
+    int state = 0;
+    std::vector<long> ids;
     std::vector<SmsQueueRow> failedRows;
   };
   std::deque<ResultPart> m_resultParts;
-  // A results message came while a tick or a drain was running.
+  // The window's own work runs (a tick, a batch's or a result's step, the
+  // results): a message of it that a nested message loop lets in meanwhile
+  // does not begin more (WorkScope).
+  bool m_bWorking = false;
+  // A results message came while other work ran: it comes again after it.
   bool m_bResultsWaiting = false;
   // While recipients' rows are being stored: the window's own messages that
   // came meanwhile, posted again once the rows are committed or undone; and
@@ -329,20 +337,20 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // Steps (message, wParam) that wait for the step timer: posted, they
   // would have gone before the user's input.
   std::vector<std::pair<UINT, WPARAM>> m_stepsAfterInput;
-  // A resend of more rows than one statement names, stored in one
-  // transaction on a thread of its own through a connection of its own.
-  // The thread fills in the outcome before it posts kMsgSmsResendDone;
-  // the window reads it once it has joined the thread. Meanwhile the
-  // window writes nothing (the tick's batches and a result's parts wait,
-  // the lists' commands are greyed), so that the user-interface thread
-  // never waits for the file's lock the resend holds.
+  // A resend of more rows than a part holds, stored in one transaction on
+  // a thread of its own through a connection of its own. The thread fills
+  // in the outcome before it posts kMsgSmsResendDone; the window reads it
+  // once it has joined the thread. Meanwhile the window writes nothing
+  // (the tick's batches and a result's parts wait, the lists' commands are
+  // greyed), so that the user-interface thread never waits for the file's
+  // lock the resend holds.
   struct Resend {
     std::vector<long> ids;  // in the order chosen
     CString path, password;
     std::thread thread;
     bool stored = false;
     CString failure;                // what the user is told when it was not stored
-    std::vector<SmsQueueRow> rows;  // the rows as stored
+    std::vector<SmsQueueRow> rows;  // the rows resent, as stored
   };
   std::unique_ptr<Resend> m_resend;
 
@@ -398,11 +406,6 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void RetryFailedFills();
   // Says under the lists whether the shown tab's list was read whole.
   void UpdateNote();
-  // The rows the statement gives, on `db`; false when it failed.
-  static bool ReadRows(CDbManager* db, const char* sql, std::vector<SmsQueueRow>* rows);
-  // The rows of the IDs of `condition`, read in as few statements as the
-  // statement buffer takes; false when one failed.
-  bool ReadRowsOf(const std::string& condition, std::vector<SmsQueueRow>* rows);
 
   // ---- rows (sms_queue_window_rows.cpp) ----
   // Deletes the selected rows of the tab's list from the table and the
@@ -421,7 +424,7 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
 
   // ---- a large resend (sms_queue_window_resend.cpp) ----
   // Whether the resend of these rows is stored on a thread of its own:
-  // more of them than one statement names.
+  // more of them than a part holds.
   static bool ResendsApart(const std::vector<long>& ids);
   // Begins storing the resend of these failed rows (in the order chosen)
   // on a thread of its own; the window hears when it has ended.
@@ -435,14 +438,30 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void ShowResent(const std::vector<long>& ids, std::vector<SmsQueueRow> rows);
 
   // ---- sending (sms_queue_window_send.cpp) ----
+  // The window's own work for as long as it lives, unless other work of
+  // the window runs already (a nested message loop let this message in):
+  // then Entered is false and nothing is to be done. At its end a results
+  // message that came meanwhile is posted again.
+  class WorkScope {
+   public:
+    explicit WorkScope(dlg_ShortMsgDengDai* window);
+    ~WorkScope();
+    WorkScope(const WorkScope&) = delete;
+    WorkScope& operator=(const WorkScope&) = delete;
+    bool Entered() const { return entered_; }
+
+   private:
+    dlg_ShortMsgDengDai* window_;
+    bool entered_;
+  };
   void StartSending();
+  // One tick's work (OnTimer).
+  void RunSendCycle();
   // Posts the next step of long work (a list's page, a batch's page or
   // part, a result's part) to the window; while the user's input waits, it
   // comes after that input instead.
   void PostStep(UINT message, WPARAM wParam = 0);
   void PostStepsHeldForInput();
-  // The results, again while one more message said they were waiting.
-  void DrainResultsUntilSettled();
   // Puts a mission into the ring; its number among the missions queued.
   uint64_t QueueMission(SMS_Mission_S* mission);
   void QueueBalanceQuestion();
@@ -451,31 +470,21 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // still waits, else the table's newest waiting row); false when none
   // waits or it could not be read.
   bool LeadingText(CString* text);
-  // Reads the batch's next page; after the last, sends the batch. A page
-  // the database did not give, or no connection, ends the batch unsent
-  // (the next tick begins it again).
+  // The batch's next step, by its stage.
+  void BatchStep();
+  // Reads the batch's next page; after the last, puts its rows in the
+  // list's order and begins the hand-over. A page the database did not
+  // give, or no connection, ends the batch unsent (the next tick begins it
+  // again).
   void ReadBatchPage();
-  // Puts the rows read in the sending list's order.
-  void OrderBatchAsListed();
-  // The rows read are handed over: those without a number go to the failed
-  // list, the others are marked handed over; both leave the sending list.
-  // When the table refused the first part's mark, the batch ends and its
-  // rows wait.
-  void HandOverBatchRead();
+  // The rows read in the sending list's order, split into parts.
+  void BeginHandOver();
   // Marks the hand-over's next part (the first one also fails the rows
   // without a number); after the last, or a part refused, keeps the rows
-  // marked (handedOver) or, with none, ends the batch.
+  // marked (Marked) or, with none, ends the batch.
   void HandOverNextPart();
-  // Marks the rows of `part` ("ID=9 OR ID=7") that still wait as handed
-  // over, in one transaction; `marked` gets their IDs. False when the
-  // table refused: nothing was marked.
-  bool MarkHandedOver(const std::string& part, std::vector<long>* marked);
-  // The batch handed over goes to the worker, each number named once.
-  void QueueBatchRead();
-  // Runs prefix + condition ("ID=1 OR ID=2 ...") on the connection, as
-  // lists of the IDs in as few statements as the statement buffer takes,
-  // in one transaction: true when every statement was stored, else none is.
-  bool RunForCondition(const std::string& prefix, const std::string& condition);
+  // The batch marked goes to the worker, each number named once.
+  void QueueBatch();
   void OnSendResult(SMSAC_SEND_R* result);
   // Stores the next part of a result's rows; posts the one after it unless
   // `post` is false. True when that was the last part. Nothing without a

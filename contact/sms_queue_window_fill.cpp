@@ -9,10 +9,10 @@
 // A page the database does not give stops the fill where it is: the note
 // under the lists says so while that list is shown, and the next tick (or
 // the list shown again) reads the page again.
-#include <cstdio>
 #include <iterator>
 
 #include "app/columns.h"
+#include "contact/sms_queue_store.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
 
@@ -20,42 +20,23 @@ using namespace sms_queue;
 
 namespace {
 
-// The statements' states of each list, in the order the list shows them.
-const char* const kSendingStages[] = {kFillStatesSending};
-const char* const kFailedStages[] = {kFillStatesUnconfirmed, kFillStatesFailed};
+// The rows of each list, in the order the list shows them.
+const SmsListRows kSendingStages[] = {SmsListRows::Sending};
+const SmsListRows kFailedStages[] = {SmsListRows::Unconfirmed, SmsListRows::Failed};
 
-const char* StageStates(int tab, size_t stage) {
-  if (tab == dlg_ShortMsgDengDai::kTabFailed)
-    return stage < std::size(kFailedStages) ? kFailedStages[stage] : nullptr;
-  return stage < std::size(kSendingStages) ? kSendingStages[stage] : nullptr;
+// The rows of the fill's stage; false past its last.
+bool StageRows(int tab, size_t stage, SmsListRows* rows) {
+  if (tab == dlg_ShortMsgDengDai::kTabFailed) {
+    if (stage >= std::size(kFailedStages)) return false;
+    *rows = kFailedStages[stage];
+    return true;
+  }
+  if (stage >= std::size(kSendingStages)) return false;
+  *rows = kSendingStages[stage];
+  return true;
 }
 
 }  // namespace
-
-bool dlg_ShortMsgDengDai::ReadRows(CDbManager* db, const char* sql, std::vector<SmsQueueRow>* rows) {
-  db->Query(sql);
-  if (!db->LastSucceeded()) return false;
-  for (int n = db->GetRecordCount(); n > 0; --n) {
-    SmsQueueRow row;
-    for (int c = 0; c < kColSmsQueueCount; ++c) db->GetFieldString(g_ColSmsQueue[c].szField, &row.cells[c]);
-    row.state = db->GetFieldInt("已失败");
-    db->MoveNext();
-    if (!ParseRowId(row.cells[kQueueColId], &row.id)) continue;
-    if (row.state == kSmsHandedOver)
-      row.reason = kStateSending;
-    else if (row.state != kSmsWaiting)
-      row.reason = SmsStoredStateText(row.state, row.cells[kQueueColNumber]);
-    rows->push_back(std::move(row));
-  }
-  return true;
-}
-
-bool dlg_ShortMsgDengDai::ReadRowsOf(const std::string& condition, std::vector<SmsQueueRow>* rows) {
-  if (!m_pDb) return false;
-  for (const std::string& statement : IdListStatements(kSqlRowsPrefix, condition))
-    if (!ReadRows(m_pDb, statement.c_str(), rows)) return false;
-  return true;
-}
 
 void dlg_ShortMsgDengDai::StartFill(int tab) {
   CSingleLock lock(&m_lock, TRUE);
@@ -72,23 +53,23 @@ void dlg_ShortMsgDengDai::ReadFillPage(int tab) {
   // A page's rows, through the stages as far as they reach.
   std::vector<SmsQueueRow> rows;
   bool read = db != nullptr;
+  SmsQueueTable table(db);
+  SmsListRows stage;
   while (read && !fill.done && static_cast<int>(rows.size()) < kFillPageRows) {
-    const char* states = StageStates(tab, fill.stage);
-    if (!states) {
+    if (!StageRows(tab, fill.stage, &stage)) {
       fill.done = true;
       break;
     }
     const int wanted = kFillPageRows - static_cast<int>(rows.size());
-    char sql[256];
     std::vector<SmsQueueRow> page;
-    read = FormatSqlInto(sql, sizeof sql, kSqlFillPage, wanted, states, fill.below) && ReadRows(db, sql, &page);
+    read = table.ReadListPage(stage, wanted, fill.below, &page);
     if (!read) break;
     if (!page.empty()) fill.below = page.back().id;
     // A short page ends the stage; the next one reads from the top again.
     if (static_cast<int>(page.size()) < wanted) {
       ++fill.stage;
       fill.below = kFillFromTop;
-      fill.done = StageStates(tab, fill.stage) == nullptr;
+      fill.done = !StageRows(tab, fill.stage, &stage);
     }
     std::move(page.begin(), page.end(), std::back_inserter(rows));
   }

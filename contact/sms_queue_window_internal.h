@@ -1,9 +1,8 @@
-// What the files of the SMS queue window share: its statements, texts and
-// the numbers of its layout and decoration.
+// What the files of the SMS queue window share: the sizes of its work,
+// its texts and the numbers of its layout and decoration.
 #pragma once
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "app/columns.h"
@@ -12,53 +11,14 @@
 
 namespace sms_queue {
 
-// ---- statements (the window's own connection; the fills through the main
-// one while the window has none) ----
-// At start nothing is being handed over: rows still in state 2 were handed
-// over by a run that ended before their answer, and are unconfirmed.
-inline constexpr const char* kSqlUnconfirmLeftovers = "UPDATE 短信发送队列 SET 已失败=3 WHERE 已失败=2";
-// A list's fill, a page at a time, newest first: the page's rows of the
-// states given (%s) below an ID (%ld).
-inline constexpr const char* kSqlFillPage =
-    "SELECT TOP %d * FROM 短信发送队列 WHERE (%s) AND ID<%ld ORDER BY ID DESC";
+// ---- the window's work on the table (its statements: sms_queue_store.h) ----
+// The rows a list's fill reads in one page, from the newest down.
 constexpr int kFillPageRows = 500;
-// The rows a batch reads in one page.
+// The rows a batch reads in one page, and hands over in one part (a
+// transaction of its own on a message of its own); the rows of a result
+// change state in parts as large.
 constexpr int kBatchPageRows = 500;
-// The sending list: the waiting rows and those being sent, as its tab's
-// count counts them.
-inline constexpr const char* kFillStatesSending = "已失败=0 OR 已失败=2";
-// The failed list: the unconfirmed rows above the failed ones.
-inline constexpr const char* kFillStatesUnconfirmed = "已失败=3";
-inline constexpr const char* kFillStatesFailed = "已失败=1 OR 已失败>=4";
-inline constexpr const char* kSqlOpenForAdd = "select top 1 * from 短信发送队列";
-inline constexpr const char* kSqlRowById = "SELECT * FROM 短信发送队列 WHERE ID=%ld";
-// The send cycle's: the newest waiting row, and the waiting rows of one
-// text (followed by the quoted text).
-inline constexpr const char* kSqlNewestWaiting = "SELECT TOP 1 * FROM 短信发送队列 WHERE 已失败=0 ORDER BY ID DESC";
-// A page of them, below an ID (%ld), newest first.
-inline constexpr const char* kSqlWaitingOfTextPrefix =
-    "SELECT TOP %d * FROM 短信发送队列 WHERE 已失败=0 AND ID<%ld AND 内容=";
-inline constexpr const char* kSqlWaitingOfTextOrder = " ORDER BY ID DESC";
-// The counts of the reminders' buttons, counted by the engine (column n).
-inline constexpr const char* kSqlCountSending = "select count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2";
-inline constexpr const char* kSqlCountFailed = "select count(*) as n from 短信发送队列 where 已失败=1 or 已失败>=3";
-// Each followed by a condition on the rows' IDs ("ID=9 OR ID=7"), which
-// runs as a list of them ("ID IN (9,7)", IdListStatements).
-inline constexpr const char* kSqlRowsPrefix = "SELECT * FROM 短信发送队列 WHERE ";
-inline constexpr const char* kSqlWaitingRowsPrefix = "SELECT * FROM 短信发送队列 WHERE 已失败=0 AND ";
-inline constexpr const char* kSqlResendPrefix = "UPDATE 短信发送队列 SET 已失败=0,时间=now() WHERE ";
-inline constexpr const char* kSqlRemovePrefix = "DELETE FROM 短信发送队列 WHERE ";
-// A batch's part is handed over in one transaction, which holds the file's
-// write lock from its start: the IDs of the part that still wait are read,
-// and just those are marked. No other program can change a row between the
-// two, so what was read is what was marked, and a program that comes to
-// the same rows after finds them taken.
-inline constexpr const char* kSqlWaitingIdsPrefix = "SELECT ID FROM 短信发送队列 WHERE 已失败=0 AND ";
-inline constexpr const char* kSqlMarkHandedOverPrefix = "UPDATE 短信发送队列 SET 已失败=2 WHERE 已失败=0 AND ";
-inline constexpr const char* kSqlMarkUnconfirmedPrefix = "UPDATE 短信发送队列 SET 已失败=3 WHERE ";
-inline constexpr const char* kSqlBackToWaitingPrefix = "UPDATE 短信发送队列 SET 已失败=0 WHERE ";
-// A failed batch's: followed by its state, " WHERE " and the condition.
-inline constexpr const char* kSqlSetStatePrefix = "UPDATE 短信发送队列 SET 已失败=";
+constexpr int kPartRows = kBatchPageRows;
 
 // ---- texts ----
 // The page cache of the window's own connection, in KB.
@@ -127,16 +87,10 @@ constexpr int kDecorationFromBottom = 14;
 
 // The row ID of a list cell: digits only, at least one, greater than 0.
 bool ParseRowId(const CString& text, long* id);
-// "ID=9 OR ID=7" for the IDs, in order.
-std::string ConditionOf(const std::vector<long>& ids);
-// prefix + "ID IN (9,7)" for the IDs of a condition ("ID=9 OR ID=7"), in
-// order, as few statements as the statement buffer takes (kSqlBufferSize).
-std::vector<std::string> IdListStatements(const std::string& prefix, const std::string& condition);
-// The IDs a condition names.
-std::unordered_set<long> IdsNamedBy(const std::string& condition);
-// The same IDs as conditions of their own ("ID=9 OR ID=7"), one for each of
-// those statements: the parts a large batch's rows change state in, one
-// transaction each.
-std::vector<std::string> IdListParts(const std::string& prefix, const std::string& condition);
+// prefix + "ID IN (9,7)" for the IDs, in order, in as few statements as
+// the statement buffer takes (kSqlBufferSize); none for no ID.
+std::vector<std::string> IdListStatements(const std::string& prefix, const std::vector<long>& ids);
+// The IDs in parts of at most `size`, in order.
+std::vector<std::vector<long>> IdParts(const std::vector<long>& ids, size_t size);
 
 }  // namespace sms_queue

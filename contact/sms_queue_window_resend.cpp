@@ -1,8 +1,8 @@
 // A resend of thousands of failed messages: one user action, so one
 // transaction, all of it stored or none; but the writes of thousands of
 // rows and the disk's waits for their commit would hold the user up for
-// longer than a click may wait. Such a resend (more rows than one
-// statement names) is stored on a thread of its own, through a connection
+// longer than a click may wait. Such a resend (more rows than a part of a
+// batch holds) is stored on a thread of its own, through a connection
 // of its own to the same file: the rows back to waiting with a new time,
 // read back as the table holds them, committed. Until it ends the failed
 // list shows the rows as they were and the window writes nothing else
@@ -22,22 +22,7 @@ using namespace sms_queue;
 void dlg_ShortMsgDengDai::StoreResend(Resend* resend) {
   CDbManager db;
   db.m_nCacheKb = kOwnConnectionCacheKb;
-  bool stored = db.Open(resend->path, resend->password) == 1;
-  if (stored) {
-    const std::string condition = ConditionOf(resend->ids);
-    CDbTransaction transaction(&db);
-    stored = transaction.IsOpen();
-    for (const std::string& statement : IdListStatements(kSqlResendPrefix, condition)) {
-      if (!stored) break;
-      db.Execute(statement.c_str());
-      stored = db.LastSucceeded();
-    }
-    for (const std::string& statement : IdListStatements(kSqlRowsPrefix, condition)) {
-      if (!stored) break;
-      stored = ReadRows(&db, statement.c_str(), &resend->rows);
-    }
-    stored = stored && transaction.Commit();
-  }
+  const bool stored = db.Open(resend->path, resend->password) == 1 && SmsQueueTable(&db).Resend(resend->ids, &resend->rows);
   if (!stored) {
     resend->rows.clear();
     resend->failure = DbFailureMessage(&db, kResendFailedText);
@@ -47,7 +32,7 @@ void dlg_ShortMsgDengDai::StoreResend(Resend* resend) {
 }
 
 bool dlg_ShortMsgDengDai::ResendsApart(const std::vector<long>& ids) {
-  return IdListStatements(kSqlResendPrefix, ConditionOf(ids)).size() > 1;
+  return ids.size() > static_cast<size_t>(kPartRows);
 }
 
 void dlg_ShortMsgDengDai::StartResend(std::vector<long> ids) {

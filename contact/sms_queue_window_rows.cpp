@@ -15,10 +15,11 @@
 // rows of a batch that may still be undone.
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
-#include <cstring>
-#include <unordered_map>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "app/columns.h"
 #include "app/db_manager.h"
@@ -46,66 +47,29 @@ bool ParseRowId(const CString& text, long* id) {
   return true;
 }
 
-std::string ConditionOf(const std::vector<long>& ids) {
-  std::string condition;
-  for (long id : ids) condition += (condition.empty() ? "ID=" : " OR ID=") + std::to_string(id);
-  return condition;
-}
-
-namespace {
-
-// The IDs of `condition` ("ID=9 OR ID=7"), in order, in groups whose
-// statement (prefix + "ID IN (9,7)") fits the statement buffer.
-std::vector<std::vector<std::string>> IdGroups(const std::string& prefix, const std::string& condition) {
+std::vector<std::string> IdListStatements(const std::string& prefix, const std::vector<long>& ids) {
   // Room for the statement, its terminating NUL and the closing bracket.
   const size_t room = static_cast<size_t>(kSqlBufferSize) - 2;
-  static const size_t kOpenLength = std::strlen("ID IN (");
-  std::vector<std::vector<std::string>> groups;
-  size_t length = 0;  // the last group's statement, without its closing bracket
-  size_t at = 0;
-  while ((at = condition.find("ID=", at)) != std::string::npos) {
-    at += 3;
-    const size_t end = condition.find_first_not_of("0123456789", at);
-    std::string id = condition.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (groups.empty() || length + 1 + id.size() > room) {
-      groups.emplace_back();
-      length = prefix.size() + kOpenLength + id.size();
-    } else {
-      length += 1 + id.size();
-    }
-    groups.back().push_back(std::move(id));
-  }
-  return groups;
-}
-
-std::string Joined(const std::vector<std::string>& ids, const char* separator, const char* before) {
-  std::string text;
-  for (const std::string& id : ids) text += (text.empty() ? before : separator) + id;
-  return text;
-}
-
-}  // namespace
-
-std::unordered_set<long> IdsNamedBy(const std::string& condition) {
-  std::unordered_set<long> ids;
-  for (size_t at = 0; (at = condition.find("ID=", at)) != std::string::npos;) {
-    at += 3;
-    ids.insert(std::strtol(condition.c_str() + at, nullptr, 10));
-  }
-  return ids;
-}
-
-std::vector<std::string> IdListStatements(const std::string& prefix, const std::string& condition) {
+  static const std::string kOpen = "ID IN (";
   std::vector<std::string> statements;
-  for (const std::vector<std::string>& group : IdGroups(prefix, condition))
-    statements.push_back(prefix + Joined(group, ",", "ID IN (") + ")");
+  std::string statement;
+  for (long id : ids) {
+    const std::string text = std::to_string(id);
+    if (!statement.empty() && statement.size() + 1 + text.size() > room) {
+      statements.push_back(statement + ")");
+      statement.clear();
+    }
+    statement += statement.empty() ? prefix + kOpen + text : "," + text;
+  }
+  if (!statement.empty()) statements.push_back(statement + ")");
   return statements;
 }
 
-std::vector<std::string> IdListParts(const std::string& prefix, const std::string& condition) {
-  std::vector<std::string> parts;
-  for (const std::vector<std::string>& group : IdGroups(prefix, condition))
-    parts.push_back(Joined(group, " OR ID=", "ID="));
+std::vector<std::vector<long>> IdParts(const std::vector<long>& ids, size_t size) {
+  std::vector<std::vector<long>> parts;
+  for (size_t at = 0; at < ids.size(); at += size)
+    parts.emplace_back(ids.begin() + static_cast<std::ptrdiff_t>(at),
+                       ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), at + size)));
   return parts;
 }
 
@@ -114,7 +78,6 @@ std::vector<std::string> IdListParts(const std::string& prefix, const std::strin
 namespace {
 
 constexpr const char* kRemoveFailed = "删除失败!";
-constexpr const char* kResendFailed = "重发失败!";
 constexpr const char* kNotQueued = "短信提交失败!没有一条短信进入发送队列。";
 constexpr const char* kStoringStatus = "正在提交短信到发送队列";
 // The rows stored between two looks at the clock of the progress.
@@ -219,16 +182,15 @@ void dlg_ShortMsgDengDai::HeldWorkGoesOn() {
 
 bool dlg_ShortMsgDengDai::ShowStoredMessage(long id) {
   CSingleLock lock(&m_lock, TRUE);
-  char sql[128];
-  std::vector<SmsQueueRow> rows;
-  if (!m_pDb || !FormatSqlInto(sql, sizeof sql, kSqlRowById, id) || !ReadRows(m_pDb, sql, &rows) || rows.empty())
-    return false;
+  SmsQueueRow row;
+  bool found = false;
+  if (!m_pDb || !SmsQueueTable(m_pDb).ReadRow(id, &row, &found) || !found) return false;
   // The list is filled before it takes the row, so that the rows stored
   // before this one come out below it; it takes the row once, however it
   // came there first (the fill, the same hand-over twice). A row a tick
   // took meanwhile waits no more.
   StartFill(kTabSending);
-  if (rows.front().state == kSmsWaiting) m_sending.PushTop(std::move(rows.front()));
+  if (row.state == kSmsWaiting) m_sending.PushTop(std::move(row));
   return true;
 }
 
@@ -243,14 +205,7 @@ bool dlg_ShortMsgDengDai::GetQueueCounts(int* sending, int* failed) {
     read = m_bCountsRead;
   } else {
     CSingleLock lock(&m_lock, TRUE);
-    auto count = [&](const char* sql, int* n) {
-      m_pDb->Query(sql);
-      if (!m_pDb->LastSucceeded() || m_pDb->GetRecordCount() < 1) return false;
-      *n = m_pDb->GetFieldInt("n");
-      return true;
-    };
-    // After a refused count the other is not waited for as well.
-    read = m_pDb && count(kSqlCountSending, &waiting) && count(kSqlCountFailed, &failures);
+    read = m_pDb && SmsQueueTable(m_pDb).Count(&waiting, &failures);
     if (!read) waiting = failures = 0;
     m_nCountedSending = waiting;
     m_nCountedFailed = failures;
@@ -277,14 +232,8 @@ bool dlg_ShortMsgDengDai::ResendRow(int row) {
 bool dlg_ShortMsgDengDai::ResendIds(const std::vector<long>& ids) {
   CSingleLock lock(&m_lock, TRUE);
   if (!m_pDb || ids.empty()) return false;
-  const std::string condition = ConditionOf(ids);
   std::vector<SmsQueueRow> rows;
-  {
-    CDbTransaction transaction(m_pDb);
-    if (!transaction.IsOpen() || !RunForCondition(kSqlResendPrefix, condition) || !ReadRowsOf(condition, &rows) ||
-        !transaction.Commit())
-      return false;
-  }
+  if (!SmsQueueTable(m_pDb).Resend(ids, &rows)) return false;
   ShowResent(ids, std::move(rows));
   return true;
 }
@@ -295,14 +244,16 @@ void dlg_ShortMsgDengDai::RemoveSelectedRows(int tab) {
     // A message being sent is not cancelled: the gateway may have it.
     std::vector<long> ids = RowsOf(tab).SelectedIds(tab == kTabSending ? kSmsWaiting : SmsQueueList::kAnyState);
     if (!m_pDb || ids.empty()) return;
-    if (!RunForCondition(kSqlRemovePrefix, ConditionOf(ids))) {
+    SmsQueueTable table(m_pDb);
+    std::vector<long> removed;
+    if (tab == kTabSending ? !table.Cancel(ids, &removed) : !table.DeleteFailed(ids, &removed)) {
       AfxMessageBox(DbFailureMessage(m_pDb, kRemoveFailed), MB_OK);
       return;
     }
-    RowsOf(tab).Remove(IdSet(ids));
+    const std::unordered_set<long> gone = IdSet(removed);
+    RowsOf(tab).Remove(gone);
     // A message cancelled while its batch is being read stays out of it.
-    const std::unordered_set<long> gone = IdSet(ids);
-    std::vector<SmsQueueRow>& reading = m_batchRead.rows;
+    std::vector<SmsQueueRow>& reading = m_batch.rows;
     reading.erase(std::remove_if(reading.begin(), reading.end(),
                                  [&](const SmsQueueRow& row) { return gone.count(row.id) != 0; }),
                   reading.end());
@@ -321,7 +272,7 @@ void dlg_ShortMsgDengDai::ResendSelectedRows() {
       return;
     }
     if (!ResendIds(ids)) {
-      AfxMessageBox(DbFailureMessage(m_pDb, kResendFailed), MB_OK);
+      AfxMessageBox(DbFailureMessage(m_pDb, kResendFailedText), MB_OK);
       return;
     }
   }

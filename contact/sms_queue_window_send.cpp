@@ -2,10 +2,12 @@
 // busy database kept its lists from, stores what a busy database kept a
 // result from, takes one batch (the text of the sending list's top waiting
 // row, else the table's newest waiting row, with every waiting row of the
-// table of the same text), hands it to the worker thread, handles every
-// result the worker has delivered, and asks for the balance when one is
-// wanted. Everything here runs on the user-interface thread under the
-// window lock; the worker thread is met only in the two rings.
+// table of the same text), hands it to the worker thread, handles the
+// results the worker delivered before the tick, and asks for the balance
+// when one is wanted. Everything here runs on the user-interface thread
+// under the window lock; the worker thread is met only in the two rings.
+// The statements are the queue table's (sms_queue_store.h); the window
+// keeps the rows by ID, as numbers, from the table to the worker and back.
 //
 // A batch is taken from the table, so that every waiting message goes
 // however many wait and whatever the lists hold; it names each number once
@@ -15,8 +17,8 @@
 // up for long; a message cancelled meanwhile stays out. Such a batch is
 // handed over a part at a time, a message for each, and given to the
 // worker on the message after; the rows a result moves change state a part
-// at a time too. A part is as many rows as one statement names, stored in
-// a transaction of its own: a batch of thousands never holds the user up
+// at a time too. A part is a page's rows, stored in a transaction of its
+// own: a batch of thousands never holds the user up
 // for long in one step, and what a part did is whole. While the user's
 // input waits, the next step comes after it (PostStep).
 //
@@ -56,17 +58,12 @@
 #include "contact/sms_queue_text.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
-#include "platform/data/sqlquote.h"
 #include "platform/inet/wininet.h"
 #include "records/daily_reminders.h"
 
 using namespace sms_queue;
 
 namespace {
-
-// Set while a tick does its work: a tick that a nested message loop lets in
-// does nothing.
-bool g_bSmsTickBusy = false;
 
 // A snapshot of one row: its cells in the order of g_ColSmsQueue, taken
 // from the row.
@@ -76,10 +73,25 @@ SmsRowSnapshot SnapshotOf(SmsQueueRow&& row) {
   return snapshot;
 }
 
-// The statement that stores rows in `state`, followed by their condition.
-std::string SetStatePrefix(int state) { return kSqlSetStatePrefix + std::to_string(state) + " WHERE "; }
+std::unordered_set<long> IdSetOf(const std::vector<long>& ids) { return {ids.begin(), ids.end()}; }
 
 }  // namespace
+
+dlg_ShortMsgDengDai::WorkScope::WorkScope(dlg_ShortMsgDengDai* window)
+    : window_(window), entered_(!window->m_bWorking) {
+  window_->m_bWorking = true;
+}
+
+dlg_ShortMsgDengDai::WorkScope::~WorkScope() {
+  if (!entered_) return;
+  window_->m_bWorking = false;
+  // A results message that a nested message loop let in meanwhile comes
+  // again.
+  if (window_->m_bResultsWaiting && window_->GetSafeHwnd()) {
+    window_->m_bResultsWaiting = false;
+    window_->PostMessage(kMsgSmsResultsReady, 0, 0);
+  }
+}
 
 void dlg_ShortMsgDengDai::ShowBalance(int balance) {
   if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->SetSmsBalance(balance);
@@ -99,64 +111,50 @@ void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
     return;
   }
   KillTimer(kSendTimer);
-  if (!g_bSmsTickBusy) {
-    g_bSmsTickBusy = true;
-    const uint32_t delivered = m_results.WriteIndex();
-    {
-      CSingleLock lock(&m_lock, TRUE);
-      // While another program keeps the file from being read, the tick's
-      // reads and writes would only wait for it on the user's time: they
-      // are left to the next tick.
-      if (KeepUpWithDatabase()) {
-        RetryFailedFills();
-        // A result's rows a swap of the connection or a nested message loop
-        // left unstored go on.
-        if (WriteResultPart(true)) RefreshReminderSummary();
-        // Without a worker thread nothing would ever take a mission: the
-        // rows keep waiting instead of filling the ring.
-        if (IsRunning()) BuildSendBatch();
-      }
-      // Only what the worker delivered before the tick began: a result
-      // that comes while it runs (the answer to the batch it just sent)
-      // is handled on its own message after it, so that a tick's work
-      // does not depend on how soon the gateway answers.
-      DrainResults(delivered);
-      if (m_bBalancePending && IsRunning()) RequestBalance();
-    }
-    g_bSmsTickBusy = false;
-    // A results message that a nested message loop let in during the tick
-    // comes again.
-    if (m_bResultsWaiting) {
-      m_bResultsWaiting = false;
-      PostMessage(kMsgSmsResultsReady, 0, 0);
-    }
+  {
+    // A tick that a nested message loop lets in during other work does
+    // nothing.
+    WorkScope work(this);
+    if (work.Entered()) RunSendCycle();
   }
   // The interval is read anew at every re-arming: a new setting applies from
   // the next tick on.
   SetTimer(kSendTimer, SendIntervalMs(), nullptr);
 }
 
+void dlg_ShortMsgDengDai::RunSendCycle() {
+  // Only what the worker delivered before the tick began: a result that
+  // comes while it runs (the answer to the batch it just sent) is handled
+  // on its own message after it, so that a tick's work does not depend on
+  // how soon the gateway answers.
+  const uint32_t delivered = m_results.WriteIndex();
+  CSingleLock lock(&m_lock, TRUE);
+  // While another program keeps the file from being read, the tick's reads
+  // and writes would only wait for it on the user's time: they are left to
+  // the next tick.
+  if (KeepUpWithDatabase()) {
+    RetryFailedFills();
+    // A result's rows a swap of the connection or a nested message loop
+    // left unstored go on.
+    if (WriteResultPart(true)) RefreshReminderSummary();
+    // Without a worker thread nothing would ever take a mission: the rows
+    // keep waiting instead of filling the ring.
+    if (IsRunning()) BuildSendBatch();
+  }
+  DrainResults(delivered);
+  if (m_bBalancePending && IsRunning()) RequestBalance();
+}
+
 LRESULT dlg_ShortMsgDengDai::OnResultsReady(WPARAM, LPARAM) {
-  // Inside a tick (a nested message loop) the tick drains once more when it
-  // is done.
-  if (g_bSmsTickBusy) {
+  WorkScope work(this);
+  // Inside other work (a nested message loop) the results wait for its end.
+  if (!work.Entered()) {
     m_bResultsWaiting = true;
     return 0;
   }
-  g_bSmsTickBusy = true;
-  {
-    CSingleLock lock(&m_lock, TRUE);
-    DrainResultsUntilSettled();
-  }
-  g_bSmsTickBusy = false;
+  CSingleLock lock(&m_lock, TRUE);
+  DrainResults(m_results.WriteIndex());
   return 0;
-}
-
-void dlg_ShortMsgDengDai::DrainResultsUntilSettled() {
-  do {
-    m_bResultsWaiting = false;
-    DrainResults(m_results.WriteIndex());
-  } while (m_bResultsWaiting);
 }
 
 UINT dlg_ShortMsgDengDai::SendIntervalMs() {
@@ -168,14 +166,14 @@ bool dlg_ShortMsgDengDai::LeadingText(CString* text) {
   // The top listed rows that wait, a page at a time, asked of the table at
   // once: those no longer waiting there (gone, or another program took
   // them) leave the list; rows being sent are passed over.
+  SmsQueueTable table(m_pDb);
   for (;;) {
     std::vector<long> listed;
     for (int i = 0; i < m_sending.Count() && static_cast<int>(listed.size()) < kBatchPageRows; ++i)
       if (m_sending.At(i).state == kSmsWaiting) listed.push_back(m_sending.At(i).id);
     if (listed.empty()) break;
     std::vector<SmsQueueRow> rows;
-    for (const std::string& statement : IdListStatements(kSqlWaitingRowsPrefix, ConditionOf(listed)))
-      if (!ReadRows(m_pDb, statement.c_str(), &rows)) return false;
+    if (!table.ReadWaiting(listed, &rows)) return false;
     std::unordered_map<long, const SmsQueueRow*> waiting;
     for (const SmsQueueRow& row : rows) waiting.emplace(row.id, &row);
     std::unordered_set<long> gone;
@@ -192,140 +190,144 @@ bool dlg_ShortMsgDengDai::LeadingText(CString* text) {
     }
     m_sending.Remove(gone);
   }
-  std::vector<SmsQueueRow> newest;
-  if (!ReadRows(m_pDb, kSqlNewestWaiting, &newest) || newest.empty()) return false;
-  *text = newest.front().cells[kQueueColContent];
+  SmsQueueRow newest;
+  bool found = false;
+  if (!table.ReadNewestWaiting(&newest, &found) || !found) return false;
+  *text = newest.cells[kQueueColContent];
   return true;
 }
 
 void dlg_ShortMsgDengDai::BuildSendBatch() {
-  // A batch read whole whose message a nested loop left waiting goes on:
-  // its next part, or to the worker.
-  if (m_batchRead.active && m_batchRead.complete) {
-    ReadBatchPage();
+  // A batch read whole whose step a nested message loop left waiting goes
+  // on: its next part, or to the worker.
+  if (m_batch.stage == Batch::Stage::HandingOver || m_batch.stage == Batch::Stage::Marked) {
+    BatchStep();
     return;
   }
   // While a resend is stored the batch waits for the next tick.
-  if (!m_pDb || m_batchRead.active || m_resend) return;
+  if (!m_pDb || m_batch.stage != Batch::Stage::None || m_resend) return;
   // The stored text is what goes out.
   CString text;
   if (!LeadingText(&text)) return;
-  m_batchRead = BatchRead{};
-  m_batchRead.active = true;
-  m_batchRead.text = text;
-  ReadBatchPage();
+  m_batch = Batch{};
+  m_batch.stage = Batch::Stage::Reading;
+  m_batch.text = text;
+  BatchStep();
+}
+
+void dlg_ShortMsgDengDai::BatchStep() {
+  CSingleLock lock(&m_lock, TRUE);
+  switch (m_batch.stage) {
+    case Batch::Stage::None:
+      return;
+    case Batch::Stage::Reading:
+      ReadBatchPage();
+      return;
+    case Batch::Stage::HandingOver:
+      // While the database is compacted, or a resend stored, the next tick
+      // goes on with it.
+      if (!m_pDb || m_resend) return;
+      HandOverNextPart();
+      if (m_batch.stage != Batch::Stage::None) PostStep(kMsgSmsBatchPage);
+      return;
+    case Batch::Stage::Marked:
+      QueueBatch();
+      return;
+  }
 }
 
 void dlg_ShortMsgDengDai::ReadBatchPage() {
-  CSingleLock lock(&m_lock, TRUE);
-  BatchRead& batch = m_batchRead;
-  if (!batch.active) return;
-  if (batch.handedOver) {
-    QueueBatchRead();
-    return;
-  }
-  if (batch.complete) {
-    // While the database is compacted, or a resend stored, the next tick
-    // goes on with it.
-    if (!m_pDb || m_resend) return;
-    HandOverNextPart();
-    if (m_batchRead.active) PostStep(kMsgSmsBatchPage);
-    return;
-  }
-  // Every waiting row of the text, byte for byte (the engine may compare
-  // text without regard to case).
-  char head[256];
+  Batch& batch = m_batch;
   std::vector<SmsQueueRow> page;
-  if (!m_pDb || !FormatSqlInto(head, sizeof head, kSqlWaitingOfTextPrefix, kBatchPageRows, batch.below) ||
-      !ReadRows(m_pDb, (head + platform::data::SqlQuote(batch.text.GetString()) + kSqlWaitingOfTextOrder).c_str(),
-                &page)) {
-    m_batchRead = BatchRead{};
+  if (!m_pDb || !SmsQueueTable(m_pDb).ReadWaitingOfText(batch.text, kBatchPageRows, batch.below, &page)) {
+    m_batch = Batch{};
     return;
   }
   const bool last = static_cast<int>(page.size()) < kBatchPageRows;
   const bool first = batch.below == kFillFromTop;
   if (!page.empty()) batch.below = page.back().id;
+  // Every waiting row of the text, byte for byte.
   for (SmsQueueRow& row : page)
     if (row.cells[kQueueColContent] == batch.text) batch.rows.push_back(std::move(row));
   if (!last) {
     PostStep(kMsgSmsBatchPage);
     return;
   }
-  OrderBatchAsListed();
+  BeginHandOver();
   // One page goes at once; after a long read, each part of the hand-over
   // and the sending have a message each.
   if (first) {
-    HandOverBatchRead();
-    if (m_batchRead.handedOver) QueueBatchRead();
+    while (m_batch.stage == Batch::Stage::HandingOver) HandOverNextPart();
+    if (m_batch.stage == Batch::Stage::Marked) QueueBatch();
     return;
   }
-  batch.complete = true;
   PostStep(kMsgSmsBatchPage);
 }
 
-void dlg_ShortMsgDengDai::OrderBatchAsListed() {
+void dlg_ShortMsgDengDai::BeginHandOver() {
   // In the list's order: the rows it shows first, as it shows them, then
-  // the others newest first. Each row's place is looked up once.
-  std::vector<SmsQueueRow>& rows = m_batchRead.rows;
+  // the others newest first. Each row's place is looked up once; ties keep
+  // the read order (the pairs compare the index second).
+  Batch& batch = m_batch;
   std::unordered_map<long, int> listed;
   for (int i = 0; i < m_sending.Count(); ++i) listed[m_sending.At(i).id] = i;
   std::vector<std::pair<int, size_t>> order;
-  order.reserve(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    auto it = listed.find(rows[i].id);
+  order.reserve(batch.rows.size());
+  for (size_t i = 0; i < batch.rows.size(); ++i) {
+    auto it = listed.find(batch.rows[i].id);
     order.emplace_back(it == listed.end() ? INT_MAX : it->second, i);
   }
-  // Ties keep the read order (newest first): the pairs compare the index
-  // second.
   std::sort(order.begin(), order.end());
-  std::vector<SmsQueueRow> ordered;
-  ordered.reserve(rows.size());
-  for (const auto& place : order) ordered.push_back(std::move(rows[place.second]));
-  rows = std::move(ordered);
+  std::vector<SmsQueueRow> numbered;
+  std::vector<long> ids;
+  for (const auto& place : order) {
+    SmsQueueRow& row = batch.rows[place.second];
+    if (row.cells[kQueueColNumber].IsEmpty()) {
+      batch.withoutNumber.push_back(std::move(row));
+      continue;
+    }
+    ids.push_back(row.id);
+    numbered.push_back(std::move(row));
+  }
+  batch.rows = std::move(numbered);
+  batch.parts = IdParts(ids, kPartRows);
+  batch.nextPart = 0;
+  batch.stage = Batch::Stage::HandingOver;
 }
 
 LRESULT dlg_ShortMsgDengDai::OnBatchPage(WPARAM, LPARAM) {
-  // Inside a tick (a nested message loop) a batch still being read is begun
-  // again by a later tick; one read whole goes on with the next tick.
-  if (g_bSmsTickBusy) {
-    if (!m_batchRead.complete) m_batchRead = BatchRead{};
+  WorkScope work(this);
+  // Inside other work (a nested message loop) a batch still being read is
+  // begun again by a later tick; one read whole goes on with the next tick.
+  if (!work.Entered()) {
+    if (m_batch.stage == Batch::Stage::Reading) m_batch = Batch{};
     return 0;
   }
-  g_bSmsTickBusy = true;
-  ReadBatchPage();
-  g_bSmsTickBusy = false;
+  BatchStep();
   return 0;
 }
 
-void dlg_ShortMsgDengDai::HandOverBatchRead() {
-  while (m_batchRead.active && !m_batchRead.handedOver) HandOverNextPart();
-}
-
 void dlg_ShortMsgDengDai::HandOverNextPart() {
-  BatchRead& batch = m_batchRead;
-  if (!batch.partsMade) {
-    batch.partsMade = true;
+  Batch& batch = m_batch;
+  SmsQueueTable table(m_pDb);
+  if (!batch.withoutNumber.empty()) {
     // Rows without a number are not sent: they fail at once, once the
-    // table says so. The rows read are already in the list's order.
-    std::vector<SmsQueueRow> blank, numbered;
-    std::vector<long> blankIds, numberedIds;
-    for (SmsQueueRow& row : batch.rows) {
-      const bool hasNumber = !row.cells[kQueueColNumber].IsEmpty();
-      (hasNumber ? numberedIds : blankIds).push_back(row.id);
-      (hasNumber ? numbered : blank).push_back(std::move(row));
-    }
-    batch.rows = std::move(numbered);
-    if (!blank.empty() && RunForCondition(SetStatePrefix(kSmsFailed), ConditionOf(blankIds))) {
-      for (SmsQueueRow& row : blank) {
+    // table says so.
+    std::vector<long> ids, failed;
+    for (const SmsQueueRow& row : batch.withoutNumber) ids.push_back(row.id);
+    if (table.FailWithoutNumber(ids, &failed)) {
+      const std::unordered_set<long> moved = IdSetOf(failed);
+      std::vector<SmsQueueRow> rows;
+      for (SmsQueueRow& row : batch.withoutNumber) {
+        if (!moved.count(row.id)) continue;
         row.state = kSmsFailed;
         row.reason = kSmsStateNoNumber;
+        rows.push_back(std::move(row));
       }
-      m_failed.PushTop(std::move(blank));
-      m_sending.Remove({blankIds.begin(), blankIds.end()});
+      m_failed.PushTop(std::move(rows));
+      m_sending.Remove(moved);
     }
-    // The batch's statements can be long: they are built in strings of
-    // their own.
-    batch.parts = IdListParts(kSqlMarkHandedOverPrefix, ConditionOf(numberedIds));
+    batch.withoutNumber.clear();
   }
   // Nothing goes out unless this window marked its rows as handed over:
   // rows of the part that no longer wait (another program took them, or
@@ -333,14 +335,13 @@ void dlg_ShortMsgDengDai::HandOverNextPart() {
   // being sent until their result.
   bool refused = false;
   if (batch.nextPart < batch.parts.size()) {
-    const std::string& part = batch.parts[batch.nextPart++];
+    const std::vector<long>& part = batch.parts[batch.nextPart++];
     std::vector<long> marked;
-    if (MarkHandedOver(part, &marked)) {
-      if (!marked.empty()) batch.condition += (batch.condition.empty() ? "" : " OR ") + ConditionOf(marked);
-      batch.marked.insert(marked.begin(), marked.end());
-      std::unordered_set<long> gone = IdsNamedBy(part);
+    if (table.MarkHandedOver(part, &marked)) {
+      batch.marked.insert(batch.marked.end(), marked.begin(), marked.end());
+      std::unordered_set<long> gone = IdSetOf(part);
       for (long id : marked) gone.erase(id);
-      m_sending.SetState({marked.begin(), marked.end()}, kSmsHandedOver, kStateSending);
+      m_sending.SetState(IdSetOf(marked), kSmsHandedOver, kStateSending);
       m_sending.Remove(gone);
     } else {
       refused = true;
@@ -348,58 +349,41 @@ void dlg_ShortMsgDengDai::HandOverNextPart() {
   }
   if (!refused && batch.nextPart < batch.parts.size()) return;
   // Done, or ended by a refused part: the rows marked go, the others wait.
+  const std::unordered_set<long> marked = IdSetOf(batch.marked);
   batch.rows.erase(std::remove_if(batch.rows.begin(), batch.rows.end(),
-                                  [&](const SmsQueueRow& row) { return batch.marked.count(row.id) == 0; }),
+                                  [&](const SmsQueueRow& row) { return marked.count(row.id) == 0; }),
                    batch.rows.end());
-  if (batch.condition.empty() || batch.rows.empty()) {
-    m_batchRead = BatchRead{};
+  if (batch.rows.empty()) {
+    m_batch = Batch{};
     // The reminders show the new queue counts once the batch is out.
     RefreshReminderSummary();
     return;
   }
-  batch.handedOver = true;
+  batch.stage = Batch::Stage::Marked;
 }
 
-bool dlg_ShortMsgDengDai::MarkHandedOver(const std::string& part, std::vector<long>* marked) {
-  // The transaction takes the file's write lock as it begins: the rows read
-  // as waiting stay so until they are marked (kSqlWaitingIdsPrefix).
-  CDbTransaction transaction(m_pDb);
-  if (!transaction.IsOpen()) return false;
-  std::vector<long> waiting;
-  for (const std::string& statement : IdListStatements(kSqlWaitingIdsPrefix, part)) {
-    m_pDb->Query(statement.c_str());
-    if (!m_pDb->LastSucceeded()) return false;
-    for (int n = m_pDb->GetRecordCount(); n > 0; --n) {
-      waiting.push_back(m_pDb->GetFieldInt("ID"));
-      m_pDb->MoveNext();
-    }
-  }
-  for (const std::string& statement : IdListStatements(kSqlMarkHandedOverPrefix, ConditionOf(waiting))) {
-    m_pDb->Execute(statement.c_str());
-    if (!m_pDb->LastSucceeded()) return false;
-  }
-  if (!transaction.Commit()) return false;
-  *marked = std::move(waiting);
-  return true;
-}
-
-void dlg_ShortMsgDengDai::QueueBatchRead() {
-  BatchRead batch = std::move(m_batchRead);
-  m_batchRead = BatchRead{};
-  // Each number is named once.
+void dlg_ShortMsgDengDai::QueueBatch() {
+  Batch batch = std::move(m_batch);
+  m_batch = Batch{};
+  // Each number is named once; the rows keep the list's order, their IDs
+  // beside their snapshots.
   std::unordered_set<std::string> named;
   std::string mobiles;
   auto* mission = new SMSAC_SEND_S;
   for (SmsQueueRow& row : batch.rows) {
     const std::string number = row.cells[kQueueColNumber].GetString();
     if (named.insert(number).second) mobiles += (mobiles.empty() ? "" : ",") + number;
+    mission->ids.push_back(row.id);
     mission->rows.push_back(SnapshotOf(std::move(row)));
   }
-  mission->condition = batch.condition;
+  mission->number = m_nMissionsQueued + 1;
   mission->mobiles = std::move(mobiles);
   mission->content = batch.text.GetString();
   mission->gateway = g_pSmsGateway;
-  m_sendsOut.push_back({QueueMission(mission), std::move(batch.condition)});
+  // Once queued the mission is the worker's.
+  SendOut out{mission->number, mission->ids};
+  QueueMission(mission);
+  m_sendsOut.push_back(std::move(out));
   // The reminders show the new queue counts.
   RefreshReminderSummary();
 }
@@ -430,20 +414,6 @@ uint64_t dlg_ShortMsgDengDai::QueueMission(SMS_Mission_S* mission) {
   m_missions.m_writer.Slot() = mission;
   m_missions.m_writer.Commit();
   return ++m_nMissionsQueued;
-}
-
-bool dlg_ShortMsgDengDai::RunForCondition(const std::string& prefix, const std::string& condition) {
-  // A long condition runs in several statements, all of them in one
-  // transaction, so that a batch's rows never end up half in one state and
-  // half in another.
-  CDbTransaction transaction(m_pDb);
-  bool ok = transaction.IsOpen();
-  for (const std::string& statement : IdListStatements(prefix, condition)) {
-    if (!ok) break;
-    m_pDb->Execute(statement.c_str());
-    ok = m_pDb->LastSucceeded();
-  }
-  return ok && transaction.Commit();
 }
 
 void dlg_ShortMsgDengDai::DrainResults(uint32_t delivered) {
@@ -486,10 +456,8 @@ void dlg_ShortMsgDengDai::DrainResults(uint32_t delivered) {
 void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
   // The batch is no longer out; its number tells whether a balance
   // question was queued after it.
-  uint64_t number = 0;
   for (auto it = m_sendsOut.begin(); it != m_sendsOut.end(); ++it) {
-    if (it->condition != result->condition) continue;
-    number = it->number;
+    if (it->number != result->number) continue;
     m_sendsOut.erase(it);
     break;
   }
@@ -498,34 +466,40 @@ void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
   // the gateway answered; the table keeps a refusal's kind.
   const CString reply = result->reply.c_str();
   const int state = result->unconfirmed ? kSmsUnconfirmed : SmsRefusalStoredState(reply);
-  const std::string prefix = result->success ? std::string(kSqlRemovePrefix) : SetStatePrefix(state);
-  const size_t firstPart = m_resultParts.size();
-  for (std::string& part : IdListParts(prefix, result->condition)) m_resultParts.push_back({prefix, std::move(part), {}});
+  const CString reason = result->unconfirmed ? CString(kSmsStateUnconfirmed) : SmsRefusalState(reply);
+  // A failed batch's rows, beside their IDs, go on top of the failed list
+  // with their part.
+  std::vector<SmsQueueRow> rows;
   if (!result->success) {
-    // A failed batch's rows go on top of the failed list with their part.
-    std::unordered_map<long, size_t> partOf;
-    for (size_t i = firstPart; i < m_resultParts.size(); ++i)
-      for (long id : IdsNamedBy(m_resultParts[i].condition)) partOf.emplace(id, i);
-    const CString reason = result->unconfirmed ? CString(kSmsStateUnconfirmed) : SmsRefusalState(reply);
+    size_t i = 0;
     for (SmsRowSnapshot snapshot : result->rows) {
+      if (i >= result->ids.size()) break;
       SmsQueueRow row;
+      row.id = result->ids[i++];
       for (int c = 0; c < kColSmsQueueCount; ++c) row.cells[c] = snapshot[c].strValue;
-      auto part = partOf.end();
-      if (!ParseRowId(row.cells[kQueueColId], &row.id) || (part = partOf.find(row.id)) == partOf.end()) continue;
       row.state = state;
       row.reason = reason;
-      // Each on top in turn: the batch's last row ends on top.
-      m_resultParts[part->second].failedRows.push_back(std::move(row));
+      rows.push_back(std::move(row));
     }
   }
   FreeSmsRowSnapshots(result->rows);
+  const size_t firstPart = m_resultParts.size();
+  size_t next = 0;
+  for (std::vector<long>& ids : IdParts(result->ids, kPartRows)) {
+    ResultPart part;
+    part.sent = result->success;
+    part.state = state;
+    for (size_t n = 0; n < ids.size() && next < rows.size(); ++n) part.failedRows.push_back(std::move(rows[next++]));
+    part.ids = std::move(ids);
+    m_resultParts.push_back(std::move(part));
+  }
   // The first part now, the others on messages of their own.
   if (m_resultParts.size() > firstPart) WriteResultPart(true);
   if (result->success) {
     m_bBalancePending = true;
     // A question queued before this batch went out may answer with the old
     // balance: ask now, in the same turn that deleted the rows.
-    if (IsRunning() && m_nLastBalanceQuestion < number) QueueBalanceQuestion();
+    if (IsRunning() && m_nLastBalanceQuestion < result->number) QueueBalanceQuestion();
   }
 }
 
@@ -535,9 +509,19 @@ bool dlg_ShortMsgDengDai::WriteResultPart(bool post) {
   // A part the table refused (another program held the file) stays first:
   // its rows stay handed over, shown as being sent, until a later tick
   // stores it.
-  if (!RunForCondition(part.prefix, part.condition)) return false;
-  m_sending.Remove(IdsNamedBy(part.condition));
-  if (!part.failedRows.empty()) m_failed.PushTop(std::move(part.failedRows));
+  SmsQueueTable table(m_pDb);
+  std::vector<long> changed;
+  if (part.sent ? !table.StoreSent(part.ids, &changed) : !table.StoreFailed(part.ids, part.state, &changed))
+    return false;
+  const std::unordered_set<long> moved = IdSetOf(changed);
+  m_sending.Remove(moved);
+  if (!part.failedRows.empty()) {
+    std::vector<SmsQueueRow> failed;
+    for (SmsQueueRow& row : part.failedRows)
+      if (moved.count(row.id)) failed.push_back(std::move(row));
+    // Each on top in turn: the batch's last row ends on top.
+    m_failed.PushTop(std::move(failed));
+  }
   m_resultParts.pop_front();
   if (m_resultParts.empty()) return true;
   if (post) PostStep(kMsgSmsResultPart);
@@ -545,15 +529,12 @@ bool dlg_ShortMsgDengDai::WriteResultPart(bool post) {
 }
 
 LRESULT dlg_ShortMsgDengDai::OnResultPart(WPARAM, LPARAM) {
-  // Inside a tick (a nested message loop) the tick goes on with it.
-  if (g_bSmsTickBusy) return 0;
-  g_bSmsTickBusy = true;
-  {
-    CSingleLock lock(&m_lock, TRUE);
-    // The reminders show the counts once the last part is stored.
-    if (WriteResultPart(true)) RefreshReminderSummary();
-  }
-  g_bSmsTickBusy = false;
+  // Inside other work (a nested message loop) the tick goes on with it.
+  WorkScope work(this);
+  if (!work.Entered()) return 0;
+  CSingleLock lock(&m_lock, TRUE);
+  // The reminders show the counts once the last part is stored.
+  if (WriteResultPart(true)) RefreshReminderSummary();
   return 0;
 }
 
@@ -626,11 +607,13 @@ void dlg_ShortMsgDengDai::StopSending() {
   // A thread still finishing its mission no longer posts to this window.
   StopSignalling();
   CSingleLock lock(&m_lock, TRUE);
+  SmsQueueTable table(m_pDb);
+  std::vector<long> changed;
   // A batch still being read has not been handed over: its rows wait. The
   // rows of one handed over, wholly or in part, and not yet given to the
   // worker wait again.
-  if (!m_batchRead.condition.empty() && m_pDb) RunForCondition(kSqlBackToWaitingPrefix, m_batchRead.condition);
-  m_batchRead = BatchRead{};
+  if (!m_batch.marked.empty() && m_pDb) table.BackToWaiting(m_batch.marked, &changed);
+  m_batch = Batch{};
   // The results delivered are handled, so that a batch the gateway has
   // taken is not sent again at the next start. Balance results are dropped.
   for (SMS_Mission_R* result : m_deferredResults) {
@@ -656,8 +639,12 @@ void dlg_ShortMsgDengDai::StopSending() {
   // The batches left: never begun ones wait again; one begun and not
   // answered in time may have reached the gateway.
   if (m_pDb) {
-    for (const SendOut& out : m_sendsOut)
-      RunForCondition(out.number > begun ? kSqlBackToWaitingPrefix : kSqlMarkUnconfirmedPrefix, out.condition);
+    for (const SendOut& out : m_sendsOut) {
+      if (out.number > begun)
+        table.BackToWaiting(out.ids, &changed);
+      else
+        table.Unconfirm(out.ids, &changed);
+    }
   }
   m_sendsOut.clear();
 }

@@ -35,8 +35,9 @@ void SMS_Sender::Work(SMS_Mission_S*& mission, SmsResultWriter& results) {
       result->success = send->gateway && send->gateway->Send(send->mobiles.c_str(), send->content.c_str(),
                                                              &result->unconfirmed, &reply);
       result->reply = reply.GetString();
+      result->number = send->number;
       result->rows = send->rows;
-      result->condition = send->condition;
+      result->ids = send->ids;
       break;
     }
     case kSmsMissionBalance: {

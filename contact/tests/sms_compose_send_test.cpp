@@ -220,7 +220,7 @@ TEST_F(ComposeSendTest, WhileTheRowsAreStoredTheWindowsOwnWorkAndASecondSendWait
   EXPECT_EQ(page_.composerRuns, 1);
   // No batch of the rows that were undone went to the worker.
   EXPECT_TRUE(window_->m_sendsOut.empty());
-  EXPECT_FALSE(window_->m_batchRead.active);
+  EXPECT_EQ(window_->m_batch.stage, dlg_ShortMsgDengDai::Batch::Stage::None);
   ASSERT_EQ(boxes_->Calls().size(), 1u);
   EXPECT_EQ(boxes_->Calls()[0].text, "短信提交失败!没有一条短信进入发送队列。");
   // The held tick runs afterwards, and finds nothing to send.

@@ -26,6 +26,7 @@ namespace {
 
 using inetstub::Answer;
 using Rows = std::vector<std::string>;
+using Stage = dlg_ShortMsgDengDai::Batch::Stage;
 
 class SmsQueueListsTest : public SmsSendCycleTest {
  protected:
@@ -104,7 +105,7 @@ class SmsQueueListsTest : public SmsSendCycleTest {
   bool SendEverything(int ticks = 10) {
     for (int tick = 0; tick < ticks; ++tick) {
       Tick();
-      if (!PumpUntil([&] { return !window_->m_batchRead.active && window_->m_sendsOut.empty(); })) return false;
+      if (!PumpUntil([&] { return window_->m_batch.stage == Stage::None && window_->m_sendsOut.empty(); })) return false;
       if (Value("select count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2", "n") == "0") return true;
     }
     return false;
@@ -418,8 +419,8 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsReadBetweenTheUsersMessagesAndLeave
   ASSERT_TRUE(PumpUntil([&] { return w.m_listSending.GetItemCount() == kRows; }));
 
   w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
-  EXPECT_TRUE(w.m_batchRead.active);
-  EXPECT_EQ(w.m_batchRead.rows.size(), static_cast<size_t>(sms_queue::kBatchPageRows));
+  EXPECT_EQ(w.m_batch.stage, Stage::Reading);
+  EXPECT_EQ(w.m_batch.rows.size(), static_cast<size_t>(sms_queue::kBatchPageRows));
   EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows)) << "nothing handed over before the last page";
   // The next page waits behind the user's cancel of the newest message,
   // which the first page read.
@@ -431,7 +432,7 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsReadBetweenTheUsersMessagesAndLeave
   ASSERT_EQ(w.m_listSending.GetItemCount(), kRows - 1);
   w.PostMessage(kMsgSmsBatchPage, 0, 0);
 
-  ASSERT_TRUE(PumpUntil([&] { return !w.m_batchRead.active && w.m_sendsOut.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return w.m_batch.stage == Stage::None && w.m_sendsOut.empty(); }));
   auto sent = gateway_.SentMessages();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].mobiles.size(), static_cast<size_t>(kRows - 1));
@@ -449,8 +450,8 @@ TEST_F(SmsQueueListsTest, ABatchReadWholeGoesOnTheNextMessageWithoutOneCancelled
 
   w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
   ASSERT_TRUE(DispatchBatchPage());
-  ASSERT_TRUE(w.m_batchRead.complete);
-  EXPECT_EQ(w.m_batchRead.rows.size(), static_cast<size_t>(kRows));
+  ASSERT_EQ(w.m_batch.stage, Stage::HandingOver);
+  EXPECT_EQ(w.m_batch.rows.size(), static_cast<size_t>(kRows));
   EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows)) << "nothing handed over before the send";
   MSG next;
   ASSERT_TRUE(::PeekMessageA(&next, w.m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE));
@@ -463,7 +464,7 @@ TEST_F(SmsQueueListsTest, ABatchReadWholeGoesOnTheNextMessageWithoutOneCancelled
   ASSERT_EQ(w.m_listSending.GetItemCount(), kRows - 1);
   w.PostMessage(kMsgSmsBatchPage, 0, 0);
 
-  ASSERT_TRUE(PumpUntil([&] { return !w.m_batchRead.active && w.m_sendsOut.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return w.m_batch.stage == Stage::None && w.m_sendsOut.empty(); }));
   auto sent = gateway_.SentMessages();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].mobiles, listed) << "in the list's order";
@@ -486,11 +487,11 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsHandedOverAPartPerMessageAndGoesToT
   w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
   ASSERT_TRUE(DispatchBatchPage());
   ASSERT_TRUE(DispatchBatchPage());  // the last page
-  ASSERT_TRUE(w.m_batchRead.complete);
+  ASSERT_EQ(w.m_batch.stage, Stage::HandingOver);
   EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
   ASSERT_TRUE(DispatchBatchPage());  // the first part
-  ASSERT_EQ(w.m_batchRead.parts.size(), 2u);
-  const size_t marked = sms_queue::IdsNamedBy(w.m_batchRead.parts[0]).size();
+  ASSERT_EQ(w.m_batch.parts.size(), 3u);
+  const size_t marked = w.m_batch.parts[0].size();
   EXPECT_EQ(RowsInState(2), marked);
   EXPECT_EQ(RowsInState(0), kRows - marked);
   const std::vector<std::string> shown = IdsAndStates(w.m_listSending);
@@ -498,7 +499,7 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsHandedOverAPartPerMessageAndGoesToT
   EXPECT_EQ(static_cast<size_t>(std::count_if(shown.begin(), shown.end(),
                                               [](const std::string& row) { return row.find("发送中") != std::string::npos; })),
             marked);
-  EXPECT_FALSE(w.m_batchRead.handedOver);
+  EXPECT_EQ(w.m_batch.stage, Stage::HandingOver);
   EXPECT_TRUE(w.m_sendsOut.empty()) << "the mission is made after the last part";
 
   // The window goes before the second part.
@@ -548,7 +549,7 @@ TEST_F(SmsQueueListsTest, TwoWindowsOnOneFileSendEachMessageOnceHoweverTheirStep
     ASSERT_LT(lead, 10) << "a batch of three pages takes fewer steps";
     other->SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
     auto settled = [&] {
-      return !first.m_batchRead.active && !other->m_batchRead.active && first.m_sendsOut.empty() &&
+      return first.m_batch.stage == Stage::None && other->m_batch.stage == Stage::None && first.m_sendsOut.empty() &&
              other->m_sendsOut.empty() && first.m_resultParts.empty() && other->m_resultParts.empty();
     };
     ASSERT_TRUE(PumpUntil(settled));
@@ -589,7 +590,7 @@ TEST_F(SmsQueueListsTest, AnotherProgramCannotTakeTheRowsBetweenTheReadAndTheMar
   ASSERT_TRUE(raw) << err.description;
   platform::data::SetBusyTimeout(kHeldBusyMs);
   int tried = 0, took = 0;
-  const std::string mark = sms_queue::kSqlMarkHandedOverPrefix;
+  const std::string mark = "UPDATE 短信发送队列 SET 已失败=2 WHERE 已失败=0 AND ";
   platform::data::SetStatementGate([&](std::string_view statement) {
     if (statement.substr(0, mark.size()) != mark) return true;
     // The window has read which rows wait, and is about to mark them.
@@ -764,7 +765,9 @@ TEST_F(SmsQueueListsTest, AResendOfAThousandIsStoredApartAllOrNone) {
       EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
       EXPECT_EQ(boxes_->Calls().size(), 1u);
     } else {
-      if (readBack) EXPECT_GE(readBack->Refused(), 1);
+      if (readBack) {
+        EXPECT_GE(readBack->Refused(), 1);
+      }
       EXPECT_EQ(w.m_listFailed.GetItemCount(), kRows);
       EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
       EXPECT_EQ(RowsInState(5), static_cast<size_t>(kRows)) << "told it failed, none may wait again";
@@ -792,7 +795,7 @@ TEST_F(SmsQueueListsTest, TheUsersInputIsTakenBetweenTheStepsOfLongWork) {
        [](ScriptedQueueWindow& w) { return !w.m_sendingFill.done; }},
       {"a batch's pages and parts", true,
        [](ScriptedQueueWindow& w) { w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0); },
-       [](ScriptedQueueWindow& w) { return w.m_batchRead.active; }},
+       [](ScriptedQueueWindow& w) { return w.m_batch.stage != Stage::None; }},
       {"a result's parts", true,
        [this](ScriptedQueueWindow& w) {
          w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
@@ -800,7 +803,7 @@ TEST_F(SmsQueueListsTest, TheUsersInputIsTakenBetweenTheStepsOfLongWork) {
          // its result sends stays queued, however soon the stub answers, so
          // that the result's parts begin below and not inside the pump.
          PumpKeepingResults(true);
-         ASSERT_FALSE(w.m_batchRead.active);
+         ASSERT_EQ(w.m_batch.stage, Stage::None);
          ASSERT_TRUE(SettleAndPost());
          MSG m;
          ASSERT_TRUE(::PeekMessageA(&m, w.m_hWnd, kMsgSmsResultsReady, kMsgSmsResultsReady, PM_REMOVE));
@@ -860,12 +863,12 @@ TEST_F(SmsQueueListsTest, TwoKindsOfLongWorkHeldForTheUsersInputAtOnceBothGoOn) 
   w.ShowWindow(SW_SHOW);                                   // the fill's first page; the next is posted
   w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);  // the batch's likewise
   ASSERT_FALSE(w.m_sendingFill.done);
-  ASSERT_TRUE(w.m_batchRead.active);
+  ASSERT_EQ(w.m_batch.stage, Stage::Reading);
   CRect list;
   w.m_listSending.GetWindowRect(&list);
   platform::display::InjectMouseMove(list.CenterPoint().x, list.CenterPoint().y);
   auto busy = [&] {
-    return !w.m_sendingFill.done || w.m_batchRead.active || !w.m_sendsOut.empty() || !w.m_resultParts.empty();
+    return !w.m_sendingFill.done || w.m_batch.stage != Stage::None || !w.m_sendsOut.empty() || !w.m_resultParts.empty();
   };
   size_t heldWhenTaken = 0;
   bool taken = false;
@@ -887,7 +890,7 @@ TEST_F(SmsQueueListsTest, TwoKindsOfLongWorkHeldForTheUsersInputAtOnceBothGoOn) 
   EXPECT_TRUE(taken);
   EXPECT_EQ(heldWhenTaken, 2u) << "the fill's step and the batch's, held at once";
   EXPECT_TRUE(w.m_sendingFill.done);
-  EXPECT_FALSE(w.m_batchRead.active) << "the batch went on after the input";
+  EXPECT_EQ(w.m_batch.stage, Stage::None) << "the batch went on after the input";
   ASSERT_EQ(gateway_.SentMessages().size(), 1u);
   EXPECT_EQ(gateway_.SentMessages()[0].mobiles.size(), static_cast<size_t>(kRows));
   EXPECT_EQ(w.m_listSending.GetItemCount(), 0);

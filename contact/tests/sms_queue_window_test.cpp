@@ -30,19 +30,19 @@ CRect ChildRect(CWnd& dialog, CWnd& child) {
 
 bool Shown(CWnd& w) { return (w.GetStyle() & WS_VISIBLE) != 0; }
 
-// A condition of IDs runs as lists of them: each statement fits the
+// Rows named by ID run as lists of them: each statement fits the
 // statement buffer, and together they name every ID once, in order.
-TEST(SmsQueueStatements, AConditionRunsAsFewListsOfItsIdsThatFitTheBuffer) {
-  const std::string prefix = sms_queue::kSqlMarkHandedOverPrefix;
+TEST(SmsQueueStatements, IdsRunAsFewListsOfThemAsFitTheBuffer) {
+  const std::string prefix = "UPDATE 短信发送队列 SET 已失败=2 WHERE 已失败=0 AND ";
   struct Case {
     int ids;
     long first;
     size_t statements;
-  } cases[] = {{1, 7, 1}, {300, 1, 1}, {10000, 1000000, 28}, {10000, 1, 19}};
+  } cases[] = {{0, 1, 0}, {1, 7, 1}, {300, 1, 1}, {10000, 1000000, 28}, {10000, 1, 19}};
   for (const Case& c : cases) {
     std::vector<long> ids;
     for (int i = 0; i < c.ids; ++i) ids.push_back(c.first + (c.ids - i) * 2);  // newest first
-    const std::vector<std::string> statements = sms_queue::IdListStatements(prefix, sms_queue::ConditionOf(ids));
+    const std::vector<std::string> statements = sms_queue::IdListStatements(prefix, ids);
     EXPECT_EQ(statements.size(), c.statements) << c.ids << " from " << c.first;
     std::string named;
     for (const std::string& statement : statements) {
@@ -55,7 +55,6 @@ TEST(SmsQueueStatements, AConditionRunsAsFewListsOfItsIdsThatFitTheBuffer) {
     for (long id : ids) expected += (expected.empty() ? "" : ",") + std::to_string(id);
     EXPECT_EQ(named, expected) << c.ids << " from " << c.first;
   }
-  EXPECT_TRUE(sms_queue::IdListStatements(prefix, "").empty());
 }
 
 TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {

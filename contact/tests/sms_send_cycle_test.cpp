@@ -305,27 +305,26 @@ TEST_F(SmsSendCycleTest, AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThe
   EXPECT_EQ(TableRows(), (Rows{"5000 13700000000 2 2024-05-01 10:00:00"}));
 }
 
-// A batch longer than one statement's IDs is handed over, and its rows
-// leave the table, a part at a time (one statement's IDs), each part whole.
-// A part the database refuses to mark ends the hand-over: the parts marked
-// before it go in one request, its rows and the later ones wait, listed. A
-// part whose deletion is refused after the gateway took it is not dropped:
-// it and the parts after it stay handed over, shown as being sent, and a
-// later tick stores them once the table takes them. Nothing is sent twice,
-// and nothing is left unconfirmed.
-TEST_F(SmsSendCycleTest, ABatchLongerThanOneStatementChangesStateAPartAtATimeEachPartWhole) {
+// A batch longer than a part (a page's rows) is handed over, and its rows
+// leave the table, a part at a time, each part whole. A part the database
+// refuses to mark ends the hand-over: the parts marked before it go in one
+// request, its rows and the later ones wait, listed. A part whose deletion
+// is refused after the gateway took it is not dropped: it and the parts
+// after it stay handed over, shown as being sent, and a later tick stores
+// them once the table takes them. Nothing is sent twice, and nothing is
+// left unconfirmed.
+TEST_F(SmsSendCycleTest, ABatchLongerThanOnePartChangesStateAPartAtATimeEachPartWhole) {
   constexpr int kRows = 1500;
   std::vector<long> newestFirst;
   for (int i = kRows; i >= 1; --i) newestFirst.push_back(i);
-  const std::vector<std::string> parts =
-      sms_queue::IdListParts(sms_queue::kSqlMarkHandedOverPrefix, sms_queue::ConditionOf(newestFirst));
+  const std::vector<std::vector<long>> parts = sms_queue::IdParts(newestFirst, sms_queue::kPartRows);
   ASSERT_EQ(parts.size(), 3u);
-  const size_t first = sms_queue::IdsNamedBy(parts[0]).size();
-  const size_t second = sms_queue::IdsNamedBy(parts[1]).size();
-  const size_t last = sms_queue::IdsNamedBy(parts[2]).size();
+  const size_t first = parts[0].size();
+  const size_t second = parts[1].size();
+  const size_t last = parts[2].size();
   ASSERT_EQ(first + second + last, static_cast<size_t>(kRows));
-  ASSERT_TRUE(sms_queue::IdsNamedBy(parts[2]).count(10));
-  ASSERT_TRUE(sms_queue::IdsNamedBy(parts[0]).count(1400));
+  ASSERT_NE(std::find(parts[2].begin(), parts[2].end(), 10), parts[2].end());
+  ASSERT_NE(std::find(parts[0].begin(), parts[0].end(), 1400), parts[0].end());
   for (int i = 1; i <= kRows; ++i) AddRowWithId(i, ("139" + std::to_string(10000000 + i)).c_str(), "same");
   gateway_.SetAccount("qzj", "qzj", 5000);
   RefuseOnRow("UPDATE", 10);
@@ -646,7 +645,8 @@ TEST(SmsSender, CarriesOutEachMissionIntoOneResultAndNullsTheSlot) {
   auto* send = new SMSAC_SEND_S;
   SmsRowSnapshot row = new ColumnDef[kColSmsQueueCount];
   send->rows.push_back(row);
-  send->condition = "ID=3";
+  send->number = 5;
+  send->ids = {3};
   send->mobiles = "1";
   send->content = "x";
   send->gateway = &client;
@@ -658,7 +658,8 @@ TEST(SmsSender, CarriesOutEachMissionIntoOneResultAndNullsTheSlot) {
   auto* sent = static_cast<SMSAC_SEND_R*>(r);
   EXPECT_TRUE(sent->success);
   EXPECT_EQ(sent->rows, SmsRowList{row});
-  EXPECT_EQ(sent->condition, "ID=3");
+  EXPECT_EQ(sent->number, 5u);
+  EXPECT_EQ(sent->ids, std::vector<long>{3});
   FreeSmsRowSnapshots(sent->rows);
   delete r;
   results.m_reader.Advance();
