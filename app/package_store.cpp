@@ -125,10 +125,16 @@ bool CPackageStore::DeletePackage(const char* name) {
     g_pDb->Execute(g_szSql);
     if (!g_pDb->LastSucceeded() || !transaction.Commit()) return false;
   }
+  ForgetPackage(name);
+  return true;
+}
+
+void CPackageStore::ForgetPackage(const char* name) {
+  PackageRecord* p = FindPackage(name);
+  if (!p) return;
   for (int i = static_cast<int>(p - m_packages); i + 1 < m_nCount; ++i) m_packages[i] = m_packages[i + 1];
   --m_nCount;
   m_packages[m_nCount] = PackageRecord();
-  return true;
 }
 
 int CPackageStore::AddLine(const char* packageName, const PackageContentLine* line, PackageContentLine** added) {

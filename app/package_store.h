@@ -58,6 +58,9 @@ class CPackageStore {
   int AddLine(const char* packageName, const PackageContentLine* line, PackageContentLine** added);
   // Memory only: removes the first line with that ID, the later lines move up.
   void RemoveLine(const char* packageName, int lineId);
+  // Memory only: forgets the package another program deleted; the later
+  // packages keep their order.
+  void ForgetPackage(const char* name);
 
   PackageRecord m_packages[kMaxPackages];
   int m_nCount = 0;

@@ -17,3 +17,9 @@ enum CardColumn {
   kCardColIssueDate = 11,
   kCardColReshootDate = 12,
 };
+
+// The columns the card edit dialog shows and its save writes, in column
+// order: the card's field list.
+inline constexpr int kCardStoredColumns[] = {kCardColHusband,   kCardColWife,          kCardColLevel,
+                                             kCardColNumber,    kCardColSerial,        kCardColHusbandPhone,
+                                             kCardColWifePhone, kCardColReshootDate};

@@ -1,6 +1,7 @@
 #include "cards/card_edit.h"
 
 #include "app/card_levels.h"
+#include "app/db_manager.h"
 #include "app/page_globals.h"
 #include "cards/card_columns.h"
 #include "cards/card_issuing_wizard.h"
@@ -9,6 +10,12 @@
 #include "controls/run_date_input.h"
 
 namespace {
+
+// A stored date as the lists show it: one never entered as "未填写".
+CString ShownDate(int column, const CString& stored) {
+  if (g_ColCard[column].nKind == kColDate && stored == "1940-01-01") return kDateNotEntered;
+  return stored;
+}
 
 // Input limits of the edit boxes, in characters.
 constexpr int kNameLimit = 10;
@@ -61,12 +68,66 @@ BOOL dlg_kaedit::OnInitDialog() {
 
   for (int i = 0; i < g_CardLevels.m_nCount; ++i) m_comboLevel.AddString(g_CardLevels.m_rules[i].strName);
   m_comboLevel.SetCurSel(0);
-  if (IsEditMode())
+  if (IsEditMode()) {
+    switch (ReadStoredCard()) {
+      case ReadResult::Read:
+        break;
+      case ReadResult::Gone:
+        TellDeletedElsewhere(this, kWhatCard, false);
+        EndDialog(IDCANCEL);
+        return TRUE;
+      case ReadResult::Failed:
+        MessageBox(DbFailureMessage(g_pDb, "读取记录失败!").GetString());
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
     ShowCardForEdit();
-  else
+  } else {
     PrepareAdd();
+  }
   UpdateReshootHint();
   return TRUE;
+}
+
+dlg_kaedit::ReadResult dlg_kaedit::ReadStoredCard() {
+  if (!g_pDb) return ReadResult::Read;
+  const int id = atoi(g_ColCard[kCardColId].strValue.GetString());
+  if (!FormatSql("select * from 会员卡 where ID=%d", id)) return ReadResult::Failed;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return ReadResult::Failed;
+  if (g_pDb->GetRecordCount() <= 0) return ReadResult::Gone;
+  // What the list showed may be older than the card: the dialog shows and
+  // edits the card as stored.
+  for (int c = kCardColHusband; c < kColCardCount; ++c) {
+    CString value;
+    g_pDb->GetFieldString(g_ColCard[c].szField, &value);
+    g_ColCard[c].strValue = ShownDate(c, value);
+  }
+  m_rowAsRead.Clear();
+  for (int column : kCardStoredColumns) m_rowAsRead.Add(g_ColCard[column].szField, g_ColCard[column].szCaption);
+  m_rowAsRead.TakeFromRowSet(g_pDb);
+  return ReadResult::Read;
+}
+
+void dlg_kaedit::LoadOtherChange(const RowCheck& check) {
+  for (int i : check.changed) {
+    for (int column : kCardStoredColumns) {
+      if (m_rowAsRead.Field(i).strField != g_ColCard[column].szField) continue;
+      const CString value = ShownDate(column, check.stored[i]);
+      if (column == kCardColLevel)
+        SelectLevel(value);
+      else if (m_pColumnControls[column])
+        m_pColumnControls[column]->SetWindowText(value);
+    }
+  }
+  UpdateReshootHint();
+}
+
+void dlg_kaedit::TakeStoredNumberAndLevel(const RowCheck& check) {
+  const int number = m_rowAsRead.Find(g_ColCard[kCardColNumber].szField);
+  const int level = m_rowAsRead.Find(g_ColCard[kCardColLevel].szField);
+  if (number >= 0 && number < static_cast<int>(check.stored.size())) m_strOldNumber = check.stored[number];
+  if (level >= 0 && level < static_cast<int>(check.stored.size())) m_strOldLevel = check.stored[level];
 }
 
 void dlg_kaedit::ShowCardForEdit() {

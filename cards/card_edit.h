@@ -17,10 +17,14 @@
 
 #include "app/columns.h"
 #include "app/res/cards_ids.h"
+#include "app/row_as_read.h"
 #include "controls/my_edit.h"
 #include "controls/xp_button.h"
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/afx/afx_win.h"
+
+// The card as the questions about another program's change name it.
+inline constexpr char kWhatCard[] = "这张会员卡";
 
 class dlg_kaedit : public CDialog {
  public:
@@ -49,9 +53,14 @@ class dlg_kaedit : public CDialog {
   CString m_strCardNumber;
   CString m_strWife;
   CString m_strSerial;
-  // The card's number and level when the dialog opened (edit mode).
+  // The card's number and level as stored when the dialog read the card
+  // (edit mode), or as stored when the user chose about another program's
+  // change: what a changed number or level is carried from.
   CString m_strOldNumber;
   CString m_strOldLevel;
+  // The stored card as the dialog read it (edit mode): the fields the save
+  // writes, by the names the dialog shows them.
+  RowAsRead m_rowAsRead;
 
   // Validates and stores the card (the whole of OK but ending the dialog).
   // False when a check refused the input or the database did not store the
@@ -70,7 +79,16 @@ class dlg_kaedit : public CDialog {
 
  private:
   bool IsEditMode() const;
+  enum class ReadResult { Read, Gone, Failed };
+  // Reads the stored card into the values of g_ColCard (as a list shows
+  // them) and the row as read.
+  ReadResult ReadStoredCard();
   void ShowCardForEdit();
+  // The other program's texts of the fields it changed go into the
+  // controls.
+  void LoadOtherChange(const RowCheck& check);
+  // The stored number and level become those a change is carried from.
+  void TakeStoredNumberAndLevel(const RowCheck& check);
   void PrepareAdd();
   // Selects the level by its exact name, adding it when the combo lacks it.
   void SelectLevel(const CString& name);
@@ -95,6 +113,9 @@ class dlg_kaedit : public CDialog {
 // `oldLevel` into the customers' 卡名称 and the card's upgrade mark. False,
 // with nothing stored and *refusal empty, when any of it was refused or a
 // check could not run. A new card's ID, points and issue date go into
-// g_ColCard (the issue date also into *issueDate).
+// g_ColCard (the issue date also into *issueDate). An edit given the card
+// as read (`asRead`) compares it with the stored card before writing, into
+// *check: false, nothing stored, with check->state Changed or Deleted when
+// another program got there first.
 bool StoreCardRecord(int id, const CString& oldNumber, const CString& oldLevel, CString* issueDate,
-                     CString* refusal = nullptr);
+                     CString* refusal = nullptr, const RowAsRead* asRead = nullptr, RowCheck* check = nullptr);

@@ -26,10 +26,6 @@ namespace {
 // What a date never entered is stored as.
 constexpr const char* kStoredNoDate = "1940-01-01";
 
-// The columns that have a control, in column order: the card's field list.
-constexpr int kStoredColumns[] = {kCardColHusband,      kCardColWife,      kCardColLevel,      kCardColNumber,
-                                  kCardColSerial,       kCardColHusbandPhone, kCardColWifePhone, kCardColReshootDate};
-
 std::string Quoted(const CString& text) { return SqlEscape(text.GetString()); }
 
 // "field='value'", where an empty value also finds a stored empty text,
@@ -82,7 +78,7 @@ bool dlg_kaedit::ReadInput() {
   m_editHusbandPhone.GetWindowText(g_ColCard[kCardColHusbandPhone].strValue);
   m_editWifePhone.GetWindowText(g_ColCard[kCardColWifePhone].strValue);
   m_btnReshootDate.GetWindowText(g_ColCard[kCardColReshootDate].strValue);
-  for (int column : kStoredColumns) g_ColCard[column].strValue.Trim();
+  for (int column : kCardStoredColumns) g_ColCard[column].strValue.Trim();
   // The serial is stored padded; the edit box keeps what the user typed.
   if (g_ColCard[kCardColSerial].strValue.IsEmpty()) {
     MessageBox("编号不能为空！");
@@ -108,12 +104,22 @@ bool dlg_kaedit::SaveCard() {
   if (!ConfirmTextLoss(this, fields)) return false;
   const bool edit = IsEditMode() && id > 0;
   CString refusal;
-  if (!StoreCardRecord(IsEditMode() ? id : 0, edit ? m_strOldNumber : CString(), edit ? m_strOldLevel : CString(),
-                       &m_strIssueDate, &refusal)) {
+  const GuardedSave saved = SaveAskingAboutOthers(
+      this, m_rowAsRead, kWhatCard, true,
+      [&](RowCheck* check) {
+        return StoreCardRecord(IsEditMode() ? id : 0, edit ? m_strOldNumber : CString(),
+                               edit ? m_strOldLevel : CString(), &m_strIssueDate, &refusal,
+                               edit ? &m_rowAsRead : nullptr, check);
+      },
+      [this](const RowCheck& check) { LoadOtherChange(check); },
+      // What the other program stored is what a changed number or level is
+      // carried from now.
+      [this](const RowCheck& check) { TakeStoredNumberAndLevel(check); });
+  if (saved == GuardedSave::Failed) {
     // A card another row takes the place of, or what the database said.
     MessageBox(refusal.IsEmpty() ? DbFailureMessage(g_pDb).GetString() : refusal.GetString());
-    return false;
   }
+  if (saved != GuardedSave::Saved) return false;
   if (edit) {
     const CString& number = g_ColCard[kCardColNumber].strValue;
     if (number != m_strOldNumber && !m_strOldNumber.IsEmpty()) ShowNumberChange(m_strOldNumber, number);
@@ -156,7 +162,7 @@ Uniqueness CheckUnique(int id, CString* taken) {
 // Fills the shared parameter tables with the field list; n receives its length.
 void FillFieldList(int* n) {
   int i = 0;
-  for (int column : kStoredColumns) {
+  for (int column : kCardStoredColumns) {
     const ColumnDef& def = g_ColCard[column];
     strncpy(g_SqlFieldNames[i], def.szField, kSqlFieldNameSize - 1);
     g_SqlFieldNames[i][kSqlFieldNameSize - 1] = '\0';
@@ -167,13 +173,22 @@ void FillFieldList(int* n) {
   *n = i;
 }
 
-// Writes the field list into the card's row.
-bool StoreEdit(int id) {
+// Writes the field list into the card's row; given the card as read, only
+// while no other program changed or deleted what it writes (*check says).
+bool StoreEdit(int id, const RowAsRead* asRead, RowCheck* check) {
   if (id <= 0 || !FormatSql("select * from 会员卡 where ID=%d", id)) return false;
   g_pDb->Query(g_szSql);
-  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0) return false;
   int n = 0;
   FillFieldList(&n);
+  if (asRead) {
+    *check = asRead->CompareWithRowSet(g_pDb, [asRead, n](int index) -> const CString* {
+      for (int i = 0; i < n; ++i)
+        if (asRead->Field(index).strField == g_SqlFieldNames[i]) return &g_SqlValues[i];
+      return nullptr;
+    });
+    if (check->state != RowState::AsRead) return false;
+  }
+  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0) return false;
   return g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, n) == 1 && g_pDb->LastSucceeded();
 }
 
@@ -220,8 +235,11 @@ bool CarryLevelChange(int id, const CString& number, const CString& newLevel) {
 }  // namespace
 
 bool StoreCardRecord(int id, const CString& oldNumber, const CString& oldLevel, CString* issueDate,
-                     CString* refusal) {
+                     CString* refusal, const RowAsRead* asRead, RowCheck* check) {
   if (refusal) refusal->Empty();
+  RowCheck unused;
+  if (!check) check = &unused;
+  *check = RowCheck();
   if (!g_pDb || !g_szSql) return false;
   CDbTransaction transaction(g_pDb);
   if (!transaction.IsOpen()) return false;
@@ -240,7 +258,7 @@ bool StoreCardRecord(int id, const CString& oldNumber, const CString& oldLevel, 
   int newId = 0;
   CString issued;
   if (id > 0) {
-    if (!StoreEdit(id) || !CarryNumberChange(oldNumber, number)) return false;
+    if (!StoreEdit(id, asRead, check) || !CarryNumberChange(oldNumber, number)) return false;
     if (level != oldLevel && !CarryLevelChange(id, number, level)) return false;
   } else if (!StoreNew(&newId, &issued)) {
     return false;

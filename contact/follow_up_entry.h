@@ -4,7 +4,11 @@
 // said, the customer's opinion and a remark. "(&A)添加" (also Enter in any
 // of the three texts) stores the call, stamped with the time of entry, and
 // puts it on top of the follow-up page's list; a call the database did not
-// store is reported and the dialog stays open.
+// store is reported and the dialog stays open. The call belongs to the
+// customer the dialog opened for: it carries the couple's names as stored
+// when the call is stored (another program may have changed them since the
+// list read them), and a customer another program deleted meanwhile gets
+// no call (the user is told).
 #pragma once
 
 #include "app/columns.h"
@@ -34,8 +38,17 @@ class dlg_dianhuahuifanginput : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Stores the call; false when the database did not take it.
-  bool StoreCall();
-  // The stored call (the row set stands on it) on top of the follow-up list.
+  enum class StoreResult { Stored, CustomerGone, Failed };
+  // Reads the customer's names as stored into the two name edits.
+  StoreResult ReadCustomerNames();
+  // Stores the call in one transaction with the check that its customer is
+  // there; the stored row's texts into g_ColFollowUp's values.
+  StoreResult StoreCall();
+  // The stored call (the values of g_ColFollowUp) on top of the follow-up
+  // list.
   static void ShowStoredCall();
+
+  // The ID of the customer the call is for (the customer list's row at its
+  // selection mark when the dialog opened), empty when there was none.
+  CString m_strCustomerId;
 };

@@ -27,6 +27,9 @@ constexpr LengthLimit kLimits[] = {
 constexpr const char* kSqlOpenForAdd = "select top 1 * from 准顾客 where ID>0";
 constexpr const char* kSqlOpenRow = "select * from 准顾客 where ID=%d";
 constexpr const char* kMsgSaveFailed = "保存失败!";
+constexpr const char* kMsgReadFailed = "读取记录失败!";
+// The prospect as the questions about another program's change name it.
+constexpr const char* kWhatProspect = "这位准顾客";
 
 }  // namespace
 
@@ -59,22 +62,43 @@ BOOL dlg_zhun_gu_ke_input::OnInitDialog() {
   } else {
     SetWindowText("编辑准顾客");
     m_btnOk.SetWindowText("(&O)确定编辑");
+    if (!ReadStored()) {
+      EndDialog(IDCANCEL);
+      return TRUE;
+    }
     for (int c = 0; c < kColProspectCount; ++c)
       if (m_pEditors[c]) m_pEditors[c]->SetWindowText(g_ColProspect[c].strValue);
   }
   return TRUE;
 }
 
-bool dlg_zhun_gu_ke_input::Store() {
+bool dlg_zhun_gu_ke_input::ReadStored() {
+  if (!g_pDb) return true;
+  if (!FormatSql(kSqlOpenRow, std::atoi(g_ColProspect[kColId].strValue.GetString()))) return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) {
+    MessageBox(DbFailureMessage(g_pDb, kMsgReadFailed).GetString());
+    return false;
+  }
+  if (g_pDb->GetRecordCount() <= 0) {
+    TellDeletedElsewhere(this, kWhatProspect, false);
+    return false;
+  }
+  m_rowAsRead.Clear();
+  for (int c = 0; c < kColProspectCount; ++c) {
+    if (!m_pEditors[c]) continue;
+    m_rowAsRead.Add(g_ColProspect[c].szField, g_ColProspect[c].szCaption);
+    g_pDb->GetFieldString(g_ColProspect[c].szField, &g_ColProspect[c].strValue);
+  }
+  m_rowAsRead.TakeFromRowSet(g_pDb);
+  return true;
+}
+
+bool dlg_zhun_gu_ke_input::Store(RowCheck* check) {
   if (!g_pDb) return false;
   const bool adding = g_ColProspect[kColId].strValue.IsEmpty();
-  if (adding) {
-    g_pDb->Query(kSqlOpenForAdd);
-  } else {
-    if (!FormatSql(kSqlOpenRow, std::atoi(g_ColProspect[kColId].strValue.GetString()))) return false;
-    g_pDb->Query(g_szSql);
-    if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0) return false;
-  }
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen()) return false;
   int n = 0;
   for (int c = 0; c < kColProspectCount; ++c) {
     if (!m_pEditors[c]) continue;
@@ -83,15 +107,29 @@ bool dlg_zhun_gu_ke_input::Store() {
     g_SqlValues[n] = g_ColProspect[c].strValue;
     ++n;
   }
+  if (adding) {
+    g_pDb->Query(kSqlOpenForAdd);
+  } else {
+    if (!FormatSql(kSqlOpenRow, std::atoi(g_ColProspect[kColId].strValue.GetString()))) return false;
+    g_pDb->Query(g_szSql);
+    *check = m_rowAsRead.CompareWithRowSet(g_pDb, [this](int index) -> const CString* {
+      for (int c = 0; c < kColProspectCount; ++c)
+        if (m_pEditors[c] && m_rowAsRead.Field(index).strField == g_ColProspect[c].szField)
+          return &g_ColProspect[c].strValue;
+      return nullptr;
+    });
+    if (check->state != RowState::AsRead) return false;
+  }
   const int opened =
       adding ? g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, n) : g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, n);
   if (opened != 1 || !g_pDb->LastSucceeded()) return false;
+  CString id;
   if (adding) {
-    CString id;
     g_pDb->GetFieldString("ID", &id);
     if (!g_pDb->LastSucceeded() || id.IsEmpty()) return false;
-    g_ColProspect[kColId].strValue = id;
   }
+  if (!transaction.Commit()) return false;
+  if (adding) g_ColProspect[kColId].strValue = id;
   return true;
 }
 
@@ -115,9 +153,17 @@ void dlg_zhun_gu_ke_input::OnSave() {
     saved[c] = g_ColProspect[c].strValue;
     if (m_pEditors[c]) m_pEditors[c]->GetWindowText(g_ColProspect[c].strValue);
   }
-  if (!Store()) {
+  const GuardedSave stored = SaveAskingAboutOthers(
+      this, m_rowAsRead, kWhatProspect, true, [this](RowCheck* check) { return Store(check); },
+      [this](const RowCheck& check) {
+        for (int i : check.changed)
+          for (int c = 0; c < kColProspectCount; ++c)
+            if (m_pEditors[c] && m_rowAsRead.Field(i).strField == g_ColProspect[c].szField)
+              m_pEditors[c]->SetWindowText(check.stored[i]);
+      });
+  if (stored == GuardedSave::Failed) MessageBox(DbFailureMessage(g_pDb, kMsgSaveFailed).GetString());
+  if (stored != GuardedSave::Saved) {
     for (int c = 0; c < kColProspectCount; ++c) g_ColProspect[c].strValue = saved[c];
-    MessageBox(kMsgSaveFailed);
     return;
   }
   EndDialog(IDOK);

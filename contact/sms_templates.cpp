@@ -216,9 +216,24 @@ void dlg_msg_m::EditSelected() {
   editor.m_nID = t->ID;
   editor.m_strName = t->name;
   editor.m_strContent = t->content;
-  if (editor.DoModal() != IDOK) return;
-  t->name = editor.m_strName;
-  t->content = editor.m_strContent;
+  editor.DoModal();
+  if (editor.m_bGone) {
+    // Another program deleted it: it leaves the list.
+    for (auto it = m_templates.begin(); it != m_templates.end(); ++it) {
+      if (*it != t) continue;
+      delete t;
+      m_templates.erase(it);
+      break;
+    }
+    m_listTemplates.DeleteString(index);
+    return;
+  }
+  // The template as the editor last read or wrote it (the other program's
+  // texts when the user loaded them and then closed the editor).
+  if (editor.m_rowAsRead.Count() == 2) {
+    t->name = editor.m_rowAsRead.Field(0).strValue;
+    t->content = editor.m_rowAsRead.Field(1).strValue;
+  }
   // The new name takes the old one's place.
   m_listTemplates.InsertString(index, t->name.GetString());
   m_listTemplates.DeleteString(index + 1);
@@ -286,6 +301,8 @@ constexpr const char* kSqlFindName = "SELECT * FROM 短信模版 WHERE 名称='%
 constexpr const char* kSqlFindOtherName = "SELECT * FROM 短信模版 WHERE 名称='%s' AND ID<>%d";
 constexpr const char* kSqlOpenForAdd = "select top 1 * from 短信模版";
 constexpr const char* kSqlUpdate = "UPDATE 短信模版 SET 名称='%s',内容='%s' WHERE ID=%d";
+// The template as the questions about another program's change name it.
+constexpr const char* kWhatTemplate = "这个短信模版";
 
 }  // namespace
 
@@ -315,6 +332,9 @@ BOOL Dlg_MsgEdit::OnInitDialog() {
     SetWindowText("编辑短信模版");
     m_editTitle.SetWindowText(m_strName);
     m_editContent.SetWindowText(m_strContent);
+    m_rowAsRead.Clear();
+    m_rowAsRead.Add("名称", kLabelTitle, m_strName);
+    m_rowAsRead.Add("内容", kLabelBody, m_strContent);
   }
   return TRUE;
 }
@@ -330,7 +350,7 @@ bool Dlg_MsgEdit::NameTaken(bool* checked) {
   return *checked && g_pDb->GetRecordCount() > 0;
 }
 
-bool Dlg_MsgEdit::Store() {
+bool Dlg_MsgEdit::Store(RowCheck* check) {
   if (m_nID < 0) {
     g_pDb->Query(kSqlOpenForAdd);
     std::strncpy(g_SqlFieldNames[0], "名称", kSqlFieldNameSize - 1);
@@ -343,9 +363,19 @@ bool Dlg_MsgEdit::Store() {
     m_nID = id;
     return true;
   }
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen()) return false;
+  CString key;
+  key.Format("ID=%d", m_nID);
+  const CString* written[] = {&m_strName, &m_strContent};
+  *check = m_rowAsRead.ReadAndCompare(g_pDb, "短信模版", key, [&written](int index) { return written[index]; });
+  if (check->state != RowState::AsRead) return false;
   if (!FormatSql(kSqlUpdate, Escaped(m_strName).c_str(), Escaped(m_strContent).c_str(), m_nID)) return false;
   g_pDb->Execute(g_szSql);
-  return g_pDb->LastSucceeded();
+  if (!g_pDb->LastSucceeded() || !transaction.Commit()) return false;
+  m_rowAsRead.SetValue(0, m_strName);
+  m_rowAsRead.SetValue(1, m_strContent);
+  return true;
 }
 
 void Dlg_MsgEdit::OnOK() {
@@ -373,10 +403,18 @@ void Dlg_MsgEdit::OnOK() {
   if (!ConfirmTextLoss(this, {{m_editTitle.GetSafeHwnd(), kLabelTitle}, {m_editContent.GetSafeHwnd(), kLabelBody}}))
     return;
   // A check that could not run lets nothing through.
-  if (!checked || !Store()) {
+  if (!checked) {
     MessageBox(DbFailureMessage(g_pDb, kMsgSaveFailed).GetString());
     return;
   }
+  const GuardedSave stored = SaveAskingAboutOthers(
+      this, m_rowAsRead, kWhatTemplate, true, [this](RowCheck* check) { return Store(check); },
+      [this](const RowCheck& check) {
+        for (int i : check.changed) (i == 0 ? m_editTitle : m_editContent).SetWindowText(check.stored[i]);
+      });
+  if (stored == GuardedSave::Failed) MessageBox(DbFailureMessage(g_pDb, kMsgSaveFailed).GetString());
+  m_bGone = stored == GuardedSave::Deleted;
+  if (stored != GuardedSave::Saved) return;
   CDialog::OnOK();
 }
 

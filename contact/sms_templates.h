@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/res/contact_ids.h"
+#include "app/row_as_read.h"
 #include "controls/my_edit.h"
 #include "platform/afx/afx_win.h"
 
@@ -97,6 +98,11 @@ class Dlg_MsgEdit : public CDialog {
   MyEdit m_editTitle;       // 1118
   CString m_strTitleText;   // exchanged with 1118, at most 50 bytes
   CString m_strBodyText;    // exchanged with 1117, at most 250 bytes
+  // The stored template as the manager read it (an edit): what the save
+  // writes over; after the editor ends, the template as last read.
+  RowAsRead m_rowAsRead;
+  // Set when the save found the template deleted by another program.
+  bool m_bGone = false;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -106,8 +112,10 @@ class Dlg_MsgEdit : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Writes the template; false when the database did not take it.
-  bool Store();
+  // Writes the template (an edit: in one transaction, over the template as
+  // read only); false when the database did not take it, or, with
+  // check->state Changed or Deleted, when another program got there first.
+  bool Store(RowCheck* check);
   // True when another template (not m_nID) has the name; *checked is false
   // when the check could not run.
   bool NameTaken(bool* checked);

@@ -2,6 +2,8 @@
 // single statements, and the re-read of the lists whose read failed.
 #include "records/catalogue_writes.h"
 
+#include <cstdio>
+
 #include "app/package_store.h"
 #include "app/page_globals.h"
 #include "app/startup_data.h"
@@ -46,6 +48,56 @@ bool ReadNameTaken(const char* table, const char* column, const CString& name, c
   if (!g_pDb->LastSucceeded()) return false;
   *taken = g_pDb->GetRecordCount() > 0;
   return true;
+}
+
+CatalogueEdit EditCatalogueRow(CWnd* owner, const char* what, const char* table, int id, RowAsRead asRead, int n,
+                               std::vector<CString>* stored) {
+  if (!g_pDb) return CatalogueEdit::Failed;
+  // The fields to write, kept: the question lets other work of the program
+  // run, which may fill the shared tables meanwhile.
+  std::vector<CString> names(n), values(n);
+  for (int i = 0; i < n; ++i) {
+    names[i] = g_SqlFieldNames[i];
+    values[i] = g_SqlValues[i];
+  }
+  auto write = [&](RowCheck* check) {
+    CDbTransaction transaction(g_pDb);
+    if (!transaction.IsOpen() || !FormatSql("select * from %s where ID=%d", table, id)) return false;
+    g_pDb->Query(g_szSql);
+    *check = asRead.CompareWithRowSet(g_pDb, [&](int index) -> const CString* {
+      for (size_t i = 0; i < names.size(); ++i)
+        if (asRead.Field(index).strField == names[i]) return &values[i];
+      return nullptr;
+    });
+    if (check->state != RowState::AsRead) return false;
+    for (int i = 0; i < n; ++i) {
+      std::snprintf(g_SqlFieldNames[i], kSqlFieldNameSize, "%s", names[i].GetString());
+      g_SqlValues[i] = values[i];
+    }
+    g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, n);
+    return g_pDb->LastSucceeded() && transaction.Commit();
+  };
+  auto keep = [stored](const RowCheck& check) {
+    if (stored) *stored = check.stored;
+  };
+  switch (SaveAskingAboutOthers(owner, asRead, what, false, write, keep)) {
+    case GuardedSave::Saved: return CatalogueEdit::Written;
+    case GuardedSave::Deleted: return CatalogueEdit::Deleted;
+    case GuardedSave::Loaded: return CatalogueEdit::TheirsKept;
+    default: return CatalogueEdit::Failed;
+  }
+}
+
+CatalogueEdit RenameCatalogueRow(CWnd* owner, const char* what, const char* caption, const char* table,
+                                 const char* field, int id, const CString& oldName, CString* name) {
+  RowAsRead asRead;
+  asRead.Add(field, caption, oldName);
+  std::snprintf(g_SqlFieldNames[0], kSqlFieldNameSize, "%s", field);
+  g_SqlValues[0] = *name;
+  std::vector<CString> stored;
+  const CatalogueEdit edit = EditCatalogueRow(owner, what, table, id, asRead, 1, &stored);
+  if (edit == CatalogueEdit::TheirsKept) *name = stored[0];
+  return edit;
 }
 
 void RereadFailedPickLists() {

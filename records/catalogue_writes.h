@@ -1,12 +1,17 @@
 // What the catalogue editors (products, packages, staff and lookup lists,
 // scenic spots, costumes) share: they change their in-memory copy, their
 // list and their window only after the database accepted the write, and
-// otherwise say so with one message and change nothing. A copy whose read
+// otherwise say so with one message and change nothing. An edit of a row
+// the copy holds is written only over the row as the copy has it: another
+// program's change is asked about, its deletion told. A copy whose read
 // failed is read again when its editor opens; an editor whose copy still
 // cannot be read says so and closes, since its name checks could not run.
 #pragma once
 
+#include <vector>
+
 #include "app/db_manager.h"
+#include "app/row_as_read.h"
 #include "platform/afx/afx_win.h"
 
 // The messages after a refused write and a failed read; a busy database is
@@ -42,18 +47,38 @@ bool ExecuteWithId(const char* format, int id);
 // list is as old as its last read. An add therefore checks its name
 // against the stored rows in its own transaction (under the write lock, so
 // that no other program adds the same name between the check and the
-// add), and a rename or edit asks in its statement that the row still
-// holds what the editor read.
+// add), and a rename or edit writes a row only over what the editor read
+// (EditCatalogueRow).
 //
 // Whether a row of `table` (a constant of the caller) holds `name` in
 // `column` as stored now, among the rows `scope` names (a condition of the
 // caller's constants and numbers; empty for all); false when the read
 // failed (*taken is then unset).
 bool ReadNameTaken(const char* table, const char* column, const CString& name, const CString& scope, bool* taken);
-// The message when a row was changed or deleted by another program since
-// the editor read it: nothing was written, and the editor's list was read
-// again.
-constexpr char kChangedElsewhereText[] = "另一程序已修改或删除了该记录，列表已重新读取，请核对后再操作!";
+
+// What an edit of a stored catalogue row came to.
+enum class CatalogueEdit {
+  Written,     // stored
+  Failed,      // the database refused or was busy: nothing stored, not yet said
+  TheirsKept,  // another program changed the row meanwhile and the user kept
+               // its texts (nothing stored; *stored holds them)
+  Deleted,     // another program deleted the row: nothing stored, the user told
+};
+
+// Writes the first n fields of the shared tables into the row of `table`
+// with that ID, in one transaction, while the fields of `asRead` (the
+// catalogue's copy of the row, by the names the editor shows them) are as
+// stored. When another program changed them meanwhile the user is asked,
+// in a box of `owner` naming the row as `what`: to keep the other
+// program's texts or to write over them. *stored (when given) receives the
+// row's stored texts of the fields of `asRead` with TheirsKept.
+CatalogueEdit EditCatalogueRow(CWnd* owner, const char* what, const char* table, int id, RowAsRead asRead, int n,
+                               std::vector<CString>* stored = nullptr);
+// The same for a rename: `field` (shown as `caption`) of the row from the
+// copy's `oldName` to *name, which receives the other program's name when
+// the user kept it.
+CatalogueEdit RenameCatalogueRow(CWnd* owner, const char* what, const char* caption, const char* table,
+                                 const char* field, int id, const CString& oldName, CString* name);
 
 // Reads again, without a word, each list the record dialog offers whose
 // last read failed (staff and lookup lists, scenic spots, packages), so

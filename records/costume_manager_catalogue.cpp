@@ -4,13 +4,13 @@
 // database accepted it, and otherwise "保存失败!" is shown (a busy database
 // said as such). Another program may change the tables meanwhile: an add
 // checks its name against the stored rows too, and a rename or edit writes
-// a row only while it holds what this tree read.
+// a row only over what this tree read; when another program changed or
+// deleted it, the user keeps that or writes over it, and a tree that kept
+// the other program's work shows the catalogue as stored.
 #include <cstring>
-#include <string>
 
 #include "app/db_manager.h"
 #include "app/user_rights.h"
-#include "platform/data/sqlquote.h"
 #include "records/catalogue_writes.h"
 #include "records/costume_edit_dlg.h"
 #include "records/costume_manager_dlg.h"
@@ -23,30 +23,6 @@ constexpr int kMaxCatalogueNameBytes = 20;
 constexpr char kCategory[] = "服装类别";
 constexpr char kArea[] = "服装区域";
 constexpr char kConfirmCaption[] = "确认操作";
-
-// What became of a write of a row this program read.
-enum class RowWrite { Stored, Changed, Failed };
-
-// In one transaction: selects the row of `table` with that ID while it
-// still holds what this program read (`asRead`, a condition of quoted
-// values; another program may have changed or deleted it since), and
-// writes the first n fields of the shared tables into it.
-RowWrite EditRowAsRead(const char* table, int id, const std::string& asRead, int n) {
-  if (!g_pDb) return RowWrite::Failed;
-  CDbTransaction transaction(g_pDb);
-  if (!transaction.IsOpen() || !FormatSql("SELECT * FROM %s WHERE ID=%d AND %s", table, id, asRead.c_str()))
-    return RowWrite::Failed;
-  g_pDb->Query(g_szSql);
-  if (!g_pDb->LastSucceeded()) return RowWrite::Failed;
-  if (g_pDb->GetRecordCount() <= 0) return RowWrite::Changed;
-  g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, n);
-  return g_pDb->LastSucceeded() && transaction.Commit() ? RowWrite::Stored : RowWrite::Failed;
-}
-
-// `column`='value', quoted.
-std::string Holds(const char* column, const CString& value) {
-  return std::string(column) + "=" + platform::data::SqlQuote(value.GetString());
-}
 
 // Adds a row of the first n fields of the shared tables to `table` (whose
 // first row `selectTop` opens) unless one of its rows among `scope` holds
@@ -297,11 +273,14 @@ void dlg_fuzhuang_m::RenameCategory(HTREEITEM categoryItem) {
   }
   CostumeCategory* category = g_pCostumeTree->FindCategory(oldName);
   if (!category) return;  // the tree and the catalogue disagree: leave both
-  Field(0, "名称", name);
-  const RowWrite written = EditRowAsRead(kCategory, category->nId, Holds("名称", oldName), 1);
-  if (written != RowWrite::Stored) {
-    if (written == RowWrite::Changed) ShowTreeAgain();
-    MessageBox(written == RowWrite::Changed ? CString(kChangedElsewhereText) : WriteFailedMessage());
+  const CatalogueEdit edit =
+      RenameCatalogueRow(this, "这个服装类别", kCategory, kCategory, "名称", category->nId, category->strName, &name);
+  if (edit == CatalogueEdit::Failed) {
+    MessageBox(WriteFailedMessage());
+    return;
+  }
+  if (edit != CatalogueEdit::Written) {
+    ShowTreeAgain();  // as stored: another program changed or deleted it
     return;
   }
   category->strName = name;
@@ -330,11 +309,14 @@ void dlg_fuzhuang_m::RenameArea(HTREEITEM areaItem) {
   }
   CostumeArea* area = category->FindArea(oldName);
   if (!area) return;
-  Field(0, "名称", name);
-  const RowWrite written = EditRowAsRead(kArea, area->nId, Holds("名称", oldName), 1);
-  if (written != RowWrite::Stored) {
-    if (written == RowWrite::Changed) ShowTreeAgain();
-    MessageBox(written == RowWrite::Changed ? CString(kChangedElsewhereText) : WriteFailedMessage());
+  const CatalogueEdit edit =
+      RenameCatalogueRow(this, "这个服装区域", kArea, kArea, "名称", area->nId, area->strName, &name);
+  if (edit == CatalogueEdit::Failed) {
+    MessageBox(WriteFailedMessage());
+    return;
+  }
+  if (edit != CatalogueEdit::Written) {
+    ShowTreeAgain();  // as stored: another program changed or deleted it
     return;
   }
   area->strName = name;
@@ -370,11 +352,16 @@ void dlg_fuzhuang_m::EditCostume(HTREEITEM costumeItem) {
   }
   Field(0, "编号", editor.m_strNumber);
   Field(1, "服式", IntText(editor.m_nStyle));
-  const std::string asRead = Holds("编号", number) + " AND 服式=" + std::to_string(costume->nStyle);
-  const RowWrite written = EditRowAsRead("服装", costume->nId, asRead, 2);
-  if (written != RowWrite::Stored) {
-    if (written == RowWrite::Changed) ShowTreeAgain();
-    MessageBox(written == RowWrite::Changed ? CString(kChangedElsewhereText) : WriteFailedMessage());
+  RowAsRead asRead;
+  asRead.Add("编号", "服装编号", costume->strNumber);
+  asRead.Add("服式", "服式", IntText(costume->nStyle));
+  const CatalogueEdit edit = EditCatalogueRow(this, "这件服装", "服装", costume->nId, asRead, 2);
+  if (edit == CatalogueEdit::Failed) {
+    MessageBox(WriteFailedMessage());
+    return;
+  }
+  if (edit != CatalogueEdit::Written) {
+    ShowTreeAgain();  // as stored: another program changed or deleted it
     return;
   }
   costume->strNumber = editor.m_strNumber;

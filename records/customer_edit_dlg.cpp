@@ -38,6 +38,8 @@ namespace {
 using namespace editlist;
 
 constexpr const char* kStoredNoDate = "1940-01-01";
+// The record as the questions about another program's change name it.
+constexpr const char* kWhatRecord = "这条记录";
 constexpr const char* kNoStaff = "未选择";
 constexpr const char* kNoPackage = "未确定";
 constexpr UINT_PTR kReaderTimer = 0;
@@ -96,6 +98,7 @@ constexpr BirthdayButton kBirthdayButtons[] = {
     {IDC_EDITLIST_BABY_BIRTHDAY, IDC_EDITLIST_BABY_BIRTHDAY_KIND, "输入宝宝生日"}};
 
 constexpr const char* kSatisfaction[] = {"不满意", "满意度70%", "满意度80%", "满意度90%", "满意度100%"};
+constexpr int kEntryPaidTotal = 23;
 constexpr int kEntryLater15 = 27, kEntryLater2 = 28, kEntryLater3 = 29, kEntryLaterTotal = 30;
 
 }  // namespace
@@ -194,12 +197,20 @@ BOOL dlg_editlist::OnInitDialog() {
     m_bNewRecord = 0;
     SetWindowText("修改新客资料");
     SetDlgItemText(IDOK, "(&E)确认修改");
-    if (!LoadRecord()) {
-      // An empty form saved over the record would wipe it: a record that
-      // could not be read is not edited.
-      MessageBox(DbFailureMessage(g_pDb, "读取记录失败!").GetString());
-      OnCancel();
-      return TRUE;
+    switch (LoadRecord()) {
+      case LoadResult::Loaded:
+        break;
+      case LoadResult::Gone:
+        // An empty form saved would make the record anew.
+        TellDeletedElsewhere(this, kWhatRecord, false);
+        OnCancel();
+        return TRUE;
+      case LoadResult::Failed:
+        // An empty form saved over the record would wipe it: a record that
+        // could not be read is not edited.
+        MessageBox(DbFailureMessage(g_pDb, "读取记录失败!").GetString());
+        OnCancel();
+        return TRUE;
     }
   }
   FitControlsToTexts();
@@ -244,65 +255,106 @@ void dlg_editlist::InitStaffCombos() {
   }
 }
 
-bool dlg_editlist::LoadRecord() {
+dlg_editlist::LoadResult dlg_editlist::LoadRecord() {
   if (!SqlFits(
           FormatSql("select * from list where ID=%ld", std::atol(g_ColCustomer[0].strValue.GetString()))))
-    return false;
+    return LoadResult::Failed;
   g_pDb->Query(g_szSql);
-  if (!g_pDb->LastSucceeded()) return false;
-  const bool found = g_pDb->GetRecordCount() > 0;
+  if (!g_pDb->LastSucceeded()) return LoadResult::Failed;
+  if (g_pDb->GetRecordCount() <= 0) return LoadResult::Gone;
+  // The row as read: every column the dialog shows, which is what the save
+  // writes (the later payments in either of their forms).
+  m_rowAsRead.Clear();
+  for (int c = 1; c < kColCustomerCount; ++c)
+    if (kEntryControls[c]) m_rowAsRead.Add(g_ColCustomer[c].szField, g_ColCustomer[c].szCaption);
+  m_rowAsRead.TakeFromRowSet(g_pDb);
   for (int c = 1; c < kColCustomerCount; ++c) {
-    const int id = m_nColumnControl[c];
-    if (!id) continue;
+    if (!m_nColumnControl[c]) continue;
     CString value;
-    if (found) g_pDb->GetFieldString(g_ColCustomer[c].szField, &value);
-    switch (g_ColCustomer[c].nKind) {
-      case kColDate:
-        SetControlText(id, found && value == kStoredNoDate ? CString(kNotEntered) : value);
-        break;
-      case kColPickList: {
-        SetStarMark(value, true);
-        const int item = (int)SendDlgItemMessage(id, CB_ADDSTRING, 0, (LPARAM)value.GetString());
-        SendDlgItemMessage(id, CB_SETCURSEL, item, 0);
-        if (GetDlgItem(id)->GetStyle() & CBS_DROPDOWN) SetControlText(id, value);
-        break;
-      }
-      case kColPackage:
-        m_gridRows = ParsePackageText(value);
-        ShowGridRows();
-        break;
-      case kColCostume:
-        LoadCostumes(value);
-        break;
-      case kColLookupSet:
-        SetCheckListText(id == IDC_EDITLIST_SOURCES ? m_sources : m_services, value);
-        break;
-      default:
-        SetControlText(id, value);
-        break;
-    }
+    g_pDb->GetFieldString(g_ColCustomer[c].szField, &value);
+    ShowColumnValue(c, value);
   }
-  if (found) {
-    CString card, cardName, referrer;
-    g_pDb->GetFieldString("卡号", &card);
-    g_pDb->GetFieldString("卡名称", &cardName);
-    g_pDb->GetFieldString("推荐人卡号", &referrer);
-    if (!card.IsEmpty()) m_cardPairs.Add(card, cardName);
-    if (!referrer.IsEmpty()) {
-      const bool fits =
-          SqlFits(FormatSql("select 卡名 from 会员卡 where 卡号='%s'", platform::data::SqlEscape(referrer.GetString()).c_str()));
-      if (fits) g_pDb->Query(g_szSql);
-      CString level;
-      if (fits && g_pDb->GetRecordCount() > 0) g_pDb->GetFieldString("卡名", &level);
-      m_cardPairs.Add(referrer, level);
-    }
+  CString card, cardName, referrer;
+  g_pDb->GetFieldString("卡号", &card);
+  g_pDb->GetFieldString("卡名称", &cardName);
+  g_pDb->GetFieldString("推荐人卡号", &referrer);
+  if (!card.IsEmpty()) m_cardPairs.Add(card, cardName);
+  if (!referrer.IsEmpty()) {
+    const bool fits =
+        SqlFits(FormatSql("select 卡名 from 会员卡 where 卡号='%s'", platform::data::SqlEscape(referrer.GetString()).c_str()));
+    if (fits) g_pDb->Query(g_szSql);
+    CString level;
+    if (fits && g_pDb->GetRecordCount() > 0) g_pDb->GetFieldString("卡名", &level);
+    m_cardPairs.Add(referrer, level);
   }
   if (std::atol(ControlText(IDC_EDITLIST_LATER_1_5).GetString()) == 0 &&
       std::atol(ControlText(IDC_EDITLIST_LATER_2).GetString()) == 0 &&
       std::atol(ControlText(IDC_EDITLIST_LATER_3).GetString()) == 0)
     CheckDlgButton(IDC_EDITLIST_TOTAL_ONLY, BST_CHECKED);
   if (ContainsAsterisk(ControlText(IDC_EDITLIST_PACKAGE))) m_strSavedGrid = SerializePackageRows(m_gridRows);
-  return true;
+  return LoadResult::Loaded;
+}
+
+void dlg_editlist::ShowColumnValue(int column, CString value) {
+  const int id = kEntryControls[column];
+  if (!id) return;
+  switch (g_ColCustomer[column].nKind) {
+    case kColDate:
+      SetControlText(id, value == kStoredNoDate ? CString(kNotEntered) : value);
+      break;
+    case kColPickList: {
+      SetStarMark(value, true);
+      const int item = (int)SendDlgItemMessage(id, CB_ADDSTRING, 0, (LPARAM)value.GetString());
+      SendDlgItemMessage(id, CB_SETCURSEL, item, 0);
+      if (GetDlgItem(id)->GetStyle() & CBS_DROPDOWN) SetControlText(id, value);
+      break;
+    }
+    case kColPackage:
+      m_gridRows = ParsePackageText(value);
+      ShowGridRows();
+      break;
+    case kColCostume:
+      LoadCostumes(value);
+      break;
+    case kColLookupSet: {
+      CListCtrl& list = id == IDC_EDITLIST_SOURCES ? m_sources : m_services;
+      for (int r = 0; r < list.GetItemCount(); ++r) list.SetCheck(r, FALSE);
+      SetCheckListText(list, value);
+      break;
+    }
+    default:
+      SetControlText(id, value);
+      break;
+  }
+}
+
+void dlg_editlist::LoadOtherChange(const RowCheck& check) {
+  bool laterChanged = false;
+  for (int i : check.changed) {
+    const CString& field = m_rowAsRead.Field(i).strField;
+    for (int c = 1; c < kColCustomerCount; ++c) {
+      if (std::strcmp(g_ColCustomer[c].szField, field.GetString()) != 0) continue;
+      ShowColumnValue(c, check.stored[i]);
+      if (c == kEntryLater15 || c == kEntryLater2 || c == kEntryLater3) laterChanged = true;
+      if (c == kEntryPaidTotal) {
+        // The payment typed now goes on top of the other program's total.
+        m_nPaidBefore = static_cast<int>(std::atol(check.stored[i].GetString()));
+        OnPaymentChanged();
+      }
+      if (g_ColCustomer[c].nKind == kColPackage && ContainsAsterisk(ControlText(IDC_EDITLIST_PACKAGE)))
+        m_strSavedGrid = SerializePackageRows(m_gridRows);
+      break;
+    }
+  }
+  if (laterChanged) {
+    // Only the total is kept while all three later payments are 0.
+    const bool none = std::atol(ControlText(IDC_EDITLIST_LATER_1_5).GetString()) == 0 &&
+                      std::atol(ControlText(IDC_EDITLIST_LATER_2).GetString()) == 0 &&
+                      std::atol(ControlText(IDC_EDITLIST_LATER_3).GetString()) == 0;
+    CheckDlgButton(IDC_EDITLIST_TOTAL_ONLY, none ? BST_CHECKED : BST_UNCHECKED);
+    OnTotalOnlyToggled();
+  }
+  OnWeddingCostumeFlagChanged();
 }
 
 void dlg_editlist::LoadCostumes(const CString& text) {
@@ -595,13 +647,9 @@ void dlg_editlist::OnOK() {
   }
   if (!ConfirmTextLoss(this, typed)) return;
   CustomerForm form = CollectForm();
-  // The referrer's messages are stored with the record; the main panel's
-  // SMS queue window shows them once the save is committed.
-  StoredMessageSink queue = [](long id) {
-    dlg_main* panel = dlg_main::InstancePtr();
-    if (panel && panel->m_pQueueWindow) panel->m_pQueueWindow->ShowStoredMessage(id);
-  };
-  SaveOutcome out = SaveCustomerRecord(form, m_cardPairs, m_strReferrerName, queue);
+  SaveOutcome out = SaveForm(form);
+  // The user has been asked or told; the controls show what was chosen.
+  if (out.result == SaveResult::ChangedElsewhere || out.result == SaveResult::DeletedElsewhere) return;
   for (int id : {IDC_EDITLIST_NUMBER, IDC_EDITLIST_CARD, IDC_EDITLIST_REFERRER_CARD}) {
     for (int c = 1; c < kColCustomerCount; ++c)
       if (m_nColumnControl[c] == id) SetControlText(id, form.strText[c]);
@@ -618,6 +666,27 @@ void dlg_editlist::OnOK() {
   ReleaseReaderPause();
   RefreshReminderSummary();
   EndDialog(IDOK);
+}
+
+SaveOutcome dlg_editlist::SaveForm(CustomerForm& form) {
+  // The referrer's messages are stored with the record; the main panel's
+  // SMS queue window shows them once the save is committed.
+  StoredMessageSink queue = [](long id) {
+    dlg_main* panel = dlg_main::InstancePtr();
+    if (panel && panel->m_pQueueWindow) panel->m_pQueueWindow->ShowStoredMessage(id);
+  };
+  if (m_bNewRecord) return SaveCustomerRecord(form, m_cardPairs, m_strReferrerName, queue);
+  form.pAsRead = &m_rowAsRead;
+  SaveOutcome out;
+  SaveAskingAboutOthers(
+      this, m_rowAsRead, kWhatRecord, true,
+      [&](RowCheck* check) {
+        out = SaveCustomerRecord(form, m_cardPairs, m_strReferrerName, queue);
+        *check = out.check;
+        return out.result == SaveResult::Saved;
+      },
+      [this](const RowCheck& check) { LoadOtherChange(check); });
+  return out;
 }
 
 void dlg_editlist::OnDateOrBirthdayButton(UINT id) {

@@ -34,6 +34,9 @@ class dlg_editlist : public CDialog {
   ControlListView m_grid;
   StringPairList m_cardPairs;
   BYTE m_bTimerGuard = 0;
+  // The stored record as the dialog read it (edit mode): the fields the
+  // save writes, by the names the dialog shows them.
+  RowAsRead m_rowAsRead;
 
   // The package combo's choice: its lines from the store, the record's own
   // stored rows for its "*" entry, else no rows.
@@ -86,8 +89,18 @@ class dlg_editlist : public CDialog {
   // The check list's names column fills the list beside its check boxes.
   void FitCheckListColumn(CListCtrl& list);
   void InitStaffCombos();
-  // False when the record could not be read (the query failed).
-  bool LoadRecord();
+  enum class LoadResult { Loaded, Gone, Failed };
+  // Reads the record into the controls and the row as read: Gone when
+  // another program deleted it, Failed when the query failed.
+  LoadResult LoadRecord();
+  // Shows a stored text of column `column` in its control.
+  void ShowColumnValue(int column, CString value);
+  // The other program's texts of the fields it changed go into the
+  // controls.
+  void LoadOtherChange(const RowCheck& check);
+  // Saves the form; an edit asks about another program's change as often
+  // as the user saves over one. The last save's outcome.
+  SaveOutcome SaveForm(CustomerForm& form);
   void LoadCostumes(const CString& text);
   // The grid shows m_gridRows: a status combo per row, the product, and an
   // arrival-date button on the product rows.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <list>
 #include <string>
+#include <utility>
 
 #include "app/card_levels.h"
 #include "app/columns.h"
@@ -232,6 +233,34 @@ void CollectComputedFields(const CustomerForm& form, std::vector<FieldValue>& fi
     Append(fields, "二次", "0");
     Append(fields, "三次", "0");
   }
+}
+
+// What the save writes into each field of the row as read (null: nothing).
+WrittenText WrittenBy(const RowAsRead& row, const std::vector<FieldValue>& fields) {
+  return [&row, &fields](int index) -> const CString* {
+    const CString& name = row.Field(index).strField;
+    for (const FieldValue& f : fields)
+      if (std::strcmp(f.szField, name.GetString()) == 0) return &f.strValue;
+    return nullptr;
+  };
+}
+
+// An edit's comparison of the stored record with the record as the dialog
+// read it, in the save's transaction before anything is written: AsRead
+// when the form carries no row as read.
+RowCheck CompareWithStored(const CustomerForm& form, const std::vector<FieldValue>& fields) {
+  if (form.bNewRecord || !form.pAsRead) return RowCheck();
+  CString key;
+  key.Format("ID=%ld", std::atol(Value(kEntryId).GetString()));
+  return form.pAsRead->ReadAndCompare(g_pDb, "list", key, WrittenBy(*form.pAsRead, fields));
+}
+
+// The outcome of a save that met another program's change or deletion.
+SaveOutcome Elsewhere(RowCheck check) {
+  SaveOutcome out;
+  out.result = check.state == RowState::Changed ? SaveResult::ChangedElsewhere : SaveResult::DeletedElsewhere;
+  out.check = std::move(check);
+  return out;
 }
 
 // Writes the row; false when the database did not take it (the record to
@@ -467,6 +496,9 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
     if (checked.result != SaveResult::Saved) return checked;
     CollectComputedFields(form, fields);
     ASSERT(static_cast<int>(fields.size()) <= kMaxSaveFields);
+    RowCheck asRead = CompareWithStored(form, fields);
+    if (asRead.state == RowState::Unreadable) return FailedInDatabase();
+    if (asRead.state != RowState::AsRead) return Elsewhere(std::move(asRead));
     bool stored = AddStoredCards(form, cardPairs) && WriteRecord(form, fields) &&
                   RecomputeLinkedCards(cardPairs, referrerName) &&
                   RewriteArrivedProducts(form.grid, std::atoi(Value(kEntryId).GetString()), Value(kEntryHusband),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/columns.h"
+#include "app/row_as_read.h"
 #include "platform/base/cstring.h"
 #include "records/string_pair_list.h"
 
@@ -79,6 +80,10 @@ struct CustomerForm {
   CString strPaidNow;        // 本次缴款 (edit mode)
   // 打印小票, 打印订单, 给推荐人短信, 打印凭证
   int nOptions[4] = {};
+  // The stored record as the dialog read it (edit mode): the save writes
+  // over it only while no other program changed what it writes. Null
+  // compares nothing.
+  const RowAsRead* pAsRead = nullptr;
 };
 
 enum class SaveResult {
@@ -86,12 +91,16 @@ enum class SaveResult {
   Refused,       // a check failed: nothing written
   WriteFailed,   // the database refused a check or a write, or was busy:
                  // nothing of the save is stored
+  ChangedElsewhere,  // another program changed fields the save would write
+                     // over since the dialog read the record: nothing written
+  DeletedElsewhere,  // another program deleted the record: nothing written
 };
 
 struct SaveOutcome {
   SaveResult result = SaveResult::Refused;
   CString strMessage;   // the refusal's text
   bool bPosted = false; // the message is posted to the dialog, not shown at once
+  RowCheck check;       // ChangedElsewhere: what the comparison found
 };
 
 // Hands over the ID of a short message the save stored in the queue table
@@ -106,7 +115,10 @@ using StoredMessageSink = std::function<void(long id)>;
 // refusing) fails the save as WriteFailed, with the message of
 // DbFailureMessage. The referrer messages of a new record are stored in
 // the queue table inside the save's transaction; `showQueued` (may be
-// empty) receives their IDs after the commit. The form's card numbers come
+// empty) receives their IDs after the commit. An edit whose form carries
+// the row as read compares it with the stored row in the transaction,
+// before anything is written: ChangedElsewhere or DeletedElsewhere, nothing
+// stored, when another program got there first. The form's card numbers come
 // back zero-padded (the dialog shows them); `cardPairs` holds the cards
 // linked while the dialog was open and gains this save's two;
 // `referrerName` receives the referrer card's level name.

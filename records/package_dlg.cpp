@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/res/commands_ids.h"
 #include "app/sql_fits.h"
@@ -169,17 +170,18 @@ void dlg_taoxi::OnRenamePackage() {
   }
   PackageRecord* package = CurrentPackage();
   if (!package) return;
-  if (!SqlFits(FormatSql("select * from 套系 where ID=%d", package->nId))) return;
-  g_pDb->Query(g_szSql);
-  bool written = LastWriteSucceeded() && g_pDb->GetRecordCount() > 0;
-  if (written) {
-    std::strcpy(g_SqlFieldNames[0], "名字");
-    g_SqlValues[0] = name;
-    g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, 1);
-    written = LastWriteSucceeded();
-  }
-  if (!written) {
+  const CatalogueEdit edit =
+      RenameCatalogueRow(this, "这个套系", "套系名", "套系", "名字", package->nId, package->strName, &name);
+  if (edit == CatalogueEdit::Failed) {
     MessageBox(WriteFailedMessage());
+    return;
+  }
+  if (edit == CatalogueEdit::Deleted) {
+    // Gone from the store and the box, as from the table.
+    g_pPackageStore->ForgetPackage(package->strName);
+    m_packages.DeleteString(m_packages.GetCurSel());
+    m_packages.SetCurSel(0);
+    ShowLines();
     return;
   }
   package->strName = name;
@@ -272,27 +274,37 @@ void dlg_taoxi::OnEditLine() {
       return;
     }
   }
-  if (!SqlFits(FormatSql("select * from 套系内容 where id=%d", entered.nId))) return;
-  g_pDb->Query(g_szSql);
-  bool written = LastWriteSucceeded() && g_pDb->GetRecordCount() > 0;
-  if (written) {
-    std::strcpy(g_SqlFieldNames[0], "名称");
-    std::strcpy(g_SqlFieldNames[1], "数量");
-    g_SqlValues[0] = entered.strName;
-    g_SqlValues[1] = entered.strQuantity;
-    g_pDb->EditRecord(g_SqlFieldNames, g_SqlValues, 2);
-    written = LastWriteSucceeded();
-  }
-  if (!written) {
-    MessageBox(WriteFailedMessage());
-    return;
+  // The line as the list showed it when the editor opened.
+  RowAsRead asRead;
+  asRead.Add("名称", "产品名", m_lines.GetItemText(row, kColumnName));
+  asRead.Add("数量", "数量", m_lines.GetItemText(row, kColumnQuantity));
+  std::strcpy(g_SqlFieldNames[0], "名称");
+  std::strcpy(g_SqlFieldNames[1], "数量");
+  g_SqlValues[0] = entered.strName;
+  g_SqlValues[1] = entered.strQuantity;
+  PackageContentLine shown = entered;
+  std::vector<CString> stored;
+  switch (EditCatalogueRow(this, "这条套系内容", "套系内容", entered.nId, asRead, 2, &stored)) {
+    case CatalogueEdit::Written:
+      break;
+    case CatalogueEdit::Failed:
+      MessageBox(WriteFailedMessage());
+      return;
+    case CatalogueEdit::TheirsKept:
+      shown.strName = stored[0];
+      shown.strQuantity = stored[1];
+      break;
+    case CatalogueEdit::Deleted:
+      g_pPackageStore->RemoveLine(package->strName, entered.nId);
+      m_lines.DeleteItem(row);
+      return;
   }
   if (line) {
-    line->strName = entered.strName;
-    line->strQuantity = entered.strQuantity;
+    line->strName = shown.strName;
+    line->strQuantity = shown.strQuantity;
   }
-  m_lines.SetItemText(row, kColumnName, entered.strName.GetString());
-  m_lines.SetItemText(row, kColumnQuantity, entered.strQuantity.GetString());
+  m_lines.SetItemText(row, kColumnName, shown.strName.GetString());
+  m_lines.SetItemText(row, kColumnQuantity, shown.strQuantity.GetString());
 }
 
 void dlg_taoxi::OnDeleteLines() {

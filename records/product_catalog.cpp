@@ -12,8 +12,6 @@
 #include <cstring>
 
 #include "app/db_manager.h"
-#include "app/sql_fits.h"
-#include "platform/data/sqlquote.h"
 #include "records/catalogue_writes.h"
 
 ProductCatalog g_ProductCatalog;
@@ -21,8 +19,6 @@ ProductCatalog g_ProductCatalog;
 namespace {
 
 bool Same(const CString& a, const CString& b) { return std::strcmp(a.GetString(), b.GetString()) == 0; }
-
-std::string Esc(const CString& text) { return platform::data::SqlEscape(text.GetString()); }
 
 void SetFieldName(int index, const char* name) {
   std::snprintf(g_SqlFieldNames[index], kSqlFieldNameSize, "%s", name);
@@ -52,17 +48,19 @@ bool ReadCatalogue(std::list<ProductType>* types) {
   return true;
 }
 
-// Runs a rename's statement, which changes the row only while it holds the
-// name this program read; the refusal's text, empty when it was stored
-// (*elsewhere: the row was changed or deleted by another program).
-CString RunRename(const char* format, const CString& newName, int id, const CString& oldName, bool* elsewhere) {
+// Renames the row of `table` with that ID from the catalogue's name to
+// `newName`, written only over what the catalogue read (RenameCatalogueRow);
+// the refusal's text, empty when there is nothing more to say. *elsewhere:
+// another program changed or deleted the row and the user kept that.
+CString RunRename(CWnd* owner, const char* what, const char* caption, const char* table, int id,
+                  const CString& oldName, const CString& newName, bool* elsewhere) {
   *elsewhere = false;
   if (!g_pDb) return CString();
-  if (!FormatSql(format, Esc(newName).c_str(), id, Esc(oldName).c_str())) return kMsgStatementTooLong;
-  const long changed = g_pDb->ExecuteCounted(g_szSql);
-  if (changed < 0) return WriteFailedMessage();
-  *elsewhere = changed == 0;
-  return *elsewhere ? CString(kChangedElsewhereText) : CString();
+  CString name = newName;
+  const CatalogueEdit edit = RenameCatalogueRow(owner, what, caption, table, "名称", id, oldName, &name);
+  if (edit == CatalogueEdit::Failed) return WriteFailedMessage();
+  *elsewhere = edit != CatalogueEdit::Written;
+  return CString();
 }
 
 // Adds a row of the first n shared fields to `table` unless one of its rows
@@ -152,26 +150,25 @@ CString ProductCatalog::AddProduct(const CString& typeName, const CString& name)
   return CString();
 }
 
-CString ProductCatalog::RenameType(const CString& oldName, const CString& newName) {
+CString ProductCatalog::RenameType(const CString& oldName, const CString& newName, CWnd* owner) {
   ProductType* t = FindType(oldName);
   if (!t) return "产品类型不存在";
   bool elsewhere = false;
-  const CString refusal =
-      RunRename("UPDATE 产品类型 SET 名称='%s' WHERE ID=%d AND 名称='%s'", newName, t->nId, oldName, &elsewhere);
-  if (refusal.IsEmpty()) t->strName = newName;
+  const CString refusal = RunRename(owner, "这个产品类型", "产品类型", "产品类型", t->nId, t->strName, newName, &elsewhere);
+  if (refusal.IsEmpty() && !elsewhere) t->strName = newName;
   if (elsewhere) ReadAgain();
   return refusal;
 }
 
-CString ProductCatalog::RenameProduct(const CString& typeName, const CString& oldName, const CString& newName) {
+CString ProductCatalog::RenameProduct(const CString& typeName, const CString& oldName, const CString& newName,
+                                      CWnd* owner) {
   ProductType* t = FindType(typeName);
   if (!t) return "产品分类不存在";
   Product* p = t->FindProduct(oldName);
   if (!p) return "产品不存在";
   bool elsewhere = false;
-  const CString refusal =
-      RunRename("UPDATE 产品 SET 名称='%s' WHERE ID=%d AND 名称='%s'", newName, p->nId, oldName, &elsewhere);
-  if (refusal.IsEmpty()) p->strName = newName;
+  const CString refusal = RunRename(owner, "这个产品", "产品名称", "产品", p->nId, p->strName, newName, &elsewhere);
+  if (refusal.IsEmpty() && !elsewhere) p->strName = newName;
   if (elsewhere) ReadAgain();
   return refusal;
 }

@@ -11,6 +11,8 @@
 
 #include "platform/base/cstring.h"
 
+class CWnd;
+
 struct Product {
   int nId = 0;
   CString strName;
@@ -37,14 +39,19 @@ class ProductCatalog {
 
   // While the last read failed the catalogue is read first: a name that
   // cannot be checked is not added. Another program may share the database
-  // file: a name is checked against the stored rows too, and a rename
-  // changes a row only while it holds the old name; when either finds the
-  // other program's change, the catalogue is read again (Reads moves).
+  // file: a name is checked against the stored rows too, and when that
+  // finds the other program's name the catalogue is read again (Reads
+  // moves).
   CString AddType(const CString& name);
   CString AddProduct(const CString& typeName, const CString& name);
-  // Renames do not look for duplicates.
-  CString RenameType(const CString& oldName, const CString& newName);
-  CString RenameProduct(const CString& typeName, const CString& oldName, const CString& newName);
+  // Renames do not look for duplicates. A rename is written only over the
+  // name the catalogue holds: when another program renamed the row
+  // meanwhile the user is asked (in a box of `owner`) whether to keep its
+  // name or to write over it; a row another program deleted is told. When
+  // the user kept the other program's work the catalogue is read again.
+  CString RenameType(const CString& oldName, const CString& newName, CWnd* owner = nullptr);
+  CString RenameProduct(const CString& typeName, const CString& oldName, const CString& newName,
+                        CWnd* owner = nullptr);
   // Deletes the type's products, then the type, together; nothing when it
   // is missing.
   CString RemoveType(const CString& name);

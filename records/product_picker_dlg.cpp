@@ -163,9 +163,14 @@ void dlg_cptree::OnEdit() {
   if (name == oldName) return;
   const unsigned reads = g_ProductCatalog.Reads();
   const CString refusal = product ? g_ProductCatalog.RenameProduct(m_tree.GetItemText(m_tree.GetParentItem(item)),
-                                                                   oldName, name)
-                                  : g_ProductCatalog.RenameType(oldName, name);
-  if (g_ProductCatalog.Reads() != reads) ShowCatalogueAgain();
+                                                                   oldName, name, this)
+                                  : g_ProductCatalog.RenameType(oldName, name, this);
+  // Another program changed or deleted it and the user kept that: the tree
+  // shows the catalogue as read again.
+  if (g_ProductCatalog.Reads() != reads) {
+    ShowCatalogueAgain();
+    return;
+  }
   if (!refusal.IsEmpty()) {
     MessageBox(refusal.GetString());
     return;

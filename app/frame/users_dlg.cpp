@@ -1,6 +1,7 @@
 #include "app/frame/users_dlg.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "app/db_manager.h"
@@ -23,6 +24,11 @@ constexpr const char* kSet = "√";
 // What is said when the accounts could not be read.
 constexpr char kUsersReadFailed[] = "读取记录失败!";
 constexpr const char* kClear = "×";
+// The account as the questions about another program's change name it,
+// and its two fields the dialog writes.
+constexpr const char* kWhatAccount = "这个管理员";
+constexpr const char* kRightsCaption = "权限";
+constexpr const char* kPasswordCaption = "密码";
 
 // The list's columns: the name, then one per right.
 struct ColumnSpec {
@@ -126,7 +132,10 @@ bool dlg_userm::LoadUsers() {
     CString name;
     g_pDb->GetFieldString("user", &name);
     DWORD rights = static_cast<DWORD>(g_pDb->GetFieldInt("权限"));
-    m_users.push_back(EntryFromRights(name, rights));
+    UserEntry entry = EntryFromRights(name, rights);
+    g_pDb->GetFieldString("权限", &entry.strRightsAsRead);
+    g_pDb->GetFieldString("pass", &entry.strPasswordAsRead);
+    m_users.push_back(entry);
     g_pDb->MoveNext();
   }
   return true;
@@ -255,7 +264,10 @@ void dlg_userm::OnOK() {
     MessageBox(DbFailureMessage(g_pDb).GetString());
     return;
   }
-  m_users.push_back(EntryFromRights(name, kNewUserRights));
+  UserEntry added = EntryFromRights(name, kNewUserRights);
+  added.strRightsAsRead = g_SqlValues[2];
+  added.strPasswordAsRead = password;
+  m_users.push_back(added);
   RefreshList();
 }
 
@@ -283,10 +295,44 @@ void dlg_userm::OnChangePassword() {
     return;
   }
   const CString name = m_list.GetItemText(row, 0);
-  if (!FormatSql("update admin set pass='%s' where user='%s'", Escaped(password).c_str(), Escaped(name).c_str()))
-    return;
+  UserEntry* entry = FindEntry(name);
+  if (!entry) return;
+  CString set;
+  set.Format("pass='%s'", Escaped(password).c_str());
+  RowAsRead read;
+  read.Add("pass", kPasswordCaption, entry->strPasswordAsRead);
+  const GuardedSave saved = SaveAskingAboutOthers(
+      this, read, kWhatAccount, false,
+      [&](RowCheck* check) { return WriteAccountField(name, read, password, set, check); }, nullptr,
+      [entry](const RowCheck& check) { entry->strPasswordAsRead = check.stored[0]; });
+  if (saved == GuardedSave::Saved) entry->strPasswordAsRead = password;
+  if (saved == GuardedSave::Failed) MessageBox(DbFailureMessage(g_pDb).GetString());
+  if (saved == GuardedSave::Deleted) RemoveEntry(name, row);
+}
+
+bool dlg_userm::WriteAccountField(const CString& name, const RowAsRead& row, const CString& value,
+                                  const CString& setClause, RowCheck* check) {
+  if (!g_pDb) return false;
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen()) return false;
+  CString key;
+  key.Format("user='%s'", Escaped(name).c_str());
+  *check = row.ReadAndCompare(g_pDb, "admin", key, [&value](int) { return &value; });
+  if (check->state != RowState::AsRead) return false;
+  if (!FormatSql("update admin set %s where %s", setClause.GetString(), key.GetString())) return false;
   g_pDb->Execute(g_szSql);
-  if (!g_pDb->LastSucceeded()) MessageBox(DbFailureMessage(g_pDb).GetString());
+  return g_pDb->LastSucceeded() && transaction.Commit();
+}
+
+void dlg_userm::RemoveEntry(CString name, int row) {
+  for (auto it = m_users.begin(); it != m_users.end(); ++it) {
+    if (it->strName == name) {
+      m_users.erase(it);
+      break;
+    }
+  }
+  if (row >= 0 && row < m_list.GetItemCount() && m_list.GetItemText(row, 0) == name) m_list.DeleteItem(row);
+  UpdateControls();
 }
 
 void dlg_userm::OnDeleteUser() {
@@ -322,20 +368,54 @@ void dlg_userm::OnToggleRight(UINT id) {
   const int checked = box && box->GetCheck() == BST_CHECKED ? 1 : 0;
   const int before = entry->*right->flag;
   entry->*right->flag = checked;
-  if (!SaveRights(*entry)) {
-    // Nothing changed: the flag and the box as they were.
+  // Nothing changed: the flag and the box as they were.
+  auto putBack = [&] {
     entry->*right->flag = before;
     if (box) box->SetCheck(before ? BST_CHECKED : BST_UNCHECKED);
-    MessageBox(DbFailureMessage(g_pDb).GetString());
-    return;
+  };
+  RowAsRead read;
+  read.Add("权限", kRightsCaption, entry->strRightsAsRead);
+  const GuardedSave saved = SaveAskingAboutOthers(
+      this, read, kWhatAccount, false, [&](RowCheck* check) { return SaveRights(*entry, check); },
+      [&](const RowCheck& check) {
+        // The rights as the other program stored them, on screen.
+        const CString password = entry->strPasswordAsRead;
+        *entry = EntryFromRights(entry->strName,
+                                 static_cast<DWORD>(std::strtoul(check.stored[0].GetString(), nullptr, 10)));
+        entry->strRightsAsRead = check.stored[0];
+        entry->strPasswordAsRead = password;
+        SetRowFlags(row, *entry);
+        ShowFlags(entry);
+      },
+      [entry](const RowCheck& check) { entry->strRightsAsRead = check.stored[0]; });
+  switch (saved) {
+    case GuardedSave::Saved:
+      m_list.SetItemText(row, right->column, checked ? kSet : kClear);
+      break;
+    case GuardedSave::Failed:
+      putBack();
+      MessageBox(DbFailureMessage(g_pDb).GetString());
+      break;
+    case GuardedSave::Deleted:
+      RemoveEntry(entry->strName, row);
+      break;
+    case GuardedSave::Loaded:
+      break;
+    case GuardedSave::Back:
+      putBack();
+      break;
   }
-  m_list.SetItemText(row, right->column, checked ? kSet : kClear);
 }
 
-bool dlg_userm::SaveRights(const UserEntry& entry) {
-  if (!g_pDb || !FormatSql("update admin set 权限=%u where user='%s'", static_cast<unsigned>(RightsFromEntry(entry)),
-                           Escaped(entry.strName).c_str()))
-    return false;
-  g_pDb->Execute(g_szSql);
-  return g_pDb->LastSucceeded();
+bool dlg_userm::SaveRights(UserEntry& entry, RowCheck* check) {
+  const CString value = [&entry] {
+    CString text;
+    text.Format("%u", static_cast<unsigned>(RightsFromEntry(entry)));
+    return text;
+  }();
+  RowAsRead read;
+  read.Add("权限", kRightsCaption, entry.strRightsAsRead);
+  const bool written = WriteAccountField(entry.strName, read, value, CString("权限=") + value, check);
+  if (written) entry.strRightsAsRead = value;
+  return written;
 }

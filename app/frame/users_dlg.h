@@ -10,6 +10,7 @@
 #include <list>
 
 #include "app/res/frame_ids.h"
+#include "app/row_as_read.h"
 #include "platform/afx/afx_win.h"
 #include "platform/afx/afx_ctrl_common.h"
 
@@ -23,7 +24,12 @@ struct UserEntry {
   int bEditCards = 0;
   int bExportCards = 0;
   int bManageLogins = 0;
+  // The stored texts of 权限 and pass as the dialog last read or wrote
+  // them: a change is written only over these.
+  CString strRightsAsRead;
+  CString strPasswordAsRead;
 };
+
 
 // The five flags packed into a rights word: bits 0 to 4 only.
 DWORD RightsFromEntry(const UserEntry& entry);
@@ -41,8 +47,10 @@ class dlg_userm : public CDialog {
   // Enables the buttons and check boxes for the logged-in user's rights and
   // the selected row, and shows that row's flags.
   void UpdateControls();
-  // Writes the entry's rights word; true when the database took it.
-  bool SaveRights(const UserEntry& entry);
+  // Writes the entry's rights word over the rights as read, which then
+  // take the written word; false when nothing was written: *check tells
+  // whether another program changed or deleted the account meanwhile.
+  bool SaveRights(UserEntry& entry, RowCheck* check);
 
   CListCtrl m_list;
   std::list<UserEntry> m_users;
@@ -71,6 +79,13 @@ class dlg_userm : public CDialog {
   bool LoadUsers();
   void ShowFlags(const UserEntry* entry);
   void SetRowFlags(int row, const UserEntry& entry);
+  // Writes `setClause` into the account, in one transaction, only while
+  // the field `row` holds (as read) is as stored or stored as `value`;
+  // false when nothing was written (*check tells why).
+  bool WriteAccountField(const CString& name, const RowAsRead& row, const CString& value, const CString& setClause,
+                         RowCheck* check);
+  // The account another program deleted leaves the list.
+  void RemoveEntry(CString name, int row);
 
   bool m_bFilled = false;
 };

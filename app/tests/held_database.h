@@ -43,6 +43,13 @@ class OtherConnection {
   std::unique_ptr<platform::data::Database> db_;
 };
 
+// Another program's statement (UTF-8) with a number appended, as in
+// "... where ID=" and the row's ID.
+inline std::u8string WithNumber(const char8_t* sql, long number) {
+  const std::string digits = std::to_string(number);
+  return sql + std::u8string(digits.begin(), digits.end());
+}
+
 class HeldDatabase {
  public:
   static constexpr int kShortBusyMs = 50;

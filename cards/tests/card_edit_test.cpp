@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "app/row_as_read.h"
+#include "app/tests/held_database.h"
 #include "cards/card_columns.h"
 #include "cards/card_issuing_wizard.h"
 #include "cards/reshoot_rule.h"
@@ -75,6 +77,10 @@ class CardEditTest : public CardPageFixture {
     return Value(("select * from 会员卡 where ID=" + std::to_string(id)).c_str(), column);
   }
   static int Cards() { return Rows("select * from 会员卡"); }
+  // Another program's statement on the test's file, `id` appended.
+  void Other(const char8_t* sql, int id = 0) {
+    apptest::OtherConnection(dir_.File("db.mdb")).Exec(id ? apptest::WithNumber(sql, id).c_str() : sql);
+  }
 };
 
 TEST_F(CardEditTest, ANewCardIsStoredPaddedWithTheDayOfItsIssue) {
@@ -469,6 +475,121 @@ TEST(FreeReshootRule, DueOncePerYearOfMembership) {
                  std::to_string(c.today.wMonth) + "-" + std::to_string(c.today.wDay));
     EXPECT_EQ(FreeReshootDue(c.issue, c.reshoot, c.today), c.due);
   }
+}
+
+// Two desks on one card: another program changes 小姐电话 while this desk
+// changes 先生电话. The desk is asked; Yes loads the other's number into
+// the dialog (the next save keeps both), No saves over it, Cancel goes back
+// with nothing stored. Without a change in between nothing is asked.
+TEST_F(CardEditTest, AnotherProgramsChangeSinceTheReadIsAskedAboutBeforeTheSave) {
+  const int id = AddCardRow("张三", "李四", "银卡", "000000123", "000000007");
+  struct Case {
+    const char* what;
+    int answer;  // 0: the other program changes nothing
+    bool closed;
+    const char* wifeShown;  // the dialog's 小姐电话 after the answer (still open)
+    const char* wifeStored;
+    const char* husbandStored;
+  } const cases[] = {
+      {"nothing in between", 0, true, nullptr, "138", "131"},
+      {"load theirs", IDYES, false, "135", "135", "131"},
+      {"save over", IDNO, true, nullptr, "138", "131"},
+      {"back", IDCANCEL, false, "138", "135", "139"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run(("update 会员卡 set 先生电话='139',小姐电话='138' where ID=" + std::to_string(id)).c_str());
+    LoadAllCards();
+    boxes_->Clear();
+    bool closed = true;
+    std::string wife, husband;
+    RunEdit(RowOf(id), [&](CWnd* d) {
+      d->SetDlgItemText(IDC_KAEDIT_HUSBAND_PHONE, "131");
+      if (c.answer) {
+        Other(u8"update 会员卡 set 小姐电话='135' where ID=", id);
+        boxes_->QueueAnswer(c.answer);
+      }
+      Press(d, IDOK);
+      closed = !StillOpen(d);
+      if (closed) return;
+      wife = TextOf(d, IDC_KAEDIT_WIFE_PHONE);
+      husband = TextOf(d, IDC_KAEDIT_HUSBAND_PHONE);
+      EXPECT_EQ(CardValue(id, "先生电话"), "139");  // nothing stored yet
+      Press(d, c.answer == IDYES ? IDOK : IDCANCEL);
+    });
+    EXPECT_EQ(closed, c.closed);
+    if (!c.closed) {
+      EXPECT_EQ(wife, c.wifeShown);
+      EXPECT_EQ(husband, "131");
+    }
+    if (c.answer) {
+      ASSERT_EQ(boxes_->Calls().size(), 1u);
+      EXPECT_EQ(boxes_->Calls()[0].caption, kOtherChangeCaption);
+      EXPECT_EQ(boxes_->Calls()[0].text.substr(0, boxes_->Calls()[0].text.find("\n\n")),
+                "在本程序读取这张会员卡之后，另一程序修改了其中的：\n    小姐电话");
+    } else {
+      EXPECT_EQ(Boxes(), "");
+    }
+    EXPECT_EQ(CardValue(id, "小姐电话"), c.wifeStored);
+    EXPECT_EQ(CardValue(id, "先生电话"), c.husbandStored);
+  }
+}
+
+// The other program gave the card a new number and carried it into its
+// customers. Saved over, the card takes this desk's number again and its
+// customers follow it back; loaded, the desk's save keeps the new number.
+TEST_F(CardEditTest, ANumberAnotherProgramChangedTakesItsCustomersAlongWhicheverIsChosen) {
+  for (int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDNO ? "save over" : "load theirs");
+    Run("delete from 会员卡");
+    Run("delete from list");
+    const int id = AddCardRow("张三", "李四", "银卡", "000000123", "000000007");
+    AddCustomer("000000123", "银卡");
+    LoadAllCards();
+    boxes_->Clear();
+    RunEdit(RowOf(id), [&](CWnd* d) {
+      d->SetDlgItemText(IDC_KAEDIT_WIFE, "李五");
+      Other(u8"update 会员卡 set 卡号='000000124' where ID=", id);
+      Other(u8"update list set 卡号='000000124' where 卡号='000000123'");
+      boxes_->QueueAnswer(answer);
+      Press(d, IDOK);
+      if (StillOpen(d)) Press(d, IDOK);
+    });
+    const char* number = answer == IDNO ? "000000123" : "000000124";
+    EXPECT_EQ(CardValue(id, "卡号"), number);
+    EXPECT_EQ(CardValue(id, "小姐姓名"), "李五");
+    EXPECT_EQ(Value("select * from list", "卡号"), number);
+  }
+}
+
+// A card another program deleted is told, when the dialog opens as when it
+// saves, and never made anew; a card another program changed after the
+// list read it opens as stored.
+TEST_F(CardEditTest, ACardAnotherProgramDeletedIsToldAndNotMadeAnew) {
+  const int id = AddCardRow("张三", "李四", "银卡", "000000123", "000000007");
+  LoadAllCards();
+  Other(u8"update 会员卡 set 小姐姓名='李五' where ID=", id);
+  std::string wife;
+  bool open = false;
+  RunEdit(RowOf(id), [&](CWnd* d) {
+    wife = TextOf(d, IDC_KAEDIT_WIFE);
+    Other(u8"delete from 会员卡 where ID=", id);
+    Press(d, IDOK);
+    open = StillOpen(d);
+    Press(d, IDCANCEL);
+  });
+  EXPECT_EQ(wife, "李五");
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Boxes(), std::string(DeletedElsewhereText("这张会员卡").GetString()) + "|");
+  EXPECT_EQ(Cards(), 0);
+  // The list still shows it: opening it says so and ends the dialog.
+  boxes_->Clear();
+  page_->m_list.SetSelectionMark(0);
+  for (int c = 0; c < kColCardCount; ++c) g_ColCard[c].strValue = page_->m_list.GetItemText(0, c);
+  dlg_kaedit dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(Boxes(), std::string(DeletedElsewhereText("这张会员卡", false).GetString()) + "|");
+  EXPECT_EQ(Cards(), 0);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
 #include "app/res/records_ids.h"
+#include "app/row_as_read.h"
 #include "app/tests/global_db_fixture.h"
+#include "app/tests/held_database.h"
 #include "contact/lead_entry.h"
 #include "contact/lead_page.h"
 #include "contact/lead_search.h"
@@ -188,6 +190,79 @@ TEST_F(ProspectCommandsTest, AddEditAndDeleteThroughTheEntryDialog) {
   EXPECT_EQ(List().GetItemCount(), 2);
   EXPECT_EQ(Rows("select * from 准顾客"), 2);
   EXPECT_EQ(Rows(("select * from 准顾客 where ID=" + id).c_str()), 0);
+}
+
+// Two desks on one prospect: another program changes 小姐手机 while this
+// desk changes 先生姓名. The desk is asked; Yes loads the other's mobile
+// into the dialog (the next save keeps both), No saves over it, Cancel
+// goes back with nothing stored; nothing in between asks nothing. A
+// prospect deleted meanwhile is told and not made anew.
+TEST_F(ProspectCommandsTest, AnotherProgramsChangeSinceTheReadIsAskedAboutBeforeTheSave) {
+  Select({0});
+  const std::string id = List().GetItemText(0, 0).GetString();
+  const CString row = ("select * from 准顾客 where ID=" + id).c_str();
+  auto other = [&](const char8_t* sql) {
+    apptest::OtherConnection(dir_.File("db.mdb")).Exec((sql + std::u8string(id.begin(), id.end())).c_str());
+  };
+  struct Case {
+    const char* what;
+    int answer;  // 0: the other program changes nothing
+    bool closed;
+    const char* mobileShown;  // the dialog's 小姐手机 after the answer (still open)
+    const char* mobileStored;
+    const char* husbandStored;
+  } const cases[] = {
+      {"nothing in between", 0, true, nullptr, "138", "王"},
+      {"load theirs", IDYES, false, "137", "137", "王"},
+      {"save over", IDNO, true, nullptr, "138", "王"},
+      {"back", IDCANCEL, false, "138", "137", "张"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run("update 准顾客 set 先生姓名='张',小姐手机='138' where ID=" + CString(id.c_str()));
+    boxes_->Clear();
+    bool closed = true;
+    std::string mobile;
+    scripts_.entries.push_back([&](dlg_zhun_gu_ke_input* e) {
+      e->m_editHusband.SetWindowText("王");
+      if (c.answer) {
+        other(u8"update 准顾客 set 小姐手机='137' where ID=");
+        boxes_->QueueAnswer(c.answer);
+      }
+      Press(e, IDOK);
+      closed = !StillOpen(e);
+      if (closed) return;
+      CString shown;
+      e->m_editWifeMobile.GetWindowText(shown);
+      mobile = shown.GetString();
+      EXPECT_EQ(Value(row, "先生姓名"), "张");  // nothing stored yet
+      if (c.answer == IDYES) Press(e, IDOK);
+    });
+    page_.EditSelected();
+    EXPECT_EQ(closed, c.closed);
+    if (!c.closed) {
+      EXPECT_EQ(mobile, c.mobileShown);
+    }
+    ASSERT_EQ(boxes_->Calls().size(), c.answer ? 1u : 0u);
+    if (c.answer) {
+      EXPECT_EQ(boxes_->Calls()[0].text.substr(0, boxes_->Calls()[0].text.find("\n\n")),
+                "在本程序读取这位准顾客之后，另一程序修改了其中的：\n    小姐手机");
+    }
+    EXPECT_EQ(Value(row, "小姐手机"), c.mobileStored);
+    EXPECT_EQ(Value(row, "先生姓名"), c.husbandStored);
+  }
+  // Deleted meanwhile: told, and not made anew.
+  boxes_->Clear();
+  bool open = false;
+  scripts_.entries.push_back([&](dlg_zhun_gu_ke_input* e) {
+    other(u8"delete from 准顾客 where ID=");
+    Type("赵", "钱", "1", "2", &open)(e);
+  });
+  page_.EditSelected();
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Texts(), std::string(DeletedElsewhereText("这位准顾客").GetString()) + ";");
+  EXPECT_EQ(Rows(row), 0);
+  EXPECT_EQ(Rows("select * from 准顾客 where 先生姓名='赵'"), 0);
 }
 
 // The selected prospects go together or not at all: one the database

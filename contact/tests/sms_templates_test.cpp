@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "app/row_as_read.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/tests/held_database.h"
 #include "app/user_rights.h"
@@ -249,6 +250,92 @@ TEST_F(SmsTemplatesTest, AddingAndEditingCheckTheTemplateAndKeepTheListInPlace) 
   ASSERT_EQ(dlg.m_templates.size(), 4u);
   EXPECT_EQ(std::string(dlg.m_templates.back()->content.GetString()), "it's new");
   EXPECT_EQ(std::to_string(dlg.m_templates.back()->ID), Value("select ID from 短信模版 where 名称='阿''姨'", "ID"));
+}
+
+// Two desks on one template: another program changes 内容 while this
+// desk's editor renames it. The desk is asked; Yes loads the other's text
+// into the editor (the next OK keeps both), No saves over it, Cancel goes
+// back with nothing stored; nothing in between asks nothing. A template
+// deleted meanwhile is told, not made anew, and leaves the list.
+TEST_F(SmsTemplatesTest, AnEditOverAnotherProgramsChangeIsAskedAboutBeforeTheSave) {
+  struct Case {
+    const char* what;
+    int answer;  // 0: the other program changes nothing
+    bool closed;
+    const char* contentShown;  // the editor's 内容 after the answer (still open)
+    const char* titleStored;
+    const char* contentStored;
+  } const cases[] = {
+      {"nothing in between", 0, true, nullptr, "取件提醒", "您的照片已到"},
+      {"load theirs", IDYES, false, "请来取照片", "取件提醒", "请来取照片"},
+      {"save over", IDNO, true, nullptr, "取件提醒", "您的照片已到"},
+      {"back", IDCANCEL, false, "您的照片已到", "取件通知", "请来取照片"},
+  };
+  const std::string id = Value("select ID from 短信模版 where 名称='取件通知'", "ID");
+  const CString row = ("select * from 短信模版 where ID=" + id).c_str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run(("update 短信模版 set 名称='取件通知',内容='您的照片已到' where ID=" + id).c_str());
+    boxes_->Clear();
+    bool closed = true;
+    std::string content;
+    ScriptedComposer dlg;
+    dlg.editors.push_back([&](Dlg_MsgEdit* e) {
+      e->m_editTitle.SetWindowText("取件提醒");
+      if (c.answer) {
+        apptest::OtherConnection(dir_.File("db.mdb")).Exec(u8"update 短信模版 set 内容='请来取照片' where 名称='取件通知'");
+        boxes_->QueueAnswer(c.answer);
+      }
+      Press(e, IDOK);
+      closed = !StillOpen(e);
+      if (closed) return;
+      CString shown;
+      e->m_editContent.GetWindowText(shown);
+      content = shown.GetString();
+      EXPECT_EQ(Value(row, "名称"), "取件通知");  // nothing stored yet
+      if (c.answer == IDYES) Press(e, IDOK);
+    });
+    dlg.script = [&](ScriptedComposer* d) {
+      d->m_listTemplates.SetCurSel(d->m_listTemplates.FindStringExact(-1, "取件通知"));
+      Press(d, IDC_MSG_EDIT);
+      Press(d, IDCANCEL);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(closed, c.closed);
+    if (!c.closed) {
+      EXPECT_EQ(content, c.contentShown);
+    }
+    ASSERT_EQ(boxes_->Calls().size(), c.answer ? 1u : 0u);
+    if (c.answer) {
+      EXPECT_EQ(boxes_->Calls()[0].text.substr(0, boxes_->Calls()[0].text.find("\n\n")),
+                "在本程序读取这个短信模版之后，另一程序修改了其中的：\n    内容");
+    }
+    EXPECT_EQ(Value(row, "名称"), c.titleStored);
+    EXPECT_EQ(Value(row, "内容"), c.contentStored);
+  }
+  boxes_->Clear();
+  ScriptedComposer dlg;
+  bool open = false;
+  std::string before, after;
+  dlg.editors.push_back([&](Dlg_MsgEdit* e) {
+    apptest::OtherConnection(dir_.File("db.mdb"))
+        .Exec((u8"delete from 短信模版 where ID=" + std::u8string(id.begin(), id.end())).c_str());
+    Type("取件通知", "照片到了", &open)(e);
+  });
+  dlg.script = [&](ScriptedComposer* d) {
+    before = d->Names();
+    d->m_listTemplates.SetCurSel(d->m_listTemplates.FindStringExact(-1, "取件通知"));
+    Press(d, IDC_MSG_EDIT);
+    after = d->Names();
+    Press(d, IDCANCEL);
+  };
+  dlg.DoModal();
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Texts(), std::string(DeletedElsewhereText("这个短信模版").GetString()) + ";");
+  EXPECT_NE(before.find("取件通知;"), std::string::npos);
+  EXPECT_EQ(after.find("取件"), std::string::npos) << after;
+  EXPECT_EQ(Rows(row), 0);
+  EXPECT_EQ(Rows("select * from 短信模版"), 2);
 }
 
 TEST_F(SmsTemplatesTest, RightsSelectionAndConfirmationGuardTheCommands) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/costume_tree.h"
+#include "app/row_as_read.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/tests/held_database.h"
 #include "records/costume_edit_dlg.h"
@@ -267,6 +268,65 @@ TEST_F(CostumeManagerTest, RenamingAndEditingRewriteTheRows) {
   EXPECT_EQ(item.nStyle, kCostumeMale);
 }
 
+// Two desks on one catalogue: another program renames the category and
+// changes the costume's style after this tree was read. This desk's rename
+// and edit ask, the field named as the editors show it; Yes keeps the
+// other program's texts (shown, nothing written), No writes over them. An
+// area another program deleted is told and leaves the tree.
+TEST_F(CostumeManagerTest, AnEditOverAnotherProgramsChangeAsksWhichToKeep) {
+  struct Case {
+    int answer;
+    const char* tree;
+  } const cases[] = {
+      {IDYES, "所有服装(0)\n  礼服(1)\n    一区(2)\n      A001(5)\n"},
+      {IDNO, "所有服装(0)\n  新娘装(1)\n    一区(2)\n      A002(4)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer == IDYES ? "keep theirs" : "write over");
+    Run("delete from 服装");
+    Run("delete from 服装区域");
+    Run("delete from 服装类别");
+    ASSERT_TRUE(g_pCostumeTree->Load());
+    apptest::OtherConnection other(dir_.File("db.mdb"));
+    dlg_fuzhuang_m dialog;
+    RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+      Build(d);
+      other.Exec(u8"update 服装类别 set 名称='礼服'");
+      Select(d, Path(d, {"婚纱"}));
+      boxes_->QueueAnswer(c.answer);
+      Answer("新娘装");
+      d->OnEdit();
+      std::vector<std::string> boxes = TakeBoxes();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].substr(0, boxes[0].find("\n\n")), "在本程序读取这个服装类别之后，另一程序修改了其中的：\n    服装类别");
+      other.Exec(u8"update 服装 set 服式=2");
+      HTREEITEM costume = Path(d, {c.answer == IDYES ? "礼服" : "新娘装", "一区", "A001"});
+      ASSERT_NE(costume, nullptr) << Dump(d);
+      Select(d, costume);
+      boxes_->QueueAnswer(c.answer);
+      EnterCostume("A002", kCostumeFemale);
+      d->OnEdit();
+      boxes = TakeBoxes();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find("    服式\n"), std::string::npos) << boxes[0];
+      EXPECT_EQ(Dump(d), c.tree);
+    });
+    EXPECT_EQ(Loaded(), c.tree);
+    EXPECT_EQ(Drawn(*g_pCostumeTree), c.tree);
+  }
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    apptest::OtherConnection(dir_.File("db.mdb")).Exec(u8"delete from 服装区域");
+    Select(d, Path(d, {"新娘装", "一区"}));
+    Answer("二区");
+    d->OnEdit();
+    EXPECT_EQ(TakeBoxes(), Boxes{DeletedElsewhereText("这个服装区域").GetString()});
+    EXPECT_EQ(Dump(d), "所有服装(0)\n  新娘装(1)\n");
+  });
+  EXPECT_EQ(Drawn(*g_pCostumeTree), "所有服装(0)\n  新娘装(1)\n");
+  EXPECT_EQ(Rows("select * from 服装区域"), 0);
+}
+
 TEST_F(CostumeManagerTest, DeletingACategoryRemovesItsWholeBranch) {
   dlg_fuzhuang_m dialog;
   RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
@@ -312,10 +372,11 @@ TEST_F(CostumeManagerTest, DeletingACategoryRemovesItsWholeBranch) {
 }
 
 // Another program on the same file changes the catalogue while this tree
-// shows it. It renames an area: renaming it here is refused instead of
-// undoing that rename. It adds a category: adding it here is refused
-// instead of storing it twice. Each time the tree is read again. It adds an
-// area with a costume: deleting the category here takes them with it.
+// shows it. It renames an area: renaming it here asks instead of undoing
+// that rename (the box's default keeps it). It adds a category: adding it
+// here is refused instead of storing it twice. Each time the tree is read
+// again. It adds an area with a costume: deleting the category here takes
+// them with it.
 TEST_F(CostumeManagerTest, AnotherProgramsChangesAreNeitherDoubledNorUndoneNorLeftBehind) {
   apptest::OtherConnection other(dir_.File("db.mdb"));
   dlg_fuzhuang_m dialog;
@@ -326,7 +387,9 @@ TEST_F(CostumeManagerTest, AnotherProgramsChangesAreNeitherDoubledNorUndoneNorLe
     Select(d, Path(d, {"婚纱", "一区"}));
     Answer("四区");
     d->OnEdit();
-    EXPECT_EQ(TakeBoxes(), Boxes{"另一程序已修改或删除了该记录，列表已重新读取，请核对后再操作!"});
+    const Boxes asked = TakeBoxes();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].substr(0, asked[0].find("\n\n")), "在本程序读取这个服装区域之后，另一程序修改了其中的：\n    服装区域");
     EXPECT_EQ(Dump(d), Loaded());
 
     ASSERT_TRUE(other.Exec(u8"INSERT INTO 服装类别 (名称) VALUES ('礼服')"));

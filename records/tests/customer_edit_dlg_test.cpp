@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/package_store.h"
+#include "app/row_as_read.h"
 #include "app/startup_data.h"
 #include "app/tests/held_database.h"
 #include "platform/display/inject.h"
@@ -32,6 +33,19 @@ class CustomerEditDialogTest : public recordtest::PageTest {
     return text.GetString();
   }
   static bool Visible(CWnd* dialog, int id) { return (dialog->GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; }
+  static bool StillOpen(CWnd* dialog) {
+    CWnd* wnd = CWnd::FromHandlePermanent(dialog->m_hWnd);
+    return wnd && wnd->ContinueModal();
+  }
+  // Another program's statement on the test's file, `id` appended.
+  void Other(const char8_t* sql, int id = 0) {
+    apptest::OtherConnection(dir_.File("db.mdb")).Exec(id ? apptest::WithNumber(sql, id).c_str() : sql);
+  }
+  static std::string Stored(int id, const char* field) {
+    CString sql;
+    sql.Format("select * from list where ID=%d", id);
+    return Value(sql, field);
+  }
 };
 
 TEST_F(CustomerEditDialogTest, NewRecordOpensWithDefaultsAndLandsOnTop) {
@@ -222,6 +236,124 @@ TEST_F(CustomerEditDialogTest, PickListsThatCouldNotBeReadAreReadAgainWhenTheDia
   page_->AddNewRecord();
   EXPECT_EQ(script.Dialogs(), std::vector<std::string>{"添加新客资料"});
   EXPECT_FALSE(g_bScenicSpotsReadFailed);
+}
+
+// Two desks on one record: while this dialog is open another program
+// writes a note into 备注, and this desk changes 家庭地址 and saves. The
+// desk is asked, the field named as the dialog shows it; Yes loads the
+// note into the dialog (the next save keeps both), No saves over it,
+// Cancel goes back with nothing stored. Without a change in between the
+// save asks nothing.
+TEST_F(CustomerEditDialogTest, AnotherProgramsChangeSinceTheReadIsAskedAboutBeforeTheSave) {
+  struct Case {
+    const char* what;
+    int answer;  // to the question; 0: the other program changes nothing
+    bool asked;
+    bool closed;                // the save ended the dialog
+    const char* remarkShown;    // the dialog's 备注 after the answer (still open)
+    const char* remarkStored;   // once the dialog has ended
+    const char* addressStored;
+  } const cases[] = {
+      {"nothing in between", 0, false, true, nullptr, "", "新址"},
+      {"load theirs", IDYES, true, false, "B的备注", "B的备注", "新址"},
+      {"save over", IDNO, true, true, nullptr, "", "新址"},
+      {"back", IDCANCEL, true, false, "", "B的备注", "旧址"},
+  };
+  const int id = recordtest::AddCustomer({{"客户编号", "000000005"}, {"先生姓名", "甲"}, {"小姐姓名", "乙"},
+                                          {"咨询日期", "2026-05-01"}, {"套系金额", "3000"}});
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run("update list set 备注='',家庭地址='旧址'");
+    Select({0});
+    boxes_->Clear();
+    bool closed = true;
+    std::string remark, address;
+    ModalScript script;
+    script.Queue([&](CWnd* d) {
+      d->SetDlgItemText(IDC_EDITLIST_ADDRESS, "新址");
+      if (c.answer) {
+        Other(u8"update list set 备注='B的备注' where ID=", id);
+        boxes_->QueueAnswer(c.answer);
+      }
+      ModalScript::Press(d, IDOK);
+      closed = !StillOpen(d);
+      if (closed) return;
+      remark = Text(d, IDC_EDITLIST_REMARK);
+      address = Text(d, IDC_EDITLIST_ADDRESS);
+      // Nothing is stored yet.
+      EXPECT_EQ(Stored(id, "家庭地址"), "旧址");
+      // Loaded: the next save goes through without a question.
+      ModalScript::Press(d, c.answer == IDYES ? IDOK : IDCANCEL);
+    });
+    page_->EditSelected();
+    EXPECT_EQ(closed, c.closed);
+    if (!c.closed) {
+      EXPECT_EQ(remark, c.remarkShown);
+      EXPECT_EQ(address, "新址");  // this desk's own input stays
+    }
+    ASSERT_EQ(BoxTexts().size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(boxes_->Calls()[0].caption, kOtherChangeCaption);
+      EXPECT_EQ(BoxTexts()[0].substr(0, BoxTexts()[0].find("\n\n")),
+                "在本程序读取这条记录之后，另一程序修改了其中的：\n    备注");
+      EXPECT_EQ(boxes_->Calls()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
+    }
+    EXPECT_EQ(Stored(id, "备注"), c.remarkStored);
+    EXPECT_EQ(Stored(id, "家庭地址"), c.addressStored);
+  }
+}
+
+// Another program records a payment while this desk types one: loading
+// its total puts this desk's payment on top of it, so neither is lost.
+TEST_F(CustomerEditDialogTest, APaymentTypedOverAnotherProgramsPaymentGoesOnTopOfItsTotal) {
+  const int id = recordtest::AddCustomer({{"客户编号", "000000005"}, {"咨询日期", "2026-05-01"},
+                                          {"套系金额", "3000"}, {"订金", "1000"}});
+  Open();
+  Select({0});
+  std::string paid;
+  ModalScript script;
+  script.Queue([&](CWnd* d) {
+    d->SetDlgItemText(IDC_EDITLIST_PAYMENT, "300");
+    Other(u8"update list set 订金=1500 where ID=", id);
+    boxes_->QueueAnswer(IDYES);
+    ModalScript::Press(d, IDOK);
+    paid = Text(d, IDC_EDITLIST_PAID);
+    ModalScript::Press(d, IDOK);
+  });
+  page_->EditSelected();
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_NE(BoxTexts()[0].find("    累计付款\n"), std::string::npos) << BoxTexts()[0];
+  EXPECT_EQ(paid, "1800");
+  EXPECT_EQ(Stored(id, "订金"), "1800");
+}
+
+// A record another program deleted is told, when the dialog opens as when
+// it saves, and never made anew.
+TEST_F(CustomerEditDialogTest, ARecordAnotherProgramDeletedIsToldAndNotMadeAnew) {
+  const int id = recordtest::AddCustomer({{"客户编号", "000000005"}, {"咨询日期", "2026-05-01"}, {"套系金额", "3000"}});
+  Open();
+  Select({0});
+  bool open = false;
+  ModalScript script;
+  script.Queue([&](CWnd* d) {
+    d->SetDlgItemText(IDC_EDITLIST_ADDRESS, "新址");
+    Other(u8"delete from list where ID=", id);
+    ModalScript::Press(d, IDOK);
+    open = StillOpen(d);
+    ModalScript::Press(d, IDCANCEL);
+  });
+  page_->EditSelected();
+  EXPECT_TRUE(open);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{DeletedElsewhereText("这条记录").GetString()});
+  EXPECT_EQ(recordtest::Count("select * from list"), 0);
+  // The list still shows it; opening it says so and opens no dialog.
+  boxes_->Clear();
+  Select({0});
+  page_->EditSelected();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{DeletedElsewhereText("这条记录", false).GetString()});
+  EXPECT_EQ(script.Dialogs().size(), 1u);
+  EXPECT_EQ(recordtest::Count("select * from list"), 0);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/row_as_read.h"
+#include "app/tests/held_database.h"
 #include "contact/follow_up_coverage.h"
 #include "contact/follow_up_entry.h"
 #include "platform/data/database.h"
@@ -103,6 +105,51 @@ TEST_F(FollowUpTest, TheEntryStoresTheCallAndPutsItOnTopOfTheFollowUps) {
   EXPECT_EQ(followUps_.GetItemText(0, 0), CString(Value(where, "ID").c_str()));
   EXPECT_STREQ(followUps_.GetItemText(0, 6), "2026-05-07 09:05:03");
   EXPECT_STREQ(followUps_.GetItemText(1, 0), "901");
+}
+
+// Another program renames the couple while the entry is open: the call
+// carries the names as stored. A customer another program deleted gets no
+// call and the user is told, at the 添加 as when the entry opens.
+TEST_F(FollowUpTest, TheCallCarriesTheCoupleAsStoredAndADeletedCustomerGetsNone) {
+  const int id = AddCustomer({{"客户编号", "A"}, {"先生姓名", "张三"}, {"小姐姓名", "李四"}});
+  Open();
+  MakeFollowUpList();
+  Select({RowOf(id)});
+  auto other = [this, id](const char8_t* sql) {
+    apptest::OtherConnection(dir_.File("db.mdb")).Exec(apptest::WithNumber(sql, id).c_str());
+  };
+  ModalScript modal;
+  modal.Queue([&](CWnd* d) {
+    other(u8"update list set 小姐姓名='李五' where ID=");
+    d->SetDlgItemText(IDC_DIANHUAINPUT_CONTENT, "问候");
+    ModalScript::Press(d, IDOK);
+  });
+  page_->AddFollowUpForSelected();
+  CString sql;
+  sql.Format("select * from 电话回访 where 客户id=%d and 先生姓名='张三' and 小姐姓名='李五'", id);
+  EXPECT_EQ(Count(sql.GetString()), 1);
+  EXPECT_STREQ(followUps_.GetItemText(0, 2), "李五");
+  EXPECT_TRUE(BoxTexts().empty());
+
+  bool open = false;
+  modal.Queue([&](CWnd* d) {
+    other(u8"delete from list where ID=");
+    ModalScript::Press(d, IDOK);
+    CWnd* dialog = CWnd::FromHandlePermanent(d->m_hWnd);
+    open = dialog && dialog->ContinueModal();
+    ModalScript::Press(d, IDCANCEL);
+  });
+  page_->AddFollowUpForSelected();
+  EXPECT_TRUE(open);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{DeletedElsewhereText("这位客户的资料").GetString()});
+  EXPECT_EQ(Count("select * from 电话回访"), 1);
+  EXPECT_EQ(followUps_.GetItemCount(), 3);
+
+  boxes_->Clear();
+  page_->AddFollowUpForSelected();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{DeletedElsewhereText("这位客户的资料", false).GetString()});
+  EXPECT_EQ(modal.Dialogs().size(), 2u);
+  EXPECT_EQ(Count("select * from 电话回访"), 1);
 }
 
 TEST_F(FollowUpTest, EnterInAMultiLineTextSubmits) {

@@ -9,6 +9,7 @@
 
 #include "app/package_store.h"
 #include "app/res/commands_ids.h"
+#include "app/row_as_read.h"
 #include "app/tests/held_database.h"
 #include "controls/fit_to_text.h"
 #include "records/package_dlg.h"
@@ -190,6 +191,63 @@ TEST_F(PackageDialogTest, LinesAreAddedEditedAndDeletedAroundThePhotoLine) {
   EXPECT_STREQ(loaded->lines[0].strQuantity.GetString(), "40");
   EXPECT_STREQ(loaded->lines[1].strName.GetString(), "相框");
   EXPECT_EQ(loaded->lines[1].nId, p->lines[1].nId);
+}
+
+// Two desks on one package: another program renames the package, or
+// changes a line's quantity, after this dialog's store read it. This
+// desk's rename or line edit asks, the field named as the dialog shows it;
+// Yes keeps the other program's text (shown, nothing written), No writes
+// over it. A line another program deleted is told and leaves the list.
+TEST_F(PackageDialogTest, AnEditOverAnotherProgramsChangeAsksWhichToKeep) {
+  struct Case {
+    int answer;
+    const char* package;  // the package's name then, stored and shown
+    const char* line;     // the second line then, stored and shown
+  } const cases[] = {{IDYES, "B套", "产品0x5"}, {IDNO, "C套", "产品0x2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer == IDYES ? "keep theirs" : "write over");
+    Run("delete from 套系内容");
+    Run("delete from 套系");
+    const int id = Package("A套", 1)->nId;
+    const int lineId = g_pPackageStore->FindPackage("A套")->lines[1].nId;
+    apptest::OtherConnection other(dir_.File("db.mdb"));
+    dlg_taoxi dialog;
+    RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+      other.Exec(apptest::WithNumber(u8"update 套系 set 名字='B套' where ID=", id).c_str());
+      boxes_->QueueAnswer(c.answer);
+      Answer("C套");
+      d->OnRenamePackage();
+      const std::vector<std::string> boxes = TakeBoxes();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].substr(0, boxes[0].find("\n\n")), "在本程序读取这个套系之后，另一程序修改了其中的：\n    套系名");
+      EXPECT_EQ(BoxNames(d->m_packages), std::vector<std::string>{c.package});
+
+      other.Exec(u8"update 套系内容 set 数量='5' where 名称='产品0'");
+      boxes_->QueueAnswer(c.answer);
+      Select(d->m_lines, {1});
+      EnterLine("产品0", "2");
+      d->OnEditLine();
+      ASSERT_EQ(TakeBoxes().size(), 1u);
+      EXPECT_EQ(ListRows(d->m_lines), (std::vector<std::string>{"照片x35", c.line}));
+    });
+    EXPECT_EQ(Value("select * from 套系", "名字"), c.package);
+    EXPECT_NE(g_pPackageStore->FindPackage(c.package), nullptr);
+    CString sql;
+    sql.Format("select * from 套系内容 where ID=%d", lineId);
+    EXPECT_EQ(Value(sql, "数量"), std::string(c.line).substr(std::string(c.line).find('x') + 1));
+  }
+  // Deleted meanwhile: told, gone from the list and the store.
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    Run("delete from 套系内容 where 名称='产品0'");
+    Select(d->m_lines, {1});
+    EnterLine("产品0", "3");
+    d->OnEditLine();
+    EXPECT_EQ(TakeBoxes(), Boxes{DeletedElsewhereText("这条套系内容").GetString()});
+    EXPECT_EQ(ListRows(d->m_lines), std::vector<std::string>{"照片x35"});
+  });
+  EXPECT_EQ(g_pPackageStore->m_packages[0].nLineCount, 1);
+  EXPECT_EQ(Rows("select * from 套系内容"), 1);
 }
 
 // In the program's font the content buttons hold their captions with a

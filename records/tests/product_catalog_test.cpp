@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/row_as_read.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/tests/held_database.h"
 #include "controls/res/input_ids.h"
@@ -220,8 +221,8 @@ TEST_F(ProductCatalogTest, RenamesKeepQuotesAndSkipTheUnchangedName) {
 // Another program on the same file adds a type, adds a product and renames
 // a type after this catalogue was read: adding the same names here is
 // refused instead of storing them twice, and a rename of the renamed type
-// is refused instead of undoing the other's rename; each time the
-// catalogue is read again.
+// asks instead of undoing the other's rename (the box's default keeps it);
+// each time the catalogue is read again.
 TEST_F(ProductCatalogTest, AnotherProgramsAddsAndRenamesAreNeitherDoubledNorUndone) {
   ASSERT_TRUE(g_ProductCatalog.AddType("相册").IsEmpty());
   const std::string digits = std::to_string(g_ProductCatalog.FindType("相册")->nId);
@@ -237,7 +238,7 @@ TEST_F(ProductCatalogTest, AnotherProgramsAddsAndRenamesAreNeitherDoubledNorUndo
       {u8"INSERT INTO 产品 (名称,所属类型) VALUES ('大册'," + id + u8")",
        [] { return g_ProductCatalog.AddProduct("相册", "大册"); }, "产品名称不能重复"},
       {u8"UPDATE 产品类型 SET 名称='影集' WHERE ID=" + id, [] { return g_ProductCatalog.RenameType("相册", "画册"); },
-       "另一程序已修改或删除了该记录，列表已重新读取，请核对后再操作!"},
+       ""},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.refusal);
@@ -253,6 +254,59 @@ TEST_F(ProductCatalogTest, AnotherProgramsAddsAndRenamesAreNeitherDoubledNorUndo
   EXPECT_NE(g_ProductCatalog.FindType("相框"), nullptr);
   ASSERT_NE(g_ProductCatalog.FindType("影集"), nullptr);
   EXPECT_NE(g_ProductCatalog.FindType("影集")->FindProduct("大册"), nullptr);
+}
+
+// Two desks on one catalogue: another program renames a product after
+// this catalogue was read. This desk's rename asks; Yes keeps the other
+// program's name (shown, nothing written), No writes over it. A type
+// another program deleted is told and leaves the tree with its products.
+TEST_F(ProductCatalogTest, ARenameOverAnotherProgramsRenameAsksWhichToKeep) {
+  for (int answer : {IDYES, IDNO}) {
+    SCOPED_TRACE(answer == IDYES ? "keep theirs" : "write over");
+    g_ProductCatalog.Clear();
+    Run("delete from 产品");
+    Run("delete from 产品类型");
+    ASSERT_TRUE(g_ProductCatalog.AddType("相册").IsEmpty());
+    ASSERT_TRUE(g_ProductCatalog.AddProduct("相册", "小册").IsEmpty());
+    boxes_->Clear();
+    const char* kept = answer == IDYES ? "迷你册" : "大号册";
+    ModalScript script;
+    script.Queue([&](CWnd* d) {
+      auto* picker = static_cast<dlg_cptree*>(d);
+      apptest::OtherConnection(dir_.File("db.mdb")).Exec(u8"update 产品 set 名称='迷你册'");
+      picker->m_tree.SelectItem(Item(picker->m_tree, "相册", "小册"));
+      boxes_->QueueAnswer(answer);
+      script.Queue(Enter("大号册"));
+      picker->OnEdit();
+      EXPECT_NE(Item(picker->m_tree, "相册", kept), nullptr);
+      EXPECT_EQ(Item(picker->m_tree, "相册", "小册"), nullptr);
+      ModalScript::Press(d, IDCANCEL);
+    });
+    dlg_cptree picker;
+    picker.DoModal();
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0].substr(0, BoxTexts()[0].find("\n\n")),
+              "在本程序读取这个产品之后，另一程序修改了其中的：\n    产品名称");
+    EXPECT_EQ(Dump(g_ProductCatalog), std::string("相册:") + kept + ",;");
+    EXPECT_EQ(Stored(), std::string("相册:") + kept + ",;");
+  }
+  boxes_->Clear();
+  ModalScript script;
+  script.Queue([&](CWnd* d) {
+    auto* picker = static_cast<dlg_cptree*>(d);
+    apptest::OtherConnection(dir_.File("db.mdb")).Exec(u8"delete from 产品类型");
+    picker->m_tree.SelectItem(Item(picker->m_tree, "相册"));
+    script.Queue(Enter("影集"));
+    picker->OnEdit();
+    EXPECT_EQ(Item(picker->m_tree, "相册"), nullptr);
+    EXPECT_EQ(Item(picker->m_tree, "影集"), nullptr);
+    ModalScript::Press(d, IDCANCEL);
+  });
+  dlg_cptree picker;
+  picker.DoModal();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{DeletedElsewhereText("这个产品类型").GetString()});
+  EXPECT_EQ(Dump(g_ProductCatalog), "");
+  EXPECT_EQ(Rows("select * from 产品类型"), 0);
 }
 
 TEST_F(ProductCatalogTest, DeletingATypeDeletesItsProductsAndOffersATypeAgain) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/frame/tests/dialog_test_support.h"
+#include "app/row_as_read.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/tests/held_database.h"
 #include "app/user_rights.h"
@@ -336,6 +337,61 @@ TEST_F(UsersDlgTest, TogglingARightWritesOnlyTheFiveBits) {
     EXPECT_EQ(Rows()[RowOf("sales")], c.row);
   }
   EXPECT_TRUE(Texts().empty());
+}
+
+// Two desks on one account: another program changes its rights or its
+// password after this list was read. This desk's change asks, naming the
+// field; Yes keeps the other program's (shown), No writes over it; once
+// answered, the next change asks nothing. An account another program
+// deleted is told and leaves the list.
+TEST_F(UsersDlgTest, AChangeOverAnotherProgramsChangeAsksWhichToKeep) {
+  Run("insert into admin ([user],pass,权限) values ('sales','12',2)");
+  Open();
+  Select("sales");
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  auto question = [this] {
+    EXPECT_EQ(boxes_.Calls().size(), 1u);
+    if (boxes_.Calls().empty()) return std::string();
+    const std::string text = boxes_.Calls()[0].text;
+    EXPECT_EQ(boxes_.Calls()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+    boxes_.Clear();
+    return text.substr(0, text.find("\n\n"));
+  };
+  const std::string rightsChanged = "在本程序读取这个管理员之后，另一程序修改了其中的：\n    权限";
+  // Rights: theirs kept and shown, then this desk's written over theirs.
+  other.Exec(u8"update admin set 权限=6 where user='sales'");
+  boxes_.QueueAnswer(IDYES);
+  dlg_.GetDlgItem(IDC_USERM_EDIT_CARDS)->SendMessage(BM_CLICK);
+  EXPECT_EQ(question(), rightsChanged);
+  EXPECT_EQ(Rights("sales"), "6");
+  EXPECT_EQ(Rows()[RowOf("sales")], "sales|√|×|×|√|×");
+  EXPECT_EQ(Checks(), "10010");
+  other.Exec(u8"update admin set 权限=4 where user='sales'");
+  boxes_.QueueAnswer(IDNO);
+  dlg_.GetDlgItem(IDC_USERM_EDIT_CARDS)->SendMessage(BM_CLICK);
+  EXPECT_EQ(question(), rightsChanged);
+  EXPECT_EQ(Rights("sales"), "14");
+  EXPECT_EQ(Rows()[RowOf("sales")], "sales|√|×|√|√|×");
+  dlg_.GetDlgItem(IDC_USERM_EXPORT_CARDS)->SendMessage(BM_CLICK);
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_EQ(Rights("sales"), "10");
+  // The password: the same two answers.
+  const std::string passwordChanged = "在本程序读取这个管理员之后，另一程序修改了其中的：\n    密码";
+  for (int answer : {IDYES, IDNO}) {
+    other.Exec(answer == IDYES ? u8"update admin set pass='theirs' where user='sales'"
+                               : u8"update admin set pass='theirs2' where user='sales'");
+    boxes_.QueueAnswer(answer);
+    dlg_.typed.push_back({"mine", "mine"});
+    Press(&dlg_, IDC_USERM_PASSWORD);
+    EXPECT_EQ(question(), passwordChanged);
+    EXPECT_EQ(Password("sales"), answer == IDYES ? "theirs" : "mine");
+  }
+  // Deleted meanwhile: told, and the row goes.
+  other.Exec(u8"delete from admin where user='sales'");
+  dlg_.GetDlgItem(IDC_USERM_EDIT_CARDS)->SendMessage(BM_CLICK);
+  EXPECT_EQ(Texts(), std::vector<std::string>{DeletedElsewhereText("这个管理员").GetString()});
+  EXPECT_EQ(Rows(), std::vector<std::string>{"admin|√|√|√|√|√"});
+  EXPECT_EQ(Rights("sales"), "<no row>");
 }
 
 TEST_F(UsersDlgTest, DeletingAsksFirstAndTakesTheRowAway) {
