@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/db_manager.h"
+#include "platform/data/sqlquote.h"
 
 CPackageStore* g_pPackageStore = nullptr;
 
@@ -18,6 +19,17 @@ int RowsUpTo(int cap) {
   int n = g_pDb->GetRecordCount();
   if (n < 0) return 0;
   return n < cap ? n : cap;
+}
+
+enum class NameCheck { Free, Taken, Failed };
+
+// Whether a stored package has that name.
+NameCheck StoredName(const CString& name) {
+  if (!FormatSql("select top 1 ID from 套系 where 名字=%s", platform::data::SqlQuote(name.GetString()).c_str()))
+    return NameCheck::Failed;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return NameCheck::Failed;
+  return g_pDb->GetRecordCount() > 0 ? NameCheck::Taken : NameCheck::Free;
 }
 
 }  // namespace
@@ -83,6 +95,17 @@ int CPackageStore::AddPackage(const char* name, PackageRecord** added) {
     // The package and its photo line are stored together.
     CDbTransaction transaction(g_pDb);
     if (!transaction.IsOpen()) return kStoreWriteFailed;
+    // Another program may have stored the name since the packages were
+    // read: checked under the write lock the add holds, and the store then
+    // holds the packages as stored.
+    switch (StoredName(fresh.strName)) {
+      case NameCheck::Free: break;
+      case NameCheck::Failed: return kStoreWriteFailed;
+      case NameCheck::Taken:
+        transaction.Rollback();
+        Load();
+        return kStoreDuplicate;
+    }
     g_pDb->Query("select top 1 * from 套系");
     std::strcpy(g_SqlFieldNames[0], "名字");
     g_SqlValues[0] = fresh.strName;
@@ -125,16 +148,10 @@ bool CPackageStore::DeletePackage(const char* name) {
     g_pDb->Execute(g_szSql);
     if (!g_pDb->LastSucceeded() || !transaction.Commit()) return false;
   }
-  ForgetPackage(name);
-  return true;
-}
-
-void CPackageStore::ForgetPackage(const char* name) {
-  PackageRecord* p = FindPackage(name);
-  if (!p) return;
   for (int i = static_cast<int>(p - m_packages); i + 1 < m_nCount; ++i) m_packages[i] = m_packages[i + 1];
   --m_nCount;
   m_packages[m_nCount] = PackageRecord();
+  return true;
 }
 
 int CPackageStore::AddLine(const char* packageName, const PackageContentLine* line, PackageContentLine** added) {

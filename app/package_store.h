@@ -47,7 +47,9 @@ class CPackageStore {
   // kStoreAdded, or kStoreWriteFailed when either row was refused: the store
   // is then as it was and no package row is left behind. While the last
   // read failed the packages are read first; kStoreReadFailed when they
-  // still cannot be, since the name cannot be checked.
+  // still cannot be, since the name cannot be checked. A name another
+  // program stored meanwhile is a duplicate too, and the store is read
+  // again.
   int AddPackage(const char* name, PackageRecord** added);
   // Deletes the package and its lines in the database and the store; the
   // later packages keep their order. False, with the store unchanged, when
@@ -58,9 +60,6 @@ class CPackageStore {
   int AddLine(const char* packageName, const PackageContentLine* line, PackageContentLine** added);
   // Memory only: removes the first line with that ID, the later lines move up.
   void RemoveLine(const char* packageName, int lineId);
-  // Memory only: forgets the package another program deleted; the later
-  // packages keep their order.
-  void ForgetPackage(const char* name);
 
   PackageRecord m_packages[kMaxPackages];
   int m_nCount = 0;

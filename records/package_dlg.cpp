@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "app/res/commands_ids.h"
 #include "app/sql_fits.h"
@@ -106,6 +105,16 @@ void dlg_taoxi::ShowLines() {
 
 void dlg_taoxi::OnPackageChanged() { ShowLines(); }
 
+void dlg_taoxi::ShowPackagesAgain(const CString& selected) {
+  m_packages.ResetContent();
+  if (g_pPackageStore)
+    for (int i = 0; i < g_pPackageStore->m_nCount; ++i)
+      m_packages.AddString(g_pPackageStore->m_packages[i].strName.GetString());
+  const int item = m_packages.FindStringExact(-1, selected.GetString());
+  m_packages.SetCurSel(item >= 0 ? item : 0);
+  ShowLines();
+}
+
 const char* dlg_taoxi::CheckPackageName(const CString& name) {
   if (name.GetLength() < kMinPackageNameBytes) return "套系名过短!";
   if (name.GetLength() > kMaxPackageNameBytes) return "套系名过长!";
@@ -131,6 +140,7 @@ void dlg_taoxi::OnNewPackage() {
       m_packages.AddString(name.GetString());
       break;
     case kStoreDuplicate:
+      ShowPackagesAgain(name);
       MessageBox("套系名重复!");
       break;
     case kStoreFull:
@@ -176,12 +186,10 @@ void dlg_taoxi::OnRenamePackage() {
     MessageBox(WriteFailedMessage());
     return;
   }
-  if (edit == CatalogueEdit::Deleted) {
-    // Gone from the store and the box, as from the table.
-    g_pPackageStore->ForgetPackage(package->strName);
-    m_packages.DeleteString(m_packages.GetCurSel());
-    m_packages.SetCurSel(0);
-    ShowLines();
+  if (edit != CatalogueEdit::Written) {
+    // Another program changed or deleted it: the packages as stored.
+    g_pPackageStore->Load();
+    ShowPackagesAgain(name);
     return;
   }
   package->strName = name;
@@ -235,10 +243,26 @@ void dlg_taoxi::OnAddLine() {
   g_SqlValues[1] = editor.m_line.strQuantity;
   g_SqlValues[2].Format("%d", package->nId);
   int id = 0;
-  if (!AddNewRow("select top 1 * from 套系内容", 3, &id)) {
+  bool taken = false;
+  bool stored = false;
+  if (g_pDb) {
+    // Another program may have added the name to the package since the
+    // store read it: checked under the write lock the add holds.
+    CDbTransaction transaction(g_pDb);
+    CString scope;
+    scope.Format("所属套系=%d", package->nId);
+    stored = transaction.IsOpen() && ReadNameTaken("套系内容", "名称", editor.m_line.strName, scope, &taken) &&
+             !taken && AddNewRow("select top 1 * from 套系内容", 3, &id) && transaction.Commit();
+  }
+  if (!stored) {
     --package->nLineCount;  // the line just appended
     package->lines[package->nLineCount] = PackageContentLine();
-    MessageBox(WriteFailedMessage());
+    if (taken) {
+      const CString packageName = package->strName;
+      g_pPackageStore->Load();
+      ShowPackagesAgain(packageName);
+    }
+    MessageBox(taken ? CString("产品名重复！") : WriteFailedMessage());
     return;
   }
   added->nId = id;
@@ -282,29 +306,24 @@ void dlg_taoxi::OnEditLine() {
   std::strcpy(g_SqlFieldNames[1], "数量");
   g_SqlValues[0] = entered.strName;
   g_SqlValues[1] = entered.strQuantity;
-  PackageContentLine shown = entered;
-  std::vector<CString> stored;
-  switch (EditCatalogueRow(this, "这条套系内容", "套系内容", entered.nId, asRead, 2, &stored)) {
-    case CatalogueEdit::Written:
-      break;
-    case CatalogueEdit::Failed:
-      MessageBox(WriteFailedMessage());
-      return;
-    case CatalogueEdit::TheirsKept:
-      shown.strName = stored[0];
-      shown.strQuantity = stored[1];
-      break;
-    case CatalogueEdit::Deleted:
-      g_pPackageStore->RemoveLine(package->strName, entered.nId);
-      m_lines.DeleteItem(row);
-      return;
+  const CatalogueEdit edit = EditCatalogueRow(this, "这条套系内容", "套系内容", entered.nId, asRead, 2);
+  if (edit == CatalogueEdit::Failed) {
+    MessageBox(WriteFailedMessage());
+    return;
+  }
+  if (edit != CatalogueEdit::Written) {
+    // Another program changed or deleted it: the packages as stored.
+    const CString packageName = package->strName;
+    g_pPackageStore->Load();
+    ShowPackagesAgain(packageName);
+    return;
   }
   if (line) {
-    line->strName = shown.strName;
-    line->strQuantity = shown.strQuantity;
+    line->strName = entered.strName;
+    line->strQuantity = entered.strQuantity;
   }
-  m_lines.SetItemText(row, kColumnName, shown.strName.GetString());
-  m_lines.SetItemText(row, kColumnQuantity, shown.strQuantity.GetString());
+  m_lines.SetItemText(row, kColumnName, entered.strName.GetString());
+  m_lines.SetItemText(row, kColumnQuantity, entered.strQuantity.GetString());
 }
 
 void dlg_taoxi::OnDeleteLines() {

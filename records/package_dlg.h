@@ -53,5 +53,8 @@ class dlg_taoxi : public CDialog {
   PackageRecord* CurrentPackage();
   CString CurrentName();
   void AppendLineRow(const PackageContentLine& line);
+  // The box and the list as the store holds them, `selected` chosen when
+  // the store has it.
+  void ShowPackagesAgain(const CString& selected);
   bool MayEdit();
 };

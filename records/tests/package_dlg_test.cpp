@@ -250,6 +250,30 @@ TEST_F(PackageDialogTest, AnEditOverAnotherProgramsChangeAsksWhichToKeep) {
   EXPECT_EQ(Rows("select * from 套系内容"), 1);
 }
 
+// Another program adds a package and a line of the same names after this
+// store was read: adding them here is refused as a duplicate instead of
+// storing them twice, and the box and the list show what is stored.
+TEST_F(PackageDialogTest, AnotherProgramsPackageOrLineIsNotAddedTwice) {
+  const int id = Package("A套", 0)->nId;
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    other.Exec(u8"insert into 套系 (名字) values ('B套')");
+    Answer("B套");
+    d->OnNewPackage();
+    EXPECT_EQ(TakeBoxes(), Boxes{"套系名重复!"});
+    EXPECT_EQ(BoxNames(d->m_packages), (std::vector<std::string>{"A套", "B套"}));
+    Choose(d, "A套");
+    other.Exec((apptest::WithNumber(u8"insert into 套系内容 (名称,数量,所属套系) values ('相册','1',", id) + u8")").c_str());
+    EnterLine("相册", "2");
+    d->OnAddLine();
+    EXPECT_EQ(TakeBoxes(), Boxes{"产品名重复！"});
+    EXPECT_EQ(ListRows(d->m_lines), (std::vector<std::string>{"照片x35", "相册x1"}));
+  });
+  EXPECT_EQ(Rows("select * from 套系 where 名字='B套'"), 1);
+  EXPECT_EQ(Rows("select * from 套系内容 where 名称='相册'"), 1);
+}
+
 // In the program's font the content buttons hold their captions with a
 // button's room on either side, stacked in one column right of the line
 // list and inside the content group.
