@@ -345,6 +345,12 @@ unsigned CDbManager::DataVersion() {
 
 bool CDbManager::ReadableNow() { return LookAtFile(); }
 
+bool CDbManager::OthersVersion(long long* version) {
+  if (!LookAtFile()) return false;
+  *version = m_fileVersion;
+  return true;
+}
+
 void CDbManager::Query(CString sql) {
   if (!m_pRecordset) {
     SetOutcome(DbFailure::NotOpen);

@@ -137,6 +137,11 @@ class CDbManager {
   // it from being read, so that a statement now would wait for it (and
   // without an open connection). Looks at the file as DataVersion does.
   bool ReadableNow();
+  // What the file told at that look of the changes other connections
+  // committed (another program's, or this program's other managers'): a
+  // number that moves when one did, and never for this manager's own
+  // writes. False, with nothing told, when the file could not be looked at.
+  bool OthersVersion(long long* version);
 
   CString m_strPassword;
   CString m_strPath;

@@ -1,6 +1,8 @@
 #include "contact/sms_queue_list.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_map>
 
 int SmsQueueList::IndexOf(long id) const {
   for (int i = 0; i < Count(); ++i)
@@ -21,6 +23,7 @@ int SmsQueueList::Add(std::vector<SmsQueueRow> rows, bool onTop) {
   int added = 0;
   for (SmsQueueRow& row : rows) {
     if (!ids_.insert(row.id).second) continue;
+    if (read_.active && onTop) read_.pushed.insert(row.id);
     if (onTop)
       rows_.push_front(std::move(row));
     else
@@ -44,12 +47,23 @@ int SmsQueueList::Remove(const std::unordered_set<long>& ids) {
   const int removed = static_cast<int>(rows_.end() - gone);
   rows_.erase(gone, rows_.end());
   for (long id : ids) ids_.erase(id);
+  if (read_.active) {
+    std::vector<SmsQueueRow>& read = read_.rows;
+    read.erase(std::remove_if(read.begin(), read.end(), [&](const SmsQueueRow& row) { return ids.count(row.id) != 0; }),
+               read.end());
+    for (long id : ids) read_.pushed.erase(id);
+  }
   if (removed) Show(marks);
   return removed;
 }
 
 int SmsQueueList::SetState(const std::unordered_set<long>& ids, int state, const CString& reason) {
   if (ids.empty()) return 0;
+  for (SmsQueueRow& row : read_.rows) {
+    if (!ids.count(row.id)) continue;
+    row.state = state;
+    row.reason = reason;
+  }
   int changed = 0, first = Count(), last = -1;
   for (int i = 0; i < Count(); ++i) {
     SmsQueueRow& row = rows_[static_cast<size_t>(i)];
@@ -97,4 +111,58 @@ void SmsQueueList::Show(const Marks& marks) {
     if (id == marks.mark) markAt = i;
   }
   list_->SetSelectionMark(markAt);
+}
+
+void SmsQueueList::BeginRead() { read_ = Read{true, {}, {}}; }
+
+void SmsQueueList::AddRead(std::vector<SmsQueueRow> rows) {
+  if (!read_.active) return;
+  std::move(rows.begin(), rows.end(), std::back_inserter(read_.rows));
+}
+
+int SmsQueueList::EndRead() {
+  if (!read_.active) return 0;
+  Read read = std::move(read_);
+  read_ = Read{};
+  Marks marks = ReadMarks();
+  // The rows read by ID; a row read twice (it moved from one page's states
+  // to a later one's) counts once, as first read.
+  std::unordered_map<long, SmsQueueRow*> found;
+  for (SmsQueueRow& row : read.rows) found.emplace(row.id, &row);
+  std::deque<SmsQueueRow> rows;
+  std::unordered_set<long> ids;
+  int changed = 0;
+  // The rows shown keep their places, as read; those not read leave, but
+  // for those put on top meanwhile.
+  for (SmsQueueRow& shown : rows_) {
+    auto it = found.find(shown.id);
+    if (it == found.end()) {
+      if (!read.pushed.count(shown.id)) {
+        ++changed;
+        continue;
+      }
+      ids.insert(shown.id);
+      rows.push_back(std::move(shown));
+      continue;
+    }
+    SmsQueueRow& now = *it->second;
+    if (now.state != shown.state || now.reason != shown.reason) ++changed;
+    ids.insert(shown.id);
+    rows.push_back(std::move(now));
+    found.erase(it);
+  }
+  // The rows the list did not hold come on top, in the order read.
+  std::vector<SmsQueueRow> arrived;
+  for (SmsQueueRow& row : read.rows) {
+    if (!found.count(row.id) || !ids.insert(row.id).second) continue;
+    arrived.push_back(std::move(row));
+  }
+  changed += static_cast<int>(arrived.size());
+  for (auto it = arrived.rbegin(); it != arrived.rend(); ++it) rows.push_front(std::move(*it));
+  rows_ = std::move(rows);
+  ids_ = std::move(ids);
+  // Cells of rows that kept their places may have changed too.
+  Show(marks);
+  if (list_ && list_->GetSafeHwnd()) list_->Invalidate(FALSE);
+  return changed;
 }

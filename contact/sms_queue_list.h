@@ -9,6 +9,13 @@
 // is not taken again, whichever way it comes (queued, handed over by a save,
 // moved by a send or a resend, or read by the list's fill). The selection
 // and the focus follow their rows when rows come and go above them.
+//
+// A list is read again from the table when another program changed the
+// file: its rows come in a page at a time while it goes on changing as
+// always, and are put in place at the end. The rows it shows keep their
+// places, as the table holds them now; those the table no longer holds in
+// the list's states leave (but for those that came on top meanwhile);
+// those it did not hold come on top, in the order read.
 #pragma once
 
 #include <deque>
@@ -63,6 +70,16 @@ class SmsQueueList {
   static constexpr int kAnyState = -1;
   std::vector<long> SelectedIds(int state = kAnyState) const;
 
+  // ---- reading the list again ----
+  // Begins a read: rows taken out or changed meanwhile are taken out of, or
+  // changed in, the rows read before; rows put on top meanwhile stay.
+  void BeginRead();
+  // The read's next rows, in the order read.
+  void AddRead(std::vector<SmsQueueRow> rows);
+  // Puts the rows read in place (see above); the rows that changed.
+  int EndRead();
+  bool Reading() const { return read_.active; }
+
  private:
   // The control learns the new number of rows; selection, focus and the
   // selection mark move with their rows (by ID), the other rows' stay clear.
@@ -78,4 +95,12 @@ class SmsQueueList {
   CListCtrl* list_ = nullptr;
   std::deque<SmsQueueRow> rows_;
   std::unordered_set<long> ids_;
+  // A read under way: the rows read so far, and those put on top since it
+  // began.
+  struct Read {
+    bool active = false;
+    std::vector<SmsQueueRow> rows;
+    std::unordered_set<long> pushed;
+  };
+  Read read_;
 };

@@ -102,6 +102,8 @@ bool dlg_ShortMsgDengDai::OpenOwnConnection() {
                                                             : OwnConnection::Failed;
   if (opened) {
     m_pDb = db;
+    // The lists read after this follow what other programs change later.
+    if (db->OthersVersion(&m_nFileVersion)) m_pFileVersionDb = db;
   } else {
     delete db;
   }
@@ -116,6 +118,7 @@ bool dlg_ShortMsgDengDai::KeepUpWithDatabase() {
   if (g_pDb && !g_pDb->ReadableNow()) return false;
   if (OwnConnectionMissing()) OpenOwnConnection();
   if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RefreshShownCounts();
+  FollowTheFile();
   return true;
 }
 
@@ -189,7 +192,10 @@ void dlg_ShortMsgDengDai::FitColumns(CListCtrl& list) {
 }
 
 void dlg_ShortMsgDengDai::OnShowWindow(BOOL bShow, UINT nStatus) {
-  if (bShow && m_tabs.GetSafeHwnd()) StartFill(m_tabs.GetCurSel());
+  if (bShow && m_tabs.GetSafeHwnd()) {
+    StartFill(m_tabs.GetCurSel());
+    FollowTheFile();
+  }
   CDialog::OnShowWindow(bShow, nStatus);
 }
 
@@ -205,6 +211,7 @@ void dlg_ShortMsgDengDai::ShowTab(int tab) {
   m_tabs.SetCurSel(tab);
   ShowSelectedList();
   StartFill(tab);
+  FollowTheFile();
 }
 
 void dlg_ShortMsgDengDai::ShowSelectedList() {

@@ -35,6 +35,14 @@
 // does not give (another program holds it) is read again at the next tick,
 // and the window says under the list that it could not be read whole.
 //
+// Two desks of a studio may share the file, each with this window: the
+// lists follow what the other desk changes, read again at the next tick
+// (or when the window or a tab is shown) once the file tells that another
+// connection committed a change. A cancel, resend or delete changes only
+// the rows still in the state the list showed (the table's statements ask
+// for it); when the other desk had taken some first, the user is told how
+// many, in one box, and the lists are read again.
+//
 // The send cycle works on the table, not on the lists: a batch is the text
 // of the sending list's top waiting row (else the table's newest waiting
 // row) with every waiting row of that text, each number named once, so that
@@ -184,8 +192,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // from being read just then: the own connection a busy database kept from
   // opening is opened now, and the counts the main panel shows follow what
   // changed in the file since they were counted, whoever changed it
-  // (dlg_main::RefreshShownCounts). False, with nothing done, while the
-  // file cannot be read.
+  // (dlg_main::RefreshShownCounts), and so do the lists (FollowTheFile).
+  // False, with nothing done, while the file cannot be read.
   bool KeepUpWithDatabase();
   // One batch to the worker: the text of the sending list's top waiting
   // row (else the table's newest waiting row) with every waiting row of
@@ -245,9 +253,20 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     bool locked = false;
     size_t stage = 0;
     long below = kFillFromTop;  // the next page's rows have lower IDs
+    // The list is read again (another program changed the file): the pages
+    // go to its read (SmsQueueList::BeginRead), put in place at the end.
+    bool rereading = false;
+    // The file changed again while the list was read: it is read once more
+    // when this read ends.
+    bool rereadAfter = false;
   };
   ListFill m_sendingFill;
   ListFill m_failedFill;
+  // What the own connection last told of other programs' changes to the
+  // file, on which connection: when it tells another number, the lists are
+  // read again (FollowTheFile).
+  long long m_nFileVersion = 0;
+  const CDbManager* m_pFileVersionDb = nullptr;
   // Balance questions queued and not yet answered.
   int m_nBalanceRequests = 0;
   // Missions queued since the worker started, and the number of the
@@ -404,6 +423,14 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void ReadFillPage(int tab);
   // The fills a busy database stopped go on.
   void RetryFailedFills();
+  // When another program (or another connection of this one) changed the
+  // file since the lists were read, reads them again. At each tick and
+  // when the window or a tab is shown.
+  void FollowTheFile();
+  // Reads the tab's list again from the table, as its fill reads it, once
+  // the list was filled; a read under way reads once more after it.
+  void ReadListAgain(int tab);
+  void ReadListsAgain();
   // Says under the lists whether the shown tab's list was read whole.
   void UpdateNote();
 
@@ -414,8 +441,12 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void ResendSelectedRows();
   // The failed rows with these IDs back to waiting, in one transaction,
   // each on top of the sending list in turn; false (nothing moved) when
-  // the table refused.
-  bool ResendIds(const std::vector<long>& ids);
+  // the table refused. Rows another program resent or deleted first are
+  // left as they are, counted in *taken; the lists are then read again.
+  bool ResendIds(const std::vector<long>& ids, int* taken);
+  // Tells the user, in one box, how many of the rows chosen for an action
+  // another program had taken first (`text` formats the number).
+  void TellTakenFirst(const char* text, int taken);
   // Whether the message is the window's own work, which waits while rows
   // are being stored; notes it for HeldWorkGoesOn.
   bool HoldWhileStoring(UINT message, WPARAM wParam);
@@ -433,9 +464,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void FinishResend();
   // On the resend's thread: stores it and fills in its outcome.
   static void StoreResend(Resend* resend);
-  // The rows resent (as the table holds them now) leave the failed list
-  // and go on top of the sending list, each in turn in the order of `ids`.
-  void ShowResent(const std::vector<long>& ids, std::vector<SmsQueueRow> rows);
+  // The rows chosen leave the failed list, and those resent (as the table
+  // holds them now) go on top of the sending list, each in turn in the
+  // order of `ids`. The number of those chosen that were not resent.
+  int ShowResent(const std::vector<long>& ids, std::vector<SmsQueueRow> rows);
 
   // ---- sending (sms_queue_window_send.cpp) ----
   // The window's own work for as long as it lives, unless other work of

@@ -9,6 +9,14 @@
 // A page the database does not give stops the fill where it is: the note
 // under the lists says so while that list is shown, and the next tick (or
 // the list shown again) reads the page again.
+//
+// The lists follow the file: when the own connection tells that another
+// program (or another connection of this one) committed a change since
+// the lists were read, each list filled is read again the same way, a page
+// at a time, and its rows put in place once the last page is in
+// (SmsQueueList::EndRead): the buttons' counts and the lists agree again
+// at the next tick, or when the window is shown. The window's own writes
+// do not move that number, and are in its lists already.
 #include <iterator>
 
 #include "app/columns.h"
@@ -75,9 +83,50 @@ void dlg_ShortMsgDengDai::ReadFillPage(int tab) {
   }
   fill.failed = !read;
   fill.locked = !read && db && db->LastFailure() == DbFailure::Locked;
-  RowsOf(tab).Append(std::move(rows));
+  SmsQueueList& list = RowsOf(tab);
+  if (fill.rereading)
+    list.AddRead(std::move(rows));
+  else
+    list.Append(std::move(rows));
+  if (fill.done && fill.rereading) {
+    fill.rereading = false;
+    list.EndRead();
+  }
   if (!fill.done && !fill.failed) PostStep(kMsgSmsFillPage, static_cast<WPARAM>(tab));
   UpdateNote();
+  if (fill.done && fill.rereadAfter) ReadListAgain(tab);
+}
+
+void dlg_ShortMsgDengDai::ReadListAgain(int tab) {
+  CSingleLock lock(&m_lock, TRUE);
+  ListFill& fill = FillOf(tab);
+  // A list not filled yet reads the table whole when it is.
+  if (!fill.started || !RowsOf(tab).IsAttached()) return;
+  if (!fill.done) {
+    fill.rereadAfter = true;
+    return;
+  }
+  fill = ListFill{};
+  fill.started = true;
+  fill.rereading = true;
+  RowsOf(tab).BeginRead();
+  ReadFillPage(tab);
+}
+
+void dlg_ShortMsgDengDai::ReadListsAgain() {
+  for (int tab : {kTabSending, kTabFailed}) ReadListAgain(tab);
+}
+
+void dlg_ShortMsgDengDai::FollowTheFile() {
+  CSingleLock lock(&m_lock, TRUE);
+  long long version = 0;
+  if (!m_pDb || !m_pDb->OthersVersion(&version)) return;
+  if (m_pFileVersionDb == m_pDb && version == m_nFileVersion) return;
+  // Taken before the lists are read: a change committed while they are
+  // moves it again, and they are read once more.
+  m_nFileVersion = version;
+  m_pFileVersionDb = m_pDb;
+  ReadListsAgain();
 }
 
 LRESULT dlg_ShortMsgDengDai::OnFillPage(WPARAM tab, LPARAM) {

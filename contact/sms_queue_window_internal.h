@@ -30,6 +30,12 @@ inline constexpr const char* kAskDelete = "是否确定删除?";
 inline constexpr const char* kAskResend = "是否确定重发选中短信?";
 // Said, after why, when a resend was not stored.
 inline constexpr const char* kResendFailedText = "重发失败!";
+// Said after a cancel, resend or delete when another program had taken
+// some of the chosen messages first (the number of them); the lists are
+// read again.
+inline constexpr const char* kTakenBeforeCancel = "选中的短信中有%d条已被另一程序发送或取消，未能取消。";
+inline constexpr const char* kTakenBeforeResend = "选中的短信中有%d条已被另一程序重发或删除，未再重发。";
+inline constexpr const char* kTakenBeforeDelete = "选中的短信中有%d条已被另一程序重发或删除，未删除。";
 // Asked instead, defaulting to No, when a chosen row is unconfirmed.
 inline constexpr const char* kAskResendUnconfirmed =
     "选中的短信中有未确认的短信，网关可能已经发出，重发后对方可能收到两次。\n是否确定重发选中短信?";

@@ -63,15 +63,18 @@ LRESULT dlg_ShortMsgDengDai::OnResendDone(WPARAM, LPARAM) {
     AfxMessageBox(resend->failure, MB_OK);
     return 0;
   }
+  int taken = 0;
   {
     CSingleLock lock(&m_lock, TRUE);
-    ShowResent(resend->ids, std::move(resend->rows));
+    taken = ShowResent(resend->ids, std::move(resend->rows));
+    if (taken) ReadListsAgain();
   }
   RefreshReminderSummary();
+  TellTakenFirst(kTakenBeforeResend, taken);
   return 0;
 }
 
-void dlg_ShortMsgDengDai::ShowResent(const std::vector<long>& ids, std::vector<SmsQueueRow> rows) {
+int dlg_ShortMsgDengDai::ShowResent(const std::vector<long>& ids, std::vector<SmsQueueRow> rows) {
   // Each goes on top in the order chosen, so that the last one ends on top.
   std::unordered_map<long, size_t> read;
   for (size_t i = 0; i < rows.size(); ++i) read[rows[i].id] = i;
@@ -79,6 +82,10 @@ void dlg_ShortMsgDengDai::ShowResent(const std::vector<long>& ids, std::vector<S
   ordered.reserve(rows.size());
   for (long id : ids)
     if (auto it = read.find(id); it != read.end()) ordered.push_back(std::move(rows[it->second]));
+  // Those not resent are no longer failed either: another program resent
+  // or deleted them first.
   m_failed.Remove({ids.begin(), ids.end()});
+  const int taken = static_cast<int>(ids.size() - ordered.size());
   m_sending.PushTop(std::move(ordered));
+  return taken;
 }

@@ -226,19 +226,30 @@ CDbManager* dlg_ShortMsgDengDai::ExchangeDatabase(CDbManager* db) {
 bool dlg_ShortMsgDengDai::ResendRow(int row) {
   CSingleLock lock(&m_lock, TRUE);
   if (!m_pDb || row < 0 || row >= m_failed.Count()) return false;
-  return ResendIds({m_failed.At(row).id});
+  int taken = 0;
+  return ResendIds({m_failed.At(row).id}, &taken) && taken == 0;
 }
 
-bool dlg_ShortMsgDengDai::ResendIds(const std::vector<long>& ids) {
+bool dlg_ShortMsgDengDai::ResendIds(const std::vector<long>& ids, int* taken) {
   CSingleLock lock(&m_lock, TRUE);
+  *taken = 0;
   if (!m_pDb || ids.empty()) return false;
   std::vector<SmsQueueRow> rows;
   if (!SmsQueueTable(m_pDb).Resend(ids, &rows)) return false;
-  ShowResent(ids, std::move(rows));
+  *taken = ShowResent(ids, std::move(rows));
+  if (*taken) ReadListsAgain();
   return true;
 }
 
+void dlg_ShortMsgDengDai::TellTakenFirst(const char* text, int taken) {
+  if (taken <= 0) return;
+  CString told;
+  told.Format(text, taken);
+  AfxMessageBox(told, MB_OK | MB_ICONINFORMATION);
+}
+
 void dlg_ShortMsgDengDai::RemoveSelectedRows(int tab) {
+  int taken = 0;
   {
     CSingleLock lock(&m_lock, TRUE);
     // A message being sent is not cancelled: the gateway may have it.
@@ -257,11 +268,17 @@ void dlg_ShortMsgDengDai::RemoveSelectedRows(int tab) {
     reading.erase(std::remove_if(reading.begin(), reading.end(),
                                  [&](const SmsQueueRow& row) { return gone.count(row.id) != 0; }),
                   reading.end());
+    // Rows another program sent, resent, cancelled or deleted first are
+    // left as it left them: the lists show them so once read again.
+    taken = static_cast<int>(ids.size() - removed.size());
+    if (taken) ReadListsAgain();
   }
   RefreshReminderSummary();
+  TellTakenFirst(tab == kTabSending ? kTakenBeforeCancel : kTakenBeforeDelete, taken);
 }
 
 void dlg_ShortMsgDengDai::ResendSelectedRows() {
+  int taken = 0;
   {
     CSingleLock lock(&m_lock, TRUE);
     std::vector<long> ids = m_failed.SelectedIds();
@@ -271,10 +288,11 @@ void dlg_ShortMsgDengDai::ResendSelectedRows() {
       StartResend(std::move(ids));
       return;
     }
-    if (!ResendIds(ids)) {
+    if (!ResendIds(ids, &taken)) {
       AfxMessageBox(DbFailureMessage(m_pDb, kResendFailedText), MB_OK);
       return;
     }
   }
   RefreshReminderSummary();
+  TellTakenFirst(kTakenBeforeResend, taken);
 }

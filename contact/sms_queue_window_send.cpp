@@ -163,32 +163,27 @@ UINT dlg_ShortMsgDengDai::SendIntervalMs() {
 }
 
 bool dlg_ShortMsgDengDai::LeadingText(CString* text) {
-  // The top listed rows that wait, a page at a time, asked of the table at
-  // once: those no longer waiting there (gone, or another program took
-  // them) leave the list; rows being sent are passed over.
+  // The listed rows that wait, from the top, a page of them at a time asked
+  // of the table at once: the first the table holds waiting leads. Rows
+  // being sent are passed over, and so are those another program took or
+  // removed meanwhile, which the lists show so once they are read again.
   SmsQueueTable table(m_pDb);
-  for (;;) {
+  for (int at = 0; at < m_sending.Count();) {
     std::vector<long> listed;
-    for (int i = 0; i < m_sending.Count() && static_cast<int>(listed.size()) < kBatchPageRows; ++i)
-      if (m_sending.At(i).state == kSmsWaiting) listed.push_back(m_sending.At(i).id);
+    for (; at < m_sending.Count() && static_cast<int>(listed.size()) < kBatchPageRows; ++at)
+      if (m_sending.At(at).state == kSmsWaiting) listed.push_back(m_sending.At(at).id);
     if (listed.empty()) break;
     std::vector<SmsQueueRow> rows;
     if (!table.ReadWaiting(listed, &rows)) return false;
     std::unordered_map<long, const SmsQueueRow*> waiting;
     for (const SmsQueueRow& row : rows) waiting.emplace(row.id, &row);
-    std::unordered_set<long> gone;
     for (long id : listed) {
       auto it = waiting.find(id);
-      if (it == waiting.end()) {
-        gone.insert(id);
-        continue;
-      }
-      m_sending.Remove(gone);
+      if (it == waiting.end()) continue;
       // The stored text is what goes out.
       *text = it->second->cells[kQueueColContent];
       return true;
     }
-    m_sending.Remove(gone);
   }
   SmsQueueRow newest;
   bool found = false;
@@ -331,18 +326,16 @@ void dlg_ShortMsgDengDai::HandOverNextPart() {
   }
   // Nothing goes out unless this window marked its rows as handed over:
   // rows of the part that no longer wait (another program took them, or
-  // they went) leave the batch and the list; the rows marked show there as
-  // being sent until their result.
+  // they went) leave the batch, and the lists show them as that program
+  // left them once read again; the rows marked show as being sent until
+  // their result.
   bool refused = false;
   if (batch.nextPart < batch.parts.size()) {
     const std::vector<long>& part = batch.parts[batch.nextPart++];
     std::vector<long> marked;
     if (table.MarkHandedOver(part, &marked)) {
       batch.marked.insert(batch.marked.end(), marked.begin(), marked.end());
-      std::unordered_set<long> gone = IdSetOf(part);
-      for (long id : marked) gone.erase(id);
       m_sending.SetState(IdSetOf(marked), kSmsHandedOver, kStateSending);
-      m_sending.Remove(gone);
     } else {
       refused = true;
     }
