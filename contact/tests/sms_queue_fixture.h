@@ -165,6 +165,10 @@ class SmsQueueTest : public ::testing::Test {
   // A right click on a row of the list (or, with row -1, below its rows),
   // the menu answered by `choose`.
   void RightClick(CListCtrl& list, int row, std::function<void()> choose) {
+    RightClickIn(*window_, list, row, std::move(choose));
+  }
+  // The same on a list of `window`.
+  static void RightClickIn(ScriptedQueueWindow& window, CListCtrl& list, int row, std::function<void()> choose) {
     CPoint at(40, 0);
     if (row >= 0) {
       CRect item;
@@ -175,9 +179,9 @@ class SmsQueueTest : public ::testing::Test {
       list.GetClientRect(&client);
       at.y = client.bottom - 3;
     }
-    window_->Rearm();
-    window_->seen = menutest::MenuSeen{};
-    window_->choose = std::move(choose);
+    window.Rearm();
+    window.seen = menutest::MenuSeen{};
+    window.choose = std::move(choose);
     list.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
     list.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     Pump();

@@ -1,0 +1,376 @@
+// Two desks of a studio on one database file, each with its queue window
+// on a connection of its own: a resend, cancel or delete changes only the
+// messages still in the state the desk's list showed, whatever the other
+// desk did in between; the desk that came second is told how many the
+// other had taken, and each desk's lists follow what the other changed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contact/tests/sms_queue_lists_fixture.h"
+
+namespace smsqueue_test {
+namespace {
+
+using inetstub::Answer;
+using Desk = ScriptedQueueWindow;
+using Rows = std::vector<std::string>;
+using Stage = dlg_ShortMsgDengDai::Batch::Stage;
+
+class SmsQueueDesksTest : public SmsQueueListsTest {
+ protected:
+  void TearDown() override {
+    gateway_.Http().Release(true);  // a send held at the gateway ends
+    other_.reset();
+    SmsQueueListsTest::TearDown();
+  }
+
+  // Desk A (window_) and desk B (other_), made as the main panel makes the
+  // window but filled at once, with the rows already in the file listed
+  // and their first balance question answered.
+  void OpenDesks(int listed) {
+    CreateAndSettle();
+    other_ = std::make_unique<RecordingQueueWindow>();
+    ASSERT_TRUE(other_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
+    auto filled = [&](Desk& d) {
+      return d.m_listSending.GetItemCount() + d.m_listFailed.GetItemCount() == listed &&
+             d.m_sendingFill.done && d.m_failedFill.done;
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+      return filled(*window_) && filled(*other_) &&
+             other_->m_missions.ReadIndex() == other_->m_missions.WriteIndex();
+    }));
+    boxes_->Clear();
+  }
+  Desk& A() { return *window_; }
+  Desk& B() { return *other_; }
+
+  // Until no list of either desk is being read again (its pages may wait
+  // behind the user's input, on the step timer).
+  void ReadsDone() {
+    EXPECT_TRUE(PumpUntil([&] {
+      for (Desk* d : std::initializer_list<Desk*>{window_.get(), other_.get()})
+        if (d && (d->m_sending.Reading() || d->m_failed.Reading())) return false;
+      return true;
+    }));
+  }
+  // The desk's send tick, as its timer gives it, and its messages after.
+  void TickOf(Desk& desk) {
+    desk.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+    Pump();
+    ReadsDone();
+  }
+  // The desk hidden and shown again, as the reminders' buttons show it.
+  void ShowAgain(Desk& desk) {
+    desk.ShowWindow(SW_HIDE);
+    desk.ShowWindow(SW_SHOW);
+    Pump();
+    ReadsDone();
+  }
+  // Until neither desk has a batch being made, at the gateway or stored.
+  bool Settled() {
+    return PumpUntil([&] {
+      for (Desk* d : std::initializer_list<Desk*>{window_.get(), other_.get()})
+        if (d->m_batch.stage != Stage::None || !d->m_sendsOut.empty() || !d->m_resultParts.empty()) return false;
+      return true;
+    });
+  }
+  // Both desks tick until nothing waits or is out.
+  bool SendEverything() {
+    for (int round = 0; round < 3; ++round) {
+      TickOf(A());
+      if (!Settled()) return false;
+      TickOf(B());
+      if (!Settled()) return false;
+    }
+    return Value("select count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2", "n") == "0";
+  }
+  // The desk's own batch steps posted and not yet taken, kept out of the
+  // queue while the other desk acts (its menus and boxes run the messages
+  // of every window), and put back after.
+  std::vector<MSG> KeepSteps(Desk& desk) {
+    std::vector<MSG> kept;
+    MSG m;
+    while (::PeekMessageA(&m, desk.m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE)) kept.push_back(m);
+    return kept;
+  }
+  static void PutBack(const std::vector<MSG>& kept) {
+    for (const MSG& m : kept) ::PostMessageA(m.hwnd, m.message, m.wParam, m.lParam);
+  }
+  // The desk chooses every row of a list and picks a command of its menu.
+  void ChooseAllAndPick(Desk& desk, CListCtrl& list, char16_t command) {
+    std::vector<int> all(static_cast<size_t>(list.GetItemCount()));
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    Select(list, all);
+    RightClickIn(desk, list, 0, Pick(command));
+    ReadsDone();
+  }
+  // The boxes that told a desk that the other had taken messages first.
+  std::vector<std::string> ToldTakenFirst() {
+    std::vector<std::string> told;
+    for (const auto& call : boxes_->Calls())
+      if (call.text.find("另一程序") != std::string::npos) told.push_back(call.text);
+    return told;
+  }
+  // How often each number reached the gateway in the send requests after
+  // the first `after` requests, whatever the gateway answered.
+  std::map<std::string, int> NumbersRequested(size_t after) {
+    std::map<std::string, int> seen;
+    const std::vector<inetstub::Request> all = gateway_.Http().Requests();
+    for (size_t i = after; i < all.size(); ++i) {
+      if (all[i].path != kSmsSendPath) continue;
+      const std::string mobiles = SmsGatewayStub::ParseForm(all[i].body)["mobile"];
+      for (size_t at = 0; at <= mobiles.size();) {
+        const size_t comma = std::min(mobiles.find(',', at), mobiles.size());
+        if (comma > at) ++seen[mobiles.substr(at, comma - at)];
+        at = comma + 1;
+      }
+    }
+    return seen;
+  }
+  // A held answer for the next request, until Release.
+  void HoldNextAnswer() {
+    Answer held = Answer::Text("ok");
+    held.hold = true;
+    gateway_.Http().Script(held);
+  }
+  static std::string Taken(const char* text, int count) {
+    char told[256];
+    std::snprintf(told, sizeof told, text, count);
+    return told;
+  }
+
+  // The desk's lists hold what the table holds in their states, each row
+  // in its state, and agree with the counts its buttons show.
+  void ExpectListsAsTable(Desk& desk) {
+    std::map<long, int> stored;
+    g_pDb->Query("select ID, 已失败 from 短信发送队列");
+    for (int n = g_pDb->GetRecordCount(); n > 0; --n, g_pDb->MoveNext())
+      stored[g_pDb->GetFieldInt("ID")] = g_pDb->GetFieldInt("已失败");
+    std::map<long, int> sending, failed, listedSending, listedFailed;
+    for (const auto& [id, state] : stored) (state == 0 || state == 2 ? sending : failed)[id] = state;
+    for (int i = 0; i < desk.m_sending.Count(); ++i) listedSending[desk.m_sending.At(i).id] = desk.m_sending.At(i).state;
+    for (int i = 0; i < desk.m_failed.Count(); ++i) listedFailed[desk.m_failed.At(i).id] = desk.m_failed.At(i).state;
+    EXPECT_EQ(listedSending, sending) << "正在发送";
+    EXPECT_EQ(listedFailed, failed) << "失败队列";
+    int waiting = -1, failures = -1;
+    EXPECT_TRUE(desk.GetQueueCounts(&waiting, &failures));
+    EXPECT_EQ(waiting, desk.m_listSending.GetItemCount());
+    EXPECT_EQ(failures, desk.m_listFailed.GetItemCount());
+  }
+
+  std::unique_ptr<RecordingQueueWindow> other_;
+};
+
+// Both desks list the same failed messages. Desk A resends and sends them;
+// desk B resends them too, or deletes them, at each point of A's work:
+// before A's resend, after it, while A's batch waits for the gateway, and
+// after its answer. Only messages still failed are resent or deleted:
+// every number reaches the gateway once (none when B deleted them before
+// A's resend), the desk that came second is told in one box how many the
+// other had taken, and its lists show them as the table holds them. More
+// than a part of them are resent on a thread of their own, alike.
+TEST_F(SmsQueueDesksTest, AResendOrDeleteTakesOnlyMessagesStillFailedHoweverTheDesksInterleave) {
+  enum Point { kBeforeAsResend, kAfterAsResend, kWhileAsBatchIsOut, kAfterItsAnswer };
+  struct Case {
+    char16_t second;  // B's command: r resends, d deletes
+    int point;
+    int rows;
+  };
+  std::vector<Case> cases;
+  for (char16_t second : {u'r', u'd'})
+    for (int point : {kBeforeAsResend, kAfterAsResend, kWhileAsBatchIsOut, kAfterItsAnswer})
+      cases.push_back({second, point, 3});
+  cases.push_back({u'r', kAfterAsResend, sms_queue::kPartRows + 1});
+  cases.push_back({u'r', kWhileAsBatchIsOut, sms_queue::kPartRows + 1});
+  gateway_.SetAccount("qzj", "qzj", 100000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.second == u'r' ? "B resends" : "B deletes") + " at point " + std::to_string(c.point) +
+                 ", " + std::to_string(c.rows) + " messages");
+    Run("delete from 短信发送队列");
+    AddRows(c.rows, 10000000, 5, "生日快乐");  // refused: the balance was spent
+    OpenDesks(c.rows);
+    const size_t requestsBefore = gateway_.Http().RequestCount();
+    A().ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+    B().ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+    auto at = [&](int point) {
+      if (point != c.point) return;
+      ChooseAllAndPick(B(), B().m_listFailed, c.second);
+      ASSERT_TRUE(PumpUntil([&] { return B().m_resend == nullptr; }));
+      // Told or not, B's lists show what the table holds.
+      ExpectListsAsTable(B());
+    };
+
+    at(kBeforeAsResend);
+    ChooseAllAndPick(A(), A().m_listFailed, u'r');
+    ASSERT_TRUE(PumpUntil([&] { return A().m_resend == nullptr; }));
+    ReadsDone();
+    at(kAfterAsResend);
+    const bool sends = Value("select count(*) as n from 短信发送队列 where 已失败=0", "n") != "0";
+    if (sends) HoldNextAnswer();
+    TickOf(A());
+    if (sends) {
+      ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
+    }
+    at(kWhileAsBatchIsOut);
+    gateway_.Http().Release();
+    ASSERT_TRUE(Settled());
+    at(kAfterItsAnswer);
+    ASSERT_TRUE(SendEverything());
+
+    const std::map<std::string, int> sent = NumbersRequested(requestsBefore);
+    const bool deletedFirst = c.second == u'd' && c.point == kBeforeAsResend;
+    EXPECT_EQ(sent.size(), deletedFirst ? 0u : static_cast<size_t>(c.rows));
+    for (const auto& [number, times] : sent) EXPECT_EQ(times, 1) << number << " sent twice";
+    // The desk that came second is told, once.
+    const char* told = c.point == kBeforeAsResend || c.second == u'r' ? sms_queue::kTakenBeforeResend
+                                                                      : sms_queue::kTakenBeforeDelete;
+    EXPECT_EQ(ToldTakenFirst(), std::vector<std::string>{Taken(told, c.rows)});
+    EXPECT_EQ(TableRows(), Rows{});
+    TickOf(A());
+    TickOf(B());
+    ExpectListsAsTable(A());
+    ExpectListsAsTable(B());
+    other_.reset();
+    window_.reset();
+  }
+}
+
+// Both desks list the same waiting messages, more than a part of a batch.
+// Desk A sends them a step at a time; desk B cancels every message its list
+// shows waiting, at each step of A's batch: before its tick, between its
+// pages, between its parts, while it waits for the gateway and after the
+// answer. Only messages still waiting are cancelled: those A marked go out
+// once, the others never; B is told in one box how many were already on
+// their way, and its lists show them being sent.
+TEST_F(SmsQueueDesksTest, ACancelTakesOnlyMessagesStillWaitingAtEveryStepOfTheOtherDesksBatch) {
+  constexpr int kRows = sms_queue::kPartRows + 10;  // two pages, two parts
+  // What A has marked when B cancels after that many of its steps: its
+  // tick (the first page), the second page, the first part, the second
+  // part, the mission (held at the gateway), the answer.
+  const int markedAfter[] = {0, 0, 0, sms_queue::kPartRows, kRows, kRows, kRows};
+  constexpr int kAnswered = 6;
+  for (int point = 0; point < static_cast<int>(std::size(markedAfter)); ++point) {
+    SCOPED_TRACE("B cancels after step " + std::to_string(point));
+    Run("delete from 短信发送队列");
+    AddRows(kRows, 10000000 + 10000L * point, 0, "新年快乐");
+    gateway_.SetAccount("qzj", "qzj", 100000);
+    OpenDesks(kRows);
+    const size_t requestsBefore = gateway_.Http().RequestCount();
+    auto at = [&](int step) {
+      if (step != point) return;
+      const std::vector<MSG> aSteps = KeepSteps(A());
+      ChooseAllAndPick(B(), B().m_listSending, u'q');
+      EXPECT_EQ(RowsInState(2), static_cast<size_t>(point == kAnswered ? 0 : markedAfter[point]))
+          << "the messages on their way stay";
+      ExpectListsAsTable(B());
+      PutBack(aSteps);
+    };
+
+    at(0);
+    A().SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+    at(1);
+    for (int step = 2; step <= 5; ++step) {
+      if (A().m_batch.stage == Stage::Marked) HoldNextAnswer();
+      if (A().m_batch.stage != Stage::None) {
+        ASSERT_TRUE(DispatchBatchPage());
+      }
+      if (step == 5 && !A().m_sendsOut.empty()) {
+        ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
+      }
+      at(step);
+    }
+    gateway_.Http().Release();
+    ASSERT_TRUE(Settled());
+    at(kAnswered);
+    ASSERT_TRUE(SendEverything());
+
+    const std::map<std::string, int> sent = NumbersRequested(requestsBefore);
+    EXPECT_EQ(sent.size(), static_cast<size_t>(markedAfter[point])) << "the messages on their way, and no other";
+    for (const auto& [number, times] : sent) EXPECT_EQ(times, 1) << number << " sent twice";
+    const std::vector<std::string> told = ToldTakenFirst();
+    if (markedAfter[point]) {
+      EXPECT_EQ(told, std::vector<std::string>{Taken(sms_queue::kTakenBeforeCancel, markedAfter[point])});
+    } else {
+      EXPECT_TRUE(told.empty());
+    }
+    EXPECT_EQ(TableRows(), Rows{});
+    TickOf(B());
+    ExpectListsAsTable(A());
+    ExpectListsAsTable(B());
+    other_.reset();
+    window_.reset();
+  }
+}
+
+// Each desk's lists follow what the other desk does to the file, at its
+// next tick or when it is shown again: messages queued, sent, failed,
+// deleted and resent on one desk show so on the other, and its lists agree
+// with its buttons' counts after every step.
+TEST_F(SmsQueueDesksTest, EachDesksListsFollowTheOtherDeskAtItsNextTickOrWhenShown) {
+  OpenDesks(0);
+  auto refused = [&] { gateway_.Http().Script(Answer::Text("-2")); };  // the balance is spent
+  struct Step {
+    const char* what;
+    bool byA;
+    std::function<void()> run;
+    bool followByTick;  // else by being shown again
+  };
+  const Step steps[] = {
+      {"A queues three messages", true,
+       [&] {
+         for (const char* number : {"13900000001", "13900000002", "13900000003"})
+           ASSERT_TRUE(A().EnqueueMessage("王", "", number, "生日快乐"));
+       },
+       false},
+      {"A sends them, and the gateway refuses them", true,
+       [&] {
+         refused();
+         TickOf(A());
+         ASSERT_TRUE(Settled());
+       },
+       true},
+      {"B deletes one of them", false,
+       [&] {
+         B().ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+         Select(B().m_listFailed, {0});
+         RightClickIn(B(), B().m_listFailed, 0, Pick(u'd'));
+         ReadsDone();
+       },
+       true},
+      {"B resends the others", false,
+       [&] { ChooseAllAndPick(B(), B().m_listFailed, u'r'); },
+       false},
+      {"A sends them", true,
+       [&] {
+         TickOf(A());
+         ASSERT_TRUE(Settled());
+       },
+       true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.run();
+    Desk& follower = step.byA ? B() : A();
+    if (step.followByTick)
+      TickOf(follower);
+    else
+      ShowAgain(follower);
+    ExpectListsAsTable(follower);
+    ExpectListsAsTable(step.byA ? A() : B());
+  }
+  // Refused, then resent and sent, but for the one B deleted: the top of
+  // its failed list, read newest first.
+  EXPECT_EQ(NumbersRequested(0), (std::map<std::string, int>{{"13900000001", 2}, {"13900000002", 2}, {"13900000003", 1}}));
+  EXPECT_EQ(TableRows(), Rows{});
+  EXPECT_TRUE(ToldTakenFirst().empty());
+}
+
+}  // namespace
+}  // namespace smsqueue_test
