@@ -460,7 +460,11 @@ void Command(HWND frame, UINT id) {
     return;
   }
   Settle();
-  if (::GetForegroundWindow() != frame) ADD_FAILURE() << "a menu command with the main window inactive: " << id;
+  if (::GetForegroundWindow() != frame) {
+    char caption[128] = "";
+    ::GetWindowTextA(::GetForegroundWindow(), caption, sizeof caption);
+    ADD_FAILURE() << "a menu command with the main window inactive: " << id << " (active: " << caption << ")";
+  }
   for (size_t level = 0; level < path.size(); ++level) {
     const std::vector<MenuEntry>& entries = path[level].first;
     const size_t index = path[level].second;
@@ -603,15 +607,20 @@ HWND PageOfTab(int index) {
 
 namespace {
 
+// How far the clock goes on at each of the runner's steps (ms).
+constexpr int kClockStepMs = 10;
+std::atomic<int> g_clockStepMs{kClockStepMs};
+
 // The fake clock, moved on in small steps while the program runs, so that
 // its timers fire and its waits end without real waiting.
 class ClockRunner {
  public:
   explicit ClockRunner(const SYSTEMTIME& start) {
+    g_clockStepMs = kClockStepMs;
     platform::FakeClock::Enable(start);
     thread_ = std::thread([this] {
       while (!stop_) {
-        platform::FakeClock::Advance(10);
+        platform::FakeClock::Advance(static_cast<uint64_t>(g_clockStepMs.load()));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     });
@@ -626,6 +635,13 @@ class ClockRunner {
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
+
+}  // namespace
+
+ClockAtRealSpeed::ClockAtRealSpeed() { g_clockStepMs = 1; }
+ClockAtRealSpeed::~ClockAtRealSpeed() { g_clockStepMs = kClockStepMs; }
+
+namespace {
 
 // Ends a run the script left: cancels what dialogs are open, then closes
 // the frame (its confirmation answered by the message boxes' default).

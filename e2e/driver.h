@@ -112,6 +112,18 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
 // Waits until the program's window threads have handled their input and
 // wait for more.
 void Settle(int timeoutMs = 20000);
+// The run's clock goes about ten times as fast as the real one, so that the
+// program's timers fire without real waiting. For the length of a block
+// that must see no timer of the program that is due within minutes (a send
+// tick between a queueing and the look at it), it goes about as fast as
+// the real one.
+class ClockAtRealSpeed {
+ public:
+  ClockAtRealSpeed();
+  ~ClockAtRealSpeed();
+  ClockAtRealSpeed(const ClockAtRealSpeed&) = delete;
+  ClockAtRealSpeed& operator=(const ClockAtRealSpeed&) = delete;
+};
 // Waits for a visible top-level window of that caption.
 HWND WaitForTop(const char* caption, int timeoutMs = 20000);
 // Waits until no top-level window of that caption is visible.

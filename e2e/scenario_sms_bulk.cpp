@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,13 @@ struct Month {
 };
 constexpr Month kMonths[] = {{2025, 1, 2640}, {2025, 2, 2666}, {2025, 3, 2694}};
 constexpr int kCouples = 2640 + 2666 + 2694;
-// The send speed while the couples are gathered, in seconds: no tick comes
-// between the queueing and the look at the queue window.
-constexpr int kSlowSpeed = 300;
+// The send speed while the couples are gathered, in seconds (the largest
+// the setting takes): no tick comes between the queueing and the look at
+// the queue window, while the run's clock goes as fast as the real one.
+constexpr int kSlowSpeed = 999;
+// The interval the queue's first tick was armed with, before the speed was
+// set slow.
+constexpr uint64_t kFirstTickMs = 10000;
 constexpr const char* kText = "本店周年庆，凭短信到店享八折优惠";
 
 std::string HusbandNumber(int couple) { return "138" + std::to_string(20000000 + couple); }
@@ -98,6 +103,11 @@ TEST(EndToEnd, OneTextToEightThousandCouplesReachesEachNumberOnce) {
     ASSERT_TRUE(frame);
     Settle();
     checks.push_back({"the send speed is set slow", SetSendSpeed(frame, std::to_string(kSlowSpeed))});
+    // A new speed applies from the next tick on: the tick armed before it
+    // comes now, to an empty queue, and the next one is a slow one away.
+    platform::FakeClock::Advance(kFirstTickMs);
+    Settle();
+    std::optional<ClockAtRealSpeed> noTick(std::in_place);
 
     // ---- Three months of couples onto the SMS page ----
     HWND page = PageOfTab(0);
@@ -155,6 +165,11 @@ TEST(EndToEnd, OneTextToEightThousandCouplesReachesEachNumberOnce) {
       HWND sending = Descendant(queue, IDC_SMSQUEUE_SENDING);
       checks.push_back({"its sending list holds every number",
                         WaitUntil([&] { return ListCount(sending) == 2 * kCouples; }, 30000)});
+      // The window's close and what comes after take the clock's pace again,
+      // a second on: the click on the list before the window opened is no
+      // half of a double click with the one after it closes.
+      noTick.reset();
+      platform::FakeClock::Advance(1000);
       ::PostMessageA(queue, WM_CLOSE, 0, 0);
       WaitGone("短信队列");
     }

@@ -13,6 +13,7 @@
 #include "e2e/driver.h"
 #include "e2e/pages.h"
 #include "platform/display/inject.h"
+#include "platform/kernel/clock.h"
 
 namespace e2e {
 namespace {
@@ -27,8 +28,14 @@ TEST(EndToEnd, AltSOnTheSmsPageComposesOnce) {
     HWND frame = LogIn();
     ASSERT_TRUE(frame);
     Settle();
-    // Slow, so that the queue still holds the texts when it is looked at.
-    checks.push_back({"the send speed is set slow", SetSendSpeed(frame, "300")});
+    // Slow, so that the queue still holds the texts when it is looked at: the
+    // largest speed the setting takes, applied from the next tick on, which
+    // the tick armed before it brings now; the run's clock then goes as fast
+    // as the real one until the look.
+    checks.push_back({"the send speed is set slow", SetSendSpeed(frame, "999")});
+    platform::FakeClock::Advance(10000);
+    Settle();
+    ClockAtRealSpeed noTick;
     HWND list = Descendant(PageOfTab(0), IDC_CLIENTDATA_LIST, "SysListView32");
     const Couple couples[] = {{"00000K001", "陈明", "林芳", "13800000051", "3000", false},
                               {"00000K002", "黄伟", "何静", "13800000052", "4000", false}};
