@@ -9,18 +9,43 @@
 
 // ---- the watch ----
 
-DatabaseWaitWatch::DatabaseWaitWatch(std::function<void()> onWait) : m_onWait(std::move(onWait)) {
-  platform::data::SetBusyWaitListener([this](int waitedMs) {
-    // Every wait is first told at 0 ms.
-    if (waitedMs == 0) m_bTold = false;
-    if (m_bTold || waitedMs < kDatabaseWaitNoticeMs) return;
-    m_bTold = true;
-    m_bWaited = true;
-    if (m_onWait) m_onWait();
-  });
+namespace {
+
+// The innermost watch of this thread, the others through m_pOuter.
+thread_local DatabaseWaitWatch* t_innermostWatch = nullptr;
+
+}  // namespace
+
+DatabaseWaitWatch::DatabaseWaitWatch(std::function<void()> onWait)
+    : m_onWait(std::move(onWait)), m_pOuter(t_innermostWatch) {
+  t_innermostWatch = this;
+  if (!m_pOuter) platform::data::SetBusyWaitListener(&DatabaseWaitWatch::StepOfAWait);
 }
 
-DatabaseWaitWatch::~DatabaseWaitWatch() { platform::data::SetBusyWaitListener(nullptr); }
+DatabaseWaitWatch::~DatabaseWaitWatch() {
+  // Ended out of order, a watch leaves the others as they nest.
+  if (t_innermostWatch == this) {
+    t_innermostWatch = m_pOuter;
+  } else {
+    for (DatabaseWaitWatch* w = t_innermostWatch; w; w = w->m_pOuter)
+      if (w->m_pOuter == this) {
+        w->m_pOuter = m_pOuter;
+        break;
+      }
+  }
+  if (!t_innermostWatch) platform::data::SetBusyWaitListener(nullptr);
+}
+
+void DatabaseWaitWatch::StepOfAWait(int waitedMs) {
+  DatabaseWaitWatch* inner = t_innermostWatch;
+  if (!inner) return;
+  // Every wait is first told at 0 ms.
+  if (waitedMs == 0) inner->m_bTold = false;
+  if (inner->m_bTold || waitedMs < kDatabaseWaitNoticeMs) return;
+  inner->m_bTold = true;
+  for (DatabaseWaitWatch* w = inner; w; w = w->m_pOuter) w->m_bWaited = true;
+  if (inner->m_onWait) inner->m_onWait();
+}
 
 // ---- the window thread's notice ----
 

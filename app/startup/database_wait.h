@@ -20,6 +20,11 @@ constexpr int kDatabaseWaitNoticeMs = 300;
 // once it has waited kDatabaseWaitNoticeMs for another program's lock,
 // once for each statement that waits so long. `onWait` must not use the
 // database.
+//
+// The watches of one thread nest: one made while another lives tells the
+// waits until it ends, and the one around it tells them again after; a
+// wait the inner one told counts as waited for those around it too. A
+// watch ends on the thread that made it.
 class DatabaseWaitWatch {
  public:
   explicit DatabaseWaitWatch(std::function<void()> onWait);
@@ -31,7 +36,11 @@ class DatabaseWaitWatch {
   bool Waited() const { return m_bWaited; }
 
  private:
+  // The thread's listener: tells its innermost watch.
+  static void StepOfAWait(int waitedMs);
+
   std::function<void()> m_onWait;
+  DatabaseWaitWatch* m_pOuter;  // the thread's watch around this one
   bool m_bTold = false;  // told for the statement waiting now
   bool m_bWaited = false;
 };

@@ -20,6 +20,8 @@ constexpr int kMinTicks = 30;  // 3 seconds of splash at the least
 constexpr UINT kSplashPng = 247;
 constexpr UINT kAppIcon = 128;
 constexpr int kStatusPauseMs = 50;
+// Sent by a thread that hands a status text over; wParam: draw with it.
+constexpr UINT kStatusHandedOver = WM_APP + 1;
 
 }  // namespace
 
@@ -64,14 +66,17 @@ int CTAMSDlg::s_inTimer = 0;
 
 BEGIN_MESSAGE_MAP(CTAMSDlg, CDialog)
   ON_WM_TIMER()
+  ON_WM_DESTROY()
+  ON_MESSAGE(kStatusHandedOver, OnStatusHandedOver)
 END_MESSAGE_MAP()
 
 CTAMSDlg::CTAMSDlg(CWnd* parent) : CDialog(IDD, parent) { m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(kAppIcon) : nullptr; }
 
 CTAMSDlg::~CTAMSDlg() {
-  // The thread draws on this splash while it runs (a window closed early
-  // leaves it running): it ends before the splash's picture goes.
+  // The thread hands its statuses to this splash while it runs (a window
+  // closed early leaves it running): it ends before the splash goes.
   m_bReady = false;
+  SetHandOver(HandOverState::kClosed);
   if (m_bThreadStarted) m_vars->waitFinished();
   delete m_pImage;
   m_pImage = nullptr;
@@ -99,6 +104,9 @@ BOOL CTAMSDlg::OnInitDialog() {
   m_nImageHeight = m_pImage ? static_cast<int>(m_pImage->GetHeight()) : 0;
   MoveWindow(0, 0, m_nImageWidth, m_nImageHeight, FALSE);
   m_bReady = true;
+  // The thread's first status may wait for the window: it is taken here.
+  SetHandOver(HandOverState::kOpen);
+  TakeHandedOver();
   DrawSplash();
   SetTimer(kFadeTimer, kFadeMs, nullptr);
   return TRUE;
@@ -110,12 +118,12 @@ CString CTAMSDlg::GetStatus() {
 }
 
 void CTAMSDlg::DrawSplash() {
-  // Raw window calls only: the initialisation thread draws too, and the
-  // class library's handle maps belong to the user-interface thread.
   HWND hwnd = m_hWnd;
-  // The thread starts before the window has its picture and size: its
-  // early statuses are drawn by the first draw after that.
-  if (!m_bReady || !::IsWindow(hwnd)) return;
+  // Nothing is drawn before the window has its picture and size, nor by
+  // another thread: two threads drawing the one picture and window at once
+  // would mix their steps.
+  if (!m_bReady || !::IsWindow(hwnd) || ::GetWindowThreadProcessId(hwnd, nullptr) != ::GetCurrentThreadId())
+    return;
   RECT rect;
   ::GetWindowRect(hwnd, &rect);
   int cx = rect.right - rect.left, cy = rect.bottom - rect.top;
@@ -167,6 +175,8 @@ void CTAMSDlg::OnTimer(UINT_PTR nIDEvent) {
   s_inTimer = 1;
   if (nIDEvent == kFadeTimer) {
     ++s_ticks;
+    // Whatever was handed over is taken before the splash may end.
+    TakeHandedOver();
     bool abort = m_vars->m_bAbort.load();
     if ((m_vars->isCanceled() && s_alpha.load() == 255 && s_ticks >= kMinTicks) || abort) {
       KillTimer(kFadeTimer);
@@ -183,23 +193,59 @@ void CTAMSDlg::OnTimer(UINT_PTR nIDEvent) {
   s_inTimer = 0;
 }
 
-void CTAMSDlg::SetStatus(const char* text) {
+void CTAMSDlg::OnDestroy() {
+  // Texts handed over from now on stay in the queue.
+  SetHandOver(HandOverState::kClosed);
+  CDialog::OnDestroy();
+}
+
+void CTAMSDlg::SetHandOver(HandOverState state) {
+  std::lock_guard<std::mutex> g(m_handOverLock);
+  m_handOver = state;
+  m_handOverChanged.notify_all();
+}
+
+void CTAMSDlg::HandOver(const char* text, bool draw) {
   m_queue.add(CString(text ? text : ""));
-  try {
-    CString next = m_queue.next();
-    std::lock_guard<std::mutex> g(m_statusLock);
-    m_strStatus = next;
-  } catch (const ZThread::Cancellation_Exception&) {
+  HWND hwnd = nullptr;
+  {
+    std::unique_lock<std::mutex> g(m_handOverLock);
+    m_handOverChanged.wait(g, [this] { return m_handOver != HandOverState::kNotYet; });
+    if (m_handOver == HandOverState::kOpen) hwnd = m_hWnd;
   }
-  if (s_statusObserver) s_statusObserver(text ? text : "");
-  DrawSplash();
+  // Sent, not posted: the text is on the splash when this returns. A
+  // window closed meanwhile refuses it; the window's thread serves it
+  // while it waits for this thread at the splash's end.
+  if (hwnd) ::SendMessageA(hwnd, kStatusHandedOver, draw ? 1 : 0, 0);
+}
+
+LRESULT CTAMSDlg::OnStatusHandedOver(WPARAM draw, LPARAM) {
+  TakeHandedOver();
+  if (draw) DrawSplash();
+  return 0;
+}
+
+void CTAMSDlg::TakeHandedOver() {
+  while (m_queue.size() > 0) {
+    CString next;
+    try {
+      next = m_queue.next();
+    } catch (const ZThread::NoSuchElement_Exception&) {
+      return;
+    } catch (const ZThread::Synchronization_Exception&) {
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> g(m_statusLock);
+      m_strStatus = next;
+    }
+    if (s_statusObserver) s_statusObserver(next.GetString());
+  }
+}
+
+void CTAMSDlg::SetStatus(const char* text) {
+  HandOver(text, true);
   Sleep(kStatusPauseMs);
 }
 
-void CTAMSDlg::SetProgressStatus(const char* text) {
-  {
-    std::lock_guard<std::mutex> g(m_statusLock);
-    m_strStatus = text ? text : "";
-  }
-  if (s_statusObserver) s_statusObserver(text ? text : "");
-}
+void CTAMSDlg::SetProgressStatus(const char* text) { HandOver(text, false); }

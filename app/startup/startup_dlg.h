@@ -2,20 +2,19 @@
 // that fades in over the splash image with one line of status text, while
 // the initialisation thread prepares everything the program needs. It ends
 // with IDOK once the thread is done (after at least 3 seconds and fully
-// faded in) or with IDCANCEL when the thread failed.
+// faded in) or with IDCANCEL when the thread failed. Only the window's
+// thread draws the splash: the threads that show a status hand it over.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
 #include <zthread/Cancelable.h>
 #include <zthread/LockedQueue.h>
 #include <zthread/Mutex.h>
-
-#include <atomic>
-#include <functional>
-#include <mutex>
 
 #include "app/singleton.h"
 #include "platform/afx/afx_win.h"
@@ -57,14 +56,17 @@ class CTAMSDlg : public CDialog, public ZV_Common::Singleton<CTAMSDlg> {
   explicit CTAMSDlg(CWnd* parent = nullptr);
   ~CTAMSDlg() override;
 
-  // Shows a status text (the initialisation thread calls it), redraws the
-  // splash and pauses 50 ms so that the text can be read.
+  // Shows a status text, from any thread (the initialisation thread, the
+  // conversion's): the text is handed to the splash's window, whose thread
+  // takes it and draws the splash with it before this returns, then the
+  // caller pauses 50 ms so that the text can be read.
   void SetStatus(const char* text);
   // Shows a text that changes often (a percentage) without drawing and
   // without the pause: the splash's timer draws it at its next tick.
   void SetProgressStatus(const char* text);
   // Draws the image, the status text and the next fade step into the
-  // layered window. Safe from both threads.
+  // layered window. The window's own thread alone draws; a call from
+  // another thread does nothing.
   void DrawSplash();
   CString GetStatus();
 
@@ -73,8 +75,9 @@ class CTAMSDlg : public CDialog, public ZV_Common::Singleton<CTAMSDlg> {
   // with the variables after the splash is gone.
   std::shared_ptr<ThreadVariables> m_vars = std::make_shared<ThreadVariables>();
 
-  // Tests: sees every status text as it is shown, and can leave the thread
-  // out so that a test drives m_vars itself.
+  // Tests: sees every status text as it is shown, in the order the texts
+  // were handed over, on the window's thread; and can leave the thread out
+  // so that a test drives m_vars itself.
   static std::function<void(const char*)> s_statusObserver;
   static bool s_startThread;
 
@@ -89,13 +92,31 @@ class CTAMSDlg : public CDialog, public ZV_Common::Singleton<CTAMSDlg> {
   void OnOK() override {}
   void OnCancel() override {}
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnStatusHandedOver(WPARAM draw, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Queues the text and has the window's thread take it (and draw when
+  // `draw`), waiting until it has.
+  void HandOver(const char* text, bool draw);
+  // On the window's thread: every text handed over since, each told to the
+  // observer, the last becoming the status text.
+  void TakeHandedOver();
+
   Gdiplus::Bitmap* m_pImage = nullptr;
+  // The texts handed over by the other threads, until the window's thread
+  // takes them.
   ZThread::LockedQueue<CString, ZThread::Mutex> m_queue;
-  // Guards the status text only; drawing happens outside it, because the
-  // other thread's window calls may wait for this thread's messages.
+  // The window the texts are handed to: a thread that hands one over before
+  // the window can draw it waits until it can (so that a text shows for
+  // its whole pause), and hands nothing over once the window is gone.
+  enum class HandOverState { kNotYet, kOpen, kClosed };
+  void SetHandOver(HandOverState state);
+  std::mutex m_handOverLock;
+  std::condition_variable m_handOverChanged;
+  HandOverState m_handOver = HandOverState::kNotYet;
+  // Guards the status text, which GetStatus may read from any thread.
   std::mutex m_statusLock;
   CString m_strStatus;
   std::atomic<bool> m_bReady{false};

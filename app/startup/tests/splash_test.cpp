@@ -7,10 +7,12 @@
 #include <atomic>
 #include <cstdio>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
-#include <thread>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/costume_tree.h"
@@ -337,10 +339,11 @@ TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
 
 // A conversion takes seconds at a studio's size: it goes on from the
 // start's first step, while the splash shows the statuses that come before
-// the database's, rather than after them. Held at the first status, the
-// start has the conversion under way (its copy made beside the file) or
-// done (the file replaced by the copy); its percentage still shows only
-// from the status "自动升级数据库" on.
+// the database's, rather than after them. Held at its first statuses (the
+// observer, on the splash's thread, keeps the thread's next status from
+// being taken), the start has the conversion under way (its copy made
+// beside the file) or done (the file replaced by the copy); its percentage
+// still shows only from the status "自动升级数据库" on.
 TEST_F(SplashTest, TheConversionGoesOnWhileTheFirstStatusesShow) {
   AddTemplate();
   std::filesystem::create_directories(File("data"));
@@ -380,6 +383,131 @@ TEST_F(SplashTest, TheConversionGoesOnWhileTheFirstStatusesShow) {
   auto converted = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
   ASSERT_TRUE(converted) << err.description;
   EXPECT_EQ(converted->PageSize(), platform::data::kFilePageSize);
+}
+
+// Who draws the splash, seen where it updates its layered window: the
+// threads, and how many draw at once. A draw by a thread other than the
+// window's is held until a second such thread draws too (a guard's time at
+// the most), so that two threads that draw would be seen drawing at once.
+struct SplashDraws {
+  std::mutex lock;
+  std::condition_variable changed;
+  DWORD windowThread = 0;
+  std::set<DWORD> threads;
+  int inside = 0, most = 0, othersInside = 0;
+  PFN_UpdateLayeredWindow original = nullptr;
+};
+SplashDraws* g_splashDraws = nullptr;
+
+BOOL WINAPI RecordSplashDraw(HWND hwnd, HDC dst, POINT* ptDst, SIZE* size, HDC src, POINT* ptSrc, COLORREF key,
+                             BLENDFUNCTION* blend, DWORD flags) {
+  SplashDraws& d = *g_splashDraws;
+  const DWORD self = ::GetCurrentThreadId();
+  {
+    std::unique_lock<std::mutex> g(d.lock);
+    d.threads.insert(self);
+    d.most = std::max(d.most, ++d.inside);
+    if (self != d.windowThread) {
+      ++d.othersInside;
+      d.changed.notify_all();
+      d.changed.wait_for(g, std::chrono::seconds(10), [&] { return d.othersInside >= 2; });
+      d.most = std::max(d.most, d.inside);
+    }
+  }
+  const BOOL updated = d.original ? d.original(hwnd, dst, ptDst, size, src, ptSrc, key, blend, flags) : TRUE;
+  std::lock_guard<std::mutex> g(d.lock);
+  --d.inside;
+  if (self != d.windowThread) --d.othersInside;
+  return updated;
+}
+
+// Another program holds a file of the earlier format when the program
+// starts: the conversion's thread says on the splash that the start waits
+// while the initialisation thread shows its first statuses. The splash is
+// drawn by its window's thread alone, one picture at a time, and the
+// statuses are told on that thread too (this observer takes no lock).
+TEST_F(SplashTest, OnlyTheWindowsThreadDrawsTheSplashAndTellsItsStatuses) {
+  AddTemplate();
+  std::filesystem::create_directories(File("data"));
+  WriteEarlierFormatDatabase(File(kDbTemplateFile), File("data/db.mdb"), 300);
+  platform::data::DbError err;
+  auto other = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+  ASSERT_TRUE(other) << err.description;
+  ASSERT_EQ(sqlite3_exec(other->Handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  SplashDraws draws;
+  draws.windowThread = ::GetCurrentThreadId();
+  draws.original = g_pfnUpdateLayeredWindow;
+  g_splashDraws = &draws;
+  g_pfnUpdateLayeredWindow = &RecordSplashDraw;
+  std::vector<std::string> told;
+  std::set<DWORD> tellingThreads;
+  std::atomic<bool> waiting{false};
+  CTAMSDlg::s_statusObserver = [&](const char* text) {
+    told.push_back(text);
+    tellingThreads.insert(::GetCurrentThreadId());
+    if (std::string(text) == kWaitingForDatabaseText) waiting = true;
+  };
+  // The other program lets go once the splash says that the start waits.
+  std::thread letGo([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!waiting && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sqlite3_exec(other->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  });
+  INT_PTR result = 0;
+  {
+    startuptest::ClockPusher clock;
+    CTAMSDlg splash(nullptr);
+    result = splash.DoModal();
+  }
+  letGo.join();
+  g_pfnUpdateLayeredWindow = draws.original;
+  g_splashDraws = nullptr;
+  CTAMSDlg::s_statusObserver = nullptr;
+  other.reset();
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(waiting);
+  EXPECT_EQ(draws.threads, std::set<DWORD>{draws.windowThread}) << "the splash was drawn by other threads";
+  EXPECT_EQ(draws.most, 1) << "threads drew the splash at once";
+  EXPECT_EQ(tellingThreads, std::set<DWORD>{draws.windowThread}) << "statuses were told on other threads";
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), kStatusSms);
+}
+
+// The watches of a wait for the database nest on one thread: the inner one
+// tells the waits while it lives, the outer one again once it has ended;
+// a wait the inner one told counts as waited for the outer one.
+TEST_F(SplashTest, WaitWatchesOfOneThreadNest) {
+  AddTemplate();
+  SeedDatabase();
+  platform::data::DbError err;
+  auto mine = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+  ASSERT_TRUE(mine) << err.description;
+  auto other = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+  ASSERT_TRUE(other) << err.description;
+  ASSERT_EQ(sqlite3_exec(other->Handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // Long enough for the wait to be told, then the statement gives up.
+  platform::data::SetBusyTimeout(kDatabaseWaitNoticeMs + 100);
+  const auto aStatementWaits = [&] { EXPECT_FALSE(mine->Query("select * from dbset", &err)); };
+  int outerTold = 0, innerTold = 0;
+  {
+    DatabaseWaitWatch outer([&] { ++outerTold; });
+    {
+      DatabaseWaitWatch inner([&] { ++innerTold; });
+      aStatementWaits();
+      EXPECT_EQ(innerTold, 1);
+      EXPECT_EQ(outerTold, 0);
+      EXPECT_TRUE(inner.Waited());
+      EXPECT_TRUE(outer.Waited()) << "the inner watch's wait is the outer one's";
+    }
+    aStatementWaits();
+    EXPECT_EQ(innerTold, 1);
+    EXPECT_EQ(outerTold, 1) << "the outer watch tells again once the inner one has ended";
+  }
+  aStatementWaits();
+  EXPECT_EQ(outerTold, 1);
+  platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
+  sqlite3_exec(other->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 // The first start on a file of the earlier format, which lacks every
@@ -443,31 +571,28 @@ TEST_F(SplashTest, EnterAndEscDoNothing) {
 }
 
 // A splash that ends before its thread does (here a quit message ends the
-// modal loop) waits for the thread before it goes: the thread never draws on
-// a splash that is gone. The thread is held at its first status until the
-// modal loop has ended, so it surely still runs when the splash goes.
+// modal loop) waits for the thread before it goes: the thread never hands
+// a status to a splash that is gone. The clock stands still until the
+// modal loop has ended, so that the thread, at the pause after its first
+// status, surely still runs when the splash goes; the statuses it shows
+// after are told to no one.
 TEST_F(SplashTest, ASplashEndedEarlyWaitsForItsThread) {
-  startuptest::ClockPusher clock;
-  std::atomic<bool> gone{false};
-  std::atomic<int> late{0};
-  HANDLE loopEnded = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  CTAMSDlg::s_statusObserver = [&](const char*) {
-    ::WaitForSingleObject(loopEnded, INFINITE);
-    if (gone) ++late;
-  };
+  startuptest::ClockPusher clock(20, startuptest::ClockPusher::kHeld);
+  bool ended = false;
+  int toldAfterTheEnd = 0;
+  CTAMSDlg::s_statusObserver = [&](const char*) { toldAfterTheEnd += ended; };
   std::shared_ptr<ThreadVariables> vars;
   {
     CTAMSDlg splash(nullptr);
     vars = splash.m_vars;
     ::PostQuitMessage(0);
     splash.DoModal();
+    ended = true;
     EXPECT_FALSE(vars->isFinished());
-    ::SetEvent(loopEnded);
+    clock.Release();
   }
-  gone = true;
   EXPECT_TRUE(vars->isFinished());
-  EXPECT_EQ(late.load(), 0);
-  ::CloseHandle(loopEnded);
+  EXPECT_EQ(toldAfterTheEnd, 0);
   MSG msg;
   while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }

@@ -27,19 +27,22 @@ namespace startuptest {
 
 // The fake clock, moved on in small steps while it lives, so that code which
 // sleeps or waits for timers runs through without real waiting; Elapsed()
-// tells how much fake time passed.
+// tells how much fake time passed. Made held, it stands still until
+// Release: a thread that sleeps stays asleep meanwhile.
 class ClockPusher {
  public:
-  explicit ClockPusher(unsigned stepMs = 20) {
+  enum Start { kMoving, kHeld };
+  explicit ClockPusher(unsigned stepMs = 20, Start start = kMoving) : held_(start == kHeld) {
     platform::FakeClock::Enable({2026, 6, 1, 10, 9, 0, 0, 0});
     start_ = platform::TickNow();
     thread_ = std::thread([this, stepMs] {
       while (!stop_) {
-        platform::FakeClock::Advance(stepMs);
+        if (!held_) platform::FakeClock::Advance(stepMs);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     });
   }
+  void Release() { held_ = false; }
   ~ClockPusher() {
     stop_ = true;
     thread_.join();
@@ -49,6 +52,7 @@ class ClockPusher {
 
  private:
   std::atomic<bool> stop_{false};
+  std::atomic<bool> held_;
   uint64_t start_ = 0;
   std::thread thread_;
 };
