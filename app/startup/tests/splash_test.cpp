@@ -258,9 +258,13 @@ std::map<std::string, long long> RowsOfEveryTable(const std::string& file) {
 }
 
 // A database of the earlier format is converted behind the splash, which
-// shows how far: "自动升级数据库 0%" up to "... 100%", each once and in
+// shows how far: "自动升级数据库 N%" up to "... 100%", each once and in
 // order, between the statuses it always shows; every table keeps its rows.
 // The filter indexes the database lacked are made before 100% is shown.
+// The conversion runs from the start's first step on, so the first
+// percentage shown is the one it has reached by the plain status: 0 only
+// when it has not got far yet, anything up to its share (95) when the
+// statuses before took longer than the copy.
 TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
   AddTemplate();
   std::filesystem::create_directories(File("data"));
@@ -302,8 +306,8 @@ TEST_F(SplashTest, EarlierFormatIsConvertedWithItsPercentageOnTheSplash) {
         std::sscanf(text.c_str() + upgrade.size(), " %d%%%c", &percent, &rest) == 1)
       percents.push_back(percent);
   }
-  ASSERT_GE(percents.size(), 3u);
-  EXPECT_EQ(percents.front(), 0);
+  ASSERT_GE(percents.size(), 2u);
+  EXPECT_LE(percents.front(), 95);
   EXPECT_EQ(percents.back(), 100);
   EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()) &&
               std::adjacent_find(percents.begin(), percents.end()) == percents.end());
