@@ -13,6 +13,7 @@
 #include "app/db_manager.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
+#include "app/row_as_read.h"
 #include "app/sql_fits.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
@@ -199,18 +200,45 @@ int CCardLevelTable::ReloadLevelAsRead(int id, CardLevelRule** level) {
   return SameRule(**level, asRead) ? kLevelDone : kLevelChanged;
 }
 
-int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule) {
+int CCardLevelTable::CompareLevelAsRead(int id, const CardLevelRule& rule, const RowAsRead& asRead, RowCheck* check,
+                                        CardLevelRule** level) {
+  // Only the fields this write would change again count: what the other
+  // program stored in them would be lost.
+  FillLevelFields(rule);
+  std::vector<std::pair<CString, CString>> written;
+  for (int i = 0; i < 4; ++i) written.emplace_back(g_SqlFieldNames[i], g_SqlValues[i]);
+  // The table holds the levels as stored, whatever the comparison finds.
+  if (!Load()) return kLevelFailed;
+  CString key;
+  key.Format("ID=%d", id);
+  *check = asRead.ReadAndCompare(g_pDb, "升级需求", key, [&](int index) -> const CString* {
+    for (const auto& field : written)
+      if (Same(field.first, asRead.Field(index).strField)) return &field.second;
+    return nullptr;
+  });
+  switch (check->state) {
+    case RowState::Unreadable: return kLevelFailed;
+    case RowState::Deleted: return kLevelNotFound;
+    case RowState::Changed: return kLevelChanged;
+    case RowState::AsRead: break;
+  }
+  *level = FindRuleById(id);
+  return *level ? kLevelDone : kLevelNotFound;
+}
+
+int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule, const RowAsRead* asRead, RowCheck* check) {
   if (m_bReadFailed && !Load()) return kLevelFailed;
   CardLevelRule* old = FindRuleById(id);
   if (!old) return kLevelNotFound;
   if (g_pDb) {
     // The level's row, its new name in the customers and cards, and the
     // recalculation mark are one write, made only while the level is
-    // stored as this program read it.
+    // stored as this program (or the caller) read it.
     CDbTransaction transaction(g_pDb);
     if (!transaction.IsOpen()) return kLevelFailed;
-    const int asRead = ReloadLevelAsRead(id, &old);
-    if (asRead != kLevelDone) return asRead;
+    const int stored =
+        asRead && check ? CompareLevelAsRead(id, *rule, *asRead, check, &old) : ReloadLevelAsRead(id, &old);
+    if (stored != kLevelDone) return stored;
     CardLevelRule* holder = FindRuleByName(rule->strName);
     if (holder && holder != old) return kLevelDuplicate;
     rule->nId = old->nId;

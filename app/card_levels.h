@@ -7,6 +7,9 @@
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
 
+class RowAsRead;
+struct RowCheck;
+
 constexpr int kMaxCardLevels = 10;
 // The level of referrer cards; never a row of 升级需求.
 inline constexpr const char* kReferrerLevel = "推荐人";
@@ -58,8 +61,11 @@ class CCardLevelTable {
   // kLevelNotFound, kLevelChanged (the level is no longer stored as held
   // here), kLevelDuplicate, kLevelFailed or kLevelDone; a new name is
   // carried into the customer records and the cards once the level's row is
-  // written.
-  int RenameLevel(int id, CardLevelRule* rule);
+  // written. With `asRead` (the level as an edit dialog read it) the check
+  // is the dialog's: *check tells which of the fields the write would change
+  // another program changed (kLevelChanged) or that it deleted the level
+  // (kLevelNotFound), for the dialog to ask or tell.
+  int RenameLevel(int id, CardLevelRule* rule, const RowAsRead* asRead = nullptr, RowCheck* check = nullptr);
   // Deletes the level, then its cards and their links; kLevelFailed (and
   // nothing else changed) when the level's row stayed, kLevelChanged when
   // the level is no longer stored as held here, else kLevelDone (also when
@@ -81,6 +87,12 @@ class CCardLevelTable {
   // kLevelDone when it is stored as it was held before, else
   // kLevelNotFound, kLevelChanged or kLevelFailed.
   int ReloadLevelAsRead(int id, CardLevelRule** level);
+  // Compares the stored level with `asRead` as the write of `rule` would
+  // change it (*check), then reads the levels again (*level): kLevelDone
+  // when nothing the write changes was changed meanwhile, else
+  // kLevelChanged, kLevelNotFound or kLevelFailed.
+  int CompareLevelAsRead(int id, const CardLevelRule& rule, const RowAsRead& asRead, RowCheck* check,
+                         CardLevelRule** level);
 
   bool m_bReadFailed = false;
 };

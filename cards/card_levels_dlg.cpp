@@ -24,6 +24,15 @@ enum { kRuleId, kRuleName, kRulePoints, kRuleReferrals, kRuleSingleSpend };
 
 constexpr const char* kLevelChangedText = "另一程序已修改或删除了该卡类型，列表已重新读取，请核对后再操作!";
 
+// The rule dialog's boxes in the order of the level's stored fields (the
+// level columns after the ID), and their labels as a question names them.
+constexpr int kRuleFieldCount = 4;
+constexpr UINT kRuleBoxes[kRuleFieldCount] = {IDC_EDITUP_NAME, IDC_EDITUP_POINTS, IDC_EDITUP_REFERRALS,
+                                              IDC_EDITUP_SINGLE_AMOUNT};
+constexpr const char* kRuleCaptions[kRuleFieldCount] = {"卡名", "累计积分", "介绍对数", "一次消费大于或等于"};
+// The level as the questions about another program's change name it.
+constexpr const char* kWhatLevel = "这个卡类型";
+
 CString Number(int value) {
   CString text;
   text.Format("%d", value);
@@ -65,10 +74,14 @@ BOOL dlg_editup::OnInitDialog() {
   } else {
     SetWindowText("编辑会员升级规则");
     m_btnOK.SetWindowText("(&E)修改");
-    m_editName.SetWindowText(m_rule.strName);
-    m_editPoints.SetWindowText(Number(m_rule.nPoints));
-    m_editReferrals.SetWindowText(Number(m_rule.nReferrals));
-    m_editSingleSpend.SetWindowText(Number(m_rule.nSingleSpend));
+    const CString texts[] = {m_rule.strName, Number(m_rule.nPoints), Number(m_rule.nReferrals),
+                             Number(m_rule.nSingleSpend)};
+    // The level as the list read it: what the save writes over.
+    m_rowAsRead.Clear();
+    for (int i = 0; i < kRuleFieldCount; ++i) {
+      GetDlgItem(kRuleBoxes[i])->SetWindowText(texts[i]);
+      m_rowAsRead.Add(g_ColCardLevel[i + 1].szField, kRuleCaptions[i], texts[i]);
+    }
   }
   return TRUE;
 }
@@ -96,17 +109,33 @@ void dlg_editup::OnOK() {
     MessageBox("卡名过短！");
     return;
   }
-  const int result = rule.nId != 0 ? g_CardLevels.RenameLevel(rule.nId, &rule) : g_CardLevels.AddLevel(&rule);
+  int result = kLevelFailed;
+  if (rule.nId == 0) {
+    result = g_CardLevels.AddLevel(&rule);
+  } else {
+    // Written only over the level as this dialog read it: a field another
+    // program changed meanwhile is asked about, the level's deletion told.
+    const GuardedSave saved = SaveAskingAboutOthers(
+        this, m_rowAsRead, kWhatLevel, true,
+        [&](RowCheck* check) {
+          result = g_CardLevels.RenameLevel(rule.nId, &rule, &m_rowAsRead, check);
+          return result == kLevelDone;
+        },
+        [this](const RowCheck& check) {
+          for (int i : check.changed) GetDlgItem(kRuleBoxes[i])->SetWindowText(check.stored[i]);
+        });
+    if (saved == GuardedSave::Deleted) {
+      // The list shows the levels as stored once this dialog is gone.
+      EndDialog(IDCANCEL);
+      return;
+    }
+    if (saved == GuardedSave::Loaded || saved == GuardedSave::Back) return;
+  }
   switch (result) {
     case kLevelFull: MessageBox("数量上限！"); return;
     case kLevelDuplicate: MessageBox("卡名重复！"); return;
     case kLevelNotFound: MessageBox("编辑记录不存在！"); return;
-    case kLevelFailed: MessageBox("保存失败!"); return;
-    case kLevelChanged:
-      // The list shows the level as stored once this dialog is gone.
-      MessageBox(kLevelChangedText);
-      EndDialog(IDCANCEL);
-      return;
+    case kLevelFailed: MessageBox(DbFailureMessage(g_pDb).GetString()); return;
     default: break;
   }
   m_rule = rule;

@@ -50,8 +50,31 @@ void dlg_msgsendspeedset::OnSave() {
     AfxMessageBox(kMsgSmsIntervalTooShort, MB_OK);
     return;
   }
-  char sql[128];
-  if (g_pDb && FormatSqlInto(sql, sizeof sql, kSqlSaveSmsInterval, seconds)) g_pDb->Execute(sql);
+  if (!StoreInterval(seconds)) {
+    // Nothing changed: the interval stays as it was, and the dialog open
+    // for another try.
+    AfxMessageBox(DbFailureMessage(g_pDb), MB_OK);
+    return;
+  }
   g_nSmsInterval = seconds;
   CDialog::OnOK();
+}
+
+bool dlg_msgsendspeedset::StoreInterval(int seconds) {
+  if (!g_pDb) return false;
+  char update[128], insert[128];
+  if (!FormatSqlInto(update, sizeof update, kSqlSaveSmsInterval, seconds) ||
+      !FormatSqlInto(insert, sizeof insert, kSqlAddSmsInterval, seconds))
+    return false;
+  // A setting whose row start-up could not add is added here, so that the
+  // interval is stored whichever way.
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen()) return false;
+  const long changed = g_pDb->ExecuteCounted(update);
+  if (changed < 0) return false;
+  if (changed == 0) {
+    g_pDb->Execute(insert);
+    if (!g_pDb->LastSucceeded()) return false;
+  }
+  return transaction.Commit();
 }

@@ -297,8 +297,6 @@ constexpr const char* kMsgBodyTooShort = "模板内容过短!";
 constexpr const char* kMsgTitleTaken = "模板标题重复!";
 constexpr const char* kMsgSaveFailed = "保存失败!";
 
-constexpr const char* kSqlFindName = "SELECT * FROM 短信模版 WHERE 名称='%s'";
-constexpr const char* kSqlFindOtherName = "SELECT * FROM 短信模版 WHERE 名称='%s' AND ID<>%d";
 constexpr const char* kSqlOpenForAdd = "select top 1 * from 短信模版";
 constexpr const char* kSqlUpdate = "UPDATE 短信模版 SET 名称='%s',内容='%s' WHERE ID=%d";
 // The template as the questions about another program's change name it.
@@ -339,37 +337,39 @@ BOOL Dlg_MsgEdit::OnInitDialog() {
   return TRUE;
 }
 
-bool Dlg_MsgEdit::NameTaken(bool* checked) {
-  *checked = false;
-  const std::string name = Escaped(m_strName);
-  const bool formatted =
-      m_nID < 0 ? FormatSql(kSqlFindName, name.c_str()) : FormatSql(kSqlFindOtherName, name.c_str(), m_nID);
-  if (!formatted) return false;
-  g_pDb->Query(g_szSql);
-  *checked = g_pDb->LastSucceeded();
-  return *checked && g_pDb->GetRecordCount() > 0;
-}
-
 bool Dlg_MsgEdit::Store(RowCheck* check) {
+  // The title is checked against the stored templates under the write lock
+  // that the add or the change holds: another program adding or renaming a
+  // template to the same title meanwhile either comes first (and this one
+  // is told the title is taken) or waits until this one is stored.
+  m_bTitleTaken = false;
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen()) return false;
+  CString others;
+  if (m_nID >= 0) {
+    CString key;
+    key.Format("ID=%d", m_nID);
+    const CString* written[] = {&m_strName, &m_strContent};
+    *check = m_rowAsRead.ReadAndCompare(g_pDb, "短信模版", key, [&written](int index) { return written[index]; });
+    if (check->state != RowState::AsRead) return false;
+    others.Format("ID<>%d", m_nID);
+  }
+  bool taken = false;
+  if (!ReadNameTaken("短信模版", "名称", m_strName, others, &taken)) return false;
+  if (taken) {
+    m_bTitleTaken = true;
+    return false;
+  }
   if (m_nID < 0) {
-    g_pDb->Query(kSqlOpenForAdd);
     std::strncpy(g_SqlFieldNames[0], "名称", kSqlFieldNameSize - 1);
     std::strncpy(g_SqlFieldNames[1], "内容", kSqlFieldNameSize - 1);
     g_SqlValues[0] = m_strName;
     g_SqlValues[1] = m_strContent;
-    if (g_pDb->AddRecord(g_SqlFieldNames, g_SqlValues, 2) != 1 || !g_pDb->LastSucceeded()) return false;
-    const int id = g_pDb->GetFieldInt("ID");
-    if (!g_pDb->LastSucceeded() || id <= 0) return false;
+    int id = 0;
+    if (!AddNewRow(kSqlOpenForAdd, 2, &id) || id <= 0 || !transaction.Commit()) return false;
     m_nID = id;
     return true;
   }
-  CDbTransaction transaction(g_pDb);
-  if (!transaction.IsOpen()) return false;
-  CString key;
-  key.Format("ID=%d", m_nID);
-  const CString* written[] = {&m_strName, &m_strContent};
-  *check = m_rowAsRead.ReadAndCompare(g_pDb, "短信模版", key, [&written](int index) { return written[index]; });
-  if (check->state != RowState::AsRead) return false;
   if (!FormatSql(kSqlUpdate, Escaped(m_strName).c_str(), Escaped(m_strContent).c_str(), m_nID)) return false;
   g_pDb->Execute(g_szSql);
   if (!g_pDb->LastSucceeded() || !transaction.Commit()) return false;
@@ -395,24 +395,18 @@ void Dlg_MsgEdit::OnOK() {
     MessageBox(kMsgSaveFailed);
     return;
   }
-  bool checked = false;
-  if (NameTaken(&checked)) {
-    MessageBox(kMsgTitleTaken);
-    return;
-  }
   if (!ConfirmTextLoss(this, {{m_editTitle.GetSafeHwnd(), kLabelTitle}, {m_editContent.GetSafeHwnd(), kLabelBody}}))
     return;
-  // A check that could not run lets nothing through.
-  if (!checked) {
-    MessageBox(DbFailureMessage(g_pDb, kMsgSaveFailed).GetString());
-    return;
-  }
   const GuardedSave stored = SaveAskingAboutOthers(
       this, m_rowAsRead, kWhatTemplate, true, [this](RowCheck* check) { return Store(check); },
       [this](const RowCheck& check) {
         for (int i : check.changed) (i == 0 ? m_editTitle : m_editContent).SetWindowText(check.stored[i]);
       });
-  if (stored == GuardedSave::Failed) MessageBox(DbFailureMessage(g_pDb, kMsgSaveFailed).GetString());
+  if (stored == GuardedSave::Failed) {
+    // A title check that could not run lets nothing through either.
+    const CString text = m_bTitleTaken ? CString(kMsgTitleTaken) : DbFailureMessage(g_pDb, kMsgSaveFailed);
+    MessageBox(text.GetString());
+  }
   m_bGone = stored == GuardedSave::Deleted;
   if (stored != GuardedSave::Saved) return;
   CDialog::OnOK();

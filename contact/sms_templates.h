@@ -112,11 +112,11 @@ class Dlg_MsgEdit : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Writes the template (an edit: in one transaction, over the template as
-  // read only); false when the database did not take it, or, with
-  // check->state Changed or Deleted, when another program got there first.
+  // Writes the template, in one transaction with the check that no other
+  // stored template has its title (an edit: over the template as read
+  // only); false when the database did not take it, when the title is
+  // taken (m_bTitleTaken), or, with check->state Changed or Deleted, when
+  // another program changed or deleted the template meanwhile.
   bool Store(RowCheck* check);
-  // True when another template (not m_nID) has the name; *checked is false
-  // when the check could not run.
-  bool NameTaken(bool* checked);
+  bool m_bTitleTaken = false;
 };

@@ -21,6 +21,8 @@ constexpr int kMaxPasswordBytes = 20;
 constexpr DWORD kNewUserRights = kRightEditCustomers;
 
 constexpr const char* kSet = "√";
+// What is said when the name of an account to add is taken.
+constexpr char kNameTaken[] = "名字重复！";
 // What is said when the accounts could not be read.
 constexpr char kUsersReadFailed[] = "读取记录失败!";
 constexpr const char* kClear = "×";
@@ -233,26 +235,40 @@ void dlg_userm::OnOK() {
   else if (password.GetLength() < kMinPasswordBytes)
     refusal = "密码过短！";
   else if (FindEntry(name))
-    refusal = "名字重复！";
+    refusal = kNameTaken;
   if (refusal) {
     MessageBox(refusal);
     return;
   }
   // The list was read when the dialog opened (and is empty when that read
-  // failed): the table decides whether the name is taken, and a check that
-  // could not run lets nothing through.
-  if (!FormatSql("select * from admin where user='%s'", Escaped(name).c_str())) return;
-  g_pDb->Query(g_szSql);
-  if (!g_pDb->LastSucceeded()) {
-    MessageBox(DbFailureMessage(g_pDb).GetString());
+  // failed): the table decides whether the name is taken, checked under
+  // the write lock the add holds, so that another program adding the same
+  // name meanwhile either comes first or waits. A check that could not run
+  // lets nothing through.
+  bool taken = false;
+  if (!AddAccount(name, password, &taken)) {
+    const CString text = taken ? CString(kNameTaken) : DbFailureMessage(g_pDb);
+    MessageBox(text.GetString());
     return;
   }
-  if (g_pDb->GetRecordCount() > 0) {
-    MessageBox("名字重复！");
-    return;
-  }
+  UserEntry added = EntryFromRights(name, kNewUserRights);
+  added.strRightsAsRead.Format("%u", static_cast<unsigned>(kNewUserRights));
+  added.strPasswordAsRead = password;
+  m_users.push_back(added);
+  RefreshList();
+}
 
-  if (!FormatSql("select top 1 * from admin")) return;
+bool dlg_userm::AddAccount(const CString& name, const CString& password, bool* taken) {
+  *taken = false;
+  CDbTransaction transaction(g_pDb);
+  if (!transaction.IsOpen() || !FormatSql("select * from admin where user='%s'", Escaped(name).c_str())) return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return false;
+  if (g_pDb->GetRecordCount() > 0) {
+    *taken = true;
+    return false;
+  }
+  if (!FormatSql("select top 1 * from admin")) return false;
   g_pDb->Query(g_szSql);
   std::strcpy(g_SqlFieldNames[0], "user");
   std::strcpy(g_SqlFieldNames[1], "pass");
@@ -260,15 +276,7 @@ void dlg_userm::OnOK() {
   g_SqlValues[0] = name;
   g_SqlValues[1] = password;
   g_SqlValues[2].Format("%u", static_cast<unsigned>(kNewUserRights));
-  if (!g_pDb->InsertRecord(g_SqlFieldNames, g_SqlValues, 3) || !g_pDb->LastSucceeded()) {
-    MessageBox(DbFailureMessage(g_pDb).GetString());
-    return;
-  }
-  UserEntry added = EntryFromRights(name, kNewUserRights);
-  added.strRightsAsRead = g_SqlValues[2];
-  added.strPasswordAsRead = password;
-  m_users.push_back(added);
-  RefreshList();
+  return g_pDb->InsertRecord(g_SqlFieldNames, g_SqlValues, 3) && g_pDb->LastSucceeded() && transaction.Commit();
 }
 
 void dlg_userm::OnChangePassword() {

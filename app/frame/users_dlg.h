@@ -84,6 +84,10 @@ class dlg_userm : public CDialog {
   // false when nothing was written (*check tells why).
   bool WriteAccountField(const CString& name, const RowAsRead& row, const CString& value, const CString& setClause,
                          RowCheck* check);
+  // Adds the account with the rights of a new one, in one transaction with
+  // the check that no stored account has the name; false when nothing was
+  // stored, *taken telling whether the name was the reason.
+  bool AddAccount(const CString& name, const CString& password, bool* taken);
   // The account another program deleted leaves the list.
   void RemoveEntry(CString name, int row);
 

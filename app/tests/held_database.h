@@ -3,7 +3,8 @@
 // connection that keeps it in a write transaction, so that every
 // statement of the program's own connection, a read as much as a write,
 // waits and then fails as Locked. The busy time-out is short while it is
-// held, so that the failure comes at once.
+// held, so that the failure comes at once. And another program's step put
+// between two of this program's statements.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/db_file.h"
 #include "platform/data/database.h"
@@ -49,6 +51,49 @@ inline std::u8string WithNumber(const char8_t* sql, long number) {
   const std::string digits = std::to_string(number);
   return sql + std::u8string(digits.begin(), digits.end());
 }
+
+// Another program's step between this program's steps: while this lives,
+// `sql` (UTF-8) runs once on a connection of its own just before the
+// statement `step` (0 the first) this program runs, a transaction's begin
+// counted. A statement that needs a lock this program holds then fails at
+// once (the busy time-out is short meanwhile), as the other program's
+// write refused while this one's transaction holds the file.
+class AnotherProgramsStep {
+ public:
+  static constexpr int kShortBusyMs = 50;
+  AnotherProgramsStep(const std::string& file, int step, const char8_t* sql) {
+    platform::data::DbError err;
+    other_ = platform::data::Database::Open(file, kDbPassword, &err);
+    EXPECT_TRUE(other_) << err.description;
+    platform::data::SetBusyTimeout(kShortBusyMs);
+    platform::data::SetStatementGate([this, step, sql](std::string_view) {
+      if (seen_++ != step || !other_) return true;
+      ran_ = true;
+      stored_ = sqlite3_exec(other_->Handle(), reinterpret_cast<const char*>(sql), nullptr, nullptr, nullptr) ==
+                    SQLITE_OK &&
+                sqlite3_changes(other_->Handle()) > 0;
+      return true;
+    });
+  }
+  ~AnotherProgramsStep() {
+    platform::data::SetStatementGate(nullptr);
+    platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
+  }
+  AnotherProgramsStep(const AnotherProgramsStep&) = delete;
+  AnotherProgramsStep& operator=(const AnotherProgramsStep&) = delete;
+
+  // Whether this program ran as many statements as `step` and more, so
+  // that the other program's step came between them.
+  bool Ran() const { return ran_; }
+  // Whether the other program's statement ran and changed a row.
+  bool Stored() const { return stored_; }
+
+ private:
+  std::unique_ptr<platform::data::Database> other_;
+  int seen_ = 0;
+  bool ran_ = false;
+  bool stored_ = false;
+};
 
 class HeldDatabase {
  public:

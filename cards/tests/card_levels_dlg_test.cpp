@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/res/commands_ids.h"
+#include "app/row_as_read.h"
 #include "app/tests/held_database.h"
 #include "cards/card_levels_dlg.h"
 #include "cards/points_rate.h"
@@ -171,20 +172,99 @@ TEST_F(CardLevelsDlgTest, EditingALevelDeletedMeanwhileIsRefused) {
   EXPECT_EQ(Boxes(), "编辑记录不存在！|");
 }
 
-// Another program on the same file changes the levels while this dialog
-// lists them: it renames 银卡 (with its cards) and adds 铂金卡. Editing the
-// 银卡 this dialog shows is refused instead of renaming the level back and
-// leaving its cards on a name no level has; adding a second 铂金卡 is
-// refused as a duplicate; each time the list shows the levels as stored.
-TEST_F(CardLevelsDlgTest, LevelsAnotherProgramChangedAreNeitherOverwrittenNorDoubled) {
+// Another program on the same file renames 银卡 (with its cards) while this
+// desk's rule dialog raises its 累计积分, which writes the name too: the
+// desk is asked, as every dialog editing a stored row asks. Yes loads the
+// other program's name into the dialog (the next OK keeps both changes), No
+// saves over it (the cards follow the name back), Cancel goes back with
+// nothing stored; another program's change to what the save writes anyway
+// asks nothing.
+TEST_F(CardLevelsDlgTest, AnEditOverAnotherProgramsChangeOfTheLevelIsAskedAbout) {
+  const char8_t* renamed =
+      u8"UPDATE 升级需求 SET 卡名='银牌' WHERE 卡名='银卡';"
+      u8" UPDATE 会员卡 SET 卡名='银牌' WHERE 卡名='银卡'";
+  struct Case {
+    const char* what;
+    const char8_t* other;  // the other program's change, or none
+    int answer;            // to the question, 0 when none is asked
+    bool closed;           // after the first OK
+    const char* nameShown;  // in the dialog after the answer (still open)
+    const char* stored;     // 卡名/累计积分 of the level's row at the end
+    const char* cardLevel;  // the card's level at the end
+  } const cases[] = {
+      {"nothing in between", nullptr, 0, true, nullptr, "银卡/600", "银卡"},
+      {"the same change", u8"UPDATE 升级需求 SET 累计积分=600 WHERE 卡名='银卡'", 0, true, nullptr,
+       "银卡/600", "银卡"},
+      {"load theirs", renamed, IDYES, false, "银牌", "银牌/600", "银牌"},
+      {"save over", renamed, IDNO, true, nullptr, "银卡/600", "银卡"},
+      {"back", renamed, IDCANCEL, false, "银卡", "银牌/500", "银牌"},
+  };
+  const std::string id = Value("select ID as v from 升级需求 where 卡名='银卡'", "v");
+  const CString row = ("select 卡名,累计积分,介绍对数 from 升级需求 where ID=" + id).c_str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run(("update 升级需求 set 卡名='银卡',累计积分=500,介绍对数=5 where ID=" + id).c_str());
+    Run("delete from 会员卡");
+    AddCardRow("甲", "乙", "银卡", "000000001");
+    g_CardLevels.Load();
+    boxes_->Clear();
+    apptest::OtherConnection other(dir_.File("db.mdb"));
+    bool closed = true;
+    std::string shown, storedBeforeAnswer;
+    DialogScripts scripts;
+    scripts
+        .Then([&](CWnd* d) {
+          SelectRows(d, {0});  // 银卡, as listed
+          Press(d, IDC_KALEIXING_EDIT);
+          Press(d, IDCANCEL);
+        })
+        .Then([&](CWnd* d) {
+          d->SetDlgItemText(IDC_EDITUP_POINTS, "600");
+          if (c.other) {
+            ASSERT_TRUE(other.Exec(c.other));
+          }
+          if (c.answer) boxes_->QueueAnswer(c.answer);
+          Press(d, IDOK);
+          closed = !StillOpen(d);
+          if (closed) return;
+          shown = TextOf(d, IDC_EDITUP_NAME);
+          storedBeforeAnswer = Value(row, "累计积分");
+          if (c.answer == IDYES) Press(d, IDOK);
+          if (StillOpen(d)) Press(d, IDCANCEL);
+        });
+    RunLevels(scripts);
+    EXPECT_EQ(closed, c.closed);
+    if (!c.closed) {
+      EXPECT_EQ(shown, c.nameShown);
+      EXPECT_EQ(storedBeforeAnswer, "500");
+    }
+    if (c.answer) {
+      ASSERT_EQ(boxes_->Calls().size(), 1u) << Boxes();
+      EXPECT_EQ(boxes_->Calls()[0].caption, kOtherChangeCaption);
+      EXPECT_EQ(boxes_->Calls()[0].text.substr(0, boxes_->Calls()[0].text.find("\n\n")),
+                "在本程序读取这个卡类型之后，另一程序修改了其中的：\n    卡名");
+    } else {
+      EXPECT_EQ(Boxes(), "");
+    }
+    EXPECT_EQ(Value(row, "卡名") + "/" + Value(row, "累计积分"), c.stored);
+    EXPECT_EQ(Value("select 卡名 as v from 会员卡 where 卡号='000000001'", "v"), c.cardLevel);
+    EXPECT_EQ(g_CardLevels.FindRuleById(std::stoi(id))->strName.GetString(), Value(row, "卡名"));
+  }
+}
+
+// Another program deletes the level this desk edits, or adds a level of the
+// name this desk adds: the edit is told the level is gone (its input not
+// stored) and the add is refused as a duplicate, instead of making the
+// level anew or twice; each time the list shows the levels as stored.
+TEST_F(CardLevelsDlgTest, ALevelAnotherProgramDeletedOrAddedIsNeitherMadeAnewNorDoubled) {
   AddCardRow("甲", "乙", "银卡", "000000001");
   apptest::OtherConnection other(dir_.File("db.mdb"));
   std::string afterEdit, afterAdd;
+  bool editClosed = false;
   DialogScripts scripts;
   scripts
       .Then([&](CWnd* d) {
-        ASSERT_TRUE(other.Exec(u8"UPDATE 升级需求 SET 卡名='银牌' WHERE 卡名='银卡';"
-                               u8" UPDATE 会员卡 SET 卡名='银牌' WHERE 卡名='银卡';"
+        ASSERT_TRUE(other.Exec(u8"DELETE FROM 升级需求 WHERE 卡名='银卡';"
                                u8" INSERT INTO 升级需求 (卡名,累计积分,介绍对数,一次消费大于)"
                                u8" VALUES ('铂金卡',800,8,15000);"));
         SelectRows(d, {0});  // 银卡, as listed
@@ -194,16 +274,15 @@ TEST_F(CardLevelsDlgTest, LevelsAnotherProgramChangedAreNeitherOverwrittenNorDou
         afterAdd = Names(d);
         Press(d, IDCANCEL);
       })
-      .Then([&](CWnd* d) { EXPECT_FALSE(EnterRule(d, "银卡", "600", "6", "12000")); })
+      .Then([&](CWnd* d) { editClosed = !EnterRule(d, "银卡", "600", "6", "12000"); })
       .Then([&](CWnd* d) { EXPECT_TRUE(EnterRule(d, "铂金卡")); });
   RunLevels(scripts);
-  EXPECT_EQ(afterEdit, "银牌 铂金卡 金卡 钻石卡 ");
-  EXPECT_EQ(afterAdd, "银牌 铂金卡 金卡 钻石卡 ");
-  EXPECT_EQ(Boxes(), "另一程序已修改或删除了该卡类型，列表已重新读取，请核对后再操作!|卡名重复！|");
+  EXPECT_TRUE(editClosed);
+  EXPECT_EQ(afterEdit, "铂金卡 金卡 钻石卡 ");
+  EXPECT_EQ(afterAdd, "铂金卡 金卡 钻石卡 ");
+  EXPECT_EQ(Boxes(), std::string(DeletedElsewhereText("这个卡类型").GetString()) + "|卡名重复！|");
   EXPECT_EQ(Value("select count(*) as v from 升级需求 where 卡名='铂金卡'", "v"), "1");
-  EXPECT_EQ(Value("select 累计积分 as v from 升级需求 where 卡名='银牌'", "v"), "500");
   EXPECT_EQ(Value("select count(*) as v from 升级需求 where 卡名='银卡'", "v"), "0");
-  EXPECT_EQ(Value("select 卡名 as v from 会员卡 where 卡号='000000001'", "v"), "银牌");
 }
 
 // The other program renamed the level this dialog lists: deleting it, with

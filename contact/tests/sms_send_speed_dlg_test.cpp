@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/startup_data.h"
 #include "app/tests/global_db_fixture.h"
+#include "app/tests/held_database.h"
 #include "contact/sms_send_speed_dlg.h"
 #include "contact/tests/dialog_actions.h"
 #include "platform/comctl/commctrl.h"
@@ -113,6 +115,59 @@ TEST_F(SmsSendSpeedTest, TakesThreeCharactersAndEnterClosesWithoutSaving) {
   EXPECT_EQ(g_nSmsInterval, 10);
   EXPECT_EQ(Stored(), "10");
   EXPECT_TRUE(boxes_->Calls().empty());
+}
+
+// The database refuses the save: the statement itself fails, or another
+// program holds the file past the busy time-out. The user is told, the
+// dialog stays open, and neither the stored nor the running interval
+// changes. A setting row start-up could not add is added by the save.
+TEST_F(SmsSendSpeedTest, ASaveTheDatabaseRefusedIsSaidAndChangesNothing) {
+  struct Case {
+    const char* what;
+    bool held;            // another program holds the file
+    const char* refused;  // the statement that fails, else none
+    bool withoutRow;      // the setting has no row yet
+    const char* box;      // "" when saved
+    const char* stored;   // afterwards
+  } const cases[] = {
+      {"update refused", false, "UPDATE dbset SET 值=", false, apptest::kBusySaveText, "10"},
+      {"file held", true, nullptr, false, apptest::kBusySaveText, "10"},
+      {"no row, insert refused", false, "INSERT INTO dbset", true, apptest::kBusySaveText, "<no row>"},
+      {"no row", false, nullptr, true, "", "30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_nSmsInterval = 10;
+    Run("DELETE FROM dbset WHERE 变量名='短信发送速度'");
+    if (!c.withoutRow) Run("INSERT INTO dbset (变量名,值) VALUES('短信发送速度','10')");
+    boxes_->Clear();
+    bool openAfter = false;
+    ScriptedSpeedDialog dlg;
+    dlg.script = [&](ScriptedSpeedDialog* d) {
+      d->SetDlgItemText(IDC_SPEED_SECONDS, "30");
+      {
+        std::optional<apptest::RefusedStatements> refused;
+        if (c.refused) refused.emplace(c.refused);
+        std::optional<apptest::HeldDatabase> held;
+        if (c.held) held.emplace(dir_.File("db.mdb"));
+        Press(d, IDC_SPEED_OK);
+      }
+      openAfter = StillOpen(d);
+      if (openAfter) Press(d, IDCANCEL);
+    };
+    dlg.DoModal();
+    const bool saved = *c.box == 0;
+    EXPECT_EQ(openAfter, !saved);
+    EXPECT_EQ(g_nSmsInterval, saved ? 30 : 10);
+    EXPECT_EQ(Stored(), c.stored);
+    EXPECT_EQ(Rows("select * from dbset where 变量名='短信发送速度'"), *c.stored == '<' ? 0 : 1);
+    if (saved) {
+      EXPECT_TRUE(boxes_->Calls().empty());
+    } else {
+      ASSERT_EQ(boxes_->Calls().size(), 1u);
+      EXPECT_EQ(boxes_->Calls()[0].text, c.box);
+    }
+  }
 }
 
 }  // namespace

@@ -494,7 +494,7 @@ TEST_F(SmsTemplatesTest, ATitleCheckThatCouldNotRunStoresNothing) {
     bool open = false;
     int refused = 0;
     dlg.editors.push_back([&](Dlg_MsgEdit* e) {
-      apptest::RefusedStatements check("SELECT * FROM 短信模版 WHERE 名称=");
+      apptest::RefusedStatements check("SELECT TOP 1 ID FROM 短信模版 WHERE 名称=");
       Type("取件通知", "另一段内容", &open)(e);
       refused = check.Refused();
     });
@@ -512,6 +512,53 @@ TEST_F(SmsTemplatesTest, ATitleCheckThatCouldNotRunStoresNothing) {
     EXPECT_EQ(Rows("select * from 短信模版 where 名称='生日祝福'"), 1);
     EXPECT_EQ(Rows("select * from 短信模版"), 3);
   }
+}
+
+// Two desks add a template of one title at once: the other program's add of
+// the title (its check that the title is free and its insert) comes just
+// before each statement of this desk's add in turn, and after it. The title
+// is stored once however their steps fall: the other program's add comes
+// first, and this desk is told the title is taken with its editor left
+// open; or it is refused while this desk's add holds the file, and this
+// desk's add is stored.
+TEST_F(SmsTemplatesTest, TwoDesksAddingOneTitleStoreItOnceHoweverTheirStepsInterleave) {
+  const char8_t* otherAdd = u8"INSERT INTO 短信模版 (名称,内容) SELECT '新品通知','新品到店' "
+                            u8"WHERE NOT EXISTS (SELECT 1 FROM 短信模版 WHERE 名称='新品通知')";
+  int otherFirst = 0, thisFirst = 0;
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_LT(step, 20) << "an add takes fewer statements";
+    Run("DELETE FROM 短信模版 WHERE 名称='新品通知'");
+    boxes_->Clear();
+    bool open = false, otherRan = false, otherStored = false;
+    ScriptedComposer dlg;
+    dlg.editors.push_back([&](Dlg_MsgEdit* e) {
+      apptest::AnotherProgramsStep other(dir_.File("db.mdb"), step, otherAdd);
+      Type("新品通知", "新品到店，欢迎选购", &open)(e);
+      otherRan = other.Ran();
+      otherStored = other.Stored();
+    });
+    dlg.script = [&](ScriptedComposer* d) {
+      Press(d, IDC_MSG_ADD);
+      Press(d, IDCANCEL);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(Rows("select * from 短信模版 where 名称='新品通知'"), 1);
+    if (otherStored) {
+      ++otherFirst;
+      EXPECT_TRUE(open);
+      EXPECT_EQ(Texts(), "模板标题重复!;");
+      EXPECT_EQ(dlg.m_templates.size(), 3u);
+    } else {
+      ++thisFirst;
+      EXPECT_FALSE(open);
+      EXPECT_EQ(Texts(), "");
+      EXPECT_EQ(Value("select 内容 from 短信模版 where 名称='新品通知'", "内容"), "新品到店，欢迎选购");
+    }
+    if (!otherRan) break;
+  }
+  EXPECT_GT(otherFirst, 0);
+  EXPECT_GT(thisFirst, 1) << "the other program's add never fell inside this desk's";
 }
 
 // Another program held the database while the dialog read its templates:

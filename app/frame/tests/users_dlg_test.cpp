@@ -496,6 +496,52 @@ TEST_F(UsersDlgTest, ANameCheckThatCouldNotRunAddsNothing) {
   EXPECT_EQ(Password("前台"), "12");
 }
 
+// Two desks add an account of one name at once: the other program's add of
+// the name (its check that the name is free and its insert) comes just
+// before each statement of this desk's add in turn, and after it. The name
+// is stored once however their steps fall: the other program's add comes
+// first, and this desk is told the name is taken; or it is refused while
+// this desk's add holds the file, and this desk's account is stored.
+TEST_F(UsersDlgTest, TwoDesksAddingOneNameStoreItOnceHoweverTheirStepsInterleave) {
+  Open();
+  int otherFirst = 0, thisFirst = 0;
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_LT(step, 20) << "an add takes fewer statements";
+    // A name of its own each round, which the dialog's list does not hold.
+    const std::string digits = std::to_string(step);
+    const std::string name = "前台" + digits;
+    const std::u8string otherAdd = u8"INSERT INTO admin (user,pass,权限) SELECT '前台" +
+                                   std::u8string(digits.begin(), digits.end()) +
+                                   u8"','12',2 WHERE NOT EXISTS (SELECT 1 FROM admin WHERE user='前台" +
+                                   std::u8string(digits.begin(), digits.end()) + u8"')";
+    boxes_.Clear();
+    bool otherRan = false, otherStored = false;
+    {
+      apptest::AnotherProgramsStep other(dir_.File("db.mdb"), step, otherAdd.c_str());
+      dlg_.typed.push_back({name, "34"});
+      Press(&dlg_, IDOK);
+      otherRan = other.Ran();
+      otherStored = other.Stored();
+    }
+    EXPECT_EQ(GlobalDbTest::Rows(("select * from admin where user='" + name + "'").c_str()), 1);
+    if (otherStored) {
+      ++otherFirst;
+      EXPECT_EQ(Texts(), std::vector<std::string>{"名字重复！"});
+      EXPECT_EQ(Password(name.c_str()), "12");
+      EXPECT_EQ(RowOf(name), -1);
+    } else {
+      ++thisFirst;
+      EXPECT_TRUE(Texts().empty());
+      EXPECT_EQ(Password(name.c_str()), "34");
+      EXPECT_EQ(RowOf(name), 0);
+    }
+    if (!otherRan) break;
+  }
+  EXPECT_GT(otherFirst, 0);
+  EXPECT_GT(thisFirst, 1) << "the other program's add never fell inside this desk's";
+}
+
 TEST_F(UsersDlgTest, TheListShowsItsRows) {
   Run("insert into admin ([user],pass,权限) values ('sales','12',2)");
   Open();
