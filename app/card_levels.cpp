@@ -190,8 +190,8 @@ bool SameRule(const CardLevelRule& a, const CardLevelRule& b) {
 
 }  // namespace
 
-int CCardLevelTable::ReloadLevelAsRead(int id, CardLevelRule** level) {
-  const CardLevelRule* held = FindRuleById(id);
+int CCardLevelTable::ReloadLevelAsRead(int id, CardLevelRule** level, const CardLevelRule* asShown) {
+  const CardLevelRule* held = asShown ? asShown : FindRuleById(id);
   if (!held) return kLevelNotFound;
   const CardLevelRule asRead = *held;
   if (!Load()) return kLevelFailed;
@@ -280,16 +280,21 @@ int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule, const RowAsRead* a
   return kLevelDone;
 }
 
-int CCardLevelTable::DeleteLevel(int id) {
+int CCardLevelTable::DeleteLevel(int id, const CardLevelRule* asShown) {
   CardLevelRule* level = FindRuleById(id);
-  if (!level) return kLevelDone;
-  const CString nameAsRead = level->strName;
+  if (!level) {
+    // Gone from the levels as this program last read them: another program
+    // deleted it, with its cards.
+    if (asShown) RemoveCardRowsOfLevel(asShown->strName);
+    return kLevelDone;
+  }
+  const CString nameAsRead = asShown ? asShown->strName : level->strName;
   if (g_pDb) {
     // The level, its customers' links and its cards go together, and only
     // while the level is stored as this program read it.
     CDbTransaction transaction(g_pDb);
     if (!transaction.IsOpen()) return kLevelFailed;
-    const int asRead = ReloadLevelAsRead(id, &level);
+    const int asRead = ReloadLevelAsRead(id, &level, asShown);
     if (asRead == kLevelNotFound) {
       // Another program deleted it, with its cards.
       RemoveCardRowsOfLevel(nameAsRead);

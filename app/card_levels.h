@@ -69,8 +69,10 @@ class CCardLevelTable {
   // Deletes the level, then its cards and their links; kLevelFailed (and
   // nothing else changed) when the level's row stayed, kLevelChanged when
   // the level is no longer stored as held here, else kLevelDone (also when
-  // another program deleted it first).
-  int DeleteLevel(int id);
+  // another program deleted it first). With `asShown` (the level as a list
+  // showed it before this program read the levels again, e.g. for an
+  // earlier level of one deletion) the level must still be stored as shown.
+  int DeleteLevel(int id, const CardLevelRule* asShown = nullptr);
   // 1 when the card meets a level above its own (*target = its name), else 0.
   // With reload the card's figures are read by its ID first and its 待升级
   // is written.
@@ -85,8 +87,8 @@ class CCardLevelTable {
  private:
   // Reads the levels again and finds the level `id` in them (*level):
   // kLevelDone when it is stored as it was held before, else
-  // kLevelNotFound, kLevelChanged or kLevelFailed.
-  int ReloadLevelAsRead(int id, CardLevelRule** level);
+  // kLevelNotFound, kLevelChanged or kLevelFailed; as `asShown` when given.
+  int ReloadLevelAsRead(int id, CardLevelRule** level, const CardLevelRule* asShown = nullptr);
   // Compares the stored level with `asRead` as the write of `rule` would
   // change it (*check), then reads the levels again (*level): kLevelDone
   // when nothing the write changes was changed meanwhile, else

@@ -3,6 +3,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/columns.h"
 #include "app/db_manager.h"
 #include "app/list_loaders.h"
@@ -245,10 +248,16 @@ void dlg_kaleixing::DeleteSelectedRules() {
     return;
   m_bChanged = 1;
   bool failed = false, changed = false;
+  // The levels as the list shows them: each deletion reads the levels
+  // again, and a later level must still be stored as it was shown, not as
+  // an earlier deletion read it.
+  std::vector<CardLevelRule> shown(g_CardLevels.m_rules, g_CardLevels.m_rules + g_CardLevels.m_nCount);
   // A row whose level stayed is deselected, so that the walk moves on.
   for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(-1, LVNI_SELECTED)) {
     const int id = static_cast<int>(atol(m_list.GetItemText(row, kRuleId).GetString()));
-    const int result = g_CardLevels.DeleteLevel(id);
+    const auto asShown =
+        std::find_if(shown.begin(), shown.end(), [id](const CardLevelRule& rule) { return rule.nId == id; });
+    const int result = g_CardLevels.DeleteLevel(id, asShown != shown.end() ? &*asShown : nullptr);
     if (result == kLevelFailed || result == kLevelChanged) {
       (result == kLevelFailed ? failed : changed) = true;
       m_list.SetItemState(row, 0, LVIS_SELECTED);

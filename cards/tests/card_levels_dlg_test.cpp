@@ -306,6 +306,33 @@ TEST_F(CardLevelsDlgTest, ALevelAnotherProgramChangedIsNotDeleted) {
   EXPECT_EQ(Value("select count(*) as v from 会员卡", "v"), "1");
 }
 
+// Of two levels deleted at once, the second is compared with the level as
+// the list showed it, not as the first one's deletion read the levels
+// again: the other program's change to it keeps it, with its card.
+TEST_F(CardLevelsDlgTest, OfTwoLevelsDeletedTogetherTheOneAnotherProgramChangedStays) {
+  AddCardRow("甲", "乙", "银卡", "000000001");
+  AddCardRow("丙", "丁", "金卡", "000000002");
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  std::string names, points;
+  DialogScripts scripts;
+  scripts.Then([&](CWnd* d) {
+    ASSERT_TRUE(other.Exec(u8"UPDATE 升级需求 SET 累计积分=1500 WHERE 卡名='金卡'"));
+    SelectRows(d, {0, 1});
+    Press(d, IDC_KALEIXING_DELETE);
+    names = Names(d);
+    points = pagetest::ColumnTexts(*ListOf(d), 2);
+    Press(d, IDCANCEL);
+  });
+  RunLevels(scripts);
+  EXPECT_EQ(names, "金卡 钻石卡 ");
+  EXPECT_EQ(points, "1500 2000 ");
+  EXPECT_NE(Boxes().find("另一程序已修改或删除了该卡类型"), std::string::npos);
+  EXPECT_EQ(Value("select count(*) as v from 升级需求 where 卡名='金卡' and 累计积分=1500", "v"), "1");
+  EXPECT_EQ(Value("select count(*) as v from 升级需求 where 卡名='银卡'", "v"), "0");
+  EXPECT_EQ(Value("select count(*) as v from 会员卡 where 卡名='金卡'", "v"), "1");
+  EXPECT_EQ(Value("select count(*) as v from 会员卡 where 卡名='银卡'", "v"), "0");
+}
+
 TEST_F(CardLevelsDlgTest, DeletingALevelRemovesItsCardsAndUnlinksCustomers) {
   AddCardRow("甲", "乙", "银卡", "000000001");
   AddCardRow("丙", "丁", "金卡", "000000002");
