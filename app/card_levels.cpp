@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -320,8 +321,17 @@ int CCardLevelTable::DeleteLevel(int id, const CardLevelRule* asShown) {
 int CCardLevelTable::CheckUpgrade(CardLevelRule* card, CString* target, bool reload) {
   if (target) target->Empty();
   int result = 0;
+  // The mark is written from the figures as stored when it is written:
+  // another program's change of them in between comes before the read or
+  // after the write, with its own mark. Within a caller's transaction the
+  // write is that transaction's.
+  std::optional<CDbTransaction> transaction;
   if (reload) {
     if (!g_pDb) return 0;
+    if (g_pDb->TransactionLevel() == 0) {
+      transaction.emplace(g_pDb);
+      if (!transaction->IsOpen()) return 0;
+    }
     if (!SqlFits(FormatSql("select * from 会员卡 where ID=%d", card->nId))) return 0;
     g_pDb->Query(g_szSql);
     if (g_pDb->GetRecordCount() <= 0) return 0;
@@ -341,8 +351,10 @@ int CCardLevelTable::CheckUpgrade(CardLevelRule* card, CString* target, bool rel
       break;
     }
   }
-  if (reload && SqlFits(FormatSql("update 会员卡 set 待升级=%d where ID=%d", result, card->nId)))
+  if (reload && SqlFits(FormatSql("update 会员卡 set 待升级=%d where ID=%d", result, card->nId))) {
     g_pDb->Execute(g_szSql);
+    if (transaction) transaction->Commit();
+  }
   return result;
 }
 

@@ -286,6 +286,27 @@ TEST_F(CardLevels, UpgradeWithReloadReadsAndMarksTheCard) {
   EXPECT_EQ(card.nSingleSpend, 100000);
 }
 
+// Another program raises the card's figures and marks it due between this
+// program's read of them and its write of the mark: at whatever step it
+// comes, the mark left agrees with the figures stored.
+TEST_F(CardLevels, TheUpgradeMarkAgreesWithTheStoredFiguresWhateverAnotherProgramDidMeanwhile) {
+  LoadThreeLevels();
+  Run("insert into 会员卡 (卡号,卡名,总积分,介绍对数,最高消费,待升级) values ('R1','低',0,0,0,0)");
+  CardLevelRule card;
+  card.nId = std::stoi(Value("select * from 会员卡 where 卡号='R1'", "ID"));
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE(step);
+    Run("update 会员卡 set 最高消费=0,待升级=0 where 卡号='R1'");
+    {
+      apptest::AnotherProgramsStep other(dir_.File("db.mdb"), step,
+                                         u8"update 会员卡 set 最高消费=350,待升级=1 where 卡号='R1'");
+      CString target;
+      g_CardLevels.CheckUpgrade(&card, &target, true);
+    }
+    EXPECT_EQ(Card("R1", "待升级"), Card("R1", "最高消费") == "350" ? "1" : "0");
+  }
+}
+
 TEST_F(CardLevels, AddLevelStoresSortsAndRefuses) {
   LoadThreeLevels();
   CardLevelRule rule;
