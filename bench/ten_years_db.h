@@ -324,7 +324,7 @@ inline bool MakeTenYearsDb(const std::string& path, int customers, std::string* 
                  [&](sqlite3_stmt* s, int i) {
                    bindText(s, 1, husband(i));
                    bindText(s, 2, wife(i));
-                   bindText(s, 3, "13800000000,13900000000");
+                   bindText(s, 3, std::to_string(13800000000LL + i));  // one number a row, as the program stores
                    bindText(s, 4, U8(u8"您的照片已可取件，欢迎光临。"));
                    sqlite3_bind_double(s, 5, 45000.0 + i % 400);
                    sqlite3_bind_int(s, 6, i % 3);
