@@ -6,6 +6,7 @@
 
 #include "app/db_manager.h"
 #include "platform/data/sqlquote.h"
+#include "records/catalogue_writes.h"
 
 CPackageStore* g_pPackageStore = nullptr;
 
@@ -105,6 +106,15 @@ int CPackageStore::AddPackage(const char* name, PackageRecord** added) {
         transaction.Rollback();
         Load();
         return kStoreDuplicate;
+    }
+    // Likewise the last package room, taken by another program: only so
+    // many packages are ever read.
+    int stored = 0;
+    if (!ReadRowCount("套系", CString(), &stored)) return kStoreWriteFailed;
+    if (stored >= kMaxPackages) {
+      transaction.Rollback();
+      Load();
+      return kStoreFull;
     }
     g_pDb->Query("select top 1 * from 套系");
     std::strcpy(g_SqlFieldNames[0], "名字");

@@ -48,8 +48,8 @@ class CPackageStore {
   // is then as it was and no package row is left behind. While the last
   // read failed the packages are read first; kStoreReadFailed when they
   // still cannot be, since the name cannot be checked. A name another
-  // program stored meanwhile is a duplicate too, and the store is read
-  // again.
+  // program stored meanwhile is a duplicate too, and 60 packages stored
+  // (another program's among them) are full: the store is then read again.
   int AddPackage(const char* name, PackageRecord** added);
   // Deletes the package and its lines in the database and the store; the
   // later packages keep their order. False, with the store unchanged, when

@@ -50,8 +50,46 @@ bool ReadNameTaken(const char* table, const char* column, const CString& name, c
   return true;
 }
 
+bool ReadRowExists(const char* table, int id, bool* exists) {
+  if (!g_pDb || !FormatSql("SELECT ID FROM %s WHERE ID=%d", table, id)) return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return false;
+  *exists = g_pDb->GetRecordCount() > 0;
+  return true;
+}
+
+bool ReadRowCount(const char* table, const CString& scope, int* count) {
+  if (!g_pDb || !FormatSql("SELECT count(*) AS n FROM %s%s%s", table, scope.IsEmpty() ? "" : " WHERE ",
+                           scope.GetString()))
+    return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() <= 0) return false;
+  *count = g_pDb->GetFieldInt("n");
+  return g_pDb->LastSucceeded();
+}
+
+namespace {
+
+// Whether the edit's new text of the unique field is free among the other
+// stored rows; false when it is taken (*taken set) or the read failed.
+bool NewNameFree(const char* table, int id, const RowAsRead& asRead, const std::vector<CString>& names,
+                 const std::vector<CString>& values, const UniqueField& unique, bool* taken) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] != unique.column) continue;
+    // A row keeping its own name takes no other row's.
+    const int read = asRead.Find(unique.column);
+    if (read >= 0 && asRead.Field(read).strValue == values[i]) return true;
+    CString others;
+    others.Format("%s%sID<>%d", unique.scope.GetString(), unique.scope.IsEmpty() ? "" : " AND ", id);
+    return ReadNameTaken(table, unique.column, values[i], others, taken) && !*taken;
+  }
+  return true;
+}
+
+}  // namespace
+
 CatalogueEdit EditCatalogueRow(CWnd* owner, const char* what, const char* table, int id, RowAsRead asRead, int n,
-                               std::vector<CString>* stored) {
+                               std::vector<CString>* stored, const UniqueField* unique) {
   if (!g_pDb) return CatalogueEdit::Failed;
   // The fields to write, kept: the question lets other work of the program
   // run, which may fill the shared tables meanwhile.
@@ -60,9 +98,13 @@ CatalogueEdit EditCatalogueRow(CWnd* owner, const char* what, const char* table,
     names[i] = g_SqlFieldNames[i];
     values[i] = g_SqlValues[i];
   }
+  bool taken = false;
   auto write = [&](RowCheck* check) {
     CDbTransaction transaction(g_pDb);
-    if (!transaction.IsOpen() || !FormatSql("select * from %s where ID=%d", table, id)) return false;
+    if (!transaction.IsOpen()) return false;
+    // A name taken is refused before anything is asked.
+    if (unique && !NewNameFree(table, id, asRead, names, values, *unique, &taken)) return false;
+    if (!FormatSql("select * from %s where ID=%d", table, id)) return false;
     g_pDb->Query(g_szSql);
     *check = asRead.CompareWithRowSet(g_pDb, [&](int index) -> const CString* {
       for (size_t i = 0; i < names.size(); ++i)
@@ -84,18 +126,21 @@ CatalogueEdit EditCatalogueRow(CWnd* owner, const char* what, const char* table,
     case GuardedSave::Saved: return CatalogueEdit::Written;
     case GuardedSave::Deleted: return CatalogueEdit::Deleted;
     case GuardedSave::Loaded: return CatalogueEdit::TheirsKept;
-    default: return CatalogueEdit::Failed;
+    default: return taken ? CatalogueEdit::Taken : CatalogueEdit::Failed;
   }
 }
 
 CatalogueEdit RenameCatalogueRow(CWnd* owner, const char* what, const char* caption, const char* table,
-                                 const char* field, int id, const CString& oldName, CString* name) {
+                                 const char* field, int id, const CString& oldName, CString* name,
+                                 const CString* uniqueScope) {
   RowAsRead asRead;
   asRead.Add(field, caption, oldName);
   std::snprintf(g_SqlFieldNames[0], kSqlFieldNameSize, "%s", field);
   g_SqlValues[0] = *name;
   std::vector<CString> stored;
-  const CatalogueEdit edit = EditCatalogueRow(owner, what, table, id, asRead, 1, &stored);
+  const UniqueField unique{field, uniqueScope ? *uniqueScope : CString()};
+  const CatalogueEdit edit =
+      EditCatalogueRow(owner, what, table, id, asRead, 1, &stored, uniqueScope ? &unique : nullptr);
   if (edit == CatalogueEdit::TheirsKept) *name = stored[0];
   return edit;
 }

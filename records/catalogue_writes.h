@@ -47,8 +47,9 @@ bool ExecuteWithId(const char* format, int id);
 // list is as old as its last read. An add therefore checks its name
 // against the stored rows in its own transaction (under the write lock, so
 // that no other program adds the same name between the check and the
-// add), and a rename or edit writes a row only over what the editor read
-// (EditCatalogueRow).
+// add), and likewise that the row it goes into is still stored and has
+// room for it; a rename or edit writes a row only over what the editor
+// read, and checks a new name as an add does (EditCatalogueRow).
 //
 // Whether a row of `table` (a constant of the caller) holds `name` in
 // `column` as stored now, among the rows `scope` names (a condition of the
@@ -56,10 +57,36 @@ bool ExecuteWithId(const char* format, int id);
 // failed (*taken is then unset).
 bool ReadNameTaken(const char* table, const char* column, const CString& name, const CString& scope, bool* taken);
 
+// Whether the row of `table` with that ID is stored now (a parent an add
+// puts a row into, which another program may have deleted since this one
+// read it); false when the read failed (*exists is then unset).
+bool ReadRowExists(const char* table, int id, bool* exists);
+// How many rows of `table` among those `scope` names (as ReadNameTaken) are
+// stored now; false when the read failed (*count is then unset).
+bool ReadRowCount(const char* table, const CString& scope, int* count);
+
+// What an add of a named row into its parent came to.
+enum class CatalogueAdd {
+  Added,
+  Taken,       // a row of the name is stored: nothing added
+  ParentGone,  // the row it goes into is no longer stored: nothing added
+  Full,        // the parent holds as many rows as it may: nothing added
+  Failed,      // the database refused or was busy: not yet said
+};
+
+// The field of an edit whose new text no other row of the table may hold
+// among the rows `scope` names (as ReadNameTaken): a catalogue row's name.
+struct UniqueField {
+  const char* column;
+  CString scope;
+};
+
 // What an edit of a stored catalogue row came to.
 enum class CatalogueEdit {
   Written,     // stored
   Failed,      // the database refused or was busy: nothing stored, not yet said
+  Taken,       // another row holds the new name as stored: nothing stored,
+               // not yet said
   TheirsKept,  // another program changed the row meanwhile and the user kept
                // its texts (nothing stored; *stored holds them)
   Deleted,     // another program deleted the row: nothing stored, the user told
@@ -71,14 +98,20 @@ enum class CatalogueEdit {
 // stored. When another program changed them meanwhile the user is asked,
 // in a box of `owner` naming the row as `what`: to keep the other
 // program's texts or to write over them. *stored (when given) receives the
-// row's stored texts of the fields of `asRead` with TheirsKept.
+// row's stored texts of the fields of `asRead` with TheirsKept. Given
+// `unique`, a new text of that field (one other than the row as read
+// holds) is first checked against the other stored rows in the same
+// transaction: Taken when one of them holds it, which another program may
+// have stored since the copy was read.
 CatalogueEdit EditCatalogueRow(CWnd* owner, const char* what, const char* table, int id, RowAsRead asRead, int n,
-                               std::vector<CString>* stored = nullptr);
+                               std::vector<CString>* stored = nullptr, const UniqueField* unique = nullptr);
 // The same for a rename: `field` (shown as `caption`) of the row from the
 // copy's `oldName` to *name, which receives the other program's name when
-// the user kept it.
+// the user kept it; the new name checked against the rows `uniqueScope`
+// names when given.
 CatalogueEdit RenameCatalogueRow(CWnd* owner, const char* what, const char* caption, const char* table,
-                                 const char* field, int id, const CString& oldName, CString* name);
+                                 const char* field, int id, const CString& oldName, CString* name,
+                                 const CString* uniqueScope = nullptr);
 
 // Reads again, without a word, each list the record dialog offers whose
 // last read failed (staff and lookup lists, scenic spots, packages), so

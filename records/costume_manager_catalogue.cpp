@@ -27,16 +27,31 @@ constexpr char kConfirmCaption[] = "确认操作";
 // Adds a row of the first n fields of the shared tables to `table` (whose
 // first row `selectTop` opens) unless one of its rows among `scope` holds
 // `name` in `column` as stored now, which another program may have added
-// since this one read the tree; its new ID, 0 when nothing was added
-// (*taken tells a name stored meanwhile).
+// since this one read the tree, or the row of `parentTable` with
+// `parentId` it goes into (none for a category) is no longer stored, which
+// another program may have deleted; its new ID, 0 when nothing was added
+// (*outcome tells why).
 int AddNamedRow(const char* table, const char* selectTop, const char* column, const CString& name,
-                const CString& scope, int n, bool* taken) {
-  *taken = false;
+                const CString& scope, int n, const char* parentTable, int parentId, CatalogueAdd* outcome) {
+  *outcome = CatalogueAdd::Failed;
   if (!g_pDb) return 0;
   CDbTransaction transaction(g_pDb);
-  if (!transaction.IsOpen() || !ReadNameTaken(table, column, name, scope, taken) || *taken) return 0;
+  if (!transaction.IsOpen()) return 0;
+  bool parent = true, taken = false;
+  if (parentTable && !ReadRowExists(parentTable, parentId, &parent)) return 0;
+  if (!parent) {
+    *outcome = CatalogueAdd::ParentGone;
+    return 0;
+  }
+  if (!ReadNameTaken(table, column, name, scope, &taken)) return 0;
+  if (taken) {
+    *outcome = CatalogueAdd::Taken;
+    return 0;
+  }
   int id = 0;
-  return AddNewRow(selectTop, n, &id) && transaction.Commit() ? id : 0;
+  if (!AddNewRow(selectTop, n, &id) || !transaction.Commit()) return 0;
+  *outcome = CatalogueAdd::Added;
+  return id;
 }
 
 CString Scope(const char* column, int id) {
@@ -156,6 +171,22 @@ void dlg_fuzhuang_m::DeleteFromCatalogue(int depth) {
 
 // ---- adding ----
 
+void dlg_fuzhuang_m::ShowRefusedAdd(CatalogueAdd outcome, const char* duplicate, const char* parent) {
+  switch (outcome) {
+    case CatalogueAdd::Taken:
+      ShowTreeAgain();
+      MessageBox(duplicate);
+      break;
+    case CatalogueAdd::ParentGone:
+      ShowTreeAgain();
+      TellDeletedElsewhere(this, parent);
+      break;
+    default:
+      MessageBox(WriteFailedMessage());
+      break;
+  }
+}
+
 void dlg_fuzhuang_m::AddCategory() {
   CString name;
   if (!AskName(this, "添加服装类别", kCategory, "(&O)添加", &name)) return;
@@ -169,11 +200,11 @@ void dlg_fuzhuang_m::AddCategory() {
     return;
   }
   Field(0, "名称", name);
-  bool taken = false;
-  const int id = AddNamedRow(kCategory, "SELECT TOP 1 * FROM 服装类别", "名称", name, CString(), 1, &taken);
+  CatalogueAdd outcome;
+  const int id =
+      AddNamedRow(kCategory, "SELECT TOP 1 * FROM 服装类别", "名称", name, CString(), 1, nullptr, 0, &outcome);
   if (!id) {
-    if (taken) ShowTreeAgain();
-    MessageBox(taken ? CString("服装类别重复！") : WriteFailedMessage());
+    ShowRefusedAdd(outcome, "服装类别重复！", nullptr);
     return;
   }
   CostumeCategory& category = g_pCostumeTree->m_categories.emplace_back();
@@ -203,12 +234,11 @@ void dlg_fuzhuang_m::AddArea(HTREEITEM categoryItem) {
   }
   Field(0, "名称", name);
   Field(1, "所属类别", IntText(category->nId));
-  bool taken = false;
-  const int id =
-      AddNamedRow(kArea, "SELECT TOP 1 * FROM 服装区域", "名称", name, Scope("所属类别", category->nId), 2, &taken);
+  CatalogueAdd outcome;
+  const int id = AddNamedRow(kArea, "SELECT TOP 1 * FROM 服装区域", "名称", name, Scope("所属类别", category->nId), 2,
+                             kCategory, category->nId, &outcome);
   if (!id) {
-    if (taken) ShowTreeAgain();
-    MessageBox(taken ? CString("服装区域重复！") : WriteFailedMessage());
+    ShowRefusedAdd(outcome, "服装区域重复！", "这个服装类别");
     return;
   }
   CostumeArea& area = category->areas.emplace_back();
@@ -242,12 +272,11 @@ void dlg_fuzhuang_m::AddCostume(HTREEITEM areaItem) {
   Field(0, "编号", editor.m_strNumber);
   Field(1, "所属区域", IntText(area->nId));
   Field(2, "服式", IntText(editor.m_nStyle));
-  bool taken = false;
+  CatalogueAdd outcome;
   const int id = AddNamedRow("服装", "SELECT TOP 1 * FROM 服装", "编号", editor.m_strNumber,
-                             Scope("所属区域", area->nId), 3, &taken);
+                             Scope("所属区域", area->nId), 3, kArea, area->nId, &outcome);
   if (!id) {
-    if (taken) ShowTreeAgain();
-    MessageBox(taken ? CString("服装编号重复") : WriteFailedMessage());
+    ShowRefusedAdd(outcome, "服装编号重复", "这个服装区域");
     return;
   }
   const BYTE style = static_cast<BYTE>(editor.m_nStyle);
@@ -273,14 +302,18 @@ void dlg_fuzhuang_m::RenameCategory(HTREEITEM categoryItem) {
   }
   CostumeCategory* category = g_pCostumeTree->FindCategory(oldName);
   if (!category) return;  // the tree and the catalogue disagree: leave both
-  const CatalogueEdit edit =
-      RenameCatalogueRow(this, "这个服装类别", kCategory, kCategory, "名称", category->nId, category->strName, &name);
+  const CString everyCategory;
+  const CatalogueEdit edit = RenameCatalogueRow(this, "这个服装类别", kCategory, kCategory, "名称", category->nId,
+                                                category->strName, &name, &everyCategory);
   if (edit == CatalogueEdit::Failed) {
     MessageBox(WriteFailedMessage());
     return;
   }
   if (edit != CatalogueEdit::Written) {
-    ShowTreeAgain();  // as stored: another program changed or deleted it
+    // As stored: another program changed or deleted the row, or stored the
+    // name meanwhile.
+    ShowTreeAgain();
+    if (edit == CatalogueEdit::Taken) MessageBox("服装类别重复！");
     return;
   }
   category->strName = name;
@@ -309,14 +342,18 @@ void dlg_fuzhuang_m::RenameArea(HTREEITEM areaItem) {
   }
   CostumeArea* area = category->FindArea(oldName);
   if (!area) return;
-  const CatalogueEdit edit =
-      RenameCatalogueRow(this, "这个服装区域", kArea, kArea, "名称", area->nId, area->strName, &name);
+  const CString ofItsCategory = Scope("所属类别", category->nId);
+  const CatalogueEdit edit = RenameCatalogueRow(this, "这个服装区域", kArea, kArea, "名称", area->nId, area->strName,
+                                                &name, &ofItsCategory);
   if (edit == CatalogueEdit::Failed) {
     MessageBox(WriteFailedMessage());
     return;
   }
   if (edit != CatalogueEdit::Written) {
-    ShowTreeAgain();  // as stored: another program changed or deleted it
+    // As stored: another program changed or deleted the row, or stored the
+    // name meanwhile.
+    ShowTreeAgain();
+    if (edit == CatalogueEdit::Taken) MessageBox("服装区域重复！");
     return;
   }
   area->strName = name;
@@ -355,13 +392,17 @@ void dlg_fuzhuang_m::EditCostume(HTREEITEM costumeItem) {
   RowAsRead asRead;
   asRead.Add("编号", "服装编号", costume->strNumber);
   asRead.Add("服式", "服式", IntText(costume->nStyle));
-  const CatalogueEdit edit = EditCatalogueRow(this, "这件服装", "服装", costume->nId, asRead, 2);
+  const UniqueField numberInArea{"编号", Scope("所属区域", area->nId)};
+  const CatalogueEdit edit = EditCatalogueRow(this, "这件服装", "服装", costume->nId, asRead, 2, nullptr, &numberInArea);
   if (edit == CatalogueEdit::Failed) {
     MessageBox(WriteFailedMessage());
     return;
   }
   if (edit != CatalogueEdit::Written) {
-    ShowTreeAgain();  // as stored: another program changed or deleted it
+    // As stored: another program changed or deleted the row, or stored the
+    // name meanwhile.
+    ShowTreeAgain();
+    if (edit == CatalogueEdit::Taken) MessageBox("服装编号重复");
     return;
   }
   costume->strNumber = editor.m_strNumber;

@@ -21,6 +21,9 @@ constexpr int kImageCategory = 1;
 constexpr int kImageArea = 2;
 constexpr int kImageCostume = 3;
 
+// What an add came to (records/catalogue_writes.h).
+enum class CatalogueAdd;
+
 class dlg_fuzhuang_m : public CDialog {
  public:
   enum { IDD = IDD_DLG_FUZHUANG_M };
@@ -91,5 +94,9 @@ class dlg_fuzhuang_m : public CDialog {
   void DeleteArea(HTREEITEM areaItem);
   void DeleteCostume(HTREEITEM costumeItem);
   void DeleteChildItems(HTREEITEM item);
+  // Tells an add that stored nothing: a name taken or a parent deleted
+  // meanwhile shows the tree as stored first, with `duplicate` or the
+  // deletion of `parent` told.
+  void ShowRefusedAdd(CatalogueAdd outcome, const char* duplicate, const char* parent);
   HTREEITEM ChildItem(HTREEITEM parent, const CString& text) const;
 };

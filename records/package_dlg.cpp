@@ -25,6 +25,29 @@ constexpr int kMenuPopup = 0;
 constexpr int kLinesListNeed = 160;
 
 constexpr char kNoRight[] = "没有足够的权限!";
+// A package another program filled meanwhile.
+constexpr char kLinesFull[] = "套系内容数上限!";
+
+// Adds the line in the shared tables' first three fields to the package
+// with that ID, checked under the write lock the add holds against the
+// package as stored: another program may have deleted it, filled it or
+// added the name since the store read it. Its new ID in *id.
+CatalogueAdd StoreLine(int packageId, const CString& name, int* id) {
+  if (!g_pDb) return CatalogueAdd::Failed;
+  CDbTransaction transaction(g_pDb);
+  CString ofThePackage;
+  ofThePackage.Format("所属套系=%d", packageId);
+  bool exists = false, taken = false;
+  int lines = 0;
+  if (!transaction.IsOpen() || !ReadRowExists("套系", packageId, &exists)) return CatalogueAdd::Failed;
+  if (!exists) return CatalogueAdd::ParentGone;
+  if (!ReadRowCount("套系内容", ofThePackage, &lines)) return CatalogueAdd::Failed;
+  if (lines >= kMaxPackageLines) return CatalogueAdd::Full;
+  if (!ReadNameTaken("套系内容", "名称", name, ofThePackage, &taken)) return CatalogueAdd::Failed;
+  if (taken) return CatalogueAdd::Taken;
+  return AddNewRow("select top 1 * from 套系内容", 3, id) && transaction.Commit() ? CatalogueAdd::Added
+                                                                                  : CatalogueAdd::Failed;
+}
 
 }  // namespace
 
@@ -144,6 +167,7 @@ void dlg_taoxi::OnNewPackage() {
       MessageBox("套系名重复!");
       break;
     case kStoreFull:
+      ShowPackagesAgain(CurrentName());  // as stored, should another program have filled it
       MessageBox("套系数上限!");
       break;
     case kStoreWriteFailed:
@@ -180,16 +204,20 @@ void dlg_taoxi::OnRenamePackage() {
   }
   PackageRecord* package = CurrentPackage();
   if (!package) return;
-  const CatalogueEdit edit =
-      RenameCatalogueRow(this, "这个套系", "套系名", "套系", "名字", package->nId, package->strName, &name);
+  const CString everyPackage;
+  const CString oldName = package->strName;
+  const CatalogueEdit edit = RenameCatalogueRow(this, "这个套系", "套系名", "套系", "名字", package->nId,
+                                                package->strName, &name, &everyPackage);
   if (edit == CatalogueEdit::Failed) {
     MessageBox(WriteFailedMessage());
     return;
   }
   if (edit != CatalogueEdit::Written) {
-    // Another program changed or deleted it: the packages as stored.
+    // Another program changed or deleted it, or stored the name meanwhile:
+    // the packages as stored.
     g_pPackageStore->Load();
-    ShowPackagesAgain(name);
+    ShowPackagesAgain(edit == CatalogueEdit::Taken ? oldName : name);
+    if (edit == CatalogueEdit::Taken) MessageBox("套系名重复!");
     return;
   }
   package->strName = name;
@@ -243,26 +271,22 @@ void dlg_taoxi::OnAddLine() {
   g_SqlValues[1] = editor.m_line.strQuantity;
   g_SqlValues[2].Format("%d", package->nId);
   int id = 0;
-  bool taken = false;
-  bool stored = false;
-  if (g_pDb) {
-    // Another program may have added the name to the package since the
-    // store read it: checked under the write lock the add holds.
-    CDbTransaction transaction(g_pDb);
-    CString scope;
-    scope.Format("所属套系=%d", package->nId);
-    stored = transaction.IsOpen() && ReadNameTaken("套系内容", "名称", editor.m_line.strName, scope, &taken) &&
-             !taken && AddNewRow("select top 1 * from 套系内容", 3, &id) && transaction.Commit();
-  }
-  if (!stored) {
+  const CatalogueAdd outcome = StoreLine(package->nId, editor.m_line.strName, &id);
+  if (outcome != CatalogueAdd::Added) {
     --package->nLineCount;  // the line just appended
     package->lines[package->nLineCount] = PackageContentLine();
-    if (taken) {
-      const CString packageName = package->strName;
-      g_pPackageStore->Load();
-      ShowPackagesAgain(packageName);
+    if (outcome == CatalogueAdd::Failed) {
+      MessageBox(WriteFailedMessage());
+      return;
     }
-    MessageBox(taken ? CString("产品名重复！") : WriteFailedMessage());
+    // Another program changed the package meanwhile: the packages as stored.
+    const CString packageName = package->strName;
+    g_pPackageStore->Load();
+    ShowPackagesAgain(packageName);
+    if (outcome == CatalogueAdd::ParentGone)
+      TellDeletedElsewhere(this, "这个套系");
+    else
+      MessageBox(outcome == CatalogueAdd::Taken ? "产品名重复！" : kLinesFull);
     return;
   }
   added->nId = id;
@@ -306,16 +330,22 @@ void dlg_taoxi::OnEditLine() {
   std::strcpy(g_SqlFieldNames[1], "数量");
   g_SqlValues[0] = entered.strName;
   g_SqlValues[1] = entered.strQuantity;
-  const CatalogueEdit edit = EditCatalogueRow(this, "这条套系内容", "套系内容", entered.nId, asRead, 2);
+  CString ofItsPackage;
+  ofItsPackage.Format("所属套系=%d", package->nId);
+  const UniqueField lineName{"名称", ofItsPackage};
+  const CatalogueEdit edit =
+      EditCatalogueRow(this, "这条套系内容", "套系内容", entered.nId, asRead, 2, nullptr, &lineName);
   if (edit == CatalogueEdit::Failed) {
     MessageBox(WriteFailedMessage());
     return;
   }
   if (edit != CatalogueEdit::Written) {
-    // Another program changed or deleted it: the packages as stored.
+    // Another program changed or deleted it, or stored the name meanwhile:
+    // the packages as stored.
     const CString packageName = package->strName;
     g_pPackageStore->Load();
     ShowPackagesAgain(packageName);
+    if (edit == CatalogueEdit::Taken) MessageBox("修改失败，产品名重复！");
     return;
   }
   if (line) {

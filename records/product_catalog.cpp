@@ -4,8 +4,8 @@
 // a change is made in memory only once its statement was stored, and a read
 // that failed leaves nothing behind to check names against. Another
 // program may change the tables meanwhile: an add checks its name against
-// the stored rows too, and a rename changes a row only while it holds the
-// name read here.
+// the stored rows too, and a product's type is still stored; a rename
+// changes a row only while it holds the name read here.
 #include "records/product_catalog.h"
 
 #include <cstdio>
@@ -64,15 +64,26 @@ CString RunRename(CWnd* owner, const char* what, const char* caption, const char
 }
 
 // Adds a row of the first n shared fields to `table` unless one of its rows
-// (among `scope`) holds the name already, as stored now; the refusal's
-// text (`duplicate` for a name another program stored meanwhile, with
-// *taken set), empty when it was stored, with its ID in *id.
+// (among `scope`) holds the name already, as stored now, or the row of
+// `parentTable` with `parentId` it goes into (none for a type) is gone;
+// the refusal's text (`duplicate` for a name another program stored
+// meanwhile, `parentGone` for a parent it deleted, with *elsewhere set),
+// empty when it was stored, with its ID in *id.
 CString AddNamedRow(const char* table, const char* selectTop, const CString& name, const CString& scope, int n,
-                    const char* duplicate, int* id, bool* taken) {
-  *taken = false;
+                    const char* duplicate, const char* parentTable, int parentId, const char* parentGone, int* id,
+                    bool* elsewhere) {
+  *elsewhere = false;
   CDbTransaction transaction(g_pDb);
-  if (!transaction.IsOpen() || !ReadNameTaken(table, "名称", name, scope, taken)) return WriteFailedMessage();
-  if (*taken) return duplicate;
+  bool parent = true, taken = false;
+  if (!transaction.IsOpen() || (parentTable && !ReadRowExists(parentTable, parentId, &parent)))
+    return WriteFailedMessage();
+  if (!parent) {
+    *elsewhere = true;
+    return DeletedElsewhereText(parentGone);
+  }
+  if (!ReadNameTaken(table, "名称", name, scope, &taken)) return WriteFailedMessage();
+  *elsewhere = taken;
+  if (taken) return duplicate;
   if (!AddNewRow(selectTop, n, id) || !transaction.Commit()) return WriteFailedMessage();
   return CString();
 }
@@ -113,10 +124,10 @@ CString ProductCatalog::AddType(const CString& name) {
   if (g_pDb) {
     SetFieldName(0, "名称");
     g_SqlValues[0] = name;
-    bool taken = false;
-    const CString refusal =
-        AddNamedRow("产品类型", "select top 1 * from 产品类型", name, CString(), 1, "产品类型不能重名", &id, &taken);
-    if (taken) ReadAgain();
+    bool elsewhere = false;
+    const CString refusal = AddNamedRow("产品类型", "select top 1 * from 产品类型", name, CString(), 1,
+                                        "产品类型不能重名", nullptr, 0, nullptr, &id, &elsewhere);
+    if (elsewhere) ReadAgain();
     if (!refusal.IsEmpty()) return refusal;
   }
   ProductType& t = m_types.emplace_back();
@@ -138,10 +149,10 @@ CString ProductCatalog::AddProduct(const CString& typeName, const CString& name)
     g_SqlValues[1].Format("%d", t->nId);
     CString scope;
     scope.Format("所属类型=%d", t->nId);
-    bool taken = false;
-    const CString refusal =
-        AddNamedRow("产品", "select top 1 * from 产品", name, scope, 2, "产品名称不能重复", &id, &taken);
-    if (taken) ReadAgain();
+    bool elsewhere = false;
+    const CString refusal = AddNamedRow("产品", "select top 1 * from 产品", name, scope, 2, "产品名称不能重复",
+                                        "产品类型", t->nId, "这个产品类型", &id, &elsewhere);
+    if (elsewhere) ReadAgain();
     if (!refusal.IsEmpty()) return refusal;
   }
   Product& p = t->products.emplace_back();

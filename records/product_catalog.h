@@ -40,8 +40,8 @@ class ProductCatalog {
   // While the last read failed the catalogue is read first: a name that
   // cannot be checked is not added. Another program may share the database
   // file: a name is checked against the stored rows too, and when that
-  // finds the other program's name the catalogue is read again (Reads
-  // moves).
+  // finds the other program's name, or a product's type it deleted, the
+  // catalogue is read again (Reads moves).
   CString AddType(const CString& name);
   CString AddProduct(const CString& typeName, const CString& name);
   // Renames do not look for duplicates. A rename is written only over the

@@ -135,12 +135,17 @@ void dlg_menshi::OnAdd() {
       // The table from the fixed list, never from a text of the record.
       const CString selectTop = g_szSql;
       // Checked against the stored names and added under one write lock:
-      // another program may have added the name since the list was read.
-      bool taken = false, stored = false;
+      // another program may have added the name, or the last name the
+      // table has room for, since the list was read.
+      bool taken = false, full = false, stored = false;
       {
         CDbTransaction transaction(g_pDb);
-        if (transaction.IsOpen() && ReadNameTaken(kStaffListTables[m_nList], "名字", name, CString(), &taken) &&
-            !taken) {
+        int count = 0;
+        const bool nameFree = transaction.IsOpen() &&
+                              ReadNameTaken(kStaffListTables[m_nList], "名字", name, CString(), &taken) &&
+                              !taken && ReadRowCount(kStaffListTables[m_nList], CString(), &count);
+        full = nameFree && count >= kStaffListCapacity;
+        if (nameFree && !full) {
           std::strcpy(g_SqlFieldNames[0], "名字");
           g_SqlValues[0] = name;
           int id = 0;
@@ -152,14 +157,24 @@ void dlg_menshi::OnAdd() {
         list->strNames[list->nCount++] = name;
         m_names.AddString(name.GetString());
       }
+      if (full) ShowListAgain();
       if (taken)
         MessageBox("添加失败，名字重复!");
+      else if (full)
+        MessageBox("添加失败，人员上限!");
       else if (!stored)
         MessageBox(WriteFailedMessage());
     }
   }
   Activate();
   Invalidate();
+}
+
+void dlg_menshi::ShowListAgain() {
+  if (StaffList* list = List()) LoadStaffList(list, m_nList);
+  m_names.ResetContent();
+  if (const StaffList* list = List())
+    for (int i = 0; i < list->nCount; ++i) m_names.AddString(list->strNames[i].GetString());
 }
 
 void dlg_menshi::OnDelete() {

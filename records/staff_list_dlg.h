@@ -42,6 +42,8 @@ class dlg_menshi : public CDialog {
  private:
   StaffList* List();
   void Activate();
+  // Reads the list again and shows it: another program filled its table.
+  void ShowListAgain();
   // Widens the add and delete buttons alike, their left edges kept, when a
   // caption would not fit, and the editor with them when they would pass
   // its right margin.

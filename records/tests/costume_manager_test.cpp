@@ -411,6 +411,78 @@ TEST_F(CostumeManagerTest, AnotherProgramsChangesAreNeitherDoubledNorUndoneNorLe
   EXPECT_EQ(Rows("select * from 服装"), 0);
 }
 
+// Another program stores a name after this tree was read; renaming or
+// editing a row here onto that name is refused as the adds refuse it, and
+// the tree shows the catalogue as stored. A name another category holds is
+// no duplicate.
+TEST_F(CostumeManagerTest, ARenameOntoANameAnotherProgramStoredMeanwhileIsRefused) {
+  struct Case {
+    const char8_t* theirs;  // the other program's statement
+    std::initializer_list<const char*> path;
+    const char* name;     // typed here
+    const char* message;  // null: renamed
+  } const cases[] = {
+      {u8"INSERT INTO 服装类别 (名称) VALUES ('礼服')", {"婚纱"}, "礼服", "服装类别重复！"},
+      {u8"INSERT INTO 服装区域 (名称,所属类别) SELECT '二区', ID FROM 服装类别 WHERE 名称='婚纱'",
+       {"婚纱", "一区"}, "二区", "服装区域重复！"},
+      {u8"INSERT INTO 服装 (编号,所属区域,服式) SELECT 'A002', ID, 0 FROM 服装区域 WHERE 名称='一区'",
+       {"婚纱", "一区", "A001"}, "A002", "服装编号重复"},
+      {u8"INSERT INTO 服装区域 (名称,所属类别) SELECT '三区', ID FROM 服装类别 WHERE 名称='礼服'",
+       {"婚纱", "一区"}, "三区", nullptr},
+  };
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    Build(d);
+    TakeBoxes();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      ASSERT_TRUE(other.Exec(c.theirs));
+      Select(d, Path(d, c.path));
+      if (c.path.size() == 3)
+        EnterCostume(c.name, kCostumeFemale);
+      else
+        Answer(c.name);
+      d->OnEdit();
+      EXPECT_EQ(TakeBoxes(), c.message ? Boxes{c.message} : Boxes{});
+      if (!c.message) continue;
+      EXPECT_EQ(Dump(d), Loaded());
+      EXPECT_EQ(Drawn(*g_pCostumeTree), Loaded());
+    }
+  });
+  EXPECT_EQ(Loaded(),
+            "所有服装(0)\n  婚纱(1)\n    三区(2)\n      A001(4)\n      A002(3)\n    二区(2)\n"
+            "  礼服(1)\n    三区(2)\n");
+}
+
+// Another program deletes an area, then a category, after this tree was
+// read: a costume or an area added into it here is not stored without its
+// parent; the desk is told and the tree shows the catalogue as stored.
+TEST_F(CostumeManagerTest, NothingIsAddedIntoAParentAnotherProgramDeleted) {
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    Build(d);
+    TakeBoxes();
+    ASSERT_TRUE(other.Exec(u8"DELETE FROM 服装; DELETE FROM 服装区域"));
+    Select(d, Path(d, {"婚纱", "一区"}));
+    EnterCostume("A002", kCostumeMale);
+    d->OnAdd();
+    EXPECT_EQ(TakeBoxes(), Boxes{DeletedElsewhereText("这个服装区域").GetString()});
+    EXPECT_EQ(Dump(d), "所有服装(0)\n  婚纱(1)\n");
+
+    ASSERT_TRUE(other.Exec(u8"DELETE FROM 服装类别"));
+    Select(d, Path(d, {"婚纱"}));
+    Answer("二区");
+    d->OnAdd();
+    EXPECT_EQ(TakeBoxes(), Boxes{DeletedElsewhereText("这个服装类别").GetString()});
+    EXPECT_EQ(Dump(d), "所有服装(0)\n");
+  });
+  EXPECT_EQ(Drawn(*g_pCostumeTree), "所有服装(0)\n");
+  EXPECT_EQ(Rows("select * from 服装区域"), 0);
+  EXPECT_EQ(Rows("select * from 服装"), 0);
+}
+
 TEST_F(CostumeManagerTest, TheCostumeEditorRefusesBadNumbersAndStaysOpen) {
   struct Case {
     const char* number;

@@ -19,6 +19,7 @@ namespace {
 
 using cataloguetest::CatalogueTest;
 using cataloguetest::ModalScript;
+using cataloguetest::Text;
 using Boxes = std::vector<std::string>;
 
 class PackageDialogTest : public CatalogueTest {
@@ -272,6 +273,97 @@ TEST_F(PackageDialogTest, AnotherProgramsPackageOrLineIsNotAddedTwice) {
   });
   EXPECT_EQ(Rows("select * from 套系 where 名字='B套'"), 1);
   EXPECT_EQ(Rows("select * from 套系内容 where 名称='相册'"), 1);
+}
+
+// Another program stores a package name, or a line name in this package,
+// after this store was read: renaming a package or editing a line onto it
+// is refused as the adds refuse it, and the box and the list show what is
+// stored. A line name another package holds is no duplicate.
+TEST_F(PackageDialogTest, ARenameOntoANameAnotherProgramStoredMeanwhileIsRefused) {
+  const int id = Package("A套", 1)->nId;
+  const int otherPackage = Package("B套", 0)->nId;
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    Choose(d, "A套");
+    other.Exec(u8"insert into 套系 (名字) values ('C套')");
+    Answer("C套");
+    d->OnRenamePackage();
+    EXPECT_EQ(TakeBoxes(), Boxes{"套系名重复!"});
+    EXPECT_EQ(BoxNames(d->m_packages), (std::vector<std::string>{"A套", "B套", "C套"}));
+    EXPECT_EQ(Text(d, IDC_TAOXI_PACKAGE), "A套");
+
+    other.Exec((apptest::WithNumber(u8"insert into 套系内容 (名称,数量,所属套系) values ('相册','1',", id) + u8")").c_str());
+    other.Exec((apptest::WithNumber(u8"insert into 套系内容 (名称,数量,所属套系) values ('相框','1',", otherPackage) +
+                u8")").c_str());
+    Select(d->m_lines, {1});
+    EnterLine("相册", "2");
+    d->OnEditLine();
+    EXPECT_EQ(TakeBoxes(), Boxes{"修改失败，产品名重复！"});
+    EXPECT_EQ(ListRows(d->m_lines), (std::vector<std::string>{"照片x35", "产品0x1", "相册x1"}));
+    Select(d->m_lines, {1});
+    EnterLine("相框", "2");
+    d->OnEditLine();
+    EXPECT_EQ(TakeBoxes(), Boxes{});
+  });
+  EXPECT_EQ(Rows("select * from 套系 where 名字='C套'"), 1);
+  EXPECT_EQ(Rows("select * from 套系 where 名字='A套'"), 1);
+  EXPECT_EQ(Rows("select * from 套系内容 where 名称='相册'"), 1);
+  EXPECT_EQ(Rows("select * from 套系内容 where 名称='相框'"), 2);
+}
+
+// Another program deletes the package after this store was read: a line
+// added to it here is not stored without it; the desk is told and the box
+// shows the packages as stored.
+TEST_F(PackageDialogTest, NoLineIsAddedToAPackageAnotherProgramDeleted) {
+  const int id = Package("A套", 0)->nId;
+  Package("B套", 0);
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    Choose(d, "A套");
+    other.Exec(apptest::WithNumber(u8"delete from 套系内容 where 所属套系=", id).c_str());
+    other.Exec(apptest::WithNumber(u8"delete from 套系 where ID=", id).c_str());
+    EnterLine("相册", "1");
+    d->OnAddLine();
+    EXPECT_EQ(TakeBoxes(), Boxes{DeletedElsewhereText("这个套系").GetString()});
+    EXPECT_EQ(BoxNames(d->m_packages), std::vector<std::string>{"B套"});
+    EXPECT_EQ(ListRows(d->m_lines), std::vector<std::string>{"照片x35"});
+  });
+  EXPECT_EQ(Rows("select * from 套系内容 where 名称='相册'"), 0);
+  EXPECT_EQ(g_pPackageStore->FindPackage("A套"), nullptr);
+}
+
+// Another program takes the last room for a package, or for a line of
+// the package, after this store was read: the add here is refused as full
+// instead of storing a row no store would ever read, and the box and the
+// list show what is stored.
+TEST_F(PackageDialogTest, TheLastRoomAnotherProgramTookMeanwhileIsNotFilledTwice) {
+  for (int i = 0; i < kMaxPackages - 2; ++i)
+    ASSERT_EQ(g_pPackageStore->AddPackage(std::to_string(i).append("x").c_str(), nullptr), kStoreAdded);
+  const int id = Package("满套", kMaxPackageLines - 2)->nId;
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    other.Exec(u8"insert into 套系 (名字) values ('B套')");
+    Answer("C套");
+    d->OnNewPackage();
+    EXPECT_EQ(TakeBoxes(), Boxes{"套系数上限!"});
+    EXPECT_EQ(d->m_packages.GetCount(), kMaxPackages);
+    EXPECT_GE(d->m_packages.FindStringExact(-1, "B套"), 0);
+
+    Choose(d, "满套");
+    ASSERT_EQ(d->m_lines.GetItemCount(), kMaxPackageLines - 1);
+    other.Exec((apptest::WithNumber(u8"insert into 套系内容 (名称,数量,所属套系) values ('相册','1',", id) + u8")").c_str());
+    EnterLine("相框", "1");
+    d->OnAddLine();
+    EXPECT_EQ(TakeBoxes(), Boxes{"套系内容数上限!"});
+    EXPECT_EQ(d->m_lines.GetItemCount(), kMaxPackageLines);
+  });
+  EXPECT_EQ(Rows("select * from 套系"), kMaxPackages);
+  CString lines;
+  lines.Format("select * from 套系内容 where 所属套系=%d", id);
+  EXPECT_EQ(Rows(lines), kMaxPackageLines);
 }
 
 // In the program's font the content buttons hold their captions with a

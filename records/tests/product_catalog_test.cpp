@@ -256,6 +256,30 @@ TEST_F(ProductCatalogTest, AnotherProgramsAddsAndRenamesAreNeitherDoubledNorUndo
   EXPECT_NE(g_ProductCatalog.FindType("影集")->FindProduct("大册"), nullptr);
 }
 
+// Another program deletes a type after this catalogue was read: a product
+// added to it here is not stored without its type; the picker tells so and
+// shows the catalogue as stored.
+TEST_F(ProductCatalogTest, AProductIsNotAddedToATypeAnotherProgramDeleted) {
+  ASSERT_TRUE(g_ProductCatalog.AddType("相册").IsEmpty());
+  ASSERT_TRUE(g_ProductCatalog.AddType("相框").IsEmpty());
+  ModalScript script;
+  script.Queue([&](CWnd* d) {
+    auto* picker = static_cast<dlg_cptree*>(d);
+    apptest::OtherConnection(dir_.File("db.mdb")).Exec(u8"delete from 产品类型 where 名称='相册'");
+    picker->m_tree.SelectItem(Item(picker->m_tree, "相册"));
+    script.Queue(Enter("大册"));
+    picker->OnAdd();
+    EXPECT_EQ(Item(picker->m_tree, "相册"), nullptr);
+    EXPECT_NE(Item(picker->m_tree, "相框"), nullptr);
+    ModalScript::Press(d, IDCANCEL);
+  });
+  dlg_cptree picker;
+  picker.DoModal();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{DeletedElsewhereText("这个产品类型").GetString()});
+  EXPECT_EQ(Rows("select * from 产品"), 0);
+  EXPECT_EQ(Dump(g_ProductCatalog), "相框:;");
+}
+
 // Two desks on one catalogue: another program renames a product after
 // this catalogue was read. This desk's rename asks; Yes keeps the other
 // program's name (shown, nothing written), No writes over it. A type

@@ -133,6 +133,29 @@ TEST_F(StaffListDialogTest, AFullListIsRefusedBeforeTheInput) {
   });
 }
 
+// Another program takes the list's last room after this list was read:
+// the add here is refused as full instead of storing a name no list would
+// ever read, and the list shows the names as stored.
+TEST_F(StaffListDialogTest, TheLastRoomAnotherProgramTookMeanwhileIsNotFilledTwice) {
+  for (int i = 0; i < kStaffListCapacity - 1; ++i) {
+    CString sql;
+    sql.Format("insert into 门市 (名字) values ('人%02d')", i);
+    Run(sql);
+  }
+  LoadStaffList(&g_pStaffLists[kShop], kShop);
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  RunTabs(kShop, [&](dlg_bumenmain*, dlg_menshi* e) {
+    ASSERT_TRUE(other.Exec(u8"INSERT INTO 门市 (名字) VALUES ('张')"));
+    Answer("李");
+    e->OnAdd();
+    EXPECT_EQ(TakeBoxes(), Boxes{"添加失败，人员上限!"});
+    EXPECT_EQ(e->m_names.GetCount(), kStaffListCapacity);
+    EXPECT_GE(e->m_names.FindStringExact(-1, "张"), 0);
+  });
+  EXPECT_EQ(Rows("select * from 门市"), kStaffListCapacity);
+  EXPECT_EQ(Record(kShop), Table(kShop));
+}
+
 TEST_F(StaffListDialogTest, DeletingAsksAndKeepsTheOthersInOrder) {
   for (const char* name : {"甲甲", "乙乙", "丙丙", "丁丁"}) {
     CString sql;
