@@ -68,10 +68,13 @@ bool RunForRecord(const char* format, const CString& id) {
 }
 
 // The recomputation of the collected cards, under the progress window,
-// which cannot be cancelled; from the card added last to the first.
+// which cannot be cancelled; from the card added last to the first. It
+// runs inside the deletion's transaction, stored whole or not at all, and
+// leaves the studio's mark for a recomputation of every card (dbset
+// 重新计算积分) as stored: one another program's failed recomputation left
+// still asks the next start for it.
 bool RecomputeCards(const StringPairList& cards) {
   ShowProgress("正在重算卡积分", false);
-  SetPointsRecalcFlag(1);
   const int n = cards.m_nCount;
   int i = 0;
   for (const StringPairNode* node = cards.m_pHead; node; node = node->pNext, ++i) {
@@ -79,7 +82,6 @@ bool RecomputeCards(const StringPairList& cards) {
     SetProgressPercent(i * 100 / n);
     RecomputeCardPoints(node->strKey, node->strValue);
   }
-  SetPointsRecalcFlag(0);
   HideProgress();
   g_bReloadCards = 1;
   return !g_pDb->TransactionFailed();

@@ -322,13 +322,15 @@ bool AddStoredCards(const CustomerForm& form, StringPairList& cardPairs) {
   return true;
 }
 
+// The walk runs inside the save's transaction, which stores it whole or
+// not at all: it leaves the studio's mark for a recomputation of every
+// card (dbset 重新计算积分) as stored, so that one another program's failed
+// recomputation left still asks the next start for it.
 bool RecomputeLinkedCards(StringPairList& cardPairs, const CString& referrerName) {
-  SetPointsRecalcFlag(1);
   cardPairs.Add(Value(kEntryCard), Value(kEntryCardName));
   cardPairs.Add(Value(kEntryReferrerCard), referrerName);
   for (const StringPairNode* node = cardPairs.m_pHead; node; node = node->pNext)
     RecomputeCardPoints(node->strKey, node->strValue);
-  SetPointsRecalcFlag(0);
   // Inside the save's transaction any refused statement of the walk has
   // failed it.
   return !g_pDb->TransactionFailed();

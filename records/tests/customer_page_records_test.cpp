@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/card_levels.h"
+#include "app/tests/held_database.h"
 #include "contact/follow_up_coverage.h"
 #include "contact/follow_up_entry.h"
 #include "controls/progress_dlg.h"
@@ -221,6 +222,10 @@ TEST_F(CustomerPageRecordsTest, DeletingRemovesRecordsWithTheirRowsAndRecomputes
   Open();
   ASSERT_EQ(List().GetItemCount(), 4);
   Select({RowOf(a), RowOf(b), RowOf(c)});
+  // Another program's recomputation of every card failed and left its
+  // mark for the next start: the deletion leaves it as stored.
+  ASSERT_TRUE(
+      apptest::OtherConnection(dir_.File("db.mdb")).Exec(u8"update dbset set 值='1' where 变量名='重新计算积分'"));
   DuringRecompute reader;
   g_during = &reader;
   HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, &ReadDuringRecompute, nullptr, ::GetCurrentThreadId());
@@ -250,7 +255,7 @@ TEST_F(CustomerPageRecordsTest, DeletingRemovesRecordsWithTheirRowsAndRecomputes
   EXPECT_FALSE(reader.cancelEnabled);
   EXPECT_TRUE(reader.progressVisible);
   EXPECT_FALSE(g_pProgressDlg->IsWindowVisible());
-  EXPECT_EQ(Flag("重新计算积分"), "0");
+  EXPECT_EQ(Flag("重新计算积分"), "1");
   EXPECT_EQ(g_bReloadCards, 1);
   EXPECT_EQ(g_bReloadFollowUps, 1);
   EXPECT_EQ(Totals().rfind("记录总数:1", 0), 0u) << Totals();

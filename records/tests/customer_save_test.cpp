@@ -372,6 +372,19 @@ TEST_F(CustomerSaveTest, ACardAnotherProgramLinkedIsRecomputedWhenTheSaveLeavesI
   EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000009'", "最高消费"), "0");
 }
 
+// Another program's recomputation of every card failed and left its mark
+// for the next start; a save here, which recomputes only the record's own
+// cards, leaves the mark as stored.
+TEST_F(CustomerSaveTest, ASaveLeavesAnotherProgramsRecomputationMarkForTheNextStart) {
+  AddCard("000000007", "金卡");
+  ASSERT_TRUE(OtherConnection(dir_.File("db.mdb")).Exec(u8"UPDATE dbset SET 值='1' WHERE 变量名='重新计算积分'"));
+  CustomerForm f = NewForm();
+  f.strText[33] = "7";
+  ASSERT_EQ(Save(f).result, SaveResult::Saved);
+  EXPECT_EQ(Value("select * from 会员卡 where 卡号='000000007'", "最高消费"), "3000");
+  EXPECT_EQ(Value("select * from dbset where 变量名='重新计算积分'", "值"), "1");
+}
+
 TEST_F(CustomerSaveTest, ReferrerMessageForNewRecordsOnly) {
   AddCard("000000008", "银卡", "王五", "13800000000", "赵六", "");
   g_bSmsToReferrer = 1;
