@@ -107,7 +107,9 @@ class dlg_kaedit : public CDialog {
 // (卡号, the holders' names, 编号), under the write lock the writes hold, so
 // that of two programs storing one number at once the second is refused:
 // false, nothing stored, with the check's text ("卡号重复！") in *refusal
-// (when given). Then the row added (id 0) or written, and for an edit a number
+// (when given). Likewise a level given to a new card, or changed, that has
+// no rule as stored (another program deleted it): the levels are read
+// again. Then the row added (id 0) or written, and for an edit a number
 // that changed from a non-empty `oldNumber` carried into the customers'
 // 卡号 and 推荐人卡号 and the points history, and a level that changed from
 // `oldLevel` into the customers' 卡名称 and the card's upgrade mark. False,

@@ -1,7 +1,8 @@
 // Storing the card: the input read and validated, then in one transaction
-// the three uniqueness checks, the row added or written, and what a changed number or level
-// carries into the customer records, the points history and the customer
-// page. Every text pasted into a statement is quoted; an ID is an integer.
+// the three uniqueness checks, the level's rule, the row added or written,
+// and what a changed number or level carries into the customer records,
+// the points history and the customer page. Every text pasted into a
+// statement is quoted; an ID is an integer.
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,9 @@ namespace {
 
 // What a date never entered is stored as.
 constexpr const char* kStoredNoDate = "1940-01-01";
+// The refusal of a level another program deleted since the dialog listed
+// the levels (its name).
+constexpr const char* kLevelGoneText = "卡类型 %s 已被另一程序删除，请重新选择！";
 
 std::string Quoted(const CString& text) { return SqlEscape(text.GetString()); }
 
@@ -116,8 +120,20 @@ bool dlg_kaedit::SaveCard() {
       // carried from now.
       [this](const RowCheck& check) { TakeStoredNumberAndLevel(check); });
   if (saved == GuardedSave::Failed) {
-    // A card another row takes the place of, or what the database said.
+    // A card another row takes the place of, a level another program
+    // deleted, or what the database said.
     MessageBox(refusal.IsEmpty() ? DbFailureMessage(g_pDb).GetString() : refusal.GetString());
+    CString levelGone;
+    levelGone.Format(kLevelGoneText, g_ColCard[kCardColLevel].strValue.GetString());
+    if (refusal == levelGone) {
+      // The levels as stored, the card's own (a new card: the first) chosen.
+      m_comboLevel.ResetContent();
+      for (int i = 0; i < g_CardLevels.m_nCount; ++i) m_comboLevel.AddString(g_CardLevels.m_rules[i].strName);
+      if (edit)
+        SelectLevel(m_strOldLevel);
+      else
+        m_comboLevel.SetCurSel(0);
+    }
   }
   if (saved != GuardedSave::Saved) return false;
   if (edit) {
@@ -157,6 +173,19 @@ Uniqueness CheckUnique(int id, CString* taken) {
     }
   }
   return Uniqueness::Unique;
+}
+
+// Whether a level the save gives a card has a rule as stored: another
+// program may have deleted it since the dialog listed the levels. A
+// referrer's level has none and needs none. False when the read failed.
+bool ReadLevelStored(const CString& level, bool* stored) {
+  *stored = true;
+  if (level.IsEmpty() || level == kReferrerLevel) return true;
+  if (!FormatSql("select top 1 ID from 升级需求 where 卡名='%s'", Quoted(level).c_str())) return false;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return false;
+  *stored = g_pDb->GetRecordCount() > 0;
+  return true;
 }
 
 // Fills the shared parameter tables with the field list; n receives its length.
@@ -255,6 +284,16 @@ bool StoreCardRecord(int id, const CString& oldNumber, const CString& oldLevel, 
   }
   const CString& number = g_ColCard[kCardColNumber].strValue;
   const CString& level = g_ColCard[kCardColLevel].strValue;
+  // A level given now (a new card's, or a changed one) must have its rule;
+  // a card keeping its level keeps it as it is.
+  bool levelStored = true;
+  if ((id <= 0 || level != oldLevel) && !ReadLevelStored(level, &levelStored)) return false;
+  if (!levelStored) {
+    if (refusal) refusal->Format(kLevelGoneText, level.GetString());
+    // The levels as stored, for the dialog's list.
+    g_CardLevels.Load();
+    return false;
+  }
   int newId = 0;
   CString issued;
   if (id > 0) {

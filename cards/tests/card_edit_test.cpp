@@ -312,6 +312,52 @@ TEST_F(CardEditTest, ANewLevelReachesOnlyThatCardsCustomersAndItsUpgradeMark) {
   EXPECT_EQ(CardValue(id, "待升级"), "0");
 }
 
+// Another program deletes a level after the dialog listed the levels: a
+// card moved to it, or a new card of it, is not stored on a level no rule
+// has; the desk is told, the dialog stays open and its list offers the
+// levels as stored, the card's own chosen.
+TEST_F(CardEditTest, ALevelAnotherProgramDeletedIsGivenToNoCard) {
+  const int id = AddCardRow("张三", "李四", "银卡", "000000123", "000000007");
+  LoadAllCards();
+  auto levels = [](CWnd* d) {
+    auto* combo = static_cast<CComboBox*>(d->GetDlgItem(IDC_KAEDIT_LEVEL));
+    std::string items;
+    for (int i = 0; i < combo->GetCount(); ++i) {
+      CString text;
+      combo->GetLBText(i, text);
+      items += std::string(i == combo->GetCurSel() ? "*" : "") + text.GetString() + " ";
+    }
+    return items;
+  };
+  std::string shown;
+  bool open = false;
+  RunEdit(RowOf(id), [&](CWnd* d) {
+    Other(u8"delete from 升级需求 where 卡名='金卡'");
+    Type(d, Input{"张三", "李四", "000000123", "7", "金卡"});
+    Press(d, IDOK);
+    open = StillOpen(d);
+    shown = levels(d);
+    Press(d, IDCANCEL);
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Boxes(), "卡类型 金卡 已被另一程序删除，请重新选择！|");
+  EXPECT_EQ(shown.find("金卡"), std::string::npos) << shown;
+  EXPECT_EQ(shown.rfind("*银卡 ", 0), 0u) << shown;
+  EXPECT_EQ(CardValue(id, "卡名"), "银卡");
+
+  boxes_->Clear();
+  RunAdd([&](CWnd* d) {
+    Other(u8"delete from 升级需求 where 卡名='银卡'");
+    Type(d, Input{"王五", "赵六", "124", "8", "银卡"});
+    Press(d, IDOK);
+    open = StillOpen(d);
+    Press(d, IDCANCEL);
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Boxes(), "卡类型 银卡 已被另一程序删除，请重新选择！|");
+  EXPECT_EQ(Cards(), 1);
+}
+
 TEST_F(CardEditTest, OpeningACardRewritesItsUpgradeMark) {
   const int id = AddCardRow("张三", "李四", "银卡", "000000123", "000000007");
   Run(("update 会员卡 set 待升级=1 where ID=" + std::to_string(id)).c_str());
