@@ -3,10 +3,12 @@
 // table first; the costume tree and the tree control follow only when the
 // database accepted it, and otherwise "保存失败!" is shown (a busy database
 // said as such). Another program may change the tables meanwhile: an add
-// checks its name against the stored rows too, and a rename or edit writes
-// a row only over what this tree read; when another program changed or
-// deleted it, the user keeps that or writes over it, and a tree that kept
-// the other program's work shows the catalogue as stored.
+// checks its name against the stored rows too, and that the category or
+// area it goes into is still stored; a rename or edit checks a new name
+// likewise and writes a row only over what this tree read; when another
+// program changed or deleted it, the user keeps that or writes over it,
+// and a tree that met the other program's work shows the catalogue as
+// stored.
 #include <cstring>
 
 #include "app/db_manager.h"
