@@ -15,6 +15,10 @@
 //                       syncs, which a folder in memory (tmpfs) hides, and
 //                       the benchmark warns of one
 //       [--runs=K]      K starts, each action's median reported (default 1)
+//       [--earlier]     the database as the versions before the current
+//                       file format wrote it (earlier_format_db.h), so
+//                       that each start is the first after the format
+//                       changed: it converts the file
 //       [--display]     through SDL's real display (DISPLAY must be set,
 //                       e.g. under xvfb-run), its display thread watched;
 //                       otherwise the invisible screen with a composer of
@@ -114,6 +118,7 @@
 #include "app/startup/tams_app.h"
 #include "bench/bench_process.h"
 #include "bench/bench_temp.h"
+#include "bench/earlier_format_db.h"
 #include "bench/felt_watch.h"
 #include "bench/ten_years_db.h"
 #include "contact/gateway_stub/sms_gateway_stub.h"
@@ -1132,8 +1137,8 @@ bool IsStartLine(const std::string& action) { return action.rfind("launch-", 0) 
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: bench_felt_bench --customers=N [--cache=DIR] [--folders=DIR] [--runs=K] [--display] "
-               "[--screenshot=FILE]\n");
+               "usage: bench_felt_bench --customers=N [--cache=DIR] [--folders=DIR] [--runs=K] [--earlier] "
+               "[--display] [--screenshot=FILE]\n");
   return 2;
 }
 
@@ -1152,7 +1157,7 @@ int main(int argc, char** argv) {
     return RunChild(root + 1, display[1] == '1');
   }
   int customers = 0, runs = 1;
-  bool realDisplay = false;
+  bool realDisplay = false, earlier = false;
   std::string screenshot, folders;
   std::string cache = benchtmp::TempRoot() + "/tams-tenyears";
   for (int i = 1; i < argc; ++i) {
@@ -1162,6 +1167,7 @@ int main(int argc, char** argv) {
     else if (a.rfind("--folders=", 0) == 0) folders = a.substr(10);
     else if (a.rfind("--runs=", 0) == 0) runs = std::max(1, std::atoi(a.c_str() + 7));
     else if (a == "--display") realDisplay = true;
+    else if (a == "--earlier") earlier = true;
     else if (a.rfind("--screenshot=", 0) == 0) screenshot = a.substr(13);
     else return Usage();
   }
@@ -1177,7 +1183,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "felt_bench: %s lies in memory: the program's waits for the disk do not show\n",
                  folders.c_str());
   setenv("TENYEARS_DIR", cache.c_str(), 1);
-  const std::string database = tenyears::DatabaseOf(customers, TodaysShape());
+  std::string database = tenyears::DatabaseOf(customers, TodaysShape());
+  if (earlier) database = earlierformat::EarlierFormatOf(database);
+  if (database.empty()) return 1;
 
   std::vector<std::string> order;
   std::map<std::string, std::vector<Line>> byAction;

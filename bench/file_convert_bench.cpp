@@ -43,6 +43,7 @@
 #include "app/db_manager.h"
 #include "app/db_schema.h"
 #include "bench/bench_temp.h"
+#include "bench/earlier_format_db.h"
 #include "bench/ten_years_db.h"
 #include "platform/data/cipher_key.h"
 #include "platform/data/database.h"
@@ -83,48 +84,6 @@ double SecondsSince(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-// Copies `from`, of cipher pages of `fromPageSize`, into the new file `to`
-// through the engine's export, with cipher pages of `pageSize`.
-bool ExportWithPageSize(const std::string& from, int fromPageSize, const std::string& to, int pageSize) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(from.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-    return false;
-  platform::data::KeyConnection(db, kDbPassword, fromPageSize);
-  const std::string script = "ATTACH DATABASE '" + to + "' AS copy KEY '" + std::string(kDbPassword) +
-                             "'; PRAGMA copy.cipher_page_size = " + std::to_string(pageSize) +
-                             "; SELECT sqlcipher_export('copy'); DETACH DATABASE copy;";
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message);
-  if (rc != SQLITE_OK) std::fprintf(stderr, "file_convert_bench: %s\n", message ? message : "export failed");
-  sqlite3_free(message);
-  sqlite3_close(db);
-  return rc == SQLITE_OK;
-}
-
-// The database as a version before the filter indexes wrote it: `current`
-// without them, in the earlier page size, as `to`.
-bool MakeEarlierDatabase(const std::string& current, const std::string& to) {
-  const std::string withoutIndexes = to + ".current";
-  fs::copy_file(current, withoutIndexes, fs::copy_options::overwrite_existing);
-  {
-    platform::data::DbError err;
-    auto db = platform::data::Database::Open(withoutIndexes, kDbPassword, &err);
-    if (!db) {
-      std::fprintf(stderr, "file_convert_bench: %s\n", err.description.c_str());
-      return false;
-    }
-    for (const std::string& name : FilterIndexNames())
-      if (!db->Execute("DROP INDEX " + name, nullptr, &err)) {
-        std::fprintf(stderr, "file_convert_bench: %s\n", err.description.c_str());
-        return false;
-      }
-  }
-  const bool made = ExportWithPageSize(withoutIndexes, platform::data::kFilePageSize, to,
-                                       platform::data::kLegacyFilePageSize);
-  fs::remove(withoutIndexes);
-  return made;
-}
-
 // What the start does on the database once it is converted: its main
 // connection opened, the filter indexes looked for (made when missing).
 bool OpenAsTheStartDoes(const std::string& path) {
@@ -163,13 +122,8 @@ int main(int argc, char** argv) {
   }
   fs::create_directories(cache);
   setenv("TENYEARS_DIR", cache.c_str(), 1);
-  const std::string current = tenyears::DatabaseOf(customers);
-  const std::string earlier = cache + "/tenyears-" + std::to_string(customers) + "-earlier.mdb";
-  if (!fs::exists(earlier)) {
-    const std::string part = earlier + ".part." + std::to_string(getpid());
-    if (!MakeEarlierDatabase(current, part)) return 1;
-    fs::rename(part, earlier);
-  }
+  const std::string earlier = earlierformat::EarlierFormatOf(tenyears::DatabaseOf(customers));
+  if (earlier.empty()) return 1;
 
   const std::string dir = benchtmp::MakeTempDir("tams-convert");
   const std::string path = dir + "/db.mdb";
@@ -226,7 +180,7 @@ int main(int argc, char** argv) {
   fs::remove(path);
   fs::copy_file(earlier, path);
   start = Clock::now();
-  if (!ExportWithPageSize(path, platform::data::kLegacyFilePageSize, dir + "/copy.mdb",
+  if (!earlierformat::ExportWithPageSize(path, platform::data::kLegacyFilePageSize, dir + "/copy.mdb",
                           platform::data::kFilePageSize))
     return 1;
   std::printf("cipher-copy %d %.2f\n", customers, SecondsSince(start));

@@ -9,10 +9,8 @@
 void HeapWarmup::Take() {
   std::lock_guard<std::mutex> g(lock_);
   if (block_) return;
-  // Blocks below the bound come from the heap and go back to it; the heap
-  // hands back what lies free at its top only beyond the other bound.
+  // Blocks below the bound come from the heap and go back to it.
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockMax));
-  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapKeepMax));
   block_ = static_cast<char*>(std::malloc(kBlockBytes));
 }
 
@@ -27,6 +25,14 @@ void HeapWarmup::Touch() {
 
 void HeapWarmup::GiveBack() {
   std::lock_guard<std::mutex> g(lock_);
+  if (!block_) return;
+  // From now on the heap hands back what lies free at its top only beyond
+  // the bound, so that the block stays for the login. The bound holds for
+  // the heap of every thread, each of which gives back its top only when
+  // it goes beyond it: raised only now, it leaves the heaps of the threads
+  // that worked behind the splash (a conversion of the database, its check)
+  // to give back what they freed while they freed it.
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapKeepMax));
   std::free(block_);
   block_ = nullptr;
 }

@@ -10,8 +10,9 @@
 // is given back to that heap, where the login's allocations find memory
 // already there. The heap is told to keep blocks of up to kHeapBlockMax in
 // itself rather than take them from the system and hand them back each
-// time, and to return free memory at its top only beyond kHeapKeepMax.
-// Once the main window is made, what lies free in the heap (most of the
+// time, and, from the block's giving back on, to return free memory at its
+// top only beyond kHeapKeepMax (a bound every thread's heap shares: the
+// threads working behind the splash keep the allocator's own). Once the main window is made, what lies free in the heap (most of the
 // block: the login's lasting allocations are far smaller, and what it
 // freed) goes back to the system but kReserveBytes, which the first
 // showing of the pages and dialogs after the login takes as the login took

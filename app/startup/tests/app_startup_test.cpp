@@ -11,10 +11,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "app/costume_tree.h"
+#include "app/db_schema.h"
 #include "app/page_globals.h"
 #include "app/app_api.h"
 #include "app/app_root.h"
@@ -650,6 +652,111 @@ bool RunSecondStart(const char* expect) {
     Pump(20);
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// How much the heaps of the process's threads other than the first hold
+// in memory, in kB. The run-time allocator reserves each such heap as 64 MB
+// at a multiple of 64 MB and makes it writable as it grows (the system may
+// show the writable part as several mappings).
+long ThreadHeapsResidentKb() {
+  struct Mapping {
+    unsigned long long from = 0;
+    bool anonymousWritable = false;
+    long residentKb = 0;
+  };
+  std::vector<Mapping> mappings;
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  while (std::getline(smaps, line)) {
+    unsigned long long from = 0, to = 0;
+    char perms[8] = {};
+    char name[16] = {};
+    if (std::sscanf(line.c_str(), "%llx-%llx %7s %*s %*s %*s %15s", &from, &to, perms, name) >= 3) {
+      mappings.push_back({from, perms[0] == 'r' && perms[1] == 'w' && name[0] == '\0', 0});
+    } else if (!mappings.empty() && line.rfind("Rss:", 0) == 0) {
+      mappings.back().residentKb = std::atol(line.c_str() + 4);
+    }
+  }
+  constexpr unsigned long long kHeapSpan = 64ull << 20;
+  std::set<unsigned long long> heaps;
+  for (const Mapping& m : mappings)
+    if (m.anonymousWritable && m.from % kHeapSpan == 0) heaps.insert(m.from);
+  long kb = 0;
+  for (const Mapping& m : mappings)
+    if (m.anonymousWritable && heaps.count(m.from - m.from % kHeapSpan)) kb += m.residentKb;
+  return kb;
+}
+
+// The start as the program makes it, in the program folder its parent
+// gives, up to the main window and the program's first idle moment; then
+// how much the threads' heaps hold, written to the file the parent gives.
+TEST(StartMemoryChild, TellsWhatTheThreadHeapsHold) {
+  const char* folder = getenv("TAMS_START_MEMORY_FOLDER");
+  const char* out = getenv("TAMS_START_MEMORY_OUT");
+  if (!folder || !out) GTEST_SKIP() << "runs as a start of StartMemory";
+  SetProgramFolderForTesting(folder);
+  StartScreen();
+  theApp.m_lpCmdLine = const_cast<char*>("");
+  {
+    startuptest::ClockPusher clock;
+    LoginAnswer enter(IDOK);
+    ASSERT_TRUE(theApp.InitInstance());
+  }
+  ASSERT_NE(theApp.m_pMainWnd, nullptr);
+  theApp.OnIdle(0);
+  std::ofstream(out) << ThreadHeapsResidentKb();
+}
+
+class StartMemory : public startuptest::ProgramFolderTest {
+ protected:
+  // Runs a start of the program in this test's folder as a process of its
+  // own; what its threads' heaps held after it, in kB (-1: it failed).
+  long RunStart() {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filter = "--gtest_filter=StartMemoryChild.*";
+    char* argv[] = {const_cast<char*>(self.c_str()), filter.data(), nullptr};
+    const std::string out = dir_.File("heaps.txt");
+    std::filesystem::remove(out);
+    testchild::ChildEnvironment env;
+    env.Set("TAMS_START_MEMORY_FOLDER", folder_).Set("TAMS_START_MEMORY_OUT", out);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.Block()) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long kb = -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) std::ifstream(out) >> kb;
+    return kb;
+  }
+};
+
+// The first start on a file of the earlier format converts it with threads
+// of its own (the conversion, its check) while the splash shows; what they
+// took they free, and their heaps give it back rather than keep it for a
+// next use that never comes: once the start is done, the threads' heaps
+// hold no more than at a later start on the converted file (a megabyte
+// apart at the most: a few threads more, each heap keeping a little).
+TEST_F(StartMemory, TheThreadsOfAConversionKeepNothingInTheirHeaps) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator keeps no heaps of threads";
+#else
+  AddTemplate();
+  AddBackgrounds();
+  std::filesystem::create_directories(File("data"));
+  startuptest::WriteEarlierFormatDatabase(File(kDbTemplateFile), File("data/db.mdb"), 20000);
+  {
+    platform::data::DbError err;
+    auto earlier = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(earlier) << err.description;
+    for (const std::string& name : FilterIndexNames())
+      ASSERT_TRUE(earlier->Execute("DROP INDEX " + name, nullptr, &err)) << err.description;
+  }
+  const long converting = RunStart();
+  const long later = RunStart();
+  ASSERT_GE(converting, 0);
+  ASSERT_GE(later, 0);
+  std::printf("thread heaps: %ld kB after the conversion, %ld kB at a later start\n", converting, later);
+  EXPECT_LE(converting, later + 1024);
+#endif
 }
 
 TEST(SecondStartChild, TellsTheUserAndEnds) {

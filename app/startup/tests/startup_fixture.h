@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <atomic>
@@ -17,6 +18,9 @@
 #include "app/db_manager.h"
 #include "app/program_paths.h"
 #include "app/tests/db_test_support.h"
+#include "platform/base/codepage.h"
+#include "platform/data/cipher_key.h"
+#include "platform/data/database.h"
 #include "platform/kernel/clock.h"
 
 #ifndef TAMS_DATA_DIR
@@ -56,6 +60,32 @@ class ClockPusher {
   uint64_t start_ = 0;
   std::thread thread_;
 };
+
+inline const char* U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// The program's database as an earlier version kept it: the template in
+// the cipher's earlier 1 KB pages, with `customers` customer records of
+// about a kilobyte each (enough pages for the conversion to take a while).
+inline void WriteEarlierFormatDatabase(const std::string& templ, const std::string& database, int customers) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(templ.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  platform::data::KeyConnection(db, platform::GbkToUtf8(kDbPassword));
+  const std::string script = "ATTACH DATABASE '" + database + "' AS earlier KEY '" +
+                             platform::GbkToUtf8(kDbPassword) + "'; PRAGMA earlier.cipher_page_size = " +
+                             std::to_string(platform::data::kLegacyFilePageSize) +
+                             "; SELECT sqlcipher_export('earlier'); DETACH DATABASE earlier;";
+  ASSERT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  platform::data::DbError err;
+  auto earlier = platform::data::Database::Open(database, kDbPassword, &err);
+  ASSERT_TRUE(earlier) << err.description;
+  ASSERT_EQ(earlier->PageSize(), platform::data::kLegacyFilePageSize);
+  const std::string fill = std::string(U8(u8"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ")) +
+                           std::to_string(customers) +
+                           U8(u8") INSERT INTO list (先生姓名, 备注) SELECT '张' || i, printf('%.1000c', 'x') FROM n");
+  ASSERT_EQ(sqlite3_exec(earlier->Handle(), fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(earlier->Handle());
+}
 
 class ProgramFolderTest : public ::testing::Test {
  protected:
