@@ -97,6 +97,9 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
   // The user name as the panel shows it: longer than 8 bytes, it is cut at
   // the last whole character within 8 bytes and ".." follows.
   static std::string ShortUserName(const char* userName);
+  // Whether `msg`, just handled, was a tick of the card poll that read no
+  // card and so changed nothing on the screen.
+  static bool IsQuietCardPoll(const MSG& msg);
 
   // The page of a tab (null outside 0..6 or before the pages exist). The
   // card page and the statistics pages have no window until their tab is
@@ -148,6 +151,9 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The panel whose last card poll read no card (none while one runs).
+  static HWND s_hwndQuietPoll;
+
   // ---- life (main_panel.cpp) ----
   void CreatePages();
   // Makes the window of the tab's page if it has none yet, laid out.
@@ -166,7 +172,8 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
   void TrackTrayMenu();
 
   // ---- card poll (main_panel_card_poll.cpp) ----
-  void PollCardReader();
+  // Whether a card was read (and shown).
+  bool PollCardReader();
   void ShowCustomerRecordsOfCard(const CString& number);
   void ShowCard(const CString& number, bool referrer);
 };

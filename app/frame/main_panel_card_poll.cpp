@@ -35,24 +35,33 @@ std::string Quoted(const CString& number) { return platform::data::SqlEscape(num
 
 }  // namespace
 
+HWND dlg_main::s_hwndQuietPoll = nullptr;
+
 void dlg_main::OnTimer(UINT_PTR nIDEvent) {
   CDialog::OnTimer(nIDEvent);
+  if (nIDEvent != kCardTimerId) return;
+  s_hwndQuietPoll = nullptr;
   if (g_bTimerBusy) return;
   BusyGuard busy(&g_bTimerBusy);
-  if (nIDEvent != kCardTimerId || g_bCardIssuing) return;
-  PollCardReader();
+  if (!g_bCardIssuing && PollCardReader()) return;
+  s_hwndQuietPoll = m_hWnd;
 }
 
-void dlg_main::PollCardReader() {
+bool dlg_main::IsQuietCardPoll(const MSG& msg) {
+  return msg.message == WM_TIMER && msg.wParam == kCardTimerId && msg.hwnd && msg.hwnd == s_hwndQuietPoll;
+}
+
+bool dlg_main::PollCardReader() {
   bool writable = false;
   bool referrer = false;
   CString number;
-  if (!g_CardReader.ReadCard(&writable, &referrer, &number, true)) return;
+  if (!g_CardReader.ReadCard(&writable, &referrer, &number, true)) return false;
   g_CardReader.Beep();
   if (!referrer && m_tabs.GetCurSel() != kTabCards)
     ShowCustomerRecordsOfCard(number);
   else
     ShowCard(number, referrer);
+  return true;
 }
 
 // The card's customer records, newest first, on the customer page, the

@@ -14,6 +14,7 @@
 #include "app/startup/heap_warmup.h"
 #include "app/startup/login_dlg.h"
 #include "app/frame/main_frame.h"
+#include "app/frame/main_panel.h"
 #include "app/startup/startup_dlg.h"
 #include "app/res/frame_ids.h"
 #include "app/user_rights.h"
@@ -259,6 +260,11 @@ BOOL CTAMSApp::OnIdle(LONG lCount) {
     StartupHeapWarmup().ReturnFree();
   }
   return CWinApp::OnIdle(lCount);
+}
+
+BOOL CTAMSApp::IsIdleMessage(MSG* pMsg) {
+  if (pMsg && dlg_main::IsQuietCardPoll(*pMsg)) return FALSE;
+  return CWinApp::IsIdleMessage(pMsg);
 }
 
 int CTAMSApp::ExitInstance() {

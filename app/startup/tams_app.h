@@ -29,6 +29,10 @@ class CTAMSApp : public CWinApp, public ZV_Common::Singleton<CTAMSApp> {
   // The first moment without messages once the main window is up and drawn
   // hands the heap's free pages back (heap_warmup.h).
   BOOL OnIdle(LONG lCount) override;
+  // The card poll's ticks, twenty a second, that read no card lead to no
+  // idle work: they changed nothing the bars' states would show, and the
+  // program at rest would otherwise look them all over at every tick.
+  BOOL IsIdleMessage(MSG* pMsg) override;
   // Initialises the COM module and handles "RegServer" / "UnregServer";
   // FALSE ends the run.
   BOOL InitATL();

@@ -61,6 +61,7 @@ IdleWait::IdleWait(MsgQueue* q) : q_(q) {
 IdleWait::~IdleWait() {
   std::lock_guard<std::mutex> g(WaitLock());
   --q_->idle;
+  ++q_->wakes;
   q_->lastLook = TickNow();
 }
 

@@ -84,6 +84,8 @@ class MsgQueue : public Waitable {
   // handling what is sent to it meanwhile).
   uint64_t lastLook = 0;
   int idle = 0;
+  // How many of the thread's waits have ended: its wakes (for tests).
+  uint64_t wakes = 0;
   // A thread stops responding when it has not looked for a message for this
   // long and is not waiting for one (SMTO_ABORTIFHUNG, IsHungAppWindow).
   static constexpr uint64_t kHungAfterMs = 5000;

@@ -127,6 +127,27 @@ TEST_F(CardPollTest, ACardHeldOnTheReaderReactsOnceAndTheIssuingFlagPausesThePol
   EXPECT_EQ(boxes_->Calls().size(), 2u);
 }
 
+// A tick that reads no card changed nothing, and the program leaves its
+// idle work out after it; a tick that reads a card is not quiet, nor is a
+// tick of another timer or window.
+TEST_F(CardPollTest, OnlyATickThatReadsNoCardIsQuiet) {
+  const HWND panel = panel_->GetSafeHwnd();
+  const MSG tick{panel, WM_TIMER, 1, 0, 0, {}};
+  ::SendMessageA(panel, WM_TIMER, 1, 0);
+  EXPECT_TRUE(dlg_main::IsQuietCardPoll(tick));
+  EXPECT_FALSE(dlg_main::IsQuietCardPoll(MSG{panel, WM_TIMER, 2, 0, 0, {}}));
+  EXPECT_FALSE(dlg_main::IsQuietCardPoll(MSG{panel, WM_PAINT, 1, 0, 0, {}}));
+  EXPECT_FALSE(dlg_main::IsQuietCardPoll(MSG{::GetDesktopWindow(), WM_TIMER, 1, 0, 0, {}}));
+
+  Lay("000000007");
+  ::SendMessageA(panel, WM_TIMER, 1, 0);
+  EXPECT_EQ(CustomerCell(0, "先生姓名"), "新记录");
+  EXPECT_FALSE(dlg_main::IsQuietCardPoll(tick)) << "a tick that showed a card";
+  // The card stays on the reader: it is read once, the next tick is quiet.
+  ::SendMessageA(panel, WM_TIMER, 1, 0);
+  EXPECT_TRUE(dlg_main::IsQuietCardPoll(tick));
+}
+
 // From inside the card load's message pump: lays a second card on the reader
 // and delivers a tick, then notes which card the reader reported last. Armed,
 // it posts its message as the panel's next tick is taken from the queue, so

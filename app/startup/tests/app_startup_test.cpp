@@ -11,6 +11,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -27,6 +29,7 @@
 #include "app/res/frame_ids.h"
 #include "app/startup/about_dlg.h"
 #include "app/startup/database_wait.h"
+#include "app/startup/init_thread.h"
 #include "app/startup/startup_dlg.h"
 #include "app/startup/tams_app.h"
 #include "app/startup/tests/startup_fixture.h"
@@ -41,7 +44,9 @@
 #include "platform/kernel/tests/child_environment.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/user/core.h"
 #include "platform/user/display_port.h"
+#include "platform/user/queue.h"
 #include "toolkit/skin/skin_manager.h"
 #include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/menu_bar.h"
@@ -429,6 +434,107 @@ TEST_F(AppStartupTest, AWaitForTheDatabaseBeforeTheMainWindowIsSaidOnTheScreen) 
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(panel->m_pQueueWindow, nullptr);
   EXPECT_NE(panel->m_pQueueWindow->m_pDb, nullptr);
+}
+
+// What the user-interface thread's message loop did while the program was
+// left alone: its wakes, the messages it took (by window and timer), and
+// its idle passes.
+struct RestCount {
+  uint64_t wakes = 0;
+  std::map<std::pair<HWND, UINT_PTR>, int> timerTicks;
+  std::vector<std::string> otherMessages;
+  int idlePasses = 0;
+};
+RestCount* g_restCount = nullptr;
+
+LRESULT CALLBACK CountTakenMessage(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0 && g_restCount && lParam && wParam == PM_REMOVE) {
+    const MSG& m = *reinterpret_cast<const MSG*>(lParam);
+    if (m.message == WM_TIMER) {
+      ++g_restCount->timerTicks[{m.hwnd, m.wParam}];
+    } else {
+      char cls[64] = "-";
+      if (m.hwnd) ::GetClassNameA(m.hwnd, cls, sizeof cls);
+      char what[96];
+      std::snprintf(what, sizeof what, "0x%04x %s", m.message, cls);
+      g_restCount->otherMessages.push_back(what);
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Runs the program's message loop as the application's own does (its idle
+// work included) for `ms` of the clock, counting what it does.
+RestCount RunAtRest(uint64_t ms) {
+  RestCount count;
+  g_restCount = &count;
+  HHOOK hook = ::SetWindowsHookExA(WH_GETMESSAGE, &CountTakenMessage, nullptr, ::GetCurrentThreadId());
+  auto wakes = [] {
+    std::shared_ptr<platform::user::ThreadInfo> ti = platform::user::ThreadById(::GetCurrentThreadId());
+    std::lock_guard<std::mutex> g(platform::WaitLock());
+    return ti && ti->queue ? ti->queue->wakes : 0;
+  };
+  const uint64_t wakesBefore = wakes();
+  const uint64_t until = platform::TickNow() + ms;
+  MSG& msg = AfxGetCurrentThreadState()->m_msgPumped;
+  BOOL idle = TRUE;
+  LONG idleCount = 0;
+  while (platform::TickNow() < until) {
+    while (idle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (idleCount == 0) ++count.idlePasses;
+      if (!theApp.OnIdle(idleCount++)) idle = FALSE;
+    }
+    if (!theApp.PumpMessage()) break;
+    if (theApp.IsIdleMessage(&msg)) {
+      idle = TRUE;
+      idleCount = 0;
+    }
+  }
+  count.wakes = wakes() - wakesBefore;
+  ::UnhookWindowsHookEx(hook);
+  g_restCount = nullptr;
+  return count;
+}
+
+// Left alone at the main window, the program wakes for its timers only: the
+// panel's card poll every 50 ms and the queue window's send tick. A poll
+// that reads no card changes nothing on the screen and leads to no idle
+// work (the bars' states looked over, twenty times a second).
+TEST_F(AppStartupTest, AtRestTheMainWindowWakesForItsTimersOnly) {
+  AddTemplate();
+  AddBackgrounds();
+  startuptest::ClockPusher clock;
+  {
+    LoginAnswer enter(IDOK);
+    ASSERT_TRUE(theApp.InitInstance());
+  }
+  ASSERT_NE(theApp.m_pMainWnd, nullptr);
+  dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->m_pQueueWindow, nullptr);
+  // What the login and the first showing leave to do.
+  RunAtRest(5000);
+  constexpr uint64_t kRestMs = 10000;
+  const RestCount rest = RunAtRest(kRestMs);
+
+  int polls = 0, sendTicks = 0, otherTicks = 0;
+  for (const auto& [timer, n] : rest.timerTicks) {
+    if (timer == std::make_pair(panel->GetSafeHwnd(), UINT_PTR{1}))
+      polls += n;
+    else if (timer == std::make_pair(panel->m_pQueueWindow->GetSafeHwnd(), dlg_ShortMsgDengDai::kSendTimer))
+      sendTicks += n;
+    else
+      otherTicks += n;
+  }
+  EXPECT_GT(polls, 0);
+  EXPECT_LE(polls, static_cast<int>(kRestMs / 50));
+  EXPECT_LE(sendTicks, static_cast<int>(kRestMs / 1000 / kDefaultSmsInterval) + 1);
+  EXPECT_EQ(otherTicks, 0) << "timers other than the card poll and the send tick";
+  // A send tick may leave a message or two (its answer, a repaint).
+  EXPECT_LE(rest.otherMessages.size(), 3u * (sendTicks + 1)) << ::testing::PrintToString(rest.otherMessages);
+  EXPECT_LE(rest.wakes, static_cast<uint64_t>(polls + sendTicks) + rest.otherMessages.size());
+  EXPECT_LE(rest.idlePasses, static_cast<int>(rest.otherMessages.size()) + sendTicks)
+      << "idle passes after " << polls << " card polls";
 }
 
 // Pixels of a screen rectangle, counted by a test of their colour.
