@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <map>
 
 #include "app/program_paths.h"
 #include "app/res/main_panel_ids.h"
@@ -42,6 +43,12 @@ ProgramFolder::ProgramFolder() {
   for (const char* sub : {"config", "share", "runtime", "print"}) fs::create_directories(root_ + "/" + sub);
 }
 
+ProgramFolder::ProgramFolder(const std::string& shared) : folder_(shared) {
+  char tmpl[] = "/tmp/tams-e2e-desk-XXXXXX";
+  root_ = mkdtemp(tmpl);
+  for (const char* sub : {"config", "share", "runtime", "print"}) fs::create_directories(root_ + "/" + sub);
+}
+
 ProgramFolder::~ProgramFolder() {
   std::error_code ignored;
   fs::remove_all(root_, ignored);
@@ -54,6 +61,7 @@ namespace {
 struct BoxState {
   mutable std::mutex lock;
   std::deque<int> answers;
+  std::map<std::string, int> byCaption;
   std::vector<MessageBoxes::Box> boxes;
   size_t answered = 0;  // the boxes before this one are answered
 };
@@ -90,6 +98,7 @@ void MessageBoxes::Watch(HWND, const char* text, const char* caption, UINT type)
   BoxState& s = BoxStore();
   std::lock_guard<std::mutex> g(s.lock);
   int answer = AffirmativeButton(type);
+  if (auto it = s.byCaption.find(caption ? caption : ""); it != s.byCaption.end()) answer = it->second;
   if (!s.answers.empty()) {
     answer = s.answers.front();
     s.answers.pop_front();
@@ -100,6 +109,14 @@ void MessageBoxes::Watch(HWND, const char* text, const char* caption, UINT type)
 void MessageBoxes::QueueAnswer(int id) {
   std::lock_guard<std::mutex> g(BoxStore().lock);
   BoxStore().answers.push_back(id);
+}
+
+void MessageBoxes::AnswerBoxesOf(const std::string& caption, int id) {
+  std::lock_guard<std::mutex> g(BoxStore().lock);
+  if (id)
+    BoxStore().byCaption[caption] = id;
+  else
+    BoxStore().byCaption.erase(caption);
 }
 
 std::vector<MessageBoxes::Box> MessageBoxes::Boxes() const {
@@ -130,6 +147,7 @@ void MessageBoxes::Clear() {
   std::lock_guard<std::mutex> g(e2e::BoxStore().lock);
   e2e::BoxStore().boxes.clear();
   e2e::BoxStore().answers.clear();
+  e2e::BoxStore().byCaption.clear();
   e2e::BoxStore().answered = 0;
 }
 
@@ -207,6 +225,9 @@ namespace {
 
 // Whether the program runs: once it has ended, no wait goes on.
 std::atomic<bool> g_running{false};
+
+// The holds on the fake clock (ClockHold) now.
+std::atomic<int> g_clockHolds{0};
 
 }  // namespace
 
@@ -590,6 +611,9 @@ void ClickTab(HWND tabs, int index) {
 
 std::string ProgramTitle() { return "Lumora-VelvetlineV7.0.2.2"; }
 
+ClockHold::ClockHold() { ++g_clockHolds; }
+ClockHold::~ClockHold() { --g_clockHolds; }
+
 HWND MainWindow() { return TopWindow(ProgramTitle().c_str()); }
 
 HWND PanelTabs() { return Descendant(MainWindow(), IDC_MAIN_TABS, "SysTabControl32"); }
@@ -620,7 +644,8 @@ class ClockRunner {
     platform::FakeClock::Enable(start);
     thread_ = std::thread([this] {
       while (!stop_) {
-        platform::FakeClock::Advance(static_cast<uint64_t>(g_clockStepMs.load()));
+        if (g_clockHolds == 0)
+          platform::FakeClock::Advance(static_cast<uint64_t>(g_clockStepMs.load()));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     });

@@ -41,6 +41,11 @@ namespace e2e {
 class ProgramFolder {
  public:
   ProgramFolder();
+  // The program folder at `shared` (another desk's, which made it), with
+  // user folders of this desk's own in a temporary directory of their own,
+  // as a second machine of the studio has; only they are removed when the
+  // object goes.
+  explicit ProgramFolder(const std::string& shared);
   ~ProgramFolder();
   ProgramFolder(const ProgramFolder&) = delete;
   ProgramFolder& operator=(const ProgramFolder&) = delete;
@@ -73,6 +78,9 @@ class MessageBoxes {
   MessageBoxes();
   ~MessageBoxes();
   void QueueAnswer(int id);
+  // Answers every later box of that caption with `id` where no queued answer
+  // comes first, until set again (0: the affirmative button again).
+  void AnswerBoxesOf(const std::string& caption, int id);
   std::vector<Box> Boxes() const;
   size_t Count() const;
   // Waits (real time) for the box number `index` (0-based), true when it came.
@@ -186,6 +194,18 @@ HWND PageOfTab(int index);
 
 // The program's window caption.
 std::string ProgramTitle();
+
+// Holds the fake clock where it is while it lives: the program's timers and
+// its waits on the clock (an answer it waits for from the gateway) stand
+// still, as if no time passed, until the clock runs on when the last hold
+// goes. A desk waits so while the other desk takes its steps.
+class ClockHold {
+ public:
+  ClockHold();
+  ~ClockHold();
+  ClockHold(const ClockHold&) = delete;
+  ClockHold& operator=(const ClockHold&) = delete;
+};
 
 // A row of a table of checks: what is checked, and whether it held.
 struct Check {

@@ -39,6 +39,12 @@ std::vector<SmsGatewayStub::Sent> SmsGatewayStub::SentMessages() const {
   return sent_;
 }
 
+void SmsGatewayStub::PaceSends(uint32_t delayMs, bool hold) {
+  std::lock_guard<std::mutex> g(lock_);
+  sendDelayMs_ = delayMs;
+  holdSends_ = hold;
+}
+
 std::string SmsGatewayStub::UrlDecode(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -76,8 +82,12 @@ inetstub::Answer SmsGatewayStub::Answer(const inetstub::Request& request) {
   if (request.method != "POST") return inetstub::Answer::Text("not found", 404);
   auto form = ParseForm(request.body);
   if (request.path == kBalancePath) return Balance(form);
-  if (request.path == kSendPath) return Send(form);
-  return inetstub::Answer::Text("not found", 404);
+  if (request.path != kSendPath) return inetstub::Answer::Text("not found", 404);
+  inetstub::Answer answer = Send(form);
+  std::lock_guard<std::mutex> g(lock_);
+  answer.delayMs = sendDelayMs_;
+  answer.hold = holdSends_;
+  return answer;
 }
 
 inetstub::Answer SmsGatewayStub::Balance(const std::map<std::string, std::string>& form) {

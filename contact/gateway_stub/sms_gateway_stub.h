@@ -38,6 +38,11 @@ class SmsGatewayStub {
   void SetAccount(const std::string& user, const std::string& password, int balance);
   int Balance(const std::string& user) const;
   std::vector<Sent> SentMessages() const;
+  // How a send is answered from now on, as a slow gateway answers: after
+  // `delayMs` of the platform clock, and, with `hold`, only once
+  // Http().Release() lets it go. The text is taken (and counted) when the
+  // request arrives. At once by default.
+  void PaceSends(uint32_t delayMs, bool hold);
 
   static constexpr int kNotActivated = -900;
 
@@ -57,5 +62,7 @@ class SmsGatewayStub {
   mutable std::mutex lock_;
   std::map<std::string, Account> accounts_;
   std::vector<Sent> sent_;
+  uint32_t sendDelayMs_ = 0;
+  bool holdSends_ = false;
   inetstub::HttpStub http_;  // last: its threads go before the state above
 };
