@@ -92,6 +92,13 @@ HWND OpenQueueList(int tab) {
   return list && WaitUntil([&] { return Shown(list); }, 5000) ? list : nullptr;
 }
 
+void CloseQueue() {
+  HWND queue = TopWindow(kQueueCaption);
+  if (!queue) return;
+  ::PostMessageA(queue, WM_CLOSE, 0, 0);
+  WaitGone(kQueueCaption);
+}
+
 Told OnEveryRow(HWND list, char mnemonic, MessageBoxes& boxes) {
   const size_t before = boxes.Count();
   if (ListCount(list) == 0) return Told{"no row to choose", false};
@@ -188,6 +195,10 @@ DeskSteps OtherDeskSteps(MessageBoxes& boxes) {
     HWND list = QueueList(std::atoi(argument.c_str()));
     if (!list || argument.size() < 3) return std::string("no queue list");
     return OnEveryRow(list, argument[2], boxes).boxes;
+  };
+  steps["close-queue"] = [](const std::string&) {
+    CloseQueue();
+    return std::string();
   };
   steps["tick"] = [](const std::string&) {
     RunSendTick();

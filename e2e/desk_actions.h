@@ -50,6 +50,8 @@ void CloseRecord();
 // or 1) by the reminders' SMS buttons on the customer page; null when it
 // did not show. The list shown.
 HWND OpenQueueList(int tab);
+// Hides the queue window (its close box), when it is shown.
+void CloseQueue();
 // Selects every row of the list and chooses the entry of that mnemonic on
 // its right-button menu (the question before it answered by its default):
 // what the desk was told.
@@ -74,6 +76,7 @@ Told OnEveryRow(HWND list, char mnemonic, MessageBoxes& boxes);
 //                            rows (or after a while); its count
 //   on-every-row TAB KEY     every row of list TAB, its menu's entry KEY;
 //                            the boxes
+//   close-queue              the queue window hidden
 //   tick                     the clock moved on to the next send tick, and
 //                            the tick run
 DeskSteps OtherDeskSteps(MessageBoxes& boxes);

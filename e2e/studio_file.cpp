@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "app/db_file.h"
 #include "platform/base/codepage.h"
