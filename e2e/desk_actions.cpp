@@ -53,10 +53,11 @@ Told RedeemNow(HWND redemption, MessageBoxes& boxes) {
 }
 
 void ClosePointsDialogs() {
+  // Esc, as staff close them: the points dialog's Cancel is hidden.
   for (const char* caption : {kRedemptionCaption, kPointsCaption}) {
     HWND dialog = TopWindow(caption);
     if (!dialog) continue;
-    Click(Descendant(dialog, IDCANCEL));
+    Key(VK_ESCAPE);
     if (!WaitGone(caption, 5000)) ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     WaitGone(caption, 5000);
   }

@@ -184,11 +184,17 @@ bool OtherDesk::Do(const std::string& step, std::string* answer, int timeoutMs) 
   return End(answer, timeoutMs);
 }
 
+void OtherDesk::Dismiss() {
+  if (dismissed_ || !link_) return;
+  dismissed_ = true;
+  link_->Send("end");
+}
+
 bool OtherDesk::Finish(int timeoutMs) {
   if (finished_) return true;
   finished_ = true;
   if (pid_ < 0) return false;
-  if (link_) link_->Send("end");
+  Dismiss();
   int status = 0;
   bool ended = false;
   const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -74,6 +74,9 @@ class OtherDesk {
   // other one does: Begin sends the step, End waits for its answer.
   bool Begin(const std::string& step);
   bool End(std::string* answer = nullptr, int timeoutMs = kDeskStepMs);
+  // Tells the other desk that the run is over, without waiting: its
+  // program closes while this desk's does.
+  void Dismiss();
   // Ends the other desk's run (its program closed as its scenario's end
   // closes it) and waits for its process; true when it ended well, its
   // case passed. A process that has not ended in time is killed.
@@ -83,6 +86,7 @@ class OtherDesk {
   pid_t pid_ = -1;
   DeskLink* link_ = nullptr;
   std::string log_;
+  bool dismissed_ = false;
   bool finished_ = false;
 };
 

@@ -671,6 +671,14 @@ namespace {
 // Ends a run the script left: cancels what dialogs are open, then closes
 // the frame (its confirmation answered by the message boxes' default).
 void WindUp() {
+  {
+    // Answers left for boxes that never came would answer the frame's
+    // confirmation instead, and could keep the program open.
+    BoxState& s = BoxStore();
+    std::lock_guard<std::mutex> g(s.lock);
+    s.answers.clear();
+    s.byCaption.clear();
+  }
   for (int round = 0; round < 20 && g_running; ++round) {
     std::vector<HWND> dialogs;
     ::EnumWindows(

@@ -1,7 +1,7 @@
 // Two desks of a studio on one database file (desks.h): this desk and the
 // other one, each a whole program, logged in at the same time, do the same
 // things one after the other, each before its screen has followed the
-// other's work: both redeem one card's points, both save one customer
+// other's work: one compacts the file while the other works, both redeem one card's points, both save one customer
 // record, one cancels the messages the other has just handed to the
 // gateway, both resend the same failed messages. The desk that comes second
 // is told, and neither doubles nor erases the other's work: the card never
@@ -13,11 +13,14 @@
 // The gateway's answer comes while the other desk acts: until then this
 // desk's clock stands still (ClockHold), so that the answer it waits for
 // does not run out meanwhile.
+#include <sys/stat.h>
+
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/res/cards_ids.h"
+#include "app/res/frame_ids.h"
 #include "app/res/records_ids.h"
 #include "contact/gateway_stub/sms_gateway_stub.h"
 #include "e2e/desk_actions.h"
@@ -30,6 +33,8 @@ namespace e2e {
 namespace {
 
 constexpr const char* kOtherHalf = "EndToEndOtherDesk.TwoDesksOnOneFile";
+// The question a save over another desk's change asks.
+constexpr const char* kChangedCaption = "记录已被修改";
 
 // The lines of an answer of the other desk: its first `parts` - 1 lines,
 // then the rest (the boxes' texts, which may hold line breaks of their own).
@@ -81,6 +86,18 @@ TEST(EndToEnd, TwoDesksOnOneFile) {
     checks.push_back({"the other desk logs in on the same file " + why, ready});
     if (!ready) return;
 
+    // ---- A compaction while the other desk works: refused, the file kept
+    // (a compaction puts its copy in the file's place) ----
+    struct stat was{}, is{};
+    const std::string db = folder.File("data/db.mdb");
+    ::stat(db.c_str(), &was);
+    size_t before = boxes.Count();
+    Command(frame, ID_MENU_COMPACT_DB);
+    checks.push_back({"a compaction says it failed: " + boxes.TextsFrom(before),
+                      boxes.WaitForBox(before) && boxes.Boxes()[before].text == "压缩数据库失败!"});
+    checks.push_back({"and leaves the file in its place",
+                      ::stat(db.c_str(), &is) == 0 && is.st_ino == was.st_ino && is.st_size == was.st_size});
+
     // ---- Both redeem the card's 204 points ----
     HWND points = OpenCardPoints(kStudioCard);
     HWND redemption = points ? OpenRedemption(points) : nullptr;
@@ -101,11 +118,12 @@ TEST(EndToEnd, TwoDesksOnOneFile) {
                           Has(second[2], "回馈积分不能大于当前积分!") && Has(second[2], "该卡现有积分 0")});
     ask("close-points");
     const std::string card = std::string("from 会员卡 where 卡号='") + kStudioCard + "'";
-    checks.push_back({"the card holds 0 points", file.Number("select 积分 " + card) == 0});
-    checks.push_back({"and has paid out 204", file.Number("select 已回馈积分 " + card) == kStudioCardPoints});
-    checks.push_back({"one redemption in its history",
-                      file.Number(std::string("select count(*) from 会员卡积分详情 where 积分类型=2 and 所属会员卡='") +
-                                  kStudioCard + "'") == 1});
+    const long held = file.Number("select 积分 " + card), paid = file.Number("select 已回馈积分 " + card);
+    const long entries = file.Number(
+        std::string("select count(*) from 会员卡积分详情 where 积分类型=2 and 所属会员卡='") + kStudioCard + "'");
+    checks.push_back({"the card holds 0 points: " + std::to_string(held), held == 0});
+    checks.push_back({"and has paid out 204: " + std::to_string(paid), paid == kStudioCardPoints});
+    checks.push_back({"one redemption in its history: " + std::to_string(entries), entries == 1});
 
     // ---- Both save the couple's record: this desk loads the other's
     // change, then saves over another ----
@@ -119,14 +137,17 @@ TEST(EndToEnd, TwoDesksOnOneFile) {
     checks.push_back({"the other desk writes a remark and saves it: " + answer, noted && LinesOf(answer)[0] == "closed"});
     if (record) {
       TypeInto(Item(record, IDC_EDITLIST_ADDRESS), kAddress);
-      boxes.QueueAnswer(IDYES);  // 是: the other desk's remark into the dialog
+      // 是: the other desk's remark into the dialog. Answered by its
+      // caption, so that a box that does not come leaves no answer behind
+      // for another one.
+      boxes.AnswerBoxesOf(kChangedCaption, IDYES);
       Told told = SaveRecord(record, boxes);
       checks.push_back({"this desk's save asks, naming the remark the other desk changed: " + told.boxes,
                         !told.closed && Has(told.boxes, "另一程序修改了其中的") && Has(told.boxes, "备注")});
       checks.push_back({"its choice loads the other desk's remark beside the address typed",
                         TextOf(Item(record, IDC_EDITLIST_REMARK)) == kNote &&
                             TextOf(Item(record, IDC_EDITLIST_ADDRESS)) == kAddress});
-      told = SaveRecord(record, boxes);
+      if (!told.closed) told = SaveRecord(record, boxes);
       checks.push_back({"saved again, it stores both: " + told.boxes, told.closed && told.boxes.empty()});
     }
     checks.push_back({"the record holds the other desk's remark", file.Text("select 备注 " + couple) == kNote});
@@ -140,8 +161,9 @@ TEST(EndToEnd, TwoDesksOnOneFile) {
     ask("save-record");
     if (record) {
       TypeInto(Item(record, IDC_EDITLIST_ADDRESS), kOtherAddress);
-      boxes.QueueAnswer(IDNO);  // 否: saved over the other desk's change
+      boxes.AnswerBoxesOf(kChangedCaption, IDNO);  // 否: saved over the other desk's change
       const Told told = SaveRecord(record, boxes);
+      boxes.AnswerBoxesOf(kChangedCaption, 0);
       checks.push_back({"asked again, this desk saves over the other's remark: " + told.boxes,
                         told.closed && Has(told.boxes, "备注")});
     }
@@ -204,8 +226,9 @@ TEST(EndToEnd, TwoDesksOnOneFile) {
     wrong = NotOnce(gateway, failed);
     checks.push_back({"each number reached the gateway once " + wrong, wrong.empty()});
 
-    checks.push_back({"the other desk ends well", other.Finish()});
+    other.Dismiss();
   });
+  checks.push_back({"the other desk ends well", other.Finish()});
   ExpectAll(checks);
 }
 

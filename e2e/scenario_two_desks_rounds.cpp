@@ -280,8 +280,9 @@ TEST(EndToEnd, DISABLED_TwoDesksAtTheSameMoments) {
       CloseQueue();
     }
     for (const auto& [number, count] : NumbersSent(gateway)) f.numbersSent += count;
-    checks.push_back({"the other desk ends well", other.Finish()});
+    other.Dismiss();
   });
+  checks.push_back({"the other desk ends well", other.Finish()});
   std::cout << "[ figures ] rounds " << f.rounds << "; numbers queued " << f.numbersQueued << ", sent "
             << f.numbersSent << ", twice " << f.numbersTwice << ", resent and never sent " << f.numbersMissing
             << "; redemptions stored " << f.redeemStored << ", refused and told " << f.redeemRefusedTold
