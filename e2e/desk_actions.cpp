@@ -1,7 +1,9 @@
 #include "e2e/desk_actions.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
+#include <thread>
 
 #include "app/res/cards_ids.h"
 #include "app/res/contact_ids.h"
@@ -201,7 +203,11 @@ DeskSteps OtherDeskSteps(MessageBoxes& boxes) {
     CloseQueue();
     return std::string();
   };
-  steps["tick"] = [](const std::string&) {
+  steps["tick"] = [](const std::string& lateMs) {
+    // A tick let come a while after the other desk began its step, so that
+    // a driver can move the moment the two meet.
+    if (const int late = std::atoi(lateMs.c_str()); late > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(late));
     RunSendTick();
     return std::string();
   };

@@ -77,7 +77,8 @@ Told OnEveryRow(HWND list, char mnemonic, MessageBoxes& boxes);
 //   on-every-row TAB KEY     every row of list TAB, its menu's entry KEY;
 //                            the boxes
 //   close-queue              the queue window hidden
-//   tick                     the clock moved on to the next send tick, and
+//   tick [MS]                the clock moved on to the next send tick (MS
+//                            real milliseconds after the step came), and
 //                            the tick run
 DeskSteps OtherDeskSteps(MessageBoxes& boxes);
 // Moves this desk's clock on by the studio's send interval and waits until

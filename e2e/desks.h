@@ -95,8 +95,9 @@ class OtherDesk {
 using DeskSteps = std::map<std::string, std::function<std::string(const std::string& argument)>>;
 // Runs the other desk's program on the shared program folder, logs in,
 // then takes the first desk's steps until it says the run is over. The
-// steps are made once the message boxes are watched. The case is skipped
-// when the test program was not started as the other desk.
+// steps are made once the message boxes are watched. A half's case is
+// disabled, as the other desk alone runs it (the first desk starts it with
+// disabled cases let in); run otherwise, it is skipped.
 void RunAsOtherDesk(const std::function<DeskSteps(MessageBoxes& boxes)>& makeSteps);
 
 }  // namespace e2e

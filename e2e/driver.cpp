@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/page_globals.h"
 #include "app/program_paths.h"
 #include "app/res/main_panel_ids.h"
 #include "app/res/resource.h"
@@ -668,6 +669,25 @@ ClockAtRealSpeed::~ClockAtRealSpeed() { g_clockStepMs = kClockStepMs; }
 
 namespace {
 
+// Which pages load their lists when first shown, as the program's process
+// holds it when it starts. A run of this process starts the program as a
+// process of its own would, not with what the run before left (a page it
+// showed and loaded would not load again).
+struct PageLoads {
+  int tab;
+  BYTE customers, cards, followUps, prospects;
+};
+const PageLoads kPageLoadsAtStart{g_nCurrentTab, g_bReloadCustomers, g_bReloadCards, g_bReloadFollowUps,
+                                  g_bReloadProspects};
+
+void StartAsANewProcess() {
+  g_nCurrentTab = kPageLoadsAtStart.tab;
+  g_bReloadCustomers = kPageLoadsAtStart.customers;
+  g_bReloadCards = kPageLoadsAtStart.cards;
+  g_bReloadFollowUps = kPageLoadsAtStart.followUps;
+  g_bReloadProspects = kPageLoadsAtStart.prospects;
+}
+
 // Ends a run the script left: cancels what dialogs are open, then closes
 // the frame (its confirmation answered by the message boxes' default).
 void WindUp() {
@@ -713,6 +733,7 @@ int RunProgram(ProgramFolder& folder, const std::function<void()>& script, RunOp
   }();
   if (!screen) return -1;
 
+  StartAsANewProcess();
   ClockRunner clock(options.start);
   g_running = true;
   std::thread scriptThread([&] {

@@ -12,19 +12,18 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/db_file.h"
 #include "app/res/contact_ids.h"
 #include "app/res/frame_ids.h"
 #include "app/res/records_ids.h"
 #include "contact/gateway_stub/sms_gateway_stub.h"
 #include "e2e/driver.h"
 #include "e2e/pages.h"
+#include "e2e/studio_file.h"
 #include "platform/base/codepage.h"
 #include "platform/data/database.h"
 #include "platform/display/inject.h"
@@ -55,11 +54,7 @@ std::string WifeNumber(int couple) { return "139" + std::to_string(20000000 + co
 // makes it, with the couples: each receives on both numbers, ordered and
 // shot on a day of its month.
 bool SeedCouples(ProgramFolder& folder) {
-  const std::string file = folder.File("data/db.mdb");
-  std::error_code ec;
-  if (!std::filesystem::copy_file(folder.File(kDbTemplateFile), file, ec)) return false;
-  platform::data::DbError err;
-  auto db = platform::data::Database::Open(file, kDbPassword, &err);
+  auto db = DatabaseFromTemplate(folder);
   if (!db) return false;
   sqlite3* h = db->Handle();
   if (sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;

@@ -32,7 +32,7 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kOtherHalf = "EndToEndOtherDesk.TwoDesksOnOneFile";
+constexpr const char* kOtherHalf = "EndToEndOtherDesk.DISABLED_TwoDesksOnOneFile";
 // The question a save over another desk's change asks.
 constexpr const char* kChangedCaption = "记录已被修改";
 
@@ -232,8 +232,9 @@ TEST(EndToEnd, TwoDesksOnOneFile) {
   ExpectAll(checks);
 }
 
-// The other desk's half: its steps, taken as the first desk asks.
-TEST(EndToEndOtherDesk, TwoDesksOnOneFile) { RunAsOtherDesk(OtherDeskSteps); }
+// The other desk's half: its steps, taken as the first desk asks. Disabled,
+// so that only the other desk runs it (desks.h).
+TEST(EndToEndOtherDesk, DISABLED_TwoDesksOnOneFile) { RunAsOtherDesk(OtherDeskSteps); }
 
 }  // namespace
 }  // namespace e2e

@@ -5,7 +5,8 @@
 // comes second is asked, and loads the other's change in even rounds,
 // saves over it in odd ones), resend the same failed messages at once and
 // then both send at once, and one desk cancels waiting messages at the
-// moment the other one's send tick hands them over (the desks take turns).
+// moment the other one's send tick hands them over (the desks take turns,
+// the tick coming a little later round after round).
 // Another program (the test) tops the card up and queues each round's
 // messages before it.
 //
@@ -20,10 +21,12 @@
 //   TAMS_SMS_GATEWAY=127.0.0.1:18625 ../build/test/tests/e2e_tests
 //       --gtest_also_run_disabled_tests
 //       --gtest_filter=EndToEnd.DISABLED_TwoDesksAtTheSameMoments
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/res/cards_ids.h"
@@ -39,10 +42,13 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kOtherHalf = "EndToEndOtherDesk.TwoDesksAtTheSameMoments";
+constexpr const char* kOtherHalf = "EndToEndOtherDesk.DISABLED_TwoDesksAtTheSameMoments";
 // How long the gateway takes to answer a send, on this desk's clock (about
 // a second of real time): a send is under way while the desks act.
 constexpr uint32_t kGatewayMs = 10000;
+// How much later (real ms) a round's send tick comes than the round before
+// (in pairs of rounds, one each way) after a cancel began.
+constexpr int kCancelStepMs = 150;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -236,13 +242,17 @@ TEST(EndToEnd, DISABLED_TwoDesksAtTheSameMoments) {
       const bool otherShown = ask("show-queue 0 6") && answer == "6";
       checks.push_back({r + "both sending lists show the waiting messages", shown && otherShown});
       if (!shown || !otherShown) break;
+      // The tick comes later and later after the cancel began, from at
+      // once to past the cancel's question, so that each may come first.
+      const int late = round / 2 % 5 * kCancelStepMs;
       std::string cancel;
       if (iCancel) {
-        other.Begin("tick");
+        other.Begin("tick " + std::to_string(late));
         cancel = OnEveryRow(sending, 'Q', boxes).boxes;
         other.End();
       } else {
         other.Begin("on-every-row 0 Q");
+        std::this_thread::sleep_for(std::chrono::milliseconds(late));
         RunSendTick();
         other.End(&cancel);
       }
@@ -296,7 +306,7 @@ TEST(EndToEnd, DISABLED_TwoDesksAtTheSameMoments) {
   ExpectAll(checks);
 }
 
-TEST(EndToEndOtherDesk, TwoDesksAtTheSameMoments) {
+TEST(EndToEndOtherDesk, DISABLED_TwoDesksAtTheSameMoments) {
   RunAsOtherDesk(OtherDeskSteps);
 }
 

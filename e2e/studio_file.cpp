@@ -25,12 +25,16 @@ std::vector<std::string> Numbers(const char* prefix) {
 std::vector<std::string> WaitingNumbers() { return Numbers("1371000000"); }
 std::vector<std::string> FailedNumbers() { return Numbers("1372000000"); }
 
-bool StudioFile::Seed(const ProgramFolder& folder) {
+std::unique_ptr<platform::data::Database> DatabaseFromTemplate(const ProgramFolder& folder) {
   const std::string file = folder.File("data/db.mdb");
   std::error_code ec;
-  if (!std::filesystem::copy_file(folder.File(kDbTemplateFile), file, ec)) return false;
+  if (!std::filesystem::copy_file(folder.File(kDbTemplateFile), file, ec)) return nullptr;
   platform::data::DbError err;
-  auto db = platform::data::Database::Open(file, kDbPassword, &err);
+  return platform::data::Database::Open(file, kDbPassword, &err);
+}
+
+bool StudioFile::Seed(const ProgramFolder& folder) {
+  auto db = DatabaseFromTemplate(folder);
   if (!db) return false;
   std::string sql = "BEGIN;";
   sql += "INSERT INTO dbset (变量名,值) VALUES ('短信发送速度','" + std::to_string(kStudioSendSeconds) + "');";

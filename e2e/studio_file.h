@@ -32,6 +32,10 @@ constexpr const char* kFailedText = "婚纱照已修好，请来店取件";
 std::vector<std::string> WaitingNumbers();
 std::vector<std::string> FailedNumbers();
 
+// The program folder's database made from its template, as the first start
+// makes it, and opened; null when either failed.
+std::unique_ptr<platform::data::Database> DatabaseFromTemplate(const ProgramFolder& folder);
+
 class StudioFile {
  public:
   // Makes the program folder's database from its template, as the first
