@@ -24,12 +24,12 @@
 // connection on the converted file to the same point; then
 // `cipher-copy <customers> <seconds>`.
 //
-// The earlier-format database (tenyears-<n>-earlier.mdb: 1 KB pages and
-// none of the filter indexes, as the versions before them wrote it) is made
-// once per size beside the ten-years database in the cache folder (default
+// The earlier-format database (the ten-years database's name with
+// -earlier: 1 KB pages and none of the filter indexes, as the versions
+// before them wrote it; bench/earlier_format_db.h) is made once per size
+// beside the ten-years database in the cache folder (default
 // <TMPDIR>/tams-tenyears) and reused; each run converts a fresh copy of it
 // in a folder of its own under TMPDIR, removed at the end.
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
