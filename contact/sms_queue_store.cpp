@@ -99,10 +99,11 @@ bool StoreQueuedMessage(CDbManager* db, const CString& husband, const CString& w
   return true;
 }
 
-bool UnconfirmLeftoverSends(CDbManager* db) {
+bool UnconfirmLeftoverSends(CDbManager* db, long* changed) {
   if (!db) return false;
-  db->Execute(kSqlUnconfirmLeftovers);
-  return db->LastSucceeded();
+  const long n = db->ExecuteCounted(kSqlUnconfirmLeftovers);
+  if (changed) *changed = n < 0 ? 0 : n;
+  return n >= 0;
 }
 
 bool SmsQueueTable::ReadRows(const char* sql, std::vector<SmsQueueRow>* rows) {

@@ -6,10 +6,12 @@
 // from them; one that writes is one transaction, all of it stored or none,
 // and answers which of the rows it changed. None knows of a window or its
 // lists: each runs on whatever connection, and so on whatever thread, its
-// caller gives it. The queue window stores through its own connection; a
-// large resend through a connection of its own on a thread of its own; a
-// save that sends a message as part of its user action stores through the
-// main connection inside its transaction and hands the row's ID to the
+// caller gives it. The queue window's writes that no user waits for (a
+// batch handed over, a result, the start's leftovers, a resend) go
+// through its writer's connection on the writer's thread
+// (sms_queue_window_writer.h), the user's own (a send, a cancel, a delete)
+// through the window's connection; a save that sends a message as part of
+// its user action stores through the main connection inside its transaction and hands the row's ID to the
 // window once the transaction is committed
 // (dlg_ShortMsgDengDai::ShowStoredMessage).
 //
@@ -58,8 +60,9 @@ bool StoreQueuedMessages(CDbManager* db, const std::vector<SmsRecipient>& recipi
 // Rows still handed over to the gateway when the program last stopped: the
 // gateway may have them, so they become unconfirmed, and only the user's
 // resend sends them again. Run at start, before the queue is read; true when
-// the table took the statement.
-bool UnconfirmLeftoverSends(CDbManager* db);
+// the table took the statement, with the rows it changed in *changed (when
+// given).
+bool UnconfirmLeftoverSends(CDbManager* db, long* changed = nullptr);
 
 // The rows of a list, by state.
 enum class SmsListRows {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "app/columns.h"
 #include "app/db_file.h"
@@ -14,6 +15,7 @@
 #include "contact/sms_queue_window_internal.h"
 #include "platform/afx/afx_dc.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "records/daily_reminders.h"
 
 using namespace sms_queue;
 
@@ -25,7 +27,7 @@ BEGIN_MESSAGE_MAP(dlg_ShortMsgDengDai, CDialog)
   ON_MESSAGE(kMsgSmsFillPage, OnFillPage)
   ON_MESSAGE(kMsgSmsBatchPage, OnBatchPage)
   ON_MESSAGE(kMsgSmsResultPart, OnResultPart)
-  ON_MESSAGE(kMsgSmsResendDone, OnResendDone)
+  ON_MESSAGE(kMsgSmsStored, OnStored)
   ON_NOTIFY(LVN_GETDISPINFO, IDC_SMSQUEUE_SENDING, OnGetDispInfo)
   ON_NOTIFY(LVN_GETDISPINFO, IDC_SMSQUEUE_FAILED, OnGetDispInfo)
   ON_NOTIFY(TCN_SELCHANGE, IDC_SMSQUEUE_TABS, OnTabChanged)
@@ -67,8 +69,17 @@ void dlg_ShortMsgDengDai::DoDataExchange(CDataExchange* pDX) {
 BOOL dlg_ShortMsgDengDai::OnInitDialog() {
   CDialog::OnInitDialog();
   CSingleLock lock(&m_lock, TRUE);
-  // Done behind the splash as a rule; here for a window made without it.
-  if (OpenOwnConnection()) UnconfirmLeftoverSends(m_pDb);
+  // Done behind the splash as a rule; here for a window made without it,
+  // by the writer, before the lists are read.
+  if (OpenOwnConnection()) {
+    m_bLeftoversMarked = false;
+    auto changed = std::make_shared<long>(0);
+    m_writer.Submit([changed](CDbManager* db) { UnconfirmLeftoverSends(db, changed.get()); },
+                    [this, changed] {
+                      m_bLeftoversMarked = true;
+                      if (*changed > 0) RefreshReminderSummary();
+                    });
+  }
   LoadPicture();
   PlaceControls();
   InsertColumns();
@@ -102,8 +113,9 @@ bool dlg_ShortMsgDengDai::OpenOwnConnection() {
                                                             : OwnConnection::Failed;
   if (opened) {
     m_pDb = db;
+    m_writer.Start(db->m_strPath, db->m_strPassword, m_hWnd, kMsgSmsStored);
     // The lists read after this follow what other programs change later.
-    if (db->OthersVersion(&m_nFileVersion)) m_pFileVersionDb = db;
+    FollowTheFile();
   } else {
     delete db;
   }

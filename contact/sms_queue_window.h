@@ -11,7 +11,12 @@
 // deletes it first when it goes. The window works on the table through a
 // connection of its own, so that it never disturbs the main connection's
 // shared row set; its lists load through it too (through the main one
-// while it has none).
+// while it has none). The writes no user waits for (a batch handed over, a
+// result stored, the start's leftovers, a resend) go to its writer, a
+// thread with a connection of its own (sms_queue_window_writer.h), so that
+// neither the disk's waits for a commit nor another program's lock hold
+// up the user-interface thread at a tick; the lists follow when the writer
+// tells what it stored.
 // A lock (re-entrant for its thread) serialises the handlers that nested
 // message loops can interleave and guards the connection pointer.
 //
@@ -73,13 +78,14 @@
 // sms_queue_window_fill.cpp (the lists' fills and the rows they show),
 // sms_queue_window_rows.cpp (the user's actions on the lists' rows),
 // sms_queue_window_menus.cpp (the right-button menus and their commands),
-// sms_queue_window_send.cpp (the send cycle, its results and the balance).
+// sms_queue_window_send.cpp (the send cycle, its results and the balance),
+// sms_queue_window_resend.cpp (the writer's messages, the user's resend),
+// sms_queue_window_writer.cpp (the writer's thread).
 #pragma once
 
 #include <deque>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -89,6 +95,7 @@
 #include "contact/sms_missions.h"
 #include "contact/sms_queue_list.h"
 #include "contact/sms_queue_store.h"
+#include "contact/sms_queue_window_writer.h"
 #include "contact/sms_sender.h"
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/afx/afx_sync.h"
@@ -111,8 +118,8 @@ constexpr UINT kMsgSmsFillPage = WM_APP + 2;
 constexpr UINT kMsgSmsBatchPage = WM_APP + 3;
 // Posted while a send result's rows still change state: the next part.
 constexpr UINT kMsgSmsResultPart = WM_APP + 4;
-// Posted by a large resend's thread when its transaction has ended.
-constexpr UINT kMsgSmsResendDone = WM_APP + 5;
+// Posted by the window's writer after each job (sms_queue_window_writer.h).
+constexpr UINT kMsgSmsStored = WM_APP + 5;
 // The longest the window's end waits for a mission under way, in real
 // milliseconds; never longer than the HTTP client's connect time-out.
 constexpr DWORD kSmsStopWaitMs = 3000;
@@ -262,11 +269,14 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   };
   ListFill m_sendingFill;
   ListFill m_failedFill;
-  // What the own connection last told of other programs' changes to the
-  // file, on which connection: when it tells another number, the lists are
-  // read again (FollowTheFile).
+  // What the writer's connection last told of other connections' changes
+  // to the file (another program's, and the window's own connection's, but
+  // not the writer's own): when it tells another number, the lists are
+  // read again (FollowTheFile). Not known before its first look, nor after
+  // the connection was closed and opened again.
   long long m_nFileVersion = 0;
-  const CDbManager* m_pFileVersionDb = nullptr;
+  bool m_bFileVersionKnown = false;
+  bool m_bFileLookOut = false;  // a look is with the writer
   // Balance questions queued and not yet answered.
   int m_nBalanceRequests = 0;
   // Missions queued since the worker started, and the number of the
@@ -302,6 +312,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     std::vector<SmsQueueRow> withoutNumber;
     std::vector<std::vector<long>> parts;
     size_t nextPart = 0;
+    // A part is with the writer: the next one waits for its result.
+    bool storing = false;
     // The rows this window marked handed over (2) so far, shown as being
     // sent; the window's end sets them waiting again.
     std::vector<long> marked;
@@ -331,6 +343,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     std::vector<SmsQueueRow> failedRows;
   };
   std::deque<ResultPart> m_resultParts;
+  // The first part is with the writer.
+  bool m_bResultPartOut = false;
   // The window's own work runs (a tick, a batch's or a result's step, the
   // results): a message of it that a nested message loop lets in meanwhile
   // does not begin more (WorkScope).
@@ -347,6 +361,7 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     bool results = false;
     int batchPages = 0;
     int resultParts = 0;
+    bool stored = false;
     bool fill[2] = {false, false};
   };
   HeldWork m_held;
@@ -356,22 +371,33 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // Steps (message, wParam) that wait for the step timer: posted, they
   // would have gone before the user's input.
   std::vector<std::pair<UINT, WPARAM>> m_stepsAfterInput;
-  // A resend of more rows than a part holds, stored in one transaction on
-  // a thread of its own through a connection of its own. The thread fills
-  // in the outcome before it posts kMsgSmsResendDone; the window reads it
-  // once it has joined the thread. Meanwhile the window writes nothing
-  // (the tick's batches and a result's parts wait, the lists' commands are
-  // greyed), so that the user-interface thread never waits for the file's
-  // lock the resend holds.
+  // The user's resend from the failed list, stored in one transaction by
+  // the writer, whose job fills in the outcome; the window reads it in the
+  // job's done. Meanwhile the window changes nothing else (the tick's
+  // batches and a result's parts wait, the lists' commands are greyed).
   struct Resend {
     std::vector<long> ids;  // in the order chosen
-    CString path, password;
-    std::thread thread;
     bool stored = false;
     CString failure;                // what the user is told when it was not stored
     std::vector<SmsQueueRow> rows;  // the rows resent, as stored
   };
   std::unique_ptr<Resend> m_resend;
+  // The window's writes that no user waits for, on a thread and connection
+  // of their own.
+  SmsQueueWriter m_writer;
+  // Reads the window's own connection left while a job of the writer ran
+  // (SmsQueueWriter::TryAccess): read once its done has run.
+  struct AfterStores {
+    bool tick = false;       // the tick's reads were not made
+    bool batch = false;      // the tick's batch was not begun
+    bool batchPage = false;  // a batch's next page
+    bool fill[2] = {false, false};
+  };
+  AfterStores m_afterStores;
+  // The rows a stopped run left handed over are marked unconfirmed by the
+  // writer when the window is made; the lists are read after that. True
+  // without an own connection (the lists then read through the main one).
+  bool m_bLeftoversMarked = true;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -388,7 +414,7 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   afx_msg LRESULT OnFillPage(WPARAM tab, LPARAM);
   afx_msg LRESULT OnBatchPage(WPARAM, LPARAM);
   afx_msg LRESULT OnResultPart(WPARAM, LPARAM);
-  afx_msg LRESULT OnResendDone(WPARAM, LPARAM);
+  afx_msg LRESULT OnStored(WPARAM, LPARAM);
   afx_msg void OnGetDispInfo(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnSendingRightClick(NMHDR* nmhdr, LRESULT* result);
@@ -453,17 +479,24 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // Posts the work held while rows were stored.
   void HeldWorkGoesOn();
 
-  // ---- a large resend (sms_queue_window_resend.cpp) ----
-  // Whether the resend of these rows is stored on a thread of its own:
-  // more of them than a part holds.
-  static bool ResendsApart(const std::vector<long>& ids);
+  // ---- the writer, and the user's resend (sms_queue_window_resend.cpp) ----
   // Begins storing the resend of these failed rows (in the order chosen)
-  // on a thread of its own; the window hears when it has ended.
+  // through the writer; its done shows the outcome.
   void StartResend(std::vector<long> ids);
-  // Waits for a resend under way to end (the window's end).
+  // The resend's outcome, shown.
+  void ResendStored();
+  // Waits for a resend under way to end, and drops its outcome (the
+  // window's end).
   void FinishResend();
-  // On the resend's thread: stores it and fills in its outcome.
-  static void StoreResend(Resend* resend);
+  // Gives the writer `work` and waits for it, and for the done of what it
+  // was given before (the window's end).
+  void StoreNow(SmsQueueWriter::Work work);
+  // Whether the window's own connection may read now: no job of the writer
+  // runs, nor is the start's marking of the rows a stopped run left still
+  // to come (else `after` is set, and the read is made once the job's done
+  // has run), and no other program keeps the file from being read. While *access is held the writer begins no job, so that the reads
+  // that follow never wait for its commit.
+  bool MayReadNow(SmsQueueWriter::AccessLock* access, bool* after);
   // The rows chosen leave the failed list, and those resent (as the table
   // holds them now) go on top of the sending list, each in turn in the
   // order of `ids`. The number of those chosen that were not resent.
@@ -489,6 +522,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void StartSending();
   // One tick's work (OnTimer).
   void RunSendCycle();
+  // The tick's work on the file, while no job of the writer runs (else
+  // after the job's done).
+  void TickReads();
   // Posts the next step of long work (a list's page, a batch's page or
   // part, a result's part) to the window; while the user's input waits, it
   // comes after that input instead.
@@ -518,10 +554,15 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // The batch marked goes to the worker, each number named once.
   void QueueBatch();
   void OnSendResult(SMSAC_SEND_R* result);
-  // Stores the next part of a result's rows; posts the one after it unless
-  // `post` is false. True when that was the last part. Nothing without a
-  // connection: the next tick goes on.
-  bool WriteResultPart(bool post);
+  // Gives the writer the first part of a result's rows, unless a part is
+  // with it already; its done stores the next one on a message of its own,
+  // and the reminders recount after the last. Nothing without a
+  // connection, or while a resend is stored: the next tick goes on.
+  void WriteResultPart();
+  // What the writer made of the hand-over's part, and of a result's part.
+  struct PartStored;
+  void HandedOver(const PartStored& stored);
+  void ResultPartStored(const PartStored& stored);
   void OnBalanceResult(SMSAC_GetBalance_R* result);
 
   // ---- menus (sms_queue_window_menus.cpp) ----

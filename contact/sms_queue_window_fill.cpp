@@ -18,6 +18,7 @@
 // at the next tick, or when the window is shown. The window's own writes
 // do not move that number, and are in its lists already.
 #include <iterator>
+#include <memory>
 
 #include "app/columns.h"
 #include "contact/sms_queue_store.h"
@@ -58,9 +59,18 @@ void dlg_ShortMsgDengDai::ReadFillPage(int tab) {
   CSingleLock lock(&m_lock, TRUE);
   ListFill& fill = FillOf(tab);
   CDbManager* db = m_pDb ? m_pDb : g_pDb;
+  // While a job of the writer runs, the page is read after it; while
+  // another program keeps the file from being read, at the next tick.
+  bool after = false;
+  SmsQueueWriter::AccessLock access;
+  const bool readable = MayReadNow(&access, &after);
+  if (after) {
+    m_afterStores.fill[tab == kTabFailed ? kTabFailed : kTabSending] = true;
+    return;
+  }
   // A page's rows, through the stages as far as they reach.
   std::vector<SmsQueueRow> rows;
-  bool read = db != nullptr;
+  bool read = db != nullptr && readable;
   SmsQueueTable table(db);
   SmsListRows stage;
   while (read && !fill.done && static_cast<int>(rows.size()) < kFillPageRows) {
@@ -82,7 +92,7 @@ void dlg_ShortMsgDengDai::ReadFillPage(int tab) {
     std::move(page.begin(), page.end(), std::back_inserter(rows));
   }
   fill.failed = !read;
-  fill.locked = !read && db && db->LastFailure() == DbFailure::Locked;
+  fill.locked = !read && db && (!readable || db->LastFailure() == DbFailure::Locked);
   SmsQueueList& list = RowsOf(tab);
   if (fill.rereading)
     list.AddRead(std::move(rows));
@@ -119,14 +129,30 @@ void dlg_ShortMsgDengDai::ReadListsAgain() {
 
 void dlg_ShortMsgDengDai::FollowTheFile() {
   CSingleLock lock(&m_lock, TRUE);
-  long long version = 0;
-  if (!m_pDb || !m_pDb->OthersVersion(&version)) return;
-  if (m_pFileVersionDb == m_pDb && version == m_nFileVersion) return;
-  // Taken before the lists are read: a change committed while they are
-  // moves it again, and they are read once more.
-  m_nFileVersion = version;
-  m_pFileVersionDb = m_pDb;
-  ReadListsAgain();
+  // The writer's connection looks: it does not count the writer's own
+  // commits, which the lists hold already. A look costs no wait: while
+  // another program keeps the file, nothing is told, and the next look
+  // sees what it committed.
+  if (!m_pDb || m_bFileLookOut) return;
+  m_bFileLookOut = true;
+  struct Look {
+    bool told = false;
+    long long version = 0;
+  };
+  auto look = std::make_shared<Look>();
+  m_writer.Submit([look](CDbManager* db) { look->told = db->OthersVersion(&look->version); },
+                  [this, look] {
+                    m_bFileLookOut = false;
+                    if (!look->told) return;
+                    const bool known = m_bFileVersionKnown;
+                    if (known && look->version == m_nFileVersion) return;
+                    // Taken before the lists are read: a change committed
+                    // while they are moves it again, and they are read once
+                    // more. The first look only sets where they stand.
+                    m_nFileVersion = look->version;
+                    m_bFileVersionKnown = true;
+                    if (known) ReadListsAgain();
+                  });
 }
 
 LRESULT dlg_ShortMsgDengDai::OnFillPage(WPARAM tab, LPARAM) {

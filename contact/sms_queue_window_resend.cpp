@@ -1,14 +1,10 @@
-// A resend of thousands of failed messages: one user action, so one
-// transaction, all of it stored or none; but the writes of thousands of
-// rows and the disk's waits for their commit would hold the user up for
-// longer than a click may wait. Such a resend (more rows than a part of a
-// batch holds) is stored on a thread of its own, through a connection
-// of its own to the same file: the rows back to waiting with a new time,
-// read back as the table holds them, committed. Until it ends the failed
-// list shows the rows as they were and the window writes nothing else
-// (its other writes would only wait for the lock the resend holds); then
-// the rows move to the top of the sending list, or the user hears that
-// nothing was resent, and why.
+// The window's writer (sms_queue_window_writer.h), and the user's resend
+// from the failed list: one user action, so one transaction, all of it
+// stored or none; stored by the writer, so that neither the writes of
+// thousands of rows nor the disk's waits for their commit hold the user
+// up. Until it ends the failed list shows the rows as they were and the
+// window changes nothing else; then the rows move to the top of the
+// sending list, or the user hears that nothing was resent, and why.
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,20 +15,47 @@
 
 using namespace sms_queue;
 
-void dlg_ShortMsgDengDai::StoreResend(Resend* resend) {
-  CDbManager db;
-  db.m_nCacheKb = kOwnConnectionCacheKb;
-  const bool stored = db.Open(resend->path, resend->password) == 1 && SmsQueueTable(&db).Resend(resend->ids, &resend->rows);
-  if (!stored) {
-    resend->rows.clear();
-    resend->failure = DbFailureMessage(&db, kResendFailedText);
+LRESULT dlg_ShortMsgDengDai::OnStored(WPARAM, LPARAM) {
+  CSingleLock lock(&m_lock, TRUE);
+  m_writer.RunDone();
+  // The reads left while the writer's job ran are made now, unless another
+  // job runs already.
+  if (m_writer.Busy()) return 0;
+  const AfterStores after = m_afterStores;
+  m_afterStores = AfterStores{};
+  if (after.tick) {
+    WorkScope work(this);
+    if (work.Entered()) TickReads();
   }
-  resend->stored = stored;
-  db.Close();
+  for (int tab : {kTabSending, kTabFailed})
+    if (after.fill[tab]) PostStep(kMsgSmsFillPage, static_cast<WPARAM>(tab));
+  if (after.batchPage) PostStep(kMsgSmsBatchPage);
+  if (after.batch) {
+    WorkScope work(this);
+    if (work.Entered() && IsRunning()) BuildSendBatch();
+  }
+  return 0;
 }
 
-bool dlg_ShortMsgDengDai::ResendsApart(const std::vector<long>& ids) {
-  return ids.size() > static_cast<size_t>(kPartRows);
+bool dlg_ShortMsgDengDai::MayReadNow(SmsQueueWriter::AccessLock* access, bool* after) {
+  // The rows a stopped run left are marked before the lists are read.
+  if (!m_bLeftoversMarked) {
+    *after = true;
+    return false;
+  }
+  *access = m_writer.TryAccess();
+  if (!access->owns_lock()) {
+    *after = true;
+    return false;
+  }
+  CDbManager* db = m_pDb ? m_pDb : g_pDb;
+  return db && db->ReadableNow();
+}
+
+void dlg_ShortMsgDengDai::StoreNow(SmsQueueWriter::Work work) {
+  if (work) m_writer.Submit(std::move(work), {});
+  m_writer.WaitForWork();
+  m_writer.RunDone();
 }
 
 void dlg_ShortMsgDengDai::StartResend(std::vector<long> ids) {
@@ -40,28 +63,29 @@ void dlg_ShortMsgDengDai::StartResend(std::vector<long> ids) {
   m_resend = std::make_unique<Resend>();
   Resend* resend = m_resend.get();
   resend->ids = std::move(ids);
-  resend->path = m_pDb->m_strPath;
-  resend->password = m_pDb->m_strPassword;
-  HWND window = m_hWnd;
-  resend->thread = std::thread([resend, window] {
-    StoreResend(resend);
-    ::PostMessageA(window, kMsgSmsResendDone, 0, 0);
-  });
+  m_writer.Submit(
+      [resend](CDbManager* db) {
+        resend->stored = SmsQueueTable(db).Resend(resend->ids, &resend->rows);
+        if (!resend->stored) {
+          resend->rows.clear();
+          resend->failure = DbFailureMessage(db, kResendFailedText);
+        }
+      },
+      [this] { ResendStored(); });
 }
 
 void dlg_ShortMsgDengDai::FinishResend() {
   if (!m_resend) return;
-  m_resend->thread.join();
+  m_writer.WaitForWork();
   m_resend.reset();
 }
 
-LRESULT dlg_ShortMsgDengDai::OnResendDone(WPARAM, LPARAM) {
-  if (!m_resend) return 0;
+void dlg_ShortMsgDengDai::ResendStored() {
+  if (!m_resend) return;
   std::unique_ptr<Resend> resend = std::move(m_resend);
-  resend->thread.join();
   if (!resend->stored) {
     AfxMessageBox(resend->failure, MB_OK);
-    return 0;
+    return;
   }
   int taken = 0;
   {
@@ -71,7 +95,6 @@ LRESULT dlg_ShortMsgDengDai::OnResendDone(WPARAM, LPARAM) {
   }
   RefreshReminderSummary();
   TellTakenFirst(kTakenBeforeResend, taken);
-  return 0;
 }
 
 int dlg_ShortMsgDengDai::ShowResent(const std::vector<long>& ids, std::vector<SmsQueueRow> rows) {

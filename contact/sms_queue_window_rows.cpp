@@ -1,7 +1,8 @@
 // The queue table and the lists' rows: queuing messages, the counts, the
 // connection swap, resending and removing rows. Everything here runs on the
-// window's own connection under the window lock; without a connection
-// nothing is read or changed. A user's send, cancel, delete or resend is
+// window's own connection under the window lock (a resend from the menu on
+// its writer's, sms_queue_window_resend.cpp), after the writer's job under
+// way; without a connection nothing is read or changed. A user's send, cancel, delete or resend is
 // one transaction: the lists change only when the table took it, and the
 // user hears when it did not.
 //
@@ -132,6 +133,9 @@ bool dlg_ShortMsgDengDai::EnqueueMessages(const std::vector<SmsRecipient>& recip
   std::vector<SmsQueueRow> rows;
   bool stored = false;
   {
+    // The writer's job under way ends first: the user waits for the own
+    // action anyway, and the writer's next job waits for this one.
+    SmsQueueWriter::AccessLock access = m_writer.Access();
     CDbTransaction transaction(db);
     stored = transaction.IsOpen() && StoreQueuedMessages(db, recipients, content, step, &rows) &&
              m_pDb == db && transaction.Commit();
@@ -162,6 +166,7 @@ bool dlg_ShortMsgDengDai::HoldWhileStoring(UINT message, WPARAM wParam) {
     case kMsgSmsResultsReady: m_held.results = true; return true;
     case kMsgSmsBatchPage: ++m_held.batchPages; return true;
     case kMsgSmsResultPart: ++m_held.resultParts; return true;
+    case kMsgSmsStored: m_held.stored = true; return true;
     case kMsgSmsFillPage: m_held.fill[wParam == kTabFailed ? kTabFailed : kTabSending] = true; return true;
     default: return false;
   }
@@ -176,6 +181,7 @@ void dlg_ShortMsgDengDai::HeldWorkGoesOn() {
   for (int i = 0; i < held.batchPages; ++i) PostMessage(kMsgSmsBatchPage, 0, 0);
   for (int i = 0; i < held.resultParts; ++i) PostMessage(kMsgSmsResultPart, 0, 0);
   if (held.results) PostMessage(kMsgSmsResultsReady, 0, 0);
+  if (held.stored) PostMessage(kMsgSmsStored, 0, 0);
   // The tick that was due runs now; it sets its timer again itself.
   if (held.tick) PostMessage(WM_TIMER, kSendTimer, 0);
 }
@@ -184,7 +190,9 @@ bool dlg_ShortMsgDengDai::ShowStoredMessage(long id) {
   CSingleLock lock(&m_lock, TRUE);
   SmsQueueRow row;
   bool found = false;
+  SmsQueueWriter::AccessLock access = m_writer.Access();
   if (!m_pDb || !SmsQueueTable(m_pDb).ReadRow(id, &row, &found) || !found) return false;
+  access.unlock();
   // The list is filled before it takes the row, so that the rows stored
   // before this one come out below it; it takes the row once, however it
   // came there first (the fill, the same hand-over twice). A row a tick
@@ -205,7 +213,18 @@ bool dlg_ShortMsgDengDai::GetQueueCounts(int* sending, int* failed) {
     read = m_bCountsRead;
   } else {
     CSingleLock lock(&m_lock, TRUE);
-    read = m_pDb && SmsQueueTable(m_pDb).Count(&waiting, &failures);
+    // While a job of the writer runs the counts last told stand (its done
+    // has the reminders count again); the first count waits for the job.
+    // While another program keeps the file from being read, they could not
+    // be read.
+    SmsQueueWriter::AccessLock access = m_writer.TryAccess();
+    if (!access.owns_lock() && m_bCountsRead) {
+      if (sending) *sending = m_nCountedSending;
+      if (failed) *failed = m_nCountedFailed;
+      return true;
+    }
+    if (!access.owns_lock()) access = m_writer.Access();
+    read = m_pDb && m_pDb->ReadableNow() && SmsQueueTable(m_pDb).Count(&waiting, &failures);
     if (!read) waiting = failures = 0;
     m_nCountedSending = waiting;
     m_nCountedFailed = failures;
@@ -220,6 +239,12 @@ CDbManager* dlg_ShortMsgDengDai::ExchangeDatabase(CDbManager* db) {
   CSingleLock lock(&m_lock, TRUE);
   CDbManager* previous = m_pDb;
   m_pDb = db;
+  // The writer's connection is closed with the window's, once its jobs
+  // ended, and opened again by its next job.
+  if (!db) {
+    m_writer.CloseConnection();
+    m_bFileVersionKnown = false;
+  }
   return previous;
 }
 
@@ -235,7 +260,9 @@ bool dlg_ShortMsgDengDai::ResendIds(const std::vector<long>& ids, int* taken) {
   *taken = 0;
   if (!m_pDb || ids.empty()) return false;
   std::vector<SmsQueueRow> rows;
+  SmsQueueWriter::AccessLock access = m_writer.Access();
   if (!SmsQueueTable(m_pDb).Resend(ids, &rows)) return false;
+  access.unlock();
   *taken = ShowResent(ids, std::move(rows));
   if (*taken) ReadListsAgain();
   return true;
@@ -257,7 +284,10 @@ void dlg_ShortMsgDengDai::RemoveSelectedRows(int tab) {
     if (!m_pDb || ids.empty()) return;
     SmsQueueTable table(m_pDb);
     std::vector<long> removed;
-    if (tab == kTabSending ? !table.Cancel(ids, &removed) : !table.DeleteFailed(ids, &removed)) {
+    SmsQueueWriter::AccessLock access = m_writer.Access();
+    const bool stored = tab == kTabSending ? table.Cancel(ids, &removed) : table.DeleteFailed(ids, &removed);
+    access.unlock();
+    if (!stored) {
       AfxMessageBox(DbFailureMessage(m_pDb, kRemoveFailed), MB_OK);
       return;
     }
@@ -278,21 +308,9 @@ void dlg_ShortMsgDengDai::RemoveSelectedRows(int tab) {
 }
 
 void dlg_ShortMsgDengDai::ResendSelectedRows() {
-  int taken = 0;
-  {
-    CSingleLock lock(&m_lock, TRUE);
-    std::vector<long> ids = m_failed.SelectedIds();
-    if (!m_pDb || ids.empty()) return;
-    // Thousands are stored apart: the window hears when they are.
-    if (ResendsApart(ids)) {
-      StartResend(std::move(ids));
-      return;
-    }
-    if (!ResendIds(ids, &taken)) {
-      AfxMessageBox(DbFailureMessage(m_pDb, kResendFailedText), MB_OK);
-      return;
-    }
-  }
-  RefreshReminderSummary();
-  TellTakenFirst(kTakenBeforeResend, taken);
+  CSingleLock lock(&m_lock, TRUE);
+  std::vector<long> ids = m_failed.SelectedIds();
+  if (!m_pDb || ids.empty()) return;
+  // The writer stores it: the window hears when it has.
+  StartResend(std::move(ids));
 }

@@ -5,9 +5,12 @@
 // table of the same text), hands it to the worker thread, handles the
 // results the worker delivered before the tick, and asks for the balance
 // when one is wanted. Everything here runs on the user-interface thread
-// under the window lock; the worker thread is met only in the two rings.
-// The statements are the queue table's (sms_queue_store.h); the window
-// keeps the rows by ID, as numbers, from the table to the worker and back.
+// under the window lock, but for the writes: a hand-over's part and a
+// result's part are jobs of the window's writer, whose done goes on with
+// the batch or the result on the window's thread. The worker thread is met
+// only in the two rings. The statements are the queue table's
+// (sms_queue_store.h); the window keeps the rows by ID, as numbers, from
+// the table to the worker and back.
 //
 // A batch is taken from the table, so that every waiting message goes
 // however many wait and whatever the lists hold; it names each number once
@@ -46,6 +49,7 @@
 // after it will answer with it.
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -76,6 +80,23 @@ SmsRowSnapshot SnapshotOf(SmsQueueRow&& row) {
 std::unordered_set<long> IdSetOf(const std::vector<long>& ids) { return {ids.begin(), ids.end()}; }
 
 }  // namespace
+
+// A part of a hand-over or of a result, as given to the writer and as it
+// came back.
+struct dlg_ShortMsgDengDai::PartStored {
+  // The hand-over: the rows without a number, which fail, and the part's
+  // rows, which are marked handed over. A result: its part's rows, which
+  // leave the table (sent) or take `state`.
+  std::vector<long> withoutNumber;
+  std::vector<long> ids;
+  bool sent = false;
+  int state = 0;
+  // What the table took.
+  bool failedStored = false;
+  bool stored = false;
+  std::vector<long> failed;
+  std::vector<long> changed;
+};
 
 dlg_ShortMsgDengDai::WorkScope::WorkScope(dlg_ShortMsgDengDai* window)
     : window_(window), entered_(!window->m_bWorking) {
@@ -129,20 +150,34 @@ void dlg_ShortMsgDengDai::RunSendCycle() {
   // how soon the gateway answers.
   const uint32_t delivered = m_results.WriteIndex();
   CSingleLock lock(&m_lock, TRUE);
+  TickReads();
+  DrainResults(delivered);
+  if (m_bBalancePending && IsRunning()) RequestBalance();
+}
+
+void dlg_ShortMsgDengDai::TickReads() {
+  CSingleLock lock(&m_lock, TRUE);
+  // While a job of the writer runs, a read would wait for its commit: the
+  // tick's reads are made once its done has run. Meanwhile the writer
+  // begins no other job.
+  SmsQueueWriter::AccessLock access;
+  bool after = false;
+  MayReadNow(&access, &after);
+  if (after) {
+    m_afterStores.tick = true;
+    return;
+  }
   // While another program keeps the file from being read, the tick's reads
   // and writes would only wait for it on the user's time: they are left to
   // the next tick.
-  if (KeepUpWithDatabase()) {
-    RetryFailedFills();
-    // A result's rows a swap of the connection or a nested message loop
-    // left unstored go on.
-    if (WriteResultPart(true)) RefreshReminderSummary();
-    // Without a worker thread nothing would ever take a mission: the rows
-    // keep waiting instead of filling the ring.
-    if (IsRunning()) BuildSendBatch();
-  }
-  DrainResults(delivered);
-  if (m_bBalancePending && IsRunning()) RequestBalance();
+  if (!KeepUpWithDatabase()) return;
+  RetryFailedFills();
+  // A result's rows a swap of the connection, a nested message loop or a
+  // busy database left unstored go on.
+  WriteResultPart();
+  // Without a worker thread nothing would ever take a mission: the rows
+  // keep waiting instead of filling the ring.
+  if (IsRunning()) BuildSendBatch();
 }
 
 LRESULT dlg_ShortMsgDengDai::OnResultsReady(WPARAM, LPARAM) {
@@ -203,7 +238,8 @@ void dlg_ShortMsgDengDai::BuildSendBatch() {
   if (!m_pDb || m_batch.stage != Batch::Stage::None || m_resend) return;
   // The stored text is what goes out.
   CString text;
-  if (!LeadingText(&text)) return;
+  SmsQueueWriter::AccessLock access;
+  if (!MayReadNow(&access, &m_afterStores.batch) || !LeadingText(&text)) return;
   m_batch = Batch{};
   m_batch.stage = Batch::Stage::Reading;
   m_batch.text = text;
@@ -220,10 +256,9 @@ void dlg_ShortMsgDengDai::BatchStep() {
       return;
     case Batch::Stage::HandingOver:
       // While the database is compacted, or a resend stored, the next tick
-      // goes on with it.
-      if (!m_pDb || m_resend) return;
+      // goes on with it; while a part is with the writer, its done does.
+      if (!m_pDb || m_resend || m_batch.storing) return;
       HandOverNextPart();
-      if (m_batch.stage != Batch::Stage::None) PostStep(kMsgSmsBatchPage);
       return;
     case Batch::Stage::Marked:
       QueueBatch();
@@ -234,7 +269,17 @@ void dlg_ShortMsgDengDai::BatchStep() {
 void dlg_ShortMsgDengDai::ReadBatchPage() {
   Batch& batch = m_batch;
   std::vector<SmsQueueRow> page;
-  if (!m_pDb || !SmsQueueTable(m_pDb).ReadWaitingOfText(batch.text, kBatchPageRows, batch.below, &page)) {
+  // While a job of the writer runs, the page is read after it; while
+  // another program keeps the file, the batch is begun again at a later
+  // tick.
+  bool after = false;
+  SmsQueueWriter::AccessLock access;
+  const bool readable = m_pDb && MayReadNow(&access, &after);
+  if (after) {
+    m_afterStores.batchPage = true;
+    return;
+  }
+  if (!readable || !SmsQueueTable(m_pDb).ReadWaitingOfText(batch.text, kBatchPageRows, batch.below, &page)) {
     m_batch = Batch{};
     return;
   }
@@ -249,11 +294,10 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
     return;
   }
   BeginHandOver();
-  // One page goes at once; after a long read, each part of the hand-over
-  // and the sending have a message each.
+  // One page is handed over at once; after a long read, the hand-over
+  // begins on a message of its own.
   if (first) {
-    while (m_batch.stage == Batch::Stage::HandingOver) HandOverNextPart();
-    if (m_batch.stage == Batch::Stage::Marked) QueueBatch();
+    HandOverNextPart();
     return;
   }
   PostStep(kMsgSmsBatchPage);
@@ -304,14 +348,32 @@ LRESULT dlg_ShortMsgDengDai::OnBatchPage(WPARAM, LPARAM) {
 
 void dlg_ShortMsgDengDai::HandOverNextPart() {
   Batch& batch = m_batch;
-  SmsQueueTable table(m_pDb);
+  if (batch.storing) return;
+  // The writer marks the part's rows that still wait (and fails those
+  // without a number, with the first part); its done goes on.
+  auto part = std::make_shared<PartStored>();
+  for (const SmsQueueRow& row : batch.withoutNumber) part->withoutNumber.push_back(row.id);
+  if (batch.nextPart < batch.parts.size()) part->ids = batch.parts[batch.nextPart++];
+  batch.storing = true;
+  m_writer.Submit(
+      [part](CDbManager* db) {
+        SmsQueueTable table(db);
+        if (!part->withoutNumber.empty()) part->failedStored = table.FailWithoutNumber(part->withoutNumber, &part->failed);
+        part->stored = part->ids.empty() || table.MarkHandedOver(part->ids, &part->changed);
+      },
+      [this, part] { HandedOver(*part); });
+}
+
+void dlg_ShortMsgDengDai::HandedOver(const PartStored& part) {
+  Batch& batch = m_batch;
+  // The window's end, or a batch begun anew, took the batch away meanwhile.
+  if (!batch.storing) return;
+  batch.storing = false;
   if (!batch.withoutNumber.empty()) {
     // Rows without a number are not sent: they fail at once, once the
     // table says so.
-    std::vector<long> ids, failed;
-    for (const SmsQueueRow& row : batch.withoutNumber) ids.push_back(row.id);
-    if (table.FailWithoutNumber(ids, &failed)) {
-      const std::unordered_set<long> moved = IdSetOf(failed);
+    if (part.failedStored) {
+      const std::unordered_set<long> moved = IdSetOf(part.failed);
       std::vector<SmsQueueRow> rows;
       for (SmsQueueRow& row : batch.withoutNumber) {
         if (!moved.count(row.id)) continue;
@@ -329,18 +391,14 @@ void dlg_ShortMsgDengDai::HandOverNextPart() {
   // they went) leave the batch, and the lists show them as that program
   // left them once read again; the rows marked show as being sent until
   // their result.
-  bool refused = false;
-  if (batch.nextPart < batch.parts.size()) {
-    const std::vector<long>& part = batch.parts[batch.nextPart++];
-    std::vector<long> marked;
-    if (table.MarkHandedOver(part, &marked)) {
-      batch.marked.insert(batch.marked.end(), marked.begin(), marked.end());
-      m_sending.SetState(IdSetOf(marked), kSmsHandedOver, kStateSending);
-    } else {
-      refused = true;
+  if (part.stored) {
+    batch.marked.insert(batch.marked.end(), part.changed.begin(), part.changed.end());
+    m_sending.SetState(IdSetOf(part.changed), kSmsHandedOver, kStateSending);
+    if (batch.nextPart < batch.parts.size()) {
+      PostStep(kMsgSmsBatchPage);
+      return;
     }
   }
-  if (!refused && batch.nextPart < batch.parts.size()) return;
   // Done, or ended by a refused part: the rows marked go, the others wait.
   const std::unordered_set<long> marked = IdSetOf(batch.marked);
   batch.rows.erase(std::remove_if(batch.rows.begin(), batch.rows.end(),
@@ -353,6 +411,12 @@ void dlg_ShortMsgDengDai::HandOverNextPart() {
     return;
   }
   batch.stage = Batch::Stage::Marked;
+  // A batch of one part goes at once; one of more parts goes to the worker
+  // on a message of its own.
+  if (batch.parts.size() > 1)
+    PostStep(kMsgSmsBatchPage);
+  else
+    QueueBatch();
 }
 
 void dlg_ShortMsgDengDai::QueueBatch() {
@@ -410,8 +474,6 @@ uint64_t dlg_ShortMsgDengDai::QueueMission(SMS_Mission_S* mission) {
 }
 
 void dlg_ShortMsgDengDai::DrainResults(uint32_t delivered) {
-  // Rows left the queue or moved to the failed list: the reminders recount.
-  bool rowsMoved = false;
   // Send results that waited for the connection (or for a resend to be
   // stored) come first.
   const bool writable = m_pDb && !m_resend;
@@ -419,7 +481,6 @@ void dlg_ShortMsgDengDai::DrainResults(uint32_t delivered) {
     SMS_Mission_R* result = m_deferredResults.front();
     m_deferredResults.pop_front();
     OnSendResult(static_cast<SMSAC_SEND_R*>(result));
-    rowsMoved = true;
     delete result;
   }
   while (m_results.ReadIndex() != delivered) {
@@ -437,13 +498,11 @@ void dlg_ShortMsgDengDai::DrainResults(uint32_t delivered) {
         continue;
       }
       OnSendResult(static_cast<SMSAC_SEND_R*>(result));
-      rowsMoved = true;
     } else if (result->GetType() == kSmsMissionBalance) {
       OnBalanceResult(static_cast<SMSAC_GetBalance_R*>(result));
     }
     delete result;
   }
-  if (rowsMoved) RefreshReminderSummary();
 }
 
 void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
@@ -486,8 +545,8 @@ void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
     part.ids = std::move(ids);
     m_resultParts.push_back(std::move(part));
   }
-  // The first part now, the others on messages of their own.
-  if (m_resultParts.size() > firstPart) WriteResultPart(true);
+  // The first part now, the others once it is stored.
+  if (m_resultParts.size() > firstPart) WriteResultPart();
   if (result->success) {
     m_bBalancePending = true;
     // A question queued before this batch went out may answer with the old
@@ -496,17 +555,31 @@ void dlg_ShortMsgDengDai::OnSendResult(SMSAC_SEND_R* result) {
   }
 }
 
-bool dlg_ShortMsgDengDai::WriteResultPart(bool post) {
-  if (!m_pDb || m_resend || m_resultParts.empty()) return false;
-  ResultPart& part = m_resultParts.front();
+void dlg_ShortMsgDengDai::WriteResultPart() {
+  if (!m_pDb || m_resend || m_resultParts.empty() || m_bResultPartOut) return;
+  const ResultPart& first = m_resultParts.front();
+  auto part = std::make_shared<PartStored>();
+  part->ids = first.ids;
+  part->sent = first.sent;
+  part->state = first.state;
+  m_bResultPartOut = true;
+  m_writer.Submit(
+      [part](CDbManager* db) {
+        SmsQueueTable table(db);
+        part->stored = part->sent ? table.StoreSent(part->ids, &part->changed)
+                                  : table.StoreFailed(part->ids, part->state, &part->changed);
+      },
+      [this, part] { ResultPartStored(*part); });
+}
+
+void dlg_ShortMsgDengDai::ResultPartStored(const PartStored& stored) {
+  m_bResultPartOut = false;
   // A part the table refused (another program held the file) stays first:
   // its rows stay handed over, shown as being sent, until a later tick
   // stores it.
-  SmsQueueTable table(m_pDb);
-  std::vector<long> changed;
-  if (part.sent ? !table.StoreSent(part.ids, &changed) : !table.StoreFailed(part.ids, part.state, &changed))
-    return false;
-  const std::unordered_set<long> moved = IdSetOf(changed);
+  if (!stored.stored || m_resultParts.empty()) return;
+  ResultPart& part = m_resultParts.front();
+  const std::unordered_set<long> moved = IdSetOf(stored.changed);
   m_sending.Remove(moved);
   if (!part.failedRows.empty()) {
     std::vector<SmsQueueRow> failed;
@@ -516,9 +589,11 @@ bool dlg_ShortMsgDengDai::WriteResultPart(bool post) {
     m_failed.PushTop(std::move(failed));
   }
   m_resultParts.pop_front();
-  if (m_resultParts.empty()) return true;
-  if (post) PostStep(kMsgSmsResultPart);
-  return false;
+  // The reminders show the counts once the last part is stored.
+  if (m_resultParts.empty())
+    RefreshReminderSummary();
+  else
+    PostStep(kMsgSmsResultPart);
 }
 
 LRESULT dlg_ShortMsgDengDai::OnResultPart(WPARAM, LPARAM) {
@@ -526,8 +601,7 @@ LRESULT dlg_ShortMsgDengDai::OnResultPart(WPARAM, LPARAM) {
   WorkScope work(this);
   if (!work.Entered()) return 0;
   CSingleLock lock(&m_lock, TRUE);
-  // The reminders show the counts once the last part is stored.
-  if (WriteResultPart(true)) RefreshReminderSummary();
+  WriteResultPart();
   return 0;
 }
 
@@ -592,7 +666,11 @@ void dlg_ShortMsgDengDai::StartSending() {
 void dlg_ShortMsgDengDai::StopSending() {
   // A resend under way is stored, or not, before anything else.
   FinishResend();
-  if (!IsRunning()) return;
+  if (!IsRunning()) {
+    StoreNow({});
+    m_writer.Stop();
+    return;
+  }
   KillTimer(kSendTimer);
   // Missions not yet begun are not sent; the one under way is waited for.
   uint64_t begun = 0;
@@ -600,12 +678,19 @@ void dlg_ShortMsgDengDai::StopSending() {
   // A thread still finishing its mission no longer posts to this window.
   StopSignalling();
   CSingleLock lock(&m_lock, TRUE);
-  SmsQueueTable table(m_pDb);
-  std::vector<long> changed;
+  // What the writer was given ends first: a part of the batch marked, a
+  // result's part stored.
+  StoreNow({});
   // A batch still being read has not been handed over: its rows wait. The
   // rows of one handed over, wholly or in part, and not yet given to the
   // worker wait again.
-  if (!m_batch.marked.empty() && m_pDb) table.BackToWaiting(m_batch.marked, &changed);
+  if (!m_batch.marked.empty() && m_pDb) {
+    const std::vector<long> marked = m_batch.marked;
+    StoreNow([marked](CDbManager* db) {
+      std::vector<long> changed;
+      SmsQueueTable(db).BackToWaiting(marked, &changed);
+    });
+  }
   m_batch = Batch{};
   // The results delivered are handled, so that a batch the gateway has
   // taken is not sent again at the next start. Balance results are dropped.
@@ -626,18 +711,25 @@ void dlg_ShortMsgDengDai::StopSending() {
   // handed over, unconfirmed at the next start.
   while (m_pDb && !m_resultParts.empty()) {
     const size_t left = m_resultParts.size();
-    WriteResultPart(false);
+    WriteResultPart();
+    StoreNow({});
     if (m_resultParts.size() == left) break;
   }
   // The batches left: never begun ones wait again; one begun and not
   // answered in time may have reached the gateway.
-  if (m_pDb) {
-    for (const SendOut& out : m_sendsOut) {
-      if (out.number > begun)
-        table.BackToWaiting(out.ids, &changed);
-      else
-        table.Unconfirm(out.ids, &changed);
-    }
+  if (m_pDb && !m_sendsOut.empty()) {
+    std::vector<SendOut> out(m_sendsOut.begin(), m_sendsOut.end());
+    StoreNow([out, begun](CDbManager* db) {
+      SmsQueueTable table(db);
+      std::vector<long> changed;
+      for (const SendOut& send : out) {
+        if (send.number > begun)
+          table.BackToWaiting(send.ids, &changed);
+        else
+          table.Unconfirm(send.ids, &changed);
+      }
+    });
   }
   m_sendsOut.clear();
+  m_writer.Stop();
 }

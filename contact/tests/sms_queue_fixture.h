@@ -94,11 +94,46 @@ class SmsQueueTest : public ::testing::Test {
     Pump();
   }
 
+  // Runs the messages waiting. The window's writes run on its writer's
+  // thread: what a message gave it is waited for (on its condition), and
+  // the message that tells it ended is run too, until the window has
+  // nothing with its writer.
   static void Pump() {
-    MSG m;
-    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&m);
-      ::DispatchMessageA(&m);
+    for (int round = 0; round < 200; ++round) {
+      MSG m;
+      while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&m);
+        ::DispatchMessageA(&m);
+      }
+      if (!WaitsForWriters() || SmsQueueWriter::Undone() == 0 || !SmsQueueWriter::WaitForAllWork(20000)) return;
+      if (!::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) return;
+    }
+  }
+
+  // While a test looks at the window as its writer waits (for a lock
+  // another program holds), Pump leaves the writer to it.
+  static bool& WaitsForWriters() {
+    static bool waits = true;
+    return waits;
+  }
+  struct WritersNotWaitedFor {
+    WritersNotWaitedFor() { WaitsForWriters() = false; }
+    ~WritersNotWaitedFor() { WaitsForWriters() = true; }
+  };
+
+  // Waits for what the windows gave their writers and runs the messages
+  // that tell it ended, and nothing else: a test that takes the window's
+  // steps one message at a time sees each step's writes stored.
+  static void RunStored() {
+    for (int round = 0; round < 200; ++round) {
+      if (SmsQueueWriter::Undone() == 0 || !SmsQueueWriter::WaitForAllWork(20000)) return;
+      MSG m;
+      bool ran = false;
+      while (::PeekMessageA(&m, nullptr, kMsgSmsStored, kMsgSmsStored, PM_REMOVE)) {
+        ::DispatchMessageA(&m);
+        ran = true;
+      }
+      if (!ran) return;
     }
   }
 

@@ -51,9 +51,13 @@ class SmsQueueListsTest : public SmsSendCycleTest {
   }
   // Handles the batch's next page message; false when none is posted.
   bool DispatchBatchPage() {
+    // What the window gave its writer before is stored first, as a writer
+    // that keeps up would have it.
+    RunStored();
     MSG next;
     if (!::PeekMessageA(&next, window_->m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE)) return false;
     ::DispatchMessageA(&next);
+    RunStored();
     return true;
   }
 

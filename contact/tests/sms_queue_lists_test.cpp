@@ -641,6 +641,8 @@ TEST_F(SmsQueueListsTest, AResendOfAThousandIsStoredApartAllOrNone) {
       // until the other program lets it go or the wait is cut short.
       platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
     }
+    std::optional<WritersNotWaitedFor> looking;
+    if (then != kReadBackRefused) looking.emplace();
     RightClick(w.m_listFailed, 0, Pick(u'r'));
     if (then != kReadBackRefused) {
       EXPECT_EQ(boxes_->Calls().size(), 1u) << "the question only";
@@ -654,6 +656,7 @@ TEST_F(SmsQueueListsTest, AResendOfAThousandIsStoredApartAllOrNone) {
       else
         platform::data::SetBusyTimeout(kHeldBusyMs);
     }
+    looking.reset();
     ASSERT_TRUE(PumpUntil([&] { return w.m_resend == nullptr; }));
     LetGo();
     if (then == kFreed) {

@@ -132,15 +132,21 @@ class SmsSendCycleTest : public SmsQueueTest {
   // messages are done.
   static void PumpKeepingResults(bool ticked) {
     std::vector<MSG> kept;
-    MSG m;
-    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      if (ticked && m.message == kMsgSmsResultsReady) {
-        kept.push_back(m);
-        continue;
+    // What the window gave its writer meanwhile is waited for, and its
+    // message run, as Pump does.
+    for (int round = 0; round < 200; ++round) {
+      MSG m;
+      while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (ticked && m.message == kMsgSmsResultsReady) {
+          kept.push_back(m);
+          continue;
+        }
+        if (m.message == WM_TIMER && m.wParam == dlg_ShortMsgDengDai::kSendTimer) ticked = true;
+        ::TranslateMessage(&m);
+        ::DispatchMessageA(&m);
       }
-      if (m.message == WM_TIMER && m.wParam == dlg_ShortMsgDengDai::kSendTimer) ticked = true;
-      ::TranslateMessage(&m);
-      ::DispatchMessageA(&m);
+      if (!WaitsForWriters() || SmsQueueWriter::Undone() == 0 || !SmsQueueWriter::WaitForAllWork(20000)) break;
+      if (!::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) break;
     }
     for (const MSG& k : kept) ::PostMessageA(k.hwnd, k.message, k.wParam, k.lParam);
   }

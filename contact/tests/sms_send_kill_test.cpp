@@ -236,7 +236,7 @@ TEST(SmsKillDriver, SendsUntilNothingWaits) {
       ::TranslateMessage(&m);
       ::DispatchMessageA(&m);
     }
-    if (window->m_sendsOut.empty()) {
+    if (window->m_sendsOut.empty() && !window->m_writer.Busy()) {
       if (window->m_listSending.GetItemCount() == 0) break;
       // Ticks a few milliseconds apart stand in for the timer's seconds.
       if (Clock::now() >= nextTick) {

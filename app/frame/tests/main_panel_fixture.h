@@ -27,6 +27,7 @@
 #include "cards/card_reader.h"
 #include "contact/sms_gateway_config.h"
 #include "contact/sms_http_client.h"
+#include "contact/sms_queue_window_writer.h"
 #include "platform/afx/afx_win.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
@@ -38,11 +39,17 @@
 
 namespace paneltest {
 
+// Runs the messages waiting; what they gave the SMS queue's writer is
+// waited for (on its condition), and the message that tells it ended run.
 inline void Pump() {
-  MSG m;
-  while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&m);
-    ::DispatchMessageA(&m);
+  for (int round = 0; round < 200; ++round) {
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+    if (SmsQueueWriter::Undone() == 0 || !SmsQueueWriter::WaitForAllWork(20000)) return;
+    if (!::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) return;
   }
 }
 

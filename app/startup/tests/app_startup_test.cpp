@@ -385,11 +385,11 @@ TEST_F(AppStartupTest, LoginOpensTheMainWindowAndCancelEndsTheRun) {
   EXPECT_EQ(ZV_Common::Singleton<dlg_main>::InstancePtr(), nullptr);
 }
 
-// Another program starts writing to the database while the login shows:
-// the main window's first write waits for it, and meanwhile a notice on
-// the screen says that the program waits for the database because
-// another program uses it; once let go, the main window comes and the
-// notice is gone.
+// Another program commits to the database while the login shows, keeping
+// readers out: the login's check and the main window's reads wait for it,
+// and meanwhile a notice on the screen says that the program waits for the
+// database because another program uses it; once let go, the main window
+// comes and the notice is gone.
 TEST_F(AppStartupTest, AWaitForTheDatabaseBeforeTheMainWindowIsSaidOnTheScreen) {
   AddTemplate();
   AddBackgrounds();
@@ -408,7 +408,7 @@ TEST_F(AppStartupTest, AWaitForTheDatabaseBeforeTheMainWindowIsSaidOnTheScreen) 
     }
     platform::data::DbError err;
     auto db = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
-    if (!db || sqlite3_exec(db->Handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!db || sqlite3_exec(db->Handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
       noticeError = "no lock: " + err.description;
       return;
     }

@@ -1,0 +1,201 @@
+// The queue's writes at a send tick and at a resend wait for the disk, and
+// for another program's lock, on the writer's thread, never on the
+// user-interface thread: a statement held in its transaction, or the file
+// held by another program in each kind of lock, leaves the window's thread
+// going on, and the work is done once the hold ends.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "contact/tests/sms_queue_lists_fixture.h"
+#include "platform/data/database.h"
+
+namespace smsqueue_test {
+namespace {
+
+// Holds every statement that changes the queue table at its start, as a
+// slow disk holds a commit, until opened; notes the thread of each. A
+// statement the user-interface thread runs itself is noted and let through
+// at once (held there, it would hold the test too).
+class QueueWriteGate {
+ public:
+  explicit QueueWriteGate(std::thread::id userThread) : user_(userThread) {
+    platform::data::SetStatementGate([this](std::string_view sql) {
+      if (sql.rfind("UPDATE 短信发送队列", 0) != 0 && sql.rfind("DELETE FROM 短信发送队列", 0) != 0) return true;
+      std::unique_lock<std::mutex> lock(mutex_);
+      const std::thread::id self = std::this_thread::get_id();
+      if (self == user_) {
+        ++onUserThread_;
+        return true;
+      }
+      ++held_;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return open_; });
+      return true;
+    });
+  }
+  ~QueueWriteGate() {
+    Open();
+    platform::data::SetStatementGate({});
+  }
+  // A statement is held at the gate, or one ran on the user's thread.
+  bool Seen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return held_ > 0 || onUserThread_ > 0;
+  }
+  void Open() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      open_ = true;
+    }
+    changed_.notify_all();
+  }
+  int OnUserThread() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return onUserThread_;
+  }
+
+ private:
+  const std::thread::id user_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+  int held_ = 0;
+  int onUserThread_ = 0;
+};
+
+class SmsQueueWriterTest : public SmsQueueListsTest {
+ protected:
+  // The user's input while the queue's write is held: a key to the failed
+  // list's tab and back, taken and handled by the window's thread.
+  void UserGoesOn() {
+    ScriptedQueueWindow& w = *window_;
+    w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+    Pump();
+    EXPECT_EQ(w.m_tabs.GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
+    w.ShowTab(dlg_ShortMsgDengDai::kTabSending);
+    Pump();
+    EXPECT_EQ(w.m_tabs.GetCurSel(), dlg_ShortMsgDengDai::kTabSending);
+  }
+};
+
+// A batch's hand-over, its result's rows, and a resend of failed messages:
+// each write is held at its statement while the user's thread goes on;
+// none ran on the user's thread; once let go, each is stored once.
+TEST_F(SmsQueueWriterTest, TheQueuesWritesRunOffTheUsersThreadAndAreStoredOnceLetGo) {
+  AddRowWithId(1, "13900000001", "A");
+  AddRowWithId(2, "13900000002", "A");
+  AddRowWithId(3, "13900000003", "B", 5);  // refused once: in the failed list
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  Pump();
+  ASSERT_EQ(Ids(w.m_listFailed), std::vector<std::string>{"3"});
+  w.ShowTab(dlg_ShortMsgDengDai::kTabSending);
+  const std::thread::id user = std::this_thread::get_id();
+
+  enum Step { kHandOver, kResult, kResend };
+  for (Step step : {kHandOver, kResult, kResend}) {
+    SCOPED_TRACE(step);
+    QueueWriteGate gate(user);
+    {
+      WritersNotWaitedFor looking;
+      switch (step) {
+        case kHandOver:
+          Tick();
+          break;
+        case kResult:
+          ASSERT_TRUE(SettleAndPost());
+          Pump();
+          break;
+        case kResend:
+          w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+          Select(w.m_listFailed, {0});
+          RightClick(w.m_listFailed, 0, Pick(u'r'));
+          break;
+      }
+      // The window's messages run meanwhile, as its message loop runs them.
+      ASSERT_TRUE(PumpUntil([&] { return gate.Seen(); }));
+      EXPECT_EQ(gate.OnUserThread(), 0) << "the user's thread waited for the write";
+      UserGoesOn();
+    }
+    gate.Open();
+    Pump();
+    switch (step) {
+      case kHandOver:
+        EXPECT_EQ(RowsInState(2), 2u);
+        break;
+      case kResult:
+        EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where ID<3", "n"), "0");
+        break;
+      case kResend:
+        EXPECT_EQ(RowsInState(0), 1u);
+        EXPECT_EQ(Ids(w.m_listSending), std::vector<std::string>{"3"});
+        break;
+    }
+  }
+  ASSERT_TRUE(SendEverything());
+  EXPECT_EQ(NumbersSent(), (std::map<std::string, int>{{"13900000001", 1}, {"13900000002", 1}, {"13900000003", 1}}));
+}
+
+// Another program holds the file while a tick comes with a result to store
+// and a batch to hand over: in a write transaction (a reserved lock), or
+// keeping every reader out (an exclusive lock, as its commit does). The
+// tick never waits for it on the user's thread; once the lock goes, the
+// result is stored and the batch sent, each message once.
+TEST_F(SmsQueueWriterTest, ATickWaitsForNoLockAnotherProgramHoldsOnTheUsersThread) {
+  enum Lock { kReserved, kExclusive };
+  for (Lock lock : {kReserved, kExclusive}) {
+    SCOPED_TRACE(lock);
+    Run("delete from 短信发送队列");
+    AddRowWithId(1, "13900000001", "A");
+    AddRowWithId(2, "13900000002", "B");
+    gateway_.SetAccount("qzj", "qzj", 100);
+    CreateAndSettle();
+    const size_t requestsBefore = gateway_.Http().RequestCount();
+    inetstub::Answer held = inetstub::Answer::Text("ok");
+    held.hold = true;
+    gateway_.Http().Script(held);
+    Tick();  // B goes, its answer held
+    ASSERT_TRUE(WakeWorkerUntil([&] { return gateway_.Http().Held() == 1; }));
+
+    platform::data::DbError err;
+    auto other = platform::data::Database::Open(DbFile(), kDbPassword, &err);
+    ASSERT_TRUE(other) << err.description;
+    const char* begin = lock == kReserved ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE";
+    ASSERT_EQ(sqlite3_exec(other->Handle(), begin, nullptr, nullptr, nullptr), SQLITE_OK);
+    // Every wait of the user's thread for a lock is heard.
+    std::atomic<int> userWaits{0};
+    platform::data::SetBusyWaitListener([&](int) { ++userWaits; });
+    {
+      WritersNotWaitedFor looking;
+      gateway_.Http().Release();
+      ASSERT_TRUE(SettleAndPost());
+      Tick();  // B's result, then A
+      UserGoesOn();
+    }
+    platform::data::SetBusyWaitListener({});
+    EXPECT_EQ(userWaits.load(), 0) << "the user's thread waited for the other program";
+    ASSERT_EQ(sqlite3_exec(other->Handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    other.reset();
+    Pump();
+    ASSERT_TRUE(SendEverything());
+    std::map<std::string, int> sent;
+    std::vector<inetstub::Request> all = gateway_.Http().Requests();
+    for (size_t i = requestsBefore; i < all.size(); ++i)
+      if (all[i].path == kSmsSendPath) ++sent[SmsGatewayStub::ParseForm(all[i].body)["mobile"]];
+    EXPECT_EQ(sent, (std::map<std::string, int>{{"13900000001", 1}, {"13900000002", 1}}));
+    EXPECT_TRUE(TableRows().empty());
+    window_.reset();
+  }
+}
+
+}  // namespace
+}  // namespace smsqueue_test
