@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -100,6 +102,10 @@ TEST_F(SmsQueueWriterTest, TheQueuesWritesRunOffTheUsersThreadAndAreStoredOnceLe
   ASSERT_EQ(Ids(w.m_listFailed), std::vector<std::string>{"3"});
   w.ShowTab(dlg_ShortMsgDengDai::kTabSending);
   const std::thread::id user = std::this_thread::get_id();
+  // The gateway holds its answer to the batch until the result's step.
+  inetstub::Answer heldSend = inetstub::Answer::Text("ok");
+  heldSend.hold = true;
+  gateway_.Http().Script(heldSend);
 
   enum Step { kHandOver, kResult, kResend };
   for (Step step : {kHandOver, kResult, kResend}) {
@@ -112,6 +118,8 @@ TEST_F(SmsQueueWriterTest, TheQueuesWritesRunOffTheUsersThreadAndAreStoredOnceLe
           Tick();
           break;
         case kResult:
+          ASSERT_TRUE(WakeWorkerUntil([&] { return gateway_.Http().Held() == 1; }));
+          gateway_.Http().Release();
           ASSERT_TRUE(SettleAndPost());
           Pump();
           break;
@@ -142,7 +150,18 @@ TEST_F(SmsQueueWriterTest, TheQueuesWritesRunOffTheUsersThreadAndAreStoredOnceLe
     }
   }
   ASSERT_TRUE(SendEverything());
-  EXPECT_EQ(NumbersSent(), (std::map<std::string, int>{{"13900000001", 1}, {"13900000002", 1}, {"13900000003", 1}}));
+  // Every number reached the gateway once (the first answer was scripted).
+  std::map<std::string, int> requested;
+  for (const inetstub::Request& request : gateway_.Http().Requests()) {
+    if (request.path != kSmsSendPath) continue;
+    std::string mobiles = SmsGatewayStub::ParseForm(request.body)["mobile"];
+    for (size_t at = 0; at <= mobiles.size();) {
+      const size_t end = std::min(mobiles.find(',', at), mobiles.size());
+      ++requested[mobiles.substr(at, end - at)];
+      at = end + 1;
+    }
+  }
+  EXPECT_EQ(requested, (std::map<std::string, int>{{"13900000001", 1}, {"13900000002", 1}, {"13900000003", 1}}));
 }
 
 // Another program holds the file while a tick comes with a result to store
