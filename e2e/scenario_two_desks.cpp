@@ -205,7 +205,8 @@ TEST(EndToEnd, TwoDesksOnOneFile) {
       const Told told = OnEveryRow(failedList, 'R', boxes);
       checks.push_back({"this desk resends them: " + told.boxes, told.boxes == "是否确定重发选中短信?"});
     }
-    checks.push_back({"they wait again", file.QueueRows(failed, 0) == 6});
+    // The resend is stored by the queue's writer, a moment after the click.
+    checks.push_back({"they wait again", WaitUntil([&] { return file.QueueRows(failed, 0) == 6; }, 10000)});
     RunSendTick();
     checks.push_back({"this desk's tick hands them to the gateway, which holds its answer",
                       gateway.Http().WaitForHeld(1, 30000) && file.QueueRows(failed, 2) == 6});
