@@ -89,6 +89,21 @@ void RemoveCompactionLeftovers(const CString& path) {
   DeleteFileA(leftover);
 }
 
+// Why a statement must not run, or DbFailure::None: a statement longer than
+// the buffer holds (kSqlBufferSize - 1 bytes) never came whole through it,
+// and one that FormatSql could not fit arrives empty and marked; neither
+// runs as a shorter statement.
+DbFailure RefusalOf(const CString& sql) {
+  const bool tooLong = sql.GetLength() >= kSqlBufferSize;
+  if (!sql.IsEmpty() && !tooLong) return DbFailure::None;
+  return g_sqlOverflow.exchange(false) || tooLong ? DbFailure::StatementTooLong : DbFailure::Other;
+}
+
+const char* RefusalText(DbFailure refused) {
+  return refused == DbFailure::StatementTooLong ? "The statement does not fit the SQL buffer."
+                                                : "The statement is empty.";
+}
+
 }  // namespace
 
 // ---- the shared buffer ----
@@ -360,14 +375,8 @@ void CDbManager::Query(CString sql) {
   if (!IsSelect(sql)) m_dataVersion = NextDataVersion();
   try {
     if (m_pRecordset->IsOpen()) m_pRecordset->Close();
-    // A statement longer than the buffer holds (kSqlBufferSize - 1 bytes)
-    // never came whole through it; one that FormatSql could not fit arrives
-    // empty and marked. Neither runs as a shorter statement.
-    bool tooLong = sql.GetLength() >= kSqlBufferSize;
-    if (sql.IsEmpty() || tooLong) {
-      bool overflow = g_sqlOverflow.exchange(false) || tooLong;
-      SetOutcome(overflow ? DbFailure::StatementTooLong : DbFailure::Other,
-                 overflow ? "The statement does not fit the SQL buffer." : "The statement is empty.");
+    if (const DbFailure refused = RefusalOf(sql); refused != DbFailure::None) {
+      SetOutcome(refused, RefusalText(refused));
       return;
     }
     if (m_pRecordset->Open(sql, CADORecordset::openQuery)) SetOutcome(DbFailure::None);
@@ -391,11 +400,8 @@ long CDbManager::ExecuteCounted(CString sql) {
   m_dataVersion = NextDataVersion();
   try {
     if (m_pRecordset->IsOpen()) m_pRecordset->Close();
-    bool tooLong = sql.GetLength() >= kSqlBufferSize;
-    if (sql.IsEmpty() || tooLong) {
-      bool overflow = g_sqlOverflow.exchange(false) || tooLong;
-      SetOutcome(overflow ? DbFailure::StatementTooLong : DbFailure::Other,
-                 overflow ? "The statement does not fit the SQL buffer." : "The statement is empty.");
+    if (const DbFailure refused = RefusalOf(sql); refused != DbFailure::None) {
+      SetOutcome(refused, RefusalText(refused));
       return -1;
     }
     if (!m_pDatabase->Execute(sql)) {

@@ -1,8 +1,6 @@
 // Compiled alone: file-local names it shares with another file of its folder.
 #include "contact/sms_compose_page.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -201,32 +199,8 @@ struct Couple {
 
 // A list row's record ID: a positive decimal number, else 0.
 long RecordIdOf(const CString& text) {
-  const char* s = text.GetString();
-  if (!*s) return 0;
-  for (const char* p = s; *p; ++p)
-    if (*p < '0' || *p > '9') return 0;
-  errno = 0;
-  const long id = std::strtol(s, nullptr, 10);
-  return errno == 0 && id > 0 ? id : 0;
-}
-
-// The statements that read the records of `ids`, as many IDs to each as
-// its text allows ("... WHERE ID IN (9,7)").
-std::vector<std::string> CoupleStatements(const std::string& prefix, const std::vector<long>& ids) {
-  std::vector<std::string> statements;
-  // Room for the closing bracket and the terminating NUL.
-  const size_t room = static_cast<size_t>(kSqlBufferSize) - 2;
-  std::string statement;
-  for (long id : ids) {
-    const std::string text = std::to_string(id);
-    if (!statement.empty() && statement.size() + 1 + text.size() > room) {
-      statements.push_back(statement + ")");
-      statement.clear();
-    }
-    statement += statement.empty() ? prefix + "ID IN (" + text : "," + text;
-  }
-  if (!statement.empty()) statements.push_back(statement + ")");
-  return statements;
+  long id = 0;
+  return sms_queue::ParseRowId(text, &id) ? id : 0;
 }
 
 // The couples of the records, by ID; false, with none, when a statement
@@ -237,7 +211,7 @@ bool ReadCouples(const std::vector<long>& ids, const SmsPartnerFields& fields,
   std::string prefix = std::string("SELECT ID,先生姓名,小姐姓名,") + fields.husbandPhone + "," + fields.wifePhone;
   if (fields.receiver) prefix += std::string(",") + fields.receiver;
   prefix += std::string(" FROM ") + fields.table + " WHERE ";
-  for (const std::string& statement : CoupleStatements(prefix, ids)) {
+  for (const std::string& statement : sms_queue::IdListStatements(prefix, ids)) {
     g_pDb->Query(statement.c_str());
     if (!g_pDb->LastSucceeded()) {
       couples->clear();
