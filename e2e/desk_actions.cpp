@@ -111,6 +111,10 @@ Told OnEveryRow(HWND list, char mnemonic, MessageBoxes& boxes) {
   ClickRow(list, 0, true);
   if (!WaitForMenu()) return Told{"no menu opened", false};
   Key(static_cast<UINT>(mnemonic));
+  // A resend is stored by the queue's writer after the click, and told
+  // once it is: the rows leave the failed list then, whether resent here or
+  // taken by the other desk first.
+  if (mnemonic == 'R') WaitUntil([&] { return ListCount(list) == 0; }, 10000);
   return ToldSince(before, nullptr, boxes);
 }
 
