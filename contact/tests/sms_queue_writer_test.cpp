@@ -165,13 +165,14 @@ TEST_F(SmsQueueWriterTest, TheQueuesWritesRunOffTheUsersThreadAndAreStoredOnceLe
 }
 
 // Another program holds the file while a tick comes with a result to store
-// and a batch to hand over: in a write transaction (a reserved lock), or
-// keeping every reader out (an exclusive lock, as its commit does). The
-// tick never waits for it on the user's thread; once the lock goes, the
-// result is stored and the batch sent, each message once.
+// and a batch to hand over: in a write transaction (a reserved lock), at
+// its commit while a third program still reads (a pending lock: no new
+// reader gets in), or keeping every reader out (an exclusive lock, as its
+// commit does). The tick never waits for it on the user's thread; once the
+// lock goes, the result is stored and the batch sent, each message once.
 TEST_F(SmsQueueWriterTest, ATickWaitsForNoLockAnotherProgramHoldsOnTheUsersThread) {
-  enum Lock { kReserved, kExclusive };
-  for (Lock lock : {kReserved, kExclusive}) {
+  enum Lock { kReserved, kPending, kExclusive };
+  for (Lock lock : {kReserved, kPending, kExclusive}) {
     SCOPED_TRACE(lock);
     Run("delete from 短信发送队列");
     AddRowWithId(1, "13900000001", "A");
@@ -188,8 +189,23 @@ TEST_F(SmsQueueWriterTest, ATickWaitsForNoLockAnotherProgramHoldsOnTheUsersThrea
     platform::data::DbError err;
     auto other = platform::data::Database::Open(DbFile(), kDbPassword, &err);
     ASSERT_TRUE(other) << err.description;
-    const char* begin = lock == kReserved ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE";
-    ASSERT_EQ(sqlite3_exec(other->Handle(), begin, nullptr, nullptr, nullptr), SQLITE_OK);
+    std::unique_ptr<platform::data::Database> reader;
+    if (lock == kPending) {
+      // A reader in a transaction keeps the writer's commit at the pending
+      // lock, which it holds when the commit gives up at once.
+      reader = platform::data::Database::Open(DbFile(), kDbPassword, &err);
+      ASSERT_TRUE(reader) << err.description;
+      ASSERT_EQ(sqlite3_exec(reader->Handle(), "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other->Handle(), "BEGIN IMMEDIATE; CREATE TABLE held_commit(x)",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_busy_handler(other->Handle(), nullptr, nullptr);
+      ASSERT_EQ(sqlite3_exec(other->Handle(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_BUSY);
+    } else {
+      const char* begin = lock == kReserved ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE";
+      ASSERT_EQ(sqlite3_exec(other->Handle(), begin, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
     // Every wait of the user's thread for a lock is heard.
     std::atomic<int> userWaits{0};
     platform::data::SetBusyWaitListener([&](int) { ++userWaits; });
@@ -204,6 +220,10 @@ TEST_F(SmsQueueWriterTest, ATickWaitsForNoLockAnotherProgramHoldsOnTheUsersThrea
     EXPECT_EQ(userWaits.load(), 0) << "the user's thread waited for the other program";
     ASSERT_EQ(sqlite3_exec(other->Handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     other.reset();
+    if (reader) {
+      ASSERT_EQ(sqlite3_exec(reader->Handle(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    reader.reset();
     Pump();
     ASSERT_TRUE(SendEverything());
     std::map<std::string, int> sent;
