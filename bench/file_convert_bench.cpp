@@ -9,6 +9,9 @@
 // encrypted, with the engine's own export and nothing checked).
 //
 //   build/bench/bench/bench_file_convert_bench --customers=100000 [--cache=DIR] [--timeline]
+//       [--keep=FILE]   the converted file, as the start finds it once it is
+//                       converted, copied to FILE (to start a program on it
+//                       that converts nothing, beside one that does)
 //
 // Prints `convert <customers> <seconds> <progress calls> <last percent>`
 // with the bytes it read and wrote and the file's size (with --timeline,
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
   int customers = 0;
   std::string cache = benchtmp::TempRoot() + "/tams-tenyears";
   bool timeline = false;
+  std::string keep;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("--customers=", 0) == 0)
@@ -115,9 +119,11 @@ int main(int argc, char** argv) {
       cache = a.substr(8);
     else if (a == "--timeline")
       timeline = true;
+    else if (a.rfind("--keep=", 0) == 0)
+      keep = a.substr(7);
   }
   if (customers <= 0) {
-    std::fprintf(stderr, "usage: bench_file_convert_bench --customers=N [--cache=DIR] [--timeline]\n");
+    std::fprintf(stderr, "usage: bench_file_convert_bench --customers=N [--cache=DIR] [--timeline] [--keep=FILE]\n");
     return 2;
   }
   fs::create_directories(cache);
@@ -172,6 +178,7 @@ int main(int argc, char** argv) {
   std::printf("start-indexes %d %.2f\n", customers, startIndexesSeconds);
   std::printf("first-start %d %.2f\n", customers, SecondsSince(start));
   CloseTheStartsConnection();
+  if (!keep.empty()) fs::copy_file(path, keep, fs::copy_options::overwrite_existing);
   const double residentLaterBefore = ResidentMb();
   if (!OpenAsTheStartDoes(path)) return 1;
   std::printf("resident %d %.0f %.0f\n", customers, residentConverted, ResidentMb() - residentLaterBefore);
