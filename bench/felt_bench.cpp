@@ -39,7 +39,9 @@
 // 50 ms or more) of every run, `stall <ms> <action>` (the action given last
 // when the stall ended: `launch` before the login, `idle` after the last
 // action, `wind-up` while the run closes the program), followed by ` send`
-// where the step was the SMS queue's send cycle's; then `over 100 ms:
+// where the step was the SMS queue's send cycle's, and ` cpu <ms>`, the
+// step's processor time (taken at the watch's looks, a millisecond apart,
+// so within about a millisecond); then `over 100 ms:
 // <count>`, `refused: <count>` and `stalls over 100 ms: <count>` (the
 // wind-up's not counted: the program's end is no wait of the desk's).
 //
@@ -75,9 +77,11 @@
 // as the gateway does, with a balance that covers every send), so the
 // queue's sends go through and their results are stored as at a studio.
 // The send cycle's steps (its timer's tick, the batch's pages and parts,
-// the results stored a part at a time) are told from the rest by the
-// message that started them. Its lines come last, their time the longest
-// such step and their processor time the length of all of them:
+// the results stored a part at a time, the follow-up of each job its
+// writer stored) are told from the rest by the message that started them.
+// Its lines come last, their time the longest such step and their
+// processor time the most one such step took on a processor (stderr tells
+// the length of all of them and their processor time):
 // `send-tick`, once every waiting message went (the waiting
 // count reads 0 and the stub answered every request), over the steps since
 // the login; then `resend`, an action as above: the failed list chosen
@@ -878,7 +882,9 @@ void CardPage(HWND tabs) {
 // ---- The SMS queue's send cycle ---------------------------------------------------
 
 // A message that starts a step of the send cycle: the queue window's send
-// timer, a batch's page or part, a result ready or a result's part.
+// timer, a batch's page or part, a result ready or a result's part, and
+// the writer's word that a job was stored, whose follow-up (the lists
+// moved, the reads held for it) is the cycle's too.
 bool IsSendStep(const MSG& m) {
   switch (m.message) {
     case WM_TIMER:
@@ -887,6 +893,7 @@ bool IsSendStep(const MSG& m) {
     case kMsgSmsBatchPage:
     case kMsgSmsResultPart:
     case kMsgSmsResultsReady:
+    case kMsgSmsStored:
       break;
     default:
       return false;
@@ -913,8 +920,10 @@ void SendCycleLine(const char* name, HWND waitingButton, size_t sentBefore) {
   Settle();
   const auto longest = static_cast<unsigned long long>(g_stalls->LongestTagged());
   std::printf("%s %d %llu %ld %llu %.1f\n", name, g_customers, longest, ResidentKb(), longest,
-              static_cast<double>(g_stalls->TaggedTotal()));
+              g_stalls->TaggedProcessorLongest());
   std::fflush(stdout);
+  std::fprintf(stderr, "felt_bench: %s: the steps took %llu ms, %.1f ms of it on a processor\n", name,
+               static_cast<unsigned long long>(g_stalls->TaggedTotal()), g_stalls->TaggedProcessorTotal());
 }
 
 // The failed list chosen whole in the queue window (opened from its
@@ -1055,7 +1064,7 @@ int RunChild(const std::string& root, bool realDisplay) {
     composer.Start();
     felt::Composer() = &composer;
   }
-  felt::StallWatch stalls(::GetCurrentThreadId(), &IsSendStep, "send");
+  felt::StallWatch stalls(::GetCurrentThreadId(), &IsSendStep, "send", &UiProcessorMs);
   g_stalls = &stalls;
   stalls.InstallHook();
   stalls.Start();

@@ -317,11 +317,16 @@ inline double WaitSettled(ThreadWatch& watch, Clock::time_point start, const std
 // the tagged kind; keeps the longest step since the action was given and
 // the longest tagged step since ResetTagged. A step's message is seen
 // through a message hook on the UI thread (InstallHook, on that thread);
-// `tagged` says which messages make a step of the tagged kind.
+// `tagged` says which messages make a step of the tagged kind. Given
+// `processorMs` (the UI thread's processor time so far, in ms), each step's
+// processor time is taken too: a stall's line ends with ` cpu <ms>`, and the
+// tagged steps' longest and summed processor times are kept, which a busy
+// machine stretches far less than their lengths.
 class StallWatch {
  public:
-  StallWatch(DWORD uiThread, bool (*tagged)(const MSG&) = nullptr, const char* tag = "")
-      : uiThread_(uiThread), tagged_(tagged), tag_(tag) {}
+  StallWatch(DWORD uiThread, bool (*tagged)(const MSG&) = nullptr, const char* tag = "",
+             double (*processorMs)() = nullptr)
+      : uiThread_(uiThread), tagged_(tagged), tag_(tag), processorMs_(processorMs) {}
   ~StallWatch() { Stop(); }
 
   void Start() { thread_ = std::thread([this] { Run(); }); }
@@ -349,9 +354,15 @@ class StallWatch {
   // all of the tagged steps' time, in ms.
   uint64_t LongestTagged() const { return taggedLongest_; }
   uint64_t TaggedTotal() const { return taggedTotal_; }
+  // The most processor time one tagged step took, and all of theirs, in ms
+  // (0 without `processorMs`).
+  double TaggedProcessorLongest() const { return taggedCpuLongest_; }
+  double TaggedProcessorTotal() const { return taggedCpuTotal_; }
   void ResetTagged() {
     taggedLongest_ = 0;
     taggedTotal_ = 0;
+    taggedCpuLongest_ = 0;
+    taggedCpuTotal_ = 0;
   }
 
  private:
@@ -378,13 +389,19 @@ class StallWatch {
     return ::CallNextHookEx(w ? w->hook_ : nullptr, code, wParam, lParam);
   }
 
-  void Ended(uint64_t ms, bool tagged) {
+  void Ended(uint64_t ms, double cpu, bool tagged) {
     if (ms > actionLongest_) actionLongest_ = ms;
     if (tagged && ms > taggedLongest_) taggedLongest_ = ms;
     if (tagged) taggedTotal_ += ms;
+    if (tagged && cpu > taggedCpuLongest_) taggedCpuLongest_ = cpu;
+    if (tagged) taggedCpuTotal_ = taggedCpuTotal_ + cpu;
     if (ms < kStallMs) return;
-    std::printf("stall %llu %s%s%s\n", static_cast<unsigned long long>(ms), action_.load(), tagged ? " " : "",
-                tagged ? tag_ : "");
+    if (processorMs_)
+      std::printf("stall %llu %s%s%s cpu %.1f\n", static_cast<unsigned long long>(ms), action_.load(),
+                  tagged ? " " : "", tagged ? tag_ : "", cpu);
+    else
+      std::printf("stall %llu %s%s%s\n", static_cast<unsigned long long>(ms), action_.load(), tagged ? " " : "",
+                  tagged ? tag_ : "");
     std::fflush(stdout);
   }
 
@@ -392,6 +409,7 @@ class StallWatch {
     std::shared_ptr<platform::user::MsgQueue> queue;
     bool inStep = false, tagged = false;
     uint64_t stepFrom = 0, lastSeen = 0;
+    double cpuFrom = 0;
     while (!stop_) {
       std::this_thread::sleep_for(std::chrono::microseconds(kStallLookUs));
       if (!queue) {
@@ -415,7 +433,8 @@ class StallWatch {
         }
         // Over: it ended with the thread's next look for a message.
         tagged = tagged || taggedLook_ == stepFrom;
-        Ended((looked != stepFrom ? looked : lastSeen) - stepFrom, tagged);
+        const double cpu = processorMs_ ? processorMs_() - cpuFrom : 0;
+        Ended((looked != stepFrom ? looked : lastSeen) - stepFrom, cpu < 0 ? 0 : cpu, tagged);
         inStep = false;
       }
       if (idle == 0 && looked != stepFrom) {
@@ -423,6 +442,7 @@ class StallWatch {
         tagged = false;
         stepFrom = looked;
         lastSeen = now;
+        if (processorMs_) cpuFrom = processorMs_();
       }
     }
   }
@@ -436,6 +456,9 @@ class StallWatch {
   std::atomic<uint64_t> actionLongest_{0};
   std::atomic<uint64_t> taggedLongest_{0};
   std::atomic<uint64_t> taggedTotal_{0};
+  double (*const processorMs_)();
+  std::atomic<double> taggedCpuLongest_{0};
+  std::atomic<double> taggedCpuTotal_{0};
   // The look of the step whose message is tagged, 0 when the last message
   // taken was not.
   std::atomic<uint64_t> taggedLook_{0};
