@@ -129,8 +129,10 @@ bool dlg_ShortMsgDengDai::KeepUpWithDatabase() {
   // would do but wait for it: the next tick tries again.
   if (g_pDb && !g_pDb->ReadableNow()) return false;
   if (OwnConnectionMissing()) OpenOwnConnection();
-  if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RefreshShownCounts();
-  FollowTheFile();
+  // The counts shown follow the file once the writer's connection has
+  // looked at it (FollowTheFile), else now.
+  if (!FollowTheFile())
+    if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RefreshShownCounts();
   return true;
 }
 

@@ -450,9 +450,30 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // The fills a busy database stopped go on.
   void RetryFailedFills();
   // When another program (or another connection of this one) changed the
-  // file since the lists were read, reads them again. At each tick and
-  // when the window or a tab is shown.
-  void FollowTheFile();
+  // file since the lists were read, reads them again; the counts shown
+  // follow too (dlg_main::RefreshShownCounts). At each tick and when the
+  // window or a tab is shown. The writer's connection looks, and the
+  // window hears on its next message: false, with nothing done, without
+  // the writer's thread.
+  bool FollowTheFile();
+  // What the writer's connection told of other connections' changes.
+  struct FileLook {
+    bool told = false;
+    long long version = 0;
+  };
+  // The main connection's data version, read before a look of the writer's
+  // connection; 0 inside a transaction of it.
+  static unsigned MainVersionBeforeLook();
+  // The last look whose answer the window heard.
+  FileLook m_lastLook;
+  // A look's answer heard: `before` the last one heard when it was asked
+  // for, `version` the main connection's read then.
+  void LookedAtTheFile(const FileLook& before, const FileLook& look, unsigned version);
+  // The reminders count again after the window's writer stored rows: once
+  // the writer's connection has looked at the file, so that counts kept
+  // of the customers, which its commits do not change, stay in use
+  // (KeepReminderCountsOverLook) and only the queue is counted again.
+  void RecountAfterStores();
   // Reads the tab's list again from the table, as its fill reads it, once
   // the list was filled; a read under way reads once more after it.
   void ReadListAgain(int tab);

@@ -21,6 +21,8 @@
 #include <memory>
 
 #include "app/columns.h"
+#include "app/frame/main_panel.h"
+#include "records/daily_reminders.h"
 #include "contact/sms_queue_store.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
@@ -127,22 +129,26 @@ void dlg_ShortMsgDengDai::ReadListsAgain() {
   for (int tab : {kTabSending, kTabFailed}) ReadListAgain(tab);
 }
 
-void dlg_ShortMsgDengDai::FollowTheFile() {
+bool dlg_ShortMsgDengDai::FollowTheFile() {
   CSingleLock lock(&m_lock, TRUE);
   // The writer's connection looks: it does not count the writer's own
   // commits, which the lists hold already. A look costs no wait: while
   // another program keeps the file, nothing is told, and the next look
   // sees what it committed.
-  if (!m_pDb || m_bFileLookOut) return;
+  if (!m_pDb || !m_writer.IsStarted()) return false;
+  if (m_bFileLookOut) return true;
   m_bFileLookOut = true;
-  struct Look {
-    bool told = false;
-    long long version = 0;
-  };
-  auto look = std::make_shared<Look>();
+  // Read before the look: the reminders' kept counts hold at it when only
+  // the writer changed the file since the last look.
+  const unsigned version = MainVersionBeforeLook();
+  auto look = std::make_shared<FileLook>();
   m_writer.Submit([look](CDbManager* db) { look->told = db->OthersVersion(&look->version); },
-                  [this, look] {
+                  [this, look, version, before = m_lastLook] {
                     m_bFileLookOut = false;
+                    LookedAtTheFile(before, *look, version);
+                    // The counts shown follow what changed in the file,
+                    // whoever changed it.
+                    if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RefreshShownCounts();
                     if (!look->told) return;
                     const bool known = m_bFileVersionKnown;
                     if (known && look->version == m_nFileVersion) return;
@@ -153,6 +159,34 @@ void dlg_ShortMsgDengDai::FollowTheFile() {
                     m_bFileVersionKnown = true;
                     if (known) ReadListsAgain();
                   });
+  return true;
+}
+
+unsigned dlg_ShortMsgDengDai::MainVersionBeforeLook() {
+  // Inside a transaction of the main connection its version may count
+  // writes the file does not hold yet.
+  return g_pDb && g_pDb->TransactionLevel() == 0 ? g_pDb->DataVersion() : 0;
+}
+
+void dlg_ShortMsgDengDai::RecountAfterStores() {
+  // Without the writer's thread a look would open a connection here.
+  if (!g_pDb || !m_writer.IsStarted()) {
+    RefreshReminderSummary();
+    return;
+  }
+  const unsigned version = MainVersionBeforeLook();
+  auto look = std::make_shared<FileLook>();
+  m_writer.Submit([look](CDbManager* db) { look->told = db->OthersVersion(&look->version); },
+                  [this, look, version, before = m_lastLook] {
+                    LookedAtTheFile(before, *look, version);
+                    RefreshReminderSummary();
+                  });
+}
+
+void dlg_ShortMsgDengDai::LookedAtTheFile(const FileLook& before, const FileLook& look, unsigned version) {
+  if (!look.told) return;
+  KeepReminderCountsOverLook(before.told ? &before.version : nullptr, look.version, version);
+  m_lastLook = look;
 }
 
 LRESULT dlg_ShortMsgDengDai::OnFillPage(WPARAM tab, LPARAM) {

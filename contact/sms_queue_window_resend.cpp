@@ -93,7 +93,7 @@ void dlg_ShortMsgDengDai::ResendStored() {
     taken = ShowResent(resend->ids, std::move(resend->rows));
     if (taken) ReadListsAgain();
   }
-  RefreshReminderSummary();
+  RecountAfterStores();
   TellTakenFirst(kTakenBeforeResend, taken);
 }
 

@@ -407,7 +407,7 @@ void dlg_ShortMsgDengDai::HandedOver(const PartStored& part) {
   if (batch.rows.empty()) {
     m_batch = Batch{};
     // The reminders show the new queue counts once the batch is out.
-    RefreshReminderSummary();
+    RecountAfterStores();
     return;
   }
   batch.stage = Batch::Stage::Marked;
@@ -442,7 +442,7 @@ void dlg_ShortMsgDengDai::QueueBatch() {
   QueueMission(mission);
   m_sendsOut.push_back(std::move(out));
   // The reminders show the new queue counts.
-  RefreshReminderSummary();
+  RecountAfterStores();
 }
 
 void dlg_ShortMsgDengDai::PostStep(UINT message, WPARAM wParam) {
@@ -591,7 +591,7 @@ void dlg_ShortMsgDengDai::ResultPartStored(const PartStored& stored) {
   m_resultParts.pop_front();
   // The reminders show the counts once the last part is stored.
   if (m_resultParts.empty())
-    RefreshReminderSummary();
+    RecountAfterStores();
   else
     PostStep(kMsgSmsResultPart);
 }

@@ -30,6 +30,10 @@ struct Kept {
   ReminderChoice choice;
   unsigned dataVersion = 0;
   int counts[kReminderKindCount] = {};
+  // The look of the queue's writer the counts were current at
+  // (KeepReminderCountsOverLook).
+  bool lookKnown = false;
+  long long look = 0;
 };
 
 Kept& KeptCounts() {
@@ -98,6 +102,24 @@ void CountReminders(const ReminderChoice& choice, int counts[kReminderKindCount]
   k.choice = choice;
   k.dataVersion = version;
   k.valid = true;
+  k.lookKnown = false;
+}
+
+void KeepReminderCountsOverLook(const long long* before, long long look, unsigned version) {
+  Kept& k = KeptCounts();
+  std::lock_guard<std::mutex> guard(k.lock);
+  if (!k.valid || version == 0) return;
+  if (k.lookKnown && k.look == look) {
+    // Current at the look they are tied to, and only the writer changed
+    // the file from there to this look, made after `version` was read.
+    if (k.dataVersion <= version) k.dataVersion = version;
+    return;
+  }
+  // Current at `version`, and only the writer changed the file from
+  // `before`, whose answer came before it, to this look: current at this
+  // look but for the writer's changes.
+  k.lookKnown = before && *before == look && k.dataVersion == version;
+  k.look = look;
 }
 
 void CountTodaysReminders() {

@@ -30,6 +30,20 @@ void CountReminders(const ReminderChoice& choice, int counts[kReminderKindCount]
 // Counts today's reminders ahead, as the pane will ask for them first.
 void CountTodaysReminders();
 
+// For a connection of this program that writes no table the counts read
+// (the SMS queue's writer): `look` is what it told, at a look, of the
+// changes every other connection committed to the file
+// (CDbManager::OthersVersion); `version` the global manager's data version
+// read before that look was asked for, outside a transaction (0: not read);
+// `before` what it told at an earlier look whose answer came before
+// `version` was read (null: none). Two looks that tell the same number
+// mean that nothing but that connection changed the file between them.
+// The kept counts are tied to a look when they were current at `version`
+// and nothing but that connection changed the file from `before` to
+// `look`; tied, they hold at the `version` of every later look that tells
+// the same number. A look that could not be made is not given.
+void KeepReminderCountsOverLook(const long long* before, long long look, unsigned version);
+
 // One customer record written by a transaction of the global database
 // manager that writes no other row of table list (it may write other
 // tables). Begin runs inside the transaction before its first write,

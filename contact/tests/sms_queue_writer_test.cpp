@@ -18,6 +18,7 @@
 
 #include "contact/tests/sms_queue_lists_fixture.h"
 #include "platform/data/database.h"
+#include "records/reminder_counts.h"
 
 namespace smsqueue_test {
 namespace {
@@ -233,6 +234,59 @@ TEST_F(SmsQueueWriterTest, ATickWaitsForNoLockAnotherProgramHoldsOnTheUsersThrea
     EXPECT_EQ(sent, (std::map<std::string, int>{{"13900000001", 1}, {"13900000002", 1}}));
     EXPECT_TRUE(TableRows().empty());
     window_.reset();
+  }
+}
+
+// The reminders' counts are kept for as long as the main connection's data
+// version stays, and the queue writer's commits move that version as any
+// other connection's do. A batch of several parts, its result, a resend
+// and the tick that sends it leave the kept counts in use: nothing but the
+// queue changed. A change another program commits between two of the
+// writer's jobs has the customers counted again.
+TEST_F(SmsQueueWriterTest, TheWritersCommitsLeaveTheKeptReminderCountsInUseAnotherProgramsChangeDoesNot) {
+  const ReminderChoice today = ChooseReminderDate(2026, 5, 7, {2026, 5, 7});
+  const std::string wholeTable =
+      ReminderCountsQuery(today.date, today.afterToday, today.hasLunar ? &today.lunar : nullptr);
+  std::atomic<int> wholeTableCounts{0};
+  struct CountingGate {
+    explicit CountingGate(platform::data::StatementGate gate) { platform::data::SetStatementGate(std::move(gate)); }
+    ~CountingGate() { platform::data::SetStatementGate({}); }
+  } gate([&](std::string_view sql) {
+    if (sql == wholeTable) ++wholeTableCounts;
+    return true;
+  });
+  int counts[kReminderKindCount];
+  for (bool otherProgram : {false, true}) {
+    SCOPED_TRACE(otherProgram);
+    Run("delete from 短信发送队列");
+    if (!otherProgram) AddRowWithId(1, "13900000001", "B", 5);  // refused once: resent below
+    ListMoreThanOnePage(otherProgram ? 40000000 : 30000000, "中秋快乐", 2);
+    ScriptedQueueWindow& w = *window_;
+    CountReminders(today, counts);
+    wholeTableCounts = 0;
+    if (otherProgram) {
+      // The first part handed over, then another program queues a message.
+      w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+      for (int step = 0; step < 3; ++step) ASSERT_TRUE(DispatchBatchPage());
+      AddRows(1, 50000000, 0, "国庆快乐");
+    }
+    ASSERT_TRUE(SendEverything(3));
+    if (!otherProgram) {
+      w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+      Pump();
+      ASSERT_EQ(Ids(w.m_listFailed), std::vector<std::string>{"1"});
+      Select(w.m_listFailed, {0});
+      RightClick(w.m_listFailed, 0, Pick(u'r'));
+      ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 0; }));
+      ASSERT_TRUE(SendEverything(2));
+    }
+    ASSERT_TRUE(PumpUntil([] { return SmsQueueWriter::Undone() == 0; }));
+    EXPECT_TRUE(TableRows().empty());
+    CountReminders(today, counts);
+    if (otherProgram)
+      EXPECT_EQ(wholeTableCounts.load(), 1) << "another program's change was taken for the writer's";
+    else
+      EXPECT_EQ(wholeTableCounts.load(), 0) << "the customers were counted again for the queue's own writes";
   }
 }
 
