@@ -199,7 +199,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // from being read just then: the own connection a busy database kept from
   // opening is opened now, and the counts the main panel shows follow what
   // changed in the file since they were counted, whoever changed it
-  // (dlg_main::RefreshShownCounts), and so do the lists (FollowTheFile).
+  // (dlg_main::RefreshShownCounts), and so do the lists (FollowTheFile),
+  // once the writer's connection has looked at the file.
   // False, with nothing done, while the file cannot be read.
   bool KeepUpWithDatabase();
   // One batch to the worker: the text of the sending list's top waiting

@@ -17,15 +17,23 @@
 // (SmsQueueList::EndRead): the buttons' counts and the lists agree again
 // at the next tick, or when the window is shown. The window's own writes
 // do not move that number, and are in its lists already.
+//
+// The main connection's data version, by which the reminders keep their
+// counts of the customers, moves with every commit of the window's writer
+// as with another program's. The writer's looks tell the two apart: when
+// two looks tell the same number, only the writer changed the file
+// between them, and the kept counts stay in use (reminder_counts.h); so
+// the counts after a batch, a result or a resend count the queue alone,
+// and the customers only when another connection changed the file.
 #include <iterator>
 #include <memory>
 
 #include "app/columns.h"
 #include "app/frame/main_panel.h"
-#include "records/daily_reminders.h"
 #include "contact/sms_queue_store.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
+#include "records/daily_reminders.h"
 
 using namespace sms_queue;
 
