@@ -9,15 +9,9 @@
 void HeapWarmup::Take() {
   std::lock_guard<std::mutex> g(lock_);
   if (block_) return;
-  // The block comes from the heap; until it is given back, other large
-  // blocks are mapped of their own again, as the allocator's own bound has
-  // it: the threads working behind the splash (a conversion of the
-  // database, its check, the indexes it makes) hand each back to the
-  // system when they free it, rather than leaving it in their heaps for
-  // the rest of the run, in pieces that small blocks kept after them hold.
+  // Blocks below the bound come from the heap and go back to it.
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockMax));
   block_ = static_cast<char*>(std::malloc(kBlockBytes));
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMappedBlockMin));
 }
 
 void HeapWarmup::Touch() {
@@ -33,13 +27,12 @@ void HeapWarmup::GiveBack() {
   std::lock_guard<std::mutex> g(lock_);
   if (!block_) return;
   // From now on the heap hands back what lies free at its top only beyond
-  // the bound, so that the block stays for the login, and blocks below
-  // kHeapBlockMax come from the heap. Both bounds hold for the heap of
-  // every thread: raised only now, they leave the threads that worked
-  // behind the splash (a conversion of the database, its check) to give
-  // back what they freed while they freed it.
+  // the bound, so that the block stays for the login. The bound holds for
+  // the heap of every thread, each of which gives back its top only when
+  // it goes beyond it: raised only now, it leaves the heaps of the threads
+  // that worked behind the splash (a conversion of the database, its check)
+  // to give back what they freed while they freed it.
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapKeepMax));
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockMax));
   std::free(block_);
   block_ = nullptr;
 }

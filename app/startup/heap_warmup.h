@@ -8,14 +8,11 @@
 // interface thread's heap is grown by one block, the initialisation thread
 // touches its pages while the splash shows, and after the splash the block
 // is given back to that heap, where the login's allocations find memory
-// already there. From the block's giving back on, the heap is told to keep
-// blocks of up to kHeapBlockMax in itself rather than take them from the
-// system and hand them back each time, and to return free memory at its
-// top only beyond kHeapKeepMax (bounds every thread's heap shares: until
-// then the threads working behind the splash, a conversion of the
-// database among them, have the allocator's own, blocks from
-// kMappedBlockMin up mapped of their own and given back when freed). Once
-// the main window is made, what lies free in the heap (most of the
+// already there. The heap is told to keep blocks of up to kHeapBlockMax in
+// itself rather than take them from the system and hand them back each
+// time, and, from the block's giving back on, to return free memory at its
+// top only beyond kHeapKeepMax (a bound every thread's heap shares: the
+// threads working behind the splash keep the allocator's own). Once the main window is made, what lies free in the heap (most of the
 // block: the login's lasting allocations are far smaller, and what it
 // freed) goes back to the system but kReserveBytes, which the first
 // showing of the pages and dialogs after the login takes as the login took
@@ -35,8 +32,6 @@ class HeapWarmup {
   static constexpr size_t kHeapBlockMax = size_t(32) << 20;
   static constexpr size_t kHeapKeepMax = size_t(64) << 20;
   static constexpr size_t kReserveBytes = size_t(8) << 20;
-  // The allocator's own bound for blocks mapped of their own.
-  static constexpr size_t kMappedBlockMin = size_t(128) << 10;
 
   HeapWarmup() = default;
   HeapWarmup(const HeapWarmup&) = delete;

@@ -62,16 +62,6 @@ TEST(HeapWarmup, ATouchOnAnotherThreadAndTheGiveBackNeverOverlap) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << " alone failed (its output above)";
 }
 
-// The process's resident memory, in kB.
-long ResidentKb() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // Run by the test below in a process of its own.
 TEST(HeapWarmupAlone, DISABLED_TheThreadsNextLargeBlocksFindTheirPagesThere) {
   const auto pagesTaken = [] {
@@ -108,40 +98,6 @@ TEST(HeapWarmup, TheThreadsNextLargeBlocksFindTheirPagesThere) {
 #endif
 }
 
-// While the splash shows, a large block a thread frees goes back to the
-// system at once, even with a small block it took after it still held:
-// the threads converting the database behind the splash take and free
-// such blocks by the hundred, and kept in their heaps for the rest of the
-// run they held a megabyte or more that a start without a conversion does
-// not hold. Run by the test below in a process of its own, on a young
-// heap.
-TEST(HeapWarmupAlone, DISABLED_ALargeBlockAThreadFreesBehindTheSplashGoesBack) {
-  HeapWarmup warmup;
-  warmup.Take();
-  constexpr size_t kLarge = size_t(8) << 20;
-  long returnedKb = 0;
-  std::thread([&] {
-    char* large = static_cast<char*>(std::malloc(kLarge));
-    ASSERT_NE(large, nullptr);
-    std::memset(large, 0x5a, kLarge);
-    void* volatile after = std::malloc(64);
-    const long before = ResidentKb();
-    std::free(large);
-    returnedKb = before - ResidentKb();
-    std::free(after);
-  }).join();
-  EXPECT_GT(returnedKb, static_cast<long>(kLarge / 1024 * 3 / 4)) << "of " << kLarge / 1024 << " kB";
-  warmup.GiveBack();
-}
-
-TEST(HeapWarmup, ALargeBlockAThreadFreesBehindTheSplashGoesBack) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's allocator keeps no heaps of threads";
-#else
-  ExpectPassesAlone("HeapWarmupAlone.DISABLED_ALargeBlockAThreadFreesBehindTheSplashGoesBack");
-#endif
-}
-
 // Once the main window is up, what lies free in the heap goes back to the
 // system: the block's pages the login did not use, not what it keeps, and
 // not the reserve, whose pages serve the next blocks without the system
@@ -149,6 +105,14 @@ TEST(HeapWarmup, ALargeBlockAThreadFreesBehindTheSplashGoesBack) {
 // by the test below in a process of its own: the heap it leaves, its free
 // pages handed back, would serve the blocks of the tests after it.
 TEST(HeapWarmupAlone, DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) {
+  const auto residentKb = [] {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+      std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+  };
   HeapWarmup warmup;
   warmup.Take();
   std::thread([&] { warmup.Touch(); }).join();
@@ -162,9 +126,9 @@ TEST(HeapWarmupAlone, DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) 
     ASSERT_NE(block, nullptr);
     std::memset(block, 0x5a, kKept);
   }
-  const long before = ResidentKb();
+  const long before = residentKb();
   warmup.ReturnFree();
-  const long returnedKb = before - ResidentKb();
+  const long returnedKb = before - residentKb();
   const long freeKb =
       static_cast<long>((HeapWarmup::kBlockBytes - kKeptBlocks * kKept - HeapWarmup::kReserveBytes) / 1024);
   EXPECT_GT(returnedKb, freeKb * 3 / 4) << "of " << freeKb << " kB free beyond the reserve";
