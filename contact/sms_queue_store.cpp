@@ -7,6 +7,7 @@
 #include "contact/sms_queue_text.h"
 #include "contact/sms_queue_window_internal.h"
 #include "platform/data/sqlquote.h"
+#include "platform/kernel/program_presence.h"
 
 using namespace sms_queue;
 
@@ -15,8 +16,8 @@ namespace {
 // ---- the rows' states, as the conditions that name them ----
 constexpr const char* kStatesWaiting = "已失败=0";
 constexpr const char* kStatesHandedOver = "已失败=2";
-// Handed over, or made unconfirmed meanwhile by another program's start
-// (which takes every row still handed over for one a stopped run left).
+// Handed over, or made unconfirmed meanwhile by a program that saw no other
+// present (one whose presence could not be taken is not seen).
 constexpr const char* kStatesOut = "(已失败=2 OR 已失败=3)";
 constexpr const char* kStatesSendingList = "(已失败=0 OR 已失败=2)";
 constexpr const char* kStatesUnconfirmed = "已失败=3";
@@ -25,6 +26,7 @@ constexpr const char* kStatesFailedList = "(已失败=1 OR 已失败>=3)";
 
 // ---- the statements ----
 constexpr const char* kSqlUnconfirmLeftovers = "UPDATE 短信发送队列 SET 已失败=3 WHERE 已失败=2";
+constexpr const char* kSqlHandedOverIds = "SELECT ID FROM 短信发送队列 WHERE 已失败=2";
 constexpr const char* kSqlOpenForAdd = "select top 1 * from 短信发送队列";
 // A page of rows in the states (%s) below an ID (%ld), newest first.
 constexpr const char* kSqlPage = "SELECT TOP %d * FROM 短信发送队列 WHERE %s AND ID<%ld ORDER BY ID DESC";
@@ -99,11 +101,40 @@ bool StoreQueuedMessage(CDbManager* db, const CString& husband, const CString& w
   return true;
 }
 
-bool UnconfirmLeftoverSends(CDbManager* db, long* changed) {
+bool UnconfirmLeftoverSends(CDbManager* db, const platform::ProgramPresence* presence, const std::vector<long>& own,
+                            long* changed) {
+  if (changed) *changed = 0;
   if (!db) return false;
-  const long n = db->ExecuteCounted(kSqlUnconfirmLeftovers);
-  if (changed) *changed = n < 0 ? 0 : n;
-  return n >= 0;
+  // While another program runs, every row handed over may be one of its
+  // own, out at the gateway now: they are left to it. Looked at first so
+  // as not to wait for its lock in vain, and again under the lock.
+  auto othersPresent = [presence] { return !presence || presence->OthersPresent(); };
+  if (othersPresent()) return true;
+  // The transaction takes the file's write lock as it begins: a program
+  // that starts after the look below can hand nothing over before the
+  // commit, as a hand-over needs the same lock.
+  CDbTransaction transaction(db);
+  if (!transaction.IsOpen()) return false;
+  if (othersPresent()) return true;
+  long n = 0;
+  if (own.empty()) {
+    n = db->ExecuteCounted(kSqlUnconfirmLeftovers);
+    if (n < 0) return false;
+  } else {
+    // This program's rows that are out stay handed over.
+    const std::unordered_set<long> mine(own.begin(), own.end());
+    std::vector<long> left;
+    db->Query(kSqlHandedOverIds);
+    if (!db->LastSucceeded()) return false;
+    for (int rows = db->GetRecordCount(); rows > 0; --rows, db->MoveNext())
+      if (const long id = db->GetFieldInt("ID"); !mine.count(id)) left.push_back(id);
+    std::vector<long> moved;
+    if (!SmsQueueTable(db).Unconfirm(left, &moved)) return false;
+    n = static_cast<long>(moved.size());
+  }
+  if (!transaction.Commit()) return false;
+  if (changed) *changed = n;
+  return true;
 }
 
 bool SmsQueueTable::ReadRows(const char* sql, std::vector<SmsQueueRow>* rows) {

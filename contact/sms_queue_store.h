@@ -28,6 +28,10 @@
 #include "contact/sms_queue_list.h"
 #include "platform/base/cstring.h"
 
+namespace platform {
+class ProgramPresence;
+}
+
 // One receiving number of a message, with the couple's names its greeting
 // is made of.
 struct SmsRecipient {
@@ -57,12 +61,20 @@ bool StoreQueuedMessage(CDbManager* db, const CString& husband, const CString& w
 bool StoreQueuedMessages(CDbManager* db, const std::vector<SmsRecipient>& recipients, const CString& content,
                          const std::function<bool(size_t stored)>& step, std::vector<SmsQueueRow>* rows);
 
-// Rows still handed over to the gateway when the program last stopped: the
-// gateway may have them, so they become unconfirmed, and only the user's
-// resend sends them again. Run at start, before the queue is read; true when
-// the table took the statement, with the rows it changed in *changed (when
-// given).
-bool UnconfirmLeftoverSends(CDbManager* db, long* changed = nullptr);
+// Rows a stopped program had handed over to the gateway and never heard
+// back about: the gateway may have them, so they become unconfirmed, and
+// only the user's resend sends them again. Only while no other program is
+// present on the file (`presence`, this program's own; null or not held:
+// somebody may be, and nothing changes), since a running program's rows
+// handed over are out at the gateway now; the look is made inside the
+// statement's write transaction, so that a program that starts after it
+// hands nothing over before the commit. The rows `own` (this program's
+// batches that are out) are left. Run at start, before the queue is read,
+// and at the queue window's ticks. True when the table took the statement
+// or another program was present, with the rows it changed in *changed
+// (when given).
+bool UnconfirmLeftoverSends(CDbManager* db, const platform::ProgramPresence* presence,
+                            const std::vector<long>& own = {}, long* changed = nullptr);
 
 // The rows of a list, by state.
 enum class SmsListRows {
@@ -104,7 +116,7 @@ class SmsQueueTable {
   // Waiting -> failed (1): a batch's rows without a number.
   bool FailWithoutNumber(const std::vector<long>& ids, std::vector<long>* changed);
   // A batch the gateway took: its rows handed over (2), or made unconfirmed
-  // by another program's start meanwhile (3), are deleted.
+  // meanwhile by a program that saw no other present (3), are deleted.
   bool StoreSent(const std::vector<long>& ids, std::vector<long>* changed);
   // A batch the gateway did not take: the same rows take `state` (1, 3 to
   // 7), which says why.

@@ -9,6 +9,7 @@
 
 #include "app/columns.h"
 #include "app/db_file.h"
+#include "app/db_presence.h"
 #include "app/frame/main_panel.h"
 #include "app/program_paths.h"
 #include "contact/sms_queue_store.h"
@@ -36,7 +37,7 @@ BEGIN_MESSAGE_MAP(dlg_ShortMsgDengDai, CDialog)
 END_MESSAGE_MAP()
 
 dlg_ShortMsgDengDai::dlg_ShortMsgDengDai()
-    : CDialog(IDD, nullptr), SmsWorker(&SMS_Sender::ForWorker(), kSmsRingCapacity) {
+    : CDialog(IDD, nullptr), SmsWorker(&SMS_Sender::ForWorker(), kSmsRingCapacity), m_pPresence(g_pPresence) {
   FillSmsQueueColumns();
   for (ColumnDef& column : g_ColSmsQueue) column.strValue.Empty();
 }
@@ -74,7 +75,8 @@ BOOL dlg_ShortMsgDengDai::OnInitDialog() {
   if (OpenOwnConnection()) {
     m_bLeftoversMarked = false;
     auto changed = std::make_shared<long>(0);
-    m_writer.Submit([changed](CDbManager* db) { UnconfirmLeftoverSends(db, changed.get()); },
+    const platform::ProgramPresence* presence = m_pPresence;
+    m_writer.Submit([presence, changed](CDbManager* db) { UnconfirmLeftoverSends(db, presence, {}, changed.get()); },
                     [this, changed] {
                       m_bLeftoversMarked = true;
                       if (*changed > 0) RefreshReminderSummary();

@@ -24,9 +24,11 @@
 // 3 not confirmed: handed over, and no answer came (a time-out after the
 // request went out, or the program ended first), so the gateway may have
 // sent it. Such a row is never sent again by itself: it waits in the failed
-// list, its state shown as "未确认", until the user resends or deletes it. At
-// start nothing is being handed over, so every row still in state 2 is one
-// of those. A row the gateway refused is kept in a state of its own (4 to
+// list, its state shown as "未确认", until the user resends or deletes it. A
+// program that stopped while it sent leaves its rows in state 2: they are
+// made unconfirmed at the next start, or at a tick of the window of a
+// program still running, once no other program is present on the file
+// (UnconfirmLeftoverSends): while one is, the rows may be its own. A row the gateway refused is kept in a state of its own (4 to
 // 7, sms_queue_text.h), so that the failed list says why after a restart.
 // The table gives 时间 the current date and time and 已失败 0.
 //
@@ -399,6 +401,14 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // writer when the window is made; the lists are read after that. True
   // without an own connection (the lists then read through the main one).
   bool m_bLeftoversMarked = true;
+  // A tick's marking of the rows a stopped program left is with the
+  // writer.
+  bool m_bLeftoversOut = false;
+  // The program's presence on the database file (g_pPresence when the
+  // window is made; a test gives each of its desks its own): the rows
+  // handed over are marked unconfirmed only while no other program is
+  // present.
+  const platform::ProgramPresence* m_pPresence;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -544,6 +554,15 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void StartSending();
   // One tick's work (OnTimer).
   void RunSendCycle();
+  // While no other program is present on the file, gives the writer the
+  // marking of the rows a stopped program left handed over (not this
+  // window's batches that are out); the lists are read again and the
+  // reminders recount when it changed rows.
+  void UnconfirmStoppedProgramsSends();
+  // The rows of this window's batches that are (or may be, once the writer
+  // has stored a part) handed over: being handed over, with the worker,
+  // and answered but not yet stored.
+  std::vector<long> RowsOut() const;
   // The tick's work on the file, while no job of the writer runs (else
   // after the job's done).
   void TickReads();

@@ -42,6 +42,11 @@
 // shows the gateway's own answer for as long as the window lives, and what
 // the stored state says after a restart.
 //
+// A program that stopped while it sent (a crash, a kill) leaves its rows
+// handed over: at each tick when no other program is present on the file,
+// the writer marks them unconfirmed, this window's own batches out left
+// as they are.
+//
 // The worker posts kMsgSmsResultsReady after each mission, so a result is
 // handled within moments of the gateway's answer, not at the next tick: a
 // sent batch's rows are gone before anything could send them again. A sent
@@ -63,6 +68,7 @@
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
 #include "platform/inet/wininet.h"
+#include "platform/kernel/program_presence.h"
 #include "records/daily_reminders.h"
 
 using namespace sms_queue;
@@ -153,6 +159,42 @@ void dlg_ShortMsgDengDai::RunSendCycle() {
   TickReads();
   DrainResults(delivered);
   if (m_bBalancePending && IsRunning()) RequestBalance();
+  UnconfirmStoppedProgramsSends();
+}
+
+void dlg_ShortMsgDengDai::UnconfirmStoppedProgramsSends() {
+  // Once a tick, after what the tick gave the writer, and not while the
+  // start's marking, the last tick's or a resend is with it. Nor while a
+  // list's fill or a batch goes on a step at a time: its next step would
+  // wait for the marking; a later tick marks.
+  if (!m_pDb || !m_writer.IsStarted() || !m_bLeftoversMarked || m_bLeftoversOut || m_resend) return;
+  auto underWay = [](const ListFill& fill) { return fill.started && !fill.done && !fill.failed; };
+  if (m_batch.stage != Batch::Stage::None || underWay(m_sendingFill) || underWay(m_failedFill)) return;
+  // While another program runs, the rows handed over may be its own: the
+  // look costs a call to the system, the writer is not troubled.
+  if (!m_pPresence || m_pPresence->OthersPresent()) return;
+  m_bLeftoversOut = true;
+  auto changed = std::make_shared<long>(0);
+  const platform::ProgramPresence* presence = m_pPresence;
+  m_writer.Submit(
+      [presence, own = RowsOut(), changed](CDbManager* db) { UnconfirmLeftoverSends(db, presence, own, changed.get()); },
+      [this, changed] {
+        m_bLeftoversOut = false;
+        if (*changed == 0) return;
+        // The writer's own changes do not move what the lists follow.
+        ReadListsAgain();
+        RefreshReminderSummary();
+      });
+}
+
+std::vector<long> dlg_ShortMsgDengDai::RowsOut() const {
+  // A batch's parts that the writer has not marked yet are named too: the
+  // marking given to the writer after them runs after them.
+  std::vector<long> ids = m_batch.marked;
+  for (const std::vector<long>& part : m_batch.parts) ids.insert(ids.end(), part.begin(), part.end());
+  for (const SendOut& out : m_sendsOut) ids.insert(ids.end(), out.ids.begin(), out.ids.end());
+  for (const ResultPart& part : m_resultParts) ids.insert(ids.end(), part.ids.begin(), part.ids.end());
+  return ids;
 }
 
 void dlg_ShortMsgDengDai::TickReads() {

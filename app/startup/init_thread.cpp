@@ -10,6 +10,7 @@
 #include "app/costume_tree.h"
 #include "app/db_file.h"
 #include "app/db_manager.h"
+#include "app/db_presence.h"
 #include "app/db_schema.h"
 #include "app/page_globals.h"
 #include "app/frame/print_info.h"
@@ -207,6 +208,8 @@ bool TaMS_InitThread::Run() {
     Sleep(kFailureDisplayMs);
     return false;
   }
+  // Another program on the file knows from here on that this one runs.
+  TakeProgramPresence(ProgramPath(kDbRelativePath));
   if (waiting.Waited() || conversion.Waited()) Status(kStatusUpgrade);
   // After a conversion the percentage goes on over the indexes the copy
   // did not get, which a large database takes seconds to make.
@@ -250,8 +253,9 @@ bool TaMS_InitThread::Run() {
   CreateSmsGateway();
   // Messages a stopped program had handed over, marked here rather than
   // when the queue window is made with the main window, where thousands of
-  // them held up the login.
-  UnconfirmLeftoverSends(g_pDb);
+  // them held up the login; none while another program runs, whose
+  // messages they may be.
+  UnconfirmLeftoverSends(g_pDb, g_pPresence);
   // The customer page shows today's reminders first, and the card page its
   // quick queries' counts when it is first shown: counted here, behind the
   // splash, they are ready when asked (the last statements here, so that

@@ -3,6 +3,7 @@
 #include "app/app_globals.h"
 #include "app/costume_tree.h"
 #include "app/db_manager.h"
+#include "app/db_presence.h"
 #include "app/page_globals.h"
 #include "app/app_api.h"
 #include "app/app_root.h"
@@ -281,6 +282,7 @@ int CTAMSApp::ExitInstance() {
     g_pCostumeTree = nullptr;
     delete g_pDb;
     g_pDb = nullptr;
+    DropProgramPresence();
     // What was read from the database goes with it.
     g_ProductCatalog.Clear();
     FreeStaffLists(g_pStaffLists);

@@ -3,6 +3,8 @@
 // messages still in the state the desk's list showed, whatever the other
 // desk did in between; the desk that came second is told how many the
 // other had taken, and each desk's lists follow what the other changed.
+// The messages a desk has out at the gateway are marked unconfirmed only
+// once it has stopped and no desk runs but the one that marks them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "app/db_presence.h"
+#include "contact/sms_queue_store.h"
 #include "contact/tests/sms_queue_lists_fixture.h"
+#include "platform/kernel/program_presence.h"
 
 namespace smsqueue_test {
 namespace {
@@ -37,6 +42,7 @@ class SmsQueueDesksTest : public SmsQueueListsTest {
   void OpenDesks(int listed) {
     CreateAndSettle();
     other_ = std::make_unique<RecordingQueueWindow>();
+    other_->m_pPresence = OtherDesksPresence();
     ASSERT_TRUE(other_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
     auto filled = [&](Desk& d) {
       return d.m_listSending.GetItemCount() + d.m_listFailed.GetItemCount() == listed &&
@@ -77,7 +83,8 @@ class SmsQueueDesksTest : public SmsQueueListsTest {
   bool Settled() {
     return PumpUntil([&] {
       for (Desk* d : std::initializer_list<Desk*>{window_.get(), other_.get()})
-        if (d->m_batch.stage != Stage::None || !d->m_sendsOut.empty() || !d->m_resultParts.empty()) return false;
+        if (d && (d->m_batch.stage != Stage::None || !d->m_sendsOut.empty() || !d->m_resultParts.empty()))
+          return false;
       return true;
     });
   }
@@ -370,6 +377,102 @@ TEST_F(SmsQueueDesksTest, EachDesksListsFollowTheOtherDeskAtItsNextTickOrWhenSho
   EXPECT_EQ(NumbersRequested(0), (std::map<std::string, int>{{"13900000001", 2}, {"13900000002", 2}, {"13900000003", 1}}));
   EXPECT_EQ(TableRows(), Rows{});
   EXPECT_TRUE(ToldTakenFirst().empty());
+}
+
+// Desk A hands a batch over to a gateway slow to answer; desk B starts
+// meanwhile (its start marks the messages a stopped program left handed
+// over, and so does its queue window when it is made), ticks, and resends
+// its failed list. A runs: the messages it has out at the gateway are not
+// B's to mark. B's lists show them being sent, B's resend sends only what
+// had failed, and once A's answer comes every number has gone once.
+TEST_F(SmsQueueDesksTest, ADeskThatStartsWhileTheOtherSendsLeavesTheOthersMessagesBeingSent) {
+  AddRows(3, 10000000, 0, "新年快乐");
+  AddRows(1, 20000000, 5, "生日快乐");  // refused earlier: the balance was spent
+  gateway_.SetAccount("qzj", "qzj", 100000);
+  CreateAndSettle();
+  ASSERT_TRUE(PumpUntil([&] { return A().m_sendingFill.done && A().m_failedFill.done; }));
+  const size_t requestsBefore = gateway_.Http().RequestCount();
+  HoldNextAnswer();
+  TickOf(A());
+  ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
+  ASSERT_EQ(RowsInState(2), 3u);
+
+  // B's start: its presence as it opens the file, the start's marking on
+  // its main connection, then its queue window.
+  platform::ProgramPresence* presence = OtherDesksPresence();
+  {
+    CDbManager main;
+    ASSERT_EQ(main.Open(DbFile().c_str(), kDbPassword), 1);
+    long changed = -1;
+    EXPECT_TRUE(UnconfirmLeftoverSends(&main, presence, {}, &changed));
+    EXPECT_EQ(changed, 0);
+  }
+  other_ = std::make_unique<RecordingQueueWindow>();
+  other_->m_pPresence = presence;
+  ASSERT_TRUE(other_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
+  ASSERT_TRUE(PumpUntil([&] {
+    return B().m_sendingFill.done && B().m_failedFill.done && B().m_missions.ReadIndex() == B().m_missions.WriteIndex();
+  }));
+  EXPECT_EQ(RowsInState(2), 3u) << "A's messages out at the gateway";
+  TickOf(B());
+  EXPECT_EQ(RowsInState(2), 3u) << "A's messages out at the gateway";
+  ExpectListsAsTable(B());
+  EXPECT_EQ(B().m_listFailed.GetItemCount(), 1);
+
+  B().ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  ChooseAllAndPick(B(), B().m_listFailed, u'r');
+  ASSERT_TRUE(PumpUntil([&] { return B().m_resend == nullptr; }));
+  gateway_.Http().Release();
+  ASSERT_TRUE(Settled());
+  ASSERT_TRUE(SendEverything());
+  EXPECT_EQ(NumbersRequested(requestsBefore),
+            (std::map<std::string, int>{
+                {"13910000000", 1}, {"13910000001", 1}, {"13910000002", 1}, {"13920000000", 1}}));
+  EXPECT_EQ(TableRows(), Rows{});
+  EXPECT_TRUE(ToldTakenFirst().empty());
+}
+
+// The other desk is killed while three of its messages are out at the
+// gateway: they stay handed over, and its presence goes with it. This desk,
+// started while the other ran, leaves them as long as the other runs, with
+// a batch of its own out at the gateway meanwhile; at its first tick alone
+// it marks the other's messages unconfirmed, in its failed list as in the
+// table, and never its own batch out, which goes once. The other's are not
+// sent again unless the user resends them.
+TEST_F(SmsQueueDesksTest, AKilledDesksMessagesAreUnconfirmedAtTheOtherDesksNextTickButNotItsOwn) {
+  auto killed = std::make_unique<platform::ProgramPresence>(DbFile());
+  AddRows(3, 10000000, 2, "新年快乐");  // the other desk's, out at the gateway
+  AddRows(2, 20000000, 0, "生日快乐");
+  gateway_.SetAccount("qzj", "qzj", 100000);
+  // This desk's start, then its queue window.
+  EXPECT_TRUE(UnconfirmLeftoverSends(g_pDb, g_pPresence));
+  CreateAndSettle();
+  Desk& desk = *window_;
+  ASSERT_TRUE(PumpUntil([&] { return desk.m_sendingFill.done && desk.m_failedFill.done; }));
+  EXPECT_EQ(RowsInState(2), 3u);
+  const size_t requestsBefore = gateway_.Http().RequestCount();
+  HoldNextAnswer();
+  TickOf(desk);
+  ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
+  TickOf(desk);
+  EXPECT_EQ(RowsInState(2), 5u) << "the other desk runs: its messages may be out";
+
+  killed.reset();  // the kernel lets a killed program's lock go
+  TickOf(desk);
+  EXPECT_EQ(RowsInState(3), 3u) << "the killed desk's messages";
+  EXPECT_EQ(RowsInState(2), 2u) << "this desk's own batch, out at the gateway";
+  ExpectListsAsTable(desk);
+  ASSERT_EQ(desk.m_listFailed.GetItemCount(), 3);
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(FailedState(row), "未确认");
+
+  gateway_.Http().Release();
+  ASSERT_TRUE(Settled());
+  TickOf(desk);
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(NumbersRequested(requestsBefore), (std::map<std::string, int>{{"13920000000", 1}, {"13920000001", 1}}));
+  EXPECT_EQ(RowsInState(3), 3u);
+  EXPECT_EQ(TableRows().size(), 3u);
+  ExpectListsAsTable(desk);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "app/db_file.h"
 #include "app/db_manager.h"
+#include "app/db_presence.h"
 #include "app/program_paths.h"
 #include "app/tests/db_test_support.h"
 #include "app/user_rights.h"
@@ -71,6 +72,7 @@ class SmsQueueTest : public ::testing::Test {
     Pump();
     delete g_pDb;
     g_pDb = nullptr;
+    DropProgramPresence();
     FreeSqlBuffer();
     g_dwRights = 0;
     SetProgramFolderForTesting(nullptr);
@@ -80,10 +82,13 @@ class SmsQueueTest : public ::testing::Test {
 
   std::string DbFile() const { return dir_.File("data/db.mdb"); }
 
+  // The main connection, and the program's presence on the file, as the
+  // start opens and takes them.
   void OpenMainConnection(const std::string& file) {
     delete g_pDb;
     g_pDb = new CDbManager;
     ASSERT_EQ(g_pDb->Open(file.c_str(), kDbPassword), 1);
+    TakeProgramPresence(file.c_str());
   }
 
   // Creates the window as the main panel does: without parent, from its

@@ -13,6 +13,7 @@
 
 #include "contact/tests/sms_send_fixture.h"
 #include "platform/base/codepage.h"
+#include "platform/kernel/program_presence.h"
 
 namespace smsqueue_test {
 
@@ -27,6 +28,15 @@ class SmsQueueListsTest : public SmsSendCycleTest {
   void TearDown() override {
     LetGo();
     SmsSendCycleTest::TearDown();
+    otherPresence_.reset();
+  }
+
+  // The presence another desk's program takes on the file at its start
+  // (the test's first window is this program's, on g_pPresence): a window
+  // given it is the other desk's.
+  platform::ProgramPresence* OtherDesksPresence() {
+    if (!otherPresence_) otherPresence_ = std::make_unique<platform::ProgramPresence>(DbFile());
+    return otherPresence_.get();
   }
 
   // The window as the main panel makes it: hidden, its lists filled when
@@ -120,6 +130,7 @@ class SmsQueueListsTest : public SmsSendCycleTest {
   // The statement of a resend that reads its rows back once they wait.
   static constexpr const char* kResendReadBack = "SELECT * FROM 短信发送队列 WHERE ID IN (";
   std::unique_ptr<platform::data::Database> other_;
+  std::unique_ptr<platform::ProgramPresence> otherPresence_;
 };
 
 }  // namespace smsqueue_test

@@ -435,6 +435,7 @@ TEST_F(SmsQueueListsTest, TwoWindowsOnOneFileSendEachMessageOnceHoweverTheirStep
     const size_t sentBefore = gateway_.SentMessages().size();
     CreateAndSettle();
     auto other = std::make_unique<RecordingQueueWindow>();
+    other->m_pPresence = OtherDesksPresence();
     ASSERT_TRUE(other->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
     ASSERT_TRUE(PumpUntil([&] {
       return other->m_listSending.GetItemCount() == kRows && other->m_missions.ReadIndex() == other->m_missions.WriteIndex();

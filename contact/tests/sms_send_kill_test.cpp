@@ -25,6 +25,7 @@
 
 #include "app/db_file.h"
 #include "app/db_manager.h"
+#include "app/db_presence.h"
 #include "app/page_globals.h"
 #include "app/program_paths.h"
 #include "app/startup_data.h"
@@ -215,6 +216,9 @@ TEST(SmsKillDriver, SendsUntilNothingWaits) {
   SetProgramFolderForTesting(folder);
   g_pDb = new CDbManager;
   ASSERT_EQ(g_pDb->Open(ProgramPath(kDbRelativePath), kDbPassword), 1);
+  // As the start takes it: the rows a killed driver left handed over are
+  // this one's to mark unconfirmed once it is alone.
+  TakeProgramPresence(ProgramPath(kDbRelativePath));
   AllocateSqlBuffer();
   g_dwRights = kRightEditCustomers | kRightLoggedIn;
   g_strSmsHost = "127.0.0.1";
@@ -254,6 +258,7 @@ TEST(SmsKillDriver, SendsUntilNothingWaits) {
   g_pSmsGateway = nullptr;
   delete g_pDb;
   g_pDb = nullptr;
+  DropProgramPresence();
   FreeSqlBuffer();
   SetProgramFolderForTesting(nullptr);
   Gdiplus::GdiplusShutdown(gdiplus);

@@ -7,12 +7,14 @@
 #include "app/app_globals.h"
 #include "app/card_levels.h"
 #include "app/costume_tree.h"
+#include "app/db_presence.h"
 #include "app/page_globals.h"
 #include "app/startup/init_thread.h"
 #include "app/startup_data.h"
 #include "app/startup/startup_dlg.h"
 #include "app/startup/tests/startup_fixture.h"
 #include "contact/sms_http_client.h"
+#include "platform/kernel/program_presence.h"
 #include "platform/kernel/tests/store_testutil.h"
 #include "records/staff_lists.h"
 
@@ -30,6 +32,7 @@ class InitThreadTest : public startuptest::ProgramFolderTest {
     delete g_pCostumeTree;
     g_pCostumeTree = nullptr;
     g_ScenicSpots.clear();
+    DropProgramPresence();
     ProgramFolderTest::TearDown();
   }
   // true when the thread finished without a failure.
@@ -116,17 +119,29 @@ TEST_F(InitThreadTest, OptionFlagsReadTheirRowsAndZeroWhenMissing) {
 
 // Messages a stopped program had handed over to the gateway are marked
 // unconfirmed behind the splash, so that the queue window made with the main
-// window has none to mark; waiting and failed rows keep their states.
+// window has none to mark; waiting and failed rows keep their states. While
+// another program runs on the file they may be its own, out at the gateway
+// now: a start then leaves them, and the start after it, alone, marks them.
 TEST_F(InitThreadTest, MessagesHandedOverWhenTheProgramStoppedAreUnconfirmedAtStart) {
   AddTemplate();
   ASSERT_TRUE(RunThread());
   for (int state : {0, 1, 2, 2})
     g_pDb->Execute(("insert into 短信发送队列 (号码,内容,已失败) values ('13900000001','A'," + std::to_string(state) + ")").c_str());
-  delete g_pDb;
-  g_pDb = nullptr;
-  TearDown();
-  SetProgramFolderForTesting(folder_.c_str());
-  ASSERT_TRUE(RunThread());
+  auto restart = [&] {
+    delete g_pDb;
+    g_pDb = nullptr;
+    TearDown();
+    SetProgramFolderForTesting(folder_.c_str());
+    return RunThread();
+  };
+  {
+    platform::ProgramPresence otherDesk(File("data/db.mdb"));
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败=2", "n"), "2");
+    // This start is present from its open on.
+    EXPECT_TRUE(otherDesk.OthersPresent());
+  }
+  ASSERT_TRUE(restart());
   EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败=2", "n"), "0");
   EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败=3", "n"), "2");
   EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败 in (0,1)", "n"), "2");
