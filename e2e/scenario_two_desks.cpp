@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,62 @@ TEST(EndToEnd, TwoDesksOnOneFile) {
     other.Dismiss();
   });
   checks.push_back({"the other desk ends well", other.Finish()});
+  ExpectAll(checks);
+}
+
+// The other desk starts while this desk has messages out at a gateway slow
+// to answer: its start, and its queue window's, leave them as they are (a
+// stopped program's messages handed over are marked unconfirmed only while
+// no other desk runs). Its failed list holds only what had failed, and each
+// number reaches the gateway once. Run by hand (disabled in the suite's
+// runs, for their time: the second start waits for the first, some nine
+// seconds in all), from the e2e folder after a build:
+//   TAMS_SMS_GATEWAY=127.0.0.1:18625 ../build/test/tests/e2e_tests
+//       --gtest_also_run_disabled_tests
+//       --gtest_filter=EndToEnd.DISABLED_ADeskStartsWhileTheOtherHasMessagesOut
+TEST(EndToEnd, DISABLED_ADeskStartsWhileTheOtherHasMessagesOut) {
+  const uint16_t port = LocalGatewayPort();
+  ASSERT_NE(port, 0) << "the run names no gateway address on 127.0.0.1 (TAMS_SMS_GATEWAY)";
+  SmsGatewayStub gateway(port);
+  gateway.SetAccount("qzj", "qzj", 1000);
+  ProgramFolder folder;
+  ASSERT_TRUE(StudioFile::Seed(folder));
+  StudioFile file(folder);
+  const std::vector<std::string> waiting = WaitingNumbers();
+  MessageBoxes boxes;
+  std::vector<Check> checks;
+  std::unique_ptr<OtherDesk> other;
+  std::string answer;
+
+  RunProgram(folder, [&] {
+    HWND frame = LogIn();
+    ASSERT_TRUE(frame);
+    Settle();
+    gateway.PaceSends(0, true);
+    RunSendTick();
+    checks.push_back({"this desk's tick hands the waiting messages to the gateway, which holds its answer",
+                      gateway.Http().WaitForHeld(1, 30000) && file.QueueRows(waiting, 2) == 6});
+    {
+      // The answer waits on this desk's clock while the other desk starts.
+      ClockHold hold;
+      other = std::make_unique<OtherDesk>(folder, kOtherHalf);
+      std::string why;
+      const bool ready = other->Ready(&why);
+      checks.push_back({"the other desk starts and logs in on the same file " + why, ready});
+      if (!ready) return;
+      const bool listed = other->Do("show-queue 1 6", &answer);
+      checks.push_back({"its failed list holds the failed messages, none of this desk's out: " + answer,
+                        listed && answer == "6"});
+      checks.push_back({"this desk's messages stay the gateway's", file.QueueRows(waiting, 2) == 6});
+    }
+    gateway.Http().Release(true);
+    checks.push_back({"the gateway's answer takes them out of the queue",
+                      WaitUntil([&] { return file.QueueRows(waiting) == 0; }, 30000)});
+    const std::string wrong = NotOnce(gateway, waiting);
+    checks.push_back({"each number reached the gateway once " + wrong, wrong.empty()});
+    other->Dismiss();
+  });
+  checks.push_back({"the other desk ends well", other && other->Finish()});
   ExpectAll(checks);
 }
 
