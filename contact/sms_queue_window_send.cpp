@@ -183,7 +183,7 @@ void dlg_ShortMsgDengDai::UnconfirmStoppedProgramsSends() {
         if (*changed == 0) return;
         // The writer's own changes do not move what the lists follow.
         ReadListsAgain();
-        RefreshReminderSummary();
+        RecountAfterStores();
       });
 }
 
