@@ -401,10 +401,10 @@ TEST_F(SmsQueueDesksTest, ADeskThatStartsWhileTheOtherSendsLeavesTheOthersMessag
   // its main connection, then its queue window.
   platform::ProgramPresence* presence = OtherDesksPresence();
   {
-    CDbManager main;
-    ASSERT_EQ(main.Open(DbFile().c_str(), kDbPassword), 1);
+    CDbManager mainConnection;
+    ASSERT_EQ(mainConnection.Open(DbFile().c_str(), kDbPassword), 1);
     long changed = -1;
-    EXPECT_TRUE(UnconfirmLeftoverSends(&main, presence, {}, &changed));
+    EXPECT_TRUE(UnconfirmLeftoverSends(&mainConnection, presence, {}, &changed));
     EXPECT_EQ(changed, 0);
   }
   other_ = std::make_unique<RecordingQueueWindow>();
