@@ -88,6 +88,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -294,8 +295,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // the last page is in, its rows are put in the list's order and handed
   // over a part at a time (a page's rows, in a transaction of its own),
   // each part on a message of its own, and the rows marked go to the
-  // worker on the message after the last part; one page goes all at once
-  // in the tick. A part the table refused ends the hand-over there: the
+  // worker in a mission made on the messages after the last part
+  // (kMissionRowsPerStep rows each); one page goes all at once in the
+  // tick. A part the table refused ends the hand-over there: the
   // rows marked before it go, the others wait.
   struct Batch {
     enum class Stage {
@@ -320,6 +322,15 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     // The rows this window marked handed over (2) so far, shown as being
     // sent; the window's end sets them waiting again.
     std::vector<long> marked;
+    // Marked: the mission, made a step of rows at a time and given to the
+    // worker once it holds them all (a batch dropped drops it); the
+    // numbers it names, and the rows it holds.
+    struct DropMission {
+      void operator()(SMSAC_SEND_S* mission) const { DropSmsMission(mission); }
+    };
+    std::unique_ptr<SMSAC_SEND_S, DropMission> mission;
+    std::unordered_set<std::string> named;
+    size_t made = 0;
   };
   Batch m_batch;
   // Batches with the worker whose result has not been handled, oldest
@@ -592,7 +603,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // without a number); after the last, or a part refused, keeps the rows
   // marked (Marked) or, with none, ends the batch.
   void HandOverNextPart();
-  // The batch marked goes to the worker, each number named once.
+  // The batch marked goes to the worker, each number named once: its
+  // mission is made kMissionRowsPerStep rows a step, a step per message,
+  // and queued with the last.
   void QueueBatch();
   void OnSendResult(SMSAC_SEND_R* result);
   // Gives the writer the first part of a result's rows, unless a part is

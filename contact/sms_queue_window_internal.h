@@ -19,6 +19,8 @@ constexpr int kFillPageRows = 500;
 // change state in parts as large.
 constexpr int kBatchPageRows = 500;
 constexpr int kPartRows = kBatchPageRows;
+// The rows a step of making a batch's mission takes (their snapshots).
+constexpr size_t kMissionRowsPerStep = 4 * kPartRows;
 
 // ---- texts ----
 // The page cache of the window's own connection, in KB.

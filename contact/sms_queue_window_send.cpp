@@ -54,6 +54,7 @@
 // after it will answer with it.
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -348,29 +349,56 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
 void dlg_ShortMsgDengDai::BeginHandOver() {
   // In the list's order: the rows it shows first, as it shows them, then
   // the others newest first. Each row's place is looked up once; ties keep
-  // the read order (the pairs compare the index second).
+  // the read order (the pairs compare the index second). The rows are put
+  // in that order where they are: a second copy of thousands of rows would
+  // take the step as long again in fresh memory.
   Batch& batch = m_batch;
+  std::vector<SmsQueueRow>& rows = batch.rows;
   std::unordered_map<long, int> listed;
+  listed.reserve(static_cast<size_t>(m_sending.Count()));
   for (int i = 0; i < m_sending.Count(); ++i) listed[m_sending.At(i).id] = i;
   std::vector<std::pair<int, size_t>> order;
-  order.reserve(batch.rows.size());
-  for (size_t i = 0; i < batch.rows.size(); ++i) {
-    auto it = listed.find(batch.rows[i].id);
+  order.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    auto it = listed.find(rows[i].id);
     order.emplace_back(it == listed.end() ? INT_MAX : it->second, i);
   }
   std::sort(order.begin(), order.end());
-  std::vector<SmsQueueRow> numbered;
-  std::vector<long> ids;
-  for (const auto& place : order) {
-    SmsQueueRow& row = batch.rows[place.second];
-    if (row.cells[kQueueColNumber].IsEmpty()) {
-      batch.withoutNumber.push_back(std::move(row));
+  // Place k takes the row read at order[k].second: each cycle of the
+  // permutation moves its rows round once.
+  std::vector<bool> placed(rows.size(), false);
+  for (size_t start = 0; start < rows.size(); ++start) {
+    if (placed[start]) continue;
+    if (order[start].second == start) {
+      placed[start] = true;
       continue;
     }
-    ids.push_back(row.id);
-    numbered.push_back(std::move(row));
+    SmsQueueRow first = std::move(rows[start]);
+    for (size_t at = start;;) {
+      placed[at] = true;
+      const size_t from = order[at].second;
+      if (from == start) {
+        rows[at] = std::move(first);
+        break;
+      }
+      rows[at] = std::move(rows[from]);
+      at = from;
+    }
   }
-  batch.rows = std::move(numbered);
+  // The rows without a number leave; the others close up, in order.
+  std::vector<long> ids;
+  ids.reserve(rows.size());
+  size_t kept = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].cells[kQueueColNumber].IsEmpty()) {
+      batch.withoutNumber.push_back(std::move(rows[i]));
+      continue;
+    }
+    ids.push_back(rows[i].id);
+    if (kept != i) rows[kept] = std::move(rows[i]);
+    ++kept;
+  }
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
   batch.parts = IdParts(ids, kPartRows);
   batch.nextPart = 0;
   batch.stage = Batch::Stage::HandingOver;
@@ -462,26 +490,40 @@ void dlg_ShortMsgDengDai::HandedOver(const PartStored& part) {
 }
 
 void dlg_ShortMsgDengDai::QueueBatch() {
-  Batch batch = std::move(m_batch);
-  m_batch = Batch{};
-  // Each number is named once; the rows keep the list's order, their IDs
-  // beside their snapshots.
-  std::unordered_set<std::string> named;
-  std::string mobiles;
-  auto* mission = new SMSAC_SEND_S;
-  for (SmsQueueRow& row : batch.rows) {
-    const std::string number = row.cells[kQueueColNumber].GetString();
-    if (named.insert(number).second) mobiles += (mobiles.empty() ? "" : ",") + number;
-    mission->ids.push_back(row.id);
-    mission->rows.push_back(SnapshotOf(std::move(row)));
+  // The mission is made a step of rows at a time: the snapshots of
+  // thousands of rows, fresh memory as they are, would hold the user up
+  // in one step. Each number is named once; the rows keep the list's
+  // order, their IDs beside their snapshots.
+  Batch& batch = m_batch;
+  if (!batch.mission) {
+    batch.mission.reset(new SMSAC_SEND_S);
+    batch.mission->ids.reserve(batch.rows.size());
+    batch.named.reserve(batch.rows.size());
   }
-  mission->number = m_nMissionsQueued + 1;
-  mission->mobiles = std::move(mobiles);
-  mission->content = batch.text.GetString();
-  mission->gateway = g_pSmsGateway;
+  SMSAC_SEND_S& mission = *batch.mission;
+  const size_t end = std::min(batch.rows.size(), batch.made + kMissionRowsPerStep);
+  for (; batch.made < end; ++batch.made) {
+    SmsQueueRow& row = batch.rows[batch.made];
+    std::string number = row.cells[kQueueColNumber].GetString();
+    if (batch.named.insert(number).second) {
+      if (!mission.mobiles.empty()) mission.mobiles += ',';
+      mission.mobiles += number;
+    }
+    mission.ids.push_back(row.id);
+    mission.rows.push_back(SnapshotOf(std::move(row)));
+  }
+  if (batch.made < batch.rows.size()) {
+    PostStep(kMsgSmsBatchPage);
+    return;
+  }
+  SMSAC_SEND_S* made = batch.mission.release();
+  made->number = m_nMissionsQueued + 1;
+  made->content = batch.text.GetString();
+  made->gateway = g_pSmsGateway;
+  m_batch = Batch{};
   // Once queued the mission is the worker's.
-  SendOut out{mission->number, mission->ids};
-  QueueMission(mission);
+  SendOut out{made->number, made->ids};
+  QueueMission(made);
   m_sendsOut.push_back(std::move(out));
   // The reminders show the new queue counts.
   RecountAfterStores();

@@ -412,6 +412,59 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsHandedOverAPartPerMessageAndGoesToT
   EXPECT_EQ(Counts(), std::make_pair(0, 0));
 }
 
+// The mission of a batch of thousands is made a step of rows at a time
+// after its last part, each step on a message of its own, and goes to the
+// worker with the last: no step makes the snapshots of every row. The
+// window's end between two steps sets the rows marked waiting again and
+// drops what was made; the next window sends each number once.
+TEST_F(SmsQueueListsTest, ALargeBatchsMissionIsMadeAStepOfRowsAtATime) {
+  const int kPages = 5;
+  const size_t kSteps = 2;  // the rows of six pages, less than two steps' worth
+  static_assert(kPages * sms_queue::kBatchPageRows + 10 > static_cast<int>(sms_queue::kMissionRowsPerStep));
+  for (bool endMidway : {true, false}) {
+    SCOPED_TRACE(endMidway);
+    Run("delete from 短信发送队列");
+    const int kRows = ListMoreThanOnePage(endMidway ? 60000000 : 70000000, "元旦快乐", kPages);
+    ScriptedQueueWindow& w = *window_;
+    const size_t requestsBefore = gateway_.Http().RequestCount();
+    w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+    // The pages, then the parts, each a message.
+    while (w.m_batch.stage != Stage::Marked) ASSERT_TRUE(DispatchBatchPage());
+    EXPECT_EQ(RowsInState(2), static_cast<size_t>(kRows));
+    for (size_t step = 1; step < kSteps; ++step) {
+      ASSERT_TRUE(DispatchBatchPage());
+      EXPECT_EQ(w.m_batch.stage, Stage::Marked);
+      EXPECT_EQ(w.m_batch.made, step * sms_queue::kMissionRowsPerStep);
+      EXPECT_TRUE(w.m_sendsOut.empty()) << "the mission was made whole in one step";
+    }
+    if (endMidway) {
+      window_.reset();
+      EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
+      CreateAndSettle();
+    } else {
+      ASSERT_TRUE(DispatchBatchPage());
+      EXPECT_EQ(w.m_batch.stage, Stage::None);
+      ASSERT_EQ(w.m_sendsOut.size(), 1u);
+      EXPECT_EQ(w.m_sendsOut.front().ids.size(), static_cast<size_t>(kRows));
+    }
+    ASSERT_TRUE(SendEverything(2));
+    std::map<std::string, int> sent;
+    std::vector<inetstub::Request> all = gateway_.Http().Requests();
+    for (size_t i = requestsBefore; i < all.size(); ++i) {
+      if (all[i].path != kSmsSendPath) continue;
+      const std::string mobiles = SmsGatewayStub::ParseForm(all[i].body)["mobile"];
+      for (size_t at = 0; at <= mobiles.size();) {
+        const size_t comma = std::min(mobiles.find(',', at), mobiles.size());
+        ++sent[mobiles.substr(at, comma - at)];
+        at = comma + 1;
+      }
+    }
+    EXPECT_EQ(sent.size(), static_cast<size_t>(kRows));
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& n) { return n.second != 1; }), 0);
+    EXPECT_TRUE(TableRows().empty());
+  }
+}
+
 // Two programs on one database file, each with its queue window, both
 // begin a batch of the same waiting messages: the second begins as the
 // first has taken none, some or all of the steps of its batch (pages read,
