@@ -4,13 +4,20 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+
+namespace {
+// Whether a warm-up set the heaps' bound on the blocks they keep.
+std::atomic<bool> g_heapBlockBoundSet{false};
+}  // namespace
 
 void HeapWarmup::Take() {
   std::lock_guard<std::mutex> g(lock_);
   if (block_) return;
   // Blocks below the bound come from the heap and go back to it.
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockMax));
+  g_heapBlockBoundSet = true;
   block_ = static_cast<char*>(std::malloc(kBlockBytes));
 }
 
@@ -50,6 +57,14 @@ void HeapWarmup::ReturnFree() {
 bool HeapWarmup::Taken() {
   std::lock_guard<std::mutex> g(lock_);
   return block_ != nullptr;
+}
+
+LargeBlocksMappedApart::LargeBlocksMappedApart() {
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMappedFrom));
+}
+
+LargeBlocksMappedApart::~LargeBlocksMappedApart() {
+  if (g_heapBlockBoundSet) mallopt(M_MMAP_THRESHOLD, static_cast<int>(HeapWarmup::kHeapBlockMax));
 }
 
 HeapWarmup& StartupHeapWarmup() {

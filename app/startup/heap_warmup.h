@@ -12,7 +12,8 @@
 // itself rather than take them from the system and hand them back each
 // time, and, from the block's giving back on, to return free memory at its
 // top only beyond kHeapKeepMax (a bound every thread's heap shares: the
-// threads working behind the splash keep the allocator's own). Once the main window is made, what lies free in the heap (most of the
+// threads working behind the splash keep the allocator's own). Once the
+// main window is made, what lies free in the heap (most of the
 // block: the login's lasting allocations are far smaller, and what it
 // freed) goes back to the system but kReserveBytes, which the first
 // showing of the pages and dialogs after the login takes as the login took
@@ -52,6 +53,24 @@ class HeapWarmup {
  private:
   std::mutex lock_;
   char* block_ = nullptr;
+};
+
+// While one lives, blocks from the allocator's usual bound up are mapped
+// of their own again and go back to the system when freed, whichever
+// thread frees them; at its end the heaps keep blocks up to the warm-up's
+// bound again, if the warm-up set it. Held while a conversion of the
+// database runs behind the splash: the blocks its threads take (the
+// copy's, its check's, the indexes') would otherwise stay in those
+// threads' heaps when freed, held there in pieces by the small blocks
+// taken after them, for the rest of the run, where no trim reaches them.
+class LargeBlocksMappedApart {
+ public:
+  static constexpr size_t kMappedFrom = size_t(128) << 10;
+
+  LargeBlocksMappedApart();
+  LargeBlocksMappedApart(const LargeBlocksMappedApart&) = delete;
+  LargeBlocksMappedApart& operator=(const LargeBlocksMappedApart&) = delete;
+  ~LargeBlocksMappedApart();
 };
 
 // The start's one warm-up: taken before the splash, touched by the

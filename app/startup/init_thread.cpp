@@ -111,6 +111,9 @@ class DatabaseConversion {
 
  private:
   bool Convert() {
+    // The blocks the conversion's threads free go back to the system
+    // rather than stay in their heaps (a later start has no such threads).
+    LargeBlocksMappedApart mapped;
     return ConvertDatabaseFile(ProgramPath(kDbRelativePath), kDbPassword,
                                [this](int p) { m_pPercent->Converted(p); });
   }

@@ -839,8 +839,9 @@ class StartMemory : public startuptest::ProgramFolderTest {
 // of its own (the conversion, its check) while the splash shows; what they
 // took they free, and their heaps give it back rather than keep it for a
 // next use that never comes: once the start is done, the threads' heaps
-// hold no more than at a later start on the converted file (a megabyte
-// apart at the most: a few threads more, each heap keeping a little).
+// hold no more than at a later start on the converted file (half a
+// megabyte apart at the most: a few threads more, each heap keeping a
+// little).
 TEST_F(StartMemory, TheThreadsOfAConversionKeepNothingInTheirHeaps) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's allocator keeps no heaps of threads";
@@ -861,7 +862,7 @@ TEST_F(StartMemory, TheThreadsOfAConversionKeepNothingInTheirHeaps) {
   ASSERT_GE(converting, 0);
   ASSERT_GE(later, 0);
   std::printf("thread heaps: %ld kB after the conversion, %ld kB at a later start\n", converting, later);
-  EXPECT_LE(converting, later + 1024);
+  EXPECT_LE(converting, later + 512);
 #endif
 }
 

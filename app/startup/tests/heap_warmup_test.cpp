@@ -3,7 +3,8 @@
 // at once without the one reaching memory the other freed, and the memory
 // given back serves that thread's next large blocks without the system
 // having to give pages again; what lies free once the main window is up
-// goes back to the system.
+// goes back to the system. While a conversion runs, the large blocks its
+// threads free go back to the system instead.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -98,6 +99,62 @@ TEST(HeapWarmup, TheThreadsNextLargeBlocksFindTheirPagesThere) {
 #endif
 }
 
+long ResidentKb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A thread (as a conversion's) takes a large block, writes it whole, takes
+// a small one after it that it keeps, as a heap's later blocks do, frees
+// the large one and ends: the kB of the large block given back to the
+// system.
+long KbGivenBackByAThreadsLargeBlock() {
+  constexpr size_t kLarge = size_t(6) << 20;
+  void* small = nullptr;
+  long afterWrite = 0;
+  std::thread([&] {
+    char* large = static_cast<char*>(std::malloc(kLarge));
+    if (!large) return;
+    // A page at a time through a volatile pointer: a block written and
+    // freed unread may be left out by the compiler, its taking with it.
+    volatile char* bytes = large;
+    for (size_t i = 0; i < kLarge; i += 4096) bytes[i] = 0x44;
+    small = std::malloc(64);
+    afterWrite = ResidentKb();
+    std::free(large);
+  }).join();
+  const long given = afterWrite - ResidentKb();
+  std::free(small);
+  return given;
+}
+
+// Run by the test below in a process of its own.
+TEST(HeapWarmupAlone, DISABLED_ALargeBlockAConversionsThreadFreesGoesBack) {
+  constexpr long kLargeKb = 6 << 10;
+  HeapWarmup warmup;
+  warmup.Take();
+  {
+    LargeBlocksMappedApart mapped;
+    EXPECT_GT(KbGivenBackByAThreadsLargeBlock(), kLargeKb * 3 / 4) << "kept in the thread's heap";
+  }
+  // After, the heaps keep such blocks again, as the warm-up has them (the
+  // splash's pictures, taken and freed at every step, find their pages).
+  EXPECT_LT(KbGivenBackByAThreadsLargeBlock(), kLargeKb / 4) << "given back to the system";
+  warmup.GiveBack();
+}
+
+TEST(HeapWarmup, ALargeBlockAConversionsThreadFreesGoesBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator takes every block from the system";
+#else
+  ExpectPassesAlone("HeapWarmupAlone.DISABLED_ALargeBlockAConversionsThreadFreesGoesBack");
+#endif
+}
+
 // Once the main window is up, what lies free in the heap goes back to the
 // system: the block's pages the login did not use, not what it keeps, and
 // not the reserve, whose pages serve the next blocks without the system
@@ -105,14 +162,6 @@ TEST(HeapWarmup, TheThreadsNextLargeBlocksFindTheirPagesThere) {
 // by the test below in a process of its own: the heap it leaves, its free
 // pages handed back, would serve the blocks of the tests after it.
 TEST(HeapWarmupAlone, DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) {
-  const auto residentKb = [] {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-      if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-      std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-  };
   HeapWarmup warmup;
   warmup.Take();
   std::thread([&] { warmup.Touch(); }).join();
@@ -126,9 +175,9 @@ TEST(HeapWarmupAlone, DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) 
     ASSERT_NE(block, nullptr);
     std::memset(block, 0x5a, kKept);
   }
-  const long before = residentKb();
+  const long before = ResidentKb();
   warmup.ReturnFree();
-  const long returnedKb = before - residentKb();
+  const long returnedKb = before - ResidentKb();
   const long freeKb =
       static_cast<long>((HeapWarmup::kBlockBytes - kKeptBlocks * kKept - HeapWarmup::kReserveBytes) / 1024);
   EXPECT_GT(returnedKb, freeKb * 3 / 4) << "of " << freeKb << " kB free beyond the reserve";
