@@ -67,6 +67,12 @@ std::string SetState(int state, const char* from) {
   return kSqlSetState + std::to_string(state) + " WHERE " + from + " AND ";
 }
 
+std::string DeleteWhere(const char* states) {
+  std::string sql = kSqlDelete;
+  sql.append(states).append(" AND ");
+  return sql;
+}
+
 }  // namespace
 
 bool StoreQueuedMessages(CDbManager* db, const std::vector<SmsRecipient>& recipients, const CString& content,
@@ -245,7 +251,7 @@ bool SmsQueueTable::FailWithoutNumber(const std::vector<long>& ids, std::vector<
 }
 
 bool SmsQueueTable::StoreSent(const std::vector<long>& ids, std::vector<long>* changed) {
-  return Change(ids, kStatesOut, std::string(kSqlDelete) + kStatesOut + " AND ", changed);
+  return Change(ids, kStatesOut, DeleteWhere(kStatesOut), changed);
 }
 
 bool SmsQueueTable::StoreFailed(const std::vector<long>& ids, int state, std::vector<long>* changed) {
@@ -283,9 +289,9 @@ bool SmsQueueTable::Resend(const std::vector<long>& ids, std::vector<SmsQueueRow
 }
 
 bool SmsQueueTable::Cancel(const std::vector<long>& ids, std::vector<long>* changed) {
-  return Change(ids, kStatesWaiting, std::string(kSqlDelete) + kStatesWaiting + " AND ", changed);
+  return Change(ids, kStatesWaiting, DeleteWhere(kStatesWaiting), changed);
 }
 
 bool SmsQueueTable::DeleteFailed(const std::vector<long>& ids, std::vector<long>* changed) {
-  return Change(ids, kStatesFailedList, std::string(kSqlDelete) + kStatesFailedList + " AND ", changed);
+  return Change(ids, kStatesFailedList, DeleteWhere(kStatesFailedList), changed);
 }

@@ -268,8 +268,9 @@ SaveOutcome Elsewhere(RowCheck check) {
 bool WriteRecord(const CustomerForm& form, const std::vector<FieldValue>& fields) {
   const int n = static_cast<int>(fields.size());
   for (int i = 0; i < n; ++i) {
-    std::strncpy(g_SqlFieldNames[i], fields[i].szField, kSqlFieldNameSize - 1);
-    g_SqlFieldNames[i][kSqlFieldNameSize - 1] = '\0';
+    const size_t length = strnlen(fields[i].szField, kSqlFieldNameSize - 1);
+    std::memcpy(g_SqlFieldNames[i], fields[i].szField, length);
+    g_SqlFieldNames[i][length] = '\0';
     g_SqlValues[i] = fields[i].strValue;
   }
   if (form.bNewRecord) {

@@ -170,7 +170,8 @@ HRESULT ParseNumber(std::u16string_view s, ParsedNumber* out) {
     for (; i < n && s[i] >= u'0' && s[i] <= u'9'; ++i)
       if (exp < 100000) exp = exp * 10 + (s[i] - u'0');
     if (eneg) exp = -exp;
-    a += "e" + std::to_string(exp);
+    a += 'e';
+    a += std::to_string(exp);
   }
   if (i != n) return DISP_E_TYPEMISMATCH;
   out->ascii = a;

@@ -141,7 +141,7 @@ HINTERNET WINAPI HttpOpenRequestA(HINTERNET hConnect, LPCSTR lpszVerb, LPCSTR lp
   e.agent = connection->agent;
   e.verb = lpszVerb && *lpszVerb ? lpszVerb : "GET";
   e.object = lpszObjectName && *lpszObjectName ? lpszObjectName : "/";
-  if (e.object[0] != '/') e.object.insert(0, "/");
+  if (e.object[0] != '/') e.object.insert(e.object.begin(), '/');
   request->context = dwContext;
   request->timeouts = connection->timeouts;
   e.timeouts = connection->timeouts;

@@ -35,6 +35,13 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// "[name]", the line that opens a section.
+std::string SectionHeader(std::string_view name) {
+  std::string header(1, '[');
+  header.append(Trim(name)).push_back(']');
+  return header;
+}
+
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -392,7 +399,7 @@ BOOL Write(LPCSTR section, LPCSTR key, LPCSTR value, const std::string& host) {
         changed = true;
       } else {
         while (!p.lines.empty() && p.lines.back().text.empty()) p.lines.pop_back();
-        p.lines.push_back(Classify("[" + std::string(Trim(section)) + "]"));
+        p.lines.push_back(Classify(SectionHeader(section)));
         p.lines.push_back(std::move(line));
         changed = true;
       }
@@ -499,7 +506,7 @@ BOOL WritePrivateProfileSectionA(LPCSTR section, LPCSTR data, LPCSTR file) {
   auto [begin, end] = FindSection(p, section);
   if (begin == std::string::npos) {
     while (!p.lines.empty() && p.lines.back().text.empty()) p.lines.pop_back();
-    p.lines.push_back(Classify("[" + std::string(Trim(section)) + "]"));
+    p.lines.push_back(Classify(SectionHeader(section)));
     p.lines.insert(p.lines.end(), body.begin(), body.end());
   } else {
     p.lines.erase(p.lines.begin() + static_cast<ptrdiff_t>(begin) + 1, p.lines.begin() + static_cast<ptrdiff_t>(end));
