@@ -1,5 +1,5 @@
 // Sending short messages: the whole path of one message (EnqueueMessage,
-// a tick's batch built directly, the worker thread, the gateway client over
+// a tick's batches built directly and their steps handled, the worker thread, the gateway client over
 // HTTP, the gateway stub, the result drained and its row deleted), over 200
 // distinct texts, beside 200 plain libcurl POSTs of the same bodies to the
 // same stub, each on a fresh connection, in the same run. The figure to read
@@ -28,6 +28,7 @@
 #include "contact/sms_gateway_config.h"
 #include "contact/sms_http_client.h"
 #include "contact/sms_queue_window.h"
+#include "contact/sms_queue_window_writer.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/kernel/timeapi.h"
@@ -99,6 +100,27 @@ void WaitForWorker(dlg_ShortMsgDengDai& w, size_t answers) {
   while (w.m_missions.ReadIndex() != w.m_missions.WriteIndex()) std::this_thread::yield();
 }
 
+// Handles this thread's messages (the window's steps, the writer's word
+// that a job was stored, the worker's results) until done() holds.
+template <class Done>
+void PumpUntil(Done done) {
+  MSG msg;
+  while (!done()) {
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
+// No batch under way, none with the worker, every result stored.
+bool Settled(const dlg_ShortMsgDengDai& w) {
+  return w.m_batch.stage == dlg_ShortMsgDengDai::Batch::Stage::None && w.m_sendsOut.empty() &&
+         w.m_resultParts.empty() && SmsQueueWriter::Undone() == 0;
+}
+
 std::string Text(int i) {
   char text[64];
   std::snprintf(text, sizeof text, "王先生您好,您的照片已到,请来店取件 %d", i);
@@ -107,8 +129,7 @@ std::string Text(int i) {
 
 void BM_WholePath(benchmark::State& state) {
   dlg_ShortMsgDengDai& w = Window();
-  WaitForWorker(w, 1);  // the first balance question
-  w.DrainResults();
+  PumpUntil([&] { return Settled(w); });
   size_t before = Gateway().Http().RequestCount();
   size_t answers = Gateway().Http().AnswersDone();
   // Where the time goes, per message: queuing, building the batches, the
@@ -126,12 +147,25 @@ void BM_WholePath(benchmark::State& state) {
       w.EnqueueMessage("王", "", number, Text(i).c_str());
     }
     auto t1 = Clock::now();
-    for (int i = 0; i < kMessages; ++i) w.BuildSendBatch();
+    // A batch a text: each read, handed over and given to the worker in
+    // its steps. A batch waits while the writer stores the last one's
+    // part; it is begun again.
+    const auto missions = w.m_nMissionsQueued + kMessages;
+    for (long tries = 0; w.m_nMissionsQueued < missions; ++tries) {
+      if (tries > 100L * kMessages) {
+        std::fprintf(stderr, "the batches did not go out\n");
+        std::abort();
+      }
+      w.BuildSendBatch();
+      PumpUntil([&] {
+        return w.m_batch.stage == dlg_ShortMsgDengDai::Batch::Stage::None && SmsQueueWriter::Undone() == 0;
+      });
+    }
     auto t2 = Clock::now();
     answers += kMessages;
     WaitForWorker(w, answers);
     auto t3 = Clock::now();
-    w.DrainResults();
+    PumpUntil([&] { return Settled(w); });
     auto t4 = Clock::now();
     queue += seconds(t0, t1);
     build += seconds(t1, t2);
