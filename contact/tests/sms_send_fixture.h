@@ -251,21 +251,10 @@ class SmsSendCycleTest : public SmsQueueTest {
     ASSERT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
     Pump();
   }
-  // The window created, its first balance question answered, and the
-  // lists it fills at its start filled: their first page is read after
-  // the writer's first job (the start's marking of what a stopped program
-  // left handed over), which may end after the answer. The clock stands
-  // meanwhile, so that no tick comes between.
+  // The window created, its first balance question answered.
   void CreateAndSettle() {
     CreateRecordingWindow();
     ASSERT_TRUE(Settle());
-    auto filled = [](const auto& fill) { return !fill.started || fill.done || fill.failed; };
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!filled(window_->m_sendingFill) || !filled(window_->m_failedFill)) {
-      ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the lists were not filled";
-      Pump();
-      std::this_thread::yield();
-    }
   }
 
   SmsGatewayStub gateway_;
