@@ -137,26 +137,6 @@ function(tams_folder_library name)
 endfunction()
 
 # tams_folder_tests(<test name> <dir> <library> [test libs...])
-# The seconds the longest test entries take on two cores under the
-# sanitizers. Where ctest has no timings of its own (a fresh clone, as CI
-# runs), it starts the entries of the highest cost first, so that no long
-# entry starts late and runs alone at the end.
-set(TAMS_TEST_COST_demos 210)
-set(TAMS_TEST_COST_mutation 170)
-set(TAMS_TEST_COST_app_contact 165)
-set(TAMS_TEST_COST_e2e 145)
-set(TAMS_TEST_COST_app_records 130)
-set(TAMS_TEST_COST_app_startup 120)
-set(TAMS_TEST_COST_app_reports 65)
-set(TAMS_TEST_COST_toolkit_ribbon 55)
-
-# Gives the test entry `name` its cost, if it is among the longest.
-function(tams_test_cost name)
-  if(DEFINED TAMS_TEST_COST_${name})
-    set_tests_properties(${name} PROPERTIES COST ${TAMS_TEST_COST_${name}})
-  endif()
-endfunction()
-
 # <dir>/tests/*.cpp become one GoogleTest executable <test name>_tests, run
 # from <dir>/tests.
 function(tams_folder_tests test_name dir lib)
@@ -183,7 +163,6 @@ function(tams_folder_tests test_name dir lib)
   endif()
   # No test reaches the real SMS gateway: nothing listens at this address.
   set_tests_properties(${test_name} PROPERTIES TIMEOUT 900 ENVIRONMENT "TAMS_SMS_GATEWAY=127.0.0.1:1")
-  tams_test_cost(${test_name})
 endfunction()
 
 # ---- Build speed ----
