@@ -491,6 +491,11 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // A look's answer heard: `before` the last one heard when it was asked
   // for, `version` the main connection's read then.
   void LookedAtTheFile(const FileLook& before, const FileLook& look, unsigned version);
+  // Has the writer's connection look at the file, then, on this thread,
+  // ties the reminders' kept counts to the look (LookedAtTheFile) and calls
+  // `then` with it. Needs the writer's thread.
+  template <class Then>
+  void LookAtTheFile(Then then);
   // The reminders count again after the window's writer stored rows: once
   // the writer's connection has looked at the file, so that counts kept
   // of the customers, which its commits do not change, stay in use

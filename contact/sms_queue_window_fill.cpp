@@ -146,28 +146,34 @@ bool dlg_ShortMsgDengDai::FollowTheFile() {
   if (!m_pDb || !m_writer.IsStarted()) return false;
   if (m_bFileLookOut) return true;
   m_bFileLookOut = true;
+  LookAtTheFile([this](const FileLook& look) {
+    m_bFileLookOut = false;
+    // The counts shown follow what changed in the file, whoever changed it.
+    if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RefreshShownCounts();
+    if (!look.told) return;
+    const bool known = m_bFileVersionKnown;
+    if (known && look.version == m_nFileVersion) return;
+    // Taken before the lists are read: a change committed while they are
+    // moves it again, and they are read once more. The first look only
+    // sets where they stand.
+    m_nFileVersion = look.version;
+    m_bFileVersionKnown = true;
+    if (known) ReadListsAgain();
+  });
+  return true;
+}
+
+template <class Then>
+void dlg_ShortMsgDengDai::LookAtTheFile(Then then) {
   // Read before the look: the reminders' kept counts hold at it when only
   // the writer changed the file since the last look.
   const unsigned version = MainVersionBeforeLook();
   auto look = std::make_shared<FileLook>();
   m_writer.Submit([look](CDbManager* db) { look->told = db->OthersVersion(&look->version); },
-                  [this, look, version, before = m_lastLook] {
-                    m_bFileLookOut = false;
+                  [this, look, version, before = m_lastLook, then = std::move(then)] {
                     LookedAtTheFile(before, *look, version);
-                    // The counts shown follow what changed in the file,
-                    // whoever changed it.
-                    if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RefreshShownCounts();
-                    if (!look->told) return;
-                    const bool known = m_bFileVersionKnown;
-                    if (known && look->version == m_nFileVersion) return;
-                    // Taken before the lists are read: a change committed
-                    // while they are moves it again, and they are read once
-                    // more. The first look only sets where they stand.
-                    m_nFileVersion = look->version;
-                    m_bFileVersionKnown = true;
-                    if (known) ReadListsAgain();
+                    then(*look);
                   });
-  return true;
 }
 
 unsigned dlg_ShortMsgDengDai::MainVersionBeforeLook() {
@@ -182,13 +188,7 @@ void dlg_ShortMsgDengDai::RecountAfterStores() {
     RefreshReminderSummary();
     return;
   }
-  const unsigned version = MainVersionBeforeLook();
-  auto look = std::make_shared<FileLook>();
-  m_writer.Submit([look](CDbManager* db) { look->told = db->OthersVersion(&look->version); },
-                  [this, look, version, before = m_lastLook] {
-                    LookedAtTheFile(before, *look, version);
-                    RefreshReminderSummary();
-                  });
+  LookAtTheFile([this](const FileLook&) { RefreshReminderSummary(); });
 }
 
 void dlg_ShortMsgDengDai::LookedAtTheFile(const FileLook& before, const FileLook& look, unsigned version) {
