@@ -82,8 +82,10 @@ bool CCardLevelTable::Load() {
   auto failed = [this] {
     m_nCount = 0;
     m_bReadFailed = true;
+    m_look.Forget();
     return false;
   };
+  m_look.Reading(g_pDb);
   if (!SqlFits(FormatSql("select top %d * from 升级需求 where 卡名<>'推荐人'", kMaxCardLevels))) return failed();
   g_pDb->Query(g_szSql);
   if (!g_pDb->LastSucceeded()) return failed();
@@ -109,6 +111,11 @@ bool CCardLevelTable::Load() {
   m_nRate = g_pDb->GetRecordCount() > 0 ? g_pDb->GetFieldInt("值") : 0;
   g_bLevelsNeedRecalc = needRecalc;
   return true;
+}
+
+bool CCardLevelTable::Follow() {
+  if (!m_bReadFailed && !m_look.Moved(g_pDb)) return true;
+  return Load();
 }
 
 bool CCardLevelTable::SetRate(int rate) {
@@ -328,6 +335,8 @@ int CCardLevelTable::CheckUpgrade(CardLevelRule* card, CString* target, bool rel
   std::optional<CDbTransaction> transaction;
   if (reload) {
     if (!g_pDb) return 0;
+    // The levels another program changed count as stored.
+    Follow();
     if (g_pDb->TransactionLevel() == 0) {
       transaction.emplace(g_pDb);
       if (!transaction->IsOpen()) return 0;

@@ -4,6 +4,7 @@
 // customer pages and the main panel all rely on this rule.
 #pragma once
 
+#include "app/stored_copy_look.h"
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
 
@@ -43,6 +44,11 @@ class CCardLevelTable {
   // what relies on the levels or the rate reads them again first.
   bool Load();
   bool ReadFailed() const { return m_bReadFailed; }
+  // Reads them again when the last read failed or another connection
+  // changed the file since (another program may have changed the levels
+  // or the rate), so that a dialog lists, and a card is given and checked
+  // against, the levels as stored. False when that read failed.
+  bool Follow();
   int GetRate() const { return m_nRate; }
   // Stores the rate, recomputes every card and reloads the card page. False,
   // with the old rate kept and nothing recomputed, when the rate's settings
@@ -74,8 +80,8 @@ class CCardLevelTable {
   // earlier level of one deletion) the level must still be stored as shown.
   int DeleteLevel(int id, const CardLevelRule* asShown = nullptr);
   // 1 when the card meets a level above its own (*target = its name), else 0.
-  // With reload the card's figures are read by its ID first and its 待升级
-  // is written.
+  // With reload the levels follow the file (Follow), the card's figures are
+  // read by its ID first and its 待升级 is written.
   int CheckUpgrade(CardLevelRule* card, CString* target, bool reload);
   // By single spend, largest first; ties keep their order.
   void SortRules();
@@ -97,6 +103,7 @@ class CCardLevelTable {
                          CardLevelRule** level);
 
   bool m_bReadFailed = false;
+  StoredCopyLook m_look;
 };
 
 extern CCardLevelTable g_CardLevels;

@@ -49,9 +49,18 @@ bool CCostumeTree::Load() {
   m_categories.clear();
   m_bReadFailed = false;
   if (!g_pDb) return true;
+  m_look.Reading(g_pDb);
   m_bReadFailed = !ReadLevels();
-  if (m_bReadFailed) m_categories.clear();
+  if (m_bReadFailed) {
+    m_categories.clear();
+    m_look.Forget();
+  }
   return !m_bReadFailed;
+}
+
+bool CCostumeTree::Follow() {
+  if (!m_bReadFailed && !m_look.Moved(g_pDb)) return true;
+  return Load();
 }
 
 bool CCostumeTree::ReadLevels() {

@@ -1,11 +1,13 @@
 // The costume catalogue in memory: categories, their areas and the costumes
 // of each area, mirroring 服装类别, 服装区域 and 服装 so that the costume
 // manager can show and search it without asking the database. The manager
-// writes each change to the database and applies it here in the same step.
+// writes each change to the database and applies it here in the same step;
+// another program's changes are read when the manager opens (Follow).
 #pragma once
 
 #include <list>
 
+#include "app/stored_copy_look.h"
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
 
@@ -48,6 +50,12 @@ class CCostumeTree {
   // ReadFailed says so until a read succeeds.
   bool Load();
   bool ReadFailed() const { return m_bReadFailed; }
+  // Reads the catalogue again when another connection changed the file
+  // since it was read (another program may have changed it) or the last
+  // read failed, so that the manager lists, and a record picks, the
+  // costumes as stored. False when that read failed. Pointers into the
+  // tree are then no longer valid.
+  bool Follow();
   CostumeCategory* FindCategory(CString name);
   // Frees the first category of that name with everything below it.
   void RemoveCategory(CString name);
@@ -58,6 +66,7 @@ class CCostumeTree {
   bool ReadLevels();
 
   bool m_bReadFailed = false;
+  StoredCopyLook m_look;
 };
 
 // The one tree, created and loaded by start-up, deleted at exit.

@@ -39,9 +39,23 @@ bool CPackageStore::Load() {
   m_nCount = 0;
   m_bReadFailed = false;
   if (!g_pDb) return true;
+  m_look.Reading(g_pDb);
   m_bReadFailed = !ReadPackages();
-  if (m_bReadFailed) m_nCount = 0;
+  if (m_bReadFailed) {
+    m_nCount = 0;
+    m_look.Forget();
+  }
   return !m_bReadFailed;
+}
+
+bool CPackageStore::Follow() {
+  if (!m_bReadFailed && !m_look.Moved(g_pDb)) return true;
+  return Load();
+}
+
+PackageRecord* CPackageStore::FindStoredPackage(const char* name) {
+  Follow();
+  return FindPackage(name);
 }
 
 bool CPackageStore::ReadPackages() {
@@ -158,10 +172,16 @@ bool CPackageStore::DeletePackage(const char* name) {
     g_pDb->Execute(g_szSql);
     if (!g_pDb->LastSucceeded() || !transaction.Commit()) return false;
   }
+  ForgetPackage(name);
+  return true;
+}
+
+void CPackageStore::ForgetPackage(const char* name) {
+  PackageRecord* p = FindPackage(name);
+  if (!p) return;
   for (int i = static_cast<int>(p - m_packages); i + 1 < m_nCount; ++i) m_packages[i] = m_packages[i + 1];
   --m_nCount;
   m_packages[m_nCount] = PackageRecord();
-  return true;
 }
 
 int CPackageStore::AddLine(const char* packageName, const PackageContentLine* line, PackageContentLine** added) {

@@ -4,6 +4,7 @@
 // the package dialogs, and the store only keeps its copy in step.
 #pragma once
 
+#include "app/stored_copy_look.h"
 #include "platform/base/cstring.h"
 
 constexpr int kMaxPackages = 60;
@@ -40,8 +41,17 @@ class CPackageStore {
   // a read succeeds.
   bool Load();
   bool ReadFailed() const { return m_bReadFailed; }
+  // Another program may share the database file: the packages are read
+  // again when another connection changed the file since they were read
+  // (or the last read failed), so that a dialog lists them, and an order
+  // copies a package's lines, as stored. False when that read failed.
+  // Pointers into the store are then no longer valid.
+  bool Follow();
   // Exact byte comparison of names; null when none.
   PackageRecord* FindPackage(const char* name);
+  // The same after Follow: the package as stored now, for a copy of its
+  // lines.
+  PackageRecord* FindStoredPackage(const char* name);
   // Adds the package and its default line "照片" × "35" to the database and
   // the store; *added = the new record. kStoreFull / kStoreDuplicate /
   // kStoreAdded, or kStoreWriteFailed when either row was refused: the store
@@ -55,6 +65,9 @@ class CPackageStore {
   // later packages keep their order. False, with the store unchanged, when
   // there is no such package or the database refused to delete its row.
   bool DeletePackage(const char* name);
+  // Memory only: removes the package (its rows deleted by the caller); the
+  // later packages keep their order.
+  void ForgetPackage(const char* name);
   // Memory only: appends a copy of line (ID, name, quantity).
   // kStoreNoPackage / kStoreFull / kStoreDuplicate / kStoreAdded.
   int AddLine(const char* packageName, const PackageContentLine* line, PackageContentLine** added);
@@ -68,6 +81,7 @@ class CPackageStore {
   bool ReadPackages();
 
   bool m_bReadFailed = false;
+  StoredCopyLook m_look;
 };
 
 // The one store, owned by the customer page; null while that page does not exist.

@@ -17,6 +17,10 @@ extern bool g_bScenicSpotsReadFailed;
 // Reads g_ScenicSpots from its table in place of what it held; false, with
 // the list empty and g_bScenicSpotsReadFailed set, when the read failed.
 bool LoadScenicSpots();
+// Reads them again when the last read failed or another program may have
+// changed them since (another connection changed the file), so that a
+// dialog lists them as stored; false when that read failed.
+bool FollowScenicSpots();
 // Seconds between two SMS sends (dbset 短信发送速度).
 extern int g_nSmsInterval;
 // The hand cursor of the print preview.

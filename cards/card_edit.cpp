@@ -66,6 +66,7 @@ BOOL dlg_kaedit::OnInitDialog() {
   m_editCardNumber.LimitText(kNumberLimit);
   m_editSerial.LimitText(kNumberLimit);
 
+  g_CardLevels.Follow();
   for (int i = 0; i < g_CardLevels.m_nCount; ++i) m_comboLevel.AddString(g_CardLevels.m_rules[i].strName);
   m_comboLevel.SetCurSel(0);
   if (IsEditMode()) {

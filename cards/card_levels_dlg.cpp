@@ -164,9 +164,10 @@ void dlg_kaleixing::DoDataExchange(CDataExchange* pDX) {
 
 BOOL dlg_kaleixing::OnInitDialog() {
   CDialog::OnInitDialog();
-  // Levels whose read failed at start are read again; while they cannot
-  // be, the dialog says so and closes instead of listing no levels.
-  if (g_CardLevels.ReadFailed() && !g_CardLevels.Load()) {
+  // The levels as stored: read again when their read failed at start or
+  // another program changed the file since; while they cannot be read,
+  // the dialog says so and closes instead of listing no levels.
+  if (!g_CardLevels.Follow()) {
     MessageBox(DbFailureMessage(g_pDb, "读取记录失败!").GetString());
     EndDialog(IDCANCEL);
     return TRUE;

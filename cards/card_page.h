@@ -30,6 +30,12 @@ bool AddCardToList(CListCtrl* list);
 // gone (also when another program deleted it first); false, with
 // everything kept, when the database refused.
 bool DeleteCardAndLinks(int id, bool withHistory);
+// Deletes the selected cards of a card list (the card page's, the
+// referrer page's) as the list shows them, with their links (and their
+// points history with `withHistory`): a card the other desk changed since
+// the list read it is asked about first, one it deleted is told, and the
+// list follows. False when the database refused one (it stays listed).
+bool DeleteCardsAsListed(CWnd* owner, CListCtrl* list, bool withHistory);
 // Shows the customer records of the selected cards on the customer page and
 // makes that page current.
 void ShowCardConsumption(CListCtrl* list, CWnd* page);

@@ -6,6 +6,7 @@
 
 #include "app/columns.h"
 #include "app/db_manager.h"
+#include "app/delete_as_read.h"
 #include "app/frame/main_panel.h"
 #include "app/frame/print_hand_off.h"
 #include "app/list_loaders.h"
@@ -25,13 +26,6 @@
 using platform::data::SqlEscape;
 
 namespace {
-
-// The row's ID, 0 when its text is no positive number.
-int RowId(CListCtrl* list, int row) {
-  const CString text = list->GetItemText(row, kCardColId);
-  if (text.IsEmpty() || !IsDigitsOnly(text.GetString())) return 0;
-  return atoi(text.GetString());
-}
 
 bool Run(bool formatted) {
   // A statement that did not fit is told to the user and fails the action.
@@ -67,6 +61,19 @@ bool DeleteCardAndLinks(int id, bool withHistory) {
       return false;
   }
   return transaction.Commit();
+}
+
+bool DeleteCardsAsListed(CWnd* owner, CListCtrl* list, bool withHistory) {
+  // Each card as the list shows it: one the other desk changed since (its
+  // points, its holders) is asked about first, one it deleted is told.
+  ListDeletion deletion;
+  deletion.list = list;
+  deletion.columns = g_ColCard;
+  deletion.count = kColCardCount;
+  deletion.table = "会员卡";
+  deletion.what = [list](int row) { return "会员卡" + list->GetItemText(row, kCardColNumber); };
+  deletion.remove = [withHistory](int, const CString& id) { return DeleteCardAndLinks(atoi(id.GetString()), withHistory); };
+  return DeleteSelectedAsListed(owner, deletion);
 }
 
 bool AddCardToList(CListCtrl* list) {
@@ -177,14 +184,9 @@ void dlg_kawnd::EditSelectedCard() {
 void dlg_kawnd::DeleteSelectedCards() {
   if (m_list.GetSelectedCount() == 0 || !CanEditCards(&g_dwRights)) return;
   if (MessageBox("是否删除选定会员卡，并清除它们与新客资料的关联?", "确认删除", MB_OKCANCEL) != IDOK) return;
-  bool refused = false;
-  RemoveSelectedRows(&m_list, [&](int row) {
-    if (DeleteCardAndLinks(RowId(&m_list, row), true)) return false;
-    refused = true;
-    return true;  // the row stays, as its card does
-  });
+  const bool stored = DeleteCardsAsListed(this, &m_list, true);
   g_bReloadCustomers = 1;
-  if (refused) MessageBox("部分记录删除失败!");
+  if (!stored) MessageBox("部分记录删除失败!");
   UpdateSummaryOf(this);
 }
 

@@ -23,6 +23,8 @@ void dlg_setduihuan::DoDataExchange(CDataExchange* pDX) {
 BOOL dlg_setduihuan::OnInitDialog() {
   CDialog::OnInitDialog();
   m_editRate.LimitText(kRateLimit);
+  // The rate as stored: another program may have set it since.
+  g_CardLevels.Follow();
   CString rate;
   rate.Format("%d", g_CardLevels.GetRate());
   m_editRate.SetWindowText(rate);

@@ -22,12 +22,6 @@ namespace {
 // Height of the search strip under the list.
 constexpr int kFindStripHeight = 65;
 
-int RowId(CListCtrl& list, int row) {
-  const CString text = list.GetItemText(row, kCardColId);
-  if (text.IsEmpty() || !IsDigitsOnly(text.GetString())) return 0;
-  return atoi(text.GetString());
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(dlg_tuijianren, SearchListPage)
@@ -126,13 +120,8 @@ void dlg_tuijianren::EditSelectedReferrer() {
 void dlg_tuijianren::DeleteSelectedReferrers() {
   if (m_list.GetSelectedCount() == 0 || !CanEditCards(&g_dwRights)) return;
   if (MessageBox("是否删除选定推荐人，并清除它们与新客资料的关联?", "确认删除", MB_OKCANCEL) != IDOK) return;
-  bool refused = false;
-  RemoveSelectedRows(&m_list, [&](int row) {
-    // A referrer card's points history stays.
-    if (DeleteCardAndLinks(RowId(m_list, row), false)) return false;
-    refused = true;
-    return true;  // the row stays, as its card does
-  });
+  // A referrer card's points history stays.
+  const bool stored = DeleteCardsAsListed(this, &m_list, false);
   g_bReloadCustomers = 1;
-  if (refused) MessageBox("部分记录删除失败!");
+  if (!stored) MessageBox("部分记录删除失败!");
 }

@@ -3,6 +3,7 @@
 #include "app/app_api.h"
 #include "app/columns.h"
 #include "app/db_manager.h"
+#include "app/delete_as_read.h"
 #include "app/frame/print_hand_off.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
@@ -82,18 +83,18 @@ void dlg_dianhuahuifang::OnContextMenu(CWnd* pWnd, CPoint point) {
 void dlg_dianhuahuifang::DeleteSelected() {
   if (!CanEditCards(&g_dwRights) || m_list.GetSelectedCount() == 0) return;
   if (MessageBox("是否删除选定记录?", "确认删除", MB_OKCANCEL) != IDOK) return;
-  // The selected follow-ups go together or not at all.
-  bool deleted = false;
-  {
-    CDbTransaction transaction(g_pDb);
-    deleted = transaction.IsOpen();
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); deleted && row >= 0;
-         row = m_list.GetNextItem(row, LVNI_SELECTED))
-      deleted = DeleteFollowUpRow(m_list.GetItemText(row, 0));
-    deleted = deleted && transaction.Commit();
-  }
-  if (deleted)
-    RemoveSelectedRows(&m_list);
-  else
-    MessageBox(kMsgDeleteFailed);  // every row stays listed, as its follow-up does
+  // The selected follow-ups go together or not at all, each as the list
+  // shows it: one the other desk changed since the list read it is asked
+  // about first, one it deleted is told.
+  ListDeletion deletion;
+  deletion.list = &m_list;
+  deletion.columns = g_ColFollowUp;
+  deletion.count = kColFollowUpCount;
+  deletion.table = "电话回访";
+  deletion.what = [this](int row) {
+    return m_list.GetItemText(row, 1) + "、" + m_list.GetItemText(row, 2) + "的回访记录";
+  };
+  deletion.remove = [](int, const CString& id) { return DeleteFollowUpRow(id); };
+  // Every row stays listed when refused, as its follow-up does.
+  if (!DeleteSelectedAsListed(this, deletion)) MessageBox(kMsgDeleteFailed);
 }

@@ -5,6 +5,7 @@
 
 #include "app/columns.h"
 #include "app/db_manager.h"
+#include "app/delete_as_read.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
 #include "app/res/records_ids.h"
@@ -120,25 +121,24 @@ void dlg_zhun_gu_ke::EditSelected() {
 void dlg_zhun_gu_ke::DeleteSelected() {
   if (m_list.GetSelectedCount() == 0) return;
   if (MessageBox(kMsgConfirmDelete, kCaptionConfirmDelete, MB_OKCANCEL) != IDOK) return;
-  // The selected prospects go together or not at all.
-  bool deleted = false;
-  {
-    CDbTransaction transaction(g_pDb);
-    deleted = transaction.IsOpen();
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); deleted && row >= 0;
-         row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-      deleted = FormatSql(kSqlDelete, std::atoi(m_list.GetItemText(row, 0).GetString()));
-      if (deleted) {
-        g_pDb->Execute(g_szSql);
-        deleted = g_pDb->LastSucceeded();
-      }
-    }
-    deleted = deleted && transaction.Commit();
-  }
-  if (deleted)
-    RemoveSelectedRows(&m_list);
-  else
-    MessageBox(kMsgDeleteFailed);  // every row stays listed, as its prospect does
+  // The selected prospects go together or not at all, each as the list
+  // shows it: one the other desk changed since the list read it is asked
+  // about first, one it deleted is told.
+  ListDeletion deletion;
+  deletion.list = &m_list;
+  deletion.columns = g_ColProspect;
+  deletion.count = kColProspectCount;
+  deletion.table = "准顾客";
+  deletion.what = [this](int row) {
+    return "准顾客" + m_list.GetItemText(row, 1) + "、" + m_list.GetItemText(row, 2);
+  };
+  deletion.remove = [](int, const CString& id) {
+    if (!FormatSql(kSqlDelete, std::atoi(id.GetString()))) return false;
+    g_pDb->Execute(g_szSql);
+    return g_pDb->LastSucceeded();
+  };
+  // Every row stays listed when refused, as its prospect does.
+  if (!DeleteSelectedAsListed(this, deletion)) MessageBox(kMsgDeleteFailed);
 }
 
 void dlg_zhun_gu_ke::SendToComposePage() {

@@ -157,6 +157,13 @@ bool dlg_msg_m::LoadTemplates() {
   return true;
 }
 
+void dlg_msg_m::ShowTemplatesAgain() {
+  for (SmsTemplate* t : m_templates) delete t;
+  m_templates.clear();
+  m_listTemplates.ResetContent();
+  if (!LoadTemplates()) MessageBox(ReadFailedMessage().GetString());
+}
+
 void dlg_msg_m::Recount() {
   CString text;
   m_editContent.GetWindowText(text);
@@ -250,10 +257,28 @@ void dlg_msg_m::DeleteSelected() {
   if (MessageBox(kMsgConfirmDelete, kCaptionConfirmDelete, MB_OKCANCEL) != IDOK) return;
   for (auto it = m_templates.begin(); it != m_templates.end(); ++it) {
     if (std::strcmp((*it)->name.GetString(), name.GetString()) != 0) continue;
-    if (!g_pDb || !FormatSql(kSqlDeleteTemplate, (*it)->ID)) return;
-    g_pDb->Execute(g_szSql);
-    if (!g_pDb->LastSucceeded()) {
+    if (!g_pDb) return;
+    // The template as the manager read it: one the other desk changed since
+    // is asked about first, one it deleted is told.
+    const int id = (*it)->ID;
+    RowAsRead read;
+    read.Add("名称", kLabelTitle, (*it)->name);
+    read.Add("内容", kLabelBody, (*it)->content);
+    CString key;
+    key.Format("ID=%d", id);
+    DeletionAsRead deletion;
+    deletion.Add(read, "短信模版", key, "短信模版“" + name + "”");
+    const bool stored = deletion.Run(this, [id](int) {
+      if (!FormatSql(kSqlDeleteTemplate, id)) return false;
+      g_pDb->Execute(g_szSql);
+      return g_pDb->LastSucceeded();
+    });
+    if (!stored) {
       MessageBox(DbFailureMessage(g_pDb, kMsgDeleteFailed).GetString());
+      return;
+    }
+    if (deletion.Outcome(0) != DeleteOutcome::Deleted) {
+      ShowTemplatesAgain();
       return;
     }
     delete *it;

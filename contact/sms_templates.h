@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "app/delete_as_read.h"
 #include "app/res/contact_ids.h"
 #include "app/row_as_read.h"
 #include "controls/my_edit.h"
@@ -72,6 +73,8 @@ class dlg_msg_m : public CDialog {
   // Reads the stored templates into memory and the list; false when the
   // table could not be read (nothing is read then).
   bool LoadTemplates();
+  // The templates as stored, in memory and in the list.
+  void ShowTemplatesAgain();
   void Recount();
   // The first template of that name, null when none.
   SmsTemplate* FindByName(const CString& name);

@@ -145,8 +145,48 @@ CatalogueEdit RenameCatalogueRow(CWnd* owner, const char* what, const char* capt
   return edit;
 }
 
-void RereadFailedPickLists() {
-  RereadFailedStaffLists(g_pStaffLists, 0, kStaffListCount - 1);
-  if (g_bScenicSpotsReadFailed) LoadScenicSpots();
-  if (g_pPackageStore && g_pPackageStore->ReadFailed()) g_pPackageStore->Load();
+CatalogueDelete DeleteCatalogueRow(CWnd* owner, const RowAsRead& asRead, const DeletionAsRead::Compare& compare,
+                                   const CString& what, const std::function<bool()>& remove) {
+  if (!g_pDb) return CatalogueDelete::Failed;
+  DeletionAsRead deletion;
+  deletion.Add(asRead, compare, what);
+  if (!deletion.Run(owner, [&](int) { return remove(); })) return CatalogueDelete::Failed;
+  return deletion.Outcome(0) == DeleteOutcome::Deleted ? CatalogueDelete::Deleted : CatalogueDelete::Elsewhere;
+}
+
+CString JoinNames(const std::vector<CString>& names) {
+  CString text;
+  for (const CString& name : names) text += (text.IsEmpty() ? "" : "、") + name;
+  return text;
+}
+
+RowCheck CompareStoredWithChildren(const RowAsRead& asRead, const char* table, int id, const char* nameField,
+                                   const char* childTable, const char* childField, const char* parentField) {
+  RowCheck unreadable;
+  unreadable.state = RowState::Unreadable;
+  if (!g_pDb || !FormatSql("SELECT %s FROM %s WHERE ID=%d", nameField, table, id)) return unreadable;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return unreadable;
+  if (g_pDb->GetRecordCount() <= 0) return CompareStoredTexts(asRead, false, {});
+  std::vector<CString> stored(1);
+  g_pDb->GetFieldString(nameField, &stored[0]);
+  if (childTable) {
+    if (!FormatSql("SELECT %s FROM %s WHERE %s=%d ORDER BY ID", childField, childTable, parentField, id))
+      return unreadable;
+    g_pDb->Query(g_szSql);
+    if (!g_pDb->LastSucceeded()) return unreadable;
+    std::vector<CString> children(g_pDb->GetRecordCount() > 0 ? g_pDb->GetRecordCount() : 0);
+    for (CString& child : children) {
+      g_pDb->GetFieldString(childField, &child);
+      g_pDb->MoveNext();
+    }
+    stored.push_back(JoinNames(children));
+  }
+  return CompareStoredTexts(asRead, true, stored);
+}
+
+void FollowPickLists() {
+  FollowStaffLists(g_pStaffLists, 0, kStaffListCount - 1);
+  FollowScenicSpots();
+  if (g_pPackageStore) g_pPackageStore->Follow();
 }

@@ -8,9 +8,11 @@
 // cannot be read says so and closes, since its name checks could not run.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "app/db_manager.h"
+#include "app/delete_as_read.h"
 #include "app/row_as_read.h"
 #include "platform/afx/afx_win.h"
 
@@ -113,10 +115,36 @@ CatalogueEdit RenameCatalogueRow(CWnd* owner, const char* what, const char* capt
                                  const char* field, int id, const CString& oldName, CString* name,
                                  const CString* uniqueScope = nullptr);
 
-// Reads again, without a word, each list the record dialog offers whose
-// last read failed (staff and lookup lists, scenic spots, packages), so
-// that its pick lists show what is stored once the database answers again.
-void RereadFailedPickLists();
+// What a delete of a catalogue row as the copy holds it came to.
+enum class CatalogueDelete {
+  Deleted,   // deleted
+  Elsewhere, // another program changed it and the user kept it, or it had
+             // deleted it (the user told): the copy is to be read again
+  Failed,    // the database refused or was busy: nothing deleted, not yet said
+};
+
+// Deletes one catalogue row as the copy holds it (`asRead`, compared by
+// `compare` with the row as stored, in the delete's transaction): when
+// another program changed it meanwhile the user is asked in a box of
+// `owner` naming it as `what` whether to delete it anyway, and a row it
+// deleted is told. `remove` runs the row's statements.
+CatalogueDelete DeleteCatalogueRow(CWnd* owner, const RowAsRead& asRead, const DeletionAsRead::Compare& compare,
+                                   const CString& what, const std::function<bool()>& remove);
+// The texts of a catalogue row with that ID as stored, for a delete's
+// compare: its `nameField`, and with `childTable` the `childField` of its
+// children (the rows whose `parentField` is its ID, in ID order) joined by
+// "、" as JoinNames joins them.
+RowCheck CompareStoredWithChildren(const RowAsRead& asRead, const char* table, int id, const char* nameField,
+                                   const char* childTable = nullptr, const char* childField = nullptr,
+                                   const char* parentField = nullptr);
+// Names joined by "、".
+CString JoinNames(const std::vector<CString>& names);
+
+// Reads again, without a word, each list the record dialog offers (staff
+// and lookup lists, scenic spots, packages) whose last read failed or that
+// another program may have changed since it was read, so that its pick
+// lists show what is stored when it opens.
+void FollowPickLists();
 
 // Runs the shared text input with one line (title, prompt, OK caption and
 // the line's initial text); the entered text, trimmed, or false unless the

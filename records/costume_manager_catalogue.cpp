@@ -10,6 +10,7 @@
 // and a tree that met the other program's work shows the catalogue as
 // stored.
 #include <cstring>
+#include <vector>
 
 #include "app/db_manager.h"
 #include "app/user_rights.h"
@@ -416,6 +417,15 @@ void dlg_fuzhuang_m::EditCostume(HTREEITEM costumeItem) {
 
 // ---- deleting ----
 
+bool dlg_fuzhuang_m::ShowOtherThanDeleted(CatalogueDelete result) {
+  switch (result) {
+    case CatalogueDelete::Deleted: return false;
+    case CatalogueDelete::Failed: MessageBox(WriteFailedMessage()); return true;
+    case CatalogueDelete::Elsewhere: ShowTreeAgain(); return true;
+  }
+  return true;
+}
+
 void dlg_fuzhuang_m::DeleteCategory(HTREEITEM categoryItem) {
   const CString name = m_tree.GetItemText(categoryItem);
   CString question;
@@ -430,20 +440,24 @@ void dlg_fuzhuang_m::DeleteCategory(HTREEITEM categoryItem) {
   // transaction: a step the database refuses leaves all of it in place, in
   // the tables, in memory and in the tree. The areas are those stored, with
   // any another program added since this tree was read, so that none of
-  // their costumes is left behind.
-  bool done = false;
-  {
-    CDbTransaction transaction(g_pDb);
-    done = transaction.IsOpen() &&
-           ExecuteWithId("DELETE FROM 服装 WHERE 所属区域 IN (SELECT ID FROM 服装区域 WHERE 所属类别=%d)",
-                         category->nId) &&
-           ExecuteWithId("DELETE FROM 服装区域 WHERE 所属类别=%d", category->nId) &&
-           ExecuteWithId("DELETE FROM 服装类别 WHERE ID=%d", category->nId) && transaction.Commit();
-  }
-  if (!done) {
-    MessageBox(WriteFailedMessage());
-    return;
-  }
+  // their costumes is left behind; a category whose name or areas another
+  // program changed since is asked about first.
+  std::vector<CString> areas;
+  for (const CostumeArea& area : category->areas) areas.push_back(area.strName);
+  RowAsRead asRead;
+  asRead.Add("名称", "类别名称", category->strName);
+  asRead.Add("区域", "其中的区域", JoinNames(areas));
+  const int id = category->nId;
+  const CatalogueDelete result = DeleteCatalogueRow(
+      this, asRead,
+      [id](const RowAsRead& row) { return CompareStoredWithChildren(row, kCategory, id, "名称", kArea, "名称", "所属类别"); },
+      "服装类别“" + name + "”",
+      [id] {
+        return ExecuteWithId("DELETE FROM 服装 WHERE 所属区域 IN (SELECT ID FROM 服装区域 WHERE 所属类别=%d)", id) &&
+               ExecuteWithId("DELETE FROM 服装区域 WHERE 所属类别=%d", id) &&
+               ExecuteWithId("DELETE FROM 服装类别 WHERE ID=%d", id);
+      });
+  if (ShowOtherThanDeleted(result)) return;
   g_pCostumeTree->RemoveCategory(name);
   m_tree.DeleteItem(categoryItem);
 }
@@ -464,17 +478,21 @@ void dlg_fuzhuang_m::DeleteArea(HTREEITEM areaItem) {
     MessageBox("错误的服装区域");
     return;
   }
-  // The area's costumes and the area go together.
-  bool done = false;
-  {
-    CDbTransaction transaction(g_pDb);
-    done = transaction.IsOpen() && ExecuteWithId("DELETE FROM 服装 WHERE 所属区域=%d", area->nId) &&
-           ExecuteWithId("DELETE FROM 服装区域 WHERE ID=%d", area->nId) && transaction.Commit();
-  }
-  if (!done) {
-    MessageBox(WriteFailedMessage());
-    return;
-  }
+  // The area's costumes and the area go together, as this tree holds them.
+  std::vector<CString> numbers;
+  for (const CostumeItem& costume : area->costumes) numbers.push_back(costume.strNumber);
+  RowAsRead asRead;
+  asRead.Add("名称", "区域名称", area->strName);
+  asRead.Add("服装", "其中的服装", JoinNames(numbers));
+  const int id = area->nId;
+  const CatalogueDelete result = DeleteCatalogueRow(
+      this, asRead,
+      [id](const RowAsRead& row) { return CompareStoredWithChildren(row, kArea, id, "名称", "服装", "编号", "所属区域"); },
+      "服装区域“" + areaName + "”",
+      [id] {
+        return ExecuteWithId("DELETE FROM 服装 WHERE 所属区域=%d", id) && ExecuteWithId("DELETE FROM 服装区域 WHERE ID=%d", id);
+      });
+  if (ShowOtherThanDeleted(result)) return;
   category->RemoveArea(areaName);
   m_tree.DeleteItem(areaItem);
 }
@@ -502,10 +520,18 @@ void dlg_fuzhuang_m::DeleteCostume(HTREEITEM costumeItem) {
     MessageBox("错误的服装");
     return;
   }
-  if (!ExecuteWithId("DELETE FROM 服装 WHERE ID=%d", costume->nId)) {
-    MessageBox(WriteFailedMessage());
-    return;
-  }
+  RowAsRead asRead;
+  asRead.Add("编号", "编号", costume->strNumber);
+  CString style;
+  style.Format("%d", costume->nStyle);
+  asRead.Add("服式", "服式", style);
+  const int id = costume->nId;
+  CString key;
+  key.Format("ID=%d", id);
+  const CatalogueDelete result = DeleteCatalogueRow(
+      this, asRead, [key](const RowAsRead& row) { return row.ReadAndCompare(g_pDb, "服装", key); },
+      "服装“" + number + "”", [id] { return ExecuteWithId("DELETE FROM 服装 WHERE ID=%d", id); });
+  if (ShowOtherThanDeleted(result)) return;
   area->RemoveCostume(number);
   m_tree.DeleteItem(costumeItem);
 }

@@ -47,7 +47,7 @@ void dlg_fuzhuang_m::DoDataExchange(CDataExchange* pDX) {
 
 BOOL dlg_fuzhuang_m::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (g_pCostumeTree && g_pCostumeTree->ReadFailed() && !g_pCostumeTree->Load()) {
+  if (g_pCostumeTree && !g_pCostumeTree->Follow()) {
     MessageBox(ReadFailedMessage().GetString());
     EndDialog(IDCANCEL);
     return TRUE;

@@ -8,6 +8,7 @@
 
 #include "app/costume_tree.h"
 #include "app/res/records_ids.h"
+#include "records/catalogue_writes.h"
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/afx/afx_win.h"
 
@@ -93,6 +94,10 @@ class dlg_fuzhuang_m : public CDialog {
   void DeleteCategory(HTREEITEM categoryItem);
   void DeleteArea(HTREEITEM areaItem);
   void DeleteCostume(HTREEITEM costumeItem);
+  // After a delete: false when it was deleted (the caller follows in memory
+  // and in the tree); else says a refusal, or shows the catalogue as
+  // stored when another program changed or deleted the row.
+  bool ShowOtherThanDeleted(CatalogueDelete result);
   void DeleteChildItems(HTREEITEM item);
   // Tells an add that stored nothing: a name taken or a parent deleted
   // meanwhile shows the tree as stored first, with `duplicate` or the

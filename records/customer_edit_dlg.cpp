@@ -144,7 +144,7 @@ BOOL dlg_editlist::OnInitDialog() {
   for (const EditLimit& e : kEditLimits) SendDlgItemMessage(e.nId, EM_LIMITTEXT, e.nLimit, 0);
   g_bCardIssuing = 1;
   g_CardReader.m_nLastSerial = 1;
-  RereadFailedPickLists();
+  FollowPickLists();
 
   m_costumes.SetExtendedStyle(LVS_EX_FULLROWSELECT);
   {
@@ -518,7 +518,7 @@ CString dlg_editlist::CheckListText(CListCtrl& list) {
 
 void dlg_editlist::OnPackageChanged() {
   const CString name = ControlText(IDC_EDITLIST_PACKAGE);
-  PackageRecord* package = g_pPackageStore ? g_pPackageStore->FindPackage(name.GetString()) : nullptr;
+  PackageRecord* package = g_pPackageStore ? g_pPackageStore->FindStoredPackage(name.GetString()) : nullptr;
   if (package) {
     CString text;
     for (int i = 0; i < package->nLineCount; ++i)

@@ -103,4 +103,7 @@ class dlg_clientdata : public CDialog, public ZV_Common::Singleton<dlg_clientdat
   void OnListContextMenu();
   // The record's ID in sub-item 0 of a row; empty unless it is a number.
   CString RowId(int row);
+  // How a question names the record of a row: by its customer number where
+  // the list shows one, else by its ID.
+  CString RecordName(int row, const CString& id);
 };

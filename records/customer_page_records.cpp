@@ -3,9 +3,11 @@
 // and recomputing the cards they named, recording and showing phone
 // follow-ups, and handing rows to the order print list and to the SMS
 // compose page. Adding and editing wait for the record's edit dialog.
+#include <cstring>
 #include <vector>
 
 #include "app/card_levels.h"
+#include "app/delete_as_read.h"
 #include "app/columns.h"
 #include "app/db_manager.h"
 #include "app/frame/main_panel.h"
@@ -97,6 +99,22 @@ bool DeleteRecord(const CString& id) {
 }
 
 }  // namespace
+
+CString dlg_clientdata::RecordName(int row, const CString& id) {
+  // By its customer number where the list shows it.
+  CHeaderCtrl* header = m_list.GetHeaderCtrl();
+  for (int c = 0, n = header ? header->GetItemCount() : 0; c < n; ++c) {
+    char caption[32] = {};
+    HDITEM item{};
+    item.mask = HDI_TEXT;
+    item.pszText = caption;
+    item.cchTextMax = sizeof caption;
+    if (!header->GetItem(c, &item) || std::strcmp(caption, "客户编号") != 0) continue;
+    const CString number = m_list.GetItemText(row, c);
+    if (!number.IsEmpty()) return "客户" + number + "的记录";
+  }
+  return "记录" + id;
+}
 
 dlg_clientdata::MenuState dlg_clientdata::MenuStateFor(int selected, DWORD rights) {
   const bool edit = CanEditCustomers(&rights) != 0;
@@ -223,38 +241,31 @@ void dlg_clientdata::DeleteSelected() {
   if (!g_pDb || !CanEditCustomers(&g_dwRights) || m_list.GetSelectedCount() == 0) return;
   if (MessageBox("是否删除选定记录,以及与它们相关的电话回访记录?", "确认删除", MB_OKCANCEL) != IDOK) return;
 
-  // The deletions and the recomputation of the cards they touched are one
-  // transaction: a record the database refuses stays with everything of
-  // it; the others go, and their cards' figures with them.
+  // Each record is deleted as the list shows it: one the other desk
+  // changed since the list read it is asked about first, one it deleted
+  // is told. The deletions and the recomputation of the cards they touched
+  // are one transaction: a record the database refuses stays with
+  // everything of it; the others go, and their cards' figures with them.
   StringPairList cards;
-  bool refused = false;
-  CDbTransaction transaction(g_pDb);
-  RemoveSelectedRows(&m_list, [&](int row) {
-    const CString id = RowId(row);
-    if (id.IsEmpty() || !transaction.IsOpen()) {
-      refused = true;
-      return true;
-    }
+  ListDeletion deletion;
+  deletion.list = &m_list;
+  deletion.columns = g_ColCustomer;
+  deletion.count = kColCustomerCount;
+  deletion.table = "list";
+  deletion.what = [this](int row) { return RecordName(row, RowId(row)); };
+  deletion.remove = [&](int, const CString& id) {
     const std::vector<CardPair> rowCards = CardsOfRecord(id);
-    if (!DeleteRecord(id)) {
-      // The record stays, and so do its follow-ups, products and cards.
-      refused = true;
-      return true;
-    }
+    // A record refused stays, and so do its follow-ups, products and cards.
+    if (!DeleteRecord(id)) return false;
     g_bReloadFollowUps = 1;
     for (const CardPair& card : rowCards) cards.Add(card.number, card.level);
-    return false;
-  });
-
-  if (transaction.IsOpen() && (!RecomputeCards(cards) || !transaction.Commit())) {
-    // Nothing was deleted after all: the page lists the records again.
-    refused = true;
-    g_bReloadCustomers = 1;
-  }
-  m_list.ShowWindow(SW_SHOW);
+    return true;
+  };
+  deletion.after = [&] { return RecomputeCards(cards); };
+  const bool stored = DeleteSelectedAsListed(this, deletion);
   UpdateTotals();
   if (m_pRemindersPane) m_pRemindersPane->RefreshSummary();
-  if (refused) MessageBox("部分记录删除失败!");
+  if (!stored) MessageBox("部分记录删除失败!");
 }
 
 void dlg_clientdata::AddFollowUpForSelected() {

@@ -21,7 +21,7 @@ BOOL dlg_kehulaiyuan::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(m_strTitle);
   m_editor.m_nList = kStaffListSources + m_nSelector;
-  if (!RereadFailedStaffLists(g_pStaffLists, m_editor.m_nList, m_editor.m_nList)) {
+  if (!FollowStaffLists(g_pStaffLists, m_editor.m_nList, m_editor.m_nList)) {
     MessageBox(ReadFailedMessage().GetString());
     EndDialog(IDCANCEL);
     return TRUE;

@@ -1,13 +1,16 @@
 // Compiled alone: file-local names it shares with another file of its folder.
 // The photo-package manager: packages through the package store, single
-// content lines written here to 套系内容 and mirrored in the store. A store
-// whose read failed is read again when the dialog opens; when it still
-// cannot be read the dialog says so and closes.
+// content lines written here to 套系内容 and mirrored in the store. The
+// dialog lists the packages as stored when it opens: the store is read
+// again when another program changed the file since it was read, or when
+// its last read failed; when it cannot be read the dialog says so and
+// closes.
 #include "records/package_dlg.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "app/delete_as_read.h"
 #include "app/res/commands_ids.h"
 #include "app/sql_fits.h"
 #include "app/user_rights.h"
@@ -49,6 +52,45 @@ CatalogueAdd StoreLine(int packageId, const CString& name, int* id) {
                                                                                   : CatalogueAdd::Failed;
 }
 
+// Runs the statement just formatted into the shared buffer; true when the
+// database took it.
+bool LastWriteRuns() {
+  g_pDb->Execute(g_szSql);
+  return LastWriteSucceeded();
+}
+
+// A package's lines in one text, as the dialog lists them.
+CString LinesText(const PackageRecord& package) {
+  CString text;
+  for (int i = 0; i < package.nLineCount; ++i)
+    text.AppendFormat("%s%s×%s", i > 0 ? "、" : "", package.lines[i].strName.GetString(),
+                      package.lines[i].strQuantity.GetString());
+  return text;
+}
+
+// The package with that ID as stored (its name, its lines as LinesText
+// writes them, as many as the store holds) compared with `asRead`.
+RowCheck CompareStoredPackage(int id, const RowAsRead& asRead) {
+  RowCheck unreadable;
+  unreadable.state = RowState::Unreadable;
+  if (!FormatSql("select 名字 from 套系 where ID=%d", id)) return unreadable;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return unreadable;
+  if (g_pDb->GetRecordCount() <= 0) return CompareStoredTexts(asRead, false, {});
+  PackageRecord stored;
+  g_pDb->GetFieldString("名字", &stored.strName);
+  if (!FormatSql("select 名称,数量 from 套系内容 where 所属套系=%d order by ID", id)) return unreadable;
+  g_pDb->Query(g_szSql);
+  if (!g_pDb->LastSucceeded()) return unreadable;
+  for (int n = g_pDb->GetRecordCount(); stored.nLineCount < n && stored.nLineCount < kMaxPackageLines;) {
+    PackageContentLine& line = stored.lines[stored.nLineCount++];
+    g_pDb->GetFieldString("名称", &line.strName);
+    g_pDb->GetFieldString("数量", &line.strQuantity);
+    g_pDb->MoveNext();
+  }
+  return CompareStoredTexts(asRead, true, {stored.strName, LinesText(stored)});
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(dlg_taoxi, CDialog)
@@ -76,7 +118,7 @@ BOOL dlg_taoxi::OnInitDialog() {
   m_lines.InsertColumn(kColumnId, "ID", LVCFMT_LEFT, 0);
   m_lines.InsertColumn(kColumnName, "产品名", LVCFMT_LEFT, 80);
   m_lines.InsertColumn(kColumnQuantity, "数量", LVCFMT_LEFT, 80);
-  if (g_pPackageStore && g_pPackageStore->ReadFailed() && !g_pPackageStore->Load()) {
+  if (g_pPackageStore && !g_pPackageStore->Follow()) {
     MessageBox(ReadFailedMessage().GetString());
     EndDialog(IDCANCEL);
     return TRUE;
@@ -237,14 +279,39 @@ void dlg_taoxi::OnDeletePackage() {
     return;
   }
   if (MessageBox("是否删除该套系，和套系中的全部内容?", "确认删除", MB_OKCANCEL) != IDOK) return;
-  if (!g_pPackageStore || !g_pPackageStore->DeletePackage(name)) {
+  PackageRecord* package = CurrentPackage();
+  if (!package || !g_pDb) {
     MessageBox(WriteFailedMessage());
     return;
   }
-  const int item = m_packages.FindStringExact(-1, name.GetString());
-  if (item >= 0) m_packages.DeleteString(item);
-  m_packages.SetCurSel(0);
-  ShowLines();
+  // The package as the dialog shows it, its lines with it: one the other
+  // desk renamed or gave other lines is asked about first, one it deleted
+  // is told.
+  const int id = package->nId;
+  RowAsRead asRead;
+  asRead.Add("名字", "套系名", package->strName);
+  asRead.Add("内容", "套系内容", LinesText(*package));
+  DeletionAsRead deletion;
+  deletion.Add(asRead, [id](const RowAsRead& row) { return CompareStoredPackage(id, row); }, "套系“" + name + "”");
+  const bool stored = deletion.Run(this, [id](int) {
+    return SqlFits(FormatSql("delete from 套系 where ID=%d", id)) && LastWriteRuns() &&
+           SqlFits(FormatSql("delete from 套系内容 where 所属套系=%d", id)) && LastWriteRuns();
+  });
+  if (!stored) {
+    MessageBox(WriteFailedMessage());
+    return;
+  }
+  if (deletion.Outcome(0) == DeleteOutcome::Deleted) {
+    g_pPackageStore->ForgetPackage(name);
+    const int item = m_packages.FindStringExact(-1, name.GetString());
+    if (item >= 0) m_packages.DeleteString(item);
+    m_packages.SetCurSel(0);
+    ShowLines();
+    return;
+  }
+  // Kept, or deleted by the other desk: the packages as stored.
+  g_pPackageStore->Load();
+  ShowPackagesAgain(name);
 }
 
 // ---- content lines ----
@@ -367,31 +434,50 @@ void dlg_taoxi::OnDeleteLines() {
   }
   if (MessageBox("是否删除选定套系内容?", "确认删除", MB_OKCANCEL) != IDOK) return;
   const CString packageName = CurrentName();
-  CString failure;  // the first refusal's message
-  // Each time the first selected row: the photo line is deselected with its
-  // message, a row whose statement failed is deselected and kept.
-  for (;;) {
-    const int row = m_lines.GetNextItem(-1, LVNI_SELECTED);
-    if (row < 0) break;
-    const bool more = m_lines.GetNextItem(row, LVNI_SELECTED) >= 0;
-    if (row == 0) {
-      DeselectRow(&m_lines, row);
-      m_lines.SetFocus();
-      MessageBox("照片信息不能被删除。");
-    } else {
-      const int id = std::atoi(m_lines.GetItemText(row, kColumnId).GetString());
-      if (SqlFits(FormatSql("DELETE FROM 套系内容 WHERE ID=%d", id))) g_pDb->Execute(g_szSql);
-      if (LastWriteSucceeded()) {
-        if (g_pPackageStore) g_pPackageStore->RemoveLine(packageName, id);
-        m_lines.DeleteItem(row);
-      } else {
-        if (failure.IsEmpty()) failure = DbFailureMessage(g_pDb, "部分记录删除失败!");
-        DeselectRow(&m_lines, row);
-      }
-    }
-    if (!more) break;
+  // The photo line stays, with its message.
+  if (m_lines.GetItemState(0, LVIS_SELECTED)) {
+    DeselectRow(&m_lines, 0);
+    m_lines.SetFocus();
+    MessageBox("照片信息不能被删除。");
   }
-  if (!failure.IsEmpty()) MessageBox(failure);
+  // The lines go together, each as the list shows it: one the other desk
+  // changed since is asked about first, one it deleted is told.
+  std::vector<int> rows, ids;
+  DeletionAsRead deletion;
+  for (int row = m_lines.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_lines.GetNextItem(row, LVNI_SELECTED)) {
+    const int id = std::atoi(m_lines.GetItemText(row, kColumnId).GetString());
+    RowAsRead asRead;
+    asRead.Add("名称", "产品名", m_lines.GetItemText(row, kColumnName));
+    asRead.Add("数量", "数量", m_lines.GetItemText(row, kColumnQuantity));
+    CString key;
+    key.Format("ID=%d", id);
+    deletion.Add(asRead, "套系内容", key, "套系内容“" + m_lines.GetItemText(row, kColumnName) + "”");
+    rows.push_back(row);
+    ids.push_back(id);
+  }
+  if (deletion.Count() == 0) return;
+  const bool stored = deletion.Run(
+      this, [&](int i) { return SqlFits(FormatSql("DELETE FROM 套系内容 WHERE ID=%d", ids[i])) && LastWriteRuns(); });
+  if (!stored) {
+    // Every line stays, as listed.
+    for (int row : rows) DeselectRow(&m_lines, row);
+    MessageBox(DbFailureMessage(g_pDb, "部分记录删除失败!"));
+    return;
+  }
+  bool kept = false;
+  for (int i = deletion.Count() - 1; i >= 0; --i) {
+    if (deletion.Outcome(i) == DeleteOutcome::Kept) {
+      kept = true;
+      continue;
+    }
+    if (g_pPackageStore) g_pPackageStore->RemoveLine(packageName, ids[i]);
+    m_lines.DeleteItem(rows[i]);
+  }
+  if (kept && g_pPackageStore) {
+    // The lines the user kept, as stored.
+    g_pPackageStore->Load();
+    ShowPackagesAgain(packageName);
+  }
 }
 
 // ---- the content-line menu ----

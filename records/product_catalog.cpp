@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/db_manager.h"
 #include "records/catalogue_writes.h"
@@ -103,11 +104,15 @@ ProductType* ProductCatalog::FindType(const CString& name) {
 }
 
 ProductCatalog& ProductCatalog::Load() {
-  if ((!m_types.empty() && !m_bReadFailed) || !g_pDb) return *this;
+  if (!g_pDb || (!m_types.empty() && !m_bReadFailed && !m_look.Moved(g_pDb))) return *this;
   m_types.clear();
   ++m_nReads;
+  m_look.Reading(g_pDb);
   m_bReadFailed = !ReadCatalogue(&m_types);
-  if (m_bReadFailed) m_types.clear();
+  if (m_bReadFailed) {
+    m_types.clear();
+    m_look.Forget();
+  }
   return *this;
 }
 
@@ -184,30 +189,68 @@ CString ProductCatalog::RenameProduct(const CString& typeName, const CString& ol
   return refusal;
 }
 
-CString ProductCatalog::RemoveType(const CString& name) {
+namespace {
+
+CString ProductNames(const std::list<Product>& products) {
+  std::vector<CString> names;
+  for (const Product& p : products) names.push_back(p.strName);
+  return JoinNames(names);
+}
+
+}  // namespace
+
+CString ProductCatalog::RemoveRow(CWnd* owner, const RowAsRead& asRead, const char* table, int id, bool productsOf,
+                                  const CString& what, const std::function<bool()>& remove, bool* removed) {
+  *removed = !g_pDb;
+  if (!g_pDb) return CString();
+  // The row as the catalogue holds it: one the other desk renamed (or gave
+  // other products) since is asked about first, one it deleted is told.
+  const CString t = table;
+  const CatalogueDelete result = DeleteCatalogueRow(
+      owner, asRead,
+      [t, id, productsOf](const RowAsRead& row) {
+        return productsOf ? CompareStoredWithChildren(row, t.GetString(), id, "名称", "产品", "名称", "所属类型")
+                          : CompareStoredWithChildren(row, t.GetString(), id, "名称");
+      },
+      what, remove);
+  if (result == CatalogueDelete::Failed) return WriteFailedMessage();
+  *removed = result == CatalogueDelete::Deleted;
+  // Kept, or deleted by the other desk: the catalogue as stored.
+  if (!*removed) ReadAgain();
+  return CString();
+}
+
+CString ProductCatalog::RemoveType(const CString& name, CWnd* owner) {
   for (auto it = m_types.begin(); it != m_types.end(); ++it) {
     if (!Same(it->strName, name)) continue;
-    if (g_pDb) {
-      // The type and its products go together.
-      CDbTransaction transaction(g_pDb);
-      if (!transaction.IsOpen() || !ExecuteWithId("DELETE FROM 产品 WHERE 所属类型=%d", it->nId) ||
-          !ExecuteWithId("DELETE FROM 产品类型 WHERE ID=%d", it->nId) || !transaction.Commit())
-        return WriteFailedMessage();
-    }
-    m_types.erase(it);
-    break;
+    RowAsRead asRead;
+    asRead.Add("名称", "产品类型名称", it->strName);
+    asRead.Add("产品", "其中的产品", ProductNames(it->products));
+    const int id = it->nId;
+    bool removed = false;
+    // The type and its products go together.
+    const CString refusal = RemoveRow(owner, asRead, "产品类型", id, true, "产品类型“" + name + "”", [id] {
+      return ExecuteWithId("DELETE FROM 产品 WHERE 所属类型=%d", id) && ExecuteWithId("DELETE FROM 产品类型 WHERE ID=%d", id);
+    }, &removed);
+    if (removed) m_types.erase(it);
+    return refusal;
   }
   return CString();
 }
 
-CString ProductCatalog::RemoveProduct(const CString& typeName, const CString& name) {
+CString ProductCatalog::RemoveProduct(const CString& typeName, const CString& name, CWnd* owner) {
   ProductType* t = FindType(typeName);
   if (!t) return CString();
   for (auto it = t->products.begin(); it != t->products.end(); ++it) {
     if (!Same(it->strName, name)) continue;
-    if (g_pDb && !ExecuteWithId("delete FROM 产品 WHERE ID=%d", it->nId)) return WriteFailedMessage();
-    t->products.erase(it);
-    break;
+    RowAsRead asRead;
+    asRead.Add("名称", "产品名称", it->strName);
+    const int id = it->nId;
+    bool removed = false;
+    const CString refusal = RemoveRow(owner, asRead, "产品", id, false, "产品“" + name + "”",
+                                      [id] { return ExecuteWithId("delete FROM 产品 WHERE ID=%d", id); }, &removed);
+    if (removed) t->products.erase(it);
+    return refusal;
   }
   return CString();
 }

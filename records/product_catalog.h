@@ -1,17 +1,21 @@
 // The product catalogue in memory: product types (产品类型) and the products
-// of each type (产品), loaded once per run when the product picker first
-// opens and kept in step with the database by the picker's changes: memory
-// changes only after the database stored the change. Names are compared as
+// of each type (产品), loaded when the product picker first opens, kept in
+// step with the database by the picker's changes (memory changes only after
+// the database stored the change), and read again when the picker opens
+// after another program changed the file. Names are compared as
 // whole byte strings. The operations that can refuse return the refusal's
 // text (a refused write or read says so, a busy database as such), or the
 // empty text when they went through.
 #pragma once
 
+#include <functional>
 #include <list>
 
+#include "app/stored_copy_look.h"
 #include "platform/base/cstring.h"
 
 class CWnd;
+class RowAsRead;
 
 struct Product {
   int nId = 0;
@@ -29,9 +33,11 @@ struct ProductType {
 // Pointers handed out stay valid until their element is removed.
 class ProductCatalog {
  public:
-  // Reads both tables when the catalogue holds no type yet, or when the
-  // last read failed; an empty catalogue is therefore read again at the
-  // next call. A read that fails leaves the catalogue empty, never half.
+  // Reads both tables when the catalogue holds no type yet, when the last
+  // read failed, or when another connection changed the file since the
+  // read (another program may have changed the catalogue); an empty
+  // catalogue is therefore read again at the next call. A read that fails
+  // leaves the catalogue empty, never half.
   ProductCatalog& Load();
   // Whether the last read failed: the catalogue is empty, not what is stored.
   bool ReadFailed() const { return m_bReadFailed; }
@@ -53,9 +59,12 @@ class ProductCatalog {
   CString RenameProduct(const CString& typeName, const CString& oldName, const CString& newName,
                         CWnd* owner = nullptr);
   // Deletes the type's products, then the type, together; nothing when it
-  // is missing.
-  CString RemoveType(const CString& name);
-  CString RemoveProduct(const CString& typeName, const CString& name);
+  // is missing. A row another program changed since the catalogue read it
+  // (renamed, or a type given other products) is asked about first in a
+  // box of `owner`, one it deleted is told; when it is kept, or was
+  // deleted there, the catalogue is read again (Reads moves).
+  CString RemoveType(const CString& name, CWnd* owner = nullptr);
+  CString RemoveProduct(const CString& typeName, const CString& name, CWnd* owner = nullptr);
   // Forgets everything (memory only).
   void Clear() {
     m_types.clear();
@@ -70,9 +79,14 @@ class ProductCatalog {
  private:
   // Reads the tables again after another program's change was found.
   void ReadAgain();
+  // The deletion of one row as the catalogue holds it (`asRead`), by
+  // `remove`; *removed when it was deleted here.
+  CString RemoveRow(CWnd* owner, const RowAsRead& asRead, const char* table, int id, bool productsOf,
+                    const CString& what, const std::function<bool()>& remove, bool* removed);
 
   bool m_bReadFailed = false;
   unsigned m_nReads = 0;
+  StoredCopyLook m_look;
 };
 
 extern ProductCatalog g_ProductCatalog;

@@ -187,11 +187,17 @@ void dlg_cptree::OnDelete() {
   question.Format(kind == kProductItem ? "是否确定删除产品 %s ？" : "是否确定删除产品类型 %s 以及其中的所有产品？",
                   name.GetString());
   if (MessageBox(question.GetString(), "确认删除", MB_OKCANCEL) != IDOK) return;
-  const CString refusal = kind == kProductItem
-                              ? g_ProductCatalog.RemoveProduct(m_tree.GetItemText(m_tree.GetParentItem(item)), name)
-                              : g_ProductCatalog.RemoveType(name);
+  const unsigned reads = g_ProductCatalog.Reads();
+  const CString refusal =
+      kind == kProductItem ? g_ProductCatalog.RemoveProduct(m_tree.GetItemText(m_tree.GetParentItem(item)), name, this)
+                           : g_ProductCatalog.RemoveType(name, this);
   if (!refusal.IsEmpty()) {
     MessageBox(refusal.GetString());
+    return;
+  }
+  if (g_ProductCatalog.Reads() != reads) {
+    // Kept as the other desk changed it, or deleted there: as stored.
+    ShowCatalogueAgain();
     return;
   }
   m_tree.DeleteItem(item);

@@ -2,8 +2,9 @@
 // its row was stored (checked against the stored names, which another
 // program may have added to), a deletion removing every row and entry of
 // the name.
-// A list whose read failed is read again when the dialog opens; when it
-// still cannot be read the dialog says so and closes.
+// The dialog lists the spots as stored when it opens: they are read again
+// when their last read failed or another program changed the file since;
+// when they cannot be read the dialog says so and closes.
 #include "records/scenic_spots_dlg.h"
 
 #include <string>
@@ -27,7 +28,7 @@ void dlg_JingQu_M::DoDataExchange(CDataExchange* pDX) {
 
 BOOL dlg_JingQu_M::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (g_bScenicSpotsReadFailed && !LoadScenicSpots()) {
+  if (!FollowScenicSpots()) {
     MessageBox(ReadFailedMessage());
     EndDialog(IDCANCEL);
     return TRUE;
@@ -89,11 +90,26 @@ void dlg_JingQu_M::OnDelete() {
   if (MessageBox("是否删除选定景区？", "确认删除", MB_OKCANCEL) != IDOK) return;
   CString name;
   m_names.GetText(item, name);
-  const std::string escaped = platform::data::SqlEscape(name.GetString());
-  if (!SqlFits(FormatSql("DELETE FROM 外景地 WHERE 景点='%s'", escaped.c_str()))) return;
-  g_pDb->Execute(g_szSql);
-  if (!LastWriteSucceeded()) {
+  // Every row of the name goes; one the other desk deleted since the list
+  // read it is told, and the list shows the spots as stored.
+  const CString key = "景点=" + CString(platform::data::SqlQuote(name.GetString()).c_str());
+  RowAsRead asRead;
+  asRead.Add("景点", "景点", name);
+  const CatalogueDelete result = DeleteCatalogueRow(
+      this, asRead, [key](const RowAsRead& row) { return row.ReadAndCompare(g_pDb, "外景地", key); }, "“" + name + "”",
+      [key] {
+        if (!SqlFits(FormatSql("DELETE FROM 外景地 WHERE %s", key.GetString()))) return false;
+        g_pDb->Execute(g_szSql);
+        return LastWriteSucceeded();
+      });
+  if (result == CatalogueDelete::Failed) {
     MessageBox(WriteFailedMessage());
+    return;
+  }
+  if (result == CatalogueDelete::Elsewhere) {
+    LoadScenicSpots();
+    m_names.ResetContent();
+    for (const CString& spot : g_ScenicSpots) m_names.AddString(spot.GetString());
     return;
   }
   g_ScenicSpots.remove(name);

@@ -187,21 +187,32 @@ void dlg_menshi::OnDelete() {
     const int item = m_names.GetCurSel();
     CString name;
     m_names.GetText(item, name);
-    const std::string escaped = platform::data::SqlEscape(name.GetString());
-    // A statement that does not fit has told the user and deletes nothing.
-    if (SqlFits(FormatSql("delete from %s where 名字='%s'", kStaffListTables[m_nList], escaped.c_str()))) {
-      g_pDb->Execute(g_szSql);
-      if (LastWriteSucceeded()) {
-        for (int i = 0; i < list->nCount; ++i) {
-          if (list->strNames[i] != name) continue;
-          for (int k = i; k + 1 < list->nCount; ++k) list->strNames[k] = list->strNames[k + 1];
-          list->strNames[--list->nCount].Empty();
-          break;
-        }
-        m_names.DeleteString(item);
-      } else {
-        MessageBox(WriteFailedMessage());
+    // Every row of the name goes; one the other desk deleted since the
+    // list read it is told, and the list shows the names as stored.
+    const CString table = kStaffListTables[m_nList];
+    const CString key = "名字=" + CString(platform::data::SqlQuote(name.GetString()).c_str());
+    RowAsRead asRead;
+    asRead.Add("名字", "名字", name);
+    const CatalogueDelete result = DeleteCatalogueRow(
+        this, asRead, [table, key](const RowAsRead& row) { return row.ReadAndCompare(g_pDb, table.GetString(), key); },
+        "“" + name + "”", [table, key] {
+          // A statement that does not fit has told the user and deletes nothing.
+          if (!SqlFits(FormatSql("delete from %s where %s", table.GetString(), key.GetString()))) return false;
+          g_pDb->Execute(g_szSql);
+          return LastWriteSucceeded();
+        });
+    if (result == CatalogueDelete::Failed) {
+      MessageBox(WriteFailedMessage());
+    } else if (result == CatalogueDelete::Elsewhere) {
+      ShowListAgain();
+    } else {
+      for (int i = 0; i < list->nCount; ++i) {
+        if (list->strNames[i] != name) continue;
+        for (int k = i; k + 1 < list->nCount; ++k) list->strNames[k] = list->strNames[k + 1];
+        list->strNames[--list->nCount].Empty();
+        break;
       }
+      m_names.DeleteString(item);
     }
   }
   Activate();

@@ -21,10 +21,12 @@ bool LoadStaffList(StaffList* list, int index) {
   list->nCount = 0;
   list->bReadFailed = false;
   if (!g_pDb || !g_szSql) return true;
+  list->look.Reading(g_pDb);
   const bool formatted = FormatSql("select * from %s", list->szTable);
   if (formatted) g_pDb->Query(g_szSql);
   if (!formatted || !g_pDb->LastSucceeded()) {
     list->bReadFailed = true;
+    list->look.Forget();
     return false;
   }
   int rows = g_pDb->GetRecordCount();
@@ -36,10 +38,10 @@ bool LoadStaffList(StaffList* list, int index) {
   return true;
 }
 
-bool RereadFailedStaffLists(StaffList* lists, int first, int last) {
+bool FollowStaffLists(StaffList* lists, int first, int last) {
   if (!lists) return true;
   bool read = true;
   for (int i = first; i <= last && i < kStaffListCount; ++i)
-    if (lists[i].bReadFailed && !LoadStaffList(&lists[i], i)) read = false;
+    if ((lists[i].bReadFailed || lists[i].look.Moved(g_pDb)) && !LoadStaffList(&lists[i], i)) read = false;
   return read;
 }

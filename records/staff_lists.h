@@ -4,6 +4,7 @@
 // page fills them and the list editors keep them in step with their tables.
 #pragma once
 
+#include "app/stored_copy_look.h"
 #include "platform/base/cstring.h"
 
 constexpr int kStaffListCount = 12;
@@ -21,6 +22,8 @@ struct StaffList {
   int nCount = 0;
   // The last read of the table failed: the list is empty, not what is stored.
   bool bReadFailed = false;
+  // The file as it was when the list was read.
+  StoredCopyLook look;
 };
 
 // The tables by index: 门市, 化妆师, 礼服师, 摄影师, 看样师, 看版师,
@@ -38,5 +41,7 @@ void FreeStaffLists(StaffList* lists);
 // table could not be read: the list is then empty and marked so.
 bool LoadStaffList(StaffList* list, int index);
 // Reads again each of the lists first..last (indexes) whose last read
-// failed; false when one of them still cannot be read.
-bool RereadFailedStaffLists(StaffList* lists, int first, int last);
+// failed, or that another program may have changed since it was read
+// (another connection changed the file), so that a dialog lists the names
+// as stored; false when one of them cannot be read.
+bool FollowStaffLists(StaffList* lists, int first, int last);

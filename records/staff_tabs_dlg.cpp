@@ -39,7 +39,7 @@ void dlg_bumenmain::DoDataExchange(CDataExchange* pDX) {
 
 BOOL dlg_bumenmain::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (!RereadFailedStaffLists(g_pStaffLists, 0, kStaffTabCount - 1)) {
+  if (!FollowStaffLists(g_pStaffLists, 0, kStaffTabCount - 1)) {
     MessageBox(ReadFailedMessage().GetString());
     EndDialog(IDCANCEL);
     return TRUE;

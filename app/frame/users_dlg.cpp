@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/db_manager.h"
+#include "app/delete_as_read.h"
 #include "app/user_rights.h"
 #include "controls/dlg_input.h"
 #include "platform/data/sqlquote.h"
@@ -349,10 +350,30 @@ void dlg_userm::OnDeleteUser() {
   const int row = SelectedRow();
   if (row < 0) return;
   const CString name = m_list.GetItemText(row, 0);
-  if (!FormatSql("delete from admin where user='%s'", Escaped(name).c_str())) return;
-  g_pDb->Execute(g_szSql);
-  if (!g_pDb->LastSucceeded()) {
+  const UserEntry* entry = FindEntry(name);
+  if (!entry) return;
+  // The account as the dialog read it: one whose rights or password the
+  // other desk changed since is asked about first, one it deleted is told.
+  RowAsRead read;
+  read.Add("权限", kRightsCaption, entry->strRightsAsRead);
+  read.Add("pass", kPasswordCaption, entry->strPasswordAsRead);
+  CString key;
+  key.Format("user='%s'", Escaped(name).c_str());
+  DeletionAsRead deletion;
+  deletion.Add(read, "admin", key, "管理员“" + name + "”");
+  const bool stored = deletion.Run(this, [&](int) {
+    if (!FormatSql("delete from admin where %s", key.GetString())) return false;
+    g_pDb->Execute(g_szSql);
+    return g_pDb->LastSucceeded();
+  });
+  if (!stored) {
     MessageBox(DbFailureMessage(g_pDb).GetString());
+    return;
+  }
+  if (deletion.Outcome(0) != DeleteOutcome::Deleted) {
+    // Kept as the other desk changed it, or deleted there: as stored.
+    if (!LoadUsers()) MessageBox(DbFailureMessage(g_pDb, kUsersReadFailed).GetString());
+    RefreshList();
     return;
   }
   for (auto it = m_users.begin(); it != m_users.end(); ++it) {

@@ -88,8 +88,9 @@ TEST_F(CardPageCommandsTest, DeletingCardsUnlinksTheirCustomersAndHistory) {
 
 // Another program changed one listed card's number (its customers and
 // history moved with it) and deleted another after this list read them:
-// the delete unlinks what the card holds now, and a card already gone is
-// no failure.
+// the delete asks about the changed card first, naming the number, and
+// deleted anyway unlinks what the card holds now; the card already gone is
+// said, and is no failure.
 TEST_F(CardPageCommandsTest, ADeleteFollowsTheNumberAnotherProgramStored) {
   AddCardRow("甲", "乙", "银卡", "000000001", "1");
   AddCardRow("丙", "丁", "银卡", "000000002", "2");
@@ -103,13 +104,41 @@ TEST_F(CardPageCommandsTest, ADeleteFollowsTheNumberAnotherProgramStored) {
                          u8" DELETE FROM 会员卡 WHERE 卡号='000000002';"));
   Select({0, 1});
   boxes_->Clear();
+  boxes_->QueueAnswer(IDOK);
+  boxes_->QueueAnswer(IDYES);
   RightClick(ID_LIST_DELETE_SELECTED);
-  EXPECT_EQ(Boxes(), "是否删除选定会员卡，并清除它们与新客资料的关联?|");
+  EXPECT_EQ(Boxes(),
+            "是否删除选定会员卡，并清除它们与新客资料的关联?|"
+            "在本程序读取会员卡000000001之后，另一程序修改了其中的：\n    卡号\n\n"
+            "是：仍然删除（另一程序的修改一并删除）\n否：不删除，显示另一程序保存的内容|"
+            "在本程序读取会员卡000000002之后，另一程序已将它删除。|");
   EXPECT_EQ(page_->m_list.GetItemCount(), 0);
   EXPECT_EQ(Rows("select * from 会员卡"), 0);
   EXPECT_EQ(Rows("select * from list where 卡号='000000009' or 推荐人卡号='000000009'"), 0);
   EXPECT_EQ(Rows("select * from list where 卡名称='银卡'"), 0);
   EXPECT_EQ(Rows("select * from 会员卡积分详情"), 0);
+}
+
+// Another program redeemed a listed card's points after this list read it:
+// the delete asks, naming the points; 否 keeps the card and shows it as
+// stored.
+TEST_F(CardPageCommandsTest, ACardWhosePointsTheOtherDeskChangedIsKeptWhenTheDeskSaysNo) {
+  AddCardRow("甲", "乙", "银卡", "000000001", "1");
+  LoadAllCards();
+  ASSERT_TRUE(apptest::OtherConnection(dir_.File("db.mdb"))
+                  .Exec(u8"UPDATE 会员卡 SET 积分=积分-5,小姐电话='139' WHERE 卡号='000000001'"));
+  const std::string points = Value("select 积分 from 会员卡", "积分");
+  Select({0});
+  boxes_->Clear();
+  boxes_->QueueAnswer(IDOK);
+  boxes_->QueueAnswer(IDNO);
+  RightClick(ID_LIST_DELETE_SELECTED);
+  EXPECT_NE(Boxes().find("另一程序修改了其中的：\n    积分、小姐电话\n"), std::string::npos) << Boxes();
+  EXPECT_EQ(Rows("select * from 会员卡"), 1);
+  ASSERT_EQ(page_->m_list.GetItemCount(), 1);
+  EXPECT_EQ(std::string(page_->m_list.GetItemText(0, kCardColPoints)), points);
+  EXPECT_EQ(std::string(page_->m_list.GetItemText(0, kCardColWifePhone)), "139");
+  EXPECT_EQ(page_->m_list.GetSelectedCount(), 0u);
 }
 
 TEST_F(CardPageCommandsTest, ACancelledDeleteKeepsEverything) {

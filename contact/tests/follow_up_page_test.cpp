@@ -17,6 +17,7 @@
 #include "app/page_globals.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/user_rights.h"
+#include "app/tests/held_database.h"
 #include "contact/follow_up_coverage.h"
 #include "contact/follow_up_search.h"
 #include "contact/lead_page.h"
@@ -159,6 +160,36 @@ TEST_F(ContactPagesTest, DeletingAsksOnceAndDeletesExactlyTheSelectedFollowUps) 
   followUps_->DeleteSelected();
   EXPECT_EQ(boxes.Calls().size(), 1u);
   EXPECT_EQ(Ids(), "2 5 ");
+}
+
+// The other desk changed one listed follow-up and deleted another after
+// this list read them: the delete asks about the changed one, naming what
+// changed (否 keeps it, shown as stored), says the one gone, and deletes
+// the rest.
+TEST_F(ContactPagesTest, ADeleteAsksAboutAFollowUpTheOtherDeskChangedAndSaysOneItDeleted) {
+  AddFollowUps(3);
+  OpenFollowUps();
+  ReloadFollowUpPage();
+  ASSERT_TRUE(apptest::OtherConnection(dir_.File("db.mdb"))
+                  .Exec(u8"update 电话回访 set 回访内容='改约周六' where 先生姓名='先生1';"
+                        u8"delete from 电话回访 where 先生姓名='先生2'"));
+  Select({"1", "2", "3"});
+  platform::MessageBoxRecorder boxes(IDOK);
+  boxes.QueueAnswer(IDOK);
+  boxes.QueueAnswer(IDNO);
+  RunMenu(ID_LIST_DELETE_SELECTED);
+  ASSERT_EQ(boxes.Calls().size(), 3u);
+  EXPECT_EQ(boxes.Calls()[1].caption, "记录已被修改");
+  EXPECT_EQ(boxes.Calls()[1].text,
+            "在本程序读取先生1、小姐1的回访记录之后，另一程序修改了其中的：\n    回访内容\n\n"
+            "是：仍然删除（另一程序的修改一并删除）\n否：不删除，显示另一程序保存的内容");
+  EXPECT_EQ(boxes.Calls()[2].caption, "记录已被删除");
+  EXPECT_EQ(boxes.Calls()[2].text, "在本程序读取先生2、小姐2的回访记录之后，另一程序已将它删除。");
+  EXPECT_EQ(Ids(), "1 ");
+  CListCtrl& list = followUps_->m_list;
+  ASSERT_EQ(list.GetItemCount(), 1);
+  EXPECT_STREQ(list.GetItemText(0, 4).GetString(), "改约周六");
+  EXPECT_EQ(list.GetSelectedCount(), 0u);
 }
 
 // The selected follow-ups go together or not at all: one the database

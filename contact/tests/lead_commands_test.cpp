@@ -289,6 +289,27 @@ TEST_F(ProspectCommandsTest, ARefusedDeletionKeepsEverySelectedProspect) {
   EXPECT_TRUE(List().IsWindowVisible());
 }
 
+// The other desk changed a listed prospect's mobile after this list read
+// it: the delete asks, naming it, and 是 deletes it all the same.
+TEST_F(ProspectCommandsTest, ADeleteAsksAboutAProspectTheOtherDeskChanged) {
+  ASSERT_TRUE(apptest::OtherConnection(dir_.File("db.mdb"))
+                  .Exec(u8"update 准顾客 set 小姐手机='13700000001' where 先生姓名='先生1'"));
+  int row = -1;
+  for (int r = 0; r < List().GetItemCount(); ++r)
+    if (List().GetItemText(r, 1) == "先生1") row = r;
+  ASSERT_GE(row, 0);
+  Select({row});
+  boxes_->Clear();
+  boxes_->QueueAnswer(IDOK);
+  boxes_->QueueAnswer(IDYES);
+  page_.DeleteSelected();
+  EXPECT_EQ(Texts(),
+            "是否删除选定的准顾客?;在本程序读取准顾客先生1、小姐1之后，另一程序修改了其中的：\n    小姐手机\n\n"
+            "是：仍然删除（另一程序的修改一并删除）\n否：不删除，显示另一程序保存的内容;");
+  EXPECT_EQ(Rows("select * from 准顾客"), 2);
+  EXPECT_EQ(List().GetItemCount(), 2);
+}
+
 TEST_F(ProspectCommandsTest, AnAddTheDatabaseRefusesKeepsTheDialogOpenAndAddsNoRow) {
   bool open = false;
   scripts_.entries.push_back([&](dlg_zhun_gu_ke_input* e) {

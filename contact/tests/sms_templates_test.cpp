@@ -392,6 +392,32 @@ TEST_F(SmsTemplatesTest, DeletingAsksFirstAndRemovesTheRow) {
   EXPECT_EQ(dlg.m_templates.size(), 2u);
 }
 
+// The other desk changed a template's text after this dialog read it: the
+// delete asks, naming it; 否 keeps it, and the list holds the templates as
+// stored.
+TEST_F(SmsTemplatesTest, ADeleteAsksAboutATemplateTheOtherDeskChanged) {
+  ScriptedComposer dlg;
+  std::string kept;
+  dlg.script = [&](ScriptedComposer* d) {
+    ASSERT_TRUE(apptest::OtherConnection(dir_.File("db.mdb"))
+                    .Exec(u8"update 短信模版 set 内容='样片已到' where 名称='取件通知'"));
+    d->m_listTemplates.SetCurSel(d->m_listTemplates.FindStringExact(-1, "取件通知"));
+    boxes_->QueueAnswer(IDOK);
+    boxes_->QueueAnswer(IDNO);
+    Press(d, IDC_MSG_DELETE);
+    kept = d->Names();
+    Press(d, IDCANCEL);
+  };
+  dlg.DoModal();
+  ASSERT_EQ(boxes_->Calls().size(), 2u);
+  EXPECT_EQ(boxes_->Calls()[1].caption, "记录已被修改");
+  EXPECT_NE(boxes_->Calls()[1].text.find("在本程序读取短信模版“取件通知”之后，另一程序修改了其中的：\n    内容\n"),
+            std::string::npos)
+      << boxes_->Calls()[1].text;
+  EXPECT_EQ(kept, "节日问候;取件通知;生日祝福;");
+  EXPECT_EQ(Rows("select * from 短信模版 where 内容='样片已到'"), 1);
+}
+
 TEST_F(SmsTemplatesTest, ManagementModeShowsOnlyTheTemplatesAndStillEdits) {
   ScriptedComposer dlg;
   dlg.m_bSendMode = 0;

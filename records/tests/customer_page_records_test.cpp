@@ -333,3 +333,102 @@ TEST_F(CustomerPageRecordsTest, CancelledOrWithoutTheRightNothingIsDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program's statement on the list table, run on a connection of its
+// own between this page's read of the list and its delete.
+void OtherDeskRuns(const std::string& file, const char8_t* sql) {
+  ASSERT_TRUE(apptest::OtherConnection(file).Exec(sql));
+}
+
+}  // namespace
+
+// The other desk changes and deletes records after this page's list read
+// them: a delete confirmed here asks again about each changed record,
+// naming what changed (是 deletes it anyway, 否 keeps it and shows it as
+// stored), says the one already gone, and deletes the one unchanged.
+TEST_F(CustomerPageRecordsTest, ADeleteAsksAgainAboutARecordTheOtherDeskChangedSinceTheListReadIt) {
+  const int paid = AddCustomer({{"客户编号", "K001"}, {"先生姓名", "张"}, {"订金", "100"}});
+  const int renamed = AddCustomer({{"客户编号", "K002"}, {"先生姓名", "李"}});
+  const int gone = AddCustomer({{"客户编号", "K003"}});
+  const int same = AddCustomer({{"客户编号", "K004"}});
+  Run(CString("insert into 电话回访 (客户id) values (") + std::to_string(renamed).c_str() + ")");
+  Open();
+  ASSERT_EQ(List().GetItemCount(), 4);
+  OtherDeskRuns(dir_.File("db.mdb"), u8"update list set 订金=600 where 客户编号='K001'");
+  OtherDeskRuns(dir_.File("db.mdb"), u8"update list set 先生姓名='李四',小姐电话='139' where 客户编号='K002'");
+  OtherDeskRuns(dir_.File("db.mdb"), u8"delete from list where 客户编号='K003'");
+  Select({RowOf(paid), RowOf(renamed), RowOf(gone), RowOf(same)});
+  // The list shows the newest first: K002 is asked about before K001.
+  boxes_->QueueAnswer(IDOK);   // 是否删除选定记录…
+  boxes_->QueueAnswer(IDNO);   // K002: keep it
+  boxes_->QueueAnswer(IDYES);  // K001: delete it anyway
+  page_->DeleteSelected();
+
+  const auto& calls = boxes_->Calls();
+  ASSERT_EQ(calls.size(), 4u) << ::testing::PrintToString(BoxTexts());
+  EXPECT_EQ(calls[1].caption, "记录已被修改");
+  EXPECT_NE(calls[1].text.find("客户K002的记录之后，另一程序修改了其中的：\n    先生姓名、小姐电话\n"), std::string::npos)
+      << calls[1].text;
+  EXPECT_EQ(calls[2].caption, "记录已被修改");
+  EXPECT_EQ(calls[2].text,
+            "在本程序读取客户K001的记录之后，另一程序修改了其中的：\n    累计付款\n\n"
+            "是：仍然删除（另一程序的修改一并删除）\n否：不删除，显示另一程序保存的内容");
+  EXPECT_EQ(calls[2].type & 0xF, static_cast<UINT>(MB_YESNO));
+  EXPECT_EQ(calls[3].caption, "记录已被删除");
+  EXPECT_EQ(calls[3].text, "在本程序读取客户K003的记录之后，另一程序已将它删除。");
+
+  EXPECT_EQ(Count("select * from list"), 1);
+  EXPECT_EQ(Count("select * from list where 客户编号='K002' and 先生姓名='李四'"), 1);
+  EXPECT_EQ(Count("select * from 电话回访"), 1);
+  // The kept record shows as stored, unselected; the others left the list.
+  ASSERT_EQ(List().GetItemCount(), 1);
+  EXPECT_EQ(RowOf(renamed), 0);
+  EXPECT_STREQ(List().GetItemText(0, ColumnOf("先生姓名")).GetString(), "李四");
+  EXPECT_STREQ(List().GetItemText(0, ColumnOf("小姐电话")).GetString(), "139");
+  EXPECT_EQ(List().GetSelectedCount(), 0u);
+  EXPECT_EQ(RowOf(same), -1);
+}
+
+namespace {
+
+// The boxes of a delete whose question is answered while the other desk
+// changes the record once more: the first 是 comes after that change.
+struct AnsweredOverAChange {
+  std::string file;
+  std::vector<std::string> texts;
+};
+AnsweredOverAChange* g_answered = nullptr;
+
+int AnswerAfterAnotherChange(HWND, const char* text, const char* caption, UINT) {
+  g_answered->texts.push_back(text);
+  if (std::string(caption) != "记录已被修改") return IDOK;
+  if (g_answered->texts.size() == 2)
+    OtherDeskRuns(g_answered->file, u8"update list set 先生电话='138' where 客户编号='K001'");
+  return IDYES;
+}
+
+}  // namespace
+
+// 是 deletes the record as the question showed it: when the other desk
+// changes it once more while the question is open, the delete asks again,
+// naming the new change. A date never entered, shown as such, is no change.
+TEST_F(CustomerPageRecordsTest, AnAnswerGivenOverARecordChangedOnceMoreIsAskedAgain) {
+  const int id = AddCustomer({{"客户编号", "K001"}, {"拍摄日期", "1940-01-01"}});
+  Open();
+  ASSERT_STREQ(List().GetItemText(RowOf(id), ColumnOf("拍摄日期")).GetString(), "未填写");
+  OtherDeskRuns(dir_.File("db.mdb"), u8"update list set 先生姓名='王' where 客户编号='K001'");
+  Select({RowOf(id)});
+  AnsweredOverAChange answered{dir_.File("db.mdb"), {}};
+  g_answered = &answered;
+  const platform::MessageBoxHook previous = platform::SetMessageBoxHook(&AnswerAfterAnotherChange);
+  page_->DeleteSelected();
+  platform::SetMessageBoxHook(previous);
+  g_answered = nullptr;
+  ASSERT_EQ(answered.texts.size(), 3u);
+  EXPECT_NE(answered.texts[1].find("\n    先生姓名\n"), std::string::npos) << answered.texts[1];
+  EXPECT_NE(answered.texts[2].find("\n    先生电话\n"), std::string::npos) << answered.texts[2];
+  EXPECT_EQ(Count("select * from list"), 0);
+  EXPECT_EQ(List().GetItemCount(), 0);
+}

@@ -416,6 +416,41 @@ TEST_F(UsersDlgTest, DeletingAsksFirstAndTakesTheRowAway) {
   EXPECT_EQ(Rights("sales"), "2");
 }
 
+// The other desk changed an account's rights after this dialog read it:
+// the delete asks, naming them; 否 keeps the account, listed as stored. An
+// account the other desk deleted is said.
+TEST_F(UsersDlgTest, ADeleteAsksAboutAnAccountTheOtherDeskChanged) {
+  Run("insert into admin ([user],pass,权限) values ('sales','12',2)");
+  Run("insert into admin ([user],pass,权限) values ('front','12',2)");
+  Open();
+  ASSERT_TRUE(apptest::OtherConnection(dir_.File("db.mdb"))
+                  .Exec(u8"update admin set 权限=10 where user='sales'; delete from admin where user='front'"));
+  Select("front");
+  Press(&dlg_, IDC_USERM_DELETE);
+  ASSERT_EQ(boxes_.Calls().size(), 2u);
+  EXPECT_EQ(boxes_.Calls()[1].caption, "记录已被删除");
+  EXPECT_EQ(boxes_.Calls()[1].text, "在本程序读取管理员“front”之后，另一程序已将它删除。");
+  // The list is read again: the other desk's rights show.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"sales|√|×|√|×|×", "admin|√|√|√|√|√"}));
+
+  Run("update admin set 权限=2 where user='sales'");
+  boxes_.Clear();
+  Select("sales");
+  boxes_.QueueAnswer(IDOK);
+  boxes_.QueueAnswer(IDNO);
+  Press(&dlg_, IDC_USERM_DELETE);
+  ASSERT_EQ(boxes_.Calls().size(), 2u);
+  EXPECT_EQ(boxes_.Calls()[1].caption, "记录已被修改");
+  EXPECT_NE(boxes_.Calls()[1].text.find("在本程序读取管理员“sales”之后，另一程序修改了其中的：\n    权限\n"),
+            std::string::npos)
+      << boxes_.Calls()[1].text;
+  EXPECT_EQ(Rights("sales"), "2");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"sales|√|×|×|×|×", "admin|√|√|√|√|√"}));
+  Select("sales");
+  Press(&dlg_, IDC_USERM_DELETE);
+  EXPECT_EQ(Rights("sales"), "<no row>");
+}
+
 TEST_F(UsersDlgTest, QuotesInNamesAndPasswordsAreStoredAsTyped) {
   Open();
   dlg_.typed.push_back({"O'Neil", "a'b"});
