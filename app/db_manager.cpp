@@ -148,7 +148,7 @@ bool FormatSql(const char* format, ...) {
 
 // ---- the manager ----
 
-CDbManager::CDbManager() = default;
+CDbManager::CDbManager() : m_nSerial(NextDataVersion()) {}
 
 CDbManager::~CDbManager() { Close(); }
 

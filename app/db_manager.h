@@ -142,6 +142,9 @@ class CDbManager {
   // number that moves when one did, and never for this manager's own
   // writes. False, with nothing told, when the file could not be looked at.
   bool OthersVersion(long long* version);
+  // A number no other manager of the process has, for what was read
+  // through this one (across its reopenings).
+  unsigned Serial() const { return m_nSerial; }
 
   CString m_strPassword;
   CString m_strPath;
@@ -173,6 +176,7 @@ class CDbManager {
   };
 
   DbFailure m_lastFailure = DbFailure::None;
+  const unsigned m_nSerial;
   unsigned m_dataVersion = 0;
   // What the connection last told of other connections' changes to the
   // file (CADODatabase::DataVersion), once it told anything.

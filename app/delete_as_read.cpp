@@ -209,6 +209,7 @@ bool DeleteSelectedAsListed(CWnd* owner, const ListDeletion& d) {
     listed.push_back(RowAsListed(list, row, d.columns, d.count));
     deletion.Add(listed.back().row, d.table, "ID=" + id, d.what ? d.what(row) : CString("这条记录"));
   }
+  if (!stored && d.allOrNone) return false;
   if (!deletion.Run(owner, [&](int i) { return d.remove(rows[i], ids[i]); }, d.after)) stored = false;
 
   // From the last row up, so that the rows above keep their places.

@@ -125,5 +125,8 @@ struct ListDeletion {
   std::function<CString(int row)> what;
   std::function<bool(int row, const CString& id)> remove;
   std::function<bool()> after;
+  // The rows go together or not at all: a row without an ID keeps them
+  // all (a refused statement fails the action's transaction anyway).
+  bool allOrNone = false;
 };
 bool DeleteSelectedAsListed(CWnd* owner, const ListDeletion& deletion);

@@ -23,11 +23,14 @@ class StoredCopyLook {
   // The read failed: the copy is not what is stored.
   void Forget() { m_bKnown = false; }
   // Whether the copy is to be read again: another connection committed a
-  // change since Reading, or the file could not tell. Without a database
-  // there is nothing to read.
+  // change since Reading, or the file could not tell then or now. A copy
+  // not read through this manager (never read from the file, or through a
+  // manager of an earlier run of the tests) and a program without a
+  // database have nothing to follow.
   bool Moved(CDbManager* db) const;
 
  private:
   long long m_nVersion = 0;
+  unsigned m_nManager = 0;  // the serial of the manager it was read through, 0 before
   bool m_bKnown = false;
 };

@@ -91,6 +91,7 @@ void dlg_dianhuahuifang::DeleteSelected() {
   deletion.columns = g_ColFollowUp;
   deletion.count = kColFollowUpCount;
   deletion.table = "电话回访";
+  deletion.allOrNone = true;
   deletion.what = [this](int row) {
     return m_list.GetItemText(row, 1) + "、" + m_list.GetItemText(row, 2) + "的回访记录";
   };

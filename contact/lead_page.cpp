@@ -129,6 +129,7 @@ void dlg_zhun_gu_ke::DeleteSelected() {
   deletion.columns = g_ColProspect;
   deletion.count = kColProspectCount;
   deletion.table = "准顾客";
+  deletion.allOrNone = true;
   deletion.what = [this](int row) {
     return "准顾客" + m_list.GetItemText(row, 1) + "、" + m_list.GetItemText(row, 2);
   };

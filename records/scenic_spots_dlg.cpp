@@ -93,12 +93,14 @@ void dlg_JingQu_M::OnDelete() {
   // Every row of the name goes; one the other desk deleted since the list
   // read it is told, and the list shows the spots as stored.
   const CString key = "景点=" + CString(platform::data::SqlQuote(name.GetString()).c_str());
+  // A statement that does not fit tells the user and deletes nothing.
+  if (!SqlFits(FormatSql("DELETE FROM 外景地 WHERE %s", key.GetString()))) return;
   RowAsRead asRead;
   asRead.Add("景点", "景点", name);
   const CatalogueDelete result = DeleteCatalogueRow(
       this, asRead, [key](const RowAsRead& row) { return row.ReadAndCompare(g_pDb, "外景地", key); }, "“" + name + "”",
       [key] {
-        if (!SqlFits(FormatSql("DELETE FROM 外景地 WHERE %s", key.GetString()))) return false;
+        if (!FormatSql("DELETE FROM 外景地 WHERE %s", key.GetString())) return false;
         g_pDb->Execute(g_szSql);
         return LastWriteSucceeded();
       });

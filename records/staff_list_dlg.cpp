@@ -191,13 +191,17 @@ void dlg_menshi::OnDelete() {
     // list read it is told, and the list shows the names as stored.
     const CString table = kStaffListTables[m_nList];
     const CString key = "名字=" + CString(platform::data::SqlQuote(name.GetString()).c_str());
+    // A statement that does not fit tells the user and deletes nothing.
+    if (!SqlFits(FormatSql("delete from %s where %s", table.GetString(), key.GetString()))) {
+      Activate();
+      return;
+    }
     RowAsRead asRead;
     asRead.Add("名字", "名字", name);
     const CatalogueDelete result = DeleteCatalogueRow(
         this, asRead, [table, key](const RowAsRead& row) { return row.ReadAndCompare(g_pDb, table.GetString(), key); },
         "“" + name + "”", [table, key] {
-          // A statement that does not fit has told the user and deletes nothing.
-          if (!SqlFits(FormatSql("delete from %s where %s", table.GetString(), key.GetString()))) return false;
+          if (!FormatSql("delete from %s where %s", table.GetString(), key.GetString())) return false;
           g_pDb->Execute(g_szSql);
           return LastWriteSucceeded();
         });

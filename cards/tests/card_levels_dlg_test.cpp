@@ -9,6 +9,8 @@
 #include "app/res/commands_ids.h"
 #include "app/row_as_read.h"
 #include "app/tests/held_database.h"
+#include "cards/card_columns.h"
+#include "cards/card_edit.h"
 #include "cards/card_levels_dlg.h"
 #include "cards/points_rate.h"
 #include "cards/tests/cards_fixture.h"
@@ -67,6 +69,46 @@ TEST_F(CardLevelsDlgTest, ListShowsRulesInReverseTableOrder) {
   RunLevels(scripts);
   EXPECT_EQ(names, "银卡 金卡 钻石卡 ");
   EXPECT_EQ(row, "银卡/500/5/10000/");
+}
+
+// The other desk adds a level and sets the rate after this desk read them
+// at its start: the levels dialog lists the level, a new card's level box
+// offers it, and the rate dialog shows the rate as stored.
+TEST_F(CardLevelsDlgTest, TheLevelsAndTheRateAreListedAsStoredWhenADialogOpens) {
+  ASSERT_TRUE(apptest::OtherConnection(dir_.File("db.mdb"))
+                  .Exec(u8"insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('白金卡',3000,30,90000);"
+                        u8"update dbset set 值='25' where 变量名='比率'"));
+  std::string names, offered, rate;
+  DialogScripts scripts;
+  scripts.Then([&](CWnd* d) {
+    names = Names(d);
+    Press(d, IDCANCEL);
+  });
+  RunLevels(scripts);
+  scripts.Then([&](CWnd* d) {
+    auto* card = static_cast<dlg_kaedit*>(d);
+    for (int i = 0; i < card->m_comboLevel.GetCount(); ++i) {
+      CString text;
+      card->m_comboLevel.GetLBText(i, text);
+      offered += std::string(text.GetString()) + " ";
+    }
+    Press(d, IDCANCEL);
+  });
+  g_ColCard[kCardColId].strValue.Empty();
+  dlg_kaedit card;
+  card.DoModal();
+  scripts.Then([&](CWnd* d) {
+    CString text;
+    d->GetDlgItemText(IDC_SETDUIHUAN_RATE, text);
+    rate = text.GetString();
+    Press(d, IDCANCEL);
+  });
+  dlg_setduihuan rateDialog;
+  rateDialog.DoModal();
+  EXPECT_TRUE(scripts.AllRan());
+  EXPECT_EQ(names, "银卡 金卡 钻石卡 白金卡 ");
+  EXPECT_NE(offered.find("白金卡"), std::string::npos) << offered;
+  EXPECT_EQ(rate, "25");
 }
 
 // The rule dialog's refusals, each leaving it open; one Chinese character

@@ -375,8 +375,8 @@ TEST_F(CostumeManagerTest, DeletingACategoryRemovesItsWholeBranch) {
 // shows it. It renames an area: renaming it here asks instead of undoing
 // that rename (the box's default keeps it). It adds a category: adding it
 // here is refused instead of storing it twice. Each time the tree is read
-// again. It adds an area with a costume: deleting the category here takes
-// them with it.
+// again. It adds an area with a costume: deleting the category here asks
+// about it first, and deleted all the same takes them with it.
 TEST_F(CostumeManagerTest, AnotherProgramsChangesAreNeitherDoubledNorUndoneNorLeftBehind) {
   apptest::OtherConnection other(dir_.File("db.mdb"));
   dlg_fuzhuang_m dialog;
@@ -402,8 +402,15 @@ TEST_F(CostumeManagerTest, AnotherProgramsChangesAreNeitherDoubledNorUndoneNorLe
     ASSERT_TRUE(other.Exec(u8"INSERT INTO 服装区域 (名称,所属类别) SELECT '三区', ID FROM 服装类别 WHERE 名称='婚纱';"
                            u8" INSERT INTO 服装 (编号,所属区域,服式)"
                            u8" SELECT 'C001', ID, 0 FROM 服装区域 WHERE 名称='三区';"));
+    // The category's areas changed since the tree read them: the delete
+    // asks first, and 是 takes the other program's area with the rest.
     Select(d, Path(d, {"婚纱"}));
+    boxes_->QueueAnswer(IDOK);
+    boxes_->QueueAnswer(IDYES);
     d->OnDelete();
+    const Boxes deleting = TakeBoxes();
+    ASSERT_EQ(deleting.size(), 2u);
+    EXPECT_NE(deleting[1].find("另一程序修改了其中的：\n    其中的区域\n"), std::string::npos) << deleting[1];
   });
   EXPECT_EQ(Rows("select * from 服装类别 where 名称='礼服'"), 1);
   EXPECT_EQ(Rows("select * from 服装类别 where 名称='婚纱'"), 0);
