@@ -235,7 +235,8 @@ TEST_F(CatalogueDeleteTest, AnEntryTheOtherDeskChangedIsAskedAboutBeforeItIsDele
     SCOPED_TRACE(c.name);
     const std::string listed = DeleteAfter(c.step, c.otherDesk, {IDOK, c.answer});
     const Boxes boxes = TakeBoxes();
-    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    if (boxes.size() != 2) continue;
     EXPECT_NE(boxes[1].find(std::string("另一程序修改了其中的：\n    ") + c.fields + "\n"), std::string::npos)
         << boxes[1];
     EXPECT_EQ(listed, c.listed);
@@ -267,7 +268,8 @@ TEST_F(CatalogueDeleteTest, AnEntryTheOtherDeskDeletedIsSaid) {
     SCOPED_TRACE(c.name);
     const std::string listed = DeleteAfter(c.step, c.otherDesk, c.answers);
     const Boxes boxes = TakeBoxes();
-    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    if (boxes.size() != 2) continue;
     EXPECT_EQ(boxes[1], std::string("在本程序读取") + c.what + "之后，另一程序已将它删除。");
     EXPECT_EQ(listed, c.listed);
   }
