@@ -98,10 +98,10 @@ bool DeletionAsRead::Run(CWnd* owner, const std::function<bool(int)>& remove, co
   }
   const int gone = CountOf(DeleteOutcome::Gone);
   if (gone > 0) {
-    const char* what = "";
+    CString what;
     for (const Entry& e : m_rows)
-      if (e.outcome == DeleteOutcome::Gone) what = e.what.GetString();
-    ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, GoneBeforeDeleteText(gone, what).GetString(),
+      if (e.outcome == DeleteOutcome::Gone) what = e.what;
+    ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, GoneBeforeDeleteText(gone, what.GetString()).GetString(),
                   kDeletedElsewhereCaption, MB_OK | MB_ICONWARNING);
   }
   return !refused;
