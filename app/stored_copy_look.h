@@ -24,8 +24,8 @@ class StoredCopyLook {
   void Forget() { m_bKnown = false; }
   // Whether the copy is to be read again: another connection committed a
   // change since Reading, or the file could not tell then or now. A copy
-  // not read through this manager (never read from the file, or through a
-  // manager of an earlier run of the tests) and a program without a
+  // not read through this manager (never read from the file, or read
+  // through another manager, since closed) and a program without a
   // database have nothing to follow.
   bool Moved(CDbManager* db) const;
 
