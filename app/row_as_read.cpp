@@ -11,6 +11,12 @@ namespace {
 
 bool SameText(const CString& a, const CString& b) { return std::strcmp(a.GetString(), b.GetString()) == 0; }
 
+// The changed fields' names in the question: joined by the separator, on
+// lines of at most that many bytes (GBK), each line indented.
+constexpr char kFieldNameSeparator[] = "、";
+constexpr int kFieldNamesLineBytes = 40;
+constexpr char kFieldNamesIndent[] = "    ";
+
 }  // namespace
 
 int RowAsRead::Add(const char* field, const char* caption, const CString& value) {
@@ -76,17 +82,27 @@ void RowAsRead::Accept(const RowCheck& check) {
 }
 
 CString OtherChangeText(const RowAsRead& row, const RowCheck& check, const char* what, bool offerBack) {
-  CString names;
-  for (int i : check.changed) {
-    if (!names.IsEmpty()) names += "、";
-    names += row.Field(i).strCaption;
+  // The names go on lines of their own, each indented and short enough that
+  // no box wraps it (a box on a screen 800 pixels wide holds some 70
+  // half-width characters on a line), so that a long list keeps its indent.
+  CString names, line;
+  for (size_t n = 0; n < check.changed.size(); ++n) {
+    CString name = row.Field(check.changed[n]).strCaption;
+    if (n + 1 < check.changed.size()) name += kFieldNameSeparator;
+    if (!line.IsEmpty() && line.GetLength() + name.GetLength() > kFieldNamesLineBytes) {
+      names.AppendFormat("%s%s\n", kFieldNamesIndent, line.GetString());
+      line.Empty();
+    }
+    line += name;
   }
+  names.AppendFormat("%s%s", kFieldNamesIndent, line.GetString());
   CString text;
-  text.Format("在本程序读取%s之后，另一程序修改了其中的：\n    %s\n\n", what, names.GetString());
+  text.Format("在本程序读取%s之后，另一程序修改了其中的：\n%s\n\n", what, names.GetString());
   if (offerBack) {
-    text += "是：载入另一程序保存的内容（这几项中您的输入将被替换）\n"
-            "否：仍然保存，用您的内容覆盖另一程序的修改\n"
-            "取消：返回，暂不保存";
+    text.AppendFormat("是：载入另一程序保存的内容（%s中您的输入将被替换）\n"
+                      "否：仍然保存，用您的内容覆盖另一程序的修改\n"
+                      "取消：返回，暂不保存",
+                      check.changed.size() == 1 ? "这一项" : "这几项");
   } else {
     text += "是：载入另一程序保存的内容，您的修改不保存\n"
             "否：仍然保存，用您的内容覆盖另一程序的修改";

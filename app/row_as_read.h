@@ -101,7 +101,8 @@ constexpr char kOtherChangeCaption[] = "记录已被修改";
 constexpr char kDeletedElsewhereCaption[] = "记录已被删除";
 
 // The text of the question for a row that `what` names ("这条记录"), with
-// the captions of the changed fields.
+// the captions of the changed fields on indented lines of their own, and
+// the answers' words for one field or several.
 CString OtherChangeText(const RowAsRead& row, const RowCheck& check, const char* what, bool offerBack);
 // Asks, in a message box of `owner`, what to do about another program's
 // change (state Changed).

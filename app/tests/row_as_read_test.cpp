@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/columns.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/tests/held_database.h"
 #include "platform/controls/msgbox.h"
@@ -151,6 +153,59 @@ TEST_F(RowAsReadTest, TheQuestionNamesTheFieldsAndItsAnswersAreTheChoices) {
   EXPECT_EQ(std::string(DeletedElsewhereText("这位准顾客")),
             "在本程序读取这位准顾客之后，另一程序已将它删除，您的输入没有保存。");
   EXPECT_EQ(std::string(DeletedElsewhereText("这位准顾客", false)), "在本程序读取这位准顾客之后，另一程序已将它删除。");
+}
+
+// The box names the changed fields on lines of their own, each indented
+// and short enough that no box wraps it (a box on the smallest screen holds
+// some 70 half-width characters on a line): a long list keeps its indent
+// from line to line. One field is spoken of as one.
+TEST_F(RowAsReadTest, TheChangedFieldsStandOnIndentedLinesAndOneFieldIsSpokenOfAsOne) {
+  FillCustomerColumns();
+  RowAsRead every;  // the record dialog's captions, the longest there are
+  for (int c = 1; c < kColCustomerCount; ++c) every.Add(g_ColCustomer[c].szField, g_ColCustomer[c].szCaption);
+  constexpr size_t kIndent = 4, kMostOnALine = 44;
+  struct Case {
+    const char* what;
+    std::vector<int> changed;
+    const char* answersFor;  // the words of the Yes answer
+    bool severalLines;
+  } const cases[] = {
+      {"one", {34}, "这一项", false},
+      {"two", {2, 3}, "这几项", false},
+      {"every field", {}, "这几项", true},
+  };
+  platform::MessageBoxRecorder boxes(IDCANCEL);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RowCheck check;
+    check.state = RowState::Changed;
+    check.changed = c.changed;
+    if (check.changed.empty())
+      for (int i = 0; i < every.Count(); ++i) check.changed.push_back(i);
+    boxes.Clear();
+    AskAboutOtherChange(nullptr, every, check, "这条记录");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    const std::string& text = boxes.Calls()[0].text;
+    const size_t from = text.find('\n') + 1, to = text.find("\n\n");
+    ASSERT_LT(from, to);
+    std::string names;
+    size_t lines = 0;
+    for (size_t at = from; at < to; ++lines) {
+      const size_t end = std::min(text.find('\n', at), to);
+      const std::string line = text.substr(at, end - at);
+      EXPECT_EQ(line.substr(0, kIndent), "    ") << line;
+      EXPECT_NE(line[kIndent], ' ') << line;
+      EXPECT_LE(line.size(), kMostOnALine) << line;
+      names += line.substr(kIndent);
+      at = end + 1;
+    }
+    std::string expected;
+    for (size_t i = 0; i < check.changed.size(); ++i)
+      expected += (i ? "、" : "") + std::string(every.Field(check.changed[i]).strCaption.GetString());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(lines > 1, c.severalLines) << lines;
+    EXPECT_NE(text.find(std::string("（") + c.answersFor + "中您的输入将被替换）"), std::string::npos) << text;
+  }
 }
 
 // The guarded save: saving over asks again when the row changed once more
