@@ -355,6 +355,9 @@ void dlg_editlist::LoadOtherChange(const RowCheck& check) {
     OnTotalOnlyToggled();
   }
   OnWeddingCostumeFlagChanged();
+  // The other program's texts show whole, as the record's own did when the
+  // dialog opened.
+  FitControlsToTexts();
 }
 
 void dlg_editlist::LoadCostumes(const CString& text) {

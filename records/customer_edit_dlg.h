@@ -82,9 +82,11 @@ class dlg_editlist : public CDialog {
 
  private:
   void InitCheckList(CListCtrl& list, int staffList, const char* header);
-  // Fits the birthday row, the costume flag and the scenic spot to their
-  // texts (customer_edit_layout.cpp).
+  // Fits the birthday row, the costume flag, the wedding costume and the
+  // package, and the scenic spot to their texts (customer_edit_layout.cpp):
+  // when the dialog opens and whenever texts of the record come in.
   void FitControlsToTexts();
+  void FitCostumeAndPackageRow();
   void FitScenicSpots();
   // The check list's names column fills the list beside its check boxes.
   void FitCheckListColumn(CListCtrl& list);

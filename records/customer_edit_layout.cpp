@@ -1,8 +1,11 @@
 // The record dialog's controls fitted to the texts they show in the
 // program's font: the birthday row (dates, calendar kinds and their labels),
-// the wedding-costume flag beside its long label, the scenic spot's box
-// and its dropped list to the spots it offers, and the names' column of the
-// two check lists.
+// the wedding-costume flag beside its long label, the wedding costume's
+// number and the package's box in their row, the scenic spot's box and its
+// dropped list to the spots it offers, and the names' column of the two
+// check lists. The fit runs when the dialog opens and again whenever texts
+// of the record come into the controls (another program's, loaded after the
+// question about its change; a costume picked), and only ever grows.
 #include <algorithm>
 
 #include "controls/fit_to_text.h"
@@ -24,6 +27,8 @@ constexpr const char* kWidestDate = "2000-12-31";
 constexpr const char* kWidestKind = "公历";
 // The flag's widest choice.
 constexpr const char* kWidestFlag = "否";
+// What the wedding costume's button shows when no costume is chosen.
+constexpr const char* kNoCostume = "未填写";
 
 FitCell LabelColumn(HWND dialog, const char* text, int gap = kLabelGap) {
   HWND label = ChildWithText(dialog, text);
@@ -100,14 +105,41 @@ void dlg_editlist::FitControlsToTexts() {
                      {{flag, nullptr, WidthBesideButton(flag, kWidestFlag)}}},
                     0);
 
+  FitCostumeAndPackageRow();
   FitScenicSpots();
+}
+
+void dlg_editlist::FitCostumeAndPackageRow() {
+  // The wedding costume's number and the package's name show whole, the
+  // record's own as much as another program's: the button and the box take
+  // what they need from the spare room of the labels in their row, the
+  // package amount's edit kept where it is.
+  HWND dialog = m_hWnd;
+  HWND costume = ::GetDlgItem(dialog, IDC_EDITLIST_WEDDING_COSTUME);
+  HWND package = ::GetDlgItem(dialog, IDC_EDITLIST_PACKAGE);
+  HWND amount = ::GetDlgItem(dialog, IDC_EDITLIST_PACKAGE_AMOUNT);
+  if (!costume || !package || !amount) return;
+  CString number;
+  GetDlgItemText(IDC_EDITLIST_WEDDING_COSTUME, number);
+  const int costumeNeed = std::max(WidthForText(costume, kNoCostume, kButtonRoom),
+                                   WidthForText(costume, number.GetString(), kButtonRoom));
+  CString widestPackage;
+  const int packageNeed = WidestText(package, &widestPackage) > 0 ? WidthBesideButton(package, widestPackage) : 0;
+  FitColumnsToTexts({{LabelColumn(dialog, "婚期服装")},
+                     {{costume, nullptr, costumeNeed}},
+                     {LabelColumn(dialog, "套系")},
+                     {{package, nullptr, packageNeed}},
+                     {LabelColumn(dialog, "套系金额")},
+                     {{amount, nullptr, PlaceIn(dialog, amount).Width()}}},
+                    0);
 }
 
 void dlg_editlist::FitScenicSpots() {
   // The box takes what its longest spot needs from the room its short label
   // leaves, its right edge kept; a spot longer still shows whole in the
   // dropped list, which may reach past the box. The record's own spot,
-  // starred, is one of them: the fit runs once the record is in the box.
+  // starred, is one of them: the fit runs once the record is in the box,
+  // and again once another program's spot came in.
   HWND dialog = m_hWnd;
   HWND spots = ::GetDlgItem(dialog, IDC_EDITLIST_SCENIC_SPOT);
   const FitCell label = LabelColumn(dialog, "外景地");

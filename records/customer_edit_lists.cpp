@@ -151,4 +151,5 @@ void dlg_editlist::OnWeddingCostume() {
   if (picker.DoModal() != IDOK) return;
   SetDlgItemText(IDC_EDITLIST_WEDDING_COSTUME,
                  picker.m_strCostumeNo.IsEmpty() ? kNotEntered : picker.m_strCostumeNo.GetString());
+  FitControlsToTexts();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/package_store.h"
+#include "controls/fit_to_text.h"
 #include "records/costume_manager_dlg.h"
 #include "records/customer_edit_dlg.h"
 #include "records/daily_reminders.h"
@@ -14,6 +15,9 @@
 namespace {
 
 using recordtest::ModalScript;
+
+// The picker's one costume, its number as long as a number may be.
+constexpr const char* kLongCostumeNumber = "WD2026-A0123456789";
 
 std::string Text(CWnd* d, int id) {
   CString text;
@@ -36,7 +40,7 @@ class CustomerEditListsTest : public recordtest::PageTest {
     gowns.strName = "婚纱";
     CostumeArea& area = gowns.areas.emplace_back();
     area.strName = "一区";
-    area.costumes.push_back({1, "A001", kCostumeFemale});
+    area.costumes.push_back({1, kLongCostumeNumber, kCostumeFemale});
     g_ColCustomer[0].strValue.Empty();
   }
   void TearDown() override {
@@ -228,6 +232,9 @@ TEST_F(CustomerEditListsTest, CostumesGoFirstRefuseDuplicateNumbersAndStopAtTwen
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"添加失败,编号重复!", "修改失败,编号重复!"}));
 }
 
+// The picked number shows whole on the button, which takes the room it
+// needs from the labels of its row; the picker cancelled keeps it, its
+// delete clears it.
 TEST_F(CustomerEditListsTest, TheWeddingCostumeComesFromThePicker) {
   ModalScript script;
   script.Queue([&](CWnd* d) {
@@ -241,9 +248,14 @@ TEST_F(CustomerEditListsTest, TheWeddingCostumeComesFromThePicker) {
       ModalScript::Press(picker, IDC_FUZHUANG_ADD);
     });
     ModalScript::Press(d, IDC_EDITLIST_WEDDING_COSTUME);
-    EXPECT_EQ(Text(d, IDC_EDITLIST_WEDDING_COSTUME), "A001");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_WEDDING_COSTUME), kLongCostumeNumber);
+    // The button shows the number whole inside its face's edges.
+    HWND button = ::GetDlgItem(d->m_hWnd, IDC_EDITLIST_WEDDING_COSTUME);
+    CRect face;
+    ::GetClientRect(button, &face);
+    EXPECT_GE(face.Width() - 2 * ::GetSystemMetrics(SM_CXEDGE), TextExtentIn(button, kLongCostumeNumber).cx + 2);
     ModalScript::Press(d, IDC_EDITLIST_WEDDING_COSTUME);  // cancelled: kept
-    EXPECT_EQ(Text(d, IDC_EDITLIST_WEDDING_COSTUME), "A001");
+    EXPECT_EQ(Text(d, IDC_EDITLIST_WEDDING_COSTUME), kLongCostumeNumber);
     script.Queue([](CWnd* picker) { ModalScript::Press(picker, IDC_FUZHUANG_DELETE); });
     ModalScript::Press(d, IDC_EDITLIST_WEDDING_COSTUME);
     EXPECT_EQ(Text(d, IDC_EDITLIST_WEDDING_COSTUME), "未填写");

@@ -11,6 +11,8 @@
 #include "app/app_api.h"
 #include "app/package_store.h"
 #include "app/startup_data.h"
+#include "app/tests/held_database.h"
+#include "platform/base/codepage.h"
 #include "controls/fit_to_text.h"
 #include "records/customer_edit_dlg.h"
 #include "records/tests/customer_page_fixture.h"
@@ -271,6 +273,69 @@ TEST_F(CustomerEditScreenTest, TheScenicSpotBoxShowsTheRecordsOwnSpotWhole) {
     dialog.DoModal();
   }
   g_ScenicSpots.clear();
+}
+
+// Long texts of the record show whole, the record's own when the dialog
+// opens and the other desk's, stored since this desk opened it and loaded
+// by 是 in the question. The scenic spot's box is fitted to it (a spot
+// longer than the room shows whole in the dropped list), the package's box
+// and the wedding costume's button take room from the labels of their row.
+TEST_F(CustomerEditScreenTest, TheRecordsOwnAndTheOtherDesksLongTextsShowWhole) {
+  struct Case {
+    const char* field;
+    const char* theirs;
+    int control;
+    const char* shown;  // starred where the pick list lacks it
+  } const cases[] = {
+      {"外景地", "海滨公园南门", IDC_EDITLIST_SCENIC_SPOT, "*海滨公园南门"},
+      {"套系", "豪华婚纱套", IDC_EDITLIST_PACKAGE, "*豪华婚纱套"},
+      {"婚期服装", "WD2026-A0123456789", IDC_EDITLIST_WEDDING_COSTUME, "WD2026-A0123456789"},
+  };
+  const int id =
+      recordtest::AddCustomer({{"客户编号", "000000007"}, {"咨询日期", "2026-05-01"}, {"套系金额", "3000"}});
+  Open();
+  for (const Case& c : cases) {
+    for (const bool other : {false, true}) {
+      SCOPED_TRACE(std::string(c.field) + (other ? ", the other desk's" : ", the record's own"));
+      CString reset;
+      reset.Format(
+          "update list set 外景地='海滨公园',套系='A套',送婚期服装否='是',婚期服装='A001' where ID=%d", id);
+      Run(reset);
+      CString change;
+      change.Format("update list set %s='%s' where ID=%d", c.field, c.theirs, id);
+      if (!other) Run(change);
+      Select({0});
+      boxes_->Clear();
+      std::string shown;
+      int room = 0, needed = 0, dropped = 0;
+      ModalScript script;
+      script.Queue([&](CWnd* d) {
+        if (other) {
+          apptest::OtherConnection(dir_.File("db.mdb"))
+              .Exec(reinterpret_cast<const char8_t*>(platform::GbkToUtf8(change.GetString()).c_str()));
+          boxes_->QueueAnswer(IDYES);
+          ModalScript::Press(d, IDOK);
+        }
+        HWND control = ::GetDlgItem(d->m_hWnd, c.control);
+        CString text;
+        d->GetDlgItemText(c.control, text);
+        shown = text.GetString();
+        CRect client;
+        ::GetClientRect(control, &client);
+        const bool box = c.control != IDC_EDITLIST_WEDDING_COSTUME;
+        // A box's field beside its button, a button's face inside its edges.
+        room = client.Width() - (box ? ::GetSystemMetrics(SM_CXVSCROLL) : 2 * ::GetSystemMetrics(SM_CXEDGE));
+        needed = TextExtentIn(control, c.shown).cx + 2;
+        dropped = box ? static_cast<int>(::SendMessage(control, CB_GETDROPPEDWIDTH, 0, 0)) : room;
+        ModalScript::Press(d, IDCANCEL);
+      });
+      page_->EditSelected();
+      EXPECT_EQ(BoxTexts().size(), other ? 1u : 0u);
+      EXPECT_EQ(shown, c.shown);
+      EXPECT_GE(room, needed);
+      EXPECT_GE(dropped, needed);
+    }
+  }
 }
 
 TEST_F(CustomerEditScreenTest, LoadedRecord) {
