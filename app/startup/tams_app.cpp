@@ -74,7 +74,10 @@ ON_COMMAND(ID_MENU_SERVICES, OnMenuServices)
 ON_COMMAND(ID_MENU_SCENIC_SPOTS, OnMenuScenicSpots)
 END_MESSAGE_MAP()
 
-CTAMSApp::CTAMSApp() = default;
+// The application's name is the program's: every message box raised without
+// a caption of its own shows it (the class library's and every window's
+// boxes take the application's name), not the program file's name.
+CTAMSApp::CTAMSApp() : CWinApp(kProductTitle) {}
 
 void CTAMSApp::OnSmsTemplates() {
   auto* dialog = new dlg_msg_m(nullptr);
