@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "app/row_as_read.h"
 #include "app/tests/held_database.h"
+#include "app/tests/other_desk_at_begin.h"
 #include "cards/card_columns.h"
 #include "cards/card_issuing_wizard.h"
 #include "cards/reshoot_rule.h"
@@ -578,6 +580,51 @@ TEST_F(CardEditTest, AnotherProgramsChangeSinceTheReadIsAskedAboutBeforeTheSave)
     }
     EXPECT_EQ(CardValue(id, "小姐电话"), c.wifeStored);
     EXPECT_EQ(CardValue(id, "先生电话"), c.husbandStored);
+  }
+}
+
+// Every field the card's save writes is compared in the save's
+// transaction: the other desk changes that field alone at the moment this
+// desk's save begins its transaction. The box names that field and nothing
+// is written over it: loaded by 是, the next save stores the other desk's
+// text.
+TEST_F(CardEditTest, EveryFieldTheSaveWritesIsComparedInItsTransaction) {
+  struct Case {
+    const char* field;
+    const char* theirs;  // the other desk's text, stored as it is
+  } const cases[] = {
+      {"先生姓名", "王五"},     {"小姐姓名", "赵六"},     {"卡名", "金卡"},     {"卡号", "000000124"},
+      {"编号", "000000009"}, {"先生电话", "131"}, {"小姐电话", "132"}, {"重消费日期", "2026-06-01"},
+  };
+  std::set<std::string> written, listed;
+  for (int column : kCardStoredColumns) written.insert(g_ColCard[column].szField);
+  for (const Case& c : cases) listed.insert(c.field);
+  EXPECT_EQ(listed, written);
+  const int id = AddCardRow("张三", "李四", "银卡", "000000123", "000000007");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Run(("update 会员卡 set 先生姓名='张三',小姐姓名='李四',卡名='银卡',卡号='000000123',编号='000000007',"
+         "先生电话='139',小姐电话='138',重消费日期='1940-01-01' where ID=" + std::to_string(id)).c_str());
+    LoadAllCards();
+    boxes_->Clear();
+    bool stored = false;
+    RunEdit(RowOf(id), [&](CWnd* d) {
+      CString theirs;
+      theirs.Format("update 会员卡 set %s='%s' where ID=%d", c.field, c.theirs, id);
+      apptest::OtherDeskAtBegin other(dir_.File("db.mdb"), theirs.GetString());
+      boxes_->QueueAnswer(IDYES);
+      Press(d, IDOK);
+      stored = other.Stored();
+      if (StillOpen(d)) Press(d, IDOK);
+      if (StillOpen(d)) Press(d, IDCANCEL);
+    });
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(CardValue(id, c.field), c.theirs);
+    ASSERT_EQ(boxes_->Calls().size(), 1u) << Boxes();
+    EXPECT_EQ(boxes_->Calls()[0].caption, kOtherChangeCaption);
+    const std::string& text = boxes_->Calls()[0].text;
+    EXPECT_EQ(text.substr(0, text.find("\n\n")),
+              std::string("在本程序读取这张会员卡之后，另一程序修改了其中的：\n    ") + c.field);
   }
 }
 

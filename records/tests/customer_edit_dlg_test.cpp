@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "app/row_as_read.h"
 #include "app/startup_data.h"
 #include "app/tests/held_database.h"
+#include "app/tests/other_desk_at_begin.h"
 #include "platform/display/inject.h"
 #include "records/tests/customer_page_fixture.h"
 
@@ -301,6 +303,149 @@ TEST_F(CustomerEditDialogTest, AnotherProgramsChangeSinceTheReadIsAskedAboutBefo
     }
     EXPECT_EQ(Stored(id, "备注"), c.remarkStored);
     EXPECT_EQ(Stored(id, "家庭地址"), c.addressStored);
+  }
+}
+
+// Every field the save writes is compared in the save's transaction: the
+// other desk changes that field alone, at the moment this desk's save
+// begins its transaction (after OK). The box names that field and nothing
+// is written over it: loaded by 是, the next save stores the other desk's
+// text. The fields the save computes (the grid's counts, the totals, the
+// card's level name) follow the compared ones they are made from. The
+// record's later payments are kept as a total here, as a record whose
+// single payments are 0 opens.
+TEST_F(CustomerEditDialogTest, EveryFieldTheSaveWritesIsComparedInItsTransaction) {
+  struct Case {
+    const char* field;
+    const char* caption;  // as the box names it
+    const char* theirs;   // the other desk's value, as SQL
+    const char* stored;   // the field's text once this desk saved after loading it
+  } const cases[] = {
+      {"客户编号", "客户编号", "'000000099'", "000000099"},
+      {"先生姓名", "先生姓名", "'丙'", "丙"},
+      {"小姐姓名", "小姐姓名", "'丁'", "丁"},
+      {"门市", "门市", "'老王'", "老王"},
+      {"化妆师", "化妆师", "'老王'", "老王"},
+      {"礼服师", "礼服师", "'老王'", "老王"},
+      {"摄影师", "摄影师", "'老王'", "老王"},
+      {"看样师", "看样师", "'老王'", "老王"},
+      {"数码修片师", "数码修片师", "'老王'", "老王"},
+      {"客户经理", "客户经理", "'老王'", "老王"},
+      {"取件师", "取件师", "'老王'", "老王"},
+      {"小姐生日", "小姐生日", "'1991-02-03'", "1991-02-03"},
+      {"先生生日", "先生生日", "'1988-02-03'", "1988-02-03"},
+      {"小姐电话", "小姐电话", "'137'", "137"},
+      {"先生电话", "先生电话", "'136'", "136"},
+      {"咨询日期", "订单日期", "'2026-05-03'", "2026-05-03"},
+      {"拍摄日期", "拍摄日期", "'2026-06-02'", "2026-06-02"},
+      {"看样日期", "看样日期", "'2026-06-12'", "2026-06-12"},
+      {"宝宝姓名", "宝宝姓名", "'大宝'", "大宝"},
+      {"套系", "套系", "'B套'", "B套"},
+      {"套系内容", "套系内容", "'0|照片 × 20|未填写<>1|相册 × 1|2026-05-02<>'",
+       "0|照片 × 20|未填写<>1|相册 × 1|2026-05-02<>"},
+      {"套系金额", "套系金额", "3500", "3500"},
+      {"订金", "累计付款", "1500", "1500"},
+      {"佳期", "婚期", "'2026-10-02'", "2026-10-02"},
+      {"家庭地址", "家庭地址", "'新址'", "新址"},
+      {"后期内容", "后期内容", "'相框'", "相框"},
+      {"一点五次", "1.5次", "150", "150"},
+      {"二次", "2次", "250", "250"},
+      {"三次", "3次", "350", "350"},
+      {"后期经额", "后期消费总合", "300", "300"},
+      {"备注", "备注", "'乙的备注'", "乙的备注"},
+      {"卡号", "卡号", "'000000007'", "000000007"},
+      {"推荐人卡号", "推荐人卡号", "'000000008'", "000000008"},
+      {"看版师", "看版师", "'老王'", "老王"},
+      {"试装师", "试装师", "'老王'", "老王"},
+      {"服装", "服装", "'礼服 1 二区 B7'", "礼服 1 二区 B7"},
+      {"送婚期服装否", "送婚期服装否", "'否'", "否"},
+      {"婚期服装", "婚期服装", "'B7'", "B7"},
+      {"其它服务", "其它服务", "'婚礼主持'", "婚礼主持"},
+      {"外景地", "外景地", "'海滨公园'", "海滨公园"},
+      {"看版日期", "看版日期", "'2026-06-22'", "2026-06-22"},
+      {"试装日期", "试装日期", "'2026-09-22'", "2026-09-22"},
+      {"取件日期", "取件日期", "'2026-07-22'", "2026-07-22"},
+      {"客户满意度", "客户满意度", "'满意度90%'", "满意度90%"},
+      {"不满意原因", "不满意原因", "'太贵'", "太贵"},
+      {"客户来源", "客户来源", "'网络'", "网络"},
+      {"新娘装", "送新娘妆", "'是'", "是"},
+      {"宝宝性别", "宝宝性别", "'女'", "女"},
+      {"宝宝生日", "宝宝生日", "'2027-02-03'", "2027-02-03"},
+      {"_QQ", "先生QQ", "'54321'", "54321"},
+      {"_QQ1", "小姐QQ", "'65432'", "65432"},
+      {"_MSN", "先生MSN", "'c@d'", "c@d"},
+      {"_MSN1", "小姐MSN", "'e@f'", "e@f"},
+      {"接收短信", "接收短信", "'否'", "否"},
+      {"先生生日类型", "先生生日类型", "'农历'", "农历"},
+      {"小姐生日类型", "小姐生日类型", "'农历'", "农历"},
+      {"宝宝生日类型", "宝宝生日类型", "'农历'", "农历"},
+  };
+  Run("insert into 会员卡 (卡号,卡名) values ('000000007','金卡')");
+  Run("insert into 会员卡 (卡号,卡名) values ('000000008','银卡')");
+  const int id = recordtest::AddCustomer({{"客户编号", "000000005"}});
+  CString asRead;
+  asRead.Format(
+      "update list set 客户编号='000000005',先生姓名='甲',小姐姓名='乙',门市='老李',化妆师='老李',礼服师='老李',"
+      "摄影师='老李',看样师='老李',数码修片师='老李',客户经理='老李',取件师='老李',小姐生日='1990-01-02',"
+      "先生生日='1989-01-02',小姐电话='138',先生电话='139',咨询日期='2026-05-01',拍摄日期='2026-06-01',"
+      "看样日期='2026-06-11',宝宝姓名='小宝',套系='A套',套系内容='0|照片 × 30|未填写<>',套系金额=3000,订金=1000,"
+      "佳期='2026-10-01',家庭地址='旧址',后期内容='相册',一点五次=0,二次=0,三次=0,后期经额=200,前后期总额=3200,"
+      "备注='甲的备注',卡号='',推荐人卡号='',看版师='老李',试装师='老李',服装='婚纱 2 一区 A001',送婚期服装否='是',"
+      "婚期服装='A001',其它服务='婚车',外景地='古镇',看版日期='2026-06-21',试装日期='2026-09-21',"
+      "取件日期='2026-07-21',客户满意度='满意度80%%',不满意原因='等太久',客户来源='路过',新娘装='否',宝宝性别='男',"
+      "宝宝生日='2027-01-02',_QQ='12345',_QQ1='23456',_MSN='a@b',_MSN1='b@c',接收短信='是',先生生日类型='公历',"
+      "小姐生日类型='公历',宝宝生日类型='公历' where ID=%d",
+      id);
+  Open();
+  // The table holds every field the dialog shows, which is what its save
+  // writes (the later payments in either of their forms).
+  std::set<std::string> shown;
+  Run(asRead);
+  Select({0});
+  {
+    ModalScript fields;
+    fields.Queue([&](CWnd* d) {
+      auto* editor = static_cast<dlg_editlist*>(d);
+      for (const UINT totalOnly : {BST_CHECKED, BST_UNCHECKED}) {
+        d->CheckDlgButton(IDC_EDITLIST_TOTAL_ONLY, totalOnly);
+        editor->OnTotalOnlyToggled();
+        for (int c = 1; c < kColCustomerCount; ++c)
+          if (editor->m_nColumnControl[c]) shown.insert(g_ColCustomer[c].szField);
+      }
+      ModalScript::Press(d, IDCANCEL);
+    });
+    page_->EditSelected();
+  }
+  std::set<std::string> listed;
+  for (const Case& c : cases) listed.insert(c.field);
+  EXPECT_EQ(listed, shown);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Run(asRead);
+    Select({0});
+    boxes_->Clear();
+    bool stored = false;
+    ModalScript script;
+    script.Queue([&](CWnd* d) {
+      CString theirs;
+      theirs.Format("update list set %s=%s where ID=%d", c.field, c.theirs, id);
+      apptest::OtherDeskAtBegin other(dir_.File("db.mdb"), theirs.GetString());
+      boxes_->QueueAnswer(IDYES);
+      ModalScript::Press(d, IDOK);
+      stored = other.Stored();
+      // Loaded: the next save stores what the dialog now shows.
+      if (StillOpen(d)) ModalScript::Press(d, IDOK);
+      if (StillOpen(d)) ModalScript::Press(d, IDCANCEL);
+    });
+    page_->EditSelected();
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(Stored(id, c.field), c.stored);
+    ASSERT_EQ(boxes_->Calls().size(), 1u) << "no question, or more than one";
+    EXPECT_EQ(boxes_->Calls()[0].caption, kOtherChangeCaption);
+    const std::string& text = boxes_->Calls()[0].text;
+    EXPECT_EQ(text.substr(0, text.find("\n\n")),
+              std::string("在本程序读取这条记录之后，另一程序修改了其中的：\n    ") + c.caption);
   }
 }
 
