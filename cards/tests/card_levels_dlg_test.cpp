@@ -4,11 +4,13 @@
 // changed dialog closes, and levels that could not be read.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "app/res/commands_ids.h"
 #include "app/row_as_read.h"
 #include "app/tests/held_database.h"
+#include "app/tests/other_desk_at_begin.h"
 #include "cards/card_columns.h"
 #include "cards/card_edit.h"
 #include "cards/card_levels_dlg.h"
@@ -291,6 +293,62 @@ TEST_F(CardLevelsDlgTest, AnEditOverAnotherProgramsChangeOfTheLevelIsAskedAbout)
     EXPECT_EQ(Value(row, "卡名") + "/" + Value(row, "累计积分"), c.stored);
     EXPECT_EQ(Value("select 卡名 as v from 会员卡 where 卡号='000000001'", "v"), c.cardLevel);
     EXPECT_EQ(g_CardLevels.FindRuleById(std::stoi(id))->strName.GetString(), Value(row, "卡名"));
+  }
+}
+
+// Every field the level's save writes is compared in the save's
+// transaction: the other desk changes that field alone at the moment this
+// desk's save begins its transaction. The box names that field and nothing
+// is written over it: loaded by 是, the next save stores the other desk's
+// value.
+TEST_F(CardLevelsDlgTest, EveryFieldTheSaveWritesIsComparedInItsTransaction) {
+  struct Case {
+    const char* field;
+    const char* caption;  // as the rule dialog labels it
+    const char* theirs;   // the other desk's value, as SQL
+    const char* stored;
+  } const cases[] = {
+      {"卡名", "卡名", "'银牌'", "银牌"},
+      {"累计积分", "累计积分", "700", "700"},
+      {"介绍对数", "介绍对数", "7", "7"},
+      {"一次消费大于", "一次消费大于或等于", "12000", "12000"},
+  };
+  std::set<std::string> written, listed;
+  for (int c = 1; c < kColCardLevelCount; ++c) written.insert(g_ColCardLevel[c].szField);
+  for (const Case& c : cases) listed.insert(c.field);
+  EXPECT_EQ(listed, written);
+  const std::string id = Value("select ID as v from 升级需求 where 卡名='银卡'", "v");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Run(("update 升级需求 set 卡名='银卡',累计积分=500,介绍对数=5,一次消费大于=10000 where ID=" + id).c_str());
+    g_CardLevels.Load();
+    boxes_->Clear();
+    bool stored = false;
+    DialogScripts scripts;
+    scripts
+        .Then([&](CWnd* d) {
+          SelectRows(d, {0});  // 银卡, as listed
+          Press(d, IDC_KALEIXING_EDIT);
+          Press(d, IDCANCEL);
+        })
+        .Then([&](CWnd* d) {
+          CString theirs;
+          theirs.Format("update 升级需求 set %s=%s where ID=%s", c.field, c.theirs, id.c_str());
+          apptest::OtherDeskAtBegin other(dir_.File("db.mdb"), theirs.GetString());
+          boxes_->QueueAnswer(IDYES);
+          Press(d, IDOK);
+          stored = other.Stored();
+          if (StillOpen(d)) Press(d, IDOK);
+          if (StillOpen(d)) Press(d, IDCANCEL);
+        });
+    RunLevels(scripts);
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(Value(("select * from 升级需求 where ID=" + id).c_str(), c.field), c.stored);
+    ASSERT_EQ(boxes_->Calls().size(), 1u) << Boxes();
+    EXPECT_EQ(boxes_->Calls()[0].caption, kOtherChangeCaption);
+    const std::string& text = boxes_->Calls()[0].text;
+    EXPECT_EQ(text.substr(0, text.find("\n\n")),
+              std::string("在本程序读取这个卡类型之后，另一程序修改了其中的：\n    ") + c.caption);
   }
 }
 

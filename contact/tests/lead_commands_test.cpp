@@ -18,6 +18,7 @@
 #include "app/row_as_read.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/tests/held_database.h"
+#include "app/tests/other_desk_at_begin.h"
 #include "contact/lead_entry.h"
 #include "contact/lead_page.h"
 #include "contact/lead_search.h"
@@ -263,6 +264,50 @@ TEST_F(ProspectCommandsTest, AnotherProgramsChangeSinceTheReadIsAskedAboutBefore
   EXPECT_EQ(Texts(), std::string(DeletedElsewhereText("这位准顾客").GetString()) + ";");
   EXPECT_EQ(Rows(row), 0);
   EXPECT_EQ(Rows("select * from 准顾客 where 先生姓名='赵'"), 0);
+}
+
+// Every field the prospect's save writes is compared in the save's
+// transaction: the other desk changes that field alone at the moment this
+// desk's save begins its transaction. The box names that field and nothing
+// is written over it: loaded by 是, the next save stores the other desk's
+// text.
+TEST_F(ProspectCommandsTest, EveryFieldTheSaveWritesIsComparedInItsTransaction) {
+  struct Case {
+    const char* field;
+    const char* theirs;
+  } const cases[] = {{"先生姓名", "王五"}, {"小姐姓名", "赵六"}, {"先生手机", "131"}, {"小姐手机", "132"}};
+  std::set<std::string> written, listed;
+  for (int c = 1; c < kColProspectCount; ++c) written.insert(g_ColProspect[c].szField);
+  for (const Case& c : cases) listed.insert(c.field);
+  EXPECT_EQ(listed, written);
+  Select({0});
+  const std::string id = List().GetItemText(0, 0).GetString();
+  const CString row = ("select * from 准顾客 where ID=" + id).c_str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Run("update 准顾客 set 先生姓名='张',小姐姓名='李',先生手机='139',小姐手机='138' where ID=" + CString(id.c_str()));
+    ReloadProspectPage();
+    Select({0});
+    boxes_->Clear();
+    bool stored = false;
+    scripts_.entries.push_back([&](dlg_zhun_gu_ke_input* e) {
+      CString theirs;
+      theirs.Format("update 准顾客 set %s='%s' where ID=%s", c.field, c.theirs, id.c_str());
+      apptest::OtherDeskAtBegin other(dir_.File("db.mdb"), theirs.GetString());
+      boxes_->QueueAnswer(IDYES);
+      Press(e, IDOK);
+      stored = other.Stored();
+      if (StillOpen(e)) Press(e, IDOK);
+    });
+    page_.EditSelected();
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(Value(row, c.field), c.theirs);
+    ASSERT_EQ(boxes_->Calls().size(), 1u) << Texts();
+    EXPECT_EQ(boxes_->Calls()[0].caption, kOtherChangeCaption);
+    const std::string& text = boxes_->Calls()[0].text;
+    EXPECT_EQ(text.substr(0, text.find("\n\n")),
+              std::string("在本程序读取这位准顾客之后，另一程序修改了其中的：\n    ") + c.field);
+  }
 }
 
 // The selected prospects go together or not at all: one the database

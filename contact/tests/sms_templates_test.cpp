@@ -14,6 +14,7 @@
 #include "app/row_as_read.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/tests/held_database.h"
+#include "app/tests/other_desk_at_begin.h"
 #include "app/user_rights.h"
 #include "contact/tests/dialog_actions.h"
 #include "controls/fit_to_text.h"
@@ -336,6 +337,49 @@ TEST_F(SmsTemplatesTest, AnEditOverAnotherProgramsChangeIsAskedAboutBeforeTheSav
   EXPECT_EQ(after.find("取件"), std::string::npos) << after;
   EXPECT_EQ(Rows(row), 0);
   EXPECT_EQ(Rows("select * from 短信模版"), 2);
+}
+
+// Both fields the template's save writes are compared in the save's
+// transaction: the other desk changes one of them alone at the moment this
+// desk's save begins its transaction. The box names that field and nothing
+// is written over it: loaded by 是, the next save stores the other desk's
+// text.
+TEST_F(SmsTemplatesTest, EveryFieldTheSaveWritesIsComparedInItsTransaction) {
+  struct Case {
+    const char* field;
+    const char* theirs;
+  } const cases[] = {{"名称", "取件告知"}, {"内容", "请来取照片"}};
+  const std::string id = Value("select ID from 短信模版 where 名称='取件通知'", "ID");
+  const CString row = ("select * from 短信模版 where ID=" + id).c_str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Run(("update 短信模版 set 名称='取件通知',内容='您的照片已到' where ID=" + id).c_str());
+    boxes_->Clear();
+    bool stored = false;
+    ScriptedComposer dlg;
+    dlg.editors.push_back([&](Dlg_MsgEdit* e) {
+      CString theirs;
+      theirs.Format("update 短信模版 set %s='%s' where ID=%s", c.field, c.theirs, id.c_str());
+      apptest::OtherDeskAtBegin other(dir_.File("db.mdb"), theirs.GetString());
+      boxes_->QueueAnswer(IDYES);
+      Press(e, IDOK);
+      stored = other.Stored();
+      if (StillOpen(e)) Press(e, IDOK);
+    });
+    dlg.script = [&](ScriptedComposer* d) {
+      d->m_listTemplates.SetCurSel(d->m_listTemplates.FindStringExact(-1, "取件通知"));
+      Press(d, IDC_MSG_EDIT);
+      Press(d, IDCANCEL);
+    };
+    dlg.DoModal();
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(Value(row, c.field), c.theirs);
+    ASSERT_EQ(boxes_->Calls().size(), 1u) << Texts();
+    EXPECT_EQ(boxes_->Calls()[0].caption, kOtherChangeCaption);
+    const std::string& text = boxes_->Calls()[0].text;
+    EXPECT_EQ(text.substr(0, text.find("\n\n")),
+              std::string("在本程序读取这个短信模版之后，另一程序修改了其中的：\n    ") + c.field);
+  }
 }
 
 TEST_F(SmsTemplatesTest, RightsSelectionAndConfirmationGuardTheCommands) {
