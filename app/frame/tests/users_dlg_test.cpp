@@ -16,6 +16,7 @@
 #include "app/row_as_read.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/tests/held_database.h"
+#include "app/tests/other_desk_at_begin.h"
 #include "app/user_rights.h"
 #include "controls/dlg_input.h"
 #include "platform/controls/msgbox.h"
@@ -392,6 +393,48 @@ TEST_F(UsersDlgTest, AChangeOverAnotherProgramsChangeAsksWhichToKeep) {
   EXPECT_EQ(Texts(), std::vector<std::string>{DeletedElsewhereText("这个管理员").GetString()});
   EXPECT_EQ(Rows(), std::vector<std::string>{"admin|√|√|√|√|√"});
   EXPECT_EQ(Rights("sales"), "<no row>");
+}
+
+// Both fields an account's changes write are compared in the write's
+// transaction: the other desk changes the account's rights, or its
+// password, at the moment this desk's change begins its transaction. The
+// box names that field and nothing is written over it: 是 keeps the other
+// desk's.
+TEST_F(UsersDlgTest, EveryFieldAChangeWritesIsComparedInItsTransaction) {
+  struct Case {
+    const char* caption;
+    const char* theirs;  // the other desk's statement
+    bool password;       // this desk changes the password, else a right
+  } const cases[] = {
+      {"权限", "update admin set 权限=6 where user='sales'", false},
+      {"密码", "update admin set pass='theirs' where user='sales'", true},
+  };
+  Run("insert into admin ([user],pass,权限) values ('sales','12',2)");
+  Open();
+  Select("sales");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    bool stored = false;
+    boxes_.Clear();
+    {
+      apptest::OtherDeskAtBegin other(dir_.File("db.mdb"), c.theirs);
+      boxes_.QueueAnswer(IDYES);
+      if (c.password) {
+        dlg_.typed.push_back({"mine", "mine"});
+        Press(&dlg_, IDC_USERM_PASSWORD);
+      } else {
+        dlg_.GetDlgItem(IDC_USERM_EDIT_CARDS)->SendMessage(BM_CLICK);
+      }
+      stored = other.Stored();
+    }
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(c.password ? Password("sales") : Rights("sales"), c.password ? "theirs" : "6");
+    ASSERT_EQ(boxes_.Calls().size(), 1u);
+    EXPECT_EQ(boxes_.Calls()[0].caption, kOtherChangeCaption);
+    const std::string& text = boxes_.Calls()[0].text;
+    EXPECT_EQ(text.substr(0, text.find("\n\n")),
+              std::string("在本程序读取这个管理员之后，另一程序修改了其中的：\n    ") + c.caption);
+  }
 }
 
 TEST_F(UsersDlgTest, DeletingAsksFirstAndTakesTheRowAway) {
