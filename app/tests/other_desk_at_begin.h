@@ -3,6 +3,7 @@
 // transaction takes the write lock, on a connection of its own. A save
 // that compares the row as read inside its transaction sees what the other
 // desk stored; one that compared before its transaction began does not.
+// And what the question about the other desk's change said.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include <string_view>
 
 #include "app/db_file.h"
+#include "app/row_as_read.h"
 #include "platform/base/codepage.h"
+#include "platform/controls/msgbox.h"
 #include "platform/data/database.h"
 
 namespace apptest {
@@ -50,5 +53,21 @@ class OtherDeskAtBegin {
   bool ran_ = false;
   bool stored_ = false;
 };
+
+// What the one question about another program's change said of the row
+// and its changed fields (its text before the answers), or how many boxes
+// were shown, or their caption, when that was not one such question.
+inline std::string QuestionAsked(const platform::MessageBoxRecorder& boxes) {
+  if (boxes.Calls().size() != 1) return std::to_string(boxes.Calls().size()) + " boxes";
+  const platform::MessageBoxRecorder::Call& call = boxes.Calls()[0];
+  if (call.caption != kOtherChangeCaption) return "a box captioned " + call.caption;
+  return call.text.substr(0, call.text.find("\n\n"));
+}
+
+// That question for the row `what` names, the other program having
+// changed the field the dialog shows as `caption`.
+inline std::string QuestionAbout(const std::string& what, const std::string& caption) {
+  return "在本程序读取" + what + "之后，另一程序修改了其中的：\n    " + caption;
+}
 
 }  // namespace apptest

@@ -620,11 +620,7 @@ TEST_F(CardEditTest, EveryFieldTheSaveWritesIsComparedInItsTransaction) {
     });
     EXPECT_TRUE(stored);
     EXPECT_EQ(CardValue(id, c.field), c.theirs);
-    ASSERT_EQ(boxes_->Calls().size(), 1u) << Boxes();
-    EXPECT_EQ(boxes_->Calls()[0].caption, kOtherChangeCaption);
-    const std::string& text = boxes_->Calls()[0].text;
-    EXPECT_EQ(text.substr(0, text.find("\n\n")),
-              std::string("在本程序读取这张会员卡之后，另一程序修改了其中的：\n    ") + c.field);
+    EXPECT_EQ(apptest::QuestionAsked(*boxes_), apptest::QuestionAbout(kWhatCard, c.field));
   }
 }
 

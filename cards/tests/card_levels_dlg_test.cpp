@@ -344,11 +344,7 @@ TEST_F(CardLevelsDlgTest, EveryFieldTheSaveWritesIsComparedInItsTransaction) {
     RunLevels(scripts);
     EXPECT_TRUE(stored);
     EXPECT_EQ(Value(("select * from 升级需求 where ID=" + id).c_str(), c.field), c.stored);
-    ASSERT_EQ(boxes_->Calls().size(), 1u) << Boxes();
-    EXPECT_EQ(boxes_->Calls()[0].caption, kOtherChangeCaption);
-    const std::string& text = boxes_->Calls()[0].text;
-    EXPECT_EQ(text.substr(0, text.find("\n\n")),
-              std::string("在本程序读取这个卡类型之后，另一程序修改了其中的：\n    ") + c.caption);
+    EXPECT_EQ(apptest::QuestionAsked(*boxes_), apptest::QuestionAbout("这个卡类型", c.caption));
   }
 }
 

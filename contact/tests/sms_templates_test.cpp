@@ -374,11 +374,7 @@ TEST_F(SmsTemplatesTest, EveryFieldTheSaveWritesIsComparedInItsTransaction) {
     dlg.DoModal();
     EXPECT_TRUE(stored);
     EXPECT_EQ(Value(row, c.field), c.theirs);
-    ASSERT_EQ(boxes_->Calls().size(), 1u) << Texts();
-    EXPECT_EQ(boxes_->Calls()[0].caption, kOtherChangeCaption);
-    const std::string& text = boxes_->Calls()[0].text;
-    EXPECT_EQ(text.substr(0, text.find("\n\n")),
-              std::string("在本程序读取这个短信模版之后，另一程序修改了其中的：\n    ") + c.field);
+    EXPECT_EQ(apptest::QuestionAsked(*boxes_), apptest::QuestionAbout("这个短信模版", c.field));
   }
 }
 

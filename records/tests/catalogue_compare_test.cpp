@@ -57,11 +57,7 @@ class CatalogueCompareTest : public CatalogueTest {
     }
     EXPECT_TRUE(stored);
     EXPECT_EQ(c.stored(), c.expected);
-    ASSERT_EQ(boxes_->Calls().size(), 1u);
-    EXPECT_EQ(boxes_->Calls()[0].caption, kOtherChangeCaption);
-    const std::string& text = boxes_->Calls()[0].text;
-    EXPECT_EQ(text.substr(0, text.find("\n\n")),
-              std::string("在本程序读取") + what + "之后，另一程序修改了其中的：\n    " + c.caption);
+    EXPECT_EQ(apptest::QuestionAsked(*boxes_), apptest::QuestionAbout(what, c.caption));
   }
   // The next modal dialog is the package line editor: name and quantity, OK.
   void EnterLine(const char* name, const char* quantity) {

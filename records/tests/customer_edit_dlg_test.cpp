@@ -441,11 +441,7 @@ TEST_F(CustomerEditDialogTest, EveryFieldTheSaveWritesIsComparedInItsTransaction
     page_->EditSelected();
     EXPECT_TRUE(stored);
     EXPECT_EQ(Stored(id, c.field), c.stored);
-    ASSERT_EQ(boxes_->Calls().size(), 1u) << "no question, or more than one";
-    EXPECT_EQ(boxes_->Calls()[0].caption, kOtherChangeCaption);
-    const std::string& text = boxes_->Calls()[0].text;
-    EXPECT_EQ(text.substr(0, text.find("\n\n")),
-              std::string("在本程序读取这条记录之后，另一程序修改了其中的：\n    ") + c.caption);
+    EXPECT_EQ(apptest::QuestionAsked(*boxes_), apptest::QuestionAbout("这条记录", c.caption));
   }
 }
 

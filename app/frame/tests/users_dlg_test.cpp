@@ -429,11 +429,7 @@ TEST_F(UsersDlgTest, EveryFieldAChangeWritesIsComparedInItsTransaction) {
     }
     EXPECT_TRUE(stored);
     EXPECT_EQ(c.password ? Password("sales") : Rights("sales"), c.password ? "theirs" : "6");
-    ASSERT_EQ(boxes_.Calls().size(), 1u);
-    EXPECT_EQ(boxes_.Calls()[0].caption, kOtherChangeCaption);
-    const std::string& text = boxes_.Calls()[0].text;
-    EXPECT_EQ(text.substr(0, text.find("\n\n")),
-              std::string("在本程序读取这个管理员之后，另一程序修改了其中的：\n    ") + c.caption);
+    EXPECT_EQ(apptest::QuestionAsked(boxes_), apptest::QuestionAbout("这个管理员", c.caption));
   }
 }
 
