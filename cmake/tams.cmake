@@ -38,6 +38,16 @@ if(TAMS_SANITIZE)
   target_link_options(tams_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# tams_test_fonts(<target>): the test program sees the fonts of
+# cmake/test_fonts.conf and no others (cmake/test_fonts.cpp points fontconfig
+# there before its first line). Every tests executable gets it.
+add_library(tams_test_fonts OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_fonts.cpp)
+target_compile_definitions(tams_test_fonts PRIVATE TAMS_TEST_FONTS_CONF="${PROJECT_SOURCE_DIR}/cmake/test_fonts.conf")
+target_link_libraries(tams_test_fonts PRIVATE tams_options)
+function(tams_test_fonts target)
+  target_link_libraries(${target} PRIVATE tams_test_fonts)
+endfunction()
+
 # tams_sanitizer_reach_check(): under the sanitizers, the ctest entry
 # sanitizer_reach: a library and its tests executable built as every
 # folder's are (cmake/sanitizer_reach), both calling one inline function of
@@ -148,6 +158,7 @@ function(tams_folder_tests test_name dir lib)
   set_target_properties(${test_name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tams_link(${test_name}_tests ${lib})
   target_link_libraries(${test_name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  tams_test_fonts(${test_name}_tests)
   tams_speed_up(${test_name}_tests TESTS)
   tams_unity_tests(${test_name}_tests)
   # One ctest entry per executable: starting a sanitized process per test

@@ -3,8 +3,12 @@
 // which can still select it by name; faces whose codes draw pictures come
 // in the symbol character set, which a list of faces to write with leaves
 // out.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,6 +16,7 @@
 
 #include "platform/gdi/font.h"
 #include "platform/gdi/tests/gdi_fixture.h"
+#include "platform/gdi/tests/type1_font.h"
 
 namespace {
 
@@ -67,33 +72,57 @@ std::map<std::string, std::pair<int, int>> ListedCharsets() {
   return charsets;
 }
 
+// Fonts added to the process's font set for one test, as files of a
+// temporary folder, and taken out again at its end.
+class AddedFonts {
+ public:
+  AddedFonts() {
+    char tmpl[] = "/tmp/tams_fonts_XXXXXX";
+    if (mkdtemp(tmpl)) dir_ = tmpl;
+  }
+  ~AddedFonts() {
+    FcConfigAppFontClear(nullptr);
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  bool Add(const std::string& file, const std::string& text) {
+    const std::string path = dir_ + "/" + file;
+    std::ofstream(path) << text;
+    return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()));
+  }
+
+ private:
+  std::string dir_;
+};
+
 // The dingbat and mathematical-symbol families map the Latin codes to
 // pictures (a pointing hand for 'A'), yet claim them: only their own
-// encoding tells them apart. A family not installed here is passed over.
+// encoding tells them apart. Two such fonts, written for the test, the one
+// with the standard encoding of letters and the other with an encoding of
+// its own, stand for families the tests' fonts have not got.
 TEST(FontList, FacesOfPicturesComeInTheSymbolCharacterSet) {
+  AddedFonts added;
+  ASSERT_TRUE(added.Add("pictures.pfa", type1font::Font("Tams Pictures", true)));
+  ASSERT_TRUE(added.Add("letters.pfa", type1font::Font("Tams Letters", false)));
   const struct {
     const char* face;
     int charset;
   } rows[] = {
-      {"Marlett", SYMBOL_CHARSET},
-      {"D050000L", SYMBOL_CHARSET},             // dingbats
-      {"Standard Symbols PS", SYMBOL_CHARSET},  // Greek and mathematical signs at the Latin codes
+      {"Marlett", SYMBOL_CHARSET},        // the platform's own
+      {"Tams Pictures", SYMBOL_CHARSET},  // an encoding of its own
       {"宋体", GB2312_CHARSET},
       {"TamsTest", GB2312_CHARSET},
-      {"Nimbus Sans", ANSI_CHARSET},
-      {"DejaVu Sans", ANSI_CHARSET},
+      {"Tams Letters", ANSI_CHARSET},  // the standard encoding
       {"WenQuanYi Micro Hei", ANSI_CHARSET},
   };
   const auto charsets = ListedCharsets();
-  int checked = 0;
   for (const auto& row : rows) {
+    SCOPED_TRACE(row.face);
     auto it = charsets.find(row.face);
-    if (it == charsets.end()) continue;
-    ++checked;
-    EXPECT_EQ(it->second.first, row.charset) << row.face;
-    EXPECT_EQ(it->second.second, row.charset) << row.face;
+    ASSERT_NE(it, charsets.end());
+    EXPECT_EQ(it->second.first, row.charset);
+    EXPECT_EQ(it->second.second, row.charset);
   }
-  EXPECT_GE(checked, 3);  // the program's own faces at least
 }
 
 struct TestFaceListed {
