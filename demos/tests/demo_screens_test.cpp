@@ -1139,7 +1139,10 @@ TEST_F(DemoScreens, ControlsDemoSimpleComboListShowsItsThreeItemsWithoutAScrollB
 
 // 字体's face list dropped: it holds every face's name whole with room to
 // spare for a scroll bar (17 pixels) at its right, which a system with more
-// faces than the list's rows shows beside the names.
+// faces than the list's rows shows beside the names. The names' ink is
+// looked for beside the bar's columns only, where the bar's arrows are not:
+// a name that ran under the bar would reach the bar's edge, drawn over or
+// not.
 TEST_F(DemoScreens, RibbonFontListHoldsEveryFaceBesideAScrollBar) {
   constexpr int kScrollBarWidth = 17;
   // The list's frame, outside its two-pixel edge, in theme 6.
@@ -1154,12 +1157,14 @@ TEST_F(DemoScreens, RibbonFontListHoldsEveryFaceBesideAScrollBar) {
   const int nRight = list[2] - kListEdge, nBottom = list[3] - kListEdge;
   ASSERT_GE(nRight - nLeft, 100) << "the list's width";
   ASSERT_GE(nBottom - nTop, 60) << "the list's height";
+  const int nBarLeft = nRight - kScrollBarWidth + 1;
   int nInkRight = -1;
-  for (int x = nLeft; x <= nRight; ++x)
+  for (int x = nLeft; x < nBarLeft; ++x)
     if (DarkPixels(screen, {x, nTop, x, nBottom}) > 0) nInkRight = x;
   ASSERT_GE(nInkRight, 0) << "no names in the list";
-  EXPECT_GE(nRight - nInkRight, kScrollBarWidth + 2)
-      << "the longest name ends at " << nInkRight << ", the list's rows at " << nRight;
+  EXPECT_GE(nBarLeft - nInkRight, 3) << "the longest name ends at " << nInkRight
+                                     << ", the scroll bar's room at " << nBarLeft
+                                     << " (the list's rows end at " << nRight << ")";
 }
 
 }  // namespace
