@@ -1,5 +1,20 @@
 // GIF files through giflib: the first frame, placed on the logical screen,
 // with its transparent colour.
+//
+// What a picture costs to read is bounded by what its data stands for:
+// - The pixels a frame claims are checked against those its codes decode
+//   (counted without decoding) before any memory is taken, and a frame
+//   that claims more is refused at once.
+// - The frame is decoded into a buffer of its own size before the picture's
+//   memory is taken, so that a frame whose codes the decoder refuses is
+//   refused having taken no more than its own pixels.
+// - The screen around the frame is only see-through background, which no
+//   data stands for. It is kept whole while it has at most 16 times the
+//   frame's pixels, or at most 1M pixels (4 MB) whatever the frame; a larger
+//   screen is clipped to the frame, whose part on the screen is then the
+//   whole picture. A file of a few bytes so never takes more than a few
+//   megabytes, and a frame that covers a fair part of its screen (every
+//   frame of most files covers all of it) reads on the screen as drawn.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -207,62 +222,114 @@ std::vector<int> RowOrder(int height, bool interlaced) {
   return rows;
 }
 
+// The first frame's colour indices, row by row from the top, decoded into
+// a buffer of the frame's size. Every row is decoded, also rows that lie
+// past the screen's edge, so that a frame whose codes fail anywhere is
+// refused as damaged.
+PictureRead DecodeFrameIndices(GifFileType* gif, std::vector<GifPixelType>* indices) {
+  const GifImageDesc& desc = gif->Image;
+  std::vector<int> rows;
+  try {
+    indices->assign((size_t)desc.Width * (size_t)desc.Height, 0);
+    rows = RowOrder(desc.Height, desc.Interlace);
+  } catch (const std::bad_alloc&) {
+    return PictureRead::NoMemory;
+  }
+  for (int y : rows)
+    if (DGifGetLine(gif, indices->data() + (size_t)y * (size_t)desc.Width, desc.Width) == GIF_ERROR)
+      return Failure(gif->Error);
+  return PictureRead::Ok;
+}
+
+// A rectangle of the logical screen, right and bottom outside it.
+struct ScreenRect {
+  long long left = 0, top = 0, right = 0, bottom = 0;
+  long long Width() const { return right - left; }
+  long long Height() const { return bottom - top; }
+  bool Empty() const { return right <= left || bottom <= top; }
+  bool Holds(const ScreenRect& r) const {
+    return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
+  }
+};
+
+// The screen is kept whole up to this many pixels (4 MB), or up to this
+// many times the frame's pixels.
+constexpr unsigned long long kScreenKeptPixels = 1ull << 20;
+constexpr unsigned long long kScreenPixelsPerFramePixel = 16;
+
+// The part of the logical screen the picture is: the whole screen, or,
+// when its background would cost more than the frame stands for, the
+// frame's part of it (empty when the frame lies wholly off the screen).
+ScreenRect PictureOnScreen(const ScreenRect& screen, const ScreenRect& frame) {
+  const unsigned long long screenPixels =
+      (unsigned long long)screen.Width() * (unsigned long long)screen.Height();
+  const unsigned long long framePixels =
+      (unsigned long long)frame.Width() * (unsigned long long)frame.Height();
+  if (screenPixels <= std::max(kScreenKeptPixels, kScreenPixelsPerFramePixel * framePixels)) return screen;
+  return ScreenRect{std::max(screen.left, frame.left), std::max(screen.top, frame.top),
+                    std::min(screen.right, frame.right), std::min(screen.bottom, frame.bottom)};
+}
+
+// The pixel of each of the 256 indices: its colour, opaque, or see-through
+// for the transparent one.
+void FillPalette(const ColorMapObject& map, int transparentIndex, uint32_t (&palette)[256]) {
+  for (int i = 0; i < 256; ++i) {
+    if (i == transparentIndex) {
+      palette[i] = 0;
+    } else if (i < map.ColorCount) {
+      const GifColorType& c = map.Colors[i];
+      palette[i] = 0xFF000000u | (uint32_t)c.Red << 16 | (uint32_t)c.Green << 8 | c.Blue;
+    } else {
+      palette[i] = 0xFF000000u;  // an index past the colour table is black
+    }
+  }
+}
+
 PictureRead ReadFrame(GifFileType* gif, int transparentIndex, unsigned long long framePixelsCoded,
                       DecodedPicture* out) {
   const GifImageDesc& desc = gif->Image;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   if (!map || !map->Colors || map->ColorCount <= 0) return PictureRead::Damaged;
   if (desc.Width <= 0 || desc.Height <= 0 || desc.Left < 0 || desc.Top < 0) return PictureRead::Damaged;
+  const ScreenRect frame{desc.Left, desc.Top, (long long)desc.Left + desc.Width,
+                         (long long)desc.Top + desc.Height};
   // A screen of no size is taken as the frame's extent.
-  long long width = gif->SWidth, height = gif->SHeight;
-  if (width <= 0 || height <= 0) {
-    width = (long long)desc.Left + desc.Width;
-    height = (long long)desc.Top + desc.Height;
-  }
+  ScreenRect screen{0, 0, gif->SWidth, gif->SHeight};
+  if (screen.Empty()) screen = ScreenRect{0, 0, frame.right, frame.bottom};
   // The frame's pixels are checked against what its codes decode before
-  // any memory is taken. The screen around the frame is only its
-  // background, see-through, and costs no decoding: it is bounded by the
-  // largest picture read alone, as any picture's size is.
-  const unsigned long long screen = (unsigned long long)width * height;
-  const unsigned long long frame = (unsigned long long)desc.Width * desc.Height;
-  if (frame > framePixelsCoded) return PictureRead::Damaged;
-  if (width > kMaxPictureSide || height > kMaxPictureSide || screen > kMaxPicturePixels ||
-      desc.Width > kMaxPictureSide || desc.Height > kMaxPictureSide)
+  // any memory is taken, and decoded before the picture's is.
+  if ((unsigned long long)desc.Width * desc.Height > framePixelsCoded) return PictureRead::Damaged;
+  if (desc.Width > kMaxPictureSide || desc.Height > kMaxPictureSide ||
+      (unsigned long long)desc.Width * desc.Height > kMaxPicturePixels)
     return PictureRead::TooLarge;
-  std::vector<GifPixelType> line;
-  std::vector<int> rows;
+  std::vector<GifPixelType> indices;
+  const PictureRead decoded = DecodeFrameIndices(gif, &indices);
+  if (decoded != PictureRead::Ok) return decoded;
+  const ScreenRect picture = PictureOnScreen(screen, frame);
+  if (picture.Empty()) return PictureRead::Damaged;  // nothing of the frame on a screen not kept
+  if (picture.Width() > kMaxPictureSide || picture.Height() > kMaxPictureSide ||
+      (unsigned long long)picture.Width() * picture.Height() > kMaxPicturePixels)
+    return PictureRead::TooLarge;
   try {
-    out->pixels.assign((size_t)screen, 0);
-    line.resize((size_t)desc.Width);
-    rows = RowOrder(desc.Height, desc.Interlace);
+    out->pixels.assign((size_t)picture.Width() * (size_t)picture.Height(), 0);
   } catch (const std::bad_alloc&) {
     return PictureRead::NoMemory;
   }
   uint32_t palette[256];
-  for (int i = 0; i < 256; ++i) {
-    if (i == transparentIndex) {
-      palette[i] = 0;
-    } else if (i < map->ColorCount) {
-      const GifColorType& c = map->Colors[i];
-      palette[i] = 0xFF000000u | (uint32_t)c.Red << 16 | (uint32_t)c.Green << 8 | c.Blue;
-    } else {
-      palette[i] = 0xFF000000u;  // an index past the colour table is black
-    }
+  FillPalette(*map, transparentIndex, palette);
+  // The frame's part inside the picture; the rest of it is dropped.
+  const long long left = std::max(frame.left, picture.left), right = std::min(frame.right, picture.right);
+  const long long top = std::max(frame.top, picture.top), bottom = std::min(frame.bottom, picture.bottom);
+  for (long long y = top; y < bottom; ++y) {
+    const GifPixelType* from = indices.data() + (size_t)(y - frame.top) * (size_t)desc.Width;
+    uint32_t* to = out->pixels.data() + (size_t)(y - picture.top) * (size_t)picture.Width();
+    for (long long x = left; x < right; ++x) to[x - picture.left] = palette[from[x - frame.left]];
   }
-  // The part of the frame on the screen; the rest is decoded and dropped.
-  const int visible = (int)std::max(0LL, std::min<long long>(desc.Width, width - desc.Left));
-  for (int y : rows) {
-    if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) return Failure(gif->Error);
-    long long sy = (long long)desc.Top + y;
-    if (sy >= height) continue;
-    uint32_t* target = out->pixels.data() + (size_t)sy * (size_t)width + desc.Left;
-    for (int x = 0; x < visible; ++x) target[x] = palette[line[(size_t)x]];
-  }
-  out->width = (int)width;
-  out->height = (int)height;
-  // A screen the frame leaves uncovered is see-through there.
-  const bool covered = desc.Left == 0 && desc.Top == 0 && visible == width && desc.Height >= height;
-  out->transparent = !covered || std::find(out->pixels.begin(), out->pixels.end(), 0u) != out->pixels.end();
+  out->width = (int)picture.Width();
+  out->height = (int)picture.Height();
+  // Where the frame leaves the picture uncovered, it is see-through.
+  out->transparent =
+      !frame.Holds(picture) || std::find(out->pixels.begin(), out->pixels.end(), 0u) != out->pixels.end();
   return PictureRead::Ok;
 }
 

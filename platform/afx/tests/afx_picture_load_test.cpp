@@ -183,5 +183,38 @@ TEST_F(PictureLoad, FilesThatHoldNoPictureFailWithTheLoadersErrors) {
   EXPECT_EQ(unknown->Release(), 0u);
 }
 
+// A GIF of a few bytes costs a few megabytes at the most, loaded or
+// refused: its frame's one pixel on a screen of tens of millions buys no
+// more.
+TEST_F(PictureLoad, AGifOfAFewBytesTakesAFewMegabytesAtTheMost) {
+  struct Case {
+    const char* name;
+    std::u16string path;
+    HRESULT want;
+    int side;
+  } cases[] = {
+      {"one pixel on 8192x8192", Write("tiny.gif", picturetest::TinyGifOnAHugeScreen()), S_OK, 1},
+      {"one pixel on 8192x4096, then data the decoder refuses",
+       Write("refused.gif", picturetest::TinyGifRefusedPastItsPixel()), CTL_E_INVALIDPICTURE, 0},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IPicture* pic = nullptr;
+    HRESULT hr = E_FAIL;
+    const picturetest::ReadCost cost = picturetest::CostOf([&] { hr = Load(c.path, &pic); });
+    EXPECT_EQ(hr, c.want);
+    EXPECT_TRUE(picturetest::CostsLittle(cost));
+    if (!pic) continue;
+    // The frame is the picture: one pixel of black.
+    OLE_HANDLE handle = 0;
+    ASSERT_EQ(pic->get_Handle(&handle), S_OK);
+    BITMAP bm{};
+    ASSERT_TRUE(GetObjectA(reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(handle)), sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, c.side);
+    EXPECT_EQ(bm.bmHeight, c.side);
+    pic->Release();
+  }
+}
+
 }  // namespace
 }  // namespace picture_load_test

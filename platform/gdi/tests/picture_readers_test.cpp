@@ -2,8 +2,6 @@
 // damage and impossible sizes refused before any pixel is decoded.
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <chrono>
 #include <cstdlib>
 
@@ -19,13 +17,6 @@ using picturetest::Bytes;
 using picturetest::JpegKind;
 
 constexpr uint32_t kRed = 0xE01010, kBlue = 0x1020C0;
-
-// The processor time this thread has used.
-std::chrono::nanoseconds ThreadCpuTime() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
-}
 
 // Within `tolerance` in each channel, and opaque.
 ::testing::AssertionResult Near(uint32_t got, uint32_t want, int tolerance) {
@@ -459,27 +450,58 @@ TEST(GifReader, ThePixelsAFramesCodesDecodeAreCountedExactly) {
   }
 }
 
-// The screen around a frame is its see-through background, which costs no
-// decoding: a small frame on a large screen is read, as image tools write
-// a picture cut out of a larger one (its first frame 16x16 on a screen of
-// 2000x2000, a file of a few dozen bytes).
-TEST(GifReader, ASmallFrameOnALargeScreenIsRead) {
-  picturetest::GifFrame frame = picturetest::Frame(3, 2, 16, 16, [](int x, int) { return x < 8 ? 1 : 2; });
-  frame.transparentIndex = 0;
-  const Bytes file = picturetest::WriteGif(2000, 2000, {0x000000, 0xFF0000}, {frame});
-  ASSERT_LT(file.size(), 100u);
-  DecodedPicture pic;
-  ASSERT_EQ(platform::ReadGif(file.data(), file.size(), &pic), PictureRead::Ok);
-  ASSERT_EQ(pic.width, 2000);
-  ASSERT_EQ(pic.height, 2000);
-  EXPECT_TRUE(pic.transparent);
-  EXPECT_EQ(At(pic, 3, 2), Opaque(0xFF0000));
-  EXPECT_EQ(At(pic, 18, 17), Opaque(0x000000));
-  for (POINT p : {POINT{2, 2}, POINT{19, 17}, POINT{3, 18}, POINT{1999, 1999}, POINT{1000, 0}}) {
-    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
-    EXPECT_EQ(At(pic, p.x, p.y), 0u);
+// The screen around a frame is its see-through background, which no data
+// stands for: it is kept up to 1M pixels, or up to 16 times the frame's
+// pixels, and clipped to the frame beyond. Image tools write a picture cut
+// out of a larger one so: its first frame 16x16 on a screen of 2000x2000,
+// a file of a few dozen bytes, which would take 16 MB whole.
+TEST(GifReader, AScreenFarLargerThanItsFrameIsClippedToTheFrame) {
+  struct Box {
+    int left, top, width, height;
+  };
+  struct Case {
+    const char* name;
+    int screenWidth, screenHeight;
+    Box frame;
+    Box want;  // the picture's part of the screen
+  } cases[] = {
+      {"a picture cut out of a larger one", 2000, 2000, {3, 2, 16, 16}, {3, 2, 16, 16}},
+      {"1M pixels around one pixel are kept", 1024, 1024, {5, 7, 1, 1}, {0, 0, 1024, 1024}},
+      {"a screen of 16 times its frame is kept", 1100, 1100, {0, 0, 300, 300}, {0, 0, 1100, 1100}},
+      {"a screen of more than 16 times its frame is clipped", 1100, 1100, {0, 0, 250, 250}, {0, 0, 250, 250}},
+      {"a frame past the edge of a screen clipped", 4000, 4000, {3990, 3995, 20, 20}, {3990, 3995, 10, 5}},
+  };
+  auto colourAt = [](int x, int y) { return (uint8_t)(1 + (x + y) % 3); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Box f = c.frame;
+    const Bytes file =
+        picturetest::WriteGif(c.screenWidth, c.screenHeight, kColours,
+                              {picturetest::Frame(f.left, f.top, f.width, f.height, colourAt)});
+    DecodedPicture pic;
+    ASSERT_EQ(platform::ReadGif(file.data(), file.size(), &pic), PictureRead::Ok);
+    ASSERT_EQ(pic.width, c.want.width);
+    ASSERT_EQ(pic.height, c.want.height);
+    // Each pixel is the frame's at its place on the screen, or see-through.
+    bool seeThrough = false;
+    int wrong = 0;
+    std::string firstWrong;
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x) {
+        const int fx = x + c.want.left - f.left, fy = y + c.want.top - f.top;
+        const bool inFrame = fx >= 0 && fy >= 0 && fx < f.width && fy < f.height;
+        seeThrough |= !inFrame;
+        if (At(pic, x, y) != (inFrame ? Opaque(kColours[colourAt(fx, fy)]) : 0u) && !wrong++)
+          firstWrong = std::to_string(x) + "," + std::to_string(y);
+      }
+    EXPECT_EQ(wrong, 0) << "first at " << firstWrong;
+    EXPECT_EQ(pic.transparent, seeThrough);
   }
-  EXPECT_EQ(std::count(pic.pixels.begin(), pic.pixels.end(), 0u), 2000 * 2000 - 16 * 16);
+  // Nothing of the frame lies on a screen not kept.
+  const Bytes offScreen =
+      picturetest::WriteGif(4000, 4000, kColours, {picturetest::Frame(4000, 0, 8, 8, Noise)});
+  DecodedPicture pic;
+  EXPECT_EQ(platform::ReadGif(offScreen.data(), offScreen.size(), &pic), PictureRead::Damaged);
 }
 
 TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
@@ -538,11 +560,11 @@ TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
     DecodedPicture pic;
     pic.width = 5;
     // The time this thread spent, so that a loaded machine does not count.
-    const std::chrono::nanoseconds cpuStart = ThreadCpuTime();
+    const std::chrono::nanoseconds cpuStart = picturetest::ThreadCpuTime();
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(platform::ReadGif(c.file.data(), c.file.size(), &pic), c.want);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_LT(ThreadCpuTime() - cpuStart, std::chrono::milliseconds(100));
+    EXPECT_LT(picturetest::ThreadCpuTime() - cpuStart, std::chrono::milliseconds(100));
     EXPECT_EQ(pic.width, 0);
     EXPECT_TRUE(pic.pixels.empty());
   }
@@ -550,6 +572,39 @@ TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
   Bytes wide = GifClaiming(good, 0x9000, 1, false);
   DecodedPicture pic;
   EXPECT_EQ(platform::ReadGif(wide.data(), wide.size(), &pic), PictureRead::TooLarge);
+}
+
+// What a read of a file of a few bytes costs is a few megabytes at the
+// most and no time to speak of, whether the file is read or refused: its
+// frame's one pixel buys no screen of tens of millions of pixels, and the
+// data the decoder refuses is refused before any screen is taken. Memory is
+// counted by the sanitizer's allocation hooks, where the build has them.
+TEST(GifReader, AFileOfAFewBytesTakesAFewMegabytesAtTheMost) {
+  struct Case {
+    const char* name;
+    Bytes file;
+    PictureRead want;
+  } cases[] = {
+      {"one pixel on 8192x8192", picturetest::TinyGifOnAHugeScreen(), PictureRead::Ok},
+      {"one pixel on 8192x4096, then data the decoder refuses", picturetest::TinyGifRefusedPastItsPixel(),
+       PictureRead::Damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LT(c.file.size(), 256u);
+    DecodedPicture pic;
+    PictureRead read = PictureRead::Ok;
+    const picturetest::ReadCost cost =
+        picturetest::CostOf([&] { read = platform::ReadGif(c.file.data(), c.file.size(), &pic); });
+    EXPECT_EQ(read, c.want);
+    EXPECT_TRUE(picturetest::CostsLittle(cost));
+    if (c.want != PictureRead::Ok) continue;
+    // The frame is the picture, its one pixel black.
+    EXPECT_EQ(pic.width, 1);
+    EXPECT_EQ(pic.height, 1);
+    EXPECT_EQ(pic.pixels, std::vector<uint32_t>{Opaque(0x000000)});
+    EXPECT_FALSE(pic.transparent);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <time.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,8 @@
 #define XMD_H
 #endif
 #include <jpeglib.h>
+
+#include "platform/base/tests/allocation_watch.h"
 
 namespace picturetest {
 
@@ -137,6 +142,67 @@ inline GifFrame Frame(int left, int top, int width, int height, const std::funct
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) f.indices.push_back(index(x, y));
   return f;
+}
+
+// The processor time this thread has used: a loaded machine does not count.
+inline std::chrono::nanoseconds ThreadCpuTime() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+
+// What a read cost this thread: its processor time, and the most bytes its
+// allocations held at once (counted only where the build has the
+// sanitizer's allocation hooks: heldCounted says so).
+struct ReadCost {
+  std::chrono::nanoseconds cpu{};
+  size_t held = 0;
+  bool heldCounted = false;
+};
+template <typename Read>
+ReadCost CostOf(Read&& read) {
+  const std::chrono::nanoseconds start = ThreadCpuTime();
+  allocwatch::AllocationWatch watch;
+  read();
+  return ReadCost{ThreadCpuTime() - start, watch.MostHeld(), allocwatch::AllocationWatch::Available()};
+}
+
+// Whether a read of a file of a few bytes cost what such a file may: under
+// 100 ms of this thread's time and, where counted, a few megabytes at the
+// most.
+inline ::testing::AssertionResult CostsLittle(const ReadCost& cost) {
+  if (cost.cpu >= std::chrono::milliseconds(100))
+    return ::testing::AssertionFailure() << "took " << cost.cpu.count() / 1000000 << " ms";
+  if (cost.heldCounted && cost.held >= (size_t{4} << 20))
+    return ::testing::AssertionFailure() << "held " << cost.held << " bytes";
+  return ::testing::AssertionSuccess();
+}
+
+// Two GIFs of a few bytes that claim a screen of tens of millions of
+// pixels, for the picture paths' bounds on what a read costs. Both have a
+// colour table of black and white and a frame of one pixel at the screen's
+// corner; the codes are written by hand (code size 2: clear 4, end 5).
+//
+// 35 bytes: the frame's one black pixel (codes clear, 0, end) on a screen
+// of 8192x8192, a valid picture.
+inline Bytes TinyGifOnAHugeScreen() {
+  return {'G',  'I',  'F',  '8',  '9',  'a',  0x00, 0x20, 0x00, 0x20, 0x80, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x2C, 0x00, 0x00, 0x00, 0x00,
+          0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+}
+// 248 bytes: on a screen of 8192x4096, the frame's pixel (codes clear, 0),
+// then 199 bytes of codes that stand for no entry, in a block of 200, then
+// a block of 255 bytes cut off after 16 by the file's end: the decoder,
+// done with the frame's pixel, refuses the data past it.
+inline Bytes TinyGifRefusedPastItsPixel() {
+  Bytes file = {'G',  'I',  'F',  '8',  '9',  'a',  0x00, 0x20, 0x00, 0x10, 0x80, 0x00, 0x00, 0x00, 0x00,
+                0x00, 0xFF, 0xFF, 0xFF, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02};
+  file.push_back(200);
+  file.push_back(0x04);  // clear (bits 100), then the pixel 0 (000)
+  file.insert(file.end(), 199, 0xFF);
+  file.push_back(255);
+  file.insert(file.end(), 16, 0xFF);
+  return file;
 }
 
 }  // namespace picturetest

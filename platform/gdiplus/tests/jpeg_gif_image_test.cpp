@@ -3,6 +3,7 @@
 // that reports its status.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/gdi/tests/picture_samples.h"
 #include "platform/gdiplus/tests/gdiplus_fixture.h"
@@ -98,6 +99,31 @@ TEST_F(JpegGifImage, DamagedFilesAreUnknownAndImpossibleOnesRefused) {
     Bitmap b(U16(c.path).c_str());
     EXPECT_EQ(b.GetLastStatus(), c.want);
     EXPECT_EQ(b.GetWidth(), 0u);
+  }
+}
+
+// A GIF of a few bytes costs a few megabytes at the most, read or refused:
+// its frame's one pixel on a screen of tens of millions buys no more.
+TEST_F(JpegGifImage, AGifOfAFewBytesTakesAFewMegabytesAtTheMost) {
+  struct Case {
+    const char* name;
+    std::string path;
+    Status want;
+    UINT side;
+  } cases[] = {
+      {"one pixel on 8192x8192", Write("tiny.gif", picturetest::TinyGifOnAHugeScreen()), Ok, 1},
+      {"one pixel on 8192x4096, then data the decoder refuses",
+       Write("refused.gif", picturetest::TinyGifRefusedPastItsPixel()), UnknownImageFormat, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<Bitmap> b;
+    const picturetest::ReadCost cost =
+        picturetest::CostOf([&] { b = std::make_unique<Bitmap>(U16(c.path).c_str()); });
+    EXPECT_EQ(b->GetLastStatus(), c.want);
+    EXPECT_EQ(b->GetWidth(), c.side);
+    EXPECT_EQ(b->GetHeight(), c.side);
+    EXPECT_TRUE(picturetest::CostsLittle(cost));
   }
 }
 

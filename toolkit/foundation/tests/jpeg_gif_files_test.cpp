@@ -79,5 +79,37 @@ TEST_F(JpegGifFiles, LoadAsBitmapsOfTheirSizeAndColours) {
   }
 }
 
+// A GIF of a few bytes costs a few megabytes at the most, loaded or
+// refused: its frame's one pixel on a screen of tens of millions buys no
+// more.
+TEST_F(JpegGifFiles, AGifOfAFewBytesTakesAFewMegabytesAtTheMost) {
+  struct Case {
+    const char* name;
+    std::string path;
+    int side;  // 0: no bitmap
+  } cases[] = {
+      {"one pixel on 8192x8192", Write("tiny.gif", picturetest::TinyGifOnAHugeScreen()), 1},
+      {"one pixel on 8192x4096, then data the decoder refuses",
+       Write("refused.gif", picturetest::TinyGifRefusedPastItsPixel()), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HBITMAP hbm = nullptr;
+    const picturetest::ReadCost cost =
+        picturetest::CostOf([&] { hbm = LoadBitmapFromFile(c.path.c_str(), nullptr); });
+    EXPECT_TRUE(picturetest::CostsLittle(cost));
+    if (!c.side) {
+      EXPECT_EQ(hbm, nullptr);
+      continue;
+    }
+    ASSERT_NE(hbm, nullptr);
+    BITMAP bm{};
+    ASSERT_TRUE(GetObjectA(hbm, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, c.side);
+    EXPECT_EQ(bm.bmHeight, c.side);
+    DeleteObject(hbm);
+  }
+}
+
 }  // namespace
 }  // namespace jpeg_gif_files_test
