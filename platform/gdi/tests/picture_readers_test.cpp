@@ -607,5 +607,31 @@ TEST(GifReader, AFileOfAFewBytesTakesAFewMegabytesAtTheMost) {
   }
 }
 
+// A frame that claims more pixels than its codes decode is refused before
+// anything is taken for its pixels: a row more is refused by the decoder
+// too, but thousands of rows more would take their memory first.
+TEST(GifReader, AFrameClaimingMoreThanItsCodesDecodeIsRefusedBeforeItsPixelsAreTaken) {
+  if (!allocwatch::AllocationWatch::Available())
+    GTEST_SKIP() << "memory is counted under the sanitizers only";
+  const Bytes file = picturetest::WriteGif(40, 40, kColours, {picturetest::Frame(0, 0, 40, 40, Noise)});
+  struct Case {
+    const char* name;
+    int width, height;  // the frame's and the screen's
+  } cases[] = {
+      {"a row more", 40, 41},
+      {"30,000 rows", 40, 30000},
+      {"the widest and tallest", 0x8000, 0x800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes claiming = GifClaiming(file, c.width, c.height, true);
+    DecodedPicture pic;
+    allocwatch::AllocationWatch watch;
+    EXPECT_EQ(platform::ReadGif(claiming.data(), claiming.size(), &pic), PictureRead::Damaged);
+    // The decoder's own tables and the count of the codes, not the pixels.
+    EXPECT_LT(watch.MostHeld(), 256u << 10);
+  }
+}
+
 }  // namespace
 }  // namespace picture_readers_test
