@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,23 @@ TEST(FontList, FacesOfPicturesComeInTheSymbolCharacterSet) {
     EXPECT_EQ(it->second.first, row.charset);
     EXPECT_EQ(it->second.second, row.charset);
   }
+}
+
+// The tests' fonts are those cmake/test_fonts.conf names, whatever else
+// the machine has installed: a list of the faces there are holds those the
+// machine has of them and the platform's own, and nothing more.
+TEST(FontList, TestsSeeTheFacesOfTheirOwnFontSetOnly) {
+  const std::set<std::string> named = {"WenQuanYi Micro Hei",
+                                       "WenQuanYi Micro Hei Mono",
+                                       "DejaVu Sans",
+                                       "DejaVu Sans Mono",
+                                       "DejaVu Serif",
+                                       "宋体",
+                                       "Marlett",
+                                       "TamsTest"};
+  const std::vector<std::string> listed = ListedFontFaces();
+  for (const std::string& face : listed) EXPECT_TRUE(named.count(face)) << face << " is listed";
+  EXPECT_TRUE(ListHasFace(listed, "WenQuanYi Micro Hei"));
 }
 
 struct TestFaceListed {
