@@ -199,6 +199,9 @@ class Store {
   std::mutex lock;
   std::map<uintptr_t, OpenKey> handles;
   uintptr_t nextHandle = 0x1000;
+  // Write batches alive (RegistryWriteBatch): while any is, the last key's
+  // close leaves the changes in memory.
+  int batches = 0;
 
   // Re-locates the file and re-reads it when it changed, the edits not yet
   // written made again on what was read. Caller holds lock.
@@ -734,6 +737,22 @@ void ResetRegistryForTests() {
   s.Forget();
 }
 
+RegistryWriteBatch::RegistryWriteBatch() {
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> g(s.lock);
+  ++s.batches;
+}
+
+RegistryWriteBatch::~RegistryWriteBatch() { End(); }
+
+bool RegistryWriteBatch::End() {
+  if (ended_) return true;
+  ended_ = true;
+  Store& s = TheStore();
+  std::lock_guard<std::mutex> g(s.lock);
+  return --s.batches > 0 || s.Flush();
+}
+
 }  // namespace platform
 
 using namespace platform;
@@ -776,7 +795,8 @@ LSTATUS RegCloseKey(HKEY h) {
   std::lock_guard<std::mutex> g(s.lock);
   if (!s.handles.erase(reinterpret_cast<uintptr_t>(h))) return ERROR_INVALID_HANDLE;
   // The last key this process opened closed: what was changed goes to the
-  // file.
+  // file, unless a write batch gathers it.
+  if (s.batches > 0) return ERROR_SUCCESS;
   const pid_t self = getpid();
   for (const auto& [handle, key] : s.handles)
     if (key.owner == self) return ERROR_SUCCESS;

@@ -3,7 +3,9 @@
 // Changes are made in memory and written to the file, whole, atomically and
 // under a lock file, when the process closes the last key it has open, at
 // RegFlushKey and when the process exits normally; a failed write is told
-// by the RegCloseKey or RegFlushKey that made it. A change made by another
+// by the RegCloseKey or RegFlushKey that made it. While a write batch lives
+// (platform::RegistryWriteBatch below), closing the last key writes nothing
+// and the batch's end writes what was changed. A change made by another
 // process is picked up on the next call, and one made meanwhile in the file
 // is kept when this process writes its own.
 #pragma once
@@ -137,5 +139,29 @@ std::string RegistryHostPath();
 // restart of the program would; open key handles stay valid and see the
 // file's contents on their next use.
 void ResetRegistryForTests();
+
+// Many values stored in a row (a window's state, a list of recent files)
+// as one write of the file: while a batch lives, closing the last open key
+// writes nothing, and the end of the last batch alive in the process
+// writes every change made meanwhile, by any thread, at once (one file
+// written and synced). Each value's own write would rewrite and sync the
+// whole file. RegFlushKey still writes at once; an exit writes what a
+// batch still holds.
+class RegistryWriteBatch {
+ public:
+  RegistryWriteBatch();
+  // Ends the batch unless End did.
+  ~RegistryWriteBatch();
+  RegistryWriteBatch(const RegistryWriteBatch&) = delete;
+  RegistryWriteBatch& operator=(const RegistryWriteBatch&) = delete;
+
+  // Ends the batch now. False when the write it made failed (the registry
+  // is then what the file holds); true when it wrote, when there was
+  // nothing to write and while another batch still lives.
+  bool End();
+
+ private:
+  bool ended_ = false;
+};
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,8 @@ constexpr int kLockPollMs = 10;
 
 // The temporaries' marker after the file's name.
 constexpr std::string_view kTempMarker = ".tmp";
+
+std::atomic<StoreCommitWatcher> g_commitWatcher{nullptr};
 
 // The process number a temporary's name ends in ("<name>.tmp.<pid>" or
 // "<name>.tmp<pid>"), 0 when `entry` is no temporary of `name`.
@@ -192,8 +195,11 @@ bool ReplacementFile::Commit(bool replaceExisting) {
   }
   if (!Ok()) return false;
   committed_ = true;
+  if (StoreCommitWatcher watcher = g_commitWatcher.load()) watcher(path_);
   return true;
 }
+
+void SetStoreCommitWatcher(StoreCommitWatcher watcher) { g_commitWatcher = watcher; }
 
 bool ReplaceFileContents(const std::string& path, std::string_view data, mode_t mode) {
   int error;

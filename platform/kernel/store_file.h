@@ -97,4 +97,10 @@ class ReplacementFile {
 // any step failed (the old file then stays).
 bool ReplaceFileContents(const std::string& path, std::string_view data, mode_t mode = 0666);
 
+// For tests that count how often a store is written: called, on the
+// writer's thread, with the path of every file a ReplacementFile put in
+// place (its contents synced and renamed over the file). Null: none.
+using StoreCommitWatcher = void (*)(const std::string& path);
+void SetStoreCommitWatcher(StoreCommitWatcher watcher);
+
 }  // namespace platform

@@ -5,10 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/registry.h"
 #include "platform/kernel/tests/file_testutil.h"
+#include "platform/kernel/tests/registry_writes.h"
+#include "platform/kernel/tests/store_testutil.h"
 
 namespace {
 
@@ -360,6 +364,101 @@ TEST_F(RegistryTest, AFileIsWrittenBackAboutTheSizeItWasRead) {
     }
     RegCloseKey(k);
   }
+}
+
+// A value stored as the class library's profile functions store one: its
+// key opened, the value set, the key closed.
+LONG StoreValue(const char* key, const char* name, DWORD value) {
+  HKEY k = nullptr;
+  LONG r = RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr);
+  if (r != ERROR_SUCCESS) return r;
+  r = RegSetValueExA(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  const LONG closed = RegCloseKey(k);
+  return r != ERROR_SUCCESS ? r : closed;
+}
+
+DWORD StoredValue(const char* key, const char* name) {
+  HKEY k = nullptr;
+  DWORD value = 0, size = sizeof value;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &k) != ERROR_SUCCESS) return 0;
+  if (RegQueryValueExA(k, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS) value = 0;
+  RegCloseKey(k);
+  return value;
+}
+
+// Values stored one by one each rewrite the file; inside a batch they are
+// written once, at the end of the outermost batch, whatever the nesting,
+// and a batch that changed nothing writes nothing. Every value reaches the
+// file, as another process reads it.
+TEST_F(RegistryTest, AWriteBatchWritesTheFileOnceAtItsEnd) {
+  constexpr int kValues = 25;
+  const char kKey[] = "Software\\Batch\\Bars";
+  struct Case {
+    const char* name;
+    int batches;          // nested around the values
+    bool change;          // the values differ from what the file holds
+    int writesHeld;       // while a batch lives
+    int writesAfter;      // once all ended
+  } cases[] = {
+      {"no batch", 0, true, kValues, kValues},
+      {"one batch", 1, true, 0, 1},
+      {"nested batches", 3, true, 0, 1},
+      {"nothing changed", 1, false, 0, 0},
+  };
+  DWORD round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.change) ++round;
+    storetest::RegistryWrites writes;
+    {
+      std::vector<std::unique_ptr<platform::RegistryWriteBatch>> batches;
+      for (int i = 0; i < c.batches; ++i) batches.push_back(std::make_unique<platform::RegistryWriteBatch>());
+      for (int i = 0; i < kValues; ++i) {
+        if (c.change)
+          ASSERT_EQ(StoreValue(kKey, ("Bar#" + std::to_string(i)).c_str(), round * 100 + i), ERROR_SUCCESS);
+        else
+          EXPECT_EQ(StoredValue(kKey, ("Bar#" + std::to_string(i)).c_str()), round * 100 + i);
+      }
+      EXPECT_EQ(writes.Count(), c.writesHeld);
+      // The inner ones end first: the outermost still holds the writes.
+      while (batches.size() > 1) {
+        EXPECT_TRUE(batches.back()->End());
+        batches.pop_back();
+        EXPECT_EQ(writes.Count(), c.writesHeld);
+      }
+    }
+    EXPECT_EQ(writes.Count(), c.writesAfter);
+    platform::ResetRegistryForTests();
+    for (int i = 0; i < kValues; ++i)
+      EXPECT_EQ(StoredValue(kKey, ("Bar#" + std::to_string(i)).c_str()), round * 100 + i) << i;
+  }
+}
+
+// A batch whose write fails says so at its end, and the registry is then
+// what the file holds; the next batch writes again.
+TEST_F(RegistryTest, AWriteBatchTellsAFailedWrite) {
+  ASSERT_EQ(StoreValue("Software\\Batch", "kept", 1), ERROR_SUCCESS);
+  {
+    platform::RegistryWriteBatch batch;
+    ASSERT_EQ(StoreValue("Software\\Batch", "big", 2), ERROR_SUCCESS);
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Batch", 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    const std::string blob(8192, 'x');
+    ASSERT_EQ(RegSetValueExA(k, "blob", 0, REG_BINARY, reinterpret_cast<const BYTE*>(blob.data()),
+                             static_cast<DWORD>(blob.size())),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegCloseKey(k), ERROR_SUCCESS);
+    storetest::FileSizeLimit full(4096);
+    EXPECT_FALSE(batch.End());
+  }
+  EXPECT_EQ(StoredValue("Software\\Batch", "kept"), 1u);
+  EXPECT_EQ(StoredValue("Software\\Batch", "big"), 0u);
+  platform::RegistryWriteBatch again;
+  ASSERT_EQ(StoreValue("Software\\Batch", "big", 3), ERROR_SUCCESS);
+  EXPECT_TRUE(again.End());
+  platform::ResetRegistryForTests();
+  EXPECT_EQ(StoredValue("Software\\Batch", "big"), 3u);
 }
 
 }  // namespace
