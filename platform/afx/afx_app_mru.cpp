@@ -4,6 +4,7 @@
 
 #include "platform/base/mbcs.h"
 #include "platform/kernel/fileapi.h"
+#include "platform/kernel/registry.h"
 
 namespace {
 // Next character of a GBK string (a lead byte and its trail move together).
@@ -175,7 +176,9 @@ void CRecentFileList::ReadList() {
 void CRecentFileList::WriteList() {
   CWinApp* pApp = AfxGetApp();
   if (!pApp) return;
-  // Rewritten from scratch so entries beyond the list do not survive.
+  // Rewritten from scratch so entries beyond the list do not survive; the
+  // registry takes the whole list in one write.
+  platform::RegistryWriteBatch batch;
   pApp->WriteProfileString(m_strSectionName, nullptr, nullptr);
   if (m_arrNames[0].IsEmpty()) return;
   for (int iMRU = 0; iMRU < m_nSize; iMRU++) {

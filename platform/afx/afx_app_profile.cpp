@@ -8,6 +8,7 @@
 #include "platform/afx/afx_app.h"
 #include "platform/afx/afx_app_mru.h"
 #include "platform/kernel/profile.h"
+#include "platform/kernel/registry.h"
 
 void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey) {
   free(const_cast<char*>(m_pszRegistryKey));
@@ -199,6 +200,9 @@ BOOL CWinApp::WriteProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, LPBYTE pD
 }
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
+  // Reading makes the sections' keys where they are missing (a first
+  // start): one write of the registry for all of them.
+  platform::RegistryWriteBatch batch;
   if (nMaxMRU != 0) {
     delete m_pRecentFileList;
     m_pRecentFileList = new CRecentFileList(0, "Recent File List", "File%d", (int)nMaxMRU);
@@ -208,6 +212,8 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
 }
 
 void CWinApp::SaveStdProfileSettings() {
+  // The list's entries and the page count: one write of the registry.
+  platform::RegistryWriteBatch batch;
   if (m_pRecentFileList) m_pRecentFileList->WriteList();
   if (m_nNumPreviewPages != 0) WriteProfileInt("Settings", "PreviewPages", (int)m_nNumPreviewPages);
 }

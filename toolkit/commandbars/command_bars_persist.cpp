@@ -23,6 +23,7 @@
 #include "toolkit/commandbars/tool_bar.h"
 #include "toolkit/foundation/prop_exchange_archive.h"
 #include "toolkit/foundation/zip_memfile.h"
+#include "platform/kernel/registry.h"
 
 namespace {
 
@@ -300,6 +301,9 @@ void CKTCommandBars::LoadControls(LPCTSTR lpszProfileName, CKTCommandBarsExchang
 void CKTCommandBars::SaveBarState(LPCTSTR lpszProfileName, BOOL bOnlyCustomized) {
   CWinApp* pApp = AfxGetApp();
   if (!pApp || !lpszProfileName) return;
+  // Every bar's values, the dock rows, the status bar and the controls:
+  // one write of the registry.
+  platform::RegistryWriteBatch batch;
   OnSetPreviewMode(FALSE);
   CKTDockState state;
   GetDockState(state);

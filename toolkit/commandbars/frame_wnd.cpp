@@ -4,6 +4,7 @@
 
 #include "toolkit/commandbars/command_bar_edit_ctrl.h"
 #include "toolkit/commandbars/shortcut_manager.h"
+#include "platform/kernel/registry.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ BOOL HasDefaultShortcuts(CKTCommandBars* pCommandBars) {
 
 void SaveCommandBars(CKTCommandBars* pCommandBars, LPCTSTR lpszProfileName) {
   if (!pCommandBars) return;
+  // The options, the bars and the shortcuts: one write of the registry.
+  platform::RegistryWriteBatch batch;
   pCommandBars->SaveOptions(lpszProfileName);
   pCommandBars->SaveBarState(lpszProfileName, TRUE);
   if (CKTShortcutManager* pShortcuts = pCommandBars->GetShortcutManager()) pShortcuts->SaveShortcuts(lpszProfileName);

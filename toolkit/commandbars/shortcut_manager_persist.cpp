@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/stored_counts.h"
 #include "toolkit/foundation/prop_exchange.h"
 #include "toolkit/foundation/prop_exchange_archive.h"
+#include "platform/kernel/registry.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ void CKTShortcutManager::SaveShortcuts(LPCTSTR lpszProfileName) {
   CWinApp* pApp = AfxGetApp();
   if (!m_pDefaultAccelTable || !pApp) return;
   std::vector<BYTE> bytes = PackList(m_pAccelTable);
+  platform::RegistryWriteBatch batch;
   pApp->WriteProfileBinary(lpszProfileName, "Accelerators", bytes.data(), static_cast<UINT>(bytes.size()));
   pApp->WriteProfileInt(lpszProfileName, "AcceleratorsVersion", kVersionEntries);
 }

@@ -18,6 +18,7 @@
 #include "toolkit/commandbars/status_bar_internal.h"
 #include "toolkit/foundation/prop_exchange.h"
 #include "toolkit/foundation/resource_manager.h"
+#include "platform/kernel/registry.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void CKTStatusBar::ApplyPaneListText(const CString& strList, BOOL bNewlines) {
 void CKTStatusBar::SaveState(LPCTSTR lpszProfileName) {
   CWinApp* pApp = AfxGetApp();
   if (!pApp || !lpszProfileName) return;
+  platform::RegistryWriteBatch batch;
   if (GetSafeHwnd() && !IsWindowVisible())
     pApp->WriteProfileInt(lpszProfileName, kStatusBarKey, 0);
   else

@@ -11,6 +11,7 @@
 #include "toolkit/foundation/prop_exchange_ini.h"
 #include "toolkit/foundation/prop_exchange_registry.h"
 #include "toolkit/foundation/prop_exchange_xml.h"
+#include "platform/kernel/registry.h"
 
 static const char kLayoutsSection[] = "DockingPaneLayouts";
 static const char kSummarySection[] = "Summary";
@@ -132,6 +133,8 @@ BOOL CKTDockingPaneLayout::LoadFrom(CKTPropExchange* pPX) {
 void CKTDockingPaneLayout::Save(LPCSTR lpszName) {
   CWinApp* pApp = AfxGetApp();
   if (pApp && pApp->m_pszRegistryKey) {
+    // The layout's sections and values: one write of the registry.
+    platform::RegistryWriteBatch batch;
     CKTPropExchangeRegistry px(FALSE, nullptr, kLayoutsSection);
     ScopedSection section(&px, lpszName);
     if (section.get()) DoPropExchange(section.get());

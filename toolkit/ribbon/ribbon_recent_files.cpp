@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/self_reference.h"
 #include "toolkit/foundation/serial_classes.h"
+#include "platform/kernel/registry.h"
 
 KT_IMPLEMENT_SERIAL(CKTRibbonControlSystemRecentFileList, CKTRibbonControlSystemPopupBarListCaption)
 KT_IMPLEMENT_NESTED_DYNCREATE(CKTRibbonControlSystemRecentFileList, CControlFileItem, CKTRibbonControlSystemPopupBarListItem)
@@ -97,7 +98,9 @@ void CKTPinableRecentFileList::ReadList() {
 void CKTPinableRecentFileList::WriteList() {
   CWinApp* pApp = AfxGetApp();
   if (!pApp) return;
-  // From scratch, so that values of entries that left or lost their pin go.
+  // From scratch, so that values of entries that left or lost their pin
+  // go; the whole list in one write of the registry.
+  platform::RegistryWriteBatch batch;
   pApp->WriteProfileString(m_strSectionName, nullptr, nullptr);
   for (int i = 1; i <= m_nSize; ++i) {
     if (m_arrNames[i - 1].IsEmpty()) continue;

@@ -10,6 +10,7 @@
 
 #include "platform/afx/afx_win.h"
 #include "platform/kernel/registry.h"
+#include "platform/kernel/tests/registry_writes.h"
 
 namespace {
 
@@ -113,7 +114,12 @@ TEST_F(AfxAppProfile, RegistryUnderTheRegistryKey) {
 
 TEST_F(AfxAppProfile, RecentFilesKeepOrderAndRoundTrip) {
   app_->SetRegistryKey("婚纱影楼");
-  app_->LoadStdProfileSettings(3);
+  {
+    // A first start: the sections' keys are made, in one write.
+    storetest::RegistryWrites writes;
+    app_->LoadStdProfileSettings(3);
+    EXPECT_EQ(writes.Count(), 1);
+  }
   CRecentFileList* mru = app_->m_pRecentFileList;
   ASSERT_NE(mru, nullptr);
   mru->Add("Z:\\data\\a.db");
@@ -124,7 +130,12 @@ TEST_F(AfxAppProfile, RecentFilesKeepOrderAndRoundTrip) {
   EXPECT_EQ(CString((*mru)[0]).CompareNoCase("Z:\\data\\d.db"), 0);
   EXPECT_EQ(CString((*mru)[1]).CompareNoCase("Z:\\data\\a.db"), 0);
   EXPECT_EQ(CString((*mru)[2]).CompareNoCase("Z:\\data\\c.db"), 0);
-  app_->SaveStdProfileSettings();
+  {
+    // The list is rewritten whole: one write of the registry's file.
+    storetest::RegistryWrites writes;
+    app_->SaveStdProfileSettings();
+    EXPECT_EQ(writes.Count(), 1);
+  }
   EXPECT_EQ(app_->GetProfileString("Recent File List", "File1").CompareNoCase("Z:\\data\\d.db"), 0);
   EXPECT_EQ(app_->GetProfileString("Recent File List", "File4", "none"), CString("none"));
 

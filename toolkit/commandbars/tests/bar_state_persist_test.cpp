@@ -6,6 +6,7 @@
 
 #include "toolkit/commandbars/command_bars_state.h"
 #include "toolkit/commandbars/tests/persist_fixture.h"
+#include "platform/kernel/tests/registry_writes.h"
 
 namespace cbtest {
 namespace {
@@ -37,7 +38,12 @@ TEST_F(BarStatePersist, TheProgramsCloseWritesExactlyThis) {
     app->WriteProfileInt("CommandBars", "StatusBar", 1);
     bars->GetCommandBarsOptions()->bDirty = TRUE;
 
-    frame->SaveCommandBars("CommandBars");
+    {
+      // Some forty values, in one write of the registry's file.
+      storetest::RegistryWrites writes;
+      frame->SaveCommandBars("CommandBars");
+      EXPECT_EQ(writes.Count(), bRegistry ? 1 : 0);
+    }
 
     auto options = Section(bRegistry, "CommandBars-Options");
     EXPECT_EQ(options.size(), 7u);

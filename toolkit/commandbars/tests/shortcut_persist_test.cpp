@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "toolkit/commandbars/tests/persist_fixture.h"
+#include "platform/kernel/tests/registry_writes.h"
 
 namespace cbtest {
 namespace {
@@ -90,7 +91,11 @@ TEST_F(ShortcutPersist, TheProfileFormAndItsVersions) {
   manager.SaveShortcuts("S");
   EXPECT_TRUE(Section(true, "S").empty());
   manager.CreateDefaultsSnapshot();
-  manager.SaveShortcuts("S");
+  {
+    storetest::RegistryWrites writes;
+    manager.SaveShortcuts("S");
+    EXPECT_EQ(writes.Count(), 1);
+  }
   auto values = Section(true, "S");
   EXPECT_EQ(values["Accelerators"], "<24 bytes>");
   EXPECT_EQ(values["AcceleratorsVersion"], "1");

@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/popup_bar.h"
 #include "toolkit/commandbars/status_bar.h"
 #include "toolkit/commandbars/tests/persist_fixture.h"
+#include "platform/kernel/tests/registry_writes.h"
 
 namespace cbtest {
 namespace {
@@ -44,7 +45,11 @@ TEST_F(StatusBarPersist, TheProfileKeepsVisibilityAndTheUsersPaneChoice) {
     EXPECT_EQ(values.count("StatusBar"), 0u);  // a shown bar deletes the value
 
     bar->ShowWindow(SW_HIDE);
-    bar->SaveState("Bars");
+    {
+      storetest::RegistryWrites writes;
+      bar->SaveState("Bars");
+      EXPECT_EQ(writes.Count(), bRegistry ? 1 : 0);
+    }
     EXPECT_EQ(Section(bRegistry, "Bars")["StatusBar"], "0");
 
     // Loading: newlines separate items; bad items, id 0 and unknown ids are

@@ -10,6 +10,7 @@
 #include "toolkit/foundation/prop_exchange_ini.h"
 #include "toolkit/foundation/prop_exchange_registry.h"
 #include "toolkit/foundation/prop_exchange_xml.h"
+#include "platform/kernel/tests/registry_writes.h"
 
 namespace {
 
@@ -67,7 +68,12 @@ TEST_F(DockingLayout, TheCloseTimeSaveOfAnEmptyManagerIsExact) {
 
     CKTDockingPaneLayout* pLayout = manager->CreateLayout();
     manager->GetLayout(pLayout);
-    pLayout->Save("NormalLayout");
+    {
+      // Every pane's section and value, in one write of the registry's file.
+      storetest::RegistryWrites writes;
+      pLayout->Save("NormalLayout");
+      EXPECT_EQ(writes.Count(), bRegistry ? 1 : 0);
+    }
     pLayout->InternalRelease();
 
     CKTPropExchange* in;

@@ -12,6 +12,7 @@
 #include "platform/user/display_port.h"
 #include "toolkit/ribbon/ribbon_recent_files.h"
 #include "toolkit/ribbon/tests/ribbon_fixture.h"
+#include "platform/kernel/tests/registry_writes.h"
 
 namespace ribbontest {
 namespace {
@@ -114,7 +115,11 @@ TEST_F(RibbonRecentFilesTest, WritingClearsTheSectionSoThatAnUnpinnedFileLosesIt
   list.Add("Z:\\客户\\三.tams");
   list.SetPinned(1, TRUE);
   app->WriteProfileString(kSection, "File9", "Z:\\旧的.tams");  // not the list's
-  list.WriteList();
+  {
+    storetest::RegistryWrites writes;
+    list.WriteList();
+    EXPECT_EQ(writes.Count(), 1);
+  }
   EXPECT_EQ(app->GetProfileString(kSection, "File2"), CString("Z:\\客户\\二.tams"));
   EXPECT_EQ(app->GetProfileInt(kSection, "Pinned2", 0), 1u);
   EXPECT_EQ(app->GetProfileInt(kSection, "Pinned1", 7), 7u) << "unpinned entries have no value";
