@@ -2,6 +2,7 @@
 
 #include "app/frame/main_panel.h"
 #include "app/frame/print_info.h"
+#include "platform/kernel/registry.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
 #include "toolkit/commandbars/controls.h"
@@ -50,9 +51,32 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   return 0;
 }
 
+// The close, after the user's OK: the window's state is read while it
+// still shows, then the program leaves the screen, and only then comes what
+// waits for the disk (the registry's one write, the print layout's file)
+// and for the SMS queue's writer (the queue window's end, as the windows
+// go), so that the user never looks at a window that no longer answers.
 void CMainFrame::OnClose() {
+  if (m_bClosing) return;
   if (MessageBox(kExitQuestion, kExitCaption, MB_OKCANCEL) != IDOK) return;
+  m_bClosing = true;
+  platform::RegistryWriteBatch settings;
+  SaveWindowState();
+  LeaveTheScreen();
+  settings.End();
   ReadWritePrintInfo(true);
+  const HWND frame = m_hWnd;
+  CKTFrameWnd::OnClose();
+  // The class library may keep the program after all (another program
+  // still uses its objects): it shows the frame again, and the tray icon
+  // comes back with it. Otherwise this object is gone by now.
+  if (::IsWindow(frame) && ::IsWindowVisible(frame)) {
+    m_bClosing = false;
+    if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->AddTrayIcon();
+  }
+}
+
+void CMainFrame::SaveWindowState() {
   SaveCommandBars(kCommandBarsProfile);
   if (m_paneManager.GetSite()) {
     CKTDockingPaneLayout* layout = m_paneManager.CreateLayout();
@@ -60,10 +84,21 @@ void CMainFrame::OnClose() {
     layout->Save(kPaneLayoutName);
     layout->InternalRelease();
   }
-  CKTFrameWnd::OnClose();
+}
+
+void CMainFrame::LeaveTheScreen() {
+  ShowOwnedPopups(FALSE);
+  ShowWindow(SW_HIDE);
+  if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RemoveTrayIcon();
 }
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  // Closing, the frame stays out of sight whoever asks it back (the tray,
+  // a second start).
+  if (m_bClosing && message == WM_SYSCOMMAND && (wParam == SC_MAXIMIZE || wParam == SC_RESTORE)) {
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
   if (message == WM_SYSCOMMAND && wParam == SC_MINIMIZE) {
     WindowToHide(this)->ShowWindow(SW_HIDE);
     ModifyStyleEx(0, WS_EX_TOOLWINDOW);

@@ -2,9 +2,9 @@
 // them after the login. The frame carries the toolkit's command bars with
 // menu 134 as its menu bar, in the Office 2003 theme, and a docking-pane
 // manager that holds no pane. It asks before it closes and then keeps the
-// print layout, the bars' state and the pane layout; minimising hides it in
-// the tray. The view holds the main panel and keeps it the size of its
-// client area.
+// print layout, the bars' state and the pane layout, out of sight (see
+// OnClose); minimising hides it in the tray. The view holds the main panel
+// and keeps it the size of its client area.
 #pragma once
 
 #include "app/singleton.h"
@@ -51,8 +51,12 @@ class CMainFrame : public CKTFrameWnd, public ZV_Common::Singleton<CMainFrame> {
   // Installed while the frame is created; it holds no pane.
   CKTDockingPaneManager m_paneManager;
 
-  // Asks; on OK saves the print layout, the bars and the pane layout, then
-  // closes as the class library does (the exit command calls it too).
+  // Asks; on OK reads the bars' state and the pane layout into the
+  // registry's memory, leaves the screen (the frame, its popups and the
+  // tray icon), then writes them in one write of the registry, stores the
+  // print layout and closes as the class library does, the SMS queue's
+  // writer waited for as the windows go. A close asked while one runs
+  // does nothing (the exit command calls it too).
   afx_msg void OnClose();
 
  protected:
@@ -64,6 +68,15 @@ class CMainFrame : public CKTFrameWnd, public ZV_Common::Singleton<CMainFrame> {
   afx_msg LRESULT OnToolbarsContextMenu(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The bars' state and the pane layout, under their profile names.
+  void SaveWindowState();
+  // Hides the frame and its popups and takes the tray icon out.
+  void LeaveTheScreen();
+
+  // The user said OK to the close: the frame is on its way out.
+  bool m_bClosing = false;
 };
 
 class TAMSDoc : public CDocument {

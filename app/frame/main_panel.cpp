@@ -332,5 +332,5 @@ void dlg_main::OnNothing() {}
 
 void dlg_main::OnDestroy() {
   CDialog::OnDestroy();
-  ::Shell_NotifyIconA(NIM_DELETE, &m_nid);
+  RemoveTrayIcon();
 }

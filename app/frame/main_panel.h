@@ -71,6 +71,12 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
   // queries. Cheap while nothing changed. ShowPage and the SMS queue
   // window's ticks call it.
   void RefreshShownCounts();
+  // The program's icon in the tray, with its tip: added at the panel's
+  // initialisation (and again should a close be refused after all), taken
+  // out when the program leaves the screen at its close and when the
+  // panel's window goes.
+  void AddTrayIcon();
+  void RemoveTrayIcon();
   // "剩余短信:未激活" for -900, else "剩余短信:<count>".
   void SetSmsBalance(int count);
   // "剩余短信:获取失败": the gateway gave no balance.
@@ -167,7 +173,6 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
   void DrawStatusTexts(CDC* dc);
 
   // ---- tray (main_panel_tray.cpp) ----
-  void AddTrayIcon();
   void RestoreFrame();
   void TrackTrayMenu();
 

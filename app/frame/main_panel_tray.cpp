@@ -1,5 +1,6 @@
 // The main panel's tray icon: added at the panel's initialisation with the
-// program's icon and tip, removed when the panel's window goes. A double
+// program's icon and tip, removed when the program leaves the screen at its
+// close or when the panel's window goes. A double
 // click brings the frame back maximised and in front; the right button
 // offers exit and maximise (menu 152).
 #include <cstdio>
@@ -32,6 +33,11 @@ void dlg_main::AddTrayIcon() {
   m_nid.hIcon = m_hIcon;
   std::snprintf(m_nid.szTip, sizeof m_nid.szTip, "%sV%s", kTrayProductTitle, g_strPanelVersion.GetString());
   ::Shell_NotifyIconA(NIM_ADD, &m_nid);
+}
+
+void dlg_main::RemoveTrayIcon() {
+  if (m_nid.hWnd) ::Shell_NotifyIconA(NIM_DELETE, &m_nid);
+  m_nid.hWnd = nullptr;
 }
 
 LRESULT dlg_main::OnTrayNotify(WPARAM, LPARAM lParam) {

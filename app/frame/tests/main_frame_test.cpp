@@ -1,19 +1,29 @@
 // The program's frame over the main panel: its style and title, the command
 // bars with menu 134 in the Office 2003 theme, the hidden print commands,
 // the empty docking manager and the small icon; hiding in the tray; the
-// close confirmation and what is saved after it; and the greying of menu
-// items whose command has no handler.
+// close confirmation, what is saved after it and when; and the greying of
+// menu items whose command has no handler.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/frame/print_info.h"
 #include "app/frame/tests/main_panel_fixture.h"
 #include "app/res/frame_ids.h"
+#include "contact/sms_queue_window.h"
 #include "platform/display/display.h"
+#include "platform/gdi/surface.h"
 #include "platform/kernel/registry.h"
+#include "platform/kernel/store_file.h"
+#include "platform/user/notifyicon_store.h"
 #include "platform/user/display_port.h"
 #include "platform/user/taskbar.h"
 #include "toolkit/commandbars/control.h"
@@ -77,6 +87,23 @@ class MainFrameTest : public paneltest::MainPanelTest {
     if (::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     ::RegCloseKey(key);
     return true;
+  }
+  // Whether the tray shows the panel's icon.
+  static bool TrayIconShown(HWND panel) {
+    for (const platform::display::NotifyIconEntry& icon : platform::display::NotifyIcons())
+      if (icon.hwnd == panel) return true;
+    return false;
+  }
+  // How many of the points the screen, composed now, shows in the
+  // desktop's colour (no window there).
+  static int DesktopPixels(const std::vector<CPoint>& points) {
+    platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+    platform::display::ComposeScreen();
+    auto screen = platform::ScreenSurface();
+    const uint32_t desktop = screen->FromColor(::GetSysColor(COLOR_BACKGROUND));
+    int count = 0;
+    for (const CPoint& p : points) count += screen->Get(p.x, p.y) == desktop;
+    return count;
   }
   bool SavedAnything() {
     return std::filesystem::exists(root_ + "/prog/" + kPrintInfoFile) || SectionExists("CommandBars-Summary") ||
@@ -297,6 +324,103 @@ TEST_F(MainFrameTest, OkSavesThePrintLayoutTheBarsAndThePanesThenCloses) {
   // not read back.
   OpenFrame();
   EXPECT_EQ(MenuBar()->GetPosition(), ktBarTop);
+}
+
+// What the close writes, and when. The frame (maximised), the SMS queue
+// window the user had open and the tray icon leave the screen before any
+// file is written; then the bars' state and the pane layout reach the
+// registry in one write of its file, and the print layout its own; only
+// then does the close wait for the queue's writer, which a job of the
+// test's own holds here: seen from a second thread while it is held, the
+// screen composed then shows neither window, and both files were written.
+TEST_F(MainFrameTest, TheCloseLeavesTheScreenBeforeItWritesAndBeforeItWaits) {
+  OpenFrame();
+  frame_->ShowWindow(SW_SHOWMAXIMIZED);
+  ShowSmsQueueWindow(dlg_ShortMsgDengDai::kTabSending);
+  Pump();
+  dlg_ShortMsgDengDai* queue = panel_->m_pQueueWindow;
+  ASSERT_TRUE(queue->IsWindowVisible());
+  const HWND frame = frame_->m_hWnd, panel = panel_->m_hWnd, queueWnd = queue->m_hWnd;
+  ASSERT_TRUE(TrayIconShown(panel));
+  CRect frameRect, queueRect;
+  frame_->GetWindowRect(&frameRect);
+  queue->GetWindowRect(&queueRect);
+  const std::vector<CPoint> caption = {CPoint(frameRect.left + 40, frameRect.top + 8),
+                                       CPoint(queueRect.left + 40, queueRect.top + 8)};
+  ASSERT_EQ(DesktopPixels(caption), 0);
+
+  // Every store written from the close on, and whether a window showed.
+  static HWND s_shown[2];
+  static std::atomic<int> s_whileShown, s_registry, s_stores;
+  s_shown[0] = frame;
+  s_shown[1] = queueWnd;
+  s_whileShown = s_registry = s_stores = 0;
+  platform::SetStoreCommitWatcher([](const std::string& path) {
+    ++s_stores;
+    if (path == platform::RegistryHostPath()) ++s_registry;
+    if (::IsWindowVisible(s_shown[0]) || ::IsWindowVisible(s_shown[1])) ++s_whileShown;
+  });
+
+  // The writer held by a job until the second thread has looked.
+  std::mutex lock;
+  std::condition_variable changed;
+  bool holding = false, release = false;
+  queue->m_writer.Submit(
+      [&](CDbManager*) {
+        std::unique_lock<std::mutex> g(lock);
+        holding = true;
+        changed.notify_all();
+        changed.wait(g, [&] { return release; });
+      },
+      {});
+  {
+    std::unique_lock<std::mutex> g(lock);
+    ASSERT_TRUE(changed.wait_for(g, std::chrono::seconds(20), [&] { return holding; }));
+  }
+  struct Seen {
+    bool written = false;  // both files, while the writer is held
+    int stores = 0, registry = 0, desktop = 0;
+    bool frameShown = true, queueShown = true, trayShown = true, closed = true;
+  } seen;
+  std::thread looker([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Both files written and the frame hidden: what comes before the wait.
+    while (!(seen.written = s_stores >= 2 && s_registry >= 1 && !::IsWindowVisible(frame)) &&
+           std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    seen.stores = s_stores;
+    seen.registry = s_registry;
+    seen.frameShown = ::IsWindowVisible(frame);
+    seen.queueShown = ::IsWindowVisible(queueWnd);
+    seen.trayShown = TrayIconShown(panel);
+    seen.desktop = DesktopPixels(caption);
+    seen.closed = ZV_Common::Singleton<CMainFrame>::Instance() == nullptr;
+    std::lock_guard<std::mutex> g(lock);
+    release = true;
+    changed.notify_all();
+  });
+  boxes_->Clear();
+  frame_->SendMessage(WM_CLOSE);
+  looker.join();
+  Pump();
+  platform::SetStoreCommitWatcher(nullptr);
+  ASSERT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_FALSE(::IsWindow(frame));
+  app_.m_pMainWnd = nullptr;
+
+  EXPECT_TRUE(seen.written) << seen.stores << " stores, " << seen.registry << " of the registry, the frame "
+                            << (seen.frameShown ? "shown" : "hidden");
+  EXPECT_FALSE(seen.closed) << "the close did not wait for the writer";
+  EXPECT_FALSE(seen.frameShown);
+  EXPECT_FALSE(seen.queueShown);
+  EXPECT_FALSE(seen.trayShown);
+  EXPECT_EQ(seen.desktop, static_cast<int>(caption.size())) << "the screen still shows a window";
+  EXPECT_EQ(s_whileShown, 0) << "written while a window showed";
+  // The registry once, the print layout once.
+  EXPECT_EQ(s_registry, 1);
+  EXPECT_EQ(s_stores, 2);
+  EXPECT_TRUE(SectionExists("CommandBars-Summary"));
+  EXPECT_TRUE(SectionExists("DockingPaneLayouts"));
 }
 
 TEST_F(MainFrameTest, ItemsWithoutAHandlerAreGreyedAndTheOthersReachTheApplication) {
