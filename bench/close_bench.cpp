@@ -1,0 +1,433 @@
+// The program's close on a slow disk, and its memory at the main window
+// after a conversion: the program started as its executable starts it on
+// ten years of a studio's data (ten_years_db.h), its program and user
+// folders on the disk given, run in a process of its own.
+//
+//   build/bench/bench/bench_close_bench --customers=300000 [--waiting=24000]
+//       [--cache=DIR]   where the ten-years databases are kept and reused
+//                       (default <TMPDIR>/tams-tenyears)
+//       [--folders=DIR] where each run's installation is made: a disk, or a
+//                       disk throttled from outside (the run's process is
+//                       put in a block-I/O group by whoever starts it; its
+//                       children stay in it)
+//       [--runs=K]      K closes (default 1)
+//       [--idle]        the close before the first send tick instead of
+//                       with a batch out at the gateway
+//       [--memory]      instead of the close: two starts on one
+//                       installation of the earlier file format, the first
+//                       converting it, the second not
+//       [--smaps=DIR]   with --memory: each start's /proc/self/smaps at the
+//                       main window, as first.smaps and later.smaps
+//
+// The close: `--waiting` of the queue's messages wait (state 0, one text,
+// one number each), the rest failed. After the login the run waits for the
+// queue's first send tick to hand the waiting messages over: the gateway
+// stub (in the run's process) takes the request and holds its answer, as a
+// slow gateway does, so the close finds a batch out and the queue window's
+// end stores its rows through the writer (the mission waited for a few
+// seconds, then the rows unconfirmed). Then the frame is closed as the user
+// closes it, its question answered by Enter; from that key on, prints
+//   close <customers> <waiting> gone <ms> ended <ms> registry <writes> stores <writes>
+// gone: the main window no longer on the composed screen (its caption's
+// pixels the desktop's), ended: the class library's run returned (the
+// windows gone, the queue's rows stored), registry: writes of the
+// registry's file, stores: writes of any store (store_file.h).
+//
+// --memory prints `memory <customers> first|later <resident kB> <anonymous
+// huge kB> <mappings>` for each start, at the main window settled after the
+// login and the program's idle moment (the figures of the felt benchmark's
+// login line), then `memory-gap <customers> <kB>`.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/db_file.h"
+#include "app/program_paths.h"
+#include "app/startup/tams_app.h"
+#include "bench/bench_process.h"
+#include "bench/bench_temp.h"
+#include "bench/earlier_format_db.h"
+#include "bench/felt_watch.h"
+#include "bench/ten_years_db.h"
+#include "contact/gateway_stub/sms_gateway_stub.h"
+#include "contact/sms_gateway_config.h"
+#include "platform/afx/afx_app.h"
+#include "platform/base/codepage.h"
+#include "platform/display/display.h"
+#include "platform/display/inject.h"
+#include "platform/kernel/registry.h"
+#include "platform/kernel/store_file.h"
+#include "platform/user/display_port.h"
+
+#ifndef TAMS_BIN_DIR
+#define TAMS_BIN_DIR "../bin"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using felt::Clock;
+using felt::MsSince;
+
+constexpr char kChildSwitch[] = "--close-child=";
+constexpr int kLoginWaitMs = 180000;
+// The first send tick comes some seconds after the main window; its batch
+// of tens of thousands of rows is handed over in parts.
+constexpr int kBatchOutWaitMs = 300000;
+constexpr int kCloseWaitMs = 300000;
+constexpr int kGatewayBalance = 1000000;
+
+// ---- The installation ------------------------------------------------------
+
+std::string MakeInstallation(const std::string& parent, const std::string& database,
+                             const std::function<bool(const std::string&)>& prepare) {
+  const std::string root = benchtmp::MakeTempDirIn(parent, "tams-close");
+  const std::string prog = root + "/prog";
+  fs::create_directories(prog + "/data");
+  const fs::path bin = TAMS_BIN_DIR;
+  fs::copy_file(bin / kDbTemplateFile, prog + "/" + kDbTemplateFile);
+  for (const char* sub : {"P_FMT", "skins", "help"})
+    if (fs::exists(bin / sub)) fs::copy(bin / sub, prog + "/" + sub, fs::copy_options::recursive);
+  fs::copy_file(database, prog + "/data/db.mdb");
+  for (const char* sub : {"config", "share", "runtime", "print"}) fs::create_directories(root + "/" + sub);
+  if (prepare && !prepare(prog + "/data/db.mdb")) return "";
+  // Written out before the program starts, as an installed database lies
+  // on the disk.
+  if (const int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY); folder >= 0) {
+    ::syncfs(folder);
+    ::close(folder);
+  }
+  return root;
+}
+
+// The queue as the run wants it: `waiting` rows waiting, the others failed.
+bool SetWaiting(const std::string& database, int waiting) {
+  platform::data::DbError err;
+  auto db = platform::data::Database::Open(database, kDbPassword, &err);
+  if (!db) return false;
+  const std::string sql = std::string(tenyears::U8(u8"UPDATE 短信发送队列 SET 已失败=1; UPDATE 短信发送队列 SET 已失败=0 "
+                                                   u8"WHERE ID IN (SELECT ID FROM 短信发送队列 ORDER BY ID LIMIT ")) +
+                          std::to_string(waiting) + ")";
+  return sqlite3_exec(db->Handle(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+tenyears::Shape TodaysShape() {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  tenyears::Shape shape;
+  shape.year = local.tm_year + 1900;
+  shape.month = local.tm_mon + 1;
+  shape.day = local.tm_mday;
+  shape.deskNames = true;
+  return shape;
+}
+
+// ---- The child: reading the windows ----------------------------------------
+
+std::atomic<bool> g_running{false};
+SmsGatewayStub* g_gateway = nullptr;
+std::atomic<int> g_registryWrites{0}, g_storeWrites{0};
+Clock::time_point g_ended;
+
+void CountStoreWrite(const std::string& path) {
+  ++g_storeWrites;
+  if (path == platform::RegistryHostPath()) ++g_registryWrites;
+}
+
+std::string ClassOf(HWND hwnd) {
+  char buf[128] = {};
+  if (hwnd) ::GetClassNameA(hwnd, buf, sizeof buf);
+  return buf;
+}
+
+HWND TopWindow(const char* caption) {
+  struct Search {
+    std::u16string caption;
+    HWND found;
+  } search{platform::GbkToUtf16(caption), nullptr};
+  ::EnumWindows(
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        WCHAR text[256] = {};
+        if (!::IsWindowVisible(w) || ::InternalGetWindowText(w, text, 256) <= 0 || s->caption != text) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND MainFrame() {
+  HWND w = TopWindow(GetAppTitle().GetString());
+  return w && ClassOf(w) != "#32770" ? w : nullptr;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (condition()) return true;
+    if (!g_running || Clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void Settle() {
+  felt::ThreadWatch watch;
+  felt::WaitSettled(watch, Clock::now(), g_running);
+}
+
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// The process's anonymous memory held in huge pages, in kB, and its
+// mappings.
+void HugeAndMappings(long* hugeKb, int* mappings) {
+  *hugeKb = 0;
+  *mappings = 0;
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  while (std::getline(smaps, line)) {
+    // A mapping's line begins with its range; the lines after it with a
+    // field's name and a colon.
+    const std::string first = line.substr(0, line.find(' '));
+    if (first == "AnonHugePages:") *hugeKb += std::atol(line.c_str() + first.size());
+    else if (!first.empty() && first.back() != ':' && first.find('-') != std::string::npos) ++*mappings;
+  }
+}
+
+// Whether the composed screen shows the frame's caption there, where the
+// maximised frame had it: its pixels no longer the desktop's.
+bool CaptionShows(const std::vector<POINT>& points) {
+  std::shared_ptr<platform::Surface> screen = platform::ScreenSurface();
+  if (!screen || !screen->bits || screen->bpp != 32) return true;
+  const uint32_t desktop = screen->FromColor(::GetSysColor(COLOR_BACKGROUND));
+  for (const POINT& p : points)
+    if (p.y >= 0 && p.y < screen->height && p.x >= 0 && p.x < screen->width && screen->Row32(p.y)[p.x] != desktop)
+      return true;
+  return false;
+}
+
+// The splash, then the login answered by Enter; the main window settled.
+HWND LogIn() {
+  HWND login = nullptr;
+  if (!WaitUntil([&] { return (login = TopWindow("登陆管理")) != nullptr; }, kLoginWaitMs)) {
+    std::fprintf(stderr, "close_bench: no login\n");
+    return nullptr;
+  }
+  Settle();
+  platform::display::PressKey(VK_RETURN);
+  HWND frame = nullptr;
+  if (!WaitUntil([&] { return (frame = MainFrame()) != nullptr; }, kLoginWaitMs)) {
+    std::fprintf(stderr, "close_bench: no main window\n");
+    return nullptr;
+  }
+  Settle();
+  return frame;
+}
+
+// Answers the close's question (the one message box there is) by Enter.
+HWND CloseQuestion() {
+  HWND box = nullptr;
+  WaitUntil([&] { return (box = TopWindow("确认退出")) != nullptr; }, 20000);
+  return box;
+}
+
+void CloseScript(int customers, int waiting, bool idle) {
+  HWND frame = LogIn();
+  if (!frame) return;
+  if (!idle && !WaitUntil([] { return !g_gateway->SentMessages().empty(); }, kBatchOutWaitMs)) {
+    std::fprintf(stderr, "close_bench: no batch went to the gateway\n");
+    return;
+  }
+  Settle();
+  RECT work{};
+  ::GetWindowRect(frame, &work);
+  const std::vector<POINT> caption{{work.left + 40, work.top + 8}, {(work.left + work.right) / 3, work.top + 8}};
+  if (!CaptionShows(caption)) std::fprintf(stderr, "close_bench: the frame's caption is not where it is looked for\n");
+  ::PostMessageA(frame, WM_CLOSE, 0, 0);
+  if (!CloseQuestion()) {
+    std::fprintf(stderr, "close_bench: no question\n");
+    return;
+  }
+  Settle();
+  platform::SetStoreCommitWatcher(&CountStoreWrite);
+  const auto key = Clock::now();
+  platform::display::PressKey(VK_RETURN);
+  double gone = -1;
+  const auto until = key + std::chrono::milliseconds(kCloseWaitMs);
+  while (g_running && Clock::now() < until) {
+    if (gone < 0 && !CaptionShows(caption)) gone = MsSince(key);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  if (g_running) {
+    std::fprintf(stderr, "close_bench: the program did not end\n");
+    return;
+  }
+  std::printf("close %d %d gone %.1f ended %.1f registry %d stores %d\n", customers, waiting, gone,
+              felt::MsBetween(key, g_ended), g_registryWrites.load(), g_storeWrites.load());
+  std::fflush(stdout);
+}
+
+void MemoryScript(int customers, const char* which, const std::string& smapsOut) {
+  HWND frame = LogIn();
+  if (!frame) return;
+  // The program's first idle moment after the main window (the warm-up's
+  // free pages handed back) has come by now.
+  long huge = 0;
+  int mappings = 0;
+  HugeAndMappings(&huge, &mappings);
+  std::printf("memory %d %s %ld %ld %d\n", customers, which, ResidentKb(), huge, mappings);
+  std::fflush(stdout);
+  if (!smapsOut.empty()) fs::copy_file("/proc/self/smaps", smapsOut, fs::copy_options::overwrite_existing);
+  ::PostMessageA(frame, WM_CLOSE, 0, 0);
+  if (CloseQuestion()) platform::display::PressKey(VK_RETURN);
+  WaitUntil([] { return false; }, kCloseWaitMs);
+}
+
+// The child's body: the program over the installation at `root`.
+int RunChild(const std::string& root, const std::string& mode, int customers, int waiting) {
+  setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
+  setenv("TAMS_PRINT_DIR", (root + "/print").c_str(), 1);
+  SmsGatewayStub gateway;
+  if (gateway.Port() == 0) return 1;
+  gateway.SetAccount(g_strSmsUser.GetString(), g_strSmsPassword.GetString(), kGatewayBalance);
+  gateway.PaceSends(0, true);
+  g_gateway = &gateway;
+  g_strSmsHost = "127.0.0.1";
+  g_nSmsPort = gateway.Port();
+  SetProgramFolderForTesting((root + "/prog").c_str());
+  std::string error;
+  platform::display::DisplayOptions display;
+  display.headless = true;
+  if (!platform::display::Start(display, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  felt::FrameComposer composer;
+  composer.Start();
+  felt::Composer() = &composer;
+  g_running = true;
+  std::thread script([&] {
+    if (mode == "close" || mode == "idle")
+      CloseScript(customers, waiting, mode == "idle");
+    else
+      MemoryScript(customers, mode.c_str(), getenv("TAMS_CLOSE_SMAPS") ? getenv("TAMS_CLOSE_SMAPS") : "");
+  });
+  char commandLine[] = "";
+  AfxWinMain(::GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
+  g_ended = Clock::now();
+  g_running = false;
+  gateway.Http().Release();
+  script.join();
+  felt::Composer() = nullptr;
+  composer.Stop();
+  std::fflush(stdout);
+  _exit(0);
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: bench_close_bench --customers=N [--waiting=N] [--cache=DIR] [--folders=DIR] [--runs=K] "
+               "[--idle] [--memory] [--smaps=DIR]\n");
+  return 2;
+}
+
+bool RunOnce(const std::string& mode, int customers, int waiting, const std::string& root, std::string* out) {
+  return benchproc::RunSelfAsChild(
+      kChildSwitch + mode + "," + std::to_string(customers) + "," + std::to_string(waiting) + "," + root, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strncmp(argv[1], kChildSwitch, sizeof kChildSwitch - 1) == 0) {
+    // --close-child=<mode>,<customers>,<waiting>,<root>
+    std::stringstream args(argv[1] + sizeof kChildSwitch - 1);
+    std::string mode, customers, waiting, root;
+    std::getline(args, mode, ',');
+    std::getline(args, customers, ',');
+    std::getline(args, waiting, ',');
+    std::getline(args, root);
+    return RunChild(root, mode, std::atoi(customers.c_str()), std::atoi(waiting.c_str()));
+  }
+  int customers = 0, waiting = 24000, runs = 1;
+  bool idle = false, memory = false;
+  std::string cache = benchtmp::TempRoot() + "/tams-tenyears", folders, smaps;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--customers=", 0) == 0) customers = std::atoi(a.c_str() + 12);
+    else if (a.rfind("--waiting=", 0) == 0) waiting = std::atoi(a.c_str() + 10);
+    else if (a.rfind("--cache=", 0) == 0) cache = a.substr(8);
+    else if (a.rfind("--folders=", 0) == 0) folders = a.substr(10);
+    else if (a.rfind("--runs=", 0) == 0) runs = std::max(1, std::atoi(a.c_str() + 7));
+    else if (a.rfind("--smaps=", 0) == 0) smaps = a.substr(8);
+    else if (a == "--idle") idle = true;
+    else if (a == "--memory") memory = true;
+    else return Usage();
+  }
+  if (customers <= 0) return Usage();
+  fs::create_directories(cache);
+  if (folders.empty()) folders = cache;
+  fs::create_directories(folders);
+  setenv("TENYEARS_DIR", cache.c_str(), 1);
+  std::string database = tenyears::DatabaseOf(customers, TodaysShape());
+  if (memory) database = earlierformat::EarlierFormatOf(database);
+  if (database.empty()) return 1;
+  for (int run = 0; run < runs; ++run) {
+    const std::string root =
+        MakeInstallation(folders, database, [&](const std::string& db) { return memory || SetWaiting(db, waiting); });
+    if (root.empty()) return 1;
+    std::string out;
+    bool ok = true;
+    if (memory) {
+      long first = 0, later = 0;
+      for (const char* which : {"first", "later"}) {
+        if (!smaps.empty())
+          setenv("TAMS_CLOSE_SMAPS", (fs::absolute(smaps) / (std::string(which) + ".smaps")).c_str(), 1);
+        ok = RunOnce(which, customers, 0, root, &out) && ok;
+        std::fputs(out.c_str(), stdout);
+        char name[16] = {};
+        long kb = 0;
+        if (std::sscanf(out.c_str(), "memory %*d %15s %ld", name, &kb) == 2)
+          (std::strcmp(which, "first") == 0 ? first : later) = kb;
+      }
+      std::printf("memory-gap %d %ld\n", customers, first - later);
+    } else {
+      ok = RunOnce(idle ? "idle" : "close", customers, waiting, root, &out);
+      std::fputs(out.c_str(), stdout);
+    }
+    std::fflush(stdout);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    if (!ok) {
+      std::fprintf(stderr, "close_bench: run %d failed\n", run + 1);
+      return 1;
+    }
+  }
+  return 0;
+}
