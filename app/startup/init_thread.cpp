@@ -32,6 +32,9 @@
 namespace {
 
 constexpr UINT kHandCursor = 164;
+// The cache of the connection the start marks leftover messages through,
+// as small as the SMS queue's own connections'.
+constexpr int kLeftoverMarkingCacheKb = 2048;
 
 // A text kept scrambled in the program; it is decoded at start and not
 // used further.
@@ -124,6 +127,22 @@ class DatabaseConversion {
   // Last, so that it is joined before the members it writes go.
   std::jthread m_thread;
 };
+
+// Messages a stopped program had handed over, marked here rather than when
+// the queue window is made with the main window, where thousands of them
+// held up the login; none while another program runs, whose messages they
+// may be. Marked through a connection of their own with the queue's small
+// cache, closed at once: the thousands of rows of a large queue lie on
+// most of its table's pages, which the main connection would keep in its
+// cache for the whole run (megabytes that no later start holds, where
+// nothing is left to mark). Through the main connection when the other
+// does not open.
+void MarkLeftoverSends() {
+  CDbManager marking;
+  marking.m_nCacheKb = kLeftoverMarkingCacheKb;
+  CDbManager* db = marking.Open(ProgramPath(kDbRelativePath), kDbPassword) ? &marking : g_pDb;
+  UnconfirmLeftoverSends(db, g_pPresence);
+}
 
 // The integer of dbset's row `name`, 0 when the row is missing.
 int OptionFlag(const char* name) {
@@ -254,11 +273,7 @@ bool TaMS_InitThread::Run() {
 
   Status(kStatusSms);
   CreateSmsGateway();
-  // Messages a stopped program had handed over, marked here rather than
-  // when the queue window is made with the main window, where thousands of
-  // them held up the login; none while another program runs, whose
-  // messages they may be.
-  UnconfirmLeftoverSends(g_pDb, g_pPresence);
+  MarkLeftoverSends();
   // The customer page shows today's reminders first, and the card page its
   // quick queries' counts when it is first shown: counted here, behind the
   // splash, they are ready when asked (the last statements here, so that

@@ -519,6 +519,55 @@ TEST_F(SplashTest, TheStartThatConvertsHoldsNoMorePagesThanALaterStart) {
   EXPECT_LE(held[0], held[1]) << "after the conversion " << held[0] << " bytes, at a later start " << held[1];
 }
 
+// The start marks the messages a stopped program left handed over (each
+// on one of the queue table's pages) through a connection of its own: the
+// pages it changes do not stay in the main connection's cache, which keeps
+// what it reads for the whole run. Once the splash has gone, the first
+// start, which marks thousands, holds no more pages than a later start,
+// which finds none left.
+TEST_F(SplashTest, TheStartThatMarksLeftoverSendsHoldsNoMorePagesThanALaterStart) {
+  AddTemplate();
+  std::filesystem::create_directories(File("data"));
+  std::filesystem::copy_file(File(kDbTemplateFile), File("data/db.mdb"));
+  constexpr int kRows = 9000;  // a third of them handed over
+  const auto handedOver = [&] {
+    platform::data::DbError err;
+    auto db = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+    sqlite3_stmt* st = nullptr;
+    int n = -1;
+    if (db && sqlite3_prepare_v2(db->Handle(), U8(u8"SELECT COUNT(*) FROM 短信发送队列 WHERE 已失败=2"), -1, &st,
+                                 nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return n;
+  };
+  {
+    platform::data::DbError err;
+    auto db = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(db) << err.description;
+    const std::string fill =
+        std::string(U8(u8"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ")) +
+        std::to_string(kRows) +
+        U8(u8") INSERT INTO 短信发送队列 (先生,小姐,号码,内容,时间,已失败) SELECT '张' || i, '李' || i, "
+           u8"'1380000' || i, printf('%.100c', 'x'), 45000.0, i % 3 FROM n");
+    ASSERT_EQ(sqlite3_exec(db->Handle(), fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db->Handle());
+  }
+  ASSERT_EQ(handedOver(), kRows / 3);
+  startuptest::ClockPusher clock;
+  int64_t held[2] = {};
+  for (int64_t& bytes : held) {
+    CTAMSDlg splash(nullptr);
+    ASSERT_EQ(splash.DoModal(), IDOK);
+    ASSERT_NE(g_pDb, nullptr);
+    bytes = platform::data::EnginePageCacheBytes();
+    EndStart();
+    EXPECT_EQ(handedOver(), 0);
+  }
+  EXPECT_LE(held[0], held[1]) << "after the marking " << held[0] << " bytes, at a later start " << held[1];
+}
+
 // Enter and Esc reach the dialog as IDOK / IDCANCEL commands; neither may end
 // it. Without the thread the splash waits for its state, which the test
 // then sets.
