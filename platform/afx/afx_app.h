@@ -116,6 +116,9 @@ class CWinApp : public CWinThread {
   // missing; the caller closes it. Null without a registry key.
   HKEY GetAppRegistryKey();
   HKEY GetSectionKey(LPCSTR lpszSection);
+  // The Get functions read without making a missing section's key (the
+  // registry's file is not written for a read); the Write functions make
+  // it.
   LONG DelRegTree(HKEY hParentKey, const CString& strKeyName);
   UINT GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);
   BOOL WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue);

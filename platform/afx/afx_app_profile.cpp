@@ -54,6 +54,21 @@ HKEY CWinApp::GetSectionKey(LPCSTR lpszSection) {
   return hSectionKey;
 }
 
+namespace {
+
+// The section's key opened for reading, or null where it does not exist:
+// a read makes no key, so that reading settings never writes the
+// registry's file.
+HKEY OpenSectionForReading(LPCSTR registryKey, LPCSTR profileName, LPCSTR section) {
+  if (!registryKey || !profileName || !section) return nullptr;
+  const CString path = CString("Software\\") + registryKey + "\\" + profileName + "\\" + section;
+  HKEY key = nullptr;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
+  return key;
+}
+
+}  // namespace
+
 LONG CWinApp::DelRegTree(HKEY hParentKey, const CString& strKeyName) {
   LONG lResult = ::RegDeleteTreeA(hParentKey, strKeyName.GetString());
   if (lResult != ERROR_SUCCESS) return lResult;
@@ -63,7 +78,7 @@ LONG CWinApp::DelRegTree(HKEY hParentKey, const CString& strKeyName) {
 
 UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) {
   if (m_pszRegistryKey) {
-    HKEY hSecKey = GetSectionKey(lpszSection);
+    HKEY hSecKey = OpenSectionForReading(m_pszRegistryKey, m_pszProfileName, lpszSection);
     if (!hSecKey) return (UINT)nDefault;
     DWORD dwValue = 0, dwType = 0, dwCount = sizeof(DWORD);
     LONG lResult = ::RegQueryValueExA(hSecKey, lpszEntry, nullptr, &dwType, reinterpret_cast<LPBYTE>(&dwValue),
@@ -77,7 +92,7 @@ UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) 
 
 CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault) {
   if (m_pszRegistryKey) {
-    HKEY hSecKey = GetSectionKey(lpszSection);
+    HKEY hSecKey = OpenSectionForReading(m_pszRegistryKey, m_pszProfileName, lpszSection);
     if (!hSecKey) return lpszDefault ? CString(lpszDefault) : CString();
     CString strValue;
     DWORD dwType = 0, dwCount = 0;
@@ -150,7 +165,7 @@ BOOL CWinApp::GetProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, LPBYTE* ppD
   *ppData = nullptr;
   *pBytes = 0;
   if (m_pszRegistryKey) {
-    HKEY hSecKey = GetSectionKey(lpszSection);
+    HKEY hSecKey = OpenSectionForReading(m_pszRegistryKey, m_pszProfileName, lpszSection);
     if (!hSecKey) return FALSE;
     DWORD dwType = 0, dwCount = 0;
     LONG lResult = ::RegQueryValueExA(hSecKey, lpszEntry, nullptr, &dwType, nullptr, &dwCount);
@@ -200,9 +215,6 @@ BOOL CWinApp::WriteProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, LPBYTE pD
 }
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
-  // Reading makes the sections' keys where they are missing (a first
-  // start): one write of the registry for all of them.
-  platform::RegistryWriteBatch batch;
   if (nMaxMRU != 0) {
     delete m_pRecentFileList;
     m_pRecentFileList = new CRecentFileList(0, "Recent File List", "File%d", (int)nMaxMRU);

@@ -299,6 +299,7 @@ class Store {
 
   void Load() {
     root_ = Key();
+    fileText_.clear();
     FILE* f = fopen(path_.c_str(), "rb");
     if (!f) return;
     std::string line;
@@ -334,6 +335,7 @@ class Store {
       }
     };
     while ((ch = fgetc(f)) != EOF) {
+      fileText_ += static_cast<char>(ch);
       if (ch == '\n') {
         handle();
         line.clear();
@@ -383,16 +385,21 @@ class Store {
   bool Save() {
     std::string text = "TAMS-REGISTRY 1\n";
     Write(root_, &text);
+    // Changes that leave the file as it is (values stored again as they
+    // were, a list rewritten whole) write nothing.
+    if (stamp_.exists && text == fileText_) return true;
     // Replaced whole (see store_file.h), which also removes what killed
     // writers left.
     if (!ReplaceFileContents(path_, text, 0600)) return false;
     stamp_ = StampOf(path_);
+    fileText_ = std::move(text);
     return true;
   }
 
   Key root_;
   std::string path_;
   FileStamp stamp_;
+  std::string fileText_;  // the file's contents as last read or written
   bool loaded_ = false;
   std::vector<Edit> pending_;  // made in memory, not yet in the file
   pid_t pendingPid_ = 0;       // the process that made them

@@ -115,10 +115,11 @@ TEST_F(AfxAppProfile, RegistryUnderTheRegistryKey) {
 TEST_F(AfxAppProfile, RecentFilesKeepOrderAndRoundTrip) {
   app_->SetRegistryKey("婚纱影楼");
   {
-    // A first start: the sections' keys are made, in one write.
+    // A first start reads the list and writes nothing.
     storetest::RegistryWrites writes;
     app_->LoadStdProfileSettings(3);
-    EXPECT_EQ(writes.Count(), 1);
+    EXPECT_EQ(app_->GetProfileInt("Settings", "PreviewPages", 5), 5u);
+    EXPECT_EQ(writes.Count(), 0);
   }
   CRecentFileList* mru = app_->m_pRecentFileList;
   ASSERT_NE(mru, nullptr);
@@ -135,6 +136,12 @@ TEST_F(AfxAppProfile, RecentFilesKeepOrderAndRoundTrip) {
     storetest::RegistryWrites writes;
     app_->SaveStdProfileSettings();
     EXPECT_EQ(writes.Count(), 1);
+  }
+  {
+    // Stored again as it is: the file is not written.
+    storetest::RegistryWrites writes;
+    app_->SaveStdProfileSettings();
+    EXPECT_EQ(writes.Count(), 0);
   }
   EXPECT_EQ(app_->GetProfileString("Recent File List", "File1").CompareNoCase("Z:\\data\\d.db"), 0);
   EXPECT_EQ(app_->GetProfileString("Recent File List", "File4", "none"), CString("none"));

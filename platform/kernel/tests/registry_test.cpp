@@ -387,37 +387,40 @@ DWORD StoredValue(const char* key, const char* name) {
 }
 
 // Values stored one by one each rewrite the file; inside a batch they are
-// written once, at the end of the outermost batch, whatever the nesting,
-// and a batch that changed nothing writes nothing. Every value reaches the
-// file, as another process reads it.
+// written once, at the end of the outermost batch, whatever the nesting.
+// Values stored again as they are, or only read, write nothing. Every value
+// reaches the file, as another process reads it.
 TEST_F(RegistryTest, AWriteBatchWritesTheFileOnceAtItsEnd) {
   constexpr int kValues = 25;
   const char kKey[] = "Software\\Batch\\Bars";
+  enum class Does { kStoreNew, kStoreSame, kRead };
   struct Case {
     const char* name;
-    int batches;          // nested around the values
-    bool change;          // the values differ from what the file holds
-    int writesHeld;       // while a batch lives
-    int writesAfter;      // once all ended
+    int batches;      // nested around the values
+    Does does;
+    int writesHeld;   // while a batch lives
+    int writesAfter;  // once all ended
   } cases[] = {
-      {"no batch", 0, true, kValues, kValues},
-      {"one batch", 1, true, 0, 1},
-      {"nested batches", 3, true, 0, 1},
-      {"nothing changed", 1, false, 0, 0},
+      {"no batch", 0, Does::kStoreNew, kValues, kValues},
+      {"one batch", 1, Does::kStoreNew, 0, 1},
+      {"nested batches", 3, Does::kStoreNew, 0, 1},
+      {"the same values again", 1, Does::kStoreSame, 0, 0},
+      {"only read", 1, Does::kRead, 0, 0},
   };
   DWORD round = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.change) ++round;
+    if (c.does == Does::kStoreNew) ++round;
     storetest::RegistryWrites writes;
     {
       std::vector<std::unique_ptr<platform::RegistryWriteBatch>> batches;
       for (int i = 0; i < c.batches; ++i) batches.push_back(std::make_unique<platform::RegistryWriteBatch>());
       for (int i = 0; i < kValues; ++i) {
-        if (c.change)
-          ASSERT_EQ(StoreValue(kKey, ("Bar#" + std::to_string(i)).c_str(), round * 100 + i), ERROR_SUCCESS);
+        const std::string name = "Bar#" + std::to_string(i);
+        if (c.does == Does::kRead)
+          EXPECT_EQ(StoredValue(kKey, name.c_str()), round * 100 + i);
         else
-          EXPECT_EQ(StoredValue(kKey, ("Bar#" + std::to_string(i)).c_str()), round * 100 + i);
+          ASSERT_EQ(StoreValue(kKey, name.c_str(), round * 100 + i), ERROR_SUCCESS);
       }
       EXPECT_EQ(writes.Count(), c.writesHeld);
       // The inner ones end first: the outermost still holds the writes.
