@@ -18,6 +18,11 @@
 //                       converting it, the second not
 //       [--smaps=DIR]   with --memory: each start's /proc/self/smaps at the
 //                       main window, as first.smaps and later.smaps
+//       [--current]     with --memory: the current file format (no start
+//                       converts)
+//       [--no-leftovers] with --memory: the messages the data's stopped
+//                       program left handed over are marked unconfirmed
+//                       before the first start, as a start marks them
 //
 // The close: `--waiting` of the queue's messages wait (state 0, one text,
 // one number each), the rest failed. After the login the run waits for the
@@ -72,6 +77,7 @@
 #include "platform/base/codepage.h"
 #include "platform/display/display.h"
 #include "platform/display/inject.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/kernel/registry.h"
 #include "platform/kernel/store_file.h"
 #include "platform/user/display_port.h"
@@ -128,6 +134,15 @@ bool SetWaiting(const std::string& database, int waiting) {
   return sqlite3_exec(db->Handle(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The rows the data's stopped program left handed over (state 2), marked
+// unconfirmed as a start marks them.
+bool MarkLeftoversUnconfirmed(const std::string& database) {
+  platform::data::DbError err;
+  auto db = platform::data::Database::Open(database, kDbPassword, &err);
+  return db && sqlite3_exec(db->Handle(), tenyears::U8(u8"UPDATE 短信发送队列 SET 已失败=3 WHERE 已失败=2"), nullptr,
+                            nullptr, nullptr) == SQLITE_OK;
+}
+
 tenyears::Shape TodaysShape() {
   const time_t now = time(nullptr);
   tm local{};
@@ -145,11 +160,13 @@ tenyears::Shape TodaysShape() {
 std::atomic<bool> g_running{false};
 SmsGatewayStub* g_gateway = nullptr;
 std::atomic<int> g_registryWrites{0}, g_storeWrites{0};
-Clock::time_point g_ended;
+Clock::time_point g_key, g_ended;
 
+// Each store written after the question's OK, said on stderr with its time.
 void CountStoreWrite(const std::string& path) {
   ++g_storeWrites;
   if (path == platform::RegistryHostPath()) ++g_registryWrites;
+  std::fprintf(stderr, "close_bench: %.1f ms: %s written\n", MsSince(g_key), path.c_str());
 }
 
 std::string ClassOf(HWND hwnd) {
@@ -189,6 +206,17 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
   }
 }
 
+// The same, going on once the program's run has ended (its composer still
+// composes).
+bool WaitUntilAfterTheRun(const std::function<bool()>& condition, int timeoutMs) {
+  const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
 void Settle() {
   felt::ThreadWatch watch;
   felt::WaitSettled(watch, Clock::now(), g_running);
@@ -223,7 +251,8 @@ void HugeAndMappings(long* hugeKb, int* mappings) {
 bool CaptionShows(const std::vector<POINT>& points) {
   std::shared_ptr<platform::Surface> screen = platform::ScreenSurface();
   if (!screen || !screen->bits || screen->bpp != 32) return true;
-  const uint32_t desktop = screen->FromColor(::GetSysColor(COLOR_BACKGROUND));
+  // The desktop's own colour, whatever the skin made of the system's.
+  const uint32_t desktop = screen->FromColor(platform::original::GetSysColor(COLOR_BACKGROUND));
   for (const POINT& p : points)
     if (p.y >= 0 && p.y < screen->height && p.x >= 0 && p.x < screen->width && screen->Row32(p.y)[p.x] != desktop)
       return true;
@@ -273,16 +302,13 @@ void CloseScript(int customers, int waiting, bool idle) {
     return;
   }
   Settle();
+  g_key = Clock::now();
+  const auto key = g_key;
   platform::SetStoreCommitWatcher(&CountStoreWrite);
-  const auto key = Clock::now();
   platform::display::PressKey(VK_RETURN);
   double gone = -1;
-  const auto until = key + std::chrono::milliseconds(kCloseWaitMs);
-  while (g_running && Clock::now() < until) {
-    if (gone < 0 && !CaptionShows(caption)) gone = MsSince(key);
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  if (g_running) {
+  if (WaitUntilAfterTheRun([&] { return !CaptionShows(caption); }, kCloseWaitMs)) gone = MsSince(key);
+  if (!WaitUntil([] { return false; }, kCloseWaitMs) && g_running) {
     std::fprintf(stderr, "close_bench: the program did not end\n");
     return;
   }
@@ -301,7 +327,11 @@ void MemoryScript(int customers, const char* which, const std::string& smapsOut)
   HugeAndMappings(&huge, &mappings);
   std::printf("memory %d %s %ld %ld %d\n", customers, which, ResidentKb(), huge, mappings);
   std::fflush(stdout);
-  if (!smapsOut.empty()) fs::copy_file("/proc/self/smaps", smapsOut, fs::copy_options::overwrite_existing);
+  if (!smapsOut.empty()) {
+    // Read as a stream: the system gives the file no size.
+    std::ifstream smaps("/proc/self/smaps");
+    std::ofstream(smapsOut) << smaps.rdbuf();
+  }
   ::PostMessageA(frame, WM_CLOSE, 0, 0);
   if (CloseQuestion()) platform::display::PressKey(VK_RETURN);
   WaitUntil([] { return false; }, kCloseWaitMs);
@@ -353,7 +383,7 @@ int RunChild(const std::string& root, const std::string& mode, int customers, in
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_close_bench --customers=N [--waiting=N] [--cache=DIR] [--folders=DIR] [--runs=K] "
-               "[--idle] [--memory] [--smaps=DIR]\n");
+               "[--idle] [--memory [--smaps=DIR] [--current] [--no-leftovers]]\n");
   return 2;
 }
 
@@ -376,7 +406,7 @@ int main(int argc, char** argv) {
     return RunChild(root, mode, std::atoi(customers.c_str()), std::atoi(waiting.c_str()));
   }
   int customers = 0, waiting = 24000, runs = 1;
-  bool idle = false, memory = false;
+  bool idle = false, memory = false, current = false, leftovers = true;
   std::string cache = benchtmp::TempRoot() + "/tams-tenyears", folders, smaps;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -388,6 +418,8 @@ int main(int argc, char** argv) {
     else if (a.rfind("--smaps=", 0) == 0) smaps = a.substr(8);
     else if (a == "--idle") idle = true;
     else if (a == "--memory") memory = true;
+    else if (a == "--current") current = true;
+    else if (a == "--no-leftovers") leftovers = false;
     else return Usage();
   }
   if (customers <= 0) return Usage();
@@ -396,11 +428,14 @@ int main(int argc, char** argv) {
   fs::create_directories(folders);
   setenv("TENYEARS_DIR", cache.c_str(), 1);
   std::string database = tenyears::DatabaseOf(customers, TodaysShape());
-  if (memory) database = earlierformat::EarlierFormatOf(database);
+  if (memory && !current) database = earlierformat::EarlierFormatOf(database);
   if (database.empty()) return 1;
   for (int run = 0; run < runs; ++run) {
     const std::string root =
-        MakeInstallation(folders, database, [&](const std::string& db) { return memory || SetWaiting(db, waiting); });
+        MakeInstallation(folders, database, [&](const std::string& db) {
+          if (memory) return leftovers || MarkLeftoversUnconfirmed(db);
+          return SetWaiting(db, waiting);
+        });
     if (root.empty()) return 1;
     std::string out;
     bool ok = true;
