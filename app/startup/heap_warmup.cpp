@@ -10,6 +10,8 @@
 namespace {
 // Whether a warm-up set the heaps' bound on the blocks they keep.
 std::atomic<bool> g_heapBlockBoundSet{false};
+// LargeBlocksMappedApart alive.
+std::atomic<int> g_mappedApart{0};
 }  // namespace
 
 void HeapWarmup::Take() {
@@ -60,12 +62,16 @@ bool HeapWarmup::Taken() {
 }
 
 LargeBlocksMappedApart::LargeBlocksMappedApart() {
+  ++g_mappedApart;
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMappedFrom));
 }
 
 LargeBlocksMappedApart::~LargeBlocksMappedApart() {
   if (g_heapBlockBoundSet) mallopt(M_MMAP_THRESHOLD, static_cast<int>(HeapWarmup::kHeapBlockMax));
+  --g_mappedApart;
 }
+
+bool LargeBlocksMappedApart::Held() { return g_mappedApart > 0; }
 
 HeapWarmup& StartupHeapWarmup() {
   // Never destroyed: the initialisation thread may reach it at any time.

@@ -71,6 +71,10 @@ class LargeBlocksMappedApart {
   LargeBlocksMappedApart(const LargeBlocksMappedApart&) = delete;
   LargeBlocksMappedApart& operator=(const LargeBlocksMappedApart&) = delete;
   ~LargeBlocksMappedApart();
+
+  // Whether one lives now, on any thread (the start's tests look while a
+  // conversion runs, which the sanitizers' allocator would not show).
+  static bool Held();
 };
 
 // The start's one warm-up: taken before the splash, touched by the

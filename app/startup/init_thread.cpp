@@ -117,8 +117,10 @@ class DatabaseConversion {
     // The blocks the conversion's threads free go back to the system
     // rather than stay in their heaps (a later start has no such threads).
     LargeBlocksMappedApart mapped;
-    return ConvertDatabaseFile(ProgramPath(kDbRelativePath), kDbPassword,
-                               [this](int p) { m_pPercent->Converted(p); });
+    return ConvertDatabaseFile(ProgramPath(kDbRelativePath), kDbPassword, [this](int p) {
+      m_pPercent->Converted(p);
+      if (TaMS_InitThread::s_conversionWatcher) TaMS_InitThread::s_conversionWatcher(p);
+    });
   }
 
   UpgradePercent* m_pPercent;
@@ -181,6 +183,8 @@ void ListInstalledFaces() {
 }
 
 }  // namespace
+
+std::function<void(int)> TaMS_InitThread::s_conversionWatcher;
 
 void TaMS_InitThread::run() {
   // The pages of the memory the main window will be made on, and the

@@ -6,6 +6,7 @@
 
 #include <zthread/Runnable.h>
 
+#include <functional>
 #include <memory>
 
 class ThreadVariables;
@@ -28,6 +29,10 @@ class TaMS_InitThread : public ZThread::Runnable {
  public:
   explicit TaMS_InitThread(std::shared_ptr<ThreadVariables> vars) : m_pVars(std::move(vars)) {}
   void run() override;
+
+  // For tests: told each percentage a conversion of the database reaches
+  // (0 to 100, as the splash is), on the thread that reached it.
+  static std::function<void(int percent)> s_conversionWatcher;
 
  private:
   // The steps; false when the start cannot go on.

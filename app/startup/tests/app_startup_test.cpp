@@ -29,6 +29,7 @@
 #include "app/res/frame_ids.h"
 #include "app/startup/about_dlg.h"
 #include "app/startup/database_wait.h"
+#include "app/startup/heap_warmup.h"
 #include "app/startup/init_thread.h"
 #include "app/startup/startup_dlg.h"
 #include "app/startup/tams_app.h"
@@ -795,13 +796,23 @@ long ThreadHeapsResidentKb() {
 
 // The start as the program makes it, in the program folder its parent
 // gives, up to the main window and the program's first idle moment; then
-// how much the threads' heaps hold, written to the file the parent gives.
+// what the parent reads, written to the file it gives: how much the
+// threads' heaps hold, the percentages a conversion reached and at how
+// many of them large blocks were mapped apart (the warm-up's scope for a
+// conversion), the last of them, and whether that scope still held at the
+// main window.
 TEST(StartMemoryChild, TellsWhatTheThreadHeapsHold) {
   const char* folder = getenv("TAMS_START_MEMORY_FOLDER");
   const char* out = getenv("TAMS_START_MEMORY_OUT");
   if (!folder || !out) GTEST_SKIP() << "runs as a start of StartMemory";
   SetProgramFolderForTesting(folder);
   StartScreen();
+  static std::atomic<int> percents{0}, inScope{0}, last{-1};
+  TaMS_InitThread::s_conversionWatcher = [](int percent) {
+    ++percents;
+    inScope += LargeBlocksMappedApart::Held();
+    last = percent;
+  };
   theApp.m_lpCmdLine = const_cast<char*>("");
   {
     startuptest::ClockPusher clock;
@@ -810,14 +821,22 @@ TEST(StartMemoryChild, TellsWhatTheThreadHeapsHold) {
   }
   ASSERT_NE(theApp.m_pMainWnd, nullptr);
   theApp.OnIdle(0);
-  std::ofstream(out) << ThreadHeapsResidentKb();
+  std::ofstream(out) << ThreadHeapsResidentKb() << ' ' << percents << ' ' << inScope << ' ' << last << ' '
+                     << LargeBlocksMappedApart::Held();
 }
 
 class StartMemory : public startuptest::ProgramFolderTest {
  protected:
+  // What a start told (StartMemoryChild); heapsKb -1 when it failed.
+  struct Told {
+    long heapsKb = -1;
+    int percents = 0, inScope = 0, last = -1;
+    bool heldAtTheMainWindow = true;
+  };
   // Runs a start of the program in this test's folder as a process of its
-  // own; what its threads' heaps held after it, in kB (-1: it failed).
-  long RunStart() {
+  // own.
+  Told RunStart() {
+    Told told;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe");
     std::string filter = "--gtest_filter=StartMemoryChild.*";
     char* argv[] = {const_cast<char*>(self.c_str()), filter.data(), nullptr};
@@ -826,30 +845,39 @@ class StartMemory : public startuptest::ProgramFolderTest {
     testchild::ChildEnvironment env;
     env.Set("TAMS_START_MEMORY_FOLDER", folder_).Set("TAMS_START_MEMORY_OUT", out);
     pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.Block()) != 0) return -1;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.Block()) != 0) return told;
     int status = 0;
     waitpid(pid, &status, 0);
-    long kb = -1;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) std::ifstream(out) >> kb;
-    return kb;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return told;
+    std::ifstream in(out);
+    if (!(in >> told.heapsKb >> told.percents >> told.inScope >> told.last >> told.heldAtTheMainWindow))
+      told.heapsKb = -1;
+    return told;
   }
 };
 
 // The first start on a file of the earlier format converts it with threads
 // of its own (the conversion, its check) while the splash shows; what they
 // took they free, and their heaps give it back rather than keep it for a
-// next use that never comes: once the start is done, the threads' heaps
+// next use that never comes: large blocks are mapped apart from the first
+// percentage the conversion reaches to its last (100), and no longer once
+// the main window is there, and a later start converts nothing. So, under
+// the run-time allocator (a plain build; the sanitizers' allocator keeps no
+// heaps of threads, the scope's own effect is measured by the heap
+// warm-up's tests, built plain), once the start is done the threads' heaps
 // hold no more than at a later start on the converted file (half a
 // megabyte apart at the most: a few threads more, each heap keeping a
 // little).
 TEST_F(StartMemory, TheThreadsOfAConversionKeepNothingInTheirHeaps) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's allocator keeps no heaps of threads";
-#else
   AddTemplate();
   AddBackgrounds();
   std::filesystem::create_directories(File("data"));
-  startuptest::WriteEarlierFormatDatabase(File(kDbTemplateFile), File("data/db.mdb"), 20000);
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kCustomers = 4000;  // the scope only: no heap to measure
+#else
+  constexpr int kCustomers = 20000;
+#endif
+  startuptest::WriteEarlierFormatDatabase(File(kDbTemplateFile), File("data/db.mdb"), kCustomers);
   {
     platform::data::DbError err;
     auto earlier = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
@@ -857,12 +885,20 @@ TEST_F(StartMemory, TheThreadsOfAConversionKeepNothingInTheirHeaps) {
     for (const std::string& name : FilterIndexNames())
       ASSERT_TRUE(earlier->Execute("DROP INDEX " + name, nullptr, &err)) << err.description;
   }
-  const long converting = RunStart();
-  const long later = RunStart();
-  ASSERT_GE(converting, 0);
-  ASSERT_GE(later, 0);
-  std::printf("thread heaps: %ld kB after the conversion, %ld kB at a later start\n", converting, later);
-  EXPECT_LE(converting, later + 512);
+  const Told converting = RunStart();
+  const Told later = RunStart();
+  ASSERT_GE(converting.heapsKb, 0);
+  ASSERT_GE(later.heapsKb, 0);
+  EXPECT_GT(converting.percents, 1);
+  EXPECT_EQ(converting.inScope, converting.percents) << "percentages reached outside the scope";
+  EXPECT_EQ(converting.last, 100);
+  EXPECT_FALSE(converting.heldAtTheMainWindow);
+  EXPECT_EQ(later.percents, 0);
+  EXPECT_FALSE(later.heldAtTheMainWindow);
+#if !defined(__SANITIZE_ADDRESS__)
+  std::printf("thread heaps: %ld kB after the conversion, %ld kB at a later start\n", converting.heapsKb,
+              later.heapsKb);
+  EXPECT_LE(converting.heapsKb, later.heapsKb + 512);
 #endif
 }
 

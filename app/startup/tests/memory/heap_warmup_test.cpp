@@ -5,6 +5,11 @@
 // having to give pages again; what lies free once the main window is up
 // goes back to the system. While a conversion runs, the large blocks its
 // threads free go back to the system instead.
+//
+// These cases measure the run-time allocator's own heaps, which the
+// sanitizers replace with theirs: they are a program of their own, built
+// without the sanitizers in every configuration (see this folder's
+// CMakeLists.txt), so that the sanitizer build runs them too.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -18,6 +23,10 @@
 #include <thread>
 
 #include "app/startup/heap_warmup.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#error "built without the sanitizers: their allocator keeps no heaps of threads"
+#endif
 
 extern char** environ;
 
@@ -51,7 +60,7 @@ TEST(HeapWarmup, ATouchOnAnotherThreadAndTheGiveBackNeverOverlap) {
 // a fork would make them: its heap is as young as the program's at the
 // start, not one that the cases before it left grown, holed and trimmed,
 // whose free blocks of other sizes would take the place of the warm-up's.
-[[maybe_unused]] void ExpectPassesAlone(const char* name) {
+void ExpectPassesAlone(const char* name) {
   std::string filter = std::string("--gtest_filter=") + name;
   std::string disabled = "--gtest_also_run_disabled_tests";
   char self[] = "/proc/self/exe";
@@ -92,11 +101,7 @@ TEST(HeapWarmupAlone, DISABLED_TheThreadsNextLargeBlocksFindTheirPagesThere) {
 }
 
 TEST(HeapWarmup, TheThreadsNextLargeBlocksFindTheirPagesThere) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's allocator takes every block from the system";
-#else
   ExpectPassesAlone("HeapWarmupAlone.DISABLED_TheThreadsNextLargeBlocksFindTheirPagesThere");
-#endif
 }
 
 long ResidentKb() {
@@ -148,11 +153,7 @@ TEST(HeapWarmupAlone, DISABLED_ALargeBlockAConversionsThreadFreesGoesBack) {
 }
 
 TEST(HeapWarmup, ALargeBlockAConversionsThreadFreesGoesBack) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's allocator takes every block from the system";
-#else
   ExpectPassesAlone("HeapWarmupAlone.DISABLED_ALargeBlockAConversionsThreadFreesGoesBack");
-#endif
 }
 
 // Once the main window is up, what lies free in the heap goes back to the
@@ -203,11 +204,7 @@ TEST(HeapWarmupAlone, DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) 
 }
 
 TEST(HeapWarmup, TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's allocator takes every block from the system";
-#else
   ExpectPassesAlone("HeapWarmupAlone.DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay");
-#endif
 }
 
 }  // namespace
