@@ -44,13 +44,18 @@ TEST_F(StatusBarPersist, TheProfileKeepsVisibilityAndTheUsersPaneChoice) {
     EXPECT_EQ(values["StatusBarPanes"], "0=1;100=0;200=1");
     EXPECT_EQ(values.count("StatusBar"), 0u);  // a shown bar deletes the value
 
+    // Hidden, and another pane taken out: both values change, in one
+    // write of the registry's file.
     bar->ShowWindow(SW_HIDE);
+    bar->FindPane(200)->SetCustomizationVisible(FALSE);
     {
       storetest::RegistryWrites writes;
       bar->SaveState("Bars");
       EXPECT_EQ(writes.Count(), bRegistry ? 1 : 0);
     }
-    EXPECT_EQ(Section(bRegistry, "Bars")["StatusBar"], "0");
+    values = Section(bRegistry, "Bars");
+    EXPECT_EQ(values["StatusBar"], "0");
+    EXPECT_EQ(values["StatusBarPanes"], "0=1;100=0;200=0");
 
     // Loading: newlines separate items; bad items, id 0 and unknown ids are
     // skipped.
