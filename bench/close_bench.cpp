@@ -38,6 +38,16 @@
 // windows gone, the queue's rows stored), registry: writes of the
 // registry's file, stores: writes of any store (store_file.h).
 //
+// The close's run then prints
+//   queue <waiting> <unconfirmed> <handed> <total> <lost>
+// from the database the program left: the rows still waiting, those made
+// unconfirmed (handed to the gateway, which never answered), those still
+// marked handed over, all rows, and how many of the messages that waited
+// are neither waiting nor unconfirmed (the gateway confirmed none, so
+// every one is one or the other), with `lost` 0 when nothing was lost
+// and no row stayed handed over; and `at-gateway <numbers>`, the numbers
+// the gateway was given.
+//
 // --memory prints `memory <customers> first|later <resident kB> <anonymous
 // huge kB> <mappings>` for each start, at the main window settled after the
 // login and the program's idle moment (the figures of the felt benchmark's
@@ -153,6 +163,32 @@ tenyears::Shape TodaysShape() {
   shape.day = local.tm_mday;
   shape.deskNames = true;
   return shape;
+}
+
+// The queue's rows by state, in the database the run left.
+struct QueueCounts {
+  long waiting = -1, unconfirmed = -1, handed = -1, total = -1;
+};
+
+QueueCounts CountQueue(const std::string& database) {
+  QueueCounts counts;
+  platform::data::DbError err;
+  auto db = platform::data::Database::Open(database, kDbPassword, &err);
+  if (!db) return counts;
+  const auto count = [&](const char* where) {
+    const std::string sql = std::string(tenyears::U8(u8"SELECT COUNT(*) FROM 短信发送队列")) + where;
+    sqlite3_stmt* st = nullptr;
+    long n = -1;
+    if (sqlite3_prepare_v2(db->Handle(), sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+  };
+  counts.waiting = count(tenyears::U8(u8" WHERE 已失败=0"));
+  counts.unconfirmed = count(tenyears::U8(u8" WHERE 已失败=3"));
+  counts.handed = count(tenyears::U8(u8" WHERE 已失败=2"));
+  counts.total = count("");
+  return counts;
 }
 
 // ---- The child: reading the windows ----------------------------------------
@@ -314,6 +350,9 @@ void CloseScript(int customers, int waiting, bool idle) {
   }
   std::printf("close %d %d gone %.1f ended %.1f registry %d stores %d\n", customers, waiting, gone,
               felt::MsBetween(key, g_ended), g_registryWrites.load(), g_storeWrites.load());
+  size_t numbers = 0;
+  for (const SmsGatewayStub::Sent& sent : g_gateway->SentMessages()) numbers += sent.mobiles.size();
+  std::printf("at-gateway %zu\n", numbers);
   std::fflush(stdout);
 }
 
@@ -453,8 +492,18 @@ int main(int argc, char** argv) {
       }
       std::printf("memory-gap %d %ld\n", customers, first - later);
     } else {
+      const std::string db = root + "/prog/data/db.mdb";
+      const long total = CountQueue(db).total;
       ok = RunOnce(idle ? "idle" : "close", customers, waiting, root, &out);
       std::fputs(out.c_str(), stdout);
+      const QueueCounts after = CountQueue(db);
+      const long lost = waiting - after.waiting - after.unconfirmed;
+      std::printf("queue %ld %ld %ld %ld %ld\n", after.waiting, after.unconfirmed, after.handed, after.total, lost);
+      if (lost != 0 || after.handed != 0 || after.total != total) {
+        std::fprintf(stderr, "close_bench: the queue lost messages or kept rows handed over (%ld rows before)\n",
+                     total);
+        ok = false;
+      }
     }
     std::fflush(stdout);
     std::error_code ec;
