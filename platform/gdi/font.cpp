@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/mman.h>
@@ -55,6 +57,20 @@ struct FtLib {
   std::map<std::string, MappedFontFile> files;  // by path; empty when the file cannot be mapped
   std::map<std::string, bool> symbolFiles;      // by path and face index: whether its codes are pictures
   std::map<std::u16string, bool> symbolFaces;   // by lower-case family: whether all its files are so
+  // The stand-in's cell fits (FtFont::FitOf) found so far, by everything
+  // they depend on: fonts that differ in nothing else (another face name
+  // for the stand-in, a positive or negative height of the same em, an
+  // underline) share them.
+  struct KnownFit {
+    long size = 0, width = 0;
+    int drop = 0;
+  };
+  std::map<std::string, KnownFit> fits;
+  // The stand-in's glyphs made so far, by what their drawing depends on
+  // (FtFont::DrawingKey) and by character: a glyph made for one font (ahead
+  // of the window that draws it, say) is not made again for another that
+  // differs in nothing else.
+  std::map<std::string, std::unordered_map<char32_t, Glyph>> cellGlyphs;
 };
 FtLib& Ft() {
   static FtLib* f = [] {
@@ -201,15 +217,26 @@ class FtFont : public FontInstance {
   ~FtFont() override { FT_Done_Face(face_); }
 
  protected:
+  // Every character of the stand-in, drawn or not, takes its cell.
+  int CellAdvance(char32_t c) const override {
+    return cell_ ? (DoubleByteInGbk(c) ? em_ : (em_ + 1) / 2) : -1;
+  }
+
   void Render(char32_t c, Glyph& g) override {
     std::lock_guard<std::mutex> lib(Ft().lock);  // faces share the library's caches
-    int cellAdvance = cell_ ? (DoubleByteInGbk(c) ? em_ : (em_ + 1) / 2) : -1;
+    const int cellAdvance = CellAdvance(c);
     if (c == '\t' || c == '\n' || c == '\r') {
       g.advance = cell_ ? cellAdvance : 0;
       return;
     }
     if (cell_) {
+      std::unordered_map<char32_t, Glyph>& made = Ft().cellGlyphs[DrawingKey()];
+      if (auto known = made.find(c); known != made.end()) {
+        g = known->second;
+        return;
+      }
       RenderInCell(c, cellAdvance, g);
+      made.emplace(c, g);
       return;
     }
     int ftAdvance = 0;
@@ -457,9 +484,24 @@ class FtFont : public FontInstance {
   // that reach highest and lowest in the face must fit the rows, and its
   // letters and digits of common width the columns. A wider one (W, M, @)
   // is drawn smaller on its own rather than every letter with it.
+  //
+  // Each size is tried by rendering the kind's characters, which is what
+  // costs: a size is given up at its first character that does not fit
+  // (what does not fit stays so as more characters are measured), and the
+  // one that stopped a size is tried first at the next. The size found,
+  // and its drop, are those of measuring every character at every size.
   const CellFit& FitOf(bool full) {
     CellFit& fit = full ? fullFit_ : halfFit_;
     if (fit.known) return fit;
+    // Called under the library's lock (Render).
+    const std::string key = FitKey(full);
+    if (auto known = Ft().fits.find(key); known != Ft().fits.end()) {
+      fit.size = known->second.size;
+      fit.width = known->second.width;
+      fit.drop = known->second.drop;
+      fit.known = true;
+      return fit;
+    }
     const bool deep = DescendersFolded(full);
     const bool widened = WidensBoldOfKind(full);
     static const char32_t kHalfTall[] = U"gjpqy|[]()Q";
@@ -469,51 +511,102 @@ class FtFont : public FontInstance {
     const char32_t* common = full ? kFull : kHalfCommon;
     const int advance = full ? em_ : (em_ + 1) / 2;
     const int rows = RowsFor(full), cols = ColsFor(full, advance);
+    // Widened bold is as high as regular text, its extra column taken off
+    // its width below.
+    const int room = widened ? cols + 1 : cols;
+    // The characters measured, and whether their rows count: a full-width
+    // kind's characters for both; a half-width kind's common letters for
+    // the columns, its tall ones for both. Where the descenders are folded
+    // only the tall ones' tops decide.
+    struct Probe {
+      char32_t c;
+      bool rowsToo;
+    };
+    std::vector<Probe> probes;
+    if (!deep)
+      for (const char32_t* c = common; *c; ++c) probes.push_back({*c, full});
+    if (!full)
+      for (const char32_t* c = tall; *c; ++c) probes.push_back({*c, true});
+    // Whether what was measured so far already misses the cell: wider than
+    // the room, or (a full-width kind, which moves by whole rows) taller
+    // than the rows, or (a half-width kind, on its baseline) above or below
+    // them; where the descenders fold, only above.
+    auto misses = [&](int top, int bottom, int widest) {
+      if (top > bottom) return false;  // nothing with rows yet
+      if (deep) return top < 0;
+      if (widest > room) return true;
+      return full ? bottom - top > rows : top < 0 || bottom > rows;
+    };
     // Sizes of the face are tried from the em down; the first at which the
-    // kind fits is kept.
+    // kind fits is kept. The smallest one tried is measured whole, as its
+    // drop is kept whether it fits or not.
     FT_F26Dot6 size = (FT_F26Dot6)em_ * 64, width = size;
     for (;; size = Smaller(size)) {
       SetSize(size);
+      const bool smallest = Smaller(size) < kSmallestSize;
       int top = INT_MAX, bottom = INT_MIN, widest = 0;
-      auto measure = [&](const char32_t* set, bool rowsToo) {
-        for (const char32_t* c = set; *c; ++c) {
-          Placed p;
-          if (!Measure(*c, advance, &p)) continue;
-          if (rowsToo) top = std::min(top, p.top), bottom = std::max(bottom, p.bottom);
-          widest = std::max(widest, p.right - p.left);
+      bool missed = false;
+      for (size_t i = 0; i < probes.size() && !missed; ++i) {
+        Placed p;
+        if (!Measure(probes[i].c, advance, &p)) continue;
+        if (probes[i].rowsToo) top = std::min(top, p.top), bottom = std::max(bottom, p.bottom);
+        widest = std::max(widest, p.right - p.left);
+        if (!smallest && misses(top, bottom, widest)) {
+          std::rotate(probes.begin(), probes.begin() + (ptrdiff_t)i, probes.begin() + (ptrdiff_t)i + 1);
+          missed = true;
         }
-      };
-      measure(common, full);
-      if (!full) measure(tall, true);
+      }
+      if (missed) continue;
       if (top > bottom) break;  // the face has none of them: its own size
       fit.drop = 0;
       if (full && bottom > rows) fit.drop = rows - bottom;
       if (full && top + fit.drop < 0) fit.drop = -top;
-      // Widened bold is as high as regular text, its extra column taken
-      // off its width below.
-      const int room = widened ? cols + 1 : cols;
       const bool fits = deep ? top >= 0 : widest <= room && top + fit.drop >= 0 && bottom + fit.drop <= rows;
-      if (fits || Smaller(size) < kSmallestSize) break;
+      if (fits || smallest) break;
     }
     width = size;
     if (deep || widened) {
-      // Letters as high as the size above allows, condensed to the columns.
+      // Letters as high as the size above allows, condensed to the columns;
+      // a width is given up at its first letter wider than they are.
+      std::vector<char32_t> letters(common, common + std::char_traits<char32_t>::length(common));
       for (;; width = Smaller(width)) {
         SetSize(size, width);
+        const bool smallest = Smaller(width) < kSmallestSize;
         int widest = 0;
-        for (const char32_t* c = common; *c; ++c) {
+        for (size_t i = 0; i < letters.size(); ++i) {
           Placed p;
-          if (Measure(*c, advance, &p)) widest = std::max(widest, p.right - p.left);
+          if (!Measure(letters[i], advance, &p)) continue;
+          widest = std::max(widest, p.right - p.left);
+          if (widest > cols && !smallest) {
+            std::rotate(letters.begin(), letters.begin() + (ptrdiff_t)i, letters.begin() + (ptrdiff_t)i + 1);
+            break;
+          }
         }
-        if (widest <= cols || Smaller(width) < kSmallestSize) break;
+        if (widest <= cols || smallest) break;
       }
     }
     fit.size = size;
     fit.width = width;
     fit.known = true;
+    Ft().fits.emplace(key, FtLib::KnownFit{(long)fit.size, (long)fit.width, fit.drop});
     SetSize((FT_F26Dot6)em_ * 64);
     return fit;
   }
+
+  // What the stand-in's glyphs depend on: the face's file, the em, the
+  // bold, slant and turn they are drawn with, and whether they are
+  // antialiased. Found at the first drawing, once the source is known.
+  const std::string& DrawingKey() {
+    if (drawingKey_.empty()) {
+      char text[64];
+      std::snprintf(text, sizeof text, "#%d|%d|%d|%d|%d|%d", source.index, em_, bold_, italic_, mono_,
+                    escapement);
+      drawingKey_ = source.path + text;
+    }
+    return drawingKey_;
+  }
+  // What a kind's fit depends on: the same, and the kind.
+  std::string FitKey(bool full) { return DrawingKey() + (full ? "|full" : "|half"); }
 
   // A glyph of the stand-in, drawn into its cell: at its kind's size, and
   // smaller still where this glyph is larger than the ones the size was
@@ -654,6 +747,7 @@ class FtFont : public FontInstance {
   }
 
   CellFit halfFit_, fullFit_;
+  std::string drawingKey_;
   FT_Face face_;
   int em_;
   bool cell_;

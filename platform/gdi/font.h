@@ -62,8 +62,14 @@ struct FontInstance {
     bool cell = false, bold = false, italic = false;
   };
   Source source;
-  // Advance of one character in pixels.
-  int Advance(char32_t c) { return GlyphOf(c).advance; }
+  // Advance of one character in pixels. Where the font knows it without
+  // the glyph (the cells of the stand-in for 宋体), measuring text makes no
+  // glyph: a glyph is made when it is first drawn.
+  int Advance(char32_t c) {
+    if (const Glyph* known = Paged(c)) return known->advance;
+    const int cell = CellAdvance(c);
+    return cell >= 0 ? cell : GlyphMade(c).advance;
+  }
   // The cached glyph of a character, with its ink measured. A glyph once
   // made is never changed or moved, so the reference stays good for the
   // instance's life; a glyph of the basic plane is found again without
@@ -77,6 +83,9 @@ struct FontInstance {
 
  protected:
   virtual void Render(char32_t c, Glyph& g) = 0;
+  // The advance Render gives `c`, where the font knows it without
+  // rendering; -1 where it does not.
+  virtual int CellAdvance(char32_t) const { return -1; }
   std::mutex lock_;
   std::unordered_map<char32_t, Glyph> cache_;
 

@@ -308,4 +308,86 @@ TEST(CellFont, BoldHanCharactersAreTheRegularGlyphStruckAgainOnePixelOn) {
     }
 }
 
+// The pixels of `text` drawn with a font made from `lf`, at a fixed point.
+std::string DrawnPixels(const LOGFONTA& lf, const char* text) {
+  PixelSurface s(120, 40);
+  HFONT f = CreateFontIndirectA(&lf);
+  HGDIOBJ old = SelectObject(s.dc, f);
+  SetBkMode(s.dc, TRANSPARENT);
+  TextOutA(s.dc, 4, 4, text, (int)strlen(text));
+  SelectObject(s.dc, old);
+  DeleteObject(f);
+  std::string pixels;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x) pixels += s.At(x, y) == kWhite ? '.' : '#';
+  return pixels;
+}
+
+LOGFONTA StandIn(int height, int weight, const char* face = "宋体") {
+  LOGFONTA lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  lf.lfCharSet = GB2312_CHARSET;
+  std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return lf;
+}
+
+TEST(CellFont, FontsThatDrawAlikeShareTheirGlyphsAndOnlyThose) {
+  // The stand-in's glyphs are made once for every font that draws them
+  // alike: another name of a face that is not installed, a positive height
+  // for the same em. A font that draws otherwise (bolder, slanted, larger,
+  // without antialiasing) never gets another's glyphs, whichever was drawn
+  // first. Each row draws text no case drew before, so that its first font
+  // makes the glyphs.
+  struct Pair {
+    LOGFONTA first, second;
+    bool alike;
+    const char* text;
+  };
+  LOGFONTA italic = StandIn(-15, FW_NORMAL);
+  italic.lfItalic = TRUE;
+  LOGFONTA mono = StandIn(-15, FW_NORMAL);
+  mono.lfQuality = NONANTIALIASED_QUALITY;
+  const Pair pairs[] = {
+      {StandIn(-15, FW_NORMAL), StandIn(-15, FW_NORMAL, "NoSuchFace"), true, "珍h"},
+      {StandIn(-17, FW_NORMAL), StandIn(17, FW_NORMAL), true, "博k"},
+      {StandIn(-15, FW_NORMAL), StandIn(-15, FW_BOLD), false, "龙f"},
+      {StandIn(-15, FW_NORMAL), italic, false, "化t"},
+      {StandIn(-15, FW_NORMAL), mono, false, "民w"},
+      {StandIn(-15, FW_NORMAL), StandIn(-16, FW_NORMAL), false, "体x"},
+  };
+  for (const Pair& pair : pairs) {
+    const std::string first = DrawnPixels(pair.first, pair.text);
+    const std::string second = DrawnPixels(pair.second, pair.text);
+    EXPECT_EQ(first == second, pair.alike) << pair.first.lfFaceName << " " << pair.first.lfHeight << " / "
+                                           << pair.second.lfFaceName << " " << pair.second.lfHeight;
+  }
+}
+
+TEST(CellFont, TextMeasuredBeforeItIsDrawnMeasuresAsDrawn) {
+  // Measuring the stand-in's text takes each character's cell without
+  // drawing its glyph; the extent is the one the drawn glyphs give.
+  const char* texts[] = {"一二", "Wm1.", "。a，"};
+  for (int px : {11, 19})
+    for (int weight : {FW_NORMAL, FW_BOLD})
+      for (const char* text : texts) {
+        PixelSurface s(200, 40);
+        HFONT f = SongTi(px, weight);
+        HGDIOBJ old = SelectObject(s.dc, f);
+        const int n = (int)strlen(text);
+        SIZE measured{}, drawn{};
+        ASSERT_TRUE(GetTextExtentPoint32A(s.dc, text, n, &measured));
+        ASSERT_TRUE(TextOutA(s.dc, 2, 2, text, n));
+        ASSERT_TRUE(GetTextExtentPoint32A(s.dc, text, n, &drawn));
+        EXPECT_EQ(measured.cx, drawn.cx) << text << " at " << px << "px weight " << weight;
+        ABC abc{};
+        ASSERT_TRUE(GetCharABCWidthsA(s.dc, 'W', 'W', &abc));
+        SIZE w{};
+        ASSERT_TRUE(GetTextExtentPoint32A(s.dc, "W", 1, &w));
+        EXPECT_EQ(w.cx, abc.abcA + (int)abc.abcB + abc.abcC) << px << "px weight " << weight;
+        SelectObject(s.dc, old);
+        DeleteObject(f);
+      }
+}
+
 }  // namespace
