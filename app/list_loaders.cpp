@@ -26,6 +26,8 @@ using Row = std::vector<CString>;
 
 constexpr const char* kNeverEntered = "1940-01-01";
 constexpr const char* kNotEntered = "未填写";
+// The customer page's reload: its newest records.
+constexpr const char* kNewestCustomersSql = "select top %d * from list order by ID desc";
 
 void Message(CWnd* owner, const char* text) {
   ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, text, "消息", MB_OK);
@@ -50,11 +52,6 @@ std::vector<int> AllEntries(int count) {
   std::vector<int> take(count > 0 ? count : 0);
   for (int i = 0; i < count; ++i) take[i] = i;
   return take;
-}
-
-const char* ShownText(const ColumnDef& entry, const CString& text) {
-  if (entry.nKind == kColDate && std::strcmp(text.GetString(), kNeverEntered) == 0) return kNotEntered;
-  return text.GetString();
 }
 
 bool IsWordByte(char c) {
@@ -128,6 +125,11 @@ bool FillStep(ProgressPacer& pacer, int i, int n) {
 
 // ---- the general loaders ----
 
+const char* ListCellText(const ColumnDef& entry, const CString& text) {
+  if (entry.nKind == kColDate && std::strcmp(text.GetString(), kNeverEntered) == 0) return kNotEntered;
+  return text.GetString();
+}
+
 CString StatementCappedAt(const char* sql, int rows) {
   if (!sql || rows <= 0) return CString();
   const char* p = SkipBlanks(sql);
@@ -162,7 +164,7 @@ int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* li
     if (!Usable(list)) break;
     const Row& row = rows[r];
     if (list->InsertItem(0, row[0].GetString()) < 0) break;
-    for (int i = 1; i < count; ++i) list->SetItemText(0, i, ShownText(columns[i], row[i]));
+    for (int i = 1; i < count; ++i) list->SetItemText(0, i, ListCellText(columns[i], row[i]));
     ++added;
   }
   if (Usable(list)) list->ShowWindow(SW_SHOW);
@@ -236,7 +238,7 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
     int item = list->InsertItem(added, row[0].GetString());
     if (item < 0) break;
     for (size_t k = 1; k < shown.size(); ++k)
-      list->SetItemText(item, static_cast<int>(k), ShownText(columns[shown[k]], row[k]));
+      list->SetItemText(item, static_cast<int>(k), ListCellText(columns[shown[k]], row[k]));
     ++added;
   }
   if (Usable(list)) list->ShowWindow(SW_SHOW);
@@ -268,10 +270,16 @@ void LoadProspectList(bool showCount) {
 
 void ReloadCustomerPage() {
   if (g_szSql) g_szSql[0] = '\0';
-  if (!SqlFits(FormatSql("select top %d * from list order by ID desc", kPageReloadRows))) return;
+  if (!SqlFits(FormatSql(kNewestCustomersSql, kPageReloadRows))) return;
   // The statement is copied: the loader's own work must not rewrite it.
   CString sql = g_szSql ? g_szSql : "";
   LoadQueryIntoList(sql.GetString(), g_ColCustomer, kColCustomerCount, g_pCustomerList, false);
+}
+
+CString NewestCustomersStatement() {
+  CString sql;
+  sql.Format(kNewestCustomersSql, kPageReloadRows);
+  return sql;
 }
 
 void ReloadCardPage() {

@@ -26,6 +26,10 @@ constexpr int kPageReloadRows = 50;
 // whole, so the rows past that one are never read.
 CString StatementCappedAt(const char* sql, int rows);
 
+// The text a list shows for an entry's value: a date that was never
+// entered reads "未填写"; `text` itself otherwise.
+const char* ListCellText(const ColumnDef& entry, const CString& text);
+
 // Runs g_szSql and adds every row on top of the list (so the list ends in
 // the reverse of the statement's order), one sub-item per table entry; a
 // date entry that was never entered reads "未填写". keepRows adds to the
@@ -57,6 +61,8 @@ void LoadProspectList(bool showCount);
 // The main pages' reloads. The card page's search strip recounts its
 // summary before the cards reload.
 void ReloadCustomerPage();
+// The statement ReloadCustomerPage runs: the newest kPageReloadRows records.
+CString NewestCustomersStatement();
 void ReloadCardPage();
 void ReloadFollowUpPage();
 void ReloadProspectPage();

@@ -14,6 +14,7 @@
 #include "app/program_paths.h"
 #include "contact/follow_up_coverage.h"
 #include "controls/list_helpers.h"
+#include "platform/base/codepage.h"
 #include "records/customer_search.h"
 #include "records/daily_reminders.h"
 #include "records/staff_lists.h"
@@ -82,7 +83,9 @@ constexpr Gdiplus::ARGB kTotalsLeft = 0xFFE8DFD0;
 constexpr Gdiplus::ARGB kTotalsRight = 0xFFE8E8E8;
 constexpr COLORREF kTotalsText = RGB(56, 0, 0);
 
-// The money columns the totals line sums, in the order it shows them.
+// The totals line: the number of rows, then the money columns it sums, in
+// the order it shows them.
+constexpr const char* kTotalsCount = "记录总数:%d";
 struct MoneyColumn {
   const char* field;
   const char* piece;
@@ -268,10 +271,18 @@ int dlg_clientdata::SumColumn(int column) {
   return static_cast<int>(sum);
 }
 
+std::vector<CString> dlg_clientdata::FixedTexts() {
+  std::vector<CString> texts;
+  for (const StripItem& item : kStripItems) texts.emplace_back(platform::Utf16ToGbk(item.caption).c_str());
+  texts.emplace_back(kTotalsCount);
+  for (const MoneyColumn& money : kMoneyColumns) texts.emplace_back(money.piece);
+  return texts;
+}
+
 void dlg_clientdata::UpdateTotals() {
   if (!m_totals.GetSafeHwnd()) return;
   CString text;
-  text.Format("记录总数:%d", m_list.GetItemCount());
+  text.Format(kTotalsCount, m_list.GetItemCount());
 
   // The list's columns are the shown entries in table order, the key first.
   int columnOf[std::size(kMoneyColumns)];

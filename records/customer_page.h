@@ -12,6 +12,8 @@
 // and SMS hand-offs).
 #pragma once
 
+#include <vector>
+
 #include "app/res/records_ids.h"
 #include "app/singleton.h"
 #include "controls/down_tab.h"
@@ -32,6 +34,8 @@ class dlg_clientdata : public CDialog, public ZV_Common::Singleton<dlg_clientdat
   // Recomputes the totals line: the number of rows, and the sums of the
   // money columns the list shows. Called after every load of the list.
   void UpdateTotals();
+  // The texts of the tab strip and of the totals line, figures aside.
+  static std::vector<CString> FixedTexts();
   // The sum of the leading numbers of one column's texts (32-bit, wrapping).
   int SumColumn(int column);
   // Shows the lower pane of the strip's current tab (recounting the

@@ -132,6 +132,13 @@ CString dlg_meiritixing::CountText(ReminderKind kind, int count) {
   return text;
 }
 
+std::vector<CString> dlg_meiritixing::FixedTexts() {
+  std::vector<CString> texts;
+  for (const ReminderRow& row : kReminders) texts.push_back(CountText(row.kind, 0));
+  for (const char* text : {kSmsWaitingUnreadText, kSmsFailedUnreadText}) texts.emplace_back(text);
+  return texts;
+}
+
 CXPButton& dlg_meiritixing::ButtonOf(ReminderKind kind) {
   switch (kind) {
     case ReminderKind::Shooting:

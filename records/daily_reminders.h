@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/res/records_ids.h"
 #include "records/reminder_counts.h"
@@ -32,6 +33,8 @@ class dlg_meiritixing : public CDialog {
   static std::string CountsQuery(const ReminderDate& d, bool afterToday, const ReminderDate* lunar);
   // The button's text for a count.
   static CString CountText(ReminderKind kind, int count);
+  // The texts of the count buttons, counts aside.
+  static std::vector<CString> FixedTexts();
 
   // Recounts every reminder for the chosen date and the SMS queue.
   void RefreshSummary();

@@ -148,6 +148,8 @@ void dlg_main::CreatePages() {
   if (m_pQueueWindow->Create(dlg_ShortMsgDengDai::IDD, this)) m_pQueueWindow->ShowWindow(SW_HIDE);
 }
 
+const char* dlg_main::TabCaption(int tab) { return tab >= 0 && tab < kTabCount ? kTabCaptions[tab] : ""; }
+
 void dlg_main::InsertTabs() {
   for (int tab = 0; tab < kTabCount; ++tab) m_tabs.InsertItem(TCIF_TEXT | TCIF_IMAGE, tab, kTabCaptions[tab], 0, 0);
 }

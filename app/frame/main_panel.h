@@ -87,6 +87,9 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
   // The pages' place in the panel's client area.
   CRect PageRect();
 
+  // A tab's caption; empty outside 0..6.
+  static const char* TabCaption(int tab);
+
   // One status text of the panel at its pixel position.
   struct StatusText {
     int x = 0;

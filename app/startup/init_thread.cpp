@@ -16,6 +16,7 @@
 #include "app/frame/print_info.h"
 #include "app/program_paths.h"
 #include "app/startup/database_wait.h"
+#include "app/startup/first_screen_glyphs.h"
 #include "app/startup/heap_warmup.h"
 #include "app/startup/sms_gateway.h"
 #include "app/startup_data.h"
@@ -187,12 +188,14 @@ void ListInstalledFaces() {
 std::function<void(int)> TaMS_InitThread::s_conversionWatcher;
 
 void TaMS_InitThread::run() {
-  // The pages of the memory the main window will be made on, and the
-  // installed faces, made ready beside the steps while the splash shows
-  // (after a conversion, nothing is left to do once the steps are done).
+  // The pages of the memory the main window will be made on, the
+  // installed faces and the glyphs of the first screen's own texts, made
+  // ready beside the steps while the splash shows (after a conversion,
+  // nothing is left to do once the steps are done).
   std::thread ready([] {
     StartupHeapWarmup().Touch();
     ListInstalledFaces();
+    MakeFirstScreenGlyphs();
   });
   // Both outcomes end with "done"; a failure is flagged first, so that the
   // splash never sees "done" without the failure it belongs to.
@@ -284,5 +287,8 @@ bool TaMS_InitThread::Run() {
   // nothing changes the data between).
   CountTodaysReminders();
   CountQuickQueries();
+  // What the customer page lists first is drawn without making its glyphs
+  // at the login.
+  MakeNewestRecordGlyphs();
   return true;
 }
