@@ -198,12 +198,14 @@ void dlg_clientdata::OnSize(UINT nType, int cx, int cy) {
 }
 
 // The page itself shows nothing: its controls cover it. The first paint
-// tells that the page has its final size.
+// tells that the page has its final size; the controls are placed before
+// it begins, so that what their moves invalidate is painted with it.
 void dlg_clientdata::OnPaint() {
+  if (!m_nPainted) {
+    m_nPainted = 1;
+    LayoutControls();
+  }
   CPaintDC dc(this);
-  if (m_nPainted) return;
-  m_nPainted = 1;
-  LayoutControls();
 }
 
 void dlg_clientdata::LayoutControls() {

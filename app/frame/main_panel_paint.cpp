@@ -115,11 +115,14 @@ CRect dlg_main::PageRect() {
 }
 
 void dlg_main::OnPaint() {
-  CPaintDC dc(this);
+  // The first paint lays the tab control and the pages out before it
+  // begins: what the layout invalidates (the panel itself included) is
+  // painted now, not once more after this paint.
   if (!m_bLaidOut) {
     m_bLaidOut = 1;
     LayoutPages();
   }
+  CPaintDC dc(this);
   if (m_tabs.GetSafeHwnd()) m_tabs.Invalidate(FALSE);
   for (int tab = 0; tab < kTabCount; ++tab) {
     CWnd* page = PageOfTab(tab);
