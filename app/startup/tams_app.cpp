@@ -30,6 +30,7 @@
 #include "records/column_chooser.h"
 #include "records/product_catalog.h"
 #include "platform/comctl/commctrl.h"
+#include "platform/gdi/surface.h"
 #include "platform/com/runtime.h"
 #include "records/arrived_products_dlg.h"
 #include "records/staff_lists.h"
@@ -234,6 +235,10 @@ bool CTAMSApp::RunStartupDialogs() {
     StartupHeapWarmup().GiveBack();
     if (shown != IDOK) return false;
   }
+  // The main window's backing and its largest drawing buffers are made on
+  // those pages too, until they go back (OnIdle): a mapping of their own
+  // would be faulted in page by page while the login waits.
+  platform::SetLargeSurfacesOnHeap(true);
   m_skinManager.LoadSkin(kSkinPackage, kSkinScheme);
   // Until the main window shows, a wait for another program's lock on the
   // database (the login's, the main window's reads and writes) is said on
@@ -251,6 +256,11 @@ bool CTAMSApp::RunStartupDialogs() {
   AddDocTemplate(tmpl);
   AppCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);
+  // The new document's frame is made hidden: it shows once, maximized and
+  // with its title, below. Shown as the program was started, it would be
+  // laid out and drawn at that size first, and its caption again for the
+  // title.
+  m_nCmdShow = SW_HIDE;
   if (!ProcessShellCommand(cmdInfo) || !m_pMainWnd) return false;
   m_pMainWnd->SetWindowText(GetAppTitle());
   m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
@@ -261,6 +271,7 @@ bool CTAMSApp::RunStartupDialogs() {
 BOOL CTAMSApp::OnIdle(LONG lCount) {
   if (!m_bHeapReturned && m_pMainWnd && m_pMainWnd->GetSafeHwnd()) {
     m_bHeapReturned = true;
+    platform::SetLargeSurfacesOnHeap(false);
     StartupHeapWarmup().ReturnFree();
   }
   return CWinApp::OnIdle(lCount);

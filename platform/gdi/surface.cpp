@@ -182,6 +182,9 @@ constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
 // this share of its size; otherwise its tail lies on small pages.
 constexpr uint64_t kLargePageSlackDivisor = 8;
 
+// SetLargeSurfacesOnHeap's setting.
+std::atomic<bool> g_largeSurfacesOnHeap{false};
+
 uintptr_t RoundUp(uintptr_t v, uintptr_t unit) { return (v + unit - 1) / unit * unit; }
 
 // A zero-filled surface of `bytes` bytes over a mapping of its own, which
@@ -224,7 +227,10 @@ std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align
   if (stride > INT32_MAX) return nullptr;
   uint64_t bytes = uint64_t(stride) * uint64_t(height) + 4;
   if (bytes > kSurfaceBytesMax) return nullptr;
-  std::shared_ptr<Surface> s = bytes >= kMappedBytesMin ? MappedSurface(bytes) : nullptr;
+  std::shared_ptr<Surface> s =
+      bytes >= kMappedBytesMin && !g_largeSurfacesOnHeap.load(std::memory_order_relaxed)
+          ? MappedSurface(bytes)
+          : nullptr;
   if (!s) {
     s = std::make_shared<Surface>();
     try {
@@ -244,6 +250,8 @@ std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align
   if (bpp == 1) s->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
   return s;
 }
+
+void SetLargeSurfacesOnHeap(bool onHeap) { g_largeSurfacesOnHeap.store(onHeap, std::memory_order_relaxed); }
 
 std::shared_ptr<Surface> NewSurface(int width, int height, int bpp, int align) {
   if (auto s = TryNewSurface(width, height, bpp, align)) return s;
