@@ -264,6 +264,9 @@ void CKTSkinObjectFrame::DrawNonClientScrollBars(CDC* pDC) {
 }
 
 void CKTSkinObjectFrame::RedrawFrame() {
+  // A window off the screen (hidden, or below a hidden one) gets its frame
+  // drawn when it shows: its first paint sends WM_NCPAINT.
+  if (!::IsWindowVisible(m_hWnd)) return;
   if (FrameOption(this, KTSkinBars)) {
     HDC dc = ::GetWindowDC(m_hWnd);
     if (!dc) return;

@@ -378,3 +378,33 @@ TEST_F(SkinFrame, TheCaptionAndButtonsComeFromTheImages) {
     EXPECT_EQ(canvas.At(button.x, button.y), RGB(30, 160, 40 + (active ? 1 : 5))) << active;
   }
 }
+
+TEST_F(SkinFrame, AFrameChangedWhileHiddenShowsTheChangeOnceShown) {
+  // A frame off the screen is not drawn when its title or icon changes; it
+  // shows both when it shows, as a frame changed while on the screen does.
+  Load();
+  HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));
+  HWND hidden = Make("SkinFrameTest", kDialogStyle, 0, 200, 150);
+  SetWindowTextA(hidden, "MMMM WWWW");
+  SendMessageA(hidden, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  ShowWindow(hidden, SW_SHOWNOACTIVATE);
+  UpdateWindow(hidden);
+  HWND shown = MakeFrame(kDialogStyle, 0, 200, 150);
+  SetWindowTextA(shown, "MMMM WWWW");
+  SendMessageA(shown, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  UpdateWindow(shown);
+  Pump();
+  const CRect B = FrameOf(shown)->GetBorders();
+  HDC a = GetWindowDC(hidden), b = GetWindowDC(shown);
+  int differ = 0, titled = 0;
+  for (int y = 0; y < B.top; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const COLORREF shownPixel = GetPixel(b, x, y);
+      differ += GetPixel(a, x, y) != shownPixel;
+      titled += shownPixel == RGB(255, 255, 255) || shownPixel == RGB(200, 200, 200);
+    }
+  ReleaseDC(hidden, a);
+  ReleaseDC(shown, b);
+  EXPECT_GT(titled, 0) << "the title is drawn in a caption text's colour";
+  EXPECT_EQ(differ, 0);
+}
