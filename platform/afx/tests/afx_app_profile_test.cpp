@@ -112,6 +112,29 @@ TEST_F(AfxAppProfile, RegistryUnderTheRegistryKey) {
   ::RegCloseKey(hKey);
 }
 
+TEST_F(AfxAppProfile, ReadingAFreshProfileWritesNothing) {
+  // A fresh profile is read at every start (the recent files, the preview
+  // pages): the reads leave the registry's file as they found it, where
+  // making the keys they read would write it, and wait for the disk.
+  app_->SetRegistryKey("婚纱影楼");
+  const std::filesystem::path file = platform::RegistryHostPath();
+  app_->LoadStdProfileSettings(4);
+  EXPECT_EQ(app_->GetProfileInt("设置", "Count", 7), 7u);
+  EXPECT_EQ(app_->GetProfileString("设置", "Name", "默认"), CString("默认"));
+  LPBYTE pData = nullptr;
+  UINT nBytes = 0;
+  EXPECT_FALSE(app_->GetProfileBinary("设置", "Blob", &pData, &nBytes));
+  EXPECT_FALSE(std::filesystem::exists(file)) << file;
+  // A value written is read back as before, from its section's key.
+  ASSERT_TRUE(app_->WriteProfileInt("设置", "Count", 5));
+  EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  EXPECT_EQ(app_->GetProfileInt("设置", "Count", 7), 5u);
+  HKEY key = nullptr;
+  EXPECT_NE(
+      ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\婚纱影楼\\相册管家\\Recent File List", 0, KEY_READ, &key),
+      ERROR_SUCCESS);
+}
+
 TEST_F(AfxAppProfile, RecentFilesKeepOrderAndRoundTrip) {
   app_->SetRegistryKey("婚纱影楼");
   {
