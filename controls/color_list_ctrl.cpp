@@ -136,6 +136,10 @@ void ColorCListCtrlCl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
   FillRow(lpDrawItemStruct->hDC, item, back);
 
   CellTextPainter painter(lpDrawItemStruct->hDC, CellFont(lpDrawItemStruct->hDC), text.ToCOLORREF());
+  // The cells scrolled out of sight, or out of the part being painted, are
+  // not drawn: nothing of them would show.
+  RECT painted{};
+  const bool clipped = ::GetClipBox(lpDrawItemStruct->hDC, &painted) != ERROR;
   for (int column = 0;; ++column) {
     LVCOLUMN info{};
     info.mask = LVCF_FMT;
@@ -145,6 +149,7 @@ void ColorCListCtrlCl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     // A cell without width shows nothing: a hidden (zero-wide) key column
     // must not show over its neighbour.
     if (cell.Width() <= 0 || cell.Height() <= 0) continue;
+    if (clipped && (cell.right <= painted.left || cell.left >= painted.right)) continue;
 
     char buffer[kCellTextBuffer] = {};
     LVITEM cellItem{};
