@@ -26,6 +26,14 @@
 //       [--screenshot=FILE.png]  the screen once the main window settled
 //                       after the login (of the first run), to compare how
 //                       the pages look before and after a change
+//       [--login-only]  each run ends once the main window settled after
+//                       the login (and its screenshot was taken)
+//
+// Under callgrind, a child counts from the login's Enter until the main
+// window settled: run it alone (`--felt-child=<customers>,0,<launch ns>,
+// <program folder's parent>`; valgrind cannot start /proc/self/exe) with
+// --instr-atstart=no --separate-threads=yes, and the UI thread's file is
+// the login's profile.
 //
 // Prints one line per action, `<action> <customers> <settled ms> <resident
 // kB> <longest step ms> <UI processor ms>` (the step: the UI thread's work
@@ -109,6 +117,13 @@
 
 #include <sys/vfs.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 #include "app/db_file.h"
 #include "app/frame/main_panel.h"
 #include "app/program_paths.h"
@@ -150,6 +165,8 @@ using felt::MsSince;
 constexpr char kChildSwitch[] = "--felt-child=";
 // Tells the child where to write the screenshot after the login.
 constexpr char kScreenshotVariable[] = "TAMS_FELT_SCREENSHOT";
+// Tells the child to end its run after the login.
+constexpr char kLoginOnlyVariable[] = "TAMS_FELT_LOGIN_ONLY";
 constexpr double kOverMs = 100;
 // How long an action's effect is waited for after the screen settled.
 constexpr int kEffectWaitMs = 10000;
@@ -963,14 +980,21 @@ void Script(felt::ThreadWatch& launchWatch) {
   if (!TimeLaunch(launchWatch)) return;
   const std::string title = GetAppTitle().GetString();
   HWND frame = nullptr;
-  Timed("login", [] { platform::display::PressKey(VK_RETURN); },
-        [&] { return (frame = MainFrame(title)) != nullptr; }, kLoginWaitMs);
+  Timed(
+      "login",
+      [] {
+        CALLGRIND_START_INSTRUMENTATION;
+        platform::display::PressKey(VK_RETURN);
+      },
+      [&] { return (frame = MainFrame(title)) != nullptr; }, kLoginWaitMs);
+  CALLGRIND_STOP_INSTRUMENTATION;
   if (!frame) return;
   const auto loginAt = Clock::now();
   if (const char* shot = getenv(kScreenshotVariable); shot && *shot) {
     Settle();
     if (!platform::display::SaveScreenshot(shot)) std::fprintf(stderr, "felt_bench: no screenshot %s\n", shot);
   }
+  if (const char* only = getenv(kLoginOnlyVariable); only && *only == '1') return;
   HWND tabs = Descendant(frame, IDC_MAIN_TABS, "SysTabControl32");
   HWND customers = ShownPage(tabs);
   HWND list = Descendant(customers, IDC_CLIENTDATA_LIST, "SysListView32");
@@ -1147,7 +1171,7 @@ bool IsStartLine(const std::string& action) { return action.rfind("launch-", 0) 
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_felt_bench --customers=N [--cache=DIR] [--folders=DIR] [--runs=K] [--earlier] "
-               "[--display] [--screenshot=FILE]\n");
+               "[--display] [--screenshot=FILE] [--login-only]\n");
   return 2;
 }
 
@@ -1166,19 +1190,29 @@ int main(int argc, char** argv) {
     return RunChild(root + 1, display[1] == '1');
   }
   int customers = 0, runs = 1;
-  bool realDisplay = false, earlier = false;
+  bool realDisplay = false, earlier = false, loginOnly = false;
   std::string screenshot, folders;
   std::string cache = benchtmp::TempRoot() + "/tams-tenyears";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a.rfind("--customers=", 0) == 0) customers = std::atoi(a.c_str() + 12);
-    else if (a.rfind("--cache=", 0) == 0) cache = a.substr(8);
-    else if (a.rfind("--folders=", 0) == 0) folders = a.substr(10);
-    else if (a.rfind("--runs=", 0) == 0) runs = std::max(1, std::atoi(a.c_str() + 7));
-    else if (a == "--display") realDisplay = true;
-    else if (a == "--earlier") earlier = true;
-    else if (a.rfind("--screenshot=", 0) == 0) screenshot = a.substr(13);
-    else return Usage();
+    if (a.rfind("--customers=", 0) == 0)
+      customers = std::atoi(a.c_str() + 12);
+    else if (a.rfind("--cache=", 0) == 0)
+      cache = a.substr(8);
+    else if (a.rfind("--folders=", 0) == 0)
+      folders = a.substr(10);
+    else if (a.rfind("--runs=", 0) == 0)
+      runs = std::max(1, std::atoi(a.c_str() + 7));
+    else if (a == "--display")
+      realDisplay = true;
+    else if (a == "--earlier")
+      earlier = true;
+    else if (a == "--login-only")
+      loginOnly = true;
+    else if (a.rfind("--screenshot=", 0) == 0)
+      screenshot = a.substr(13);
+    else
+      return Usage();
   }
   if (customers <= 0) return Usage();
   if (realDisplay && !getenv("DISPLAY")) {
@@ -1192,6 +1226,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "felt_bench: %s lies in memory: the program's waits for the disk do not show\n",
                  folders.c_str());
   setenv("TENYEARS_DIR", cache.c_str(), 1);
+  if (loginOnly) setenv(kLoginOnlyVariable, "1", 1);
   std::string database = tenyears::DatabaseOf(customers, TodaysShape());
   if (earlier) database = earlierformat::EarlierFormatOf(database);
   if (database.empty()) return 1;
