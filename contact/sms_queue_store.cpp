@@ -73,6 +73,17 @@ std::string DeleteWhere(const char* states) {
   return sql;
 }
 
+// The IDs of the rows handed over, but for those of `own`.
+bool HandedOverBut(CDbManager* db, const std::vector<long>& own, std::vector<long>* left) {
+  left->clear();
+  const std::unordered_set<long> mine(own.begin(), own.end());
+  db->Query(kSqlHandedOverIds);
+  if (!db->LastSucceeded()) return false;
+  for (int rows = db->GetRecordCount(); rows > 0; --rows, db->MoveNext())
+    if (const long id = db->GetFieldInt("ID"); !mine.count(id)) left->push_back(id);
+  return true;
+}
+
 }  // namespace
 
 bool StoreQueuedMessages(CDbManager* db, const std::vector<SmsRecipient>& recipients, const CString& content,
@@ -116,6 +127,13 @@ bool UnconfirmLeftoverSends(CDbManager* db, const platform::ProgramPresence* pre
   // as not to wait for its lock in vain, and again under the lock.
   auto othersPresent = [presence] { return !presence || presence->OthersPresent(); };
   if (othersPresent()) return true;
+  // Whether a row is left to mark is read first, which no other program's
+  // write keeps out: the file's write lock is taken only when there is
+  // one, so that a look that finds none (the rule once the start has
+  // marked them) never waits for another program's lock.
+  std::vector<long> left;
+  if (!HandedOverBut(db, own, &left)) return false;
+  if (left.empty()) return true;
   // The transaction takes the file's write lock as it begins: a program
   // that starts after the look below can hand nothing over before the
   // commit, as a hand-over needs the same lock.
@@ -128,14 +146,8 @@ bool UnconfirmLeftoverSends(CDbManager* db, const platform::ProgramPresence* pre
     if (n < 0) return false;
   } else {
     // This program's rows that are out stay handed over.
-    const std::unordered_set<long> mine(own.begin(), own.end());
-    std::vector<long> left;
-    db->Query(kSqlHandedOverIds);
-    if (!db->LastSucceeded()) return false;
-    for (int rows = db->GetRecordCount(); rows > 0; --rows, db->MoveNext())
-      if (const long id = db->GetFieldInt("ID"); !mine.count(id)) left.push_back(id);
     std::vector<long> moved;
-    if (!SmsQueueTable(db).Unconfirm(left, &moved)) return false;
+    if (!HandedOverBut(db, own, &left) || !SmsQueueTable(db).Unconfirm(left, &moved)) return false;
     n = static_cast<long>(moved.size());
   }
   if (!transaction.Commit()) return false;

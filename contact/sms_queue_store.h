@@ -68,8 +68,9 @@ bool StoreQueuedMessages(CDbManager* db, const std::vector<SmsRecipient>& recipi
 // somebody may be, and nothing changes), since a running program's rows
 // handed over are out at the gateway now; the look is made inside the
 // statement's write transaction, so that a program that starts after it
-// hands nothing over before the commit. The rows `own` (this program's
-// batches that are out) are left. Run at start, before the queue is read,
+// hands nothing over before the commit; the write lock is taken only when
+// a row is left to mark. The rows `own` (this program's batches that are
+// out) are left. Run at start, before the queue is read,
 // and at the queue window's ticks. True when the table took the statement
 // or another program was present, with the rows it changed in *changed
 // (when given).

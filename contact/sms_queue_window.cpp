@@ -16,6 +16,7 @@
 #include "contact/sms_queue_window_internal.h"
 #include "platform/afx/afx_dc.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/kernel/program_presence.h"
 #include "records/daily_reminders.h"
 
 using namespace sms_queue;
@@ -71,8 +72,10 @@ BOOL dlg_ShortMsgDengDai::OnInitDialog() {
   CDialog::OnInitDialog();
   CSingleLock lock(&m_lock, TRUE);
   // Done behind the splash as a rule; here for a window made without it,
-  // by the writer, before the lists are read.
-  if (OpenOwnConnection()) {
+  // by the writer, before the lists are read. While another program runs
+  // the rows handed over may be its own, and nothing is marked (as at the
+  // ticks): the lists wait for no job that could wait for its lock.
+  if (OpenOwnConnection() && m_pPresence && !m_pPresence->OthersPresent()) {
     m_bLeftoversMarked = false;
     auto changed = std::make_shared<long>(0);
     const platform::ProgramPresence* presence = m_pPresence;

@@ -6,6 +6,7 @@
 // The messages a desk has out at the gateway are marked unconfirmed only
 // once it has stopped and no desk runs but the one that marks them.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -18,6 +19,7 @@
 #include "app/db_presence.h"
 #include "contact/sms_queue_store.h"
 #include "contact/tests/sms_queue_lists_fixture.h"
+#include "platform/data/database.h"
 #include "platform/kernel/program_presence.h"
 
 namespace smsqueue_test {
@@ -377,6 +379,62 @@ TEST_F(SmsQueueDesksTest, EachDesksListsFollowTheOtherDeskAtItsNextTickOrWhenSho
   EXPECT_EQ(NumbersRequested(0), (std::map<std::string, int>{{"13900000001", 2}, {"13900000002", 2}, {"13900000003", 1}}));
   EXPECT_EQ(TableRows(), Rows{});
   EXPECT_TRUE(ToldTakenFirst().empty());
+}
+
+// A desk's queue window made while the file's write lock is held lists its
+// rows at once, before the lock goes: held by the other desk in a long
+// write, its messages out at the gateway listed as being sent (they are
+// its own), or by a program that shows no presence while no message is
+// left handed over. The window's start waits for no lock with its lists
+// empty: a statement that waited for the lock here would wait past the
+// test's bound.
+TEST_F(SmsQueueDesksTest, AWindowMadeWhileTheFileIsHeldForWritingListsItsRowsAtOnce) {
+  struct Case {
+    const char* holder;
+    bool otherDesk;
+    Rows sending;
+  } cases[] = {
+      {"the other desk", true, {"30000002 发送中", "30000001 发送中", "30000000 发送中", "10000001 ", "10000000 "}},
+      {"a program not present", false, {"10000001 ", "10000000 "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holder);
+    Run("delete from 短信发送队列");
+    AddRows(2, 10000000, 0, "新年快乐");
+    AddRows(1, 20000000, 5, "生日快乐");  // refused earlier: the balance was spent
+    otherPresence_.reset();
+    if (c.otherDesk) {
+      AddRows(3, 30000000, 2, "元旦快乐");  // the other desk's, out at the gateway
+      OtherDesksPresence();
+    }
+    platform::data::DbError err;
+    auto holder = platform::data::Database::Open(DbFile(), kDbPassword, &err);
+    ASSERT_TRUE(holder) << err.description;
+    ASSERT_EQ(sqlite3_exec(holder->Handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    platform::data::SetBusyTimeout(60000);
+    {
+      WritersNotWaitedFor looking;
+      window_ = std::make_unique<RecordingQueueWindow>();
+      ASSERT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
+      EXPECT_TRUE(PumpUntil([&] {
+        return ListsHoldTheirFirstPage(A()) && A().m_listSending.GetItemCount() == static_cast<int>(c.sending.size());
+      })) << "the lists waited for the lock";
+      auto numberAndState = [&](int row) {
+        return std::string(A().m_listSending.GetItemText(row, sms_queue::kQueueColNumber)).substr(3) + " " +
+               std::string(A().m_listSending.GetItemText(row, kColSmsQueueCount));
+      };
+      Rows shown;
+      for (int row = 0; row < A().m_listSending.GetItemCount(); ++row) shown.push_back(numberAndState(row));
+      EXPECT_EQ(shown, c.sending);
+      EXPECT_EQ(A().m_listFailed.GetItemCount(), 1);
+    }
+    ASSERT_EQ(sqlite3_exec(holder->Handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    holder.reset();
+    platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
+    Pump();
+    EXPECT_EQ(RowsInState(2), c.otherDesk ? 3u : 0u) << "the other desk's messages are its own";
+    window_.reset();
+  }
 }
 
 // Desk A hands a batch over to a gateway slow to answer; desk B starts

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/db_file.h"
@@ -92,11 +94,37 @@ class SmsQueueTest : public ::testing::Test {
   }
 
   // Creates the window as the main panel does: without parent, from its
-  // template, owned by the panel, hidden.
+  // template, owned by the panel, hidden; its lists hold their first page.
   void CreateQueueWindow() {
     window_ = std::make_unique<ScriptedQueueWindow>();
     ASSERT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
-    Pump();
+    UntilListsHoldTheirFirstPage(*window_);
+  }
+
+  // Whether each list of the window whose fill began holds its first page,
+  // or was refused it (the note under the lists says so): a window just
+  // made is settled then, whatever its writer's first job waited for.
+  static bool ListsHoldTheirFirstPage(const dlg_ShortMsgDengDai& w) {
+    auto held = [](const dlg_ShortMsgDengDai::ListFill& fill) {
+      return !fill.started || fill.done || fill.failed || fill.stage > 0 ||
+             fill.below != dlg_ShortMsgDengDai::kFillFromTop;
+    };
+    return held(w.m_sendingFill) && held(w.m_failedFill);
+  }
+  // Runs the messages until the window's lists hold their first page, the
+  // fake clock moving on by the step timer's least interval whenever no
+  // message waits (a page held behind the user's input comes on it). The
+  // bound only ends a test that would hang: a loaded machine may take many
+  // seconds over the writer's first job (its connection's key derived, its
+  // commit written), which Pump's own wait gives up on.
+  static void UntilListsHoldTheirFirstPage(const dlg_ShortMsgDengDai& w) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (Pump(); !ListsHoldTheirFirstPage(w); Pump()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the lists never held their first page";
+      MSG m;
+      if (!::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) platform::FakeClock::Advance(USER_TIMER_MINIMUM);
+      std::this_thread::yield();
+    }
   }
 
   // Runs the messages waiting. The window's writes run on its writer's

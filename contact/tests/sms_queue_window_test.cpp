@@ -150,7 +150,7 @@ TEST_F(SmsQueueTest, ListsFilledWhenFirstNeededMatchAFillAtCreation) {
     window_ = std::make_unique<ScriptedQueueWindow>();
     window_->m_bFillListsWhenNeeded = firstNeed >= 0;
     EXPECT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
-    Pump();
+    UntilListsHoldTheirFirstPage(*window_);
     if (firstNeed >= 0) {
       EXPECT_EQ(window_->m_listSending.GetItemCount(), 0) << "filled before it was needed";
       EXPECT_EQ(window_->m_listFailed.GetItemCount(), 0) << "filled before it was needed";

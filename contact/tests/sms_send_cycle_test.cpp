@@ -116,7 +116,7 @@ TEST_F(SmsSendCycleTest, RowsThatFailBeforeTheFailedListIsFilledShowAsIfItHadBee
     window_ = std::make_unique<RecordingQueueWindow>();
     window_->m_bFillListsWhenNeeded = whenNeeded;
     EXPECT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
-    Pump();
+    UntilListsHoldTheirFirstPage(*window_);
     EXPECT_TRUE(Settle());
     ScriptedQueueWindow& w = *window_;
     // Rows stored in the failed list's states.
@@ -525,12 +525,27 @@ TEST_F(SmsSendCycleTest, ASendThatTimesOutIsUnconfirmedAndNotSentAgain) {
 
 // Rows still handed over when the program stopped: the gateway may have
 // them. At start they are unconfirmed, on top of the failed list, and only
-// the user's resend sends them.
+// the user's resend sends them. However long the marking takes (held here
+// at its statement), the lists never show them as being sent.
 TEST_F(SmsSendCycleTest, RowsHandedOverWhenTheProgramStoppedAreUnconfirmedAtStart) {
   AddRowWithId(1, "13900000001", "A", 2);
   AddRowWithId(2, "13900000002", "B", 0);
   AddRowWithId(3, "13900000003", "C", 1);
-  CreateAndSettle();
+  {
+    StatementHold marking("UPDATE 短信发送队列 SET 已失败=3");
+    WritersNotWaitedFor looking;
+    window_ = std::make_unique<RecordingQueueWindow>();
+    ASSERT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
+    ASSERT_TRUE(marking.Reached());
+    for (int round = 0; round < 3; ++round) {
+      Pump();
+      platform::FakeClock::Advance(USER_TIMER_MINIMUM);
+    }
+    EXPECT_EQ(IdsAndStates(window_->m_listSending), std::vector<std::string>{}) << "listed before the marking";
+    EXPECT_EQ(window_->m_listFailed.GetItemCount(), 0) << "listed before the marking";
+  }
+  UntilListsHoldTheirFirstPage(*window_);
+  ASSERT_TRUE(Settle());
   ScriptedQueueWindow& w = *window_;
   EXPECT_EQ(ListRows(w.m_listSending), (Rows{"2|||13900000002|B|2024-05-01 10:00:00"}));
   EXPECT_EQ(ListRows(w.m_listFailed),

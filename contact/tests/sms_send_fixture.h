@@ -7,9 +7,13 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -46,6 +50,51 @@ class RecordingQueueWindow : public ScriptedQueueWindow {
     ++g_failedShown;
     ScriptedQueueWindow::ShowBalanceFailed();
   }
+};
+
+// Holds every statement that begins with `head` at its start, on any thread
+// but the test's, until opened: the writer's job that runs it waits there
+// as on a slow disk or another program's lock.
+class StatementHold {
+ public:
+  explicit StatementHold(const std::string& head) {
+    platform::data::SetStatementGate([state = state_, head, test = std::this_thread::get_id()](std::string_view sql) {
+      if (sql.substr(0, head.size()) != head || std::this_thread::get_id() == test) return true;
+      std::unique_lock<std::mutex> lock(state->mutex);
+      ++state->held;
+      state->changed.notify_all();
+      state->changed.wait(lock, [&] { return state->open; });
+      return true;
+    });
+  }
+  ~StatementHold() {
+    platform::data::SetStatementGate({});
+    Open();
+  }
+  StatementHold(const StatementHold&) = delete;
+  StatementHold& operator=(const StatementHold&) = delete;
+  // Waits (20 s of real time at most) until a statement waits at the gate.
+  bool Reached() {
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    return state_->changed.wait_for(lock, std::chrono::seconds(20), [&] { return state_->held > 0; });
+  }
+  void Open() {
+    {
+      std::lock_guard<std::mutex> lock(state_->mutex);
+      state_->open = true;
+    }
+    state_->changed.notify_all();
+  }
+
+ private:
+  // Shared with the gate, which a statement may still be leaving.
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int held = 0;
+    bool open = false;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 class SmsSendCycleTest : public SmsQueueTest {
@@ -245,11 +294,12 @@ class SmsSendCycleTest : public SmsQueueTest {
       paths.push_back(r.path == kSmsSendPath ? "send" : "balance");
     return paths;
   }
-  // Creates the window as the main panel does, recording its balances.
+  // Creates the window as the main panel does, recording its balances;
+  // its lists hold their first page.
   void CreateRecordingWindow() {
     window_ = std::make_unique<RecordingQueueWindow>();
     ASSERT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
-    Pump();
+    UntilListsHoldTheirFirstPage(*window_);
   }
   // The window created, its first balance question answered.
   void CreateAndSettle() {
