@@ -45,9 +45,10 @@
 // Two desks of a studio may share the file, each with this window: the
 // lists follow what the other desk changes, read again at the next tick
 // (or when the window or a tab is shown) once the file tells that another
-// connection committed a change. A cancel, resend or delete changes only
-// the rows still in the state the list showed (the table's statements ask
-// for it); when the other desk had taken some first, the user is told how
+// connection committed a change. A cancel, resend or delete acts on the
+// rows chosen as its menu opened, and changes only those still in the
+// state the list showed (the table's statements ask for it); when the
+// other desk had taken some or all of them first, the user is told how
 // many, in one box, and the lists are read again.
 //
 // The send cycle works on the table, not on the lists: a batch is the text
@@ -441,6 +442,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnSendingRightClick(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnFailedRightClick(NMHDR* nmhdr, LRESULT* result);
+  // A list's selected rows keep the highlight without the focus.
+  afx_msg void OnListCustomDraw(NMHDR* nmhdr, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -509,10 +512,11 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void UpdateNote();
 
   // ---- rows (sms_queue_window_rows.cpp) ----
-  // Deletes the selected rows of the tab's list from the table and the
-  // list, in one transaction; the user hears when the table refused.
-  void RemoveSelectedRows(int tab);
-  void ResendSelectedRows();
+  // Deletes the rows `ids` of the tab's list (those chosen) from the table
+  // and the list, in one transaction, but for those another program took
+  // first (the sending list: no longer waiting), which the user is told of;
+  // the user hears when the table refused.
+  void RemoveRows(int tab, const std::vector<long>& ids);
   // The failed rows with these IDs back to waiting, in one transaction,
   // each on top of the sending list in turn; false (nothing moved) when
   // the table refused. Rows another program resent or deleted first are
@@ -631,6 +635,7 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   UINT TrackListMenu(int popup, bool chosen);
   // Asks the question of a command; true for OK.
   bool Confirm(const char* question);
-  // Asks before a resend of the failed list's selected rows; true to go on.
-  bool ConfirmResend();
+  // Asks before a resend of the failed list's chosen rows, `unconfirmed`
+  // when one of them is; true to go on.
+  bool ConfirmResend(bool unconfirmed);
 };

@@ -4,6 +4,12 @@
 // message chosen) or the user may not edit customer data. The menu is
 // gone, and an empty message posted so that its loop ends cleanly, before
 // the chosen command runs.
+//
+// A command acts on the rows chosen as its menu opened, whatever the lists
+// show by the time the user confirms it: while the menu and its question
+// are open the window's own work waits, so that the rows asked about stay
+// where they were, selected; what the other desk took meanwhile is told
+// (sms_queue_window_rows.cpp).
 #include "app/user_rights.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
@@ -37,33 +43,38 @@ bool dlg_ShortMsgDengDai::Confirm(const char* question) {
   return MessageBox(question, kConfirmCaption, MB_OKCANCEL) == IDOK;
 }
 
-bool dlg_ShortMsgDengDai::ConfirmResend() {
+bool dlg_ShortMsgDengDai::ConfirmResend(bool unconfirmed) {
   // An unconfirmed row may have been delivered already: the question says
   // so, and a hasty Enter keeps it from going out twice.
-  bool unconfirmed = false;
-  for (int i = m_listFailed.GetNextItem(-1, LVNI_SELECTED); i >= 0 && !unconfirmed;
-       i = m_listFailed.GetNextItem(i, LVNI_SELECTED))
-    unconfirmed = i < m_failed.Count() && m_failed.At(i).state == kSmsUnconfirmed;
   if (!unconfirmed) return Confirm(kAskResend);
   return MessageBox(kAskResendUnconfirmed, kConfirmCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void dlg_ShortMsgDengDai::OnSendingRightClick(NMHDR*, LRESULT* result) {
   *result = 1;
+  WorkScope work(this);
   // Only waiting messages can be cancelled: those being sent are the
   // gateway's.
-  if (TrackListMenu(kPopupSending, !m_sending.SelectedIds(kSmsWaiting).empty()) != ID_SMSQUEUE_CANCEL) return;
-  if (m_pDb && Confirm(kAskCancel)) RemoveSelectedRows(kTabSending);
+  const std::vector<long> chosen = m_sending.SelectedIds(kSmsWaiting);
+  if (TrackListMenu(kPopupSending, !chosen.empty()) != ID_SMSQUEUE_CANCEL) return;
+  if (m_pDb && Confirm(kAskCancel)) RemoveRows(kTabSending, chosen);
 }
 
 void dlg_ShortMsgDengDai::OnFailedRightClick(NMHDR*, LRESULT* result) {
   *result = 1;
-  switch (TrackListMenu(kPopupFailed, m_listFailed.GetSelectedCount() > 0)) {
+  WorkScope work(this);
+  const std::vector<long> chosen = m_failed.SelectedIds();
+  bool unconfirmed = false;
+  for (long id : chosen) {
+    const int row = m_failed.IndexOf(id);
+    unconfirmed = unconfirmed || (row >= 0 && m_failed.At(row).state == kSmsUnconfirmed);
+  }
+  switch (TrackListMenu(kPopupFailed, !chosen.empty())) {
     case ID_SMSQUEUE_RESEND:
-      if (m_listFailed.GetSelectionMark() >= 0 && m_pDb && ConfirmResend()) ResendSelectedRows();
+      if (m_pDb && ConfirmResend(unconfirmed)) StartResend(chosen);
       break;
     case ID_SMSQUEUE_DELETE:
-      if (m_pDb && Confirm(kAskDelete)) RemoveSelectedRows(kTabFailed);
+      if (m_pDb && Confirm(kAskDelete)) RemoveRows(kTabFailed, chosen);
       break;
     default:
       break;

@@ -275,12 +275,10 @@ void dlg_ShortMsgDengDai::TellTakenFirst(const char* text, int taken) {
   AfxMessageBox(told, MB_OK | MB_ICONINFORMATION);
 }
 
-void dlg_ShortMsgDengDai::RemoveSelectedRows(int tab) {
+void dlg_ShortMsgDengDai::RemoveRows(int tab, const std::vector<long>& ids) {
   int taken = 0;
   {
     CSingleLock lock(&m_lock, TRUE);
-    // A message being sent is not cancelled: the gateway may have it.
-    std::vector<long> ids = RowsOf(tab).SelectedIds(tab == kTabSending ? kSmsWaiting : SmsQueueList::kAnyState);
     if (!m_pDb || ids.empty()) return;
     SmsQueueTable table(m_pDb);
     std::vector<long> removed;
@@ -305,12 +303,4 @@ void dlg_ShortMsgDengDai::RemoveSelectedRows(int tab) {
   }
   RefreshReminderSummary();
   TellTakenFirst(tab == kTabSending ? kTakenBeforeCancel : kTakenBeforeDelete, taken);
-}
-
-void dlg_ShortMsgDengDai::ResendSelectedRows() {
-  CSingleLock lock(&m_lock, TRUE);
-  std::vector<long> ids = m_failed.SelectedIds();
-  if (!m_pDb || ids.empty()) return;
-  // The writer stores it: the window hears when it has.
-  StartResend(std::move(ids));
 }

@@ -9,16 +9,21 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/db_presence.h"
 #include "contact/sms_queue_store.h"
 #include "contact/tests/sms_queue_lists_fixture.h"
+#include "platform/controls/msgbox.h"
 #include "platform/data/database.h"
 #include "platform/kernel/program_presence.h"
 
@@ -29,6 +34,36 @@ using inetstub::Answer;
 using Desk = ScriptedQueueWindow;
 using Rows = std::vector<std::string>;
 using Stage = dlg_ShortMsgDengDai::Batch::Stage;
+
+// Runs `meanwhile` inside the next message box, before the recorder
+// answers it: the moment between a question and its answer.
+class WhileAsked {
+ public:
+  explicit WhileAsked(std::function<void()> meanwhile) {
+    Meanwhile() = std::move(meanwhile);
+    Previous() = platform::SetMessageBoxHook(&Ask);
+  }
+  ~WhileAsked() {
+    platform::SetMessageBoxHook(Previous());
+    Meanwhile() = nullptr;
+  }
+  WhileAsked(const WhileAsked&) = delete;
+  WhileAsked& operator=(const WhileAsked&) = delete;
+
+ private:
+  static std::function<void()>& Meanwhile() {
+    static std::function<void()> meanwhile;
+    return meanwhile;
+  }
+  static platform::MessageBoxHook& Previous() {
+    static platform::MessageBoxHook previous;
+    return previous;
+  }
+  static int Ask(HWND owner, const char* text, const char* caption, UINT type) {
+    if (std::function<void()> meanwhile = std::exchange(Meanwhile(), nullptr)) meanwhile();
+    return Previous()(owner, text, caption, type);
+  }
+};
 
 class SmsQueueDesksTest : public SmsQueueListsTest {
  protected:
@@ -248,6 +283,91 @@ TEST_F(SmsQueueDesksTest, AResendOrDeleteTakesOnlyMessagesStillFailedHoweverTheD
     ExpectListsAsTable(B());
     other_.reset();
     window_.reset();
+  }
+}
+
+// A desk's cancel, resend or delete acts on the messages it chose as its
+// menu opened. The other desk takes some or all of them before the answer
+// to the question (sends, cancels, resends or deletes them), while the
+// menu is open or while the question is, and the desk's lists follow the
+// file meanwhile (the reminders' button shows the window again): the desk
+// is told in one box how many it could not act on, a choice wholly gone
+// included, acts on the others, and what it cancels is never sent.
+TEST_F(SmsQueueDesksTest, ACommandActsOnTheRowsChosenAsItsMenuOpenedAndTellsWhatTheOtherDeskTookMeanwhile) {
+  enum Other { kSends, kCancels, kResends, kDeletes };
+  struct Case {
+    char16_t command;  // q cancels (the sending list), r resends, d deletes (the failed list)
+    Other other;
+    int taken;  // of the three chosen
+    const char* told;
+    int waitingAfter;  // messages waiting once both desks are done
+  };
+  const Case cases[] = {
+      {u'q', kSends, 3, sms_queue::kTakenBeforeCancel, 0},
+      {u'q', kCancels, 2, sms_queue::kTakenBeforeCancel, 0},
+      {u'r', kResends, 2, sms_queue::kTakenBeforeResend, 3},
+      {u'r', kDeletes, 3, sms_queue::kTakenBeforeResend, 0},
+      {u'd', kResends, 3, sms_queue::kTakenBeforeDelete, 3},
+      {u'd', kDeletes, 2, sms_queue::kTakenBeforeDelete, 0},
+  };
+  gateway_.SetAccount("qzj", "qzj", 100000);
+  for (bool inQuestion : {false, true}) {
+    for (const Case& c : cases) {
+      const char* others[] = {"sends", "cancels", "resends", "deletes"};
+      SCOPED_TRACE(std::string(inQuestion ? "while asked, " : "while the menu is open, ") + "the other desk " +
+                   others[c.other] + "; then " + char(c.command));
+      const bool failedList = c.command != u'q';
+      Run("delete from 短信发送队列");
+      AddRows(3, 10000000, failedList ? 5 : 0, "生日快乐");
+      OpenDesks(3);
+      const size_t requestsBefore = gateway_.Http().RequestCount();
+      const int tab = failedList ? dlg_ShortMsgDengDai::kTabFailed : dlg_ShortMsgDengDai::kTabSending;
+      B().ShowTab(tab);
+      CListCtrl& list = failedList ? B().m_listFailed : B().m_listSending;
+      // The other desk's work on the chosen messages (the newest first, as
+      // listed), then this desk's lists follow the file.
+      auto otherDeskActs = [&] {
+        std::vector<long> ids;
+        for (int row = 0; row < c.taken; ++row) ids.push_back(std::atol(list.GetItemText(row, 0)));
+        std::vector<long> changed;
+        std::vector<SmsQueueRow> resent;
+        SmsQueueTable table(A().m_pDb);
+        switch (c.other) {
+          case kSends:
+            HoldNextAnswer();
+            A().SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+            RunStored();
+            EXPECT_EQ(RowsInState(2), 3u);
+            break;
+          case kCancels: EXPECT_TRUE(table.Cancel(ids, &changed)); break;
+          case kResends: EXPECT_TRUE(table.Resend(ids, &resent)); break;
+          case kDeletes: EXPECT_TRUE(table.DeleteFailed(ids, &changed)); break;
+        }
+        B().ShowTab(tab);
+        RunStored();
+      };
+      std::optional<WhileAsked> asked;
+      if (inQuestion) asked.emplace(otherDeskActs);
+      Select(list, {0, 1, 2});
+      RightClickIn(B(), list, 0, [&] {
+        if (!inQuestion) otherDeskActs();
+        Pick(c.command)();
+      });
+      asked.reset();
+      ASSERT_TRUE(PumpUntil([&] { return B().m_resend == nullptr; }));
+      ReadsDone();
+      EXPECT_EQ(ToldTakenFirst(), std::vector<std::string>{Taken(c.told, c.taken)});
+      EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败=0", "n"), std::to_string(c.waitingAfter));
+      gateway_.Http().Release(true);
+      ASSERT_TRUE(SendEverything());
+      const std::map<std::string, int> sent = NumbersRequested(requestsBefore);
+      EXPECT_EQ(sent.size(), c.other == kSends || c.waitingAfter ? 3u : 0u) << "sent what was cancelled";
+      for (const auto& [number, times] : sent) EXPECT_EQ(times, 1) << number << " sent twice";
+      TickOf(B());
+      ExpectListsAsTable(B());
+      other_.reset();
+      window_.reset();
+    }
   }
 }
 

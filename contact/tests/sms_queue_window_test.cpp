@@ -5,14 +5,20 @@
 // and the decoration on the composed screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contact/sms_queue_store.h"
 #include "contact/sms_queue_window_internal.h"
 #include "contact/tests/sms_queue_fixture.h"
+#include "platform/gdi/color_contrast.h"
 #include "platform/gdi/surface.h"
 
 namespace smsqueue_test {
@@ -513,6 +519,10 @@ class SmsQueueScreenTest : public SmsQueueTest {
     window_->ShowWindow(SW_SHOW);
     window_->UpdateWindow();
     Pump();
+    CaptureScreen(inspectionName);
+  }
+  // Composes the screen as it stands and reads it back.
+  void CaptureScreen(const char* inspectionName) {
     shotFile_ = dir_.File("shot.png");
     platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
     platform::display::ComposeScreen();
@@ -564,6 +574,14 @@ class SmsQueueScreenTest : public SmsQueueTest {
     window_->ScreenToClient(&r);
     return r;
   }
+  // The colour most pixels of a client rectangle have.
+  COLORREF MostPixels(const CRect& r) const {
+    std::map<COLORREF, int> seen;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) ++seen[At(x, y)];
+    auto most = std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == seen.end() ? CLR_INVALID : most->first;
+  }
   CRect DecorationRect() const {
     CRect client;
     window_->GetClientRect(&client);
@@ -611,6 +629,56 @@ TEST_F(SmsQueueScreenTest, BothTabsShowTheirRowsAndTheDecorationSitsBottomRight)
   // The picture's cell, not its first one: the cell's flap is rose at the
   // top centre, the border at the left end.
   EXPECT_GT(RosePixels(CRect(deco.left + 8, deco.top + 2, deco.left + 16, deco.top + 6)), 4);
+}
+
+// The window, its question boxes shown on the screen: once one is up (its
+// loop idle), `whileAsked` runs with the box.
+class AskingQueueWindow : public ScriptedQueueWindow {
+ public:
+  std::function<void(HWND box)> whileAsked;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && whileAsked)
+      std::exchange(whileAsked, nullptr)(reinterpret_cast<HWND>(lParam));
+    return ScriptedQueueWindow::WindowProc(message, wParam, lParam);
+  }
+};
+
+// While the question of a cancel is open, with the focus in its box, the
+// rows it asks about stay visibly selected: their fill contrasts with the
+// list's background 3:1 or more (the list view's look of a selection
+// without the focus, the face colour, hardly does); the row not chosen
+// keeps the background, and the box answered 取消 cancels nothing.
+TEST_F(SmsQueueScreenTest, TheRowsAQuestionAsksAboutStayVisiblySelectedUnderIt) {
+  for (const char* n : {"13800000001", "13800000002", "13800000003", "13800000004"})
+    AddRow("张三", n, "张三先生您好,您的照片已到,请来店取件", 0, "2024-05-01 10:00:00");
+  auto asking = std::make_unique<AskingQueueWindow>();
+  AskingQueueWindow& w = *asking;
+  window_ = std::move(asking);
+  ASSERT_TRUE(w.Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
+  UntilListsHoldTheirFirstPage(w);
+  TakeScreenshot(nullptr);
+  Select(w.m_listSending, {0, 2});
+  boxes_.reset();  // the question shows on the screen
+  CRect box;
+  w.whileAsked = [&](HWND shown) {
+    CaptureScreen("sms_queue_question_selection.png");
+    ::GetWindowRect(shown, &box);
+    ::PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
+  };
+  RightClick(w.m_listSending, 0, Pick(u'q'));
+  ASSERT_FALSE(box.IsRectEmpty()) << "no question showed";
+  EXPECT_EQ(w.m_listSending.GetItemCount(), 4);
+  w.ScreenToClient(&box);
+  const COLORREF background = MostPixels(RowRect(w.m_listSending, 1));
+  EXPECT_EQ(background, ::GetSysColor(COLOR_WINDOW) & 0xFFFFFF);
+  for (int row : {0, 2}) {
+    SCOPED_TRACE(row);
+    // The part of the row left of the box, which shows on the list's middle.
+    CRect shown = RowRect(w.m_listSending, row);
+    shown.right = std::min(shown.right, box.left);
+    ASSERT_GT(shown.Width(), 100);
+    EXPECT_GE(platform::ContrastRatio(MostPixels(shown), background), 3.0);
+  }
 }
 
 // On 失败队列 the columns fit the list, so that a row's reason, in the last
