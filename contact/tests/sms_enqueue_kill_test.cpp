@@ -71,9 +71,11 @@ int QueuedRows(const std::string& file) {
 }
 
 // Waits for the file to be there (or, with `gone`, not to be there any
-// more); false when the child ended first or the time ran out.
+// more); false when the child ended first or the time ran out, a bound
+// that only ends a run that would hang: a child under the sanitizers on a
+// loaded machine takes minutes to start.
 bool WaitForFile(const std::string& file, pid_t child, bool* exited, bool gone = false) {
-  const auto limit = Clock::now() + std::chrono::seconds(60);
+  const auto limit = Clock::now() + std::chrono::seconds(600);
   while (std::filesystem::exists(file) == gone) {
     int status = 0;
     if (waitpid(child, &status, WNOHANG) == child) {

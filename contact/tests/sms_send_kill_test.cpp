@@ -53,6 +53,10 @@ constexpr int kMessages = 120;
 constexpr int kKills = 24;
 
 using Clock = std::chrono::steady_clock;
+// The longest a driver may take to send, and to end: a bound that only
+// ends a run that would hang, as a driver under the sanitizers on a loaded
+// machine (four test programs on two cores) takes minutes to start.
+constexpr auto kHangBound = std::chrono::seconds(600);
 
 // Starts this program as the driver on the folder, sending to `port`.
 pid_t StartDriver(const std::string& folder, uint16_t port) {
@@ -124,7 +128,7 @@ TEST(SmsSendKill, NoMessageReachesTheGatewayTwiceAndNoneIsLost) {
     ASSERT_GT(child, 0);
     int status = 0;
     bool exited = false;
-    auto limit = Clock::now() + std::chrono::seconds(60);
+    auto limit = Clock::now() + kHangBound;
     while (SendCount(stub) <= before) {
       if (waitpid(child, &status, WNOHANG) == child) {
         exited = true;
@@ -150,7 +154,7 @@ TEST(SmsSendKill, NoMessageReachesTheGatewayTwiceAndNoneIsLost) {
   pid_t last = StartDriver(folder, stub.Port());
   ASSERT_GT(last, 0);
   int status = 0;
-  auto limit = Clock::now() + std::chrono::seconds(120);
+  auto limit = Clock::now() + kHangBound;
   while (waitpid(last, &status, WNOHANG) != last) {
     if (Clock::now() > limit) {
       kill(last, SIGKILL);
@@ -232,7 +236,7 @@ TEST(SmsKillDriver, SendsUntilNothingWaits) {
   auto* window = new dlg_ShortMsgDengDai;
   ASSERT_TRUE(window->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd));
 
-  auto limit = Clock::now() + std::chrono::seconds(60);
+  auto limit = Clock::now() + kHangBound;
   auto nextTick = Clock::now();
   for (;;) {
     MSG m;
