@@ -2,9 +2,10 @@
 // program, and the SMS queue window's cancel asked about while the other
 // desk works: the other desk chooses every waiting message, picks
 // (Q)取消发送 and leaves the question open; meanwhile this desk's tick hands
-// them all to the gateway (the project's stub, holding its answer). Its 确定
-// then cancels nothing: the desk is told that all of them were taken, and
-// each message reaches the gateway once, from this desk.
+// them all to the gateway (the project's stub, holding its answer), and
+// the other desk's own tick comes. Its 确定 then cancels nothing: the desk
+// is told that all of them were taken, and each message reaches the
+// gateway once, from this desk.
 //
 // Run by hand (disabled in the suite's runs, for their time: two programs
 // start, some twenty seconds in all under the sanitizers), from the e2e
@@ -27,6 +28,8 @@
 #include "e2e/driver.h"
 #include "e2e/pages.h"
 #include "e2e/studio_file.h"
+#include "platform/display/inject.h"
+#include "platform/kernel/clock.h"
 
 namespace e2e {
 namespace {
@@ -39,6 +42,8 @@ constexpr const char* kQuestionCaption = "确认操作";
 //   ask-on-every-row TAB KEY  every row of list TAB chosen, its menu's
 //                             entry KEY picked, and its question left open;
 //                             "asked" once it shows
+//   tick-while-asked          the clock moved on to the next send tick and
+//                             the tick let run, the question still open
 //   answer-question           the question answered (its default) and
 //                             what the command told after it; the boxes
 DeskSteps AskingDeskSteps(MessageBoxes& boxes) {
@@ -54,15 +59,27 @@ DeskSteps AskingDeskSteps(MessageBoxes& boxes) {
     Key(VK_END, platform::display::kModShift);
     ClickRow(list, 0, true);
     if (!WaitForMenu()) return std::string("no menu opened");
-    Key(static_cast<UINT>(argument[2]));
-    // Looked for without the waits of the driver, which answer the boxes
-    // that show.
+    // Pressed, and the question looked for, without the waits of the
+    // driver, which answer the boxes that show.
+    platform::display::PressKey(static_cast<UINT>(argument[2]), 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!TopWindow(kQuestionCaption)) {
       if (std::chrono::steady_clock::now() > limit) return std::string("no question showed");
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return std::string("asked");
+  };
+  steps["tick-while-asked"] = [](const std::string&) {
+    const uint64_t due = platform::TickNow() + static_cast<uint64_t>(kStudioSendSeconds) * 1000;
+    platform::FakeClock::Advance(static_cast<uint64_t>(kStudioSendSeconds) * 1000);
+    // The program is idle again inside the question's loop once the tick
+    // has run; looked at without the driver's waits, as above.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (platform::TickNow() < due + 500 || ::WaitForInputIdle(::GetCurrentProcess(), 50) != 0) {
+      if (std::chrono::steady_clock::now() > limit) return std::string("the tick did not come");
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return std::string(TopWindow(kQuestionCaption) ? "ticked" : "the question went");
   };
   steps["answer-question"] = [&boxes, askedFrom](const std::string&) {
     Settle();
@@ -107,6 +124,8 @@ TEST(EndToEnd, DISABLED_TwoDesksCancelWhileTheOtherSends) {
     RunSendTick();
     checks.push_back({"meanwhile this desk's tick hands them to the gateway, which holds its answer",
                       gateway.Http().WaitForHeld(1, 30000) && file.QueueRows(waiting, 2) == 6});
+    const bool ticked = other.Do("tick-while-asked", &answer);
+    checks.push_back({"the other desk's tick comes while it is asked: " + answer, ticked && answer == "ticked"});
     {
       // The gateway's answer waits on this desk's clock while the other
       // desk answers its question.
